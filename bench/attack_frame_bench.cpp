@@ -194,7 +194,7 @@ struct DrawnAttacks : qf::bench::BenchGuest {
     ctx.r1.u64 = stack + kStackBytes - 256;
     // A view that projects to ordinary numbers.
     auto& scale = g.ref<qf::ScaleRecord>(qf::GlobalRecordAddress(qf::GlobalRecord::kScaleRecord));
-    scale.half_width = 512 << 16;
+    scale.halfWidth = 512 << 16;
     scale.ratio = 300.0f;
     for (uint32_t i = 0; i < kDrawnAttacks; ++i) {
       uint32_t a = rt.heap().Alloc(kDrawnSize);
@@ -340,7 +340,7 @@ struct ShotFrame : Attacks {
     for (uint32_t slot = 0; slot < 32; ++slot) g.set_u32(table + 4 * slot, kStandInAddress);
     g.set_u32(table + 4 * qf::AttackObject::kSlotClassLogic, kStepAddress);
     auto& scale = g.ref<qf::ScaleRecord>(qf::GlobalRecordAddress(qf::GlobalRecord::kScaleRecord));
-    scale.half_width = 512 << 16;
+    scale.halfWidth = 512 << 16;
     scale.ratio = 300.0f;
     for (uint32_t i = 0; i < kShots; ++i) {
       uint32_t a = Zeroed(1172);
@@ -437,7 +437,7 @@ struct StayingFrame : qf::bench::BenchGuest {
     g.set_f32(qf::kSpanSlope, 0.25f);
     g.set_f32(qf::kSpanFullFactor, 0.5f);
     auto& scale = g.ref<qf::ScaleRecord>(qf::GlobalRecordAddress(qf::GlobalRecord::kScaleRecord));
-    scale.half_width = 64 << 16;
+    scale.halfWidth = 64 << 16;
     scale.ratio = 300.0f;
 
     uint32_t owner = Zeroed(sizeof(qf::GameObject));

@@ -53,12 +53,12 @@ struct QueuedText {
 // Appends the strings queued in `object` to `out` (their texts copied into guest memory).
 inline void CaptureQueuedTexts(BenchGuest& b, uint32_t object, std::vector<QueuedText>& out) {
   const auto& t = b.g.ref<TextObject>(object);
-  for (uint32_t n = t.nodes_begin; n < t.nodes_end; n += sizeof(TextNode)) {
+  for (uint32_t n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
     const auto& node = b.g.ref<TextNode>(n);
     out.push_back({object,
                    WideText(b, stl::WString::Read(b.g, n + kTextNodeText)),
-                   node.anchor_x,
-                   node.anchor_y,
+                   node.anchorX,
+                   node.anchorY,
                    {node.colour[0], node.colour[1], node.colour[2], node.colour[3]},
                    node.flags});
   }

@@ -34,7 +34,7 @@ struct GuestWorld : qf::bench::BenchGuest {
       const uint32_t c = qf::kBoxListColours[k];
       for (uint32_t i = 0; i < 4; ++i) g.set_f32(c + 4 * i, float((k + i) % 2));
     }
-    g.ref<qf::SystemSwitches>(qf::GetSystemSwitches(g)).collision_enabled = 0;
+    g.ref<qf::SystemSwitches>(qf::GetSystemSwitches(g)).collisionEnabled = 0;
     qf::CollisionBoxView::CreateInstance(g);
     record = rt.heap().Alloc(sizeof(qf::GrabBoxRecord));
     for (uint32_t b = 0; b < sizeof(qf::GrabBoxRecord); ++b) g.set_u8(record + b, 0);

@@ -99,13 +99,13 @@ struct Dialog : bench::BenchGuest {
     flow = rt.heap().Alloc(sizeof(SystemFlow));
     NewTextObjects();
     auto& f = g.ref<SystemFlow>(flow);
-    f.flow_phase = 1;
-    f.flow_arg_a = 1;  // layout B
-    f.flow_arg_g = 1;
+    f.flowPhase = 1;
+    f.flowArgA = 1;  // layout B
+    f.flowArgG = 1;
     uint32_t keys = rt.heap().Alloc(4 * kRows);
     for (uint32_t i = 0; i < kRows; ++i) rex::StoreU32(g.base, keys + 4 * i, i);
-    f.flow_result_indices.first = keys;
-    f.flow_result_indices.last = keys + 4 * kRows;
+    f.flowResultIndices.first = keys;
+    f.flowResultIndices.last = keys + 4 * kRows;
     position = rt.heap().Alloc(8);
     colour = rt.heap().Alloc(16);
   }
@@ -114,8 +114,8 @@ struct Dialog : bench::BenchGuest {
     xapi::ResetObjects();
   }
 
-  uint32_t TextA() const { return flow + offsetof(SystemFlow, flow_text_a); }
-  uint32_t TextB() const { return flow + offsetof(SystemFlow, flow_text_b); }
+  uint32_t TextA() const { return flow + offsetof(SystemFlow, flowTextA); }
+  uint32_t TextB() const { return flow + offsetof(SystemFlow, flowTextB); }
   void NewTextObjects() {
     TextObjectConstruct(g, TextA());
     TextObjectConstruct(g, TextB());
@@ -132,12 +132,12 @@ struct Dialog : bench::BenchGuest {
     DialogBuilder(g, flow);
     for (uint32_t object : {TextA(), TextB()}) {
       const auto& t = g.ref<TextObject>(object);
-      for (uint32_t n = t.nodes_begin; n < t.nodes_end; n += sizeof(TextNode)) {
+      for (uint32_t n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
         const auto& node = g.ref<TextNode>(n);
         Queued q{object,
                  Wide(stl::WString::Read(g, n + kTextNodeText)),
-                 node.anchor_x,
-                 node.anchor_y,
+                 node.anchorX,
+                 node.anchorY,
                  {node.colour[0], node.colour[1], node.colour[2], node.colour[3]},
                  node.flags};
         queued.push_back(q);

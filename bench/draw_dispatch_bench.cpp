@@ -233,7 +233,7 @@ void BM_DrawDispatchHandPort10000(benchmark::State& state) {
   for (uint32_t d : s.drawables) {
     objects.push_back(std::make_unique<EmptyPortedDrawable>());
     objects.back()->layer = g.ref<qf::Drawable>(d).layer;
-    objects.back()->sort_key = g.ref<qf::Drawable>(d).sort_key;
+    objects.back()->sort_key = g.ref<qf::Drawable>(d).sortKey;
     order.push_back(objects.back().get());
   }
   PortedDrawLists lists;

@@ -64,7 +64,7 @@ struct Effects : bench::BenchGuest {
     rex::StoreF32(g.base, kDepthScale, 1.0f);
     auto& scale = g.ref<ScaleRecord>(GetScaleRecord(g));
     scale.ratio = 1.0f;
-    scale.half_width = 0x10000;
+    scale.halfWidth = 0x10000;
     InitDrawLayerLists(g);
     InitDrawPassLists(g);
     ObjectRegistry::Init(g, 2);

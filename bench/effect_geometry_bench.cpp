@@ -50,7 +50,7 @@ struct BoltFrame : bench::BenchGuest {
     rex::StoreF32(g.base, kDepthScale, 0.001f);
     auto& scale = g.ref<ScaleRecord>(GetScaleRecord(g));
     scale.ratio = 300.0f;
-    scale.half_width = 512 * kUnit;
+    scale.halfWidth = 512 * kUnit;
     GuestAddr table = rt.heap().Alloc(4);
     g.set_u32(table, RandomGeneratorNextAddress);
     for (GuestAddr gen : {kPrimaryRandomGenerator, kSecondaryRandomGenerator}) {
@@ -180,7 +180,7 @@ struct StripFrame : bench::BenchGuest {
     rex::StoreF32(g.base, addr::kFloat82000E7C, 1.0f);  // the view scale: rows a pixel or more apart
     auto& scale = g.ref<ScaleRecord>(GetScaleRecord(g));
     scale.ratio = 300.0f;
-    scale.half_width = 512 * kUnit;
+    scale.halfWidth = 512 * kUnit;
     rt.RegisterFunction(bench::kStandInAddress, &AnswerZero);
     GuestAddr table = rt.heap().Alloc(4 * 16);
     for (uint32_t slot = 0; slot < 16; ++slot) g.set_u32(table + 4 * slot, bench::kStandInAddress);

@@ -100,11 +100,11 @@ struct Menu : bench::BenchGuest {
     Reset();
     rex::CallVirtual<void>(g, menu, Widget::kSlotDraw);
     const auto& t = g.ref<TextObject>(Text());
-    for (uint32_t n = t.nodes_begin; n < t.nodes_end; n += sizeof(TextNode)) {
+    for (uint32_t n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
       const auto& node = g.ref<TextNode>(n);
       queued.push_back({Wide(stl::WString::Read(g, n + kTextNodeText)),
-                        node.anchor_x,
-                        node.anchor_y,
+                        node.anchorX,
+                        node.anchorY,
                         {node.colour[0], node.colour[1], node.colour[2], node.colour[3]},
                         node.flags});
     }

@@ -187,7 +187,7 @@ struct Match : bench::StartedGame {
       auto& s = g.ref<SpriteObjectA>(sprite);
       s.position = {float(100 + 120 * i), 400.0f};
       s.shadow = 1;
-      s.base.sort_key = int32_t(i);
+      s.base.sortKey = int32_t(i);
       fighters.push_back(f);
     }
     for (uint32_t i = 0; i < kFighters; ++i) {
@@ -220,7 +220,7 @@ struct Match : bench::StartedGame {
       SpriteObjectAttachData(g, sprite, pack, int32_t(i % 2), 0, 1, 0, 1, 0);
       auto& s = g.ref<SpriteObjectA>(sprite);
       s.position = {float(i % 24) * 52.0f, float(i / 24) * 80.0f};
-      s.base.sort_key = int32_t(i % 50);
+      s.base.sortKey = int32_t(i % 50);
       g.ref<Effect>(e).sprite = sprite;
     }
   }
@@ -245,12 +245,12 @@ struct Match : bench::StartedGame {
   // frames (its newest frame is rewritten each frame).
   void MakeMatch() {
     auto& t = g.ref<SessionMemberTable>(kSessionMemberTable);
-    for (uint32_t i = 0; i < kMatchMembers; ++i) t.member_xuids[i].low = 0x1000 + i;
-    t.member_count = kMatchMembers;
-    t.local_member_count = kLocalMembers;
-    t.local_member_mask = (1u << kLocalMembers) - 1;
-    t.remote_member_mask = 1u << kLocalMembers;
-    t.active_user_member_index = 0;
+    for (uint32_t i = 0; i < kMatchMembers; ++i) t.memberXuids[i].low = 0x1000 + i;
+    t.memberCount = kMatchMembers;
+    t.localMemberCount = kLocalMembers;
+    t.localMemberMask = (1u << kLocalMembers) - 1;
+    t.remoteMemberMask = 1u << kLocalMembers;
+    t.activeUserMemberIndex = 0;
     g.set_u32(kInputDelayFrames, kPacketFrames / 2);
     GuestAddr word = rt.heap().Alloc(4);
     for (uint32_t f = 0; f < kPacketFrames; ++f) {

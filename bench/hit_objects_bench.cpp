@@ -52,7 +52,7 @@ struct PlacedObjects : bench::BenchGuest {
     rex::StoreF32(g.base, kDepthScale, 1.0f);
     auto& scale = g.ref<ScaleRecord>(GetScaleRecord(g));
     scale.ratio = 1.0f;
-    scale.half_width = 0x10000;  // one screen pixel a world unit at depth 0
+    scale.halfWidth = 0x10000;  // one screen pixel a world unit at depth 0
     // The frame sprites' tables as the image holds them.
     for (size_t t = 0; t < kFrameSpriteTables.size(); ++t) {
       for (size_t s = 0; s < kFrameSpriteTables[t].slots.size(); ++s) {
@@ -78,7 +78,7 @@ struct PlacedObjects : bench::BenchGuest {
       GuestAddr f = rt.heap().Alloc(sizeof(Fighter));
       auto& fighter = g.ref<Fighter>(f);
       fighter.object.body.position[2] = 32 << 16;
-      SpriteVertex* e = fighter.sprite.sprite_rect;
+      SpriteVertex* e = fighter.sprite.spriteRect;
       e[0].x = 2000.0f + float(slot), e[1].x = 2040.0f, e[0].y = 100.0f, e[2].y = 200.0f;
       HandleRelease(g, GameStateSlotHandle(slot), f);
     }

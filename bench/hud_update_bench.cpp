@@ -34,7 +34,7 @@ struct IdleHud : bench::BenchGuest {
   IdleHud() {
     rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
     rex::StoreU32(g.base, kActiveListenerList, rt.heap().Alloc(sizeof(ListNode)));
-    GameStateView(g).game_mode = 1;
+    GameStateView(g).gameMode = 1;
     // Every slot of the member classes' image tables gets a code address of its own.
     constexpr uint32_t kTables[] = {
         ui::kWidgetVTable,        kMenuWidgetVTable,        kFramedMenuWidgetVTable,

@@ -35,7 +35,7 @@ struct Game : bench::BenchGuest {
     for (uint32_t i = 0; i < kListeners; ++i) {
       uint32_t l = rt.heap().Alloc(sizeof(InputListener));
       InputListener::Construct(g, l);
-      g.ref<InputListener>(l).member_index = int8_t(i % 4);
+      g.ref<InputListener>(l).memberIndex = int8_t(i % 4);
       InputListener::SetActive(g, l, 1);
       InputListener::FetchPadState(g, l);
       InputListener::BindActions(g, l, 0xFFFFFFFF, 32, 2);

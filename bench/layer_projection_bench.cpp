@@ -110,7 +110,7 @@ struct LayerFrame : bench::BenchGuest {
 
     scene = rt.heap().Alloc(sizeof(GamePlayScene));
     GamePlayScene::Construct(g, scene);
-    g.ref<SystemSwitches>(GetSystemSwitches(g)).display_switches = 992u;
+    g.ref<SystemSwitches>(GetSystemSwitches(g)).displaySwitches = 992u;
     for (uint32_t k = 0; k < 3; ++k) {
       auto& layer = g.ref<GraphicsObject>(GamePlaySceneLayerGraphic(scene, k));
       layer.width = 512;
@@ -130,19 +130,19 @@ struct LayerFrame : bench::BenchGuest {
     const GuestAddr projection = scene + offsetof(GamePlayScene, layerProjection);
     LayerProjection::ApplyStageParameters(g, projection, record);
     auto& work = g.ref<PlayWork>(GetPlayWork(g));
-    work.centre_x = 37 * kUnit;
-    work.height_y = kCameraHeight;
-    work.depth_z = 0;
+    work.centreX = 37 * kUnit;
+    work.heightY = kCameraHeight;
+    work.depthZ = 0;
 
     Frame();
     const auto& strip = g.ref<GraphicsObjectBandStrip>(GamePlaySceneLayerGraphic(scene, 2));
-    rows = (strip.rows_last - strip.rows_first) / sizeof(BandRow);
+    rows = (strip.rowsLast - strip.rowsFirst) / sizeof(BandRow);
 
     // The host loop from the values of this frame.
     const auto& scale = g.ref<ScaleRecord>(GetScaleRecord(g));
     const auto& p = g.ref<LayerProjection>(projection);
     host.scale = scale.ratio;
-    host.depth = int32_t(uint32_t(scale.half_width));
+    host.depth = int32_t(uint32_t(scale.halfWidth));
     host.fixed = g.f32(kDepthScale);
     host.full = g.f32(addr::kCoordHigh);
     host.rest = g.f32(addr::kCoordLow);
@@ -159,8 +159,8 @@ struct LayerFrame : bench::BenchGuest {
     host.Build(host_rows);
     same = host_rows.size() == rows;
     for (size_t i = 0; same && i < rows; ++i) {
-      const auto& row = g.ref<BandRow>(strip.rows_first + uint32_t(sizeof(BandRow) * i));
-      same = host_rows[i] == HostRow{row.y, row.u_left, row.u_right, row.v};
+      const auto& row = g.ref<BandRow>(strip.rowsFirst + uint32_t(sizeof(BandRow) * i));
+      same = host_rows[i] == HostRow{row.y, row.uLeft, row.uRight, row.v};
     }
   }
 

@@ -101,14 +101,14 @@ struct Board : bench::BenchGuest {
   void Reset() {
     for (uint32_t i = 0; i < 3; ++i) {
       auto& t = g.ref<TextObject>(Object(i));
-      uint32_t layer = t.layer, key = uint32_t(int32_t(t.sort_key));
-      float sx = t.scale_x, sy = t.scale_y;
+      uint32_t layer = t.layer, key = uint32_t(int32_t(t.sortKey));
+      float sx = t.scaleX, sy = t.scaleY;
       TextObjectDestruct(g, Object(i));
       TextObjectConstruct(g, Object(i));
       t.layer = layer;
-      t.sort_key = int32_t(key);
-      t.scale_x = sx;
-      t.scale_y = sy;
+      t.sortKey = int32_t(key);
+      t.scaleX = sx;
+      t.scaleY = sy;
       t.shadow = 0;
       t.outline = 0;
     }

@@ -60,7 +60,7 @@ struct Window : bench::StartedGame {
     w.useBackdrop = 0;
     // The queue holds message 1, as a push leaves it.
     stl::VectorAppendWord(g, window + offsetof(MessageWindow, messageIds), 1);
-    GameStateView(g).stage_event = 1;  // inside an event: the page waits for its advance
+    GameStateView(g).stageEvent = 1;  // inside an event: the page waits for its advance
     for (int f = 0; f < 400 && w.state.current != 6; ++f) Frame();
   }
 

@@ -44,8 +44,8 @@ struct Sheet : bench::BenchGuest {
     InitDrawLayerLists(g);
     for (uint32_t id = 0; id < 47; ++id) rex::StoreU16(g.base, kKindIdTable + 2 * id, uint16_t(id));
     auto& state = GameStateView(g);
-    state.flag_words[0] = 0xFFFFFFFFu & ~0x3u;  // two locked kinds, the others unlocked
-    state.flag_words[1] = 0x1FFFu;
+    state.flagWords[0] = 0xFFFFFFFFu & ~0x3u;  // two locked kinds, the others unlocked
+    state.flagWords[1] = 0x1FFFu;
 
     // Table record 0 in use, every kind enabled but every fifth.
     GuestAddr table = GetProfileTable(g);

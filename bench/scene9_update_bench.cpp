@@ -43,22 +43,22 @@ struct FastArena : bench::StartedGame {
     Scene9& s = g.ref<Scene9>(scene);
     s.matchClock.count = kLongMatch;
     s.fastForwardFrames = 600;
-    GameStateView(g).effects_muted = 1;
-    GameStateView(g).stage_event = 0;
+    GameStateView(g).effectsMuted = 1;
+    GameStateView(g).stageEvent = 0;
   }
 };
 
 void BM_Scene9FastForwardUpdate(benchmark::State& state) {
   FastArena b;
   b.Ready();
-  const uint32_t before = GameStateView(b.g).stage_frames;
+  const uint32_t before = GameStateView(b.g).stageFrames;
   uint64_t frames = 0;
   for (auto _ : state) {
     Scene9::Update(b.g, b.scene);
     benchmark::ClobberMemory();
     ++frames;
   }
-  if (GameStateView(b.g).stage_frames - before != uint32_t(frames * kSteps)) {
+  if (GameStateView(b.g).stageFrames - before != uint32_t(frames * kSteps)) {
     state.SkipWithError("the update did not run 160 steps a frame");
   }
 }

@@ -44,7 +44,7 @@ struct Frame : bench::BenchGuest {
       SpriteObjectAttachData(g, s, pack, i % 2, 0, 1, 0, 1, 0);
       auto& a = g.ref<SpriteObjectA>(s);
       a.position = {float(i % 40) * 32.0f, float(i / 40) * 14.0f};
-      a.flip_x = uint8_t(i & 1);
+      a.flipX = uint8_t(i & 1);
       sprites.push_back(s);
     }
   }

@@ -56,9 +56,9 @@ struct StageFrame : bench::StartedGame {
     // No pad on any player slot: nothing toggles fast-forward.
     for (int32_t k = 0; k < 12; ++k) PlayerSetup::ClearPad(g, GetPlayerSetup(g), k);
     GameState& gs = GameStateView(g);
-    gs.stage_event = 1;
-    gs.effects_muted = 1;
-    gs.script_byte_945 = 0;  // the stage runs
+    gs.stageEvent = 1;
+    gs.effectsMuted = 1;
+    gs.scriptByte945 = 0;  // the stage runs
     Stage::Update(g, stage);  // phase 5 entered once
   }
 };

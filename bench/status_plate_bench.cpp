@@ -50,7 +50,7 @@ struct PlateFrame : bench::BenchGuest {
                              kPlateLineBeforeDA, kPlateLineBeforeDB}) {
       Wide(l, u" ");
     }
-    g.ref<Settings>(GetSettings(g)).display_mode = mode;
+    g.ref<Settings>(GetSettings(g)).displayMode = mode;
     rex::GuestAddr name = rt.heap().Alloc(32);
     Wide(name, u"PlayerNumber");
     for (int i = 0; i < kPlates; ++i) {
@@ -78,10 +78,10 @@ struct PlateFrame : bench::BenchGuest {
       for (uint32_t at : {uint32_t(offsetof(DisplayObject61, name_text)),
                           uint32_t(offsetof(DisplayObject61, value_text))}) {
         auto& t = g.ref<TextObject>(p + at);
-        for (rex::GuestAddr n = t.nodes_begin; n < t.nodes_end; n += sizeof(TextNode)) {
+        for (rex::GuestAddr n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
           stl::WString::Destruct(g, n + kTextNodeText);
         }
-        t.nodes_end = uint32_t(t.nodes_begin);
+        t.nodesEnd = uint32_t(t.nodesBegin);
       }
     }
   }

@@ -38,7 +38,7 @@ struct TrailFrame : bench::BenchGuest {
     rex::StoreF32(g.base, addr::kFloat82000E7C, 1.0f);
     rex::StoreF32(g.base, display_effects::kDotStepBack, -1.0f);
     rex::StoreF32(g.base, comp::kTintStep, 1.3f);  // 78 dots a segment
-    g.ref<Settings>(GetSettings(g)).display_mode = 1;
+    g.ref<Settings>(GetSettings(g)).displayMode = 1;
     trail = rt.heap().Alloc(212);
     for (uint32_t w = 0; w < 212; w += 4) rex::StoreU32(g.base, trail + w, 0);
     uint32_t points = rt.heap().Alloc(8 * kPoints);

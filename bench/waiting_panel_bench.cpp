@@ -59,7 +59,7 @@ struct Waiting : bench::BenchGuest {
     for (uint32_t at : {uint32_t(offsetof(Widget, primaryText)),
                         uint32_t(offsetof(Widget, secondaryText))}) {
       auto& t = g.ref<TextObject>(list + at);
-      t.nodes_end = t.nodes_begin.get();
+      t.nodesEnd = t.nodesBegin.get();
     }
   }
 };

@@ -46,7 +46,7 @@ class PackFuzz : public qf::test::ResourcePackTest {
     (void)Call(qf::GetFirstWordOfMemberAddress);
     if (LoadAll() < 0) std::abort();  // the loader always finishes
 
-    const GuestAddr main_base = Data(h().main_pack);
+    const GuestAddr main_base = Data(h().mainPack);
     for (const qf::BlockAccessor& row : qf::block_accessors::kBlockAccessors) {
       InsidePack(main_base, Call(row.address), 4);
     }
@@ -55,8 +55,8 @@ class PackFuzz : public qf::test::ResourcePackTest {
     }
     auto& settings = g().ref<qf::Settings>(qf::GlobalRecordAddress(qf::GlobalRecord::kSettings));
     for (uint8_t mode : {0, 1}) {
-      settings.display_mode = mode;
-      const GuestAddr base = Data(mode == 1 ? h().member_pack_mode1 : h().member_pack);
+      settings.displayMode = mode;
+      const GuestAddr base = Data(mode == 1 ? h().memberPackMode1 : h().memberPack);
       const std::string prefix = mode == 1 ? "ABCDEFGHI" : "abcdef";
       for (uint32_t i = 0; i < qf::kPackMembers; ++i) {
         const GuestAddr name = Text(prefix + "m" + std::to_string(i));

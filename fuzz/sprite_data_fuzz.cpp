@@ -104,8 +104,8 @@ class SpriteDataFuzz : public qf::test::SpriteObjectTest {
 
  private:
   void Check(GuestAddr sprite, const GuardedFile& file) {
-    qf::fuzz::CheckViewInside(g(), sprite + offsetof(qf::SpriteObject, cell_texture), file);
-    qf::fuzz::CheckViewInside(g(), sprite + offsetof(qf::SpriteObject, palette_texture), file);
+    qf::fuzz::CheckViewInside(g(), sprite + offsetof(qf::SpriteObject, cellTexture), file);
+    qf::fuzz::CheckViewInside(g(), sprite + offsetof(qf::SpriteObject, paletteTexture), file);
   }
 };
 

@@ -33,7 +33,7 @@ class StageFilesFuzz : public qf::test::StageRoutineTest {
 
   void Run(FuzzInput& in) {
     const uint8_t flags = in.U8();
-    g().ref<qf::Settings>(qf::GetSettings(g())).display_mode = flags & 1;
+    g().ref<qf::Settings>(qf::GetSettings(g())).displayMode = flags & 1;
     const uint8_t type = in.U8();
     const uint8_t word = in.U8();
     std::array<int16_t, 4> selection;
@@ -77,9 +77,9 @@ class StageFilesFuzz : public qf::test::StageRoutineTest {
     GuardedFile main_file(heap(), base(), main_bytes);
     GuardedFile language(heap(), base(), language_bytes);
     GuardedFile pictures(heap(), base(), portrait_bytes);
-    Pack().main_file = Request(main_file.addr());
-    Pack().language_pack = Request(language.addr());
-    Pack().second_file = Request(pictures.addr());
+    Pack().mainFile = Request(main_file.addr());
+    Pack().languagePack = Request(language.addr());
+    Pack().secondFile = Request(pictures.addr());
 
     qf::StateLatchInit(g(), stage_ + offsetof(qf::Stage, scene.phase), 1);
     qf::StateLatchCommit(g(), stage_ + offsetof(qf::Stage, scene.phase));
@@ -93,9 +93,9 @@ class StageFilesFuzz : public qf::test::StageRoutineTest {
         qf::MessageWindow::Update(g(), window);
       }
     }
-    Pack().main_file = 0;
-    Pack().language_pack = 0;
-    Pack().second_file = 0;
+    Pack().mainFile = 0;
+    Pack().languagePack = 0;
+    Pack().secondFile = 0;
   }
 
  private:

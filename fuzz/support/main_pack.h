@@ -15,16 +15,16 @@ inline GuestAddr UseAsMainPack(rex::Guest g, const GuardedFile& pack, GuestAddr 
   const GuestAddr record = GlobalRecordAddress(GlobalRecord::kResourcePackHandle);
   g.ref<LoadRequest>(request).data = pack.addr();
   auto& h = g.ref<ResourcePackHandle>(record);
-  h.main_pack = request;
-  h.main_pack_size = pack.size();
+  h.mainPack = request;
+  h.mainPackSize = pack.size();
   return record;
 }
 
 // Takes the pack out of the handle again, before the file goes.
 inline void DropMainPack(rex::Guest g) {
   auto& h = g.ref<ResourcePackHandle>(GlobalRecordAddress(GlobalRecord::kResourcePackHandle));
-  h.main_pack = 0;
-  h.main_pack_size = 0;
+  h.mainPack = 0;
+  h.mainPackSize = 0;
 }
 
 }  // namespace qf::fuzz

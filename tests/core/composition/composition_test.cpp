@@ -46,15 +46,15 @@ class Composition : public SpriteTest {
 TEST_F(Composition, FlagBOffMakesNoDeviceCall) {
   MakeContext();
   auto& b = Block();
-  b.flag0 = b.flag_a = b.flag_c = b.zoom_overlay = 1;
-  b.flag_b = 0;
+  b.flag0 = b.flagA = b.flagC = b.zoomOverlay = 1;
+  b.flagB = 0;
   DrawScreenComposition(g());
   EXPECT_TRUE(rec().calls().empty());
   EXPECT_EQ(g().u32(comp::kKeptGuard), 0u);
 }
 
 TEST_F(Composition, FlagBAloneCopiesTheSceneIntoTextureZeroAndTheKeptPicture) {
-  Block().flag_b = 1;
+  Block().flagB = 1;
   DrawScreenComposition(g());
   EXPECT_THAT(Resolves(), ElementsAre(target_texture[0], target_texture[5]));
   EXPECT_TRUE(rec().draws().empty());
@@ -77,7 +77,7 @@ TEST_F(Composition, FlagBAloneCopiesTheSceneIntoTextureZeroAndTheKeptPicture) {
 TEST_F(Composition, PresetsAlreadySelectedMakeNoShaderCall) {
   image().Words(gfx::kPresetCacheA, {1});
   image().Words(gfx::kPresetCacheB, {1, 3});
-  Block().flag_b = 1;
+  Block().flagB = 1;
   DrawScreenComposition(g());
   EXPECT_EQ(rec().Count("D3DDevice_SetVertexShader"), 0u);
   EXPECT_EQ(rec().Count("D3DDevice_SetPixelShader"), 0u);
@@ -86,7 +86,7 @@ TEST_F(Composition, PresetsAlreadySelectedMakeNoShaderCall) {
 
 TEST_F(Composition, ColourAdjustReplacesThePictureBeforeTheLaterStages) {
   auto& b = Block();
-  b.flag_b = 1;
+  b.flagB = 1;
   b.flag0 = 1;
   image().Floats(gfx::kGraphicsStateBlock, {0.5f, 0.25f, 1.718282f, 3.0f});
   DrawScreenComposition(g());
@@ -124,12 +124,12 @@ TEST_F(Composition, ZoomRectangleAtScalesOneAndZero) {
     SCOPED_TRACE(testing::Message() << "s " << c.s << " centre " << c.cx << "," << c.cy);
     d3d::Recording().Clear();
     auto& b = Block();
-    b.flag_b = 1;
-    b.zoom_overlay = 1;
-    b.zoom_scale = c.s;
-    b.zoom_centre_x = c.cx;
-    b.zoom_centre_y = c.cy;
-    b.zoom_opacity = 0.75f;
+    b.flagB = 1;
+    b.zoomOverlay = 1;
+    b.zoomScale = c.s;
+    b.zoomCentreX = c.cx;
+    b.zoomCentreY = c.cy;
+    b.zoomOpacity = 0.75f;
     DrawScreenComposition(g());
     ASSERT_EQ(rec().draws().size(), 1u);
     const auto& d = rec().draws()[0];
@@ -154,8 +154,8 @@ TEST_F(Composition, BlurLevelsAndTintedRecombination) {
   image().U32(comp::kBlurLevelCount, 1);
   image().Words(comp::kBlurLevelRecords, {2, 0, 0, 0, 3, 320, 180, 0, 0});
   auto& b = Block();
-  b.flag_b = 1;
-  b.flag_a = 1;
+  b.flagB = 1;
+  b.flagA = 1;
   b.blend.enable = 1;
   b.blend.source = 6;
   b.blend.destination = 1;
@@ -204,8 +204,8 @@ TEST_F(Composition, BlurLevelsAndTintedRecombination) {
 
 TEST_F(Composition, NoBlurLevelsStillRecombines) {
   image().U32(comp::kBlurLevelCount, uint32_t(-3));
-  Block().flag_b = 1;
-  Block().flag_a = 1;
+  Block().flagB = 1;
+  Block().flagA = 1;
   DrawScreenComposition(g());
   EXPECT_EQ(rec().draws().size(), 4u);
   EXPECT_EQ(rec().draws()[0].render_target, frame_target);
@@ -215,8 +215,8 @@ TEST_F(Composition, FlagCRunsTheSubPassThenReappliesThePresets) {
   MakeContext();
   image().Words(gfx::kPresetCacheA, {1});
   image().Words(gfx::kPresetCacheB, {1, 3});
-  Block().flag_b = 1;
-  Block().flag_c = 1;
+  Block().flagB = 1;
+  Block().flagC = 1;
   DrawScreenComposition(g());
   auto resolves = Resolves();
   ASSERT_GE(resolves.size(), 3u);
@@ -258,15 +258,15 @@ TEST_F(Composition, AFreshContextRunsTheStartChainAndTheResetRestoresItsLaterSta
 
   // Scenes change the set and the switches between frames.
   auto& v = g().ref<CompositionContext>(c);
-  v.params.blur_runs = 2;
-  v.params.tap_spacing = 2.0f;
-  v.params.blur_angle = std::numbers::pi_v<float> / 2;
-  v.params.blur_sigma = 9.0f;
-  v.params.composite_c1 = 9.0f;
-  v.debug_secondary = 1;
-  v.debug_quarter_a = 1;
-  v.secondary_full = 1;
-  v.secondary_gaussian = 1;
+  v.params.blurRuns = 2;
+  v.params.tapSpacing = 2.0f;
+  v.params.blurAngle = std::numbers::pi_v<float> / 2;
+  v.params.blurSigma = 9.0f;
+  v.params.compositeC1 = 9.0f;
+  v.debugSecondary = 1;
+  v.debugQuarterA = 1;
+  v.secondaryFull = 1;
+  v.secondaryGaussian = 1;
   CompositionContextReset(g(), c);
   d3d::Recording().Clear();
   CompositionSubPass(g(), c, scene_copy);
@@ -284,7 +284,7 @@ TEST_F(Composition, AFreshContextRunsTheStartChainAndTheResetRestoresItsLaterSta
   // The chain switch and the alternate switch are kept too; the armed alternate set of a fresh
   // context is zero: a prefilter of zeros, no blur run and no secondary chain.
   v.params.enabled = 0;
-  v.alternate_armed = 1;
+  v.alternateArmed = 1;
   CompositionContextReset(g(), c);
   d3d::Recording().Clear();
   CompositionSubPass(g(), c, scene_copy);
@@ -302,9 +302,9 @@ TEST_F(Composition, SubPassDoesNothingWhenOffOrWithoutItsTextures) {
     GuestAddr c = MakeContext();
     auto& v = g().ref<CompositionContext>(c);
     if (which == 0) v.params.enabled = 0;
-    if (which == 1) v.full_texture = 0;
-    if (which == 2) v.quarter_a = 0;
-    if (which == 3) v.quarter_b = 0;
+    if (which == 1) v.fullTexture = 0;
+    if (which == 2) v.quarterA = 0;
+    if (which == 3) v.quarterB = 0;
     CompositionSubPass(g(), c, scene_copy);
     EXPECT_TRUE(rec().calls().empty()) << which;
   }
@@ -337,35 +337,35 @@ TEST_F(Composition, DefaultChainPrefiltersReducesBlursAndComposes) {
   EXPECT_EQ(d[6].Constant(1)[1], 4.0f);
   const auto& composite = d[8];
   EXPECT_EQ(composite.samplers[0].texture, scene_copy);
-  EXPECT_EQ(composite.samplers[1].texture, v.quarter_a.get());
-  EXPECT_EQ(composite.samplers[2].texture, v.quarter_b.get());
+  EXPECT_EQ(composite.samplers[1].texture, v.quarterA.get());
+  EXPECT_EQ(composite.samplers[2].texture, v.quarterB.get());
   EXPECT_EQ(composite.Constant(0)[2], 0.3f);
   EXPECT_EQ(composite.Constant(1)[0], -0.4f);
   EXPECT_EQ(Resolves().back(), scene_copy);
   // The prefilter result is never resolved: the reduction reads it from EDRAM.
   auto resolves = Resolves();
-  EXPECT_EQ(std::count(resolves.begin(), resolves.end(), v.full_texture.get()), 0);
+  EXPECT_EQ(std::count(resolves.begin(), resolves.end(), v.fullTexture.get()), 0);
 }
 
 TEST_F(Composition, AlternateSetIsUsedForOneRunAndRestored) {
   GuestAddr c = MakeContext();
   auto& v = g().ref<CompositionContext>(c);
   v.alternate = v.params;
-  v.alternate.prefilter_x = 0.9f;
-  v.alternate.blur_runs = 0;
-  v.alternate_armed = 1;
-  v.secondary_full = 1;
+  v.alternate.prefilterX = 0.9f;
+  v.alternate.blurRuns = 0;
+  v.alternateArmed = 1;
+  v.secondaryFull = 1;
   CompositionSubPass(g(), c, scene_copy);
   // The alternate set ran: its prefilter value, no blur, and no secondary chain.
   EXPECT_EQ(rec().draws()[0].Constant(0)[0], 0.9f);
   EXPECT_THAT(PixelShadersDrawn(), ElementsAre(PixelShader(21), PixelShader(19), PixelShader(26)));
-  EXPECT_EQ(rec().draws().back().samplers[2].texture, v.quarter_b.get());
+  EXPECT_EQ(rec().draws().back().samplers[2].texture, v.quarterB.get());
   // The current set is back, the switch is one-shot, and +116 stays cleared.
-  EXPECT_EQ(v.params.prefilter_x, 0.75f);
-  EXPECT_EQ(v.params.secondary_amount, 0.3f);
-  EXPECT_EQ(v.params.blur_runs, 1);
-  EXPECT_EQ(v.alternate_armed, 0u);
-  EXPECT_EQ(v.secondary_full, 0u);
+  EXPECT_EQ(v.params.prefilterX, 0.75f);
+  EXPECT_EQ(v.params.secondaryAmount, 0.3f);
+  EXPECT_EQ(v.params.blurRuns, 1);
+  EXPECT_EQ(v.alternateArmed, 0u);
+  EXPECT_EQ(v.secondaryFull, 0u);
 
   d3d::Recording().Clear();
   CompositionSubPass(g(), c, scene_copy);
@@ -379,7 +379,7 @@ TEST_F(Composition, StencilMaskedVariantNeedsStencilDepthAndTheAlternateSet) {
     GuestAddr c = MakeContext();
     auto& v = g().ref<CompositionContext>(c);
     v.alternate = v.params;
-    v.alternate_armed = armed ? 1 : 0;
+    v.alternateArmed = armed ? 1 : 0;
     d3d::D3DDevice_SetStencilEnable(g(), device(), 1);
     GuestAddr depth = d3d::DepthStencil();
     ASSERT_NE(depth, 0u);
@@ -408,36 +408,36 @@ TEST_F(Composition, StencilMaskedVariantNeedsStencilDepthAndTheAlternateSet) {
 TEST_F(Composition, SecondaryChainAtFullSizeAndTheDebugViews) {
   GuestAddr c = MakeContext();
   auto& v = g().ref<CompositionContext>(c);
-  v.secondary_full = 1;
-  v.debug_secondary = 1;
-  v.debug_quarter_a = 1;
+  v.secondaryFull = 1;
+  v.debugSecondary = 1;
+  v.debugQuarterA = 1;
   CompositionSubPass(g(), c, scene_copy);
   auto shaders = PixelShadersDrawn();
   EXPECT_EQ(std::count(shaders.begin(), shaders.end(), PixelShader(25)), 0);
   const auto& d = rec().draws();
   ASSERT_EQ(d.size(), 8u);
   EXPECT_EQ(d[4].pixel_shader, PixelShader(22));
-  EXPECT_EQ(d[5].samplers[2].texture, v.full_texture.get());  // the composition uses it directly
+  EXPECT_EQ(d[5].samplers[2].texture, v.fullTexture.get());  // the composition uses it directly
   // Both debug views: the secondary result, then quarter texture A, which wins.
-  EXPECT_EQ(d[6].samplers[0].texture, v.full_texture.get());
-  EXPECT_EQ(d[7].samplers[0].texture, v.quarter_a.get());
+  EXPECT_EQ(d[6].samplers[0].texture, v.fullTexture.get());
+  EXPECT_EQ(d[7].samplers[0].texture, v.quarterA.get());
   EXPECT_EQ(d[7].pixel_shader, PixelShader(19));
   auto resolves = Resolves();
   EXPECT_EQ(resolves.back(), scene_copy);
-  EXPECT_EQ(std::count(resolves.begin(), resolves.end(), v.full_texture.get()), 1);
+  EXPECT_EQ(std::count(resolves.begin(), resolves.end(), v.fullTexture.get()), 1);
 }
 
 TEST_F(Composition, SecondaryChainSkippedAtTheLowLevel) {
   GuestAddr c = MakeContext();
   auto& v = g().ref<CompositionContext>(c);
-  v.params.secondary_amount = 0.0f;
-  v.secondary_gaussian = 1;
-  v.params.blur_runs = 2;
+  v.params.secondaryAmount = 0.0f;
+  v.secondaryGaussian = 1;
+  v.params.blurRuns = 2;
   CompositionSubPass(g(), c, scene_copy);
   EXPECT_THAT(PixelShadersDrawn(),
               ElementsAre(PixelShader(21), PixelShader(19), PixelShader(24), PixelShader(24),
                           PixelShader(24), PixelShader(24), PixelShader(26)));
-  EXPECT_EQ(rec().draws().back().samplers[2].texture, v.quarter_b.get());
+  EXPECT_EQ(rec().draws().back().samplers[2].texture, v.quarterB.get());
 }
 
 // --- Pass primitives and the state guard ------------------------------------------------------

@@ -39,8 +39,8 @@ class Kernels : public SpriteTest {
 TEST_F(Kernels, BlurKernelAlongTheAxisWithMirroredTaps) {
   GuestAddr c = MakeContext();
   auto& p = g().ref<CompositionContext>(c).params;
-  p.tap_spacing = 2.0f;
-  p.blur_angle = 0.0f;
+  p.tapSpacing = 2.0f;
+  p.blurAngle = 0.0f;
   GuestAddr kernel = Alloc(15 * 16);
   image().F32(kernel + 12 * 16 + 12, 99.0f);  // the fourth float of every tap is written
   BuildBlurKernel(g(), c, 320, 180, kernel, 0.0f, 1.5f, 1.0f);
@@ -66,7 +66,7 @@ TEST_F(Kernels, BlurKernelAlongTheAxisWithMirroredTaps) {
 
 TEST_F(Kernels, SeparableBlurRunsAlongThenAcrossTheAngle) {
   GuestAddr c = MakeContext();
-  GuestAddr t = g().ref<CompositionContext>(c).quarter_a;
+  GuestAddr t = g().ref<CompositionContext>(c).quarterA;
   SeparableBlur(g(), c, t, t);
   EXPECT_THAT(Resolves(), ElementsAre(t, t));
   ASSERT_EQ(rec().draws().size(), 2u);

@@ -55,7 +55,7 @@ TEST_F(GuestContainers, TheMapKeepsUniqueKeysInOrderAsABalancedRedBlackTree) {
 
   GuestAddr head = g().ref<OrderedMap>(map).head;
   const auto& h = Node(head);
-  EXPECT_EQ(h.is_nil, 1);
+  EXPECT_EQ(h.isNil, 1);
   EXPECT_EQ(Node(h.left).key, 0u);
   EXPECT_EQ(Node(h.right).key, 299u * 7);
   EXPECT_EQ(Node(h.parent).colour, 1) << "a black root";

@@ -85,7 +85,7 @@ TEST_F(DrawLists, CompositionRunsBetweenLayersSixAndSevenEveryFrame) {
   // The composition pass (switched on: it copies the picture into target texture 0, then keeps
   // it in texture 5) is the only device user of the frame; each draw notes how many device calls
   // came before it.
-  g().ref<GraphicsStateBlock>(gfx::kGraphicsStateBlock).flag_b = 1;
+  g().ref<GraphicsStateBlock>(gfx::kGraphicsStateBlock).flagB = 1;
   std::vector<std::pair<GuestAddr, size_t>> marks;
   GuestAddr table = MakeTable({{0, [&](rex::Guest g) {
                                   marks.push_back({g.ctx.r3.u32, rec().calls().size()});

@@ -106,14 +106,14 @@ TEST_F(GraphicsInitTest, ClearColourAndStateBlockStartValues) {
   EXPECT_EQ(GetScreenFlagC(g()), 0u);
   EXPECT_EQ(GetScreenFlagB(g()), 0u);
   const auto& b = g().ref<GraphicsStateBlock>(GetGraphicsState(g()));
-  EXPECT_EQ(b.zoom_overlay, 0u);
+  EXPECT_EQ(b.zoomOverlay, 0u);
   EXPECT_EQ(b.adjust[0], 0.5f);
   EXPECT_EQ(b.adjust[3], 1.0f);
   EXPECT_EQ(b.blend.enable, 1u);
   EXPECT_EQ(b.blend.destination, 7u);
-  EXPECT_EQ(b.ramp_end[3], 0.25f);
-  EXPECT_EQ(b.ramp_end[0], 1.0f);
-  EXPECT_EQ(b.zoom_centre_y, 360.0f);
+  EXPECT_EQ(b.rampEnd[3], 0.25f);
+  EXPECT_EQ(b.rampEnd[0], 1.0f);
+  EXPECT_EQ(b.zoomCentreY, 360.0f);
   // Screen fader 0 is clear at once.
   GuestAddr f0 = g().u32(gfx::kScreenFaderTable);
   EXPECT_EQ(g().f32(f0 + 12), 0.0f);

@@ -17,9 +17,9 @@ class Loader : public CoreTest {
  protected:
   Loader() { FileLoaderInit(g(), AsyncFileLoader::kGlobal); }
   AsyncFileLoader& loader() { return g().ref<AsyncFileLoader>(AsyncFileLoader::kGlobal); }
-  FileLoaderEntry& entry(uint32_t i) { return (loader().entries_begin.get() + i).ref(g()); }
-  uint32_t entries() { return loader().entries_end.get() - loader().entries_begin.get(); }
-  GuestAddr storage() { return loader().entries_begin.get().addr(); }
+  FileLoaderEntry& entry(uint32_t i) { return (loader().entriesBegin.get() + i).ref(g()); }
+  uint32_t entries() { return loader().entriesEnd.get() - loader().entriesBegin.get(); }
+  GuestAddr storage() { return loader().entriesBegin.get().addr(); }
   int16_t state() { return loader().latch.current; }
   void Frame(int n = 1) {
     for (int i = 0; i < n; ++i) FileLoaderFrameStep(g(), AsyncFileLoader::kGlobal);
@@ -112,7 +112,7 @@ TEST_F(Loader, PendingReadsArePolledWithoutBlockingFrameAfterFrame) {
   Frame(3);
   EXPECT_EQ(state(), AsyncFileLoader::kPoll);
   EXPECT_FALSE(Ready("a.bin"));
-  EXPECT_EQ(loader().last_error, rex::kErrorIoPending);
+  EXPECT_EQ(loader().lastError, rex::kErrorIoPending);
   files().CompleteNext();
   Frame();
   EXPECT_TRUE(Ready("a.bin"));
@@ -139,7 +139,7 @@ TEST_F(Loader, NamesAreListedOnceUntilTheListIsCleared) {
   EXPECT_EQ(entries(), 1u);
   StopClearResume();
   EXPECT_EQ(storage(), 0u);
-  EXPECT_FALSE(loader().storage_end.get());
+  EXPECT_FALSE(loader().storageEnd.get());
   Add("a.bin");
   Frame();
   EXPECT_TRUE(Ready("a.bin"));
@@ -161,12 +161,12 @@ TEST_F(Loader, AStopWhileIdleOrWithNothingToDoTouchesNoFile) {
   Frame();
   EXPECT_EQ(state(), AsyncFileLoader::kIdle);
   FileLoaderSetCancel(g(), 0x100);  // only the low byte counts
-  EXPECT_EQ(loader().stop_request, 0u);
+  EXPECT_EQ(loader().stopRequest, 0u);
   FileLoaderSetCancel(g(), 1);
   EXPECT_EQ(FileLoaderGetFlagA(g()), 0u);
   Frame();
   EXPECT_EQ(FileLoaderGetFlagA(g()), 1u);
-  EXPECT_EQ(loader().stop_request, 0u);
+  EXPECT_EQ(loader().stopRequest, 0u);
 
   files().AddPatternFile("a.bin", 100);
   Add("a.bin");
@@ -192,7 +192,7 @@ TEST_F(Loader, AStopCancelsTheReadInFlightAndTheRequestStartsOverAfterTheResume)
   EXPECT_EQ(xapi::OpenHandleCount(), 0u);
   EXPECT_EQ(entry(0).buffer, first);  // kept, not done, index not moved
   EXPECT_EQ(entry(0).done, 0u);
-  EXPECT_EQ(loader().next_index, 0u);
+  EXPECT_EQ(loader().nextIndex, 0u);
 
   FileLoaderSetCancel(g(), 0);
   Frame();
@@ -292,7 +292,7 @@ TEST_F(Loader, FailedReadsStartOverFromTheOpenInTheNextFrame) {
     Add(name);
     Frame();
     EXPECT_FALSE(Ready(name));
-    EXPECT_EQ(loader().last_error, c.error);
+    EXPECT_EQ(loader().lastError, c.error);
     EXPECT_EQ(loader().file, 0u);
     EXPECT_EQ(loader().latch.pending, AsyncFileLoader::kOpen);
     EXPECT_EQ(xapi::OpenHandleCount(), 0u);
@@ -302,7 +302,7 @@ TEST_F(Loader, FailedReadsStartOverFromTheOpenInTheNextFrame) {
     EXPECT_TRUE(MatchesPattern(data, 5000));
     FreeMemoryOfKind(g(), data, 1);
   }
-  EXPECT_EQ(loader().last_error, 0u);
+  EXPECT_EQ(loader().lastError, 0u);
 }
 
 TEST_F(Loader, NoMemoryOrNoEventWaitsAndRetriesInTheNextFrame) {
@@ -351,8 +351,8 @@ TEST_F(Loader, TheGlobalsInitialiserRegistersTheExitDestructorThatFreesEverythin
   crt::RunExitList(g());  // the read in flight is stopped before its buffer goes
   EXPECT_EQ(files().pending(), 0u);
   EXPECT_EQ(storage(), 0u);
-  EXPECT_FALSE(loader().entries_end.get());
-  EXPECT_FALSE(loader().storage_end.get());
+  EXPECT_FALSE(loader().entriesEnd.get());
+  EXPECT_FALSE(loader().storageEnd.get());
   EXPECT_EQ(heap().live_blocks(), blocks + 2);  // the test's two name texts
   DestroyAsyncFileLoader(g());                  // a second destruction does nothing
 }

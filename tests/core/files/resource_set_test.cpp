@@ -29,7 +29,7 @@ class ResourceSetTest : public CoreTest {
   }
   std::vector<GuestAddr> Files() {
     std::vector<GuestAddr> out;
-    for (GuestAddr e = pack().files_first; e < pack().files_last; e += 4) out.push_back(g().u32(e));
+    for (GuestAddr e = pack().filesFirst; e < pack().filesLast; e += 4) out.push_back(g().u32(e));
     return out;
   }
   uint32_t DeferredFrees() { return GuestWordVectorSize(g(), gfx::kDeferredGpuFreeList); }
@@ -48,7 +48,7 @@ TEST_F(ResourceSetTest, ClearReleasesTheFlaggedRecordsAndKeepsTheOthersInOrder) 
   ResourceSet::SetFileFlag(g(), kPack, Text("f3"), 0);
   ResourceSet::SetFileFlag(g(), kPack, Text("absent"), 0);
   std::vector<GuestAddr> before = Files();
-  GuestAddr second = pack().second_file;
+  GuestAddr second = pack().secondFile;
   uint32_t deferred = DeferredFrees();
 
   ResourceSet::Clear(g(), kPack);
@@ -56,7 +56,7 @@ TEST_F(ResourceSetTest, ClearReleasesTheFlaggedRecordsAndKeepsTheOthersInOrder) 
   EXPECT_EQ(DeferredFrees(), deferred + 3);    // f0, f2 and the second file
   EXPECT_EQ(heap().BlockSize(before[0]), 0u);  // records deleted
   EXPECT_EQ(heap().BlockSize(second), 0u);
-  EXPECT_EQ(pack().second_file, 0u);
+  EXPECT_EQ(pack().secondFile, 0u);
   EXPECT_EQ(ResourceSet::FindFileData(g(), kPack, Text("f3")), data[3]);
   EXPECT_EQ(ResourceSet::HasFile(g(), kPack, Text("f0")), 0u);
 
@@ -73,7 +73,7 @@ TEST_F(ResourceSetTest, LoadRequestsOwnTheirDataAndName) {
   EXPECT_EQ(r, memory);
   EXPECT_EQ(g().ref<LoadRequest>(r).data, data);
   EXPECT_EQ(NameOf(r), "a name longer than fifteen");
-  EXPECT_EQ(g().ref<LoadRequest>(r).release_on_clear, 1);
+  EXPECT_EQ(g().ref<LoadRequest>(r).releaseOnClear, 1);
   GuestAddr heap_name = g().u32(r + 4);
 
   GuestAddr slot = Alloc(4);
@@ -92,7 +92,7 @@ TEST_F(ResourceSetTest, LoadRequestsOwnTheirDataAndName) {
   heap().FailAll(true);
   ResourceSet::SetSecondFileData(g(), kPack, more, name);
   heap().FailAll(false);
-  EXPECT_EQ(pack().second_file, 0u);
+  EXPECT_EQ(pack().secondFile, 0u);
   EXPECT_TRUE(logs().Contains("its data is freed"));
 }
 
@@ -102,11 +102,11 @@ TEST_F(ResourceSetTest, SingleSlotsTakeTheLoadersDataAndComposedFilesAreUnpacked
   FileLoaderAddRequest(g(), Text("main.bin"));
   FileLoaderFrameStep(g(), AsyncFileLoader::kGlobal);
   ResourceSet::SetMainFile(g(), kPack, Text("other.bin"));  // nothing finished of that name
-  EXPECT_EQ(pack().main_file, 0u);
+  EXPECT_EQ(pack().mainFile, 0u);
   ResourceSet::SetMainFile(g(), kPack, Text("main.bin"));
-  ASSERT_NE(pack().main_file, 0u);
-  EXPECT_EQ(NameOf(pack().main_file), "main.bin");
-  EXPECT_EQ(g().u8(g().ref<LoadRequest>(pack().main_file).data + 5),
+  ASSERT_NE(pack().mainFile, 0u);
+  EXPECT_EQ(NameOf(pack().mainFile), "main.bin");
+  EXPECT_EQ(g().u8(g().ref<LoadRequest>(pack().mainFile).data + 5),
             xapi::ScriptedFiles::PatternByte(5));
   EXPECT_EQ(ResourceSet::MainFileNameEquals(g(), kPack, Text("main.bin")), 1u);
   EXPECT_EQ(ResourceSet::MainFileNameEquals(g(), kPack, 0), 0u);
@@ -116,18 +116,18 @@ TEST_F(ResourceSetTest, SingleSlotsTakeTheLoadersDataAndComposedFilesAreUnpacked
   std::vector<uint8_t> content = {'s', 't', 'a', 'g', 'e', '!', '!', '!', '!', '!'};
   files().AddFile("stagez", LzEncoder::Blob(content));
   ResourceSet::AddComposedFile(g(), kPack, Text("stage"));
-  GuestAddr main = pack().main_file;
+  GuestAddr main = pack().mainFile;
   EXPECT_EQ(NameOf(main), "stage");
   GuestAddr data = g().ref<LoadRequest>(main).data;
   for (size_t i = 0; i < content.size(); ++i) EXPECT_EQ(g().u8(data + uint32_t(i)), content[i]);
   uint32_t opens = files().opens();
   ResourceSet::AddComposedFile(g(), kPack, Text("stage"));  // already held: nothing is read
   EXPECT_EQ(files().opens(), opens);
-  EXPECT_EQ(pack().main_file, main);
+  EXPECT_EQ(pack().mainFile, main);
 
   ResourceSet::AddComposedSecondFile(g(), kPack, Text("missing"));
-  ASSERT_NE(pack().second_file, 0u);
-  EXPECT_EQ(g().ref<LoadRequest>(pack().second_file).data, 0u);
+  ASSERT_NE(pack().secondFile, 0u);
+  EXPECT_EQ(g().ref<LoadRequest>(pack().secondFile).data, 0u);
   EXPECT_EQ(ResourceSet::SecondFileNameEquals(g(), kPack, Text("missing")), 1u);
   ResourceSet::AddComposedSecondFile(g(), kPack, 0);
   EXPECT_EQ(ResourceSet::SecondFileNameEquals(g(), kPack, Text("missing")), 1u);

@@ -111,9 +111,9 @@ TEST_F(Xpr2Bundles, TwoEntriesFoundByNameWithTheTextureRelocated) {
   GuestAddr copy = B().copy, data = source + 12 + h;
   EXPECT_NE(copy, 0u);
   EXPECT_NE(copy, source + 12) << "a copy of the header block";
-  EXPECT_EQ(B().header_size.get(), h);
+  EXPECT_EQ(B().headerSize.get(), h);
   EXPECT_EQ(B().data.get(), data);
-  EXPECT_EQ(B().data_size.get(), 64u);
+  EXPECT_EQ(B().dataSize.get(), 64u);
   EXPECT_EQ(B().table.get(), copy + 4);
   EXPECT_EQ(B().count.get(), 2u);
   EXPECT_EQ(B().created.get(), 1u);

@@ -86,16 +86,16 @@ class DialogTest : public SessionServices<SessionTest> {
     }
     image().Floats(0x8297C058, {0.5f, 0.5f, 0.5f, 1.0f});
     // The row pitch is the line height (0 without a font) plus the gap, 2.
-    Flow().flow_arg_g = 1;
+    Flow().flowArgG = 1;
     // The marker: where its bar stands at each draw step (the page's last placement) is
     // recorded; the bar goes back to an unplaced position after each.
     sprites_vtable_ = Alloc(16);
     sprites_draw_ = NextFakeAddress();
     image().VTable(sprites_vtable_, {0, 0, sprites_draw_});
-    g().set_u32(flow_ + offsetof(SystemFlow, flow_sprites), sprites_vtable_);
+    g().set_u32(flow_ + offsetof(SystemFlow, flowSprites), sprites_vtable_);
     Unplace();
     Fake(sprites_draw_, [this](rex::Guest) {
-      Vec2& at = Flow().flow_sprites.cursorBar.rectangle.position;
+      Vec2& at = Flow().flowSprites.cursorBar.rectangle.position;
       if (at.x != kUnplaced) marks_.push_back({at.x, at.y});
       Unplace();
     });
@@ -104,8 +104,8 @@ class DialogTest : public SessionServices<SessionTest> {
   }
 
   SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
-  GuestAddr TextA() const { return flow_ + offsetof(SystemFlow, flow_text_a); }
-  GuestAddr TextB() const { return flow_ + offsetof(SystemFlow, flow_text_b); }
+  GuestAddr TextA() const { return flow_ + offsetof(SystemFlow, flowTextA); }
+  GuestAddr TextB() const { return flow_ + offsetof(SystemFlow, flowTextB); }
 
   GuestAddr Wide(std::u16string_view s) {
     GuestAddr a = Alloc(uint32_t(2 * s.size() + 2), 4);
@@ -148,11 +148,11 @@ class DialogTest : public SessionServices<SessionTest> {
   static std::vector<Drawn> Queued(rex::Guest g, GuestAddr object) {
     std::vector<Drawn> out;
     const auto& t = g.ref<TextObject>(object);
-    for (GuestAddr n = t.nodes_begin; n < t.nodes_end; n += sizeof(TextNode)) {
+    for (GuestAddr n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
       const auto& node = g.ref<TextNode>(n);
       out.push_back({stl::WString::Read(g, n + kTextNodeText),
-                     node.anchor_x,
-                     node.anchor_y,
+                     node.anchorX,
+                     node.anchorY,
                      {node.colour[0], node.colour[1], node.colour[2], node.colour[3]},
                      node.flags});
     }
@@ -175,9 +175,9 @@ class DialogTest : public SessionServices<SessionTest> {
   void NewTextObjects() {
     TextObjectConstruct(g(), TextA());
     TextObjectConstruct(g(), TextB());
-    Flow().flow_text_a.shadow = 0;
-    Flow().flow_text_b.shadow = 0;
-    Flow().flow_text_a.scale_y = 1.0f;
+    Flow().flowTextA.shadow = 0;
+    Flow().flowTextB.shadow = 0;
+    Flow().flowTextA.scaleY = 1.0f;
   }
 
   // The key list of page 0 or 16.
@@ -189,7 +189,7 @@ class DialogTest : public SessionServices<SessionTest> {
   }
 
   static constexpr float kUnplaced = -1.0f;
-  void Unplace() { UiSpriteTriple::SetBarPosition(g(), flow_ + offsetof(SystemFlow, flow_sprites), kUnplaced,
+  void Unplace() { UiSpriteTriple::SetBarPosition(g(), flow_ + offsetof(SystemFlow, flowSprites), kUnplaced,
                                                   kUnplaced); }
 
   GuestAddr flow_ = 0, empty_ = 0, sprites_vtable_ = 0, sprites_draw_ = 0;
@@ -210,12 +210,12 @@ TEST_F(DialogTest, BuilderDrawsNoPageOutsideTheKindsButRunsEveryDrawStep) {
   std::vector<uint32_t> members = {644,   2500,  4356,  6212,  9828,   8068,   11544,
                                    94704, 96420, 98136, 99852, 101568, 103328, 105060};
   for (uint32_t m : members) g().set_u32(flow_ + m, vtable);
-  g().set_u32(flow_ + offsetof(SystemFlow, flow_display), vtable);
+  g().set_u32(flow_ + offsetof(SystemFlow, flowDisplay), vtable);
   PlantText(4, 44, 0, u"wait");
   for (uint32_t phase : {0u, 20u, 21u, 22u, 23u, 27u, 0x80000000u}) {
     for (uint8_t overlay : {0, 1}) {
-      Flow().flow_phase = phase;
-      g().set_u8(flow_ + offsetof(SystemFlow, flow_display) + kFlowDisplayShown, overlay);
+      Flow().flowPhase = phase;
+      g().set_u8(flow_ + offsetof(SystemFlow, flowDisplay) + kFlowDisplayShown, overlay);
       size_t first = calls().size();
       DialogBuilder(g(), flow_);
       EXPECT_TRUE(A().empty() && B().empty()) << phase;
@@ -230,7 +230,7 @@ TEST_F(DialogTest, BuilderDrawsNoPageOutsideTheKindsButRunsEveryDrawStep) {
     }
   }
   // Phase 1 draws page 0 (here its waiting message).
-  Flow().flow_phase = 1;
+  Flow().flowPhase = 1;
   DialogBuilder(g(), flow_);
   EXPECT_EQ(Texts(A()).front(), u"wait");
 }
@@ -243,7 +243,7 @@ TEST_F(DialogTest, PhasesOfOneBuilderDrawTheSamePage) {
     std::vector<std::u16string> first;
     for (uint32_t phase : phases) {
       ClearQueues();
-      Flow().flow_phase = phase;
+      Flow().flowPhase = phase;
       DialogBuilder(g(), flow_);
       auto texts = Texts(A());
       for (auto& t : Texts(B())) texts.push_back(t);
@@ -262,7 +262,7 @@ TEST_F(DialogTest, SuffixGrowsEverySixteenFrames) {
   for (auto [frames, copies] : std::initializer_list<std::pair<int32_t, size_t>>{
            {0, 1}, {15, 1}, {16, 2}, {63, 4}, {64, 1}, {-1, 4}}) {
     ClearQueues();
-    Flow().flow_frames = uint32_t(frames);
+    Flow().flowFrames = uint32_t(frames);
     SingleTextPageRow<kSingleTextPages, 1>::Run(g(), flow_);  // page 5: message with suffix, then legend
     auto a = A();
     ASSERT_EQ(a.size(), 3u);
@@ -286,8 +286,8 @@ TEST_F(DialogTest, BodyLineSitsAtTheBasePlusItsOffsetAndTheShift) {
   EXPECT_EQ(a[1].y, 100.0f);
   EXPECT_EQ(a[1].rgba[3], 1.0f);
   ClearQueues();
-  Flow().flow_arg_j = 1;
-  Flow().flow_arg_g = 0;  // the legend is composed but not drawn
+  Flow().flowArgJ = 1;
+  Flow().flowArgG = 0;  // the legend is composed but not drawn
   SingleTextPageRow<kSingleTextPages, 2>::Run(g(), flow_);
   a = A();
   ASSERT_EQ(a.size(), 1u);
@@ -361,7 +361,7 @@ TEST_F(DialogTest, SlotIconsAndIndexedIcons) {
                                                                        {0, 0, u'W'},
                                                                        {0, 4, u'W'}}) {
     s.Clear();
-    Flow().flow_tick4 = phase;
+    Flow().flowTick4 = phase;
     AppendIndexedIconA(g(), flow_, s.addr(), index);
     EXPECT_EQ(stl::WString::Read(g(), s.addr()), std::u16string(1, icon)) << index << phase;
   }
@@ -409,8 +409,8 @@ TEST_F(Page0Test, WaitsWhileTheListIsEmptyOrTheFlagIsSet) {
   Results(3);
   for (bool flag : {false, true}) {
     ClearQueues();
-    Flow().flow_arg_c = flag;
-    if (flag) SetList(Flow().flow_result_indices, {0, 1});
+    Flow().flowArgC = flag;
+    if (flag) SetList(Flow().flowResultIndices, {0, 1});
     BuildDialogPage0(g(), flow_);
     EXPECT_EQ(Texts(A()), (std::vector<std::u16string>{u"wait", u".", u"E|ok;"}));
   }
@@ -424,9 +424,9 @@ TEST_F(Page0Test, RowsFromTheFirstShownIndexAtMostTwenty) {
     ClearQueues();
     std::vector<uint32_t> list;
     for (uint32_t i = 0; i < keys; ++i) list.push_back(i);
-    SetList(Flow().flow_result_indices, list);
-    Flow().flow_result_top = top;
-    Flow().flow_result_selected = 99;
+    SetList(Flow().flowResultIndices, list);
+    Flow().flowResultTop = top;
+    Flow().flowResultSelected = 99;
     BuildDialogPage0(g(), flow_);
     auto names = Names();
     ASSERT_EQ(names.size(), rows);
@@ -442,8 +442,8 @@ TEST_F(Page0Test, RowsFromTheFirstShownIndexAtMostTwenty) {
 
 TEST_F(Page0Test, AFailedNameLeavesNoGapAndADuplicateKeyHighlightsBoth) {
   Results(4, {}, {1});
-  SetList(Flow().flow_result_indices, {0, 1, 2, 2, 3});
-  Flow().flow_result_selected = 2;
+  SetList(Flow().flowResultIndices, {0, 1, 2, 2, 3});
+  Flow().flowResultSelected = 2;
   BuildDialogPage0(g(), flow_);
   auto names = Names();
   ASSERT_EQ(names.size(), 4u);
@@ -472,7 +472,7 @@ TEST_F(Page0Test, SettingsColumnOfLayoutA) {
            {2, 0xFFFFFFFF, u" S;1  m4  six    0  R "}}) {
     ClearQueues();
     Results(1, {{5, c5}, {6, 4}, {7, c7}});
-    SetList(Flow().flow_result_indices, {0});
+    SetList(Flow().flowResultIndices, {0});
     BuildDialogPage0(g(), flow_);
     auto a = A();
     EXPECT_EQ(a.back().text, expected);
@@ -486,8 +486,8 @@ TEST_F(Page0Test, LayoutBShowsTheRegionTextClampedAndModeOneDropsIcons) {
            {uint32_t(-3), u"ra"}, {40, u"rm"}}) {
     ClearQueues();
     Results(1, {{0, region}});
-    SetList(Flow().flow_result_indices, {0});
-    Flow().flow_arg_a = 1;
+    SetList(Flow().flowResultIndices, {0});
+    Flow().flowArgA = 1;
     BuildDialogPage0(g(), flow_);
     EXPECT_EQ(A().back().text, expected);
   }
@@ -499,7 +499,7 @@ TEST_F(Page0Test, LayoutBShowsTheRegionTextClampedAndModeOneDropsIcons) {
   EXPECT_EQ(count_icons(), 1u);
   EXPECT_NE(A().front().text.find(u"65"), std::u16string::npos);
   ClearQueues();
-  Flow().flow_mode = 1;
+  Flow().flowMode = 1;
   BuildDialogPage0(g(), flow_);
   EXPECT_EQ(count_icons(), 0u);
   EXPECT_EQ(A().front().text.find(u"65"), std::u16string::npos);
@@ -513,7 +513,7 @@ TEST_F(DialogTest, MemberPagesNeedAnotherConsole) {
   AddMember(1, true);
   for (uint32_t phase : {3u, 4u, 5u, 26u, 13u, 19u, 24u}) {
     ClearQueues();
-    Flow().flow_phase = phase;
+    Flow().flowPhase = phase;
     DialogBuilder(g(), flow_);
     auto texts = Texts(A());
     if (phase == 13 || phase == 19 || phase == 24) {
@@ -536,8 +536,8 @@ TEST_F(DialogTest, MemberTableColumnsAndHighlight) {
   library().member(1).query14 = 1;  // marker A
   library().member(1).query12 = 1;
   library().member(0).query15 = 0;  // the session user's entry fails test B: highlight
-  Flow().flow_selected_member = 1;
-  Flow().flow_phase = 5;
+  Flow().flowSelectedMember = 1;
+  Flow().flowPhase = 5;
   BuildDialogPage4And25(g(), flow_);
   // Row 0 is this console's entry: no ping column, the console's own tiers in B and C.
   std::vector<std::u16string> row0, row1;
@@ -554,8 +554,8 @@ TEST_F(DialogTest, MemberTableColumnsAndHighlight) {
   EXPECT_EQ(CallCount(sprites_draw_), 1u);
   // Kind 25 never highlights; FlowMode 1 draws no columns.
   ClearQueues();
-  Flow().flow_phase = 26;
-  Flow().flow_mode = 1;
+  Flow().flowPhase = 26;
+  Flow().flowMode = 1;
   BuildDialogPage4And25(g(), flow_);
   row1.clear();
   for (auto& d : A()) {
@@ -573,17 +573,17 @@ TEST_F(DialogTest, PagesTwoAndThreeWithTheVariantByte) {
   AddMember(1, true);
   AddMember(2);
   library().member(0).name = Wide(u"ann");
-  Flow().flow_phase = 3;
+  Flow().flowPhase = 3;
   BuildDialogPage2And3(g(), flow_);
   auto texts = Texts(A());
   ASSERT_EQ(texts.size(), 4u);
   EXPECT_EQ(texts[1], u"ann;W");  // name, separator, tier 0 at phase 0
   EXPECT_EQ(texts[2], u"long");
-  Flow().flow_arg_j = 1;
+  Flow().flowArgJ = 1;
   ClearQueues();
   BuildDialogPage2And3(g(), flow_);
   EXPECT_TRUE(A().empty());
-  Flow().flow_phase = 4;
+  Flow().flowPhase = 4;
   BuildDialogPage2And3(g(), flow_);
   EXPECT_EQ(Texts(A()), (std::vector<std::u16string>{u"short", u"."}));
 }
@@ -648,8 +648,8 @@ TEST_F(Page16Test, EmptyListAndStartAtTheEnd) {
   EXPECT_EQ(Texts(A()), (std::vector<std::u16string>{u"empty", u"E|;"}));
   EXPECT_EQ(CallCount(sprites_draw_), 0u);
   ClearQueues();
-  SetList(Flow().flow_list_b, {0, 1});
-  Flow().flow_list_top = 2;
+  SetList(Flow().flowListB, {0, 1});
+  Flow().flowListTop = 2;
   BuildDialogPage16(g(), flow_);
   EXPECT_EQ(Texts(A()), (std::vector<std::u16string>{u"B|;E|;"}));
   EXPECT_EQ(CallCount(sprites_draw_), 1u);
@@ -658,8 +658,8 @@ TEST_F(Page16Test, EmptyListAndStartAtTheEnd) {
 TEST_F(Page16Test, RowsNumberedFromTheScrollStart) {
   std::vector<uint32_t> keys;
   for (uint32_t i = 0; i < 25; ++i) keys.push_back(i);
-  SetList(Flow().flow_list_b, keys);
-  Flow().flow_list_top = 3;
+  SetList(Flow().flowListB, keys);
+  Flow().flowListTop = 3;
   gone_ = {4};
   PlantGroup();
   BuildDialogPage16(g(), flow_);
@@ -673,14 +673,14 @@ TEST_F(Page16Test, RowsNumberedFromTheScrollStart) {
 }
 
 TEST_F(Page16Test, SelectionColoursStatusAndLegend) {
-  SetList(Flow().flow_list_b, {0, 1, 1});
+  SetList(Flow().flowListB, {0, 1, 1});
   flags_[0] = 3;
   flags_[1] = 0;
   PlantGroup();
   for (auto [selected, marks, card] : std::initializer_list<std::tuple<uint32_t, size_t, bool>>{
            {0, 1, true}, {1, 1, false}, {7, 0, false}}) {
     ClearQueues();
-    Flow().flow_list_selected = selected;
+    Flow().flowListSelected = selected;
     BuildDialogPage16(g(), flow_);
     auto names = Names();
     ASSERT_EQ(names.size(), 3u);

@@ -62,7 +62,7 @@ class FlowStatesTest : public SessionServices<SessionLayerTest> {
     Fake(update, [](rex::Guest) {});
     Fake(open_, [](rex::Guest) {});
     SetFlowMemberClasses(g(), flow_, vtable);
-    Flow().flow_arg_f = 1;
+    Flow().flowArgF = 1;
     InstallVoiceBank();
     SignInActivePad();
     xam::SetUser(0, {xam::kSigninStateSignedInToLive, LocalXuid(), "Q", 1});
@@ -76,7 +76,7 @@ class FlowStatesTest : public SessionServices<SessionLayerTest> {
       out.clear();
       for (uint32_t i = 0; i < count; ++i) out.emplace_back(t.u32(at + 8 * i), t.u32(at + 8 * i + 4));
     };
-    PlayerSetupView(g()).private_session = 0;
+    PlayerSetupView(g()).privateSession = 0;
   }
 
   SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
@@ -84,24 +84,24 @@ class FlowStatesTest : public SessionServices<SessionLayerTest> {
 
   // The flow in `state` (already entered) at the first run of sub-state `step`.
   void At(int16_t state, int16_t step) {
-    auto& s = Flow().flow_state;
+    auto& s = Flow().flowState;
     s.current = state;
     s.pending = state;
     s.first = 0;
-    StateLatchInit(g(), Member(offsetof(SystemFlow, flow_step)), step);
+    StateLatchInit(g(), Member(offsetof(SystemFlow, flowStep)), step);
   }
   // The flow entering `state` at its next run.
   void Enter(int16_t state) {
-    StateLatchInit(g(), Member(offsetof(SystemFlow, flow_state)), state);
+    StateLatchInit(g(), Member(offsetof(SystemFlow, flowState)), state);
   }
   void Frame(uint32_t pressed = 0) {
-    Flow().flow_input.pad.pressed = pressed;
+    Flow().flowInput.pad.pressed = pressed;
     UpdateSystemFlow(g(), flow_);
-    Flow().flow_input.pad.pressed = 0;
+    Flow().flowInput.pad.pressed = 0;
   }
-  int16_t State() { return Flow().flow_state.current; }
-  int16_t Pending() { return Flow().flow_state.pending; }
-  int16_t Step() { return Flow().flow_step.current; }
+  int16_t State() { return Flow().flowState.current; }
+  int16_t Pending() { return Flow().flowState.pending; }
+  int16_t Step() { return Flow().flowStep.current; }
 
   // The service in `state`; kServiceNone: no service.
   void SetService(int32_t state) {
@@ -125,7 +125,7 @@ class FlowStatesTest : public SessionServices<SessionLayerTest> {
     return r;
   }
   void SetResults(std::vector<uint32_t> indices) {
-    GuestAddr v = Member(offsetof(SystemFlow, flow_result_indices));
+    GuestAddr v = Member(offsetof(SystemFlow, flowResultIndices));
     ClearWordVector(g(), v);
     for (uint32_t i : indices) stl::VectorAppendWord(g(), v, i);
   }
@@ -154,7 +154,7 @@ class FlowStatesTest : public SessionServices<SessionLayerTest> {
 // ---- State 1 -----------------------------------------------------------------------------------
 
 TEST_F(FlowStatesTest, FindStateSearchesCollectsUsableResultsAndJoinsThePick) {
-  Flow().flow_panel_shown = 1;  // the choice panel was offered before
+  Flow().flowPanelShown = 1;  // the choice panel was offered before
   // Result 1 never answered its probe; results 2 and 3 ask for the region filter, and only 3 is of
   // our region (7).
   std::vector<xs::SearchResult> results = {Result(5), Result(-1), Result(7), Result(9)};
@@ -164,9 +164,9 @@ TEST_F(FlowStatesTest, FindStateSearchesCollectsUsableResultsAndJoinsThePick) {
   }
   library().SetSearchResults(results);
   Fake(addr::kGetConsoleLocale, [](rex::Guest t) { t.ctx.r3.u64 = 7; });
-  Options().match_filter_a = 3;  // no pair 6
-  Options().match_filter_b = 1;
-  Options().any_region = 1;  // the four default filters and no region property
+  Options().matchFilterA = 3;  // no pair 6
+  Options().matchFilterB = 1;
+  Options().anyRegion = 1;  // the four default filters and no region property
   Enter(SystemFlow::kStateFind);
   Frame();  // set-up, start of the session layer
   EXPECT_EQ(Step(), find_step::kStart);
@@ -183,14 +183,14 @@ TEST_F(FlowStatesTest, FindStateSearchesCollectsUsableResultsAndJoinsThePick) {
   script().search_query2 = 1;
   Frame();  // results collected, the list runs at once
   EXPECT_EQ(Step(), find_step::kSearch);
-  const auto& v = Flow().flow_result_indices;
+  const auto& v = Flow().flowResultIndices;
   ASSERT_EQ(uint32_t(v.last) - uint32_t(v.first), 8u);
   EXPECT_EQ(g().u32(v.first), 0u);
   EXPECT_EQ(g().u32(v.first + 4), 3u);
   Frame(0x22);
   EXPECT_EQ(Step(), find_step::kResultList);
   Frame(0x1000);
-  EXPECT_EQ(Flow().flow_chosen_result, 3u);
+  EXPECT_EQ(Flow().flowChosenResult, 3u);
   EXPECT_EQ(Pending(), SystemFlow::kStateCreateJoin);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{0, 1}));
 }
@@ -210,11 +210,11 @@ TEST_F(FlowStatesTest, ResultListWrapsAndKeepsTheRowVisible) {
     SetResults(indices);
     At(SystemFlow::kStateFind, find_step::kResultList);
     Frame();  // entry
-    Flow().flow_result_selected = r.row;
-    Flow().flow_result_top = r.top;
+    Flow().flowResultSelected = r.row;
+    Flow().flowResultTop = r.top;
     Frame(r.pressed);
-    EXPECT_EQ(Flow().flow_result_selected, r.row_after) << r.count << " " << r.row;
-    EXPECT_EQ(Flow().flow_result_top, r.top_after) << r.count << " " << r.row;
+    EXPECT_EQ(Flow().flowResultSelected, r.row_after) << r.count << " " << r.row;
+    EXPECT_EQ(Flow().flowResultTop, r.top_after) << r.count << " " << r.row;
   }
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{0, 0, 0}));
   SetSearch({Result(5)});
@@ -230,16 +230,16 @@ TEST_F(FlowStatesTest, QuickModeTakesTheFirstBestRatedResult) {
     uint32_t chosen;
   } rows[] = {
       {{300, 300, 300}, 0}, {{300, 80, 30, 30}, 2}, {{150}, 0}, {{-1, 150, 300}, 1}};
-  Flow().flow_arg_c = 1;
+  Flow().flowArgC = 1;
   for (const Row& r : rows) {
     std::vector<xs::SearchResult> results;
     for (int32_t ms : r.probes) results.push_back(Result(ms));
     library().SetSearchResults(results);
-    Flow().flow_chosen_result = 99;
+    Flow().flowChosenResult = 99;
     At(SystemFlow::kStateFind, find_step::kSearch);
     Frame();  // the quick search starts
     Frame();  // and its best result is taken without the list
-    EXPECT_EQ(Flow().flow_chosen_result, r.chosen) << r.probes.size();
+    EXPECT_EQ(Flow().flowChosenResult, r.chosen) << r.probes.size();
     EXPECT_EQ(Pending(), SystemFlow::kStateCreateJoin);
     EXPECT_EQ(Sounds().back(), 1u);
   }
@@ -254,7 +254,7 @@ TEST_F(FlowStatesTest, PrivilegesGamerCardsAndConfirmation) {
   SetResults({4});
   xam::SetPrivilegeAnswer(0, kPrivilegeViewProfiles, 0, true);
   // Refused privilege: sound 339 and the list stays.
-  Flow().flow_arg_a = 1;
+  Flow().flowArgA = 1;
   At(SystemFlow::kStateFind, find_step::kResultList);
   Frame(0x8000);
   ASSERT_EQ(xam::GamerCardCalls().size(), 1u);
@@ -263,25 +263,25 @@ TEST_F(FlowStatesTest, PrivilegesGamerCardsAndConfirmation) {
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{339}));
   EXPECT_EQ(Step(), find_step::kResultList);
   // Mode 1 skips the gamer card, the privileges and the confirmation.
-  Flow().flow_mode = 1;
+  Flow().flowMode = 1;
   Frame(0x8000);
   EXPECT_EQ(xam::GamerCardCalls().size(), 1u);
   Frame(0x1000);
   EXPECT_EQ(Pending(), SystemFlow::kStateCreateJoin);
-  EXPECT_EQ(Flow().flow_chosen_result, 4u);
+  EXPECT_EQ(Flow().flowChosenResult, 4u);
   // With the privilege in mode 0 the confirmation panel asks first; declining returns to the list.
-  Flow().flow_mode = 0;
+  Flow().flowMode = 0;
   xam::SetPrivilegeAnswer(0, kPrivilegeSocial, 0, true);
   At(SystemFlow::kStateFind, find_step::kResultList);
   Frame(0x1000);
   Frame();
   EXPECT_EQ(Step(), find_step::kConfirmation);
-  EXPECT_EQ(Flow().flow_phase, 22u);
-  GuestAddr panel = Member(offsetof(SystemFlow, flow_panel_c));
+  EXPECT_EQ(Flow().flowPhase, 22u);
+  GuestAddr panel = Member(offsetof(SystemFlow, flowPanelC));
   g().ref<Widget>(panel).closedByAccept = 1;
   g().ref<Widget>(panel).selectedIndex = 1;
   Frame();
-  EXPECT_EQ(Flow().flow_step.pending, find_step::kResultList);
+  EXPECT_EQ(Flow().flowStep.pending, find_step::kResultList);
   g().ref<Widget>(panel).selectedIndex = 0;
   At(SystemFlow::kStateFind, find_step::kConfirmation);
   Frame();
@@ -289,7 +289,7 @@ TEST_F(FlowStatesTest, PrivilegesGamerCardsAndConfirmation) {
 }
 
 TEST_F(FlowStatesTest, PrivateSessionJoinsTheChosenPlayerOrFindsNothing) {
-  PlayerSetupView(g()).private_session = 1;
+  PlayerSetupView(g()).privateSession = 1;
   SetGroupEntries({{.xuid = kRemoteA, .session_id = 0xA1}, {.xuid = kRemoteB, .session_id = 0xB1}});
   library().SetSearchResults({Result(5)});
   At(SystemFlow::kStateFind, find_step::kSearch);
@@ -298,19 +298,19 @@ TEST_F(FlowStatesTest, PrivateSessionJoinsTheChosenPlayerOrFindsNothing) {
   EXPECT_TRUE(logs().Contains("no chosen player"));
   Frame();
   EXPECT_EQ(Step(), find_step::kNothingFound);
-  EXPECT_EQ(Flow().flow_phase, 2u);
+  EXPECT_EQ(Flow().flowPhase, 2u);
 
-  GuestAddr list = Member(offsetof(SystemFlow, flow_list_b));
+  GuestAddr list = Member(offsetof(SystemFlow, flowListB));
   stl::VectorAppendWord(g(), list, 0);
   stl::VectorAppendWord(g(), list, 1);
-  Flow().flow_list_selected = 1;
+  Flow().flowListSelected = 1;
   Frame(0x1000);  // search again
   Frame();
   ASSERT_EQ(ServiceCalls(xs::kServiceSearchOne), 1u);
   EXPECT_EQ(LastServiceCall(xs::kServiceSearchOne)[1], 0xB1u) << "the second player's session";
   Frame();
   EXPECT_EQ(Pending(), SystemFlow::kStateCreateJoin);
-  EXPECT_EQ(Flow().flow_state.first, 1);
+  EXPECT_EQ(Flow().flowState.first, 1);
 }
 
 // ---- State 3 -----------------------------------------------------------------------------------
@@ -417,22 +417,22 @@ TEST_F(FlowStatesTest, HostStateDescribesTheSessionFromTheSavedRecords) {
   std::vector<uint32_t> words_a;  // the session's create value 16 where a row set it
   for (const Row& r : rows) {
     g().set_u32(kSessionCreateValue16, kUnset);
-    Flow().flow_arg_a = r.arg_a;
-    Flow().flow_mode = r.mode;
-    Flow().flow_arg_h = r.arg_h;
-    Flow().flow_arg_i = 9;  // r outside 1..5
-    Options().profile_source = r.profile_source;
-    Options().profile_index = r.profile_index;
-    Options().run_difficulty = r.run_difficulty;
-    Options().slots_mode = r.slots_mode;
-    Options().total_slots = r.total_slots;
-    Options().second_slots = r.second_slots;
+    Flow().flowArgA = r.arg_a;
+    Flow().flowMode = r.mode;
+    Flow().flowArgH = r.arg_h;
+    Flow().flowArgI = 9;  // r outside 1..5
+    Options().profileSource = r.profile_source;
+    Options().profileIndex = r.profile_index;
+    Options().runDifficulty = r.run_difficulty;
+    Options().slotsMode = r.slots_mode;
+    Options().totalSlots = r.total_slots;
+    Options().secondSlots = r.second_slots;
     At(SystemFlow::kStateHost, host_step::kHost);
     Frame();
     EXPECT_EQ(hosted_, r.expected) << int(r.profile_source) << " " << int(r.profile_index);
     EXPECT_EQ(g().u32(kHostSlotCountA), r.slots_a);
     EXPECT_EQ(g().u32(kHostSlotCountB), r.slots_b);
-    EXPECT_EQ(Flow().flow_step.pending, host_step::kWaitForSession);
+    EXPECT_EQ(Flow().flowStep.pending, host_step::kWaitForSession);
     if (g().u32(kSessionCreateValue16) != kUnset) words_a.push_back(g().u32(kSessionCreateValue16));
   }
   EXPECT_EQ(words_a, (std::vector<uint32_t>{9}));  // run_difficulty 1 with FlowArgH gives M = 9
@@ -440,11 +440,11 @@ TEST_F(FlowStatesTest, HostStateDescribesTheSessionFromTheSavedRecords) {
   EXPECT_EQ(SessionEventReceived(g(), SessionEvent::k4), 1);
   // The saved profile's name and record went to the flow text and the shared record (third row).
   At(SystemFlow::kStateHost, host_step::kHost);
-  Options().profile_source = 3;
-  Options().profile_index = 2;
-  Flow().flow_arg_a = 1;
+  Options().profileSource = 3;
+  Options().profileIndex = 2;
+  Flow().flowArgA = 1;
   Frame();
-  EXPECT_EQ(stl::WString::Length(g(), Member(offsetof(SystemFlow, flow_text))), 2u);
+  EXPECT_EQ(stl::WString::Length(g(), Member(offsetof(SystemFlow, flowText))), 2u);
   EXPECT_EQ(g().u32(kSystemFlowShared + kTellingWord), 0xA11CEu);
 }
 
@@ -460,10 +460,10 @@ TEST_F(FlowStatesTest, HostStateReadsTheProgressAsIndexes) {
   };
   for (const Row& r : rows) {
     ProgressTail& tail = ProgressDataView(g()).tail;
-    tail.stage_type = uint8_t(r.next_stage);
+    tail.stageType = uint8_t(r.next_stage);
     g().set_u8(kStageDifficultyTable + 2, r.table_byte);
-    PlayerSetupView(g()).slot_number = int8_t(r.slot);
-    tail.slot_entries[uint32_t(r.slot + 1) % 3] = r.level;
+    PlayerSetupView(g()).slotNumber = int8_t(r.slot);
+    tail.slotEntries[uint32_t(r.slot + 1) % 3] = r.level;
     At(SystemFlow::kStateHost, host_step::kHost);
     Frame();
     ASSERT_EQ(hosted_.size(), 11u);
@@ -491,25 +491,25 @@ TEST_F(FlowStatesTest, HostStateWaitsForTheCreatedSession) {
   };
   for (const Row& r : rows) {
     SetService(r.service);
-    Flow().flow_arg_a = r.arg_a;
-    Flow().flow_result = 0;
-    Options().slots_mode = r.slots_mode;
+    Flow().flowArgA = r.arg_a;
+    Flow().flowResult = 0;
+    Options().slotsMode = r.slots_mode;
     At(SystemFlow::kStateHost, host_step::kWaitForSession);
-    Flow().flow_host_failed = 0;
+    Flow().flowHostFailed = 0;
     RunSystemFlowStates(g(), flow_);
     EXPECT_EQ(Pending(), r.pending_state) << r.service;
     if (r.pending_state == F::kStateHost) {
-      EXPECT_EQ(Flow().flow_step.pending, r.pending_step) << r.service;
+      EXPECT_EQ(Flow().flowStep.pending, r.pending_step) << r.service;
     }
-    EXPECT_EQ(Flow().flow_result, r.result) << r.service;
-    EXPECT_EQ(Flow().flow_host_failed, r.service <= 0 ? 1 : 0);
+    EXPECT_EQ(Flow().flowResult, r.result) << r.service;
+    EXPECT_EQ(Flow().flowHostFailed, r.service <= 0 ? 1 : 0);
   }
   // The friends interface ends the conversation with code 1 once it has closed.
   At(SystemFlow::kStateHost, host_step::kFriendsUi);
   Frame();
   EXPECT_EQ(xam::FriendsUiCalls(), 1u);
   Frame();
-  EXPECT_EQ(Flow().flow_result, 1u);
+  EXPECT_EQ(Flow().flowResult, 1u);
 }
 
 // ---- State 4 -----------------------------------------------------------------------------------
@@ -519,22 +519,22 @@ TEST_F(FlowStatesTest, StartStateOffersThePanelOnceAndStartsTheLayer) {
   xnet::ScriptedQos qos(g());
   qos.nat_type = kNatModerate;  // not open: the panel is offered
   // Mode 1 never shows the panel.
-  Flow().flow_mode = 1;
+  Flow().flowMode = 1;
   Enter(SystemFlow::kStateStart);
   Frame();
   EXPECT_EQ(CallCount(PanelBuildItemsFromTableJAddress), 0u);
   EXPECT_EQ(Step(), start_step::kStartLayer);
   // Mode 0: the panel once per flow object.
-  Flow().flow_mode = 0;
+  Flow().flowMode = 0;
   Enter(SystemFlow::kStateStart);
   Frame();
   EXPECT_EQ(CallCount(PanelBuildItemsFromTableJAddress), 1u);
-  EXPECT_EQ(Flow().flow_phase, 20u);
-  g().ref<Widget>(Member(offsetof(SystemFlow, flow_panel_a))).closedByBack = 1;
+  EXPECT_EQ(Flow().flowPhase, 20u);
+  g().ref<Widget>(Member(offsetof(SystemFlow, flowPanelA))).closedByBack = 1;
   Frame();
   EXPECT_EQ(Step(), start_step::kPause);
-  EXPECT_EQ(Flow().flow_timer_a.count, 12);
-  Flow().flow_timer_a.count = 0;
+  EXPECT_EQ(Flow().flowTimerA.count, 12);
+  Flow().flowTimerA.count = 0;
   Frame();
   EXPECT_EQ(Step(), start_step::kStartLayer);
   Enter(SystemFlow::kStateStart);
@@ -542,7 +542,7 @@ TEST_F(FlowStatesTest, StartStateOffersThePanelOnceAndStartsTheLayer) {
   EXPECT_EQ(CallCount(PanelBuildItemsFromTableJAddress), 1u);
   EXPECT_EQ(Step(), start_step::kStartLayer);
   // Cancel is ignored without FlowArgF; an idle service hands over to state 2 in the same frame.
-  Flow().flow_arg_f = 0;
+  Flow().flowArgF = 0;
   SetServiceState(1);
   Frame(0x800000);
   EXPECT_EQ(Step(), start_step::kWaitForIdle);
@@ -575,8 +575,8 @@ TEST_F(FlowStatesTest, SessionStartMasksAndFailure) {
       {0, 1, {{0, 1}, {3, 3}}, 0b1010, kUnset},
   };
   for (const Row& r : rows) {
-    Flow().flow_arg_a = r.arg_a;
-    Flow().flow_arg_d = r.arg_d;
+    Flow().flowArgA = r.arg_a;
+    Flow().flowArgD = r.arg_d;
     for (auto [slot, pad] : r.pads) PlayerSetup::SetPad(g(), setup, slot, pad);
     g().set_u32(kLocalPlayerSlots, kUnset);
     EXPECT_EQ(StartSessionForFlow(g(), flow_) & 0xFF, 1u);
@@ -586,10 +586,10 @@ TEST_F(FlowStatesTest, SessionStartMasksAndFailure) {
   }
   // A failed start ends the conversation with code 2 and no shutdown.
   xam::SetUser(2, {});
-  Flow().flow_panel_shown = 1;
+  Flow().flowPanelShown = 1;
   Enter(SystemFlow::kStateStart);
   Frame();
-  EXPECT_EQ(Flow().flow_result, 2u);
+  EXPECT_EQ(Flow().flowResult, 2u);
   EXPECT_EQ(State(), SystemFlow::kStateIdle);
   size_t releases = ServiceCalls(xs::kServiceRelease);
   Frame();
@@ -604,14 +604,14 @@ TEST_F(FlowStatesTest, CancelledStartShutsTheSessionDown) {
   SetServiceState(kServiceCreated);
   script().search_query2 = 0;  // the search task is still running
   Frame();
-  EXPECT_EQ(Flow().flow_phase, 16u);
+  EXPECT_EQ(Flow().flowPhase, 16u);
   EXPECT_EQ(Calls(Object::kSearch, xs::kSearchRelease), 0u);  // created session: keep the task
   EXPECT_EQ(ServiceCalls(xs::kServiceApplyFlag), 1u);
   EXPECT_FALSE(ShutDown());
   SetService(kServiceNone);
   Frame();
   EXPECT_TRUE(ShutDown());
-  EXPECT_EQ(Flow().flow_result, 2u);
+  EXPECT_EQ(Flow().flowResult, 2u);
 }
 
 // ---- State 7 -----------------------------------------------------------------------------------
@@ -627,14 +627,14 @@ TEST_F(FlowStatesTest, PlayerListFollowsThePlayersAndRoutesAPick) {
   players(1);
   Enter(SystemFlow::kStatePlayerList);
   Frame(0x20);  // one player: the row wraps to itself, without sound
-  EXPECT_EQ(Flow().flow_phase, 17u);
+  EXPECT_EQ(Flow().flowPhase, 17u);
   EXPECT_TRUE(Sounds().empty());
   players(3);
   Frame();
-  Flow().flow_list_selected = 2;
+  Flow().flowListSelected = 2;
   players(2);  // one leaves
   Frame();
-  EXPECT_EQ(Flow().flow_list_selected, 1u);
+  EXPECT_EQ(Flow().flowListSelected, 1u);
 
   struct Row {
     uint32_t ways;
@@ -649,12 +649,12 @@ TEST_F(FlowStatesTest, PlayerListFollowsThePlayersAndRoutesAPick) {
   };
   for (const Row& r : rows) {
     players(2, r.ways);
-    ProgressDataView(g()).tail.stage_type = r.next_stage;
-    Flow().flow_arg_a = 9;
+    ProgressDataView(g()).tail.stageType = r.next_stage;
+    Flow().flowArgA = 9;
     At(SystemFlow::kStatePlayerList, 0);
     Frame(0x1000);
     EXPECT_EQ(Pending(), r.state) << r.ways;
-    EXPECT_EQ(Flow().flow_arg_a, r.arg_a) << r.ways;
+    EXPECT_EQ(Flow().flowArgA, r.arg_a) << r.ways;
     EXPECT_EQ(Sounds().back(), r.sound) << r.ways;
   }
 }
@@ -666,7 +666,7 @@ TEST_F(FlowStatesTest, ControllerAssignment) {
   auto dialog = [this](uint32_t k) -> Widget& {
     return g().ref<Widget>(SystemFlow::DialogWidget(flow_, k));
   };
-  for (uint32_t k = 0; k < 4; ++k) dialog(k).input.member_index = int8_t(k);  // as constructed
+  for (uint32_t k = 0; k < 4; ++k) dialog(k).input.memberIndex = int8_t(k);  // as constructed
   GuestAddr setup = GetPlayerSetup(g());
   Enter(SystemFlow::kStateAssignPads);
   Frame(0x400000);  // widget 0 not shown yet: nothing
@@ -693,24 +693,24 @@ TEST_F(FlowStatesTest, ControllerAssignment) {
 
 TEST_F(FlowStatesTest, OneChoiceMenus) {
   Fake(OpenSystemUiForActivePadAddress, [](rex::Guest) {});
-  GuestAddr menu = Member(offsetof(SystemFlow, flow_menu_b));
+  GuestAddr menu = Member(offsetof(SystemFlow, flowMenuB));
   Enter(SystemFlow::kStateChoiceB);
   Frame();
-  EXPECT_EQ(Flow().flow_result, 0u);
+  EXPECT_EQ(Flow().flowResult, 0u);
   g().ref<Widget>(menu).closedByAccept = 1;
   Frame();
   EXPECT_EQ(CallCount(OpenSystemUiForActivePadAddress), 1u);
-  EXPECT_EQ(Flow().flow_result, 1u);
+  EXPECT_EQ(Flow().flowResult, 1u);
   EXPECT_EQ(State(), SystemFlow::kStateIdle);
 
-  GuestAddr panel = Member(offsetof(SystemFlow, flow_panel_g));
+  GuestAddr panel = Member(offsetof(SystemFlow, flowPanelG));
   g().ref<Widget>(panel).closedByAccept = 1;
   g().ref<Widget>(panel).selectedIndex = 1;
-  Flow().flow_arg_a = 5;
+  Flow().flowArgA = 5;
   Enter(SystemFlow::kStateChoiceG);
   Frame();
   EXPECT_EQ(Pending(), SystemFlow::kStatePlayerList);
-  EXPECT_EQ(Flow().flow_arg_a, 5u);
+  EXPECT_EQ(Flow().flowArgA, 5u);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{1, 69}));
   // The choice was acted on and the panel hidden, which cleared its result flags.
   EXPECT_EQ(g().ref<Widget>(panel).closedByAccept, 0);
@@ -719,21 +719,21 @@ TEST_F(FlowStatesTest, OneChoiceMenus) {
   Enter(SystemFlow::kStateChoiceG);
   Frame();
   EXPECT_EQ(Pending(), SystemFlow::kStateFind);
-  EXPECT_EQ(Flow().flow_arg_a, 0u);
+  EXPECT_EQ(Flow().flowArgA, 0u);
 }
 
 TEST_F(FlowStatesTest, ConnectionLost) {
   // The connection check counts down before it shows its warning.
   image().U32(kConnectionWarningCountdown, 100);
   // Forced by the driver: the warning is checked until it has been shown.
-  Flow().flow_lost = 1;
+  Flow().flowLost = 1;
   Enter(SystemFlow::kStateConnectionLost);
   Frame();
   Frame();
   EXPECT_EQ(g().u32(kConnectionWarningCountdown), 98u);
   EXPECT_EQ(Step(), lost_step::kWarn);
   // Posted directly: no check; the state polls until the service is gone.
-  Flow().flow_lost = 0;
+  Flow().flowLost = 0;
   Enter(SystemFlow::kStateConnectionLost);
   SetServiceState(2);
   Frame();
@@ -743,12 +743,12 @@ TEST_F(FlowStatesTest, ConnectionLost) {
   SetServiceState(4);
   Frame();
   EXPECT_EQ(ServiceCalls(xs::kServiceApplyFlag), 1u);
-  EXPECT_EQ(Flow().flow_result, 0u);
+  EXPECT_EQ(Flow().flowResult, 0u);
   EXPECT_FALSE(ShutDown());
   SetServiceState(kServiceIdle);
   Frame();
   EXPECT_TRUE(ShutDown());
-  EXPECT_EQ(Flow().flow_result, 2u);
+  EXPECT_EQ(Flow().flowResult, 2u);
   EXPECT_EQ(State(), SystemFlow::kStateIdle);
 }
 

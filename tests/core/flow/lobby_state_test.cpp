@@ -58,7 +58,7 @@ class LobbyStateTest : public SessionServices<SessionTest> {
     for (uint32_t slot : {1u, 16u}) g().set_u32(vtable + 4 * slot, noop);
     SetFlowMemberClasses(g(), flow_, vtable);
     InitFlowTimers(g(), flow_);
-    Flow().flow_arg_f = 1;
+    Flow().flowArgF = 1;
     InstallVoiceBank();
     SignInActivePad();
     for (GuestAddr a :
@@ -90,24 +90,24 @@ class LobbyStateTest : public SessionServices<SessionTest> {
 
   // The flow in the lobby state, entering `step` at its next run.
   void At(int16_t step) {
-    auto& s = Flow().flow_state;
+    auto& s = Flow().flowState;
     s.current = SystemFlow::kStateLobby;
     s.pending = SystemFlow::kStateLobby;
     s.first = 0;
     s.changed = 0;
-    StateLatchInit(g(), Member(offsetof(SystemFlow, flow_step)), step);
+    StateLatchInit(g(), Member(offsetof(SystemFlow, flowStep)), step);
   }
   void Frame(uint32_t pressed = 0, uint32_t held = 0) {
-    Flow().flow_input.pad.pressed = pressed;
-    Flow().flow_input.pad.held = held | pressed;
+    Flow().flowInput.pad.pressed = pressed;
+    Flow().flowInput.pad.held = held | pressed;
     UpdateSystemFlow(g(), flow_);
-    Flow().flow_input.pad = {};
+    Flow().flowInput.pad = {};
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
-  int16_t Step() { return Flow().flow_step.current; }
-  int16_t Pending() { return Flow().flow_step.pending; }
+  int16_t Step() { return Flow().flowStep.current; }
+  int16_t Pending() { return Flow().flowStep.pending; }
 
   std::vector<Sent> SentOfType(uint32_t type) {
     std::vector<Sent> out;
@@ -144,18 +144,18 @@ class LobbyStateTest : public SessionServices<SessionTest> {
 // -----------------------------------------------------------------------------------
 
 TEST_F(LobbyStateTest, StartGoesToTheLobbyOrWaitsForTheSessionAfterALeftLobby) {
-  Flow().flow_selected_member = 1;
+  Flow().flowSelectedMember = 1;
   At(kStart);
   Frame();
   EXPECT_EQ(Step(), kLobby);
-  EXPECT_EQ(Flow().flow_phase, 5u);
-  EXPECT_EQ(Flow().flow_selected_member, 0);
-  Flow().flow_arg_e = 1;
+  EXPECT_EQ(Flow().flowPhase, 5u);
+  EXPECT_EQ(Flow().flowSelectedMember, 0);
+  Flow().flowArgE = 1;
   At(kStart);
   Frame();
   EXPECT_EQ(Step(), kAfterLobby);
-  EXPECT_EQ(Flow().flow_arg_e, 0);
-  EXPECT_EQ(Flow().flow_phase, 14u);
+  EXPECT_EQ(Flow().flowArgE, 0);
+  EXPECT_EQ(Flow().flowPhase, 14u);
 }
 
 TEST_F(LobbyStateTest, DropPairNeedsOneHeldAndTheOtherNewlyPressed) {
@@ -171,19 +171,19 @@ TEST_F(LobbyStateTest, DropPairNeedsOneHeldAndTheOtherNewlyPressed) {
   for (const auto& c : cases) {
     At(kLobby);
     Frame();
-    Flow().flow_selected_member = 1;
-    Flow().flow_input.pad.held = c.held;
-    Flow().flow_input.pad.pressed = c.pressed;
+    Flow().flowSelectedMember = 1;
+    Flow().flowInput.pad.held = c.held;
+    Flow().flowInput.pad.pressed = c.pressed;
     UpdateSystemFlow(g(), flow_);
     EXPECT_EQ(Step(), c.step) << std::hex << c.held << " " << c.pressed;
   }
   // The dialog names the selected entry; choice 0 drops it and the lobby returns after a pause.
   At(kLobby);
   Frame();
-  Flow().flow_selected_member = 1;
+  Flow().flowSelectedMember = 1;
   Frame(kDropB, kDropA);
-  EXPECT_EQ(Flow().flow_phase, 24u);
-  GuestAddr panel = Member(offsetof(SystemFlow, flow_panel_e));
+  EXPECT_EQ(Flow().flowPhase, 24u);
+  GuestAddr panel = Member(offsetof(SystemFlow, flowPanelE));
   EXPECT_EQ(g().ref<MessagePanel>(panel).senderId, kRemoteXuid);
   g().ref<Widget>(panel).closedByAccept = 1;
   Frame();
@@ -195,7 +195,7 @@ TEST_F(LobbyStateTest, DropPairNeedsOneHeldAndTheOtherNewlyPressed) {
   // An entry of this console is never dropped: sound 339 and the lobby stays.
   At(kLobby);
   Frame();
-  Flow().flow_selected_member = 0;
+  Flow().flowSelectedMember = 0;
   Frame(kDropB, kDropA);
   EXPECT_EQ(Step(), kLobby);
   EXPECT_EQ(Sounds().back(), uint32_t(kSoundRefused));
@@ -229,19 +229,19 @@ TEST_F(LobbyStateTest, SelectionWrapsAtBothEndsAndIsClampedToTheList) {
   At(kLobby);
   Frame();
   Frame(kUp);
-  EXPECT_EQ(Flow().flow_selected_member, 1) << "up from the first entry";
+  EXPECT_EQ(Flow().flowSelectedMember, 1) << "up from the first entry";
   Frame(kFlowButtonNext);
-  EXPECT_EQ(Flow().flow_selected_member, 0) << "down from the last entry";
-  Flow().flow_selected_member = 5;  // entries left
+  EXPECT_EQ(Flow().flowSelectedMember, 0) << "down from the last entry";
+  Flow().flowSelectedMember = 5;  // entries left
   Frame();
-  EXPECT_EQ(Flow().flow_selected_member, 1);
+  EXPECT_EQ(Flow().flowSelectedMember, 1);
 }
 
 TEST_F(LobbyStateTest, ModeOneIgnoresTheHostCommandsAndEndsWhenTheMatchStarts) {
   script().query11 = 1;
   script().query20 = 1;
   SetSessionEventReceived(g(), SessionEvent::k4);
-  Flow().flow_mode = 1;
+  Flow().flowMode = 1;
   At(kLobby);
   Frame();
   Frame(kSettings | kFriends);
@@ -255,11 +255,11 @@ TEST_F(LobbyStateTest, ModeOneIgnoresTheHostCommandsAndEndsWhenTheMatchStarts) {
   // The upkeep's membership sounds (the ready change) share the frame with the start sound.
   const std::vector<uint32_t> sounds = Sounds();
   EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 366u), 1);
-  EXPECT_EQ(Flow().flow_result, 0u) << "until the service runs the match";
+  EXPECT_EQ(Flow().flowResult, 0u) << "until the service runs the match";
   script().state = 6;
   Frame();
-  EXPECT_EQ(Flow().flow_result, 1u);
-  EXPECT_EQ(Flow().flow_state.current, 0);
+  EXPECT_EQ(Flow().flowResult, 1u);
+  EXPECT_EQ(Flow().flowState.current, 0);
   EXPECT_TRUE(SentOfType(6).empty());
 }
 
@@ -274,7 +274,7 @@ TEST_F(LobbyStateTest, ReadyConsoleCancelsItsReadiness) {
   library().member(0).query15 = 0;
   Frame(kFlowButtonCancel);
   EXPECT_EQ(Step(), kLeaveDialog);
-  EXPECT_EQ(Flow().flow_phase, 23u);
+  EXPECT_EQ(Flow().flowPhase, 23u);
 }
 
 // ---- The timing agreement
@@ -284,7 +284,7 @@ TEST_F(LobbyStateTest, GuestReportsEverySixtyFramesAndStoresTheHostsTiming) {
   MatchRunning();
   GuestAddr d = kMemberRecords;  // the host's entry has reported its figures
   library().member(1).record = d;
-  g().ref<MemberRecord>(d).round_trip = 70;
+  g().ref<MemberRecord>(d).roundTrip = 70;
   SyncProperty(0x80140000u);  // not decided
   At(kTiming);
   Frame();
@@ -296,10 +296,10 @@ TEST_F(LobbyStateTest, GuestReportsEverySixtyFramesAndStoresTheHostsTiming) {
   EXPECT_EQ(SentOfType(6).size(), 1u);
   Frame();
   EXPECT_EQ(SentOfType(6).size(), 2u);
-  EXPECT_EQ(Flow().flow_result, 0u);
+  EXPECT_EQ(Flow().flowResult, 0u);
   SyncProperty(0x09140000u);
   Frame();
-  EXPECT_EQ(Flow().flow_result, 1u);
+  EXPECT_EQ(Flow().flowResult, 1u);
   EXPECT_EQ(g().u32(kInputDelayDefault), 9u);
 }
 
@@ -319,13 +319,13 @@ TEST_F(LobbyStateTest, SlotOrderPathNeverStoresTheMarkerAndEndsWithTheRecomputed
   EXPECT_EQ(SentOfType(10)[0].payload[0], 0u);
   Frames(60);
   EXPECT_EQ(SentOfType(10).size(), 2u);
-  EXPECT_EQ(Flow().flow_result, 0u);
+  EXPECT_EQ(Flow().flowResult, 0u);
   GuestAddr confirm = Alloc(16);
   g().set_u8(confirm, 1);
   g().set_u8(confirm + 1, 0x02);  // the guest's entry 1
   OnSessionEvent10(g(), kRemoteXuid, confirm, 13);
   Frame();
-  EXPECT_EQ(Flow().flow_result, 1u);
+  EXPECT_EQ(Flow().flowResult, 1u);
   uint32_t timing = IntProperty(kSyncProperty) >> 24;
   EXPECT_LT(timing, 0x80u);
   EXPECT_EQ(g().u32(kInputDelayDefault), std::clamp(timing, 1u, 36u));
@@ -340,7 +340,7 @@ TEST_F(LobbyStateTest, GuestWithoutAHostIndexConfirmsTheSlotOrderNextFrame) {
   script().designated = -1;
   Frame();
   EXPECT_TRUE(SentOfType(10).empty());
-  EXPECT_LE(Flow().flow_timer_a.count, 0) << "the timer is not restarted";
+  EXPECT_LE(Flow().flowTimerA.count, 0) << "the timer is not restarted";
   script().designated = 1;
   RefreshSessionMemberTable(g());
   Frame();
@@ -366,23 +366,23 @@ TEST_F(LobbyStateTest, ErrorStepsShutDownThenWaitForCancel) {
   for (const auto& c : cases) {
     script().state = 3;
     size_t ended = Calls(xs::Object::kService, 5);
-    Flow().flow_result = 0;
+    Flow().flowResult = 0;
     At(c.step);
     Frame();
-    EXPECT_EQ(Flow().flow_phase, 16u);
+    EXPECT_EQ(Flow().flowPhase, 16u);
     EXPECT_EQ(Calls(xs::Object::kService, 5), ended + 1) << c.step;
     script().state = 0;
     Frame();
     Frame();
     EXPECT_EQ(Step(), c.step + 1);
-    EXPECT_EQ(Flow().flow_phase, c.phase) << c.step;
-    Flow().flow_arg_f = 0;
+    EXPECT_EQ(Flow().flowPhase, c.phase) << c.step;
+    Flow().flowArgF = 0;
     Frame(kFlowButtonCancel);
-    EXPECT_EQ(Flow().flow_result, 0u) << "without FlowArgF the dialog stays";
-    Flow().flow_arg_f = 1;
+    EXPECT_EQ(Flow().flowResult, 0u) << "without FlowArgF the dialog stays";
+    Flow().flowArgF = 1;
     Frame(kFlowButtonCancel);
-    EXPECT_EQ(Flow().flow_result, 2u);
-    EXPECT_EQ(Flow().flow_state.current, 0);
+    EXPECT_EQ(Flow().flowResult, 2u);
+    EXPECT_EQ(Flow().flowState.current, 0);
   }
 }
 
@@ -406,7 +406,7 @@ TEST_F(LobbyStateTest, ErrorPathsFromTheLobbyAndTheMatchStart) {
   At(kAllMeasured);
   Frame();
   EXPECT_EQ(Pending(), kWaitForSession);
-  EXPECT_EQ(Flow().flow_phase, 15u);
+  EXPECT_EQ(Flow().flowPhase, 15u);
 }
 
 TEST_F(LobbyStateTest, WaitingForTheSessionReturnsToTheLobbyOrEndsInADialog) {

@@ -48,7 +48,7 @@ class MatchAcceptTest : public SessionServices<SessionTest> {
     Fake(open, [](rex::Guest) {});
     SetFlowMemberClasses(g(), flow_, vtable);
     InitFlowTimers(g(), flow_);
-    Flow().flow_arg_f = 1;
+    Flow().flowArgF = 1;
     SignInActivePad();
     for (GuestAddr a : {Widget::RequestState4Address}) {
       Fake(a, [](rex::Guest) {});
@@ -67,7 +67,7 @@ class MatchAcceptTest : public SessionServices<SessionTest> {
       return 0;
     };
     AddMember(LocalXuid(), true);
-    AttachRecord(0, 0).probe_done = 1;
+    AttachRecord(0, 0).probeDone = 1;
     AddMember(0x21, false, 1, 5);
     AttachRecord(1, 1);
     library().SetContext(10, {{10, 0}});  // context 10 readable and not 1: the session goes on
@@ -85,29 +85,29 @@ class MatchAcceptTest : public SessionServices<SessionTest> {
   SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
   GuestAddr Member(size_t offset) { return flow_ + uint32_t(offset); }
   DisplayObject55& Display() {
-    return g().ref<DisplayObject55>(Member(offsetof(SystemFlow, flow_display)));
+    return g().ref<DisplayObject55>(Member(offsetof(SystemFlow, flowDisplay)));
   }
   MemberRecord& AttachRecord(uint32_t index, uint32_t slot) {
     return g().ref<MemberRecord>(SessionTest::AttachRecord(index, slot));
   }
 
   void Enter() {
-    StateLatchInit(g(), Member(offsetof(SystemFlow, flow_state)), SystemFlow::kStateAcceptance);
+    StateLatchInit(g(), Member(offsetof(SystemFlow, flowState)), SystemFlow::kStateAcceptance);
   }
   // The state already running, at the first run of `step`.
   void At(int16_t step) {
-    auto& s = Flow().flow_state;
+    auto& s = Flow().flowState;
     s.current = s.pending = SystemFlow::kStateAcceptance;
     s.first = 0;
-    StateLatchInit(g(), Member(offsetof(SystemFlow, flow_step)), step);
+    StateLatchInit(g(), Member(offsetof(SystemFlow, flowStep)), step);
   }
   void Frame(uint32_t pressed = 0) {
-    Flow().flow_input.pad.pressed = pressed;
+    Flow().flowInput.pad.pressed = pressed;
     UpdateSystemFlow(g(), flow_);
-    Flow().flow_input.pad.pressed = 0;
+    Flow().flowInput.pad.pressed = 0;
   }
-  int16_t State() { return Flow().flow_state.current; }
-  int16_t Step() { return Flow().flow_step.current; }
+  int16_t State() { return Flow().flowState.current; }
+  int16_t Step() { return Flow().flowStep.current; }
   // The other console leaves: only this console's entry is left.
   void OtherConsoleLeaves() {
     library().member(1).absent = true;
@@ -134,7 +134,7 @@ class MatchAcceptTest : public SessionServices<SessionTest> {
 TEST_F(MatchAcceptTest, GuestReportsLatencyEvery30FramesUntilTheHostDecides) {
   script().designated = 1;  // the host is the other console
   RefreshSessionMemberTable(g());
-  Record(1).round_trip = 120;
+  Record(1).roundTrip = 120;
   SyncByte0(0x80);  // not decided yet
   At(kTiming);
   for (int i = 0; i < 61; ++i) Frame();
@@ -158,7 +158,7 @@ TEST_F(MatchAcceptTest, GuestReportsLatencyEvery30FramesUntilTheHostDecides) {
 TEST_F(MatchAcceptTest, HostPublishesTimingAndCopiesTheMatchWords) {
   script().query11 = 1;  // this console hosts
   RefreshSessionMemberTable(g());
-  Record(1).tie_break = 100;  // the other console reported: 5 latency steps
+  Record(1).tieBreak = 100;  // the other console reported: 5 latency steps
   SyncByte0(0x80, 20);
   SetIntProperty(0x1000001A, 0x1111);
   SetIntProperty(0x1000001B, 0x2222);
@@ -169,7 +169,7 @@ TEST_F(MatchAcceptTest, HostPublishesTimingAndCopiesTheMatchWords) {
   EXPECT_EQ(IntProperty(kSyncProperty) >> 24, 25u) << "base 20 + 5 steps";
   EXPECT_EQ(g().u32(kInputDelayDefault), 25u);
   EXPECT_EQ(Sent(6), 0u) << "the host reports to nobody";
-  EXPECT_EQ(Flow().flow_result, 1u);
+  EXPECT_EQ(Flow().flowResult, 1u);
   EXPECT_EQ(State(), SystemFlow::kStateIdle);
   GuestAddr state = GetGameState(g());
   EXPECT_EQ(g().u32(state + kGameStateMatchWordB), 0x1111u);
@@ -182,7 +182,7 @@ TEST_F(MatchAcceptTest, GuestRemindsTheHostThenStartsWithTheReceivedSetup) {
   library().member(0).query15 = 0;  // this console is not ready yet
   At(kWaitReady);
   for (int i = 0; i < 121; ++i) Frame();
-  EXPECT_EQ(Flow().flow_phase, 3u);
+  EXPECT_EQ(Flow().flowPhase, 3u);
   EXPECT_EQ(Sent(8), 2u) << "frames 60 and 120";
   EXPECT_EQ(library().CallCount(xs::Object::kMember, xs::kMemberSetReady), 0u);
 
@@ -194,12 +194,12 @@ TEST_F(MatchAcceptTest, GuestRemindsTheHostThenStartsWithTheReceivedSetup) {
   Frame();
   EXPECT_GE(library().CallCount(xs::Object::kMember, xs::kMemberSetReady), 1u);
   script().query20 = 1;
-  Record(1).probe_done = 1;
+  Record(1).probeDone = 1;
   SyncByte0(3);
   Frame();  // every console is ready
-  EXPECT_EQ(Flow().flow_result, 0u);
+  EXPECT_EQ(Flow().flowResult, 0u);
   Frame();  // the service is in state 6: match table, reports, timing byte, setup copied
-  EXPECT_EQ(Flow().flow_result, 1u);
+  EXPECT_EQ(Flow().flowResult, 1u);
   EXPECT_EQ(State(), SystemFlow::kStateIdle);
   EXPECT_EQ(g().u8(GetProgressData(g()) + offsetof(ProgressData, tail) + 159), 159);
   EXPECT_EQ(g().u32(kInputDelayDefault), 3u);
@@ -210,7 +210,7 @@ TEST_F(MatchAcceptTest, APlayerWithoutEntryCountsAsReported) {
   AttachRecord(2, 2);
   RefreshSessionMemberTable(g());
   ASSERT_EQ(GetSessionMemberCount(g()), 3u);
-  Record(1).probe_done = 1;
+  Record(1).probeDone = 1;
   At(kAllReported);
   Frame();
   EXPECT_EQ(Step(), kAllReported) << "the third player has not reported";
@@ -221,11 +221,11 @@ TEST_F(MatchAcceptTest, APlayerWithoutEntryCountsAsReported) {
 }
 
 TEST_F(MatchAcceptTest, ChallengedConsoleRefusesAtOnceWithoutADialog) {
-  Flow().flow_arg_j = 1;
+  Flow().flowArgJ = 1;
   Enter();
   Frame();  // route, intro (its display object is done at once), the accept menu
-  EXPECT_EQ(Flow().flow_phase, 3u);
-  GuestAddr menu = Member(offsetof(SystemFlow, flow_menu_a));
+  EXPECT_EQ(Flow().flowPhase, 3u);
+  GuestAddr menu = Member(offsetof(SystemFlow, flowMenuA));
   // The prompt names the challenger (entry 1) with its link quality.
   EXPECT_EQ(stl::WString::Read(g(), menu + offsetof(SessionPromptPanel, name)),
             ReadGuestWideString(base(), SessionMemberGetName(g(), 1), 64));
@@ -235,25 +235,25 @@ TEST_F(MatchAcceptTest, ChallengedConsoleRefusesAtOnceWithoutADialog) {
   Frame();
   EXPECT_EQ(library().CallCount(xs::Object::kMember, xs::kMemberQuery20), 1u) << "entry 1 dropped";
   Frame();
-  EXPECT_EQ(Flow().flow_result, 2u);
+  EXPECT_EQ(Flow().flowResult, 2u);
   EXPECT_EQ(State(), SystemFlow::kStateIdle);
-  EXPECT_EQ(Flow().flow_phase, 3u) << "no dialog page";
+  EXPECT_EQ(Flow().flowPhase, 3u) << "no dialog page";
   EXPECT_FALSE(ShutDown());
   EXPECT_EQ(Display().latch.pending, DisplayObject55::kFadingOut) << "the panel hides";
 }
 
 TEST_F(MatchAcceptTest, ChallengedConsoleAcceptsAndWaits) {
-  Flow().flow_arg_j = 1;
+  Flow().flowArgJ = 1;
   Enter();
   Frame();
-  GuestAddr menu = Member(offsetof(SystemFlow, flow_menu_a));
+  GuestAddr menu = Member(offsetof(SystemFlow, flowMenuA));
   g().ref<Widget>(menu).closedByAccept = 1;
   g().ref<Widget>(menu).selectedIndex = 0;
   Frame();
   Frame();
   EXPECT_EQ(Step(), kWaitReady);
-  EXPECT_EQ(Flow().flow_phase, 4u);
-  EXPECT_EQ(Flow().flow_result, 0u);
+  EXPECT_EQ(Flow().flowPhase, 4u);
+  EXPECT_EQ(Flow().flowResult, 0u);
 }
 
 TEST_F(MatchAcceptTest, AConsoleLeavingEndsTheSession) {
@@ -262,8 +262,8 @@ TEST_F(MatchAcceptTest, AConsoleLeavingEndsTheSession) {
     StartLayer();
     library().member(1).absent = false;
     script().member_count.reset();
-    Flow().flow_result = 0;
-    Flow().flow_arg_j = challenged;
+    Flow().flowResult = 0;
+    Flow().flowArgJ = challenged;
     script().state = 3;
     At(kWaitReady);
     Frame();
@@ -272,22 +272,22 @@ TEST_F(MatchAcceptTest, AConsoleLeavingEndsTheSession) {
     Frame();  // lost
     Frame();  // the session winds down
     if (challenged) {
-      EXPECT_EQ(Flow().flow_result, 2u) << "at once";
+      EXPECT_EQ(Flow().flowResult, 2u) << "at once";
       EXPECT_EQ(State(), SystemFlow::kStateIdle);
-      EXPECT_EQ(Flow().flow_phase, 4u);
+      EXPECT_EQ(Flow().flowPhase, 4u);
       EXPECT_FALSE(ShutDown()) << "the other console's leaving ends it, not this one";
       continue;
     }
-    EXPECT_EQ(Flow().flow_phase, 16u);
+    EXPECT_EQ(Flow().flowPhase, 16u);
     script().state = 0;
     Frame();
     Frame();
     EXPECT_TRUE(ShutDown());
     EXPECT_EQ(Calls(Object::kService, xs::kServiceRelease), 1u);
-    EXPECT_EQ(Flow().flow_phase, 7u);
-    EXPECT_EQ(Flow().flow_result, 0u) << "the message stays until cancelled";
+    EXPECT_EQ(Flow().flowPhase, 7u);
+    EXPECT_EQ(Flow().flowResult, 0u) << "the message stays until cancelled";
     Frame(kFlowButtonCancel);
-    EXPECT_EQ(Flow().flow_result, 2u);
+    EXPECT_EQ(Flow().flowResult, 2u);
     EXPECT_EQ(State(), SystemFlow::kStateIdle);
   }
 }

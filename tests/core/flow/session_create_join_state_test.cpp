@@ -42,7 +42,7 @@ class CreateJoinStateTest : public SessionServices<SessionTest> {
       return 0;
     };
     flow_ = Alloc(sizeof(SystemFlow));
-    Flow().flow_arg_f = 1;
+    Flow().flowArgF = 1;
     StartLayer();
   }
 
@@ -55,14 +55,14 @@ class CreateJoinStateTest : public SessionServices<SessionTest> {
 
   SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
   void Enter() {
-    StateLatchInit(g(), flow_ + offsetof(SystemFlow, flow_state), SystemFlow::kStateCreateJoin);
+    StateLatchInit(g(), flow_ + offsetof(SystemFlow, flowState), SystemFlow::kStateCreateJoin);
   }
   // The flow driver's passes of one frame.
   void Frame(uint32_t pressed = 0) {
-    Flow().flow_input.pad.pressed = pressed;
+    Flow().flowInput.pad.pressed = pressed;
     for (int pass = 0; pass < 20 && (RunSystemFlowStates(g(), flow_) & 0xFF) == 0; ++pass) {
     }
-    Flow().flow_input.pad.pressed = 0;
+    Flow().flowInput.pad.pressed = 0;
   }
   // Frames until sub-state `step` (at most `limit`); answers the frames run.
   int FramesUntilStep(int16_t step, int limit = 400) {
@@ -73,9 +73,9 @@ class CreateJoinStateTest : public SessionServices<SessionTest> {
     }
     return n;
   }
-  int16_t Step() { return Flow().flow_step.current; }
-  int16_t PendingState() { return Flow().flow_state.pending; }
-  uint32_t Phase() { return Flow().flow_phase; }
+  int16_t Step() { return Flow().flowStep.current; }
+  int16_t PendingState() { return Flow().flowState.pending; }
+  uint32_t Phase() { return Flow().flowPhase; }
   size_t Joins() { return Calls(Object::kService, xs::kServiceJoinSearchResult); }
 
   // A search with one result for the guest's join.
@@ -96,11 +96,11 @@ class CreateJoinStateTest : public SessionServices<SessionTest> {
   }
   // The flow at the first run of sub-state `step`.
   void At(int16_t step) {
-    auto& s = Flow().flow_state;
+    auto& s = Flow().flowState;
     s.current = SystemFlow::kStateCreateJoin;
     s.pending = SystemFlow::kStateCreateJoin;
     s.first = 0;
-    StateLatchInit(g(), flow_ + offsetof(SystemFlow, flow_step), step);
+    StateLatchInit(g(), flow_ + offsetof(SystemFlow, flowStep), step);
   }
 
   xnet::ScriptedQos qos_{g()};
@@ -110,11 +110,11 @@ class CreateJoinStateTest : public SessionServices<SessionTest> {
 
 TEST_F(CreateJoinStateTest, ThreeAttemptsMakeTwoStartCallsThenTheFailureDialog) {
   SearchDone();
-  Flow().flow_chosen_result = 0;
+  Flow().flowChosenResult = 0;
   Enter();
   Frame();
   EXPECT_EQ(Joins(), 1u) << "the first pass of the attempts starts at once";
-  EXPECT_EQ(Flow().flow_attempts, 2);
+  EXPECT_EQ(Flow().flowAttempts, 2);
   EXPECT_EQ(FramesUntilStep(kShutDownFailed), 120) << "60 frames before each further pass";
   EXPECT_EQ(Joins(), 2u);
   EXPECT_EQ(g().u32(kSessionService), 0u) << "shut down before the dialog";
@@ -124,7 +124,7 @@ TEST_F(CreateJoinStateTest, ThreeAttemptsMakeTwoStartCallsThenTheFailureDialog) 
   Frame();
   EXPECT_EQ(Step(), kDialogFailed) << "the dialog stays until cancelled";
   Frame(0x800000);
-  EXPECT_EQ(Flow().flow_result, 2u);
+  EXPECT_EQ(Flow().flowResult, 2u);
   EXPECT_EQ(PendingState(), SystemFlow::kStateIdle);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{333}));
 }
@@ -163,11 +163,11 @@ TEST_F(CreateJoinStateTest, CancelGoesThroughTheShutdownToItsDialog) {
   Frame();
   EXPECT_EQ(Phase(), 8u);
   Frame(kCancel);
-  EXPECT_EQ(Flow().flow_result, 2u);
+  EXPECT_EQ(Flow().flowResult, 2u);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{333, 333}));
 
   // Without FlowArgF the buttons do nothing.
-  Flow().flow_arg_f = 0;
+  Flow().flowArgF = 0;
   StartLayer();
   SearchDone();  // the shutdown released the search
   Enter();
@@ -178,10 +178,10 @@ TEST_F(CreateJoinStateTest, CancelGoesThroughTheShutdownToItsDialog) {
 TEST_F(CreateJoinStateTest, AnotherProtocolVersionFails) {
   TwoConsoles();
   SetIntProperty(kPropertyInt08, 6);
-  Flow().flow_arg_a = 1;
+  Flow().flowArgA = 1;
   Enter();
   Frame();
-  EXPECT_EQ(Flow().flow_step.pending, kSettle);
+  EXPECT_EQ(Flow().flowStep.pending, kSettle);
   EXPECT_EQ(Joins(), 0u) << "another console is already there";
   EXPECT_EQ(FramesUntilStep(kShutDownFailed), 9) << "eight frames of settling, then the shutdown";
   Frame();
@@ -204,7 +204,7 @@ TEST_P(NatMatrixTest, RemoteConsolesUpToThisOne) {
     uint32_t late = AddMember(0x901, false, 1, 3);
     library().member(late).query6 = int32_t(r.remote);
   }
-  host.probe_done = 0;  // the passing case waits in the next step
+  host.probeDone = 0;  // the passing case waits in the next step
   At(kNatCheck);
   Frame();
   Frame();
@@ -243,14 +243,14 @@ TEST_P(HandOverTest, ByFlowArgA) {
   for (uint32_t i = 0; i < 8; ++i) g().set_u8(header + i, uint8_t(0xA0 + i));
   MemberRecord& host = TwoConsoles();
   if (r.context4) library().SetContext(4, std::pair<uint32_t, uint32_t>{4, *r.context4});
-  Flow().flow_arg_d = r.host;
-  Flow().flow_arg_a = r.arg_a;
-  Flow().flow_arg_j = 1;
+  Flow().flowArgD = r.host;
+  Flow().flowArgA = r.arg_a;
+  Flow().flowArgJ = 1;
   Enter();
   FramesUntilStep(kWaitForConsoles, 20);
   ASSERT_EQ(Step(), kWaitForConsoles);
-  EXPECT_EQ(Flow().flow_arg_a, r.arg_a_after);
-  EXPECT_EQ(Flow().flow_arg_j, r.arg_a_after == 0 ? 0 : 1);
+  EXPECT_EQ(Flow().flowArgA, r.arg_a_after);
+  EXPECT_EQ(Flow().flowArgJ, r.arg_a_after == 0 ? 0 : 1);
   if (r.host) {
     EXPECT_EQ(g().u8(kSessionSlot5Flag), r.arg_a_after);
   }
@@ -264,7 +264,7 @@ TEST_P(HandOverTest, ByFlowArgA) {
   EXPECT_EQ(SessionEventReceived(g(), SessionEvent::k4), r.arg_a_after != 0 ? 1 : 0);
   Frame();
   EXPECT_EQ(PendingState(), SystemFlow::kStateCreateJoin) << "the host's console has not reported yet";
-  host.probe_done = 1;
+  host.probeDone = 1;
   Frame();
   EXPECT_EQ(PendingState(), r.next_state);
 }
@@ -278,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, HandOverTest,
 
 TEST_F(CreateJoinStateTest, ConsoleReportingIncompatibilityFails) {
   MemberRecord& host = TwoConsoles();
-  host.probe_done = 1;
-  host.probe_failed = 1;
+  host.probeDone = 1;
+  host.probeFailed = 1;
   At(kWaitForConsoles);
   Frame();
   Frame();
@@ -288,21 +288,21 @@ TEST_F(CreateJoinStateTest, ConsoleReportingIncompatibilityFails) {
 
 TEST_F(CreateJoinStateTest, RunningSessionMustComeBackWithinTheWait) {
   TwoConsoles();
-  Flow().flow_arg_a = 1;
+  Flow().flowArgA = 1;
   At(kWaitForConsoles);
   Frame();
   EXPECT_EQ(Phase(), 26u);
   script().state = 6;  // running, and the host's entry is not ready
   library().member(0).query15 = 0;
   Frame();
-  EXPECT_EQ(Flow().flow_wait_flag, 1);
-  EXPECT_EQ(Flow().flow_timer_a.count, 300);
+  EXPECT_EQ(Flow().flowWaitFlag, 1);
+  EXPECT_EQ(Flow().flowTimerA.count, 300);
   script().state = 3;  // back: the wait ends
   Frame();
-  EXPECT_EQ(Flow().flow_wait_flag, 0);
+  EXPECT_EQ(Flow().flowWaitFlag, 0);
   script().state = 6;
   Frame();
-  Flow().flow_timer_a.count = 0;
+  Flow().flowTimerA.count = 0;
   script().state = 0;
   Frame();
   Frame();

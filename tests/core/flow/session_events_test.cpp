@@ -24,9 +24,9 @@ constexpr uint64_t kLocal = 0x10, kHost = 0x20, kHostSecond = 0x21, kThird = 0x3
                    kThirdSecond = 0x31, kUnknown = 0x99;
 constexpr uint8_t kPreset = 0xAA;
 // The member records' bytes after their member word, which the handlers write.
-constexpr uint32_t kAfterMember = sizeof(MemberRecord) - offsetof(MemberRecord, join_tick);
+constexpr uint32_t kAfterMember = sizeof(MemberRecord) - offsetof(MemberRecord, joinTick);
 GuestAddr AfterMember(uint32_t i) {
-  return kMemberRecords + uint32_t(sizeof(MemberRecord)) * i + offsetof(MemberRecord, join_tick);
+  return kMemberRecords + uint32_t(sizeof(MemberRecord)) * i + offsetof(MemberRecord, joinTick);
 }
 
 class SessionEventsTest : public SessionServices<SessionTest> {
@@ -104,18 +104,18 @@ TEST_F(SessionEventsTest, MemberUpdatesReachTheSendersConsoleOnly) {
   // Each write: the field of the member record and the bytes it holds afterwards.
   using Writes = std::vector<std::pair<size_t, std::vector<uint8_t>>>;
   using M = MemberRecord;
-  const Writes kEvent6Writes = {{offsetof(M, tie_break), {0xFF, 0xFE}},
-                                {offsetof(M, bandwidth_figure), {0, 0, 4, 0xD2}}};
-  const Writes kEvent11Writes = {{offsetof(M, probe_failed), {0}},
-                                 {offsetof(M, upstream_rate), {0, 1, 2, 3}},
-                                 {offsetof(M, downstream_rate), {4, 5, 6, 7}},
-                                 {offsetof(M, rates_known), {1}},
-                                 {offsetof(M, round_trip), {8, 9}},
-                                 {offsetof(M, probe_done), {1}},
-                                 {offsetof(M, link_class), {0xFF, 0xFF, 0xFF, 0xFE}}};
-  const Writes kEvent12Writes = {{offsetof(M, rates_known2), {0}}};
-  const Writes kEvent7Writes = {{offsetof(M, sent_mark_a), {0}}};
-  const Writes kEvent8Writes = {{offsetof(M, sent_mark_c), {0}}};
+  const Writes kEvent6Writes = {{offsetof(M, tieBreak), {0xFF, 0xFE}},
+                                {offsetof(M, bandwidthFigure), {0, 0, 4, 0xD2}}};
+  const Writes kEvent11Writes = {{offsetof(M, probeFailed), {0}},
+                                 {offsetof(M, upstreamRate), {0, 1, 2, 3}},
+                                 {offsetof(M, downstreamRate), {4, 5, 6, 7}},
+                                 {offsetof(M, ratesKnown), {1}},
+                                 {offsetof(M, roundTrip), {8, 9}},
+                                 {offsetof(M, probeDone), {1}},
+                                 {offsetof(M, linkClass), {0xFF, 0xFF, 0xFF, 0xFE}}};
+  const Writes kEvent12Writes = {{offsetof(M, ratesKnown2), {0}}};
+  const Writes kEvent7Writes = {{offsetof(M, sentMarkA), {0}}};
+  const Writes kEvent8Writes = {{offsetof(M, sentMarkC), {0}}};
   const std::vector<uint8_t> k6 = {0, 1, 0xFF, 0xFE, 0, 0, 4, 0xD2};
   const std::vector<uint8_t> k11 = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0xFF, 0xFE};
   struct Row {
@@ -162,7 +162,7 @@ TEST_F(SessionEventsTest, MemberUpdatesReachTheSendersConsoleOnly) {
       std::vector<uint8_t> expected(kAfterMember, kPreset);
       if (std::find(row.records.begin(), row.records.end(), i) != row.records.end()) {
         for (const auto& [offset, bytes] : row.writes) {
-          std::copy(bytes.begin(), bytes.end(), expected.begin() + (offset - offsetof(M, join_tick)));
+          std::copy(bytes.begin(), bytes.end(), expected.begin() + (offset - offsetof(M, joinTick)));
         }
       }
       const uint8_t* got = g().host(AfterMember(i));
@@ -244,10 +244,10 @@ TEST_F(SessionEventsTest, SyncMessagesAccumulateThenTheHostsTableCompletesThem) 
 TEST_F(SessionEventsTest, PropertyMasksOnlyGainBits) {
   SetIntProperty(kPropertyInt1A, 0x5);
   SetIntProperty(kPropertyInt1B, 0x30);
-  Events().property_mask_a = 0xF000;  // stale: the service's values win
+  Events().propertyMaskA = 0xF000;  // stale: the service's values win
   Deliver(OnSessionEvent5Address, kThird, {0, 0, 0, 0, 0, 0, 0, 0});
   EXPECT_EQ(SessionEventReceived(g(), SessionEvent::k5), 1);
-  EXPECT_EQ(uint32_t(Events().property_mask_a), 0x5u);
+  EXPECT_EQ(uint32_t(Events().propertyMaskA), 0x5u);
   EXPECT_EQ(Calls(Object::kService, xsession::kServiceSetProperty), 2u);
   EXPECT_EQ(IntProperty(kPropertyInt1A), 0x5u);
   EXPECT_EQ(IntProperty(kPropertyInt1B), 0x30u);
@@ -259,8 +259,8 @@ TEST_F(SessionEventsTest, PropertyMasksOnlyGainBits) {
   // Without a service the saved masks are kept and still merged.
   StopService();
   Deliver(OnSessionEvent5Address, kThird, {0, 0, 0, 0x10, 0, 0, 0, 0});
-  EXPECT_EQ(uint32_t(Events().property_mask_a), 0x1Fu);
-  EXPECT_EQ(uint32_t(Events().property_mask_b), 0x130u);
+  EXPECT_EQ(uint32_t(Events().propertyMaskA), 0x1Fu);
+  EXPECT_EQ(uint32_t(Events().propertyMaskB), 0x130u);
 }
 
 // The session thread delivers while the main thread polls and clears as the flow states do: a

@@ -76,11 +76,11 @@ TEST_F(SessionMembershipTest, LatencyStepsFromTheLargestReport) {
   RefreshSessionMemberTable(g());
   for (auto [report, steps] :
        std::vector<std::pair<int16_t, int8_t>>{{0, 2}, {100, 5}, {200, 8}, {-1, 2}}) {
-    r.tie_break = report;
+    r.tieBreak = report;
     EXPECT_EQ(LatencyStepsFromReports(g()), steps) << report;
   }
   EXPECT_EQ(AllLocalMembersReported(g()), 0u) << "a remote entry still at -1";
-  r.tie_break = 0;
+  r.tieBreak = 0;
   EXPECT_EQ(AllLocalMembersReported(g()), 1u);
 }
 
@@ -103,7 +103,7 @@ TEST_F(SessionMembershipTest, SyncPropertyBytes) {
     g().ref<xnet::QosInfo>(kQosServiceResult).flags = xnet::kQosEntryComplete;
     g().ref<xnet::QosInfo>(kQosServiceResult).upstream = c.tier_rate;
     g().ref<xnet::QosInfo>(kQosServiceResult).downstream = c.tier_rate;
-    Flow().flow_mode = c.flow_mode;
+    Flow().flowMode = c.flow_mode;
     SyncProperty(0x80140000u | c.mode | 2u << 8);  // byte 1 base 20; 2 in byte 2 is replaced
     GuestAddr p = Alloc(4);
     ASSERT_EQ(ComputeSyncPropertyBytes(g(), flow_, p), 1u);
@@ -147,8 +147,8 @@ TEST_F(SessionMembershipTest, SyncPropertyBandwidthStepsStopAtTheCap) {
   StartService();
   Add(LocalXuid(), true, 1);
   MemberRecord& r = Add(0x21, false, 2);
-  r.rates_known = 1;
-  r.downstream_rate = 1000;  // short of any need; no upstream figure, so no tier
+  r.ratesKnown = 1;
+  r.downstreamRate = 1000;  // short of any need; no upstream figure, so no tier
   RefreshSessionMemberTable(g());
   g().ref<xnet::QosInfo>(kQosServiceResult).flags = xnet::kQosEntryComplete;
   g().ref<xnet::QosInfo>(kQosServiceResult).upstream = 2000000;
@@ -164,14 +164,14 @@ TEST_F(SessionMembershipTest, SyncPropertyBandwidthStepsStopAtTheCap) {
   };
   GuestAddr p = Alloc(4);
   for (const auto& c : cases) {
-    Flow().flow_mode = c.flow_mode;
+    Flow().flowMode = c.flow_mode;
     SyncProperty(0x80140000u | c.mode);
     ASSERT_EQ(ComputeSyncPropertyBytes(g(), flow_, p), 1u);
     EXPECT_EQ(g().u8(p + 2), c.steps) << c.mode << " " << c.flow_mode;
     EXPECT_EQ(g().u8(p + 0), c.timing) << c.mode << " " << c.flow_mode;
   }
-  r.downstream_rate = 10000000;
-  Flow().flow_mode = 0;
+  r.downstreamRate = 10000000;
+  Flow().flowMode = 0;
   SyncProperty(0x80140000u);
   ASSERT_EQ(ComputeSyncPropertyBytes(g(), flow_, p), 1u);
   EXPECT_EQ(g().u8(p + 2), 1) << "enough bandwidth: no pass adds";
@@ -222,8 +222,8 @@ TEST_F(SessionMembershipTest, OneFiguresMessagePerConsoleAndRequestsEverySecond)
   MemberRecord& a = Add(0x21, false, 5);
   MemberRecord& b = Add(0x22, false, 5);  // same console as a
   for (MemberRecord* r : {&a, &b}) {
-    r->probe_done = 1;
-    r->round_trip = 40;
+    r->probeDone = 1;
+    r->roundTrip = 40;
   }
   RecordSends();
   g().ref<xnet::QosInfo>(kQosServiceResult).flags = xnet::kQosEntryComplete;
@@ -234,7 +234,7 @@ TEST_F(SessionMembershipTest, OneFiguresMessagePerConsoleAndRequestsEverySecond)
   EXPECT_EQ(sent_[0].type, kMessageLinkFigures);
   EXPECT_EQ(sent_[0].size, 16u);
   EXPECT_EQ(sent_[1].type, kMessageAskFigures);
-  EXPECT_EQ(b.rates_known2, 1) << "marked by the message to its console";
+  EXPECT_EQ(b.ratesKnown2, 1) << "marked by the message to its console";
   EXPECT_EQ(b.spare, 0xFFFFFF00u);
   sent_.clear();
   g_now = 0xFFFFFF00 + 999;
@@ -245,7 +245,7 @@ TEST_F(SessionMembershipTest, OneFiguresMessagePerConsoleAndRequestsEverySecond)
   EXPECT_EQ(sent_.size(), 1u);
   // Known figures are never asked for again.
   sent_.clear();
-  a.rates_known = b.rates_known = 1;
+  a.ratesKnown = b.ratesKnown = 1;
   g_now += 5000;
   RequestQosInfoFromMembers(g(), flow_);
   SendQosInfoToMembers(g(), flow_);
@@ -258,15 +258,15 @@ TEST_F(SessionMembershipTest, ModeOneSendsNoFiguresButTheHostDropsOtherVersions)
   script().query11 = 1;  // this console hosts
   Add(LocalXuid(), true);
   MemberRecord& r = Add(0x21, false);
-  r.probe_done = 1;
-  r.rates_known = 1;
-  r.link_class = 6;
+  r.probeDone = 1;
+  r.ratesKnown = 1;
+  r.linkClass = 6;
   RecordSends();
-  Flow().flow_mode = 1;
+  Flow().flowMode = 1;
   RunSessionUpkeep(g(), flow_);
   EXPECT_TRUE(sent_.empty());
   EXPECT_EQ(Calls(Object::kMember, xs::kMemberQuery20), 1u);
-  r.link_class = 7;
+  r.linkClass = 7;
   DropMembersWithOtherVersion(g(), flow_);
   EXPECT_EQ(Calls(Object::kMember, xs::kMemberQuery20), 1u);
 }
@@ -285,7 +285,7 @@ TEST_F(SessionMembershipTest, ProfileRecordOnlyForProfileSessions) {
   ASSERT_EQ(sent_.size(), 1u);
   EXPECT_EQ(sent_[0].type, kMessageProfile);
   EXPECT_EQ(sent_[0].size, 528u);
-  EXPECT_EQ(r.sent_mark_a, 1);
+  EXPECT_EQ(r.sentMarkA, 1);
 }
 
 TEST_F(SessionMembershipTest, BandwidthNotYetReportedNeverFails) {
@@ -296,17 +296,17 @@ TEST_F(SessionMembershipTest, BandwidthNotYetReportedNeverFails) {
   GuestAddr p = Alloc(4);
   g().set_u32(p, 0x80000000);  // timing not decided: the property itself needs nothing
   EXPECT_EQ(CheckMemberBandwidth(g(), flow_, p), 1u);
-  r.rates_known = 1;
-  r.downstream_rate = 127999;
+  r.ratesKnown = 1;
+  r.downstreamRate = 127999;
   EXPECT_EQ(CheckMemberBandwidth(g(), flow_, p), 0u);
-  r.downstream_rate = 128000;
+  r.downstreamRate = 128000;
   EXPECT_EQ(CheckMemberBandwidth(g(), flow_, p), 1u);
 }
 
 TEST_F(SessionMembershipTest, PrepareFlowForSession) {
-  Flow().flow_arg_e = 0;
+  Flow().flowArgE = 0;
   PrepareFlowForSession(g(), flow_);
-  EXPECT_EQ(Flow().flow_arg_e, 0) << "no service";
+  EXPECT_EQ(Flow().flowArgE, 0) << "no service";
 }
 
 }  // namespace

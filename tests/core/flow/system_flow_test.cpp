@@ -32,7 +32,7 @@ class SystemFlowTest : public CoreTest {
   void PlantMemberClasses() { SetFlowMemberClasses(g(), flow_, member_vtable_); }
 
   void SetState(int16_t state) {
-    StateLatchInit(g(), flow_ + offsetof(SystemFlow, flow_state), state);
+    StateLatchInit(g(), flow_ + offsetof(SystemFlow, flowState), state);
   }
 
   // The active pad's user (pad 0) signed in online, or not.
@@ -55,19 +55,19 @@ TEST_F(SystemFlowTest, DriverRunsAgainWhileAHandlerAnswersZero) {
   }
   // Then every member's update, dialog widgets after the menus and panels, the sprites last.
   EXPECT_EQ(CallCount(member_update_), 15u);
-  EXPECT_EQ(Flow().flow_frames, 1u);
+  EXPECT_EQ(Flow().flowFrames, 1u);
 }
 
 TEST_F(SystemFlowTest, IdleAndUnknownStatesEndTheFrameWithoutAHandler) {
-  Flow().flow_phase = 9;
+  Flow().flowPhase = 9;
   SetState(0);
   EXPECT_EQ(RunSystemFlowStates(g(), flow_), 1u);
-  EXPECT_EQ(Flow().flow_phase, 0u);
+  EXPECT_EQ(Flow().flowPhase, 0u);
   for (int16_t state : {int16_t(12), int16_t(-1), int16_t(300)}) {
-    Flow().flow_phase = 9;
+    Flow().flowPhase = 9;
     SetState(state);
     EXPECT_EQ(RunSystemFlowStates(g(), flow_), 1u) << state;
-    EXPECT_EQ(Flow().flow_phase, 9u);
+    EXPECT_EQ(Flow().flowPhase, 9u);
   }
   EXPECT_TRUE(calls().empty()) << "no handler ran";
 }
@@ -78,11 +78,11 @@ TEST_F(SystemFlowTest, LosingTheSignInClosesTheDialogsAndEntersStateElevenOnce) 
   std::vector<GuestAddr> widgets;
   for (uint32_t k = 0; k < 4; ++k) widgets.push_back(SystemFlow::DialogWidget(flow_, k));
   for (size_t offset :
-       {offsetof(SystemFlow, flow_menu_b), offsetof(SystemFlow, flow_menu_a),
-        offsetof(SystemFlow, flow_view), offsetof(SystemFlow, flow_panel_a),
-        offsetof(SystemFlow, flow_panel_b), offsetof(SystemFlow, flow_panel_c),
-        offsetof(SystemFlow, flow_panel_d), offsetof(SystemFlow, flow_panel_e),
-        offsetof(SystemFlow, flow_panel_f), offsetof(SystemFlow, flow_panel_g)}) {
+       {offsetof(SystemFlow, flowMenuB), offsetof(SystemFlow, flowMenuA),
+        offsetof(SystemFlow, flowView), offsetof(SystemFlow, flowPanelA),
+        offsetof(SystemFlow, flowPanelB), offsetof(SystemFlow, flowPanelC),
+        offsetof(SystemFlow, flowPanelD), offsetof(SystemFlow, flowPanelE),
+        offsetof(SystemFlow, flowPanelF), offsetof(SystemFlow, flowPanelG)}) {
     widgets.push_back(FlowMember(flow_, offset));
   }
   for (size_t k = 0; k < widgets.size(); ++k) {
@@ -98,42 +98,42 @@ TEST_F(SystemFlowTest, LosingTheSignInClosesTheDialogsAndEntersStateElevenOnce) 
   FakeReturning(kFlowStateHandlers[11], 1);
   SignIn(false);
 
-  Flow().flow_mode = 1;  // keeps running
+  Flow().flowMode = 1;  // keeps running
   SetState(3);
   EXPECT_EQ(RunSystemFlowStates(g(), flow_), 1u);
   EXPECT_EQ(CallCount(kFlowStateHandlers[3]), 1u);
   EXPECT_EQ(closing(), 0u);
 
-  Flow().flow_mode = 0;
+  Flow().flowMode = 0;
   EXPECT_EQ(RunSystemFlowStates(g(), flow_), 1u);
   EXPECT_EQ(CallCount(kFlowStateHandlers[11]), 1u);
   EXPECT_EQ(closing(), widgets.size() - 1);
   EXPECT_EQ(g().ref<Widget>(widgets[4]).state.pending, kWidgetIdle);
-  EXPECT_EQ(Flow().flow_lost, 1);
-  EXPECT_EQ(Flow().flow_state.current, 11);
+  EXPECT_EQ(Flow().flowLost, 1);
+  EXPECT_EQ(Flow().flowState.current, 11);
 
   for (GuestAddr w : widgets) g().ref<Widget>(w).state.pending = kWidgetActive;
   RunSystemFlowStates(g(), flow_);  // state 11 is not forced again
   EXPECT_EQ(closing(), 0u);
   EXPECT_EQ(CallCount(kFlowStateHandlers[11]), 2u);
-  EXPECT_EQ(Flow().flow_state.changed, 0);
+  EXPECT_EQ(Flow().flowState.changed, 0);
 }
 
 TEST_F(SystemFlowTest, TickCountersAndTimers) {
   PlantMemberClasses();
   SetState(0);
   InitFlowTimers(g(), flow_);
-  TimedCallbackSlot::Start(g(), flow_ + offsetof(SystemFlow, flow_timer_a), 5);
+  TimedCallbackSlot::Start(g(), flow_ + offsetof(SystemFlow, flowTimerA), 5);
   std::vector<uint32_t> tick4;
   for (int i = 0; i < 50; ++i) {
     UpdateSystemFlow(g(), flow_);
-    if (i % 10 == 9) tick4.push_back(Flow().flow_tick4);
+    if (i % 10 == 9) tick4.push_back(Flow().flowTick4);
   }
   EXPECT_EQ(tick4, (std::vector<uint32_t>{1, 2, 3, 0, 1}));
-  EXPECT_EQ(Flow().flow_tick10, 0u);
-  EXPECT_EQ(Flow().flow_frames, 50u);
-  EXPECT_EQ(Flow().flow_timer_a.count, 0);
-  EXPECT_EQ(Flow().flow_timer_b.count, 0);
+  EXPECT_EQ(Flow().flowTick10, 0u);
+  EXPECT_EQ(Flow().flowFrames, 50u);
+  EXPECT_EQ(Flow().flowTimerA.count, 0);
+  EXPECT_EQ(Flow().flowTimerB.count, 0);
 }
 
 TEST_F(SystemFlowTest, PostingARequestRestartsTheFlow) {
@@ -148,41 +148,41 @@ TEST_F(SystemFlowTest, PostingARequestRestartsTheFlow) {
   };
   for (const Row& row : {Row{0, 0, 4}, Row{1, 0, 1}, Row{3, 0, 2}, Row{5, 0, 9}, Row{2, 1, 6}}) {
     SetState(row.state);  // also when the flow already is in the start state
-    g().ref<StateLatch>(flow_ + offsetof(SystemFlow, flow_state)).first = 0;
-    Flow().flow_result = 2;
-    Flow().flow_frames = 40;
-    Flow().flow_phase = 7;
-    Flow().flow_lost = 1;
-    Flow().flow_result_indices = {indices, indices + 8, indices + 8};
+    g().ref<StateLatch>(flow_ + offsetof(SystemFlow, flowState)).first = 0;
+    Flow().flowResult = 2;
+    Flow().flowFrames = 40;
+    Flow().flowPhase = 7;
+    Flow().flowLost = 1;
+    Flow().flowResultIndices = {indices, indices + 8, indices + 8};
     InitDialogRequestKind3(g(), request);
     auto& r = g().ref<DialogRequest>(request);
     r.kind = row.kind;
-    r.arg_e = row.arg_e;
-    r.arg_a = 0x11;
+    r.argE = row.arg_e;
+    r.argA = 0x11;
     r.mode = 1;
-    r.arg_c = 3;
-    r.arg_h = 4;
-    r.arg_i = 5;
-    r.arg_g = 0;
+    r.argC = 3;
+    r.argH = 4;
+    r.argI = 5;
+    r.argG = 0;
     SystemFlow::PostDialogRequest(g(), flow_, request);
-    EXPECT_EQ(Flow().flow_state.pending, row.state) << row.kind;
-    EXPECT_EQ(Flow().flow_state.first, 1);
-    EXPECT_EQ(Flow().flow_result, 0u);
-    EXPECT_EQ(Flow().flow_frames, 0u);
-    EXPECT_EQ(Flow().flow_phase, 7u);  // the handlers set it
-    EXPECT_EQ(Flow().flow_lost, 0);
-    EXPECT_EQ(Flow().flow_result_indices.last, indices);
-    EXPECT_EQ(Flow().flow_result_indices.end, indices + 8);
-    EXPECT_EQ(Flow().flow_input.member_index, 2);
-    EXPECT_EQ(Flow().flow_arg_a, 0x11u);
-    EXPECT_EQ(Flow().flow_mode, 1u);
-    EXPECT_EQ(Flow().flow_arg_c, 3);
-    EXPECT_EQ(Flow().flow_arg_e, row.arg_e);
-    EXPECT_EQ(Flow().flow_arg_f, 1);
-    EXPECT_EQ(Flow().flow_arg_g, 0);
-    EXPECT_EQ(Flow().flow_arg_h, 4);
-    EXPECT_EQ(Flow().flow_arg_i, 5u);
-    EXPECT_EQ(Flow().flow_arg_j, 1);
+    EXPECT_EQ(Flow().flowState.pending, row.state) << row.kind;
+    EXPECT_EQ(Flow().flowState.first, 1);
+    EXPECT_EQ(Flow().flowResult, 0u);
+    EXPECT_EQ(Flow().flowFrames, 0u);
+    EXPECT_EQ(Flow().flowPhase, 7u);  // the handlers set it
+    EXPECT_EQ(Flow().flowLost, 0);
+    EXPECT_EQ(Flow().flowResultIndices.last, indices);
+    EXPECT_EQ(Flow().flowResultIndices.end, indices + 8);
+    EXPECT_EQ(Flow().flowInput.memberIndex, 2);
+    EXPECT_EQ(Flow().flowArgA, 0x11u);
+    EXPECT_EQ(Flow().flowMode, 1u);
+    EXPECT_EQ(Flow().flowArgC, 3);
+    EXPECT_EQ(Flow().flowArgE, row.arg_e);
+    EXPECT_EQ(Flow().flowArgF, 1);
+    EXPECT_EQ(Flow().flowArgG, 0);
+    EXPECT_EQ(Flow().flowArgH, 4);
+    EXPECT_EQ(Flow().flowArgI, 5u);
+    EXPECT_EQ(Flow().flowArgJ, 1);
   }
 }
 
@@ -205,41 +205,41 @@ TEST_F(SystemFlowTest, RequestInitialisersWriteEveryField) {
     row.init(g(), request);
     const auto& r = g().ref<DialogRequest>(request);
     EXPECT_EQ(r.kind, row.kind);
-    EXPECT_EQ(r.arg_a, row.arg_a);
+    EXPECT_EQ(r.argA, row.arg_a);
     EXPECT_EQ(r.mode, 0u);
-    EXPECT_EQ(r.arg_c, 0);
-    EXPECT_EQ(r.arg_d, row.arg_d);
-    EXPECT_EQ(r.arg_e, 0);
-    EXPECT_EQ(r.arg_f, 1);
-    EXPECT_EQ(r.arg_g, 1);
-    EXPECT_EQ(r.arg_h, 0);
-    EXPECT_EQ(r.unwritten_18[0], 0xAB);  // not written
-    EXPECT_EQ(r.arg_i, 0u);
-    EXPECT_EQ(r.arg_j, row.arg_j);
-    EXPECT_EQ(r.unwritten_25[2], 0xAB);
+    EXPECT_EQ(r.argC, 0);
+    EXPECT_EQ(r.argD, row.arg_d);
+    EXPECT_EQ(r.argE, 0);
+    EXPECT_EQ(r.argF, 1);
+    EXPECT_EQ(r.argG, 1);
+    EXPECT_EQ(r.argH, 0);
+    EXPECT_EQ(r.unwritten18[0], 0xAB);  // not written
+    EXPECT_EQ(r.argI, 0u);
+    EXPECT_EQ(r.argJ, row.arg_j);
+    EXPECT_EQ(r.unwritten25[2], 0xAB);
   }
 }
 
 TEST_F(SystemFlowTest, ConstructionAndDestruction) {
   EXPECT_EQ(SystemFlow::Construct(g(), flow_), flow_);
   EXPECT_EQ(Flow().vtable, kSystemFlowVTable);
-  EXPECT_EQ(Flow().flow_state.first, 1);
-  EXPECT_EQ(Flow().flow_arg_f, 1);
-  EXPECT_EQ(Flow().flow_arg_g, 1);
-  EXPECT_EQ(Flow().flow_timer_a.table, 0x82001008u);
-  EXPECT_EQ(stl::WString::Capacity(g(), flow_ + offsetof(SystemFlow, flow_text)), 7u);
+  EXPECT_EQ(Flow().flowState.first, 1);
+  EXPECT_EQ(Flow().flowArgF, 1);
+  EXPECT_EQ(Flow().flowArgG, 1);
+  EXPECT_EQ(Flow().flowTimerA.table, 0x82001008u);
+  EXPECT_EQ(stl::WString::Capacity(g(), flow_ + offsetof(SystemFlow, flowText)), 7u);
   for (uint32_t k = 0; k < 4; ++k) {
     GuestAddr widget = SystemFlow::DialogWidget(flow_, k);
     EXPECT_EQ(g().u32(widget), kJoinPanelVTable);
-    EXPECT_EQ(g().ref<Widget>(widget).input.member_index, int8_t(k));
+    EXPECT_EQ(g().ref<Widget>(widget).input.memberIndex, int8_t(k));
   }
-  EXPECT_EQ(Flow().flow_text_a.layer.get(), 11u);
-  EXPECT_EQ(Flow().flow_text_a.sort_key.get(), -10);
-  EXPECT_EQ(Flow().flow_text_a.outline, 1);
-  EXPECT_EQ(Flow().flow_text_b.fixed_pitch, 1);
+  EXPECT_EQ(Flow().flowTextA.layer.get(), 11u);
+  EXPECT_EQ(Flow().flowTextA.sortKey.get(), -10);
+  EXPECT_EQ(Flow().flowTextA.outline, 1);
+  EXPECT_EQ(Flow().flowTextB.fixedPitch, 1);
 
   // A text that grew beyond the inline area is freed with the flow.
-  GuestAddr text = flow_ + offsetof(SystemFlow, flow_text);
+  GuestAddr text = flow_ + offsetof(SystemFlow, flowText);
   const char16_t long_text[] = u"twelve units";
   GuestAddr source = Alloc(32);
   for (size_t i = 0; i < 12; ++i) g().set_u16(source + 2 * uint32_t(i), long_text[i]);

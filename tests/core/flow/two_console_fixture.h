@@ -126,7 +126,7 @@ class TwoConsoleFlowTest : public SessionServices<ConsolesTest> {
   // Console `c`'s flow enters `state` at its next frame.
   void Enter(uint32_t c, int16_t state) {
     Switch(c);
-    StateLatchInit(g(), flow(c) + uint32_t(offsetof(SystemFlow, flow_state)), state);
+    StateLatchInit(g(), flow(c) + uint32_t(offsetof(SystemFlow, flowState)), state);
   }
   GuestAddr flow(uint32_t c) const { return flows_.at(c); }
   // Console `c`'s flow (put into memory first).
@@ -156,9 +156,9 @@ class TwoConsoleFlowTest : public SessionServices<ConsolesTest> {
     for (uint32_t i = 0; i < members().size(); ++i) {
       if (members()[i].console == c) continue;
       MemberRecord& r = Record(c, i);
-      r.probe_done = 1;
-      r.probe_failed = 0;
-      r.round_trip = ms;
+      r.probeDone = 1;
+      r.probeFailed = 0;
+      r.roundTrip = ms;
     }
   }
 

@@ -40,11 +40,11 @@ class TwoConsoleMatchTest : public TwoConsoleFlowTest {
       SetLocalLink(c, 2000000, 1500000);
       MeasurePing(c, 40);
       SystemFlow& f = Flow(c);
-      f.flow_arg_f = 1;
+      f.flowArgF = 1;
       InitFlowTimers(g(), flow(c));
       done_.push_back(0);
     }
-    Flow(kHost).flow_arg_d = 1;  // the host creates the session (already created here)
+    Flow(kHost).flowArgD = 1;  // the host creates the session (already created here)
   }
 
   // The session's timing property as the session was made: undecided, its base step and mode.
@@ -66,11 +66,11 @@ class TwoConsoleMatchTest : public TwoConsoleFlowTest {
   void Play(uint32_t host_pressed = 0, uint32_t guest_pressed = 0) {
     uint32_t pressed[] = {host_pressed, guest_pressed};
     for (uint32_t c : {kHost, kGuest}) {
-      Flow(c).flow_input.pad.pressed = pressed[c];
-      Flow(c).flow_input.pad.held = pressed[c];
+      Flow(c).flowInput.pad.pressed = pressed[c];
+      Flow(c).flowInput.pad.held = pressed[c];
       Frame(c);
-      Flow(c).flow_input.pad = {};
-      if (Flow(c).flow_result != 0 && !done_[c]) done_[c] = frame_;
+      Flow(c).flowInput.pad = {};
+      if (Flow(c).flowResult != 0 && !done_[c]) done_[c] = frame_;
     }
     Platform();
     ++frame_;
@@ -88,7 +88,7 @@ class TwoConsoleMatchTest : public TwoConsoleFlowTest {
   void ExpectBothMatchReady() {
     ASSERT_TRUE(PlayUntil([&] { return done_[kHost] && done_[kGuest]; }));
     for (uint32_t c : {kHost, kGuest}) {
-      EXPECT_EQ(Flow(c).flow_result, 1u) << c;
+      EXPECT_EQ(Flow(c).flowResult, 1u) << c;
       EXPECT_EQ(State(c), 0) << c;
       EXPECT_EQ(Sync(c), SessionTimingByte()) << c;
     }
@@ -99,8 +99,8 @@ class TwoConsoleMatchTest : public TwoConsoleFlowTest {
     Switch(kGuest);
     return g().u8(library(kGuest).PropertyRecord(kSyncProperty) + 16);
   }
-  int16_t State(uint32_t c) { return Flow(c).flow_state.current; }
-  int16_t Step(uint32_t c) { return Flow(c).flow_step.current; }
+  int16_t State(uint32_t c) { return Flow(c).flowState.current; }
+  int16_t Step(uint32_t c) { return Flow(c).flowStep.current; }
   uint32_t Sync(uint32_t c) {
     Switch(c);
     return g().u32(kInputDelayDefault);
@@ -176,10 +176,10 @@ TEST_P(TwoConsoleLobbyTest, MatchEndsWithTheSameSyncValueOnBothConsoles) {
   const LobbyRow& r = GetParam();
   SessionTiming(/*base=*/3, r.mode);
   for (uint32_t c : {kHost, kGuest}) Enter(c, SystemFlow::kStateCreateJoin);
-  Flow(kGuest).flow_arg_a = 1;  // the guest joined a lobby
+  Flow(kGuest).flowArgA = 1;  // the guest joined a lobby
   ASSERT_TRUE(
       PlayUntil([&] { return State(kHost) == SystemFlow::kStateLobby && State(kGuest) == SystemFlow::kStateLobby; }));
-  EXPECT_EQ(Flow(kHost).flow_arg_a, 1u) << "the host made a lobby";
+  EXPECT_EQ(Flow(kHost).flowArgA, 1u) << "the host made a lobby";
   EXPECT_EQ(Routed(kGuest, 5), 1u) << "the match header went to the host";
   ASSERT_TRUE(PlayUntil([&] { return Step(kHost) == 1 && Step(kGuest) == 1; }));
   Play(kFlowButtonConfirm, kFlowButtonConfirm);
@@ -209,20 +209,20 @@ class TwoConsoleAcceptanceTest : public TwoConsoleMatchTest {
  protected:
   TwoConsoleAcceptanceTest() {
     QuickMatch();
-    Flow(kHost).flow_arg_j = 1;
-    Flow(kGuest).flow_arg_a = 0;
-    Flow(kGuest).flow_arg_j = 1;  // cleared by the quick match
+    Flow(kHost).flowArgJ = 1;
+    Flow(kGuest).flowArgA = 0;
+    Flow(kGuest).flowArgJ = 1;  // cleared by the quick match
     Enter(kHost, SystemFlow::kStateAcceptance);
     Enter(kGuest, SystemFlow::kStateCreateJoin);
     // The challenged console's intro panel has finished fading in.
     Switch(kHost);
-    g().ref<DisplayObject55>(flow(kHost) + uint32_t(offsetof(SystemFlow, flow_display)))
+    g().ref<DisplayObject55>(flow(kHost) + uint32_t(offsetof(SystemFlow, flowDisplay)))
         .latch.current = DisplayObject55::kShown;
   }
 
   // The challenged user accepts entry 1 in the accept menu.
   void Accept() {
-    GuestAddr menu = flow(kHost) + uint32_t(offsetof(SystemFlow, flow_menu_a));
+    GuestAddr menu = flow(kHost) + uint32_t(offsetof(SystemFlow, flowMenuA));
     Switch(kHost);
     g().ref<Widget>(menu).selectedIndex = 0;
     g().ref<Widget>(menu).closedByAccept = 1;
@@ -235,7 +235,7 @@ TEST_F(TwoConsoleAcceptanceTest, AcceptedChallengeEndsWithTheSameSyncValueOnBoth
   GuestAddr setup = GetProgressData(g()) + offsetof(ProgressData, tail);
   for (uint32_t k = 0; k < kSessionEventRecord3Size; ++k) g().set_u8(setup + k, uint8_t(k ^ 0x5A));
   ASSERT_TRUE(PlayUntil([&] { return State(kGuest) == SystemFlow::kStateAcceptance; }));
-  EXPECT_EQ(Flow(kGuest).flow_arg_j, 0);
+  EXPECT_EQ(Flow(kGuest).flowArgJ, 0);
   EXPECT_EQ(Step(kHost), 2) << "the accept menu is open";
   Accept();
   ExpectBothMatchReady();
@@ -265,17 +265,17 @@ TEST_P(TwoConsoleLeaveTest, EndsTheOthersAcceptance) {
   Leave(leaving);
   if (leaving == kGuest) {
     ASSERT_TRUE(PlayUntil([&] { return done_[kHost] != 0; }, 3));
-    EXPECT_EQ(Flow(kHost).flow_result, 2u);
-    EXPECT_EQ(Flow(kHost).flow_phase, 4u) << "no dialog page";
+    EXPECT_EQ(Flow(kHost).flowResult, 2u);
+    EXPECT_EQ(Flow(kHost).flowPhase, 4u) << "no dialog page";
     return;
   }
   // The service of the staying console winds down as the shutdown asks.
-  ASSERT_TRUE(PlayUntil([&] { return Flow(kGuest).flow_phase == 16u; }, 5));
+  ASSERT_TRUE(PlayUntil([&] { return Flow(kGuest).flowPhase == 16u; }, 5));
   library(kGuest).script().state = 0;
-  ASSERT_TRUE(PlayUntil([&] { return Flow(kGuest).flow_phase == 7u; }, 5));
-  EXPECT_EQ(Flow(kGuest).flow_result, 0u) << "the page stays until cancelled";
+  ASSERT_TRUE(PlayUntil([&] { return Flow(kGuest).flowPhase == 7u; }, 5));
+  EXPECT_EQ(Flow(kGuest).flowResult, 0u) << "the page stays until cancelled";
   Play(0, kFlowButtonCancel);
-  EXPECT_EQ(Flow(kGuest).flow_result, 2u);
+  EXPECT_EQ(Flow(kGuest).flowResult, 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Consoles, TwoConsoleLeaveTest, testing::Values(kHost, kGuest),

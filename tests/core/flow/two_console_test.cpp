@@ -38,17 +38,17 @@ TEST_F(TwoConsoleUpkeepTest, EachConsoleLearnsTheOthersFigures) {
   Frames(3, Upkeep);
   // Each console's record of the other holds the figures the other sent.
   MemberRecord& guest_at_host = Record(kHost, 1);
-  EXPECT_EQ(guest_at_host.rates_known, 1);
-  EXPECT_EQ(guest_at_host.upstream_rate, 1000000u);
-  EXPECT_EQ(guest_at_host.downstream_rate, 900000u);
+  EXPECT_EQ(guest_at_host.ratesKnown, 1);
+  EXPECT_EQ(guest_at_host.upstreamRate, 1000000u);
+  EXPECT_EQ(guest_at_host.downstreamRate, 900000u);
   // The guest answered after storing the host's ping, and sends the ping it holds.
-  EXPECT_EQ(guest_at_host.round_trip, 40);
-  EXPECT_EQ(guest_at_host.link_class, 7u);
+  EXPECT_EQ(guest_at_host.roundTrip, 40);
+  EXPECT_EQ(guest_at_host.linkClass, 7u);
   MemberRecord& host_at_guest = Record(kGuest, 0);
-  EXPECT_EQ(host_at_guest.rates_known, 1);
-  EXPECT_EQ(host_at_guest.upstream_rate, 3000000u);
-  EXPECT_EQ(host_at_guest.downstream_rate, 2000000u);
-  EXPECT_EQ(host_at_guest.round_trip, 40);
+  EXPECT_EQ(host_at_guest.ratesKnown, 1);
+  EXPECT_EQ(host_at_guest.upstreamRate, 3000000u);
+  EXPECT_EQ(host_at_guest.downstreamRate, 2000000u);
+  EXPECT_EQ(host_at_guest.roundTrip, 40);
   // The host asked first; its request made the guest answer once, after which the guest had the
   // host's figures and asked nothing. Same version: nobody is dropped.
   EXPECT_EQ(Routed(kHost, kMessageLinkFigures), 1u);
@@ -69,7 +69,7 @@ TEST_F(TwoConsoleUpkeepTest, ALostAnswerIsAskedForAgainASecondLater) {
     return dropped = true;
   };
   Frames(3, Upkeep);
-  EXPECT_EQ(Record(kHost, 1).rates_known, 0);
+  EXPECT_EQ(Record(kHost, 1).ratesKnown, 0);
   EXPECT_EQ(Routed(kHost, kMessageAskFigures), 1u);
   // The host runs every 32 ms: its first frame at least 1000 ms after the first request asks again.
   while (Routed(kHost, kMessageAskFigures) < 2) Step(Upkeep);
@@ -79,7 +79,7 @@ TEST_F(TwoConsoleUpkeepTest, ALostAnswerIsAskedForAgainASecondLater) {
   }
   EXPECT_EQ(asked[1] - asked[0], 1024u);
   Frames(2, Upkeep);
-  EXPECT_EQ(Record(kHost, 1).rates_known, 1);
+  EXPECT_EQ(Record(kHost, 1).ratesKnown, 1);
   EXPECT_EQ(Routed(kGuest, kMessageLinkFigures), 2u);
   EXPECT_EQ(Routed(kHost, kMessageLinkFigures), 1u) << "the guest never asked";
 }
@@ -113,11 +113,11 @@ TEST_F(TwoConsoleUpkeepTest, EachFlowRunsItsOwnFrame) {
   Enter(kHost, 3);
   Enter(kGuest, 4);
   Frame(kHost);
-  EXPECT_EQ(Flow(kHost).flow_state.first, 0) << "entered";
-  EXPECT_EQ(Flow(kGuest).flow_state.first, 1) << "not run yet";
-  EXPECT_EQ(Flow(kGuest).flow_state.pending, 4);
+  EXPECT_EQ(Flow(kHost).flowState.first, 0) << "entered";
+  EXPECT_EQ(Flow(kGuest).flowState.first, 1) << "not run yet";
+  EXPECT_EQ(Flow(kGuest).flowState.pending, 4);
   Frame(kGuest);
-  EXPECT_EQ(Flow(kGuest).flow_state.first, 0);
+  EXPECT_EQ(Flow(kGuest).flowState.first, 0);
 }
 
 // A console that leaves is heard at the other's next pump: the record is let go and the upkeep

@@ -135,7 +135,7 @@ TEST_F(GraphicsObjects, FreshObjectsDrawTheirWholeTextureWithTheirKindsStates) {
   GraphicsObjectBandStrip::Construct(g(), b);
   const auto& bands = g().ref<GraphicsObjectBandStrip>(b);
   EXPECT_EQ(bands.vertices.first.get() | bands.vertices.last.get() | bands.vertices.end.get(), 0u);
-  EXPECT_EQ(bands.rows_first.get() | bands.rows_last.get() | bands.rows_end.get(), 0u);
+  EXPECT_EQ(bands.rowsFirst.get() | bands.rowsLast.get() | bands.rowsEnd.get(), 0u);
 }
 
 TEST_F(GraphicsObjects, ImageTypesMakeTheirViews) {
@@ -175,14 +175,14 @@ TEST_F(GraphicsObjects, ImageTypesMakeTheirViews) {
       EXPECT_EQ(p.pitch.get(), 64u);
       EXPECT_EQ(p.format.get(), 0x18280086u);
       EXPECT_EQ(p.base.get(), h + 2048);
-      EXPECT_EQ(v.material.preset_b.get(), 2);
-      EXPECT_EQ(v.material.sampler.mag_filter.get(), 0u);
-      EXPECT_EQ(v.material.sampler.min_filter.get(), 0u);
-      EXPECT_EQ(v.material.sampler.mip_filter.get(), 2u);
+      EXPECT_EQ(v.material.presetB.get(), 2);
+      EXPECT_EQ(v.material.sampler.magFilter.get(), 0u);
+      EXPECT_EQ(v.material.sampler.minFilter.get(), 0u);
+      EXPECT_EQ(v.material.sampler.mipFilter.get(), 2u);
     } else {
       EXPECT_EQ(v.palette.resource.get(), 0u) << c.type;
-      EXPECT_EQ(v.material.preset_b.get(), 1) << c.type;
-      EXPECT_EQ(v.material.sampler.mag_filter.get(), 1u) << c.type;
+      EXPECT_EQ(v.material.presetB.get(), 1) << c.type;
+      EXPECT_EQ(v.material.sampler.magFilter.get(), 1u) << c.type;
     }
   }
 }
@@ -253,8 +253,8 @@ TEST_F(GraphicsObjects, ResetMaterialKeepsTheTextures) {
   EXPECT_EQ(O(o).width.get(), 0);
   EXPECT_EQ(O(o).height.get(), 0);
   EXPECT_EQ(O(o).image.get(), 0u);
-  EXPECT_EQ(O(o).material.preset_b.get(), 1);
-  EXPECT_EQ(O(o).material.sampler.mag_filter.get(), 1u);
+  EXPECT_EQ(O(o).material.presetB.get(), 1);
+  EXPECT_EQ(O(o).material.sampler.magFilter.get(), 1u);
   EXPECT_EQ(O(o).material.blend.destination.get(), 7u);
 
   GraphicsObjectReleaseTextures(g(), o);
@@ -275,9 +275,9 @@ TEST_F(GraphicsObjects, DestructorsHandTheTexturesOnAndFreeOnlyWithBitZero) {
   GraphicsObjectCreateTextures(g(), b, Image(0, 4, 4));
   auto& bands = g().ref<GraphicsObjectBandStrip>(b);
   GuestAddr rows = Alloc(64), vertices = Alloc(64);
-  bands.rows_first = rows;
-  bands.rows_last = rows + 16;
-  bands.rows_end = rows + 64;
+  bands.rowsFirst = rows;
+  bands.rowsLast = rows + 16;
+  bands.rowsEnd = rows + 64;
   bands.vertices.first = vertices;
   bands.vertices.end = vertices + 64;
   live = heap().live_blocks();
@@ -291,15 +291,15 @@ TEST_F(GraphicsObjects, DestructorsHandTheTexturesOnAndFreeOnlyWithBitZero) {
 TEST_F(GraphicsObjects, RenderStatesUseOnlyTheLowBitsOfTheFetchFields) {
   GuestAddr o = Make<GraphicsObject>(&GraphicsObject::Construct);
   auto& m = O(o).material;
-  m.sampler.mag_filter = 0u;
-  m.sampler.min_filter = 1u;
-  m.sampler.mip_filter = 6u;
+  m.sampler.magFilter = 0u;
+  m.sampler.minFilter = 1u;
+  m.sampler.mipFilter = 6u;
   m.address.u = 9u;
   m.address.v = 10u;
-  m.cull_mode = 2u;
+  m.cullMode = 2u;
   m.viewport = 0;
-  m.preset_c = 4;
-  m.preset_b = 5;
+  m.presetC = 4;
+  m.presetB = 5;
   ApplyGraphicsObjectRenderStates(g(), o);
   EXPECT_THAT(Setters(),
               ElementsAre("D3DDevice_SetSamplerMagFilter", "D3DDevice_SetSamplerMinFilter",
@@ -336,8 +336,8 @@ TEST_F(GraphicsObjects, QuadCornersFromSizeScalePivotAndFlips) {
   };
   for (const Case& c : {Case{0, 0, 0.1f, 0.2f, 0.9f, 0.8f}, Case{1, 0, 0.9f, 0.2f, 0.1f, 0.8f},
                         Case{1, 1, 0.9f, 0.8f, 0.1f, 0.2f}}) {
-    quad.flip_u = c.flip_u;
-    quad.flip_v = c.flip_v;
+    quad.flipU = c.flip_u;
+    quad.flipV = c.flip_v;
     rex::CallVirtual(g(), q, GraphicsObject::kSlotUpdateVertices);
     const float expect[3][4] = {{36, 84, c.u0, c.v0}, {164, 84, c.u1, c.v0}, {36, 116, c.u0, c.v1}};
     for (int i = 0; i < 3; ++i) {
@@ -416,7 +416,7 @@ TEST_F(GraphicsObjects, BandStripBuildsTwoVerticesARowAndDrawsFromTwoRows) {
   rex::GuestStackFrame frame(g(), 16);
   auto add_row = [&](float y, float ul, float ur, float v) {
     g().ref<BandRow>(frame.addr()) = {y, ul, ur, v};
-    Vector16Push(g(), b + offsetof(GraphicsObjectBandStrip, rows_first), frame.addr());
+    Vector16Push(g(), b + offsetof(GraphicsObjectBandStrip, rowsFirst), frame.addr());
   };
   add_row(10.0f, 0.0f, 1.0f, 0.0f);
   GraphicsObjectBandStrip::UpdateVertices(g(), b);
@@ -466,8 +466,8 @@ TEST_F(GraphicsObjects, DrawPushesStatesColoursTexturesAndThePaletteUnfiltered) 
     c.construct(g(), o);
     GraphicsObjectCreateTextures(g(), o, Image(1, 16, 16, 8));
     for (int i = 0; i < 4; ++i) {
-      O(o).colour_a[i] = 0.1f * float(i + 1);
-      O(o).colour_b[i] = 0.1f * float(i + 5);
+      O(o).colourA[i] = 0.1f * float(i + 1);
+      O(o).colourB[i] = 0.1f * float(i + 5);
     }
     g().ref<SpriteVertex>(o + c.vertices).x = 12.5f;
     rex::CallVirtual(g(), o, GraphicsObject::kSlotDraw);

@@ -128,7 +128,7 @@ TEST_F(DisplayLists, TheTextTableReads138ConstantsAndSevenDataFloats) {
     if (s >= init::kFormulaLimit) sources.insert(s);
   };
   for (const auto& c : d.cells) {
-    for (const auto& p : {c.uv_top_left, c.uv_bottom_right, c.size, c.offset}) add(p.x), add(p.y);
+    for (const auto& p : {c.uvTopLeft, c.uvBottomRight, c.size, c.offset}) add(p.x), add(p.y);
   }
   for (const auto& f : d.formulas) {
     for (uint32_t i = 0; i < f.size; ++i) {

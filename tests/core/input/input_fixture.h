@@ -96,9 +96,9 @@ class InputTest : public CoreTest {
   // bit, member i with the id kMemberXuidBase + i.
   void SetMembers(uint32_t count, uint32_t local_mask = 0) {
     auto& t = g().ref<SessionMemberTable>(kSessionMemberTable);
-    t.member_count = count;
-    t.local_member_mask = local_mask;
-    for (uint32_t i = 0; i < kSessionMembers; ++i) t.member_xuids[i].set(kMemberXuidBase + i);
+    t.memberCount = count;
+    t.localMemberMask = local_mask;
+    for (uint32_t i = 0; i < kSessionMembers; ++i) t.memberXuids[i].set(kMemberXuidBase + i);
   }
   // A full session (service in state 0 unless one is set) whose members are in it where `mask`
   // has their bit.
@@ -112,7 +112,7 @@ class InputTest : public CoreTest {
   GuestAddr NewListener(int8_t member, bool active = true) {
     GuestAddr l = Alloc(sizeof(InputListener));
     InputListener::Construct(g(), l);
-    listener(l).member_index = member;
+    listener(l).memberIndex = member;
     if (active) InputListener::SetActive(g(), l, 1);
     InputListener::FetchPadState(g(), l);
     return l;

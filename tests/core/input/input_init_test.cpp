@@ -42,8 +42,8 @@ TEST_F(InputStartup, ControllerRecordsConfigurationsAndOverlayObjects) {
   }
   for (uint32_t p = 0; p < kLocalPads; ++p) {
     EXPECT_EQ(vibration(p).enabled, 1);
-    EXPECT_EQ(vibration(p).level_a, 0.25f);
-    EXPECT_EQ(vibration(p).level_b, 0.25f);
+    EXPECT_EQ(vibration(p).levelA, 0.25f);
+    EXPECT_EQ(vibration(p).levelB, 0.25f);
   }
   GuestAddr head = U32(kActiveListenerList);
   ASSERT_NE(head, 0u);
@@ -57,7 +57,7 @@ TEST_F(InputStartup, ControllerRecordsConfigurationsAndOverlayObjects) {
     EXPECT_EQ(t.layer, kOverlayLayer);
     EXPECT_EQ(t.outline, 1);
     EXPECT_EQ(t.shadow, 0);
-    EXPECT_EQ(t.fixed_pitch, word == kOverlayTextB ? 1 : 0);
+    EXPECT_EQ(t.fixedPitch, word == kOverlayTextB ? 1 : 0);
   }
   for (GuestAddr word : {kOverlayPanels, kOverlayPanels + 4}) {
     GuestAddr quad = U32(word);

@@ -46,17 +46,17 @@ TEST_F(Listener, ConstructionLeavesItIdleAndReadyToLink) {
   EXPECT_EQ(v.node.owner, l);
   EXPECT_EQ(v.node.prev, 0u);
   EXPECT_EQ(v.source, 0);
-  EXPECT_EQ(v.member_index, 0);
+  EXPECT_EQ(v.memberIndex, 0);
   EXPECT_EQ(v.pad.previous, 0u);
   EXPECT_EQ(v.unused48[5], 0u);
   EXPECT_EQ(v.unused72, 0);
   EXPECT_EQ(v.actions[24].get().addr(), 0u);
   EXPECT_EQ(v.mapped, 0);
-  EXPECT_EQ(v.level_a, 0.25f);
-  EXPECT_EQ(v.level_b, 0.25f);
-  EXPECT_EQ(v.vibration_timer.table, addr::kDefaultCallbackTable);
-  EXPECT_EQ(v.vibration_timer.floor, 0);
-  EXPECT_EQ(v.vibration_active, 0);
+  EXPECT_EQ(v.levelA, 0.25f);
+  EXPECT_EQ(v.levelB, 0.25f);
+  EXPECT_EQ(v.vibrationTimer.table, addr::kDefaultCallbackTable);
+  EXPECT_EQ(v.vibrationTimer.floor, 0);
+  EXPECT_EQ(v.vibrationActive, 0);
 }
 
 TEST_F(Listener, ActivatingTwiceKeepsOneNodeAndTheNewestComesFirst) {
@@ -93,7 +93,7 @@ TEST_F(Listener, BindingCreatesRecordsForTheMaskAndReplacesOldOnes) {
   EXPECT_EQ(r.delay, 32);
   EXPECT_EQ(r.interval, 2);
   EXPECT_EQ(r.state, kActionIdle);
-  EXPECT_EQ(r.repeat_timer.table, addr::kDefaultCallbackTable);
+  EXPECT_EQ(r.repeatTimer.table, addr::kDefaultCallbackTable);
 
   g().ref<ActionRecord>(first).state = kActionRepeating;
   InputListener::BindActions(g(), l, 0x8, 16, 4);
@@ -205,14 +205,14 @@ TEST_F(Listener, VibrationFadesOverItsDurationAndEnds) {
   } steps[] = {{0.75f, 0.375f, 1}, {0.5f, 0.25f, 1}, {0.25f, 0.125f, 1}, {0.0f, 0.0f, 0}};
   for (const auto& s : steps) {
     InputListener::StepVibration(g(), l);
-    EXPECT_EQ(vibration(2).level_a, s.a);
-    EXPECT_EQ(vibration(2).level_b, s.b);
-    EXPECT_EQ(listener(l).vibration_active, s.active);
+    EXPECT_EQ(vibration(2).levelA, s.a);
+    EXPECT_EQ(vibration(2).levelB, s.b);
+    EXPECT_EQ(listener(l).vibrationActive, s.active);
   }
-  vibration(2).level_a = 9.0f;
+  vibration(2).levelA = 9.0f;
   StepTimes(l, 3);
-  EXPECT_EQ(vibration(2).level_a, 9.0f) << "an ended request writes nothing";
-  EXPECT_EQ(vibration(1).level_a, 0.0f);
+  EXPECT_EQ(vibration(2).levelA, 9.0f) << "an ended request writes nothing";
+  EXPECT_EQ(vibration(1).levelA, 0.0f);
 }
 
 TEST_F(Listener, EmptyOrResetRequestWritesTheDefaultTimesTheEmptySpanValueOnce) {
@@ -226,9 +226,9 @@ TEST_F(Listener, EmptyOrResetRequestWritesTheDefaultTimesTheEmptySpanValueOnce) 
       FloatPairBlockReset(g(), l);
     }
     InputListener::StepVibration(g(), l);
-    EXPECT_EQ(vibration(0).level_a, 0.0625f);
-    EXPECT_EQ(vibration(0).level_b, 0.0625f);
-    EXPECT_EQ(listener(l).vibration_active, 0);
+    EXPECT_EQ(vibration(0).levelA, 0.0625f);
+    EXPECT_EQ(vibration(0).levelB, 0.0625f);
+    EXPECT_EQ(listener(l).vibrationActive, 0);
   }
 }
 
@@ -237,9 +237,9 @@ TEST_F(Listener, VibrationNeedsTheSettingAndAPortOfItsOwn) {
   GuestAddr off = NewListener(1);
   FloatPairBlockSet(g(), off, 1.0f, 1.0f, 2);
   InputListener::StepVibration(g(), off);
-  EXPECT_EQ(vibration(1).level_a, 0.0f) << "vibration switched off for that controller";
+  EXPECT_EQ(vibration(1).levelA, 0.0f) << "vibration switched off for that controller";
   InputListener::StepVibration(g(), off);
-  EXPECT_EQ(listener(off).vibration_active, 0) << "the ending still runs";
+  EXPECT_EQ(listener(off).vibrationActive, 0) << "the ending still runs";
 
   // Offline, members 4-11 and listeners that do not read their pad have no port.
   for (int8_t member : {4, 11, -1}) {
@@ -251,7 +251,7 @@ TEST_F(Listener, VibrationNeedsTheSettingAndAPortOfItsOwn) {
   listener(virtual_source).source = kListenerSourceVirtual;
   FloatPairBlockSet(g(), virtual_source, 1.0f, 1.0f, 5);
   InputListener::StepVibration(g(), virtual_source);
-  for (uint32_t port = 0; port < kLocalPads; ++port) EXPECT_EQ(vibration(port).level_a, 0.0f);
+  for (uint32_t port = 0; port < kLocalPads; ++port) EXPECT_EQ(vibration(port).levelA, 0.0f);
 }
 
 TEST_F(Listener, InASessionALocalMemberVibratesItsPlayerSlotsPort) {
@@ -261,17 +261,17 @@ TEST_F(Listener, InASessionALocalMemberVibratesItsPlayerSlotsPort) {
   GuestAddr l = NewListener(5);
   FloatPairBlockSet(g(), l, 1.0f, 1.0f, 2);
   InputListener::StepVibration(g(), l);
-  EXPECT_EQ(vibration(3).level_a, 0.5f);
+  EXPECT_EQ(vibration(3).levelA, 0.5f);
 
   GuestAddr remote = NewListener(2);
   FloatPairBlockSet(g(), remote, 1.0f, 1.0f, 2);
   InputListener::StepVibration(g(), remote);
-  EXPECT_EQ(vibration(2).level_a, 0.0f);
+  EXPECT_EQ(vibration(2).levelA, 0.0f);
   SetMembers(5, (1u << 1) | (1u << 5));  // member 5 is past the count: no port
   FloatPairBlockSet(g(), l, 1.0f, 1.0f, 2);
-  vibration(3).level_a = 0.0f;
+  vibration(3).levelA = 0.0f;
   InputListener::StepVibration(g(), l);
-  EXPECT_EQ(vibration(3).level_a, 0.0f);
+  EXPECT_EQ(vibration(3).levelA, 0.0f);
 }
 
 TEST_F(Listener, DestructionAndResetReleaseEverything) {
@@ -282,7 +282,7 @@ TEST_F(Listener, DestructionAndResetReleaseEverything) {
   EXPECT_EQ(heap().live_blocks(), before + kActions);
   listener(l).mapped = 1;
   listener(l).unused72 = 9;
-  vibration(2).level_a = 0.9f;
+  vibration(2).levelA = 0.9f;
 
   InputListener::Reset(g(), l);
   EXPECT_EQ(heap().live_blocks(), before);
@@ -290,17 +290,17 @@ TEST_F(Listener, DestructionAndResetReleaseEverything) {
   EXPECT_EQ(listener(l).node.owner, l);
   EXPECT_EQ(listener(l).mapped, 0);
   EXPECT_EQ(listener(l).unused72, 0);
-  EXPECT_EQ(listener(l).member_index, 0);
-  EXPECT_EQ(vibration(2).level_a, 0.9f) << "a reset leaves the port alone";
+  EXPECT_EQ(listener(l).memberIndex, 0);
+  EXPECT_EQ(vibration(2).levelA, 0.9f) << "a reset leaves the port alone";
 
-  listener(l).member_index = 2;
+  listener(l).memberIndex = 2;
   InputListener::SetActive(g(), l, 1);
   InputListener::BindActions(g(), l, kButtonA, 32, 2);
   rex::CallGuest(g(), InputListener::DestructAddress, l);
   EXPECT_EQ(heap().live_blocks(), before);
   EXPECT_TRUE(Active().empty());
-  EXPECT_EQ(vibration(2).level_a, 0.25f);
-  EXPECT_EQ(vibration(2).level_b, 0.25f);
+  EXPECT_EQ(vibration(2).levelA, 0.25f);
+  EXPECT_EQ(vibration(2).levelB, 0.25f);
 }
 
 }  // namespace

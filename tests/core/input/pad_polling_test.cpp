@@ -56,10 +56,10 @@ TEST_F(PadPolling, ButtonWordFollowsTheTableWithStrictThresholds) {
     EXPECT_EQ(Word(0), c.word);
     EXPECT_EQ(Status(0), 1u);
     const auto& a = g().ref<PadAnalogRecord>(kPadAnalogRecords);
-    EXPECT_EQ(a.left_x, c.lx);
-    EXPECT_EQ(a.right_y, c.ry);
-    EXPECT_EQ(a.left_trigger, c.lt);
-    EXPECT_EQ(a.right_trigger, c.rt);
+    EXPECT_EQ(a.leftX, c.lx);
+    EXPECT_EQ(a.rightY, c.ry);
+    EXPECT_EQ(a.leftTrigger, c.lt);
+    EXPECT_EQ(a.rightTrigger, c.rt);
   }
 }
 
@@ -104,7 +104,7 @@ TEST_F(PadPolling, AControllerThatGoesAwayReadsAsReleasedAndKeepsItsSticks) {
   EXPECT_EQ(IsPadConnected(g(), 0), 0u);
   EXPECT_EQ(Word(0), 0u);
   EXPECT_EQ(pad(0).released, kButtonB);
-  EXPECT_EQ(g().ref<PadAnalogRecord>(kPadAnalogRecords).left_x, 1234);
+  EXPECT_EQ(g().ref<PadAnalogRecord>(kPadAnalogRecords).leftX, 1234);
   EXPECT_EQ(Word(1), kButtonY);
   for (uint32_t i = 2; i < kMembers; ++i) {
     EXPECT_EQ(Status(i), 0u) << i;
@@ -136,8 +136,8 @@ TEST_F(PadPolling, MenuGateNeutralisesButtonsAndVibration) {
 TEST_F(PadPolling, VibrationLevelsReachTheirPortScaled) {
   auto& p = Pad(1);
   Pad(2);
-  vibration(0).level_a = 0.5f;
-  vibration(0).level_b = 1.0f;
+  vibration(0).levelA = 0.5f;
+  vibration(0).levelB = 1.0f;
   InputUpdate(g());
   EXPECT_EQ(p.vibration.left_motor_speed, 32768);
   EXPECT_EQ(p.vibration.right_motor_speed, 65535);
@@ -151,8 +151,8 @@ TEST_F(PadPolling, ClosedGateFreezesRecordsAndListenersAndSendsTheDefaultLevel) 
   InputUpdate(g());
   ASSERT_EQ(pad(0).pressed, kButtonA);
   ASSERT_EQ(listener(l).pad.pressed, kButtonA);
-  vibration(0).level_a = 1.0f;
-  vibration(0).level_b = 1.0f;
+  vibration(0).levelA = 1.0f;
+  vibration(0).levelB = 1.0f;
 
   // The membership machine closes the gate: a remote member of the match whose input for the frame
   // does not come (the tick count runs 50 ms a call, so the wait gives up at once).
@@ -164,7 +164,7 @@ TEST_F(PadPolling, ClosedGateFreezesRecordsAndListenersAndSendsTheDefaultLevel) 
   g().set_u32(member_table + 4 * xsession::kMemberQuery15, in_session);
   g().set_u32(member, member_table);
   g().set_u32(g().u32(g().u32(kSessionService)) + 4 * xsession::kServiceMemberByXuid, by_xuid);
-  g().ref<SessionMemberTable>(kSessionMemberTable).member_count = 1;
+  g().ref<SessionMemberTable>(kSessionMemberTable).memberCount = 1;
   g().set_u32(kPlayOrderMode, 0);
   g().set_u32(kLastServiceState, 6);
   StateLatchInit(g(), kSessionMembershipLatch, 3);
@@ -188,7 +188,7 @@ TEST_F(PadPolling, ClosedGateFreezesRecordsAndListenersAndSendsTheDefaultLevel) 
 TEST_F(PadPolling, FrozenDisplaySkipsOnlyListenersFrozenWithTheGame) {
   Pad(1).buttons = pad::kButtonX;
   GuestAddr frozen = NewListener(0), free = NewListener(0);
-  listener(frozen).frozen_with_game = 1;
+  listener(frozen).frozenWithGame = 1;
   g().set_u16(kDisplayFlagsWord, 1);
   InputUpdate(g());
   EXPECT_EQ(listener(frozen).pad.held, 0u);

@@ -43,8 +43,8 @@ TEST_F(Sequences, ATimerConstructedOverJunkCompletesAPatternFromItsFirstStep) {
   for (uint32_t in : {2u, 0u, 2u, 0x100u}) StepSequenceRecordA(g(), t, in, 1, 0);
   EXPECT_EQ(s.output.count, 8);
   EXPECT_EQ(s.output.total, 8);
-  EXPECT_EQ(s.output_value, 1);
-  EXPECT_EQ(s.button_flags, 1);
+  EXPECT_EQ(s.outputValue, 1);
+  EXPECT_EQ(s.buttonFlags, 1);
 }
 
 TEST_F(Sequences, Pattern04CompletesOnTheButtonAfterTwoTaps) {
@@ -54,8 +54,8 @@ TEST_F(Sequences, Pattern04CompletesOnTheButtonAfterTwoTaps) {
   FeedTimer({0x100});
   EXPECT_EQ(timer().output.count, 8);
   EXPECT_EQ(timer().output.total, 8);
-  EXPECT_EQ(timer().button_flags, 1);
-  EXPECT_EQ(timer().output_value, 1);
+  EXPECT_EQ(timer().buttonFlags, 1);
+  EXPECT_EQ(timer().outputValue, 1);
   FeedTimer({0x100});
   EXPECT_EQ(timer().output.count, 7);  // counts down while the hold-off flag is clear
   StepSequenceRecordA(g(), timer_, 0x100, 1, 1);
@@ -86,7 +86,7 @@ TEST_F(Sequences, EachPatternRecognisesItsSequence) {
       FeedTimer({with_button ? 0x100u : 0u});
       EXPECT_EQ(timer().output.count, with_button ? 8 : 0);
       if (with_button) {
-        EXPECT_EQ(timer().output_side, c.side);
+        EXPECT_EQ(timer().outputSide, c.side);
       }
     }
   }
@@ -132,9 +132,9 @@ TEST_F(Sequences, ButtonSlotsFollowChangesAndKindOneNeedsBothWithinFourFrames) {
     EXPECT_EQ(timer().button[1].count, 5);
     bool expect = gap <= 4;
     EXPECT_EQ(StepSequenceByKind(g(), timer_, 0), expect ? 1u : 0u);
-    EXPECT_EQ(timer().button_flags, 0);  // act 0 changes nothing
+    EXPECT_EQ(timer().buttonFlags, 0);  // act 0 changes nothing
     EXPECT_EQ(StepSequenceByKind(g(), timer_, 1), expect ? 1u : 0u);
-    EXPECT_EQ(timer().button_flags, expect ? 3 : 0);
+    EXPECT_EQ(timer().buttonFlags, expect ? 3 : 0);
   }
   FeedTimer({0x200});  // releasing 0x100 sets its slot too
   EXPECT_EQ(timer().button[0].count, 5);
@@ -154,13 +154,13 @@ TEST_F(Sequences, KindsDecideTheFlagsArmingAndHoldMode) {
     SequenceArmByKind(g(), timer_, c.bits, 0x101, 9);
     if (c.flags == 0xFF) {
       EXPECT_EQ(timer().output.count, 0);
-      EXPECT_EQ(timer().output_value, 0);
+      EXPECT_EQ(timer().outputValue, 0);
     } else {
-      EXPECT_EQ(timer().button_flags, c.flags);
+      EXPECT_EQ(timer().buttonFlags, c.flags);
       EXPECT_EQ(timer().output.count, 9);
-      EXPECT_EQ(timer().pending_side, 1);
-      EXPECT_EQ(timer().output_side, 1);
-      EXPECT_EQ(timer().output_value, 1);
+      EXPECT_EQ(timer().pendingSide, 1);
+      EXPECT_EQ(timer().outputSide, 1);
+      EXPECT_EQ(timer().outputValue, 1);
     }
   }
   // Hold mode keeps the output only while none of the kind's buttons is held.
@@ -171,7 +171,7 @@ TEST_F(Sequences, KindsDecideTheFlagsArmingAndHoldMode) {
   UsePattern(idle_pattern);
   SetSequenceKindByte(g(), timer_, 3);
   SequenceArmByKind(g(), timer_, 0x400, 0, 8);
-  timer().hold_mode = 1;
+  timer().holdMode = 1;
   FeedTimer({0, 0});
   EXPECT_EQ(timer().output.count, 8);
   FeedTimer({0x400});
@@ -193,12 +193,12 @@ TEST_F(MultiPress, ASecondPressWithinTwelveFramesArmsTheOutput) {
   for (int gap : {2, 12, 13}) {
     SCOPED_TRACE(gap);
     SequenceInit(g(), at_, 0x1000, 0x102);
-    EXPECT_EQ(rec().presses_required, 2);
+    EXPECT_EQ(rec().pressesRequired, 2);
     Feed(0x1000);
     for (int i = 1; i < gap; ++i) Feed(0);
     Feed(0x1000);
     EXPECT_EQ(rec().output.count, gap <= 12 ? 1 : 0);
-    EXPECT_EQ(rec().presses_counted, gap <= 12 ? 2 : 1);
+    EXPECT_EQ(rec().pressesCounted, gap <= 12 ? 2 : 1);
     Feed(0);
     EXPECT_EQ(rec().output.count, 0);  // one frame of output by default
   }
@@ -216,13 +216,13 @@ TEST_F(MultiPress, EachPressRestartsTheGapAndHoldModeKeepsAHeldOutput) {
     }
     Feed(8);
     EXPECT_EQ(rec().output.count, last_gap <= 13 ? 1 : 0);
-    EXPECT_EQ(rec().presses_counted, last_gap <= 13 ? 3 : 1);
+    EXPECT_EQ(rec().pressesCounted, last_gap <= 13 ? 3 : 1);
   }
 
   SequenceInit(g(), at_, 8, 2);
   Feed(8), Feed(0), Feed(8);
   EXPECT_EQ(rec().output.count, 1);
-  rec().hold_mode = 1;
+  rec().holdMode = 1;
   Feed(8);
   EXPECT_EQ(rec().output.count, 1);  // kept while a masked button is held
   Feed(0);
@@ -252,7 +252,7 @@ TEST_F(Chord, BothGroupsWithinFourFramesInModeZero) {
   for (int gap : {0, 4, 5}) {
     SCOPED_TRACE(gap);
     InitTripleCallbackRecord(g(), at_, 0x100, 0x200, 0);
-    EXPECT_EQ(rec().output_length, 8);
+    EXPECT_EQ(rec().outputLength, 8);
     if (gap == 0) {
       Feed(0x300);
     } else {
@@ -263,7 +263,7 @@ TEST_F(Chord, BothGroupsWithinFourFramesInModeZero) {
     EXPECT_EQ(rec().output.count, gap <= 4 ? 8 : 0);
   }
   ClearSequenceWords(g(), at_);
-  EXPECT_EQ(rec().window_a.count, 0);
+  EXPECT_EQ(rec().windowA.count, 0);
 }
 
 TEST_F(Chord, ModeOneWantsGroupBPressedWhileAIsHeld) {

@@ -191,7 +191,7 @@ TEST_F(LockstepExchangeTest, PackedFramesOfAMemberReadyOnThisConsoleOnlyMoveItsN
 
   // Member 0 is missing from the local mask, but the session service still has it on this
   // console: its own words stay as this console wrote them.
-  g().ref<SessionMemberTable>(kSessionMemberTable).local_member_mask = 0;
+  g().ref<SessionMemberTable>(kSessionMemberTable).localMemberMask = 0;
   Receive(kSyncMessageEvent, kXuidA, packed(kXuidA));
   EXPECT_EQ(CellFrame(100, 0), kEmptyRingFrame);
   EXPECT_EQ(CellFrame(101, 0), kEmptyRingFrame);
@@ -296,7 +296,7 @@ TEST_F(LockstepExchangeTest, PacedSendsSpreadMembersOverCalls) {
   std::vector<uint32_t> masks;
   for (int call = 0; call < 7; ++call) {
     EXPECT_EQ(SendToRemoteMembersPaced(g(), data, 4, 1, 0), 1u);
-    masks.push_back(table.last_send_mask);
+    masks.push_back(table.lastSendMask);
   }
   EXPECT_EQ(masks, (std::vector<uint32_t>{0b0110, 0b1000, 0, 0, 0, 0b0110, 0b1000}));
 
@@ -305,17 +305,17 @@ TEST_F(LockstepExchangeTest, PacedSendsSpreadMembersOverCalls) {
   SetInputSendClass(g(), 12);
   for (uint32_t q = 0; q < 32; ++q) g().set_u32(kSendPauseCounters + 4 * q, 0);
   SendToRemoteMembersPaced(g(), data, 4, 1, 0);
-  EXPECT_EQ(table.last_send_mask, 0b1100u);
+  EXPECT_EQ(table.lastSendMask, 0b1100u);
 }
 
 TEST_F(LockstepExchangeTest, AMissedMemberIsTriedAgainAndCounted) {
   MakeConsoles({{kXuidB, 1}, {kXuidC, 2}, {kXuidA, 0}, {kXuidD, 3}});
   auto& table = g().ref<SessionMemberTable>(kSessionMemberTable);
-  ASSERT_EQ(table.remote_member_mask, 0x0Bu);
+  ASSERT_EQ(table.remoteMemberMask, 0x0Bu);
   SetInputSendClass(g(), 12);
   refuse = [](uint32_t member) { return member == 0; };
   EXPECT_EQ(SendProfileMessage(g()), 0u);
-  EXPECT_EQ(table.last_send_mask, 0x0Bu);
+  EXPECT_EQ(table.lastSendMask, 0x0Bu);
   EXPECT_EQ(g().u32(kSendPauseCounters), 0u);
   EXPECT_EQ(g().u32(kSyncSendFailures), 1u);
 

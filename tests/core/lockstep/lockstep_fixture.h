@@ -101,7 +101,7 @@ class LockstepTest : public ConsolesTest {
     uint32_t local = 0, local_mask = 0, remote_mask = 0, self = kNoMember;
     std::vector<bool> group_seen(ConsoleCount());
     for (uint32_t i = 0; i < members().size(); ++i) {
-      t.member_xuids[i].set(members()[i].xuid);
+      t.memberXuids[i].set(members()[i].xuid);
       if (members()[i].console == c) {
         ++local;
         local_mask |= 1u << i;
@@ -111,11 +111,11 @@ class LockstepTest : public ConsolesTest {
         remote_mask |= 1u << i;
       }
     }
-    t.member_count = uint32_t(members().size());
-    t.local_member_count = local;
-    t.local_member_mask = local_mask;
-    t.remote_member_mask = remote_mask;
-    t.active_user_member_index = self;
+    t.memberCount = uint32_t(members().size());
+    t.localMemberCount = local;
+    t.localMemberMask = local_mask;
+    t.remoteMemberMask = remote_mask;
+    t.activeUserMemberIndex = self;
   }
 
   void Dispatch(const Message& m) override {

@@ -104,12 +104,12 @@ TEST_F(LockstepStartTest, BandwidthRatings) {
 TEST_F(LockstepStartTest, PlayOrderRanksByRatingThenTieValue) {
   // All three members on other consoles: figures 600,000, 3,000,000, 600,000; ties 5, 1, 9.
   MakeConsoles({{kXuidA, 1}, {kXuidB, 2}, {kXuidC, 3}, {0xD1, 0}});
-  g().ref<SessionMemberTable>(kSessionMemberTable).member_count = 3;
+  g().ref<SessionMemberTable>(kSessionMemberTable).memberCount = 3;
   const std::pair<uint32_t, int16_t> figures[] = {{600'000, 5}, {3'000'000, 1}, {600'000, 9}};
   for (uint32_t i = 0; i < 3; ++i) {
     GuestAddr record = Alloc(sizeof(MemberRecord));
-    g().ref<MemberRecord>(record).bandwidth_figure = figures[i].first;
-    g().ref<MemberRecord>(record).tie_break = figures[i].second;
+    g().ref<MemberRecord>(record).bandwidthFigure = figures[i].first;
+    g().ref<MemberRecord>(record).tieBreak = figures[i].second;
     library(0).member(i).record = record;
   }
   SortPlayOrderByConnection(g());

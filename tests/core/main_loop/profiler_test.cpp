@@ -39,11 +39,11 @@ TEST_F(Profiler, InitReadsTheImageConstants) {
   image().F32(addr::kCoordLow, 0.5f);
   EXPECT_EQ(ProfilerSectionConstruct(g(), section_), section_);
   EXPECT_EQ(s().frequency.get(), 50'000'000u);
-  EXPECT_DOUBLE_EQ(s().ticks_per_unit.get(), 50'000.0);
+  EXPECT_DOUBLE_EQ(s().ticksPerUnit.get(), 50'000.0);
   EXPECT_EQ(s().start.get(), g_now);
   EXPECT_EQ(s().hold.get(), 0);
   EXPECT_EQ(s().elapsed.get(), -2.0);
-  EXPECT_EQ(s().peak_elapsed.get(), -2.0);
+  EXPECT_EQ(s().peakElapsed.get(), -2.0);
   EXPECT_EQ(s().scaled.get(), 0.5f);
   EXPECT_EQ(s().peak.get(), 0.5f);
 }
@@ -55,7 +55,7 @@ TEST_F(Profiler, PeakIsHeldForSixtyStopsThenReleasedToTheCurrentValue) {
   EXPECT_EQ(s().hold.get(), 60);
   for (int i = 0; i < 59; ++i) Measure(3);
   EXPECT_EQ(s().peak.get(), 5.0f);
-  EXPECT_EQ(s().peak_elapsed.get(), 5.0);
+  EXPECT_EQ(s().peakElapsed.get(), 5.0);
   EXPECT_EQ(s().hold.get(), 1);
   Measure(3);  // the 60th stop after the peak releases it; 3 becomes the peak with a fresh hold
   EXPECT_EQ(s().peak.get(), 3.0f);

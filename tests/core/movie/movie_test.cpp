@@ -39,7 +39,7 @@ class Movie : public TextTest {
 TEST_F(Movie, InitLeavesAClosedRecordOnLayerTwelve) {
   EXPECT_EQ(R().vtable.get(), kMovieRecordVTable);
   EXPECT_EQ(R().layer.get(), 12u);
-  EXPECT_EQ(R().sort_key.get(), 0);
+  EXPECT_EQ(R().sortKey.get(), 0);
   EXPECT_EQ(MovieIsClosed(g(), record_), 1u);
   EXPECT_EQ(stl::String::Capacity(g(), record_ + kMoviePathOffset), 15u);
   EXPECT_EQ(MovieGetFitFlag(g(), record_), 0u);

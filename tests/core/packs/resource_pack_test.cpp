@@ -17,17 +17,17 @@ TEST_F(ResourcePackTest, LoaderWalksItsStatesOverFramesAndInstallsThePacks) {
   AddPacks(MainPack(), MemberPack(1000), MemberPack(2000));
   EXPECT_EQ(Call(block_accessors::kFirstAccessor), 0u);  // nothing before the loader has run
   Frame();
-  EXPECT_EQ(h().loader_state.current, kPackReadMain);  // the read is queued, then it waits
+  EXPECT_EQ(h().loaderState.current, kPackReadMain);  // the read is queued, then it waits
   EXPECT_EQ(ResourcePackLoaderStep(g(), GlobalRecordAddress(GlobalRecord::kResourcePackHandle)),
             1u);
   EXPECT_EQ(Call(block_accessors::kFirstAccessor), 0u);
   int frames = LoadAll();
   ASSERT_GT(frames, 2);
 
-  GuestAddr main = Data(h().main_pack);
+  GuestAddr main = Data(h().mainPack);
   ASSERT_NE(main, 0u);
   EXPECT_EQ(h().ready, 1);
-  EXPECT_EQ(h().packed_main_pack, 0u);
+  EXPECT_EQ(h().packedMainPack, 0u);
   EXPECT_EQ(Call(block_accessors::kFirstAccessor), main + g().u32(main + 32));
   EXPECT_EQ(Read(Call(kGetBlock154), 8), Tagged(154));
   EXPECT_EQ(Read(Call(kGetBlock100), 8), Tagged(100));
@@ -42,7 +42,7 @@ TEST_F(ResourcePackTest, LoaderWalksItsStatesOverFramesAndInstallsThePacks) {
 
   // Finished: further runs change nothing.
   Frame();
-  EXPECT_EQ(h().loader_state.current, kPackFinished);
+  EXPECT_EQ(h().loaderState.current, kPackFinished);
   EXPECT_EQ(SlotBinds().size(), 3u);
 }
 
@@ -57,7 +57,7 @@ TEST_F(ResourcePackTest, MembersAreFoundByPrefixAndDisplayModeAndLoadedOnce) {
   } cases[] = {{0, "abcdefm0", 1001}, {2, "abcdefm54", 1055}, {1, "ABCDEFGHIm3", 2004},
                {1, "abcdefm3", 0},    {0, "ABCDEFGHIm3", 0},  {0, "abcdefm55", 0}};
   for (const Case& c : cases) {
-    settings.display_mode = c.mode;
+    settings.displayMode = c.mode;
     GuestAddr blob = Call(FindMemberBlobAddress, Text(c.name));
     if (!c.tag) {
       EXPECT_EQ(blob, 0u) << c.name;
@@ -68,13 +68,13 @@ TEST_F(ResourcePackTest, MembersAreFoundByPrefixAndDisplayModeAndLoadedOnce) {
     EXPECT_EQ(Read(data, 8), Tagged(c.tag)) << c.name;
   }
 
-  settings.display_mode = 0;
+  settings.displayMode = 0;
   GuestAddr name = Text("abcdefm7");
   Call(LoadPackMemberSyncAddress, name);
   Call(LoadPackMemberSyncAddress, name);
   Call(LoadPackMemberSyncAddress, Text("abcdefnothing"));  // missing: skipped
-  ASSERT_EQ(h().files_last - h().files_first, 4u);
-  EXPECT_EQ(Read(Data(g().u32(h().files_first)), 8), Tagged(1008));
+  ASSERT_EQ(h().filesLast - h().filesFirst, 4u);
+  EXPECT_EQ(Read(Data(g().u32(h().filesFirst)), 8), Tagged(1008));
   EXPECT_TRUE(logs().Contains("abcdefnothing"));
 }
 
@@ -85,9 +85,9 @@ TEST_F(ResourcePackTest, PacksThatPointOutsideThemselvesAreRefused) {
   members[32 * 3 + 1] = 0x40;  // member 2 beyond the pack
   AddPacks(main, members, MemberPack(2000));
   ASSERT_GT(LoadAll(), 0);
-  EXPECT_EQ(h().main_pack, 0u);
-  EXPECT_EQ(h().member_pack, 0u);
-  EXPECT_NE(h().member_pack_mode1, 0u);
+  EXPECT_EQ(h().mainPack, 0u);
+  EXPECT_EQ(h().memberPack, 0u);
+  EXPECT_NE(h().memberPackMode1, 0u);
   EXPECT_EQ(h().ready, 1);
   EXPECT_EQ(Call(block_accessors::kFirstAccessor), 0u);
   EXPECT_EQ(Call(GetBlockAfter100Address, 0), 0u);
@@ -101,8 +101,8 @@ TEST_F(ResourcePackTest, MemberBlobsMustEndInsideTheirPack) {
   Bytes short_by_one = MemberPackOf4096(2000, 1);
   AddPacks(MainPack(), exact, short_by_one);
   ASSERT_GT(LoadAll(), 0);
-  ASSERT_NE(h().member_pack, 0u);
-  EXPECT_EQ(h().member_pack_mode1, 0u);
+  ASSERT_NE(h().memberPack, 0u);
+  EXPECT_EQ(h().memberPackMode1, 0u);
   EXPECT_EQ(logs().Count("\"members1.pak\" (4096 bytes) holds a packed member that runs past its end"),
             1u);
   GuestAddr blob = Call(FindMemberBlobAddress, Text("abcdefm54"));
@@ -117,9 +117,9 @@ TEST_F(ResourcePackTest, BlocksOffAWordBoundaryAreRefused) {
   SetWord(members, 32 * 3, 1801);
   AddPacks(main, members, MemberPack(2000));
   ASSERT_GT(LoadAll(), 0);
-  EXPECT_EQ(h().main_pack, 0u);
-  EXPECT_EQ(h().member_pack, 0u);
-  EXPECT_NE(h().member_pack_mode1, 0u);
+  EXPECT_EQ(h().mainPack, 0u);
+  EXPECT_EQ(h().memberPack, 0u);
+  EXPECT_NE(h().memberPackMode1, 0u);
   EXPECT_EQ(logs().Count("has a block off a word boundary; it is not used"), 2u);
 }
 
@@ -130,7 +130,7 @@ TEST_F(ResourcePackTest, BlocksPastTheCheckedDirectoryAreCheckedWhenRead) {
   SetWord(main, 32 * 159, uint32_t(main.size()));
   AddPacks(main, MemberPack(1000), MemberPack(2000));
   ASSERT_GT(LoadAll(), 0);
-  ASSERT_NE(h().main_pack, 0u);
+  ASSERT_NE(h().mainPack, 0u);
   struct Case {
     uint32_t index;  // GetBlockAfter100: block 101 + index
     uint32_t tag;    // 0: no block
@@ -148,8 +148,8 @@ TEST_F(ResourcePackTest, BlocksPastTheCheckedDirectoryAreCheckedWhenRead) {
 TEST_F(ResourcePackTest, AccessorsAnswerZeroWithoutData) {
   // A main-pack record that holds no data.
   GuestAddr request = Alloc(36);
-  h().main_pack = request;
-  h().main_pack_size = 0x10000;
+  h().mainPack = request;
+  h().mainPackSize = 0x10000;
   EXPECT_EQ(Call(block_accessors::kFirstAccessor), 0u);
   EXPECT_EQ(Call(GetBlockAfter100Address, 3), 0u);
   // The loaded-file accessors and flag setters on empty slots.
@@ -161,8 +161,8 @@ TEST_F(ResourcePackTest, AccessorsAnswerZeroWithoutData) {
   GuestAddr second = Alloc(36), file = Alloc(36);
   g().set_u32(second, 0x1234);
   g().set_u32(file, 0x5678);
-  h().second_file = second;
-  h().main_file = file;
+  h().secondFile = second;
+  h().mainFile = file;
   EXPECT_EQ(Call(GetFirstWordOfBlockAt16Address), 0x1234u);
   EXPECT_EQ(Call(GetFirstWordOfBlockAt20Address), 0x5678u);
   Call(SetFlagByteOfBlockAt16Address, 7);
@@ -189,7 +189,7 @@ TEST_F(ResourcePackTest, LanguagePackFollowsTheLanguageIndex) {
   image().U32(kLanguageIndex, 2);  // a missing file leaves a record without data
   image().String(0x82018348, "absent.bin");
   Call(LoadLanguagePackFileAddress);
-  EXPECT_NE(h().language_pack, 0u);
+  EXPECT_NE(h().languagePack, 0u);
   EXPECT_EQ(Call(GetFirstWordOfMemberAddress), 0u);
 }
 

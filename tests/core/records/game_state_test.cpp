@@ -12,7 +12,7 @@ class GameStateTest : public RecordsTest {
  protected:
   GuestAddr gs = Live(GlobalRecord::kGameState);
   GameState& s() { return g().ref<GameState>(gs); }
-  GuestAddr SlotHandle(uint32_t n) { return gs + offsetof(GameState, slot_handles) + 8 * n; }
+  GuestAddr SlotHandle(uint32_t n) { return gs + offsetof(GameState, slotHandles) + 8 * n; }
 
   // A live object that slot `n` refers to.
   GuestAddr PutFighter(uint32_t n) {
@@ -25,8 +25,8 @@ class GameStateTest : public RecordsTest {
 
 TEST_F(GameStateTest, InitWritesTheStartColumnAndLeavesTheUnwrittenBytes) {
   InitGameStateSlotHandles(g(), gs);
-  std::memset(g().host(gs), 0xAB, offsetof(GameState, slot_handles));  // every field dirty
-  for (uint32_t a = offsetof(GameState, defeat_count); a < sizeof(GameState); ++a)
+  std::memset(g().host(gs), 0xAB, offsetof(GameState, slotHandles));  // every field dirty
+  for (uint32_t a = offsetof(GameState, defeatCount); a < sizeof(GameState); ++a)
     g().set_u8(gs + a, 0xAB);
   PutFighter(3);
   InitGameState(g(), gs);
@@ -128,7 +128,7 @@ TEST_F(GameStateTest, PlayerChoiceBytes) {
 }
 
 TEST_F(GameStateTest, DefeatCountAwardsFromThreeHundredSixty) {
-  s().defeat_count = 358;
+  s().defeatCount = 358;
   EXPECT_EQ(GameState::AddDefeatCount(g(), gs), 0u);
   EXPECT_TRUE(Awards(kAwardKindAvatar).empty());
   EXPECT_EQ(GameState::AddDefeatCount(g(), gs), 1u);  // 360: the award queue's answer
@@ -136,20 +136,20 @@ TEST_F(GameStateTest, DefeatCountAwardsFromThreeHundredSixty) {
   AwardQueueClear(g());
   EXPECT_EQ(GameState::AddDefeatCount(g(), gs), 1u);  // and again at 361
   EXPECT_EQ(Awards(kAwardKindAvatar), (std::vector<uint32_t>{1}));
-  EXPECT_EQ(s().defeat_count, 361u);
+  EXPECT_EQ(s().defeatCount, 361u);
   AwardQueueClear(g());
-  s().defeat_count = GameState::kDefeatCountingOff;
+  s().defeatCount = GameState::kDefeatCountingOff;
   EXPECT_EQ(GameState::AddDefeatCount(g(), gs), 0u);
-  EXPECT_EQ(s().defeat_count, 0xFFFFFFFFu);
+  EXPECT_EQ(s().defeatCount, 0xFFFFFFFFu);
   EXPECT_TRUE(Awards(kAwardKindAvatar).empty());
 }
 
 TEST_F(GameStateTest, PlayTimeStopsAtItsLimitAndTalliesClamp) {
-  s().play_time = 215999939;
+  s().playTime = 215999939;
   GameState::StepPlayTime(g(), gs);
-  EXPECT_EQ(s().play_time, 215999940u);
+  EXPECT_EQ(s().playTime, 215999940u);
   GameState::StepPlayTime(g(), gs);
-  EXPECT_EQ(s().play_time, 215999940u);
+  EXPECT_EQ(s().playTime, 215999940u);
 
   struct Case {
     uint32_t address;

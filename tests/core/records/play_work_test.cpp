@@ -41,7 +41,7 @@ class PlayWorkTest : public RecordsTest {
     ScaleRecord::Reset(g(), scale);
     PlayWork::ResetForScene(g(), work);
   }
-  int32_t Half() { return w().edge_right - w().centre_x; }
+  int32_t Half() { return w().edgeRight - w().centreX; }
   // The sound effects requested: each one's cooldown has started.
   std::vector<uint32_t> Effects() {
     std::vector<uint32_t> ids;
@@ -84,7 +84,7 @@ TEST_F(PlayWorkTest, ProjectionAndClampRoutines) {
     int32_t in, out;
   } options[] = {{1, -3, -1}, {1, 7, 1}, {2, -3, -3}, {0, 7, 0}};
   for (const auto& c : options) {
-    settings.scale_option = c.option;
+    settings.scaleOption = c.option;
     g().set_u32(word, uint32_t(c.in));
     EXPECT_EQ(ScaleBySettingOption(g(), word), c.out) << int(c.option) << " " << c.in;
   }
@@ -95,7 +95,7 @@ TEST_F(PlayWorkTest, ShakeCountsDownAndPlaysTheEndSound) {
   counters().countdown = 3;
   counters().amplitude = 1000;
   counters().decay = 100;
-  counters().end_sound = 1;
+  counters().endSound = 1;
   UpdateViewTracking(g(), work);
   EXPECT_EQ(counters().displacement, -900);
   EXPECT_EQ(counters().amplitude, 900);
@@ -104,7 +104,7 @@ TEST_F(PlayWorkTest, ShakeCountsDownAndPlaysTheEndSound) {
   UpdateViewTracking(g(), work);
   EXPECT_EQ(counters().countdown, 0);
   EXPECT_EQ(Effects(), (std::vector<uint32_t>{43, 44, 45}));
-  EXPECT_EQ(counters().end_sound, 0);
+  EXPECT_EQ(counters().endSound, 0);
   UpdateViewTracking(g(), work);
   EXPECT_EQ(counters().displacement, 0);
   counters().countdown = -256;
@@ -114,8 +114,8 @@ TEST_F(PlayWorkTest, ShakeCountsDownAndPlaysTheEndSound) {
 }
 
 TEST_F(PlayWorkTest, FirstPointsSnapTheViewAndTheListEmpties) {
-  w().scroll_left = 0;
-  w().scroll_right = Fx(2000);
+  w().scrollLeft = 0;
+  w().scrollRight = Fx(2000);
   UpdateViewTracking(g(), work);  // no points: the snap request stays
   EXPECT_EQ(w().snap, 1);
   EXPECT_EQ(w().count, 0);
@@ -123,51 +123,51 @@ TEST_F(PlayWorkTest, FirstPointsSnapTheViewAndTheListEmpties) {
   PushScaledEntry(g(), work, Fx(700), 0, 0);
   UpdateViewTracking(g(), work);
   EXPECT_EQ(w().snap, 0);
-  EXPECT_EQ(w().centre_x, Fx(600));
-  EXPECT_EQ(w().height_y, Fx(-96));
+  EXPECT_EQ(w().centreX, Fx(600));
+  EXPECT_EQ(w().heightY, Fx(-96));
   EXPECT_EQ(w().count, 0);
   EXPECT_EQ(Half(), Fx(213));
-  EXPECT_EQ(w().edge_left, Fx(600 - 213));
+  EXPECT_EQ(w().edgeLeft, Fx(600 - 213));
   // Smoothing toward a new middle: 3/4 old + 1/4 new.
   PushScaledEntry(g(), work, Fx(1000), 0, 0);
   UpdateViewTracking(g(), work);
-  EXPECT_EQ(w().centre_x, Fx(700));
+  EXPECT_EQ(w().centreX, Fx(700));
 }
 
 TEST_F(PlayWorkTest, StageEventsStepTheView) {
-  GameStateView(g()).stage_event = 1;
+  GameStateView(g()).stageEvent = 1;
   w().snap = 0;
-  w().scroll_left = 0;
-  w().scroll_right = Fx(2000);
-  w().centre_x = Fx(250);
-  w().height_y = Fx(-96);
+  w().scrollLeft = 0;
+  w().scrollRight = Fx(2000);
+  w().centreX = Fx(250);
+  w().heightY = Fx(-96);
   PushScaledEntry(g(), work, Fx(350), 0, 0);
   UpdateViewTracking(g(), work);
-  EXPECT_EQ(w().centre_x, Fx(266));  // 100 / 4 clamped to 16.0
-  w().centre_x = Fx(299.5);
+  EXPECT_EQ(w().centreX, Fx(266));  // 100 / 4 clamped to 16.0
+  w().centreX = Fx(299.5);
   PushScaledEntry(g(), work, Fx(300), 0, 0);
   UpdateViewTracking(g(), work);
-  EXPECT_EQ(w().centre_x, Fx(300));  // under 1.0: straight to the target
+  EXPECT_EQ(w().centreX, Fx(300));  // under 1.0: straight to the target
 }
 
 TEST_F(PlayWorkTest, LimitsAndWallsShiftTheCentreAndEdgesTogether) {
   w().snap = 0;
-  w().scroll_left = Fx(300);
-  w().scroll_right = Fx(400);
-  w().centre_x = Fx(350);
+  w().scrollLeft = Fx(300);
+  w().scrollRight = Fx(400);
+  w().centreX = Fx(350);
   UpdateViewTracking(g(), work);
-  EXPECT_EQ(w().edge_right, Fx(400));  // the last shift wins
+  EXPECT_EQ(w().edgeRight, Fx(400));  // the last shift wins
   EXPECT_EQ(Half(), Fx(213));
 
-  w().scroll_left = 0;
-  w().scroll_right = Fx(5000);
-  w().wall_left_active = 1;
-  w().wall_left = Fx(500);
-  w().centre_x = Fx(425.7);
+  w().scrollLeft = 0;
+  w().scrollRight = Fx(5000);
+  w().wallLeftActive = 1;
+  w().wallLeft = Fx(500);
+  w().centreX = Fx(425.7);
   w().x[0] = Fx(425.7);
   UpdateViewTracking(g(), work);
-  EXPECT_EQ(w().edge_left, Fx(500));
-  EXPECT_EQ(w().centre_x, Fx(500) + Half());
+  EXPECT_EQ(w().edgeLeft, Fx(500));
+  EXPECT_EQ(w().centreX, Fx(500) + Half());
 }
 
 TEST_F(PlayWorkTest, ScenePulseFlipsEvery300Frames) {
@@ -194,14 +194,14 @@ TEST_F(PlayWorkTest, StartUpGivesTheRecordsTheirInitialContents) {
   EXPECT_EQ(w().x[0], 0);
   for (GuestAddr c : kCountdownRecords) EXPECT_EQ(g().u32(c + 4), 0u);
   const auto& s = LiveView<ScaleRecord>(GlobalRecord::kScaleRecord);
-  EXPECT_EQ(s.divisor_base, 0);
-  EXPECT_EQ(s.low_bound, -256);
-  EXPECT_EQ(s.high_bound, 1024);
-  EXPECT_EQ(LiveView<SystemSwitches>(GlobalRecord::kSystemSwitches).display_switches, 992u);
-  EXPECT_EQ(LiveView<SystemSwitches>(GlobalRecord::kSystemSwitches).collision_enabled, 1);
+  EXPECT_EQ(s.divisorBase, 0);
+  EXPECT_EQ(s.lowBound, -256);
+  EXPECT_EQ(s.highBound, 1024);
+  EXPECT_EQ(LiveView<SystemSwitches>(GlobalRecord::kSystemSwitches).displaySwitches, 992u);
+  EXPECT_EQ(LiveView<SystemSwitches>(GlobalRecord::kSystemSwitches).collisionEnabled, 1);
   EXPECT_EQ(g().f32(Live(GlobalRecord::kSceneWork) + 16 * 8 + 12), 1.0f);
   EXPECT_EQ(g().f32(Live(GlobalRecord::kSceneWork) + 16 * 8), 0.0f);
-  EXPECT_EQ(LiveView<ResourcePackHandle>(GlobalRecord::kResourcePackHandle).loader_state.first, 1);
+  EXPECT_EQ(LiveView<ResourcePackHandle>(GlobalRecord::kResourcePackHandle).loaderState.first, 1);
 }
 
 TEST_F(PlayWorkTest, MarkingKindsSetsBitsFromDifficultyOneAndRequestsAwards) {
@@ -224,21 +224,21 @@ TEST_F(PlayWorkTest, MarkingKindsSetsBitsFromDifficultyOneAndRequestsAwards) {
 TEST_F(PlayWorkTest, RunStateGoesIntoTheProgressTail) {
   GuestAddr progress = Live(GlobalRecord::kProgressData);
   auto& gs = GameStateView(g());
-  gs.stage_type = 4;
+  gs.stageType = 4;
   image().U8(kStageTypeProgressBytes + 4, 0x33);
-  gs.run_byte = 9;
+  gs.runByte = 9;
   gs.words[7] = 0x01020304;
-  gs.slot_records[2].experience = 1234;
-  gs.slot_entries[1] = 17;
-  gs.slot_halfwords[2] = 0xBEEF;
+  gs.slotRecords[2].experience = 1234;
+  gs.slotEntries[1] = 17;
+  gs.slotHalfwords[2] = 0xBEEF;
   StoreRunStateInProgress(g(), progress, 0);
   const auto& tail = g().ref<ProgressData>(progress).tail;
-  EXPECT_EQ(tail.stage_type, 0x33);
-  EXPECT_EQ(tail.run_byte, 9);
+  EXPECT_EQ(tail.stageType, 0x33);
+  EXPECT_EQ(tail.runByte, 9);
   EXPECT_EQ(tail.words[7], 0x01020304u);
   EXPECT_EQ(tail.records[2].experience, 1234u);
-  EXPECT_EQ(tail.slot_entries[1], 17);
-  EXPECT_EQ(tail.slot_halfwords[2], 0xBEEF);
+  EXPECT_EQ(tail.slotEntries[1], 17);
+  EXPECT_EQ(tail.slotHalfwords[2], 0xBEEF);
 }
 
 }  // namespace

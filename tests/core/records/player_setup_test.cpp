@@ -33,7 +33,7 @@ class PlayerSetupTest : public RecordsTest {
     g().set_u32(table + 4 * kSessionServiceSlotState, slot);
     g().set_u32(service, table);
     g().set_u32(kSessionService, service);
-    g().ref<SessionMemberTable>(kSessionMemberTable).member_count = users;
+    g().ref<SessionMemberTable>(kSessionMemberTable).memberCount = users;
   }
 };
 
@@ -53,8 +53,8 @@ TEST_F(PlayerSetupTest, StartValues) {
   for (uint32_t i = 0; i < 32; ++i) EXPECT_EQ(g().u8(ps + 136 + 32 * 11 + i), record[i]) << i;
   EXPECT_EQ(g().u32(ps + 520), 0u);
   EXPECT_EQ(g().u16(ps + 524 + 32), 0xFFFF);  // the profile's flag word
-  EXPECT_EQ(s().result_table, -1);
-  EXPECT_EQ(s().result_position, -1);
+  EXPECT_EQ(s().resultTable, -1);
+  EXPECT_EQ(s().resultPosition, -1);
   EXPECT_EQ(g().u8(ps + 1077), 1);
   // Bytes no step writes keep what they held.
   for (uint32_t a : {7u, 44u, 131u, 135u, 1049u, 1079u, 1087u})
@@ -143,7 +143,7 @@ TEST_F(PlayerSetupTest, WordOfFortySix) {
   } cases[] = {{0, 1000}, {45, 1045}, {46, -1}, {-1, -1}, {INT32_MIN, -1}};
   for (const auto& c : cases) {
     EXPECT_EQ(LookupWordOf46(g(), 0xDEAD, c.index), c.word);
-    s().result_table = c.index;
+    s().resultTable = c.index;
     EXPECT_EQ(PlayerSetup::LookupWordOf46(g(), ps), c.word);
   }
 }

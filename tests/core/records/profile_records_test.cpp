@@ -84,29 +84,29 @@ TEST_F(ProfileTest, GroupModesAndPresets) {
     ApplyProfilePreset(g(), r, c.p);
     const auto& v = g().ref<ProfileRecord>(r);
     EXPECT_EQ(v.option1, c.option1) << c.p;
-    EXPECT_EQ(v.group_mode, c.mode) << c.p;
+    EXPECT_EQ(v.groupMode, c.mode) << c.p;
     EXPECT_EQ(v.option3, c.option3) << c.p;
     EXPECT_EQ(v.rate, 2) << c.p;
     EXPECT_EQ(v.flags, c.flags) << c.p;
-    EXPECT_EQ(v.flag_word, c.flag_word) << c.p;
+    EXPECT_EQ(v.flagWord, c.flag_word) << c.p;
     for (uint32_t id = 0; id < 45; ++id) {
       const KindEntry& k = v.kinds[56 - id];
-      EXPECT_EQ(k.value_a, c.kinds ? 45 : 0) << c.p << " id " << id;
-      EXPECT_EQ(k.value_b, c.kinds ? 55 : 200) << c.p << " id " << id;
+      EXPECT_EQ(k.valueA, c.kinds ? 45 : 0) << c.p << " id " << id;
+      EXPECT_EQ(k.valueB, c.kinds ? 55 : 200) << c.p << " id " << id;
       bool off = c.kinds && (id == 19 || id >= 23);
       EXPECT_EQ(k.flags, off ? 254 : 255) << c.p << " id " << id;
     }
-    for (uint32_t kind = 0; kind < 12; ++kind) EXPECT_EQ(v.kinds[kind].value_b, 200);
+    for (uint32_t kind = 0; kind < 12; ++kind) EXPECT_EQ(v.kinds[kind].valueB, 200);
   }
   ApplyProfilePresetShifted(g(), r, 1, 4);
   EXPECT_EQ(g().ref<ProfileRecord>(r).flags, 7);
-  EXPECT_EQ(g().ref<ProfileRecord>(r).group_mode, 3);
+  EXPECT_EQ(g().ref<ProfileRecord>(r).groupMode, 3);
   ApplyProfilePresetShifted(g(), r, 0, 4);
   EXPECT_EQ(g().ref<ProfileRecord>(r).flags, 5);
 
   MarkProfileStarted(g(), r);
   EXPECT_EQ(g().ref<ProfileRecord>(r).flags, 7);
-  EXPECT_EQ(g().ref<ProfileRecord>(r).flag_word, 0xFE2F);
+  EXPECT_EQ(g().ref<ProfileRecord>(r).flagWord, 0xFE2F);
   InitPlainProfile(g(), r);
   EXPECT_EQ(g().ref<ProfileRecord>(r).flags, 3);
   EXPECT_EQ(g().ref<ProfileRecord>(r).rate, 2);
@@ -132,8 +132,8 @@ TEST_F(ProfileTest, KindEntriesAndMarkedKinds) {
   }
 
   auto& progress = LiveView<ProgressData>(GlobalRecord::kProgressData);
-  progress.kind_bits[0] = (1u << 3) | (1u << 30);
-  progress.kind_bits[1] = 1u << 12;  // id 44
+  progress.kindBits[0] = (1u << 3) | (1u << 30);
+  progress.kindBits[1] = 1u << 12;  // id 44
   // Every unlocked kind enabled: the record enables some.
   EXPECT_EQ(RecordEnablesNoUnlockedCharacter(g(), r), 0u);
   EXPECT_EQ(HasAnyProgressBitSet(g(), r), 0u);

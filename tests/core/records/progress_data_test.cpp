@@ -31,7 +31,7 @@ class ProgressTest : public RecordsTest {
       scores.push_back(g().u32(t + 8 * i));
     return scores;
   }
-  void Mark(uint32_t id) { p().kind_bits[id / 32] |= 1u << (id % 32); }
+  void Mark(uint32_t id) { p().kindBits[id / 32] |= 1u << (id % 32); }
 };
 
 TEST_F(ProgressTest, Defaults) {
@@ -56,7 +56,7 @@ TEST_F(ProgressTest, Defaults) {
 TEST_F(ProgressTest, KindCountsAndBitTests) {
   SetDefaultProgressData(g(), pd);
   for (uint32_t id : {1u, 5u, 31u, 32u, 44u}) Mark(id);
-  p().kind_bits[1] |= 0xFFFFE000u;  // bits 45..63 are not kind ids
+  p().kindBits[1] |= 0xFFFFE000u;  // bits 45..63 are not kind ids
   EXPECT_EQ(CountMarkedKinds(g(), pd), 5u);
   for (uint32_t id = 0; id < 45; ++id) Mark(id);
   EXPECT_EQ(CountMarkedKinds(g(), pd), 40u);
@@ -69,14 +69,14 @@ TEST_F(ProgressTest, KindCountsAndBitTests) {
                {1, 0x7F, 1, 1, 1},
                {0, 0x3F, 0, 1, 0}};
   for (const auto& c : cases) {
-    p().bits_a = c.bits_a;
-    p().bits_b = c.bits_b;
+    p().bitsA = c.bits_a;
+    p().bitsB = c.bits_b;
     EXPECT_EQ(AnyProgressBitA(g(), pd), c.any_a) << c.bits_a;
     EXPECT_EQ(AnyProgressBitB(g(), pd), c.any_b) << c.bits_b;
     EXPECT_EQ(AllProgressBitsB(g(), pd), c.all_b) << c.bits_b;
   }
-  p().kind_bits[0] = 0;
-  p().kind_bits[1] = 0xFFFFE000u;
+  p().kindBits[0] = 0;
+  p().kindBits[1] = 0xFFFFE000u;
   EXPECT_EQ(AnyKindBitSet(g(), pd), 0u);
 }
 
@@ -122,15 +122,15 @@ TEST_F(ProgressTest, StageResultGoesToTheTableOfSlotZerosKind) {
   } cases[] = {{500, 6, 3, 0}, {700, 6, 3, 0},     {600, 6, 3, 1},
                {0, 6, -1, -1}, {500, 255, -1, -1}, {500, 7, -1, -1}};
   for (const auto& c : cases) {
-    setup().result_score = 0xDEAD;
-    gs().defeat_count = c.score;
-    gs().play_time = 42;
-    gs().slot_entries[0] = int8_t(c.kind);
+    setup().resultScore = 0xDEAD;
+    gs().defeatCount = c.score;
+    gs().playTime = 42;
+    gs().slotEntries[0] = int8_t(c.kind);
     RecordStageResult(g(), pd);
-    EXPECT_EQ(setup().result_table, c.table) << c.score;
-    EXPECT_EQ(setup().result_position, c.position) << c.score;
-    EXPECT_EQ(setup().result_score, c.table < 0 ? 0 : c.score);
-    EXPECT_EQ(setup().result_id, c.table < 0 ? 0u : 42u);
+    EXPECT_EQ(setup().resultTable, c.table) << c.score;
+    EXPECT_EQ(setup().resultPosition, c.position) << c.score;
+    EXPECT_EQ(setup().resultScore, c.table < 0 ? 0 : c.score);
+    EXPECT_EQ(setup().resultId, c.table < 0 ? 0u : 42u);
   }
   EXPECT_EQ(Scores(pd + 516 + 80 * 3), (std::vector<uint32_t>{700, 600, 500}));
 }
@@ -141,15 +141,15 @@ TEST_F(ProgressTest, RunsBeginFromTheSettings) {
     uint8_t difficulty, collidable, run_byte;
   } cases[] = {{0, 1, 99}, {1, 0, 9}, {2, 7, 3}, {5, 0, 9}};
   for (const auto& c : cases) {
-    settings.run_difficulty = c.difficulty;
-    settings.run_collidable = c.collidable;
+    settings.runDifficulty = c.difficulty;
+    settings.runCollidable = c.collidable;
     gs().profile.flags = 0xF0;
     BeginRunFromSettings(g(), pd);
     EXPECT_EQ(p().tail.difficulty, c.difficulty);
     EXPECT_EQ(p().tail.collidable, c.collidable);
-    EXPECT_EQ(p().tail.run_byte, c.run_byte);
+    EXPECT_EQ(p().tail.runByte, c.run_byte);
     EXPECT_EQ(gs().difficulty, int8_t(c.difficulty));
-    EXPECT_EQ(gs().run_byte, c.run_byte);
+    EXPECT_EQ(gs().runByte, c.run_byte);
     EXPECT_EQ(gs().profile.flags, c.collidable ? 2 : 0);  // a fresh profile
   }
 }
@@ -158,42 +158,42 @@ TEST_F(ProgressTest, RunsResumeFromTheTail) {
   ProgressTail& t = p().tail;
   t.difficulty = 2;
   t.collidable = 1;
-  t.run_byte = 3;
-  t.stage_type = 17;
+  t.runByte = 3;
+  t.stageType = 17;
   for (uint32_t i = 0; i < 8; ++i) t.words[i] = 0x100 + i;
   for (uint32_t k = 0; k < 3; ++k) {
     std::memset(&t.records[k], int(0x10 * (k + 1)), sizeof(SlotRecord));
-    t.slot_entries[k] = uint8_t(20 + k);
-    t.slot_bytes_a[k] = uint8_t(30 + k);
-    t.slot_bytes_b[k] = uint8_t(40 + k);
-    t.slot_halfwords[k] = uint16_t(500 + k);
+    t.slotEntries[k] = uint8_t(20 + k);
+    t.slotBytesA[k] = uint8_t(30 + k);
+    t.slotBytesB[k] = uint8_t(40 + k);
+    t.slotHalfwords[k] = uint16_t(500 + k);
   }
   for (uint8_t swap : {0, 1}) {
     std::memset(&gs(), 0x99, 1146);
-    setup().slot_number = int8_t(swap);
+    setup().slotNumber = int8_t(swap);
     RestoreRunFromProgress(g(), pd);
-    EXPECT_EQ(gs().stage_type, 17);
+    EXPECT_EQ(gs().stageType, 17);
     EXPECT_EQ(gs().difficulty, 2);
-    EXPECT_EQ(gs().run_byte, 3);
+    EXPECT_EQ(gs().runByte, 3);
     EXPECT_EQ(gs().profile.flags, 2);
     for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(gs().words[i], 0x100 + i);
     const uint8_t fill[3] = {0x10, uint8_t(swap ? 0x30 : 0x20), uint8_t(swap ? 0x20 : 0x30)};
     for (uint32_t k = 0; k < 3; ++k) {
-      const auto* r = reinterpret_cast<const uint8_t*>(&gs().slot_records[k]);
+      const auto* r = reinterpret_cast<const uint8_t*>(&gs().slotRecords[k]);
       EXPECT_EQ(r[0], fill[k]) << k;
       EXPECT_EQ(r[32], fill[k]) << k;
-      EXPECT_EQ(gs().slot_bytes_a[k], 30 + k);
-      EXPECT_EQ(gs().slot_halfwords[k], 500 + k);
+      EXPECT_EQ(gs().slotBytesA[k], 30 + k);
+      EXPECT_EQ(gs().slotHalfwords[k], 500 + k);
     }
-    EXPECT_EQ(gs().slot_entries[0], 20);
-    EXPECT_EQ(gs().slot_entries[1], swap ? 22 : 21);
-    EXPECT_EQ(gs().slot_entries[2], -1);
-    EXPECT_EQ(gs().slot_entries[3], int8_t(0x99));
+    EXPECT_EQ(gs().slotEntries[0], 20);
+    EXPECT_EQ(gs().slotEntries[1], swap ? 22 : 21);
+    EXPECT_EQ(gs().slotEntries[2], -1);
+    EXPECT_EQ(gs().slotEntries[3], int8_t(0x99));
     EXPECT_EQ(CountTailResultsFlags(g(), pd), 2u);
   }
-  t.slot_entries[1] = 0x80;
+  t.slotEntries[1] = 0x80;
   EXPECT_EQ(CountTailResultsFlags(g(), pd), 1u);
-  t.slot_entries[2] = 255;
+  t.slotEntries[2] = 255;
   EXPECT_EQ(CountTailResultsFlags(g(), pd), 0u);
 }
 

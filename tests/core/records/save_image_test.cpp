@@ -40,17 +40,17 @@ class SaveImageTest : public RecordsTest {
   // A game played a while: every block changed.
   void Play() {
     auto& p = LiveView<ProgressData>(GlobalRecord::kProgressData);
-    p.kind_bits[0] |= 1u << 22;
-    p.bits_b = 3;
+    p.kindBits[0] |= 1u << 22;
+    p.bitsB = 3;
     TopTenTable::Insert(g(), progress + offsetof(ProgressData, scores) + 80 * 9, 250, 7);
-    p.tail.stage_type = 12;
-    p.tail.slot_entries[1] = 56;
+    p.tail.stageType = 12;
+    p.tail.slotEntries[1] = 56;
     auto& s = LiveView<Settings>(GlobalRecord::kSettings);
-    s.sound_levels[0] = 2;
-    s.sound_levels[2] = 9;
-    s.picture_option = 4;
-    s.controllers[3].choices_b[9] = 0;
-    s.controllers[1].output_flag = 1;
+    s.soundLevels[0] = 2;
+    s.soundLevels[2] = 9;
+    s.pictureOption = 4;
+    s.controllers[3].choicesB[9] = 0;
+    s.controllers[1].outputFlag = 1;
     ApplyProfilePreset(g(), profiles + 524 * 5, 4);
     g().set_u16(profiles + 524 * 5 + 34, u'Q');
   }
@@ -322,9 +322,9 @@ TEST_F(SaveImageTest, LoadingRequestsTheAwardsTheProgressImplies) {
   for (const auto& c : cases) {
     StartUp();
     auto& p = LiveView<ProgressData>(GlobalRecord::kProgressData);
-    p.kind_bits[0] = c.kind0;
-    p.kind_bits[1] = c.kind1;
-    p.bits_b = c.bits_b;
+    p.kindBits[0] = c.kind0;
+    p.kindBits[1] = c.kind1;
+    p.bitsB = c.bits_b;
     if (c.best)
       TopTenTable::Insert(g(), progress + offsetof(ProgressData, scores) + 80 * 44, c.best, 1);
     UpdateSaveImage(g(), save, false);

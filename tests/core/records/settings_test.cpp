@@ -66,7 +66,7 @@ TEST_F(SettingsTest, SoundLevelsReachTheirCategories) {
   Settings::SetSoundLevel<2>(g(), st, 0);
   EXPECT_EQ(SoundLevels(), (Levels{0.5f, 0.0625f, 0.5f}));
   Settings::SetSoundLevel<2>(g(), st, 4);
-  EXPECT_EQ(s().sound_levels[1], 4);
+  EXPECT_EQ(s().soundLevels[1], 4);
   Settings::SetSoundLevel<1>(g(), st, 9);
   Settings::SetSoundLevel<3>(g(), st, 1);
   EXPECT_EQ(SoundLevels(), (Levels{10 * kLevelStep, 5 * kLevelStep, 2 * kLevelStep}));
@@ -75,14 +75,14 @@ TEST_F(SettingsTest, SoundLevelsReachTheirCategories) {
   const Levels applied[] = {{2 * kLevelStep, 3 * kLevelStep, 4 * kLevelStep},
                             {0.0625f, 0.0625f, 6 * kLevelStep}};
   for (int c = 0; c < 2; ++c) {
-    for (int i = 0; i < 3; ++i) s().sound_levels[i] = stored[c][i];
+    for (int i = 0; i < 3; ++i) s().soundLevels[i] = stored[c][i];
     SetSoundLevelsTo(0.5f);
     Settings::ApplySoundLevels(g(), st);
     EXPECT_EQ(SoundLevels(), applied[c]);
   }
 
   Settings::ResetSoundLevels(g(), st);
-  for (int8_t level : s().sound_levels) EXPECT_EQ(level, 5);
+  for (int8_t level : s().soundLevels) EXPECT_EQ(level, 5);
   EXPECT_EQ(SoundLevels(), (Levels{1.0f, 1.0f, 1.0f}));
 }
 

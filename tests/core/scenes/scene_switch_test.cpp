@@ -76,7 +76,7 @@ class SceneSwitchTest : public CoreTest {
     auto& progress = g().ref<ProgressData>(GetProgressData(g()));
     std::vector<uint32_t> kinds;
     for (uint32_t kind : {1u, 0u}) {
-      if (progress.kind_bits[1] & (1u << kind)) kinds.push_back(kind);
+      if (progress.kindBits[1] & (1u << kind)) kinds.push_back(kind);
     }
     return kinds;
   }
@@ -178,15 +178,15 @@ TEST_F(SceneSwitchTest, ExitCodesChooseTheNextScene) {
     Enter(row.id, row.previous);
     GuestAddr scene = GetCurrentScene(g());
     ASSERT_NE(scene, 0u);
-    if (row.mode != kAny) State().game_mode = row.mode;
-    if (row.flow != kAny) Players().private_session = row.flow;
+    if (row.mode != kAny) State().gameMode = row.mode;
+    if (row.flow != kAny) Players().privateSession = row.flow;
     SetSession(row.session ? std::optional<int32_t>(0) : std::nullopt);
     End(row.code);
     EXPECT_EQ(destroyed_.back(), scene);
     EXPECT_EQ(Latch().pending, row.next);
     EXPECT_EQ(Latch().first, 1);
     if (row.mode_after != kAny) {
-      EXPECT_EQ(State().game_mode, row.mode_after);
+      EXPECT_EQ(State().gameMode, row.mode_after);
     }
   }
 }
@@ -213,25 +213,25 @@ TEST_F(SceneSwitchTest, CreatorsGetTheirArgument) {
 
 TEST_F(SceneSwitchTest, StageSetUpKeepsTheFirstSlotForStageTypesWithoutOne) {
   for (uint8_t type : {27, 28, 2, 5}) {
-    State().stage_type = type;
-    State().slot_entries[0] = 7;
+    State().stageType = type;
+    State().slotEntries[0] = 7;
     Enter(8, 4);
-    EXPECT_EQ(State().next_stage_type, type + 1);
-    EXPECT_EQ(State().game_mode, 0);
-    EXPECT_EQ(uint8_t(State().slot_entries[0]), type == 27 ? 0 : 255) << int(type);
+    EXPECT_EQ(State().nextStageType, type + 1);
+    EXPECT_EQ(State().gameMode, 0);
+    EXPECT_EQ(uint8_t(State().slotEntries[0]), type == 27 ? 0 : 255) << int(type);
   }
 }
 
 TEST_F(SceneSwitchTest, StageChosenAheadByIndexComesFromTheStageTable) {
   auto& switches = g().ref<SystemSwitches>(GetSystemSwitches(g()));
-  switches.stage_override = 1;
-  switches.word_16 = 3;
+  switches.stageOverride = 1;
+  switches.word16 = 3;
   image().U32(kStageTypeRecords + 3 * 8 + 4, 0x1234'5609);
   State().words[3] = 0x6;
   Enter(8, 4);
-  EXPECT_EQ(State().stage_type, 9);
-  EXPECT_EQ(State().next_stage_type, 10);
-  EXPECT_EQ(switches.stage_override, 0);
+  EXPECT_EQ(State().stageType, 9);
+  EXPECT_EQ(State().nextStageType, 10);
+  EXPECT_EQ(switches.stageOverride, 0);
   EXPECT_EQ(State().words[3], 0x4u);  // type above 2: bit value 2 cleared
 }
 
@@ -249,10 +249,10 @@ TEST_F(SceneSwitchTest, StageExitPicksTheNextStageType) {
       {8, 66, 0},
   };
   for (const Row& row : rows) {
-    State().stage_type = row.type;
+    State().stageType = row.type;
     Enter(8, 4);
     End(row.code);
-    EXPECT_EQ(State().stage_type, row.expected) << row.code << " " << int(row.type);
+    EXPECT_EQ(State().stageType, row.expected) << row.code << " " << int(row.type);
   }
   EXPECT_TRUE(logs().Contains("no next stage type"));
 }
@@ -268,45 +268,45 @@ TEST_F(SceneSwitchTest, StageRestartAndCompletionRule) {
 
   auto& progress = g().ref<ProgressData>(GetProgressData(g()));
   for (uint32_t w : {0x37u, 0x33u}) {
-    progress.bits_b = w;
-    State().flag_words[2] = 11;
-    State().flag_words[3] = 12;
-    ProgressDataView(g()).tail.stage_type = 9;
-    progress.kind_bits[1] = 0;
+    progress.bitsB = w;
+    State().flagWords[2] = 11;
+    State().flagWords[3] = 12;
+    ProgressDataView(g()).tail.stageType = 9;
+    progress.kindBits[1] = 0;
     image().U16(kKindProgressCodes, 32);
     image().U16(kKindProgressCodes + 2, 33);
     State().difficulty = 1;
     End(3);
     EXPECT_EQ(Latch().pending, 12);
     EXPECT_EQ(MarkedKinds(), (w == 0x37 ? std::vector<uint32_t>{1, 0} : std::vector<uint32_t>{1}));
-    EXPECT_EQ(progress.flags_20, 11u);
-    EXPECT_EQ(progress.flags_24, 12u);
-    EXPECT_EQ(ProgressDataView(g()).tail.stage_type, 0);
+    EXPECT_EQ(progress.flags20, 11u);
+    EXPECT_EQ(progress.flags24, 12u);
+    EXPECT_EQ(ProgressDataView(g()).tail.stageType, 0);
     Enter(8, 4);
   }
 }
 
 TEST_F(SceneSwitchTest, SceneNineTakesItsBytesFromSettingsOrThePlayerSetUp) {
   auto& settings = g().ref<Settings>(GetSettings(g()));
-  settings.scene_source_a = 22;
-  settings.scene_source_b = 5;
-  State().byte_1144 = 7;
+  settings.sceneSourceA = 22;
+  settings.sceneSourceB = 5;
+  State().byte1144 = 7;
   Enter(9, 7);
-  EXPECT_EQ(State().byte_1144, 7);  // 22 leaves it
-  EXPECT_EQ(State().byte_1145, 5);
-  EXPECT_EQ(State().game_mode, 1);
+  EXPECT_EQ(State().byte1144, 7);  // 22 leaves it
+  EXPECT_EQ(State().byte1145, 5);
+  EXPECT_EQ(State().gameMode, 1);
 
   SetSession(kSessionStatePlaying);
-  Players().byte_129 = 3;
-  Players().byte_130 = 4;
+  Players().byte129 = 3;
+  Players().byte130 = 4;
   Enter(9, 7);
-  EXPECT_EQ(State().byte_1144, 3);
-  EXPECT_EQ(State().byte_1145, 4);
+  EXPECT_EQ(State().byte1144, 3);
+  EXPECT_EQ(State().byte1145, 4);
 }
 
 TEST_F(SceneSwitchTest, SceneConstructionResetsTheSharedState) {
   GuestAddr scene = crt::OperatorNew(g(), 12);
-  g().ref<Scene>(scene).exit_code = 99;
+  g().ref<Scene>(scene).exitCode = 99;
   // The shared scene work starts over: its first four vectors at the image's 1.0, the rest at 0.0.
   image().F32(addr::kCoordHigh, 1.0f);
   image().F32(addr::kCoordLow, 0.0f);
@@ -314,7 +314,7 @@ TEST_F(SceneSwitchTest, SceneConstructionResetsTheSharedState) {
   for (uint32_t i = 0; i < 36; ++i) g().set_f32(work + 4 * i, 7.0f);
   EXPECT_EQ(Scene::Construct(g(), scene), scene);
   EXPECT_EQ(g().u32(scene), kSceneVTable);
-  EXPECT_EQ(g().ref<Scene>(scene).exit_code, 0u);
+  EXPECT_EQ(g().ref<Scene>(scene).exitCode, 0u);
   for (uint32_t i = 0; i < 36; ++i) {
     EXPECT_EQ(g().f32(work + 4 * i), i < 16 || i == 35 ? 1.0f : 0.0f) << i;
   }

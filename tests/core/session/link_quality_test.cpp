@@ -71,16 +71,16 @@ TEST_F(LinkQualityTest, MemberFigures) {
   AddMember(1);
   AddMember(2, true);
   MemberRecord& r = WithRecord(0);
-  r.round_trip = 52;
+  r.roundTrip = 52;
   EXPECT_EQ(GetMemberPingBars(g(), 0), 0u);  // no final result yet
-  r.probe_done = 1;
+  r.probeDone = 1;
   EXPECT_EQ(GetMemberPingBars(g(), 0), 3u);
-  r.upstream_rate = 2'000'000;
-  r.downstream_rate = 800'000;
+  r.upstreamRate = 2'000'000;
+  r.downstreamRate = 800'000;
   EXPECT_EQ(GetMemberUpstreamRate(g(), 0), 0u);  // rates not known
-  r.rates_known = 1;
+  r.ratesKnown = 1;
   EXPECT_EQ(GetMemberConnectionBars(g(), 0), 2u);
-  r.downstream_rate = 0;
+  r.downstreamRate = 0;
   EXPECT_EQ(GetMemberConnectionBars(g(), 0), 0u);
   // A member on this console takes the console's own figures.
   rex::StoreSharedU32(g().base, kSessionModeWord, 1);

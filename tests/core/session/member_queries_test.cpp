@@ -26,7 +26,7 @@ TEST_F(MemberQueriesTest, RecordBytesByIndexAndXuid) {
   EXPECT_EQ(GetMemberRecordByte20(g(), 0), 1);
   EXPECT_EQ(GetMemberRecordByte22(g(), 0), 2);
   EXPECT_EQ(GetMemberRecordByte23(g(), 0), 3);
-  EXPECT_EQ(g().ref<MemberRecord>(rec).last_slot15, 3);
+  EXPECT_EQ(g().ref<MemberRecord>(rec).lastSlot15, 3);
   // Member 1 has no record: nothing written anywhere.
   SetMemberRecordByte20ByXuid(g(), 0x11, 9);
   EXPECT_EQ(GetMemberRecordByte20(g(), 1), 0);

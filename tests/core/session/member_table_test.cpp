@@ -17,17 +17,17 @@ class MemberTableTest : public SessionTest {
 };
 
 TEST_F(MemberTableTest, NoServiceEmptiesTheCountsAndKeepsTheSlots) {
-  table().member_xuids[3].set(0x55);
-  table().member_count = 4;
-  table().local_member_mask = 7;
+  table().memberXuids[3].set(0x55);
+  table().memberCount = 4;
+  table().localMemberMask = 7;
   g().set_u32(kInputSendClass, 3);
   g().set_u32(kSendPauseCounters + 4 * 31, 9);
   RefreshSessionMemberTable(g());
-  EXPECT_EQ(table().member_count, 0u);
-  EXPECT_EQ(table().local_member_mask, 0u);
-  EXPECT_EQ(table().remote_member_mask, 0u);
-  EXPECT_EQ(table().active_user_member_index, 0xFFu);
-  EXPECT_EQ(table().slot12_member_xuid.get(), 0u);
+  EXPECT_EQ(table().memberCount, 0u);
+  EXPECT_EQ(table().localMemberMask, 0u);
+  EXPECT_EQ(table().remoteMemberMask, 0u);
+  EXPECT_EQ(table().activeUserMemberIndex, 0xFFu);
+  EXPECT_EQ(table().slot12MemberXuid.get(), 0u);
   EXPECT_EQ(GetSessionMemberXuid(g(), 3), 0x55u);  // left as it was
   EXPECT_EQ(g().u32(kInputSendClass), 12u);
   EXPECT_EQ(g().u32(kSendPauseCounters + 4 * 31), 0u);
@@ -53,10 +53,10 @@ TEST_F(MemberTableTest, RefreshCopiesMembersNamesAndMasks) {
   EXPECT_EQ(GetLocalSessionMemberCount(g()), 1u);
   EXPECT_EQ(IsUserBitSetInLocalMask(g(), 0), 1u);
   EXPECT_EQ(IsUserBitSetInLocalMask(g(), 40), 0u);
-  EXPECT_EQ(table().remote_member_mask, 0b10010u);
-  EXPECT_EQ(table().active_user_member_index, 4u);
+  EXPECT_EQ(table().remoteMemberMask, 0b10010u);
+  EXPECT_EQ(table().activeUserMemberIndex, 4u);
   EXPECT_EQ(GetCachedSlot11IsOne(g()), 1);
-  EXPECT_EQ(table().slot12_member_xuid.get(), 0x102u);
+  EXPECT_EQ(table().slot12MemberXuid.get(), 0x102u);
   EXPECT_EQ(GetSessionMemberXuid(g(), 1), 0x101u);
   EXPECT_EQ(GetSessionMemberXuid(g(), 3), 0u);  // lookup found none
   EXPECT_EQ(Name(1), u"a long member name");
@@ -74,7 +74,7 @@ TEST_F(MemberTableTest, RefreshCopiesMembersNamesAndMasks) {
   RefreshSessionMemberTable(g());
   EXPECT_EQ(GetSessionMemberXuid(g(), 4), LocalXuid());
   EXPECT_EQ(TableMemberSlot15IsOne(g(), 4), 0u);
-  EXPECT_EQ(table().active_user_member_index, 0xFFu);  // not among the first two
+  EXPECT_EQ(table().activeUserMemberIndex, 0xFFu);  // not among the first two
 }
 
 TEST_F(MemberTableTest, CountIsClampedButTheMaskScansAll) {
@@ -83,7 +83,7 @@ TEST_F(MemberTableTest, CountIsClampedButTheMaskScansAll) {
   script().member_count = 15;
   RefreshSessionMemberTable(g());
   EXPECT_EQ(GetSessionMemberCount(g()), 12u);
-  EXPECT_EQ(table().remote_member_mask, 0x7FFFu);
+  EXPECT_EQ(table().remoteMemberMask, 0x7FFFu);
   script().member_count = -1;
   library().ClearCalls();
   RefreshSessionMemberTable(g());

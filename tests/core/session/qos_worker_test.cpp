@@ -67,9 +67,9 @@ TEST_F(QosWorkerTest, MembersBeforeTheSessionUserAreProbedFromTheOneBeforeIt) {
   EXPECT_EQ(qos_.live_blocks(), 0u);
   EXPECT_EQ(g().u32(kQosEvent), 0u);
   for (uint32_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(Record(i).round_trip, 42) << i;
-    EXPECT_EQ(Record(i).probe_done, 1) << i;
-    EXPECT_EQ(Record(i).probe_failed, 0) << i;
+    EXPECT_EQ(Record(i).roundTrip, 42) << i;
+    EXPECT_EQ(Record(i).probeDone, 1) << i;
+    EXPECT_EQ(Record(i).probeFailed, 0) << i;
   }
   // The same session id fetched again: probing stops until the id changes.
   RefreshQosSessionInfo(g());
@@ -84,9 +84,9 @@ TEST_F(QosWorkerTest, IncompatibleNatTypesGiveAFinalNoResult) {
   QosWorkerPass(g());
   QosWorkerPass(g());
   EXPECT_TRUE(qos_.lookups().empty());
-  EXPECT_EQ(Record(0).round_trip, -1);
-  EXPECT_EQ(Record(0).probe_done, 1);
-  EXPECT_EQ(Record(0).probe_failed, 1);
+  EXPECT_EQ(Record(0).roundTrip, -1);
+  EXPECT_EQ(Record(0).probeDone, 1);
+  EXPECT_EQ(Record(0).probeFailed, 1);
 }
 
 // A result without a complete entry is final for a member before the session user and asks for a
@@ -96,16 +96,16 @@ TEST_F(QosWorkerTest, NoResultRetriesOnlyMembersAfterTheSessionUser) {
   Session(3, 1, 1, 3);
   QosWorkerPass(g());
   EXPECT_EQ(ProbeXuid(), 0xC0u);
-  EXPECT_EQ(Record(0).round_trip, -1);
-  EXPECT_EQ(Record(0).probe_done, 1);
-  EXPECT_EQ(Record(0).probe_retry_tick, 0u);
+  EXPECT_EQ(Record(0).roundTrip, -1);
+  EXPECT_EQ(Record(0).probeDone, 1);
+  EXPECT_EQ(Record(0).probeRetryTick, 0u);
 
   rex::StoreU64(base(), kQosProbeXuid, 0xC2);
   Latch().pending = kQosMemberProbe;
   EXPECT_EQ(QosLookupMachine(g()), 1);
-  EXPECT_EQ(Record(2).probe_done, 0);
-  EXPECT_EQ(Record(2).round_trip, -1);
-  EXPECT_EQ(Record(2).probe_retry_tick, 20'000u);
+  EXPECT_EQ(Record(2).probeDone, 0);
+  EXPECT_EQ(Record(2).roundTrip, -1);
+  EXPECT_EQ(Record(2).probeRetryTick, 20'000u);
   EXPECT_EQ(qos_.live_blocks(), 0u);
 }
 
@@ -129,10 +129,10 @@ TEST_F(QosWorkerTest, ServiceProbesRepeatEveryTenSecondsUntilComplete) {
   EXPECT_EQ(service_lookups(), 2u);
   EXPECT_EQ(g().ref<xnet::QosInfo>(kQosServiceResult).upstream, 700'000u);
   // The member on this console takes the figures; the remote one does not.
-  EXPECT_EQ(Record(0).upstream_rate, 700'000u);
-  EXPECT_EQ(Record(0).downstream_rate, 900'000u);
-  EXPECT_EQ(Record(0).rates_known + Record(0).rates_known2, 2);
-  EXPECT_EQ(Record(1).rates_known, 0);
+  EXPECT_EQ(Record(0).upstreamRate, 700'000u);
+  EXPECT_EQ(Record(0).downstreamRate, 900'000u);
+  EXPECT_EQ(Record(0).ratesKnown + Record(0).ratesKnown2, 2);
+  EXPECT_EQ(Record(1).ratesKnown, 0);
   xapi::AdvanceTestClock(20'000);
   QosWorkerPass(g());
   EXPECT_EQ(service_lookups(), 2u);
@@ -158,7 +158,7 @@ TEST_F(QosWorkerTest, ProbeOfAMemberWhoLeftIsAbandoned) {
   QosWorkerPass(g());
   EXPECT_EQ(qos_.live_blocks(), 0u);
   EXPECT_EQ(g().u32(kQosEvent), 0u);
-  EXPECT_EQ(Record(0).probe_done, 0);
+  EXPECT_EQ(Record(0).probeDone, 0);
   EXPECT_EQ(Latch().pending, kQosIdle);
 }
 

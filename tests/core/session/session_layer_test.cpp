@@ -50,9 +50,9 @@ TEST_F(SessionLayerStartTest, InitLeavesTheLayerIdleWithItsListener) {
   EXPECT_EQ(listener_view().vtable, kSessionListenerVTable);
   for (auto h : listener_view().handlers) EXPECT_EQ(h, 0u);
   const auto& r = g().ref<MemberRecord>(kMemberRecords + 35 * sizeof(MemberRecord));
-  EXPECT_EQ(r.tie_break, -1);
-  EXPECT_EQ(r.link_class, 0xFFFFFFFFu);
-  EXPECT_EQ(r.round_trip, -1);
+  EXPECT_EQ(r.tieBreak, -1);
+  EXPECT_EQ(r.linkClass, 0xFFFFFFFFu);
+  EXPECT_EQ(r.roundTrip, -1);
   EXPECT_EQ(r.member, 0u);
   EXPECT_EQ(g().ref<StateLatch>(kQosStateLatch).first, 1);
   // A second start-up keeps the listener.

@@ -67,8 +67,8 @@ TEST_F(SessionListenerTest, RemoteJoinPostsANoticeOnlyAfterTheSessionUser) {
     library().MemberJoined(g(), joining);
     ASSERT_NE(library().member(joining).record, 0u) << joining;
     EXPECT_EQ(Record(joining).member, library().member_object(joining)) << joining;
-    EXPECT_EQ(Record(joining).round_trip, -1) << joining;
-    EXPECT_EQ(Record(joining).link_class, 0xFFFFFFFFu) << joining;
+    EXPECT_EQ(Record(joining).roundTrip, -1) << joining;
+    EXPECT_EQ(Record(joining).linkClass, 0xFFFFFFFFu) << joining;
     EXPECT_EQ(g().u8(kSessionEventByteA), 1) << joining;
     EXPECT_EQ(WriteIndex(), joining == 4 ? 1 : 0) << joining;
   }
@@ -76,7 +76,7 @@ TEST_F(SessionListenerTest, RemoteJoinPostsANoticeOnlyAfterTheSessionUser) {
   EXPECT_EQ(Notice(0).name[1], u'4');
   EXPECT_EQ(Notice(0).name[2], 0);
   EXPECT_EQ(Notice(0).xuid, 0xC4u);
-  EXPECT_EQ(Notice(0).frames_left, 180);
+  EXPECT_EQ(Notice(0).framesLeft, 180);
   EXPECT_EQ(Notice(0).joined, 1);
   EXPECT_NE(library().member(1).record, library().member(4).record);
 }
@@ -103,15 +103,15 @@ TEST_F(SessionListenerTest, LocalJoinTakesTheConsolesFigures) {
     g().set_u8(kSessionEventByteA, 0);
     library().MemberJoined(g(), 0);
     const MemberRecord& r = Record(0);
-    EXPECT_EQ(r.upstream_rate, c.up) << c.mode;
-    EXPECT_EQ(r.downstream_rate, c.down) << c.mode;
-    EXPECT_EQ(r.rates_known, c.known) << c.mode;
-    EXPECT_EQ(r.rates_known2, c.known) << c.mode;
-    EXPECT_EQ(r.tie_break, 0);
-    EXPECT_EQ(r.link_class, 7u);
-    EXPECT_EQ(r.round_trip, 0);
-    EXPECT_EQ(r.probe_done, 1);
-    EXPECT_EQ(r.sent_mark_a + r.sent_mark_b + r.sent_mark_c, 3);
+    EXPECT_EQ(r.upstreamRate, c.up) << c.mode;
+    EXPECT_EQ(r.downstreamRate, c.down) << c.mode;
+    EXPECT_EQ(r.ratesKnown, c.known) << c.mode;
+    EXPECT_EQ(r.ratesKnown2, c.known) << c.mode;
+    EXPECT_EQ(r.tieBreak, 0);
+    EXPECT_EQ(r.linkClass, 7u);
+    EXPECT_EQ(r.roundTrip, 0);
+    EXPECT_EQ(r.probeDone, 1);
+    EXPECT_EQ(r.sentMarkA + r.sentMarkB + r.sentMarkC, 3);
     EXPECT_EQ(g().u8(kSessionEventByteA), 0);
     EXPECT_EQ(WriteIndex(), 0);
   }
@@ -128,11 +128,11 @@ TEST_F(SessionListenerTest, RemoteLeaveSupersedesItsNoticesAndFreesTheRecord) {
   EXPECT_EQ(library().member(3).record, 0u);
   EXPECT_EQ(g().u8(kSessionEventByteB), 1);
   ASSERT_EQ(WriteIndex(), 4);
-  EXPECT_EQ(Notice(0).left_since, 0);  // member 2
-  EXPECT_EQ(Notice(1).left_since, 1);
-  EXPECT_EQ(Notice(2).left_since, 1);
+  EXPECT_EQ(Notice(0).leftSince, 0);  // member 2
+  EXPECT_EQ(Notice(1).leftSince, 1);
+  EXPECT_EQ(Notice(2).leftSince, 1);
   EXPECT_EQ(Notice(3).joined, 0);
-  EXPECT_EQ(Notice(3).left_since, 0);
+  EXPECT_EQ(Notice(3).leftSince, 0);
   EXPECT_EQ(Notice(3).xuid, 0xC3u);
   // A member of this console leaving: its record freed, no notice.
   library().MemberJoined(g(), 0);

@@ -66,7 +66,7 @@ TEST_F(CueSlots, AHolderHasItsOldCueStoppedAndDestroyedBeforeTheNewOneAndBindsIt
   ASSERT_EQ(CueDispatcher(g(), ImageText("voice0"), kVoiceSlot, holder), 1u);
   GuestAddr first = Slot(holder).cue;
   ASSERT_NE(first, 0u);
-  EXPECT_NE(Slot(holder).variable_index, kNoIndex);
+  EXPECT_NE(Slot(holder).variableIndex, kNoIndex);
 
   ClearCalls();
   ASSERT_EQ(CueDispatcher(g(), ImageText("voice1"), kVoiceSlot, holder), 1u);
@@ -123,7 +123,7 @@ TEST_F(CueSlots, TheLevelVariableGetsTheLevelFormulaUnclamped) {
     CueSlotSetLevel(g(), holder, c.level);
     EXPECT_EQ(Slot(holder).level, c.level);
     EXPECT_EQ(Calls("CueSetVariable").back().value, c.value) << c.level;
-    EXPECT_EQ(Calls("CueSetVariable").back().a, Slot(holder).variable_index);
+    EXPECT_EQ(Calls("CueSetVariable").back().a, Slot(holder).variableIndex);
   }
 }
 
@@ -135,7 +135,7 @@ TEST_F(CueSlots, EmptySlotsAndCuesWithoutTheVariableKeepTheirLevel) {
   xact3::State().unknown_variables.insert("Level");
   GuestAddr holder = NewSlot();
   ASSERT_EQ(CueDispatcher(g(), ImageText("voice0"), kVoiceSlot, holder), 1u);
-  EXPECT_EQ(Slot(holder).variable_index, kNoIndex);
+  EXPECT_EQ(Slot(holder).variableIndex, kNoIndex);
   CueSlotSetLevel(g(), holder, 0.5f);
   EXPECT_EQ(Slot(holder).level, 1.0f);
   EXPECT_TRUE(Calls("CueSetVariable").empty());

@@ -117,8 +117,8 @@ TEST_F(FrameSprites, AFreshStripWrapsItsTextureAndHasNoSpine) {
   EXPECT_EQ(strip.base.material.address.u, 0u);
   EXPECT_EQ(strip.base.material.address.v, 0u);
   EXPECT_EQ(strip.base.material.viewport, 0);
-  EXPECT_EQ(strip.v_raised, 0.0f);
-  EXPECT_EQ(strip.v_spine, 1.0f);
+  EXPECT_EQ(strip.vRaised, 0.0f);
+  EXPECT_EQ(strip.vSpine, 1.0f);
   EXPECT_EQ(strip.vertices.first, 0u);
 }
 
@@ -127,7 +127,7 @@ TEST_F(FrameSprites, AttachPointsAtTheTablesWithNoFrameShown) {
   GuestAddr b = Block({0, 1}, {{2, 1, 1, 0, 0, 0, 0, 0}});
   rex::CallVirtual(g(), s, kFrameSpriteSlotAttachData, b);
   EXPECT_EQ(S(s).block, b);
-  EXPECT_EQ(S(s).frame_table, b + 12);
+  EXPECT_EQ(S(s).frameTable, b + 12);
   EXPECT_EQ(S(s).records, b + 16);
   EXPECT_EQ(S(s).frame, -1);
   EXPECT_EQ(FrameSprite::CurrentFrameRecord(g(), s), 0u);
@@ -148,11 +148,11 @@ TEST_F(FrameSprites, FramesOfEachKindAreShownInPlace) {
   EXPECT_EQ(Tex(image).base, b + 1024);
   EXPECT_EQ(S(s).palette.resource, 0u);
   EXPECT_EQ(S(s).width, 32.0f);
-  EXPECT_EQ(S(s).origin_y, -32.0f);
+  EXPECT_EQ(S(s).originY, -32.0f);
   EXPECT_EQ(FrameSprite::CurrentFrameRecord(g(), s), S(s).records.get());
 
   SetFrameFromTable(g(), s, 1);
-  EXPECT_EQ(S(s).table_index, 1u);
+  EXPECT_EQ(S(s).tableIndex, 1u);
   EXPECT_EQ(Deferred(gfx::kDeferredDeleteList), 1u);  // the old view, freed next frame
   GuestAddr indexed = S(s).image.resource, palette = S(s).palette.resource;
   EXPECT_EQ(Tex(indexed).format, kFormatFrameIndexed);
@@ -160,16 +160,16 @@ TEST_F(FrameSprites, FramesOfEachKindAreShownInPlace) {
   EXPECT_EQ(Tex(palette).format, kFormatFramePalette);
   EXPECT_EQ(Tex(palette).width, 16u);
   EXPECT_EQ(Tex(palette).base, b + 3072);
-  EXPECT_EQ(S(s).material.preset_b, 2);
-  EXPECT_EQ(S(s).material.sampler.mag_filter, 0u);
-  EXPECT_EQ(S(s).material.sampler.mip_filter, 2u);
+  EXPECT_EQ(S(s).material.presetB, 2);
+  EXPECT_EQ(S(s).material.sampler.magFilter, 0u);
+  EXPECT_EQ(S(s).material.sampler.mipFilter, 2u);
 
   SetFrameFromTable(g(), s, 2);  // no image: both released, the size still taken
   EXPECT_EQ(S(s).image.resource, 0u);
   EXPECT_EQ(S(s).palette.resource, 0u);
   EXPECT_EQ(Deferred(gfx::kDeferredDeleteList), 3u);
   EXPECT_EQ(S(s).width, 5.0f);
-  EXPECT_EQ(S(s).origin_x, 7.0f);
+  EXPECT_EQ(S(s).originX, 7.0f);
 }
 
 TEST_F(FrameSprites, TheShownFrameKeepsItsTexturesAndMinusOneReleasesThem) {
@@ -207,8 +207,8 @@ TEST_F(FrameSprites, RectangleCornersWithScaleAndFlips) {
     GuestAddr s = ShowingRect();
     auto& r = g().ref<FrameSpriteRect>(s);
     image().Floats(s + offsetof(FrameSpriteRect, position), {100, 100, 2, 2});
-    r.flip_x = c.flip_x;
-    r.flip_y = c.flip_y;
+    r.flipX = c.flip_x;
+    r.flipY = c.flip_y;
     rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
     SCOPED_TRACE(testing::Message() << "flips " << c.flip_x << c.flip_y);
     EXPECT_EQ(r.vertex[0].x, 68.0f);
@@ -342,7 +342,7 @@ TEST_F(FrameSprites, FrameRequestsWithoutABlockAreRefused) {
   GuestAddr s = Rect();
   SetFrameFromTable(g(), s, 3);
   FrameSprite::SetFrame(g(), s, 0);
-  EXPECT_EQ(S(s).table_index, 0u);
+  EXPECT_EQ(S(s).tableIndex, 0u);
   EXPECT_EQ(S(s).frame, 0);
   EXPECT_TRUE(logs().Contains("has no frame data"));
 }
@@ -378,7 +378,7 @@ TEST_F(FrameSprites, IndicesAndFramesOutsideTheBlockAreRefused) {
     ASSERT_EQ(S(s).frame, 0);
     SetFrameFromTable(g(), s, c.index);
     EXPECT_EQ(S(s).frame, 0);
-    EXPECT_EQ(S(s).table_index, 0u);
+    EXPECT_EQ(S(s).tableIndex, 0u);
     EXPECT_EQ(S(s).width, 1.0f);
     auto lines = logs().lines();
     EXPECT_TRUE(

@@ -243,9 +243,9 @@ TEST_F(QuadSprites, DrawAppliesTheMaterialAndHandsTheColourAsConstantZero) {
   QuadSpriteA::Construct(g(), a);
   auto& header = View<QuadSpriteA>(a).header;
   for (int i = 0; i < 4; ++i) header.colour[i] = 0.25f * float(i + 1);
-  header.material.preset_b = 3;
+  header.material.presetB = 3;
   SetBlendAdditiveAt48(g(), a);
-  header.material.sampler.mip_filter = 1;
+  header.material.sampler.mipFilter = 1;
   PlaceAndDraw(a, 0.0f, 0.0f, 8.0f, 4.0f);
   ASSERT_EQ(rec().draws().size(), 1u);
   const auto& d = rec().draws()[0];

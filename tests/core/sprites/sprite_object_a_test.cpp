@@ -57,44 +57,44 @@ TEST_F(FullSprites, AttachMakesThePalettesAndTheEffectTextureOnlyWithTheSoftShad
     const auto& a = A(s);
     EXPECT_EQ(a.tint, c.tint);
     EXPECT_EQ(a.shadow, c.shadow);
-    EXPECT_EQ(a.soft_shadow, c.soft);
+    EXPECT_EQ(a.softShadow, c.soft);
     EXPECT_EQ(a.glow, 0);
     if (c.tint) {
-      EXPECT_EQ(Tex(a.tint_palette.resource).base.get(), PackPage(p, 12));
-      EXPECT_EQ(a.base.material.preset_b.get(), 3);
+      EXPECT_EQ(Tex(a.tintPalette.resource).base.get(), PackPage(p, 12));
+      EXPECT_EQ(a.base.material.presetB.get(), 3);
     } else {
-      EXPECT_EQ(a.tint_palette.resource.get(), 0u);
-      EXPECT_EQ(a.base.material.preset_b.get(), 2);
+      EXPECT_EQ(a.tintPalette.resource.get(), 0u);
+      EXPECT_EQ(a.base.material.presetB.get(), 2);
     }
     for (uint32_t i = 0; i < 3; ++i) {
-      ASSERT_NE(a.alt_palette[i].resource.get(), 0u);
-      EXPECT_EQ(Tex(a.alt_palette[i].resource).base.get(), PackPage(p, 13 + i));
-      EXPECT_EQ(Tex(a.alt_palette[i].resource).width.get(), 256u);
+      ASSERT_NE(a.altPalette[i].resource.get(), 0u);
+      EXPECT_EQ(Tex(a.altPalette[i].resource).base.get(), PackPage(p, 13 + i));
+      EXPECT_EQ(Tex(a.altPalette[i].resource).width.get(), 256u);
     }
     if (c.soft) {
-      ASSERT_NE(a.effect_texture.resource.get(), 0u);
-      const auto& t = Tex(a.effect_texture.resource);
+      ASSERT_NE(a.effectTexture.resource.get(), 0u);
+      const auto& t = Tex(a.effectTexture.resource);
       EXPECT_EQ(t.width.get(), 64u);
       EXPECT_EQ(t.format.get(), 0x18280186u);
-      EXPECT_EQ(a.effect_texture.kind, 1);
+      EXPECT_EQ(a.effectTexture.kind, 1);
     } else {
-      EXPECT_EQ(a.effect_texture.resource.get(), 0u);
+      EXPECT_EQ(a.effectTexture.resource.get(), 0u);
     }
   }
   // Page 16 of a pack of 16 pages does not exist: alternative palette 3 stays empty.
   GuestAddr p = Pack({{4, 4, 0, 0}}, {{{0, 1}}});
   GuestAddr s = Sprite();
-  A(s).base.alt_page[2] = 16;
+  A(s).base.altPage[2] = 16;
   SpriteObjectAttachData(g(), s, p, 0, 0, 1, 0, 1, 0);
-  EXPECT_EQ(A(s).alt_palette[2].resource.get(), 0u);
-  A(s).base.alt_page[1] = 7;
+  EXPECT_EQ(A(s).altPalette[2].resource.get(), 0u);
+  A(s).base.altPage[1] = 7;
   SpriteObjectA::RefreshAltPalette2(g(), s);
-  EXPECT_EQ(Tex(A(s).alt_palette[1].resource).base.get(), PackPage(p, 7));
+  EXPECT_EQ(Tex(A(s).altPalette[1].resource).base.get(), PackPage(p, 7));
   // No pack: nothing.
   GuestAddr t = Sprite();
   SpriteObjectAttachData(g(), t, 0, 0, 0, 0, 0, 0, 1);
   EXPECT_EQ(A(t).tint, 1);
-  EXPECT_EQ(A(t).effect_texture.resource.get(), 0u);
+  EXPECT_EQ(A(t).effectTexture.resource.get(), 0u);
 }
 
 TEST_F(FullSprites, RegistrationPutsTheSpriteInThePassListsItWants) {
@@ -126,22 +126,22 @@ TEST_F(FullSprites, PlainAndTintedLayerDraws) {
     GuestAddr palette;
   };
   const Case cases[] = {
-      {"tinted", 1, 0, 0, a.base.palette_texture.resource},
-      {"byte A forces plain", 1, 1, 2, a.alt_palette[1].resource},
-      {"plain, select 4", 0, 0, 4, a.base.palette_texture.resource},
-      {"plain, select 3", 0, 0, 3, a.alt_palette[2].resource},
+      {"tinted", 1, 0, 0, a.base.paletteTexture.resource},
+      {"byte A forces plain", 1, 1, 2, a.altPalette[1].resource},
+      {"plain, select 4", 0, 0, 4, a.base.paletteTexture.resource},
+      {"plain, select 3", 0, 0, 3, a.altPalette[2].resource},
   };
   for (const Case& c : cases) {
     d3d::Recording().Clear();
     A(s).tint = c.tint;
-    A(s).palette_select = c.select;
+    A(s).paletteSelect = c.select;
     SetFrameGlobalsByteA(g(), c.frame_byte_a);
     rex::CallVirtual(g(), s, kDrawableSlotDraw);
     ASSERT_EQ(Draws().size(), 1u) << c.what;
     const auto& d = Draws()[0];
     EXPECT_EQ(d.primitive, 8u) << c.what;
     EXPECT_EQ(d.vertex_count, 3u) << c.what;
-    EXPECT_EQ(d.samplers[0].texture, a.base.cell_texture.resource.get()) << c.what;
+    EXPECT_EQ(d.samplers[0].texture, a.base.cellTexture.resource.get()) << c.what;
     EXPECT_EQ(d.samplers[1].texture, c.palette) << c.what;
     EXPECT_EQ(d.Constant(d3d::PixelShaderConstant(0))[3], 0.4f) << c.what;
     bool tinted = c.tint && !c.frame_byte_a;
@@ -150,7 +150,7 @@ TEST_F(FullSprites, PlainAndTintedLayerDraws) {
       EXPECT_EQ(d.Constant(d3d::PixelShaderConstant(2))[0], 2.5f) << c.what;
       EXPECT_EQ(d.Constant(d3d::PixelShaderConstant(3))[0], 0.5f) << c.what;
       EXPECT_EQ(d.samplers[2].texture, surface) << c.what;
-      EXPECT_EQ(d.samplers[3].texture, a.tint_palette.resource.get()) << c.what;
+      EXPECT_EQ(d.samplers[3].texture, a.tintPalette.resource.get()) << c.what;
       EXPECT_EQ(g().s32(gfx::kPresetCacheB), 3) << c.what << ": the sprite's own preset";
     } else {
       EXPECT_EQ(d.Constant(d3d::PixelShaderConstant(1))[0], 0.5f) << c.what;
@@ -183,15 +183,15 @@ TEST_F(FullSprites, GlowPassDrawsFromTheEffectTextureUnlessSkipped) {
   SpriteObjectA::Draw(g(), s);
   ASSERT_EQ(Draws().size(), 2u);
   const auto& glow = Draws()[0];
-  EXPECT_EQ(glow.samplers[0].texture, A(s).effect_texture.resource.get());
+  EXPECT_EQ(glow.samplers[0].texture, A(s).effectTexture.resource.get());
   EXPECT_EQ(glow.samplers[0].mag_filter, 1u);
   EXPECT_EQ(glow.samplers[0].mip_filter, 1u);
   auto c0 = glow.Constant(d3d::PixelShaderConstant(0));
   EXPECT_EQ(c0[0], 0.9f);
   EXPECT_EQ(c0[2], 0.7f);
   EXPECT_EQ(c0[3], 0.5f) << "the sprite's alpha";
-  EXPECT_EQ(glow.X(0), A(s).glow_rect[0].x.get());
-  EXPECT_EQ(Draws()[1].samplers[0].texture, A(s).base.cell_texture.resource.get());
+  EXPECT_EQ(glow.X(0), A(s).glowRect[0].x.get());
+  EXPECT_EQ(Draws()[1].samplers[0].texture, A(s).base.cellTexture.resource.get());
 
   // Frame byte B skips the glow; the sprite is still drawn.
   d3d::Recording().Clear();
@@ -203,11 +203,11 @@ TEST_F(FullSprites, GlowPassDrawsFromTheEffectTextureUnlessSkipped) {
   // Glow set on a sprite attached without the soft shadow: no effect texture, no glow passes.
   GuestAddr t = Attached(0, 1, 0);
   A(t).glow = 1;
-  ASSERT_EQ(A(t).effect_texture.resource.get(), 0u);
+  ASSERT_EQ(A(t).effectTexture.resource.get(), 0u);
   SpriteObjectA::DrawPass0(g(), t);
   SpriteObjectA::Draw(g(), t);
   ASSERT_EQ(Draws().size(), 1u);
-  EXPECT_EQ(Draws()[0].samplers[0].texture, A(t).base.cell_texture.resource.get());
+  EXPECT_EQ(Draws()[0].samplers[0].texture, A(t).base.cellTexture.resource.get());
   EXPECT_EQ(rec().Count("D3DDevice_Resolve"), 0u);
 }
 
@@ -215,35 +215,35 @@ TEST_F(FullSprites, PassZeroRendersTheCellIntoTheEffectTexture) {
   GuestAddr s = Attached(0, 1, 1);
   SpriteObjectA::DrawPass0(g(), s);
   EXPECT_THAT(Resolves(),
-              ElementsAre(A(s).effect_texture.resource.get(), A(s).effect_texture.resource.get()));
+              ElementsAre(A(s).effectTexture.resource.get(), A(s).effectTexture.resource.get()));
   ASSERT_EQ(Draws().size(), 2u);
-  EXPECT_EQ(Draws()[0].samplers[0].texture, A(s).base.cell_texture.resource.get());
-  EXPECT_EQ(Draws()[0].samplers[1].texture, A(s).base.palette_texture.resource.get());
+  EXPECT_EQ(Draws()[0].samplers[0].texture, A(s).base.cellTexture.resource.get());
+  EXPECT_EQ(Draws()[0].samplers[1].texture, A(s).base.paletteTexture.resource.get());
 }
 
 TEST_F(FullSprites, ShadowSoftOrHard) {
   GuestAddr soft = Attached(0, 1, 1);
   image().F32(soft + 48, 0.5f);
-  A(soft).shadow_factor = 0.5f;
+  A(soft).shadowFactor = 0.5f;
   rex::CallVirtual(g(), soft, kDrawableSlotDrawSecondPass);
   ASSERT_EQ(Draws().size(), 1u);
   EXPECT_EQ(Draws()[0].Constant(d3d::PixelShaderConstant(0))[3], 0.25f);
-  EXPECT_EQ(Draws()[0].samplers[0].texture, A(soft).effect_texture.resource.get());
+  EXPECT_EQ(Draws()[0].samplers[0].texture, A(soft).effectTexture.resource.get());
   EXPECT_EQ(Draws()[0].samplers[0].mag_filter, 1u);
-  EXPECT_EQ(Draws()[0].X(0), A(soft).shadow_rect[0].x.get());
+  EXPECT_EQ(Draws()[0].X(0), A(soft).shadowRect[0].x.get());
   EXPECT_EQ(g().s32(gfx::kPresetCacheB), 1);
 
   d3d::Recording().Clear();
   GuestAddr hard = Attached(0, 1, 0);
   image().F32(hard + 48, 0.5f);
-  A(hard).shadow_factor = 0.5f;
+  A(hard).shadowFactor = 0.5f;
   A(hard).base.material.blend.source = 1u;
   SpriteObjectA::DrawPass1(g(), hard);
   ASSERT_EQ(Draws().size(), 1u);
   const auto& d = Draws()[0];
   EXPECT_EQ(d.Constant(d3d::PixelShaderConstant(0))[3], 0.5f);
-  EXPECT_EQ(d.samplers[0].texture, A(hard).base.cell_texture.resource.get());
-  EXPECT_EQ(d.samplers[1].texture, A(hard).base.palette_texture.resource.get());
+  EXPECT_EQ(d.samplers[0].texture, A(hard).base.cellTexture.resource.get());
+  EXPECT_EQ(d.samplers[1].texture, A(hard).base.paletteTexture.resource.get());
   EXPECT_EQ(d.samplers[0].mag_filter, 0u);
   EXPECT_EQ(d.State(d3d::RS::kSrcBlend), 6u) << "the shadow's own blending";
   EXPECT_EQ(g().s32(gfx::kPresetCacheB), 2);
@@ -260,10 +260,10 @@ TEST_F(FullSprites, NothingIsDrawnWithoutACell) {
 TEST_F(FullSprites, DestructionHandsAllSevenTexturesOn) {
   GuestAddr s = Attached(1, 1, 1);
   const auto& a = A(s);
-  std::vector<uint32_t> textures = {a.alt_palette[2].resource,       a.alt_palette[1].resource,
-                                    a.alt_palette[0].resource,       a.tint_palette.resource,
-                                    a.base.palette_texture.resource, a.base.cell_texture.resource};
-  GuestAddr effect = a.effect_texture.resource;
+  std::vector<uint32_t> textures = {a.altPalette[2].resource,       a.altPalette[1].resource,
+                                    a.altPalette[0].resource,       a.tintPalette.resource,
+                                    a.base.paletteTexture.resource, a.base.cellTexture.resource};
+  GuestAddr effect = a.effectTexture.resource;
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), s, 5, 0u), s);
   EXPECT_THAT(
       Deferred(gfx::kDeferredDeleteList),
@@ -313,9 +313,9 @@ TEST_F(FullSpriteVertices, AFreshSpriteDrawsItsUnitCornersTintedAndPlacesItselfO
   EXPECT_EQ(a.base.layer.get(), 5u) << "the layer the draw lists sort it into";
   // Read by the glow pulse of the vertex update and by the glow draw, once an owner turns the
   // glow on over a soft shadow.
-  EXPECT_EQ(a.glow_phase.get(), 0.25f);
-  EXPECT_EQ(a.glow_size.get(), 2.0f);
-  EXPECT_EQ(a.glow_colour[0].get(), 0.25f);
+  EXPECT_EQ(a.glowPhase.get(), 0.25f);
+  EXPECT_EQ(a.glowSize.get(), 2.0f);
+  EXPECT_EQ(a.glowColour[0].get(), 0.25f);
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), s, kDrawableSlotInFirstPass), 0u);
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), s, kDrawableSlotInSecondPass) & 0xFF, 1u);
 
@@ -342,13 +342,13 @@ TEST_F(FullSpriteVertices, AFreshSpriteDrawsItsUnitCornersTintedAndPlacesItselfO
   EXPECT_EQ(d.Constant(d3d::PixelShaderConstant(1)), Vec4({0.25f, 0.25f, 0.25f, 0.25f}));
   EXPECT_EQ(d.Constant(d3d::PixelShaderConstant(2)), Vec4({2.0f, 2.0f, 2.0f, 2.0f}));
   EXPECT_EQ(d.Constant(d3d::PixelShaderConstant(3)), Vec4({0.25f, 0.25f, 0.25f, 0.25f}));
-  EXPECT_EQ(d.samplers[1].texture, a.base.palette_texture.resource.get()) << "its own palette";
+  EXPECT_EQ(d.samplers[1].texture, a.base.paletteTexture.resource.get()) << "its own palette";
   EXPECT_EQ(d.samplers[2].texture, surface);
   EXPECT_EQ(d.samplers[3].texture, 0u) << "no tint palette";
   EXPECT_EQ(d.State(d3d::RS::kViewportEnable), 0u) << "screen pixels";
   EXPECT_EQ(d.pixel_shader, 0x7000u + 4 * 3);
   EXPECT_EQ(d.vertex_shader, 0x7100u + 4 * 3);
-  EXPECT_EQ(Draws()[1].samplers[0].texture, a.base.cell_texture.resource.get()) << "hard shadow";
+  EXPECT_EQ(Draws()[1].samplers[0].texture, a.base.cellTexture.resource.get()) << "hard shadow";
 
   draws_ = {0u};
   rex::CallVirtual(g(), s, kSlotUpdateVertices);
@@ -369,7 +369,7 @@ TEST_F(FullSpriteVertices, AFreshSpriteDrawsItsUnitCornersTintedAndPlacesItselfO
   EXPECT_FLOAT_EQ(shadow.X(1), 64.25f);
   EXPECT_FLOAT_EQ(shadow.Y(2), top + 16.0f * fy);
 
-  GuestAddr palette = a.base.palette_texture.resource, cell = a.base.cell_texture.resource;
+  GuestAddr palette = a.base.paletteTexture.resource, cell = a.base.cellTexture.resource;
   SpriteObjectA::DeletingDestructor(g(), s, 0);
   EXPECT_THAT(Deferred(gfx::kDeferredDeleteList), ElementsAre(palette, cell));
   EXPECT_TRUE(Deferred(gfx::kDeferredReleaseList).empty());
@@ -385,16 +385,16 @@ TEST_F(FullSpriteVertices, SpriteRectFromPositionScaleOriginAndFlips) {
   };
   for (const Case& c :
        {Case{0, 0, 84, 34, 116, 50}, Case{1, 0, 116, 34, 84, 50}, Case{1, 1, 116, 66, 84, 50}}) {
-    a.flip_x = c.flip_x;
-    a.flip_y = c.flip_y;
+    a.flipX = c.flip_x;
+    a.flipY = c.flip_y;
     rex::CallVirtual(g(), s, kSlotUpdateVertices);
-    EXPECT_EQ(a.sprite_rect[0].x.get(), c.x0);
-    EXPECT_EQ(a.sprite_rect[0].y.get(), c.y0);
-    EXPECT_EQ(a.sprite_rect[1].x.get(), c.x1);
-    EXPECT_EQ(a.sprite_rect[1].y.get(), c.y0);
-    EXPECT_EQ(a.sprite_rect[2].x.get(), c.x0);
-    EXPECT_EQ(a.sprite_rect[2].y.get(), c.y2);
-    EXPECT_EQ(a.sprite_rect[1].u.get(), 1.0f) << "u and v stay";
+    EXPECT_EQ(a.spriteRect[0].x.get(), c.x0);
+    EXPECT_EQ(a.spriteRect[0].y.get(), c.y0);
+    EXPECT_EQ(a.spriteRect[1].x.get(), c.x1);
+    EXPECT_EQ(a.spriteRect[1].y.get(), c.y0);
+    EXPECT_EQ(a.spriteRect[2].x.get(), c.x0);
+    EXPECT_EQ(a.spriteRect[2].y.get(), c.y2);
+    EXPECT_EQ(a.spriteRect[1].u.get(), 1.0f) << "u and v stay";
   }
 }
 
@@ -403,22 +403,22 @@ TEST_F(FullSpriteVertices, ShadowRectIsScaledFlattenedAndStandsOnItsBaseLine) {
   auto& a = A(s);
   a.position = {100.0f, 50.0f};
   a.scale = {2.0f, 1.0f};
-  a.shadow_factor = 0.5f;
-  a.shadow_base = 200.0f;
+  a.shadowFactor = 0.5f;
+  a.shadowBase = 200.0f;
   image().F32(addr::kLevelWeight, 0.25f);
   SpriteObjectA::UpdateVertices(g(), s);
   // fx = 2 x 0.5 = 1, fy = 0.25 x 1 x 0.5 = 0.125.
-  EXPECT_EQ(a.shadow_rect[0].x.get(), 84.0f);
-  EXPECT_EQ(a.shadow_rect[0].y.get(), 198.0f);
-  EXPECT_EQ(a.shadow_rect[1].x.get(), 116.0f);
-  EXPECT_EQ(a.shadow_rect[1].y.get(), 198.0f);
-  EXPECT_EQ(a.shadow_rect[2].x.get(), 84.0f);
-  EXPECT_EQ(a.shadow_rect[2].y.get(), 200.0f);
+  EXPECT_EQ(a.shadowRect[0].x.get(), 84.0f);
+  EXPECT_EQ(a.shadowRect[0].y.get(), 198.0f);
+  EXPECT_EQ(a.shadowRect[1].x.get(), 116.0f);
+  EXPECT_EQ(a.shadowRect[1].y.get(), 198.0f);
+  EXPECT_EQ(a.shadowRect[2].x.get(), 84.0f);
+  EXPECT_EQ(a.shadowRect[2].y.get(), 200.0f);
   // Without the shadow byte the rect keeps its last values.
   a.shadow = 0;
   a.position = {0.0f, 0.0f};
   SpriteObjectA::UpdateVertices(g(), s);
-  EXPECT_EQ(a.shadow_rect[0].x.get(), 84.0f);
+  EXPECT_EQ(a.shadowRect[0].x.get(), 84.0f);
 }
 
 TEST_F(FullSpriteVertices, GlowGrowsAroundTheSpriteRectAndAdvancesItsPhase) {
@@ -433,30 +433,30 @@ TEST_F(FullSpriteVertices, GlowGrowsAroundTheSpriteRectAndAdvancesItsPhase) {
   image().F32(addr::kFloat82008814, 0.0f);  // e = Gf
   image().F32(addr::kProfilerDisplayScale, 2.0f);
   image().F32(addr::kKernelFactor, 0.125f);  // the phase step
-  a.glow_phase = 0.0f;                       // sin 0, cos 1
+  a.glowPhase = 0.0f;                       // sin 0, cos 1
   SpriteObjectA::UpdateVertices(g(), s);
   // W = 32, H = 16: left 16, right 8, top 16, bottom 32.
-  EXPECT_EQ(a.glow_rect[0].x.get(), 84.0f - 16);
-  EXPECT_EQ(a.glow_rect[0].y.get(), 34.0f - 16);
-  EXPECT_EQ(a.glow_rect[1].x.get(), 116.0f + 8);
-  EXPECT_EQ(a.glow_rect[1].y.get(), 34.0f - 16);
-  EXPECT_EQ(a.glow_rect[2].x.get(), 84.0f - 16);
-  EXPECT_EQ(a.glow_rect[2].y.get(), 50.0f + 32);
-  EXPECT_EQ(a.glow_phase.get(), 0.125f);
+  EXPECT_EQ(a.glowRect[0].x.get(), 84.0f - 16);
+  EXPECT_EQ(a.glowRect[0].y.get(), 34.0f - 16);
+  EXPECT_EQ(a.glowRect[1].x.get(), 116.0f + 8);
+  EXPECT_EQ(a.glowRect[1].y.get(), 34.0f - 16);
+  EXPECT_EQ(a.glowRect[2].x.get(), 84.0f - 16);
+  EXPECT_EQ(a.glowRect[2].y.get(), 50.0f + 32);
+  EXPECT_EQ(a.glowPhase.get(), 0.125f);
   // With flip x the growth is mirrored.
-  a.flip_x = 1;
-  a.glow_phase = 0.0f;
+  a.flipX = 1;
+  a.glowPhase = 0.0f;
   SpriteObjectA::UpdateVertices(g(), s);
-  EXPECT_EQ(a.glow_rect[0].x.get(), 116.0f + 16);
-  EXPECT_EQ(a.glow_rect[1].x.get(), 84.0f - 8);
+  EXPECT_EQ(a.glowRect[0].x.get(), 116.0f + 16);
+  EXPECT_EQ(a.glowRect[1].x.get(), 84.0f - 8);
   // A size factor of 0 leaves the glow rect on the sprite rect.
-  a.glow_size = 0.0f;
+  a.glowSize = 0.0f;
   SpriteObjectA::UpdateVertices(g(), s);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(a.glow_rect[i].x.get(), a.sprite_rect[i].x.get());
-    EXPECT_EQ(a.glow_rect[i].y.get(), a.sprite_rect[i].y.get());
+    EXPECT_EQ(a.glowRect[i].x.get(), a.spriteRect[i].x.get());
+    EXPECT_EQ(a.glowRect[i].y.get(), a.spriteRect[i].y.get());
   }
-  EXPECT_EQ(a.glow_phase.get(), 0.25f);
+  EXPECT_EQ(a.glowPhase.get(), 0.25f);
 }
 
 TEST_F(FullSpriteVertices, TintJitterRefreshesEverySixthUpdate) {
@@ -468,20 +468,20 @@ TEST_F(FullSpriteVertices, TintJitterRefreshesEverySixthUpdate) {
   for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{2, 2}}) {
     GuestAddr s = Attached(1, 0, 0);
     auto& a = A(s);
-    a.jitter_countdown = c.countdown;
+    a.jitterCountdown = c.countdown;
     next_ = 0;
     for (int update = 1; update <= c.refresh_on; ++update) {
       SpriteObjectA::UpdateVertices(g(), s);
       EXPECT_EQ(next_, update == c.refresh_on ? 4u : 0u) << c.countdown << " update " << update;
     }
-    EXPECT_EQ(a.jitter_countdown.get(), 6);
-    EXPECT_EQ(a.tint_constant1[0].get(), 0.25f) << "the second draw (of the unit float)";
-    EXPECT_EQ(a.tint_constant1[1].get(), 0.5f) << "the first";
+    EXPECT_EQ(a.jitterCountdown.get(), 6);
+    EXPECT_EQ(a.tintConstant1[0].get(), 0.25f) << "the second draw (of the unit float)";
+    EXPECT_EQ(a.tintConstant1[1].get(), 0.5f) << "the first";
     EXPECT_EQ(a.jitter.x.get(), 1.0f + 0.0625f) << "the fourth draw (of the spread, 0.5)";
     EXPECT_EQ(a.jitter.y.get(), 1.0f + 0.375f);
     // tint constant 2 = extent x (dw K), (dh K) extent y, on every update.
-    EXPECT_EQ(a.tint_constant2[0].get(), 1.0625f * 32);
-    EXPECT_EQ(a.tint_constant2[1].get(), 16 * 1.375f);
+    EXPECT_EQ(a.tintConstant2[0].get(), 1.0625f * 32);
+    EXPECT_EQ(a.tintConstant2[1].get(), 16 * 1.375f);
     for (int i = 0; i < 5; ++i) SpriteObjectA::UpdateVertices(g(), s);
     EXPECT_EQ(next_, 4u) << "no draw for five more updates";
     SpriteObjectA::UpdateVertices(g(), s);
@@ -502,8 +502,8 @@ TEST_F(FullSpriteVertices, NothingChangesWithoutACellAndAZeroWidthCellHasAZeroWi
   SpriteObjectAttachData(g(), z, p, 0, 0, 0, 0, 0, 0);
   A(z).glow = 1;
   SpriteObjectA::UpdateVertices(g(), z);
-  EXPECT_EQ(A(z).sprite_rect[1].x.get(), A(z).sprite_rect[0].x.get());
-  EXPECT_EQ(A(z).glow_rect[0].x.get(), A(z).sprite_rect[0].x.get()) << "no growth in x";
+  EXPECT_EQ(A(z).spriteRect[1].x.get(), A(z).spriteRect[0].x.get());
+  EXPECT_EQ(A(z).glowRect[0].x.get(), A(z).spriteRect[0].x.get()) << "no growth in x";
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(RotatedSprites, QuadAtAngleZeroAndMirrored) {
   b.position = {100.0f, 50.0f};
   SpriteObjectB::UpdateVertices(g(), s);
   ExpectCorners(b.quad, {{84, 34}, {116, 34}, {116, 50}, {84, 50}});
-  b.flip_x = 1;
+  b.flipX = 1;
   rex::CallVirtual(g(), s, kSlotUpdateVertices);
   ExpectCorners(b.quad, {{116, 34}, {84, 34}, {84, 50}, {116, 50}});
   EXPECT_EQ(b.quad[1].u.get(), 1.0f) << "texture coordinates stay: the picture is mirrored";
@@ -87,14 +87,14 @@ TEST_F(RotatedSprites, ShadowOfTheWorkedExampleIsTheSameWithBothFlips) {
   b.angle = float(std::atan2(0.6, 0.8));
   b.scale = {1.5f, 3.0f};
   b.position = {100.0f, 200.0f};
-  b.shadow_width = 2.0f;
-  b.shadow_ground = 300.0f;
+  b.shadowWidth = 2.0f;
+  b.shadowGround = 300.0f;
   image().F32(addr::kLevelWeight, 0.5f);
   const float shadow[4][2] = {{92.8f, 317.1f}, {128.8f, 344.1f}, {20.8f, 488.1f}, {-15.2f, 461.1f}};
   SpriteObjectB::UpdateVertices(g(), s);
   ExpectCorners(b.shadow, shadow, 1e-3f);
-  b.flip_x = 1;
-  b.flip_y = 1;
+  b.flipX = 1;
+  b.flipY = 1;
   SpriteObjectB::UpdateVertices(g(), s);
   ExpectCorners(b.shadow, shadow, 1e-3f);
   // Without the effect byte the shadow keeps its last values.
@@ -114,7 +114,7 @@ TEST_F(RotatedSprites, DrawsAQuadListAndAFlatShadowFromTheEffectTexture) {
   EXPECT_EQ(Draws()[0].vertex_count, 4u);
   EXPECT_EQ(Draws()[0].Constant(d3d::PixelShaderConstant(0))[3], 0.4f);
   EXPECT_EQ(Draws()[0].Constant(d3d::PixelShaderConstant(1))[3], 0.0f);
-  EXPECT_EQ(Draws()[0].samplers[1].texture, b.base.palette_texture.resource.get());
+  EXPECT_EQ(Draws()[0].samplers[1].texture, b.base.paletteTexture.resource.get());
 
   d3d::Recording().Clear();
   rex::CallVirtual(g(), s, kDrawableSlotDrawSecondPass);
@@ -124,13 +124,13 @@ TEST_F(RotatedSprites, DrawsAQuadListAndAFlatShadowFromTheEffectTexture) {
   EXPECT_EQ(d.vertex_count, 3u);
   EXPECT_EQ(d.X(0), b.shadow[0].x.get());
   EXPECT_THAT(d.Constant(d3d::PixelShaderConstant(0)), ElementsAre(0.0f, 0.0f, 0.0f, 1.0f));
-  EXPECT_EQ(d.samplers[0].texture, b.effect_texture.resource.get());
+  EXPECT_EQ(d.samplers[0].texture, b.effectTexture.resource.get());
   EXPECT_EQ(d.samplers[0].mip_filter, 1u);
 
   d3d::Recording().Clear();
   rex::CallVirtual(g(), s, kDrawableSlotDrawFirstPass);
   EXPECT_THAT(Resolves(),
-              ElementsAre(b.effect_texture.resource.get(), b.effect_texture.resource.get()));
+              ElementsAre(b.effectTexture.resource.get(), b.effectTexture.resource.get()));
   // The pass questions answer the effect byte.
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), s, kDrawableSlotInSecondPass), 1u);
 }
@@ -138,7 +138,7 @@ TEST_F(RotatedSprites, DrawsAQuadListAndAFlatShadowFromTheEffectTexture) {
 TEST_F(RotatedSprites, AttachWithoutTheEffectOrWithoutAPack) {
   GuestAddr s = Showing(8, 8, 0, 0, 0);
   EXPECT_EQ(B(s).effect, 0);
-  EXPECT_EQ(B(s).effect_texture.resource.get(), 0u);
+  EXPECT_EQ(B(s).effectTexture.resource.get(), 0u);
   // Without an effect texture the effect passes draw nothing.
   SpriteObjectB::DrawPass0(g(), s);
   SpriteObjectB::DrawPass1(g(), s);
@@ -156,8 +156,8 @@ TEST_F(RotatedSprites, AttachWithoutTheEffectOrWithoutAPack) {
 
 TEST_F(RotatedSprites, DeletingDestructorReleasesTheEffectTextureFirst) {
   GuestAddr s = Showing(8, 8, 0, 0);
-  GuestAddr effect = B(s).effect_texture.resource, cell = B(s).base.cell_texture.resource;
-  GuestAddr palette = B(s).base.palette_texture.resource;
+  GuestAddr effect = B(s).effectTexture.resource, cell = B(s).base.cellTexture.resource;
+  GuestAddr palette = B(s).base.paletteTexture.resource;
   EXPECT_EQ(SpriteObjectB::DeletingDestructor(g(), s, 0), s);
   EXPECT_THAT(Deferred(gfx::kDeferredReleaseList), ElementsAre(effect));
   EXPECT_THAT(Deferred(gfx::kDeferredDeleteList), ElementsAre(palette, cell));
@@ -240,10 +240,10 @@ TEST_F(StripSprites, AFreshStripWaitsForTwoPointsAndInitFieldsStartsItOver) {
   expect_start_strip();
 
   auto& c = C(s);
-  c.u_span = 8;
-  c.v_span = 64;
-  c.base.material.preset_b = 5;
-  c.base.material.preset_c = 1;
+  c.uSpan = 8;
+  c.vSpan = 64;
+  c.base.material.presetB = 5;
+  c.base.material.presetC = 1;
   c.base.material.viewport = 1;
   GuestAddr storage = c.points.first;
   SpriteObjectC::InitFields(g(), s);
@@ -262,8 +262,8 @@ TEST_F(StripSprites, AFreshStripWaitsForTwoPointsAndInitFieldsStartsItOver) {
 TEST_F(StripSprites, VerticesFromPointsAndTheStripDraw) {
   GuestAddr s = Strip();
   auto& c = C(s);
-  c.u_span = 8;   // u at the second edge: 8 / 16
-  c.v_span = 64;  // v scale: 64 / 32
+  c.uSpan = 8;   // u at the second edge: 8 / 16
+  c.vSpan = 64;  // v scale: 64 / 32
   AddPoint(s, 10, 20, 30, 40, 1.5f);
   SpriteObjectC::UpdateVertices(g(), s);
   EXPECT_EQ(Vertices(s), 0u) << "one point builds nothing";
@@ -289,7 +289,7 @@ TEST_F(StripSprites, VerticesFromPointsAndTheStripDraw) {
   EXPECT_EQ(d.vertex_count, 4u);
   EXPECT_EQ(d.Float(3, 8), 0.5f);
   EXPECT_EQ(d.Constant(d3d::PixelShaderConstant(0))[3], 0.4f);
-  EXPECT_EQ(d.samplers[1].texture, c.base.palette_texture.resource.get());
+  EXPECT_EQ(d.samplers[1].texture, c.base.paletteTexture.resource.get());
 
   // Rebuilt in place every update.
   GuestAddr storage = c.vertices.first;
@@ -311,7 +311,7 @@ TEST_F(StripSprites, TwoVerticesAreNotDrawnThreeAreAndNoTextureDrawsNothing) {
     EXPECT_EQ(Draws().size(), n == 3 ? 1u : 0u) << n;
   }
   d3d::Recording().Clear();
-  ReleaseResourceNode(g(), s + offsetof(SpriteObject, cell_texture));
+  ReleaseResourceNode(g(), s + offsetof(SpriteObject, cellTexture));
   SpriteObjectC::Draw(g(), s);
   EXPECT_TRUE(rec().calls().empty());
 }

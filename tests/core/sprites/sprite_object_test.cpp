@@ -67,24 +67,24 @@ TEST_F(SpriteObjects, BindShowsTheFirstFrameAtOnceAndTheFirstStepKeepsIt) {
   EXPECT_EQ(v.pack.get(), p);
   EXPECT_EQ(v.cells.get(), p + 24);
   EXPECT_EQ(v.palettes.get(), PackPage(p, 0));
-  EXPECT_EQ(v.pack_values[0].get(), 11);
-  EXPECT_EQ(v.pack_values[3].get(), -1);
+  EXPECT_EQ(v.packValues[0].get(), 11);
+  EXPECT_EQ(v.packValues[3].get(), -1);
   EXPECT_EQ(v.cell.get(), 7);
   EXPECT_EQ(v.timer.get(), 3);
   EXPECT_EQ(v.restart, 1);
   EXPECT_EQ(v.entered, 1);
   EXPECT_EQ(v.page.get(), 0);
   // The cell and page views point into the pack in place.
-  const auto& cell = Tex(v.cell_texture.resource);
+  const auto& cell = Tex(v.cellTexture.resource);
   EXPECT_EQ(cell.width.get(), 4u);
   EXPECT_EQ(cell.height.get(), 2u);
   EXPECT_EQ(cell.pitch.get(), 4u);
   EXPECT_EQ(cell.format.get(), 0x28000102u);
   EXPECT_EQ(cell.base.get(), PackImage(p, 7));
-  EXPECT_EQ(v.cell_width.get(), 4);
-  EXPECT_EQ(v.origin_x.get(), 7);
-  EXPECT_EQ(v.origin_y.get(), -7);
-  const auto& page = Tex(v.palette_texture.resource);
+  EXPECT_EQ(v.cellWidth.get(), 4);
+  EXPECT_EQ(v.originX.get(), 7);
+  EXPECT_EQ(v.originY.get(), -7);
+  const auto& page = Tex(v.paletteTexture.resource);
   EXPECT_EQ(page.width.get(), 256u);
   EXPECT_EQ(page.height.get(), 1u);
   EXPECT_EQ(page.pitch.get(), 1024u);
@@ -188,8 +188,8 @@ TEST_F(SpriteObjects, SetFrameClampsAndAnEmptyAnimationFinishesWithoutACell) {
   EXPECT_EQ(S(s).finished, 1);
   EXPECT_EQ(S(s).hold, 1);
   EXPECT_EQ(S(s).cell.get(), -1);
-  EXPECT_EQ(S(s).cell_texture.resource.get(), 0u);
-  EXPECT_EQ(S(s).cell_width.get(), 4) << "the cell size stays";
+  EXPECT_EQ(S(s).cellTexture.resource.get(), 0u);
+  EXPECT_EQ(S(s).cellWidth.get(), 4) << "the cell size stays";
   SpriteObjectSetFrame(g(), s, 0);
   EXPECT_EQ(S(s).frame.get(), 0);
   EXPECT_EQ(S(s).finished, 1) << "set-frame on an empty animation changes nothing";
@@ -199,19 +199,19 @@ TEST_F(SpriteObjects, ViewsAreMadeOnlyOnChange) {
   GuestAddr p = Pack(Cells(), {{{1, 1}, {1, 1}}});
   GuestAddr s = Sprite();
   SpriteObjectBindPack(g(), s, p, 0, 3);
-  GuestAddr cell = S(s).cell_texture.resource, page = S(s).palette_texture.resource;
+  GuestAddr cell = S(s).cellTexture.resource, page = S(s).paletteTexture.resource;
   Step(s, 3);
   SpriteObjectSelectPage(g(), s, 3);
-  EXPECT_EQ(S(s).cell_texture.resource.get(), cell) << "the same cell on every frame";
-  EXPECT_EQ(S(s).palette_texture.resource.get(), page);
+  EXPECT_EQ(S(s).cellTexture.resource.get(), cell) << "the same cell on every frame";
+  EXPECT_EQ(S(s).paletteTexture.resource.get(), page);
   EXPECT_TRUE(Deferred(gfx::kDeferredDeleteList).empty());
   SpriteObjectSelectPage(g(), s, 4);
-  EXPECT_EQ(Tex(S(s).palette_texture.resource).base.get(), PackPage(p, 4));
+  EXPECT_EQ(Tex(S(s).paletteTexture.resource).base.get(), PackPage(p, 4));
   EXPECT_THAT(Deferred(gfx::kDeferredDeleteList), ElementsAre(page));
   // Binding again with page -1 keeps the palette; the cell view is replaced by the first step.
-  GuestAddr shown = S(s).palette_texture.resource;
+  GuestAddr shown = S(s).paletteTexture.resource;
   SpriteObjectBindPack(g(), s, p, 0, -1);
-  EXPECT_EQ(S(s).palette_texture.resource.get(), shown);
+  EXPECT_EQ(S(s).paletteTexture.resource.get(), shown);
   EXPECT_EQ(S(s).page.get(), -1);
   // A pack of 0 changes nothing.
   SpriteObjectBindPack(g(), s, 0, 5, 5);
@@ -223,7 +223,7 @@ TEST_F(SpriteObjects, DestructorsReleaseThePaletteThenTheCell) {
   GuestAddr p = Pack(Cells(), {{{1, 1}}});
   GuestAddr s = Sprite();
   SpriteObjectBindPack(g(), s, p, 0, 0);
-  GuestAddr cell = S(s).cell_texture.resource, page = S(s).palette_texture.resource;
+  GuestAddr cell = S(s).cellTexture.resource, page = S(s).paletteTexture.resource;
   SpriteObject::Destruct(g(), s);
   EXPECT_EQ(S(s).vtable.get(), kSpriteObjectTable);
   EXPECT_THAT(Deferred(gfx::kDeferredDeleteList), ElementsAre(page, cell));
@@ -263,12 +263,12 @@ TEST_F(SpriteObjects, TablesAtOddOffsetsAreRead) {
   logs().Clear();
   SpriteObjectBindPack(g(), s, p, 0, 0);
   EXPECT_EQ(S(s).cell, 1);
-  EXPECT_EQ(S(s).origin_x, 1);
-  EXPECT_EQ(S(s).origin_y, -1);
-  EXPECT_NE(S(s).cell_texture.resource, 0u);
+  EXPECT_EQ(S(s).originX, 1);
+  EXPECT_EQ(S(s).originY, -1);
+  EXPECT_NE(S(s).cellTexture.resource, 0u);
   for (int i = 0; i < 4 && S(s).cell != 3; ++i) Step(s);
   EXPECT_EQ(S(s).cell, 3);
-  EXPECT_EQ(S(s).origin_x, 3);
+  EXPECT_EQ(S(s).originX, 3);
   EXPECT_FALSE(logs().Contains("outside the pack"));
 }
 
@@ -303,8 +303,8 @@ TEST_F(SpriteObjects, RecordsOutsideThePackReadAsAbsent) {
     Step(s);
     const auto& v = S(s);
     EXPECT_EQ(v.pack.get(), p) << c.what;
-    EXPECT_EQ(v.cell_texture.resource != 0u, c.cell_texture) << c.what;
-    EXPECT_EQ(v.palette_texture.resource != 0u, c.palette_texture) << c.what;
+    EXPECT_EQ(v.cellTexture.resource != 0u, c.cell_texture) << c.what;
+    EXPECT_EQ(v.paletteTexture.resource != 0u, c.palette_texture) << c.what;
     EXPECT_EQ(v.finished != 0, c.finished) << c.what;
     EXPECT_EQ(logs().Contains("lies outside the pack"), std::string(c.what) != "in range")
         << c.what;

@@ -13,12 +13,12 @@ namespace qf::test {
 
 inline void SetFlowMemberClasses(rex::Guest g, rex::GuestAddr flow, rex::GuestAddr vtable) {
   for (uint32_t k = 0; k < 4; ++k) g.set_u32(SystemFlow::DialogWidget(flow, k), vtable);
-  for (size_t offset : {offsetof(SystemFlow, flow_menu_b), offsetof(SystemFlow, flow_menu_a),
-                        offsetof(SystemFlow, flow_view), offsetof(SystemFlow, flow_panel_a),
-                        offsetof(SystemFlow, flow_panel_b), offsetof(SystemFlow, flow_panel_c),
-                        offsetof(SystemFlow, flow_panel_d), offsetof(SystemFlow, flow_panel_e),
-                        offsetof(SystemFlow, flow_panel_f), offsetof(SystemFlow, flow_panel_g),
-                        offsetof(SystemFlow, flow_sprites)}) {
+  for (size_t offset : {offsetof(SystemFlow, flowMenuB), offsetof(SystemFlow, flowMenuA),
+                        offsetof(SystemFlow, flowView), offsetof(SystemFlow, flowPanelA),
+                        offsetof(SystemFlow, flowPanelB), offsetof(SystemFlow, flowPanelC),
+                        offsetof(SystemFlow, flowPanelD), offsetof(SystemFlow, flowPanelE),
+                        offsetof(SystemFlow, flowPanelF), offsetof(SystemFlow, flowPanelG),
+                        offsetof(SystemFlow, flowSprites)}) {
     g.set_u32(flow + uint32_t(offset), vtable);
   }
 }
@@ -26,7 +26,7 @@ inline void SetFlowMemberClasses(rex::Guest g, rex::GuestAddr flow, rex::GuestAd
 // Both timers of the flow, ready to count (the flow's constructor does this in the game).
 inline void InitFlowTimers(rex::Guest g, rex::GuestAddr flow) {
   TimedCallbackSlot::Init(g, FlowTimerA(flow));
-  TimedCallbackSlot::Init(g, FlowMember(flow, offsetof(SystemFlow, flow_timer_b)));
+  TimedCallbackSlot::Init(g, FlowMember(flow, offsetof(SystemFlow, flowTimerB)));
 }
 
 }  // namespace qf::test

@@ -138,7 +138,7 @@ class ResourcePackTest : public CoreTest {
   int LoadAll() {
     for (int frames = 1; frames <= 40; ++frames) {
       Frame();
-      if (h().loader_state.current == kPackFinished) return frames;
+      if (h().loaderState.current == kPackFinished) return frames;
     }
     return -1;
   }

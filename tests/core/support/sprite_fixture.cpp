@@ -92,20 +92,20 @@ rex::GuestAddr SpriteTest::MakeContext() {
 void SpriteTest::SetUpContext(rex::GuestAddr c) {
   auto& v = g().ref<CompositionContext>(c);
   v.device = device();
-  v.full_texture = Texture(1280, 720);
-  v.quarter_a = Texture(320, 180);
-  v.quarter_b = Texture(320, 180);
+  v.fullTexture = Texture(1280, 720);
+  v.quarterA = Texture(320, 180);
+  v.quarterB = Texture(320, 180);
   v.declaration = 0x6100;
-  v.vertex_shader = kVertexShader5;
-  v.ps_copy = PixelShader(19);
-  v.ps_20 = PixelShader(20);
-  v.ps_23 = PixelShader(23);
-  v.ps_prefilter = PixelShader(21);
-  v.ps_secondary = PixelShader(22);
-  v.ps_blur = PixelShader(24);
-  v.ps_five_tap = PixelShader(25);
-  v.ps_composite = PixelShader(26);
-  v.ps_27 = PixelShader(27);
+  v.vertexShader = kVertexShader5;
+  v.psCopy = PixelShader(19);
+  v.ps20 = PixelShader(20);
+  v.ps23 = PixelShader(23);
+  v.psPrefilter = PixelShader(21);
+  v.psSecondary = PixelShader(22);
+  v.psBlur = PixelShader(24);
+  v.psFiveTap = PixelShader(25);
+  v.psComposite = PixelShader(26);
+  v.ps27 = PixelShader(27);
   image().U32(gfx::kCompositionContext, c);
   d3d::Recording().Clear();
 }

@@ -95,7 +95,7 @@ uint32_t TextDrawTest::Vec4(float r, float gr, float b, float a) {
 
 std::vector<TextNode> TextDrawTest::Nodes(uint32_t object) {
   std::vector<TextNode> out;
-  for (uint32_t n = T(object).nodes_begin; n < T(object).nodes_end; n += sizeof(TextNode)) {
+  for (uint32_t n = T(object).nodesBegin; n < T(object).nodesEnd; n += sizeof(TextNode)) {
     out.push_back(g().ref<TextNode>(n));
   }
   return out;
@@ -103,9 +103,9 @@ std::vector<TextNode> TextDrawTest::Nodes(uint32_t object) {
 
 std::vector<TextDrawTest::QueuedLine> TextDrawTest::QueuedLines(uint32_t object) {
   std::vector<QueuedLine> out;
-  for (uint32_t n = T(object).nodes_begin; n < T(object).nodes_end; n += sizeof(TextNode)) {
+  for (uint32_t n = T(object).nodesBegin; n < T(object).nodesEnd; n += sizeof(TextNode)) {
     const TextNode& node = g().ref<TextNode>(n);
-    QueuedLine line{node.anchor_x, node.anchor_y, {}, {}};
+    QueuedLine line{node.anchorX, node.anchorY, {}, {}};
     for (int k = 0; k < 4; ++k) line.colour[k] = node.colour[k];
     for (char16_t c : stl::WString::Read(g(), n + kTextNodeText)) line.text += char(c);
     out.push_back(line);

@@ -78,7 +78,7 @@ class SessionNoticeTest : public TextDrawTest {
     std::u16string line;
     if (!nodes.empty()) {
       colour_ = {nodes[0].colour[0], nodes[0].colour[1], nodes[0].colour[2], nodes[0].colour[3]};
-      line = stl::WString::Read(g(), T(text_).nodes_begin + kTextNodeText);
+      line = stl::WString::Read(g(), T(text_).nodesBegin + kTextNodeText);
     }
     TextObjectDraw(g(), text_);
     ListClearAndFree(g(), LayerList());
@@ -108,7 +108,7 @@ TEST_F(SessionNoticeTest, OneJoinNoticeShowsForExactly180Frames) {
   }
   EXPECT_EQ(colour_, (std::array<float, 4>{0.5f, 0.5f, 1.0f, 1.0f}));
   EXPECT_EQ(ReadIndex(), 1);
-  EXPECT_EQ(Notice(0).frames_left, 0);
+  EXPECT_EQ(Notice(0).framesLeft, 0);
   EXPECT_EQ(CallCount(build_), 180u);
   // The panel follows the text: position less the margins, the text's width plus its extra width,
   // the line height times the vertical scale plus the extra height.
@@ -127,16 +127,16 @@ TEST_F(SessionNoticeTest, AJoinDroppedByALeaveGivesWayToTheLeaveNotice) {
   Post(u"ZZ", true, kXuid + 1);
   MarkSessionNoticesLeft(g(), kXuid);
   Post(u"AB", false);
-  EXPECT_EQ(Notice(0).left_since, 1);
-  EXPECT_EQ(Notice(1).left_since, 0) << "another player's notice stays";
-  EXPECT_EQ(Notice(2).left_since, 0) << "the leave notice itself is shown";
-  Notice(1).frames_left = 0;  // already shown
+  EXPECT_EQ(Notice(0).leftSince, 1);
+  EXPECT_EQ(Notice(1).leftSince, 0) << "another player's notice stays";
+  EXPECT_EQ(Notice(2).leftSince, 0) << "the leave notice itself is shown";
+  Notice(1).framesLeft = 0;  // already shown
 
   EXPECT_EQ(Frame(), u"-AB?");
   EXPECT_EQ(colour_, (std::array<float, 4>{1.0f, 0.5f, 0.5f, 1.0f}));
-  EXPECT_EQ(Notice(0).frames_left, 0) << "the dropped notice is finished on the way";
+  EXPECT_EQ(Notice(0).framesLeft, 0) << "the dropped notice is finished on the way";
   EXPECT_EQ(ReadIndex(), 2);
-  EXPECT_EQ(Notice(2).frames_left, 179);
+  EXPECT_EQ(Notice(2).framesLeft, 179);
 }
 
 TEST_F(SessionNoticeTest, WaitingNoticesSpeedUpTheOneShown) {
@@ -164,7 +164,7 @@ TEST_F(SessionNoticeTest, AFullRingCountsAs1200Waiting) {
   for (int i = 0; i < 1199; ++i) Post(u"B", true);
   EXPECT_EQ(SessionNoticeRing(g()).write_index(), 1199) << "equal to the read index";
   EXPECT_EQ(Frame(), u"+AB!");
-  EXPECT_EQ(Notice(1199).frames_left, 172);
+  EXPECT_EQ(Notice(1199).framesLeft, 172);
 }
 
 TEST_F(SessionNoticeTest, QuietStatesAndMissingObjectsShowNothingAndStopTheTimer) {
@@ -182,14 +182,14 @@ TEST_F(SessionNoticeTest, QuietStatesAndMissingObjectsShowNothingAndStopTheTimer
   image().U32(kSessionNoticeText, 0);
   UpdateSessionNoticeOverlay(g());
   EXPECT_EQ(CallCount(build_), 0u) << "no text object";
-  EXPECT_EQ(Notice(0).frames_left, 180);
+  EXPECT_EQ(Notice(0).framesLeft, 180);
   image().U32(kSessionNoticeText, text_);
 
   int32_t left = 180;
   for (int32_t s : {3, 7, 10, -2}) {
     state_ = s;
     EXPECT_EQ(Frame(), u"+AB!") << "state " << s;
-    EXPECT_EQ(Notice(0).frames_left, --left);
+    EXPECT_EQ(Notice(0).framesLeft, --left);
   }
   image().U32(kSessionNoticePanel, 0);
   EXPECT_EQ(Frame(), u"+AB!") << "a missing panel drops only the panel";
@@ -199,10 +199,10 @@ TEST_F(SessionNoticeTest, QuietStatesAndMissingObjectsShowNothingAndStopTheTimer
 TEST_F(SessionNoticeTest, AFinishedNoticeAtTheReadIndexHoldsBackLaterOnes) {
   Post(u"A", true);
   Post(u"B", true);
-  Notice(0).frames_left = 0;
+  Notice(0).framesLeft = 0;
   EXPECT_EQ(Frame(), u"");
   EXPECT_EQ(ReadIndex(), 0) << "the read index does not skip ahead by itself";
-  EXPECT_EQ(Notice(1).frames_left, 180);
+  EXPECT_EQ(Notice(1).framesLeft, 180);
 }
 
 TEST_F(SessionNoticeTest, PostingClearsTheRecordAndKeepsNamesWithinTheirField) {
@@ -217,7 +217,7 @@ TEST_F(SessionNoticeTest, PostingClearsTheRecordAndKeepsNamesWithinTheirField) {
   for (const auto& c : cases) {
     ResetSessionNoticeQueue(g());
     for (auto& unit : Notice(0).name) unit = u'X';
-    Notice(0).left_since = 1;
+    Notice(0).leftSince = 1;
     Notice(0).unused[0] = 0x55;
     Post(c.name, false, kXuid);
     std::u16string got;
@@ -229,9 +229,9 @@ TEST_F(SessionNoticeTest, PostingClearsTheRecordAndKeepsNamesWithinTheirField) {
     EXPECT_EQ(Notice(0).name[15], 0);
     EXPECT_EQ(Notice(0).xuid, kXuid);
     EXPECT_EQ(Notice(0).joined, 0);
-    EXPECT_EQ(Notice(0).left_since, 0);
+    EXPECT_EQ(Notice(0).leftSince, 0);
     EXPECT_EQ(Notice(0).unused[0], 0);
-    EXPECT_EQ(Notice(0).frames_left, 180);
+    EXPECT_EQ(Notice(0).framesLeft, 180);
   }
   PostSessionNotice(g(), 0, kXuid, true);  // no name at all
   EXPECT_EQ(Notice(1).name[0], 0);
@@ -262,7 +262,7 @@ TEST_F(SessionNoticeTest, CreateMakesTheTextAndPanelInTheOverlayLayer) {
   EXPECT_EQ(g().u32(kSessionNoticeText), 0u);
   EXPECT_EQ(g().u32(kSessionNoticePanel), 0u);
   UpdateSessionNoticeOverlay(g());
-  EXPECT_EQ(Notice(0).frames_left, 180) << "no text object: nothing runs";
+  EXPECT_EQ(Notice(0).framesLeft, 180) << "no text object: nothing runs";
 }
 
 }  // namespace

@@ -23,11 +23,11 @@ class StorageIndicatorTest : public TextDrawTest {
     UpdateStorageIndicator(g());
     std::vector<std::u16string> out;
     auto& t = T(text_);
-    for (uint32_t n = t.nodes_begin; n < t.nodes_end; n += sizeof(TextNode)) {
+    for (uint32_t n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
       std::u16string s = stl::WString::Read(g(), n + kTextNodeText);
       if (out.empty() || out.back() != s) out.push_back(s);
     }
-    t.nodes_end = uint32_t(t.nodes_begin);  // drawn
+    t.nodesEnd = uint32_t(t.nodesBegin);  // drawn
     return out;
   }
 

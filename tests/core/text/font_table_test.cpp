@@ -33,13 +33,13 @@ TEST_F(FontTableTest, VersionFiveWithHighestCodeThree) {
   uint32_t data = GlyphData(5, 3, 2, &size);
   uint32_t r = Record(), tex = 0x12345678;
   EXPECT_EQ(FontSetup(g(), r, tex, data, size), 0u);
-  EXPECT_EQ(F(r).cell_height.get(), 24.0f);
+  EXPECT_EQ(F(r).cellHeight.get(), 24.0f);
   EXPECT_EQ(F(r).baseline.get(), 20.0f);
-  EXPECT_EQ(F(r).line_spacing.get(), 30.0f);
-  EXPECT_EQ(F(r).highest_code.get(), 3u);
-  EXPECT_EQ(F(r).char_map.get(), data + 22);
+  EXPECT_EQ(F(r).lineSpacing.get(), 30.0f);
+  EXPECT_EQ(F(r).highestCode.get(), 3u);
+  EXPECT_EQ(F(r).charMap.get(), data + 22);
   EXPECT_EQ(rex::LoadU32(base(), data + 30), 2u) << "the glyph count sits at +30";
-  EXPECT_EQ(F(r).glyph_count.get(), 2u);
+  EXPECT_EQ(F(r).glyphCount.get(), 2u);
   EXPECT_EQ(F(r).glyphs.get().addr(), data + 34) << "the first glyph record at +34";
   EXPECT_EQ(F(r).texture.get(), tex);
 }
@@ -67,8 +67,8 @@ TEST_F(FontTableTest, OtherVersionsAndDataThatDoesNotFitAreRefused) {
     FontInit(g(), r, 0, 0);  // the cleared state
     logs().Clear();
     EXPECT_EQ(FontSetup(g(), r, 0xAB, data, size - c.shrink), kFontSetupFailed) << c.what;
-    EXPECT_EQ(F(r).highest_code.get(), 0u) << c.what;
-    EXPECT_EQ(F(r).char_map.get(), 0u) << c.what;
+    EXPECT_EQ(F(r).highestCode.get(), 0u) << c.what;
+    EXPECT_EQ(F(r).charMap.get(), 0u) << c.what;
     EXPECT_EQ(F(r).glyphs.get().addr(), 0u) << c.what;
     EXPECT_EQ(F(r).texture.get(), 0xABu) << c.what;
     EXPECT_TRUE(logs().Contains(c.log ? c.log : "glyph records do not fit")) << c.what;
@@ -109,7 +109,7 @@ class FontBundleTest : public FontTableTest {
     table_ = Alloc(16 * 8);
     auto& b = g().ref<Xpr2Bundle>(kFontBundle);
     b.copy = copy_;
-    b.header_size = 4096u;
+    b.headerSize = 4096u;
     b.table = table_;
     b.count = 0u;
   }

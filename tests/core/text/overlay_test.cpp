@@ -34,7 +34,7 @@ class OverlayTest : public TextDrawTest {
   std::u16string LastText(uint32_t object) {
     auto nodes = Nodes(object);
     if (nodes.empty()) return u"";
-    uint32_t last = T(object).nodes_end - uint32_t(sizeof(TextNode));
+    uint32_t last = T(object).nodesEnd - uint32_t(sizeof(TextNode));
     return stl::WString::Read(g(), last + kTextNodeText);
   }
 };
@@ -111,7 +111,7 @@ TEST_F(SystemOverlay, PanelHeightIsOneFusedMultiplyAddRoundedOnce) {
   // Line height 2^-24 (1 + 2^-23) times scale 1 - 2^-23 is 2^-24 - 2^-70; plus 1 + 2^-23 that lies
   // just below a halfway point, which a double fma rounded again to single would overshoot.
   rex::StoreU32(base(), font_ + 12, 0x33800001);  // the font's line spacing
-  T(a_).scale_y = std::bit_cast<float>(0x3F7FFFFEu);
+  T(a_).scaleY = std::bit_cast<float>(0x3F7FFFFEu);
   image().U32(addr::kOverlayPanelExtraHeight, 0x3F800001);
   rex::StoreU8(base(), kFrameNotPlayed, 1);
   Frame(0);
@@ -136,7 +136,7 @@ TEST_F(SystemOverlay, MessageBDependsOnTheTimeValueAndTheSessionState) {
     if (c.time) {
       EXPECT_EQ(LastText(a_), u"BB") << c.v;
       EXPECT_EQ(LastText(b_), c.time) << c.v;
-      EXPECT_EQ(Nodes(b_).at(0).anchor_x.get(), 100.0f + 26.0f) << "time after the text";  // "BB"
+      EXPECT_EQ(Nodes(b_).at(0).anchorX.get(), 100.0f + 26.0f) << "time after the text";  // "BB"
       EXPECT_EQ(ListCount(g(), 15), before + 2) << "both text objects registered";
       EXPECT_GT(PanelScaleX(1), 20.0f + 26.0f);
     } else {
@@ -178,7 +178,7 @@ class FrameGlobals : public OverlayTest {
 
 TEST_F(FrameGlobals, InitAndTheFlagSetters) {
   ASSERT_NE(text_, 0u);
-  EXPECT_EQ(T(text_).fixed_pitch, 1);
+  EXPECT_EQ(T(text_).fixedPitch, 1);
   EXPECT_EQ(rex::LoadF32(base(), GetTextScale(g()) + 4), 1.0f);
   EXPECT_EQ(rex::LoadF32(base(), kTextColour + 12), 1.0f);
   SetFrameFlagBit2(g());
@@ -212,8 +212,8 @@ TEST_F(FrameGlobals, PrintTextFormattedQueuesWithTheDefaults) {
   auto nodes = Nodes(text_);
   ASSERT_EQ(nodes.size(), 2u);  // shadow and string
   EXPECT_EQ(LastText(text_), u"7/0.5");
-  EXPECT_EQ(nodes[1].anchor_x.get(), 40.0f);
-  EXPECT_EQ(nodes[1].scale_x.get(), 3.0f);
+  EXPECT_EQ(nodes[1].anchorX.get(), 40.0f);
+  EXPECT_EQ(nodes[1].scaleX.get(), 3.0f);
   EXPECT_EQ(nodes[1].colour[1].get(), 0.0f);
   EXPECT_EQ(nodes[1].flags.get(), 1u);
   PrintTextFormatted(g(), Wide(u""));
@@ -270,17 +270,17 @@ TEST_F(FrameGlobals, DebugReadOutRightToLeftWithTheAlertColourAtTheLimit) {
   auto node = [&](size_t k) { return nodes[5 * k + 4]; };  // the string node of text k
   EXPECT_EQ(node(0).colour[1].get(), 0.0f) << "peak at the limit: alert";
   EXPECT_EQ(node(1).colour[1].get(), 1.0f) << "value below the limit: normal";
-  EXPECT_EQ(node(0).anchor_x.get(), 1000.0f);
+  EXPECT_EQ(node(0).anchorX.get(), 1000.0f);
   // The global text is fixed pitch: every character below 128 is 12 wide.
-  EXPECT_EQ(node(1).anchor_x.get(), 1000.0f - 12.0f);
-  EXPECT_EQ(node(2).anchor_x.get(), 1000.0f - 24.0f);
+  EXPECT_EQ(node(1).anchorX.get(), 1000.0f - 12.0f);
+  EXPECT_EQ(node(2).anchorX.get(), 1000.0f - 24.0f);
   // The free count ("50") sits right left of the update label, the memory text left of it.
-  float update_label_x = node(8).anchor_x;
-  EXPECT_EQ(node(8).anchor_x.get(), 1000.0f - 8 * 12.0f);
-  EXPECT_EQ(node(9).anchor_x.get(), update_label_x - 12.0f);
-  EXPECT_EQ(node(10).anchor_x.get(), node(9).anchor_x.get() - 24.0f);
-  EXPECT_EQ(node(11).anchor_x.get(), 1000.0f);
-  EXPECT_EQ(node(11).anchor_y.get(), 70.0f);
+  float update_label_x = node(8).anchorX;
+  EXPECT_EQ(node(8).anchorX.get(), 1000.0f - 8 * 12.0f);
+  EXPECT_EQ(node(9).anchorX.get(), update_label_x - 12.0f);
+  EXPECT_EQ(node(10).anchorX.get(), node(9).anchorX.get() - 24.0f);
+  EXPECT_EQ(node(11).anchorX.get(), 1000.0f);
+  EXPECT_EQ(node(11).anchorY.get(), 70.0f);
   EXPECT_EQ(node(0).flags.get() & 7u, 1u);
   EXPECT_EQ(ListCount(g(), 15), 1u);
 }

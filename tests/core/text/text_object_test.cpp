@@ -68,37 +68,37 @@ TEST_F(TextObjectTest, AFreshObjectDrawsThroughItsTableWithAShadowAndNoOutline) 
 
   GuestAddr mode = Alloc(sizeof(d3d::VideoMode));
   d3d::XGetVideoMode(g(), mode);
-  EXPECT_EQ(T(t).display_width.get(), float(g().ref<d3d::VideoMode>(mode).width.get()));
-  EXPECT_EQ(T(t).display_height.get(), float(g().ref<d3d::VideoMode>(mode).height.get()));
+  EXPECT_EQ(T(t).displayWidth.get(), float(g().ref<d3d::VideoMode>(mode).width.get()));
+  EXPECT_EQ(T(t).displayHeight.get(), float(g().ref<d3d::VideoMode>(mode).height.get()));
   EXPECT_TRUE(Nodes(t).empty()) << "the queue is empty after the draw";
 }
 
 TEST_F(TextObjectTest, NodeOrderShadowFourOutlinesThenTheString) {
   uint32_t t = NewText();
   T(t).outline = 1;
-  T(t).scale_x = 2.0f;
+  T(t).scaleX = 2.0f;
   TextObjectDrawString(g(), t, Vec2(10, 20), Vec4(1, 1, 1, 0.5f), Wide(u"AB"), 6);
   auto nodes = Nodes(t);
   ASSERT_EQ(nodes.size(), 6u);
   // Shadow: the shadow offset, the shadow colour's rgb with the caller's alpha.
-  EXPECT_EQ(nodes[0].offset_x.get(), 1.0f);
+  EXPECT_EQ(nodes[0].offsetX.get(), 1.0f);
   EXPECT_EQ(nodes[0].colour[0].get(), 0.1f);
   EXPECT_EQ(nodes[0].colour[2].get(), 0.3f);
   EXPECT_EQ(nodes[0].colour[3].get(), 0.5f);
   // Outlines at (C1, C3), (C1, C1), (C3, C3), (C3, C1) with grey (C1 - a) x C2 and alpha C2 x a.
   const float offsets[4][2] = {{1, -1}, {1, 1}, {-1, -1}, {-1, 1}};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(nodes[1 + i].offset_x.get(), offsets[i][0]) << i;
-    EXPECT_EQ(nodes[1 + i].offset_y.get(), offsets[i][1]) << i;
+    EXPECT_EQ(nodes[1 + i].offsetX.get(), offsets[i][0]) << i;
+    EXPECT_EQ(nodes[1 + i].offsetY.get(), offsets[i][1]) << i;
     EXPECT_EQ(nodes[1 + i].colour[0].get(), 0.25f);
     EXPECT_EQ(nodes[1 + i].colour[3].get(), 0.25f);
   }
   // The string last, unshifted, in the caller's colour.
-  EXPECT_EQ(nodes[5].offset_x.get(), 0.0f);
+  EXPECT_EQ(nodes[5].offsetX.get(), 0.0f);
   EXPECT_EQ(nodes[5].colour[3].get(), 0.5f);
   for (const auto& n : nodes) {
-    EXPECT_EQ(n.anchor_x.get(), 10.0f);
-    EXPECT_EQ(n.scale_x.get(), 2.0f);
+    EXPECT_EQ(n.anchorX.get(), 10.0f);
+    EXPECT_EQ(n.scaleX.get(), 2.0f);
     EXPECT_EQ(n.flags.get(), 6u);
   }
   // With the defaults (shadow on, outline off): two nodes.
@@ -112,22 +112,22 @@ TEST_F(TextObjectTest, SevenUnitsInlineEightOnTheHeapFreedWhenTheQueueEmpties) {
   T(t).shadow = 0;
   uint32_t seven = Wide(u"ABABABA"), eight = Wide(u"ABABABAB");
   TextObjectDrawString(g(), t, Vec2(0, 0), Vec4(1, 1, 1, 1), seven, 0);
-  uint32_t node = T(t).nodes_begin;
+  uint32_t node = T(t).nodesBegin;
   EXPECT_EQ(stl::WString::Capacity(g(), node + kTextNodeText), 7u);
   EXPECT_EQ(stl::WString::Data(g(), node + kTextNodeText), node + kTextNodeText);
   TextObjectDrawString(g(), t, Vec2(0, 0), Vec4(1, 1, 1, 1), eight, 0);
-  node = T(t).nodes_begin + sizeof(TextNode);
+  node = T(t).nodesBegin + sizeof(TextNode);
   EXPECT_GE(stl::WString::Capacity(g(), node + kTextNodeText), 8u);
   EXPECT_EQ(stl::WString::Read(g(), node + kTextNodeText), u"ABABABAB");
   uint32_t heap_text = stl::WString::Data(g(), node + kTextNodeText);
   EXPECT_NE(heap().BlockSize(heap_text), 0u);
-  uint32_t storage = T(t).nodes_begin;
+  uint32_t storage = T(t).nodesBegin;
   TextObjectDraw(g(), t);
-  EXPECT_EQ(T(t).nodes_end.get(), T(t).nodes_begin.get());
-  EXPECT_EQ(T(t).nodes_begin.get(), storage) << "the storage stays for the next frame";
+  EXPECT_EQ(T(t).nodesEnd.get(), T(t).nodesBegin.get());
+  EXPECT_EQ(T(t).nodesBegin.get(), storage) << "the storage stays for the next frame";
   EXPECT_EQ(heap().BlockSize(heap_text), 0u) << "the heap text was freed";
   TextObjectDestruct(g(), t);
-  EXPECT_EQ(T(t).nodes_begin.get(), 0u);
+  EXPECT_EQ(T(t).nodesBegin.get(), 0u);
 }
 
 TEST_F(TextObjectTest, MeasureWithLineFeedAndCarriageReturn) {
@@ -151,7 +151,7 @@ TEST_F(TextObjectTest, MeasureWithLineFeedAndCarriageReturn) {
   }
   EXPECT_EQ(MeasureText(g(), t, 0, false).height, 0.0f) << "null text: (Z, Z)";
   EXPECT_EQ(GetTextWidth(g(), t, Wide(u"A\nB")), 20.0f);
-  T(t).scale_y = 2.0f;
+  T(t).scaleY = 2.0f;
   EXPECT_EQ(FontGetLineHeight(g(), t), 30.0f) << "not multiplied by the vertical scale";
 }
 
@@ -193,8 +193,8 @@ TEST_F(TextObjectTest, MultiplyAddsAreFusedOnlyWhereTheGuestFusesThem) {
   d3d::StartRecording();
   // Line feed: spacing and scale 1 + 2^-12 from a pen at -(1 + 2^-11). The fused step keeps the
   // 2^-24 of the product that a rounded product would drop.
-  T(t).scale_y = std::bit_cast<float>(0x3F800800u);
-  T(t).origin_y = std::bit_cast<float>(0xBF801000u);
+  T(t).scaleY = std::bit_cast<float>(0x3F800800u);
+  T(t).originY = std::bit_cast<float>(0xBF801000u);
   rex::StoreU32(base(), font_ + 12, 0x3F800800);  // the font's line spacing
   TextObjectDrawString(g(), t, Vec2(0, 0), Vec4(1, 1, 1, 1), Wide(u"A\nA"), 0);
   TextObjectDraw(g(), t);
@@ -202,8 +202,8 @@ TEST_F(TextObjectTest, MultiplyAddsAreFusedOnlyWhereTheGuestFusesThem) {
 
   // Cell height x scale + R: fused it floors to 13, multiplied and added apart to 12. Measuring
   // fuses; the drawn cell does not.
-  T(t).origin_y = 0.0f;
-  T(t).scale_y = std::bit_cast<float>(0x3FB5459Eu);
+  T(t).originY = 0.0f;
+  T(t).scaleY = std::bit_cast<float>(0x3FB5459Eu);
   image().U32(addr::kHalf, 0x3E6F07DE);
   rex::StoreU32(base(), font_, 0x41103C6A);  // the font's cell height
   EXPECT_EQ(MeasureText(g(), t, Wide(u"A"), false).height, 13.0f);
@@ -217,7 +217,7 @@ TEST_F(TextObjectTest, MultiplyAddsAreFusedOnlyWhereTheGuestFusesThem) {
 TEST_F(TextObjectTest, FixedPitchAdvancesByTheCellAndCentresNarrowGlyphs) {
   uint32_t t = NewText();
   T(t).shadow = 0;
-  T(t).fixed_pitch = 1;
+  T(t).fixedPitch = 1;
   EXPECT_EQ(GetTextWidth(g(), t, Wide(u"AzB")), 36.0f) << "three codes below 128: 3 x 12";
   TextObjectDrawString(g(), t, Vec2(0, 0), Vec4(1, 1, 1, 1), Wide(u"AzB"), 0);
   d3d::StartRecording();
@@ -245,8 +245,8 @@ TEST_F(TextObjectTest, WideCodesInFixedPitchTakeTheWideCell) {
   uint32_t glyph0_width = glyph_data_ + 28 + 2 * 127 + 10;
   uint32_t t = NewText();
   T(t).shadow = 0;
-  T(t).fixed_pitch = 1;
-  T(t).scale_x = 1.5f;
+  T(t).fixedPitch = 1;
+  T(t).scaleX = 1.5f;
   EXPECT_EQ(GetTextWidth(g(), t, Wide(u"A\u3042B")), 15.0f + 36.0f + 15.0f);
   d3d::StartRecording();
   auto quad = [](float x0, float x1, float y0) {
@@ -317,10 +317,10 @@ TEST_F(TextObjectTest, SlantAndRotationMoveTheCorners) {
     T(t).shadow = 0;
     T(t).slant = c.slant;
     T(t).rotate = c.rotate;
-    T(t).rot_cos = c.cos;
-    T(t).rot_sin = c.sin;
-    T(t).origin_x = c.origin.first;
-    T(t).origin_y = c.origin.second;
+    T(t).rotCos = c.cos;
+    T(t).rotSin = c.sin;
+    T(t).originX = c.origin.first;
+    T(t).originY = c.origin.second;
     d3d::Recording().Clear();
     TextObjectDrawString(g(), t, Vec2(c.anchor.first, c.anchor.second), Vec4(1, 1, 1, 1),
                          Wide(u"AB"), 0);
@@ -339,8 +339,8 @@ TEST_F(TextObjectTest, ShadowAndOutlineCopiesAreDisplacedByTheirOffsets) {
   const std::vector<Point> a = {{100, 200}, {114, 200}, {114, 224}, {100, 224}};
   uint32_t t = NewText();
   T(t).outline = 1;
-  T(t).shadow_x = 3.0f;
-  T(t).shadow_y = 5.0f;
+  T(t).shadowX = 3.0f;
+  T(t).shadowY = 5.0f;
   d3d::StartRecording();
   TextObjectDrawString(g(), t, Vec2(100, 200), Vec4(0.9f, 0.8f, 0.7f, 0.5f), Wide(u"A"), 0);
   TextObjectDraw(g(), t);
@@ -357,8 +357,8 @@ TEST_F(TextObjectTest, ShadowAndOutlineCopiesAreDisplacedByTheirOffsets) {
 
   T(t).outline = 0;
   T(t).rotate = 1;
-  T(t).rot_cos = 0.0f;
-  T(t).rot_sin = 1.0f;
+  T(t).rotCos = 0.0f;
+  T(t).rotSin = 1.0f;
   d3d::Recording().Clear();
   TextObjectDrawString(g(), t, Vec2(100, 200), Vec4(1, 1, 1, 1), Wide(u"A"), 0);
   TextObjectDraw(g(), t);
@@ -434,7 +434,7 @@ TEST_F(TextObjectTest, RotationByZeroMatchesNoRotation) {
 
 TEST_F(TextObjectTest, RenderStatesNestAndRestoreOnce) {
   uint32_t t = NewText();
-  T(t).save_states = 1;
+  T(t).saveStates = 1;
   d3d::D3DDevice_SetAlphaBlendEnable(g(), device_, 0);
   d3d::D3DDevice_SetZEnable(g(), device_, 1);
   d3d::StartRecording();
@@ -486,7 +486,7 @@ TEST_F(TextObjectTest, NoVertexSpaceSkipsTheStringAndKeepsTheBracketBalanced) {
   TextObjectDraw(g(), t);
   EXPECT_TRUE(TextDraws().empty());
   EXPECT_EQ(T(t).nesting.get(), 0u);
-  EXPECT_EQ(T(t).nodes_end.get(), T(t).nodes_begin.get());
+  EXPECT_EQ(T(t).nodesEnd.get(), T(t).nodesBegin.get());
   d3d::SetVertexSpace(256 * 1024);
   TextObjectDrawString(g(), t, Vec2(0, 0), Vec4(1, 1, 1, 1), Wide(u"AB"), 0);
   TextObjectDraw(g(), t);
@@ -525,7 +525,7 @@ TEST_F(TextObjectTest, SetScaleAndMeasureFitsTheWidth) {
   EXPECT_EQ(TextSetScaleAndMeasure(g(), t, 0, 100, 0.75f), 0.75f);
   // Width 27 against 13.5: half the stored scale, which stays stored.
   EXPECT_EQ(TextSetScaleAndMeasure(g(), t, Wide(u"AB"), 13.5f, 1.0f), 0.5f);
-  EXPECT_EQ(T(t).scale_x.get(), 1.0f);
+  EXPECT_EQ(T(t).scaleX.get(), 1.0f);
   // From the guest: r3 the object, r4 the text, f1 the limit, f2 the scale; result in f1.
   ctx().r3.u64 = t;
   ctx().r4.u64 = Wide(u"AB");

@@ -51,13 +51,13 @@ TEST_F(TextSceneHash, FixedSceneDrawsThePinnedVertexBytes) {
   uint32_t plain = NewText();
   say(plain, 100.7f, 200, u"AB", 0);
   say(plain, 300, 50, u"A\nB\r", kTextAlignRight);
-  T(plain).scale_x = 1.5f;
-  T(plain).scale_y = 2.0f;
+  T(plain).scaleX = 1.5f;
+  T(plain).scaleY = 2.0f;
   say(plain, 640, 360, u"BA", kTextAlignCentre | kTextCentreVertically);
-  T(plain).scale_x = 1.0f;
-  T(plain).scale_y = 1.21f;
+  T(plain).scaleX = 1.0f;
+  T(plain).scaleY = 1.21f;
   say(plain, 400, 200, u"A\nB\nA\nB", 0);
-  T(plain).scale_y = 1.0f;
+  T(plain).scaleY = 1.0f;
   say(plain, 5, 5, u"Z\u00E9A", 8);
   // The four outline copies.
   uint32_t outlined = NewText();
@@ -67,19 +67,19 @@ TEST_F(TextSceneHash, FixedSceneDrawsThePinnedVertexBytes) {
   // Fixed pitch with narrow and wide codes.
   uint32_t fixed = NewText();
   T(fixed).shadow = 0;
-  T(fixed).fixed_pitch = 1;
-  T(fixed).scale_x = 1.5f;
+  T(fixed).fixedPitch = 1;
+  T(fixed).scaleX = 1.5f;
   say(fixed, 10, 400, u"A\u3042B\nzA", 0);
   say(fixed, 600, 600, u"\u3042A", kTextAlignCentre);
   // Rotation about a displaced origin, with a shadow of its own offset.
   uint32_t turned = NewText();
   T(turned).rotate = 1;
-  T(turned).rot_cos = 0.6f;
-  T(turned).rot_sin = 0.8f;
-  T(turned).origin_x = 8.0f;
-  T(turned).origin_y = 4.0f;
-  T(turned).shadow_x = 3.0f;
-  T(turned).shadow_y = 5.0f;
+  T(turned).rotCos = 0.6f;
+  T(turned).rotSin = 0.8f;
+  T(turned).originX = 8.0f;
+  T(turned).originY = 4.0f;
+  T(turned).shadowX = 3.0f;
+  T(turned).shadowY = 5.0f;
   say(turned, 100.5f, 200.25f, u"AB", 0);
   // Slant.
   uint32_t slanted = NewText();

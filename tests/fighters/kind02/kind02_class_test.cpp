@@ -40,9 +40,9 @@ TEST_F(Kind02Test, ConstructionInstallsTheClassTableAndTheMembers) {
   EXPECT_EQ(k.seq_timer3.vtable, kSequenceTimerVariantB);
   EXPECT_EQ(k.seq_timer4.vtable, kSequenceTimerVariantA);
   EXPECT_EQ(k.seq_record1.mask, 256u);
-  EXPECT_EQ(k.seq_record1.presses_required, 2);
-  EXPECT_EQ(k.seq_record2.presses_required, 3);
-  EXPECT_EQ(k.seq_record3.presses_required, 4);
+  EXPECT_EQ(k.seq_record1.pressesRequired, 2);
+  EXPECT_EQ(k.seq_record2.pressesRequired, 3);
+  EXPECT_EQ(k.seq_record3.pressesRequired, 4);
   K::ConfigureSequences(g(), f);
   EXPECT_EQ(g().ref<FighterKind02>(f).seq_timer4.kind, 3);
 }
@@ -67,14 +67,14 @@ TEST_F(Kind02Test, InitPicksTheRecordPairByModeAndOptions) {
     Options(c.options);
     GuestAddr f = Kind02();
     Body(f).kind = c.kind;
-    SlotRecord& rec = State().slot_records[1];
-    for (auto& b : rec.bonus_b) b = 0x5A;
+    SlotRecord& rec = State().slotRecords[1];
+    for (auto& b : rec.bonusB) b = 0x5A;
     K::Init(g(), f);
     Kind02Records r = GetKind02Records(g());
     EXPECT_EQ(F(f).object.actor.descriptor, c.alternate ? r.alternate_record : r.standard_record);
     EXPECT_EQ(F(f).animations, c.alternate ? r.alternate_data : r.standard_data);
     const uint8_t preset[6] = {8, 6, 4, 4, 6, 10};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(rec.bonus_b[i], c.alternate ? preset[i] : 0);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(rec.bonusB[i], c.alternate ? preset[i] : 0);
     EXPECT_EQ(Body(f).scale, 256);
     EXPECT_EQ(F(f).sprite.base.page == 18u, c.page18);
   }
@@ -87,7 +87,7 @@ TEST_F(Kind02Test, InitOfASlotWithoutARecordWritesNoStatBytes) {
   Body(f).kind = 7;
   std::vector<uint8_t> before(
       base() + GlobalRecordAddress(GlobalRecord::kGameState),
-      base() + GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, stage_frames));
+      base() + GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, stageFrames));
   K::Init(g(), f);
   EXPECT_EQ(F(f).object.actor.descriptor, GetKind02Records(g()).alternate_record);
   EXPECT_TRUE(std::equal(before.begin(), before.end(),

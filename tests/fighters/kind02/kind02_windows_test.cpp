@@ -72,12 +72,12 @@ TEST_F(Kind02WindowTest, CodesArmTheirMembers) {
       if (c.timer) {
         const SequenceTimer& t = g().ref<SequenceTimer>(f + m);
         EXPECT_EQ(count, 9);
-        EXPECT_EQ(t.button_flags, c.bits);
-        EXPECT_EQ(t.output_side, 1);
+        EXPECT_EQ(t.buttonFlags, c.bits);
+        EXPECT_EQ(t.outputSide, 1);
       } else {
         const MultiPressRecord& r = g().ref<MultiPressRecord>(f + m);
-        EXPECT_EQ(count, r.output_length + 1);
-        EXPECT_EQ(r.output.total, r.output_length + 1);
+        EXPECT_EQ(count, r.outputLength + 1);
+        EXPECT_EQ(r.output.total, r.outputLength + 1);
       }
     }
   }
@@ -112,8 +112,8 @@ TEST_F(Kind02WindowTest, AWindowWithoutChoiceIsConsumedAndGivesItsFacing) {
   GuestAddr f = Kind02();
   SequenceTimer& t = View(f).seq_timer1;
   TimedCallbackSlot::Start(g(), f + offsetof(K, seq_timer1) + offsetof(SequenceTimer, output), 5);
-  t.output_side = 1;
-  t.button_flags = 0;
+  t.outputSide = 1;
+  t.buttonFlags = 0;
   open_gates_ = {0};
   EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
   EXPECT_TRUE(SlotOrder().empty());

@@ -39,8 +39,8 @@ TEST_F(Kind03Test, ConstructionBuildsTheTwelveMembersInOrder) {
                                    &k.k3_timer4, &k.k3_timer5, &k.k3_timer6,
                                    &k.k3_timer7, &k.k3_timer8, &k.k3_timer9};
   for (size_t i = 0; i < 9; ++i) EXPECT_EQ(timers[i]->vtable, variants[i]) << "timer " << i + 1;
-  EXPECT_EQ(k.k3_record1.presses_required, 2);
-  EXPECT_EQ(k.k3_record2.presses_required, 3);
+  EXPECT_EQ(k.k3_record1.pressesRequired, 2);
+  EXPECT_EQ(k.k3_record2.pressesRequired, 3);
   EXPECT_EQ(k.k3_record1.mask, 256u);
   K::ConfigureSequences(g(), f);
   for (size_t i = 0; i < 9; ++i) EXPECT_EQ(timers[i]->kind, i >= 3 ? 3 : 0) << "timer " << i + 1;

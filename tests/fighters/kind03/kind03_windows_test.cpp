@@ -30,8 +30,8 @@ class Kind03WindowTest : public KindFighterTest {
   void Open(GuestAddr f, uint32_t n, uint8_t bits, uint8_t side = 1) {
     SequenceTimer& t = Timer(f, n);
     t.output.count = 5;
-    t.button_flags = bits;
-    t.output_side = side;
+    t.buttonFlags = bits;
+    t.outputSide = side;
   }
 };
 
@@ -52,8 +52,8 @@ TEST_F(Kind03WindowTest, CodesArmTheirMembers) {
     for (uint32_t n = 1; n <= 9; ++n) {
       EXPECT_EQ(Timer(f, n).output.count, n == c.timer ? 9 : 0) << "timer " << n;
     }
-    EXPECT_EQ(Timer(f, c.timer).button_flags, c.bits);
-    EXPECT_EQ(Timer(f, c.timer).output_side, 1);
+    EXPECT_EQ(Timer(f, c.timer).buttonFlags, c.bits);
+    EXPECT_EQ(Timer(f, c.timer).outputSide, 1);
   }
   // 102: the first record, the second under the option.
   for (bool option : {false, true}) {
@@ -61,8 +61,8 @@ TEST_F(Kind03WindowTest, CodesArmTheirMembers) {
     GuestAddr f = Kind03();
     K::RequestInputSequence(g(), f, 102, 0);
     const FighterKind03& k = g().ref<FighterKind03>(f);
-    EXPECT_EQ(k.k3_record1.output.count, option ? 0 : k.k3_record1.output_length + 1);
-    EXPECT_EQ(k.k3_record2.output.count, option ? k.k3_record2.output_length + 1 : 0);
+    EXPECT_EQ(k.k3_record1.output.count, option ? 0 : k.k3_record1.outputLength + 1);
+    EXPECT_EQ(k.k3_record2.output.count, option ? k.k3_record2.outputLength + 1 : 0);
   }
 }
 

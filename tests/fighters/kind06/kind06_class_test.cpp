@@ -71,7 +71,7 @@ TEST_F(Kind06Test, CodeHundredOpensTheWindowAndGateZeroStartsTheCharge) {
   EXPECT_EQ(Window(f).output.count, 0);
   EXPECT_EQ(K::TryFollowUps(g(), f), 0u);
   // A window byte of -1 opens nothing.
-  Window(f).output_length = -1;
+  Window(f).outputLength = -1;
   K::RequestInputSequence(g(), f, 100, 0);
   EXPECT_EQ(Window(f).output.count, 0);
 }
@@ -148,7 +148,7 @@ TEST_F(Kind06Test, WithoutAnOpponentTheStepKeepsItsVelocitiesAndTheReturnBegins)
   EXPECT_EQ(Body(f).position[0], U);
   EXPECT_EQ(Body(f).action_timer, -2);
   // The return heads for the scroll centre at depth 96.0.
-  g().ref<PlayWork>(GetPlayWork(g())).centre_x = 500 * U;
+  g().ref<PlayWork>(GetPlayWork(g())).centreX = 500 * U;
   K::UpdateHomingFlight(g(), f);
   EXPECT_EQ(Body(f).velocity[0], U + 32768);
   EXPECT_EQ(Body(f).velocity[2], 32768);

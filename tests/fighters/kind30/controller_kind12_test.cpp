@@ -22,8 +22,8 @@ class Controller12Test : public KindFighterTest {
     for (GuestAddr f : {own_, opponent_}) Body(f).family_word = 200 * U;
     Place(own_, 100 * U, 200 * U, 0);
     PlayWork& w = g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
-    w.scroll_left = 0;
-    w.scroll_right = 1000 * U;
+    w.scrollLeft = 0;
+    w.scrollRight = 1000 * U;
     F(own_).input.pad.held = 0x5A;
     F(own_).input.pad.pressed = 0xA5;
   }
@@ -118,7 +118,7 @@ TEST_F(Controller12Test, Special106NeedsTheViewAndHalfTheCost) {
   Decide();
   EXPECT_EQ(Specials().size(), 1u);
   F(own_).object.actor.gauge_b = 33;
-  g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork)).scroll_left = 200 * U;
+  g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork)).scrollLeft = 200 * U;
   ScriptDraws({0, kNo, kNo, 0});
   Decide();
   EXPECT_EQ(Specials().size(), 1u);

@@ -43,9 +43,9 @@ TEST_F(Kind30Test, ConstructionBindsTheImageTableAndBuildsTheMembers) {
   EXPECT_EQ(k.k30_timer1.vtable, kSequenceTimerVariantD);
   EXPECT_EQ(k.k30_timer2.vtable, kSequenceTimerVariantA);
   EXPECT_EQ(k.k30_timer3.vtable, K::kTimerVariantG);
-  EXPECT_EQ(k.k30_triple.mask_a, 256u);
-  EXPECT_EQ(k.k30_triple.mask_b, 512u);
-  EXPECT_EQ(k.k30_triple.output_length, 8);
+  EXPECT_EQ(k.k30_triple.maskA, 256u);
+  EXPECT_EQ(k.k30_triple.maskB, 512u);
+  EXPECT_EQ(k.k30_triple.outputLength, 8);
   for (uint32_t slot = K::kSlotUpdateSlide; slot <= K::kSlotStartGaugeMove; ++slot) {
     bool own = slot != K::kSlotUpdateStrikeB;  // built with the class's other part
     EXPECT_EQ(runtime().LookupFunction(kImageCode + 4 * slot) != nullptr, own) << slot;
@@ -244,7 +244,7 @@ TEST_F(Kind30Test, FollowUpsTakeTheFirstQualifyingWindow) {
   EXPECT_EQ(K::TryFollowUps(g(), f), 0u);
   // Both buttons recorded: bit 1 wins.
   arm(104);
-  Timer(f, offsetof(K, k30_timer3)).button_flags = 3;
+  Timer(f, offsetof(K, k30_timer3)).buttonFlags = 3;
   EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotStartRushC});
   EXPECT_EQ(Body(f).facing, 1);

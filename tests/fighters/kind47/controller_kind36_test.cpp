@@ -71,7 +71,7 @@ TEST_F(Controller36Test, TheLaneSpecialFollowsDepth) {
 }
 
 TEST_F(Controller36Test, ARefusedGaugeCheckInStepSixGoesOn) {
-  GameStateView(g()).profile.flag_word = ProfileRecord::kOptionAction25Alt;
+  GameStateView(g()).profile.flagWord = ProfileRecord::kOptionAction25Alt;
   open_gates_ = {0, 2};
   Body(own_).position[2] = 100 * U;
   Place(opponent_, 300 * U, 200 * U, 100 * U);

@@ -61,8 +61,8 @@ TEST_F(Kind47Test, ConstructionBindsThePlacedSlotsAndBuildsTheMembers) {
   EXPECT_EQ(k.sequence_b.vtable, kSequenceTimerVariantB);
   EXPECT_EQ(k.sequence_c.vtable, K::kTimerVariantC);
   EXPECT_EQ(k.follow_up_window_b.vtable, kSequenceTimerVariantB);
-  EXPECT_EQ(k.counter_record.mask_a, 256u);
-  EXPECT_EQ(k.counter_record.mask_b, 512u);
+  EXPECT_EQ(k.counter_record.maskA, 256u);
+  EXPECT_EQ(k.counter_record.maskB, 512u);
   EXPECT_EQ(HandleGet(g(), f + offsetof(K, effect_handle)), 0u);
   for (uint32_t slot : {kind_slot::kRequestInputSequence, K::kSlotHandleFlight,
                         K::kSlotHandleLaunch, K::kSlotHandleRush}) {
@@ -271,7 +271,7 @@ TEST_F(Kind47Test, WindowsLeadToTheirFollowUpsOnce) {
   EXPECT_TRUE(SlotOrder().empty());
   EXPECT_EQ(Timer(f, offsetof(K, follow_up_window_a)).output.count, 0);
   // Option 0x40 lifts the one use.
-  GameStateView(g()).profile.flag_word = ProfileRecord::kOptionNoFlagTest;
+  GameStateView(g()).profile.flagWord = ProfileRecord::kOptionNoFlagTest;
   arm(100);
   EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotFollowUpA1});
@@ -282,10 +282,10 @@ TEST_F(Kind47Test, BothChoiceBitsTakeA2FirstAnd106ArmsNothing) {
   K::ConfigureSequences(g(), f);
   open_gates_ = {4};
   K::RequestInputSequence(g(), f, 100, 0);
-  Timer(f, offsetof(K, follow_up_window_a)).button_flags = 3;
+  Timer(f, offsetof(K, follow_up_window_a)).buttonFlags = 3;
   K::TryFollowUps(g(), f);
   K::RequestInputSequence(g(), f, 100, 0);
-  Timer(f, offsetof(K, follow_up_window_a)).button_flags = 3;
+  Timer(f, offsetof(K, follow_up_window_a)).buttonFlags = 3;
   K::TryFollowUps(g(), f);
   EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{K::kSlotFollowUpA2, K::kSlotFollowUpA1}));
   K::RequestInputSequence(g(), f, 106, 0);
@@ -420,8 +420,8 @@ TEST_F(Kind47Test, TheBeamRunsFourHundredAndSixtyFourTicksWithLightsInsideTheVie
   FakeReturning(SpawnEffectB18AtAddress, 0);
   FakeReturning(CreateEffectC34Address, 0);
   PlayWork& w = g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
-  w.scroll_left = 0;
-  w.scroll_right = 400 * U;
+  w.scrollLeft = 0;
+  w.scrollRight = 400 * U;
   GuestAddr f = Kind47();
   Body(f).position[0] = 300 * U;
   Body(f).scale = 1024;  // the first beam reaches 128.0 each way
@@ -442,8 +442,8 @@ TEST_F(Kind47Test, TheBeamRunsFourHundredAndSixtyFourTicksWithLightsInsideTheVie
 TEST_F(Kind47Test, ASummonOutsideTheViewAddsNoLight) {
   FakeReturning(SpawnEffectB06FromEmitterAddress, 0);
   PlayWork& w = g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
-  w.scroll_left = 0;
-  w.scroll_right = 400 * U;
+  w.scrollLeft = 0;
+  w.scrollRight = 400 * U;
   GuestAddr f = Kind47();
   Body(f).position[0] = 500 * U;
   frame_ = 5;

@@ -33,7 +33,7 @@ class ArenaLoadingTest : public ArenaTest {
   std::vector<std::string> LoaderRequests() {
     std::vector<std::string> out;
     const auto& l = g().ref<AsyncFileLoader>(AsyncFileLoader::kGlobal);
-    for (GuestAddr e = l.entries_begin.get().addr(); e < l.entries_end.get().addr();
+    for (GuestAddr e = l.entriesBegin.get().addr(); e < l.entriesEnd.get().addr();
          e += sizeof(FileLoaderEntry)) {
       out.push_back(stl::String::Read(g(), e + offsetof(FileLoaderEntry, name)));
     }
@@ -47,8 +47,8 @@ TEST_F(ArenaLoadingTest, MissingFilesGoToTheLeastLoadedLaneTiesToTheLowerOne) {
   Hold(FileOf(9));                                // held but no participant's: released
   const uint8_t kinds[] = {6, 1, 2, 1, 3, 4, 5};  // slot 3 repeats kind 1: one load
   for (uint32_t k = 0; k < std::size(kinds); ++k) Participant(k, kinds[k]);
-  State().slot_entries[7] = 60;  // no fighter kind: no participant
-  GameStateView(g()).byte_1144 = 30;
+  State().slotEntries[7] = 60;  // no fighter kind: no participant
+  GameStateView(g()).byte1144 = 30;
   const GuestAddr arena = PlantArena(21);
   EnterPhase(2);
   EXPECT_EQ(Scene9::RunLoadPhase(g(), scene_), 1u);
@@ -63,7 +63,7 @@ TEST_F(ArenaLoadingTest, MissingFilesGoToTheLeastLoadedLaneTiesToTheLowerOne) {
   ASSERT_NE(data, 0u);
   EXPECT_EQ(g().u8(data), 4);  // the unpacked bytes of kind 4's file
   // The arena: number 30 is record 21, written back.
-  EXPECT_EQ(GameStateView(g()).byte_1144, 21);
+  EXPECT_EQ(GameStateView(g()).byte1144, 21);
   EXPECT_EQ(uint32_t(S9().sceneDefinition), arena);
   EXPECT_EQ(uint32_t(S9().base.viewRecord), 2100u);
   EXPECT_EQ(uint32_t(S9().base.placementTable), 2104u);
@@ -111,9 +111,9 @@ TEST_F(ArenaLoadingTest, ArenaNumbersOutsideTheTableAreClampedAndWrittenBack) {
   for (const Case c : {Case{30, 21}, Case{21, 21}, Case{0, 0}, Case{-3, 0}, Case{-1, 0}}) {
     SCOPED_TRACE(int(c.number));
     PlantArena(c.stored);
-    GameStateView(g()).byte_1144 = uint8_t(c.number);
+    GameStateView(g()).byte1144 = uint8_t(c.number);
     Scene9::PrepareResourceSet(g(), scene_);
-    EXPECT_EQ(GameStateView(g()).byte_1144, c.stored);
+    EXPECT_EQ(GameStateView(g()).byte1144, c.stored);
     EXPECT_EQ(uint32_t(S9().sceneDefinition), kArenaRecords + 56u * c.stored);
   }
 }
@@ -128,7 +128,7 @@ TEST_F(ArenaLoadingTest, PreloadRequestsTheArenaAndQueuesTheChosenCharactersOnce
   Settings& settings = g().ref<Settings>(GetSettings(g()));
   const uint8_t codes[12] = {5, 6, 5, 7, 47, 47, 47, 47, 47, 47, 47, 6};
   for (uint32_t i = 0; i < 12; ++i) settings.slots[i].kind = codes[i];
-  GameStateView(g()).byte_1144 = 3;
+  GameStateView(g()).byte1144 = 3;
   PlantArena(3);
   PreloadScene9Resources(g());
   EXPECT_EQ(LoaderRequests(), std::vector<std::string>{"ar/arena3.arn"});

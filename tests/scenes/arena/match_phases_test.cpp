@@ -45,7 +45,7 @@ TEST_F(MatchPhasesTest, TheHudEndsTheMatchInTheSameFrameFromPhases6To8) {
       EnterPhase(phase, false);
       S9().aliveSides = 2;
       S9().matchClock.count = 10;
-      S9().base.base.exit_code = 0;
+      S9().base.base.exitCode = 0;
       S9().base.hud.result = hud;
       HandleRelease(g(), scene_ + offsetof(Scene9, phaseEffect), Alloc(16));
       if (code) {
@@ -55,7 +55,7 @@ TEST_F(MatchPhasesTest, TheHudEndsTheMatchInTheSameFrameFromPhases6To8) {
         EXPECT_EQ(run(g(), scene_), 1u);  // still waiting
         EXPECT_EQ(Pending(), phase);
       }
-      EXPECT_EQ(uint32_t(S9().base.base.exit_code), code);
+      EXPECT_EQ(uint32_t(S9().base.base.exitCode), code);
     }
   }
 }
@@ -158,7 +158,7 @@ TEST_F(MatchPhasesTest, JudgingRules) {
     SCOPED_TRACE(c.what);
     for (uint32_t k = 0; k < kParticipantSlots; ++k) {
       PlaceInSlot(k, 0);
-      State().slot_entries[k] = -1;
+      State().slotEntries[k] = -1;
     }
     S9().teamList.vector = {};
     for (uint32_t t : c.listed) stl::VectorAppendWord(g(), scene_ + offsetof(Scene9, teamList), t);
@@ -172,15 +172,15 @@ TEST_F(MatchPhasesTest, JudgingRules) {
     ScoreSource(c.score);
     S9().aliveSides = c.rule;
     S9().bestKey = 12345;
-    S9().base.base.exit_code = 0;
+    S9().base.base.exitCode = 0;
     S9().base.hud.result = 0;
     S9().matchClock.count = 0;
     EnterPhase(8);
-    State().stage_event = 4;
+    State().stageEvent = 4;
     EXPECT_EQ(Scene9::RunJudgePhase(g(), scene_), 0u);
     EXPECT_EQ(Pending(), c.phase);
-    EXPECT_EQ(uint32_t(S9().base.base.exit_code), 1u);
-    EXPECT_EQ(State().stage_event, 0);
+    EXPECT_EQ(uint32_t(S9().base.base.exitCode), 1u);
+    EXPECT_EQ(State().stageEvent, 0);
     if (c.rule != 0) {
       EXPECT_EQ(S9().bestKey, c.best);
       EXPECT_EQ(Teams(), c.teams);
@@ -196,15 +196,15 @@ TEST_F(MatchPhasesTest, TheBestScoreRuleWaitsForTheMatchClock) {
   EnterPhase(8);
   EXPECT_EQ(Scene9::RunJudgePhase(g(), scene_), 1u);
   EXPECT_EQ(Pending(), 8);
-  EXPECT_EQ(uint32_t(S9().base.base.exit_code), 0u);
+  EXPECT_EQ(uint32_t(S9().base.base.exitCode), 0u);
 }
 
 TEST_F(MatchPhasesTest, LiveParticipantsNeedAKindAndAFighter) {
   Participant(0);
   Participant(11);
   PlaceInSlot(4, NewFighter());   // a fighter in a slot that takes no part
-  State().slot_entries[6] = 3;    // a participant whose fighter is gone
-  State().slot_entries[11] = 57;  // no fighter kind
+  State().slotEntries[6] = 3;    // a participant whose fighter is gone
+  State().slotEntries[11] = 57;  // no fighter kind
   EXPECT_EQ(Scene9::CountLiveParticipants(g(), 0), 1u);
 }
 
@@ -218,14 +218,14 @@ TEST_F(MatchPhasesTest, TheFadeOutLengthFollowsTheExitCode) {
                         {5, 10, 8},  {6, 10, 50},  {1, 11, 50}, {5, 11, 50}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.code << " after " << c.previous);
-    S9().base.base.exit_code = uint32_t(c.code);
-    State().random_select = 0;
+    S9().base.base.exitCode = uint32_t(c.code);
+    State().randomSelect = 0;
     S9().base.hud.active = 1;
     EnterPhase(12);
     Phase().previous = c.previous;
     EXPECT_EQ(Scene9::RunFadeOutPhase(g(), scene_), 1u);
     EXPECT_EQ(ScreenFader1().countdown.total, c.frames);
-    EXPECT_EQ(State().random_select, 1);
+    EXPECT_EQ(State().randomSelect, 1);
     EXPECT_EQ(S9().base.hud.active, 0);
   }
   ScreenFader1().idle = 1;

@@ -83,9 +83,9 @@ TEST_F(OptionDrivenControllerTest, ConstructionCopiesTheBaseTableAndSetsTheMembe
 TEST_F(OptionDrivenControllerTest, WithAnEventRunningOrNoFighterNothingIsWritten) {
   const GuestAddr f = NewFighter();
   Action(16);
-  Options().stance_option = 1;
-  Options().extra_option = 1;
-  Options().recovery_option = 1;
+  Options().stanceOption = 1;
+  Options().extraOption = 1;
+  Options().recoveryOption = 1;
   F(f).input.pad.held = kMark;
   F(f).input.pad.pressed = kMark;
   const GuestAddr c = NewPartnerController(f);
@@ -193,11 +193,11 @@ TEST_F(OptionDrivenControllerTest, EachOptionAddsItsBits) {
       C(c).reactionChoice = t.choice;
       Action(t.action);
       RuleOption(t.ruled);
-      Options().stance_option = t.stance;
-      Options().reaction_option_a = t.a;
-      Options().reaction_option_b = t.b;
-      Options().extra_option = t.extra;
-      Options().recovery_option = t.recovery;
+      Options().stanceOption = t.stance;
+      Options().reactionOptionA = t.a;
+      Options().reactionOptionB = t.b;
+      Options().extraOption = t.extra;
+      Options().recoveryOption = t.recovery;
       ScriptDraws({pick << 30});
       OptionDrivenController::Think(g(), c);
       const uint32_t held = t.word1_whole ? t.word1 : (kMark | 0x0FF0000 | t.word1);
@@ -216,8 +216,8 @@ TEST_F(OptionDrivenControllerTest, TheAnswerToAHitIsTheOneDrawnInTheLastFrameBef
   const GuestAddr f = NewFighter();
   const GuestAddr c = NewPartnerController(f);
   RuleOption(true);
-  Options().reaction_option_b = 5;
-  Options().stance_option = 0;
+  Options().reactionOptionB = 5;
+  Options().stanceOption = 0;
   Action(16);
   ScriptDraws({2u << 30, 3u << 30});
   OptionDrivenController::Think(g(), c);  // draws entry 2: 3
@@ -243,9 +243,9 @@ TEST_F(OptionDrivenControllerTest, TheSceneMakesThePartnersControllerAndTheFight
   Mode(2);
   Participant(0);
   const GuestAddr partner = Participant(1);
-  for (uint32_t k = 0; k < 2; ++k) State().slot_entries[k] = -1;  // planted, not spawned
-  Options().stance_option = 1;
-  Options().extra_option = 1;
+  for (uint32_t k = 0; k < 2; ++k) State().slotEntries[k] = -1;  // planted, not spawned
+  Options().stanceOption = 1;
+  Options().extraOption = 1;
   Scene10::SpawnParticipantsAndStart(g(), scene_);
   const GuestAddr c = HandleGet(g(), partner + offsetof(GameObject, control_link));
   ASSERT_NE(c, 0u);

@@ -21,18 +21,18 @@ class ParticipantsTest : public ArenaTest {
     for (uint32_t kind = 1; kind <= 4; ++kind) {
       Fake(kFighterKindClasses[kind].constructor, [this](rex::Guest t) {
         g().set_u32(t.ctx.r3.u32, vtable_);
-        F(t.ctx.r3.u32).input.member_index = kUnboundPad;
+        F(t.ctx.r3.u32).input.memberIndex = kUnboundPad;
       });
     }
-    View().scroll_left = 100 << 16;
-    View().scroll_right = 301 << 16;
+    View().scrollLeft = 100 << 16;
+    View().scrollRight = 301 << 16;
   }
   PlayWork& View() { return g().ref<PlayWork>(GetPlayWork(g())); }
   // Slot k takes part with `kind`, team `team` and level `level`.
   void Use(uint32_t k, int8_t kind = 1, uint8_t team = 0, uint8_t level = 1) {
-    State().slot_entries[k] = kind;
-    State().slot_bytes_b[k] = team;
-    State().slot_records[k].level = level;
+    State().slotEntries[k] = kind;
+    State().slotBytesB[k] = team;
+    State().slotRecords[k].level = level;
   }
   GuestAddr InSlot(uint32_t k) { return SlotFighter(g(), k); }
   static constexpr int32_t kCentre = 0xC88000;  // (100.0 + 301.0) / 2 = 200.5
@@ -43,7 +43,7 @@ TEST_F(ParticipantsTest, UsedSlotsTakeTheGridInOrderFacingTheCentre) {
   Use(0);
   Use(1);
   Use(5, 2);
-  State().slot_halfwords[5] = 7;
+  State().slotHalfwords[5] = 7;
   SpawnParticipantFighter(g(), scene_);
   struct Want {
     uint32_t slot;
@@ -86,7 +86,7 @@ TEST_F(ParticipantsTest, GameMode1ShufflesTheUsedEntriesUnlessTheByteIsSet) {
   EXPECT_EQ(g().ref<GameObject>(InSlot(1)).body.facing, 1);                             // order 1
 
   for (uint32_t k : {0u, 1u, 5u}) PlaceInSlot(k, 0);
-  State().start_shuffle = 1;
+  State().startShuffle = 1;
   ScriptDraws({0, 0xFFFFFFFF});
   SpawnParticipantFighter(g(), scene_);
   EXPECT_EQ(DrawsMade(), 0u);
@@ -95,9 +95,9 @@ TEST_F(ParticipantsTest, GameMode1ShufflesTheUsedEntriesUnlessTheByteIsSet) {
   // One used slot: 200 draws of RandomBelow(1), the fighter on order 0.
   for (uint32_t k : {0u, 1u, 5u}) {
     PlaceInSlot(k, 0);
-    State().slot_entries[k] = -1;
+    State().slotEntries[k] = -1;
   }
-  State().start_shuffle = 0;
+  State().startShuffle = 0;
   Use(3);
   ScriptDraws({0xFFFFFFFF});
   SpawnParticipantFighter(g(), scene_);
@@ -123,16 +123,16 @@ TEST_F(ParticipantsTest, OfflinePadsByGameMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.mode) * 10 + c.controller1);
     Mode(c.mode);
-    State().start_shuffle = 1;
+    State().startShuffle = 1;
     for (uint32_t k = 0; k < kParticipantSlots; ++k) {
       PlaceInSlot(k, 0);
-      State().slot_entries[k] = -1;
+      State().slotEntries[k] = -1;
     }
     for (uint32_t k : {0u, 1u, 3u, 4u, 5u}) Use(k);
-    State().slot_bytes_a[1] = uint8_t(c.controller1);
+    State().slotBytesA[1] = uint8_t(c.controller1);
     SpawnParticipantFighter(g(), scene_);
     for (const auto& [slot, pad] : c.pads) {
-      EXPECT_EQ(F(InSlot(slot)).input.member_index, pad) << slot;
+      EXPECT_EQ(F(InSlot(slot)).input.memberIndex, pad) << slot;
     }
   }
 }
@@ -147,7 +147,7 @@ TEST_F(ParticipantsTest, TeamColourAndExperienceOfTheLevel) {
   Use(4, 1, 200, 2);  // no colour entry 200: the colour stays as built
   SpawnParticipantFighter(g(), scene_);
   for (uint32_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(float(F(InSlot(0)).sprite.glow_colour[i]), 0.25f * float(i + 1));
+    EXPECT_EQ(float(F(InSlot(0)).sprite.glowColour[i]), 0.25f * float(i + 1));
   }
   EXPECT_EQ(int32_t(F(InSlot(0)).object.actor.experience), 0);
   EXPECT_EQ(int32_t(F(InSlot(1)).object.actor.experience), 256);

@@ -51,19 +51,19 @@ TEST_F(Scene10PlayTest, TheArenaViewSetsBoundsWallsScaleAndTheWindowAroundTheCen
   r.scaleHigh = 900;
   S9().sceneDefinition = arena;
   EXPECT_EQ(Scene9::ApplySceneView(g(), scene_), 0u);
-  EXPECT_EQ(View().scroll_left, 0);
-  EXPECT_EQ(View().scroll_right, 640 << 16);
-  EXPECT_EQ(View().wall_left, 0);
-  EXPECT_EQ(View().wall_right, 640 << 16);
-  EXPECT_EQ(View().wall_left_active, 1);
-  EXPECT_EQ(View().wall_right_active, 1);
-  EXPECT_EQ(View().depth_max, 90);
-  EXPECT_EQ(View().centre_x, 320 << 16);
-  EXPECT_EQ(View().edge_left, 107 << 16);
-  EXPECT_EQ(View().edge_right, 533 << 16);
+  EXPECT_EQ(View().scrollLeft, 0);
+  EXPECT_EQ(View().scrollRight, 640 << 16);
+  EXPECT_EQ(View().wallLeft, 0);
+  EXPECT_EQ(View().wallRight, 640 << 16);
+  EXPECT_EQ(View().wallLeftActive, 1);
+  EXPECT_EQ(View().wallRightActive, 1);
+  EXPECT_EQ(View().depthMax, 90);
+  EXPECT_EQ(View().centreX, 320 << 16);
+  EXPECT_EQ(View().edgeLeft, 107 << 16);
+  EXPECT_EQ(View().edgeRight, 533 << 16);
   const ScaleRecord& scale = g().ref<ScaleRecord>(GetScaleRecord(g()));
-  EXPECT_EQ(scale.low_bound, -300);
-  EXPECT_EQ(scale.high_bound, 900);
+  EXPECT_EQ(scale.lowBound, -300);
+  EXPECT_EQ(scale.highBound, 900);
   EXPECT_EQ(SceneSlots(), (std::vector<uint32_t>{GamePlayScene::kSlotGetStageType}));
 }
 
@@ -83,7 +83,7 @@ TEST_F(Scene10PlayTest, TheMusicChoiceNamesTheTrackTheArenaOrTheRandomTable) {
                         Case{25, -1}, Case{-3, -1}}) {
     SCOPED_TRACE(int(c.choice));
     g().set_u32(kCurrentMusicTrack, uint32_t(-1));
-    State().byte_1145 = uint8_t(c.choice);
+    State().byte1145 = uint8_t(c.choice);
     ScriptDraws({0x80000000u});
     Scene9::StartSceneMusic(g(), scene_);
     EXPECT_EQ(g().s32(kCurrentMusicTrack), c.track);
@@ -108,10 +108,10 @@ TEST_F(Scene10PlayTest, BeforePhase4TheUpdateRunsOnlyThePhaseMachine) {
     SCOPED_TRACE(p);
     EnterPhase(p, false);
     FakeReturning(ScenePhaseCancelLoadsAddress, 1);
-    const uint32_t frames = State().stage_frames;
+    const uint32_t frames = State().stageFrames;
     scene_calls_.clear();
     Scene10::Update(g(), scene_);
-    EXPECT_EQ(State().stage_frames, frames);
+    EXPECT_EQ(State().stageFrames, frames);
     EXPECT_TRUE(scene_calls_.empty());
     EXPECT_EQ(Watch(0).restTimer.count, 0);
   }
@@ -136,24 +136,24 @@ TEST_F(Scene10PlayTest, TheResultMapsTheHudAnswerAndTheLeaveFadesBySpeed) {
   };
   for (const Case& c : {Case{3, 0, 2}, Case{2, 0, 3}, Case{1, 1, 0}, Case{0, 1, 0}}) {
     SCOPED_TRACE(c.hud);
-    S9().base.base.exit_code = 0;
+    S9().base.base.exitCode = 0;
     S9().base.hud.result = c.hud;
-    State().stage_event = 4;
+    State().stageEvent = 4;
     EnterPhase(5);
     EXPECT_EQ(Scene10::PhaseResult(g(), scene_), c.answer);
-    EXPECT_EQ(State().stage_event, 0);
-    EXPECT_EQ(uint32_t(S9().base.base.exit_code), c.code);
+    EXPECT_EQ(State().stageEvent, 0);
+    EXPECT_EQ(uint32_t(S9().base.base.exitCode), c.code);
     EXPECT_EQ(Pending(), c.answer ? 5 : 6);
   }
   Fader& screen = g().ref<Fader>(g().u32(gfx::kScreenFaderTable + 4));
   for (const auto& [code, frames] : {std::pair{2u, 8}, std::pair{3u, 8}, std::pair{1u, 50}}) {
     SCOPED_TRACE(code);
-    S9().base.base.exit_code = code;
-    State().random_select = 0;
+    S9().base.base.exitCode = code;
+    State().randomSelect = 0;
     EnterPhase(6);
     EXPECT_EQ(Scene10::PhaseLeave(g(), scene_), 1u);
     EXPECT_EQ(screen.countdown.total, frames);
-    EXPECT_EQ(State().random_select, 1);
+    EXPECT_EQ(State().randomSelect, 1);
     screen.idle = 1;
     EnterPhase(6, false);
     EXPECT_EQ(Scene10::PhaseLeave(g(), scene_), 0u);
@@ -163,7 +163,7 @@ TEST_F(Scene10PlayTest, TheResultMapsTheHudAnswerAndTheLeaveFadesBySpeed) {
 
 TEST_F(Scene10PlayTest, ARestingFighterIsRefilledAfter60FramesAndABusyFrameRestartsTheWait) {
   const GuestAddr f = Watched(0);
-  Options().cost_option_slot0 = 0;
+  Options().costOptionSlot0 = 0;
   ActorRecord& a = F(f).object.actor;
   // The watch starts run out: the first resting frame refills.
   Scene10PlayerWatch::Update(g(), WatchAddr(0));
@@ -209,8 +209,8 @@ TEST_F(Scene10PlayTest, GaugeBFollowsTheRefillOptionOfTheSlot) {
     SCOPED_TRACE(int(c.option) * 100 + c.busy_then_rest);
     PlaceInSlot(1, 0);
     const GuestAddr f = Watched(1);
-    Options().cost_option_others = c.option;
-    Options().cost_option_slot0 = 2;  // the slot-0 byte is not this watch's
+    Options().costOptionOthers = c.option;
+    Options().costOptionSlot0 = 2;  // the slot-0 byte is not this watch's
     action_ = 5;
     Scene10PlayerWatch::Update(g(), WatchAddr(1));
     F(f).object.actor.gauge_b = 10;

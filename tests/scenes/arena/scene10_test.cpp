@@ -17,7 +17,7 @@ class Scene10Test : public ArenaTest {
     Build<Scene10>();
   }
   // Byte +3 of game-mode-2 character record `s` (Settings +91 + 7 s).
-  uint8_t& Level(uint32_t s) { return g().ref<Settings>(GetSettings(g())).options_88[7 * s + 3]; }
+  uint8_t& Level(uint32_t s) { return g().ref<Settings>(GetSettings(g())).options88[7 * s + 3]; }
 };
 
 TEST_F(Scene10Test, ConstructionAddsTwoWatchesOnSlot0AndTheDisplay) {
@@ -91,7 +91,7 @@ TEST_F(Scene10Test, TheStartPreparesTheFirstTwoFightersAndTheSecondsController) 
   const GuestAddr a = Participant(0, 56), b = Participant(1, 3);
   F(Participant(2, 56)).object.actor.level = 1;  // slot 2 is not prepared
   // The fighters are planted: the participant spawn finds no used slot to fill.
-  for (uint32_t k = 0; k < 3; ++k) State().slot_entries[k] = -1;
+  for (uint32_t k = 0; k < 3; ++k) State().slotEntries[k] = -1;
   const GuestAddr record = NewKindRecord(b);
   Kind(record).controller_word = 0x0230;  // kind 48, parameter 2
   struct Case {
@@ -100,7 +100,7 @@ TEST_F(Scene10Test, TheStartPreparesTheFirstTwoFightersAndTheSecondsController) 
   };
   for (const Case c : {Case{0, 49}, Case{3, 48}}) {
     SCOPED_TRACE(int(c.option));
-    g().ref<Settings>(GetSettings(g())).stance_option = c.option;
+    g().ref<Settings>(GetSettings(g())).stanceOption = c.option;
     slot_calls_.clear();
     scene_calls_.clear();
     const size_t objects = ObjectCount();
@@ -139,11 +139,11 @@ TEST_F(Scene10Test, TheExitHandsTheResultBackAndStopsTheMusicWhateverTheResult) 
     SCOPED_TRACE(code);
     g().set_u32(kCurrentMusicTrack, 5);
     g().ref<Scene>(scene_).base.holder = h;
-    g().ref<Scene>(scene_).exit_code = code;
+    g().ref<Scene>(scene_).exitCode = code;
     EnterPhase(7);
     EXPECT_EQ(Scene10::RunExitPhase(g(), scene_), 1u);
     EXPECT_EQ(uint32_t(g().ref<HandleHolder>(h).result), handed);
-    EXPECT_EQ(uint32_t(g().ref<Scene>(scene_).exit_code), handed);
+    EXPECT_EQ(uint32_t(g().ref<Scene>(scene_).exitCode), handed);
     EXPECT_EQ(Phase().current, 7);
     EXPECT_EQ(g().s32(kCurrentMusicTrack), -1);
   }

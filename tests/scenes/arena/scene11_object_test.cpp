@@ -36,8 +36,8 @@ class Scene11ObjectTest : public ArenaTest {
     }
     const GuestAddr request = Alloc(sizeof(LoadRequest));
     g().ref<LoadRequest>(request).data = pack_;
-    Pack().main_pack = request;
-    Pack().main_pack_size = size;
+    Pack().mainPack = request;
+    Pack().mainPackSize = size;
     // The groups' kind lists: entry e of the list at `kinds` reads 10 * (row of first use) + e.
     for (size_t i = 0; i < kSpawnGroupRows.size(); ++i) {
       for (int32_t e = 0; e < kSpawnGroupRows[i].kindCount; ++e) {
@@ -85,7 +85,7 @@ TEST_F(Scene11ObjectTest, ConstructionSetsEveryMemberOverJunk) {
   EXPECT_EQ(float(s.sceneFader.colour[3]), 1.0f);
   EXPECT_EQ(s.sceneFader.idle, 1);
   EXPECT_EQ(uint32_t(s.sceneFader.quad.header.layer), 7u);
-  EXPECT_EQ(int32_t(s.sceneFader.quad.header.sort_key), -9);
+  EXPECT_EQ(int32_t(s.sceneFader.quad.header.sortKey), -9);
   for (const TimedCallbackSlot* t : {&s.gameOverHoldTimer, &s.trackTimer}) {
     EXPECT_EQ(uint32_t(t->table), addr::kDefaultCallbackTable);
     EXPECT_EQ(t->count, 0);
@@ -102,7 +102,7 @@ TEST_F(Scene11ObjectTest, ConstructionSetsEveryMemberOverJunk) {
   EXPECT_EQ(float(s.overlayQuad.scale.x), kHalfScale);
   EXPECT_EQ(float(s.overlayQuad.scale.y), kHalfScale);
   EXPECT_EQ(uint32_t(s.overlayQuad.base.layer), 11u);
-  EXPECT_EQ(float(s.overlayQuad.base.colour_a[3]), 0.0f);
+  EXPECT_EQ(float(s.overlayQuad.base.colourA[3]), 0.0f);
   EXPECT_EQ(uint32_t(s.overlayQuad.base.vtable), kGraphicsObjectQuadTable);
   EXPECT_EQ(s.gameOverFlag, 0);
   EXPECT_EQ(uint32_t(s.opponentScaleCounter), 0u);

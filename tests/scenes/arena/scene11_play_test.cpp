@@ -26,8 +26,8 @@ class Scene11PlayTest : public ArenaTest {
     g().ref<Scene>(scene_).base.holder = holder_;
   }
   Fader& ScreenFader1() { return g().ref<Fader>(g().u32(gfx::kScreenFaderTable + 4)); }
-  uint32_t Code() { return g().ref<Scene>(scene_).exit_code; }
-  float PictureLevel() { return S11().overlayQuad.base.colour_a[3]; }
+  uint32_t Code() { return g().ref<Scene>(scene_).exitCode; }
+  float PictureLevel() { return S11().overlayQuad.base.colourA[3]; }
   int32_t action_ = 16;
   GuestAddr holder_ = 0;
 };
@@ -51,7 +51,7 @@ TEST_F(Scene11PlayTest, AQuitInTheIntroFadesOutOver8FramesWithCode2Or1) {
   const GuestAddr f = Participant(0);
   for (uint32_t defeats : {0u, 3u}) {
     SCOPED_TRACE(defeats);
-    g().ref<Scene>(scene_).exit_code = 0;
+    g().ref<Scene>(scene_).exitCode = 0;
     S9().base.hud.result = 2;
     EnterPhase(5);
     EXPECT_EQ(Scene11::PhaseIntro(g(), scene_), 0u);
@@ -61,7 +61,7 @@ TEST_F(Scene11PlayTest, AQuitInTheIntroFadesOutOver8FramesWithCode2Or1) {
     EnterPhase(10);
     EXPECT_EQ(Scene11::PhaseExitFade(g(), scene_), 1u);
     EXPECT_EQ(ScreenFader1().countdown.total, 8);
-    State().defeat_count = defeats;
+    State().defeatCount = defeats;
     EnterPhase(11);
     EXPECT_EQ(Scene11::PhaseFinish(g(), scene_), 1u);
     EXPECT_EQ(g().ref<HandleHolder>(holder_).result, defeats ? 1u : 2u);
@@ -95,7 +95,7 @@ TEST_F(Scene11PlayTest, TheIntroWaitsForItsEffectAndTheReadyWaitForTheNeutralAct
 }
 
 TEST_F(Scene11PlayTest, TheGameOverFadesThePictureInAndAlwaysExitsOver60Frames) {
-  g().ref<Scene>(scene_).exit_code = 3;
+  g().ref<Scene>(scene_).exitCode = 3;
   EnterPhase(8);
   EXPECT_EQ(Scene11::PhaseGameOverFade(g(), scene_), 1u);
   EXPECT_EQ(Code(), 2u);
@@ -109,11 +109,11 @@ TEST_F(Scene11PlayTest, TheGameOverFadesThePictureInAndAlwaysExitsOver60Frames) 
   S9().base.sceneTimer.count = 0;
   EXPECT_EQ(Scene11::PhaseGameOverFade(g(), scene_), 0u);
   EXPECT_EQ(Pending(), 9);
-  g().ref<Scene>(scene_).exit_code = 2;  // whatever the code holds
+  g().ref<Scene>(scene_).exitCode = 2;  // whatever the code holds
   EnterPhase(10);
   Scene11::PhaseExitFade(g(), scene_);
   EXPECT_EQ(ScreenFader1().countdown.total, 60);
-  EXPECT_EQ(State().random_select, 1);
+  EXPECT_EQ(State().randomSelect, 1);
   ScreenFader1().idle = 1;
   EnterPhase(10, false);
   EXPECT_EQ(Scene11::PhaseExitFade(g(), scene_), 0u);
@@ -142,17 +142,17 @@ TEST_F(Scene11PlayTest, TheHoldEndsAfter320StepsOrOnAButtonFromTheFirstStep) {
 }
 
 TEST_F(Scene11PlayTest, TheFinishRecordsThePlayOnItsEntryOnly) {
-  State().slot_entries[0] = 1;
-  State().defeat_count = 4;
+  State().slotEntries[0] = 1;
+  State().defeatCount = 4;
   PlayerSetup& setup = g().ref<PlayerSetup>(GetPlayerSetup(g()));
-  setup.result_table = 7;
+  setup.resultTable = 7;
   EnterPhase(11);
   Scene11::PhaseFinish(g(), scene_);
-  EXPECT_NE(setup.result_table, 7);  // recorded (the kind's table, or -1 without one)
-  setup.result_table = 7;
+  EXPECT_NE(setup.resultTable, 7);  // recorded (the kind's table, or -1 without one)
+  setup.resultTable = 7;
   EnterPhase(11, false);
   Scene11::PhaseFinish(g(), scene_);
-  EXPECT_EQ(setup.result_table, 7);
+  EXPECT_EQ(setup.resultTable, 7);
   EXPECT_EQ(g().ref<HandleHolder>(holder_).result, 1u);
 }
 

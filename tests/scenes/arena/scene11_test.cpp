@@ -53,22 +53,22 @@ TEST_F(Scene11Test, TheBuildSetsTheScrollLimitsToTheMiddleThreeFifthsOfTheArena)
     const size_t objects = ObjectCount();
     EXPECT_EQ(Scene11::RunBuildPhase(g(), scene_), 0u);
     EXPECT_EQ(Pending(), 4);
-    EXPECT_EQ(View().scroll_left, c.low);
-    EXPECT_EQ(View().scroll_right, c.high);
-    EXPECT_EQ(View().wall_left, c.low);
-    EXPECT_EQ(View().wall_right, c.high);
-    EXPECT_EQ(View().wall_left_active, 1);
-    EXPECT_EQ(View().wall_right_active, 1);
+    EXPECT_EQ(View().scrollLeft, c.low);
+    EXPECT_EQ(View().scrollRight, c.high);
+    EXPECT_EQ(View().wallLeft, c.low);
+    EXPECT_EQ(View().wallRight, c.high);
+    EXPECT_EQ(View().wallLeftActive, 1);
+    EXPECT_EQ(View().wallRightActive, 1);
     EXPECT_EQ(SceneSlots(), (std::vector<uint32_t>{3, 9}));
     EXPECT_EQ(ObjectCount(), objects + 1);  // the counter effect
   }
   // Without an arena record the limits stay.
   S9().sceneDefinition = 0;
-  View().scroll_left = 11;
-  View().wall_right_active = 0;
+  View().scrollLeft = 11;
+  View().wallRightActive = 0;
   EXPECT_EQ(Scene11::RunBuildPhase(g(), scene_), 0u);
-  EXPECT_EQ(View().scroll_left, 11);
-  EXPECT_EQ(View().wall_right_active, 0);
+  EXPECT_EQ(View().scrollLeft, 11);
+  EXPECT_EQ(View().wallRightActive, 0);
 }
 
 TEST_F(Scene11Test, TheFadeInUncoversTheSceneAtOnceAndWaitsForScreenFader1) {
@@ -103,15 +103,15 @@ TEST_F(Scene11Test, ThePlayPhaseEndsWhenThePlayerFallsOrTheHudQuits) {
     PlaceInSlot(0, 0);
     if (c.player) F(Participant(0)).object.actor.gauge_a = c.gauge;
     S9().base.hud.result = c.hud;
-    S9().base.base.exit_code = 0;
-    State().play_time = 5;
-    State().stage_event = 3;
+    S9().base.base.exitCode = 0;
+    State().playTime = 5;
+    State().stageEvent = 3;
     EnterPhase(7);
     EXPECT_EQ(Scene11::RunPlayPhase(g(), scene_), c.answer);
     EXPECT_EQ(Pending(), c.phase);
-    EXPECT_EQ(State().stage_event, 0);
-    EXPECT_EQ(uint32_t(S9().base.base.exit_code), c.hud == 2 ? 2u : 0u);
-    EXPECT_EQ(State().play_time, c.answer ? 6u : 5u);
+    EXPECT_EQ(State().stageEvent, 0);
+    EXPECT_EQ(uint32_t(S9().base.base.exitCode), c.hud == 2 ? 2u : 0u);
+    EXPECT_EQ(State().playTime, c.answer ? 6u : 5u);
   }
 }
 
@@ -170,7 +170,7 @@ TEST_F(Scene11Test, TheUpdateRunsTheWorldFromPhase4AndTheHoldTimerWhateverTheDis
     S11().gameOverHoldTimer.count = 10;
     S11().trackTimer.count = 0;
     S11().frameCounter.count = 0;
-    State().stage_frames = 0;
+    State().stageFrames = 0;
     const size_t runs = phase_runs();
     Scene11::Update(g(), scene_);
     EXPECT_EQ(phase_runs(), runs + 1);
@@ -178,7 +178,7 @@ TEST_F(Scene11Test, TheUpdateRunsTheWorldFromPhase4AndTheHoldTimerWhateverTheDis
     const std::vector<uint32_t> slots =
         c.world ? std::vector<uint32_t>{5, 8} : std::vector<uint32_t>{};
     EXPECT_EQ(SceneSlots(), slots);
-    EXPECT_EQ(State().stage_frames, c.world ? 1u : 0u);
+    EXPECT_EQ(State().stageFrames, c.world ? 1u : 0u);
     EXPECT_EQ(S9().base.sceneTimer.count, c.world ? 9 : 10);
     EXPECT_EQ(S9().matchClock.count, c.world ? 9 : 10);
     EXPECT_EQ(S11().frameCounter.count, c.world ? 1 : 0);
@@ -188,14 +188,14 @@ TEST_F(Scene11Test, TheUpdateRunsTheWorldFromPhase4AndTheHoldTimerWhateverTheDis
 
 TEST_F(Scene11Test, ThePlayerStandsMidwayBetweenTheScrollLimitsOnItsPad) {
   PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 0, 2);
-  View().scroll_left = -7;
-  View().scroll_right = 0;
+  View().scrollLeft = -7;
+  View().scrollRight = 0;
   Scene11::SpawnPlayerFighter(g(), scene_);  // no fighter: only the participants are spawned
   const GuestAddr f = Participant(0);
-  State().slot_entries[0] = -1;  // planted: the participant spawn leaves slot 0 alone
+  State().slotEntries[0] = -1;  // planted: the participant spawn leaves slot 0 alone
   Scene11::SpawnPlayerFighter(g(), scene_);
   EXPECT_EQ(F(f).object.body.position[0], -3);
-  EXPECT_EQ(F(f).input.member_index, 2);
+  EXPECT_EQ(F(f).input.memberIndex, 2);
 }
 
 TEST_F(Scene11Test, TheDestructorFreesThePlaylistAndLeavesItEmpty) {

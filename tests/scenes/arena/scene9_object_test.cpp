@@ -46,7 +46,7 @@ TEST_F(Scene9ObjectTest, TheImageTablesDrawHookRegistersTheSkipPrompt) {
 
 TEST_F(Scene9ObjectTest, ConstructionSetsEveryMemberOverJunk) {
   g().set_u32(kActiveListenerList, Alloc(sizeof(ListNode)));  // the active list's head cell
-  g().ref<SystemSwitches>(GetSystemSwitches(g())).bytes_22[2] = 7;
+  g().ref<SystemSwitches>(GetSystemSwitches(g())).bytes22[2] = 7;
   Build();
   const Scene9& s = S9();
   EXPECT_EQ(uint32_t(s.base.base.base.vtable), kScene9Table);
@@ -65,8 +65,8 @@ TEST_F(Scene9ObjectTest, ConstructionSetsEveryMemberOverJunk) {
     EXPECT_EQ(s.standings[k].value, 0);
     EXPECT_EQ(s.standings[k].fallTime, -1);
     const InputListener& l = s.sceneListeners[k];
-    EXPECT_EQ(l.member_index, int8_t(k));
-    EXPECT_EQ(l.frozen_with_game, 1);
+    EXPECT_EQ(l.memberIndex, int8_t(k));
+    EXPECT_EQ(l.frozenWithGame, 1);
     EXPECT_NE(uint32_t(l.node.list), 0u);  // active
   }
   for (const SpacedVector* v : {&s.teamList, &s.topWinners, &s.loadList}) {
@@ -83,7 +83,7 @@ TEST_F(Scene9ObjectTest, ConstructionSetsEveryMemberOverJunk) {
   EXPECT_EQ(s.walksActive, 0);
   EXPECT_EQ(s.fastForwardFrames, 0u);
   EXPECT_EQ(float(s.skipPrompt.base.position.y), kSkipPromptY);
-  EXPECT_EQ(g().ref<SystemSwitches>(GetSystemSwitches(g())).bytes_22[2], 0);
+  EXPECT_EQ(g().ref<SystemSwitches>(GetSystemSwitches(g())).bytes22[2], 0);
 }
 
 TEST_F(Scene9ObjectTest, DrawsTheWorldFromPhase5TheOverlayWhileVisibleAndSlot10Always) {

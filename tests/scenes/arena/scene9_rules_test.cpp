@@ -69,7 +69,7 @@ TEST_F(Scene9RulesTest, SurvivorsCountSidesAndTheTeamListHoldsTheLastOne) {
     SCOPED_TRACE(c.what);
     for (uint32_t k = 0; k < 12; ++k) {
       PlaceInSlot(k, 0);
-      State().slot_entries[k] = -1;
+      State().slotEntries[k] = -1;
     }
     for (size_t i = 0; i < c.fighters.size(); ++i) {
       F(Fighter_(uint32_t(i), c.fighters[i].first, 10)).down = c.fighters[i].second;
@@ -147,7 +147,7 @@ TEST_F(Scene9RulesTest, TheStandingsOrderSurvivorsByGaugeThenTheLaterFallFirst) 
     EXPECT_EQ(S9().standings[i].rank, ranks[i]) << i;
   }
   EXPECT_EQ(S9().standings[5].slot, -1);  // the rest keep their values
-  EXPECT_EQ(State().stage_event, 3);
+  EXPECT_EQ(State().stageEvent, 3);
   EXPECT_EQ(S9().base.sceneTimer.count, 90);
   EXPECT_EQ(S9().walksActive, 1);
   EXPECT_EQ(S9().blendActive, 1);
@@ -171,8 +171,8 @@ TEST_F(Scene9RulesTest, UnderScoreRulesTheScoreDecides) {
 
 TEST_F(Scene9RulesTest, TheFormationPlacesTopWinnersThenTheirTeamThenTheOthersStanding) {
   PlayWork& w = g().ref<PlayWork>(GetPlayWork(g()));
-  w.scroll_left = Fx(-10000);
-  w.scroll_right = Fx(10000);
+  w.scrollLeft = Fx(-10000);
+  w.scrollRight = Fx(10000);
   struct Case {
     uint32_t winners;
     std::vector<int32_t> offsets;  // of the top winners, in slot order
@@ -211,10 +211,10 @@ TEST_F(Scene9RulesTest, TheFormationPlacesTopWinnersThenTheirTeamThenTheOthersSt
 
 TEST_F(Scene9RulesTest, TheCentreAveragesTheWinnersAndStays220InsideTheBounds) {
   PlayWork& w = g().ref<PlayWork>(GetPlayWork(g()));
-  w.scroll_left = Fx(0);
-  w.scroll_right = Fx(1000);
-  w.edge_left = Fx(0);
-  w.edge_right = Fx(640);
+  w.scrollLeft = Fx(0);
+  w.scrollRight = Fx(1000);
+  w.edgeLeft = Fx(0);
+  w.edgeRight = Fx(640);
   Fighter_(0, 1, 5, 100);
   Fighter_(1, 1, 5, 200);
   const GuestAddr fallen = Fighter_(2, 1, -1, 400);  // revived: gauge A 1
@@ -260,7 +260,7 @@ TEST_F(Scene9RulesTest, TheStandingsEndWhenAllIsDoneOrAfter1800FramesOrThroughTh
   EnterPhase(10, false);
   EXPECT_EQ(Scene9::PhaseStandings(g(), scene_), 0u);
   EXPECT_EQ(Pending(), 12);
-  EXPECT_EQ(uint32_t(S9().base.base.exit_code), 2u);
+  EXPECT_EQ(uint32_t(S9().base.base.exitCode), 2u);
 }
 
 TEST_F(Scene9RulesTest, ALoserWithTimeLeftEndsItsWalkAtOnce) {
@@ -363,7 +363,7 @@ TEST_F(Scene9RulesTest, RankMarkersFollowTheStandingsUntilTheFirstEmptySlot) {
 
 TEST_F(Scene9RulesTest, TheLastPhaseKeepsAnExitCodeAndMakes0Into3) {
   for (const auto& [code, published] : {std::pair{5u, 5u}, std::pair{0u, 3u}}) {
-    S9().base.base.exit_code = code;
+    S9().base.base.exitCode = code;
     const GuestAddr holder = Alloc(sizeof(HandleHolder));
     S9().base.base.base.holder = holder;
     EXPECT_EQ(Scene9::PhaseFinish(g(), scene_), 1u);
@@ -375,7 +375,7 @@ TEST_F(Scene9RulesTest, AFreshSceneIsDestroyedWithEmptyVectorsAndGivesThePadsBac
   const GuestAddr setup = GetPlayerSetup(g());
   const int32_t saved = PlayerSetup::GetPad(g(), setup, 0);
   PlayerSetup::SetPad(g(), setup, 0, 3);       // changed while the scene ran
-  g().ref<PlayerSetup>(setup).pads_saved = 1;  // as an online construction leaves it
+  g().ref<PlayerSetup>(setup).padsSaved = 1;  // as an online construction leaves it
   Scene9::Destruct(g(), scene_);
   EXPECT_EQ(PlayerSetup::GetPad(g(), setup, 0), saved);
   for (size_t v :
@@ -387,7 +387,7 @@ TEST_F(Scene9RulesTest, AFreshSceneIsDestroyedWithEmptyVectorsAndGivesThePadsBac
 
 TEST_F(Scene9RulesTest, TheArenaPathTakesTheDisplayModesFolder) {
   auto path = [&](uint8_t mode, const char* name) {
-    g().ref<Settings>(GetSettings(g())).display_mode = mode;
+    g().ref<Settings>(GetSettings(g())).displayMode = mode;
     rex::GuestStackFrame frame(g(), sizeof(stl::String));
     stl::String::Construct(g(), frame.addr());
     BuildDisplayModePath(g(), frame.addr(), name ? Text(name) : 0);

@@ -40,9 +40,9 @@ class Scene9UpdateTest : public ArenaTest {
   // One frame in phase `p` (already entered).
   uint32_t Frame(int16_t p) {
     EnterPhase(p, false);
-    const uint32_t before = State().stage_frames;
+    const uint32_t before = State().stageFrames;
     Scene9::Update(g(), scene_);
-    return State().stage_frames - before;  // the simulation steps run
+    return State().stageFrames - before;  // the simulation steps run
   }
   void PressBack() {
     PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 0, 0);
@@ -72,11 +72,11 @@ TEST_F(Scene9UpdateTest, TheSessionIsWatchedFromPhase4To11Only) {
   g().set_u8(kSyncFailedFlag, 1);  // the update is held: the session counts as lost
   for (int16_t p = 0; p < 15; ++p) {
     SCOPED_TRACE(p);
-    S9().base.base.exit_code = 0;
+    S9().base.base.exitCode = 0;
     Frame(p);
     const bool watched = p >= 4;
     const bool left = watched && p != 12 && p != 13;
-    EXPECT_EQ(uint32_t(S9().base.base.exit_code), left ? 5u : 0u);
+    EXPECT_EQ(uint32_t(S9().base.base.exitCode), left ? 5u : 0u);
     g().set_u8(kSyncFailedFlag, 1);
   }
 }
@@ -91,29 +91,29 @@ TEST_F(Scene9UpdateTest, FastForwardRuns20To160StepsByItsAge) {
                         {359, 80, 360}, {598, 80, 599}, {599, 160, 600}, {600, 160, 600}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.framesBefore);
-    State().effects_muted = 1;
+    State().effectsMuted = 1;
     S9().fastForwardFrames = c.framesBefore;
     EXPECT_EQ(Frame(8), c.steps);
     EXPECT_EQ(uint32_t(S9().fastForwardFrames), c.framesAfter);
-    EXPECT_EQ(State().effects_muted, 1);  // all steps run: the byte stays
+    EXPECT_EQ(State().effectsMuted, 1);  // all steps run: the byte stays
   }
-  State().effects_muted = 0;
+  State().effectsMuted = 0;
   EXPECT_EQ(Frame(8), 1u);
   EXPECT_EQ(Frame(4), 0u);  // no world below phase 5
 }
 
 TEST_F(Scene9UpdateTest, TheClockRunningOutStopsTheStepsAndEndsFastForward) {
-  State().effects_muted = 1;
+  State().effectsMuted = 1;
   S9().matchClock.count = 5;
   EXPECT_EQ(Frame(8), 5u);
   EXPECT_EQ(S9().matchClock.count, 0);
-  EXPECT_EQ(State().arena_clock, 0u);
-  EXPECT_EQ(State().effects_muted, 0);
+  EXPECT_EQ(State().arenaClock, 0u);
+  EXPECT_EQ(State().effectsMuted, 0);
   EXPECT_EQ(S9().fastForwardUsed, 1);
   // An event started stops the loop too; without fast-forward nothing is remembered.
   S9().fastForwardUsed = 0;
   S9().matchClock.count = 50;
-  State().stage_event = 2;
+  State().stageEvent = 2;
   EXPECT_EQ(Frame(8), 1u);
   EXPECT_EQ(S9().fastForwardUsed, 0);
   EXPECT_EQ(S9().matchClock.count, 50);  // the clock stands while an event runs
@@ -122,16 +122,16 @@ TEST_F(Scene9UpdateTest, TheClockRunningOutStopsTheStepsAndEndsFastForward) {
 TEST_F(Scene9UpdateTest, BackTogglesFastForwardOnlyWithoutAHumanInPlay) {
   PressBack();
   EXPECT_EQ(Frame(8), 20u);  // switched on, and this frame already runs fast
-  EXPECT_EQ(State().effects_muted, 1);
+  EXPECT_EQ(State().effectsMuted, 1);
   EXPECT_EQ(uint32_t(S9().fastForwardFrames), 1u);
   EXPECT_EQ(S9().skipPrompt.mode, 2);
   EXPECT_EQ(Frame(8), 1u);  // pressed again: off
-  EXPECT_EQ(State().effects_muted, 0);
+  EXPECT_EQ(State().effectsMuted, 0);
   EXPECT_EQ(S9().skipPrompt.mode, 1);
   // A participant played from a pad (no controller) in play: BACK does nothing, no prompt.
   Participant(0);
   EXPECT_EQ(Frame(8), 1u);
-  EXPECT_EQ(State().effects_muted, 0);
+  EXPECT_EQ(State().effectsMuted, 0);
   EXPECT_EQ(S9().skipPrompt.mode, 0);
 }
 
@@ -187,7 +187,7 @@ class Scene9StartTest : public ArenaTest {
 TEST_F(Scene9StartTest, TheCancelPhaseWaitsForTheLoadersFlag) {
   EnterPhase(0);
   const uint32_t answer = ScenePhaseCancelLoads(g(), scene_);
-  EXPECT_EQ(State().stage_event, 1);
+  EXPECT_EQ(State().stageEvent, 1);
   EXPECT_EQ(S9().base.hud.active, 0);
   EXPECT_EQ(answer, FileLoaderGetFlagA(g()) ? 0u : 1u);
   EXPECT_EQ(Pending(), answer ? 0 : 1);
@@ -205,7 +205,7 @@ TEST_F(Scene9StartTest, TheSetUpTimesTheMatchAndOpensTheRulesText) {
   g().set_u32(pack + 32 * 50, 0x500);
   const GuestAddr request = Alloc(sizeof(LoadRequest));
   g().ref<LoadRequest>(request).data = pack;
-  Pack().language_pack = request;
+  Pack().languagePack = request;
   struct Case {
     bool score;
     uint8_t minutes;
@@ -215,14 +215,14 @@ TEST_F(Scene9StartTest, TheSetUpTimesTheMatchAndOpensTheRulesText) {
     SCOPED_TRACE(c.score);
     Mode(c.score ? 1 : 0);
     State().profile.option0 = c.score ? 1 : 0;
-    State().profile.level_selector = 2;
+    State().profile.levelSelector = 2;
     image().U8(kLevelSelectorTable + 2, c.minutes);
     EnterPhase(3);
     EXPECT_EQ(Scene9::PhaseSetUpStage(g(), scene_), 0u);
     EXPECT_EQ(Pending(), 4);
     EXPECT_EQ(S9().matchClock.count, 3600 * c.minutes);
     EXPECT_EQ(S9().matchClock.total, 3600 * c.minutes);
-    EXPECT_EQ(State().arena_clock, 3600u * c.minutes);
+    EXPECT_EQ(State().arenaClock, 3600u * c.minutes);
     const MessageWindow& w = S9().messageWindow;
     EXPECT_EQ(uint32_t(w.textBlock), c.text);
     EXPECT_EQ(w.useBackdrop, 0);

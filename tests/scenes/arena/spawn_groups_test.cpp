@@ -203,8 +203,8 @@ class EnemySpawnTest : public SpawnGroupTest {
     Mode(3);
     player_ = Participant(0, 3);
     F(player_).object.actor.level = 3;  // the enemies start at level 0: no random stat points
-    View().edge_left = 0x1000000;
-    View().edge_right = 0x5000000;
+    View().edgeLeft = 0x1000000;
+    View().edgeRight = 0x5000000;
     ScriptDraws({0});
   }
   PlayWork& View() { return g().ref<PlayWork>(GetPlayWork(g())); }

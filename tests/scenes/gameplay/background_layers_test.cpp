@@ -20,7 +20,7 @@ class BackgroundLayersTest : public GamePlaySceneTest {
     v.placedObjects = d;
     return s;
   }
-  void SetDisplayMode(uint8_t mode) { g().ref<Settings>(GetSettings(g())).display_mode = mode; }
+  void SetDisplayMode(uint8_t mode) { g().ref<Settings>(GetSettings(g())).displayMode = mode; }
   std::array<uint32_t, 3> DrawLayers() {
     return {LayerObject(0).layer, LayerObject(1).layer, LayerObject(2).layer};
   }
@@ -75,7 +75,7 @@ TEST_F(BackgroundLayersTest, EntriesOutsideAShortMainFileBindNothing) {
   g().set_u32(pack + 64, 96);
   const GuestAddr request = Alloc(sizeof(LoadRequest));
   g().ref<LoadRequest>(request).data = pack;
-  g().ref<ResourcePackHandle>(GetResourcePack(g())).main_file = request;
+  g().ref<ResourcePackHandle>(GetResourcePack(g())).mainFile = request;
   // Index 0 is entry 1 (inside), index 1 entry 2 (data past the end), index 5 entry 6 (past the
   // directory).
   GamePlayScene::BindLayerGraphics(g(), scene_, Selection(1, 0, 5, 5));
@@ -215,8 +215,8 @@ TEST_F(LayerWindowTest, Mode1CentresOnThePositionAndResetsTheSampler) {
   LayerProjection::ApplyFirstLayerWindow(g(), Projection(), Layer(0));
   // Half-extents 2 x (10, 20) around (100, 50), over a 256 x 128 texture.
   EXPECT_EQ(Window(0), (std::array<float, 4>{80.0f / 256, 10.0f / 128, 120.0f / 256, 90.0f / 128}));
-  EXPECT_EQ(uint32_t(LayerObject(0).material.sampler.mag_filter), 0u);
-  EXPECT_EQ(uint32_t(LayerObject(0).material.sampler.mip_filter), 2u);
+  EXPECT_EQ(uint32_t(LayerObject(0).material.sampler.magFilter), 0u);
+  EXPECT_EQ(uint32_t(LayerObject(0).material.sampler.mipFilter), 2u);
   // The second window reads the second offset and scale.
   LayerProjection::ApplySecondLayerWindow(g(), Projection(), Layer(1));
   EXPECT_EQ(Window(1),
@@ -231,7 +231,7 @@ TEST_F(LayerWindowTest, OtherModesScaleTheCentreAndKeepTheSampler) {
     EXPECT_EQ(Window(0),
               (std::array<float, 4>{-1230.0f / 256, -695.0f / 128, 1330.0f / 256, 745.0f / 128}))
         << int(mode);
-    EXPECT_EQ(uint32_t(LayerObject(0).material.sampler.mag_filter), 7u);
+    EXPECT_EQ(uint32_t(LayerObject(0).material.sampler.magFilter), 7u);
   }
 }
 

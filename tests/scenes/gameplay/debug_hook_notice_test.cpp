@@ -31,7 +31,7 @@ class DebugHookNoticeTest : public TextDrawTest {
   }
   std::vector<std::u16string> Texts() {
     std::vector<std::u16string> out;
-    for (uint32_t n = T(text_).nodes_begin; n < T(text_).nodes_end; n += sizeof(TextNode)) {
+    for (uint32_t n = T(text_).nodesBegin; n < T(text_).nodesEnd; n += sizeof(TextNode)) {
       out.push_back(stl::WString::Read(g(), n + kTextNodeText));
     }
     return out;
@@ -52,10 +52,10 @@ TEST_F(DebugHookNoticeTest, TheNoticeLineAtItsPlaceInModeTwo) {
   ASSERT_EQ(Texts().size(), 1u);
   EXPECT_EQ(Texts()[0], u"DEBUG HOOK");
   EXPECT_EQ(rex::LoadU32(base(), kFrameTextFlags) & 3u, 2u);
-  const auto& node = g().ref<TextNode>(T(text_).nodes_begin);
-  EXPECT_EQ(node.anchor_x, 40.0f);
+  const auto& node = g().ref<TextNode>(T(text_).nodesBegin);
+  EXPECT_EQ(node.anchorX, 40.0f);
   float h = GetTextLineHeight(g());
-  EXPECT_EQ(node.anchor_y, std::fmaf(-h, 1.3f, 720.0f));
+  EXPECT_EQ(node.anchorY, std::fmaf(-h, 1.3f, 720.0f));
   float scale[2] = {g().f32(GetTextScale(g())), g().f32(GetTextScale(g()) + 4)};
   EXPECT_EQ(scale[0], 0.75f);
   EXPECT_EQ(scale[1], 0.75f);

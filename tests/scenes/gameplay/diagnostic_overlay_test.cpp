@@ -35,7 +35,7 @@ class DiagnosticOverlayTest : public TextDrawTest {
     text_ = rex::LoadU32(base(), kGlobalTextObject);
     T(text_).shadow = 0;  // one queued node a line
     scene_ = Alloc(sizeof(GamePlayScene));
-    Switches().display_switches = 992u;
+    Switches().displaySwitches = 992u;
   }
 
   SystemSwitches& Switches() { return g().ref<SystemSwitches>(GetSystemSwitches(g())); }
@@ -43,9 +43,9 @@ class DiagnosticOverlayTest : public TextDrawTest {
 
   std::vector<Line> Printed() {
     std::vector<Line> out;
-    for (uint32_t n = T(text_).nodes_begin; n < T(text_).nodes_end; n += sizeof(TextNode)) {
+    for (uint32_t n = T(text_).nodesBegin; n < T(text_).nodesEnd; n += sizeof(TextNode)) {
       const auto& node = g().ref<TextNode>(n);
-      Line line{node.anchor_x, node.anchor_y, node.colour[1], {}, {}};
+      Line line{node.anchorX, node.anchorY, node.colour[1], {}, {}};
       for (char16_t c : stl::WString::Read(g(), n + kTextNodeText)) line.text += char(c);
       std::istringstream words(line.text);
       for (std::string w; words >> w;) {
@@ -74,20 +74,20 @@ TEST_F(DiagnosticOverlayTest, TheDefaultSwitchesPrintNothingButResetTheTextModeA
 
 TEST_F(DiagnosticOverlayTest, ProjectionAndFlowSectionsAloneStartAtTheTopLine) {
   auto& scale = g().ref<ScaleRecord>(GetScaleRecord(g()));
-  scale.view_x = 5;
-  scale.view_y = -7;
-  scale.view_z = 9;
+  scale.viewX = 5;
+  scale.viewY = -7;
+  scale.viewZ = 9;
   auto& p = g().ref<GamePlayScene>(scene_).layerProjection;
   for (uint32_t k = 0; k < 3; ++k) {
     p.offsets[k] = qf::Vec2{1.25f + float(k), -2.5f};
     p.scales[k] = 0.5f * float(k + 1);
   }
   auto& gs = GameStateView(g());
-  gs.stage_event = 12;
-  gs.script_byte_945 = int8_t(0x90);
-  gs.scene_byte = 200;
-  gs.script_byte_947 = 3;
-  Switches().display_switches = 992u | 0x2 | 0x4;
+  gs.stageEvent = 12;
+  gs.scriptByte945 = int8_t(0x90);
+  gs.sceneByte = 200;
+  gs.scriptByte947 = 3;
+  Switches().displaySwitches = 992u | 0x2 | 0x4;
 
   GamePlayScene::DrawDiagnostics(g(), scene_);
   const auto lines = Printed();
@@ -119,17 +119,17 @@ TEST_F(DiagnosticOverlayTest, ProjectionAndFlowSectionsAloneStartAtTheTopLine) {
 }
 
 TEST_F(DiagnosticOverlayTest, TheViewSectionPrintsFloatsWholeUnitsAndDifferences) {
-  Work().centre_x = -0x18000;  // -1.5: its whole-unit part rounds down to -2
-  Work().height_y = 0x28000;
-  Work().depth_z = 0;
-  Work().edge_left = 10 * kUnit;       // the scroll mark
-  Work().edge_right = 31 * kUnit / 2;  // the scroll
-  Work().scroll_left = kUnit;          // script word A
-  Work().scroll_right = -2 * kUnit;
-  Work().depth_min = 7;       // script half A
-  Work().depth_max = 0xFFFF;  // script half B, signed
+  Work().centreX = -0x18000;  // -1.5: its whole-unit part rounds down to -2
+  Work().heightY = 0x28000;
+  Work().depthZ = 0;
+  Work().edgeLeft = 10 * kUnit;       // the scroll mark
+  Work().edgeRight = 31 * kUnit / 2;  // the scroll
+  Work().scrollLeft = kUnit;          // script word A
+  Work().scrollRight = -2 * kUnit;
+  Work().depthMin = 7;       // script half A
+  Work().depthMax = 0xFFFF;  // script half B, signed
   Work().count = 0;
-  Switches().display_switches = 0x1;
+  Switches().displaySwitches = 0x1;
 
   GamePlayScene::DrawDiagnostics(g(), scene_);
   const auto lines = Printed();
@@ -158,8 +158,8 @@ TEST_F(DiagnosticOverlayTest, PointLinesFollowTheCountUpToTheListsSixtyFour) {
   for (const Case& c : {Case{0, 0}, Case{3, 3}, Case{200, 64}}) {
     SCOPED_TRACE(int(c.count));
     Work().count = c.count;
-    Switches().display_switches = 0x1;
-    T(text_).nodes_end = T(text_).nodes_begin.get();
+    Switches().displaySwitches = 0x1;
+    T(text_).nodesEnd = T(text_).nodesBegin.get();
     GamePlayScene::DrawDiagnostics(g(), scene_);
     const auto lines = Printed();
     ASSERT_EQ(lines.size(), 9u + c.points);

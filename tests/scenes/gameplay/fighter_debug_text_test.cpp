@@ -67,9 +67,9 @@ class FighterDebugTextTest : public TextDrawTest {
     HandleRelease(g(), GameStateSlotHandle(slot), f);
     return g().ref<Fighter>(f);
   }
-  void Switches(uint32_t bits) { g().ref<SystemSwitches>(GetSystemSwitches(g())).word_8 = bits; }
+  void Switches(uint32_t bits) { g().ref<SystemSwitches>(GetSystemSwitches(g())).word8 = bits; }
   void Draw() {
-    T(text_).nodes_end = T(text_).nodes_begin;
+    T(text_).nodesEnd = T(text_).nodesBegin;
     GamePlayScene::DrawFighterDebugText(g(), 0);
   }
 
@@ -128,7 +128,7 @@ TEST_F(FighterDebugTextTest, OneNearFighterGivesItsBlockFromTheFirstLine) {
 TEST_F(FighterDebugTextTest, EmptySlotsLeaveNoGapAndTheDistanceNeedsModeTwoAndBothFighters) {
   Fighter& a = Place(0, "a");
   Place(3, "b");
-  GameStateView(g()).game_mode = 2;
+  GameStateView(g()).gameMode = 2;
   Switches(1);
   Draw();  // slot 1 is empty: no distance lines
   auto texts = Texts();
@@ -151,7 +151,7 @@ TEST_F(FighterDebugTextTest, EmptySlotsLeaveNoGapAndTheDistanceNeedsModeTwoAndBo
   EXPECT_EQ(texts[2], "a");
   EXPECT_EQ(Printed()[2].y, LineY(3));  // one empty line after the distance
 
-  GameStateView(g()).game_mode = 0;
+  GameStateView(g()).gameMode = 0;
   Draw();
   EXPECT_EQ(Texts()[0], "a");
 }

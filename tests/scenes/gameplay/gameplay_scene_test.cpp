@@ -24,7 +24,7 @@ TEST_F(GamePlaySceneConstructTest, MembersStartAsTheClassDescribesThem) {
   Build();
   GamePlayScene& s = Scene();
   EXPECT_EQ(uint32_t(s.base.base.vtable), rex::ClassTableAddress(g(), kGamePlaySceneClass));
-  EXPECT_EQ(uint32_t(s.base.exit_code), 0u);
+  EXPECT_EQ(uint32_t(s.base.exitCode), 0u);
   EXPECT_EQ(int16_t(s.phase.current), 0);
   EXPECT_EQ(s.phase.first, 1);
   for (const TimedCallbackSlot* t :
@@ -49,7 +49,7 @@ TEST_F(GamePlaySceneConstructTest, MembersStartAsTheClassDescribesThem) {
   EXPECT_EQ(int16_t(s.layerFadeStates[1].current), 0);
   EXPECT_EQ(uint32_t(s.activeTrack), 0u);
   EXPECT_EQ(uint32_t(s.trackCues[1].cue), 0u);
-  EXPECT_EQ(uint16_t(s.trackCues[1].variable_index), 0xFFFF);
+  EXPECT_EQ(uint16_t(s.trackCues[1].variableIndex), 0xFFFF);
   // The projection: no depth records, offsets and scales at rest, the span at the full level.
   EXPECT_EQ(uint32_t(s.layerProjection.depthRecords[2]), 0u);
   EXPECT_EQ(float(s.layerProjection.offsets[1].y), 0.25f);
@@ -78,8 +78,8 @@ TEST_F(GamePlaySceneConstructTest, ListenerKReadsPadKAfterAFirstCopyOfPad0) {
   };
   for (uint32_t k = 0; k < GamePlayScene::kPadListeners; ++k) {
     const InputListener& l = Scene().padListeners[k];
-    EXPECT_EQ(l.member_index, int8_t(k));
-    EXPECT_EQ(l.frozen_with_game, 1) << k;
+    EXPECT_EQ(l.memberIndex, int8_t(k));
+    EXPECT_EQ(l.frozenWithGame, 1) << k;
     EXPECT_EQ(uint32_t(l.pad.held), 0x111u) << k;      // copied while the index was still 0
     EXPECT_NE(uint32_t(l.node.list), 0u) << k;         // active
     EXPECT_NE(g().u32(listener_actions(k)), 0u) << k;  // bound
@@ -87,7 +87,7 @@ TEST_F(GamePlaySceneConstructTest, ListenerKReadsPadKAfterAFirstCopyOfPad0) {
 }
 
 TEST_F(GamePlaySceneConstructTest, ResetsThePerPlayRecordsAfterTheScene) {
-  g().ref<Settings>(GetSettings(g())).picture_option = 3;
+  g().ref<Settings>(GetSettings(g())).pictureOption = 3;
   image().F32(kPictureScale, 0.125f);
   g().ref<CountdownRecord>(GetPlayCounters(g())).countdown = 9;
   g().ref<PlayWork>(GetPlayWork(g())).count = 7;
@@ -118,7 +118,7 @@ TEST_F(GamePlaySceneConstructTest, FullButtonBindingsWithTheProfileOptionAfterTh
     for (ControllerConfig& config : settings.controllers) config = ControllerConfig{};
     g().set_u32(LocalButtonConfigAt(0) + 4, 0);
     g().set_u32(LocalButtonConfigAt(0) + 8, 0);
-    GameStateView(g()).stage_event = c.event;
+    GameStateView(g()).stageEvent = c.event;
     auto& flags = GameStateView(g()).profile.flags;
     flags = uint8_t(c.option ? flags | ProfileRecord::kCollidable
                              : flags & ~ProfileRecord::kCollidable);
@@ -144,7 +144,7 @@ TEST_F(GamePlaySceneConstructTest, ControllerFactoryAsksTheCurrentSceneBySlotOfT
   for (const Case& c : {Case{0, GamePlayScene::kSlotCreateController},
                         Case{2, GamePlayScene::kSlotCreateControllerMode2}, Case{1, -1}}) {
     recorded_.clear();
-    GameStateView(g()).game_mode = c.mode;
+    GameStateView(g()).gameMode = c.mode;
     EXPECT_EQ(ControllerFactory(g(), fighter, 47), 0u);
     if (c.slot < 0) {
       EXPECT_TRUE(recorded_.empty()) << int(c.mode);

@@ -34,7 +34,7 @@ class LayerProjectionTest : public GamePlaySceneTest {
     Build();
     // The perspective: ratio(n, m) = 400 n / (400 + m) in whole units.
     Scale().ratio = 400.0f;
-    EXPECT_EQ(uint32_t(Scale().half_width), 400u << 16);
+    EXPECT_EQ(uint32_t(Scale().halfWidth), 400u << 16);
     LayerObject(2).width = 256;
   }
 
@@ -63,14 +63,14 @@ class LayerProjectionTest : public GamePlaySceneTest {
     return r;
   }
   void Camera(int32_t x, int32_t y, int32_t z) {
-    Work().centre_x = x;
-    Work().height_y = y;
-    Work().depth_z = z;
+    Work().centreX = x;
+    Work().heightY = y;
+    Work().depthZ = z;
   }
   std::vector<BandRow> Rows() {
     std::vector<BandRow> out;
     const auto& strip = g().ref<GraphicsObjectBandStrip>(Layer(2));
-    for (GuestAddr r = strip.rows_first; r < strip.rows_last; r += sizeof(BandRow)) {
+    for (GuestAddr r = strip.rowsFirst; r < strip.rowsLast; r += sizeof(BandRow)) {
       out.push_back(g().ref<BandRow>(r));
     }
     return out;
@@ -88,19 +88,19 @@ TEST_F(LayerProjectionTest, StageParametersCopyTheirValuesAndANullDepthRecordKee
   for (const Case& c : {Case{true, true, 30, 40}, Case{false, true, 5, 40},
                         Case{true, false, 30, 6}, Case{false, false, 5, 6}}) {
     SCOPED_TRACE(testing::Message() << c.d0 << c.d1);
-    Scale().layer0_depth = 5;
-    Scale().layer1_depth = 6;
+    Scale().layer0Depth = 5;
+    Scale().layer1Depth = 6;
     const GuestAddr d0 = c.d0 ? Depth(30) : 0, d1 = c.d1 ? Depth(40) : 0, d2 = Depth(50);
     LayerProjection::ApplyStageParameters(g(), ProjectionAddr(),
                                           Parameters(d0, d1, d2, 0xFFF0, 12, 2.5f));
-    EXPECT_EQ(uint16_t(Scale().layer0_depth), c.layer0);
-    EXPECT_EQ(uint16_t(Scale().layer1_depth), c.layer1);
+    EXPECT_EQ(uint16_t(Scale().layer0Depth), c.layer0);
+    EXPECT_EQ(uint16_t(Scale().layer1Depth), c.layer1);
     EXPECT_EQ(uint32_t(Projection().depthRecords[0]), d0);
     EXPECT_EQ(uint32_t(Projection().depthRecords[1]), d1);
     EXPECT_EQ(uint32_t(Projection().depthRecords[2]), d2);
-    EXPECT_EQ(int16_t(Scale().screen_base_y), -16);
-    EXPECT_EQ(uint16_t(Scale().stage_value_b), 77);
-    EXPECT_EQ(uint16_t(Scale().strip_start_depth), 12);
+    EXPECT_EQ(int16_t(Scale().screenBaseY), -16);
+    EXPECT_EQ(uint16_t(Scale().stageValueB), 77);
+    EXPECT_EQ(uint16_t(Scale().stripStartDepth), 12);
     EXPECT_EQ(float(Projection().stripSpan), 2.5f);
   }
 
@@ -139,17 +139,17 @@ TEST_F(LayerProjectionTest, TheShakeOptionScalesTheShakeInEveryHeight) {
   // At depth 0 a height projects to itself: y = 240 - (96 - shake).
   for (const Case& c : {Case{0, 144.0f, 96}, Case{1, 148.0f, 92}, Case{2, 160.0f, 80}}) {
     SCOPED_TRACE(int(c.option));
-    Options().scale_option = c.option;
+    Options().scaleOption = c.option;
     GamePlayScene::UpdateLayers(g(), scene_);
     EXPECT_EQ(float(Projection().offsets[0].y), c.y);
     EXPECT_EQ(float(Projection().offsets[2].y), c.y);
-    EXPECT_EQ(int16_t(Scale().view_y), c.view_y);
+    EXPECT_EQ(int16_t(Scale().viewY), c.view_y);
   }
 }
 
 TEST_F(LayerProjectionTest, LayersWithoutADepthRecordLieAtTheirScaleRecordDepth) {
-  Scale().layer0_depth = 100;
-  Scale().layer1_depth = 300;
+  Scale().layer0Depth = 100;
+  Scale().layer1Depth = 300;
   Camera(100 * kUnit, 0, 0);
   LayerProjection::Compute(g(), ProjectionAddr());
   // x = 400 x 100 / (400 + depth) + the view centre; the ground without a record at depth 0.
@@ -170,7 +170,7 @@ TEST_F(LayerProjectionTest, TheViewsDepthScalesTheLayers) {
   // so the nearer layer grows more.
   Camera(0, -96 * kUnit, 200 * kUnit);
   GamePlayScene::UpdateLayers(g(), scene_);
-  EXPECT_EQ(int16_t(Scale().view_z), -200);
+  EXPECT_EQ(int16_t(Scale().viewZ), -200);
   EXPECT_FLOAT_EQ(float(Projection().scales[0]), 1000.0f / 800.0f);
   EXPECT_FLOAT_EQ(float(Projection().scales[1]), 600.0f / 400.0f);
 }
@@ -182,7 +182,7 @@ class GroundStripTest : public LayerProjectionTest {
     LayerProjection::ApplyStageParameters(g(), ProjectionAddr(),
                                           Parameters(Depth(0), Depth(0), Depth(200), 240, 0, 1.0f));
     Camera(0, -96 * kUnit, 0);
-    Options().scale_option = 0;
+    Options().scaleOption = 0;
   }
 };
 
@@ -195,15 +195,15 @@ TEST_F(GroundStripTest, RowsComeNearerAtLeastAFullLevelApartUntilTheScreenEnds) 
   EXPECT_EQ(float(rows[0].y), 64.0f * kStripScale + kStripBiasY);
   EXPECT_EQ(float(rows[0].v), 0.0f);
   // At unit scale its half-width is kStripHalfWidth around the scaled view centre, over 256 texels.
-  EXPECT_FLOAT_EQ(float(rows[0].u_left), (kViewCentreX * kStripScale - kStripHalfWidth) / 256.0f);
-  EXPECT_FLOAT_EQ(float(rows[0].u_right), (kViewCentreX * kStripScale + kStripHalfWidth) / 256.0f);
+  EXPECT_FLOAT_EQ(float(rows[0].uLeft), (kViewCentreX * kStripScale - kStripHalfWidth) / 256.0f);
+  EXPECT_FLOAT_EQ(float(rows[0].uRight), (kViewCentreX * kStripScale + kStripHalfWidth) / 256.0f);
   // One unit a step with v growing by span / (200 + 256) units.
   const float dv = 1.0f / 456.0f;
   bool skipped = false;
   for (size_t i = 1; i < rows.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_GE(float(rows[i].y) - float(rows[i - 1].y), 1.0f);
-    EXPECT_LT(float(rows[i].u_right), float(rows[i - 1].u_right))
+    EXPECT_LT(float(rows[i].uRight), float(rows[i - 1].uRight))
         << "a nearer row is magnified: it spans fewer texels";
     // Steps that moved the height less than a full level made no row but still moved v on.
     if (float(rows[i].v) - float(rows[i - 1].v) > 1.5f * dv) skipped = true;
@@ -241,19 +241,19 @@ TEST_F(GroundStripTest, DisplayMode1KeepsTheCentreTakesTheOtherHalfWidthAndReset
   LayerProjection::Compute(g(), ProjectionAddr());
   std::vector<BandRow> modes[2];
   for (uint8_t mode : {0, 1}) {
-    Options().display_mode = mode;
+    Options().displayMode = mode;
     LayerObject(2).material.sampler = SamplerState{7u, 7u, 7u};
     Ground();
     modes[mode] = Rows();
-    EXPECT_EQ(uint32_t(LayerObject(2).material.sampler.mag_filter), mode == 1 ? 0u : 7u);
+    EXPECT_EQ(uint32_t(LayerObject(2).material.sampler.magFilter), mode == 1 ? 0u : 7u);
   }
   ASSERT_EQ(modes[0].size(), modes[1].size());
   for (size_t i = 0; i < modes[0].size(); ++i) {
     EXPECT_EQ(float(modes[0][i].y), float(modes[1][i].y));
     EXPECT_EQ(float(modes[0][i].v), float(modes[1][i].v));
   }
-  EXPECT_FLOAT_EQ(float(modes[1][0].u_left), (kViewCentreX - kStripHalfWidthAlt) / 256.0f);
-  EXPECT_FLOAT_EQ(float(modes[1][0].u_right), (kViewCentreX + kStripHalfWidthAlt) / 256.0f);
+  EXPECT_FLOAT_EQ(float(modes[1][0].uLeft), (kViewCentreX - kStripHalfWidthAlt) / 256.0f);
+  EXPECT_FLOAT_EQ(float(modes[1][0].uRight), (kViewCentreX + kStripHalfWidthAlt) / 256.0f);
 }
 
 TEST_F(GroundStripTest, GroundDataThatNeverReachTheScreenEndStopWithOneLogLine) {
@@ -287,9 +287,9 @@ TEST_F(GroundStripTest, TheUpdateSetsTheViewWindowsRowsAndEachLayersVerticesInOr
   LayerObject(1).width = LayerObject(1).height = 64;
   // Slot 5 of the class's own table is the update.
   rex::CallVirtual<void>(g(), scene_, GamePlayScene::kSlotLateUpdate);
-  EXPECT_EQ(int16_t(Scale().view_x), -1) << "truncated toward zero";
-  EXPECT_EQ(int16_t(Scale().view_y), 96);
-  EXPECT_EQ(int16_t(Scale().view_z), -3);
+  EXPECT_EQ(int16_t(Scale().viewX), -1) << "truncated toward zero";
+  EXPECT_EQ(int16_t(Scale().viewY), 96);
+  EXPECT_EQ(int16_t(Scale().viewZ), -3);
   EXPECT_EQ(updated_, (std::vector<GuestAddr>{Layer(0), Layer(1), Layer(2)}));
   EXPECT_FALSE(Rows().empty());
   const auto& first = g().ref<GraphicsObjectFixedRect>(Layer(0));

@@ -224,9 +224,9 @@ class PlacementTest : public PlacedObjectsTest {
     g().set_u32(object_ + offsetof(HitObject, graphic), display_tables_[0]);
     record_ = Alloc(sizeof(PlacementRecord));
     auto& depths = g().ref<ScaleRecord>(GetScaleRecord(g()));
-    depths.divisor_base = 400;
-    depths.layer0_depth = 10;
-    depths.layer1_depth = 13;
+    depths.divisorBase = 400;
+    depths.layer0Depth = 10;
+    depths.layer1Depth = 13;
   }
   PlacementRecord& R() { return g().ref<PlacementRecord>(record_); }
   BodyRecord& Body() { return g().ref<GameObject>(object_).body; }
@@ -276,8 +276,8 @@ TEST_F(PlacementTest, HitObjectsGoBehindBelowMinus48UnlessAtTheMiddleCodeAndNull
     EXPECT_EQ(uint32_t(g().ref<HitObject>(object_).graphic.base.layer), c.layer);
   }
   // The middle code wins even when the layer depths lie below -48.
-  g().ref<ScaleRecord>(GetScaleRecord(g())).layer0_depth = uint16_t(-100);
-  g().ref<ScaleRecord>(GetScaleRecord(g())).layer1_depth = uint16_t(-100);
+  g().ref<ScaleRecord>(GetScaleRecord(g())).layer0Depth = uint16_t(-100);
+  g().ref<ScaleRecord>(GetScaleRecord(g())).layer1Depth = uint16_t(-100);
   R().z = 0x7FFD;
   GamePlayScene::PlaceHitObject(g(), scene_, object_, record_);
   EXPECT_EQ(uint32_t(g().ref<HitObject>(object_).graphic.base.layer), 2u);

@@ -27,8 +27,8 @@ class SceneDrawTest : public GamePlaySceneTest {
     InitDrawPassLists(g());
     Build();
     UseRecordingTable();
-    Switches().word_0 = 0u;
-    Switches().display_switches = 992u;
+    Switches().word0 = 0u;
+    Switches().displaySwitches = 992u;
   }
   SystemSwitches& Switches() { return g().ref<SystemSwitches>(GetSystemSwitches(g())); }
   SceneWork& Work() { return g().ref<SceneWork>(GetSceneWork(g())); }
@@ -84,8 +84,8 @@ TEST_F(SceneDrawTest, LayersTakeTheirColourAndPlacementPlusOffsetAndLayer3GoesFi
   for (uint32_t k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
     for (uint32_t c = 0; c < 4; ++c) {
-      EXPECT_EQ(float(LayerObject(k).colour_a[c]), float(Work().vectors[k][c]));
-      EXPECT_EQ(float(LayerObject(k).colour_b[c]), float(10 * (k + 1) + c) + 1.5f + float(c));
+      EXPECT_EQ(float(LayerObject(k).colourA[c]), float(Work().vectors[k][c]));
+      EXPECT_EQ(float(LayerObject(k).colourB[c]), float(10 * (k + 1) + c) + 1.5f + float(c));
     }
   }
   EXPECT_EQ(HookSlots(),
@@ -112,20 +112,20 @@ TEST_F(SceneDrawTest, EachSwitchGatesItsLayerAndAClearedSwitchFreezesBothColours
     ClearDrawLayers();
     recorded_.clear();
     for (uint32_t k = 0; k < 3; ++k) {
-      LayerObject(k).colour_a[0] = -1.0f;
-      LayerObject(k).colour_b[0] = -2.0f;
+      LayerObject(k).colourA[0] = -1.0f;
+      LayerObject(k).colourB[0] = -2.0f;
     }
     Work().vectors[0][0] = 0.5f;
     Work().vectors[1][0] = 0.5f;
     Work().vectors[2][0] = 0.5f;
-    Switches().display_switches = c.switches;
+    Switches().displaySwitches = c.switches;
     GamePlayScene::DrawScene(g(), scene_);
     const uint32_t lists[3] = {0, 3, 2};
     for (uint32_t k = 0; k < 3; ++k) {
       SCOPED_TRACE(k);
       EXPECT_EQ(DrawLayer(lists[k]).size(), c.shown[k] ? 1u : 0u);
-      EXPECT_EQ(float(LayerObject(k).colour_a[0]), c.shown[k] ? 0.5f : -1.0f);
-      EXPECT_NE(float(LayerObject(k).colour_b[0]) == -2.0f, c.shown[k]);
+      EXPECT_EQ(float(LayerObject(k).colourA[0]), c.shown[k] ? 0.5f : -1.0f);
+      EXPECT_NE(float(LayerObject(k).colourB[0]) == -2.0f, c.shown[k]);
     }
     // The Hud and both hooks run whatever the switches say.
     EXPECT_EQ(HookSlots().size(), 2u);
@@ -153,10 +153,10 @@ TEST_F(SceneServicesTest, DisplayMode1KeepsTheCompositionParametersTheOthersTake
   for (uint8_t mode : {1, 0, 2}) {
     SCOPED_TRACE(int(mode));
     for (auto& p : block.adjust) p = -1.0f;
-    block.flag_b = 7;
-    g().ref<Settings>(GetSettings(g())).display_mode = mode;
+    block.flagB = 7;
+    g().ref<Settings>(GetSettings(g())).displayMode = mode;
     GamePlayScene::ApplyDisplayModeLayout(g(), scene_, entry);
-    EXPECT_EQ(block.flag_b, mode == 1 ? 0 : 1);
+    EXPECT_EQ(block.flagB, mode == 1 ? 0 : 1);
     for (uint32_t i = 0; i < 3; ++i) {
       EXPECT_EQ(float(block.adjust[i]), mode == 1 ? -1.0f : 0.5f + float(i));
     }
@@ -188,7 +188,7 @@ TEST_F(SceneServicesTest, TheSecondFileNameTakesTheModesDirectoryAndANullNameOrB
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
     stl::String::AssignText(g(), out, Text("left over"));
-    g().ref<Settings>(GetSettings(g())).display_mode = c.mode;
+    g().ref<Settings>(GetSettings(g())).displayMode = c.mode;
     ComposeSecondResourceFileName(g(), out, c.index);
     EXPECT_EQ(stl::String::Read(g(), out), c.name);
   }
@@ -206,9 +206,9 @@ TEST_F(SceneServicesTest, PressedBitsJoinTheUsedPadsOnceAndTheFlagByteReachesAll
   EXPECT_EQ(GamePlayScene::CollectPlayerPressedBits(g(), scene_), (1u << 3) | (1u << 10));
 
   GamePlayScene::SetTwelveEntryFlags(g(), scene_, 0);
-  for (const auto& l : Scene().padListeners) EXPECT_EQ(l.frozen_with_game, 0);
-  EXPECT_EQ(Scene().padListeners[0].member_index, 0) << "only the flag byte";
-  EXPECT_EQ(Scene().padListeners[11].member_index, 11);
+  for (const auto& l : Scene().padListeners) EXPECT_EQ(l.frozenWithGame, 0);
+  EXPECT_EQ(Scene().padListeners[0].memberIndex, 0) << "only the flag byte";
+  EXPECT_EQ(Scene().padListeners[11].memberIndex, 11);
 }
 
 // The cue pair: a scene block with its two cue slots and its fade counter.

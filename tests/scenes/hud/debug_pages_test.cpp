@@ -161,22 +161,22 @@ TEST_F(DebugPagesTest, CursorsWrapAndTheNewLineActsInTheSameFrame) {
   P(kCollision).cursor = 6;
   Update(kCollision, kDown | kRight);
   EXPECT_EQ(P(kCollision).cursor, 0);
-  EXPECT_EQ(uint32_t(Switches().word_0), 0x01u);
-  Switches().collision_enabled = 1;
+  EXPECT_EQ(uint32_t(Switches().word0), 0x01u);
+  Switches().collisionEnabled = 1;
   Update(kCollision, kUp | kLeft);
   EXPECT_EQ(P(kCollision).cursor, 6);
-  EXPECT_EQ(Switches().collision_enabled, 0);
+  EXPECT_EQ(Switches().collisionEnabled, 0);
   Update(kCollision, kStickLeft);  // toggles back whatever the direction
-  EXPECT_EQ(Switches().collision_enabled, 1);
+  EXPECT_EQ(Switches().collisionEnabled, 1);
   Update(kCollision, kStickDown);  // a move alone toggles nothing
-  EXPECT_EQ(Switches().collision_enabled, 1);
-  EXPECT_EQ(uint32_t(Switches().word_0), 0x01u);
+  EXPECT_EQ(Switches().collisionEnabled, 1);
+  EXPECT_EQ(uint32_t(Switches().word0), 0x01u);
   // A gate that requests a state (START: the top menu) leaves everything alone.
   H().state.pending = -1;
   Update(kCollision, kStart | kDown | kRight);
   EXPECT_EQ(H().state.pending, 5);
   EXPECT_EQ(P(kCollision).cursor, 0);
-  EXPECT_EQ(uint32_t(Switches().word_0), 0x01u);
+  EXPECT_EQ(uint32_t(Switches().word0), 0x01u);
 }
 
 TEST_F(DebugPagesTest, DisplaySwitchLinesAndTheContinueCount) {
@@ -186,16 +186,16 @@ TEST_F(DebugPagesTest, DisplaySwitchLinesAndTheContinueCount) {
   };
   for (Line l : {Line{5, 0x100}, Line{6, 0x200}, Line{4, 0x10}}) {
     P(kDisplay).cursor = l.line;
-    Switches().display_switches = 992;
+    Switches().displaySwitches = 992;
     Update(kDisplay, kRight);
-    EXPECT_EQ(uint32_t(Switches().display_switches), 992u ^ l.bit) << l.line;
+    EXPECT_EQ(uint32_t(Switches().displaySwitches), 992u ^ l.bit) << l.line;
   }
   P(kDisplay).cursor = 8;
   Update(kDisplay, kLeft);
   P(kDisplay).cursor = 9;
   Update(kDisplay, kLeft);
-  EXPECT_EQ(Switches().bytes_22[1], 1);
-  EXPECT_EQ(Switches().bytes_22[2], 1);
+  EXPECT_EQ(Switches().bytes22[1], 1);
+  EXPECT_EQ(Switches().bytes22[2], 1);
 
   struct Case {
     uint8_t start;
@@ -207,9 +207,9 @@ TEST_F(DebugPagesTest, DisplaySwitchLinesAndTheContinueCount) {
                         {10, kRight | kLB, 0}};
   P(kDisplay).cursor = 7;
   for (const Case& c : cases) {
-    State().run_byte = c.start;
+    State().runByte = c.start;
     Update(kDisplay, c.pressed);
-    EXPECT_EQ(State().run_byte, c.want) << int(c.start) << " " << std::hex << c.pressed;
+    EXPECT_EQ(State().runByte, c.want) << int(c.start) << " " << std::hex << c.pressed;
   }
 }
 
@@ -225,7 +225,7 @@ TEST_F(DebugPagesTest, SwitchPageEmptiesGaugesOverTheModesRangeAndMarksIt) {
   const Case cases[] = {{0, {false, false, false, true, true, true, true}},
                         {1, {false, true, true, true, true, false, false}}};
   for (const Case& c : cases) {
-    State().game_mode = c.mode;
+    State().gameMode = c.mode;
     for (GuestAddr f : fighters) Actor(f).gauge_a = 50;
     page.cursor = 6;
     page.markA = 0;
@@ -248,7 +248,7 @@ TEST_F(DebugPagesTest, SwitchPageEmptiesGaugesOverTheModesRangeAndMarksIt) {
 }
 
 TEST_F(DebugPagesTest, SwitchPageLineEightDetachesControllers) {
-  State().game_mode = 1;
+  State().gameMode = 1;
   GuestAddr f = PlaceFighter(0, 3), bare = PlaceFighter(5, 3);
   GuestAddr controller = Alloc(sizeof(FighterController));
   GuestAddr link = f + uint32_t(offsetof(GameObject, control_link));
@@ -265,10 +265,10 @@ TEST_F(DebugPagesTest, SwitchPageLineEightDetachesControllers) {
   // Lines 0 to 5 and 7.
   page.cursor = 0;
   for (int k = 0; k < 9; ++k) Update(kSwitch, kDown | kRight);  // lines 1 .. 8, then 0
-  EXPECT_EQ(uint32_t(Switches().word_8), 0x0Fu);
-  EXPECT_EQ(Switches().refill_gauge_a, 1);
-  EXPECT_EQ(Switches().refill_gauge_b, 1);
-  EXPECT_EQ(Switches().byte_14, 1);
+  EXPECT_EQ(uint32_t(Switches().word8), 0x0Fu);
+  EXPECT_EQ(Switches().refillGaugeA, 1);
+  EXPECT_EQ(Switches().refillGaugeB, 1);
+  EXPECT_EQ(Switches().byte14, 1);
 }
 
 // --- fighter pages ---------------------------------------------------------------------------
@@ -309,7 +309,7 @@ TEST_F(DebugPagesTest, StatusPageSeeksFightersFlipsItsViewAndFillsGauges) {
 }
 
 TEST_F(DebugPagesTest, EditLevelAndStatsDerivesTheGaugesOnlyWhenTheLevelChanges) {
-  State().game_mode = 1;  // slot 0
+  State().gameMode = 1;  // slot 0
   GuestAddr f = PlaceFighter(0, 3);
   ActorRecord& a = Actor(f);
   GuestAddr page = Page(kFighterEdit);
@@ -341,7 +341,7 @@ TEST_F(DebugPagesTest, EditLevelAndStatsDerivesTheGaugesOnlyWhenTheLevelChanges)
   EXPECT_EQ(a.stats[0], 1) << "Left / Right leave the stats alone";
 
   // Without the fighter of the mode's slot nothing happens.
-  State().game_mode = 0;
+  State().gameMode = 0;
   Press(kRB);
   DebugFighterEditPage::EditLevelAndStats(g(), page);
   EXPECT_EQ(a.level, 2);
@@ -442,17 +442,17 @@ TEST_F(DebugPagesTest, GraphicsPageMovesOrEditsAndAFailedGateShadesAtOnce) {
   GuestAddr aux = Alloc(sizeof(CompositionContext));
   g().set_u32(gfx::kCompositionContext, aux);
   auto& c = g().ref<CompositionContext>(aux);
-  c.secondary_gaussian = 5;
+  c.secondaryGaussian = 5;
   P(kGraphics).cursor = 14;
   Update(kGraphics, kRight);
-  EXPECT_EQ(uint32_t(c.secondary_gaussian), 0u);
+  EXPECT_EQ(uint32_t(c.secondaryGaussian), 0u);
   Update(kGraphics, kRight);
-  EXPECT_EQ(uint32_t(c.secondary_gaussian), 1u);
+  EXPECT_EQ(uint32_t(c.secondaryGaussian), 1u);
   // Line 10 steps by the full level, up to its limit.
   P(kGraphics).cursor = 10;
-  c.params.secondary_w = kGraphicsLimitC - 0.5f;
+  c.params.secondaryW = kGraphicsLimitC - 0.5f;
   Update(kGraphics, kRight);
-  EXPECT_FLOAT_EQ(c.params.secondary_w, kGraphicsLimitC);
+  EXPECT_FLOAT_EQ(c.params.secondaryW, kGraphicsLimitC);
   P(kGraphics).cursor = 15;
   Update(kGraphics, kLeft);
   EXPECT_EQ(GetScreenFlagB(g()), 1);
@@ -466,7 +466,7 @@ TEST_F(DebugPagesTest, GraphicsPageMovesOrEditsAndAFailedGateShadesAtOnce) {
 }
 
 TEST_F(DebugPagesTest, ScalePageWrapsTheDepthAndTheSpanAndCallsTheSceneOnlyWhenThereIsOne) {
-  auto& depth = g().ref<ScaleRecord>(GetScaleRecord(g())).strip_start_depth;
+  auto& depth = g().ref<ScaleRecord>(GetScaleRecord(g())).stripStartDepth;
   P(kScale).cursor = 3;
   depth = 999;
   Update(kScale, kRight);
@@ -493,9 +493,9 @@ TEST_F(DebugPagesTest, ScalePageWrapsTheDepthAndTheSpanAndCallsTheSceneOnlyWhenT
   EXPECT_EQ(slots.size(), 4u);
   // Lines 0 to 2 switch the background layers.
   P(kScale).cursor = 0;
-  Switches().display_switches = 992;
+  Switches().displaySwitches = 992;
   Update(kScale, kDown | kRight);
-  EXPECT_EQ(uint32_t(Switches().display_switches), 992u ^ 0x40u);
+  EXPECT_EQ(uint32_t(Switches().displaySwitches), 992u ^ 0x40u);
   // A failed gate shades the screen at once.
   Update(kScale, kStart);
   EXPECT_FLOAT_EQ(g().ref<Fader>(g().u32(gfx::kScreenFaderTable)).colour[3], kShadeFactor);
@@ -555,14 +555,14 @@ TEST_F(DebugPagesTest, DefaultsShowAsTheirSwitchesAndTheMarksOnlyWhenSet) {
   EXPECT_EQ(switches, (std::vector<std::u16string>{u"OFF", u"OFF", u"OFF", u"OFF", u"OFF", u"OFF",
                                                    u"", u"OFF", u""}));
   g().ref<DebugSwitchPage>(Page(kSwitch)).markB = 1;
-  Switches().word_8 = 0x04;
+  Switches().word8 = 0x04;
   switches = Values(Draw(kSwitch), 320.0f);
   EXPECT_EQ(switches[2], u"ON");
   EXPECT_EQ(switches[8], u"DONE");
   EXPECT_EQ(switches[6], u"");
 
-  Switches().display_switches = 992;
-  g().ref<ScaleRecord>(GetScaleRecord(g())).strip_start_depth = 0xFFFE;
+  Switches().displaySwitches = 992;
+  g().ref<ScaleRecord>(GetScaleRecord(g())).stripStartDepth = 0xFFFE;
   auto scale = Values(Draw(kScale), 320.0f);
   EXPECT_EQ(scale, (std::vector<std::u16string>{u"ON", u"ON", u"ON", u"-2", u""}))
       << "line 4 without a scene";
@@ -606,8 +606,8 @@ TEST_F(DebugPagesTest, SceneWorkAndGraphicsShowTheirFields) {
 
   auto& block = g().ref<GraphicsStateBlock>(GetGraphicsState(g()));
   block.adjust[2] = 0.5f;
-  block.ramp_end[3] = 0.25f;
-  block.flag_c = 1;
+  block.rampEnd[3] = 0.25f;
+  block.flagC = 1;
   auto none = Values(Draw(kGraphics), 280.0f);
   EXPECT_EQ(none[2], u"0.500");
   EXPECT_EQ(none[4], u"0.250");
@@ -617,9 +617,9 @@ TEST_F(DebugPagesTest, SceneWorkAndGraphicsShowTheirFields) {
   GuestAddr aux = Alloc(sizeof(CompositionContext));
   g().set_u32(gfx::kCompositionContext, aux);
   auto& c = g().ref<CompositionContext>(aux);
-  c.params.prefilter_x = 0.75f;
-  c.params.composite_c1 = 1.5f;
-  c.secondary_gaussian = 2;
+  c.params.prefilterX = 0.75f;
+  c.params.compositeC1 = 1.5f;
+  c.secondaryGaussian = 2;
   Draw(kGraphics);  // the queue's storage grown once
   uint32_t before = heap().live_blocks();
   auto q = Draw(kGraphics);
@@ -638,7 +638,7 @@ TEST_F(DebugPagesTest, ProfileValuesAreDrawnAsTextsNotAsFormats) {
   image().WideString(kPageSetText, u"1%d");
   auto& r = State().profile;
   r.flags = 0x04;
-  r.flag_word = 0x0401;  // bits 0 and 10
+  r.flagWord = 0x0401;  // bits 0 and 10
   State().difficulty = 1;
   auto v = Values(Draw(kProfile), 320.0f);
   ASSERT_EQ(v.size(), 15u);

@@ -44,7 +44,7 @@ class HudTest : public MenuPagesTest {
   PlayerSetup& Players() { return g().ref<PlayerSetup>(GetPlayerSetup(g())); }
 
   GuestAddr Build(uint8_t mode = 1) {
-    State().game_mode = mode;
+    State().gameMode = mode;
     hud_ = Junk(sizeof(Hud));
     EXPECT_EQ(Hud::Construct(g(), hud_), hud_);
     H().helpBoxes.vtable = boxes_table_;

@@ -307,7 +307,7 @@ TEST_F(HudMenuTest, TheHintLineJoinsItsTextsWithTheSessionNameAndSizesItsFrameTo
   GuestAddr shown = Wide(u"[A] b4m63#0.");
   EXPECT_EQ(frame.scale.x.get(), GetTextWidth(g(), text, shown) + 10.0f);
   EXPECT_EQ(frame.scale.y.get(),
-            FontGetLineHeight(g(), text) * H().noticeText.scale_y.get() + 10.0f);
+            FontGetLineHeight(g(), text) * H().noticeText.scaleY.get() + 10.0f);
 }
 
 // --- the teardown ----------------------------------------------------------------------------
@@ -524,7 +524,7 @@ class PageEditTest : public StatusPageTest {
 TEST_F(PageEditTest, TheProfilePageWrapsItsCursorAndTogglesTheRowItMovedTo) {
   ProfileRecord& p = State().profile;
   p.flags = 0x01;
-  p.flag_word = 0;
+  p.flagWord = 0;
   SetCursor(kProfile, 0);
   Run(kProfile, kUp);
   EXPECT_EQ(CursorOf(kProfile), 14);
@@ -537,7 +537,7 @@ TEST_F(PageEditTest, TheProfilePageWrapsItsCursorAndTogglesTheRowItMovedTo) {
   Run(kProfile, kLeft);
   Run(kProfile, kLeft);
   Run(kProfile, kRight);
-  EXPECT_EQ(uint32_t(p.flag_word), 1u << 10) << "toggled three times";
+  EXPECT_EQ(uint32_t(p.flagWord), 1u << 10) << "toggled three times";
   SetCursor(kProfile, 13);
   p.rate = 6;
   Run(kProfile, kRight);
@@ -550,21 +550,21 @@ TEST_F(PageEditTest, TheGameFlagsPageFlipsItsDescriptorsBitAndNothingPastBit31Or
   image().Words(GameFlagsPage::kDescriptors,
                 {(2u << 16) | 5u, (0u << 16) | 40u, (1u << 16) | (31u + 64u), (9u << 16) | 1u});
   GameState& s = State();
-  for (auto& w : s.flag_words) w = 0u;
+  for (auto& w : s.flagWords) w = 0u;
   SetCursor(kGameFlags, 9);
   Run(kGameFlags, kDown | kLeft);
   EXPECT_EQ(CursorOf(kGameFlags), 0);
-  EXPECT_EQ(uint32_t(s.flag_words[2]), 1u << 5);
+  EXPECT_EQ(uint32_t(s.flagWords[2]), 1u << 5);
   Run(kGameFlags, kDown | kRight);
   Run(kGameFlags, kDown | kRight);
-  EXPECT_EQ(uint32_t(s.flag_words[0]), 0u) << "bit number 40: no bit";
-  EXPECT_EQ(uint32_t(s.flag_words[1]), 1u << 31) << "the bit number is taken mod 64";
+  EXPECT_EQ(uint32_t(s.flagWords[0]), 0u) << "bit number 40: no bit";
+  EXPECT_EQ(uint32_t(s.flagWords[1]), 1u << 31) << "the bit number is taken mod 64";
   Run(kGameFlags, kDown | kRight);
-  for (uint32_t w : {0u, 1u, 3u}) EXPECT_EQ(uint32_t(s.flag_words[w]), w == 1 ? 1u << 31 : 0u);
+  for (uint32_t w : {0u, 1u, 3u}) EXPECT_EQ(uint32_t(s.flagWords[w]), w == 1 ? 1u << 31 : 0u);
 
   image().WideString(kPageSetText, u"ON");
   image().WideString(kPageClearText, u"OFF");
-  s.flag_words[0] = 0xFFFFFFFFu;
+  s.flagWords[0] = 0xFFFFFFFFu;
   auto values = Values(kGameFlags);
   ASSERT_EQ(values.size(), 10u);
   EXPECT_EQ(values[0], u"ON");
@@ -623,7 +623,7 @@ TEST_F(PageEditTest, TheFighterEditPageWrapsCyclesAndHoldsExperienceWithinItsLev
   EXPECT_EQ(uint32_t(edit.fighterSlot), 30u);
 
   ActorRecord& a = Object(f).actor;
-  State().game_mode = 1;
+  State().gameMode = 1;
   struct Case {
     uint8_t level;
     int32_t before;
@@ -642,13 +642,13 @@ TEST_F(PageEditTest, TheFighterEditPageWrapsCyclesAndHoldsExperienceWithinItsLev
     Run(kFighterEdit, c.pressed);
     EXPECT_EQ(int32_t(a.experience), c.after);
   }
-  State().game_mode = 2;
+  State().gameMode = 2;
   a.level = 10;
   a.experience = 5;
   Run(kFighterEdit, kRight | kRb);
   EXPECT_EQ(int32_t(a.experience), 5) << "game mode 2: row 8 is not editable";
 
-  State().game_mode = 1;
+  State().gameMode = 1;
   a.experience = 1500;
   auto values = Values(kFighterEdit);
   ASSERT_EQ(values.size(), 10u) << "the fighter line and nine rows";
@@ -665,9 +665,9 @@ TEST_F(PageEditTest, TheDisplaySwitchPageShowsItsByteDInverted) {
   image().WideString(kPageSetText, u"ON");
   image().WideString(kPageClearText, u"OFF");
   SystemSwitches& sw = g().ref<SystemSwitches>(GetSystemSwitches(g()));
-  sw.display_switches = 0x201u;
-  sw.bytes_22[1] = 0;
-  sw.bytes_22[2] = 0;
+  sw.displaySwitches = 0x201u;
+  sw.bytes22[1] = 0;
+  sw.bytes22[2] = 0;
   auto values = Values(1);
   ASSERT_EQ(values.size(), 10u);
   EXPECT_EQ(values[0], u"ON");
@@ -675,7 +675,7 @@ TEST_F(PageEditTest, TheDisplaySwitchPageShowsItsByteDInverted) {
   EXPECT_EQ(values[6], u"ON") << "bit 9";
   EXPECT_EQ(values[8], u"ON") << "byte D at 0 shows set";
   EXPECT_EQ(values[9], u"OFF");
-  sw.bytes_22[1] = 3;
+  sw.bytes22[1] = 3;
   EXPECT_EQ(Values(1)[8], u"OFF");
 }
 

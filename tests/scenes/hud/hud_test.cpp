@@ -112,12 +112,12 @@ TEST_F(HudTest, ConstructionBuildsAnInactiveHudWhoseModeZeroExtrasFollowTheGameM
     for (uint32_t i = 0; i < Hud::kPads; ++i) {
       EXPECT_EQ(uint32_t(h.padListeners[i].node.list) != 0, i < 4) << i;
       if (i < 4) {
-        EXPECT_EQ(h.padListeners[i].member_index, int8_t(i));
+        EXPECT_EQ(h.padListeners[i].memberIndex, int8_t(i));
       }
     }
     for (uint32_t i = 0; i < Hud::kPadPages; ++i) {
-      EXPECT_EQ(h.padPanelsA[i].menu.widget.input.member_index, int8_t(i));
-      EXPECT_EQ(h.padPanelsB[i].menu.widget.input.member_index, int8_t(i));
+      EXPECT_EQ(h.padPanelsA[i].menu.widget.input.memberIndex, int8_t(i));
+      EXPECT_EQ(h.padPanelsB[i].menu.widget.input.memberIndex, int8_t(i));
       EXPECT_EQ(uint32_t(h.padPanelsA[i].menu.widget.acceptMask), 0x1000u);
       EXPECT_EQ(uint32_t(h.padPanelsA[i].menu.widget.altBackMask), 0u);
     }
@@ -294,7 +294,7 @@ TEST_F(HudTest, TheItemTableAgreesWithTheEntryTests) {
   // Entry k of the tests is the item leading to these states, in the table's order.
   GuestAddr menu = NewMenu();
   for (uint8_t mode : {0, 1, 2, 3, 7}) {
-    State().game_mode = mode;
+    State().gameMode = mode;
     int present = 0;
     for (int32_t pos = 0; pos < 8; ++pos) {
       W(menu).selectedIndex = pos;

@@ -17,7 +17,7 @@ class MessageDrawTest : public StageTest {
     return GetTextWidth(g(), TextOf(w), Wide(s));
   }
   float Spacing(rex::GuestAddr w) {
-    return FontGetLineHeight(g(), TextOf(w)) * float(W(w).text.scale_y) +
+    return FontGetLineHeight(g(), TextOf(w)) * float(W(w).text.scaleY) +
            (GetLanguageIndex(g()) == 0 ? kExtraSpacing : 0.0f);
   }
 };
@@ -164,7 +164,7 @@ TEST_F(MessageDrawTest, LineSpacingByLanguage) {
     g().set_u32(kLanguageIndex, language);
     rex::GuestAddr w = NewWindow(Block({Join({Units(u"A"), {0xF700}, Units(u"B")})}));
     float scale = language == 0 ? 1.0f : kTextScale;
-    EXPECT_EQ(float(W(w).text.scale_x), scale);
+    EXPECT_EQ(float(W(w).text.scaleX), scale);
     Push(w, 1);
     Frames(w, 1);
     MessageWindow::Draw(g(), w);

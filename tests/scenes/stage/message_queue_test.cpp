@@ -97,7 +97,7 @@ TEST_F(MessageQueueTest, FrameExtentByModeAndMouthFrame) {
                         {0, 0, 0.125f, 0.25f}, {0, 3, 1.25f, 1.375f}, {2, 3, 1.25f, 1.375f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode * 10 + c.frame);
-    g().ref<Settings>(GetSettings(g())).display_mode = c.mode;
+    g().ref<Settings>(GetSettings(g())).displayMode = c.mode;
     W(w).mouthFrame = c.frame;
     MessageWindow::UpdateFrameExtent(g(), w);
     EXPECT_EQ(float(W(w).portrait.uv0.x), c.top);
@@ -112,7 +112,7 @@ TEST_F(MessageQueueTest, FrameExtentProductsAreFused) {
   image().F32(kPortraitFrameDivisor, 1.0f);
   image().F32(addr::kHalf, -3.0f);
   rex::GuestAddr w = NewWindow(Block({Units(u"A")}));
-  g().ref<Settings>(GetSettings(g())).display_mode = 0;
+  g().ref<Settings>(GetSettings(g())).displayMode = 0;
   W(w).mouthFrame = 3;
   MessageWindow::UpdateFrameExtent(g(), w);
   EXPECT_EQ(float(W(w).portrait.uv0.x), 3 * 0x1p-23f);
@@ -149,9 +149,9 @@ TEST_F(MessageQueueTest, AdvanceRequests) {
     EXPECT_EQ(advance(), 1u) << bits;
   }
   W(w).listeners[0].pad.held = 0;
-  GS().effects_muted = 1;
+  GS().effectsMuted = 1;
   EXPECT_EQ(advance(), 1u);
-  GS().effects_muted = 0;
+  GS().effectsMuted = 0;
   // Input off: the pads are not read, the hold byte answers.
   W(w).inputEnabled = 0;
   W(w).listeners[0].pad.pressed = 0x1000;

@@ -56,7 +56,7 @@ TEST_F(MessageTextTest, TwoPagesAtSpeedZero) {
   EXPECT_EQ(Full(w, 0), u"AB");
   EXPECT_EQ(W(w).lineCount, 1u);
   Frames(w, 3);  // nobody advances inside an event
-  GS().stage_event = 1;
+  GS().stageEvent = 1;
   Frames(w, 200);
   EXPECT_EQ(State(w), 5);
   Press(w, 0x1000);
@@ -139,7 +139,7 @@ TEST_F(MessageTextTest, PortraitCodesChooseTheEntryAndTheSide) {
       if (call.address == picture_binding_) picture = uint32_t(call.r4);
     }
     EXPECT_EQ(picture, pack + 0x4000);  // item 3
-    EXPECT_EQ(m.portrait.flip_u, c.mirrored);
+    EXPECT_EQ(m.portrait.flipU, c.mirrored);
     EXPECT_EQ(float(m.portrait.position.x), g().f32(c.x_address));
     EXPECT_EQ(float(m.portrait.position.y), 300.0f);
     EXPECT_EQ(int32_t(m.portrait.base.width), 192);
@@ -218,7 +218,7 @@ TEST_F(MessageTextTest, UnattendedPagesLeaveOnlyOutsideEvents) {
   };
   for (const Case& c : {Case{0, 121}, Case{4, -1}}) {
     SCOPED_TRACE(int(c.event));
-    GS().stage_event = c.event;
+    GS().stageEvent = c.event;
     rex::GuestAddr w = NewWindow(Block({Join({Units(u"A"), {0xF800}, Units(u"B")})}));
     Push(w, 1);
     Frames(w, 1);
@@ -230,10 +230,10 @@ TEST_F(MessageTextTest, UnattendedPagesLeaveOnlyOutsideEvents) {
       W(w).advanceRequested = 1;
       Frames(w, 1);
       EXPECT_EQ(State(w), 6);
-      GS().effects_muted = 1;  // fast-forward leaves the last page
+      GS().effectsMuted = 1;  // fast-forward leaves the last page
       Frames(w, 1);
       EXPECT_EQ(State(w), 8);
-      GS().effects_muted = 0;
+      GS().effectsMuted = 0;
     }
   }
 }
@@ -487,7 +487,7 @@ TEST_F(StageTest, DeletingDestructorsAreBoundInTheClassTables) {
 // In display mode 1 the portrait's texture corner takes the mode's factor and its sampler state
 // is put back to the default.
 TEST_F(StageTest, PortraitInDisplayModeOne) {
-  g().ref<Settings>(GetSettings(g())).display_mode = 1;
+  g().ref<Settings>(GetSettings(g())).displayMode = 1;
   image().Words(kExpressionCodes, {0xF000});
   rex::GuestAddr pack = Alloc(2 * 32);
   g().set_u32(pack + 32, 0);  // item 0: the pack's own first bytes
@@ -509,9 +509,9 @@ TEST_F(StageTest, PortraitInDisplayModeOne) {
   // The frame extent of mouth frame 0 takes the far corner's u.
   EXPECT_FLOAT_EQ(W(w).portrait.uv1.x, (kFrameStepMode1 + 0.5f) / (0.25f * kFrameDivisor));
   EXPECT_FLOAT_EQ(W(w).portrait.uv1.y, 0.2f / (0.25f * 2));
-  EXPECT_EQ(uint32_t(sampler.mag_filter), 0u);
-  EXPECT_EQ(uint32_t(sampler.min_filter), 0u);
-  EXPECT_EQ(uint32_t(sampler.mip_filter), 2u);
+  EXPECT_EQ(uint32_t(sampler.magFilter), 0u);
+  EXPECT_EQ(uint32_t(sampler.minFilter), 0u);
+  EXPECT_EQ(uint32_t(sampler.mipFilter), 2u);
 }
 
 }  // namespace

@@ -136,12 +136,12 @@ TEST_F(StageBannerTest, DownAndAConfirmTheChoiceBelow) {
   Kind(6, {0x0111, 0x1234, 0x0133}, 33);
   rex::GuestAddr b = Waiting(6);
   ClearSounds();
-  GS().flag_words[1] = 0x1;
+  GS().flagWords[1] = 0x1;
   Press(b, 0x1002);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{0, 1}));
-  EXPECT_EQ(GS().next_stage_type, 0x34);
-  EXPECT_EQ(uint32_t(GS().flag_words[1]), 0x1u | 0x4u);  // flag 34
-  EXPECT_EQ(uint32_t(GS().flag_words[0]), 0u);
+  EXPECT_EQ(GS().nextStageType, 0x34);
+  EXPECT_EQ(uint32_t(GS().flagWords[1]), 0x1u | 0x4u);  // flag 34
+  EXPECT_EQ(uint32_t(GS().flagWords[0]), 0u);
   std::vector<int16_t> states;
   int16_t last = -1;
   std::vector<int> lengths;
@@ -200,7 +200,7 @@ TEST_F(StageBannerTest, ChoicesLayoutColoursAndBlink) {
   auto main_colour = [&](uint32_t line) {
     uint32_t seen = 0;
     for (const TextNode& n : nodes) {
-      if (n.offset_x == 0.0f && n.offset_y == 0.0f && seen++ == line) {
+      if (n.offsetX == 0.0f && n.offsetY == 0.0f && seen++ == line) {
         return std::array<float, 4>{n.colour[0], n.colour[1], n.colour[2], n.colour[3]};
       }
     }
@@ -248,7 +248,7 @@ TEST_F(StageBannerTest, PictureOfTheHighlightedChoice) {
     Kind(c.kind, {20, 21, 22}, 3);
     image().U8(kStageDifficultyTable + 20 + uint32_t(c.cursor), c.table_byte);
     auto& progress = g().ref<ProgressData>(GetProgressData(g()));
-    progress.kind_bits[0] = c.flag ? 1u << (3 + c.cursor) : 0u;
+    progress.kindBits[0] = c.flag ? 1u << (3 + c.cursor) : 0u;
     rex::GuestAddr b = Waiting(c.kind);
     B(b).cursor = c.cursor;
     g().set_u32(Picture(b) + kPictureNumber, 77);
@@ -284,10 +284,10 @@ TEST_F(StageBannerTest, RefusedKindsAndEmptyLists) {
 TEST_F(StageBannerTest, AFlagOutsideTheSixtyFourIsNotSet) {
   Kind(3, {5, 6}, 69);
   rex::GuestAddr b = Waiting(3);
-  for (uint32_t i = 0; i < 4; ++i) GS().flag_words[i] = 0;
+  for (uint32_t i = 0; i < 4; ++i) GS().flagWords[i] = 0;
   Press(b, 0x1002);  // choice 1: flag 70
-  EXPECT_EQ(GS().next_stage_type, 6);
-  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(uint32_t(GS().flag_words[i]), 0u) << i;
+  EXPECT_EQ(GS().nextStageType, 6);
+  for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(uint32_t(GS().flagWords[i]), 0u) << i;
   EXPECT_EQ(logs().Count("outside the 64 flags"), 1u);
 }
 

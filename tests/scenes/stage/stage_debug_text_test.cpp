@@ -38,7 +38,7 @@ class StageDebugTextTest : public StageRoutineTest {
     S().scriptTask = 0;
   }
   void Switch(uint32_t bits) {
-    g().ref<SystemSwitches>(GetSystemSwitches(g())).display_switches = bits;
+    g().ref<SystemSwitches>(GetSystemSwitches(g())).displaySwitches = bits;
   }
   std::vector<QueuedLine> Printed() { return QueuedLines(text_); }
   std::vector<std::string> Texts() { return QueuedTexts(text_); }
@@ -55,7 +55,7 @@ TEST_F(StageDebugTextTest, TheStageBlockWithBit27AndTheTaskLineOnlyWithATask) {
   Switch(1u << 27);
   Stage::DrawDebugText(g(), stage_);
   EXPECT_EQ(Texts(), (std::vector<std::string>{"slot 1 2 3 4 5", "scroll 600 500 8"}));
-  T(text_).nodes_end = T(text_).nodes_begin;
+  T(text_).nodesEnd = T(text_).nodesBegin;
 
   GuestAddr task = Alloc(sizeof(StageTask) + 16);
   g().ref<StageTask>(task).step.current = 7;
@@ -76,7 +76,7 @@ TEST_F(StageDebugTextTest, TheScriptLinesWithBit28) {
   Switch(1u << 28);
   Stage::DrawDebugText(g(), stage_);
   EXPECT_EQ(Texts(), std::vector<std::string>{"-- script --"});
-  T(text_).nodes_end = T(text_).nodes_begin;
+  T(text_).nodesEnd = T(text_).nodesBegin;
   GuestAddr script = Alloc(sizeof(StageScriptTask));
   g().ref<StageScriptTask>(script).counter = 42;
   S().scriptTask = script;

@@ -110,8 +110,8 @@ TEST_F(StageDrawTest, TheStatusTextNeedsTwoMembersAndItsPulseStaysAtMostC1) {
                         {0, 0, 0.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
-    g().ref<TextObject>(stage_ + offsetof(Stage, stageText)).nodes_end =
-        g().ref<TextObject>(stage_ + offsetof(Stage, stageText)).nodes_begin;
+    g().ref<TextObject>(stage_ + offsetof(Stage, stageText)).nodesEnd =
+        g().ref<TextObject>(stage_ + offsetof(Stage, stageText)).nodesBegin;
     S().noticeTimer.count = c.count;
     S().noticeTimer.total = c.total;
     Stage::DrawSessionText(g(), stage_);
@@ -173,8 +173,8 @@ TEST_F(StageFrameDrawTest, TheFramesDrawCallReachesEveryDrawOfTheStage) {
   S().skipPrompt.mode = 1;
   Session(2, 2);
   HudMenuOpen();
-  g().ref<SystemSwitches>(GetSystemSwitches(g())).display_switches = 1u << 27;
-  g().ref<SystemSwitches>(GetSystemSwitches(g())).word_8 = 1;
+  g().ref<SystemSwitches>(GetSystemSwitches(g())).displaySwitches = 1u << 27;
+  g().ref<SystemSwitches>(GetSystemSwitches(g())).word8 = 1;
   InitGameStateSlotHandles(g(), GlobalRecordAddress(GlobalRecord::kGameState));
   GuestAddr fighter = Alloc(sizeof(Fighter));
   GuestAddr kind = Alloc(sizeof(FighterKindRecord));

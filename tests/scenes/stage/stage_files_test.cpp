@@ -150,7 +150,7 @@ class StageRebuildTest : public StageRoutineTest {
   void MainFile(const std::string& name) {
     GuestAddr r = Alloc(sizeof(LoadRequest));
     LoadRequest::Construct(g(), r, AllocMemoryOfKind(g(), 16, kMemoryKindGpu), Str(name));
-    Pack().main_file = r;
+    Pack().mainFile = r;
   }
 };
 
@@ -159,15 +159,15 @@ TEST_F(StageRebuildTest, TheSameStageAgainKeepsEverythingItNames) {
   Choose(0, 4, -1);
   HoldKinds({0, 4, 8, 9, 1});  // kind 1 is named by nothing of this stage
   MainFile("st/s5.pak");
-  GuestAddr main = Pack().main_file;
+  GuestAddr main = Pack().mainFile;
   std::vector<GuestAddr> before;
-  for (GuestAddr e = Pack().files_first; e < Pack().files_last; e += 4) before.push_back(g().u32(e));
+  for (GuestAddr e = Pack().filesFirst; e < Pack().filesLast; e += 4) before.push_back(g().u32(e));
   RebuildResourceSetForStage(g(), kType);
   EXPECT_EQ(HeldFiles(), (std::vector<std::string>{File(0), File(4), File(8), File(9)}));
-  EXPECT_EQ(Pack().main_file, main);  // the same record: nothing is loaded again
-  EXPECT_EQ(g().ref<LoadRequest>(main).release_on_clear, 0);
+  EXPECT_EQ(Pack().mainFile, main);  // the same record: nothing is loaded again
+  EXPECT_EQ(g().ref<LoadRequest>(main).releaseOnClear, 0);
   std::vector<GuestAddr> after;
-  for (GuestAddr e = Pack().files_first; e < Pack().files_last; e += 4) after.push_back(g().u32(e));
+  for (GuestAddr e = Pack().filesFirst; e < Pack().filesLast; e += 4) after.push_back(g().u32(e));
   EXPECT_EQ(after, (std::vector<GuestAddr>{before[0], before[1], before[2], before[3]}));
 }
 
@@ -178,7 +178,7 @@ TEST_F(StageRebuildTest, WithBothPrincipalFlagsClearThePrincipalFilesGo) {
   MainFile("st/s4.pak");  // another stage's: released
   RebuildResourceSetForStage(g(), kType);
   EXPECT_EQ(HeldFiles(), (std::vector<std::string>{File(2)}));  // player 1's character only
-  EXPECT_EQ(Pack().main_file, 0u);
+  EXPECT_EQ(Pack().mainFile, 0u);
   // With a principal flag set they are all kept, kind 7 in place of 2 under the option bit.
   image().U32(kStageFileLists + 4 * kType, FileList(false, {}, true, {}));
   Choose(-1, -1, -1);
@@ -206,7 +206,7 @@ TEST_F(StageRebuildTest, TypesOutsideTheTablesRebuildNothingAndNameNothing) {
   };
   for (const Case& c : {Case{0, kType, "st/s5.pak"}, Case{1, kType, "st_hd/s5.pak"},
                         Case{2, kType, "st/s5.pak"}, Case{0, 6, "st/.pak"}}) {
-    g().ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings)).display_mode = c.mode;
+    g().ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings)).displayMode = c.mode;
     Stage::BuildStageFileName(g(), out, c.type);
     EXPECT_EQ(stl::String::Read(g(), out), c.name) << int(c.mode) << " " << c.type;
   }

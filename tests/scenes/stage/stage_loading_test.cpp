@@ -30,7 +30,7 @@ class StageLoadingTest : public StageRoutineTest {
     // The stage's main file is held already, so that nothing is read from disk.
     GuestAddr r = Alloc(sizeof(LoadRequest));
     LoadRequest::Construct(g(), r, AllocMemoryOfKind(g(), 16, kMemoryKindGpu), Str("st/s5.pak"));
-    Pack().main_file = r;
+    Pack().mainFile = r;
   }
   // The class's list and the per-type table's are the same record.
   void List(GuestAddr list) {
@@ -51,13 +51,13 @@ TEST_F(StageLoadingTest, WaitsForTheLoadersStopThenLoadsAndAsksForPhase1InOneFra
   PackMember(9, "k9.bin");
   EXPECT_EQ(Run(), 1u);  // entry: the Hud hidden, the loader told to stop
   EXPECT_EQ(S().scene.hud.active, 0);
-  EXPECT_EQ(Loader().stop_request, 1);
+  EXPECT_EQ(Loader().stopRequest, 1);
   EXPECT_EQ(Run(), 1u);
   EXPECT_TRUE(slot_calls_.empty());  // nothing asked of the class while waiting
   Loader().stopped = 1;
   EXPECT_EQ(Run(), 0u);
   EXPECT_EQ(int16_t(S().scene.phase.pending), 1);
-  EXPECT_EQ(Loader().stop_request, 0);
+  EXPECT_EQ(Loader().stopRequest, 0);
   // The eight words in their order, then the per-type preparation.
   const GamePlayScene& scene = S().scene;
   EXPECT_EQ(uint32_t(scene.viewRecord), 0x5100u + 18);
@@ -73,7 +73,7 @@ TEST_F(StageLoadingTest, WaitsForTheLoadersStopThenLoadsAndAsksForPhase1InOneFra
   // The files: the held ones kept, the preload started in the background, the main file kept.
   EXPECT_EQ(HeldFiles(), (std::vector<std::string>{File(4), File(8)}));
   EXPECT_TRUE(Cached(File(9)));
-  EXPECT_EQ(stl::String::Read(g(), Pack().main_file + offsetof(LoadRequest, name)), "st/s5.pak");
+  EXPECT_EQ(stl::String::Read(g(), Pack().mainFile + offsetof(LoadRequest, name)), "st/s5.pak");
 }
 
 TEST_F(StageLoadingTest, TheTypesResourceSetEntryRequestsThatStagesFiles) {
@@ -88,7 +88,7 @@ TEST_F(StageLoadingTest, TheTypesResourceSetEntryRequestsThatStagesFiles) {
   EXPECT_TRUE(Cached(File(7)));                      // stage 6's fighter file, in the background
   EXPECT_EQ(FileLoaderIsReady(g(), Str("st/s6.pak")), 0u);  // requested, not read yet
   // One request: the stage file of stage 6 (stage 5's own is the main file already).
-  EXPECT_EQ(Loader().entries_end.get().addr() - Loader().entries_begin.get().addr(),
+  EXPECT_EQ(Loader().entriesEnd.get().addr() - Loader().entriesBegin.get().addr(),
             sizeof(FileLoaderEntry));
 }
 

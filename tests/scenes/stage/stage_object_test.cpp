@@ -55,7 +55,7 @@ TEST_F(StageObjectTest, FreshStageHasNoTaskStepZeroEnteredAndTheCoverUp) {
   EXPECT_EQ(float(s.stageFader.colour[3]), kCover);
   EXPECT_EQ(s.stageFader.idle, 1);
   EXPECT_EQ(uint32_t(s.stageFader.quad.header.layer), 7u);
-  EXPECT_EQ(int32_t(s.stageFader.quad.header.sort_key), -9);
+  EXPECT_EQ(int32_t(s.stageFader.quad.header.sortKey), -9);
   for (uint8_t b : {s.gameOverFlag, s.eventSeen, s.exitFadeAlternate, s.exitFadeCue}) {
     EXPECT_EQ(b, 0);
   }
@@ -99,8 +99,8 @@ TEST_F(StageObjectTest, JoinInIsAllowedUntilBothPlayersHaveChosen) {
     uint8_t allowed;
   };
   for (const Case& c : {Case{-1, -1, 1}, Case{3, -1, 1}, Case{-1, 0, 1}, Case{3, 0, 0}}) {
-    GS().slot_entries[1] = c.player1;
-    GS().slot_entries[2] = c.player2;
+    GS().slotEntries[1] = c.player1;
+    GS().slotEntries[2] = c.player2;
     Build();
     EXPECT_EQ(S().joinInAllowed, c.allowed) << int(c.player1) << " " << int(c.player2);
     Stage::Destruct(g(), stage_);
@@ -110,18 +110,18 @@ TEST_F(StageObjectTest, JoinInIsAllowedUntilBothPlayersHaveChosen) {
 
 TEST_F(StageObjectTest, ChoiceWordsStartAsTheProgressWordsAndThePadsAreSaved) {
   ProgressData& progress = g().ref<ProgressData>(GetProgressData(g()));
-  progress.kind_bits[0] = 0x12345678;
-  progress.kind_bits[1] = 0x9ABCDEF0;
-  GS().flag_words[0] = 1;
-  GS().flag_words[1] = 2;
-  GS().flag_words[2] = 3;
+  progress.kindBits[0] = 0x12345678;
+  progress.kindBits[1] = 0x9ABCDEF0;
+  GS().flagWords[0] = 1;
+  GS().flagWords[1] = 2;
+  GS().flagWords[2] = 3;
   GuestAddr setup = GetPlayerSetup(g());
   PlayerSetup::SetPad(g(), setup, 1, 2);
   Build();
-  EXPECT_EQ(uint32_t(GS().flag_words[0]), 0x12345678u);
-  EXPECT_EQ(uint32_t(GS().flag_words[1]), 0x9ABCDEF0u);
-  EXPECT_EQ(uint32_t(GS().flag_words[2]), 3u);  // only the two choice words
-  EXPECT_EQ(g().ref<PlayerSetup>(setup).saved_pads[1], 2);  // the assignment is saved
+  EXPECT_EQ(uint32_t(GS().flagWords[0]), 0x12345678u);
+  EXPECT_EQ(uint32_t(GS().flagWords[1]), 0x9ABCDEF0u);
+  EXPECT_EQ(uint32_t(GS().flagWords[2]), 3u);  // only the two choice words
+  EXPECT_EQ(g().ref<PlayerSetup>(setup).savedPads[1], 2);  // the assignment is saved
 }
 
 TEST_F(StageObjectTest, DestructionFreesARunningTaskWithoutItsDestructor) {
@@ -185,7 +185,7 @@ class CreateStageTest : public StageTest {
     }
   }
   GuestAddr Create(uint8_t type) {
-    GS().stage_type = type;
+    GS().stageType = type;
     return CreateStage(g());
   }
   std::vector<Made> made_;
@@ -214,7 +214,7 @@ TEST_F(CreateStageTest, EachTypeGetsItsClassAndOutOfRangeTheFallback) {
     EXPECT_EQ(made_[0].constructor, c.constructor);
     EXPECT_EQ(made_[0].size, c.size);
     EXPECT_EQ(stage, made_[0].block);
-    EXPECT_EQ(GS().stage_type, c.type);  // the game state is not changed
+    EXPECT_EQ(GS().stageType, c.type);  // the game state is not changed
   }
   // Twice the same type: two objects.
   made_.clear();

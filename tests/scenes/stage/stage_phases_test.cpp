@@ -37,7 +37,7 @@ class StagePhaseTest : public StageRoutineTest {
   void Enter(int16_t phase) { StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), phase); }
   uint32_t Run() { return Stage::RunPhase(g(), stage_); }
   int16_t Pending() { return S().scene.phase.pending; }
-  uint32_t Exit() { return S().scene.base.exit_code; }
+  uint32_t Exit() { return S().scene.base.exitCode; }
   void Tick() { TimedCallbackSlot::Invoke(g(), stage_ + offsetof(Stage, scene.sceneTimer)); }
   std::vector<uint32_t> Awards() {
     std::vector<uint32_t> ids;
@@ -85,7 +85,7 @@ TEST_F(StagePhaseTest, TitleAndPlayLeaveThroughTheMenuWithExitCode2) {
     SCOPED_TRACE(phase);
     S().scene.hud.result = 2;
     S().scene.hud.active = 0;
-    GameStateView(g()).script_byte_945 = 0;
+    GameStateView(g()).scriptByte945 = 0;
     Enter(phase);
     EXPECT_EQ(Run(), 0u);
     EXPECT_EQ(Pending(), 14);
@@ -114,19 +114,19 @@ TEST_F(StagePhaseTest, PlayRunsUntilTheResultTurnsNegativeThenRecordsOnce) {
   image().U8(kStageProgressBitsA + 7, 33);
   image().U8(kStageProgressBitsB + 7, uint8_t(-1));
   image().U8(kStageEndsStory + 7, 1);
-  GameStateView(g()).script_byte_945 = 0;
+  GameStateView(g()).scriptByte945 = 0;
   Enter(5);
   EXPECT_EQ(Run(), 1u);
   EXPECT_EQ(uint32_t(S().clearState), 1u);
   Choose(-1, 2, -1);
   GuestAddr player = Fighter(1, 5);
-  GameStateView(g()).script_byte_945 = -1;
+  GameStateView(g()).scriptByte945 = -1;
   EXPECT_EQ(Run(), 0u);
   EXPECT_EQ(Pending(), 14);
   EXPECT_EQ(Exit(), 4u);
   EXPECT_EQ(uint32_t(S().clearState), 2u);
-  EXPECT_EQ(uint32_t(Progress().kind_bits[1]), 2u);  // bit 33
-  EXPECT_EQ(uint32_t(Progress().bits_a), 0u);
+  EXPECT_EQ(uint32_t(Progress().kindBits[1]), 2u);  // bit 33
+  EXPECT_EQ(uint32_t(Progress().bitsA), 0u);
   EXPECT_EQ(int16_t(g().ref<GameObject>(player).actor.carried_counter), 15);  // its record saved
   // A second run finds the bookkeeping done.
   EXPECT_EQ(Run(), 0u);
@@ -134,9 +134,9 @@ TEST_F(StagePhaseTest, PlayRunsUntilTheResultTurnsNegativeThenRecordsOnce) {
 }
 
 TEST_F(StagePhaseTest, ResultMinus3CopiesThePlayersRecordsWhateverTheClearState) {
-  GameStateView(g()).slot_records[1].level = 21;
-  GameStateView(g()).slot_records[2].level = 22;
-  GameStateView(g()).script_byte_945 = -3;
+  GameStateView(g()).slotRecords[1].level = 21;
+  GameStateView(g()).slotRecords[2].level = 22;
+  GameStateView(g()).scriptByte945 = -3;
   Enter(5);
   StateLatchCommit(g(), stage_ + offsetof(Stage, scene.phase));
   S().scene.phase.changed = 0;  // not entered: clearState stays 2
@@ -160,25 +160,25 @@ TEST_F(StagePhaseTest, TheLastStagesChooseTheEndingBySignAndMarkIt) {
     SCOPED_TRACE(c.type);
     Type(c.type);
     image().U8(kStageEndsGame + uint32_t(c.type), 1);
-    Progress().bits_b = 0;
-    Players().ending_number = 9;
+    Progress().bitsB = 0;
+    Players().endingNumber = 9;
     Fighter(1, int16_t(c.counter1 - 10));  // saving adds 10
     Fighter(2, int16_t(c.counter2 - 10));
     Choose(-1, 1, 1);
-    GameStateView(g()).script_byte_945 = -1;
+    GameStateView(g()).scriptByte945 = -1;
     Enter(5);
     EXPECT_EQ(Run(), 0u);
     EXPECT_EQ(Exit(), 3u);
-    EXPECT_EQ(Players().ending_number, c.ending);
+    EXPECT_EQ(Players().endingNumber, c.ending);
     // The stale number 9 lies outside the endings and marks nothing.
-    EXPECT_EQ(uint32_t(Progress().bits_b), c.ending < 7 ? 1u << c.ending : 0u);
+    EXPECT_EQ(uint32_t(Progress().bitsB), c.ending < 7 ? 1u << c.ending : 0u);
   }
 }
 
 TEST_F(StagePhaseTest, TheGameEndQueuesItsAwards) {
   Type(54);
   image().U8(kStageEndsGame + 54, 1);
-  GameStateView(g()).script_byte_945 = -1;
+  GameStateView(g()).scriptByte945 = -1;
   struct Case {
     uint32_t bits;
     int8_t difficulty;
@@ -191,9 +191,9 @@ TEST_F(StagePhaseTest, TheGameEndQueuesItsAwards) {
                         {0, 2, 2, {8}}};
   for (const Case& c : cases) {
     AwardQueueClear(g());
-    Progress().bits_b = c.bits;
+    Progress().bitsB = c.bits;
     GameStateView(g()).difficulty = c.difficulty;
-    GameStateView(g()).run_byte = c.credits;
+    GameStateView(g()).runByte = c.credits;
     Enter(5);
     Run();
     EXPECT_EQ(Awards(), c.awards) << c.bits << " " << int(c.difficulty);
@@ -205,10 +205,10 @@ TEST_F(StagePhaseTest, GameOverFadeLevelsFollowTheCountdownThenTheWait) {
   EXPECT_EQ(Run(), 1u);
   EXPECT_EQ(Exit(), 6u);
   EXPECT_EQ(int32_t(S().scene.sceneTimer.total), 120);
-  EXPECT_EQ(float(S().overlayQuad.base.colour_a[3]), kHigh - 1.0f);
+  EXPECT_EQ(float(S().overlayQuad.base.colourA[3]), kHigh - 1.0f);
   for (int i = 0; i < 30; ++i) Tick();
   EXPECT_EQ(Run(), 1u);
-  EXPECT_EQ(float(S().overlayQuad.base.colour_a[3]), kHigh - 90.0f / 120.0f);
+  EXPECT_EQ(float(S().overlayQuad.base.colourA[3]), kHigh - 90.0f / 120.0f);
   for (int i = 0; i < 90; ++i) Tick();
   EXPECT_EQ(Run(), 0u);
   EXPECT_EQ(Pending(), 7);
@@ -233,7 +233,7 @@ TEST_F(StagePhaseTest, OnlineDialogAnswer2ResumesOnTheNextFrame) {
   EXPECT_EQ(Run(), 0u);  // no session service: back to play at once
   EXPECT_EQ(Pending(), 12);
   EXPECT_EQ(S().dialogRequest.kind, 3u);
-  EXPECT_EQ(S().dialogRequest.arg_g, 0);
+  EXPECT_EQ(S().dialogRequest.argG, 0);
 }
 
 TEST_F(StagePhaseTest, ExitFadeLengthByExitCode) {
@@ -245,14 +245,14 @@ TEST_F(StagePhaseTest, ExitFadeLengthByExitCode) {
   const Case cases[] = {{2, 1, 60}, {2, 0, 8}, {6, 1, 60}, {6, 0, 8}, {5, 0, 50},
                         {1, 0, 50}, {3, 1, 50}, {4, 0, 50}, {7, 0, 50}, {8, 1, 50}};
   for (const Case& c : cases) {
-    S().scene.base.exit_code = c.code;
+    S().scene.base.exitCode = c.code;
     S().gameOverFlag = c.gameOver;
-    GameStateView(g()).random_select = 0;
+    GameStateView(g()).randomSelect = 0;
     Enter(14);
     EXPECT_EQ(Run(), 0u);  // no screen fader: finished at once
     EXPECT_EQ(Pending(), 15);
     EXPECT_EQ(int32_t(S().scene.sceneTimer.total), c.frames) << c.code << " " << int(c.gameOver);
-    EXPECT_EQ(GameStateView(g()).random_select, 1);
+    EXPECT_EQ(GameStateView(g()).randomSelect, 1);
   }
 }
 

@@ -48,12 +48,12 @@ class StageRecoveryTest : public StageRoutineTest {
     GuestAddr revive = NextFakeAddress();
     Fake(revive, [this](rex::Guest t) { revived_.push_back(t.ctx.r3.u32); });
     g().set_u32(fighter_table_ + 4 * Fighter::kSlotRevive, revive);
-    GS().stage_event = 0;
-    GS().run_byte = 1;
+    GS().stageEvent = 0;
+    GS().runByte = 1;
     S().gameOverFlag = 0;
     S().scene.hud.active = 1;
     S().scene.phase.pending = 5;
-    for (int8_t& e : GS().slot_entries) e = -1;
+    for (int8_t& e : GS().slotEntries) e = -1;
   }
   GameState& GS() { return GameStateView(g()); }
   Fighter& F(GuestAddr f) { return g().ref<Fighter>(f); }
@@ -73,7 +73,7 @@ class StageRecoveryTest : public StageRoutineTest {
     v.object.body.half50 = 4;
     v.object.small.box_lists = 255;
     v.vector1776.a = 1.0f;
-    GS().slot_entries[slot] = 1;
+    GS().slotEntries[slot] = 1;
     HandleRelease(g(), GameStateSlotHandle(slot), f);
     actions_[f] = 16;
     return f;
@@ -117,7 +117,7 @@ TEST_F(StageRecoveryTest, OneCreditRevivesTheFirstKnockOutAndTheNextEndsTheGame)
   GuestAddr p1 = Player(1), p2 = Player(2);
   KnockOut(p1);
   Run();
-  EXPECT_EQ(GS().run_byte, 0);
+  EXPECT_EQ(GS().runByte, 0);
   EXPECT_EQ(S().recoveryState[0], 1);
   EXPECT_EQ(F(p1).object.small.box_lists, 0);  // no rule option: no boxes while down
   EXPECT_EQ(F(p1).object.actor.gauge_a, -5);   // nothing restored before action 114
@@ -146,7 +146,7 @@ TEST_F(StageRecoveryTest, OneCreditRevivesTheFirstKnockOutAndTheNextEndsTheGame)
 }
 
 TEST_F(StageRecoveryTest, BothOutWithNoCreditEndsOnPlayerOneAndLeavesPlayerTwo) {
-  GS().run_byte = 0;
+  GS().runByte = 0;
   GuestAddr p1 = Player(1), p2 = Player(2);
   KnockOut(p1);
   KnockOut(p2);
@@ -159,12 +159,12 @@ TEST_F(StageRecoveryTest, BothOutWithNoCreditEndsOnPlayerOneAndLeavesPlayerTwo) 
 }
 
 TEST_F(StageRecoveryTest, OnlyAKnockOutInAReactionActionSpendsACredit) {
-  GS().run_byte = 3;
+  GS().runByte = 3;
   GuestAddr p1 = Player(1);
   for (int32_t action : {95, 160, 16}) {
     KnockOut(p1, action);
     Run();
-    EXPECT_EQ(GS().run_byte, 3) << action;
+    EXPECT_EQ(GS().runByte, 3) << action;
   }
   for (int32_t action : {96, 159}) {
     S().recoveryState[0] = 0;
@@ -172,7 +172,7 @@ TEST_F(StageRecoveryTest, OnlyAKnockOutInAReactionActionSpendsACredit) {
     Run();
     EXPECT_EQ(S().recoveryState[0], 1) << action;
   }
-  EXPECT_EQ(GS().run_byte, 1);
+  EXPECT_EQ(GS().runByte, 1);
 }
 
 TEST_F(StageRecoveryTest, RuleOptionKeepsBoxListFourWhileDown) {
@@ -184,26 +184,26 @@ TEST_F(StageRecoveryTest, RuleOptionKeepsBoxListFourWhileDown) {
 }
 
 TEST_F(StageRecoveryTest, ComputerControlledAbsentOrUnchosenPlayersSpendNothing) {
-  GS().run_byte = 0;
+  GS().runByte = 0;
   GuestAddr p1 = Player(1);
   KnockOut(p1);
   GuestAddr controller = Alloc(96);
   HandleRelease(g(), p1 + uint32_t(offsetof(GameObject, control_link)), controller);
   GuestAddr p2 = Player(2);
   KnockOut(p2);
-  GS().slot_entries[2] = -1;  // no player chose slot 2
+  GS().slotEntries[2] = -1;  // no player chose slot 2
   Run();
   EXPECT_EQ(S().gameOverFlag, 0);
   EXPECT_EQ(S().recoveryState[0], 0);
   EXPECT_EQ(S().recoveryState[1], 0);
-  GS().slot_entries[2] = 1;
+  GS().slotEntries[2] = 1;
   HandleRelease(g(), GameStateSlotHandle(2), 0);  // chosen, but no live fighter
   Run();
   EXPECT_EQ(S().gameOverFlag, 0);
 }
 
 TEST_F(StageRecoveryTest, AnEventRestoresAKnockedOutOrBlinkingPlayerAndStopsTheBlink) {
-  GS().run_byte = 5;
+  GS().runByte = 5;
   GuestAddr p1 = Player(1), p2 = Player(2);
   KnockOut(p1);
   Run();
@@ -211,7 +211,7 @@ TEST_F(StageRecoveryTest, AnEventRestoresAKnockedOutOrBlinkingPlayerAndStopsTheB
   F(p1).object.actor.gauge_b = 2;
   F(p2).object.actor.gauge_b = 2;
   F(p2).vector1776.a = 0.25f;
-  GS().stage_event = 3;
+  GS().stageEvent = 3;
   Run();
   for (GuestAddr f : {p1, p2}) {
     ExpectRestored(f);
@@ -224,11 +224,11 @@ TEST_F(StageRecoveryTest, AnEventRestoresAKnockedOutOrBlinkingPlayerAndStopsTheB
   KnockOut(p1);
   Run();
   EXPECT_EQ(S().recoveryState[0], 0);
-  EXPECT_EQ(GS().run_byte, 3);
+  EXPECT_EQ(GS().runByte, 3);
 }
 
 TEST_F(StageRecoveryTest, TheBlinkRunsTwoHundredFiftySixFramesByItsTwoFormulas) {
-  GS().run_byte = 2;
+  GS().runByte = 2;
   GuestAddr p1 = Player(1);
   Revive(p1);
   Run();  // t = 255

@@ -30,10 +30,10 @@ class StageScriptTest : public StageRoutineTest {
     T().vtable = kStageScriptTaskTable;
     T().stage = stage_;
     StateLatchInit(g(), task_ + offsetof(StageScriptTask, state), 0);
-    View().edge_left = Fixed(0);
-    View().edge_right = Fixed(100);
-    View().centre_x = Fixed(50);
-    GS().scene_byte = 7;  // the first enemy slot, as every scene start leaves it
+    View().edgeLeft = Fixed(0);
+    View().edgeRight = Fixed(100);
+    View().centreX = Fixed(50);
+    GS().sceneByte = 7;  // the first enemy slot, as every scene start leaves it
   }
   StageScriptTask& T() { return g().ref<StageScriptTask>(task_); }
   PlayWork& View() { return g().ref<PlayWork>(GetPlayWork(g())); }
@@ -76,28 +76,28 @@ class StageScriptTest : public StageRoutineTest {
 };
 
 TEST_F(StageScriptTest, WithoutRecordsTheTaskNeverRunsNorTouchesTheBackLimit) {
-  View().scroll_left = Fixed(-5);
+  View().scrollLeft = Fixed(-5);
   StageScriptTask::Start(g(), task_, 0, 3);
   Run();
   StageScriptTask::Start(g(), task_, Records({{Fixed(10), 0, {}}}), 0);
   Run();
   EXPECT_EQ(uint32_t(T().records), 0u);
-  EXPECT_EQ(int32_t(View().scroll_left), Fixed(-5));
+  EXPECT_EQ(int32_t(View().scrollLeft), Fixed(-5));
   EXPECT_EQ(State(), S::kWaitHold);
 }
 
 TEST_F(StageScriptTest, ItemsTheViewHasPassedComeInOneAfterAnotherInOnePass) {
   Start({{Fixed(500), 0, {{0, 10}, {0, 100}, {0, 101}, {0, 300}}}});
-  EXPECT_EQ(int32_t(View().scroll_left), Fixed(500));  // the start sets record 0's limit
+  EXPECT_EQ(int32_t(View().scrollLeft), Fixed(500));  // the start sets record 0's limit
   Run();
   // x 10 and 100 are reached by the view's right edge (100); 101 is beyond both it and the centre.
   EXPECT_EQ(int32_t(T().itemIndex), 2);
   EXPECT_EQ(State(), S::kWalkItems);
-  View().edge_right = Fixed(90);
-  View().centre_x = Fixed(101);  // the centre alone reaching it is enough
+  View().edgeRight = Fixed(90);
+  View().centreX = Fixed(101);  // the centre alone reaching it is enough
   Run();
   EXPECT_EQ(int32_t(T().itemIndex), 3);
-  View().centre_x = Fixed(400);
+  View().centreX = Fixed(400);
   Run();  // the last item, then the record is done and the area is clear: on to the end
   EXPECT_EQ(int32_t(T().recordIndex), 1);
   EXPECT_EQ(State(), S::kFinished);
@@ -107,13 +107,13 @@ TEST_F(StageScriptTest, AnEventAsTheLastItemGoesStraightToTheNextRecord) {
   Live(10);  // an enemy alive: the area-clear wait would hold
   Start({{Fixed(100), 0, {{0, 0}, {ScriptItem::kWaitForEvent, 0}}},
          {Fixed(200), 0, {{0, 9999}}}});
-  GS().script_byte_947 = 0x80;
+  GS().scriptByte947 = 0x80;
   Run();
   EXPECT_EQ(State(), S::kWaitEvent);
-  EXPECT_EQ(GS().script_byte_947, 0);  // cleared on entry
+  EXPECT_EQ(GS().scriptByte947, 0);  // cleared on entry
   Run();
   EXPECT_EQ(State(), S::kWaitEvent);
-  GS().script_byte_947 = 0xFF;  // the event has run its course
+  GS().scriptByte947 = 0xFF;  // the event has run its course
   Run();
   EXPECT_EQ(int32_t(T().recordIndex), 1);
   EXPECT_EQ(int32_t(T().limit), Fixed(200));
@@ -123,7 +123,7 @@ TEST_F(StageScriptTest, AnEventAsTheLastItemGoesStraightToTheNextRecord) {
 TEST_F(StageScriptTest, AnEventInsideARecordReturnsToItsItems) {
   Start({{Fixed(100), 0, {{ScriptItem::kWaitForEvent, 0}, {0, 9999}}}});
   Run();
-  GS().script_byte_947 = 0xFE;
+  GS().scriptByte947 = 0xFE;
   Run();
   EXPECT_EQ(State(), S::kWalkItems);
   EXPECT_EQ(int32_t(T().itemIndex), 1);
@@ -157,16 +157,16 @@ TEST_F(StageScriptTest, TheFilesPauseWaitsForThePreloadGroupThenAdoptsIt) {
 }
 
 TEST_F(StageScriptTest, TheHoldWordHoldsTheStartAndEachRecordSetsIt) {
-  View().scroll_right = 1;
+  View().scrollRight = 1;
   Start({{Fixed(100), 77, {{0, 9999}}}});
   Run();
   EXPECT_EQ(State(), S::kWaitHold);
-  View().scroll_right = 0;
+  View().scrollRight = 0;
   T().counter = 5;
   T().flag = 1;
   Run();
   EXPECT_EQ(State(), S::kWalkItems);
-  EXPECT_EQ(int32_t(View().scroll_right), 77);
+  EXPECT_EQ(int32_t(View().scrollRight), 77);
   EXPECT_EQ(int32_t(T().hold), 77);
   EXPECT_EQ(int32_t(T().counter), 0);
   EXPECT_EQ(T().flag, 0);
@@ -187,11 +187,11 @@ TEST_F(StageScriptTest, TheBackLimitFollowsTheViewOnlyOutsideEvents) {
     SCOPED_TRACE(c.after);
     StateLatchInit(g(), task_ + offsetof(StageScriptTask, state), 0);
     Start({{c.limit, 0, {{0, 9999}}}});
-    View().scroll_left = c.before;
-    View().edge_left = c.view_left;
-    GS().stage_event = c.event;
+    View().scrollLeft = c.before;
+    View().edgeLeft = c.view_left;
+    GS().stageEvent = c.event;
     Run();
-    EXPECT_EQ(int32_t(View().scroll_left), c.after);
+    EXPECT_EQ(int32_t(View().scrollLeft), c.after);
   }
 }
 

@@ -100,7 +100,7 @@ TEST_F(StageStartTest, PrincipalSlotsGoToThePlayersThenInOrder) {
 TEST_F(StageStartTest, FightersOfSlots0To2WithTheirPadsMarksAndPositions) {
   Choose(5, 3, 2);
   SetOptionBit(true);  // player 2's kind 2 comes as kind 7
-  GS().slot_records[1].level = 12;
+  GS().slotRecords[1].level = 12;
   Stage::SpawnStartFighters(g(), stage_);
   ASSERT_EQ(made_[5].size(), 1u);
   ASSERT_EQ(made_[3].size(), 1u);
@@ -124,7 +124,7 @@ TEST_F(StageStartTest, FightersOfSlots0To2WithTheirPadsMarksAndPositions) {
     EXPECT_EQ(O(w.f).small.box_lists, 255);  // the command-owner byte
     EXPECT_EQ(O(w.f).actor.byte220, w.tracking);
     if (w.tracking) {
-      EXPECT_EQ(g().ref<Fighter>(w.f).input.member_index, w.pad);
+      EXPECT_EQ(g().ref<Fighter>(w.f).input.memberIndex, w.pad);
     }
   }
   EXPECT_EQ(O(player1).actor.level, 12);  // the spawn byte from the slot record
@@ -162,7 +162,7 @@ TEST_F(StageStartTest, PhaseStartSetsTheStageUpInOneFrame) {
   const SceneWork& work = g().ref<SceneWork>(GetSceneWork(g()));
   for (uint32_t k = 0; k < 4; ++k) EXPECT_EQ(float(work.vectors[8][k]), 1.5f + float(k));
   EXPECT_EQ(uint32_t(g().ref<StageScriptTask>(task).records), records);
-  EXPECT_EQ(int32_t(g().ref<PlayWork>(GetPlayWork(g())).scroll_left), 0x1230000);
+  EXPECT_EQ(int32_t(g().ref<PlayWork>(GetPlayWork(g())).scrollLeft), 0x1230000);
   EXPECT_EQ(Principals(), (std::array<int32_t, 5>{2, 3, 1, 4, 5}));
   EXPECT_EQ(S().scene.hud.active, 0);
   EXPECT_EQ(InSlot(1), made_[3][0]);
@@ -180,7 +180,7 @@ TEST_F(StageStartTest, TheStagesTextsComeFromTheLanguagePackAsFarAsItGoes) {
   answers_[GamePlayScene::kSlotGetStageType] = 5;
   image().U32(kStageIndexTable + 4 * 5, 3);
   const GuestAddr request = Alloc(sizeof(LoadRequest));
-  g().ref<ResourcePackHandle>(GetResourcePack(g())).language_pack = request;
+  g().ref<ResourcePackHandle>(GetResourcePack(g())).languagePack = request;
   for (uint32_t size : {32u * 5 + 16, 32u * 4}) {
     SCOPED_TRACE(size);
     S().messageWindow.textBlock = 0;

@@ -168,10 +168,10 @@ TEST_F(StageTaskTest, ExitPhaseHandsTheResultBack) {
   GuestAddr holder = Alloc(sizeof(HandleHolder));
   S().scene.base.base.holder = holder;
   for (int32_t result : {0, 1, 2, 5}) {
-    S().scene.base.exit_code = uint32_t(result);
+    S().scene.base.exitCode = uint32_t(result);
     EXPECT_EQ(Stage::RunExitPhase(g(), stage_), 1u);
     int32_t handed = result == 0 ? 1 : result;
-    EXPECT_EQ(int32_t(S().scene.base.exit_code.get()), handed);
+    EXPECT_EQ(int32_t(S().scene.base.exitCode.get()), handed);
     EXPECT_EQ(uint32_t(g().ref<HandleHolder>(holder).result), uint32_t(handed));
   }
   S().scene.base.base.holder = 0;
@@ -202,18 +202,18 @@ TEST_F(StageTaskTest, TitleCardConstructionAndRun) {
   EXPECT_EQ(uint32_t(card.text.layer), 9u);
   EXPECT_EQ(card.text.shadow, 1);
   EXPECT_EQ(card.text.outline, 1);
-  EXPECT_EQ(float(card.text.shadow_y), 2.5f);
+  EXPECT_EQ(float(card.text.shadowY), 2.5f);
   EXPECT_EQ(float(card.scales[7].y), 1.0f);
   EXPECT_EQ(card.visible, 1);
   EXPECT_EQ(card.state.first, 1);
   // A stage type without an intro: states 0, 3 and 4 in one run, the card hidden.
-  GameStateView(g()).stage_type = 12;
+  GameStateView(g()).stageType = 12;
   StageTitleCard::Run(g(), c);
   EXPECT_EQ(int16_t(g().ref<StageTitleCard>(c).state.current), StageTitleCard::kFinished);
   EXPECT_EQ(g().ref<StageTitleCard>(c).visible, 0);
   // A type past the table reads as one without an intro too.
   StageTitleCard::Construct(g(), c, stage_);
-  GameStateView(g()).stage_type = 66;
+  GameStateView(g()).stageType = 66;
   image().U8(kStageIntroShown + 66, 1);
   StageTitleCard::Run(g(), c);
   EXPECT_EQ(int16_t(g().ref<StageTitleCard>(c).state.current), StageTitleCard::kFinished);
@@ -227,7 +227,7 @@ TEST_F(StageTaskTest, TheIntroWaits96FramesThenShowsItsPartsInTurn) {
   image().F32(addr::kCoordHigh, 1.0f);
   image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
   image().U8(kStageIntroShown + 7, 1);
-  GameStateView(g()).stage_type = 7;
+  GameStateView(g()).stageType = 7;
   GuestAddr c = Alloc(sizeof(StageTitleCard));
   StageTitleCard::Construct(g(), c, stage_);
   const StageTitleCard& card = g().ref<StageTitleCard>(c);
@@ -295,7 +295,7 @@ class StageServiceTest : public StageTaskTest {
 
 TEST_F(StageServiceTest, CaptureSpansTheMarkedFightersAroundThePlayWorkCentre) {
   constexpr int32_t c = 0x1000000;  // 256.0
-  View().centre_x = c;
+  View().centreX = c;
   GuestAddr left = At(4, c - 0x640000), right = At(9, c + 0x280000), free = At(2, c + 0x7000000, false);
   StageTask::CaptureScrollParticipants(g(), task_);
   EXPECT_EQ(int32_t(Window().targetCentre), c);
@@ -318,7 +318,7 @@ TEST_F(StageServiceTest, CaptureSpansTheMarkedFightersAroundThePlayWorkCentre) {
 
 TEST_F(StageServiceTest, CaptureWithNoneGivesAPointAndANinthIsUnlisted) {
   constexpr int32_t c = 0x300000;
-  View().centre_x = c;
+  View().centreX = c;
   View().h[0] = 7;
   StageTask::CaptureScrollParticipants(g(), task_);
   EXPECT_EQ(int32_t(Window().currentHalfWidth), 0);
@@ -340,7 +340,7 @@ TEST_F(StageServiceTest, SnapJumpsToTheTargets) {
   Window().currentCentre = 0;
   View().h[1] = 3;
   StageTask::SnapScrollWindow(g(), task_);
-  EXPECT_EQ(int32_t(View().centre_x), 0x500000);
+  EXPECT_EQ(int32_t(View().centreX), 0x500000);
   EXPECT_EQ(int32_t(Window().currentCentre), 0x500000);
   EXPECT_EQ(int32_t(View().x[0]), 0x400000);
   EXPECT_EQ(int32_t(View().x[1]), 0x600000);
@@ -349,10 +349,10 @@ TEST_F(StageServiceTest, SnapJumpsToTheTargets) {
 
 TEST_F(StageServiceTest, BusyFightersInTheirOrderAndThePlayers) {
   auto& actions = actions_;
-  State().slot_entries[1] = -1;
-  State().slot_entries[2] = -1;
+  State().slotEntries[1] = -1;
+  State().slotEntries[2] = -1;
   EXPECT_EQ(FindFirstBusyFighterSlot0To5(g()), -1);  // no players
-  State().slot_entries[2] = 4;
+  State().slotEntries[2] = 4;
   EXPECT_EQ(FindFirstBusyFighterSlot0To5(g()), 0);
   GuestAddr s0 = At(0, 0), s1 = At(1, 0), s3 = At(3, 0);
   actions[s0] = actions[s1] = actions[s3] = 16;
@@ -364,9 +364,9 @@ TEST_F(StageServiceTest, BusyFightersInTheirOrderAndThePlayers) {
   actions[s3] = 40;
   EXPECT_EQ(FindFirstBusyFighterSlot0To5(g()), 3);
   // Players by character: player 1 first when both chose it.
-  State().slot_entries[1] = 4;
+  State().slotEntries[1] = 4;
   EXPECT_EQ(FindPlayerUsingCharacter(g(), 4), 1u);
-  State().slot_entries[1] = 5;
+  State().slotEntries[1] = 5;
   EXPECT_EQ(FindPlayerUsingCharacter(g(), 4), 2u);
   EXPECT_EQ(FindPlayerUsingCharacter(g(), 6), 0u);
 }
@@ -391,12 +391,12 @@ TEST_F(StageServiceTest, ScreenShakeSoundsAndSteps) {
     StartScreenShake(g(), c.amplitude, c.frames);
     if (!c.sound) {
       EXPECT_EQ(Played().size(), before);
-      EXPECT_EQ(r.end_sound, 0);
+      EXPECT_EQ(r.endSound, 0);
       continue;
     }
     ASSERT_EQ(Played().size(), before + 1);
     EXPECT_EQ(Played().back().id, c.sound);
-    EXPECT_EQ(r.end_sound, 1);
+    EXPECT_EQ(r.endSound, 1);
     EXPECT_EQ(int32_t(r.amplitude), c.amplitude * 32768);
     EXPECT_EQ(int16_t(r.countdown), c.frames);
     EXPECT_EQ(int32_t(r.decay), c.step);

@@ -33,8 +33,8 @@ class StageUpdateTest : public StageRoutineTest {
     Stage::Update(g(), stage_);
     return size_t(std::count(slot_calls_.begin(), slot_calls_.end(), Stage::kSlotRunSteps));
   }
-  void Event(uint8_t n) { GS().stage_event = n; }
-  uint8_t FastForward() { return GS().effects_muted; }
+  void Event(uint8_t n) { GS().stageEvent = n; }
+  uint8_t FastForward() { return GS().effectsMuted; }
   int32_t PromptMode() { return S().skipPrompt.mode; }
 };
 
@@ -53,11 +53,11 @@ TEST_F(StageUpdateTest, FastForwardRuns20PassesThen40FromThe180thFrame) {
 }
 
 TEST_F(StageUpdateTest, WithoutAnEventOrWithABannerOnePassClearsTheByte) {
-  GS().effects_muted = 1;
+  GS().effectsMuted = 1;
   EXPECT_EQ(Frame(), 1u);
   EXPECT_EQ(FastForward(), 0);
   Event(2);
-  GS().effects_muted = 1;
+  GS().effectsMuted = 1;
   StateLatchInit(g(), stage_ + offsetof(Stage, banner.state), 0);  // a choice shows
   EXPECT_EQ(Frame(), 1u);
   EXPECT_EQ(FastForward(), 0);
@@ -168,7 +168,7 @@ TEST_F(StageUpdateTest, TheConnectionIsCheckedInPhases2To5And9To12Only) {
   g().set_u8(kSyncFailedFlag, 1);
   g().set_u32(kConnectionWarningCountdown, 1);
   Frame();
-  EXPECT_EQ(uint32_t(S().scene.base.exit_code), 8u);
+  EXPECT_EQ(uint32_t(S().scene.base.exitCode), 8u);
   EXPECT_EQ(int16_t(S().scene.phase.current), 14);
 }
 

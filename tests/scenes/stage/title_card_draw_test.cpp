@@ -39,7 +39,7 @@ class TitleCardDrawTest : public StageTest {
     image().WideString(kGroupedNumberFormat, u"%d");
     // Fonts 2 and 3 (the card's, by language) are one record of width kWidth.
     GuestAddr font = Alloc(sizeof(FontRecord));
-    g().ref<FontRecord>(font).cell_height = kWidth;
+    g().ref<FontRecord>(font).cellHeight = kWidth;
     image().U32(kFontTable + 4 * 2, font);
     image().U32(kFontTable + 4 * 3, font);
     // Text bank 2, id map 2: id k names "name<k>", for languages 0 and 3.
@@ -67,7 +67,7 @@ class TitleCardDrawTest : public StageTest {
   StageTitleCard& C() { return g().ref<StageTitleCard>(card_); }
   GuestAddr Text() const { return card_ + offsetof(StageTitleCard, text); }
   void StageNumber(uint8_t type, uint8_t number) {
-    GS().stage_type = type;
+    GS().stageType = type;
     image().U8(kStageDifficultyTable + type, number);
   }
   void Language(uint32_t index) { g().set_u32(kLanguageIndex, index); }
@@ -124,9 +124,9 @@ TEST_F(TitleCardDrawTest, PlacesScalesAndOpacities) {
     EXPECT_EQ(q[7].y, kNameY);
     EXPECT_EQ(q[7].alpha, 0.0625f * 8);  // the name's opacity follows its y scale
     // Each node keeps the scale of its part.
-    const TextNode& name = g().ref<TextNode>(T(Text()).nodes_end - sizeof(TextNode));
-    EXPECT_EQ(name.scale_x, 1.0f);
-    EXPECT_EQ(name.scale_y, 0.5f);
+    const TextNode& name = g().ref<TextNode>(T(Text()).nodesEnd - sizeof(TextNode));
+    EXPECT_EQ(name.scaleX, 1.0f);
+    EXPECT_EQ(name.scaleY, 0.5f);
     EXPECT_EQ(Layer(StageTitleCard::kTextLayer), std::vector<uint32_t>{Text()});
     TextObjectDraw(g(), Text());
     ClearLayers();

@@ -80,7 +80,7 @@ class ArenaTest : public SlotFighterTest {
       image().U32(kMemberNames + 4 * i, Text("none" + std::to_string(i)));
     rex::GuestAddr setup = GetPlayerSetup(g());
     for (int32_t s = 0; s < 12; ++s) PlayerSetup::ClearPad(g(), setup, s);
-    for (uint32_t k = 0; k < kParticipantSlots; ++k) State().slot_entries[k] = -1;
+    for (uint32_t k = 0; k < kParticipantSlots; ++k) State().slotEntries[k] = -1;
   }
   ~ArenaTest() override { xapi::ResetObjects(); }
 
@@ -143,7 +143,7 @@ class ArenaTest : public SlotFighterTest {
     GuestAddr f = NewFighter(team);
     F(f).object.body.kind = kind;
     PlaceInSlot(slot, f);
-    State().slot_entries[slot] = int8_t(kind);
+    State().slotEntries[slot] = int8_t(kind);
     return f;
   }
 
@@ -181,7 +181,7 @@ class ArenaTest : public SlotFighterTest {
     }
     const GuestAddr request = Alloc(sizeof(LoadRequest));
     g().ref<LoadRequest>(request).data = pack;
-    Pack().member_pack = request;
+    Pack().memberPack = request;
   }
   // A kind record named `name` (whose file the pack may lack).
   void KindName(uint8_t kind, const std::string& name) {
@@ -202,7 +202,7 @@ class ArenaTest : public SlotFighterTest {
   // The names of the set's files, in order.
   std::vector<std::string> SetFiles() {
     std::vector<std::string> out;
-    for (GuestAddr e = Pack().files_first; e < Pack().files_last; e += 4) {
+    for (GuestAddr e = Pack().filesFirst; e < Pack().filesLast; e += 4) {
       out.push_back(stl::String::Read(g(), g().u32(e) + offsetof(LoadRequest, name)));
     }
     return out;

@@ -77,7 +77,7 @@ class GamePlaySceneTest : public CoreTest {
     for (uint32_t n = 1; n <= entries; ++n) g().set_u32(pack + 32 * n, EntryOffset(n));
     const GuestAddr request = Alloc(sizeof(LoadRequest));
     g().ref<LoadRequest>(request).data = pack;
-    g().ref<ResourcePackHandle>(GetResourcePack(g())).main_file = request;
+    g().ref<ResourcePackHandle>(GetResourcePack(g())).mainFile = request;
     return pack;
   }
   static constexpr uint32_t EntryOffset(uint32_t n) { return 0x1000 + 0x100 * n; }

@@ -170,10 +170,10 @@ class StageTest : public SessionServices<TextDrawTest> {
   };
   std::vector<Queued> Strings(rex::GuestAddr text) {
     std::vector<Queued> out;
-    for (rex::GuestAddr n = T(text).nodes_begin; n < T(text).nodes_end; n += sizeof(TextNode)) {
+    for (rex::GuestAddr n = T(text).nodesBegin; n < T(text).nodesEnd; n += sizeof(TextNode)) {
       const TextNode& node = g().ref<TextNode>(n);
-      if (node.offset_x != 0.0f || node.offset_y != 0.0f) continue;
-      out.push_back({stl::WString::Read(g(), n + kTextNodeText), node.anchor_x, node.anchor_y,
+      if (node.offsetX != 0.0f || node.offsetY != 0.0f) continue;
+      out.push_back({stl::WString::Read(g(), n + kTextNodeText), node.anchorX, node.anchorY,
                      node.colour[3]});
     }
     return out;

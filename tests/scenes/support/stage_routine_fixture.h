@@ -90,17 +90,17 @@ class StageRoutineTest : public StageTest {
   bool Held(const std::string& name) { return ResourceSet::HasFile(g(), kPack, Str(name)) != 0; }
   std::vector<std::string> HeldFiles() {
     std::vector<std::string> out;
-    for (GuestAddr e = Pack().files_first; e < Pack().files_last; e += 4) {
+    for (GuestAddr e = Pack().filesFirst; e < Pack().filesLast; e += 4) {
       out.push_back(stl::String::Read(g(), g().u32(e) + offsetof(LoadRequest, name)));
     }
     return out;
   }
   // The release flag of a held file (-1 when not held).
   int Flag(const std::string& name) {
-    for (GuestAddr e = Pack().files_first; e < Pack().files_last; e += 4) {
+    for (GuestAddr e = Pack().filesFirst; e < Pack().filesLast; e += 4) {
       GuestAddr r = g().u32(e);
       if (stl::String::Read(g(), r + offsetof(LoadRequest, name)) == name) {
-        return g().ref<LoadRequest>(r).release_on_clear;
+        return g().ref<LoadRequest>(r).releaseOnClear;
       }
     }
     return -1;
@@ -132,7 +132,7 @@ class StageRoutineTest : public StageTest {
       member_pack_ = Alloc(32 * (kPackMembers + 1) + 64 * kPackMembers);
       GuestAddr request = Alloc(sizeof(LoadRequest));
       g().ref<LoadRequest>(request).data = member_pack_;
-      Pack().member_pack = request;
+      Pack().memberPack = request;
     }
     image().U32(kMemberNames + 4 * m, Str(name));
     uint32_t at = 32 * (kPackMembers + 1) + 64 * m;
@@ -163,9 +163,9 @@ class StageRoutineTest : public StageTest {
     GS().words[3] = on ? (uint32_t(GS().words[3]) | 2u) : (uint32_t(GS().words[3]) & ~2u);
   }
   void Choose(int8_t slot0, int8_t player1, int8_t player2) {
-    GS().slot_entries[0] = slot0;
-    GS().slot_entries[1] = player1;
-    GS().slot_entries[2] = player2;
+    GS().slotEntries[0] = slot0;
+    GS().slotEntries[1] = player1;
+    GS().slotEntries[2] = player2;
   }
 
   GuestAddr stage_ = 0, table_ = 0, member_pack_ = 0;

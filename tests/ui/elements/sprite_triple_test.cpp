@@ -45,7 +45,7 @@ TEST_F(SpriteTripleTest, SetUpShownThenHidden) {
     EXPECT_EQ(e->first.y, ui::kLayoutY);
     EXPECT_EQ(e->width, 1.0f);
     EXPECT_EQ(e->header.layer, ui::kUiLayer);
-    EXPECT_EQ(e->header.sort_key, ui::kOrderEdge);
+    EXPECT_EQ(e->header.sortKey, ui::kOrderEdge);
   }
   EXPECT_EQ(s.cursorBar.rectangle.scale.x, 1.0f);
   EXPECT_EQ(s.cursorBar.rectangle.scale.y, 0.0f);
@@ -62,7 +62,7 @@ TEST_F(SpriteTripleTest, SetUpShownThenHidden) {
     EXPECT_EQ(e->width, 0.0f);
     EXPECT_EQ(e->header.colour[3], 0.0f);
     EXPECT_EQ(e->header.layer, ui::kUiLayer);  // layers and keys stay
-    EXPECT_EQ(e->header.sort_key, ui::kOrderEdge);
+    EXPECT_EQ(e->header.sortKey, ui::kOrderEdge);
   }
   EXPECT_EQ(s.cursorColourA.r, 1.0f);
   EXPECT_EQ(s.cursorColourA.a, 1.0f);
@@ -109,7 +109,7 @@ TEST_F(SpriteTripleTest, LayerAndOrderKeyGoToAllThreeQuads) {
   for (const QuadSpriteHeader* h :
        {&T(t).cursorBar.header, &T(t).cursorEdgeA.header, &T(t).cursorEdgeB.header}) {
     EXPECT_EQ(h->layer, 5u);
-    EXPECT_EQ(h->sort_key, -17);
+    EXPECT_EQ(h->sortKey, -17);
   }
 }
 

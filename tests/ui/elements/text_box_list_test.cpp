@@ -44,7 +44,7 @@ class TextBoxListTest : public ElementTest {
   float Scale(const UiTextBox& b) { return b.panelQuad.rectangle.scale.x; }
   uint32_t QueuedTexts(GuestAddr l, int i) {
     const TextObject& t = B(l, i).label;
-    return (t.nodes_end - t.nodes_begin) / uint32_t(sizeof(TextNode));
+    return (t.nodesEnd - t.nodesBegin) / uint32_t(sizeof(TextNode));
   }
   float SinA(float t) {
     return float(crt::Sin(g(), double(rex::ppc::MulS(ui::kTransitionAngle, t))));
@@ -110,11 +110,11 @@ TEST_F(TextBoxListTest, AnOpeningTakesThirteenFramesAndShowsTheTextOnlyOnceOpen)
   EXPECT_EQ(b.frameQuad.rectangle.scale.y, 1.0f);
   rex::CallVirtual<void>(g(), l, UiTextBoxList::kSlotDraw);
   ASSERT_GT(QueuedTexts(l, 0), 0u);  // the text (after its shadow copy, when it has one)
-  const TextNode& node = g().ref<TextNode>(b.label.nodes_end - uint32_t(sizeof(TextNode)));
-  EXPECT_EQ(stl::WString::Read(g(), b.label.nodes_end - uint32_t(sizeof(TextNode)) + kTextNodeText),
+  const TextNode& node = g().ref<TextNode>(b.label.nodesEnd - uint32_t(sizeof(TextNode)));
+  EXPECT_EQ(stl::WString::Read(g(), b.label.nodesEnd - uint32_t(sizeof(TextNode)) + kTextNodeText),
             u"A");
   EXPECT_EQ(node.flags, kTextAlignCentre | kTextCentreVertically);
-  EXPECT_EQ(node.anchor_x, b.position.x);
+  EXPECT_EQ(node.anchorX, b.position.x);
 }
 
 TEST_F(TextBoxListTest, ReopeningStartsFromThePresetScale) {
@@ -236,9 +236,9 @@ TEST_F(TextBoxListTest, TheLayerGoesToAllThirtyDrawablesAndTheOrderKeysStay) {
     EXPECT_EQ(b.label.layer, 7u) << i;
     EXPECT_EQ(b.panelQuad.header.layer, 7u) << i;
     EXPECT_EQ(b.frameQuad.header.layer, 7u) << i;
-    EXPECT_EQ(b.label.sort_key, ui::kOrderText) << i;
-    EXPECT_EQ(b.panelQuad.header.sort_key, ui::kOrderPanel) << i;
-    EXPECT_EQ(b.frameQuad.header.sort_key, ui::kOrderFrame) << i;
+    EXPECT_EQ(b.label.sortKey, ui::kOrderText) << i;
+    EXPECT_EQ(b.panelQuad.header.sortKey, ui::kOrderPanel) << i;
+    EXPECT_EQ(b.frameQuad.header.sortKey, ui::kOrderFrame) << i;
   }
 }
 

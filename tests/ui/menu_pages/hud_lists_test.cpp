@@ -48,7 +48,7 @@ TEST_F(HudListsTest, TheTopMenuFollowsTheGameModeAndGreysEntriesWhileTheSessionP
   };
   for (const Case& c : cases) {
     for (int32_t state : {3, 6}) {
-      State().game_mode = c.mode;
+      State().gameMode = c.mode;
       SessionState(state);
       GuestAddr menu = NewMenu();
       BuildHudTopMenuList(g(), menu);
@@ -101,7 +101,7 @@ TEST_F(HudListsTest, TwoChoiceAndNoticeListsKeepBAndBackAndAddStart) {
                         {&BuildHudNoticeChoiceListB, 3, 2},
                         {&BuildHudNoticeChoiceListB, 0, 2}};
   for (const Case& c : cases) {
-    State().game_mode = c.mode;
+    State().gameMode = c.mode;
     GuestAddr page = NewMenu();
     c.build(g(), page);
     EXPECT_EQ(Rows(page),

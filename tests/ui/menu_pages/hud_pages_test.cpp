@@ -87,16 +87,16 @@ TEST_F(HudPagesTest, ControlRowHandsTheSlotOneFighterToTheComputerAndBack) {
   for (const Case& c : {Case{0, 19}, Case{24, 19}, Case{5, 16}}) {
     GuestAddr f = PlaceFighter(1, c.kind);
     KindRecord(f).controller_word = 0x0701;  // kind 1, parameter 7
-    S().stance_option = 2;
+    S().stanceOption = 2;
     Input(option_, 0, kRight);
-    ASSERT_EQ(S().stance_option, 3);
+    ASSERT_EQ(S().stanceOption, 3);
     GuestAddr controller = Controller(f);
     ASSERT_NE(controller, 0u) << +c.kind;
     EXPECT_EQ(g().ref<FighterController>(controller).parameter, c.parameter) << +c.kind;
     Input(option_, 0, kRight);
     EXPECT_EQ(Controller(f), controller) << "a press that changes nothing keeps it";
     Input(option_, 0, kLeft);
-    EXPECT_EQ(S().stance_option, 2);
+    EXPECT_EQ(S().stanceOption, 2);
     EXPECT_EQ(Controller(f), 0u) << "3 to 2 asks for kind 49: without a scene to make it, none";
   }
 }
@@ -131,13 +131,13 @@ TEST_F(HudPagesTest, StatRowsTakeTheKindsBaseRaisedForKindSeven) {
 }
 
 TEST_F(HudPagesTest, WithoutTheFighterOrOutsideTheRowsNothingHappens) {
-  S().cost_option_slot0 = 1;
-  S().stance_option = 1;
+  S().costOptionSlot0 = 1;
+  S().stanceOption = 1;
   ClearSounds();
   Input(status_, 0, kRight);
   Input(option_, 0, kRight);
-  EXPECT_EQ(S().cost_option_slot0, 1);
-  EXPECT_EQ(S().stance_option, 1);
+  EXPECT_EQ(S().costOptionSlot0, 1);
+  EXPECT_EQ(S().stanceOption, 1);
   PlaceFighter(0, 2);
   Input(status_, 8, kRight);
   Input(status_, -1, kRight);
@@ -167,12 +167,12 @@ TEST_F(HudPagesTest, ValueColumnsShowTheChoiceTextsTheLevelAndTheStatPairs) {
     ClearQueue(object);
     return out;
   };
-  S().cost_option_slot0 = 1;
+  S().costOptionSlot0 = 1;
   HudStatusPage::DrawEntryValue(g(), status_, row, colour, 0);
   std::vector<std::u16string> drawn = texts(primary);
   ASSERT_EQ(drawn.size(), 3u) << "the text and both markers";
   EXPECT_EQ(drawn[0], Named(0, 25, 1));
-  S().cost_option_slot0 = 7;  // outside the map: an empty text, the left marker only
+  S().costOptionSlot0 = 7;  // outside the map: an empty text, the left marker only
   HudStatusPage::DrawEntryValue(g(), status_, row, colour, 0);
   drawn = texts(primary);
   ASSERT_EQ(drawn.size(), 2u);

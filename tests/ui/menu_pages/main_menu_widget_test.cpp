@@ -80,19 +80,19 @@ TEST_F(MainMenuTest, TheDisplayModeStepsBetweenOneAndTwo) {
                         {1, kLeft | kRight, 2}, {1, kA, 1},          {9, kRight, 2}};
   W(menu_).selectedIndex = 6;
   for (const Case& c : cases) {
-    SettingsView(g()).display_mode = c.before;
+    SettingsView(g()).displayMode = c.before;
     ClearSounds();
     Press(menu_, c.pressed);
     rex::CallVirtual<void>(g(), menu_, Widget::kSlotHandleOtherInput);
-    EXPECT_EQ(SettingsView(g()).display_mode, c.after) << +c.before << " " << c.pressed;
+    EXPECT_EQ(SettingsView(g()).displayMode, c.after) << +c.before << " " << c.pressed;
     EXPECT_EQ(Sounds(), c.after != c.before ? std::vector<uint32_t>{0} : std::vector<uint32_t>{})
         << +c.before << " " << c.pressed;
   }
   W(menu_).selectedIndex = 5;
-  SettingsView(g()).display_mode = 1;
+  SettingsView(g()).displayMode = 1;
   Press(menu_, kRight);
   MainMenuWidget::HandleValueInput(g(), menu_);
-  EXPECT_EQ(SettingsView(g()).display_mode, 1) << "only on entry 6";
+  EXPECT_EQ(SettingsView(g()).displayMode, 1) << "only on entry 6";
 }
 
 TEST_F(MainMenuTest, TheSettingRefusesConfirmAndTheQueriesNameOnePositionEach) {
@@ -133,7 +133,7 @@ TEST_F(MainMenuTest, TheSettingsValueColumnShowsTheModeName) {
   const Case cases[] = {
       {1, Named(0, 12, 1), 2}, {2, Named(0, 12, 2), 2}, {0, Named(0, 12, 0), 2}, {5, u"", 2}};
   for (const Case& c : cases) {
-    SettingsView(g()).display_mode = c.mode;
+    SettingsView(g()).displayMode = c.mode;
     MainMenuWidget::DrawEntryValue(g(), menu_, row, colour, 6);
     std::vector<Queued> q = QueuedOn(text);
     ClearQueue(text);

@@ -38,7 +38,7 @@ class MenuPagesTest : public SessionServices<MenuTest> {
     InstallVoiceBank();
     image().F32(addr::kHalf, 0.5f);
     GuestAddr font = Alloc(sizeof(FontRecord));
-    g().ref<FontRecord>(font).line_spacing = kLineHeight;
+    g().ref<FontRecord>(font).lineSpacing = kLineHeight;
     image().U32(kFontTable, font);
     fighter_table_ = Alloc(4 * 256);
     GuestAddr nothing = NextFakeAddress();

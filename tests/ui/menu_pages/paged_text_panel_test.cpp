@@ -75,8 +75,8 @@ TEST_F(PagedTextPanelTest, WidthByLanguageAndEntry) {
 TEST_F(PagedTextPanelTest, SetUpTakesThePlayersKindAndStartsAtRestOnPageZero) {
   PlantCommands(4, {3, 1});
   PlantCommands(9, {2});
-  State().slot_entries[0] = 9;
-  State().slot_entries[1] = 4;
+  State().slotEntries[0] = 9;
+  State().slotEntries[1] = 4;
   struct Case {
     uint8_t mode;
     int32_t entry;
@@ -85,10 +85,10 @@ TEST_F(PagedTextPanelTest, SetUpTakesThePlayersKindAndStartsAtRestOnPageZero) {
   // In game mode 0 the players occupy the slots from 1 up.
   const Case cases[] = {{0, 4, Height(3)}, {1, 9, Height(2)}, {2, 9, Height(2)}};
   for (const Case& c : cases) {
-    State().game_mode = c.mode;
+    State().gameMode = c.mode;
     P().page = 5;
     P().resizing = 1;
-    W(panel_).input.member_index = 3;
+    W(panel_).input.memberIndex = 3;
     PagedTextPanel::SetUp(g(), panel_);
     EXPECT_EQ(P().entry, c.entry) << +c.mode;
     EXPECT_EQ(P().page, 0);
@@ -98,7 +98,7 @@ TEST_F(PagedTextPanelTest, SetUpTakesThePlayersKindAndStartsAtRestOnPageZero) {
     EXPECT_EQ(P().startSize.y, c.height);
     EXPECT_EQ(P().targetSize.y, c.height);
     EXPECT_EQ(P().targetSize.x, kPanelWidths[0]);
-    EXPECT_EQ(W(panel_).input.member_index, 0);
+    EXPECT_EQ(W(panel_).input.memberIndex, 0);
     EXPECT_EQ(W(panel_).acceptMask, 0u);
     EXPECT_EQ(W(panel_).altBackMask, kStart);
   }
@@ -108,9 +108,9 @@ TEST_F(PagedTextPanelTest, SetUpTakesThePlayersKindAndStartsAtRestOnPageZero) {
 
 TEST_F(PagedTextPanelTest, ASlotWithoutAKindInTheTablesHasNoCommands) {
   PlantCommands(4, {3, 3});
-  State().game_mode = 1;
+  State().gameMode = 1;
   for (int8_t kind : {int8_t(-1), int8_t(58), int8_t(100)}) {
-    State().slot_entries[0] = kind;
+    State().slotEntries[0] = kind;
     PagedTextPanel::SetUp(g(), panel_);
     EXPECT_EQ(W(panel_).panelQuad.rectangle.size.y, kH0 + kLineHeight) << +kind;
     Press(panel_, kRB);
@@ -121,7 +121,7 @@ TEST_F(PagedTextPanelTest, ASlotWithoutAKindInTheTablesHasNoCommands) {
   }
   // A pad that no player holds reads as player 0.
   g().ref<PlayerSetup>(GetPlayerSetup(g())).pads[0] = -1;
-  State().slot_entries[0] = 4;
+  State().slotEntries[0] = 4;
   PagedTextPanel::SetUp(g(), panel_);
   EXPECT_EQ(P().entry, 4);
 }

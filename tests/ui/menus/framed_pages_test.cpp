@@ -86,8 +86,8 @@ class FramedPagesTest : public MenuTest {
     W(menu).vtable = table;
     Widget& w = W(menu);
     w.primaryText.shadow = 0;
-    w.primaryText.scale_x = 1.0f;
-    w.primaryText.scale_y = 1.0f;
+    w.primaryText.scaleX = 1.0f;
+    w.primaryText.scaleY = 1.0f;
     lh_ = FontGetLineHeight(g(), Text(menu));
     return menu;
   }

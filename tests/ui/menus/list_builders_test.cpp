@@ -110,7 +110,7 @@ TEST_F(ListBuildersTest, Map6RowsSpacersColoursWidthsAndMasks) {
   ASSERT_EQ(items.size(), 13u);
   EXPECT_EQ(Ids(panel), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 12}));
   const std::u16string help = Named(1, 4, 0) + u"(|)" + Named(1, 6, 0);
-  float line = LineHeight(panel) * W(panel).primaryText.scale_x;
+  float line = LineHeight(panel) * W(panel).primaryText.scaleX;
   float switches = std::max(WidthOf(panel, Named(0, 33, 0)), WidthOf(panel, Named(0, 33, 1)));
   ASSERT_GT(line, 0.0f);
   ASSERT_NE(line, switches);
@@ -152,7 +152,7 @@ TEST_F(ListBuildersTest, Map7IsTheThirteenRowTwinAndTheWidestWidthSurvivesASmall
   float first = M(panel).valueColumnWidth;
   EXPECT_GT(first, 0.0f);
   // Smaller texts the second time: the widest width stays.
-  W(panel).primaryText.scale_x = W(panel).primaryText.scale_x * 0.5f;
+  W(panel).primaryText.scaleX = W(panel).primaryText.scaleX * 0.5f;
   MenuWidget::ClearItems(g(), panel);
   BuildOptionListMap7(g(), panel);
   EXPECT_LT(g().ref<OptionListMap7Panel>(panel).rowWidths[1], first);
@@ -242,7 +242,7 @@ TEST_F(ListBuildersTest, StatusTableRowsGapsBoxAndSides) {
     EXPECT_FLOAT_EQ(items[0].g, 0.8f);
     EXPECT_FLOAT_EQ(items[0].b, 0.6f);
     float line = LineHeight(table);
-    float scaled = line * W(table).primaryText.scale_x;
+    float scaled = line * W(table).primaryText.scaleX;
     float widest_row = 0.0f;
     for (uint32_t r = 0; r < 13; ++r) {
       EXPECT_EQ(items[r].kind, kTextItemPlain) << r;
@@ -259,7 +259,7 @@ TEST_F(ListBuildersTest, StatusTableRowsGapsBoxAndSides) {
     EXPECT_EQ(M(table).selectableCount, 9) << "the table is never listed";
     EXPECT_TRUE(Ids(table).empty());
     // Thirteen rows and a gap before rows 1, 2, 4, 10 and 11.
-    float advance = line * W(table).primaryText.scale_y + 4.0f;
+    float advance = line * W(table).primaryText.scaleY + 4.0f;
     float height = 13 * advance + 5 * (advance * kPanelAlphaValue);
     EXPECT_NEAR(W(table).height, height + 10.0f, 1e-3);
     EXPECT_NEAR(M(table).rowOffset, (height - advance) * 0.5f, 1e-3);
@@ -269,7 +269,7 @@ TEST_F(ListBuildersTest, StatusTableRowsGapsBoxAndSides) {
     EXPECT_EQ(W(table).acceptMask, 0u);
     EXPECT_EQ(W(table).backMask, 0u);
     EXPECT_EQ(W(table).altBackMask, 0u);
-    EXPECT_EQ(W(table).input.member_index, 0);
+    EXPECT_EQ(W(table).input.memberIndex, 0);
     EXPECT_EQ(W(table).position.x, side == 0 ? 100.0f : 900.0f) << side;
     EXPECT_EQ(W(table).position.y, 50.0f);
   }

@@ -174,8 +174,8 @@ TEST_F(MenuFamilyTest, TeardownReleasesTheDisplaysThenThePicturesLastFirst) {
   }
   for (uint32_t i = 0; i < 8; ++i) {
     GuestAddr sprite = menu + offsetof(DecoratedMenuWidget, sprites) + i * sizeof(StatefulSprite);
-    plant(sprite + offsetof(SpriteObjectA, alt_palette), 0x100 + 16 * i);  // released first
-    plant(sprite + offsetof(SpriteObjectA, tint_palette), 0x101 + 16 * i);  // and last
+    plant(sprite + offsetof(SpriteObjectA, altPalette), 0x100 + 16 * i);  // released first
+    plant(sprite + offsetof(SpriteObjectA, tintPalette), 0x101 + 16 * i);  // and last
   }
   const auto& list = g().ref<stl::Vector>(gfx::kDeferredReleaseList);
   const uint32_t before = list.last - list.first;

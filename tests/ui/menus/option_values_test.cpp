@@ -93,15 +93,15 @@ TEST_F(OptionValuesTest, GameOptionsReadTheSettings) {
     GameOptionsMenu::DrawItemValue(g(), menu, row_, colour_, position);
     return Texts(menu);
   };
-  S().option_switch_a = 0;
+  S().optionSwitchA = 0;
   EXPECT_EQ(draw(0), (Texts_{Named(0, 33, 0), u">"}));
-  S().option_switch_b = 7;  // a damaged save
+  S().optionSwitchB = 7;  // a damaged save
   EXPECT_EQ(draw(1), (Texts_{u"", u"<"}));
-  S().scale_option = 2;
+  S().scaleOption = 2;
   EXPECT_EQ(draw(2), (Texts_{Named(0, 11, 2), u"<"})) << "only the left marker";
-  S().scale_option = 5;
+  S().scaleOption = 5;
   EXPECT_EQ(draw(2), (Texts_{u"", u"<"})) << "outside 0 to 2: no text";
-  S().picture_option = 0;
+  S().pictureOption = 0;
   EXPECT_EQ(draw(3), (Texts_{u"1", u">"}));
   EXPECT_TRUE(draw(4).empty());
 }

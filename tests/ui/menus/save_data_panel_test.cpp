@@ -189,7 +189,7 @@ TEST_F(SaveDataPanelTest, CancelledSelectorAndFirstButtonGoOnWithoutADevice) {
 }
 
 TEST_F(SaveDataPanelTest, LoadModeAppliesASoundSave) {
-  SettingsView(g()).profile_source = int8_t(kMarkedSource);
+  SettingsView(g()).profileSource = int8_t(kMarkedSource);
   Open(1);
   RunTo(S::kRead);
   EXPECT_EQ(Request(), kRequestContentLoad);
@@ -198,7 +198,7 @@ TEST_F(SaveDataPanelTest, LoadModeAppliesASoundSave) {
   Complete(0);
   EXPECT_EQ(Frame(), 0u);
   EXPECT_EQ(State(), S::kFinish);
-  EXPECT_NE(uint8_t(SettingsView(g()).profile_source), kMarkedSource);  // the save's records
+  EXPECT_NE(uint8_t(SettingsView(g()).profileSource), kMarkedSource);  // the save's records
   EXPECT_TRUE(host.shown.empty());
   EXPECT_EQ(Request(), kRequestNone);
 }
@@ -233,7 +233,7 @@ TEST_F(SaveDataPanelTest, OverwriteQuestionWritesWithForceOrChoosesAgain) {
 TEST_F(SaveDataPanelTest, NotFoundWritesTheRecordsInCheckModeAndDefaultsInLoadMode) {
   for (uint8_t load_mode : {0, 1}) {
     SCOPED_TRACE(load_mode);
-    SettingsView(g()).profile_source = int8_t(kMarkedSource);
+    SettingsView(g()).profileSource = int8_t(kMarkedSource);
     Open(load_mode);
     RunTo(S::kRead);
     Complete(kNotFound);
@@ -241,7 +241,7 @@ TEST_F(SaveDataPanelTest, NotFoundWritesTheRecordsInCheckModeAndDefaultsInLoadMo
     EXPECT_EQ(State(), S::kWrite);
     EXPECT_EQ(Request(), kRequestContentSave);
     EXPECT_EQ(g().ref<SubStateMenuPanel>(panel).loadMode, load_mode);
-    bool kept = uint8_t(SettingsView(g()).profile_source) == kMarkedSource;
+    bool kept = uint8_t(SettingsView(g()).profileSource) == kMarkedSource;
     EXPECT_EQ(kept, load_mode == 0);
     Complete(0);
     Frame();

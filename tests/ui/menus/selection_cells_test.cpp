@@ -77,7 +77,7 @@ class SelectionCellsTest : public MenuTest {
         EXPECT_EQ(s.sprite.scale.x, 1.0f) << cell;
         EXPECT_EQ(s.sprite.scale.y, 1.0f) << cell;
         EXPECT_EQ(s.sprite.base.layer, 11u) << cell;
-        EXPECT_EQ(s.sprite.base.sort_key, -8) << cell;
+        EXPECT_EQ(s.sprite.base.sortKey, -8) << cell;
         EXPECT_EQ(s.stepIndex, 0u) << cell;
         EXPECT_EQ(s.phase, e.parameter) << cell;
         ASSERT_EQ((s.steps.last - s.steps.first) / 8u, e.count) << cell;
@@ -192,7 +192,7 @@ TEST_F(SelectionCellsTest, DecoratedRowsStartTheirSwingAndEffects) {
     EXPECT_EQ(d.scale.x, 0.375f);
     EXPECT_EQ(d.scale.y, 0.375f);
     EXPECT_EQ(d.base.layer, 11u);
-    EXPECT_EQ(d.base.sort_key, -8);
+    EXPECT_EQ(d.base.sortKey, -8);
   }
 
   W(menu).selectedIndex = 5;
@@ -202,7 +202,7 @@ TEST_F(SelectionCellsTest, DecoratedRowsStartTheirSwingAndEffects) {
        {offsetof(DecoratedMenuWidget, timedEffectA), offsetof(DecoratedMenuWidget, timedEffectB)}) {
     const auto& d = g().ref<DisplayObject>(menu + uint32_t(member));
     EXPECT_EQ(d.position.y, Named(0x82018a58) - 5.0f);
-    EXPECT_EQ(d.base.sort_key, -8);
+    EXPECT_EQ(d.base.sortKey, -8);
   }
   Check<DecoratedMenuWidget>(menu, cells, 6, 8, &DecoratedMenuWidget::SetUpCellsForSelection);
 }

@@ -61,7 +61,7 @@ class StatusTableTest : public MenuTest {
     return stl::WString::Read(g(), M(panel_).items.first + uint32_t(offsetof(TextItem, text)));
   }
   SlotRecord& Saved() { return ProgressDataView(g()).tail.records[1]; }
-  void SetSavedKind(int8_t kind) { ProgressDataView(g()).tail.slot_entries[1] = uint8_t(kind); }
+  void SetSavedKind(int8_t kind) { ProgressDataView(g()).tail.slotEntries[1] = uint8_t(kind); }
 
   GuestAddr panel_ = 0;
 };
@@ -69,16 +69,16 @@ class StatusTableTest : public MenuTest {
 TEST_F(StatusTableTest, SavedRecordsShowFullGaugesAndTheLevelsNeed) {
   SetSavedKind(3);
   SlotRecord& r = Saved();
-  r.gauge_a = 10;
-  r.gauge_a_max = 50;
-  r.gauge_b = 1;
-  r.gauge_b_max = 20;
+  r.gaugeA = 10;
+  r.gaugeAMax = 50;
+  r.gaugeB = 1;
+  r.gaugeBMax = 20;
   r.level = 199;
   r.experience = 600000u;
   r.counter = uint16_t(-3);
   r.stats[0] = 5;
-  r.bonus_b[0] = 2;
-  r.bonus_a[0] = 4;
+  r.bonusB[0] = 2;
+  r.bonusA[0] = 4;
   SlotImagePanel::Draw(g(), panel_);
   auto v = Values();
   ASSERT_EQ(v.size(), 12u);
@@ -90,7 +90,7 @@ TEST_F(StatusTableTest, SavedRecordsShowFullGaugesAndTheLevelsNeed) {
   EXPECT_EQ(v[9], u"-3");
   EXPECT_EQ(v[10], u"600000");
   EXPECT_EQ(v[11], u"33616");
-  EXPECT_EQ(r.gauge_a, 10) << "the saved record is only read";
+  EXPECT_EQ(r.gaugeA, 10) << "the saved record is only read";
 
   r.level = 200;
   r.counter = 0;
@@ -112,7 +112,7 @@ TEST_F(StatusTableTest, SavedRecordsShowFullGaugesAndTheLevelsNeed) {
 TEST_F(StatusTableTest, LiveFightersOfKindSevenShowKindTwosNameAndTheDefaultExtras) {
   auto& p = g().ref<SlotImagePanel>(panel_);
   p.useLiveFighter = 1;
-  GameStateView(g()).slot_entries[1] = 7;
+  GameStateView(g()).slotEntries[1] = 7;
   SlotImagePanel::Draw(g(), panel_);
   EXPECT_TRUE(Values().empty()) << "no fighter behind the handle";
 
@@ -140,7 +140,7 @@ TEST_F(StatusTableTest, LiveFightersOfKindSevenShowKindTwosNameAndTheDefaultExtr
     std::string total = std::to_string(10 + i + extras[i]) + "+0";
     EXPECT_EQ(v[size_t(3 + i)], std::u16string(total.begin(), total.end())) << "stat " << i;
   }
-  GameStateView(g()).slot_entries[1] = -1;
+  GameStateView(g()).slotEntries[1] = -1;
   SlotImagePanel::Draw(g(), panel_);
   EXPECT_TRUE(Values().empty()) << "an empty slot draws nothing";
 }

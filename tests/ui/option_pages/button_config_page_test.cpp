@@ -31,9 +31,9 @@ class ButtonConfigPageTest : public OptionPagesTest {
     for (uint32_t c = 0; c < 10; ++c) g().set_u32(kBindingWords + 4 * c, 100 + c);
     ControllerConfig& saved = Saved();
     saved.pad = kPad;
-    saved.output_flag = 0;
-    std::copy(kDefaultChoicesA.begin(), kDefaultChoicesA.end(), saved.choices_a);
-    std::copy(kDefaultChoicesB.begin(), kDefaultChoicesB.end(), saved.choices_b);
+    saved.outputFlag = 0;
+    std::copy(kDefaultChoicesA.begin(), kDefaultChoicesA.end(), saved.choicesA);
+    std::copy(kDefaultChoicesB.begin(), kDefaultChoicesB.end(), saved.choicesB);
     SetConnected(true);
     a_ = NewPage<kButtonConfigPageA>();
     b_ = NewPage<kButtonConfigPageB>();
@@ -42,7 +42,7 @@ class ButtonConfigPageTest : public OptionPagesTest {
   template <const ButtonConfigVariant& V>
   GuestAddr NewPage() {
     GuestAddr page = NewObject(sizeof(Page::View<V>), Page::kSlots<V>);
-    W(page).input.member_index = int8_t(kPad);
+    W(page).input.memberIndex = int8_t(kPad);
     auto& p = g().ref<Page::View<V>>(page);
     p.assigning = 0;
     Page::Reload<V>(g(), page);
@@ -102,11 +102,11 @@ TEST_F(ButtonConfigPageTest, AnAssignmentRun) {
 
   // B for action 0 (X) while action 3 has B: the two swap. Back is not polled.
   const std::array<uint8_t, 8> before = {2, 3, 5, 1, 7, 4, 6, 0};
-  std::copy(before.begin(), before.end(), A().workRecord.choices_a);
+  std::copy(before.begin(), before.end(), A().workRecord.choicesA);
   ClearSounds();
   EXPECT_EQ(FrameA(kB), 1u);
-  EXPECT_EQ(A().workRecord.choices_a[0], 1);
-  EXPECT_EQ(A().workRecord.choices_a[3], 2);
+  EXPECT_EQ(A().workRecord.choicesA[0], 1);
+  EXPECT_EQ(A().workRecord.choicesA[3], 2);
   EXPECT_EQ(W(a_).selectedIndex, 2);
   EXPECT_EQ(W(a_).state.pending, W(a_).state.current);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{69}));
@@ -114,8 +114,8 @@ TEST_F(ButtonConfigPageTest, AnAssignmentRun) {
   // A and B together assign A (the lowest index); a direction or START assigns nothing and the
   // bar only grows.
   EXPECT_EQ(FrameA(kA | kB), 1u);
-  EXPECT_EQ(A().workRecord.choices_a[1], 0);
-  EXPECT_EQ(A().workRecord.choices_a[7], 3);
+  EXPECT_EQ(A().workRecord.choicesA[1], 0);
+  EXPECT_EQ(A().workRecord.choicesA[7], 3);
   for (uint32_t pressed : {kDown, kRight, kStart}) {
     W(a_).cursorBar.rectangle.scale.y = 0.5f;
     ClearSounds();
@@ -131,9 +131,9 @@ TEST_F(ButtonConfigPageTest, AnAssignmentRun) {
 
   // Nothing reaches the settings until the run passes the last binding row, which commits all
   // 20 bytes and applies scheme A (the rule option is off).
-  EXPECT_EQ(Saved().choices_a[0], 2);
+  EXPECT_EQ(Saved().choicesA[0], 2);
   W(a_).selectedIndex = 8;
-  A().workRecord.output_flag = 1;
+  A().workRecord.outputFlag = 1;
   EXPECT_EQ(FrameA(0x80000), 1u);  // the right trigger, index 7, for action 7
   EXPECT_EQ(A().assigning, 0);
   EXPECT_EQ(W(a_).selectedIndex, 9);
@@ -144,10 +144,10 @@ TEST_F(ButtonConfigPageTest, AnAssignmentRun) {
   // Reload in the middle of a run starts again from the saved record on the start row.
   A().assigning = 1;
   W(a_).selectedIndex = 4;
-  A().workRecord.choices_a[0] = 9;
+  A().workRecord.choicesA[0] = 9;
   W(a_).cursorBar.rectangle.scale.y = 0.0f;
   Page::Reload<kButtonConfigPageA>(g(), a_);
-  EXPECT_EQ(A().workRecord.choices_a[0], 1);
+  EXPECT_EQ(A().workRecord.choicesA[0], 1);
   EXPECT_EQ(W(a_).selectedIndex, 0);
   EXPECT_EQ(A().assigning, 0);
   EXPECT_EQ(BarScale(a_), 1.0f);
@@ -169,9 +169,9 @@ TEST_F(ButtonConfigPageTest, DefaultsChangeOnlyThePagesScheme) {
     GuestAddr page = c.b_page ? b_ : a_;
     ControllerConfig& work =
         c.b_page ? B().workRecord : A().workRecord;
-    std::fill(std::begin(work.choices_a), std::end(work.choices_a), uint8_t(9));
-    std::fill(std::begin(work.choices_b), std::end(work.choices_b), uint8_t(9));
-    work.output_flag = 1;
+    std::fill(std::begin(work.choicesA), std::end(work.choicesA), uint8_t(9));
+    std::fill(std::begin(work.choicesB), std::end(work.choicesB), uint8_t(9));
+    work.outputFlag = 1;
     W(page).selectedIndex = c.b_page ? 12 : 10;
     ClearSounds();
     uint32_t r = c.b_page ? Frame<kButtonConfigPageB>(page, kA) : FrameA(kA);
@@ -179,9 +179,9 @@ TEST_F(ButtonConfigPageTest, DefaultsChangeOnlyThePagesScheme) {
     EXPECT_EQ(Sounds(), (std::vector<uint32_t>{69}));
     const auto& defaults_a = kDefaultChoicesA;
     const auto& defaults_b = kDefaultChoicesB;
-    EXPECT_EQ(work.choices_a[0], c.b_page ? 9 : defaults_a[0]) << c.b_page;
-    EXPECT_EQ(work.choices_b[0], c.b_page ? defaults_b[0] : 9) << c.b_page;
-    EXPECT_EQ(work.output_flag, 1);
+    EXPECT_EQ(work.choicesA[0], c.b_page ? 9 : defaults_a[0]) << c.b_page;
+    EXPECT_EQ(work.choicesB[0], c.b_page ? defaults_b[0] : 9) << c.b_page;
+    EXPECT_EQ(work.outputFlag, 1);
     EXPECT_EQ(0, std::memcmp(&Saved(), &work, sizeof(ControllerConfig)));
     // Scheme A binds word 0, scheme B word 14.
     uint32_t word = c.b_page ? BoundWord(14) : BoundWord(0);
@@ -196,11 +196,11 @@ TEST_F(ButtonConfigPageTest, VibrationRow) {
   // Right switches it on with a feedback pulse, in the working copy and the settings at once.
   FrameA(kRight);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{0}));
-  EXPECT_EQ(A().workRecord.output_flag, 1);
-  EXPECT_EQ(Saved().output_flag, 1);
+  EXPECT_EQ(A().workRecord.outputFlag, 1);
+  EXPECT_EQ(Saved().outputFlag, 1);
   EXPECT_EQ(enabled(), 1);
-  EXPECT_EQ(W(a_).input.vibration_active, 1);
-  EXPECT_EQ(W(a_).input.vibration_timer.count, 20);
+  EXPECT_EQ(W(a_).input.vibrationActive, 1);
+  EXPECT_EQ(W(a_).input.vibrationTimer.count, 20);
   // Right again changes nothing; left and right together count as right.
   ClearSounds();
   FrameA(kRight);
@@ -209,10 +209,10 @@ TEST_F(ButtonConfigPageTest, VibrationRow) {
   // Left switches it off and stops the pulse.
   FrameA(0x40);
   EXPECT_EQ(Sounds(), (std::vector<uint32_t>{0}));
-  EXPECT_EQ(A().workRecord.output_flag, 0);
-  EXPECT_EQ(Saved().output_flag, 0);
+  EXPECT_EQ(A().workRecord.outputFlag, 0);
+  EXPECT_EQ(Saved().outputFlag, 0);
   EXPECT_EQ(enabled(), 0);
-  EXPECT_EQ(W(a_).input.vibration_timer.count, 0);
+  EXPECT_EQ(W(a_).input.vibrationTimer.count, 0);
   // Other rows ignore left and right; down and right together on the start row move the cursor
   // onto the vibration row and switch it on in the same frame, where accept does nothing.
   W(a_).selectedIndex = 10;
@@ -223,7 +223,7 @@ TEST_F(ButtonConfigPageTest, VibrationRow) {
   FrameA(kDown | kRight | kA);
   EXPECT_EQ(W(a_).selectedIndex, 9);
   EXPECT_EQ(A().assigning, 0);
-  EXPECT_EQ(Saved().output_flag, 1);
+  EXPECT_EQ(Saved().outputFlag, 1);
 }
 
 TEST_F(ButtonConfigPageTest, BackAndPadLossCloseWhileBrowsing) {
@@ -241,15 +241,15 @@ TEST_F(ButtonConfigPageTest, BackAndPadLossCloseWhileBrowsing) {
 
 TEST_F(ButtonConfigPageTest, SavedRecordOnlyForTheFourPads) {
   // A page driven by a session member index past the four pads edits its working copy only.
-  W(a_).input.member_index = 6;
+  W(a_).input.memberIndex = 6;
   g().set_u32(kPadStatusWords + 4 * 6, 1);
   ControllerConfig saved_before = Saved();
-  A().workRecord.choices_a[0] = 9;
+  A().workRecord.choicesA[0] = 9;
   W(a_).selectedIndex = 10;
   FrameA(kA);
-  EXPECT_EQ(A().workRecord.choices_a[0], kDefaultChoicesA[0]);
+  EXPECT_EQ(A().workRecord.choicesA[0], kDefaultChoicesA[0]);
   EXPECT_EQ(0, std::memcmp(&Saved(), &saved_before, sizeof(ControllerConfig)));
-  EXPECT_EQ(SettingsView(g()).run_difficulty, 0);
+  EXPECT_EQ(SettingsView(g()).runDifficulty, 0);
 }
 
 TEST_F(ButtonConfigPageTest, ARunMovedOffTheBindingRowsEndsWithoutAssigning) {

@@ -53,8 +53,8 @@ TEST_F(OptionMenusTest, GameOptions) {
       {3, 7, kRight, 4, true},  {3, 7, kLeft, 4, true},  // out of range: brought back in
       {4, 1, kRight, 1, false}, {0, 0, kA, 0, false},
   };
-  uint8_t* bytes[] = {&S().option_switch_a, &S().option_switch_b, &S().scale_option,
-                      reinterpret_cast<uint8_t*>(&S().picture_option)};
+  uint8_t* bytes[] = {&S().optionSwitchA, &S().optionSwitchB, &S().scaleOption,
+                      reinterpret_cast<uint8_t*>(&S().pictureOption)};
   for (const Case& c : cases) {
     uint8_t* byte = bytes[c.row < 4 ? c.row : 0];
     *byte = c.before;
@@ -64,22 +64,22 @@ TEST_F(OptionMenusTest, GameOptions) {
 }
 
 TEST_F(OptionMenusTest, LevelSettings) {
-  S().sound_levels[1] = 0;
+  S().soundLevels[1] = 0;
   EXPECT_TRUE(Input(levels_, 1, kLeft).empty());
   EXPECT_EQ(Input(levels_, 1, kRight), (std::vector<uint32_t>{0}));
-  EXPECT_EQ(S().sound_levels[1], 1);
-  S().sound_levels[2] = 5;
+  EXPECT_EQ(S().soundLevels[1], 1);
+  S().soundLevels[2] = 5;
   EXPECT_TRUE(Input(levels_, 2, kRight).empty());
   EXPECT_EQ(Input(levels_, 2, kLeft | kRight), std::vector<uint32_t>{});
-  S().sound_levels[0] = 9;  // a saved value out of range
+  S().soundLevels[0] = 9;  // a saved value out of range
   EXPECT_EQ(Input(levels_, 0, kLeft), (std::vector<uint32_t>{0}));
-  EXPECT_EQ(S().sound_levels[0], 5);
+  EXPECT_EQ(S().soundLevels[0], 5);
   // The restore row: accept restores all three, even at 5; right does nothing.
   EXPECT_TRUE(Input(levels_, 3, kRight).empty());
-  EXPECT_EQ(S().sound_levels[1], 1);
+  EXPECT_EQ(S().soundLevels[1], 1);
   EXPECT_EQ(Input(levels_, 3, kA), (std::vector<uint32_t>{69}));
-  EXPECT_EQ(S().sound_levels[0], 5);
-  EXPECT_EQ(S().sound_levels[1], 5);
+  EXPECT_EQ(S().soundLevels[0], 5);
+  EXPECT_EQ(S().soundLevels[1], 5);
   EXPECT_EQ(Input(levels_, 3, kA), (std::vector<uint32_t>{69}));
   EXPECT_TRUE(Input(levels_, 4, kLeft).empty());
 }

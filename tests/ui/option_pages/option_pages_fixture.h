@@ -30,7 +30,7 @@ class OptionPagesTest : public SessionServices<ElementTest> {
     image().F32(addr::kHalf, 0.5f);
     image().F32(addr::kFloat82000D9C, kGrowthAddend);
     rex::GuestAddr font = Alloc(sizeof(FontRecord));
-    g().ref<FontRecord>(font).line_spacing = kLineHeight;
+    g().ref<FontRecord>(font).lineSpacing = kLineHeight;
     image().U32(kFontTable, font);
   }
 
@@ -68,9 +68,9 @@ class OptionPagesTest : public SessionServices<ElementTest> {
   std::vector<Queued> Nodes(rex::GuestAddr object) {
     std::vector<Queued> nodes;
     const TextObject& t = g().ref<TextObject>(object);
-    for (rex::GuestAddr n = t.nodes_begin; n < t.nodes_end; n += sizeof(TextNode)) {
+    for (rex::GuestAddr n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
       const TextNode& node = g().ref<TextNode>(n);
-      Queued q{node.anchor_x, node.anchor_y, {}, node.flags, {}};
+      Queued q{node.anchorX, node.anchorY, {}, node.flags, {}};
       for (int i = 0; i < 4; ++i) q.colour[i] = node.colour[i];
       rex::GuestAddr c = stl::WString::Data(g(), n + kTextNodeText);
       for (; g().u16(c) != 0; c += 2) q.text.push_back(char16_t(g().u16(c)));
@@ -80,7 +80,7 @@ class OptionPagesTest : public SessionServices<ElementTest> {
   }
   void ClearNodes(rex::GuestAddr object) {
     auto& t = g().ref<TextObject>(object);
-    t.nodes_end = t.nodes_begin.get();
+    t.nodesEnd = t.nodesBegin.get();
   }
   rex::GuestAddr PrimaryText(rex::GuestAddr w) { return w + offsetof(Widget, primaryText); }
   rex::GuestAddr SecondaryText(rex::GuestAddr w) { return w + offsetof(Widget, secondaryText); }

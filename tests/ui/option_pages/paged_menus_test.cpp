@@ -320,19 +320,19 @@ class SlotImageTest : public OptionPagesTest {
     GuestAddr request = Alloc(sizeof(LoadRequest));
     g().ref<LoadRequest>(request).data = pack_;
     auto& h = g().ref<ResourcePackHandle>(GetResourcePack(g()));
-    h.main_pack = request;
-    h.main_pack_size = size;
+    h.mainPack = request;
+    h.mainPackSize = size;
 
     fighter_ = Alloc(1024);
     g().ref<GameObject>(fighter_).body.kind = 7;
     HandleRelease(g(), GameStateSlotHandle(1), fighter_);
-    GameStateView(g()).slot_entries[1] = 7;
+    GameStateView(g()).slotEntries[1] = 7;
   }
   SlotImagePanel& P() { return g().ref<SlotImagePanel>(panel_); }
   GuestAddr Block(uint32_t n) { return pack_ + 32 * kBlocks + 16 * n; }
   GuestAddr SavedKind(uint32_t slot) {
     return GetProgressData(g()) + offsetof(ProgressData, tail) +
-           offsetof(ProgressTail, slot_entries) + slot;
+           offsetof(ProgressTail, slotEntries) + slot;
   }
   std::vector<GuestAddr> Bind() {
     bound_.clear();
@@ -364,9 +364,9 @@ TEST_F(SlotImageTest, PictureByKind) {
   EXPECT_TRUE(Bind().empty());
   EXPECT_EQ(W(panel_).panelImageEnabled, 0);
   P().useLiveFighter = 1;
-  GameStateView(g()).slot_entries[1] = -1;
+  GameStateView(g()).slotEntries[1] = -1;
   EXPECT_TRUE(Bind().empty());
-  GameStateView(g()).slot_entries[1] = 3;
+  GameStateView(g()).slotEntries[1] = 3;
   HandleRelease(g(), GameStateSlotHandle(1), 0);
   EXPECT_TRUE(Bind().empty());
 }
@@ -380,7 +380,7 @@ TEST_F(SlotImageTest, SlotsPastTheTablesAndNoPack) {
   g().set_u8(SavedKind(0), 3);
   EXPECT_EQ(Bind(), std::vector<GuestAddr>{Block(95)});
   // Without a main pack there is no picture to bind.
-  g().ref<ResourcePackHandle>(GetResourcePack(g())).main_pack = 0;
+  g().ref<ResourcePackHandle>(GetResourcePack(g())).mainPack = 0;
   EXPECT_TRUE(Bind().empty());
   EXPECT_EQ(W(panel_).panelImageEnabled, 0);
 }

@@ -109,13 +109,13 @@ TEST_F(RowValuesTest, PairsOfBaseAndGain) {
   Expect([&] { Pair(10, 10); }, {sep, kRight}, numbers(u"10", u"0"), "at base");
   Expect([&] { Pair(32, 10); }, {sep, kLeft}, numbers(u"10", u"22"), "32 without the flag");
   GameStateView(g()).profile.flags = ProfileRecord::kCollidable;
-  GameStateView(g()).stage_event = 1;  // read directly: an event does not hide the flag
+  GameStateView(g()).stageEvent = 1;  // read directly: an event does not hide the flag
   Expect([&] { Pair(41, 10); }, {sep, kLeft, kRight}, numbers(u"10", u"31"), "41 with the flag");
   Expect([&] { Pair(42, 10); }, {sep, kLeft}, numbers(u"10", u"32"), "42 with the flag");
 }
 
 TEST_F(RowValuesTest, LevelRowsGlyphsAndAnEmptyColumn) {
-  auto& levels = SettingsView(g()).sound_levels;
+  auto& levels = SettingsView(g()).soundLevels;
   levels[0] = 5;
   levels[1] = 0;
   auto row = [&](int32_t r) {

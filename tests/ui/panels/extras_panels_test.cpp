@@ -51,13 +51,13 @@ class ExtrasPanelsTest : public LobbyPanelsTest {
   }
   void ClearProgress() {
     auto& p = ProgressDataView(g());
-    p.kind_bits[0] = 0;
-    p.kind_bits[1] = 0;
-    p.bits_a = 0;
-    p.bits_b = 0;
+    p.kindBits[0] = 0;
+    p.kindBits[1] = 0;
+    p.bitsA = 0;
+    p.bitsB = 0;
   }
   void Unlock(uint32_t word, uint32_t bit) {
-    auto& w = (&ProgressDataView(g()).kind_bits[0])[word + bit / 32];
+    auto& w = (&ProgressDataView(g()).kindBits[0])[word + bit / 32];
     w = w | (1u << (bit % 32));
   }
   PlayerSetup& P() { return g().ref<PlayerSetup>(GetPlayerSetup(g())); }
@@ -104,8 +104,8 @@ TEST_F(ExtrasPanelsTest, SoundTestStepsWrapAndAlwaysSound) {
   };
   for (const Case& c : cases) {
     image().U32(extras::kVoiceCount, c.voices);
-    auto& field = c.row == 1 ? P().sound_test_voice : P().sound_test_track;
-    P().sound_test_track = 7;
+    auto& field = c.row == 1 ? P().soundTestVoice : P().soundTestTrack;
+    P().soundTestTrack = 7;
     field = c.before;
     EXPECT_EQ(Side(&SoundTestPanel::HandleRowInput, m, c.row, c.pressed),
               c.sound ? Played{0} : Played{})
@@ -113,44 +113,44 @@ TEST_F(ExtrasPanelsTest, SoundTestStepsWrapAndAlwaysSound) {
     EXPECT_EQ(field.get(), c.after) << c.row << " " << c.before << " N " << c.voices;
   }
   // Through the table: slot 17.
-  P().sound_test_track = 3;
+  P().soundTestTrack = 3;
   W(m).selectedIndex = 0;
   Press(m, kRight);
   rex::CallVirtual<void>(g(), m, extras::kSlotHandleRowInput);
-  EXPECT_EQ(P().sound_test_track.get(), 4);
+  EXPECT_EQ(P().soundTestTrack.get(), 4);
 }
 
 TEST_F(ExtrasPanelsTest, PickersStepToAvailableValues) {
   GuestAddr fp = NewPanel(sizeof(FighterPickerPanel), kFighterPickerPanelVTable);
   GuestAddr ep = NewPanel(sizeof(EntryPickerPanel), kEntryPickerPanelVTable);
   // Nothing available: every value is tried, the stored one comes back, no sound.
-  P().extras_kind = 10;
+  P().extrasKind = 10;
   EXPECT_EQ(Side(&FighterPickerPanel::HandleRowInput, fp, 0, kRight), Played{});
-  EXPECT_EQ(P().extras_kind, 10);
+  EXPECT_EQ(P().extrasKind, 10);
   EXPECT_EQ(Side(&FighterPickerPanel::HandleRowInput, fp, 0, kLeft), Played{});
-  EXPECT_EQ(P().extras_kind, 10);
+  EXPECT_EQ(P().extrasKind, 10);
   // Only kind 3: one press from either side lands on it.
   Unlock(0, 3);
   EXPECT_EQ(Side(&FighterPickerPanel::HandleRowInput, fp, 0, kRight), Played{0});
-  EXPECT_EQ(P().extras_kind, 3);
-  P().extras_kind = 10;
+  EXPECT_EQ(P().extrasKind, 3);
+  P().extrasKind = 10;
   EXPECT_EQ(Side(&FighterPickerPanel::HandleRowInput, fp, 0, kLeft), Played{0});
-  EXPECT_EQ(P().extras_kind, 3);
+  EXPECT_EQ(P().extrasKind, 3);
   // Kinds 3 and 44: the steps wrap.
   Unlock(0, 44);
   EXPECT_EQ(Side(&FighterPickerPanel::HandleRowInput, fp, 0, kLeft), Played{0});
-  EXPECT_EQ(P().extras_kind, 44);
+  EXPECT_EQ(P().extrasKind, 44);
   EXPECT_EQ(Side(&FighterPickerPanel::HandleRowInput, fp, 0, kRight), Played{0});
-  EXPECT_EQ(P().extras_kind, 3);
+  EXPECT_EQ(P().extrasKind, 3);
   EXPECT_EQ(Side(&FighterPickerPanel::HandleRowInput, fp, 1, kRight), Played{});  // row 0 only
   // Entries are bits of word 2; 30 values.
   Unlock(2, 0);
   Unlock(2, 29);
-  P().extras_entry = 0;
+  P().extrasEntry = 0;
   EXPECT_EQ(Side(&EntryPickerPanel::HandleRowInput, ep, 0, kLeft), Played{0});
-  EXPECT_EQ(P().extras_entry, 29);
+  EXPECT_EQ(P().extrasEntry, 29);
   EXPECT_EQ(Side(&EntryPickerPanel::HandleRowInput, ep, 0, kRight), Played{0});
-  EXPECT_EQ(P().extras_entry, 0);
+  EXPECT_EQ(P().extrasEntry, 0);
 }
 
 TEST_F(ExtrasPanelsTest, PageCounterWrapsAndAnEmptySetStaysAtPageZero) {
@@ -211,18 +211,18 @@ TEST_F(ExtrasPanelsTest, FighterPickerBuildMovesTheChoiceAndShowsMarkersForTwoOr
   GuestAddr m = NewPanel(sizeof(FighterPickerPanel), kFighterPickerPanelVTable);
   auto& p = g().ref<FighterPickerPanel>(m);
   // No kind: count 0, the start width, the choice kept.
-  P().extras_kind = 40;
+  P().extrasKind = 40;
   BuildFighterPickerList(g(), m);
   EXPECT_EQ(p.availableCount.get(), 0u);
   EXPECT_EQ(float(p.valueWidth), g().f32(addr::kCoordLow));
-  EXPECT_EQ(P().extras_kind, 40);
+  EXPECT_EQ(P().extrasKind, 40);
   // One kind (7): the search goes up from 40 and wraps.
   Unlock(0, 7);
   GuestAddr m2 = NewPanel(sizeof(FighterPickerPanel), kFighterPickerPanelVTable);
   BuildFighterPickerList(g(), m2);
   auto& p2 = g().ref<FighterPickerPanel>(m2);
   EXPECT_EQ(p2.availableCount.get(), 1u);
-  EXPECT_EQ(P().extras_kind, 7);
+  EXPECT_EQ(P().extrasKind, 7);
   float lh = GetScaledTextLineHeight(g(), m2);
   EXPECT_EQ(float(p2.valueWidth), rex::ppc::MulAddS(lh, 2.0f, WidthOf(m2, Named(2, 1, 8))));
   EXPECT_GE(float(M(m2).valueColumnWidth), float(p2.valueWidth));
@@ -262,8 +262,8 @@ TEST_F(ExtrasPanelsTest, SoundTestCounterDecideAndDescription) {
   GuestAddr m = NewPanel(sizeof(SoundTestPanel), kSoundTestPanelVTable);
   BuildSoundTestList(g(), m);
   ASSERT_EQ(Items(m).size(), 2u);
-  P().sound_test_track = 4;
-  P().sound_test_voice = 1;
+  P().soundTestTrack = 4;
+  P().soundTestVoice = 1;
   // The counter through slot 27: the value line, current and total.
   EXPECT_EQ(DrawValue(m, 0), (Texts{u"|", u"<", u">", u"5", u"23"}));
   EXPECT_EQ(DrawValue(m, 1), (Texts{u"|", u"<", u">", u"2", u"5"}));

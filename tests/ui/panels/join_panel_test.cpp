@@ -27,7 +27,7 @@ class JoinPanelTest : public LobbyPanelsTest {
       Widget::Construct(g(), p);
       TextObjectConstruct(g(), p + offsetof(JoinPanel, nameText));
       JoinPanel::SetUp(g(), p);
-      W(p).input.member_index = int8_t(pad);
+      W(p).input.memberIndex = int8_t(pad);
       W(p).state.current = kWidgetActive;
       W(p).state.pending = kWidgetActive;
       W(p).inputEnabled = 1;

@@ -54,7 +54,7 @@ class LobbyListsTest : public LobbyPanelsTest {
 };
 
 TEST_F(LobbyListsTest, SettingsListBuildsNineItemsOnSevenPositions) {
-  S().option_223 = 0;
+  S().option223 = 0;
   GuestAddr m = New(sizeof(SettingsList));
   BuildSettingsListItems(g(), m);
   EXPECT_EQ(Kinds(m), (std::vector<int32_t>{1, 3, 1, 1, 1, 1, 3, 1, 1}));
@@ -79,7 +79,7 @@ TEST_F(LobbyListsTest, SettingsListBuildsNineItemsOnSevenPositions) {
 TEST_F(LobbyListsTest, SettingsSteps) {
   SetPad(0, true);
   SetPad(1, true);
-  S().option_223 = 0;
+  S().option223 = 0;
   GuestAddr m = New(sizeof(SettingsList));
   BuildSettingsListItems(g(), m);
   struct Case {
@@ -95,49 +95,49 @@ TEST_F(LobbyListsTest, SettingsSteps) {
       {3, 5, 3, kRight, 5, 3, false},  {3, 5, 3, kLeft, 5, 2, true},   {3, 5, 0, kLeft, 5, 0, false},
   };
   for (const Case& c : cases) {
-    S().total_slots = c.total;
-    S().second_slots = c.second;
+    S().totalSlots = c.total;
+    S().secondSlots = c.second;
     EXPECT_EQ(Side(&SettingsListStep, m, c.position, c.pressed), c.sound ? Played{0} : Played{})
         << c.position << " " << +c.total << " " << +c.second;
-    EXPECT_EQ(S().total_slots, c.total_after) << c.position << " " << +c.total;
-    EXPECT_EQ(S().second_slots, c.second_after) << c.position << " " << +c.total;
+    EXPECT_EQ(S().totalSlots, c.total_after) << c.position << " " << +c.total;
+    EXPECT_EQ(S().secondSlots, c.second_after) << c.position << " " << +c.total;
   }
   // Markers and the number style: at the floor of 221 only the up marker.
-  S().total_slots = 3;
+  S().totalSlots = 3;
   EXPECT_EQ(Draw(&SettingsListDrawLine, m, 2), (Texts{u">", u"3"}));
   // A third player joins while 221 = 7 and 222 = 5.
   SetPad(2, true);
-  S().total_slots = 7;
-  S().second_slots = 5;
+  S().totalSlots = 7;
+  S().secondSlots = 5;
   SettingsListClamp(g(), m);
-  EXPECT_EQ(S().total_slots, 7);
-  EXPECT_EQ(S().second_slots, 4);
-  S().total_slots = 1;
+  EXPECT_EQ(S().totalSlots, 7);
+  EXPECT_EQ(S().secondSlots, 4);
+  S().totalSlots = 1;
   SettingsListClamp(g(), m);
-  EXPECT_EQ(S().total_slots, 4);
-  EXPECT_EQ(S().second_slots, 1);
+  EXPECT_EQ(S().totalSlots, 4);
+  EXPECT_EQ(S().secondSlots, 1);
 
   // 223 = 1 greys 3 and 4: their steps are ignored and they show the unavailable text.
-  S().option_223 = 0;
+  S().option223 = 0;
   EXPECT_EQ(Side(&SettingsListStep, m, 5, kRight), Played{0});
-  EXPECT_EQ(S().option_223, 1);
+  EXPECT_EQ(S().option223, 1);
   EXPECT_EQ(Kinds(m), (std::vector<int32_t>{1, 3, 1, 1, 2, 2, 3, 1, 1}));
-  S().open_join = 0;
+  S().openJoin = 0;
   EXPECT_EQ(Side(&SettingsListStep, m, 4, kRight), Played{});
-  EXPECT_EQ(S().open_join, 0);
+  EXPECT_EQ(S().openJoin, 0);
   EXPECT_EQ(Side(&SettingsListStep, m, 3, kLeft), Played{});
   EXPECT_EQ(Draw(&SettingsListDrawLine, m, 3), (Texts{u"--"}));
   EXPECT_EQ(Draw(&SettingsListDrawLine, m, 5), (Texts{Named(4, 43, 1), u"<"}));
-  S().option_223 = 9;  // outside map 43: an empty text
+  S().option223 = 9;  // outside map 43: an empty text
   EXPECT_EQ(Draw(&SettingsListDrawLine, m, 5), (Texts{u"", u"<", u">"}));
 
   GuestAddr o = New(sizeof(OptionList));
   BuildOptionMenuItems(g(), o);
-  S().no_confirmation = 1;
+  S().noConfirmation = 1;
   EXPECT_EQ(Side(&OptionToggleStep, o, 1, kRight), Played{});
   EXPECT_EQ(Side(&OptionToggleStep, o, 0, kLeft), Played{});
   EXPECT_EQ(Side(&OptionToggleStep, o, 1, kLeft), Played{0});
-  EXPECT_EQ(S().no_confirmation, 0);
+  EXPECT_EQ(S().noConfirmation, 0);
   EXPECT_EQ(Draw(&OptionToggleDrawLine, o, 1), (Texts{Named(0, 59, 0), u">"}));
 }
 
@@ -207,8 +207,8 @@ TEST_F(LobbyListsTest, NoticesAndSimpleLists) {
 
   // The progress list: player choice 1 unset, choice 2 = 3; twice, no doubles.
   auto& tail = g().ref<ProgressData>(GetProgressData(g())).tail;
-  tail.slot_entries[1] = 0xFF;
-  tail.slot_entries[2] = 3;
+  tail.slotEntries[1] = 0xFF;
+  tail.slotEntries[2] = 3;
   GuestAddr l = New(sizeof(MenuWidget));
   BuildProgressListItems(g(), l);
   BuildProgressListItems(g(), l);

@@ -85,7 +85,7 @@ TEST_F(LobbyOptionMenusTest, PlayerListSteps) {
       {5, 1, kRight, 1, false},        {1, 3, 0x01, 3, false},
   };
   for (const Case& c : cases) {
-    uint8_t& byte = S().player_list_options[c.row < 5 ? c.row : 0];
+    uint8_t& byte = S().playerListOptions[c.row < 5 ? c.row : 0];
     byte = c.before;
     EXPECT_EQ(Side(&PlayerListOptionsMenu::HandleSideInput, m, c.row, c.pressed),
               c.sound ? Played{0} : Played{})
@@ -93,11 +93,11 @@ TEST_F(LobbyOptionMenusTest, PlayerListSteps) {
     EXPECT_EQ(byte, c.after) << c.row << " " << +c.before;
   }
   // Through the table too: slot 17 answers the menu's side input.
-  S().player_list_options[1] = 2;
+  S().playerListOptions[1] = 2;
   W(m).selectedIndex = 1;
   Press(m, kRight);
   rex::CallVirtual<void>(g(), m, Widget::kSlotHandleOtherInput);
-  EXPECT_EQ(S().player_list_options[1], 3);
+  EXPECT_EQ(S().playerListOptions[1], 3);
 }
 
 TEST_F(LobbyOptionMenusTest, PlayerListBuildAndDraw) {
@@ -121,21 +121,21 @@ TEST_F(LobbyOptionMenusTest, PlayerListBuildAndDraw) {
   EXPECT_EQ(g().u8(m + sizeof(PlayerListOptionsMenu)), 0xA5) << "nothing past the five widths";
 
   auto draw = &PlayerListOptionsMenu::DrawItemValue;
-  S().player_list_options[1] = 6;
+  S().playerListOptions[1] = 6;
   EXPECT_EQ(Draw(draw, m, 1), (Texts{u"30.0", u"<"}));
-  S().player_list_options[1] = 0;
+  S().playerListOptions[1] = 0;
   EXPECT_EQ(Draw(draw, m, 1), (Texts{u"0.0", u">"}));
-  S().player_list_options[1] = 40;  // outside the word table: an empty text, only the left marker
+  S().playerListOptions[1] = 40;  // outside the word table: an empty text, only the left marker
   EXPECT_EQ(Draw(draw, m, 1), (Texts{u"", u"<"}));
-  S().player_list_options[2] = 0;
+  S().playerListOptions[2] = 0;
   EXPECT_EQ(Draw(draw, m, 2), (Texts{Named(0, 33, 0), u">"}));
-  S().player_list_options[0] = 9;  // outside map 3
+  S().playerListOptions[0] = 9;  // outside map 3
   EXPECT_EQ(Draw(draw, m, 0), (Texts{u"", u"<"}));
   EXPECT_TRUE(Draw(draw, m, 5).empty());
 }
 
 TEST_F(LobbyOptionMenusTest, SessionSetupBuildsAndSteps) {
-  S().slots_mode = 0;
+  S().slotsMode = 0;
   GuestAddr m = NewPanel(sizeof(SessionSetupMenuLong), 0, &BuildSessionSetupMenuLongItems);
   auto items = Items(m);
   // Eight rows and spacers before 1, 4 and 6; the value rows 2 to 5 have a value column.
@@ -154,26 +154,26 @@ TEST_F(LobbyOptionMenusTest, SessionSetupBuildsAndSteps) {
             std::max({WidthOf(m, Named(0, 63, 0)), WidthOf(m, Named(0, 63, 1)),
                       WidthOf(m, Named(0, 63, 2))}));
   // Position 5 unavailable: left and right do nothing; its value is the fixed text.
-  S().slots_mode_b = 0;
+  S().slotsModeB = 0;
   EXPECT_EQ(Side(side, m, 5, kRight), Played{});
-  EXPECT_EQ(S().slots_mode_b, 0);
+  EXPECT_EQ(S().slotsModeB, 0);
   EXPECT_EQ(Draw(&SessionSetupMenuLong::DrawItemValue, m, 5), (Texts{u"--"}));
   // Byte 213 to 1 opens it.
   EXPECT_EQ(Side(side, m, 4, kRight), Played{0});
-  EXPECT_EQ(S().slots_mode, 1);
+  EXPECT_EQ(S().slotsMode, 1);
   EXPECT_EQ(Items(m)[7].kind, kTextItemSelectable);
   EXPECT_EQ(Side(side, m, 5, kRight), Played{0});
-  EXPECT_EQ(S().slots_mode_b, 1);
+  EXPECT_EQ(S().slotsModeB, 1);
   EXPECT_EQ(Draw(&SessionSetupMenuLong::DrawItemValue, m, 5), (Texts{Named(0, 67, 1), u"<"}));
   // 2 closes it again.
   EXPECT_EQ(Side(side, m, 4, kRight), Played{0});
   EXPECT_EQ(Items(m)[7].kind, kTextItemGreyed);
   EXPECT_EQ(Side(side, m, 4, kRight), Played{});
   // The collidable switch.
-  S().run_collidable = 1;
+  S().runCollidable = 1;
   EXPECT_EQ(Side(side, m, 3, kRight), Played{});
   EXPECT_EQ(Side(side, m, 3, kLeft), Played{0});
-  EXPECT_EQ(S().run_collidable, 0);
+  EXPECT_EQ(S().runCollidable, 0);
   EXPECT_EQ(Draw(&SessionSetupMenuLong::DrawItemValue, m, 3), (Texts{Named(0, 3, 0), u">"}));
 }
 
@@ -195,13 +195,13 @@ TEST_F(LobbyOptionMenusTest, ConfirmOnAValueRowDoesNothing) {
   W(o).selectedIndex = 3;
   Press(o, kA);
   EXPECT_EQ(LobbyGameOptionsMenu::PollConfirm(g(), o), 1u);
-  S().any_region = 0;
+  S().anyRegion = 0;
   EXPECT_EQ(Side(&LobbyGameOptionsMenu::HandleSideInput, o, 3, kRight), Played{0});
-  EXPECT_EQ(S().any_region, 1);
-  S().match_filter_a = 9;  // a foreign value: its text is empty and the step pulls it in
+  EXPECT_EQ(S().anyRegion, 1);
+  S().matchFilterA = 9;  // a foreign value: its text is empty and the step pulls it in
   EXPECT_EQ(Draw(&LobbyGameOptionsMenu::DrawItemValue, o, 1), (Texts{u"", u"<"}));
   EXPECT_EQ(Side(&LobbyGameOptionsMenu::HandleSideInput, o, 1, kLeft), Played{0});
-  EXPECT_EQ(S().match_filter_a, 3);
+  EXPECT_EQ(S().matchFilterA, 3);
 }
 
 TEST_F(LobbyOptionMenusTest, PlayerCount) {
@@ -222,30 +222,30 @@ TEST_F(LobbyOptionMenusTest, PlayerCount) {
   for (const Case& c :
        {Case{3, kLeft, 3, false}, Case{3, kRight, 4, true}, Case{12, kRight, 12, false},
         Case{12, kLeft, 11, true}, Case{1, kRight, 3, true}, Case{40, kLeft, 12, true}}) {
-    S().total_slots = c.before;
+    S().totalSlots = c.before;
     EXPECT_EQ(Side(side, m, 2, c.pressed), c.sound ? Played{0} : Played{}) << +c.before;
-    EXPECT_EQ(S().total_slots, c.after) << +c.before;
+    EXPECT_EQ(S().totalSlots, c.after) << +c.before;
   }
   // Markers: at 3 only the right one, at 12 only the left one (the value on the second text).
-  S().total_slots = 3;
+  S().totalSlots = 3;
   EXPECT_EQ(Draw(&PlayerCountMenu::DrawItemValue, m, 2), (Texts{u">", u"3"}));
-  S().total_slots = 12;
+  S().totalSlots = 12;
   EXPECT_EQ(Draw(&PlayerCountMenu::DrawItemValue, m, 2), (Texts{u"<", u"12"}));
   // A third player joined: the count is raised silently, before the draw and on opening.
   SetPad(3, true);
-  S().total_slots = 3;
+  S().totalSlots = 3;
   ClearSounds();
   EXPECT_EQ(Draw(&PlayerCountMenu::DrawItemValue, m, 2), (Texts{u">", u"4"}));
-  S().total_slots = 2;
+  S().totalSlots = 2;
   W(m).selectedIndex = 2;
   W(m).pulseTimer = 0.25f;
   rex::CallVirtual<void>(g(), m, Widget::kSlotOnActivated);
-  EXPECT_EQ(S().total_slots, 4);
+  EXPECT_EQ(S().totalSlots, 4);
   EXPECT_EQ(W(m).selectedIndex, 0);
   EXPECT_EQ(float(W(m).pulseTimer), g().f32(addr::kCoordHigh));
-  S().total_slots = 9;
+  S().totalSlots = 9;
   PlayerCountMenu::RaiseCountToPlayers(g());
-  EXPECT_EQ(S().total_slots, 9);
+  EXPECT_EQ(S().totalSlots, 9);
   EXPECT_TRUE(Sounds().empty());
 }
 

@@ -56,10 +56,10 @@ class LobbyPanelsTest : public SessionServices<MenuTest> {
     for (uint32_t at : {uint32_t(offsetof(Widget, primaryText)),
                         uint32_t(offsetof(Widget, secondaryText))}) {
       auto& t = g().ref<TextObject>(menu + at);
-      for (rex::GuestAddr n = t.nodes_begin; n < t.nodes_end; n += sizeof(TextNode)) {
+      for (rex::GuestAddr n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
         out.push_back(stl::WString::Read(g(), n + kTextNodeText));
       }
-      t.nodes_end = t.nodes_begin.get();
+      t.nodesEnd = t.nodesBegin.get();
     }
     return out;
   }

@@ -28,7 +28,7 @@ TEST_F(MenuEntryTests, EveryTestByModeAndSelectedIndex) {
   };
   GuestAddr menu = NewWidget();
   for (const Mode& m : modes) {
-    GameStateView(g()).game_mode = m.mode;
+    GameStateView(g()).gameMode = m.mode;
     for (int32_t index = -1; index <= 8; ++index) {
       W(menu).selectedIndex = index;
       for (int k = 0; k < 8; ++k) {

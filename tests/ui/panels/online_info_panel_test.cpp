@@ -28,8 +28,8 @@ class OnlineInfoTest : public LobbyPanelsTest {
   }
   void Completed(bool done) { image().U8(kTextVerifyFailed, done ? 0 : 1); }
   void Select(int8_t source, uint8_t index) {
-    S().profile_source = source;
-    S().profile_index = index;
+    S().profileSource = source;
+    S().profileIndex = index;
   }
   // Record `n`'s name: `length` characters 'a', 'b', ... and then (when it fits) a terminator.
   void Name(uint32_t n, uint32_t length) {

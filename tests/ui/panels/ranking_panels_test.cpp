@@ -65,8 +65,8 @@ class RankingPanelsTest : public LobbyPanelsTest {
     }
     BindClasses();
     auto& p = ProgressDataView(g());
-    p.kind_bits[0] = 0;
-    p.kind_bits[1] = 0;
+    p.kindBits[0] = 0;
+    p.kindBits[1] = 0;
   }
   ~RankingPanelsTest() override {
     xam::ResetCompletions();
@@ -88,14 +88,14 @@ class RankingPanelsTest : public LobbyPanelsTest {
   void SignedIn(bool in) { g().set_u32(kOnlineSignedInMask, in ? 1 : 0); }
   void Available(std::initializer_list<uint32_t> kinds) {
     auto& p = ProgressDataView(g());
-    p.kind_bits[0] = 0;
-    p.kind_bits[1] = 0;
-    for (uint32_t k : kinds) p.kind_bits[k / 32] = p.kind_bits[k / 32] | (1u << (k % 32));
+    p.kindBits[0] = 0;
+    p.kindBits[1] = 0;
+    for (uint32_t k : kinds) p.kindBits[k / 32] = p.kindBits[k / 32] | (1u << (k % 32));
   }
   void AllAvailable() {
     auto& p = ProgressDataView(g());
-    p.kind_bits[0] = 0xFFFFFFFFu;
-    p.kind_bits[1] = 0x1FFFu;
+    p.kindBits[0] = 0xFFFFFFFFu;
+    p.kindBits[1] = 0x1FFFu;
   }
   uint8_t& Byte(uint32_t offset) { return reinterpret_cast<uint8_t*>(&S())[offset]; }
   uint8_t& Board() { return Byte(227); }
@@ -480,7 +480,7 @@ TEST_F(RankingPanelsTest, LeaderboardSetUpAndUpdate) {
   EXPECT_EQ(W(b + offsetof(LP, messageMenu)).acceptMask.get(), 0x1000u);
   const auto& t = g().ref<TextObject>(b + offsetof(LP, title));
   EXPECT_EQ(t.layer.get(), 11u);
-  EXPECT_EQ(t.sort_key.get(), -10);
+  EXPECT_EQ(t.sortKey.get(), -10);
   EXPECT_EQ(t.outline, 1);
   EXPECT_EQ(L(b).frameCounter.get(), 0u);
   L(b).frameCounter = 0xFFFFFFFFu;

@@ -48,7 +48,7 @@ class SessionSetupSummaryTest : public LobbyPanelsTest {
 
 TEST_F(SessionSetupSummaryTest, NoSavedSession) {
   for (uint8_t stage : {0, 200, 66}) {  // none, and types outside the image's table
-    Tail().stage_type = stage;
+    Tail().stageType = stage;
     for (int32_t cursor : {0, 2}) {
       W(menu_).selectedIndex = cursor;
       SessionSetupMenu::OnOpen(g(), menu_);
@@ -62,10 +62,10 @@ TEST_F(SessionSetupSummaryTest, NoSavedSession) {
 }
 
 TEST_F(SessionSetupSummaryTest, SummaryInOrder) {
-  Tail().stage_type = 5;
+  Tail().stageType = 5;
   Tail().difficulty = 2;
   Tail().collidable = 1;
-  Tail().run_byte = 7;
+  Tail().runByte = 7;
   W(menu_).selectedIndex = 0;
   W(menu_).pulseTimer = 0.5f;
   SessionSetupMenu::OnOpen(g(), menu_);
@@ -100,8 +100,8 @@ TEST_F(SessionSetupSummaryTest, ProfileLine) {
       {12, 0, u""},  // record 90: past the table
   };
   for (const Case& c : cases) {
-    SettingsView(g()).profile_source = c.source;
-    SettingsView(g()).profile_index = c.index;
+    SettingsView(g()).profileSource = c.source;
+    SettingsView(g()).profileIndex = c.index;
     W(menu_).selectedIndex = 1;
     SessionSetupMenu::DrawHelpLine(g(), menu_);
     EXPECT_EQ(Drawn(menu_), (Texts{Named(1, 70, 1), Named(4, 67, 0) + u":" + c.name}))
@@ -113,8 +113,8 @@ TEST_F(SessionSetupSummaryTest, ProfileLine) {
   GuestAddr list = NewMenu(sizeof(SettingsList));
   W(list).primaryText.shadow = 0;
   BuildSettingsListItems(g(), list);
-  SettingsView(g()).profile_source = 3;
-  SettingsView(g()).profile_index = 5;
+  SettingsView(g()).profileSource = 3;
+  SettingsView(g()).profileIndex = 5;
   W(list).selectedIndex = 0;
   DescriptionLineDraw(g(), list);
   EXPECT_EQ(Drawn(list), (Texts{Named(1, 68, 0), Named(4, 67, 0) + u":Nine"}));

@@ -74,7 +74,7 @@ TEST_F(HelpLineTest, SheetRowsFourToSixHaveARaisedLineAndATintedNote) {
 TEST_F(HelpLineTest, TheKindLineHasThreeForms) {
   GuestAddr view = OpenSheet(2, 0);
   Vw(view).menu.helpLineVisible = 1;
-  GameStateView(g()).flag_words[0] = ~(1u << 2);  // kind id 2 locked
+  GameStateView(g()).flagWords[0] = ~(1u << 2);  // kind id 2 locked
   std::u16string name = Named(2, 1, 13);          // kind id 3: code 13
   struct Case {
     int32_t source_mode, kind;
@@ -180,10 +180,10 @@ TEST_F(HelpLineTest, TheValuePageDrawsArrowsOnlyWhereAValueCanMove) {
     }
     return out;
   };
-  e.value_a = 0;
+  e.valueA = 0;
   e.state = 5;
   size_t low = values(0).size(), rate_top = values(2).size();
-  e.value_a = 100;
+  e.valueA = 100;
   e.state = 3;
   size_t mid = values(0).size(), rate_mid = values(2).size();
   EXPECT_EQ(mid, low + 1) << "a value at 0 has no decrease arrow";

@@ -41,10 +41,10 @@ class ProfileDialogTest : public SessionServices<MenuTest> {
     BindClasses();
     // Every kind unlocked and enableable.
     auto& progress = ProgressDataView(g());
-    progress.kind_bits[0] = 0xFFFFFFFFu;
-    progress.kind_bits[1] = 0x1FFFu;
-    GameStateView(g()).flag_words[0] = 0xFFFFFFFFu;
-    GameStateView(g()).flag_words[1] = 0x1FFFu;
+    progress.kindBits[0] = 0xFFFFFFFFu;
+    progress.kindBits[1] = 0x1FFFu;
+    GameStateView(g()).flagWords[0] = 0xFFFFFFFFu;
+    GameStateView(g()).flagWords[1] = 0x1FFFu;
   }
 
   GuestAddr NewView(uint32_t source_mode = 1) {

@@ -15,12 +15,12 @@ namespace {
 TEST_F(ProfileDialogTest, SetUpResetsTheFieldsAndRestoresTheOwnersSavedPage) {
   UseRecords(20);
   Settings& s = SettingsView(g());
-  s.text_entry_profile_page = 3;
-  s.text_entry_profile_cursor = 4;
-  s.profile_source = 2;
-  s.profile_index = 7;
-  s.player_list_profile_page = 1;
-  s.player_list_profile_cursor = 200;  // past the page: the last entry
+  s.textEntryProfilePage = 3;
+  s.textEntryProfileCursor = 4;
+  s.profileSource = 2;
+  s.profileIndex = 7;
+  s.playerListProfilePage = 1;
+  s.playerListProfileCursor = 200;  // past the page: the last entry
   struct Case {
     uint32_t mode;
     int32_t page, cursor;
@@ -40,7 +40,7 @@ TEST_F(ProfileDialogTest, SetUpResetsTheFieldsAndRestoresTheOwnersSavedPage) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(float(v.dimOverlay.header.colour[i]), 0.0f);
   }
   // A negative saved page (a damaged save) starts on page 0.
-  s.text_entry_profile_page = -3;
+  s.textEntryProfilePage = -3;
   EXPECT_EQ(Vw(NewView(0)).page, 0);
 }
 
@@ -55,7 +55,7 @@ TEST_F(ProfileDialogTest, TheGridHasThreeRowsOfFifteen) {
   EXPECT_EQ(float(at(44).position.y) - float(at(29).position.y),
             float(at(29).position.y) - float(at(14).position.y));
   EXPECT_EQ(at(44).base.layer, 11u);
-  EXPECT_EQ(at(44).base.sort_key, -10);
+  EXPECT_EQ(at(44).base.sortKey, -10);
 }
 
 // --- list pages --------------------------------------------------------------------------------
@@ -202,9 +202,9 @@ TEST_F(ProfileDialogTest, SourceModeThreeTakesTheCurrentRecordByGameMode) {
   GuestAddr view = NewView(3);
   Vw(view).page = 2;
   SetCursor(view, 4);
-  GameStateView(g()).game_mode = 3;
+  GameStateView(g()).gameMode = 3;
   EXPECT_EQ(GetProfileRecordForPage(g(), view), GetGameState(g()) + offsetof(GameState, profile));
-  GameStateView(g()).game_mode = 1;
+  GameStateView(g()).gameMode = 1;
   EXPECT_EQ(GetProfileRecordForPage(g(), view), GetSystemFlowShared(g()));
 }
 
@@ -247,15 +247,15 @@ TEST_F(ProfileDialogTest, SheetCursorAllowedByIndexAndRecordFlag) {
 TEST_F(ProfileDialogTest, KindEntryFlagBits) {
   GuestAddr e = Alloc(sizeof(KindEntry));
   auto& k = g().ref<KindEntry>(e);
-  k.halfword_a = 0;
-  k.halfword_b = 0xFFFF;
+  k.halfwordA = 0;
+  k.halfwordB = 0xFFFF;
   SetKindEntryFlagBit(g(), e, 3, 1, 0);
   SetKindEntryFlagBit(g(), e, 16, 1, 0);  // past the word: nothing
   SetKindEntryFlagBit(g(), e, 32, 1, 0);  // bit 5 set: nothing
-  EXPECT_EQ(uint16_t(k.halfword_a), 0x0008);
+  EXPECT_EQ(uint16_t(k.halfwordA), 0x0008);
   SetKindEntryFlagBit(g(), e, 3, 0, 1);
   SetKindEntryFlagBit(g(), e, 32, 0, 1);
-  EXPECT_EQ(uint16_t(k.halfword_b), 0xFFF7);
+  EXPECT_EQ(uint16_t(k.halfwordB), 0xFFF7);
 }
 
 // --- confirm and back --------------------------------------------------------------------------
@@ -323,8 +323,8 @@ TEST_F(ProfileDialogTest, BackLeavesTheSheetOrShowsTheNotice) {
   EXPECT_EQ(lines[2].text.substr(lines[2].text.size() - Named(4, 12, 0).size()), Named(4, 12, 0));
 
   // With no unlocked kind that could be enabled the sheet would never let go: it closes.
-  GameStateView(g()).flag_words[0] = 0;
-  GameStateView(g()).flag_words[1] = 0;
+  GameStateView(g()).flagWords[0] = 0;
+  GameStateView(g()).flagWords[1] = 0;
   GuestAddr lock = OpenSheet(2, 3);
   Press(lock, kB);
   EXPECT_EQ(ProfileDialog::HandleBack(g(), lock), 1u);
@@ -474,13 +474,13 @@ TEST_F(ProfileDialogTest, ValuePageBoundsDragEachOtherAndShouldersJump) {
       {2, 0, 0, kRight, 0, 0},
   };
   for (const Case& c : cases) {
-    e.value_a = c.low;
-    e.value_b = c.high;
+    e.valueA = c.low;
+    e.valueB = c.high;
     W(page).selectedIndex = c.row;
     Press(page, c.pressed);
     KindValuePage::HandleInput(g(), page);
-    EXPECT_EQ(e.value_a, c.to_low) << c.row << " " << c.pressed;
-    EXPECT_EQ(e.value_b, c.to_high) << c.row << " " << c.pressed;
+    EXPECT_EQ(e.valueA, c.to_low) << c.row << " " << c.pressed;
+    EXPECT_EQ(e.valueB, c.to_high) << c.row << " " << c.pressed;
   }
   e.state = 5;
   Press(page, kRight);
@@ -489,10 +489,10 @@ TEST_F(ProfileDialogTest, ValuePageBoundsDragEachOtherAndShouldersJump) {
   // Source mode 3 ignores the page's input.
   Vw(view).sourceMode = 3;
   W(page).selectedIndex = 0;
-  e.value_a = 10;
+  e.valueA = 10;
   Press(page, kLB);
   KindValuePage::HandleInput(g(), page);
-  EXPECT_EQ(e.value_a, 10);
+  EXPECT_EQ(e.valueA, 10);
 }
 
 TEST_F(ProfileDialogTest, TwoChoiceBackMovesToTheSecondChoiceThenCloses) {

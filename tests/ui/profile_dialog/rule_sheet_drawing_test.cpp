@@ -70,7 +70,7 @@ TEST_F(RuleSheetDrawTest, RowsShowByGameModeAndVariantAndHiddenOnesNeverTakeTheH
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << int(c.game_mode) << " variant " << c.variant);
-    GameStateView(g()).game_mode = c.game_mode;
+    GameStateView(g()).gameMode = c.game_mode;
     R(0).flags = uint8_t(ProfileRecord::kInUse | (c.variant ? ProfileRecord::kCollidable : 0));
     GuestAddr view = Sheet();
     for (const SheetElement& e : kSheetElements) {
@@ -119,10 +119,10 @@ TEST_F(RuleSheetDrawTest, PlacesFollowTheGroupsAndHiddenElementsTakeNoSpace) {
 
 TEST_F(RuleSheetDrawTest, TogglesShowTheirBitAndValuesTheirSavedByte) {
   R(0).flags = ProfileRecord::kInUse | 0x04;  // flags bit 2: the first toggle
-  R(0).flag_word = 0x0010;                    // bit 4: cursor 4; bit 7 (cursor 5) clear
+  R(0).flagWord = 0x0010;                    // bit 4: cursor 4; bit 7 (cursor 5) clear
   R(0).option1 = 1;
   R(0).option3 = 0;
-  R(0).group_mode = 5;
+  R(0).groupMode = 5;
   R(0).option6 = 9;  // outside its map of 8: an empty value
   GuestAddr view = Sheet();
   Draw(view);
@@ -169,7 +169,7 @@ TEST_F(RuleSheetDrawTest, TheRateWordIsFormattedAndAByteOutsideTheTableReadsWord
 // --- kind grid ---------------------------------------------------------------------------------
 
 TEST_F(RuleSheetDrawTest, GridCellsShowLockedDisabledAndEnabledKinds) {
-  GameStateView(g()).flag_words[0] = 0xFFFFFFFFu & ~1u;  // kind id 0 locked
+  GameStateView(g()).flagWords[0] = 0xFFFFFFFFu & ~1u;  // kind id 0 locked
   GuestAddr entry1 = ProfileRecord::GetKindEntryById(g(), Record(0), 1);
   GuestAddr entry2 = ProfileRecord::GetKindEntryById(g(), Record(0), 2);
   GuestAddr entry3 = ProfileRecord::GetKindEntryById(g(), Record(0), 3);
@@ -178,10 +178,10 @@ TEST_F(RuleSheetDrawTest, GridCellsShowLockedDisabledAndEnabledKinds) {
   auto& e3 = g().ref<KindEntry>(entry3);
   e1.flags = 0;  // disabled
   e2.flags = KindEntry::kEnabled;
-  e2.value_a = 12;
-  e2.value_b = 150;
+  e2.valueA = 12;
+  e2.valueB = 150;
   e2.state = 2;
-  e2.halfword_a = KindEntry::kNone;  // unchanged: no marker
+  e2.halfwordA = KindEntry::kNone;  // unchanged: no marker
   e3.flags = KindEntry::kEnabled;
   e3.state = 4;  // a changed rate: marker
   GuestAddr view = Sheet();
@@ -190,7 +190,7 @@ TEST_F(RuleSheetDrawTest, GridCellsShowLockedDisabledAndEnabledKinds) {
     g().set_u32(Cell(view, i) + DisplayObject50::kVariantB, 7);
   }
   Draw(view);
-  auto colour = [&](uint32_t i) { return g().ref<GraphicsObject>(Cell(view, i)).colour_a[0]; };
+  auto colour = [&](uint32_t i) { return g().ref<GraphicsObject>(Cell(view, i)).colourA[0]; };
   auto marker = [&](uint32_t i) { return g().u8(Cell(view, i) + DisplayObject50::kVariant); };
   auto variant = [&](uint32_t i) { return g().u32(Cell(view, i) + DisplayObject50::kVariantB); };
   EXPECT_FLOAT_EQ(colour(0), 0.0f);
@@ -217,7 +217,7 @@ TEST_F(RuleSheetDrawTest, GridCellsShowLockedDisabledAndEnabledKinds) {
 
   // The variant flag makes the marker test the second mask.
   R(0).flags = ProfileRecord::kInUse | ProfileRecord::kCollidable;
-  e2.halfword_b = 0x00FF;
+  e2.halfwordB = 0x00FF;
   Draw(view);
   EXPECT_EQ(marker(2), 1);
 }

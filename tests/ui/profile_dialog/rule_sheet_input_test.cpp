@@ -158,11 +158,11 @@ TEST_F(RuleSheetInputTest, ConfirmTogglesExactlyTheElementsBit) {
       {4, 0x0010},  {5, 0x0080},  {6, 0x0040},  {7, 0x0100},  {8, 0x0001}, {9, 0x0002},
       {10, 0x0004}, {11, 0x0008}, {12, 0x0020}, {13, 0x0200}, {14, 0x0400}};
   for (auto [cursor, bit] : word_bits) {
-    R(0).flag_word = 0x1234;
+    R(0).flagWord = 0x1234;
     GuestAddr view = Sheet(cursor);
     ClearSounds();
     Input(view, kA);
-    EXPECT_EQ(uint16_t(R(0).flag_word), uint16_t(0x1234 ^ bit)) << cursor;
+    EXPECT_EQ(uint16_t(R(0).flagWord), uint16_t(0x1234 ^ bit)) << cursor;
     EXPECT_EQ(Sounds(), std::vector<uint32_t>{338});
     EXPECT_EQ(Vw(view).sheetSubState, 0);
   }
@@ -182,7 +182,7 @@ TEST_F(RuleSheetInputTest, RefusedConfirmsAndPresetPagesChangeNothing) {
   EXPECT_EQ(Vw(view).sheetSubState, 0);
 
   // A locked kind: X and confirm refused.
-  GameStateView(g()).flag_words[0] = ~(1u << 7);
+  GameStateView(g()).flagWords[0] = ~(1u << 7);
   uint8_t before = Entry(7).flags;
   view = Sheet(44 + 7);
   ClearSounds();
@@ -236,8 +236,8 @@ TEST_F(RuleSheetInputTest, ValueListsOpenWithTheirEntriesAndWriteTheChoiceBack) 
   Vw(view).sheetCursor = 16;
   W(list).selectedIndex = 3;
   ProfileDialog::HandleCursorInput(g(), view);
-  EXPECT_EQ(R(0).group_mode, 3);
-  EXPECT_EQ(R(0).group_positions[5], 1);
+  EXPECT_EQ(R(0).groupMode, 3);
+  EXPECT_EQ(R(0).groupPositions[5], 1);
 
   // Back keeps the record and gives the sheet the focus with the cursor where it was.
   Vw(view).sheetSubState = 1;
@@ -255,7 +255,7 @@ TEST_F(RuleSheetInputTest, ValueListsOpenWithTheirEntriesAndWriteTheChoiceBack) 
 TEST_F(RuleSheetInputTest, TheGameModeListOpensOnItsFirstEntryOutsideModeOne) {
   R(0).option0 = 1;
   for (auto [mode, selected] : {std::pair<uint8_t, int32_t>{1, 1}, {0, 0}, {2, 0}}) {
-    GameStateView(g()).game_mode = mode;
+    GameStateView(g()).gameMode = mode;
     GuestAddr view = Sheet(18);
     Input(view, kA);
     EXPECT_EQ(W(view + offsetof(View, valueListPage)).selectedIndex, selected) << int(mode);
@@ -319,7 +319,7 @@ TEST_F(RuleSheetInputTest, TheMovesRowIsGreyedByTheRecordsVariantAndMovesShowThe
   // The first variant lists moves, the second has an empty first group.
   PlantMoves(4, false, {2, 3});
   PlantMoves(4, true, {0, 1});
-  Entry(4).halfword_a = 0x0001;
+  Entry(4).halfwordA = 0x0001;
   for (bool variant : {false, true}) {
     SCOPED_TRACE(variant);
     R(0).flags = uint8_t(ProfileRecord::kInUse | (variant ? ProfileRecord::kCollidable : 0));
@@ -354,8 +354,8 @@ TEST_F(RuleSheetInputTest, AMoveToggleChangesOneBitOfOneMaskAndRewritesOneRow) {
   Press(moves, kA);
   ClearSounds();
   EXPECT_EQ(KindMovePage::HandleInput(g(), moves), 1u);
-  EXPECT_EQ(uint16_t(Entry(6).halfword_a), uint16_t(0xFFFF & ~0x0008));
-  EXPECT_EQ(uint16_t(Entry(6).halfword_b), 0xFFFF);
+  EXPECT_EQ(uint16_t(Entry(6).halfwordA), uint16_t(0xFFFF & ~0x0008));
+  EXPECT_EQ(uint16_t(Entry(6).halfwordB), 0xFFFF);
   EXPECT_EQ(Sounds(), std::vector<uint32_t>{338});
   auto after = Items(moves);
   for (size_t i = 0; i < after.size(); ++i) {
@@ -366,13 +366,13 @@ TEST_F(RuleSheetInputTest, AMoveToggleChangesOneBitOfOneMaskAndRewritesOneRow) {
     }
   }
   KindMovePage::HandleInput(g(), moves);
-  EXPECT_EQ(uint16_t(Entry(6).halfword_a), 0xFFFF);
+  EXPECT_EQ(uint16_t(Entry(6).halfwordA), 0xFFFF);
 
   // Rows 16 and above change nothing and still answer with the toggle sound.
   W(moves).selectedIndex = 20;
   ClearSounds();
   KindMovePage::HandleInput(g(), moves);
-  EXPECT_EQ(uint16_t(Entry(6).halfword_a), 0xFFFF);
+  EXPECT_EQ(uint16_t(Entry(6).halfwordA), 0xFFFF);
   EXPECT_EQ(Sounds(), std::vector<uint32_t>{338});
 
   // In source mode 3 nothing is read.

@@ -116,9 +116,9 @@ class MenuTest : public WidgetTest {
   std::vector<Queued> QueuedOn(GuestAddr object) {
     std::vector<Queued> nodes;
     const TextObject& t = g().ref<TextObject>(object);
-    for (GuestAddr n = t.nodes_begin; n < t.nodes_end; n += sizeof(TextNode)) {
+    for (GuestAddr n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
       const TextNode& node = g().ref<TextNode>(n);
-      Queued q{node.anchor_x, node.anchor_y, {}, node.flags, {}};
+      Queued q{node.anchorX, node.anchorY, {}, node.flags, {}};
       for (int i = 0; i < 4; ++i) q.colour[i] = node.colour[i];
       q.text = stl::WString::Read(g(), n + kTextNodeText);
       nodes.push_back(q);
@@ -127,7 +127,7 @@ class MenuTest : public WidgetTest {
   }
   void ClearQueue(GuestAddr object) {
     auto& t = g().ref<TextObject>(object);
-    t.nodes_end = t.nodes_begin.get();
+    t.nodesEnd = t.nodesBegin.get();
   }
   // A block of `size` bytes full of junk.
   GuestAddr Junk(uint32_t size) {

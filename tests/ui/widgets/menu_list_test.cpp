@@ -100,7 +100,7 @@ TEST_F(MenuListTest, RebuildCountsMeasuresAndPlacesTheFrame) {
   EXPECT_EQ(M().widget.panelQuad.rectangle.size.x, M().widget.width.get());
   EXPECT_EQ(M().widget.cursorBar.rectangle.size.y, pitch);
   EXPECT_EQ(M().widget.cursorBar.header.colour[3], kPanelAlphaValue);  // shown
-  EXPECT_EQ(M().widget.input.member_index, 2);
+  EXPECT_EQ(M().widget.input.memberIndex, 2);
   EXPECT_EQ(CallCount(value_width_), 2u);
 
   // A shorter rebuild keeps nothing of the longer one.
@@ -114,7 +114,7 @@ TEST_F(MenuListTest, RebuildCountsMeasuresAndPlacesTheFrame) {
   EXPECT_EQ(ListWidgetGetItemIdAt(g(), menu_, -1), -1);
   EXPECT_EQ(ReadText(ListWidgetGetSelectedValue(g(), menu_)), u"x");
   ListWidgetDrawSelectedHelp(g(), menu_);
-  EXPECT_NE(M().widget.primaryText.nodes_begin, M().widget.primaryText.nodes_end);
+  EXPECT_NE(M().widget.primaryText.nodesBegin, M().widget.primaryText.nodesEnd);
 
   // A label and its value column side by side: 25 glyphs and 10.
   SetItems({{kTextItemSelectable, std::u16string(25, u'a')}});
@@ -133,7 +133,7 @@ TEST_F(MenuListTest, EmptyListAndFixedWidth) {
   EXPECT_EQ(M().widget.cursorBar.header.colour[3], 0.0f);  // hidden
   EXPECT_EQ(ListWidgetGetSelectedValue(g(), menu_), 0u);
   ListWidgetDrawSelectedHelp(g(), menu_);
-  EXPECT_EQ(M().widget.primaryText.nodes_begin, M().widget.primaryText.nodes_end);
+  EXPECT_EQ(M().widget.primaryText.nodesBegin, M().widget.primaryText.nodesEnd);
 
   fixed_width_ = 0.0;  // zero is not negative: it overrides
   ListWidgetRebuildLayout(g(), menu_);
@@ -202,7 +202,7 @@ class MenuEntriesTest : public MenuListTest {
   std::vector<TextNode> Nodes() {
     std::vector<TextNode> nodes;
     const TextObject& t = M().widget.primaryText;
-    for (GuestAddr n = t.nodes_begin; n < t.nodes_end; n += sizeof(TextNode)) {
+    for (GuestAddr n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
       nodes.push_back(g().ref<TextNode>(n));
     }
     return nodes;
@@ -236,8 +236,8 @@ TEST_F(MenuEntriesTest, RowsColoursAndTheCursorBar) {
                       {x + inner, y3, 5, ui::kImageGrey},
                       {x, y5, 4, 1.0f}};
   for (size_t k = 0; k < 4; ++k) {
-    EXPECT_FLOAT_EQ(nodes[k].anchor_x, rows[k].x) << k;
-    EXPECT_FLOAT_EQ(nodes[k].anchor_y, rows[k].y) << k;
+    EXPECT_FLOAT_EQ(nodes[k].anchorX, rows[k].x) << k;
+    EXPECT_FLOAT_EQ(nodes[k].anchorY, rows[k].y) << k;
     EXPECT_EQ(nodes[k].flags, rows[k].flags) << k;
     EXPECT_EQ(nodes[k].colour[0], rows[k].red) << k;
   }
@@ -252,7 +252,7 @@ TEST_F(MenuEntriesTest, RowsColoursAndTheCursorBar) {
 
   // A selected Selectable row takes the selected colour; a position that names no entry
   // highlights nothing.
-  M().widget.primaryText.nodes_end = M().widget.primaryText.nodes_begin.get();
+  M().widget.primaryText.nodesEnd = M().widget.primaryText.nodesBegin.get();
   M().widget.selectedIndex = 0;
   MenuWidget::DrawEntries(g(), menu_);
   EXPECT_EQ(Nodes()[1].colour[1], ui::kSelectedRowGreenBlue);

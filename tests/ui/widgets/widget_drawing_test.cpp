@@ -70,7 +70,7 @@ TEST_F(WidgetDrawingTest, PanelImageShowsAWindowOfThePanelsSize) {
     EXPECT_FLOAT_EQ(w.panelImage.uv0.y, c.top);
     EXPECT_FLOAT_EQ(w.panelImage.uv1.x, c.right);
     EXPECT_FLOAT_EQ(w.panelImage.uv1.y, c.bottom);
-    EXPECT_EQ(w.panelImage.base.colour_a[3], std::min(0.5f * ui::kImageAlphaFactor,
+    EXPECT_EQ(w.panelImage.base.colourA[3], std::min(0.5f * ui::kImageAlphaFactor,
                                                       ui::kImageAlphaCap));
   }
   std::vector<uint32_t> layer = Layer11();

@@ -44,12 +44,12 @@ TEST_F(WidgetTest, ConstructionGivesTheDefaultsAndDrawsNothingVisible) {
   // Everything of the widget on the UI layer, in its order inside it; the panel and the frame
   // invisible until a state is entered.
   EXPECT_EQ(w.primaryText.layer, ui::kUiLayer);
-  EXPECT_EQ(w.secondaryText.sort_key, ui::kOrderText);
+  EXPECT_EQ(w.secondaryText.sortKey, ui::kOrderText);
   EXPECT_EQ(w.secondaryText.shadow, 1);
   EXPECT_EQ(w.panelQuad.header.layer, ui::kUiLayer);
-  EXPECT_EQ(w.panelQuad.header.sort_key, ui::kOrderPanel);
-  EXPECT_EQ(w.frameQuad.header.sort_key, ui::kOrderFrame);
-  EXPECT_EQ(w.panelImage.base.sort_key, ui::kOrderPanel);
+  EXPECT_EQ(w.panelQuad.header.sortKey, ui::kOrderPanel);
+  EXPECT_EQ(w.frameQuad.header.sortKey, ui::kOrderFrame);
+  EXPECT_EQ(w.panelImage.base.sortKey, ui::kOrderPanel);
   EXPECT_EQ(w.panelImage.base.layer, ui::kUiLayer);
   EXPECT_EQ(PanelAlpha(w), 0.0f);
   EXPECT_EQ(FrameAlpha(w), 0.0f);
@@ -57,12 +57,12 @@ TEST_F(WidgetTest, ConstructionGivesTheDefaultsAndDrawsNothingVisible) {
   EXPECT_EQ(w.frameQuad.rectangle.scale.y, 0.0f);
   EXPECT_EQ(w.panelQuad.rectangle.pivot.x, 0.5f);
   EXPECT_EQ(w.frameQuad.width, 1.0f);
-  EXPECT_EQ(w.panelImage.base.colour_a[0], ui::kImageGrey);
-  EXPECT_EQ(w.panelImage.base.colour_a[3], 0.0f);
+  EXPECT_EQ(w.panelImage.base.colourA[0], ui::kImageGrey);
+  EXPECT_EQ(w.panelImage.base.colourA[3], 0.0f);
   EXPECT_EQ(w.panelQuad.rectangle.position.x, ui::kLayoutX);  // the shared origin
   // The listener reads the physical pad and its set-up flag is back at rest.
   EXPECT_EQ(w.input.source, kListenerSourcePad);
-  EXPECT_EQ(w.input.frozen_with_game, 0);
+  EXPECT_EQ(w.input.frozenWithGame, 0);
 
   // In Idle an update runs no operation; only the timers move.
   Update(a);
@@ -137,7 +137,7 @@ TEST_F(WidgetTest, OpeningRunsThirteenFramesAndEndsActiveInTheSameFrame) {
   EXPECT_EQ(w.frameQuad.rectangle.scale.y, 1.0f);
   EXPECT_EQ(CallCount(on_activated_), 1u);
   EXPECT_EQ(CallCount(update_active_), 1u);
-  EXPECT_EQ(w.input.member_index, 2);  // the UI pad word's low byte
+  EXPECT_EQ(w.input.memberIndex, 2);  // the UI pad word's low byte
 
   // A request for Active while Active clears the flags but does not enter it again.
   w.closedByAccept = 1;
@@ -251,13 +251,13 @@ TEST_F(WidgetTest, CursorBarShownThenHidden) {
   GuestAddr a = NewWidget();
   Widget& w = W(a);
   Widget::SetupFrameVisuals(g(), a, 200.0f, 30.0f, 1);
-  EXPECT_EQ(w.cursorBar.header.sort_key, ui::kOrderBar);
+  EXPECT_EQ(w.cursorBar.header.sortKey, ui::kOrderBar);
   EXPECT_EQ(w.cursorBar.header.colour[3], kPanelAlphaValue);
   EXPECT_EQ(w.cursorBar.rectangle.scale.x, 1.0f);
   EXPECT_EQ(w.cursorBar.rectangle.scale.y, 0.0f);  // no height until shown full
   EXPECT_EQ(w.cursorBar.rectangle.size.x, 200.0f);
   for (const QuadSpriteC* e : {&w.cursorEdgeA, &w.cursorEdgeB}) {
-    EXPECT_EQ(e->header.sort_key, ui::kOrderEdge);
+    EXPECT_EQ(e->header.sortKey, ui::kOrderEdge);
     EXPECT_EQ(e->first.x, ui::kLayoutX - 100.0f);
     EXPECT_EQ(e->second.x, ui::kLayoutX + 100.0f);
     EXPECT_EQ(e->width, 1.0f);
@@ -287,12 +287,12 @@ TEST_F(WidgetTest, PanelPlacementPadAndLayer) {
   EXPECT_EQ(w.panelQuad.rectangle.position.x, 100.0f);
   EXPECT_EQ(w.frameQuad.rectangle.size.y, 120.0f);
   EXPECT_EQ(w.width, 300.0f);
-  EXPECT_EQ(w.input.member_index, 3);
+  EXPECT_EQ(w.input.memberIndex, 3);
   // Entering Active takes the pad back from the UI pad word.
   g().set_u32(kUiPadWord, 1);
   Widget::RequestState3(g(), a);
   Update(a);
-  EXPECT_EQ(w.input.member_index, 1);
+  EXPECT_EQ(w.input.memberIndex, 1);
 
   rex::CallVirtual<void>(g(), a, Widget::kSlotSetDrawLayer, 14u);
   EXPECT_EQ(w.primaryText.layer, 14u);
@@ -305,8 +305,8 @@ TEST_F(WidgetTest, PanelPlacementPadAndLayer) {
 // its vertical one); without a font 0.
 TEST_F(WidgetTest, ScaledLineHeightUsesTheHorizontalScale) {
   GuestAddr a = NewWidget();
-  W(a).primaryText.scale_x = 1.5f;
-  W(a).primaryText.scale_y = 4.0f;
+  W(a).primaryText.scaleX = 1.5f;
+  W(a).primaryText.scaleY = 4.0f;
   EXPECT_EQ(GetScaledTextLineHeight(g(), a), 1.5f * TestFont::kLineSpacing);
   W(a).primaryText.font = 3;  // no font there
   EXPECT_EQ(GetScaledTextLineHeight(g(), a), 0.0f);

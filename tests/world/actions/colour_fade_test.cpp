@@ -29,12 +29,12 @@ class ColourFadeTest : public SlotFighterTest {
     SetSprite(1, 1, 1, 1);
   }
   void SetSprite(float r, float gr, float b, float a) {
-    auto& c = F(f_).sprite.colour_b;
+    auto& c = F(f_).sprite.colourB;
     c[0] = r, c[1] = gr, c[2] = b, c[3] = a;
   }
-  float Sprite(int i) { return F(f_).sprite.colour_b[i]; }
+  float Sprite(int i) { return F(f_).sprite.colourB[i]; }
   void DisplayMode(uint8_t m) {
-    g().ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings)).display_mode = m;
+    g().ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings)).displayMode = m;
   }
   void Step() { Fighter::StepColourFade(g(), f_); }
 

@@ -105,10 +105,10 @@ TEST_F(ControllerRoutineTest, ForwardersHandTheCallersRegistersToTheFighter) {
 }
 
 TEST_F(ControllerRoutineTest, OutsideViewCountsTheBoundsAsInside) {
-  Work().scroll_left = -100;
-  Work().scroll_right = 100;
-  Work().edge_left = 0;
-  Work().edge_right = 50;
+  Work().scrollLeft = -100;
+  Work().scrollRight = 100;
+  Work().edgeLeft = 0;
+  Work().edgeRight = 50;
   struct Case {
     int32_t x;
     uint32_t outside, outside_b;
@@ -191,8 +191,8 @@ TEST_F(ControllerRoutineTest, ReactionReloadsOnlyForACloseActingOpponent) {
 }
 
 TEST_F(ControllerRoutineTest, ViewTargetIsChosenAgainWhenLostOrOnTime) {
-  Work().scroll_left = Work().edge_left = -0x1000000;
-  Work().scroll_right = Work().edge_right = 0x1000000;
+  Work().scrollLeft = Work().edgeLeft = -0x1000000;
+  Work().scrollRight = Work().edgeRight = 0x1000000;
   GuestAddr a = Opponent(0, 0x10000);
   PlaceInSlot(1, own_);
   ScriptDraws({});
@@ -236,8 +236,8 @@ TEST_F(ControllerRoutineTest, TargetThinksCallTheirSlotThenTheNearestPair) {
   ScriptDraws({});
   FighterController::TargetThinkB(g(), c_);
   EXPECT_TRUE(ControllerSlots().empty()) << "no opponent: no class slot";
-  Work().scroll_left = Work().edge_left = -0x1000000;
-  Work().scroll_right = Work().edge_right = 0x1000000;
+  Work().scrollLeft = Work().edgeLeft = -0x1000000;
+  Work().scrollRight = Work().edgeRight = 0x1000000;
   GuestAddr opp = Opponent(0, 0);
   PlaceInSlot(1, own_);
   using Think = void (*)(Guest, GuestAddr);

@@ -62,19 +62,19 @@ TEST_F(FighterQueryTest, KindProfileBitReadsTheEntryTheRuleOptionChooses) {
   F(f_).object.body.kind = 12;
   KindEntry& e = State().profile.kinds[12];
   Mode(0);
-  e.halfword_a = 0;
-  e.halfword_b = 0;
+  e.halfwordA = 0;
+  e.halfwordB = 0;
   for (uint32_t bit : {0u, 31u, 32u, 63u, 64u})
     EXPECT_EQ(Fighter::KindProfileBitSet(g(), f_, bit), 1u);
   Mode(1);
-  e.halfword_a = KindEntry::kNone;
-  e.halfword_b = KindEntry::kNone;
+  e.halfwordA = KindEntry::kNone;
+  e.halfwordB = KindEntry::kNone;
   for (uint32_t bit = 0; bit < 64; ++bit) {
     EXPECT_EQ(Fighter::KindProfileBitSet(g(), f_, bit), bit < 16 ? 1u : 0u) << bit;
   }
   EXPECT_EQ(Fighter::KindProfileBitSet(g(), f_, 64 + 3), 1u) << "the bit number is taken mod 64";
-  e.halfword_a = 0x0004;
-  e.halfword_b = 0x0008;
+  e.halfwordA = 0x0004;
+  e.halfwordB = 0x0008;
   RuleOption(false);
   EXPECT_EQ(Fighter::KindProfileBitSet(g(), f_, 2), 1u);
   EXPECT_EQ(Fighter::KindProfileBitSet(g(), f_, 3), 0u);
@@ -114,7 +114,7 @@ TEST_F(FighterQueryTest, AnimationStateAccessors) {
     EXPECT_EQ(Fighter::GetCurrentAnimation(g(), f_), animation);
   }
   for (auto [word, below] : {std::pair{0xFFFF, 1u}, {0x10000, 0u}, {-1, 1u}, {INT32_MIN, 1u}}) {
-    s.cell_height = word;
+    s.cellHeight = word;
     EXPECT_EQ(Fighter::IsWord628BelowOne(g(), f_), below) << word;
   }
   s.frame = 7;

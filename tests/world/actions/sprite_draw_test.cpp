@@ -32,7 +32,7 @@ class SpriteDrawTest : public SlotFighterTest {
       Fake(fake, [this, slot](Guest g) {
         sprite_calls_.push_back(slot);
         EXPECT_EQ(g.ctx.r3.u32, f_ + offsetof(Fighter, sprite));
-        if (slot == Fighter::kSpriteSlotPrepareDraw) key_at_slot6_ = F(f_).sprite.base.sort_key;
+        if (slot == Fighter::kSpriteSlotPrepareDraw) key_at_slot6_ = F(f_).sprite.base.sortKey;
         g.ctx.r3.u64 = 0;
       });
       g().set_u32(table + 4 * slot, fake);
@@ -55,7 +55,7 @@ class SpriteDrawTest : public SlotFighterTest {
     return {c[0], c[1], c[2], c[3]};
   }
   std::array<float, 3> SpriteRgb() {
-    const auto& c = F(f_).sprite.colour_b;
+    const auto& c = F(f_).sprite.colourB;
     return {c[0], c[1], c[2]};
   }
 
@@ -83,7 +83,7 @@ TEST_F(SpriteDrawTest, OneColourOverrideByPriority) {
            Case{"wait", 0, 0, 0, 40, material, {w40, w40, w40}},
            Case{"negative wait", 0, 0, 0, int16_t(0xFFF0), material, faded},
        }) {
-    auto& s = F(f_).sprite.colour_b;
+    auto& s = F(f_).sprite.colourB;
     s[0] = s[1] = s[2] = 0.25f;
     F(f_).byte1844 = c.grey;
     F(f_).down = c.down;
@@ -101,29 +101,29 @@ TEST_F(SpriteDrawTest, SortKeyFlipAndPaletteWordBeforeSlotSixThenRegistered) {
   F(f_).object.body.facing = 2;
   F(f_).object.word340 = 0xABCD;
   Draw();
-  EXPECT_EQ(F(f_).sprite.base.sort_key, 0x100001);
+  EXPECT_EQ(F(f_).sprite.base.sortKey, 0x100001);
   EXPECT_EQ(key_at_slot6_, 0x100001);
-  EXPECT_EQ(F(f_).sprite.flip_x, 1);
-  EXPECT_EQ(F(f_).sprite.palette_select, 0xABCDu);
+  EXPECT_EQ(F(f_).sprite.flipX, 1);
+  EXPECT_EQ(F(f_).sprite.paletteSelect, 0xABCDu);
   EXPECT_EQ(sprite_calls_,
             (std::vector<uint32_t>{Fighter::kSpriteSlotPrepareDraw, kDrawableSlotInFirstPass,
                                    kDrawableSlotInSecondPass}));
   F(f_).object.body.facing = 0;
   Draw();
-  EXPECT_EQ(F(f_).sprite.flip_x, 0);
+  EXPECT_EQ(F(f_).sprite.flipX, 0);
 }
 
 TEST_F(SpriteDrawTest, DisplayModeOneScalesByTheScaleWordThenTheMultiplier) {
   // A view in which the projected scale is a number.
   image().F32(kDepthScale, 0.001f);
   auto& view = g().ref<ScaleRecord>(GlobalRecordAddress(GlobalRecord::kScaleRecord));
-  view.half_width = 512 * 0x10000;
+  view.halfWidth = 512 * 0x10000;
   view.ratio = 300.0f;
   F(f_).object.body.position[2] = 0x200000;
   Draw();
   const float x0 = F(f_).sprite.scale.x, y0 = F(f_).sprite.scale.y;
   ASSERT_NE(x0, 0.0f);
-  g().ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings)).display_mode = 1;
+  g().ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings)).displayMode = 1;
   F(f_).float1856 = 2.0f;
   Draw();
   const float s = MulS(0.75f, MulS(256.0f, 0.5f));

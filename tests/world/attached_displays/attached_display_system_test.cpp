@@ -57,11 +57,11 @@ TEST_F(AttachedDisplaySystemTest, InitMakesAnEmptyListAndTwoSharedTexts) {
     ASSERT_NE(text, 0u);
     const TextObject& t = g().ref<TextObject>(text);
     EXPECT_EQ(t.layer, kAttachedDisplayTextLayer);
-    EXPECT_EQ(t.scale_x, 1.0f);
-    EXPECT_EQ(t.scale_y, 1.0f);
+    EXPECT_EQ(t.scaleX, 1.0f);
+    EXPECT_EQ(t.scaleY, 1.0f);
     EXPECT_EQ(t.shadow, 0);
     EXPECT_EQ(t.outline, 1);
-    EXPECT_EQ(t.fixed_pitch, text == System().text_b ? 1 : 0);
+    EXPECT_EQ(t.fixedPitch, text == System().text_b ? 1 : 0);
   }
   EXPECT_EQ(g().f32(kSlotPassVec2), 0.0f);
   EXPECT_EQ(System().active, 0);

@@ -89,11 +89,11 @@ class AttachedDisplayTest : public SlotFighterTest {
   }
   std::pair<float, float> Pos(GuestAddr d) { return {D(d).position.x, D(d).position.y}; }
   std::pair<float, float> Cursor() { return {g().f32(kSlotPassVec2), g().f32(kSlotPassVec2 + 4)}; }
-  void DisplayMode(uint8_t m) { g().ref<Settings>(GetSettings(g())).display_mode = m; }
+  void DisplayMode(uint8_t m) { g().ref<Settings>(GetSettings(g())).displayMode = m; }
   // The fighter's listener reads pad `pad`, which player `player` holds.
   void DrivenByPad(GuestAddr f, int8_t pad, uint32_t player) {
     F(f).input.source = kListenerSourcePad;
-    F(f).input.member_index = pad;
+    F(f).input.memberIndex = pad;
     auto& setup = g().ref<PlayerSetup>(GetPlayerSetup(g()));
     for (auto& p : setup.pads) p = -1;
     setup.pads[player] = pad;
@@ -130,10 +130,10 @@ class AttachedDisplayTest : public SlotFighterTest {
     g().set_u32(table + 4 * xsession::kServiceState, state_fake);
     g().set_u32(table + 4 * xsession::kServiceMemberByXuid, by_xuid);
     auto& t = g().ref<SessionMemberTable>(kSessionMemberTable);
-    t.member_count = uint32_t(answers_by_player_.size());
+    t.memberCount = uint32_t(answers_by_player_.size());
     members_.clear();
     for (uint32_t p = 0; p < answers_by_player_.size(); ++p) {
-      t.member_xuids[p].set(0x100 + p);
+      t.memberXuids[p].set(0x100 + p);
       GuestAddr m = Alloc(8);
       g().set_u32(m, member_table);
       members_.push_back(m);
@@ -327,7 +327,7 @@ TEST_F(AttachedDisplayTest, LevelBelowEntryInMode1) {
   GuestAddr f = NewSlotFighter(13);
   F(f).object.body.kind = 5;
   GuestAddr entry = ProfileRecord::GetKindEntry(g(), GameStateProfile(), 5);
-  g().ref<KindEntry>(entry).value_b = 10;
+  g().ref<KindEntry>(entry).valueB = 10;
   GuestAddr d = Make(f);
   for (auto [level, below] : {std::pair{uint8_t(9), 1}, std::pair{uint8_t(10), 0}}) {
     F(f).object.actor.level = level;
@@ -364,8 +364,8 @@ TEST_F(AttachedDisplayTest, FixedPlacesByMode) {
                         Case{3, 0, false, kSoloX, kPlayerY}}) {
     SCOPED_TRACE(testing::Message() << int(c.mode) << " " << int(c.slot));
     Mode(c.mode);
-    State().slot_entries[1] = 4;
-    State().slot_entries[2] = int8_t(c.two_players ? 6 : -1);
+    State().slotEntries[1] = 4;
+    State().slotEntries[2] = int8_t(c.two_players ? 6 : -1);
     GuestAddr d = Make(NewSlotFighter(c.slot));
     AttachedDisplay::Update(g(), d);
     EXPECT_EQ(Pos(d), std::make_pair(std::floor(c.x), std::floor(c.y)));
@@ -393,14 +393,14 @@ TEST_F(AttachedDisplayTest, GridEasingSnapsOnlyWhenBothAxesAreClose) {
 TEST_F(AttachedDisplayTest, MiniatureFollowsTheFightersAnimationAndFacing) {
   GuestAddr f = NewSlotFighter(3);
   F(f).object.body.facing = 3;
-  F(f).sprite.palette_select = 2;
+  F(f).sprite.paletteSelect = 2;
   GuestAddr d = Make(f);
   AttachedDisplay::Update(g(), d);
-  EXPECT_EQ(D(d).miniature.flip_x, 1);
-  EXPECT_EQ(D(d).miniature.palette_select, 2u);
+  EXPECT_EQ(D(d).miniature.flipX, 1);
+  EXPECT_EQ(D(d).miniature.paletteSelect, 2u);
   F(f).object.body.facing = 0;
   AttachedDisplay::Update(g(), d);
-  EXPECT_EQ(D(d).miniature.flip_x, 0);
+  EXPECT_EQ(D(d).miniature.flipX, 0);
 }
 
 // --- The update pass ---------------------------------------------------------------------------
@@ -510,7 +510,7 @@ TEST_F(AttachedDisplayTest, PanelThenMiniaturePerDisplayInListOrder) {
   F(f).object.body.scale_y = -256;
   for (uint32_t i = 0; i < 4; ++i) {
     F(f).sprite.base.colour[i] = 0.25f * float(i);
-    F(f).sprite.colour_b[i] = 0.125f * float(i);
+    F(f).sprite.colourB[i] = 0.125f * float(i);
   }
   GuestAddr a = Make(f), b = Make(NewSlotFighter(4));
   GuestAddr gone = Make(NewSlotFighter(5));
@@ -533,14 +533,14 @@ TEST_F(AttachedDisplayTest, PanelThenMiniaturePerDisplayInListOrder) {
   EXPECT_EQ(D(a).miniature.scale.y, MulS(MulS(-256.0f, s), kFixed88ToFloat));
   EXPECT_EQ(D(a).miniature.base.colour[1], 0.25f);
   EXPECT_EQ(D(a).miniature.base.colour[3], D(a).alpha);
-  EXPECT_EQ(D(a).miniature.colour_b[3], 0.375f);
+  EXPECT_EQ(D(a).miniature.colourB[3], 0.375f);
 }
 
 TEST_F(AttachedDisplayTest, CoveringFightersEdgesMirroringAndPanelSizes) {
   // A fighter's sprite rectangle from x0 to x1 (in vertex order) and y 50 .. 90.
   GuestAddr f = NewSlotFighter(9);
   auto sprite_at = [&](float x0, float x1) {
-    auto& r = F(f).sprite.sprite_rect;
+    auto& r = F(f).sprite.spriteRect;
     r[0].x = x0, r[1].x = x1, r[2].x = x0;
     r[0].y = 50.0f, r[1].y = 50.0f, r[2].y = 90.0f;
   };
@@ -574,7 +574,7 @@ TEST_F(AttachedDisplayTest, TheFadeSettlesAtEachCasesLevel) {
   System().active = 1;
   for (int i = 0; i < 200; ++i) AttachedDisplayDrawPass(g());
   EXPECT_NEAR(D(d).alpha, kFadeAddClear / (1.0f - kFadeRate), 1e-5f);
-  auto& r = F(HandleGet(g(), GameStateSlotHandle(3))).sprite.sprite_rect;
+  auto& r = F(HandleGet(g(), GameStateSlotHandle(3))).sprite.spriteRect;
   r[0].x = 0.0f, r[1].x = 500.0f, r[0].y = 0.0f, r[2].y = 500.0f;
   for (int i = 0; i < 200; ++i) AttachedDisplayDrawPass(g());
   EXPECT_NEAR(D(d).alpha, kFadeAddCovered / (1.0f - kFadeRate), 1e-5f);

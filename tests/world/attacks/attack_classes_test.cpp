@@ -275,8 +275,8 @@ TEST_F(AttackClassesTest, GroundPatchLeavesItsBoxFieldsZeroed) {
   GuestAddr o = ByAddress(AttackObject39::ConstructAddress, 888, owner_, 0);
   const AttackObject39& p = g().ref<AttackObject39>(o);
   EXPECT_EQ(p.attack.object.base.vtable, 0x820115D0u);
-  EXPECT_EQ(p.sprite.u_span, 44);
-  EXPECT_EQ(p.sprite.v_span, 44);
+  EXPECT_EQ(p.sprite.uSpan, 44);
+  EXPECT_EQ(p.sprite.vSpan, 44);
   EXPECT_EQ(p.attack.object.body.kind, 1);
   EXPECT_EQ(p.attack.object.actor.team, 251);
   EXPECT_EQ(p.attack.object.actor.team_b, 251);
@@ -300,8 +300,8 @@ TEST_F(AttackClassesTest, HittingGroundPatchFillsItsShapeAndKeepsTheOwnersTeam) 
   std::array<int16_t, 12> triples{};
   for (size_t i = 0; i < triples.size(); ++i) triples[i] = int16_t(g().u16(o + 434 + 2 * uint32_t(i)));
   EXPECT_EQ(triples, (std::array<int16_t, 12>{0, 0, 0, 20, 2, 12, 12, 2, 20, 16, 2, 16}));
-  EXPECT_EQ(p.sprite.u_span, 44);
-  EXPECT_EQ(p.sprite.v_span, 44);
+  EXPECT_EQ(p.sprite.uSpan, 44);
+  EXPECT_EQ(p.sprite.vSpan, 44);
   EXPECT_EQ(g().u32(o + 656), kSpriteObjectCTable);
 
   // Destroyed through slot 0 with 1: freed (its strip arrays never held a block).
@@ -332,7 +332,7 @@ TEST_F(AttackClassesTest, DirectedAttackAngleMirrorsButTheBoxComparesTheRawDirec
     EXPECT_EQ(d.attack.object.body.draw_layer, 14);
     EXPECT_EQ(g().u8(o + 424), 0);
     EXPECT_EQ(AttributeBytes(g(), o), (std::array<uint8_t, 12>{0, 4, 0, 4, 0, 22, 0, 0, 1, 16, 9, 0}));
-    EXPECT_EQ(g().ref<GraphicsObject>(o + 448).colour_a[3], 2.5f);
+    EXPECT_EQ(g().ref<GraphicsObject>(o + 448).colourA[3], 2.5f);
     EXPECT_EQ(d.display.phase, Block().float68.get());
   }
   EXPECT_TRUE(Played().empty()) << "no stage event";
@@ -393,7 +393,7 @@ TEST_F(AttackClassesTest, BeamStartsAtTheOwnerPlusItsOffset) {
   EXPECT_EQ(a.body.draw_layer, 14);
   EXPECT_EQ(beam.steps.count, 0);
   EXPECT_EQ(beam.steps.limit, 0);
-  EXPECT_EQ(beam.cue.variable_index, 0xFFFF);
+  EXPECT_EQ(beam.cue.variableIndex, 0xFFFF);
   EXPECT_EQ(AttributeBytes(g(), o), (std::array<uint8_t, 12>{0, 4, 0, 2, 0, 24, 0, 0, 1, 16, 10, 0}));
   EXPECT_EQ(Triples(g(), o), (std::array<int16_t, 6>{0, 0, 0, 16, 16, 16}));
 }

@@ -45,7 +45,7 @@ class AttackDrawsTest : public ObjectFrameTest {
     block_ = Alloc(sizeof(TransformRecord));
     InitTransformRecordMember(g(), block_);
   }
-  void Mode(uint8_t m) { g().ref<Settings>(GetSettings(g())).display_mode = m; }
+  void Mode(uint8_t m) { g().ref<Settings>(GetSettings(g())).displayMode = m; }
   // A sprite attack object with a display member at +948 (an AttackObject04).
   GuestAddr TwoMembers() {
     GuestAddr o = crt::OperatorNew(g(), 1180);
@@ -131,10 +131,10 @@ TEST_F(AttackDrawsTest, TwoMemberFormPreparesBothAndRegistersOneByMode) {
       EXPECT_EQ(s.scale.x, MulS(view[0], kK2)) << "from the scale before the display's factor";
       EXPECT_EQ(s.scale.y, MulS(view[1], kK2));
       // z 0x00400000 less layer 16; facing 2 mirrors both.
-      EXPECT_EQ(d.base.sort_key, 0x003FFFF0);
-      EXPECT_EQ(s.base.sort_key, 0x003FFFF0);
+      EXPECT_EQ(d.base.sortKey, 0x003FFFF0);
+      EXPECT_EQ(s.base.sortKey, 0x003FFFF0);
       EXPECT_EQ(d.flip_x, 1);
-      EXPECT_EQ(s.flip_x, 1);
+      EXPECT_EQ(s.flipX, 1);
       EXPECT_EQ(Prepared(GraphicsObject::kSlotUpdateVertices), std::vector<GuestAddr>{display});
       EXPECT_EQ(Prepared(kAttackSpritePrepareSlot), std::vector<GuestAddr>{sprite});
       EXPECT_EQ(Registered(), std::vector<GuestAddr>{mode == 1 ? sprite : display}) << int(mode);
@@ -168,10 +168,10 @@ TEST_F(AttackDrawsTest, SpriteFormScalesByTheObjectInModeOneAndTheLaunchersTint)
       if (r.extra != 1.0f) want = {MulS(want[0], r.extra), MulS(want[1], r.extra)};
       const SpriteObjectA& s = g().ref<SpriteObjectA>(sprite);
       EXPECT_EQ(Pair(sprite + offsetof(SpriteObjectA, scale)), want) << int(mode);
-      EXPECT_EQ(s.shadow_base, ComputeObjectViewPositionC(g(), o));
-      EXPECT_EQ(s.shadow_factor, RecordSpanToFloat(g(), o));
-      EXPECT_EQ(s.base.sort_key, 0x003FFFF0);
-      EXPECT_EQ(s.flip_x, 1);
+      EXPECT_EQ(s.shadowBase, ComputeObjectViewPositionC(g(), o));
+      EXPECT_EQ(s.shadowFactor, RecordSpanToFloat(g(), o));
+      EXPECT_EQ(s.base.sortKey, 0x003FFFF0);
+      EXPECT_EQ(s.flipX, 1);
       EXPECT_EQ(s.base.colour[0], r.tint ? 0.25f : 1.0f);
       EXPECT_EQ(Registered(), std::vector<GuestAddr>{sprite});
       EXPECT_TRUE(Prepared(GraphicsObject::kSlotUpdateVertices).empty()) << "the display is left alone";
@@ -199,8 +199,8 @@ TEST_F(AttackDrawsTest, MemberFormAsksTheClassForItsMemberAndFlips) {
     EXPECT_EQ(Pair(o + 948 + offsetof(DisplayObject, scale)), view) << "no display factor";
     EXPECT_EQ(s.scale.x, MulS(view[0], kK2));
     EXPECT_EQ(d.flip_x, 1);
-    EXPECT_EQ(s.flip_x, 0);
-    EXPECT_EQ(d.base.sort_key, 0x003FFFF0);
+    EXPECT_EQ(s.flipX, 0);
+    EXPECT_EQ(d.base.sortKey, 0x003FFFF0);
     EXPECT_EQ(Registered(), std::vector<GuestAddr>{mode == 1 ? o + 420 : o + 948});
   }
 }
@@ -237,7 +237,7 @@ TEST_F(AttackDrawsTest, BeamFollowsItsOwnerTurnsAndSizesItsSpriteForOneCall) {
       auto view = ViewScale(o);
       EXPECT_EQ(beam.sprite.scale.x, MulS(view[0], kK5));
       EXPECT_EQ(beam.sprite.scale.y, MulS(view[1], kK5));
-      EXPECT_EQ(beam.display.base.sort_key, int32_t(0x730000 - 16));
+      EXPECT_EQ(beam.display.base.sortKey, int32_t(0x730000 - 16));
       GuestAddr display = o + offsetof(AttackObject09, display), sprite = o + kBeamAttackSprite;
       EXPECT_EQ(Prepared(kAttackSpritePrepareSlot), std::vector<GuestAddr>{sprite});
       std::vector<GuestAddr> drawn = {display};
@@ -266,7 +266,7 @@ TEST_F(AttackDrawsTest, SegmentedBeamDrawsWhereItStandsItsSpriteFromItsOwnOffset
     EXPECT_EQ(a.body.scale_x, 200);
     EXPECT_EQ(a.body.scale_y, 300);
     EXPECT_EQ(beam.sprite.angle, 2.0f);
-    EXPECT_EQ(beam.sprite.flip_x, 1);
+    EXPECT_EQ(beam.sprite.flipX, 1);
     a.body.scale_x = 288;  // 256 x (256 + 32) / 256, whatever +68 holds
     a.body.scale_y = 288;
     auto view = ViewScale(o);
@@ -320,7 +320,7 @@ TEST_F(AttackDrawsTest, TwoSegmentsEachSpriteAtItsSegmentTheObjectPutBack) {
       EXPECT_EQ(a.body.position[1], 0x00100000);
       EXPECT_EQ(Pair(display + offsetof(DisplayObject, position)), ViewPosition(o));
       EXPECT_EQ(d.display.base.flip_x, c.facing);
-      EXPECT_EQ(d.display.base.base.sort_key, int32_t(0x400000 - 16));
+      EXPECT_EQ(d.display.base.base.sortKey, int32_t(0x400000 - 16));
       std::array<float, 2> scale = ViewScale(o);
       EXPECT_EQ(Pair(display + offsetof(DisplayObject, scale)), scale);
       for (int i = 0; i < 2; ++i) {
@@ -332,8 +332,8 @@ TEST_F(AttackDrawsTest, TwoSegmentsEachSpriteAtItsSegmentTheObjectPutBack) {
         EXPECT_EQ(s.scale.x, MulS(scale[0], kK2));
         EXPECT_EQ(s.scale.y, MulS(scale[1], kK2));
         EXPECT_EQ(s.angle, d.display.angle.get()) << "the display's rotation";
-        EXPECT_EQ(s.flip_x, c.facing);
-        EXPECT_EQ(s.base.sort_key, int32_t(0x400000 - 16));
+        EXPECT_EQ(s.flipX, c.facing);
+        EXPECT_EQ(s.base.sortKey, int32_t(0x400000 - 16));
       }
       EXPECT_EQ(Prepared(kAttackSpritePrepareSlot),
                 (std::vector<GuestAddr>{sprites[0], sprites[1]}));

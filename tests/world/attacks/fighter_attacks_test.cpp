@@ -511,11 +511,11 @@ TEST_F(LaunchersTest, TheTintFollowsTheSavedTeamModTwelveOrTheSceneInModeZero) {
   };
   for (const Case& c : {Case{1, 0, 0.0f}, Case{1, 12, 0.0f}, Case{2, 255, 30.0f}, Case{1, 5, 50.0f},
                         Case{0, 5, -1.0f}}) {
-    State().game_mode = c.mode;
+    State().gameMode = c.mode;
     Obj(owner_).actor.team_b = c.team;
     GuestAddr o = CreateLauncherObject04(g(), owner_, 1, 2, 3, 4, 0);
     ASSERT_NE(o, 0u);
-    const auto& tint = g().ref<SpriteObjectA>(o + 420).glow_colour;
+    const auto& tint = g().ref<SpriteObjectA>(o + 420).glowColour;
     EXPECT_EQ(tint[0], c.first) << int(c.mode) << " " << int(c.team);
     EXPECT_EQ(tint[3], c.mode ? c.first + 3.0f : -4.0f);
     EXPECT_EQ(Obj(o).body.half80, 0);

@@ -45,7 +45,7 @@ class GroundStripTest : public ObjectFrameTest {
     b.scale_x = 256;
     b.scale_y = 256;
   }
-  void Mode(uint8_t m) { g().ref<Settings>(GetSettings(g())).display_mode = m; }
+  void Mode(uint8_t m) { g().ref<Settings>(GetSettings(g())).displayMode = m; }
   std::vector<Row> Rows(GuestAddr array) {
     std::vector<Row> out;
     const ElementArray& a = g().ref<ElementArray>(patch_ + array);
@@ -99,8 +99,8 @@ TEST_F(GroundStripTest, ModeOneDrawsFortyEightRowsThroughTheSpriteOthersSeventyT
     EXPECT_EQ(Rows(kSpriteRows), want) << int(mode);
     EXPECT_EQ(Obj(patch_).body.position[0], kX) << "x restored";
     EXPECT_EQ(Obj(patch_).body.position[2], kZ) << "z restored";
-    EXPECT_EQ(g().ref<GraphicsObject>(patch_ + kStrip).sort_key, kZ - 16);
-    EXPECT_EQ(g().ref<SpriteObject>(patch_ + kSprite).sort_key, kZ - 16);
+    EXPECT_EQ(g().ref<GraphicsObject>(patch_ + kStrip).sortKey, kZ - 16);
+    EXPECT_EQ(g().ref<SpriteObject>(patch_ + kSprite).sortKey, kZ - 16);
     EXPECT_EQ(Calls(GraphicsObject::kSlotUpdateVertices), std::vector<GuestAddr>{patch_ + kStrip});
     EXPECT_EQ(Calls(kAttackSpritePrepareSlot), std::vector<GuestAddr>{patch_ + kSprite});
     EXPECT_EQ(Calls(kDrawableSlotInFirstPass),

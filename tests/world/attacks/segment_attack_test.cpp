@@ -45,8 +45,8 @@ class SegmentAttackTest : public ObjectFrameTest {
     image().F32(addr::kFloat82008814, 2.0f);
     image().U32(kDriftCounterLimit, 100);
     auto& scale = g().ref<ScaleRecord>(GlobalRecordAddress(GlobalRecord::kScaleRecord));
-    scale.low_bound = -256;
-    scale.high_bound = 255;
+    scale.lowBound = -256;
+    scale.highBound = 255;
     owner_ = NewOwner(0);
     Obj(owner_).body.draw_layer = 10;
     block_ = Alloc(sizeof(TransformRecord));
@@ -190,12 +190,12 @@ TEST_F(SegmentAttackTest, DepthIsClampedAndInFrontOfZeroSetsTheZoom) {
     GuestAddr o = New(10);
     Obj(o).body.position[1] = kY - 0x10000;
     Obj(o).body.position[2] = c.z;
-    ASSERT_EQ(D(o).display.base.base.colour_a[3], 2.0f) << "the constructor's zoom";
+    ASSERT_EQ(D(o).display.base.base.colourA[3], 2.0f) << "the constructor's zoom";
     AttackObject08::Step(g(), o);
     EXPECT_EQ(Obj(o).body.position[2], c.clamped);
     double t = double(c.clamped) * double(kSegmentZoomPerDepth);
     float zoom = c.clamped < 0 ? float((kSegmentZoomBase - t) * 2.0 + t * kSegmentZoomNear) : 2.0f;
-    EXPECT_FLOAT_EQ(D(o).display.base.base.colour_a[3], zoom) << c.z;
+    EXPECT_FLOAT_EQ(D(o).display.base.base.colourA[3], zoom) << c.z;
   }
 }
 

@@ -287,8 +287,8 @@ TEST_F(ShotStepsTest, ViewTrackEntryPushesOnlyInsideTheViewDuringAnEvent) {
            Case{L, L + M, L + M - 1, true, 1, L + M},  // narrower than 32.0: left wins
        }) {
     w.count = 0;
-    w.edge_left = c.left;
-    w.edge_right = c.right;
+    w.edgeLeft = c.left;
+    w.edgeRight = c.right;
     Event(c.event ? 3 : 0);
     GuestAddr o = NewShot(948);
     Obj(o).body.position[0] = c.x;
@@ -311,7 +311,7 @@ TEST_F(ShotStepsTest, SpriteBDrawRegistersOneMemberByModeWithTheClassesFlipsAndR
   Fake(rotation, [](Guest g) { g.ctx.f[1].f64 = 1.25; });
   for (uint8_t mode : {1, 0, 2}) {
     object_calls_.clear();
-    g().ref<Settings>(GetSettings(g())).display_mode = mode;
+    g().ref<Settings>(GetSettings(g())).displayMode = mode;
     GuestAddr o = NewShot(788);
     Obj(o).base.vtable = PlantTable(0, 32, {{AttackObject::kSlotSpriteRotation, rotation}});
     GuestAddr member_table = PlantTable(0, 16);
@@ -325,10 +325,10 @@ TEST_F(ShotStepsTest, SpriteBDrawRegistersOneMemberByModeWithTheClassesFlipsAndR
     SpriteBAttackObject::Draw(g(), o);
     const DisplayObject& d = g().ref<DisplayObject>(o + 788);
     const SpriteObjectB& s = g().ref<SpriteObjectB>(o + 420);
-    EXPECT_EQ(d.base.sort_key, 0x40003) << "the layer sign-extended";
-    EXPECT_EQ(s.base.sort_key, 0x40003);
+    EXPECT_EQ(d.base.sortKey, 0x40003) << "the layer sign-extended";
+    EXPECT_EQ(s.base.sortKey, 0x40003);
     EXPECT_EQ(d.flip_x, 0);
-    EXPECT_EQ(s.flip_x, 1);
+    EXPECT_EQ(s.flipX, 1);
     EXPECT_EQ(s.angle, 1.25f);
     EXPECT_EQ(s.scale.x, rex::ppc::MulS(d.scale.x, 0.75f));
     EXPECT_EQ(s.position.x, d.position.x.get());

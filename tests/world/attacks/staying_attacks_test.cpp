@@ -366,8 +366,8 @@ TEST_F(AuraTest, LastFifteenFramesShrinkWithoutBoltsAndALostOwnerLeavesItInPlace
 
 TEST_F(AuraTest, StageEventMarkIsHeldSixteenInsideThePlayAreaAndNeedsAStrictInside) {
   PlayWork& w = g().ref<PlayWork>(GetPlayWork(g()));
-  w.edge_left = 0;
-  w.edge_right = 512 << 16;
+  w.edgeLeft = 0;
+  w.edgeRight = 512 << 16;
   Event(2);
   struct Case {
     int32_t x;
@@ -389,7 +389,7 @@ TEST_F(AuraTest, StageEventMarkIsHeldSixteenInsideThePlayAreaAndNeedsAStrictInsi
   }
   // Bounds that cross: the left one wins.
   w.count = 0;
-  w.edge_right = 20 << 16;
+  w.edgeRight = 20 << 16;
   GuestAddr o = NewAura(40);
   HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
   SetPosition(o, 10 << 16, kOwnerY, kOwnerZ);
@@ -984,8 +984,8 @@ TEST_F(BombTest, TrailAndBoltsEveryFrameAndTheMarkDuringAnEvent) {
   SetPosition(o, 0x100000, 0, 0x30000);
   PlayWork& w = g().ref<PlayWork>(GetPlayWork(g()));
   w.count = 0;
-  w.edge_left = 0;
-  w.edge_right = 512 << 16;
+  w.edgeLeft = 0;
+  w.edgeRight = 512 << 16;
   Event(1);
   std::vector<GuestAddr> before = Objects();
   AttackObject30::Update(g(), o);

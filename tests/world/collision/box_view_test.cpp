@@ -34,9 +34,9 @@ class BoxViewTest : public DrawTest {
       const auto& c = kColours[k];
       image().Floats(kBoxListColours[k], {c[0], c[1], c[2], c[3]});
     }
-    g().ref<ScaleRecord>(GetScaleRecord(g())).divisor_base = uint16_t(kBase);
-    Switches().collision_enabled = 0;
-    Switches().word_0 = 0;
+    g().ref<ScaleRecord>(GetScaleRecord(g())).divisorBase = uint16_t(kBase);
+    Switches().collisionEnabled = 0;
+    Switches().word0 = 0;
     CollisionBoxView::CreateInstance(g());
   }
   ~BoxViewTest() override { CollisionBoxView::DestroyInstance(g()); }
@@ -68,13 +68,13 @@ class BoxViewTest : public DrawTest {
   // The screen coordinate of world `value` at box depth `z`, worked out apart from the view.
   float Screen(int16_t value, int32_t view, int16_t z, float offset) {
     int32_t v = int32_t(uint32_t(int32_t(value)) << 16) - view;
-    int32_t d = kBase + int16_t(z + int16_t(Work().depth_z >> 16));
+    int32_t d = kBase + int16_t(z + int16_t(Work().depthZ >> 16));
     if (d == 0) d = 1;
     int32_t s = int32_t(int64_t(kBase) * v / d);
     return float(s) / 65536.0f * kProjectionScale + offset;
   }
-  float ScreenX(int16_t x, int16_t z) { return Screen(x, Work().centre_x, z, ui::kLayoutX); }
-  float ScreenY(int16_t y, int16_t z) { return Screen(y, Work().height_y, z, ui::kLayoutY); }
+  float ScreenX(int16_t x, int16_t z) { return Screen(x, Work().centreX, z, ui::kLayoutX); }
+  float ScreenY(int16_t y, int16_t z) { return Screen(y, Work().heightY, z, ui::kLayoutY); }
   // A closed strip of the rectangle x0..x1, y0..y1 at depth z.
   void ExpectStrip(const d3d::DrawRecord& d, int16_t x0, int16_t x1, int16_t y0, int16_t y1,
                    int16_t z) {
@@ -151,7 +151,7 @@ TEST_F(BoxViewTest, WithoutAViewTheDriverStillEmptiesTheListsAndTheHookDoesNothi
   AddBox(4, 0, 0, 0, 1, 1, 1);
   CollisionUpdate(g());
   EXPECT_EQ(BoxCount(), 0u);
-  Switches().word_0 = 0x3F;
+  Switches().word0 = 0x3F;
   CollisionBoxViewDrawHook(g());
   DrawDispatch(g());
   EXPECT_TRUE(rec().draws().empty());
@@ -166,20 +166,20 @@ TEST_F(BoxViewTest, SwitchesZeroRecordButNeitherProjectNorTouchTheDevice) {
   CollisionBoxView::Draw(g(), View());
   EXPECT_TRUE(rec().calls().empty());
   // A shown list with no entries draws nothing either.
-  Switches().word_0 = 1u << 1;
+  Switches().word0 = 1u << 1;
   CollisionBoxView::Draw(g(), View());
   EXPECT_TRUE(rec().calls().empty());
 }
 
 TEST_F(BoxViewTest, FlatRectanglesOfTheShownListThroughTheHookAndTheDispatch) {
-  Work().centre_x = 0x00030000;
-  Work().height_y = -0x00020000;
-  Work().depth_z = 0x00800000;  // the view 128 units deep
+  Work().centreX = 0x00030000;
+  Work().heightY = -0x00020000;
+  Work().depthZ = 0x00800000;  // the view 128 units deep
   AddBox(3, 20, 10, 0, 4, 3, 9);
   AddBox(3, -8, 0, 128, 2, 2, 2);
   AddBox(1, 0, 0, 0, 1, 1, 1);  // list 1 is not shown
   CollisionUpdate(g());
-  Switches().word_0 = 1u << 2;
+  Switches().word0 = 1u << 2;
   d3d::Recording().Clear();
   CollisionBoxViewDrawHook(g());
   DrawDispatch(g());
@@ -204,7 +204,7 @@ TEST_F(BoxViewTest, FlatRectanglesOfTheShownListThroughTheHookAndTheDispatch) {
 TEST_F(BoxViewTest, CuboidsDrawFarFaceEdgesAndNearFaceAtTheirDepths) {
   AddBox(1, 100, -40, 10, 20, 10, 6);
   CollisionUpdate(g());
-  Switches().word_0 = (1u << 0) | (1u << 5);
+  Switches().word0 = (1u << 0) | (1u << 5);
   CollisionBoxView::PrepareVertices(g(), View());
   d3d::Recording().Clear();
   CollisionBoxView::Draw(g(), View());
@@ -228,7 +228,7 @@ TEST_F(BoxViewTest, CuboidsDrawFarFaceEdgesAndNearFaceAtTheirDepths) {
 TEST_F(BoxViewTest, ADepthThatCancelsTheBaseIsProjectedWithDivisorOne) {
   AddBox(2, 1, 2, int16_t(-kBase), 0, 0, 0);
   CollisionUpdate(g());
-  Switches().word_0 = 1u << 1;
+  Switches().word0 = 1u << 1;
   CollisionBoxView::PrepareVertices(g(), View());
   const BoxViewEntry& e = *Entries(1)[0];
   EXPECT_FLOAT_EQ(e.near_outline[0].x, float(kBase) + ui::kLayoutX);  // 256 x 1 / 1

@@ -94,7 +94,7 @@ TEST_F(HitPassTest, AGuardedHitsReactionFollowsTheHeightOfTheBlow) {
 }
 
 TEST_F(HitPassTest, TheKnockOutIsScoredOnceWithItsBonus) {
-  State().game_mode = 1;
+  State().gameMode = 1;
   image().U8(kLevelSelectorTable, 3);  // bonus 50 x 3
   Act(r_).gauge_a = 5;
   Run({});  // 10 damage
@@ -142,20 +142,20 @@ TEST_F(HitPassTest, ASharedGaugeTakesTheSameDamage) {
     int16_t before, after;
   };
   for (const Case& c : {Case{0, 50, 40}, Case{0, 3, -1}, Case{2, 3, 0}}) {
-    State().game_mode = c.mode;
+    State().gameMode = c.mode;
     Act(body).gauge_a = c.before;
     Act(r_).gauge_a = 100;
     Run({});
     EXPECT_EQ(Act(body).gauge_a, c.after) << int(c.mode) << " " << c.before;
   }
-  State().stage_event = 1;
+  State().stageEvent = 1;
   Act(body).gauge_a = 50;
   Run({});
   EXPECT_EQ(Act(body).gauge_a, 50);
 }
 
 TEST_F(HitPassTest, GaugeCIsDrainedAndRefilled) {
-  State().profile.flag_word = kRulesGaugeCDamage;
+  State().profile.flagWord = kRulesGaugeCDamage;
   struct Case {
     int32_t action;
     int16_t gauge_a;

@@ -64,10 +64,10 @@ TEST_F(HitRulesTest, DamageDrawsTwiceUnlessThePowerIsZero) {
   EXPECT_EQ(ComputeHitDamage(g(), d_, r_, Rec(10)), 11);
   EXPECT_EQ(DrawsMade(), 2u);
   // Luck scaling: (49 x 256 + 4096) / (9 + 16) = 665, so 10 becomes 25.
-  State().profile.flag_word = kRulesLuckScaling;
+  State().profile.flagWord = kRulesLuckScaling;
   EXPECT_EQ(ComputeHitDamage(g(), d_, r_, Rec(10)), 26);
   // The receiver's affinity 1 for the hit's class doubles the value (switch on).
-  State().profile.flag_word = kRulesAffinity;
+  State().profile.flagWord = kRulesAffinity;
   Act(r_).attribute_codes = 1;
   EXPECT_EQ(ComputeHitDamage(g(), d_, r_, Rec(10)), 22);
   // The damage rate scales last.

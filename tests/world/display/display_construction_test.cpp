@@ -86,8 +86,8 @@ class DisplayConstruction : public DisplayTest {
     GuestAddr request = Alloc(36);
     image().U32(request, pack_);
     auto& h = g().ref<ResourcePackHandle>(GetResourcePack(g()));
-    h.main_pack = request;
-    h.main_pack_size = kDirectory + 64 * 160;
+    h.mainPack = request;
+    h.mainPackSize = kDirectory + 64 * 160;
   }
   // The block bound to the object, or -1.
   int32_t Block(GuestAddr o) {

@@ -414,7 +414,7 @@ TEST_F(Effects, MirroredPairsMirrorThroughThePositionAndClearTheFlips) {
   d.scale_factor = {1.0f, 1.0f};
   d.selector = 1;
   DisplayObject44::PlaceMirroredPair(g(), o);
-  EXPECT_EQ(d.base.base.colour_a[3], 0.5f);
+  EXPECT_EQ(d.base.base.colourA[3], 0.5f);
   EXPECT_EQ(Vertex(o + 224, 1).x - Vertex(o + 224, 0).x, 8.0f);
 }
 

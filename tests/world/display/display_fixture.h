@@ -38,7 +38,7 @@ class DisplayTest : public DrawTest {
   rex::Guest G() { return g(); }
 
   void SetDisplayMode(uint8_t mode) {
-    g().ref<Settings>(GetSettings(g())).display_mode = mode;
+    g().ref<Settings>(GetSettings(g())).displayMode = mode;
   }
 
   // A constructed display object of `size` bytes (its own table stays the base's), with a

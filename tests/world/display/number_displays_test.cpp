@@ -243,13 +243,13 @@ TEST_F(NumberDisplays, BlinkingPictureAlpha) {
     d.mode = pattern;
     counter.count = n - 1;
     rex::CallGuest<uint32_t>(g(), DisplayObject51::StepBlinkAddress, o);
-    return float(g().ref<GraphicsObject>(o).colour_a[3]);
+    return float(g().ref<GraphicsObject>(o).colourA[3]);
   };
-  g().ref<GraphicsObject>(o).colour_a[3] = 0.6f;
+  g().ref<GraphicsObject>(o).colourA[3] = 0.6f;
   EXPECT_EQ(step(0, 5), 0.6f) << "pattern 0 leaves the colour";
   EXPECT_EQ(counter.count, 4) << "and the count";
   EXPECT_EQ(step(1, 1), kStep);
-  EXPECT_EQ(float(g().ref<GraphicsObject>(o).colour_a[0]), 1.0f);
+  EXPECT_EQ(float(g().ref<GraphicsObject>(o).colourA[0]), 1.0f);
   EXPECT_EQ(step(1, 25), 1.0f);
   EXPECT_EQ(step(1, 45), -FmaddS(5, kSlowOut, -1.0f)) << "fused";
   EXPECT_EQ(step(1, 60), 0.0f) << "the cycle restarts";
@@ -332,7 +332,7 @@ TEST_F(NumberDisplays, StageCounter) {
       {200, {11, 24}, {units, lead}},  // a negative byte shows 0
   };
   for (const Case& c : cases) {
-    State().run_byte = c.byte;
+    State().runByte = c.byte;
     DisplayObject52::BuildDigitRects(g(), o);
     auto r = Rects(o, g().ref<DisplayObject52>(o).list.count);
     ASSERT_EQ(Cells(r), c.cells) << int(c.byte);
@@ -348,7 +348,7 @@ TEST_F(NumberDisplays, TheCounterDrawsItsListAsRectangles) {
   image().U32(table + 4 * DisplayObject::kSlotGetPrimitiveType, type);
   g().set_u32(o, table);
   Place(o, 200, 50);
-  State().run_byte = 42;
+  State().runByte = 42;
   DisplayObject52::BuildDigitRects(g(), o);
   DisplayObject::Draw(g(), o);
   const auto& draws = rec().draws();

@@ -69,7 +69,7 @@ class PlayerLabels : public InputTest {
     image().WideString(a, s);
     return a;
   }
-  void SetMode(uint8_t mode) { g().ref<Settings>(GetSettings(g())).display_mode = mode; }
+  void SetMode(uint8_t mode) { g().ref<Settings>(GetSettings(g())).displayMode = mode; }
   // Pad 3 has no signed-in user, so the slot's name is its fallback text.
   void GivePad(int32_t slot, uint8_t pad = 3) {
     PlayerSetup::SetPad(g(), GetPlayerSetup(g()), slot, pad);
@@ -97,10 +97,10 @@ class PlayerLabels : public InputTest {
   };
   std::vector<Queued> QueuedOf(const TextObject& t) {
     std::vector<Queued> out;
-    for (GuestAddr n = t.nodes_begin; n < t.nodes_end; n += sizeof(TextNode)) {
+    for (GuestAddr n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
       const auto& node = g().ref<TextNode>(n);
-      out.push_back({stl::WString::Read(g(), n + kTextNodeText), node.flags, node.anchor_x,
-                     node.anchor_y});
+      out.push_back({stl::WString::Read(g(), n + kTextNodeText), node.flags, node.anchorX,
+                     node.anchorY});
     }
     return out;
   }
@@ -120,7 +120,7 @@ class PlayerLabels : public InputTest {
     l.text_a.outline = 0;
     l.text_b.outline = 0;
     l.base.position = {10.5f, 20.75f};
-    l.base.base.sort_key = 40;
+    l.base.base.sortKey = 40;
     l.slot = slot;
     l.plate = plate;
     return l;
@@ -180,7 +180,7 @@ TEST_F(PlayerLabels, TheSlotTestsAskThePadTheSessionAndTheFighter) {
   SetMembersInSession(1u << 4);
   EXPECT_EQ(Shown(4, false), 1u);
   EXPECT_EQ(Shown(4, true), 0u) << "not in the local mask";
-  g().ref<SessionMemberTable>(kSessionMemberTable).local_member_mask = 1u << 4;
+  g().ref<SessionMemberTable>(kSessionMemberTable).localMemberMask = 1u << 4;
   EXPECT_EQ(Shown(4, true), 1u);
 }
 
@@ -188,10 +188,10 @@ TEST_F(PlayerLabels, TheNameLabelWithoutASlotOnlyResets) {
   GuestAddr at;
   auto& l = Build<DisplayObject62>(at, -1, 0);
   l.count = 1;
-  l.base.base.colour_a[1] = 0.5f;
+  l.base.base.colourA[1] = 0.5f;
   DisplayObject62::BuildNameLabel(g(), at);
   EXPECT_EQ(l.count, 0);
-  EXPECT_EQ(float(l.glyphs.vertices.base.base.colour_a[1]), 0.5f);
+  EXPECT_EQ(float(l.glyphs.vertices.base.base.colourA[1]), 0.5f);
   EXPECT_TRUE(QueuedOf(l.text_a).empty());
   EXPECT_EQ(float(l.base.position.x), 10.5f) << "not floored";
 }
@@ -208,8 +208,8 @@ TEST_F(PlayerLabels, TheNameLabelQueuesTheNameOnItsPlate) {
     std::vector<Queued> q = QueuedOf(l.text_a);
     ASSERT_EQ(q.size(), 2u);
     EXPECT_EQ(q[0], (Queued{u"P2", 6, 10, 20}));
-    EXPECT_EQ(int32_t(l.text_a.sort_key), 39);
-    EXPECT_EQ(int32_t(l.text_b.sort_key), 39);
+    EXPECT_EQ(int32_t(l.text_a.sortKey), 39);
+    EXPECT_EQ(int32_t(l.text_b.sortKey), 39);
     // The plate is the text's width + 10 wide, 20 + 57 + k + 4 high, its corner at half of each
     // before the floored position.
     float w = GetTextWidth(g(), at + offsetof(DisplayObject62, text_a), Wide(u"P2")) + 10;
@@ -229,7 +229,7 @@ TEST_F(PlayerLabels, TheNameLabelInDisplayMode1IsAGlyphString) {
   EXPECT_EQ(GlyphCells(l.glyphs), (std::vector<int32_t>{183, 139})) << "'2', then 'P'";
   EXPECT_EQ(g().f32(l.glyphs.vertices.first + 16), 10.0f + 4) << "x + floor(2 x 2)";
   EXPECT_EQ(g().f32(l.glyphs.vertices.first + 4), 20.0f + 3) << "y + floor(3.5)";
-  EXPECT_EQ(int32_t(l.glyphs.vertices.base.base.sort_key), 39);
+  EXPECT_EQ(int32_t(l.glyphs.vertices.base.base.sortKey), 39);
   EXPECT_TRUE(QueuedOf(l.text_a).empty());
   std::vector<float> p = Plate(at);
   EXPECT_EQ(p[1] - p[0], 2 * 7.0f + 10) << "the width is n times the glyph advance";
@@ -252,8 +252,8 @@ TEST_F(PlayerLabels, TheTagLabelShowsItsTablesAndTheNameWhenShown) {
   GivePad(2);
   l.first_text = -4;
   auto& t = g().ref<DisplayObject63>(at);
-  t.text_a.nodes_end = uint32_t(t.text_a.nodes_begin);
-  t.text_b.nodes_end = uint32_t(t.text_b.nodes_begin);
+  t.text_a.nodesEnd = uint32_t(t.text_a.nodesBegin);
+  t.text_b.nodesEnd = uint32_t(t.text_b.nodesBegin);
   DisplayObject63::BuildTagLabel(g(), at);
   EXPECT_EQ(QueuedOf(l.text_b)[0].text, u"T0");
   EXPECT_EQ(QueuedOf(l.text_a), (std::vector<Queued>{{u"P2", 4, 70, 20}}))
@@ -265,7 +265,7 @@ TEST_F(PlayerLabels, TheTagLabelShowsItsTablesAndTheNameWhenShown) {
   DisplayObject63::BuildTagLabel(g(), at);
   EXPECT_EQ(GlyphCells(l.glyphs), (std::vector<int32_t>{181, 143, 183, 144, 183, 139}))
       << "'0', 'T', then '2', 'U', then the name";
-  EXPECT_EQ(int32_t(l.glyphs.vertices.base.base.sort_key), 39);
+  EXPECT_EQ(int32_t(l.glyphs.vertices.base.base.sortKey), 39);
 }
 
 }  // namespace

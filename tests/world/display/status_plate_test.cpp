@@ -81,7 +81,7 @@ class StatusPlate : public DisplayTest {
   }
   // The last queued text of a text object (its outline copies come first), and its node.
   GuestAddr LastNode(const TextObject& t) {
-    return t.nodes_end == t.nodes_begin ? 0 : GuestAddr(t.nodes_end - sizeof(TextNode));
+    return t.nodesEnd == t.nodesBegin ? 0 : GuestAddr(t.nodesEnd - sizeof(TextNode));
   }
   std::u16string LastText(const TextObject& t) {
     GuestAddr n = LastNode(t);
@@ -239,12 +239,12 @@ TEST_F(StatusPlate, TheValueLineAndTheNameInTextObjects) {
     P().value_d = c.d;
     P().value_e = c.e;
     P().shows_value_d = c.shows_d;
-    GameStateView(g()).game_mode = c.game_mode;
+    GameStateView(g()).gameMode = c.game_mode;
     GameStateView(g()).profile.option0 = c.option0;
     Update(false);
     EXPECT_EQ(LastText(P().value_text), c.line) << c.c << " " << int(c.game_mode);
     EXPECT_EQ(LastText(P().name_text), u"(none)") << "no name, no name text";
-    EXPECT_EQ(float(P().name_text.scale_x), g().f32(0x82000D90));
+    EXPECT_EQ(float(P().name_text.scaleX), g().f32(0x82000D90));
   }
   Build(0, 0, 0);
   Name(u"ABCDEFGHIJ");
@@ -273,12 +273,12 @@ TEST_F(StatusPlate, TheTextsAsGlyphsInDisplayMode1) {
     Build(1, c.kind, 0);
     P().value_c = 5;
     P().value_d = 3;
-    GameStateView(g()).game_mode = c.game_mode;
+    GameStateView(g()).gameMode = c.game_mode;
     GameStateView(g()).profile.option0 = 1;
     Name(u"A");
     Update(true);
     EXPECT_EQ(GlyphCells(), c.cells) << "kind " << c.kind;
-    EXPECT_EQ(P().value_text.nodes_end, P().value_text.nodes_begin) << "no queued text in mode 1";
+    EXPECT_EQ(P().value_text.nodesEnd, P().value_text.nodesBegin) << "no queued text in mode 1";
   }
   // Every frame, with or without glyphs, the member is registered.
   Build(1, 2, 0);
@@ -302,7 +302,7 @@ TEST_F(StatusPlate, SettersClampAndMoveTheBars) {
   DisplayObject61::SetNumberA(g(), plate_, -5, 1.0f);
   EXPECT_EQ(P().number_a, 0);
   for (bool positive_only : {false, true}) {
-    GameStateView(g()).profile.flag_word = positive_only ? 0x0020 : 0xFFDF;
+    GameStateView(g()).profile.flagWord = positive_only ? 0x0020 : 0xFFDF;
     DisplayObject61::SetNumberB(g(), plate_, -10000, 1.0f);
     EXPECT_EQ(P().number_b, positive_only ? 0 : -9999);
   }

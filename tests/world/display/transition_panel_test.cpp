@@ -62,7 +62,7 @@ TEST_F(TransitionPanel, FadesInForTwentyUpdatesThenSettlesInTheSameUpdate) {
     Updates(1);
     ASSERT_EQ(State(), DisplayObject55::kFadingIn) << i;
     EXPECT_EQ(P().visible, 1);
-    EXPECT_EQ(float(P().base.base.colour_a[3]), Ease(1, kLow, ratio)) << i;
+    EXPECT_EQ(float(P().base.base.colourA[3]), Ease(1, kLow, ratio)) << i;
     EXPECT_EQ(float(P().base.scale.x), Ease(1, kWide, ratio)) << i;
     EXPECT_EQ(float(P().base.scale.y), Ease(1, kLow, ratio)) << i;
     EXPECT_EQ(float(P().backdrop.rectangle.size.y), Ease(1, kLow, ratio)) << i;
@@ -73,7 +73,7 @@ TEST_F(TransitionPanel, FadesInForTwentyUpdatesThenSettlesInTheSameUpdate) {
   EXPECT_EQ(State(), DisplayObject55::kSettling);
   EXPECT_EQ(P().countdown.total, 60);
   EXPECT_EQ(P().countdown.count, 59);
-  EXPECT_EQ(float(P().base.base.colour_a[3]), 1.0f);
+  EXPECT_EQ(float(P().base.base.colourA[3]), 1.0f);
   EXPECT_EQ(float(P().base.scale.x), 1.0f);
   EXPECT_EQ(float(P().backdrop.header.colour[3]), Ease(kRest, 1, 1.0f));
   Updates(60);
@@ -90,14 +90,14 @@ TEST_F(TransitionPanel, FadesInForTwentyUpdatesThenSettlesInTheSameUpdate) {
 
   // Hidden: twelve frames from the alpha it had, then state 5.
   Updates(5);
-  float saved = P().base.base.colour_a[3];
+  float saved = P().base.base.colourA[3];
   DisplayObject55::Hide(g(), panel_);
   Updates(1);
   EXPECT_EQ(State(), DisplayObject55::kFadingOut);
   EXPECT_EQ(float(P().saved_alpha), saved);
   Updates(1);
   float ratio = 11.0f / 12.0f;
-  EXPECT_EQ(float(P().base.base.colour_a[3]), FmaddS(saved, ratio, MulS(kLow, SubS(1, ratio))));
+  EXPECT_EQ(float(P().base.base.colourA[3]), FmaddS(saved, ratio, MulS(kLow, SubS(1, ratio))));
   Updates(11);
   EXPECT_EQ(State(), DisplayObject55::kHiddenAfterUse);
   EXPECT_EQ(P().visible, 0);

@@ -41,7 +41,7 @@ class CounterEffectTest : public EffectTest {
   void ExpectPlaced(GuestAddr o) {
     const DisplayObject& d = g().ref<DisplayObject>(o + 388);
     EXPECT_EQ(d.base.layer, 8u);
-    EXPECT_EQ(d.base.sort_key, 0);
+    EXPECT_EQ(d.base.sortKey, 0);
     EXPECT_EQ(d.position.x, 600.0f);
     EXPECT_EQ(d.position.y, 40.0f);
     EXPECT_EQ(d.scale.x, 1.0f);
@@ -51,7 +51,7 @@ class CounterEffectTest : public EffectTest {
 };
 
 TEST_F(CounterEffectTest, TheCounterStartsAtZeroAndRollsOneAFrameEitherWay) {
-  State().defeat_count = 3;
+  State().defeatCount = 3;
   GuestAddr o = Make(sizeof(EffectB23), &EffectB23::Construct);
   ExpectPlaced(o);
   const EffectB23& e = g().ref<EffectB23>(o);
@@ -63,7 +63,7 @@ TEST_F(CounterEffectTest, TheCounterStartsAtZeroAndRollsOneAFrameEitherWay) {
     PlayFrame();
     shown.push_back(e.display.value);
   }
-  State().defeat_count = 1;
+  State().defeatCount = 1;
   for (int frame = 0; frame < 3; ++frame) {
     PlayFrame();
     shown.push_back(e.display.value);
@@ -73,7 +73,7 @@ TEST_F(CounterEffectTest, TheCounterStartsAtZeroAndRollsOneAFrameEitherWay) {
   EXPECT_EQ(Obj(o).finished, 0) << "it lives until the scene ends";
 
   // Counting off (all ones) is followed all the same: the display tops out at 9,999,999.
-  State().defeat_count = GameState::kDefeatCountingOff;
+  State().defeatCount = GameState::kDefeatCountingOff;
   g().ref<EffectB23>(o).shown = 9999999;
   PlayFrame();
   EXPECT_EQ(e.shown, 10000000u);
@@ -81,18 +81,18 @@ TEST_F(CounterEffectTest, TheCounterStartsAtZeroAndRollsOneAFrameEitherWay) {
 }
 
 TEST_F(CounterEffectTest, TheClockShowsAtOnceAndHidesWhileAnEventRuns) {
-  State().arena_clock = 7200;
+  State().arenaClock = 7200;
   GuestAddr o = Make(sizeof(EffectB24), &EffectB24::Construct);
   ExpectPlaced(o);
   EXPECT_EQ(Obj(o).base.vtable, EffectB24::kTable);
   const EffectB24& e = g().ref<EffectB24>(o);
   EXPECT_EQ(e.display.value, 7200u + 59) << "no rolling";
-  State().arena_clock = 10;
+  State().arenaClock = 10;
   PlayFrame();
   EXPECT_EQ(e.display.value, 69u);
   EXPECT_EQ(Registered(), std::vector<GuestAddr>{o + 388});
   object_calls_.clear();
-  State().stage_event = 4;
+  State().stageEvent = 4;
   PlayFrame();
   EXPECT_TRUE(Registered().empty());
   EXPECT_TRUE(ObjectCallsOf(GraphicsObject::kSlotUpdateVertices).empty());

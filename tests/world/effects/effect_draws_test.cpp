@@ -65,8 +65,8 @@ TEST_F(EffectDrawTest, DrawSpriteTakesTheFixedOrThePerspectiveScale) {
     EXPECT_EQ(s.position.y, at.y);
     EXPECT_EQ(s.scale.x, c.x) << int(c.fixed) << " mode " << int(c.mode);
     EXPECT_EQ(s.scale.y, c.y) << int(c.fixed) << " mode " << int(c.mode);
-    EXPECT_EQ(s.flip_x, 1);
-    EXPECT_EQ(s.base.sort_key, kSortKey);
+    EXPECT_EQ(s.flipX, 1);
+    EXPECT_EQ(s.base.sortKey, kSortKey);
     EXPECT_EQ(ObjectCallsOf(Fighter::kSpriteSlotPrepareDraw).size(), 1u);
     EXPECT_EQ(Registered(), std::vector<GuestAddr>{o_ + 388});
   }
@@ -100,14 +100,14 @@ TEST_F(EffectDrawTest, TheSpriteAndDisplayDrawsRefreshBothAndRegisterOneByMode) 
       EXPECT_EQ(d.position.x, at.x);
       EXPECT_EQ(d.position.y, at.y);
       EXPECT_EQ(d.scale.x, scale.x);
-      EXPECT_EQ(d.base.sort_key, kSortKey);
+      EXPECT_EQ(d.base.sortKey, kSortKey);
       EXPECT_EQ(d.flip_x, 1) << "the low byte of slot 19";
       EXPECT_EQ(s.position.x, at.x);
       EXPECT_EQ(s.position.y, at.y);
       EXPECT_EQ(s.scale.x, MulS(kK2, scale.x));
       EXPECT_EQ(s.scale.y, MulS(scale.y, kK2));
-      EXPECT_EQ(s.base.sort_key, kSortKey);
-      EXPECT_EQ(s.flip_x, 2) << "the low byte of slot 20";
+      EXPECT_EQ(s.base.sortKey, kSortKey);
+      EXPECT_EQ(s.flipX, 2) << "the low byte of slot 20";
       EXPECT_EQ(g().ref<SpriteObjectB>(b + 388).angle, o == b ? kExtra : 0.0f);
       EXPECT_EQ(ObjectCallsOf(GraphicsObject::kSlotUpdateVertices).size(), 1u);
       EXPECT_EQ(ObjectCallsOf(Fighter::kSpriteSlotPrepareDraw).size(), 1u);
@@ -128,7 +128,7 @@ TEST_F(EffectDrawTest, EffectC31DrawsItsDisplayOrItsEnabledSpritesUnmirrored) {
   for (GuestAddr at : sprites) {
     SpriteObject::Construct(g(), at);
     g().ref<SpriteObject>(at).vtable = sprite_table_;
-    g().ref<SpriteObjectA>(at).flip_x = 7;
+    g().ref<SpriteObjectA>(at).flipX = 7;
   }
   g().ref<EffectC31>(c).display.show_digit = 0;
   g().ref<EffectC31>(c).display.show_mark = 1;
@@ -145,7 +145,7 @@ TEST_F(EffectDrawTest, EffectC31DrawsItsDisplayOrItsEnabledSpritesUnmirrored) {
       const SpriteObjectA& s = g().ref<SpriteObjectA>(at);
       EXPECT_EQ(s.position.x, disp.position.x);
       EXPECT_EQ(s.scale.y, MulS(disp.scale.y, kK2));
-      EXPECT_EQ(s.flip_x, 7) << "no flip written";
+      EXPECT_EQ(s.flipX, 7) << "no flip written";
     }
   }
 }
@@ -175,10 +175,10 @@ TEST_F(EffectDrawTest, OwnerTintComesFromTheSceneInModeZeroElseFromTheTeamRecord
   };
   for (const Case& c : {Case{0, 13, owner, 100}, Case{1, 13, owner, 10}, Case{2, 255, owner, 30},
                         Case{1, 5, owner, 50}, Case{1, 13, 0, 0}}) {
-    State().game_mode = c.mode;
+    State().gameMode = c.mode;
     Obj(owner).actor.team_b = c.team;
     SetEffectTintFromOwner(g(), o_, c.owner);
-    const auto& glow = Sprite(o_).glow_colour;
+    const auto& glow = Sprite(o_).glowColour;
     EXPECT_EQ(std::vector<float>({glow[0], glow[1], glow[2], glow[3]}),
               (std::vector<float>{c.first, c.first + 1, c.first + 2, c.first + 3}))
         << int(c.mode) << " " << int(c.team) << (c.owner ? "" : " without an owner");

@@ -42,11 +42,11 @@ class EffectTest : public ObjectFrameTest {
     // A view in which the projections give numbers.
     image().F32(kDepthScale, 0.001f);
     auto& view = g().ref<ScaleRecord>(GlobalRecordAddress(GlobalRecord::kScaleRecord));
-    view.half_width = 512 * 0x10000;
+    view.halfWidth = 512 * 0x10000;
     view.ratio = 300.0f;
   }
 
-  void SetDisplayMode(uint8_t mode) { g().ref<Settings>(GetSettings(g())).display_mode = mode; }
+  void SetDisplayMode(uint8_t mode) { g().ref<Settings>(GetSettings(g())).displayMode = mode; }
 
   // An effect of `size` bytes built on junk by the base constructor, with a table of its own.
   GuestAddr NewEffect(uint32_t size = sizeof(EffectObject),

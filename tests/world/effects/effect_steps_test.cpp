@@ -380,7 +380,7 @@ TEST_F(EffectStepTest, RandomLoopDrawsFacingThenAnimationAndGrowsEveryFourthFram
   };
   for (const Growth& c :
        {Growth{8, 256, 257}, Growth{9, 256, 256}, Growth{4, 511, 512}, Growth{4, 512, 512}}) {
-    State().stage_frames = c.frames;
+    State().stageFrames = c.frames;
     Body(o).scale = c.scale;
     RandomLoopStep(g(), o);
     EXPECT_EQ(Body(o).scale, c.after) << c.frames << " " << c.scale;

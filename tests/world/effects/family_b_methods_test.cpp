@@ -28,7 +28,7 @@ class FamilyBMethodTest : public EffectTest {
     image().F32(addr::kOne, 1.0f);
     image().F32(kScaledSpriteGlowLevel, 0.625f);
   }
-  float DisplayAlpha(GuestAddr o) { return Display(o).base.colour_a[3]; }
+  float DisplayAlpha(GuestAddr o) { return Display(o).base.colourA[3]; }
   size_t ObjectsInCategory0() {
     size_t n = 0;
     GuestAddr node = g().ref<OrderedListHead>(g().u32(kCategoryArrayAddress)).first;
@@ -129,9 +129,9 @@ TEST_F(FamilyBMethodTest, DisplayOnlyAndB13DrawsNeverShowInTheSameMode) {
           << "the member is placed also when not registered";
       EXPECT_EQ(ObjectCallsOf(Fighter::kSpriteSlotPrepareDraw).size(), 1u);
       EXPECT_EQ(g().u8(d + 544), facing != 0 ? 1 : 0);
-      EXPECT_EQ(Sprite(b13).flip_x, facing != 0 ? 1 : 0);
+      EXPECT_EQ(Sprite(b13).flipX, facing != 0 ? 1 : 0);
       EXPECT_EQ(g().u32(d + 396), 0x301u) << "z + 1 for a bias of -1";
-      EXPECT_EQ(Sprite(b13).base.sort_key, 0x301);
+      EXPECT_EQ(Sprite(b13).base.sortKey, 0x301);
     }
   }
   GuestAddr out = Alloc(8);
@@ -152,8 +152,8 @@ TEST_F(FamilyBMethodTest, ScaledSpriteTakesItsFactorAndInModeOneTheScalesAndAHal
   SetDisplayMode(0);
   DrawScaledSpriteAt388(g(), o);
   EXPECT_EQ(Sprite(o).scale.x, px);
-  EXPECT_EQ(Sprite(o).colour_b[0], 0.625f);
-  EXPECT_EQ(Sprite(o).colour_b[2], 1.0f);
+  EXPECT_EQ(Sprite(o).colourB[0], 0.625f);
+  EXPECT_EQ(Sprite(o).colourB[2], 1.0f);
   EXPECT_EQ(Registered(), std::vector<GuestAddr>{o + 388});
 
   SetDisplayMode(1);
@@ -174,7 +174,7 @@ TEST_F(FamilyBMethodTest, B09GrowsForFifteenUpdatesFadesInTheLastFiveAndEndsAtTh
   Body(o).scale_factor_x = 0;
   Body(o).scale_factor_y = 0;
   for (int u = 1; u <= 16; ++u) {
-    Display(o).base.colour_a[3] = 7.0f;
+    Display(o).base.colourA[3] = 7.0f;
     EffectB09::Step(g(), o);
     int t = 16 - u;
     if (u == 16) {
@@ -249,7 +249,7 @@ TEST_F(FamilyBMethodTest, B14AndB26FadeOverTheirLengthMoveAndStopAtTheFloor) {
     GuestAddr n = NewSpriteEffect();
     g().ref<EffectB14Fade>(n).fade = 1;
     Body(n).action_timer = 3;
-    Display(n).base.colour_a[3] = 0.25f;
+    Display(n).base.colourA[3] = 0.25f;
     step(n);
     EXPECT_EQ(DisplayAlpha(n), 0.25f);
   }
@@ -300,8 +300,8 @@ TEST_F(FamilyBMethodTest, B22ScalesAQuarterInXFadesOverSevenAndHoldsFrameZero) {
   EXPECT_EQ(b.scale, -44) << "may pass below 0";
   EXPECT_EQ(b.scale_x, -11);
   EXPECT_EQ(b.scale_y, -44);
-  EXPECT_EQ(g().ref<GraphicsObject>(o + 388).colour_a[3], MulS(7.0f, 0.125f));
-  EXPECT_EQ(g().ref<GraphicsObject>(o + 600).colour_a[3], MulS(7.0f, 0.125f));
+  EXPECT_EQ(g().ref<GraphicsObject>(o + 388).colourA[3], MulS(7.0f, 0.125f));
+  EXPECT_EQ(g().ref<GraphicsObject>(o + 600).colourA[3], MulS(7.0f, 0.125f));
   EXPECT_EQ(b.position[0], -0x10000);
   EXPECT_EQ(b.position[2], 0x20000);
   for (uint32_t s : EffectB22::kSprites) EXPECT_EQ(g().ref<SpriteObject>(o + s).frame, 0);
@@ -360,7 +360,7 @@ TEST_F(FamilyBMethodTest, B29MakesThreeAtOneXWithLifeFromBitZeroAndStopsAtNoMemo
     EXPECT_EQ(Body(last).position[1], 0);
     EXPECT_EQ(uint32_t(Body(last).position[2]), 0x012B0000u);
     EXPECT_EQ(Body(last).scale, 32);
-    EXPECT_EQ(g().ref<GraphicsObject>(last + 916).colour_a[3], 1.0f);
+    EXPECT_EQ(g().ref<GraphicsObject>(last + 916).colourA[3], 1.0f);
     EXPECT_EQ(Sprite(last).base.colour[3], 1.0f);
   }
   // The first is in front at half alpha; a failed second allocation answers 0 and keeps it.
@@ -371,7 +371,7 @@ TEST_F(FamilyBMethodTest, B29MakesThreeAtOneXWithLifeFromBitZeroAndStopsAtNoMemo
   ASSERT_EQ(ObjectsInCategory0(), before + 1);
   GuestAddr first = LastInCategory0();
   EXPECT_EQ(uint32_t(Body(first).position[2]), 0xFFA00000u);
-  EXPECT_EQ(g().ref<GraphicsObject>(first + 916).colour_a[3], 0.5f);
+  EXPECT_EQ(g().ref<GraphicsObject>(first + 916).colourA[3], 0.5f);
   EXPECT_EQ(Sprite(first).base.colour[3], 0.5f);
 }
 

@@ -38,7 +38,7 @@ TEST_F(LayeredDrawTest, EffectC18DrawsNothingInModeZeroAndItsSecondDisplayInEver
     const DisplayObject& d = g().ref<DisplayObject>(second);
     EXPECT_EQ(d.position.x, at.x);
     EXPECT_EQ(d.scale.y, scale.y);
-    EXPECT_EQ(d.base.sort_key, 0x420);
+    EXPECT_EQ(d.base.sortKey, 0x420);
     EXPECT_EQ(Registered(), std::vector<GuestAddr>{second}) << "display mode " << int(mode);
     EXPECT_TRUE(ObjectCallsOf(Fighter::kSpriteSlotPrepareDraw).empty());
   }
@@ -53,7 +53,7 @@ TEST_F(LayeredDrawTest, EffectC18DrawsNothingInModeZeroAndItsSecondDisplayInEver
     EXPECT_EQ(s.position.x, d.position.x);
     EXPECT_EQ(s.position.y, at.y);
     EXPECT_EQ(s.scale.x, MulS(scale.x, kK2));
-    EXPECT_EQ(s.base.sort_key, 0x420);
+    EXPECT_EQ(s.base.sortKey, 0x420);
     EXPECT_EQ(Registered(), std::vector<GuestAddr>{mode == 1 ? sprite : first});
   }
 }
@@ -78,10 +78,10 @@ TEST_F(LayeredDrawTest, EffectB22FlipsAllFourMembersAndRegistersOnePairByDisplay
     EffectB22::Draw(g(), o);
     const DisplayObject &da = g().ref<DisplayObject>(a), &db = g().ref<DisplayObject>(b);
     const SpriteObjectA &sc = g().ref<SpriteObjectA>(c), &sd = g().ref<SpriteObjectA>(d);
-    EXPECT_EQ(std::vector<int>({da.flip_x, db.flip_x, sc.flip_x, sd.flip_x}),
+    EXPECT_EQ(std::vector<int>({da.flip_x, db.flip_x, sc.flipX, sd.flipX}),
               std::vector<int>(4, k.flip));
     EXPECT_EQ(std::vector<int32_t>(
-                  {da.base.sort_key, db.base.sort_key, sc.base.sort_key, sd.base.sort_key}),
+                  {da.base.sortKey, db.base.sortKey, sc.base.sortKey, sd.base.sortKey}),
               (std::vector<int32_t>{0x300 - 20, 0x300 + 20, 0x300 - 20, 0x300 + 20}));
     EXPECT_EQ(db.position.x, at.x);
     EXPECT_EQ(db.scale.y, scale.y);
@@ -117,7 +117,7 @@ TEST_F(LayeredDrawTest, EffectC50KeysByTheFirstPointAndScalesByTheSecond) {
   EXPECT_EQ(g().ref<Vec2>(d + DisplayObject58::kPointA).y, at_first.y);
   EXPECT_EQ(g().ref<Vec2>(d + DisplayObject58::kPointB).y, at_second.y);
   EXPECT_EQ(disp.scale.x, scale.x);
-  EXPECT_EQ(disp.base.sort_key, 0x100 - 0x10);
+  EXPECT_EQ(disp.base.sortKey, 0x100 - 0x10);
   EXPECT_EQ(disp.position.x, 3.0f) << "its own position pair is left alone";
   EXPECT_EQ(Body(o).position[2], 0x9000) << "the position words keep the second point";
   EXPECT_EQ(Registered(), std::vector<GuestAddr>{d}) << "in every display mode";
@@ -137,7 +137,7 @@ TEST_F(LayeredDrawTest, EffectC20ServesAllFourClassesFromItsDisplayAt396) {
     const DisplayObject& disp = g().ref<DisplayObject>(d);
     EXPECT_EQ(disp.flip_x, 1);
     EXPECT_EQ(disp.scale.y, scale.y);
-    EXPECT_EQ(disp.base.sort_key, 0x203);
+    EXPECT_EQ(disp.base.sortKey, 0x203);
     EXPECT_EQ(Registered(), std::vector<GuestAddr>{d});
   }
 }

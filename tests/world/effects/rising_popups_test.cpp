@@ -105,7 +105,7 @@ class RisingPopupTest : public MemberEffectTest {
     return o;
   }
   be<float>& Alpha(GuestAddr o, const PopupClass& c) {
-    return g().ref<DisplayObject>(o + c.display).base.colour_a[3];
+    return g().ref<DisplayObject>(o + c.display).base.colourA[3];
   }
   void Update(const PopupClass& c, GuestAddr o) { rex::CallGuest<void>(g(), c.update, o); }
 };
@@ -201,8 +201,8 @@ class PopupDrawTest : public RisingPopupTest {
   }
   void Options(uint8_t a, uint8_t b) {
     auto& s = g().ref<Settings>(GetSettings(g()));
-    s.option_switch_a = a;
-    s.option_switch_b = b;
+    s.optionSwitchA = a;
+    s.optionSwitchB = b;
   }
   // A popup of class `c` with its display, `sprites` sprites from `first_sprite` and C in use.
   GuestAddr NewDrawn(const PopupClass& c, uint32_t first_sprite, uint32_t sprites, int32_t count) {
@@ -237,7 +237,7 @@ TEST_F(PopupDrawTest, AStageEventHidesTheFourPopupsButNotEffectC53) {
   EXPECT_EQ(d.position.x, at.x) << "zero offsets: exactly the view position";
   EXPECT_EQ(d.position.y, at.y);
   EXPECT_EQ(d.scale.x, MulS(kK1, 512.0f));
-  EXPECT_EQ(d.base.sort_key, kKey);
+  EXPECT_EQ(d.base.sortKey, kKey);
   EXPECT_EQ(Registered(), std::vector<GuestAddr>{over_owner + 388});
 }
 
@@ -281,8 +281,8 @@ TEST_F(PopupDrawTest, APicturePopupIsPlacedByScaleWordsAndMovedByItsOffsetIntege
       EXPECT_EQ(d.scale.y, MulS(kK1, 128.0f));
       EXPECT_EQ(s.position.x, d.position.x);
       EXPECT_EQ(s.scale.y, MulS(d.scale.y, kK2));
-      EXPECT_EQ(s.base.sort_key, kKey);
-      EXPECT_EQ(d.base.sort_key, kKey);
+      EXPECT_EQ(s.base.sortKey, kKey);
+      EXPECT_EQ(d.base.sortKey, kKey);
       EXPECT_EQ(Registered(), std::vector<GuestAddr>{mode == 1 ? o + 388 : o + 916});
     }
   }
@@ -315,7 +315,7 @@ TEST_F(PopupDrawTest, NumberRowsSpaceTheirDigitsAndSetTheLastSpriteOfEffectC25Ap
       EXPECT_EQ(s.position.x, x) << "sprite " << i;
       EXPECT_EQ(s.position.y, d.position.y);
       EXPECT_EQ(s.scale.x, MulS(kK2, d.scale.x));
-      EXPECT_EQ(s.base.sort_key, kKey);
+      EXPECT_EQ(s.base.sortKey, kKey);
       if (i + 1 < k.count) x = AddS(x, k.gaps[size_t(i)]);
       sprites.push_back(o + k.first + 528 * uint32_t(i));
     }

@@ -73,12 +73,12 @@ TEST_F(PanelTest, TheSecondPanelOfEffectC28UnfoldsInXWithPictureOneAndAnimation2
   P(o).picture = 0;
   for (int i = 0; i < 91; ++i) EffectC28::Update(g(), o);
   EXPECT_EQ(P(o).picture, 0u);
-  P(o).display.base.colour_a[3] = 0.125f;
+  P(o).display.base.colourA[3] = 0.125f;
   EffectC28::Update(g(), o);  // the entry of state 3
   EXPECT_EQ(P(o).latch.current, 3);
   EXPECT_EQ(P(o).picture, 1u);
   EXPECT_EQ(g().ref<SpriteObject>(o + 388).animation, 24);
-  EXPECT_EQ(P(o).display.base.colour_a[3], 1.0f);
+  EXPECT_EQ(P(o).display.base.colourA[3], 1.0f);
   EXPECT_EQ(P(o).display.scale.x, 0.0f);
   EXPECT_EQ(P(o).display.scale.y, 1.0f);
   for (int i = 0; i < 16; ++i) EffectC28::Update(g(), o);
@@ -90,11 +90,11 @@ TEST_F(PanelTest, TheFinishingStateEndsWithoutATickAndStatesPastTheTableOnlyTick
   EffectC29::Update(g(), o);  // state 0 entered
   P(o).latch.pending = 3;
   P(o).timer.count = 5;
-  const float alpha = P(o).display.base.colour_a[3];
+  const float alpha = P(o).display.base.colourA[3];
   EffectC29::Update(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
   EXPECT_EQ(P(o).timer.count, 5) << "no tick in the finishing frame";
-  EXPECT_EQ(P(o).display.base.colour_a[3], alpha);
+  EXPECT_EQ(P(o).display.base.colourA[3], alpha);
 
   GuestAddr past = NewPanel();
   EffectC30::Update(g(), past);
@@ -111,7 +111,7 @@ TEST_F(PanelTest, TheSharedDrawPreparesBothMembersAndRegistersOneByDisplayMode) 
   GuestAddr o = NewPanel();
   P(o).display.position = {100.0f, 50.0f};
   P(o).display.scale = {0.5f, 0.75f};
-  P(o).display.base.sort_key = 77;
+  P(o).display.base.sortKey = 77;
   for (uint8_t mode : {0, 1, 2}) {
     SetDisplayMode(mode);
     object_calls_.clear();
@@ -121,7 +121,7 @@ TEST_F(PanelTest, TheSharedDrawPreparesBothMembersAndRegistersOneByDisplayMode) 
     EXPECT_EQ(s.position.y, 50.0f);
     EXPECT_EQ(s.scale.x, MulS(0.5f, kSpriteScale));
     EXPECT_EQ(s.scale.y, MulS(0.75f, kSpriteScale));
-    EXPECT_EQ(P(o).display.base.sort_key, 77) << "the draw keeps the constructed sort key";
+    EXPECT_EQ(P(o).display.base.sortKey, 77) << "the draw keeps the constructed sort key";
     EXPECT_EQ(ObjectCallsOf(GraphicsObject::kSlotUpdateVertices).size(), 1u);
     EXPECT_EQ(ObjectCallsOf(Fighter::kSpriteSlotPrepareDraw).size(), 1u);
     EXPECT_EQ(Registered(), std::vector<GuestAddr>{mode == 1 ? o + 388 : o + 916});
@@ -200,7 +200,7 @@ TEST_F(SlideInTest, TheDrawUsesTheSignedIntegerPartsOfThePosition) {
   const DisplayObject& d = S(o).display;
   EXPECT_EQ(d.position.x, -1.0f) << "-0.5 draws at its floor";
   EXPECT_EQ(d.position.y, 3.0f);
-  EXPECT_EQ(d.base.sort_key, 0x40 - 0x2E);
+  EXPECT_EQ(d.base.sortKey, 0x40 - 0x2E);
   EXPECT_EQ(Registered(), std::vector<GuestAddr>{o + 388});
 }
 

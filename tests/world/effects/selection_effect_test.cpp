@@ -20,7 +20,7 @@ class SelectionTest : public MemberEffectTest {
     image().F32(kSpanFullFactor, 0.0f);
     image().F32(addr::kPortionScale, 1.0f / 256);
     State().profile.kinds[kKind].state = 1;
-    State().profile.kinds[kKind].value_b = 200;
+    State().profile.kinds[kKind].valueB = 200;
     image().U32(kWordTableA + 4, 256);
     fighter_ = NewFighter();
     F(fighter_).object.body.kind = kKind;

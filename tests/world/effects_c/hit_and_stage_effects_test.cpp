@@ -613,9 +613,9 @@ class ScreenPointTest : public HitAndStageEffectsTest {
     image().F32(addr::kScreenCentreX, 320.0f);
     image().F32(addr::kScreenCentreY, 240.0f);
     State() = GraphicsStateBlock{};
-    State().zoom_centre_x = -1.0f;
-    State().zoom_centre_y = -1.0f;
-    State().zoom_opacity = -1.0f;
+    State().zoomCentreX = -1.0f;
+    State().zoomCentreY = -1.0f;
+    State().zoomOpacity = -1.0f;
   }
   GraphicsStateBlock& State() { return g().ref<GraphicsStateBlock>(GetGraphicsState(g())); }
   EffectC38& C38(GuestAddr e) { return g().ref<EffectC38>(e); }
@@ -644,13 +644,13 @@ TEST_F(ScreenPointTest, AtRestTheStateIsLeftAlone) {
   EXPECT_EQ(C38(e).fade_out, 7);
   EXPECT_EQ(C38(e).had_owner, 0);
   ApplyEffectC38ScreenPoint(g(), e);
-  EXPECT_EQ(State().zoom_overlay, 0);
-  EXPECT_EQ(State().zoom_opacity.get(), -1.0f);
+  EXPECT_EQ(State().zoomOverlay, 0);
+  EXPECT_EQ(State().zoomOpacity.get(), -1.0f);
   // A NaN strength is not the rest value.
   C38(e).alpha = std::numeric_limits<float>::quiet_NaN();
   ApplyEffectC38ScreenPoint(g(), e);
-  EXPECT_EQ(State().zoom_overlay, 1);
-  EXPECT_TRUE(std::isnan(State().zoom_opacity.get()));
+  EXPECT_EQ(State().zoomOverlay, 1);
+  EXPECT_TRUE(std::isnan(State().zoomOpacity.get()));
 }
 
 TEST_F(ScreenPointTest, WithoutAnOwnerTheFixedPointIsWritten) {
@@ -658,10 +658,10 @@ TEST_F(ScreenPointTest, WithoutAnOwnerTheFixedPointIsWritten) {
   C38(e).alpha = 0.5f;
   Body(e).position[0] = 77 * kUnit;
   ApplyEffectC38ScreenPoint(g(), e);
-  EXPECT_EQ(State().zoom_overlay & 1, 1);
-  EXPECT_EQ(State().zoom_centre_x.get(), 320.0f);
-  EXPECT_EQ(State().zoom_centre_y.get(), 240.0f);
-  EXPECT_EQ(State().zoom_opacity.get(), 0.5f);
+  EXPECT_EQ(State().zoomOverlay & 1, 1);
+  EXPECT_EQ(State().zoomCentreX.get(), 320.0f);
+  EXPECT_EQ(State().zoomCentreY.get(), 240.0f);
+  EXPECT_EQ(State().zoomOpacity.get(), 0.5f);
 }
 
 TEST_F(ScreenPointTest, ItFollowsItsOwnerThenProjectsItsOwnLastPosition) {
@@ -679,15 +679,15 @@ TEST_F(ScreenPointTest, ItFollowsItsOwnerThenProjectsItsOwnLastPosition) {
   Body(owner).position[0] = 60 * kUnit;
   Vec2 expected = Projected(owner, 3, 4);
   ApplyEffectC38ScreenPoint(g(), e);
-  EXPECT_EQ(State().zoom_centre_x.get(), expected.x.get());
-  EXPECT_EQ(State().zoom_centre_y.get(), expected.y.get());
+  EXPECT_EQ(State().zoomCentreX.get(), expected.x.get());
+  EXPECT_EQ(State().zoomCentreY.get(), expected.y.get());
   EXPECT_EQ(Body(e).position[0], 60 * kUnit) << "synced after the projection";
   GameObject::Destruct(g(), owner);
   Body(e).position[2] = 20 * kUnit;
   expected = Projected(e, 3, 4);
   ApplyEffectC38ScreenPoint(g(), e);
-  EXPECT_EQ(State().zoom_centre_x.get(), expected.x.get());
-  EXPECT_EQ(State().zoom_centre_y.get(), expected.y.get());
+  EXPECT_EQ(State().zoomCentreX.get(), expected.x.get());
+  EXPECT_EQ(State().zoomCentreY.get(), expected.y.get());
 }
 
 TEST_F(ScreenPointTest, TheUpdateRunsThePhasesToTheEnd) {

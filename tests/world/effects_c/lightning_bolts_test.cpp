@@ -52,8 +52,8 @@ class LightningBoltsTest : public EffectTest {
 
 TEST_F(LightningBoltsTest, CountPlusOneBoltsWithIndicesCountPlusOneDownToOne) {
   SetDisplayMode(1);
-  Play().edge_left = 0;
-  Play().edge_right = 1000 * kUnit;
+  Play().edgeLeft = 0;
+  Play().edgeRight = 1000 * kUnit;
   struct Case {
     int32_t count;
     std::vector<float> indices;
@@ -82,8 +82,8 @@ TEST_F(LightningBoltsTest, CountPlusOneBoltsWithIndicesCountPlusOneDownToOne) {
 }
 
 TEST_F(LightningBoltsTest, OnlyTargetsNearThePlayAreaAreStruck) {
-  Play().edge_left = 100 * kUnit;
-  Play().edge_right = 200 * kUnit;
+  Play().edgeLeft = 100 * kUnit;
+  Play().edgeRight = 200 * kUnit;
   struct Case {
     int32_t x;
     bool struck;

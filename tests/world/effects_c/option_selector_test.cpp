@@ -310,7 +310,7 @@ TEST_F(OptionSelectorTest, AStageEventClosesTheMenuWithTheCancelValue) {
   GuestAddr owner = Owner();
   GuestAddr e = Menu(owner);
   EffectC31::UpdateMenu(g(), e);
-  g().ref<GameState>(GetGameState(g())).stage_event = 4;
+  g().ref<GameState>(GetGameState(g())).stageEvent = 4;
   EffectC31::UpdateMenu(g(), e);
   EXPECT_EQ(Obj(owner).actor.reaction_code, 255);
   EXPECT_EQ(State(e), 2);

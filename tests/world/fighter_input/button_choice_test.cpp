@@ -151,7 +151,7 @@ TEST_F(ButtonChoiceTest, EffectGestureAndSpecialRulesComeFirst) {
   RuleOption(true);
   PlaceInSlot(0, f_);
   F(f_).object.actor.slot = 2;
-  State().slot_entries[2] = 1;
+  State().slotEntries[2] = 1;
   F(f_).object.body.scale_y = 0x180;
   // Effect: mode 0, a fighter in slot 0, the slot's byte above 0 and button 0x2000.
   const std::vector<GuestAddr> before = Objects();
@@ -159,13 +159,13 @@ TEST_F(ButtonChoiceTest, EffectGestureAndSpecialRulesComeFirst) {
   EXPECT_EQ(SelectorsSince(before),
             (std::vector<Effect>{{f_, 0, uint32_t(-(0x180 << 14)), 0, 0}}));
   for (auto setup : std::vector<std::function<void()>>{
-           [this] { Mode(1); }, [this] { State().slot_entries[2] = 0; },
+           [this] { Mode(1); }, [this] { State().slotEntries[2] = 0; },
            [this] { HandleRelease(g(), GameStateSlotHandle(0), 0); },
            [this] { F(f_).object.actor.slot = 40; }}) {
     Mode(0);
     PlaceInSlot(0, f_);
     F(f_).object.actor.slot = 2;
-    State().slot_entries[2] = 1;
+    State().slotEntries[2] = 1;
     setup();
     EXPECT_EQ(Run(false, 0, 0x2100), (Outcome{1, {101}, 0x0001}));
   }
@@ -203,10 +203,10 @@ TEST_F(ButtonChoiceTest, EffectGestureAndSpecialRulesComeFirst) {
   RuleOption(false);
   EXPECT_EQ(Run(false, 0, 0x4000), (Outcome{0, {}, 0}));
   F(f_).chord.output.count = 3;
-  F(f_).chord.window_a.count = 3;
+  F(f_).chord.windowA.count = 3;
   EXPECT_EQ(Run(false, 0, 0), (Outcome{1, {90}, 0}));
   EXPECT_EQ(F(f_).chord.output.count, 0);
-  EXPECT_EQ(F(f_).chord.window_a.count, 0) << "member 6 cleared";
+  EXPECT_EQ(F(f_).chord.windowA.count, 0) << "member 6 cleared";
   action_ = 24;
   F(f_).sequences[1].output.count = 0;
   F(f_).chord.output.count = 3;

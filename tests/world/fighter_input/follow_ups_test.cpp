@@ -134,10 +134,10 @@ TEST_F(FollowUpTest, SequenceRestartsTakeTheRestartBytePlusOne) {
                         Case{0, 1, -1}, Case{5, 1, -1}}) {
     Fighter& v = F(f_);
     for (MultiPressRecord& m : v.sequences) {
-      m.output_length = c.restart;
+      m.outputLength = c.restart;
       m.output.count = m.output.total = 55;
     }
-    v.chord.output_length = c.restart;
+    v.chord.outputLength = c.restart;
     v.chord.output.count = v.chord.output.total = 55;
     Fighter::ResetSequenceCounter(g(), f_, c.n);
     for (uint32_t i = 0; i < 5; ++i) {
@@ -151,9 +151,9 @@ TEST_F(FollowUpTest, SequenceRestartsTakeTheRestartBytePlusOne) {
     EXPECT_EQ(v.chord.output.total, chord) << c.n;
   }
   Fighter::SetSequence4And5Mode8(g(), f_);
-  EXPECT_EQ(F(f_).sequences[3].output_length, 8);
-  EXPECT_EQ(F(f_).sequences[4].output_length, 8);
-  EXPECT_EQ(F(f_).sequences[2].output_length, 1);
+  EXPECT_EQ(F(f_).sequences[3].outputLength, 8);
+  EXPECT_EQ(F(f_).sequences[4].outputLength, 8);
+  EXPECT_EQ(F(f_).sequences[2].outputLength, 1);
   A().byte233 = 0x1F;
   F(f_).frame_flags = 0x44;
   Fighter::ClearFollowUpRequests(g(), f_);

@@ -72,8 +72,8 @@ TEST_F(InputStepTest, WithoutAControllerTheListenerAndTheSixMembersStep) {
 TEST_F(InputStepTest, StageEventsAndTheSecondGeneratorOnlyCallSlot189) {
   for (auto [event, selector, stepped] :
        {std::tuple{1, 0, false}, std::tuple{0, 1, false}, std::tuple{0, 2, true}}) {
-    State().stage_event = uint8_t(event);
-    State().random_select = uint8_t(selector);
+    State().stageEvent = uint8_t(event);
+    State().randomSelect = uint8_t(selector);
     slot_calls_.clear();
     ticks_.clear();
     source_reads_ = 0;
@@ -114,7 +114,7 @@ TEST_F(InputStepTest, ResetClearsTheWordsTheBranchOwnsAndRestartsTheMembers) {
       m.output.count = 5;
       m.latch.current = 3;
     }
-    v.chord.output.count = v.chord.window_a.count = 5;
+    v.chord.output.count = v.chord.windowA.count = 5;
   };
   auto members_at_rest = [this] {
     for (const MultiPressRecord& m : F(f_).sequences) {
@@ -122,7 +122,7 @@ TEST_F(InputStepTest, ResetClearsTheWordsTheBranchOwnsAndRestartsTheMembers) {
       EXPECT_EQ(m.latch.current, 0);
     }
     EXPECT_EQ(F(f_).chord.output.count, 0);
-    EXPECT_EQ(F(f_).chord.window_a.count, 0);
+    EXPECT_EQ(F(f_).chord.windowA.count, 0);
   };
   // Without a controller: a fresh read, then only the two input words cleared.
   prime();

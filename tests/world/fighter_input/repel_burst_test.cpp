@@ -47,8 +47,8 @@ class RepelBurstTest : public ObjectFrameTest {
     Options(ProfileRecord::kOptionRepelBurst);
     RuleOption(true);
     Mode(1);
-    Work().scroll_left = -0x10000000;
-    Work().scroll_right = 0x10000000;
+    Work().scrollLeft = -0x10000000;
+    Work().scrollRight = 0x10000000;
     f_ = NewFighter(0);
     PlaceInSlot(0, f_);
     Fighter& v = F(f_);
@@ -126,8 +126,8 @@ TEST_F(RepelBurstTest, TheFighterIsPushedOffTheEdgeItsOpponentsPressItTowards) {
            // Beyond the right bound: the left test is still made.
            Case{-160 * kUnit, -10 * kUnit, {kUnit, -kUnit}, Fade(160 * kUnit, kK2)},
            Case{kUnit, 500 * kUnit, {-kUnit}, kJunk}}) {
-    Work().scroll_left = x + c.left;
-    Work().scroll_right = x + c.right;
+    Work().scrollLeft = x + c.left;
+    Work().scrollRight = x + c.right;
     Arm();
     for (size_t i = 0; i < c.sides.size(); ++i) Other(uint32_t(1 + i), c.sides[i], 0);
     EXPECT_EQ(Fighter::TryRepelBurstFromInput(g(), f_), 1u);
@@ -137,7 +137,7 @@ TEST_F(RepelBurstTest, TheFighterIsPushedOffTheEdgeItsOpponentsPressItTowards) {
 }
 
 TEST_F(RepelBurstTest, PartsOfKind56ArePushedButNoteNoSide) {
-  Work().scroll_right = F(f_).object.body.position[0] + 10 * kUnit;
+  Work().scrollRight = F(f_).object.body.position[0] + 10 * kUnit;
   Arm();
   GuestAddr boss = Other(1, 500 * kUnit, 0);
   F(boss).object.body.kind = 56;

@@ -14,10 +14,10 @@ class SearchTest : public SlotFighterTest {
   SearchTest() : SlotFighterTest({Fighter::kSlotActionNumber}) {
     AnswerWith(Fighter::kSlotActionNumber, [this](GuestAddr f) { return action_[f]; });
     searcher_ = NewFighter(1);
-    Work().scroll_left = -1000 * kUnit;
-    Work().scroll_right = 1000 * kUnit;
-    Work().edge_left = -500 * kUnit;
-    Work().edge_right = 500 * kUnit;
+    Work().scrollLeft = -1000 * kUnit;
+    Work().scrollRight = 1000 * kUnit;
+    Work().edgeLeft = -500 * kUnit;
+    Work().edgeRight = 500 * kUnit;
   }
   GuestAddr At(uint32_t slot, uint8_t team, int32_t x, int32_t y = 0, int32_t z = 0) {
     GuestAddr f = NewFighter(team);
@@ -90,7 +90,7 @@ TEST_F(SearchTest, RandomPickHonoursBothRangesInclusivelyAndDrawsOnlyWithCandida
 TEST_F(SearchTest, RandomPickDrawsFromTheSelectedGenerator) {
   At(0, 2, 0);
   At(1, 2, kUnit);
-  State().random_select = 1;
+  State().randomSelect = 1;
   Generator(kSecondaryRandomGenerator).state = 0x80000000;  // next 0x80003039: the upper half
   GuestAddr pick = PickRandomOpponentInView(g(), searcher_);
   EXPECT_EQ(Generator(kSecondaryRandomGenerator).draws, 1u);
@@ -104,7 +104,7 @@ TEST_F(SearchTest, PlayerSearchLooksAtTheThreePlayerSlotsOnly) {
   At(1, 255, kUnit);  // no team
   At(3, 2, kUnit);    // not a player slot
   EXPECT_EQ(FindNearestPlayerFighter(g(), searcher_), own_team);
-  State().slot_entries[2] = int8_t(0x80);
+  State().slotEntries[2] = int8_t(0x80);
   EXPECT_EQ(FindNearestPlayerFighter(g(), searcher_), 0u);
 }
 
@@ -123,7 +123,7 @@ TEST_F(SearchTest, RandomBelowFollowsTheExamples) {
   for (int32_t n : {0, -5}) EXPECT_EQ(RandomBelow(g(), n), 0);
   EXPECT_EQ(PrimaryDraws(), draws);
 
-  State().random_select = 1;
+  State().randomSelect = 1;
   Generator(kSecondaryRandomGenerator).state = 1;
   EXPECT_EQ(RandomBelow(g(), 100), 25);
   EXPECT_EQ(PrimaryDraws(), draws) << "the primary generator is left alone";

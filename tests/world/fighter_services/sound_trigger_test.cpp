@@ -32,11 +32,11 @@ TEST_F(SoundTriggerTest, AnIdStartsOnceUntilItsCooldownHasRunOut) {
 }
 
 TEST_F(SoundTriggerTest, MuteLeavesTheCooldownAlone) {
-  State().effects_muted = 1;
+  State().effectsMuted = 1;
   TriggerSoundEffect(g(), 5, 0);
   EXPECT_TRUE(Played().empty());
   EXPECT_EQ(Cooldown(5), 0);
-  State().effects_muted = 0;
+  State().effectsMuted = 0;
   TriggerSoundEffect(g(), 5, 0);
   EXPECT_EQ(Played().size(), 1u);
 }
@@ -63,22 +63,22 @@ TEST_F(SoundTriggerTest, HitSoundFollowsTheKindOrTheStrength) {
     size_t before = Played().size();
     GuestAddr f = NewFighter();
     F(f).object.body.kind = c.kind;
-    Counters().end_sound = 0xEE;
+    Counters().endSound = 0xEE;
     PlayHitSound(g(), f, c.strength, 16, 1);
     ASSERT_EQ(Played().size(), before + 1) << int(c.kind) << " " << c.strength;
     EXPECT_EQ(Played().back().id, c.id) << int(c.kind) << " " << c.strength;
-    EXPECT_EQ(Counters().end_sound, c.end_sound) << int(c.kind) << " " << c.strength;
+    EXPECT_EQ(Counters().endSound, c.end_sound) << int(c.kind) << " " << c.strength;
   }
 }
 
 TEST_F(SoundTriggerTest, HitSoundStartsTheShake) {
   GuestAddr f = NewFighter();
-  Counters().end_sound = 0;
+  Counters().endSound = 0;
   PlayHitSound(g(), f, 8, 16, 0);
   EXPECT_EQ(Counters().amplitude, 262144);
   EXPECT_EQ(Counters().decay, 16384);
   EXPECT_EQ(Counters().countdown, 16);
-  EXPECT_EQ(Counters().end_sound, 0) << "no sound, no end sound";
+  EXPECT_EQ(Counters().endSound, 0) << "no sound, no end sound";
   EXPECT_TRUE(Played().empty());
 
   PlayHitSound(g(), f, 8, -1, 0);
@@ -93,10 +93,10 @@ TEST_F(SoundTriggerTest, HitSoundStartsTheShake) {
 
 TEST_F(SoundTriggerTest, TheEndSoundFlagIsSetEvenWhenTheRequestIsDropped) {
   GuestAddr f = NewFighter();
-  State().effects_muted = 1;
+  State().effectsMuted = 1;
   PlayHitSound(g(), f, 20, 4, 1);
   EXPECT_TRUE(Played().empty());
-  EXPECT_EQ(Counters().end_sound, 1);
+  EXPECT_EQ(Counters().endSound, 1);
 }
 
 }  // namespace

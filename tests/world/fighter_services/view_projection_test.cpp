@@ -22,9 +22,9 @@ class ProjectionTest : public SlotFighterTest {
     image().F32(kDepthScale, 0.001f);
     image().F32(kSpanSlope, 0.25f);
     image().F32(kSpanFullFactor, 0.5f);
-    Scale().half_width = 512 * kUnit;
+    Scale().halfWidth = 512 * kUnit;
     Scale().ratio = 300.0f;
-    Settings_().scale_option = 2;
+    Settings_().scaleOption = 2;
     o_ = NewFighter();
     Body().scale_x = 256;
     Body().scale_y = 256;
@@ -54,9 +54,9 @@ TEST_F(ProjectionTest, PositionSubtractsTheViewOriginAndTheShakeAndAddsTheOffset
   Body().position[1] = 10 * kUnit;
   Body().position[2] = 20 * kUnit;
   Body().shake_offset = int8_t(0xFF);  // signed: one scaled unit back
-  Work().centre_x = 30 * kUnit;
-  Work().height_y = 2 * kUnit;
-  Work().depth_z = 4 * kUnit;
+  Work().centreX = 30 * kUnit;
+  Work().heightY = 2 * kUnit;
+  Work().depthZ = 4 * kUnit;
   Shake().displacement = 3 * kUnit;
   ComputeObjectViewPosition(g(), o_, out_, kUnit / 2, -kUnit);
   int32_t d = 24 * kUnit;
@@ -74,7 +74,7 @@ TEST_F(ProjectionTest, TheShakeAppliesFromYZeroUpScaledByTheSetting) {
   for (const Case& c : {Case{-1, 2, 8 * kUnit, 0}, Case{0, 2, 8 * kUnit, 8 * kUnit},
                         Case{0, 1, -3, -1}, Case{0, 0, 8 * kUnit, 0}}) {
     Body().position[1] = c.y;
-    Settings_().scale_option = c.option;
+    Settings_().scaleOption = c.option;
     Shake().displacement = c.word;
     EXPECT_EQ(ComputeObjectViewPositionC(g(), o_), Screen(P(0 - c.v, 0), 240.0f))
         << c.y << " " << int(c.option);
@@ -82,7 +82,7 @@ TEST_F(ProjectionTest, TheShakeAppliesFromYZeroUpScaledByTheSetting) {
 }
 
 TEST_F(ProjectionTest, AZeroDivisorDividesByOne) {
-  Scale().half_width = uint32_t(-5 * kUnit);
+  Scale().halfWidth = uint32_t(-5 * kUnit);
   Body().position[2] = 5 * kUnit;
   Body().position[0] = 7;
   ComputeObjectViewPosition(g(), o_, out_, 0, 0);
@@ -98,7 +98,7 @@ TEST_F(ProjectionTest, SizeDependsOnlyOnDepthAndScales) {
   float w = Out(0), h = Out(1);
   Body().position[0] = 77 * kUnit;
   Body().position[1] = -77 * kUnit;
-  Work().centre_x = 5 * kUnit;
+  Work().centreX = 5 * kUnit;
   ComputeObjectViewPositionB(g(), o_, out_);
   EXPECT_EQ(Out(0), w);
   EXPECT_EQ(Out(1), h);

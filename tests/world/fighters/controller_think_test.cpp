@@ -57,7 +57,7 @@ TEST_F(ThinkTest, DepthStepByTheOwnLane) {
 }
 
 TEST_F(ThinkTest, FarWalksPrimeTheRecogniserOnlyBeyondTheFarDistance) {
-  F(own_).sequences[2].output_length = 5;
+  F(own_).sequences[2].outputLength = 5;
   Place(own_, 300 * kUnit, 0);
   Place(target_, 0, 0);
   FighterController::ThinkApproach(g(), c_);
@@ -68,7 +68,7 @@ TEST_F(ThinkTest, FarWalksPrimeTheRecogniserOnlyBeyondTheFarDistance) {
   EXPECT_EQ(Sequence(2).count, 6);
   EXPECT_EQ(Sequence(2).total, 6);
 
-  F(own_).sequences[1].output_length = -1;
+  F(own_).sequences[1].outputLength = -1;
   Place(own_, -300 * kUnit, 0);
   FighterController::ThinkApproachNear(g(), c_);
   EXPECT_EQ(InputA(), Fighter::kInputRight);

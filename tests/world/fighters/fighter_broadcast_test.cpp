@@ -51,7 +51,7 @@ TEST_F(FighterBroadcastTest, ReachesTheFightersOfSlotsOneAndTwoInGameModeZeroOnl
   for (const Case& c : cases) {
     for (uint32_t s = 0; s < 4; ++s) PlaceInSlot(s, 0);
     for (uint32_t s : c.placed) PlaceInSlot(s, fighters_[s]);
-    State().game_mode = c.mode;
+    State().gameMode = c.mode;
     received_.clear();
     rex::CallGuest(g(), RequestGlobalEffect260Address);
     std::vector<Received> want;
@@ -79,7 +79,7 @@ class ResourcePathTest : public SlotFighterTest {
     for (uint32_t i = 0; i < sizeof(stl::String); ++i) g().set_u8(string_ + i, 0xCD);
   }
   void Mode(uint8_t mode) {
-    g().ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings)).display_mode = mode;
+    g().ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings)).displayMode = mode;
   }
   std::string Path() { return stl::String::Read(g(), string_); }
   GuestAddr string_ = 0;

@@ -139,7 +139,7 @@ TEST_F(ControllerTest, NoControllerStillDropsTheOldOneAndCallsSlot189) {
     GuestAddr f = NewFighter();
     GuestAddr old = ControllerFactory(g(), f, 4);
     ASSERT_NE(old, 0u);
-    State().game_mode = c.mode;
+    State().gameMode = c.mode;
     build_ = c.build;
     uint32_t live = heap().live_blocks();
     heap().FailAll(c.fail_memory);

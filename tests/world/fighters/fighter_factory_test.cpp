@@ -84,7 +84,7 @@ TEST_F(FighterFactoryTest, EachKindBuildsItsClassAndAKindNotBuiltYetLeavesNothin
 }
 
 TEST_F(FighterFactoryTest, TheFactoryFillsTheCommonFieldsThenSlot16ThenTheController) {
-  State().game_mode = 1;
+  State().gameMode = 1;
   after_construct_ = [this](GuestAddr f) {
     // What the start of an action resets, dirtied.
     ActorRecord& a = F(f).object.actor;
@@ -148,7 +148,7 @@ TEST_F(FighterFactoryTest, TheFactoryFillsTheCommonFieldsThenSlot16ThenTheContro
 }
 
 TEST_F(FighterFactoryTest, GameModeZeroCopiesTheSceneFloatsBitForBit) {
-  State().game_mode = 0;
+  State().gameMode = 0;
   GuestAddr scene_work = GlobalRecordAddress(GlobalRecord::kSceneWork);
   const uint32_t words[] = {0x7FA00001, 0x80000000, 0x3F800000, 0xFFFFFFFF};
   for (uint32_t i = 0; i < 4; ++i) g().set_u32(scene_work + 128 + 4 * i, words[i]);
@@ -158,7 +158,7 @@ TEST_F(FighterFactoryTest, GameModeZeroCopiesTheSceneFloatsBitForBit) {
 }
 
 TEST_F(FighterFactoryTest, SpawnFighterAddsTheKindsDefaultsAndKeepsTheTeamOnlyWhenAsked) {
-  State().game_mode = 1;
+  State().gameMode = 1;
   PlantDefaults(12);
   PlantDefaults(2);
   PlantDefaults(57);  // past the table: never read
@@ -230,7 +230,7 @@ TEST_F(FighterFactoryTest, NoMemoryForTheFighterWritesNothing) {
 }
 
 TEST_F(FighterFactoryTest, TheCompanionIsAKindSixFighterWithControllerKindFiveForItsOwner) {
-  State().game_mode = 1;
+  State().gameMode = 1;
   GuestAddr owner = FighterFactory(g(), Record(12, 0));
   for (GuestAddr who : {owner, GuestAddr(0)}) {
     GuestAddr c = SpawnCompanionFighter(g(), who, 0x50000, 0x60000);

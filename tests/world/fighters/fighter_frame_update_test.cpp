@@ -66,7 +66,7 @@ TEST_F(FrameUpdateTest, SpeedFollowsTheSpeedStat) {
                         Case{255, false, 0, 157}, Case{255, true, 1, 32}, Case{6, true, 0, 32}}) {
     Actor().stats[4] = c.stat;
     State().profile.flags = c.rule ? ProfileRecord::kCollidable : 0;
-    State().stage_event = c.event;
+    State().stageEvent = c.event;
     EXPECT_EQ(ComputeFighterFrameSpeed(g(), f_), c.speed) << int(c.stat);
   }
 }
@@ -91,7 +91,7 @@ TEST_F(FrameUpdateTest, StepsPerUpdateFollowTheSpeed) {
   EXPECT_EQ(F(f_).step_counter.count, 63);
   EXPECT_EQ(F(f_).update_counter_a.count, 33);
 
-  State().stage_event = 3;  // an event forces one step per update
+  State().stageEvent = 3;  // an event forces one step per update
   Actor().stats[4] = 255;
   Actor().event_cleared = 9;
   Update();
@@ -235,8 +235,8 @@ TEST_F(FrameUpdateTest, KnockBackOfAWholeUnitOrMoreIsAppliedAndDecays) {
 
 TEST_F(FrameUpdateTest, GaugesFollowTheSwitchesTheModesAndTheScales) {
   auto& sw = g().ref<SystemSwitches>(GlobalRecordAddress(GlobalRecord::kSystemSwitches));
-  sw.refill_gauge_a = 1;
-  sw.refill_gauge_b = 1;
+  sw.refillGaugeA = 1;
+  sw.refillGaugeB = 1;
   Actor().gauge_a = 1;
   Actor().gauge_a_max = 50;
   Actor().gauge_b_max = 70;
@@ -252,13 +252,13 @@ TEST_F(FrameUpdateTest, GaugesFollowTheSwitchesTheModesAndTheScales) {
   Update();
   EXPECT_EQ(Body().scale_x, -3) << "truncated toward zero";
 
-  State().game_mode = 2;
+  State().gameMode = 2;
   Actor().gauge_a = -5;
-  sw.refill_gauge_a = 0;
+  sw.refillGaugeA = 0;
   Update();
   EXPECT_EQ(Actor().gauge_a, 0);
 
-  State().game_mode = 0;
+  State().gameMode = 0;
   AnswerConst(Fighter::kSlotPinGaugeA, 0x100);  // low byte 0: no pin
   Update();
   EXPECT_EQ(Actor().gauge_a_max, 50);
@@ -269,7 +269,7 @@ TEST_F(FrameUpdateTest, GaugesFollowTheSwitchesTheModesAndTheScales) {
 }
 
 TEST_F(FrameUpdateTest, HooksRunInOrder) {
-  State().game_mode = 3;
+  State().gameMode = 3;
   AnswerConst(Fighter::kSlotActionNumber, 114);
   RuleFlag();
   Update();

@@ -136,7 +136,7 @@ TEST_F(FighterInitTest, StartValueIsTheLowHalfOfTheWordTheRuleFlagBitChooses) {
   for (const Case& c : {Case{false, 0, 0x0005}, Case{true, 0, 0x0007}, Case{true, 3, 0x0007},
                         Case{false, 3, 0x0005}}) {
     State().profile.flags = c.rule ? ProfileRecord::kCollidable : 0;
-    State().stage_event = c.event;
+    State().stageEvent = c.event;
     Init();
     EXPECT_EQ(A().attribute_codes, c.start) << c.rule << " " << int(c.event);
   }
@@ -146,8 +146,8 @@ TEST_F(FighterInitTest, BitSevenOfTheSlotByteChoosesTheRandomSetUp) {
   A().slot = 3;
   for (auto [byte, setup] : {std::pair{0x80, kRandomSetup}, std::pair{0xFF, kRandomSetup},
                              std::pair{0x7F, kSlotSetup}, std::pair{0x00, kSlotSetup}}) {
-    State().slot_entries[3] = int8_t(byte);
-    State().slot_entries[2] = int8_t(0x80 ^ byte);  // a neighbour's byte is not read
+    State().slotEntries[3] = int8_t(byte);
+    State().slotEntries[2] = int8_t(0x80 ^ byte);  // a neighbour's byte is not read
     events_.clear();
     Init();
     ASSERT_EQ(events_.size(), 5u);
@@ -162,15 +162,15 @@ TEST_F(FighterInitTest, GraphicsAttachFollowsTheDisplayMode) {
   };
   B().half48 = 3;
   for (const Case& c : {Case{0, 1}, Case{1, 0}, Case{2, 1}}) {
-    Options().display_mode = c.mode;
-    Sprite().glow_size = 0.0f;
+    Options().displayMode = c.mode;
+    Sprite().glowSize = 0.0f;
     rex::CallGuest(g(), Fighter::BindGraphicsAddress, f_);
     EXPECT_EQ(Sprite().base.pack, pack_) << int(c.mode);
     EXPECT_EQ(Sprite().tint, c.full) << int(c.mode);
-    EXPECT_EQ(Sprite().soft_shadow, c.full) << int(c.mode);
+    EXPECT_EQ(Sprite().softShadow, c.full) << int(c.mode);
     EXPECT_EQ(Sprite().shadow, 1) << int(c.mode);
     EXPECT_EQ(Sprite().base.page, 3) << int(c.mode);
-    EXPECT_EQ(Sprite().glow_size, kGraphicsFloat);
+    EXPECT_EQ(Sprite().glowSize, kGraphicsFloat);
   }
   EXPECT_EQ(name_args_.first, f_);
   EXPECT_EQ(name_args_.second, g().ref<FighterKindRecord>(record_).name.get());
@@ -187,7 +187,7 @@ TEST_F(FighterInitTest, FileNotLoadedAttachesNothingAndTheInitGoesOn) {
   file_name_ = "missing";
   Init();
   EXPECT_EQ(Sprite().base.pack, 0u);
-  EXPECT_EQ(Sprite().glow_size, kGraphicsFloat);
+  EXPECT_EQ(Sprite().glowSize, kGraphicsFloat);
   EXPECT_EQ(events_.size(), 5u);
   EXPECT_EQ(HandleAt(112), f_);
 }

@@ -26,7 +26,7 @@ class FighterProgressTest : public SlotFighterTest {
     image().F32(addr::kPortionScale, 1.0f / 256);
     image().F32(addr::kCoordHigh, 1.0f);
     State().profile.kinds[kKind].state = 1;
-    State().profile.kinds[kKind].value_b = 200;
+    State().profile.kinds[kKind].valueB = 200;
     SetRate(256);
     ScriptDraws({});
     f_ = NewFighter(1);
@@ -124,7 +124,7 @@ TEST_F(FighterProgressTest, PaymentsEarnExperienceFromTheStatsAndTheBonus) {
     A().gauge_b = 100;
     A().stats[2] = c.stat228;
     A().stats[5] = c.stat231;
-    State().profile.flag_word = c.bonus ? 0x0002 : 0;
+    State().profile.flagWord = c.bonus ? 0x0002 : 0;
     ScriptDraws({kNoDraw});  // RandomBelow(33) = 32
     EXPECT_EQ(Spend(16, 1), 0u);
     EXPECT_EQ(A().experience, 1500 + c.earned) << int(c.stat228) << " " << int(c.stat231);
@@ -134,10 +134,10 @@ TEST_F(FighterProgressTest, PaymentsEarnExperienceFromTheStatsAndTheBonus) {
   RuleFlag(true);
   A().experience = 1500;
   A().stats[2] = 0;
-  State().profile.flag_word = 0;
+  State().profile.flagWord = 0;
   EXPECT_EQ(Spend(16, 1), 0u);
   EXPECT_EQ(A().experience, 1500);
-  State().stage_event = 3;
+  State().stageEvent = 3;
   A().gauge_b_max = 100;
   EXPECT_EQ(SpendPortion(0.25f, 0), 0u);  // cost 25
   EXPECT_EQ(A().experience, 1525);
@@ -147,12 +147,12 @@ TEST_F(FighterProgressTest, TheCostOptionWaivesCostsInGameMode2Only) {
   auto& settings = g().ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings));
   A().gauge_b = 0;
   A().gauge_b_max = 100;
-  settings.cost_option_slot0 = 2;
+  settings.costOptionSlot0 = 2;
   for (int mode : {0, 1, 3}) {
-    State().game_mode = uint8_t(mode);
+    State().gameMode = uint8_t(mode);
     EXPECT_EQ(FighterCostWaivedSetting(g(), f_), 0u);
   }
-  State().game_mode = 2;
+  State().gameMode = 2;
   A().slot = 0;
   EXPECT_EQ(FighterCostWaivedSetting(g(), f_), 1u);
   EXPECT_EQ(Spend(16, 0), 0u);
@@ -163,7 +163,7 @@ TEST_F(FighterProgressTest, TheCostOptionWaivesCostsInGameMode2Only) {
   EXPECT_EQ(DrawsMade(), 0u);
   A().slot = 3;  // every other slot reads the option after
   EXPECT_EQ(FighterCostWaivedSetting(g(), f_), 0u);
-  settings.cost_option_others = 2;
+  settings.costOptionOthers = 2;
   EXPECT_EQ(FighterCostWaivedSetting(g(), f_), 1u);
 }
 
@@ -176,7 +176,7 @@ TEST_F(FighterProgressTest, GaugeSettersStoreBothHalvesAndCapGaugeBUnderTheRuleF
   EXPECT_EQ(A().gauge_c, -1);
   EXPECT_EQ(A().gauge_c_max, -1);
   RuleFlag(true);
-  State().stage_event = 1;  // the setter tests the bit itself
+  State().stageEvent = 1;  // the setter tests the bit itself
   for (auto [in, out] : std::to_array<std::pair<int, int>>({{250, 100}, {-5, -5}, {100, 100}})) {
     Fighter::SetGaugeB(g(), f_, uint32_t(in));
     EXPECT_EQ(A().gauge_b, out);
@@ -193,7 +193,7 @@ TEST_F(FighterProgressTest, TheRuleFlagChoosesTheKindParameterBlock) {
   EXPECT_EQ(GetKindRateRecordField(g(), f_), record_ + 20);
   RuleFlag(true);
   EXPECT_EQ(GetKindRateRecordField(g(), f_), record_ + 44);
-  State().stage_event = 2;
+  State().stageEvent = 2;
   EXPECT_EQ(GetKindRateRecordField(g(), f_), record_ + 20);
   A().descriptor = 0;
   EXPECT_EQ(GetKindRateRecordField(g(), f_), 0u);
@@ -215,8 +215,8 @@ TEST_F(FighterProgressTest, DecisionThreshold) {
                         Case{true, 0, 0, 1, 0, 20, 0, 40}, Case{true, 0, 0, 1, 2, 20, 0, 80},
                         Case{true, 4, 0, 0, 0, 2, 5, 13}, Case{true, 0, 1, 0, 0, 2, 5, 13}}) {
     RuleFlag(c.rule);
-    State().stage_event = c.event;
-    State().game_mode = c.mode;
+    State().stageEvent = c.event;
+    State().gameMode = c.mode;
     State().difficulty = c.difficulty;
     A().team_b = c.team;
     A().stats[2] = c.stat228;
@@ -297,7 +297,7 @@ TEST_F(FighterProgressTest, RefusedFightersKeepTheirExperience) {
     const char* what;
     std::function<void()> set;
   };
-  for (const Case& c : {Case{"mode 2", [&] { State().game_mode = 2; }},
+  for (const Case& c : {Case{"mode 2", [&] { State().gameMode = 2; }},
                         Case{"code 85", [&] { Record().kind_code = 85; }},
                         Case{"no record", [&] { A().descriptor = 0; }},
                         Case{"gauge A < 0", [&] { A().gauge_a = -1; }}}) {
@@ -305,7 +305,7 @@ TEST_F(FighterProgressTest, RefusedFightersKeepTheirExperience) {
     AddExperience(5000);
     EXPECT_EQ(A().experience, 1500) << c.what;
     EXPECT_EQ(A().level, 10) << c.what;
-    State().game_mode = 0;
+    State().gameMode = 0;
     Record().kind_code = 0;
     A().descriptor = record_;
     A().gauge_a = 0;
@@ -313,19 +313,19 @@ TEST_F(FighterProgressTest, RefusedFightersKeepTheirExperience) {
 }
 
 TEST_F(FighterProgressTest, Mode1HoldsTheKindsLevelLimit) {
-  State().game_mode = 1;
-  State().profile.kinds[kKind].value_b = 50;
+  State().gameMode = 1;
+  State().profile.kinds[kKind].valueB = 50;
   AddExperience(700000);
   EXPECT_EQ(A().experience, 16 * 49 * 49);
   EXPECT_EQ(A().level, 50);
-  State().profile.kinds[kKind].value_b = 0;
+  State().profile.kinds[kKind].valueB = 0;
   AddExperience(0);
   EXPECT_EQ(A().experience, 0);
   EXPECT_EQ(A().level, 0);
 }
 
 TEST_F(FighterProgressTest, Mode3GrowsAStatBelowItsBaseAndAHalfPerLevel) {
-  State().game_mode = 3;
+  State().gameMode = 3;
   for (uint32_t k = 0; k < 6; ++k) {
     Record().base_stats[k] = int8_t(k == 0 ? -2 : 4);
     A().stats[k] = uint8_t(k == 0 ? 29 : 36);  // only +226 and +231 have room
@@ -348,7 +348,7 @@ TEST_F(FighterProgressTest, Mode3GrowsAStatBelowItsBaseAndAHalfPerLevel) {
 }
 
 TEST_F(FighterProgressTest, Mode3GrowthWithoutMemoryEndsWithALogLine) {
-  State().game_mode = 3;
+  State().gameMode = 3;
   heap().FailAll(true);
   AddExperience(100);
   heap().FailAll(false);

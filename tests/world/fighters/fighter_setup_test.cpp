@@ -33,7 +33,7 @@ class FighterSetupTest : public SlotFighterTest {
     A().descriptor = record_;
     A().gauge_a_max = kUnset;
     A().gauge_b_max = kUnset;
-    State().game_mode = 1;  // no level scaling unless a test asks for it
+    State().gameMode = 1;  // no level scaling unless a test asks for it
     State().difficulty = 1;
   }
   ActorRecord& A() { return F(f_).object.actor; }
@@ -82,7 +82,7 @@ TEST_F(FighterSetupTest, TheRandomSetUpScalesTheLevelInGameMode0) {
   for (const Case& c :
        {Case{0, 0, false, 8}, Case{0, 1, false, 10}, Case{0, 2, false, 12}, Case{0, 2, true, 24},
         Case{0, 0, true, 8}, Case{1, 0, false, 10}, Case{1, 2, true, 10}}) {
-    State().game_mode = c.mode;
+    State().gameMode = c.mode;
     State().difficulty = c.difficulty;
     RuleFlag(c.rule);
     A().level = 10;
@@ -90,7 +90,7 @@ TEST_F(FighterSetupTest, TheRandomSetUpScalesTheLevelInGameMode0) {
     EXPECT_EQ(A().level, c.level) << int(c.mode) << " " << int(c.difficulty) << " " << c.rule;
   }
   // Even and from-record keep the level.
-  State().game_mode = 0;
+  State().gameMode = 0;
   State().difficulty = 0;
   RuleFlag(false);
   for (GuestAddr setup : {Fighter::SetupStatsEvenAddress, Fighter::SetupStatsFromStatRecordAddress}) {
@@ -112,7 +112,7 @@ TEST_F(FighterSetupTest, RandomPassesVisitTheStatsInOrderFromTheWholeOrHalfPool)
 
 TEST_F(FighterSetupTest, RuleFlagStartsFromTheDifficultyAndAddsTheBaseAfter) {
   RuleFlag(true);
-  State().stage_event = 3;  // the set-ups read the flag bit itself
+  State().stageEvent = 3;  // the set-ups read the flag bit itself
   Base({1, 2, 3, 4, 5, 6});
   struct Case {
     int8_t difficulty;
@@ -232,7 +232,7 @@ TEST_F(FighterSetupTest, MaximaAlreadySetAreKept) {
 TEST_F(FighterSetupTest, FromStatRecordAddsTheSlotsRecordToTheBase) {
   Base({1, 2, 3, 4, 5, 6});
   const uint8_t rec[6] = {10, 20, 30, 40, 50, 250};
-  for (uint32_t k = 0; k < 6; ++k) State().stat_records[11][k] = rec[k];
+  for (uint32_t k = 0; k < 6; ++k) State().statRecords[11][k] = rec[k];
   A().slot = 11;
   A().level = 3;
   Run(Fighter::SetupStatsFromStatRecordAddress);
@@ -270,7 +270,7 @@ class FighterCarryTest : public FighterSetupTest {
  protected:
   uint32_t Roll(uint32_t n) { return rex::CallGuest<uint32_t>(g(), RollGaugeCarryFractionAddress, 0u, n); }
   void Save() { rex::CallGuest<uint32_t>(g(), SaveFighterSlotRecordAddress, f_); }
-  SlotRecord& Rec(uint32_t slot) { return State().slot_records[slot]; }
+  SlotRecord& Rec(uint32_t slot) { return State().slotRecords[slot]; }
 };
 
 TEST_F(FighterCarryTest, TheFractionCountsNonZeroDrawsScaledByTheDifficulty) {
@@ -313,10 +313,10 @@ TEST_F(FighterCarryTest, SaveWritesTheProgressAndRefillsTheGauges) {
   EXPECT_EQ(r.level, 42);
   EXPECT_EQ(r.counter, 4);  // 65,530 + 10 wraps
   EXPECT_EQ(A().carried_counter, 4);
-  EXPECT_EQ(int16_t(r.gauge_a), 60);  // half of 100 missing
-  EXPECT_EQ(int16_t(r.gauge_a_max), 110);
-  EXPECT_EQ(int16_t(r.gauge_b), 25);  // half of 150 missing
-  EXPECT_EQ(int16_t(r.gauge_b_max), 100);
+  EXPECT_EQ(int16_t(r.gaugeA), 60);  // half of 100 missing
+  EXPECT_EQ(int16_t(r.gaugeAMax), 110);
+  EXPECT_EQ(int16_t(r.gaugeB), 25);  // half of 150 missing
+  EXPECT_EQ(int16_t(r.gaugeBMax), 100);
   EXPECT_EQ(DrawsMade(), 2u);
   EXPECT_EQ(A().gauge_a, 10) << "the fighter's own gauges stay";
 
@@ -331,7 +331,7 @@ TEST_F(FighterCarryTest, SaveWritesTheProgressAndRefillsTheGauges) {
     A().gauge_a = c.current;
     A().gauge_a_max = c.maximum;
     Save();
-    EXPECT_EQ(int16_t(Rec(2).gauge_a), c.carried) << c.current << " " << c.maximum;
+    EXPECT_EQ(int16_t(Rec(2).gaugeA), c.carried) << c.current << " " << c.maximum;
   }
   EXPECT_EQ(DrawsMade(), 2u);
 }
@@ -362,7 +362,7 @@ TEST_F(FighterCarryTest, ASlotWithoutARecordWritesNothing) {
 class SlotSetupTest : public FighterSetupTest {
  protected:
   SlotSetupTest() {
-    State().game_mode = 0;
+    State().gameMode = 0;
     A().slot = 2;
     Base({200, 20, 1, 30, 2, 3});
     SlotRecord& r = Rec();
@@ -370,9 +370,9 @@ class SlotSetupTest : public FighterSetupTest {
     r.counter = 77;
     r.level = 10;
     const Stats a = {40, 1, 2, 3, 4, 5}, b = {30, 0, 0, 0, 0, 252};
-    for (uint32_t k = 0; k < 6; ++k) r.bonus_a[k] = a[k], r.bonus_b[k] = b[k];
+    for (uint32_t k = 0; k < 6; ++k) r.bonusA[k] = a[k], r.bonusB[k] = b[k];
   }
-  SlotRecord& Rec() { return State().slot_records[2]; }
+  SlotRecord& Rec() { return State().slotRecords[2]; }
   void SetUpFromSlot() { rex::CallGuest<uint32_t>(g(), kSetupStatsFromSlotEntry, f_); }
   uint32_t MaxA() { return ComputeGaugeAMax(g(), 0, 10, 21); }
   uint32_t MaxB() { return ComputeGaugeBMax(g(), 0, 10, 33); }
@@ -387,28 +387,28 @@ TEST_F(SlotSetupTest, FirstStageFillsTheGaugesAndMarksTheRecord) {
   EXPECT_EQ(A().carried_counter, 77);
   EXPECT_EQ(uint32_t(A().gauge_a), MaxA());
   EXPECT_EQ(uint32_t(A().gauge_a_max), MaxA());
-  EXPECT_EQ(Rec().gauge_a, MaxA());
-  EXPECT_EQ(Rec().gauge_a_max, MaxA());
+  EXPECT_EQ(Rec().gaugeA, MaxA());
+  EXPECT_EQ(Rec().gaugeAMax, MaxA());
   EXPECT_EQ(uint32_t(A().gauge_b), MaxB());
-  EXPECT_EQ(Rec().gauge_b_max, MaxB());
+  EXPECT_EQ(Rec().gaugeBMax, MaxB());
   EXPECT_EQ(uint32_t(A().gauge_c_max), ComputeGaugeCMax(g(), 0, 10, 21, 33));
 }
 
 TEST_F(SlotSetupTest, LaterStagesRestoreTheCarriedValuesEvenAboveTheNewMaximum) {
-  Rec().gauge_a = 9000;
-  Rec().gauge_a_max = 1;
-  Rec().gauge_b = 3;
-  Rec().gauge_b_max = 5;
+  Rec().gaugeA = 9000;
+  Rec().gaugeAMax = 1;
+  Rec().gaugeB = 3;
+  Rec().gaugeBMax = 5;
   SetUpFromSlot();
   EXPECT_EQ(A().gauge_a, 9000);
   EXPECT_EQ(uint32_t(A().gauge_a_max), MaxA());
   EXPECT_EQ(A().gauge_b, 3);
   EXPECT_EQ(uint32_t(A().gauge_b_max), MaxB());
-  EXPECT_EQ(Rec().gauge_a_max, 1) << "the record keeps its marker";
+  EXPECT_EQ(Rec().gaugeAMax, 1) << "the record keeps its marker";
 }
 
 TEST_F(SlotSetupTest, OtherModesStartWithoutExperienceOrCounter) {
-  State().game_mode = 1;
+  State().gameMode = 1;
   SetUpFromSlot();
   EXPECT_EQ(A().experience, 0);
   EXPECT_EQ(A().carried_counter, 0);

@@ -48,10 +48,10 @@ TEST_F(FighterTest, ConstructionSetsTheBaseFieldsAndRegistersTheFighterLastInCat
   const uint32_t masks[] = {4096, 8, 4, 8, 4};
   for (uint32_t i = 0; i < 5; ++i) {
     EXPECT_EQ(v.sequences[i].mask, masks[i]) << i;
-    EXPECT_EQ(v.sequences[i].presses_required, 2) << i;
+    EXPECT_EQ(v.sequences[i].pressesRequired, 2) << i;
   }
-  EXPECT_EQ(v.chord.mask_a, 4096u);
-  EXPECT_EQ(v.chord.mask_b, 256u);
+  EXPECT_EQ(v.chord.maskA, 4096u);
+  EXPECT_EQ(v.chord.maskB, 256u);
   EXPECT_EQ(v.chord.mode, 1);
   // The three records are initialised.
   EXPECT_EQ(v.object.body.scale, 256);
@@ -99,8 +99,8 @@ TEST_F(FighterTest, DestructionCountsARemovalOnlyInGameModeThreeForASlotOtherTha
     uint32_t counted;
   };
   for (const Case& c : {Case{3, 1, 1}, Case{3, 0, 0}, Case{0, 5, 0}, Case{2, 5, 0}}) {
-    State().game_mode = c.mode;
-    State().defeat_count = 10;
+    State().gameMode = c.mode;
+    State().defeatCount = 10;
     GuestAddr f = NewFighter();
     F(f).object.actor.slot = c.slot;
     GuestAddr watcher = Alloc(8);
@@ -108,7 +108,7 @@ TEST_F(FighterTest, DestructionCountsARemovalOnlyInGameModeThreeForASlotOtherTha
     HandleRelease(g(), watcher, f);
 
     Fighter::Destruct(g(), f);
-    EXPECT_EQ(State().defeat_count, 10 + c.counted) << int(c.mode) << " " << int(c.slot);
+    EXPECT_EQ(State().defeatCount, 10 + c.counted) << int(c.mode) << " " << int(c.slot);
     // It ends as a GameObject does: out of the lists, every handle to it reading null.
     EXPECT_EQ(F(f).object.base.vtable, kHandleTargetVTable);
     EXPECT_EQ(HandleGet(g(), watcher), 0u);

@@ -18,7 +18,7 @@ class FighterValuesTest : public SlotFighterTest {
   BodyRecord& B() { return F(f_).object.body; }
   int32_t Tally() { return A().score; }
   void SetTally(int32_t v) { A().score = v; }
-  void Switch(bool on) { State().profile.flag_word = on ? 1 : 0; }
+  void Switch(bool on) { State().profile.flagWord = on ? 1 : 0; }
 
   GuestAddr f_ = 0;
   GuestAddr record_ = 0;
@@ -50,7 +50,7 @@ TEST_F(FighterValuesTest, AccelerationsFollowTheKindValue) {
                         Case{300, false, 0, 7349, 11024}, Case{300, true, 1, 7349, 11024}}) {
     g().ref<FighterKindRecord>(record_).acceleration_base = c.w;
     State().profile.flags = c.rule ? ProfileRecord::kCollidable : 0;
-    State().stage_event = c.event;
+    State().stageEvent = c.event;
     rex::CallGuest<uint32_t>(g(), SetAccelerationFromKindRecordAddress, f_);
     EXPECT_EQ(B().acceleration[0], c.x) << c.w;
     EXPECT_EQ(B().acceleration[1], c.y) << c.w;

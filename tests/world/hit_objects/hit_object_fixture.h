@@ -54,10 +54,10 @@ class HitObjectTest : public SlotFighterTest {
 
     frame_data_ = Alloc(4096, 4096);
     auto& h = g().ref<FrameDataHeader>(frame_data_);
-    h.frame_table = sizeof(FrameDataHeader);
+    h.frameTable = sizeof(FrameDataHeader);
     h.records = sizeof(FrameDataHeader) + 2 * kFrames;
     for (uint32_t i = 0; i < kFrames; ++i) {
-      g().ref<be<int16_t>>(frame_data_ + h.frame_table + 2 * i) = int16_t(i);
+      g().ref<be<int16_t>>(frame_data_ + h.frameTable + 2 * i) = int16_t(i);
       auto& r = g().ref<FrameRecord>(frame_data_ + h.records + sizeof(FrameRecord) * i);
       r.kind = 2;  // no image: showing it makes no texture
       r.width = int16_t(16 + i);

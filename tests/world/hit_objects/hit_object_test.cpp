@@ -196,7 +196,7 @@ TEST_F(HitObjectBasicsTest, FighterBehindTheObjectFadesIt) {
     rect_ = {100.0f, 100.0f, 200.0f, 200.0f};
     GuestAddr f = NewFighter();
     F(f).object.body.position[2] = (10 + c.dz) << 16;
-    auto* e = F(f).sprite.sprite_rect;
+    auto* e = F(f).sprite.spriteRect;
     e[0].x = c.left, e[1].x = c.right, e[0].y = c.top, e[2].y = c.bottom;
     PlaceInSlot(7, f);
     Hit(o_).fade = 1.0f;
@@ -228,7 +228,7 @@ TEST_F(HitObjectBasicsTest, FightersBehindFoundThroughEveryHolder) {
     if (f) {  // far enough behind, overlapping
       std::memset(g().host(f), 0, sizeof(Fighter));
       F(f).object.body.position[2] = 30 << 16;
-      auto* e = F(f).sprite.sprite_rect;
+      auto* e = F(f).sprite.spriteRect;
       e[0].x = 150.0f, e[1].x = 250.0f, e[0].y = 150.0f, e[2].y = 250.0f;
     }
     Handle& slot = g().ref<Handle>(GameStateSlotHandle(kSlot));
@@ -259,7 +259,7 @@ TEST_F(HitObjectBasicsTest, AFighterBehindIsFoundInEverySlot) {
   std::vector<GuestAddr> fighters;
   auto place = [&](GuestAddr f, float left) {
     F(f).object.body.position[2] = 30 << 16;
-    auto* e = F(f).sprite.sprite_rect;
+    auto* e = F(f).sprite.spriteRect;
     e[0].x = left, e[1].x = left + 100.0f, e[0].y = 150.0f, e[2].y = 250.0f;
   };
   for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
@@ -294,7 +294,7 @@ TEST_F(HitObjectBasicsTest, EmptySlotsHoldNobodyAtTheLowestDepth) {
   EXPECT_EQ(Hit(o_).fade, 1.0f);
   GuestAddr f = NewFighter();
   F(f).object.body.position[2] = int32_t(0x80000000u);
-  auto* e = F(f).sprite.sprite_rect;
+  auto* e = F(f).sprite.spriteRect;
   e[0].x = 20.0f, e[1].x = 30.0f, e[0].y = -5.0f, e[2].y = 5.0f;  // beside it
   PlaceInSlot(13, f);
   HitObject::Draw(g(), o_);
@@ -344,7 +344,7 @@ TEST_F(HitObjectBasicsTest, BothBuildsOfTheDrawFindTheSameFighters) {
         continue;
       }
       F(f).object.body.position[2] = next(6) == 0 ? far[next(3)] : near[next(3)];
-      auto* e = F(f).sprite.sprite_rect;
+      auto* e = F(f).sprite.spriteRect;
       e[0].x = edge(), e[1].x = edge(), e[0].y = edge(), e[2].y = edge();
     }
     float fades[2];
@@ -385,19 +385,19 @@ TEST_F(HitObjectBasicsTest, DrawFillsTheGraphic) {
   EXPECT_EQ(h.graphic.base.colour[0], 1.0f);
   EXPECT_EQ(h.graphic.base.colour[3], rex::ppc::MulS(4.0f, h.fade));
   EXPECT_EQ(h.graphic.base.colour2[3], 8.0f);
-  EXPECT_EQ(h.graphic.base.sort_key, (10 << 16) - 3);
-  EXPECT_EQ(h.graphic.flip_x, 1);
+  EXPECT_EQ(h.graphic.base.sortKey, (10 << 16) - 3);
+  EXPECT_EQ(h.graphic.flipX, 1);
   EXPECT_EQ(registered_, std::vector<GuestAddr>{o_ + uint32_t(offsetof(HitObject, graphic))});
 
   // Display mode 1 scales the screen scale once more.
   auto& record = g().ref<ScaleRecord>(GetScaleRecord(g()));
   record.ratio = 1.0f;
-  record.half_width = 0x100;
+  record.halfWidth = 0x100;
   image().F32(kDepthScale, 1.0f);
   HitObject::Draw(g(), o_);
   const float w = h.graphic.scale[0], ht = h.graphic.scale[1];
   ASSERT_NE(w, 0.0f);
-  g().ref<Settings>(GetSettings(g())).display_mode = 1;
+  g().ref<Settings>(GetSettings(g())).displayMode = 1;
   HitObject::Draw(g(), o_);
   EXPECT_EQ(h.graphic.scale[0], 2.0f * w);
   EXPECT_EQ(h.graphic.scale[1], 2.0f * ht);

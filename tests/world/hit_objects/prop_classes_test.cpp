@@ -180,7 +180,7 @@ TEST_F(PropTest, EachClassAsItsRowSays) {
       EXPECT_EQ(Obj(left).body.position[0], kX + (c.remains == 13 ? 16 : 0));
       EXPECT_EQ(Obj(left).body.position[1], kY);
       EXPECT_EQ(Hit(left).graphic.base.block, frame_data_);
-      EXPECT_EQ(Hit(left).graphic.base.table_index, kPropFrame + 3);
+      EXPECT_EQ(Hit(left).graphic.base.tableIndex, kPropFrame + 3);
       EXPECT_EQ(Hit(left).graphic.base.layer, 5u);
     }
     ObjectRegistry::DestroyAll(g());
@@ -278,7 +278,7 @@ TEST_F(PropTest, DebrisFramesPlacesAndFacings) {
                     vz = R(0x40000) - 0x20000;
       const uint8_t facing = s.facing ? uint8_t(R(s.facing)) : group.facing;
       const HitObject& p = Hit(made[before + i]);
-      EXPECT_EQ(p.graphic.base.table_index, s.fixed_frame ? s.frame : kPropFrame + s.frame);
+      EXPECT_EQ(p.graphic.base.tableIndex, s.fixed_frame ? s.frame : kPropFrame + s.frame);
       EXPECT_EQ(p.graphic.base.block, frame_data_);
       EXPECT_EQ(p.object.body.position[0], kX - d[0] * 512 * sign * 256);
       EXPECT_EQ(p.object.body.position[1], kY - d[1] * 256 * 256);

@@ -112,7 +112,7 @@ TEST_F(StripTest, TheBreakableStrip) {
     SCOPED_TRACE(i);
     const HitObject& p = Hit(made[i]);
     const bool high = i % 2 == 0;  // pieces 1, 3, ... drew the top of every range
-    EXPECT_EQ(p.graphic.base.table_index, 10u);
+    EXPECT_EQ(p.graphic.base.tableIndex, 10u);
     EXPECT_EQ(p.object.body.velocity[1], high ? 0x20000 - 0x3FFFF : 0x20000);
     EXPECT_EQ(p.object.body.facing, high ? 2 : 0);
     EXPECT_EQ(p.object.body.position[0], (50 << 16) + (high ? 31 : -32) * 65536);
@@ -153,10 +153,10 @@ TEST_F(StripTest, DrawBuildsOnePointPerUnitOfDepth) {
   // Point i lies one whole unit nearer than point i - 1: depth 1 - 65536 i (raw).
   EXPECT_EQ(p[1].x, MulAddS(DivS(a, -65535.0f), a, -1.0f));
   EXPECT_EQ(p[0].v, DivS(MulS(512.0f, a), 1.0f));
-  EXPECT_EQ(s.graphic.v_spine, DivS(6.0f, float(ShownRecord().height.get())));
+  EXPECT_EQ(s.graphic.vSpine, DivS(6.0f, float(ShownRecord().height.get())));
   EXPECT_EQ(s.graphic.base.colour[3], 0.5f);
   EXPECT_EQ(s.graphic.base.colour2[0], 0.25f);
-  EXPECT_EQ(s.graphic.base.sort_key, 1 - 5);
+  EXPECT_EQ(s.graphic.base.sortKey, 1 - 5);
   const GuestAddr graphic = o + uint32_t(offsetof(StripObject, graphic));
   EXPECT_EQ(built_, std::vector<GuestAddr>{graphic});
   EXPECT_EQ(registered_, std::vector<GuestAddr>{graphic});
@@ -169,12 +169,12 @@ TEST_F(StripTest, DrawBuildsOnePointPerUnitOfDepth) {
   }
 
   // Without a frame record the ratio is 0 and the spine's v keeps its value.
-  s.graphic.v_spine = 0.75f;
+  s.graphic.vSpine = 0.75f;
   s.graphic.base.block = 0;
   s.point_count = 2;
   StripObject::Draw(g(), o);
   EXPECT_EQ(Points(o)[1].u, 0.0f);
-  EXPECT_EQ(s.graphic.v_spine, 0.75f);
+  EXPECT_EQ(s.graphic.vSpine, 0.75f);
 }
 
 TEST_F(StripTest, TheShakeMovesTheStripWhateverItsHeight) {
@@ -182,7 +182,7 @@ TEST_F(StripTest, TheShakeMovesTheStripWhateverItsHeight) {
   image().F32(kDepthScale, 1.0f);
   record.ratio = 1.0f;
   image().F32(addr::kFloat82000E7C, 1.0f);
-  g().ref<Settings>(GetSettings(g())).scale_option = 2;
+  g().ref<Settings>(GetSettings(g())).scaleOption = 2;
   for (int32_t y : {-(4 << 16), 4 << 16}) {
     SCOPED_TRACE(y);
     GuestAddr o = PlaceStrip(StripObject::ConstructAddress, 0, y, 0);

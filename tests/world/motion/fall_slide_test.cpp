@@ -151,10 +151,10 @@ TEST_F(FallSlide, FallEndRestartsPendingSequencesUnderTheOption) {
     Actor().action_started = 1;
     V().byte1874 = 1;
     V().byte1875 = 0;
-    V().sequences[2].output_length = 4;
+    V().sequences[2].outputLength = 4;
     V().sequences[2].output.count = 0;
     V().sequences[2].output.total = 0;
-    V().sequences[1].output_length = 2;
+    V().sequences[1].outputLength = 2;
     V().sequences[1].output.count = 0;
     EXPECT_EQ(Fighter::StepAirborneFall(g(), f_), 0u);
     EXPECT_EQ(V().sequences[2].output.count, option ? 5 : 0);

@@ -17,8 +17,8 @@ class Flight : public TrailTest {
       AnswerConst(Fighter::kSlotFlightStepX + axis, kStep);
       AnswerConst(Fighter::kSlotFlightBrakeX + axis, kBrake);
     }
-    Scale().low_bound = -100;
-    Scale().high_bound = 100;
+    Scale().lowBound = -100;
+    Scale().highBound = 100;
     Body().position[1] = 0;  // above the floor at 64.0
   }
   ScaleRecord& Scale() { return g().ref<ScaleRecord>(GetScaleRecord(g())); }
@@ -163,7 +163,7 @@ TEST_F(Flight, GaugeBDrainsEveryThirtyCountsUnderTheOption) {
   EXPECT_EQ(Actor().gauge_b, 5);
   V().steps_this_update = 0;
   Mode(2);
-  g().ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings)).cost_option_slot0 = 2;
+  g().ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings)).costOptionSlot0 = 2;
   Step();
   EXPECT_EQ(Actor().gauge_b, 5) << "waived";
   Actor().gauge_b = 0;

@@ -27,7 +27,7 @@ class JumpStance : public TrailTest {
     GuestAddr service = Alloc(16);
     g().set_u32(service, table);
     g().set_u32(kSessionService, service);
-    g().ref<SessionMemberTable>(kSessionMemberTable).local_member_mask = mask;
+    g().ref<SessionMemberTable>(kSessionMemberTable).localMemberMask = mask;
   }
 };
 

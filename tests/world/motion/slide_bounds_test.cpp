@@ -11,10 +11,10 @@ class SlideBounds : public MotionTest {
  protected:
   PlayWork& Work() { return g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork)); }
   void Ranges(int32_t l, int32_t r, int32_t l2, int32_t r2) {
-    Work().scroll_left = l;
-    Work().scroll_right = r;
-    Work().edge_left = l2;
-    Work().edge_right = r2;
+    Work().scrollLeft = l;
+    Work().scrollRight = r;
+    Work().edgeLeft = l2;
+    Work().edgeRight = r2;
   }
 };
 

@@ -19,9 +19,9 @@ class ObjectRegistryTest : public WorldTest {
  protected:
   ~ObjectRegistryTest() override { xapi::SetFixedSystemTime(std::nullopt); }
 
-  uint8_t RequestByte() { return g().ref<GraphicsStateBlock>(GetGraphicsState(g())).zoom_overlay; }
+  uint8_t RequestByte() { return g().ref<GraphicsStateBlock>(GetGraphicsState(g())).zoomOverlay; }
   void SetRequestByte(uint8_t v) {
-    g().ref<GraphicsStateBlock>(GetGraphicsState(g())).zoom_overlay = v;
+    g().ref<GraphicsStateBlock>(GetGraphicsState(g())).zoomOverlay = v;
   }
   int8_t Cooldown(uint32_t id) { return int8_t(g().u8(kSoundCooldownTable + id)); }
   void Finish(GuestAddr o) { Obj(o).finished = 1; }

@@ -83,7 +83,7 @@ class ObjectFrameTest : public SlotFighterTest {
     image().F32(kSpanSlope, 0.25f);
     image().F32(kSpanFullFactor, 0.5f);
     auto& scale = g().ref<ScaleRecord>(GlobalRecordAddress(GlobalRecord::kScaleRecord));
-    scale.half_width = 512 * kUnit;
+    scale.halfWidth = 512 * kUnit;
     scale.ratio = 300.0f;
   }
 

@@ -117,10 +117,10 @@ class SlotFighterTest : public CoreTest {
 
   // The game-state switches the fighters read.
   void RuleOption(bool on) { State().profile.flags = on ? ProfileRecord::kCollidable : 0; }
-  void Mode(uint8_t mode) { State().game_mode = mode; }
+  void Mode(uint8_t mode) { State().gameMode = mode; }
   void Difficulty(int8_t difficulty) { State().difficulty = difficulty; }
-  void Event(uint8_t event) { State().stage_event = event; }
-  void Options(uint16_t bits) { State().profile.flag_word = bits; }
+  void Event(uint8_t event) { State().stageEvent = event; }
+  void Options(uint16_t bits) { State().profile.flagWord = bits; }
 
   // A base controller block whose own-fighter and target handles point at `own` and `target`;
   // its table's slots 1 .. 6 record their calls (controller_calls_) and answer 0.
@@ -164,8 +164,8 @@ class SlotFighterTest : public CoreTest {
     for (uint32_t id = 0; id < kSoundEffectIds; ++id) {
       g().set_u32(names + 4 * id, kCueNames + id);
       auto& e = g().ref<SoundEffectEntry>(kSoundEffectTable + sizeof(SoundEffectEntry) * id);
-      e.bank_slot = 0;
-      e.name_index = int16_t(id);
+      e.bankSlot = 0;
+      e.nameIndex = int16_t(id);
     }
     image().U32(kBankCueNameTables, names);
     GuestAddr cue_index = NextFakeAddress(), play = NextFakeAddress();

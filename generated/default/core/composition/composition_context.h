@@ -17,34 +17,34 @@ using rex::GuestAddr;
 // armed for a single run, at +128.
 struct CompositionParams {
   be<uint32_t> enabled;        // +52: the chain runs when non-zero
-  be<int32_t> blur_runs;       // +56: SeparableBlur runs per chain
-  be<float> tap_spacing;       // +60: blur tap spacing in texels
-  be<float> blur_angle;        // +64: radians, direction of the first blur pass
-  be<float> blur_sigma;        // +68: in taps
-  be<float> prefilter_x;       // +72: prefilter c0.x
-  be<float> composite_x;       // +76: composition c0.x
-  be<float> composite_y;       // +80: composition c0.y
-  be<float> prefilter_y;       // +84: prefilter c0.y
-  be<float> secondary_amount;  // +88: secondary chain runs when above kCoordLow; composition c0.z
-  be<float> secondary_w;       // +92: secondary prefilter c0.w (before the scale switch)
-  be<float> secondary_z;       // +96: secondary prefilter c0.z
-  be<float> composite_w;       // +100: composition c0.w
-  be<float> composite_c1;      // +104: composition c1.x is its negation
+  be<int32_t> blurRuns;       // +56: SeparableBlur runs per chain
+  be<float> tapSpacing;       // +60: blur tap spacing in texels
+  be<float> blurAngle;        // +64: radians, direction of the first blur pass
+  be<float> blurSigma;        // +68: in taps
+  be<float> prefilterX;       // +72: prefilter c0.x
+  be<float> compositeX;       // +76: composition c0.x
+  be<float> compositeY;       // +80: composition c0.y
+  be<float> prefilterY;       // +84: prefilter c0.y
+  be<float> secondaryAmount;  // +88: secondary chain runs when above kCoordLow; composition c0.z
+  be<float> secondaryW;       // +92: secondary prefilter c0.w (before the scale switch)
+  be<float> secondaryZ;       // +96: secondary prefilter c0.z
+  be<float> compositeW;       // +100: composition c0.w
+  be<float> compositeC1;      // +104: composition c1.x is its negation
 };
 static_assert(sizeof(CompositionParams) == 56);
 
 // The device states SavePassStates keeps (80 bytes at +184).
 struct SavedPassStates {
   struct Sampler {
-    be<uint32_t> address_u, address_v, min_filter, mag_filter;
+    be<uint32_t> addressU, addressV, minFilter, magFilter;
   };
   Sampler sampler[3];         // +184: samplers 0, 1, 2
-  be<uint32_t> z_enable;      // +232
-  be<uint32_t> z_write;       // +236
-  be<uint32_t> half_pixel;    // +240
+  be<uint32_t> zEnable;      // +232
+  be<uint32_t> zWrite;       // +236
+  be<uint32_t> halfPixel;    // +240
   be<uint32_t> blend;         // +244
-  be<uint32_t> alpha_test;    // +248
-  be<uint32_t> colour_write;  // +252
+  be<uint32_t> alphaTest;    // +248
+  be<uint32_t> colourWrite;  // +252
   be<uint32_t> stencil;       // +256
   be<uint32_t> hiz;           // +260
 };
@@ -53,41 +53,41 @@ static_assert(sizeof(SavedPassStates) == 80);
 struct CompositionContext {
   uint8_t unused0[32];              // +0: not used by the composition code
   be<uint32_t> device;              // +32
-  be<uint32_t> full_texture;        // +36: size and format of the frame's colour target
-  be<uint32_t> quarter_a;           // +40: the blurred main chain
-  be<uint32_t> quarter_b;           // +44: the blurred secondary chain
+  be<uint32_t> fullTexture;        // +36: size and format of the frame's colour target
+  be<uint32_t> quarterA;           // +40: the blurred main chain
+  be<uint32_t> quarterB;           // +44: the blurred secondary chain
   be<uint32_t> declaration;         // +48: CompositionVertex
   CompositionParams params;         // +52
-  be<uint32_t> debug_secondary;     // +108: show the secondary result instead of the composition
-  be<uint32_t> debug_quarter_a;     // +112: show quarter texture A instead
-  be<uint32_t> secondary_full;      // +116: secondary chain at full size (no reduction, no blur)
-  be<uint32_t> secondary_gaussian;  // +120: 0 five-tap filter, otherwise Gaussian
-  be<uint32_t> alternate_armed;     // +124: the alternate set is used by the next run only
+  be<uint32_t> debugSecondary;     // +108: show the secondary result instead of the composition
+  be<uint32_t> debugQuarterA;     // +112: show quarter texture A instead
+  be<uint32_t> secondaryFull;      // +116: secondary chain at full size (no reduction, no blur)
+  be<uint32_t> secondaryGaussian;  // +120: 0 five-tap filter, otherwise Gaussian
+  be<uint32_t> alternateArmed;     // +124: the alternate set is used by the next run only
   CompositionParams alternate;      // +128
   SavedPassStates saved;            // +184
-  be<uint32_t> vertex_shader;       // +264: vertex-shader table entry 5
-  be<uint32_t> ps_copy;             // +268: pixel shader 19, plain copy
-  be<uint32_t> ps_20;               // +272: loaded, not used by the chain
-  be<uint32_t> ps_23;               // +276: loaded, not used by the chain
-  be<uint32_t> ps_prefilter;        // +280: pixel shader 21
-  be<uint32_t> ps_secondary;        // +284: pixel shader 22
-  be<uint32_t> ps_blur;             // +288: pixel shader 24, Gaussian blur
-  be<uint32_t> ps_five_tap;         // +292: pixel shader 25
-  be<uint32_t> ps_composite;        // +296: pixel shader 26
-  be<uint32_t> ps_27;               // +300: loaded, not used by the chain
+  be<uint32_t> vertexShader;       // +264: vertex-shader table entry 5
+  be<uint32_t> psCopy;             // +268: pixel shader 19, plain copy
+  be<uint32_t> ps20;               // +272: loaded, not used by the chain
+  be<uint32_t> ps23;               // +276: loaded, not used by the chain
+  be<uint32_t> psPrefilter;        // +280: pixel shader 21
+  be<uint32_t> psSecondary;        // +284: pixel shader 22
+  be<uint32_t> psBlur;             // +288: pixel shader 24, Gaussian blur
+  be<uint32_t> psFiveTap;         // +292: pixel shader 25
+  be<uint32_t> psComposite;        // +296: pixel shader 26
+  be<uint32_t> ps27;               // +300: loaded, not used by the chain
 };
 static_assert(offsetof(CompositionContext, device) == 32);
 static_assert(offsetof(CompositionContext, declaration) == 48);
 static_assert(offsetof(CompositionContext, params) == 52);
-static_assert(offsetof(CompositionContext, debug_secondary) == 108);
-static_assert(offsetof(CompositionContext, alternate_armed) == 124);
+static_assert(offsetof(CompositionContext, debugSecondary) == 108);
+static_assert(offsetof(CompositionContext, alternateArmed) == 124);
 static_assert(offsetof(CompositionContext, alternate) == 128);
 static_assert(offsetof(CompositionContext, saved) == 184);
-static_assert(offsetof(CompositionContext, saved.z_enable) == 232);
+static_assert(offsetof(CompositionContext, saved.zEnable) == 232);
 static_assert(offsetof(CompositionContext, saved.stencil) == 256);
-static_assert(offsetof(CompositionContext, vertex_shader) == 264);
-static_assert(offsetof(CompositionContext, ps_blur) == 288);
-static_assert(offsetof(CompositionContext, ps_27) == 300);
+static_assert(offsetof(CompositionContext, vertexShader) == 264);
+static_assert(offsetof(CompositionContext, psBlur) == 288);
+static_assert(offsetof(CompositionContext, ps27) == 300);
 static_assert(sizeof(CompositionContext) == 304);
 
 inline CompositionContext& ContextView(Guest g, GuestAddr context) {

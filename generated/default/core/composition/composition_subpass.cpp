@@ -40,7 +40,7 @@ void DrawCopyAtSizeOf(Guest g, GuestAddr context, GuestAddr size_of, GuestAddr t
   GuestAddr previous = d3d::D3DDevice_GetRenderTarget(g, device, 0);
   d3d::D3DDevice_SetRenderTarget(g, device, 0, surface);
   d3d::D3DDevice_SetTexture(g, device, 0, texture, d3d::SamplerPendingBit(0));
-  DrawScreenRect(g, context, c.ps_copy, Width(g, desc), Height(g, desc));
+  DrawScreenRect(g, context, c.psCopy, Width(g, desc), Height(g, desc));
   if (resolve_into) {
     d3d::D3DDevice_Resolve(g, device, 0, 0, resolve_into, 0, 0, 0, 0, g.f32(addr::kCoordHigh), 0,
                            0);
@@ -51,7 +51,7 @@ void DrawCopyAtSizeOf(Guest g, GuestAddr context, GuestAddr size_of, GuestAddr t
 }
 
 void BlurRuns(Guest g, GuestAddr context, GuestAddr texture) {
-  int32_t runs = ContextView(g, context).params.blur_runs;
+  int32_t runs = ContextView(g, context).params.blurRuns;
   for (int32_t i = 0; i < runs; ++i) SeparableBlur(g, context, texture, texture);
 }
 
@@ -62,9 +62,9 @@ void PrefilterPass(Guest g, GuestAddr context, GuestAddr dest, GuestAddr source,
   float lo = g.f32(addr::kCoordLow);
   rex::GuestStackFrame frame(g, 16 + 4);
   GuestAddr constants = frame.addr(), textures = frame.addr(16);
-  PutVectors(g, constants, {{c.params.prefilter_x, c.params.prefilter_y, lo, lo}});
+  PutVectors(g, constants, {{c.params.prefilterX, c.params.prefilterY, lo, lo}});
   g.set_u32(textures, source);
-  RenderFullScreenPass(g, context, dest, c.ps_prefilter, constants, 1, textures, 1, resolve);
+  RenderFullScreenPass(g, context, dest, c.psPrefilter, constants, 1, textures, 1, resolve);
 }
 
 void SecondaryPrefilterPass(Guest g, GuestAddr context, GuestAddr dest, GuestAddr source,
@@ -76,11 +76,11 @@ void SecondaryPrefilterPass(Guest g, GuestAddr context, GuestAddr dest, GuestAdd
   GuestAddr textures = constants + 16;
   d3d::D3DTexture_GetLevelDesc(g, dest, 0, desc);
   float w = float(Width(g, desc)), h = float(Height(g, desc));
-  float scaled = c.params.secondary_w;
+  float scaled = c.params.secondaryW;
   if (g.u8(comp::kSecondaryScaleSwitch) != 0) scaled = scaled * g.f32(comp::kSecondaryScale);
-  PutVectors(g, constants, {{hi / w, hi / h, c.params.secondary_z, scaled}});
+  PutVectors(g, constants, {{hi / w, hi / h, c.params.secondaryZ, scaled}});
   g.set_u32(textures, source);
-  RenderFullScreenPass(g, context, dest, c.ps_secondary, constants, 1, textures, 1, resolve);
+  RenderFullScreenPass(g, context, dest, c.psSecondary, constants, 1, textures, 1, resolve);
 }
 
 void FiveTapSeparableFilter(Guest g, GuestAddr context, GuestAddr a, GuestAddr b) {
@@ -109,12 +109,12 @@ void FiveTapSeparableFilter(Guest g, GuestAddr context, GuestAddr a, GuestAddr b
 
   auto first = weights(comp::kFiveTapWeightsFirst);
   PutVectors(g, constants, {{near_offset(first) / w, lo, far_offset(first) / w, lo}, sums(first)});
-  RenderFullScreenPass(g, context, b, c.ps_five_tap, constants, 2, textures, 1, 1);
+  RenderFullScreenPass(g, context, b, c.psFiveTap, constants, 2, textures, 1, 1);
 
   auto second = weights(comp::kFiveTapWeightsSecond);
   PutVectors(g, constants,
              {{lo, near_offset(second) / h, lo, far_offset(second) / h}, sums(second)});
-  RenderFullScreenPass(g, context, a, c.ps_five_tap, constants, 2, textures, 1, 1);
+  RenderFullScreenPass(g, context, a, c.psFiveTap, constants, 2, textures, 1, 1);
 }
 
 void CompositePass(Guest g, GuestAddr context, GuestAddr dest, GuestAddr textures, uint32_t count) {
@@ -124,9 +124,9 @@ void CompositePass(Guest g, GuestAddr context, GuestAddr dest, GuestAddr texture
   rex::GuestStackFrame frame(g, 32);
   GuestAddr constants = frame.addr();
   PutVectors(g, constants,
-             {{p.composite_x, p.composite_y, p.secondary_amount, p.composite_w},
-              {-p.composite_c1.get(), lo, lo, lo}});
-  RenderFullScreenPass(g, context, dest, c.ps_composite, constants, 2, textures, count, 1);
+             {{p.compositeX, p.compositeY, p.secondaryAmount, p.compositeW},
+              {-p.compositeC1.get(), lo, lo, lo}});
+  RenderFullScreenPass(g, context, dest, c.psComposite, constants, 2, textures, count, 1);
 }
 
 void DownsampleToQuarter(Guest g, GuestAddr context, GuestAddr quarter, GuestAddr full) {
@@ -163,7 +163,7 @@ void DownsampleToQuarter(Guest g, GuestAddr context, GuestAddr quarter, GuestAdd
   GuestAddr previous = d3d::D3DDevice_GetRenderTarget(g, device, 0);
   d3d::D3DDevice_SetRenderTarget(g, device, 0, quarter_surface);
   d3d::D3DDevice_SetTexture(g, device, 0, view, d3d::SamplerPendingBit(0));
-  DrawScreenRect(g, context, c.ps_copy, Width(g, quarter_desc), Height(g, quarter_desc));
+  DrawScreenRect(g, context, c.psCopy, Width(g, quarter_desc), Height(g, quarter_desc));
   d3d::D3DDevice_Resolve(g, device, 0, 0, quarter, 0, 0, 0, 0, hi, 0, 0);
 
   d3d::D3DDevice_SetTexture(g, device, 0, 0, d3d::SamplerPendingBit(0));
@@ -176,9 +176,9 @@ void DownsampleToQuarter(Guest g, GuestAddr context, GuestAddr quarter, GuestAdd
 void CompositionSubPass(Guest g, GuestAddr context, GuestAddr input) {
   if (!context) return;
   auto& c = ContextView(g, context);
-  if (c.params.enabled == 0u || !c.full_texture || !c.quarter_a || !c.quarter_b) return;
+  if (c.params.enabled == 0u || !c.fullTexture || !c.quarterA || !c.quarterB) return;
   GuestAddr device = c.device;
-  bool alternate = c.alternate_armed != 0u;
+  bool alternate = c.alternateArmed != 0u;
 
   rex::GuestStackFrame frame(g, sizeof(CompositionParams) + 12);
   GuestAddr kept = frame.addr(), textures = frame.addr(sizeof(CompositionParams));
@@ -195,29 +195,29 @@ void CompositionSubPass(Guest g, GuestAddr context, GuestAddr input) {
   d3d::D3DDevice_SetDepthStencilSurface(g, device, 0);
 
   // The prefiltered picture stays in EDRAM: the reduction reads it from there.
-  PrefilterPass(g, context, c.full_texture, input, 0);
-  DownsampleToQuarter(g, context, c.quarter_a, c.full_texture);
-  BlurRuns(g, context, c.quarter_a);
+  PrefilterPass(g, context, c.fullTexture, input, 0);
+  DownsampleToQuarter(g, context, c.quarterA, c.fullTexture);
+  BlurRuns(g, context, c.quarterA);
 
   if (alternate) {
-    c.params.secondary_amount = g.f32(addr::kCoordLow);
-    c.secondary_full = 0;
+    c.params.secondaryAmount = g.f32(addr::kCoordLow);
+    c.secondaryFull = 0;
   }
-  if (c.params.secondary_amount.get() > g.f32(addr::kCoordLow)) {
-    SecondaryPrefilterPass(g, context, c.full_texture, input, c.secondary_full);
-    if (c.secondary_full == 0u) {
-      DownsampleToQuarter(g, context, c.quarter_b, c.full_texture);
-      if (c.secondary_gaussian == 0u) {
-        FiveTapSeparableFilter(g, context, c.quarter_b, c.quarter_b);
+  if (c.params.secondaryAmount.get() > g.f32(addr::kCoordLow)) {
+    SecondaryPrefilterPass(g, context, c.fullTexture, input, c.secondaryFull);
+    if (c.secondaryFull == 0u) {
+      DownsampleToQuarter(g, context, c.quarterB, c.fullTexture);
+      if (c.secondaryGaussian == 0u) {
+        FiveTapSeparableFilter(g, context, c.quarterB, c.quarterB);
       } else {
-        BlurRuns(g, context, c.quarter_b);
+        BlurRuns(g, context, c.quarterB);
       }
     }
   }
 
-  GuestAddr secondary = c.secondary_full != 0u ? c.full_texture : c.quarter_b;
+  GuestAddr secondary = c.secondaryFull != 0u ? c.fullTexture : c.quarterB;
   g.set_u32(textures, input);
-  g.set_u32(textures + 4, c.quarter_a);
+  g.set_u32(textures + 4, c.quarterA);
   g.set_u32(textures + 8, secondary);
 
   // With the alternate set armed over a stencil mask, the plain picture is drawn back first and
@@ -230,8 +230,8 @@ void CompositionSubPass(Guest g, GuestAddr context, GuestAddr input) {
   }
 
   CompositePass(g, context, input, textures, 3);
-  if (c.debug_secondary != 0u) DrawCopyAtSizeOf(g, context, input, secondary, input);
-  if (c.debug_quarter_a != 0u) DrawCopyAtSizeOf(g, context, input, c.quarter_a, input);
+  if (c.debugSecondary != 0u) DrawCopyAtSizeOf(g, context, input, secondary, input);
+  if (c.debugQuarterA != 0u) DrawCopyAtSizeOf(g, context, input, c.quarterA, input);
 
   d3d::D3DDevice_SetRenderTarget(g, device, 0, target);
   if (target) d3d::D3DResource_Release(g, target);
@@ -241,7 +241,7 @@ void CompositionSubPass(Guest g, GuestAddr context, GuestAddr input) {
 
   if (alternate) {
     GuestMemmove(g.base, params, kept, sizeof(CompositionParams));
-    c.alternate_armed = 0;
+    c.alternateArmed = 0;
   }
 }
 

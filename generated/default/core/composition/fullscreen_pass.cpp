@@ -40,7 +40,7 @@ void DrawScreenRect(Guest g, GuestAddr context, GuestAddr pixel_shader, uint32_t
   vertex[1] = {w, lo, hi, lo};
   vertex[2] = {lo, h, lo, hi};
   d3d::D3DDevice_SetVertexDeclaration(g, device, c.declaration);
-  d3d::D3DDevice_SetVertexShader(g, device, c.vertex_shader);
+  d3d::D3DDevice_SetVertexShader(g, device, c.vertexShader);
   d3d::D3DDevice_SetPixelShader(g, device, pixel_shader);
   d3d::D3DDevice_DrawVerticesUP(g, device, d3d::kPrimRectList, 3, v, sizeof(CompositionVertex));
 }
@@ -76,12 +76,12 @@ void RenderFullScreenPass(Guest g, GuestAddr context, GuestAddr dest, GuestAddr 
 void SavePassStates(Guest g, GuestAddr context, uint32_t also_stencil) {
   GuestAddr device = DeviceOf(g, context);
   auto& s = ContextView(g, context).saved;
-  s.half_pixel = d3d::D3DDevice_GetHalfPixelOffset(g, device);
+  s.halfPixel = d3d::D3DDevice_GetHalfPixelOffset(g, device);
   s.blend = d3d::D3DDevice_GetAlphaBlendEnable(g, device);
-  s.alpha_test = d3d::D3DDevice_GetAlphaTestEnable(g, device);
-  s.colour_write = d3d::D3DDevice_GetColorWriteEnable(g, device);
-  s.z_enable = d3d::D3DDevice_GetZEnable(g, device);
-  s.z_write = d3d::D3DDevice_GetZWriteEnable(g, device);
+  s.alphaTest = d3d::D3DDevice_GetAlphaTestEnable(g, device);
+  s.colourWrite = d3d::D3DDevice_GetColorWriteEnable(g, device);
+  s.zEnable = d3d::D3DDevice_GetZEnable(g, device);
+  s.zWrite = d3d::D3DDevice_GetZWriteEnable(g, device);
   s.stencil = d3d::D3DDevice_GetStencilEnable(g, device);
   s.hiz = d3d::D3DDevice_GetHiZEnable(g, device);
   if (also_stencil != 0) {
@@ -90,10 +90,10 @@ void SavePassStates(Guest g, GuestAddr context, uint32_t also_stencil) {
   }
   for (uint32_t i = 0; i < 3; ++i) {
     auto& k = s.sampler[i];
-    k.address_u = d3d::D3DDevice_GetSamplerAddressU(g, device, i);
-    k.address_v = d3d::D3DDevice_GetSamplerAddressV(g, device, i);
-    k.min_filter = d3d::D3DDevice_GetSamplerMinFilter(g, device, i);
-    k.mag_filter = d3d::D3DDevice_GetSamplerMagFilter(g, device, i);
+    k.addressU = d3d::D3DDevice_GetSamplerAddressU(g, device, i);
+    k.addressV = d3d::D3DDevice_GetSamplerAddressV(g, device, i);
+    k.minFilter = d3d::D3DDevice_GetSamplerMinFilter(g, device, i);
+    k.magFilter = d3d::D3DDevice_GetSamplerMagFilter(g, device, i);
     d3d::WriteFetchField(g, device, i, d3d::kFetchAddressU, 2);
     d3d::WriteFetchField(g, device, i, d3d::kFetchAddressV, 2);
     d3d::D3DDevice_SetSamplerMinFilter(g, device, i, 1);
@@ -110,22 +110,22 @@ void SavePassStates(Guest g, GuestAddr context, uint32_t also_stencil) {
 void RestorePassStates(Guest g, GuestAddr context, uint32_t also_stencil) {
   GuestAddr device = DeviceOf(g, context);
   const auto& s = ContextView(g, context).saved;
-  d3d::D3DDevice_SetZEnable(g, device, s.z_enable);
-  d3d::D3DDevice_SetZWriteEnable(g, device, s.z_write);
-  d3d::D3DDevice_SetHalfPixelOffset(g, device, s.half_pixel);
+  d3d::D3DDevice_SetZEnable(g, device, s.zEnable);
+  d3d::D3DDevice_SetZWriteEnable(g, device, s.zWrite);
+  d3d::D3DDevice_SetHalfPixelOffset(g, device, s.halfPixel);
   d3d::D3DDevice_SetAlphaBlendEnable(g, device, s.blend);
-  d3d::D3DDevice_SetAlphaTestEnable(g, device, s.alpha_test);
-  d3d::D3DDevice_SetColorWriteEnable(g, device, s.colour_write);
+  d3d::D3DDevice_SetAlphaTestEnable(g, device, s.alphaTest);
+  d3d::D3DDevice_SetColorWriteEnable(g, device, s.colourWrite);
   if (also_stencil != 0) {
     d3d::D3DDevice_SetStencilEnable(g, device, s.stencil);
     d3d::D3DDevice_SetHiZEnable(g, device, s.hiz);
   }
   for (uint32_t i = 0; i < 3; ++i) {
     const auto& k = s.sampler[i];
-    d3d::WriteFetchField(g, device, i, d3d::kFetchAddressU, k.address_u.get() & 7);
-    d3d::WriteFetchField(g, device, i, d3d::kFetchAddressV, k.address_v.get() & 7);
-    d3d::D3DDevice_SetSamplerMinFilter(g, device, i, k.min_filter);
-    d3d::D3DDevice_SetSamplerMagFilter(g, device, i, k.mag_filter);
+    d3d::WriteFetchField(g, device, i, d3d::kFetchAddressU, k.addressU.get() & 7);
+    d3d::WriteFetchField(g, device, i, d3d::kFetchAddressV, k.addressV.get() & 7);
+    d3d::D3DDevice_SetSamplerMinFilter(g, device, i, k.minFilter);
+    d3d::D3DDevice_SetSamplerMagFilter(g, device, i, k.magFilter);
   }
 }
 

@@ -30,8 +30,8 @@ void BuildBlurKernel(Guest g, GuestAddr context, uint32_t width, uint32_t height
                      float angle_offset, float sigma, float gain) {
   const auto& p = ContextView(g, context).params;
   float lo = g.f32(addr::kCoordLow);
-  float theta = angle_offset + p.blur_angle.get();
-  float spacing = p.tap_spacing;
+  float theta = angle_offset + p.blurAngle.get();
+  float spacing = p.tapSpacing;
   float dx = (spacing / float(width)) * Single(std::cos(double(theta)));
   float dy = (spacing / float(height)) * Single(std::sin(double(theta)));
   float sigma2 = sigma * sigma;
@@ -66,13 +66,13 @@ void SeparableBlur(Guest g, GuestAddr context, GuestAddr a, GuestAddr b) {
   d3d::D3DTexture_GetLevelDesc(g, a, 0, desc);
   uint32_t width = g.ref<d3d::LevelDesc>(desc).width;
   uint32_t height = g.ref<d3d::LevelDesc>(desc).height;
-  float sigma = c.params.blur_sigma, gain = g.f32(addr::kCoordHigh);
+  float sigma = c.params.blurSigma, gain = g.f32(addr::kCoordHigh);
   g.set_u32(textures, b);
 
   BuildBlurKernel(g, context, width, height, kernel, g.f32(addr::kCoordLow), sigma, gain);
-  RenderFullScreenPass(g, context, b, c.ps_blur, kernel, kTaps, textures, 1, 1);
+  RenderFullScreenPass(g, context, b, c.psBlur, kernel, kTaps, textures, 1, 1);
   BuildBlurKernel(g, context, width, height, kernel, g.f32(comp::kSecondPassAngle), sigma, gain);
-  RenderFullScreenPass(g, context, a, c.ps_blur, kernel, kTaps, textures, 1, 1);
+  RenderFullScreenPass(g, context, a, c.psBlur, kernel, kTaps, textures, 1, 1);
 }
 
 }  // namespace qf

@@ -172,8 +172,8 @@ void BlurAndRecombine(Guest g, GuestAddr device, const GraphicsStateBlock& b) {
   for (uint32_t i = 0; i < 4; ++i) {
     uint32_t n = g.u32(comp::kRecombineTextureList + 4 * i);
     d3d::D3DDevice_SetTexture(g, device, 0, TargetTexture(g, n), d3d::SamplerPendingBit(0));
-    LerpVec4(g, tint, block + offsetof(GraphicsStateBlock, ramp_start),
-             block + offsetof(GraphicsStateBlock, ramp_end), float(i) * step);
+    LerpVec4(g, tint, block + offsetof(GraphicsStateBlock, rampStart),
+             block + offsetof(GraphicsStateBlock, rampEnd), float(i) * step);
     d3d::WriteFloatConstant(g, device, 0, tint);
     d3d::WriteFloatConstant(g, device, 1, zero);
     DrawRect(g, device, rect);
@@ -189,7 +189,7 @@ void ZoomOverlay(Guest g, GuestAddr device, const GraphicsStateBlock& b) {
   d3d::D3DDevice_SetBlendOp(g, device, 0);
 
   // The screen rectangle scaled by s about the centre; each multiply-add is fused.
-  float s = b.zoom_scale, cx = b.zoom_centre_x, cy = b.zoom_centre_y;
+  float s = b.zoomScale, cx = b.zoomCentreX, cy = b.zoomCentreY;
   float p = g.f32(addr::kHalf);
   float left = rex::ppc::FmaddS(-cx, s, cx) - p;
   float top = rex::ppc::FmaddS(-cy, s, cy) - p;
@@ -201,7 +201,7 @@ void ZoomOverlay(Guest g, GuestAddr device, const GraphicsStateBlock& b) {
   // The finished picture of the previous frame.
   d3d::D3DDevice_SetTexture(g, device, 0, TargetTexture(g, 5), d3d::SamplerPendingBit(0));
   float hi = g.f32(addr::kCoordHigh);
-  d3d::WriteFloatConstant(g, device, 0, Vec4{hi, hi, hi, b.zoom_opacity});
+  d3d::WriteFloatConstant(g, device, 0, Vec4{hi, hi, hi, b.zoomOpacity});
   DrawRect(g, device, v);
 }
 
@@ -209,10 +209,10 @@ void ZoomOverlay(Guest g, GuestAddr device, const GraphicsStateBlock& b) {
 
 void DrawScreenComposition(Guest g) {
   const auto& b = g.ref<GraphicsStateBlock>(gfx::kGraphicsStateBlock);
-  if (b.flag_b == 0) return;
+  if (b.flagB == 0) return;
   GuestAddr device = GetD3DDevice(g);
 
-  if (b.flag_c != 0) {
+  if (b.flagC != 0) {
     GuestAddr scene_copy = g.u32(gfx::kFullScreenTexture);
     CopyInto(g, device, scene_copy);
     CompositionSubPass(g, GetGraphicsAuxPointer(g), scene_copy);
@@ -236,8 +236,8 @@ void DrawScreenComposition(Guest g) {
   SelectRenderPresetA(g, 1);
 
   if (b.flag0 != 0) ColourAdjust(g, device, b);
-  if (b.flag_a != 0) BlurAndRecombine(g, device, b);
-  if (b.zoom_overlay != 0) ZoomOverlay(g, device, b);
+  if (b.flagA != 0) BlurAndRecombine(g, device, b);
+  if (b.zoomOverlay != 0) ZoomOverlay(g, device, b);
 
   // Kept for the next frame's zoom overlay.
   CopyInto(g, device, TargetTexture(g, 5));

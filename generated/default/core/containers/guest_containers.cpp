@@ -18,7 +18,7 @@ constexpr uint8_t kRed = 0;
 constexpr uint8_t kBlack = 1;
 
 bool IsNil(Guest g, GuestAddr n) {
-  return g.ref<Node>(n).is_nil != 0;
+  return g.ref<Node>(n).isNil != 0;
 }
 
 void RotateLeft(Guest g, GuestAddr head, GuestAddr x) {
@@ -149,7 +149,7 @@ bool OrderedMapReset(Guest g, GuestAddr map) {
       return false;
     }
     g.ref<Node>(head).colour = kBlack;
-    g.ref<Node>(head).is_nil = 1;
+    g.ref<Node>(head).isNil = 1;
     m.head = head;
   } else {
     EraseTree(g, head);
@@ -170,7 +170,7 @@ GuestAddr OrderedMapInit(Guest g, GuestAddr map) {
   m.head = head;
   LinkHeadToItself(g, head);
   g.ref<Node>(head).colour = kBlack;
-  g.ref<Node>(head).is_nil = 1;
+  g.ref<Node>(head).isNil = 1;
   return head;
 }
 
@@ -218,7 +218,7 @@ bool OrderedMapInsert(Guest g, GuestAddr map, uint32_t key, uint32_t value) {
   n.key = key;
   n.value = value;
   n.colour = kRed;
-  n.is_nil = 0;
+  n.isNil = 0;
   auto& h = g.ref<Node>(head);
   if (parent == head) {
     h.parent = z;

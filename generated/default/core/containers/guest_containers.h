@@ -52,13 +52,13 @@ struct OrderedMapNode {
   be<uint32_t> key;
   be<uint32_t> value;
   uint8_t colour;
-  uint8_t is_nil;
+  uint8_t isNil;
   uint8_t pad[2];
 };
 static_assert(offsetof(OrderedMapNode, key) == 12);
 static_assert(offsetof(OrderedMapNode, value) == 16);
 static_assert(offsetof(OrderedMapNode, colour) == 20);
-static_assert(offsetof(OrderedMapNode, is_nil) == 21);
+static_assert(offsetof(OrderedMapNode, isNil) == 21);
 static_assert(sizeof(OrderedMapNode) == 24);
 
 // Frees every node and leaves the map empty; a map without a head node gets one. False (with one

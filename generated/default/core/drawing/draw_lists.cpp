@@ -141,7 +141,7 @@ void SortBySortKey(Guest g, GuestAddr list) {
   uint32_t previous = 0, differing_bits = 0;
   for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel; n = g.ref<DrawListNode>(n).next) {
     GuestAddr value = g.ref<DrawListNode>(n).value;
-    uint32_t key = ~(uint32_t(int32_t(g.ref<Drawable>(value).sort_key)) ^ 0x80000000u);
+    uint32_t key = ~(uint32_t(int32_t(g.ref<Drawable>(value).sortKey)) ^ 0x80000000u);
     if (!items.empty()) {
       in_order &= previous <= key;
       differing_bits |= key ^ items.front().key;
@@ -407,7 +407,7 @@ DrawLayerSortCounts DrawLayerSortPaths() {
 }
 
 uint8_t CompareSortKeyGreater(Guest g, GuestAddr a, GuestAddr b) {
-  return g.ref<Drawable>(a).sort_key > g.ref<Drawable>(b).sort_key ? 1 : 0;
+  return g.ref<Drawable>(a).sortKey > g.ref<Drawable>(b).sortKey ? 1 : 0;
 }
 
 void RegisterDrawable(Guest g, GuestAddr drawable) {

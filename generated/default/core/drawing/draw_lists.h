@@ -18,7 +18,7 @@ using rex::GuestAddr;
 struct Drawable {
   be<uint32_t> vtable;
   be<uint32_t> layer;    // 0 to 15
-  be<int32_t> sort_key;  // read for layers 5, 7, 8, 11 and 12
+  be<int32_t> sortKey;  // read for layers 5, 7, 8, 11 and 12
 };
 static_assert(sizeof(Drawable) == 12);
 inline constexpr uint32_t kDrawableSlotDraw = 0;

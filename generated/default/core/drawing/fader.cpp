@@ -142,7 +142,7 @@ void FaderSetDrawLayer(Guest g, GuestAddr fader, uint32_t layer) {
   g.ref<Fader>(fader).quad.header.layer = layer;
 }
 void FaderSetSortKey(Guest g, GuestAddr fader, int32_t key) {
-  g.ref<Fader>(fader).quad.header.sort_key = key;
+  g.ref<Fader>(fader).quad.header.sortKey = key;
 }
 
 float GetProgressRatio(Guest g, GuestAddr slot) {
@@ -163,7 +163,7 @@ void ScreenFadersCreate(Guest g) {
     f.latch.pending = kFaderSettled;
     f.colour[3] = Low(g);
     f.quad.header.layer = 11;
-    f.quad.header.sort_key = 0;
+    f.quad.header.sortKey = 0;
   }
 }
 

@@ -119,7 +119,7 @@ void CreateRenderTargets(Guest g) {
   uint32_t base = 0, tiles = 0;
   for (uint32_t i = 0; i < gfx::kTargetSurfaceCount; ++i) {
     const auto& d = g.ref<RenderTargetDescriptor>(gfx::kRenderTargetDescriptors + 20 * i);
-    base = d.shared_base ? 0 : base + tiles;
+    base = d.sharedBase ? 0 : base + tiles;
     g.set_u32(params, base);
     GuestAddr surface =
         d3d::D3DDevice_CreateRenderTarget(g, d.width, d.height, d.format, 0, params);
@@ -190,24 +190,24 @@ uint32_t CompositionContextSetup(Guest g, GuestAddr context, GuestAddr device, G
     ok &= decl != 0;
   }
   auto& d = g.ref<d3d::LevelDesc>(desc);
-  ok &= CreateTextureInto(g, context + offsetof(CompositionContext, full_texture), d.width,
+  ok &= CreateTextureInto(g, context + offsetof(CompositionContext, fullTexture), d.width,
                           d.height, d.format) != 0;
   d.width = d.width.get() >> 2;
   d.height = d.height.get() >> 2;
-  ok &= CreateTextureInto(g, context + offsetof(CompositionContext, quarter_a), d.width, d.height,
+  ok &= CreateTextureInto(g, context + offsetof(CompositionContext, quarterA), d.width, d.height,
                           d.format) != 0;
-  ok &= CreateTextureInto(g, context + offsetof(CompositionContext, quarter_b), d.width, d.height,
+  ok &= CreateTextureInto(g, context + offsetof(CompositionContext, quarterB), d.width, d.height,
                           d.format) != 0;
-  c.vertex_shader = GetRenderPresetC(g, 5);
-  c.ps_copy = GetRenderPresetB(g, 19);
-  c.ps_20 = GetRenderPresetB(g, 20);
-  c.ps_23 = GetRenderPresetB(g, 23);
-  c.ps_prefilter = GetRenderPresetB(g, 21);
-  c.ps_secondary = GetRenderPresetB(g, 22);
-  c.ps_blur = GetRenderPresetB(g, 24);
-  c.ps_five_tap = GetRenderPresetB(g, 25);
-  c.ps_composite = GetRenderPresetB(g, 26);
-  c.ps_27 = GetRenderPresetB(g, 27);
+  c.vertexShader = GetRenderPresetC(g, 5);
+  c.psCopy = GetRenderPresetB(g, 19);
+  c.ps20 = GetRenderPresetB(g, 20);
+  c.ps23 = GetRenderPresetB(g, 23);
+  c.psPrefilter = GetRenderPresetB(g, 21);
+  c.psSecondary = GetRenderPresetB(g, 22);
+  c.psBlur = GetRenderPresetB(g, 24);
+  c.psFiveTap = GetRenderPresetB(g, 25);
+  c.psComposite = GetRenderPresetB(g, 26);
+  c.ps27 = GetRenderPresetB(g, 27);
   return ok ? 1 : 0;
 }
 
@@ -265,14 +265,14 @@ void GraphicsStateBlockInit(Guest g, GuestAddr block) {
   Set4Floats(g, block + 32, one, one, one, g.f32(addr::kFloat82000D9C));
   Set4Floats(g, block + 48, one, one, one, g.f32(addr::kFloat82000D98));
   b.flag0 = 1;
-  b.flag_a = 0;
-  b.flag_c = 0;
-  b.flag_b = 0;
-  b.zoom_overlay = 0;
-  b.zoom_scale = g.f32(gfx::kZoomScale);
-  b.zoom_centre_x = g.f32(addr::kScreenCentreX);
-  b.zoom_centre_y = g.f32(addr::kScreenCentreY);
-  b.zoom_opacity = g.f32(addr::kOne);
+  b.flagA = 0;
+  b.flagC = 0;
+  b.flagB = 0;
+  b.zoomOverlay = 0;
+  b.zoomScale = g.f32(gfx::kZoomScale);
+  b.zoomCentreX = g.f32(addr::kScreenCentreX);
+  b.zoomCentreY = g.f32(addr::kScreenCentreY);
+  b.zoomOpacity = g.f32(addr::kOne);
 }
 
 void GraphicsStateReset(Guest g) {

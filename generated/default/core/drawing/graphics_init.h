@@ -21,24 +21,24 @@ using rex::GuestAddr;
 struct GraphicsStateBlock {
   be<float> adjust[4];      // +0 colour-adjust parameters a, b, c, d
   BlendState blend;         // +16 blending of the recombination passes
-  be<float> ramp_start[4];  // +32 tint colour at the start of the recombination ramp
-  be<float> ramp_end[4];    // +48 tint colour at its end
+  be<float> rampStart[4];  // +32 tint colour at the start of the recombination ramp
+  be<float> rampEnd[4];    // +48 tint colour at its end
   uint8_t flag0;            // +64 colour-adjust pass
-  uint8_t flag_a;           // +65 multi-level blur and recombination
-  uint8_t flag_c;           // +66 composition sub-pass
-  uint8_t flag_b;           // +67 master switch of the composition pass
-  uint8_t zoom_overlay;     // +68
+  uint8_t flagA;           // +65 multi-level blur and recombination
+  uint8_t flagC;           // +66 composition sub-pass
+  uint8_t flagB;           // +67 master switch of the composition pass
+  uint8_t zoomOverlay;     // +68
   uint8_t pad[3];
-  be<float> zoom_scale;     // +72
-  be<float> zoom_centre_x;  // +76
-  be<float> zoom_centre_y;  // +80
-  be<float> zoom_opacity;   // +84
+  be<float> zoomScale;     // +72
+  be<float> zoomCentreX;  // +76
+  be<float> zoomCentreY;  // +80
+  be<float> zoomOpacity;   // +84
 };
 static_assert(offsetof(GraphicsStateBlock, blend) == 16);
-static_assert(offsetof(GraphicsStateBlock, ramp_start) == 32);
+static_assert(offsetof(GraphicsStateBlock, rampStart) == 32);
 static_assert(offsetof(GraphicsStateBlock, flag0) == 64);
-static_assert(offsetof(GraphicsStateBlock, zoom_overlay) == 68);
-static_assert(offsetof(GraphicsStateBlock, zoom_scale) == 72);
+static_assert(offsetof(GraphicsStateBlock, zoomOverlay) == 68);
+static_assert(offsetof(GraphicsStateBlock, zoomScale) == 72);
 static_assert(sizeof(GraphicsStateBlock) == 88);
 
 // A render-target descriptor of the image (20 bytes) and a texture descriptor (16 bytes).
@@ -47,7 +47,7 @@ struct RenderTargetDescriptor {
   be<uint32_t> format;
   be<uint32_t> width;
   be<uint32_t> height;
-  uint8_t shared_base;  // non-zero: the target starts at EDRAM tile 0
+  uint8_t sharedBase;  // non-zero: the target starts at EDRAM tile 0
   uint8_t pad[3];
 };
 static_assert(sizeof(RenderTargetDescriptor) == 20);
@@ -99,13 +99,13 @@ uint8_t SetScreenFlag(Guest g, uint8_t value) {
   return value;
 }
 inline constexpr auto& GetScreenFlag0 = GetScreenFlag<&GraphicsStateBlock::flag0>;
-inline constexpr auto& GetScreenFlagA = GetScreenFlag<&GraphicsStateBlock::flag_a>;
-inline constexpr auto& GetScreenFlagC = GetScreenFlag<&GraphicsStateBlock::flag_c>;
-inline constexpr auto& GetScreenFlagB = GetScreenFlag<&GraphicsStateBlock::flag_b>;
+inline constexpr auto& GetScreenFlagA = GetScreenFlag<&GraphicsStateBlock::flagA>;
+inline constexpr auto& GetScreenFlagC = GetScreenFlag<&GraphicsStateBlock::flagC>;
+inline constexpr auto& GetScreenFlagB = GetScreenFlag<&GraphicsStateBlock::flagB>;
 inline constexpr auto& SetScreenFlag0 = SetScreenFlag<&GraphicsStateBlock::flag0>;
-inline constexpr auto& SetScreenFlagA = SetScreenFlag<&GraphicsStateBlock::flag_a>;
-inline constexpr auto& SetScreenFlagC = SetScreenFlag<&GraphicsStateBlock::flag_c>;
-inline constexpr auto& SetScreenFlagB = SetScreenFlag<&GraphicsStateBlock::flag_b>;
+inline constexpr auto& SetScreenFlagA = SetScreenFlag<&GraphicsStateBlock::flagA>;
+inline constexpr auto& SetScreenFlagC = SetScreenFlag<&GraphicsStateBlock::flagC>;
+inline constexpr auto& SetScreenFlagB = SetScreenFlag<&GraphicsStateBlock::flagB>;
 GuestAddr GetRenderPresetB(Guest g, int32_t n);
 GuestAddr GetRenderPresetC(Guest g, int32_t n);
 // ClearColour = 0xFF000000 | red << 16 | green << 8 | blue, low bytes of each.

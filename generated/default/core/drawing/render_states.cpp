@@ -94,9 +94,9 @@ void SetStateWordTwo(Guest g, GuestAddr word) {
 void ApplyMaterialSampler(Guest g, GuestAddr material) {
   const auto& m = g.ref<MaterialBlock>(material);
   GuestAddr device = GetD3DDevice(g);
-  d3d::D3DDevice_SetSamplerMagFilter(g, device, 0, m.sampler.mag_filter);
-  d3d::D3DDevice_SetSamplerMinFilter(g, device, 0, m.sampler.min_filter);
-  d3d::WriteFetchField(g, device, 0, d3d::kFetchMipFilter, m.sampler.mip_filter);
+  d3d::D3DDevice_SetSamplerMagFilter(g, device, 0, m.sampler.magFilter);
+  d3d::D3DDevice_SetSamplerMinFilter(g, device, 0, m.sampler.minFilter);
+  d3d::WriteFetchField(g, device, 0, d3d::kFetchMipFilter, m.sampler.mipFilter);
   d3d::WriteFetchField(g, device, 0, d3d::kFetchAddressU, m.address.u);
   d3d::WriteFetchField(g, device, 0, d3d::kFetchAddressV, m.address.v);
 }
@@ -108,7 +108,7 @@ void ApplyMaterialDrawStates(Guest g, GuestAddr material) {
   d3d::D3DDevice_SetSrcBlend(g, device, m.blend.source);
   d3d::D3DDevice_SetDestBlend(g, device, m.blend.destination);
   d3d::D3DDevice_SetBlendOp(g, device, m.blend.operation);
-  d3d::D3DDevice_SetCullMode(g, device, m.cull_mode);
+  d3d::D3DDevice_SetCullMode(g, device, m.cullMode);
   d3d::D3DDevice_SetViewportEnable(g, device, m.viewport);
   d3d::D3DDevice_SetFillMode(g, device, 0);
   d3d::D3DDevice_SetZEnable(g, device, 0);
@@ -116,8 +116,8 @@ void ApplyMaterialDrawStates(Guest g, GuestAddr material) {
 
 void ApplyMaterialPresets(Guest g, GuestAddr material, int32_t declaration) {
   const auto& m = g.ref<MaterialBlock>(material);
-  SelectRenderPresetC(g, m.preset_c);
-  SelectRenderPresetB(g, m.preset_b);
+  SelectRenderPresetC(g, m.presetC);
+  SelectRenderPresetB(g, m.presetB);
   SelectRenderPresetA(g, declaration);
 }
 

@@ -15,9 +15,9 @@ using rex::Guest;
 using rex::GuestAddr;
 
 struct SamplerState {
-  be<uint32_t> mag_filter;
-  be<uint32_t> min_filter;
-  be<uint32_t> mip_filter;
+  be<uint32_t> magFilter;
+  be<uint32_t> minFilter;
+  be<uint32_t> mipFilter;
 };
 static_assert(sizeof(SamplerState) == 12);
 
@@ -42,15 +42,15 @@ struct MaterialBlock {
   SamplerState sampler;    // +0 sampler 0 filters
   AddressPair address;     // +12 sampler 0 address modes
   BlendState blend;        // +20
-  be<uint32_t> cull_mode;  // +36
+  be<uint32_t> cullMode;  // +36
   uint8_t viewport;        // +40: 0 vertices are screen pixels, non-zero transformed
   uint8_t pad[3];
-  be<int32_t> preset_c;  // +44 vertex shader preset
-  be<int32_t> preset_b;  // +48 pixel shader preset
+  be<int32_t> presetC;  // +44 vertex shader preset
+  be<int32_t> presetB;  // +48 pixel shader preset
 };
 static_assert(offsetof(MaterialBlock, blend) == 20);
-static_assert(offsetof(MaterialBlock, cull_mode) == 36);
-static_assert(offsetof(MaterialBlock, preset_c) == 44);
+static_assert(offsetof(MaterialBlock, cullMode) == 36);
+static_assert(offsetof(MaterialBlock, presetC) == 44);
 static_assert(sizeof(MaterialBlock) == 52);
 
 // A textured 2D vertex {x, y, u, v}, drawn from user memory with a stride of 16.

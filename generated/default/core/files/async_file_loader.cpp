@@ -25,11 +25,11 @@ GuestAddr LatchOf(GuestAddr loader) {
 }
 
 uint32_t EntryCount(const AsyncFileLoader& l) {
-  return l.entries_end.get() - l.entries_begin.get();
+  return l.entriesEnd.get() - l.entriesBegin.get();
 }
 
 EntryPtr EntryAt(const AsyncFileLoader& l, uint32_t index) {
-  return l.entries_begin.get() + index;
+  return l.entriesBegin.get() + index;
 }
 
 GuestAddr NameOf(EntryPtr entry) {
@@ -85,24 +85,24 @@ uint32_t CompletedReadError(Guest g, GuestAddr loader) {
   auto& l = g.ref<AsyncFileLoader>(loader);
   LoaderPtr self(loader);
   if (!xapi::GetOverlappedResult(g, l.file, self.field(&AsyncFileLoader::overlapped).addr(),
-                                 self.field(&AsyncFileLoader::bytes_read).addr(), 0)) {
+                                 self.field(&AsyncFileLoader::bytesRead).addr(), 0)) {
     uint32_t error = xapi::LastError();
     return error ? error : rex::kErrorReadFault;
   }
   uint64_t file_size = xapi::GetFileSize(g, l.file, 0);
   uint64_t expected = 0;
-  if (file_size > l.bytes_done)
-    expected = std::min<uint64_t>(l.chunk_length, file_size - l.bytes_done);
-  return l.bytes_read < expected ? rex::kErrorHandleEof : 0;
+  if (file_size > l.bytesDone)
+    expected = std::min<uint64_t>(l.chunkLength, file_size - l.bytesDone);
+  return l.bytesRead < expected ? rex::kErrorHandleEof : 0;
 }
 
 // A read that failed: the request starts again from its open in the next frame.
 uint32_t RetryFromOpen(Guest g, GuestAddr loader, uint32_t error) {
   auto& l = g.ref<AsyncFileLoader>(loader);
-  l.last_error = error;
-  if (FirstTroubleWith(loader, l.next_index)) {
+  l.lastError = error;
+  if (FirstTroubleWith(loader, l.nextIndex)) {
     rex::FileLog().warn("reading '{}' failed (error {}); trying again",
-                        ReadGuestString(g.base, EntryName(g, EntryAt(l, l.next_index))), error);
+                        ReadGuestString(g.base, EntryName(g, EntryAt(l, l.nextIndex))), error);
   }
   CloseEventAndFile(g, l);
   l.latch.pending = AsyncFileLoader::kOpen;
@@ -111,7 +111,7 @@ uint32_t RetryFromOpen(Guest g, GuestAddr loader, uint32_t error) {
 
 void DestroyEntries(Guest g, GuestAddr loader) {
   auto& l = g.ref<AsyncFileLoader>(loader);
-  for (EntryPtr e = l.entries_begin; e < l.entries_end.get(); ++e) {
+  for (EntryPtr e = l.entriesBegin; e < l.entriesEnd.get(); ++e) {
     auto& entry = e.ref(g);
     if (entry.buffer) {
       FreeMemoryOfKind(g, entry.buffer, AsyncFileLoader::kFreeKind);
@@ -119,16 +119,16 @@ void DestroyEntries(Guest g, GuestAddr loader) {
     }
     stl::String::Destruct(g, NameOf(e));
   }
-  if (EntryPtr storage = l.entries_begin) crt::OperatorDelete(g, storage.addr());
-  l.entries_begin = EntryPtr();
-  l.entries_end = EntryPtr();
-  l.storage_end = EntryPtr();
+  if (EntryPtr storage = l.entriesBegin) crt::OperatorDelete(g, storage.addr());
+  l.entriesBegin = EntryPtr();
+  l.entriesEnd = EntryPtr();
+  l.storageEnd = EntryPtr();
 }
 
 // Room for one more entry; false when the heap cannot give it.
 bool GrowIfFull(Guest g, AsyncFileLoader& l) {
-  EntryPtr begin = l.entries_begin;
-  if (l.entries_end.get() != l.storage_end.get()) return true;
+  EntryPtr begin = l.entriesBegin;
+  if (l.entriesEnd.get() != l.storageEnd.get()) return true;
   uint32_t count = EntryCount(l);
   uint32_t grown = count + count / 2;
   if (grown < count + 1) grown = count + 1;
@@ -138,16 +138,16 @@ bool GrowIfFull(Guest g, AsyncFileLoader& l) {
   // which stay valid when the 40 bytes are moved.
   GuestMemmove(g.base, storage.addr(), begin.addr(), count * kEntrySize);
   if (begin) crt::OperatorDelete(g, begin.addr());
-  l.entries_begin = storage;
-  l.entries_end = storage + count;
-  l.storage_end = storage + grown;
+  l.entriesBegin = storage;
+  l.entriesEnd = storage + count;
+  l.storageEnd = storage + grown;
   return true;
 }
 
 // The first finished request of that name that still holds its buffer, or null.
 EntryPtr FindReady(Guest g, GuestAddr loader, GuestAddr name) {
   auto& l = g.ref<AsyncFileLoader>(loader);
-  for (EntryPtr e = l.entries_begin; e < l.entries_end.get(); ++e) {
+  for (EntryPtr e = l.entriesBegin; e < l.entriesEnd.get(); ++e) {
     auto& entry = e.ref(g);
     if (entry.done && entry.buffer && StringsEqual(g, EntryName(g, e), name)) return e;
   }
@@ -160,20 +160,20 @@ void FileLoaderInit(Guest g, GuestAddr loader) {
   auto& l = g.ref<AsyncFileLoader>(loader);
   l.file = 0;
   ClearOverlapped(l);
-  l.bytes_read = 0;
-  l.chunk_length = 0;
-  l.bytes_done = 0;
-  l.next_index = 0;
+  l.bytesRead = 0;
+  l.chunkLength = 0;
+  l.bytesDone = 0;
+  l.nextIndex = 0;
   StateLatchInit(g, LatchOf(loader), AsyncFileLoader::kIdle);
   l.stopped = 0;
-  l.stop_request = 0;
-  l.last_error = 0;
+  l.stopRequest = 0;
+  l.lastError = 0;
   ForgetTrouble(loader);
   if (g_cancelled_read == loader) g_cancelled_read = 0;
 }
 
 void FileLoaderFrameStep(Guest g, GuestAddr loader) {
-  if (g.ref<AsyncFileLoader>(loader).stop_request)
+  if (g.ref<AsyncFileLoader>(loader).stopRequest)
     g.ref<AsyncFileLoader>(loader).latch.pending = AsyncFileLoader::kFinish;
   while (AsyncFileLoader::Step(g, loader) == 0) {
   }
@@ -190,22 +190,22 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
   };
   // States 1 to 5 work on the entry at the index; the list cannot shrink while they run, but an
   // index past its end must never be followed into memory that is not an entry.
-  if (state >= kOpen && state <= kPoll && l.next_index >= EntryCount(l)) {
+  if (state >= kOpen && state <= kPoll && l.nextIndex >= EntryCount(l)) {
     l.latch.pending = kIdle;
     return 1;
   }
-  EntryPtr e = EntryAt(l, l.next_index);
+  EntryPtr e = EntryAt(l, l.nextIndex);
   switch (state) {
     case kIdle:
       if (l.stopped) return 1;
-      return l.next_index < EntryCount(l) ? advance() : 1;
+      return l.nextIndex < EntryCount(l) ? advance() : 1;
 
     case kOpen: {
       stl::LocalString<stl::String> path(g);
       if (!BuildFilePath(g, path.addr(), EntryName(g, e))) {
         // Tried again in the next frame, as a file that cannot be opened is.
         l.file = xapi::kInvalidHandleValue;
-        if (FirstTroubleWith(loader, l.next_index)) {
+        if (FirstTroubleWith(loader, l.nextIndex)) {
           rex::FileLog().warn("no memory for the path of '{}'; trying again",
                               ReadGuestString(g.base, EntryName(g, e)));
         }
@@ -214,7 +214,7 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
       l.file = xapi::CreateFileA(g, path.data(), xapi::kGenericRead, 1, 0, xapi::kOpenExisting,
                                  kOverlappedUnbuffered, 0);
       if (l.file == xapi::kInvalidHandleValue) {
-        if (FirstTroubleWith(loader, l.next_index)) {
+        if (FirstTroubleWith(loader, l.nextIndex)) {
           rex::FileLog().warn(
               "cannot open '{}'; later requests wait until the loader is stopped and "
               "cleared",
@@ -225,8 +225,8 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
       uint32_t size = xapi::GetFileSize(g, l.file, 0);
       if (size & 0x7FF) size = size - (size & 0x7FF) + 0x800;
       e.ref(g).size = size;
-      l.chunk_length = 0;
-      l.bytes_done = 0;
+      l.chunkLength = 0;
+      l.bytesDone = 0;
       return advance();
     }
 
@@ -247,22 +247,22 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
     case kRead: {
       auto& entry = e.ref(g);
       uint32_t size = entry.size;
-      l.chunk_length = size;
+      l.chunkLength = size;
       GuestAddr destination = entry.buffer;
       if (size > kMaxChunk) {
-        uint32_t remaining = size - l.bytes_done;
-        destination = entry.buffer + l.bytes_done;
-        l.chunk_length = remaining < kMaxChunk ? remaining : kMaxChunk;
-        l.overlapped.offset = l.bytes_done;
+        uint32_t remaining = size - l.bytesDone;
+        destination = entry.buffer + l.bytesDone;
+        l.chunkLength = remaining < kMaxChunk ? remaining : kMaxChunk;
+        l.overlapped.offset = l.bytesDone;
       }
-      l.bytes_read = 0;
-      if (xapi::ReadFile(g, l.file, destination, l.chunk_length,
-                         self.field(&AsyncFileLoader::bytes_read).addr(),
+      l.bytesRead = 0;
+      if (xapi::ReadFile(g, l.file, destination, l.chunkLength,
+                         self.field(&AsyncFileLoader::bytesRead).addr(),
                          self.field(&AsyncFileLoader::overlapped).addr())) {
         return advance();
       }
       uint32_t error = xapi::LastError();
-      l.last_error = error;
+      l.lastError = error;
       if (error == rex::kErrorIoPending) return advance();
       return RetryFromOpen(g, loader, error);
     }
@@ -273,10 +273,10 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
       if (uint32_t error = CompletedReadError(g, loader)) {
         return RetryFromOpen(g, loader, error);
       }
-      l.bytes_done = l.bytes_done + l.chunk_length;
-      if (l.bytes_done >= entry.size) {
+      l.bytesDone = l.bytesDone + l.chunkLength;
+      if (l.bytesDone >= entry.size) {
         entry.done = 1;
-        l.next_index = l.next_index + 1;
+        l.nextIndex = l.nextIndex + 1;
         ForgetTrouble(loader);
         return advance();
       }
@@ -291,7 +291,7 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
 
     case kFinish: {
       uint32_t event = l.overlapped.event;
-      if (l.stop_request && event && xapi::WaitForSingleObject(g, event, 0) == xapi::kWaitTimeout) {
+      if (l.stopRequest && event && xapi::WaitForSingleObject(g, event, 0) == xapi::kWaitTimeout) {
         xapi::CancelIo(g, l.file);
         g_cancelled_read = loader;
       }
@@ -304,9 +304,9 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
       CloseEventAndFile(g, l);
       ClearOverlapped(l);
       StateLatchInit(g, LatchOf(loader), kIdle);
-      l.stopped = l.stop_request ? 1 : 0;
-      l.stop_request = 0;
-      l.last_error = 0;
+      l.stopped = l.stopRequest ? 1 : 0;
+      l.stopRequest = 0;
+      l.lastError = 0;
       return 0;
     }
 
@@ -318,14 +318,14 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
 void AsyncFileLoader::AddRequest(Guest g, GuestAddr loader, GuestAddr name) {
   if (!name) return;
   auto& l = g.ref<AsyncFileLoader>(loader);
-  for (EntryPtr e = l.entries_begin; e < l.entries_end.get(); ++e) {
+  for (EntryPtr e = l.entriesBegin; e < l.entriesEnd.get(); ++e) {
     if (StringsEqual(g, EntryName(g, e), name)) return;
   }
   if (!GrowIfFull(g, l)) {
     rex::FileLog().error("no memory to queue '{}'", ReadGuestString(g.base, name));
     return;
   }
-  EntryPtr e = l.entries_end;
+  EntryPtr e = l.entriesEnd;
   auto& entry = e.ref(g);
   entry.buffer = 0;
   entry.name.spare = 0;
@@ -336,7 +336,7 @@ void AsyncFileLoader::AddRequest(Guest g, GuestAddr loader, GuestAddr name) {
     rex::FileLog().error("no memory to queue '{}'", ReadGuestString(g.base, name));
     return;
   }
-  l.entries_end = e + 1;
+  l.entriesEnd = e + 1;
 }
 
 uint32_t AsyncFileLoader::IsReady(Guest g, GuestAddr loader, GuestAddr name) {
@@ -356,7 +356,7 @@ void AsyncFileLoader::ClearRequests(Guest g, GuestAddr loader) {
   auto& l = g.ref<AsyncFileLoader>(loader);
   if (!l.stopped) return;
   DestroyEntries(g, loader);
-  l.next_index = 0;
+  l.nextIndex = 0;
   ForgetTrouble(loader);
 }
 
@@ -380,8 +380,8 @@ void FileLoaderClearRequests(Guest g) {
 uint32_t FileLoaderSetCancel(Guest g, uint32_t flag) {
   auto& l = g.ref<AsyncFileLoader>(AsyncFileLoader::kGlobal);
   l.stopped = 0;
-  l.stop_request = (flag & 0xFF) ? 1 : 0;
-  return l.stop_request;
+  l.stopRequest = (flag & 0xFF) ? 1 : 0;
+  return l.stopRequest;
 }
 
 void FileLoaderListRequests(Guest) {}

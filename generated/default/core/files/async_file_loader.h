@@ -43,18 +43,18 @@ struct AsyncFileLoader {
 
   be<uint32_t> file;  // 0 when none; 0xFFFFFFFF after a failed open
   xapi::Overlapped overlapped;
-  be<uint32_t> bytes_read;  // filled by reads that complete at once, and by the result check
-  be<uint32_t> chunk_length;
-  be<uint32_t> bytes_done;  // of the current request
-  be<GuestPtr<FileLoaderEntry>> entries_begin;
-  be<GuestPtr<FileLoaderEntry>> entries_end;
-  be<GuestPtr<FileLoaderEntry>> storage_end;
+  be<uint32_t> bytesRead;  // filled by reads that complete at once, and by the result check
+  be<uint32_t> chunkLength;
+  be<uint32_t> bytesDone;  // of the current request
+  be<GuestPtr<FileLoaderEntry>> entriesBegin;
+  be<GuestPtr<FileLoaderEntry>> entriesEnd;
+  be<GuestPtr<FileLoaderEntry>> storageEnd;
   be<uint32_t> unused48;
-  be<uint32_t> next_index;  // the request to serve next; every entry before it is done
+  be<uint32_t> nextIndex;  // the request to serve next; every entry before it is done
   StateLatch latch;         // its tenth byte (+65) is unused
   uint8_t stopped;          // 1 once a stop request has been carried out
-  uint8_t stop_request;
-  be<uint32_t> last_error;  // of the last failed read
+  uint8_t stopRequest;
+  be<uint32_t> lastError;  // of the last failed read
 
   // One step of the state machine: 0 to be stepped again in this frame, 1 when done for it.
   static uint32_t Step(Guest g, GuestAddr loader);
@@ -65,17 +65,17 @@ struct AsyncFileLoader {
   static void ClearRequests(Guest g, GuestAddr loader);
 };
 static_assert(offsetof(AsyncFileLoader, overlapped) == 4);
-static_assert(offsetof(AsyncFileLoader, bytes_read) == 24);
-static_assert(offsetof(AsyncFileLoader, chunk_length) == 28);
-static_assert(offsetof(AsyncFileLoader, bytes_done) == 32);
-static_assert(offsetof(AsyncFileLoader, entries_begin) == 36);
-static_assert(offsetof(AsyncFileLoader, entries_end) == 40);
-static_assert(offsetof(AsyncFileLoader, storage_end) == 44);
-static_assert(offsetof(AsyncFileLoader, next_index) == 52);
+static_assert(offsetof(AsyncFileLoader, bytesRead) == 24);
+static_assert(offsetof(AsyncFileLoader, chunkLength) == 28);
+static_assert(offsetof(AsyncFileLoader, bytesDone) == 32);
+static_assert(offsetof(AsyncFileLoader, entriesBegin) == 36);
+static_assert(offsetof(AsyncFileLoader, entriesEnd) == 40);
+static_assert(offsetof(AsyncFileLoader, storageEnd) == 44);
+static_assert(offsetof(AsyncFileLoader, nextIndex) == 52);
 static_assert(offsetof(AsyncFileLoader, latch) == 56);
 static_assert(offsetof(AsyncFileLoader, stopped) == 66);
-static_assert(offsetof(AsyncFileLoader, stop_request) == 67);
-static_assert(offsetof(AsyncFileLoader, last_error) == 68);
+static_assert(offsetof(AsyncFileLoader, stopRequest) == 67);
+static_assert(offsetof(AsyncFileLoader, lastError) == 68);
 static_assert(sizeof(AsyncFileLoader) == 72);
 
 // Start-up: clears the loader's machine; the request list is left as it is.

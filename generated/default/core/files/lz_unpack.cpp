@@ -63,14 +63,14 @@ void LzUnpack(Guest g, GuestAddr stream, GuestAddr dst, uint32_t length) {
     Refuse(stream, dst, "no blob header before the stream");
     return;
   }
-  uint32_t unpacked = g.ref<PackedBlob>(stream - kPackedBlobStream).unpacked_size;
+  uint32_t unpacked = g.ref<PackedBlob>(stream - kPackedBlobStream).unpackedSize;
   LzUnpackInto(g, stream, length, dst, lz::OutputSize(unpacked));
 }
 
 bool PackedBlobFits(Guest g, GuestAddr blob) {
   LoadedExtent e;
   if (!blob || !FindLoadedExtent(blob, e)) return true;
-  const uint64_t bytes = kPackedBlobStream + uint64_t(g.ref<PackedBlob>(blob).packed_size);
+  const uint64_t bytes = kPackedBlobStream + uint64_t(g.ref<PackedBlob>(blob).packedSize);
   if (e.Holds(blob, bytes)) return true;
   rex::FileLog().error("the packed blob at 0x{:08X} claims {} bytes, {} more than its loaded block "
                        "holds; refused",
@@ -85,13 +85,13 @@ GuestAddr UnpackToGpuMemory(Guest g, GuestAddr blob) {
   }
   if (!PackedBlobFits(g, blob)) return 0;
   const auto& b = g.ref<PackedBlob>(blob);
-  uint64_t size = lz::OutputSize(b.unpacked_size);
+  uint64_t size = lz::OutputSize(b.unpackedSize);
   GuestAddr block = size < kAddressSpace ? AllocMemoryOfKind(g, uint32_t(size), kMemoryKindGpu) : 0;
   if (!block) {
     rex::FileLog().error("no GPU memory of {} bytes to unpack the blob at 0x{:08X}", size, blob);
     return 0;
   }
-  if (!LzUnpackInto(g, blob + kPackedBlobStream, b.packed_size, block, size)) {
+  if (!LzUnpackInto(g, blob + kPackedBlobStream, b.packedSize, block, size)) {
     FreeMemoryOfKind(g, block, kMemoryKindGpu);
     return 0;
   }

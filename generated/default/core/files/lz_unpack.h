@@ -16,8 +16,8 @@ using rex::Guest;
 using rex::GuestAddr;
 
 struct PackedBlob {
-  be<uint32_t> unpacked_size;  // what the stream decodes to
-  be<uint32_t> packed_size;    // bytes of stream from +8
+  be<uint32_t> unpackedSize;  // what the stream decodes to
+  be<uint32_t> packedSize;    // bytes of stream from +8
 };
 static_assert(sizeof(PackedBlob) == 8);
 inline constexpr uint32_t kPackedBlobStream = 8;

@@ -18,9 +18,9 @@ namespace qf {
 namespace {
 
 constexpr uint32_t kName = offsetof(LoadRequest, name);
-constexpr uint32_t kSecondFile = offsetof(ResourcePackHandle, second_file);
-constexpr uint32_t kMainFile = offsetof(ResourcePackHandle, main_file);
-constexpr uint32_t kFiles = offsetof(ResourcePackHandle, files_first);
+constexpr uint32_t kSecondFile = offsetof(ResourcePackHandle, secondFile);
+constexpr uint32_t kMainFile = offsetof(ResourcePackHandle, mainFile);
+constexpr uint32_t kFiles = offsetof(ResourcePackHandle, filesFirst);
 
 // Whether the record `r` (0: none) is named `name`.
 bool NameIs(Guest g, GuestAddr r, GuestAddr name) {
@@ -30,7 +30,7 @@ bool NameIs(Guest g, GuestAddr r, GuestAddr name) {
 // The slot of the first record of the vector named `name`, or 0.
 GuestAddr FindInFiles(Guest g, GuestAddr pack, GuestAddr name) {
   const auto& p = g.ref<ResourcePackHandle>(pack);
-  for (GuestAddr e = p.files_first; e < p.files_last; e += 4) {
+  for (GuestAddr e = p.filesFirst; e < p.filesLast; e += 4) {
     if (NameIs(g, g.u32(e), name)) return e;
   }
   return 0;
@@ -78,7 +78,7 @@ GuestAddr LoadRequest::Construct(Guest g, GuestAddr memory, GuestAddr data, Gues
     rex::FileLog().error("no memory for the name \"{}\" of a loaded file",
                          ReadGuestString(g.base, name, 256));
   }
-  g.ref<LoadRequest>(memory).release_on_clear = 1;
+  g.ref<LoadRequest>(memory).releaseOnClear = 1;
   return memory;
 }
 
@@ -130,11 +130,11 @@ void ResourceSet::AddComposedSecondFile(Guest g, GuestAddr pack, GuestAddr name)
 }
 
 uint32_t ResourceSet::MainFileNameEquals(Guest g, GuestAddr pack, GuestAddr name) {
-  return NameIs(g, g.ref<ResourcePackHandle>(pack).main_file, name);
+  return NameIs(g, g.ref<ResourcePackHandle>(pack).mainFile, name);
 }
 
 uint32_t ResourceSet::SecondFileNameEquals(Guest g, GuestAddr pack, GuestAddr name) {
-  return NameIs(g, g.ref<ResourcePackHandle>(pack).second_file, name);
+  return NameIs(g, g.ref<ResourcePackHandle>(pack).secondFile, name);
 }
 
 void ResourceSet::AddCachedFile(Guest g, GuestAddr pack, GuestAddr name) {
@@ -156,39 +156,39 @@ GuestAddr ResourceSet::FindFileData(Guest g, GuestAddr pack, GuestAddr name) {
 
 void ResourceSet::SetFileFlag(Guest g, GuestAddr pack, GuestAddr name, uint8_t flag) {
   if (GuestAddr e = FindInFiles(g, pack, name))
-    g.ref<LoadRequest>(g.u32(e)).release_on_clear = flag;
+    g.ref<LoadRequest>(g.u32(e)).releaseOnClear = flag;
 }
 
 void ResourceSet::SetAllFlags(Guest g, GuestAddr pack, uint8_t flag) {
   const auto& p = g.ref<ResourcePackHandle>(pack);
-  if (p.second_file) g.ref<LoadRequest>(p.second_file).release_on_clear = flag;
-  if (p.main_file) g.ref<LoadRequest>(p.main_file).release_on_clear = flag;
-  for (GuestAddr e = p.files_first; e < p.files_last; e += 4) {
-    g.ref<LoadRequest>(g.u32(e)).release_on_clear = flag;
+  if (p.secondFile) g.ref<LoadRequest>(p.secondFile).releaseOnClear = flag;
+  if (p.mainFile) g.ref<LoadRequest>(p.mainFile).releaseOnClear = flag;
+  for (GuestAddr e = p.filesFirst; e < p.filesLast; e += 4) {
+    g.ref<LoadRequest>(g.u32(e)).releaseOnClear = flag;
   }
 }
 
 void ResourceSet::Clear(Guest g, GuestAddr pack) {
   auto& p = g.ref<ResourcePackHandle>(pack);
-  if (p.second_file && g.ref<LoadRequest>(p.second_file).release_on_clear) {
+  if (p.secondFile && g.ref<LoadRequest>(p.secondFile).releaseOnClear) {
     ReleaseLoadRequestSlot(g, pack + kSecondFile);
   }
-  if (p.main_file && g.ref<LoadRequest>(p.main_file).release_on_clear) {
+  if (p.mainFile && g.ref<LoadRequest>(p.mainFile).releaseOnClear) {
     ReleaseLoadRequestSlot(g, pack + kMainFile);
   }
   // The kept records move to the front in their order; compacting in place needs no memory, so a
   // clear can never lose a record it keeps.
-  GuestAddr kept = p.files_first;
-  for (GuestAddr e = p.files_first; e < p.files_last; e += 4) {
+  GuestAddr kept = p.filesFirst;
+  for (GuestAddr e = p.filesFirst; e < p.filesLast; e += 4) {
     GuestAddr r = g.u32(e);
-    if (g.ref<LoadRequest>(r).release_on_clear) {
+    if (g.ref<LoadRequest>(r).releaseOnClear) {
       ReleaseLoadRequestSlot(g, e);
     } else {
       g.set_u32(kept, r);
       kept += 4;
     }
   }
-  p.files_last = kept;
+  p.filesLast = kept;
 }
 
 }  // namespace qf

@@ -23,7 +23,7 @@ using rex::GuestAddr;
 struct LoadRequest {
   be<uint32_t> data;  // may be 0
   stl::String name;
-  uint8_t release_on_clear;  // 1 after construction; ResourceSet::Clear releases flagged records
+  uint8_t releaseOnClear;  // 1 after construction; ResourceSet::Clear releases flagged records
   uint8_t padding33[3];
 
   // Constructs the record in `memory`: `data`, the name copied from the C string `name`, the flag
@@ -31,33 +31,33 @@ struct LoadRequest {
   QF_STATIC_ROUTINE(0x8249BC78, GuestAddr, Construct, GuestAddr memory, GuestAddr data, GuestAddr name);
 };
 static_assert(offsetof(LoadRequest, name) == 4);
-static_assert(offsetof(LoadRequest, release_on_clear) == 32);
+static_assert(offsetof(LoadRequest, releaseOnClear) == 32);
 static_assert(sizeof(LoadRequest) == 36);
 
 // The global record of loaded packs and files (60 bytes).
 struct ResourcePackHandle {
-  be<uint32_t> main_pack;          // LoadRequest of the unpacked main pack
-  be<uint32_t> language_pack;      // LoadRequest, as read
-  be<uint32_t> member_pack;        // LoadRequest, display modes other than 1
-  be<uint32_t> member_pack_mode1;  // LoadRequest, display mode 1
-  be<uint32_t> second_file;        // ResourceSet: LoadRequest or 0
-  be<uint32_t> main_file;          // ResourceSet: LoadRequest or 0
-  be<uint32_t> files_first;        // ResourceSet: vector of LoadRequest pointers, never null
-  be<uint32_t> files_last;
-  be<uint32_t> files_end;
-  be<uint32_t> main_pack_size;  // unused by the guest; chosen to bound reads of the main pack
-  StateLatch loader_state;      // 9 bytes and the alignment byte
+  be<uint32_t> mainPack;          // LoadRequest of the unpacked main pack
+  be<uint32_t> languagePack;      // LoadRequest, as read
+  be<uint32_t> memberPack;        // LoadRequest, display modes other than 1
+  be<uint32_t> memberPackMode1;  // LoadRequest, display mode 1
+  be<uint32_t> secondFile;        // ResourceSet: LoadRequest or 0
+  be<uint32_t> mainFile;          // ResourceSet: LoadRequest or 0
+  be<uint32_t> filesFirst;        // ResourceSet: vector of LoadRequest pointers, never null
+  be<uint32_t> filesLast;
+  be<uint32_t> filesEnd;
+  be<uint32_t> mainPackSize;  // unused by the guest; chosen to bound reads of the main pack
+  StateLatch loaderState;      // 9 bytes and the alignment byte
   uint8_t padding50[2];
-  be<uint32_t> packed_main_pack;  // between its read and its unpacking
+  be<uint32_t> packedMainPack;  // between its read and its unpacking
   uint8_t ready;                  // 1 once the main pack is in
   uint8_t padding57[3];
 };
-static_assert(offsetof(ResourcePackHandle, second_file) == 16);
-static_assert(offsetof(ResourcePackHandle, main_file) == 20);
-static_assert(offsetof(ResourcePackHandle, files_first) == 24);
-static_assert(offsetof(ResourcePackHandle, files_end) == 32);
-static_assert(offsetof(ResourcePackHandle, loader_state) == 40);
-static_assert(offsetof(ResourcePackHandle, packed_main_pack) == 52);
+static_assert(offsetof(ResourcePackHandle, secondFile) == 16);
+static_assert(offsetof(ResourcePackHandle, mainFile) == 20);
+static_assert(offsetof(ResourcePackHandle, filesFirst) == 24);
+static_assert(offsetof(ResourcePackHandle, filesEnd) == 32);
+static_assert(offsetof(ResourcePackHandle, loaderState) == 40);
+static_assert(offsetof(ResourcePackHandle, packedMainPack) == 52);
 static_assert(offsetof(ResourcePackHandle, ready) == 56);
 static_assert(sizeof(ResourcePackHandle) == 60);
 

@@ -36,7 +36,7 @@ void UnpackRecord(Guest g, GuestAddr r) {
   GuestAddr blob = rec.packed;
   // A refused stream is logged; its record is handed back all the same, so that nobody waits
   // for it, and the destination keeps what was unpacked before the fault.
-  LzUnpackInto(g, blob + kPackedBlobStream, g.ref<PackedBlob>(blob).packed_size, rec.data,
+  LzUnpackInto(g, blob + kPackedBlobStream, g.ref<PackedBlob>(blob).packedSize, rec.data,
                lz::OutputSize(rec.size));
 }
 

@@ -76,9 +76,9 @@ uint32_t Xpr2Bundle::CreateFromMemory(Guest g, GuestAddr bundle, GuestAddr sourc
   GuestMemmove(g.base, copy, source + xpr2::kImageHeaderBytes, available);
   if (available < rounded) GuestMemset(g.base, copy + available, 0, rounded - available);
   b.copy = copy;
-  b.header_size = h;
+  b.headerSize = h;
   b.data = source + xpr2::kImageHeaderBytes + h;
-  b.data_size = layout.data_size;
+  b.dataSize = layout.data_size;
   b.table = copy + 4;
   b.count = layout.count;
   GuestAddr data = b.data;

@@ -21,9 +21,9 @@ using rex::GuestAddr;
 // Also called FontBundle and PackedResource.
 struct Xpr2Bundle {
   be<uint32_t> copy;         // +0  copy of the header block (operator new[]), 0 = none
-  be<uint32_t> header_size;  // +4
+  be<uint32_t> headerSize;  // +4
   be<uint32_t> data;         // +8  data block inside the source image
-  be<uint32_t> data_size;    // +12
+  be<uint32_t> dataSize;    // +12
   be<uint32_t> table;        // +16 resource entries (copy + 4)
   be<uint32_t> count;        // +20
   be<uint32_t> created;      // +24 1 once created

@@ -50,20 +50,20 @@ static_assert(SingleRowsFillTheirKinds());
 
 // The widgets, menus, page set and panels, in the order of their draw steps.
 constexpr std::array<uint32_t, 14> kDrawnMembers = {
-    offsetof(SystemFlow, flow_dialogs),
-    offsetof(SystemFlow, flow_dialogs) + kSystemFlowDialogWidgetSize,
-    offsetof(SystemFlow, flow_dialogs) + 2 * kSystemFlowDialogWidgetSize,
-    offsetof(SystemFlow, flow_dialogs) + 3 * kSystemFlowDialogWidgetSize,
-    offsetof(SystemFlow, flow_menu_b),
-    offsetof(SystemFlow, flow_menu_a),
-    offsetof(SystemFlow, flow_view),
-    offsetof(SystemFlow, flow_panel_a),
-    offsetof(SystemFlow, flow_panel_b),
-    offsetof(SystemFlow, flow_panel_c),
-    offsetof(SystemFlow, flow_panel_d),
-    offsetof(SystemFlow, flow_panel_e),
-    offsetof(SystemFlow, flow_panel_f),
-    offsetof(SystemFlow, flow_panel_g),
+    offsetof(SystemFlow, flowDialogs),
+    offsetof(SystemFlow, flowDialogs) + kSystemFlowDialogWidgetSize,
+    offsetof(SystemFlow, flowDialogs) + 2 * kSystemFlowDialogWidgetSize,
+    offsetof(SystemFlow, flowDialogs) + 3 * kSystemFlowDialogWidgetSize,
+    offsetof(SystemFlow, flowMenuB),
+    offsetof(SystemFlow, flowMenuA),
+    offsetof(SystemFlow, flowView),
+    offsetof(SystemFlow, flowPanelA),
+    offsetof(SystemFlow, flowPanelB),
+    offsetof(SystemFlow, flowPanelC),
+    offsetof(SystemFlow, flowPanelD),
+    offsetof(SystemFlow, flowPanelE),
+    offsetof(SystemFlow, flowPanelF),
+    offsetof(SystemFlow, flowPanelG),
 };
 
 void AppendText(Guest g, GuestAddr string, GuestAddr text) {
@@ -79,7 +79,7 @@ void AppendIndexedIcon(Guest g, GuestAddr flow, GuestAddr string, uint32_t index
   if (index >= 2 && index <= 4) {
     n = index - 1;
   } else if (index == 0) {
-    uint32_t phase = g.ref<SystemFlow>(flow).flow_tick4;
+    uint32_t phase = g.ref<SystemFlow>(flow).flowTick4;
     n = 4 + (phase >= 1 && phase <= 3 ? phase - 1 : 3);
   }
   AppendText(g, string, icons + 4 * n);
@@ -88,10 +88,10 @@ void AppendIndexedIcon(Guest g, GuestAddr flow, GuestAddr string, uint32_t index
 }  // namespace
 
 void DialogBuilder(Guest g, GuestAddr flow) {
-  uint32_t kind = g.ref<SystemFlow>(flow).flow_phase - 1;
+  uint32_t kind = g.ref<SystemFlow>(flow).flowPhase - 1;
   if (kind < kPageBuilders.size() && kPageBuilders[kind] != nullptr) kPageBuilders[kind](g, flow);
   for (uint32_t member : kDrawnMembers) rex::CallVirtual(g, flow + member, Widget::kSlotDraw);
-  GuestAddr display = flow + offsetof(SystemFlow, flow_display);
+  GuestAddr display = flow + offsetof(SystemFlow, flowDisplay);
   if (g.u8(display + kFlowDisplayShown) != 0) {
     rex::CallVirtual(g, display, GraphicsObject::kSlotUpdateVertices);
     RegisterDrawable(g, display);
@@ -103,7 +103,7 @@ void DialogBuilder(Guest g, GuestAddr flow) {
 void DrawDialogTextLine(Guest g, GuestAddr flow, GuestAddr text, uint8_t suffix, float offset) {
   const auto& f = g.ref<SystemFlow>(flow);
   float y = AddS(offset, g.f32(addr::kScreenCentreY));
-  if (f.flow_arg_j != 0) y = AddS(y, g.f32(kDialogBodyShift));
+  if (f.flowArgJ != 0) y = AddS(y, g.f32(kDialogBodyShift));
   float c = g.f32(addr::kCoordHigh);
   float x0 = g.f32(kDialogX);
   dialog::Vec4Record colour(g);
@@ -117,14 +117,14 @@ void DrawDialogTextLine(Guest g, GuestAddr flow, GuestAddr text, uint8_t suffix,
   if (suffix == 0) return;
   float w = GetTextWidth(g, object, line.data());
   position.Set(FmaddS(w, g.f32(addr::kHalf), x0), y);
-  uint32_t copies = ((int32_t(f.flow_frames) >> 4) & 3) + 1;
+  uint32_t copies = ((int32_t(f.flowFrames) >> 4) & 3) + 1;
   dialog::MakeEmpty(g, line.addr());
   for (uint32_t i = 0; i < copies; ++i) AppendText(g, line.addr(), addr::kOverlayDots);
   TextObjectDrawString(g, object, position.addr(), colour.addr(), line.data(), 4);
 }
 
 void DrawDialogLegend(Guest g, GuestAddr flow, GuestAddr text) {
-  if (g.ref<SystemFlow>(flow).flow_arg_g == 0) return;
+  if (g.ref<SystemFlow>(flow).flowArgG == 0) return;
   dialog::Vec4Record colour(g);
   colour.SetAll(g.f32(addr::kCoordHigh));
   dialog::Vec2Record position(g);
@@ -221,7 +221,7 @@ GuestAddr TextByRow(Guest g, uint8_t bank, int16_t map, int32_t id) {
 
 float RowPitch(Guest g, GuestAddr flow) {
   float height = FontGetLineHeight(g, TextA(flow));
-  float scale = g.ref<SystemFlow>(flow).flow_text_a.scale_y;
+  float scale = g.ref<SystemFlow>(flow).flowTextA.scaleY;
   return FmaddS(height, scale, g.f32(comp::kBlurRectNear));
 }
 

@@ -90,11 +90,11 @@ void DrawText(Guest g, GuestAddr object, GuestAddr position, GuestAddr colour, G
 bool TitleAllowed(Guest g, GuestAddr flow, uint32_t key) {
   if (CheckPrivilege247(g) != 0) return true;
   if (CheckPrivilege246(g) != 0 && IsSearchResultHostFriend(g, key) != 0) return true;
-  return Flow(g, flow).flow_mode == 1;
+  return Flow(g, flow).flowMode == 1;
 }
 
 uint32_t SearchResultTitle(Guest g, GuestAddr flow, uint32_t key) {
-  return GetSearchResultPackedName(g, key, flow + uint32_t(offsetof(SystemFlow, flow_text)));
+  return GetSearchResultPackedName(g, key, flow + uint32_t(offsetof(SystemFlow, flowText)));
 }
 
 // Appends the text of an id of another console's search result when its id map has it; ids from
@@ -120,7 +120,7 @@ void DrawResultRowStart(Guest g, GuestAddr flow, uint32_t row, uint32_t key, Gue
   at.Set(x1, y);
   DrawRowNumber(g, flow, at.addr(), colour, row + 1);
   dialog::DrawWString(g, dialog::TextA(flow), at.addr(), colour, name, 4);
-  if (Flow(g, flow).flow_mode == 0) {
+  if (Flow(g, flow).flowMode == 0) {
     Set2Floats(g, position, x2, y);
     DrawIcon(g, flow, AppendIndexedIconA, GetSearchResultPingBars(g, key), position);
   }
@@ -131,16 +131,16 @@ void DrawResultRowStart(Guest g, GuestAddr flow, uint32_t row, uint32_t key, Gue
 void BuildDialogPage0(Guest g, GuestAddr flow) {
   auto& f = Flow(g, flow);
   bool pending = SessionSearchSlot2IsZero(g) != 0;
-  const GuestVector& list = f.flow_result_indices;
+  const GuestVector& list = f.flowResultIndices;
   uint32_t count = (uint32_t(list.last) - uint32_t(list.first)) / 4;
-  if (f.flow_arg_c != 0 || pending || count == 0) {
+  if (f.flowArgC != 0 || pending || count == 0) {
     dialog::DrawMessage(g, flow, dialog::Text<4, 44>(g), 1, g.f32(addr::kCoordLow));
     DrawLegend(g, flow, {AppendLegendBank4Map61});
     return;
   }
   {
     LocalWString legend(g);
-    if (f.flow_mode != 1) AppendLegendBank4Map65(g, flow, legend.addr());
+    if (f.flowMode != 1) AppendLegendBank4Map65(g, flow, legend.addr());
     AppendLegendBank4Map62(g, flow, legend.addr());
     AppendLegendBank3Map5(g, flow, legend.addr());
     AppendLegendBank4Map61(g, flow, legend.addr());
@@ -152,8 +152,8 @@ void BuildDialogPage0(Guest g, GuestAddr flow) {
   colour.SetAll(c);
   float x0 = g.f32(kDialogX);
   float y = FmaddS(pitch, g.f32(addr::kKernelFactor), g.f32(kDialogListTop));
-  uint32_t start = f.flow_result_top;
-  uint32_t selected = f.flow_result_selected;
+  uint32_t start = f.flowResultTop;
+  uint32_t selected = f.flowResultSelected;
   auto entry = [&](uint32_t i) { return g.u32(list.first + 4 * i); };
   for (uint32_t i = 0; i < kListRows && start < count && i < count - start; ++i) {
     uint32_t key = entry(start + i);
@@ -165,7 +165,7 @@ void BuildDialogPage0(Guest g, GuestAddr flow) {
     } else {
       colour.SetRgb(c, c, c);
     }
-    if (f.flow_arg_a == 0) {
+    if (f.flowArgA == 0) {
       DrawDialogListRowA(g, flow, i, key, 0, colour.addr(), name.addr(), y);
     } else {
       DrawDialogListRowB(g, flow, i, key, 0, colour.addr(), name.addr(), y);
@@ -243,7 +243,7 @@ void DrawDialogListRowB(Guest g, GuestAddr flow, uint32_t row, uint32_t key, uin
   position.Set(x4, y);
   if (SearchResultTitle(g, flow, key) != 0 && TitleAllowed(g, flow, key)) {
     LocalWString title(g);
-    GuestAddr text = stl::WString::Data(g, flow + offsetof(SystemFlow, flow_text));
+    GuestAddr text = stl::WString::Data(g, flow + offsetof(SystemFlow, flowText));
     CopyWideTextToString(g, text, int32_t(kTitleCharacters), title.addr());
     dialog::DrawWString(g, dialog::TextA(flow), position.addr(), colour, title.addr(), 4);
   } else {
@@ -256,15 +256,15 @@ void BuildDialogPage2And3(Guest g, GuestAddr flow) {
   if (!SessionHasOthers(g)) return;
   auto& f = Flow(g, flow);
   GuestAddr message;
-  if (f.flow_arg_j != 0) {
-    if (f.flow_phase != 4) return;
+  if (f.flowArgJ != 0) {
+    if (f.flowPhase != 4) return;
     message = dialog::Text<4, 57>(g);
   } else {
     DrawLegend(g, flow, {AppendLegendBank4Map61});
     LocalWString line(g);
     stl::WString::AppendText(g, line.addr(), SessionMemberGetName(g, 0));
     stl::WString::AppendText(g, line.addr(), kLegendTrailer);
-    if (f.flow_mode == 0) AppendIndexedIconA(g, flow, line.addr(), GetMemberPingBars(g, 0));
+    if (f.flowMode == 0) AppendIndexedIconA(g, flow, line.addr(), GetMemberPingBars(g, 0));
     float h = FontGetLineHeight(g, dialog::TextA(flow));
     float y = -FmsubS(h, g.f32(comp::kStartCompositeX), g.f32(addr::kScreenCentreY));
     Vec2Record position(g);
@@ -302,7 +302,7 @@ void DrawMemberTable(Guest g, GuestAddr flow, const MemberTable& table, float y)
   GuestAddr text_a = dialog::TextA(flow);
   int32_t n = SessionServiceGetMemberCount(g);
   for (int32_t i = 0; i < n; ++i) {
-    if (table.highlight && f.flow_selected_member == i) {
+    if (table.highlight && f.flowSelectedMember == i) {
       colour.SetRgb(c, g.f32(addr::kHalf), g.f32(addr::kHalf));
       dialog::PlaceMarker(g, flow, x0, y);
     } else {
@@ -312,7 +312,7 @@ void DrawMemberTable(Guest g, GuestAddr flow, const MemberTable& table, float y)
     DrawRowNumber(g, flow, position.addr(), colour.addr(), uint32_t(i) + 1);
     DrawText(g, text_a, position.addr(), colour.addr(), SessionMemberGetName(g, i), 4);
     float x = columns;
-    if (f.flow_mode == 0) {
+    if (f.flowMode == 0) {
       bool own = SessionServiceMemberReady(g, i) != 0;
       if (!own) {
         DrawIcon(g, flow, AppendIndexedIconA, GetMemberPingBars(g, uint32_t(i)),
@@ -355,14 +355,14 @@ void DrawMemberTable(Guest g, GuestAddr flow, const MemberTable& table, float y)
 void BuildDialogPage4And25(Guest g, GuestAddr flow) {
   if (!SessionHasOthers(g)) return;
   auto& f = Flow(g, flow);
-  bool kind25 = f.flow_phase == 26;
+  bool kind25 = f.flowPhase == 26;
   {
     LocalWString legend(g);
     GuestAddr w = legend.addr();
     if (kind25) {
       AppendLegendBank4Map61(g, flow, w);
     } else {
-      if (f.flow_mode != 1) AppendLegendBank4Map65(g, flow, w);
+      if (f.flowMode != 1) AppendLegendBank4Map65(g, flow, w);
       if (SessionEventReceived(g, SessionEvent::k4) != 0) {
         AppendLegendBank4Map66(g, flow, w);
         AppendLegendBank4Map55(g, flow, w);
@@ -370,7 +370,7 @@ void BuildDialogPage4And25(Guest g, GuestAddr flow) {
       AppendLegendBank4Map61(g, flow, w);
       if (SessionServiceSlot11IsOne(g) != 0) {
         stl::WString::AppendText(g, w, kSessionLegendLead);
-        if (f.flow_mode != 1) {
+        if (f.flowMode != 1) {
           AppendLegendBank4Map63Or64(g, flow, w);
           AppendLegendBank4Map68(g, flow, w);
         }
@@ -400,7 +400,7 @@ void BuildDialogPage12(Guest g, GuestAddr flow) {
     {
       LocalWString legend(g);
       AppendLegendBank4Map55(g, flow, legend.addr());
-      if (f.flow_mode != 1) AppendLegendBank4Map63Or64(g, flow, legend.addr());
+      if (f.flowMode != 1) AppendLegendBank4Map63Or64(g, flow, legend.addr());
       AppendLegendBank4Map61(g, flow, legend.addr());
       DrawDialogLegend(g, flow, legend.addr());
     }
@@ -417,7 +417,7 @@ void BuildDialogPage12(Guest g, GuestAddr flow) {
   LocalWString legend(g);
   AppendLegendBank4Map66(g, flow, legend.addr());
   AppendLegendBank4Map61(g, flow, legend.addr());
-  if (f.flow_mode != 1) {
+  if (f.flowMode != 1) {
     stl::WString::AppendText(g, legend.addr(), kSessionLegendLead);
     AppendLegendBank4Map63Or64(g, flow, legend.addr());
     AppendLegendBank4Map68(g, flow, legend.addr());
@@ -427,7 +427,7 @@ void BuildDialogPage12(Guest g, GuestAddr flow) {
 
 void BuildDialogPage16(Guest g, GuestAddr flow) {
   auto& f = Flow(g, flow);
-  const GuestVector& list = f.flow_list_b;
+  const GuestVector& list = f.flowListB;
   int32_t count = int32_t(uint32_t(list.last) - uint32_t(list.first)) >> 2;
   if (count <= 0) {
     dialog::DrawMessage(g, flow, dialog::Text<4, 54>(g), 0, g.f32(addr::kCoordLow));
@@ -443,8 +443,8 @@ void BuildDialogPage16(Guest g, GuestAddr flow) {
   float xn = g.f32(kDialogNameX);
   float x0 = g.f32(kDialogX);
   float y = FmaddS(pitch, g.f32(addr::kKernelFactor), g.f32(kDialogListTop));
-  uint32_t start = f.flow_list_top;
-  uint32_t selected = f.flow_list_selected;
+  uint32_t start = f.flowListTop;
+  uint32_t selected = f.flowListSelected;
   auto entry = [&](uint32_t i) { return g.u32(list.first + 4 * i); };
   // A selected index outside the list selects nothing.
   bool has_selection = selected < uint32_t(count);

@@ -11,16 +11,16 @@ namespace {
 void FillRequest(Guest g, GuestAddr request, uint32_t kind) {
   auto& r = g.ref<DialogRequest>(request);
   r.kind = kind;
-  r.arg_a = 0;
+  r.argA = 0;
   r.mode = 0;
-  r.arg_c = 0;
-  r.arg_d = 0;
-  r.arg_e = 0;
-  r.arg_f = 1;
-  r.arg_g = 1;
-  r.arg_h = 0;
-  r.arg_i = 0;
-  r.arg_j = 0;
+  r.argC = 0;
+  r.argD = 0;
+  r.argE = 0;
+  r.argF = 1;
+  r.argG = 1;
+  r.argH = 0;
+  r.argI = 0;
+  r.argJ = 0;
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ void InitDialogRequestKind0(Guest g, GuestAddr request) {
 
 void InitDialogRequestKind0Arg1(Guest g, GuestAddr request) {
   FillRequest(g, request, 0);
-  g.ref<DialogRequest>(request).arg_a = 1;
+  g.ref<DialogRequest>(request).argA = 1;
 }
 
 void InitDialogRequestKind2(Guest g, GuestAddr request) {
@@ -44,12 +44,12 @@ void InitDialogRequestKind2(Guest g, GuestAddr request) {
 
 void InitDialogRequestKind3(Guest g, GuestAddr request) {
   FillRequest(g, request, 3);
-  g.ref<DialogRequest>(request).arg_j = 1;
+  g.ref<DialogRequest>(request).argJ = 1;
 }
 
 void InitDialogRequestKind4(Guest g, GuestAddr request) {
   FillRequest(g, request, 4);
-  g.ref<DialogRequest>(request).arg_d = 1;
+  g.ref<DialogRequest>(request).argD = 1;
 }
 
 void InitDialogRequestKind5(Guest g, GuestAddr request) {
@@ -59,28 +59,28 @@ void InitDialogRequestKind5(Guest g, GuestAddr request) {
 void SystemFlow::PostDialogRequest(Guest g, GuestAddr flow, GuestAddr request) {
   auto& f = g.ref<SystemFlow>(flow);
   const auto& r = g.ref<DialogRequest>(request);
-  f.flow_input.member_index = int8_t(PlayerSetup::GetPad(g, GetPlayerSetup(g), 0));
-  f.flow_result = 0;
-  f.flow_frames = 0;
-  if (f.flow_result_indices.first != f.flow_result_indices.last) {
-    f.flow_result_indices.last = uint32_t(f.flow_result_indices.first);
+  f.flowInput.memberIndex = int8_t(PlayerSetup::GetPad(g, GetPlayerSetup(g), 0));
+  f.flowResult = 0;
+  f.flowFrames = 0;
+  if (f.flowResultIndices.first != f.flowResultIndices.last) {
+    f.flowResultIndices.last = uint32_t(f.flowResultIndices.first);
   }
-  f.flow_state.first = 1;
-  f.flow_state.pending = int16_t(g.u16(kStateKindTable + 2 * uint32_t(r.kind)));
-  f.flow_arg_a = uint32_t(r.arg_a);
-  f.flow_mode = uint32_t(r.mode);
-  f.flow_arg_c = r.arg_c;
-  f.flow_arg_d = r.arg_d;
-  f.flow_arg_e = r.arg_e;
-  f.flow_arg_g = r.arg_g;
-  f.flow_arg_f = r.arg_f;
-  f.flow_arg_h = r.arg_h;
-  f.flow_arg_i = uint32_t(r.arg_i);
-  f.flow_arg_j = r.arg_j;
-  f.flow_lost = 0;
-  if (r.arg_e != 0) {
-    f.flow_state.first = 1;
-    f.flow_state.pending = SystemFlow::kStateLobby;
+  f.flowState.first = 1;
+  f.flowState.pending = int16_t(g.u16(kStateKindTable + 2 * uint32_t(r.kind)));
+  f.flowArgA = uint32_t(r.argA);
+  f.flowMode = uint32_t(r.mode);
+  f.flowArgC = r.argC;
+  f.flowArgD = r.argD;
+  f.flowArgE = r.argE;
+  f.flowArgG = r.argG;
+  f.flowArgF = r.argF;
+  f.flowArgH = r.argH;
+  f.flowArgI = uint32_t(r.argI);
+  f.flowArgJ = r.argJ;
+  f.flowLost = 0;
+  if (r.argE != 0) {
+    f.flowState.first = 1;
+    f.flowState.pending = SystemFlow::kStateLobby;
   }
 }
 

@@ -104,13 +104,13 @@ inline void DrawWString(Guest g, GuestAddr object, GuestAddr position, GuestAddr
 }
 
 inline GuestAddr TextA(GuestAddr flow) {
-  return flow + offsetof(SystemFlow, flow_text_a);
+  return flow + offsetof(SystemFlow, flowTextA);
 }
 inline GuestAddr TextB(GuestAddr flow) {
-  return flow + offsetof(SystemFlow, flow_text_b);
+  return flow + offsetof(SystemFlow, flowTextB);
 }
 inline GuestAddr Sprites(GuestAddr flow) {
-  return flow + offsetof(SystemFlow, flow_sprites);
+  return flow + offsetof(SystemFlow, flowSprites);
 }
 
 // Row pitch of the table pages: the line height scaled by FlowTextA's second scale, plus the gap.

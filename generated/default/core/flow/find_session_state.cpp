@@ -91,36 +91,36 @@ class SearchRequest {
 };
 
 bool PrivateSession(Guest g) {
-  return PlayerSetupView(g).private_session != 0;
+  return PlayerSetupView(g).privateSession != 0;
 }
 uint32_t Count(Guest g, GuestAddr flow) {
-  const auto& v = g.ref<SystemFlow>(flow).flow_result_indices;
+  const auto& v = g.ref<SystemFlow>(flow).flowResultIndices;
   return (uint32_t(v.last) - uint32_t(v.first)) / 4;
 }
 uint32_t ResultAt(Guest g, GuestAddr flow, uint32_t row) {
-  return g.u32(uint32_t(g.ref<SystemFlow>(flow).flow_result_indices.first) + 4 * row);
+  return g.u32(uint32_t(g.ref<SystemFlow>(flow).flowResultIndices.first) + 4 * row);
 }
 GuestAddr Indices(GuestAddr flow) {
-  return FlowMember(flow, offsetof(SystemFlow, flow_result_indices));
+  return FlowMember(flow, offsetof(SystemFlow, flowResultIndices));
 }
 
 // The cancel check of the sub-states that talk to the service: into the shutdown.
 bool Cancelled(Guest g, GuestAddr flow) {
   if (!FlowCancelPressed(g, flow)) return false;
   PlaySound(g, kSoundCancel);
-  g.ref<SystemFlow>(flow).flow_step.pending = kShutDown;
+  g.ref<SystemFlow>(flow).flowStep.pending = kShutDown;
   return true;
 }
 
 // The entry of the search sub-state: a join of the chosen player's session or a search.
 void BeginSearch(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  f.flow_result_selected = 0;
-  f.flow_result_top = 0;
+  f.flowResultSelected = 0;
+  f.flowResultTop = 0;
   ClearWordVector(g, Indices(flow));
-  f.flow_phase = kPhaseList;
+  f.flowPhase = kPhaseList;
   if (!PrivateSession(g)) {
-    if (f.flow_arg_a == 0) {
+    if (f.flowArgA == 0) {
       StartSessionSearchA(g, flow);
     } else {
       StartSessionSearchB(g, flow);
@@ -128,29 +128,29 @@ void BeginSearch(Guest g, GuestAddr flow) {
     return;
   }
   // The chosen player comes from the player list; without one there is nothing to join.
-  const auto& list = f.flow_list_b;
+  const auto& list = f.flowListB;
   uint32_t players = (uint32_t(list.last) - uint32_t(list.first)) / 4;
-  if (uint32_t(f.flow_list_selected) >= players) {
+  if (uint32_t(f.flowListSelected) >= players) {
     REX_LOG_ONCE(rex::SessionLog(), warn,
                  "no chosen player to join (row {} of {}); nothing is joined",
-                 uint32_t(f.flow_list_selected), players);
-    f.flow_step.pending = kNothingFound;
+                 uint32_t(f.flowListSelected), players);
+    f.flowStep.pending = kNothingFound;
     return;
   }
   SearchRemoteGroupEntrySession(
-      g, int32_t(g.u32(uint32_t(list.first) + 4 * uint32_t(f.flow_list_selected))));
+      g, int32_t(g.u32(uint32_t(list.first) + 4 * uint32_t(f.flowListSelected))));
 }
 
 uint32_t StepSearch(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   if (Cancelled(g, flow)) return 1;
-  if (f.flow_step.changed) {
+  if (f.flowStep.changed) {
     BeginSearch(g, flow);
     return 1;
   }
   if ((SessionSearchSlot2IsZero(g) & 0xFF) == 1) return 1;
   if (SessionSearchGetCount(g) == 0) {
-    f.flow_step.pending = kNothingFound;
+    f.flowStep.pending = kNothingFound;
     return 1;
   }
   if (PrivateSession(g)) {
@@ -160,11 +160,11 @@ uint32_t StepSearch(Guest g, GuestAddr flow) {
   CollectSearchResults(g, flow);
   uint32_t n = Count(g, flow);
   if (n == 0) {
-    f.flow_step.pending = kNothingFound;
+    f.flowStep.pending = kNothingFound;
     return 1;
   }
-  if (f.flow_arg_c == 0) {
-    f.flow_step.pending = kResultList;
+  if (f.flowArgC == 0) {
+    f.flowStep.pending = kResultList;
     return 2;  // the list runs at once in this call
   }
   PlaySound(g, kSoundTake);
@@ -176,7 +176,7 @@ uint32_t StepSearch(Guest g, GuestAddr flow) {
       at = i;
     }
   }
-  f.flow_chosen_result = ResultAt(g, flow, at);
+  f.flowChosenResult = ResultAt(g, flow, at);
   FlowEnterState(g, flow, SystemFlow::kStateCreateJoin);
   return 1;
 }
@@ -184,35 +184,35 @@ uint32_t StepSearch(Guest g, GuestAddr flow) {
 uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
   auto& f = g.ref<SystemFlow>(flow);
   if (Cancelled(g, flow)) return 1;
-  if (entered) f.flow_phase = kPhaseList;
+  if (entered) f.flowPhase = kPhaseList;
   uint32_t pressed = FlowPressed(g, flow);
   if (pressed & kFlowButtonSearchAgain) {
     PlaySound(g, kSoundConfirm);
-    f.flow_step.pending = kSearch;
-    f.flow_step.first = 1;
+    f.flowStep.pending = kSearch;
+    f.flowStep.first = 1;
     return 1;
   }
   uint32_t n = Count(g, flow);
   if ((pressed & kFlowButtonMove) && n > 1) {
     PlaySound(g, kSoundMove);
     ListMove m =
-        MoveListRow(f.flow_result_selected, f.flow_result_top, n, (pressed & kFlowButtonNext) != 0);
-    f.flow_result_selected = m.row;
-    f.flow_result_top = m.top;
+        MoveListRow(f.flowResultSelected, f.flowResultTop, n, (pressed & kFlowButtonNext) != 0);
+    f.flowResultSelected = m.row;
+    f.flowResultTop = m.top;
     SetPrimaryVec2X(g,
-                         FlowMember(flow, offsetof(SystemFlow, flow_sprites)),
+                         FlowMember(flow, offsetof(SystemFlow, flowSprites)),
                          GetFloatConstantB(g));
     return 1;
   }
-  uint32_t row = f.flow_result_selected;
-  if ((pressed & kFlowButtonGamerCard) && f.flow_mode != 1) {
+  uint32_t row = f.flowResultSelected;
+  if ((pressed & kFlowButtonGamerCard) && f.flowMode != 1) {
     if (row < n) ShowSearchResultHostGamerCard(g, ResultAt(g, flow, row));
     return 1;
   }
   if (!(pressed & kFlowButtonConfirm)) return 1;
   if (SessionSearchGetCount(g) == 0 || row >= n) return 1;
   uint32_t r = ResultAt(g, flow, row);
-  bool private_game = f.flow_mode == 0 && f.flow_arg_a == 1 &&
+  bool private_game = f.flowMode == 0 && f.flowArgA == 1 &&
                       SessionSearchResultGetContext(g, r, 0) == kPrivateSessionContext;
   if (private_game) {
     bool allowed = (CheckPrivilege247(g) & 0xFF) == 1 ||
@@ -224,11 +224,11 @@ uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
     }
   }
   PlaySound(g, kSoundTake);
-  f.flow_chosen_result = r;
-  if (f.flow_mode == 0 && f.flow_arg_a == 1 && f.flow_arg_c == 0 &&
-      SettingsView(g).no_confirmation != 1 &&
+  f.flowChosenResult = r;
+  if (f.flowMode == 0 && f.flowArgA == 1 && f.flowArgC == 0 &&
+      SettingsView(g).noConfirmation != 1 &&
       !LowByte(SearchResultContext9IsOne(g, r))) {
-    f.flow_step.pending = kConfirmation;
+    f.flowStep.pending = kConfirmation;
     return 1;
   }
   FlowEnterState(g, flow, SystemFlow::kStateCreateJoin);
@@ -237,9 +237,9 @@ uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
 
 uint32_t StepConfirmation(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  GuestAddr panel = FlowMember(flow, offsetof(SystemFlow, flow_panel_c));
-  if (f.flow_step.changed) {
-    f.flow_phase = kPhaseConfirmation;
+  GuestAddr panel = FlowMember(flow, offsetof(SystemFlow, flowPanelC));
+  if (f.flowStep.changed) {
+    f.flowPhase = kPhaseConfirmation;
     OpenFlowPanel(g, panel, 0);
   }
   if (g.ref<Widget>(panel).closedByAccept) {
@@ -248,12 +248,12 @@ uint32_t StepConfirmation(Guest g, GuestAddr flow) {
       FlowEnterState(g, flow, SystemFlow::kStateCreateJoin);
     } else {
       PlaySound(g, kSoundCancel);
-      f.flow_step.pending = kResultList;
+      f.flowStep.pending = kResultList;
     }
   }
   if (g.ref<Widget>(panel).closedByBack) {
     PlaySound(g, kSoundCancel);
-    f.flow_step.pending = kResultList;
+    f.flowStep.pending = kResultList;
   }
   return 1;
 }
@@ -266,16 +266,16 @@ uint32_t StartSessionSearchA(Guest g, GuestAddr flow) {
   request.AddPair(0x800A, 1);
   request.AddPair(0x800B, 1);
   request.AddPair(4, 1);
-  if (f.flow_arg_c != 0) {
+  if (f.flowArgC != 0) {
     request.Start(kQueryQuick);
     return 1;
   }
-  uint8_t filter_a = SettingsView(g).match_filter_a;
-  uint8_t filter_b = SettingsView(g).match_filter_b;
+  uint8_t filter_a = SettingsView(g).matchFilterA;
+  uint8_t filter_b = SettingsView(g).matchFilterB;
   if (filter_a != 3) request.AddPair(6, filter_a);
   if (filter_b != 2) request.AddPair(7, filter_b);
   request.InitProperties();
-  if (SettingsView(g).any_region != 1) request.AddRegionProperty();
+  if (SettingsView(g).anyRegion != 1) request.AddRegionProperty();
   request.Start(kQueryOrdinary);
   return 1;
 }
@@ -287,12 +287,12 @@ uint32_t StartSessionSearchB(Guest g, GuestAddr flow) {
   request.AddPair(0x800B, 1);
   request.AddPair(4, 0);
   request.InitProperties();
-  if (f.flow_arg_c == 0 && SettingsView(g).no_confirmation != 1) {
+  if (f.flowArgC == 0 && SettingsView(g).noConfirmation != 1) {
     request.AddRegionProperty();
   }
-  bool quick = f.flow_arg_c != 0;
+  bool quick = f.flowArgC != 0;
   uint32_t query = quick ? kQueryProfileQuick : kQueryProfile;
-  if (f.flow_mode == 0 && (CheckPrivilege247(g) & 0xFF) != 1 &&
+  if (f.flowMode == 0 && (CheckPrivilege247(g) & 0xFF) != 1 &&
       (CheckPrivilege246(g) & 0xFF) != 1) {
     query = quick ? kQueryProfileQuickUnprivileged : kQueryProfileUnprivileged;
   }
@@ -318,31 +318,31 @@ uint32_t SystemFlow::RunState1(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   switch (CommitFlowStep(g, flow)) {
     case kSetUp:
-      f.flow_result_selected = 0;
-      f.flow_result_top = 0;
-      f.flow_chosen_result = 0;
+      f.flowResultSelected = 0;
+      f.flowResultTop = 0;
+      f.flowChosenResult = 0;
       ClearWordVector(g, Indices(flow));
-      f.flow_phase = kPhaseList;
-      f.flow_step.pending = OfferFirstStep(g, flow);
+      f.flowPhase = kPhaseList;
+      f.flowStep.pending = OfferFirstStep(g, flow);
       return 0;
     case kPanelA:
     case kPauseThenStart:
     case kPanelB:
     case kPauseThenEnd:
-      return StepOfferPanels(g, flow, int16_t(f.flow_step.current));
+      return StepOfferPanels(g, flow, int16_t(f.flowStep.current));
     case kStart:
-      f.flow_phase = kPhaseList;
+      f.flowPhase = kPhaseList;
       if ((StartSessionForFlow(g, flow) & 0xFF) == 0) {
         EndFlow(g, flow, 2);
         return 1;
       }
-      f.flow_step.pending = kWaitForService;
+      f.flowStep.pending = kWaitForService;
       return 1;
     case kWaitForService:
       if (Cancelled(g, flow)) return 1;
       if (ServiceState(g) != kServiceIdle) return 1;
       ClearSessionOption17(g);
-      f.flow_step.pending = kSearch;
+      f.flowStep.pending = kSearch;
       return 1;
     case kSearch: {
       uint32_t result = StepSearch(g, flow);
@@ -350,18 +350,18 @@ uint32_t SystemFlow::RunState1(Guest g, GuestAddr flow) {
       return StepResultList(g, flow, true);
     }
     case kResultList:
-      return StepResultList(g, flow, f.flow_step.changed != 0);
+      return StepResultList(g, flow, f.flowStep.changed != 0);
     case kConfirmation:
       return StepConfirmation(g, flow);
     case kShutDown:
-      if (f.flow_step.changed) f.flow_phase = ServiceState(g) != kServiceIdle ? kPhaseShutdown : 0;
+      if (f.flowStep.changed) f.flowPhase = ServiceState(g) != kServiceIdle ? kPhaseShutdown : 0;
       return StepShutdown(g, flow);
     case kNothingFound:
       if (Cancelled(g, flow)) return 1;
-      if (f.flow_step.changed) f.flow_phase = kPhaseNothingFound;
+      if (f.flowStep.changed) f.flowPhase = kPhaseNothingFound;
       if (FlowPressed(g, flow) & kFlowButtonConfirm) {
         PlaySound(g, kSoundConfirm);
-        f.flow_step.pending = kSearch;
+        f.flowStep.pending = kSearch;
       }
       return 1;
     default:

@@ -72,24 +72,24 @@ inline GuestAddr FlowMember(GuestAddr flow, size_t offset) {
   return flow + uint32_t(offset);
 }
 inline GuestAddr FlowTimerA(GuestAddr flow) {
-  return FlowMember(flow, offsetof(SystemFlow, flow_timer_a));
+  return FlowMember(flow, offsetof(SystemFlow, flowTimerA));
 }
 // Requests sub-state `step` for the next commit of FlowStep.
 inline void SetFlowStep(Guest g, GuestAddr flow, int16_t step) {
-  g.ref<SystemFlow>(flow).flow_step.pending = step;
+  g.ref<SystemFlow>(flow).flowStep.pending = step;
 }
 inline uint32_t FlowPressed(Guest g, GuestAddr flow) {
-  return g.ref<SystemFlow>(flow).flow_input.pad.pressed;
+  return g.ref<SystemFlow>(flow).flowInput.pad.pressed;
 }
 // The cancel buttons, honoured only while the request lets the user cancel.
 inline bool FlowCancelPressed(Guest g, GuestAddr flow) {
-  return g.ref<SystemFlow>(flow).flow_arg_f != 0 && (FlowPressed(g, flow) & kFlowButtonCancel);
+  return g.ref<SystemFlow>(flow).flowArgF != 0 && (FlowPressed(g, flow) & kFlowButtonCancel);
 }
 // Requests `state` for the next commit and forces its entry even when it is the current one.
 inline void FlowEnterState(Guest g, GuestAddr flow, int16_t state) {
   auto& f = g.ref<SystemFlow>(flow);
-  f.flow_state.pending = state;
-  f.flow_state.first = 1;
+  f.flowState.pending = state;
+  f.flowState.first = 1;
 }
 // The preamble of the handlers with sub-states: FlowStep starts at 0 whenever FlowState has just
 // changed, then is committed; answers the sub-state to run.

@@ -25,11 +25,11 @@ constexpr int16_t kWidgetShown = 3;
 constexpr uint64_t kPlayerJoinBySearch = 0x1, kPlayerJoinByPads = 0x2;
 
 uint32_t ListCount(Guest g, GuestAddr flow) {
-  const auto& v = g.ref<SystemFlow>(flow).flow_list_b;
+  const auto& v = g.ref<SystemFlow>(flow).flowListB;
   return (uint32_t(v.last) - uint32_t(v.first)) / 4;
 }
 uint32_t ListKey(Guest g, GuestAddr flow, uint32_t row) {
-  return g.u32(uint32_t(g.ref<SystemFlow>(flow).flow_list_b.first) + 4 * row);
+  return g.u32(uint32_t(g.ref<SystemFlow>(flow).flowListB.first) + 4 * row);
 }
 
 // A pick from the player list: where the player can be joined from, or 0 when not at all.
@@ -46,7 +46,7 @@ uint64_t PickedPlayerWays(Guest g, uint32_t key) {
 
 // The one-choice menus open themselves on entry.
 void OpenChoiceMenu(Guest g, GuestAddr flow, GuestAddr menu) {
-  g.ref<SystemFlow>(flow).flow_phase = 0;
+  g.ref<SystemFlow>(flow).flowPhase = 0;
   OpenFlowPanel(g, menu, 0);
 }
 
@@ -54,11 +54,11 @@ void OpenChoiceMenu(Guest g, GuestAddr flow, GuestAddr menu) {
 
 uint32_t SystemFlow::RunState7(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  GuestAddr list = FlowMember(flow, offsetof(SystemFlow, flow_list_b));
-  if (f.flow_state.changed) {
-    f.flow_list_selected = 0;
-    f.flow_list_top = 0;
-    f.flow_phase = kPhasePlayerList;
+  GuestAddr list = FlowMember(flow, offsetof(SystemFlow, flowListB));
+  if (f.flowState.changed) {
+    f.flowListSelected = 0;
+    f.flowListTop = 0;
+    f.flowPhase = kPhasePlayerList;
     ClearWordVector(g, list);
   }
   ClearWordVector(g, list);
@@ -70,10 +70,10 @@ uint32_t SystemFlow::RunState7(Guest g, GuestAddr flow) {
   }
   uint32_t c = ListCount(g, flow);
   if (c == 0) {
-    f.flow_list_top = 0;
-    f.flow_list_selected = 0;
-  } else if (f.flow_list_selected >= c) {
-    f.flow_list_selected = c - 1;
+    f.flowListTop = 0;
+    f.flowListSelected = 0;
+  } else if (f.flowListSelected >= c) {
+    f.flowListSelected = c - 1;
   }
   if (FlowCancelPressed(g, flow)) {
     PlaySound(g, kSoundCancel);
@@ -83,18 +83,18 @@ uint32_t SystemFlow::RunState7(Guest g, GuestAddr flow) {
   if (c == 0) return 1;
   uint32_t pressed = FlowPressed(g, flow);
   if (pressed & kFlowButtonMove) {
-    uint32_t old = f.flow_list_selected;
-    ListMove m = MoveListRow(old, f.flow_list_top, c, (pressed & kFlowButtonNext) != 0);
-    f.flow_list_selected = m.row;
-    f.flow_list_top = m.top;
+    uint32_t old = f.flowListSelected;
+    ListMove m = MoveListRow(old, f.flowListTop, c, (pressed & kFlowButtonNext) != 0);
+    f.flowListSelected = m.row;
+    f.flowListTop = m.top;
     if (m.row == old) return 1;
     PlaySound(g, kSoundMove);
     SetPrimaryVec2X(g,
-                         FlowMember(flow, offsetof(SystemFlow, flow_sprites)),
+                         FlowMember(flow, offsetof(SystemFlow, flowSprites)),
                          GetFloatConstantB(g));
     return 1;
   }
-  uint32_t key = ListKey(g, flow, f.flow_list_selected);
+  uint32_t key = ListKey(g, flow, f.flowListSelected);
   if (pressed & kFlowButtonGamerCard) {
     ShowRemoteGroupEntryGamerCard(g, key);
     return 1;
@@ -107,23 +107,23 @@ uint32_t SystemFlow::RunState7(Guest g, GuestAddr flow) {
   }
   PlaySound(g, kSoundTake);
   if (ways & kPlayerJoinBySearch) {
-    if (ProgressDataView(g).tail.stage_type != 0) {
-      f.flow_state.pending = SystemFlow::kStateChoiceG;
+    if (ProgressDataView(g).tail.stageType != 0) {
+      f.flowState.pending = SystemFlow::kStateChoiceG;
       return 0;
     }
-    f.flow_state.pending = SystemFlow::kStateFind;
-    f.flow_arg_a = 0;
+    f.flowState.pending = SystemFlow::kStateFind;
+    f.flowArgA = 0;
     return 1;
   }
-  f.flow_state.pending = SystemFlow::kStateAssignPads;
-  f.flow_arg_a = 1;
+  f.flowState.pending = SystemFlow::kStateAssignPads;
+  f.flowArgA = 1;
   return 1;
 }
 
 uint32_t SystemFlow::RunState8(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  if (f.flow_state.changed) {
-    f.flow_phase = 0;
+  if (f.flowState.changed) {
+    f.flowPhase = 0;
     PlayerSetup::ResetPads(g, GetPlayerSetup(g));
     for (uint32_t k = 0; k < 4; ++k) {
       GuestAddr widget = DialogWidget(flow, k);
@@ -144,7 +144,7 @@ uint32_t SystemFlow::RunState8(Guest g, GuestAddr flow) {
         SetSlotUserWord(g, k, CountAssignedPadsBelow(g, widget));
       }
     }
-    f.flow_state.pending = SystemFlow::kStateFind;
+    f.flowState.pending = SystemFlow::kStateFind;
     return 1;
   }
   if (pressed & kAssignCancel) {
@@ -152,15 +152,15 @@ uint32_t SystemFlow::RunState8(Guest g, GuestAddr flow) {
     for (uint32_t k = 0; k < 4; ++k) {
       Widget::ForceState5(g, DialogWidget(flow, k));
     }
-    f.flow_state.pending = SystemFlow::kStatePlayerList;
+    f.flowState.pending = SystemFlow::kStatePlayerList;
   }
   return 1;
 }
 
 uint32_t SystemFlow::RunState9(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  GuestAddr menu = FlowMember(flow, offsetof(SystemFlow, flow_menu_b));
-  if (f.flow_state.changed) OpenChoiceMenu(g, flow, menu);
+  GuestAddr menu = FlowMember(flow, offsetof(SystemFlow, flowMenuB));
+  if (f.flowState.changed) OpenChoiceMenu(g, flow, menu);
   bool closed = false;
   if (g.ref<Widget>(menu).closedByAccept) {
     PlaySound(g, kSoundTake);
@@ -176,14 +176,14 @@ uint32_t SystemFlow::RunState9(Guest g, GuestAddr flow) {
 
 uint32_t SystemFlow::RunState10(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  GuestAddr panel = FlowMember(flow, offsetof(SystemFlow, flow_panel_g));
-  if (f.flow_state.changed) OpenChoiceMenu(g, flow, panel);
+  GuestAddr panel = FlowMember(flow, offsetof(SystemFlow, flowPanelG));
+  if (f.flowState.changed) OpenChoiceMenu(g, flow, panel);
   if (g.ref<Widget>(panel).closedByAccept) {
     PlaySound(g, kSoundConfirm);
     if (uint32_t(g.ref<Widget>(panel).selectedIndex) == 0) {
       Widget::ForceState5(g, panel);
-      f.flow_state.pending = SystemFlow::kStateFind;
-      f.flow_arg_a = 0;
+      f.flowState.pending = SystemFlow::kStateFind;
+      f.flowArgA = 0;
       return 1;
     }
   } else if (g.ref<Widget>(panel).closedByBack) {
@@ -192,7 +192,7 @@ uint32_t SystemFlow::RunState10(Guest g, GuestAddr flow) {
     return 1;
   }
   Widget::ForceState5(g, panel);
-  f.flow_state.pending = SystemFlow::kStatePlayerList;
+  f.flowState.pending = SystemFlow::kStatePlayerList;
   return 1;
 }
 
@@ -200,8 +200,8 @@ uint32_t SystemFlow::RunState11(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   switch (CommitFlowStep(g, flow)) {
     case lost_step::kWarn:
-      f.flow_phase = kPhaseConnectionLost;
-      if (f.flow_lost != 0 && !LowByte(CheckOnlineConnectionAndWarn(g, 0))) return 1;
+      f.flowPhase = kPhaseConnectionLost;
+      if (f.flowLost != 0 && !LowByte(CheckOnlineConnectionAndWarn(g, 0))) return 1;
       SetFlowStep(g, flow, lost_step::kShutDown);
       return 0;
     case lost_step::kShutDown: {

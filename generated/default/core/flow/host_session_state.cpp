@@ -58,9 +58,9 @@ uint32_t LevelCode(int32_t r) {
 
 // The profile of a profile-based session: a saved profile's record and name, or a preset.
 uint32_t PrepareProfile(Guest g, GuestAddr flow) {
-  GuestAddr text = FlowMember(flow, offsetof(SystemFlow, flow_text));
-  int32_t source = SettingsView(g).profile_source;
-  uint32_t index = SettingsView(g).profile_index;
+  GuestAddr text = FlowMember(flow, offsetof(SystemFlow, flowText));
+  int32_t source = SettingsView(g).profileSource;
+  uint32_t index = SettingsView(g).profileIndex;
   if (source >= int32_t(kPresetSources)) {
     int32_t n = 9 * (source - int32_t(kPresetSources)) + int32_t(index);
     if (n >= 0 && n < int32_t(ProfileTable::kRecords)) {
@@ -98,7 +98,7 @@ void PublishMatchWords(Guest g) {
 bool RequestHosting(Guest g, GuestAddr flow) {
   const auto& f = g.ref<SystemFlow>(flow);
   uint32_t privileged = (CheckPrivilege246(g) & 0xFF) == 1 ? 1 : 0;
-  uint32_t private_session = PlayerSetupView(g).private_session != 0 ? 1 : 0;
+  uint32_t private_session = PlayerSetupView(g).privateSession != 0 ? 1 : 0;
   rex::GuestStackFrame frame(g, 11 * sizeof(ContextPair));
   GuestAddr pairs = frame.addr();
   uint32_t count = 0;
@@ -108,10 +108,10 @@ bool RequestHosting(Guest g, GuestAddr flow) {
     p.value = value;
   };
   uint32_t slots_a = 0, slots_b = 0;
-  if (f.flow_arg_a != 0) {
+  if (f.flowArgA != 0) {
     uint32_t profile = PrepareProfile(g, flow);
     SetSessionEventReceived(g, SessionEvent::k4);
-    uint32_t open_join = f.flow_mode == 1 ? 0 : (SettingsView(g).open_join == 0 ? 1 : 0);
+    uint32_t open_join = f.flowMode == 1 ? 0 : (SettingsView(g).openJoin == 0 ? 1 : 0);
     PublishMatchWords(g);
     add(0x800A, 1);
     add(0x800B, 1);
@@ -120,32 +120,32 @@ bool RequestHosting(Guest g, GuestAddr flow) {
     add(2, privileged);
     add(4, 0);
     add(9, open_join);
-    slots_a = f.flow_mode == 1 ? 0 : SettingsView(g).second_slots;
-    slots_b = SettingsView(g).total_slots - slots_a;
+    slots_a = f.flowMode == 1 ? 0 : SettingsView(g).secondSlots;
+    slots_b = SettingsView(g).totalSlots - slots_a;
   } else {
     ClearSessionCreateValues64(g);
     int32_t match, difficulty, level, match_g;
     uint32_t match_h;
-    if (f.flow_arg_h != 0) {
-      int32_t setting = int8_t(SettingsView(g).run_difficulty);
+    if (f.flowArgH != 0) {
+      int32_t setting = int8_t(SettingsView(g).runDifficulty);
       match = setting == 0 ? 99 : setting == 2 ? 3 : 9;
       difficulty = 0;
-      level = int32_t(uint32_t(f.flow_arg_i));
+      level = int32_t(uint32_t(f.flowArgI));
       match_g = setting;
-      match_h = SettingsView(g).run_collidable;
+      match_h = SettingsView(g).runCollidable;
     } else {
       const ProgressTail& tail = ProgressDataView(g).tail;
-      match = int8_t(tail.run_byte);
-      int32_t stage = int8_t(tail.stage_type);
+      match = int8_t(tail.runByte);
+      int32_t stage = int8_t(tail.stageType);
       if (stage >= 0 && stage < kStageTypes) {
         difficulty = int32_t(g.u8(kStageDifficultyTable + uint32_t(stage))) - 1;
       } else {
         REX_LOG_ONCE(rex::SessionLog(), warn, "saved next stage {} is out of range", stage);
         difficulty = 0;
       }
-      int32_t slot = int32_t(PlayerSetupView(g).slot_number) + 1;
-      if (slot >= 0 && slot < int32_t(std::size(tail.slot_entries))) {
-        level = int8_t(tail.slot_entries[slot]);
+      int32_t slot = int32_t(PlayerSetupView(g).slotNumber) + 1;
+      if (slot >= 0 && slot < int32_t(std::size(tail.slotEntries))) {
+        level = int8_t(tail.slotEntries[slot]);
       } else {
         REX_LOG_ONCE(rex::SessionLog(), warn, "player slot number {} is out of range", slot - 1);
         level = 0;
@@ -155,7 +155,7 @@ bool RequestHosting(Guest g, GuestAddr flow) {
     }
     SetSessionCreateValue16(g, uint32_t(match));
     uint32_t open_join =
-        SettingsView(g).slots_mode == 1 && SettingsView(g).slots_mode_b == 0 ? 1 : 0;
+        SettingsView(g).slotsMode == 1 && SettingsView(g).slotsModeB == 0 ? 1 : 0;
     PublishMatchWords(g);
     add(0x800A, 1);
     add(0x800B, 1);
@@ -168,7 +168,7 @@ bool RequestHosting(Guest g, GuestAddr flow) {
     add(8, uint32_t(difficulty));
     add(9, open_join);
     add(10, 0);
-    slots_a = private_session ? 0 : (SettingsView(g).slots_mode == 2 ? 1 : 0);
+    slots_a = private_session ? 0 : (SettingsView(g).slotsMode == 2 ? 1 : 0);
     slots_b = 2 - slots_a;
   }
   return LowByte(HostSession(g, pairs, count, slots_a, slots_b));
@@ -178,23 +178,23 @@ uint32_t StepWaitForSession(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   if (FlowCancelPressed(g, flow)) {
     PlaySound(g, kSoundCancel);
-    f.flow_step.pending = kShutDown;
+    f.flowStep.pending = kShutDown;
     return 1;
   }
   int32_t t = ServiceState(g);
   if (t == kServiceNone || t == kServiceIdle) {
-    f.flow_step.pending = kShutDown;
-    f.flow_host_failed = 1;
+    f.flowStep.pending = kShutDown;
+    f.flowHostFailed = 1;
     return 1;
   }
   if (t != kServiceCreated) return 1;
   ClearSessionEventFlagA(g);
   ClearSessionEventFlagB(g);
   PlaySound(g, kSoundCreated);
-  if (f.flow_arg_a != 0) {
-    f.flow_state.pending = SystemFlow::kStateLobby;
-  } else if (SettingsView(g).slots_mode == 2 || PlayerSetupView(g).private_session != 0) {
-    f.flow_step.pending = kFriendsUi;
+  if (f.flowArgA != 0) {
+    f.flowState.pending = SystemFlow::kStateLobby;
+  } else if (SettingsView(g).slotsMode == 2 || PlayerSetupView(g).privateSession != 0) {
+    f.flowStep.pending = kFriendsUi;
   } else {
     EndFlow(g, flow, 1);
   }
@@ -207,45 +207,45 @@ uint32_t SystemFlow::RunState3(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   switch (CommitFlowStep(g, flow)) {
     case kSetUp:
-      f.flow_phase = kPhaseHost;
-      f.flow_frames = 0;
-      f.flow_host_failed = 0;
-      f.flow_step.pending = OfferFirstStep(g, flow);
+      f.flowPhase = kPhaseHost;
+      f.flowFrames = 0;
+      f.flowHostFailed = 0;
+      f.flowStep.pending = OfferFirstStep(g, flow);
       return 0;
     case kPanelA:
     case kPauseThenStart:
     case kPanelB:
     case kPauseThenEnd:
-      return StepOfferPanels(g, flow, int16_t(f.flow_step.current));
+      return StepOfferPanels(g, flow, int16_t(f.flowStep.current));
     case kStart:
-      f.flow_phase = kPhaseHost;
+      f.flowPhase = kPhaseHost;
       if (StartSessionForFlow(g, flow) & 0xFF) {
-        f.flow_step.pending = kHost;
+        f.flowStep.pending = kHost;
         return 1;
       }
-      f.flow_host_failed = 1;
+      f.flowHostFailed = 1;
       EndFlow(g, flow, 2);
       return 1;
     case kHost:
       if (FlowCancelPressed(g, flow)) {
         PlaySound(g, kSoundCancel);
-        f.flow_step.pending = kShutDown;
-        f.flow_host_failed = 1;
+        f.flowStep.pending = kShutDown;
+        f.flowHostFailed = 1;
         return 1;
       }
       if (ServiceState(g) != kServiceIdle) return 1;
       ClearSessionOption17(g);
       if (RequestHosting(g, flow)) {
-        f.flow_step.pending = kWaitForSession;
+        f.flowStep.pending = kWaitForSession;
       } else {
-        f.flow_step.pending = kShutDown;
-        f.flow_host_failed = 1;
+        f.flowStep.pending = kShutDown;
+        f.flowHostFailed = 1;
       }
       return 1;
     case kWaitForSession:
       return StepWaitForSession(g, flow);
     case kFriendsUi:
-      if (f.flow_step.changed) {
+      if (f.flowStep.changed) {
         ShowFriendsOrSessionUi(g);
         return 1;
       }
@@ -253,7 +253,7 @@ uint32_t SystemFlow::RunState3(Guest g, GuestAddr flow) {
       EndFlow(g, flow, 1);
       return 1;
     case kShutDown:
-      if (f.flow_step.changed) f.flow_phase = kPhaseShutdown;
+      if (f.flowStep.changed) f.flowPhase = kPhaseShutdown;
       return StepShutdown(g, flow);
     default:
       return 1;

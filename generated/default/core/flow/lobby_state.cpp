@@ -64,7 +64,7 @@ SystemFlow& Flow(Guest g, GuestAddr flow) {
   return g.ref<SystemFlow>(flow);
 }
 bool Entered(Guest g, GuestAddr flow) {
-  return Flow(g, flow).flow_step.changed != 0;
+  return Flow(g, flow).flowStep.changed != 0;
 }
 
 // The ready flag of this console's active user.
@@ -88,7 +88,7 @@ uint32_t Upkeep(Guest g, GuestAddr flow) {
 }
 
 uint32_t Fail(Guest g, GuestAddr flow) {
-  Flow(g, flow).flow_phase = kPhaseWaitForSession;
+  Flow(g, flow).flowPhase = kPhaseWaitForSession;
   SetFlowStep(g, flow, kWaitForSession);
   return 1;
 }
@@ -126,10 +126,10 @@ void CopyIntProperty(Guest g, uint32_t (*from)(Guest, GuestAddr), uint32_t (*to)
 // Asks the host for the profile record every 60 frames while the session is created.
 void AskForProfile(Guest g, GuestAddr flow) {
   auto& f = Flow(g, flow);
-  GuestAddr timer = FlowMember(flow, offsetof(SystemFlow, flow_timer_b));
+  GuestAddr timer = FlowMember(flow, offsetof(SystemFlow, flowTimerB));
   if (SessionServiceGetState(g) != kServiceCreated)
     TimedCallbackSlot::Start(g, timer, kResendFrames);
-  if (f.flow_timer_b.count > 0) return;
+  if (f.flowTimerB.count > 0) return;
   rex::GuestStackFrame frame(g, 8);
   g.set_u32(frame.addr(), 0);
   if (SendMessageToMemberIndexFlags3(g, SessionServiceGetSlot12MemberIndex(g), frame.addr(), 4,
@@ -142,18 +142,18 @@ void MoveSelection(Guest g, GuestAddr flow, uint32_t pressed) {
   auto& f = Flow(g, flow);
   PlaySound(g, kSoundMove);
   int32_t count = SessionServiceGetMemberCount(g);
-  int32_t moved = f.flow_selected_member + ((pressed & kFlowButtonNext) ? 1 : -1);
+  int32_t moved = f.flowSelectedMember + ((pressed & kFlowButtonNext) ? 1 : -1);
   if (moved > count - 1) moved = 0;
   if (moved < 0) moved = count - 1;
-  f.flow_selected_member = moved;
+  f.flowSelectedMember = moved;
   SetPrimaryVec2X(g,
-                       FlowMember(flow, offsetof(SystemFlow, flow_sprites)), GetFloatConstantB(g));
+                       FlowMember(flow, offsetof(SystemFlow, flowSprites)), GetFloatConstantB(g));
 }
 
 uint32_t StepLobby(Guest g, GuestAddr flow) {
   auto& f = Flow(g, flow);
   uint32_t pressed = FlowPressed(g, flow);
-  uint32_t held = f.flow_input.pad.held;
+  uint32_t held = f.flowInput.pad.held;
   if (!SelfReady(g) && FlowCancelPressed(g, flow)) {
     PlaySound(g, kSoundCancel);
     SetFlowStep(g, flow, kLeaveDialog);
@@ -163,9 +163,9 @@ uint32_t StepLobby(Guest g, GuestAddr flow) {
     ReleaseSessionSearch(g);
     ResetPlayOrder(g);
   }
-  f.flow_phase = kPhaseLobby;
-  f.flow_selected_member =
-      std::min(int32_t(f.flow_selected_member), SessionServiceGetMemberCount(g) - 1);
+  f.flowPhase = kPhaseLobby;
+  f.flowSelectedMember =
+      std::min(int32_t(f.flowSelectedMember), SessionServiceGetMemberCount(g) - 1);
   if (!SelfReady(g)) {
     if (!ProfileReceived(g)) {
       AskForProfile(g, flow);
@@ -186,7 +186,7 @@ uint32_t StepLobby(Guest g, GuestAddr flow) {
       SetFlowStep(g, flow, kShutDownLost);
       return 1;
     }
-    if (!SelfReady(g) && f.flow_mode != 1) {
+    if (!SelfReady(g) && f.flowMode != 1) {
       if (pressed & kButtonFriends) {
         ShowFriendsOrSessionUi(g);
         return 1;
@@ -198,7 +198,7 @@ uint32_t StepLobby(Guest g, GuestAddr flow) {
       }
     }
     if (!RemoteEntriesPresent(g)) {
-      f.flow_phase = kPhaseAlone;
+      f.flowPhase = kPhaseAlone;
       if (IndexedMemberSlot15IsOne(g, 0)) {
         SetLocalMembersSlot18(g, 0);
         SyncMemberFlagB(g, flow);
@@ -214,15 +214,15 @@ uint32_t StepLobby(Guest g, GuestAddr flow) {
       return 1;
     }
     if (pressed & kFlowButtonMove) MoveSelection(g, flow, pressed);
-    if ((pressed & kFlowButtonGamerCard) && f.flow_mode != 1) {
-      ShowMemberGamerCard(g, uint32_t(int32_t(f.flow_selected_member)));
+    if ((pressed & kFlowButtonGamerCard) && f.flowMode != 1) {
+      ShowMemberGamerCard(g, uint32_t(int32_t(f.flowSelectedMember)));
       return 1;
     }
     if (!host) return 1;
     // The drop pair: one of the two held and the other newly pressed in this frame.
     if (((held & kButtonDropA) && (pressed & kButtonDropB)) ||
         ((held & kButtonDropB) && (pressed & kButtonDropA))) {
-      if (SessionServiceMemberReady(g, f.flow_selected_member)) {
+      if (SessionServiceMemberReady(g, f.flowSelectedMember)) {
         PlaySound(g, kSoundRefused);  // an entry of this console is not dropped
         return 1;
       }
@@ -245,9 +245,9 @@ uint32_t StepLobby(Guest g, GuestAddr flow) {
 }
 
 uint32_t StepViewPage(Guest g, GuestAddr flow) {
-  GuestAddr view = FlowMember(flow, offsetof(SystemFlow, flow_view));
+  GuestAddr view = FlowMember(flow, offsetof(SystemFlow, flowView));
   if (Entered(g, flow)) {
-    Flow(g, flow).flow_phase = kPhaseViewPage;
+    Flow(g, flow).flowPhase = kPhaseViewPage;
     GuestAddr state = GetGameState(g);
     rex::GuestStackFrame frame(g, 8);
     g.set_u32(frame.addr(), 0);
@@ -272,7 +272,7 @@ template <typename OnYes>
 uint32_t StepQuestion(Guest g, GuestAddr flow, GuestAddr panel, uint32_t phase, int16_t yes,
                       int16_t no, OnYes on_yes) {
   if (Entered(g, flow)) {
-    Flow(g, flow).flow_phase = phase;
+    Flow(g, flow).flowPhase = phase;
     OpenFlowPanel(g, panel, 0);
   }
   if (g.ref<Widget>(panel).closedByAccept != 0 && uint32_t(g.ref<Widget>(panel).selectedIndex) == 0) {
@@ -290,9 +290,9 @@ uint32_t StepQuestion(Guest g, GuestAddr flow, GuestAddr panel, uint32_t phase, 
 }
 
 uint32_t StepSettings(Guest g, GuestAddr flow) {
-  GuestAddr panel = FlowMember(flow, offsetof(SystemFlow, flow_panel_f));
+  GuestAddr panel = FlowMember(flow, offsetof(SystemFlow, flowPanelF));
   if (Entered(g, flow)) {
-    Flow(g, flow).flow_phase = kPhaseSettings;
+    Flow(g, flow).flowPhase = kPhaseSettings;
     OpenFlowPanel(g, panel, 0);
   }
   if (!PanelClosed(g, panel)) return Upkeep(g, flow);
@@ -311,9 +311,9 @@ uint32_t StepSettings(Guest g, GuestAddr flow) {
 }
 
 uint32_t StepDropDialog(Guest g, GuestAddr flow) {
-  GuestAddr panel = FlowMember(flow, offsetof(SystemFlow, flow_panel_e));
+  GuestAddr panel = FlowMember(flow, offsetof(SystemFlow, flowPanelE));
   if (Entered(g, flow)) {
-    int32_t selected = Flow(g, flow).flow_selected_member;
+    int32_t selected = Flow(g, flow).flowSelectedMember;
     MessagePanel::SetSender(g, panel, SessionMemberGetXuid(g, selected),
                             SessionMemberGetName(g, selected));
   }
@@ -335,7 +335,7 @@ uint32_t StepPause(Guest g, GuestAddr flow, int16_t next, uint32_t result) {
 uint32_t StepMatchStarting(Guest g, GuestAddr flow) {
   auto& f = Flow(g, flow);
   if (Entered(g, flow)) {
-    f.flow_phase = kPhaseMatchStarting;
+    f.flowPhase = kPhaseMatchStarting;
     ResetSessionMembership(g);
     InitMemberReportWords(g);
     PlaySound(g, kSoundMatchStarting);
@@ -347,7 +347,7 @@ uint32_t StepMatchStarting(Guest g, GuestAddr flow) {
   RunSessionUpkeep(g, flow);
   if (SessionServiceGetState(g) != 6) return 1;
   RefreshSessionMemberTable(g);
-  if (f.flow_mode == 1) {
+  if (f.flowMode == 1) {
     EndFlow(g, flow, 1);
     return 1;
   }
@@ -361,9 +361,9 @@ uint32_t StepAllMeasured(Guest g, GuestAddr flow) {
   uint32_t players = GetSessionMemberCount(g);
   for (uint32_t i = 0; i < players; ++i) {
     GuestAddr d = SessionServiceMemberLookupSlot15(g, GetSessionMemberXuid(g, i));
-    if (!d || g.ref<MemberRecord>(d).probe_done != 0) continue;
+    if (!d || g.ref<MemberRecord>(d).probeDone != 0) continue;
     bool ok = SessionServiceMemberReady(g, int32_t(i)) ? IsConnectionMeasured(g) != 0
-                                                       : g.ref<MemberRecord>(d).rates_known != 0;
+                                                       : g.ref<MemberRecord>(d).ratesKnown != 0;
     if (!ok) return 1;
   }
   SetFlowStep(g, flow, kTiming);
@@ -374,7 +374,7 @@ uint32_t StepAllMeasured(Guest g, GuestAddr flow) {
 // frame's report could not go out (the frame ends there).
 bool ReportQos(Guest g, GuestAddr flow) {
   auto& f = Flow(g, flow);
-  if (f.flow_timer_a.count > 0) return true;
+  if (f.flowTimerA.count > 0) return true;
   TimedCallbackSlot::Start(g, FlowTimerA(flow), kResendFrames);
   uint32_t largest = LargestMemberPing(g);
   if (!IsConnectionMeasured(g)) return false;
@@ -402,9 +402,9 @@ void PublishTiming(Guest g, GuestAddr flow) {
 uint32_t StepTiming(Guest g, GuestAddr flow) {
   auto& f = Flow(g, flow);
   if (Entered(g, flow)) {
-    f.flow_timer_a.count = 0;
-    f.flow_timer_a.total = 0;
-    f.flow_timer_a.floor = 0;
+    f.flowTimerA.count = 0;
+    f.flowTimerA.total = 0;
+    f.flowTimerA.floor = 0;
     DebugLine(g, "agreeing on the timing");
     StorePeerSyncMask(g, 0);
   }
@@ -474,17 +474,17 @@ uint32_t StepSlotOrder(Guest g, GuestAddr flow) {
   if (Entered(g, flow)) {
     DebugLine(g, "agreeing on the slot order");
     if (host) SortPlayOrderByConnection(g);
-    f.flow_timer_a.count = 0;
-    f.flow_timer_a.total = 0;
-    f.flow_timer_a.floor = 0;
+    f.flowTimerA.count = 0;
+    f.flowTimerA.total = 0;
+    f.flowTimerA.floor = 0;
     return 1;
   }
   if (!Active(g)) return Fail(g, flow);
   RunSessionUpkeep(g, flow);
   if (!host) {
-    if (PeerSyncComplete(g) && f.flow_timer_a.count <= 0) ConfirmSlotOrder(g, flow);
+    if (PeerSyncComplete(g) && f.flowTimerA.count <= 0) ConfirmSlotOrder(g, flow);
   } else if (!PeerSyncComplete(g)) {
-    if (f.flow_timer_a.count <= 0) SendSlotOrder(g, flow);
+    if (f.flowTimerA.count <= 0) SendSlotOrder(g, flow);
   } else {
     DebugLine(g, "every console has the slot order");
     rex::GuestStackFrame frame(g, 8);
@@ -504,7 +504,7 @@ uint32_t StepSlotOrder(Guest g, GuestAddr flow) {
 
 // Winds the session down, then shows the result dialog of the next step.
 uint32_t StepShutDown(Guest g, GuestAddr flow, int16_t step) {
-  if (Entered(g, flow)) Flow(g, flow).flow_phase = kPhaseShutdown;
+  if (Entered(g, flow)) Flow(g, flow).flowPhase = kPhaseShutdown;
   int32_t t = SessionServiceGetState(g);
   if (t == 2 || t == kServiceCreated || t == 6) {
     SessionServiceCallSlot5Locked(g);
@@ -522,9 +522,9 @@ int16_t ShutDownAfterWaiting(Guest g) {
 uint32_t StepAfterLobby(Guest g, GuestAddr flow) {
   if (Entered(g, flow)) {
     TimedCallbackSlot::Start(g, FlowTimerA(flow), kAfterLobbyFrames);
-    g.ref<PlayerSetup>(GetPlayerSetup(g)).byte_1078 = 0;
+    g.ref<PlayerSetup>(GetPlayerSetup(g)).byte1078 = 0;
   }
-  if (Flow(g, flow).flow_timer_a.count <= 0) {
+  if (Flow(g, flow).flowTimerA.count <= 0) {
     SetFlowStep(g, flow, kWaitForSession);
     return 1;
   }
@@ -560,15 +560,15 @@ uint32_t SystemFlow::RunState6(Guest g, GuestAddr flow) {
   int16_t step = CommitFlowStep(g, flow);
   switch (step) {
     case kStart:
-      f.flow_selected_member = 0;
+      f.flowSelectedMember = 0;
       SyncMemberFlagB(g, flow);
-      if (f.flow_arg_e != 0) {
-        f.flow_arg_e = 0;
-        f.flow_phase = kPhaseAfterLobby;
+      if (f.flowArgE != 0) {
+        f.flowArgE = 0;
+        f.flowPhase = kPhaseAfterLobby;
         SetFlowStep(g, flow, kAfterLobby);
         return 0;
       }
-      g.ref<PlayerSetup>(GetPlayerSetup(g)).byte_1078 = 0;
+      g.ref<PlayerSetup>(GetPlayerSetup(g)).byte1078 = 0;
       SyncMemberFlagB(g, flow);
       SetFlowStep(g, flow, kLobby);
       return 0;
@@ -577,7 +577,7 @@ uint32_t SystemFlow::RunState6(Guest g, GuestAddr flow) {
     case kViewPage:
       return StepViewPage(g, flow);
     case kLeaveDialog:
-      return StepQuestion(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_d)),
+      return StepQuestion(g, flow, FlowMember(flow, offsetof(SystemFlow, flowPanelD)),
                           kPhaseLeave, kPauseThenLeave, kPauseThenLobby, [] {});
     case kPauseThenLeave:
       return StepPause(g, flow, kShutDownLeft, 0);

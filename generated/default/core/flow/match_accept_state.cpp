@@ -58,7 +58,7 @@ uint32_t Lost(Guest g, GuestAddr flow) {
 }
 
 void ClearTimerA(Guest g, GuestAddr flow) {
-  auto& t = g.ref<SystemFlow>(flow).flow_timer_a;
+  auto& t = g.ref<SystemFlow>(flow).flowTimerA;
   t.count = 0;
   t.total = 0;
   t.floor = 0;
@@ -73,7 +73,7 @@ bool AllPlayersReported(Guest g) {
   uint32_t players = GetSessionMemberCount(g);
   for (uint32_t i = 0; i < players; ++i) {
     GuestAddr d = SessionServiceMemberLookupSlot15(g, GetSessionMemberXuid(g, i));
-    if (d && g.ref<MemberRecord>(d).probe_done == 0) return false;
+    if (d && g.ref<MemberRecord>(d).probeDone == 0) return false;
   }
   return true;
 }
@@ -82,8 +82,8 @@ bool AllPlayersReported(Guest g) {
 GuestAddr OpenOnEntry(Guest g, GuestAddr flow, size_t offset, uint32_t phase) {
   auto& f = g.ref<SystemFlow>(flow);
   GuestAddr panel = FlowMember(flow, offset);
-  if (f.flow_step.changed) {
-    f.flow_phase = phase;
+  if (f.flowStep.changed) {
+    f.flowPhase = phase;
     OpenFlowPanel(g, panel, 0);
   }
   return panel;
@@ -91,14 +91,14 @@ GuestAddr OpenOnEntry(Guest g, GuestAddr flow, size_t offset, uint32_t phase) {
 
 uint32_t StepAcceptMenu(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  if (f.flow_step.changed) ClearTimerA(g, flow);
-  GuestAddr menu = OpenOnEntry(g, flow, offsetof(SystemFlow, flow_menu_a), kPhaseAccept);
+  if (f.flowStep.changed) ClearTimerA(g, flow);
+  GuestAddr menu = OpenOnEntry(g, flow, offsetof(SystemFlow, flowMenuA), kPhaseAccept);
   if (!RemoteEntriesPresent(g)) {
     Widget::RequestState4(g, menu);
     return Lost(g, flow);
   }
   SessionPromptPanel::SetName(g, menu, SessionMemberGetName(g, kChallenger));
-  if (f.flow_mode == 0) {
+  if (f.flowMode == 0) {
     SessionPromptPanel::SetLinkQuality(g, menu, GetMemberPingBars(g, kChallenger));
   }
   SendMatchSetupToPlayer1(g);
@@ -118,7 +118,7 @@ uint32_t StepAcceptMenu(Guest g, GuestAddr flow) {
 }
 
 uint32_t StepHostChoice(Guest g, GuestAddr flow) {
-  GuestAddr panel = OpenOnEntry(g, flow, offsetof(SystemFlow, flow_panel_g), kPhaseNone);
+  GuestAddr panel = OpenOnEntry(g, flow, offsetof(SystemFlow, flowPanelG), kPhaseNone);
   if (!RemoteEntriesPresent(g)) {
     Widget::RequestState4(g, panel);
     return Lost(g, flow);
@@ -142,23 +142,23 @@ uint32_t StepHostChoice(Guest g, GuestAddr flow) {
 
 uint32_t StepWaitReady(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  bool challenged = f.flow_arg_j != 0;
-  if (f.flow_step.changed) {
-    f.flow_phase = challenged ? kPhaseWaitChallenger : kPhaseAccept;
+  bool challenged = f.flowArgJ != 0;
+  if (f.flowStep.changed) {
+    f.flowPhase = challenged ? kPhaseWaitChallenger : kPhaseAccept;
     ReleaseSessionSearch(g);
-    StartTimer(g, flow, offsetof(SystemFlow, flow_timer_b), kReminderFrames);
+    StartTimer(g, flow, offsetof(SystemFlow, flowTimerB), kReminderFrames);
   }
   if (!RemoteEntriesPresent(g) || SessionServiceSlot22Check(g)) return Lost(g, flow);
   bool setup_received = SessionEventReceived(g, SessionEvent::k3) != 0;
   if (challenged) {
     SendMatchSetupToPlayer1(g);
-  } else if (!setup_received && f.flow_timer_b.count <= 0) {
+  } else if (!setup_received && f.flowTimerB.count <= 0) {
     // Remind the host that this console still waits for the match setup.
     rex::GuestStackFrame frame(g, 8);
     g.set_u32(frame.addr(), 0);
     if (SendMessageToMemberIndexFlags3(g, SessionServiceGetSlot12MemberIndex(g), frame.addr(), 4,
                                        kMessageReminder)) {
-      StartTimer(g, flow, offsetof(SystemFlow, flow_timer_b), kReminderFrames);
+      StartTimer(g, flow, offsetof(SystemFlow, flowTimerB), kReminderFrames);
     }
   }
   if ((challenged || setup_received) &&
@@ -177,11 +177,11 @@ uint32_t StepWaitReady(Guest g, GuestAddr flow) {
 
 uint32_t StepStartMatch(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  if (f.flow_step.changed) {
-    f.flow_phase = kPhaseStartMatch;
+  if (f.flowStep.changed) {
+    f.flowPhase = kPhaseStartMatch;
     InitMemberReportWords(g);
     ResetSessionMembership(g);
-    if (f.flow_arg_j != 0) SessionServiceRunSlot6WhenReady(g);
+    if (f.flowArgJ != 0) SessionServiceRunSlot6WhenReady(g);
   }
   if (!RemoteEntriesPresent(g)) return Lost(g, flow);
   if (SessionServiceGetState(g) == 6) {
@@ -194,7 +194,7 @@ uint32_t StepStartMatch(Guest g, GuestAddr flow) {
 uint32_t StepTiming(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   if (!RemoteEntriesPresent(g)) return Lost(g, flow);
-  if (f.flow_step.changed) ClearTimerA(g, flow);
+  if (f.flowStep.changed) ClearTimerA(g, flow);
   ExchangeLinkFigures(g, flow);
   rex::GuestStackFrame frame(g, sizeof(MemberReportMessage));
   GuestAddr local = frame.addr();
@@ -208,8 +208,8 @@ uint32_t StepTiming(Guest g, GuestAddr flow) {
       GetProperty1FByte1(g, local);
       SetProperty1FTopByte(g, uint8_t(int8_t(g.u8(local) + LatencyStepsFromReports(g))));
     }
-  } else if (f.flow_timer_a.count <= 0) {
-    StartTimer(g, flow, offsetof(SystemFlow, flow_timer_a), kLatencyReportFrames);
+  } else if (f.flowTimerA.count <= 0) {
+    StartTimer(g, flow, offsetof(SystemFlow, flowTimerA), kLatencyReportFrames);
     auto& report = g.ref<MemberReportMessage>(local);
     report.ping = LargestMemberPing(g);
     report.figure = kLatencyReportScale;
@@ -253,7 +253,7 @@ uint32_t StepCopyMatch(Guest g, GuestAddr flow) {
   static_assert(kSessionEventRecord3Size == sizeof(ProgressTail));
   std::memcpy(&g.ref<ProgressData>(progress).tail, g.host(kSessionEventRecord3),
               sizeof(ProgressTail));
-  PlayerSetupView(g).slot_number = 0;
+  PlayerSetupView(g).slotNumber = 0;
   InitGameState(g, state);
   RestoreRunFromProgress(g, progress);
   EndFlow(g, flow, 1);
@@ -264,18 +264,18 @@ uint32_t StepCopyMatch(Guest g, GuestAddr flow) {
 // challenged), then shows the message of `next`.
 uint32_t StepEndSession(Guest g, GuestAddr flow, int16_t next) {
   auto& f = g.ref<SystemFlow>(flow);
-  if (f.flow_step.changed) {
-    if (f.flow_arg_j != 0) {
+  if (f.flowStep.changed) {
+    if (f.flowArgJ != 0) {
       SetLocalMembersSlot18(g, 0);
       SessionServiceSlot11Then(g);
       ClearSessionEventFlagA(g);
       ClearSessionEventFlagB(g);
       DisplayObject55::Hide(g,
-                           FlowMember(flow, offsetof(SystemFlow, flow_display)));
+                           FlowMember(flow, offsetof(SystemFlow, flowDisplay)));
       EndFlow(g, flow, 2);
       return 1;
     }
-    f.flow_phase = kPhaseShutdown;
+    f.flowPhase = kPhaseShutdown;
   }
   switch (ServiceState(g)) {
     case kServiceNone:
@@ -298,15 +298,15 @@ uint32_t SystemFlow::RunState5(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   switch (CommitFlowStep(g, flow)) {
     case kRoute:
-      if (f.flow_arg_j != 0) return SetStep(g, flow, kIntro, 0);
-      if (ProgressDataView(g).tail.stage_type != 0 && f.flow_arg_d != 0) {
+      if (f.flowArgJ != 0) return SetStep(g, flow, kIntro, 0);
+      if (ProgressDataView(g).tail.stageType != 0 && f.flowArgD != 0) {
         return SetStep(g, flow, kHostChoice, 0);
       }
       return SetStep(g, flow, kWaitReady, 0);
     case kIntro: {
-      GuestAddr display = FlowMember(flow, offsetof(SystemFlow, flow_display));
-      if (f.flow_step.changed) {
-        f.flow_phase = kPhaseNone;
+      GuestAddr display = FlowMember(flow, offsetof(SystemFlow, flowDisplay));
+      if (f.flowStep.changed) {
+        f.flowPhase = kPhaseNone;
         DisplayObject55::Show(g, display);
         PlaySound(g, kSoundIntro);
       }

@@ -60,7 +60,7 @@ bool RemoteEntriesPresent(Guest g) {
 bool CancelExit(Guest g, GuestAddr flow) {
   if (!FlowCancelPressed(g, flow)) return false;
   PlaySound(g, kSoundCancel);
-  g.ref<SystemFlow>(flow).flow_step.pending = kShutDownCancelled;
+  g.ref<SystemFlow>(flow).flowStep.pending = kShutDownCancelled;
   return true;
 }
 
@@ -78,34 +78,34 @@ std::optional<uint32_t> OtherConsoleGoneOrCancelled(Guest g, GuestAddr flow) {
 uint32_t StepStartAttempts(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   if (CancelExit(g, flow)) return 0;
-  f.flow_retry_delay = std::max(int32_t(f.flow_retry_delay) - 1, 0);
+  f.flowRetryDelay = std::max(int32_t(f.flowRetryDelay) - 1, 0);
   if (RemoteEntriesPresent(g)) {
     SetFlowStep(g, flow, kSettle);
     return 1;
   }
-  if (f.flow_retry_delay > 0 || SessionServiceGetState(g) != kServiceIdle) return 1;
-  if (f.flow_attempts != kStartAttemptCount && IsSlot27ResultExpected(g)) {
+  if (f.flowRetryDelay > 0 || SessionServiceGetState(g) != kServiceIdle) return 1;
+  if (f.flowAttempts != kStartAttemptCount && IsSlot27ResultExpected(g)) {
     SetFlowStep(g, flow, kShutDownSessionFull);
     return 1;
   }
-  int32_t attempts = f.flow_attempts;
-  f.flow_attempts = attempts - 1;
+  int32_t attempts = f.flowAttempts;
+  f.flowAttempts = attempts - 1;
   if (attempts <= 1) {
     SetFlowStep(g, flow, kShutDownFailed);
     return 0;
   }
   uint32_t ok;
-  if (f.flow_arg_d != 0) {
+  if (f.flowArgD != 0) {
     ok = JoinSessionFromInvite(g);
   } else {
-    uint32_t index = PlayerSetupView(g).private_session != 0 ? 0 : uint32_t(f.flow_chosen_result);
+    uint32_t index = PlayerSetupView(g).privateSession != 0 ? 0 : uint32_t(f.flowChosenResult);
     ok = JoinSessionFromSearchResult(g, index);
   }
   if (!(ok & 0xFF) && IsLastJoinResultCode80155202(g)) {
     SetFlowStep(g, flow, kShutDownSessionFull);
     return 0;
   }
-  f.flow_retry_delay = kRetryFrames;
+  f.flowRetryDelay = kRetryFrames;
   return 1;
 }
 
@@ -115,30 +115,30 @@ uint32_t StepSettle(Guest g, GuestAddr flow) {
     SetFlowStep(g, flow, kStartAttempts);
     return 1;
   }
-  if (f.flow_step.changed) f.flow_settle_delay = kSettleFrames;
-  f.flow_settle_delay = f.flow_settle_delay - 1;
-  if (f.flow_settle_delay > 0) return 1;
+  if (f.flowStep.changed) f.flowSettleDelay = kSettleFrames;
+  f.flowSettleDelay = f.flowSettleDelay - 1;
+  if (f.flowSettleDelay > 0) return 1;
   bool quick_match;
-  if (f.flow_arg_d != 0) {
+  if (f.flowArgD != 0) {
     ClearInviteInfoReady(g);
     rex::GuestStackFrame frame(g, 8);
     g.set_u8(frame.addr(), 0);  // unreadable: a lobby session
     GetContextRecord4IsOne(g, frame.addr());
     quick_match = g.u8(frame.addr()) != 0;
     if (quick_match) {
-      f.flow_arg_a = 0;
+      f.flowArgA = 0;
       GroupCallWithPair(g, kGroupQuickMatch, 0);
       SetPresenceForActiveUser(g, kPresenceQuickMatch);
     } else {
-      f.flow_arg_a = 1;
+      f.flowArgA = 1;
       GroupCallWithPair(g, kGroupLobby, 0);
       SetPresenceForActiveUser(g, kPresenceLobby);
     }
-    SetSessionSlot5Flag(g, f.flow_arg_a != 0 ? 1 : 0);
+    SetSessionSlot5Flag(g, f.flowArgA != 0 ? 1 : 0);
   } else {
-    quick_match = f.flow_arg_a == 0;
+    quick_match = f.flowArgA == 0;
   }
-  if (quick_match) f.flow_arg_j = 0;
+  if (quick_match) f.flowArgJ = 0;
   rex::GuestStackFrame frame(g, 8);
   g.set_u32(frame.addr(), 0);
   bool same_version =
@@ -154,7 +154,7 @@ uint32_t StepMatchHeader(Guest g, GuestAddr flow) {
                                       kMessageMatchHeader)) {
     return 1;  // again next frame
   }
-  SetFlowStep(g, flow, g.ref<SystemFlow>(flow).flow_arg_a != 0 ? kProfileSource : kNatCheck);
+  SetFlowStep(g, flow, g.ref<SystemFlow>(flow).flowArgA != 0 ? kProfileSource : kNatCheck);
   return 0;
 }
 
@@ -201,23 +201,23 @@ uint32_t StepNatCheck(Guest g, GuestAddr flow) {
 uint32_t StepWaitForConsoles(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   if (auto stop = OtherConsoleGoneOrCancelled(g, flow)) return *stop;
-  if (f.flow_step.changed) {
-    if (f.flow_arg_a == 1) f.flow_phase = kPhaseLobbyWait;
-    f.flow_wait_flag = 0;
+  if (f.flowStep.changed) {
+    if (f.flowArgA == 1) f.flowPhase = kPhaseLobbyWait;
+    f.flowWaitFlag = 0;
   }
-  if (f.flow_arg_a == 1) {
+  if (f.flowArgA == 1) {
     RunSessionUpkeep(g, flow);
-    if (f.flow_wait_flag != 0) {
+    if (f.flowWaitFlag != 0) {
       // The session went on without us: wait for it to come back to the created state.
       if (SessionServiceGetState(g) == kServiceCreated) {
-        f.flow_wait_flag = 0;
-      } else if (f.flow_timer_a.count <= 0) {
+        f.flowWaitFlag = 0;
+      } else if (f.flowTimerA.count <= 0) {
         SetFlowStep(g, flow, kShutDownFailed);
         return 0;
       }
     } else if (SessionServiceGetState(g) == kSessionStatePlaying && SessionServiceGetMember(g, 0) &&
                !IndexedMemberSlot15IsOne(g, 0)) {
-      f.flow_wait_flag = 1;
+      f.flowWaitFlag = 1;
       TimedCallbackSlot::Start(g, FlowTimerA(flow), kLobbyWaitFrames);
     }
   }
@@ -230,22 +230,22 @@ uint32_t StepWaitForConsoles(Guest g, GuestAddr flow) {
     GuestAddr d = SessionServiceMemberLookupSlot14(g, i);
     if (!d) continue;
     const auto& r = g.ref<MemberRecord>(d);
-    if (r.probe_done == 0) return 1;  // that console has not reported yet
-    if (r.probe_failed != 0) {
+    if (r.probeDone == 0) return 1;  // that console has not reported yet
+    if (r.probeFailed != 0) {
       SetFlowStep(g, flow, kShutDownNat);
       return 0;
     }
   }
-  f.flow_state.pending =
-      f.flow_arg_a != 0 ? SystemFlow::kStateLobby : SystemFlow::kStateAcceptance;
+  f.flowState.pending =
+      f.flowArgA != 0 ? SystemFlow::kStateLobby : SystemFlow::kStateAcceptance;
   return 1;
 }
 
 // Ends the session, then moves to the error dialog that follows `step` once the service is gone.
 uint32_t StepShutDown(Guest g, GuestAddr flow, int16_t step) {
   auto& f = g.ref<SystemFlow>(flow);
-  if (f.flow_step.changed) f.flow_phase = kPhaseShutdown;
-  if (f.flow_arg_d != 0) {
+  if (f.flowStep.changed) f.flowPhase = kPhaseShutdown;
+  if (f.flowArgD != 0) {
     ClearInviteAcceptedRequest(g);
     ClearInviteInfoReady(g);
   }
@@ -273,12 +273,12 @@ uint32_t SystemFlow::RunState2(Guest g, GuestAddr flow) {
   int16_t step = CommitFlowStep(g, flow);
   switch (step) {
     case kSetUp:
-      f.flow_phase = kPhaseStart;
-      f.flow_frames = 0;
+      f.flowPhase = kPhaseStart;
+      f.flowFrames = 0;
       SessionServiceCallSlot5Locked(g);
-      f.flow_retry_delay = 0;
-      f.flow_attempts = kStartAttemptCount;
-      f.flow_settle_delay = 0;
+      f.flowRetryDelay = 0;
+      f.flowAttempts = kStartAttemptCount;
+      f.flowSettleDelay = 0;
       ClearSessionEventReceived(g, SessionEvent::k3);
       SetFlowStep(g, flow, kStartAttempts);
       return StepStartAttempts(g, flow);

@@ -26,9 +26,9 @@ constexpr uint32_t kSlotOrderBytes = 12;
 constexpr uint8_t kSyncKindSlotOrder = 0, kSyncKindEntries = 1;
 constexpr uint32_t kSyncEntryBits = 16;
 
-constexpr uint32_t kFlagOffset[] = {offsetof(SessionEventGlobals, event3_received),
-                                    offsetof(SessionEventGlobals, event4_received),
-                                    offsetof(SessionEventGlobals, event5_received)};
+constexpr uint32_t kFlagOffset[] = {offsetof(SessionEventGlobals, event3Received),
+                                    offsetof(SessionEventGlobals, event4Received),
+                                    offsetof(SessionEventGlobals, event5Received)};
 
 GuestAddr FlagAddress(SessionEvent event) {
   return kPeerSyncMask + kFlagOffset[uint32_t(event)];
@@ -169,21 +169,21 @@ void OnSessionEvent5(Guest g, uint64_t key, GuestAddr payload, uint32_t size) {
   if (!LongEnough(5, key, size, kEvent5Size)) return;
   auto& e = SessionEventGlobalsView(g);
   // Failed reads keep the saved masks; a peer's bits are merged, never removed.
-  SessionServiceGetIntProperty1A(g, kPeerSyncMask + offsetof(SessionEventGlobals, property_mask_a));
-  SessionServiceGetIntProperty1B(g, kPeerSyncMask + offsetof(SessionEventGlobals, property_mask_b));
-  e.property_mask_a = g.u32(payload) | e.property_mask_a;
+  SessionServiceGetIntProperty1A(g, kPeerSyncMask + offsetof(SessionEventGlobals, propertyMaskA));
+  SessionServiceGetIntProperty1B(g, kPeerSyncMask + offsetof(SessionEventGlobals, propertyMaskB));
+  e.propertyMaskA = g.u32(payload) | e.propertyMaskA;
   SetSessionEventReceived(g, SessionEvent::k5);
-  e.property_mask_b = g.u32(payload + 4) | e.property_mask_b;
-  SessionServiceSetIntProperty1A(g, e.property_mask_a);
-  SessionServiceSetIntProperty1B(g, e.property_mask_b);
+  e.propertyMaskB = g.u32(payload + 4) | e.propertyMaskB;
+  SessionServiceSetIntProperty1A(g, e.propertyMaskA);
+  SessionServiceSetIntProperty1B(g, e.propertyMaskB);
 }
 
 void OnSessionEvent6(Guest g, uint64_t key, GuestAddr payload, uint32_t size) {
   if (!LongEnough(6, key, size, kEvent6Size)) return;
   uint32_t report = g.u32(payload), bandwidth = g.u32(payload + 4);
   UpdateMemberAndConsole(g, 6, key, [&](MemberRecord& r) {
-    r.tie_break = int16_t(report);
-    r.bandwidth_figure = bandwidth;
+    r.tieBreak = int16_t(report);
+    r.bandwidthFigure = bandwidth;
   });
 }
 
@@ -213,18 +213,18 @@ void OnSessionEvent11(Guest g, uint64_t key, GuestAddr payload, uint32_t size) {
   uint16_t c = g.u16(payload + 8);
   int16_t d = int16_t(g.u16(payload + 10));
   UpdateMemberAndConsole(g, 11, key, [&](MemberRecord& r) {
-    r.probe_failed = 0;
-    r.upstream_rate = a;
-    r.downstream_rate = b;
-    r.rates_known = 1;
-    r.round_trip = int16_t(c);
-    r.probe_done = 1;
-    r.link_class = uint32_t(int32_t(d));
+    r.probeFailed = 0;
+    r.upstreamRate = a;
+    r.downstreamRate = b;
+    r.ratesKnown = 1;
+    r.roundTrip = int16_t(c);
+    r.probeDone = 1;
+    r.linkClass = uint32_t(int32_t(d));
   });
 }
 
 void OnSessionEvent12(Guest g, uint64_t key, GuestAddr payload, uint32_t size) {
-  UpdateMemberAndConsole(g, 12, key, [](MemberRecord& r) { r.rates_known2 = 0; });
+  UpdateMemberAndConsole(g, 12, key, [](MemberRecord& r) { r.ratesKnown2 = 0; });
 }
 
 }  // namespace qf

@@ -27,21 +27,21 @@ using rex::GuestAddr;
 // (kSystemFlowShared).
 inline constexpr GuestAddr kPeerSyncMask = 0x829B2198;  // u32, bit i: entry i confirmed its sync
 struct SessionEventGlobals {
-  be<uint32_t> peer_sync_mask;
-  be<uint32_t> property_mask_a;  // last known value of session property 0x1000001A
-  be<uint32_t> property_mask_b;  // last known value of session property 0x1000001B
+  be<uint32_t> peerSyncMask;
+  be<uint32_t> propertyMaskA;  // last known value of session property 0x1000001A
+  be<uint32_t> propertyMaskB;  // last known value of session property 0x1000001B
   uint8_t pad12[4];
   uint8_t record4[524];  // ProfileRecord
   uint8_t pad540[4];
   uint8_t record3[160];  // the match setup block of the last event 3
-  uint8_t event3_received;
-  uint8_t event4_received;
-  uint8_t event5_received;
+  uint8_t event3Received;
+  uint8_t event4Received;
+  uint8_t event5Received;
 };
 static_assert(kPeerSyncMask + offsetof(SessionEventGlobals, record4) == kSystemFlowShared);
 static_assert(kPeerSyncMask + offsetof(SessionEventGlobals, record3) == 0x829B23B8);
-static_assert(kPeerSyncMask + offsetof(SessionEventGlobals, event3_received) == 0x829B2458);
-static_assert(offsetof(SessionEventGlobals, event5_received) == 706);
+static_assert(kPeerSyncMask + offsetof(SessionEventGlobals, event3Received) == 0x829B2458);
+static_assert(offsetof(SessionEventGlobals, event5Received) == 706);
 
 inline constexpr GuestAddr kSessionEventRecord3 =
     kPeerSyncMask + offsetof(SessionEventGlobals, record3);

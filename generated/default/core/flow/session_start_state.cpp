@@ -26,7 +26,7 @@ constexpr uint32_t kPhaseStart = 6, kPhaseShutdown = 16, kPhaseChoicePanel = 20,
 constexpr uint32_t kSwitchStageOverride = 15, kSwitch20 = 20;
 
 GuestAddr StepLatch(GuestAddr flow) {
-  return FlowMember(flow, offsetof(SystemFlow, flow_step));
+  return FlowMember(flow, offsetof(SystemFlow, flowStep));
 }
 
 }  // namespace
@@ -36,14 +36,14 @@ bool RemoteEntriesPresent(Guest g) {
 }
 
 int16_t CommitFlowStep(Guest g, GuestAddr flow) {
-  if (g.ref<SystemFlow>(flow).flow_state.changed) StateLatchInit(g, StepLatch(flow), 0);
+  if (g.ref<SystemFlow>(flow).flowState.changed) StateLatchInit(g, StepLatch(flow), 0);
   StateLatchCommit(g, StepLatch(flow));
-  return g.ref<SystemFlow>(flow).flow_step.current;
+  return g.ref<SystemFlow>(flow).flowStep.current;
 }
 
 void EndFlow(Guest g, GuestAddr flow, uint32_t result) {
-  g.ref<SystemFlow>(flow).flow_result = result;
-  StateLatchInit(g, FlowMember(flow, offsetof(SystemFlow, flow_state)), 0);
+  g.ref<SystemFlow>(flow).flowResult = result;
+  StateLatchInit(g, FlowMember(flow, offsetof(SystemFlow, flowState)), 0);
 }
 
 ListMove MoveListRow(uint32_t row, uint32_t top, uint32_t count, bool next) {
@@ -69,20 +69,20 @@ bool PanelClosed(Guest g, GuestAddr panel) {
 uint32_t StepChoicePanel(Guest g, GuestAddr flow, GuestAddr panel, GuestAddr builder,
                          uint32_t phase, int16_t next) {
   auto& f = g.ref<SystemFlow>(flow);
-  if (f.flow_step.changed) {
-    f.flow_phase = phase;
+  if (f.flowStep.changed) {
+    f.flowPhase = phase;
     OpenFlowPanel(g, panel, builder);
   }
   if (!PanelClosed(g, panel)) return 1;
   PlaySound(g, kSoundConfirm);
-  f.flow_step.pending = next;
+  f.flowStep.pending = next;
   return 0;
 }
 
 bool StepPauseDone(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  if (f.flow_step.changed) TimedCallbackSlot::Start(g, FlowTimerA(flow), kPauseFrames);
-  return f.flow_timer_a.count <= 0;
+  if (f.flowStep.changed) TimedCallbackSlot::Start(g, FlowTimerA(flow), kPauseFrames);
+  return f.flowTimerA.count <= 0;
 }
 
 uint32_t StepShutdown(Guest g, GuestAddr flow, bool also_state_2, bool* ended) {
@@ -102,7 +102,7 @@ uint32_t StepShutdown(Guest g, GuestAddr flow, bool also_state_2, bool* ended) {
 
 uint32_t StepResultDialog(Guest g, GuestAddr flow, uint32_t phase) {
   auto& f = g.ref<SystemFlow>(flow);
-  if (f.flow_step.changed) f.flow_phase = phase;
+  if (f.flowStep.changed) f.flowPhase = phase;
   if (FlowCancelPressed(g, flow)) {
     PlaySound(g, kSoundCancel);
     EndFlow(g, flow, 2);
@@ -112,7 +112,7 @@ uint32_t StepResultDialog(Guest g, GuestAddr flow, uint32_t phase) {
 
 int16_t OfferFirstStep(Guest g, GuestAddr flow) {
   if (TryBeginFlowDialogOnce(g, flow) == 1) return kOfferPanelA;
-  if (!LowByte(IsEthernetLinkUp(g)) && g.ref<SystemFlow>(flow).flow_mode == 1) {
+  if (!LowByte(IsEthernetLinkUp(g)) && g.ref<SystemFlow>(flow).flowMode == 1) {
     return kOfferPanelB;
   }
   return kOfferStart;
@@ -122,14 +122,14 @@ uint32_t StepOfferPanels(Guest g, GuestAddr flow, int16_t step) {
   auto& f = g.ref<SystemFlow>(flow);
   switch (step) {
     case kOfferPanelA:
-      return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)),
+      return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flowPanelA)),
                              PanelBuildItemsFromTableJAddress, kPhaseChoicePanel, kOfferPanelA + 1);
     case kOfferPanelA + 1:
       if (!StepPauseDone(g, flow)) return 1;
-      f.flow_step.pending = kOfferStart;
+      f.flowStep.pending = kOfferStart;
       return 0;
     case kOfferPanelB:
-      return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_b)),
+      return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flowPanelB)),
                              PanelBuildItemsFromTableKAddress, kPhaseChoicePanelB, kOfferPanelB + 1);
     default:
       if (!StepPauseDone(g, flow)) return 1;
@@ -144,14 +144,14 @@ uint32_t StartSessionForFlow(Guest g, GuestAddr flow) {
   g.set_u8(switches + kSwitchStageOverride, 0);
   g.set_u8(switches + kSwitch20, 0);
   ClearSessionEventsReceived(g);
-  if (f.flow_mode != 0) {
+  if (f.flowMode != 0) {
     SetSessionModeOne(g);
   } else {
     SetSessionModeTwo(g);
   }
   uint32_t pad = uint32_t(GetActivePadWord(g));
   uint32_t mask = 0;
-  if (f.flow_arg_d != 0 || f.flow_arg_a != 0) {
+  if (f.flowArgD != 0 || f.flowArgA != 0) {
     GuestAddr setup = GetPlayerSetup(g);
     for (int32_t slot = 0; slot < 4; ++slot) {
       if (PlayerSetup::HasPad(g, setup, slot) == 1) {
@@ -163,7 +163,7 @@ uint32_t StartSessionForFlow(Guest g, GuestAddr flow) {
     SetSlotUserWord(g, pad, 0);
   }
   uint32_t result = StartSessionLayer(g, pad, mask);
-  uint32_t everyone = f.flow_arg_a != 0 ? 1 : 0;
+  uint32_t everyone = f.flowArgA != 0 ? 1 : 0;
   if (result & 0xFF) {
     GroupCallWithPair(g, uint64_t(everyone ? 2 : 1), uint64_t(0));
   }
@@ -173,9 +173,9 @@ uint32_t StartSessionForFlow(Guest g, GuestAddr flow) {
 
 uint32_t TryBeginFlowDialogOnce(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  if (f.flow_mode == 1 || f.flow_panel_shown != 0) return 0;
+  if (f.flowMode == 1 || f.flowPanelShown != 0) return 0;
   if ((IsNatTypeOpen(g) & 0xFF) == 1) return 0;
-  f.flow_panel_shown = 1;
+  f.flowPanelShown = 1;
   return 1;
 }
 
@@ -189,33 +189,33 @@ uint32_t SystemFlow::RunState4(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   switch (CommitFlowStep(g, flow)) {
     case kSetUp:
-      f.flow_result_selected = 0;
-      f.flow_result_top = 0;
-      f.flow_chosen_result = 0;
-      ClearWordVector(g, FlowMember(flow, offsetof(SystemFlow, flow_result_indices)));
-      f.flow_phase = kPhaseStart;
-      f.flow_frames = 0;
-      f.flow_step.pending = TryBeginFlowDialogOnce(g, flow) == 1 ? kPanel : kStartLayer;
+      f.flowResultSelected = 0;
+      f.flowResultTop = 0;
+      f.flowChosenResult = 0;
+      ClearWordVector(g, FlowMember(flow, offsetof(SystemFlow, flowResultIndices)));
+      f.flowPhase = kPhaseStart;
+      f.flowFrames = 0;
+      f.flowStep.pending = TryBeginFlowDialogOnce(g, flow) == 1 ? kPanel : kStartLayer;
       return 0;
     case kPanel:
-      return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)),
+      return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flowPanelA)),
                              PanelBuildItemsFromTableJAddress, kPhaseChoicePanel, kPause);
     case kPause:
       if (!StepPauseDone(g, flow)) return 1;
-      f.flow_step.pending = kStartLayer;
+      f.flowStep.pending = kStartLayer;
       return 0;
     case kStartLayer:
-      f.flow_phase = kPhaseStart;
+      f.flowPhase = kPhaseStart;
       if ((StartSessionForFlow(g, flow) & 0xFF) == 0) {
         EndFlow(g, flow, 2);
         return 1;
       }
-      f.flow_step.pending = kWaitForIdle;
+      f.flowStep.pending = kWaitForIdle;
       return 1;
     case kWaitForIdle:
       if (FlowCancelPressed(g, flow)) {
         PlaySound(g, kSoundCancel);
-        f.flow_step.pending = kShutDown;
+        f.flowStep.pending = kShutDown;
         return 1;
       }
       if (ServiceState(g) != kServiceIdle) return 1;
@@ -223,7 +223,7 @@ uint32_t SystemFlow::RunState4(Guest g, GuestAddr flow) {
       FlowEnterState(g, flow, SystemFlow::kStateCreateJoin);
       return 0;
     case kShutDown:
-      if (f.flow_step.changed) f.flow_phase = kPhaseShutdown;
+      if (f.flowStep.changed) f.flowPhase = kPhaseShutdown;
       ClearInviteAcceptedRequest(g);
       ClearInviteInfoReady(g);
       return StepShutdown(g, flow);

@@ -59,7 +59,7 @@ bool SessionOpenForFigures(Guest g) {
 
 // The guard of the link-figure exchange.
 bool FiguresExchangeOpen(Guest g, GuestAddr flow) {
-  return HasRemoteEntries(g) && SessionOpenForFigures(g) && g.ref<SystemFlow>(flow).flow_mode != 1;
+  return HasRemoteEntries(g) && SessionOpenForFigures(g) && g.ref<SystemFlow>(flow).flowMode != 1;
 }
 
 // Applies `mark` to the data of every entry on the console of entry `i`.
@@ -83,8 +83,8 @@ uint32_t LargestMemberPing(Guest g) {
   uint32_t players = GetSessionMemberCount(g);
   for (uint32_t i = 0; i < players; ++i) {
     GuestAddr d = SessionServiceMemberLookupSlot15(g, GetSessionMemberXuid(g, i));
-    if (d && g.ref<MemberRecord>(d).round_trip >= largest) {
-      largest = g.ref<MemberRecord>(d).round_trip;
+    if (d && g.ref<MemberRecord>(d).roundTrip >= largest) {
+      largest = g.ref<MemberRecord>(d).roundTrip;
     }
   }
   return uint32_t(largest);
@@ -94,7 +94,7 @@ uint32_t AllLocalMembersReported(Guest g) {
   uint32_t players = GetSessionMemberCount(g);
   for (uint32_t i = 0; i < players; ++i) {
     GuestAddr d = SessionServiceMemberLookupSlot15(g, GetSessionMemberXuid(g, i));
-    if (d && Record(g, d).tie_break < 0) return 0;
+    if (d && Record(g, d).tieBreak < 0) return 0;
   }
   return 1;
 }
@@ -104,7 +104,7 @@ void InitMemberReportWords(Guest g) {
     GuestAddr d = SessionServiceMemberLookupSlot14(g, i);
     if (!d) continue;
     // Entries of this console report nothing; the others owe their console's report.
-    Record(g, d).tie_break = SessionServiceMemberReady(g, i) ? int16_t(0) : int16_t(-1);
+    Record(g, d).tieBreak = SessionServiceMemberReady(g, i) ? int16_t(0) : int16_t(-1);
   }
 }
 
@@ -113,7 +113,7 @@ int8_t LatencyStepsFromReports(Guest g) {
   uint32_t players = GetSessionMemberCount(g);
   for (uint32_t i = 0; i < players; ++i) {
     GuestAddr d = SessionServiceMemberLookupSlot15(g, GetSessionMemberXuid(g, i));
-    if (d && Record(g, d).tie_break >= largest) largest = Record(g, d).tie_break;
+    if (d && Record(g, d).tieBreak >= largest) largest = Record(g, d).tieBreak;
   }
   int32_t half = (int32_t(largest) + 16) / 2;
   return int8_t(int16_t(half + 32) / 17);
@@ -141,24 +141,24 @@ uint32_t PeerSyncComplete(Guest g) {
 void PrepareFlowForSession(Guest g, GuestAddr flow) {
   if (!SessionServiceExists(g)) return;
   SystemFlow& f = g.ref<SystemFlow>(flow);
-  f.flow_arg_e = 1;
+  f.flowArgE = 1;
   if (SessionServiceSlot11IsOne(g)) {
     // The host hands every console the same random seed.
     SessionServiceSetIntProperty0A(g, PrimaryRandomTimeSeed(g));
     return;
   }
-  switch (PlayerSetupView(g).session_kind) {
+  switch (PlayerSetupView(g).sessionKind) {
     case 0:
-      f.flow_arg_c = 1;
-      f.flow_mode = 0;
+      f.flowArgC = 1;
+      f.flowMode = 0;
       break;
     case 1:
-      f.flow_arg_c = 0;
-      f.flow_mode = 0;
+      f.flowArgC = 0;
+      f.flowMode = 0;
       break;
     case 2:
-      f.flow_arg_c = 0;
-      f.flow_mode = 1;
+      f.flowArgC = 0;
+      f.flowMode = 1;
       break;
     default:
       break;
@@ -199,7 +199,7 @@ uint32_t ComputeSyncPropertyBytes(Guest g, GuestAddr flow, GuestAddr property) {
   auto& p = g.ref<SyncProperty>(property);
   uint8_t base = p.base;
   uint8_t steps = 0;
-  if (g.ref<SystemFlow>(flow).flow_mode == 0) {
+  if (g.ref<SystemFlow>(flow).flowMode == 0) {
     uint32_t start = p.mode == 1 ? 5 : 1;
     uint32_t tier = 4;
     uint32_t players = GetSessionMemberCount(g);
@@ -221,7 +221,7 @@ uint32_t ComputeSyncPropertyBytes(Guest g, GuestAddr flow, GuestAddr property) {
   int32_t latency = LatencyStepsFromReports(g);
   int32_t extra = int32_t(t) < latency ? latency - int8_t(t) : 1;
   p.timing = uint8_t(base + int8_t(t) + extra);
-  if (g.ref<SystemFlow>(flow).flow_mode == 0 && p.mode < 2) {
+  if (g.ref<SystemFlow>(flow).flowMode == 0 && p.mode < 2) {
     for (int pass = 0; pass < 12; ++pass) {
       if (CheckMemberBandwidth(g, flow, property) || p.bandwidth > 11) break;
       ++p.bandwidth;
@@ -273,15 +273,15 @@ void SendQosInfoToMembers(Guest g, GuestAddr flow) {
     GuestAddr d = SessionServiceMemberLookupSlot14(g, i);
     if (!d) continue;
     MemberRecord& r = Record(g, d);
-    if (r.rates_known2 || !r.probe_done || r.probe_failed) continue;
-    m.ping = uint16_t(r.round_trip.get());
+    if (r.ratesKnown2 || !r.probeDone || r.probeFailed) continue;
+    m.ping = uint16_t(r.roundTrip.get());
     if (!SendMessageToMemberIndexFlags3(g, uint8_t(i), message, sizeof(LinkFiguresMessage),
                                         kMessageLinkFigures)) {
       continue;
     }
-    r.rates_known2 = 1;
+    r.ratesKnown2 = 1;
     // One message serves every entry of that console.
-    MarkConsoleOf(g, i, count, [](MemberRecord& other) { other.rates_known2 = 1; });
+    MarkConsoleOf(g, i, count, [](MemberRecord& other) { other.ratesKnown2 = 1; });
   }
 }
 
@@ -297,7 +297,7 @@ void RequestQosInfoFromMembers(Guest g, GuestAddr flow) {
     if (!d) continue;
     MemberRecord& r = Record(g, d);
     // Unsigned difference: the tick count may wrap between two requests.
-    if (r.rates_known || now - r.spare.get() < kFiguresRequestInterval) continue;
+    if (r.ratesKnown || now - r.spare.get() < kFiguresRequestInterval) continue;
     g.set_u32(request, 0);
     if (!SendMessageToMemberIndexFlags3(g, uint8_t(i), request, 4, kMessageAskFigures)) continue;
     r.spare = now;
@@ -311,8 +311,8 @@ void DropMembersWithOtherVersion(Guest g, GuestAddr flow) {
   for (int32_t i = 0; i < EntryCount(g); ++i) {
     if (SessionServiceMemberReady(g, i)) continue;
     GuestAddr d = SessionServiceMemberLookupSlot14(g, i);
-    if (!d || !Record(g, d).rates_known) continue;
-    if (Record(g, d).link_class != ReturnConstant7(g)) {
+    if (!d || !Record(g, d).ratesKnown) continue;
+    if (Record(g, d).linkClass != ReturnConstant7(g)) {
       SessionMemberByXuidSlot20IsZero(g, SessionMemberGetXuid(g, i));
     }
   }

@@ -37,11 +37,11 @@ constexpr uint32_t kFlowUpdatePassLimit = 10000;
 // The members CloseDialogs closes, in its order; UpdateSystemFlow updates the same members less
 // the dialog widgets first, then the widgets.
 constexpr size_t kMenusAndPanels[] = {
-    offsetof(SystemFlow, flow_menu_b),  offsetof(SystemFlow, flow_menu_a),
-    offsetof(SystemFlow, flow_view),    offsetof(SystemFlow, flow_panel_a),
-    offsetof(SystemFlow, flow_panel_b), offsetof(SystemFlow, flow_panel_c),
-    offsetof(SystemFlow, flow_panel_d), offsetof(SystemFlow, flow_panel_e),
-    offsetof(SystemFlow, flow_panel_f), offsetof(SystemFlow, flow_panel_g),
+    offsetof(SystemFlow, flowMenuB),  offsetof(SystemFlow, flowMenuA),
+    offsetof(SystemFlow, flowView),    offsetof(SystemFlow, flowPanelA),
+    offsetof(SystemFlow, flowPanelB), offsetof(SystemFlow, flowPanelC),
+    offsetof(SystemFlow, flowPanelD), offsetof(SystemFlow, flowPanelE),
+    offsetof(SystemFlow, flowPanelF), offsetof(SystemFlow, flowPanelG),
 };
 
 void ConstructMenu(Guest g, GuestAddr menu, GuestAddr vtable) {
@@ -61,14 +61,14 @@ void SetUpFlowText(Guest g, GuestAddr text) {
 GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   f.vtable = kSystemFlowVTable;
-  StateLatchInit(g, FlowMember(flow, offsetof(SystemFlow, flow_state)), 0);
-  StateLatchInit(g, FlowMember(flow, offsetof(SystemFlow, flow_step)), 0);
-  TimedCallbackSlot::Init(g, FlowMember(flow, offsetof(SystemFlow, flow_timer_a)));
-  TimedCallbackSlot::Init(g, FlowMember(flow, offsetof(SystemFlow, flow_timer_b)));
-  GuestAddr input = FlowMember(flow, offsetof(SystemFlow, flow_input));
+  StateLatchInit(g, FlowMember(flow, offsetof(SystemFlow, flowState)), 0);
+  StateLatchInit(g, FlowMember(flow, offsetof(SystemFlow, flowStep)), 0);
+  TimedCallbackSlot::Init(g, FlowMember(flow, offsetof(SystemFlow, flowTimerA)));
+  TimedCallbackSlot::Init(g, FlowMember(flow, offsetof(SystemFlow, flowTimerB)));
+  GuestAddr input = FlowMember(flow, offsetof(SystemFlow, flowInput));
   InputListener::Construct(g, input);
-  GuestAddr text_a = FlowMember(flow, offsetof(SystemFlow, flow_text_a));
-  GuestAddr text_b = FlowMember(flow, offsetof(SystemFlow, flow_text_b));
+  GuestAddr text_a = FlowMember(flow, offsetof(SystemFlow, flowTextA));
+  GuestAddr text_b = FlowMember(flow, offsetof(SystemFlow, flowTextB));
   TextObjectConstruct(g, text_a);
   TextObjectConstruct(g, text_b);
   for (uint32_t k = 0; k < 4; ++k) {
@@ -77,59 +77,59 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
     g.set_u32(widget, kJoinPanelVTable);
     TextObjectConstruct(g, widget + offsetof(JoinPanel, nameText));
   }
-  GuestAddr menu_a = FlowMember(flow, offsetof(SystemFlow, flow_menu_a));
+  GuestAddr menu_a = FlowMember(flow, offsetof(SystemFlow, flowMenuA));
   ConstructMenu(g, menu_a, kSessionPromptPanelVTable);
   stl::WString::Construct(g, menu_a + offsetof(SessionPromptPanel, name));
-  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_menu_b)), kPlainMenuVTable);
-  SystemDialogView::Construct(g, FlowMember(flow, offsetof(SystemFlow, flow_view)));
-  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)), kMenuWidgetVTable);
-  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_b)), kMenuWidgetVTable);
-  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_c)), kPlainMenuVTable);
-  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_d)), kPlainMenuVTable);
-  MessagePanel::Construct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_e)));
-  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_f)), kFlowPanelFVTable);
-  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_g)), kFlowPanelGVTable);
-  GuestAddr sprites = FlowMember(flow, offsetof(SystemFlow, flow_sprites));
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowMenuB)), kPlainMenuVTable);
+  SystemDialogView::Construct(g, FlowMember(flow, offsetof(SystemFlow, flowView)));
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelA)), kMenuWidgetVTable);
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelB)), kMenuWidgetVTable);
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelC)), kPlainMenuVTable);
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelD)), kPlainMenuVTable);
+  MessagePanel::Construct(g, FlowMember(flow, offsetof(SystemFlow, flowPanelE)));
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelF)), kFlowPanelFVTable);
+  ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelG)), kFlowPanelGVTable);
+  GuestAddr sprites = FlowMember(flow, offsetof(SystemFlow, flowSprites));
   UiSpriteTriple::Construct(g, sprites);
-  stl::WString::Construct(g, FlowMember(flow, offsetof(SystemFlow, flow_text)));
-  f.flow_result_indices = {};
-  f.flow_list_b = {};
+  stl::WString::Construct(g, FlowMember(flow, offsetof(SystemFlow, flowText)));
+  f.flowResultIndices = {};
+  f.flowListB = {};
   DisplayObject55::Construct(g,
-                            FlowMember(flow, offsetof(SystemFlow, flow_display)));
+                            FlowMember(flow, offsetof(SystemFlow, flowDisplay)));
 
   InputListener::SetActive(g, input, 1);
-  f.flow_input.frozen_with_game = 1;
+  f.flowInput.frozenWithGame = 1;
   InputListener::FetchPadState(g, input);
   InputListener::BindActions(g, input, kFlowInputActions, kFlowInputDelay, kFlowInputInterval);
 
-  f.flow_result = 0;
-  f.flow_arg_a = 0;
-  f.flow_mode = 0;
-  f.flow_result_selected = 0;
-  f.flow_result_top = 0;
-  f.flow_chosen_result = 0;
-  f.flow_list_selected = 0;
-  f.flow_list_top = 0;
-  f.flow_attempts = 0;
-  f.flow_retry_delay = 0;
-  f.flow_settle_delay = 0;
-  f.flow_arg_c = 0;
-  f.flow_arg_e = 0;
-  f.flow_arg_d = 0;
-  f.flow_arg_f = 1;
-  f.flow_panel_shown = 0;
-  f.flow_arg_h = 0;
-  f.flow_arg_i = 0;
-  f.flow_arg_j = 0;
-  f.flow_phase = 0;
-  f.flow_arg_g = 1;
-  f.flow_frames = 0;
-  f.flow_tick10 = 0;
-  f.flow_tick4 = 0;
-  f.flow_wait_flag = 0;
-  f.flow_host_failed = 0;
-  f.flow_input.member_index = int8_t(PlayerSetup::GetPad(g, GetPlayerSetup(g), 0));
-  f.flow_input.frozen_with_game = 0;
+  f.flowResult = 0;
+  f.flowArgA = 0;
+  f.flowMode = 0;
+  f.flowResultSelected = 0;
+  f.flowResultTop = 0;
+  f.flowChosenResult = 0;
+  f.flowListSelected = 0;
+  f.flowListTop = 0;
+  f.flowAttempts = 0;
+  f.flowRetryDelay = 0;
+  f.flowSettleDelay = 0;
+  f.flowArgC = 0;
+  f.flowArgE = 0;
+  f.flowArgD = 0;
+  f.flowArgF = 1;
+  f.flowPanelShown = 0;
+  f.flowArgH = 0;
+  f.flowArgI = 0;
+  f.flowArgJ = 0;
+  f.flowPhase = 0;
+  f.flowArgG = 1;
+  f.flowFrames = 0;
+  f.flowTick10 = 0;
+  f.flowTick4 = 0;
+  f.flowWaitFlag = 0;
+  f.flowHostFailed = 0;
+  f.flowInput.memberIndex = int8_t(PlayerSetup::GetPad(g, GetPlayerSetup(g), 0));
+  f.flowInput.frozenWithGame = 0;
   SetUpFlowText(g, text_a);
   g.set_u8(text_a + kTextMode162, 1);
   SetUpFlowText(g, text_b);
@@ -141,26 +141,26 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   for (uint32_t k = 0; k < 4; ++k) {
     GuestAddr widget = DialogWidget(flow, k);
     JoinPanel::SetUp(g, widget);
-    g.ref<Widget>(widget).input.member_index = int8_t(k);
+    g.ref<Widget>(widget).input.memberIndex = int8_t(k);
     g.ref<Widget>(widget).position.x = position;
     position = rex::ppc::AddS(position, step);
   }
 
   BuildSessionMenuItemsA(g,
-                       FlowMember(flow, offsetof(SystemFlow, flow_menu_b)));
+                       FlowMember(flow, offsetof(SystemFlow, flowMenuB)));
   BuildSessionPromptItems(g, menu_a);
   BuildMenuPanelLayout(g,
-                       FlowMember(flow, offsetof(SystemFlow, flow_view)), kDialogViewLayout);
+                       FlowMember(flow, offsetof(SystemFlow, flowView)), kDialogViewLayout);
   PanelBuildItemsFromTableJ(g,
-                       FlowMember(flow, offsetof(SystemFlow, flow_panel_a)));
+                       FlowMember(flow, offsetof(SystemFlow, flowPanelA)));
   PanelBuildItemsFromTableK(g,
-                       FlowMember(flow, offsetof(SystemFlow, flow_panel_b)));
-  BuildFlowPanelC(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_c)));
-  BuildFlowPanelD(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_d)));
-  BuildFlowPanelE(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_e)));
-  BuildFlowPanelF(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_f)));
+                       FlowMember(flow, offsetof(SystemFlow, flowPanelB)));
+  BuildFlowPanelC(g, FlowMember(flow, offsetof(SystemFlow, flowPanelC)));
+  BuildFlowPanelD(g, FlowMember(flow, offsetof(SystemFlow, flowPanelD)));
+  BuildFlowPanelE(g, FlowMember(flow, offsetof(SystemFlow, flowPanelE)));
+  BuildFlowPanelF(g, FlowMember(flow, offsetof(SystemFlow, flowPanelF)));
   BuildSessionMenuItemsB(g,
-                       FlowMember(flow, offsetof(SystemFlow, flow_panel_g)));
+                       FlowMember(flow, offsetof(SystemFlow, flowPanelG)));
 
   float line = rex::ppc::MulAddS(FontGetLineHeight(g, text_a), g.f32(text_a + kTextScaleY),
                                  g.f32(comp::kBlurRectNear));
@@ -172,26 +172,26 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
 void SystemFlow::Destruct(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   f.vtable = kSystemFlowVTable;
-  GuestAddr display = FlowMember(flow, offsetof(SystemFlow, flow_display));
+  GuestAddr display = FlowMember(flow, offsetof(SystemFlow, flowDisplay));
   QuadSprite::Destruct(g, display + offsetof(DisplayObject55, backdrop));
   GraphicsObject::Destruct(g, display);
-  VectorFreeStorage(g, FlowMember(flow, offsetof(SystemFlow, flow_list_b)));
-  VectorFreeStorage(g, FlowMember(flow, offsetof(SystemFlow, flow_result_indices)));
-  stl::WString::Destruct(g, FlowMember(flow, offsetof(SystemFlow, flow_text)));
+  VectorFreeStorage(g, FlowMember(flow, offsetof(SystemFlow, flowListB)));
+  VectorFreeStorage(g, FlowMember(flow, offsetof(SystemFlow, flowResultIndices)));
+  stl::WString::Destruct(g, FlowMember(flow, offsetof(SystemFlow, flowText)));
   UiSpriteTriple::Destruct(g,
-                       FlowMember(flow, offsetof(SystemFlow, flow_sprites)));
-  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_g)));
-  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_f)));
-  GuestAddr panel_e = FlowMember(flow, offsetof(SystemFlow, flow_panel_e));
+                       FlowMember(flow, offsetof(SystemFlow, flowSprites)));
+  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flowPanelG)));
+  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flowPanelF)));
+  GuestAddr panel_e = FlowMember(flow, offsetof(SystemFlow, flowPanelE));
   stl::WString::Destruct(g, panel_e + offsetof(MessagePanel, senderName));
   MenuWidgetDestruct(g, panel_e);
-  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_d)));
-  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_c)));
-  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_b)));
-  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_panel_a)));
-  SystemDialogView::Destruct(g, FlowMember(flow, offsetof(SystemFlow, flow_view)));
-  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_menu_b)));
-  GuestAddr menu_a = FlowMember(flow, offsetof(SystemFlow, flow_menu_a));
+  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flowPanelD)));
+  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flowPanelC)));
+  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flowPanelB)));
+  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flowPanelA)));
+  SystemDialogView::Destruct(g, FlowMember(flow, offsetof(SystemFlow, flowView)));
+  MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flowMenuB)));
+  GuestAddr menu_a = FlowMember(flow, offsetof(SystemFlow, flowMenuA));
   stl::WString::Destruct(g, menu_a + offsetof(SessionPromptPanel, name));
   MenuWidgetDestruct(g, menu_a);
   for (uint32_t k = 4; k-- > 0;) {
@@ -199,9 +199,9 @@ void SystemFlow::Destruct(Guest g, GuestAddr flow) {
     TextObjectDestruct(g, widget + offsetof(JoinPanel, nameText));
     Widget::Destruct(g, widget);
   }
-  TextObjectDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_text_b)));
-  TextObjectDestruct(g, FlowMember(flow, offsetof(SystemFlow, flow_text_a)));
-  InputListener::Destruct(g, FlowMember(flow, offsetof(SystemFlow, flow_input)));
+  TextObjectDestruct(g, FlowMember(flow, offsetof(SystemFlow, flowTextB)));
+  TextObjectDestruct(g, FlowMember(flow, offsetof(SystemFlow, flowTextA)));
+  InputListener::Destruct(g, FlowMember(flow, offsetof(SystemFlow, flowInput)));
 }
 
 GuestAddr SystemFlowDialogWidgetDestroy(Guest g, GuestAddr widget, uint32_t flags) {
@@ -223,18 +223,18 @@ void SystemFlow::CloseDialogs(Guest g, GuestAddr flow) {
 
 uint32_t RunSystemFlowStates(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
-  int16_t state = f.flow_state.current;
-  if (f.flow_mode != 1 && (IsActivePadSignedIn(g) & 0xFF) == 0 &&
+  int16_t state = f.flowState.current;
+  if (f.flowMode != 1 && (IsActivePadSignedIn(g) & 0xFF) == 0 &&
       state != 0 && state != SystemFlow::kStateConnectionLost) {
     SystemFlow::CloseDialogs(g, flow);
-    f.flow_state.pending = SystemFlow::kStateConnectionLost;
-    f.flow_lost = 1;
+    f.flowState.pending = SystemFlow::kStateConnectionLost;
+    f.flowLost = 1;
   }
-  StateLatchCommit(g, FlowMember(flow, offsetof(SystemFlow, flow_state)));
-  uint32_t current = uint32_t(int32_t(f.flow_state.current));
+  StateLatchCommit(g, FlowMember(flow, offsetof(SystemFlow, flowState)));
+  uint32_t current = uint32_t(int32_t(f.flowState.current));
   if (current >= SystemFlow::kStates) return 1;
   if (current == 0) {
-    f.flow_phase = 0;
+    f.flowPhase = 0;
     return 1;
   }
   return rex::CallGuest<uint32_t>(g, kFlowStateHandlers[current], flow);
@@ -245,7 +245,7 @@ void UpdateSystemFlow(Guest g, GuestAddr flow) {
   while ((RunSystemFlowStates(g, flow) & 0xFF) == 0) {
     if (++passes >= kFlowUpdatePassLimit) {
       REX_LOG_ONCE(rex::FlowLog(), warn, "flow state {} did not finish its frame in {} passes",
-                   int16_t(g.ref<SystemFlow>(flow).flow_state.current), kFlowUpdatePassLimit);
+                   int16_t(g.ref<SystemFlow>(flow).flowState.current), kFlowUpdatePassLimit);
       break;
     }
   }
@@ -255,20 +255,20 @@ void UpdateSystemFlow(Guest g, GuestAddr flow) {
   for (uint32_t k = 0; k < 4; ++k) {
     rex::CallVirtual<void>(g, SystemFlow::DialogWidget(flow, k), Widget::kSlotUpdate);
   }
-  rex::CallVirtual<void>(g, FlowMember(flow, offsetof(SystemFlow, flow_sprites)),
+  rex::CallVirtual<void>(g, FlowMember(flow, offsetof(SystemFlow, flowSprites)),
                          UiSpriteTriple::kSlotStepAnimation);
   DisplayObject55::Update(g,
-                       FlowMember(flow, offsetof(SystemFlow, flow_display)));
-  TimedCallbackSlot::Invoke(g, FlowMember(flow, offsetof(SystemFlow, flow_timer_a)));
-  TimedCallbackSlot::Invoke(g, FlowMember(flow, offsetof(SystemFlow, flow_timer_b)));
+                       FlowMember(flow, offsetof(SystemFlow, flowDisplay)));
+  TimedCallbackSlot::Invoke(g, FlowMember(flow, offsetof(SystemFlow, flowTimerA)));
+  TimedCallbackSlot::Invoke(g, FlowMember(flow, offsetof(SystemFlow, flowTimerB)));
 
   auto& f = g.ref<SystemFlow>(flow);
-  f.flow_frames = f.flow_frames + 1;
-  f.flow_tick10 = f.flow_tick10 + 1;
-  if (f.flow_tick10 == 10) {
-    f.flow_tick10 = 0;
-    f.flow_tick4 = f.flow_tick4 + 1;
-    if (f.flow_tick4 == 4) f.flow_tick4 = 0;
+  f.flowFrames = f.flowFrames + 1;
+  f.flowTick10 = f.flowTick10 + 1;
+  if (f.flowTick10 == 10) {
+    f.flowTick10 = 0;
+    f.flowTick4 = f.flowTick4 + 1;
+    if (f.flowTick4 == 4) f.flowTick4 = 0;
   }
 }
 

@@ -41,65 +41,65 @@ inline constexpr uint32_t kDisplayObject55Size = 392;
 
 struct SystemFlow {
   be<uint32_t> vtable;
-  be<uint32_t> word_4;    // not written by the constructor
-  StateLatch flow_state;  // FlowState, 0..11 (ten bytes of view: see StateLatch)
-  StateLatch flow_step;   // FlowStep, sub-state of the state handlers
-  TimedCallbackSlot flow_timer_a;
-  TimedCallbackSlot flow_timer_b;
-  InputListener flow_input;
-  TextObject flow_text_a;
-  TextObject flow_text_b;
-  uint8_t flow_dialogs[4][kSystemFlowDialogWidgetSize];  // SystemFlowDialogWidget k
-  uint8_t flow_menu_a[kFlowMenuWidgetSize];              // FlowMenuWidget
-  uint8_t flow_menu_b[kMenuWidgetSize];
-  uint8_t flow_view[kSystemDialogViewSize];  // SystemDialogView
-  uint8_t flow_panel_a[kMenuWidgetSize];
-  uint8_t flow_panel_b[kMenuWidgetSize];
-  uint8_t flow_panel_c[kMenuWidgetSize];
-  uint8_t flow_panel_d[kMenuWidgetSize];
-  uint8_t flow_panel_e[1760];  // panel of the online panels, a wide string at its +1728
-  uint8_t flow_panel_f[1732];
-  uint8_t flow_panel_g[kMenuWidgetSize];
-  UiSpriteTriple flow_sprites;  // the dialog pages' selection cursor
-  stl::WString flow_text;
-  be<uint32_t> flow_result;  // 1 or 2 once a conversation has ended
-  be<uint32_t> flow_arg_a;
-  be<uint32_t> flow_mode;  // 1: the flow keeps running when the active pad signs out
-  be<uint32_t> flow_result_selected;
-  be<uint32_t> flow_result_top;
-  be<uint32_t> flow_chosen_result;
-  GuestVector flow_result_indices;
-  be<uint32_t> word_107284;  // not written by the constructor
-  be<int32_t> flow_selected_member;
-  be<uint32_t> flow_list_selected;
-  be<uint32_t> flow_list_top;
-  GuestVector flow_list_b;
-  be<uint32_t> word_107312;  // not written by the constructor
-  be<int32_t> flow_attempts;
-  be<int32_t> flow_retry_delay;
-  be<int32_t> flow_settle_delay;
-  uint8_t flow_arg_c;
-  uint8_t flow_arg_e;  // non-zero: start in state 6 whatever the kind
-  uint8_t flow_arg_d;
-  uint8_t flow_arg_f;  // non-zero: the user may cancel
-  uint8_t flow_panel_shown;
-  uint8_t flow_arg_h;
-  uint8_t pad_107334[2];
-  be<uint32_t> flow_arg_i;
-  uint8_t flow_arg_j;
-  uint8_t pad_107341[3];
-  be<uint32_t> flow_phase;  // dialog page shown + 1; 0 none
-  uint8_t flow_arg_g;
-  uint8_t pad_107349[3];
-  be<uint32_t> flow_frames;
-  be<uint32_t> flow_tick10;
-  be<uint32_t> flow_tick4;
-  uint8_t flow_lost;  // not written by the constructor
-  uint8_t pad_107365[3];
-  uint8_t flow_display[kDisplayObject55Size];  // DisplayObject55; its byte +388 gates drawing
-  uint8_t flow_wait_flag;
-  uint8_t flow_host_failed;
-  uint8_t pad_107762[6];
+  be<uint32_t> word4;    // not written by the constructor
+  StateLatch flowState;  // FlowState, 0..11 (ten bytes of view: see StateLatch)
+  StateLatch flowStep;   // FlowStep, sub-state of the state handlers
+  TimedCallbackSlot flowTimerA;
+  TimedCallbackSlot flowTimerB;
+  InputListener flowInput;
+  TextObject flowTextA;
+  TextObject flowTextB;
+  uint8_t flowDialogs[4][kSystemFlowDialogWidgetSize];  // SystemFlowDialogWidget k
+  uint8_t flowMenuA[kFlowMenuWidgetSize];              // FlowMenuWidget
+  uint8_t flowMenuB[kMenuWidgetSize];
+  uint8_t flowView[kSystemDialogViewSize];  // SystemDialogView
+  uint8_t flowPanelA[kMenuWidgetSize];
+  uint8_t flowPanelB[kMenuWidgetSize];
+  uint8_t flowPanelC[kMenuWidgetSize];
+  uint8_t flowPanelD[kMenuWidgetSize];
+  uint8_t flowPanelE[1760];  // panel of the online panels, a wide string at its +1728
+  uint8_t flowPanelF[1732];
+  uint8_t flowPanelG[kMenuWidgetSize];
+  UiSpriteTriple flowSprites;  // the dialog pages' selection cursor
+  stl::WString flowText;
+  be<uint32_t> flowResult;  // 1 or 2 once a conversation has ended
+  be<uint32_t> flowArgA;
+  be<uint32_t> flowMode;  // 1: the flow keeps running when the active pad signs out
+  be<uint32_t> flowResultSelected;
+  be<uint32_t> flowResultTop;
+  be<uint32_t> flowChosenResult;
+  GuestVector flowResultIndices;
+  be<uint32_t> word107284;  // not written by the constructor
+  be<int32_t> flowSelectedMember;
+  be<uint32_t> flowListSelected;
+  be<uint32_t> flowListTop;
+  GuestVector flowListB;
+  be<uint32_t> word107312;  // not written by the constructor
+  be<int32_t> flowAttempts;
+  be<int32_t> flowRetryDelay;
+  be<int32_t> flowSettleDelay;
+  uint8_t flowArgC;
+  uint8_t flowArgE;  // non-zero: start in state 6 whatever the kind
+  uint8_t flowArgD;
+  uint8_t flowArgF;  // non-zero: the user may cancel
+  uint8_t flowPanelShown;
+  uint8_t flowArgH;
+  uint8_t pad107334[2];
+  be<uint32_t> flowArgI;
+  uint8_t flowArgJ;
+  uint8_t pad107341[3];
+  be<uint32_t> flowPhase;  // dialog page shown + 1; 0 none
+  uint8_t flowArgG;
+  uint8_t pad107349[3];
+  be<uint32_t> flowFrames;
+  be<uint32_t> flowTick10;
+  be<uint32_t> flowTick4;
+  uint8_t flowLost;  // not written by the constructor
+  uint8_t pad107365[3];
+  uint8_t flowDisplay[kDisplayObject55Size];  // DisplayObject55; its byte +388 gates drawing
+  uint8_t flowWaitFlag;
+  uint8_t flowHostFailed;
+  uint8_t pad107762[6];
 
   // Virtual slots.
   static constexpr uint32_t kSlotDestroy = 0;
@@ -136,7 +136,7 @@ struct SystemFlow {
   static uint32_t RunState11(Guest g, GuestAddr flow);  // connection lost
 
   static GuestAddr DialogWidget(GuestAddr flow, uint32_t k) {
-    return flow + offsetof(SystemFlow, flow_dialogs) + k * kSystemFlowDialogWidgetSize;
+    return flow + offsetof(SystemFlow, flowDialogs) + k * kSystemFlowDialogWidgetSize;
   }
 };
 // The handlers of the working states, by state; the driver jumps through this table.
@@ -144,55 +144,55 @@ inline constexpr GuestAddr kFlowStateHandlers[SystemFlow::kStates] = {
     0,          0x82494188, 0x8248C740, 0x8248FAE0, 0x8248F318, 0x8248D0F8,
     0x8248DBC0, 0x8248F638, 0x8248EF00, 0x8248BC70, 0x8248BD48, 0x8248BE20,
 };
-static_assert(offsetof(SystemFlow, flow_state) == 8);
-static_assert(offsetof(SystemFlow, flow_step) == 18);
-static_assert(offsetof(SystemFlow, flow_timer_a) == 28);
-static_assert(offsetof(SystemFlow, flow_timer_b) == 44);
-static_assert(offsetof(SystemFlow, flow_input) == 60);
-static_assert(offsetof(SystemFlow, flow_text_a) == 268);
-static_assert(offsetof(SystemFlow, flow_text_b) == 456);
-static_assert(offsetof(SystemFlow, flow_dialogs) == 644);
-static_assert(offsetof(SystemFlow, flow_menu_a) == 8068);
-static_assert(offsetof(SystemFlow, flow_menu_b) == 9828);
-static_assert(offsetof(SystemFlow, flow_view) == 11544);
-static_assert(offsetof(SystemFlow, flow_panel_a) == 94704);
-static_assert(offsetof(SystemFlow, flow_panel_b) == 96420);
-static_assert(offsetof(SystemFlow, flow_panel_c) == 98136);
-static_assert(offsetof(SystemFlow, flow_panel_d) == 99852);
-static_assert(offsetof(SystemFlow, flow_panel_e) == 101568);
-static_assert(offsetof(SystemFlow, flow_panel_f) == 103328);
-static_assert(offsetof(SystemFlow, flow_panel_g) == 105060);
-static_assert(offsetof(SystemFlow, flow_sprites) == 106776);
-static_assert(offsetof(SystemFlow, flow_text) == 107220);
-static_assert(offsetof(SystemFlow, flow_result) == 107248);
-static_assert(offsetof(SystemFlow, flow_arg_a) == 107252);
-static_assert(offsetof(SystemFlow, flow_mode) == 107256);
-static_assert(offsetof(SystemFlow, flow_result_selected) == 107260);
-static_assert(offsetof(SystemFlow, flow_chosen_result) == 107268);
-static_assert(offsetof(SystemFlow, flow_result_indices) == 107272);
-static_assert(offsetof(SystemFlow, flow_selected_member) == 107288);
-static_assert(offsetof(SystemFlow, flow_list_selected) == 107292);
-static_assert(offsetof(SystemFlow, flow_list_top) == 107296);
-static_assert(offsetof(SystemFlow, flow_list_b) == 107300);
-static_assert(offsetof(SystemFlow, flow_attempts) == 107316);
-static_assert(offsetof(SystemFlow, flow_settle_delay) == 107324);
-static_assert(offsetof(SystemFlow, flow_arg_c) == 107328);
-static_assert(offsetof(SystemFlow, flow_arg_e) == 107329);
-static_assert(offsetof(SystemFlow, flow_arg_d) == 107330);
-static_assert(offsetof(SystemFlow, flow_arg_f) == 107331);
-static_assert(offsetof(SystemFlow, flow_panel_shown) == 107332);
-static_assert(offsetof(SystemFlow, flow_arg_h) == 107333);
-static_assert(offsetof(SystemFlow, flow_arg_i) == 107336);
-static_assert(offsetof(SystemFlow, flow_arg_j) == 107340);
-static_assert(offsetof(SystemFlow, flow_phase) == 107344);
-static_assert(offsetof(SystemFlow, flow_arg_g) == 107348);
-static_assert(offsetof(SystemFlow, flow_frames) == 107352);
-static_assert(offsetof(SystemFlow, flow_tick10) == 107356);
-static_assert(offsetof(SystemFlow, flow_tick4) == 107360);
-static_assert(offsetof(SystemFlow, flow_lost) == 107364);
-static_assert(offsetof(SystemFlow, flow_display) == 107368);
-static_assert(offsetof(SystemFlow, flow_wait_flag) == 107760);
-static_assert(offsetof(SystemFlow, flow_host_failed) == 107761);
+static_assert(offsetof(SystemFlow, flowState) == 8);
+static_assert(offsetof(SystemFlow, flowStep) == 18);
+static_assert(offsetof(SystemFlow, flowTimerA) == 28);
+static_assert(offsetof(SystemFlow, flowTimerB) == 44);
+static_assert(offsetof(SystemFlow, flowInput) == 60);
+static_assert(offsetof(SystemFlow, flowTextA) == 268);
+static_assert(offsetof(SystemFlow, flowTextB) == 456);
+static_assert(offsetof(SystemFlow, flowDialogs) == 644);
+static_assert(offsetof(SystemFlow, flowMenuA) == 8068);
+static_assert(offsetof(SystemFlow, flowMenuB) == 9828);
+static_assert(offsetof(SystemFlow, flowView) == 11544);
+static_assert(offsetof(SystemFlow, flowPanelA) == 94704);
+static_assert(offsetof(SystemFlow, flowPanelB) == 96420);
+static_assert(offsetof(SystemFlow, flowPanelC) == 98136);
+static_assert(offsetof(SystemFlow, flowPanelD) == 99852);
+static_assert(offsetof(SystemFlow, flowPanelE) == 101568);
+static_assert(offsetof(SystemFlow, flowPanelF) == 103328);
+static_assert(offsetof(SystemFlow, flowPanelG) == 105060);
+static_assert(offsetof(SystemFlow, flowSprites) == 106776);
+static_assert(offsetof(SystemFlow, flowText) == 107220);
+static_assert(offsetof(SystemFlow, flowResult) == 107248);
+static_assert(offsetof(SystemFlow, flowArgA) == 107252);
+static_assert(offsetof(SystemFlow, flowMode) == 107256);
+static_assert(offsetof(SystemFlow, flowResultSelected) == 107260);
+static_assert(offsetof(SystemFlow, flowChosenResult) == 107268);
+static_assert(offsetof(SystemFlow, flowResultIndices) == 107272);
+static_assert(offsetof(SystemFlow, flowSelectedMember) == 107288);
+static_assert(offsetof(SystemFlow, flowListSelected) == 107292);
+static_assert(offsetof(SystemFlow, flowListTop) == 107296);
+static_assert(offsetof(SystemFlow, flowListB) == 107300);
+static_assert(offsetof(SystemFlow, flowAttempts) == 107316);
+static_assert(offsetof(SystemFlow, flowSettleDelay) == 107324);
+static_assert(offsetof(SystemFlow, flowArgC) == 107328);
+static_assert(offsetof(SystemFlow, flowArgE) == 107329);
+static_assert(offsetof(SystemFlow, flowArgD) == 107330);
+static_assert(offsetof(SystemFlow, flowArgF) == 107331);
+static_assert(offsetof(SystemFlow, flowPanelShown) == 107332);
+static_assert(offsetof(SystemFlow, flowArgH) == 107333);
+static_assert(offsetof(SystemFlow, flowArgI) == 107336);
+static_assert(offsetof(SystemFlow, flowArgJ) == 107340);
+static_assert(offsetof(SystemFlow, flowPhase) == 107344);
+static_assert(offsetof(SystemFlow, flowArgG) == 107348);
+static_assert(offsetof(SystemFlow, flowFrames) == 107352);
+static_assert(offsetof(SystemFlow, flowTick10) == 107356);
+static_assert(offsetof(SystemFlow, flowTick4) == 107360);
+static_assert(offsetof(SystemFlow, flowLost) == 107364);
+static_assert(offsetof(SystemFlow, flowDisplay) == 107368);
+static_assert(offsetof(SystemFlow, flowWaitFlag) == 107760);
+static_assert(offsetof(SystemFlow, flowHostFailed) == 107761);
 static_assert(sizeof(SystemFlow) == 107768);
 
 inline constexpr GuestAddr kSystemFlowVTable = 0x8201764C;
@@ -222,23 +222,23 @@ QF_ROUTINE(0x82495430, float, GetFloatConstantB);
 
 struct DialogRequest {
   be<uint32_t> kind;  // index into the state-kind table
-  be<uint32_t> arg_a;
+  be<uint32_t> argA;
   be<uint32_t> mode;
-  uint8_t arg_c;
-  uint8_t arg_d;
-  uint8_t arg_e;  // non-zero: start in state 6
-  uint8_t arg_f;
-  uint8_t arg_g;
-  uint8_t arg_h;
-  uint8_t unwritten_18[2];
-  be<uint32_t> arg_i;
-  uint8_t arg_j;
-  uint8_t unwritten_25[3];
+  uint8_t argC;
+  uint8_t argD;
+  uint8_t argE;  // non-zero: start in state 6
+  uint8_t argF;
+  uint8_t argG;
+  uint8_t argH;
+  uint8_t unwritten18[2];
+  be<uint32_t> argI;
+  uint8_t argJ;
+  uint8_t unwritten25[3];
 };
-static_assert(offsetof(DialogRequest, arg_c) == 12);
-static_assert(offsetof(DialogRequest, arg_h) == 17);
-static_assert(offsetof(DialogRequest, arg_i) == 20);
-static_assert(offsetof(DialogRequest, arg_j) == 24);
+static_assert(offsetof(DialogRequest, argC) == 12);
+static_assert(offsetof(DialogRequest, argH) == 17);
+static_assert(offsetof(DialogRequest, argI) == 20);
+static_assert(offsetof(DialogRequest, argJ) == 24);
 static_assert(sizeof(DialogRequest) == 28);
 
 // s16 per request kind: the flow state a request of that kind starts in (image data).

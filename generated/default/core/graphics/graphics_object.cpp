@@ -50,7 +50,7 @@ void DefaultVec2s(Guest g, GuestAddr first, uint32_t count) {
 void ScreenSpace(Guest g, GuestAddr object) {
   auto& m = g.ref<GraphicsObject>(object).material;
   m.viewport = 0;
-  m.preset_c = 3;
+  m.presetC = 3;
 }
 
 void SetPair(Vec2& v, float x, float y) {
@@ -67,8 +67,8 @@ void QuadDefaults(Guest g, GuestAddr object) {
   SetPair(q.position, lo, lo);
   SetPair(q.scale, hi, hi);
   SetPair(q.pivot, lo, lo);
-  q.flip_u = 0;
-  q.flip_v = 0;
+  q.flipU = 0;
+  q.flipV = 0;
   SetPair(q.uv0, lo, lo);
   SetPair(q.uv1, hi, hi);
 }
@@ -81,7 +81,7 @@ GuestAddr GraphicsObject::Construct(Guest g, GuestAddr object) {
   auto& o = g.ref<GraphicsObject>(object);
   o.layer = 0u;
   o.vtable = kGraphicsObjectTable;
-  o.sort_key = 0;
+  o.sortKey = 0;
   ResourceNodeInit(g, TextureNodeOf(object));
   ResourceNodeInit(g, PaletteNodeOf(object));
   o.layer = 5u;
@@ -93,18 +93,18 @@ void GraphicsObject::ResetMaterial(Guest g, GuestAddr object) {
   auto& o = g.ref<GraphicsObject>(object);
   float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
   o.image = 0u;
-  Set4Floats(g, object + offsetof(GraphicsObject, colour_a), hi, hi, hi, hi);
-  Set4Floats(g, object + offsetof(GraphicsObject, colour_b), lo, lo, lo, lo);
+  Set4Floats(g, object + offsetof(GraphicsObject, colourA), hi, hi, hi, hi);
+  Set4Floats(g, object + offsetof(GraphicsObject, colourB), lo, lo, lo, lo);
   o.width = 0;
   o.height = 0;
   GuestAddr material = MaterialOf(object);
   SetQuadStateDefaults(g, material + offsetof(MaterialBlock, sampler));
   SetAddressClampUV(g, material + offsetof(MaterialBlock, address));
   SetBlendAlpha(g, material + offsetof(MaterialBlock, blend));
-  o.material.cull_mode = 0u;
+  o.material.cullMode = 0u;
   o.material.viewport = 1;
-  o.material.preset_c = 2;
-  o.material.preset_b = 1;
+  o.material.presetC = 2;
+  o.material.presetB = 1;
 }
 
 void GraphicsObject::Destruct(Guest g, GuestAddr object) {
@@ -161,7 +161,7 @@ void GraphicsObjectCreateTextures(Guest g, GuestAddr object, GuestAddr header) {
   uint32_t type = h.type;
   if (type >= std::size(kGraphicsImageFormats)) return;
   const GraphicsImageFormat& f = kGraphicsImageFormats[type];
-  const uint64_t pixels = uint64_t(header) + h.pixel_offset;
+  const uint64_t pixels = uint64_t(header) + h.pixelOffset;
   if (!extent.Holds(pixels, GraphicsImageBytes(f, width, height))) {
     RefuseImage(header, "its texels run past the end of its file");
     return;
@@ -169,8 +169,8 @@ void GraphicsObjectCreateTextures(Guest g, GuestAddr object, GuestAddr header) {
   CreateTextureView(g, width, height, width * f.bytes_per_row, GuestAddr(pixels), f.format,
                     TextureNodeOf(object));
   if (!f.palette) return;
-  uint32_t entries = h.palette_count;
-  const uint64_t palette = uint64_t(header) + h.palette_offset;
+  uint32_t entries = h.paletteCount;
+  const uint64_t palette = uint64_t(header) + h.paletteOffset;
   if (!extent.Holds(palette, 4 * uint64_t(entries))) {
     RefuseImage(header, "its palette runs past the end of its file");
     ReleaseResourceNode(g, TextureNodeOf(object));
@@ -178,7 +178,7 @@ void GraphicsObjectCreateTextures(Guest g, GuestAddr object, GuestAddr header) {
   }
   CreateTextureView(g, entries, 1, entries * 4, GuestAddr(palette), kGraphicsPaletteFormat,
                     PaletteNodeOf(object));
-  o.material.preset_b = 2;
+  o.material.presetB = 2;
   InitSamplerState(g, MaterialOf(object) + offsetof(MaterialBlock, sampler));
 }
 
@@ -245,9 +245,9 @@ GuestAddr GraphicsObjectBandStrip::Construct(Guest g, GuestAddr object) {
   b.vertices.first = 0u;
   b.vertices.last = 0u;
   b.vertices.end = 0u;
-  b.rows_first = 0u;
-  b.rows_last = 0u;
-  b.rows_end = 0u;
+  b.rowsFirst = 0u;
+  b.rowsLast = 0u;
+  b.rowsEnd = 0u;
   SetWordPairOne(g, MaterialOf(object) + offsetof(MaterialBlock, address));
   ScreenSpace(g, object);
   return object;
@@ -255,7 +255,7 @@ GuestAddr GraphicsObjectBandStrip::Construct(Guest g, GuestAddr object) {
 
 void GraphicsObjectBandStrip::Destruct(Guest g, GuestAddr object) {
   g.ref<GraphicsObject>(object).vtable = kGraphicsObjectBandStripTable;
-  Vector16Free(g, object + offsetof(GraphicsObjectBandStrip, rows_first));
+  Vector16Free(g, object + offsetof(GraphicsObjectBandStrip, rowsFirst));
   Vector16Free(g, object + offsetof(GraphicsObjectBandStrip, vertices));
   GraphicsObject::Destruct(g, object);
 }

@@ -53,11 +53,11 @@ struct GraphicsImageHeader {
   be<uint32_t> width;
   be<uint32_t> height;
   be<uint32_t> unused12[2];
-  be<uint32_t> palette_count;   // +20: 4-byte entries (types 1 and 3)
-  be<uint32_t> pixel_offset;    // +24
-  be<uint32_t> palette_offset;  // +28 (types 1 and 3)
+  be<uint32_t> paletteCount;   // +20: 4-byte entries (types 1 and 3)
+  be<uint32_t> pixelOffset;    // +24
+  be<uint32_t> paletteOffset;  // +28 (types 1 and 3)
 };
-static_assert(offsetof(GraphicsImageHeader, palette_count) == 20);
+static_assert(offsetof(GraphicsImageHeader, paletteCount) == 20);
 static_assert(sizeof(GraphicsImageHeader) == 32);
 
 struct GraphicsImageFormat {
@@ -76,12 +76,12 @@ inline constexpr uint32_t kGraphicsPaletteFormat = 0x18280086;
 struct GraphicsObject {
   be<uint32_t> vtable;
   be<uint32_t> layer;      // +4: draw layer, 5 after construction
-  be<int32_t> sort_key;    // +8: 0 after construction; nothing of the class reads it
+  be<int32_t> sortKey;    // +8: 0 after construction; nothing of the class reads it
   be<uint32_t> image;      // +12: the image header last given to GraphicsObjectCreateTextures
   ResourceNode texture;    // +16: colour, index or compressed texture; every draw needs it
   ResourceNode palette;    // +28: the palette of an indexed image, on sampler 1
-  be<float> colour_a[4];   // +40: pixel-shader constant 0 when drawn
-  be<float> colour_b[4];   // +56: pixel-shader constant 1
+  be<float> colourA[4];   // +40: pixel-shader constant 0 when drawn
+  be<float> colourB[4];   // +56: pixel-shader constant 1
   be<int32_t> width;       // +72: texels
   be<int32_t> height;      // +76
   MaterialBlock material;  // +80
@@ -111,8 +111,8 @@ struct GraphicsObject {
 };
 static_assert(offsetof(GraphicsObject, texture) == 16);
 static_assert(offsetof(GraphicsObject, palette) == 28);
-static_assert(offsetof(GraphicsObject, colour_a) == 40);
-static_assert(offsetof(GraphicsObject, colour_b) == 56);
+static_assert(offsetof(GraphicsObject, colourA) == 40);
+static_assert(offsetof(GraphicsObject, colourB) == 56);
 static_assert(offsetof(GraphicsObject, width) == 72);
 static_assert(offsetof(GraphicsObject, material) == 80);
 static_assert(sizeof(GraphicsObject) == 132);
@@ -135,8 +135,8 @@ struct GraphicsObjectQuad {
   Vec2 position;   // +132
   Vec2 scale;      // +140
   Vec2 pivot;      // +148: the point at the position, as a fraction of the scaled size
-  uint8_t flip_u;  // +156: mirror horizontally
-  uint8_t flip_v;  // +157: mirror vertically
+  uint8_t flipU;  // +156: mirror horizontally
+  uint8_t flipV;  // +157: mirror vertically
   uint8_t pad158[2];
   SpriteVertex vertex[3];  // +160: top-left, top-right, bottom-left
   Vec2 uv0;                // +208: texture coordinates of the first corner
@@ -147,7 +147,7 @@ struct GraphicsObjectQuad {
   QF_STATIC_ROUTINE(0x82429078, void, Draw, GuestAddr object);
 };
 static_assert(offsetof(GraphicsObjectQuad, position) == 132);
-static_assert(offsetof(GraphicsObjectQuad, flip_u) == 156);
+static_assert(offsetof(GraphicsObjectQuad, flipU) == 156);
 static_assert(offsetof(GraphicsObjectQuad, vertex) == 160);
 static_assert(offsetof(GraphicsObjectQuad, uv0) == 208);
 static_assert(sizeof(GraphicsObjectQuad) == 224);
@@ -158,8 +158,8 @@ struct GraphicsObjectRotatedQuad {
   Vec2 position;   // +132
   Vec2 scale;      // +140
   Vec2 pivot;      // +148
-  uint8_t flip_u;  // +156
-  uint8_t flip_v;  // +157
+  uint8_t flipU;  // +156
+  uint8_t flipV;  // +157
   uint8_t pad158[2];
   SpriteVertex vertex[4];  // +160: top-left, top-right, bottom-right, bottom-left
   Vec2 uv0;                // +224
@@ -194,8 +194,8 @@ static_assert(sizeof(GraphicsObjectFixedRect) == 196);
 // One row of a band strip, filled by the owner.
 struct BandRow {
   be<float> y;
-  be<float> u_left;
-  be<float> u_right;
+  be<float> uLeft;
+  be<float> uRight;
   be<float> v;
 };
 static_assert(sizeof(BandRow) == 16);
@@ -206,9 +206,9 @@ static_assert(sizeof(BandRow) == 16);
 struct GraphicsObjectBandStrip {
   GraphicsObject base;
   Vector16 vertices;        // +132: SpriteVertex, rebuilt by the update
-  be<uint32_t> rows_first;  // +148: BandRow
-  be<uint32_t> rows_last;   // +152
-  be<uint32_t> rows_end;    // +156
+  be<uint32_t> rowsFirst;  // +148: BandRow
+  be<uint32_t> rowsLast;   // +152
+  be<uint32_t> rowsEnd;    // +156
 
   QF_STATIC_ROUTINE(0x82429A08, GuestAddr, Construct, GuestAddr object);
   QF_STATIC_ROUTINE(0x82429A80, void, Destruct, GuestAddr object);
@@ -217,7 +217,7 @@ struct GraphicsObjectBandStrip {
   QF_STATIC_ROUTINE(0x824298C0, void, Draw, GuestAddr object);
 };
 static_assert(offsetof(GraphicsObjectBandStrip, vertices) == 132);
-static_assert(offsetof(GraphicsObjectBandStrip, rows_first) == 148);
+static_assert(offsetof(GraphicsObjectBandStrip, rowsFirst) == 148);
 static_assert(sizeof(GraphicsObjectBandStrip) == 160);
 
 }  // namespace qf

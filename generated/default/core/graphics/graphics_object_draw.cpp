@@ -26,9 +26,9 @@ void DrawVertices(Guest g, GuestAddr object, uint32_t primitive, uint32_t count,
                   GuestAddr vertices) {
   ApplyGraphicsObjectRenderStates(g, object);
   d3d::WriteFloatConstant(g, GetD3DDevice(g), d3d::PixelShaderConstant(0),
-                          object + offsetof(GraphicsObject, colour_a));
+                          object + offsetof(GraphicsObject, colourA));
   d3d::WriteFloatConstant(g, GetD3DDevice(g), d3d::PixelShaderConstant(1),
-                          object + offsetof(GraphicsObject, colour_b));
+                          object + offsetof(GraphicsObject, colourB));
   BindTextureToStage(g, 0, object + offsetof(GraphicsObject, texture));
   if (g.ref<GraphicsObject>(object).palette.resource != 0u) {
     BindPaletteUnfiltered(g, object + offsetof(GraphicsObject, palette));
@@ -51,8 +51,8 @@ struct Uv {
 template <class Q>
 Uv FlippedUv(const Q& q) {
   Uv t{q.uv0.x, q.uv0.y, q.uv1.x, q.uv1.y};
-  if (q.flip_u) std::swap(t.u0, t.u1);
-  if (q.flip_v) std::swap(t.v0, t.v1);
+  if (q.flipU) std::swap(t.u0, t.u1);
+  if (q.flipV) std::swap(t.v0, t.v1);
   return t;
 }
 
@@ -148,7 +148,7 @@ void GraphicsObjectBandStrip::UpdateVertices(Guest g, GuestAddr object) {
   // Emptied, its storage kept for the rows of this frame.
   if (b.vertices.last != b.vertices.first) b.vertices.last = b.vertices.first.get();
   auto rows = [&] {
-    return rex::ppc::DivS32(int32_t(b.rows_last.get() - b.rows_first.get()),
+    return rex::ppc::DivS32(int32_t(b.rowsLast.get() - b.rowsFirst.get()),
                             int32_t(sizeof(BandRow)));
   };
   if (rows() < 2) return;
@@ -157,10 +157,10 @@ void GraphicsObjectBandStrip::UpdateVertices(Guest g, GuestAddr object) {
   auto& v = g.ref<SpriteVertex>(frame.addr());
   GuestAddr vertices = object + offsetof(GraphicsObjectBandStrip, vertices);
   for (int32_t i = 0; i < rows(); ++i) {
-    const auto& row = g.ref<BandRow>(b.rows_first + sizeof(BandRow) * uint32_t(i));
-    SetVertex(v, left, row.y, row.u_left, row.v);
+    const auto& row = g.ref<BandRow>(b.rowsFirst + sizeof(BandRow) * uint32_t(i));
+    SetVertex(v, left, row.y, row.uLeft, row.v);
     Vector16Push(g, vertices, frame.addr());
-    SetVertex(v, right, row.y, row.u_right, row.v);
+    SetVertex(v, right, row.y, row.uRight, row.v);
     Vector16Push(g, vertices, frame.addr());
   }
 }

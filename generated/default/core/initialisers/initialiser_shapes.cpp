@@ -60,8 +60,8 @@ void Set(Guest g, GuestAddr at, const Pair& p, std::span<const Formula> formulas
 void FillCells(Guest g, GuestAddr table, std::span<const Cell> cells,
                std::span<const Formula> formulas) {
   for (rex::GuestPtr<SpriteCell> at(table); const Cell& c : cells) {
-    Set(g, at.field(&SpriteCell::uv_top_left).addr(), c.uv_top_left, formulas);
-    Set(g, at.field(&SpriteCell::uv_bottom_right).addr(), c.uv_bottom_right, formulas);
+    Set(g, at.field(&SpriteCell::uvTopLeft).addr(), c.uvTopLeft, formulas);
+    Set(g, at.field(&SpriteCell::uvBottomRight).addr(), c.uvBottomRight, formulas);
     Set(g, at.field(&SpriteCell::size).addr(), c.size, formulas);
     Set(g, at.field(&SpriteCell::offset).addr(), c.offset, formulas);
     ++at;

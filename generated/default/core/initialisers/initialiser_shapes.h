@@ -37,7 +37,7 @@ struct Pair {
   Source x, y;
 };
 struct Cell {
-  Pair uv_top_left, uv_bottom_right, size, offset;
+  Pair uvTopLeft, uvBottomRight, size, offset;
 };
 
 // --- Formulas ------------------------------------------------------------------------------
@@ -188,12 +188,12 @@ constexpr std::array<Cell, N> GridCells(const Grid<C, R>& grid, Pair size, Pair 
 
 // Cells whose texture corners are listed one by one and whose size and offset are shared.
 struct UvRow {
-  Pair uv_top_left, uv_bottom_right;
+  Pair uvTopLeft, uvBottomRight;
 };
 template <size_t N>
 constexpr std::array<Cell, N> UvRows(const std::array<UvRow, N>& rows, Pair size, Pair offset) {
   return CellsByRule<N>([&](uint32_t k) {
-    return Cell{rows[k].uv_top_left, rows[k].uv_bottom_right, size, offset};
+    return Cell{rows[k].uvTopLeft, rows[k].uvBottomRight, size, offset};
   });
 }
 
@@ -310,7 +310,7 @@ template <size_t N, size_t F>
 constexpr bool SourcesValid(const CellTable<N, F>& d) {
   auto ok = [&](Source s) { return s < kFormulaLimit ? s < F : s >= 0x82000000u; };
   for (const Cell& c : d.cells) {
-    for (const Pair& p : {c.uv_top_left, c.uv_bottom_right, c.size, c.offset}) {
+    for (const Pair& p : {c.uvTopLeft, c.uvBottomRight, c.size, c.offset}) {
       if (!ok(p.x) || !ok(p.y)) return false;
     }
   }

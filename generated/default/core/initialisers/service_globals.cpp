@@ -131,22 +131,22 @@ void InitSessionRequestSlots(Guest g) {
   for (uint32_t i = 0; i < kMemberRecordCount; ++i) {
     auto& r = g.ref<MemberRecord>(kMemberRecords + sizeof(MemberRecord) * i);
     r.member = 0;
-    r.join_tick = 0;
-    r.probe_retry_tick = 0;
-    r.tie_break = kTieBreakFree;
-    r.bandwidth_figure = 0;
-    r.sent_mark_a = 0;
-    r.sent_mark_b = 0;
-    r.sent_mark_c = 0;
-    r.last_slot15 = 0;
-    r.link_class = kLinkClassFree;
-    r.round_trip = kRoundTripNone;
-    r.probe_done = 0;
-    r.probe_failed = 0;
-    r.upstream_rate = 0;
-    r.downstream_rate = 0;
-    r.rates_known = 0;
-    r.rates_known2 = 0;
+    r.joinTick = 0;
+    r.probeRetryTick = 0;
+    r.tieBreak = kTieBreakFree;
+    r.bandwidthFigure = 0;
+    r.sentMarkA = 0;
+    r.sentMarkB = 0;
+    r.sentMarkC = 0;
+    r.lastSlot15 = 0;
+    r.linkClass = kLinkClassFree;
+    r.roundTrip = kRoundTripNone;
+    r.probeDone = 0;
+    r.probeFailed = 0;
+    r.upstreamRate = 0;
+    r.downstreamRate = 0;
+    r.ratesKnown = 0;
+    r.ratesKnown2 = 0;
     r.spare = 0;
   }
   crt::Atexit(g, ReleaseSessionRequestSlotsAddress);
@@ -162,21 +162,21 @@ void DestroySoundFolder(Guest g) {
 void InitResourcePackRecord(Guest g) {
   GuestAddr record = ResourcePackRecord();
   auto& r = g.ref<ResourcePackHandle>(record);
-  GuestAddr latch = record + offsetof(ResourcePackHandle, loader_state);
+  GuestAddr latch = record + offsetof(ResourcePackHandle, loaderState);
   StateLatchInit(g, latch, 0);
-  r.main_pack = 0;
-  r.language_pack = 0;
-  r.member_pack = 0;
-  r.member_pack_mode1 = 0;
-  r.second_file = 0;
-  r.main_file = 0;
+  r.mainPack = 0;
+  r.languagePack = 0;
+  r.memberPack = 0;
+  r.memberPackMode1 = 0;
+  r.secondFile = 0;
+  r.mainFile = 0;
   // The vector is emptied, not freed: the elements after the last (none) move down to the first.
-  if (r.files_first != r.files_last) {
-    crt::Memmove(g, r.files_first, r.files_last, 0);
-    r.files_last = r.files_first.get();
+  if (r.filesFirst != r.filesLast) {
+    crt::Memmove(g, r.filesFirst, r.filesLast, 0);
+    r.filesLast = r.filesFirst.get();
   }
   StateLatchInit(g, latch, 0);
-  r.packed_main_pack = 0;
+  r.packedMainPack = 0;
   r.ready = 0;
   crt::Atexit(g, ReleaseResourcePackRecordAddress);
 }

@@ -14,12 +14,12 @@ using rex::be;
 // the texture corners, the width and height, and the top-left corner's place relative to the
 // object's origin, both before the object's scale. Cell n of a table lies at table + 32n.
 struct SpriteCell {
-  Vec2 uv_top_left;
-  Vec2 uv_bottom_right;
+  Vec2 uvTopLeft;
+  Vec2 uvBottomRight;
   Vec2 size;
   Vec2 offset;
 };
-static_assert(offsetof(SpriteCell, uv_bottom_right) == 8);
+static_assert(offsetof(SpriteCell, uvBottomRight) == 8);
 static_assert(offsetof(SpriteCell, size) == 16);
 static_assert(offsetof(SpriteCell, offset) == 24);
 static_assert(sizeof(SpriteCell) == 32);

@@ -165,7 +165,7 @@ constexpr std::array<Source, kReads> Reads() {
   std::array<Source, kReads> r{};
   size_t i = 0;
   for (const Cell& c : kGlyphTableSecondBlock.data.cells) {
-    for (const Pair& p : {c.uv_top_left, c.uv_bottom_right, c.size, c.offset}) {
+    for (const Pair& p : {c.uvTopLeft, c.uvBottomRight, c.size, c.offset}) {
       r[i++] = p.x;
       r[i++] = p.y;
     }

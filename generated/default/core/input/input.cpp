@@ -49,12 +49,12 @@ void PollControllers(Guest g) {
     g.set_u32(status, g.u32(status) | 1);
     const auto& s = g.ref<X_INPUT_STATE>(state);
     auto& analog = g.ref<PadAnalogRecord>(kPadAnalogRecords + sizeof(PadAnalogRecord) * i);
-    analog.left_x = s.gamepad.thumb_lx.get();
-    analog.left_y = s.gamepad.thumb_ly.get();
-    analog.right_x = s.gamepad.thumb_rx.get();
-    analog.right_y = s.gamepad.thumb_ry.get();
-    analog.left_trigger = s.gamepad.left_trigger;
-    analog.right_trigger = s.gamepad.right_trigger;
+    analog.leftX = s.gamepad.thumb_lx.get();
+    analog.leftY = s.gamepad.thumb_ly.get();
+    analog.rightX = s.gamepad.thumb_rx.get();
+    analog.rightY = s.gamepad.thumb_ry.get();
+    analog.leftTrigger = s.gamepad.left_trigger;
+    analog.rightTrigger = s.gamepad.right_trigger;
     g.set_u32(word, ButtonWord(s));
   }
 }
@@ -86,7 +86,7 @@ void UpdateActiveListeners(Guest g) {
       return;
     }
     GuestAddr listener = g.ref<ListNode>(node).owner;
-    if (frozen && g.ref<InputListener>(listener).frozen_with_game) continue;
+    if (frozen && g.ref<InputListener>(listener).frozenWithGame) continue;
     InputListener::Update(g, listener);
   }
 }
@@ -101,8 +101,8 @@ void SendVibration(Guest g) {
     GuestAddr record = PadVibrationRecordAt(port);
     uint32_t level_a = g.u32(addr::kCoordLow), level_b = level_a;
     if (played) {
-      level_a = g.u32(record + offsetof(PadVibrationRecord, level_a));
-      level_b = g.u32(record + offsetof(PadVibrationRecord, level_b));
+      level_a = g.u32(record + offsetof(PadVibrationRecord, levelA));
+      level_b = g.u32(record + offsetof(PadVibrationRecord, levelB));
     }
     uint32_t device = g.u32(handle);
     xinput::InputDeviceBeginOutput(g, device);

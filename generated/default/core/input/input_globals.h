@@ -55,21 +55,21 @@ static_assert(sizeof(PadRecord) == 20);
 
 // Written only when a poll of that controller succeeds; keeps its last values otherwise.
 struct PadAnalogRecord {
-  be<int16_t> left_x, left_y, right_x, right_y;
-  be<uint16_t> left_trigger, right_trigger;  // 0-255
+  be<int16_t> leftX, leftY, rightX, rightY;
+  be<uint16_t> leftTrigger, rightTrigger;  // 0-255
 };
-static_assert(offsetof(PadAnalogRecord, left_trigger) == 8);
+static_assert(offsetof(PadAnalogRecord, leftTrigger) == 8);
 static_assert(sizeof(PadAnalogRecord) == 12);
 
 // One per controller port.
 struct PadVibrationRecord {
   uint8_t enabled;  // the player's vibration setting
   uint8_t pad1[3];
-  be<float> level_a;  // first motor
-  be<float> level_b;  // second motor
+  be<float> levelA;  // first motor
+  be<float> levelB;  // second motor
 };
-static_assert(offsetof(PadVibrationRecord, level_a) == 4);
-static_assert(offsetof(PadVibrationRecord, level_b) == 8);
+static_assert(offsetof(PadVibrationRecord, levelA) == 4);
+static_assert(offsetof(PadVibrationRecord, levelB) == 8);
 static_assert(sizeof(PadVibrationRecord) == 12);
 
 inline constexpr GuestAddr kPadVibrationRecords = 0x82990FD0;  // [4]
@@ -189,8 +189,8 @@ inline constexpr uint32_t kFramesMessageSize = 1224;
 struct SyncMessageHeader {
   be<uint16_t> type;           // lockstep::MessageType
   be<uint16_t> count;          // entries
-  be<uint16_t> profiled_mask;  // the sender's kProfiledMask (acknowledges profiles)
-  be<uint16_t> greeted_mask;   // the sender's kGreetedMask (acknowledges greetings and frames)
+  be<uint16_t> profiledMask;  // the sender's kProfiledMask (acknowledges profiles)
+  be<uint16_t> greetedMask;   // the sender's kGreetedMask (acknowledges greetings and frames)
 };
 static_assert(sizeof(SyncMessageHeader) == 8);
 

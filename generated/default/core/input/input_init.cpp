@@ -39,7 +39,7 @@ GuestAddr CreateOverlayText(Guest g, bool fixed_pitch) {
   t.layer = kOverlayLayer;
   t.outline = 1;
   t.shadow = 0;
-  if (fixed_pitch) t.fixed_pitch = 1;
+  if (fixed_pitch) t.fixedPitch = 1;
   return text;
 }
 
@@ -75,8 +75,8 @@ void InputInit(Guest g) {
   for (uint32_t pad = 0; pad < kLocalPads; ++pad) {
     GuestAddr record = PadVibrationRecordAt(pad);
     g.ref<PadVibrationRecord>(record).enabled = 1;
-    g.set_u32(record + offsetof(PadVibrationRecord, level_a), level);
-    g.set_u32(record + offsetof(PadVibrationRecord, level_b), level);
+    g.set_u32(record + offsetof(PadVibrationRecord, levelA), level);
+    g.set_u32(record + offsetof(PadVibrationRecord, levelB), level);
   }
 
   GuestAddr head = crt::OperatorNew(g, 4);

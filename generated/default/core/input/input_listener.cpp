@@ -32,22 +32,22 @@ void SetDefaultLevels(Guest g, GuestAddr level_a, GuestAddr level_b) {
 void ClearState(Guest g, GuestAddr listener) {
   auto& l = g.ref<InputListener>(listener);
   l.node.list = 0;
-  l.frozen_with_game = 0;
+  l.frozenWithGame = 0;
   l.suppressed = 0;
   l.source = kListenerSourceNone;
-  l.member_index = 0;
+  l.memberIndex = 0;
   l.pad = PadRecord{0, 0, 0, 0, 0};
   l.input = 0;
   for (auto& w : l.unused48) w = 0;
   l.unused72 = 0;
   for (auto& a : l.actions) a = Action();
   l.mapped = 0;
-  SetDefaultLevels(g, listener + offsetof(InputListener, level_a),
-                   listener + offsetof(InputListener, level_b));
-  l.vibration_timer.count = 0;
-  l.vibration_timer.total = 0;
-  l.vibration_timer.floor = 0;
-  l.vibration_active = 0;
+  SetDefaultLevels(g, listener + offsetof(InputListener, levelA),
+                   listener + offsetof(InputListener, levelB));
+  l.vibrationTimer.count = 0;
+  l.vibrationTimer.total = 0;
+  l.vibrationTimer.floor = 0;
+  l.vibrationActive = 0;
 }
 
 bool IsMember(int32_t member) {
@@ -56,7 +56,7 @@ bool IsMember(int32_t member) {
 
 // The controller port a listener's vibration goes to, or kLocalPads for none.
 uint32_t VibrationPort(Guest g, const InputListener& l) {
-  int32_t member = l.member_index;
+  int32_t member = l.memberIndex;
   if (SessionServiceIsState6(g)) {
     if (!IsLocalSessionMember(g, uint32_t(member)) || l.source != kListenerSourcePad) {
       return kLocalPads;
@@ -86,7 +86,7 @@ GuestAddr InputListener::Construct(Guest g, GuestAddr listener) {
   l.node.prev = 0;
   l.node.next = 0;
   ClearState(g, listener);
-  l.vibration_timer.table = addr::kDefaultCallbackTable;
+  l.vibrationTimer.table = addr::kDefaultCallbackTable;
   return listener;
 }
 
@@ -95,11 +95,11 @@ void InputListener::Destruct(Guest g, GuestAddr listener) {
   l.vtable = kInputListenerVTable;
   SetActive(g, listener, 0);
   ReleaseOwnedBlocks(g, listener);
-  int32_t member = l.member_index;
+  int32_t member = l.memberIndex;
   if (member >= 0 && member < int32_t(kLocalPads)) {
     GuestAddr record = PadVibrationRecordAt(uint32_t(member));
-    SetDefaultLevels(g, record + offsetof(PadVibrationRecord, level_a),
-                     record + offsetof(PadVibrationRecord, level_b));
+    SetDefaultLevels(g, record + offsetof(PadVibrationRecord, levelA),
+                     record + offsetof(PadVibrationRecord, levelB));
   }
 }
 
@@ -125,7 +125,7 @@ void InputListener::SetActive(Guest g, GuestAddr listener, uint8_t active) {
 void InputListener::FetchPadState(Guest g, GuestAddr listener) {
   auto& l = g.ref<InputListener>(listener);
   l.source = kListenerSourcePad;
-  int32_t member = l.member_index;
+  int32_t member = l.memberIndex;
   l.pad =
       IsMember(member) ? g.ref<PadRecord>(PadRecordAt(uint32_t(member))) : PadRecord{0, 0, 0, 0, 0};
 }
@@ -146,10 +146,10 @@ void InputListener::BindActions(Guest g, GuestAddr listener, uint32_t mask, uint
     a.delay = delay;
     a.interval = interval;
     a.state = kActionIdle;
-    a.repeat_timer.table = addr::kDefaultCallbackTable;
-    a.repeat_timer.count = 0;
-    a.repeat_timer.total = 0;
-    a.repeat_timer.floor = 0;
+    a.repeatTimer.table = addr::kDefaultCallbackTable;
+    a.repeatTimer.count = 0;
+    a.repeatTimer.total = 0;
+    a.repeatTimer.floor = 0;
     g.ref<InputListener>(listener).actions[i] = record;
   }
 }
@@ -180,7 +180,7 @@ void InputListener::Update(Guest g, GuestAddr listener) {
 
 void InputListener::ReadPad(Guest g, GuestAddr listener) {
   auto& l = g.ref<InputListener>(listener);
-  int32_t member = l.member_index;
+  int32_t member = l.memberIndex;
   uint32_t word = IsMember(member) ? g.u32(kMemberInputWords + 4 * uint32_t(member)) : 0;
   l.input = word;
   if (!l.mapped) return;
@@ -206,9 +206,9 @@ void InputListener::RunActions(Guest g, GuestAddr listener) {
   for (uint32_t i = 0; i < kActions; ++i) {
     Action record = l.actions[i];
     if (!record) continue;
-    TimedCallbackSlot::Invoke(g, record.field(&ActionRecord::repeat_timer).addr());
+    TimedCallbackSlot::Invoke(g, record.field(&ActionRecord::repeatTimer).addr());
     auto& a = record.ref(g);
-    auto& timer = a.repeat_timer;
+    auto& timer = a.repeatTimer;
     bool on = (l.input & a.mask) != 0;
     switch (a.state) {
       case kActionIdle:
@@ -245,42 +245,42 @@ void InputListener::RunActions(Guest g, GuestAddr listener) {
 }
 
 void InputListener::StepVibration(Guest g, GuestAddr listener) {
-  GuestAddr timer = Listener(listener).field(&InputListener::vibration_timer).addr();
+  GuestAddr timer = Listener(listener).field(&InputListener::vibrationTimer).addr();
   TimedCallbackSlot::Invoke(g, timer);
   auto& l = g.ref<InputListener>(listener);
-  if (!l.vibration_active) return;
-  if (l.vibration_timer.count <= 0) {
-    SetDefaultLevels(g, listener + offsetof(InputListener, level_a),
-                     listener + offsetof(InputListener, level_b));
-    l.vibration_active = 0;
+  if (!l.vibrationActive) return;
+  if (l.vibrationTimer.count <= 0) {
+    SetDefaultLevels(g, listener + offsetof(InputListener, levelA),
+                     listener + offsetof(InputListener, levelB));
+    l.vibrationActive = 0;
   }
   uint32_t port = VibrationPort(g, l);
   if (port >= kLocalPads) return;
   auto& record = g.ref<PadVibrationRecord>(PadVibrationRecordAt(port));
-  float level = g.f32(addr::kCoordLow), a = l.level_a, b = l.level_b;
+  float level = g.f32(addr::kCoordLow), a = l.levelA, b = l.levelB;
   if (a != level && b != level && !record.enabled) return;
   float ratio = GetProgressRatio(g, timer);
-  record.level_a = MulS(a, ratio);
-  record.level_b = MulS(b, ratio);
+  record.levelA = MulS(a, ratio);
+  record.levelB = MulS(b, ratio);
 }
 
 void FloatPairBlockSet(Guest g, GuestAddr listener, float level_a, float level_b,
                        int32_t duration) {
   auto& l = g.ref<InputListener>(listener);
-  l.level_a = level_a;
-  l.level_b = level_b;
-  l.vibration_timer.count = duration;
-  l.vibration_timer.total = duration;
-  l.vibration_active = 1;
+  l.levelA = level_a;
+  l.levelB = level_b;
+  l.vibrationTimer.count = duration;
+  l.vibrationTimer.total = duration;
+  l.vibrationActive = 1;
 }
 
 void FloatPairBlockReset(Guest g, GuestAddr listener) {
   auto& l = g.ref<InputListener>(listener);
-  SetDefaultLevels(g, listener + offsetof(InputListener, level_a),
-                   listener + offsetof(InputListener, level_b));
-  l.vibration_timer.count = 0;
-  l.vibration_timer.total = 0;
-  l.vibration_timer.floor = 0;
+  SetDefaultLevels(g, listener + offsetof(InputListener, levelA),
+                   listener + offsetof(InputListener, levelB));
+  l.vibrationTimer.count = 0;
+  l.vibrationTimer.total = 0;
+  l.vibrationTimer.floor = 0;
 }
 
 void PadRecordClear(Guest g, GuestAddr record) {

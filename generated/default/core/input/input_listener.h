@@ -29,12 +29,12 @@ struct ActionRecord {
   be<uint16_t> interval;  // updates between repeats
   uint8_t state;          // kActionIdle, kActionWaiting, kActionRepeating
   uint8_t pad9[3];
-  TimedCallbackSlot repeat_timer;  // +12
+  TimedCallbackSlot repeatTimer;  // +12
 };
 static_assert(offsetof(ActionRecord, delay) == 4);
 static_assert(offsetof(ActionRecord, interval) == 6);
 static_assert(offsetof(ActionRecord, state) == 8);
-static_assert(offsetof(ActionRecord, repeat_timer) == 12);
+static_assert(offsetof(ActionRecord, repeatTimer) == 12);
 static_assert(sizeof(ActionRecord) == 28);
 
 inline constexpr uint8_t kActionIdle = 0, kActionWaiting = 1, kActionRepeating = 2;
@@ -48,10 +48,10 @@ inline constexpr uint8_t kListenerSourceVirtual = 2;  // its own virtual slot 0
 struct InputListener {
   be<uint32_t> vtable;
   ListNode node;             // +4, in the active list while the owner wants input
-  uint8_t frozen_with_game;  // +20: skipped while the display is frozen
+  uint8_t frozenWithGame;  // +20: skipped while the display is frozen
   uint8_t suppressed;        // +21: input forced to 0, no source step, no bindings
   uint8_t source;            // +22
-  int8_t member_index;       // +23: 0-11 (a local controller 0-3 outside a session)
+  int8_t memberIndex;       // +23: 0-11 (a local controller 0-3 outside a session)
   PadRecord pad;             // +24: the owner's five words
   be<uint32_t> input;        // +44: this update's word after key repeat
   be<uint32_t> unused48[6];  // +48: cleared by construction and reset only
@@ -60,10 +60,10 @@ struct InputListener {
   be<GuestPtr<ActionRecord>> actions[kActions];  // +76: one per action slot; 0 none
   uint8_t mapped;  // +176: input is the 15-bit action word of the configuration
   uint8_t pad177[3];
-  be<float> level_a;                  // +180
-  be<float> level_b;                  // +184
-  TimedCallbackSlot vibration_timer;  // +188: count runs down over the request
-  uint8_t vibration_active;           // +204
+  be<float> levelA;                  // +180
+  be<float> levelB;                  // +184
+  TimedCallbackSlot vibrationTimer;  // +188: count runs down over the request
+  uint8_t vibrationActive;           // +204
   uint8_t pad205[3];
 
   // Virtual slots of the image's table.
@@ -89,16 +89,16 @@ struct InputListener {
   QF_STATIC_ROUTINE(0x8241BD60, void, StepVibration, GuestAddr listener);
 };
 static_assert(offsetof(InputListener, node) == 4);
-static_assert(offsetof(InputListener, frozen_with_game) == 20);
-static_assert(offsetof(InputListener, member_index) == 23);
+static_assert(offsetof(InputListener, frozenWithGame) == 20);
+static_assert(offsetof(InputListener, memberIndex) == 23);
 static_assert(offsetof(InputListener, pad) == 24);
 static_assert(offsetof(InputListener, input) == 44);
 static_assert(offsetof(InputListener, unused72) == 72);
 static_assert(offsetof(InputListener, actions) == 76);
 static_assert(offsetof(InputListener, mapped) == 176);
-static_assert(offsetof(InputListener, level_a) == 180);
-static_assert(offsetof(InputListener, vibration_timer) == 188);
-static_assert(offsetof(InputListener, vibration_active) == 204);
+static_assert(offsetof(InputListener, levelA) == 180);
+static_assert(offsetof(InputListener, vibrationTimer) == 188);
+static_assert(offsetof(InputListener, vibrationActive) == 204);
 static_assert(sizeof(InputListener) == 208);
 inline constexpr rex::ClassTable kInputListenerClass{
     .name = "InputListener", .image = kInputListenerVTable};

@@ -73,14 +73,14 @@ bool Check(SequenceTimer& s, const Condition& c) {
     case Pick::kPlain:
       return Holds(s, c.test, c.a);
     case Pick::kBySide:
-      return Holds(s, c.test, s.pending_side ? c.a : c.b);
+      return Holds(s, c.test, s.pendingSide ? c.a : c.b);
     case Pick::kChoose:
       if (Holds(s, c.test, c.a)) {
-        s.pending_side = c.side_a;
+        s.pendingSide = c.side_a;
         return true;
       }
       if (Holds(s, c.test, c.b)) {
-        s.pending_side = c.side_b;
+        s.pendingSide = c.side_b;
         return true;
       }
       return false;
@@ -111,16 +111,16 @@ void SequenceTimer::Construct(Guest g, GuestAddr t) {
   s.previous = 0;
   s.pressed = 0;
   s.kind = 0;
-  s.button_flags = 0;
-  s.output_length = 8;
-  s.hold_mode = 0;
-  s.output_side = 0;
-  s.completion_value = 1;
-  s.output_value = 0;
+  s.buttonFlags = 0;
+  s.outputLength = 8;
+  s.holdMode = 0;
+  s.outputSide = 0;
+  s.completionValue = 1;
+  s.outputValue = 0;
   StateLatchInit(g, t + kTimerLatch, 0);
   TimedCallbackSlot::Init(g, t + kOutputSlot);
   TimedCallbackSlot::Init(g, t + kWindowSlot);
-  s.pending_side = 0;
+  s.pendingSide = 0;
 }
 
 void SetSequenceKindByte(Guest g, GuestAddr t, uint32_t kind) {
@@ -142,7 +142,7 @@ void SequenceSetButtonFlags(Guest g, GuestAddr t, uint32_t bits) {
   } else {
     flags = uint8_t(((bits & 0x100) ? 1 : 0) | ((bits & 0x200) ? 2 : 0));
   }
-  s.button_flags = flags;
+  s.buttonFlags = flags;
 }
 
 void SequenceArmByKind(Guest g, GuestAddr t, uint32_t bits, uint32_t side, int32_t length) {
@@ -151,9 +151,9 @@ void SequenceArmByKind(Guest g, GuestAddr t, uint32_t bits, uint32_t side, int32
   if (!m) return;
   SequenceSetButtonFlags(g, t, m);
   TimedCallbackSlot::Start(g, t + kOutputSlot, length);
-  s.pending_side = uint8_t(side);
-  s.output_side = uint8_t(side);
-  s.output_value = 1;
+  s.pendingSide = uint8_t(side);
+  s.outputSide = uint8_t(side);
+  s.outputValue = 1;
 }
 
 uint32_t StepSequenceByKind(Guest g, GuestAddr t, uint32_t act) {
@@ -185,19 +185,19 @@ uint32_t StepSequenceByKind(Guest g, GuestAddr t, uint32_t act) {
   if (!complete) return 0;
   if (!(act & 0xFF)) return 1;
   if (s.kind == 3 || s.kind == 4) {
-    s.button_flags = 7;
+    s.buttonFlags = 7;
   } else {
     SequenceSetButtonFlags(g, t, bits);
   }
-  s.output_side = s.pending_side;
-  s.output_value = s.completion_value;
+  s.outputSide = s.pendingSide;
+  s.outputValue = s.completionValue;
   return 1;
 }
 
 void StepSequenceRecordA(Guest g, GuestAddr t, uint32_t input, uint32_t active, uint32_t hold_off) {
   auto& s = g.ref<SequenceTimer>(t);
-  if (s.hold_mode) {
-    bool keep = s.output.count == int32_t(s.output_length) && (input & ArmingMask(s.kind)) == 0;
+  if (s.holdMode) {
+    bool keep = s.output.count == int32_t(s.outputLength) && (input & ArmingMask(s.kind)) == 0;
     if (!keep) ZeroSlotNumbers(s.output);
   } else if (!(hold_off & 0xFF)) {
     TimedCallbackSlot::Invoke(g, t + kOutputSlot);
@@ -243,7 +243,7 @@ uint32_t sequence::RunPattern(Guest g, GuestAddr t, const Pattern& p) {
     return 0;
   }
   if (state == output_state) {
-    TimedCallbackSlot::Start(g, t + kOutputSlot, s.output_length);
+    TimedCallbackSlot::Start(g, t + kOutputSlot, s.outputLength);
     s.latch.pending = 0;
     return 1;
   }
@@ -257,16 +257,16 @@ void SequenceInit(Guest g, GuestAddr record, uint32_t mask, uint32_t presses_req
   StateLatchInit(g, record, 0);
   TimedCallbackSlot::Init(g, record + 12);
   TimedCallbackSlot::Init(g, record + 28);
-  r.output_length = 1;
-  r.hold_mode = 0;
+  r.outputLength = 1;
+  r.holdMode = 0;
   r.mask = 0;
   r.current = 0;
   r.previous = 0;
   r.pressed = 0;
-  r.presses_required = 2;
-  r.presses_counted = 0;
+  r.pressesRequired = 2;
+  r.pressesCounted = 0;
   r.mask = mask;
-  r.presses_required = uint8_t(presses_required);
+  r.pressesRequired = uint8_t(presses_required);
 }
 
 void LatchRecordInit(Guest g, GuestAddr record) {
@@ -277,8 +277,8 @@ void LatchRecordInit(Guest g, GuestAddr record) {
 void StepSequenceRecordB(Guest g, GuestAddr record, uint32_t input, uint32_t active,
                          uint32_t hold_off) {
   auto& r = g.ref<MultiPressRecord>(record);
-  if (r.hold_mode) {
-    bool keep = r.output.count == int32_t(r.output_length) && (input & r.mask) != 0;
+  if (r.holdMode) {
+    bool keep = r.output.count == int32_t(r.outputLength) && (input & r.mask) != 0;
     if (!keep) ZeroSlotNumbers(r.output);
   } else if (!(hold_off & 0xFF)) {
     TimedCallbackSlot::Invoke(g, record + 12);
@@ -297,7 +297,7 @@ uint32_t MultiPressStateStep(Guest g, GuestAddr record) {
   switch (r.latch.current) {
     case 0:
       if (!pressed) return 1;
-      r.presses_counted = 1;
+      r.pressesCounted = 1;
       r.latch.pending = 1;
       return 0;
     case 1:
@@ -306,8 +306,8 @@ uint32_t MultiPressStateStep(Guest g, GuestAddr record) {
         return 1;
       }
       if (pressed) {
-        r.presses_counted = uint8_t(r.presses_counted + 1);
-        if (r.presses_counted >= r.presses_required) {
+        r.pressesCounted = uint8_t(r.pressesCounted + 1);
+        if (r.pressesCounted >= r.pressesRequired) {
           r.latch.pending = 2;
           return 0;
         }
@@ -317,7 +317,7 @@ uint32_t MultiPressStateStep(Guest g, GuestAddr record) {
       if (r.gap.count <= 0) r.latch.pending = 0;
       return 1;
     case 2:
-      TimedCallbackSlot::Start(g, record + 12, r.output_length);
+      TimedCallbackSlot::Start(g, record + 12, r.outputLength);
       r.latch.pending = 0;
       return 1;
     default:
@@ -333,21 +333,21 @@ void InitTripleCallbackRecord(Guest g, GuestAddr record, uint32_t mask_a, uint32
   TimedCallbackSlot::Init(g, record);
   TimedCallbackSlot::Init(g, record + 32);
   TimedCallbackSlot::Init(g, record + 48);
-  r.output_length = 8;
+  r.outputLength = 8;
   r.hold = 0;
   r.current = 0;
   r.previous = 0;
   r.pressed = 0;
-  r.mask_a = mask_a;
-  r.mask_b = mask_b;
+  r.maskA = mask_a;
+  r.maskB = mask_b;
   r.mode = uint8_t(mode);
 }
 
 void ClearSequenceWords(Guest g, GuestAddr record) {
   auto& r = g.ref<ChordRecord>(record);
   ZeroSlotNumbers(r.output);
-  ZeroSlotNumbers(r.window_a);
-  ZeroSlotNumbers(r.window_b);
+  ZeroSlotNumbers(r.windowA);
+  ZeroSlotNumbers(r.windowB);
 }
 
 void StepSequenceRecordC(Guest g, GuestAddr record, uint32_t input, uint32_t active,
@@ -357,17 +357,17 @@ void StepSequenceRecordC(Guest g, GuestAddr record, uint32_t input, uint32_t act
   if (!active) return;
   TakeEdges(r.current, r.previous, r.pressed, input);
   if (r.mode) {
-    if ((r.current & r.mask_a) && (r.pressed & r.mask_b)) {
-      TimedCallbackSlot::Start(g, record, r.output_length);
+    if ((r.current & r.maskA) && (r.pressed & r.maskB)) {
+      TimedCallbackSlot::Start(g, record, r.outputLength);
     }
     return;
   }
-  if (r.pressed & r.mask_a) TimedCallbackSlot::Start(g, record + 32, kChordWindow);
-  if (r.pressed & r.mask_b) TimedCallbackSlot::Start(g, record + 48, kChordWindow);
+  if (r.pressed & r.maskA) TimedCallbackSlot::Start(g, record + 32, kChordWindow);
+  if (r.pressed & r.maskB) TimedCallbackSlot::Start(g, record + 48, kChordWindow);
   TimedCallbackSlot::Invoke(g, record + 32);
   TimedCallbackSlot::Invoke(g, record + 48);
-  if (r.window_a.count > 0 && r.window_b.count > 0) {
-    TimedCallbackSlot::Start(g, record, r.output_length);
+  if (r.windowA.count > 0 && r.windowB.count > 0) {
+    TimedCallbackSlot::Start(g, record, r.outputLength);
   }
 }
 

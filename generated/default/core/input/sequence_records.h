@@ -32,18 +32,18 @@ struct SequenceTimer {
   be<uint32_t> previous;
   be<uint32_t> pressed;
   uint8_t kind;          // 1-4 as in the kind table; others behave as 0
-  uint8_t button_flags;  // of the last completion (bits 1, 2, 4)
-  int8_t output_length;  // frames
-  uint8_t hold_mode;
-  uint8_t output_side;
-  uint8_t completion_value;
-  uint8_t output_value;
+  uint8_t buttonFlags;  // of the last completion (bits 1, 2, 4)
+  int8_t outputLength;  // frames
+  uint8_t holdMode;
+  uint8_t outputSide;
+  uint8_t completionValue;
+  uint8_t outputValue;
   uint8_t padding87;
   StateLatch latch;  // of the pattern state machine
   uint8_t padding98[2];
   TimedCallbackSlot output;  // E: active while its count is above 0
   TimedCallbackSlot window;  // F: the window of the pattern's waiting state
-  uint8_t pending_side;      // set by the patterns; copied to output_side on completion
+  uint8_t pendingSide;      // set by the patterns; copied to output_side on completion
   uint8_t padding133[3];
 
   static void Construct(Guest g, GuestAddr timer);
@@ -53,12 +53,12 @@ static_assert(offsetof(SequenceTimer, current) == 68);
 static_assert(offsetof(SequenceTimer, previous) == 72);
 static_assert(offsetof(SequenceTimer, pressed) == 76);
 static_assert(offsetof(SequenceTimer, kind) == 80);
-static_assert(offsetof(SequenceTimer, output_length) == 82);
-static_assert(offsetof(SequenceTimer, output_value) == 86);
+static_assert(offsetof(SequenceTimer, outputLength) == 82);
+static_assert(offsetof(SequenceTimer, outputValue) == 86);
 static_assert(offsetof(SequenceTimer, latch) == 88);
 static_assert(offsetof(SequenceTimer, output) == 100);
 static_assert(offsetof(SequenceTimer, window) == 116);
-static_assert(offsetof(SequenceTimer, pending_side) == 132);
+static_assert(offsetof(SequenceTimer, pendingSide) == 132);
 static_assert(sizeof(SequenceTimer) == 136);
 inline constexpr rex::ClassTable kSequenceTimerClass{
     .name = "SequenceTimer", .image = addr::kSequenceTimerVTable};
@@ -68,45 +68,45 @@ struct MultiPressRecord {
   uint8_t padding10[2];
   TimedCallbackSlot output;  // slot 1
   TimedCallbackSlot gap;     // slot 2: 12 frames from each press
-  int8_t output_length;
-  uint8_t hold_mode;
+  int8_t outputLength;
+  uint8_t holdMode;
   uint8_t padding46[2];
   be<uint32_t> mask;
   be<uint32_t> current;
   be<uint32_t> previous;
   be<uint32_t> pressed;
-  uint8_t presses_required;
-  uint8_t presses_counted;
+  uint8_t pressesRequired;
+  uint8_t pressesCounted;
   uint8_t padding66[2];
 };
 static_assert(offsetof(MultiPressRecord, output) == 12);
 static_assert(offsetof(MultiPressRecord, gap) == 28);
-static_assert(offsetof(MultiPressRecord, output_length) == 44);
+static_assert(offsetof(MultiPressRecord, outputLength) == 44);
 static_assert(offsetof(MultiPressRecord, mask) == 48);
 static_assert(offsetof(MultiPressRecord, pressed) == 60);
-static_assert(offsetof(MultiPressRecord, presses_required) == 64);
+static_assert(offsetof(MultiPressRecord, pressesRequired) == 64);
 static_assert(sizeof(MultiPressRecord) == 68);
 
 struct ChordRecord {
   TimedCallbackSlot output;  // slot 1
-  int8_t output_length;
+  int8_t outputLength;
   uint8_t hold;  // while set the output slot is not ticked
   uint8_t padding18[2];
   be<uint32_t> current;
   be<uint32_t> previous;
   be<uint32_t> pressed;
-  TimedCallbackSlot window_a;  // slot 2
-  TimedCallbackSlot window_b;  // slot 3
-  be<uint32_t> mask_a;
-  be<uint32_t> mask_b;
+  TimedCallbackSlot windowA;  // slot 2
+  TimedCallbackSlot windowB;  // slot 3
+  be<uint32_t> maskA;
+  be<uint32_t> maskB;
   uint8_t mode;  // 0: both groups pressed within 6 frames; else B pressed while A is held
   uint8_t padding73[3];
 };
-static_assert(offsetof(ChordRecord, output_length) == 16);
+static_assert(offsetof(ChordRecord, outputLength) == 16);
 static_assert(offsetof(ChordRecord, current) == 20);
-static_assert(offsetof(ChordRecord, window_a) == 32);
-static_assert(offsetof(ChordRecord, window_b) == 48);
-static_assert(offsetof(ChordRecord, mask_a) == 64);
+static_assert(offsetof(ChordRecord, windowA) == 32);
+static_assert(offsetof(ChordRecord, windowB) == 48);
+static_assert(offsetof(ChordRecord, maskA) == 64);
 static_assert(offsetof(ChordRecord, mode) == 72);
 static_assert(sizeof(ChordRecord) == 76);
 

@@ -193,7 +193,7 @@ void HandleMemberLeftNotice(Guest g, uint64_t sender, GuestAddr notice, uint32_t
 }
 
 uint32_t GetActiveUserMemberIndex(Guest g) {
-  return g.ref<SessionMemberTable>(kSessionMemberTable).active_user_member_index;
+  return g.ref<SessionMemberTable>(kSessionMemberTable).activeUserMemberIndex;
 }
 
 void StoreMemberInput(Guest g, uint32_t member, GuestAddr word, uint32_t frame) {

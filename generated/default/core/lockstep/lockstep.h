@@ -43,9 +43,9 @@ inline constexpr uint32_t kSyncMessageEvent = 1, kInputPacketEvent = 2, kMemberL
 // The match settings: the 4-byte value of session property 0x1000001F.
 struct MatchSettings {
   int8_t delay;        // input delay in frames, clamped to 1..36
-  uint8_t send_class;  // selector of the send class
+  uint8_t sendClass;  // selector of the send class
   uint8_t spacing;     // base of the send interval, clamped to 1..12
-  uint8_t play_order;  // 2: the play order is in force
+  uint8_t playOrder;  // 2: the play order is in force
 };
 static_assert(sizeof(MatchSettings) == 4);
 inline constexpr uint8_t kPlayOrderSelector = 2;

@@ -28,8 +28,8 @@ bool RankOf(Guest g, uint32_t member, Rank& rank) {
   GuestAddr record = SessionServiceMemberLookupSlot14(g, int32_t(member));
   if (!record) return false;
   const auto& r = g.ref<MemberRecord>(record);
-  int32_t tie = r.tie_break;
-  uint32_t figure = r.bandwidth_figure;
+  int32_t tie = r.tieBreak;
+  uint32_t figure = r.bandwidthFigure;
   if (lockstep::IsLocal(g, member)) {
     tie = MaxMemberRecordField28(g);
     figure = GetConnectionRate(g);
@@ -72,7 +72,7 @@ int32_t MaxMemberRecordField28(Guest g) {
   int32_t best = 0;
   for (uint32_t i = 0, count = lockstep::MemberCount(g); i < count; ++i) {
     GuestAddr record = SessionServiceMemberLookupSlot15(g, GetSessionMemberXuid(g, i));
-    if (record) best = std::max<int32_t>(best, g.ref<MemberRecord>(record).round_trip);
+    if (record) best = std::max<int32_t>(best, g.ref<MemberRecord>(record).roundTrip);
   }
   return best;
 }
@@ -126,7 +126,7 @@ uint32_t EstimateInputBandwidth(Guest g, GuestAddr settings, int32_t members) {
   uint32_t packet = ((FramesMessageSize(g, message) + 3) & ~3u) + 4;
 
   uint32_t interval = SendInterval(send_class, s.spacing);
-  uint32_t remote = g.ref<SessionMemberTable>(kSessionMemberTable).remote_member_mask;
+  uint32_t remote = g.ref<SessionMemberTable>(kSessionMemberTable).remoteMemberMask;
   uint32_t counters[kSendPositions] = {};
   uint32_t position = 0, total = 0;
   for (uint32_t f = 0; f < kEstimateFrames; ++f) {

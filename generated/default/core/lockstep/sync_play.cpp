@@ -61,7 +61,7 @@ void StartSynchronisedPlay(Guest g) {
   SetInputSendClass(g, SendClassForSelector(g, block));
   bool mode_one = IsSessionModeOne(g) != 0;
   SetInputSendSpacing(g, mode_one ? 0 : std::clamp<uint32_t>(settings.spacing, 1, kMaxSendSpacing));
-  g.set_u32(kPlayOrderMode, !mode_one && settings.play_order == kPlayOrderSelector ? 1 : 0);
+  g.set_u32(kPlayOrderMode, !mode_one && settings.playOrder == kPlayOrderSelector ? 1 : 0);
 
   uint16_t unanswered = 0x0FFF;
   for (uint32_t i = 0, count = lockstep::MemberCount(g); i < count; ++i) {

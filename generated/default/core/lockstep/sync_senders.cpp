@@ -38,8 +38,8 @@ void WriteHeader(Guest g, GuestAddr message, uint16_t type, uint16_t count) {
   auto& h = g.ref<SyncMessageHeader>(message);
   h.type = type;
   h.count = count;
-  h.profiled_mask = g.u16(kProfiledMask);
-  h.greeted_mask = g.u16(kGreetedMask);
+  h.profiledMask = g.u16(kProfiledMask);
+  h.greetedMask = g.u16(kGreetedMask);
 }
 
 // Sends a message paced to the remote members from a fresh copy of at most `size` bytes that
@@ -200,7 +200,7 @@ uint32_t SendToRemoteMembersPaced(Guest g, GuestAddr data, uint32_t size, uint32
   }
   uint32_t interval = SendInterval(g.u32(kInputSendClass), g.u32(kInputSendSpacing));
   auto& table = g.ref<SessionMemberTable>(kSessionMemberTable);
-  uint32_t remote = table.remote_member_mask, budget = g.u32(kInputSendClass);
+  uint32_t remote = table.remoteMemberMask, budget = g.u32(kInputSendClass);
   uint32_t count = 0, mask = 0;
   for (uint32_t n = 0; n < kPacedPositions; ++n) {
     uint32_t q = g.u32(kSendCursor) % kPacedPositions;
@@ -214,7 +214,7 @@ uint32_t SendToRemoteMembersPaced(Guest g, GuestAddr data, uint32_t size, uint32
       if (count >= budget) break;
     }
   }
-  table.last_send_mask = mask;
+  table.lastSendMask = mask;
   if (mask == 0) return 1;
   uint32_t failed = mask & ~SendMessageToMembers(g, mask, data, size, flags, id);
   for (uint32_t q = 0; q < kPacedPositions; ++q) {

@@ -35,7 +35,7 @@ void FrameGlobalsInit(Guest g) {
   g.set_f32(kTextOrigin + 4, zero);
   g.set_u32(kFrameTextFlags, 0);
   Set4Floats(g, kTextColour, one, one, one, one);
-  if (text) g.ref<TextObject>(text).fixed_pitch = 1;
+  if (text) g.ref<TextObject>(text).fixedPitch = 1;
   g.set_u8(kFrameGlobalsByteA, 0);
   g.set_u8(kFrameGlobalsByteB, 0);
 }
@@ -67,8 +67,8 @@ void PrintTextFormattedV(Guest g, GuestAddr format, crt::VarArgs args) {
   if (!buffer) return;
   WriteGuestWideString(g.base, buffer, formatted);
   auto& t = g.ref<TextObject>(text);
-  t.scale_x = g.f32(kTextScale);
-  t.scale_y = g.f32(kTextScale + 4);
+  t.scaleX = g.f32(kTextScale);
+  t.scaleY = g.f32(kTextScale + 4);
   TextObjectDrawString(g, text, kTextOrigin, kTextColour, buffer, g.u32(kFrameTextFlags));
   crt::OperatorDeleteArray(g, buffer);
 }

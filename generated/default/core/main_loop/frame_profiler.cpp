@@ -34,13 +34,13 @@ void ProfilerSectionInit(Guest g, GuestAddr section) {
   auto& s = g.ref<ProfilerSection>(section);
   uint64_t frequency = CounterFrequency(g);
   s.frequency = frequency;
-  s.ticks_per_unit = double(frequency) * g.load<double>(addr::kProfilerUnitScale);
+  s.ticksPerUnit = double(frequency) * g.load<double>(addr::kProfilerUnitScale);
   s.start = Counter(g);
   s.hold = 0;
   double reset_double = g.load<double>(addr::kResetDouble);
   float reset_float = g.f32(addr::kCoordLow);
   s.elapsed = reset_double;
-  s.peak_elapsed = reset_double;
+  s.peakElapsed = reset_double;
   s.scaled = reset_float;
   s.peak = reset_float;
 }
@@ -57,18 +57,18 @@ void ProfilerSectionStart(Guest g, GuestAddr section) {
 void ProfilerSectionStop(Guest g, GuestAddr section) {
   auto& s = g.ref<ProfilerSection>(section);
   double ticks = double(int64_t(Counter(g) - s.start.get()));
-  double elapsed = ticks / s.ticks_per_unit.get();
+  double elapsed = ticks / s.ticksPerUnit.get();
   s.elapsed = elapsed;
   int32_t hold = s.hold - 1;
   s.hold = hold;
   float scaled = rex::ppc::MulS(float(elapsed), g.f32(addr::kProfilerDisplayScale));
   s.scaled = scaled;
   if (hold <= 0) {
-    s.peak_elapsed = g.load<double>(addr::kResetDouble);
+    s.peakElapsed = g.load<double>(addr::kResetDouble);
     s.peak = g.f32(addr::kCoordLow);
   }
   if (double(scaled) > double(s.peak.get())) {
-    s.peak_elapsed = elapsed;
+    s.peakElapsed = elapsed;
     s.peak = scaled;
     s.hold = int32_t(kProfilerHoldFrames);
   }

@@ -16,20 +16,20 @@ using rex::GuestAddr;
 
 struct ProfilerSection {
   be<uint64_t> frequency;     // +0 counter ticks per second
-  be<double> ticks_per_unit;  // +8
+  be<double> ticksPerUnit;  // +8
   be<uint64_t> start;         // +16 counter at the last start
   be<double> elapsed;         // +24 last time, in units
   be<float> scaled;           // +32 last time for the read-out
   be<uint32_t> unused;        // +36
-  be<double> peak_elapsed;    // +40 time of the measurement that set the peak
+  be<double> peakElapsed;    // +40 time of the measurement that set the peak
   be<float> peak;             // +48 held peak of the scaled value
   be<int32_t> hold;           // +52 stops left before the peak is released
 };
-static_assert(offsetof(ProfilerSection, ticks_per_unit) == 8);
+static_assert(offsetof(ProfilerSection, ticksPerUnit) == 8);
 static_assert(offsetof(ProfilerSection, start) == 16);
 static_assert(offsetof(ProfilerSection, elapsed) == 24);
 static_assert(offsetof(ProfilerSection, scaled) == 32);
-static_assert(offsetof(ProfilerSection, peak_elapsed) == 40);
+static_assert(offsetof(ProfilerSection, peakElapsed) == 40);
 static_assert(offsetof(ProfilerSection, peak) == 48);
 static_assert(offsetof(ProfilerSection, hold) == 52);
 static_assert(sizeof(ProfilerSection) == 56);

@@ -62,7 +62,7 @@ void MovieRecordInit(Guest g, GuestAddr record) {
   auto& r = g.ref<MovieRecord>(record);
   r.vtable = kMovieRecordVTable;
   r.layer = kMovieLayer;
-  r.sort_key = 0;
+  r.sortKey = 0;
   r.player = 0u;
   stl::String::Construct(g, record + kMoviePathOffset);
   r.fit = 0;

@@ -28,11 +28,11 @@ namespace {
 
 using Handle = ResourcePackHandle;
 
-constexpr uint32_t kMainPackSlot = offsetof(Handle, main_pack);
-constexpr uint32_t kLanguagePackSlot = offsetof(Handle, language_pack);
-constexpr uint32_t kMemberPackSlot = offsetof(Handle, member_pack);
-constexpr uint32_t kMemberPackMode1Slot = offsetof(Handle, member_pack_mode1);
-constexpr uint32_t kLatch = offsetof(Handle, loader_state);
+constexpr uint32_t kMainPackSlot = offsetof(Handle, mainPack);
+constexpr uint32_t kLanguagePackSlot = offsetof(Handle, languagePack);
+constexpr uint32_t kMemberPackSlot = offsetof(Handle, memberPack);
+constexpr uint32_t kMemberPackMode1Slot = offsetof(Handle, memberPackMode1);
+constexpr uint32_t kLatch = offsetof(Handle, loaderState);
 constexpr uint32_t kNameLimit = 256;
 
 // The data word of the LoadRequest a slot word names; 0 for an empty slot.
@@ -82,7 +82,7 @@ void InstallPack(Guest g, GuestAddr slot, GuestAddr data, uint32_t size, GuestAd
 }
 
 uint32_t Advance(Guest g, GuestAddr record) {
-  auto& latch = g.ref<Handle>(record).loader_state;
+  auto& latch = g.ref<Handle>(record).loaderState;
   latch.pending = int16_t(latch.current + 1);
   return 0;
 }
@@ -91,16 +91,16 @@ uint32_t Advance(Guest g, GuestAddr record) {
 
 void InitResourcePackHandle(Guest g, GuestAddr record) {
   auto& h = g.ref<Handle>(record);
-  h.main_pack = 0;
-  h.language_pack = 0;
-  h.member_pack = 0;
-  h.member_pack_mode1 = 0;
-  h.second_file = 0;
-  h.main_file = 0;
-  h.files_last = uint32_t(h.files_first);
-  h.main_pack_size = 0;
+  h.mainPack = 0;
+  h.languagePack = 0;
+  h.memberPack = 0;
+  h.memberPackMode1 = 0;
+  h.secondFile = 0;
+  h.mainFile = 0;
+  h.filesLast = uint32_t(h.filesFirst);
+  h.mainPackSize = 0;
   StateLatchInit(g, record + kLatch, kPackWaitSound);
-  h.packed_main_pack = 0;
+  h.packedMainPack = 0;
   h.ready = 0;
 }
 
@@ -141,12 +141,12 @@ void RunResourcePackLoader(Guest g, GuestAddr record) {
 uint32_t ResourcePackLoaderStep(Guest g, GuestAddr record) {
   StateLatchCommit(g, record + kLatch);
   auto& h = g.ref<Handle>(record);
-  const bool entry = h.loader_state.changed != 0;
+  const bool entry = h.loaderState.changed != 0;
   const GuestAddr main_name = g.u32(kMainPackNameWord);
   const GuestAddr other_name = g.u32(kMemberPackNameWord);
   const GuestAddr mode1_name = g.u32(kMemberPackMode1NameWord);
 
-  switch (int16_t(h.loader_state.current)) {
+  switch (int16_t(h.loaderState.current)) {
     case kPackWaitSound:
       if (!IsSoundReady(g)) return 1;
       return Advance(g, record);
@@ -163,11 +163,11 @@ uint32_t ResourcePackLoaderStep(Guest g, GuestAddr record) {
         return 1;
       }
       if (!FileLoaderGetFlagA(g)) return 1;
-      h.packed_main_pack = FileLoaderTakeData(g, main_name);
+      h.packedMainPack = FileLoaderTakeData(g, main_name);
       FileLoaderSetCancel(g, 0);
       return Advance(g, record);
     case kPackQueueUnpack:
-      NamedBufferCacheLoad(g, h.packed_main_pack, 0, main_name);
+      NamedBufferCacheLoad(g, h.packedMainPack, 0, main_name);
       return Advance(g, record);
     case kPackReadMembers:
       if (entry) {
@@ -202,13 +202,13 @@ uint32_t ResourcePackLoaderStep(Guest g, GuestAddr record) {
       }
       if (!UnpackWorkersIdle(g)) return 1;
       // The packed blob opens with the unpacked size.
-      GuestAddr packed = h.packed_main_pack;
+      GuestAddr packed = h.packedMainPack;
       uint32_t size = packed ? g.u32(packed) : 0;
       InstallPack(g, record + kMainPackSlot, NamedBufferCacheTake(g, main_name), size, main_name,
                   kMainPackNumberedBlocks, false);
-      h.main_pack_size = h.main_pack ? size : 0;
+      h.mainPackSize = h.mainPack ? size : 0;
       if (packed) FreeMemoryOfKind(g, packed, kMemoryKindGpu);
-      h.packed_main_pack = 0;
+      h.packedMainPack = 0;
       NamedBufferCacheFreeAll(g);
       NamedBufferCacheClearBusy(g);
       return Advance(g, record);
@@ -217,7 +217,7 @@ uint32_t ResourcePackLoaderStep(Guest g, GuestAddr record) {
       h.ready = 1;
       for (uint32_t i = 0; i < kGraphicsSlotCount; ++i) {
         GuestAddr block = 0;
-        if (h.main_pack) block = MainPackBlock(g, record, g.u32(kGraphicsSlotBlocks + 4 * i) + 1);
+        if (h.mainPack) block = MainPackBlock(g, record, g.u32(kGraphicsSlotBlocks + 4 * i) + 1);
         GraphicsSlotLoad(g, i, block);
       }
       return Advance(g, record);
@@ -229,14 +229,14 @@ uint32_t ResourcePackLoaderStep(Guest g, GuestAddr record) {
 GuestAddr FindMemberBlob(Guest g, GuestAddr record, GuestAddr name) {
   if (!name) return 0;
   const auto& settings = g.ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings));
-  const bool mode1 = settings.display_mode == 1;
+  const bool mode1 = settings.displayMode == 1;
   std::string prefix = mode1 ? Text(g, kMemberPrefixMode1, kMemberPrefixMode1Length)
                              : Text(g, kMemberPrefix, kMemberPrefixLength);
   for (uint32_t i = 0; i < kPackMembers; ++i) {
     std::string composed = prefix + Text(g, g.u32(kMemberNames + 4 * i));
     if (Text(g, name, uint32_t(composed.size()) + 1) != composed) continue;
     const auto& h = g.ref<Handle>(record);
-    GuestAddr base = RequestData(g, mode1 ? h.member_pack_mode1 : h.member_pack);
+    GuestAddr base = RequestData(g, mode1 ? h.memberPackMode1 : h.memberPack);
     if (!base) return 0;
     return base + g.u32(base + kPackDirectoryEntrySize * (i + 1));
   }
@@ -263,23 +263,23 @@ void FreeLoadedResources(Guest g, GuestAddr record) {
     ReleaseLoadRequestSlot(g, record + slot);
   }
   auto& h = g.ref<Handle>(record);
-  h.main_pack_size = 0;
-  if (h.packed_main_pack) {
-    FreeMemoryOfKind(g, h.packed_main_pack, kMemoryKindGpu);
-    h.packed_main_pack = 0;
+  h.mainPackSize = 0;
+  if (h.packedMainPack) {
+    FreeMemoryOfKind(g, h.packedMainPack, kMemoryKindGpu);
+    h.packedMainPack = 0;
   }
   ResourceSet::Clear(g, record);
-  if (h.files_first) crt::OperatorDelete(g, h.files_first);
-  h.files_first = 0;
-  h.files_last = 0;
-  h.files_end = 0;
+  if (h.filesFirst) crt::OperatorDelete(g, h.filesFirst);
+  h.filesFirst = 0;
+  h.filesLast = 0;
+  h.filesEnd = 0;
 }
 
 GuestAddr MainPackBlock(Guest g, GuestAddr record, uint64_t n) {
   const auto& h = g.ref<Handle>(record);
-  GuestAddr base = RequestData(g, h.main_pack);
+  GuestAddr base = RequestData(g, h.mainPack);
   if (!base) return 0;
-  uint32_t size = h.main_pack_size;
+  uint32_t size = h.mainPackSize;
   if (kPackDirectoryEntrySize * n + 4 > size) {
     REX_LOG_ONCE(rex::FileLog(), warn, "main-pack block {} lies beyond its directory", n);
     return 0;
@@ -321,24 +321,24 @@ GuestAddr GetBlockAfter100(Guest g, GuestAddr record, uint32_t index) {
 }
 
 GuestAddr GetFirstWordOfMember(Guest g, GuestAddr record) {
-  return RequestData(g, g.ref<Handle>(record).language_pack);
+  return RequestData(g, g.ref<Handle>(record).languagePack);
 }
 
 GuestAddr GetFirstWordOfBlockAt16(Guest g, GuestAddr record) {
-  return RequestData(g, g.ref<Handle>(record).second_file);
+  return RequestData(g, g.ref<Handle>(record).secondFile);
 }
 
 GuestAddr GetFirstWordOfBlockAt20(Guest g, GuestAddr record) {
-  return RequestData(g, g.ref<Handle>(record).main_file);
+  return RequestData(g, g.ref<Handle>(record).mainFile);
 }
 
 void SetFlagByteOfBlockAt16(Guest g, GuestAddr record, uint8_t flag) {
-  if (GuestAddr r = g.ref<Handle>(record).second_file)
-    g.ref<LoadRequest>(r).release_on_clear = flag;
+  if (GuestAddr r = g.ref<Handle>(record).secondFile)
+    g.ref<LoadRequest>(r).releaseOnClear = flag;
 }
 
 void SetFlagByteOfOwner(Guest g, GuestAddr record, uint8_t flag) {
-  if (GuestAddr r = g.ref<Handle>(record).main_file) g.ref<LoadRequest>(r).release_on_clear = flag;
+  if (GuestAddr r = g.ref<Handle>(record).mainFile) g.ref<LoadRequest>(r).releaseOnClear = flag;
 }
 
 uint8_t GetByteAt56(Guest g, GuestAddr record) {

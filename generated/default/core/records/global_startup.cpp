@@ -29,34 +29,34 @@ GuestAddr Record(GlobalRecord r) {
 void InitScaleRecordAtStartup(Guest g) {
   GuestAddr a = Record(GlobalRecord::kScaleRecord);
   auto& r = g.ref<ScaleRecord>(a);
-  r.divisor_base = 0;
-  r.view_x = 0;
-  r.view_y = 0;
-  r.view_z = 0;
-  r.screen_base_y = 0;
-  r.stage_value_b = 0u;
-  r.strip_start_depth = 0u;
-  r.layer1_depth = 0u;
-  r.layer0_depth = 0u;
-  r.low_bound = -256;
-  r.high_bound = 1024;
-  r.half_width = 0;
+  r.divisorBase = 0;
+  r.viewX = 0;
+  r.viewY = 0;
+  r.viewZ = 0;
+  r.screenBaseY = 0;
+  r.stageValueB = 0u;
+  r.stripStartDepth = 0u;
+  r.layer1Depth = 0u;
+  r.layer0Depth = 0u;
+  r.lowBound = -256;
+  r.highBound = 1024;
+  r.halfWidth = 0;
   g.set_u32(a + offsetof(ScaleRecord, ratio), g.u32(addr::kCoordLow));  // the bits as they are
 }
 
 void InitSystemSwitches(Guest g) {
   auto& s = g.ref<SystemSwitches>(Record(GlobalRecord::kSystemSwitches));
-  s.word_0 = 0;
-  s.display_switches = 992;
-  s.word_8 = 0;
-  s.refill_gauge_a = 0;
-  s.refill_gauge_b = 0;
-  s.byte_14 = 0;
-  s.stage_override = 0;
-  s.word_16 = 0;
-  s.byte_20 = 0;
-  s.collision_enabled = 1;
-  std::memset(s.bytes_22, 0, sizeof(s.bytes_22));
+  s.word0 = 0;
+  s.displaySwitches = 992;
+  s.word8 = 0;
+  s.refillGaugeA = 0;
+  s.refillGaugeB = 0;
+  s.byte14 = 0;
+  s.stageOverride = 0;
+  s.word16 = 0;
+  s.byte20 = 0;
+  s.collisionEnabled = 1;
+  std::memset(s.bytes22, 0, sizeof(s.bytes22));
 }
 
 // Award ids of the kind codes that earn one.
@@ -85,7 +85,7 @@ void InitGlobalsAtStartup(Guest g) {
     r.amplitude = 0;
     r.decay = 0;
     r.countdown = 0;
-    r.end_sound = 0;
+    r.endSound = 0;
   }
   InitResourcePackHandle(g, Record(GlobalRecord::kResourcePackHandle));
   InitSceneWork(g, Record(GlobalRecord::kSceneWork));
@@ -102,26 +102,26 @@ void StoreRunStateInProgress(Guest g, GuestAddr progress, uint8_t refresh) {
         REX_LOG_ONCE(rex::RecordLog(), warn, "progress slot number {} is out of range", slot);
         continue;
       }
-      if (gs.slot_entries[slot] < 0) continue;
+      if (gs.slotEntries[slot] < 0) continue;
       GuestAddr fighter = SlotFighter(g, slot);
       if (!fighter) continue;
       const ActorRecord& actor = g.ref<GameObject>(fighter).actor;
-      SlotRecord& r = gs.slot_records[slot];
+      SlotRecord& r = gs.slotRecords[slot];
       r.experience = uint32_t(actor.experience);
       r.counter = actor.carried_counter;
       r.level = actor.level;
     }
   }
-  tail.stage_type = g.u8(kStageTypeProgressBytes + uint32_t(int32_t(int8_t(gs.stage_type))));
+  tail.stageType = g.u8(kStageTypeProgressBytes + uint32_t(int32_t(int8_t(gs.stageType))));
   for (uint32_t i = 0; i < 8; ++i) tail.words[i] = uint32_t(gs.words[i]);
   for (uint32_t k = 0; k < 3; ++k) {
-    std::memcpy(&tail.records[k], &gs.slot_records[k], sizeof(SlotRecord));
-    tail.slot_entries[k] = uint8_t(gs.slot_entries[k]);
-    tail.slot_bytes_a[k] = gs.slot_bytes_a[k];
-    tail.slot_bytes_b[k] = gs.slot_bytes_b[k];
-    tail.slot_halfwords[k] = uint16_t(gs.slot_halfwords[k]);
+    std::memcpy(&tail.records[k], &gs.slotRecords[k], sizeof(SlotRecord));
+    tail.slotEntries[k] = uint8_t(gs.slotEntries[k]);
+    tail.slotBytesA[k] = gs.slotBytesA[k];
+    tail.slotBytesB[k] = gs.slotBytesB[k];
+    tail.slotHalfwords[k] = uint16_t(gs.slotHalfwords[k]);
   }
-  tail.run_byte = gs.run_byte;
+  tail.runByte = gs.runByte;
 }
 
 void MarkKindInBitSet(Guest g, GuestAddr progress, int32_t kind) {
@@ -138,10 +138,10 @@ void MarkKindInBitSet(Guest g, GuestAddr progress, int32_t kind) {
     REX_LOG_ONCE(rex::RecordLog(), warn, "progress code {} of kind {} is beyond the bit set", code,
                  kind);
   } else {
-    p.kind_bits[code >> 5] = uint32_t(p.kind_bits[code >> 5]) | (1u << (code & 31));
+    p.kindBits[code >> 5] = uint32_t(p.kindBits[code >> 5]) | (1u << (code & 31));
   }
   bool all = true;
-  for (uint32_t id = 0; id < kKindIds; ++id) all = all && TestBit(p.kind_bits, id);
+  for (uint32_t id = 0; id < kKindIds; ++id) all = all && TestBit(p.kindBits, id);
   if (all) QueueAwardKind0(g, kAllKindsAward);
   uint32_t marked = CountMarkedKinds(g, progress);
   if (marked >= 20) {

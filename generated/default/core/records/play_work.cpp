@@ -53,9 +53,9 @@ void StepShake(Guest g, CountdownRecord& c) {
   int32_t next = count - 1;
   if (next < -256) next = -1;
   c.countdown = int16_t(next);
-  if (next == 0 && c.end_sound) {
+  if (next == 0 && c.endSound) {
     for (int32_t effect : {43, 44, 45}) TriggerSoundEffect(g, effect, 0);
-    c.end_sound = 0;
+    c.endSound = 0;
   }
 }
 
@@ -78,9 +78,9 @@ int32_t StepToward(int32_t current, int32_t target, int32_t limit) {
 
 // Moves the centre and both edges by one amount.
 void Shift(PlayWork& w, int32_t by) {
-  w.edge_left = Add(w.edge_left, by);
-  w.edge_right = Add(w.edge_right, by);
-  w.centre_x = Add(w.centre_x, by);
+  w.edgeLeft = Add(w.edgeLeft, by);
+  w.edgeRight = Add(w.edgeRight, by);
+  w.centreX = Add(w.centreX, by);
 }
 
 }  // namespace
@@ -93,16 +93,16 @@ void InitPlayWork(Guest g, GuestAddr work) {
     w.h[i] = 0;
     w.z[i] = 0;
   }
-  for (auto* word : {&w.centre_x, &w.height_y, &w.depth_z, &w.scroll_left, &w.scroll_right,
-                     &w.edge_left, &w.edge_right}) {
+  for (auto* word : {&w.centreX, &w.heightY, &w.depthZ, &w.scrollLeft, &w.scrollRight,
+                     &w.edgeLeft, &w.edgeRight}) {
     *word = 0;
   }
-  w.depth_min = 0;
-  w.depth_max = 0;
-  w.wall_left = 0;
-  w.wall_left_active = 0;
-  w.wall_right = 0;
-  w.wall_right_active = 0;
+  w.depthMin = 0;
+  w.depthMax = 0;
+  w.wallLeft = 0;
+  w.wallLeftActive = 0;
+  w.wallRight = 0;
+  w.wallRightActive = 0;
   w.snap = 1;
 }
 
@@ -111,17 +111,17 @@ void PlayWork::ResetForScene(Guest g, GuestAddr work) {
   w.count = 0;
   w.x[0] = kCentreMargin;
   w.x[1] = kCentreMargin;
-  w.centre_x = kCentreMargin;
-  w.height_y = kHeightOffset;
-  for (auto* word : {&w.depth_z, &w.scroll_left, &w.scroll_right, &w.edge_left, &w.edge_right}) {
+  w.centreX = kCentreMargin;
+  w.heightY = kHeightOffset;
+  for (auto* word : {&w.depthZ, &w.scrollLeft, &w.scrollRight, &w.edgeLeft, &w.edgeRight}) {
     *word = 0;
   }
-  w.depth_min = 0;
-  w.depth_max = 150;
-  w.wall_left = 0;
-  w.wall_left_active = 0;
-  w.wall_right = 0;
-  w.wall_right_active = 0;
+  w.depthMin = 0;
+  w.depthMax = 150;
+  w.wallLeft = 0;
+  w.wallLeftActive = 0;
+  w.wallRight = 0;
+  w.wallRightActive = 0;
   w.snap = 1;
 }
 
@@ -143,7 +143,7 @@ void PushScaledEntry(Guest g, GuestAddr work, int32_t x, int32_t height, int32_t
   auto& w = g.ref<PlayWork>(work);
   uint32_t n = w.count;
   if (n >= PlayWork::kMaxPoints) return;
-  int32_t base = int16_t(uint16_t(Scale(g).divisor_base));
+  int32_t base = int16_t(uint16_t(Scale(g).divisorBase));
   w.x[n] = x;
   w.h[n] = Project(height, base, base + (z >> 16));
   w.z[n] = z;
@@ -191,8 +191,8 @@ float RecordValueRatio(Guest g, GuestAddr scale, int32_t value, int32_t depth) {
 
 void ClampWordToRange(Guest g, GuestAddr scale, GuestAddr word) {
   const auto& r = g.ref<ScaleRecord>(scale);
-  int32_t lo = int32_t(uint32_t(uint16_t(r.low_bound)) << 16);
-  int32_t hi = int32_t(uint32_t(uint16_t(r.high_bound)) << 16);
+  int32_t lo = int32_t(uint32_t(uint16_t(r.lowBound)) << 16);
+  int32_t hi = int32_t(uint32_t(uint16_t(r.highBound)) << 16);
   int32_t v = int32_t(g.u32(word));
   if (v > hi) {
     v = hi;
@@ -208,7 +208,7 @@ void ClampWordAboveFloor(Guest g, GuestAddr, GuestAddr word) {
 }
 
 int32_t ScaleBySettingOption(Guest g, GuestAddr word) {
-  uint8_t option = g.ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings)).scale_option;
+  uint8_t option = g.ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings)).scaleOption;
   int32_t v = int32_t(g.u32(word));
   if (option == 0) return 0;
   if (option == 1) return v >> 2;
@@ -218,7 +218,7 @@ int32_t ScaleBySettingOption(Guest g, GuestAddr word) {
 void CountdownRecord::ClearCountdown(Guest g, GuestAddr record) {
   auto& c = g.ref<CountdownRecord>(record);
   c.countdown = 0;
-  c.end_sound = 0;
+  c.endSound = 0;
 }
 
 void UpdateViewTracking(Guest g, GuestAddr work) {
@@ -235,55 +235,55 @@ void UpdateViewTracking(Guest g, GuestAddr work) {
     max_h = std::max<int32_t>(max_h, w.h[i]);
   }
   const int32_t target_x = Add(min_x, max_x) / 2;
-  const int32_t lo = int32_t(uint32_t(w.depth_min) << 16);
-  const int32_t hi = int32_t(uint32_t(w.depth_max) << 16);
+  const int32_t lo = int32_t(uint32_t(w.depthMin) << 16);
+  const int32_t hi = int32_t(uint32_t(w.depthMax) << 16);
   const int32_t depth_h = DepthFromSpread(g, Sub(max_h, min_h), kViewSpreadFactorH, lo, hi);
   const int32_t depth_x = DepthFromSpread(g, Sub(max_x, min_x), kViewSpreadFactorX, lo, hi);
   const int32_t target_z = std::max(depth_x, depth_h);
   const int32_t target_y = Sub(PlayWork::kHeightOffset, target_z / 4);
 
-  if (GameStateView(g).stage_event == 0) {
+  if (GameStateView(g).stageEvent == 0) {
     const float old_weight = F(g, addr::kFloat8200F544), new_weight = F(g, addr::kFloat82000D98);
-    w.centre_x = ToInt32(FmaddS(float(w.centre_x), old_weight, MulS(float(target_x), new_weight)));
-    w.height_y = ToInt32(FmaddS(float(w.height_y), old_weight, MulS(float(target_y), new_weight)));
-    w.depth_z = ToInt32(FmaddS(float(target_z), new_weight, MulS(float(w.depth_z), old_weight)));
+    w.centreX = ToInt32(FmaddS(float(w.centreX), old_weight, MulS(float(target_x), new_weight)));
+    w.heightY = ToInt32(FmaddS(float(w.heightY), old_weight, MulS(float(target_y), new_weight)));
+    w.depthZ = ToInt32(FmaddS(float(target_z), new_weight, MulS(float(w.depthZ), old_weight)));
   } else {
-    w.centre_x = StepToward(w.centre_x, target_x, 0x00100000);
-    w.height_y = StepToward(w.height_y, target_y, 0x00100000);
-    w.depth_z = StepToward(w.depth_z, target_z, 0x00200000);
+    w.centreX = StepToward(w.centreX, target_x, 0x00100000);
+    w.heightY = StepToward(w.heightY, target_y, 0x00100000);
+    w.depthZ = StepToward(w.depthZ, target_z, 0x00200000);
   }
   if (w.snap && n != 0) {
-    w.centre_x = target_x;
-    w.height_y = target_y;
+    w.centreX = target_x;
+    w.heightY = target_y;
     w.snap = 0;
-    w.depth_z = target_z;
+    w.depthZ = target_z;
   }
 
-  const int32_t left_limit = w.scroll_left, right_limit = w.scroll_right;
-  if (w.centre_x > Sub(right_limit, PlayWork::kCentreMargin)) {
-    w.centre_x = Sub(right_limit, PlayWork::kCentreMargin);
-  } else if (w.centre_x < Add(left_limit, PlayWork::kCentreMargin)) {
-    w.centre_x = Add(left_limit, PlayWork::kCentreMargin);
+  const int32_t left_limit = w.scrollLeft, right_limit = w.scrollRight;
+  if (w.centreX > Sub(right_limit, PlayWork::kCentreMargin)) {
+    w.centreX = Sub(right_limit, PlayWork::kCentreMargin);
+  } else if (w.centreX < Add(left_limit, PlayWork::kCentreMargin)) {
+    w.centreX = Add(left_limit, PlayWork::kCentreMargin);
   }
 
   // The half-width of the visible area at this depth.
   const auto& scale = Scale(g);
-  int32_t d = Add(int32_t(uint32_t(scale.half_width)), w.depth_z);
+  int32_t d = Add(int32_t(uint32_t(scale.halfWidth)), w.depthZ);
   if (d == 0) d = 1;
   float a = MulS(float(d), F(g, kDepthScale));
   float b = DivS(scale.ratio, a);
   float e = DivS(F(g, addr::kCoordHigh), b);
   int32_t half = ToInt32(MulS(e, F(g, kViewHalfWidthScale)));
-  w.edge_left = Sub(w.centre_x, half);
-  w.edge_right = Add(w.centre_x, half);
+  w.edgeLeft = Sub(w.centreX, half);
+  w.edgeRight = Add(w.centreX, half);
 
-  if (w.wall_left_active && w.edge_left < w.wall_left) Shift(w, Sub(w.wall_left, w.edge_left));
-  if (w.wall_right_active && w.edge_right > w.wall_right) {
-    Shift(w, Sub(w.wall_right, w.edge_right));
+  if (w.wallLeftActive && w.edgeLeft < w.wallLeft) Shift(w, Sub(w.wallLeft, w.edgeLeft));
+  if (w.wallRightActive && w.edgeRight > w.wallRight) {
+    Shift(w, Sub(w.wallRight, w.edgeRight));
   }
-  if (w.edge_left < left_limit) Shift(w, Sub(left_limit, w.edge_left));
+  if (w.edgeLeft < left_limit) Shift(w, Sub(left_limit, w.edgeLeft));
   w.count = 0;
-  if (w.edge_right > right_limit) Shift(w, Sub(right_limit, w.edge_right));
+  if (w.edgeRight > right_limit) Shift(w, Sub(right_limit, w.edgeRight));
 }
 
 }  // namespace qf

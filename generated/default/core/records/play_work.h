@@ -39,20 +39,20 @@ struct PlayWork {
   be<int32_t> x[kMaxPoints];
   be<int32_t> h[kMaxPoints];  // projected height
   be<int32_t> z[kMaxPoints];
-  be<int32_t> centre_x;
-  be<int32_t> height_y;
-  be<int32_t> depth_z;
-  be<int32_t> scroll_left;
-  be<int32_t> scroll_right;
-  be<int32_t> edge_left;   // written every frame by UpdateViewTracking
-  be<int32_t> edge_right;  // written every frame; stage code places fighters by it
-  be<uint16_t> depth_min;  // whole units
-  be<uint16_t> depth_max;
-  be<int32_t> wall_left;
-  uint8_t wall_left_active;
+  be<int32_t> centreX;
+  be<int32_t> heightY;
+  be<int32_t> depthZ;
+  be<int32_t> scrollLeft;
+  be<int32_t> scrollRight;
+  be<int32_t> edgeLeft;   // written every frame by UpdateViewTracking
+  be<int32_t> edgeRight;  // written every frame; stage code places fighters by it
+  be<uint16_t> depthMin;  // whole units
+  be<uint16_t> depthMax;
+  be<int32_t> wallLeft;
+  uint8_t wallLeftActive;
   uint8_t pad809[3];
-  be<int32_t> wall_right;
-  uint8_t wall_right_active;
+  be<int32_t> wallRight;
+  uint8_t wallRightActive;
   uint8_t snap;  // the next update with points jumps to its targets
   uint8_t spare818[2];
 
@@ -61,13 +61,13 @@ struct PlayWork {
 static_assert(offsetof(PlayWork, x) == 4);
 static_assert(offsetof(PlayWork, h) == 260);
 static_assert(offsetof(PlayWork, z) == 516);
-static_assert(offsetof(PlayWork, centre_x) == 772);
-static_assert(offsetof(PlayWork, edge_left) == 792);
-static_assert(offsetof(PlayWork, depth_min) == 800);
-static_assert(offsetof(PlayWork, wall_left) == 804);
-static_assert(offsetof(PlayWork, wall_left_active) == 808);
-static_assert(offsetof(PlayWork, wall_right) == 812);
-static_assert(offsetof(PlayWork, wall_right_active) == 816);
+static_assert(offsetof(PlayWork, centreX) == 772);
+static_assert(offsetof(PlayWork, edgeLeft) == 792);
+static_assert(offsetof(PlayWork, depthMin) == 800);
+static_assert(offsetof(PlayWork, wallLeft) == 804);
+static_assert(offsetof(PlayWork, wallLeftActive) == 808);
+static_assert(offsetof(PlayWork, wallRight) == 812);
+static_assert(offsetof(PlayWork, wallRightActive) == 816);
 static_assert(offsetof(PlayWork, snap) == 817);
 static_assert(sizeof(PlayWork) == GlobalRecordSize(GlobalRecord::kPlayWork));
 
@@ -82,13 +82,13 @@ struct CountdownRecord {
   be<int32_t> amplitude;
   be<int32_t> decay;      // per frame
   be<int16_t> countdown;  // frames; 0 idle, negative runs without end
-  uint8_t end_sound;
+  uint8_t endSound;
   uint8_t unused15;
 
   QF_STATIC_ROUTINE(0x82496F00, void, ClearCountdown, GuestAddr record);
 };
 static_assert(offsetof(CountdownRecord, countdown) == 12);
-static_assert(offsetof(CountdownRecord, end_sound) == 14);
+static_assert(offsetof(CountdownRecord, endSound) == 14);
 static_assert(sizeof(CountdownRecord) == GlobalRecordSize(GlobalRecord::kPlayCounters));
 inline constexpr GuestAddr kCountdownRecords[3] = {0x829B2468, 0x829B2478, 0x829B2488};
 
@@ -116,7 +116,7 @@ struct ProjectionRatio {
 
   static ProjectionRatio Read(Guest g, GuestAddr scale_record) {
     const auto& r = g.ref<ScaleRecord>(scale_record);
-    return {int32_t(uint32_t(r.half_width)), r.ratio, g.f32(kDepthScale)};
+    return {int32_t(uint32_t(r.halfWidth)), r.ratio, g.f32(kDepthScale)};
   }
   float operator()(int32_t value, int32_t m) const {
     int32_t d = rex::ppc::AddW(depth, m);

@@ -18,39 +18,39 @@ constexpr uint8_t kNoPadByte = 0xFF;
 
 void InitPlayerSetup(Guest g, GuestAddr setup) {
   PlayerSetup& s = g.ref<PlayerSetup>(setup);
-  std::memset(s.bytes_0, 0, sizeof(s.bytes_0));
-  s.sound_test_track = 0;
-  s.sound_test_voice = 0;
-  s.extras_kind = 0;
-  s.extras_entry = 0;
-  std::memset(s.bytes_14, 0, sizeof(s.bytes_14));
-  s.session_kind = 0;
-  s.byte_17 = 0;
-  s.slot_number = 0;
-  s.byte_19 = 0;
+  std::memset(s.bytes0, 0, sizeof(s.bytes0));
+  s.soundTestTrack = 0;
+  s.soundTestVoice = 0;
+  s.extrasKind = 0;
+  s.extrasEntry = 0;
+  std::memset(s.bytes14, 0, sizeof(s.bytes14));
+  s.sessionKind = 0;
+  s.byte17 = 0;
+  s.slotNumber = 0;
+  s.byte19 = 0;
   std::memset(s.pads, kNoPadByte, sizeof(s.pads));
-  std::memset(s.saved_pads, kNoPadByte, sizeof(s.saved_pads));
+  std::memset(s.savedPads, kNoPadByte, sizeof(s.savedPads));
   PlayerSetup::ResetNameRecords(g, setup);
   for (ControllerSlotRecord& c : s.controllers) {
-    c.word_0 = 0;
-    c.word_8 = 0;
+    c.word0 = 0;
+    c.word8 = 0;
     c.config.pad = 0;
-    c.config.output_flag = 1;
-    std::copy(kDefaultChoicesA.begin(), kDefaultChoicesA.end(), c.config.choices_a);
-    std::copy(kDefaultChoicesB.begin(), kDefaultChoicesB.end(), c.config.choices_b);
+    c.config.outputFlag = 1;
+    std::copy(kDefaultChoicesA.begin(), kDefaultChoicesA.end(), c.config.choicesA);
+    std::copy(kDefaultChoicesB.begin(), kDefaultChoicesB.end(), c.config.choicesB);
   }
-  s.word_520 = 0;
+  s.word520 = 0;
   InitProfileRecord(g, setup + offsetof(PlayerSetup, profile));
-  s.byte_1048 = 0;
-  s.result_score = 0;
-  s.result_id = 0;
-  s.result_table = -1;
-  s.result_position = -1;
-  s.private_session = 0;
-  s.word_1072 = 0;
-  s.ending_number = 0;
-  s.byte_1077 = 1;
-  s.byte_1078 = 0;
+  s.byte1048 = 0;
+  s.resultScore = 0;
+  s.resultId = 0;
+  s.resultTable = -1;
+  s.resultPosition = -1;
+  s.privateSession = 0;
+  s.word1072 = 0;
+  s.endingNumber = 0;
+  s.byte1077 = 1;
+  s.byte1078 = 0;
 }
 
 void PlayerSetup::ResetNameRecords(Guest g, GuestAddr setup) {
@@ -58,8 +58,8 @@ void PlayerSetup::ResetNameRecords(Guest g, GuestAddr setup) {
   for (uint32_t k = 0; k < kPlayerSlots; ++k) {
     s.names[k] = SlotEntry{45, uint8_t(k % kPlayerSlots), uint8_t(k), {0, 0, 0, 0}};
   }
-  s.byte_129 = 22;
-  s.byte_130 = 23;
+  s.byte129 = 22;
+  s.byte130 = 23;
 }
 
 // The game's diagnostic call for a slot outside 0..11 does nothing and is left out.
@@ -98,13 +98,13 @@ uint32_t PlayerSetup::CountPads(Guest g, GuestAddr setup) {
 void PlayerSetup::ClearAllPads(Guest g, GuestAddr setup) {
   PlayerSetup& s = g.ref<PlayerSetup>(setup);
   std::memset(s.pads, kNoPadByte, sizeof(s.pads));
-  std::memset(s.saved_pads, kNoPadByte, sizeof(s.saved_pads));
+  std::memset(s.savedPads, kNoPadByte, sizeof(s.savedPads));
 }
 
 void PlayerSetup::ResetPads(Guest g, GuestAddr setup) {
   PlayerSetup& s = g.ref<PlayerSetup>(setup);
   std::memset(s.pads + 1, kNoPadByte, kPlayerSlots - 1);
-  std::memset(s.saved_pads + 1, kNoPadByte, kPlayerSlots - 1);
+  std::memset(s.savedPads + 1, kNoPadByte, kPlayerSlots - 1);
 }
 
 // In a session of state 6 every local user i plays in slot i on pad i. The user count comes from
@@ -112,21 +112,21 @@ void PlayerSetup::ResetPads(Guest g, GuestAddr setup) {
 // slots of the table.
 void PlayerSetup::SavePads(Guest g, GuestAddr setup) {
   PlayerSetup& s = g.ref<PlayerSetup>(setup);
-  std::memcpy(s.saved_pads, s.pads, sizeof(s.pads));
-  s.pads_saved = 0;
+  std::memcpy(s.savedPads, s.pads, sizeof(s.pads));
+  s.padsSaved = 0;
   if ((SessionServiceIsState6(g) & 0xFF) == 0) return;
   std::memset(s.pads, kNoPadByte, sizeof(s.pads));
   PlayerSetup& global = g.ref<PlayerSetup>(GlobalRecordAddress(GlobalRecord::kPlayerSetup));
   for (uint32_t i = 0; i < kPlayerSlots && i < SessionMemberCount(g); ++i) {
     global.pads[i] = int8_t(i);
   }
-  s.pads_saved = 1;
+  s.padsSaved = 1;
   StartSynchronisedPlay(g);
 }
 
 void PlayerSetup::RestorePads(Guest g, GuestAddr setup) {
   PlayerSetup& s = g.ref<PlayerSetup>(setup);
-  if (s.pads_saved) std::memcpy(s.pads, s.saved_pads, sizeof(s.pads));
+  if (s.padsSaved) std::memcpy(s.pads, s.savedPads, sizeof(s.pads));
 }
 
 int32_t LookupWordOf46(Guest g, GuestAddr, int32_t index) {
@@ -135,7 +135,7 @@ int32_t LookupWordOf46(Guest g, GuestAddr, int32_t index) {
 }
 
 int32_t PlayerSetup::LookupWordOf46(Guest g, GuestAddr setup) {
-  return qf::LookupWordOf46(g, 0, g.ref<PlayerSetup>(setup).result_table);
+  return qf::LookupWordOf46(g, 0, g.ref<PlayerSetup>(setup).resultTable);
 }
 
 }  // namespace qf

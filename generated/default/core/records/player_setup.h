@@ -16,8 +16,8 @@ inline constexpr GuestAddr kWordTableOf46 = 0x82017F70;  // 46 words
 inline constexpr int32_t kWordsOf46 = 46;
 
 struct ControllerSlotRecord {
-  be<uint64_t> word_0;
-  be<uint32_t> word_8;
+  be<uint64_t> word0;
+  be<uint32_t> word8;
   ControllerConfig config;
 };
 static_assert(offsetof(ControllerSlotRecord, config) == 12);
@@ -26,41 +26,41 @@ static_assert(sizeof(ControllerSlotRecord) == 32);
 struct PlayerSetup {
   static constexpr int8_t kNoPad = -1;
 
-  uint8_t bytes_0[7];
-  uint8_t byte_7;
+  uint8_t bytes0[7];
+  uint8_t byte7;
   // The extras menu's values (its lists' cursor rows are the four bytes before them).
-  be<int16_t> sound_test_track;  // +8: 0..22
-  be<int16_t> sound_test_voice;  // +10: 0..N-1
-  uint8_t extras_kind;           // +12: the chosen fighter kind, 0..44
-  uint8_t extras_entry;          // +13: the chosen entry, 0..29
-  uint8_t bytes_14[2];
-  uint8_t session_kind;  // +16: how this console joined the session
-  uint8_t byte_17;
-  int8_t slot_number;  // +18: this console's player-slot number in the session
-  uint8_t byte_19;
+  be<int16_t> soundTestTrack;  // +8: 0..22
+  be<int16_t> soundTestVoice;  // +10: 0..N-1
+  uint8_t extrasKind;           // +12: the chosen fighter kind, 0..44
+  uint8_t extrasEntry;          // +13: the chosen entry, 0..29
+  uint8_t bytes14[2];
+  uint8_t sessionKind;  // +16: how this console joined the session
+  uint8_t byte17;
+  int8_t slotNumber;  // +18: this console's player-slot number in the session
+  uint8_t byte19;
   int8_t pads[kPlayerSlots];        // the pad of player slot i; -1: none
-  int8_t saved_pads[kPlayerSlots];  // the table SavePads replaced
-  uint8_t pads_saved;               // 1 while the table holds an automatic assignment
+  int8_t savedPads[kPlayerSlots];  // the table SavePads replaced
+  uint8_t padsSaved;               // 1 while the table holds an automatic assignment
   SlotEntry names[kPlayerSlots];
-  uint8_t byte_129;
-  uint8_t byte_130;
-  uint8_t bytes_131[5];
+  uint8_t byte129;
+  uint8_t byte130;
+  uint8_t bytes131[5];
   ControllerSlotRecord controllers[kPlayerSlots];
-  be<uint32_t> word_520;
+  be<uint32_t> word520;
   ProfileRecord profile;
-  uint8_t byte_1048;
-  uint8_t pad_1049[3];
-  be<uint32_t> result_score;    // +1052
-  be<uint32_t> result_id;       // +1056
-  be<int32_t> result_table;     // +1060: score table of the last result, -1 none
-  be<int32_t> result_position;  // +1064: its place in that table, -1 none
-  uint8_t private_session;  // +1068: set on the main menu's way into the lobby (the "flow byte")
-  uint8_t pad_1069[3];
-  be<uint32_t> word_1072;
-  uint8_t ending_number;  // +1076: the game's ending, 0..6, written by the stage end (placed here)
-  uint8_t byte_1077;
-  uint8_t byte_1078;
-  uint8_t bytes_1079[9];
+  uint8_t byte1048;
+  uint8_t pad1049[3];
+  be<uint32_t> resultScore;    // +1052
+  be<uint32_t> resultId;       // +1056
+  be<int32_t> resultTable;     // +1060: score table of the last result, -1 none
+  be<int32_t> resultPosition;  // +1064: its place in that table, -1 none
+  uint8_t privateSession;  // +1068: set on the main menu's way into the lobby (the "flow byte")
+  uint8_t pad1069[3];
+  be<uint32_t> word1072;
+  uint8_t endingNumber;  // +1076: the game's ending, 0..6, written by the stage end (placed here)
+  uint8_t byte1077;
+  uint8_t byte1078;
+  uint8_t bytes1079[9];
 
   QF_STATIC_ROUTINE(0x82496A68, void, ResetNameRecords, GuestAddr setup);
   QF_STATIC_ROUTINE(0x82496980, int32_t, GetPad, GuestAddr setup, int32_t slot);
@@ -75,26 +75,26 @@ struct PlayerSetup {
   QF_STATIC_ROUTINE(0x82496790, void, RestorePads, GuestAddr setup);
   QF_STATIC_ROUTINE(0x82496B10, int32_t, LookupWordOf46, GuestAddr setup);
 };
-static_assert(offsetof(PlayerSetup, sound_test_track) == 8);
-static_assert(offsetof(PlayerSetup, sound_test_voice) == 10);
-static_assert(offsetof(PlayerSetup, extras_kind) == 12);
-static_assert(offsetof(PlayerSetup, extras_entry) == 13);
-static_assert(offsetof(PlayerSetup, session_kind) == 16);
-static_assert(offsetof(PlayerSetup, slot_number) == 18);
+static_assert(offsetof(PlayerSetup, soundTestTrack) == 8);
+static_assert(offsetof(PlayerSetup, soundTestVoice) == 10);
+static_assert(offsetof(PlayerSetup, extrasKind) == 12);
+static_assert(offsetof(PlayerSetup, extrasEntry) == 13);
+static_assert(offsetof(PlayerSetup, sessionKind) == 16);
+static_assert(offsetof(PlayerSetup, slotNumber) == 18);
 static_assert(offsetof(PlayerSetup, pads) == 20);
-static_assert(offsetof(PlayerSetup, saved_pads) == 32);
-static_assert(offsetof(PlayerSetup, pads_saved) == 44);
+static_assert(offsetof(PlayerSetup, savedPads) == 32);
+static_assert(offsetof(PlayerSetup, padsSaved) == 44);
 static_assert(offsetof(PlayerSetup, names) == 45);
-static_assert(offsetof(PlayerSetup, byte_129) == 129);
+static_assert(offsetof(PlayerSetup, byte129) == 129);
 static_assert(offsetof(PlayerSetup, controllers) == 136);
-static_assert(offsetof(PlayerSetup, word_520) == 520);
+static_assert(offsetof(PlayerSetup, word520) == 520);
 static_assert(offsetof(PlayerSetup, profile) == 524);
-static_assert(offsetof(PlayerSetup, byte_1048) == 1048);
-static_assert(offsetof(PlayerSetup, result_score) == 1052);
-static_assert(offsetof(PlayerSetup, result_table) == 1060);
-static_assert(offsetof(PlayerSetup, private_session) == 1068);
-static_assert(offsetof(PlayerSetup, word_1072) == 1072);
-static_assert(offsetof(PlayerSetup, ending_number) == 1076);
+static_assert(offsetof(PlayerSetup, byte1048) == 1048);
+static_assert(offsetof(PlayerSetup, resultScore) == 1052);
+static_assert(offsetof(PlayerSetup, resultTable) == 1060);
+static_assert(offsetof(PlayerSetup, privateSession) == 1068);
+static_assert(offsetof(PlayerSetup, word1072) == 1072);
+static_assert(offsetof(PlayerSetup, endingNumber) == 1076);
 static_assert(sizeof(PlayerSetup) == GlobalRecordSize(GlobalRecord::kPlayerSetup));
 
 QF_ROUTINE(0x82498568, void, InitPlayerSetup, GuestAddr setup);

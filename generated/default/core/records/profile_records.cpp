@@ -27,11 +27,11 @@ void ApplyFullPreset(Guest g, GuestAddr record, bool shifted) {
   ProfileRecord& r = g.ref<ProfileRecord>(record);
   r.rate = 2;
   r.flags = shifted ? 7 : 5;
-  r.flag_word &= uint16_t(~kStartedClears);
+  r.flagWord &= uint16_t(~kStartedClears);
   for (uint32_t id = 0; id < kKindIds; ++id) {
     KindEntry& k = KindById(g, record, id);
-    k.value_a = 45;
-    k.value_b = 55;
+    k.valueA = 45;
+    k.valueB = 55;
   }
   KindById(g, record, 19).flags &= uint8_t(~KindEntry::kEnabled);
   for (uint32_t id = 23; id < kKindIds; ++id) {
@@ -51,23 +51,23 @@ bool IsBlankUnit(uint16_t unit) {
 
 void InitProfileRecord(Guest g, GuestAddr record) {
   ProfileRecord& r = g.ref<ProfileRecord>(record);
-  r.option0 = r.option1 = r.group_mode = r.option3 = r.rate = 0;
-  r.level_selector = 4;
+  r.option0 = r.option1 = r.groupMode = r.option3 = r.rate = 0;
+  r.levelSelector = 4;
   r.option6 = 0;
   for (uint32_t i = 0; i < kPlayerSlots; ++i) {
-    r.slot_bytes[i] = kDefaultSlotByte;
-    r.group_positions[i] = uint8_t(i);
+    r.slotBytes[i] = kDefaultSlotByte;
+    r.groupPositions[i] = uint8_t(i);
   }
   r.flags = 0;
-  r.flag_word = 0xFFFF;
+  r.flagWord = 0xFFFF;
   for (auto& unit : r.name) unit = 0;
   for (KindEntry& k : r.kinds) {
-    k.value_a = 0;
-    k.value_b = 200;
+    k.valueA = 0;
+    k.valueB = 200;
     k.state = 2;
     k.flags = 255;
-    k.halfword_a = KindEntry::kNone;
-    k.halfword_b = KindEntry::kNone;
+    k.halfwordA = KindEntry::kNone;
+    k.halfwordB = KindEntry::kNone;
   }
 }
 
@@ -79,19 +79,19 @@ void SetDefaultProfileTable(Guest g, GuestAddr table) {
 
 void SetProfileGroupMode(Guest g, GuestAddr record, uint8_t mode) {
   ProfileRecord& r = g.ref<ProfileRecord>(record);
-  r.group_mode = mode;
+  r.groupMode = mode;
   // Modes 2..5 split the twelve slots into groups of 2, 4, 6 and 12 positions.
   static constexpr uint8_t kGroupSize[] = {2, 4, 6, 12};
   if (mode < 2 || mode > 5) return;
   for (uint32_t i = 0; i < kPlayerSlots; ++i)
-    r.group_positions[i] = uint8_t(i % kGroupSize[mode - 2]);
+    r.groupPositions[i] = uint8_t(i % kGroupSize[mode - 2]);
 }
 
 void MarkProfileStarted(Guest g, GuestAddr record) {
   InitProfileRecord(g, record);
   ProfileRecord& r = g.ref<ProfileRecord>(record);
   r.flags |= 7;
-  r.flag_word &= uint16_t(~kStartedClears);
+  r.flagWord &= uint16_t(~kStartedClears);
 }
 
 void InitPlainProfile(Guest g, GuestAddr record) {
@@ -144,14 +144,14 @@ GuestAddr ProfileRecord::GetKindEntryById(Guest g, GuestAddr record, uint32_t id
 
 uint32_t KindEntryCheck(Guest g, GuestAddr entry, uint32_t selector) {
   const auto& k = g.ref<KindEntry>(entry);
-  uint16_t chosen = selector ? k.halfword_b : k.halfword_a;
+  uint16_t chosen = selector ? k.halfwordB : k.halfwordA;
   return (k.state == 2 && chosen == KindEntry::kNone) ? 0 : 1;
 }
 
 uint32_t RecordEnablesNoUnlockedCharacter(Guest g, GuestAddr record) {
   const auto& progress = g.ref<ProgressData>(GlobalRecordAddress(GlobalRecord::kProgressData));
   for (uint32_t id = 0; id < kKindIds; ++id) {
-    if (!TestBit(progress.kind_bits, id)) continue;
+    if (!TestBit(progress.kindBits, id)) continue;
     if (KindById(g, record, id).flags & KindEntry::kEnabled) return 0;
   }
   return 1;
@@ -202,7 +202,7 @@ uint32_t LookupWordTableBByByte4(Guest g, GuestAddr record) {
 }
 
 uint32_t MapRecordByte5ThroughTable(Guest g, GuestAddr record) {
-  return g.u8(kLevelSelectorTable + g.ref<ProfileRecord>(record).level_selector);
+  return g.u8(kLevelSelectorTable + g.ref<ProfileRecord>(record).levelSelector);
 }
 
 int32_t LookupKindStatCode(Guest g, GuestAddr record) {
@@ -216,7 +216,7 @@ uint32_t IsSecondWordValid(Guest g, GuestAddr pair) {
 }
 
 uint32_t GetByteIfGameModeOne(Guest g, GuestAddr byte) {
-  return GameStateView(g).game_mode == 1 ? g.u8(byte) : 0;
+  return GameStateView(g).gameMode == 1 ? g.u8(byte) : 0;
 }
 
 void ClearStatBytes(Guest g, GuestAddr stats) {

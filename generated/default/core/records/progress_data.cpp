@@ -59,17 +59,17 @@ bool ResizeListToTen(Guest g, GuestAddr list) {
 
 void SetDefaultProgressData(Guest g, GuestAddr progress) {
   ProgressData& p = g.ref<ProgressData>(progress);
-  p.kind_bits[0] = 0;
-  p.kind_bits[1] = 0;
-  for (uint32_t id : kDefaultKindIds) p.kind_bits[id / 32] |= 1u << (id % 32);
-  p.kind_bits[1] |= (1u << 13) | (1u << 14);
-  p.bits_a = 0;
-  p.flags_12 = 0x00400100;
-  p.bits_b = 0;
-  p.flags_20 = 0;
-  p.flags_24 = 0;
-  std::memset(p.entries_a, 0, sizeof(p.entries_a));
-  std::memset(p.entries_b, 0, sizeof(p.entries_b));
+  p.kindBits[0] = 0;
+  p.kindBits[1] = 0;
+  for (uint32_t id : kDefaultKindIds) p.kindBits[id / 32] |= 1u << (id % 32);
+  p.kindBits[1] |= (1u << 13) | (1u << 14);
+  p.bitsA = 0;
+  p.flags12 = 0x00400100;
+  p.bitsB = 0;
+  p.flags20 = 0;
+  p.flags24 = 0;
+  std::memset(p.entriesA, 0, sizeof(p.entriesA));
+  std::memset(p.entriesB, 0, sizeof(p.entriesB));
   for (uint32_t t = 0; t < ProgressData::kScoreTables; ++t) {
     TopTenTable::Clear(g, progress + offsetof(ProgressData, scores) + sizeof(TopTenTable) * t);
   }
@@ -80,14 +80,14 @@ void SetDefaultProgressTail(Guest g, GuestAddr tail) {
   ProgressTail& t = g.ref<ProgressTail>(tail);
   t.difficulty = 1;
   t.collidable = 0;
-  t.run_byte = 0;
-  t.stage_type = 0;
+  t.runByte = 0;
+  t.stageType = 0;
   for (auto& w : t.words) w = 0;
   for (SlotRecord& r : t.records) std::memset(&r, 0, offsetof(SlotRecord, spare));
-  std::memset(t.slot_entries, 0, sizeof(t.slot_entries));
-  std::memset(t.slot_bytes_a, 0, sizeof(t.slot_bytes_a));
-  std::memset(t.slot_bytes_b, 0, sizeof(t.slot_bytes_b));
-  for (auto& h : t.slot_halfwords) h = 0;
+  std::memset(t.slotEntries, 0, sizeof(t.slotEntries));
+  std::memset(t.slotBytesA, 0, sizeof(t.slotBytesA));
+  std::memset(t.slotBytesB, 0, sizeof(t.slotBytesB));
+  for (auto& h : t.slotHalfwords) h = 0;
 }
 
 void TopTenTable::Clear(Guest g, GuestAddr table) {
@@ -113,20 +113,20 @@ int32_t TopTenTable::Insert(Guest g, GuestAddr table, uint32_t score, int32_t id
 void RecordStageResult(Guest g, GuestAddr progress) {
   const GameState& s = GameStateView(g);
   PlayerSetup& setup = PlayerSetupView(g);
-  uint32_t score = s.defeat_count, id = s.play_time;
-  setup.result_score = 0;
-  setup.result_id = 0;
-  setup.result_table = -1;
-  setup.result_position = -1;
-  int8_t kind = s.slot_entries[0];
+  uint32_t score = s.defeatCount, id = s.playTime;
+  setup.resultScore = 0;
+  setup.resultId = 0;
+  setup.resultTable = -1;
+  setup.resultPosition = -1;
+  int8_t kind = s.slotEntries[0];
   if (score == 0 || kind < 0) return;
   int32_t t = g.s32(kScoreTableByKind + 4 * uint32_t(kind));
   if (t < 0) return;
-  setup.result_table = t;
-  setup.result_score = score;
-  setup.result_id = id;
+  setup.resultTable = t;
+  setup.resultScore = score;
+  setup.resultId = id;
   GuestAddr table = progress + offsetof(ProgressData, scores) + sizeof(TopTenTable) * uint32_t(t);
-  setup.result_position = TopTenTable::Insert(g, table, score, int32_t(id));
+  setup.resultPosition = TopTenTable::Insert(g, table, score, int32_t(id));
 }
 
 uint32_t CountMarkedKinds(Guest g, GuestAddr kind_bits) {
@@ -140,61 +140,61 @@ uint32_t CountMarkedKinds(Guest g, GuestAddr kind_bits) {
 }
 
 uint32_t AnyKindBitSet(Guest g, GuestAddr progress) {
-  return AnyBit(g.ref<ProgressData>(progress).kind_bits, kKindIds);
+  return AnyBit(g.ref<ProgressData>(progress).kindBits, kKindIds);
 }
 
 uint32_t AnyProgressBitA(Guest g, GuestAddr progress) {
-  return AnyBit(&g.ref<ProgressData>(progress).bits_a, kProgressBitsA);
+  return AnyBit(&g.ref<ProgressData>(progress).bitsA, kProgressBitsA);
 }
 
 uint32_t AnyProgressBitB(Guest g, GuestAddr progress) {
-  return AnyBit(&g.ref<ProgressData>(progress).bits_b, kProgressBitsB);
+  return AnyBit(&g.ref<ProgressData>(progress).bitsB, kProgressBitsB);
 }
 
 uint32_t AllProgressBitsB(Guest g, GuestAddr progress) {
   constexpr uint32_t kAll = (1u << kProgressBitsB) - 1;
-  return (g.ref<ProgressData>(progress).bits_b & kAll) == kAll ? 1 : 0;
+  return (g.ref<ProgressData>(progress).bitsB & kAll) == kAll ? 1 : 0;
 }
 
 uint32_t CountTailResultsFlags(Guest g, GuestAddr progress) {
   const ProgressTail& t = g.ref<ProgressData>(progress).tail;
-  return uint32_t(t.slot_entries[1] < 0x80) + uint32_t(t.slot_entries[2] < 0x80);
+  return uint32_t(t.slotEntries[1] < 0x80) + uint32_t(t.slotEntries[2] < 0x80);
 }
 
 void BeginRunFromSettings(Guest g, GuestAddr progress) {
   const Settings& settings = SettingsView(g);
   ProgressTail& t = g.ref<ProgressData>(progress).tail;
-  uint8_t d = settings.run_difficulty;
+  uint8_t d = settings.runDifficulty;
   t.difficulty = d;
-  t.collidable = settings.run_collidable;
-  t.run_byte = d == 0 ? 99 : d == 2 ? 3 : 9;
+  t.collidable = settings.runCollidable;
+  t.runByte = d == 0 ? 99 : d == 2 ? 3 : 9;
   GameState& s = GameStateView(g);
   s.difficulty = int8_t(d);
-  s.run_byte = t.run_byte;
+  s.runByte = t.runByte;
   StartRunProfile(g, t.collidable != 0);
 }
 
 void RestoreRunFromProgress(Guest g, GuestAddr progress) {
   const ProgressTail& t = g.ref<ProgressData>(progress).tail;
   GameState& s = GameStateView(g);
-  s.stage_type = t.stage_type;
+  s.stageType = t.stageType;
   for (uint32_t i = 0; i < 8; ++i) s.words[i] = t.words[i];
   for (uint32_t k = 0; k < 3; ++k) {
-    std::memcpy(&s.slot_records[k], &t.records[k], offsetof(SlotRecord, spare));
-    s.slot_entries[k] = int8_t(t.slot_entries[k]);
-    s.slot_bytes_a[k] = t.slot_bytes_a[k];
-    s.slot_bytes_b[k] = t.slot_bytes_b[k];
-    s.slot_halfwords[k] = t.slot_halfwords[k];
+    std::memcpy(&s.slotRecords[k], &t.records[k], offsetof(SlotRecord, spare));
+    s.slotEntries[k] = int8_t(t.slotEntries[k]);
+    s.slotBytesA[k] = t.slotBytesA[k];
+    s.slotBytesB[k] = t.slotBytesB[k];
+    s.slotHalfwords[k] = t.slotHalfwords[k];
   }
-  if (PlayerSetupView(g).slot_number == 1) {
-    SlotRecord first = s.slot_records[1];
-    s.slot_records[1] = s.slot_records[2];
-    s.slot_records[2] = first;
-    s.slot_entries[1] = s.slot_entries[2];
+  if (PlayerSetupView(g).slotNumber == 1) {
+    SlotRecord first = s.slotRecords[1];
+    s.slotRecords[1] = s.slotRecords[2];
+    s.slotRecords[2] = first;
+    s.slotEntries[1] = s.slotEntries[2];
   }
-  s.slot_entries[2] = int8_t(GameState::kNoEntry);
+  s.slotEntries[2] = int8_t(GameState::kNoEntry);
   s.difficulty = int8_t(t.difficulty);
-  s.run_byte = t.run_byte;
+  s.runByte = t.runByte;
   StartRunProfile(g, t.collidable != 0);
 }
 

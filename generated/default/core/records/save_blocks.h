@@ -34,12 +34,12 @@ inline constexpr uint32_t kPlayerSlots = 12;
 // The profile dialog edits value_a and value_b as the lower and upper level bounds (0 to 200),
 // state as the rate index (0 to 5) and the two halfwords as the move masks.
 struct KindEntry {
-  uint8_t value_a;          // 45 after a preset
-  uint8_t value_b;          // 55 after a preset
+  uint8_t valueA;          // 45 after a preset
+  uint8_t valueB;          // 55 after a preset
   uint8_t state;            // tested against 2; an index of the word table LookupWordByByte2 reads
   uint8_t flags;            // bit 0: the kind is enabled
-  be<uint16_t> halfword_a;  // 0xFFFF: none
-  be<uint16_t> halfword_b;  // 0xFFFF: none
+  be<uint16_t> halfwordA;  // 0xFFFF: none
+  be<uint16_t> halfwordB;  // 0xFFFF: none
 
   static constexpr uint8_t kEnabled = 1;
   static constexpr uint16_t kNone = 0xFFFF;
@@ -49,15 +49,15 @@ static_assert(sizeof(KindEntry) == 8);
 struct ProfileRecord {
   uint8_t option0;
   uint8_t option1;
-  uint8_t group_mode;  // 2..5 rebuild the group positions
+  uint8_t groupMode;  // 2..5 rebuild the group positions
   uint8_t option3;
   uint8_t rate;            // an index of the word table B: the damage factor (also "option 4")
-  uint8_t level_selector;  // an index of the byte table MapRecordByte5ThroughTable reads
+  uint8_t levelSelector;  // an index of the byte table MapRecordByte5ThroughTable reads
   uint8_t option6;
-  uint8_t slot_bytes[kPlayerSlots];
-  uint8_t group_positions[kPlayerSlots];
+  uint8_t slotBytes[kPlayerSlots];
+  uint8_t groupPositions[kPlayerSlots];
   uint8_t flags;           // bit 0 in use, bit 1 collidable objects, bit 2 started
-  be<uint16_t> flag_word;  // 0xFFFF; a started record clears 0x01D0
+  be<uint16_t> flagWord;  // 0xFFFF; a started record clears 0x01D0
   be<uint16_t> name[17];   // UTF-16, not terminated
   KindEntry kinds[kFighterKinds];
 
@@ -77,10 +77,10 @@ struct ProfileRecord {
   QF_STATIC_ROUTINE(0x82496150, GuestAddr, GetKindEntry, GuestAddr record, uint32_t kind);
   QF_STATIC_ROUTINE(0x824961B0, GuestAddr, GetKindEntryById, GuestAddr record, uint32_t id);
 };
-static_assert(offsetof(ProfileRecord, slot_bytes) == 7);
-static_assert(offsetof(ProfileRecord, group_positions) == 19);
+static_assert(offsetof(ProfileRecord, slotBytes) == 7);
+static_assert(offsetof(ProfileRecord, groupPositions) == 19);
 static_assert(offsetof(ProfileRecord, flags) == 31);
-static_assert(offsetof(ProfileRecord, flag_word) == 32);
+static_assert(offsetof(ProfileRecord, flagWord) == 32);
 static_assert(offsetof(ProfileRecord, name) == 34);
 static_assert(offsetof(ProfileRecord, kinds) == 68);
 static_assert(sizeof(ProfileRecord) == 524);
@@ -99,9 +99,9 @@ static_assert(sizeof(ProfileTable) == 47160);
 // A player's controller configuration. Its choices index the binding-word table (0..9).
 struct ControllerConfig {
   uint8_t pad;
-  uint8_t output_flag;
-  uint8_t choices_a[8];
-  uint8_t choices_b[10];
+  uint8_t outputFlag;
+  uint8_t choicesA[8];
+  uint8_t choicesB[10];
 
   static constexpr uint8_t kChoices = 10;
 
@@ -124,48 +124,48 @@ struct Settings {
   // +84..+124, read by the option pages.
   // The profile dialog's page (signed) and cursor of the session player list, the text-entry
   // scene and the online lobbies (+219/+220, named after the host state that reads them).
-  int8_t player_list_profile_page;  // +84
-  uint8_t player_list_profile_cursor;
-  uint8_t scene_source_a;  // +86 and +87: the source bytes a run's scene takes over
-  uint8_t scene_source_b;
-  uint8_t options_88[14];
-  uint8_t player_list_options[5];  // +102..+106: scene 7's options menu, rows 0 to 4
-  uint8_t cost_option_slot0;   // +107: 2 waives gauge costs in game mode 2 for slot 0's fighter
-  uint8_t cost_option_others;  // +108: the same for every other slot
+  int8_t playerListProfilePage;  // +84
+  uint8_t playerListProfileCursor;
+  uint8_t sceneSourceA;  // +86 and +87: the source bytes a run's scene takes over
+  uint8_t sceneSourceB;
+  uint8_t options88[14];
+  uint8_t playerListOptions[5];  // +102..+106: scene 7's options menu, rows 0 to 4
+  uint8_t costOptionSlot0;   // +107: 2 waives gauge costs in game mode 2 for slot 0's fighter
+  uint8_t costOptionOthers;  // +108: the same for every other slot
   // +109..+113: the pause menu's options of the slot-1 fighter (the partner of scene 10), which
   // its option-driven controller reads (the menu's control, option, ruled option and two switches).
-  uint8_t stance_option;  // +109: 0..3; 3 = the partner's kind's own controller drives it
-  uint8_t reaction_option_a;  // +110: 0..1, edited and read while the rule flag is clear
-  uint8_t reaction_option_b;  // +111: 0..5 (read signed), edited and read while it is set
-  uint8_t extra_option;       // +112: 0 or 1
-  uint8_t recovery_option;    // +113: 0 or 1
-  int8_t text_entry_profile_page;  // +114
-  uint8_t text_entry_profile_cursor;
-  uint8_t options_116[7];
-  uint8_t option_switch_a;  // +123: an on/off switch of the game options menu (row 0)
-  uint8_t option_switch_b;  // +124: the same (row 1)
-  uint8_t scale_option;    // 0 scales to 0, 1 to a quarter, else whole
-  int8_t picture_option;   // source of the graphics-state picture factor
-  uint8_t display_mode;    // 0, 1 or 2
-  int8_t sound_levels[3];  // sound categories 1, 2 and 3
+  uint8_t stanceOption;  // +109: 0..3; 3 = the partner's kind's own controller drives it
+  uint8_t reactionOptionA;  // +110: 0..1, edited and read while the rule flag is clear
+  uint8_t reactionOptionB;  // +111: 0..5 (read signed), edited and read while it is set
+  uint8_t extraOption;       // +112: 0 or 1
+  uint8_t recoveryOption;    // +113: 0 or 1
+  int8_t textEntryProfilePage;  // +114
+  uint8_t textEntryProfileCursor;
+  uint8_t options116[7];
+  uint8_t optionSwitchA;  // +123: an on/off switch of the game options menu (row 0)
+  uint8_t optionSwitchB;  // +124: the same (row 1)
+  uint8_t scaleOption;    // 0 scales to 0, 1 to a quarter, else whole
+  int8_t pictureOption;   // source of the graphics-state picture factor
+  uint8_t displayMode;    // 0, 1 or 2
+  int8_t soundLevels[3];  // sound categories 1, 2 and 3
   ControllerConfig controllers[4];
-  uint8_t run_difficulty;   // +211: a run's difficulty (also a hosted match's)
-  uint8_t run_collidable;   // +212: a run's collidable-objects option (also a hosted match's)
+  uint8_t runDifficulty;   // +211: a run's difficulty (also a hosted match's)
+  uint8_t runCollidable;   // +212: a run's collidable-objects option (also a hosted match's)
   // The online options the find and host states read.
-  uint8_t slots_mode;       // +213: 2 keeps one slot private when hosting
-  uint8_t slots_mode_b;     // +214
-  uint8_t match_filter_a;   // +215: search filter (3: no pair 6)
-  uint8_t match_filter_b;   // +216
-  uint8_t any_region;       // +217: 1 searches every region
-  uint8_t option_218;
-  int8_t profile_source;    // +219: a preset below 2, else a saved profile
-  uint8_t profile_index;    // +220
-  uint8_t total_slots;      // +221
-  uint8_t second_slots;     // +222
-  uint8_t option_223;
-  uint8_t open_join;        // +224: 0 lets others join a running match
-  uint8_t no_confirmation;  // +225: 1 joins a pick without asking
-  uint8_t options_226[3];   // +226..+228
+  uint8_t slotsMode;       // +213: 2 keeps one slot private when hosting
+  uint8_t slotsModeB;     // +214
+  uint8_t matchFilterA;   // +215: search filter (3: no pair 6)
+  uint8_t matchFilterB;   // +216
+  uint8_t anyRegion;       // +217: 1 searches every region
+  uint8_t option218;
+  int8_t profileSource;    // +219: a preset below 2, else a saved profile
+  uint8_t profileIndex;    // +220
+  uint8_t totalSlots;      // +221
+  uint8_t secondSlots;     // +222
+  uint8_t option223;
+  uint8_t openJoin;        // +224: 0 lets others join a running match
+  uint8_t noConfirmation;  // +225: 1 joins a pick without asking
+  uint8_t options226[3];   // +226..+228
 
   QF_STATIC_ROUTINE(0x824965A8, uint32_t, GetDisplayMode, GuestAddr settings);
   QF_STATIC_ROUTINE(0x82496598, uint32_t, GetByte126, GuestAddr settings);
@@ -177,24 +177,24 @@ struct Settings {
   template <uint32_t C>
   static void SetSoundLevel(Guest g, GuestAddr settings, int32_t level);
 };
-static_assert(offsetof(Settings, player_list_profile_page) == 84);
-static_assert(offsetof(Settings, text_entry_profile_page) == 114);
-static_assert(offsetof(Settings, option_switch_a) == 123);
-static_assert(offsetof(Settings, scene_source_a) == 86);
-static_assert(offsetof(Settings, player_list_options) == 102);
-static_assert(offsetof(Settings, cost_option_slot0) == 107);
-static_assert(offsetof(Settings, stance_option) == 109);
-static_assert(offsetof(Settings, recovery_option) == 113);
-static_assert(offsetof(Settings, option_switch_a) == 123);
-static_assert(offsetof(Settings, option_switch_b) == 124);
-static_assert(offsetof(Settings, scale_option) == 125);
-static_assert(offsetof(Settings, picture_option) == 126);
-static_assert(offsetof(Settings, display_mode) == 127);
-static_assert(offsetof(Settings, sound_levels) == 128);
+static_assert(offsetof(Settings, playerListProfilePage) == 84);
+static_assert(offsetof(Settings, textEntryProfilePage) == 114);
+static_assert(offsetof(Settings, optionSwitchA) == 123);
+static_assert(offsetof(Settings, sceneSourceA) == 86);
+static_assert(offsetof(Settings, playerListOptions) == 102);
+static_assert(offsetof(Settings, costOptionSlot0) == 107);
+static_assert(offsetof(Settings, stanceOption) == 109);
+static_assert(offsetof(Settings, recoveryOption) == 113);
+static_assert(offsetof(Settings, optionSwitchA) == 123);
+static_assert(offsetof(Settings, optionSwitchB) == 124);
+static_assert(offsetof(Settings, scaleOption) == 125);
+static_assert(offsetof(Settings, pictureOption) == 126);
+static_assert(offsetof(Settings, displayMode) == 127);
+static_assert(offsetof(Settings, soundLevels) == 128);
 static_assert(offsetof(Settings, controllers) == 131);
-static_assert(offsetof(Settings, run_difficulty) == 211);
-static_assert(offsetof(Settings, slots_mode) == 213 && offsetof(Settings, profile_source) == 219);
-static_assert(offsetof(Settings, no_confirmation) == 225);
+static_assert(offsetof(Settings, runDifficulty) == 211);
+static_assert(offsetof(Settings, slotsMode) == 213 && offsetof(Settings, profileSource) == 219);
+static_assert(offsetof(Settings, noConfirmation) == 225);
 static_assert(sizeof(Settings) == 229);
 
 // ---- Progress ----------------------------------------------------------------------------------
@@ -202,22 +202,22 @@ static_assert(sizeof(Settings) == 229);
 // A fighter slot's carry-over record (`GameState` keeps 24, the progress tail three).
 struct SlotRecord {
   be<uint32_t> experience;
-  be<uint16_t> gauge_a;      // +4: the current value carried to the next stage
-  be<uint16_t> gauge_a_max;  // +6: its maximum; also the marker: 0 = nothing carried yet
-  be<uint16_t> gauge_b;      // +8
-  be<uint16_t> gauge_b_max;  // +10: also gauge B's marker
+  be<uint16_t> gaugeA;      // +4: the current value carried to the next stage
+  be<uint16_t> gaugeAMax;  // +6: its maximum; also the marker: 0 = nothing carried yet
+  be<uint16_t> gaugeB;      // +8
+  be<uint16_t> gaugeBMax;  // +10: also gauge B's marker
   be<uint16_t> counter;      // +12: the fighter's carried counter (+214)
   uint8_t level;
   uint8_t stats[6];    // +15: base stats, bytes 14..19 of the kind's record
-  uint8_t bonus_a[6];  // +21: bonus stats added to the base stats
-  uint8_t bonus_b[6];  // +27
+  uint8_t bonusA[6];  // +21: bonus stats added to the base stats
+  uint8_t bonusB[6];  // +27
   uint8_t spare[3];
 };
 static_assert(offsetof(SlotRecord, counter) == 12);
 static_assert(offsetof(SlotRecord, level) == 14);
-static_assert(offsetof(SlotRecord, gauge_b_max) == 10);
-static_assert(offsetof(SlotRecord, bonus_a) == 21);
-static_assert(offsetof(SlotRecord, bonus_b) == 27);
+static_assert(offsetof(SlotRecord, gaugeBMax) == 10);
+static_assert(offsetof(SlotRecord, bonusA) == 21);
+static_assert(offsetof(SlotRecord, bonusB) == 27);
 static_assert(sizeof(SlotRecord) == 36);
 
 // Ten {score, id} entries in descending score order; id -1 marks an empty entry.
@@ -247,39 +247,39 @@ static_assert(sizeof(ProgressEntry) == 8);
 struct ProgressTail {
   uint8_t difficulty;  // GameState +941 (the session flow's "match G")
   uint8_t collidable;  // bit 1 of GameState +1177 (the session flow's "match H")
-  uint8_t run_byte;    // GameState +942 (the session flow's match code)
-  uint8_t stage_type;  // next stage type of the resume point, from GameState +943; 0: none saved
+  uint8_t runByte;    // GameState +942 (the session flow's match code)
+  uint8_t stageType;  // next stage type of the resume point, from GameState +943; 0: none saved
   be<uint32_t> words[8];    // GameState +952..+983
   SlotRecord records[3];    // GameState +0, +36, +72
-  uint8_t slot_entries[3];  // GameState +984..+986 (fighter kinds; bit 7 set: no entry)
-  uint8_t slot_bytes_a[3];  // GameState +1016..+1018
-  uint8_t slot_bytes_b[3];  // GameState +1048..+1050
+  uint8_t slotEntries[3];  // GameState +984..+986 (fighter kinds; bit 7 set: no entry)
+  uint8_t slotBytesA[3];  // GameState +1016..+1018
+  uint8_t slotBytesB[3];  // GameState +1048..+1050
   uint8_t pad;
-  be<uint16_t> slot_halfwords[3];  // GameState +1080..+1084
+  be<uint16_t> slotHalfwords[3];  // GameState +1080..+1084
 };
-static_assert(offsetof(ProgressTail, stage_type) == 3);
+static_assert(offsetof(ProgressTail, stageType) == 3);
 static_assert(offsetof(ProgressTail, words) == 4);
 static_assert(offsetof(ProgressTail, records) == 36);
-static_assert(offsetof(ProgressTail, slot_entries) == 144);
-static_assert(offsetof(ProgressTail, slot_halfwords) == 154);
+static_assert(offsetof(ProgressTail, slotEntries) == 144);
+static_assert(offsetof(ProgressTail, slotHalfwords) == 154);
 static_assert(sizeof(ProgressTail) == 160);
 
 struct ProgressData {
-  be<uint32_t> kind_bits[2];  // bit n for kind id n
-  be<uint32_t> bits_a;        // bits 0..29 tested
-  be<uint32_t> flags_12;
-  be<uint32_t> bits_b;  // bits 0..6 tested
-  be<uint32_t> flags_20;
-  be<uint32_t> flags_24;
-  ProgressEntry entries_a[45];
-  ProgressEntry entries_b[16];
+  be<uint32_t> kindBits[2];  // bit n for kind id n
+  be<uint32_t> bitsA;        // bits 0..29 tested
+  be<uint32_t> flags12;
+  be<uint32_t> bitsB;  // bits 0..6 tested
+  be<uint32_t> flags20;
+  be<uint32_t> flags24;
+  ProgressEntry entriesA[45];
+  ProgressEntry entriesB[16];
   TopTenTable scores[45];
   ProgressTail tail;
 
   static constexpr uint32_t kScoreTables = 45;
 };
-static_assert(offsetof(ProgressData, entries_a) == 28);
-static_assert(offsetof(ProgressData, entries_b) == 388);
+static_assert(offsetof(ProgressData, entriesA) == 28);
+static_assert(offsetof(ProgressData, entriesB) == 388);
 static_assert(offsetof(ProgressData, scores) == 516);
 static_assert(offsetof(ProgressData, tail) == 4116);
 static_assert(sizeof(ProgressData) == 4276);

@@ -49,14 +49,14 @@ void RequestLoadedAwards(Guest g) {
   GuestAddr progress = GlobalRecordAddress(GlobalRecord::kProgressData);
   const ProgressData& p = g.ref<ProgressData>(progress);
   for (const auto& a : kKindBitAwards) {
-    if (TestBit(p.kind_bits, a.bit)) QueueAwardKind0(g, a.code);
+    if (TestBit(p.kindBits, a.bit)) QueueAwardKind0(g, a.code);
   }
   if (AnyProgressBitB(g, progress)) QueueAwardKind0(g, kAnyProgressBAward);
   if (AllProgressBitsB(g, progress)) QueueAwardKind0(g, kAllProgressBAward);
   bool all_kinds = true;
-  for (uint32_t id = 0; id < kKindIds; ++id) all_kinds = all_kinds && TestBit(p.kind_bits, id);
+  for (uint32_t id = 0; id < kKindIds; ++id) all_kinds = all_kinds && TestBit(p.kindBits, id);
   if (all_kinds) QueueAwardKind0(g, kAllKindsAward);
-  uint32_t marked = CountMarkedKinds(g, progress + offsetof(ProgressData, kind_bits));
+  uint32_t marked = CountMarkedKinds(g, progress + offsetof(ProgressData, kindBits));
   if (marked >= kManyKinds) QueueAwardKind2(g, 1);
   if (marked >= kMostKinds) QueueAwardKind1(g, 0);
 
@@ -155,7 +155,7 @@ void LoadSaveImage(Guest g, GuestAddr image) {
   Settings::ApplySoundLevels(g, settings);
   ApplyPictureFactor(g, settings);
   for (const ControllerConfig& c : g.ref<Settings>(settings).controllers) {
-    SetPadOutputFlag(g, c.pad, c.output_flag);
+    SetPadOutputFlag(g, c.pad, c.outputFlag);
   }
   RequestLoadedAwards(g);
 }

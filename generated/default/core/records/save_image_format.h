@@ -21,19 +21,19 @@ namespace qf {
 struct SaveImage {
   ProgressData progress;
   Settings settings;
-  uint8_t pad_4505;  // carried, never written, not covered
+  uint8_t pad4505;  // carried, never written, not covered
   ProfileTable profiles;
   uint8_t checksums[3];  // progress, settings, profiles
-  uint8_t pad_51669;
+  uint8_t pad51669;
   be<uint16_t> tag;
   be<uint16_t> size;
-  uint8_t pad_51674[2];
+  uint8_t pad51674[2];
 
   static constexpr uint16_t kTag = 36;
   static constexpr uint16_t kSize = 51676;
 };
 static_assert(offsetof(SaveImage, settings) == 4276);
-static_assert(offsetof(SaveImage, pad_4505) == 4505);
+static_assert(offsetof(SaveImage, pad4505) == 4505);
 static_assert(offsetof(SaveImage, profiles) == 4506);
 static_assert(offsetof(SaveImage, checksums) == 51666);
 static_assert(offsetof(SaveImage, tag) == 51670);
@@ -121,21 +121,21 @@ inline SaveImageVerdict OutOfRange(const SaveImage& image, const void* field) {
 inline SaveImageVerdict CheckIndexes(const SaveImage& image) {
   using L = SaveIndexLimits;
   for (const ControllerConfig& c : image.settings.controllers) {
-    for (const uint8_t& v : c.choices_a)
+    for (const uint8_t& v : c.choicesA)
       if (v > L::kChoice) return OutOfRange(image, &v);
-    for (const uint8_t& v : c.choices_b)
+    for (const uint8_t& v : c.choicesB)
       if (v > L::kChoice) return OutOfRange(image, &v);
   }
   for (const ProfileRecord& r : image.profiles.records) {
-    if (r.group_mode > L::kGroupMode) return OutOfRange(image, &r.group_mode);
+    if (r.groupMode > L::kGroupMode) return OutOfRange(image, &r.groupMode);
     if (r.rate > L::kRate) return OutOfRange(image, &r.rate);
-    if (r.level_selector > L::kLevelSelector) return OutOfRange(image, &r.level_selector);
+    if (r.levelSelector > L::kLevelSelector) return OutOfRange(image, &r.levelSelector);
     for (const KindEntry& k : r.kinds)
       if (k.state > L::kKindState) return OutOfRange(image, &k.state);
   }
   const ProgressTail& tail = image.progress.tail;
-  if (tail.stage_type > L::kStageType) return OutOfRange(image, &tail.stage_type);
-  for (const uint8_t& e : tail.slot_entries)
+  if (tail.stageType > L::kStageType) return OutOfRange(image, &tail.stageType);
+  for (const uint8_t& e : tail.slotEntries)
     if (!L::SlotEntryOk(e)) return OutOfRange(image, &e);
   return {};
 }

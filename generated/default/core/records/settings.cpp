@@ -36,8 +36,8 @@ constexpr bool CoversExactly(const ByteRun (&runs)[N], uint32_t begin, uint32_t 
   }
   return at == end;
 }
-static_assert(CoversExactly(kOptionDefaults, 84, offsetof(Settings, sound_levels)));
-static_assert(CoversExactly(kLateOptionDefaults, offsetof(Settings, run_difficulty),
+static_assert(CoversExactly(kOptionDefaults, 84, offsetof(Settings, soundLevels)));
+static_assert(CoversExactly(kLateOptionDefaults, offsetof(Settings, runDifficulty),
                             sizeof(Settings)));
 
 constexpr int8_t kDefaultSoundLevel = 5;
@@ -79,26 +79,26 @@ void SetDefaultSettings(Guest g, GuestAddr settings) {
   WriteRuns(g, settings, kOptionDefaults);
   float most = g.f32(addr::kCoordHigh);
   for (uint32_t c = 0; c < kSoundCategories; ++c) {
-    s.sound_levels[c] = kDefaultSoundLevel;
+    s.soundLevels[c] = kDefaultSoundLevel;
     SetSoundCategoryLevelA(g, 0, int32_t(c + 1), most);
   }
   for (uint32_t k = 0; k < 4; ++k) {
     ControllerConfig& c = s.controllers[k];
     c.pad = uint8_t(k);
-    c.output_flag = 0;
-    std::copy(kDefaultChoicesA.begin(), kDefaultChoicesA.end(), c.choices_a);
-    std::copy(kDefaultChoicesB.begin(), kDefaultChoicesB.end(), c.choices_b);
+    c.outputFlag = 0;
+    std::copy(kDefaultChoicesA.begin(), kDefaultChoicesA.end(), c.choicesA);
+    std::copy(kDefaultChoicesB.begin(), kDefaultChoicesB.end(), c.choicesB);
   }
   WriteRuns(g, settings, kLateOptionDefaults);
   for (const ControllerConfig& c : s.controllers) SetPadOutputFlag(g, c.pad, 0);
 }
 
 uint32_t Settings::GetDisplayMode(Guest g, GuestAddr settings) {
-  return g.ref<Settings>(settings).display_mode;
+  return g.ref<Settings>(settings).displayMode;
 }
 
 uint32_t Settings::GetByte126(Guest g, GuestAddr settings) {
-  return uint8_t(g.ref<Settings>(settings).picture_option);
+  return uint8_t(g.ref<Settings>(settings).pictureOption);
 }
 
 float PictureFactor(Guest g, int8_t option) {
@@ -108,22 +108,22 @@ float PictureFactor(Guest g, int8_t option) {
 }
 
 void ApplyPictureFactor(Guest g, GuestAddr settings) {
-  float factor = PictureFactor(g, g.ref<Settings>(settings).picture_option);
+  float factor = PictureFactor(g, g.ref<Settings>(settings).pictureOption);
   g.ref<GraphicsStateBlock>(GetGraphicsState(g)).adjust[3] = factor;
 }
 
 void Settings::SetByte126(Guest g, GuestAddr settings, uint8_t value) {
-  g.ref<Settings>(settings).picture_option = int8_t(value);
+  g.ref<Settings>(settings).pictureOption = int8_t(value);
   ApplyPictureFactor(g, settings);
 }
 
 float Settings::GetByte126Factor(Guest g, GuestAddr settings) {
-  return PictureFactor(g, g.ref<Settings>(settings).picture_option);
+  return PictureFactor(g, g.ref<Settings>(settings).pictureOption);
 }
 
 template <uint32_t C>
 void Settings::SetSoundLevel(Guest g, GuestAddr settings, int32_t level) {
-  g.ref<Settings>(settings).sound_levels[C - 1] = int8_t(level);
+  g.ref<Settings>(settings).soundLevels[C - 1] = int8_t(level);
   SetSoundCategoryLevelA(g, 0, int32_t(C), SoundLevel(g, level));
 }
 template void Settings::SetSoundLevel<1>(Guest, GuestAddr, int32_t);
@@ -132,7 +132,7 @@ template void Settings::SetSoundLevel<3>(Guest, GuestAddr, int32_t);
 
 void Settings::ResetSoundLevels(Guest g, GuestAddr settings) {
   auto& s = g.ref<Settings>(settings);
-  for (auto& level : s.sound_levels) level = kDefaultSoundLevel;
+  for (auto& level : s.soundLevels) level = kDefaultSoundLevel;
   float most = g.f32(addr::kCoordHigh);
   for (uint32_t c = 1; c <= kSoundCategories; ++c) SetSoundCategoryLevelA(g, 0, int32_t(c), most);
 }
@@ -140,32 +140,32 @@ void Settings::ResetSoundLevels(Guest g, GuestAddr settings) {
 void Settings::ApplySoundLevels(Guest g, GuestAddr settings) {
   auto& s = g.ref<Settings>(settings);
   for (uint32_t c = 0; c < kSoundCategories; ++c) {
-    SetSoundCategoryLevelA(g, 0, int32_t(c + 1), SoundLevel(g, s.sound_levels[c]));
+    SetSoundCategoryLevelA(g, 0, int32_t(c + 1), SoundLevel(g, s.soundLevels[c]));
   }
 }
 
 void ControllerConfig::SetOutputFlag(Guest g, GuestAddr config, uint8_t flag) {
   auto& c = g.ref<ControllerConfig>(config);
-  c.output_flag = flag;
+  c.outputFlag = flag;
   SetPadOutputFlag(g, c.pad, flag);
 }
 
 void SetDefaultChoicesA(Guest g, GuestAddr config) {
   auto& c = g.ref<ControllerConfig>(config);
-  std::copy(kDefaultChoicesA.begin(), kDefaultChoicesA.end(), c.choices_a);
+  std::copy(kDefaultChoicesA.begin(), kDefaultChoicesA.end(), c.choicesA);
 }
 
 void SetDefaultChoicesB(Guest g, GuestAddr config) {
   auto& c = g.ref<ControllerConfig>(config);
-  std::copy(kDefaultChoicesB.begin(), kDefaultChoicesB.end(), c.choices_b);
+  std::copy(kDefaultChoicesB.begin(), kDefaultChoicesB.end(), c.choicesB);
 }
 
 void ApplyButtonConfig(Guest g, GuestAddr config) {
-  ApplyChoices(g, config, &ControllerConfig::choices_b, kGroupBActions);
+  ApplyChoices(g, config, &ControllerConfig::choicesB, kGroupBActions);
 }
 
 void ApplyButtonConfigGroupA(Guest g, GuestAddr config) {
-  ApplyChoices(g, config, &ControllerConfig::choices_a, kGroupAActions);
+  ApplyChoices(g, config, &ControllerConfig::choicesA, kGroupAActions);
 }
 
 uint32_t ButtonBitToChoice(Guest, uint32_t buttons) {

@@ -18,7 +18,7 @@ GuestAddr Scene::Construct(Guest g, GuestAddr scene) {
   g.ref<GraphicsStateBlock>(GetGraphicsState(g)).adjust[3] = g.f32(addr::kCoordHigh);
   SetTextFontFlags(g, 0);
   InitSceneWork(g, GetSceneWork(g));
-  g.ref<Scene>(scene).exit_code = 0;
+  g.ref<Scene>(scene).exitCode = 0;
   return scene;
 }
 

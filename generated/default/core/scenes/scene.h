@@ -59,7 +59,7 @@ inline constexpr GuestAddr kSceneCreators[] = {
 
 struct Scene {
   HandleTarget base;
-  be<uint32_t> exit_code;  // 0 while the scene runs
+  be<uint32_t> exitCode;  // 0 while the scene runs
 
   static constexpr uint32_t kSlotDestroy = 0;         // (scene, flags)
   static constexpr uint32_t kSlotTransitionHook = 1;  // (scene), once per transition run
@@ -72,7 +72,7 @@ struct Scene {
   // Destruct, then operator delete when bit 0 of `flags` is set; answers the scene.
   static constexpr auto& Destroy = DeleteThrough<&Destruct>;
 };
-static_assert(offsetof(Scene, exit_code) == 8);
+static_assert(offsetof(Scene, exitCode) == 8);
 static_assert(sizeof(Scene) == 12);
 
 // The current scene, or 0 while there is none.

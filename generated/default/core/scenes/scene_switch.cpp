@@ -54,8 +54,8 @@ GuestAddr ProfileInPlay(Guest g) {
 // starts those fighters with full gauges.
 void ClearRecordCounters(Guest g) {
   for (uint32_t i = 0; i < 3; ++i) {
-    State(g).slot_records[i].gauge_a_max = 0;
-    State(g).slot_records[i].gauge_b_max = 0;
+    State(g).slotRecords[i].gaugeAMax = 0;
+    State(g).slotRecords[i].gaugeBMax = 0;
   }
 }
 
@@ -104,50 +104,50 @@ uint8_t NextStageTypeOf(Guest g, int8_t type) {
 void StageSetUp(Guest g) {
   GameState& gs = State(g);
   GuestAddr switches = GetSystemSwitches(g);
-  if (g.ref<SystemSwitches>(switches).stage_override != 0) {
-    gs.stage_type = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).word_16);
-    g.ref<SystemSwitches>(switches).stage_override = 0;
-    if (int8_t(gs.stage_type) > 2) {
+  if (g.ref<SystemSwitches>(switches).stageOverride != 0) {
+    gs.stageType = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).word16);
+    g.ref<SystemSwitches>(switches).stageOverride = 0;
+    if (int8_t(gs.stageType) > 2) {
       gs.words[kGameStateFlagsWord] = gs.words[kGameStateFlagsWord] & ~kFlagStageSetUp;
     }
     GameState::SetDefaultSlot0Record(g, GetGameState(g));
     ClearRecordCounters(g);
   }
-  gs.game_mode = 0;
-  gs.next_stage_type = uint8_t(gs.stage_type + 1);
-  int8_t type = int8_t(gs.stage_type);
+  gs.gameMode = 0;
+  gs.nextStageType = uint8_t(gs.stageType + 1);
+  int8_t type = int8_t(gs.stageType);
   if (type <= 2 || type == 5 || type == 11 || type == 28) {
-    gs.slot_entries[0] = int8_t(GameState::kNoEntry);
+    gs.slotEntries[0] = int8_t(GameState::kNoEntry);
     GameState::SetDefaultSlot0Record(g, GetGameState(g));
   } else {
-    gs.slot_entries[0] = 0;
+    gs.slotEntries[0] = 0;
   }
 }
 
 void CopyResultWordsToProgress(Guest g) {
-  Progress(g).flags_20 = uint32_t(State(g).flag_words[2]);  // GameState +1944
-  Progress(g).flags_24 = uint32_t(State(g).flag_words[3]);  // GameState +1948
+  Progress(g).flags20 = uint32_t(State(g).flagWords[2]);  // GameState +1944
+  Progress(g).flags24 = uint32_t(State(g).flagWords[3]);  // GameState +1948
 }
 
 int16_t StageExit(Guest g, uint32_t code) {
   GameState& gs = State(g);
   if (code == 5 || code == 7 || code == 8) {
-    gs.stage_type = NextStageTypeOf(g, int8_t(gs.stage_type));
+    gs.stageType = NextStageTypeOf(g, int8_t(gs.stageType));
   } else {
-    gs.stage_type = gs.next_stage_type;
+    gs.stageType = gs.nextStageType;
   }
   GuestAddr progress = GetProgressData(g);
   switch (code) {
     case 1:
       return 8;  // the same id again: the stage restarts
     case 6:
-      Progress(g).tail.stage_type = 0;
+      Progress(g).tail.stageType = 0;
       return 3;
     case 3: {
-      Progress(g).tail.stage_type = 0;
+      Progress(g).tail.stageType = 0;
       CopyResultWordsToProgress(g);
       MarkKindInBitSet(g, progress, 1);
-      uint32_t w = Progress(g).bits_b;
+      uint32_t w = Progress(g).bitsB;
       bool all_of_0_1_4 = (w & 0x13) == 0x13;
       if (all_of_0_1_4 && (w & 0x0C) != 0 && (w & 0x60) != 0) {
         MarkKindInBitSet(g, progress, 0);
@@ -173,14 +173,14 @@ const Settings& SettingsView(Guest g) {
 
 // Scenes 9, 10 and 11 start a run: mode, difficulty byte, counters.
 void StartRunScene(Guest g, uint8_t mode) {
-  State(g).game_mode = mode;
+  State(g).gameMode = mode;
   State(g).difficulty = 1;
   ClearRecordCounters(g);
 }
 
 void SetSourceBytes(Guest g, uint8_t first, uint8_t second) {
-  if (first != kNoSourceByte) State(g).byte_1144 = first;
-  State(g).byte_1145 = second;
+  if (first != kNoSourceByte) State(g).byte1144 = first;
+  State(g).byte1145 = second;
 }
 
 }  // namespace
@@ -223,10 +223,10 @@ uint32_t EnterScene2(Guest g) {
 uint32_t EnterScene3(Guest g) {
   auto leave = [g](uint32_t code) -> int16_t {
     PlayerSetup& ps = Setup(g);
-    ps.private_session = 0;
-    ps.byte_1077 = 1;
-    ps.byte_1078 = 0;
-    State(g).random_select = 0;
+    ps.privateSession = 0;
+    ps.byte1077 = 1;
+    ps.byte1078 = 0;
+    State(g).randomSelect = 0;
     RefreshActivePadUserMask(g);
     switch (code) {
       case 2:
@@ -234,25 +234,25 @@ uint32_t EnterScene3(Guest g) {
       case 3:
         return 15;
       case 4:
-        State(g).game_mode = 2;
+        State(g).gameMode = 2;
         InitPlainProfile(g, ProfileInPlay(g));
         return 7;
       case 5:
-        State(g).game_mode = 3;
+        State(g).gameMode = 3;
         MarkProfileStarted(g, ProfileInPlay(g));
         return 7;
       case 6:
         return 13;
       case 7:
-        Setup(g).private_session = 1;
+        Setup(g).privateSession = 1;
         return 18;
       case 8:
         return 3;
       case 9:
-        State(g).game_mode = 0;
+        State(g).gameMode = 0;
         return 6;
       case 10:
-        State(g).game_mode = 1;
+        State(g).gameMode = 1;
         return 7;
       case 11:
         return 22;  // no scene follows; the main menu never ends with it
@@ -270,8 +270,8 @@ uint32_t EnterScene4(Guest g) {
     gs.words[kGameStateFlagsWord] =
         (gs.words[kGameStateFlagsWord] | kFlagStageSetUp) & ~kFlagSessionStage;
     GuestAddr switches = GetSystemSwitches(g);
-    if (g.ref<SystemSwitches>(switches).stage_override != 0) {
-      gs.stage_type = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).word_16);
+    if (g.ref<SystemSwitches>(switches).stageOverride != 0) {
+      gs.stageType = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).word16);
     }
     return rex::CallGuest<GuestAddr>(g, kCreateScene4);
   };
@@ -282,14 +282,14 @@ uint32_t EnterScene4(Guest g) {
       ClearRecordCounters(g);
       return 8;
     }
-    return Setup(g).private_session ? 18 : 17;
+    return Setup(g).privateSession ? 18 : 17;
   };
   return EnterShape(g, create, leave);
 }
 
 uint32_t EnterScene5Or6(Guest g) {
   auto create = [g] {
-    State(g).random_select = 0;
+    State(g).randomSelect = 0;
     return rex::CallGuest<GuestAddr>(g, kCreateScene5Or6, uint32_t(CurrentId(g) == 6));
   };
   auto leave = [g](uint32_t code) -> int16_t {
@@ -310,15 +310,15 @@ uint32_t EnterScene5Or6(Guest g) {
 
 uint32_t EnterScene7(Guest g) {
   auto create = [g] {
-    for (auto& entry : State(g).slot_entries) entry = int8_t(GameState::kNoEntry);
-    State(g).random_select = 0;
-    if (PreviousId(g) != 9) Setup(g).byte_1077 = 1;
+    for (auto& entry : State(g).slotEntries) entry = int8_t(GameState::kNoEntry);
+    State(g).randomSelect = 0;
+    if (PreviousId(g) != 9) Setup(g).byte1077 = 1;
     return rex::CallGuest<GuestAddr>(g, kCreateScene7);
   };
   auto leave = [g](uint32_t code) -> int16_t {
-    uint8_t mode = State(g).game_mode;
+    uint8_t mode = State(g).gameMode;
     if (code == 1) return mode == 2 ? 10 : mode == 3 ? 11 : 9;
-    if (Setup(g).private_session) return 18;
+    if (Setup(g).privateSession) return 18;
     return mode == 1 ? 15 : 3;
   };
   return EnterShape(g, create, leave);
@@ -336,17 +336,17 @@ uint32_t EnterScene9(Guest g) {
   auto create = [g] {
     StartRunScene(g, 1);
     if (SessionServiceIsState6(g) != 0) {
-      SetSourceBytes(g, Setup(g).byte_129, Setup(g).byte_130);
+      SetSourceBytes(g, Setup(g).byte129, Setup(g).byte130);
     } else {
-      SetSourceBytes(g, SettingsView(g).scene_source_a, SettingsView(g).scene_source_b);
+      SetSourceBytes(g, SettingsView(g).sceneSourceA, SettingsView(g).sceneSourceB);
     }
     return rex::CallGuest<GuestAddr>(g, kCreateScene9);
   };
   auto leave = [g](uint32_t code) -> int16_t {
     if (code != 1 && code != 2 && code != 5) return 3;
     if (SessionServiceExists(g) == 0) return 7;
-    Setup(g).byte_1077 = 1;
-    return Setup(g).private_session ? 18 : 15;
+    Setup(g).byte1077 = 1;
+    return Setup(g).privateSession ? 18 : 15;
   };
   return EnterShape(g, create, leave);
 }
@@ -354,7 +354,7 @@ uint32_t EnterScene9(Guest g) {
 uint32_t EnterScene10(Guest g) {
   auto create = [g] {
     StartRunScene(g, 2);
-    SetSourceBytes(g, SettingsView(g).scene_source_a, SettingsView(g).scene_source_b);
+    SetSourceBytes(g, SettingsView(g).sceneSourceA, SettingsView(g).sceneSourceB);
     return rex::CallGuest<GuestAddr>(g, kCreateScene10);
   };
   return EnterShape(g, create, [](uint32_t code) -> int16_t { return code == 2 ? 7 : 3; });
@@ -363,10 +363,10 @@ uint32_t EnterScene10(Guest g) {
 uint32_t EnterScene11(Guest g) {
   auto create = [g] {
     StartRunScene(g, 3);
-    State(g).defeat_count = 0;
-    State(g).play_time = 0;
-    State(g).byte_1144 = kScene11Byte1144;
-    State(g).byte_1145 = SettingsView(g).scene_source_b;
+    State(g).defeatCount = 0;
+    State(g).playTime = 0;
+    State(g).byte1144 = kScene11Byte1144;
+    State(g).byte1145 = SettingsView(g).sceneSourceB;
     MarkProfileStarted(g, ProfileInPlay(g));
     return rex::CallGuest<GuestAddr>(g, kCreateScene11);
   };
@@ -389,7 +389,7 @@ uint32_t EnterScene14(Guest g) {
 
 uint32_t EnterScene15Or16(Guest g) {
   auto create = [g] {
-    State(g).game_mode = 1;
+    State(g).gameMode = 1;
     return rex::CallGuest<GuestAddr>(g, kCreateScene15Or16, uint32_t(CurrentId(g) == 16));
   };
   auto leave = [](uint32_t code) -> int16_t { return code == 2 ? 7 : code == 3 ? 14 : 3; };
@@ -414,7 +414,7 @@ uint32_t EnterScene17(Guest g) {
 
 uint32_t EnterScene18Or19(Guest g) {
   auto create = [g] {
-    State(g).game_mode = 1;
+    State(g).gameMode = 1;
     return rex::CallGuest<GuestAddr>(g, kCreateScene18Or19, uint32_t(CurrentId(g) == 19));
   };
   auto leave = [g](uint32_t code) -> int16_t {
@@ -426,7 +426,7 @@ uint32_t EnterScene18Or19(Guest g) {
       case 4:
         return 6;
       case 5:
-        State(g).game_mode = 1;
+        State(g).gameMode = 1;
         return 7;
       default:
         return 3;

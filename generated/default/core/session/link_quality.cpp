@@ -30,8 +30,8 @@ uint32_t MemberRate(Guest g, uint32_t member, bool upstream) {
   GuestAddr r = SessionServiceMemberLookupSlot14(g, int32_t(member));
   if (!r) return 0;
   const auto& rec = g.ref<MemberRecord>(r);
-  if (!rec.rates_known) return 0;
-  return upstream ? rec.upstream_rate : rec.downstream_rate;
+  if (!rec.ratesKnown) return 0;
+  return upstream ? rec.upstreamRate : rec.downstreamRate;
 }
 
 // A new block holding the message id and `size` payload bytes, padded to a multiple of 4.
@@ -89,7 +89,7 @@ uint32_t GetConnectionRate(Guest g) {
 uint32_t GetMemberPingBars(Guest g, uint32_t member) {
   GuestAddr r = SessionServiceMemberLookupSlot14(g, int32_t(member));
   int32_t v = -1;
-  if (r && g.ref<MemberRecord>(r).probe_done) v = g.ref<MemberRecord>(r).round_trip;
+  if (r && g.ref<MemberRecord>(r).probeDone) v = g.ref<MemberRecord>(r).roundTrip;
   return PingToBars(v);
 }
 
@@ -156,11 +156,11 @@ uint8_t SendMessageToMember(Guest g, uint32_t member, GuestAddr block, uint32_t 
   // Members past the table's twelve are not in the table: nothing to send them.
   if (member >= kSessionMembers) return 1;
   const auto& t = g.ref<SessionMemberTable>(kSessionMemberTable);
-  GuestAddr target = SessionServiceGetMemberByXuid(g, t.member_xuids[member].get());
+  GuestAddr target = SessionServiceGetMemberByXuid(g, t.memberXuids[member].get());
   if (!target || rex::CallVirtual<uint32_t>(g, target, xs::kMemberQuery15) != 1) return 1;
-  uint32_t self = t.active_user_member_index;
+  uint32_t self = t.activeUserMemberIndex;
   if (self == kNoMember || self >= kSessionMembers) return 1;
-  GuestAddr source = SessionServiceGetMemberByXuid(g, t.member_xuids[self].get());
+  GuestAddr source = SessionServiceGetMemberByXuid(g, t.memberXuids[self].get());
   if (!source) return 1;
   return uint8_t(SendBetweenPeers(g, source, target, block, size, flags));
 }

@@ -17,30 +17,30 @@ inline constexpr GuestAddr kMemberRecords = 0x829A1AC8;
 inline constexpr uint32_t kMemberRecordCount = 36;
 struct MemberRecord {
   be<uint32_t> member;            // +0 the SessionMember, 0 when the record is free
-  be<uint32_t> join_tick;         // +4
-  be<uint32_t> probe_retry_tick;  // +8
-  be<int16_t> tie_break;          // +12
+  be<uint32_t> joinTick;         // +4
+  be<uint32_t> probeRetryTick;  // +8
+  be<int16_t> tieBreak;          // +12
   uint8_t pad14[2];
-  be<uint32_t> bandwidth_figure;  // +16
-  uint8_t sent_mark_a;            // +20
-  uint8_t sent_mark_b;            // +21
-  uint8_t sent_mark_c;            // +22
-  uint8_t last_slot15;            // +23
-  be<uint32_t> link_class;        // +24
-  be<int16_t> round_trip;         // +28 ms, -1 = no result
-  uint8_t probe_done;             // +30
-  uint8_t probe_failed;           // +31
-  be<uint32_t> upstream_rate;     // +32 bits per second
-  be<uint32_t> downstream_rate;   // +36
-  uint8_t rates_known;            // +40
-  uint8_t rates_known2;           // +41
+  be<uint32_t> bandwidthFigure;  // +16
+  uint8_t sentMarkA;            // +20
+  uint8_t sentMarkB;            // +21
+  uint8_t sentMarkC;            // +22
+  uint8_t lastSlot15;            // +23
+  be<uint32_t> linkClass;        // +24
+  be<int16_t> roundTrip;         // +28 ms, -1 = no result
+  uint8_t probeDone;             // +30
+  uint8_t probeFailed;           // +31
+  be<uint32_t> upstreamRate;     // +32 bits per second
+  be<uint32_t> downstreamRate;   // +36
+  uint8_t ratesKnown;            // +40
+  uint8_t ratesKnown2;           // +41
   uint8_t pad42[2];
   be<uint32_t> spare;  // +44
 };
-static_assert(offsetof(MemberRecord, tie_break) == 12 && offsetof(MemberRecord, sent_mark_a) == 20);
-static_assert(offsetof(MemberRecord, link_class) == 24 && offsetof(MemberRecord, round_trip) == 28);
-static_assert(offsetof(MemberRecord, upstream_rate) == 32 &&
-              offsetof(MemberRecord, rates_known) == 40);
+static_assert(offsetof(MemberRecord, tieBreak) == 12 && offsetof(MemberRecord, sentMarkA) == 20);
+static_assert(offsetof(MemberRecord, linkClass) == 24 && offsetof(MemberRecord, roundTrip) == 28);
+static_assert(offsetof(MemberRecord, upstreamRate) == 32 &&
+              offsetof(MemberRecord, ratesKnown) == 40);
 static_assert(sizeof(MemberRecord) == 48);
 static_assert(kMemberRecords + kMemberRecordCount * sizeof(MemberRecord) == 0x829A2188);
 
@@ -62,22 +62,22 @@ struct MemberByteRow {
   uint32_t field;  // offset in MemberRecord
 };
 inline constexpr MemberByteRow kMemberByteGetters[] = {
-    {0x8242EAC8, offsetof(MemberRecord, sent_mark_a)},
-    {0x8242EB78, offsetof(MemberRecord, sent_mark_c)},
-    {0x8242EC28, offsetof(MemberRecord, last_slot15)},
+    {0x8242EAC8, offsetof(MemberRecord, sentMarkA)},
+    {0x8242EB78, offsetof(MemberRecord, sentMarkC)},
+    {0x8242EC28, offsetof(MemberRecord, lastSlot15)},
 };
 inline constexpr MemberByteRow kMemberByteSetters[] = {
-    {0x8242EB08, offsetof(MemberRecord, sent_mark_a)},
-    {0x8242EBB8, offsetof(MemberRecord, sent_mark_c)},
-    {0x8242EC68, offsetof(MemberRecord, last_slot15)},
+    {0x8242EB08, offsetof(MemberRecord, sentMarkA)},
+    {0x8242EBB8, offsetof(MemberRecord, sentMarkC)},
+    {0x8242EC68, offsetof(MemberRecord, lastSlot15)},
 };
 inline constexpr MemberByteRow kMemberByteSettersByXuid[] = {
-    {0x8242EB40, offsetof(MemberRecord, sent_mark_a)},
-    {0x8242EBF0, offsetof(MemberRecord, sent_mark_c)},
+    {0x8242EB40, offsetof(MemberRecord, sentMarkA)},
+    {0x8242EBF0, offsetof(MemberRecord, sentMarkC)},
 };
-static_assert(offsetof(MemberRecord, sent_mark_a) == 20);
-static_assert(offsetof(MemberRecord, sent_mark_c) == 22);
-static_assert(offsetof(MemberRecord, last_slot15) == 23);
+static_assert(offsetof(MemberRecord, sentMarkA) == 20);
+static_assert(offsetof(MemberRecord, sentMarkC) == 22);
+static_assert(offsetof(MemberRecord, lastSlot15) == 23);
 // Each by-XUID setter writes the field of the setter by index in the same row.
 static_assert(kMemberByteSettersByXuid[0].field == kMemberByteSetters[0].field &&
               kMemberByteSettersByXuid[1].field == kMemberByteSetters[1].field);

@@ -27,8 +27,8 @@ uint32_t XuidMemberSlotIsOne(Guest g, uint64_t xuid, uint32_t slot) {
 
 // The same for the table's entry `member`; 0 outside 0 .. count-1.
 uint32_t TableMemberSlotIsOne(Guest g, int32_t member, uint32_t slot) {
-  if (member < 0 || uint32_t(member) >= Table(g).member_count) return 0;
-  return XuidMemberSlotIsOne(g, Table(g).member_xuids[member].get(), slot);
+  if (member < 0 || uint32_t(member) >= Table(g).memberCount) return 0;
+  return XuidMemberSlotIsOne(g, Table(g).memberXuids[member].get(), slot);
 }
 
 }  // namespace
@@ -36,27 +36,27 @@ uint32_t TableMemberSlotIsOne(Guest g, int32_t member, uint32_t slot) {
 void RefreshSessionMemberTable(Guest g) {
   SessionMemberTable& t = Table(g);
   int32_t n = Service(g) ? SessionServiceGetMemberCount(g) : 0;
-  t.member_count = uint32_t(std::clamp<int32_t>(n, 0, int32_t(kSessionMembers)));
-  t.active_user_member_index = SessionFindLocalUserMemberIndex(g);
+  t.memberCount = uint32_t(std::clamp<int32_t>(n, 0, int32_t(kSessionMembers)));
+  t.activeUserMemberIndex = SessionFindLocalUserMemberIndex(g);
   uint32_t remote = BuildRemoteMemberMask(g);
-  t.last_send_mask = 0;
-  t.remote_member_mask = remote;
-  t.local_member_mask = 0;
-  t.local_member_count = 0;
-  for (uint32_t i = 0; i < t.member_count; ++i) {
+  t.lastSendMask = 0;
+  t.remoteMemberMask = remote;
+  t.localMemberMask = 0;
+  t.localMemberCount = 0;
+  for (uint32_t i = 0; i < t.memberCount; ++i) {
     GuestAddr m = SessionServiceGetMember(g, int32_t(i));
     if (m && rex::CallVirtual<uint32_t>(g, m, xs::kMemberOnThisConsole) != 0) {
-      t.local_member_count += 1;
-      t.local_member_mask |= 1u << i;
+      t.localMemberCount += 1;
+      t.localMemberMask |= 1u << i;
     }
   }
-  for (uint32_t i = 0; i < t.member_count; ++i) {
-    t.member_xuids[i].set(SessionMemberGetXuid(g, int32_t(i)));
+  for (uint32_t i = 0; i < t.memberCount; ++i) {
+    t.memberXuids[i].set(SessionMemberGetXuid(g, int32_t(i)));
     GuestAddr name = SessionMemberGetName(g, int32_t(i));
     stl::WString::AssignText(g, kSessionMemberNames + kSessionMemberNameStride * i, name);
   }
-  t.cached_slot11_is_one = uint8_t(SessionServiceSlot11IsOne(g));
-  t.slot12_member_xuid.set(SessionServiceGetSlot12MemberXuid(g));
+  t.cachedSlot11IsOne = uint8_t(SessionServiceSlot11IsOne(g));
+  t.slot12MemberXuid.set(SessionServiceGetSlot12MemberXuid(g));
   g.set_u32(kInputSendClass, kInputSendClassDefault);
   g.set_u32(kInputSendSpacing, 0);
   for (uint32_t i = 0; i < kSendPauseCounterCount; ++i) g.set_u32(kSendPauseCounters + 4 * i, 0);
@@ -87,30 +87,30 @@ uint32_t BuildRemoteMemberMask(Guest g) {
 }
 
 uint32_t GetSessionMemberCount(Guest g) {
-  return Table(g).member_count;
+  return Table(g).memberCount;
 }
 
 uint32_t IsUserBitSetInLocalMask(Guest g, uint32_t member) {
-  return member < 32 ? (Table(g).local_member_mask >> member) & 1 : 0;
+  return member < 32 ? (Table(g).localMemberMask >> member) & 1 : 0;
 }
 
 uint32_t GetLocalSessionMemberCount(Guest g) {
-  return Table(g).local_member_count;
+  return Table(g).localMemberCount;
 }
 
 uint64_t GetSessionMemberXuid(Guest g, uint32_t member) {
   return g
-      .ref<SessionXuid>(kSessionMemberTable + offsetof(SessionMemberTable, member_xuids) +
+      .ref<SessionXuid>(kSessionMemberTable + offsetof(SessionMemberTable, memberXuids) +
                         8 * member)
       .get();
 }
 
 uint8_t GetCachedSlot11IsOne(Guest g) {
-  return Table(g).cached_slot11_is_one;
+  return Table(g).cachedSlot11IsOne;
 }
 
 uint32_t IsSlot12MemberPresent(Guest g) {
-  return SessionServiceGetMemberByXuid(g, Table(g).slot12_member_xuid.get()) ? 1 : 0;
+  return SessionServiceGetMemberByXuid(g, Table(g).slot12MemberXuid.get()) ? 1 : 0;
 }
 
 uint32_t TableMemberSlot15IsOne(Guest g, int32_t member) {

@@ -24,21 +24,21 @@ struct SessionXuid {
 
 inline constexpr GuestAddr kSessionMemberTable = 0x829A07DC;
 struct SessionMemberTable {
-  uint8_t cached_slot11_is_one;  // +0
+  uint8_t cachedSlot11IsOne;  // +0
   uint8_t others[3];             // +1 .. +3: other words (+2 is kInviteJoinPending)
-  SessionXuid slot12_member_xuid;
-  SessionXuid member_xuids[kSessionMembers];
-  be<uint32_t> local_member_count;
-  be<uint32_t> local_member_mask;
-  be<uint32_t> last_send_mask;
-  be<uint32_t> remote_member_mask;
-  be<uint32_t> active_user_member_index;  // 0xFF when the session user is not a member
-  be<uint32_t> member_count;              // 0 .. 12
+  SessionXuid slot12MemberXuid;
+  SessionXuid memberXuids[kSessionMembers];
+  be<uint32_t> localMemberCount;
+  be<uint32_t> localMemberMask;
+  be<uint32_t> lastSendMask;
+  be<uint32_t> remoteMemberMask;
+  be<uint32_t> activeUserMemberIndex;  // 0xFF when the session user is not a member
+  be<uint32_t> memberCount;              // 0 .. 12
 };
-static_assert(offsetof(SessionMemberTable, slot12_member_xuid) == 0x829A07E0 - kSessionMemberTable);
-static_assert(offsetof(SessionMemberTable, member_xuids) == 0x829A07E8 - kSessionMemberTable);
-static_assert(offsetof(SessionMemberTable, local_member_count) == 0x829A0848 - kSessionMemberTable);
-static_assert(offsetof(SessionMemberTable, active_user_member_index) ==
+static_assert(offsetof(SessionMemberTable, slot12MemberXuid) == 0x829A07E0 - kSessionMemberTable);
+static_assert(offsetof(SessionMemberTable, memberXuids) == 0x829A07E8 - kSessionMemberTable);
+static_assert(offsetof(SessionMemberTable, localMemberCount) == 0x829A0848 - kSessionMemberTable);
+static_assert(offsetof(SessionMemberTable, activeUserMemberIndex) ==
               0x829A0858 - kSessionMemberTable);
 static_assert(sizeof(SessionMemberTable) == 0x829A0860 - kSessionMemberTable);
 

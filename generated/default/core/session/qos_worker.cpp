@@ -82,13 +82,13 @@ uint32_t EntryCount(Guest g, GuestAddr block) {
 void StoreResult(Guest g, GuestAddr record, int16_t round_trip, uint8_t retry) {
   MemberRecord& r = g.ref<MemberRecord>(record);
   if (retry) {
-    r.probe_retry_tick = xapi::GetTickCount(g);
+    r.probeRetryTick = xapi::GetTickCount(g);
     return;
   }
-  r.round_trip = round_trip;
-  r.probe_failed = round_trip < 0 ? 1 : 0;
-  r.probe_done = 1;
-  r.probe_retry_tick = 0;
+  r.roundTrip = round_trip;
+  r.probeFailed = round_trip < 0 ? 1 : 0;
+  r.probeDone = 1;
+  r.probeRetryTick = 0;
 }
 
 uint8_t IdleState(Guest g) {
@@ -128,8 +128,8 @@ uint8_t IdleState(Guest g) {
     g.set_u32(kQosProbeCursor, uint32_t(cursor));
     if (!record) continue;
     const MemberRecord& r = g.ref<MemberRecord>(record);
-    if (r.probe_done) continue;
-    const uint32_t retry = r.probe_retry_tick;
+    if (r.probeDone) continue;
+    const uint32_t retry = r.probeRetryTick;
     if (retry != 0 && !Expired(xapi::GetTickCount(g), retry, kQosRetryMs)) continue;
     const GuestAddr member = r.member;
     const uint64_t xuid = member ? rex::CallVirtual<uint64_t>(g, member, xs::kMemberXuid) : 0;
@@ -233,9 +233,9 @@ uint8_t ServiceProbeState(Guest g) {
       const GuestAddr record = SessionServiceMemberLookupSlot14(g, i);
       if (!record) continue;
       MemberRecord& r = g.ref<MemberRecord>(record);
-      r.upstream_rate = uint32_t(result.upstream);
-      r.downstream_rate = uint32_t(result.downstream);
-      r.rates_known = r.rates_known2 = 1;
+      r.upstreamRate = uint32_t(result.upstream);
+      r.downstreamRate = uint32_t(result.downstream);
+      r.ratesKnown = r.ratesKnown2 = 1;
     }
   }
   EndLookup(g);

@@ -60,7 +60,7 @@ void WriteDefaultFilters(Guest g, GuestAddr out, GuestAddr xuid_buffer) {
 uint32_t ResultPropertyCount(Guest g, GuestAddr r) {
   const auto& result = g.ref<SessionSearchResult>(r);
   if (!result.properties) return 0;
-  uint32_t n = result.property_count;
+  uint32_t n = result.propertyCount;
   if (n > kMaxResultProperties) {
     REX_LOG_ONCE(rex::SessionLog(), warn, "a search result lists {} properties; read as none", n);
     return 0;

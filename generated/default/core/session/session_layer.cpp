@@ -102,9 +102,9 @@ void ResetMemberRecords(Guest g) {
   for (uint32_t i = 0; i < kMemberRecordCount; ++i) {
     MemberRecord& r = g.ref<MemberRecord>(kMemberRecords + i * sizeof(MemberRecord));
     r = {};
-    r.tie_break = kTieBreakFree;
-    r.link_class = kLinkClassFree;
-    r.round_trip = kRoundTripNone;
+    r.tieBreak = kTieBreakFree;
+    r.linkClass = kLinkClassFree;
+    r.roundTrip = kRoundTripNone;
   }
 }
 
@@ -137,18 +137,18 @@ void SessionLayerInit(Guest g) {
   g.set_u32(kSessionCreateValue19, 0);
   g.set_u32(kSessionWorkerThreadHandle, 0);
   SessionMemberTable& table = g.ref<SessionMemberTable>(kSessionMemberTable);
-  table.member_count = 0;
-  table.active_user_member_index = 0;
-  table.remote_member_mask = 0;
-  table.last_send_mask = 0;
-  table.local_member_mask = 0;
-  table.local_member_count = 0;
+  table.memberCount = 0;
+  table.activeUserMemberIndex = 0;
+  table.remoteMemberMask = 0;
+  table.lastSendMask = 0;
+  table.localMemberMask = 0;
+  table.localMemberCount = 0;
   for (uint32_t i = 0; i < kSessionMembers; ++i) {
     EmptyNameSlot(g, kSessionMemberNames + kSessionMemberNameStride * i);
-    table.member_xuids[i] = {};
+    table.memberXuids[i] = {};
   }
-  table.slot12_member_xuid = {};
-  table.cached_slot11_is_one = 0;
+  table.slot12MemberXuid = {};
+  table.cachedSlot11IsOne = 0;
   g.set_u32(kInputSendSpacing, 0);
   g.set_u32(kInputSendClass, kInputSendClassDefault);
   GuestMemset(g.base, kSendPauseCounters, 0, 4 * kSendPauseCounterCount);
@@ -222,7 +222,7 @@ uint32_t StartSessionLayer(Guest g, uint32_t user_index, uint32_t users_word) {
     AddNotificationListener(g, ForwardSessionNotificationEntry(g));
   }
   g.set_u8(kSessionSearchByte, 0);
-  g.ref<SessionMemberTable>(kSessionMemberTable).member_count = 0;
+  g.ref<SessionMemberTable>(kSessionMemberTable).memberCount = 0;
   RefreshOnlineGroupList(g);
   ReleaseSessionSearch(g);
   if (!g.u32(kSessionWorkerThreadHandle)) {

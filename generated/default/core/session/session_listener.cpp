@@ -38,23 +38,23 @@ void InitMemberRecord(Guest g, GuestAddr at, GuestAddr member, bool local) {
   MemberRecord& r = g.ref<MemberRecord>(at);
   r = {};
   r.member = member;
-  r.join_tick = xapi::GetTickCount(g);
-  r.tie_break = local ? kTieBreakLocal : kTieBreakRemote;
-  r.link_class = local ? kLinkClassLocal : kLinkClassRemote;
-  r.round_trip = local ? kRoundTripLocal : kRoundTripNone;
+  r.joinTick = xapi::GetTickCount(g);
+  r.tieBreak = local ? kTieBreakLocal : kTieBreakRemote;
+  r.linkClass = local ? kLinkClassLocal : kLinkClassRemote;
+  r.roundTrip = local ? kRoundTripLocal : kRoundTripNone;
   if (!local) return;
-  r.sent_mark_a = r.sent_mark_b = r.sent_mark_c = kSentMarksLocal;
-  r.probe_done = kProbeDoneLocal;
+  r.sentMarkA = r.sentMarkB = r.sentMarkC = kSentMarksLocal;
+  r.probeDone = kProbeDoneLocal;
   if (rex::LoadSharedU32(g.base, kSessionModeWord) == 1) {
-    r.upstream_rate = r.downstream_rate = kModeOneRate;
-    r.rates_known = r.rates_known2 = 1;
+    r.upstreamRate = r.downstreamRate = kModeOneRate;
+    r.ratesKnown = r.ratesKnown2 = 1;
     return;
   }
   const auto& qos = g.ref<xnet::QosInfo>(kQosServiceResult);
   const bool known = (qos.flags & xnet::kQosEntryComplete) != 0;
-  r.upstream_rate = known ? uint32_t(qos.upstream) : 0;
-  r.downstream_rate = known ? uint32_t(qos.downstream) : 0;
-  r.rates_known = r.rates_known2 = known ? 1 : 0;
+  r.upstreamRate = known ? uint32_t(qos.upstream) : 0;
+  r.downstreamRate = known ? uint32_t(qos.downstream) : 0;
+  r.ratesKnown = r.ratesKnown2 = known ? 1 : 0;
 }
 
 void PostMemberNotice(Guest g, GuestAddr member, bool joined) {

@@ -29,7 +29,7 @@ uint32_t ResultCount(Guest g, GuestAddr search) {
 bool FindResultProperty(Guest g, GuestAddr result, uint32_t id, uint32_t other, GuestAddr copy) {
   const auto& r = g.ref<SessionSearchResult>(result);
   if (!r.properties) return false;
-  for (int32_t i = 0; i < int32_t(r.property_count); ++i) {
+  for (int32_t i = 0; i < int32_t(r.propertyCount); ++i) {
     if (uint32_t(i) >= kMaxResultEntries) {
       REX_LOG_ONCE(rex::SessionLog(), warn, "a search result lists too many properties");
       return false;
@@ -122,7 +122,7 @@ uint32_t SessionSearchResultGetContext(Guest g, uint32_t index, uint32_t id) {
   if (!r) return 0;
   const auto& result = g.ref<SessionSearchResult>(r);
   if (!result.contexts) return 0;
-  uint32_t n = std::min<uint32_t>(result.context_count, kMaxResultEntries);
+  uint32_t n = std::min<uint32_t>(result.contextCount, kMaxResultEntries);
   for (uint32_t i = 0; i < n; ++i) {
     const auto& e = g.ref<SessionContextEntry>(result.contexts + sizeof(SessionContextEntry) * i);
     if (e.id == id) return e.value;
@@ -157,14 +157,14 @@ uint32_t SearchResultFilledSlots(Guest g, uint32_t index) {
   GuestAddr r = SessionSearchGetResult(g, index);
   if (!r) return 0;
   const auto& result = g.ref<SessionSearchResult>(r);
-  return result.filled_public + result.filled_private;
+  return result.filledPublic + result.filledPrivate;
 }
 
 uint32_t SearchResultTotalSlots(Guest g, uint32_t index) {
   GuestAddr r = SessionSearchGetResult(g, index);
   if (!r) return 0;
   const auto& result = g.ref<SessionSearchResult>(r);
-  return result.open_public + result.open_private + result.filled_public + result.filled_private;
+  return result.openPublic + result.openPrivate + result.filledPublic + result.filledPrivate;
 }
 
 int32_t SessionSearchResultGetRtt(Guest g, uint32_t index) {

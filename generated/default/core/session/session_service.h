@@ -84,25 +84,25 @@ static_assert(sizeof(SessionContextEntry) == 8);
 
 struct SessionSearchResult {
   uint8_t description[60];  // the library's; handed back whole to join
-  be<uint32_t> open_public;
-  be<uint32_t> open_private;
-  be<uint32_t> filled_public;
-  be<uint32_t> filled_private;
-  be<uint32_t> property_count;
-  be<uint32_t> context_count;
+  be<uint32_t> openPublic;
+  be<uint32_t> openPrivate;
+  be<uint32_t> filledPublic;
+  be<uint32_t> filledPrivate;
+  be<uint32_t> propertyCount;
+  be<uint32_t> contextCount;
   be<uint32_t> properties;  // SessionProperty[property_count]
   be<uint32_t> contexts;    // SessionContextEntry[context_count]
 };
-static_assert(offsetof(SessionSearchResult, open_public) == 60);
+static_assert(offsetof(SessionSearchResult, openPublic) == 60);
 static_assert(offsetof(SessionSearchResult, properties) == 84 && sizeof(SessionSearchResult) == 92);
 
 struct SessionProbeRecord {
   uint8_t flags;  // kProbeHostReached
   uint8_t pad[11];
-  be<uint16_t> rtt_a;
+  be<uint16_t> rttA;
   be<uint16_t> rtt;  // the median round trip the game shows
-  be<uint32_t> rate_a;
-  be<uint32_t> rate_b;
+  be<uint32_t> rateA;
+  be<uint32_t> rateB;
 };
 static_assert(offsetof(SessionProbeRecord, rtt) == 14 && sizeof(SessionProbeRecord) == 24);
 inline constexpr uint8_t kProbeHostReached = 0x02;

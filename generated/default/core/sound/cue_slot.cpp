@@ -67,18 +67,18 @@ uint32_t RequestSoundById(Guest g, int32_t id, GuestAddr holder) {
 uint32_t PlaySoundEffectById(Guest g, int32_t id, GuestAddr holder) {
   const auto& e =
       g.ref<SoundEffectEntry>(kSoundEffectTable + sizeof(SoundEffectEntry) * uint32_t(id));
-  int16_t slot = e.bank_slot;
+  int16_t slot = e.bankSlot;
   if (slot < 0 || uint32_t(slot) >= kSoundBankSlotCount) return 0;
   GuestAddr names = g.u32(kBankCueNameTables + 4 * uint32_t(slot));
   if (!names) return 0;
-  GuestAddr name = g.u32(names + 4 * uint32_t(int32_t(e.name_index.get())));
+  GuestAddr name = g.u32(names + 4 * uint32_t(int32_t(e.nameIndex.get())));
   return CueDispatcher(g, name, uint32_t(slot), holder);
 }
 
 void CueSlotInit(Guest g, GuestAddr slot) {
   auto& s = g.ref<CueSlot>(slot);
   s.cue = 0;
-  s.variable_index = kNoIndex;
+  s.variableIndex = kNoIndex;
   s.level = g.f32(addr::kCoordHigh);
 }
 
@@ -98,7 +98,7 @@ void CueStopAndReleaseB(Guest g, GuestAddr slot) {
 void CueSlotBindVariable(Guest g, GuestAddr slot, GuestAddr name) {
   auto& s = g.ref<CueSlot>(slot);
   if (!s.cue) return;
-  s.variable_index = rex::CallVirtual<uint16_t>(g, s.cue.get(), xact3::kCueGetVariableIndex, name);
+  s.variableIndex = rex::CallVirtual<uint16_t>(g, s.cue.get(), xact3::kCueGetVariableIndex, name);
 }
 
 float CueLevelValue(Guest g, float level) {
@@ -109,9 +109,9 @@ float CueLevelValue(Guest g, float level) {
 
 void CueSlotSetLevel(Guest g, GuestAddr slot, float level) {
   auto& s = g.ref<CueSlot>(slot);
-  if (!s.cue || s.variable_index == kNoIndex) return;
+  if (!s.cue || s.variableIndex == kNoIndex) return;
   s.level = level;
-  rex::CallVirtual<int32_t>(g, s.cue.get(), xact3::kCueSetVariable, s.variable_index.get(),
+  rex::CallVirtual<int32_t>(g, s.cue.get(), xact3::kCueSetVariable, s.variableIndex.get(),
                             CueLevelValue(g, level));
 }
 

@@ -27,7 +27,7 @@ QF_ROUTINE(0x824234F0, void, CueStopAndReleaseB, GuestAddr slot);
 
 struct CueSlot {
   be<uint32_t> cue;             // the engine cue held, 0 = none
-  be<uint16_t> variable_index;  // the cue's level variable, 0xFFFF = none
+  be<uint16_t> variableIndex;  // the cue's level variable, 0xFFFF = none
   uint8_t pad[2];
   be<float> level;  // the level last applied through CueSlotSetLevel
 
@@ -35,7 +35,7 @@ struct CueSlot {
   // operator delete when bit 0 of `flags` is set.
   static constexpr auto& DeletingDestructor = DeleteThrough<&CueStopAndReleaseB>;
 };
-static_assert(offsetof(CueSlot, variable_index) == 4);
+static_assert(offsetof(CueSlot, variableIndex) == 4);
 static_assert(offsetof(CueSlot, level) == 8);
 static_assert(sizeof(CueSlot) == 12);
 

@@ -172,10 +172,10 @@ void SoundFrameUpdate(Guest g) {
     float y = MulS(SubS(top, ratio), bottom);
     float level = FmaddS(g.f32(SavedLevel(slot)), ratio, y);
     auto& cue_slot = g.ref<CueSlot>(s);
-    if (cue_slot.cue && cue_slot.variable_index != kNoIndex) {
+    if (cue_slot.cue && cue_slot.variableIndex != kNoIndex) {
       cue_slot.level = level;
       rex::CallVirtual<int32_t>(g, cue_slot.cue.get(), xact3::kCueSetVariable,
-                                cue_slot.variable_index.get(), CueLevelValue(g, level));
+                                cue_slot.variableIndex.get(), CueLevelValue(g, level));
     }
   }
 }

@@ -109,15 +109,15 @@ inline float ClampSoundLevel(Guest g, float level) {
 // configuration of the image (read only).
 struct SoundConfigRecord {
   be<uint32_t> folder;          // C string, 0 = none
-  be<uint32_t> data_file;       // C string, 0 = none
-  be<int32_t> settings_record;  // record of the engine's global settings
-  be<uint32_t> wave_banks;      // BankLoadEntry[wave_bank_count]
-  be<int32_t> wave_bank_count;
-  be<uint32_t> sound_banks;  // {u32 record, u32 bank slot}[sound_bank_count]
-  be<int32_t> sound_bank_count;
+  be<uint32_t> dataFile;       // C string, 0 = none
+  be<int32_t> settingsRecord;  // record of the engine's global settings
+  be<uint32_t> waveBanks;      // BankLoadEntry[wave_bank_count]
+  be<int32_t> waveBankCount;
+  be<uint32_t> soundBanks;  // {u32 record, u32 bank slot}[sound_bank_count]
+  be<int32_t> soundBankCount;
 };
-static_assert(offsetof(SoundConfigRecord, wave_banks) == 12);
-static_assert(offsetof(SoundConfigRecord, sound_bank_count) == 24);
+static_assert(offsetof(SoundConfigRecord, waveBanks) == 12);
+static_assert(offsetof(SoundConfigRecord, soundBankCount) == 24);
 static_assert(sizeof(SoundConfigRecord) == 28);
 
 struct BankLoadEntry {
@@ -144,22 +144,22 @@ struct SoundDataDescriptor {
 };
 
 struct SoundEffectEntry {
-  be<int16_t> bank_slot;  // negative: silent
-  be<int16_t> name_index;
+  be<int16_t> bankSlot;  // negative: silent
+  be<int16_t> nameIndex;
 };
 static_assert(sizeof(SoundEffectEntry) == 4);
 
 // The engine's runtime parameters (44 bytes on the stack).
 struct SoundRuntimeParams {
-  be<uint32_t> look_ahead_ms;
+  be<uint32_t> lookAheadMs;
   be<uint32_t> settings;
-  be<uint32_t> settings_size;
-  be<uint32_t> settings_flags;
+  be<uint32_t> settingsSize;
+  be<uint32_t> settingsFlags;
   be<uint32_t> unused16[3];
-  be<uint32_t> notification_callback;
+  be<uint32_t> notificationCallback;
   be<uint32_t> unused32[3];
 };
-static_assert(offsetof(SoundRuntimeParams, notification_callback) == 28);
+static_assert(offsetof(SoundRuntimeParams, notificationCallback) == 28);
 static_assert(sizeof(SoundRuntimeParams) == 44);
 
 // The parameters of a streaming wave bank (16 bytes on the stack).
@@ -167,10 +167,10 @@ struct StreamingWaveBankParams {
   be<uint32_t> file;
   be<uint32_t> offset;
   be<uint32_t> flags;
-  be<uint16_t> packet_size;
+  be<uint16_t> packetSize;
   uint8_t pad[2];
 };
-static_assert(offsetof(StreamingWaveBankParams, packet_size) == 12);
+static_assert(offsetof(StreamingWaveBankParams, packetSize) == 12);
 static_assert(sizeof(StreamingWaveBankParams) == 16);
 
 }  // namespace qf

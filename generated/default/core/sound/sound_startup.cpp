@@ -149,20 +149,20 @@ uint32_t LoadSoundConfig(Guest g, GuestAddr config) {
   if (LoadSoundMode(g) != kSoundModeConfigPending) return 0;
   const auto& c = g.ref<SoundConfigRecord>(config);
   if (c.folder) stl::String::AssignText(g, kSoundFolder, c.folder);
-  if (c.data_file) stl::String::AssignText(g, kSoundPathString, c.data_file);
-  g.set_u32(kSoundSettingsRecord, uint32_t(c.settings_record.get()));
-  if (c.wave_banks) {
-    int32_t n = BoundedCount(c.wave_bank_count, "wave banks");
+  if (c.dataFile) stl::String::AssignText(g, kSoundPathString, c.dataFile);
+  g.set_u32(kSoundSettingsRecord, uint32_t(c.settingsRecord.get()));
+  if (c.waveBanks) {
+    int32_t n = BoundedCount(c.waveBankCount, "wave banks");
     for (int32_t i = 0; i < n; ++i) {
-      GuestVectorPush(g, kWaveBankList, c.wave_banks + sizeof(BankLoadEntry) * uint32_t(i),
+      GuestVectorPush(g, kWaveBankList, c.waveBanks + sizeof(BankLoadEntry) * uint32_t(i),
                       sizeof(BankLoadEntry));
     }
   }
-  if (c.sound_banks) {
-    int32_t n = BoundedCount(c.sound_bank_count, "sound banks");
+  if (c.soundBanks) {
+    int32_t n = BoundedCount(c.soundBankCount, "sound banks");
     for (int32_t i = 0; i < n; ++i) {
       const auto& e =
-          g.ref<SoundBankListEntry>(c.sound_banks + sizeof(SoundBankListEntry) * uint32_t(i));
+          g.ref<SoundBankListEntry>(c.soundBanks + sizeof(SoundBankListEntry) * uint32_t(i));
       OrderedMapInsert(g, kSoundBankMap, uint32_t(e.record.get()), e.slot);
     }
   }
@@ -233,11 +233,11 @@ void SoundEngineCreate(Guest g, int32_t record) {
   }
   rex::GuestStackFrame frame(g, sizeof(SoundRuntimeParams));
   auto& p = g.ref<SoundRuntimeParams>(frame.addr());
-  p.look_ahead_ms = kLookAheadMs;
+  p.lookAheadMs = kLookAheadMs;
   p.settings = settings;
-  p.settings_size = settings_size;
-  p.settings_flags = 1;
-  p.notification_callback = SoundNotificationCallbackAddress;
+  p.settingsSize = settings_size;
+  p.settingsFlags = 1;
+  p.notificationCallback = SoundNotificationCallbackAddress;
   hr = rex::CallVirtual<int32_t>(g, engine, kEngineInitialize, frame.addr());
   if (hr < 0) {
     // An engine that did not take its settings is not used: the mode never becomes ready.
@@ -298,7 +298,7 @@ void OpenStreamingWaveBank(Guest g, GuestAddr name) {
   GuestAddr result = params + sizeof(StreamingWaveBankParams);
   auto& p = g.ref<StreamingWaveBankParams>(params);
   p.file = file;
-  p.packet_size = kStreamingPacketSize;
+  p.packetSize = kStreamingPacketSize;
   int32_t hr =
       rex::CallVirtual<int32_t>(g, Engine(g), kEngineCreateStreamingWaveBank, params, result);
   GuestAddr bank = hr < 0 ? 0 : g.u32(result);

@@ -52,7 +52,7 @@ bool UsableRecord(Guest g, GuestAddr sprite, int32_t frame, GuestAddr& record) {
   bool ok = width >= 0 && height >= 0 &&
             e.Holds(pixels, d3d::TextureLevelSize(format, uint32_t(width), uint32_t(height)));
   if (ok && kind == kFrameKindIndexed) {
-    ok = e.Holds(uint64_t(s.block.get()) + r.palette.get(), 4 * uint64_t(r.palette_count.get()));
+    ok = e.Holds(uint64_t(s.block.get()) + r.palette.get(), 4 * uint64_t(r.paletteCount.get()));
   }
   if (!ok) {
     Refuse("the picture of frame {} lies outside the frame data at 0x{:08X}; not shown", frame,
@@ -65,7 +65,7 @@ void ConstructBase(Guest g, GuestAddr sprite) {
   auto& s = g.ref<FrameSprite>(sprite);
   s.vtable = kFrameSpriteBaseTable;
   s.layer = 0;
-  s.sort_key = 0;
+  s.sortKey = 0;
   s.layer = 5;
   ResourceNodeInit(g, sprite + offsetof(FrameSprite, image));
   ResourceNodeInit(g, sprite + offsetof(FrameSprite, palette));
@@ -111,19 +111,19 @@ void FrameSpriteInitCommon(Guest g, GuestAddr sprite) {
   SetAddressClampUV(g, m + offsetof(MaterialBlock, address));
   SetBlendAlpha(g, m + offsetof(MaterialBlock, blend));
   auto& s = g.ref<FrameSprite>(sprite);
-  s.material.cull_mode = 0;
+  s.material.cullMode = 0;
   s.material.viewport = 1;
-  s.material.preset_c = 2;
-  s.material.preset_b = 1;
+  s.material.presetC = 2;
+  s.material.presetB = 1;
   s.block = 0;
-  s.frame_table = 0;
+  s.frameTable = 0;
   s.records = 0;
-  s.table_index = 0;
+  s.tableIndex = 0;
   s.frame = 0;
   s.width = lo;
   s.height = lo;
-  s.origin_x = lo;
-  s.origin_y = lo;
+  s.originX = lo;
+  s.originY = lo;
 }
 
 void FrameSprite::Destruct(Guest g, GuestAddr sprite) {
@@ -145,7 +145,7 @@ void FrameSprite::AttachData(Guest g, GuestAddr sprite, GuestAddr block) {
   if (ok) {
     const FrameDataHeader h = CopyRecord<FrameDataHeader>(g, block);
     // The table must hold at least one entry; the record array may be empty.
-    ok = e.Holds(uint64_t(block) + h.frame_table.get(), 2) &&
+    ok = e.Holds(uint64_t(block) + h.frameTable.get(), 2) &&
          e.Holds(uint64_t(block) + h.records.get(), 0);
   }
   if (!ok) {
@@ -156,9 +156,9 @@ void FrameSprite::AttachData(Guest g, GuestAddr sprite, GuestAddr block) {
   }
   const FrameDataHeader h = CopyRecord<FrameDataHeader>(g, block);
   s.block = block;
-  s.frame_table = block + h.frame_table.get();
+  s.frameTable = block + h.frameTable.get();
   s.records = block + h.records.get();
-  s.table_index = 0;
+  s.tableIndex = 0;
   s.frame = -1;
 }
 
@@ -182,12 +182,12 @@ void FrameSprite::SetFrame(Guest g, GuestAddr sprite, int32_t frame) {
       CreateTextureView(g, width, height, 0, block + r.pixels.get(), kFormatFrameCompressed, image);
       break;
     case kFrameKindIndexed: {
-      uint32_t count = r.palette_count;
+      uint32_t count = r.paletteCount;
       CreateTextureView(g, width, height, width, block + r.pixels.get(), kFormatFrameIndexed,
                         image);
       CreateTextureView(g, count, 1, 4 * count, block + r.palette.get(), kFormatFramePalette,
                         sprite + offsetof(FrameSprite, palette));
-      s.material.preset_b = 2;
+      s.material.presetB = 2;
       InitSamplerState(g, sprite + offsetof(FrameSprite, material));
       break;
     }
@@ -196,8 +196,8 @@ void FrameSprite::SetFrame(Guest g, GuestAddr sprite, int32_t frame) {
   }
   s.width = float(r.width.get());
   s.height = float(r.height.get());
-  s.origin_x = float(r.origin_x.get());
-  s.origin_y = float(r.origin_y.get());
+  s.originX = float(r.originX.get());
+  s.originY = float(r.originY.get());
 }
 
 GuestAddr FrameSprite::CurrentFrameRecord(Guest g, GuestAddr sprite) {
@@ -218,7 +218,7 @@ void SetFrameFromTable(Guest g, GuestAddr sprite, uint32_t index) {
     return;
   }
   LoadedExtent e;
-  uint64_t at = uint64_t(s.frame_table.get()) + 2 * uint64_t(index);
+  uint64_t at = uint64_t(s.frameTable.get()) + 2 * uint64_t(index);
   if (!FindLoadedExtent(s.block, e) || !e.Holds(at, 2)) {
     Refuse("frame table index {} lies outside the frame data at 0x{:08X}", index, s.block.get());
     return;
@@ -226,7 +226,7 @@ void SetFrameFromTable(Guest g, GuestAddr sprite, uint32_t index) {
   int32_t frame = g.s16(GuestAddr(at));
   GuestAddr record = 0;
   if (frame >= 0 && frame != s.frame && !UsableRecord(g, sprite, frame, record)) return;
-  s.table_index = index;
+  s.tableIndex = index;
   FrameSprite::SetFrame(g, sprite, frame);
 }
 
@@ -246,18 +246,18 @@ GuestAddr FrameSpriteRect::Construct(Guest g, GuestAddr sprite) {
   SetVec2Default(g, sprite + offsetof(FrameSpriteRect, position));
   r.scale[0] = hi;
   r.scale[1] = hi;
-  r.flip_x = 0;
-  r.flip_y = 0;
+  r.flipX = 0;
+  r.flipY = 0;
   for (uint32_t i = 0; i < 3; ++i) {
     GuestAddr v = sprite + offsetof(FrameSpriteRect, vertex) + sizeof(SpriteVertex) * i;
     SetVec2Default(g, v);
     SetVec2Default(g, v + 8);
   }
-  SetVec2Default(g, sprite + offsetof(FrameSpriteRect, uv_top_left));
-  r.uv_bottom_right[0] = hi;
-  r.uv_bottom_right[1] = hi;
+  SetVec2Default(g, sprite + offsetof(FrameSpriteRect, uvTopLeft));
+  r.uvBottomRight[0] = hi;
+  r.uvBottomRight[1] = hi;
   r.base.material.viewport = 0;
-  r.base.material.preset_c = 3;
+  r.base.material.presetC = 3;
   return sprite;
 }
 
@@ -266,14 +266,14 @@ void FrameSpriteRect::BuildVertices(Guest g, GuestAddr sprite) {
   auto& r = g.ref<FrameSpriteRect>(sprite);
   using rex::ppc::FmaddS;
   float px = r.position[0], py = r.position[1], sx = r.scale[0], sy = r.scale[1];
-  float x0 = FmaddS(r.base.origin_x, sx, px);
-  float y0 = FmaddS(r.base.origin_y, sy, py);
+  float x0 = FmaddS(r.base.originX, sx, px);
+  float y0 = FmaddS(r.base.originY, sy, py);
   float x1 = FmaddS(r.base.width, sx, x0);
   float y2 = FmaddS(r.base.height, sy, y0);
-  float u_left = r.uv_top_left[0], v_top = r.uv_top_left[1];
-  float u_right = r.uv_bottom_right[0], v_bottom = r.uv_bottom_right[1];
-  if (r.flip_x) std::swap(u_left, u_right);
-  if (r.flip_y) std::swap(v_top, v_bottom);
+  float u_left = r.uvTopLeft[0], v_top = r.uvTopLeft[1];
+  float u_right = r.uvBottomRight[0], v_bottom = r.uvBottomRight[1];
+  if (r.flipX) std::swap(u_left, u_right);
+  if (r.flipY) std::swap(v_top, v_bottom);
   r.vertex[0] = {x0, y0, u_left, v_top};
   r.vertex[1] = {x1, y0, u_right, v_top};
   r.vertex[2] = {x0, y2, u_left, v_bottom};
@@ -294,12 +294,12 @@ GuestAddr FrameSpriteStrip::Construct(Guest g, GuestAddr sprite) {
   s.base.vtable = kFrameSpriteStripTable;
   s.vertices = {};
   s.spine = {};
-  s.v_raised = g.f32(addr::kCoordLow);
-  s.v_spine = g.f32(addr::kCoordHigh);
+  s.vRaised = g.f32(addr::kCoordLow);
+  s.vSpine = g.f32(addr::kCoordHigh);
   s.base.material.address.u = 0;
   s.base.material.address.v = 0;
   s.base.material.viewport = 0;
-  s.base.material.preset_c = 3;
+  s.base.material.presetC = 3;
   return sprite;
 }
 
@@ -318,7 +318,7 @@ void FrameSpriteStrip::BuildVertices(Guest g, GuestAddr sprite) {
   s.vertices.last = s.vertices.first.get();
   uint32_t points = Vector16Size(g, spine);
   if (points < 2) return;
-  float h = s.base.height, v_raised = s.v_raised, v_spine = s.v_spine;
+  float h = s.base.height, v_raised = s.vRaised, v_spine = s.vSpine;
   rex::GuestStackFrame frame(g, sizeof(SpriteVertex));
   GuestAddr vertex = frame.addr();
   auto& out = g.ref<SpriteVertex>(vertex);

@@ -36,7 +36,7 @@ using rex::GuestAddr;
 
 struct FrameDataHeader {
   be<uint32_t> unused;
-  be<uint32_t> frame_table;  // +4: offset of the 16-bit frame numbers (negative: no frame)
+  be<uint32_t> frameTable;  // +4: offset of the 16-bit frame numbers (negative: no frame)
   be<uint32_t> records;      // +8: offset of the FrameRecord array
 };
 static_assert(sizeof(FrameDataHeader) == 12);
@@ -46,14 +46,14 @@ struct FrameRecord {
   be<int16_t> width;   // +4
   be<int16_t> height;  // +6
   be<uint32_t> unused8;
-  be<int16_t> origin_x;        // +12: left edge from the sprite position, unscaled pixels
-  be<int16_t> origin_y;        // +14
+  be<int16_t> originX;        // +12: left edge from the sprite position, unscaled pixels
+  be<int16_t> originY;        // +14
   be<uint32_t> pixels;         // +16: offset of the pixel data
   be<uint32_t> palette;        // +20: offset of the palette (kind 1)
-  be<uint32_t> palette_count;  // +24: palette entries (kind 1)
+  be<uint32_t> paletteCount;  // +24: palette entries (kind 1)
 };
-static_assert(offsetof(FrameRecord, origin_x) == 12);
-static_assert(offsetof(FrameRecord, palette_count) == 24);
+static_assert(offsetof(FrameRecord, originX) == 12);
+static_assert(offsetof(FrameRecord, paletteCount) == 24);
 static_assert(sizeof(FrameRecord) == 28);
 
 inline constexpr uint32_t kFrameKindCompressed = 0;
@@ -83,21 +83,21 @@ inline constexpr uint32_t kFrameSpriteSlotBuildVertices = 8;
 struct FrameSprite {
   be<uint32_t> vtable;
   be<uint32_t> layer;        // +4: 5 after construction
-  be<int32_t> sort_key;      // +8
+  be<int32_t> sortKey;      // +8
   ResourceNode image;        // +12: the frame's image texture
   ResourceNode palette;      // +24: the frame's palette texture
   be<float> colour[4];       // +36: shader float constant 0 when drawn
   be<float> colour2[4];      // +52: shader float constant 1 when drawn
   MaterialBlock material;    // +68
   be<uint32_t> block;        // +120: the attached FrameDataBlock, 0 = none
-  be<uint32_t> frame_table;  // +124
+  be<uint32_t> frameTable;  // +124
   be<uint32_t> records;      // +128
-  be<uint32_t> table_index;  // +132: last index passed to SetFrameFromTable
+  be<uint32_t> tableIndex;  // +132: last index passed to SetFrameFromTable
   be<int32_t> frame;         // +136: current frame number, -1 = none
   be<float> width;           // +140
   be<float> height;          // +144
-  be<float> origin_x;        // +148
-  be<float> origin_y;        // +152
+  be<float> originX;        // +148
+  be<float> originY;        // +152
 
   static GuestAddr Construct(Guest g, GuestAddr sprite);
   // `FrameSprite::~FrameSprite`, for owners that embed a sprite: the base table back, the palette
@@ -128,7 +128,7 @@ static_assert(offsetof(FrameSprite, colour2) == 52);
 static_assert(offsetof(FrameSprite, material) == 68);
 static_assert(offsetof(FrameSprite, block) == 120);
 static_assert(offsetof(FrameSprite, frame) == 136);
-static_assert(offsetof(FrameSprite, origin_y) == 152);
+static_assert(offsetof(FrameSprite, originY) == 152);
 static_assert(sizeof(FrameSprite) == 156);
 
 // Colours, material defaults (clamped bilinear, alpha blend, cull 0, viewport on, presets C 2 and
@@ -145,12 +145,12 @@ struct FrameSpriteRect {
   FrameSprite base;
   be<float> position[2];  // +156
   be<float> scale[2];     // +164
-  uint8_t flip_x;         // +172
-  uint8_t flip_y;         // +173
+  uint8_t flipX;         // +172
+  uint8_t flipY;         // +173
   uint8_t pad[2];
   SpriteVertex vertex[3];        // +176: the three corners of a rectangle list
-  be<float> uv_top_left[2];      // +224
-  be<float> uv_bottom_right[2];  // +232
+  be<float> uvTopLeft[2];      // +224
+  be<float> uvBottomRight[2];  // +232
 
   QF_STATIC_ROUTINE(0x82421680, GuestAddr, Construct, GuestAddr sprite);
   // Slot 8: the corners from position, scale, flips and the frame's size and origin.
@@ -159,9 +159,9 @@ struct FrameSpriteRect {
   static void Draw(Guest g, GuestAddr sprite);
 };
 static_assert(offsetof(FrameSpriteRect, scale) == 164);
-static_assert(offsetof(FrameSpriteRect, flip_x) == 172);
+static_assert(offsetof(FrameSpriteRect, flipX) == 172);
 static_assert(offsetof(FrameSpriteRect, vertex) == 176);
-static_assert(offsetof(FrameSpriteRect, uv_top_left) == 224);
+static_assert(offsetof(FrameSpriteRect, uvTopLeft) == 224);
 static_assert(sizeof(FrameSpriteRect) == 240);
 
 // A spine point the owner appends: {x, y, u, w}, w being how far the ribbon rises above the
@@ -170,8 +170,8 @@ struct FrameSpriteStrip {
   FrameSprite base;
   Vector16 vertices;   // +156: SpriteVertex
   Vector16 spine;      // +172: spine points, filled by the owner
-  be<float> v_raised;  // +188: v of the raised edge
-  be<float> v_spine;   // +192: v of the spine edge
+  be<float> vRaised;  // +188: v of the raised edge
+  be<float> vSpine;   // +192: v of the spine edge
 
   QF_STATIC_ROUTINE(0x82421B18, GuestAddr, Construct, GuestAddr sprite);
   // `FrameSpriteStrip::~FrameSpriteStrip`: both lists' storage freed, then as FrameSprite.
@@ -184,7 +184,7 @@ struct FrameSpriteStrip {
   static void Draw(Guest g, GuestAddr sprite);
 };
 static_assert(offsetof(FrameSpriteStrip, spine) == 172);
-static_assert(offsetof(FrameSpriteStrip, v_raised) == 188);
+static_assert(offsetof(FrameSpriteStrip, vRaised) == 188);
 static_assert(sizeof(FrameSpriteStrip) == 196);
 
 // What the three virtual tables of the image hold, slot by slot (the table words are image data:

@@ -54,7 +54,7 @@ void ConstructHeader(Guest g, GuestPtr<Q> quad, GuestAddr table) {
   auto& h = quad.ref(g).header;
   h.vtable = gfx::kQuadSpriteBaseTable;
   h.layer = 0;
-  h.sort_key = 0;
+  h.sortKey = 0;
   h.layer = 5;
   QuadSprite::InitCommon(g, quad.addr());
   h.vtable = table;
@@ -73,7 +73,7 @@ void RectangleDefaults(Guest g, QuadRectangle& r) {
 void FinishConstruct(Guest g, GuestAddr quad) {
   auto& m = Material(quad).ref(g);
   m.viewport = 0;
-  m.preset_c = 1;
+  m.presetC = 1;
 }
 
 template <class Q>
@@ -138,10 +138,10 @@ void QuadSprite::InitCommon(Guest g, GuestAddr quad) {
   SetAddressClampUV(g, material.field(&MaterialBlock::address).addr());
   SetBlendAlpha(g, material.field(&MaterialBlock::blend).addr());
   auto& m = material.ref(g);
-  m.cull_mode = 0;
+  m.cullMode = 0;
   m.viewport = 1;
-  m.preset_c = 0;
-  m.preset_b = 0;
+  m.presetC = 0;
+  m.presetB = 0;
 }
 
 void QuadSprite::Destruct(Guest g, GuestAddr quad) {
@@ -261,8 +261,8 @@ void QuadSpriteC::InitFields(Guest g, GuestAddr quad) {
   Set3Floats(g, ColourOf(quad), hi, hi, hi);
   auto& m = Material(quad).ref(g);
   m.viewport = 0;
-  m.preset_c = 1;
-  m.preset_b = 0;
+  m.presetC = 1;
+  m.presetB = 0;
   auto& q = g.ref<QuadSpriteC>(quad);
   SetPair(q.first, lo, lo);
   SetPair(q.second, lo, lo);

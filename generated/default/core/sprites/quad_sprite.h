@@ -36,7 +36,7 @@ static_assert(sizeof(QuadVertex) == 12);
 struct QuadSpriteHeader {
   be<uint32_t> vtable;
   be<uint32_t> layer;      // 5 after construction
-  be<int32_t> sort_key;    // 0 after construction
+  be<int32_t> sortKey;    // 0 after construction
   be<float> colour[4];     // +12, shader float constant 0 when drawn
   MaterialBlock material;  // +28
 };

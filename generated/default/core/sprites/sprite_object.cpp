@@ -123,9 +123,9 @@ void SpriteObject::ConstructBase(Guest g, GuestAddr sprite) {
   auto& s = g.ref<SpriteObject>(sprite);
   s.vtable = kSpriteObjectTable;
   s.layer = 0u;
-  s.sort_key = 0;
-  ResourceNodeInit(g, sprite + offsetof(SpriteObject, cell_texture));
-  ResourceNodeInit(g, sprite + offsetof(SpriteObject, palette_texture));
+  s.sortKey = 0;
+  ResourceNodeInit(g, sprite + offsetof(SpriteObject, cellTexture));
+  ResourceNodeInit(g, sprite + offsetof(SpriteObject, paletteTexture));
   s.layer = 5u;
   SpriteObjectInitBase(g, sprite);
 }
@@ -138,27 +138,27 @@ void SpriteObjectInitBase(Guest g, GuestAddr sprite) {
   SetAddressClampUV(g, material + offsetof(MaterialBlock, address));
   SetBlendAlpha(g, material + offsetof(MaterialBlock, blend));
   auto& s = g.ref<SpriteObject>(sprite);
-  s.material.cull_mode = 0u;
+  s.material.cullMode = 0u;
   s.material.viewport = 1;
-  s.material.preset_c = 2;
-  s.material.preset_b = 2;
+  s.material.presetC = 2;
+  s.material.presetB = 2;
   s.pack = 0u;
   s.cells = 0u;
   s.animations = 0u;
   s.frames = 0u;
   s.palettes = 0u;
-  for (auto& v : s.pack_values) v = 0;
+  for (auto& v : s.packValues) v = 0;
   s.cell = -1;
   s.animation = -1;
   s.frame = -1;
   s.page = -1;
-  s.alt_page[0] = 13;
-  s.alt_page[1] = 14;
-  s.alt_page[2] = 15;
-  s.cell_width = 0;
-  s.cell_height = 0;
-  s.origin_x = 0;
-  s.origin_y = 0;
+  s.altPage[0] = 13;
+  s.altPage[1] = 14;
+  s.altPage[2] = 15;
+  s.cellWidth = 0;
+  s.cellHeight = 0;
+  s.originX = 0;
+  s.originY = 0;
   s.finished = 1;
   s.hold = 1;
   s.paused = 0;
@@ -171,8 +171,8 @@ void SpriteObjectInitBase(Guest g, GuestAddr sprite) {
 
 void SpriteObject::Destruct(Guest g, GuestAddr sprite) {
   g.ref<SpriteObject>(sprite).vtable = kSpriteObjectTable;
-  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObject, palette_texture));
-  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObject, cell_texture));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObject, paletteTexture));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObject, cellTexture));
 }
 
 void SpriteObject::EmptyVirtual(Guest g, GuestAddr sprite) {}
@@ -194,7 +194,7 @@ bool SpriteObjectTryBindPack(Guest g, GuestAddr sprite, GuestAddr pack, int32_t 
   s.animations = pack + p.animations;
   s.frames = pack + p.frames;
   s.palettes = pack + p.palettes;
-  for (int i = 0; i < 4; ++i) s.pack_values[i] = p.values[i].get();
+  for (int i = 0; i < 4; ++i) s.packValues[i] = p.values[i].get();
   s.cell = -1;
   s.animation = animation;
   s.frame = 0;
@@ -202,7 +202,7 @@ bool SpriteObjectTryBindPack(Guest g, GuestAddr sprite, GuestAddr pack, int32_t 
   s.page = -1;
   if (page != -1) {
     s.page = page;
-    SpriteObjectMakePaletteView(g, sprite, page, sprite + offsetof(SpriteObject, palette_texture));
+    SpriteObjectMakePaletteView(g, sprite, page, sprite + offsetof(SpriteObject, paletteTexture));
   }
   SpriteObjectStepAnimation(g, sprite, 1);
   return true;
@@ -230,7 +230,7 @@ void SpriteObjectSelectPage(Guest g, GuestAddr sprite, int32_t page) {
   auto& s = g.ref<SpriteObject>(sprite);
   if (page == s.page) return;
   s.page = page;
-  SpriteObjectMakePaletteView(g, sprite, page, sprite + offsetof(SpriteObject, palette_texture));
+  SpriteObjectMakePaletteView(g, sprite, page, sprite + offsetof(SpriteObject, paletteTexture));
 }
 
 namespace {
@@ -239,7 +239,7 @@ namespace {
 [[gnu::noinline]] void ChangeCell(Guest g, GuestAddr sprite, int32_t cell, PackBounds& bounds) {
   auto& s = g.ref<SpriteObject>(sprite);
   s.cell = cell;
-  GuestAddr node = sprite + offsetof(SpriteObject, cell_texture);
+  GuestAddr node = sprite + offsetof(SpriteObject, cellTexture);
   if (cell == -1) {
     ReleaseResourceNode(g, node);
     return;
@@ -254,10 +254,10 @@ namespace {
                      d3d::TextureLevelSize(kSpriteCellFormat, uint32_t(width), uint32_t(height)))) {
       CreateTextureView(g, uint32_t(width), uint32_t(height), uint32_t(width), GuestAddr(image),
                         kSpriteCellFormat, node);
-      s.cell_width = width;
-      s.cell_height = height;
-      s.origin_x = int32_t(c.origin_x.get());
-      s.origin_y = int32_t(c.origin_y.get());
+      s.cellWidth = width;
+      s.cellHeight = height;
+      s.originX = int32_t(c.originX.get());
+      s.originY = int32_t(c.originY.get());
       return;
     }
   }
@@ -403,15 +403,15 @@ void SpriteObjectDrawWithPalette(Guest g, GuestAddr sprite, uint32_t primitive, 
   d3d::WriteFloatConstant(g, GetD3DDevice(g), d3d::PixelShaderConstant(0),
                           sprite + offsetof(SpriteObject, colour));
   SpriteObjectSetColourConstant(g, 1, lo, lo, lo, lo);
-  BindTextureToStage(g, 0, sprite + offsetof(SpriteObject, cell_texture));
-  BindTextureToStage(g, 1, sprite + offsetof(SpriteObject, palette_texture));
+  BindTextureToStage(g, 0, sprite + offsetof(SpriteObject, cellTexture));
+  BindTextureToStage(g, 1, sprite + offsetof(SpriteObject, paletteTexture));
   d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), primitive, count, vertices,
                                 sizeof(SpriteVertex));
 }
 
 void SpriteObjectDrawEffectPass(Guest g, GuestAddr sprite, GuestAddr effect) {
   const auto& s = g.ref<SpriteObject>(sprite);
-  if (s.cell_texture.resource == 0u) return;
+  if (s.cellTexture.resource == 0u) return;
   GuestAddr target = g.ref<ResourceNode>(effect).resource;
   if (!target) {
     // Glow set on a sprite attached without the soft shadow, or a creation that failed: there is
@@ -420,7 +420,7 @@ void SpriteObjectDrawEffectPass(Guest g, GuestAddr sprite, GuestAddr effect) {
                  "a sprite has no effect texture; its effect and glow passes are skipped");
     return;
   }
-  RenderSpriteBlurTexture(g, s.cell_texture.resource, s.palette_texture.resource, target);
+  RenderSpriteBlurTexture(g, s.cellTexture.resource, s.paletteTexture.resource, target);
 }
 
 void SpriteObjectSetColourConstant(Guest g, uint32_t n, float r, float gr, float b, float a) {

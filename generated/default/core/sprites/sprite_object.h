@@ -44,8 +44,8 @@ struct SpritePack {
   struct Cell {
     be<int16_t> width;  // texels
     be<int16_t> height;
-    be<int16_t> origin_x;
-    be<int16_t> origin_y;
+    be<int16_t> originX;
+    be<int16_t> originY;
     be<uint32_t> image;  // offset of width x height palette indices, tiled, rows of width bytes
   };
   // SpriteAnimation: animation n at animations + 4 n.
@@ -82,9 +82,9 @@ inline constexpr rex::ClassTable kSpriteObjectClass{
 struct SpriteObject {
   be<uint32_t> vtable;
   be<uint32_t> layer;            // +4: draw layer, 5 after construction
-  be<int32_t> sort_key;          // +8: 0 after construction; no sprite routine reads it
-  ResourceNode cell_texture;     // +12: 8-bit view of the current cell's image
-  ResourceNode palette_texture;  // +24: 256 x 1 view of the current palette page
+  be<int32_t> sortKey;          // +8: 0 after construction; no sprite routine reads it
+  ResourceNode cellTexture;     // +12: 8-bit view of the current cell's image
+  ResourceNode paletteTexture;  // +24: 256 x 1 view of the current palette page
   be<float> colour[4];           // +36: four unit floats; pixel-shader constant 0 of the draws
   MaterialBlock material;        // +52
   be<uint32_t> pack;             // +104: the bound SpritePack, 0 = none
@@ -92,16 +92,16 @@ struct SpriteObject {
   be<uint32_t> animations;       // +112
   be<uint32_t> frames;           // +116
   be<uint32_t> palettes;         // +120
-  be<int16_t> pack_values[4];    // +124
+  be<int16_t> packValues[4];    // +124
   be<int32_t> cell;              // +132: the cell shown, -1 = none
   be<int32_t> animation;         // +136: -1 after construction
   be<int32_t> frame;             // +140: frame within the animation, -1 after construction
   be<int32_t> page;              // +144: palette page shown, -1 = none
-  be<int32_t> alt_page[3];       // +148: 13, 14, 15 (the full sprite's alternative palettes)
-  be<int32_t> cell_width;        // +160
-  be<int32_t> cell_height;       // +164
-  be<int32_t> origin_x;          // +168
-  be<int32_t> origin_y;          // +172
+  be<int32_t> altPage[3];       // +148: 13, 14, 15 (the full sprite's alternative palettes)
+  be<int32_t> cellWidth;        // +160
+  be<int32_t> cellHeight;       // +164
+  be<int32_t> originX;          // +168
+  be<int32_t> originY;          // +172
   uint8_t finished;              // +176: the animation has ended; 1 after construction
   uint8_t hold;                  // +177: the frame holds; 1 after construction
   uint8_t paused;                // +178: set by owners
@@ -125,15 +125,15 @@ struct SpriteObject {
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
   QF_STATIC_ROUTINE(0x82425E50, void, EmptyVirtual, GuestAddr sprite);
 };
-static_assert(offsetof(SpriteObject, cell_texture) == 12);
-static_assert(offsetof(SpriteObject, palette_texture) == 24);
+static_assert(offsetof(SpriteObject, cellTexture) == 12);
+static_assert(offsetof(SpriteObject, paletteTexture) == 24);
 static_assert(offsetof(SpriteObject, colour) == 36);
 static_assert(offsetof(SpriteObject, material) == 52);
 static_assert(offsetof(SpriteObject, pack) == 104);
-static_assert(offsetof(SpriteObject, pack_values) == 124);
+static_assert(offsetof(SpriteObject, packValues) == 124);
 static_assert(offsetof(SpriteObject, cell) == 132);
-static_assert(offsetof(SpriteObject, alt_page) == 148);
-static_assert(offsetof(SpriteObject, cell_width) == 160);
+static_assert(offsetof(SpriteObject, altPage) == 148);
+static_assert(offsetof(SpriteObject, cellWidth) == 160);
 static_assert(offsetof(SpriteObject, finished) == 176);
 static_assert(offsetof(SpriteObject, entered) == 181);
 static_assert(offsetof(SpriteObject, timer) == 184);

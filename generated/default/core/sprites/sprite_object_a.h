@@ -37,34 +37,34 @@ struct SpriteObjectA {
   SpriteObject base;
   Vec2 position;   // +192
   Vec2 scale;      // +200
-  uint8_t flip_x;  // +208
-  uint8_t flip_y;  // +209
+  uint8_t flipX;  // +208
+  uint8_t flipY;  // +209
   uint8_t pad210[2];
-  SpriteVertex sprite_rect[3];   // +212: top-left, top-right, bottom-left
-  ResourceNode tint_palette;     // +260: palette page 12 when the tint byte is set
-  be<float> tint_constant1[4];   // +272: pixel-shader constant 1 of the tint path
-  be<float> tint_constant2[4];   // +288: constant 2 of the tint path
+  SpriteVertex spriteRect[3];   // +212: top-left, top-right, bottom-left
+  ResourceNode tintPalette;     // +260: palette page 12 when the tint byte is set
+  be<float> tintConstant1[4];   // +272: pixel-shader constant 1 of the tint path
+  be<float> tintConstant2[4];   // +288: constant 2 of the tint path
   Vec2 jitter;                   // +304: written by the tint jitter
-  be<int32_t> jitter_countdown;  // +312: updates until the next jitter
-  be<uint32_t> surface_index;    // +316: graphics slot whose texture the tint binds to sampler 2
+  be<int32_t> jitterCountdown;  // +312: updates until the next jitter
+  be<uint32_t> surfaceIndex;    // +316: graphics slot whose texture the tint binds to sampler 2
   uint8_t tint;                  // +320: the tint path is allowed
   uint8_t pad321[3];
-  ResourceNode effect_texture;  // +324
-  SpriteVertex glow_rect[3];    // +336
-  be<float> glow_phase;         // +384
-  be<float> glow_size;          // +388
+  ResourceNode effectTexture;  // +324
+  SpriteVertex glowRect[3];    // +336
+  be<float> glowPhase;         // +384
+  be<float> glowSize;          // +388
   uint8_t glow;                 // +392: draw the glow from the effect texture
   uint8_t pad393[3];
-  SpriteVertex shadow_rect[3];  // +396
-  be<float> shadow_base;        // +444: y of the shadow's base line
-  be<float> shadow_factor;      // +448: scales the shadow and the soft shadow's alpha
+  SpriteVertex shadowRect[3];  // +396
+  be<float> shadowBase;        // +444: y of the shadow's base line
+  be<float> shadowFactor;      // +448: scales the shadow and the soft shadow's alpha
   uint8_t shadow;               // +452: the sprite takes part in pass 1
-  uint8_t soft_shadow;          // +453: the shadow comes from the effect texture
+  uint8_t softShadow;          // +453: the shadow comes from the effect texture
   uint8_t pad454[2];
-  ResourceNode alt_palette[3];  // +456: views of pages +148, +152, +156
-  be<uint32_t> palette_select;  // +492: 1 to 3 an alternative palette, else the palette +24
-  be<float> colour_b[4];        // +496: constant 1 (plain path) or 3 (tint path)
-  be<float> glow_colour[4];     // +512: red, green and blue of the glow
+  ResourceNode altPalette[3];  // +456: views of pages +148, +152, +156
+  be<uint32_t> paletteSelect;  // +492: 1 to 3 an alternative palette, else the palette +24
+  be<float> colourB[4];        // +496: constant 1 (plain path) or 3 (tint path)
+  be<float> glowColour[4];     // +512: red, green and blue of the glow
 
   // Default field values (the base's material words included).
   QF_STATIC_ROUTINE(0x82426138, void, InitFields, GuestAddr sprite);
@@ -84,21 +84,21 @@ struct SpriteObjectA {
   static constexpr uint32_t kSlotWantsPass0 = 3;
 };
 static_assert(offsetof(SpriteObjectA, position) == 192);
-static_assert(offsetof(SpriteObjectA, flip_x) == 208);
-static_assert(offsetof(SpriteObjectA, sprite_rect) == 212);
-static_assert(offsetof(SpriteObjectA, tint_palette) == 260);
-static_assert(offsetof(SpriteObjectA, tint_constant1) == 272);
+static_assert(offsetof(SpriteObjectA, flipX) == 208);
+static_assert(offsetof(SpriteObjectA, spriteRect) == 212);
+static_assert(offsetof(SpriteObjectA, tintPalette) == 260);
+static_assert(offsetof(SpriteObjectA, tintConstant1) == 272);
 static_assert(offsetof(SpriteObjectA, jitter) == 304);
-static_assert(offsetof(SpriteObjectA, surface_index) == 316);
+static_assert(offsetof(SpriteObjectA, surfaceIndex) == 316);
 static_assert(offsetof(SpriteObjectA, tint) == 320);
-static_assert(offsetof(SpriteObjectA, effect_texture) == 324);
-static_assert(offsetof(SpriteObjectA, glow_rect) == 336);
+static_assert(offsetof(SpriteObjectA, effectTexture) == 324);
+static_assert(offsetof(SpriteObjectA, glowRect) == 336);
 static_assert(offsetof(SpriteObjectA, glow) == 392);
-static_assert(offsetof(SpriteObjectA, shadow_rect) == 396);
+static_assert(offsetof(SpriteObjectA, shadowRect) == 396);
 static_assert(offsetof(SpriteObjectA, shadow) == 452);
-static_assert(offsetof(SpriteObjectA, alt_palette) == 456);
-static_assert(offsetof(SpriteObjectA, palette_select) == 492);
-static_assert(offsetof(SpriteObjectA, glow_colour) == 512);
+static_assert(offsetof(SpriteObjectA, altPalette) == 456);
+static_assert(offsetof(SpriteObjectA, paletteSelect) == 492);
+static_assert(offsetof(SpriteObjectA, glowColour) == 512);
 static_assert(sizeof(SpriteObjectA) == 528);
 
 // Binds the pack and starts the animation, stores the tint, shadow and soft-shadow bytes (glow

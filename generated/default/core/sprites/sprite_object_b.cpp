@@ -19,7 +19,7 @@ using rex::ppc::MulS;
 using rex::ppc::SubS;
 
 bool HasEffectTexture(const SpriteObjectB& s) {
-  return s.effect_texture.resource != 0u;
+  return s.effectTexture.resource != 0u;
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ GuestAddr SpriteObjectB::Construct(Guest g, GuestAddr sprite) {
   SetVec2Default(g, sprite + offsetof(SpriteObjectB, scale));
   for (uint32_t i = 0; i < 8; ++i)
     SetVec2Default(g, sprite + offsetof(SpriteObjectB, quad) + 8 * i);
-  ResourceNodeInit(g, sprite + offsetof(SpriteObjectB, effect_texture));
+  ResourceNodeInit(g, sprite + offsetof(SpriteObjectB, effectTexture));
   for (uint32_t i = 0; i < 8; ++i) {
     SetVec2Default(g, sprite + offsetof(SpriteObjectB, shadow) + 8 * i);
   }
@@ -44,17 +44,17 @@ void SpriteObjectB::InitFields(Guest g, GuestAddr sprite) {
   float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
   s.position = {lo, lo};
   s.scale = {hi, hi};
-  s.flip_x = 0;
-  s.flip_y = 0;
+  s.flipX = 0;
+  s.flipY = 0;
   SpriteUnitCorners(g, s.quad, true);
   SpriteUnitCorners(g, s.shadow, true);
-  s.shadow_ground = lo;
-  s.shadow_width = hi;
+  s.shadowGround = lo;
+  s.shadowWidth = hi;
   s.effect = 1;
   s.angle = lo;
   s.base.material.viewport = 0;
-  s.base.material.preset_c = 3;
-  s.base.material.preset_b = 2;
+  s.base.material.presetC = 3;
+  s.base.material.presetB = 2;
 }
 
 void SpriteObjectCreateTexture64(Guest g, GuestAddr sprite, GuestAddr pack, int32_t animation,
@@ -63,7 +63,7 @@ void SpriteObjectCreateTexture64(Guest g, GuestAddr sprite, GuestAddr pack, int3
   g.ref<SpriteObjectB>(sprite).effect = effect;
   if (effect) {
     CreateTextureNode(g, kSpriteEffectSize, kSpriteEffectSize, kSpriteEffectFormat,
-                      sprite + offsetof(SpriteObjectB, effect_texture));
+                      sprite + offsetof(SpriteObjectB, effectTexture));
   }
 }
 
@@ -72,7 +72,7 @@ uint8_t SpriteObjectB::GetEffectFlag(Guest g, GuestAddr sprite) {
 }
 
 GuestAddr SpriteObjectB::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
-  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectB, effect_texture));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectB, effectTexture));
   return SpriteObject::DeletingDestructor(g, sprite, flags);
 }
 
@@ -80,12 +80,12 @@ void SpriteObjectB::EmptyVirtual(Guest g, GuestAddr sprite) {}
 
 void SpriteObjectB::UpdateVertices(Guest g, GuestAddr sprite) {
   auto& s = g.ref<SpriteObjectB>(sprite);
-  if (s.base.cell_texture.resource == 0u) return;
+  if (s.base.cellTexture.resource == 0u) return;
   float sx = s.scale.x, sy = s.scale.y;
-  if (s.flip_x) sx = -sx;
-  if (s.flip_y) sy = -sy;
-  float w = float(s.base.cell_width.get()), h = float(s.base.cell_height.get());
-  float ox = float(s.base.origin_x.get()), oy = float(s.base.origin_y.get());
+  if (s.flipX) sx = -sx;
+  if (s.flipY) sy = -sy;
+  float w = float(s.base.cellWidth.get()), h = float(s.base.cellHeight.get());
+  float ox = float(s.base.originX.get()), oy = float(s.base.originY.get());
   float left = MulS(sx, ox), right = MulS(sx, AddS(ox, w));
   float top = MulS(sy, oy), bottom = MulS(sy, AddS(oy, h));
   float a = MulS(s.angle, g.f32(addr::kAngleScale));
@@ -98,35 +98,35 @@ void SpriteObjectB::UpdateVertices(Guest g, GuestAddr sprite) {
     s.quad[i].y = AddS(AddS(py, MulS(sn, x)), MulS(cs, y));
   }
   if (!s.effect) return;
-  float v = MulS(s.shadow_width, sx);
-  float wf = MulS(MulS(g.f32(addr::kLevelWeight), sy), s.shadow_width);
+  float v = MulS(s.shadowWidth, sx);
+  float wf = MulS(MulS(g.f32(addr::kLevelWeight), sy), s.shadowWidth);
   for (int i = 0; i < 4; ++i) {
     float x = corners[i][0], y = corners[i][1];
     float rx = SubS(MulS(cs, x), MulS(sn, y)), ry = AddS(MulS(sn, x), MulS(cs, y));
     s.shadow[i].x = FmaddS(rx, v, px);
-    s.shadow[i].y = FmaddS(ry, wf, s.shadow_ground);
+    s.shadow[i].y = FmaddS(ry, wf, s.shadowGround);
   }
 }
 
 void SpriteObjectB::Draw(Guest g, GuestAddr sprite) {
-  if (g.ref<SpriteObjectB>(sprite).base.cell_texture.resource == 0u) return;
+  if (g.ref<SpriteObjectB>(sprite).base.cellTexture.resource == 0u) return;
   SpriteObjectDrawWithPalette(g, sprite, d3d::kPrimQuadList, 4,
                               sprite + offsetof(SpriteObjectB, quad));
 }
 
 void SpriteObjectB::DrawPass0(Guest g, GuestAddr sprite) {
-  SpriteObjectDrawEffectPass(g, sprite, sprite + offsetof(SpriteObjectB, effect_texture));
+  SpriteObjectDrawEffectPass(g, sprite, sprite + offsetof(SpriteObjectB, effectTexture));
 }
 
 void SpriteObjectB::DrawPass1(Guest g, GuestAddr sprite) {
   const auto& s = g.ref<SpriteObjectB>(sprite);
-  if (s.base.cell_texture.resource == 0u || !HasEffectTexture(s)) return;
+  if (s.base.cellTexture.resource == 0u || !HasEffectTexture(s)) return;
   SpriteObjectApplyRenderStates(g, sprite);
   SpriteObjectApplyGlowStates(g);
   float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
   SpriteObjectSetColourConstant(g, 0, lo, lo, lo, hi);
   SpriteObjectSetColourConstant(g, 1, lo, lo, lo, lo);
-  BindTextureToStage(g, 0, sprite + offsetof(SpriteObjectB, effect_texture));
+  BindTextureToStage(g, 0, sprite + offsetof(SpriteObjectB, effectTexture));
   d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), d3d::kPrimRectList, 3,
                                 sprite + offsetof(SpriteObjectB, shadow), sizeof(SpriteVertex));
 }

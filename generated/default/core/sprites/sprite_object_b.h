@@ -18,14 +18,14 @@ struct SpriteObjectB {
   SpriteObject base;
   Vec2 position;   // +192
   Vec2 scale;      // +200
-  uint8_t flip_x;  // +208: negates scale x in the vertex update
-  uint8_t flip_y;  // +209
+  uint8_t flipX;  // +208: negates scale x in the vertex update
+  uint8_t flipY;  // +209
   uint8_t pad210[2];
   SpriteVertex quad[4];         // +212: top-left, top-right, bottom-right, bottom-left
-  ResourceNode effect_texture;  // +276
+  ResourceNode effectTexture;  // +276
   SpriteVertex shadow[4];       // +288: the pass-1 draw uses the first three as a rect
-  be<float> shadow_ground;      // +352: y of the shadow's base line
-  be<float> shadow_width;       // +356: shadow width factor
+  be<float> shadowGround;      // +352: y of the shadow's base line
+  be<float> shadowWidth;       // +356: shadow width factor
   uint8_t effect;               // +360: has an effect texture, builds and draws the shadow
   uint8_t pad361[3];
   be<float> angle;  // +364: scaled by the image's angle factor before sine and cosine
@@ -42,9 +42,9 @@ struct SpriteObjectB {
   QF_STATIC_ROUTINE(0x82426D3C, void, EmptyVirtual, GuestAddr sprite);
 };
 static_assert(offsetof(SpriteObjectB, quad) == 212);
-static_assert(offsetof(SpriteObjectB, effect_texture) == 276);
+static_assert(offsetof(SpriteObjectB, effectTexture) == 276);
 static_assert(offsetof(SpriteObjectB, shadow) == 288);
-static_assert(offsetof(SpriteObjectB, shadow_ground) == 352);
+static_assert(offsetof(SpriteObjectB, shadowGround) == 352);
 static_assert(offsetof(SpriteObjectB, effect) == 360);
 static_assert(offsetof(SpriteObjectB, angle) == 364);
 static_assert(sizeof(SpriteObjectB) == 368);

@@ -42,14 +42,14 @@ GuestAddr SpriteObjectC::Construct(Guest g, GuestAddr sprite) {
 
 void SpriteObjectC::InitFields(Guest g, GuestAddr sprite) {
   auto& s = g.ref<SpriteObjectC>(sprite);
-  s.base.material.preset_b = 2;
+  s.base.material.presetB = 2;
   s.base.material.viewport = 0;
-  s.base.material.preset_c = 3;
+  s.base.material.presetC = 3;
   s.base.layer = 2u;
   Empty(s.vertices);
   Empty(s.points);
-  s.u_span = 0;
-  s.v_span = 0;
+  s.uSpan = 0;
+  s.vSpan = 0;
 }
 
 void SpriteObjectC::Destruct(Guest g, GuestAddr sprite) {
@@ -70,8 +70,8 @@ void SpriteObjectC::UpdateVertices(Guest g, GuestAddr sprite) {
   s.vertices.last = s.vertices.first.get();
   if (Count(s.points, sizeof(StripPoint)) < 2) return;
   // A cell of width or height 0 gives an infinity or a NaN here, as on the console.
-  float u_end = DivS(float(s.u_span.get()), float(s.base.cell_width.get()));
-  float v_scale = DivS(float(s.v_span.get()), float(s.base.cell_height.get()));
+  float u_end = DivS(float(s.uSpan.get()), float(s.base.cellWidth.get()));
+  float v_scale = DivS(float(s.vSpan.get()), float(s.base.cellHeight.get()));
   float lo = g.f32(addr::kCoordLow);
   rex::GuestStackFrame frame(g, sizeof(SpriteVertex));
   auto& v = g.ref<SpriteVertex>(frame.addr());
@@ -88,7 +88,7 @@ void SpriteObjectC::UpdateVertices(Guest g, GuestAddr sprite) {
 
 void SpriteObjectC::Draw(Guest g, GuestAddr sprite) {
   const auto& s = g.ref<SpriteObjectC>(sprite);
-  if (s.base.cell_texture.resource == 0u) return;
+  if (s.base.cellTexture.resource == 0u) return;
   if (uint32_t(Count(s.vertices, sizeof(SpriteVertex))) <= 2) return;
   SpriteObjectDrawWithPalette(g, sprite, d3d::kPrimTriangleStrip,
                               uint32_t(Count(s.vertices, sizeof(SpriteVertex))), s.vertices.first);

@@ -28,8 +28,8 @@ struct SpriteObjectC {
   SpriteObject base;
   Vector16 vertices;   // +192: SpriteVertex
   Vector16 points;     // +208: StripPoint (the vector's bounds are bytes)
-  be<int32_t> u_span;  // +224: texels the strip covers across
-  be<int32_t> v_span;  // +228: texels per unit of the point parameter
+  be<int32_t> uSpan;  // +224: texels the strip covers across
+  be<int32_t> vSpan;  // +228: texels per unit of the point parameter
 
   QF_STATIC_ROUTINE(0x82427A38, GuestAddr, Construct, GuestAddr sprite);
   QF_STATIC_ROUTINE(0x824279B8, void, InitFields, GuestAddr sprite);
@@ -42,7 +42,7 @@ struct SpriteObjectC {
 };
 static_assert(offsetof(SpriteObjectC, vertices) == 192);
 static_assert(offsetof(SpriteObjectC, points) == 208);
-static_assert(offsetof(SpriteObjectC, u_span) == 224);
+static_assert(offsetof(SpriteObjectC, uSpan) == 224);
 static_assert(sizeof(SpriteObjectC) == 232);
 
 // SpriteObjectBindPack when `pack` is not 0.

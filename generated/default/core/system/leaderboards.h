@@ -48,7 +48,7 @@ struct LeaderboardRowRecord {
   uint8_t pad[4];
   be<uint64_t> xuid;
   be<uint32_t> rank;
-  uint8_t pad_44[4];
+  uint8_t pad44[4];
   be<int64_t> rating;
   be<int32_t> column1;  // the first two columns of the read, 0 where the row has none
   be<int32_t> column2;

@@ -63,7 +63,7 @@ void PostSessionNotice(Guest g, GuestAddr name, uint64_t xuid, bool joined) {
   }
   notice.xuid = xuid;
   notice.joined = joined ? 1 : 0;
-  notice.left_since = 0;
+  notice.leftSince = 0;
   ring.publish(i, kSessionNoticeFrames);
 }
 
@@ -71,7 +71,7 @@ void MarkSessionNoticesLeft(Guest g, uint64_t xuid) {
   SessionNoticeRing ring(g);
   for (uint32_t i = 0; i < kSessionNoticeCount; ++i) {
     SessionNotice& notice = ring.at(int32_t(i));
-    if (notice.xuid == xuid) notice.left_since = 1;
+    if (notice.xuid == xuid) notice.leftSince = 1;
   }
 }
 
@@ -91,14 +91,14 @@ void UpdateSessionNoticeOverlay(Guest g) {
   for (uint32_t k = 0; k < kSessionNoticeCount; ++k) {
     int32_t i = ring.read_index();
     if (ring.frames_left(i) > 0) {
-      if (!ring.at(i).left_since) break;
-      ring.at(i).frames_left = 0;
+      if (!ring.at(i).leftSince) break;
+      ring.at(i).framesLeft = 0;
     }
     ring.set_read_index(SessionNoticeRing::Next(ring.read_index()));
   }
   int32_t read = ring.read_index();
   SessionNotice& r = ring.at(read);
-  if (r.frames_left <= 0) return;
+  if (r.framesLeft <= 0) return;
 
   uint32_t language = GetLanguageIndex(g);
   GuestAddr prefixes = r.joined ? kSessionNoticeJoinPrefixes : kSessionNoticeLeavePrefixes;
@@ -127,7 +127,7 @@ void UpdateSessionNoticeOverlay(Guest g) {
 
   float width = GetTextWidth(g, text, line.data());
   if (GuestAddr panel = g.u32(kSessionNoticePanel)) {
-    float scale = g.ref<TextObject>(text).scale_y;
+    float scale = g.ref<TextObject>(text).scaleY;
     float height = FontGetLineHeight(g, text);
     QuadRectangle& rect = g.ref<QuadSpriteB>(panel).rectangle;
     rect.position.x = SubS(x, g.f32(addr::kFloat820011E4));
@@ -140,9 +140,9 @@ void UpdateSessionNoticeOverlay(Guest g) {
 
   int32_t write = ring.write_index();
   int32_t waiting = write > read ? write - read : write - read + int32_t(kSessionNoticeCount);
-  r.frames_left = r.frames_left - FramesConsumed(waiting);
-  if (r.frames_left <= 0) {
-    r.frames_left = 0;
+  r.framesLeft = r.framesLeft - FramesConsumed(waiting);
+  if (r.framesLeft <= 0) {
+    r.framesLeft = 0;
     ring.set_read_index(SessionNoticeRing::Next(read));
   }
 

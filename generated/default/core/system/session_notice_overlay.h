@@ -23,15 +23,15 @@ using rex::GuestAddr;
 struct SessionNotice {
   be<uint16_t> name[16];    // +0 UTF-16, zero-terminated
   be<uint64_t> xuid;        // +32
-  be<int32_t> frames_left;  // +40 0 or less: free or finished
+  be<int32_t> framesLeft;  // +40 0 or less: free or finished
   uint8_t joined;           // +44 1 join notice, 0 leave notice
-  uint8_t left_since;       // +45 the player left after it was queued: dropped
+  uint8_t leftSince;       // +45 the player left after it was queued: dropped
   uint8_t unused[2];        // +46
 };
 static_assert(offsetof(SessionNotice, xuid) == 32);
-static_assert(offsetof(SessionNotice, frames_left) == 40);
+static_assert(offsetof(SessionNotice, framesLeft) == 40);
 static_assert(offsetof(SessionNotice, joined) == 44);
-static_assert(offsetof(SessionNotice, left_since) == 45);
+static_assert(offsetof(SessionNotice, leftSince) == 45);
 static_assert(sizeof(SessionNotice) == 48);
 
 inline constexpr GuestAddr kSessionNoticeQueue = 0x82992610;
@@ -70,10 +70,10 @@ class SessionNoticeRing {
   }
   int32_t frames_left(int32_t i) const {
     return int32_t(
-        rex::ppc::LoadAcquireU32(g_.base, address(i) + offsetof(SessionNotice, frames_left)));
+        rex::ppc::LoadAcquireU32(g_.base, address(i) + offsetof(SessionNotice, framesLeft)));
   }
   void publish(int32_t i, int32_t frames) const {
-    rex::ppc::StoreReleaseU32(g_.base, address(i) + offsetof(SessionNotice, frames_left),
+    rex::ppc::StoreReleaseU32(g_.base, address(i) + offsetof(SessionNotice, framesLeft),
                               uint32_t(frames));
   }
   static GuestAddr address(int32_t i) {

@@ -73,7 +73,7 @@ void SetProperty(Guest g, uint32_t i, uint32_t id, uint8_t type, int64_t value) 
 }
 
 uint32_t WriteView(Guest g, GuestAddr entry, uint32_t properties) {
-  g.set_u32(kStatsView, ViewId(g, g.ref<SessionRequestEntry>(entry).view_index));
+  g.set_u32(kStatsView, ViewId(g, g.ref<SessionRequestEntry>(entry).viewIndex));
   g.set_u32(kStatsView + 4, properties);
   g.set_u32(kStatsView + 8, kStatsProperties);
   uint64_t xuid = ActiveUserXuidFromSystem(g);
@@ -298,14 +298,14 @@ uint32_t SessionRequestMachine(Guest g) {
     case kPath: {
       GuestAddr e = CurrentEntry(g);
       if (!e) return missing_entry();
-      return BuildStorageServerPath(g, 0, g.ref<SessionRequestEntry>(e).view_index) ? next()
+      return BuildStorageServerPath(g, 0, g.ref<SessionRequestEntry>(e).viewIndex) ? next()
                                                                                     : error();
     }
     case kWrite: {
       GuestAddr e = CurrentEntry(g);
       if (!e) return missing_entry();
       if (entry) {
-        bool limited = g.ref<SessionRequestEntry>(e).rank_limit != 0;
+        bool limited = g.ref<SessionRequestEntry>(e).rankLimit != 0;
         if (!start(limited ? WriteEntryRating(g, e) : WriteEntryAllStats(g, e))) return error();
       }
       return poll_then(next);
@@ -315,17 +315,17 @@ uint32_t SessionRequestMachine(Guest g) {
       if (!e) return missing_entry();
       const auto& en = g.ref<SessionRequestEntry>(e);
       if (entry) {
-        g.set_u32(kRankRequest, ViewId(g, en.view_index));
+        g.set_u32(kRankRequest, ViewId(g, en.viewIndex));
         rex::StoreU64(g.base, kRankRequest + 4, uint64_t(int64_t(en.rating)));
         if (!start(StartRankEstimate(g))) return error();
       }
-      return poll_then([&] { return go(en.rank_limit != 0 ? kExtraStats : kNextEntry); });
+      return poll_then([&] { return go(en.rankLimit != 0 ? kExtraStats : kNextEntry); });
     }
     case kExtraStats: {
       GuestAddr e = CurrentEntry(g);
       if (!e) return missing_entry();
       if (entry) {
-        if (FirstEstimatedRank(g) > g.ref<SessionRequestEntry>(e).rank_limit) return go(kNextEntry);
+        if (FirstEstimatedRank(g) > g.ref<SessionRequestEntry>(e).rankLimit) return go(kNextEntry);
         if (!start(WriteEntryExtraStats(g, e))) return error();
       }
       return poll_then(next);

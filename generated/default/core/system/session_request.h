@@ -20,8 +20,8 @@ using rex::GuestAddr;
 
 // One element of the list of results to post.
 struct SessionRequestEntry {
-  be<uint32_t> view_index;  // into the leaderboard view table, 0..45
-  be<uint32_t> rank_limit;  // 0: all values at once, no estimate
+  be<uint32_t> viewIndex;  // into the leaderboard view table, 0..45
+  be<uint32_t> rankLimit;  // 0: all values at once, no estimate
   be<int64_t> rating;
   be<int32_t> value1;
   be<int32_t> value2;

@@ -43,7 +43,7 @@ uint32_t ShowMessageBox(Guest g, GuestAddr title, GuestAddr message, GuestAddr b
   uint32_t n = uint32_t(int32_t(span) >> 2);
   uint32_t count = std::min<uint32_t>(n, 3);
   if (span >= 4) {
-    for (uint32_t i = 0; i < count; ++i) box.button_texts[i] = g.u32(g.u32(buttons) + 4 * i);
+    for (uint32_t i = 0; i < count; ++i) box.buttonTexts[i] = g.u32(g.u32(buttons) + 4 * i);
   }
   uint32_t r =
       xam::XamShowMessageBoxUI(g, kAnyUser, title, message, count, kMessageBoxState + 0, focus,
@@ -66,7 +66,7 @@ uint32_t HasMessageBoxResult(Guest g) {
 }
 
 uint32_t GetMessageBoxButton(Guest g) {
-  return g.ref<MessageBoxState>(kMessageBoxState).button_chosen;
+  return g.ref<MessageBoxState>(kMessageBoxState).buttonChosen;
 }
 
 uint32_t IsSystemUiBusy(Guest g) {

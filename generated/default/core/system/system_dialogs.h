@@ -22,12 +22,12 @@ inline constexpr GuestAddr kKeyboardRequest = 0x829925C0;
 inline constexpr GuestAddr kMessageBoxState = 0x829925DC;
 
 struct MessageBoxState {
-  be<uint32_t> button_texts[3];
-  be<uint32_t> button_chosen;  // 0xFFFFFFFF: no button
-  be<uint32_t> result_rest;
+  be<uint32_t> buttonTexts[3];
+  be<uint32_t> buttonChosen;  // 0xFFFFFFFF: no button
+  be<uint32_t> resultRest;
   be<uint32_t> overlapped[7];  // status +0, extended error +24
 };
-static_assert(offsetof(MessageBoxState, button_chosen) == 12);
+static_assert(offsetof(MessageBoxState, buttonChosen) == 12);
 static_assert(offsetof(MessageBoxState, overlapped) == 20);
 static_assert(sizeof(MessageBoxState) == 48);
 static_assert(kKeyboardRequest + 28 == kMessageBoxState);

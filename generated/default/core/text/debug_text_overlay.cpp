@@ -31,8 +31,8 @@ void QueueAt(Guest g, GuestAddr s, float x, float y) {
   g.set_f32(kTextOrigin, x);
   g.set_f32(kTextOrigin + 4, y);
   auto& t = g.ref<TextObject>(text);
-  t.scale_x = g.f32(kTextScale);
-  t.scale_y = g.f32(kTextScale + 4);
+  t.scaleX = g.f32(kTextScale);
+  t.scaleY = g.f32(kTextScale + 4);
   TextObjectDrawString(g, text, kTextOrigin, kTextColour, stl::WString::Data(g, s),
                        g.u32(kFrameTextFlags));
 }

@@ -61,13 +61,13 @@ uint32_t FontSetup(Guest g, GuestAddr record, GuestAddr texture, GuestAddr glyph
     rex::FontLog().warn("{} glyph records do not fit {} bytes of glyph data", count, glyph_size);
     return kFontSetupFailed;
   }
-  f.cell_height = header.cell_height;
+  f.cellHeight = header.cell_height;
   f.baseline = header.baseline;
-  f.third_metric = header.third_metric;
-  f.line_spacing = header.line_spacing;
-  f.highest_code = highest;
-  f.char_map = glyph_data + kMapOffset;
-  f.glyph_count = count;
+  f.thirdMetric = header.third_metric;
+  f.lineSpacing = header.line_spacing;
+  f.highestCode = highest;
+  f.charMap = glyph_data + kMapOffset;
+  f.glyphCount = count;
   f.glyphs = rex::GuestPtr<GlyphRecord>(glyph_data + uint32_t(glyphs_at));
   return 0;
 }
@@ -75,13 +75,13 @@ uint32_t FontSetup(Guest g, GuestAddr record, GuestAddr texture, GuestAddr glyph
 GuestAddr FontInit(Guest g, GuestAddr record, GuestAddr texture_name, GuestAddr glyph_name) {
   auto& f = g.ref<FontRecord>(record);
   float zero = g.f32(addr::kCoordLow);
-  f.cell_height = zero;
+  f.cellHeight = zero;
   f.baseline = zero;
-  f.third_metric = zero;
-  f.line_spacing = zero;
-  f.highest_code = 0u;
-  f.char_map = 0u;
-  f.glyph_count = 0u;
+  f.thirdMetric = zero;
+  f.lineSpacing = zero;
+  f.highestCode = 0u;
+  f.charMap = 0u;
+  f.glyphCount = 0u;
   f.glyphs = rex::GuestPtr<GlyphRecord>();
   f.texture = 0u;
   rex::FontLog().debug("font from \"{}\" and \"{}\"", NameOf(g, texture_name),
@@ -89,7 +89,7 @@ GuestAddr FontInit(Guest g, GuestAddr record, GuestAddr texture_name, GuestAddr 
 
   // Both resources must lie inside the loaded header block of the bundle.
   const auto& bundle = g.ref<Xpr2Bundle>(kFontBundle);
-  uint32_t loaded = bundle.header_size;
+  uint32_t loaded = bundle.headerSize;
   auto inside = [&](GuestAddr entry, bool whole) {
     const auto& e = g.ref<Xpr2Entry>(entry);
     uint64_t end = uint64_t(e.offset) + (whole ? uint64_t(e.size) : 1);
@@ -159,11 +159,11 @@ GuestAddr FontTableEntry(Guest g, uint32_t index) {
 GuestAddr FontGlyph(Guest g, GuestAddr font, uint32_t code) {
   if (!font) return 0;
   const auto& f = g.ref<FontRecord>(font);
-  GuestAddr map = f.char_map;
+  GuestAddr map = f.charMap;
   rex::GuestPtr<GlyphRecord> glyphs = f.glyphs;
   if (!map || !glyphs) return 0;
-  uint32_t index = code > f.highest_code ? 0 : g.u16(map + 2 * code);
-  if (index >= f.glyph_count) return 0;
+  uint32_t index = code > f.highestCode ? 0 : g.u16(map + 2 * code);
+  if (index >= f.glyphCount) return 0;
   return (glyphs + index).addr();
 }
 

@@ -17,26 +17,26 @@ using rex::GuestAddr;
 struct GlyphRecord;
 
 struct FontRecord {
-  be<float> cell_height;                  // +0 glyph quad height in texels
+  be<float> cellHeight;                  // +0 glyph quad height in texels
   be<float> baseline;                     // +4 baseline offset (rotation centre height)
-  be<float> third_metric;                 // +8
-  be<float> line_spacing;                 // +12
-  be<uint32_t> highest_code;              // +16
-  be<uint32_t> char_map;                  // +20 u16 glyph index per code 0..highest
-  be<uint32_t> glyph_count;               // +24
+  be<float> thirdMetric;                 // +8
+  be<float> lineSpacing;                 // +12
+  be<uint32_t> highestCode;              // +16
+  be<uint32_t> charMap;                  // +20 u16 glyph index per code 0..highest
+  be<uint32_t> glyphCount;               // +24
   be<rex::GuestPtr<GlyphRecord>> glyphs;  // +28
   be<uint32_t> texture;                   // +32
 };
-static_assert(offsetof(FontRecord, highest_code) == 16);
+static_assert(offsetof(FontRecord, highestCode) == 16);
 static_assert(offsetof(FontRecord, texture) == 32);
 static_assert(sizeof(FontRecord) == 36);
 
 struct GlyphRecord {
   be<uint16_t> left, top, right, bottom;  // texel rectangle
-  be<int16_t> left_offset;                // +8
+  be<int16_t> leftOffset;                // +8
   be<int16_t> width;                      // +10
-  be<int16_t> right_value;                // +12
-  be<uint16_t> channel_mask;              // +14
+  be<int16_t> rightValue;                // +12
+  be<uint16_t> channelMask;              // +14
 };
 static_assert(sizeof(GlyphRecord) == 16);
 

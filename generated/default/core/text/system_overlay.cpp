@@ -23,7 +23,7 @@ using rex::ppc::SubS;
 // scale = (extra width + text width, line height x vertical scale + extra height).
 void PlacePanel(Guest g, GuestAddr panel, GuestAddr text_a, float x, float y, float extra_width,
                 float text_width) {
-  float s = g.ref<TextObject>(text_a).scale_y;
+  float s = g.ref<TextObject>(text_a).scaleY;
   float h = FontGetLineHeight(g, text_a);
   QuadRectangle& r = g.ref<QuadSpriteB>(panel).rectangle;
   r.position.x = SubS(x, g.f32(addr::kFloat820011E4));

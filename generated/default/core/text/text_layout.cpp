@@ -46,12 +46,12 @@ struct Font {
   Font(Guest g, GuestAddr font) : record(font) {
     if (!font) return;
     const auto& f = g.ref<FontRecord>(font);
-    cell_height = f.cell_height;
+    cell_height = f.cellHeight;
     baseline = f.baseline;
-    line_spacing = f.line_spacing;
-    highest = f.highest_code;
-    map = f.char_map;
-    count = f.glyph_count;
+    line_spacing = f.lineSpacing;
+    highest = f.highestCode;
+    map = f.charMap;
+    count = f.glyphCount;
     glyphs = f.glyphs;
   }
   // The glyph of a code, or 0 when the font has none for it.
@@ -70,15 +70,15 @@ float MeasureAdvance(Guest g, const Constants& k, const Font& font, bool fixed, 
   if (fixed) return FloorS(AddS(MulS(c < 128 ? k.n : k.w, sx), k.r));
   const auto& gr = g.ref<GlyphRecord>(glyph);
   float width = FloorS(AddS(MulS(float(gr.width.get()), sx), k.r));
-  float bearing = FloorS(SubS(AddS(MulS(float(gr.left_offset.get()), sx), k.r), k.u));
+  float bearing = FloorS(SubS(AddS(MulS(float(gr.leftOffset.get()), sx), k.r), k.u));
   return SubS(width, bearing);
 }
 
 TextSize Measure(Guest g, const Constants& k, const Font& font, const TextObject& t, GuestAddr text,
                  bool stop) {
   if (!font.record) return {k.z, k.z};
-  float sx = t.scale_x, sy = t.scale_y;
-  bool fixed = t.fixed_pitch != 0;
+  float sx = t.scaleX, sy = t.scaleY;
+  bool fixed = t.fixedPitch != 0;
   float line_height = FloorS(FmaddS(font.cell_height, sy, k.r));
   float max_width = k.z, max_height = k.z;
   if (!text) return {max_width, max_height};
@@ -156,7 +156,7 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
     TextSize s = Measure(g, k, font, t, text, false);
     pen_y = FloorS(SubS(pen_y, MulS(s.height, k.r)));
   }
-  float origin_x = t.origin_x, origin_y = t.origin_y;
+  float origin_x = t.originX, origin_y = t.originY;
   float line_start_x = AddS(x, origin_x);
   pen_x = AddS(pen_x, origin_x);
   float centre_y = AddS(baseline_y, origin_y);
@@ -182,10 +182,10 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
 
   // The block comes from the device's vertex space in the guest heap, one contiguous host range.
   uint8_t* out = g.host(vertices);
-  float sx = t.scale_x, sy = t.scale_y, slant = t.slant;
-  bool fixed = t.fixed_pitch != 0, rotate = t.rotate != 0;
-  float rc = t.rot_cos, rs = t.rot_sin;
-  float ox = t.offset_x, oy = t.offset_y;
+  float sx = t.scaleX, sy = t.scaleY, slant = t.slant;
+  bool fixed = t.fixedPitch != 0, rotate = t.rotate != 0;
+  float rc = t.rotCos, rs = t.rotSin;
+  float ox = t.offsetX, oy = t.offsetY;
   // Unlike the measured line height, the drawn cell height is multiplied and added apart.
   float cell_height = FloorS(MulAddS(font.cell_height, sy, k.r));
   // What fixed pitch computes from the scale alone, the same for every character of the string.
@@ -219,7 +219,7 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
     float gw = float(gr.width.get());
     float width, bearing, fixed_advance = 0;
     if (!fixed) {
-      bearing = FloorS(SubS(AddS(MulS(float(gr.left_offset.get()), sx), k.r), k.u));
+      bearing = FloorS(SubS(AddS(MulS(float(gr.leftOffset.get()), sx), k.r), k.u));
       width = FloorS(AddS(MulS(gw, sx), k.r));
     } else {
       bool narrow = c < 128;
@@ -255,7 +255,7 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
     std::memcpy(&bottom, &gr.bottom, 2);
     const uint32_t tex[4] = {TexelWord(left, top), TexelWord(right, top), TexelWord(right, bottom),
                              TexelWord(left, bottom)};
-    const uint32_t mask = rex::ByteSwap(ExpandMask(gr.channel_mask));
+    const uint32_t mask = rex::ByteSwap(ExpandMask(gr.channelMask));
     // Stored word by word straight into the block (a copy through a local array would be read
     // back in wider pieces than it was written, which stalls store forwarding).
     uint8_t* quad = out + 64 * written;
@@ -273,8 +273,8 @@ void TextObjectEmitGlyphQuads(Guest g, GuestAddr object, float x, float y, Guest
   for (uint32_t k = 64 * written; k < 64 * n; k += 4) std::memcpy(out + k, &zero_raw, 4);
   d3d::D3DDevice_EndVertices(g, device);
 
-  t.pen_x = SubS(pen_x, origin_x);
-  t.pen_y = SubS(pen_y, origin_y);
+  t.penX = SubS(pen_x, origin_x);
+  t.penY = SubS(pen_y, origin_y);
   SetTextRenderStates(g, object);
 }
 

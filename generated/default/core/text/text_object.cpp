@@ -28,7 +28,7 @@ constexpr uint32_t kNodeSize = sizeof(TextNode);
 // not queued; the game would have raised the library's allocation error here).
 GuestAddr AppendNode(Guest g, GuestAddr object) {
   auto& t = g.ref<TextObject>(object);
-  GuestAddr begin = t.nodes_begin, end = t.nodes_end, cap = t.nodes_capacity;
+  GuestAddr begin = t.nodesBegin, end = t.nodesEnd, cap = t.nodesCapacity;
   if (end == cap) {
     uint32_t count = (end - begin) / kNodeSize;
     uint32_t capacity = (cap - begin) / kNodeSize;
@@ -44,10 +44,10 @@ GuestAddr AppendNode(Guest g, GuestAddr object) {
     if (begin) crt::OperatorDelete(g, begin);
     begin = storage;
     end = storage + count * kNodeSize;
-    t.nodes_begin = begin;
-    t.nodes_capacity = storage + grown * kNodeSize;
+    t.nodesBegin = begin;
+    t.nodesCapacity = storage + grown * kNodeSize;
   }
-  t.nodes_end = end + kNodeSize;
+  t.nodesEnd = end + kNodeSize;
   return end;
 }
 
@@ -58,12 +58,12 @@ void QueueNode(Guest g, GuestAddr object, GuestAddr position, float ox, float oy
   const auto& t = g.ref<TextObject>(object);
   auto& n = g.ref<TextNode>(at);
   const auto& anchor = g.ref<Vec2>(position);
-  n.anchor_x = anchor.x.get();
-  n.anchor_y = anchor.y.get();
-  n.offset_x = ox;
-  n.offset_y = oy;
-  n.scale_x = t.scale_x.get();
-  n.scale_y = t.scale_y.get();
+  n.anchorX = anchor.x.get();
+  n.anchorY = anchor.y.get();
+  n.offsetX = ox;
+  n.offsetY = oy;
+  n.scaleX = t.scaleX.get();
+  n.scaleY = t.scaleY.get();
   for (int i = 0; i < 4; ++i) n.colour[i] = colour[i];
   n.text.spare = 0u;
   n.flags = flags;
@@ -75,10 +75,10 @@ void QueueNode(Guest g, GuestAddr object, GuestAddr position, float ox, float oy
 
 void DestroyNodes(Guest g, GuestAddr object) {
   auto& t = g.ref<TextObject>(object);
-  for (GuestAddr n = t.nodes_begin; n < t.nodes_end; n += kNodeSize) {
+  for (GuestAddr n = t.nodesBegin; n < t.nodesEnd; n += kNodeSize) {
     stl::WString::Destruct(g, n + kTextNodeText);
   }
-  t.nodes_end = t.nodes_begin.get();
+  t.nodesEnd = t.nodesBegin.get();
 }
 
 }  // namespace
@@ -89,10 +89,10 @@ void TextObjectInitDisplayRect(Guest g, GuestAddr object) {
   float w = float(g.u32(frame.addr())), h = float(g.u32(frame.addr() + 4));
   float z = g.f32(addr::kCoordLow);
   auto& t = g.ref<TextObject>(object);
-  t.origin_x = MulS(w, z);
-  t.origin_y = MulS(h, z);
-  t.display_width = w;
-  t.display_height = h;
+  t.originX = MulS(w, z);
+  t.originY = MulS(h, z);
+  t.displayWidth = w;
+  t.displayHeight = h;
 }
 
 void TextObjectConstruct(Guest g, GuestAddr object) {
@@ -101,27 +101,27 @@ void TextObjectConstruct(Guest g, GuestAddr object) {
   float one = g.f32(addr::kCoordHigh);
   t.vtable = kTextObjectVTable;
   t.layer = kTextLayer;
-  t.scale_x = one;
-  t.scale_y = one;
+  t.scaleX = one;
+  t.scaleY = one;
   t.slant = g.ref<be<float>>(addr::kCoordLow);  // the constant's word, copied as it is
   t.rotate = 0;
   double angle = g.load<double>(addr::kResetDouble);
-  t.rot_cos = float(std::cos(angle));
-  t.rot_sin = float(std::sin(angle));
+  t.rotCos = float(std::cos(angle));
+  t.rotSin = float(std::sin(angle));
   float z = g.f32(addr::kCoordLow);
-  t.pen_x = z;
-  t.pen_y = z;
-  t.offset_x = z;
-  t.offset_y = z;
+  t.penX = z;
+  t.penY = z;
+  t.offsetX = z;
+  t.offsetY = z;
   TextObjectInitDisplayRect(g, object);
-  t.save_states = 0;
+  t.saveStates = 0;
   t.nesting = 0u;
   t.font = 0u;
-  t.fixed_pitch = 0;
+  t.fixedPitch = 0;
   t.shadow = 1;
   t.outline = 0;
-  t.shadow_x = one;
-  t.shadow_y = one;
+  t.shadowX = one;
+  t.shadowY = one;
 }
 
 void TextObjectDestruct(Guest g, GuestAddr object) {
@@ -142,10 +142,10 @@ void TextObjectDestruct(Guest g, GuestAddr object) {
     t.link.list = 0u;
   }
   DestroyNodes(g, object);
-  if (GuestAddr storage = t.nodes_begin) crt::OperatorDelete(g, storage);
-  t.nodes_begin = 0u;
-  t.nodes_end = 0u;
-  t.nodes_capacity = 0u;
+  if (GuestAddr storage = t.nodesBegin) crt::OperatorDelete(g, storage);
+  t.nodesBegin = 0u;
+  t.nodesEnd = 0u;
+  t.nodesCapacity = 0u;
 }
 
 void TextObjectDrawString(Guest g, GuestAddr object, GuestAddr position, GuestAddr colour,
@@ -158,7 +158,7 @@ void TextObjectDrawString(Guest g, GuestAddr object, GuestAddr position, GuestAd
   if (t.shadow) {
     const Vec4& shadow = g.ref<Vec4>(kShadowColour);
     float s[4] = {shadow.r, shadow.g, shadow.b, a};
-    QueueNode(g, object, position, t.shadow_x, t.shadow_y, s, text, length, flags);
+    QueueNode(g, object, position, t.shadowX, t.shadowY, s, text, length, flags);
   }
   if (t.outline) {
     float c1 = g.f32(addr::kCoordHigh), c2 = g.f32(addr::kFloat8200F544);
@@ -176,25 +176,25 @@ void TextObjectDrawString(Guest g, GuestAddr object, GuestAddr position, GuestAd
 void TextObjectDraw(Guest g, GuestAddr object) {
   SetQuadRenderStates(g, object);
   auto& t = g.ref<TextObject>(object);
-  float keep_x = t.scale_x, keep_y = t.scale_y;
-  for (GuestAddr n = t.nodes_begin; n < t.nodes_end; n += kNodeSize) {
+  float keep_x = t.scaleX, keep_y = t.scaleY;
+  for (GuestAddr n = t.nodesBegin; n < t.nodesEnd; n += kNodeSize) {
     const auto& node = g.ref<TextNode>(n);
-    t.scale_x = node.scale_x.get();
-    t.scale_y = node.scale_y.get();
-    t.offset_x = node.offset_x.get();
-    t.offset_y = node.offset_y.get();
-    TextObjectEmitGlyphQuads(g, object, node.anchor_x, node.anchor_y, n + 24,
+    t.scaleX = node.scaleX.get();
+    t.scaleY = node.scaleY.get();
+    t.offsetX = node.offsetX.get();
+    t.offsetY = node.offsetY.get();
+    TextObjectEmitGlyphQuads(g, object, node.anchorX, node.anchorY, n + 24,
                              stl::WString::Data(g, n + kTextNodeText), node.flags);
   }
-  t.scale_x = keep_x;
-  t.scale_y = keep_y;
+  t.scaleX = keep_x;
+  t.scaleY = keep_y;
   SetTextRenderStates(g, object);
   DestroyNodes(g, object);
 }
 
 void RegisterQuadListIfAny(Guest g, GuestAddr object) {
   const auto& t = g.ref<TextObject>(object);
-  if (t.nodes_end != t.nodes_begin) RegisterDrawable(g, object);
+  if (t.nodesEnd != t.nodesBegin) RegisterDrawable(g, object);
 }
 
 GuestAddr TextObjectGetFont(Guest g, GuestAddr object) {
@@ -207,16 +207,16 @@ float GetTextWidth(Guest g, GuestAddr object, GuestAddr text) {
 
 float FontGetLineHeight(Guest g, GuestAddr object) {
   GuestAddr font = TextObjectGetFont(g, object);
-  return font ? g.ref<FontRecord>(font).line_spacing.get() : g.f32(addr::kCoordLow);
+  return font ? g.ref<FontRecord>(font).lineSpacing.get() : g.f32(addr::kCoordLow);
 }
 
 float TextSetScaleAndMeasure(Guest g, GuestAddr object, GuestAddr text, float max_width,
                              float scale) {
   auto& t = g.ref<TextObject>(object);
-  t.scale_x = scale;
+  t.scaleX = scale;
   if (!text) return scale;
   float width = float(std::ceil(double(MeasureText(g, object, text, false).width)));
-  float sx = t.scale_x;
+  float sx = t.scaleX;
   if (width <= max_width) return sx;
   return MulS(sx, DivS(max_width, width));
 }

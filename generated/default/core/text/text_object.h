@@ -22,59 +22,59 @@ using rex::GuestAddr;
 struct TextObject {
   be<uint32_t> vtable;   // +0
   be<uint32_t> layer;    // +4  15
-  be<int32_t> sort_key;  // +8
-  be<float> scale_x;     // +12
-  be<float> scale_y;     // +16
+  be<int32_t> sortKey;  // +8
+  be<float> scaleX;     // +12
+  be<float> scaleY;     // +16
   be<float> slant;       // +20 added to the x of the upper corners
   uint8_t rotate;        // +24
   uint8_t pad25[3];
-  be<float> rot_cos;         // +28
-  be<float> rot_sin;         // +32
-  be<float> origin_x;        // +36 added to every pen position
-  be<float> origin_y;        // +40
-  be<float> display_width;   // +44
-  be<float> display_height;  // +48
-  be<float> pen_x;           // +52
-  be<float> pen_y;           // +56
-  be<float> offset_x;        // +60 vertex offset of the node being drawn
-  be<float> offset_y;        // +64
-  uint8_t save_states;       // +68
+  be<float> rotCos;         // +28
+  be<float> rotSin;         // +32
+  be<float> originX;        // +36 added to every pen position
+  be<float> originY;        // +40
+  be<float> displayWidth;   // +44
+  be<float> displayHeight;  // +48
+  be<float> penX;           // +52
+  be<float> penY;           // +56
+  be<float> offsetX;        // +60 vertex offset of the node being drawn
+  be<float> offsetY;        // +64
+  uint8_t saveStates;       // +68
   uint8_t pad69[3];
-  be<uint32_t> saved_states[16];  // +72
+  be<uint32_t> savedStates[16];  // +72
   be<uint32_t> nesting;           // +136
   be<uint32_t> font;              // +140 font table index
-  be<uint32_t> nodes_begin;       // +144
-  be<uint32_t> nodes_end;         // +148
-  be<uint32_t> nodes_capacity;    // +152
+  be<uint32_t> nodesBegin;       // +144
+  be<uint32_t> nodesEnd;         // +148
+  be<uint32_t> nodesCapacity;    // +152
   be<uint32_t> unused156;         // +156
-  uint8_t fixed_pitch;            // +160
+  uint8_t fixedPitch;            // +160
   uint8_t shadow;                 // +161
   uint8_t outline;                // +162
   uint8_t pad163;
-  be<float> shadow_x;  // +164
-  be<float> shadow_y;  // +168
+  be<float> shadowX;  // +164
+  be<float> shadowY;  // +168
   ListNode link;       // +172: on its owner's ordered list; list 0 when not linked
 };
 static_assert(offsetof(TextObject, rotate) == 24);
-static_assert(offsetof(TextObject, rot_cos) == 28);
-static_assert(offsetof(TextObject, origin_x) == 36);
-static_assert(offsetof(TextObject, pen_x) == 52);
-static_assert(offsetof(TextObject, offset_x) == 60);
-static_assert(offsetof(TextObject, save_states) == 68);
-static_assert(offsetof(TextObject, saved_states) == 72);
+static_assert(offsetof(TextObject, rotCos) == 28);
+static_assert(offsetof(TextObject, originX) == 36);
+static_assert(offsetof(TextObject, penX) == 52);
+static_assert(offsetof(TextObject, offsetX) == 60);
+static_assert(offsetof(TextObject, saveStates) == 68);
+static_assert(offsetof(TextObject, savedStates) == 72);
 static_assert(offsetof(TextObject, nesting) == 136);
 static_assert(offsetof(TextObject, font) == 140);
-static_assert(offsetof(TextObject, nodes_begin) == 144);
-static_assert(offsetof(TextObject, fixed_pitch) == 160);
-static_assert(offsetof(TextObject, shadow_x) == 164);
+static_assert(offsetof(TextObject, nodesBegin) == 144);
+static_assert(offsetof(TextObject, fixedPitch) == 160);
+static_assert(offsetof(TextObject, shadowX) == 164);
 static_assert(offsetof(TextObject, link) == 172);
 static_assert(sizeof(TextObject) == 188);
 
 // One queued string. The text is the platform's standard wide string, owned by the node.
 struct TextNode {
-  be<float> anchor_x, anchor_y;  // +0
-  be<float> offset_x, offset_y;  // +8
-  be<float> scale_x, scale_y;    // +16
+  be<float> anchorX, anchorY;  // +0
+  be<float> offsetX, offsetY;  // +8
+  be<float> scaleX, scaleY;    // +16
   be<float> colour[4];           // +24
   stl::WString text;             // +40 (length +56, capacity +60; its word at +64 is unused)
   be<uint32_t> flags;            // +68

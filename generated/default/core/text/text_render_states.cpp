@@ -92,8 +92,8 @@ void SetQuadRenderStates(Guest g, GuestAddr object) {
   }
   GuestAddr device = GetD3DDevice(g);
   if (device) {
-    if (t.save_states) {
-      for (int i = 0; i < 16; ++i) t.saved_states[i] = GetState(g, device, kStates[i]);
+    if (t.saveStates) {
+      for (int i = 0; i < 16; ++i) t.savedStates[i] = GetState(g, device, kStates[i]);
     }
     GuestAddr font = TextObjectGetFont(g, object);
     GuestAddr texture = font ? GuestAddr(g.ref<FontRecord>(font).texture) : 0;
@@ -123,11 +123,11 @@ void SetTextRenderStates(Guest g, GuestAddr object) {
     return;
   }
   t.nesting -= 1u;
-  if (t.nesting != 0u || !t.save_states) return;
+  if (t.nesting != 0u || !t.saveStates) return;
   GuestAddr device = GetD3DDevice(g);
   if (!device) return;
   SetStageTexture(g, 0, 0);
-  for (int i = 0; i < 16; ++i) SetState(g, device, kStates[i], t.saved_states[i]);
+  for (int i = 0; i < 16; ++i) SetState(g, device, kStates[i], t.savedStates[i]);
   ReapplyRenderPresetC(g);
   ReapplyRenderPresetB(g);
   ReapplyRenderPresetA(g);

@@ -55,11 +55,11 @@ void FighterKind02::Init(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   GameState& gs = GameStateView(g);
   bool alternate, page18;
-  if (gs.game_mode != 0) {
+  if (gs.gameMode != 0) {
     alternate = f.object.body.kind == kAlternateKind;
     page18 = false;
   } else {
-    uint16_t options = gs.profile.flag_word;
+    uint16_t options = gs.profile.flagWord;
     alternate = (options & kOptionAlternate) != 0;
     page18 = alternate && (options & kOptionPage18) != 0;
   }
@@ -67,8 +67,8 @@ void FighterKind02::Init(Guest g, GuestAddr fighter) {
   uint8_t slot = f.object.actor.slot;
   GuestAddr stats = slot < GameState::kSlotRecords
                         ? GlobalRecordAddress(GlobalRecord::kGameState) +
-                              offsetof(GameState, slot_records) + sizeof(SlotRecord) * slot +
-                              offsetof(SlotRecord, bonus_b)
+                              offsetof(GameState, slotRecords) + sizeof(SlotRecord) * slot +
+                              offsetof(SlotRecord, bonusB)
                         : 0;
   Kind02Records r = GetKind02Records(g);
   if (alternate) {

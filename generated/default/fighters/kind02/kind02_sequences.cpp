@@ -81,20 +81,20 @@ uint32_t FighterKind02::TryFollowUps(Guest g, GuestAddr fighter) {
   if (TryRecordFollowUp(g, fighter, kHighJump)) return 1;
   if (GateOpen(g, fighter, 0) && Open(Timer(g, fighter, offsetof(K, seq_timer1)))) {
     const SequenceTimer& t = Timer(g, fighter, offsetof(K, seq_timer1));
-    if (t.button_flags & 2) {
+    if (t.buttonFlags & 2) {
       Slot(g, fighter, kSlotStartDashB);
-    } else if (t.button_flags & 1) {
+    } else if (t.buttonFlags & 1) {
       Slot(g, fighter, kSlotStartDashA);
     }
-    f.object.body.facing = Timer(g, fighter, offsetof(K, seq_timer1)).output_side;
+    f.object.body.facing = Timer(g, fighter, offsetof(K, seq_timer1)).outputSide;
     SequenceTimerReset(g, fighter + offsetof(K, seq_timer1));
     return 1;
   }
   if (GateOpen(g, fighter, 2) && Open(Timer(g, fighter, offsetof(K, seq_timer2)))) {
     const SequenceTimer& t = Timer(g, fighter, offsetof(K, seq_timer2));
-    if (t.button_flags & 2) {
+    if (t.buttonFlags & 2) {
       Slot(g, fighter, kSlotStartLowJump);
-    } else if (t.button_flags & 1) {
+    } else if (t.buttonFlags & 1) {
       Slot(g, fighter, kSlotStartAction220);
     }
     SequenceTimerReset(g, fighter + offsetof(K, seq_timer2));
@@ -107,7 +107,7 @@ uint32_t FighterKind02::TryLateFollowUp(Guest g, GuestAddr fighter) {
   if (GateOpen(g, fighter, 6) && Open(Timer(g, fighter, offsetof(K, seq_timer4)))) {
     Slot(g, fighter, kSlotStartAction225);
     g.ref<Fighter>(fighter).object.body.facing =
-        Timer(g, fighter, offsetof(K, seq_timer4)).output_side;
+        Timer(g, fighter, offsetof(K, seq_timer4)).outputSide;
     SequenceTimerReset(g, fighter + offsetof(K, seq_timer4));
     return 1;
   }

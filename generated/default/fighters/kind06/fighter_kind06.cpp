@@ -175,7 +175,7 @@ uint32_t FighterKind06::UpdateHomingFlight(Guest g, GuestAddr fighter) {
       tx = tb.position[0];
       tz = tb.position[2];
       ty = Sub(Sub(tb.position[1], d / 4), h / 2);
-      if (GameStateView(g).stage_event != 0) g.ref<Fighter>(fighter).object.body.action_timer = -1;
+      if (GameStateView(g).stageEvent != 0) g.ref<Fighter>(fighter).object.body.action_timer = -1;
     } else {
       // No opponent: no steering this step, and the return begins.
       steer = false;
@@ -183,7 +183,7 @@ uint32_t FighterKind06::UpdateHomingFlight(Guest g, GuestAddr fighter) {
     }
   } else {
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-    int32_t c = g.ref<PlayWork>(GetPlayWork(g)).centre_x;
+    int32_t c = g.ref<PlayWork>(GetPlayWork(g)).centreX;
     int32_t p = IntFromMath2(g, Abs(Sub(b.position[0], c)), Abs(b.position[1]));
     int32_t d = IntFromMath2(g, p, Abs(Sub(b.position[2], kHomeDepth)));
     tx = c;

@@ -118,7 +118,7 @@ void ChooseMove(Guest g, GuestAddr c, const MoveChoice& m) {
     return Word(g, d, kRefill);
   }
   if (Available(g, c, 0) &&
-      (GameStateView(g).profile.flag_word & ProfileRecord::kOptionAction25Alt) != 0 &&
+      (GameStateView(g).profile.flagWord & ProfileRecord::kOptionAction25Alt) != 0 &&
       Chance(g, 32)) {
     // Under the rule option the move needs the gauge the ratio gives; refused, the call goes on.
     if (!GameRuleFlagActive(g) || FighterCanAffordGaugeBPortion(g, d.own, Ratio()) != 0) {

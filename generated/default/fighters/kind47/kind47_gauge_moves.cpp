@@ -73,7 +73,7 @@ void FadeAura(Guest g, GuestAddr f) {
 }
 bool InView(Guest g, int32_t x) {
   const PlayWork& w = g.ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
-  return w.scroll_left < x && x < w.scroll_right;
+  return w.scrollLeft < x && x < w.scrollRight;
 }
 void PushLight(Guest g, int32_t x, int32_t y, int32_t z) {
   PushScaledEntry(g, GlobalRecordAddress(GlobalRecord::kPlayWork), x, y, z);
@@ -198,7 +198,7 @@ uint32_t FighterKind47::HandleGiantBeam(Guest g, GuestAddr fighter) {
       int32_t x = n.position[0], y = n.position[1], z = n.position[2];
       if (beam && InView(g, x)) {
         const PlayWork& w = g.ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
-        int32_t left = w.scroll_left, right = w.scroll_right;
+        int32_t left = w.scrollLeft, right = w.scrollRight;
         uint32_t reach = 8192u * uint32_t(g.ref<GameObject>(beam).body.scale.get());
         int32_t x1 = int32_t(uint32_t(x) + reach);
         int32_t limit1 = int32_t(uint32_t(right) - kViewMargin);

@@ -50,7 +50,7 @@ bool TryWindow(Guest g, GuestAddr fighter, const Window& w) {
   if (!GateOpen(g, fighter, w.gate) || g.ref<SequenceTimer>(member).output.count <= 0) {
     return false;
   }
-  uint8_t bits = g.ref<SequenceTimer>(member).button_flags;
+  uint8_t bits = g.ref<SequenceTimer>(member).buttonFlags;
   uint32_t start = 0, used = 0;
   if ((bits & kChoice1) && Fighter::TestFlag1860(g, fighter, w.used1) == 0) {
     start = w.start1;
@@ -66,7 +66,7 @@ bool TryWindow(Guest g, GuestAddr fighter, const Window& w) {
   Slot(g, fighter, start);
   Fighter::SetFlag1860(g, fighter, used, 1);
   if (w.restore_facing) {
-    g.ref<Fighter>(fighter).object.body.facing = g.ref<SequenceTimer>(member).output_side;
+    g.ref<Fighter>(fighter).object.body.facing = g.ref<SequenceTimer>(member).outputSide;
   }
   SequenceTimerReset(g, member);
   return true;

@@ -145,11 +145,11 @@ bool ArmByCode(Guest g, GuestAddr f, std::span<const ArmingRow> rows, int32_t co
         break;
       case ArmingRow::kPressRecord:
         TimedCallbackSlot::Start(g, member + offsetof(MultiPressRecord, output),
-                                 g.ref<MultiPressRecord>(member).output_length + 1);
+                                 g.ref<MultiPressRecord>(member).outputLength + 1);
         break;
       case ArmingRow::kChordRecord:
         TimedCallbackSlot::Start(g, member + offsetof(ChordRecord, output),
-                                 g.ref<ChordRecord>(member).output_length + 1);
+                                 g.ref<ChordRecord>(member).outputLength + 1);
         break;
     }
     return true;
@@ -191,12 +191,12 @@ bool TryWindowRows(Guest g, GuestAddr f, std::span<const WindowRow> rows) {
   for (const WindowRow& w : rows) {
     GuestAddr member = f + w.member;
     if (!GateOpen(g, f, w.gate) || g.ref<SequenceTimer>(member).output.count <= 0) continue;
-    uint8_t bits = g.ref<SequenceTimer>(member).button_flags;
+    uint8_t bits = g.ref<SequenceTimer>(member).buttonFlags;
     if ((bits & w.needs) != w.needs) continue;
     uint32_t start = (bits & 2) ? w.start_bit1 : (bits & 1) ? w.start_bit0 : w.start_none;
     if (start != WindowRow::kNoStart) Slot(g, f, start);
     if (w.restore_facing) {
-      g.ref<Fighter>(f).object.body.facing = g.ref<SequenceTimer>(member).output_side;
+      g.ref<Fighter>(f).object.body.facing = g.ref<SequenceTimer>(member).outputSide;
     }
     SequenceTimerReset(g, member);
     return true;

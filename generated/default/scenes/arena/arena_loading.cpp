@@ -55,13 +55,13 @@ bool IsFighterKind(int32_t kind) {
 // The arena number clamped to 0..21 and stored back; its record.
 GuestAddr ChosenArena(Guest g) {
   GameState& gs = GameStateView(g);
-  int32_t n = int8_t(gs.byte_1144);
+  int32_t n = int8_t(gs.byte1144);
   if (n > kLastArena) n = kLastArena;
   if (n < 0) {
     rex::SceneLog().warn("arena number {} read as 0", n);
     n = 0;
   }
-  gs.byte_1144 = uint8_t(n);
+  gs.byte1144 = uint8_t(n);
   return kArenaRecords + uint32_t(sizeof(ArenaRecord)) * uint32_t(n);
 }
 
@@ -72,11 +72,11 @@ KindList ChosenKinds(Guest g, bool session) {
   uint32_t count = kCharacterRecords;
   if (session && SessionServiceIsState6(g)) {
     first = GetPlayerSetup(g) + uint32_t(offsetof(PlayerSetup, names));
-  } else if (GameStateView(g).game_mode == 2) {
-    first += uint32_t(offsetof(Settings, options_88));
+  } else if (GameStateView(g).gameMode == 2) {
+    first += uint32_t(offsetof(Settings, options88));
     count = 2;
-  } else if (GameStateView(g).game_mode == 3) {
-    first += uint32_t(offsetof(Settings, options_116));
+  } else if (GameStateView(g).gameMode == 3) {
+    first += uint32_t(offsetof(Settings, options116));
     count = 1;
   }
   KindList kinds;
@@ -91,7 +91,7 @@ KindList ChosenKinds(Guest g, bool session) {
 KindList ParticipantKinds(Guest g) {
   KindList kinds;
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
-    const int32_t kind = GameStateView(g).slot_entries[k];
+    const int32_t kind = GameStateView(g).slotEntries[k];
     if (IsFighterKind(kind)) kinds.Add(kind);
   }
   return kinds;

@@ -41,7 +41,7 @@ bool EndedByHud(Guest g, GuestAddr scene) {
   Scene9& s = g.ref<Scene9>(scene);
   const uint32_t result = s.base.hud.result;
   if (result != 2 && result != 3) return false;
-  s.base.base.exit_code = result == 3 ? 2 : 3;
+  s.base.base.exitCode = result == 3 ? 2 : 3;
   s.base.phase.pending = kFadeOutPhase;
   return true;
 }
@@ -59,7 +59,7 @@ bool ScoreSource(Guest g) {
 }  // namespace
 
 bool IsArenaParticipant(Guest g, uint32_t slot) {
-  const int32_t kind = GameStateView(g).slot_entries[slot];
+  const int32_t kind = GameStateView(g).slotEntries[slot];
   return kind >= 0 && kind < int32_t(kFighterKinds);
 }
 
@@ -101,11 +101,11 @@ uint32_t Scene9::RunReadyWaitPhase(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene9::RunJudgePhase(Guest g, GuestAddr scene) {
-  if (Phase(g, scene).changed) GameStateView(g).stage_event = 0;
+  if (Phase(g, scene).changed) GameStateView(g).stageEvent = 0;
   if (EndedByHud(g, scene)) return 0;
   const int32_t rule = g.ref<Scene9>(scene).aliveSides;
   if (rule == 0) {
-    g.ref<Scene9>(scene).base.base.exit_code = 1;
+    g.ref<Scene9>(scene).base.base.exitCode = 1;
     Phase(g, scene).pending = kNoWinnerPhase;
     return 0;
   }
@@ -121,7 +121,7 @@ uint32_t Scene9::RunJudgePhase(Guest g, GuestAddr scene) {
     }
     Scene9& s = g.ref<Scene9>(scene);
     s.bestKey = best;
-    s.base.base.exit_code = 1;
+    s.base.base.exitCode = 1;
     s.base.phase.pending = kResultsPhase;
     return 0;
   }
@@ -147,7 +147,7 @@ uint32_t Scene9::RunJudgePhase(Guest g, GuestAddr scene) {
   }
   Scene9& s = g.ref<Scene9>(scene);
   s.bestKey = best;
-  s.base.base.exit_code = 1;
+  s.base.base.exitCode = 1;
   s.base.phase.pending =
       leaders == CountLiveParticipants(g, scene) ? kNoWinnerPhase : kResultsPhase;
   return 0;
@@ -172,12 +172,12 @@ uint32_t Scene9::IsTeamListed(Guest g, GuestAddr scene, uint32_t team) {
 uint32_t Scene9::RunFadeOutPhase(Guest g, GuestAddr scene) {
   if (Phase(g, scene).changed) {
     Hud::Hide(g, scene + uint32_t(offsetof(GamePlayScene, hud)), 0);
-    const int32_t code = int32_t(uint32_t(g.ref<Scene9>(scene).base.base.exit_code));
+    const int32_t code = int32_t(uint32_t(g.ref<Scene9>(scene).base.base.exitCode));
     int32_t frames = (code >= 1 && code <= 3) || code == 5 ? kShortFade : kLongFade;
     if (Phase(g, scene).previous == kVictoryPhase) frames = kLongFade;
     const float c = g.f32(addr::kCoordLow);
     ScreenFadeToColour(g, frames, kScreenFader, c, c, c, g.f32(addr::kCoordHigh));
-    GameStateView(g).random_select = 1;
+    GameStateView(g).randomSelect = 1;
     if (SessionServiceIsState6(g)) ResetSessionMembership(g);
   }
   if (!ScreenFaderIsIdle(g, kScreenFader)) return 1;

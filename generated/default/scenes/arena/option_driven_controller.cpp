@@ -77,7 +77,7 @@ void OptionDrivenController::Think(Guest g, GuestAddr controller) {
     g.ref<FighterController>(controller).dropped = 1;
     return;
   }
-  if (GameStateView(g).stage_event != 0) return;
+  if (GameStateView(g).stageEvent != 0) return;
   Fighter::SyncControl(g, fighter);
   const Settings& options = g.ref<Settings>(GetSettings(g));
   Fighter& f = g.ref<Fighter>(fighter);
@@ -87,20 +87,20 @@ void OptionDrivenController::Think(Guest g, GuestAddr controller) {
 
   if (FighterActionIn96To159(g, fighter) != 0) {  // reacting to a hit
     const bool ruled = GameRuleFlagActive(g);
-    const uint8_t option = ruled ? options.reaction_option_b : options.reaction_option_a;
+    const uint8_t option = ruled ? options.reactionOptionB : options.reactionOptionA;
     if (option != 0 && ReactionAnswerable(ActionOf(g, fighter))) {
       if (!ruled) {
         Press(word2, kBitAnswer);
       } else {
-        const int8_t b = int8_t(options.reaction_option_b);
+        const int8_t b = int8_t(options.reactionOptionB);
         ApplyReactionAnswer(f, b == kReactionByChoice ? c.reactionChoice : b);
       }
     }
-    if (FighterActionIn108To110Or117(g, fighter) == 1 && options.extra_option != 0) {
+    if (FighterActionIn108To110Or117(g, fighter) == 1 && options.extraOption != 0) {
       Press(word1, kBitExtra);
     }
   } else {
-    const uint8_t stance = options.stance_option;
+    const uint8_t stance = options.stanceOption;
     if (stance < kStanceRows.size()) {
       const StanceRow& row = kStanceRows[stance];
       if (row.replace) {
@@ -108,7 +108,7 @@ void OptionDrivenController::Think(Guest g, GuestAddr controller) {
       } else {
         Press(word1, row.word1);
       }
-      if (options.extra_option != 0 &&
+      if (options.extraOption != 0 &&
           !(row.extraUnlessStill && ActionIn(ActionOf(g, fighter), kStillActions))) {
         Press(word1, kBitExtra);
       }
@@ -117,7 +117,7 @@ void OptionDrivenController::Think(Guest g, GuestAddr controller) {
     c.reactionChoice = int8_t(g.u8(kReactionChoiceTable + uint32_t(pick)));
   }
 
-  if (options.recovery_option != 0 && ActionIn(ActionOf(g, fighter), kRecoveryActions)) {
+  if (options.recoveryOption != 0 && ActionIn(ActionOf(g, fighter), kRecoveryActions)) {
     Press(word2, kBitStance);
   }
   if (f.object.actor.gauge_a <= 0 && ActionOf(g, fighter) == kDownAction) Press(word1, kBitExtra);

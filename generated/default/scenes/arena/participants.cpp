@@ -42,10 +42,10 @@ void SpawnParticipantFighter(Guest g, GuestAddr /*scene*/) {
   for (uint32_t i = 0; i < kParticipantSlots; ++i) order[i] = i;
 
   const GameState& start = GameStateView(g);
-  const uint8_t mode = start.game_mode;
-  if (mode == 1 && start.start_shuffle == 0) {
+  const uint8_t mode = start.gameMode;
+  if (mode == 1 && start.startShuffle == 0) {
     int32_t used = 0;
-    for (uint32_t k = 0; k < kParticipantSlots; ++k) used += start.slot_entries[k] >= 0 ? 1 : 0;
+    for (uint32_t k = 0; k < kParticipantSlots; ++k) used += start.slotEntries[k] >= 0 ? 1 : 0;
     for (int32_t n = 0; n < kShuffleSwaps; ++n) {
       const int32_t a = RandomBelow(g, used);
       const int32_t b = RandomBelow(g, used);
@@ -55,24 +55,24 @@ void SpawnParticipantFighter(Guest g, GuestAddr /*scene*/) {
   }
 
   const PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  const int32_t centre = ArenaViewCentre(view.scroll_left, view.scroll_right);
+  const int32_t centre = ArenaViewCentre(view.scrollLeft, view.scrollRight);
   const bool online = SessionServiceIsState6(g) != 0;
   const GuestAddr setup = GetPlayerSetup(g);
 
   size_t next = 0;
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
     const GameState& gs = GameStateView(g);
-    const int8_t kind = gs.slot_entries[k];
+    const int8_t kind = gs.slotEntries[k];
     if (kind < 0) continue;
     const uint32_t o = order[next++];
-    const int8_t controller = int8_t(gs.slot_bytes_a[k]);
-    const uint8_t team = gs.slot_bytes_b[k];
+    const int8_t controller = int8_t(gs.slotBytesA[k]);
+    const uint8_t team = gs.slotBytesB[k];
     {
       SpawnRecord& r = g.ref<SpawnRecord>(rec);
       r.flags = SpawnRecord::kFlagKeepTeam;
       r.controller = uint16_t(int16_t(controller));
-      r.level = gs.slot_records[k].level;  // the slot's spawn option byte
-      r.spawn_value = int16_t(uint16_t(gs.slot_halfwords[k]));
+      r.level = gs.slotRecords[k].level;  // the slot's spawn option byte
+      r.spawn_value = int16_t(uint16_t(gs.slotHalfwords[k]));
       r.team = team;
     }
     const ArenaStartPoint& p = kArenaStartGrid[o];
@@ -116,7 +116,7 @@ void SpawnParticipantFighter(Guest g, GuestAddr /*scene*/) {
       const GuestAddr listener = f + uint32_t(offsetof(Fighter, input));
       InputListener::FetchPadState(g, listener);
       const int32_t pad = online ? int32_t(k) : PlayerSetup::GetPad(g, setup, pad_slot);
-      g.ref<InputListener>(listener).member_index = int8_t(pad);
+      g.ref<InputListener>(listener).memberIndex = int8_t(pad);
     }
 
     g.ref<GameObject>(f).body.facing = uint8_t(o & 1);
@@ -127,7 +127,7 @@ void SpawnParticipantFighter(Guest g, GuestAddr /*scene*/) {
     }
     if (team < kTeamColours) {
       const SceneWork& colours = g.ref<SceneWork>(GlobalRecordAddress(GlobalRecord::kSceneWork));
-      auto& c = g.ref<Fighter>(f).sprite.glow_colour;
+      auto& c = g.ref<Fighter>(f).sprite.glowColour;
       for (uint32_t i = 0; i < 4; ++i) c[i] = float(colours.vectors[team][i]);
     } else {
       REX_LOG_ONCE(rex::SceneLog(), warn, "participant team {} has no colour entry (0 to {})",

@@ -47,7 +47,7 @@ static_assert(kScene10Phases.size() == size_t(Scene10::kPhases));
 
 // The game-mode-2 character record of fighter slot `slot` (0 or 1).
 GuestAddr Mode2Record(Guest g, uint32_t slot) {
-  return GetSettings(g) + uint32_t(offsetof(Settings, options_88)) +
+  return GetSettings(g) + uint32_t(offsetof(Settings, options88)) +
          uint32_t(sizeof(SlotEntry)) * slot;
 }
 
@@ -110,7 +110,7 @@ void Scene10::SpawnParticipantsAndStart(Guest g, GuestAddr scene) {
   const GuestAddr second = SlotFighter(g, 1);
   if (!second) return;
   uint32_t controller = kPartnerController;
-  if (g.ref<Settings>(GetSettings(g)).stance_option == kDefaultControllerOption) {
+  if (g.ref<Settings>(GetSettings(g)).stanceOption == kDefaultControllerOption) {
     const GuestAddr record = g.ref<Fighter>(second).object.actor.descriptor;
     controller = record ? uint32_t(g.ref<FighterKindRecord>(record).controller_word) : 0;
   }
@@ -119,8 +119,8 @@ void Scene10::SpawnParticipantsAndStart(Guest g, GuestAddr scene) {
 
 uint32_t Scene10::RunExitPhase(Guest g, GuestAddr scene) {
   Scene& s = g.ref<Scene>(scene);
-  if (s.exit_code == 0) s.exit_code = 1;
-  const uint32_t result = s.exit_code;
+  if (s.exitCode == 0) s.exitCode = 1;
+  const uint32_t result = s.exitCode;
   SoundStopAll(g, 1);  // the pending requests go too, whatever the result
   const GuestAddr holder = g.ref<Scene>(scene).base.holder;
   if (!holder) {

@@ -71,29 +71,29 @@ uint32_t Scene9::ApplySceneView(Guest g, GuestAddr scene) {
   const ArenaRecord r = g.ref<ArenaRecord>(arena);
   {
     PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
-    w.scroll_left = int32_t(r.leftLimit);
-    w.scroll_right = int32_t(r.rightLimit);
-    w.depth_max = uint16_t(r.viewHalfword);
-    w.wall_left = int32_t(r.leftLimit);
-    w.wall_left_active = 1;
-    w.wall_right = int32_t(r.rightLimit);
-    w.wall_right_active = 1;
+    w.scrollLeft = int32_t(r.leftLimit);
+    w.scrollRight = int32_t(r.rightLimit);
+    w.depthMax = uint16_t(r.viewHalfword);
+    w.wallLeft = int32_t(r.leftLimit);
+    w.wallLeftActive = 1;
+    w.wallRight = int32_t(r.rightLimit);
+    w.wallRightActive = 1;
     ScaleRecord& scale = g.ref<ScaleRecord>(GetScaleRecord(g));
-    scale.low_bound = int16_t(r.scaleLow);
-    scale.high_bound = int16_t(r.scaleHigh);
+    scale.lowBound = int16_t(r.scaleLow);
+    scale.highBound = int16_t(r.scaleHigh);
   }
   rex::CallVirtual(g, scene, GamePlayScene::kSlotGetStageType);
   GamePlayScene::PlayCueOnActiveTrack(g, scene, kViewCue);
   PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
-  const int32_t c = ArenaViewCentre(w.scroll_left, w.scroll_right);
-  w.centre_x = c;
-  w.edge_left = int32_t(uint32_t(c) - uint32_t(kViewHalfWidth));
-  w.edge_right = int32_t(uint32_t(c) + uint32_t(kViewHalfWidth));
+  const int32_t c = ArenaViewCentre(w.scrollLeft, w.scrollRight);
+  w.centreX = c;
+  w.edgeLeft = int32_t(uint32_t(c) - uint32_t(kViewHalfWidth));
+  w.edgeRight = int32_t(uint32_t(c) + uint32_t(kViewHalfWidth));
   return 0;
 }
 
 uint32_t Scene9::StartSceneMusic(Guest g, GuestAddr scene) {
-  const int8_t m = int8_t(GameStateView(g).byte_1145);  // the music choice
+  const int8_t m = int8_t(GameStateView(g).byte1145);  // the music choice
   int32_t t = m;
   if (m == kArenaMusic) {
     const GuestAddr arena = g.ref<Scene9>(scene).sceneDefinition;
@@ -161,7 +161,7 @@ uint32_t Scene10::PhaseResult(Guest g, GuestAddr scene) {
   const GuestAddr hud = scene + uint32_t(offsetof(GamePlayScene, hud));
   if (Phase(g, scene).changed) {
     Hud::Show(g, hud);
-    GameStateView(g).stage_event = 0;
+    GameStateView(g).stageEvent = 0;
   }
   uint32_t code = 0;
   switch (uint32_t(g.ref<Hud>(hud).result)) {
@@ -174,7 +174,7 @@ uint32_t Scene10::PhaseResult(Guest g, GuestAddr scene) {
     default:
       return 1;
   }
-  g.ref<Scene>(scene).exit_code = code;
+  g.ref<Scene>(scene).exitCode = code;
   RequestPhase(g, scene, kLeavePhase);
   return 0;
 }
@@ -182,11 +182,11 @@ uint32_t Scene10::PhaseResult(Guest g, GuestAddr scene) {
 uint32_t Scene10::PhaseLeave(Guest g, GuestAddr scene) {
   if (Phase(g, scene).changed) {
     Hud::Hide(g, scene + uint32_t(offsetof(GamePlayScene, hud)), 0);
-    const uint32_t code = g.ref<Scene>(scene).exit_code;
+    const uint32_t code = g.ref<Scene>(scene).exitCode;
     const int32_t frames = code == 2 || code == 3 ? kShortFade : kLongFade;
     const float c = g.f32(addr::kCoordLow);
     ScreenFadeToColour(g, frames, kScreenFader, c, c, c, g.f32(addr::kCoordHigh));
-    GameStateView(g).random_select = 1;  // the fighters stop their own stepping
+    GameStateView(g).randomSelect = 1;  // the fighters stop their own stepping
   }
   if (!ScreenFaderIsIdle(g, kScreenFader)) return 1;
   RequestPhase(g, scene, kLeavePhase + 1);
@@ -229,7 +229,7 @@ void Scene10PlayerWatch::Update(Guest g, GuestAddr watch) {
     w.downFlag = 0;
   }
   const Settings& options = g.ref<Settings>(GetSettings(g));
-  const uint8_t refill = slot == 0 ? options.cost_option_slot0 : options.cost_option_others;
+  const uint8_t refill = slot == 0 ? options.costOptionSlot0 : options.costOptionOthers;
   if ((refill == kRefillWhenRested && w.restTimer.count <= 0) || refill == kRefillAlways) {
     a.gauge_b = int16_t(a.gauge_b_max);
   }

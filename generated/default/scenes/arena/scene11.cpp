@@ -77,12 +77,12 @@ uint32_t Scene11::RunBuildPhase(Guest g, GuestAddr scene) {
     const int32_t middle = int32_t(uint32_t(left) + uint32_t(right)) / 2;
     const int32_t half = int32_t(3u * (uint32_t(right) - uint32_t(left))) / 5 / 2;
     PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
-    w.scroll_left = int32_t(uint32_t(middle) - uint32_t(half));
-    w.scroll_right = int32_t(uint32_t(middle) + uint32_t(half));
-    w.wall_left = int32_t(w.scroll_left);
-    w.wall_left_active = 1;
-    w.wall_right = int32_t(w.scroll_right);
-    w.wall_right_active = 1;
+    w.scrollLeft = int32_t(uint32_t(middle) - uint32_t(half));
+    w.scrollRight = int32_t(uint32_t(middle) + uint32_t(half));
+    w.wallLeft = int32_t(w.scrollLeft);
+    w.wallLeftActive = 1;
+    w.wallRight = int32_t(w.scrollRight);
+    w.wallRightActive = 1;
   }
   Phase(g, scene).pending = int16_t(Phase(g, scene).current + 1);
   return 0;
@@ -99,9 +99,9 @@ uint32_t Scene11::RunFadeInPhase(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene11::RunPlayPhase(Guest g, GuestAddr scene) {
-  if (Phase(g, scene).changed) GameStateView(g).stage_event = 0;
+  if (Phase(g, scene).changed) GameStateView(g).stageEvent = 0;
   if (g.ref<GamePlayScene>(scene).hud.result == 2) {
-    g.ref<Scene>(scene).exit_code = 2;
+    g.ref<Scene>(scene).exitCode = 2;
     Phase(g, scene).pending = kFadeOutPhase;
     return 0;
   }
@@ -152,8 +152,8 @@ void Scene11::SpawnPlayerFighter(Guest g, GuestAddr scene) {
   if (!f) return;
   const PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
   g.ref<Fighter>(f).object.body.position[0] =
-      int32_t(uint32_t(int32_t(w.scroll_left)) + uint32_t(int32_t(w.scroll_right))) / 2;
-  g.ref<Fighter>(f).input.member_index = int8_t(PlayerSetup::GetPad(g, GetPlayerSetup(g), 0));
+      int32_t(uint32_t(int32_t(w.scrollLeft)) + uint32_t(int32_t(w.scrollRight))) / 2;
+  g.ref<Fighter>(f).input.memberIndex = int8_t(PlayerSetup::GetPad(g, GetPlayerSetup(g), 0));
 }
 
 void Scene11::Destruct(Guest g, GuestAddr scene) {

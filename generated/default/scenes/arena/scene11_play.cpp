@@ -78,7 +78,7 @@ uint32_t Request(Guest g, GuestAddr scene, int16_t phase) {
 // The Hud's quit: exit code 2 and the exit fade.
 bool Quit(Guest g, GuestAddr scene) {
   if (g.ref<GamePlayScene>(scene).hud.result != kQuit) return false;
-  g.ref<Scene>(scene).exit_code = 2;
+  g.ref<Scene>(scene).exitCode = 2;
   Request(g, scene, Scene11::kFadeOutPhase);
   return true;
 }
@@ -88,7 +88,7 @@ void Restart(TimedCallbackSlot& t, int32_t frames) {
 }
 // The game-over picture's level: the alpha of its colour.
 void PictureLevel(Guest g, GuestAddr scene, float level) {
-  S(g, scene).overlayQuad.base.colour_a[3] = level;
+  S(g, scene).overlayQuad.base.colourA[3] = level;
 }
 
 constexpr int32_t kShuffleSwaps = 100;
@@ -175,7 +175,7 @@ uint32_t Scene11::PhaseGameOverFade(Guest g, GuestAddr scene) {
     const GuestAddr cover = scene + uint32_t(offsetof(Scene11, sceneFader));
     FaderFadeToColour(g, cover, kGameOverFrames, 0.0f, 0.0f, 0.0f, 1.0f);
     FaderSetDrawLayer(g, cover, kCoverLayer);
-    g.ref<Scene>(scene).exit_code = 2;
+    g.ref<Scene>(scene).exitCode = 2;
     Restart(g.ref<GamePlayScene>(scene).sceneTimer, kGameOverFrames);
     S(g, scene).gameOverFlag = 1;
     Hud::Hide(g, scene + uint32_t(offsetof(GamePlayScene, hud)), 0);
@@ -214,11 +214,11 @@ uint32_t Scene11::PhaseExitFade(Guest g, GuestAddr scene) {
     int32_t frames = kLongFade;
     if (S(g, scene).gameOverFlag) {
       frames = kPictureFade;
-    } else if (g.ref<Scene>(scene).exit_code == 2) {
+    } else if (g.ref<Scene>(scene).exitCode == 2) {
       frames = kQuitFade;
     }
     ScreenFadeToColour(g, frames, kScreenFader, 0.0f, 0.0f, 0.0f, 1.0f);
-    GameStateView(g).random_select = 1;
+    GameStateView(g).randomSelect = 1;
   }
   if (!ScreenFaderIsIdle(g, kScreenFader)) return 1;
   return Request(g, scene, kFinishPhase);
@@ -226,12 +226,12 @@ uint32_t Scene11::PhaseExitFade(Guest g, GuestAddr scene) {
 
 uint32_t Scene11::PhaseFinish(Guest g, GuestAddr scene) {
   Scene& s = g.ref<Scene>(scene);
-  if (s.exit_code == 0) s.exit_code = 2;
+  if (s.exitCode == 0) s.exitCode = 2;
   SoundStopAll(g, 1);
   // Once per play: every further frame would enter the same play into the top-ten table again.
   if (Phase(g, scene).changed) RecordStageResult(g, GetProgressData(g));
-  if (GameStateView(g).defeat_count != 0) g.ref<Scene>(scene).exit_code = 1;
-  const uint32_t code = g.ref<Scene>(scene).exit_code;
+  if (GameStateView(g).defeatCount != 0) g.ref<Scene>(scene).exitCode = 1;
+  const uint32_t code = g.ref<Scene>(scene).exitCode;
   const GuestAddr holder = g.ref<Scene>(scene).base.holder;
   if (!holder) {
     REX_LOG_ONCE(rex::SceneLog(), warn, "scene 11 result {} not handed back: no holder", code);

@@ -88,9 +88,9 @@ GuestAddr Scene9::Construct(Guest g, GuestAddr scene) {
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
     const GuestAddr l = listeners + kListener * k;
     InputListener::SetActive(g, l, 1);
-    g.ref<InputListener>(l).frozen_with_game = 1;
+    g.ref<InputListener>(l).frozenWithGame = 1;
     InputListener::FetchPadState(g, l);  // before the pad index is written, as the game does
-    g.ref<InputListener>(l).member_index = int8_t(k);
+    g.ref<InputListener>(l).memberIndex = int8_t(k);
   }
   Scene9& s = g.ref<Scene9>(scene);
   s.aliveSides = 0;
@@ -112,7 +112,7 @@ GuestAddr Scene9::Construct(Guest g, GuestAddr scene) {
   s.sceneDefinition = 0;
   // The skip prompt's y: the image's float pooled with the session notice's.
   s.skipPrompt.base.position.y = g.f32(kSessionNoticeY);
-  g.ref<SystemSwitches>(GetSystemSwitches(g)).bytes_22[2] = 0;  // +24
+  g.ref<SystemSwitches>(GetSystemSwitches(g)).bytes22[2] = 0;  // +24
   return scene;
 }
 

@@ -149,7 +149,7 @@ bool LeftThroughHud(Guest g, GuestAddr scene) {
   Scene9& s = S(g, scene);
   const uint32_t result = s.base.hud.result;
   if (result != 2 && result != 3) return false;
-  s.base.base.exit_code = result == 3 ? 2 : 3;
+  s.base.base.exitCode = result == 3 ? 2 : 3;
   s.base.phase.pending = kFadeOutPhase;
   return true;
 }
@@ -208,8 +208,8 @@ void PrepareFighters(Guest g, GuestAddr scene, bool score) {
     if (int16_t(Actor(g, f).gauge_a) < 0) {
       if (!score) {
         const PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
-        const int64_t lo = int64_t(int32_t(w.edge_left)) - kViewMargin;
-        const int64_t hi = int64_t(int32_t(w.edge_right)) + kViewMargin;
+        const int64_t lo = int64_t(int32_t(w.edgeLeft)) - kViewMargin;
+        const int64_t hi = int64_t(int32_t(w.edgeRight)) + kViewMargin;
         auto& x = g.ref<Fighter>(f).object.body.position[0];
         const int64_t now = int32_t(x);
         if (now < lo) {
@@ -242,8 +242,8 @@ void ChooseTopWinners(Guest g, GuestAddr scene, bool score) {
   }
   const PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
   Scene9& s = S(g, scene);
-  const int64_t right = int64_t(int32_t(w.scroll_right)) - kViewMargin;
-  const int64_t left = int64_t(int32_t(w.scroll_left)) + kViewMargin;
+  const int64_t right = int64_t(int32_t(w.scrollRight)) - kViewMargin;
+  const int64_t left = int64_t(int32_t(w.scrollLeft)) + kViewMargin;
   const int64_t centre = int32_t(s.formationCentreX);
   if (centre > right) {
     s.formationCentreX = int32_t(right);
@@ -292,7 +292,7 @@ void PlaceFormation(Guest g, GuestAddr scene, bool score) {
 
 void BeginStandings(Guest g, GuestAddr scene) {
   HandleRelease(g, Member(scene, offsetof(Scene9, phaseEffect)), CreateEffectC29(g));
-  GameStateView(g).stage_event = 3;
+  GameStateView(g).stageEvent = 3;
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
     StateLatchInit(g, Member(scene, offsetof(Scene9, walkStates) + sizeof(StateLatch) * k), 0);
   }
@@ -303,7 +303,7 @@ void BeginStandings(Guest g, GuestAddr scene) {
   PlaceFormation(g, scene, score);
   const PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
   Scene9& s = S(g, scene);
-  s.blendStartX = int32_t(w.centre_x);
+  s.blendStartX = int32_t(w.centreX);
   s.blendActive = 1;
   s.walksActive = 1;
   s.base.sceneTimer.count = kStandingsCountdown;
@@ -516,7 +516,7 @@ uint32_t Scene9::PhaseNoWinner(Guest g, GuestAddr scene) {
   const GuestAddr effect = Member(scene, offsetof(Scene9, phaseEffect));
   if (Phase(g, scene).changed) {
     HandleRelease(g, effect, CreateEffectC30(g));
-    GameStateView(g).stage_event = 2;
+    GameStateView(g).stageEvent = 2;
   }
   if (LeftThroughHud(g, scene)) return 0;
   if (HandleGet(g, effect)) {
@@ -556,8 +556,8 @@ uint32_t Scene9::PhaseVictory(Guest g, GuestAddr scene) {
 
 uint32_t Scene9::PhaseFinish(Guest g, GuestAddr scene) {
   Scene& s = g.ref<Scene>(scene);
-  if (s.exit_code == 0) s.exit_code = kDefaultExitCode;
-  const uint32_t result = s.exit_code;
+  if (s.exitCode == 0) s.exitCode = kDefaultExitCode;
+  const uint32_t result = s.exitCode;
   SoundStopAll(g, 1);
   const GuestAddr holder = g.ref<Scene>(scene).base.holder;
   if (!holder) {

@@ -128,16 +128,16 @@ void WatchSession(Guest g, GuestAddr scene) {
     lost = state == 0 || state == 3;
   }
   if (!lost) return;
-  S(g, scene).base.base.exit_code = kSessionLost;
+  S(g, scene).base.base.exitCode = kSessionLost;
   if (!SessionGoAhead(g)) return;  // asked again next frame
   Phase(g, scene).pending = kFadeOutPhase;
   if (SessionServiceIsState6(g)) ResetSessionMembership(g);
   ResetSessionMembershipAndResume(g);
-  g.ref<PlayerSetup>(GetPlayerSetup(g)).byte_1077 = 1;  // the session-loss byte
+  g.ref<PlayerSetup>(GetPlayerSetup(g)).byte1077 = 1;  // the session-loss byte
 }
 
 int32_t FastForwardStepCount(Guest g, GuestAddr scene) {
-  if (!GameStateView(g).effects_muted) return 1;
+  if (!GameStateView(g).effectsMuted) return 1;
   Scene9& s = S(g, scene);
   uint32_t f = uint32_t(s.fastForwardFrames) + 1;
   if (f >= kFastForwardHeld) f = kFastForwardHeld;
@@ -153,9 +153,9 @@ void ToggleFastForward(Guest g, GuestAddr scene) {
   if (!(Scene9::GatherPlayerPadBits(g, scene) & kBackButton)) return;
   const bool online = SessionServiceIsState6(g) != 0;
   GameState& gs = GameStateView(g);
-  if (online && gs.effects_muted) return;  // online it can be switched on, not off
-  gs.effects_muted = gs.effects_muted ? 0 : 1;
-  if (!gs.effects_muted) return;
+  if (online && gs.effectsMuted) return;  // online it can be switched on, not off
+  gs.effectsMuted = gs.effectsMuted ? 0 : 1;
+  if (!gs.effectsMuted) return;
   S(g, scene).fastForwardFrames = 0;
   if (online) ResetSessionMembership(g);
 }
@@ -243,9 +243,9 @@ void Scene9::RunSimulationStep(Guest g, GuestAddr scene) {
   if (S(g, scene).blendActive) StepResultBlend(g, scene);
   StepOverlayFade(g, scene);
   TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(GamePlayScene, sceneTimer)));
-  if (GameStateView(g).stage_event == 0) {
+  if (GameStateView(g).stageEvent == 0) {
     TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(Scene9, matchClock)));
-    GameStateView(g).arena_clock = uint32_t(int32_t(S(g, scene).matchClock.count));
+    GameStateView(g).arenaClock = uint32_t(int32_t(S(g, scene).matchClock.count));
   }
 }
 
@@ -259,20 +259,20 @@ void Scene9::Update(Guest g, GuestAddr scene) {
   Hud::Update(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
   if (!DisplayFlagsNoneOf0And3(g)) return;
   const bool human = IsHumanInPlay(g, scene) != 0;
-  if (GameStateView(g).stage_event == 0 && !human) ToggleFastForward(g, scene);
+  if (GameStateView(g).stageEvent == 0 && !human) ToggleFastForward(g, scene);
   const int32_t steps = FastForwardStepCount(g, scene);
   for (int32_t i = 0; i < steps; ++i) {
     RunSimulationStep(g, scene);
-    if (GameStateView(g).stage_event == 0 && S(g, scene).matchClock.count > 0) continue;
+    if (GameStateView(g).stageEvent == 0 && S(g, scene).matchClock.count > 0) continue;
     GameState& gs = GameStateView(g);
-    if (gs.effects_muted == 1) S(g, scene).fastForwardUsed = 1;
-    gs.effects_muted = 0;
+    if (gs.effectsMuted == 1) S(g, scene).fastForwardUsed = 1;
+    gs.effectsMuted = 0;
     break;
   }
   int32_t mode = 0;
-  if (GameStateView(g).effects_muted == 1) {
+  if (GameStateView(g).effectsMuted == 1) {
     mode = 2;
-  } else if (GameStateView(g).stage_event == 0 && !human) {
+  } else if (GameStateView(g).stageEvent == 0 && !human) {
     mode = 1;
   }
   const GuestAddr prompt = scene + uint32_t(offsetof(Scene9, skipPrompt));
@@ -284,7 +284,7 @@ void Scene9::Update(Guest g, GuestAddr scene) {
 
 uint32_t ScenePhaseCancelLoads(Guest g, GuestAddr scene) {
   if (Phase(g, scene).changed) {
-    GameStateView(g).stage_event = 1;
+    GameStateView(g).stageEvent = 1;
     Hud::Hide(g, scene + uint32_t(offsetof(GamePlayScene, hud)), 1);
     FileLoaderSetCancel(g, 1);
   }
@@ -310,7 +310,7 @@ uint32_t Scene9::PhaseSetUpStage(Guest g, GuestAddr scene) {
   RunStartSequence(g, scene);
 
   const int32_t length = int32_t(MapRecordByte5ThroughTable(g, GameStateProfile())) * kMatchMinute;
-  GameStateView(g).arena_clock = uint32_t(length);
+  GameStateView(g).arenaClock = uint32_t(length);
   TimedCallbackSlot& clock = S(g, scene).matchClock;
   clock.count = length;
   clock.total = length;

@@ -87,13 +87,13 @@ void GamePlayScene::DrawDiagnostics(Guest g, GuestAddr scene) {
   ClearFrameFlagBit2(g);
   Set2Floats(g, GetTextScale(g), kDiagnosticTextScale, kDiagnosticTextScale);
   Lines lines(g);
-  const uint32_t switches = g.ref<SystemSwitches>(GetSystemSwitches(g)).display_switches;
+  const uint32_t switches = g.ref<SystemSwitches>(GetSystemSwitches(g)).displaySwitches;
 
   if (switches & kSectionView) {
     const auto& w = g.ref<PlayWork>(GetPlayWork(g));
-    const int32_t x = w.centre_x, y = w.height_y, z = w.depth_z;
-    const int32_t mark = w.edge_left, scroll = w.edge_right;
-    const int32_t a = w.scroll_left, b = w.scroll_right;
+    const int32_t x = w.centreX, y = w.heightY, z = w.depthZ;
+    const int32_t mark = w.edgeLeft, scroll = w.edgeRight;
+    const int32_t a = w.scrollLeft, b = w.scrollRight;
     lines.Heading(kViewHeading);
     lines.Print(kCameraFloats, lines.Float(x), lines.Float(y), lines.Float(z));
     lines.Print(kCameraUnits, Units(x), Units(y), Units(z));
@@ -103,8 +103,8 @@ void GamePlayScene::DrawDiagnostics(Guest g, GuestAddr scene) {
     const int32_t apart = Units(SubW(b, a));
     lines.Print(kScriptFloats, lines.Float(a), lines.Float(b), apart);
     lines.Print(kScriptUnits, Units(a), Units(b), apart);
-    lines.Print(kScriptHalves, int32_t(int16_t(w.depth_max.get())),
-                int32_t(int16_t(w.depth_min.get())));
+    lines.Print(kScriptHalves, int32_t(int16_t(w.depthMax.get())),
+                int32_t(int16_t(w.depthMin.get())));
     lines.Heading(kEntriesHeading);
     // The list holds at most 64 points; a larger count prints the 64.
     const uint32_t count = std::min<uint32_t>(w.count, PlayWork::kMaxPoints);
@@ -117,7 +117,7 @@ void GamePlayScene::DrawDiagnostics(Guest g, GuestAddr scene) {
     const auto& s = g.ref<ScaleRecord>(GetScaleRecord(g));
     const auto& p = g.ref<GamePlayScene>(scene).layerProjection;
     lines.Heading(kProjectionHeading);
-    lines.Print(kView, int32_t(s.view_x), int32_t(s.view_y), int32_t(s.view_z));
+    lines.Print(kView, int32_t(s.viewX), int32_t(s.viewY), int32_t(s.viewZ));
     for (uint32_t k = 0; k < kLayers; ++k) {
       lines.Print(kLayer, double(float(p.offsets[k].x)), double(float(p.offsets[k].y)),
                   double(float(p.scales[k])));
@@ -127,10 +127,10 @@ void GamePlayScene::DrawDiagnostics(Guest g, GuestAddr scene) {
   if (switches & kSectionFlow) {
     const auto& gs = GameStateView(g);
     lines.Heading(kFlowHeading);
-    lines.Print(kEvent, int32_t(gs.stage_event));
-    lines.Print(kFlowC, int32_t(uint8_t(gs.script_byte_947)));
-    lines.Print(kFlowB, int32_t(uint8_t(gs.scene_byte)));
-    lines.Print(kFlowA, int32_t(uint8_t(gs.script_byte_945)));
+    lines.Print(kEvent, int32_t(gs.stageEvent));
+    lines.Print(kFlowC, int32_t(uint8_t(gs.scriptByte947)));
+    lines.Print(kFlowB, int32_t(uint8_t(gs.sceneByte)));
+    lines.Print(kFlowA, int32_t(uint8_t(gs.scriptByte945)));
   }
 }
 

@@ -118,7 +118,7 @@ void PrintBlock(Guest g, Lines& lines, GuestAddr f, bool near) {
 }
 
 uint32_t DebugSwitches(Guest g) {
-  return g.ref<SystemSwitches>(GetSystemSwitches(g)).word_8;
+  return g.ref<SystemSwitches>(GetSystemSwitches(g)).word8;
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ void GamePlayScene::DrawFighterDebugText(Guest g, GuestAddr) {
               AddS(g.f32(addr::kDebugRowY), g.f32(display_build::kStageY)));
   if (DebugSwitches(g) & kSlotsBit) {
     const GuestAddr first = SlotFighter(g, 0), second = SlotFighter(g, 1);
-    if (GameStateView(g).game_mode == kDistanceMode && first && second) {
+    if (GameStateView(g).gameMode == kDistanceMode && first && second) {
       PrintDistance(g, lines, first, second);
     }
     for (uint32_t slot = 0; slot < kNearSlots; ++slot) {

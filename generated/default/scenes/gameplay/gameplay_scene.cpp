@@ -91,10 +91,10 @@ GuestAddr GamePlayScene::Construct(Guest g, GuestAddr scene) {
   // Each listener copies its first pad state while its pad index is still 0, then takes pad k.
   for (uint32_t k = 0; k < kPadListeners; ++k) {
     InputListener::SetActive(g, listener(k), 1);
-    g.ref<InputListener>(listener(k)).frozen_with_game = 1;
+    g.ref<InputListener>(listener(k)).frozenWithGame = 1;
     InputListener::FetchPadState(g, listener(k));
     InputListener::BindActions(g, listener(k), kListenerActions, kListenerDelay, kListenerInterval);
-    g.ref<InputListener>(listener(k)).member_index = int8_t(k);
+    g.ref<InputListener>(listener(k)).memberIndex = int8_t(k);
   }
 
   auto& s = g.ref<GamePlayScene>(scene);

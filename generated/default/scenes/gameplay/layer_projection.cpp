@@ -44,8 +44,8 @@ constexpr int32_t Fixed(int32_t units) {
 uint16_t LayerDepth(Guest g, const LayerProjection& p, const ScaleRecord& scale, uint32_t layer) {
   const GuestAddr record = p.depthRecords[layer];
   if (record != 0) return g.ref<LayerDepthRecord>(record).depth;
-  if (layer == 0) return scale.layer0_depth;
-  if (layer == 1) return scale.layer1_depth;
+  if (layer == 0) return scale.layer0Depth;
+  if (layer == 1) return scale.layer1Depth;
   return 0;
 }
 
@@ -71,16 +71,16 @@ void LayerProjection::ApplyStageParameters(Guest g, GuestAddr projection, GuestA
   auto& p = g.ref<LayerProjection>(projection);
   auto& scale = g.ref<ScaleRecord>(GetScaleRecord(g));
   for (uint32_t k = 0; k < GamePlayScene::kLayers; ++k) p.depthRecords[k] = r.depthRecords[k];
-  scale.screen_base_y = int16_t(r.screenBaseY.get());
-  scale.stage_value_b = r.stageValueB;
-  scale.strip_start_depth = r.stripStartDepth;
+  scale.screenBaseY = int16_t(r.screenBaseY.get());
+  scale.stageValueB = r.stageValueB;
+  scale.stripStartDepth = r.stripStartDepth;
   p.stripSpan = r.stripSpan;
   // Layer 2's depth first, then layer 1's; a null record leaves the depth as it is.
   if (r.depthRecords[1] != 0) {
-    scale.layer1_depth = g.ref<LayerDepthRecord>(r.depthRecords[1]).depth;
+    scale.layer1Depth = g.ref<LayerDepthRecord>(r.depthRecords[1]).depth;
   }
   if (r.depthRecords[0] != 0) {
-    scale.layer0_depth = g.ref<LayerDepthRecord>(r.depthRecords[0]).depth;
+    scale.layer0Depth = g.ref<LayerDepthRecord>(r.depthRecords[0]).depth;
   }
 }
 
@@ -93,11 +93,11 @@ void LayerProjection::Compute(Guest g, GuestAddr projection) {
   for (uint32_t k = 0; k < GamePlayScene::kLayers; ++k) {
     const int32_t z = Fixed(LayerDepth(g, p, scale, k));
     const float s = RecordValueRatio(g, scale_record, kUnit, z);
-    const float sc = RecordValueRatio(g, scale_record, kUnit, SubW(z, Fixed(scale.view_z)));
-    const float x = AddS(RecordValueRatio(g, scale_record, work.centre_x, z), kViewCentreX);
-    const int32_t height = SubW(0, AddW(work.height_y, Shake(g)));
+    const float sc = RecordValueRatio(g, scale_record, kUnit, SubW(z, Fixed(scale.viewZ)));
+    const float x = AddS(RecordValueRatio(g, scale_record, work.centreX, z), kViewCentreX);
+    const int32_t height = SubW(0, AddW(work.heightY, Shake(g)));
     const float y =
-        SubS(float(int32_t(scale.screen_base_y)), RecordValueRatio(g, scale_record, height, z));
+        SubS(float(int32_t(scale.screenBaseY)), RecordValueRatio(g, scale_record, height, z));
     p.offsets[k].x = x;
     p.offsets[k].y = y;
     p.scales[k] = DivS(full, DivS(sc, s));
@@ -105,7 +105,7 @@ void LayerProjection::Compute(Guest g, GuestAddr projection) {
 }
 
 void LayerProjection::BuildGroundStrips(Guest g, GuestAddr projection, GuestAddr layer) {
-  const GuestAddr rows = layer + offsetof(GraphicsObjectBandStrip, rows_first);
+  const GuestAddr rows = layer + offsetof(GraphicsObjectBandStrip, rowsFirst);
   const auto& strip = g.ref<GraphicsObjectBandStrip>(layer);
   Vector16Clear(g, rows);
   const bool mode1 = DisplayModeOne(g);
@@ -124,13 +124,13 @@ void LayerProjection::BuildGroundStrips(Guest g, GuestAddr projection, GuestAddr
   const float half_width = mode1 ? kStripHalfWidthAlt : kStripHalfWidth;
   const float ground_scale = p.scales[2];
   // Nothing in the loop writes the camera, the shake or ScaleRecord: read once for the frame.
-  const int32_t camera_z = work.depth_z;
-  const int32_t height = SubW(0, AddW(work.height_y, Shake(g)));
+  const int32_t camera_z = work.depthZ;
+  const int32_t height = SubW(0, AddW(work.heightY, Shake(g)));
   const auto ratio = ProjectionRatio::Read(g, scale_record);
   const int32_t ground = Fixed(LayerDepth(g, p, scale, 2));
   const float s2 = ratio(kUnit, AddW(camera_z, ground));
   const float inverse_s2 = DivS(full, s2);
-  const int32_t start = AddW(ground, Fixed(scale.strip_start_depth));
+  const int32_t start = AddW(ground, Fixed(scale.stripStartDepth));
   const float dv = DivS(p.stripSpan, MulS(float(AddW(start, kStripSpanDepth)), g.f32(kDepthScale)));
 
   rex::GuestStackFrame frame(g, sizeof(BandRow));
@@ -154,13 +154,13 @@ void LayerProjection::BuildGroundStrips(Guest g, GuestAddr projection, GuestAddr
       const float t = DivS(full, MulS(sz, inverse_s2));
       const float half = MulS(MulS(t, ground_scale), half_width);
       row.y = y;
-      row.u_left = MulS(w, SubS(cx, half));
-      row.u_right = MulS(w, AddS(cx, half));
+      row.uLeft = MulS(w, SubS(cx, half));
+      row.uRight = MulS(w, AddS(cx, half));
       row.v = v;
-      const GuestAddr before = strip.rows_last;
+      const GuestAddr before = strip.rowsLast;
       Vector16Push(g, rows, frame.addr());
       // Without memory for more rows, the rows so far are this frame's ground.
-      if (strip.rows_last == before) break;
+      if (strip.rowsLast == before) break;
       last_y = y;
     }
     if (y > kStripEndY) break;
@@ -172,9 +172,9 @@ void LayerProjection::BuildGroundStrips(Guest g, GuestAddr projection, GuestAddr
 void GamePlayScene::UpdateLayers(Guest g, GuestAddr scene) {
   const auto& work = g.ref<PlayWork>(GetPlayWork(g));
   auto& scale = g.ref<ScaleRecord>(GetScaleRecord(g));
-  scale.view_x = int16_t(DivS32(work.centre_x, kUnit));
-  scale.view_y = int16_t(SubW(0, DivS32(AddW(work.height_y, Shake(g)), kUnit)));
-  scale.view_z = int16_t(SubW(0, DivS32(work.depth_z, kUnit)));
+  scale.viewX = int16_t(DivS32(work.centreX, kUnit));
+  scale.viewY = int16_t(SubW(0, DivS32(AddW(work.heightY, Shake(g)), kUnit)));
+  scale.viewZ = int16_t(SubW(0, DivS32(work.depthZ, kUnit)));
   const GuestAddr projection = scene + offsetof(GamePlayScene, layerProjection);
   LayerProjection::Compute(g, projection);
   LayerProjection::ApplyFirstLayerWindow(g, projection, GamePlaySceneLayerGraphic(scene, 0));

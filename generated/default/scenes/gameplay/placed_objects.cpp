@@ -76,13 +76,13 @@ void GamePlayScene::ApplyPlacement(Guest g, GuestAddr scene, GuestAddr object, G
   int32_t z = fixed(r.z);
   switch (uint16_t(r.z)) {
     case PlacementRecord::kDepthMiddle:
-      z = fixed(uint32_t(depths.layer1_depth) + uint32_t(depths.layer0_depth)) >> 1;
+      z = fixed(uint32_t(depths.layer1Depth) + uint32_t(depths.layer0Depth)) >> 1;
       break;
     case PlacementRecord::kDepthLayer0:
-      z = fixed(depths.layer0_depth);
+      z = fixed(depths.layer0Depth);
       break;
     case PlacementRecord::kDepthLayer1:
-      z = fixed(depths.layer1_depth);
+      z = fixed(depths.layer1Depth);
       break;
     default:
       break;

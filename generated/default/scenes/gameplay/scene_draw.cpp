@@ -46,15 +46,15 @@ void GamePlayScene::DrawScene(Guest g, GuestAddr scene) {
   AttachedDisplayDrawPass(g);
   for (uint32_t k = 0; k < kLayers; ++k) {
     // The switches are read afresh for every layer.
-    const uint32_t switches = g.ref<SystemSwitches>(GetSystemSwitches(g)).display_switches;
+    const uint32_t switches = g.ref<SystemSwitches>(GetSystemSwitches(g)).displaySwitches;
     if ((switches & (kLayerSwitchFirst << k)) == 0) continue;
     const auto& work = g.ref<SceneWork>(GetSceneWork(g));
     const GuestAddr graphic = GamePlaySceneLayerGraphic(scene, k);
     auto& object = g.ref<GraphicsObject>(graphic);
-    for (uint32_t c = 0; c < 4; ++c) object.colour_a[c] = float(work.vectors[k][c]);
+    for (uint32_t c = 0; c < 4; ++c) object.colourA[c] = float(work.vectors[k][c]);
     const Vec4 placement = g.ref<GamePlayScene>(scene).layerColours[k];
     const auto& offset = work.vectors[kSceneWorkLayerOffsets + k];
-    Set4Floats(g, graphic + offsetof(GraphicsObject, colour_b), AddS(placement.r, offset[0]),
+    Set4Floats(g, graphic + offsetof(GraphicsObject, colourB), AddS(placement.r, offset[0]),
                AddS(placement.g, offset[1]), AddS(placement.b, offset[2]),
                AddS(placement.a, offset[3]));
     // The ground goes in front of whatever its draw layer already holds, so it is drawn first.

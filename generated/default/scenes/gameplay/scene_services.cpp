@@ -62,7 +62,7 @@ void ComposeSecondResourceFileName(Guest g, GuestAddr out, int32_t index) {
 
 void GamePlayScene::SetTwelveEntryFlags(Guest g, GuestAddr scene, uint8_t value) {
   auto& s = g.ref<GamePlayScene>(scene);
-  for (auto& listener : s.padListeners) listener.frozen_with_game = value;
+  for (auto& listener : s.padListeners) listener.frozenWithGame = value;
 }
 
 uint32_t GamePlayScene::CollectPlayerPressedBits(Guest g, GuestAddr scene) {
@@ -79,7 +79,7 @@ uint32_t GamePlayScene::CollectPlayerPressedBits(Guest g, GuestAddr scene) {
 
 void GamePlayScene::RunWorldPasses(Guest g, GuestAddr scene) {
   GameState& gs = GameStateView(g);
-  gs.stage_frames = uint32_t(gs.stage_frames) + 1;
+  gs.stageFrames = uint32_t(gs.stageFrames) + 1;
   UpdateViewTracking(g, GetPlayWork(g));
   ObjectRegistry::PassB(g);
   CollisionUpdate(g);

@@ -54,16 +54,16 @@ constexpr float kGraphicsReferences[9] = {kGraphicsReferenceA, 2.0f, 8.0f,
 
 // The nine floats of the auxiliary object that lines 5 to 13 show (its 19th to 27th words).
 constexpr be<float> CompositionParams::* kAuxFloats[9] = {
-    &CompositionParams::prefilter_x,      &CompositionParams::composite_x,
-    &CompositionParams::composite_y,      &CompositionParams::prefilter_y,
-    &CompositionParams::secondary_amount, &CompositionParams::secondary_w,
-    &CompositionParams::secondary_z,      &CompositionParams::composite_w,
-    &CompositionParams::composite_c1};
-static_assert(offsetof(CompositionContext, params) + offsetof(CompositionParams, prefilter_x) ==
+    &CompositionParams::prefilterX,      &CompositionParams::compositeX,
+    &CompositionParams::compositeY,      &CompositionParams::prefilterY,
+    &CompositionParams::secondaryAmount, &CompositionParams::secondaryW,
+    &CompositionParams::secondaryZ,      &CompositionParams::compositeW,
+    &CompositionParams::compositeC1};
+static_assert(offsetof(CompositionContext, params) + offsetof(CompositionParams, prefilterX) ==
               4 * 18);
-static_assert(offsetof(CompositionContext, params) + offsetof(CompositionParams, composite_c1) ==
+static_assert(offsetof(CompositionContext, params) + offsetof(CompositionParams, compositeC1) ==
               4 * 26);
-static_assert(offsetof(CompositionContext, secondary_gaussian) == 4 * 30);
+static_assert(offsetof(CompositionContext, secondaryGaussian) == 4 * 30);
 
 // The scene-work vectors shown by each group of three lines.
 constexpr uint32_t kSceneWorkVectors[7] = {3, 0, 1, 2, 4, 5, 6};
@@ -86,16 +86,16 @@ void DebugSwitchPage::Draw(Guest g, GuestAddr page) {
     const SystemSwitches& sw = g.ref<SystemSwitches>(GetSystemSwitches(g));
     const DebugSwitchPage& p = g.ref<DebugSwitchPage>(page);
     switch (line) {
-      case 4: return OnOff(g, s, sw.refill_gauge_a != 0);
-      case 5: return OnOff(g, s, sw.refill_gauge_b != 0);
+      case 4: return OnOff(g, s, sw.refillGaugeA != 0);
+      case 5: return OnOff(g, s, sw.refillGaugeB != 0);
       case 6:
       case 8:
         if ((line == 6 ? p.markA : p.markB) != 0) {
           Text::AppendText(g, s, Format(g, kMarkText));
         }
         return;
-      case 7: return OnOff(g, s, sw.byte_14 != 0);
-      default: return OnOff(g, s, (uint32_t(sw.word_8) >> line) & 1u);
+      case 7: return OnOff(g, s, sw.byte14 != 0);
+      default: return OnOff(g, s, (uint32_t(sw.word8) >> line) & 1u);
     }
   });
 }
@@ -103,11 +103,11 @@ void DebugSwitchPage::Draw(Guest g, GuestAddr page) {
 void DebugScalePage::Draw(Guest g, GuestAddr page) {
   DrawPageLines(g, page, kScaleLayout, [&](int32_t line, GuestAddr s) {
     if (line < 3) {
-      uint32_t bits = g.ref<SystemSwitches>(GetSystemSwitches(g)).display_switches;
+      uint32_t bits = g.ref<SystemSwitches>(GetSystemSwitches(g)).displaySwitches;
       return OnOff(g, s, (bits >> (5 + line)) & 1u);
     }
     if (line == 3) {
-      int16_t depth = int16_t(g.ref<ScaleRecord>(GetScaleRecord(g)).strip_start_depth.get());
+      int16_t depth = int16_t(g.ref<ScaleRecord>(GetScaleRecord(g)).stripStartDepth.get());
       return FormatWideString(g, s, Format(g, kIntegerFormat), int32_t(depth));
     }
     if (GuestAddr scene = GetCurrentGamePlayScene(g)) {
@@ -124,7 +124,7 @@ void DebugProfilePage::Draw(Guest g, GuestAddr page) {
     if (line <= 12) {
       bool on = line == 0   ? (r.flags & 0x02) != 0
                 : line == 1 ? (r.flags & 0x04) != 0
-                            : ((uint32_t(r.flag_word) >> (line - 2)) & 1u) != 0;
+                            : ((uint32_t(r.flagWord) >> (line - 2)) & 1u) != 0;
       text = on ? kPageSetText : kPageClearText;
     } else if (line == 13) {
       GuestAddr record = state + uint32_t(offsetof(GameState, profile));
@@ -145,12 +145,12 @@ void DebugGraphicsPage::Draw(Guest g, GuestAddr page) {
     const GraphicsStateBlock& b = g.ref<GraphicsStateBlock>(GetGraphicsState(g));
     GuestAddr aux = GetGraphicsAuxPointer(g);
     if (line < 3) return Float(g, s, b.adjust[line]);
-    if (line == 3) return Float(g, s, b.ramp_start[3]);
-    if (line == 4) return Float(g, s, b.ramp_end[3]);
+    if (line == 3) return Float(g, s, b.rampStart[3]);
+    if (line == 4) return Float(g, s, b.rampEnd[3]);
     if (line <= 14) {
       if (!aux) return;  // no auxiliary object: nothing to show
       const CompositionContext& c = g.ref<CompositionContext>(aux);
-      if (line == 14) return OnOff(g, s, c.secondary_gaussian != 0u);
+      if (line == 14) return OnOff(g, s, c.secondaryGaussian != 0u);
       FormatWideString(g, s, Format(g, kFloatPairFormat),
                        double(float(c.params.*kAuxFloats[line - 5])),
                        double(kGraphicsReferences[line - 5]));

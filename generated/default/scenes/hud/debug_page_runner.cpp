@@ -96,8 +96,8 @@ void DebugCollisionPage::Update(Guest g, GuestAddr page) {
   if ((pressed & kLeftRightBits) == 0) return;
   int32_t line = g.ref<DebugPage>(page).cursor;
   SystemSwitches& sw = Switches(g);
-  if (line >= 0 && line <= 5) ToggleBit(sw.word_0, 1u << line);
-  if (line == 6) Toggle(sw.collision_enabled);
+  if (line >= 0 && line <= 5) ToggleBit(sw.word0, 1u << line);
+  if (line == 6) Toggle(sw.collisionEnabled);
 }
 
 void DebugDisplaySwitchPage::Update(Guest g, GuestAddr page) {
@@ -108,19 +108,19 @@ void DebugDisplaySwitchPage::Update(Guest g, GuestAddr page) {
   SystemSwitches& sw = Switches(g);
   bool leftRight = (pressed & kLeftRightBits) != 0;
   if (line == 7) {
-    GuestAddr count = GetGameState(g) + uint32_t(offsetof(GameState, run_byte));
+    GuestAddr count = GetGameState(g) + uint32_t(offsetof(GameState, runByte));
     if (leftRight) {
       StepByteWithinRange(g, count, 0, kMostContinues, Direction(pressed) > 0 ? 1 : 0);
     }
-    if (pressed & kLbButton) State(g).run_byte = 0;
-    if (pressed & kRbButton) State(g).run_byte = kMostContinues;
+    if (pressed & kLbButton) State(g).runByte = 0;
+    if (pressed & kRbButton) State(g).runByte = kMostContinues;
     return;
   }
   if (!leftRight) return;
   constexpr uint32_t kBits[7] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x100, 0x200};
-  if (line >= 0 && line <= 6) ToggleBit(sw.display_switches, kBits[line]);
-  if (line == 8) Toggle(sw.bytes_22[1]);
-  if (line == 9) Toggle(sw.bytes_22[2]);
+  if (line >= 0 && line <= 6) ToggleBit(sw.displaySwitches, kBits[line]);
+  if (line == 8) Toggle(sw.bytes22[1]);
+  if (line == 9) Toggle(sw.bytes22[2]);
 }
 
 void DebugSwitchPage::Update(Guest g, GuestAddr page) {
@@ -138,7 +138,7 @@ void DebugSwitchPage::Update(Guest g, GuestAddr page) {
   int32_t line = p.cursor;
   SystemSwitches& sw = Switches(g);
   bool leftRight = (pressed & kLeftRightBits) != 0;
-  bool modeZero = State(g).game_mode == 0;
+  bool modeZero = State(g).gameMode == 0;
   if (line == 6 || line == 8) {
     if ((pressed & kAButton) == 0) return;
     (line == 6 ? p.markA : p.markB) = 1;
@@ -156,10 +156,10 @@ void DebugSwitchPage::Update(Guest g, GuestAddr page) {
     return;
   }
   if (!leftRight) return;
-  if (line >= 0 && line <= 3) ToggleBit(sw.word_8, 1u << line);
-  if (line == 4) Toggle(sw.refill_gauge_a);
-  if (line == 5) Toggle(sw.refill_gauge_b);
-  if (line == 7) Toggle(sw.byte_14);
+  if (line >= 0 && line <= 3) ToggleBit(sw.word8, 1u << line);
+  if (line == 4) Toggle(sw.refillGaugeA);
+  if (line == 5) Toggle(sw.refillGaugeB);
+  if (line == 7) Toggle(sw.byte14);
 }
 
 void DebugFighterStatusPage::Update(Guest g, GuestAddr page) {
@@ -203,7 +203,7 @@ void DebugFighterEditPage::StepStatByte(Guest g, GuestAddr page, GuestAddr value
 }
 
 void DebugFighterEditPage::EditLevelAndStats(Guest g, GuestAddr page) {
-  GuestAddr f = PageSlotFighter(g, State(g).game_mode == 0 ? 1u : 0u);
+  GuestAddr f = PageSlotFighter(g, State(g).gameMode == 0 ? 1u : 0u);
   if (!f) return;
   uint32_t pressed = DebugPage::PressedBits(g, page);
   ActorRecord& a = Actor(g, f);

@@ -98,8 +98,8 @@ void DrawWideStringWithGlobalTextObject(Guest g, GuestAddr string) {
   if (!text) return;
   auto& t = g.ref<TextObject>(text);
   GuestAddr scale = GetTextScale(g);
-  t.scale_x = g.f32(scale);
-  t.scale_y = g.f32(scale + 4);
+  t.scaleX = g.f32(scale);
+  t.scaleY = g.f32(scale + 4);
   TextObjectDrawString(g, text, GetTextOrigin(g), kTextColour, stl::WString::Data(g, string),
                        g.u32(kFrameTextFlags));
 }

@@ -39,15 +39,15 @@ struct AuxSlider {
   Bound high;
 };
 constexpr AuxSlider kAuxSliders[9] = {
-    {&CompositionParams::prefilter_x, Bound::kFine, Bound::kFull},
-    {&CompositionParams::composite_x, Bound::kFine, Bound::kLimitA},
-    {&CompositionParams::composite_y, Bound::kFine, Bound::kTuneScale},
-    {&CompositionParams::prefilter_y, Bound::kFine, Bound::kFull},
-    {&CompositionParams::secondary_amount, Bound::kFine, Bound::kLimitB},
-    {&CompositionParams::secondary_w, Bound::kFull, Bound::kLimitC},
-    {&CompositionParams::secondary_z, Bound::kFull, Bound::kLimitC},
-    {&CompositionParams::composite_w, Bound::kFine, Bound::kLimitD},
-    {&CompositionParams::composite_c1, Bound::kFine, Bound::kLimitE},
+    {&CompositionParams::prefilterX, Bound::kFine, Bound::kFull},
+    {&CompositionParams::compositeX, Bound::kFine, Bound::kLimitA},
+    {&CompositionParams::compositeY, Bound::kFine, Bound::kTuneScale},
+    {&CompositionParams::prefilterY, Bound::kFine, Bound::kFull},
+    {&CompositionParams::secondaryAmount, Bound::kFine, Bound::kLimitB},
+    {&CompositionParams::secondaryW, Bound::kFull, Bound::kLimitC},
+    {&CompositionParams::secondaryZ, Bound::kFull, Bound::kLimitC},
+    {&CompositionParams::compositeW, Bound::kFine, Bound::kLimitD},
+    {&CompositionParams::compositeC1, Bound::kFine, Bound::kLimitE},
 };
 
 float BoundValue(Guest g, Bound b) {
@@ -96,8 +96,8 @@ void DebugGraphicsPage::Update(Guest g, GuestAddr page) {
     HudPage::AdjustUnitFloat(g, page, state + uint32_t(offsetof(GraphicsStateBlock, adjust)) +
                                           4 * uint32_t(line));
   } else if (line == 3 || line == 4) {
-    uint32_t field = line == 3 ? offsetof(GraphicsStateBlock, ramp_start)
-                               : offsetof(GraphicsStateBlock, ramp_end);
+    uint32_t field = line == 3 ? offsetof(GraphicsStateBlock, rampStart)
+                               : offsetof(GraphicsStateBlock, rampEnd);
     HudPage::AdjustUnitFloat(g, page, state + field + 12);  // the fourth component
   } else if (line >= 5 && line <= 13) {
     if (aux) {
@@ -111,7 +111,7 @@ void DebugGraphicsPage::Update(Guest g, GuestAddr page) {
     }
   } else if (line == 14) {
     if (aux && leftRight) {
-      auto& word = g.ref<CompositionContext>(aux).secondary_gaussian;
+      auto& word = g.ref<CompositionContext>(aux).secondaryGaussian;
       word = word == 0u ? 1u : 0u;
     }
   } else if (leftRight) {
@@ -143,10 +143,10 @@ void DebugScalePage::Update(Guest g, GuestAddr page) {
   int32_t line = CursorOf(g, page), dir = Direction(pressed);
   GuestAddr scene = GetCurrentGamePlayScene(g);
   if (line >= 0 && line <= 2) {
-    auto& bits = g.ref<SystemSwitches>(GetSystemSwitches(g)).display_switches;
+    auto& bits = g.ref<SystemSwitches>(GetSystemSwitches(g)).displaySwitches;
     bits = uint32_t(bits) ^ (0x20u << line);
   } else if (line == 3) {
-    auto& depth = g.ref<ScaleRecord>(GetScaleRecord(g)).strip_start_depth;
+    auto& depth = g.ref<ScaleRecord>(GetScaleRecord(g)).stripStartDepth;
     int32_t v = int32_t(int16_t(depth.get())) + dir;
     if (v > kMostStripDepth) {
       v = 0;

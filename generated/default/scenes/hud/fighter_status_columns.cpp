@@ -192,9 +192,9 @@ void DrawDetailViewColumn2(Guest g, GuestAddr page) {
   line(10, double(float(fighter.vector1776.b)));
   line(11, double(float(fighter.vector1776.a)));
   line(12, int32_t(int8_t(input.source)));
-  line(13, int32_t(input.member_index));
-  line(14, int32_t(input.vibration_timer.count));
-  line(15, uint32_t(input.vibration_active));
+  line(13, int32_t(input.memberIndex));
+  line(14, int32_t(input.vibrationTimer.count));
+  line(15, uint32_t(input.vibrationActive));
   y = AddS(y, h);  // one empty line before the controller's
 
   GuestAddr link = f + uint32_t(offsetof(GameObject, control_link));

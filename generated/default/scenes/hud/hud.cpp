@@ -143,7 +143,7 @@ void SetUpOwnState(Guest g, GuestAddr hud) {
     GuestAddr listener = QF_HUD_MEMBER(hud, padListeners) + i * sizeof(InputListener);
     InputListener::SetActive(g, listener, 1);
     InputListener::FetchPadState(g, listener);
-    g.ref<InputListener>(listener).member_index = int8_t(i);
+    g.ref<InputListener>(listener).memberIndex = int8_t(i);
     InputListener::BindActions(g, listener, kBoundActions, 16, 2);
   }
   StateLatchInit(g, QF_HUD_MEMBER(hud, state), 0);
@@ -154,8 +154,8 @@ void SetUpOwnState(Guest g, GuestAddr hud) {
   h.noticeText.layer = 12u;
   h.noticeText.shadow = 1;
   h.noticeText.outline = 1;
-  h.noticeText.shadow_x = kNoticeTextSpacing;
-  h.noticeText.shadow_y = kNoticeTextSpacing;
+  h.noticeText.shadowX = kNoticeTextSpacing;
+  h.noticeText.shadowY = kNoticeTextSpacing;
   h.ownerPad = 0;
   h.sessionNotice = 0;
 
@@ -194,10 +194,10 @@ void SetUpPages(Guest g, GuestAddr hud) {
   for (uint32_t i = 0; i < Hud::kPadPages; ++i) {
     GuestAddr a = QF_HUD_MEMBER(hud, padPanelsA) + i * uint32_t(sizeof(OptionListMap6Panel));
     HudBuildOptionListMap6(g, a);  // SetUpPadPanelA
-    W(g, a).input.member_index = int8_t(i);
+    W(g, a).input.memberIndex = int8_t(i);
     GuestAddr b = QF_HUD_MEMBER(hud, padPanelsB) + i * uint32_t(sizeof(OptionListMap7Panel));
     HudBuildOptionListMap7(g, b);  // SetUpPadPanelB
-    W(g, b).input.member_index = int8_t(i);
+    W(g, b).input.memberIndex = int8_t(i);
   }
   HudBuildMenuListMap8(g, QF_HUD_MEMBER(hud, state19Menu));           // SetUpState19Menu
   HudBuildOptionListMap9(g, QF_HUD_MEMBER(hud, state20Panel));        // SetUpState20Panel

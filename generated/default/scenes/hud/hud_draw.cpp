@@ -77,7 +77,7 @@ void Hud::DrawHintLine(Guest g, GuestAddr hud) {
   frame.position.y = y;
   float margin = g.f32(addr::kFixedPitchWide);  // the pooled word is also the frame's margin
   frame.scale.x = AddS(width, margin);
-  frame.scale.y = AddS(MulS(lineHeight, h.noticeText.scale_y), margin);
+  frame.scale.y = AddS(MulS(lineHeight, h.noticeText.scaleY), margin);
   GuestAddr plate = hud + offsetof(Hud, noticePlate);
   rex::CallVirtual<void>(g, plate, kQuadSpriteSlotBuildVertices);
   RegisterDrawable(g, plate);

@@ -66,9 +66,9 @@ be<uint32_t>* FlagOf(Guest g, int32_t row, uint32_t* mask) {
   uint32_t d = g.u32(GameFlagsPage::kDescriptors + 4 * uint32_t(row));
   uint32_t word = d >> 16, bit = d % 64;
   GameState& s = GameStateView(g);
-  if (word >= std::size(s.flag_words)) return nullptr;
+  if (word >= std::size(s.flagWords)) return nullptr;
   *mask = bit < 32 ? 1u << bit : 0u;
-  return &s.flag_words[word];
+  return &s.flagWords[word];
 }
 
 // --- the page layouts (labels from the image's tables) ---
@@ -105,7 +105,7 @@ int32_t ExperienceAt(int32_t level) {
   return 16 * level * level;
 }
 bool ExperienceEditable(Guest g, const Fighter& f) {
-  return f.object.actor.level < kTopLevel && GameStateView(g).game_mode != 2;
+  return f.object.actor.level < kTopLevel && GameStateView(g).gameMode != 2;
 }
 
 // Fields of the fighter edit page, as offsets in the fighter: the stat bytes and the signed
@@ -183,7 +183,7 @@ void DebugProfilePage::Update(Guest g, GuestAddr page) {
   } else if (row == 1) {
     Flip(p.flags, 0x04);
   } else if (row >= 2 && row <= 12) {
-    p.flag_word = uint16_t(p.flag_word ^ (1u << (row - 2)));
+    p.flagWord = uint16_t(p.flagWord ^ (1u << (row - 2)));
   } else if (row == 13) {
     int32_t rate = int32_t(p.rate) + Direction(pressed);
     if (rate > kLastRate) rate = 0;
@@ -274,20 +274,20 @@ void DebugFighterEditPage::Update(Guest g, GuestAddr page) {
 void DebugCollisionPage::Draw(Guest g, GuestAddr page) {
   DrawPageLines(g, page, kCollisionLayout, [&](int32_t row, GuestAddr s) {
     const SystemSwitches& sw = g.ref<SystemSwitches>(GetSystemSwitches(g));
-    OnOff(g, s, row == 6 ? sw.collision_enabled != 0 : ((uint32_t(sw.word_0) >> row) & 1u) != 0);
+    OnOff(g, s, row == 6 ? sw.collisionEnabled != 0 : ((uint32_t(sw.word0) >> row) & 1u) != 0);
   });
 }
 
 void DebugDisplaySwitchPage::Draw(Guest g, GuestAddr page) {
   DrawPageLines(g, page, kDisplaySwitchLayout, [&](int32_t row, GuestAddr s) {
     const SystemSwitches& sw = g.ref<SystemSwitches>(GetSystemSwitches(g));
-    uint32_t bits = sw.display_switches;
+    uint32_t bits = sw.displaySwitches;
     switch (row) {
       case 5: return OnOff(g, s, (bits >> 8) & 1u);
       case 6: return OnOff(g, s, (bits >> 9) & 1u);
-      case 7: return Number(g, s, GameStateView(g).run_byte);
-      case 8: return OnOff(g, s, sw.bytes_22[1] == 0);  // shown inverted
-      case 9: return OnOff(g, s, sw.bytes_22[2] != 0);
+      case 7: return Number(g, s, GameStateView(g).runByte);
+      case 8: return OnOff(g, s, sw.bytes22[1] == 0);  // shown inverted
+      case 9: return OnOff(g, s, sw.bytes22[2] != 0);
       default: return OnOff(g, s, (bits >> row) & 1u);
     }
   });

@@ -24,7 +24,7 @@ inline Widget& W(Guest g, GuestAddr widget) {
 }
 
 inline bool GameModeZero(Guest g) {
-  return GameStateView(g).game_mode == 0;
+  return GameStateView(g).gameMode == 0;
 }
 inline void Sound(Guest g, int32_t id) {
   RequestSoundById(g, id, 0);

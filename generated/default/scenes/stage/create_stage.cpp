@@ -10,7 +10,7 @@
 namespace qf {
 
 GuestAddr CreateStage(Guest g) {
-  uint32_t type = GameStateView(g).stage_type;
+  uint32_t type = GameStateView(g).stageType;
   if (type >= kStageClassRows.size()) type = 0;  // out of range: the fallback class
   const StageClassRow& row = kStageClassRows[type];
   GuestAddr block = crt::OperatorNew(g, row.size);

@@ -121,7 +121,7 @@ uint32_t MessageWindow::IsAdvanceRequested(Guest g, GuestAddr w) {
   if (GatherPlayerPadBits(g, w) & kPadAdvanceOrSkip) return 1;
   if (GatherPlayerPadWord0(g, w) & kPadSkipHeld) return 1;
   if (GatherPlayerPadWord0(g, w) & kPadRace) return 1;
-  if (GameStateView(g).effects_muted) return 1;
+  if (GameStateView(g).effectsMuted) return 1;
   if (!SessionServiceIsState6(g)) return 0;
   return MemberLanguagesDiffer(g) ? 1 : 0;
 }

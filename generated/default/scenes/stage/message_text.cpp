@@ -257,8 +257,8 @@ bool MessageWindow::IsPageAdvanceRequested(Guest g, GuestAddr w) {
   if (GatherPlayerPadBits(g, w) & kPadAdvanceOrSkip) return true;
   if (GatherPlayerPadWord0(g, w) & kPadRace) return true;
   const GameState& gs = GameStateView(g);
-  if (gs.effects_muted) return true;  // the fast-forward byte
-  if (gs.stage_event == 0 && m.pageFrames > kUnattendedPageFrames) return true;
+  if (gs.effectsMuted) return true;  // the fast-forward byte
+  if (gs.stageEvent == 0 && m.pageFrames > kUnattendedPageFrames) return true;
   return m.advanceRequested != 0;
 }
 

@@ -91,7 +91,7 @@ bool U32VectorEraseAt(Guest g, GuestAddr vector, uint32_t index) {
 
 float MessageLineSpacing(Guest g, GuestAddr w) {
   float spacing =
-      MulS(FontGetLineHeight(g, w + offsetof(MessageWindow, text)), W(g, w).text.scale_y);
+      MulS(FontGetLineHeight(g, w + offsetof(MessageWindow, text)), W(g, w).text.scaleY);
   if (GetLanguageIndex(g) == 0) spacing = AddS(spacing, g.f32(comp::kBlurRectNear));  // extra gap
   return spacing;
 }
@@ -120,17 +120,17 @@ GuestAddr MessageWindow::Construct(Guest g, GuestAddr w) {
   for (uint32_t k = 0; k < kMessageListeners; ++k) {
     GuestAddr l = w + offsetof(MessageWindow, listeners) + sizeof(InputListener) * k;
     InputListener::SetActive(g, l, 1);
-    g.ref<InputListener>(l).frozen_with_game = 1;
+    g.ref<InputListener>(l).frozenWithGame = 1;
     InputListener::FetchPadState(g, l);
-    g.ref<InputListener>(l).member_index = int8_t(k);
+    g.ref<InputListener>(l).memberIndex = int8_t(k);
   }
   Reset(g, w);
   MessageWindow& m = W(g, w);
   m.text.layer = kMessageLayer;
   m.state.pending = kMessageIdle;  // the first step commits the idle state
   float scale = GetLanguageIndex(g) == 0 ? g.f32(addr::kCoordHigh) : g.f32(kMessageTextScale);
-  m.text.scale_x = scale;
-  m.text.scale_y = scale;
+  m.text.scaleX = scale;
+  m.text.scaleY = scale;
   m.text.shadow = 0;   // the first draw-mode byte
   m.text.outline = 1;  // the second
   GuestAddr backdrop = w + offsetof(MessageWindow, backdrop);
@@ -273,15 +273,15 @@ void MessageWindow::SetPortraitExpression(Guest g, GuestAddr w, uint32_t code) {
     switch (mw.portraitSide) {
       case 1:
         mw.portrait.position.x = g.f32(kPortraitRightX);
-        mw.portrait.flip_u = 0;
+        mw.portrait.flipU = 0;
         break;
       case 2:
         mw.portrait.position.x = g.f32(kPortraitMirroredX);
-        mw.portrait.flip_u = 1;
+        mw.portrait.flipU = 1;
         break;
       default:
         mw.portrait.position.x = g.f32(kPortraitLeftX);
-        mw.portrait.flip_u = 0;
+        mw.portrait.flipU = 0;
         break;
     }
     mw.portrait.position.y = g.f32(kPortraitY);

@@ -61,7 +61,7 @@ void SetUpGameOverPicture(Guest g, GuestAddr quad) {
   q.base.layer = kGameOverLayer;
   q.position.x = g.f32(addr::kScreenCentreX);
   q.position.y = g.f32(addr::kScreenCentreY);
-  q.base.colour_a[3] = g.f32(addr::kCoordLow);  // the level the game-over phases raise
+  q.base.colourA[3] = g.f32(addr::kCoordLow);  // the level the game-over phases raise
 }
 
 GuestAddr Stage::Construct(Guest g, GuestAddr s) {
@@ -123,8 +123,8 @@ GuestAddr Stage::Construct(Guest g, GuestAddr s) {
   text.layer = kStageTextLayer;
   text.shadow = 1;  // both draw-mode bytes
   text.outline = 1;
-  text.shadow_x = g.f32(addr::kKernelFactor);
-  text.shadow_y = g.f32(addr::kKernelFactor);
+  text.shadowX = g.f32(addr::kKernelFactor);
+  text.shadowY = g.f32(addr::kKernelFactor);
 
   SetUpGameOverPicture(g, s + offsetof(Stage, overlayQuad));
 
@@ -148,12 +148,12 @@ GuestAddr Stage::Construct(Guest g, GuestAddr s) {
   S(g, s).screenQuad.rectangle.scale.y = g.f32(addr::kHalf);
 
   const GameState& gs = GameStateView(g);
-  uint32_t chosen = uint32_t(gs.slot_entries[1] >= 0) + uint32_t(gs.slot_entries[2] >= 0);
+  uint32_t chosen = uint32_t(gs.slotEntries[1] >= 0) + uint32_t(gs.slotEntries[2] >= 0);
   S(g, s).joinInAllowed = chosen == 2 ? 0 : 1;
 
   const ProgressData& progress = g.ref<ProgressData>(GetProgressData(g));
   GameState& state = GameStateView(g);
-  for (uint32_t k = 0; k < kProgressWords; ++k) state.flag_words[k] = progress.kind_bits[k];
+  for (uint32_t k = 0; k < kProgressWords; ++k) state.flagWords[k] = progress.kindBits[k];
   return s;
 }
 

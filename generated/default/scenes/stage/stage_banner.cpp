@@ -61,10 +61,10 @@ GuestAddr StageBanner::Construct(Guest g, GuestAddr b) {
   for (uint32_t k = 0; k < kListeners; ++k) {
     GuestAddr l = ListenerOf(b, k);
     InputListener::SetActive(g, l, 1);
-    g.ref<InputListener>(l).frozen_with_game = 1;
+    g.ref<InputListener>(l).frozenWithGame = 1;
     InputListener::FetchPadState(g, l);
     InputListener::BindActions(g, l, 255, 32, 2);
-    g.ref<InputListener>(l).member_index = int8_t(k);
+    g.ref<InputListener>(l).memberIndex = int8_t(k);
   }
   StageBanner& s = B(g, b);
   s.state.pending = kBannerIdle;  // the first update settles in the idle state
@@ -75,8 +75,8 @@ GuestAddr StageBanner::Construct(Guest g, GuestAddr b) {
   s.cursor = 0;
   s.text.layer = kMessageLayer;
   float scale = GetLanguageIndex(g) == 0 ? g.f32(addr::kCoordHigh) : g.f32(kMessageTextScale);
-  s.text.scale_x = scale;
-  s.text.scale_y = scale;
+  s.text.scaleX = scale;
+  s.text.scaleY = scale;
   s.text.shadow = 0;
   s.text.outline = 1;
   GuestAddr backdrop = b + offsetof(StageBanner, backdrop);
@@ -145,10 +145,10 @@ void HandleInput(Guest g, GuestAddr b) {
     const auto& choice =
         g.ref<BannerChoice>(list.first + sizeof(BannerChoice) * uint32_t(s.cursor));
     GameState& gs = GameStateView(g);
-    gs.next_stage_type = uint8_t(choice.value);  // the choice-result byte
+    gs.nextStageType = uint8_t(choice.value);  // the choice-result byte
     int32_t flag = ChoiceFlag(g, s.kind, s.cursor);
     if (flag >= 0 && uint32_t(flag) < kBannerChoiceFlags) {
-      gs.flag_words[flag >> 5] = gs.flag_words[flag >> 5] | (1u << (flag & 31));
+      gs.flagWords[flag >> 5] = gs.flagWords[flag >> 5] | (1u << (flag & 31));
     } else {
       REX_LOG_ONCE(rex::SceneLog(), warn, "banner choice flag {} is outside the 64 flags; not set",
                    flag);
@@ -257,7 +257,7 @@ void StageBanner::DrawPicture(Guest g, GuestAddr b) {
   int32_t flag = ChoiceFlag(g, kind, s.cursor);
   if (flag < 0 || uint32_t(flag) >= kBannerChoiceFlags) return;
   const ProgressData& progress = g.ref<ProgressData>(GetProgressData(g));
-  if (!TestBit(progress.kind_bits, uint32_t(flag))) return;
+  if (!TestBit(progress.kindBits, uint32_t(flag))) return;
   GuestAddr picture = b + offsetof(StageBanner, picture);
   const ListRecord& list = ChoicesOf(g, kind);
   if (kind == kBannerKindLastIsNone && s.cursor == list.count - 1) {

@@ -50,7 +50,7 @@ class Lines {
 
 void Stage::DrawDebugText(Guest g, GuestAddr s) {
   const SystemSwitches& sw = g.ref<SystemSwitches>(GetSystemSwitches(g));
-  const uint32_t bits = sw.display_switches;
+  const uint32_t bits = sw.displaySwitches;
   if ((bits & (kStageBlockBit | kScriptBit)) == 0) return;
   float one = g.f32(addr::kCoordHigh);
   SetTextColour(g, one, one, one, one);

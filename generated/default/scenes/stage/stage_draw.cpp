@@ -99,7 +99,7 @@ void Stage::DrawSessionText(Guest g, GuestAddr s) {
   const GuestAddr line = dialog::Text<4, 79>(g, 0);
   TextObjectDrawString(g, text, position.Set(x, y), colour.addr(), line, 5);
   const float w = GetTextWidth(g, text, line);
-  const float h = MulS(FontGetLineHeight(g, text), St(g, s).stageText.scale_y);
+  const float h = MulS(FontGetLineHeight(g, text), St(g, s).stageText.scaleY);
   QuadRectangle& panel = St(g, s).screenQuad.rectangle;
   panel.position.x = AddS(x, F(g, addr::kFloat820011E4));
   panel.position.y = y;

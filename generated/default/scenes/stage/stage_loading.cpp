@@ -110,7 +110,7 @@ void RebuildResourceSetForStage(Guest g, int32_t type) {
 
   ResourceSet::SetAllFlags(g, set, 1);
   for (uint32_t slot = 0; slot < kChosenCharacterSlots; ++slot) {
-    Stage::KeepFighterFile(g, GameStateView(g).slot_entries[slot]);
+    Stage::KeepFighterFile(g, GameStateView(g).slotEntries[slot]);
   }
   for_each_kind([g](int32_t kind) { Stage::KeepFighterFile(g, kind); });
   if (ResourceSet::MainFileNameEquals(g, set, main.text())) SetFlagByteOfOwner(g, set, 0);
@@ -136,7 +136,7 @@ void Stage::LoadStageFiles(Guest g, GuestAddr s) {
     }
   }
   for (uint32_t slot = 0; slot < kChosenCharacterSlots; ++slot) {
-    LoadFighterFileNow(g, s, GameStateView(g).slot_entries[slot]);
+    LoadFighterFileNow(g, s, GameStateView(g).slotEntries[slot]);
   }
   ForEachStageListKind(g, s, false, [g, s](int32_t kind) { LoadFighterFileNow(g, s, kind); });
   ForEachStageListKind(g, s, true, [g](int32_t kind) { StartFighterFileLoad(g, kind); });

@@ -41,8 +41,8 @@ uint32_t Request(Guest g, GuestAddr s, int16_t phase, uint32_t answer = 0) {
   St(g, s).scene.phase.pending = phase;
   return answer;
 }
-void SetExitCode(Guest g, GuestAddr s, uint32_t code) { St(g, s).scene.base.exit_code = code; }
-uint32_t ExitCode(Guest g, GuestAddr s) { return St(g, s).scene.base.exit_code; }
+void SetExitCode(Guest g, GuestAddr s, uint32_t code) { St(g, s).scene.base.exitCode = code; }
+uint32_t ExitCode(Guest g, GuestAddr s) { return St(g, s).scene.base.exitCode; }
 GuestAddr HudOf(GuestAddr s) { return s + offsetof(Stage, scene.hud); }
 bool MenuLeft(Guest g, GuestAddr s) { return St(g, s).scene.hud.result == kMenuLeave; }
 void StartTimer(Guest g, GuestAddr s, int32_t frames) {
@@ -51,7 +51,7 @@ void StartTimer(Guest g, GuestAddr s, int32_t frames) {
   t.total = frames;
 }
 // The game-over picture's level, which the game-over phases raise.
-be<float>& FadeOutLevel(Guest g, GuestAddr s) { return St(g, s).overlayQuad.base.colour_a[3]; }
+be<float>& FadeOutLevel(Guest g, GuestAddr s) { return St(g, s).overlayQuad.base.colourA[3]; }
 int32_t TimerCount(Guest g, GuestAddr s) { return St(g, s).scene.sceneTimer.count; }
 float C0(Guest g) { return g.f32(addr::kCoordLow); }
 float C1(Guest g) { return g.f32(addr::kCoordHigh); }
@@ -82,14 +82,14 @@ constexpr uint32_t kEndingsBits = 7;
 // exit code and the game's ending.
 void RecordStageEnd(Guest g, GuestAddr s) {
   for (uint32_t slot = 0; slot <= kPlayerFighters; ++slot) {
-    if (GameStateView(g).slot_entries[slot] < 0) continue;
+    if (GameStateView(g).slotEntries[slot] < 0) continue;
     if (GuestAddr f = SlotFighter(g, slot)) SaveFighterSlotRecord(g, f);
   }
   St(g, s).clearState = 2;
   const int32_t type = StageType(g, s);
   ProgressData& progress = g.ref<ProgressData>(GetProgressData(g));
-  if (int8_t a = TypeByte(g, kStageProgressBitsA, type); a >= 0) SetProgressBit(progress.kind_bits, uint32_t(a));
-  if (int8_t b = TypeByte(g, kStageProgressBitsB, type); b >= 0) SetProgressBit(&progress.bits_a, uint32_t(b));
+  if (int8_t a = TypeByte(g, kStageProgressBitsA, type); a >= 0) SetProgressBit(progress.kindBits, uint32_t(a));
+  if (int8_t b = TypeByte(g, kStageProgressBitsB, type); b >= 0) SetProgressBit(&progress.bitsA, uint32_t(b));
   if (TypeByte(g, kStageEndsGame, type) != 0) {
     SetExitCode(g, s, 3);
     int32_t sum = 0;
@@ -98,23 +98,23 @@ void RecordStageEnd(Guest g, GuestAddr s) {
     }
     PlayerSetup& setup = g.ref<PlayerSetup>(GetPlayerSetup(g));
     for (const EndingRow& row : kEndings) {
-      if (row.type == type) setup.ending_number = sum >= 0 ? row.ending : row.endingBelowZero;
+      if (row.type == type) setup.endingNumber = sum >= 0 ? row.ending : row.endingBelowZero;
     }
     // Only an ending the third set holds marks it (R42): a number left over from elsewhere
     // writes nothing.
     ProgressData& p = g.ref<ProgressData>(GetProgressData(g));
-    if (setup.ending_number < kEndingsBits) {
-      SetProgressBit(&p.bits_b, setup.ending_number);
+    if (setup.endingNumber < kEndingsBits) {
+      SetProgressBit(&p.bitsB, setup.endingNumber);
     } else {
       REX_LOG_ONCE(rex::SceneLog(), warn, "ending number {} is outside the endings; no bit set",
-                   setup.ending_number);
+                   setup.endingNumber);
     }
     QueueAwardKind0(g, 8);
-    if ((uint32_t(g.ref<ProgressData>(GetProgressData(g)).bits_b) & kEndings0To6) == kEndings0To6) {
+    if ((uint32_t(g.ref<ProgressData>(GetProgressData(g)).bitsB) & kEndings0To6) == kEndings0To6) {
       QueueAwardKind0(g, 10);
     }
     const GameState& gs = GameStateView(g);
-    if (gs.difficulty == 2 && gs.run_byte == 3) QueueAwardKind0(g, 9);  // run_byte: the credits
+    if (gs.difficulty == 2 && gs.runByte == 3) QueueAwardKind0(g, 9);  // run_byte: the credits
   } else if (TypeByte(g, kStageEndsStory, type) != 0) {
     SetExitCode(g, s, 4);
   }
@@ -150,7 +150,7 @@ uint32_t Stage::RunTitlePhase(Guest g, GuestAddr s) {
 
 uint32_t Stage::RunPlayPhase(Guest g, GuestAddr s) {
   if (Entered(g, s)) St(g, s).clearState = 1;
-  const int8_t result = GameStateView(g).script_byte_945;  // the stage result
+  const int8_t result = GameStateView(g).scriptByte945;  // the stage result
   if (result >= 0) {
     if (CheckPlayerJoin(g, s) == 0) return 0;
     if (MenuLeft(g, s)) {
@@ -160,10 +160,10 @@ uint32_t Stage::RunPlayPhase(Guest g, GuestAddr s) {
     return 1;
   }
   if (St(g, s).clearState == 1) RecordStageEnd(g, s);
-  if (GameStateView(g).script_byte_945 == -3) {
+  if (GameStateView(g).scriptByte945 == -3) {
     ProgressData& progress = g.ref<ProgressData>(GetProgressData(g));
     for (uint32_t slot = 1; slot <= kPlayerFighters; ++slot) {
-      progress.tail.records[slot] = GameStateView(g).slot_records[slot];
+      progress.tail.records[slot] = GameStateView(g).slotRecords[slot];
     }
     St(g, s).clearState = 4;
   }
@@ -217,7 +217,7 @@ uint32_t Stage::RunJoinDialogPhase(Guest g, GuestAddr s) {
     DisplayFlagsSetModeOne(g);
     PauseSoundCategory(g);
   }
-  uint32_t answer = St(g, s).systemFlow.flow_result;
+  uint32_t answer = St(g, s).systemFlow.flowResult;
   if (answer == 1 || answer == 2) return Request(g, s, 9);
   return 1;
 }
@@ -234,11 +234,11 @@ uint32_t Stage::RunOnlineJoinPhase(Guest g, GuestAddr s) {
   if (Entered(g, s)) {
     GuestAddr request = s + offsetof(Stage, dialogRequest);
     InitDialogRequestKind3(g, request);
-    g.ref<DialogRequest>(request).arg_g = 0;  // the second of the two flags that start at 1
+    g.ref<DialogRequest>(request).argG = 0;  // the second of the two flags that start at 1
     SystemFlow::PostDialogRequest(g, s + offsetof(Stage, systemFlow), request);
   }
   if (!SessionServiceExists(g)) return Request(g, s, 12);
-  uint32_t answer = St(g, s).systemFlow.flow_result;
+  uint32_t answer = St(g, s).systemFlow.flowResult;
   if (answer == 2) return Request(g, s, 12, 1);  // phase 12 starts next frame
   if (answer == 1) {
     SetExitCode(g, s, 5);
@@ -266,7 +266,7 @@ uint32_t Stage::RunDropPlayerPhase(Guest g, GuestAddr s) {
     PauseSoundCategory(g);
   }
   if (SessionServiceIsState6(g)) return 1;
-  GameStateView(g).slot_entries[2] = int8_t(GameState::kNoEntry);
+  GameStateView(g).slotEntries[2] = int8_t(GameState::kNoEntry);
   return Request(g, s, 14);
 }
 
@@ -289,7 +289,7 @@ uint32_t Stage::RunEndPhase(Guest g, GuestAddr s) {
       ScreenFadeToColour(g, frames, kScreenFader, C0(g), C0(g), C0(g), C1(g));
     }
     StartTimer(g, s, frames);
-    GameStateView(g).random_select = 1;  // also stops the fighters' own stepping
+    GameStateView(g).randomSelect = 1;  // also stops the fighters' own stepping
     if (SessionServiceIsState6(g)) ResetSessionMembership(g);
   }
   if (!ScreenFaderIsIdle(g, kScreenFader)) {

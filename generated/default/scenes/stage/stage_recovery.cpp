@@ -64,13 +64,13 @@ void Stage::UpdatePlayerRecovery(Guest g, GuestAddr s) {
   for (uint32_t i = 0; i < kPlayers; ++i) {
     const uint32_t slot = i + 1;
     GameState& gs = GameStateView(g);
-    if (gs.slot_entries[slot] < 0) continue;
+    if (gs.slotEntries[slot] < 0) continue;
     GuestAddr fa = SlotFighter(g, slot);
     if (fa == 0) continue;  // no live fighter: nothing is read or written through it
     if (HandleGet(g, fa + uint32_t(offsetof(GameObject, control_link))) != 0) continue;
     Fighter& f = g.ref<Fighter>(fa);
     be<int32_t>& state = stage.recoveryState[i];
-    if (gs.stage_event != 0) {
+    if (gs.stageEvent != 0) {
       if (state != kWatching) {
         Restore(f);
         f.revive_marker_a = 0;
@@ -83,16 +83,16 @@ void Stage::UpdatePlayerRecovery(Guest g, GuestAddr s) {
         if (f.object.actor.gauge_a >= 0) break;
         int32_t action = rex::CallVirtual<int32_t>(g, fa, kGameObjectSlotCurrentAction);
         if (action < kReactionFirst || action > kReactionLast) break;
-        if (gs.run_byte == 0) {
+        if (gs.runByte == 0) {
           stage.gameOverFlag = 1;
           Hud::Hide(g, s + uint32_t(offsetof(Stage, scene.hud)), 0);
           stage.scene.phase.pending = kGameOverPhase;
           return;  // the other player is not looked at this frame
         }
         f.object.small.box_lists = GameRuleFlagActive(g) ? kOwnerDownWithRule : 0;
-        gs.run_byte = uint8_t(gs.run_byte - 1);
+        gs.runByte = uint8_t(gs.runByte - 1);
         if (SessionServiceExists(g) && !SessionServiceIsState6(g)) {
-          SessionServiceSetIntProperty16(g, gs.run_byte);
+          SessionServiceSetIntProperty16(g, gs.runByte);
         }
         state = kKnockedOut;
         break;

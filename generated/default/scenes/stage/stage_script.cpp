@@ -29,7 +29,7 @@ int32_t ItemCount(const ScriptRecord& rec) { return rec.items ? int32_t(rec.item
 void Request(Guest g, GuestAddr t, int16_t state) { T(g, t).state.pending = state; }
 
 // The first enemy slot is GameState's byte +946, which every scene start sets to 7.
-int32_t FirstEnemySlot(Guest g) { return GameStateView(g).scene_byte; }
+int32_t FirstEnemySlot(Guest g) { return GameStateView(g).sceneByte; }
 
 // One state's action: true when it requested a state (the loop runs again), false to stop.
 bool Step(Guest g, GuestAddr t) {
@@ -38,7 +38,7 @@ bool Step(Guest g, GuestAddr t) {
   PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
   switch (T(g, t).state.current) {
     case S::kWaitHold:
-      if (view.scroll_right != 0) return false;  // the hold word
+      if (view.scrollRight != 0) return false;  // the hold word
       T(g, t).counter = 0;
       T(g, t).flag = 0;
       Request(g, t, S::kOpenRecord);
@@ -53,7 +53,7 @@ bool Step(Guest g, GuestAddr t) {
       task.itemIndex = 0;
       task.limit = rec.limit.get();
       task.hold = rec.hold.get();
-      view.scroll_right = task.hold.get();
+      view.scrollRight = task.hold.get();
       Request(g, t, S::kWalkItems);
       return true;
     }
@@ -78,7 +78,7 @@ bool Step(Guest g, GuestAddr t) {
         return true;
       }
       int32_t x = it.x;
-      if ((view.edge_right >> 16) < x && (view.centre_x >> 16) < x) return false;  // not yet
+      if ((view.edgeRight >> 16) < x && (view.centreX >> 16) < x) return false;  // not yet
       StageScriptTask::SpawnItem(g, t, item);
       T(g, t).state.first = 1;  // the next commit reports this state as entered anew
       T(g, t).itemIndex = T(g, t).itemIndex + 1;
@@ -86,8 +86,8 @@ bool Step(Guest g, GuestAddr t) {
     }
     case S::kWaitEvent: {
       GameState& gs = GameStateView(g);
-      if (T(g, t).state.changed) gs.script_byte_947 = 0;  // the event result byte
-      if (int8_t(gs.script_byte_947) >= 0) return false;
+      if (T(g, t).state.changed) gs.scriptByte947 = 0;  // the event result byte
+      if (int8_t(gs.scriptByte947) >= 0) return false;
       StageScriptTask& task = T(g, t);
       if (task.itemIndex < ItemCount(RecordOf(g, t))) {
         Request(g, t, S::kWalkItems);
@@ -125,10 +125,10 @@ void StageScriptTask::Run(Guest g, GuestAddr t) {
       break;
     }
   }
-  if (GameStateView(g).stage_event != 0) return;  // an event runs: the back limit is its own
+  if (GameStateView(g).stageEvent != 0) return;  // an event runs: the back limit is its own
   PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  if (view.scroll_left < view.edge_left) view.scroll_left = view.edge_left.get();
-  if (view.edge_left >= T(g, t).limit) view.scroll_left = T(g, t).limit.get();
+  if (view.scrollLeft < view.edgeLeft) view.scrollLeft = view.edgeLeft.get();
+  if (view.edgeLeft >= T(g, t).limit) view.scrollLeft = T(g, t).limit.get();
 }
 
 }  // namespace qf

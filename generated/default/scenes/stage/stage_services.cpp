@@ -50,7 +50,7 @@ void StageTask::SetStageSlotValue(PPCContext& ctx, uint8_t* base) {
 }
 
 void StageTask::CaptureScrollParticipants(Guest g, GuestAddr task) {
-  const int32_t c = g.ref<PlayWork>(GetPlayWork(g)).centre_x;
+  const int32_t c = g.ref<PlayWork>(GetPlayWork(g)).centreX;
   SlotCommandBlock& block = g.ref<SlotCommandBlock>(GetSlotCommandBlock(g, task));
   ScrollWindow& w = block.scroll;
   w.targetCentre = c;
@@ -85,7 +85,7 @@ void StageTask::CaptureScrollParticipants(Guest g, GuestAddr task) {
 
 void StageTask::SnapScrollWindow(Guest g, GuestAddr task) {
   ScrollWindow& w = WindowOf(g, task);
-  g.ref<PlayWork>(GetPlayWork(g)).centre_x = w.targetCentre;
+  g.ref<PlayWork>(GetPlayWork(g)).centreX = w.targetCentre;
   w.currentCentre = w.targetCentre;
   w.currentHalfWidth = w.targetHalfWidth;
   WriteBounds(g, w);
@@ -105,13 +105,13 @@ int32_t FindFirstBusyFighterSlot0To5(Guest g) {
     if (f && CurrentAction(g, f) != kIdleAction) return p.code;
   }
   const GameState& gs = GameStateView(g);
-  return gs.slot_entries[1] < 0 && gs.slot_entries[2] < 0 ? -1 : 0;
+  return gs.slotEntries[1] < 0 && gs.slotEntries[2] < 0 ? -1 : 0;
 }
 
 uint32_t FindPlayerUsingCharacter(Guest g, int32_t character) {
   const GameState& gs = GameStateView(g);
-  if (gs.slot_entries[1] == character) return 1;
-  if (gs.slot_entries[2] == character) return 2;
+  if (gs.slotEntries[1] == character) return 1;
+  if (gs.slotEntries[2] == character) return 2;
   return 0;
 }
 
@@ -119,7 +119,7 @@ void StartScreenShake(Guest g, int32_t amplitude, int16_t frames) {
   if (frames == 0) return;
   TriggerSoundEffect(g, amplitude < 5 ? 25 : amplitude <= 15 ? 26 : 27, 0);
   CountdownRecord& r = g.ref<CountdownRecord>(GetPlayCounters(g));
-  r.end_sound = 1;  // the shake runs
+  r.endSound = 1;  // the shake runs
   const int32_t word = int32_t(uint32_t(amplitude) * 32768u);
   r.amplitude = word;
   r.countdown = frames;

@@ -58,7 +58,7 @@ void BindStageTexts(Guest g, GuestAddr s) {
   }
   GuestAddr bank = LoadedPackBlock(g, language, uint64_t(word) + 1, 4, "the language pack");
   if (!bank) return;  // the stage's message window has no texts
-  GuestAddr request = g.ref<ResourcePackHandle>(pack).second_file;
+  GuestAddr request = g.ref<ResourcePackHandle>(pack).secondFile;
   GuestAddr portraits = request ? GuestAddr(g.ref<LoadRequest>(request).data) : 0;
   MessageWindow::BindText(g, s + offsetof(Stage, messageWindow), bank, portraits,
                           GetStageTypeRecord12(g, word));
@@ -72,12 +72,12 @@ void Stage::SpawnStartFighters(Guest g, GuestAddr s) {
   ClearSpawnRecord(g, rec);
   for (uint32_t i = 0; i < kStartSlots; ++i) {
     const GameState& gs = GameStateView(g);
-    int32_t chosen = gs.slot_entries[i];
+    int32_t chosen = gs.slotEntries[i];
     if (chosen < 0) continue;
     SpawnRecord& r = g.ref<SpawnRecord>(rec);
     r.flags = 0;
     r.controller = 0;
-    r.level = gs.slot_records[i].level;  // byte 14 of the slot record
+    r.level = gs.slotRecords[i].level;  // byte 14 of the slot record
     int32_t z = 0;
     if (i == 0) {
       z = kStartZSlot0;
@@ -93,7 +93,7 @@ void Stage::SpawnStartFighters(Guest g, GuestAddr s) {
     g.ref<GameObject>(f).actor.byte220 = 1;  // the view-tracking flag
     GuestAddr listener = f + offsetof(Fighter, input);
     InputListener::FetchPadState(g, listener);
-    g.ref<InputListener>(listener).member_index =
+    g.ref<InputListener>(listener).memberIndex =
         int8_t(PlayerSetup::GetPad(g, GetPlayerSetup(g), int32_t(i) - 1));  // the pad number
     CreateAttachedDisplayKind0(g, f);
     if (kind == 3) {

@@ -146,7 +146,7 @@ void StageScriptTask::Start(Guest g, GuestAddr t, GuestAddr records, int32_t cou
   started.hold = 0;
   started.counter = 0;
   started.flag = 0;
-  if (count > 0) g.ref<PlayWork>(GetPlayWork(g)).scroll_left = g.ref<ScriptRecord>(records).limit;
+  if (count > 0) g.ref<PlayWork>(GetPlayWork(g)).scrollLeft = g.ref<ScriptRecord>(records).limit;
 }
 
 void StageScriptTask::SpawnItem(Guest g, GuestAddr, GuestAddr item) {
@@ -163,8 +163,8 @@ void StageScriptTask::SpawnItem(Guest g, GuestAddr, GuestAddr item) {
   r.team = p.side;
   r.spawn_value = int16_t(p.spawnValue);
   const PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  int32_t left = int32_t(uint32_t(view.edge_left.get()) - uint32_t(kMargin));
-  int32_t right = int32_t(uint32_t(view.edge_right.get()) + uint32_t(kMargin));
+  int32_t left = int32_t(uint32_t(view.edgeLeft.get()) - uint32_t(kMargin));
+  int32_t right = int32_t(uint32_t(view.edgeRight.get()) + uint32_t(kMargin));
   int32_t x;
   if (p.spawnX == ScriptItem::kLeftOfView) {
     x = left;
@@ -180,7 +180,7 @@ void StageScriptTask::SpawnItem(Guest g, GuestAddr, GuestAddr item) {
   if (p.gaugeA != ScriptItem::kKeepGauge) Fighter::SetGaugeA(g, f, p.gaugeA);
   if (p.gaugeB != ScriptItem::kKeepGauge) Fighter::SetGaugeB(g, f, p.gaugeB);
   g.ref<GameObject>(f).small.box_lists = 255;
-  if (g.ref<SystemSwitches>(GetSystemSwitches(g)).byte_14) Actor(g, f).gauge_a = 0;
+  if (g.ref<SystemSwitches>(GetSystemSwitches(g)).byte14) Actor(g, f).gauge_a = 0;
   if (p.marker == ScriptItem::kNoMarker) return;
   if (p.marker == 1 || p.marker == 3) {
     CreateAttachedDisplayKind0(g, f);
@@ -258,8 +258,8 @@ uint32_t Stage::RunJoinPhase(Guest g, GuestAddr s) {
 
 uint32_t Stage::RunExitPhase(Guest g, GuestAddr s) {
   Stage& st = g.ref<Stage>(s);
-  if (st.scene.base.exit_code == 0) st.scene.base.exit_code = 1;
-  int32_t r = int32_t(st.scene.base.exit_code.get());
+  if (st.scene.base.exitCode == 0) st.scene.base.exitCode = 1;
+  int32_t r = int32_t(st.scene.base.exitCode.get());
   SoundStopAll(g, (r == 1 || r == 3 || r == 4) ? 0 : 1);
   GuestAddr holder = g.ref<Stage>(s).scene.base.base.holder;
   if (!holder) {
@@ -281,7 +281,7 @@ uint32_t Stage::CheckPlayerJoin(Guest g, GuestAddr s) {
     if (int32_t(pad) == own || !IsPadConnected(g, pad)) continue;
     if (!(g.u32(GetPadRecord(g, pad)) & kJoinButton)) continue;
     PlayerSetup::SetPad(g, setup, 1, uint8_t(pad));
-    g.ref<PlayerSetup>(setup).pads_saved = 0;
+    g.ref<PlayerSetup>(setup).padsSaved = 0;
     g.ref<Stage>(s).scene.phase.pending = SessionServiceExists(g) ? 8 : 9;
     return 0;
   }
@@ -302,7 +302,7 @@ uint32_t Stage::CheckPlayerJoin(Guest g, GuestAddr s) {
 
 void Stage::UpdateIdleOverlay(Guest g, GuestAddr s) {
   constexpr uint32_t kSlotOverlayUpdate = 9;
-  if (GameStateView(g).stage_event != 0) return;
+  if (GameStateView(g).stageEvent != 0) return;
   GuestAddr overlay = s + offsetof(Stage, idleDisplay);
   rex::CallVirtual<void>(g, overlay, kSlotOverlayUpdate);
   RegisterDrawable(g, overlay);

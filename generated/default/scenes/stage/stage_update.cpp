@@ -61,10 +61,10 @@ void CheckConnection(Guest g, GuestAddr s) {
   if (GetCachedSlot11IsOne(g) && SessionServiceGetState(g) != 0) {
     SessionServiceCollectMembers(g, 0);
     SessionServiceReadStatusProperty(g);
-    St(g, s).scene.base.exit_code = 7;
+    St(g, s).scene.base.exitCode = 7;
     St(g, s).scene.phase.pending = 13;
   } else {
-    st.scene.base.exit_code = 8;
+    st.scene.base.exitCode = 8;
     st.scene.phase.pending = 14;
   }
   if (SessionServiceIsState6(g)) ResetSessionMembership(g);
@@ -99,8 +99,8 @@ bool WorldPass(Guest g, GuestAddr s, int32_t pass) {
   if (GuestAddr script = St(g, s).scriptTask) StageScriptTask::Run(g, script);
   GamePlayScene::RunWorldPasses(g, s);
   FaderUpdate(g, s + offsetof(Stage, stageFader));
-  if (GameStateView(g).stage_event == 0 || !BannerIdle(g, s)) {
-    GameStateView(g).effects_muted = 0;
+  if (GameStateView(g).stageEvent == 0 || !BannerIdle(g, s)) {
+    GameStateView(g).effectsMuted = 0;
     return false;
   }
   return true;
@@ -110,14 +110,14 @@ void RunWorld(Guest g, GuestAddr s) {
   rex::CallVirtual<void>(g, s, GamePlayScene::kSlotEarlyUpdate);
   Stage::UpdatePlayerRecovery(g, s);
   GameState& gs = GameStateView(g);
-  if (gs.stage_event != 0 && !St(g, s).gameOverFlag &&
+  if (gs.stageEvent != 0 && !St(g, s).gameOverFlag &&
       (GamePlayScene::CollectPlayerPressedBits(g, s) & kFastForwardButton)) {
     GameState& now = GameStateView(g);
-    now.effects_muted = now.effects_muted == 0 ? 1 : 0;
-    if (now.effects_muted) St(g, s).fastForwardFrames = 0;
+    now.effectsMuted = now.effectsMuted == 0 ? 1 : 0;
+    if (now.effectsMuted) St(g, s).fastForwardFrames = 0;
   }
   int32_t passes = 1;
-  if (GameStateView(g).effects_muted) {
+  if (GameStateView(g).effectsMuted) {
     Stage& st = St(g, s);
     int32_t frames = st.fastForwardFrames + 1;
     if (frames < kLongFastForwardFrames) {
@@ -133,7 +133,7 @@ void RunWorld(Guest g, GuestAddr s) {
 
   // The skip prompt.
   Stage& st = St(g, s);
-  const bool event = GameStateView(g).stage_event != 0;
+  const bool event = GameStateView(g).stageEvent != 0;
   if (event) {
     if (!st.eventSeen) {
       st.skipPromptTimer = kSkipPromptFrames;
@@ -146,7 +146,7 @@ void RunWorld(Guest g, GuestAddr s) {
   }
   const bool ready = IntroReady(g, s);
   if (st.skipPromptTimer > 0 && ready) st.skipPromptTimer = st.skipPromptTimer - 1;
-  const bool fastForward = GameStateView(g).effects_muted != 0;
+  const bool fastForward = GameStateView(g).effectsMuted != 0;
   if (fastForward || !BannerIdle(g, s)) st.skipPromptTimer = 0;
   int32_t mode = 0;
   if (fastForward) {

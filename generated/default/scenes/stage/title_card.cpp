@@ -50,8 +50,8 @@ void StageTitleCard::Construct(Guest g, GuestAddr c, GuestAddr stage) {
   card.text.shadow = 1;
   card.text.outline = 1;
   float shadow = g.f32(comp::kBlurRectNear);
-  card.text.shadow_x = shadow;
-  card.text.shadow_y = shadow;
+  card.text.shadowX = shadow;
+  card.text.shadowY = shadow;
   float one = g.f32(addr::kCoordHigh);
   for (Vec2& v : card.scales) {
     v.x = one;
@@ -78,7 +78,7 @@ uint32_t StageTitleCard::Step(Guest g, GuestAddr c) {
   switch (card.state.current) {
     case 0: {
       // A stage type past the table reads as one without an intro.
-      const uint8_t type = GameStateView(g).stage_type;
+      const uint8_t type = GameStateView(g).stageType;
       const bool shown = type < kStageTypes && g.u8(kStageIntroShown + type) != 0;
       return request(shown ? 1 : 3);
     }
@@ -132,7 +132,7 @@ void StageTitleCard::Draw(Guest g, GuestAddr c) {
   if (!card.visible) return;
   const GuestAddr text = c + offsetof(StageTitleCard, text);
   // A stage type outside the table (R42) reads as no stage: number 0, no name.
-  const uint8_t type = GameStateView(g).stage_type;
+  const uint8_t type = GameStateView(g).stageType;
   const uint32_t number = type < kStageTypes ? g.u8(kStageDifficultyTable + type) : 0;
 
   dialog::Vec4Record colour(g);
@@ -141,7 +141,7 @@ void StageTitleCard::Draw(Guest g, GuestAddr c) {
   SetVec2Default(g, position.addr());
 
   const GuestAddr font = TextObjectGetFont(g, text);
-  const float w = font ? float(g.ref<FontRecord>(font).cell_height) : 0.0f;
+  const float w = font ? float(g.ref<FontRecord>(font).cellHeight) : 0.0f;
   const bool narrow = GetLanguageIndex(g) < 2;
   const float half = F(g, addr::kHalf);
   const float a = narrow ? MulS(w, half) : MulS(F(g, kMirrorShrink), w);
@@ -155,8 +155,8 @@ void StageTitleCard::Draw(Guest g, GuestAddr c) {
   // components, then the text queued centred at (px, py).
   auto draw_part = [&](uint32_t part, bool alpha_from_y, float px, float py, GuestAddr s) {
     const Vec2 v = card.scales[part];
-    card.text.scale_x = float(v.x);
-    card.text.scale_y = float(v.y);
+    card.text.scaleX = float(v.x);
+    card.text.scaleY = float(v.y);
     g.ref<Vec4>(colour.addr()).a = alpha_from_y ? float(v.y) : float(v.x);
     TextObjectDrawString(g, text, position.Set(px, py), colour.addr(), s, 6);
   };

@@ -63,7 +63,7 @@ void UiSpritePair::SetUpVisuals(Guest g, GuestAddr pair) {
   float alpha = g.f32(ui::kPanelAlpha);
 
   GuestAddr panel = pair + offsetof(UiSpritePair, panelQuad);
-  p.panelQuad.header.sort_key = ui::kOrderPanel;
+  p.panelQuad.header.sortKey = ui::kOrderPanel;
   p.panelQuad.header.layer = ui::kUiLayer;
   p.baseAlpha = alpha;
   SetPair(p.panelQuad.rectangle.pivot, half, half);
@@ -75,7 +75,7 @@ void UiSpritePair::SetUpVisuals(Guest g, GuestAddr pair) {
   GuestAddr frame = pair + offsetof(UiSpritePair, frameQuad);
   SetPair(p.frameQuad.rectangle.pivot, half, half);
   p.frameQuad.header.layer = ui::kUiLayer;
-  p.frameQuad.header.sort_key = ui::kOrderFrame;
+  p.frameQuad.header.sortKey = ui::kOrderFrame;
   p.frameQuad.width = ui::kPresetStartScale;
   Set4Floats(g, ui::QuadColour(frame), one, one, one, one);
   SetBlendAdditiveAt48(g, frame);

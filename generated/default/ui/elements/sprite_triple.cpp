@@ -84,9 +84,9 @@ void UiSpriteTriple::SetDrawLayer(Guest g, GuestAddr triple, uint32_t layer) {
 
 void UiSpriteTriple::SetOrderKey(Guest g, GuestAddr triple, int32_t key) {
   auto& t = g.ref<UiSpriteTriple>(triple);
-  t.cursorBar.header.sort_key = key;
-  t.cursorEdgeB.header.sort_key = key;
-  t.cursorEdgeA.header.sort_key = key;
+  t.cursorBar.header.sortKey = key;
+  t.cursorEdgeB.header.sortKey = key;
+  t.cursorEdgeA.header.sortKey = key;
 }
 
 }  // namespace qf

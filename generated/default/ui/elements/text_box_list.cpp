@@ -77,13 +77,13 @@ void UiTextBox::SetUpVisuals(Guest g, GuestAddr box) {
   b.advance = z;
 
   b.label.layer = ui::kUiLayer;
-  b.label.sort_key = ui::kOrderText;
-  b.label.scale_x = one;
-  b.label.scale_y = one;
+  b.label.sortKey = ui::kOrderText;
+  b.label.scaleX = one;
+  b.label.scaleY = one;
 
   GuestAddr panel = box + offsetof(UiTextBox, panelQuad);
   b.panelQuad.header.layer = ui::kUiLayer;
-  b.panelQuad.header.sort_key = ui::kOrderPanel;
+  b.panelQuad.header.sortKey = ui::kOrderPanel;
   Set4Floats(g, ui::QuadColour(panel), z, z, z, alpha);
   SetBlendAlphaAt48(g, panel);
   SetPair(b.panelQuad.rectangle.scale, z, z);
@@ -92,7 +92,7 @@ void UiTextBox::SetUpVisuals(Guest g, GuestAddr box) {
 
   GuestAddr frame = box + offsetof(UiTextBox, frameQuad);
   b.frameQuad.header.layer = ui::kUiLayer;
-  b.frameQuad.header.sort_key = ui::kOrderFrame;
+  b.frameQuad.header.sortKey = ui::kOrderFrame;
   Set4Floats(g, ui::QuadColour(frame), one, one, one, z);
   SetBlendAdditiveAt48(g, frame);
   SetPair(b.frameQuad.rectangle.scale, z, z);

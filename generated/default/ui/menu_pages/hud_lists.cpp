@@ -77,7 +77,7 @@ void SetMasks(Guest g, GuestAddr menu, uint32_t accept, uint32_t back, uint32_t 
 }  // namespace
 
 void BuildHudTopMenuList(Guest g, GuestAddr menu) {
-  const TopMenuRow& top = TopMenuOf(GameStateView(g).game_mode);
+  const TopMenuRow& top = TopMenuOf(GameStateView(g).gameMode);
   WorkItem item(g);
   item.Align(kTextItemCentre);
   for (int32_t id = 0; id < top.entries; ++id) {
@@ -132,7 +132,7 @@ void AppendNoticeChoiceRows(Guest g, GuestAddr page, size_t notices) {
 
 void BuildHudNoticeChoiceListA(Guest g, GuestAddr page) {
   constexpr uint8_t kGameModeWithOwnNotice = 3;
-  bool own = GameStateView(g).game_mode == kGameModeWithOwnNotice;
+  bool own = GameStateView(g).gameMode == kGameModeWithOwnNotice;
   AppendNoticeChoiceRows(g, page, own ? dialog::TextGetterRow(4, 3) : dialog::TextGetterRow(4, 1));
   SetMasks(g, page, kA, 0, kStart);
 }

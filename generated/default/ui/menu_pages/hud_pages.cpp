@@ -81,15 +81,15 @@ struct PageShape {
 };
 
 constexpr ChoiceRow kStatusChoices[] = {
-    Stepped(offsetof(Settings, cost_option_slot0), 2, 25),
+    Stepped(offsetof(Settings, costOptionSlot0), 2, 25),
 };
 constexpr ChoiceRow kOptionChoices[] = {
-    Stepped(offsetof(Settings, stance_option), 3, 20, true),
-    {{offsetof(Settings, reaction_option_a), 1, dialog::TextGetterRow(0, 21)},
-     {offsetof(Settings, reaction_option_b), 5, dialog::TextGetterRow(0, 22)}},
-    Jump(offsetof(Settings, extra_option), 23),
-    Jump(offsetof(Settings, recovery_option), 24),
-    Stepped(offsetof(Settings, cost_option_others), 2, 25),
+    Stepped(offsetof(Settings, stanceOption), 3, 20, true),
+    {{offsetof(Settings, reactionOptionA), 1, dialog::TextGetterRow(0, 21)},
+     {offsetof(Settings, reactionOptionB), 5, dialog::TextGetterRow(0, 22)}},
+    Jump(offsetof(Settings, extraOption), 23),
+    Jump(offsetof(Settings, recoveryOption), 24),
+    Stepped(offsetof(Settings, costOptionOthers), 2, 25),
 };
 constexpr PageShape kStatusShape = {0,
                                     HudStatusPage::kRows,

@@ -82,16 +82,16 @@ void MainMenuWidget::HandleValueInput(Guest g, GuestAddr menu) {
   uint32_t pressed = Widget::GetPadPressedBits(g, menu);
   if (!(pressed & kSideways)) return;
   Settings& s = SettingsView(g);
-  int32_t v = int8_t(s.display_mode);
+  int32_t v = int8_t(s.displayMode);
   int32_t next = std::clamp(v + ((pressed & kRightward) ? 1 : -1), kLowestMode, kHighestMode);
-  s.display_mode = uint8_t(next);
+  s.displayMode = uint8_t(next);
   if (next != v) RequestSoundById(g, 0, 0);
 }
 
 void MainMenuWidget::DrawEntryValue(Guest g, GuestAddr menu, GuestAddr row, GuestAddr colour,
                                     int32_t position) {
   if (position != kSettingEntry) return;
-  int32_t v = int8_t(SettingsView(g).display_mode);
+  int32_t v = int8_t(SettingsView(g).displayMode);
   dialog::LocalWString text(g);
   // A saved mode outside the names (a damaged save) shows an empty text; the next step pulls it
   // back into range.

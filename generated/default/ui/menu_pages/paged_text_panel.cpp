@@ -88,11 +88,11 @@ void PagedTextPanel::SetUp(Guest g, GuestAddr panel) {
   int32_t pad = int32_t(GetUiPad(g));
   int32_t player = PlayerSetup::FindPlayerByPad(g, GetPlayerSetup(g), pad);
   const GameState& gs = GameStateView(g);
-  if (gs.game_mode == kGameModeFromSlot1) ++player;
+  if (gs.gameMode == kGameModeFromSlot1) ++player;
   PagedTextPanel& p = P(g, panel);
   // A pad of no player names no slot: no entry.
   bool in_slots = player >= 0 && uint32_t(player) < GameState::kFighterSlots;
-  p.entry = in_slots ? int32_t(gs.slot_entries[player]) : -1;
+  p.entry = in_slots ? int32_t(gs.slotEntries[player]) : -1;
   p.page = 0;
   p.resizing = 0;
   float w = ComputeWidth(g, panel), h = ComputeHeight(g, panel);

@@ -46,7 +46,7 @@ float Width(Guest g, GuestAddr menu, GuestAddr text) {
 }
 // The primary text's line height times its first scale.
 float ScaledLineHeight(Guest g, GuestAddr menu) {
-  return MulS(FontGetLineHeight(g, PrimaryText(menu)), g.ref<Widget>(menu).primaryText.scale_x);
+  return MulS(FontGetLineHeight(g, PrimaryText(menu)), g.ref<Widget>(menu).primaryText.scaleX);
 }
 GuestAddr RowWidths(GuestAddr menu) {
   return menu + sizeof(MenuWidget);
@@ -278,7 +278,7 @@ void BuildStatusTable(Guest g, GuestAddr panel, uint32_t side) {
   p.useLiveFighter = 0;
   float line_height = FontGetLineHeight(g, PrimaryText(panel));
   p.menu.plainItemCount = 0;
-  float advance = MulAddS(line_height, w.primaryText.scale_y, g.f32(comp::kBlurRectNear));
+  float advance = MulAddS(line_height, w.primaryText.scaleY, g.f32(comp::kBlurRectNear));
   float base = g.f32(addr::kCoordLow);
   float gap = MulS(advance, g.f32(ui::kPanelAlpha));
   float running = base, table_width = base;
@@ -300,7 +300,7 @@ void BuildStatusTable(Guest g, GuestAddr panel, uint32_t side) {
     p.menu.plainItemCount = p.menu.plainItemCount + 1;
     float width = base;
     if (GuestAddr factor = StatusRowFactor(r)) {
-      width = MulS(MulS(line_height, w.primaryText.scale_x), g.f32(factor));
+      width = MulS(MulS(line_height, w.primaryText.scaleX), g.f32(factor));
     }
     p.rowWidths[r] = width;
     RaiseValueColumnWidth(g, panel, width);
@@ -315,7 +315,7 @@ void BuildStatusTable(Guest g, GuestAddr panel, uint32_t side) {
   ui::PlaceQuad(w.frameQuad.rectangle, w.position, box_width, box_height);
   w.width = box_width;
   w.height = box_height;
-  w.input.member_index = 0;
+  w.input.memberIndex = 0;
   w.acceptMask = 0u;
   w.backMask = 0u;
   w.altBackMask = 0u;

@@ -71,7 +71,7 @@ void GameOptionsMenu::DrawItemValue(Guest g, GuestAddr menu, GuestAddr row, Gues
     case 0:
     case 1: {
       // A saved switch outside 0 and 1 (a damaged save) shows no text.
-      uint32_t v = position == 0 ? s.option_switch_a : s.option_switch_b;
+      uint32_t v = position == 0 ? s.optionSwitchA : s.optionSwitchB;
       if (v <= 1) {
         DrawOnOff(g, menu, row, colour, v, span);
       } else {
@@ -80,7 +80,7 @@ void GameOptionsMenu::DrawItemValue(Guest g, GuestAddr menu, GuestAddr row, Gues
       return;
     }
     case 2: {
-      int32_t v = int8_t(s.scale_option);
+      int32_t v = int8_t(s.scaleOption);
       if (v >= 0 && v <= 2) {
         if (GuestAddr choice = dialog::Text<0, 11>(g, v)) stl::WString::AppendText(g, t, choice);
       }

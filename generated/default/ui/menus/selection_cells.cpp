@@ -146,7 +146,7 @@ void SetUpCell(Guest g, GuestAddr cell, const CellRow& row, std::array<float, 2>
   SpriteObjectAttachData(g, cell, block, 0, row.page, 0, 0, 0, 0);
   auto& s = g.ref<StatefulSprite>(cell);
   s.sprite.base.layer = kCellLayer;
-  s.sprite.base.sort_key = kCellSortKey;
+  s.sprite.base.sortKey = kCellSortKey;
   s.sprite.position.x = at[0];
   s.sprite.position.y = at[1];
   float one = g.f32(addr::kCoordHigh);
@@ -194,7 +194,7 @@ void PlaceEffect(Guest g, GuestAddr display, std::array<float, 2> at) {
   d.scale.x = scale;
   d.scale.y = scale;
   d.base.layer = kCellLayer;
-  d.base.sort_key = kCellSortKey;
+  d.base.sortKey = kCellSortKey;
 }
 
 }  // namespace

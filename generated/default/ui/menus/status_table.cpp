@@ -44,15 +44,15 @@ bool FillRecord(Guest g, const SlotImagePanel& panel, uint32_t k, GuestAddr loca
   if (panel.useLiveFighter == 0) {
     if (k >= kSavedRecords) return false;
     const ProgressTail& tail = ProgressDataView(g).tail;
-    int32_t kind = int8_t(tail.slot_entries[k]);
+    int32_t kind = int8_t(tail.slotEntries[k]);
     if (kind < 0) return false;
     rec = tail.records[k];
-    rec.gauge_a = rec.gauge_a_max.get();
-    rec.gauge_b = rec.gauge_b_max.get();
+    rec.gaugeA = rec.gaugeAMax.get();
+    rec.gaugeB = rec.gaugeBMax.get();
     name = kind;
     return true;
   }
-  if (k >= std::size(GameStateView(g).slot_entries) || GameStateView(g).slot_entries[k] < 0) {
+  if (k >= std::size(GameStateView(g).slotEntries) || GameStateView(g).slotEntries[k] < 0) {
     return false;
   }
   GuestAddr fighter = SlotFighter(g, k);
@@ -62,24 +62,24 @@ bool FillRecord(Guest g, const SlotImagePanel& panel, uint32_t k, GuestAddr loca
   uint8_t kind = object.body.kind;
   name = kind == kDefaultedKind ? kDefaultedKindName : kind;
   rec.experience = uint32_t(int32_t(a.experience));
-  rec.gauge_a = uint16_t(int16_t(a.gauge_a));
-  rec.gauge_a_max = uint16_t(int16_t(a.gauge_a_max));
-  rec.gauge_b = uint16_t(int16_t(a.gauge_b));
-  rec.gauge_b_max = uint16_t(int16_t(a.gauge_b_max));
+  rec.gaugeA = uint16_t(int16_t(a.gauge_a));
+  rec.gaugeAMax = uint16_t(int16_t(a.gauge_a_max));
+  rec.gaugeB = uint16_t(int16_t(a.gauge_b));
+  rec.gaugeBMax = uint16_t(int16_t(a.gauge_b_max));
   rec.counter = a.carried_counter.get();
   rec.level = a.level;
   ClearStatBytes(g, local + offsetof(SlotRecord, stats));
-  ClearStatBytes(g, local + offsetof(SlotRecord, bonus_a));
-  ClearStatBytes(g, local + offsetof(SlotRecord, bonus_b));
+  ClearStatBytes(g, local + offsetof(SlotRecord, bonusA));
+  ClearStatBytes(g, local + offsetof(SlotRecord, bonusB));
   auto& filled = g.ref<SlotRecord>(local);
   for (uint32_t i = 0; i < 6; ++i) {
     filled.stats[i] = a.descriptor ? uint8_t(g.ref<FighterKindRecord>(a.descriptor).base_stats[i])
                                    : uint8_t(0);
   }
-  if (kind == kDefaultedKind) SetDefaultStatBytes(g, local + offsetof(SlotRecord, bonus_b));
+  if (kind == kDefaultedKind) SetDefaultStatBytes(g, local + offsetof(SlotRecord, bonusB));
   for (uint32_t i = 0; i < 6; ++i) {
     // The gain as a byte: a damaged total wraps (shown as it is).
-    filled.bonus_a[i] = uint8_t(a.stats[i] - filled.bonus_b[i] - filled.stats[i]);
+    filled.bonusA[i] = uint8_t(a.stats[i] - filled.bonusB[i] - filled.stats[i]);
   }
   return true;
 }
@@ -91,12 +91,12 @@ void ValueText(Guest g, GuestAddr s, uint32_t r, const SlotRecord& rec) {
       FormatWideString(g, s, kGroupedNumberFormat, int32_t(rec.level));
       return;
     case 2:
-      FormatWideString(g, s, ui::kStatusPairFormat, int32_t(int16_t(rec.gauge_a.get())),
-                       int32_t(int16_t(rec.gauge_a_max.get())));
+      FormatWideString(g, s, ui::kStatusPairFormat, int32_t(int16_t(rec.gaugeA.get())),
+                       int32_t(int16_t(rec.gaugeAMax.get())));
       return;
     case 3:
-      FormatWideString(g, s, ui::kStatusPairFormat, int32_t(int16_t(rec.gauge_b.get())),
-                       int32_t(int16_t(rec.gauge_b_max.get())));
+      FormatWideString(g, s, ui::kStatusPairFormat, int32_t(int16_t(rec.gaugeB.get())),
+                       int32_t(int16_t(rec.gaugeBMax.get())));
       return;
     case 10: {
       int32_t v = int16_t(rec.counter.get());
@@ -120,8 +120,8 @@ void ValueText(Guest g, GuestAddr s, uint32_t r, const SlotRecord& rec) {
       return;
     default: {  // 4 to 9: the stats
       uint32_t i = r - 4;
-      FormatWideString(g, s, ui::kStatusGainFormat, int32_t(rec.stats[i]) + rec.bonus_b[i],
-                       int32_t(rec.bonus_a[i]));
+      FormatWideString(g, s, ui::kStatusGainFormat, int32_t(rec.stats[i]) + rec.bonusB[i],
+                       int32_t(rec.bonusA[i]));
       return;
     }
   }
@@ -141,7 +141,7 @@ void SlotImagePanel::Draw(Guest g, GuestAddr panel) {
   GuestAddr primary = panel + offsetof(Widget, primaryText);
   GuestAddr secondary = panel + offsetof(Widget, secondaryText);
   float h = FontGetLineHeight(g, primary);
-  float step = AddS(MulS(h, w.primaryText.scale_y), g.f32(comp::kBlurRectNear));
+  float step = AddS(MulS(h, w.primaryText.scaleY), g.f32(comp::kBlurRectNear));
   float x0 = w.position.x;
   float y = AddS(w.position.y, p.menu.rowOffset);
   float d = SubS(MulS(w.panelQuad.rectangle.size.x, g.f32(addr::kHalf)),

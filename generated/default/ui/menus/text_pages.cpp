@@ -70,9 +70,9 @@ void DrawPageRows(Guest g, GuestAddr menu, const PageDef& page) {
   auto& w = g.ref<Widget>(menu);
   GuestAddr text = Primary(menu);
   float lh = FontGetLineHeight(g, text);
-  float step = AddS(MulS(lh, w.primaryText.scale_y), g.f32(addr::kProfilerDisplayScale));
+  float step = AddS(MulS(lh, w.primaryText.scaleY), g.f32(addr::kProfilerDisplayScale));
   const float indent_factor = g.f32(comp::kStartCompositeX);
-  const float indent = MulS(MulS(indent_factor, lh), w.primaryText.scale_x);
+  const float indent = MulS(MulS(indent_factor, lh), w.primaryText.scaleX);
   const float half_factor = g.f32(addr::kHalf);
   float half = MulS(step, half_factor);
   const float x0 = g.f32(addr::kOverlayTextX);
@@ -448,7 +448,7 @@ void FramedMenuWidget::Draw(Guest g, GuestAddr menu) {
     TextObjectDrawString(g, text, Set2(g, at, cx, row_y), colour, row.data(), 6);
 
     float lh = FontGetLineHeight(g, text);
-    float lw = MulS(lh, w.primaryText.scale_x);
+    float lw = MulS(lh, w.primaryText.scaleX);
     float half_width = MulS(AddS(MulS(lw, g.f32(addr::kKernelFactor)), f.menu.valueColumnWidth),
                             dim);
     TextObjectDrawString(g, text, Set2(g, at, SubS(cx, half_width), row_y), colour, kDialogIcons,
@@ -469,7 +469,7 @@ void FramedMenuWidget::Draw(Guest g, GuestAddr menu) {
     g.ref<Vec4>(colour).a = full;
 
     if (f.hintLinesVisible) {
-      float lv = MulS(lh, w.primaryText.scale_y);
+      float lv = MulS(lh, w.primaryText.scaleY);
       float yh = SubS(g.f32(ui::kHintBaseY), MulS(lv, dim));
       GuestAddr first = dialog::Text<3, 0>(g), second = dialog::Text<3, 1>(g);
       if (first) TextObjectDrawString(g, text, Set2(g, at, cx, yh), colour, first, 6);

@@ -30,7 +30,7 @@ constexpr uint32_t kSettingsPads = 4;
 // The settings' record of the page's controller, or 0 when the listener's pad is not one of the
 // four that have a record (a session member index): such a page edits its working copy only.
 GuestAddr SavedRecord(Guest g, GuestAddr page) {
-  int8_t pad = g.ref<Widget>(page).input.member_index;
+  int8_t pad = g.ref<Widget>(page).input.memberIndex;
   if (pad < 0 || uint32_t(pad) >= kSettingsPads) return 0;
   return GetSettings(g) + offsetof(Settings, controllers) + sizeof(ControllerConfig) * uint32_t(pad);
 }
@@ -157,7 +157,7 @@ uint32_t ButtonConfigPage::UpdateActive(Guest g, GuestAddr page) {
 uint32_t ButtonConfigPage::PollBackOrPadLoss(Guest g, GuestAddr page) {
   if (Widget::PollBackInput(g, page) == 0) return 0;
   auto& w = g.ref<Widget>(page);
-  if (IsPadConnected(g, uint8_t(w.input.member_index)) != 0) return 1;
+  if (IsPadConnected(g, uint8_t(w.input.memberIndex)) != 0) return 1;
   w.closedByBack = 1;
   w.state.pending = kWidgetClosing;
   return 0;
@@ -171,7 +171,7 @@ void ButtonConfigPage::HandleVibrationRow(Guest g, GuestAddr page) {
     return;
   }
   GuestAddr input = page + offsetof(Widget, input);
-  uint8_t old = p.workRecord.output_flag, now = old;
+  uint8_t old = p.workRecord.outputFlag, now = old;
   if (pressed & kRightBits) {
     if (old == 0) {
       RequestSoundById(g, kSoundCursor, 0);
@@ -201,7 +201,7 @@ void ButtonConfigPage::Reload(Guest g, GuestAddr page) {
 }
 
 void ButtonConfigPage::DrawPadLabel(Guest g, GuestAddr page, GuestAddr position) {
-  int32_t pad = g.ref<Widget>(page).input.member_index;
+  int32_t pad = g.ref<Widget>(page).input.memberIndex;
   GuestAddr label = dialog::Text<4, 30>(g, pad);
   TextObjectDrawString(g, page + offsetof(Widget, primaryText), position, kFullColour, label, 6);
 }

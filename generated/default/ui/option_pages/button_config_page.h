@@ -30,9 +30,9 @@ struct ButtonConfigVariant {
   constexpr uint32_t row_count() const { return bindings + 3; }
 };
 inline constexpr ButtonConfigVariant kButtonConfigPageA = {
-    8, offsetof(ControllerConfig, choices_a), &SetDefaultChoicesA, &ApplyButtonConfigGroupA, 0};
+    8, offsetof(ControllerConfig, choicesA), &SetDefaultChoicesA, &ApplyButtonConfigGroupA, 0};
 inline constexpr ButtonConfigVariant kButtonConfigPageB = {
-    10, offsetof(ControllerConfig, choices_b), &SetDefaultChoicesB, &ApplyButtonConfig, 1};
+    10, offsetof(ControllerConfig, choicesB), &SetDefaultChoicesB, &ApplyButtonConfig, 1};
 
 // A page: the menu, then the y of each row from the start row to the last binding row, the width
 // of the widest label, the run flag and the working copy.

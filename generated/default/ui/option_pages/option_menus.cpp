@@ -41,13 +41,13 @@ void GameOptionsMenu::HandleOtherInput(Guest g, GuestAddr menu) {
   Settings& s = g.ref<Settings>(settings);
   bool changed = false;
   if (row == 0) {
-    changed = Switch(s.option_switch_a, right);
+    changed = Switch(s.optionSwitchA, right);
   } else if (row == 1) {
-    changed = Switch(s.option_switch_b, right);
+    changed = Switch(s.optionSwitchB, right);
   } else if (row == 2) {
-    uint8_t before = s.scale_option;
-    StepByteWithinRange(g, settings + offsetof(Settings, scale_option), 0, kScaleTop, right);
-    changed = s.scale_option != before;
+    uint8_t before = s.scaleOption;
+    StepByteWithinRange(g, settings + offsetof(Settings, scaleOption), 0, kScaleTop, right);
+    changed = s.scaleOption != before;
   } else {
     int32_t current = int32_t(Settings::GetByte126(g, settings));
     int32_t next = std::clamp(right ? current + 1 : current - 1, 0, kPictureTop);
@@ -72,7 +72,7 @@ void LevelSettingsMenu::HandleOtherInput(Guest g, GuestAddr menu) {
     return;
   }
   if (row >= kLevelRows || !(pressed & kHorizontalBits)) return;
-  int32_t level = g.ref<Settings>(settings).sound_levels[row];
+  int32_t level = g.ref<Settings>(settings).soundLevels[row];
   int32_t next = std::clamp((pressed & kRightBits) ? level + 1 : level - 1, 0, kLevelTop);
   if (next == level) return;
   RequestSoundById(g, kSoundCursor, 0);

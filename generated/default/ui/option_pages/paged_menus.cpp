@@ -125,14 +125,14 @@ void SlotImagePanel::BindKindImage(Guest g, GuestAddr panel) {
   if (slot >= GameState::kFighterSlots) return;
   int32_t kind;
   if (p.useLiveFighter) {
-    if (GameStateView(g).slot_entries[slot] < 0) return;
+    if (GameStateView(g).slotEntries[slot] < 0) return;
     GuestAddr fighter = SlotFighter(g, slot);
     if (!fighter) return;
     kind = g.ref<GameObject>(fighter).body.kind;
     if (kind == kKindSharingPicture) kind = kKindPictureShared;
   } else {
     GuestAddr saved = GetProgressData(g) + offsetof(ProgressData, tail) +
-                      offsetof(ProgressTail, slot_entries) + slot;
+                      offsetof(ProgressTail, slotEntries) + slot;
     kind = int8_t(g.u8(saved));
     if (kind < 0) return;
   }

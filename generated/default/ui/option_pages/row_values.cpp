@@ -141,7 +141,7 @@ void DrawRowButtonGlyph(Guest g, GuestAddr widget, GuestAddr row, uint32_t, uint
 void LevelSettingsMenu::DrawRowValue(Guest g, GuestAddr menu, GuestAddr row, GuestAddr colour,
                                      int32_t position) {
   if (uint32_t(position) >= kLevelRows) return;
-  int32_t level = SettingsView(g).sound_levels[position];
+  int32_t level = SettingsView(g).soundLevels[position];
   NumberText text(g, level);
   float span = g.ref<LevelSettingsMenu>(menu).markerSpans[position];
   DrawRowValueText(g, menu, row, colour, text.data(), 0, level > 0, level < kLevelTop, span, 0);

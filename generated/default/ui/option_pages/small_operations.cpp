@@ -34,7 +34,7 @@ template GuestAddr GetTextFromMap<53>(Guest, GuestAddr, int32_t);
 template GuestAddr GetTextFromMap<54>(Guest, GuestAddr, int32_t);
 
 void Widget::SetPanelSize(Guest g, GuestAddr widget, float width, float height) {
-  UiQuadPairUpdate(g, widget, width, height, uint8_t(g.ref<Widget>(widget).input.member_index));
+  UiQuadPairUpdate(g, widget, width, height, uint8_t(g.ref<Widget>(widget).input.memberIndex));
 }
 
 void MenuWidget::RequestState1(Guest g, GuestAddr menu) {

@@ -42,7 +42,7 @@ void TextRollWidget::Draw(Guest g, GuestAddr roll) {
   auto& r = g.ref<TextRollWidget>(roll);
   if (r.widget.state.current != kWidgetActive) return;
   GuestAddr text = roll + offsetof(Widget, primaryText);
-  float step = MulS(FontGetLineHeight(g, text), r.widget.primaryText.scale_y);
+  float step = MulS(FontGetLineHeight(g, text), r.widget.primaryText.scaleY);
   float y = r.scrollY, x = g.f32(addr::kCoordLow), one = g.f32(addr::kCoordHigh);
   rex::GuestStackFrame frame(g, sizeof(Vec2) + sizeof(Vec4));
   GuestAddr at = frame.addr(), colour = frame.addr() + sizeof(Vec2);

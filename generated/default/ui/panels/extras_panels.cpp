@@ -88,11 +88,11 @@ struct ValueSet {
 };
 constexpr ValueSet kKindSet = {extras::kFighterKinds, 0, dialog::TextGetterRow(2, 1), true};
 constexpr ValueSet kEntrySet = {extras::kEntries, 2, dialog::TextGetterRow(2, 2), false};
-static_assert(offsetof(ProgressData, bits_a) == 4 * kEntrySet.word);
+static_assert(offsetof(ProgressData, bitsA) == 4 * kEntrySet.word);
 
 bool InSet(Guest g, const ValueSet& set, int32_t n) {
   if (n < 0 || n >= set.values) return false;
-  return TestBit(&Progress(g).kind_bits[0] + set.word, uint32_t(n));
+  return TestBit(&Progress(g).kindBits[0] + set.word, uint32_t(n));
 }
 
 GuestAddr ValueName(Guest g, const ValueSet& set, int32_t n) {
@@ -192,9 +192,9 @@ void SoundTestPanel::HandleRowInput(Guest g, GuestAddr panel) {
   if (step == 0) return;
   auto& s = Setup(g);
   if (row == 0) {
-    s.sound_test_track = int16_t(Wrap(s.sound_test_track, step, extras::kTracks - 1));
+    s.soundTestTrack = int16_t(Wrap(s.soundTestTrack, step, extras::kTracks - 1));
   } else {
-    s.sound_test_voice = int16_t(Wrap(s.sound_test_voice, step, VoiceCount(g) - 1));
+    s.soundTestVoice = int16_t(Wrap(s.soundTestVoice, step, VoiceCount(g) - 1));
   }
   RequestSoundById(g, 0, 0);
 }
@@ -204,10 +204,10 @@ void SoundTestPanel::DrawRowValue(Guest g, GuestAddr panel, GuestAddr row, Guest
   const auto& p = g.ref<SoundTestPanel>(panel);
   const auto& s = Setup(g);
   if (position == 0) {
-    CallDrawCounter(g, panel, row, colour, s.sound_test_track + 1, extras::kTracks,
+    CallDrawCounter(g, panel, row, colour, s.soundTestTrack + 1, extras::kTracks,
                     p.valueWidths[0], addr::kFloat82000E7C);
   } else if (position == 1) {
-    CallDrawCounter(g, panel, row, colour, s.sound_test_voice + 1, VoiceCount(g), p.valueWidths[1],
+    CallDrawCounter(g, panel, row, colour, s.soundTestVoice + 1, VoiceCount(g), p.valueWidths[1],
                     addr::kFloat82000E7C);
   }
 }
@@ -237,7 +237,7 @@ void SoundTestPanel::DrawDescription(Guest g, GuestAddr panel) {
   colour.SetAll(a);
   dialog::DrawWString(g, primary, at.Set(x, y), colour.addr(), help, kCentred);
   colour.SetRgb(s, s, a);
-  int32_t track = Setup(g).sound_test_track;
+  int32_t track = Setup(g).soundTestTrack;
   GuestAddr name = dialog::TextIdInMap<2, 4>(g, track) ? dialog::Text<2, 4>(g, track) : 0;
   LocalWString line(g);
   if (name) stl::WString::AppendText(g, line.addr(), name);
@@ -248,21 +248,21 @@ void SoundTestPanel::DrawDescription(Guest g, GuestAddr panel) {
 
 void FighterPickerPanel::HandleRowInput(Guest g, GuestAddr panel) {
   if (Selected(g, panel) != 0) return;
-  if (int32_t step = SideStep(g, panel)) StepToAvailable(g, kKindSet, Setup(g).extras_kind, step);
+  if (int32_t step = SideStep(g, panel)) StepToAvailable(g, kKindSet, Setup(g).extrasKind, step);
 }
 
 void FighterPickerPanel::DrawRowValue(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour,
                                       int32_t position) {
   if (position != 0) return;
   const auto& p = g.ref<FighterPickerPanel>(panel);
-  DrawNumberAndName(g, panel, row, colour, kKindSet, Setup(g).extras_kind, p.availableCount,
+  DrawNumberAndName(g, panel, row, colour, kKindSet, Setup(g).extrasKind, p.availableCount,
                     p.valueWidth);
 }
 
 void EntryPickerPanel::HandleRowInput(Guest g, GuestAddr panel) {
   if (Selected(g, panel) != 0) return;
   if (int32_t step = SideStep(g, panel)) {
-    StepToAvailable(g, kEntrySet, Setup(g).extras_entry, step);
+    StepToAvailable(g, kEntrySet, Setup(g).extrasEntry, step);
   }
 }
 
@@ -270,7 +270,7 @@ void EntryPickerPanel::DrawRowValue(Guest g, GuestAddr panel, GuestAddr row, Gue
                                     int32_t position) {
   if (position != 0) return;
   const auto& p = g.ref<EntryPickerPanel>(panel);
-  DrawNumberAndName(g, panel, row, colour, kEntrySet, Setup(g).extras_entry, p.availableCount,
+  DrawNumberAndName(g, panel, row, colour, kEntrySet, Setup(g).extrasEntry, p.availableCount,
                     p.valueWidth);
 }
 
@@ -331,7 +331,7 @@ void BuildExtrasMainList(Guest g, GuestAddr menu) {
 void BuildExtrasList(Guest g, GuestAddr menu) {
   BuildGatedList(g, menu, dialog::TextGetterRow(0, 30), dialog::TextGetterRow(1, 22), 7,
                  kTextItemLeft, kTextItemCentre,
-                 [g](int32_t r) { return TestBit(&Progress(g).bits_b, uint32_t(r)); });
+                 [g](int32_t r) { return TestBit(&Progress(g).bitsB, uint32_t(r)); });
 }
 
 void BuildSoundTestList(Guest g, GuestAddr panel) {
@@ -352,13 +352,13 @@ void BuildSoundTestList(Guest g, GuestAddr panel) {
 void BuildFighterPickerList(Guest g, GuestAddr panel) {
   auto& p = g.ref<FighterPickerPanel>(panel);
   BuildPicker(g, panel, dialog::TextGetterRow(0, 28), dialog::TextGetterRow(1, 20), kKindSet,
-              Setup(g).extras_kind, p.valueWidth, p.availableCount);
+              Setup(g).extrasKind, p.valueWidth, p.availableCount);
 }
 
 void BuildEntryPickerList(Guest g, GuestAddr panel) {
   auto& p = g.ref<EntryPickerPanel>(panel);
   BuildPicker(g, panel, dialog::TextGetterRow(0, 29), dialog::TextGetterRow(1, 21), kEntrySet,
-              Setup(g).extras_entry, p.valueWidth, p.availableCount);
+              Setup(g).extrasEntry, p.valueWidth, p.availableCount);
 }
 
 void BuildPageCounterList(Guest g, GuestAddr panel, int32_t entry, int32_t count) {

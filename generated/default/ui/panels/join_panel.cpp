@@ -35,7 +35,7 @@ constexpr int32_t kSoundRefused = 339;
 constexpr uint32_t kCentred = 6;
 
 int32_t Pad(Guest g, GuestAddr panel) {
-  return g.ref<Widget>(panel).input.member_index;
+  return g.ref<Widget>(panel).input.memberIndex;
 }
 GuestAddr Setup(Guest g) {
   return GetPlayerSetup(g);
@@ -84,9 +84,9 @@ void JoinPanel::SetUp(Guest g, GuestAddr panel) {
   SetUpText(p.widget.primaryText);
   TextObject& name = p.nameText;
   name.layer = kNameTextLayer;
-  name.sort_key = kNameTextSortKey;
-  name.scale_x = g.f32(addr::kCoordHigh);
-  name.scale_y = g.f32(addr::kCoordHigh);
+  name.sortKey = kNameTextSortKey;
+  name.scaleX = g.f32(addr::kCoordHigh);
+  name.scaleY = g.f32(addr::kCoordHigh);
   SetUpText(name);
 }
 
@@ -212,8 +212,8 @@ void JoinPanel::Draw(Guest g, GuestAddr panel) {
       float scale = TextSetScaleAndMeasure(g, name, line2.data(),
                                            g.f32(panel_values::kNameColumnWidth),
                                            g.f32(addr::kCoordHigh));
-      p.nameText.scale_x = scale;
-      p.nameText.scale_y = scale;
+      p.nameText.scaleX = scale;
+      p.nameText.scaleY = scale;
     }
     if (IsPrimary(g, pad)) {
       add(line1, ui::kOptionHelpJoiner);

@@ -189,7 +189,7 @@ void BuildProgressListItems(Guest g, GuestAddr menu) {
   item.Rgb(full, full, full);
   const auto& tail = g.ref<ProgressData>(GetProgressData(g)).tail;
   for (uint32_t j = 0; j < 2; ++j) {
-    int32_t v = int8_t(tail.slot_entries[1 + j]);
+    int32_t v = int8_t(tail.slotEntries[1 + j]);
     if (v < 0) continue;
     // A choice outside the map (a damaged save) lists an empty entry.
     dialog::LocalWString empty(g);
@@ -201,7 +201,7 @@ void BuildProgressListItems(Guest g, GuestAddr menu) {
 }
 
 void SettingsListUpdateKinds(Guest g, GuestAddr list) {
-  bool greyed = g.u8(SettingsByte(g, offsetof(Settings, option_223))) == 1;
+  bool greyed = g.u8(SettingsByte(g, offsetof(Settings, option223))) == 1;
   for (int32_t position : {3, 4}) {
     if (GuestAddr item = ListWidgetEntryAt(g, list, position)) {
       g.ref<TextItem>(item).kind = greyed ? kTextItemGreyed : kTextItemSelectable;
@@ -212,7 +212,7 @@ void SettingsListUpdateKinds(Guest g, GuestAddr list) {
 void OptionToggleStep(Guest g, GuestAddr list) {
   int32_t up = Direction(g, list);
   if (up < 0 || g.ref<Widget>(list).selectedIndex != 1) return;
-  StepSettingsByte(g, offsetof(Settings, no_confirmation), 0, 1, up);
+  StepSettingsByte(g, offsetof(Settings, noConfirmation), 0, 1, up);
 }
 
 void SettingsListStep(Guest g, GuestAddr list) {
@@ -222,24 +222,24 @@ void SettingsListStep(Guest g, GuestAddr list) {
   int32_t joined = Joined(g);
   switch (position) {
     case 2: {
-      StepSettingsByte(g, offsetof(Settings, total_slots), joined + 1, PlayerCountMenu::kMostPlayers,
+      StepSettingsByte(g, offsetof(Settings, totalSlots), joined + 1, PlayerCountMenu::kMostPlayers,
                        up);
-      int32_t top = Signed(g, offsetof(Settings, total_slots)) - joined;
-      auto& second = SettingsView(g).second_slots;
+      int32_t top = Signed(g, offsetof(Settings, totalSlots)) - joined;
+      auto& second = SettingsView(g).secondSlots;
       second = uint8_t(std::min(int32_t(int8_t(second)), top));
       break;
     }
     case 3:
       if (EntryKind(g, list, 3) != kTextItemSelectable) return;
-      StepSettingsByte(g, offsetof(Settings, second_slots), 0,
-                       Signed(g, offsetof(Settings, total_slots)) - joined, up);
+      StepSettingsByte(g, offsetof(Settings, secondSlots), 0,
+                       Signed(g, offsetof(Settings, totalSlots)) - joined, up);
       break;
     case 4:
       if (EntryKind(g, list, 4) != kTextItemSelectable) return;
-      StepSettingsByte(g, offsetof(Settings, open_join), 0, 1, up);
+      StepSettingsByte(g, offsetof(Settings, openJoin), 0, 1, up);
       break;
     case 5:
-      StepSettingsByte(g, offsetof(Settings, option_223), 0, 1, up);
+      StepSettingsByte(g, offsetof(Settings, option223), 0, 1, up);
       SettingsListUpdateKinds(g, list);
       break;
     default:
@@ -250,9 +250,9 @@ void SettingsListStep(Guest g, GuestAddr list) {
 void SettingsListClamp(Guest g, GuestAddr) {
   Settings& s = SettingsView(g);
   int32_t joined = Joined(g);
-  int32_t total = std::max(int32_t(int8_t(s.total_slots)), joined + 1);
-  s.total_slots = uint8_t(total);
-  s.second_slots = uint8_t(std::min(int32_t(int8_t(s.second_slots)), total - joined));
+  int32_t total = std::max(int32_t(int8_t(s.totalSlots)), joined + 1);
+  s.totalSlots = uint8_t(total);
+  s.secondSlots = uint8_t(std::min(int32_t(int8_t(s.secondSlots)), total - joined));
 }
 
 void SessionValueListLoad(Guest g, GuestAddr list) {
@@ -288,7 +288,7 @@ void SessionValueListStep(Guest g, GuestAddr list) {
 void OptionToggleDrawLine(Guest g, GuestAddr list, GuestAddr row, GuestAddr colour, int32_t word,
                           int32_t entry) {
   if (entry != 1) return;
-  int32_t v = Signed(g, offsetof(Settings, no_confirmation));
+  int32_t v = Signed(g, offsetof(Settings, noConfirmation));
   dialog::LocalWString empty(g);
   DrawRowValueText(g, list, row, colour, MapText(g, kSwitchTexts, v, empty.data()), word, v > 0,
                    v < 1, WidthOf(g, list, entry), 0);
@@ -312,10 +312,10 @@ void SettingsListDrawLine(Guest g, GuestAddr list, GuestAddr row, GuestAddr colo
     return;
   }
   int32_t joined = Joined(g);
-  int32_t total = Signed(g, offsetof(Settings, total_slots));
+  int32_t total = Signed(g, offsetof(Settings, totalSlots));
   dialog::LocalWString text(g);
   if (entry == 2 || entry == 3) {
-    int32_t v = entry == 2 ? total : Signed(g, offsetof(Settings, second_slots));
+    int32_t v = entry == 2 ? total : Signed(g, offsetof(Settings, secondSlots));
     FormatWideString(g, text.addr(), kGroupedNumberFormat, v);
     bool down = entry == 2 ? v != joined + 1 : v != 0;
     bool up = entry == 2 ? v != PlayerCountMenu::kMostPlayers : v != total - joined;
@@ -323,7 +323,7 @@ void SettingsListDrawLine(Guest g, GuestAddr list, GuestAddr row, GuestAddr colo
     return;
   }
   size_t texts = entry == 4 ? kSwitchTexts : kSharingTexts;
-  int32_t v = Signed(g, entry == 4 ? offsetof(Settings, open_join) : offsetof(Settings, option_223));
+  int32_t v = Signed(g, entry == 4 ? offsetof(Settings, openJoin) : offsetof(Settings, option223));
   bool down = entry == 4 ? v > 0 : v != 0;
   bool up = entry == 4 ? v < 1 : v != 1;
   DrawRowValueText(g, list, row, colour, MapText(g, texts, v, text.data()), word, down, up, width,

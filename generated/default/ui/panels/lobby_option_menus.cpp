@@ -66,17 +66,17 @@ constexpr ValueRow Switch(int32_t position, uint32_t byte, int16_t map) {
 constexpr uint32_t kByte(size_t offset) {
   return uint32_t(offset);
 }
-constexpr uint32_t kByte102 = kByte(offsetof(Settings, player_list_options));
+constexpr uint32_t kByte102 = kByte(offsetof(Settings, playerListOptions));
 constexpr uint32_t kByte103 = kByte102 + 1, kByte104 = kByte102 + 2, kByte105 = kByte102 + 3,
                    kByte106 = kByte102 + 4;
-constexpr uint32_t kByte211 = kByte(offsetof(Settings, run_difficulty));
-constexpr uint32_t kByte212 = kByte(offsetof(Settings, run_collidable));
-constexpr uint32_t kByte213 = kByte(offsetof(Settings, slots_mode));
-constexpr uint32_t kByte214 = kByte(offsetof(Settings, slots_mode_b));
-constexpr uint32_t kByte215 = kByte(offsetof(Settings, match_filter_a));
-constexpr uint32_t kByte216 = kByte(offsetof(Settings, match_filter_b));
-constexpr uint32_t kByte217 = kByte(offsetof(Settings, any_region));
-constexpr uint32_t kByte221 = kByte(offsetof(Settings, total_slots));
+constexpr uint32_t kByte211 = kByte(offsetof(Settings, runDifficulty));
+constexpr uint32_t kByte212 = kByte(offsetof(Settings, runCollidable));
+constexpr uint32_t kByte213 = kByte(offsetof(Settings, slotsMode));
+constexpr uint32_t kByte214 = kByte(offsetof(Settings, slotsModeB));
+constexpr uint32_t kByte215 = kByte(offsetof(Settings, matchFilterA));
+constexpr uint32_t kByte216 = kByte(offsetof(Settings, matchFilterB));
+constexpr uint32_t kByte217 = kByte(offsetof(Settings, anyRegion));
+constexpr uint32_t kByte221 = kByte(offsetof(Settings, totalSlots));
 
 constexpr ValueRow kPlayerListRows[] = {
     Switch(0, kByte102, 3),  {1, kByte103, 0, 6, Rule::kClamp, Source::kWordNumbers, 0, true, 0},
@@ -354,7 +354,7 @@ void PlayerCountMenu::OnOpen(Guest g, GuestAddr menu) {
   RaiseCountToPlayers(g);
 }
 void PlayerCountMenu::RaiseCountToPlayers(Guest g) {
-  auto& count = SettingsView(g).total_slots;
+  auto& count = SettingsView(g).totalSlots;
   int32_t least = int32_t(CountPlayersWithPad(g)) + 1;
   if (int32_t(int8_t(count)) < least) count = uint8_t(least);
 }

@@ -49,7 +49,7 @@ static_assert(PositionsFollowPresence());
 
 template <size_t K>
 int32_t EntrySelected(Guest g, GuestAddr menu) {
-  int8_t position = kPositions[K][ClassOf(GameStateView(g).game_mode)];
+  int8_t position = kPositions[K][ClassOf(GameStateView(g).gameMode)];
   if (position == kAbsent) return 0;
   return g.ref<Widget>(menu).selectedIndex == int32_t(position) ? 1 : 0;
 }

@@ -84,7 +84,7 @@ uint32_t CheckOnlineConnectionAndWarn(Guest g, int32_t reason) {
   auto add = [&](int32_t id) { stl::WString::AppendText(g, message.addr(), Direct(g, id)); };
   bool good = (IsActivePadSignedIn(g) && IsEthernetLinkUp(g)) || IsSessionModeOne(g);
   if (good) {
-    if (g.ref<GameState>(GetGameState(g)).game_mode == 0) {
+    if (g.ref<GameState>(GetGameState(g)).gameMode == 0) {
       add(kTextOnlineIdle);
     } else {
       add(kTextOnlineInGame);

@@ -93,17 +93,17 @@ ProgressData& Progress(Guest g) {
 }
 bool KindAvailable(Guest g, int32_t kind) {
   return kind >= 0 && kind < ranking::kFighterBoards &&
-         TestBit(Progress(g).kind_bits, uint32_t(kind));
+         TestBit(Progress(g).kindBits, uint32_t(kind));
 }
 
 uint8_t& BoardByte(Guest g) {
-  return SettingsView(g).options_226[1];
+  return SettingsView(g).options226[1];
 }  // +227
 uint8_t& ViewByte(Guest g) {
-  return SettingsView(g).options_226[2];
+  return SettingsView(g).options226[2];
 }  // +228
 uint8_t& LocalBoardByte(Guest g) {
-  return SettingsView(g).options_226[0];
+  return SettingsView(g).options226[0];
 }  // +226
 
 // A board's name (an empty text outside the map).
@@ -124,9 +124,9 @@ void BoardTitle(Guest g, GuestAddr s, int32_t board) {
 // The title text object's start: layer 11, sort key -10, scale 1, its second draw-mode byte 1.
 void SetUpTitle(Guest g, TextObject& title) {
   title.layer = 11;
-  title.sort_key = -10;
-  title.scale_x = F(g, addr::kCoordHigh);
-  title.scale_y = F(g, addr::kCoordHigh);
+  title.sortKey = -10;
+  title.scaleX = F(g, addr::kCoordHigh);
+  title.scaleY = F(g, addr::kCoordHigh);
   title.outline = 1;
 }
 
@@ -196,11 +196,11 @@ void DrawFitted(Guest g, GuestAddr object, GuestAddr at, GuestAddr colour, Guest
   float c = F(g, addr::kCoordHigh);
   auto& t = g.ref<TextObject>(object);
   float scale = TextSetScaleAndMeasure(g, object, text, room, c);
-  t.scale_x = scale;
-  t.scale_y = scale;
+  t.scaleX = scale;
+  t.scaleY = scale;
   TextObjectDrawString(g, object, at, colour, text, kCentred);
-  t.scale_x = c;
-  t.scale_y = c;
+  t.scaleX = c;
+  t.scaleY = c;
 }
 
 // The draw's one scratch string, emptied for the next text (its block kept until the draw

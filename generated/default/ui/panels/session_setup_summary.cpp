@@ -57,8 +57,8 @@ constexpr HelpLines kListLines = {panel_values::kListHelpX, panel_values::kListH
 
 void AppendProfileName(Guest g, GuestAddr s) {
   const Settings& st = SettingsView(g);
-  int32_t source = st.profile_source;
-  int32_t index = st.profile_index;
+  int32_t source = st.profileSource;
+  int32_t index = st.profileIndex;
   if (source == 0) return AppendChecked(g, s, kPresetNamesA, index);
   if (source < 2) return AppendChecked(g, s, kPresetNamesB, index);
   uint32_t record = uint32_t(kProfilesPerPage) * uint32_t(source - 2) + uint32_t(index);
@@ -99,7 +99,7 @@ void DrawHelpLines(Guest g, GuestAddr menu, const HelpLines& at) {
 }  // namespace
 
 bool HasSavedSession(Guest g) {
-  int32_t d = int8_t(g.ref<ProgressData>(GetProgressData(g)).tail.stage_type);
+  int32_t d = int8_t(g.ref<ProgressData>(GetProgressData(g)).tail.stageType);
   return d >= kFirstStageType && d <= kLastStageType;
 }
 
@@ -112,7 +112,7 @@ void SessionSetupMenu::OnOpen(Guest g, GuestAddr menu) {
   } else if (item) {
     g.ref<TextItem>(item).kind = kTextItemSelectable;
     const auto& tail = g.ref<ProgressData>(GetProgressData(g)).tail;
-    int32_t n = int8_t(g.u8(kStageDifficultyTable + tail.stage_type));
+    int32_t n = int8_t(g.u8(kStageDifficultyTable + tail.stageType));
     LocalWString s(g);
     auto append = [&](GuestAddr text) { stl::WString::AppendText(g, s.addr(), text); };
     append(Text(g, kContinueHelp, 0));
@@ -131,7 +131,7 @@ void SessionSetupMenu::OnOpen(Guest g, GuestAddr menu) {
     AppendChecked(g, s.addr(), kSwitchTexts, tail.collidable);
     append(kSettingsClose);
     append(kSettingsNumberLead);
-    FormatWideString(g, s.addr(), kGroupedNumberFormat, int32_t(int8_t(tail.run_byte)));
+    FormatWideString(g, s.addr(), kGroupedNumberFormat, int32_t(int8_t(tail.runByte)));
     append(kSettingsClose);
     stl::WString::AssignText(g, item + offsetof(TextItem, helpText), s.data());
   }

@@ -33,7 +33,7 @@ void Add(Guest g, GuestAddr s, GuestAddr text) {
 
 // The help line of kind id `c` under the sheet cursor.
 void KindLine(Guest g, GuestAddr view, int32_t c, GuestAddr s) {
-  if (!TestBit(GameStateView(g).flag_words, uint32_t(c))) {
+  if (!TestBit(GameStateView(g).flagWords, uint32_t(c))) {
     dialog::AppendLiteral(g, s, kLockedName);
     return;
   }
@@ -75,7 +75,7 @@ void DrawLines(Guest g, GuestAddr view, GuestAddr first, GuestAddr second) {
   GuestAddr text = view + offsetof(Widget, primaryText);
   float one = g.f32(addr::kCoordHigh);
   float line =
-      rex::ppc::MulS(FontGetLineHeight(g, text), V(g, view).menu.widget.primaryText.scale_y);
+      rex::ppc::MulS(FontGetLineHeight(g, text), V(g, view).menu.widget.primaryText.scaleY);
   float y = ui::kHelpLineY;
   if (second) y = rex::ppc::SubS(y, rex::ppc::MulS(line, kGapFactor));
   dialog::Vec2Record at(g);

@@ -53,7 +53,7 @@ GuestAddr MoveTable(Guest g, int32_t code, bool variant) {
   return GetTextTableEntry8BC(g, uint32_t(code), variant ? 1 : 0);
 }
 uint16_t Mask(const KindEntry& e, bool variant) {
-  return variant ? e.halfword_b : e.halfword_a;
+  return variant ? e.halfwordB : e.halfwordA;
 }
 
 // Calls `fn(group, last_group, move, n)` for every move of the table in order, n counting from
@@ -225,7 +225,7 @@ void KindValuePage::LayoutValue(Guest g, GuestAddr page, GuestAddr row, GuestAdd
     case 0:
     case 1:
       DrawRowValueNumber(g, page, row, colour, uint32_t(position),
-                         position == 0 ? e.value_a : e.value_b, editable, p.valueWidths[position]);
+                         position == 0 ? e.valueA : e.valueB, editable, p.valueWidths[position]);
       return;
     case 2: {
       // A rate index outside the word table reads its first word.

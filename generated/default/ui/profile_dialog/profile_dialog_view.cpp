@@ -54,11 +54,11 @@ struct SavedCursorRow {
   size_t cursor;
 };
 constexpr SavedCursorRow kSavedCursors[] = {
-    {0, offsetof(Settings, text_entry_profile_page), offsetof(Settings, text_entry_profile_cursor)},
-    {2, offsetof(Settings, profile_source), offsetof(Settings, profile_index)},
+    {0, offsetof(Settings, textEntryProfilePage), offsetof(Settings, textEntryProfileCursor)},
+    {2, offsetof(Settings, profileSource), offsetof(Settings, profileIndex)},
 };
-constexpr SavedCursorRow kOtherOwners = {1, offsetof(Settings, player_list_profile_page),
-                                         offsetof(Settings, player_list_profile_cursor)};
+constexpr SavedCursorRow kOtherOwners = {1, offsetof(Settings, playerListProfilePage),
+                                         offsetof(Settings, playerListProfileCursor)};
 
 constexpr size_t kPages[] = {offsetof(View, valueListPage), offsetof(View, kindGridPage),
                              offsetof(View, kindValuePage), offsetof(View, kindMovePage),
@@ -72,11 +72,11 @@ void SetDrawOrder(be<uint32_t>& layer, be<int32_t>& sort_key, uint32_t l, int32_
 }
 
 void SetUpText(TextObject& t, float scale) {
-  SetDrawOrder(t.layer, t.sort_key, kSheetLayer, kSheetSortKey);
+  SetDrawOrder(t.layer, t.sortKey, kSheetLayer, kSheetSortKey);
   t.shadow = 0;  // the two draw-mode bytes
   t.outline = 1;
-  t.scale_x = scale;
-  t.scale_y = scale;
+  t.scaleX = scale;
+  t.scaleY = scale;
 }
 
 void LayOutSheet(Guest g, GuestAddr view) {
@@ -87,7 +87,7 @@ void LayOutSheet(Guest g, GuestAddr view) {
   for (uint32_t i = 0; i < View::kGridCells; ++i) {
     GuestAddr cell = view + offsetof(View, gridCells) + i * View::kElementSize;
     auto& d = g.ref<DisplayObject>(cell);
-    SetDrawOrder(d.base.layer, d.base.sort_key, kSheetLayer, kSheetSortKey);
+    SetDrawOrder(d.base.layer, d.base.sortKey, kSheetLayer, kSheetSortKey);
     Set2Floats(g, cell + offsetof(DisplayObject, position), x, y);
     Set2Floats(g, cell + offsetof(DisplayObject, scale), kGridScale, kGridScale);
     DisplayObject50::SetItemBlock(g, cell, int32_t(i));
@@ -107,11 +107,11 @@ void LayOutSheet(Guest g, GuestAddr view) {
 
   float zero = g.f32(addr::kCoordLow), one = g.f32(addr::kCoordHigh);
   GuestAddr highlight = view + offsetof(View, sheetHighlight);
-  SetDrawOrder(v.sheetHighlight.header.layer, v.sheetHighlight.header.sort_key, kSheetLayer,
+  SetDrawOrder(v.sheetHighlight.header.layer, v.sheetHighlight.header.sortKey, kSheetLayer,
                kHighlightSortKey);
   Set4Floats(g, highlight + offsetof(QuadSpriteHeader, colour), one, one, one, one);
   SetBlendAlphaAt48(g, highlight);
-  float line = FontGetLineHeight(g, view + offsetof(View, sheetText)) * v.sheetText.scale_y;
+  float line = FontGetLineHeight(g, view + offsetof(View, sheetText)) * v.sheetText.scaleY;
   Set2Floats(g, highlight + offsetof(QuadSpriteA, rectangle) + offsetof(QuadRectangle, size),
              kHighlightWidth, line * kHighlightLineScale + kHighlightPad);
 
@@ -119,7 +119,7 @@ void LayOutSheet(Guest g, GuestAddr view) {
   for (uint32_t i = 0; i < 2; ++i) {
     GuestAddr frame = view + offsetof(View, sheetFrames) + i * sizeof(QuadSpriteC);
     QuadSpriteC& f = v.sheetFrames[i];
-    SetDrawOrder(f.header.layer, f.header.sort_key, kSheetLayer, kFramesSortKey);
+    SetDrawOrder(f.header.layer, f.header.sortKey, kSheetLayer, kFramesSortKey);
     float y = i == 0 ? kFrameTop : kFrameBottom;
     Set2Floats(g, frame + offsetof(QuadSpriteC, first), kFrameLeft, y);
     Set2Floats(g, frame + offsetof(QuadSpriteC, second), kFrameRight, y);
@@ -127,7 +127,7 @@ void LayOutSheet(Guest g, GuestAddr view) {
   }
 
   GuestAddr overlay = view + offsetof(View, dimOverlay);
-  SetDrawOrder(v.dimOverlay.header.layer, v.dimOverlay.header.sort_key, kOverlayLayer,
+  SetDrawOrder(v.dimOverlay.header.layer, v.dimOverlay.header.sortKey, kOverlayLayer,
                kOverlaySortKey);
   Set4Floats(g, overlay + offsetof(QuadSpriteHeader, colour), zero, zero, zero, zero);
   SetBlendAlphaAt48(g, overlay);
@@ -196,22 +196,22 @@ void KindValuePage::HandleInput(Guest g, GuestAddr page) {
   };
   int32_t row = p.menu.widget.selectedIndex;
   if (row == 0) {
-    int32_t v = stepped(e.value_a, kKindLevelMax);
-    if (rb) v = e.value_b;
+    int32_t v = stepped(e.valueA, kKindLevelMax);
+    if (rb) v = e.valueB;
     if (lb) v = 0;
-    if (v != e.value_a) {
+    if (v != e.valueA) {
       RequestSoundById(g, 0, 0);
-      e.value_a = uint8_t(v);
-      if (e.value_b < v) e.value_b = uint8_t(v);
+      e.valueA = uint8_t(v);
+      if (e.valueB < v) e.valueB = uint8_t(v);
     }
   } else if (row == 1) {
-    int32_t v = stepped(e.value_b, kKindLevelMax);
+    int32_t v = stepped(e.valueB, kKindLevelMax);
     if (rb) v = kKindLevelMax;
-    if (lb) v = e.value_a;
-    if (v != e.value_b) {
+    if (lb) v = e.valueA;
+    if (v != e.valueB) {
       RequestSoundById(g, 0, 0);
-      e.value_b = uint8_t(v);
-      if (v < e.value_a) e.value_a = uint8_t(v);
+      e.valueB = uint8_t(v);
+      if (v < e.valueA) e.valueA = uint8_t(v);
     }
   } else if (row == 2) {
     int32_t v = stepped(e.state, kKindRateMax);

@@ -89,7 +89,7 @@ void FinishPage(Guest g, GuestAddr view, WorkItem& item, int32_t rows) {
 // The current game's record: GameState's in game mode 3, else the flow's shared record.
 GuestAddr CurrentRecord(Guest g) {
   constexpr uint8_t kGameModeWithOwnRecord = 3;
-  if (GameStateView(g).game_mode == kGameModeWithOwnRecord) {
+  if (GameStateView(g).gameMode == kGameModeWithOwnRecord) {
     return GetGameState(g) + offsetof(GameState, profile);
   }
   return GetSystemFlowShared(g);
@@ -121,7 +121,7 @@ bool AnyEnableableKind(Guest g) {
   const auto& progress = ProgressDataView(g);
   const auto& state = GameStateView(g);
   for (uint32_t id = 0; id < kKindIds; ++id) {
-    if (TestBit(progress.kind_bits, id) && TestBit(state.flag_words, id)) return true;
+    if (TestBit(progress.kindBits, id) && TestBit(state.flagWords, id)) return true;
   }
   return false;
 }
@@ -280,7 +280,7 @@ uint32_t IsSheetCursorAllowedForRecord(Guest g, GuestAddr view) {
 void SetKindEntryFlagBit(Guest g, GuestAddr entry, uint32_t bit, uint32_t set, uint32_t second) {
   uint32_t mask = rex::ppc::Slw(1, bit);
   auto& e = g.ref<KindEntry>(entry);
-  be<uint16_t>& word = second ? e.halfword_b : e.halfword_a;
+  be<uint16_t>& word = second ? e.halfwordB : e.halfwordA;
   word = uint16_t(set ? (word | mask) : (word & ~mask));
 }
 

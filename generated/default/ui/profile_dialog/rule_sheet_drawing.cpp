@@ -136,7 +136,7 @@ void AppendValue(Guest g, const SheetElement& e, GuestAddr record, GuestAddr out
 }
 
 bool BitSet(const SheetElement& e, const ProfileRecord& r) {
-  return e.bitSource == SheetBit::kFlags ? (r.flags & e.bit) != 0 : (r.flag_word & e.bit) != 0;
+  return e.bitSource == SheetBit::kFlags ? (r.flags & e.bit) != 0 : (r.flagWord & e.bit) != 0;
 }
 
 }  // namespace
@@ -148,10 +148,10 @@ void ProfileDialog::DrawRuleSheet(Guest g, GuestAddr view) {
   CopyProfileRecordForPage(g, view, record);
   const auto& r = g.ref<ProfileRecord>(record);
   bool variant = r.flags & ProfileRecord::kCollidable;
-  bool current_rules = GameStateView(g).game_mode == kGameModeCurrentRules;
+  bool current_rules = GameStateView(g).gameMode == kGameModeCurrentRules;
 
   GuestAddr text = view + offsetof(View, sheetText);
-  float line = AddS(MulS(FontGetLineHeight(g, text), v.sheetText.scale_y), kLineSpacing);
+  float line = AddS(MulS(FontGetLineHeight(g, text), v.sheetText.scaleY), kLineSpacing);
   float gap = MulS(line, kGapFactor);
   float header_y = AddS(kTop, gap);
   float toggle_top = AddS(AddS(header_y, line), gap);
@@ -194,7 +194,7 @@ void ProfileDialog::DrawRuleSheet(Guest g, GuestAddr view) {
     }
     bool scaled = e.group == SheetGroup::kSecondOptions && e.position == 0;
     if (scaled) {
-      v.sheetText.scale_x = language == 2 || language == 3 ? kScaleLanguages23
+      v.sheetText.scaleX = language == 2 || language == 3 ? kScaleLanguages23
                             : language == 5                ? kScaleLanguage5
                                                            : kDefaultScale;
     }
@@ -208,7 +208,7 @@ void ProfileDialog::DrawRuleSheet(Guest g, GuestAddr view) {
     dialog::AppendLiteral(g, s, kSeparator);
     AppendValue(g, e, record, s);
     p.Queue(AddS(x, width), y, p.value());
-    if (scaled) v.sheetText.scale_x = kDefaultScale;
+    if (scaled) v.sheetText.scaleX = kDefaultScale;
   }
 
   // The kind grid.
@@ -225,8 +225,8 @@ void ProfileDialog::DrawRuleSheet(Guest g, GuestAddr view) {
     auto& d = g.ref<DisplayObject>(cell);
     GuestAddr entry_at = ProfileRecord::GetKindEntryById(g, record, i);
     const auto& entry = g.ref<KindEntry>(entry_at);
-    GuestAddr colour = cell + offsetof(GraphicsObject, colour_a);
-    if (!TestBit(state.flag_words, i)) {
+    GuestAddr colour = cell + offsetof(GraphicsObject, colourA);
+    if (!TestBit(state.flagWords, i)) {
       Set3Floats(g, colour, zero, zero, zero);
       g.set_u8(cell + DisplayObject50::kVariant, 1);
       g.set_u32(cell + DisplayObject50::kVariantB, 1);
@@ -234,7 +234,7 @@ void ProfileDialog::DrawRuleSheet(Guest g, GuestAddr view) {
       Set3Floats(g, colour, one, one, one);
       GuestAddr s = p.Work();
       dialog::StackLiteral format(g, kLevelPairFormat);
-      FormatWideString(g, s, format.addr(), int32_t(entry.value_a), int32_t(entry.value_b));
+      FormatWideString(g, s, format.addr(), int32_t(entry.valueA), int32_t(entry.valueB));
       float y = SubS(AddS(d.position.y, MulS(MulS(d.scale.y, kGridNumberRise), kGapFactor)),
                      kGridNumberLift);
       dialog::DrawWString(g, grid_text, at.Set(d.position.x, y), number_colour.addr(), s,

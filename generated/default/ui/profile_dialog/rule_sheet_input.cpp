@@ -48,7 +48,7 @@ GuestAddr SubPage(GuestAddr view, size_t member) {
 }
 
 bool Unlocked(Guest g, uint32_t kind) {
-  return TestBit(GameStateView(g).flag_words, kind);
+  return TestBit(GameStateView(g).flagWords, kind);
 }
 
 // Opens a sub-page over the sheet and hands it the input.
@@ -232,7 +232,7 @@ uint32_t ProfileDialog::HandleSheetInput(Guest g, GuestAddr view) {
       if (element->bitSource == SheetBit::kFlags) {
         r.flags = uint8_t(r.flags ^ element->bit);
       } else {
-        r.flag_word = uint16_t(r.flag_word ^ element->bit);
+        r.flagWord = uint16_t(r.flagWord ^ element->bit);
       }
     }
   }

@@ -41,7 +41,7 @@ void SetupCursorBar(Guest g, GuestAddr block, float width, float height, uint8_t
   if (shown) {
     float half = g.f32(addr::kHalf), alpha = g.f32(ui::kPanelAlpha);
     c.cursorBar.header.layer = ui::kUiLayer;
-    c.cursorBar.header.sort_key = ui::kOrderBar;
+    c.cursorBar.header.sortKey = ui::kOrderBar;
     SetPair(c.cursorBar.rectangle.pivot, half, half);
     Set4Floats(g, QuadColour(bar), ui::kCursorC1, ui::kCursorC1, ui::kCursorC2, alpha);
     SetBlendAlphaAt48(g, bar);
@@ -52,7 +52,7 @@ void SetupCursorBar(Guest g, GuestAddr block, float width, float height, uint8_t
     float h = MulS(width, half);
     for (QuadSpriteC* e : {&c.cursorEdgeB, &c.cursorEdgeA}) {
       e->header.layer = ui::kUiLayer;
-      e->header.sort_key = ui::kOrderEdge;
+      e->header.sortKey = ui::kOrderEdge;
       SetPair(e->first, SubS(ui::kLayoutX, h), ui::kLayoutY);
       SetPair(e->second, AddS(h, ui::kLayoutX), ui::kLayoutY);
       e->width = one;

@@ -42,7 +42,7 @@ void ListWidgetRebuildLayout(Guest g, GuestAddr menu) {
   auto& m = g.ref<MenuWidget>(menu);
   Widget& w = m.widget;
   GuestAddr text = menu + offsetof(Widget, primaryText);
-  float pitch = AddS(MulS(FontGetLineHeight(g, text), w.primaryText.scale_y), ui::kRowSpacing);
+  float pitch = AddS(MulS(FontGetLineHeight(g, text), w.primaryText.scaleY), ui::kRowSpacing);
   GuestVectorClear(g, Ids(menu));
   m.plainItemCount = 0;
   m.selectableCount = 0;
@@ -136,7 +136,7 @@ void MenuWidget::DrawEntries(Guest g, GuestAddr menu) {
   if (m.entriesVisible == 0) return;
   Widget& w = m.widget;
   GuestAddr text = menu + offsetof(Widget, primaryText);
-  float pitch = AddS(MulS(FontGetLineHeight(g, text), w.primaryText.scale_y), ui::kRowSpacing);
+  float pitch = AddS(MulS(FontGetLineHeight(g, text), w.primaryText.scaleY), ui::kRowSpacing);
   float x = w.position.x, y = AddS(w.position.y, m.rowOffset);
   float inner = SubS(MulS(w.panelQuad.rectangle.size.x, g.f32(addr::kHalf)), ui::kFrameInset);
   float spacer = g.f32(ui::kPanelAlpha), one = g.f32(addr::kCoordHigh);

@@ -111,9 +111,9 @@ void Widget::SetUp(Guest g, GuestAddr widget) {
 
   for (TextObject* t : {&w.primaryText, &w.secondaryText}) {
     t->layer = ui::kUiLayer;
-    t->sort_key = ui::kOrderText;
-    t->scale_x = one;
-    t->scale_y = one;
+    t->sortKey = ui::kOrderText;
+    t->scaleX = one;
+    t->scaleY = one;
   }
   w.secondaryText.shadow = 1;  // its first draw-mode byte
 
@@ -126,7 +126,7 @@ void Widget::SetUp(Guest g, GuestAddr widget) {
 
   GuestAddr panel = widget + offsetof(Widget, panelQuad);
   w.panelQuad.header.layer = ui::kUiLayer;
-  w.panelQuad.header.sort_key = ui::kOrderPanel;
+  w.panelQuad.header.sortKey = ui::kOrderPanel;
   SetPair(w.panelQuad.rectangle.pivot, half, half);
   SetColour(g, QuadColour(panel), z, z, z, z);
   SetBlendAlphaAt48(g, panel);
@@ -136,7 +136,7 @@ void Widget::SetUp(Guest g, GuestAddr widget) {
   GuestAddr frame = widget + offsetof(Widget, frameQuad);
   SetPair(w.frameQuad.rectangle.pivot, half, half);
   w.frameQuad.header.layer = ui::kUiLayer;
-  w.frameQuad.header.sort_key = ui::kOrderFrame;
+  w.frameQuad.header.sortKey = ui::kOrderFrame;
   w.frameQuad.width = one;
   SetColour(g, QuadColour(frame), one, one, one, z);
   SetBlendAdditiveAt48(g, frame);
@@ -146,9 +146,9 @@ void Widget::SetUp(Guest g, GuestAddr widget) {
   GuestAddr image = widget + offsetof(Widget, panelImage);
   SetPair(w.panelImage.pivot, half, half);
   w.panelImage.base.layer = ui::kUiLayer;
-  w.panelImage.base.sort_key = ui::kOrderPanel;
+  w.panelImage.base.sortKey = ui::kOrderPanel;
   w.baseAlpha = g.f32(ui::kPanelAlpha);
-  SetColour(g, image + offsetof(GraphicsObject, colour_a), ui::kImageGrey, ui::kImageGrey,
+  SetColour(g, image + offsetof(GraphicsObject, colourA), ui::kImageGrey, ui::kImageGrey,
             ui::kImageGrey, z);
   SetBlendAlphaAt100(g, image);
   SetPair(w.panelImage.scale, one, one);
@@ -156,10 +156,10 @@ void Widget::SetUp(Guest g, GuestAddr widget) {
 
   GuestAddr input = widget + offsetof(Widget, input);
   InputListener::SetActive(g, input, 1);
-  w.input.frozen_with_game = 1;
+  w.input.frozenWithGame = 1;
   InputListener::FetchPadState(g, input);
   InputListener::BindActions(g, input, 0xFF, 32, 2);
-  w.input.frozen_with_game = 0;
+  w.input.frozenWithGame = 0;
 
   SetPair(w.position, ui::kLayoutX, ui::kLayoutY);
   w.visible = 1;
@@ -177,7 +177,7 @@ void UiQuadPairUpdate(Guest g, GuestAddr widget, float width, float height, uint
   PlaceQuad(w.frameQuad.rectangle, position, width, height);
   w.width = width;
   w.height = height;
-  w.input.member_index = int8_t(pad_index);
+  w.input.memberIndex = int8_t(pad_index);
 }
 
 void Widget::SetupFrameVisuals(Guest g, GuestAddr widget, float width, float height,
@@ -266,7 +266,7 @@ uint32_t Widget::PollBackInput(Guest g, GuestAddr widget) {
 
 float GetScaledTextLineHeight(Guest g, GuestAddr widget) {
   GuestAddr text = widget + offsetof(Widget, primaryText);
-  return MulS(FontGetLineHeight(g, text), g.ref<Widget>(widget).primaryText.scale_x);
+  return MulS(FontGetLineHeight(g, text), g.ref<Widget>(widget).primaryText.scaleX);
 }
 
 void Widget::ShowCursorBarFull(Guest g, GuestAddr widget) {
@@ -308,7 +308,7 @@ uint32_t Widget::RunActive(Guest g, GuestAddr widget) {
     w.pulseTimer = One(g);
     ClearResultFlags(w);
     rex::CallVirtual<void>(g, widget, kSlotOnActivated);
-    if (w.claimUiPadOnActivate) w.input.member_index = int8_t(uint8_t(GetUiPad(g)));
+    if (w.claimUiPadOnActivate) w.input.memberIndex = int8_t(uint8_t(GetUiPad(g)));
   }
   return uint8_t(rex::CallVirtual<uint32_t>(g, widget, kSlotUpdateActive));
 }

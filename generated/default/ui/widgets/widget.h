@@ -171,7 +171,7 @@ struct Widget {
 static_assert(offsetof(Widget, state) == 4);
 static_assert(offsetof(Widget, transitionFrames) == 16);
 static_assert(offsetof(Widget, input) == 32);
-static_assert(offsetof(Widget, input) + offsetof(InputListener, member_index) == 55);
+static_assert(offsetof(Widget, input) + offsetof(InputListener, memberIndex) == 55);
 static_assert(offsetof(Widget, primaryText) == 240);
 static_assert(offsetof(Widget, secondaryText) == 428);
 static_assert(offsetof(Widget, position) == 616);

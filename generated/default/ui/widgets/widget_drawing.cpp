@@ -53,7 +53,7 @@ void Widget::DrawLayers(Guest g, GuestAddr widget) {
     GuestAddr image = widget + offsetof(Widget, panelImage);
     GraphicsObjectQuad& im = w.panelImage;
     im.position = w.panelQuad.rectangle.position;
-    im.base.colour_a[3] =
+    im.base.colourA[3] =
         std::min(MulS(w.panelQuad.header.colour[3], ui::kImageAlphaFactor), ui::kImageAlphaCap);
     const QuadRectangle& r = w.panelQuad.rectangle;
     float pw = MulS(r.size.x, r.scale.x), ph = MulS(r.size.y, r.scale.y);

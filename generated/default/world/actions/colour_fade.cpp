@@ -23,7 +23,7 @@ constexpr uint32_t kDarkeningKinds = 57;  // entries of kDownDarkeningKinds; lat
 constexpr uint32_t kOwnScaleDisplayMode = 1;
 constexpr int32_t kDefaultFadeFrames = 4;
 
-constexpr GuestAddr kSpriteColour = offsetof(Fighter, sprite) + offsetof(SpriteObjectA, colour_b);
+constexpr GuestAddr kSpriteColour = offsetof(Fighter, sprite) + offsetof(SpriteObjectA, colourB);
 
 bool StartersOff(Guest g) {
   return Settings::GetDisplayMode(g, GetSettings(g)) == kOwnScaleDisplayMode;
@@ -39,8 +39,8 @@ void StartFrames(Fighter& f, int32_t frames) {
 bool EffectiveDown(Guest g, const Fighter& f) {
   if (f.down == 0) return false;
   const GameState& gs = GameStateView(g);
-  if (gs.game_mode != 0) return true;
-  if (gs.stage_event != 0) return false;
+  if (gs.gameMode != 0) return true;
+  if (gs.stageEvent != 0) return false;
   uint32_t kind = f.object.body.kind;
   if (kind >= kDarkeningKinds) kind = kDarkeningKinds - 1;
   return g.u8(kDownDarkeningKinds + kind) != 0;

@@ -60,7 +60,7 @@ void BeginAction(Guest g, GuestAddr fighter) {
 }
 
 int32_t AdjustDrawBias(Guest g, GuestAddr fighter, int32_t n) {
-  int32_t d = SlotBiasOffset(GameStateView(g).game_mode, g.ref<Fighter>(fighter).object.actor.slot);
+  int32_t d = SlotBiasOffset(GameStateView(g).gameMode, g.ref<Fighter>(fighter).object.actor.slot);
   return int16_t(uint16_t(uint32_t(n) + uint32_t(d)));
 }
 

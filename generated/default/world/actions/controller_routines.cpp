@@ -58,7 +58,7 @@ static_assert(kReactionKindsMode3 ==
 bool PressesReactionButton(Guest g, uint8_t kind) {
   if (!GameRuleFlagActive(g)) return true;
   if (kind > kLastKind) return false;
-  uint8_t mode = GameStateView(g).game_mode;
+  uint8_t mode = GameStateView(g).gameMode;
   uint64_t kinds = mode == 0 ? kReactionKindsMode0 : mode == 3 ? kReactionKindsMode3 : 0;
   return (kinds >> kind) & 1;
 }
@@ -176,14 +176,14 @@ uint32_t FighterController::IsFighterOutsideView(Guest g, GuestAddr controller) 
   GuestAddr own = OwnFighter(g, controller);
   if (!own) return 0;
   const PlayWork& w = Work(g);
-  return Outside(XOf(g, own), w.scroll_left, w.scroll_right) ? 1 : 0;
+  return Outside(XOf(g, own), w.scrollLeft, w.scrollRight) ? 1 : 0;
 }
 
 uint32_t FighterController::IsFighterOutsideViewB(Guest g, GuestAddr controller) {
   GuestAddr own = OwnFighter(g, controller);
   if (!own) return 0;
   const PlayWork& w = Work(g);
-  return Outside(XOf(g, own), w.edge_left, w.edge_right) ? 1 : 0;
+  return Outside(XOf(g, own), w.edgeLeft, w.edgeRight) ? 1 : 0;
 }
 
 void FighterController::StepReactionButton(Guest g, GuestAddr controller) {
@@ -221,7 +221,7 @@ void FighterController::RefreshViewTarget(Guest g, GuestAddr controller) {
   bool renew = !t || g.ref<Fighter>(t).down != 0;
   if (!renew && g.ref<Fighter>(own).object.actor.area_exempt == 0) {
     const PlayWork& w = Work(g);
-    renew = Outside(XOf(g, t), w.scroll_left, w.scroll_right);
+    renew = Outside(XOf(g, t), w.scrollLeft, w.scrollRight);
   }
   if (renew) c.view_target_timer = -1;
   if (c.view_target_timer <= 0) {

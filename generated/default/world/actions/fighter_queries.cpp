@@ -54,16 +54,16 @@ uint32_t DifficultyChanceOneIn(Guest g, GuestAddr, int32_t n) {
 }
 
 uint32_t Fighter::KindProfileBitSet(Guest g, GuestAddr fighter, uint32_t bit) {
-  if (GameStateView(g).game_mode == 0) return 1;
+  if (GameStateView(g).gameMode == 0) return 1;
   GuestAddr entry =
       ProfileRecord::GetKindEntry(g, GameStateProfile(), g.ref<Fighter>(fighter).object.body.kind);
   const KindEntry& e = g.ref<KindEntry>(entry);
-  uint16_t h = GameRuleFlagActive(g) ? e.halfword_b : e.halfword_a;
+  uint16_t h = GameRuleFlagActive(g) ? e.halfwordB : e.halfwordA;
   return (h & BitMask(bit)) != 0 ? 1 : 0;
 }
 
 uint32_t Fighter::TestFlag1860(Guest g, GuestAddr fighter, uint32_t bit) {
-  if (GameStateView(g).profile.flag_word & ProfileRecord::kOptionNoFlagTest) return 0;
+  if (GameStateView(g).profile.flagWord & ProfileRecord::kOptionNoFlagTest) return 0;
   return (g.ref<Fighter>(fighter).flags1860 & BitMask(bit)) != 0 ? 1 : 0;
 }
 
@@ -73,7 +73,7 @@ void Fighter::SetFlag1860(Guest g, GuestAddr fighter, uint32_t bit, uint8_t set)
 }
 
 uint32_t Fighter::IsWord628BelowOne(Guest g, GuestAddr fighter) {
-  return g.ref<Fighter>(fighter).sprite.base.cell_height <= 0xFFFF ? 1 : 0;
+  return g.ref<Fighter>(fighter).sprite.base.cellHeight <= 0xFFFF ? 1 : 0;
 }
 
 int32_t Fighter::GetBaseAnimation(Guest g, GuestAddr fighter) {

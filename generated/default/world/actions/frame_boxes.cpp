@@ -133,7 +133,7 @@ void Fighter::RegisterFrameBoxes(Guest g, GuestAddr fighter) {
   if (!frames) return;
 
   const GameState& gs = GameStateView(g);
-  bool down_boxes = (gs.profile.flag_word & ProfileRecord::kOptionDownBoxes) != 0;
+  bool down_boxes = (gs.profile.flagWord & ProfileRecord::kOptionDownBoxes) != 0;
   if (!down_boxes && f.object.actor.gauge_a < 0 && f.down != 0) return;
 
   const auto& frame = g.ref<FighterFrameRecord>(

@@ -45,7 +45,7 @@ void PlayFrameRow(Guest g, GuestAddr f, KindFrameTest test, int16_t id) {
       if (FrameEvent(g, f, 1)) Play(g, int16_t(id + 1));
       return;
     case KindFrameTest::kEvent0NoStageEventThenDefault:
-      if (FrameEvent(g, f, 0) && GameStateView(g).stage_event == 0) Play(g, id);
+      if (FrameEvent(g, f, 0) && GameStateView(g).stageEvent == 0) Play(g, id);
       PlayFrameRow(g, f, kDefaultKindSoundRow.frame, kDefaultKindSoundRow.frame_id);
       return;
     case KindFrameTest::kGateOneOrFive: {

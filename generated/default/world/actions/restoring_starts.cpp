@@ -62,7 +62,7 @@ uint32_t Fighter::StartAction18WithResets(Guest g, GuestAddr fighter) {
 }
 
 uint32_t Fighter::StartAction9FromGaugeB(Guest g, GuestAddr fighter) {
-  if (!(GameStateView(g).profile.flag_word & ProfileRecord::kOptionAction9)) {
+  if (!(GameStateView(g).profile.flagWord & ProfileRecord::kOptionAction9)) {
     return rex::CallVirtual<uint32_t>(g, fighter, kSlotEndStanding);
   }
   Fighter& f = OpenAction(g, fighter, 0, true, 9);

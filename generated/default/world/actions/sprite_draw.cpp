@@ -26,7 +26,7 @@ constexpr uint32_t kSceneColour = 3;  // SceneWork vector at +48
 constexpr GuestAddr kSprite = offsetof(Fighter, sprite);
 
 void SetGrey(Guest g, GuestAddr fighter, float v) {
-  Set3Floats(g, fighter + kSprite + offsetof(SpriteObjectA, colour_b), v, v, v);
+  Set3Floats(g, fighter + kSprite + offsetof(SpriteObjectA, colourB), v, v, v);
 }
 
 }  // namespace
@@ -63,17 +63,17 @@ void Fighter::PrepareSpriteDraw(Guest g, GuestAddr fighter) {
   }
 
   float shadow_base = ComputeObjectViewPositionC(g, fighter);
-  f.sprite.shadow_base = shadow_base;
+  f.sprite.shadowBase = shadow_base;
   float shadow_factor = RecordSpanToFloat(g, fighter);
-  f.sprite.shadow_factor = shadow_factor;
-  f.sprite.palette_select = f.object.word340.get();
+  f.sprite.shadowFactor = shadow_factor;
+  f.sprite.paletteSelect = f.object.word340.get();
   float m = f.float1856;
   f.sprite.scale.x = MulS(f.sprite.scale.x, m);
   f.sprite.scale.y = MulS(f.sprite.scale.y, m);
-  f.sprite.base.sort_key =
+  f.sprite.base.sortKey =
       int32_t(uint32_t(f.object.body.position[2].get()) -
               uint32_t(int32_t(f.object.body.draw_layer.get())));
-  f.sprite.flip_x = f.object.body.facing != 0 ? 1 : 0;
+  f.sprite.flipX = f.object.body.facing != 0 ? 1 : 0;
   rex::CallVirtual<void>(g, sprite, kSpriteSlotPrepareDraw);
   RegisterDrawable(g, sprite);
 }

@@ -64,7 +64,7 @@ void EmptyName(Guest g, GuestAddr panel) {
 // The player whose pad drives the fighter's listener, or nullopt when the listener reads no pad.
 std::optional<int32_t> PadPlayer(Guest g, const Fighter& f) {
   if (f.input.source != kListenerSourcePad) return std::nullopt;
-  return PlayerSetup::FindPlayerByPad(g, GetPlayerSetup(g), f.input.member_index);
+  return PlayerSetup::FindPlayerByPad(g, GetPlayerSetup(g), f.input.memberIndex);
 }
 
 float GaugeRatio(int16_t current, int16_t maximum) {
@@ -202,7 +202,7 @@ uint8_t AttachedDisplay::PlayerNameVisible(Guest g, int32_t player) {
 }
 
 uint8_t AttachedDisplay::SessionIconVisible(Guest g, GuestAddr, int32_t player) {
-  const uint8_t mode = GameStateView(g).game_mode;
+  const uint8_t mode = GameStateView(g).gameMode;
   if (mode == 3 || mode == 2 || !SessionServiceIsState6(g) || !PlayerNameVisible(g, player)) {
     return 0;
   }
@@ -211,11 +211,11 @@ uint8_t AttachedDisplay::SessionIconVisible(Guest g, GuestAddr, int32_t player) 
 
 uint8_t AttachedDisplay::IsPlayerSlotInMode0(Guest g, GuestAddr display) {
   const uint8_t slot = LiveFighter(g, display).object.actor.slot;
-  return GameStateView(g).game_mode == 0 && (slot == 1 || slot == 2) ? 1 : 0;
+  return GameStateView(g).gameMode == 0 && (slot == 1 || slot == 2) ? 1 : 0;
 }
 
 uint8_t AttachedDisplay::IsSlot0InMode3(Guest g, GuestAddr display) {
-  return GameStateView(g).game_mode == 3 && LiveFighter(g, display).object.actor.slot == 0 ? 1
+  return GameStateView(g).gameMode == 3 && LiveFighter(g, display).object.actor.slot == 0 ? 1
                                                                                            : 0;
 }
 
@@ -237,10 +237,10 @@ void AttachedDisplay::Update(Guest g, GuestAddr display) {
   d.panel.value_d = int32_t(16u * a.level * a.level - uint32_t(int32_t(a.experience)));
   d.panel.value_e = a.score;
 
-  const uint8_t mode = GameStateView(g).game_mode;
+  const uint8_t mode = GameStateView(g).gameMode;
   if (mode == 1) {
     const GuestAddr entry = ProfileRecord::GetKindEntry(g, GameStateProfile(), f.object.body.kind);
-    const uint8_t below = entry ? g.ref<KindEntry>(entry).value_b : 0;
+    const uint8_t below = entry ? g.ref<KindEntry>(entry).valueB : 0;
     d.panel.shows_value_d = a.level < below ? 1 : 0;
   }
 
@@ -264,8 +264,8 @@ void AttachedDisplay::Update(Guest g, GuestAddr display) {
   SpriteObjectPlayAnimation(g, mini, rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotAnimationNumber));
   SpriteObjectSetFrame(g, mini, rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotShownFrame));
   SpriteObjectStepAnimation(g, mini, 1);
-  d.miniature.flip_x = f.object.body.facing ? 1 : 0;
-  d.miniature.palette_select = f.sprite.palette_select;
+  d.miniature.flipX = f.object.body.facing ? 1 : 0;
+  d.miniature.paletteSelect = f.sprite.paletteSelect;
 }
 
 namespace {

@@ -28,10 +28,10 @@ Vec2& GridCursor(Guest g) { return g.ref<Vec2>(kSlotPassVec2); }
 
 // Whether the panels show this frame, by game mode and stage event.
 bool PanelsShown(const GameState& gs) {
-  switch (gs.game_mode) {
-    case 1: return gs.stage_event != 2 && gs.stage_event != 3;
+  switch (gs.gameMode) {
+    case 1: return gs.stageEvent != 2 && gs.stageEvent != 3;
     case 3: return true;
-    default: return gs.stage_event == 0;
+    default: return gs.stageEvent == 0;
   }
 }
 
@@ -72,9 +72,9 @@ void Walk(Guest g, GuestAddr head, Takes takes, PlaceFn place) {
 
 // The fighter's drawn sprite rectangle overlaps the panel's (edges included).
 bool Covers(const SpriteObjectA& sprite, float x, float y, const PanelSize& size) {
-  const float a = sprite.sprite_rect[0].x, b = sprite.sprite_rect[1].x;
+  const float a = sprite.spriteRect[0].x, b = sprite.spriteRect[1].x;
   const float left = std::min(a, b), right = std::max(a, b);
-  const float top = sprite.sprite_rect[0].y, bottom = sprite.sprite_rect[2].y;
+  const float top = sprite.spriteRect[0].y, bottom = sprite.spriteRect[2].y;
   return x <= right && left <= AddS(x, size.w) && y <= bottom && top <= AddS(y, size.h);
 }
 
@@ -110,7 +110,7 @@ void DrawDisplay(Guest g, GuestAddr display, GuestAddr fighter) {
   rex::CallVirtual(g, mini, Fighter::kSpriteSlotPrepareDraw);
   for (uint32_t i = 0; i < 4; ++i) {
     d.miniature.base.colour[i] = f.sprite.base.colour[i];
-    d.miniature.colour_b[i] = f.sprite.colour_b[i];
+    d.miniature.colourB[i] = f.sprite.colourB[i];
   }
   d.miniature.base.colour[3] = alpha;
   RegisterDrawable(g, mini);

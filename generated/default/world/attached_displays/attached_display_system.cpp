@@ -19,9 +19,9 @@ GuestAddr NewSharedText(Guest g, bool fixed_pitch) {
   TextObjectConstruct(g, text);
   auto& t = g.ref<TextObject>(text);
   t.layer = kAttachedDisplayTextLayer;
-  t.scale_x = 1.0f;
-  t.scale_y = 1.0f;
-  if (fixed_pitch) t.fixed_pitch = 1;
+  t.scaleX = 1.0f;
+  t.scaleY = 1.0f;
+  if (fixed_pitch) t.fixedPitch = 1;
   t.shadow = 0;
   t.outline = 1;
   return text;

@@ -127,7 +127,7 @@ void MarkInPlayArea(Guest g, GuestAddr o) {
   GuestAddr work = GetPlayWork(g);
   const PlayWork& w = g.ref<PlayWork>(work);
   const BodyRecord& b = Obj(g, o).body;
-  int32_t left = w.edge_left, right = w.edge_right, x = b.position[0];
+  int32_t left = w.edgeLeft, right = w.edgeRight, x = b.position[0];
   if (!(left < x && x < right)) return;
   int32_t px = x;
   if (px >= SubW(right, kMarkInset)) px = SubW(right, kMarkInset);

@@ -400,8 +400,8 @@ GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner, const
   GuestAddr sprite = object + offsetof(AttackObject39, sprite);
   SpriteObjectAttachIfData(g, sprite, MainPackBlock(g, GetResourcePack(g), 1), 17, row.sprite_page);
   SetBlendAdditiveAt72(g, sprite);
-  p.sprite.u_span = 44;
-  p.sprite.v_span = 44;
+  p.sprite.uSpan = 44;
+  p.sprite.vSpan = 44;
   return object;
 }
 
@@ -431,14 +431,14 @@ GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   o.body.halves74[0] = int16_t(direction);
   d.display.phase = b.float68.get();
   d.display.angle = DirectionAngle(g, direction, o.body.facing);
-  if (g.ref<GameState>(GetGameState(g)).stage_event != 0) TriggerSoundEffect(g, kEventSound, 0);
+  if (g.ref<GameState>(GetGameState(g)).stageEvent != 0) TriggerSoundEffect(g, kEventSound, 0);
   SetBoxAttributes(g, object, 8);
   for (const DirectedBox& box : kDirectedBoxes) {
     if (box.direction != direction) continue;
     SetTriple(d.box_offset, box.offset);
     SetTriple(d.box_size, box.size);
   }
-  d.display.base.base.colour_a[3] = g.f32(addr::kFloat82008814);  // the zoom
+  d.display.base.base.colourA[3] = g.f32(addr::kFloat82008814);  // the zoom
   for (int i = 0; i < 2; ++i) {
     GuestAddr sprite = object + offsetof(AttackObject08, sprites) + sizeof(SpriteObjectB) * i;
     SpriteObjectCreateTexture64(g, sprite, MainPackBlock(g, GetResourcePack(g), 2), 2,
@@ -475,7 +475,7 @@ GuestAddr ConstructBeam(Guest g, GuestAddr object, GuestAddr owner, GuestAddr bl
     beam.cue_used = 1;
   } else {
     beam.cue_used = 0;
-    if (b.default_sound != 0 && g.ref<GameState>(GetGameState(g)).stage_event != 0) {
+    if (b.default_sound != 0 && g.ref<GameState>(GetGameState(g)).stageEvent != 0) {
       TriggerSoundEffect(g, kEventSound, 0);
     }
   }
@@ -525,7 +525,7 @@ GuestAddr AttackObject11::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   o.body.halves74[0] = int16_t(uint16_t(b.param64.get()));
   beam.rotation = DirectionAngle(g, o.body.halves74[0], o.body.facing);
   AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));
-  if (g.ref<GameState>(GetGameState(g)).stage_event != 0) TriggerSoundEffect(g, kEventSound, 0);
+  if (g.ref<GameState>(GetGameState(g)).stageEvent != 0) TriggerSoundEffect(g, kEventSound, 0);
   FinishBeam(g, object, 11, offsetof(AttackObject11, sprite), b);
   return object;
 }

@@ -351,7 +351,7 @@ struct AttackObject39 {
 static_assert(offsetof(AttackObject39, segments) == 440);
 static_assert(offsetof(AttackObject39, display) == 460);
 static_assert(offsetof(AttackObject39, sprite) == 656);
-static_assert(offsetof(AttackObject39, sprite) + offsetof(SpriteObjectC, u_span) == 880);
+static_assert(offsetof(AttackObject39, sprite) + offsetof(SpriteObjectC, uSpan) == 880);
 static_assert(sizeof(AttackObject39) == 888);
 struct AttackObject40 {
   // The layout of AttackObject39 with its shape filled. No address is known for its constructor.

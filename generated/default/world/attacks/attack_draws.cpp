@@ -47,7 +47,7 @@ void PlaceDisplay(Guest g, GuestAddr object, GuestAddr display) {
 void PrepareDisplay(Guest g, GuestAddr display, int32_t sort, uint8_t mirror) {
   DisplayObject& d = g.ref<DisplayObject>(display);
   d.flip_x = mirror;
-  d.base.sort_key = sort;
+  d.base.sortKey = sort;
   rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
 }
 
@@ -69,16 +69,16 @@ void DrawSpriteOnly(Guest g, GuestAddr object, const SpriteDraw& row) {
     s.scale.y = MulS(k2, MulS(MulS(float(o.body.scale_y.get()), k1), s.scale.y));
   }
   float base = ComputeObjectViewPositionC(g, object);
-  s.shadow_base = base;
+  s.shadowBase = base;
   float factor = RecordSpanToFloat(g, object);
-  s.shadow_factor = factor;
+  s.shadowFactor = factor;
   if (row.scale_float_at) {
     float m = g.f32(object + row.scale_float_at);
     s.scale.x = MulS(s.scale.x, m);
     s.scale.y = MulS(s.scale.y, m);
   }
-  s.flip_x = Mirror(o);
-  s.base.sort_key = SortWord(o);
+  s.flipX = Mirror(o);
+  s.base.sortKey = SortWord(o);
   rex::CallVirtual<void>(g, sprite, kAttackSpritePrepareSlot);
   RegisterDrawable(g, sprite);
 }
@@ -104,8 +104,8 @@ void DrawSpriteAndDisplay(Guest g, GuestAddr object, const TwoMemberDraw& row) {
   float k2 = g.f32(addr::kFloat82000E7C);
   s.scale.x = MulS(kept_x, k2);
   s.scale.y = MulS(kept_y, k2);
-  s.flip_x = mirror;
-  s.base.sort_key = sort;
+  s.flipX = mirror;
+  s.base.sortKey = sort;
   rex::CallVirtual<void>(g, sprite, kAttackSpritePrepareSlot);
   RegisterDrawable(g, SpriteMode(g) ? sprite : display);
 }
@@ -124,7 +124,7 @@ void DrawThroughSlots(Guest g, GuestAddr object) {
   ComputeObjectViewPosition(g, object, member() + offsetof(DisplayObject, position), 0, 0);
   ComputeObjectViewPositionB(g, object, member() + offsetof(DisplayObject, scale));
   const int32_t sort = SortWord(g.ref<GameObject>(object));
-  g.ref<DisplayObject>(member()).base.sort_key = sort;
+  g.ref<DisplayObject>(member()).base.sortKey = sort;
   uint8_t display_flip = rex::CallVirtual<uint8_t>(g, object, AttackObject::kSlotDisplayFlip);
   g.ref<DisplayObject>(member()).flip_x = display_flip;
   rex::CallVirtual<void>(g, member(), GraphicsObject::kSlotUpdateVertices);
@@ -136,9 +136,9 @@ void DrawThroughSlots(Guest g, GuestAddr object) {
   s.position.y = d.position.y.get();
   s.scale.x = MulS(d.scale.x, k2);
   s.scale.y = MulS(d.scale.y, k2);
-  s.base.sort_key = sort;
+  s.base.sortKey = sort;
   uint8_t sprite_flip = rex::CallVirtual<uint8_t>(g, object, AttackObject::kSlotSpriteFlip);
-  g.ref<Sprite>(sprite).flip_x = sprite_flip;
+  g.ref<Sprite>(sprite).flipX = sprite_flip;
   if constexpr (Turned) {
     float rotation = rex::CallVirtual<float>(g, object, AttackObject::kSlotSpriteRotation);
     g.ref<Sprite>(sprite).angle = rotation;
@@ -198,8 +198,8 @@ void DrawBeam(Guest g, GuestAddr object, const BeamDraw& row) {
   s.angle = beam.angle.get();
   o.body.scale_x = kept_x;
   o.body.scale_y = kept_y;
-  s.base.sort_key = sort;
-  s.flip_x = mirror;
+  s.base.sortKey = sort;
+  s.flipX = mirror;
   rex::CallVirtual<void>(g, sprite, kAttackSpritePrepareSlot);
   RegisterDrawable(g, display);
   if (SpriteMode(g)) RegisterDrawable(g, sprite);

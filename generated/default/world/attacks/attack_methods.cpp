@@ -51,14 +51,14 @@ void AttackObject::Update(Guest g, GuestAddr object) { StepScaleAndTick(g, objec
 
 void AttackObject::SetTeamVec4(Guest g, GuestAddr object, GuestAddr owner) {
   GuestAddr source;
-  if (g.ref<GameState>(GetGameState(g)).game_mode == 0) {
+  if (g.ref<GameState>(GetGameState(g)).gameMode == 0) {
     source = GetSceneWork(g) + offsetof(SceneWork, vectors) + sizeof(be<float>[4]) * kSceneCommonColour;
   } else {
     // The saved team read unsigned: 255 (none) is entry 3.
     uint8_t team = g.ref<GameObject>(owner).actor.team_b;
     source = kColourTable + sizeof(be<float>[4]) * (team % kColourTableCount);
   }
-  auto& tint = g.ref<SpriteObjectA>(object + kSprite).glow_colour;
+  auto& tint = g.ref<SpriteObjectA>(object + kSprite).glowColour;
   for (int i = 0; i < 4; ++i) tint[i] = g.f32(source + 4 * uint32_t(i));
 }
 

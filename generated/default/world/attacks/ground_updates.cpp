@@ -203,9 +203,9 @@ void AttackObject39::Draw(Guest g, GuestAddr object) {
                    {n, MulW(w / 2, kUnit), kFirstRowAbove, kRowDrop, false});
   const int32_t z0 = b.position[2];
   const int32_t depth = SubW(z0, b.draw_layer);
-  g.ref<GraphicsObject>(object + kStripAt).sort_key = depth;
+  g.ref<GraphicsObject>(object + kStripAt).sortKey = depth;
   rex::CallVirtual<void>(g, object + kStripAt, GraphicsObject::kSlotUpdateVertices);
-  g.ref<SpriteObject>(object + kStripSpriteAt).sort_key = depth;
+  g.ref<SpriteObject>(object + kStripSpriteAt).sortKey = depth;
   rex::CallVirtual<void>(g, object + kStripSpriteAt, kAttackSpritePrepareSlot);
   RegisterDrawable(g, sprite_mode ? object + kStripSpriteAt : object + kStripAt);
 }

@@ -205,7 +205,7 @@ void LauncherObject03::Update(Guest g, GuestAddr object) {
       PlayHitSound(g, object, int32_t(uint32_t(b.scale.get()) >> 6), kShakeFrames, 0);
     TriggerSoundEffect(g, kHeavyLandSound, 0);
   } else if (frame == kFadeFrames[0] || frame == kFadeFrames[1]) {
-    l.display.base.colour_a[3] = Fade(g, b.action_timer, 16, kLauncherFadeStep);
+    l.display.base.colourA[3] = Fade(g, b.action_timer, 16, kLauncherFadeStep);
   }
   CountDown(g, l.start_delay, kHeavyDelaySound);
   RefreshScale(g, object);

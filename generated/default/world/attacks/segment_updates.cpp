@@ -151,7 +151,7 @@ void AttackObject08::Step(Guest g, GuestAddr object) {
     // Each product and the difference rounded apart: the zoom grows in front of the depth 0.
     float t = MulS(float(b.position[2].get()), kSegmentZoomPerDepth);
     float a = g.f32(addr::kFloat82008814);
-    d.display.base.base.colour_a[3] =
+    d.display.base.base.colourA[3] =
         rex::ppc::AddS(MulS(rex::ppc::SubS(kSegmentZoomBase, t), a), MulS(t, kSegmentZoomNear));
   }
 }
@@ -165,7 +165,7 @@ void AttackObject08::Draw(Guest g, GuestAddr object) {
   const uint8_t flip = b.facing != 0 ? 1 : 0;
   const int32_t sort = SortWord(b);
   d.display.base.flip_x = flip;
-  d.display.base.base.sort_key = sort;
+  d.display.base.base.sortKey = sort;
   rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
 
   const Segments at = SegmentsOf(g, object);
@@ -179,8 +179,8 @@ void AttackObject08::Draw(Guest g, GuestAddr object) {
     SpriteObjectB& s = g.ref<SpriteObjectB>(sprite);
     s.scale.x = MulS(d.display.base.scale.x, k);
     s.scale.y = MulS(d.display.base.scale.y, k);
-    s.base.sort_key = sort;
-    s.flip_x = flip;
+    s.base.sortKey = sort;
+    s.flipX = flip;
     s.angle = d.display.angle.get();
     rex::CallVirtual<void>(g, sprite, kAttackSpritePrepareSlot);
   }

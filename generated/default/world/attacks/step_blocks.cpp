@@ -138,7 +138,7 @@ void ViewTrackEntry(Guest g, GuestAddr object) {
   if (!StageEventRuns(g)) return;
   GuestAddr work = GetPlayWork(g);
   const PlayWork& w = g.ref<PlayWork>(work);
-  const int32_t left = w.edge_left, right = w.edge_right;
+  const int32_t left = w.edgeLeft, right = w.edgeRight;
   const BodyRecord& b = g.ref<GameObject>(object).body;
   int32_t x = b.position[0];
   if (!(left < x && x < right)) return;
@@ -211,7 +211,7 @@ Point AimAbove(Guest g, GuestAddr object, GuestAddr target, bool by_distance) {
   return aim;
 }
 
-bool StageEventRuns(Guest g) { return g.ref<GameState>(GetGameState(g)).stage_event != 0; }
+bool StageEventRuns(Guest g) { return g.ref<GameState>(GetGameState(g)).stageEvent != 0; }
 
 void SetFlightRotation(Guest g, GuestAddr at, int32_t rx, int32_t vy) {
   float a = float(crt::Atan2(g, float(rx), float(SubW(0, vy))));

@@ -22,7 +22,7 @@ using rex::ppc::MulS;
 
 GuestAddr Instance(Guest g) { return g.u32(kCollisionBoxViewInstance); }
 
-uint32_t BoxViewSwitches(Guest g) { return g.ref<SystemSwitches>(GetSystemSwitches(g)).word_0; }
+uint32_t BoxViewSwitches(Guest g) { return g.ref<SystemSwitches>(GetSystemSwitches(g)).word0; }
 bool Shown(uint32_t switches, uint32_t list) { return (switches >> list) & 1u; }
 
 Vec4 Shaded(const Vec4& c, float shade) {
@@ -49,8 +49,8 @@ float ToScreen(Guest g, GuestAddr scale, int16_t value, int32_t view, int16_t de
 ScreenRect ProjectRect(Guest g, int16_t x0, int16_t x1, int16_t y0, int16_t y1, int16_t z) {
   const GuestAddr scale = GetScaleRecord(g);
   const auto& work = g.ref<PlayWork>(GetPlayWork(g));
-  const int16_t depth = int16_t(z + int16_t(uint32_t(work.depth_z.get()) >> 16));
-  const int32_t vx = work.centre_x, vy = work.height_y;
+  const int16_t depth = int16_t(z + int16_t(uint32_t(work.depthZ.get()) >> 16));
+  const int32_t vx = work.centreX, vy = work.heightY;
   return {ToScreen(g, scale, x0, vx, depth, ui::kLayoutX),
           ToScreen(g, scale, x1, vx, depth, ui::kLayoutX),
           ToScreen(g, scale, y0, vy, depth, ui::kLayoutY),
@@ -156,7 +156,7 @@ void CollisionBoxView::Construct(Guest g, GuestAddr view) {
   auto& v = g.ref<CollisionBoxView>(view);
   v.drawable.vtable = rex::ClassTableAddress(g, kCollisionBoxViewClass);
   v.drawable.layer = kLayer;
-  v.drawable.sort_key = 0;
+  v.drawable.sortKey = 0;
   SetQuadStateDefaults(g, view + offsetof(CollisionBoxView, sampler_filters));
   SetAddressClampUV(g, view + offsetof(CollisionBoxView, address_modes));
   SetBlendAlpha(g, view + offsetof(CollisionBoxView, blend));
@@ -250,7 +250,7 @@ void SubmitBoxRect(Guest g, GuestAddr view, GuestAddr record, GuestAddr colour, 
 }
 
 void CollisionUpdate(Guest g) {
-  if (g.ref<SystemSwitches>(GetSystemSwitches(g)).collision_enabled) {
+  if (g.ref<SystemSwitches>(GetSystemSwitches(g)).collisionEnabled) {
     BoxPassContacts(g);
     BoxPassList1List2(g);
     BoxPassList1List3(g);

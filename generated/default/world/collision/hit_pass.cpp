@@ -234,15 +234,15 @@ void FullHit(Guest g, GuestAddr d, GuestAddr r, uint32_t i, const HitBoxRecord& 
   ar.gauge_a = int16_t(hp);
 
   GuestAddr shared = ResolveOwnerHandle(g, r, ActorRecord::kSharedGauge);
-  if (shared && gs.stage_event == 0) {
+  if (shared && gs.stageEvent == 0) {
     ActorRecord& at = Actor(g, shared);
-    if (gs.game_mode == 1) {
+    if (gs.gameMode == 1) {
       TransferScore(g, d, shared, std::max<int32_t>(std::min<int32_t>(at.gauge_a, dmg), 0), 0);
     }
-    at.gauge_a = int16_t(std::max<int32_t>(at.gauge_a - dmg, gs.game_mode == 2 ? 0 : -1));
+    at.gauge_a = int16_t(std::max<int32_t>(at.gauge_a - dmg, gs.gameMode == 2 ? 0 : -1));
   }
 
-  if (gs.game_mode == 1) {
+  if (gs.gameMode == 1) {
     int32_t amount = 0, bonus = 0;
     if (ar.ko_score_paid == 0 && hp < 0) {
       amount = std::max(hp0, 0);

@@ -20,7 +20,7 @@ using rex::ppc::MulW;
 
 constexpr int16_t kGuardActions[][2] = {{40, 45}, {108, 110}, {60, 60}, {117, 117}};
 
-uint16_t RulesWord(Guest g) { return GameStateView(g).profile.flag_word; }
+uint16_t RulesWord(Guest g) { return GameStateView(g).profile.flagWord; }
 
 // ((p + 32) x 256) / (q + 32): an 8.8 factor.
 int32_t StatRatio(uint8_t p, uint8_t q) { return DivS32((p + 32) * 256, q + 32); }
@@ -108,7 +108,7 @@ void ApplyGuardDamage(Guest g, GuestAddr dealer, GuestAddr receiver, const HitBo
     v = std::max(DivS32(v, divisor), 1);
   }
   ActorRecord& r = Actor(g, receiver);
-  if (GameStateView(g).game_mode == 1) {
+  if (GameStateView(g).gameMode == 1) {
     TransferScore(g, dealer, receiver, std::max<int32_t>(std::min<int32_t>(r.gauge_a, v), 0), 0);
   }
   r.gauge_a = int16_t(std::max<int32_t>(r.gauge_a - v, 0));

@@ -25,7 +25,7 @@ inline constexpr int32_t kScoreLimit = 9999999;
 // every pair).
 inline bool RuleOption(Guest g) {
   const GameState& gs = GameStateView(g);
-  return gs.stage_event == 0 && (gs.profile.flags & ProfileRecord::kCollidable) != 0;
+  return gs.stageEvent == 0 && (gs.profile.flags & ProfileRecord::kCollidable) != 0;
 }
 
 // Actions 40 .. 45, 108 .. 110, 60 and 117; never for kind code 85.

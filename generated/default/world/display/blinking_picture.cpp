@@ -47,7 +47,7 @@ void DisplayObject51::StepBlink(Guest g, GuestAddr object) {
     // one - out x step; fused, the product less one negated.
     alpha = cycle.fused ? -FmaddS(out, step, -one) : SubS(one, MulS(out, step));
   }
-  Set4Floats(g, object + offsetof(GraphicsObject, colour_a), one, one, one, alpha);
+  Set4Floats(g, object + offsetof(GraphicsObject, colourA), one, one, one, alpha);
 }
 
 }  // namespace qf

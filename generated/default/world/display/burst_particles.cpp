@@ -102,7 +102,7 @@ void Move(Guest g, DisplayParticle& p) {
 void DisplayObject19::StepParticles(Guest g, GuestAddr display) {
   g.set_f32(display + kCentreScale, MulS(g.f32(display + kCentreScale), g.f32(kCentreScaleFactor)));
   auto& centre = g.ref<GraphicsObject>(display + kMember);
-  centre.colour_a[3] = MulS(centre.colour_a[3], g.f32(addr::kFloat8200F544));
+  centre.colourA[3] = MulS(centre.colourA[3], g.f32(addr::kFloat8200F544));
   auto* particles = &g.ref<DisplayParticle>(display + kParticles);
   for (uint32_t i = 0; i < kParticleCount; ++i) {
     DisplayParticle& p = particles[i];
@@ -140,10 +140,10 @@ void DisplayObject19::BuildParticleQuads(Guest g, GuestAddr display) {
     float bx = AddS(o.position.x, p.offset.x), by = AddS(o.position.y, p.offset.y);
     auto* v = &g.ref<SpriteVertex>(display + kDisplayVertices + 64 * i);
     const float corner[4][2] = {{w1, h1}, {w2, h1}, {w2, h2}, {w1, h2}};
-    const be<float>* tex[4][2] = {{&cell.uv_top_left.x, &cell.uv_top_left.y},
-                                  {&cell.uv_bottom_right.x, &cell.uv_top_left.y},
-                                  {&cell.uv_bottom_right.x, &cell.uv_bottom_right.y},
-                                  {&cell.uv_top_left.x, &cell.uv_bottom_right.y}};
+    const be<float>* tex[4][2] = {{&cell.uvTopLeft.x, &cell.uvTopLeft.y},
+                                  {&cell.uvBottomRight.x, &cell.uvTopLeft.y},
+                                  {&cell.uvBottomRight.x, &cell.uvBottomRight.y},
+                                  {&cell.uvTopLeft.x, &cell.uvBottomRight.y}};
     for (int n = 0; n < 4; ++n) {
       float u = corner[n][0], w = corner[n][1];
       v[n].x = SubS(AddS(bx, MulS(u, c)), MulS(w, s));

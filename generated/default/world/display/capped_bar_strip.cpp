@@ -92,13 +92,13 @@ void DisplayObject2::BuildBarStrip(Guest g, GuestAddr display) {
   bool mode1 = DisplayModeIs1(g);
   if (o.start_cap == 0) {
     if (!mode1) {
-      Record(g, at, Sub(p0, d0), cap.uv_top_left.x, Sub(p1, d1), cap.uv_bottom_right.x,
-             cap.uv_bottom_right.y);
+      Record(g, at, Sub(p0, d0), cap.uvTopLeft.x, Sub(p1, d1), cap.uvBottomRight.x,
+             cap.uvBottomRight.y);
       at += 32;
     }
   } else {
     if (!mode1) {
-      Record(g, at, p0, cap.uv_top_left.x, p1, cap.uv_bottom_right.x, cap.uv_bottom_right.y);
+      Record(g, at, p0, cap.uvTopLeft.x, p1, cap.uvBottomRight.x, cap.uvBottomRight.y);
       at += 32;
     }
     p0 = Add(p0, d0);
@@ -111,11 +111,11 @@ void DisplayObject2::BuildBarStrip(Guest g, GuestAddr display) {
       p0 = Add(p0, e0);
       p1 = Add(p1, e1);
     }
-    const be<float>& v = j % 2 == 0 ? body.uv_bottom_right.y : body.uv_top_left.y;
-    Record(g, at + 32 * j, p0, body.uv_top_left.x, p1, body.uv_bottom_right.x, v);
+    const be<float>& v = j % 2 == 0 ? body.uvBottomRight.y : body.uvTopLeft.y;
+    Record(g, at + 32 * j, p0, body.uvTopLeft.x, p1, body.uvBottomRight.x, v);
   }
-  Record(g, at + 32 * kBodySections, Add(p0, d0), cap.uv_top_left.x, Add(p1, d1),
-         cap.uv_bottom_right.x, cap.uv_bottom_right.y);
+  Record(g, at + 32 * kBodySections, Add(p0, d0), cap.uvTopLeft.x, Add(p1, d1),
+         cap.uvBottomRight.x, cap.uvBottomRight.y);
 }
 
 }  // namespace qf

@@ -45,10 +45,10 @@ void DisplayObject44::PlaceMirroredPair(Guest g, GuestAddr display) {
   auto& o = g.ref<DisplayObject44>(display);
   GuestAddr cell = kFadeSpinCellB;
   if (o.selector == 0) {
-    o.base.base.colour_a[3] = o.alpha;
+    o.base.base.colourA[3] = o.alpha;
     cell = kFadeSpinCellA;
   } else {
-    o.base.base.colour_a[3] = g.f32(addr::kHalf);
+    o.base.base.colourA[3] = g.f32(addr::kHalf);
   }
   const auto& anchor = g.ref<SpriteCell>(cell).offset;
   float sx = MulS(o.base.scale.x, o.scale_factor.x), sy = MulS(o.scale_factor.y, o.base.scale.y);
@@ -63,7 +63,7 @@ void DisplayObject44::PlaceMirroredPair(Guest g, GuestAddr display) {
 
 void DisplayObject56::PlaceMirroredRectPair(Guest g, GuestAddr display) {
   auto& o = g.ref<DisplayObject56>(display);
-  o.base.base.colour_a[3] = o.alpha;  // as a word
+  o.base.base.colourA[3] = o.alpha;  // as a word
   const auto& c = g.ref<SpriteCell>(kRectPairCell);
   float ox = AddS(o.offset.x, c.offset.x), oy = AddS(o.offset.y, c.offset.y);
   float sx = MulS(o.base.scale.x, o.scale_factor.x), sy = MulS(o.scale_factor.y, o.base.scale.y);

@@ -109,10 +109,10 @@ void RunStep(Guest g, GuestAddr object, const Step& s, const Context& c) {
     case Op::kTextStartB: {
       auto& t = g.ref<TextObject>(at);
       t.layer = 8u;
-      t.sort_key = -1;
-      t.scale_x = g.f32(s.value);
-      t.scale_y = g.f32(s.other);
-      if (s.op == Op::kTextStartB) t.fixed_pitch = 1;
+      t.sortKey = -1;
+      t.scaleX = g.f32(s.value);
+      t.scaleY = g.f32(s.other);
+      if (s.op == Op::kTextStartB) t.fixedPitch = 1;
       t.shadow = 0;
       t.outline = 1;
       break;
@@ -305,7 +305,7 @@ GuestAddr ConstructDisplay15Variant(Guest g, GuestAddr object, const Display15Va
   ConstructDisplay(g, object, base, 0, 0);
   g.set_u32(object, base.vtable);
   BindDisplayBlock(g, object, v.block);
-  if (v.after == Variant15After::kColourAlpha) g.ref<GraphicsObject>(object).colour_a[3] = g.f32(kMirrorShrink);
+  if (v.after == Variant15After::kColourAlpha) g.ref<GraphicsObject>(object).colourA[3] = g.f32(kMirrorShrink);
   if (v.after == Variant15After::kAdditive) SetBlendAdditiveAt100(g, object);
   return object;
 }
@@ -393,12 +393,12 @@ GuestAddr DisplayObject55::Construct(Guest g, GuestAddr object) {
   BindDisplayBlock(g, object, 89);
   auto& o = g.ref<DisplayObject>(object);
   o.base.layer = 11u;
-  o.base.sort_key = -100;
+  o.base.sortKey = -100;
   g.set_u32(object + 132, g.u32(addr::kScreenCentreX));
   g.set_u32(object + 136, g.u32(addr::kScreenCentreY));
   g.set_u32(m + 4, 11u);
   g.set_u32(m + 8, uint32_t(-99));
-  o.base.colour_a[3] = g.f32(addr::kCoordLow);
+  o.base.colourA[3] = g.f32(addr::kCoordLow);
   g.set_u32(m + 132, g.u32(addr::kHalf));
   g.set_u32(m + 136, g.u32(addr::kHalf));
   int32_t h = o.base.height;
@@ -428,8 +428,8 @@ GuestAddr DisplayObject57::Construct(Guest g, GuestAddr object) {
   }
   if (DisplayMode(g) == 1) {
     auto& material = g.ref<GraphicsObject>(object).material;
-    material.preset_b = 0;
-    material.preset_c = 1;
+    material.presetB = 0;
+    material.presetC = 1;
     InitSamplerState(g, object + kSamplerAt);
     Set4Floats(g, object + 40, g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh));
   } else {
@@ -452,8 +452,8 @@ GuestAddr DisplayObject58::Construct(Guest g, GuestAddr object) {
   SetVec2Default(g, object + 200);
   SetVec2Default(g, object + 208);
   auto& material = g.ref<GraphicsObject>(object).material;
-  material.preset_b = 0;
-  material.preset_c = 1;
+  material.presetB = 0;
+  material.presetC = 1;
   if (DisplayMode(g) == 1) {
     InitSamplerState(g, object + kSamplerAt);
     Set4Floats(g, object + 40, g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh));

@@ -21,8 +21,8 @@ namespace qf {
 namespace {
 
 constexpr uint32_t kTexture = offsetof(GraphicsObject, texture);
-constexpr uint32_t kColourA = offsetof(GraphicsObject, colour_a);
-constexpr uint32_t kColourB = offsetof(GraphicsObject, colour_b);
+constexpr uint32_t kColourA = offsetof(GraphicsObject, colourA);
+constexpr uint32_t kColourB = offsetof(GraphicsObject, colourB);
 
 bool HasTexture(Guest g, GuestAddr display) {
   return g.ref<GraphicsObject>(display).texture.resource != 0u;
@@ -95,7 +95,7 @@ void DisplayObject19::Draw(Guest g, GuestAddr display) {
     const auto& particle = g.ref<DisplayParticle>(display + kParticles + kParticleSize * i);
     if (!particle.visible) continue;
     // The particle's value is its alpha; the last visible one stays in the colour.
-    g.ref<GraphicsObject>(display).colour_a[3] = particle.alpha;
+    g.ref<GraphicsObject>(display).colourA[3] = particle.alpha;
     PushColourA(g, display + kColourA);
     PushColourB(g, display);
     DrawUp(g, d3d::kPrimQuadList, 4, display + kDisplayVertices + 64 * i, sizeof(SpriteVertex));

@@ -43,7 +43,7 @@ GuestAddr DisplayObject::Construct(Guest g, GuestAddr display) {
   o.flip_x = 0;
   o.flip_y = 0;
   o.base.material.viewport = 0;  // display vertices are screen pixels
-  o.base.material.preset_c = 3;
+  o.base.material.presetC = 3;
   return display;
 }
 
@@ -58,8 +58,8 @@ void PlaceCellQuad(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell, fl
   auto x_of = [&](float lx, float ly) { return SubS(AddS(px, MulS(co, lx)), MulS(s, ly)); };
   auto y_of = [&](float lx, float ly) { return AddS(AddS(py, MulS(co, ly)), MulS(s, lx)); };
   auto* v = &g.ref<SpriteVertex>(out);
-  const auto &u0 = c.uv_top_left.x, &v0 = c.uv_top_left.y;
-  const auto &u1 = c.uv_bottom_right.x, &v1 = c.uv_bottom_right.y;
+  const auto &u0 = c.uvTopLeft.x, &v0 = c.uvTopLeft.y;
+  const auto &u1 = c.uvBottomRight.x, &v1 = c.uvBottomRight.y;
   display_geometry::SetVertex(v[0], x_of(k.x0, k.y0), y_of(k.x0, k.y0), u0, v0);
   display_geometry::SetVertex(v[1], x_of(k.x1, k.y0), y_of(k.x1, k.y0), u1, v0);
   display_geometry::SetVertex(v[2], x_of(k.x1, k.y1), y_of(k.x1, k.y1), u1, v1);

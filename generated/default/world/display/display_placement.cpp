@@ -78,7 +78,7 @@ void CopyPositionAndScale(Guest g, GuestAddr display, GuestAddr member) {
 
 // The colour's alpha (+52) from a float word elsewhere, copied as it stands.
 void SetAlpha(Guest g, GuestAddr display, GuestAddr from) {
-  g.ref<GraphicsObject>(display).colour_a[3] = g.ref<be<float>>(from);
+  g.ref<GraphicsObject>(display).colourA[3] = g.ref<be<float>>(from);
 }
 
 }  // namespace
@@ -138,7 +138,7 @@ QF_FMA_TARGET void PlaceFrameOffsetFma(Guest g, GuestAddr display, GuestAddr ani
       g.ref<AnimationTableEntry>(animation_table + 8u * uint32_t(o.animator.animation.get()));
   const auto& frame = g.ref<AnimationFrame>(entry.frames + 12u * uint32_t(o.animator.frame.get()));
   const auto& c = g.ref<SpriteCell>(Cell(cell_table, frame.cell));
-  __m128 uv = Load4(&c.uv_top_left);                // u0 v0 u1 v1, guest order
+  __m128 uv = Load4(&c.uvTopLeft);                // u0 v0 u1 v1, guest order
   __m128 cell = Swapped(Load4(&c.size));            // w h ax ay
   __m128 place = Swapped(Load4(&o.base.position));  // x y sx sy
   __m128 offset = Swapped(_mm_castsi128_ps(

@@ -77,9 +77,9 @@ void DisplayObject60::AppendGlyph(Guest g, GuestAddr object, GuestAddr pen, int3
   }
   auto* q = &g.ref<SpriteVertex>(v);
   using display_geometry::SetVertex;
-  SetVertex(q[0], left, y, e.uv_top_left.x, e.uv_top_left.y);
-  SetVertex(q[1], right, y, e.uv_bottom_right.x, e.uv_top_left.y);
-  SetVertex(q[2], left, bottom, e.uv_top_left.x, e.uv_bottom_right.y);
+  SetVertex(q[0], left, y, e.uvTopLeft.x, e.uvTopLeft.y);
+  SetVertex(q[1], right, y, e.uvBottomRight.x, e.uvTopLeft.y);
+  SetVertex(q[2], left, bottom, e.uvTopLeft.x, e.uvBottomRight.y);
   GuestAddr vector = object + kDisplayVertices;
   for (uint32_t i = 0; i < 3; ++i) Vector16Push(g, vector, v + 16 * i);
   p.x = left;

@@ -63,7 +63,7 @@ void DisplayObject50::UpdateGeometry(Guest g, GuestAddr panel) {
   m.position = o.position;
   m.scale.x = one;
   m.scale.y = one;
-  for (int k = 0; k < 4; ++k) m.base.colour_a[k] = o.base.colour_a[k];
+  for (int k = 0; k < 4; ++k) m.base.colourA[k] = o.base.colourA[k];
   rex::CallVirtual(g, panel + kMember, GraphicsObject::kSlotUpdateVertices);
 
   switch (PlayerSetup::GetPad(g, GetPlayerSetup(g), 0)) {

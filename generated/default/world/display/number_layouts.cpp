@@ -91,9 +91,9 @@ GuestAddr AppendRectUnder(Guest g, GuestAddr object, GuestAddr out, float x0, fl
   if (count >= capacity) return out;
   const auto& c = g.ref<SpriteCell>(cell);
   auto* v = &g.ref<SpriteVertex>(out);
-  display_geometry::SetVertex(v[0], x0, y0, c.uv_top_left.x, c.uv_top_left.y);
-  display_geometry::SetVertex(v[1], x1, y0, c.uv_bottom_right.x, c.uv_top_left.y);
-  display_geometry::SetVertex(v[2], x0, y1, c.uv_top_left.x, c.uv_bottom_right.y);
+  display_geometry::SetVertex(v[0], x0, y0, c.uvTopLeft.x, c.uvTopLeft.y);
+  display_geometry::SetVertex(v[1], x1, y0, c.uvBottomRight.x, c.uvTopLeft.y);
+  display_geometry::SetVertex(v[2], x0, y1, c.uvTopLeft.x, c.uvBottomRight.y);
   g.set_u32(object + count_at, uint32_t(count + 1));
   return out + 48;
 }
@@ -120,7 +120,7 @@ void DisplayObject52::BuildDigitRects(Guest g, GuestAddr object) {
   float advance = g.f32(addr::kOverlayPanelExtraHeight);
   float units = SubS(px, g.f32(addr::kOverlayPanelMarginY));
   // The byte counts down and reads as signed: 128..255 show 0.
-  int32_t n = Clamp(int8_t(g.ref<GameState>(GetGameState(g)).run_byte), kCounterMost);
+  int32_t n = Clamp(int8_t(g.ref<GameState>(GetGameState(g)).runByte), kCounterMost);
   w.Place(T::kDigit0 + uint32_t(n % 10), units, py, sx, sy);
   float tens = SubS(units, advance);
   if (n / 10 > 0) w.Place(T::kDigit0 + uint32_t(n / 10), tens, py, sx, sy);

@@ -61,15 +61,15 @@ GuestAddr PlateCell(int32_t index) {
 // glyphs, no plate.
 void ResetLabel(Guest g, GuestAddr object, GuestAddr glyphs) {
   EmptyGlyphString(g, glyphs);
-  const auto& from = g.ref<GraphicsObject>(object).colour_a;
-  auto& to = g.ref<GraphicsObject>(glyphs).colour_a;
+  const auto& from = g.ref<GraphicsObject>(object).colourA;
+  auto& to = g.ref<GraphicsObject>(glyphs).colourA;
   for (int i = 0; i < 4; ++i) to[i] = from[i];
   g.ref<DisplayObject62>(object).count = 0;  // +208 in both classes
 }
 
 // The object's colour as a Vec4 in `frame`.
 GuestAddr ColourRecord(Guest g, GuestAddr object, const rex::GuestStackFrame& frame) {
-  const auto& c = g.ref<GraphicsObject>(object).colour_a;
+  const auto& c = g.ref<GraphicsObject>(object).colourA;
   Set4Floats(g, frame.addr(), c[0], c[1], c[2], c[3]);
   return frame.addr();
 }
@@ -101,7 +101,7 @@ void DisplayObject62::BuildNameLabel(Guest g, GuestAddr object) {
   GetPlayerDisplayName(g, object, s.addr(), slot);
   uint32_t length = stl::WString::Length(g, s.addr());
   if (length == 0) return;
-  int32_t depth = o.base.base.sort_key - 1;
+  int32_t depth = o.base.base.sortKey - 1;
   FloorVec2InPlace(g, object + offsetof(DisplayObject, position));
   float x = o.base.position.x, y = o.base.position.y;
   float w;
@@ -111,7 +111,7 @@ void DisplayObject62::BuildNameLabel(Guest g, GuestAddr object) {
     Set2Floats(g, frame.addr(), AddS(x, FloorS(g, MulS(n, F(g, kBannerLabelGapMode1)))),
                AddS(y, PenLift(g)));
     DisplayObject60::AppendStringLeftward(g, glyphs, frame.addr(), s.addr());
-    o.glyphs.vertices.base.base.sort_key = depth;
+    o.glyphs.vertices.base.base.sortKey = depth;
     RegisterDrawable(g, glyphs);
     w = MulS(n, F(g, addr::kOverlayPanelMarginY));
   } else {
@@ -129,8 +129,8 @@ void DisplayObject62::BuildNameLabel(Guest g, GuestAddr object) {
   float x0 = FmaddS(width, F(g, comp::kRectOrigin), x), y0 = FmaddS(height, F(g, comp::kRectOrigin), y);
   AppendRectUpTo1(g, object, object + kDisplayVertices, x0, AddS(width, x0), y0,
                   AddS(height, y0), cell);
-  o.text_a.sort_key = depth;
-  o.text_b.sort_key = depth;
+  o.text_a.sortKey = depth;
+  o.text_b.sortKey = depth;
   RegisterQuadListIfAny(g, object + offsetof(DisplayObject62, text_a));
   RegisterQuadListIfAny(g, object + offsetof(DisplayObject62, text_b));
 }
@@ -212,13 +212,13 @@ void DisplayObject63::BuildTagLabel(Guest g, GuestAddr object) {
   float y0 = FmaddS(height, F(g, comp::kRectOrigin), y);
   float x1 = AddS(AddS(F(g, kPlateHeight), total), x0);
   AppendRectUpTo1(g, object, object + kDisplayVertices, x0, x1, y0, AddS(height, y0), cell);
-  int32_t depth = o.base.base.sort_key - 1;
+  int32_t depth = o.base.base.sortKey - 1;
   if (DisplayModeIs1(g)) {
-    o.glyphs.vertices.base.base.sort_key = depth;
+    o.glyphs.vertices.base.base.sortKey = depth;
     RegisterDrawable(g, glyphs);
   }
-  o.text_a.sort_key = depth;
-  o.text_b.sort_key = depth;
+  o.text_a.sortKey = depth;
+  o.text_b.sortKey = depth;
   RegisterQuadListIfAny(g, object + offsetof(DisplayObject63, text_a));
   RegisterQuadListIfAny(g, object + offsetof(DisplayObject63, text_b));
 }

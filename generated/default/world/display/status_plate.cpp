@@ -76,7 +76,7 @@ void DisplayObject61::SetNumberA(Guest g, GuestAddr object, int32_t value, float
 
 void DisplayObject61::SetNumberB(Guest g, GuestAddr object, int32_t value, float fill) {
   auto& p = g.ref<DisplayObject61>(object);
-  bool positive_only = (GameStateView(g).profile.flag_word & 0x0020) != 0;
+  bool positive_only = (GameStateView(g).profile.flagWord & 0x0020) != 0;
   p.number_b = positive_only ? std::clamp(value, 0, 9999) : std::clamp(value, -9999, 9999);
   MoveBars(g, p.bar4, p.bar3, fill);
 }
@@ -250,7 +250,7 @@ Pair Read(Guest g, const std::array<GuestAddr, 2>& a) { return {F(g, a[0]), F(g,
 
 // The value line's condition G: game mode 1 and the profile's first option 1 there.
 bool ShowsValueE(Guest g) {
-  return GameStateView(g).game_mode == 1 &&
+  return GameStateView(g).gameMode == 1 &&
          GetByteIfGameModeOne(g, GameStateProfile() + offsetof(ProfileRecord, option0)) == 1;
 }
 
@@ -316,15 +316,15 @@ void QueueObjectTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr
   GuestAddr n_text = object + offsetof(DisplayObject61, name_text);
   GuestAddr v_text = object + offsetof(DisplayObject61, value_text);
   float sx = F(g, t.sx), sy = F(g, t.sy);
-  p.name_text.scale_x = sx;
-  p.name_text.scale_y = sy;
-  p.value_text.scale_x = sx;
-  p.value_text.scale_y = sy;
+  p.name_text.scaleX = sx;
+  p.name_text.scaleY = sy;
+  p.value_text.scaleX = sx;
+  p.value_text.scaleY = sy;
   float step = MulS(FontGetLineHeight(g, n_text), sy);
   if (t.extra_step) step = AddS(step, F(g, t.extra_step));
   rex::GuestStackFrame frame(g, 32);
   GuestAddr colour = frame.addr(), pen = frame.addr() + 16;
-  const auto& c = p.base.base.colour_a;
+  const auto& c = p.base.base.colourA;
   Set4Floats(g, colour, c[0], c[1], c[2], p.alpha);
 
   LocalWString line(g);
@@ -347,7 +347,7 @@ void QueueObjectTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr
   if (p.name.length != 0) {
     GuestAddr name = object + offsetof(DisplayObject61, name);
     float limit = SubS(width, F(g, t.limit_less));
-    p.name_text.scale_x = TextSetScaleAndMeasure(g, n_text, stl::WString::Data(g, name), limit, sx);
+    p.name_text.scaleX = TextSetScaleAndMeasure(g, n_text, stl::WString::Data(g, name), limit, sx);
     auto& pv = g.ref<Vec2>(pen);
     pv.y = SubS(pv.y, step);
     TextObjectDrawString(g, n_text, pen, colour, stl::WString::Data(g, name), 2);
@@ -358,10 +358,10 @@ void QueueObjectTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr
 
 void DisplayObject61::UpdateGeometry(Guest g, GuestAddr object) {
   auto& p = g.ref<DisplayObject61>(object);
-  auto& colour = p.base.base.colour_a;
+  auto& colour = p.base.base.colourA;
   colour[3] = p.alpha;
   EmptyGlyphString(g, object + offsetof(DisplayObject61, glyphs));
-  auto& member_colour = p.glyphs.vertices.base.base.colour_a;
+  auto& member_colour = p.glyphs.vertices.base.base.colourA;
   member_colour[0] = colour[0];
   member_colour[1] = colour[1];
   member_colour[2] = colour[2];
@@ -381,7 +381,7 @@ void DisplayObject61::UpdateGeometry(Guest g, GuestAddr object) {
   q = {AddS(f.x, q.x), AddS(f.y, q.y)};
   p.count = 0;
   float tint = F(g, p.highlight ? addr::kCoordLow : addr::kCoordHigh);
-  Set3Floats(g, object + offsetof(GraphicsObject, colour_a), F(g, addr::kCoordHigh), tint, tint);
+  Set3Floats(g, object + offsetof(GraphicsObject, colourA), F(g, addr::kCoordHigh), tint, tint);
 
   PlateWriter out(g, object, l.table, sx, sy);
   float X = o.position.x, Y = o.position.y;
@@ -430,7 +430,7 @@ void DisplayObject61::UpdateGeometry(Guest g, GuestAddr object) {
   float t0x = AddS(p0.x, indicator_x), t0y = p0.y;
   LocalWString s1(g);
   int32_t c_value = p.value_c;
-  if (c_value > 199 || GameStateView(g).game_mode == 2 || p.shows_value_d == 0) {
+  if (c_value > 199 || GameStateView(g).gameMode == 2 || p.shows_value_d == 0) {
     FormatWideString(g, s1.addr(), kPlateFallbackFormat);
   } else {
     FormatWideString(g, s1.addr(), kPlateValueDFormat, int32_t(p.value_d));

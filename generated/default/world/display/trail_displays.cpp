@@ -174,9 +174,9 @@ void DisplayObject57::BuildStrip(Guest g, GuestAddr display) {
       g.ref<SpriteCell>(kTrailStyleCells + 32u * (g.u32(display + kStyle) & 0x7FFFFFFu));
   float sx = o.flip_x ? -o.scale.x : float(o.scale.x);
   uint32_t n = VectorCount(g, display + kPoints, sizeof(Vec2));
-  float v = cell.uv_top_left.y;
+  float v = cell.uvTopLeft.y;
   float step =
-      DivS(MulS(SubS(cell.uv_bottom_right.y, cell.uv_top_left.y), g.f32(addr::kKernelFactor)),
+      DivS(MulS(SubS(cell.uvBottomRight.y, cell.uvTopLeft.y), g.f32(addr::kKernelFactor)),
            float(int32_t(n - 1)));
   float w = MulS(g.f32(addr::kFloat82000D98), MulS(cell.size.x, sx));
   rex::GuestStackFrame frame(g, sizeof(SpriteVertex));
@@ -201,8 +201,8 @@ void DisplayObject57::BuildStrip(Guest g, GuestAddr display) {
       const auto& q = g.ref<Vec2>(points + 8 * (i + 1));
       a = MulS(float(crt::Atan2(g, SubS(y, q.y), SubS(x, q.x))), g.f32(kTrailAngleFactor));
     }
-    push(FmaddS(a, krad, g.f32(comp::kSecondPassAngle)), x, y, cell.uv_top_left.x);
-    push(MulS(SubS(a, g.f32(kFloat82012378)), krad), x, y, cell.uv_bottom_right.x);
+    push(FmaddS(a, krad, g.f32(comp::kSecondPassAngle)), x, y, cell.uvTopLeft.x);
+    push(MulS(SubS(a, g.f32(kFloat82012378)), krad), x, y, cell.uvBottomRight.x);
     v = AddS(v, step);
     n = VectorCount(g, display + kPoints, sizeof(Vec2));
   }
@@ -262,16 +262,16 @@ void DisplayObject59::BuildRibbon(Guest g, GuestAddr display) {
     const auto& s = g.ref<RibbonSample>(g.u32(display + kSamples) + sizeof(RibbonSample) * i);
     SetVec2Default(g, vertex);
     SetVec2Default(g, vertex + 8);
-    float v = FmaddS(SubS(cell.uv_bottom_right.y, cell.uv_top_left.y), s.t, cell.uv_top_left.y);
+    float v = FmaddS(SubS(cell.uvBottomRight.y, cell.uvTopLeft.y), s.t, cell.uvTopLeft.y);
     auto& q = g.ref<SpriteVertex>(vertex);
     q.x = s.x0;
     q.y = s.y0;
-    q.u = cell.uv_top_left.x;
+    q.u = cell.uvTopLeft.x;
     q.v = v;
     Vector16Push(g, display + kStrip, vertex);
     q.x = s.x1;
     q.y = s.y1;
-    q.u = cell.uv_bottom_right.x;
+    q.u = cell.uvBottomRight.x;
     q.v = v;
     Vector16Push(g, display + kStrip, vertex);
     n = VectorCount(g, display + kSamples, sizeof(RibbonSample));

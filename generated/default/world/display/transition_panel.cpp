@@ -56,7 +56,7 @@ void Enter(Guest g, GuestAddr object, int16_t state) {
       p.visible = 1;
       TimedCallbackSlot::Start(g, Countdown(object), kSettleFrames);
       float one = One(g);
-      p.base.base.colour_a[3] = one;
+      p.base.base.colourA[3] = one;
       SetScale(p, one, one);
       p.backdrop.header.colour[3] = one;
       p.backdrop.rectangle.size.y = one;
@@ -64,7 +64,7 @@ void Enter(Guest g, GuestAddr object, int16_t state) {
     }
     default:  // fading out
       TimedCallbackSlot::Start(g, Countdown(object), kFadeOutFrames);
-      p.saved_alpha = p.base.base.colour_a[3];
+      p.saved_alpha = p.base.base.colourA[3];
       break;
   }
 }
@@ -78,7 +78,7 @@ void Frame(Guest g, GuestAddr object, int16_t state, float ratio) {
       float sx = TrigEaseLerp(g, one, g.f32(addr::kFloat82000E7C), ratio);
       float sy = TrigEaseLerp(g, one, zero, ratio);
       auto& p = Panel(g, object);
-      p.base.base.colour_a[3] = alpha;
+      p.base.base.colourA[3] = alpha;
       SetScale(p, sx, sy);
       p.backdrop.rectangle.size.y = sy;
       break;
@@ -90,7 +90,7 @@ void Frame(Guest g, GuestAddr object, int16_t state, float ratio) {
     }
     default: {  // fading out: saved x ratio + zero x (one - ratio), the last step fused
       auto& p = Panel(g, object);
-      p.base.base.colour_a[3] = FmaddS(p.saved_alpha, ratio, MulS(zero, SubS(one, ratio)));
+      p.base.base.colourA[3] = FmaddS(p.saved_alpha, ratio, MulS(zero, SubS(one, ratio)));
       break;
     }
   }

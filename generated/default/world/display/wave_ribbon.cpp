@@ -35,8 +35,8 @@ void DisplayObject1::BuildWaveRibbon(Guest g, GuestAddr display) {
   float dx = FmaddS(c, z, -MulS(MulS(s, b), seg));
   float dy = FmaddS(MulS(c, b), seg, MulS(s, z));
   float dv =
-      MulS(seg, MulS(g.f32(addr::kKernelFactor), SubS(cell.uv_bottom_right.y, cell.uv_top_left.y)));
-  float v = AddS(o.v_offset, cell.uv_top_left.y);
+      MulS(seg, MulS(g.f32(addr::kKernelFactor), SubS(cell.uvBottomRight.y, cell.uvTopLeft.y)));
+  float v = AddS(o.v_offset, cell.uvTopLeft.y);
   float a1 = FmaddS(o.angle, krad, g.f32(comp::kSecondPassAngle));
   float a2 = MulS(SubS(o.angle, wmax), krad);
 
@@ -50,13 +50,13 @@ void DisplayObject1::BuildWaveRibbon(Guest g, GuestAddr display) {
     SpriteVertex& first = out[2 * k];
     first.x = FmaddS(-w, s1, cx);
     first.y = AddS(FmaddS(w, c1, py), oy);
-    first.u = cell.uv_top_left.x;
+    first.u = cell.uvTopLeft.x;
     first.v = v;
     float s2 = sin(a2), c2 = cos(a2);
     SpriteVertex& second = out[2 * k + 1];
     second.x = FmaddS(-w, s2, cx);
     second.y = AddS(FmaddS(w, c2, py), oy);
-    second.u = cell.uv_bottom_right.x;
+    second.u = cell.uvBottomRight.x;
     second.v = v;
     // The sway of the next cross-section, from this one's phase and amplitude.
     float m = MulS(sin(MulS(phi, krad)), amp);

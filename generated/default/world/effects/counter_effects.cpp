@@ -18,7 +18,7 @@ static_assert(offsetof(EffectB24, display) == kDisplay);
 void PlaceCounterDisplay(Guest g, GuestAddr object) {
   DisplayObject& d = g.ref<DisplayObject>(object + kDisplay);
   d.base.layer = kCounterEffectLayer;
-  d.base.sort_key = 0;
+  d.base.sortKey = 0;
   d.position.x = g.f32(kCounterEffectX);
   d.position.y = g.f32(kCounterEffectY);
   float unit = g.f32(addr::kCoordHigh);
@@ -46,7 +46,7 @@ GuestAddr EffectB23::Construct(Guest g, GuestAddr object) {
 // The shown value rolls one unit a frame toward the defeat count, either way. A count that is off
 // (all ones) is followed all the same and shows as the display's maximum.
 void EffectB23::Update(Guest g, GuestAddr object) {
-  uint32_t target = GameStateView(g).defeat_count;
+  uint32_t target = GameStateView(g).defeatCount;
   EffectB23& e = g.ref<EffectB23>(object);
   uint32_t shown = e.shown;
   if (shown == target) return;
@@ -64,17 +64,17 @@ GuestAddr EffectB24::Construct(Guest g, GuestAddr object) {
   g.ref<EffectB24>(object).effect.object.base.vtable = kTable;
   ConstructDisplayClass<9>(g, object + kDisplay);
   PlaceCounterDisplay(g, object);
-  DisplayObject9::SetClockTime(g, object + kDisplay, GameStateView(g).arena_clock);
+  DisplayObject9::SetClockTime(g, object + kDisplay, GameStateView(g).arenaClock);
   return object;
 }
 
 void EffectB24::Update(Guest g, GuestAddr object) {
-  DisplayObject9::SetClockTime(g, object + kDisplay, GameStateView(g).arena_clock);
+  DisplayObject9::SetClockTime(g, object + kDisplay, GameStateView(g).arenaClock);
 }
 
 // Hidden while a stage event runs.
 void EffectB24::Draw(Guest g, GuestAddr object) {
-  if (GameStateView(g).stage_event == 0) DrawCounterDisplay(g, object);
+  if (GameStateView(g).stageEvent == 0) DrawCounterDisplay(g, object);
 }
 
 }  // namespace qf

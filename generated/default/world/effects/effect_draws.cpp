@@ -60,7 +60,7 @@ void DrawSpriteAndDisplay(Guest g, GuestAddr object) {
                             0, 0);
   ComputeObjectViewPositionB(g, object, DisplayMember(g, object) + offsetof(DisplayObject, scale));
   const GameObject& o = g.ref<GameObject>(object);
-  g.ref<DisplayObject>(DisplayMember(g, object)).base.sort_key = EffectSortKey(o);
+  g.ref<DisplayObject>(DisplayMember(g, object)).base.sortKey = EffectSortKey(o);
   uint8_t display_flip =
       uint8_t(rex::CallVirtual<uint32_t>(g, object, EffectObject::kSlotDisplayFlip));
   g.ref<DisplayObject>(DisplayMember(g, object)).flip_x = display_flip;
@@ -72,8 +72,8 @@ void DrawSpriteAndDisplay(Guest g, GuestAddr object) {
   s.position = d.position;
   s.scale.x = MulS(k, d.scale.x);
   s.scale.y = MulS(d.scale.y, k);
-  s.base.sort_key = EffectSortKey(o);
-  s.flip_x = uint8_t(rex::CallVirtual<uint32_t>(g, object, EffectObject::kSlotSpriteFlip));
+  s.base.sortKey = EffectSortKey(o);
+  s.flipX = uint8_t(rex::CallVirtual<uint32_t>(g, object, EffectObject::kSlotSpriteFlip));
   if constexpr (kWithExtra) {
     s.angle = RoundSingle(rex::CallVirtual<double>(g, object, EffectObject::kSlotSpriteExtra));
   }
@@ -90,7 +90,7 @@ void DrawDisplayAt388Member(Guest g, GuestAddr object, bool in_every_mode) {
   const GameObject& o = g.ref<GameObject>(object);
   DisplayObject& d = g.ref<DisplayObject>(display);
   d.flip_x = o.body.facing != 0 ? 1 : 0;
-  d.base.sort_key = EffectSortKey(o);
+  d.base.sortKey = EffectSortKey(o);
   rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
   if (in_every_mode || !SpriteDisplayMode(g)) RegisterDrawable(g, display);
 }
@@ -118,8 +118,8 @@ void EffectB13::Draw(Guest g, GuestAddr object) {
   s.scale.x = MulS(s.scale.x, k);
   s.scale.y = MulS(s.scale.y, k);
   const GameObject& o = g.ref<GameObject>(object);
-  s.base.sort_key = EffectSortKey(o);
-  s.flip_x = o.body.facing != 0 ? 1 : 0;
+  s.base.sortKey = EffectSortKey(o);
+  s.flipX = o.body.facing != 0 ? 1 : 0;
   rex::CallVirtual<void>(g, object + kSprite, Fighter::kSpriteSlotPrepareDraw);
   if (SpriteDisplayMode(g)) RegisterDrawable(g, object + kSprite);
 }
@@ -141,10 +141,10 @@ void DrawScaledSpriteAt388(Guest g, GuestAddr object) {
     SetBlendAdditiveAt72(g, sprite);
   } else {
     float glow = g.f32(kScaledSpriteGlowLevel);
-    Set3Floats(g, sprite + offsetof(SpriteObjectA, colour_b), glow, glow, one);
+    Set3Floats(g, sprite + offsetof(SpriteObjectA, colourB), glow, glow, one);
   }
-  s.flip_x = o.body.facing != 0 ? 1 : 0;
-  s.base.sort_key = EffectSortKey(o);
+  s.flipX = o.body.facing != 0 ? 1 : 0;
+  s.base.sortKey = EffectSortKey(o);
   rex::CallVirtual<void>(g, sprite, Fighter::kSpriteSlotPrepareDraw);
   RegisterDrawable(g, sprite);
 }
@@ -167,8 +167,8 @@ void SpriteEffectObject::DrawSprite(Guest g, GuestAddr object) {
     s.scale.x = MulS(k2, MulS(MulS(float(b.scale_x.get()), k1), s.scale.x));
     s.scale.y = MulS(k2, MulS(s.scale.y, MulS(float(b.scale_y.get()), k1)));
   }
-  s.flip_x = b.facing != 0 ? 1 : 0;
-  s.base.sort_key = EffectSortKey(e.object);
+  s.flipX = b.facing != 0 ? 1 : 0;
+  s.base.sortKey = EffectSortKey(e.object);
   rex::CallVirtual<void>(g, object + kSprite, Fighter::kSpriteSlotPrepareDraw);
   RegisterDrawable(g, object + kSprite);
 }
@@ -188,7 +188,7 @@ void EffectC31::Draw(Guest g, GuestAddr object) {
   EffectC31& e = g.ref<EffectC31>(object);
   const GameObject& o = e.effect.object;
   DisplayObject& d = e.display.base;
-  d.base.sort_key = EffectSortKey(o);
+  d.base.sortKey = EffectSortKey(o);
   rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
   auto sprite = [object](uint32_t i) {
     return object + uint32_t(offsetof(EffectC31, sprites) + sizeof(SpriteObjectA) * i);
@@ -199,7 +199,7 @@ void EffectC31::Draw(Guest g, GuestAddr object) {
     s.position = d.position;
     s.scale.x = MulS(d.scale.x, k);
     s.scale.y = MulS(d.scale.y, k);
-    s.base.sort_key = EffectSortKey(o);
+    s.base.sortKey = EffectSortKey(o);
     rex::CallVirtual<void>(g, sprite(i), Fighter::kSpriteSlotPrepareDraw);
   }
   if (!SpriteDisplayMode(g)) {
@@ -220,7 +220,7 @@ void DrawWithSceneTint(Guest g, GuestAddr object) {
 
 void SetEffectTintFromOwner(Guest g, GuestAddr object, GuestAddr owner) {
   GuestAddr source;
-  if (GameStateView(g).game_mode == 0) {
+  if (GameStateView(g).gameMode == 0) {
     source = GetSceneWork(g) + offsetof(SceneWork, vectors) +
              sizeof(SceneWork::vectors[0]) * kSceneTeamColour;
   } else {
@@ -229,7 +229,7 @@ void SetEffectTintFromOwner(Guest g, GuestAddr object, GuestAddr owner) {
     source = kColourTable + 16u * (team % kColourTableRecords);
   }
   SpriteObjectA& s = g.ref<SpriteEffectObject>(object).sprite;
-  for (uint32_t i = 0; i < 4; ++i) s.glow_colour[i] = g.f32(source + 4 * i);
+  for (uint32_t i = 0; i < 4; ++i) s.glowColour[i] = g.f32(source + 4 * i);
 }
 
 }  // namespace qf

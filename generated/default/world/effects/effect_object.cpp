@@ -88,11 +88,11 @@ void UpdateEffectScales(Guest g, GuestAddr object) {
 // ---------------------------------------------------------------------------
 
 void DestroySpriteMember(Guest g, GuestAddr sprite) {
-  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, alt_palette[2]));
-  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, alt_palette[1]));
-  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, alt_palette[0]));
-  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, effect_texture));
-  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, tint_palette));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, altPalette[2]));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, altPalette[1]));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, altPalette[0]));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, effectTexture));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, tintPalette));
   SpriteObject::Destruct(g, sprite);
 }
 
@@ -163,7 +163,7 @@ void SpriteEffectObject::SetPlayOnce(Guest g, GuestAddr object) {
 
 void SpriteEffectObjectB::Destruct(Guest g, GuestAddr object) {
   GuestAddr sprite = object + kSprite;
-  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectB, effect_texture));
+  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectB, effectTexture));
   SpriteObject::Destruct(g, sprite);
   GameObject::Destruct(g, object);
 }

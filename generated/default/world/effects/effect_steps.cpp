@@ -250,7 +250,7 @@ void RandomLoopStep(Guest g, GuestAddr object) {
     }
     SpriteObjectRestartAnimation(g, object + kSprite, kRandomLoopAnimations[r & 1]);
   }
-  if (b.scale <= kRandomLoopGrowthCap && (GameStateView(g).stage_frames & 3u) == 0) {
+  if (b.scale <= kRandomLoopGrowthCap && (GameStateView(g).stageFrames & 3u) == 0) {
     b.scale = Add(b.scale, 1);
   }
 }
@@ -285,7 +285,7 @@ void FadingFallStep(Guest g, GuestAddr object, bool sprite_alpha) {
     SetBlendAdditiveAt100(g, object + kDisplay);
     int32_t length = f.length;
     // A fade over no frames would make the alpha infinite or NaN: it is left as it is.
-    if (length > 0) DisplayAt(g, object, kDisplay).colour_a[3] = DivS(float(t), float(length));
+    if (length > 0) DisplayAt(g, object, kDisplay).colourA[3] = DivS(float(t), float(length));
     if (sprite_alpha) {
       g.ref<SpriteEffectObject>(object).sprite.base.colour[3] =
           g.f32(t >= length - 1 ? addr::kCoordHigh : addr::kCoordLow);
@@ -308,7 +308,7 @@ void EffectB09::Step(Guest g, GuestAddr object) {
   if (t <= 5) {
     // The image float at 0x8200EDBC, which the sound level steps read too.
     float k = MulS(float(t), g.f32(kSoundLevelStep));
-    GuestAddr alpha = object + kDisplay + offsetof(GraphicsObject, colour_a) + 12;
+    GuestAddr alpha = object + kDisplay + offsetof(GraphicsObject, colourA) + 12;
     LerpFloat(g, g.f32(addr::kCoordLow), alpha, g.f32(addr::kCoordHigh), k);
   }
 }
@@ -343,7 +343,7 @@ void EffectB22::Update(Guest g, GuestAddr object) {
   b.scale = Add(b.scale, b.acceleration[2]);  // may pass below 0
   if (t <= 7) {
     float alpha = MulS(float(t), g.f32(display_effects::kParticleShrinkStep));
-    for (uint32_t d : kDisplays) DisplayAt(g, object, d).colour_a[3] = alpha;
+    for (uint32_t d : kDisplays) DisplayAt(g, object, d).colourA[3] = alpha;
   }
   MoveX(b);
   UpdateEffectScales(g, object);

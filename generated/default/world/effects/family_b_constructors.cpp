@@ -84,7 +84,7 @@ void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr bl
   switch (row.set_up) {
     case kSceneColour: {
       const SceneWork& w = g.ref<SceneWork>(GetSceneWork(g));
-      for (int i = 0; i < 4; ++i) Graphics(g, display).colour_a[i] = w.vectors[3][i].get();
+      for (int i = 0; i < 4; ++i) Graphics(g, display).colourA[i] = w.vectors[3][i].get();
       break;
     }
     case kScatter: {
@@ -97,7 +97,7 @@ void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr bl
       break;
     }
     case kImageAlpha:
-      Graphics(g, display).colour_a[3] = g.f32(addr::kFloat82008814);
+      Graphics(g, display).colourA[3] = g.f32(addr::kFloat82008814);
       break;
     case kAmplitudes: {
       const EffectEmitBlock& b = g.ref<EffectEmitBlock>(block);
@@ -106,14 +106,14 @@ void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr bl
       o.velocity[0] = Mul(RandomBelow(g, 2 * ax) - ax, b.extent);
       o.velocity[1] = Mul(RandomBelow(g, 2 * ay) - ay, b.extent);
       if (o.position[1] >= 0 && o.velocity[1] > 0) o.velocity[1] = -o.velocity[1];
-      SetVec3Preset(g, object, b.display_param, display + offsetof(GraphicsObject, colour_b));
+      SetVec3Preset(g, object, b.display_param, display + offsetof(GraphicsObject, colourB));
       break;
     }
     case kAlphaGlow: {
       const EffectEmitBlock& b = g.ref<EffectEmitBlock>(block);
-      SetVec3Preset(g, object, b.display_param, display + offsetof(GraphicsObject, colour_b));
+      SetVec3Preset(g, object, b.display_param, display + offsetof(GraphicsObject, colourB));
       SetBlendAlphaAt100(g, display);
-      Graphics(g, display).colour_a[3] = g.f32(kMirrorShrink);
+      Graphics(g, display).colourA[3] = g.f32(kMirrorShrink);
       g.ref<EffectRandomAngle>(object).angle = float(RandomBelow(g, 360));
       break;
     }
@@ -142,7 +142,7 @@ void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr bl
       break;
     }
     case kTintedGlow:  // the variant is the colour preset
-      SetVec3Preset(g, object, r4, display + offsetof(GraphicsObject, colour_a));
+      SetVec3Preset(g, object, r4, display + offsetof(GraphicsObject, colourA));
       SetBlendAdditiveAt100(g, display);
       g.ref<EffectRandomAngle>(object).angle = float(RandomBelow(g, 360));
       break;
@@ -217,11 +217,11 @@ GuestAddr SpawnEffectB29(Guest g, int32_t x, uint32_t flags) {
     o.base.vtable = EffectB29::kTable;
     ConstructDisplayClass<30>(g, object + kDisplayA);
     o.body.scale = 32;
-    Graphics(g, object + kDisplayA).colour_a[3] = g.f32(d.alpha);
+    Graphics(g, object + kDisplayA).colourA[3] = g.f32(d.alpha);
     o.body.position[2] = int32_t(d.z);
     AttachSprite(g, object + kSprite, 2, 14, 0, false);
     SpriteObjectA& s = g.ref<SpriteEffectObject>(object).sprite;
-    s.base.colour[3] = Graphics(g, object + kDisplayA).colour_a[3].get();
+    s.base.colour[3] = Graphics(g, object + kDisplayA).colourA[3].get();
     o.body.position[0] = x;
     o.body.action_timer = int16_t(flags & 1);
   }
@@ -239,7 +239,7 @@ void TearDownFamilyBEffect(Guest g, GuestAddr object, const Teardown& row) {
         DestroySpriteMember(g, m);
         break;
       case Member::kSpriteB:
-        ReleaseResourceNodeThunk(g, m + offsetof(SpriteObjectB, effect_texture));
+        ReleaseResourceNodeThunk(g, m + offsetof(SpriteObjectB, effectTexture));
         SpriteObject::Destruct(g, m);
         break;
     }

@@ -22,7 +22,7 @@ void ProjectDisplayMember(Guest g, GuestAddr object, GuestAddr display, int32_t 
   ComputeObjectViewPosition(g, object, display + offsetof(DisplayObject, position), 0, 0);
   ComputeObjectViewPositionB(g, object, display + offsetof(DisplayObject, scale));
   DisplayObject& d = g.ref<DisplayObject>(display);
-  d.base.sort_key = sort_key;
+  d.base.sortKey = sort_key;
   if (flip) d.flip_x = *flip;
   rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
 }
@@ -50,7 +50,7 @@ void PlaceDisplayMember(Guest g, GuestAddr object, GuestAddr display, GuestAddr 
     d.position.x = AddS(d.position.x, float(3 * dx));
     d.position.y = SubS(d.position.y, float(3 * dy));
   }
-  d.base.sort_key = EffectSortKey(o);
+  d.base.sortKey = EffectSortKey(o);
   rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
 }
 
@@ -64,8 +64,8 @@ namespace {
 void PrepareSprite(Guest g, GuestAddr sprite, int32_t sort_key,
                    std::optional<uint8_t> flip = std::nullopt) {
   SpriteObjectA& s = g.ref<SpriteObjectA>(sprite);
-  s.base.sort_key = sort_key;
-  if (flip) s.flip_x = *flip;
+  s.base.sortKey = sort_key;
+  if (flip) s.flipX = *flip;
   rex::CallVirtual<void>(g, sprite, Fighter::kSpriteSlotPrepareDraw);
 }
 
@@ -87,7 +87,7 @@ void EffectB22::Draw(Guest g, GuestAddr object) {
     DisplayObject& db = g.ref<DisplayObject>(b);
     db.position = da.position;
     db.scale = da.scale;
-    db.base.sort_key = in_front;
+    db.base.sortKey = in_front;
     db.flip_x = flip;
   }
   rex::CallVirtual<void>(g, b, GraphicsObject::kSlotUpdateVertices);
@@ -138,7 +138,7 @@ void EffectC50::Draw(Guest g, GuestAddr object) {
   ComputeObjectViewPosition(g, object, display + DisplayObject58::kPointB, 0, 0);
   ComputeObjectViewPositionB(g, object, display + offsetof(DisplayObject, scale));
   // The first end point's depth (its z, +32) sorts the line.
-  g.ref<DisplayObject>(display).base.sort_key =
+  g.ref<DisplayObject>(display).base.sortKey =
       int32_t(uint32_t(b.velocity[2].get()) - uint32_t(int32_t(b.draw_layer.get())));
   rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
   RegisterDrawable(g, display);

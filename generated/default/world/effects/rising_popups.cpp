@@ -28,7 +28,7 @@ constexpr int16_t kFade = 1;
 constexpr int32_t kRiseSlowing = 0x6000;
 
 bool StageEventRuns(Guest g) {
-  return GameStateView(g).stage_event != 0;
+  return GameStateView(g).stageEvent != 0;
 }
 
 // A single-picture popup: the display placed, the sprite copied from it, one of them registered.
@@ -37,7 +37,7 @@ void DrawPicturePopup(Guest g, GuestAddr object, GuestAddr display, GuestAddr of
   PlaceDisplayMember(g, object, display, offset);
   const GuestAddr sprite = object + offsetof(SpriteEffectObject, sprite);
   CopyDisplayToSprite(g, display, sprite);
-  g.ref<SpriteObjectA>(sprite).base.sort_key = EffectSortKey(g.ref<GameObject>(object));
+  g.ref<SpriteObjectA>(sprite).base.sortKey = EffectSortKey(g.ref<GameObject>(object));
   rex::CallVirtual<void>(g, sprite, Fighter::kSpriteSlotPrepareDraw);
   RegisterSpriteOrDisplay(g, sprite, display);
 }
@@ -71,7 +71,7 @@ void DrawNumberPopup(Guest g, GuestAddr object, const NumberRow& row) {
     s.position.y = y;
     s.scale.x = sx;
     s.scale.y = sy;
-    s.base.sort_key = key;
+    s.base.sortKey = key;
     rex::CallVirtual<void>(g, sprite, Fighter::kSpriteSlotPrepareDraw);
     const bool before_last = row.last_gap != 0 && i == count - 2;
     x = AddS(x, g.f32(before_last ? row.last_gap : row.gap));
@@ -104,7 +104,7 @@ void UpdateRisingPopup(Guest g, GuestAddr object, const popups::Popup& row) {
       }
       const float k = DivS(float(timer.count.get()), float(timer.total.get()));
       const float c1 = g.f32(addr::kCoordHigh), c2 = g.f32(addr::kCoordLow);
-      g.ref<DisplayObject>(object + row.display).base.colour_a[3] = FmaddS(SubS(c1, k), c2, k);
+      g.ref<DisplayObject>(object + row.display).base.colourA[3] = FmaddS(SubS(c1, k), c2, k);
       break;
     }
     default:
@@ -137,7 +137,7 @@ void EffectC27::Draw(Guest g, GuestAddr object) {
 
 void EffectC25::Draw(Guest g, GuestAddr object) {
   DrawNumberPopup(g, object,
-                  {&Settings::option_switch_a, offsetof(EffectC25, display), 0,
+                  {&Settings::optionSwitchA, offsetof(EffectC25, display), 0,
                    offsetof(EffectC25, sprites), offsetof(EffectC25, count),
                    offsetof(EffectC25, first_x), addr::kFixedPitchWide, kNumberPopupLastGap});
 }
@@ -145,7 +145,7 @@ void EffectC25::Draw(Guest g, GuestAddr object) {
 void EffectC26::Draw(Guest g, GuestAddr object) {
   DrawNumberPopup(
       g, object,
-      {&Settings::option_switch_b, offsetof(EffectC26, display), offsetof(EffectC26, offset),
+      {&Settings::optionSwitchB, offsetof(EffectC26, display), offsetof(EffectC26, offset),
        offsetof(EffectC26, sprites), offsetof(EffectC26, count), offsetof(EffectC26, first_x),
        addr::kFloat820011E4, 0});
 }

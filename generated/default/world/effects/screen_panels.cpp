@@ -36,7 +36,7 @@ void EnterPanelStep(Guest g, GuestAddr object, const panels::State& s) {
       e.display.scale.y = zero;
       break;
     case panels::kUnfoldX:
-      e.display.base.colour_a[3] = one;
+      e.display.base.colourA[3] = one;
       e.display.scale.x = zero;
       e.display.scale.y = one;
       break;
@@ -78,7 +78,7 @@ void UpdatePanel(Guest g, GuestAddr object, const panels::State (&states)[N]) {
         e.display.scale.x = MulAddS(ratio, zero, SubS(one, ratio));
         break;
       case panels::kFade:
-        e.display.base.colour_a[3] = MulAddS(SubS(one, ratio), zero, ratio);
+        e.display.base.colourA[3] = MulAddS(SubS(one, ratio), zero, ratio);
         break;
       case panels::kHold:
       case panels::kFinish:
@@ -155,7 +155,7 @@ void EffectC51::Draw(Guest g, GuestAddr object) {
   // The integer parts (upper halves) of the 16.16 words, as signed screen pixels.
   e.display.position.x = float(int16_t(uint32_t(o.body.position[0].get()) >> 16));
   e.display.position.y = float(int16_t(uint32_t(o.body.position[1].get()) >> 16));
-  e.display.base.sort_key = EffectSortKey(o);
+  e.display.base.sortKey = EffectSortKey(o);
   rex::CallVirtual<void>(g, object + offsetof(EffectC51, display),
                          GraphicsObject::kSlotUpdateVertices);
   RegisterDrawable(g, object + offsetof(EffectC51, display));

@@ -51,8 +51,8 @@ void EffectC52::Construct(Guest g, GuestAddr object, GuestAddr block) {
                            kAnimation, int32_t(b.display_param.get()));
   SetBlendAdditiveAt72(g, object + kSprite);
   EffectC52& e = g.ref<EffectC52>(object);
-  e.sprite.u_span = kSpan;
-  e.sprite.v_span = kSpan;
+  e.sprite.uSpan = kSpan;
+  e.sprite.vSpan = kSpan;
   e.effect.parameter = b.sprite_param.get();
 }
 static_assert(kDisplay59Constructors[0].address == 0x82486080);
@@ -72,9 +72,9 @@ void EffectC52::Draw(Guest g, GuestAddr object) {
   const int16_t count = o.half80.get();
   if (count <= kFadeFrom) g.set_f32(object + kFade, MulS(float(count), g.f32(display_effects::kParticleShrinkStep)));
   const GameObject& self = g.ref<GameObject>(object);
-  g.ref<GraphicsObject>(object + kDisplay).sort_key = EffectSortKey(self);
+  g.ref<GraphicsObject>(object + kDisplay).sortKey = EffectSortKey(self);
   rex::CallVirtual<void>(g, object + kDisplay, kSlotDisplayRows);
-  g.ref<SpriteObject>(object + kSprite).sort_key = EffectSortKey(self);
+  g.ref<SpriteObject>(object + kSprite).sortKey = EffectSortKey(self);
   rex::CallVirtual<void>(g, object + kSprite, kSlotSpriteRows);
   const bool sprite = Settings::GetDisplayMode(g, GetSettings(g)) == 1;
   RegisterDrawable(g, object + (sprite ? kSprite : kDisplay));

@@ -49,8 +49,8 @@ struct EffectC33 {
   static constexpr GuestAddr kTable = 0x8200FD40;
   static constexpr uint32_t kDisplay = 924;
   // The member's alpha (+52), faded out, and its colour (+56), preset 1 at construction.
-  static constexpr uint32_t kFade = kDisplay + offsetof(GraphicsObject, colour_a) + 12;
-  static constexpr uint32_t kColour = kDisplay + offsetof(GraphicsObject, colour_b);
+  static constexpr uint32_t kFade = kDisplay + offsetof(GraphicsObject, colourA) + 12;
+  static constexpr uint32_t kColour = kDisplay + offsetof(GraphicsObject, colourB);
   static constexpr uint32_t kColourPreset = 1;
   static constexpr int16_t kFadeFrames = 8;
   static constexpr int16_t kLayerBehind = 4;

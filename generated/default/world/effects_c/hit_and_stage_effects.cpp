@@ -566,10 +566,10 @@ void ApplyEffectC38ScreenPoint(Guest g, GuestAddr object) {
   }
   const EffectC38& done = g.ref<EffectC38>(object);
   GraphicsStateBlock& state = g.ref<GraphicsStateBlock>(GetGraphicsState(g));
-  state.zoom_overlay |= 1;
-  state.zoom_centre_x = done.point.x.get();
-  state.zoom_centre_y = done.point.y.get();
-  state.zoom_opacity = done.alpha.get();
+  state.zoomOverlay |= 1;
+  state.zoomCentreX = done.point.x.get();
+  state.zoomCentreY = done.point.y.get();
+  state.zoomOpacity = done.alpha.get();
 }
 
 }  // namespace qf

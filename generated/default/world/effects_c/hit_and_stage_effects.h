@@ -216,7 +216,7 @@ struct EffectC52 {
   static constexpr GuestAddr kTable = 0x820102A0;
   static constexpr uint32_t kDisplayRows = 388 + 176;
   static constexpr uint32_t kSpriteRows = 584 + offsetof(SpriteObjectC, points);
-  static constexpr uint32_t kFade = 388 + offsetof(GraphicsObject, colour_a) + 12;  // f32
+  static constexpr uint32_t kFade = 388 + offsetof(GraphicsObject, colourA) + 12;  // f32
   static constexpr int32_t kBase = 72;  // the square's side before the scales
   static constexpr int32_t kSpan = 42;
   static constexpr int32_t kAnimation = 16;
@@ -229,7 +229,7 @@ struct EffectC52 {
 inline constexpr rex::ClassTable kEffectC52Class{.name = "EffectC52", .image = EffectC52::kTable};
 static_assert(EffectC52::kDisplayRows == 564 && EffectC52::kSpriteRows == 792);
 static_assert(EffectC52::kFade == 440);
-static_assert(offsetof(EffectC52, sprite) + offsetof(SpriteObjectC, u_span) == 808);
+static_assert(offsetof(EffectC52, sprite) + offsetof(SpriteObjectC, uSpan) == 808);
 static_assert(sizeof(EffectC52) == 816);
 
 // --- Creators -----------------------------------------------------------------------------------

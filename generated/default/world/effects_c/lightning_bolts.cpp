@@ -28,8 +28,8 @@ namespace {
 
 constexpr uint32_t kDisplay = offsetof(EffectC49, display);
 static_assert(kEffectC50Display == kDisplay);
-constexpr uint32_t kColourMode1 = kDisplay + offsetof(GraphicsObject, colour_a);  // +428
-constexpr uint32_t kColourOther = kDisplay + offsetof(GraphicsObject, colour_b);  // +444
+constexpr uint32_t kColourMode1 = kDisplay + offsetof(GraphicsObject, colourA);  // +428
+constexpr uint32_t kColourOther = kDisplay + offsetof(GraphicsObject, colourB);  // +444
 constexpr uint32_t kBoltSize = sizeof(EffectC49);
 constexpr uint32_t kLineSize = kEffectC50Size;
 // How far outside the play area's edges a target may stand and still be struck (64.0).
@@ -175,7 +175,7 @@ void EffectC49::Draw(Guest g, GuestAddr object) {
     Vec2ArrayPushBack(g, points, v);
   }
   ComputeObjectViewPositionB(g, object, display + offsetof(DisplayObject, scale));
-  g.ref<GraphicsObject>(display).sort_key = Sub(o.velocity[2], o.draw_layer);
+  g.ref<GraphicsObject>(display).sortKey = Sub(o.velocity[2], o.draw_layer);
   rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
   RegisterDrawable(g, display);
 }
@@ -218,7 +218,7 @@ GuestAddr SpawnEffectsAcrossObject(Guest g, GuestAddr target, uint32_t kind, int
   if (!record) return 0;
   const PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
   int32_t x = t.body.position[0];
-  if (x < Sub(w.edge_left, kStrikeMargin) || x > Add(w.edge_right, kStrikeMargin)) return 0;
+  if (x < Sub(w.edgeLeft, kStrikeMargin) || x > Add(w.edgeRight, kStrikeMargin)) return 0;
   const FighterKindRecord& k = g.ref<FighterKindRecord>(record);
   int32_t top = Sub(t.body.position[1], k.height);
   int32_t ground = int32_t(t.body.family_word.get());

@@ -68,12 +68,12 @@ void RegisterBox(Guest g, GuestAddr fighter, bool centred) {
 
 bool EffectRule(Guest g, GuestAddr fighter) {
   const GameState& gs = GameStateView(g);
-  if (gs.game_mode != kEffectMode) return false;
+  if (gs.gameMode != kEffectMode) return false;
   if (!SlotFighter(g, 0)) return false;
   Fighter& f = g.ref<Fighter>(fighter);
   // The per-slot byte exists for the 32 fighter slots; any other slot has none.
   uint8_t s = f.object.actor.slot;
-  if (s >= GameState::kFighterSlots || gs.slot_entries[s] <= 0) return false;
+  if (s >= GameState::kFighterSlots || gs.slotEntries[s] <= 0) return false;
   if (!(Buttons(f) & kEffectButton)) return false;
   rex::CallVirtual(g, fighter, slot::kEffect);
   int32_t vy = int32_t(0u - (uint32_t(int32_t(f.object.body.scale_y)) << 14));

@@ -83,11 +83,11 @@ void Fighter::ResetSequenceCounter(Guest g, GuestAddr fighter, uint32_t n) {
   Fighter& f = g.ref<Fighter>(fighter);
   if (n >= 1 && n <= 3) {
     MultiPressRecord& m = f.sequences[n - 1];
-    int32_t restart = int32_t(m.output_length) + 1;
+    int32_t restart = int32_t(m.outputLength) + 1;
     m.output.count = restart;
     m.output.total = restart;
   } else if (n == 4) {
-    int32_t restart = int32_t(f.chord.output_length) + 1;
+    int32_t restart = int32_t(f.chord.outputLength) + 1;
     f.chord.output.count = restart;
     f.chord.output.total = restart;
   }
@@ -95,8 +95,8 @@ void Fighter::ResetSequenceCounter(Guest g, GuestAddr fighter, uint32_t n) {
 
 void Fighter::SetSequence4And5Mode8(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
-  f.sequences[3].output_length = kSequenceMode8;
-  f.sequences[4].output_length = kSequenceMode8;
+  f.sequences[3].outputLength = kSequenceMode8;
+  f.sequences[4].outputLength = kSequenceMode8;
 }
 
 }  // namespace qf

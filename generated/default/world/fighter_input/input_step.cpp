@@ -42,7 +42,7 @@ void Fighter::UpdateTimersOrLinked(Guest g, GuestAddr fighter) {
     return;
   }
   const GameState& gs = GameStateView(g);
-  if (gs.stage_event != 0 || gs.random_select == 1) {
+  if (gs.stageEvent != 0 || gs.randomSelect == 1) {
     rex::CallVirtual(g, fighter, kSlotBeforeThink);
     return;
   }

@@ -70,11 +70,11 @@ uint32_t Fighter::TryRepelBurstFromInput(Guest g, GuestAddr fighter) {
   const GameState& gs = GameStateView(g);
   {
     const Fighter& f = g.ref<Fighter>(fighter);
-    if (!(gs.profile.flag_word & ProfileRecord::kOptionRepelBurst) || f.object.actor.gauge_a < 0 ||
+    if (!(gs.profile.flagWord & ProfileRecord::kOptionRepelBurst) || f.object.actor.gauge_a < 0 ||
         !GameRuleFlagActive(g) || f.object.actor.repel_window <= 0 || f.countdown1865 > 0) {
       return 0;
     }
-    if (gs.game_mode == kTeamMode && f.object.actor.team_b != 0) return 0;
+    if (gs.gameMode == kTeamMode && f.object.actor.team_b != 0) return 0;
     if (!(Held(f) & kReactionButton) || !(Buttons(f) & kButton2)) return 0;
   }
   // The action is tested before the payment, so that the button spends nothing in other actions.
@@ -101,7 +101,7 @@ uint32_t Fighter::TryRepelBurstFromInput(Guest g, GuestAddr fighter) {
   }
   const PlayWork& w = g.ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
   int64_t x = f.object.body.position[0];
-  int64_t right_bound = w.scroll_right, left_bound = w.scroll_left;
+  int64_t right_bound = w.scrollRight, left_bound = w.scrollLeft;
   float k2 = g.f32(kRepelEdgeScale);
   if (right && x > right_bound - kRepelReach && x <= right_bound) {
     int32_t fade = RepelFade(g, int32_t(right_bound - x), k2);

@@ -43,7 +43,7 @@ uint32_t Fighter::ChooseReactionButtonAction(Guest g, GuestAddr fighter) {
 
 uint32_t Fighter::ChooseReactionSpecialFromInput(Guest g, GuestAddr fighter) {
   const Fighter& f = g.ref<Fighter>(fighter);
-  if (!(GameStateView(g).profile.flag_word & ProfileRecord::kOptionReactionSpecial) ||
+  if (!(GameStateView(g).profile.flagWord & ProfileRecord::kOptionReactionSpecial) ||
       f.object.actor.gauge_a < 0 || !(Held(f) & kReactionButton) || !(Buttons(f) & kButton3) ||
       FighterActionIn96To159(g, fighter) != 1) {
     return 0;

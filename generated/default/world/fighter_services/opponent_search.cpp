@@ -78,8 +78,8 @@ GuestAddr PickRandomOpponentInView(Guest g, GuestAddr searcher) {
     GuestAddr f = SlotFighter(g, slot);
     if (!f) continue;
     int32_t x = g.ref<GameObject>(f).body.position[0];
-    if (!Inside(x, work.scroll_left, work.scroll_right)) continue;
-    if (window_tested && !Inside(x, work.edge_left, work.edge_right)) continue;
+    if (!Inside(x, work.scrollLeft, work.scrollRight)) continue;
+    if (window_tested && !Inside(x, work.edgeLeft, work.edgeRight)) continue;
     uint8_t team = TeamOf(g, f);
     if (team == own.object.actor.team_b || team == Fighter::kNoTeam) continue;
     if (OutOfPlay(g, f)) continue;
@@ -93,7 +93,7 @@ GuestAddr FindNearestPlayerFighter(Guest g, GuestAddr searcher) {
   if (!searcher) return 0;
   const GameState& gs = GameStateView(g);
   return Nearest(g, searcher, kPlayerFighterSlots, [&](uint32_t slot, GuestAddr f) {
-    return (uint8_t(gs.slot_entries[slot]) & kPlayerSlotExcluded) != 0 || f == searcher ||
+    return (uint8_t(gs.slotEntries[slot]) & kPlayerSlotExcluded) != 0 || f == searcher ||
            TeamOf(g, f) == Fighter::kNoTeam;
   });
 }

@@ -45,7 +45,7 @@ void TriggerSoundEffect(Guest g, int32_t id, GuestAddr cue_slot) {
     }
     return;
   }
-  if (GameStateView(g).effects_muted != 0) return;
+  if (GameStateView(g).effectsMuted != 0) return;
   auto& cooldown = g.ref<int8_t>(kSoundCooldownTable + uint32_t(id));
   if (cooldown > 0) return;
   PlaySoundEffectById(g, id, cue_slot);
@@ -71,7 +71,7 @@ void PlayHitSound(Guest g, GuestAddr fighter, int32_t strength, int16_t frames, 
                          : strength >= 5 ? kHitSoundMedium
                                          : kHitSoundLight,
                          0);
-      g.ref<CountdownRecord>(counters).end_sound = 1;
+      g.ref<CountdownRecord>(counters).endSound = 1;
     }
   }
   auto& c = g.ref<CountdownRecord>(counters);

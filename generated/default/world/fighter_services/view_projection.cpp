@@ -32,7 +32,7 @@ struct Projection {
   Projection(Guest g, const BodyRecord& body)
       : scale_record(GlobalRecordAddress(GlobalRecord::kScaleRecord)),
         work(g.ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork))),
-        depth(Add(body.position[2], work.depth_z)),
+        depth(Add(body.position[2], work.depthZ)),
         vertical(body.position[1] < 0
                      ? 0
                      : ScaleBySettingOption(g, GlobalRecordAddress(GlobalRecord::kPlayCounters))),
@@ -51,9 +51,9 @@ float ToScreen(Guest g, float p, GuestAddr origin) {
 void ComputeObjectViewPosition(Guest g, GuestAddr object, GuestAddr out, int32_t dx, int32_t dy) {
   const BodyRecord& b = g.ref<GameObject>(object).body;
   Projection p(g, b);
-  int32_t x = Add(Sub(Add(b.position[0], Mul(b.shake_offset, p.sx)), p.work.centre_x), dx);
+  int32_t x = Add(Sub(Add(b.position[0], Mul(b.shake_offset, p.sx)), p.work.centreX), dx);
   int32_t y = Add(
-      Sub(Sub(Add(b.position[1], Mul(b.draw_offset_b, p.sy)), p.work.height_y), p.vertical), dy);
+      Sub(Sub(Add(b.position[1], Mul(b.draw_offset_b, p.sy)), p.work.heightY), p.vertical), dy);
   float sx = ToScreen(g, p.P(g, x), addr::kScreenCentreX);
   float sy = ToScreen(g, p.P(g, y), addr::kScreenCentreY);
   Vec2& v = g.ref<Vec2>(out);
@@ -74,7 +74,7 @@ float ComputeObjectViewPositionC(Guest g, GuestAddr object) {
   const BodyRecord& b = g.ref<GameObject>(object).body;
   Projection p(g, b);
   int32_t y =
-      Sub(Sub(Add(int32_t(b.family_word.get()), Mul(b.draw_offset_b, p.sy)), p.work.height_y),
+      Sub(Sub(Add(int32_t(b.family_word.get()), Mul(b.draw_offset_b, p.sy)), p.work.heightY),
           p.vertical);
   return ToScreen(g, p.P(g, y), addr::kScreenCentreY);
 }

@@ -8,14 +8,14 @@
 namespace qf {
 
 int32_t RandomBelow(Guest g, int32_t n) {
-  if (GameStateView(g).random_select != 0) {
+  if (GameStateView(g).randomSelect != 0) {
     return RandomFromGenerator(g, kSecondaryRandomGenerator, n);
   }
   return RandomBelowPrimary(g, n);
 }
 
 float RandomFloat(Guest g, float range) {
-  if (GameStateView(g).random_select != 0) {
+  if (GameStateView(g).randomSelect != 0) {
     return RandomFloatFromGenerator(g, kSecondaryRandomGenerator, range);
   }
   return RandomFloatPrimary(g, range);

@@ -52,7 +52,7 @@ void SetInput(Guest g, GuestAddr own, uint32_t value) {
 void PrimeSequence(Guest g, GuestAddr own, uint32_t index) {
   GuestAddr record = own + offsetof(Fighter, sequences) + sizeof(MultiPressRecord) * index;
   const auto& r = g.ref<MultiPressRecord>(record);
-  TimedCallbackSlot::Start(g, record + offsetof(MultiPressRecord, output), r.output_length + 1);
+  TimedCallbackSlot::Start(g, record + offsetof(MultiPressRecord, output), r.outputLength + 1);
 }
 
 void FarAction(Guest g, GuestAddr own, const ThinkShape& s, bool left) {

@@ -25,11 +25,11 @@ constexpr SequenceArgs kSequenceArgs[Fighter::kSequenceRecords] = {{4096, 2},
 // The full sprite's resource nodes that the owner releases before the sprite's own destructor,
 // in the order the fighter releases them.
 constexpr uint32_t kSpriteNodesReleased[] = {
-    offsetof(SpriteObjectA, alt_palette) + 2 * sizeof(ResourceNode),
-    offsetof(SpriteObjectA, alt_palette) + sizeof(ResourceNode),
-    offsetof(SpriteObjectA, alt_palette),
-    offsetof(SpriteObjectA, effect_texture),
-    offsetof(SpriteObjectA, tint_palette),
+    offsetof(SpriteObjectA, altPalette) + 2 * sizeof(ResourceNode),
+    offsetof(SpriteObjectA, altPalette) + sizeof(ResourceNode),
+    offsetof(SpriteObjectA, altPalette),
+    offsetof(SpriteObjectA, effectTexture),
+    offsetof(SpriteObjectA, tintPalette),
 };
 static_assert(Fighter::kSequenceRecords == 5);
 static_assert(offsetof(Fighter, sprite) + kSpriteNodesReleased[0] == 944);
@@ -104,7 +104,7 @@ void Fighter::Destruct(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   f.object.base.vtable = kFighterVTable;
   GuestAddr gs = GlobalRecordAddress(GlobalRecord::kGameState);
-  if (g.ref<GameState>(gs).game_mode == 3 && f.object.actor.slot != 0) {
+  if (g.ref<GameState>(gs).gameMode == 3 && f.object.actor.slot != 0) {
     GameState::AddDefeatCount(g, gs);
   }
   InputListener::Destruct(g, fighter + offsetof(Fighter, input));

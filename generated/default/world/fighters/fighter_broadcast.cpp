@@ -47,7 +47,7 @@ MemberPrefix MemberPrefixOfDisplayMode(Guest g) {
 }  // namespace
 
 void RequestGlobalEffect(Guest g, float a, float b, uint32_t count) {
-  if (GameStateView(g).game_mode != kBroadcastGameMode) return;
+  if (GameStateView(g).gameMode != kBroadcastGameMode) return;
   for (uint32_t slot : kBroadcastSlots) {
     GuestAddr fighter = SlotFighter(g, slot);
     if (fighter != 0) rex::CallVirtual(g, fighter, Fighter::kSlotBroadcast, a, b, count);

@@ -29,7 +29,7 @@ GuestAddr BuildKind(Guest g, uint32_t kind) {
 
 // Kinds 47 and up: the current game-play scene makes them in game modes 0 and 2.
 GuestAddr BuildSceneKind(Guest g, uint32_t kind) {
-  uint8_t mode = GameStateView(g).game_mode;
+  uint8_t mode = GameStateView(g).gameMode;
   uint32_t slot;
   if (mode == 0) {
     slot = kGamePlaySceneSlotControllerMode0;

@@ -58,7 +58,7 @@ void Fighter::AddExperience(Guest g, GuestAddr fighter, int32_t amount) {
   if (record_address == 0) return;
   const auto& record = g.ref<FighterKindRecord>(record_address);
   if (record.kind_code == FighterKindRecord::kNoExperienceCode || a.gauge_a < 0 ||
-      gs.game_mode == kNoExperienceGameMode) {
+      gs.gameMode == kNoExperienceGameMode) {
     return;
   }
 
@@ -67,10 +67,10 @@ void Fighter::AddExperience(Guest g, GuestAddr fighter, int32_t amount) {
   a.experience = e;
 
   uint8_t limit = 0;
-  if (gs.game_mode == kLimitedGameMode) {
+  if (gs.gameMode == kLimitedGameMode) {
     limit = g.ref<KindEntry>(ProfileRecord::GetKindEntry(g, GameStateProfile(),
                                                          g.ref<Fighter>(fighter).object.body.kind))
-                .value_b;
+                .valueB;
     int32_t m = limit != 0 ? limit - 1 : 0;
     if (a.experience > Threshold(m)) a.experience = Threshold(m);
   }
@@ -80,7 +80,7 @@ void Fighter::AddExperience(Guest g, GuestAddr fighter, int32_t amount) {
     if (a.experience < Threshold(a.level)) break;
     a.level = uint8_t(a.level + 1);
   }
-  if (gs.game_mode == kLimitedGameMode && a.level > limit) a.level = limit;
+  if (gs.gameMode == kLimitedGameMode && a.level > limit) a.level = limit;
   if (a.level == old) return;
 
   TriggerSoundEffect(g, kLevelUpSound, 0);
@@ -89,7 +89,7 @@ void Fighter::AddExperience(Guest g, GuestAddr fighter, int32_t amount) {
                   rex::ppc::SubW(body.position[1], rex::ppc::DivS32(record.height, 2)),
                   rex::ppc::SubW(body.position[2], kEffectDepthLift));
 
-  if (gs.game_mode == kGrowthGameMode) {
+  if (gs.gameMode == kGrowthGameMode) {
     for (int32_t point = int32_t(a.level) - old; point > 0; --point) {
       if (!GrowOneStat(g, fighter, record)) break;
     }

@@ -111,9 +111,9 @@ GuestAddr FighterFactory(Guest g, GuestAddr record) {
   a.level = r.level;
   rex::CallVirtual(g, fighter, Fighter::kSlotSpawned);
 
-  if (GameStateView(g).game_mode == 0) {
+  if (GameStateView(g).gameMode == 0) {
     const auto& scene = g.ref<SceneWork>(GlobalRecordAddress(GlobalRecord::kSceneWork));
-    auto& glow = g.ref<Fighter>(fighter).sprite.glow_colour;
+    auto& glow = g.ref<Fighter>(fighter).sprite.glowColour;
     for (uint32_t i = 0; i < 4; ++i) glow[i] = scene.vectors[kSceneWorkGlowVector][i];
   }
   ControllerFactory(g, fighter, g.ref<SpawnRecord>(record).controller);

@@ -125,7 +125,7 @@ void AnimationStep(Guest g, GuestAddr f) {
 }  // namespace
 
 int32_t ComputeFighterFrameSpeed(Guest g, GuestAddr fighter) {
-  if (GameStateView(g).stage_event != 0) return kOneStep;
+  if (GameStateView(g).stageEvent != 0) return kOneStep;
   int32_t s = g.ref<Fighter>(fighter).object.actor.stats[4];  // +230
   int32_t speed = GameRuleFlagActive(g) ? s / 3 + 30 : s / 2 + 30;
   return speed < kOneStep ? kOneStep : speed;
@@ -145,17 +145,17 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
   auto& actor = fr.object.actor;
   const GameState& gs = GameStateView(g);
 
-  if (gs.stage_event == 0) {
+  if (gs.stageEvent == 0) {
     const auto& switches =
         g.ref<SystemSwitches>(GlobalRecordAddress(GlobalRecord::kSystemSwitches));
-    if (switches.refill_gauge_a != 0 && actor.gauge_a > 0) actor.gauge_a = actor.gauge_a_max.get();
-    if (switches.refill_gauge_b != 0 && actor.gauge_a > 0) actor.gauge_b = actor.gauge_b_max.get();
+    if (switches.refillGaugeA != 0 && actor.gauge_a > 0) actor.gauge_a = actor.gauge_a_max.get();
+    if (switches.refillGaugeB != 0 && actor.gauge_a > 0) actor.gauge_b = actor.gauge_b_max.get();
   }
-  if (Hook(g, f, kSlotPinGaugeA) != 0 && gs.game_mode == 0) {
+  if (Hook(g, f, kSlotPinGaugeA) != 0 && gs.gameMode == 0) {
     actor.gauge_a_max = kPinnedGauge;
     actor.gauge_a = kPinnedGauge;
   }
-  if (gs.game_mode == 2 && actor.gauge_a < 0) actor.gauge_a = 0;
+  if (gs.gameMode == 2 && actor.gauge_a < 0) actor.gauge_a = 0;
 
   fr.steps_this_update = 0;
   body.shake_offset = 0;
@@ -187,12 +187,12 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
     amplitude = 0;
   }
 
-  if (gs.stage_event != 0 || actor.byte224 == 255) actor.event_cleared = 0;
+  if (gs.stageEvent != 0 || actor.byte224 == 255) actor.event_cleared = 0;
 
   actor.byte233 = actor.byte233 | fr.frame_flags | fr.frame_flag_byte;
   rex::CallVirtual<void>(g, f, kSlotFrameFlags);
 
-  if (gs.game_mode == 3 && rex::CallVirtual<int32_t>(g, f, kSlotActionNumber) == kMode3Action &&
+  if (gs.gameMode == 3 && rex::CallVirtual<int32_t>(g, f, kSlotActionNumber) == kMode3Action &&
       actor.command != kMode3Command) {
     rex::CallVirtual<void>(g, f, kSlotMode3Action114);
   }

@@ -64,7 +64,7 @@ void PaymentExperience(Guest g, GuestAddr f, int16_t cost) {
   const ActorRecord& a = g.ref<Fighter>(f).object.actor;
   int32_t r = RandomBelow(g, a.stats[5]);
   int32_t amount = int16_t(rex::ppc::DivS32(rex::ppc::MulW(cost * (a.stats[2] + 16), 16), 256));
-  if ((GameStateView(g).profile.flag_word & kExperienceBonus) != 0) {
+  if ((GameStateView(g).profile.flagWord & kExperienceBonus) != 0) {
     amount = int16_t(rex::ppc::DivS32(rex::ppc::MulW(amount * (r + 32), 8), 256));
   }
   Fighter::AddExperience(g, f, amount);
@@ -114,7 +114,7 @@ void Fighter::ComputeStat288(Guest g, GuestAddr fighter) {
   ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   int16_t v = int16_t(4 * a.stats[2] + a.level);
   const GameState& gs = GameStateView(g);
-  if (GameRuleFlagActive(g) && gs.game_mode == 0) {
+  if (GameRuleFlagActive(g) && gs.gameMode == 0) {
     if (a.team_b == 0) {
       v = 256;
     } else {
@@ -126,10 +126,10 @@ void Fighter::ComputeStat288(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterCostWaivedSetting(Guest g, GuestAddr fighter) {
-  if (GameStateView(g).game_mode != kWaivingGameMode) return 0;
+  if (GameStateView(g).gameMode != kWaivingGameMode) return 0;
   const auto& settings = g.ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings));
-  uint8_t option = g.ref<Fighter>(fighter).object.actor.slot == 0 ? settings.cost_option_slot0
-                                                                    : settings.cost_option_others;
+  uint8_t option = g.ref<Fighter>(fighter).object.actor.slot == 0 ? settings.costOptionSlot0
+                                                                    : settings.costOptionOthers;
   return option == kCostWaived ? 1 : 0;
 }
 
@@ -195,7 +195,7 @@ bool RefillStopped(int32_t action) {
 }  // namespace
 
 void Fighter::RegenerateGaugeB(Guest g, GuestAddr fighter) {
-  if (GameStateView(g).stage_event != 0) return;
+  if (GameStateView(g).stageEvent != 0) return;
   ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   if (a.gauge_a < 0) return;
   uint16_t counter = uint16_t(a.gauge_b_refill + 1);

@@ -48,7 +48,7 @@ void Fighter::BindGraphics(Guest g, GuestAddr fighter) {
   SpriteObjectAttachData(g, fighter + offsetof(Fighter, sprite), data, 0, page, full, 1, 1, full);
 
   float value = rex::CallVirtual<float>(g, fighter, kSlotGraphicsFloat);
-  g.ref<Fighter>(fighter).sprite.glow_size = value;
+  g.ref<Fighter>(fighter).sprite.glowSize = value;
   rex::CallVirtual(g, fighter, kSlotRequestAction, kGraphicsReady);
 }
 
@@ -77,7 +77,7 @@ void InitFighterBase(Guest g, GuestAddr fighter) {
   }
 
   // The slot byte indexes the per-slot bytes as the guest does, from +984 on.
-  uint8_t slot_byte = g.u8(GetGameState(g) + offsetof(GameState, slot_entries) + a.slot);
+  uint8_t slot_byte = g.u8(GetGameState(g) + offsetof(GameState, slotEntries) + a.slot);
   bool random = (slot_byte & kRandomStatsSlotBit) != 0;
   rex::CallGuest(g, random ? Fighter::SetupStatsRandomAddress : kSetupStatsFromSlotEntry, fighter);
   rex::CallVirtual(g, fighter, Fighter::kSlotInitLast);

@@ -79,7 +79,7 @@ void FinishSetup(Guest g, GuestAddr f) {
 
 uint8_t ScaledLevel(Guest g, uint8_t level, bool ruled) {
   const GameState& gs = GameStateView(g);
-  if (gs.game_mode != kScaledGameMode) return level;
+  if (gs.gameMode != kScaledGameMode) return level;
   if (gs.difficulty == 0) return uint8_t(level * 80 / 100);
   if (gs.difficulty == 2) return uint8_t(level * 120 / 100 + (ruled ? kRuledLevelBonus : 0));
   return level;
@@ -173,7 +173,7 @@ void Fighter::SetupStatsFromStatRecord(Guest g, GuestAddr fighter) {
   ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   SetBaseStats(g, fighter);
   if (a.slot < kStatRecordSlots) {
-    const uint8_t* record = GameStateView(g).stat_records[a.slot];
+    const uint8_t* record = GameStateView(g).statRecords[a.slot];
     for (uint32_t k = 0; k < FighterKindRecord::kStats; ++k) {
       a.stats[k] = uint8_t(a.stats[k] + record[k]);
     }
@@ -219,7 +219,7 @@ void SaveFighterSlotRecord(Guest g, GuestAddr fighter) {
                  a.slot);
     return;
   }
-  SlotRecord& rec = GameStateView(g).slot_records[a.slot];
+  SlotRecord& rec = GameStateView(g).slotRecords[a.slot];
   uint16_t c = uint16_t(a.carried_counter + kCarriedCounterStep);
   a.carried_counter = c;
   rec.counter = c;
@@ -228,10 +228,10 @@ void SaveFighterSlotRecord(Guest g, GuestAddr fighter) {
   uint32_t n = uint8_t(a.stats[5] + 1);
   uint32_t fa = RollGaugeCarryFraction(g, 0, n);
   uint32_t fb = RollGaugeCarryFraction(g, 0, n);
-  rec.gauge_a = uint16_t(CarriedGauge(a.gauge_a, a.gauge_a_max, fa));
-  rec.gauge_a_max = uint16_t(int16_t(a.gauge_a_max));
-  rec.gauge_b = uint16_t(CarriedGauge(a.gauge_b, a.gauge_b_max, fb));
-  rec.gauge_b_max = uint16_t(int16_t(a.gauge_b_max));
+  rec.gaugeA = uint16_t(CarriedGauge(a.gauge_a, a.gauge_a_max, fa));
+  rec.gaugeAMax = uint16_t(int16_t(a.gauge_a_max));
+  rec.gaugeB = uint16_t(CarriedGauge(a.gauge_b, a.gauge_b_max, fb));
+  rec.gaugeBMax = uint16_t(int16_t(a.gauge_b_max));
 }
 
 
@@ -241,7 +241,7 @@ void Fighter::SetupStatsFromSlot(Guest g, GuestAddr fighter) {
   SlotRecord none{};
   SlotRecord* rec = &none;
   if (a.slot < GameState::kSlotRecords) {
-    rec = &GameStateView(g).slot_records[a.slot];
+    rec = &GameStateView(g).slotRecords[a.slot];
   } else {
     REX_LOG_ONCE(rex::WorldLog(), warn,
                  "fighter slot {} has no slot record; its stats start from zeros", a.slot);
@@ -253,33 +253,33 @@ void Fighter::SetupStatsFromSlot(Guest g, GuestAddr fighter) {
         a.descriptor ? uint8_t(g.ref<FighterKindRecord>(a.descriptor).base_stats[k]) : 0;
   }
   for (uint32_t k = 0; k < FighterKindRecord::kStats; ++k) {
-    uint32_t sum = uint32_t(rec->stats[k]) + rec->bonus_a[k] + rec->bonus_b[k];
+    uint32_t sum = uint32_t(rec->stats[k]) + rec->bonusA[k] + rec->bonusB[k];
     a.stats[k] = uint8_t(sum < 255 ? sum : 255);  // a byte sum would wrap
   }
   Fighter::ComputeStat288(g, fighter);
   a.carried_counter = rec->counter.get();
 
   uint32_t gauge_a = ComputeGaugeAMax(g, 0, a.level, a.stats[kStat227]);
-  if (rec->gauge_a_max != 0) {
+  if (rec->gaugeAMax != 0) {
     a.gauge_a_max = int16_t(gauge_a);
-    a.gauge_a = int16_t(rec->gauge_a.get());  // kept even above the new maximum
+    a.gauge_a = int16_t(rec->gaugeA.get());  // kept even above the new maximum
   } else {
-    rec->gauge_a = uint16_t(gauge_a);
-    rec->gauge_a_max = uint16_t(gauge_a);
+    rec->gaugeA = uint16_t(gauge_a);
+    rec->gaugeAMax = uint16_t(gauge_a);
     Fighter::SetGaugeA(g, fighter, gauge_a);
   }
   uint32_t gauge_b = ComputeGaugeBMax(g, 0, a.level, a.stats[kStat229]);
-  if (rec->gauge_b_max != 0) {
+  if (rec->gaugeBMax != 0) {
     a.gauge_b_max = int16_t(gauge_b);
-    a.gauge_b = int16_t(rec->gauge_b.get());
+    a.gauge_b = int16_t(rec->gaugeB.get());
   } else {
-    rec->gauge_b = uint16_t(gauge_b);
-    rec->gauge_b_max = uint16_t(gauge_b);
+    rec->gaugeB = uint16_t(gauge_b);
+    rec->gaugeBMax = uint16_t(gauge_b);
     Fighter::SetGaugeB(g, fighter, gauge_b);
   }
   Fighter::SetGaugeC(g, fighter,
                      ComputeGaugeCMax(g, 0, a.level, a.stats[kStat227], a.stats[kStat229]));
-  if (GameStateView(g).game_mode != 0) {
+  if (GameStateView(g).gameMode != 0) {
     a.experience = 0;
     a.carried_counter = 0;
   }

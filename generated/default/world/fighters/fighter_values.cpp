@@ -15,7 +15,7 @@ constexpr int32_t kAccelerationBias = 128;
 constexpr uint16_t kAdjustmentSwitch = 0x0001;  // profile flag word
 
 bool AdjustmentSwitch(Guest g) {
-  return (GameStateView(g).profile.flag_word & kAdjustmentSwitch) != 0;
+  return (GameStateView(g).profile.flagWord & kAdjustmentSwitch) != 0;
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ SeeThroughTest SeeThroughTestOf(const HitObject& h) {
 // beside a prop are beside it), then the y edges.
 [[gnu::always_inline]] inline bool FighterBehind(const Fighter& f, const SeeThroughTest& t) {
   if (int32_t(Word(f.object.body.position[2])) < t.depth) return false;
-  const SpriteVertex* edges = f.sprite.sprite_rect;
+  const SpriteVertex* edges = f.sprite.spriteRect;
   // The larger and the smaller edge; with a NaN, a and b as they stand.
   const float a = Float(edges[0].x), b = Float(edges[1].x);
   if (t.left > Larger(a, b) || Smaller(a, b) > t.right) return false;
@@ -205,8 +205,8 @@ constexpr uint32_t kLanes = 8;
 static_assert(GameState::kFighterSlots % kLanes == 0 && sizeof(Handle) * kLanes == 64);
 
 constexpr uint32_t kDepthAt = offsetof(Fighter, object.body.position[2]);
-constexpr uint32_t kEdgeAAt = offsetof(Fighter, sprite.sprite_rect[0].x);
-constexpr uint32_t kEdgeBAt = offsetof(Fighter, sprite.sprite_rect[1].x);
+constexpr uint32_t kEdgeAAt = offsetof(Fighter, sprite.spriteRect[0].x);
+constexpr uint32_t kEdgeBAt = offsetof(Fighter, sprite.spriteRect[1].x);
 
 struct alignas(16) NoFighterRecord {
   uint8_t bytes[sizeof(Fighter)];
@@ -491,8 +491,8 @@ template <bool kMovbe>
     r.scale[1] = MulS(r.scale[1], k);
   }
   SceneColoursInto(g, r.base);
-  r.base.sort_key = SubW(h.object.body.position[2], h.object.body.draw_layer);
-  r.flip_x = h.object.body.facing != 0 ? 1 : 0;
+  r.base.sortKey = SubW(h.object.body.position[2], h.object.body.draw_layer);
+  r.flipX = h.object.body.facing != 0 ? 1 : 0;
   rex::CallVirtual<void>(g, graphic, kFrameSpriteSlotBuildVertices);
 
   if (Float(r.vertex[0].x) > g.f32(addr::kScreenWidth) ||

@@ -115,7 +115,7 @@ void UpdateProp(Guest g, GuestAddr object, const PropRow& row) {
   }
   HitObject::StepScaleAndShake(g, object);
   if (h.object.finished) return;
-  const DebrisSource source{object, h.graphic.base.block, h.graphic.base.table_index};
+  const DebrisSource source{object, h.graphic.base.block, h.graphic.base.tableIndex};
   UpdateBreakable(g, object, row.breakup, source, DebrisLaunch::kUpward);
 }
 

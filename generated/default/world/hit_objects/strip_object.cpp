@@ -68,23 +68,23 @@ void StripObject::Draw(Guest g, GuestAddr object) {
     const FrameRecord& r = g.ref<FrameRecord>(rec);
     const FrameSpans& spans = g.ref<FrameSpans>(rec + offsetof(FrameRecord, unused8));
     if (r.width != 0) along = DivS(float(spans.u.get()), float(r.width.get()));
-    if (r.height != 0) graphic.v_spine = DivS(float(spans.v.get()), float(r.height.get()));
+    if (r.height != 0) graphic.vSpine = DivS(float(spans.v.get()), float(r.height.get()));
   }
   Vector16Clear(g, object + kSpine);
   const int32_t shake = ScaleBySettingOption(g, GetPlayCounters(g));
 
   const BodyRecord& b = s.object.body;
   const int32_t x =
-      AddW(SubW(MulW(b.shake_offset, MulW(b.scale_x, 256)), p.centre_x), b.position[0]);
+      AddW(SubW(MulW(b.shake_offset, MulW(b.scale_x, 256)), p.centreX), b.position[0]);
   const int32_t y = SubW(
-      SubW(AddW(MulW(b.draw_offset_b, MulW(b.scale_y, 256)), b.position[1]), p.height_y), shake);
+      SubW(AddW(MulW(b.draw_offset_b, MulW(b.scale_y, 256)), b.position[1]), p.heightY), shake);
   const int32_t first = AddW(b.position[2], MulW(s.depth_offset, kUnit));
   const float k2 = g.f32(addr::kFloat82000E7C);
   const float cx = g.f32(addr::kScreenCentreX), cy = g.f32(addr::kScreenCentreY);
   rex::GuestStackFrame frame(g, sizeof(SpriteVertex));
   SpriteVertex& point = g.ref<SpriteVertex>(frame.addr());
   for (int32_t i = 0; i < s.point_count; ++i) {
-    const int32_t depth = AddW(p.depth_z, SubW(first, MulW(i, kUnit)));
+    const int32_t depth = AddW(p.depthZ, SubW(first, MulW(i, kUnit)));
     const float sx = RecordValueRatio(g, scale_record, x, depth);
     const float sy = RecordValueRatio(g, scale_record, y, depth);
     point.x = MulAddS(sx, k2, cx);
@@ -95,7 +95,7 @@ void StripObject::Draw(Guest g, GuestAddr object) {
   }
 
   CopySceneColours(g, graphic.base);
-  graphic.base.sort_key = SubW(b.position[2], b.draw_layer);
+  graphic.base.sortKey = SubW(b.position[2], b.draw_layer);
   rex::CallVirtual<void>(g, object + kGraphic, kFrameSpriteSlotBuildVertices);
   RegisterDrawable(g, object + kGraphic);
 }
@@ -111,7 +111,7 @@ void HitObjectEmitter22::Update(Guest g, GuestAddr object) {
   HitObject::StepScaleAndShakeB(g, object);
   StripObject& s = Strip(g, object);
   if (s.object.finished) return;
-  const DebrisSource source{object, s.graphic.base.block, s.graphic.base.table_index};
+  const DebrisSource source{object, s.graphic.base.block, s.graphic.base.tableIndex};
   UpdateBreakable(g, object, kHitObjectEmitter22BreakUp, source, DebrisLaunch::kEither);
 }
 

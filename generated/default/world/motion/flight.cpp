@@ -28,7 +28,7 @@ uint32_t Held(Guest g, GuestAddr fighter) {
   return g.ref<Fighter>(fighter).input.pad.held;
 }
 bool DepthFlight(Guest g) {
-  return (GameStateView(g).profile.flag_word & ProfileRecord::kOptionDepthFlight) != 0;
+  return (GameStateView(g).profile.flagWord & ProfileRecord::kOptionDepthFlight) != 0;
 }
 
 // One axis: `less` speeds toward negative values, `more` toward positive, up to the slot's limit.
@@ -71,7 +71,7 @@ void Brake(Guest g, GuestAddr fighter, uint32_t axis) {
 uint32_t Fighter::StepFlight(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
-  if (GameStateView(g).stage_event != 0) {
+  if (GameStateView(g).stageEvent != 0) {
     f.input.pad.held = kEventInput;
   } else if (!DepthFlight(g)) {
     const bool depth = (Held(g, fighter) & kDepthBits) != 0;

@@ -163,7 +163,7 @@ uint32_t Fighter::StepMashRecovery(Guest g, GuestAddr fighter) {
   int32_t count = AddW(b.acceleration[2], 1);
   b.acceleration[2] = count;
   if (rex::ppc::RemS32(count, kRegenPeriod) == 0 &&
-      (GameStateView(g).profile.flag_word & ProfileRecord::kOptionGaugeARegen) != 0) {
+      (GameStateView(g).profile.flagWord & ProfileRecord::kOptionGaugeARegen) != 0) {
     // Formed at full width and limited after, so a gauge at 0x7FFF cannot wrap below its maximum.
     int32_t raised = int32_t(a.gauge_a) + 1;
     a.gauge_a = int16_t(raised > a.gauge_a_max ? int32_t(a.gauge_a_max) : raised);
@@ -176,7 +176,7 @@ uint32_t Fighter::StepMashRecovery(Guest g, GuestAddr fighter) {
       SpriteObjectStepAnimation(g, fighter + offsetof(Fighter, sprite), 0);
     }
   }
-  if (GameStateView(g).stage_event == 0 && b.action_timer >= 0) return 1;
+  if (GameStateView(g).stageEvent == 0 && b.action_timer >= 0) return 1;
   b.draw_layer = 0;
   a.gauge_c = a.gauge_c_max;
   rex::CallVirtual(g, fighter, kSlotEndStanding);

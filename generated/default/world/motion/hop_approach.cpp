@@ -57,7 +57,7 @@ bool RunningIdle(Guest g, GuestAddr fighter, int32_t action) {
 
 // Slot 138 for a kind-19 fighter running with no command pending, in game mode 0.
 void StopKindRun(Guest g, GuestAddr fighter) {
-  if (GameStateView(g).game_mode == 0 && RunningIdle(g, fighter, kActionRun) &&
+  if (GameStateView(g).gameMode == 0 && RunningIdle(g, fighter, kActionRun) &&
       g.ref<Fighter>(fighter).object.body.kind == kRunnerKind) {
     rex::CallVirtual(g, fighter, Fighter::kSlotRunStop);
   }
@@ -104,7 +104,7 @@ int32_t Fighter::StartHopToPoint(Guest g, GuestAddr fighter, int32_t x, int32_t 
   StartActionSlot(g, fighter, kActionHop);
   if (vz != 0) {
     StartActionSlot(g, fighter, vz > 0 ? kActionHopFar : kActionHopNear);
-  } else if (GameStateView(g).game_mode == 0 && GetObjectRegistryWord(g) <= 0 && voice != 0) {
+  } else if (GameStateView(g).gameMode == 0 && GetObjectRegistryWord(g) <= 0 && voice != 0) {
     if (int32_t id = HopVoice(g.ref<Fighter>(fighter).object.body.kind)) {
       TriggerSoundEffect(g, id, 0);
       SetObjectRegistryWord(g, kVoiceCooldown);
@@ -140,7 +140,7 @@ uint32_t Fighter::ApproachPoint(Guest g, GuestAddr fighter, int32_t x, int32_t z
     return 1;
   }
   if (RunningIdle(g, fighter, kActionRun)) {
-    if (GameStateView(g).game_mode == 0 && b.kind == kRunnerKind) {
+    if (GameStateView(g).gameMode == 0 && b.kind == kRunnerKind) {
       rex::CallVirtual(g, fighter, kSlotRunOn);
     }
     return c;

@@ -144,7 +144,7 @@ uint32_t Fighter::StepMashCountdown(Guest g, GuestAddr fighter) {
       SpriteObjectStepAnimation(g, fighter + offsetof(Fighter, sprite), 0);
     }
   }
-  if (GameStateView(g).stage_event != 0 || b.action_timer < 0) {
+  if (GameStateView(g).stageEvent != 0 || b.action_timer < 0) {
     SlotWord(g, fighter, kSlotEndStanding);
     return 0;
   }

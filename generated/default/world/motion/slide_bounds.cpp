@@ -74,8 +74,8 @@ void Fighter::KeepWithinPlayBounds(Guest g, GuestAddr fighter, uint8_t publish) 
   GuestAddr work_addr = GlobalRecordAddress(GlobalRecord::kPlayWork);
   const PlayWork& work = g.ref<PlayWork>(work_addr);
   uint8_t flags = a.area_flags;
-  int32_t left = AddW(work.scroll_left, kBoundsMargin);
-  int32_t right = SubW(work.scroll_right, kBoundsMargin);
+  int32_t left = AddW(work.scrollLeft, kBoundsMargin);
+  int32_t right = SubW(work.scrollRight, kBoundsMargin);
   if (flags & kHeldFirst) {
     flags &= uint8_t(~kEdgeBits);
     Clamp(b, flags, left, right);
@@ -84,8 +84,8 @@ void Fighter::KeepWithinPlayBounds(Guest g, GuestAddr fighter, uint8_t publish) 
   }
   a.area_flags = flags;
   if (a.byte220 == 0) return;
-  int32_t left2 = AddW(work.edge_left, kBoundsMargin);
-  int32_t right2 = SubW(work.edge_right, kBoundsMargin);
+  int32_t left2 = AddW(work.edgeLeft, kBoundsMargin);
+  int32_t right2 = SubW(work.edgeRight, kBoundsMargin);
   if (!(flags & kHeldSecond)) {
     if (StrictlyInside(b.position[0], left2, right2)) a.area_flags = flags | kHeldSecond;
     return;

@@ -258,7 +258,7 @@ void ObjectRegistry::DestroyControllerAtCursor(Guest g, GuestAddr cursor) {
 }
 
 void ObjectRegistry::DrawPass(Guest g) {
-  g.ref<GraphicsStateBlock>(GetGraphicsState(g)).zoom_overlay = 0;
+  g.ref<GraphicsStateBlock>(GetGraphicsState(g)).zoomOverlay = 0;
   WalkCategories(g, [g](GuestAddr owner) {
     if (owner) rex::CallVirtual(g, owner, kGameObjectSlotDraw);
     return true;

@@ -42,7 +42,7 @@ void Fighter::DispatchReactionCode(Guest g, GuestAddr fighter) {
       f.countdown1864 = 0;
     }
   }
-  if (GameStateView(g).stage_event == 0 && a.gauge_a < 0 && f.object.small.box_lists == 0 &&
+  if (GameStateView(g).stageEvent == 0 && a.gauge_a < 0 && f.object.small.box_lists == 0 &&
       !InReaction(g, fighter)) {
     f.object.small.box_lists = kHurtOnce;
   }
