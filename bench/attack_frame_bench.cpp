@@ -100,7 +100,7 @@ struct Attacks : qf::bench::BenchGuest {
     uint32_t entries = Zeroed(sizeof(qf::FrameBox) * kEntries);
     for (uint32_t k = 0; k < kEntries; ++k) {
       auto& e = g.ref<qf::FrameBox>(entries + sizeof(qf::FrameBox) * k);
-      e.kind_byte = 3;
+      e.kindByte = 3;
       e.size[0] = e.size[1] = e.size[2] = 8;
       e.offset[0] = int16_t(k);
     }
@@ -110,8 +110,8 @@ struct Attacks : qf::bench::BenchGuest {
       s.attributes = block;
       for (uint32_t l = 0; l < kLists; ++l) s.lists[l] = {entries, kEntries};
       g.set_u32(shapes + 4 * (3 + i), shape);
-      g.ref<qf::FighterFrameRecord>(frames).shape_sets[i] = 1;
-      g.ref<qf::FighterFrameRecord>(frames).slot_offsets[i][0] = int16_t(8 * i);
+      g.ref<qf::FighterFrameRecord>(frames).shapeSets[i] = 1;
+      g.ref<qf::FighterFrameRecord>(frames).slotOffsets[i][0] = int16_t(8 * i);
     }
     data = Zeroed(sizeof(qf::FrameBoxTable));
     g.ref<qf::FrameBoxTable>(data) = {animations, shapes};
@@ -124,10 +124,10 @@ struct Attacks : qf::bench::BenchGuest {
       auto& v = g.ref<qf::SpriteAttackObject>(a);
       v.attack.object.base.vtable = table;
       auto& b = v.attack.object.body;
-      b.scale = b.scale_x = b.scale_y = b.scale_factor_x = b.scale_factor_y = 256;
+      b.scale = b.scaleX = b.scaleY = b.scaleFactorX = b.scaleFactorY = 256;
       b.position[0] = int32_t(i) << 16;
       b.position[2] = 16 << 16;
-      v.attack.object.small.box_lists = 0x70;  // lists 1 .. 3
+      v.attack.object.small.boxLists = 0x70;  // lists 1 .. 3
       v.attack.callback.table = qf::addr::kDefaultCallbackTable;  // count 0: no tick
       v.sprite.base.finished = 1;  // a held sprite: its step returns at once
       attacks.push_back(a);
@@ -200,7 +200,7 @@ struct DrawnAttacks : qf::bench::BenchGuest {
       uint32_t a = rt.heap().Alloc(kDrawnSize);
       for (uint32_t k = 0; k < kDrawnSize; ++k) g.set_u8(a + k, 0);
       auto& b = g.ref<qf::GameObject>(a).body;
-      b.scale = b.scale_x = b.scale_y = b.scale_factor_x = b.scale_factor_y = 256;
+      b.scale = b.scaleX = b.scaleY = b.scaleFactorX = b.scaleFactorY = 256;
       b.position[0] = int32_t(i) << 16;
       b.position[2] = 16 << 16;
       b.facing = uint8_t(i & 1);
@@ -263,15 +263,15 @@ struct BeamFrame : qf::bench::BenchGuest {
     qf::HandleInit(g, beam + offsetof(qf::AttackObject, owner));
     qf::HandleRelease(g, beam + offsetof(qf::AttackObject, owner), owner);
     auto& body = b.attack.object.body;
-    body.scale = body.scale_factor_x = body.scale_factor_y = 256;
-    body.family_word = 0x7FFFFFFF;  // the ground out of reach: all 48 points
-    b.cue_used = 1;
-    b.box_size = {8, 8, 8};
+    body.scale = body.scaleFactorX = body.scaleFactorY = 256;
+    body.familyWord = 0x7FFFFFFF;  // the ground out of reach: all 48 points
+    b.cueUsed = 1;
+    b.boxSize = {8, 8, 8};
     b.attributes.power = 5;
   }
   void Reset() {
     auto& b = g.ref<qf::AttackObject09>(beam);
-    b.attack.object.body.action_timer = 100;  // life above 8: sparks on every other point
+    b.attack.object.body.actionTimer = 100;  // life above 8: sparks on every other point
     b.steps.count = 20;
   }
 };
@@ -290,10 +290,10 @@ BENCHMARK(BM_BeamFrame)->Unit(benchmark::kMicrosecond);
 // The 48 box pairs of a beam of the box classes' layout (AttackObject07's, 09's and 11's triples
 // lie where the box classes keep theirs).
 static void RegisterBeamBoxes(rex::Guest g, uint32_t beam) {
-  static_assert(offsetof(qf::AttackObject09, box_offset) ==
-                offsetof(qf::BoxAttackObject, box_offset));
-  uint32_t offsets = beam + offsetof(qf::BoxAttackObject, box_offset);
-  uint32_t sizes = beam + offsetof(qf::BoxAttackObject, box_size);
+  static_assert(offsetof(qf::AttackObject09, boxOffset) ==
+                offsetof(qf::BoxAttackObject, boxOffset));
+  uint32_t offsets = beam + offsetof(qf::BoxAttackObject, boxOffset);
+  uint32_t sizes = beam + offsetof(qf::BoxAttackObject, boxSize);
   uint32_t attributes = beam + offsetof(qf::BoxAttackObject, attributes);
   for (uint32_t i = 0; i < 48; ++i) {
     qf::RegisterBoxList1Record(g, beam, offsets, sizes, attributes);
@@ -334,7 +334,7 @@ struct ShotFrame : Attacks {
     g.ref<qf::AnimationEntry>(animations + sizeof(qf::AnimationEntry) * uint32_t(l.animation)).frames =
         g.ref<qf::AnimationEntry>(boxes.animations).frames;
     shot_data = Zeroed(sizeof(qf::FrameBoxTable));
-    g.ref<qf::FrameBoxTable>(shot_data) = {animations, boxes.shape_sets};
+    g.ref<qf::FrameBoxTable>(shot_data) = {animations, boxes.shapeSets};
     rt.RegisterFunction(kStepAddress, &rex::GuestEntry<&qf::AttackObject05Step>);
     uint32_t table = rt.heap().Alloc(4 * 32);
     for (uint32_t slot = 0; slot < 32; ++slot) g.set_u32(table + 4 * slot, kStandInAddress);
@@ -347,12 +347,12 @@ struct ShotFrame : Attacks {
       auto& v = g.ref<qf::SpriteAttackObject>(a);
       v.attack.object.base.vtable = table;
       auto& b = v.attack.object.body;
-      b.scale = b.scale_x = b.scale_y = b.scale_factor_x = b.scale_factor_y = 256;
+      b.scale = b.scaleX = b.scaleY = b.scaleFactorX = b.scaleFactorY = 256;
       b.position[0] = int32_t(i) << 16;
       b.position[2] = 16 << 16;
       b.velocity[0] = 1 << 16;
-      b.family_word = 0x7FFFFFFF;  // the floor out of reach
-      v.attack.object.small.box_lists = 0x70;
+      b.familyWord = 0x7FFFFFFF;  // the floor out of reach
+      v.attack.object.small.boxLists = 0x70;
       v.attack.callback.table = qf::addr::kDefaultCallbackTable;
       v.sprite.base.finished = 1;
       g.set_u32(a + offsetof(qf::SpriteAttackObject, sprite), table);
@@ -448,9 +448,9 @@ struct StayingFrame : qf::bench::BenchGuest {
     qf::HandleInit(g, beam + offsetof(qf::AttackObject, owner));
     qf::HandleRelease(g, beam + offsetof(qf::AttackObject, owner), owner);
     auto& body = b.box.attack.object.body;
-    body.scale = body.scale_factor_x = body.scale_factor_y = 256;
-    body.family_word = 0x7FFFFFFF;  // the ground out of reach: all 48 segments
-    b.box.box_size = {8, 8, 8};
+    body.scale = body.scaleFactorX = body.scaleFactorY = 256;
+    body.familyWord = 0x7FFFFFFF;  // the ground out of reach: all 48 segments
+    b.box.boxSize = {8, 8, 8};
     b.box.attributes.power = 5;
 
     strip = Zeroed(sizeof(qf::AttackObject39));
@@ -459,7 +459,7 @@ struct StayingFrame : qf::bench::BenchGuest {
     g.set_u32(strip + offsetof(qf::AttackObject39, display), table);
     g.set_u32(strip + offsetof(qf::AttackObject39, sprite), table);
     auto& sb = p.attack.object.body;
-    sb.scale = sb.scale_x = sb.scale_y = 256;
+    sb.scale = sb.scaleX = sb.scaleY = 256;
     sb.position[1] = 200 << 16;
     sb.position[2] = 40 << 16;
     qf::InitDrawLayerLists(g);
@@ -467,7 +467,7 @@ struct StayingFrame : qf::bench::BenchGuest {
   }
   void Reset() {
     auto& b = g.ref<qf::AttackObject11>(beam);
-    b.box.attack.object.body.action_timer = 100;  // life above 8: sparks on every other segment
+    b.box.attack.object.body.actionTimer = 100;  // life above 8: sparks on every other segment
     b.steps.count = 21;                           // odd: no hum, the hits re-armed
   }
   // The rows the last draw laid.

@@ -39,7 +39,7 @@ struct GuestWorld : qf::bench::BenchGuest {
     record = rt.heap().Alloc(sizeof(qf::GrabBoxRecord));
     for (uint32_t b = 0; b < sizeof(qf::GrabBoxRecord); ++b) g.set_u8(record + b, 0);
     auto& box = g.ref<qf::BoxRecord>(record);
-    box.extent_x = box.extent_y = box.extent_z = 5;
+    box.extentX = box.extentY = box.extentZ = 5;
   }
 
   void Register() {

@@ -83,28 +83,28 @@ struct GuestWorld : qf::bench::BenchGuest {
     for (uint32_t slot = 0; slot < 256; ++slot) g.set_u32(table + 4 * slot, kStandInAddress);
     uint32_t kind = rt.heap().Alloc(sizeof(qf::FighterKindRecord));
     for (uint32_t b = 0; b < sizeof(qf::FighterKindRecord); ++b) g.set_u8(kind + b, 0);
-    g.ref<qf::FighterKindRecord>(kind).kind_code = 1;
+    g.ref<qf::FighterKindRecord>(kind).kindCode = 1;
     for (uint32_t i = 0; i < kOwners; ++i) {
       uint32_t f = rt.heap().Alloc(sizeof(qf::Fighter));
       for (uint32_t b = 0; b < sizeof(qf::Fighter); ++b) g.set_u8(f + b, 0);
       g.set_u32(f, table);
       auto& a = g.ref<qf::Fighter>(f).object.actor;
       a.team = uint8_t(i % 2);
-      a.team_b = uint8_t(i % 2);
-      a.slot_copy = uint8_t(i);
+      a.teamB = uint8_t(i % 2);
+      a.slotCopy = uint8_t(i);
       a.descriptor = kind;
       a.grabbable = 1;
-      a.gauge_a = 1000;
+      a.gaugeA = 1000;
       owners.push_back(f);
     }
     for (uint32_t list = 0; list < 5; ++list) {
       records[list] = rt.heap().Alloc(sizeof(qf::GrabBoxRecord) + 16);
       for (uint32_t b = 0; b < sizeof(qf::HitBoxRecord); ++b) g.set_u8(records[list] + b, 0);
       auto& box = g.ref<qf::BoxRecord>(records[list]);
-      box.extent_x = box.extent_y = box.extent_z = 5;
+      box.extentX = box.extentY = box.extentZ = 5;
     }
     g.ref<qf::HitBoxRecord>(records[0]).power = 4;
-    g.ref<qf::HitBoxRecord>(records[0]).hit_reaction = 1;
+    g.ref<qf::HitBoxRecord>(records[0]).hitReaction = 1;
   }
 
   void Register() {
@@ -117,7 +117,7 @@ struct GuestWorld : qf::bench::BenchGuest {
         qf::AppendToBoxList(g, list + 1, records[list]);
       }
     }
-    for (uint32_t f : owners) g.ref<qf::Fighter>(f).object.actor.hit_mask = 0xFFFFFFFF;
+    for (uint32_t f : owners) g.ref<qf::Fighter>(f).object.actor.hitMask = 0xFFFFFFFF;
     ++step;
   }
 };

@@ -74,7 +74,7 @@ struct DisplayFrame : bench::BenchGuest {
       d.base.vtable = slots.table;
       d.base.texture.resource = texture;
       d.position = {float(i % 40) * 32.0f, float(i / 40) * 14.0f};
-      d.flip_x = uint8_t(i & 1);
+      d.flipX = uint8_t(i & 1);
       g.ref<DisplayAnimator>(o + kAnimatorAt208).timer = 1 + i % 2;
       objects.push_back(o);
     }

@@ -71,7 +71,7 @@ struct BoltFrame : bench::BenchGuest {
   // The first update again from the same draws, then the draw, the layer emptied.
   void Trace() {
     g.ref<RandomGenerator>(kPrimaryRandomGenerator) = start;
-    g.ref<GameObject>(bolt).body.action_timer = 2;
+    g.ref<GameObject>(bolt).body.actionTimer = 2;
     EffectC49::Update(g, bolt);
   }
   void Draw() {
@@ -197,8 +197,8 @@ struct StripFrame : bench::BenchGuest {
     b.halves108[0] = 16;
     strip = CreateEffectC52(g, block);
     auto& o = g.ref<GameObject>(strip).body;
-    o.scale_x = kScale;
-    o.scale_y = kScale;
+    o.scaleX = kScale;
+    o.scaleY = kScale;
     g.set_u32(strip + offsetof(EffectC52, display), table);
     g.set_u32(strip + offsetof(EffectC52, sprite), table);
     Draw();  // the arrays grow once

@@ -48,7 +48,7 @@ struct Fighters : qf::bench::BenchGuest {
     for (uint32_t slot = 0; slot < 256; ++slot) g.set_u32(table + 4 * slot, kStandInAddress);
     uint32_t frames = rt.heap().Alloc(sizeof(qf::FighterFrameRecord));
     for (uint32_t i = 0; i < sizeof(qf::FighterFrameRecord); ++i) g.set_u8(frames + i, 0);
-    g.ref<qf::FighterFrameRecord>(frames).forward_step = 1;
+    g.ref<qf::FighterFrameRecord>(frames).forwardStep = 1;
     uint32_t array = rt.heap().Alloc(2 * sizeof(qf::AnimationEntry));
     for (uint32_t i = 0; i < 2; ++i) {
       g.ref<qf::AnimationEntry>(array + 8 * i).frames = frames;
@@ -63,7 +63,7 @@ struct Fighters : qf::bench::BenchGuest {
     uint32_t elements = rt.heap().Alloc(sizeof(qf::FrameBox) * kElements);
     for (uint32_t k = 0; k < kElements; ++k) {
       auto& e = g.ref<qf::FrameBox>(elements + sizeof(qf::FrameBox) * k);
-      e.kind_byte = 3;
+      e.kindByte = 3;
       e.size[0] = e.size[1] = e.size[2] = 8;
       e.offset[0] = int16_t(k), e.offset[1] = 0, e.offset[2] = 0;
     }
@@ -74,7 +74,7 @@ struct Fighters : qf::bench::BenchGuest {
       v.word4 = 0;
       for (auto& l : v.lists) l = {elements, kElements};
       g.set_u32(sets + 4 * (3 + i), set);
-      g.ref<qf::FighterFrameRecord>(frames).shape_sets[i] = 1;
+      g.ref<qf::FighterFrameRecord>(frames).shapeSets[i] = 1;
     }
     uint32_t holder = rt.heap().Alloc(sizeof(qf::FrameBoxTable));
     g.ref<qf::FrameBoxTable>(holder) = {array, sets};
@@ -89,14 +89,14 @@ struct Fighters : qf::bench::BenchGuest {
       auto& v = g.ref<qf::Fighter>(f);
       v.animations = holder;
       v.object.body.scale = 256;
-      v.object.body.scale_factor_x = 256;
-      v.object.body.scale_factor_y = 256;
+      v.object.body.scaleFactorX = 256;
+      v.object.body.scaleFactorY = 256;
       v.object.body.position[2] = 16 << 16;
-      v.object.body.scale_x = 256;
-      v.object.body.scale_y = 256;
-      v.object.small.box_lists = 0;  // the boxes' own benchmark enables the four lists
+      v.object.body.scaleX = 256;
+      v.object.body.scaleY = 256;
+      v.object.small.boxLists = 0;  // the boxes' own benchmark enables the four lists
       v.sprite.base.vtable = table;
-      v.tint_fade.table = 0;
+      v.tintFade.table = 0;
       fighters.push_back(f);
     }
     out = rt.heap().Alloc(16);
@@ -134,7 +134,7 @@ QF_BENCH_RATIO("Fighter frame update and two projections, 32 fighters / their 41
 
 void BM_FighterBoxesFadeDraw32(benchmark::State& state) {
   Fighters w;
-  for (uint32_t f : w.fighters) w.g.ref<qf::Fighter>(f).object.small.box_lists = 0x78;
+  for (uint32_t f : w.fighters) w.g.ref<qf::Fighter>(f).object.small.boxLists = 0x78;
   for (auto _ : state) {
     qf::ClearAllBoxLists(w.g);
     for (uint32_t f : w.fighters) {

@@ -114,7 +114,7 @@ void FighterUpdate(rex::PPCContext& ctx, uint8_t* base) {
   Guest g{ctx, base};
   GuestAddr f = ctx.r3.u32;
   rex::CallVirtual(g, f, Fighter::kSlotBeforeThink);
-  if (GuestAddr c = HandleGet(g, f + offsetof(GameObject, control_link))) {
+  if (GuestAddr c = HandleGet(g, f + offsetof(GameObject, controlLink))) {
     rex::CallVirtual(g, c, FighterController::kSlotThink);
   }
   rex::CallGuest(g, Fighter::FrameUpdateAddress, f);
@@ -178,8 +178,8 @@ struct Match : bench::StartedGame {
       g.set_u32(f, fighter_table);
       auto& v = g.ref<Fighter>(f);
       v.object.body.scale = 256;
-      v.object.body.scale_factor_x = 256;
-      v.object.body.scale_factor_y = 256;
+      v.object.body.scaleFactorX = 256;
+      v.object.body.scaleFactorY = 256;
       v.object.body.position[0] = int32_t((100 + 120 * i) << 16);
       v.object.body.position[2] = 16 << 16;
       GuestAddr sprite = f + offsetof(Fighter, sprite);

@@ -71,7 +71,7 @@ struct PlacedObjects : bench::BenchGuest {
       BodyRecord& b = g.ref<GameObject>(o).body;
       b.position[0] = int32_t((i % 20) * 60 - 600) << 16;
       b.position[1] = int32_t((i / 20) * 30 - 200) << 16;
-      g.ref<HitObject>(o).see_through_margin = 16 << 16;
+      g.ref<HitObject>(o).seeThroughMargin = 16 << 16;
       props.push_back(o);
     }
     for (uint32_t slot = 0; fighters && slot < kFighters; ++slot) {
@@ -85,8 +85,8 @@ struct PlacedObjects : bench::BenchGuest {
 
     strip = StripObject::Construct(g, crt::OperatorNew(g, StripObject::kSize));
     auto& s = g.ref<StripObject>(strip);
-    s.point_count = kPoints;
-    s.depth_offset = 46;
+    s.pointCount = kPoints;
+    s.depthOffset = 46;
     s.object.body.position[2] = 100 << 16;
     StripObject::Draw(g, strip);  // the spine the floor's slot 8 builds from
     EmptyLayer();

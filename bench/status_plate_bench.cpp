@@ -60,10 +60,10 @@ struct PlateFrame : bench::BenchGuest {
       plate.base.position = {float(100 * (i % 4)), float(120 * (i / 4))};
       plate.kind = uint32_t(i % 4);
       plate.badge = uint32_t(i % 3);
-      plate.number_a = 1234;
-      plate.number_b = -987;
-      plate.value_c = 42;
-      plate.value_d = 7;
+      plate.numberA = 1234;
+      plate.numberB = -987;
+      plate.valueC = 42;
+      plate.valueD = 7;
       stl::WString::AssignText(g, p + offsetof(DisplayObject61, name), name);
       plates.push_back(p);
     }
@@ -75,8 +75,8 @@ struct PlateFrame : bench::BenchGuest {
   // What the texts' draw does with their queues: the strings let go, the queue emptied.
   void ReleaseTexts() {
     for (rex::GuestAddr p : plates) {
-      for (uint32_t at : {uint32_t(offsetof(DisplayObject61, name_text)),
-                          uint32_t(offsetof(DisplayObject61, value_text))}) {
+      for (uint32_t at : {uint32_t(offsetof(DisplayObject61, nameText)),
+                          uint32_t(offsetof(DisplayObject61, valueText))}) {
         auto& t = g.ref<TextObject>(p + at);
         for (rex::GuestAddr n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
           stl::WString::Destruct(g, n + kTextNodeText);

@@ -17,7 +17,7 @@ class Controller03Test : public KindFighterTest {
     own_ = NewKind(sizeof(FighterKind02));
     opponent_ = NewKind(sizeof(FighterKind02));
     controller_ = NewDuel(own_, opponent_);
-    for (GuestAddr f : {own_, opponent_}) Body(f).family_word = 200 * U;
+    for (GuestAddr f : {own_, opponent_}) Body(f).familyWord = 200 * U;
     Place(own_, 100 * U, 200 * U, 0);
     F(own_).input.pad.held = 0x5A;
     F(own_).input.pad.pressed = 0xA5;
@@ -117,12 +117,12 @@ TEST_F(Controller03Test, FarSpecialsNeedTheirGateAndDraw) {
 TEST_F(Controller03Test, ApartInDepthTheGaugeSpecialDrawsBeforeItsGaugeTest) {
   Place(opponent_, 150 * U, 200 * U, 40 * U);
   open_gates_ = {6};
-  F(own_).object.actor.gauge_b = 16;  // not above half of 32
+  F(own_).object.actor.gaugeB = 16;  // not above half of 32
   ScriptDraws({0, 0});
   Decide();
   EXPECT_TRUE(Specials().empty());
   EXPECT_EQ(DrawsMade(), 2u);
-  F(own_).object.actor.gauge_b = 17;
+  F(own_).object.actor.gaugeB = 17;
   ScriptDraws({0, 0});
   Decide();
   EXPECT_EQ(Specials(), std::vector<uint32_t>{300});

@@ -132,7 +132,7 @@ TEST_F(Kind02Test, Command48RunsHandlerCForKinds7And54) {
 TEST_F(Kind02Test, JumpTurnsToFallingGravityAtZeroAndLandsWhenAllowed) {
   GuestAddr f = Kind02();
   BodyRecord& b = Body(f);
-  b.family_word = 100 << 16;
+  b.familyWord = 100 << 16;
   b.position[0] = 50 << 16;
   b.position[1] = 90 << 16;
   b.velocity[0] = 0x10000;
@@ -193,8 +193,8 @@ TEST_F(Kind02Test, DiveContactOnFrameOneRebounds) {
   BodyRecord& b = Body(f);
   b.position[0] = 10 << 16;
   b.velocity[0] = 3 << 16;
-  b.draw_layer = 77;
-  F(f).object.actor.action_flags = 0x04;
+  b.drawLayer = 77;
+  F(f).object.actor.actionFlags = 0x04;
   frame_ = 1;
   EXPECT_EQ(K::UpdateDive(g(), f), 0u);
   EXPECT_EQ(SlotOrder(),
@@ -205,14 +205,14 @@ TEST_F(Kind02Test, DiveContactOnFrameOneRebounds) {
   EXPECT_EQ(b.velocity[1], -262144);
   EXPECT_EQ(b.acceleration[1], 16384);
   EXPECT_EQ(b.position[0], 10 << 16);  // no move before the rebound
-  EXPECT_EQ(b.draw_layer, 77);         // nor a new draw order
+  EXPECT_EQ(b.drawLayer, 77);         // nor a new draw order
 }
 
 TEST_F(Kind02Test, DiveLandsOnTheFloorWithDustAndSound) {
   HearSoundEffects();
   GuestAddr f = Kind02();
   BodyRecord& b = Body(f);
-  b.family_word = 100 << 16;
+  b.familyWord = 100 << 16;
   b.position[1] = 98 << 16;
   b.velocity[0] = 3 << 16;
   b.velocity[1] = 6 << 16;
@@ -245,7 +245,7 @@ TEST_F(Kind02Test, TimedLaunchEndsAndLaunchesThroughGateSix) {
   for (bool tick : {true, false}) {
     slot_calls_.clear();
     Body(f).acceleration[2] = 0;
-    Body(f).action_timer = tick ? 1 : 0;
+    Body(f).actionTimer = tick ? 1 : 0;
     open_gates_ = tick ? std::set<uint32_t>{6} : std::set<uint32_t>{};
     EXPECT_EQ(K::UpdateTimedLaunch(g(), f), 0u);
     EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{kind_slot::kEndAction});

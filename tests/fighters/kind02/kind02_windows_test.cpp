@@ -129,7 +129,7 @@ TEST_F(Kind02WindowTest, TheGateOneHighJumpByOption) {
   K::RequestInputSequence(g(), f, 104, 0);
   open_gates_ = {1};
   action_ = 162;
-  F(f).object.actor.action_flags = 0x01;
+  F(f).object.actor.actionFlags = 0x01;
   F(f).input.pad.held = 0x08;
   EXPECT_EQ(K::TryFollowUps(g(), f), 0u);
   F(f).input.pad.held = 0x10;
@@ -160,7 +160,7 @@ TEST_F(Kind02WindowTest, Code300IsTakenAtGateSix) {
 
 TEST_F(Kind02WindowTest, TheExtraButtonRunsTheSpecialEntryWithItsEffect) {
   GuestAddr f = Kind02();
-  Body(f).scale_y = 256;
+  Body(f).scaleY = 256;
   AnswerConst(kind_slot::kSpecialGate, 1);
   ObjectRegistry::Init(g(), 2);
   const std::vector<GuestAddr> before = Objects();
@@ -199,20 +199,20 @@ TEST_F(Kind02WindowTest, TheFanFiresOneShotPerEightOfStatFourUpToSeven) {
     GuestAddr f = Kind02();
     F(f).object.actor.stats[2] = c.stat;
     Body(f).facing = c.facing;
-    Body(f).scale_x = 256;
-    Body(f).scale_y = 256;
+    Body(f).scaleX = 256;
+    Body(f).scaleY = 256;
     // The shots are real AttackObject01s, made from the kind's template by their creator (which
     // scales the template's x speed by 16) and registered: each one's position
     // and speed tell what the kind asked for (the list of all objects holds the newest first).
     ObjectRegistry::Init(g(), 2);
-    F(f).action_state.current = 1;
-    F(f).action_state.pending = 1;
+    F(f).actionState.current = 1;
+    F(f).actionState.pending = 1;
     frame_ = 2;
     EXPECT_EQ(K::HandleFanSpecial(g(), f), 0u);
     std::vector<int32_t> angles, xs;
     const GuestAddr kShotTable =
         attack_build::kAttackClasses[attack_build::ClassRow(1)].vtable;  // AttackObject01's
-    GuestAddr head = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).all_objects;
+    GuestAddr head = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).allObjects;
     for (GuestAddr node = g().ref<PlainListHead>(head).first; node != 0;
          node = g().ref<ListNode>(node).next) {
       GuestAddr object = g().ref<ListNode>(node).owner;
@@ -226,29 +226,29 @@ TEST_F(Kind02WindowTest, TheFanFiresOneShotPerEightOfStatFourUpToSeven) {
     // 72.0 ahead at scale 1.0, plus the sine by the angle.
     int32_t dir = 2 * c.facing - 1;
     EXPECT_EQ(xs[0], ((c.angles[0] * 256 / 256) - dir * 256 * 288) * 64);
-    EXPECT_EQ(F(f).action_state.pending, 2);
-    EXPECT_EQ(F(f).step_callback.count, 4);
+    EXPECT_EQ(F(f).actionState.pending, 2);
+    EXPECT_EQ(F(f).stepCallback.count, 4);
     EXPECT_EQ(CountOf(kind_slot::kAttackEventA), 1u);
   }
 }
 
 TEST_F(Kind02WindowTest, TheFanWaitsAndEndsByGauge) {
   GuestAddr f = Kind02();
-  F(f).action_state.current = 1;
-  F(f).action_state.pending = 1;
+  F(f).actionState.current = 1;
+  F(f).actionState.pending = 1;
   frame_ = 1;
   EXPECT_EQ(K::HandleFanSpecial(g(), f), 1u);  // not yet frame 2
-  F(f).action_state.pending = 2;
-  F(f).step_callback.count = 3;
+  F(f).actionState.pending = 2;
+  F(f).stepCallback.count = 3;
   EXPECT_EQ(K::HandleFanSpecial(g(), f), 1u);
-  F(f).step_callback.count = 0;
+  F(f).stepCallback.count = 0;
   EXPECT_EQ(K::HandleFanSpecial(g(), f), 0u);
-  EXPECT_EQ(F(f).action_state.pending, 3);
+  EXPECT_EQ(F(f).actionState.pending, 3);
   finished_ = true;
-  F(f).object.actor.gauge_b = -1;
+  F(f).object.actor.gaugeB = -1;
   EXPECT_EQ(K::HandleFanSpecial(g(), f), 0u);
   EXPECT_EQ(CountOf(kind_slot::kEndActionNegative), 1u);
-  F(f).object.actor.gauge_b = 0;
+  F(f).object.actor.gaugeB = 0;
   EXPECT_EQ(K::HandleFanSpecial(g(), f), 0u);
   EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
 }
@@ -256,7 +256,7 @@ TEST_F(Kind02WindowTest, TheFanWaitsAndEndsByGauge) {
 TEST_F(Kind02WindowTest, SlamDebrisComesEveryThirdTickAndDustOnTheLanding) {
   GuestAddr f = Kind02();
   BodyRecord& b = Body(f);
-  b.family_word = 100 << 16;
+  b.familyWord = 100 << 16;
   b.velocity[1] = 1 << 16;
   b.scale = 256;
   FakeReturning(SpawnEffectB07FromEmitterAddress, 0);
@@ -269,7 +269,7 @@ TEST_F(Kind02WindowTest, SlamDebrisComesEveryThirdTickAndDustOnTheLanding) {
     debris.push_back(CallCount(SpawnEffectB07FromEmitterAddress) - before);
   }
   EXPECT_EQ(debris, (std::vector<size_t>{4, 0, 0, 4, 0, 0, 4}));
-  EXPECT_EQ(b.action_timer, 7);
+  EXPECT_EQ(b.actionTimer, 7);
   EXPECT_EQ(CallCount(SpawnEffectB06FromEmitterAddress), 0u);
   b.position[1] = 99 << 16 | 0x8000;
   K::HandleSlam(g(), f);
@@ -280,7 +280,7 @@ TEST_F(Kind02WindowTest, SlamDebrisComesEveryThirdTickAndDustOnTheLanding) {
 
 TEST_F(Kind02WindowTest, SlamKeepsItsAttackObjectOnTheFirstTickOfFrameZero) {
   GuestAddr f = Kind02();
-  F(f).object.actor.slot_copy = 5;
+  F(f).object.actor.slotCopy = 5;
   F(f).object.actor.team = 2;
   // The guard object is the real contact attack, made and registered by its creator.
   ObjectRegistry::Init(g(), 2);
@@ -290,9 +290,9 @@ TEST_F(Kind02WindowTest, SlamKeepsItsAttackObjectOnTheFirstTickOfFrameZero) {
   ASSERT_NE(object, 0u);
   EXPECT_EQ(g().ref<AttackObject>(object).callback.count, 88);  // the slam's duration
   const ActorRecord& o = g().ref<GameObject>(object).actor;
-  EXPECT_EQ(o.slot_copy, 5);
+  EXPECT_EQ(o.slotCopy, 5);
   EXPECT_EQ(o.team, 2);
-  EXPECT_EQ(o.team_b, 2);
+  EXPECT_EQ(o.teamB, 2);
   EXPECT_EQ(o.word184, 0u);
   EXPECT_EQ(CallsOf(kind_slot::kSignalAttack).at(0).r4, 22u);
   new_frame_ = false;

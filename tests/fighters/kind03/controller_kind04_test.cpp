@@ -20,10 +20,10 @@ class Controller04Test : public KindFighterTest {
     own_ = NewKind(sizeof(FighterKind03));
     opponent_ = NewKind(sizeof(FighterKind03));
     controller_ = NewDuel(own_, opponent_);
-    for (GuestAddr f : {own_, opponent_}) Body(f).family_word = 200 * U;
+    for (GuestAddr f : {own_, opponent_}) Body(f).familyWord = 200 * U;
     Place(own_, 100 * U, 200 * U, 0);
     Reset();
-    F(own_).object.actor.gauge_b = 1000;
+    F(own_).object.actor.gaugeB = 1000;
   }
   void Reset() {
     F(own_).input.pad.held = 0x5A;
@@ -86,7 +86,7 @@ TEST_F(Controller04Test, DepthSixteenIsAlignedAndApartTheSpecialsGoByGate) {
 TEST_F(Controller04Test, ARefusedGaugeDrawsNoNumber) {
   Place(opponent_, 110 * U, 200 * U, 40 * U);
   open_gates_ = {8};
-  F(own_).object.actor.gauge_b = 0;
+  F(own_).object.actor.gaugeB = 0;
   ScriptDraws({0, 0});
   Decide();
   EXPECT_TRUE(Specials().empty());
@@ -166,8 +166,8 @@ TEST_F(Controller04Test, AnOpponentInTheAirAndTheVerticalCases) {
   EXPECT_EQ(Specials(), (std::vector<uint32_t>{304, 105, 106}));
   // F above O, both in the air: 0/256 near, 0/512 (1024 for the twin) in the second window.
   open_gates_ = {};
-  Body(own_).family_word = 300 * U;
-  Body(opponent_).family_word = 300 * U;
+  Body(own_).familyWord = 300 * U;
+  Body(opponent_).familyWord = 300 * U;
   Place(opponent_, 150 * U, 290 * U, 0);
   for (bool alt : {false, true}) {
     Reset();

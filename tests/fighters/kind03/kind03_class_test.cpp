@@ -92,10 +92,10 @@ TEST_F(Kind03Test, StartsSetTheirActionCommandAndStores) {
     K::Construct(g(), f);
     GuestAddr entry = g().u32(K::kVTable + 4 * c.slot);
     g().set_u32(f, vtable_);
-    F(f).object.actor.gauge_b = 1000;
-    F(f).object.actor.action_started = 9;
-    F(f).object.actor.push_velocity_x = 5;
-    Body(f).action_timer = 9;
+    F(f).object.actor.gaugeB = 1000;
+    F(f).object.actor.actionStarted = 9;
+    F(f).object.actor.pushVelocityX = 5;
+    Body(f).actionTimer = 9;
     Body(f).velocity[0] = 77;
     slot_calls_.clear();
     EXPECT_EQ(rex::CallGuest<uint32_t>(g(), entry, f), 1u);
@@ -112,7 +112,7 @@ TEST_F(Kind03Test, StartsSetTheirActionCommandAndStores) {
     EXPECT_EQ(b.acceleration[0], c.ax);
     EXPECT_EQ(b.acceleration[1], c.ay);
     EXPECT_EQ(b.acceleration[2], c.az);
-    EXPECT_EQ(F(f).object.actor.action_started, c.flag);
+    EXPECT_EQ(F(f).object.actor.actionStarted, c.flag);
   }
 }
 
@@ -124,14 +124,14 @@ TEST_F(Kind03Test, TheAirMoveStartKeepsTheMotionAndRefusedSpecialsTouchNothing) 
   EXPECT_EQ(Body(f).velocity[0], 3 * U);
   EXPECT_EQ(Body(f).velocity[1], -U);
   // An empty gauge: refused, nothing started.
-  F(f).object.actor.gauge_b = 0;
+  F(f).object.actor.gaugeB = 0;
   F(f).object.actor.command = 41;
   slot_calls_.clear();
   EXPECT_EQ(rex::CallGuest<uint32_t>(g(), g().u32(K::kVTable + 4 * K::kSlotStartSpecial256), f),
             0u);
   EXPECT_TRUE(ActionsStarted().empty());
   EXPECT_EQ(F(f).object.actor.command, 41);
-  EXPECT_EQ(F(f).object.actor.gauge_b, 0);
+  EXPECT_EQ(F(f).object.actor.gaugeB, 0);
 }
 
 TEST_F(Kind03Test, FlaresEmitOncePerTriggerFrameAtTheirPoint) {
@@ -162,7 +162,7 @@ TEST_F(Kind03Test, FlaresEmitOncePerTriggerFrameAtTheirPoint) {
     GuestAddr f = Kind03();
     Place(f, 500 * U, 300 * U, 7 * U);
     Body(f).scale = c.scale;
-    Body(f).draw_layer = 40;
+    Body(f).drawLayer = 40;
     frame_ = c.frame;
     new_frame_ = true;
     EXPECT_EQ(c.handler(g(), f), 1u);
@@ -172,11 +172,11 @@ TEST_F(Kind03Test, FlaresEmitOncePerTriggerFrameAtTheirPoint) {
     // Facing right (d = -1): the point lies ahead, at larger x.
     int32_t x = int32_t(uint32_t(500 * U) + uint32_t(c.scale) * uint32_t(c.ahead));
     int32_t y = int32_t(uint32_t(300 * U) - uint32_t(c.scale) * uint32_t(c.up));
-    const TransformRecord& e = F(f).spawn_params;
+    const TransformRecord& e = F(f).spawnParams;
     EXPECT_EQ(e.position[0], x);
     EXPECT_EQ(e.position[1], y);
     EXPECT_EQ(e.extent, c.extent);
-    EXPECT_EQ(e.draw_layer, 41);
+    EXPECT_EQ(e.drawLayer, 41);
     ASSERT_EQ(b11.size(), 1u);
     EXPECT_EQ(b11[0].x, x);
     EXPECT_EQ(b11[0].extent, c.extent);
@@ -206,12 +206,12 @@ TEST_F(Kind03Test, TheAirMoveTestsTheButtonThenContactThenTheFloor) {
     SCOPED_TRACE(testing::Message() << c.button << c.flag2 << c.contact << c.floor);
     slot_calls_.clear();
     GuestAddr f = Kind03();
-    Body(f).family_word = 100 * U;
+    Body(f).familyWord = 100 * U;
     Place(f, 50 * U, c.floor ? 100 * U : 40 * U, 0);
     Body(f).velocity[0] = 2 * U;
     F(f).input.pad.pressed = c.button ? 1 : 0;
     F(f).object.actor.byte241 = c.flag2 ? 1 : 0;
-    F(f).object.actor.action_flags = c.contact ? 0x04 : 0;
+    F(f).object.actor.actionFlags = c.contact ? 0x04 : 0;
     EXPECT_EQ(K::UpdateAirMove(g(), f), c.result);
     EXPECT_EQ(Body(f).position[0], 52 * U);
     size_t ends = CountOf(kind_slot::kAirFollowUp) + CountOf(kind_slot::kFinishAction);
@@ -240,11 +240,11 @@ TEST_F(Kind03Test, TheDropBouncesBelowTickThreeFollowsUpAtThreeAndEndsOnlyOnTheF
     SCOPED_TRACE(c.y);
     slot_calls_.clear();
     GuestAddr f = Kind03();
-    Body(f).family_word = 100 * U;
+    Body(f).familyWord = 100 * U;
     Place(f, 0, c.y, 0);
-    Body(f).action_timer = c.tick;
+    Body(f).actionTimer = c.tick;
     Body(f).velocity[0] = 3 * U;
-    Body(f).draw_layer = 33;
+    Body(f).drawLayer = 33;
     finished_ = true;
     EXPECT_EQ(K::UpdateDrop(g(), f), 0u);
     if (c.slot) {
@@ -255,13 +255,13 @@ TEST_F(Kind03Test, TheDropBouncesBelowTickThreeFollowsUpAtThreeAndEndsOnlyOnTheF
       EXPECT_EQ(F(f).object.actor.command, 43);
       EXPECT_EQ(Body(f).velocity[1], -6 * U);
       EXPECT_EQ(Body(f).velocity[0], 3 * U);  // no motion reset
-      EXPECT_EQ(Body(f).draw_layer, 33);      // nor a new draw order
+      EXPECT_EQ(Body(f).drawLayer, 33);      // nor a new draw order
     }
   }
   // While the animation runs: frame 1 waits, later frames fall 8.0 and land.
   finished_ = false;
   GuestAddr f = Kind03();
-  Body(f).family_word = 100 * U;
+  Body(f).familyWord = 100 * U;
   Place(f, 0, 90 * U, 0);
   frame_ = 1;
   EXPECT_EQ(K::UpdateDrop(g(), f), 1u);
@@ -277,7 +277,7 @@ TEST_F(Kind03Test, TheDropBouncesBelowTickThreeFollowsUpAtThreeAndEndsOnlyOnTheF
 
 TEST_F(Kind03Test, TheJumpMovesFromFrameFour) {
   GuestAddr f = Kind03();
-  Body(f).family_word = 100 * U;
+  Body(f).familyWord = 100 * U;
   Place(f, 0, 100 * U, 0);
   Body(f).velocity[1] = -5 * U;
   frame_ = 3;

@@ -34,14 +34,14 @@ class Kind03SpecialTest : public KindFighterTest {
     K::Construct(g(), f);
     g().set_u32(f, vtable_);
     Body(f).scale = 256;
-    Body(f).scale_x = 256;
-    Body(f).scale_y = 256;
+    Body(f).scaleX = 256;
+    Body(f).scaleY = 256;
     return f;
   }
   // The handler enters `state` on its next call.
   void Enter(GuestAddr f, int16_t state) {
-    F(f).action_state.current = int16_t(state - 1);
-    F(f).action_state.pending = state;
+    F(f).actionState.current = int16_t(state - 1);
+    F(f).actionState.pending = state;
   }
   // The registered objects of attack class `number`, oldest first.
   std::vector<GuestAddr> Objects(uint8_t number) {
@@ -74,7 +74,7 @@ TEST_F(Kind03SpecialTest, TheFanFiresOneShotPerFourOfStatFourUpToSeven) {
 TEST_F(Kind03SpecialTest, TheRingChargesThirtyFramesAndReleasesSixteenShotsSizedByIt) {
   GuestAddr f = Kind03();
   F(f).object.actor.stats[2] = 16;
-  F(f).object.actor.gauge_b = 100;
+  F(f).object.actor.gaugeB = 100;
   Place(f, 1000 * U, 500 * U, 50 * U);
   ObjectRegistry::Init(g(), 2);
   Enter(f, 2);
@@ -83,11 +83,11 @@ TEST_F(Kind03SpecialTest, TheRingChargesThirtyFramesAndReleasesSixteenShotsSized
   frame_ = 2;  // the charge's last frame
   EXPECT_EQ(K::HandleChargeRing(g(), f), 0u);
   EXPECT_EQ(Body(f).acceleration[2], 4177920);  // 63.75
-  EXPECT_EQ(F(f).object.actor.gauge_b, 70);     // one unit a frame
+  EXPECT_EQ(F(f).object.actor.gaugeB, 70);     // one unit a frame
   EXPECT_EQ(CallCount(SpawnEffectB18AtAddress), 30u);
   EXPECT_EQ(CountOf(kind_slot::kFrameHold), 29u);
   EXPECT_EQ(K::HandleChargeRing(g(), f), 0u);  // the release, on entering state 3
-  EXPECT_EQ(F(f).action_state.pending, 4);
+  EXPECT_EQ(F(f).actionState.pending, 4);
   std::vector<GuestAddr> shots = Objects(12);
   ASSERT_EQ(shots.size(), 16u);
   std::set<int32_t> angles;
@@ -107,16 +107,16 @@ TEST_F(Kind03SpecialTest, TheRingChargesThirtyFramesAndReleasesSixteenShotsSized
 
 TEST_F(Kind03SpecialTest, TheChargeEndsOnAButtonOnlyFromTheThirdTick) {
   GuestAddr f = Kind03();
-  F(f).object.actor.gauge_b = 100;
+  F(f).object.actor.gaugeB = 100;
   Enter(f, 2);
   frame_ = 0;
   EXPECT_EQ(K::HandleChargeRing(g(), f), 1u);  // entry clears the ticks
   F(f).input.pad.pressed = 1024;
-  F(f).step_counter.count = 1;
+  F(f).stepCounter.count = 1;
   EXPECT_EQ(K::HandleChargeRing(g(), f), 1u);
-  F(f).step_counter.count = 2;
+  F(f).stepCounter.count = 2;
   EXPECT_EQ(K::HandleChargeRing(g(), f), 0u);
-  EXPECT_EQ(F(f).action_state.pending, 3);
+  EXPECT_EQ(F(f).actionState.pending, 3);
 }
 
 TEST_F(Kind03SpecialTest, UnderTheOptionTheChargeCostsNothingAndANegativeGaugeGoesOn) {
@@ -124,18 +124,18 @@ TEST_F(Kind03SpecialTest, UnderTheOptionTheChargeCostsNothingAndANegativeGaugeGo
     SCOPED_TRACE(option);
     RuleOption(option);
     GuestAddr f = Kind03();
-    F(f).object.actor.gauge_b = -5;
+    F(f).object.actor.gaugeB = -5;
     Enter(f, 2);
     frame_ = 0;
     EXPECT_EQ(K::HandleChargeRing(g(), f), option ? 1u : 0u);
-    EXPECT_EQ(F(f).object.actor.gauge_b, -5);  // no drain from a gauge that cannot pay
+    EXPECT_EQ(F(f).object.actor.gaugeB, -5);  // no drain from a gauge that cannot pay
   }
   RuleOption(true);
   GuestAddr f = Kind03();
-  F(f).object.actor.gauge_b = 10;
+  F(f).object.actor.gaugeB = 10;
   Enter(f, 2);
   K::HandleChargeRing(g(), f);
-  EXPECT_EQ(F(f).object.actor.gauge_b, 10);
+  EXPECT_EQ(F(f).object.actor.gaugeB, 10);
 }
 
 TEST_F(Kind03SpecialTest, OrbitShotsComeAtSixteenPlacesEverySecondTick) {
@@ -145,7 +145,7 @@ TEST_F(Kind03SpecialTest, OrbitShotsComeAtSixteenPlacesEverySecondTick) {
   Enter(f, 2);
   frame_ = 0;
   for (int32_t tick = 0; tick < 64; ++tick) {
-    F(f).step_counter.count = tick;
+    F(f).stepCounter.count = tick;
     EXPECT_EQ(K::HandleOrbitShots(g(), f), 1u);
   }
   std::vector<GuestAddr> shots = Objects(21);
@@ -163,7 +163,7 @@ TEST_F(Kind03SpecialTest, OrbitShotsComeAtSixteenPlacesEverySecondTick) {
   EXPECT_EQ(Registered(EffectC12::kTable).size(), 4u);  // 0, 20, 40, 60
   frame_ = 3;
   EXPECT_EQ(K::HandleOrbitShots(g(), f), 0u);
-  EXPECT_EQ(F(f).action_state.pending, 3);
+  EXPECT_EQ(F(f).actionState.pending, 3);
 }
 
 TEST_F(Kind03SpecialTest, TheHaloKeepsItsAttackAndShootsFromYZero) {
@@ -171,7 +171,7 @@ TEST_F(Kind03SpecialTest, TheHaloKeepsItsAttackAndShootsFromYZero) {
   GuestAddr f = Kind03();
   GuestAddr link = f + offsetof(GameObject, actor) + offsetof(ActorRecord, handles);
   HandleRelease(g(), link, NewKind(1024));  // an earlier attack
-  F(f).object.actor.slot_copy = 4;
+  F(f).object.actor.slotCopy = 4;
   F(f).object.actor.team = 1;
   F(f).object.actor.stats[2] = 10;
   Place(f, 300 * U, 400 * U, 20 * U);
@@ -182,22 +182,22 @@ TEST_F(Kind03SpecialTest, TheHaloKeepsItsAttackAndShootsFromYZero) {
   ASSERT_EQ(halos.size(), 1u);
   EXPECT_EQ(HandleGet(g(), link), halos[0]);
   const ActorRecord& o = g().ref<GameObject>(halos[0]).actor;
-  EXPECT_EQ(o.slot_copy, 4);
+  EXPECT_EQ(o.slotCopy, 4);
   EXPECT_EQ(o.team, 1);
-  EXPECT_EQ(o.team_b, 1);
+  EXPECT_EQ(o.teamB, 1);
   // The shot of tick 0 from the emit block: y 0, the rest from the angle and statByte4.
   ASSERT_EQ(Objects(13).size(), 1u);
-  const TransformRecord& e = F(f).spawn_params;
+  const TransformRecord& e = F(f).spawnParams;
   EXPECT_EQ(e.position[0], 300 * U);
   EXPECT_EQ(e.position[1], 0);
   EXPECT_EQ(e.position[2], 20 * U);
   EXPECT_EQ(e.extent, 8 * 32);                         // R = 8 * (10 + 22)
   EXPECT_EQ(e.velocity[2], ((256 * 32) / 256) * 256);  // the cosine of angle 0 is 256 here
   EXPECT_EQ(e.halves108[0], 16);
-  F(f).step_counter.count = 2;
+  F(f).stepCounter.count = 2;
   K::HandleHaloSpecial(g(), f);
   EXPECT_EQ(Objects(13).size(), 1u);  // every fourth tick
-  F(f).step_counter.count = 4;
+  F(f).stepCounter.count = 4;
   K::HandleHaloSpecial(g(), f);
   EXPECT_EQ(Objects(13).size(), 2u);
   EXPECT_EQ(Objects(34).size(), 1u);  // the halo once, on entry

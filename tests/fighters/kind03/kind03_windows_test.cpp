@@ -72,7 +72,7 @@ TEST_F(Kind03WindowTest, TheRecordFollowUpReadsTheRecordOfTheOption) {
   // Off: action 162 with a contact, the first record armed and no direction held.
   K::RequestInputSequence(g(), f, 102, 0);
   action_ = 162;
-  F(f).object.actor.action_flags = 0x02;
+  F(f).object.actor.actionFlags = 0x02;
   F(f).input.pad.held = 0x04;
   EXPECT_EQ(K::TryFollowUps(g(), f), 0u);
   F(f).input.pad.held = 0x10;
@@ -163,7 +163,7 @@ TEST_F(Kind03WindowTest, TheExtraButtonIsTenTwentyFourOrTwentyFortyEightByOption
     RuleOption(option);
     slot_calls_.clear();
     GuestAddr f = Kind03();
-    Body(f).scale_y = 256;
+    Body(f).scaleY = 256;
     const std::vector<GuestAddr> before = Objects();
     F(f).input.pad.pressed = option ? 1024 : 2048;
     EXPECT_EQ(K::TrySpecialFollowUps(g(), f), 0u);

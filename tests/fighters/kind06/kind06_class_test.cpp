@@ -34,17 +34,17 @@ class Kind06Test : public KindFighterTest {
   // A flying companion at (x, y, z) with the flight's steps, its floor at 300.0.
   GuestAddr Flying(int32_t x, int32_t y, int32_t z) {
     GuestAddr f = Kind06();
-    Body(f).family_word = 300 * U;
+    Body(f).familyWord = 300 * U;
     Place(f, x, y, z);
     for (auto& a : Body(f).acceleration) a = 32768;
-    Body(f).action_timer = 64;
+    Body(f).actionTimer = 64;
     F(f).object.actor.byte242 = 1;
     PlaceInSlot(6, f);
     return f;
   }
   GuestAddr Opponent(int32_t x, int32_t y, int32_t z) {
     GuestAddr o = NewKind(sizeof(FighterKind06));
-    F(o).object.actor.team_b = 1;
+    F(o).object.actor.teamB = 1;
     Place(o, x, y, z);
     PlaceInSlot(0, o);
     return o;
@@ -99,7 +99,7 @@ TEST_F(Kind06Test, TheFlightStartsWithItsStepsAndLife) {
   EXPECT_EQ(RunImageSlot(K::kVTable, K::kSlotStartHomingFlight, f), 1u);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{217});
   EXPECT_EQ(F(f).object.actor.command, 36);
-  EXPECT_EQ(Body(f).action_timer, 64);
+  EXPECT_EQ(Body(f).actionTimer, 64);
   EXPECT_EQ(Body(f).velocity[1], -6 * U);
   for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(Body(f).acceleration[axis], 32768);
   // Commands 35 and 36 reach the class's slots.
@@ -120,7 +120,7 @@ TEST_F(Kind06Test, SteeringPassesTheLimitByOneStepThenHolds) {
   K::UpdateHomingFlight(g(), f);
   EXPECT_EQ(Body(f).velocity[0], 6 * U + 16384);
   EXPECT_EQ(Body(f).facing, 0);
-  EXPECT_EQ(Body(f).action_timer, 62);
+  EXPECT_EQ(Body(f).actionTimer, 62);
   // Past the target the step comes off; a velocity of exactly 0 faces left.
   Body(f).velocity[0] = 32768;
   Place(f, 2000 * U, 100 * U, 0);
@@ -135,7 +135,7 @@ TEST_F(Kind06Test, AStageEventEndsTheHomingAfterTheStep) {
   Event(3);
   K::UpdateHomingFlight(g(), f);
   EXPECT_EQ(Body(f).velocity[0], 32768);  // the target still applied
-  EXPECT_EQ(Body(f).action_timer, -2);    // -1, then the step's count
+  EXPECT_EQ(Body(f).actionTimer, -2);    // -1, then the step's count
 }
 
 TEST_F(Kind06Test, WithoutAnOpponentTheStepKeepsItsVelocitiesAndTheReturnBegins) {
@@ -146,7 +146,7 @@ TEST_F(Kind06Test, WithoutAnOpponentTheStepKeepsItsVelocitiesAndTheReturnBegins)
   EXPECT_EQ(Body(f).velocity[0], U);
   EXPECT_EQ(Body(f).velocity[1], -U);
   EXPECT_EQ(Body(f).position[0], U);
-  EXPECT_EQ(Body(f).action_timer, -2);
+  EXPECT_EQ(Body(f).actionTimer, -2);
   // The return heads for the scroll centre at depth 96.0.
   g().ref<PlayWork>(GetPlayWork(g())).centreX = 500 * U;
   K::UpdateHomingFlight(g(), f);
@@ -166,7 +166,7 @@ TEST_F(Kind06Test, TheLandingIsStrictAndOnlyOnTheWayBack) {
     slot_calls_.clear();
     GuestAddr f = Flying(0, c.y, 10 * U);
     Opponent(0, 300 * U, 10 * U);
-    Body(f).action_timer = c.life;
+    Body(f).actionTimer = c.life;
     EXPECT_EQ(K::UpdateHomingFlight(g(), f), c.result);
     EXPECT_EQ(CountOf(kind_slot::kFinishAction), c.result ? 0u : 1u);
     if (!c.result) {
@@ -187,7 +187,7 @@ TEST_F(Kind06Test, TheFlightTrailsOnNewFrames) {
   });
   K::UpdateHomingFlight(g(), f);
   EXPECT_EQ(extent, 384);
-  EXPECT_EQ(F(f).spawn_params.draw_layer, -20);
+  EXPECT_EQ(F(f).spawnParams.drawLayer, -20);
 }
 
 TEST_F(Kind06Test, TheSmallOverridesAndTheControllersThink) {

@@ -19,7 +19,7 @@ class Controller12Test : public KindFighterTest {
     own_ = NewKind(sizeof(FighterKind30));
     opponent_ = NewKind(sizeof(FighterKind30));
     controller_ = NewDuel(own_, opponent_);
-    for (GuestAddr f : {own_, opponent_}) Body(f).family_word = 200 * U;
+    for (GuestAddr f : {own_, opponent_}) Body(f).familyWord = 200 * U;
     Place(own_, 100 * U, 200 * U, 0);
     PlayWork& w = g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
     w.scrollLeft = 0;
@@ -109,15 +109,15 @@ TEST_F(Controller12Test, TheMiddleSpecialsAndTheirSecondChance) {
 TEST_F(Controller12Test, Special106NeedsTheViewAndHalfTheCost) {
   open_gates_ = {3};
   Place(opponent_, 100 * U + 400 * U, 200 * U, 0);
-  F(own_).object.actor.gauge_b = 33;
+  F(own_).object.actor.gaugeB = 33;
   ScriptDraws({0, kNo, kNo, 0});
   Decide();
   EXPECT_EQ(Specials(), std::vector<uint32_t>{106});
-  F(own_).object.actor.gauge_b = 32;
+  F(own_).object.actor.gaugeB = 32;
   ScriptDraws({0, kNo, kNo, 0});
   Decide();
   EXPECT_EQ(Specials().size(), 1u);
-  F(own_).object.actor.gauge_b = 33;
+  F(own_).object.actor.gaugeB = 33;
   g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork)).scrollLeft = 200 * U;
   ScriptDraws({0, kNo, kNo, 0});
   Decide();
@@ -127,7 +127,7 @@ TEST_F(Controller12Test, Special106NeedsTheViewAndHalfTheCost) {
 
 TEST_F(Controller12Test, AnUndecidedStandingStepFallsToTheHeightCases) {
   // Both stand, the own fighter on higher ground: step 4 decides nothing at 100.0, step 5 writes.
-  Body(own_).family_word = 150 * U;
+  Body(own_).familyWord = 150 * U;
   Place(own_, 100 * U, 150 * U, 0);
   Place(opponent_, 200 * U, 200 * U, 0);
   ScriptDraws({0, kNo, kNo});
@@ -139,7 +139,7 @@ TEST_F(Controller12Test, AnUndecidedStandingStepFallsToTheHeightCases) {
   Decide();
   EXPECT_EQ(Word(), Fighter::kInputRight);  // step 4 decides first
   // The opponent in the air below a standing fighter: 0 / 512.
-  Body(own_).family_word = 200 * U;
+  Body(own_).familyWord = 200 * U;
   Place(own_, 100 * U, 200 * U, 0);
   Place(opponent_, 140 * U, 150 * U, 0);
   ScriptDraws({0});

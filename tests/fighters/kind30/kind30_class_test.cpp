@@ -100,17 +100,17 @@ TEST_F(Kind30Test, StartsRunTheirRows) {
     slot_calls_.clear();
     size_t played = Played().size();
     Body(f).velocity[1] = 99;
-    F(f).object.actor.action_started = 1;
+    F(f).object.actor.actionStarted = 1;
     // Each start may sound again.
     auto& registry = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock);
-    std::memset(registry.sound_cooldowns, 0, sizeof registry.sound_cooldowns);
+    std::memset(registry.soundCooldowns, 0, sizeof registry.soundCooldowns);
     EXPECT_EQ(RunImageSlot(c.slot, f), 1u);
     EXPECT_EQ(SlotOrder(),
               (std::vector<uint32_t>{kind_slot::kBeforeStart, kind_slot::kStartSequence,
                                      kind_slot::kAfterStart}));
     EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, uint32_t(c.action));
     EXPECT_EQ(F(f).object.actor.command, c.command);
-    EXPECT_EQ(F(f).object.actor.action_started, 0);
+    EXPECT_EQ(F(f).object.actor.actionStarted, 0);
     EXPECT_EQ(Body(f).velocity[0], c.vx);
     EXPECT_EQ(Body(f).velocity[1], 0);
     ASSERT_EQ(Played().size(), played + (c.sound >= 0 ? 1 : 0));
@@ -122,20 +122,20 @@ TEST_F(Kind30Test, StartsRunTheirRows) {
 
 TEST_F(Kind30Test, ARefusedGaugeMoveChangesNothing) {
   GuestAddr f = Kind30();
-  F(f).object.actor.gauge_b = 0;  // not above half the cost (the kind's rate leaves 1)
+  F(f).object.actor.gaugeB = 0;  // not above half the cost (the kind's rate leaves 1)
   F(f).object.actor.command = 7;
-  Body(f).draw_layer = 5;
+  Body(f).drawLayer = 5;
   EXPECT_EQ(RunImageSlot(K::kSlotStartGaugeMove, f), 0u);
   EXPECT_EQ(F(f).object.actor.command, 7);
-  EXPECT_EQ(Body(f).draw_layer, 5);
+  EXPECT_EQ(Body(f).drawLayer, 5);
   EXPECT_TRUE(SlotOrder().empty());
-  F(f).object.actor.gauge_b = 40;
-  F(f).object.actor.push_velocity_x = 9;
+  F(f).object.actor.gaugeB = 40;
+  F(f).object.actor.pushVelocityX = 9;
   EXPECT_EQ(RunImageSlot(K::kSlotStartGaugeMove, f), 1u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{kind_slot::kStartSequence});
   EXPECT_EQ(F(f).object.actor.command, 39);
-  EXPECT_EQ(F(f).object.actor.push_velocity_x, 0);
-  EXPECT_LT(F(f).object.actor.gauge_b, 40);
+  EXPECT_EQ(F(f).object.actor.pushVelocityX, 0);
+  EXPECT_LT(F(f).object.actor.gaugeB, 40);
 }
 
 TEST_F(Kind30Test, TheSlideKeepsTwoThirdsFromFrameTwoAndPuffsAboveTwo) {
@@ -193,7 +193,7 @@ TEST_F(Kind30Test, TheRushIdlesOnFrameZeroAndStopsOnContact) {
   for (int tick = 0; tick < 5; ++tick) K::UpdateRush(g(), f);
   EXPECT_EQ(CallCount(SpawnEffectB01AtAddress), 2u);  // ticks 0 and 4
   EXPECT_EQ(CountOf(kind_slot::kLandWithImpact), 0u);
-  F(f).object.actor.action_flags = 0x08;
+  F(f).object.actor.actionFlags = 0x08;
   K::UpdateRush(g(), f);
   ASSERT_EQ(CountOf(kind_slot::kLandWithImpact), 1u);
   EXPECT_EQ(CallsOf(kind_slot::kLandWithImpact)[0].r4, 2u);
@@ -216,7 +216,7 @@ TEST_F(Kind30Test, TheStrikeFlashSitsSixteenInFront) {
     GuestAddr f = Kind30();
     BodyRecord& b = Body(f);
     b.position[0] = 100 << 16;
-    b.scale_x = 256;
+    b.scaleX = 256;
     b.scale = 384;
     b.facing = facing;
     frame_ = 3;
@@ -232,7 +232,7 @@ TEST_F(Kind30Test, TheStrikeFlashSitsSixteenInFront) {
     const BodyRecord& e = Body(flash);
     EXPECT_EQ(e.position[0], facing ? 84 << 16 : 116 << 16);
     EXPECT_EQ(e.acceleration[2], 32);  // the block's +52
-    EXPECT_EQ(F(f).spawn_params.extent, 384);
+    EXPECT_EQ(F(f).spawnParams.extent, 384);
   }
 }
 
@@ -272,43 +272,43 @@ TEST_F(Kind30Test, TheGaugeMoveMakesItsObjectOnceAndTurnsIt) {
   GuestAddr f = Kind30();
   BodyRecord& b = Body(f);
   b.scale = 385;
-  b.scale_x = 256;
-  b.scale_y = 256;
+  b.scaleX = 256;
+  b.scaleY = 256;
   action_ = 222;
   frame_ = 2;
   new_frame_ = true;
   // The beam is built from the emit block the kind hands its creator.
-  F(f).step_counter.count = 8;  // cleared by the creation
+  F(f).stepCounter.count = 8;  // cleared by the creation
   EXPECT_EQ(K::UpdateGaugeMove(g(), f), 1u);
   GuestAddr object = HandleGet(g(), f + offsetof(Fighter, handle384));
   ASSERT_NE(object, 0u);
   const AttackObject09& beam = g().ref<AttackObject09>(object);
   EXPECT_EQ(beam.attack.object.body.halves74[0], 384);
-  EXPECT_EQ(beam.attack.object.body.action_timer, 64);
+  EXPECT_EQ(beam.attack.object.body.actionTimer, 64);
   EXPECT_EQ(beam.attack.object.body.scale, 192);
-  EXPECT_EQ(beam.owner_offset[0], 256 * 2048);
-  EXPECT_EQ(beam.owner_offset[1], -256 * 20480);
-  EXPECT_EQ(beam.fired_values[0], 222u);
-  EXPECT_EQ(beam.fired_values[1], 2u);
-  EXPECT_EQ(beam.attack.sprite_page, 3u);
+  EXPECT_EQ(beam.ownerOffset[0], 256 * 2048);
+  EXPECT_EQ(beam.ownerOffset[1], -256 * 20480);
+  EXPECT_EQ(beam.firedValues[0], 222u);
+  EXPECT_EQ(beam.firedValues[1], 2u);
+  EXPECT_EQ(beam.attack.spritePage, 3u);
   EXPECT_EQ(HandleGet(g(), f + offsetof(Fighter, handle384)), object);
   EXPECT_EQ(CallsOf(kind_slot::kSignalAttack).at(0).r4, 84u);
   EXPECT_EQ(g().ref<GameObject>(object).body.halves74[0], 384);  // tick 0 < 8
   new_frame_ = false;
-  F(f).step_counter.count = 8;
+  F(f).stepCounter.count = 8;
   K::UpdateGaugeMove(g(), f);
   EXPECT_EQ(HandleGet(g(), f + offsetof(Fighter, handle384)), object) << "made once";
   EXPECT_EQ(g().ref<GameObject>(object).body.halves74[0], 382);
   frame_ = 3;
-  g().ref<GameObject>(object).body.action_timer = 9;
+  g().ref<GameObject>(object).body.actionTimer = 9;
   K::UpdateGaugeMove(g(), f);
-  EXPECT_EQ(g().ref<GameObject>(object).body.action_timer, 8);
+  EXPECT_EQ(g().ref<GameObject>(object).body.actionTimer, 8);
 }
 
 TEST_F(Kind30Test, StepSequencesFeedsTheMembersTheInputWord) {
   GuestAddr f = Kind30();
   // With a controller linked, its think has written the word.
-  HandleRelease(g(), f + offsetof(GameObject, control_link), NewController(f, 0));
+  HandleRelease(g(), f + offsetof(GameObject, controlLink), NewController(f, 0));
   F(f).input.pad.held = 0x100;
   F(f).input.source = 1;
   K::StepSequences(g(), f);

@@ -21,7 +21,7 @@ class Controller36Test : public KindFighterTest {
     own_ = NewKind(sizeof(FighterKind47));
     opponent_ = NewKind(sizeof(FighterKind47));
     controller_ = NewDuel(own_, opponent_);
-    for (GuestAddr f : {own_, opponent_}) Body(f).family_word = 200 * U;
+    for (GuestAddr f : {own_, opponent_}) Body(f).familyWord = 200 * U;
     Place(own_, 100 * U, 200 * U, 0);
     F(own_).input.pad.held = 0x5A;
     F(own_).input.pad.pressed = 0xA5;

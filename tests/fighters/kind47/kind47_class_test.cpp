@@ -46,7 +46,7 @@ class Kind47Test : public KindFighterTest {
   SequenceTimer& Timer(GuestAddr f, size_t member) { return g().ref<SequenceTimer>(f + member); }
   void QuietCooldowns() {
     auto& registry = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock);
-    std::memset(registry.sound_cooldowns, 0, sizeof registry.sound_cooldowns);
+    std::memset(registry.soundCooldowns, 0, sizeof registry.soundCooldowns);
   }
   static constexpr GuestAddr kImageCode = 0x82640000;  // words nothing answers yet
 };
@@ -121,22 +121,22 @@ TEST_F(Kind47Test, StartsChooseTheirSoundByKind) {
 TEST_F(Kind47Test, ARefusedStartChangesNothingAnd220PaysTheWholeMaximum) {
   GuestAddr f = Kind47();
   ActorRecord& a = F(f).object.actor;
-  a.gauge_b_max = 100;
-  a.gauge_b = 50;  // not above half of 100
+  a.gaugeBMax = 100;
+  a.gaugeB = 50;  // not above half of 100
   a.command = 7;
-  Body(f).draw_layer = 5;
+  Body(f).drawLayer = 5;
   EXPECT_EQ(K::TryStartAction220(g(), f), 0u);
   EXPECT_EQ(a.command, 7);
-  EXPECT_EQ(Body(f).draw_layer, 5);
+  EXPECT_EQ(Body(f).drawLayer, 5);
   EXPECT_TRUE(SlotOrder().empty());
-  a.gauge_b = 51;
-  Body(f).action_timer = 9;
+  a.gaugeB = 51;
+  Body(f).actionTimer = 9;
   EXPECT_EQ(K::TryStartAction220(g(), f), 1u);
-  EXPECT_EQ(a.gauge_b, 51 - 100);  // flag 1: the cost unscaled
+  EXPECT_EQ(a.gaugeB, 51 - 100);  // flag 1: the cost unscaled
   EXPECT_EQ(a.command, 49);
-  EXPECT_EQ(Body(f).action_timer, 0);
+  EXPECT_EQ(Body(f).actionTimer, 0);
   // 162 calls BeforeStart before its cost, so a refusal has called it.
-  a.gauge_b = 0;
+  a.gaugeB = 0;
   slot_calls_.clear();
   EXPECT_EQ(K::TryStartAction162(g(), f), 0u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{kind_slot::kBeforeStart});
@@ -146,18 +146,18 @@ TEST_F(Kind47Test, UnderTheOptionTheStartsUseTheirRatioForms) {
   RuleOption(true);
   GuestAddr f = Kind47();
   ActorRecord& a = F(f).object.actor;
-  a.gauge_b_max = 100;
-  a.gauge_b = 0;
+  a.gaugeBMax = 100;
+  a.gaugeB = 0;
   a.command = 7;
   for (size_t row = 6; row < kKind47StartRows; ++row) {
     EXPECT_EQ(RunKind47Start(g(), f, row), 0u) << row;
   }
   EXPECT_EQ(a.command, 7);
   // Action 161 only checks its ratio: a full gauge lets it start and keeps the gauge.
-  a.gauge_b = 100;
+  a.gaugeB = 100;
   EXPECT_EQ(RunKind47Start(g(), f, 7), 1u);
   EXPECT_EQ(a.command, 38);
-  EXPECT_EQ(a.gauge_b, 100);
+  EXPECT_EQ(a.gaugeB, 100);
 }
 
 TEST_F(Kind47Test, UpdateRedispatchesEmitsTheAuraAndStopsTheCue) {
@@ -173,7 +173,7 @@ TEST_F(Kind47Test, UpdateRedispatchesEmitsTheAuraAndStopsTheCue) {
     g.ctx.r3.u64 = 0;
   });
   Body(f).scale = 384;
-  Body(f).draw_layer = 7;
+  Body(f).drawLayer = 7;
   Place(f, 100 * U, 200 * U, 50 * U);
   // A cue whose stop and destroy answer 0.
   GuestAddr table = Alloc(64);
@@ -186,7 +186,7 @@ TEST_F(Kind47Test, UpdateRedispatchesEmitsTheAuraAndStopsTheCue) {
   g().set_u32(cue, table);
   g().ref<FighterKind47>(f).loop_cue.cue = cue;
   ScriptDraws({0, 0, 0});
-  F(f).object.actor.frame_counter = 8;
+  F(f).object.actor.frameCounter = 8;
   action_ = 226;
   K::Update(g(), f);
   EXPECT_EQ(answers, 3);
@@ -200,10 +200,10 @@ TEST_F(Kind47Test, UpdateRedispatchesEmitsTheAuraAndStopsTheCue) {
   EXPECT_EQ(g().ref<FighterKind47>(f).loop_cue.cue, cue);
   // Not a multiple of 4, or gauge A negative: no particle; outside 226 the cue stops.
   action_ = 0;
-  F(f).object.actor.frame_counter = 6;
+  F(f).object.actor.frameCounter = 6;
   K::Update(g(), f);
-  F(f).object.actor.frame_counter = 4;
-  F(f).object.actor.gauge_a = -1;
+  F(f).object.actor.frameCounter = 4;
+  F(f).object.actor.gaugeA = -1;
   K::Update(g(), f);
   EXPECT_EQ(CallCount(SpawnEffectB15AtAddress), 1u);
   EXPECT_EQ(g().ref<FighterKind47>(f).loop_cue.cue, 0u);
@@ -214,8 +214,8 @@ TEST_F(Kind47Test, UpdateRedispatchesEmitsTheAuraAndStopsTheCue) {
   }
   g().set_u32(unbuilt + 4 * kind_slot::kDispatchCommand, kImageCode);
   g().set_u32(f, unbuilt);
-  F(f).object.actor.gauge_a = 0;
-  F(f).object.actor.frame_counter = 0;
+  F(f).object.actor.gaugeA = 0;
+  F(f).object.actor.frameCounter = 0;
   int before = answers;
   K::Update(g(), f);
   EXPECT_EQ(answers, before);
@@ -238,11 +238,11 @@ TEST_F(Kind47Test, FrameControlChargesOnlyBelowAFullGauge) {
   GuestAddr f = Kind47();
   open_gates_ = {3};
   F(f).input.pad.held = 0x200;
-  F(f).object.actor.gauge_b_max = 100;
-  F(f).object.actor.gauge_b = 100;
+  F(f).object.actor.gaugeBMax = 100;
+  F(f).object.actor.gaugeB = 100;
   EXPECT_EQ(K::FrameControl(g(), f), 0u);
   EXPECT_EQ(CountOf(K::kSlotChargeFollowUp), 0u);
-  F(f).object.actor.gauge_b = 99;
+  F(f).object.actor.gaugeB = 99;
   EXPECT_EQ(K::FrameControl(g(), f), 1u);
   EXPECT_EQ(CountOf(K::kSlotChargeFollowUp), 1u);
 }
@@ -321,7 +321,7 @@ TEST_F(Kind47Test, TheLaunchMirrorsAndTakesItsLane) {
 TEST_F(Kind47Test, TheFlightSteersWithinFourAndAHalf) {
   FakeReturning(CreateEffectC39Address, 0);
   GuestAddr f = Kind47();
-  Body(f).family_word = 2000 * U;
+  Body(f).familyWord = 2000 * U;
   Body(f).position[1] = 1000 * U;
   Body(f).velocity[1] = -0x4000;  // -0.25: the last step lands past 4.0
   frame_ = 2;
@@ -347,7 +347,7 @@ TEST_F(Kind47Test, TheFlightSteersWithinFourAndAHalf) {
 TEST_F(Kind47Test, TheRushLandsOnTheFloor) {
   FakeReturning(CreateEffectC52Address, 0);
   GuestAddr f = Kind47();
-  Body(f).family_word = 200 * U;
+  Body(f).familyWord = 200 * U;
   Body(f).position[1] = 195 * U;
   Body(f).velocity[1] = 8 * U;
   frame_ = 3;
@@ -363,7 +363,7 @@ TEST_F(Kind47Test, FanShotsCycleTheirAngles) {
   new_frame_ = true;
   std::vector<int16_t> ticks;
   for (int i = 0; i < 5; ++i) {
-    ticks.push_back(Body(f).action_timer);
+    ticks.push_back(Body(f).actionTimer);
     K::HandleFanShot(g(), f);
     new_frame_ = false;
   }
@@ -371,8 +371,8 @@ TEST_F(Kind47Test, FanShotsCycleTheirAngles) {
   // 384, 320, 256, 192 and back (the last shot's start words from its sine and cosine).
   EXPECT_EQ(ticks, (std::vector<int16_t>{0, 1, 2, 3, 0}));
   int32_t s = int16_t(SinFromTable(g(), 384)), c = int16_t(CosFromTable(g(), 384));
-  EXPECT_EQ(F(f).spawn_params.velocity[0], s * 32 < 0 ? -(s * 32) : s * 32);
-  EXPECT_EQ(F(f).spawn_params.velocity[1], -(c * 32));
+  EXPECT_EQ(F(f).spawnParams.velocity[0], s * 32 < 0 ? -(s * 32) : s * 32);
+  EXPECT_EQ(F(f).spawnParams.velocity[1], -(c * 32));
 }
 
 TEST_F(Kind47Test, ThePillarStrikesAtEightUnderTheOptionAndSixteenWithout) {
@@ -382,12 +382,12 @@ TEST_F(Kind47Test, ThePillarStrikesAtEightUnderTheOptionAndSixteenWithout) {
     frame_ = 3;
     new_frame_ = true;
     for (int32_t t = 0; t <= 20; ++t) {
-      F(f).step_counter.count = t;
-      F(f).spawn_params.halves108[3] = 0;
+      F(f).stepCounter.count = t;
+      F(f).spawnParams.halves108[3] = 0;
       K::HandlePillarStrike(g(), f);
       new_frame_ = false;
       // The strike's block carries the delay 128.
-      EXPECT_EQ(F(f).spawn_params.halves108[3], t == (option ? 8 : 16) ? 128 : 0) << t;
+      EXPECT_EQ(F(f).spawnParams.halves108[3], t == (option ? 8 : 16) ? 128 : 0) << t;
     }
   }
 }
@@ -395,8 +395,8 @@ TEST_F(Kind47Test, ThePillarStrikesAtEightUnderTheOptionAndSixteenWithout) {
 TEST_F(Kind47Test, TheChargeShotGrowsWithTheCharge) {
   FakeReturning(SpawnEffectB14AtAddress, 0);
   GuestAddr f = Kind47();
-  F(f).object.actor.gauge_b = 100;
-  F(f).object.actor.gauge_b_max = 100;
+  F(f).object.actor.gaugeB = 100;
+  F(f).object.actor.gaugeBMax = 100;
   Body(f).scale = 384;
   frame_ = 0;
   for (int i = 0; i < 10; ++i) K::HandleChargeShot(g(), f);
@@ -404,10 +404,10 @@ TEST_F(Kind47Test, TheChargeShotGrowsWithTheCharge) {
   frame_ = 3;
   new_frame_ = true;
   K::HandleChargeShot(g(), f);
-  EXPECT_EQ(F(f).spawn_params.extent, 384 * 20 / 256);  // the shot's block
+  EXPECT_EQ(F(f).spawnParams.extent, 384 * 20 / 256);  // the shot's block
   // A negative gauge releases on the next tick.
   GuestAddr h = Kind47();
-  F(h).object.actor.gauge_b = -1;
+  F(h).object.actor.gaugeB = -1;
   frame_ = 0;
   new_frame_ = false;
   K::HandleChargeShot(g(), h);

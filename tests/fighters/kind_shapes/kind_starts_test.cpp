@@ -21,9 +21,9 @@ class KindStartTest : public KindFighterTest {
     F(f).object.actor.slot = 1;
     for (auto& v : Body(f).velocity) v = 0x5A5A;
     for (auto& v : Body(f).acceleration) v = 0x5A5A;
-    F(f).object.actor.action_started = 1;
-    F(f).object.actor.push_velocity_x = 0x5A5A;
-    Body(f).family_word = 100 << 16;
+    F(f).object.actor.actionStarted = 1;
+    F(f).object.actor.pushVelocityX = 0x5A5A;
+    Body(f).familyWord = 100 << 16;
     return f;
   }
 };
@@ -55,34 +55,34 @@ TEST_F(KindStartTest, Kind2StartsRunTheirRows) {
     EXPECT_EQ(SlotOrder(), order);
     EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, uint32_t(c.action));
     EXPECT_EQ(F(f).object.actor.command, c.command);
-    EXPECT_EQ(F(f).object.actor.action_started, 0);
+    EXPECT_EQ(F(f).object.actor.actionStarted, 0);
     EXPECT_EQ(Body(f).velocity[0], c.vx);
     EXPECT_EQ(Body(f).velocity[1], c.vy);
     EXPECT_EQ(Body(f).acceleration[1], c.ay);
     EXPECT_EQ(Body(f).acceleration[2], 0);
-    EXPECT_EQ(F(f).object.actor.push_velocity_x, c.param);
-    EXPECT_NE(Body(f).draw_layer, 0);  // 16 moved by slot 1
+    EXPECT_EQ(F(f).object.actor.pushVelocityX, c.param);
+    EXPECT_NE(Body(f).drawLayer, 0);  // 16 moved by slot 1
   }
 }
 
 TEST_F(KindStartTest, TheGaugeSpecialPaysOrRefusesWithNothingChanged) {
   GuestAddr f = Primed();
   F(f).object.actor.command = 9;
-  F(f).object.actor.gauge_b = 0;
+  F(f).object.actor.gaugeB = 0;
   EXPECT_EQ(RunClassSlot(K::kSlotStartGaugeSpecial, f), 0u);
   EXPECT_TRUE(SlotOrder().empty());
   EXPECT_EQ(F(f).object.actor.command, 9);
   EXPECT_EQ(Body(f).velocity[0], 0x5A5A);
-  F(f).object.actor.gauge_b = 50;
+  F(f).object.actor.gaugeB = 50;
   EXPECT_EQ(RunClassSlot(K::kSlotStartGaugeSpecial, f), 1u);
   EXPECT_EQ(F(f).object.actor.command, 42);
   EXPECT_EQ(CallsOf(kind_slot::kStartSequence).at(0).r4, 226u);
-  EXPECT_LT(F(f).object.actor.gauge_b, 50);
+  EXPECT_LT(F(f).object.actor.gaugeB, 50);
   // Under the rule option the ratio of the image pays instead.
   image().F32(K::kGaugeRatio, 0.5f);
   RuleOption(true);
   GuestAddr h = Primed();
-  F(h).object.actor.gauge_b = 0;
+  F(h).object.actor.gaugeB = 0;
   EXPECT_EQ(RunClassSlot(K::kSlotStartGaugeSpecial, h), 0u);
   EXPECT_EQ(F(h).object.actor.command, 0);
 }

@@ -63,7 +63,7 @@ class KindFighterTest : public SlotFighterTest {
   // The registered objects whose class table is `table`, oldest first (ObjectRegistry::Init first).
   std::vector<GuestAddr> Registered(GuestAddr table) {
     std::vector<GuestAddr> out;
-    GuestAddr head = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).all_objects;
+    GuestAddr head = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).allObjects;
     for (GuestAddr node = g().ref<PlainListHead>(head).first; node != 0;
          node = g().ref<ListNode>(node).next) {
       GuestAddr object = g().ref<ListNode>(node).owner;

@@ -164,9 +164,9 @@ TEST_F(MatchPhasesTest, JudgingRules) {
     for (uint32_t t : c.listed) stl::VectorAppendWord(g(), scene_ + offsetof(Scene9, teamList), t);
     for (const Fighter_& d : c.fighters) {
       const GuestAddr f = Participant(d.slot, 1, 0);
-      F(f).object.actor.gauge_a = d.gauge;
+      F(f).object.actor.gaugeA = d.gauge;
       F(f).object.actor.score = d.score;
-      F(f).object.actor.team_b = d.team;
+      F(f).object.actor.teamB = d.team;
       F(f).down = d.down ? 1 : 0;
     }
     ScoreSource(c.score);

@@ -186,7 +186,7 @@ TEST_F(OptionDrivenControllerTest, EachOptionAddsItsBits) {
       SCOPED_TRACE(testing::Message() << t.what << ", draw " << pick);
       const GuestAddr f = NewFighter();
       F(f).object.body.facing = t.facing;
-      F(f).object.actor.gauge_a = t.gauge;
+      F(f).object.actor.gaugeA = t.gauge;
       F(f).input.pad.held = kMark | 0x0FF0000;
       F(f).input.pad.pressed = kMark;
       const GuestAddr c = NewPartnerController(f);
@@ -247,7 +247,7 @@ TEST_F(OptionDrivenControllerTest, TheSceneMakesThePartnersControllerAndTheFight
   Options().stanceOption = 1;
   Options().extraOption = 1;
   Scene10::SpawnParticipantsAndStart(g(), scene_);
-  const GuestAddr c = HandleGet(g(), partner + offsetof(GameObject, control_link));
+  const GuestAddr c = HandleGet(g(), partner + offsetof(GameObject, controlLink));
   ASSERT_NE(c, 0u);
   EXPECT_EQ(HandleGet(g(), c + offsetof(FighterController, fighter)), partner);
   EXPECT_EQ(C(c).reactionChoice, 1);

@@ -60,10 +60,10 @@ TEST_F(ParticipantsTest, UsedSlotsTakeTheGridInOrderFacingTheCentre) {
     EXPECT_EQ(int32_t(o.body.position[0]), w.x);
     EXPECT_EQ(int32_t(o.body.position[2]), w.z);
     EXPECT_EQ(o.body.facing, w.facing);
-    EXPECT_EQ(o.actor.neighbour_slot, w.neighbour);
-    EXPECT_EQ(o.small.box_lists, 255);
+    EXPECT_EQ(o.actor.neighbourSlot, w.neighbour);
+    EXPECT_EQ(o.small.boxLists, 255);
     EXPECT_EQ(o.actor.byte220, 1);         // the fall byte
-    EXPECT_EQ(o.actor.arena_mark, 192);
+    EXPECT_EQ(o.actor.arenaMark, 192);
     EXPECT_EQ(o.actor.command, 1);
   }
   EXPECT_EQ(g().ref<GameObject>(InSlot(5)).body.half48, 7);  // the slot value

@@ -33,10 +33,10 @@ class Scene10PlayTest : public ArenaTest {
   GuestAddr Watched(uint32_t slot) {
     const GuestAddr f = Participant(slot);
     ActorRecord& a = F(f).object.actor;
-    a.gauge_a = 10;
-    a.gauge_a_max = 100;
-    a.gauge_b = 10;
-    a.gauge_b_max = 100;
+    a.gaugeA = 10;
+    a.gaugeAMax = 100;
+    a.gaugeB = 10;
+    a.gaugeBMax = 100;
     Watch(slot).slot = slot;
     return f;
   }
@@ -167,35 +167,35 @@ TEST_F(Scene10PlayTest, ARestingFighterIsRefilledAfter60FramesAndABusyFrameResta
   ActorRecord& a = F(f).object.actor;
   // The watch starts run out: the first resting frame refills.
   Scene10PlayerWatch::Update(g(), WatchAddr(0));
-  EXPECT_EQ(a.gauge_a, 100);
-  a.gauge_a = 10;
+  EXPECT_EQ(a.gaugeA, 100);
+  a.gaugeA = 10;
   int refilled = -1;
   for (int i = 0; i < 200 && refilled < 0; ++i) {
     action_ = i == 0 || i == 30 ? 5 : 16;  // busy on frames 0 and 30
     Scene10PlayerWatch::Update(g(), WatchAddr(0));
-    if (a.gauge_a == 100) refilled = i;
+    if (a.gaugeA == 100) refilled = i;
   }
   EXPECT_EQ(refilled, 90);  // the busy frame 30 restarts the 60-frame count
   action_ = 16;
-  EXPECT_EQ(a.gauge_b, 10);    // option 0 never refills gauge B
+  EXPECT_EQ(a.gaugeB, 10);    // option 0 never refills gauge B
   // The resting-block byte makes every action busy.
-  a.gauge_a = 10;
+  a.gaugeA = 10;
   F(f).down = 1;
   for (int i = 0; i < 100; ++i) Scene10PlayerWatch::Update(g(), WatchAddr(0));
-  EXPECT_EQ(a.gauge_a, 10);
+  EXPECT_EQ(a.gaugeA, 10);
 }
 
 TEST_F(Scene10PlayTest, AKnockedDownFighterIsRefilledWhenItGetsUp) {
   const GuestAddr f = Watched(0);
   ActorRecord& a = F(f).object.actor;
-  a.gauge_a = 0;
+  a.gaugeA = 0;
   action_ = 101;
   Scene10PlayerWatch::Update(g(), WatchAddr(0));
   EXPECT_EQ(Watch(0).downFlag, 1);
-  EXPECT_EQ(a.gauge_a, 0);
+  EXPECT_EQ(a.gaugeA, 0);
   action_ = 107;
   Scene10PlayerWatch::Update(g(), WatchAddr(0));
-  EXPECT_EQ(a.gauge_a, 100);
+  EXPECT_EQ(a.gaugeA, 100);
   EXPECT_EQ(Watch(0).downFlag, 0);
 }
 
@@ -213,29 +213,29 @@ TEST_F(Scene10PlayTest, GaugeBFollowsTheRefillOptionOfTheSlot) {
     Options().costOptionSlot0 = 2;  // the slot-0 byte is not this watch's
     action_ = 5;
     Scene10PlayerWatch::Update(g(), WatchAddr(1));
-    F(f).object.actor.gauge_b = 10;
+    F(f).object.actor.gaugeB = 10;
     action_ = 16;
     for (int i = 0; i < c.busy_then_rest; ++i) Scene10PlayerWatch::Update(g(), WatchAddr(1));
     if (c.busy_then_rest == 0) Scene10PlayerWatch::Update(g(), WatchAddr(1));
-    EXPECT_EQ(F(f).object.actor.gauge_b, c.gauge_b);
+    EXPECT_EQ(F(f).object.actor.gaugeB, c.gauge_b);
   }
 }
 
 TEST_F(Scene10PlayTest, TheSecondWatchPublishesClampedTalliesAndKeepsThemFor120Frames) {
   const GuestAddr partner = Watched(1);
   const GuestAddr player = Watched(0);
-  F(player).object.actor.combo_damage = 500;  // the first watch never touches the tallies
+  F(player).object.actor.comboDamage = 500;  // the first watch never touches the tallies
   Scene10PlayerWatch::Update(g(), WatchAddr(0));
   EXPECT_EQ(uint32_t(State().tallies[0]), 0u);
   ActorRecord& a = F(partner).object.actor;
-  a.combo_damage = 120000;
-  a.combo_count = -4;
+  a.comboDamage = 120000;
+  a.comboCount = -4;
   Scene10PlayerWatch::Update(g(), WatchAddr(1));
   EXPECT_EQ(uint32_t(State().tallies[0]), 99999u);
   EXPECT_EQ(uint32_t(State().tallies[1]), 0u);
   EXPECT_EQ(uint32_t(State().tallies[2]), 99999u);  // the best
-  a.combo_damage = 0;
-  a.combo_count = 0;
+  a.comboDamage = 0;
+  a.comboCount = 0;
   int frames = 1;
   while (State().tallies[0] != 0 && frames < 300) {
     Scene10PlayerWatch::Update(g(), WatchAddr(1));

@@ -93,7 +93,7 @@ TEST_F(Scene10Test, TheStartPreparesTheFirstTwoFightersAndTheSecondsController) 
   // The fighters are planted: the participant spawn finds no used slot to fill.
   for (uint32_t k = 0; k < 3; ++k) State().slotEntries[k] = -1;
   const GuestAddr record = NewKindRecord(b);
-  Kind(record).controller_word = 0x0230;  // kind 48, parameter 2
+  Kind(record).controllerWord = 0x0230;  // kind 48, parameter 2
   struct Case {
     uint8_t option;
     uint32_t kind;

@@ -101,7 +101,7 @@ TEST_F(Scene11Test, ThePlayPhaseEndsWhenThePlayerFallsOrTheHudQuits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PlaceInSlot(0, 0);
-    if (c.player) F(Participant(0)).object.actor.gauge_a = c.gauge;
+    if (c.player) F(Participant(0)).object.actor.gaugeA = c.gauge;
     S9().base.hud.result = c.hud;
     S9().base.base.exitCode = 0;
     State().playTime = 5;

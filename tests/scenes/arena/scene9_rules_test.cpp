@@ -44,7 +44,7 @@ class Scene9RulesTest : public ArenaTest {
   // A fighter in `slot` of `team` with gauge A `gauge`, at x `x` (whole units).
   GuestAddr Fighter_(uint32_t slot, uint8_t team, int16_t gauge, int32_t x = 0) {
     const GuestAddr f = Participant(slot, 1, team);
-    F(f).object.actor.gauge_a = gauge;
+    F(f).object.actor.gaugeA = gauge;
     F(f).object.body.position[0] = Fx(x);
     action_[f] = 16;
     return f;
@@ -87,38 +87,38 @@ TEST_F(Scene9RulesTest, AFallenFighterIsPinnedAtMinus1AndItsFirstFallTimeKept) {
   action_[f] = 114;
   S9().matchClock.count = 700;
   Scene9::TrackSurvivors(g(), scene_);
-  EXPECT_EQ(F(f).object.actor.gauge_a, -1);
+  EXPECT_EQ(F(f).object.actor.gaugeA, -1);
   EXPECT_EQ(S9().eliminationTime[2], 700);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{101});
   EXPECT_EQ(F(f).object.actor.command, 3);
-  EXPECT_EQ(F(f).object.body.draw_layer, -18);
+  EXPECT_EQ(F(f).object.body.drawLayer, -18);
   S9().matchClock.count = 650;
-  F(f).object.actor.gauge_a = -3;
+  F(f).object.actor.gaugeA = -3;
   Scene9::TrackSurvivors(g(), scene_);
   EXPECT_EQ(S9().eliminationTime[2], 700);
   EXPECT_EQ(S9().eliminationTime[0], -1);  // never fell
   // Time over or score rules: nothing changes.
   S9().matchClock.count = 0;
-  F(f).object.actor.gauge_a = -3;
+  F(f).object.actor.gaugeA = -3;
   Scene9::TrackSurvivors(g(), scene_);
-  EXPECT_EQ(F(f).object.actor.gauge_a, -3);
+  EXPECT_EQ(F(f).object.actor.gaugeA, -3);
 }
 
 TEST_F(Scene9RulesTest, ScoreRulesCountEveryFighterAndRefillTheFallen) {
   ScoreRules(true);
   const GuestAddr a = Fighter_(0, 1, -4), b = Fighter_(5, 1, 9);
-  F(a).object.actor.gauge_a_max = 80;
-  F(a).object.actor.gauge_b_max = 30;
-  F(a).object.actor.gauge_c_max = 20;
+  F(a).object.actor.gaugeAMax = 80;
+  F(a).object.actor.gaugeBMax = 30;
+  F(a).object.actor.gaugeCMax = 20;
   action_[a] = 114;
   Scene9::TrackSurvivors(g(), scene_);  // does nothing under score rules
   EXPECT_EQ(S9().aliveSides, 0);
   Scene9::ScoreModeStep(g(), scene_);
   EXPECT_EQ(S9().aliveSides, 2);
-  EXPECT_EQ(F(a).object.actor.gauge_a, 80);
-  EXPECT_EQ(F(a).object.actor.gauge_b, 30);
-  EXPECT_EQ(F(a).object.actor.gauge_c, 20);
-  EXPECT_EQ(F(b).object.actor.gauge_a, 9);
+  EXPECT_EQ(F(a).object.actor.gaugeA, 80);
+  EXPECT_EQ(F(a).object.actor.gaugeB, 30);
+  EXPECT_EQ(F(a).object.actor.gaugeC, 20);
+  EXPECT_EQ(F(b).object.actor.gaugeA, 9);
   // A human (no controller) counts in play under score rules even when out of play.
   F(b).down = 1;
   F(a).down = 1;
@@ -222,7 +222,7 @@ TEST_F(Scene9RulesTest, TheCentreAveragesTheWinnersAndStays220InsideTheBounds) {
   EnterPhase(10);
   Scene9::PhaseStandings(g(), scene_);
   EXPECT_EQ(S9().formationCentreX, Fx(275));
-  EXPECT_EQ(F(fallen).object.actor.gauge_a, 1);
+  EXPECT_EQ(F(fallen).object.actor.gaugeA, 1);
   // Far out: pulled to 220 past the window edge, the centre clamped to the bounds.
   for (uint32_t k = 0; k < 12; ++k) PlaceInSlot(k, 0);
   const GuestAddr far = Fighter_(0, 1, -1, 5000);

@@ -194,7 +194,7 @@ class EnemySpawnTest : public SpawnGroupTest {
   EnemySpawnTest() {
     record_ = Alloc(sizeof(FighterKindRecord));
     image().U32(kFighterKindRecordTable + 4 * kEnemyKind, record_);
-    Kind(record_).controller_word = 0x0130;  // no controller in game mode 3
+    Kind(record_).controllerWord = 0x0130;  // no controller in game mode 3
     Fake(kFighterKindClasses[kEnemyKind].constructor, [this](Guest g) {
       const GuestAddr f = g.ctx.r3.u32;
       g.set_u32(f, vtable_);
@@ -249,10 +249,10 @@ TEST_F(EnemySpawnTest, TheEnemyComesFromBeyondAnEdgeAtADrawnDepth) {
     EXPECT_EQ(F(f).object.body.position[2], c.z);
     EXPECT_EQ(F(f).object.actor.team, 16);
     EXPECT_EQ(F(f).object.body.half50, 4);
-    EXPECT_EQ(F(f).object.small.box_lists, 255);
+    EXPECT_EQ(F(f).object.small.boxLists, 255);
   }
   // The player's kind and variant: the next variant, 11 wrapping to 0.
-  Kind(record_).controller_word = 0x0130;
+  Kind(record_).controllerWord = 0x0130;
   F(player_).object.body.kind = kEnemyKind;
   F(player_).object.body.half50 = 11;
   PlaceInSlot(7, 0);
@@ -277,7 +277,7 @@ TEST_F(EnemySpawnTest, GrowthMovesAThirdOfTwoBytesToTheOtherFourCappedAt32) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (size_t k = 0; k < 6; ++k) Kind(record_).base_stats[k] = c.base[k];
+    for (size_t k = 0; k < 6; ++k) Kind(record_).baseStats[k] = c.base[k];
     PlaceInSlot(4, 0);
     const GuestAddr f = Spawn(4);
     ASSERT_NE(f, 0u);

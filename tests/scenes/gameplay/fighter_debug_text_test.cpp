@@ -104,14 +104,14 @@ TEST_F(FighterDebugTextTest, OneNearFighterGivesItsBlockFromTheFirstLine) {
   f.object.body.facing = 0xFF;  // printed signed
   f.object.actor.command = 12;
   f.object.actor.reaction = 0xFE;
-  f.object.actor.hit_strength = 3;
-  f.object.actor.reaction_code = 40;
+  f.object.actor.hitStrength = 3;
+  f.object.actor.reactionCode = 40;
   f.object.actor.team = 1;
-  f.object.actor.team_b = 255;
-  f.object.actor.hit_mask = 0xF0u;
-  f.object.actor.gauge_a = -5;
-  f.object.actor.gauge_b = 6;
-  f.object.actor.gauge_c = 7;
+  f.object.actor.teamB = 255;
+  f.object.actor.hitMask = 0xF0u;
+  f.object.actor.gaugeA = -5;
+  f.object.actor.gaugeB = 6;
+  f.object.actor.gaugeC = 7;
   f.object.actor.experience = 800;
   f.object.actor.score = -9;
   Switches(1);
@@ -160,10 +160,10 @@ TEST_F(FighterDebugTextTest, Bit1ListsTheFarSlotsWithTheirOwnLines) {
   Place(0, "near");
   Fighter& f = Place(9, "far");
   f.object.body.velocity[1] = 0x60000;
-  f.object.actor.event_cleared = -1;
-  f.object.actor.gauge_a = 2;
-  f.object.actor.gauge_b = 3;
-  f.object.actor.gauge_c = 4;
+  f.object.actor.eventCleared = -1;
+  f.object.actor.gaugeA = 2;
+  f.object.actor.gaugeB = 3;
+  f.object.actor.gaugeC = 4;
   f.object.actor.level = 20;
   for (uint8_t k = 0; k < 6; ++k) f.object.actor.stats[k] = uint8_t(k + 1);
   f.object.actor.experience = 99;

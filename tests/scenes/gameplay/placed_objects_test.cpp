@@ -140,16 +140,16 @@ TEST_F(PlacedObjectsTest, TheKindsSetUpComesAfterPlacing) {
     EXPECT_EQ(uint32_t(g().ref<HitObject>(constructed_[0].object).graphic.base.layer), c.layer)
         << c.kind;
   }
-  on_place_ = [&](GuestAddr object) { g().ref<StripObject>(object).depth_offset = int16_t(-7); };
+  on_place_ = [&](GuestAddr object) { g().ref<StripObject>(object).depthOffset = int16_t(-7); };
   constructed_.clear();
   GamePlayScene::CreatePlacedObjects(g(), scene_, Table({21, 22}));
   ASSERT_EQ(constructed_.size(), 2u);
   const StripObject& s21 = g().ref<StripObject>(constructed_[0].object);
   const StripObject& s22 = g().ref<StripObject>(constructed_[1].object);
   EXPECT_EQ(float(s21.graphic.base.height), 1.5f);
-  EXPECT_EQ(int16_t(s21.depth_offset), 0);
+  EXPECT_EQ(int16_t(s21.depthOffset), 0);
   EXPECT_EQ(float(s22.graphic.base.height), 2.5f);
-  EXPECT_EQ(int16_t(s22.depth_offset), 46);
+  EXPECT_EQ(int16_t(s22.depthOffset), 46);
 }
 
 TEST_F(PlacedObjectsTest, NothingWithoutTableRecordsOrGraphics) {
@@ -297,7 +297,7 @@ TEST_F(PlacementTest, StripObjectsTakeTheirPointCountAndWidthAndKeepTheirLayer) 
   R().auxValue = 12;
   R().auxWord = 0x1234u;
   GamePlayScene::PlaceObject(g(), scene_, strip, record_);
-  EXPECT_EQ(int16_t(g().ref<StripObject>(strip).point_count), 12);
+  EXPECT_EQ(int16_t(g().ref<StripObject>(strip).pointCount), 12);
   EXPECT_EQ(int32_t(g().ref<StripObject>(strip).width), 0x1234);
   EXPECT_EQ(uint32_t(g().ref<StripObject>(strip).graphic.base.layer), 9u);
   EXPECT_EQ(int32_t(g().ref<GameObject>(strip).body.position[2]), -60 * 65536);

@@ -226,13 +226,13 @@ TEST_F(DebugPagesTest, SwitchPageEmptiesGaugesOverTheModesRangeAndMarksIt) {
                         {1, {false, true, true, true, true, false, false}}};
   for (const Case& c : cases) {
     State().gameMode = c.mode;
-    for (GuestAddr f : fighters) Actor(f).gauge_a = 50;
+    for (GuestAddr f : fighters) Actor(f).gaugeA = 50;
     page.cursor = 6;
     page.markA = 0;
     Update(kSwitch, kA);
     EXPECT_EQ(page.markA, 1);
     for (size_t i = 0; i < fighters.size(); ++i) {
-      EXPECT_EQ(Actor(fighters[i]).gauge_a, c.emptied[i] ? 0 : 50)
+      EXPECT_EQ(Actor(fighters[i]).gaugeA, c.emptied[i] ? 0 : 50)
           << "mode " << int(c.mode) << " slot " << slots[i];
     }
   }
@@ -251,14 +251,14 @@ TEST_F(DebugPagesTest, SwitchPageLineEightDetachesControllers) {
   State().gameMode = 1;
   GuestAddr f = PlaceFighter(0, 3), bare = PlaceFighter(5, 3);
   GuestAddr controller = Alloc(sizeof(FighterController));
-  GuestAddr link = f + uint32_t(offsetof(GameObject, control_link));
+  GuestAddr link = f + uint32_t(offsetof(GameObject, controlLink));
   HandleRelease(g(), link, controller);
   auto& page = g().ref<DebugSwitchPage>(Page(kSwitch));
   page.cursor = 8;
   Update(kSwitch, kA);
   EXPECT_EQ(page.markB, 1);
   EXPECT_EQ(HandleGet(g(), link), 0u);
-  EXPECT_EQ(HandleGet(g(), bare + uint32_t(offsetof(GameObject, control_link))), 0u);
+  EXPECT_EQ(HandleGet(g(), bare + uint32_t(offsetof(GameObject, controlLink))), 0u);
   Update(kSwitch, kDown);
   EXPECT_EQ(page.markB, 0);
   EXPECT_EQ(HandleGet(g(), link), 0u) << "the fighter keeps having no controller";
@@ -295,17 +295,17 @@ TEST_F(DebugPagesTest, StatusPageSeeksFightersFlipsItsViewAndFillsGauges) {
   EXPECT_EQ(uint32_t(page.statusView), 1u);
 
   ActorRecord& f = Actor(a);
-  f.gauge_a = 5;
-  f.gauge_a_max = 80;
-  f.gauge_b = 6;
-  f.gauge_b_max = 90;
+  f.gaugeA = 5;
+  f.gaugeAMax = 80;
+  f.gaugeB = 6;
+  f.gaugeBMax = 90;
   Update(kStatus, kRB | kY);
-  EXPECT_EQ(f.gauge_a, 80);
-  EXPECT_EQ(f.gauge_b, 90);
+  EXPECT_EQ(f.gaugeA, 80);
+  EXPECT_EQ(f.gaugeB, 90);
   Update(kStatus, kRB | kLB | kX);  // LB after RB
-  EXPECT_EQ(f.gauge_a, 0);
-  EXPECT_EQ(f.gauge_b, 0);
-  EXPECT_EQ(Actor(b).gauge_a, 0);
+  EXPECT_EQ(f.gaugeA, 0);
+  EXPECT_EQ(f.gaugeB, 0);
+  EXPECT_EQ(Actor(b).gaugeA, 0);
 }
 
 TEST_F(DebugPagesTest, EditLevelAndStatsDerivesTheGaugesOnlyWhenTheLevelChanges) {
@@ -315,21 +315,21 @@ TEST_F(DebugPagesTest, EditLevelAndStatsDerivesTheGaugesOnlyWhenTheLevelChanges)
   GuestAddr page = Page(kFighterEdit);
   a.level = 200;
   for (uint8_t& s : a.stats) s = 10;
-  a.gauge_a = a.gauge_a_max = 7;
+  a.gaugeA = a.gaugeAMax = 7;
   Press(kRB);
   DebugFighterEditPage::EditLevelAndStats(g(), page);
   EXPECT_EQ(a.level, 200);
   for (uint8_t s : a.stats) EXPECT_EQ(s, 48);
-  EXPECT_EQ(a.gauge_a_max, 7) << "the level did not change";
+  EXPECT_EQ(a.gaugeAMax, 7) << "the level did not change";
 
   Press(kRB | kLB);
   DebugFighterEditPage::EditLevelAndStats(g(), page);
   EXPECT_EQ(a.level, 1);
   for (uint8_t s : a.stats) EXPECT_EQ(s, 1);
   uint32_t level = 1, second = a.stats[1], fourth = a.stats[3];
-  EXPECT_EQ(uint32_t(a.gauge_a_max), ComputeGaugeAMax(g(), f, level, second) & 0xFFFF);
-  EXPECT_EQ(uint32_t(a.gauge_b_max), ComputeGaugeBMax(g(), f, level, fourth) & 0xFFFF);
-  EXPECT_EQ(uint32_t(a.gauge_c_max),
+  EXPECT_EQ(uint32_t(a.gaugeAMax), ComputeGaugeAMax(g(), f, level, second) & 0xFFFF);
+  EXPECT_EQ(uint32_t(a.gaugeBMax), ComputeGaugeBMax(g(), f, level, fourth) & 0xFFFF);
+  EXPECT_EQ(uint32_t(a.gaugeCMax),
             ComputeGaugeCMax(g(), f, level, fourth, second) & 0xFFFF);
 
   Press(kLeft);  // held at 1
@@ -699,8 +699,8 @@ TEST_F(StatusColumnsTest, TheBodyColumnPassesEachFormAsItsTypeSays) {
   BodyRecord& b = F().object.body;
   b.position[0] = int32_t(0xFFFE8000);  // -1.5
   b.half48 = int16_t(0xFFFF);
-  b.scale_x = 384;
-  b.draw_layer = int16_t(0x8000);
+  b.scaleX = 384;
+  b.drawLayer = int16_t(0x8000);
   b.kind = 255;
   b.facing = 0xFF;
   auto q = Column(&DrawRecordViewColumn1);
@@ -719,7 +719,7 @@ TEST_F(StatusColumnsTest, TheBodyColumnPassesEachFormAsItsTypeSays) {
   ActorRecord& a = F().object.actor;
   a.level = 200;
   a.stats[5] = 48;
-  a.action_started = 0xFF;
+  a.actionStarted = 0xFF;
   a.juggle = -3;
   a.bytes249[1] = 0x80;
   auto c3 = Column(&DrawRecordViewColumn3);
@@ -774,7 +774,7 @@ TEST_F(StatusColumnsTest, AnEmptyControllerHandleLeavesNoGap) {
   HandleRelease(g(), c + uint32_t(offsetof(FighterController, third)), target);
   auto& controller = g().ref<FighterController>(c);
   controller.parameter = int16_t(0xFFFF);
-  HandleRelease(g(), fighter_ + uint32_t(offsetof(GameObject, control_link)), c);
+  HandleRelease(g(), fighter_ + uint32_t(offsetof(GameObject, controlLink)), c);
   auto q = Column(&DrawDetailViewColumn2);
   ASSERT_EQ(q.size(), 24u);  // 16, then 6, then two of the three handles
   auto t = Texts(q);

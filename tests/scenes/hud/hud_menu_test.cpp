@@ -426,14 +426,14 @@ TEST_F(StatusPageTest, ColumnsPassEachMemberInItsOwnForm) {
   ActorRecord& a = Object(f).actor;
   a.handles[0].vtable = 0x11112222u;
   a.handles[0].holder = 0x33334444u;
-  a.push_velocity_x = int32_t(0xFFFF8000u);  // -0.5
-  a.carried_counter = 0x8000;
-  a.attribute_codes = 0xFFFE;
-  a.slot_copy = 0xFF;
+  a.pushVelocityX = int32_t(0xFFFF8000u);  // -0.5
+  a.carriedCounter = 0x8000;
+  a.attributeCodes = 0xFFFE;
+  a.slotCopy = 0xFF;
   a.team = 0xFF;
   a.bytes249[2] = 2;
-  a.ko_score_paid = 0;
-  a.combo_count = 0x80000001;
+  a.koScorePaid = 0;
+  a.comboCount = 0x80000001;
   DrawRecordViewColumn2(g(), page_);
   auto lines = Texts();
   ASSERT_EQ(lines.size(), 29u);

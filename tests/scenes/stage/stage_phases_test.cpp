@@ -55,7 +55,7 @@ class StagePhaseTest : public StageRoutineTest {
   GuestAddr Fighter(uint32_t slot, int16_t counter) {
     GuestAddr f = Alloc(sizeof(GameObject));
     g().ref<GameObject>(f).actor.slot = uint8_t(slot);
-    g().ref<GameObject>(f).actor.carried_counter = uint16_t(counter);
+    g().ref<GameObject>(f).actor.carriedCounter = uint16_t(counter);
     HandleRelease(g(), GameStateSlotHandle(slot), f);
     return f;
   }
@@ -127,10 +127,10 @@ TEST_F(StagePhaseTest, PlayRunsUntilTheResultTurnsNegativeThenRecordsOnce) {
   EXPECT_EQ(uint32_t(S().clearState), 2u);
   EXPECT_EQ(uint32_t(Progress().kindBits[1]), 2u);  // bit 33
   EXPECT_EQ(uint32_t(Progress().bitsA), 0u);
-  EXPECT_EQ(int16_t(g().ref<GameObject>(player).actor.carried_counter), 15);  // its record saved
+  EXPECT_EQ(int16_t(g().ref<GameObject>(player).actor.carriedCounter), 15);  // its record saved
   // A second run finds the bookkeeping done.
   EXPECT_EQ(Run(), 0u);
-  EXPECT_EQ(int16_t(g().ref<GameObject>(player).actor.carried_counter), 15);
+  EXPECT_EQ(int16_t(g().ref<GameObject>(player).actor.carriedCounter), 15);
 }
 
 TEST_F(StagePhaseTest, ResultMinus3CopiesThePlayersRecordsWhateverTheClearState) {

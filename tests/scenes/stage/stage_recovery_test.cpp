@@ -63,15 +63,15 @@ class StageRecoveryTest : public StageRoutineTest {
     GuestAddr f = Alloc(sizeof(Fighter));
     Fighter& v = F(f);
     v.object.base.vtable = fighter_table_;
-    v.object.actor.gauge_a = 100;
-    v.object.actor.gauge_a_max = 100;
-    v.object.actor.gauge_b = 50;
-    v.object.actor.gauge_b_max = 50;
-    v.object.actor.gauge_c = 30;
-    v.object.actor.gauge_c_max = 30;
+    v.object.actor.gaugeA = 100;
+    v.object.actor.gaugeAMax = 100;
+    v.object.actor.gaugeB = 50;
+    v.object.actor.gaugeBMax = 50;
+    v.object.actor.gaugeC = 30;
+    v.object.actor.gaugeCMax = 30;
     v.object.body.half48 = 4;
     v.object.body.half50 = 4;
-    v.object.small.box_lists = 255;
+    v.object.small.boxLists = 255;
     v.vector1776.a = 1.0f;
     GS().slotEntries[slot] = 1;
     HandleRelease(g(), GameStateSlotHandle(slot), f);
@@ -80,16 +80,16 @@ class StageRecoveryTest : public StageRoutineTest {
   }
   // Knocked out: gauge A spent, lying in a reaction action; the other pairs spent too.
   void KnockOut(GuestAddr f, int32_t action = 100) {
-    F(f).object.actor.gauge_a = -5;
-    F(f).object.actor.gauge_b = 3;
-    F(f).object.actor.gauge_c = 1;
+    F(f).object.actor.gaugeA = -5;
+    F(f).object.actor.gaugeB = 3;
+    F(f).object.actor.gaugeC = 1;
     F(f).object.body.half48 = 0;
     actions_[f] = action;
   }
   void ExpectRestored(GuestAddr f) {
-    EXPECT_EQ(F(f).object.actor.gauge_a, 100);
-    EXPECT_EQ(F(f).object.actor.gauge_b, 50);
-    EXPECT_EQ(F(f).object.actor.gauge_c, 30);
+    EXPECT_EQ(F(f).object.actor.gaugeA, 100);
+    EXPECT_EQ(F(f).object.actor.gaugeB, 50);
+    EXPECT_EQ(F(f).object.actor.gaugeC, 30);
     EXPECT_EQ(F(f).object.body.half48, 4);
   }
   // The player knocked out and revived: the fighter reaches action 114 the frame after.
@@ -119,17 +119,17 @@ TEST_F(StageRecoveryTest, OneCreditRevivesTheFirstKnockOutAndTheNextEndsTheGame)
   Run();
   EXPECT_EQ(GS().runByte, 0);
   EXPECT_EQ(S().recoveryState[0], 1);
-  EXPECT_EQ(F(p1).object.small.box_lists, 0);  // no rule option: no boxes while down
-  EXPECT_EQ(F(p1).object.actor.gauge_a, -5);   // nothing restored before action 114
+  EXPECT_EQ(F(p1).object.small.boxLists, 0);  // no rule option: no boxes while down
+  EXPECT_EQ(F(p1).object.actor.gaugeA, -5);   // nothing restored before action 114
   Run();
   EXPECT_EQ(S().recoveryState[0], 1);  // still waiting for action 114
   actions_[p1] = 114;
   Run();
   ExpectRestored(p1);
   EXPECT_EQ(revived_, std::vector<GuestAddr>{p1});
-  EXPECT_EQ(F(p1).object.small.box_lists, 0x60);
-  EXPECT_EQ(F(p1).revive_marker_a, 1);
-  EXPECT_EQ(F(p1).revive_marker_b, 0);
+  EXPECT_EQ(F(p1).object.small.boxLists, 0x60);
+  EXPECT_EQ(F(p1).reviveMarkerA, 1);
+  EXPECT_EQ(F(p1).reviveMarkerB, 0);
   EXPECT_EQ(S().recoveryState[0], 2);
   EXPECT_EQ(S().recoveryTimer[0], 256);
   EXPECT_EQ(S().scene.phase.pending, 5);
@@ -150,12 +150,12 @@ TEST_F(StageRecoveryTest, BothOutWithNoCreditEndsOnPlayerOneAndLeavesPlayerTwo) 
   GuestAddr p1 = Player(1), p2 = Player(2);
   KnockOut(p1);
   KnockOut(p2);
-  F(p2).object.small.box_lists = 77;
+  F(p2).object.small.boxLists = 77;
   Run();
   EXPECT_EQ(S().gameOverFlag, 1);
   EXPECT_EQ(S().scene.phase.pending, 6);
   EXPECT_EQ(S().recoveryState[0], 0);
-  EXPECT_EQ(F(p2).object.small.box_lists, 77);  // player 2 not looked at
+  EXPECT_EQ(F(p2).object.small.boxLists, 77);  // player 2 not looked at
 }
 
 TEST_F(StageRecoveryTest, OnlyAKnockOutInAReactionActionSpendsACredit) {
@@ -180,7 +180,7 @@ TEST_F(StageRecoveryTest, RuleOptionKeepsBoxListFourWhileDown) {
   GuestAddr p1 = Player(1);
   KnockOut(p1);
   Run();
-  EXPECT_EQ(F(p1).object.small.box_lists, 8);
+  EXPECT_EQ(F(p1).object.small.boxLists, 8);
 }
 
 TEST_F(StageRecoveryTest, ComputerControlledAbsentOrUnchosenPlayersSpendNothing) {
@@ -188,7 +188,7 @@ TEST_F(StageRecoveryTest, ComputerControlledAbsentOrUnchosenPlayersSpendNothing)
   GuestAddr p1 = Player(1);
   KnockOut(p1);
   GuestAddr controller = Alloc(96);
-  HandleRelease(g(), p1 + uint32_t(offsetof(GameObject, control_link)), controller);
+  HandleRelease(g(), p1 + uint32_t(offsetof(GameObject, controlLink)), controller);
   GuestAddr p2 = Player(2);
   KnockOut(p2);
   GS().slotEntries[2] = -1;  // no player chose slot 2
@@ -208,14 +208,14 @@ TEST_F(StageRecoveryTest, AnEventRestoresAKnockedOutOrBlinkingPlayerAndStopsTheB
   KnockOut(p1);
   Run();
   Revive(p2);
-  F(p1).object.actor.gauge_b = 2;
-  F(p2).object.actor.gauge_b = 2;
+  F(p1).object.actor.gaugeB = 2;
+  F(p2).object.actor.gaugeB = 2;
   F(p2).vector1776.a = 0.25f;
   GS().stageEvent = 3;
   Run();
   for (GuestAddr f : {p1, p2}) {
     ExpectRestored(f);
-    EXPECT_EQ(F(f).revive_marker_a, 0);
+    EXPECT_EQ(F(f).reviveMarkerA, 0);
   }
   EXPECT_EQ(S().recoveryState[0], 0);
   EXPECT_EQ(S().recoveryState[1], 0);
@@ -243,12 +243,12 @@ TEST_F(StageRecoveryTest, TheBlinkRunsTwoHundredFiftySixFramesByItsTwoFormulas) 
   EXPECT_EQ(S().recoveryState[0], 2);
   Run();  // t = 1
   EXPECT_EQ(F(p1).vector1776.a, Expected(1));
-  EXPECT_EQ(F(p1).revive_marker_a, 1);
+  EXPECT_EQ(F(p1).reviveMarkerA, 1);
   Run();  // t = 0: the blink ends
   EXPECT_EQ(F(p1).vector1776.a, Expected(0));
   EXPECT_EQ(S().recoveryState[0], 0);
-  EXPECT_EQ(F(p1).revive_marker_a, 0);
-  EXPECT_EQ(F(p1).object.small.box_lists, 255);
+  EXPECT_EQ(F(p1).reviveMarkerA, 0);
+  EXPECT_EQ(F(p1).object.small.boxLists, 255);
 }
 
 }  // namespace

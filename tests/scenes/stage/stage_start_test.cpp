@@ -121,7 +121,7 @@ TEST_F(StageStartTest, FightersOfSlots0To2WithTheirPadsMarksAndPositions) {
     SCOPED_TRACE(w.f);
     EXPECT_EQ(int32_t(O(w.f).body.position[0]), 0x400000);  // 64.0
     EXPECT_EQ(int32_t(O(w.f).body.position[2]), w.z);
-    EXPECT_EQ(O(w.f).small.box_lists, 255);  // the command-owner byte
+    EXPECT_EQ(O(w.f).small.boxLists, 255);  // the command-owner byte
     EXPECT_EQ(O(w.f).actor.byte220, w.tracking);
     if (w.tracking) {
       EXPECT_EQ(g().ref<Fighter>(w.f).input.memberIndex, w.pad);
@@ -131,7 +131,7 @@ TEST_F(StageStartTest, FightersOfSlots0To2WithTheirPadsMarksAndPositions) {
   // Player 1's kind 3 brings its companion (kind 6, slot 6), marked as well.
   ASSERT_EQ(made_[6].size(), 1u);
   EXPECT_EQ(InSlot(kCompanionSlot), made_[6][0]);
-  EXPECT_EQ(O(made_[6][0]).small.box_lists, 255);
+  EXPECT_EQ(O(made_[6][0]).small.boxLists, 255);
   EXPECT_EQ(int32_t(O(made_[6][0]).body.position[0]), 0x400000);
 }
 

@@ -29,7 +29,7 @@ class StageTaskTest : public SlotFighterTest {
   ScrollWindow& Window() { return S().slotCommandBlock.scroll; }
   PlayWork& View() { return g().ref<PlayWork>(GetPlayWork(g())); }
   ActorRecord& A(GuestAddr f) { return F(f).object.actor; }
-  uint8_t& Mark(GuestAddr f) { return F(f).object.small.box_lists; }
+  uint8_t& Mark(GuestAddr f) { return F(f).object.small.boxLists; }
 
   GuestAddr stage_ = 0, task_ = 0;
 };
@@ -113,7 +113,7 @@ TEST_F(StageTaskTest, ReleaseGivesSidesBackAndMarksTheListedParticipants) {
   StageTask::ReleaseScrollParticipants(g(), task_);
   for (GuestAddr f : {f1, f3, f30}) {
     EXPECT_EQ(Mark(f), 255);
-    EXPECT_EQ(A(f).team, A(f).team_b);
+    EXPECT_EQ(A(f).team, A(f).teamB);
     EXPECT_EQ(A(f).byte220, 0);
   }
   // Slot 2 is listed but its fighter is gone: its entry is passed over and the later ones still

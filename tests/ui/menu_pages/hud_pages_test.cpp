@@ -32,7 +32,7 @@ class HudPagesTest : public MenuPagesTest {
     EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), page, Widget::kSlotHandleOtherInput), 1u);
   }
   GuestAddr Controller(GuestAddr f) {
-    return HandleGet(g(), f + offsetof(GameObject, control_link));
+    return HandleGet(g(), f + offsetof(GameObject, controlLink));
   }
   uint8_t& SettingsByte(uint32_t offset) { return *(g().host(GetSettings(g())) + offset); }
 
@@ -86,7 +86,7 @@ TEST_F(HudPagesTest, ControlRowHandsTheSlotOneFighterToTheComputerAndBack) {
   };
   for (const Case& c : {Case{0, 19}, Case{24, 19}, Case{5, 16}}) {
     GuestAddr f = PlaceFighter(1, c.kind);
-    KindRecord(f).controller_word = 0x0701;  // kind 1, parameter 7
+    KindRecord(f).controllerWord = 0x0701;  // kind 1, parameter 7
     S().stanceOption = 2;
     Input(option_, 0, kRight);
     ASSERT_EQ(S().stanceOption, 3);
@@ -105,7 +105,7 @@ TEST_F(HudPagesTest, StatRowsTakeTheKindsBaseRaisedForKindSeven) {
   const uint8_t kDefaults[] = {8, 6, 4, 4, 6, 10};
   for (uint8_t kind : {7, 8}) {
     GuestAddr f = PlaceFighter(0, kind);
-    KindRecord(f).base_stats[5] = int8_t(-2);  // 254 + 10 wraps to 8
+    KindRecord(f).baseStats[5] = int8_t(-2);  // 254 + 10 wraps to 8
     for (uint32_t k = 0; k < 6; ++k) {
       uint8_t base = k == 5 ? uint8_t(254) : uint8_t(k + 1);
       uint8_t want = kind == 7 ? uint8_t(base + kDefaults[k]) : base;

@@ -53,7 +53,7 @@ class MenuPagesTest : public SessionServices<MenuTest> {
     Object(f).body.kind = kind;
     GuestAddr record = Alloc(sizeof(FighterKindRecord));
     for (uint32_t k = 0; k < FighterKindRecord::kStats; ++k) {
-      g().ref<FighterKindRecord>(record).base_stats[k] = int8_t(k + 1);
+      g().ref<FighterKindRecord>(record).baseStats[k] = int8_t(k + 1);
     }
     Object(f).actor.descriptor = record;
     HandleRelease(g(), GameStateSlotHandle(slot), f);

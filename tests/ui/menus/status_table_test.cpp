@@ -124,11 +124,11 @@ TEST_F(StatusTableTest, LiveFightersOfKindSevenShowKindTwosNameAndTheDefaultExtr
   o.body.kind = 7;
   o.actor.descriptor = record;
   o.actor.level = 3;
-  o.actor.gauge_a = 4;
-  o.actor.gauge_a_max = 9;
+  o.actor.gaugeA = 4;
+  o.actor.gaugeAMax = 9;
   const uint8_t extras[6] = {8, 6, 4, 4, 6, 10};
   for (int i = 0; i < 6; ++i) {
-    g().ref<FighterKindRecord>(record).base_stats[i] = int8_t(10 + i);
+    g().ref<FighterKindRecord>(record).baseStats[i] = int8_t(10 + i);
     o.actor.stats[i] = uint8_t(10 + i + extras[i]);
   }
   SlotImagePanel::Draw(g(), panel_);

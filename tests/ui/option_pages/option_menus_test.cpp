@@ -119,7 +119,7 @@ TEST_F(FighterEditorsTest, Level) {
   };
   for (const Case& c : cases) {
     Actor().level = c.before;
-    Actor().gauge_a = -1;
+    Actor().gaugeA = -1;
     ClearSounds();
     Level(c.pressed);
     EXPECT_EQ(Actor().level, c.after) << +c.before << " " << c.pressed;
@@ -127,11 +127,11 @@ TEST_F(FighterEditorsTest, Level) {
     EXPECT_EQ(Sounds().size(), changed ? 1u : 0u) << +c.before;
     if (changed) {
       // The gauges are derived afresh and refilled: A = (level + 2 x stat 1) x 10.
-      EXPECT_EQ(Actor().gauge_a, (c.after + 8) * 10) << +c.before;
-      EXPECT_EQ(Actor().gauge_a_max, (c.after + 8) * 10) << +c.before;
-      EXPECT_EQ(Actor().gauge_b_max, (c.after + 12) * 10) << +c.before;
+      EXPECT_EQ(Actor().gaugeA, (c.after + 8) * 10) << +c.before;
+      EXPECT_EQ(Actor().gaugeAMax, (c.after + 8) * 10) << +c.before;
+      EXPECT_EQ(Actor().gaugeBMax, (c.after + 12) * 10) << +c.before;
     } else {
-      EXPECT_EQ(Actor().gauge_a, -1) << "no gauge is touched";
+      EXPECT_EQ(Actor().gaugeA, -1) << "no gauge is touched";
     }
   }
   // Input disabled: nothing.

@@ -36,13 +36,13 @@ class ActionStartTest : public ObjectFrameTest {
     Fighter& v = F(f);
     v.object.actor.slot = 1;
     ActorRecord& a = v.object.actor;
-    a.hit_mask = uint32_t(kJunk);
-    a.byte241 = a.byte242 = a.action_flags = 0x5A;
-    for (auto& w : a.action_windows) w = 0x5A5A;
-    v.action_byte1870 = 0x5A;
+    a.hitMask = uint32_t(kJunk);
+    a.byte241 = a.byte242 = a.actionFlags = 0x5A;
+    for (auto& w : a.actionWindows) w = 0x5A5A;
+    v.actionByte1870 = 0x5A;
     v.sprite.base.loop = 0;
-    v.action_state.current = 3;
-    v.action_state.first = 0;
+    v.actionState.current = 3;
+    v.actionState.first = 0;
     for (auto& w : v.object.body.velocity) w = kJunk;
     for (auto& w : v.object.body.acceleration) w = kJunk;
     return f;
@@ -53,12 +53,12 @@ class ActionStartTest : public ObjectFrameTest {
     const ActorRecord& a = v.object.actor;
     EXPECT_EQ(a.byte241, 0);
     EXPECT_EQ(a.byte242, 0);
-    EXPECT_EQ(a.action_flags, 0);
-    for (int16_t w : a.action_windows) EXPECT_EQ(w, 0);
-    EXPECT_EQ(v.action_byte1870, 0);
+    EXPECT_EQ(a.actionFlags, 0);
+    for (int16_t w : a.actionWindows) EXPECT_EQ(w, 0);
+    EXPECT_EQ(v.actionByte1870, 0);
     EXPECT_EQ(v.sprite.base.loop, 1);
-    EXPECT_EQ(v.action_state.current, 0);
-    EXPECT_EQ(v.action_state.first, 1);
+    EXPECT_EQ(v.actionState.current, 0);
+    EXPECT_EQ(v.actionState.first, 1);
   }
   std::vector<int32_t> PlayedIds() const {
     std::vector<int32_t> out;
@@ -68,7 +68,7 @@ class ActionStartTest : public ObjectFrameTest {
   // Every sound may start again at once.
   void CoolDownSounds() {
     auto& block = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock);
-    std::memset(block.sound_cooldowns, 0, sizeof block.sound_cooldowns);
+    std::memset(block.soundCooldowns, 0, sizeof block.soundCooldowns);
   }
 };
 

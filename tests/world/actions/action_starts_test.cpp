@@ -18,10 +18,10 @@ class MotionStartTest : public ActionStartTest {
     f_ = Primed();
     kind_ = NewKindRecord(f_);
     KindParameterBlock& p = Kind(kind_).plain;
-    p.walk_speed = 0x11000;
-    p.jump_speed_along = kAlong;
-    p.jump_speed_against = kAgainst;
-    p.jump_speed = -0x70001;  // /8 truncates towards zero: -0xE000, vy -0x62000
+    p.walkSpeed = 0x11000;
+    p.jumpSpeedAlong = kAlong;
+    p.jumpSpeedAgainst = kAgainst;
+    p.jumpSpeed = -0x70001;  // /8 truncates towards zero: -0xE000, vy -0x62000
     p.gravity = 0x9000;
     Kind(kind_).ruled = p;
     Kind(kind_).ruled.gravity = 0x7000;
@@ -68,9 +68,9 @@ TEST_F(MotionStartTest, JumpTakesItsSpeedFromTheInputAgainstTheFacing) {
 
 TEST_F(MotionStartTest, JumpSpendsOneAllowanceAndPlaysTheKindsSound) {
   for (auto [before, after] : {std::pair{0, 0}, {2, 1}, {1, 0}}) {
-    V().object.actor.jump_allowance = uint8_t(before);
+    V().object.actor.jumpAllowance = uint8_t(before);
     Fighter::StartJump(g(), f_);
-    EXPECT_EQ(V().object.actor.jump_allowance, after);
+    EXPECT_EQ(V().object.actor.jumpAllowance, after);
   }
   V().countdown1864 = 3;
   V().half1872 = 4;
@@ -101,12 +101,12 @@ TEST_F(MotionStartTest, JumpSpendsOneAllowanceAndPlaysTheKindsSound) {
 
 TEST_F(MotionStartTest, JumpKeepingMotionAndFalls) {
   Body().velocity[0] = -1;
-  V().object.actor.jump_allowance = 0;
+  V().object.actor.jumpAllowance = 0;
   EXPECT_EQ(Fighter::StartJumpKeepMotion(g(), f_), 1u);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{29});
   EXPECT_EQ(Body().velocity[0], -1);
   EXPECT_EQ(Body().acceleration[1], kJunk);
-  EXPECT_EQ(V().object.actor.jump_allowance, 1);
+  EXPECT_EQ(V().object.actor.jumpAllowance, 1);
   EXPECT_EQ(V().object.actor.command, 5);
   ExpectReset(f_);
 
@@ -132,7 +132,7 @@ TEST_F(MotionStartTest, WalkAndAction25FromTheRateRecord) {
   EXPECT_EQ(Fighter::StartAction22(g(), f_), 1u);
   EXPECT_EQ(Body().velocity[0], 0x11000);
   EXPECT_EQ(V().object.actor.command, 1);
-  EXPECT_EQ(V().object.actor.action_started, 0);
+  EXPECT_EQ(V().object.actor.actionStarted, 0);
   EXPECT_EQ(Fighter::StartAction25(g(), f_), 1u);
   EXPECT_EQ(Body().velocity[0], 0);
   EXPECT_EQ(Body().velocity[1], -0x70001);
@@ -140,7 +140,7 @@ TEST_F(MotionStartTest, WalkAndAction25FromTheRateRecord) {
   EXPECT_EQ(V().object.actor.command, 4);
   EXPECT_EQ(V().byte1869, 0);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{22, 25}));
-  EXPECT_EQ(Body().draw_layer, 2);
+  EXPECT_EQ(Body().drawLayer, 2);
 }
 
 TEST_F(MotionStartTest, WithoutAKindRecordTheRateWordsReadZero) {
@@ -161,7 +161,7 @@ TEST_F(MotionStartTest, Action294CapsTheSpeedButHandsSlot110TheWholeOne) {
   for (auto [e, vx] : {std::pair{0x60000, 0x50000}, {0x50000, 0x50000}, {-0x90000, -0x90000}}) {
     slot_calls_.clear();
     AnswerConst(Fighter::kSlotLaunchSpeed, uint32_t(e));
-    V().object.actor.push_velocity_x = 3;
+    V().object.actor.pushVelocityX = 3;
     EXPECT_EQ(Fighter::StartAction294(g(), f_), 1u);
     EXPECT_EQ(Body().velocity[0], vx);
     EXPECT_EQ(SlotOrder(),
@@ -169,8 +169,8 @@ TEST_F(MotionStartTest, Action294CapsTheSpeedButHandsSlot110TheWholeOne) {
                                      Fighter::kSlotActionOpen}));
     EXPECT_EQ(CallsOf(Fighter::kSlotActionOpen).front().r4, uint32_t(e));
     EXPECT_EQ(Body().acceleration[1], 0x9000);
-    EXPECT_EQ(V().object.actor.push_velocity_x, 0u);
-    EXPECT_EQ(Body().action_timer, 30);
+    EXPECT_EQ(V().object.actor.pushVelocityX, 0u);
+    EXPECT_EQ(Body().actionTimer, 30);
     EXPECT_EQ(V().object.actor.command, 29);
   }
 }
@@ -189,11 +189,11 @@ class LaneChangeTest : public MotionStartTest {
 TEST_F(LaneChangeTest, RefusesTowardsAnOuterLaneItStandsOn) {
   Body().position[2] = 0;
   V().input.pad.held = Fighter::kInputDepthNear;
-  Body().draw_layer = 99;
+  Body().drawLayer = 99;
   EXPECT_EQ(Fighter::StartLaneChange(g(), f_), 0u);
-  EXPECT_EQ(Body().draw_layer, 2) << "the bias is already written";
+  EXPECT_EQ(Body().drawLayer, 2) << "the bias is already written";
   EXPECT_TRUE(slot_calls_.empty());
-  EXPECT_EQ(F(f_).object.actor.hit_mask, uint32_t(kJunk)) << "no reset";
+  EXPECT_EQ(F(f_).object.actor.hitMask, uint32_t(kJunk)) << "no reset";
   Body().position[2] = 2 * kLane + 1;
   V().input.pad.held = Fighter::kInputDepthFar;
   EXPECT_EQ(Fighter::StartLaneChange(g(), f_), 0u);
@@ -303,12 +303,12 @@ class QueryStartTest : public ActionStartTest {
     AnswerConst(Fighter::kSlotFallSpeedX, 0x21000);
     AnswerConst(Fighter::kSlotFallSpeedY, uint32_t(-0x22000));
     AnswerConst(Fighter::kSlotFallGravity, 0x23000);
-    F(f_).step_counter.count = F(f_).step_counter.limit = 4;
-    F(f_).step_counter.unused4 = 4;
+    F(f_).stepCounter.count = F(f_).stepCounter.limit = 4;
+    F(f_).stepCounter.unused4 = 4;
   }
   BodyRecord& Body() { return F(f_).object.body; }
   bool CountersCleared() {
-    const ClampedCounter& c = F(f_).step_counter;
+    const ClampedCounter& c = F(f_).stepCounter;
     return c.count == 0 && c.unused4 == 0 && c.limit == 0;
   }
   GuestAddr f_;
@@ -332,10 +332,10 @@ TEST_F(QueryStartTest, RunTakesSlot122AndTheKindsAdjustment) {
   for (const Case& c : cases) {
     for (bool timed : {false, true}) {
       slot_calls_.clear();
-      F(f_).step_counter.count = 4;
-      F(f_).object.actor.push_velocity_x = 5;
+      F(f_).stepCounter.count = 4;
+      F(f_).object.actor.pushVelocityX = 5;
       Body().kind = c.kind;
-      Body().action_timer = 1;
+      Body().actionTimer = 1;
       EXPECT_EQ(timed ? Fighter::StartAction23Timed(g(), f_) : Fighter::StartAction23(g(), f_), 1u);
       EXPECT_EQ(ActionsStarted(), c.actions) << int(c.kind);
       EXPECT_EQ(Body().velocity[0], c.vx) << int(c.kind);
@@ -343,9 +343,9 @@ TEST_F(QueryStartTest, RunTakesSlot122AndTheKindsAdjustment) {
       EXPECT_EQ(Body().velocity[1], level ? 0 : 0x777) << int(c.kind);
       EXPECT_EQ(Body().acceleration[0], c.ax) << int(c.kind);
       EXPECT_EQ(CountersCleared(), c.counters_cleared) << int(c.kind);
-      EXPECT_EQ(F(f_).object.actor.push_velocity_x, 0u);
+      EXPECT_EQ(F(f_).object.actor.pushVelocityX, 0u);
       EXPECT_EQ(F(f_).object.actor.command, timed ? 30 : 19);
-      EXPECT_EQ(Body().action_timer, timed ? 30 : 1);
+      EXPECT_EQ(Body().actionTimer, timed ? 30 : 1);
       if (timed) {
         EXPECT_EQ(SlotOrder().back(), Fighter::kSlotTimedRunStarted) << "last";
       }
@@ -373,7 +373,7 @@ TEST_F(QueryStartTest, Action24SlideStandOrFallBySlot136) {
     RuleOption(c.rule);
     Body().kind = c.kind;
     Body().velocity[0] = 0x44000;
-    F(f_).step_counter.count = 4;
+    F(f_).stepCounter.count = 4;
     EXPECT_EQ(Fighter::StartAction24(g(), f_), 1u);
     EXPECT_EQ(Body().velocity[0], c.vx) << int(c.kind) << c.rule << c.previous;
     EXPECT_EQ(Body().acceleration[0], c.ax) << int(c.kind);
@@ -385,13 +385,13 @@ TEST_F(QueryStartTest, Action24SlideStandOrFallBySlot136) {
 
   slot_calls_.clear();
   AnswerConst(Fighter::kSlotSlideChoice, 2);
-  Body().action_timer = 5;
+  Body().actionTimer = 5;
   EXPECT_EQ(Fighter::StartAction24(g(), f_), 1u);
   EXPECT_EQ(F(f_).object.actor.command, 2);
   EXPECT_EQ(SlotOrder(),
             (std::vector<uint32_t>{Fighter::kSlotStartAction, Fighter::kSlotSlideChoice}));
   for (auto w : Body().velocity) EXPECT_EQ(w, 0);
-  EXPECT_EQ(Body().action_timer, 0);
+  EXPECT_EQ(Body().actionTimer, 0);
 
   for (uint32_t choice : {0u, 3u, 0xFFFFFFFFu}) {
     slot_calls_.clear();
@@ -417,14 +417,14 @@ class SpecialStartTest : public ActionStartTest {
   Fighter& V() { return F(f_); }
   ActorRecord& A() { return F(f_).object.actor; }
   void Juggled() {
-    A().juggle = A().combo_damage = A().combo_count = 5;
-    A().status_hits = A().half278 = 5;
+    A().juggle = A().comboDamage = A().comboCount = 5;
+    A().statusHits = A().half278 = 5;
     V().flags1860 = 5;
     V().countdown1864 = 5;
     V().half1872 = 5;
-    A().jump_allowance = 5;
+    A().jumpAllowance = 5;
     A().team = 1;
-    A().team_b = 2;
+    A().teamB = 2;
   }
   GuestAddr f_;
 };
@@ -435,14 +435,14 @@ TEST_F(SpecialStartTest, StandUpsResetTheJuggleFieldsOnlyUnderTheRuleOption) {
     Juggled();
     EXPECT_EQ(Fighter::StartAction16WithResets(g(), f_), 1u);
     EXPECT_EQ(A().team, 2);
-    EXPECT_EQ(A().jump_allowance, 0);
-    EXPECT_EQ(A().action_started, 0);
+    EXPECT_EQ(A().jumpAllowance, 0);
+    EXPECT_EQ(A().actionStarted, 0);
     EXPECT_EQ(A().command, 1);
     EXPECT_EQ(A().juggle, rule ? 0 : 5);
-    EXPECT_EQ(A().status_hits, rule ? 0 : 5);
+    EXPECT_EQ(A().statusHits, rule ? 0 : 5);
     EXPECT_EQ(A().half278, rule ? 0 : 5);
-    EXPECT_EQ(A().combo_damage, 0u);
-    EXPECT_EQ(A().combo_count, 0u);
+    EXPECT_EQ(A().comboDamage, 0u);
+    EXPECT_EQ(A().comboCount, 0u);
     EXPECT_EQ(V().flags1860, 0u);
     EXPECT_EQ(V().countdown1864, 0);
     EXPECT_EQ(V().half1872, 0);
@@ -451,10 +451,10 @@ TEST_F(SpecialStartTest, StandUpsResetTheJuggleFieldsOnlyUnderTheRuleOption) {
     Juggled();
     EXPECT_EQ(Fighter::StartAction18WithResets(g(), f_), 1u);
     EXPECT_EQ(A().team, 1) << "no team restored";
-    EXPECT_EQ(A().jump_allowance, 5);
-    EXPECT_EQ(A().action_started, 1);
+    EXPECT_EQ(A().jumpAllowance, 5);
+    EXPECT_EQ(A().actionStarted, 1);
     EXPECT_EQ(A().juggle, rule ? 0 : 5);
-    EXPECT_EQ(A().combo_damage, 0u);
+    EXPECT_EQ(A().comboDamage, 0u);
     EXPECT_EQ(V().flags1860, 0u);
   }
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{16, 18, 16, 18}));
@@ -462,19 +462,19 @@ TEST_F(SpecialStartTest, StandUpsResetTheJuggleFieldsOnlyUnderTheRuleOption) {
 
 TEST_F(SpecialStartTest, Action9NeedsItsOptionAndSpendsGaugeB) {
   AnswerConst(Fighter::kSlotEndStanding, 0x77);
-  V().object.body.draw_layer = 99;
+  V().object.body.drawLayer = 99;
   Options(0xFFFF & ~ProfileRecord::kOptionAction9);
   EXPECT_EQ(Fighter::StartAction9FromGaugeB(g(), f_), 0x77u);
-  EXPECT_EQ(V().object.body.draw_layer, 99) << "nothing written";
-  EXPECT_EQ(A().hit_mask, uint32_t(kJunk));
+  EXPECT_EQ(V().object.body.drawLayer, 99) << "nothing written";
+  EXPECT_EQ(A().hitMask, uint32_t(kJunk));
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{Fighter::kSlotEndStanding});
 
   Options(ProfileRecord::kOptionAction9);
   for (auto [b, timer] : {std::pair{-5, 80}, {0, 60}, {100, 460}, {-32768, 60 + 131072 % 65536}}) {
-    A().gauge_b = int16_t(b);
+    A().gaugeB = int16_t(b);
     EXPECT_EQ(Fighter::StartAction9FromGaugeB(g(), f_), 1u);
-    EXPECT_EQ(V().object.body.action_timer, int16_t(timer)) << b;
-    EXPECT_EQ(A().gauge_b, 0);
+    EXPECT_EQ(V().object.body.actionTimer, int16_t(timer)) << b;
+    EXPECT_EQ(A().gaugeB, 0);
     EXPECT_EQ(A().command, 23);
   }
   EXPECT_EQ(ActionsStarted().back(), 9u);
@@ -482,20 +482,20 @@ TEST_F(SpecialStartTest, Action9NeedsItsOptionAndSpendsGaugeB) {
 
 TEST_F(SpecialStartTest, Action376LaunchesWithTheKindsGravityOnly) {
   GuestAddr kind = NewKindRecord(f_);
-  Kind(kind).acceleration_base = 64;  // deceleration 0x4000, gravity 0x6000
-  A().gauge_c = 1;
-  A().gauge_c_max = 40;
-  A().team_b = 3;
+  Kind(kind).accelerationBase = 64;  // deceleration 0x4000, gravity 0x6000
+  A().gaugeC = 1;
+  A().gaugeCMax = 40;
+  A().teamB = 3;
   EXPECT_EQ(Fighter::StartAction376(g(), f_), 1u);
   EXPECT_EQ(V().object.body.acceleration[0], 0);
   EXPECT_EQ(V().object.body.acceleration[1], 0x6000);
   EXPECT_EQ(V().object.body.velocity[0], -0x20000);
   EXPECT_EQ(V().object.body.velocity[1], -0x60000);
-  EXPECT_EQ(A().gauge_c, 40);
+  EXPECT_EQ(A().gaugeC, 40);
   EXPECT_EQ(A().team, 3);
   EXPECT_EQ(A().command, 32);
   EXPECT_EQ(V().countdown1866, 40);
-  EXPECT_EQ(V().object.body.draw_layer, 18);
+  EXPECT_EQ(V().object.body.drawLayer, 18);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{376});
 }
 
@@ -511,12 +511,12 @@ TEST_F(SpecialStartTest, Action377SetsUpTheAttackAndCreatesIt) {
     CoolDownSounds();
     V().object.body.scale = c.scale;
     Kind(kind).height = c.height;
-    V().spawn_params.offset[0] = 9;
-    V().spawn_params.spawn_sound = 7;
+    V().spawnParams.offset[0] = 9;
+    V().spawnParams.spawnSound = 7;
     EXPECT_EQ(Fighter::StartAction377(g(), f_), 1u);
-    EXPECT_EQ(V().spawn_params.offset[1], c.word1036) << c.height;
-    EXPECT_EQ(V().spawn_params.offset[0], 0);
-    EXPECT_EQ(V().spawn_params.spawn_sound, 0u) << "the record was reset";
+    EXPECT_EQ(V().spawnParams.offset[1], c.word1036) << c.height;
+    EXPECT_EQ(V().spawnParams.offset[0], 0);
+    EXPECT_EQ(V().spawnParams.spawnSound, 0u) << "the record was reset";
     EXPECT_EQ(A().command, 33);
     EXPECT_EQ(V().countdown1866, 40);
     auto broadcast = CallsOf(Fighter::kSlotBroadcast);
@@ -539,9 +539,9 @@ TEST_F(SpecialStartTest, Action377SetsUpTheAttackAndCreatesIt) {
   EXPECT_EQ(PlayedIds(), (std::vector<int32_t>{1069, 1069, 1069, 1069}));
 
   V().object.actor.descriptor = 0;  // no kind record: a height of 0
-  V().spawn_params.offset[1] = 5;
+  V().spawnParams.offset[1] = 5;
   Fighter::StartAction377(g(), f_);
-  EXPECT_EQ(V().spawn_params.offset[1], 0);
+  EXPECT_EQ(V().spawnParams.offset[1], 0);
 }
 
 TEST_F(SpecialStartTest, FacingFromTheInputWord) {

@@ -24,7 +24,7 @@ class ColourFadeTest : public SlotFighterTest {
     image().F32(addr::kFloat8200F544, kClearA);
     image().F32(addr::kFloat82000D98, kClearB);
     f_ = NewFighter();
-    F(f_).tint_fade.table = addr::kDefaultCallbackTable;
+    F(f_).tintFade.table = addr::kDefaultCallbackTable;
     F(f_).float1848 = 1.0f;
     SetSprite(1, 1, 1, 1);
   }
@@ -44,17 +44,17 @@ class ColourFadeTest : public SlotFighterTest {
 TEST_F(ColourFadeTest, DefaultCountdownBlendsNineTenthsDownToOneTenthThenTheTarget) {
   // From the sprite's 1.0 to 0.0: the blend target * (1 - t) + start * t is t itself.
   Fighter::SetColourVectorsFromSetting(g(), f_, 0.0f, 0.0f, 0.0f, 10);
-  EXPECT_EQ(F(f_).tint_a.a, 1.0f) << "the fourth start component is the sprite's";
+  EXPECT_EQ(F(f_).tintA.a, 1.0f) << "the fourth start component is the sprite's";
   for (int k = 9; k >= 1; --k) {
     Step();
     EXPECT_EQ(Sprite(0), float(k) / 10.0f) << k;
-    EXPECT_EQ(F(f_).tint_fade.count, k);
+    EXPECT_EQ(F(f_).tintFade.count, k);
   }
   Step();
   EXPECT_EQ(Sprite(0), 0.0f);
   EXPECT_EQ(Sprite(3), 0.0f) << "+1820 as the constructor left it (zeroed here)";
   Step();
-  EXPECT_EQ(F(f_).tint_fade.count, 0) << "never below the floor";
+  EXPECT_EQ(F(f_).tintFade.count, 0) << "never below the floor";
 }
 
 TEST_F(ColourFadeTest, ZeroOrNegativeLengthCopiesTheTargetAtOnce) {
@@ -69,27 +69,27 @@ TEST_F(ColourFadeTest, ZeroOrNegativeLengthCopiesTheTargetAtOnce) {
 }
 
 TEST_F(ColourFadeTest, StartersWriteNothingInDisplayModeOne) {
-  F(f_).tint_b.r = 0.5f;
+  F(f_).tintB.r = 0.5f;
   DisplayMode(1);
   Fighter::SetColourVectorsFromSetting(g(), f_, 0.0f, 0.0f, 0.0f, 10);
   Fighter::SetTintFromSetting(g(), f_, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 10);
   Fighter::FadeColourToDefault(g(), f_);
-  EXPECT_EQ(F(f_).tint_fade.count, 0);
-  EXPECT_EQ(F(f_).tint_b.r, 0.5f);
-  EXPECT_EQ(F(f_).tint_a.r, 0.0f);
+  EXPECT_EQ(F(f_).tintFade.count, 0);
+  EXPECT_EQ(F(f_).tintB.r, 0.5f);
+  EXPECT_EQ(F(f_).tintA.r, 0.0f);
   Step();
   EXPECT_EQ(Sprite(0), 0.5f) << "the step still copies the old target";
 
   DisplayMode(2);
   Fighter::FadeColourToDefault(g(), f_);
-  EXPECT_EQ(F(f_).tint_fade.total, 4);
-  EXPECT_EQ(F(f_).tint_b.r, 0.0f);
+  EXPECT_EQ(F(f_).tintFade.total, 4);
+  EXPECT_EQ(F(f_).tintB.r, 0.0f);
 }
 
 TEST_F(ColourFadeTest, TintKeepsTheFourthStartComponent) {
-  F(f_).tint_a.a = 0.75f;
+  F(f_).tintA.a = 0.75f;
   Fighter::SetTintFromSetting(g(), f_, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 2);
-  EXPECT_EQ(F(f_).tint_a.a, 0.75f);
+  EXPECT_EQ(F(f_).tintA.a, 0.75f);
   Step();  // t = 1/2: the fourth fades from 0.75 toward +1820 (0)
   EXPECT_EQ(Sprite(3), 0.375f);
 }

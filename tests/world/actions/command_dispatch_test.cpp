@@ -83,33 +83,33 @@ TEST_F(CommandDispatchTest, DrawBiasShiftsByModeAndSlotAndWrapsTo16Bits) {
 TEST_F(CommandDispatchTest, BeginActionResetsThePerActionStateWhateverItHeld) {
   Fighter& f = F(f_);
   ActorRecord& a = f.object.actor;
-  a.hit_mask = 0xDEADBEEF;
-  a.byte241 = a.byte242 = a.action_flags = 0xC3;
-  for (auto& w : a.action_windows) w = -7;
-  a.repel_window = 9;
-  f.action_byte1870 = 5;
+  a.hitMask = 0xDEADBEEF;
+  a.byte241 = a.byte242 = a.actionFlags = 0xC3;
+  for (auto& w : a.actionWindows) w = -7;
+  a.repelWindow = 9;
+  f.actionByte1870 = 5;
   f.sprite.base.loop = 0;
   f.object.body.velocity[0] = 77;
-  auto& latch = f.action_state;
+  auto& latch = f.actionState;
   latch.current = 4;
   latch.pending = 5;
   latch.previous = 6;
   latch.changed = 1;
   latch.first = 0;
   BeginAction(g(), f_);
-  EXPECT_EQ(a.hit_mask, 0u);
+  EXPECT_EQ(a.hitMask, 0u);
   EXPECT_EQ(a.byte241, 0);
   EXPECT_EQ(a.byte242, 0);
-  EXPECT_EQ(a.action_flags, 0);
-  for (int16_t w : a.action_windows) EXPECT_EQ(w, 0);
-  EXPECT_EQ(f.action_byte1870, 0);
+  EXPECT_EQ(a.actionFlags, 0);
+  for (int16_t w : a.actionWindows) EXPECT_EQ(w, 0);
+  EXPECT_EQ(f.actionByte1870, 0);
   EXPECT_EQ(f.sprite.base.loop, 1);
   EXPECT_EQ(latch.current, 0);
   EXPECT_EQ(latch.pending, 0);
   EXPECT_EQ(latch.previous, 0);
   EXPECT_EQ(latch.changed, 0);
   EXPECT_EQ(latch.first, 1);
-  EXPECT_EQ(a.repel_window, 9) << "not a per-action field";
+  EXPECT_EQ(a.repelWindow, 9) << "not a per-action field";
   EXPECT_EQ(f.object.body.velocity[0], 77) << "motion is the starts' business";
 }
 

@@ -69,20 +69,20 @@ TEST_F(ControllerRoutineTest, GaugeBTestHalvesTheCostOrTheMaximum) {
   for (const Case& c : {Case{7, 0, 3, 0}, Case{7, 0, 4, 1}, Case{-7, 0, -3, 0}, Case{-7, 0, -2, 1},
                         Case{-1, 99, 49, 0}, Case{-1, 99, 50, 1}, Case{-2, 63, 1, 0},
                         Case{-2, 63, 2, 1}, Case{-2, -33, -1, 0}, Case{-2, -33, 0, 1}}) {
-    F(own_).object.actor.gauge_b_max = c.max;
-    F(own_).object.actor.gauge_b = c.current;
+    F(own_).object.actor.gaugeBMax = c.max;
+    F(own_).object.actor.gaugeB = c.current;
     EXPECT_EQ(FighterController::HasGaugeBFor(g(), c_, c.cost, 0.5f), c.result)
         << c.cost << " " << c.max << " " << c.current;
-    EXPECT_EQ(F(own_).object.actor.gauge_b, c.current);
+    EXPECT_EQ(F(own_).object.actor.gaugeB, c.current);
   }
   EXPECT_EQ(FighterController::HasGaugeBFor(g(), NewController(0, 0), -1, 0.5f), 0u);
   // Under the rule option the portion test decides and nothing is spent.
   RuleOption(true);
-  F(own_).object.actor.gauge_b_max = 100;
+  F(own_).object.actor.gaugeBMax = 100;
   for (auto [current, result] : {std::pair<int16_t, uint32_t>{0, 0}, {100, 1}}) {
-    F(own_).object.actor.gauge_b = current;
+    F(own_).object.actor.gaugeB = current;
     EXPECT_EQ(FighterController::HasGaugeBFor(g(), c_, 7, 0.5f), result) << current;
-    EXPECT_EQ(F(own_).object.actor.gauge_b, current);
+    EXPECT_EQ(F(own_).object.actor.gaugeB, current);
   }
 }
 
@@ -137,13 +137,13 @@ TEST_F(ControllerRoutineTest, ReactionButtonPressesByKindAndMode) {
     Mode(c.mode);
     F(own_).object.body.kind = c.kind;
     F(own_).input.pad.held = 0;
-    C(c_).reaction_counter = 3;
+    C(c_).reactionCounter = 3;
     FighterController::StepReactionButton(g(), c_);
     EXPECT_EQ(InputWord(), c.pressed ? 0x1000u : 0u)
         << c.rule << " mode " << int(c.mode) << " kind " << int(c.kind);
-    EXPECT_EQ(C(c_).reaction_counter, 2);
+    EXPECT_EQ(C(c_).reactionCounter, 2);
   }
-  C(c_).reaction_counter = 0;
+  C(c_).reactionCounter = 0;
   F(own_).input.pad.held = 0;
   FighterController::StepReactionButton(g(), c_);
   EXPECT_EQ(InputWord(), 0u) << "a spent counter presses nothing";
@@ -170,23 +170,23 @@ TEST_F(ControllerRoutineTest, ReactionReloadsOnlyForACloseActingOpponent) {
     phase_[opp] = c.phase;
     F(opp).object.body.position[0] = c.dx;
     F(opp).object.body.position[2] = c.dz;
-    C(c_).reaction_counter = 0;
+    C(c_).reactionCounter = 0;
     ScriptDraws({0, c.third_draw});
     FighterController::StepReactionButton(g(), c_);
-    EXPECT_EQ(C(c_).reaction_counter, c.counter) << c.action << " " << c.dx << " " << c.dz;
+    EXPECT_EQ(C(c_).reactionCounter, c.counter) << c.action << " " << c.dx << " " << c.dz;
   }
   // A running counter is reloaded.
   action_[opp] = 200;
-  C(c_).reaction_counter = 5;
+  C(c_).reactionCounter = 5;
   ScriptDraws({});
   FighterController::StepReactionButton(g(), c_);
-  EXPECT_EQ(C(c_).reaction_counter, 8);
+  EXPECT_EQ(C(c_).reactionCounter, 8);
   // Without a nearest opponent the two draws are made and the counter runs on.
   HandleRelease(g(), c_ + kNearest, 0);
-  C(c_).reaction_counter = 5;
+  C(c_).reactionCounter = 5;
   ScriptDraws({});
   FighterController::StepReactionButton(g(), c_);
-  EXPECT_EQ(C(c_).reaction_counter, 4);
+  EXPECT_EQ(C(c_).reactionCounter, 4);
   EXPECT_EQ(DrawsMade(), 2u);
 }
 
@@ -199,16 +199,16 @@ TEST_F(ControllerRoutineTest, ViewTargetIsChosenAgainWhenLostOrOnTime) {
   // A fresh controller chooses at once.
   FighterController::RefreshViewTarget(g(), c_);
   EXPECT_EQ(HandleGet(g(), c_ + kTarget), a);
-  EXPECT_EQ(C(c_).view_target_timer, 1022 + 256);
+  EXPECT_EQ(C(c_).viewTargetTimer, 1022 + 256);
   // A kept target only counts the timer down.
-  C(c_).view_target_timer = 1;
+  C(c_).viewTargetTimer = 1;
   FighterController::RefreshViewTarget(g(), c_);
-  EXPECT_EQ(C(c_).view_target_timer, 0);
+  EXPECT_EQ(C(c_).viewTargetTimer, 0);
   EXPECT_EQ(HandleGet(g(), c_ + kTarget), a);
   GuestAddr b = Opponent(2, 0x20000);
   ScriptDraws({0, 0});  // the pick takes the first candidate, the timer draws 0
   FighterController::RefreshViewTarget(g(), c_);
-  EXPECT_EQ(C(c_).view_target_timer, 256);
+  EXPECT_EQ(C(c_).viewTargetTimer, 256);
   struct Case {
     bool down;
     int32_t x;
@@ -220,11 +220,11 @@ TEST_F(ControllerRoutineTest, ViewTargetIsChosenAgainWhenLostOrOnTime) {
     HandleRelease(g(), c_ + kTarget, b);
     F(b).down = c.down;
     F(b).object.body.position[0] = c.x;
-    F(own_).object.actor.area_exempt = c.exempt;
-    C(c_).view_target_timer = 50;
+    F(own_).object.actor.areaExempt = c.exempt;
+    C(c_).viewTargetTimer = 50;
     ScriptDraws({0, 0});
     FighterController::RefreshViewTarget(g(), c_);
-    EXPECT_EQ(C(c_).view_target_timer, c.renewed ? 256 : 49) << c.down << " " << c.x;
+    EXPECT_EQ(C(c_).viewTargetTimer, c.renewed ? 256 : 49) << c.down << " " << c.x;
     if (c.renewed) {
       EXPECT_EQ(HandleGet(g(), c_ + kTarget), a);
     }
@@ -295,7 +295,7 @@ TEST_F(ControllerRoutineTest, LaneCountTakesOwnTeamOnOwnLaneOutsideAction101) {
   at(5, 1, 6);  // other lane
   action_[at(6, 1, 5)] = 101;
   EXPECT_EQ(FighterController::CountTeamOnSameLane(g(), c_), 2u);
-  F(own_).object.actor.team_b = 255;
+  F(own_).object.actor.teamB = 255;
   at(7, 255, 5);
   EXPECT_EQ(FighterController::CountTeamOnSameLane(g(), c_), 0u) << "no team is never counted";
 }
@@ -316,7 +316,7 @@ TEST_F(ControllerRoutineTest, RandomInputStepsOrABitWhileEnabled) {
         Case{0x80, false, 0x600000, 0, {}, 1, 0x20}, Case{0x80, false, 0x600001, 0, {}, 1, 0x10},
         Case{0x80, false, 0x600001, 1, {}, 1, 0x01}, Case{0x80, false, 0, 1, {0}, 1, 0x20}}) {
     F(own_).input.pad.held = 0x300;
-    F(own_).object.actor.action_flags = c.enable;
+    F(own_).object.actor.actionFlags = c.enable;
     F(own_).object.body.position[2] = c.z;
     AnswerConst(Fighter::kSlotRandomInputAct, c.act);
     ScriptDraws(c.draws);

@@ -63,7 +63,7 @@ class FixedStartTest : public ActionStartTest {
       AnswerWith(slot, [this, slot](GuestAddr f) {
         Seen& s = seen_[slot];
         const Fighter& v = F(f);
-        s.hit_mask = v.object.actor.hit_mask;
+        s.hit_mask = v.object.actor.hitMask;
         for (int i = 0; i < 3; ++i) {
           s.motion[i] = v.object.body.velocity[i];
           s.motion[3 + i] = v.object.body.acceleration[i];
@@ -89,10 +89,10 @@ TEST_F(FixedStartTest, EveryMemberRunsTheSequenceOfItsRow) {
     v.countdown1864 = 7;
     v.half1872 = 8;
     v.object.body.position[1] = 0x10000;
-    v.object.body.action_timer = 9;
+    v.object.body.actionTimer = 9;
     ASSERT_EQ(rex::CallGuest<uint32_t>(g(), e.address, f), 1u);
 
-    EXPECT_EQ(v.object.body.draw_layer, e.n + 2);
+    EXPECT_EQ(v.object.body.drawLayer, e.n + 2);
     std::vector<uint32_t> order;
     if (e.opening) order.push_back(e.opening);
     order.push_back(Fighter::kSlotStartAction);
@@ -110,8 +110,8 @@ TEST_F(FixedStartTest, EveryMemberRunsTheSequenceOfItsRow) {
     if (e.closing) {
       EXPECT_EQ(seen_[Fighter::kSlotActionClose].command, e.command);
     }
-    EXPECT_EQ(v.object.actor.hit_mask, uint32_t(e.mask));
-    EXPECT_EQ(v.object.actor.action_started, e.crouch);
+    EXPECT_EQ(v.object.actor.hitMask, uint32_t(e.mask));
+    EXPECT_EQ(v.object.actor.actionStarted, e.crouch);
     EXPECT_EQ(v.object.actor.command, e.command);
     ExpectReset(f);
     if (e.action != 26 && e.action != 293) {
@@ -123,7 +123,7 @@ TEST_F(FixedStartTest, EveryMemberRunsTheSequenceOfItsRow) {
       EXPECT_EQ(v.object.body.position[1], 0x10000);
     }
     if (e.action != 293) {
-      EXPECT_EQ(v.object.body.action_timer, 9);
+      EXPECT_EQ(v.object.body.actionTimer, 9);
       EXPECT_EQ(v.object.body.velocity[0], 5) << "slot 9's speed stays";
     }
   }
@@ -147,22 +147,22 @@ TEST_F(FixedStartTest, ExtrasOfTheirRows) {
   rex::CallGuest<uint32_t>(g(), 0x824714A0, f);
   EXPECT_EQ(v.object.actor.command, 5);
 
-  v.object.body.family_word = 0x123456;  // the floor
+  v.object.body.familyWord = 0x123456;  // the floor
   v.object.body.position[0] = 11;
   v.object.body.position[1] = -0x500000;
   v.object.body.position[2] = 33;
-  v.object.actor.push_velocity_x = 0x7777;
+  v.object.actor.pushVelocityX = 0x7777;
   rex::CallGuest<uint32_t>(g(), 0x82472700, f);  // action 184
   EXPECT_EQ(v.object.body.position[1], 0x123456);
   EXPECT_EQ(v.object.body.position[0], 11);
   EXPECT_EQ(v.object.body.position[2], 33);
-  EXPECT_EQ(v.object.actor.push_velocity_x, 0);
+  EXPECT_EQ(v.object.actor.pushVelocityX, 0);
 
-  v.object.actor.push_velocity_x = 0x7777;
+  v.object.actor.pushVelocityX = 0x7777;
   rex::CallGuest<uint32_t>(g(), 0x824727B8, f);  // action 293: slot 9 stores vx 5
   EXPECT_EQ(v.object.body.velocity[0], 0);
-  EXPECT_EQ(v.object.actor.push_velocity_x, 0);
-  EXPECT_EQ(v.object.body.action_timer, 12);
+  EXPECT_EQ(v.object.actor.pushVelocityX, 0);
+  EXPECT_EQ(v.object.body.actionTimer, 12);
   EXPECT_EQ(v.countdown1864, 60);
 }
 

@@ -24,10 +24,10 @@ class FrameBoxesTest : public SlotFighterTest {
     b.position[0] = 100 * kUnit + 0x1234;  // the fractions are not read
     b.position[1] = 50 * kUnit;
     b.position[2] = 30 * kUnit;
-    b.scale_x = 512;
-    b.scale_y = 256;
+    b.scaleX = 512;
+    b.scaleY = 256;
     b.scale = 256;
-    F(f_).object.small.box_lists = 0x78;
+    F(f_).object.small.boxLists = 0x78;
     table_ = Alloc(sizeof(FrameBoxTable));
     animations_ = Alloc(kAnimations * sizeof(AnimationEntry));
     sets_ = Alloc(4 * kSetEntries);
@@ -56,7 +56,7 @@ class FrameBoxesTest : public SlotFighterTest {
       GuestAddr elements = Alloc(sizeof(FrameBox) * std::max(counts[l], 1u));
       for (uint32_t k = 0; k < counts[l]; ++k) {
         auto& e = g().ref<FrameBox>(elements + sizeof(FrameBox) * k);
-        e.kind_byte = uint8_t(0x80 | (entry * 4 + l));
+        e.kindByte = uint8_t(0x80 | (entry * 4 + l));
         e.size[0] = 4, e.size[1] = 5, e.size[2] = 6;
         e.offset[0] = 10, e.offset[1] = -3, e.offset[2] = 2;
       }
@@ -75,7 +75,7 @@ class FrameBoxesTest : public SlotFighterTest {
   }
   std::array<uint8_t, 4> Flags(size_t list, uint32_t i) {
     const auto& r = Hit(list, i);
-    return {r.timer_flags[0], r.timer_flags[1], r.timer_flags[2], r.timer_flags[3]};
+    return {r.timerFlags[0], r.timerFlags[1], r.timerFlags[2], r.timerFlags[3]};
   }
   std::array<uint8_t, 12> Block(size_t list, uint32_t i) {
     std::array<uint8_t, 12> out;
@@ -93,20 +93,20 @@ class FrameBoxesTest : public SlotFighterTest {
 };
 
 TEST_F(FrameBoxesTest, ThreeSlotsFeedAllFourListsFromEntryThreeHPlusI) {
-  Frame().shape_sets[0] = 0;  // entry 0
-  Frame().shape_sets[1] = 2;  // entry 7
-  Frame().shape_sets[2] = 1;  // entry 5
+  Frame().shapeSets[0] = 0;  // entry 0
+  Frame().shapeSets[1] = 2;  // entry 7
+  Frame().shapeSets[2] = 1;  // entry 5
   PlantSet(0, {1, 1, 1, 1});
   PlantSet(7, {2, 0, 1, 0});
   PlantSet(5, {0, 1, 0, 3});
   PlantSet(2, {5, 5, 5, 5});  // entry h = 2 of slot 1 without the 3h + i: never read
   PlantSet(3, {5, 5, 5, 5});  // entry h + i of slot 2
-  Frame().slot_offsets[0][0] = 8;
-  Frame().slot_offsets[0][1] = -2;
-  Frame().frame_flags = 0x0160;  // bits 5, 6, 8
-  F(f_).object.actor.action_flags = 0xF7;
+  Frame().slotOffsets[0][0] = 8;
+  Frame().slotOffsets[0][1] = -2;
+  Frame().frameFlags = 0x0160;  // bits 5, 6, 8
+  F(f_).object.actor.actionFlags = 0xF7;
   Register();
-  EXPECT_EQ(F(f_).object.actor.action_flags, 0x07);
+  EXPECT_EQ(F(f_).object.actor.actionFlags, 0x07);
   EXPECT_EQ(Counts(), (std::array<uint32_t, 4>{3, 2, 2, 4}));
 
   // Slot 0's list-1 box: slot at (100 + 8 * 2, 50 - 2), element offset (20, -3, 2), extents
@@ -128,7 +128,7 @@ TEST_F(FrameBoxesTest, ThreeSlotsFeedAllFourListsFromEntryThreeHPlusI) {
 
   const auto& hurt = g().ref<HurtBoxRecord>(BoxListRecord(g(), 3, 1));
   EXPECT_EQ(hurt.box.vtable, kHurtBoxRecordVTable);
-  EXPECT_EQ(hurt.hurt_kind, 7 * 4 + 2) << "slot 1 used entry 7";
+  EXPECT_EQ(hurt.hurtKind, 7 * 4 + 2) << "slot 1 used entry 7";
   EXPECT_EQ(g().ref<BoxRecord>(BoxListRecord(g(), 4, 0)).vtable, kBoxRecordVTable);
   EXPECT_EQ(g().ref<BoxRecord>(BoxListRecord(g(), 4, 2)).x, 100 + 20) << "slot 2 at offset 0";
 }
@@ -136,10 +136,10 @@ TEST_F(FrameBoxesTest, ThreeSlotsFeedAllFourListsFromEntryThreeHPlusI) {
 // Lists that must grow and lists with room over junk (storage kept by the clear) end with the
 // same bytes, record by record.
 TEST_F(FrameBoxesTest, ListsWithRoomOverJunkEndAsListsThatGrew) {
-  Frame().shape_sets[1] = 2;  // entry 7
+  Frame().shapeSets[1] = 2;  // entry 7
   PlantSet(0, {2, 1, 3, 1});
   PlantSet(7, {1, 2, 1, 2});
-  Frame().frame_flags = 0x0120;
+  Frame().frameFlags = 0x0120;
   auto lists = [&] {
     std::array<std::vector<uint8_t>, 4> bytes;
     for (size_t l = 1; l <= 4; ++l) {
@@ -162,8 +162,8 @@ TEST_F(FrameBoxesTest, ListsWithRoomOverJunkEndAsListsThatGrew) {
 
 TEST_F(FrameBoxesTest, FacingNegatesTheSlotOffsetAndTheSlotFlipUndoesTheMirror) {
   PlantSet(0, {0, 0, 0, 1});
-  Frame().slot_offsets[0][0] = 8;
-  Frame().slot_offsets[0][1] = -2;
+  Frame().slotOffsets[0][0] = 8;
+  Frame().slotOffsets[0][1] = -2;
   struct Case {
     uint8_t facing, slot_flip;
     int16_t x, y;
@@ -172,7 +172,7 @@ TEST_F(FrameBoxesTest, FacingNegatesTheSlotOffsetAndTheSlotFlipUndoesTheMirror) 
                         Case{2, 0, 116 + 20, 52 + 3}, Case{0, 3, 116 - 20, 48 + 3}}) {
     ClearAllBoxLists(g());
     F(f_).object.body.facing = c.facing;
-    Frame().flag_bytes[0] = uint8_t(0x10 | c.slot_flip);  // the hit bit is not a flip bit
+    Frame().flagBytes[0] = uint8_t(0x10 | c.slot_flip);  // the hit bit is not a flip bit
     Register();
     ASSERT_EQ(BoxListCount(g(), 4), 1u);
     const auto& r = g().ref<BoxRecord>(BoxListRecord(g(), 4, 0));
@@ -182,7 +182,7 @@ TEST_F(FrameBoxesTest, FacingNegatesTheSlotOffsetAndTheSlotFlipUndoesTheMirror) 
 }
 
 TEST_F(FrameBoxesTest, ListOneNeedsTheAttributeHitByteAndItsEnableBit) {
-  Frame().frame_flags = 0x01E0;
+  Frame().frameFlags = 0x01E0;
   PlantSet(0, {2, 1, 0, 0}, /*hit=*/0);
   Register();
   EXPECT_EQ(Counts(), (std::array<uint32_t, 4>{0, 1, 0, 0}));
@@ -191,7 +191,7 @@ TEST_F(FrameBoxesTest, ListOneNeedsTheAttributeHitByteAndItsEnableBit) {
 
   ClearAllBoxLists(g());
   PlantSet(0, {2, 1, 0, 0}, /*hit=*/1);
-  F(f_).object.small.box_lists = 0x20;  // list 1 off
+  F(f_).object.small.boxLists = 0x20;  // list 1 off
   Register();
   EXPECT_EQ(Counts(), (std::array<uint32_t, 4>{0, 1, 0, 0}));
   EXPECT_EQ(Block(2, 0), (std::array<uint8_t, 12>{}));
@@ -199,7 +199,7 @@ TEST_F(FrameBoxesTest, ListOneNeedsTheAttributeHitByteAndItsEnableBit) {
 }
 
 TEST_F(FrameBoxesTest, BurstCooldownUnderTheRuleOptionDropsAttackBoxes) {
-  Frame().shape_sets[1] = 0;  // entry 1
+  Frame().shapeSets[1] = 0;  // entry 1
   PlantSet(0, {1, 1, 1, 1});
   PlantSet(1, {1, 1, 1, 1}, /*hit=*/0);
   F(f_).countdown1865 = 3;
@@ -220,7 +220,7 @@ TEST_F(FrameBoxesTest, BurstCooldownUnderTheRuleOptionDropsAttackBoxes) {
 
 TEST_F(FrameBoxesTest, DefeatedDownFighterRegistersNothingUnlessTheOptionBitIsSet) {
   PlantSet(0, {1, 1, 1, 1});
-  F(f_).object.actor.gauge_a = -1;
+  F(f_).object.actor.gaugeA = -1;
   struct Case {
     uint8_t down;
     uint16_t options;
@@ -231,11 +231,11 @@ TEST_F(FrameBoxesTest, DefeatedDownFighterRegistersNothingUnlessTheOptionBitIsSe
     ClearAllBoxLists(g());
     F(f_).down = c.down;
     Options(c.options);
-    F(f_).object.actor.action_flags = 0xF0;
+    F(f_).object.actor.actionFlags = 0xF0;
     Register();
     auto n = Counts();
     EXPECT_EQ(n[0] + n[1] + n[2] + n[3], c.boxes) << int(c.down) << " " << c.options;
-    EXPECT_EQ(F(f_).object.actor.action_flags, 0) << "cleared before the gate";
+    EXPECT_EQ(F(f_).object.actor.actionFlags, 0) << "cleared before the gate";
   }
 }
 
@@ -248,16 +248,16 @@ TEST_F(FrameBoxesTest, MissingFramesFallBackToAnimationSixteenOrRegisterNothing)
   EXPECT_EQ(CallsOf(Fighter::kSlotAnimationNumber).size(), 2u) << "asked again for the hook";
 
   Animation(16) = 0;
-  F(f_).object.actor.action_flags = 0xFF;
+  F(f_).object.actor.actionFlags = 0xFF;
   Register();
   EXPECT_EQ(BoxListCount(g(), 4), 1u);
-  EXPECT_EQ(F(f_).object.actor.action_flags, 0x0F);
+  EXPECT_EQ(F(f_).object.actor.actionFlags, 0x0F);
 
   F(f_).animations = 0;  // no table at all
-  F(f_).object.actor.action_flags = 0xFF;
+  F(f_).object.actor.actionFlags = 0xFF;
   Register();
   EXPECT_EQ(BoxListCount(g(), 4), 1u);
-  EXPECT_EQ(F(f_).object.actor.action_flags, 0x0F);
+  EXPECT_EQ(F(f_).object.actor.actionFlags, 0x0F);
 }
 
 TEST_F(FrameBoxesTest, ImageCountsAreBounded) {

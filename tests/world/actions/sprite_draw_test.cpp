@@ -39,8 +39,8 @@ class SpriteDrawTest : public SlotFighterTest {
     }
     F(f_).sprite.base.vtable = table;
     F(f_).object.body.scale = 256;
-    F(f_).object.body.scale_x = 256;
-    F(f_).object.body.scale_y = 256;
+    F(f_).object.body.scaleX = 256;
+    F(f_).object.body.scaleY = 256;
     F(f_).float1856 = 1.0f;
     F(f_).float1848 = 0.5f;
     F(f_).float1840 = 0.375f;
@@ -97,7 +97,7 @@ TEST_F(SpriteDrawTest, OneColourOverrideByPriority) {
 
 TEST_F(SpriteDrawTest, SortKeyFlipAndPaletteWordBeforeSlotSixThenRegistered) {
   F(f_).object.body.position[2] = 0x100000;
-  F(f_).object.body.draw_layer = -1;
+  F(f_).object.body.drawLayer = -1;
   F(f_).object.body.facing = 2;
   F(f_).object.word340 = 0xABCD;
   Draw();

@@ -53,7 +53,7 @@ TEST_F(AttachedDisplaySystemTest, InitMakesAnEmptyListAndTwoSharedTexts) {
   ASSERT_NE(System().displays, 0u);
   EXPECT_EQ(g().ref<OrderedListHead>(System().displays).first, 0u);
   EXPECT_EQ(g().ref<OrderedListHead>(System().displays).last, 0u);
-  for (GuestAddr text : {GuestAddr(System().text_a), GuestAddr(System().text_b)}) {
+  for (GuestAddr text : {GuestAddr(System().textA), GuestAddr(System().textB)}) {
     ASSERT_NE(text, 0u);
     const TextObject& t = g().ref<TextObject>(text);
     EXPECT_EQ(t.layer, kAttachedDisplayTextLayer);
@@ -61,7 +61,7 @@ TEST_F(AttachedDisplaySystemTest, InitMakesAnEmptyListAndTwoSharedTexts) {
     EXPECT_EQ(t.scaleY, 1.0f);
     EXPECT_EQ(t.shadow, 0);
     EXPECT_EQ(t.outline, 1);
-    EXPECT_EQ(t.fixedPitch, text == System().text_b ? 1 : 0);
+    EXPECT_EQ(t.fixedPitch, text == System().textB ? 1 : 0);
   }
   EXPECT_EQ(g().f32(kSlotPassVec2), 0.0f);
   EXPECT_EQ(System().active, 0);
@@ -78,8 +78,8 @@ TEST_F(AttachedDisplaySystemTest, ShutdownDestroysEveryListedDisplayFirstToLast)
   EXPECT_EQ(g().ref<ListNode>(b + kNode).list, 0u);
   EXPECT_TRUE(logs().Contains("still listed"));
   EXPECT_EQ(System().displays, 0u);
-  EXPECT_EQ(System().text_a, 0u);
-  EXPECT_EQ(System().text_b, 0u);
+  EXPECT_EQ(System().textA, 0u);
+  EXPECT_EQ(System().textB, 0u);
   EXPECT_EQ(System().active, 1);  // left as it was
 }
 
@@ -98,7 +98,7 @@ TEST_F(AttachedDisplaySystemTest, WithoutMemoryTheSystemStaysEmptyAndShutsDownCl
   AttachedDisplaySystemInit(g());
   heap().FailAll(false);
   EXPECT_EQ(System().displays, 0u);
-  EXPECT_EQ(System().text_a, 0u);
+  EXPECT_EQ(System().textA, 0u);
   EXPECT_TRUE(logs().Contains("no memory"));
   AttachedDisplaySystemShutdown(g());
   EXPECT_TRUE(destroyed_.empty());

@@ -58,12 +58,12 @@ class AttachedDisplayTest : public SlotFighterTest {
     F(f).object.actor.slot = slot;
     F(f).object.actor.team = side;
     F(f).object.body.scale = 256;
-    F(f).object.body.scale_x = 256;
-    F(f).object.body.scale_y = 256;
+    F(f).object.body.scaleX = 256;
+    F(f).object.body.scaleY = 256;
     GuestAddr rec = NewKindRecord(f);
     Kind(rec).width = width;
     Kind(rec).height = height;
-    Kind(rec).miniature_factor = 1.0f;
+    Kind(rec).miniatureFactor = 1.0f;
     PlaceInSlot(slot, f);
     return f;
   }
@@ -178,7 +178,7 @@ TEST_F(AttachedDisplayTest, ConstructionByVariant) {
     SCOPED_TRACE(c.variant);
     GuestAddr f = NewSlotFighter(3, c.side, c.width, c.height);
     F(f).object.body.scale = 512;  // 2.0
-    Kind(F(f).object.actor.descriptor).miniature_factor = 1.5f;
+    Kind(F(f).object.actor.descriptor).miniatureFactor = 1.5f;
     GuestAddr d = Make(f, c.variant);
     ASSERT_NE(d, 0u);
     EXPECT_EQ(Listed().back(), d);
@@ -187,14 +187,14 @@ TEST_F(AttachedDisplayTest, ConstructionByVariant) {
     EXPECT_EQ(D(d).panel.indicator, c.side_colour);
     EXPECT_EQ(D(d).panel.kind, c.layout);  // variant 0 leaves the layout at 0
     const VariantLayout& l = kVariantLayouts[c.variant];
-    EXPECT_EQ(D(d).miniature_offset.x, l.offset_x);
-    EXPECT_EQ(D(d).miniature_offset.y, l.offset_y);
-    EXPECT_EQ(D(d).miniature_scale, MulS(DivS(DivS(l.box, 64.0f), 2.0f), 1.5f));
+    EXPECT_EQ(D(d).miniatureOffset.x, l.offset_x);
+    EXPECT_EQ(D(d).miniatureOffset.y, l.offset_y);
+    EXPECT_EQ(D(d).miniatureScale, MulS(DivS(DivS(l.box, 64.0f), 2.0f), 1.5f));
     EXPECT_EQ(D(d).miniature.base.layer, kAttachedDisplayTextLayer);
     EXPECT_EQ(Pos(d), std::make_pair(kStartX, 0.0f));
     EXPECT_EQ(D(d).alpha, 1.0f);
-    EXPECT_EQ(D(d).remove_requested, 0);
-    EXPECT_EQ(F(f).has_status_panel, 1);
+    EXPECT_EQ(D(d).removeRequested, 0);
+    EXPECT_EQ(F(f).hasStatusPanel, 1);
   }
 }
 
@@ -204,7 +204,7 @@ TEST_F(AttachedDisplayTest, DisplayMode1ScalesTheMiniatureBack) {
   F(f).object.body.scale = 512;
   GuestAddr d = Make(f);
   const float plain = DivS(DivS(kVariantLayouts[0].box, 64.0f), 2.0f);
-  EXPECT_EQ(D(d).miniature_scale, MulS(MulS(plain, 2.0f), kMode1MiniatureFactor));
+  EXPECT_EQ(D(d).miniatureScale, MulS(MulS(plain, 2.0f), kMode1MiniatureFactor));
 }
 
 TEST_F(AttachedDisplayTest, CreatorsWithoutFighterOrMemoryAnswerZero) {
@@ -214,7 +214,7 @@ TEST_F(AttachedDisplayTest, CreatorsWithoutFighterOrMemoryAnswerZero) {
   EXPECT_EQ(Make(f, 2), 0u);
   heap().FailAll(false);
   EXPECT_TRUE(Listed().empty());
-  EXPECT_EQ(F(f).has_status_panel, 0);
+  EXPECT_EQ(F(f).hasStatusPanel, 0);
 }
 
 TEST_F(AttachedDisplayTest, DestroyUnlinksAndEmptiesHandlesToTheDisplay) {
@@ -303,7 +303,7 @@ TEST_F(AttachedDisplayTest, UpdateCopiesGaugesLevelAndScore) {
                         Case{-5, 120, 7, 0, 0, 0, 0.0f, 0.0f, 0}}) {
     GuestAddr f = NewSlotFighter(3);
     ActorRecord& a = F(f).object.actor;
-    a.gauge_a = c.a, a.gauge_a_max = c.a_max, a.gauge_b = c.b, a.gauge_b_max = c.b_max;
+    a.gaugeA = c.a, a.gaugeAMax = c.a_max, a.gaugeB = c.b, a.gaugeBMax = c.b_max;
     a.level = c.level;
     a.experience = c.experience;
     a.score = -1234;
@@ -311,14 +311,14 @@ TEST_F(AttachedDisplayTest, UpdateCopiesGaugesLevelAndScore) {
     GuestAddr d = Make(f);
     AttachedDisplay::Update(g(), d);
     const DisplayObject61& p = D(d).panel;
-    EXPECT_EQ(p.number_a, std::max<int32_t>(c.a, 0));
+    EXPECT_EQ(p.numberA, std::max<int32_t>(c.a, 0));
     EXPECT_EQ(p.bar2, c.bar_a);
     EXPECT_EQ(p.bar4, c.bar_b);
     EXPECT_EQ(p.highlight, 1);
-    EXPECT_EQ(p.value_c, c.level);
-    EXPECT_EQ(p.value_d, c.to_next);
-    EXPECT_EQ(p.value_e, -1234);
-    EXPECT_EQ(p.shows_value_d, 1);  // kept outside game mode 1
+    EXPECT_EQ(p.valueC, c.level);
+    EXPECT_EQ(p.valueD, c.to_next);
+    EXPECT_EQ(p.valueE, -1234);
+    EXPECT_EQ(p.showsValueD, 1);  // kept outside game mode 1
   }
 }
 
@@ -332,7 +332,7 @@ TEST_F(AttachedDisplayTest, LevelBelowEntryInMode1) {
   for (auto [level, below] : {std::pair{uint8_t(9), 1}, std::pair{uint8_t(10), 0}}) {
     F(f).object.actor.level = level;
     AttachedDisplay::Update(g(), d);
-    EXPECT_EQ(D(d).panel.shows_value_d, below);
+    EXPECT_EQ(D(d).panel.showsValueD, below);
   }
   // Slot 13 of the six-column table: column 1, row 2.
   EXPECT_EQ(Pos(d), std::make_pair(std::floor(kTableX0 + kTableColumnStep),
@@ -342,12 +342,12 @@ TEST_F(AttachedDisplayTest, LevelBelowEntryInMode1) {
 TEST_F(AttachedDisplayTest, AGoneOrDismissedFighterAsksForRemoval) {
   GuestAddr f = NewSlotFighter(3), h = NewSlotFighter(4);
   GuestAddr a = Make(f), b = Make(h);
-  F(f).has_status_panel = 0;
+  F(f).hasStatusPanel = 0;
   HandleRelease(g(), b + offsetof(AttachedDisplay, parent), 0);
   for (GuestAddr d : {a, b}) {
     AttachedDisplay::Update(g(), d);
-    EXPECT_EQ(D(d).remove_requested, 1);
-    EXPECT_EQ(D(d).panel.value_c, 0);  // nothing else touched
+    EXPECT_EQ(D(d).removeRequested, 1);
+    EXPECT_EQ(D(d).panel.valueC, 0);  // nothing else touched
   }
 }
 
@@ -417,7 +417,7 @@ TEST_F(AttachedDisplayTest, TheGateByModeAndEvent) {
     Mode(c.mode);
     Event(c.event);
     GuestAddr d = Make(f);
-    F(f).has_status_panel = 0;  // an update asks for removal: a pass that runs deletes it
+    F(f).hasStatusPanel = 0;  // an update asks for removal: a pass that runs deletes it
     AttachedDisplayUpdatePass(g());
     EXPECT_EQ(System().active, c.runs ? 1 : 0);
     EXPECT_EQ(Listed().empty(), c.runs);
@@ -428,7 +428,7 @@ TEST_F(AttachedDisplayTest, TheGateByModeAndEvent) {
 TEST_F(AttachedDisplayTest, FrozenDisplayKeepsActiveAndUpdatesNothing) {
   GuestAddr f = NewSlotFighter(7);
   Make(f);
-  F(f).has_status_panel = 0;
+  F(f).hasStatusPanel = 0;
   g().set_u16(kDisplayFlagsWord, 1u << 3);
   g().set_f32(kSlotPassVec2, 3.0f);
   AttachedDisplayUpdatePass(g());
@@ -440,7 +440,7 @@ TEST_F(AttachedDisplayTest, FrozenDisplayKeepsActiveAndUpdatesNothing) {
 TEST_F(AttachedDisplayTest, ADisplayDeletedMidWalkLetsTheWalkGoOn) {
   GuestAddr gone = NewSlotFighter(4);
   GuestAddr a = Make(NewSlotFighter(3)), b = Make(gone), c = Make(NewSlotFighter(5));
-  F(gone).has_status_panel = 0;
+  F(gone).hasStatusPanel = 0;
   AttachedDisplayUpdatePass(g());
   EXPECT_EQ(Listed(), (std::vector<GuestAddr>{a, c}));
   EXPECT_NE(Pos(c), std::make_pair(kStartX, 0.0f));  // updated after the deletion
@@ -506,8 +506,8 @@ TEST_F(AttachedDisplayTest, NothingIsDrawnWhileInactive) {
 
 TEST_F(AttachedDisplayTest, PanelThenMiniaturePerDisplayInListOrder) {
   GuestAddr f = NewSlotFighter(3);
-  F(f).object.body.scale_x = 512;
-  F(f).object.body.scale_y = -256;
+  F(f).object.body.scaleX = 512;
+  F(f).object.body.scaleY = -256;
   for (uint32_t i = 0; i < 4; ++i) {
     F(f).sprite.base.colour[i] = 0.25f * float(i);
     F(f).sprite.colourB[i] = 0.125f * float(i);
@@ -528,7 +528,7 @@ TEST_F(AttachedDisplayTest, PanelThenMiniaturePerDisplayInListOrder) {
   EXPECT_EQ(D(a).panel.alpha, D(a).alpha);
   EXPECT_EQ(D(a).miniature.position.x, 300.0f + kVariantLayouts[0].offset_x);
   EXPECT_EQ(D(a).miniature.position.y, 100.0f + kVariantLayouts[0].offset_y);
-  const float s = D(a).miniature_scale;
+  const float s = D(a).miniatureScale;
   EXPECT_EQ(D(a).miniature.scale.x, MulS(MulS(512.0f, s), kFixed88ToFloat));
   EXPECT_EQ(D(a).miniature.scale.y, MulS(MulS(-256.0f, s), kFixed88ToFloat));
   EXPECT_EQ(D(a).miniature.base.colour[1], 0.25f);

@@ -26,8 +26,8 @@ class AttackClassesTest : public ObjectFrameTest {
     owner_ = NewOwner(2);
     GameObject& o = Obj(owner_);
     o.body.facing = 1;
-    o.body.draw_layer = 10;
-    o.actor.slot_copy = 5;
+    o.body.drawLayer = 10;
+    o.actor.slotCopy = 5;
     o.body.position[0] = kOwnerX;
     o.body.position[1] = kOwnerY;
     o.body.position[2] = kOwnerZ;
@@ -123,16 +123,16 @@ TEST_F(AttackClassesTest, EachClassConstructsAsItsRowOfTheSequenceSays) {
     EXPECT_EQ(a.base.vtable, e.vtable);
     EXPECT_EQ(HandleGet(g(), o + offsetof(AttackObject, owner)), owner_);
     EXPECT_EQ(a.body.facing, 1);
-    EXPECT_EQ(a.body.draw_layer, 10 + e.layer);
+    EXPECT_EQ(a.body.drawLayer, 10 + e.layer);
     EXPECT_EQ(a.actor.team, 2);
-    EXPECT_EQ(a.actor.team_b, 2);
+    EXPECT_EQ(a.actor.teamB, 2);
     EXPECT_EQ(HandleGet(g(), RootOwnerHandle(o)), owner_);
     for (uint8_t i = 0; i < 6; ++i) EXPECT_EQ(a.actor.stats[i], i + 1);
     EXPECT_EQ(a.body.kind, e.byte84 < 0 ? base.body.kind : e.byte84);
     if (e.frame_at) {
       EXPECT_EQ(g().u32(o + e.frame_at), e.frame_data);
     }
-    EXPECT_EQ(Attack(o).sprite_page, e.page ? BlockWord(80) : 0u);
+    EXPECT_EQ(Attack(o).spritePage, e.page ? BlockWord(80) : 0u);
     EXPECT_EQ(a.body.scale, e.scale ? int32_t(BlockWord(48)) : base.body.scale.get());
     uint16_t half = uint16_t(BlockWord(108) >> 16);
     bool life_written = false;
@@ -140,7 +140,7 @@ TEST_F(AttackClassesTest, EachClassConstructsAsItsRowOfTheSequenceSays) {
     if (!life_written) {
       EXPECT_EQ(uint16_t(a.body.half80), e.half_at == 80 ? half : uint16_t(base.body.half80));
     }
-    EXPECT_EQ(uint16_t(a.body.action_timer), e.half_at == 78 ? half : uint16_t(base.body.action_timer));
+    EXPECT_EQ(uint16_t(a.body.actionTimer), e.half_at == 78 ? half : uint16_t(base.body.actionTimer));
     // Motion: the block's words where the row takes them, its own writes, else the base's.
     for (uint16_t at = 12; at < 48; at += 4) {
       uint32_t want = g().u32(fresh + at);
@@ -157,7 +157,7 @@ TEST_F(AttackClassesTest, EachClassConstructsAsItsRowOfTheSequenceSays) {
       EXPECT_EQ(got, v) << "+" << off;
     }
     if (e.number != 14) {
-      EXPECT_EQ(a.actor.slot_copy, 5);
+      EXPECT_EQ(a.actor.slotCopy, 5);
     }
     // Without a loaded pack every sprite stays unbound.
     if (e.size > 428) {
@@ -179,9 +179,9 @@ TEST_F(AttackClassesTest, TheMembersSitWhereTheLayoutsPutThem) {
 }
 
 TEST_F(AttackClassesTest, Attack14SlotSubtractionWrapsAtEightBits) {
-  Obj(owner_).actor.slot_copy = 2;
+  Obj(owner_).actor.slotCopy = 2;
   GuestAddr o = ByAddress(AttackObject14::ConstructAddress, 1176, owner_, block_);
-  EXPECT_EQ(Obj(o).actor.slot_copy, 254);
+  EXPECT_EQ(Obj(o).actor.slotCopy, 254);
 }
 
 TEST_F(AttackClassesTest, Attack24KeepsABlockFloatUpToTheCap) {
@@ -195,14 +195,14 @@ TEST_F(AttackClassesTest, Attack24KeepsABlockFloatUpToTheCap) {
 
 TEST_F(AttackClassesTest, Attack32HoldsTheTargetAndInheritsFromTheSource) {
   GuestAddr target = NewOwner(7);
-  Obj(target).body.draw_layer = 3;
-  Obj(target).actor.slot_copy = 9;
+  Obj(target).body.drawLayer = 3;
+  Obj(target).actor.slotCopy = 9;
   for (uint8_t i = 0; i < 6; ++i) Obj(target).actor.stats[i] = 40;
   GuestAddr o = ByAddress(AttackObject32::ConstructAddress, 1172, owner_, target);
   EXPECT_EQ(HandleGet(g(), o + offsetof(AttackObject, owner)), target);
   EXPECT_EQ(Obj(o).actor.team, 7);
-  EXPECT_EQ(Obj(o).actor.slot_copy, 9);
-  EXPECT_EQ(Obj(o).body.draw_layer, 4);
+  EXPECT_EQ(Obj(o).actor.slotCopy, 9);
+  EXPECT_EQ(Obj(o).body.drawLayer, 4);
   EXPECT_EQ(Obj(o).actor.stats[0], 1) << "the source's bytes";
   EXPECT_EQ(HandleGet(g(), RootOwnerHandle(o)), owner_);
 }
@@ -249,11 +249,11 @@ TEST_F(AttackClassesTest, GuardBoxIsHalfTheKindRecordTruncatedTowardsZero) {
   EXPECT_EQ(a.base.vtable, 0x820110E0u);
   EXPECT_EQ(AttributeBytes(g(), o), (std::array<uint8_t, 12>{0, 8, 0, 4, 0, 20, 0, 0, 1, 16, 8, 0}));
   EXPECT_EQ(a.actor.team, 252);
-  EXPECT_EQ(a.actor.team_b, 252);
-  EXPECT_EQ(a.actor.hit_mask, 0xFFFFFFFFu);
+  EXPECT_EQ(a.actor.teamB, 252);
+  EXPECT_EQ(a.actor.hitMask, 0xFFFFFFFFu);
   EXPECT_EQ(a.word340, 1u);
   EXPECT_EQ(a.body.scale, 0x140);
-  EXPECT_EQ(a.body.draw_layer, 10);
+  EXPECT_EQ(a.body.drawLayer, 10);
   EXPECT_EQ(a.actor.stats[0], 0) << "its creator gives it the source's bytes";
   EXPECT_EQ(Played().front(), (PlayedEffect{269, 0}));
 }
@@ -265,7 +265,7 @@ TEST_F(AttackClassesTest, SmallBoxTakesSixMotionWordsAndKeepsTheAcceleration) {
   for (uint16_t at = 36; at < 48; at += 4) EXPECT_EQ(g().u32(o + at), g().u32(fresh + at));
   EXPECT_EQ(Obj(o).body.kind, 0);
   EXPECT_EQ(uint16_t(Obj(o).body.half80), BlockWord(108) >> 16);
-  EXPECT_EQ(Attack(o).sprite_page, BlockWord(80));
+  EXPECT_EQ(Attack(o).spritePage, BlockWord(80));
   EXPECT_EQ(AttributeBytes(g(), o), (std::array<uint8_t, 12>{0, 4, 0, 2, 0, 20, 0, 0, 1, 16, 8, 0}));
   EXPECT_EQ(Triples(g(), o), (std::array<int16_t, 6>{-16, -16, 0, 16, 16, 16}));
   EXPECT_EQ(Obj(o).actor.stats[5], 6);
@@ -279,8 +279,8 @@ TEST_F(AttackClassesTest, GroundPatchLeavesItsBoxFieldsZeroed) {
   EXPECT_EQ(p.sprite.vSpan, 44);
   EXPECT_EQ(p.attack.object.body.kind, 1);
   EXPECT_EQ(p.attack.object.actor.team, 251);
-  EXPECT_EQ(p.attack.object.actor.team_b, 251);
-  EXPECT_EQ(p.attack.object.body.draw_layer, 6);
+  EXPECT_EQ(p.attack.object.actor.teamB, 251);
+  EXPECT_EQ(p.attack.object.body.drawLayer, 6);
   for (uint32_t at = 420; at < 458; ++at) EXPECT_EQ(g().u8(o + at), 0) << "+" << at;
   EXPECT_EQ(g().u32(o + 656), kSpriteObjectCTable);
 }
@@ -292,9 +292,9 @@ TEST_F(AttackClassesTest, HittingGroundPatchFillsItsShapeAndKeepsTheOwnersTeam) 
   const GameObject& a = p.attack.object;
   EXPECT_NE(a.base.vtable, 0x820115D0u) << "a table of its own";
   EXPECT_EQ(a.body.kind, 1);
-  EXPECT_EQ(a.body.draw_layer, 6);
+  EXPECT_EQ(a.body.drawLayer, 6);
   EXPECT_EQ(a.actor.team, 3);
-  EXPECT_EQ(a.actor.team_b, 3);
+  EXPECT_EQ(a.actor.teamB, 3);
   EXPECT_EQ(HandleGet(g(), RootOwnerHandle(o)), owner_);
   EXPECT_EQ(AttributeBytes(g(), o), (std::array<uint8_t, 12>{0, 6, 0, 3, 0, 24, 0, 0, 1, 16, 10, 0}));
   std::array<int16_t, 12> triples{};
@@ -329,7 +329,7 @@ TEST_F(AttackClassesTest, DirectedAttackAngleMirrorsButTheBoxComparesTheRawDirec
     EXPECT_EQ(d.display.angle, float(c.angle_units) * 0.5f) << c.direction;
     EXPECT_EQ(uint16_t(d.attack.object.body.halves74[0]), uint16_t(c.direction));
     EXPECT_EQ(Triples(g(), o), c.box) << c.direction;
-    EXPECT_EQ(d.attack.object.body.draw_layer, 14);
+    EXPECT_EQ(d.attack.object.body.drawLayer, 14);
     EXPECT_EQ(g().u8(o + 424), 0);
     EXPECT_EQ(AttributeBytes(g(), o), (std::array<uint8_t, 12>{0, 4, 0, 4, 0, 22, 0, 0, 1, 16, 9, 0}));
     EXPECT_EQ(g().ref<GraphicsObject>(o + 448).colourA[3], 2.5f);
@@ -344,9 +344,9 @@ TEST_F(AttackClassesTest, DirectedAttackWithoutOwnerTakesOnlyTheBlock) {
   GuestAddr o = ByAddress(AttackObject08::ConstructAddress, 2332, 0, block_);
   const GameObject& a = Obj(o);
   EXPECT_EQ(a.actor.team, Obj(fresh).actor.team);
-  EXPECT_EQ(a.body.draw_layer, Obj(fresh).body.draw_layer);
+  EXPECT_EQ(a.body.drawLayer, Obj(fresh).body.drawLayer);
   EXPECT_EQ(a.body.position[0], int32_t(BlockWord(0)));
-  EXPECT_EQ(uint16_t(a.body.action_timer), BlockWord(108) >> 16);
+  EXPECT_EQ(uint16_t(a.body.actionTimer), BlockWord(108) >> 16);
   EXPECT_EQ(Played(), (std::vector<PlayedEffect>{{32, 0}}));
 }
 
@@ -361,8 +361,8 @@ TEST_F(AttackClassesTest, BeamSoundByIdOrTheEventSound) {
   for (const Case& c : {Case{0, 1, 0, {}, 0}, Case{0, 1, 1, {32}, 0}, Case{0, 0, 1, {}, 0},
                         Case{77, 1, 1, {77}, 1}, Case{78, 0, 0, {78}, 1}}) {
     Event(c.event);
-    Block().spawn_sound = c.id;
-    Block().default_sound = c.default_sound;
+    Block().spawnSound = c.id;
+    Block().defaultSound = c.default_sound;
     size_t before = Played().size();
     GuestAddr o = ByAddress(AttackObject09::ConstructAddress, 1320, owner_, block_);
     const AttackObject09& beam = g().ref<AttackObject09>(o);
@@ -372,25 +372,25 @@ TEST_F(AttackClassesTest, BeamSoundByIdOrTheEventSound) {
       EXPECT_EQ(Played()[i].holder, c.id ? o + offsetof(AttackObject09, cue) : 0u);
     }
     EXPECT_EQ(heard, c.heard) << c.id << " " << int(c.event);
-    EXPECT_EQ(beam.cue_used, c.used);
+    EXPECT_EQ(beam.cueUsed, c.used);
   }
 }
 
 TEST_F(AttackClassesTest, BeamStartsAtTheOwnerPlusItsOffset) {
   Block().param64 = 100;
-  Block().spawn_sound = 0;
+  Block().spawnSound = 0;
   GuestAddr o = ByAddress(AttackObject09::ConstructAddress, 1320, owner_, block_);
   const AttackObject09& beam = g().ref<AttackObject09>(o);
   const GameObject& a = beam.attack.object;
   EXPECT_EQ(a.body.position[0], int32_t(kOwnerX + BlockWord(36)));
   EXPECT_EQ(a.body.position[2], int32_t(kOwnerZ + BlockWord(44)));
-  EXPECT_EQ(beam.owner_offset[1], int32_t(BlockWord(40)));
-  EXPECT_EQ(beam.fired_values[0], BlockWord(88));
-  EXPECT_EQ(beam.fired_values[1], BlockWord(92));
+  EXPECT_EQ(beam.ownerOffset[1], int32_t(BlockWord(40)));
+  EXPECT_EQ(beam.firedValues[0], BlockWord(88));
+  EXPECT_EQ(beam.firedValues[1], BlockWord(92));
   EXPECT_EQ(beam.angle, 924 * 0.5f) << "facing 1 mirrors 100";
-  EXPECT_EQ(a.body.scale_factor_x, 32);
-  EXPECT_EQ(a.body.scale_factor_y, 32);
-  EXPECT_EQ(a.body.draw_layer, 14);
+  EXPECT_EQ(a.body.scaleFactorX, 32);
+  EXPECT_EQ(a.body.scaleFactorY, 32);
+  EXPECT_EQ(a.body.drawLayer, 14);
   EXPECT_EQ(beam.steps.count, 0);
   EXPECT_EQ(beam.steps.limit, 0);
   EXPECT_EQ(beam.cue.variableIndex, 0xFFFF);

@@ -97,7 +97,7 @@ TEST_F(AttackCreatorsTest, Attack29TakesLifeAndTimerFromTheLowHalvesOfItsStackSl
                                           7, 0x12340056u, 0xABCDFFF0u);
   ASSERT_NE(o, 0u);
   EXPECT_EQ(Obj(o).body.half80, 0x56);
-  EXPECT_EQ(Obj(o).body.action_timer, -16);
+  EXPECT_EQ(Obj(o).body.actionTimer, -16);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(Obj(o).body.position[i], 1 + i);
     EXPECT_EQ(Obj(o).body.velocity[i], 4 + i);
@@ -144,8 +144,8 @@ class ContactCreatorTest : public AttackCreatorsTest {
     source_ = NewOwner(4);
   }
   void Slots(uint8_t owner, uint8_t source) {
-    Obj(owner_).actor.slot_copy = owner;
-    Obj(source_).actor.slot_copy = source;
+    Obj(owner_).actor.slotCopy = owner;
+    Obj(source_).actor.slotCopy = source;
   }
   static constexpr uint32_t kInherited = 251 - 249, kFirstSlot = 252 - 249;
   uint8_t& Byte(GuestAddr o, uint32_t i) { return Obj(o).actor.bytes249[i]; }
@@ -156,7 +156,7 @@ TEST_F(ContactCreatorTest, TheMaskLeavesOutTheOwnerAndSourceSlotsAndChains) {
   Slots(1, 2);
   GuestAddr first = CreateAttackObject33(g(), owner_, source_, 40);
   ASSERT_NE(first, 0u);
-  EXPECT_EQ(Obj(first).actor.hit_mask, 0xFFFFFFF9u);
+  EXPECT_EQ(Obj(first).actor.hitMask, 0xFFFFFFF9u);
   EXPECT_EQ(Byte(first, kFirstSlot), 2);
   EXPECT_EQ(Byte(first, kInherited), 1);
   EXPECT_EQ(Attack(first).callback.count, 40);
@@ -164,12 +164,12 @@ TEST_F(ContactCreatorTest, TheMaskLeavesOutTheOwnerAndSourceSlotsAndChains) {
   EXPECT_EQ(Obj(first).actor.stats[0], 1) << "the source's bytes";
 
   // Made from the first: its mask without the first source's slot, that slot kept.
-  g().ref<AttackObject>(first).object.actor.slot_copy = 7;
-  Obj(owner_).actor.slot_copy = 3;
-  Obj(first).actor.hit_mask = 0xFFFF0FF9u;
+  g().ref<AttackObject>(first).object.actor.slotCopy = 7;
+  Obj(owner_).actor.slotCopy = 3;
+  Obj(first).actor.hitMask = 0xFFFF0FF9u;
   GuestAddr next = CreateAttackObject35(g(), owner_, first);
   ASSERT_NE(next, 0u);
-  EXPECT_EQ(Obj(next).actor.hit_mask, 0xFFFF0FF9u & ~0x4u & ~0x8u & ~0x80u);
+  EXPECT_EQ(Obj(next).actor.hitMask, 0xFFFF0FF9u & ~0x4u & ~0x8u & ~0x80u);
   EXPECT_EQ(Byte(next, kFirstSlot), 2);
   EXPECT_EQ(Byte(next, kInherited), 1);
 }
@@ -177,20 +177,20 @@ TEST_F(ContactCreatorTest, TheMaskLeavesOutTheOwnerAndSourceSlotsAndChains) {
 TEST_F(ContactCreatorTest, SlotsOfThirtyTwoOrMoreClearNothingAndAnEventKeepsTheMask) {
   Slots(40, 63);
   GuestAddr o = CreateAttackObject33(g(), owner_, source_, 0);
-  EXPECT_EQ(Obj(o).actor.hit_mask, 0xFFFFFFFFu);
+  EXPECT_EQ(Obj(o).actor.hitMask, 0xFFFFFFFFu);
   EXPECT_EQ(Byte(o, kFirstSlot), 63);
 
   Slots(1, 2);
   Event(1);
   o = CreateAttackObject33(g(), owner_, source_, 9);
-  EXPECT_EQ(Obj(o).actor.hit_mask, 0xFFFFFFFFu);
+  EXPECT_EQ(Obj(o).actor.hitMask, 0xFFFFFFFFu);
   EXPECT_EQ(Byte(o, kInherited), 0);
   EXPECT_EQ(Byte(o, kFirstSlot), 0);
   EXPECT_EQ(Attack(o).callback.total, 9);
   Event(0);
   RuleOption(false);
   o = CreateAttackObject33(g(), owner_, source_, 9);
-  EXPECT_EQ(Obj(o).actor.hit_mask, 0xFFFFFFFFu);
+  EXPECT_EQ(Obj(o).actor.hitMask, 0xFFFFFFFFu);
 }
 
 }  // namespace

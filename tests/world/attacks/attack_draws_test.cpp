@@ -70,13 +70,13 @@ class AttackDrawsTest : public ObjectFrameTest {
     a.body.position[0] = 0x00200000;
     a.body.position[1] = 0x00100000;
     a.body.position[2] = 0x00400000;
-    a.body.draw_layer = 16;
+    a.body.drawLayer = 16;
     a.body.facing = 2;
     a.body.scale = 256;
-    a.body.scale_x = 200;
-    a.body.scale_y = 300;
-    a.body.scale_factor_x = 256;
-    a.body.scale_factor_y = 64;
+    a.body.scaleX = 200;
+    a.body.scaleY = 300;
+    a.body.scaleFactorX = 256;
+    a.body.scaleFactorY = 64;
   }
   std::array<float, 2> ViewScale(GuestAddr o) {
     GuestAddr out = Alloc(8);
@@ -133,7 +133,7 @@ TEST_F(AttackDrawsTest, TwoMemberFormPreparesBothAndRegistersOneByMode) {
       // z 0x00400000 less layer 16; facing 2 mirrors both.
       EXPECT_EQ(d.base.sortKey, 0x003FFFF0);
       EXPECT_EQ(s.base.sortKey, 0x003FFFF0);
-      EXPECT_EQ(d.flip_x, 1);
+      EXPECT_EQ(d.flipX, 1);
       EXPECT_EQ(s.flipX, 1);
       EXPECT_EQ(Prepared(GraphicsObject::kSlotUpdateVertices), std::vector<GuestAddr>{display});
       EXPECT_EQ(Prepared(kAttackSpritePrepareSlot), std::vector<GuestAddr>{sprite});
@@ -198,7 +198,7 @@ TEST_F(AttackDrawsTest, MemberFormAsksTheClassForItsMemberAndFlips) {
     auto view = ViewScale(o);
     EXPECT_EQ(Pair(o + 948 + offsetof(DisplayObject, scale)), view) << "no display factor";
     EXPECT_EQ(s.scale.x, MulS(view[0], kK2));
-    EXPECT_EQ(d.flip_x, 1);
+    EXPECT_EQ(d.flipX, 1);
     EXPECT_EQ(s.flipX, 0);
     EXPECT_EQ(d.base.sortKey, 0x003FFFF0);
     EXPECT_EQ(Registered(), std::vector<GuestAddr>{mode == 1 ? o + 420 : o + 948});
@@ -220,7 +220,7 @@ TEST_F(AttackDrawsTest, BeamFollowsItsOwnerTurnsAndSizesItsSpriteForOneCall) {
       GameObject& a = beam.attack.object;
       a.body.halves74[0] = c.direction;
       a.body.facing = c.facing;
-      for (int i = 0; i < 3; ++i) beam.owner_offset[i] = 0x10000 * (i + 1);
+      for (int i = 0; i < 3; ++i) beam.ownerOffset[i] = 0x10000 * (i + 1);
       Obj(owner_).body.position[0] = 0x500000;
       Obj(owner_).body.position[1] = 0x600000;
       Obj(owner_).body.position[2] = 0x700000;
@@ -230,10 +230,10 @@ TEST_F(AttackDrawsTest, BeamFollowsItsOwnerTurnsAndSizesItsSpriteForOneCall) {
       EXPECT_EQ(beam.angle, MulS(float(c.units), kAngle));
       EXPECT_EQ(beam.sprite.angle, beam.angle.get());
       // The sprite's view scale from +52 x (+64 + 32) / 256 = 288; the object's come back.
-      EXPECT_EQ(a.body.scale_x, 200);
-      EXPECT_EQ(a.body.scale_y, 300);
-      a.body.scale_x = 288;
-      a.body.scale_y = 288;
+      EXPECT_EQ(a.body.scaleX, 200);
+      EXPECT_EQ(a.body.scaleY, 300);
+      a.body.scaleX = 288;
+      a.body.scaleY = 288;
       auto view = ViewScale(o);
       EXPECT_EQ(beam.sprite.scale.x, MulS(view[0], kK5));
       EXPECT_EQ(beam.sprite.scale.y, MulS(view[1], kK5));
@@ -263,12 +263,12 @@ TEST_F(AttackDrawsTest, SegmentedBeamDrawsWhereItStandsItsSpriteFromItsOwnOffset
     AttackObject11::Draw(g(), o);
     GameObject& a = Obj(o);
     EXPECT_EQ(a.body.position[0], 0x00200000) << "not moved to its owner";
-    EXPECT_EQ(a.body.scale_x, 200);
-    EXPECT_EQ(a.body.scale_y, 300);
+    EXPECT_EQ(a.body.scaleX, 200);
+    EXPECT_EQ(a.body.scaleY, 300);
     EXPECT_EQ(beam.sprite.angle, 2.0f);
     EXPECT_EQ(beam.sprite.flipX, 1);
-    a.body.scale_x = 288;  // 256 x (256 + 32) / 256, whatever +68 holds
-    a.body.scale_y = 288;
+    a.body.scaleX = 288;  // 256 x (256 + 32) / 256, whatever +68 holds
+    a.body.scaleY = 288;
     auto view = ViewScale(o);
     EXPECT_EQ(beam.sprite.scale.x, MulS(view[0], kK5));
     EXPECT_EQ(beam.sprite.scale.y, MulS(view[1], kK5));
@@ -319,7 +319,7 @@ TEST_F(AttackDrawsTest, TwoSegmentsEachSpriteAtItsSegmentTheObjectPutBack) {
       EXPECT_EQ(a.body.position[0], 0x00200000) << "put back";
       EXPECT_EQ(a.body.position[1], 0x00100000);
       EXPECT_EQ(Pair(display + offsetof(DisplayObject, position)), ViewPosition(o));
-      EXPECT_EQ(d.display.base.flip_x, c.facing);
+      EXPECT_EQ(d.display.base.flipX, c.facing);
       EXPECT_EQ(d.display.base.base.sortKey, int32_t(0x400000 - 16));
       std::array<float, 2> scale = ViewScale(o);
       EXPECT_EQ(Pair(display + offsetof(DisplayObject, scale)), scale);

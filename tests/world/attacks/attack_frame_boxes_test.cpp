@@ -57,10 +57,10 @@ class AttackFrameBoxesTest : public ObjectFrameTest {
 
 TEST_F(AttackFrameBoxesTest, SlotOffsetsAreMirroredBeforeScalingGeometryOffsetsAfter) {
   AddShape(data_, 0, {{}, {{{}, {}, {}, Boxes(1)}}});
-  Entry().slot_offsets[0][0] = 1;
-  Entry().slot_offsets[0][1] = 1;
-  Obj(o_).body.scale_x = 384;
-  Obj(o_).body.scale_y = 384;
+  Entry().slotOffsets[0][0] = 1;
+  Entry().slotOffsets[0][1] = 1;
+  Obj(o_).body.scaleX = 384;
+  Obj(o_).body.scaleY = 384;
   Obj(o_).body.scale = 512;
   struct Case {
     uint8_t facing, flags;
@@ -71,7 +71,7 @@ TEST_F(AttackFrameBoxesTest, SlotOffsetsAreMirroredBeforeScalingGeometryOffsetsA
   for (const Case& c : {Case{0, 0, 102, 54}, Case{1, 0, 97, 54}, Case{1, 1, 99, 54},
                         Case{0, 0x11, 100, 54}, Case{2, 0, 102, 45}, Case{3, 3, 99, 51}}) {
     Obj(o_).body.facing = c.facing;
-    Entry().flag_bytes[0] = c.flags;
+    Entry().flagBytes[0] = c.flags;
     FrameBoxes boxes = Register();
     ASSERT_EQ(boxes.list4.size(), 1u);
     BoxGeometry geo = GeometryOf(boxes.list4[0]);
@@ -99,7 +99,7 @@ TEST_F(AttackFrameBoxesTest, OnlyPositiveOverridesReplaceTheAttributeValues) {
     for (const HitBoxRecord& r : {boxes.list1[0], boxes.list2[0]}) {
       EXPECT_EQ(r.power, c.power) << c.a << " " << c.b;
       EXPECT_EQ(r.power2, c.power2) << c.a << " " << c.b;
-      EXPECT_EQ(r.timer_flags[0] | r.timer_flags[1] | r.timer_flags[2] | r.timer_flags[3], 0);
+      EXPECT_EQ(r.timerFlags[0] | r.timerFlags[1] | r.timerFlags[2] | r.timerFlags[3], 0);
       EXPECT_EQ(r.box.vtable, kHitBoxRecordVTable);
     }
   }
@@ -121,7 +121,7 @@ TEST_F(AttackFrameBoxesTest, ListTwoTakesTheBlockOnlyWhenListOneCopiedIt) {
            Case{"list 1 off: a zero block", 0x3F, 1, 1, 0, Block{}},
        }) {
     AddShape(data_, 0, {Attributes(c.enable_byte), {{Boxes(c.list1_boxes), Boxes(1), {}, {}}}});
-    Obj(o_).small.box_lists = c.enable_lists;
+    Obj(o_).small.boxLists = c.enable_lists;
     FrameBoxes boxes = Register();
     EXPECT_EQ(boxes.list1.size(), c.list1) << c.what;
     ASSERT_EQ(boxes.list2.size(), 1u) << c.what;
@@ -131,10 +131,10 @@ TEST_F(AttackFrameBoxesTest, ListTwoTakesTheBlockOnlyWhenListOneCopiedIt) {
 
 TEST_F(AttackFrameBoxesTest, BoxFlagsChooseTheListsAndBoxesComeInSlotListAndEntryOrder) {
   // Slot i uses shape entry 3 x id + i: ids 0, 2, 1 give entries 0, 7, 5.
-  Entry().shape_sets[0] = 0;
-  Entry().shape_sets[1] = 2;
-  Entry().shape_sets[2] = 1;
-  Entry().slot_offsets[2][0] = 20;
+  Entry().shapeSets[0] = 0;
+  Entry().shapeSets[1] = 2;
+  Entry().shapeSets[2] = 1;
+  Entry().slotOffsets[2][0] = 20;
   AddShape(data_, 0, {Attributes(), {{Boxes(1, 0x81), Boxes(1, 0x82), Boxes(2, 0x83), Boxes(1)}}});
   AddShape(data_, 7, {Attributes(), {{{}, Boxes(1, 0x91), Boxes(1, 0x92), {}}}});
   AddShape(data_, 5, {Attributes(), {{Boxes(1, 0xA1), {}, Boxes(1, 0xA2), Boxes(1)}}});
@@ -142,7 +142,7 @@ TEST_F(AttackFrameBoxesTest, BoxFlagsChooseTheListsAndBoxesComeInSlotListAndEntr
   FrameBoxes all = Register();
   EXPECT_EQ(all.Counts(), (std::array<size_t, 5>{2, 2, 4, 2, 0}));
   std::vector<int> kinds;
-  for (const HurtBoxRecord& r : all.list3) kinds.push_back(r.hurt_kind);
+  for (const HurtBoxRecord& r : all.list3) kinds.push_back(r.hurtKind);
   EXPECT_EQ(kinds, (std::vector<int>{0x03, 0x04, 0x12, 0x22})) << "bit 7 dropped";
   EXPECT_EQ(all.list3[0].box.vtable, kHurtBoxRecordVTable);
   // What the builders leave is 0, also after another list's record was built in its place.
@@ -161,7 +161,7 @@ TEST_F(AttackFrameBoxesTest, BoxFlagsChooseTheListsAndBoxesComeInSlotListAndEntr
   for (const Case& c : {Case{0xF7, {2, 2, 4, 0, 0}}, Case{0x40, {2, 0, 0, 0, 0}},
                         Case{0x10, {0, 0, 4, 0, 0}}, Case{0x08, {0, 0, 0, 2, 0}},
                         Case{0x87, {0, 0, 0, 0, 0}}}) {
-    Obj(o_).small.box_lists = c.flags;
+    Obj(o_).small.boxLists = c.flags;
     EXPECT_EQ(Register().Counts(), c.counts) << int(c.flags);
   }
 }
@@ -173,9 +173,9 @@ TEST_F(AttackFrameBoxesTest, AbsentDataGivesNoBoxesAndLongListsStopAtTenThousand
   AttackObject::RegisterFrameBoxes(g(), o_, 0, 1, 1, -1, -1);
   EXPECT_EQ(TakeBoxes().Counts(), (std::array<size_t, 5>{})) << "no data record";
   auto& table = g().ref<FrameBoxTable>(data_.table);
-  table.shape_sets = 0;
+  table.shapeSets = 0;
   EXPECT_EQ(Register().Counts(), (std::array<size_t, 5>{})) << "no shape table";
-  table.shape_sets = data_.shapes;
+  table.shapeSets = data_.shapes;
   table.animations = 0;
   EXPECT_EQ(Register().Counts(), (std::array<size_t, 5>{})) << "no animation table";
   table.animations = data_.animations;
@@ -198,11 +198,11 @@ TEST_F(AttackFrameBoxesTest, AbsentDataGivesNoBoxesAndLongListsStopAtTenThousand
 
 TEST_F(AttackFrameBoxesTest, RecordsAreTheSameWhetherTheListsGrowOrHaveRoom) {
   // Slot 0 mirrored (facing 1) at scale x 384, slot 1 unmirrored by its flag byte; every list.
-  Entry().shape_sets[1] = 1;
-  Entry().slot_offsets[1][0] = -7;
-  Entry().flag_bytes[1] = 1;
+  Entry().shapeSets[1] = 1;
+  Entry().slotOffsets[1][0] = -7;
+  Entry().flagBytes[1] = 1;
   Obj(o_).body.facing = 1;
-  Obj(o_).body.scale_x = 384;
+  Obj(o_).body.scaleX = 384;
   Obj(o_).body.scale = 300;
   AddShape(data_, 0, {Attributes(), {{Boxes(3), Boxes(2, 0x90), Boxes(3, 0x7F), Boxes(1)}}});
   AddShape(data_, 4, {Attributes(), {{Boxes(1), {}, Boxes(2, 0x05), Boxes(2)}}});

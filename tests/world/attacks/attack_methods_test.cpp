@@ -45,25 +45,25 @@ class AttackMethodsTest : public ObjectFrameTest {
 TEST_F(AttackMethodsTest, TheSpriteUpdateWrapsTheClassLogic) {
   BodyRecord& b = Obj(o_).body;
   b.scale = 256;
-  b.scale_factor_x = 384;
-  b.scale_factor_y = -300;
+  b.scaleFactorX = 384;
+  b.scaleFactorY = -300;
   ArmStepMarker(Sprite());
   UpdateSpriteAttackObject(g(), o_);
   EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{AttackObject::kSlotClassLogic, kTick,
                                                 AttackObject::kSlotAfterCallback}));
-  EXPECT_EQ(b.scale_x, 384);
-  EXPECT_EQ(b.scale_y, -300) << "256 x -300 / 256";
+  EXPECT_EQ(b.scaleX, 384);
+  EXPECT_EQ(b.scaleY, -300) << "256 x -300 / 256";
   EXPECT_EQ(SpriteOf(Sprite()).finished, 1) << "stepped";
 
   b.scale = 1;
   UpdateSpriteAttackObject(g(), o_);
-  EXPECT_EQ(b.scale_x, 1);
-  EXPECT_EQ(b.scale_y, -1) << "-300 / 256 towards zero";
+  EXPECT_EQ(b.scaleX, 1);
+  EXPECT_EQ(b.scaleY, -1) << "-300 / 256 towards zero";
 }
 
 TEST_F(AttackMethodsTest, TheSpriteUpdateStopsForAFinishedObjectOrOneItsLogicFinishes) {
   ArmStepMarker(Sprite());
-  Obj(o_).body.scale_factor_x = 384;
+  Obj(o_).body.scaleFactorX = 384;
   Obj(o_).finished = 1;
   UpdateSpriteAttackObject(g(), o_);
   EXPECT_TRUE(object_calls_.empty());
@@ -75,7 +75,7 @@ TEST_F(AttackMethodsTest, TheSpriteUpdateStopsForAFinishedObjectOrOneItsLogicFin
   });
   UpdateSpriteAttackObject(g(), o_);
   EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{AttackObject::kSlotClassLogic}));
-  EXPECT_EQ(Obj(o_).body.scale_x, 256) << "old scales kept";
+  EXPECT_EQ(Obj(o_).body.scaleX, 256) << "old scales kept";
   EXPECT_EQ(Attack(o_).callback.count, 1);
   EXPECT_EQ(SpriteOf(Sprite()).finished, 0) << "sprite not stepped";
 }
@@ -129,7 +129,7 @@ TEST_F(AttackMethodsTest, TheFallMovesByTheOldSpeedAndLandsOnceOnTheGroundLine) 
     b.velocity[1] = c.vy;
     b.acceleration[0] = kAx;
     b.acceleration[1] = kAy;
-    b.family_word = uint32_t(c.ground);
+    b.familyWord = uint32_t(c.ground);
     EXPECT_EQ(AttackObject::StepFall(g(), o_), 1u);
     EXPECT_EQ(b.acceleration[0], c.ax) << c.what;
     EXPECT_EQ(b.acceleration[1], c.ay) << c.what;
@@ -156,9 +156,9 @@ TEST_F(AttackMethodsTest, CommandsOneTwoAndFourResetTheObjectWithTheirMagnitude)
       o.body.velocity[i] = 77;
       o.body.acceleration[i] = 77;
     }
-    o.body.action_timer = 9;
-    o.actor.push_velocity_x = 9;
-    o.actor.action_started = 9;
+    o.body.actionTimer = 9;
+    o.actor.pushVelocityX = 9;
+    o.actor.actionStarted = 9;
     o.actor.byte242 = 9;
     o.actor.team = 4;
     rex::CallGuest<void>(g(), c.entry, o_);
@@ -166,17 +166,17 @@ TEST_F(AttackMethodsTest, CommandsOneTwoAndFourResetTheObjectWithTheirMagnitude)
       EXPECT_EQ(o.body.velocity[i], 0) << int(c.command);
       EXPECT_EQ(o.body.acceleration[i], c.magnitude) << int(c.command);
     }
-    EXPECT_EQ(o.body.action_timer, 0);
-    EXPECT_EQ(o.actor.push_velocity_x, 0);
+    EXPECT_EQ(o.body.actionTimer, 0);
+    EXPECT_EQ(o.actor.pushVelocityX, 0);
     EXPECT_EQ(o.actor.command, c.command);
-    EXPECT_EQ(o.actor.action_started, 0);
+    EXPECT_EQ(o.actor.actionStarted, 0);
     EXPECT_EQ(o.actor.byte242, 0);
     EXPECT_EQ(o.actor.team, 4) << "only command 0 restores the team";
   }
 }
 
 TEST_F(AttackMethodsTest, CommandFiveThrowsByTheHitStrengthTruncatingTowardsZero) {
-  KindDescriptor().acceleration_base = 64;  // d = 192: ax = 48.0 / 192, ay = 72.0 / 192
+  KindDescriptor().accelerationBase = 64;  // d = 192: ax = 48.0 / 192, ay = 72.0 / 192
   constexpr int32_t kAx = 0x300000 / 192, kAy = 0x480000 / 192;
   struct Case {
     uint8_t s;
@@ -185,10 +185,10 @@ TEST_F(AttackMethodsTest, CommandFiveThrowsByTheHitStrengthTruncatingTowardsZero
   for (const Case& c : {Case{0, 0}, Case{3, 128}, Case{5, 213}}) {
     for (bool right : {false, true}) {
       GameObject& o = Obj(o_);
-      o.actor.hit_strength = c.s;
-      o.actor.action_started = 9;
+      o.actor.hitStrength = c.s;
+      o.actor.actionStarted = 9;
       o.body.velocity[2] = 5;
-      o.body.action_timer = 9;
+      o.body.actionTimer = 9;
       rex::CallGuest<void>(g(), right ? AttackObject::EnterCommand5RightAddress
                                       : AttackObject::EnterCommand5LeftAddress,
                            o_);
@@ -198,8 +198,8 @@ TEST_F(AttackMethodsTest, CommandFiveThrowsByTheHitStrengthTruncatingTowardsZero
       EXPECT_EQ(o.body.acceleration[0], right ? -kAx : kAx) << int(c.s) << right;
       EXPECT_EQ(o.body.acceleration[1], kAy);
       EXPECT_EQ(o.actor.command, 5);
-      EXPECT_EQ(o.actor.action_started, 0);
-      EXPECT_EQ(o.body.action_timer, 0);
+      EXPECT_EQ(o.actor.actionStarted, 0);
+      EXPECT_EQ(o.body.actionTimer, 0);
     }
   }
 }

@@ -24,36 +24,36 @@ TEST_F(AttackObjectTest, FreshBaseHasItsDefaultsAndIsRegisteredLast) {
   GuestAddr o = NewAttack();
   const AttackObject& a = Attack(o);
   EXPECT_EQ(a.object.base.vtable, kAttackObjectVTable);
-  EXPECT_EQ(a.object.small.box_lists, 255);
+  EXPECT_EQ(a.object.small.boxLists, 255);
   EXPECT_EQ(a.object.actor.descriptor, kAttackKindDescriptor);
   EXPECT_EQ(a.callback.table, addr::kDefaultCallbackTable);
   EXPECT_EQ(a.callback.count, 0);
   EXPECT_EQ(a.callback.total, 0);
   EXPECT_EQ(a.callback.floor, 0);
-  EXPECT_EQ(a.sprite_page, 0u);
+  EXPECT_EQ(a.spritePage, 0u);
   EXPECT_EQ(a.owner.vtable, kHandleVTable);
   EXPECT_EQ(a.owner.holder, 0u);
   EXPECT_EQ(a.state.current, 0);
   EXPECT_EQ(a.state.first, 1);
   const BodyRecord& b = a.object.body;
-  for (int32_t s : {b.scale.get(), b.scale_x.get(), b.scale_y.get(), b.scale_factor_x.get(),
-                    b.scale_factor_y.get()}) {
+  for (int32_t s : {b.scale.get(), b.scaleX.get(), b.scaleY.get(), b.scaleFactorX.get(),
+                    b.scaleFactorY.get()}) {
     EXPECT_EQ(s, 256);
   }
   // What no step writes reads 0 in a block that held junk.
-  EXPECT_EQ(b.family_word, 0u);
-  EXPECT_EQ(b.shake_offset, 0);
-  EXPECT_EQ(b.draw_offset_b, 0);
+  EXPECT_EQ(b.familyWord, 0u);
+  EXPECT_EQ(b.shakeOffset, 0);
+  EXPECT_EQ(b.drawOffsetB, 0);
   EXPECT_EQ(a.object.actor.command, 0);
   EXPECT_EQ(a.object.actor.stats[0], 0);
   EXPECT_EQ(a.pad398[0], 0);
   EXPECT_EQ(a.object.finished, 0);
-  EXPECT_EQ(a.object.freeze_exemption, 1);
+  EXPECT_EQ(a.object.freezeExemption, 1);
   // Category 0, after the object made before it.
   EXPECT_EQ(a.object.category, 0u);
-  EXPECT_EQ(a.object.category_node.list, CategoryHead(0));
-  EXPECT_EQ(g().ref<OrderedListHead>(CategoryHead(0)).last, o + offsetof(GameObject, category_node));
-  EXPECT_EQ(Obj(first).category_node.next, o + offsetof(GameObject, category_node));
+  EXPECT_EQ(a.object.categoryNode.list, CategoryHead(0));
+  EXPECT_EQ(g().ref<OrderedListHead>(CategoryHead(0)).last, o + offsetof(GameObject, categoryNode));
+  EXPECT_EQ(Obj(first).categoryNode.next, o + offsetof(GameObject, categoryNode));
 }
 
 TEST_F(AttackObjectTest, AChainInheritsTheFirstFightersRootOwnerAndBytes) {
@@ -176,8 +176,8 @@ TEST_F(AttackObjectTest, EachDestructorTearsItsMembersDownInOrderThenTheBase) {
       }
       EXPECT_NE(heap().BlockSize(o), 0u) << d.name << ": flags 0 keeps the memory";
       EXPECT_EQ(Attack(o).owner.holder, 0u) << d.name;
-      EXPECT_EQ(Obj(o).category_node.list, 0u) << d.name;
-      EXPECT_EQ(Obj(o).all_objects_node.list, 0u) << d.name;
+      EXPECT_EQ(Obj(o).categoryNode.list, 0u) << d.name;
+      EXPECT_EQ(Obj(o).allObjectsNode.list, 0u) << d.name;
     }
   }
   EXPECT_EQ(g().u32(CategoryHead(0)), 0u);

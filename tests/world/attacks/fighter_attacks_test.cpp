@@ -31,15 +31,15 @@ class FighterAttacksTest : public ObjectFrameTest {
     owner_ = NewOwner(2);
     GameObject& o = Obj(owner_);
     o.body.facing = 1;
-    o.body.draw_layer = 10;
-    o.actor.slot_copy = 6;
-    o.actor.team_b = 9;  // the saved team differs: the attacks take +221 into both bytes
+    o.body.drawLayer = 10;
+    o.actor.slotCopy = 6;
+    o.actor.teamB = 9;  // the saved team differs: the attacks take +221 into both bytes
     o.body.position[0] = kOwnerX;
     o.body.position[1] = kOwnerY;
     o.body.position[2] = kOwnerZ;
     o.body.scale = 256;
-    o.body.scale_x = 256;
-    o.body.scale_y = 256;
+    o.body.scaleX = 256;
+    o.body.scaleY = 256;
     block_ = Alloc(sizeof(TransformRecord));
     for (uint32_t k = 0; k < sizeof(TransformRecord); k += 4) g().set_u32(block_ + k, 0x0B000000u + k);
     image().F32(kAttackAngleFactor, 0.5f);
@@ -84,7 +84,7 @@ TEST_F(FighterAttacksTest, FreeShotStartsInFrontOfTheOwnerWithTheBlocksTermUnmir
     EXPECT_EQ(b.scale, 256);
     EXPECT_EQ(b.kind, 0);
     EXPECT_EQ(b.facing, c.facing);
-    EXPECT_EQ(Attack(o).sprite_page, Block().sprite_param.get());
+    EXPECT_EQ(Attack(o).spritePage, Block().spriteParam.get());
   }
 }
 
@@ -115,9 +115,9 @@ TEST_F(FighterAttacksTest, TeamsAndSlotsAsEachClassCopiesThem) {
     GuestAddr o = c.make();
     const GameObject& a = Obj(o);
     EXPECT_EQ(a.actor.team, 2) << c.name;
-    EXPECT_EQ(a.actor.team_b, 2) << c.name;
-    EXPECT_EQ(a.actor.slot_copy, c.slot < 0 ? Obj(fresh).actor.slot_copy : c.slot) << c.name;
-    EXPECT_EQ(a.body.draw_layer, c.layer) << c.name;
+    EXPECT_EQ(a.actor.teamB, 2) << c.name;
+    EXPECT_EQ(a.actor.slotCopy, c.slot < 0 ? Obj(fresh).actor.slotCopy : c.slot) << c.name;
+    EXPECT_EQ(a.body.drawLayer, c.layer) << c.name;
     EXPECT_EQ(a.body.facing, 1) << c.name;
     EXPECT_EQ(HandleGet(g(), o + offsetof(AttackObject, owner)), owner_) << c.name;
     EXPECT_NE(a.base.vtable, 0u) << c.name;
@@ -128,7 +128,7 @@ TEST_F(FighterAttacksTest, ShotStartValuesFromTheBlockAndTheArguments) {
   Block().halves108[3] = 77;  // the delay
   Block().param64 = 0x12340155;
   GuestAddr ten = AttackObject10::Construct(g(), Junk(428), owner_, block_);
-  EXPECT_EQ(Obj(ten).body.action_timer, 77);
+  EXPECT_EQ(Obj(ten).body.actionTimer, 77);
   EXPECT_EQ(Obj(ten).body.position[1], int32_t(0x0B000004));
   EXPECT_EQ(g().ref<Handle>(ten + 420).holder, 0u) << "no child yet";
 
@@ -165,15 +165,15 @@ TEST_F(FighterAttacksTest, TheOptionChangesOnlyTheShotsFirstAndLastAttributeByte
   std::memcpy(&p, plain.data(), sizeof(HitShape));
   EXPECT_EQ(p.attributes.power, 16);
   EXPECT_EQ(p.attributes.power2, 8);
-  EXPECT_EQ(p.attributes.hit_reaction, 16);
-  EXPECT_EQ(p.attributes.hit_mode, 0);
+  EXPECT_EQ(p.attributes.hitReaction, 16);
+  EXPECT_EQ(p.attributes.hitMode, 0);
   EXPECT_EQ(p.offset.v[0], -2);
   EXPECT_EQ(p.size.v[1], 15);
-  EXPECT_EQ(p.size_b.v[0], 23);
+  EXPECT_EQ(p.sizeB.v[0], 23);
   for (size_t i = 0; i < 32; ++i) {
-    if (i == offsetof(HitAttributes, hit_reaction)) {
+    if (i == offsetof(HitAttributes, hitReaction)) {
       EXPECT_EQ(option[i], 12);
-    } else if (i == offsetof(HitAttributes, hit_mode)) {
+    } else if (i == offsetof(HitAttributes, hitMode)) {
       EXPECT_EQ(option[i], 1);
     } else {
       EXPECT_EQ(option[i], plain[i]) << i;
@@ -197,18 +197,18 @@ TEST_F(FighterAttacksTest, GuardsTakeTheOwnersBodyAndTheirOwnTeamAndLevel) {
     size_t heard = Played().size();
     GuestAddr o = c.make(g(), Junk(448), owner_);
     const BoxAttackObject& box = g().ref<BoxAttackObject>(o);
-    EXPECT_EQ(box.box_offset.v[1], -30);
-    EXPECT_EQ(box.box_size.v[1], 30);
-    EXPECT_EQ(box.box_size.v[0], -2);
-    EXPECT_EQ(box.box_size.v[2], 8);
+    EXPECT_EQ(box.boxOffset.v[1], -30);
+    EXPECT_EQ(box.boxSize.v[1], 30);
+    EXPECT_EQ(box.boxSize.v[0], -2);
+    EXPECT_EQ(box.boxSize.v[2], 8);
     EXPECT_EQ(box.attributes.power, 8);
     EXPECT_EQ(box.attributes.power2, 4);
-    EXPECT_EQ(box.attributes.hit_reaction, c.reaction);
-    EXPECT_EQ(box.attributes.hit_class, c.last);
+    EXPECT_EQ(box.attributes.hitReaction, c.reaction);
+    EXPECT_EQ(box.attributes.hitClass, c.last);
     EXPECT_EQ(Obj(o).actor.team, c.team);
-    EXPECT_EQ(Obj(o).actor.team_b, c.team);
+    EXPECT_EQ(Obj(o).actor.teamB, c.team);
     EXPECT_EQ(Obj(o).word340, c.level);
-    EXPECT_EQ(Obj(o).actor.hit_mask, 0xFFFFFFFFu);
+    EXPECT_EQ(Obj(o).actor.hitMask, 0xFFFFFFFFu);
     EXPECT_EQ(Obj(o).actor.stats[0], 0) << "the creator inherits, from the source";
     ASSERT_EQ(Played().size(), heard + 1);
     EXPECT_EQ(Played().back().id, c.sound);
@@ -229,23 +229,23 @@ TEST_F(FighterAttacksTest, FixedBoxKeepsTheOwnersStatsButTheFirstAndThird) {
   EXPECT_EQ(a.body.position[2], kOwnerZ) << "no depth offset";
   EXPECT_EQ(a.body.acceleration[2], 0);
   EXPECT_EQ(a.body.half80, 8);
-  EXPECT_EQ(a.body.action_timer, 30);
+  EXPECT_EQ(a.body.actionTimer, 30);
   EXPECT_EQ(a.body.scale, 256);
   const BoxAttackObject& box = g().ref<BoxAttackObject>(o);
-  EXPECT_EQ(box.attributes.hit_reaction, 12);
+  EXPECT_EQ(box.attributes.hitReaction, 12);
   EXPECT_EQ(box.attributes.strength, 28);
-  EXPECT_EQ(box.box_size.v[0], 48);
+  EXPECT_EQ(box.boxSize.v[0], 48);
 }
 
 TEST_F(FighterAttacksTest, BeamsTakeTheirDisplayVariantAndTurnByTheFacing) {
   Block().param64 = 256;
-  Block().spawn_sound = 0;
-  Block().default_sound = 1;
+  Block().spawnSound = 0;
+  Block().defaultSound = 1;
   Event(1);
   GuestAddr beam = AttackObject07::Construct(g(), Junk(1320), owner_, block_);
   EXPECT_EQ(g().ref<AttackObject09>(beam).angle, 768 * 0.5f);
-  EXPECT_EQ(g().ref<AttackObject09>(beam).cue_used, 0);
-  EXPECT_EQ(g().ref<AttackObject09>(beam).attributes.hit_reaction, 1);
+  EXPECT_EQ(g().ref<AttackObject09>(beam).cueUsed, 0);
+  EXPECT_EQ(g().ref<AttackObject09>(beam).attributes.hitReaction, 1);
   EXPECT_EQ(g().ref<AttackObject09>(beam).attributes.power, 8);
   ASSERT_FALSE(Played().empty());
   EXPECT_EQ(Played().back().id, 32);
@@ -257,9 +257,9 @@ TEST_F(FighterAttacksTest, BeamsTakeTheirDisplayVariantAndTurnByTheFacing) {
   EXPECT_EQ(s.rotation, 256 * 0.5f);
   EXPECT_EQ(s.box.attack.object.body.position[0], 0x44444) << "the block's x";
   EXPECT_EQ(s.box.attack.object.body.position[2], kOwnerZ) << "the owner's depth";
-  EXPECT_EQ(s.box.attributes.effect_code, 2);
-  EXPECT_EQ(s.box.attributes.hit_class, 12);
-  EXPECT_EQ(s.box.attack.object.body.scale_factor_x, 32);
+  EXPECT_EQ(s.box.attributes.effectCode, 2);
+  EXPECT_EQ(s.box.attributes.hitClass, 12);
+  EXPECT_EQ(s.box.attack.object.body.scaleFactorX, 32);
 }
 
 // --- creators ----------------------------------------------------------------------------------
@@ -373,22 +373,22 @@ TEST_F(FighterAttacksTest, CreatorsStoreWhatTheirClassesDoNotRead) {
 TEST_F(FighterAttacksTest, TheContactBoxTakesItsTimeAndModeAndChainsTheMask) {
   GuestAddr source = NewOwner(4);
   RuleOption(true);
-  Obj(owner_).actor.slot_copy = 1;
-  Obj(source).actor.slot_copy = 2;
+  Obj(owner_).actor.slotCopy = 1;
+  Obj(source).actor.slotCopy = 2;
   GuestAddr first = CreateAttackObject34(g(), owner_, source, 3, 5);
   ASSERT_NE(first, 0u);
   EXPECT_EQ(Attack(first).callback.count, 3);
   EXPECT_EQ(Attack(first).callback.total, 3);
   EXPECT_EQ(Obj(first).actor.command, 5);
-  EXPECT_EQ(Obj(first).actor.hit_mask, 0xFFFFFFF9u);
+  EXPECT_EQ(Obj(first).actor.hitMask, 0xFFFFFFF9u);
   // From the first: its mask, less its origin, the owner's and its own slots.
-  Obj(first).actor.slot_copy = 7;
-  Obj(owner_).actor.slot_copy = 40;  // 32 or more: nothing cleared
+  Obj(first).actor.slotCopy = 7;
+  Obj(owner_).actor.slotCopy = 40;  // 32 or more: nothing cleared
   GuestAddr next = CreateAttackObject34(g(), owner_, first, 3, 0);
-  EXPECT_EQ(Obj(next).actor.hit_mask, 0xFFFFFFF9u & ~0x4u & ~0x80u);
+  EXPECT_EQ(Obj(next).actor.hitMask, 0xFFFFFFF9u & ~0x4u & ~0x80u);
   RuleOption(false);
   GuestAddr open = CreateAttackObject34(g(), owner_, source, 3, 0);
-  EXPECT_EQ(Obj(open).actor.hit_mask, 0xFFFFFFFFu);
+  EXPECT_EQ(Obj(open).actor.hitMask, 0xFFFFFFFFu);
 }
 
 // --- the base update and the mode entries --------------------------------------------------------
@@ -398,18 +398,18 @@ TEST_F(FighterAttacksTest, UpdateStepsThenScalesThenTicksUnlessFinished) {
   Obj(o).base.vtable = PlantTable(0, 32);
   BodyRecord& b = Obj(o).body;
   b.scale = 256;
-  b.scale_factor_x = 384;
-  b.scale_factor_y = -300;
+  b.scaleFactorX = 384;
+  b.scaleFactorY = -300;
   Attack(o).callback.count = 5;
   AttackObject::Update(g(), o);
   EXPECT_EQ(ObjectCallsOf(AttackObject::kSlotClassLogic).size(), 1u);
-  EXPECT_EQ(b.scale_x, 384);
-  EXPECT_EQ(b.scale_y, -300);
+  EXPECT_EQ(b.scaleX, 384);
+  EXPECT_EQ(b.scaleY, -300);
   EXPECT_EQ(Attack(o).callback.count, 4) << "the callback ran";
   b.scale = 1;
   AttackObject::Update(g(), o);
-  EXPECT_EQ(b.scale_y, -1) << "-300 / 256 towards zero";
-  EXPECT_EQ(b.scale_x, 1);
+  EXPECT_EQ(b.scaleY, -1) << "-300 / 256 towards zero";
+  EXPECT_EQ(b.scaleX, 1);
 
   // A step that finishes the object: the old scales and no callback.
   AnswerSlot(AttackObject::kSlotClassLogic, [&](GuestAddr object) {
@@ -418,7 +418,7 @@ TEST_F(FighterAttacksTest, UpdateStepsThenScalesThenTicksUnlessFinished) {
   });
   b.scale = 512;
   AttackObject::Update(g(), o);
-  EXPECT_EQ(b.scale_x, 1);
+  EXPECT_EQ(b.scaleX, 1);
   EXPECT_EQ(Attack(o).callback.count, 3);
   // Finished: nothing at all.
   AttackObject::Update(g(), o);
@@ -433,13 +433,13 @@ TEST_F(FighterAttacksTest, ModeEntriesClearTheCountersAndSetTheDecelerations) {
       a.body.velocity[i] = 5;
       a.body.acceleration[i] = 5;
     }
-    a.body.action_timer = 5;
-    a.actor.push_velocity_x = 5;
+    a.body.actionTimer = 5;
+    a.actor.pushVelocityX = 5;
     a.actor.command = 9;
-    a.actor.action_started = 1;
+    a.actor.actionStarted = 1;
     a.actor.byte242 = 1;
     a.actor.team = 3;
-    a.actor.team_b = 8;
+    a.actor.teamB = 8;
   };
   struct Case {
     void (*enter)(Guest, GuestAddr);
@@ -453,10 +453,10 @@ TEST_F(FighterAttacksTest, ModeEntriesClearTheCountersAndSetTheDecelerations) {
       EXPECT_EQ(a.body.velocity[i], 0);
       EXPECT_EQ(a.body.acceleration[i], 0x2000);
     }
-    EXPECT_EQ(a.body.action_timer, 0);
-    EXPECT_EQ(a.actor.push_velocity_x, 0);
+    EXPECT_EQ(a.body.actionTimer, 0);
+    EXPECT_EQ(a.actor.pushVelocityX, 0);
     EXPECT_EQ(a.actor.command, c.command);
-    EXPECT_EQ(a.actor.action_started, 0);
+    EXPECT_EQ(a.actor.actionStarted, 0);
     EXPECT_EQ(a.actor.byte242, c.entered);
     EXPECT_EQ(a.actor.team, c.team);
   }
@@ -474,26 +474,26 @@ class LaunchersTest : public FighterAttacksTest {
 
 TEST_F(LaunchersTest, AnyStartFlagDelaysThirtyFramesAndTheLayerIsOneAbove) {
   for (uint8_t flag : {0, 1, 200}) {
-    Block().default_sound = flag;
+    Block().defaultSound = flag;
     for (GuestAddr o : {LauncherObject01::Construct(g(), Junk(964), owner_, block_),
                         LauncherObject03::Construct(g(), Junk(1188), owner_, block_)}) {
-      int16_t delay = Obj(o).base.vtable == kLauncherObject01VTable ? g().ref<LauncherObject01>(o).start_delay
-                                                                      : g().ref<LauncherObject03>(o).start_delay;
+      int16_t delay = Obj(o).base.vtable == kLauncherObject01VTable ? g().ref<LauncherObject01>(o).startDelay
+                                                                      : g().ref<LauncherObject03>(o).startDelay;
       EXPECT_EQ(delay, flag ? 30 : 0) << int(flag);
-      EXPECT_EQ(Obj(o).body.draw_layer, 11);
-      EXPECT_EQ(Obj(o).actor.team_b, 2) << "the owner's first team byte";
+      EXPECT_EQ(Obj(o).body.drawLayer, 11);
+      EXPECT_EQ(Obj(o).actor.teamB, 2) << "the owner's first team byte";
       EXPECT_EQ(Obj(o).body.position[0], int32_t(0x0B000000));
-      EXPECT_EQ(Obj(o).actor.action_flags, 0);
-      EXPECT_EQ(Obj(o).small.box_lists, 255);
-      EXPECT_EQ(Attack(o).sprite_page, Block().sprite_param.get());
+      EXPECT_EQ(Obj(o).actor.actionFlags, 0);
+      EXPECT_EQ(Obj(o).small.boxLists, 255);
+      EXPECT_EQ(Attack(o).spritePage, Block().spriteParam.get());
       EXPECT_EQ(HandleGet(g(), RootOwnerHandle(o)), owner_) << "the owner's credited fighter";
       EXPECT_EQ(HandleGet(g(), o + offsetof(AttackObject, owner)), 0u) << "the base handle stays empty";
     }
   }
   GuestAddr o3 = LauncherObject03::Construct(g(), Junk(1188), owner_, block_);
   const LauncherObject03& l = g().ref<LauncherObject03>(o3);
-  EXPECT_EQ(HandleGet(g(), o3 + offsetof(LauncherObject03, owner_link)), owner_);
-  EXPECT_EQ(l.owner_word, 0xAB0000u);
+  EXPECT_EQ(HandleGet(g(), o3 + offsetof(LauncherObject03, ownerLink)), owner_);
+  EXPECT_EQ(l.ownerWord, 0xAB0000u);
   EXPECT_EQ(l.attack.attack.object.body.acceleration[1], int32_t(0x0B000010));
   EXPECT_EQ(l.attack.attack.object.body.scale, int32_t(0x0B000030)) << "the block's extent";
   EXPECT_EQ(g().u32(o3 + LauncherObject03::kDisplayMember), 0x82012B0Cu) << "DisplayObject33's table";
@@ -512,7 +512,7 @@ TEST_F(LaunchersTest, TheTintFollowsTheSavedTeamModTwelveOrTheSceneInModeZero) {
   for (const Case& c : {Case{1, 0, 0.0f}, Case{1, 12, 0.0f}, Case{2, 255, 30.0f}, Case{1, 5, 50.0f},
                         Case{0, 5, -1.0f}}) {
     State().gameMode = c.mode;
-    Obj(owner_).actor.team_b = c.team;
+    Obj(owner_).actor.teamB = c.team;
     GuestAddr o = CreateLauncherObject04(g(), owner_, 1, 2, 3, 4, 0);
     ASSERT_NE(o, 0u);
     const auto& tint = g().ref<SpriteObjectA>(o + 420).glowColour;
@@ -554,9 +554,9 @@ TEST_F(FighterAttacksTest, OwnTablesStartFromTheBaseAndAnswerTheirRows) {
 
   // The box's table runs the class's own update: its lifetime counts down.
   GuestAddr box = AttackObject38::Construct(g(), Junk(448), owner_, block_);
-  Obj(box).body.action_timer = 2;
+  Obj(box).body.actionTimer = 2;
   rex::CallVirtual<void>(g(), box, 2);
-  EXPECT_EQ(Obj(box).body.action_timer, 1);
+  EXPECT_EQ(Obj(box).body.actionTimer, 1);
   // Destroyed through slot 0 with 1: freed.
   uint32_t live = heap().live_blocks();
   rex::CallVirtual<void>(g(), box, 0, 1u);

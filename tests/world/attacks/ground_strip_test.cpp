@@ -41,9 +41,9 @@ class GroundStripTest : public ObjectFrameTest {
     b.position[0] = kX;
     b.position[1] = kY;
     b.position[2] = kZ;
-    b.draw_layer = 16;
-    b.scale_x = 256;
-    b.scale_y = 256;
+    b.drawLayer = 16;
+    b.scaleX = 256;
+    b.scaleY = 256;
   }
   void Mode(uint8_t m) { g().ref<Settings>(GetSettings(g())).displayMode = m; }
   std::vector<Row> Rows(GuestAddr array) {
@@ -51,7 +51,7 @@ class GroundStripTest : public ObjectFrameTest {
     const ElementArray& a = g().ref<ElementArray>(patch_ + array);
     for (GuestAddr at = a.items.first; at < a.items.last; at += sizeof(StripRow)) {
       const StripRow& r = g().ref<StripRow>(at);
-      out.push_back({r.left_x, r.left_y, r.right_x, r.right_y, r.v});
+      out.push_back({r.leftX, r.leftY, r.rightX, r.rightY, r.v});
     }
     return out;
   }
@@ -120,7 +120,7 @@ TEST_F(GroundStripTest, RowsEmptiedEachDrawKeepTheirStorage) {
 
   // No rows at scale 0: the arrays empty, the strip still registered.
   object_calls_.clear();
-  Obj(patch_).body.scale_y = 0;
+  Obj(patch_).body.scaleY = 0;
   AttackObject39::Draw(g(), patch_);
   EXPECT_TRUE(Rows(kStripRows).empty());
   EXPECT_TRUE(Rows(kSpriteRows).empty());
@@ -129,14 +129,14 @@ TEST_F(GroundStripTest, RowsEmptiedEachDrawKeepTheirStorage) {
 
 TEST_F(GroundStripTest, RowsCloserThanOneScreenUnitAreSkippedAndHugeScalesStopAtTenThousand) {
   Mode(0);
-  Obj(patch_).body.scale_y = 256 * 8;  // 576 rows over 576 units of depth
+  Obj(patch_).body.scaleY = 256 * 8;  // 576 rows over 576 units of depth
   AttackObject39::Draw(g(), patch_);
   std::vector<Row> rows = Rows(kStripRows);
   EXPECT_EQ(rows, Expected(576, 36));
   EXPECT_LT(rows.size(), 576u) << "the far rows crowd together";
   for (size_t i = 1; i < rows.size(); ++i) EXPECT_GE(rows[i].ly - rows[i - 1].ly, 1.0f);
 
-  Obj(patch_).body.scale_y = 0x7FFFFFFF / 72;
+  Obj(patch_).body.scaleY = 0x7FFFFFFF / 72;
   AttackObject39::Draw(g(), patch_);
   AttackObject39::Draw(g(), patch_);
   EXPECT_LE(Rows(kStripRows).size(), 10000u);

@@ -29,7 +29,7 @@ namespace qf::test {
 namespace {
 
 constexpr int32_t kGround = 0x1000000;
-constexpr GuestAddr kLink = offsetof(LauncherObject04, owner_link);
+constexpr GuestAddr kLink = offsetof(LauncherObject04, ownerLink);
 
 // An owner fighter on team 2 with a kind record naming no file, the launchers' image tables
 // planted with recording slots, sounds heard and a junk block.
@@ -40,10 +40,10 @@ class LauncherUpdatesTest : public ObjectFrameTest {
     HearSoundEffects();
     owner_ = NewOwner(2);
     GameObject& o = Obj(owner_);
-    o.body.draw_layer = 10;
+    o.body.drawLayer = 10;
     o.body.scale = 256;
-    o.body.scale_x = 256;
-    o.body.scale_y = 256;
+    o.body.scaleX = 256;
+    o.body.scaleY = 256;
     o.body.position[0] = 0x100000;
     o.body.position[1] = 0x200000;
     o.body.position[2] = 0x300000;
@@ -56,7 +56,7 @@ class LauncherUpdatesTest : public ObjectFrameTest {
     block_ = Alloc(sizeof(TransformRecord));
     for (uint32_t k = 0; k < sizeof(TransformRecord); k += 4)
       g().set_u32(block_ + k, 0x0B000000u + k);
-    Block().default_sound = 0;
+    Block().defaultSound = 0;
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kCoordLow, 0.7f);  // not the image's 0.0: the fused step shows
     image().F32(display_effects::kParticleShrinkStep, 0.1f);
@@ -66,7 +66,7 @@ class LauncherUpdatesTest : public ObjectFrameTest {
   // The launcher on the ground line 256.0 below the origin, at rest.
   GuestAddr Grounded(GuestAddr o) {
     BodyRecord& b = Obj(o).body;
-    b.family_word = uint32_t(kGround);
+    b.familyWord = uint32_t(kGround);
     b.position[1] = kGround;
     for (int i = 0; i < 3; ++i) b.velocity[i] = b.acceleration[i] = 0;
     return o;
@@ -75,7 +75,7 @@ class LauncherUpdatesTest : public ObjectFrameTest {
   std::vector<GuestAddr> Registered() {
     const auto& r = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock);
     std::vector<GuestAddr> out;
-    for (int32_t c = 0; c < r.category_count; ++c) {
+    for (int32_t c = 0; c < r.categoryCount; ++c) {
       GuestAddr node = g().ref<OrderedListHead>(r.categories + 8u * uint32_t(c)).first;
       for (; node; node = g().ref<ListNode>(node).next)
         out.push_back(g().ref<ListNode>(node).owner);
@@ -91,7 +91,7 @@ class LauncherUpdatesTest : public ObjectFrameTest {
   // The mark, and the sound guard of the registry cleared so that every id may start again.
   void MarkSounds() {
     mark_ = Played().size();
-    auto& guard = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).sound_cooldowns;
+    auto& guard = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).soundCooldowns;
     std::memset(guard, 0, sizeof(guard));
   }
   static float Fade(float step, int n, float one, float low) {
@@ -117,7 +117,7 @@ TEST_F(LauncherUpdatesTest, SubclassesSwitchTheirAnimationAfterTheFirstLaunchers
   EXPECT_EQ(g().ref<SpriteObject>(one_b + 420).animation, 254);
   EXPECT_EQ(Obj(two).body.acceleration[1], int32_t(0x0B00001C)) << "the block's acceleration y";
   EXPECT_EQ(Obj(one_b).body.acceleration[1], 0);
-  EXPECT_EQ(Obj(two).body.draw_layer, 11);
+  EXPECT_EQ(Obj(two).body.drawLayer, 11);
   EXPECT_EQ(HandleGet(g(), two + kLink), owner_);
 
   GuestAddr three = CreateLauncherObject03(g(), owner_, block_);
@@ -132,20 +132,20 @@ TEST_F(LauncherUpdatesTest, SubclassesSwitchTheirAnimationAfterTheFirstLaunchers
 }
 
 TEST_F(LauncherUpdatesTest, PlacedLaunchersTakeTheOwnersTintStatsAndScaleFloat) {
-  Obj(owner_).actor.slot_copy = 6;
+  Obj(owner_).actor.slotCopy = 6;
   GuestAddr five = CreateLauncherObject05(g(), owner_, 1, 2, 3);
   GuestAddr six = CreateLauncherObject06(g(), owner_, 4, 5, 6);
   ASSERT_NE(five, 0u);
   ASSERT_NE(six, 0u);
   EXPECT_EQ(Obj(five).base.vtable, kLauncherObject05VTable);
   EXPECT_EQ(Obj(six).base.vtable, kLauncherObject06VTable);
-  EXPECT_EQ(g().ref<LauncherObject05>(five).scale_float, 1.5f);
+  EXPECT_EQ(g().ref<LauncherObject05>(five).scaleFloat, 1.5f);
   EXPECT_EQ(g().u32(six + 960), 0u) << "06 is 960 bytes: nothing of its own there";
   for (GuestAddr o : {five, six}) {
     EXPECT_EQ(Obj(o).actor.stats[5], 6) << "the owner's stat bytes";
-    EXPECT_EQ(Obj(o).actor.slot_copy, 6);
-    EXPECT_EQ(Obj(o).body.draw_layer, 11);
-    EXPECT_EQ(Obj(o).small.box_lists, 255);
+    EXPECT_EQ(Obj(o).actor.slotCopy, 6);
+    EXPECT_EQ(Obj(o).body.drawLayer, 11);
+    EXPECT_EQ(Obj(o).small.boxLists, 255);
   }
   EXPECT_EQ(Obj(six).body.position[2], 6);
 }
@@ -179,7 +179,7 @@ TEST_F(LauncherUpdatesTest, ImageTablesTakeTheLauncherRowsWhereNothingAnswers) {
 
 TEST_F(LauncherUpdatesTest, FirstLauncherReleasesOnceAndSoundsItsDelayOnTheThirtiethUpdate) {
   for (uint8_t flag : {1, 0}) {
-    Block().default_sound = flag;
+    Block().defaultSound = flag;
     GuestAddr o = Grounded(CreateLauncherObject01B(g(), owner_, block_));
     AnswerSlot(kLauncherSlotPhase, [](GuestAddr) { return 3u; });
     MarkSounds();
@@ -215,7 +215,7 @@ TEST_F(LauncherUpdatesTest, FirstLauncherFadesInTheClosingPhasesAndKeepsCounting
   LauncherObject01::Update(g(), o);
   phase = 21;
   LauncherObject01::Update(g(), o);
-  EXPECT_EQ(Obj(o).body.action_timer, 4) << "the counter goes on";
+  EXPECT_EQ(Obj(o).body.actionTimer, 4) << "the counter goes on";
   EXPECT_EQ(alpha.get(), Fade(0.1f, 4, 1.0f, 0.7f));
   for (int i = 0; i < 4; ++i) LauncherObject01::Update(g(), o);
   EXPECT_EQ(alpha.get(), 0.7f) << "from 8 on the constant";
@@ -270,21 +270,21 @@ TEST_F(LauncherUpdatesTest, FallingPieceBouncesSettlesAndFades) {
   EXPECT_EQ(b.velocity[0], 0);
 
   phase = 6;
-  b.action_timer = 14;
+  b.actionTimer = 14;
   const be<float>& alpha = g().ref<SpriteObject>(o + 420).colour[3];
   LauncherObject02::Update(g(), o);
   EXPECT_EQ(alpha.get(), Fade(0.0625f, 15, 1.0f, 0.7f));
   LauncherObject02::Update(g(), o);
   EXPECT_EQ(alpha.get(), 0.7f);
-  EXPECT_EQ(b.action_timer, 16);
+  EXPECT_EQ(b.actionTimer, 16);
   phase = 7;
   LauncherObject02::Update(g(), o);
-  EXPECT_EQ(b.action_timer, 16) << "above 6 nothing";
+  EXPECT_EQ(b.actionTimer, 16) << "above 6 nothing";
 }
 
 TEST_F(LauncherUpdatesTest, FallingPieceCountsItsDelayDown) {
   for (uint8_t flag : {1, 0}) {
-    Block().default_sound = flag;
+    Block().defaultSound = flag;
     GuestAddr o = Grounded(CreateLauncherObject02(g(), owner_, block_));
     AnswerSlot(kLauncherSlotPhase, [](GuestAddr) { return 1u; });
     MarkSounds();
@@ -312,7 +312,7 @@ TEST_F(LauncherUpdatesTest, HeavyPieceShakesTheViewFromExtent512) {
     EXPECT_EQ(Count(938), 1);
     EXPECT_EQ(c.countdown, extent >= 512 ? 64 : 0) << extent;
     EXPECT_EQ(c.amplitude, extent >= 512 ? 8 << 15 : 0) << extent;
-    EXPECT_EQ(Obj(o).body.scale_x, extent) << "the scales refreshed (stretch 256)";
+    EXPECT_EQ(Obj(o).body.scaleX, extent) << "the scales refreshed (stretch 256)";
     // At the end of its display animation it vanishes on the next update.
     g().set_u8(o + 960 + kLoopedFlagAt220, 1);
     LauncherObject03::Update(g(), o);
@@ -324,17 +324,17 @@ TEST_F(LauncherUpdatesTest, HeavyPieceHitsWithAnimation511UnderTheOption) {
   FrameBoxData d = NewFrameBoxData(512, 4);
   AddFrames(d, 255, 1);
   AddFrames(d, 511, 1);
-  FrameEntry(d, 511, 0).flag_bytes[1] = 0x10;
+  FrameEntry(d, 511, 0).flagBytes[1] = 0x10;
   F(owner_).animations = d.table;
   AnswerSlot(DisplayObject::kSlotGetFrame, [](GuestAddr) { return 0u; });
   for (bool option : {false, true}) {
     RuleOption(option);
     GuestAddr o = Grounded(CreateLauncherObject03(g(), owner_, block_));
-    Obj(o).actor.hit_mask = 0;
-    Obj(o).actor.freeze_timer = 0;
+    Obj(o).actor.hitMask = 0;
+    Obj(o).actor.freezeTimer = 0;
     LauncherObject03::Update(g(), o);
-    EXPECT_EQ(Obj(o).actor.hit_mask, option ? 0xFFFFFFFFu : 0u) << option;
-    EXPECT_EQ(Obj(o).small.box_lists & 0x08, 0);
+    EXPECT_EQ(Obj(o).actor.hitMask, option ? 0xFFFFFFFFu : 0u) << option;
+    EXPECT_EQ(Obj(o).small.boxLists & 0x08, 0);
   }
 }
 
@@ -384,9 +384,9 @@ TEST_F(LauncherUpdatesTest, ThrownBodyEndsOnItsLifeTheGroundAContactOrItsOwner) 
     b.facing = 1;
     b.velocity[1] = 0;
     for (int i = 0; i < 3; ++i) b.acceleration[i] = 0;
-    b.family_word = uint32_t(b.position[1] - c.below);
-    Obj(o).actor.action_flags = c.contact;
-    if (!c.owner) HandleRelease(g(), o + offsetof(LauncherObject04, owner_link), 0);
+    b.familyWord = uint32_t(b.position[1] - c.below);
+    Obj(o).actor.actionFlags = c.contact;
+    if (!c.owner) HandleRelease(g(), o + offsetof(LauncherObject04, ownerLink), 0);
     int32_t x = b.position[0];
     LauncherObject04::Step(g(), o);
     EXPECT_EQ(Obj(o).finished, c.ends ? 1 : 0) << c.what;
@@ -404,19 +404,19 @@ TEST_F(LauncherUpdatesTest, LauncherUpdateStepsAFinishedOneOnlyAndNeedsTheOwners
   LauncherBaseObject& l = g().ref<LauncherBaseObject>(o);
   l.word948 = 0;
   Obj(o).body.scale = 512;
-  Obj(o).body.scale_factor_x = 128;
-  Obj(o).body.scale_factor_y = 256;
+  Obj(o).body.scaleFactorX = 128;
+  Obj(o).body.scaleFactorY = 256;
   LauncherObject::Update(g(), o);
   EXPECT_EQ(ObjectCallsOf(AttackObject::kSlotClassLogic).size(), 1u);
-  EXPECT_EQ(Obj(o).body.scale_x, 256);
-  EXPECT_EQ(Obj(o).body.scale_y, 512);
+  EXPECT_EQ(Obj(o).body.scaleX, 256);
+  EXPECT_EQ(Obj(o).body.scaleY, 512);
   EXPECT_EQ(TakeBoxes().list1.size(), 0u) << "no frame-box table";
 
   Obj(o).finished = 1;
   Obj(o).body.scale = 256;
   LauncherObject::Update(g(), o);
   EXPECT_EQ(ObjectCallsOf(AttackObject::kSlotClassLogic).size(), 2u) << "stepped all the same";
-  EXPECT_EQ(Obj(o).body.scale_x, 256) << "nothing else";
+  EXPECT_EQ(Obj(o).body.scaleX, 256) << "nothing else";
 }
 
 // --- the familiars ------------------------------------------------------------------------------
@@ -469,10 +469,10 @@ TEST_F(FamiliarsTest, FourFamiliarsOnTheDiagonalsInVariantOrder) {
     EXPECT_EQ(f.body.velocity[0], s * 8);
     EXPECT_EQ(f.body.velocity[1], -c * 8);
     EXPECT_EQ(f.body.acceleration[1], 0x2000);
-    EXPECT_EQ(f.actor.gauge_a, 9999);
-    EXPECT_EQ(f.actor.attribute_codes, uint16_t(i)) << "the plain start value";
+    EXPECT_EQ(f.actor.gaugeA, 9999);
+    EXPECT_EQ(f.actor.attributeCodes, uint16_t(i)) << "the plain start value";
     EXPECT_EQ(g().ref<LauncherObject07>(o).attributes.strength, 16);
-    EXPECT_EQ(g().ref<LauncherObject07>(o).box_size.v[2], 8);
+    EXPECT_EQ(g().ref<LauncherObject07>(o).boxSize.v[2], 8);
     EXPECT_EQ(HandleGet(g(), o + 160), owner_);
     EXPECT_EQ(HandleGet(g(), RootOwnerHandle(o)), owner_);
   }
@@ -503,14 +503,14 @@ TEST_F(FamiliarsTest, OtherVariantsTakeTheFirstRecordAndTheOptionTheRuledStartVa
   Event(1);  // the bit alone counts here
   o = Familiar(255);
   EXPECT_EQ(Obj(o).actor.descriptor, 0x82015F00u);
-  EXPECT_EQ(Obj(o).actor.attribute_codes, 3u);
+  EXPECT_EQ(Obj(o).actor.attributeCodes, 3u);
 }
 
 TEST_F(FamiliarsTest, BeamHoldsFromCounter32AndLetsGoAt96) {
   GuestAddr o = Familiar();
   Obj(o).body.position[0] = 0x100000;
   GuestAddr t = Opponent(0x100000, 0x800000, 0x300000);
-  Obj(owner_).actor.gauge_b = 3;
+  Obj(owner_).actor.gaugeB = 3;
   LauncherObject07::HoverBeam(g(), o);
   ASSERT_EQ(Obj(o).actor.byte242, 1) << "within 64.0: attack";
   std::vector<int> spawned;
@@ -535,16 +535,16 @@ TEST_F(FamiliarsTest, BeamHoldsFromCounter32AndLetsGoAt96) {
   ASSERT_NE(beam, 0u);
   EXPECT_EQ(Obj(beam).finished, 1) << "finished at 96";
   EXPECT_EQ(ObjectCallsOf(AttackObject::kSlotLanding).size(), 1u);
-  EXPECT_EQ(Obj(owner_).actor.gauge_b, 0) << "drained, never below 0";
+  EXPECT_EQ(Obj(owner_).actor.gaugeB, 0) << "drained, never below 0";
 }
 
 TEST_F(FamiliarsTest, NoDrainUnderTheOptionAndNoOpponentEndsTheBeam) {
   RuleOption(true);
   GuestAddr o = Familiar();
   Opponent(Obj(o).body.position[0], 0, Obj(o).body.position[2]);
-  Obj(owner_).actor.gauge_b = 50;
+  Obj(owner_).actor.gaugeB = 50;
   for (int i = 0; i < 40; ++i) LauncherObject07::HoverBeam(g(), o);
-  EXPECT_EQ(Obj(owner_).actor.gauge_b, 50);
+  EXPECT_EQ(Obj(owner_).actor.gaugeB, 50);
   GuestAddr beam = HandleGet(g(), o + 960);
   ASSERT_NE(beam, 0u);
   PlaceInSlot(0, 0);
@@ -571,7 +571,7 @@ TEST_F(FamiliarsTest, HomingAimsHigherFartherAway) {
 TEST_F(FamiliarsTest, DropComesWithin16StopsAndEndsAfter64) {
   GuestAddr o = Familiar();
   BodyRecord& b = Obj(o).body;
-  b.family_word = uint32_t(kGround);
+  b.familyWord = uint32_t(kGround);
   Opponent(b.position[0] + 0x100000, 0, b.position[2]);
   for (int i = 0; i < 3; ++i) b.velocity[i] = 0;
   LauncherObject07::HoverDrop(g(), o);
@@ -609,9 +609,9 @@ class FormationTest : public FamiliarsTest {
     variant_ = variant;
     familiar_ = Familiar();
     auto& l = g().ref<LauncherObject07>(familiar_);
-    l.formation_offset[0] = 0x100000;
-    l.formation_offset[1] = 0x30001;
-    l.formation_offset[2] = 0x20000;
+    l.formationOffset[0] = 0x100000;
+    l.formationOffset[1] = 0x30001;
+    l.formationOffset[2] = 0x20000;
     Obj(familiar_).body.facing = 1;
     return familiar_;
   }
@@ -699,14 +699,14 @@ TEST_F(FormationTest, AttacksStartOnADrawOfZeroOutsideEventsWithAnOpponentAndThe
     Event(c.event);
     RuleOption(c.option);
     PlaceInSlot(0, c.opponent ? Opponent(0, 0, 0) : 0);
-    Obj(owner_).actor.gauge_b = c.gauge;
-    Obj(owner_).actor.gauge_b_max = 40;
+    Obj(owner_).actor.gaugeB = c.gauge;
+    Obj(owner_).actor.gaugeBMax = 40;
     GuestAddr o = Hoverer(253);
     ScriptDraws({c.draw});
     LauncherObject07::HoverInFormation(g(), o);
     EXPECT_EQ(Starts(LauncherObject07::kSlotStartAttack[1]), c.starts ? 1u : 0u) << c.name;
     EXPECT_EQ(AllStarts(), c.starts ? 1u : 0u) << c.name;
-    EXPECT_EQ(Obj(owner_).actor.gauge_b, c.gauge_after) << c.name;
+    EXPECT_EQ(Obj(owner_).actor.gaugeB, c.gauge_after) << c.name;
     EXPECT_EQ(DrawsMade(), c.event ? 0u : 1u) << c.name;
   }
   Event(0);
@@ -731,7 +731,7 @@ TEST_F(FormationTest, TheImageTableReachesTheHoverThroughCommandZero) {
   LauncherObject07::Update(g(), o);
   EXPECT_EQ(Obj(o).body.facing, 0);
   // The update turned the offset first: the corner's x is the owner's plus 48 x (cos - sin) of 12.
-  const int32_t ox = g().ref<LauncherObject07>(o).formation_offset[0];
+  const int32_t ox = g().ref<LauncherObject07>(o).formationOffset[0];
   EXPECT_EQ(Obj(o).body.position[0], 0x600000 - 0x20000);
   EXPECT_NE(ox, 0x100000);
 }
@@ -739,11 +739,11 @@ TEST_F(FormationTest, TheImageTableReachesTheHoverThroughCommandZero) {
 // A familiar attacking an opponent (team 5) in slot 0; its owner's gauge B at 100.
 class HomingAttackTest : public FormationTest {
  protected:
-  HomingAttackTest() { Obj(owner_).actor.gauge_b = 100; }
+  HomingAttackTest() { Obj(owner_).actor.gaugeB = 100; }
   GuestAddr Attacker(uint8_t phase, int16_t count) {
     GuestAddr o = Hoverer(252);
     Obj(o).actor.byte242 = phase;
-    Obj(o).body.action_timer = count;
+    Obj(o).body.actionTimer = count;
     for (int i = 0; i < 3; ++i) Obj(o).body.velocity[i] = 0;
     return o;
   }
@@ -762,9 +762,9 @@ TEST_F(HomingAttackTest, RingComesWithin128OnEveryAxisThenFiresFromCount36) {
     Opponent(c.at[0], c.at[1], c.at[2]);
     EXPECT_EQ(LauncherObject07::RingShotAttack(g(), o), 1u);
     EXPECT_EQ(Obj(o).actor.byte242, c.phase);
-    EXPECT_EQ(Obj(o).body.action_timer, c.phase ? 0 : 5);
+    EXPECT_EQ(Obj(o).body.actionTimer, c.phase ? 0 : 5);
   }
-  EXPECT_EQ(Obj(owner_).actor.gauge_b, 100) << "no drain while approaching";
+  EXPECT_EQ(Obj(owner_).actor.gaugeB, 100) << "no drain while approaching";
 
   GuestAddr o = Attacker(1, 0);
   Obj(o).body.scale = 341;
@@ -795,7 +795,7 @@ TEST_F(HomingAttackTest, RingComesWithin128OnEveryAxisThenFiresFromCount36) {
   EXPECT_EQ((std::array<int32_t, 3>{shot.position[0], shot.position[1], shot.position[2]}),
             first_at);
   EXPECT_EQ(shot.scale, 511) << "341 x 3 / 2";
-  EXPECT_EQ(Obj(owner_).actor.gauge_b, 100 - 41);
+  EXPECT_EQ(Obj(owner_).actor.gaugeB, 100 - 41);
   EXPECT_EQ(Ends(), 0u);
 }
 
@@ -803,7 +803,7 @@ TEST_F(HomingAttackTest, RingEndsPast288AndBothEndWithoutOpponentOrPastTheirPhas
   GuestAddr o = Attacker(1, 288);
   Opponent(0, 0, 0);
   LauncherObject07::RingShotAttack(g(), o);
-  EXPECT_EQ(Obj(o).body.action_timer, 289);
+  EXPECT_EQ(Obj(o).body.actionTimer, 289);
   EXPECT_EQ(Ends(), 0u);
   LauncherObject07::RingShotAttack(g(), o);
   EXPECT_EQ(Ends(), 1u);
@@ -853,16 +853,16 @@ TEST_F(HomingAttackTest, RamChargesInPlaceThenChasesWithItsBodyBoxInBothLists) {
   std::vector<GuestAddr> before = Objects();
   for (int n = 0; n <= 64; ++n) LauncherObject07::RamAttack(g(), o);
   EXPECT_EQ(MadeSince(before).size(), 33u) << "sparks on the even counts 0 .. 64";
-  EXPECT_EQ(Obj(o).body.action_timer, 65);
+  EXPECT_EQ(Obj(o).body.actionTimer, 65);
   EXPECT_EQ(Obj(o).body.position[0], 0) << "in place while charging";
   EXPECT_EQ(TakeBoxes().list1.size(), 0u);
   LauncherObject07::RamAttack(g(), o);
   EXPECT_EQ(Obj(o).actor.byte242, 1);
-  EXPECT_EQ(Obj(o).body.action_timer, 0);
-  EXPECT_EQ(Obj(owner_).actor.gauge_b, 100) << "no drain while charging";
+  EXPECT_EQ(Obj(o).body.actionTimer, 0);
+  EXPECT_EQ(Obj(owner_).actor.gaugeB, 100) << "no drain while charging";
 
   for (int n = 0; n < 2; ++n) {
-    Obj(o).actor.hit_mask = 0;
+    Obj(o).actor.hitMask = 0;
     before = Objects();
     LauncherObject07::RamAttack(g(), o);
     std::vector<GuestAddr> made = MadeSince(before);
@@ -870,17 +870,17 @@ TEST_F(HomingAttackTest, RamChargesInPlaceThenChasesWithItsBodyBoxInBothLists) {
     const auto& glow = g().ref<EffectB14Fade>(made[0]);
     EXPECT_EQ(glow.fade, 1);
     EXPECT_EQ(glow.length, 12);
-    EXPECT_EQ(Obj(made[0]).body.action_timer, 12);
-    EXPECT_EQ(Obj(o).actor.hit_mask, n == 0 ? 0xFFFFFFFFu : 0u) << "re-armed on multiples of 4";
+    EXPECT_EQ(Obj(made[0]).body.actionTimer, 12);
+    EXPECT_EQ(Obj(o).actor.hitMask, n == 0 ? 0xFFFFFFFFu : 0u) << "re-armed on multiples of 4";
     FrameBoxes boxes = TakeBoxes();
     ASSERT_EQ(boxes.list1.size(), 1u);
     ASSERT_EQ(boxes.list2.size(), 1u);
-    EXPECT_EQ(boxes.list1[0].box.extent_x, 8);
+    EXPECT_EQ(boxes.list1[0].box.extentX, 8);
     EXPECT_EQ(boxes.list2[0].box.x, Obj(o).body.position[0] >> 16);
   }
   EXPECT_EQ(Obj(o).body.position[0], 0x10000 + 0x12000) << "moving again, 1.125 the second frame";
-  EXPECT_EQ(Obj(owner_).actor.gauge_b, 98);
-  Obj(o).body.action_timer = 256;
+  EXPECT_EQ(Obj(owner_).actor.gaugeB, 98);
+  Obj(o).body.actionTimer = 256;
   LauncherObject07::RamAttack(g(), o);
   EXPECT_EQ(Ends(), 0u);
   LauncherObject07::RamAttack(g(), o);
@@ -892,19 +892,19 @@ TEST_F(HomingAttackTest, RamChargesInPlaceThenChasesWithItsBodyBoxInBothLists) {
 TEST_F(FamiliarsTest, ShakeAlternatesThenClearsTheAmplitude) {
   GuestAddr o = Familiar();
   ActorRecord& a = Obj(o).actor;
-  a.freeze_timer = 3;
-  a.shake_amplitude = 7;
+  a.freezeTimer = 3;
+  a.shakeAmplitude = 7;
   std::vector<int> offsets;
   for (int i = 0; i < 3; ++i) {
     LauncherObject07::Update(g(), o);
-    offsets.push_back(Obj(o).body.shake_offset);
+    offsets.push_back(Obj(o).body.shakeOffset);
   }
   EXPECT_EQ(offsets, (std::vector<int>{-3, 4, -3}));
-  EXPECT_EQ(a.shake_amplitude, 7);
+  EXPECT_EQ(a.shakeAmplitude, 7);
   LauncherObject07::Update(g(), o);
-  EXPECT_EQ(a.shake_amplitude, 0);
-  EXPECT_EQ(a.gauge_c, 9999);
-  EXPECT_EQ(Obj(o).body.draw_layer, 11);
+  EXPECT_EQ(a.shakeAmplitude, 0);
+  EXPECT_EQ(a.gaugeC, 9999);
+  EXPECT_EQ(Obj(o).body.drawLayer, 11);
 }
 
 TEST_F(FamiliarsTest, PuffsEveryEighthFrameOnTheFacingsSide) {
@@ -918,10 +918,10 @@ TEST_F(FamiliarsTest, PuffsEveryEighthFrameOnTheFacingsSide) {
   };
   for (const Case& c :
        {Case{16, 0, 0, true}, Case{16, 0, 1, true}, Case{17, 0, 0, false}, Case{16, 2, 0, false}}) {
-    a.frame_counter = c.counter;
-    a.freeze_timer = c.timer;
+    a.frameCounter = c.counter;
+    a.freezeTimer = c.timer;
     Obj(o).body.facing = c.facing;
-    Obj(o).body.scale_x = 256;
+    Obj(o).body.scaleX = 256;
     ScriptDraws({0, 0});  // rx = ry = -8
     std::vector<GuestAddr> before = Registered();
     LauncherObject07::Update(g(), o);
@@ -934,7 +934,7 @@ TEST_F(FamiliarsTest, PuffsEveryEighthFrameOnTheFacingsSide) {
     if (!c.puff || puff == 0) continue;
     int32_t dx = Obj(puff).body.position[0] - Obj(o).body.position[0];
     EXPECT_EQ(dx, (c.facing ? 8 : -8) * 256 * 256) << int(c.facing);
-    EXPECT_EQ(a.frame_counter, c.counter + 1);
+    EXPECT_EQ(a.frameCounter, c.counter + 1);
   }
 }
 
@@ -956,11 +956,11 @@ TEST_F(FamiliarsTest, CommandsRunTheirSlotsAndHitsTheirReactions) {
     }
   }
   for (uint8_t hit : {2, 3}) {
-    Obj(o).actor.reaction_code = hit;
+    Obj(o).actor.reactionCode = hit;
     object_calls_.clear();
     LauncherObject07::Update(g(), o);
     EXPECT_EQ(ObjectCallsOf(hit & 1 ? 32 : 31).size(), 1u);
-    EXPECT_EQ(Obj(o).actor.reaction_code, 0);
+    EXPECT_EQ(Obj(o).actor.reactionCode, 0);
   }
 }
 
@@ -1025,9 +1025,9 @@ TEST_F(FamiliarsTest, OwnerAction114BurstsIntoFourPiecesUnlessTheModeOneByte) {
     ASSERT_EQ(blocks.size(), c.bursts ? 4u : 0u);
     if (!c.bursts) continue;
     EXPECT_EQ(blocks[0].extent, 0x300);
-    EXPECT_EQ(blocks[0].draw_layer, 11);
-    EXPECT_EQ(blocks[0].display_param, 3u) << "animation 254: variant 3";
-    EXPECT_EQ(blocks[0].sprite_param, 3u);
+    EXPECT_EQ(blocks[0].drawLayer, 11);
+    EXPECT_EQ(blocks[0].displayParam, 3u) << "animation 254: variant 3";
+    EXPECT_EQ(blocks[0].spriteParam, 3u);
     // RandomBelow(2.0) of 0 and of its top: -1.0 and 255/256 of the extent.
     EXPECT_EQ(Obj(pieces[0]).body.velocity[1], -0x10000);
     EXPECT_EQ(Obj(pieces[1]).body.velocity[1], 255 * 256);

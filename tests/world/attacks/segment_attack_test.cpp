@@ -48,7 +48,7 @@ class SegmentAttackTest : public ObjectFrameTest {
     scale.lowBound = -256;
     scale.highBound = 255;
     owner_ = NewOwner(0);
-    Obj(owner_).body.draw_layer = 10;
+    Obj(owner_).body.drawLayer = 10;
     block_ = Alloc(sizeof(TransformRecord));
     InitTransformRecordMember(g(), block_);
   }
@@ -62,13 +62,13 @@ class SegmentAttackTest : public ObjectFrameTest {
     b.extent = 256;
     b.halves108[0] = life;
     b.param64 = int32_t(direction);
-    b.sprite_param = 7;
+    b.spriteParam = 7;
     GuestAddr o = CreateAttackObject08(g(), owner_, block_);
     EXPECT_NE(o, 0u);
     BodyRecord& body = Obj(o).body;
-    body.family_word = uint32_t(kY);
-    body.scale_x = 256;
-    body.scale_y = 256;
+    body.familyWord = uint32_t(kY);
+    body.scaleX = 256;
+    body.scaleY = 256;
     return o;
   }
   AttackObject08& D(GuestAddr o) { return g().ref<AttackObject08>(o); }
@@ -97,10 +97,10 @@ TEST_F(SegmentAttackTest, EveryFourthCountReArmsAndOnTheFloorRaisesDustAndDebris
   std::vector<int> rearmed, effects;
   for (int n = 0; n < 9; ++n) {
     if (n == 8) Obj(o).body.position[1] = kY - 1;  // in the air
-    Obj(o).actor.hit_mask = 0;
+    Obj(o).actor.hitMask = 0;
     size_t before = spawns_.size();
     AttackObject08::Step(g(), o);
-    rearmed.push_back(Obj(o).actor.hit_mask == 0xFFFFFFFFu);
+    rearmed.push_back(Obj(o).actor.hitMask == 0xFFFFFFFFu);
     effects.push_back(int(spawns_.size() - before));
   }
   EXPECT_EQ(rearmed, (std::vector<int>{1, 0, 0, 0, 1, 0, 0, 0, 1}));
@@ -108,7 +108,7 @@ TEST_F(SegmentAttackTest, EveryFourthCountReArmsAndOnTheFloorRaisesDustAndDebris
   EXPECT_EQ(Kinds(), (std::vector<char>{'D', 'R', 'D', 'R'}));
   EXPECT_EQ(D(o).steps.count, 9);
   EXPECT_EQ(D(o).display.style, 9u) << "the display's cycle, once a step";
-  EXPECT_EQ(Obj(o).body.action_timer, 91);
+  EXPECT_EQ(Obj(o).body.actionTimer, 91);
 }
 
 TEST_F(SegmentAttackTest, DustAndDebrisTakeTheirDrawsInOrderAndTheirCaps) {
@@ -121,7 +121,7 @@ TEST_F(SegmentAttackTest, DustAndDebrisTakeTheirDrawsInOrderAndTheirCaps) {
     GuestAddr o = New(10);
     BodyRecord& b = Obj(o).body;
     b.scale = c.extent;
-    b.scale_x = 128;
+    b.scaleX = 128;
     b.facing = 1;
     // x: 20 - 16, z: 10 - 16, speed across 3, in depth 31 - 16, facing 1.
     ScriptDraws({DrawFor(20, 32), DrawFor(10, 32), DrawFor(3, 16), DrawFor(31, 32), DrawFor(1, 2)});
@@ -132,9 +132,9 @@ TEST_F(SegmentAttackTest, DustAndDebrisTakeTheirDrawsInOrderAndTheirCaps) {
     EXPECT_EQ(dust.extent, c.dust) << c.extent;
     EXPECT_EQ((std::array<int32_t, 3>{dust.position[0], dust.position[1], dust.position[2]}),
               (std::array<int32_t, 3>{kX, kY, kZ}));
-    EXPECT_EQ(dust.display_param, 1u);
-    EXPECT_EQ(dust.sprite_param, 7u);
-    EXPECT_EQ(dust.draw_layer, 15) << "the owner's 10, 4 more at construction, 1 more";
+    EXPECT_EQ(dust.displayParam, 1u);
+    EXPECT_EQ(dust.spriteParam, 7u);
+    EXPECT_EQ(dust.drawLayer, 15) << "the owner's 10, 4 more at construction, 1 more";
     EXPECT_EQ(dust.facing, 0);
     const TransformRecord& debris = spawns_[1].block;
     EXPECT_EQ(debris.extent, c.debris) << c.extent;
@@ -145,9 +145,9 @@ TEST_F(SegmentAttackTest, DustAndDebrisTakeTheirDrawsInOrderAndTheirCaps) {
     EXPECT_EQ(debris.velocity[1], 0);
     EXPECT_EQ(debris.velocity[2], 15 * c.extent * 16);
     EXPECT_EQ(debris.facing, 1);
-    EXPECT_EQ(debris.draw_layer, 16);
-    EXPECT_EQ(debris.display_param, 1u);
-    EXPECT_EQ(debris.sprite_param, 7u);
+    EXPECT_EQ(debris.drawLayer, 16);
+    EXPECT_EQ(debris.displayParam, 1u);
+    EXPECT_EQ(debris.spriteParam, 7u);
   }
 }
 
@@ -162,7 +162,7 @@ TEST_F(SegmentAttackTest, TheBoxLiesAtBothSegmentsAlongTheMirroredDirection) {
                         Case{256, 0, 256, kSegment, 0}, Case{256, 1, 256, -kSegment, 0},
                         Case{256, 0, 128, kSegment / 2, 0}}) {
     GuestAddr o = New(10, c.direction, c.facing);
-    Obj(o).body.scale_x = c.scale_x;
+    Obj(o).body.scaleX = c.scale_x;
     Obj(o).body.position[1] = kY - 0x10000;  // no floor effects
     AttackObject08::Step(g(), o);
     FrameBoxes boxes = TakeBoxes();

@@ -79,14 +79,14 @@ class ShotStepsTest : public ObjectFrameTest {
     HandleRelease(g(), o + offsetof(AttackObject, owner), owner_);
     BodyRecord& b = Obj(o).body;
     b.scale = 256;
-    b.scale_factor_x = 256;
-    b.scale_factor_y = 256;
-    b.scale_x = 256;
-    b.scale_y = 256;
-    b.family_word = uint32_t(kGround);
+    b.scaleFactorX = 256;
+    b.scaleFactorY = 256;
+    b.scaleX = 256;
+    b.scaleY = 256;
+    b.familyWord = uint32_t(kGround);
     b.half80 = 40;
     Obj(o).actor.team = 0;
-    Obj(o).actor.team_b = 0;
+    Obj(o).actor.teamB = 0;
     return o;
   }
   // Frame-box data with `frames` frames of `animation`, frame k holding one hurt box at x
@@ -96,8 +96,8 @@ class ShotStepsTest : public ObjectFrameTest {
     AddFrames(d, animation, frames);
     AddShape(d, 0, {{}, {{{}, {}, {{0x81, {4, 4, 4}, {0, 0, 0}}}, {}}}});
     for (uint32_t k = 0; k < frames; ++k) {
-      FrameEntry(d, animation, k).flag_bytes[0] = flags;
-      FrameEntry(d, animation, k).slot_offsets[0][0] = int16_t(8 * k);
+      FrameEntry(d, animation, k).flagBytes[0] = flags;
+      FrameEntry(d, animation, k).slotOffsets[0][0] = int16_t(8 * k);
     }
     return d.table;
   }
@@ -190,13 +190,13 @@ TEST_F(ShotStepsTest, FrameRearmsHitsOnBit0x10OfAnyOfTheThreeFlagBytes) {
   s.frame = 1;
   for (int byte = 0; byte < 3; ++byte) {
     for (uint8_t flags : {0x10, 0x1F, 0xEF, 0x00}) {
-      std::memset(FrameEntry(d, 2, 1).flag_bytes, 0, 3);
-      FrameEntry(d, 2, 1).flag_bytes[byte] = flags;
+      std::memset(FrameEntry(d, 2, 1).flagBytes, 0, 3);
+      FrameEntry(d, 2, 1).flagBytes[byte] = flags;
       EXPECT_EQ(AttackObject::FrameRearmsHits(g(), d.table, sprite), (flags & 0x10) ? 1 : 0)
           << byte << " " << int(flags);
     }
   }
-  FrameEntry(d, 2, 1).flag_bytes[0] = 0x10;
+  FrameEntry(d, 2, 1).flagBytes[0] = 0x10;
   EXPECT_EQ(AttackObject::FrameRearmsHits(g(), 0, sprite), 0) << "no data";
   s.frame = -1;
   EXPECT_EQ(AttackObject::FrameRearmsHits(g(), d.table, sprite), 0) << "no frame shown";
@@ -226,10 +226,10 @@ TEST_F(ShotStepsTest, LifeShrinkAndEndTestsOfTheFrameBoxShot) {
     GuestAddr o = NewShot(948);
     GameObject& a = Obj(o);
     a.body.half80 = c.life;
-    a.actor.action_flags = c.contact;
+    a.actor.actionFlags = c.contact;
     a.small.bytes312[5] = c.own_level;
-    a.actor.hit_strength = c.contact_level;
-    a.actor.reaction_code = c.hit_result;
+    a.actor.hitStrength = c.contact_level;
+    a.actor.reactionCode = c.hit_result;
     AttackObject05Step(g(), o);
     EXPECT_EQ(a.finished, c.ends ? 1 : 0) << c.life << " " << int(c.own_level);
     EXPECT_EQ(a.body.scale, c.extent);
@@ -243,28 +243,28 @@ TEST_F(ShotStepsTest, RearmWaitsForTheHitPauseAndAbsentFramesRegisterNothing) {
   GuestAddr data = BoxData(11, 1, 0x10);
   g().set_u32(o + kAttackObject05Layout.frame_data, data);
   GameObject& a = Obj(o);
-  a.actor.hit_mask = 0x5;
-  a.actor.freeze_timer = 3;
+  a.actor.hitMask = 0x5;
+  a.actor.freezeTimer = 3;
   AttackObject05Step(g(), o);
-  EXPECT_EQ(a.actor.hit_mask, 0x5u) << "a hit pause runs";
+  EXPECT_EQ(a.actor.hitMask, 0x5u) << "a hit pause runs";
   EXPECT_EQ(BoxXs().size(), 1u);
-  a.actor.freeze_timer = 0;
+  a.actor.freezeTimer = 0;
   AttackObject05Step(g(), o);
-  EXPECT_EQ(a.actor.hit_mask, 0xFFFFFFFFu);
-  EXPECT_EQ(a.small.box_lists & 0x08, 0) << "list 4 off";
+  EXPECT_EQ(a.actor.hitMask, 0xFFFFFFFFu);
+  EXPECT_EQ(a.small.boxLists & 0x08, 0) << "list 4 off";
   TakeBoxes();
 
   // No data: no re-arm, no boxes; a member showing no frame: the same.
-  a.actor.hit_mask = 0x5;
+  a.actor.hitMask = 0x5;
   g().set_u32(o + kAttackObject05Layout.frame_data, 0);
   AttackObject05Step(g(), o);
-  EXPECT_EQ(a.actor.hit_mask, 0x5u);
+  EXPECT_EQ(a.actor.hitMask, 0x5u);
   GuestAddr o14 = NewShot(948);
-  Obj(o14).actor.hit_mask = 0;
+  Obj(o14).actor.hitMask = 0;
   g().set_u32(o14 + kAttackObject14Layout.frame_data, BoxData(17, 1, 0x10));
   frame_ = -1;
   AttackObject14Step(g(), o14);
-  EXPECT_NE(Obj(o14).actor.hit_mask, 0xFFFFFFFFu);
+  EXPECT_NE(Obj(o14).actor.hitMask, 0xFFFFFFFFu);
   EXPECT_TRUE(BoxXs().empty());
 }
 
@@ -321,13 +321,13 @@ TEST_F(ShotStepsTest, SpriteBDrawRegistersOneMemberByModeWithTheClassesFlipsAndR
     AnswerSlot(AttackObject::kSlotDisplayFlip, [](GuestAddr) { return 0; });
     AnswerSlot(AttackObject::kSlotSpriteFlip, [](GuestAddr) { return 1; });
     Obj(o).body.position[2] = 0x40000;
-    Obj(o).body.draw_layer = -3;
+    Obj(o).body.drawLayer = -3;
     SpriteBAttackObject::Draw(g(), o);
     const DisplayObject& d = g().ref<DisplayObject>(o + 788);
     const SpriteObjectB& s = g().ref<SpriteObjectB>(o + 420);
     EXPECT_EQ(d.base.sortKey, 0x40003) << "the layer sign-extended";
     EXPECT_EQ(s.base.sortKey, 0x40003);
-    EXPECT_EQ(d.flip_x, 0);
+    EXPECT_EQ(d.flipX, 0);
     EXPECT_EQ(s.flipX, 1);
     EXPECT_EQ(s.angle, 1.25f);
     EXPECT_EQ(s.scale.x, rex::ppc::MulS(d.scale.x, 0.75f));
@@ -385,12 +385,12 @@ TEST_F(ShotStepsTest, StraightShotTurnsAlongItsFlightAndTrailsOnOddTimers) {
     g().ref<DisplayAnimator>(o + 788 + kAnimatorAt224).timer = timer;
     Obj(o).body.position[0] = 5 * kUnit16;
     Obj(o).body.velocity[0] = kUnit16;
-    Obj(o).body.draw_layer = 10;
+    Obj(o).body.drawLayer = 10;
     StraightShotStep(g(), o);
     ASSERT_EQ(Log(), timer & 1 ? std::vector<std::string>{"B07"} : std::vector<std::string>{});
     if (timer & 1) {
       EXPECT_EQ(log_[0].block.position[0], 6 * kUnit16) << "after this frame's move";
-      EXPECT_EQ(log_[0].block.draw_layer, 9);
+      EXPECT_EQ(log_[0].block.drawLayer, 9);
     }
   }
 }
@@ -399,7 +399,7 @@ TEST_F(ShotStepsTest, SparkTrailMakesOneSparkThreeStreaksAndBurstsOnlyOnTheFloor
   GuestAddr o = NewShot(948);
   g().set_u32(o + kAttackObject04Layout.frame_data, BoxData(15, 1));
   Obj(o).body.position[0] = 10 * kUnit16;
-  Obj(o).body.draw_layer = 4;
+  Obj(o).body.drawLayer = 4;
   const std::vector<GuestAddr> before = Objects();
   AttackObject04Step(g(), o);
   EXPECT_EQ(Log(), (std::vector<std::string>{"B05"}));
@@ -414,8 +414,8 @@ TEST_F(ShotStepsTest, SparkTrailMakesOneSparkThreeStreaksAndBurstsOnlyOnTheFloor
   auto k = [](int32_t v) { return rex::ppc::DivS32(v, 512) * 256 * 256; };
   EXPECT_EQ(log_[0].block.position[0], 10 * kUnit16 + k(s));
   EXPECT_EQ(log_[0].block.position[1], -k(c));
-  EXPECT_EQ(log_[0].block.draw_layer, 5);
-  EXPECT_EQ(log_[0].block.display_param, 1u);
+  EXPECT_EQ(log_[0].block.drawLayer, 5);
+  EXPECT_EQ(log_[0].block.displayParam, 1u);
   for (GuestAddr bolt : bolts) {
     const BodyRecord& b = Obj(bolt).body;
     EXPECT_EQ(b.velocity[0], 10 * kUnit16 + k(s));
@@ -427,7 +427,7 @@ TEST_F(ShotStepsTest, SparkTrailMakesOneSparkThreeStreaksAndBurstsOnlyOnTheFloor
 
   // A contact does not end it; the floor does: six debris, then the sound.
   Clear();
-  Obj(o).actor.action_flags = 7;
+  Obj(o).actor.actionFlags = 7;
   Obj(o).body.position[1] = kGround + 1;
   AttackObject04Step(g(), o);
   EXPECT_EQ(Log(), (std::vector<std::string>{"B06", "B06", "B06", "B06", "B06", "B06", "S23"}));
@@ -449,8 +449,8 @@ TEST_F(ShotStepsTest, AimedShotAimsSixteenFramesThenFliesItsLife) {
   const BodyRecord& b = Obj(o).body;
   EXPECT_EQ(b.half80, 20) << "no countdown while aiming";
   EXPECT_EQ(b.position[0], 0);
-  EXPECT_EQ(b.scale_factor_x, 64);
-  EXPECT_EQ(b.scale_factor_y, 1024);
+  EXPECT_EQ(b.scaleFactorX, 64);
+  EXPECT_EQ(b.scaleFactorY, 1024);
   EXPECT_TRUE(BoxXs().empty());
   // No opponent: half a turn.
   EXPECT_EQ(Rotation(o + kAttackObject06Rotation), 512 * kAngleFactor);
@@ -479,7 +479,7 @@ TEST_F(ShotStepsTest, AimedShotTurnsTowardsTheOpponentAndBurstsAtTheFloor) {
   EXPECT_EQ(Obj(o).body.velocity[0], rex::ppc::Sraw(int32_t(uint32_t(s * 256) << 4), 4));
 
   GuestAddr p = NewShot(788);
-  Obj(p).body.action_timer = 16;
+  Obj(p).body.actionTimer = 16;
   Obj(p).body.facing = 1;
   Obj(p).body.velocity[0] = kUnit16;
   Obj(p).body.position[1] = kGround;
@@ -501,7 +501,7 @@ TEST_F(ShotStepsTest, ShotFourteenIsCutToSixteenFramesDuringAnEvent) {
   Obj(p).body.position[1] = kGround + kUnit16;
   AttackObject14Step(g(), p);
   EXPECT_EQ(Obj(p).finished, 0) << "no ground test";
-  Obj(p).actor.action_flags = 2;
+  Obj(p).actor.actionFlags = 2;
   AttackObject14Step(g(), p);
   EXPECT_EQ(Log(), (std::vector<std::string>{"S23", "B06", "B06", "B06"}));
 }
@@ -522,24 +522,24 @@ TEST_F(ShotStepsTest, ShotNineteenEndsQuietlyOnReachingTheFloor) {
 TEST_F(ShotStepsTest, ShotTwentyOneCyclesBoxFramesAndItsLayerAroundTheOwner) {
   GuestAddr o = NewShot(948);
   g().set_u32(o + kAttackObject21Layout.frame_data, BoxData(10, 3));
-  Obj(owner_).body.draw_layer = 20;
+  Obj(owner_).body.drawLayer = 20;
   Obj(o).body.half80 = 32;
   std::vector<int32_t> xs;
   std::vector<int16_t> layers;
   std::vector<bool> rearmed;
   for (frame_ = 0; frame_ < 6; ++frame_) {
-    Obj(o).actor.hit_mask = 0;
+    Obj(o).actor.hitMask = 0;
     AttackObject21Step(g(), o);
     auto boxes = BoxXs();
     ASSERT_EQ(boxes.size(), 1u);
     xs.push_back(boxes[0]);
-    layers.push_back(Obj(o).body.draw_layer);
-    rearmed.push_back(Obj(o).actor.hit_mask == 0xFFFFFFFFu);
+    layers.push_back(Obj(o).body.drawLayer);
+    rearmed.push_back(Obj(o).actor.hitMask == 0xFFFFFFFFu);
   }
   EXPECT_EQ(xs, (std::vector<int32_t>{0, 8, 16, 0, 8, 16}));
   EXPECT_EQ(layers, (std::vector<int16_t>{22, 22, 22, 18, 18, 18}));
   EXPECT_EQ(rearmed, (std::vector<bool>{true, false, true, false, true, false})) << "odd life";
-  EXPECT_NE(Obj(o).small.box_lists & 0x08, 0) << "list 4 left on";
+  EXPECT_NE(Obj(o).small.boxLists & 0x08, 0) << "list 4 left on";
 
   Obj(o).body.position[1] = kGround + 1;
   AttackObject21Step(g(), o);
@@ -564,10 +564,10 @@ TEST_F(ShotStepsTest, ShotTwentyTwoCyclesItsSpriteAndTurnsTheOtherWayMirrored) {
     AttackObject22Step(g(), o);
     EXPECT_EQ(Rotation(o + AttackObject22::kRotation), (facing ? 768 : 256) * kAngleFactor);
   }
-  Obj(o).actor.action_flags = 4;
+  Obj(o).actor.actionFlags = 4;
   AttackObject22Step(g(), o);
   EXPECT_EQ(Log(), (std::vector<std::string>{"S23", "B06", "B06", "B06"}));
-  EXPECT_EQ(log_[1].block.display_param, 4u);
+  EXPECT_EQ(log_[1].block.displayParam, 4u);
   EXPECT_EQ(log_[1].block.extent, 384);
 }
 

@@ -62,12 +62,12 @@ class ShotUpdatesTest : public ObjectFrameTest {
     g().set_u32(o + member_at, PlantTable(0, 16));
     owner_ = NewOwner(0);
     HandleRelease(g(), o + offsetof(AttackObject, owner), owner_);
-    Obj(o).actor.team_b = 0;
+    Obj(o).actor.teamB = 0;
     BodyRecord& b = Obj(o).body;
     b.scale = 256;
-    b.scale_factor_x = 256;
-    b.scale_factor_y = 256;
-    b.family_word = uint32_t(0x1000000);  // ground 256.0 below the origin
+    b.scaleFactorX = 256;
+    b.scaleFactorY = 256;
+    b.familyWord = uint32_t(0x1000000);  // ground 256.0 below the origin
     return o;
   }
   // The owner's kind record with a height.
@@ -78,14 +78,14 @@ class ShotUpdatesTest : public ObjectFrameTest {
     FrameBoxData d = NewFrameBoxData(animation + 1, 3);
     AddFrames(d, animation, frame + 1);
     AddShape(d, 0, {{}, {{{}, {}, {{0x81, {4, 4, 4}, {0, 0, 0}}}, {}}}});
-    FrameEntry(d, animation, frame).flag_bytes[0] = flags;
+    FrameEntry(d, animation, frame).flagBytes[0] = flags;
     return d.table;
   }
   // The EffectC01s made since the last call, in the order they were made, taken as spawns of
   // kind 'C' with what each took from its block (new objects come first on the all-objects list).
   void TakeEffectC01s() {
     std::vector<GuestAddr> made;
-    GuestAddr head = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).all_objects;
+    GuestAddr head = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).allObjects;
     for (GuestAddr n = head ? GuestAddr(g().ref<PlainListHead>(head).first) : 0; n;
          n = g().ref<ListNode>(n).next) {
       GuestAddr o = g().ref<ListNode>(n).owner;
@@ -98,9 +98,9 @@ class ShotUpdatesTest : public ObjectFrameTest {
       const BodyRecord& b = Obj(o).body;
       for (int i = 0; i < 3; ++i) s.block.position[i] = b.position[i].get();
       s.block.extent = b.scale.get();
-      s.block.draw_layer = b.draw_layer.get();
+      s.block.drawLayer = b.drawLayer.get();
       s.block.facing = b.facing;
-      s.block.sprite_param = g().ref<EffectObject>(o).parameter.get();
+      s.block.spriteParam = g().ref<EffectObject>(o).parameter.get();
       spawns_.push_back(s);
       c01_made_.push_back(o);
     }
@@ -276,14 +276,14 @@ TEST_F(ShotUpdatesTest, AStageEventAimsAtZeroAndLeavesTheShotWithoutBoxesForGood
     EXPECT_EQ(TakeBoxes().list3.size(), 1u) << "boxes before the event";
     Event(1);
     c.update(g(), o);
-    EXPECT_EQ(Obj(o).small.box_lists, 0);
+    EXPECT_EQ(Obj(o).small.boxLists, 0);
     EXPECT_TRUE(TakeBoxes().list3.empty());
     if (c.update != AttackObject20::Update) {
       EXPECT_EQ(b.velocity[1], 0) << "-0x100 after the first frame, then up towards y 0";
     }
     Event(0);
     c.update(g(), o);
-    EXPECT_EQ(Obj(o).small.box_lists, 0);
+    EXPECT_EQ(Obj(o).small.boxLists, 0);
     EXPECT_TRUE(TakeBoxes().list3.empty());
   }
 }
@@ -312,10 +312,10 @@ TEST_F(ShotUpdatesTest, CollisionResultsEndTheShotByTheUnsignedDifference) {
                                ShotClass{AttackObject23::Update, AttackObject23::kDisplayMember, 0}}) {
       GuestAddr o = NewShot(k.member);
       Obj(o).body.half80 = 100;
-      Obj(o).actor.action_flags = c.flags;
-      Obj(o).actor.hit_strength = c.strength;
+      Obj(o).actor.actionFlags = c.flags;
+      Obj(o).actor.hitStrength = c.strength;
       Obj(o).small.bytes312[5] = c.result317;
-      Obj(o).actor.reaction_code = c.reaction;
+      Obj(o).actor.reactionCode = c.reaction;
       spawns_.clear();
       k.update(g(), o);
       EXPECT_EQ(Obj(o).finished, c.ends ? 1 : 0)
@@ -355,10 +355,10 @@ TEST_F(ShotUpdatesTest, TheBurstSoundsOnceSpraysFromTheGroundAndSizesItsPieces) 
     b.scale = c.extent;
     b.kind = c.byte84;
     b.facing = 1;
-    b.draw_layer = 7;
-    b.family_word = 0;
+    b.drawLayer = 7;
+    b.familyWord = 0;
     b.position[1] = 2 * kUnit;  // below the ground line 0
-    Attack(o).sprite_page = 0x1234;
+    Attack(o).spritePage = 0x1234;
     spawns_.clear();
     size_t heard = Played().size();
     c.update(g(), o);
@@ -370,9 +370,9 @@ TEST_F(ShotUpdatesTest, TheBurstSoundsOnceSpraysFromTheGroundAndSizesItsPieces) 
     EXPECT_EQ(r.extent, c.piece_extent) << c.what;
     EXPECT_EQ(r.velocity[0], 0xC000);
     EXPECT_EQ(r.velocity[1], 0xC000);
-    EXPECT_EQ(r.display_param, c.param76);
-    EXPECT_EQ(r.sprite_param, 0x1234u);
-    EXPECT_EQ(r.draw_layer, 7);
+    EXPECT_EQ(r.displayParam, c.param76);
+    EXPECT_EQ(r.spriteParam, 0x1234u);
+    EXPECT_EQ(r.drawLayer, 7);
     EXPECT_EQ(r.facing, 1);
     int32_t y = c.grounded_y ? 0 : 2 * kUnit;
     EXPECT_EQ(r.position[1], y) << c.what;
@@ -384,7 +384,7 @@ TEST_F(ShotUpdatesTest, TheBurstSoundsOnceSpraysFromTheGroundAndSizesItsPieces) 
 TEST_F(ShotUpdatesTest, TheFreeShotLivesNinetySevenFramesWithAPuffEveryThird) {
   GuestAddr o = NewShot(AttackObject03::kDisplayMember);
   BodyRecord& b = Obj(o).body;
-  b.family_word = 0;
+  b.familyWord = 0;
   std::vector<int32_t> puffs;
   int32_t frame = 0;
   while (!Obj(o).finished && frame < 200) {
@@ -393,11 +393,11 @@ TEST_F(ShotUpdatesTest, TheFreeShotLivesNinetySevenFramesWithAPuffEveryThird) {
     if (spawns_.size() > before) puffs.push_back(frame);
     ++frame;
     if (frame == 96) {
-      EXPECT_EQ(b.scale_factor_x, 64);
+      EXPECT_EQ(b.scaleFactorX, 64);
     }
   }
   EXPECT_EQ(frame, 97);
-  EXPECT_EQ(b.scale_factor_x, 62);
+  EXPECT_EQ(b.scaleFactorX, 62);
   ASSERT_GE(puffs.size(), 3u);
   EXPECT_EQ((std::vector<int32_t>(puffs.begin(), puffs.begin() + 3)), (std::vector<int32_t>{0, 3, 6}));
   EXPECT_EQ(puffs.size(), 32u) << "frames 0, 3, ... 93; the 97th ends first";
@@ -405,8 +405,8 @@ TEST_F(ShotUpdatesTest, TheFreeShotLivesNinetySevenFramesWithAPuffEveryThird) {
   const TransformRecord& r = spawns_[0].block;
   EXPECT_EQ(spawns_[0].kind, '7');
   EXPECT_EQ(r.extent, 384);
-  EXPECT_EQ(r.display_param, 1u);
-  EXPECT_EQ(r.draw_layer, -1);
+  EXPECT_EQ(r.displayParam, 1u);
+  EXPECT_EQ(r.drawLayer, -1);
 }
 
 TEST_F(ShotUpdatesTest, TheThrownShotShattersOnLandingEarlyAndVanishesLate) {
@@ -414,7 +414,7 @@ TEST_F(ShotUpdatesTest, TheThrownShotShattersOnLandingEarlyAndVanishesLate) {
     GuestAddr o = NewShot(AttackObject18::kDisplayMember);
     frame_ = frame;
     BodyRecord& b = Obj(o).body;
-    b.family_word = 0;
+    b.familyWord = 0;
     b.position[1] = -kUnit;
     b.velocity[1] = 0x8000;
     b.acceleration[1] = 0x10000;  // vy 0x18000: y -1.0 -> +0.5
@@ -462,12 +462,12 @@ TEST_F(ShotUpdatesTest, TheFrameBoxStepReArmsOnlyWhileTheGuardIsClearAndDropsLis
     GuestAddr o = NewShot(AttackObject36::kDisplayMember);
     g().set_u32(o + AttackObject36::kFrameData, BoxData(AttackObject36::kBoxAnimation, 0, c.flags));
     Obj(o).body.half80 = 100;
-    Obj(o).actor.hit_mask = 0x5;
-    Obj(o).actor.freeze_timer = c.guard;
+    Obj(o).actor.hitMask = 0x5;
+    Obj(o).actor.freezeTimer = c.guard;
     frame_ = 3;  // not asked: frame 0 always
     AttackObject36::Update(g(), o);
-    EXPECT_EQ(Obj(o).actor.hit_mask, c.mask) << int(c.flags) << " " << c.guard;
-    EXPECT_EQ(Obj(o).small.box_lists, 0xF7);
+    EXPECT_EQ(Obj(o).actor.hitMask, c.mask) << int(c.flags) << " " << c.guard;
+    EXPECT_EQ(Obj(o).small.boxLists, 0xF7);
     EXPECT_EQ(TakeBoxes().list3.size(), 1u);
   }
 }
@@ -504,7 +504,7 @@ TEST_F(ShotUpdatesTest, TheHomeBurstGivesEachSparkTwoDrawsInOrder) {
   b.half80 = 100;
   b.position[1] = -64 * kUnit;
   b.scale = 3;
-  b.draw_layer = 5;
+  b.drawLayer = 5;
   b.facing = 1;
   RandomGenerator saved = Generator(kPrimaryRandomGenerator);
   Run(AttackObject20::Update, o);
@@ -518,8 +518,8 @@ TEST_F(ShotUpdatesTest, TheHomeBurstGivesEachSparkTwoDrawsInOrder) {
   }
   const TransformRecord& r = spawns_[0].block;
   EXPECT_EQ(r.extent, 3);
-  EXPECT_EQ(r.sprite_param, 1u);
-  EXPECT_EQ(r.draw_layer, 4);
+  EXPECT_EQ(r.spriteParam, 1u);
+  EXPECT_EQ(r.drawLayer, 4);
   EXPECT_EQ(r.position[1], b.position[1].get());
 }
 
@@ -555,12 +555,12 @@ TEST_F(ShotUpdatesTest, TheSwitchChoosesHomingOrFreeFlight) {
       EXPECT_EQ(b.position[0], -100 * kUnit + 0x20000) << "old vx, not mirrored";
       EXPECT_EQ(b.velocity[0], 0x21000) << "towards the owner at 0";
       EXPECT_EQ(b.facing, 0);
-      EXPECT_EQ(Obj(o).small.box_lists, 0);
+      EXPECT_EQ(Obj(o).small.boxLists, 0);
     } else {
       EXPECT_EQ(b.velocity[0], 0x21000);
       EXPECT_EQ(b.position[0], -100 * kUnit - 0x21000) << "new vx, mirrored";
       EXPECT_EQ(b.facing, 1);
-      EXPECT_EQ(Obj(o).small.box_lists, 0xFF);
+      EXPECT_EQ(Obj(o).small.boxLists, 0xFF);
     }
   }
 }
@@ -577,10 +577,10 @@ TEST_F(ShotUpdatesTest, TheSteeredShotReArmsOncePerFrameChangeAndStepsAfterItsBo
     g().set_u32(o + AttackObject23::kMemberFrame, uint32_t(c.current));
     g().set_u32(o + AttackObject23::kMemberPreviousFrame, uint32_t(c.previous));
     Obj(o).body.half80 = 100;
-    Obj(o).actor.hit_mask = 0x5;
+    Obj(o).actor.hitMask = 0x5;
     AttackObject23::Update(g(), o);
-    EXPECT_EQ(Obj(o).actor.hit_mask, c.mask) << c.current << " " << c.previous;
-    EXPECT_EQ(Obj(o).small.box_lists, 0xFF) << "list 4 left on";
+    EXPECT_EQ(Obj(o).actor.hitMask, c.mask) << c.current << " " << c.previous;
+    EXPECT_EQ(Obj(o).small.boxLists, 0xFF) << "list 4 left on";
     EXPECT_EQ(TakeBoxes().list3.size(), 1u);
     EXPECT_EQ(g().s32(o + AttackObject23::kMemberPreviousFrame), c.current)
         << "the counter stepped after the boxes";
@@ -590,7 +590,7 @@ TEST_F(ShotUpdatesTest, TheSteeredShotReArmsOncePerFrameChangeAndStepsAfterItsBo
 TEST_F(ShotUpdatesTest, TheFreeShotVanishesMoreThan768AboveItsGround) {
   for (int32_t above : {0x3000000, 0x3000001}) {
     GuestAddr o = NewShot(AttackObject03::kDisplayMember);
-    Obj(o).body.family_word = 0;
+    Obj(o).body.familyWord = 0;
     Obj(o).body.position[1] = -above;
     spawns_.clear();
     AttackObject03::Update(g(), o);
@@ -606,7 +606,7 @@ TEST_F(ShotUpdatesTest, TheHomingShotDropsAPuffOnOddTimersAndTurnsWithoutMirrori
     BodyRecord& b = Obj(o).body;
     b.half80 = 100;
     b.facing = 1;
-    b.draw_layer = 3;
+    b.drawLayer = 3;
     b.scale = 100;
     b.velocity[0] = 0x20000;  // steered towards the owner at 0: vx - 0
     spawns_.clear();
@@ -619,8 +619,8 @@ TEST_F(ShotUpdatesTest, TheHomingShotDropsAPuffOnOddTimersAndTurnsWithoutMirrori
       const TransformRecord& r = spawns_[0].block;
       EXPECT_EQ(spawns_[0].kind, '7');
       EXPECT_EQ(r.extent, 150);
-      EXPECT_EQ(r.display_param, 0u);
-      EXPECT_EQ(r.draw_layer, 2);
+      EXPECT_EQ(r.displayParam, 0u);
+      EXPECT_EQ(r.drawLayer, 2);
       EXPECT_EQ(r.facing, 0) << "the facing this frame's steering wrote";
     }
   }
@@ -638,15 +638,15 @@ class BeamUpdatesTest : public ShotUpdatesTest {
   GuestAddr NewBeam(int16_t angle, int16_t life = 100) {
     GuestAddr o = NewShot(offsetof(AttackObject09, display));
     AttackObject09& b = Beam(o);
-    b.fired_values[0] = kAction;
-    b.fired_values[1] = kValue;
-    b.owner_offset[0] = 10 * kUnit;
+    b.firedValues[0] = kAction;
+    b.firedValues[1] = kValue;
+    b.ownerOffset[0] = 10 * kUnit;
     Obj(owner_).body.position[1] = -20 * kUnit;
     BodyRecord& body = Obj(o).body;
     body.halves74[0] = angle;
-    body.action_timer = life;
-    body.family_word = uint32_t(0x10000000);
-    b.box_size = {8, 8, 8};
+    body.actionTimer = life;
+    body.familyWord = uint32_t(0x10000000);
+    b.boxSize = {8, 8, 8};
     b.attributes.power = 5;
     return o;
   }
@@ -666,37 +666,37 @@ class BeamUpdatesTest : public ShotUpdatesTest {
 TEST_F(BeamUpdatesTest, TheBeamHoldsWhileItsOwnerDoesAndFadesOverEightFrames) {
   GuestAddr o = NewBeam(256, 10);
   AttackObject09::Update(g(), o);
-  EXPECT_EQ(Obj(o).body.action_timer, 9);
+  EXPECT_EQ(Obj(o).body.actionTimer, 9);
   AnswerConst(AttackObject09::kOwnerSlotActionValue, kValue + 1);
   std::vector<int16_t> lives;
   while (!Obj(o).finished && lives.size() < 20) {
     AttackObject09::Update(g(), o);
-    lives.push_back(Obj(o).body.action_timer);
+    lives.push_back(Obj(o).body.actionTimer);
   }
   EXPECT_EQ(lives, (std::vector<int16_t>{7, 6, 5, 4, 3, 2, 1, 0}));
 
   HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
   Obj(o).finished = 0;
-  Obj(o).body.action_timer = 50;
+  Obj(o).body.actionTimer = 50;
   AttackObject09::Update(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
-  EXPECT_EQ(Obj(o).body.action_timer, 50);
+  EXPECT_EQ(Obj(o).body.actionTimer, 50);
 }
 
 TEST_F(BeamUpdatesTest, HumReArmAndStretchFollowTheFrameCount) {
   for (uint8_t cue : {0, 1}) {
     GuestAddr o = NewBeam(256);
-    Beam(o).cue_used = cue;
-    Obj(o).body.scale_factor_x = Obj(o).body.scale_factor_y = 32;
+    Beam(o).cueUsed = cue;
+    Obj(o).body.scaleFactorX = Obj(o).body.scaleFactorY = 32;
     std::vector<int32_t> hums, rearms, widths;
     for (int32_t frame = 0; frame < 10; ++frame) {
       size_t heard = Heard(33);
-      Obj(o).actor.hit_mask = 0;
+      Obj(o).actor.hitMask = 0;
       AttackObject09::Update(g(), o);
       if (Heard(33) > heard) hums.push_back(frame);
-      if (Obj(o).actor.hit_mask == 0xFFFFFFFFu) rearms.push_back(frame);
-      widths.push_back(Obj(o).body.scale_factor_x);
-      EXPECT_EQ(Obj(o).body.scale_factor_y, Obj(o).body.scale_factor_x);
+      if (Obj(o).actor.hitMask == 0xFFFFFFFFu) rearms.push_back(frame);
+      widths.push_back(Obj(o).body.scaleFactorX);
+      EXPECT_EQ(Obj(o).body.scaleFactorY, Obj(o).body.scaleFactorX);
       CoolSounds();
     }
     EXPECT_EQ(hums, cue ? std::vector<int32_t>{} : (std::vector<int32_t>{0, 4, 8}));
@@ -706,7 +706,7 @@ TEST_F(BeamUpdatesTest, HumReArmAndStretchFollowTheFrameCount) {
   GuestAddr o = NewBeam(256, 7);
   Beam(o).steps.count = 20;
   AttackObject09::Update(g(), o);
-  EXPECT_EQ(Obj(o).body.scale_factor_x, 224) << "life 6: narrowing";
+  EXPECT_EQ(Obj(o).body.scaleFactorX, 224) << "life 6: narrowing";
 }
 
 TEST_F(BeamUpdatesTest, AnOpenBeamLaysFortyEightBoxPairsAndSparksOnEveryOtherPoint) {
@@ -722,10 +722,10 @@ TEST_F(BeamUpdatesTest, AnOpenBeamLaysFortyEightBoxPairsAndSparksOnEveryOtherPoi
   EXPECT_EQ(b.position[1], -20 * kUnit);
   // ax = 16384 x 256 / 256: the loop ends 80 + 48 x 128 steps of 0.25 out.
   int32_t length = (80 + 48 * 128) * 16384;
-  EXPECT_EQ(b.scale_y, (length / 256) / 16);
+  EXPECT_EQ(b.scaleY, (length / 256) / 16);
   const TransformRecord& spark = spawns_[0].block;
-  EXPECT_EQ(spark.display_param, 1u);
-  EXPECT_EQ(spark.draw_layer, 1);
+  EXPECT_EQ(spark.displayParam, 1u);
+  EXPECT_EQ(spark.drawLayer, 1);
   EXPECT_GE(spark.extent, 128);
   EXPECT_LT(spark.extent, 256);
 }
@@ -753,7 +753,7 @@ TEST_F(BeamUpdatesTest, TheGroundEndsTheBeamWithAPuffOnEvenCounts) {
     GuestAddr o = NewBeam(c.angle, 21);
     Beam(o).steps.count = c.count;
     Beam(o).steps.limit = c.limit;
-    Obj(o).body.family_word = uint32_t(-20 * kUnit + c.ground);
+    Obj(o).body.familyWord = uint32_t(-20 * kUnit + c.ground);
     spawns_.clear();
     size_t heard = Heard(23);
     AttackObject09::Update(g(), o);
@@ -766,10 +766,10 @@ TEST_F(BeamUpdatesTest, TheGroundEndsTheBeamWithAPuffOnEvenCounts) {
       EXPECT_EQ(p.position[1], -20 * kUnit + c.ground) << c.what;
       EXPECT_EQ(p.velocity[0], 0x10000);
       EXPECT_EQ(p.extent, 256);
-      EXPECT_EQ(p.display_param, 1u);
+      EXPECT_EQ(p.displayParam, 1u);
     }
     if (c.limit == 5) {
-      EXPECT_EQ(Obj(o).actor.hit_mask, 0xFFFFFFFFu) << "re-armed every frame";
+      EXPECT_EQ(Obj(o).actor.hitMask, 0xFFFFFFFFu) << "re-armed every frame";
     }
     CoolSounds();
   }
@@ -780,7 +780,7 @@ TEST_F(BeamUpdatesTest, TheLengthScaleIsZeroForAZeroDivisor) {
     GuestAddr o = NewBeam(256, 20);
     Obj(o).body.scale = extent;
     AttackObject09::Update(g(), o);
-    EXPECT_EQ(Obj(o).body.scale_y, 0) << extent;
+    EXPECT_EQ(Obj(o).body.scaleY, 0) << extent;
   }
 }
 
@@ -794,20 +794,20 @@ TEST_F(BeamUpdatesTest, TheFirstClassRaisesItsReactionAfter32FramesAndSizesItsPu
   for (const Case& c : {Case{AttackObject07::Update, 31, 1}, Case{AttackObject07::Update, 33, 20},
                         Case{AttackObject09::Update, 41, 1}}) {
     GuestAddr o = NewBeam(512, 21);
-    Beam(o).attributes.hit_reaction = 1;
+    Beam(o).attributes.hitReaction = 1;
     Beam(o).steps.count = c.count;
     Obj(o).body.scale = 100;
-    Attack(o).sprite_page = 0x55;
-    Obj(o).body.family_word = uint32_t(-10 * kUnit);
+    Attack(o).spritePage = 0x55;
+    Obj(o).body.familyWord = uint32_t(-10 * kUnit);
     spawns_.clear();
     c.update(g(), o);
-    EXPECT_EQ(Beam(o).attributes.hit_reaction, c.reaction) << c.count;
+    EXPECT_EQ(Beam(o).attributes.hitReaction, c.reaction) << c.count;
     ASSERT_EQ(Count('6'), 1u);
     const TransformRecord& p = spawns_.back().block;
     bool first = c.update == AttackObject07::Update;
     EXPECT_EQ(p.extent, first ? 256 : 100);
-    EXPECT_EQ(p.sprite_param, first ? 0u : 0x55u);
-    EXPECT_EQ(p.display_param, first ? 0u : 1u);
+    EXPECT_EQ(p.spriteParam, first ? 0u : 0x55u);
+    EXPECT_EQ(p.displayParam, first ? 0u : 1u);
     CoolSounds();
   }
 }
@@ -826,10 +826,10 @@ class SegmentedBeamTest : public ShotUpdatesTest {
     BodyRecord& b = Obj(o).body;
     b.position[1] = -20 * kUnit;
     b.halves74[0] = angle;
-    b.action_timer = life;
-    b.family_word = uint32_t(0x10000000);
-    g().ref<AttackObject11>(o).box.box_size = {8, 8, 8};
-    g().ref<AttackObject11>(o).box.attributes.hit_reaction = 1;
+    b.actionTimer = life;
+    b.familyWord = uint32_t(0x10000000);
+    g().ref<AttackObject11>(o).box.boxSize = {8, 8, 8};
+    g().ref<AttackObject11>(o).box.attributes.hitReaction = 1;
     return o;
   }
   size_t Count(char kind) const {
@@ -857,14 +857,14 @@ TEST_F(SegmentedBeamTest, TickOneEndsWithoutBoxesTwoRegistersThenEndsAndAReactio
     o = NewBeam(256, 30);
     AttackObject11::Step(g(), o);
     bool cut = action >= 96 && action <= 159;
-    EXPECT_EQ(Obj(o).body.action_timer, cut ? 7 : 29) << action;
+    EXPECT_EQ(Obj(o).body.actionTimer, cut ? 7 : 29) << action;
   }
   action_ = 0;
   o = NewBeam(256, 30);
   HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
   AttackObject11::Step(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
-  EXPECT_EQ(Obj(o).body.action_timer, 30);
+  EXPECT_EQ(Obj(o).body.actionTimer, 30);
 }
 
 TEST_F(SegmentedBeamTest, AnOpenBeamLaysNinetySixBoxesSparksByParityAndSizesItsPicture) {
@@ -878,8 +878,8 @@ TEST_F(SegmentedBeamTest, AnOpenBeamLaysNinetySixBoxesSparksByParityAndSizesItsP
     // Life 20 (even, no pulse) sparks on segments 0, 2, ..; 19 on 1, 3, ..; 8 none.
     EXPECT_EQ(Count('5'), life > 9 ? 24u : 0u) << life;
     if (life == 21) {
-      EXPECT_EQ(spawns_[0].block.display_param, 11u);
-      EXPECT_EQ(spawns_[0].block.draw_layer, 1);
+      EXPECT_EQ(spawns_[0].block.displayParam, 11u);
+      EXPECT_EQ(spawns_[0].block.drawLayer, 1);
     }
     const BodyRecord& b = Obj(o).body;
     EXPECT_EQ(b.position[0], 0) << "the origin put back";
@@ -888,18 +888,18 @@ TEST_F(SegmentedBeamTest, AnOpenBeamLaysNinetySixBoxesSparksByParityAndSizesItsP
   // scale_x = 256 x stretch 32 / 256 on the first frame (life 20: no pulse); the reach is the
   // last segment's, d = 80 + 128 x 47.
   GuestAddr o = NewBeam(256, 21);
-  Obj(o).body.scale_factor_x = Obj(o).body.scale_factor_y = 32;
+  Obj(o).body.scaleFactorX = Obj(o).body.scaleFactorY = 32;
   AttackObject11::Step(g(), o);
   const BodyRecord& b = Obj(o).body;
-  EXPECT_EQ(b.scale_x, 32);
+  EXPECT_EQ(b.scaleX, 32);
   int32_t reach = (32 * 16384 / 256) * (80 + 128 * 47);
-  EXPECT_EQ(b.scale_y, reach / 4096);
-  EXPECT_EQ(b.scale_factor_x, 64);
+  EXPECT_EQ(b.scaleY, reach / 4096);
+  EXPECT_EQ(b.scaleFactorX, 64);
 
   o = NewBeam(256, 20);
   Obj(o).body.scale = 0;
   AttackObject11::Step(g(), o);
-  EXPECT_EQ(Obj(o).body.scale_y, 0) << "a divisor of 0";
+  EXPECT_EQ(Obj(o).body.scaleY, 0) << "a divisor of 0";
 }
 
 TEST_F(SegmentedBeamTest, TheFloorClampsTheFirstSegmentBelowItUnregisteredWithDebrisOnEvenCounts) {
@@ -909,7 +909,7 @@ TEST_F(SegmentedBeamTest, TheFloorClampsTheFirstSegmentBelowItUnregisteredWithDe
     g().ref<AttackObject11>(o).steps.count = count;
     // The ground between segments 2 and 3.
     int32_t ground = -20 * kUnit + 16384 * (80 + 128 * 2) + kUnit;
-    Obj(o).body.family_word = uint32_t(ground);
+    Obj(o).body.familyWord = uint32_t(ground);
     spawns_.clear();
     AttackObject11::Step(g(), o);
     FrameBoxes boxes = TakeBoxes();
@@ -920,7 +920,7 @@ TEST_F(SegmentedBeamTest, TheFloorClampsTheFirstSegmentBelowItUnregisteredWithDe
       const TransformRecord& d = spawns_.back().block;
       EXPECT_EQ(d.position[1], ground);
       EXPECT_EQ(d.velocity[0], 0x10000);
-      EXPECT_EQ(d.display_param, 11u);
+      EXPECT_EQ(d.displayParam, 11u);
       EXPECT_EQ(d.extent, 256);
     }
     EXPECT_EQ(Obj(o).body.position[1], -20 * kUnit);
@@ -930,15 +930,15 @@ TEST_F(SegmentedBeamTest, TheFloorClampsTheFirstSegmentBelowItUnregisteredWithDe
 TEST_F(SegmentedBeamTest, EnvelopeGainsAndLosesInOneFrameAndTheReactionTurnsTwelveFromCount33) {
   GuestAddr o = NewBeam(256, 6);  // 5 after the decrement
   g().ref<AttackObject11>(o).steps.count = 3;
-  Obj(o).body.scale_factor_x = 100;
+  Obj(o).body.scaleFactorX = 100;
   AttackObject11::Step(g(), o);
-  EXPECT_EQ(Obj(o).body.scale_factor_x, 100);
-  EXPECT_EQ(Obj(o).body.scale_factor_y, 100);
+  EXPECT_EQ(Obj(o).body.scaleFactorX, 100);
+  EXPECT_EQ(Obj(o).body.scaleFactorY, 100);
   for (auto [count, reaction] : {std::pair{32, 1}, {33, 12}}) {
     o = NewBeam(256, 30);
     g().ref<AttackObject11>(o).steps.count = count;
     AttackObject11::Step(g(), o);
-    EXPECT_EQ(g().ref<AttackObject11>(o).box.attributes.hit_reaction, reaction) << count;
+    EXPECT_EQ(g().ref<AttackObject11>(o).box.attributes.hitReaction, reaction) << count;
     EXPECT_EQ(g().ref<AttackObject11>(o).steps.count, count + 1);
   }
 }

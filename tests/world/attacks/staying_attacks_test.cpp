@@ -65,8 +65,8 @@ class StayingAttacksTest : public ObjectFrameTest {
     HandleRelease(g(), o + offsetof(AttackObject, owner), owner_);
     BodyRecord& b = Obj(o).body;
     b.scale = 256;
-    b.scale_factor_x = 256;
-    b.scale_factor_y = 256;
+    b.scaleFactorX = 256;
+    b.scaleFactorY = 256;
     return o;
   }
   // The display member at `at`: a table whose slot 13 answers `frame_`.
@@ -84,7 +84,7 @@ class StayingAttacksTest : public ObjectFrameTest {
     AddFrames(d, animation, frame + 1);
     std::array<uint8_t, 12> attributes{0, 9, 0, 7, 1, 20, 0, 0, 1, 16, 8, 0};  // list 1 on
     AddShape(d, 0, {attributes, {{{{0x81, {4, 4, 4}, {0, 0, 0}}}, {}, {}, {}}}});
-    FrameEntry(d, animation, frame).flag_bytes[0] = flags;
+    FrameEntry(d, animation, frame).flagBytes[0] = flags;
     return d.table;
   }
   std::vector<int32_t> SoundIds() const {
@@ -133,27 +133,27 @@ TEST_F(StayingAttacksTest, BlastOfOneFrameRegistersItsBoxesThenFinishesOnTheNext
   b.facing = 1;
   b.velocity[0] = 0x10000;
   b.acceleration[0] = 0x1000;
-  b.scale_factor_x = 100;
-  b.scale_factor_y = 300;
-  Obj(o).actor.hit_mask = 0;
+  b.scaleFactorX = 100;
+  b.scaleFactorY = 300;
+  Obj(o).actor.hitMask = 0;
 
   AttackObject15::Update(g(), o);
   FrameBoxes boxes = TakeBoxes();
   EXPECT_EQ(Obj(o).finished, 0);
   EXPECT_EQ(boxes.list1.size(), 1u) << "the last frame still hits";
-  EXPECT_EQ(Obj(o).actor.hit_mask, 0xFFFFFFFFu) << "the frame asks for a re-arm";
+  EXPECT_EQ(Obj(o).actor.hitMask, 0xFFFFFFFFu) << "the frame asks for a re-arm";
   EXPECT_EQ(b.position[0], -0x11000) << "facing set: backwards by v + a";
-  EXPECT_EQ(b.scale_factor_x, 384);
-  EXPECT_EQ(b.scale_factor_y, 308);
-  EXPECT_EQ(b.scale_x, 384);
-  EXPECT_EQ(b.scale_y, 308);
+  EXPECT_EQ(b.scaleFactorX, 384);
+  EXPECT_EQ(b.scaleFactorY, 308);
+  EXPECT_EQ(b.scaleX, 384);
+  EXPECT_EQ(b.scaleY, 308);
   EXPECT_EQ(g().u8(o + AttackObject15::kDisplayMember + kLoopedFlagAt220), 1);
 
   AttackObject15::Update(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
   EXPECT_EQ(TakeBoxes().list1.size(), 0u);
   EXPECT_EQ(b.position[0], -0x11000) << "the ending frame does not move";
-  EXPECT_EQ(b.scale_factor_y, 308);
+  EXPECT_EQ(b.scaleFactorY, 308);
 }
 
 // --- The ground patches --------------------------------------------------------------------------
@@ -171,11 +171,11 @@ class GroundPatchTest : public StayingAttacksTest {
     GuestAddr f = NewFighter(1);
     PlaceInSlot(slot, f);
     SetPosition(f, kOwnerX + dx, kOwnerY, kOwnerZ);
-    Obj(f).actor.gauge_a = gauge;
-    Obj(f).actor.gauge_a_max = 100;
+    Obj(f).actor.gaugeA = gauge;
+    Obj(f).actor.gaugeAMax = 100;
     return f;
   }
-  int16_t Gauge(GuestAddr f) { return Obj(f).actor.gauge_a; }
+  int16_t Gauge(GuestAddr f) { return Obj(f).actor.gaugeA; }
 };
 
 TEST_F(GroundPatchTest, SixteenOnlyShrinksSeventeenChangesTheGaugeAndSparkles) {
@@ -213,8 +213,8 @@ TEST_F(GroundPatchTest, OnlyFightersStrictlyWithinReachAndOnTheGroundAreChanged)
   GuestAddr deep = FighterAt(4, 0, 0);
   Obj(deep).body.position[2] = kOwnerZ + kReach;
   GuestAddr untied = FighterAt(5, 0, 0);
-  Obj(untied).actor.team_b = 255;
-  Obj(owner_).actor.gauge_a_max = 100;
+  Obj(untied).actor.teamB = 255;
+  Obj(owner_).actor.gaugeAMax = 100;
   AttackObject39::Update(g(), NewPatch(17));
   EXPECT_EQ(Gauge(inside), 10);
   EXPECT_EQ(Gauge(edge), 0);
@@ -236,7 +236,7 @@ TEST_F(GroundPatchTest, GaugeBelowZeroIsLeftOutDuringActions96To159AndClampedToI
                         Case{50, 0, true, 40}}) {
     Options(c.lowered ? 1 : 0);
     GuestAddr f = FighterAt(1, 0, c.gauge);
-    Obj(f).actor.attribute_codes = c.lowered ? uint16_t(1 << 8) : uint16_t(0);
+    Obj(f).actor.attributeCodes = c.lowered ? uint16_t(1 << 8) : uint16_t(0);
     AnswerConst(kGameObjectSlotCurrentAction, c.action);
     AttackObject39::Update(g(), NewPatch(17));
     EXPECT_EQ(Gauge(f), c.expected) << c.gauge << " " << c.action << " " << c.lowered;
@@ -251,11 +251,11 @@ TEST_F(GroundPatchTest, HitPatchRearmsEveryThirtyTwoFramesAndRegistersThreeBoxPa
   patch.segments[2] = {{16, 2, 16}};
   for (int16_t start : {65, 33, 49, 17, 16}) {
     patch.attack.object.body.half80 = start;
-    patch.attack.object.actor.hit_mask = 0;
+    patch.attack.object.actor.hitMask = 0;
     AttackObject40::Update(g(), p);
     FrameBoxes boxes = TakeBoxes();
     bool rearm = start == 65 || start == 33;
-    EXPECT_EQ(patch.attack.object.actor.hit_mask, rearm ? 0xFFFFFFFFu : 0u) << start;
+    EXPECT_EQ(patch.attack.object.actor.hitMask, rearm ? 0xFFFFFFFFu : 0u) << start;
     size_t n = start == 16 ? 0 : 3;
     EXPECT_EQ(boxes.list1.size(), n) << start;
     EXPECT_EQ(boxes.list2.size(), n) << start;
@@ -266,7 +266,7 @@ TEST_F(GroundPatchTest, PatchGrowsByTheLowHalfOfItsStepAndEndsWithoutItsOwner) {
   GuestAddr p = CreateAttackObject39(g(), owner_, kOwnerX, kOwnerY, kOwnerZ, 256, 0x1FFF8, 40, 2);
   for (int i = 0; i < 3; ++i) AttackObject39::Update(g(), p);
   EXPECT_EQ(Obj(p).body.scale, 256 - 16) << "-8 for each of the two growth frames";
-  EXPECT_EQ(Obj(p).body.action_timer, 0);
+  EXPECT_EQ(Obj(p).body.actionTimer, 0);
   HandleRelease(g(), p + offsetof(AttackObject, owner), 0);
   AttackObject39::Update(g(), p);
   EXPECT_EQ(Obj(p).finished, 1);
@@ -412,22 +412,22 @@ TEST_F(StayingAttacksTest, PillarStretchesAndHitsOnEveryFrameButTheLast) {
   // Frame 1 from the first step, frame 2 (the limit) three steps later: the cycle completes on
   // the fourth update.
   EXPECT_EQ(hits, (std::vector<size_t>{1, 1, 1, 0}));
-  EXPECT_EQ(Obj(o).body.scale_factor_y, 256 + 8 * 4);
-  EXPECT_EQ(Obj(o).body.scale_factor_x, 384);
+  EXPECT_EQ(Obj(o).body.scaleFactorY, 256 + 8 * 4);
+  EXPECT_EQ(Obj(o).body.scaleFactorX, 384);
   EXPECT_EQ(Position(o), (std::array<int32_t, 3>{5, 6, 7})) << "it stays where it was made";
 }
 
 TEST_F(StayingAttacksTest, ShockBoxGrowsOnItsBoxFramesThenStaysPinnedUntilItsLifeEnds) {
   GuestAddr o = NewObject(448);
   BoxAttackObject& box = g().ref<BoxAttackObject>(o);
-  box.attack.object.body.action_timer = 30;
+  box.attack.object.body.actionTimer = 30;
   box.attack.object.body.half80 = 8;
-  box.box_size = {{10, 20, 30}};
+  box.boxSize = {{10, 20, 30}};
   std::vector<int16_t> widths;
   int updates = 0;
   while (!box.attack.object.finished && updates < 40) {
     SetPosition(owner_, updates << 16, kOwnerY, kOwnerZ);
-    int16_t width = box.box_size.v[0];
+    int16_t width = box.boxSize.v[0];
     AttackObject38::Update(g(), o);
     if (!TakeBoxes().list1.empty()) widths.push_back(width);
     if (!box.attack.object.finished) {
@@ -437,8 +437,8 @@ TEST_F(StayingAttacksTest, ShockBoxGrowsOnItsBoxFramesThenStaysPinnedUntilItsLif
   }
   EXPECT_EQ(updates, 31) << "30 frames of life, finished on the 31st update";
   EXPECT_EQ(widths, (std::vector<int16_t>{10, 26, 42, 58, 74, 90, 106, 122}));
-  EXPECT_EQ(box.box_size.v[1], 20 + 8 * 16);
-  EXPECT_EQ(box.box_size.v[2], 30);
+  EXPECT_EQ(box.boxSize.v[1], 20 + 8 * 16);
+  EXPECT_EQ(box.boxSize.v[2], 30);
 }
 
 // --- The guards ----------------------------------------------------------------------------------
@@ -454,7 +454,7 @@ class GuardTest : public StayingAttacksTest {
     Attack(o).callback.total = duration;
     HandleRelease(g(), FirstHandle(), o);
     Obj(owner_).actor.team = 3;
-    Obj(owner_).actor.team_b = 7;
+    Obj(owner_).actor.teamB = 7;
     return o;
   }
   GuestAddr FirstHandle() const {
@@ -514,11 +514,11 @@ TEST_F(GuardTest, CommandGuardBurstsAtEightSixteenAndTwentyFour) {
   EXPECT_EQ(Obj(owner_).actor.team, 254);
   // The burst is sized by the owner's kind record: without one it makes nothing.
   Obj(owner_).actor.descriptor = 0;
-  Obj(o).body.action_timer = 8;
+  Obj(o).body.actionTimer = 8;
   std::vector<GuestAddr> before = Objects();
   AttackObject35::Update(g(), o);
   EXPECT_TRUE(MadeOf(before, EffectC17::kTable).empty());
-  EXPECT_EQ(Obj(o).body.action_timer, 9);
+  EXPECT_EQ(Obj(o).body.actionTimer, 9);
 }
 
 TEST_F(GuardTest, ReleaseRestoresTheSavedTeamUnlessTheOptionHolds) {
@@ -568,12 +568,12 @@ TEST_F(GuardTest, TimedGuardHitsOnlyAboveThirtyTwoAndSparksOnMultiplesOfSix) {
     Attack(o).callback.count = timer;
     HandleRelease(g(), FirstHandle(), o);
     Obj(owner_).actor.team = 3;
-    Obj(owner_).actor.team_b = 7;
+    Obj(owner_).actor.teamB = 7;
     return o;
   };
   for (int32_t timer : {32, 33, 36, 42, 16, 17}) {
     GuestAddr o = timed(timer);
-    Obj(o).body.action_timer = 2;
+    Obj(o).body.actionTimer = 2;
     std::vector<HeldFrame> f = Hold(&AttackObject34::Step, o, 1, EffectC16::kTable);
     EXPECT_EQ(f[0].boxes, timer >= 33 ? 1u : 0u) << timer;
     EXPECT_EQ(f[0].sparks, timer >= 33 && timer % 6 == 0 ? 1u : 0u) << timer;
@@ -621,7 +621,7 @@ TEST_F(StayingAttacksTest, FlameStreamOfLifeZeroEndsSilentlyOneLivesAFrameWithIt
     b.half80 = life;
     b.velocity[0] = 0x10000;
     b.scale = 256;
-    Obj(o).actor.hit_mask = 0;
+    Obj(o).actor.hitMask = 0;
     std::vector<GuestAddr> before = Objects();
     AttackObject37::Step(g(), o);
     EXPECT_EQ(Obj(o).finished, life == 0 ? 1 : 0);
@@ -631,14 +631,14 @@ TEST_F(StayingAttacksTest, FlameStreamOfLifeZeroEndsSilentlyOneLivesAFrameWithIt
     EXPECT_EQ(boxes.list1.size(), life == 0 ? 0u : 1u);
     EXPECT_EQ(boxes.list2.size(), life == 0 ? 0u : 1u);
     if (life == 1) {
-      EXPECT_EQ(Obj(o).actor.hit_mask, 0xFFFFFFFFu) << "tick 0 re-arms";
-      EXPECT_EQ(b.action_timer, 1);
+      EXPECT_EQ(Obj(o).actor.hitMask, 0xFFFFFFFFu) << "tick 0 re-arms";
+      EXPECT_EQ(b.actionTimer, 1);
       EXPECT_EQ(b.scale, 256 - 16) << "a sixteenth off below 16 frames left";
       EXPECT_EQ(MadeSince(before).size(), 1u) << "one EffectB06";
-      Obj(o).actor.hit_mask = 0;
+      Obj(o).actor.hitMask = 0;
       b.half80 = 5;
       AttackObject37::Step(g(), o);
-      EXPECT_EQ(Obj(o).actor.hit_mask, 0u) << "tick 1 does not";
+      EXPECT_EQ(Obj(o).actor.hitMask, 0u) << "tick 1 does not";
     }
   }
 }
@@ -648,7 +648,7 @@ TEST_F(StayingAttacksTest, DelayReleasesItsBlastWhenItRunsOutAndEndsWithoutAnOwn
     CoolSounds();
     GuestAddr o = NewObject(420);
     SetPosition(o, 0x10000, 0x20000, 0x30000);
-    Obj(o).body.action_timer = delay;
+    Obj(o).body.actionTimer = delay;
     std::vector<GuestAddr> before = Objects();
     AttackObject17::Step(g(), o);
     std::vector<GuestAddr> made = MadeSince(before);
@@ -663,7 +663,7 @@ TEST_F(StayingAttacksTest, DelayReleasesItsBlastWhenItRunsOutAndEndsWithoutAnOwn
   size_t heard = Played().size();
   GuestAddr o = NewObject(420);
   HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
-  Obj(o).body.action_timer = 1;
+  Obj(o).body.actionTimer = 1;
   std::vector<GuestAddr> before = Objects();
   AttackObject17::Step(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
@@ -687,19 +687,19 @@ class EmitterTest : public StayingAttacksTest {
 TEST_F(EmitterTest, BeamRootReleasesWhenItsCountReachesZeroThenEndsWithItsBeam) {
   GuestAddr o = NewObject(428);
   HandleInit(g(), o + offsetof(AttackObject13, held));
-  Obj(o).body.action_timer = 1;
-  Attack(o).sprite_page = 0x1234;
+  Obj(o).body.actionTimer = 1;
+  Attack(o).spritePage = 0x1234;
   std::vector<GuestAddr> before = Objects();
   AttackObject10::Update(g(), o);
   GuestAddr beam = Held(o);
   ASSERT_NE(beam, 0u);
   EXPECT_EQ(MadeSince(before), (std::vector<GuestAddr>{beam}));
   const AttackObject09& b = g().ref<AttackObject09>(beam);
-  EXPECT_EQ(b.fired_values[0], 0x777u);
-  EXPECT_EQ(b.fired_values[1], 0x555u);
-  EXPECT_EQ(b.attack.object.body.action_timer, 64) << "the block's life";
+  EXPECT_EQ(b.firedValues[0], 0x777u);
+  EXPECT_EQ(b.firedValues[1], 0x555u);
+  EXPECT_EQ(b.attack.object.body.actionTimer, 64) << "the block's life";
   EXPECT_EQ(b.attack.object.body.halves74[0], 512) << "pointing down";
-  EXPECT_EQ(b.attack.sprite_page, 0x1234u);
+  EXPECT_EQ(b.attack.spritePage, 0x1234u);
   EXPECT_EQ(SoundIds(), (std::vector<int32_t>{684}));
   EXPECT_EQ(Obj(o).finished, 0);
   AttackObject10::Update(g(), o);
@@ -711,7 +711,7 @@ TEST_F(EmitterTest, BeamRootReleasesWhenItsCountReachesZeroThenEndsWithItsBeam) 
 
   GuestAddr idle = NewObject(428);
   HandleInit(g(), idle + offsetof(AttackObject13, held));
-  Obj(idle).body.action_timer = 0;
+  Obj(idle).body.actionTimer = 0;
   before = Objects();
   AttackObject10::Update(g(), idle);
   EXPECT_EQ(Obj(idle).finished, 1) << "nothing to release, nothing held";
@@ -722,7 +722,7 @@ TEST_F(EmitterTest, CarrierHandsItsCountToItsShotAndCarriesItUntilTheCountRunsOu
   image().F32(0x82000B48, 2.5f);
   GuestAddr o = NewObject(428);
   HandleInit(g(), o + offsetof(AttackObject13, held));
-  Obj(o).body.action_timer = 3;
+  Obj(o).body.actionTimer = 3;
   Obj(o).body.velocity[0] = -0x10000;
   Obj(o).body.facing = 1;
   SetPosition(o, 0x100000, 0, 0);
@@ -731,7 +731,7 @@ TEST_F(EmitterTest, CarrierHandsItsCountToItsShotAndCarriesItUntilTheCountRunsOu
   ASSERT_NE(shot, 0u);
   const AttackObject08& s = g().ref<AttackObject08>(shot);
   EXPECT_EQ(s.display.phase, 2.5f);
-  EXPECT_EQ(s.attack.object.body.action_timer, 3) << "the count at the release";
+  EXPECT_EQ(s.attack.object.body.actionTimer, 3) << "the count at the release";
   EXPECT_EQ(s.attack.object.body.halves74[0], 0);
   EXPECT_EQ(Position(o)[0], 0x110000) << "facing set and vx negative: towards +x";
   EXPECT_EQ(Position(shot), Position(o));
@@ -753,7 +753,7 @@ TEST_F(EmitterTest, CarrierEndsOutsideItsBounds) {
         Case{0, 0x10000001, true}, Case{0, -0x3000001, true}}) {
     GuestAddr o = NewObject(428);
     HandleInit(g(), o + offsetof(AttackObject13, held));
-    Obj(o).body.action_timer = 5;
+    Obj(o).body.actionTimer = 5;
     SetPosition(o, 0, c.y, c.z);
     AttackObject13::Update(g(), o);
     EXPECT_EQ(Obj(o).finished, c.ends ? 1 : 0) << c.y << " " << c.z;
@@ -770,7 +770,7 @@ TEST_F(EmitterTest, DroppersDropOnTheirFirstUpdateAndEveryFrameWithPeriodZero) {
                         Case{AttackObject16::Update, 0, 4}, Case{AttackObject29::Update, -1, 4}}) {
     GuestAddr o = NewObject(420);
     Obj(o).body.half80 = 20;
-    Obj(o).body.action_timer = c.period;
+    Obj(o).body.actionTimer = c.period;
     Obj(o).body.velocity[0] = 0x10000;
     std::vector<GuestAddr> before = Objects();
     size_t heard = Played().size();
@@ -835,7 +835,7 @@ TEST_F(EmitterTest, ThrowerReleasesPiecesAtMultiplesOfItsPeriodBelowThirtyTwo) {
 TEST_F(EmitterTest, ThrowerSlowsEveryEighthFrameAndAimsItsPieces) {
   ScriptDraws({DrawFor(256, 1023)});  // the first piece at angle 256: sine 16384, cosine 0
   GuestAddr o = CreateAttackObject31(g(), owner_, 1, 2, 3, 512, 8);
-  Obj(o).body.draw_layer = 9;
+  Obj(o).body.drawLayer = 9;
   Obj(o).body.facing = 1;
   std::vector<GuestAddr> before = Objects();
   AttackObject31::Update(g(), o);
@@ -871,7 +871,7 @@ class BombTest : public StayingAttacksTest {
   GuestAddr NewBomb() {
     GuestAddr o = NewObject(1172);
     Obj(o).body.half80 = 100;
-    Obj(o).body.family_word = uint32_t(0x1000000);  // ground at 256.0
+    Obj(o).body.familyWord = uint32_t(0x1000000);  // ground at 256.0
     g().set_u32(o + AttackObject30::kFrameData, BoxData(11, 0));
     return o;
   }
@@ -957,10 +957,10 @@ TEST_F(BombTest, ContactsBurstIntoAnAirBlastAboveTheGround) {
         Case{0, 0, 0, 254, false}}) {
     GuestAddr o = NewBomb();
     GameObject& b = Obj(o);
-    b.actor.action_flags = c.flags;
-    b.actor.hit_strength = c.strength;
+    b.actor.actionFlags = c.flags;
+    b.actor.hitStrength = c.strength;
     b.small.bytes312[5] = c.result317;
-    b.actor.reaction_code = c.reaction;
+    b.actor.reactionCode = c.reaction;
     std::vector<GuestAddr> before = Objects();
     CoolSounds();
     AttackObject30::Update(g(), o);
@@ -978,9 +978,9 @@ TEST_F(BombTest, ContactsBurstIntoAnAirBlastAboveTheGround) {
 TEST_F(BombTest, TrailAndBoltsEveryFrameAndTheMarkDuringAnEvent) {
   ScriptDraws({DrawFor(256, 1023)});  // the spark at angle 256: sine 16384, cosine 0
   GuestAddr o = NewBomb();
-  Obj(o).body.draw_layer = 4;
+  Obj(o).body.drawLayer = 4;
   Obj(o).body.facing = 1;
-  Attack(o).sprite_page = 0x99;
+  Attack(o).spritePage = 0x99;
   SetPosition(o, 0x100000, 0, 0x30000);
   PlayWork& w = g().ref<PlayWork>(GetPlayWork(g()));
   w.count = 0;
@@ -995,10 +995,10 @@ TEST_F(BombTest, TrailAndBoltsEveryFrameAndTheMarkDuringAnEvent) {
   EXPECT_EQ(t.position[1], 0);
   EXPECT_EQ(t.position[2], 0x30000);
   EXPECT_EQ(t.extent, 256);
-  EXPECT_EQ(t.draw_layer, 5);
+  EXPECT_EQ(t.drawLayer, 5);
   EXPECT_EQ(t.facing, 1);
-  EXPECT_EQ(t.sprite_param, 0x99u);
-  EXPECT_EQ(t.display_param, 0u);
+  EXPECT_EQ(t.spriteParam, 0x99u);
+  EXPECT_EQ(t.displayParam, 0u);
   std::vector<Bolt> bolts = BoltsSince(before);
   ASSERT_EQ(bolts.size(), 3u);
   for (const Bolt& b : bolts) {
@@ -1038,20 +1038,20 @@ TEST_F(StayingAttacksTest, SwellingFlashHoldsItsWidthGrowsTallerAndEndsAfterItsL
   g().ref<DisplayAnimator>(o + AttackObject12::kDisplayMember + kAnimatorAt208).timer = 100;
   g().set_u32(o + AttackObject12::kFrameData, BoxData(72, 0));
   BodyRecord& b = Obj(o).body;
-  b.scale_factor_x = 100;
+  b.scaleFactorX = 100;
   for (int i = 0; i < 32; ++i) {
     AttackObject12::Step(g(), o);
     EXPECT_EQ(TakeBoxes().list1.size(), 1u);
   }
-  EXPECT_EQ(b.scale_factor_x, 384);
-  EXPECT_EQ(b.scale_factor_y, 512);
-  EXPECT_EQ(b.scale_y, 512);
+  EXPECT_EQ(b.scaleFactorX, 384);
+  EXPECT_EQ(b.scaleFactorY, 512);
+  EXPECT_EQ(b.scaleY, 512);
   EXPECT_EQ(Position(o), (std::array<int32_t, 3>{0, 0, 0})) << "it does not move";
   g().set_u8(o + AttackObject12::kDisplayMember + kLoopedFlagAt220, 1);
   AttackObject12::Step(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
   EXPECT_EQ(TakeBoxes().list1.size(), 0u);
-  EXPECT_EQ(b.scale_factor_y, 512);
+  EXPECT_EQ(b.scaleFactorY, 512);
 }
 
 TEST_F(StayingAttacksTest, HeldAuraSurvivesExactly768AboveTheGroundAndCarriesTheOptionsAttribute) {
@@ -1059,7 +1059,7 @@ TEST_F(StayingAttacksTest, HeldAuraSurvivesExactly768AboveTheGroundAndCarriesThe
   for (auto [lift, ends] : {std::pair{0, false}, {1, true}}) {
     GuestAddr o = NewObject(1172);
     g().set_u32(o + AttackObject25::kFrameData, BoxData(12, 0));
-    Obj(o).body.family_word = uint32_t(ground + lift);
+    Obj(o).body.familyWord = uint32_t(ground + lift);
     AttackObject25::Step(g(), o);
     EXPECT_EQ(Obj(o).finished, ends ? 1 : 0) << lift;
     EXPECT_EQ(TakeBoxes().list1.size(), ends ? 0u : 1u);
@@ -1069,7 +1069,7 @@ TEST_F(StayingAttacksTest, HeldAuraSurvivesExactly768AboveTheGroundAndCarriesThe
     Event(uint8_t(event));
     GuestAddr o = NewObject(1172);
     g().set_u32(o + AttackObject25::kFrameData, BoxData(12, 0));
-    Obj(o).body.family_word = uint32_t(kOwnerY);
+    Obj(o).body.familyWord = uint32_t(kOwnerY);
     Obj(o).body.acceleration[1] = -0x10000;
     AttackObject25::Step(g(), o);
     FrameBoxes boxes = TakeBoxes();

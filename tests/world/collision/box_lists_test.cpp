@@ -49,11 +49,11 @@ TEST_F(BoxListTest, FrameBoxesBuildFromTheirTableEntry) {
   GuestAddr owner = Alloc(sizeof(GameObject));
   BodyRecord& body = g().ref<GameObject>(owner).body;
   body.scale = 256;
-  body.scale_x = 256;
-  body.scale_y = 128;
+  body.scaleX = 256;
+  body.scaleY = 128;
   GuestAddr box = Alloc(sizeof(FrameBox));
   auto& fb = g().ref<FrameBox>(box);
-  fb.kind_byte = 0x85;
+  fb.kindByte = 0x85;
   fb.size[0] = 200;
   fb.size[1] = 200;
   fb.size[2] = 3;
@@ -73,9 +73,9 @@ TEST_F(BoxListTest, FrameBoxesBuildFromTheirTableEntry) {
     EXPECT_EQ(rec.box.x, c.x) << int(c.mirror);
     EXPECT_EQ(rec.box.y, c.y) << int(c.mirror);
     EXPECT_EQ(rec.box.z, 306);
-    EXPECT_EQ(rec.box.extent_x, 200);
-    EXPECT_EQ(rec.box.extent_y, 100);
-    EXPECT_EQ(rec.hurt_kind, 5);
+    EXPECT_EQ(rec.box.extentX, 200);
+    EXPECT_EQ(rec.box.extentY, 100);
+    EXPECT_EQ(rec.hurtKind, 5);
   }
 
   GuestAddr attributes = Alloc(12), flags = Alloc(4);
@@ -129,7 +129,7 @@ TEST_F(BoxListTest, TouchingBoxesDoNotOverlap) {
     b.x = x;
     b.y = y;
     b.z = z;
-    b.extent_x = b.extent_y = b.extent_z = 5;
+    b.extentX = b.extentY = b.extentZ = 5;
     return b;
   };
   int16_t ox = 0;

@@ -49,7 +49,7 @@ class BoxViewTest : public DrawTest {
     GuestAddr r = Alloc(32);
     BoxRecord& b = g().ref<BoxRecord>(r);
     b.x = x, b.y = y, b.z = z;
-    b.extent_x = ex, b.extent_y = ey, b.extent_z = ez;
+    b.extentX = ex, b.extentY = ey, b.extentZ = ez;
     AppendToBoxList(g(), list, r);
   }
   std::vector<const BoxViewEntry*> Entries(uint32_t list) {
@@ -111,18 +111,18 @@ TEST_F(BoxViewTest, TheDriverHandsEveryBoxToTheViewAndEmptiesTheLists) {
     EXPECT_EQ(e.x, 10 * (k + 1));
     EXPECT_EQ(e.y, -3);
     EXPECT_EQ(e.z, 4);
-    EXPECT_EQ(e.extent_x, 5);
-    EXPECT_EQ(e.extent_y, 6);
-    EXPECT_EQ(e.extent_z, 7);
+    EXPECT_EQ(e.extentX, 5);
+    EXPECT_EQ(e.extentY, 6);
+    EXPECT_EQ(e.extentZ, 7);
     const auto& c = kColours[k];
-    EXPECT_EQ(e.outline_colour.a, c[3]);  // the alpha kept for the near outline alone
-    EXPECT_EQ(e.outline_colour.r, c[0]);
-    EXPECT_EQ(e.far_colour.r, MulS(c[0], kFarOutlineShade));
-    EXPECT_EQ(e.far_colour.b, MulS(c[2], kFarOutlineShade));
-    EXPECT_EQ(e.edge_colour.g, MulS(c[1], kEdgeShade));
-    EXPECT_EQ(e.far_colour.a, 1.0f);
-    EXPECT_EQ(e.edge_colour.a, 1.0f);
-    EXPECT_EQ(e.near_outline[0].colour, kBoxViewVertexColour);
+    EXPECT_EQ(e.outlineColour.a, c[3]);  // the alpha kept for the near outline alone
+    EXPECT_EQ(e.outlineColour.r, c[0]);
+    EXPECT_EQ(e.farColour.r, MulS(c[0], kFarOutlineShade));
+    EXPECT_EQ(e.farColour.b, MulS(c[2], kFarOutlineShade));
+    EXPECT_EQ(e.edgeColour.g, MulS(c[1], kEdgeShade));
+    EXPECT_EQ(e.farColour.a, 1.0f);
+    EXPECT_EQ(e.edgeColour.a, 1.0f);
+    EXPECT_EQ(e.nearOutline[0].colour, kBoxViewVertexColour);
     EXPECT_EQ(e.edges[7].x, 0.0f);
   }
   EXPECT_EQ(Entries(2)[1]->x, 99);  // in registration order
@@ -132,8 +132,8 @@ TEST_F(BoxViewTest, TheDriverHandsEveryBoxToTheViewAndEmptiesTheLists) {
   AddBox(3, 8, 8, 8, 8, 8, 8);
   CollisionUpdate(g());
   ASSERT_EQ(Entries(2).size(), 2u);
-  EXPECT_EQ(Entries(2)[1]->extent_z, 8);
-  EXPECT_EQ(Entries(2)[1]->edge_colour.b, MulS(1.0f, kEdgeShade));
+  EXPECT_EQ(Entries(2)[1]->extentZ, 8);
+  EXPECT_EQ(Entries(2)[1]->edgeColour.b, MulS(1.0f, kEdgeShade));
   EXPECT_TRUE(Entries(0).empty());
 
   // The storage stays; two steps with nothing registered leave the view empty.
@@ -161,7 +161,7 @@ TEST_F(BoxViewTest, SwitchesZeroRecordButNeitherProjectNorTouchTheDevice) {
   AddBox(1, 10, 10, 0, 5, 5, 5);
   CollisionUpdate(g());
   CollisionBoxView::PrepareVertices(g(), View());
-  EXPECT_EQ(Entries(0)[0]->near_outline[1].x, 0.0f);
+  EXPECT_EQ(Entries(0)[0]->nearOutline[1].x, 0.0f);
   d3d::Recording().Clear();
   CollisionBoxView::Draw(g(), View());
   EXPECT_TRUE(rec().calls().empty());
@@ -198,7 +198,7 @@ TEST_F(BoxViewTest, FlatRectanglesOfTheShownListThroughTheHookAndTheDispatch) {
     EXPECT_EQ(d.samplers[0].mip_filter, 2u);
     EXPECT_EQ(d.samplers[0].address_u, 2u);
   }
-  EXPECT_EQ(Entries(0)[0]->near_outline[1].x, 0.0f);  // not projected
+  EXPECT_EQ(Entries(0)[0]->nearOutline[1].x, 0.0f);  // not projected
 }
 
 TEST_F(BoxViewTest, CuboidsDrawFarFaceEdgesAndNearFaceAtTheirDepths) {
@@ -231,8 +231,8 @@ TEST_F(BoxViewTest, ADepthThatCancelsTheBaseIsProjectedWithDivisorOne) {
   Switches().word0 = 1u << 1;
   CollisionBoxView::PrepareVertices(g(), View());
   const BoxViewEntry& e = *Entries(1)[0];
-  EXPECT_FLOAT_EQ(e.near_outline[0].x, float(kBase) + ui::kLayoutX);  // 256 x 1 / 1
-  EXPECT_FLOAT_EQ(e.near_outline[0].y, float(2 * kBase) + ui::kLayoutY);
+  EXPECT_FLOAT_EQ(e.nearOutline[0].x, float(kBase) + ui::kLayoutX);  // 256 x 1 / 1
+  EXPECT_FLOAT_EQ(e.nearOutline[0].y, float(2 * kBase) + ui::kLayoutY);
 }
 
 TEST_F(BoxViewTest, CreatingAgainReplacesTheViewAndEmptiesTheBoxLists) {
@@ -247,18 +247,18 @@ TEST_F(BoxViewTest, CreatingAgainReplacesTheViewAndEmptiesTheBoxLists) {
   const CollisionBoxView& v = g().ref<CollisionBoxView>(View());
   EXPECT_EQ(v.drawable.layer, CollisionBoxView::kLayer);
   EXPECT_EQ(v.lists[4].first, 0u);  // without storage
-  EXPECT_EQ(v.line_width, 1.0f);
+  EXPECT_EQ(v.lineWidth, 1.0f);
   CollisionBoxView::DestroyInstance(g());
   EXPECT_EQ(View(), 0u);
 }
 
 TEST_F(BoxViewTest, CopyingEntriesAnswersThePositionAfterTheLast) {
   GuestAddr from = Alloc(2 * sizeof(BoxViewEntry)), to = Alloc(2 * sizeof(BoxViewEntry));
-  g().ref<BoxViewEntry>(from + sizeof(BoxViewEntry)).extent_z = 77;
+  g().ref<BoxViewEntry>(from + sizeof(BoxViewEntry)).extentZ = 77;
   EXPECT_EQ(CopyBoxViewEntries(g(), from, from, to), to);
   EXPECT_EQ(CopyBoxViewEntries(g(), from, from + 2 * sizeof(BoxViewEntry), to),
             to + 2 * sizeof(BoxViewEntry));
-  EXPECT_EQ(g().ref<BoxViewEntry>(to + sizeof(BoxViewEntry)).extent_z, 77);
+  EXPECT_EQ(g().ref<BoxViewEntry>(to + sizeof(BoxViewEntry)).extentZ, 77);
 }
 
 }  // namespace

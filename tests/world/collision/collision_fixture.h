@@ -59,11 +59,11 @@ class CollisionTest : public SlotFighterTest {
     GuestAddr f = NewFighter(side);
     ActorRecord& a = Act(f);
     a.team = side;
-    a.slot_copy = slot;
-    a.hit_mask = 0xFFFFFFFF;
+    a.slotCopy = slot;
+    a.hitMask = 0xFFFFFFFF;
     if (kind != 0 || height != 0) {
       GuestAddr d = Alloc(sizeof(FighterKindRecord));
-      g().ref<FighterKindRecord>(d).kind_code = kind;
+      g().ref<FighterKindRecord>(d).kindCode = kind;
       g().ref<FighterKindRecord>(d).height = height;
       a.descriptor = d;
     }
@@ -90,9 +90,9 @@ class CollisionTest : public SlotFighterTest {
     box.x = at.x;
     box.y = at.y;
     box.z = at.z;
-    box.extent_x = at.ex;
-    box.extent_y = at.ey;
-    box.extent_z = at.ez;
+    box.extentX = at.ex;
+    box.extentY = at.ey;
+    box.extentZ = at.ez;
     fill(g().ref<Record>(r));
     AppendToBoxList(g(), list, r);
   }

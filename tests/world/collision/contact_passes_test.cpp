@@ -29,7 +29,7 @@ TEST_F(ContactPassTest, OverlappingBoxesOfTwoSidesMakeContactOncePerPass) {
   AddHitBox(2, a_, {0, 0, 0}, 0, 3);
   AddHitBox(2, b_, {9, 0, 0}, 0, 4);
   AddHitBox(2, a_, {1, 0, 0});  // a second box of the same owner
-  Body(a_).family_word = 1 << 16;  // a is off the ground, b on it
+  Body(a_).familyWord = 1 << 16;  // a is off the ground, b on it
   BoxPassContacts(g());
 
   ASSERT_EQ(MadeNow().size(), 1u);
@@ -37,11 +37,11 @@ TEST_F(ContactPassTest, OverlappingBoxesOfTwoSidesMakeContactOncePerPass) {
   EXPECT_EQ(MadeNow()[0].x, 9 * 32768);  // the midpoint keeps its half unit
   EXPECT_EQ(Partner(a_), b_);
   EXPECT_EQ(Partner(b_), a_);
-  EXPECT_EQ(Act(a_).action_flags, 1);
-  EXPECT_EQ(Act(a_).hit_mask, ~(1u << 2));
-  EXPECT_EQ(Act(b_).hit_mask, ~(1u << 1));
-  EXPECT_EQ(Act(a_).freeze_timer, 7);  // both had hit nothing: the sum of the pauses
-  EXPECT_EQ(Act(b_).event_cleared, 7);
+  EXPECT_EQ(Act(a_).actionFlags, 1);
+  EXPECT_EQ(Act(a_).hitMask, ~(1u << 2));
+  EXPECT_EQ(Act(b_).hitMask, ~(1u << 1));
+  EXPECT_EQ(Act(a_).freezeTimer, 7);  // both had hit nothing: the sum of the pauses
+  EXPECT_EQ(Act(b_).eventCleared, 7);
   EXPECT_EQ(Act(a_).reaction, 24);
   EXPECT_EQ(Act(b_).reaction, 6);
 }
@@ -62,8 +62,8 @@ TEST_F(ContactPassTest, EmptyListsFeedNoPass) {
   BoxPassList3List5(g());
   EXPECT_TRUE(slot_calls_.empty());
   EXPECT_TRUE(MadeNow().empty());
-  EXPECT_EQ(Act(a_).hit_mask, ~0u);
-  EXPECT_EQ(Act(b_).action_flags, 0);
+  EXPECT_EQ(Act(a_).hitMask, ~0u);
+  EXPECT_EQ(Act(b_).actionFlags, 0);
 }
 
 TEST_F(ContactPassTest, PairsThatMayNotTouchMakeNoContact) {
@@ -85,7 +85,7 @@ TEST_F(ContactPassTest, PairsThatMayNotTouchMakeNoContact) {
     ClearMade();
     ClearAllBoxLists(g());
     GuestAddr a = NewOwner(0, 1), b = NewOwner(c.side_b, 2);
-    Act(a).hit_mask = c.mask_a;
+    Act(a).hitMask = c.mask_a;
     SetAction(b, c.action_b);
     AddHitBox(2, a, {0, 0, 0});
     AddHitBox(2, b, {c.bx, 0, 0});
@@ -96,25 +96,25 @@ TEST_F(ContactPassTest, PairsThatMayNotTouchMakeNoContact) {
 
 // A hit slot past 31 has no bit in any mask (the guest's shift gives 0): nobody admits it.
 TEST_F(ContactPassTest, AHitSlotPast31IsAdmittedByNobody) {
-  Act(b_).slot_copy = 40;
+  Act(b_).slotCopy = 40;
   AddHitBox(2, a_, {0, 0, 0});
   AddHitBox(2, b_, {9, 0, 0});
   BoxPassContacts(g());
   EXPECT_TRUE(MadeNow().empty());
-  EXPECT_EQ(Act(a_).hit_mask, ~0u);
-  EXPECT_EQ(Act(b_).hit_mask, ~0u);
+  EXPECT_EQ(Act(a_).hitMask, ~0u);
+  EXPECT_EQ(Act(b_).hitMask, ~0u);
 }
 
 TEST_F(ContactPassTest, AnOwnerThatHitBeforeTakesThePartnersPause) {
-  Act(b_).hit_mask = ~(1u << 9);  // has hit someone, still admits a
-  Act(b_).freeze_timer = 5;
+  Act(b_).hitMask = ~(1u << 9);  // has hit someone, still admits a
+  Act(b_).freezeTimer = 5;
   AddHitBox(2, a_, {0, 0, 0}, 0, 3);
   AddHitBox(2, b_, {9, 0, 0}, 0, 4);
   BoxPassContacts(g());
-  EXPECT_EQ(Act(a_).freeze_timer, 5);
-  EXPECT_EQ(Act(a_).event_cleared, 5);
-  EXPECT_EQ(Act(b_).freeze_timer, 5);
-  EXPECT_EQ(Act(b_).event_cleared, 0);
+  EXPECT_EQ(Act(a_).freezeTimer, 5);
+  EXPECT_EQ(Act(a_).eventCleared, 5);
+  EXPECT_EQ(Act(b_).freezeTimer, 5);
+  EXPECT_EQ(Act(b_).eventCleared, 0);
 }
 
 // The owner that received the smaller strength is the effect's first owner, with its partner's
@@ -144,22 +144,22 @@ TEST_F(ContactPassTest, TheWeakerSideLeadsTheEffectAndBothArePushedApart) {
     ASSERT_EQ(MadeNow().size(), 1u);
     EXPECT_EQ(MadeNow()[0].facing, c.facing) << int(c.strength_a) << " " << int(c.strength_b);
     EXPECT_EQ(MadeNow()[0].extent, c.extent);
-    EXPECT_EQ(Act(a).hit_strength, c.strength_b);
-    EXPECT_EQ(Act(a).shake_amplitude, (c.strength_b >> 3) + 2);
-    EXPECT_EQ(Act(a).push_velocity_x, -((c.strength_b / 3) << 16));
-    EXPECT_EQ(Act(b).push_velocity_x, (c.strength_a / 3) << 16);
+    EXPECT_EQ(Act(a).hitStrength, c.strength_b);
+    EXPECT_EQ(Act(a).shakeAmplitude, (c.strength_b >> 3) + 2);
+    EXPECT_EQ(Act(a).pushVelocityX, -((c.strength_b / 3) << 16));
+    EXPECT_EQ(Act(b).pushVelocityX, (c.strength_a / 3) << 16);
   }
 }
 
 TEST_F(ContactPassTest, ContactsStartTheLinkedObjectsTimers) {
   HandleRelease(g(), OwnerHandle(a_, ActorRecord::kLinkedObject), a_);
   AddBox<HitBoxRecord>(2, a_, {0, 0, 0}, [](HitBoxRecord& r) {
-    r.heavy_hit = 1;
-    r.timer_flags[1] = 1;
+    r.heavyHit = 1;
+    r.timerFlags[1] = 1;
   });
   AddHitBox(2, b_, {9, 0, 0});  // b has no link: nothing to start
   BoxPassContacts(g());
-  const auto& t = Act(a_).action_windows;
+  const auto& t = Act(a_).actionWindows;
   EXPECT_EQ(t[0], 0);
   EXPECT_EQ(t[1], 16);
   EXPECT_EQ(t[4], 0);  // a's box hits heavily: no fifth timer
@@ -174,7 +174,7 @@ class GuardPassTest : public ContactPassTest {
       r.pause = 6;
       r.strength = 8;
     });
-    AddBox<HitBoxRecord>(2, b_, {6, 0, 0}, [](HitBoxRecord& r) { r.box.extent_x = 2; });
+    AddBox<HitBoxRecord>(2, b_, {6, 0, 0}, [](HitBoxRecord& r) { r.box.extentX = 2; });
     BoxPassList1List2(g());
   }
 };
@@ -184,16 +184,16 @@ TEST_F(GuardPassTest, AGuardingOwnerTakesTheGuardReactionAndTheEffectOnItsBox) {
   Run();
   EXPECT_EQ(Partner(b_), a_);
   EXPECT_EQ(Partner(a_), 0u);
-  EXPECT_EQ(Act(a_).action_flags, 2);
-  EXPECT_EQ(Act(a_).freeze_timer, 6);
-  EXPECT_EQ(Act(b_).freeze_timer, 6);
-  EXPECT_EQ(Act(b_).event_cleared, 0);
-  EXPECT_EQ(Act(a_).hit_mask, ~(1u << 2));
-  EXPECT_EQ(Act(b_).hit_mask, ~0u);
+  EXPECT_EQ(Act(a_).actionFlags, 2);
+  EXPECT_EQ(Act(a_).freezeTimer, 6);
+  EXPECT_EQ(Act(b_).freezeTimer, 6);
+  EXPECT_EQ(Act(b_).eventCleared, 0);
+  EXPECT_EQ(Act(a_).hitMask, ~(1u << 2));
+  EXPECT_EQ(Act(b_).hitMask, ~0u);
   EXPECT_EQ(Body(b_).facing, 1);
-  EXPECT_EQ(Act(b_).reaction_code, 65);
-  EXPECT_EQ(Act(b_).repel_window, 16);
-  EXPECT_EQ(Body(b_).draw_layer, -16);
+  EXPECT_EQ(Act(b_).reactionCode, 65);
+  EXPECT_EQ(Act(b_).repelWindow, 16);
+  EXPECT_EQ(Body(b_).drawLayer, -16);
   ASSERT_EQ(MadeNow().size(), 1u);
   EXPECT_EQ(MadeNow()[0].creator, CreateEffectImpactSetAddress);
   EXPECT_EQ(MadeNow()[0].x, 4 << 16);  // the midpoint 3 pulled onto the guard box (6 - 2)
@@ -207,26 +207,26 @@ TEST_F(GuardPassTest, GuardReactionsFollowTheGuardAction) {
   for (const Case& c : {Case{40, 65}, Case{43, 64}, Case{44, 66}, Case{110, 66}, Case{60, 67},
                         Case{117, 67}, Case{46, 0}}) {
     ClearAllBoxLists(g());
-    Act(a_).hit_mask = ~0u;
-    Act(b_).reaction_code = 0;
+    Act(a_).hitMask = ~0u;
+    Act(b_).reactionCode = 0;
     SetAction(b_, c.action);
     Run();
-    EXPECT_EQ(Act(b_).reaction_code, c.reaction) << c.action;
+    EXPECT_EQ(Act(b_).reactionCode, c.reaction) << c.action;
   }
 }
 
 TEST_F(GuardPassTest, AGuardLeftDuringTheHitStillTakesTheHitButNoReactionOrEffect) {
   int calls = 0;
   AnswerWith(kGameObjectSlotCurrentAction, [&](GuestAddr) { return calls++ == 0 ? 41u : 50u; });
-  Act(b_).area_flags = 2;
-  Act(b_).gauge_a = 50;
+  Act(b_).areaFlags = 2;
+  Act(b_).gaugeA = 50;
   State().profile.flags = kProfileChipOption;
   Run();
-  EXPECT_EQ(Act(b_).gauge_a, 50);  // power 3: 4 / 6 = 0
-  EXPECT_EQ(Act(b_).freeze_timer, 6);
-  EXPECT_EQ(Act(a_).push_velocity_x, 4 << 16);
-  EXPECT_EQ(Act(b_).reaction_code, 0);
-  EXPECT_EQ(Act(b_).repel_window, 0);
+  EXPECT_EQ(Act(b_).gaugeA, 50);  // power 3: 4 / 6 = 0
+  EXPECT_EQ(Act(b_).freezeTimer, 6);
+  EXPECT_EQ(Act(a_).pushVelocityX, 4 << 16);
+  EXPECT_EQ(Act(b_).reactionCode, 0);
+  EXPECT_EQ(Act(b_).repelWindow, 0);
   EXPECT_TRUE(MadeNow().empty());
 }
 
@@ -253,8 +253,8 @@ TEST_F(GuardPassTest, WhoMayHitAGuard) {
     SetRuleOption(c.rule);
     GuestAddr a = NewOwner(0, 1);
     GuestAddr b = c.same_object ? a : NewOwner(c.side_b, 2);
-    if (!c.same_object) Act(b).team_b = c.team_b;
-    Act(a).hit_mask = c.mask_a;
+    if (!c.same_object) Act(b).teamB = c.team_b;
+    Act(a).hitMask = c.mask_a;
     SetAction(b, c.action_b);
     AddHitBox(1, a, {0, 0, 0});
     AddHitBox(2, b, {9, 0, 0});
@@ -270,7 +270,7 @@ TEST_F(GuardPassTest, ADealerOfKindCode85LeavesNoPartner) {
   HandleRelease(g(), OwnerHandle(b_, ActorRecord::kContactPartner), a_);
   BoxPassList1List2(g());
   EXPECT_EQ(Partner(b_), 0u);
-  EXPECT_EQ(Act(b_).reaction_code, 65);
+  EXPECT_EQ(Act(b_).reactionCode, 65);
 }
 
 }  // namespace

@@ -119,13 +119,13 @@ TEST_F(HitEffectsTest, PowerSetsTheTierAndTheExtentUpToItsCap) {
 
 TEST_F(HitEffectsTest, ASecondOwnerThatResistsSparksGetsNone) {
   GuestAddr resisting = NewOwner(1, 3);
-  Act(resisting).attribute_codes = 0x200;
+  Act(resisting).attributeCodes = 0x200;
   Spawn(4, 0, resisting);
   EXPECT_EQ(Creators(), std::vector<GuestAddr>{CreateEffectC09Address});
-  Act(resisting).attribute_codes = 0x002;  // the other bit of the same byte does not resist
+  Act(resisting).attributeCodes = 0x002;  // the other bit of the same byte does not resist
   Spawn(4, 0, resisting);
   EXPECT_EQ(Creators().size(), 2u);
-  Act(resisting).attribute_codes = 0x200;
+  Act(resisting).attributeCodes = 0x200;
   Spawn(23, 0, resisting);
   EXPECT_EQ(Creators(), std::vector<GuestAddr>{CreateEffectC35Address});
   EXPECT_EQ(Sounds().back(), 7);

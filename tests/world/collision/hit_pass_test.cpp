@@ -34,14 +34,14 @@ class HitPassTest : public CollisionTest {
   void Run(const Hit& h) {
     ClearAllBoxLists(g());
     ClearMade();
-    Act(d_).hit_mask = ~0u;
+    Act(d_).hitMask = ~0u;
     AddBox<HitBoxRecord>(1, d_, {0, h.dealer_y, 0}, [&](HitBoxRecord& r) {
       r.power = h.power;
-      r.hit_reaction = h.reaction;
-      r.hit_mode = h.hit_mode;
+      r.hitReaction = h.reaction;
+      r.hitMode = h.hit_mode;
       r.pause = h.pause;
     });
-    AddBox<HurtBoxRecord>(3, r_, {3, 0, 0}, [&](HurtBoxRecord& r) { r.hurt_kind = h.hurt_kind; });
+    AddBox<HurtBoxRecord>(3, r_, {3, 0, 0}, [&](HurtBoxRecord& r) { r.hurtKind = h.hurt_kind; });
     BoxPassList1List3(g());
   }
   std::vector<GuestAddr> BlockCreators() {
@@ -59,14 +59,14 @@ TEST_F(HitPassTest, TheGuardActionsOfThisPass) {
   for (int32_t action : {40, 41, 42, 43, 44, 45, 60, 108, 110, 117}) {
     bool guards = action != 41 && action != 43 && action != 45;
     SetAction(r_, action);
-    Act(r_).gauge_a = 100;
-    Act(r_).repel_window = 0;
-    Act(d_).action_flags = 0;
+    Act(r_).gaugeA = 100;
+    Act(r_).repelWindow = 0;
+    Act(d_).actionFlags = 0;
     Run({});
-    EXPECT_EQ(Act(r_).repel_window, guards ? 16 : 0) << action;
-    EXPECT_EQ(Act(r_).gauge_a, guards ? 100 : 90) << action;
-    EXPECT_EQ(Act(d_).action_flags & 6, guards ? 2 : 4) << action;
-    EXPECT_EQ(Body(r_).draw_layer, -16);
+    EXPECT_EQ(Act(r_).repelWindow, guards ? 16 : 0) << action;
+    EXPECT_EQ(Act(r_).gaugeA, guards ? 100 : 90) << action;
+    EXPECT_EQ(Act(d_).actionFlags & 6, guards ? 2 : 4) << action;
+    EXPECT_EQ(Body(r_).drawLayer, -16);
   }
 }
 
@@ -83,11 +83,11 @@ TEST_F(HitPassTest, AGuardedHitsReactionFollowsTheHeightOfTheBlow) {
                         Case{24 << 16, 4, false, 66}, Case{21 << 16, 0, false, 65},
                         Case{0, 0, false, 66}, Case{51 << 16, 0, true, 67}}) {
     Body(d_).position[1] = c.dealer_y;
-    Body(r_).family_word = c.airborne ? 1 << 16 : 0;
+    Body(r_).familyWord = c.airborne ? 1 << 16 : 0;
     Hit h;
     h.dealer_y = c.box_y;
     Run(h);
-    EXPECT_EQ(Act(r_).reaction_code, c.reaction) << (c.dealer_y >> 16) << " " << c.box_y;
+    EXPECT_EQ(Act(r_).reactionCode, c.reaction) << (c.dealer_y >> 16) << " " << c.box_y;
     ASSERT_EQ(MadeNow().size(), 1u);
     EXPECT_EQ(MadeNow()[0].creator, CreateEffectImpactSetAddress);
   }
@@ -96,18 +96,18 @@ TEST_F(HitPassTest, AGuardedHitsReactionFollowsTheHeightOfTheBlow) {
 TEST_F(HitPassTest, TheKnockOutIsScoredOnceWithItsBonus) {
   State().gameMode = 1;
   image().U8(kLevelSelectorTable, 3);  // bonus 50 x 3
-  Act(r_).gauge_a = 5;
+  Act(r_).gaugeA = 5;
   Run({});  // 10 damage
-  EXPECT_EQ(Act(r_).gauge_a, -5);
-  EXPECT_EQ(Act(r_).ko_score_paid, 1);
+  EXPECT_EQ(Act(r_).gaugeA, -5);
+  EXPECT_EQ(Act(r_).koScorePaid, 1);
   EXPECT_EQ(Act(d_).score, 5 + 150);
   EXPECT_EQ(Act(r_).score, -5);
   Run({});
   EXPECT_EQ(Act(d_).score, 155);
-  EXPECT_EQ(Act(r_).gauge_a, -15);
+  EXPECT_EQ(Act(r_).gaugeA, -15);
   // Before the knock-out, the damage itself is scored.
   GuestAddr other = NewOwner(1, 3, 2);
-  Act(other).gauge_a = 50;
+  Act(other).gaugeA = 50;
   r_ = other;
   Run({});
   EXPECT_EQ(Act(d_).score, 165);
@@ -117,17 +117,17 @@ TEST_F(HitPassTest, GaugeAStopsAtItsFloorAndAtMinus9999) {
   Hit big;
   big.power = 20000;
   Run(big);
-  EXPECT_EQ(Act(r_).gauge_a, -9999);
-  Act(r_).gauge_a = 10;
-  Act(r_).gauge_floor_on = 1;
-  Act(r_).gauge_floor = 3;
+  EXPECT_EQ(Act(r_).gaugeA, -9999);
+  Act(r_).gaugeA = 10;
+  Act(r_).gaugeFloorOn = 1;
+  Act(r_).gaugeFloor = 3;
   Run({});
-  EXPECT_EQ(Act(r_).gauge_a, 3);
+  EXPECT_EQ(Act(r_).gaugeA, 3);
 }
 
 TEST_F(HitPassTest, AKnockOutGivesFourExperiencePerLevelPlusTheOverkill) {
   Act(r_).level = 5;
-  Act(r_).gauge_a = 5;
+  Act(r_).gaugeA = 5;
   Run({});  // gauge A -5: 20 + 5, then the hit's own experience (9 x 225 / 256 = 7)
   EXPECT_EQ(Act(d_).experience, 32);
   Run({});  // no second knock-out: 7 more
@@ -143,15 +143,15 @@ TEST_F(HitPassTest, ASharedGaugeTakesTheSameDamage) {
   };
   for (const Case& c : {Case{0, 50, 40}, Case{0, 3, -1}, Case{2, 3, 0}}) {
     State().gameMode = c.mode;
-    Act(body).gauge_a = c.before;
-    Act(r_).gauge_a = 100;
+    Act(body).gaugeA = c.before;
+    Act(r_).gaugeA = 100;
     Run({});
-    EXPECT_EQ(Act(body).gauge_a, c.after) << int(c.mode) << " " << c.before;
+    EXPECT_EQ(Act(body).gaugeA, c.after) << int(c.mode) << " " << c.before;
   }
   State().stageEvent = 1;
-  Act(body).gauge_a = 50;
+  Act(body).gaugeA = 50;
   Run({});
-  EXPECT_EQ(Act(body).gauge_a, 50);
+  EXPECT_EQ(Act(body).gaugeA, 50);
 }
 
 TEST_F(HitPassTest, GaugeCIsDrainedAndRefilled) {
@@ -167,20 +167,20 @@ TEST_F(HitPassTest, GaugeCIsDrainedAndRefilled) {
   for (const Case& c : {Case{0, 100, 0, 0, -10}, Case{115, 100, 0, 0, 30}, Case{0, 5, 0, 0, 30},
                         Case{0, 100, 10, 17, 30}, Case{0, 100, 10, 16, -10}}) {
     SetAction(r_, c.action);
-    Act(r_).gauge_a = c.gauge_a;
-    Act(r_).gauge_c = 10;
-    Act(r_).gauge_c_max = 30;
+    Act(r_).gaugeA = c.gauge_a;
+    Act(r_).gaugeC = 10;
+    Act(r_).gaugeCMax = 30;
     Act(r_).command = c.command;
-    Body(r_).action_timer = c.action_timer;
+    Body(r_).actionTimer = c.action_timer;
     ClearAllBoxLists(g());
-    Act(d_).hit_mask = ~0u;
+    Act(d_).hitMask = ~0u;
     AddBox<HitBoxRecord>(1, d_, {0, 0, 0}, [](HitBoxRecord& r) {
       r.power = 9;
       r.power2 = 20;
     });
     AddBox<HurtBoxRecord>(3, r_, {3, 0, 0}, [](auto&) {});
     BoxPassList1List3(g());
-    EXPECT_EQ(Act(r_).gauge_c, c.gauge_c) << c.action << " " << c.gauge_a << " " << int(c.command);
+    EXPECT_EQ(Act(r_).gaugeC, c.gauge_c) << c.action << " " << c.gauge_a << " " << int(c.command);
   }
 }
 
@@ -217,17 +217,17 @@ TEST_F(HitPassTest, ReactionCodes) {
   for (const Case& c : cases) {
     SetRuleOption(c.rule);
     SetAction(r_, c.action);
-    Body(r_).family_word = c.airborne ? 1 << 16 : 0;
+    Body(r_).familyWord = c.airborne ? 1 << 16 : 0;
     Body(r_).position[0] = c.behind ? 1 << 16 : 0;  // the dealer at 0, the receiver facing 0
-    Act(r_).action_started = c.common;
-    Act(r_).gauge_a = c.gauge_a;
-    Act(r_).gauge_c = c.gauge_c;
+    Act(r_).actionStarted = c.common;
+    Act(r_).gaugeA = c.gauge_a;
+    Act(r_).gaugeC = c.gauge_c;
     Act(r_).team = 1;
     Hit h;
     h.reaction = c.start;
     h.hurt_kind = c.hurt_kind;
     Run(h);
-    EXPECT_EQ(Act(r_).reaction_code, c.reaction) << c.what;
+    EXPECT_EQ(Act(r_).reactionCode, c.reaction) << c.what;
     EXPECT_EQ(Act(r_).team, c.reaction >= 14 && c.reaction <= 19 ? 0 : 1) << c.what;
   }
   EXPECT_EQ(CallsOf(kGameObjectSlotOnHit).size(), std::size(cases));
@@ -247,30 +247,30 @@ TEST_F(HitPassTest, HitModesDecideWhatIsBehindUnderTheRule) {
     Body(r_).facing = c.receiver_facing;
     Body(r_).position[0] = c.receiver_x << 16;
     Act(r_).team = 1;
-    Act(r_).gauge_a = 100;
+    Act(r_).gaugeA = 100;
     Hit h;
     h.reaction = 40;
     h.hit_mode = c.mode;
     Run(h);
-    EXPECT_EQ(Act(r_).reaction_code, c.behind ? 41 : 40) << int(c.mode) << " " << c.receiver_x;
+    EXPECT_EQ(Act(r_).reactionCode, c.behind ? 41 : 40) << int(c.mode) << " " << c.receiver_x;
   }
 }
 
 TEST_F(HitPassTest, ComboHitsFeedTheDealersSecondGaugeWithoutTheRule) {
   SetAction(r_, 96);
-  Act(d_).gauge_b_max = 100;
+  Act(d_).gaugeBMax = 100;
   struct Case {
     int32_t hits_before;
     int16_t gain;
   };
   for (const Case& c : {Case{1, 0}, Case{3, 1}, Case{4, 0}, Case{7, 2}, Case{99999, 0}}) {
-    Act(d_).gauge_b = 0;
-    Act(r_).gauge_a = 100;
+    Act(d_).gaugeB = 0;
+    Act(r_).gaugeA = 100;
     Act(r_).juggle = c.hits_before;
     Run({});
     int32_t hits = std::min(c.hits_before + 1, 99999);
     EXPECT_EQ(Act(r_).juggle, hits);
-    EXPECT_EQ(Act(d_).gauge_b, c.gain) << c.hits_before;
+    EXPECT_EQ(Act(d_).gaugeB, c.gain) << c.hits_before;
     // The counter shows hits + 1; the damage number takes the style of hits modulo 5.
     ASSERT_EQ(BlockCreators(), (std::vector<GuestAddr>{CreateEffectC25Address, CreateEffectC26Address}));
     EXPECT_EQ(MadeNow()[0].extent, std::min(hits + 1, 99999));  // the display keeps 0 .. 99999
@@ -286,10 +286,10 @@ TEST_F(HitPassTest, UnderTheRuleTheCounterShowsFromTheSecondCountedHit) {
   GuestAddr old_counter = Alloc(sizeof(GameObject));
   HandleTarget::Construct(g(), old_counter);
   HandleRelease(g(), OwnerHandle(r_, ActorRecord::kComboEffect), old_counter);
-  Act(r_).gauge_a = 100;
+  Act(r_).gaugeA = 100;
   Run({});
   EXPECT_EQ(BlockCreators(), std::vector<GuestAddr>{CreateEffectC26Address});
-  EXPECT_EQ(Act(r_).combo_count, 1);
+  EXPECT_EQ(Act(r_).comboCount, 1);
   Run({});
   EXPECT_EQ(BlockCreators(), (std::vector<GuestAddr>{CreateEffectC25Address, CreateEffectC26Address}));
   EXPECT_EQ(MadeNow()[0].extent, 2);
@@ -302,26 +302,26 @@ TEST_F(HitPassTest, UnderTheRuleTheCounterShowsFromTheSecondCountedHit) {
   SetAction(r_, 0);
   Run({});
   EXPECT_EQ(Act(r_).juggle, 0);
-  EXPECT_EQ(Act(r_).combo_count, 3);
-  EXPECT_EQ(Act(r_).combo_damage, 30);
+  EXPECT_EQ(Act(r_).comboCount, 3);
+  EXPECT_EQ(Act(r_).comboDamage, 30);
 }
 
 TEST_F(HitPassTest, AKnockedOutReceiverGetsTheMarkerAndNoCombo) {
   SetAction(r_, 96);
   Act(r_).juggle = 4;
-  Act(r_).combo_damage = 7;
-  Act(r_).status_hits = 3;
-  Act(r_).gauge_a = 4;
+  Act(r_).comboDamage = 7;
+  Act(r_).statusHits = 3;
+  Act(r_).gaugeA = 4;
   Run({});
   EXPECT_EQ(BlockCreators(), std::vector<GuestAddr>{CreateEffectC27Address});
   EXPECT_EQ(MadeNow()[0].facing, 0u);  // an ordinary kind: flag 0
   EXPECT_EQ(Act(r_).juggle, 0);
-  EXPECT_EQ(Act(r_).status_hits, 0);
+  EXPECT_EQ(Act(r_).statusHits, 0);
   // The counters restart, then count the damage the receiver had left: 4 of 10.
-  EXPECT_EQ(Act(r_).combo_damage, 4);
-  EXPECT_EQ(Act(r_).combo_count, 1);
+  EXPECT_EQ(Act(r_).comboDamage, 4);
+  EXPECT_EQ(Act(r_).comboCount, 1);
   GuestAddr big = NewOwner(1, 3, 51);
-  Act(big).gauge_a = 1;
+  Act(big).gaugeA = 1;
   r_ = big;
   Run({});
   EXPECT_EQ(MadeNow().back().facing, 1u);

@@ -19,8 +19,8 @@ class HitRulesTest : public CollisionTest {
     HitBoxRecord r{};
     r.power = power;
     r.strength = strength;
-    r.heavy_hit = heavy;
-    r.hit_class = hit_class;
+    r.heavyHit = heavy;
+    r.hitClass = hit_class;
     return r;
   }
   GuestAddr d_, r_;
@@ -68,7 +68,7 @@ TEST_F(HitRulesTest, DamageDrawsTwiceUnlessThePowerIsZero) {
   EXPECT_EQ(ComputeHitDamage(g(), d_, r_, Rec(10)), 26);
   // The receiver's affinity 1 for the hit's class doubles the value (switch on).
   State().profile.flagWord = kRulesAffinity;
-  Act(r_).attribute_codes = 1;
+  Act(r_).attributeCodes = 1;
   EXPECT_EQ(ComputeHitDamage(g(), d_, r_, Rec(10)), 22);
   // The damage rate scales last.
   image().U32(kWordTableB, 128);
@@ -89,9 +89,9 @@ TEST_F(HitRulesTest, GuardDamageChipsBySixthsAndNeverEmptiesBelowZero) {
     SetRuleOption(c.rule);
     State().profile.flags = uint8_t((c.chip ? kProfileChipOption : 0) |
                                     (c.rule ? ProfileRecord::kCollidable : 0));
-    Act(r_).gauge_a = c.gauge;
+    Act(r_).gaugeA = c.gauge;
     ApplyGuardDamage(g(), d_, r_, Rec(c.power, 0, c.heavy));
-    EXPECT_EQ(Act(r_).gauge_a, c.left) << c.chip << c.rule << int(c.heavy) << " " << c.power;
+    EXPECT_EQ(Act(r_).gaugeA, c.left) << c.chip << c.rule << int(c.heavy) << " " << c.power;
   }
 }
 
@@ -127,11 +127,11 @@ TEST_F(HitRulesTest, RecoilFollowsTheReceiversPushBits) {
   for (const Case& c : {Case{false, 0, 77}, Case{false, 2, 5 << 16}, Case{false, 1, -(5 << 16)},
                         Case{false, 3, 5 << 16}, Case{true, 2, (11 << 16) / 3}}) {
     SetRuleOption(c.rule);
-    Act(r_).hit_strength = 11;
-    Act(r_).area_flags = c.bits;
-    Act(d_).push_velocity_x = 77;
+    Act(r_).hitStrength = 11;
+    Act(r_).areaFlags = c.bits;
+    Act(d_).pushVelocityX = 77;
     ApplyRecoilPush(g(), d_, r_);
-    EXPECT_EQ(Act(d_).push_velocity_x, c.push) << c.rule << int(c.bits);
+    EXPECT_EQ(Act(d_).pushVelocityX, c.push) << c.rule << int(c.bits);
   }
 }
 
@@ -143,9 +143,9 @@ TEST_F(HitRulesTest, TheContactPointIsPulledOntoTheSecondBox) {
   q.x = 0;
   q.y = 0;
   q.z = 0;
-  q.extent_x = 20;
-  q.extent_y = 5;
-  q.extent_z = 2;
+  q.extentX = 20;
+  q.extentY = 5;
+  q.extentZ = 2;
   GuestAddr out = Alloc(12);
   ComputeContactPoint(g(), out, p, q);
   EXPECT_EQ(int32_t(g().u32(out)), 20 << 16);       // 50 pulled onto 20
@@ -157,22 +157,22 @@ TEST_F(HitRulesTest, StunHitsShortenUnderTheRuleOptionAndStopCountingAt999) {
   SetRuleOption(true);
   ObjectRegistry::Init(g(), 2);
   GuestAddr stun = 0;
-  Act(r_).status_hits = 0;
+  Act(r_).statusHits = 0;
   for (int16_t expected : {32, 30, 28}) {
     SpawnHitAttackObject(g(), d_, r_, Rec(0, 0, 0, 10));
-    EXPECT_EQ(Body(r_).action_timer, expected);
+    EXPECT_EQ(Body(r_).actionTimer, expected);
     stun = HandleGet(g(), OwnerHandle(r_, ActorRecord::kAttachedAttack));
   }
   ASSERT_NE(stun, 0u);
   EXPECT_EQ(g().ref<AttackObject>(stun).object.actor.team, 254) << "an AttackObject35";
-  EXPECT_EQ(Act(r_).status_hits, 3);
+  EXPECT_EQ(Act(r_).statusHits, 3);
   EXPECT_EQ(HandleGet(g(), OwnerHandle(r_, ActorRecord::kAttachedAttack)), stun);
-  Act(r_).status_hits = 998;
+  Act(r_).statusHits = 998;
   SpawnHitAttackObject(g(), d_, r_, Rec(0, 0, 0, 10));
-  EXPECT_EQ(Body(r_).action_timer, 2);
-  EXPECT_EQ(Act(r_).status_hits, 999);
+  EXPECT_EQ(Body(r_).actionTimer, 2);
+  EXPECT_EQ(Act(r_).statusHits, 999);
   SpawnHitAttackObject(g(), d_, r_, Rec(0, 0, 0, 10));
-  EXPECT_EQ(Act(r_).status_hits, 999);
+  EXPECT_EQ(Act(r_).statusHits, 999);
 }
 
 TEST_F(HitRulesTest, HitClassesLeaveTheirAttackObjects) {
@@ -193,7 +193,7 @@ TEST_F(HitRulesTest, HitClassesLeaveTheirAttackObjects) {
   EXPECT_EQ(g().ref<AttackObject>(box).callback.total, 53);
   EXPECT_EQ(g().ref<AttackObject>(box).object.actor.command, 0);
   EXPECT_EQ(g().ref<AttackObject>(box).object.actor.team, 253);
-  EXPECT_EQ(Act(r_).freeze_timer, 10);
+  EXPECT_EQ(Act(r_).freezeTimer, 10);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ TEST_F(PushPassTest, OverlappingOwnersOfTwoSidesMoveApartByHalfTheOverlapEach) {
   BoxPassList4(g());
   EXPECT_EQ(X(a), -3 * 65536);
   EXPECT_EQ(X(b), 3 * 65536);
-  EXPECT_EQ(Act(a).action_flags, 0x08 | 0x20);
-  EXPECT_EQ(Act(b).action_flags, 0x08 | 0x10);
+  EXPECT_EQ(Act(a).actionFlags, 0x08 | 0x20);
+  EXPECT_EQ(Act(b).actionFlags, 0x08 | 0x10);
   auto pushed = CallsOf(kGameObjectSlotOnPushed);
   ASSERT_EQ(pushed.size(), 2u);
   EXPECT_EQ(pushed[0].fighter, a);
@@ -50,7 +50,7 @@ TEST_F(PushPassTest, OnlyOwnersOfTwoRealSidesPushAndAPausedOwnerStays) {
                         Case{"a paused", 0, 1, 1, false, true}}) {
     ClearAllBoxLists(g());
     GuestAddr a = NewOwner(c.side_a, 1), b = NewOwner(c.side_b, 2);
-    Act(a).freeze_timer = c.pause_a;
+    Act(a).freezeTimer = c.pause_a;
     AddPush(a, 10);
     AddPush(b, 14);
     BoxPassList4(g());
@@ -64,8 +64,8 @@ TEST_F(PushPassTest, APushByKindCode88IsMarked) {
   AddPush(a, 10);
   AddPush(wall, 14);
   BoxPassList4(g());
-  EXPECT_EQ(Act(a).action_flags, 0x08 | 0x20 | 0x80);
-  EXPECT_EQ(Act(wall).action_flags, 0x08 | 0x10);
+  EXPECT_EQ(Act(a).actionFlags, 0x08 | 0x20 | 0x80);
+  EXPECT_EQ(Act(wall).actionFlags, 0x08 | 0x10);
 }
 
 class GrabPassTest : public CollisionTest {
@@ -79,10 +79,10 @@ class GrabPassTest : public CollisionTest {
   }
   void Run() {
     AddBox<GrabBoxRecord>(5, grabber_, {0, 0, 0}, [](GrabBoxRecord& r) {
-      r.grabber_reaction = 70;
-      r.grabbed_reaction = 71;
-      r.hold_offset[0] = 20;
-      r.hold_offset[1] = -4;
+      r.grabberReaction = 70;
+      r.grabbedReaction = 71;
+      r.holdOffset[0] = 20;
+      r.holdOffset[1] = -4;
     });
     AddBox<HurtBoxRecord>(3, target_, {3, 0, 0}, [](auto&) {});
     BoxPassList3List5(g());
@@ -97,26 +97,26 @@ TEST_F(GrabPassTest, TheGrabbedOwnerFacesTheGrabberAtItsHoldOffset) {
   };
   for (const Case& c : {Case{0, 120}, Case{1, 80}}) {
     ClearAllBoxLists(g());
-    Act(grabber_).hit_mask = ~0u;
-    Act(grabber_).reaction_code = 0;
+    Act(grabber_).hitMask = ~0u;
+    Act(grabber_).reactionCode = 0;
     Body(grabber_).facing = c.facing;
     Run();
-    EXPECT_EQ(Act(grabber_).hit_mask, ~(1u << 2));
-    EXPECT_EQ(Act(grabber_).reaction_code, 70);
-    EXPECT_EQ(Act(target_).reaction_code, 71);
+    EXPECT_EQ(Act(grabber_).hitMask, ~(1u << 2));
+    EXPECT_EQ(Act(grabber_).reactionCode, 70);
+    EXPECT_EQ(Act(target_).reactionCode, 71);
     EXPECT_EQ(Body(target_).facing, 1 - c.facing);
     EXPECT_EQ(Body(target_).position[0], c.x << 16);
     EXPECT_EQ(Body(target_).position[1], 46 << 16);
-    EXPECT_EQ(Act(target_).release_window, 12);
+    EXPECT_EQ(Act(target_).releaseWindow, 12);
   }
 }
 
 TEST_F(GrabPassTest, AnOwnerBelowZeroOrInAReactionKeepsNoHoldTime) {
-  Act(target_).release_window = 5;
-  Act(target_).gauge_c = -1;
+  Act(target_).releaseWindow = 5;
+  Act(target_).gaugeC = -1;
   Run();
-  EXPECT_EQ(Act(target_).reaction_code, 71);
-  EXPECT_EQ(Act(target_).release_window, 0);
+  EXPECT_EQ(Act(target_).reactionCode, 71);
+  EXPECT_EQ(Act(target_).releaseWindow, 0);
 }
 
 // The tests in their order: each case fails one and grabs nothing.
@@ -149,15 +149,15 @@ TEST_F(GrabPassTest, WhatCannotBeGrabbed) {
     ClearAllBoxLists(g());
     SetRuleOption(c.rule);
     GuestAddr gr = NewOwner(0, 1), t = NewOwner(c.side_t, 2, c.kind_t);
-    Act(t).team_b = c.team_t;
+    Act(t).teamB = c.team_t;
     Act(t).grabbable = c.grabbable;
-    Act(gr).reaction_code = c.grabber_reaction;
+    Act(gr).reactionCode = c.grabber_reaction;
     SetAction(gr, c.action_g);
     SetAction(t, c.action_t);
-    AddBox<GrabBoxRecord>(5, gr, {0, 0, 0}, [](GrabBoxRecord& r) { r.grabber_reaction = 70; });
+    AddBox<GrabBoxRecord>(5, gr, {0, 0, 0}, [](GrabBoxRecord& r) { r.grabberReaction = 70; });
     AddBox<HurtBoxRecord>(3, t, {c.tx, 0, 0}, [](auto&) {});
     BoxPassList3List5(g());
-    EXPECT_EQ(Act(gr).reaction_code == 70, c.grabs) << c.what;
+    EXPECT_EQ(Act(gr).reactionCode == 70, c.grabs) << c.what;
   }
 }
 
@@ -168,9 +168,9 @@ TEST_F(GrabPassTest, KindCode88OnlyTogglesTheGrabbersBitAndReaction) {
   Run();
   ClearAllBoxLists(g());
   Run();  // a second grab toggles the bit back
-  EXPECT_EQ(Act(grabber_).hit_mask, ~0u);
-  EXPECT_EQ(Act(grabber_).reaction_code, 70);
-  EXPECT_EQ(Act(fixture).reaction_code, 0);
+  EXPECT_EQ(Act(grabber_).hitMask, ~0u);
+  EXPECT_EQ(Act(grabber_).reactionCode, 70);
+  EXPECT_EQ(Act(fixture).reactionCode, 0);
   EXPECT_EQ(Body(fixture).position[0], 0);
 }
 

@@ -52,8 +52,8 @@ TEST_F(Effects, FadeSpinRunsThirtyTwoStepsAfterAReset) {
   for (int k = 1; k <= 32; ++k) {
     Run(kFadeSpinSteps[0].address, o);
     float t = float(32 - k) / 32.0f;
-    ASSERT_EQ(d.scale_factor.x, t) << k;
-    EXPECT_EQ(d.scale_factor.y, t);
+    ASSERT_EQ(d.scaleFactor.x, t) << k;
+    EXPECT_EQ(d.scaleFactor.y, t);
     EXPECT_EQ(d.alpha, t * 0.5f + 0.25f * (1.0f - t)) << k;
     EXPECT_EQ(d.angle, 0.25f + 2.0f * float(k));
     EXPECT_EQ(d.finished, k == 32 ? 1 : 0) << k;
@@ -78,7 +78,7 @@ TEST_F(Effects, FadeSpinSlotAtOrBelowItsFloorAndWithoutLength) {
   }
   d.slot.total = 0;  // t is the default float, no division
   Run(kFadeSpinSteps[0].address, o);
-  EXPECT_EQ(d.scale_factor.x, kLow);
+  EXPECT_EQ(d.scaleFactor.x, kLow);
 }
 
 TEST_F(Effects, MirroredFadeSpinTurnsItsAnglesApart) {
@@ -87,16 +87,16 @@ TEST_F(Effects, MirroredFadeSpinTurnsItsAnglesApart) {
     TimedCallbackSlot::Init(g(), o + offsetof(DisplayObject45, slot));
     DisplayObject45::ResetFadeSpin(g(), o);
     auto& d = g().ref<DisplayObject45>(o);
-    EXPECT_EQ(d.mirrored_angle, 0.0f);
+    EXPECT_EQ(d.mirroredAngle, 0.0f);
     d.direction = 1;
     Run(row.address, o);
     Run(row.address, o);
-    EXPECT_EQ(d.mirrored_angle, -4.0f) << int(row.class_number);
-    EXPECT_EQ(d.plain_angle, 4.0f);
+    EXPECT_EQ(d.mirroredAngle, -4.0f) << int(row.class_number);
+    EXPECT_EQ(d.plainAngle, 4.0f);
     d.direction = 0;
     Run(row.address, o);
-    EXPECT_EQ(d.mirrored_angle, -2.0f);
-    EXPECT_EQ(d.plain_angle, 2.0f);
+    EXPECT_EQ(d.mirroredAngle, -2.0f);
+    EXPECT_EQ(d.plainAngle, 2.0f);
   }
 }
 
@@ -382,14 +382,14 @@ TEST_F(Effects, MirroredPairsMirrorThroughThePositionAndClearTheFlips) {
       {"rectangles", sizeof(DisplayObject56), 160, 208, 3,
        [&](GuestAddr o) {
          auto& d = g().ref<DisplayObject56>(o);
-         d.scale_factor = {1.0f, 1.0f};
+         d.scaleFactor = {1.0f, 1.0f};
          d.offset = {0.0f, 0.0f};
          DisplayObject56::PlaceMirroredRectPair(g(), o);
        }},
       {"quads", sizeof(DisplayObject44), 160, 224, 4,
        [&](GuestAddr o) {
          auto& d = g().ref<DisplayObject44>(o);
-         d.scale_factor = {1.0f, 1.0f};
+         d.scaleFactor = {1.0f, 1.0f};
          d.angle = 0.0f;
          rex::CallGuest<void>(g(), DisplayObject44::PlaceMirroredPairAddress, o);
        }},
@@ -397,10 +397,10 @@ TEST_F(Effects, MirroredPairsMirrorThroughThePositionAndClearTheFlips) {
   for (const Case& c : cases) {
     GuestAddr o = MakeObject(c.size);
     Place(o, 50, 60);
-    g().ref<DisplayObject>(o).flip_x = 1;
+    g().ref<DisplayObject>(o).flipX = 1;
     c.place(o);
-    EXPECT_EQ(g().ref<DisplayObject>(o).flip_x, 0) << c.what;
-    EXPECT_EQ(g().ref<DisplayObject>(o).flip_y, 0) << c.what;
+    EXPECT_EQ(g().ref<DisplayObject>(o).flipX, 0) << c.what;
+    EXPECT_EQ(g().ref<DisplayObject>(o).flipY, 0) << c.what;
     for (uint32_t k = 0; k < c.corners; ++k) {
       V m = Vertex(o + c.first, k), p = Vertex(o + c.second, k);
       EXPECT_EQ(m.x - 50, 50 - p.x) << c.what << k;
@@ -411,7 +411,7 @@ TEST_F(Effects, MirroredPairsMirrorThroughThePositionAndClearTheFlips) {
   // DisplayObject44's selector: the half alpha and the other cell.
   GuestAddr o = MakeObject(sizeof(DisplayObject44));
   auto& d = g().ref<DisplayObject44>(o);
-  d.scale_factor = {1.0f, 1.0f};
+  d.scaleFactor = {1.0f, 1.0f};
   d.selector = 1;
   DisplayObject44::PlaceMirroredPair(g(), o);
   EXPECT_EQ(d.base.base.colourA[3], 0.5f);

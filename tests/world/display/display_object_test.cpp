@@ -31,8 +31,8 @@ TEST_F(DisplayObjects, ConstructionGivesScreenSpaceDefaults) {
   EXPECT_EQ(float(d.extra.y), kLow);
   EXPECT_EQ(float(d.scale.x), 1.0f);
   EXPECT_EQ(float(d.scale.y), 1.0f);
-  EXPECT_EQ(d.flip_x, 0);
-  EXPECT_EQ(d.flip_y, 0);
+  EXPECT_EQ(d.flipX, 0);
+  EXPECT_EQ(d.flipY, 0);
   EXPECT_EQ(g().u8(o + 120), 0);  // vertices are screen pixels
   EXPECT_EQ(g().u32(o + 124), 3u);
   EXPECT_EQ(g().u32(o + 128), 1u);
@@ -58,8 +58,8 @@ TEST_F(DisplayObjects, FlipOffset2DMirrorsAboutTheOriginByTheScale) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Place(o, 100, 50);
-    g().ref<DisplayObject>(o).flip_x = c.fx;
-    g().ref<DisplayObject>(o).flip_y = c.fy;
+    g().ref<DisplayObject>(o).flipX = c.fx;
+    g().ref<DisplayObject>(o).flipY = c.fy;
     image().Floats(anchor, {c.ax, c.ay});
     FlipOffset2D(g(), o, o + 160, cell, scale, anchor);
     for (uint32_t i = 0; i < 3; ++i) {

@@ -95,8 +95,8 @@ TEST_F(Placement, FrameOffsetWritesTheBitsOfFlipOffset2D) {
     PlantFrame(row.animation_table, 3, c.ox, c.oy);
     for (GuestAddr o : {placed, built}) {
       Place(o, c.x, c.y, c.sx, c.sy);
-      g().ref<DisplayObject>(o).flip_x = c.fx;
-      g().ref<DisplayObject>(o).flip_y = c.fy;
+      g().ref<DisplayObject>(o).flipX = c.fx;
+      g().ref<DisplayObject>(o).flipY = c.fy;
     }
     Run(row.address, placed);
     image().Floats(anchor, {AddS(c.ax, c.ox), AddS(c.oy, c.ay)});
@@ -233,7 +233,7 @@ TEST_F(Placement, RotatedQuadAtAngleZeroCoversTheRectangle) {
   image().Floats(anchor, {4, 8});
   for (uint8_t flip : {0, 1}) {
     Place(o, 100, 50, 2, 3);
-    g().ref<DisplayObject>(o).flip_x = flip;
+    g().ref<DisplayObject>(o).flipX = flip;
     FlipOffset2D(g(), o, o + 160, cell, o + 140, anchor);
     FlipOffsetRotated2D(g(), o, o + 208, cell, o + 140, 0.0f, anchor);
     V r0 = Vertex(o + 160, 0), r1 = Vertex(o + 160, 1), r2 = Vertex(o + 160, 2);
@@ -298,8 +298,8 @@ TEST_F(Placement, MirroredPairSetsAlphaAndLeavesTheFlipsClear) {
     image().U8(o + 329, mode);
     Run(row.address, o);
     EXPECT_EQ(g().f32(o + 52), mode == 0 ? 0.625f : 0.5f);
-    EXPECT_EQ(g().ref<DisplayObject>(o).flip_x, 0);
-    EXPECT_EQ(g().ref<DisplayObject>(o).flip_y, 0);
+    EXPECT_EQ(g().ref<DisplayObject>(o).flipX, 0);
+    EXPECT_EQ(g().ref<DisplayObject>(o).flipY, 0);
     EXPECT_EQ(Vertex(o + 160, 0).x, 98);   // pass 0 mirrored in both axes
     EXPECT_EQ(Vertex(o + 160, 0).y, 98);
     EXPECT_EQ(Vertex(o + 224, 0).x, 101);  // pass 1 at half the scale

@@ -35,7 +35,7 @@ class GlyphStrings : public DisplayTest {
     GuestAddr src = Alloc(2 * uint32_t(s.size()) + 2);
     image().WideString(src, s);
     stl::WString::AssignText(g(), text_, src);
-    g().ref<DisplayObject60>(glyphs_).glyph_set = alternative ? 5u : 0u;
+    g().ref<DisplayObject60>(glyphs_).glyphSet = alternative ? 5u : 0u;
     g().set_f32(pen_, 500.0f);
     g().set_f32(pen_ + 4, 40.0f);
     DisplayObject60::AppendStringLeftward(g(), glyphs_, pen_, text_);

@@ -159,7 +159,7 @@ TEST_F(NumberDisplays, OverlappingDigitsOfClassSix) {
 
   // Its builder mirrors about the position with flip x; the texture words stay.
   Place(o, 50, 60);
-  g().ref<DisplayObject>(o).flip_x = 1;
+  g().ref<DisplayObject>(o).flipX = 1;
   Build(1, o);
   auto r = Rects(o, 2);
   EXPECT_EQ(r[1].x0, SubS(50, x));

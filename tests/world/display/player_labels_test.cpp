@@ -117,8 +117,8 @@ class PlayerLabels : public InputTest {
     at = Alloc(sizeof(Label));
     ConstructDisplayClass<kClass>(g(), at);
     auto& l = g().ref<Label>(at);
-    l.text_a.outline = 0;
-    l.text_b.outline = 0;
+    l.textA.outline = 0;
+    l.textB.outline = 0;
     l.base.position = {10.5f, 20.75f};
     l.base.base.sortKey = 40;
     l.slot = slot;
@@ -192,7 +192,7 @@ TEST_F(PlayerLabels, TheNameLabelWithoutASlotOnlyResets) {
   DisplayObject62::BuildNameLabel(g(), at);
   EXPECT_EQ(l.count, 0);
   EXPECT_EQ(float(l.glyphs.vertices.base.base.colourA[1]), 0.5f);
-  EXPECT_TRUE(QueuedOf(l.text_a).empty());
+  EXPECT_TRUE(QueuedOf(l.textA).empty());
   EXPECT_EQ(float(l.base.position.x), 10.5f) << "not floored";
 }
 
@@ -205,14 +205,14 @@ TEST_F(PlayerLabels, TheNameLabelQueuesTheNameOnItsPlate) {
     DisplayObject62::BuildNameLabel(g(), at);
     DisplayObject62::BuildNameLabel(g(), at);
     EXPECT_EQ(l.count, 1) << "never a second rectangle";
-    std::vector<Queued> q = QueuedOf(l.text_a);
+    std::vector<Queued> q = QueuedOf(l.textA);
     ASSERT_EQ(q.size(), 2u);
     EXPECT_EQ(q[0], (Queued{u"P2", 6, 10, 20}));
-    EXPECT_EQ(int32_t(l.text_a.sortKey), 39);
-    EXPECT_EQ(int32_t(l.text_b.sortKey), 39);
+    EXPECT_EQ(int32_t(l.textA.sortKey), 39);
+    EXPECT_EQ(int32_t(l.textB.sortKey), 39);
     // The plate is the text's width + 10 wide, 20 + 57 + k + 4 high, its corner at half of each
     // before the floored position.
-    float w = GetTextWidth(g(), at + offsetof(DisplayObject62, text_a), Wide(u"P2")) + 10;
+    float w = GetTextWidth(g(), at + offsetof(DisplayObject62, textA), Wide(u"P2")) + 10;
     float h = 20 + 57 + float(cell) + 4;
     EXPECT_EQ(Plate(at),
               (std::vector<float>{10 - w / 2, 10 + w / 2, 20 - h / 2, 20 + h / 2, 57 + float(cell)}))
@@ -230,7 +230,7 @@ TEST_F(PlayerLabels, TheNameLabelInDisplayMode1IsAGlyphString) {
   EXPECT_EQ(g().f32(l.glyphs.vertices.first + 16), 10.0f + 4) << "x + floor(2 x 2)";
   EXPECT_EQ(g().f32(l.glyphs.vertices.first + 4), 20.0f + 3) << "y + floor(3.5)";
   EXPECT_EQ(int32_t(l.glyphs.vertices.base.base.sortKey), 39);
-  EXPECT_TRUE(QueuedOf(l.text_a).empty());
+  EXPECT_TRUE(QueuedOf(l.textA).empty());
   std::vector<float> p = Plate(at);
   EXPECT_EQ(p[1] - p[0], 2 * 7.0f + 10) << "the width is n times the glyph advance";
 }
@@ -239,24 +239,24 @@ TEST_F(PlayerLabels, TheTagLabelShowsItsTablesAndTheNameWhenShown) {
   SetMode(0);
   GuestAddr at;
   auto& l = Build<DisplayObject63>(at, 2, 0);
-  l.first_text = 15;
+  l.firstText = 15;
   DisplayObject63::BuildTagLabel(g(), at);
   // Slot 2 has no pad: both table texts, no name.
-  EXPECT_EQ(QueuedOf(l.text_b), (std::vector<Queued>{{u"T11", 6, 11, 20}, {u"U2", 6, 41, 20}}));
-  EXPECT_TRUE(QueuedOf(l.text_a).empty());
+  EXPECT_EQ(QueuedOf(l.textB), (std::vector<Queued>{{u"T11", 6, 11, 20}, {u"U2", 6, 41, 20}}));
+  EXPECT_TRUE(QueuedOf(l.textA).empty());
   std::vector<float> p = Plate(at);
   EXPECT_EQ(p[1] - p[0], 4 + (0.25f + (30.0f + 30.0f))) << "the fixed parts and the default";
   EXPECT_EQ(p[0], 10.0f - 2);
   EXPECT_EQ(float(l.base.position.x), 10.0f) << "floored, never advanced";
 
   GivePad(2);
-  l.first_text = -4;
+  l.firstText = -4;
   auto& t = g().ref<DisplayObject63>(at);
-  t.text_a.nodesEnd = uint32_t(t.text_a.nodesBegin);
-  t.text_b.nodesEnd = uint32_t(t.text_b.nodesBegin);
+  t.textA.nodesEnd = uint32_t(t.textA.nodesBegin);
+  t.textB.nodesEnd = uint32_t(t.textB.nodesBegin);
   DisplayObject63::BuildTagLabel(g(), at);
-  EXPECT_EQ(QueuedOf(l.text_b)[0].text, u"T0");
-  EXPECT_EQ(QueuedOf(l.text_a), (std::vector<Queued>{{u"P2", 4, 70, 20}}))
+  EXPECT_EQ(QueuedOf(l.textB)[0].text, u"T0");
+  EXPECT_EQ(QueuedOf(l.textA), (std::vector<Queued>{{u"P2", 4, 70, 20}}))
       << "the name at the pen after both parts";
   EXPECT_EQ(l.count, 1);
 

@@ -111,10 +111,10 @@ TEST_F(StatusPlate, TheSixLayoutsPickTheirCells) {
   };
   for (const Case& c : cases) {
     Build(c.mode, c.kind, 1);
-    P().number_a = 7;
+    P().numberA = 7;
     EXPECT_EQ(Update(c.mode == 1), c.cells) << "mode " << int(c.mode) << " kind " << c.kind;
     if (c.mode == 1) {
-      EXPECT_EQ(P().glyphs.glyph_set, c.kind == 1 || c.kind == 2 ? 1u : 0u);
+      EXPECT_EQ(P().glyphs.glyphSet, c.kind == 1 || c.kind == 2 ? 1u : 0u);
     }
   }
 }
@@ -132,7 +132,7 @@ TEST_F(StatusPlate, TheBadgeSelectorPicksTheSecondPictureAndTheBadge) {
 TEST_F(StatusPlate, PicturesArePlacedFromTheFrame) {
   Build(0, 0, 0);
   P().bar1 = 0.5f;
-  P().number_a = 7;
+  P().numberA = 7;
   P().indicator = 2;
   Update(false);
   GuestAddr r = plate_ + 160;
@@ -153,7 +153,7 @@ TEST_F(StatusPlate, PicturesArePlacedFromTheFrame) {
   // The indicator (cell 59) stands on the frame's top edge, at I (0.25).
   EXPECT_EQ(rect(8), (std::vector<float>{130.25f, 199.25f, 205.0f - 79, 205}));
 
-  P().base.flip_x = 1;
+  P().base.flipX = 1;
   Update(false);
   EXPECT_EQ(rect(0), (std::vector<float>{130, 84, 205, 261})) << "a flip makes widths negative";
 }
@@ -172,20 +172,20 @@ TEST_F(StatusPlate, NumbersShowTheirDigitsRightmostFirst) {
   };
   for (const Case& c : cases) {
     Build(0, 0, 0);
-    P().number_a = c.a;
-    P().number_b = c.b;
+    P().numberA = c.a;
+    P().numberB = c.b;
     std::vector<int32_t> cells = Update(false);
     std::vector<int32_t> digits(cells.begin() + 6, cells.end() - 1);
     EXPECT_EQ(digits, c.digits) << c.a << " " << c.b;
   }
   // Each digit's left edge is the pen after the one to its right: its width less the spacing.
   Build(0, 0, 0);
-  P().number_a = 21;
+  P().numberA = 21;
   Update(false);
   EXPECT_EQ(Vertex(plate_ + 160 + 48 * 7, 0).x, 210.0f - (11.0f - 1.5f));
   // The minus stands at the pen after the last digit.
-  P().number_a = 0;
-  P().number_b = -5;
+  P().numberA = 0;
+  P().numberB = -5;
   Update(false);
   EXPECT_EQ(Vertex(plate_ + 160 + 48 * 8, 0).x, 210.0f - (15.0f - 1.5f));
 }
@@ -206,12 +206,12 @@ TEST_F(StatusPlate, TheIndicatorClampsItsStateAndNamedPlatesUseTheirOwnCells) {
 
 TEST_F(StatusPlate, SeventeenRectanglesAtMost) {
   Build(0, 0, 2);
-  P().number_a = 1234;
-  P().number_b = -9999;
+  P().numberA = 1234;
+  P().numberB = -9999;
   std::vector<int32_t> cells = Update(false);
   EXPECT_EQ(P().count, 17);
   EXPECT_EQ(cells.back(), 57) << "the indicator is the 17th";
-  P().number_b = -12345;  // five digits, written directly
+  P().numberB = -12345;  // five digits, written directly
   cells = Update(false);
   EXPECT_EQ(P().count, 17);
   EXPECT_EQ(cells.back(), 11) << "the minus fills the list; no indicator";
@@ -235,25 +235,25 @@ TEST_F(StatusPlate, TheValueLineAndTheNameInTextObjects) {
   };
   for (const Case& c : cases) {
     Build(0, 0, 0);
-    P().value_c = c.c;
-    P().value_d = c.d;
-    P().value_e = c.e;
-    P().shows_value_d = c.shows_d;
+    P().valueC = c.c;
+    P().valueD = c.d;
+    P().valueE = c.e;
+    P().showsValueD = c.shows_d;
     GameStateView(g()).gameMode = c.game_mode;
     GameStateView(g()).profile.option0 = c.option0;
     Update(false);
-    EXPECT_EQ(LastText(P().value_text), c.line) << c.c << " " << int(c.game_mode);
-    EXPECT_EQ(LastText(P().name_text), u"(none)") << "no name, no name text";
-    EXPECT_EQ(float(P().name_text.scaleX), g().f32(0x82000D90));
+    EXPECT_EQ(LastText(P().valueText), c.line) << c.c << " " << int(c.game_mode);
+    EXPECT_EQ(LastText(P().nameText), u"(none)") << "no name, no name text";
+    EXPECT_EQ(float(P().nameText.scaleX), g().f32(0x82000D90));
   }
   Build(0, 0, 0);
   Name(u"ABCDEFGHIJ");
   Update(false);
-  GuestAddr n = LastNode(P().name_text);
+  GuestAddr n = LastNode(P().nameText);
   ASSERT_NE(n, 0u);
   EXPECT_EQ(stl::WString::Read(g(), n + kTextNodeText), u"ABCDEFGHIJ") << "read from the heap";
   EXPECT_EQ(g().u32(n + offsetof(TextNode, flags)), 2u);
-  EXPECT_EQ(g().u32(LastNode(P().value_text) + offsetof(TextNode, flags)), 2u);
+  EXPECT_EQ(g().u32(LastNode(P().valueText) + offsetof(TextNode, flags)), 2u);
 }
 
 TEST_F(StatusPlate, TheTextsAsGlyphsInDisplayMode1) {
@@ -271,14 +271,14 @@ TEST_F(StatusPlate, TheTextsAsGlyphsInDisplayMode1) {
   };
   for (const Case& c : cases) {
     Build(1, c.kind, 0);
-    P().value_c = 5;
-    P().value_d = 3;
+    P().valueC = 5;
+    P().valueD = 3;
     GameStateView(g()).gameMode = c.game_mode;
     GameStateView(g()).profile.option0 = 1;
     Name(u"A");
     Update(true);
     EXPECT_EQ(GlyphCells(), c.cells) << "kind " << c.kind;
-    EXPECT_EQ(P().value_text.nodesEnd, P().value_text.nodesBegin) << "no queued text in mode 1";
+    EXPECT_EQ(P().valueText.nodesEnd, P().valueText.nodesBegin) << "no queued text in mode 1";
   }
   // Every frame, with or without glyphs, the member is registered.
   Build(1, 2, 0);
@@ -298,16 +298,16 @@ TEST_F(StatusPlate, SettersClampAndMoveTheBars) {
   DisplayObject61::SetKind(g(), plate_, -1);
   EXPECT_EQ(P().kind, 0u);
   DisplayObject61::SetNumberA(g(), plate_, 10000, 1.0f);
-  EXPECT_EQ(P().number_a, 9999);
+  EXPECT_EQ(P().numberA, 9999);
   DisplayObject61::SetNumberA(g(), plate_, -5, 1.0f);
-  EXPECT_EQ(P().number_a, 0);
+  EXPECT_EQ(P().numberA, 0);
   for (bool positive_only : {false, true}) {
     GameStateView(g()).profile.flagWord = positive_only ? 0x0020 : 0xFFDF;
     DisplayObject61::SetNumberB(g(), plate_, -10000, 1.0f);
-    EXPECT_EQ(P().number_b, positive_only ? 0 : -9999);
+    EXPECT_EQ(P().numberB, positive_only ? 0 : -9999);
   }
   DisplayObject61::SetNumberB(g(), plate_, 10000, 1.0f);
-  EXPECT_EQ(P().number_b, 9999);
+  EXPECT_EQ(P().numberB, 9999);
   EXPECT_EQ(float(P().bar1), 1.0f) << "a steady ratio keeps the bars";
 
   // Falling from 1 to 0.5: bar 2 at once, bar 1 eases (0.5 x 0.25 + 1 x 0.75).

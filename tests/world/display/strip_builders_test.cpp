@@ -33,7 +33,7 @@ class Bar : public DisplayTest {
     o_ = MakeObject(sizeof(DisplayObject2));
     Place(o_, 100, 200);
     Bar2().angle = 0.0f;
-    Bar2().start_cap = 1;
+    Bar2().startCap = 1;
   }
   DisplayObject2& Bar2() { return g().ref<DisplayObject2>(o_); }
   V Edge(uint32_t record, uint32_t side) { return Vertex(o_ + 160 + 32 * record, side); }
@@ -59,7 +59,7 @@ TEST_F(Bar, StartCapThenSevenBodySectionsThenEndCap) {
 
   // Without the start cap flag: a half-length cap on the increasing-y side, the body from P0 and
   // spaced by 0.25 x (40 - 1).
-  Bar2().start_cap = 0;
+  Bar2().startCap = 0;
   Build();
   EXPECT_EQ(Edge(0, 0).y, 201.0f);
   EXPECT_EQ(Edge(1, 0).y, 200.0f);
@@ -84,7 +84,7 @@ TEST_F(Bar, DisplayModeOneLeavesOutTheStartCapButNotItsLength) {
 
 TEST_F(Bar, AShortBarSpacesItsBodyByTheDefaultAndMirrorsWithFlipX) {
   image().F32(kBarStripCells + 20, 1.0f);  // H = 1, not above Kfit x L = 2
-  g().ref<DisplayObject>(o_).flip_x = 1;
+  g().ref<DisplayObject>(o_).flipX = 1;
   Build();
   EXPECT_EQ(Edge(0, 0).x, 104.0f);  // mirrored
   EXPECT_EQ(Edge(0, 1).x, 96.0f);
@@ -111,7 +111,7 @@ class Ribbon : public DisplayTest {
     auto& d = g().ref<DisplayObject1>(o_);
     d.angle = 0.0f;
     d.style = 0u;
-    d.v_offset = 0.0f;
+    d.vOffset = 0.0f;
     d.phase = std::numbers::pi_v<float>;  // the sway at its height: sin(phase x 0.5) = 1
   }
   GuestAddr o_;

@@ -94,7 +94,7 @@ TEST_F(TransitionPanel, FadesInForTwentyUpdatesThenSettlesInTheSameUpdate) {
   DisplayObject55::Hide(g(), panel_);
   Updates(1);
   EXPECT_EQ(State(), DisplayObject55::kFadingOut);
-  EXPECT_EQ(float(P().saved_alpha), saved);
+  EXPECT_EQ(float(P().savedAlpha), saved);
   Updates(1);
   float ratio = 11.0f / 12.0f;
   EXPECT_EQ(float(P().base.base.colourA[3]), FmaddS(saved, ratio, MulS(kLow, SubS(1, ratio))));

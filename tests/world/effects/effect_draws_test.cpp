@@ -25,8 +25,8 @@ class EffectDrawTest : public EffectTest {
     o_ = NewSpriteEffect({{EffectObject::kSlotSpriteExtra, extra}});
     BodyRecord& b = Body(o_);
     b.position[0] = 0x40000, b.position[1] = -0x20000, b.position[2] = 0x100;
-    b.draw_layer = 0x200;  // more than the depth: a negative sort key
-    b.scale_x = 512, b.scale_y = 256;
+    b.drawLayer = 0x200;  // more than the depth: a negative sort key
+    b.scaleX = 512, b.scaleY = 256;
     AnswerSlot(EffectObject::kSlotDisplayFlip, [](GuestAddr) { return 0x101u; });
     AnswerSlot(EffectObject::kSlotSpriteFlip, [](GuestAddr) { return 0x102u; });
   }
@@ -55,7 +55,7 @@ TEST_F(EffectDrawTest, DrawSpriteTakesTheFixedOrThePerspectiveScale) {
        {Case{1, 0, fx, fy}, Case{1, 2, fx, fy}, Case{0, 0, perspective.x, perspective.y},
         Case{1, 1, MulS(kK2, MulS(fx, fx)), MulS(kK2, MulS(fy, fy))},
         Case{0, 1, MulS(kK2, MulS(fx, perspective.x)), MulS(kK2, MulS(perspective.y, fy))}}) {
-    Effect(o_).fixed_scale = c.fixed;
+    Effect(o_).fixedScale = c.fixed;
     SetDisplayMode(c.mode);
     Body(o_).facing = 3;
     object_calls_.clear();
@@ -81,8 +81,8 @@ TEST_F(EffectDrawTest, TheSpriteAndDisplayDrawsRefreshBothAndRegisterOneByMode) 
   std::memset(g().host(b + kDisplay), 0, sizeof(DisplayObject));
   g().set_u32(b + kDisplay, display_table_);
   for (int i = 0; i < 3; ++i) Body(b).position[i] = Body(o_).position[i].get();
-  Body(b).draw_layer = Body(o_).draw_layer.get();
-  Body(b).scale_x = 640;
+  Body(b).drawLayer = Body(o_).drawLayer.get();
+  Body(b).scaleX = 640;
   for (GuestAddr o : {o_, b}) {
     const Vec2 at = Projected(false, o), scale = Projected(true, o);
     for (uint8_t mode : {0, 1, 2}) {
@@ -101,7 +101,7 @@ TEST_F(EffectDrawTest, TheSpriteAndDisplayDrawsRefreshBothAndRegisterOneByMode) 
       EXPECT_EQ(d.position.y, at.y);
       EXPECT_EQ(d.scale.x, scale.x);
       EXPECT_EQ(d.base.sortKey, kSortKey);
-      EXPECT_EQ(d.flip_x, 1) << "the low byte of slot 19";
+      EXPECT_EQ(d.flipX, 1) << "the low byte of slot 19";
       EXPECT_EQ(s.position.x, at.x);
       EXPECT_EQ(s.position.y, at.y);
       EXPECT_EQ(s.scale.x, MulS(kK2, scale.x));
@@ -130,8 +130,8 @@ TEST_F(EffectDrawTest, EffectC31DrawsItsDisplayOrItsEnabledSpritesUnmirrored) {
     g().ref<SpriteObject>(at).vtable = sprite_table_;
     g().ref<SpriteObjectA>(at).flipX = 7;
   }
-  g().ref<EffectC31>(c).display.show_digit = 0;
-  g().ref<EffectC31>(c).display.show_mark = 1;
+  g().ref<EffectC31>(c).display.showDigit = 0;
+  g().ref<EffectC31>(c).display.showMark = 1;
   const GuestAddr s0 = sprites[0], s2 = sprites[2];
   for (uint8_t mode : {1, 0}) {
     SetDisplayMode(mode);
@@ -176,7 +176,7 @@ TEST_F(EffectDrawTest, OwnerTintComesFromTheSceneInModeZeroElseFromTheTeamRecord
   for (const Case& c : {Case{0, 13, owner, 100}, Case{1, 13, owner, 10}, Case{2, 255, owner, 30},
                         Case{1, 5, owner, 50}, Case{1, 13, 0, 0}}) {
     State().gameMode = c.mode;
-    Obj(owner).actor.team_b = c.team;
+    Obj(owner).actor.teamB = c.team;
     SetEffectTintFromOwner(g(), o_, c.owner);
     const auto& glow = Sprite(o_).glowColour;
     EXPECT_EQ(std::vector<float>({glow[0], glow[1], glow[2], glow[3]}),

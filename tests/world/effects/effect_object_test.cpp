@@ -22,21 +22,21 @@ TEST_F(EffectObjectTest, FreshEffectIsRegisteredLastInCategoryZeroWithItsDefault
   EXPECT_EQ(EffectObject::Construct(g(), o), o);
   const EffectObject& e = Effect(o);
   EXPECT_EQ(e.object.base.vtable, kEffectObjectTable);
-  EXPECT_EQ(e.fixed_scale, 1);
+  EXPECT_EQ(e.fixedScale, 1);
   EXPECT_EQ(e.parameter, 0u);
   const BodyRecord& b = e.object.body;
-  EXPECT_EQ(b.family_word, 0u);
-  EXPECT_EQ(b.shake_offset, 0);
-  EXPECT_EQ(b.draw_offset_b, 0);
+  EXPECT_EQ(b.familyWord, 0u);
+  EXPECT_EQ(b.shakeOffset, 0);
+  EXPECT_EQ(b.drawOffsetB, 0);
   EXPECT_EQ(b.scale, 256);
-  EXPECT_EQ(b.scale_factor_y, 256);
+  EXPECT_EQ(b.scaleFactorY, 256);
   EXPECT_EQ(e.pad381[0], 0) << "what nothing writes reads 0 in a block that held junk";
   EXPECT_EQ(e.object.finished, 0);
-  EXPECT_EQ(e.object.freeze_exemption, 1);
+  EXPECT_EQ(e.object.freezeExemption, 1);
   EXPECT_EQ(e.object.category, kCategoryFightersAndEffects);
   EXPECT_EQ(g().ref<OrderedListHead>(CategoryHead(0)).last,
-            o + offsetof(GameObject, category_node));
-  EXPECT_EQ(Obj(first).category_node.next, o + offsetof(GameObject, category_node));
+            o + offsetof(GameObject, categoryNode));
+  EXPECT_EQ(Obj(first).categoryNode.next, o + offsetof(GameObject, categoryNode));
 }
 
 TEST_F(EffectObjectTest, AnEffectMadeDuringTheUpdateWalkIsUpdatedInThatPass) {
@@ -108,8 +108,8 @@ TEST_F(EffectObjectTest, EachDestructorTearsItsSpriteDownThenTheBaseAndFreesOnly
         continue;
       }
       EXPECT_NE(heap().BlockSize(o), 0u) << d.name << ": flags " << flags << " keep the memory";
-      EXPECT_EQ(Obj(o).category_node.list, 0u) << d.name;
-      EXPECT_EQ(Obj(o).all_objects_node.list, 0u) << d.name;
+      EXPECT_EQ(Obj(o).categoryNode.list, 0u) << d.name;
+      EXPECT_EQ(Obj(o).allObjectsNode.list, 0u) << d.name;
     }
   }
 }
@@ -123,7 +123,7 @@ class SpriteEffectTest : public EffectTest {
     Sprite(o_).base.timer = 5;
     Sprite(o_).base.restart = 0;
     Body(o_).scale = 300;
-    Body(o_).scale_factor_y = -256;
+    Body(o_).scaleFactorY = -256;
     AnswerSlot(DisplayObject::kSlotGetFrame,
                [this](GuestAddr) { return uint32_t(display_frame_); });
   }
@@ -144,8 +144,8 @@ TEST_F(SpriteEffectTest, UpdateStepsTheSpriteEvenAfterItsStepFinishedIt) {
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{EffectObject::kSlotStep});
   EXPECT_EQ(Sprite(o_).base.timer, 4) << "the sprite ran on its own timer";
   EXPECT_EQ(Sprite(o_).base.entered, 0);
-  EXPECT_EQ(Body(o_).scale_x, 300);
-  EXPECT_EQ(Body(o_).scale_y, -300);
+  EXPECT_EQ(Body(o_).scaleX, 300);
+  EXPECT_EQ(Body(o_).scaleY, -300);
 }
 
 TEST_F(SpriteEffectTest, UpdateFrameSyncedStopsWhenFinishedElseSyncsAndHoldsTheFrame) {
@@ -155,19 +155,19 @@ TEST_F(SpriteEffectTest, UpdateFrameSyncedStopsWhenFinishedElseSyncsAndHoldsTheF
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{EffectObject::kSlotStep});
   EXPECT_EQ(Sprite(o_).base.timer, 5);
   EXPECT_EQ(Sprite(o_).base.entered, 1);
-  EXPECT_EQ(Body(o_).scale_x, 256) << "no scales in the finishing frame";
+  EXPECT_EQ(Body(o_).scaleX, 256) << "no scales in the finishing frame";
 
   AnswerSlot(EffectObject::kSlotStep, [](GuestAddr) { return 0u; });
   Obj(o_).finished = 0;
-  Body(o_).scale_factor_y = -1;
+  Body(o_).scaleFactorY = -1;
   object_calls_.clear();
   SpriteEffectObject::UpdateFrameSynced(g(), o_);
   EXPECT_EQ(ObjectCallsOf(EffectObject::kSlotStep).size(), 1u);
   EXPECT_EQ(ObjectCallsOf(DisplayObject::kSlotGetFrame).size(), 1u) << "slot 18 synced";
   EXPECT_EQ(Sprite(o_).base.frame, 2);
   EXPECT_EQ(Sprite(o_).base.entered, 1) << "a set frame reads as entered";
-  EXPECT_EQ(Body(o_).scale_x, 300);
-  EXPECT_EQ(Body(o_).scale_y, -1) << "-300 / 256 rounded toward zero";
+  EXPECT_EQ(Body(o_).scaleX, 300);
+  EXPECT_EQ(Body(o_).scaleY, -1) << "-300 / 256 rounded toward zero";
 }
 
 TEST_F(SpriteEffectTest, TheSyncClampsTheDisplayFrameToTheSpritesAnimation) {

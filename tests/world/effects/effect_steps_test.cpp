@@ -28,7 +28,7 @@ class EffectStepTest : public EffectTest {
       b.acceleration[i] = 0x1000 * (i + 1);
     }
     b.facing = 1;
-    b.family_word = uint32_t(kStart + kUnit);
+    b.familyWord = uint32_t(kStart + kUnit);
     g().set_u32(o + kDisplay + 216, 100);  // the display's table timer: no frame ends yet
     return o;
   }
@@ -164,7 +164,7 @@ TEST_F(DisplayDrivenStepTest, ADoneDisplayFinishesTheEffectWhereItIsOnTheFirstFr
     GuestAddr o = Moving();
     Prime(o);
     g().set_u8(o + r.done, 1);
-    Body(o).family_word = uint32_t(kStart - kUnit);  // a floor it already is below
+    Body(o).familyWord = uint32_t(kStart - kUnit);  // a floor it already is below
     Run(r.address, o);
     EXPECT_EQ(ProbeValue(o, r.probe), Expected(r)) << r.name << ": the display still steps";
     EXPECT_EQ(Obj(o).finished, 1) << r.name;
@@ -190,7 +190,7 @@ TEST_F(EffectStepTest, TheDisplayUpdatesAt388FinishOnTheirDoneByteElseScale) {
       Body(o).scale = 512;
       Run(c.address, o);
       EXPECT_EQ(Obj(o).finished, done) << c.name;
-      EXPECT_EQ(Body(o).scale_x, done ? 256 : 512) << c.name;
+      EXPECT_EQ(Body(o).scaleX, done ? 256 : 512) << c.name;
     }
   }
 }
@@ -198,9 +198,9 @@ TEST_F(EffectStepTest, TheDisplayUpdatesAt388FinishOnTheirDoneByteElseScale) {
 TEST_F(EffectStepTest, CountersEndAtZeroOrBelowZeroByTheirRule) {
   // TimedStep counts +78 and ends at 0 or less; TimedFallStep counts +80 and ends below 0.
   GuestAddr timed = Moving(), falling = Moving();
-  Body(timed).action_timer = 1;
+  Body(timed).actionTimer = 1;
   Body(falling).half80 = 1;
-  Body(falling).family_word = uint32_t(0x7FFFFFFF);
+  Body(falling).familyWord = uint32_t(0x7FFFFFFF);
   std::vector<int> timed_end, fall_end;
   for (int frame = 1; frame <= 2; ++frame) {
     TimedStep(g(), timed);
@@ -214,21 +214,21 @@ TEST_F(EffectStepTest, CountersEndAtZeroOrBelowZeroByTheirRule) {
 
   // A counter at the bottom of its 16 bits wraps to the top and lives on.
   GuestAddr wrapped = Moving();
-  Body(wrapped).action_timer = INT16_MIN;
+  Body(wrapped).actionTimer = INT16_MIN;
   TimedStep(g(), wrapped);
-  EXPECT_EQ(Body(wrapped).action_timer, INT16_MAX);
+  EXPECT_EQ(Body(wrapped).actionTimer, INT16_MAX);
   EXPECT_EQ(Obj(wrapped).finished, 0);
 }
 
 TEST_F(EffectStepTest, TimedFallStepStepsItsDisplayOnlyInFramesItSurvives) {
   GuestAddr o = Moving();
   Body(o).half80 = 5;
-  Body(o).family_word = uint32_t(0x7FFFFFFF);
+  Body(o).familyWord = uint32_t(0x7FFFFFFF);
   g().set_u32(o + kDisplay + 216, 10);  // StepFrameAnimationP's timer
   TimedFallStep(g(), o);
   EXPECT_EQ(g().u32(o + kDisplay + 216), 9u);
   EXPECT_EQ(Obj(o).finished, 0);
-  Body(o).family_word = uint32_t(kStart);  // the next move lands below it
+  Body(o).familyWord = uint32_t(kStart);  // the next move lands below it
   TimedFallStep(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
   EXPECT_EQ(g().u32(o + kDisplay + 216), 9u) << "not stepped in the frame it fell through";
@@ -245,7 +245,7 @@ TEST_F(EffectStepTest, ShrinkingStopsBelowSixteenAndOnlyInTheLastSixteenFrames) 
       GuestAddr o = Moving();
       Body(o).half80 = c.life;
       Body(o).scale = c.scale;
-      Body(o).family_word = uint32_t(0x7FFFFFFF);
+      Body(o).familyWord = uint32_t(0x7FFFFFFF);
       step(g(), o);
       EXPECT_EQ(Body(o).scale, c.after) << c.life << " " << c.scale;
     }
@@ -253,7 +253,7 @@ TEST_F(EffectStepTest, ShrinkingStopsBelowSixteenAndOnlyInTheLastSixteenFrames) 
   // The vertical one moves y only, with the new speed; the falling one as M5.
   GuestAddr v = Moving(), f = Moving();
   Body(v).half80 = Body(f).half80 = 20;
-  Body(f).family_word = uint32_t(0x7FFFFFFF);
+  Body(f).familyWord = uint32_t(0x7FFFFFFF);
   ShrinkingVerticalStep(g(), v);
   ShrinkingFallStep(g(), f);
   EXPECT_EQ(Position(v), (std::vector<int32_t>{kX, kY + 0x22000, kZ}));
@@ -268,7 +268,7 @@ TEST_F(EffectStepTest, HomingArcSwingsAroundARaisedAim) {
   b.position[0] = 0, b.position[1] = 0, b.position[2] = 0;
   b.velocity[0] = 0x30000, b.velocity[1] = 0, b.velocity[2] = -0x30000;
   b.acceleration[0] = 0x40000, b.acceleration[1] = 0, b.acceleration[2] = 0;
-  b.action_timer = 7;
+  b.actionTimer = 7;
   HomingArcStep(g(), o);
   // x: 3.0 short of its target but at the cap, so unchanged; y: 0 is below the raised aim (-0.5:
   // y grows downward), so the speed turns up; z: short of its target, so it speeds toward it.
@@ -276,7 +276,7 @@ TEST_F(EffectStepTest, HomingArcSwingsAroundARaisedAim) {
   EXPECT_EQ(b.velocity[0], 0x30000);
   EXPECT_EQ(b.velocity[1], -0x8000);
   EXPECT_EQ(b.velocity[2], -0x28000);
-  EXPECT_EQ(b.action_timer, 8);
+  EXPECT_EQ(b.actionTimer, 8);
   // Past the target it turns back.
   b.position[0] = 0x50000;
   HomingArcStep(g(), o);
@@ -285,7 +285,7 @@ TEST_F(EffectStepTest, HomingArcSwingsAroundARaisedAim) {
   g().set_u8(o + 1136, 1);
   HomingArcStep(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
-  EXPECT_EQ(b.action_timer, 9) << "no swing in the finishing frame";
+  EXPECT_EQ(b.actionTimer, 9) << "no swing in the finishing frame";
 }
 
 TEST_F(EffectStepTest, HomingShrinkEndsOnArrivalOrOnItsLife) {
@@ -314,7 +314,7 @@ TEST_F(EffectStepTest, HomingShrinkEndsOnArrivalOrOnItsLife) {
 TEST_F(EffectStepTest, BounceStepBouncesOnceAtTwoThirdsThenEndsAtTheSecondLanding) {
   GuestAddr o = NewSpriteEffect();
   BodyRecord& b = Body(o);
-  b.family_word = 0;
+  b.familyWord = 0;
   b.position[1] = -0x8000;
   b.velocity[0] = 0x30001, b.velocity[1] = 0x10000, b.velocity[2] = -0x30001;
   b.acceleration[1] = 0x2000;
@@ -390,12 +390,12 @@ TEST_F(EffectStepTest, RandomLoopDrawsFacingThenAnimationAndGrowsEveryFourthFram
 TEST_F(EffectStepTest, GrowingUpdatesScaleAndHoldTheirSpriteFrame) {
   GuestAddr o = Moving();
   GiveSpriteAnimations(o + 388, {4});
-  Body(o).action_timer = 2;
-  Body(o).scale_factor_y = -1;
+  Body(o).actionTimer = 2;
+  Body(o).scaleFactorY = -1;
   GrowingSpriteUpdate(g(), o);
   EXPECT_EQ(Body(o).scale, 272);
-  EXPECT_EQ(Body(o).scale_x, 272);
-  EXPECT_EQ(Body(o).scale_y, -1) << "rounded toward zero";
+  EXPECT_EQ(Body(o).scaleX, 272);
+  EXPECT_EQ(Body(o).scaleY, -1) << "rounded toward zero";
   EXPECT_EQ(Sprite(o).base.frame, 1);
   GrowingSpriteUpdate(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);

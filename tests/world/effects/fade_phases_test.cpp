@@ -21,7 +21,7 @@ class FadePhaseTest : public MemberEffectTest {
   GuestAddr NewC38(int32_t fade_in, int32_t hold, int32_t fade_out) {
     GuestAddr o = NewEffect(sizeof(EffectC38));
     EffectC38& e = g().ref<EffectC38>(o);
-    e.fade_in = fade_in, e.hold = hold, e.fade_out = fade_out;
+    e.fadeIn = fade_in, e.hold = hold, e.fadeOut = fade_out;
     PlantLatchAndTimer(o + 416, o + 428);
     e.alpha = 0.25f;
     return o;
@@ -31,7 +31,7 @@ class FadePhaseTest : public MemberEffectTest {
     std::memset(g().host(o + 388), 0, sizeof(Fader));
     EffectC34& e = g().ref<EffectC34>(o);
     e.fader.colour[3] = 1.0f;
-    e.hold = hold, e.fade_out = fade_out;
+    e.hold = hold, e.fadeOut = fade_out;
     PlantLatchAndTimer(o + 628, o + 640);
     return o;
   }

@@ -91,7 +91,7 @@ class FamilyBConstructorTest : public EffectTest {
 TEST_F(FamilyBConstructorTest, EveryClassHasItsTablesMemberBlendAndParameter) {
   ASSERT_EQ(std::size(family_b::kConstructors), kClasses.size());
   const auto additive = BlendOf(true), plain = BlendOf(false);
-  Block().sprite_param = 3;
+  Block().spriteParam = 3;
   for (size_t i = 0; i < kClasses.size(); ++i) {
     const Expected& c = kClasses[i];
     SCOPED_TRACE(c.name);
@@ -117,13 +117,13 @@ TEST_F(FamilyBConstructorTest, BlockFormsCopyPlaceScaleBiasAndFacing) {
   Block().position[2] = 0x30000;
   for (int i = 0; i < 3; ++i) Block().velocity[i] = 0x500 * (i + 1);
   Block().extent = 300;
-  Block().draw_layer = -7;
+  Block().drawLayer = -7;
   Block().facing = 1;
   GuestAddr b03 = Build(EffectB03::ConstructAddress, 1140, block_);
   EXPECT_EQ(Body(b03).position[1], -0x20000);
   EXPECT_EQ(Body(b03).velocity[2], 0xF00);
   EXPECT_EQ(Body(b03).scale, 300);
-  EXPECT_EQ(Body(b03).draw_layer, -7);
+  EXPECT_EQ(Body(b03).drawLayer, -7);
   EXPECT_EQ(Body(b03).facing, 1);
   GuestAddr b04 = Build(EffectB04::ConstructAddress, 1140, block_);
   EXPECT_EQ(Body(b04).velocity[2], 0) << "velocity only for B03 and B22";
@@ -163,16 +163,16 @@ TEST_F(FamilyBConstructorTest, B06NegatesADownwardVelocityOnlyAtOrBelowTheLine) 
 
 TEST_F(FamilyBConstructorTest, B13ShowsItsNarrowScaleBeforeItsFirstUpdate) {
   GuestAddr o = Build(EffectB13::ConstructAddress, 916, 0);
-  EXPECT_EQ(Body(o).scale_x, 64);
-  EXPECT_EQ(Body(o).scale_y, 256);
-  EXPECT_EQ(Body(o).action_timer, 16);
+  EXPECT_EQ(Body(o).scaleX, 64);
+  EXPECT_EQ(Body(o).scaleY, 256);
+  EXPECT_EQ(Body(o).actionTimer, 16);
 }
 
 TEST_F(FamilyBConstructorTest, FixedVariantSixBuildsWhatVariantSixBuilds) {
   GuestAddr a = Build(EffectB11::ConstructVariant6Address, 1140, 0);
   GuestAddr b = Build(EffectB11::ConstructAddress, 1140, 6);
   // The category nodes differ (each is linked where it stands); the rest is alike.
-  constexpr uint32_t kNode = offsetof(GameObject, category_node);
+  constexpr uint32_t kNode = offsetof(GameObject, categoryNode);
   EXPECT_EQ(std::memcmp(g().host(a + kNode + 16), g().host(b + kNode + 16), 1140 - kNode - 16), 0);
 }
 
@@ -186,7 +186,7 @@ TEST_F(FamilyBConstructorTest, B22HasPictures2And1AndTheBlocksLifeAndScaleChange
   EXPECT_EQ(Body(o).half80, 40);
   EXPECT_EQ(Body(o).acceleration[2], -3);
   EXPECT_EQ(Body(o).velocity[0], 0x800);
-  EXPECT_EQ(Body(o).scale_factor_x, 64);
+  EXPECT_EQ(Body(o).scaleFactorX, 64);
 }
 
 TEST_F(FamilyBConstructorTest, B14StartsWithoutFadeAndB15Loops) {
@@ -238,7 +238,7 @@ TEST_F(FamilyBConstructorTest, DestructorsReleaseMembersInReverseAndFreeOnlyWith
         EXPECT_EQ(heap().BlockSize(o), 0u);
       } else {
         EXPECT_NE(heap().BlockSize(o), 0u) << "r4 = 0 keeps the memory";
-        EXPECT_EQ(Obj(o).category_node.list, 0u);
+        EXPECT_EQ(Obj(o).categoryNode.list, 0u);
       }
     }
   }
@@ -262,7 +262,7 @@ TEST_F(FamilyBConstructorTest, TheSpriteAndDisplayTeardownReleasesTheDisplayFirs
   for (GuestAddr w = released.first; w < released.last; w += 4) got.push_back(g().u32(w) - o);
   EXPECT_EQ(got, nodes);
   EXPECT_NE(heap().BlockSize(o), 0u);
-  EXPECT_EQ(Obj(o).category_node.list, 0u);
+  EXPECT_EQ(Obj(o).categoryNode.list, 0u);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(FamilyBMethodTest, DisplayOnlyAndB13DrawsNeverShowInTheSameMode) {
   GuestAddr b13 = NewSpriteEffect();
   for (GuestAddr o : {d, b13}) {
     Body(o).position[2] = 0x300;
-    Body(o).draw_layer = -1;
+    Body(o).drawLayer = -1;
   }
   for (uint8_t mode : {0, 1, 2}) {
     for (uint8_t facing : {0, 2, 255}) {
@@ -141,9 +141,9 @@ TEST_F(FamilyBMethodTest, DisplayOnlyAndB13DrawsNeverShowInTheSameMode) {
 
 TEST_F(FamilyBMethodTest, ScaledSpriteTakesItsFactorAndInModeOneTheScalesAndAHalfWhite) {
   GuestAddr o = NewSpriteEffect();
-  g().ref<ScaledSpriteEffect>(o).size_factor = 2.0f;
-  Body(o).scale_x = 512;
-  Body(o).scale_y = 128;
+  g().ref<ScaledSpriteEffect>(o).sizeFactor = 2.0f;
+  Body(o).scaleX = 512;
+  Body(o).scaleY = 128;
   GuestAddr out = Alloc(8);
   ComputeObjectViewPositionB(g(), o, out);
   const Vec2 p = g().ref<Vec2>(out);
@@ -170,36 +170,36 @@ TEST_F(FamilyBMethodTest, ScaledSpriteTakesItsFactorAndInModeOneTheScalesAndAHal
 
 TEST_F(FamilyBMethodTest, B09GrowsForFifteenUpdatesFadesInTheLastFiveAndEndsAtTheSixteenth) {
   GuestAddr o = NewSpriteEffect();
-  Body(o).action_timer = 16;
-  Body(o).scale_factor_x = 0;
-  Body(o).scale_factor_y = 0;
+  Body(o).actionTimer = 16;
+  Body(o).scaleFactorX = 0;
+  Body(o).scaleFactorY = 0;
   for (int u = 1; u <= 16; ++u) {
     Display(o).base.colourA[3] = 7.0f;
     EffectB09::Step(g(), o);
     int t = 16 - u;
     if (u == 16) {
       EXPECT_EQ(Obj(o).finished, 1);
-      EXPECT_EQ(Body(o).scale_factor_x, 240) << "the last update leaves the scales";
+      EXPECT_EQ(Body(o).scaleFactorX, 240) << "the last update leaves the scales";
       break;
     }
     EXPECT_EQ(Obj(o).finished, 0) << u;
-    EXPECT_EQ(Body(o).scale_factor_x, 16 * u);
-    EXPECT_EQ(Body(o).scale_factor_y, 16 * u);
+    EXPECT_EQ(Body(o).scaleFactorX, 16 * u);
+    EXPECT_EQ(Body(o).scaleFactorY, 16 * u);
     float want = t <= 5 ? MulS(float(t), 0.2f) : 7.0f;  // LerpFloat from 0 toward 1
     EXPECT_NEAR(DisplayAlpha(o), want, 1e-6) << "update " << u;
   }
   for (int16_t start : {1, 0}) {
     GuestAddr e = NewSpriteEffect();
-    Body(e).action_timer = start;
-    Body(e).scale_factor_x = 5;
+    Body(e).actionTimer = start;
+    Body(e).scaleFactorX = 5;
     EffectB09::Step(g(), e);
     EXPECT_EQ(Obj(e).finished, 1);
-    EXPECT_EQ(Body(e).scale_factor_x, 5);
+    EXPECT_EQ(Body(e).scaleFactorX, 5);
   }
   GuestAddr w = NewSpriteEffect();
-  Body(w).action_timer = -32768;
+  Body(w).actionTimer = -32768;
   EffectB09::Step(g(), w);
-  EXPECT_EQ(Body(w).action_timer, 32767);
+  EXPECT_EQ(Body(w).actionTimer, 32767);
   EXPECT_EQ(Obj(w).finished, 0);
 }
 
@@ -215,7 +215,7 @@ TEST_F(FamilyBMethodTest, B14AndB26FadeOverTheirLengthMoveAndStopAtTheFloor) {
     };
     // Life 0: finished before any fade or motion.
     GuestAddr z = NewSpriteEffect();
-    Body(z).action_timer = 0;
+    Body(z).actionTimer = 0;
     Body(z).velocity[0] = 0x10000;
     step(z);
     EXPECT_EQ(Obj(z).finished, 1);
@@ -225,12 +225,12 @@ TEST_F(FamilyBMethodTest, B14AndB26FadeOverTheirLengthMoveAndStopAtTheFloor) {
     auto& f = g().ref<EffectB14Fade>(o);
     f.fade = 1;
     f.length = 4;
-    Body(o).action_timer = 4;
+    Body(o).actionTimer = 4;
     Body(o).facing = 255;
     Body(o).velocity[0] = 0x10000;
     Body(o).acceleration[0] = 0x10000;
     Body(o).acceleration[1] = 0x8000;
-    Body(o).family_word = 0x18000;  // the floor
+    Body(o).familyWord = 0x18000;  // the floor
     Sprite(o).base.colour[3] = 9.0f;
     step(o);
     EXPECT_EQ(DisplayAlpha(o), 0.75f);
@@ -248,7 +248,7 @@ TEST_F(FamilyBMethodTest, B14AndB26FadeOverTheirLengthMoveAndStopAtTheFloor) {
     // The fade flag with no length: the alpha stays as it was.
     GuestAddr n = NewSpriteEffect();
     g().ref<EffectB14Fade>(n).fade = 1;
-    Body(n).action_timer = 3;
+    Body(n).actionTimer = 3;
     Display(n).base.colourA[3] = 0.25f;
     step(n);
     EXPECT_EQ(DisplayAlpha(n), 0.25f);
@@ -267,10 +267,10 @@ TEST_F(FamilyBMethodTest, B16TurnsTowardItsVelocityBeforeAccelerationAndShrinksL
     b.velocity[0] = c.vx;
     b.velocity[1] = c.vy;
     b.acceleration[0] = c.ax;
-    b.action_timer = c.life;
+    b.actionTimer = c.life;
     b.scale = 256;
     b.facing = 1;
-    b.family_word = 0x7FFFFFFF;
+    b.familyWord = 0x7FFFFFFF;
     int32_t a = ComputeShortRatioSteps(g(), int16_t(c.vx >> 16), int16_t(c.vy >> 16)) & 1023;
     EffectB16::Step(g(), o);
     EXPECT_EQ(g().ref<EffectB16Rotation>(o).rotation, MulS(float(a), 0.25f));
@@ -291,15 +291,15 @@ TEST_F(FamilyBMethodTest, B22ScalesAQuarterInXFadesOverSevenAndHoldsFrameZero) {
   b.half80 = 8;
   b.scale = 256;
   b.acceleration[2] = -300;
-  b.scale_factor_x = 64;
-  b.scale_factor_y = 256;
+  b.scaleFactorX = 64;
+  b.scaleFactorY = 256;
   b.velocity[0] = 0x10000;
   b.velocity[2] = 0x20000;
   b.facing = 1;
   EffectB22::Update(g(), o);
   EXPECT_EQ(b.scale, -44) << "may pass below 0";
-  EXPECT_EQ(b.scale_x, -11);
-  EXPECT_EQ(b.scale_y, -44);
+  EXPECT_EQ(b.scaleX, -11);
+  EXPECT_EQ(b.scaleY, -44);
   EXPECT_EQ(g().ref<GraphicsObject>(o + 388).colourA[3], MulS(7.0f, 0.125f));
   EXPECT_EQ(g().ref<GraphicsObject>(o + 600).colourA[3], MulS(7.0f, 0.125f));
   EXPECT_EQ(b.position[0], -0x10000);
@@ -318,9 +318,9 @@ TEST_F(FamilyBMethodTest, B27FallsFromItsOwnStartAndB26StartsWithoutFade) {
   EffectB27::Construct(g(), o, 0x55);
   const GameObject& go = Obj(o);
   EXPECT_EQ(go.actor.team, 24);
-  EXPECT_EQ(go.actor.team_b, 24);
-  EXPECT_EQ(go.actor.slot_copy, 31);
-  EXPECT_EQ(go.small.box_lists, 255);
+  EXPECT_EQ(go.actor.teamB, 24);
+  EXPECT_EQ(go.actor.slotCopy, 31);
+  EXPECT_EQ(go.small.boxLists, 255);
   EXPECT_EQ(go.body.acceleration[1], 4096);
   EXPECT_EQ(go.body.scale, 256);
   EXPECT_EQ(go.body.half80, 512);
@@ -345,7 +345,7 @@ TEST_F(FamilyBMethodTest, B12AtHalvesTheScaleTowardMinusInfinity) {
     EXPECT_EQ(g().u32(o + 388),
               display_build::kDisplayConstructors[display_build::RowOf(43)].vtable);
     EXPECT_EQ(Body(o).scale, want) << scale;
-    EXPECT_EQ(Body(o).draw_layer, -7);
+    EXPECT_EQ(Body(o).drawLayer, -7);
     EXPECT_EQ(Body(o).position[2], 0x30000);
   }
 }
@@ -355,7 +355,7 @@ TEST_F(FamilyBMethodTest, B29MakesThreeAtOneXWithLifeFromBitZeroAndStopsAtNoMemo
     GuestAddr last = SpawnEffectB29(g(), 0x50000, flags);
     ASSERT_NE(last, 0u);
     EXPECT_EQ(Obj(last).base.vtable, EffectB29::kTable);
-    EXPECT_EQ(Body(last).action_timer, int16_t(flags & 1));
+    EXPECT_EQ(Body(last).actionTimer, int16_t(flags & 1));
     EXPECT_EQ(Body(last).position[0], 0x50000);
     EXPECT_EQ(Body(last).position[1], 0);
     EXPECT_EQ(uint32_t(Body(last).position[2]), 0x012B0000u);

@@ -117,7 +117,7 @@ TEST_F(FamilyBSpawnTest, VariantsReachTheConstructorAndFixedStoresFollow) {
   const EffectB14Fade& f = g().ref<EffectB14Fade>(o);
   EXPECT_EQ(f.fade, 1);
   EXPECT_EQ(f.length, 0);
-  EXPECT_EQ(Body(o).action_timer, 0);
+  EXPECT_EQ(Body(o).actionTimer, 0);
   // B21: the age 1 at a place, 0 with a velocity.
   GuestAddr at = rex::CallGuest<GuestAddr>(g(), 0x8244EE18, 0, 0, 0, 5, 256, 2, 0);
   EXPECT_EQ(Body(at).half80, 1);
@@ -131,12 +131,12 @@ TEST_F(FamilyBSpawnTest, PointFormsCopyThePointAndHalveOrRaiseAsTheirRowsSay) {
   EXPECT_EQ(Body(b10).position[0], 0x10000);
   EXPECT_EQ(Body(b10).position[2], 0x30000);
   EXPECT_EQ(Body(b10).scale, 300);
-  EXPECT_EQ(Body(b10).draw_layer, -4);
+  EXPECT_EQ(Body(b10).drawLayer, -4);
   EXPECT_EQ(Body(b10).facing, 1);
   for (auto [scale, half] : {std::pair{3, 1}, {-3, -2}, {5, 2}, {-5, -3}}) {
     GuestAddr b13 = rex::CallGuest<GuestAddr>(g(), 0x8244E810, p, scale, int16_t(-1));
     EXPECT_EQ(Body(b13).scale, half) << scale;
-    EXPECT_EQ(Body(b13).draw_layer, 0) << "the bias plus one";
+    EXPECT_EQ(Body(b13).drawLayer, 0) << "the bias plus one";
   }
   GuestAddr b28 = SpawnEffectB28Variant3AtPoint(g(), p, 256, 20, 0);
   EXPECT_EQ(Obj(b28).base.vtable, 0x8200F548u);
@@ -146,7 +146,7 @@ TEST_F(FamilyBSpawnTest, BlockFormsAndTheCountersTakeNothingElse) {
   GuestAddr block = crt::OperatorNew(g(), sizeof(EffectEmitBlock));
   InitTransformRecordMember(g(), block);
   g().ref<EffectEmitBlock>(block).extent = 256;
-  g().ref<EffectEmitBlock>(block).sprite_param = 2;
+  g().ref<EffectEmitBlock>(block).spriteParam = 2;
   GuestAddr b03 = rex::CallGuest<GuestAddr>(g(), 0x8244E218, block);
   EXPECT_EQ(Obj(b03).base.vtable, 0x8200EB58u);
   EXPECT_EQ(Effect(b03).parameter, 2u);
@@ -174,13 +174,13 @@ TEST_F(FamilyBSpawnTest, CodeEighteenMakesAnEffectB28AndFourB02FromOneBlock) {
   ASSERT_NE(o, 0u);
   ASSERT_EQ(Effects(), before + 5);
   EXPECT_EQ(Obj(o).base.vtable, 0x8200F548u);
-  GuestAddr node = Obj(o).category_node.next;
+  GuestAddr node = Obj(o).categoryNode.next;
   for (int k = 0; k < 4; ++k, node = g().ref<ListNode>(node).next) {
     GuestAddr piece = g().ref<ListNode>(node).owner;
     EXPECT_EQ(Obj(piece).base.vtable, 0x8200EB00u);
     EXPECT_EQ(Body(piece).position[1], 0x50000);
     EXPECT_EQ(Body(piece).scale, 300) << "the B02 scale rule on the block's 200";
-    EXPECT_EQ(Body(piece).draw_layer, 20);
+    EXPECT_EQ(Body(piece).drawLayer, 20);
     EXPECT_EQ(Body(piece).facing, 1);
   }
   // The first allocation fails: nothing; a later one fails: that piece only.
@@ -225,7 +225,7 @@ TEST_F(SpreadSpawnTest, TrioSpreadsByTheScaleOverThirtyTwoAndStopsAtNoMemory) {
     EXPECT_EQ(Body(m[1]).velocity[0], 32768);
     EXPECT_EQ(Body(m[2]).velocity[0], 0);
     EXPECT_EQ(Body(m[1]).scale, scale);
-    EXPECT_EQ(Body(m[1]).draw_layer, 3);
+    EXPECT_EQ(Body(m[1]).drawLayer, 3);
   }
   size_t before = Effects();
   heap().FailAfter(1);
@@ -245,7 +245,7 @@ TEST_F(SpreadSpawnTest, ScatterRisesAtGradedSpeedsAndSoundsEvenWithoutPieces) {
   GuestAddr owner = NewEffect();
   Body(owner).position[1] = 0x200000;
   Body(owner).scale = 255;
-  Body(owner).draw_layer = 4;
+  Body(owner).drawLayer = 4;
   size_t before = Effects();
   // A y range below 12: step 0, every piece at the owner's y plus the offset.
   GuestAddr last =
@@ -258,7 +258,7 @@ TEST_F(SpreadSpawnTest, ScatterRisesAtGradedSpeedsAndSoundsEvenWithoutPieces) {
     EXPECT_EQ(Body(m[i]).velocity[1], -5461 * int32_t(i));
     EXPECT_EQ(Body(m[i]).position[1], 0x200100);
     EXPECT_EQ(Body(m[i]).scale, 382);
-    EXPECT_EQ(Body(m[i]).draw_layer, 5);
+    EXPECT_EQ(Body(m[i]).drawLayer, 5);
   }
   heap().FailAll(true);
   EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), ScatterEffectB01OverOwnerAddress, owner, 0, 0, 0, 0, 0),

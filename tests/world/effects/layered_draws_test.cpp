@@ -78,7 +78,7 @@ TEST_F(LayeredDrawTest, EffectB22FlipsAllFourMembersAndRegistersOnePairByDisplay
     EffectB22::Draw(g(), o);
     const DisplayObject &da = g().ref<DisplayObject>(a), &db = g().ref<DisplayObject>(b);
     const SpriteObjectA &sc = g().ref<SpriteObjectA>(c), &sd = g().ref<SpriteObjectA>(d);
-    EXPECT_EQ(std::vector<int>({da.flip_x, db.flip_x, sc.flipX, sd.flipX}),
+    EXPECT_EQ(std::vector<int>({da.flipX, db.flipX, sc.flipX, sd.flipX}),
               std::vector<int>(4, k.flip));
     EXPECT_EQ(std::vector<int32_t>(
                   {da.base.sortKey, db.base.sortKey, sc.base.sortKey, sd.base.sortKey}),
@@ -97,7 +97,7 @@ TEST_F(LayeredDrawTest, EffectC50KeysByTheFirstPointAndScalesByTheSecond) {
   const GuestAddr d = o + 388;
   PlantDisplay(d, 216);
   g().ref<DisplayObject>(d).position = {3.0f, 4.0f};
-  Body(o).draw_layer = 0x10;
+  Body(o).drawLayer = 0x10;
   // The end points differ only in depth.
   const int32_t first[3] = {0x20000, -0x40000, 0x100}, second[3] = {0x20000, -0x40000, 0x9000};
   for (int i = 0; i < 3; ++i) {
@@ -135,7 +135,7 @@ TEST_F(LayeredDrawTest, EffectC20ServesAllFourClassesFromItsDisplayAt396) {
     object_calls_.clear();
     EffectC20::Draw(g(), o);
     const DisplayObject& disp = g().ref<DisplayObject>(d);
-    EXPECT_EQ(disp.flip_x, 1);
+    EXPECT_EQ(disp.flipX, 1);
     EXPECT_EQ(disp.scale.y, scale.y);
     EXPECT_EQ(disp.base.sortKey, 0x203);
     EXPECT_EQ(Registered(), std::vector<GuestAddr>{d});

@@ -53,7 +53,7 @@ class MemberEffectTest : public EffectTest {
   void Place(GuestAddr o, int32_t x, int32_t y, int32_t z, int16_t bias) {
     BodyRecord& b = Body(o);
     b.position[0] = x, b.position[1] = y, b.position[2] = z;
-    b.draw_layer = bias;
+    b.drawLayer = bias;
   }
 };
 

@@ -210,7 +210,7 @@ class PopupDrawTest : public RisingPopupTest {
     for (uint32_t i = 0; i < sprites; ++i) PlantSprite(o + first_sprite + 528 * i);
     if (c.count) g().set_u32(o + c.count, uint32_t(count));
     Place(o, 0x40000, -0x20000, 0x300, 0x20);
-    Body(o).scale_x = 512, Body(o).scale_y = 128;
+    Body(o).scaleX = 512, Body(o).scaleY = 128;
     return o;
   }
   static constexpr int32_t kKey = 0x300 - 0x20;

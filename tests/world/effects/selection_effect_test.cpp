@@ -24,8 +24,8 @@ class SelectionTest : public MemberEffectTest {
     image().U32(kWordTableA + 4, 256);
     fighter_ = NewFighter();
     F(fighter_).object.body.kind = kKind;
-    F(fighter_).object.actor.gauge_b = 6;
-    F(fighter_).object.actor.gauge_b_max = 60;
+    F(fighter_).object.actor.gaugeB = 6;
+    F(fighter_).object.actor.gaugeBMax = 60;
     // Slot 231 records the action asked and answers by `usable_`.
     GuestAddr slot = NextFakeAddress();
     Fake(slot, [this](Guest g) {
@@ -42,20 +42,20 @@ class SelectionTest : public MemberEffectTest {
     record_ = Alloc(8);
     g().set_u32(record_, table_);
     E().kind = 2;
-    E().kind_record = record_;
+    E().kindRecord = record_;
     E().unavailable = 1;
-    E().display.show_mark = 1;
+    E().display.showMark = 1;
   }
   EffectC31& E() { return g().ref<EffectC31>(o_); }
   void SetEntry(int16_t index, int16_t action, uint16_t cost_kind, uint16_t cost, float factor) {
     auto& e = g().ref<EffectC31::Entry>(table_ + sizeof(EffectC31::Entry) * uint32_t(index));
-    e.action = action, e.cost_kind = cost_kind, e.cost = cost, e.factor = factor;
-    Body(o_).action_timer = index;
+    e.action = action, e.costKind = cost_kind, e.cost = cost, e.factor = factor;
+    Body(o_).actionTimer = index;
   }
   // Both bytes after the check: {unavailable, the display's mark}.
   std::pair<int, int> Check() {
     EffectC31::CheckSelectedEntry(g(), o_);
-    return {E().unavailable, E().display.show_mark};
+    return {E().unavailable, E().display.showMark};
   }
 
   GuestAddr fighter_ = 0, o_ = 0, table_ = 0, record_ = 0;
@@ -95,7 +95,7 @@ TEST_F(SelectionTest, TheCostIsAShareOfTheMaximumOrFixedWhileTheRuleIsOff) {
 
 TEST_F(SelectionTest, ADivisorOfZeroLogsTheTrapAndCostsNothing) {
   SetEntry(3, 7, 1, 0, 0.0f);
-  F(fighter_).object.actor.gauge_b = 1;  // pays the least cost (1), not the maximum (60)
+  F(fighter_).object.actor.gaugeB = 1;  // pays the least cost (1), not the maximum (60)
   EXPECT_EQ(Check(), kAvailable);
   EXPECT_TRUE(logs().Contains("tw/td trap hit (type 0)"));
 }

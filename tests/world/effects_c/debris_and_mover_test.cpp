@@ -25,7 +25,7 @@ class DebrisTest : public EffectTest {
     GuestAddr e = SpawnEffectB21WithVelocity(g(), 5 * kUnit, -kUnit, 7 * kUnit, 2 * kUnit,
                                              kUnit * 9 / 10, kUnit / 2, kUnit / 4, 300, -6, 0);
     EXPECT_NE(e, 0u);
-    Body(e).family_word = 0u;
+    Body(e).familyWord = 0u;
     Body(e).half80 = generation;
     return e;
   }
@@ -83,7 +83,7 @@ TEST_F(DebrisTest, AFirstGenerationPieceBurstsIntoTwoMirroredPieces) {
     EXPECT_EQ(p.position[1], 0) << "at the ground line";
     EXPECT_EQ(p.position[2], 7 * kUnit + kUnit / 2);
     EXPECT_EQ(p.scale, 150);
-    EXPECT_EQ(p.draw_layer, -6);
+    EXPECT_EQ(p.drawLayer, -6);
     EXPECT_EQ(p.half80, 0);
   }
 }
@@ -91,7 +91,7 @@ TEST_F(DebrisTest, AFirstGenerationPieceBurstsIntoTwoMirroredPieces) {
 TEST_F(DebrisTest, AMirroredPieceMovesLeft) {
   GuestAddr e = Piece(0);
   Body(e).facing = 1;
-  Body(e).family_word = uint32_t(100 * kUnit);
+  Body(e).familyWord = uint32_t(100 * kUnit);
   EffectB21::Update(g(), e);
   EffectB21::Update(g(), e);
   EXPECT_EQ(Body(e).position[0], kUnit);
@@ -121,8 +121,8 @@ class FadingMoverTest : public EffectTest {
     o.velocity[0] = 3;
     o.velocity[1] = -4;
     o.scale = 300;
-    o.scale_factor_x = 256;
-    o.scale_factor_y = -128;
+    o.scaleFactorX = 256;
+    o.scaleFactorY = -128;
     return e;
   }
   float Fade(GuestAddr e) { return g().f32(e + 388 + 48); }
@@ -137,8 +137,8 @@ TEST_F(FadingMoverTest, TheFadeFollowsTheRemainingShare) {
   EXPECT_EQ(g().ref<EffectC39>(e).count.count, 14) << "the default table counts down";
   EXPECT_EQ(Body(e).position[0], 3);
   EXPECT_EQ(Body(e).position[1], -4);
-  EXPECT_EQ(Body(e).scale_x, 300);
-  EXPECT_EQ(Body(e).scale_y, -150);
+  EXPECT_EQ(Body(e).scaleX, 300);
+  EXPECT_EQ(Body(e).scaleY, -150);
 }
 
 TEST_F(FadingMoverTest, ItEndsAfterMovingOnceWhenNoTimeIsLeftAndAtOnceWithoutOwner) {

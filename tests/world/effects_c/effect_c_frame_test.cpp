@@ -64,7 +64,7 @@ class EffectCFrameTest : public EffectTest {
     b.position[1] = y;
     b.position[2] = z;
     b.scale = 256;
-    b.draw_layer = 0;
+    b.drawLayer = 0;
     b.facing = 1;
     FighterKindRecord& k = Kind(NewKindRecord(f));
     k.width = w;
@@ -88,7 +88,7 @@ TEST_F(EffectCFrameTest, EachConstructorBuildsItsClassOnJunk) {
   GuestAddr partner = OwnerAt(0, 0, 0);
   for (const Expected& c : kExpected) {
     GuestAddr block = NewBlock();
-    Block(block).sprite_param = 0x12345;
+    Block(block).spriteParam = 0x12345;
     GuestAddr o = crt::OperatorNew(g(), c.size);
     std::memset(g().host(o), 0xCD, c.size);
     uint32_t first = c.number == 1 ? block : owner;
@@ -198,16 +198,16 @@ TEST_F(EffectCFrameTest, C01TakesEverythingFromItsBlock) {
   b.position[1] = 2;
   b.position[2] = 3;
   b.extent = 300;
-  b.draw_layer = -4;
+  b.drawLayer = -4;
   b.facing = 1;
-  b.sprite_param = 3;
+  b.spriteParam = 3;
   GuestAddr e = CreateEffectC01(g(), block);
   ASSERT_NE(e, 0u);
   const BodyRecord& o = Body(e);
   EXPECT_EQ(o.position[0], 1);
   EXPECT_EQ(o.position[2], 3);
   EXPECT_EQ(o.scale, 300);
-  EXPECT_EQ(o.draw_layer, -4);
+  EXPECT_EQ(o.drawLayer, -4);
   EXPECT_EQ(o.facing, 1);
   EXPECT_EQ(Effect(e).parameter, 3u);
 }
@@ -241,7 +241,7 @@ TEST_F(EffectCFrameTest, C12FollowsItsOwnerOnlyOnTheGroundAndChangesLayerAfterFr
   for (Case c : {Case{0, -21}, Case{8, -21}, Case{9, 20}, Case{15, 20}}) {
     frame = c.frame;
     EffectC12::Update(g(), e);
-    EXPECT_EQ(Body(e).draw_layer, c.layer) << c.frame;
+    EXPECT_EQ(Body(e).drawLayer, c.layer) << c.frame;
   }
   EXPECT_EQ(Body(e).position[0], 101 * kUnit);
   // The owner above its ground line (y less than +8) is not followed.
@@ -269,7 +269,7 @@ TEST_F(EffectCFrameTest, C19SitsOneLayerBehindItsOwnerUntilTheOwnerGoes) {
   Block(block).float144 = 0.25f;
   GuestAddr e = CreateEffectC19(g(), owner, block);
   ASSERT_NE(e, 0u);
-  EXPECT_EQ(Body(e).draw_layer, -1);
+  EXPECT_EQ(Body(e).drawLayer, -1);
   EXPECT_EQ(Body(e).facing, 1);
   EXPECT_EQ(g().f32(e + EffectC19::kFade), 0.25f);
   Body(owner).position[0] = 50 * kUnit;
@@ -339,8 +339,8 @@ TEST_F(EffectCFrameTest, C16EndsWithItsPartnerUnlessItHasNone) {
   GuestAddr partner = OwnerAt(0, 0, 0);
   GuestAddr tied = CreateEffectC16(g(), owner, partner);
   GuestAddr free = CreateEffectC16(g(), owner, 0);
-  EXPECT_EQ(g().ref<EffectC16>(tied).has_partner, 1);
-  EXPECT_EQ(g().ref<EffectC16>(free).has_partner, 0);
+  EXPECT_EQ(g().ref<EffectC16>(tied).hasPartner, 1);
+  EXPECT_EQ(g().ref<EffectC16>(free).hasPartner, 0);
   EffectC16::Update(g(), tied);
   EXPECT_EQ(Obj(tied).finished, 0);
   Obj(partner).finished = 1;
@@ -359,7 +359,7 @@ TEST_F(EffectCFrameTest, C17DropsAndBouncesInTheUpdatesThatTriggerThem) {
   o.velocity[0] = 0;
   o.velocity[1] = 0;
   o.scale = 300;
-  o.family_word = uint32_t(0x3000);  // the ground just below
+  o.familyWord = uint32_t(0x3000);  // the ground just below
   o.position[1] = 0;
   int32_t acceleration = o.acceleration[1];
   EffectC17::Update(g(), e);  // on the owner
@@ -386,7 +386,7 @@ TEST_F(EffectCFrameTest, C17BouncesHighAfterALongFall) {
   GuestAddr owner = OwnerAt(0, 0, 0);
   GuestAddr e = CreateEffectC17(g(), owner, NewKindRecord(owner));
   BodyRecord& o = Body(e);
-  o.family_word = uint32_t(100 * kUnit);
+  o.familyWord = uint32_t(100 * kUnit);
   o.position[1] = 0;
   Destroy(owner);
   int updates = 0;

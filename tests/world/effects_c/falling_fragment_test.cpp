@@ -45,14 +45,14 @@ class FallingFragmentTest : public EffectTest {
     std::memset(g().host(o), 0xCD, 1156);
     EffectB27::Construct(g(), o, 0);
     BodyRecord& b = Body(o);
-    b.family_word = 0u;
+    b.familyWord = 0u;
     b.position[0] = 5 * kUnit;
     b.position[1] = -10 * kUnit;
     b.position[2] = 2 * kUnit;
     b.velocity[0] = kUnit;
     b.velocity[1] = -2 * kUnit;
     b.velocity[2] = kUnit / 2;
-    b.draw_layer = 6;
+    b.drawLayer = 6;
     g().set_u32(o + kPuffTimer, 100);
     return o;
   }
@@ -102,9 +102,9 @@ TEST_F(FallingFragmentTest, BelowItsGroundLineItBurstsIntoFourPiecesOnTheLine) {
     EXPECT_EQ(p.velocity[0], 0xC000);
     EXPECT_EQ(p.velocity[1], 0xC000);
     EXPECT_EQ(p.extent, 384);
-    EXPECT_EQ(p.display_param, 0u);
-    EXPECT_EQ(p.sprite_param, 0u);
-    EXPECT_EQ(p.draw_layer, 6);
+    EXPECT_EQ(p.displayParam, 0u);
+    EXPECT_EQ(p.spriteParam, 0u);
+    EXPECT_EQ(p.drawLayer, 6);
     EXPECT_EQ(p.facing, 1);
   }
   EXPECT_TRUE(puffs_.empty()) << "no puff on the burst";
@@ -125,9 +125,9 @@ TEST_F(FallingFragmentTest, PuffsComeOnOddTimersWithTheMembersLayer) {
   EXPECT_EQ(p.position[0], 6 * kUnit) << "at the new place";
   EXPECT_EQ(p.position[1], -12 * kUnit + 4096);
   EXPECT_EQ(p.extent, 150);
-  EXPECT_EQ(p.draw_layer, 5);
-  EXPECT_EQ(p.display_param, 0u);
-  EXPECT_EQ(p.sprite_param, 0u);
+  EXPECT_EQ(p.drawLayer, 5);
+  EXPECT_EQ(p.displayParam, 0u);
+  EXPECT_EQ(p.spriteParam, 0u);
   std::vector<ObjectCall> layers = ObjectCallsOf(SpriteEffectObject::kSlotMembersDrawLayer);
   ASSERT_EQ(layers.size(), 2u);
   EXPECT_EQ(layers[0], (ObjectCall{14, puff_object_, 9}));

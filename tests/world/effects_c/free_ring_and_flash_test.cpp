@@ -37,8 +37,8 @@ class FreeRingAndFlashTest : public EffectTest {
     o.body.position[2] = 3 * kUnit;
     o.body.scale = 300;
     o.body.facing = 1;
-    o.body.draw_layer = 9;
-    o.body.frame_speed = 21;
+    o.body.drawLayer = 9;
+    o.body.frameSpeed = 21;
     o.actor.stats[ActorRecord::kStatSpeed] = 7;
     return f;
   }
@@ -98,8 +98,8 @@ TEST_F(FreeRingAndFlashTest, TheFlashTakesItsOwnersLookAndPlace) {
   const GameObject& c = Obj(o);
   EXPECT_EQ(c.body.scale, 300);
   EXPECT_EQ(c.body.facing, 1);
-  EXPECT_EQ(c.body.draw_layer, 5);
-  EXPECT_EQ(c.body.frame_speed, 21);
+  EXPECT_EQ(c.body.drawLayer, 5);
+  EXPECT_EQ(c.body.frameSpeed, 21);
   EXPECT_EQ(c.actor.stats[ActorRecord::kStatSpeed], 7);
   EXPECT_TRUE(SameBlend(o + 388, true)) << "additive";
 

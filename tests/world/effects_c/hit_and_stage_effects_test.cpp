@@ -78,7 +78,7 @@ TEST_F(HitAndStageEffectsTest, ImpactCreatorsPlaceTheirClassWithTheLowHalves) {
     EXPECT_EQ(o.position[1], -4 * kUnit);
     EXPECT_EQ(o.position[2], 5 * kUnit);
     EXPECT_EQ(o.scale, 352);
-    EXPECT_EQ(o.draw_layer, 20);
+    EXPECT_EQ(o.drawLayer, 20);
     EXPECT_EQ(o.facing, 1);
   }
   heap().FailAll(true);
@@ -99,7 +99,7 @@ TEST_F(HitAndStageEffectsTest, ImpactSetHalvesTheCoreAndHandsTheSpawnersTheSameV
     ASSERT_NE(e, 0u);
     EXPECT_EQ(Obj(e).base.vtable.get(), EffectImpactCore::kTable);
     EXPECT_EQ(Body(e).scale, c.core);
-    EXPECT_EQ(Body(e).draw_layer, 21);
+    EXPECT_EQ(Body(e).drawLayer, 21);
     EXPECT_EQ(Body(e).position[1], 2 * kUnit);
     // The core and the two family-B parts, each halving the extent itself (B13 one layer up).
     std::vector<GuestAddr> made = MadeSince(before);
@@ -109,7 +109,7 @@ TEST_F(HitAndStageEffectsTest, ImpactSetHalvesTheCoreAndHandsTheSpawnersTheSameV
       if (o == e) continue;
       EXPECT_EQ(Body(o).scale, c.extent >> 1);
       EXPECT_EQ(Body(o).position[2], 3 * kUnit);
-      layers.push_back(Body(o).draw_layer);
+      layers.push_back(Body(o).drawLayer);
     }
     std::sort(layers.begin(), layers.end());
     EXPECT_EQ(layers, (std::vector<int16_t>{20, 21}));
@@ -133,7 +133,7 @@ TEST_F(HitAndStageEffectsTest, LevelUpRisesOnLayer44WithItsSlotAt64) {
   EXPECT_EQ(Body(e).acceleration[0], 0);
   EXPECT_EQ(Body(e).acceleration[1], -3 * kUnit);
   EXPECT_EQ(Body(e).acceleration[2], 0);
-  EXPECT_EQ(Body(e).draw_layer, 44);
+  EXPECT_EQ(Body(e).drawLayer, 44);
   EXPECT_EQ(c.timer.table.get(), 0x82001008u);
   EXPECT_EQ(c.timer.count, 64);
   EXPECT_EQ(c.timer.total, 64);
@@ -149,7 +149,7 @@ TEST_F(HitAndStageEffectsTest, HitMarkTakesItsPictureFromBlockWord104) {
     b.offset[0] = 11;
     b.offset[1] = 12;
     b.param104 = word;
-    b.sprite_param = 0x55;
+    b.spriteParam = 0x55;
     GuestAddr e = CreateEffectC27(g(), block);
     ASSERT_NE(e, 0u);
     const EffectC27& c = g().ref<EffectC27>(e);
@@ -159,7 +159,7 @@ TEST_F(HitAndStageEffectsTest, HitMarkTakesItsPictureFromBlockWord104) {
     EXPECT_EQ(c.offset[0], 11);
     EXPECT_EQ(c.offset[1], 12);
     EXPECT_EQ(Body(e).acceleration[1], -3 * kUnit);
-    EXPECT_EQ(Body(e).draw_layer, 46);
+    EXPECT_EQ(Body(e).drawLayer, 46);
     EXPECT_EQ(c.timer.table.get(), 0x82001008u);
     EXPECT_EQ(Effect(e).parameter, 0x55u);
   }
@@ -234,16 +234,16 @@ TEST_F(HitAndStageEffectsTest, NumberRowsAttachWhatTheDisplayReportsAndPlaceTheR
         for (int32_t i = 0; i < c.count - 1; ++i) expected = float(double(expected) + gap25);
         expected = float(double(centre) - double(expected) * double(half));
       }
-      EXPECT_EQ(r.first_x.get(), expected) << c.reported;
-      EXPECT_EQ(Body(e).draw_layer, 48);
+      EXPECT_EQ(r.firstX.get(), expected) << c.reported;
+      EXPECT_EQ(Body(e).drawLayer, 48);
     } else {
       const EffectC26& r = g().ref<EffectC26>(e);
       EXPECT_EQ(r.count, c.count) << c.reported;
       for (int32_t i = 0; i < c.count; ++i) expected = float(double(expected) + gap26);
       if (c.count > 0) expected = float(double(expected) * scale);
-      EXPECT_EQ(r.first_x.get(), expected) << c.reported;
+      EXPECT_EQ(r.firstX.get(), expected) << c.reported;
       EXPECT_EQ(r.offset[0], 4);
-      EXPECT_EQ(Body(e).draw_layer, 46);
+      EXPECT_EQ(Body(e).drawLayer, 46);
     }
     EXPECT_EQ(Body(e).acceleration[1], -3 * kUnit);
   }
@@ -273,23 +273,23 @@ TEST_F(HitAndStageEffectsTest, C13StandsAtItsPointOrAtItsOwnerPlusTheOffset) {
   TransformRecord& b = Block(block);
   b.offset[0] = 5 * kUnit;
   b.extent = 300;
-  b.draw_layer = 3;
+  b.drawLayer = 3;
   b.halves108[0] = 40;
-  b.sprite_param = 9;
+  b.spriteParam = 9;
   GuestAddr alone = CreateEffectC13(g(), 0, block);
   ASSERT_NE(alone, 0u);
   EXPECT_EQ(Body(alone).position[0], 5 * kUnit);
   EXPECT_EQ(Body(alone).velocity[0], 0);
   EXPECT_EQ(Body(alone).scale, 300);
-  EXPECT_EQ(Body(alone).scale_factor_y, 0x2000);
-  EXPECT_EQ(Body(alone).draw_layer, 3);
-  EXPECT_EQ(Body(alone).action_timer, 40);
+  EXPECT_EQ(Body(alone).scaleFactorY, 0x2000);
+  EXPECT_EQ(Body(alone).drawLayer, 3);
+  EXPECT_EQ(Body(alone).actionTimer, 40);
   EXPECT_EQ(Effect(alone).parameter, 9u);
   EXPECT_EQ(Cooldown(EffectC13::kSound), 0) << "a silent block";
 
   GuestAddr owner = NewOwner();
   Body(owner).position[0] = 100 * kUnit;
-  b.default_sound = 1;
+  b.defaultSound = 1;
   GuestAddr held = CreateEffectC13(g(), owner, block);
   EXPECT_EQ(Body(held).position[0], 105 * kUnit);
   EXPECT_EQ(Body(held).velocity[0], 5 * kUnit);
@@ -311,7 +311,7 @@ TEST_F(HitAndStageEffectsTest, C13LeavesItsStripAt15AndEndsWhenItsFramesRunOut) 
   // Ten frames: never 15, so no strip; it shrinks from its first update and ends on the tenth.
   Block(block).halves108[0] = 10;
   GuestAddr e = CreateEffectC13(g(), 0, block);
-  Body(e).scale_factor_x = 256;
+  Body(e).scaleFactorX = 256;
   size_t before = Objects().size();
   for (int frame = 1; frame <= 10; ++frame) {
     EffectC13::Update(g(), e);
@@ -319,7 +319,7 @@ TEST_F(HitAndStageEffectsTest, C13LeavesItsStripAt15AndEndsWhenItsFramesRunOut) 
   }
   EXPECT_EQ(Objects().size(), before);
   // Frames 0 .. 7 stretch by 32; with 10 frames left every frame also shrinks by 16.
-  EXPECT_EQ(Body(e).scale_factor_x, 256 + 8 * 32 + 2 * 0 - 10 * 16 + 32 - 32);
+  EXPECT_EQ(Body(e).scaleFactorX, 256 + 8 * 32 + 2 * 0 - 10 * 16 + 32 - 32);
 
   Block(block).halves108[0] = 17;
   GuestAddr s = CreateEffectC13(g(), 0, block);
@@ -331,7 +331,7 @@ TEST_F(HitAndStageEffectsTest, C13LeavesItsStripAt15AndEndsWhenItsFramesRunOut) 
   EXPECT_TRUE(MadeSince(earlier).empty());
   EffectC13::Update(g(), s);  // 15 left: the strip, the stretch reset to 256 and shrinking
   ASSERT_EQ(MadeSince(earlier).size(), 1u);
-  EXPECT_EQ(Body(s).scale_factor_x, 240);
+  EXPECT_EQ(Body(s).scaleFactorX, 240);
   GuestAddr strip = MadeSince(earlier)[0];
   EXPECT_EQ(Obj(strip).base.vtable.get(), EffectC52::kTable);
   EXPECT_EQ(Body(strip).position[2], 7 * kUnit);
@@ -340,14 +340,14 @@ TEST_F(HitAndStageEffectsTest, C13LeavesItsStripAt15AndEndsWhenItsFramesRunOut) 
   EXPECT_EQ(Body(strip).facing, 1);
   EXPECT_EQ(Body(strip).acceleration[2], 32);
   EXPECT_EQ(Body(strip).velocity[0], 0);
-  EXPECT_EQ(Body(s).scale_x, 256 * 240 / 256);
+  EXPECT_EQ(Body(s).scaleX, 256 * 240 / 256);
 
   // Built with no frames it is never ended here: 0 becomes -1 and stays.
   Block(block).halves108[0] = 0;
   GuestAddr endless = CreateEffectC13(g(), 0, block);
   for (int i = 0; i < 300; ++i) EffectC13::Update(g(), endless);
   EXPECT_EQ(Obj(endless).finished, 0);
-  EXPECT_EQ(Body(endless).action_timer, -1);
+  EXPECT_EQ(Body(endless).actionTimer, -1);
   EXPECT_EQ(g().ref<EffectC13>(endless).frame, 128 + (300 - 256));
 }
 
@@ -380,16 +380,16 @@ TEST_F(HitAndStageEffectsTest, C14LetsGoOfItsOwnerWhenActionOrSlot10Differs) {
     EffectC14::Update(g(), e);
     EXPECT_EQ(HandleGet(g(), e + offsetof(EffectC13, owner)), 0u);
     EXPECT_EQ(Body(e).position[0], 11 * kUnit);
-    EXPECT_EQ(Body(e).action_timer, 98) << "the countdown goes on";
+    EXPECT_EQ(Body(e).actionTimer, 98) << "the countdown goes on";
   }
 }
 
 TEST_F(HitAndStageEffectsTest, C18RunsItsScriptAndEndsOnThe409thUpdate) {
   GuestAddr e = CreateEffectC18(g(), 0, 0, 0, 256, 5);
   ASSERT_NE(e, 0u);
-  EXPECT_EQ(Body(e).draw_layer, 5);
+  EXPECT_EQ(Body(e).drawLayer, 5);
   EXPECT_EQ(Cooldown(EffectC18::kBuildSound), 4);
-  Body(e).scale_factor_x = 256;
+  Body(e).scaleFactorX = 256;
   size_t before = Objects().size();
   int updates = 0;
   bool strip_seen = false;
@@ -419,8 +419,8 @@ TEST_F(HitAndStageEffectsTest, C18RunsItsScriptAndEndsOnThe409thUpdate) {
   EXPECT_EQ(updates, 409);
   EXPECT_TRUE(strip_seen);
   EXPECT_EQ(Objects().size(), before + 192 + 1);
-  EXPECT_EQ(Body(e).scale_factor_x, 0) << "the shrink stops at 0";
-  EXPECT_EQ(Body(e).scale_factor_y, 8192);
+  EXPECT_EQ(Body(e).scaleFactorX, 0) << "the shrink stops at 0";
+  EXPECT_EQ(Body(e).scaleFactorY, 8192);
   EXPECT_EQ(g().ref<EffectC18>(e).count.count, 408);
 }
 
@@ -438,8 +438,8 @@ class FlatStripTest : public HitAndStageEffectsTest {
     GuestAddr e = CreateEffectC52(g(), block);
     EXPECT_NE(e, 0u);
     PlantTable(g().u32(e + 388), 14);  // DisplayObject59's table
-    Body(e).scale_x = sx;
-    Body(e).scale_y = sy;
+    Body(e).scaleX = sx;
+    Body(e).scaleY = sy;
     return e;
   }
   std::vector<StripRow> Rows(GuestAddr array) {
@@ -498,8 +498,8 @@ TEST_F(FlatStripTest, FullScaleProjects72RowsBackToFrontIntoBothArrays) {
   Body(e).position[2] = 100 * kUnit;
   ASSERT_EQ(rows.size(), expected_rows);
   if (rows.front().v.get() == 0.0f) {
-    EXPECT_EQ(rows.front().left_x.get(), first.x.get());
-    EXPECT_EQ(rows.front().left_y.get(), first.y.get());
+    EXPECT_EQ(rows.front().leftX.get(), first.x.get());
+    EXPECT_EQ(rows.front().leftY.get(), first.y.get());
   }
   for (size_t k = 0; k < rows.size(); ++k) EXPECT_EQ(rows[k].v.get(), vs[k]) << k;
   // A second draw empties the arrays first.
@@ -561,7 +561,7 @@ class ScreenEffectsTest : public HitAndStageEffectsTest {
 
 TEST_F(ScreenEffectsTest, AnEndlessHoldLastsUntilReleased) {
   GuestAddr e = Flash(-1);
-  EXPECT_EQ(C34(e).fade_in, 2);
+  EXPECT_EQ(C34(e).fadeIn, 2);
   EXPECT_EQ(C34(e).hold, -1);
   EXPECT_EQ(Request(e), 0);
   UntilPhase(e, 3);
@@ -639,10 +639,10 @@ class ScreenPointTest : public HitAndStageEffectsTest {
 
 TEST_F(ScreenPointTest, AtRestTheStateIsLeftAlone) {
   GuestAddr e = Point(0);
-  EXPECT_EQ(C38(e).fade_in, 6);
+  EXPECT_EQ(C38(e).fadeIn, 6);
   EXPECT_EQ(C38(e).hold, 5);
-  EXPECT_EQ(C38(e).fade_out, 7);
-  EXPECT_EQ(C38(e).had_owner, 0);
+  EXPECT_EQ(C38(e).fadeOut, 7);
+  EXPECT_EQ(C38(e).hadOwner, 0);
   ApplyEffectC38ScreenPoint(g(), e);
   EXPECT_EQ(State().zoomOverlay, 0);
   EXPECT_EQ(State().zoomOpacity.get(), -1.0f);
@@ -668,13 +668,13 @@ TEST_F(ScreenPointTest, ItFollowsItsOwnerThenProjectsItsOwnLastPosition) {
   GuestAddr owner = NewOwner();
   Body(owner).position[0] = 30 * kUnit;
   Body(owner).position[2] = 50 * kUnit;
-  Body(owner).scale_x = 300;
-  Body(owner).shake_offset = 2;
+  Body(owner).scaleX = 300;
+  Body(owner).shakeOffset = 2;
   GuestAddr e = Point(owner);
-  EXPECT_EQ(C38(e).had_owner, 1);
+  EXPECT_EQ(C38(e).hadOwner, 1);
   EXPECT_EQ(Body(e).position[0], 30 * kUnit);
-  EXPECT_EQ(Body(e).scale_x, 300);
-  EXPECT_EQ(Body(e).shake_offset, 2);
+  EXPECT_EQ(Body(e).scaleX, 300);
+  EXPECT_EQ(Body(e).shakeOffset, 2);
   C38(e).alpha = 0.25f;
   Body(owner).position[0] = 60 * kUnit;
   Vec2 expected = Projected(owner, 3, 4);

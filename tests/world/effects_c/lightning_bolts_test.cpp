@@ -41,7 +41,7 @@ class LightningBoltsTest : public EffectTest {
     Body(t).position[0] = x;
     Body(t).position[1] = -10 * kUnit;
     Body(t).position[2] = 5 * kUnit;
-    Body(t).family_word = 0;
+    Body(t).familyWord = 0;
     FighterKindRecord& k = Kind(NewKindRecord(t));
     k.width = width * kUnit;
     k.height = height * kUnit;
@@ -103,7 +103,7 @@ TEST_F(LightningBoltsTest, C50KeepsBothPointsAtOrAboveTheFloor) {
   ASSERT_NE(e, 0u);
   EXPECT_EQ(Body(e).velocity[1], 0);
   EXPECT_EQ(Body(e).acceleration[1], -0x10000);
-  EXPECT_EQ(Body(e).action_timer, 2);
+  EXPECT_EQ(Body(e).actionTimer, 2);
   EXPECT_EQ(g().f32(e + 388 + 40), 1.0f);  // the neutral colour outside display mode 1
 }
 
@@ -113,7 +113,7 @@ TEST_F(LightningBoltsTest, TheWalkRecordsEveryStepWithSpreadZeroOrOne) {
     GuestAddr b = CreateEffectC49(g(), 0, -700 * kUnit, 0, 0, -60 * kUnit, 0, spread, 0, 0);
     ASSERT_NE(b, 0u);
     EffectC49::Update(g(), b);
-    EXPECT_EQ(Body(b).action_timer, 1);
+    EXPECT_EQ(Body(b).actionTimer, 1);
     uint32_t n = Points(b);
     EXPECT_GT(n, 10u);
     // The last recorded point is the step that arrived or left; the start is never recorded.
@@ -127,7 +127,7 @@ TEST_F(LightningBoltsTest, TheWalkRecordsEveryStepWithSpreadZeroOrOne) {
 
 TEST_F(LightningBoltsTest, AFirstStepInsideTheEndBoxRecordsNothingAndStillDraws) {
   GuestAddr b = CreateEffectC49(g(), 0, -100 * kUnit, 0, kUnit, -100 * kUnit, 0, 0, 0, 0);
-  Body(b).draw_layer = 3;
+  Body(b).drawLayer = 3;
   Body(b).velocity[2] = 10 * kUnit;
   EffectC49::Update(g(), b);
   EXPECT_EQ(Points(b), 0u);

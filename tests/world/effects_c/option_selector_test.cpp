@@ -63,9 +63,9 @@ class OptionSelectorTest : public EffectTest {
     o.body.position[1] = 50 * kUnit;
     o.body.position[2] = 3 * kUnit;
     o.body.scale = 300;
-    o.body.draw_layer = 7;
-    o.actor.gauge_b = 100;
-    o.actor.reaction_code = 0;
+    o.body.drawLayer = 7;
+    o.actor.gaugeB = 100;
+    o.actor.reactionCode = 0;
     return f;
   }
   // A menu of set `set` over `owner`, its input lock already released.
@@ -86,7 +86,7 @@ class OptionSelectorTest : public EffectTest {
   EffectC31& C(GuestAddr e) { return g().ref<EffectC31>(e); }
   int32_t State(GuestAddr e) { return Body(e).acceleration[2]; }
   int16_t Phase(GuestAddr e) { return Body(e).halves74[1]; }
-  int16_t Cursor(GuestAddr e) { return Body(e).action_timer; }
+  int16_t Cursor(GuestAddr e) { return Body(e).actionTimer; }
   std::vector<int32_t> Sounds() const {
     std::vector<int32_t> out;
     for (const PlayedEffect& p : Played()) out.push_back(p.id);
@@ -106,12 +106,12 @@ TEST_F(OptionSelectorTest, TheConstructorBuildsTheMenuOnJunkAndTheCreatorPlacesI
   EXPECT_EQ(c.effect.object.base.vtable.get(), 0x8200FCA0u);
   EXPECT_EQ(HandleGet(g(), o + 388), owner);
   EXPECT_EQ(c.kind, 4u);
-  EXPECT_EQ(c.kind_record, 0x8200E830u) << "set s at 0x8200E810 + 8 s";
+  EXPECT_EQ(c.kindRecord, 0x8200E830u) << "set s at 0x8200E810 + 8 s";
   EXPECT_EQ(c.display.digit, -5) << "the first entry's value";
   EXPECT_EQ(Body(o).scale, 300);
-  EXPECT_EQ(Body(o).draw_layer, 11);
-  EXPECT_EQ(Body(o).scale_factor_x, 0);
-  EXPECT_EQ(Body(o).scale_factor_y, 0);
+  EXPECT_EQ(Body(o).drawLayer, 11);
+  EXPECT_EQ(Body(o).scaleFactorX, 0);
+  EXPECT_EQ(Body(o).scaleFactorY, 0);
   EXPECT_EQ(State(o), 0);
   EXPECT_EQ(Cursor(o), 0);
   EXPECT_EQ(c.timer.table, addr::kDefaultCallbackTable);
@@ -126,7 +126,7 @@ TEST_F(OptionSelectorTest, TheConstructorBuildsTheMenuOnJunkAndTheCreatorPlacesI
   EXPECT_EQ(Body(e).velocity[0], 2 * kUnit);
   EXPECT_EQ(Body(e).velocity[1], -kUnit);
   EXPECT_EQ(Body(e).velocity[2], 5);
-  EXPECT_EQ(C(e).kind_record, 0x8200E820u);
+  EXPECT_EQ(C(e).kindRecord, 0x8200E820u);
 }
 
 TEST_F(OptionSelectorTest, NoOwnerOrNoMemoryMakesNoMenu) {
@@ -143,11 +143,11 @@ TEST_F(OptionSelectorTest, SetsAboveFiveUseTheRecordOfSetOne) {
   GuestAddr owner = Owner();
   GuestAddr e = Menu(owner, 7);
   EXPECT_EQ(C(e).kind, 7u);
-  EXPECT_EQ(C(e).kind_record, 0x8200E818u);
+  EXPECT_EQ(C(e).kindRecord, 0x8200E818u);
   Open(e);
   Press(owner, kConfirm);
   EffectC31::UpdateMenu(g(), e);
-  EXPECT_EQ(Obj(owner).actor.reaction_code, 54) << "set 7 is above 0";
+  EXPECT_EQ(Obj(owner).actor.reactionCode, 54) << "set 7 is above 0";
 }
 
 TEST_F(OptionSelectorTest, ItOpensIn16FramesAndTheFrameReaching256AlreadyPulses) {
@@ -155,9 +155,9 @@ TEST_F(OptionSelectorTest, ItOpensIn16FramesAndTheFrameReaching256AlreadyPulses)
   GuestAddr e = Menu(owner);
   for (int n = 1; n <= 15; ++n) {
     EffectC31::UpdateMenu(g(), e);
-    ASSERT_EQ(Body(e).scale_factor_x, 16 * n);
-    ASSERT_EQ(Body(e).scale_factor_y, 16 * n);
-    EXPECT_EQ(Body(e).scale_x, (300 * 16 * (n - 1)) / 256) << "the scales lag one frame";
+    ASSERT_EQ(Body(e).scaleFactorX, 16 * n);
+    ASSERT_EQ(Body(e).scaleFactorY, 16 * n);
+    EXPECT_EQ(Body(e).scaleX, (300 * 16 * (n - 1)) / 256) << "the scales lag one frame";
   }
   EXPECT_EQ(State(e), 0);
   EXPECT_EQ(Phase(e), 0);
@@ -165,12 +165,12 @@ TEST_F(OptionSelectorTest, ItOpensIn16FramesAndTheFrameReaching256AlreadyPulses)
   EXPECT_EQ(State(e), 1);
   EXPECT_EQ(Phase(e), 32);
   // S(0) = S(512) = 0: the first pulse leaves both at 256.
-  EXPECT_EQ(Body(e).scale_factor_x, 256);
-  EXPECT_EQ(Body(e).scale_factor_y, 256);
+  EXPECT_EQ(Body(e).scaleFactorX, 256);
+  EXPECT_EQ(Body(e).scaleFactorY, 256);
   // S(32) = 3196 and S(32 - 512) = -3196: each quotient rounds towards zero.
   EffectC31::UpdateMenu(g(), e);
-  EXPECT_EQ(Body(e).scale_factor_x, 259);
-  EXPECT_EQ(Body(e).scale_factor_y, 253);
+  EXPECT_EQ(Body(e).scaleFactorX, 259);
+  EXPECT_EQ(Body(e).scaleFactorY, 253);
   EXPECT_EQ(Phase(e), 64);
   // It floats 40.0 above its owner plus the offset.
   EXPECT_EQ(Body(e).position[0], 102 * kUnit);
@@ -190,14 +190,14 @@ TEST_F(OptionSelectorTest, ReactionActionsCloseTheMenuFromAnyState) {
       GuestAddr e = Menu(owner);
       if (open) Open(e);
       action_ = c.action;
-      int32_t scale = Body(e).scale_factor_x;
+      int32_t scale = Body(e).scaleFactorX;
       EffectC31::UpdateMenu(g(), e);
       action_ = 0;
       EXPECT_EQ(State(e), c.closes ? 2 : open ? 1 : 0) << c.action << " " << open;
       if (c.closes) {
-        EXPECT_EQ(Body(e).scale_factor_x, scale - 16);
+        EXPECT_EQ(Body(e).scaleFactorX, scale - 16);
       }
-      EXPECT_EQ(Obj(owner).actor.reaction_code, 0) << "closing this way writes no result";
+      EXPECT_EQ(Obj(owner).actor.reactionCode, 0) << "closing this way writes no result";
     }
   }
 }
@@ -212,10 +212,10 @@ TEST_F(OptionSelectorTest, ClosingShrinksToZeroAndEnds) {
   Press(owner, 0);
   for (int left : {64, 48, 32, 16}) {
     ASSERT_EQ(Obj(e).finished, 0);
-    EXPECT_EQ(Body(e).scale_factor_x, left);
+    EXPECT_EQ(Body(e).scaleFactorX, left);
     EffectC31::UpdateMenu(g(), e);
   }
-  EXPECT_EQ(Body(e).scale_factor_x, 0);
+  EXPECT_EQ(Body(e).scaleFactorX, 0);
   EXPECT_EQ(Obj(e).finished, 1);
 }
 
@@ -243,7 +243,7 @@ TEST_F(OptionSelectorTest, TheCursorMovesWithinTheSetAndPressesAtTheEndsAreSilen
     EXPECT_EQ(C(e).sprites[1].base.animation, 20 + s.cursor);
     EXPECT_EQ(State(e), 1);
   }
-  EXPECT_EQ(Obj(owner).actor.reaction_code, 0);
+  EXPECT_EQ(Obj(owner).actor.reactionCode, 0);
 }
 
 TEST_F(OptionSelectorTest, ConfirmWritesTheCursorAndTheResultWithTheSoundOfTheSet) {
@@ -264,8 +264,8 @@ TEST_F(OptionSelectorTest, ConfirmWritesTheCursorAndTheResultWithTheSoundOfTheSe
     size_t heard = Played().size();
     Press(owner, 0x2000);
     EffectC31::UpdateMenu(g(), e);
-    EXPECT_EQ(Obj(owner).actor.reaction_code, c.result) << c.set << " " << c.usable;
-    EXPECT_EQ(Obj(owner).body.action_timer, 1);
+    EXPECT_EQ(Obj(owner).actor.reactionCode, c.result) << c.set << " " << c.usable;
+    EXPECT_EQ(Obj(owner).body.actionTimer, 1);
     EXPECT_EQ(State(e), 2);
     ASSERT_EQ(Played().size(), heard + 1);
     EXPECT_EQ(Played().back().id, c.sound) << c.set << " " << c.usable;
@@ -281,8 +281,8 @@ TEST_F(OptionSelectorTest, ConfirmAndCancelTogetherLeaveTheCancel) {
   EffectC31::UpdateMenu(g(), e);
   Press(owner, kConfirm | kCancel);
   EffectC31::UpdateMenu(g(), e);
-  EXPECT_EQ(Obj(owner).actor.reaction_code, 255);
-  EXPECT_EQ(Obj(owner).body.action_timer, 1) << "the confirm still wrote the cursor";
+  EXPECT_EQ(Obj(owner).actor.reactionCode, 255);
+  EXPECT_EQ(Obj(owner).body.actionTimer, 1) << "the confirm still wrote the cursor";
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{kMove, kConfirmed, kCancelled}));
   EXPECT_EQ(State(e), 2);
 }
@@ -296,14 +296,14 @@ TEST_F(OptionSelectorTest, TheInputLockHoldsInputButTheMenuOpensAndFollows) {
   EXPECT_EQ(State(e), 1);
   EXPECT_EQ(Cursor(e), 0);
   EXPECT_TRUE(Played().empty());
-  EXPECT_EQ(Obj(owner).actor.reaction_code, 0);
+  EXPECT_EQ(Obj(owner).actor.reactionCode, 0);
   Obj(owner).body.position[0] = 0;
   EffectC31::UpdateMenu(g(), e);
   EXPECT_EQ(Body(e).position[0], 2 * kUnit);
   C(e).timer.count = 0;
   EffectC31::UpdateMenu(g(), e);
   EXPECT_EQ(Cursor(e), 1);
-  EXPECT_EQ(Obj(owner).actor.reaction_code, 54);
+  EXPECT_EQ(Obj(owner).actor.reactionCode, 54);
 }
 
 TEST_F(OptionSelectorTest, AStageEventClosesTheMenuWithTheCancelValue) {
@@ -312,7 +312,7 @@ TEST_F(OptionSelectorTest, AStageEventClosesTheMenuWithTheCancelValue) {
   EffectC31::UpdateMenu(g(), e);
   g().ref<GameState>(GetGameState(g())).stageEvent = 4;
   EffectC31::UpdateMenu(g(), e);
-  EXPECT_EQ(Obj(owner).actor.reaction_code, 255);
+  EXPECT_EQ(Obj(owner).actor.reactionCode, 255);
   EXPECT_EQ(State(e), 2);
   EXPECT_TRUE(Played().empty());
 }
@@ -350,7 +350,7 @@ TEST_F(OptionSelectorTest, TheRegistryRunsTheMenuThroughItsClassTableAndReapsIt)
   GuestAddr owner = Owner();
   GuestAddr e = Menu(owner);
   Frame();
-  EXPECT_EQ(Body(e).scale_factor_x, 16);
+  EXPECT_EQ(Body(e).scaleFactorX, 16);
   EXPECT_EQ(C(e).timer.count, 0);
   Press(owner, kCancel);
   // 32 and closing, 16, then 0: finished and reaped in its fourth frame.
@@ -358,7 +358,7 @@ TEST_F(OptionSelectorTest, TheRegistryRunsTheMenuThroughItsClassTableAndReapsIt)
     ASSERT_EQ(Objects()[0], e) << i;
     Frame();
   }
-  EXPECT_EQ(Obj(owner).actor.reaction_code, 255);
+  EXPECT_EQ(Obj(owner).actor.reactionCode, 255);
   EXPECT_EQ(std::count(Objects().begin(), Objects().end(), e), 0)
       << "reaped through the deleting destructor";
 }

@@ -62,8 +62,8 @@ class OrbitingRingTest : public EffectTest {
     o.body.position[2] = 0x40000;
     o.body.scale = 300;
     o.body.facing = 1;
-    o.body.draw_layer = 7;
-    o.actor.gauge_c = -20;
+    o.body.drawLayer = 7;
+    o.actor.gaugeC = -20;
     FighterKindRecord& k = Kind(NewKindRecord(f));
     k.width = w;
     k.height = h;
@@ -71,7 +71,7 @@ class OrbitingRingTest : public EffectTest {
   }
   static int32_t Sin(int32_t a) { return (a & 1023) - 512; }
   static int32_t Cos(int32_t a) { return ((a + 256) & 1023) - 512; }
-  int16_t Angle(GuestAddr e) { return Body(e).action_timer; }
+  int16_t Angle(GuestAddr e) { return Body(e).actionTimer; }
 
   GuestAddr owner_table_ = 0;
   uint32_t action_ = 5;
@@ -96,8 +96,8 @@ TEST_F(OrbitingRingTest, EachLookBuildsItsRingOnJunk) {
     const BodyRecord& b = Body(o);
     EXPECT_EQ(b.scale, 300);
     EXPECT_EQ(b.facing, 1);
-    EXPECT_EQ(b.draw_layer, 7);
-    EXPECT_EQ(b.action_timer, 0);
+    EXPECT_EQ(b.drawLayer, 7);
+    EXPECT_EQ(b.actionTimer, 0);
     EXPECT_EQ(
         std::memcmp(&Sprite(o).base.material.blend, &additive.material.blend, sizeof(BlendState)),
         0)
@@ -163,7 +163,7 @@ TEST_F(OrbitingRingTest, NegativeProductsRoundTowardsZero) {
   // R = 3 (width 98,304 / 2 / 16,384); sin(412) = -100: R x s = -300 gives -1, not -2.
   GuestAddr owner = Owner(0x18000);
   GuestAddr e = CreateEffectC04(g(), owner);
-  Body(e).action_timer = 412;
+  Body(e).actionTimer = 412;
   Body(e).scale = 256;
   EffectC02::Update(g(), e);
   EXPECT_EQ(Body(e).position[0], Obj(owner).body.position[0] - 256);
@@ -180,7 +180,7 @@ TEST_F(OrbitingRingTest, TheOwnersStateEndsTheRing) {
         Case{-20, 96, false}, Case{-20, 159, false}, Case{-20, 6, true}, Case{-20, 160, true}}) {
     GuestAddr owner = Owner();
     GuestAddr e = CreateEffectC05(g(), owner);
-    Obj(owner).actor.gauge_c = c.gauge_c;
+    Obj(owner).actor.gaugeC = c.gauge_c;
     action_ = c.action;
     EffectC02::Update(g(), e);
     EXPECT_EQ(Obj(e).finished, c.ends ? 1 : 0) << c.gauge_c << " " << c.action;
@@ -198,7 +198,7 @@ TEST_F(OrbitingRingTest, AGoneOwnerEndsTheRingAndAnOwnerWithoutKindRecordOrbitsI
   GuestAddr bare = Owner();
   Obj(bare).actor.descriptor = 0;
   GuestAddr f = CreateEffectC03(g(), bare);
-  Body(f).action_timer = 100;
+  Body(f).actionTimer = 100;
   EffectC02::Update(g(), f);
   EXPECT_EQ(Obj(f).finished, 0);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Body(f).position[i], Obj(bare).body.position[i]);

@@ -38,8 +38,8 @@ class OwnerDisplayTest : public EffectTest {
     o.body.position[2] = 0;
     o.body.scale = 512;
     o.body.facing = facing;
-    o.body.draw_layer = 9;
-    o.body.frame_speed = 21;
+    o.body.drawLayer = 9;
+    o.body.frameSpeed = 21;
     o.actor.stats[ActorRecord::kStatSpeed] = 5;
     return f;
   }
@@ -57,8 +57,8 @@ TEST_F(OwnerDisplayTest, EachConstructorBuildsItsClassOnJunk) {
       EXPECT_EQ(HandleGet(g(), o + 388), owner);
       EXPECT_EQ(e.body.scale, 512);
       EXPECT_EQ(e.body.facing, facing);
-      EXPECT_EQ(e.body.draw_layer, c.layer == 99 ? 5 : c.layer);
-      EXPECT_EQ(e.body.frame_speed, 21);
+      EXPECT_EQ(e.body.drawLayer, c.layer == 99 ? 5 : c.layer);
+      EXPECT_EQ(e.body.frameSpeed, 21);
       EXPECT_EQ(e.actor.stats[ActorRecord::kStatSpeed], 5);
       EXPECT_EQ(g().u8(o + c.flip), facing != 0 ? 1 : 0) << c.constructor;
       EXPECT_EQ(g().u8(o + c.done), 0);
@@ -151,13 +151,13 @@ TEST_F(OwnerDisplayTest, TheUpdateFollowsTheOwnerUntilTheDisplayIsDoneOrTheOwner
     rex::CallGuest<GuestAddr>(g(), c.constructor, e, owner);
     BodyRecord& o = Body(e);
     o.velocity[0] = kUnit;
-    o.scale_factor_x = 256;
-    o.scale_factor_y = 128;
+    o.scaleFactorX = 256;
+    o.scaleFactorY = 128;
     rex::CallGuest<void>(g(), c.update, e);
     EXPECT_EQ(Obj(e).finished, 0) << c.update;
     EXPECT_EQ(o.position[0], 101 * kUnit);
-    EXPECT_EQ(o.scale_x, 512);
-    EXPECT_EQ(o.scale_y, 256);
+    EXPECT_EQ(o.scaleX, 512);
+    EXPECT_EQ(o.scaleY, 256);
     g().set_u8(e + c.done, 1);
     Obj(owner).body.position[0] = 0;
     rex::CallGuest<void>(g(), c.update, e);

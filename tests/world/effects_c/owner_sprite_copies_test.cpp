@@ -73,8 +73,8 @@ class OwnerSpriteTest : public EffectTest {
     o.body.position[2] = 0x30000;
     o.body.scale = 300;
     o.body.facing = facing;
-    o.body.draw_layer = 7;
-    o.body.frame_speed = 21;
+    o.body.drawLayer = 7;
+    o.body.frameSpeed = 21;
     o.actor.stats[ActorRecord::kStatSpeed] = 9;
     g().ref<Fighter>(f).float1856 = 1.5f;
     Kind(NewKindRecord(f)).name = Text("nobody");
@@ -102,7 +102,7 @@ TEST_F(OwnerSpriteTest, EachConstructorBuildsItsClassOnJunk) {
       EXPECT_EQ(HandleGet(g(), o + c.handle), owner) << int(c.number);
     }
     EXPECT_EQ(e.body.scale, 300) << int(c.number);
-    EXPECT_EQ(e.body.draw_layer, c.layer == 99 ? 0 : 7 + c.layer) << int(c.number);
+    EXPECT_EQ(e.body.drawLayer, c.layer == 99 ? 0 : 7 + c.layer) << int(c.number);
     EXPECT_EQ(e.body.position[0], c.at_owner ? 0x100000 : 0) << int(c.number);
     EXPECT_EQ(e.body.position[1], c.at_owner ? -0x200000 : 0) << int(c.number);
     EXPECT_EQ(e.body.acceleration[1], c.number == 40 ? 0x4000 : 0) << int(c.number);
@@ -110,7 +110,7 @@ TEST_F(OwnerSpriteTest, EachConstructorBuildsItsClassOnJunk) {
     // The sprite-and-handle classes after C39 take the owner's speed stat and accumulator.
     bool copies = c.handle == 916 && c.number != 39;
     EXPECT_EQ(e.actor.stats[ActorRecord::kStatSpeed], copies ? 9 : 0) << int(c.number);
-    EXPECT_EQ(e.body.frame_speed, copies ? 21 : 0) << int(c.number);
+    EXPECT_EQ(e.body.frameSpeed, copies ? 21 : 0) << int(c.number);
   }
 }
 
@@ -162,9 +162,9 @@ TEST_F(OwnerSpriteTest, C39TakesItsCountFromTheLowHalfAndNothingWithoutOwner) {
   EXPECT_EQ(c.count.count, -1);
   EXPECT_EQ(c.count.total, -1);
   EXPECT_EQ(c.count.floor, 0);
-  EXPECT_EQ(c.view_scale, 1.5f);
+  EXPECT_EQ(c.viewScale, 1.5f);
   for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(g().f32(e + 424 + 4 * i), 0.625f);
-  EXPECT_EQ(Body(e).draw_layer, -20);
+  EXPECT_EQ(Body(e).drawLayer, -20);
   EXPECT_EQ(Body(e).velocity[2], 6);
   EXPECT_EQ(owner_calls_[Fighter::kSlotAnimationNumber], 1);
   EXPECT_EQ(owner_calls_[Fighter::kSlotShownFrame], 1);
@@ -196,7 +196,7 @@ TEST_F(OwnerSpriteTest, AnOwnerWithoutKindRecordGivesAnEmptySprite) {
   GuestAddr e = CreateEffectC44(g(), owner);
   ASSERT_NE(e, 0u);
   EXPECT_EQ(Sprite(e).base.animation, -1);
-  EXPECT_EQ(Body(e).draw_layer, 8);
+  EXPECT_EQ(Body(e).drawLayer, 8);
 }
 
 TEST_F(OwnerSpriteTest, TheDestructorsReleaseTheirLayouts) {
@@ -297,7 +297,7 @@ TEST_F(OwnerSpriteUpdateTest, C44AndC45StandC46FollowsBehindItsOwnerC48MovesAgai
   for (GuestAddr e : {c44, c45, c46}) Body(e).velocity[0] = 99;  // no motion of their own
   GameObject& w = Obj(owner_);
   w.body.position[0] = 0x500000;
-  w.body.draw_layer = 30;
+  w.body.drawLayer = 30;
   struct Case {
     GuestAddr e;
     void (*update)(Guest, GuestAddr);
@@ -316,7 +316,7 @@ TEST_F(OwnerSpriteUpdateTest, C44AndC45StandC46FollowsBehindItsOwnerC48MovesAgai
     c.update(g(), c.e);
     EXPECT_EQ(Obj(c.e).finished, 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Body(c.e).position[i], c.at[i]) << c.e << " " << i;
-    EXPECT_EQ(Body(c.e).draw_layer, c.layer);
+    EXPECT_EQ(Body(c.e).drawLayer, c.layer);
     EXPECT_EQ(SlotOrder(),
               (std::vector<uint32_t>{EffectObject::kSlotPreStep, EffectObject::kSlotFinishedTest}));
   }

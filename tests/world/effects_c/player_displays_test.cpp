@@ -26,7 +26,7 @@ class PlayerDisplayTest : public EffectTest {
     GuestAddr f = NewOwner(0);
     GameObject& o = Obj(f);
     o.actor.slot = 3;
-    o.actor.team_b = 7;
+    o.actor.teamB = 7;
     o.body.position[0] = 10 * kUnit;
     o.body.position[1] = 200 * kUnit;
     o.body.position[2] = 5 * kUnit;
@@ -62,11 +62,11 @@ TEST_F(PlayerDisplayTest, TheTagStarts640LeftOfItsPointOnJunk) {
   EXPECT_EQ(o.body.acceleration[0], -548 * kUnit) << "the slide's start";
   EXPECT_EQ(o.body.acceleration[1], 240 * kUnit);
   EXPECT_EQ(o.body.acceleration[2], 0);
-  EXPECT_EQ(o.body.draw_layer, 46);
+  EXPECT_EQ(o.body.drawLayer, 46);
   EXPECT_EQ(Tag(e).base.base.vtable.get(), 0x820131B0u);
   EXPECT_EQ(Tag(e).slot, 3);
   EXPECT_EQ(Tag(e).plate, 7);
-  EXPECT_EQ(Tag(e).first_text, 5);
+  EXPECT_EQ(Tag(e).firstText, 5);
   const EffectC51& c = g().ref<EffectC51>(e);
   EXPECT_EQ(c.wait, -3) << "sign-extended";
   EXPECT_EQ(c.latch.current, 0);
@@ -99,7 +99,7 @@ TEST_F(PlayerDisplayTest, TheLabelStartsHalfTheKindsHeightAboveItsFighter) {
     EXPECT_EQ(o.body.position[2], 5 * kUnit);
     EXPECT_EQ(o.body.acceleration[1], -2 * kUnit);
     EXPECT_EQ(o.body.velocity[1], 0);
-    EXPECT_EQ(o.body.draw_layer, 46);
+    EXPECT_EQ(o.body.drawLayer, 46);
     EXPECT_EQ(Label(e).base.base.vtable.get(), 0x82013178u);
     EXPECT_EQ(Label(e).slot, 3);
     EXPECT_EQ(Label(e).plate, 7);

@@ -22,7 +22,7 @@ class ButtonChoiceTest : public SlotFighterTest {
  protected:
   ButtonChoiceTest() : SlotFighterTest(WatchedWithAction({kStarts, kQueries})) {
     f_ = NewFighter();
-    F(f_).object.body.scale_x = F(f_).object.body.scale_y = F(f_).object.body.scale = 256;
+    F(f_).object.body.scaleX = F(f_).object.body.scaleY = F(f_).object.body.scale = 256;
     AnswerWith(Fighter::kSlotActionNumber, [this](GuestAddr) { return action_; });
     for (uint32_t q : {218u, 219u, 221u, 222u}) {
       AnswerWith(q, [this, q](GuestAddr) { return no_.count(q) ? 0x100u : 1u; });
@@ -49,7 +49,7 @@ class ButtonChoiceTest : public SlotFighterTest {
   Outcome Run(bool air, uint32_t held, uint32_t pressed, uint32_t frozen = 0) {
     F(f_).input.pad.held = held;
     F(f_).input.pad.pressed = pressed;
-    F(f_).frozen_input = frozen;
+    F(f_).frozenInput = frozen;
     F(f_).half1872 = 0;
     slot_calls_.clear();
     uint32_t r = air ? Fighter::ChooseAirActionFromInput(g(), f_)
@@ -152,7 +152,7 @@ TEST_F(ButtonChoiceTest, EffectGestureAndSpecialRulesComeFirst) {
   PlaceInSlot(0, f_);
   F(f_).object.actor.slot = 2;
   State().slotEntries[2] = 1;
-  F(f_).object.body.scale_y = 0x180;
+  F(f_).object.body.scaleY = 0x180;
   // Effect: mode 0, a fighter in slot 0, the slot's byte above 0 and button 0x2000.
   const std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Run(false, 0, 0x2100), (Outcome{1, {88}, 0}));
@@ -224,9 +224,9 @@ TEST_F(ButtonChoiceTest, BoxesGoWithTheSidewaysAttacks) {
   EXPECT_TRUE(Same(centred, Expected({10, -22, 3}, {40, 22, 6})));
   // +268 positive, 0x100 only, a diagonal or the box query closed: no box, the attack still starts.
   size_t boxes = BoxCount();
-  F(f_).object.actor.tracked_end_timer = 1;
+  F(f_).object.actor.trackedEndTimer = 1;
   EXPECT_EQ(Run(false, 0x04, 0x200), (Outcome{1, {102}, 0x0004}));
-  F(f_).object.actor.tracked_end_timer = 0;
+  F(f_).object.actor.trackedEndTimer = 0;
   EXPECT_EQ(Run(false, 0x08, 0x100), (Outcome{1, {101}, 0x0001}));
   EXPECT_EQ(Run(false, 0x05, 0x400), (Outcome{1, {103}, 0x0010}));
   no_.insert(219);
@@ -246,7 +246,7 @@ TEST_F(ButtonChoiceTest, BoxesGoWithTheSidewaysAttacks) {
 }
 
 TEST_F(ButtonChoiceTest, AirChoicesByScheme) {
-  F(f_).object.body.family_word = 0;
+  F(f_).object.body.familyWord = 0;
   struct Case {
     bool rule;
     int32_t y;

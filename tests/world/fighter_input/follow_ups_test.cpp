@@ -69,7 +69,7 @@ TEST_F(FollowUpTest, RequestsCallTheirSlotsInPriorityUpToTheFirstTaker) {
 }
 
 TEST_F(FollowUpTest, APendingReactionHoldsTheRequests) {
-  A().reaction_code = 3;
+  A().reactionCode = 3;
   A().byte233 = 0x1F;
   A().half292 = 40;
   Fighter::ProcessFollowUpRequests(g(), f_);
@@ -83,11 +83,11 @@ TEST_F(FollowUpTest, TheTrackedActionEndsWhenTheActionChanges) {
   action_ = 40;
   Fighter::ProcessFollowUpRequests(g(), f_);
   EXPECT_EQ(A().half292, 40);
-  EXPECT_EQ(A().tracked_end_timer, 0);
+  EXPECT_EQ(A().trackedEndTimer, 0);
   action_ = 41;
   Fighter::ProcessFollowUpRequests(g(), f_);
   EXPECT_EQ(A().half292, 0);
-  EXPECT_EQ(A().tracked_end_timer, 6);
+  EXPECT_EQ(A().trackedEndTimer, 6);
 }
 
 TEST_F(FollowUpTest, GroundAndAirFollowUpsAreGatedByWindowGaugeActionAndHeight) {
@@ -106,11 +106,11 @@ TEST_F(FollowUpTest, GroundAndAirFollowUpsAreGatedByWindowGaugeActionAndHeight) 
                         Case{false, 1, -1, 0, 100, 0, {}}, Case{false, 1, 0, 96, 100, 0, {}},
                         Case{true, 1, 0, 0, 99, 1, {200}}, Case{true, 1, 0, 0, 100, 0, {}},
                         Case{true, 0, 0, 0, 99, 0, {}}, Case{true, 1, 0, 159, 99, 0, {}}}) {
-    A().action_windows[2] = c.air ? 0 : c.window;
-    A().action_windows[3] = c.air ? c.window : 0;
-    A().gauge_a = c.gauge_a;
+    A().actionWindows[2] = c.air ? 0 : c.window;
+    A().actionWindows[3] = c.air ? c.window : 0;
+    A().gaugeA = c.gauge_a;
     action_ = c.action;
-    F(f_).object.body.family_word = 100;
+    F(f_).object.body.familyWord = 100;
     F(f_).object.body.position[1] = c.y;
     slot_calls_.clear();
     uint32_t r = c.air ? Fighter::TryAirFollowUp(g(), f_) : Fighter::TryGroundFollowUp(g(), f_);
@@ -118,7 +118,7 @@ TEST_F(FollowUpTest, GroundAndAirFollowUpsAreGatedByWindowGaugeActionAndHeight) 
     EXPECT_EQ(Order(), c.order) << c.air << " " << c.y;
   }
   yes_ = {};
-  A().action_windows[2] = 1;
+  A().actionWindows[2] = 1;
   action_ = 0;
   F(f_).object.body.position[1] = 100;
   EXPECT_EQ(Fighter::TryGroundFollowUp(g(), f_), 0u) << "no taker";
@@ -155,10 +155,10 @@ TEST_F(FollowUpTest, SequenceRestartsTakeTheRestartBytePlusOne) {
   EXPECT_EQ(F(f_).sequences[4].outputLength, 8);
   EXPECT_EQ(F(f_).sequences[2].outputLength, 1);
   A().byte233 = 0x1F;
-  F(f_).frame_flags = 0x44;
+  F(f_).frameFlags = 0x44;
   Fighter::ClearFollowUpRequests(g(), f_);
   EXPECT_EQ(A().byte233, 0);
-  EXPECT_EQ(F(f_).frame_flags, 0);
+  EXPECT_EQ(F(f_).frameFlags, 0);
 }
 
 }  // namespace

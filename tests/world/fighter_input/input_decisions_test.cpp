@@ -87,7 +87,7 @@ TEST_F(InputDecisionTest, MovesFollowTheirRuleOrder) {
            Case{true, 22, 0, 0, 0x00, {53}, 0}, Case{true, 22, 0, 1, 0x04, {}, 1}}) {
     RuleOption(c.rule);
     action_ = c.action;
-    F(f_).object.actor.action_started = c.crouch;
+    F(f_).object.actor.actionStarted = c.crouch;
     F(f_).object.body.facing = c.facing;
     auto [result, starts] = Run(Fighter::ChooseMoveFromInput, c.held);
     EXPECT_EQ(starts, c.starts) << c.rule << " act " << c.action << " I " << c.held;
@@ -100,14 +100,14 @@ TEST_F(InputDecisionTest, MovesFollowTheirRuleOrder) {
   // Closed gates skip their rules.
   RuleOption(true);
   action_ = 0;
-  F(f_).object.actor.action_started = 1;
+  F(f_).object.actor.actionStarted = 1;
   Close({216, 217, 215, 213, 214});
   EXPECT_EQ(Run(Fighter::ChooseMoveFromInput, 0x10F1), (std::pair<uint32_t, V>{0, {}}));
 }
 
 TEST_F(InputDecisionTest, ChainAttacksHonourTheChainBits) {
-  F(f_).object.actor.action_windows[4] = 1;
-  F(f_).object.body.family_word = 100;
+  F(f_).object.actor.actionWindows[4] = 1;
+  F(f_).object.body.familyWord = 100;
   struct Case {
     bool air;
     uint16_t chain;
@@ -160,10 +160,10 @@ TEST_F(InputDecisionTest, ChainAttacksHonourTheChainBits) {
   // Closed window, an out fighter or a reaction action: nothing asked.
   action_ = 0;
   for (auto setup : std::vector<std::function<void()>>{
-           [this] { F(f_).object.actor.action_windows[4] = 0; },
-           [this] { F(f_).object.actor.gauge_a = -1; }, [this] { action_ = 120; }}) {
-    F(f_).object.actor.action_windows[4] = 1;
-    F(f_).object.actor.gauge_a = 0;
+           [this] { F(f_).object.actor.actionWindows[4] = 0; },
+           [this] { F(f_).object.actor.gaugeA = -1; }, [this] { action_ = 120; }}) {
+    F(f_).object.actor.actionWindows[4] = 1;
+    F(f_).object.actor.gaugeA = 0;
     action_ = 0;
     setup();
     EXPECT_EQ(Run(Fighter::ChooseChainAttackFromInput, 0, 0x100), (std::pair<uint32_t, V>{0, {}}));
@@ -189,7 +189,7 @@ TEST_F(InputDecisionTest, ReactionButtonAndReactionSpecial) {
   RuleOption(true);
   Options(ProfileRecord::kOptionReactionSpecial);
   image().F32(0x82011670, 0.25f);
-  F(f_).object.actor.gauge_b_max = 100;
+  F(f_).object.actor.gaugeBMax = 100;
   struct Special {
     uint32_t action, animation;
     int16_t gauge_b;
@@ -205,21 +205,21 @@ TEST_F(InputDecisionTest, ReactionButtonAndReactionSpecial) {
         Special{120, 0, 100, 0x0000, 0x400, false}, Special{120, 0, 100, 0x1000, 0x200, false}}) {
     action_ = c.action;
     answers_[244] = c.animation;
-    F(f_).object.actor.gauge_b = c.gauge_b;
+    F(f_).object.actor.gaugeB = c.gauge_b;
     auto [result, starts] = Run(Fighter::ChooseReactionSpecialFromInput, c.held, c.buttons);
     EXPECT_EQ(result, c.started ? 1u : 0u) << c.action << " " << c.animation << " " << c.gauge_b;
     EXPECT_EQ(starts, c.started ? V{99} : V{});
-    EXPECT_EQ(F(f_).object.actor.gauge_b < c.gauge_b, c.started) << "paid only when started";
+    EXPECT_EQ(F(f_).object.actor.gaugeB < c.gauge_b, c.started) << "paid only when started";
   }
   Options(0);
   action_ = 120;
-  F(f_).object.actor.gauge_b = 100;
+  F(f_).object.actor.gaugeB = 100;
   EXPECT_EQ(Run(Fighter::ChooseReactionSpecialFromInput, 0x1000, 0x400).first, 0u);
 }
 
 TEST_F(InputDecisionTest, WindowActionsReadIOnTheGroundAndPInTheAir) {
-  F(f_).object.body.family_word = 100;
-  F(f_).object.actor.action_windows[0] = 1;
+  F(f_).object.body.familyWord = 100;
+  F(f_).object.actor.actionWindows[0] = 1;
   struct Case {
     int32_t y;
     uint8_t jumps;
@@ -230,18 +230,18 @@ TEST_F(InputDecisionTest, WindowActionsReadIOnTheGroundAndPInTheAir) {
                         Case{99, 1, 0, 0x01, {62}}, Case{99, 1, 0x01, 0, {}},
                         Case{99, 0, 0, 0x01, {}}}) {
     F(f_).object.body.position[1] = c.y;
-    F(f_).object.actor.jump_allowance = c.jumps;
+    F(f_).object.actor.jumpAllowance = c.jumps;
     F(f_).byte1869 = 0;
     auto [result, starts] = Run(Fighter::ChooseUpActionInWindow, c.held, c.buttons);
     EXPECT_EQ(starts, c.starts) << c.y << " " << c.held;
     EXPECT_EQ(result, c.starts.empty() ? 0u : 1u);
     EXPECT_EQ(F(f_).byte1869, c.starts.empty() ? 0 : 1);
   }
-  F(f_).object.actor.action_windows[0] = 0;
+  F(f_).object.actor.actionWindows[0] = 0;
   F(f_).object.body.position[1] = 100;
   EXPECT_EQ(Run(Fighter::ChooseUpActionInWindow, 0x01).first, 0u);
 
-  F(f_).object.actor.action_windows[1] = 1;
+  F(f_).object.actor.actionWindows[1] = 1;
   struct Special {
     int32_t y;
     uint32_t action, held, buttons;

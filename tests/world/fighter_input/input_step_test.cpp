@@ -12,7 +12,7 @@ class InputStepTest : public SlotFighterTest {
 
   InputStepTest() : SlotFighterTest({Fighter::kSlotBeforeThink}) {
     f_ = NewFighter();
-    HandleInit(g(), f_ + offsetof(GameObject, control_link));
+    HandleInit(g(), f_ + offsetof(GameObject, controlLink));
     GuestAddr listener_table = Alloc(8), read = NextFakeAddress(), after = NextFakeAddress();
     Fake(read, [this](Guest g) {
       ++source_reads_;
@@ -42,7 +42,7 @@ class InputStepTest : public SlotFighterTest {
     return out;
   }
   GuestAddr Link(GuestAddr controller) {
-    HandleRelease(g(), f_ + offsetof(GameObject, control_link), controller);
+    HandleRelease(g(), f_ + offsetof(GameObject, controlLink), controller);
     return controller;
   }
 
@@ -58,7 +58,7 @@ TEST_F(InputStepTest, WithoutAControllerTheListenerAndTheSixMembersStep) {
   };
   for (const Case& c : {Case{0, true}, Case{1, false}, Case{int16_t(0x8000), false},
                         Case{int16_t(0xFFFF), false}}) {
-    F(f_).object.actor.freeze_timer = c.freeze;
+    F(f_).object.actor.freezeTimer = c.freeze;
     ticks_.clear();
     Fighter::UpdateTimersOrLinked(g(), f_);
     EXPECT_EQ(F(f_).input.pad.held, kWord);
@@ -93,7 +93,7 @@ TEST_F(InputStepTest, ALinkedControllerThinksAfterSlot189AndNothingIsStepped) {
   EXPECT_TRUE(ticks_.empty());
   // Slot 189 drops the controller: no think this frame.
   AnswerWith(Fighter::kSlotBeforeThink, [this](GuestAddr) {
-    HandleRelease(g(), f_ + offsetof(GameObject, control_link), 0);
+    HandleRelease(g(), f_ + offsetof(GameObject, controlLink), 0);
     return 0u;
   });
   controller_calls_.clear();

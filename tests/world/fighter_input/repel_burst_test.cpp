@@ -54,14 +54,14 @@ class RepelBurstTest : public ObjectFrameTest {
     Fighter& v = F(f_);
     v.object.body.position[0] = 1000 * kUnit;
     v.object.body.scale = 256;
-    v.object.actor.gauge_b = v.object.actor.gauge_b_max = 100;
+    v.object.actor.gaugeB = v.object.actor.gaugeBMax = 100;
     Kind(NewKindRecord(f_)).height = 256 * 10;
   }
   PlayWork& Work() { return g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork)); }
   // Ready to burst: window open, cooldown over, the buttons held, a paying action.
   void Arm() {
     Fighter& v = F(f_);
-    v.object.actor.repel_window = 1;
+    v.object.actor.repelWindow = 1;
     v.countdown1865 = 0;
     v.input.pad.held = 0x1000;
     v.input.pad.pressed = 0x200;
@@ -103,7 +103,7 @@ TEST_F(RepelBurstTest, OpponentsArePushedAwayWithAFadeBeyond140) {
   // No team, the own team and an out fighter are left alone.
   Arm();
   GuestAddr none = Other(1, kUnit, 0, 255), mate = Other(2, kUnit, 0, 0), out = Other(3, kUnit, 0);
-  F(out).object.actor.gauge_a = -1;
+  F(out).object.actor.gaugeA = -1;
   EXPECT_EQ(Fighter::TryRepelBurstFromInput(g(), f_), 1u);
   for (GuestAddr o : {none, mate, out}) EXPECT_EQ(Push(o), kJunk);
 }
@@ -145,7 +145,7 @@ TEST_F(RepelBurstTest, PartsOfKind56ArePushedButNoteNoSide) {
   for (uint32_t h = 0; h < 4; ++h) {
     GuestAddr part = NewFighter(255);  // parts are not tested for team or gauge
     F(part).object.body.position[0] = F(f_).object.body.position[0] + int32_t(h) * 50 * kUnit;
-    F(part).object.actor.gauge_a = -1;
+    F(part).object.actor.gaugeA = -1;
     F(part).object.actor.word272 = uint32_t(kJunk);
     HandleRelease(g(), boss + offsetof(GameObject, actor) + (5 + h) * sizeof(Handle), part);
     parts.push_back(part);
@@ -163,11 +163,11 @@ TEST_F(RepelBurstTest, TheBurstStartsItsEffectSoundAndBroadcast) {
   std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Fighter::TryRepelBurstFromInput(g(), f_), 1u);
   const Fighter& v = F(f_);
-  EXPECT_EQ(v.object.actor.repel_window, 0);
+  EXPECT_EQ(v.object.actor.repelWindow, 0);
   EXPECT_EQ(v.countdown1865, 30);
   EXPECT_EQ(v.object.body.velocity[0], 0);
-  EXPECT_EQ(v.object.body.draw_layer, 16);
-  EXPECT_LT(v.object.actor.gauge_b, 100) << "paid";
+  EXPECT_EQ(v.object.body.drawLayer, 16);
+  EXPECT_LT(v.object.actor.gaugeB, 100) << "paid";
   // The pair of owner displays, 1,280 (scale x height / 256 / 2) above the fighter.
   std::vector<GuestAddr> made = MadeSince(before);
   ASSERT_EQ(made.size(), 2u);
@@ -190,10 +190,10 @@ TEST_F(RepelBurstTest, TheBurstStartsItsEffectSoundAndBroadcast) {
   EXPECT_EQ(b.f1, 2.5);
   EXPECT_EQ(b.f2, 0.75);
   // A second burst waits for the cooldown and a new window.
-  F(f_).object.actor.repel_window = 1;
+  F(f_).object.actor.repelWindow = 1;
   EXPECT_EQ(Fighter::TryRepelBurstFromInput(g(), f_), 0u);
   F(f_).countdown1865 = 0;
-  F(f_).object.actor.repel_window = 0;
+  F(f_).object.actor.repelWindow = 0;
   EXPECT_EQ(Fighter::TryRepelBurstFromInput(g(), f_), 0u);
 }
 
@@ -210,31 +210,31 @@ TEST_F(RepelBurstTest, GatesAndTheActionComeBeforeThePayment) {
       {"other action", [this] { action_ = 46; }, 0},
       {"option off", [this] { Options(0); }, 0},
       {"rule option off", [this] { RuleOption(false); }, 0},
-      {"out", [this] { F(f_).object.actor.gauge_a = -1; }, 0},
-      {"no window", [this] { F(f_).object.actor.repel_window = 0; }, 0},
+      {"out", [this] { F(f_).object.actor.gaugeA = -1; }, 0},
+      {"no window", [this] { F(f_).object.actor.repelWindow = 0; }, 0},
       {"cooling", [this] { F(f_).countdown1865 = 1; }, 0},
-      {"mode 0, team 1", [this] { Mode(0), F(f_).object.actor.team_b = 1; }, 0},
+      {"mode 0, team 1", [this] { Mode(0), F(f_).object.actor.teamB = 1; }, 0},
       {"mode 0, team 0", [this] { Mode(0); }, 1},
       {"no reaction button", [this] { F(f_).input.pad.held = 0; }, 0},
       {"no button 0x200", [this] { F(f_).input.pad.pressed = 0x100; }, 0},
-      {"frozen 0x200", [this] { F(f_).input.pad.pressed = 0, F(f_).frozen_input = 0x200; }, 1},
-      {"cannot pay", [this] { F(f_).object.actor.gauge_b = 0; }, 0},
+      {"frozen 0x200", [this] { F(f_).input.pad.pressed = 0, F(f_).frozenInput = 0x200; }, 1},
+      {"cannot pay", [this] { F(f_).object.actor.gaugeB = 0; }, 0},
   };
   for (const Case& c : cases) {
     Options(ProfileRecord::kOptionRepelBurst);
     RuleOption(true);
     Mode(1);
     Arm();
-    F(f_).object.actor.gauge_a = 0;
-    F(f_).object.actor.team_b = 0;
-    F(f_).frozen_input = 0;
-    F(f_).object.actor.gauge_b = 100;
+    F(f_).object.actor.gaugeA = 0;
+    F(f_).object.actor.teamB = 0;
+    F(f_).frozenInput = 0;
+    F(f_).object.actor.gaugeB = 100;
     F(o).object.actor.word272 = uint32_t(kJunk);
     c.setup();
-    int16_t gauge = F(f_).object.actor.gauge_b;
+    int16_t gauge = F(f_).object.actor.gaugeB;
     EXPECT_EQ(Fighter::TryRepelBurstFromInput(g(), f_), c.result) << c.what;
     EXPECT_EQ(Push(o) != kJunk, c.result == 1) << c.what;
-    EXPECT_EQ(F(f_).object.actor.gauge_b < gauge, c.result == 1) << c.what << ": paid only on a burst";
+    EXPECT_EQ(F(f_).object.actor.gaugeB < gauge, c.result == 1) << c.what << ": paid only on a burst";
   }
 }
 

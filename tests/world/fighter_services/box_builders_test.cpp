@@ -16,8 +16,8 @@ class BoxBuilderTest : public SlotFighterTest {
     extents_ = Triple(20, 30, 40);
   }
   void Scales(int32_t x, int32_t y, int32_t z) {
-    F(o_).object.body.scale_x = x;
-    F(o_).object.body.scale_y = y;
+    F(o_).object.body.scaleX = x;
+    F(o_).object.body.scaleY = y;
     F(o_).object.body.scale = z;
   }
   GuestAddr Triple(int16_t x, int16_t y, int16_t z) {
@@ -57,9 +57,9 @@ TEST_F(BoxBuilderTest, FacingMirrorsOnlyTheXAndYOffsets) {
     EXPECT_EQ(b.x, c.x) << int(c.facing);
     EXPECT_EQ(b.y, c.y) << int(c.facing);
     EXPECT_EQ(b.z, 5) << "never mirrored";
-    EXPECT_EQ(b.extent_x, 20);
-    EXPECT_EQ(b.extent_y, 30);
-    EXPECT_EQ(b.extent_z, 40);
+    EXPECT_EQ(b.extentX, 20);
+    EXPECT_EQ(b.extentY, 30);
+    EXPECT_EQ(b.extentZ, 40);
   }
   EXPECT_EQ(Count(4), 4u);
 }
@@ -71,8 +71,8 @@ TEST_F(BoxBuilderTest, ScalesShiftArithmetically) {
   const auto& b = Last<BoxRecord>(4);
   EXPECT_EQ(b.x, -2);
   EXPECT_EQ(b.y, 6);
-  EXPECT_EQ(b.extent_x, 10);
-  EXPECT_EQ(b.extent_y, 60);
+  EXPECT_EQ(b.extentX, 10);
+  EXPECT_EQ(b.extentY, 60);
 }
 
 TEST_F(BoxBuilderTest, HitBoxesCarryTheAttributesWithBytes8And9Swapped) {
@@ -86,15 +86,15 @@ TEST_F(BoxBuilderTest, HitBoxesCarryTheAttributesWithBytes8And9Swapped) {
     EXPECT_EQ(uint16_t(r.power.get()), 0x1011);
     EXPECT_EQ(uint16_t(r.power2.get()), 0x1213);
     const uint8_t bytes[7] = {0x15, 0x16, 0x17, 0x19, 0x18, 0x1A, 0x1B};
-    for (uint32_t i = 0; i < 7; ++i) EXPECT_EQ((&r.hit_reaction)[i], bytes[i]) << i;
-    for (uint8_t flag : r.timer_flags) EXPECT_EQ(flag, 0);
+    for (uint32_t i = 0; i < 7; ++i) EXPECT_EQ((&r.hitReaction)[i], bytes[i]) << i;
+    for (uint8_t flag : r.timerFlags) EXPECT_EQ(flag, 0);
     EXPECT_EQ(Count(list), 1u);
   }
 }
 
 TEST_F(BoxBuilderTest, HurtKindLosesBit7AndGrabBoxesScaleTheHoldOffsets) {
   RegisterBoxList3Record(g(), o_, offsets_, extents_, 0x85);
-  EXPECT_EQ(Last<HurtBoxRecord>(3).hurt_kind, 0x05);
+  EXPECT_EQ(Last<HurtBoxRecord>(3).hurtKind, 0x05);
   EXPECT_EQ(Last<HurtBoxRecord>(3).box.vtable, kHurtBoxRecordVTable);
 
   Scales(512, 256, 128);
@@ -102,11 +102,11 @@ TEST_F(BoxBuilderTest, HurtKindLosesBit7AndGrabBoxesScaleTheHoldOffsets) {
   RegisterFighterBoxList5(g(), o_, offsets_, extents_, 7, 9, Triple(-3, 5, -3));
   const auto& r = Last<GrabBoxRecord>(5);
   EXPECT_EQ(r.box.vtable, kGrabBoxRecordVTable);
-  EXPECT_EQ(r.grabber_reaction, 7);
-  EXPECT_EQ(r.grabbed_reaction, 9);
-  EXPECT_EQ(r.hold_offset[0], -6) << "not mirrored";
-  EXPECT_EQ(r.hold_offset[1], 5);
-  EXPECT_EQ(r.hold_offset[2], -2);
+  EXPECT_EQ(r.grabberReaction, 7);
+  EXPECT_EQ(r.grabbedReaction, 9);
+  EXPECT_EQ(r.holdOffset[0], -6) << "not mirrored";
+  EXPECT_EQ(r.holdOffset[1], 5);
+  EXPECT_EQ(r.holdOffset[2], -2);
 }
 
 TEST_F(BoxBuilderTest, AListThatCannotGrowKeepsItsRecords) {

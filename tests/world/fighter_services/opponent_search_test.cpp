@@ -47,7 +47,7 @@ TEST_F(SearchTest, NearestOpponentTakesTheLowerSlotOnATieAndSkipsOwnTeamAndNoTea
 TEST_F(SearchTest, TheDistanceLimitIsNeverReached) {
   At(3, 2, kSearchDistanceLimit);
   EXPECT_EQ(FindNearestOpponent(g(), searcher_), 0u);
-  F(searcher_).object.actor.team_b = 255;  // a searcher without a team sees every team
+  F(searcher_).object.actor.teamB = 255;  // a searcher without a team sees every team
   GuestAddr near = At(4, 1, kSearchDistanceLimit - 1);
   EXPECT_EQ(FindNearestOpponent(g(), searcher_), near);
 }
@@ -61,11 +61,11 @@ TEST_F(SearchTest, OutOfPlayNeedsBothANegativeGaugeAndAnActionOf96To159) {
   for (const Case& c : {Case{-1, 100, false}, Case{-1, 159, false}, Case{-1, 10, true},
                         Case{-1, 160, true}, Case{0, 100, true}}) {
     GuestAddr f = At(6, 2, kUnit);
-    F(f).object.actor.gauge_a = c.gauge;
+    F(f).object.actor.gaugeA = c.gauge;
     action_[f] = c.action;
     EXPECT_EQ(FindNearestOpponent(g(), searcher_), c.target ? f : 0u) << c.gauge << " " << c.action;
     EXPECT_EQ(PickRandomOpponentInView(g(), searcher_), c.target ? f : 0u);
-    F(f).object.actor.team_b = 0;  // the player search ignores teams
+    F(f).object.actor.teamB = 0;  // the player search ignores teams
     PlaceInSlot(1, f);
     EXPECT_EQ(FindNearestPlayerFighter(g(), searcher_), c.target ? f : 0u);
     HandleRelease(g(), GameStateSlotHandle(1), 0);
@@ -82,7 +82,7 @@ TEST_F(SearchTest, RandomPickHonoursBothRangesInclusivelyAndDrawsOnlyWithCandida
   EXPECT_EQ(PickRandomOpponentInView(g(), searcher_), edge);
   EXPECT_EQ(PrimaryDraws(), 1u) << "one candidate still draws";
 
-  F(searcher_).object.actor.area_exempt = 1;  // the window is not tested
+  F(searcher_).object.actor.areaExempt = 1;  // the window is not tested
   HandleRelease(g(), GameStateSlotHandle(2), 0);
   EXPECT_EQ(PickRandomOpponentInView(g(), searcher_), HandleGet(g(), GameStateSlotHandle(1)));
 }

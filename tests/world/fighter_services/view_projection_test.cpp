@@ -26,8 +26,8 @@ class ProjectionTest : public SlotFighterTest {
     Scale().ratio = 300.0f;
     Settings_().scaleOption = 2;
     o_ = NewFighter();
-    Body().scale_x = 256;
-    Body().scale_y = 256;
+    Body().scaleX = 256;
+    Body().scaleY = 256;
     out_ = Alloc(8);
   }
   ScaleRecord& Scale() {
@@ -53,7 +53,7 @@ TEST_F(ProjectionTest, PositionSubtractsTheViewOriginAndTheShakeAndAddsTheOffset
   Body().position[0] = 100 * kUnit;
   Body().position[1] = 10 * kUnit;
   Body().position[2] = 20 * kUnit;
-  Body().shake_offset = int8_t(0xFF);  // signed: one scaled unit back
+  Body().shakeOffset = int8_t(0xFF);  // signed: one scaled unit back
   Work().centreX = 30 * kUnit;
   Work().heightY = 2 * kUnit;
   Work().depthZ = 4 * kUnit;
@@ -91,8 +91,8 @@ TEST_F(ProjectionTest, AZeroDivisorDividesByOne) {
 }
 
 TEST_F(ProjectionTest, SizeDependsOnlyOnDepthAndScales) {
-  Body().scale_x = 512;
-  Body().scale_y = 128;
+  Body().scaleX = 512;
+  Body().scaleY = 128;
   Body().position[2] = 9 * kUnit;
   ComputeObjectViewPositionB(g(), o_, out_);
   float w = Out(0), h = Out(1);
@@ -114,7 +114,7 @@ TEST_F(ProjectionTest, SpanFactorRunsFromOneToTheFullHeightFactor) {
   // n = 2: t = 0.5, result 0.5 x 0.5 + 0.5.
   for (const Case& c : {Case{0, 1.0f}, Case{-1, 1.0f}, Case{2 * kUnit, 0.75f},
                         Case{100 * kUnit, 0.5f}, Case{-kUnit - 1, 1.125f}}) {
-    Body().family_word = 1000;
+    Body().familyWord = 1000;
     Body().position[1] = 1000 + c.d;
     EXPECT_EQ(RecordSpanToFloat(g(), o_), c.expected) << c.d;
   }

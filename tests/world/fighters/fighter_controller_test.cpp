@@ -178,8 +178,8 @@ TEST_F(ControllerTest, ConstructionJoinsTheFrontOfTheControllerListAndDestructio
     EXPECT_EQ(h->vtable, kHandleVTable);
     EXPECT_EQ(h->holder, 0u);
   }
-  EXPECT_EQ(v.view_target_timer, 0);
-  EXPECT_EQ(v.reaction_counter, 0);
+  EXPECT_EQ(v.viewTargetTimer, 0);
+  EXPECT_EQ(v.reactionCounter, 0);
   for (const auto& w : v.words68) EXPECT_EQ(w, 0);
   EXPECT_EQ(v.dropped, 0);
   for (uint32_t gap : {26u, 27u, 77u, 78u, 79u}) EXPECT_EQ(g().u8(b + gap), 0xA5) << gap;
@@ -213,13 +213,13 @@ TEST_F(ControllerTest, ResetStateClearsTheStateAndLetsGoOfTheFourHandles) {
   for (uint32_t h : {28u, 36u, 44u, 52u}) HandleRelease(g(), c + h, f);
   C(c).parameter = 9;
   C(c).dropped = 1;
-  C(c).view_target_timer = C(c).reaction_counter = 7;
+  C(c).viewTargetTimer = C(c).reactionCounter = 7;
   for (auto& w : C(c).words68) w = 7;
   rex::CallGuest(g(), FighterController::ResetStateAddress, c);
   EXPECT_EQ(C(c).parameter, 0);
   EXPECT_EQ(C(c).dropped, 0);
-  EXPECT_EQ(C(c).view_target_timer, 0);
-  EXPECT_EQ(C(c).reaction_counter, 0);
+  EXPECT_EQ(C(c).viewTargetTimer, 0);
+  EXPECT_EQ(C(c).reactionCounter, 0);
   for (const auto& w : C(c).words68) EXPECT_EQ(w, 0);
   for (uint32_t h : {28u, 36u, 44u, 52u}) EXPECT_EQ(HandleGet(g(), c + h), 0u) << h;
   EXPECT_EQ(F(f).object.base.holder, 0u) << "the last handle freed the fighter's holder";

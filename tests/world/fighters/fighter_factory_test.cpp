@@ -88,20 +88,20 @@ TEST_F(FighterFactoryTest, TheFactoryFillsTheCommonFieldsThenSlot16ThenTheContro
   after_construct_ = [this](GuestAddr f) {
     // What the start of an action resets, dirtied.
     ActorRecord& a = F(f).object.actor;
-    a.hit_mask = 0xFFFFFFFF;
-    a.byte241 = a.byte242 = a.action_flags = 9;
-    for (auto& h : a.action_windows) h = 9;
-    a.repel_window = 9;  // +264 is not the reset's
-    F(f).action_byte1870 = 9;
+    a.hitMask = 0xFFFFFFFF;
+    a.byte241 = a.byte242 = a.actionFlags = 9;
+    for (auto& h : a.actionWindows) h = 9;
+    a.repelWindow = 9;  // +264 is not the reset's
+    F(f).actionByte1870 = 9;
     F(f).sprite.base.loop = 0;
-    F(f).action_state.current = 5;
+    F(f).actionState.current = 5;
     g().set_u32(f + 976, 0x11111111);
   };
   GuestAddr r = Record(4, 3);
   auto& rec = g().ref<SpawnRecord>(r);
   rec.team = 9;
   rec.level = 15;
-  rec.spawn_value = -7;
+  rec.spawnValue = -7;
   rec.x = 0x120000;
   rec.z = -0x30000;
   GuestAddr old = NewController();
@@ -115,23 +115,23 @@ TEST_F(FighterFactoryTest, TheFactoryFillsTheCommonFieldsThenSlot16ThenTheContro
   EXPECT_EQ(v.object.body.half50, -7);
   EXPECT_EQ(v.object.body.position[0], 0x120000);
   EXPECT_EQ(v.object.body.position[1], 0);
-  EXPECT_EQ(v.object.body.family_word, 0u);
+  EXPECT_EQ(v.object.body.familyWord, 0u);
   EXPECT_EQ(v.object.body.position[2], -0x30000);
-  for (int16_t gauge : {v.object.actor.gauge_a, v.object.actor.gauge_a_max, v.object.actor.gauge_b,
-                        v.object.actor.gauge_b_max}) {
+  for (int16_t gauge : {v.object.actor.gaugeA, v.object.actor.gaugeAMax, v.object.actor.gaugeB,
+                        v.object.actor.gaugeBMax}) {
     EXPECT_EQ(gauge, -1);
   }
   EXPECT_EQ(v.object.actor.team, 9);
-  EXPECT_EQ(v.object.actor.team_b, 9);
-  EXPECT_EQ(v.object.actor.hit_mask, 0u);
+  EXPECT_EQ(v.object.actor.teamB, 9);
+  EXPECT_EQ(v.object.actor.hitMask, 0u);
   EXPECT_EQ(v.object.actor.byte241, 0);
   EXPECT_EQ(v.object.actor.byte242, 0);
-  EXPECT_EQ(v.object.actor.action_flags, 0);
-  for (int16_t h : v.object.actor.action_windows) EXPECT_EQ(h, 0);
-  EXPECT_EQ(v.object.actor.repel_window, 9);
-  EXPECT_EQ(v.action_byte1870, 0);
+  EXPECT_EQ(v.object.actor.actionFlags, 0);
+  for (int16_t h : v.object.actor.actionWindows) EXPECT_EQ(h, 0);
+  EXPECT_EQ(v.object.actor.repelWindow, 9);
+  EXPECT_EQ(v.actionByte1870, 0);
   EXPECT_EQ(v.sprite.base.loop, 1);
-  EXPECT_EQ(v.action_state.current, 0);
+  EXPECT_EQ(v.actionState.current, 0);
   EXPECT_EQ(v.object.actor.command, 1);
   EXPECT_EQ(v.object.actor.byte224, 255);
   EXPECT_EQ(v.object.actor.level, 15);
@@ -180,10 +180,10 @@ TEST_F(FighterFactoryTest, SpawnFighterAddsTheKindsDefaultsAndKeepsTheTeamOnlyWh
     EXPECT_EQ(rec.slot, 5);
     EXPECT_EQ(rec.kind, c.kind);
     EXPECT_EQ(rec.team, c.team);
-    EXPECT_EQ(rec.default_b, uint8_t(k));
-    EXPECT_EQ(rec.default_c, 0x900 + k);
-    EXPECT_EQ(rec.default_d, uint8_t(k));
-    EXPECT_EQ(rec.default_e, 0xD00 + k);
+    EXPECT_EQ(rec.defaultB, uint8_t(k));
+    EXPECT_EQ(rec.defaultC, 0x900 + k);
+    EXPECT_EQ(rec.defaultD, uint8_t(k));
+    EXPECT_EQ(rec.defaultE, 0xD00 + k);
     EXPECT_EQ(rec.x, 0x10000);
     EXPECT_EQ(rec.z, 0x20000);
     EXPECT_EQ(F(f).object.actor.team, c.team);

@@ -74,7 +74,7 @@ class FighterTest : public WorldTest {
   FighterController& C(GuestAddr c) { return g().ref<FighterController>(c); }
   GameState& State() { return GameStateView(g()); }
   GuestAddr SlotFighter(uint32_t slot) { return qf::SlotFighter(g(), slot); }
-  GuestAddr Link(GuestAddr f) { return HandleGet(g(), f + offsetof(GameObject, control_link)); }
+  GuestAddr Link(GuestAddr f) { return HandleGet(g(), f + offsetof(GameObject, controlLink)); }
   // The fighters whose slot `slot` ran, in order.
   std::vector<GuestAddr> SlotCalls(uint32_t slot) const {
     std::vector<GuestAddr> out;

@@ -24,7 +24,7 @@ class FrameUpdateTest : public SlotFighterTest {
     f_ = NewFighter();
     // The sprite's frame lasts longer than any test runs, so its steps only count down.
     Sprite().timer = kSpriteTimer;
-    F(f_).frame_sounds = 1;
+    F(f_).frameSounds = 1;
     AnswerConst(Fighter::kSlotGaugeCRules, 1);
     // Animation 0 has two frames; the sprite stays on frame 0 unless a test moves it.
     frames_ = Alloc(2 * sizeof(FighterFrameRecord));
@@ -73,54 +73,54 @@ TEST_F(FrameUpdateTest, SpeedFollowsTheSpeedStat) {
 
 TEST_F(FrameUpdateTest, StepsPerUpdateFollowTheSpeed) {
   Update();
-  EXPECT_EQ(F(f_).steps_this_update, 1u) << "stat 0: one step";
-  EXPECT_EQ(Body().frame_speed, 0);
+  EXPECT_EQ(F(f_).stepsThisUpdate, 1u) << "stat 0: one step";
+  EXPECT_EQ(Body().frameSpeed, 0);
 
   Actor().stats[4] = 64;  // speed 62
   uint32_t total = 0;
   std::vector<uint32_t> steps;
   for (int i = 0; i < 32; ++i) {
     Update();
-    steps.push_back(F(f_).steps_this_update);
-    total += F(f_).steps_this_update;
+    steps.push_back(F(f_).stepsThisUpdate);
+    total += F(f_).stepsThisUpdate;
   }
   EXPECT_EQ(total, 62u);
   EXPECT_EQ(steps.front(), 2u);
   EXPECT_EQ(steps.back(), 1u);
-  EXPECT_EQ(Actor().frame_counter, 63);
-  EXPECT_EQ(F(f_).step_counter.count, 63);
-  EXPECT_EQ(F(f_).update_counter_a.count, 33);
+  EXPECT_EQ(Actor().frameCounter, 63);
+  EXPECT_EQ(F(f_).stepCounter.count, 63);
+  EXPECT_EQ(F(f_).updateCounterA.count, 33);
 
   State().stageEvent = 3;  // an event forces one step per update
   Actor().stats[4] = 255;
-  Actor().event_cleared = 9;
+  Actor().eventCleared = 9;
   Update();
-  EXPECT_EQ(F(f_).steps_this_update, 1u);
-  EXPECT_EQ(Actor().event_cleared, 0);
+  EXPECT_EQ(F(f_).stepsThisUpdate, 1u);
+  EXPECT_EQ(Actor().eventCleared, 0);
 }
 
 TEST_F(FrameUpdateTest, EnteringAHitActiveFrameSetsTheMaskMovesAndPlaysItsSounds) {
-  Frame(0).flag_bytes[2] = 0x10;
-  Frame(0).forward_step = 3;
-  Frame(0).vertical_step = -2;
+  Frame(0).flagBytes[2] = 0x10;
+  Frame(0).forwardStep = 3;
+  Frame(0).verticalStep = -2;
   Frame(0).sounds[0] = 7;
   Frame(0).sounds[2] = 9;
-  Frame(0).frame_flags = 0x1F05;
+  Frame(0).frameFlags = 0x1F05;
   Update();  // not entered: no mask, no motion, no sound
-  EXPECT_EQ(Actor().hit_mask, 0u);
+  EXPECT_EQ(Actor().hitMask, 0u);
   EXPECT_EQ(Body().position[0], 0);
   EXPECT_TRUE(Sounds().empty());
-  EXPECT_EQ(F(f_).frame_flags, 0x05);
+  EXPECT_EQ(F(f_).frameFlags, 0x05);
 
   EnterFrames();
   Update();
-  EXPECT_EQ(Actor().hit_mask, 0xFFFFFFFFu);
+  EXPECT_EQ(Actor().hitMask, 0xFFFFFFFFu);
   EXPECT_EQ(Body().position[0], 3 * kUnit);
   EXPECT_EQ(Body().position[1], -2 * kUnit);
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{7, 9}));
 
   Body().facing = 1;  // mirrored
-  F(f_).frame_sounds = 0;
+  F(f_).frameSounds = 0;
   Update();
   EXPECT_EQ(Body().position[0], 0);
   EXPECT_EQ(Sounds().size(), 2u) << "frame sounds switched off";
@@ -128,37 +128,37 @@ TEST_F(FrameUpdateTest, EnteringAHitActiveFrameSetsTheMaskMovesAndPlaysItsSounds
 
 TEST_F(FrameUpdateTest, WithoutFrameDataTheFlagsComeFromTheBodyWord) {
   F(f_).animations = 0;
-  Body().family_word = 5;
+  Body().familyWord = 5;
   Body().position[1] = 4;
   Update();
-  EXPECT_EQ(F(f_).frame_flags, kFrameFlagsBelowBody);
+  EXPECT_EQ(F(f_).frameFlags, kFrameFlagsBelowBody);
   Body().position[1] = 5;
   Update();
-  EXPECT_EQ(F(f_).frame_flags, kFrameFlagsAtBody);
+  EXPECT_EQ(F(f_).frameFlags, kFrameFlagsAtBody);
   EXPECT_EQ(CallsOf(Fighter::kSlotAnimationNumber).size(), 6u)
       << "asked twice a step and once by the frame boxes";
 }
 
 TEST_F(FrameUpdateTest, AFrozenUpdateShakesAndCollectsButMovesNothing) {
   EnterFrames();
-  Frame(0).flag_bytes[0] = 0x10;
-  Frame(0).forward_step = 3;
+  Frame(0).flagBytes[0] = 0x10;
+  Frame(0).forwardStep = 3;
   Frame(0).sounds[0] = 7;
-  Actor().freeze_timer = 3;
+  Actor().freezeTimer = 3;
   Sprite().entered = 1;
-  Actor().shake_amplitude = 5;
-  Actor().action_windows[0] = 4;
+  Actor().shakeAmplitude = 5;
+  Actor().actionWindows[0] = 4;
   F(f_).countdown1864 = 2;
-  F(f_).frozen_input = 0x1;
+  F(f_).frozenInput = 0x1;
   F(f_).input.pad.pressed = 0x40;
   Update();
-  EXPECT_EQ(Actor().freeze_timer, 2);
-  EXPECT_EQ(Body().shake_offset, -2);
-  EXPECT_EQ(F(f_).frozen_input, 0x41u);
-  EXPECT_EQ(Actor().hit_mask, 0u);
+  EXPECT_EQ(Actor().freezeTimer, 2);
+  EXPECT_EQ(Body().shakeOffset, -2);
+  EXPECT_EQ(F(f_).frozenInput, 0x41u);
+  EXPECT_EQ(Actor().hitMask, 0u);
   EXPECT_EQ(Body().position[0], 0);
   EXPECT_TRUE(Sounds().empty());
-  EXPECT_EQ(Actor().action_windows[0], 4);
+  EXPECT_EQ(Actor().actionWindows[0], 4);
   EXPECT_EQ(F(f_).countdown1864, 2);
   EXPECT_TRUE(CallsOf(Fighter::kSlotStep).empty());
   EXPECT_TRUE(CallsOf(Fighter::kSlotNotFrozen).empty());
@@ -167,15 +167,15 @@ TEST_F(FrameUpdateTest, AFrozenUpdateShakesAndCollectsButMovesNothing) {
   EXPECT_EQ(Sprite().entered, 1);
 
   Update();
-  EXPECT_EQ(Actor().freeze_timer, 1);
-  EXPECT_EQ(Body().shake_offset, 3);  // odd: a - a / 2
+  EXPECT_EQ(Actor().freezeTimer, 1);
+  EXPECT_EQ(Body().shakeOffset, 3);  // odd: a - a / 2
   Update();                           // reaches 0: counts as not frozen from the timers on
-  EXPECT_EQ(Actor().freeze_timer, 0);
-  EXPECT_EQ(F(f_).frozen_input, 0u);
-  EXPECT_EQ(Actor().action_windows[0], 3);
+  EXPECT_EQ(Actor().freezeTimer, 0);
+  EXPECT_EQ(F(f_).frozenInput, 0u);
+  EXPECT_EQ(Actor().actionWindows[0], 3);
   EXPECT_EQ(F(f_).countdown1864, 1);
   Update();
-  EXPECT_EQ(Actor().shake_amplitude, 0);
+  EXPECT_EQ(Actor().shakeAmplitude, 0);
   EXPECT_LT(Sprite().timer, kSpriteTimer) << "unfrozen, the sprite's frame counts down";
   EXPECT_EQ(Sprite().entered, 0);
 }
@@ -189,29 +189,29 @@ TEST_F(FrameUpdateTest, GaugeCDrainsWithASoundEveryTwentyFourCountsAndRegenerate
   EXPECT_EQ(GaugeCEffectNumber(-15), 7u);
   EXPECT_EQ(GaugeCEffectNumber(-1), 7u);
 
-  Actor().gauge_c = -16;
-  Actor().frame_counter = 24;
+  Actor().gaugeC = -16;
+  Actor().frameCounter = 24;
   Update();
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{41}));
-  Actor().frame_counter = 25;
+  Actor().frameCounter = 25;
   std::memset(g().host(kSoundCooldownTable), 0, kSoundEffectIds);
   Update();
   EXPECT_EQ(Sounds().size(), 1u);
 
-  Actor().gauge_c = 10;
-  Actor().gauge_c_max = 130;
-  Actor().frame_counter = 32;
+  Actor().gaugeC = 10;
+  Actor().gaugeCMax = 130;
+  Actor().frameCounter = 32;
   Update();
-  EXPECT_EQ(Actor().gauge_c, 13);  // + 130 / 64 + 1
-  Actor().gauge_c = 129;
-  Actor().frame_counter = 16;
+  EXPECT_EQ(Actor().gaugeC, 13);  // + 130 / 64 + 1
+  Actor().gaugeC = 129;
+  Actor().frameCounter = 16;
   Update();
-  EXPECT_EQ(Actor().gauge_c, 130);
+  EXPECT_EQ(Actor().gaugeC, 130);
 
   AnswerConst(Fighter::kSlotGaugeCRules, 0);
   Update();
-  EXPECT_EQ(Actor().gauge_c, 9999);
-  EXPECT_EQ(Actor().gauge_c_max, 9999);
+  EXPECT_EQ(Actor().gaugeC, 9999);
+  EXPECT_EQ(Actor().gaugeCMax, 9999);
 }
 
 TEST_F(FrameUpdateTest, KnockBackOfAWholeUnitOrMoreIsAppliedAndDecays) {
@@ -237,35 +237,35 @@ TEST_F(FrameUpdateTest, GaugesFollowTheSwitchesTheModesAndTheScales) {
   auto& sw = g().ref<SystemSwitches>(GlobalRecordAddress(GlobalRecord::kSystemSwitches));
   sw.refillGaugeA = 1;
   sw.refillGaugeB = 1;
-  Actor().gauge_a = 1;
-  Actor().gauge_a_max = 50;
-  Actor().gauge_b_max = 70;
+  Actor().gaugeA = 1;
+  Actor().gaugeAMax = 50;
+  Actor().gaugeBMax = 70;
   Body().scale = 256;
-  Body().scale_factor_x = -300;
-  Body().scale_factor_y = 512;
+  Body().scaleFactorX = -300;
+  Body().scaleFactorY = 512;
   Update();
-  EXPECT_EQ(Actor().gauge_a, 50);
-  EXPECT_EQ(Actor().gauge_b, 70);
-  EXPECT_EQ(Body().scale_x, -300);
-  EXPECT_EQ(Body().scale_y, 512);
+  EXPECT_EQ(Actor().gaugeA, 50);
+  EXPECT_EQ(Actor().gaugeB, 70);
+  EXPECT_EQ(Body().scaleX, -300);
+  EXPECT_EQ(Body().scaleY, 512);
   Body().scale = 3;
   Update();
-  EXPECT_EQ(Body().scale_x, -3) << "truncated toward zero";
+  EXPECT_EQ(Body().scaleX, -3) << "truncated toward zero";
 
   State().gameMode = 2;
-  Actor().gauge_a = -5;
+  Actor().gaugeA = -5;
   sw.refillGaugeA = 0;
   Update();
-  EXPECT_EQ(Actor().gauge_a, 0);
+  EXPECT_EQ(Actor().gaugeA, 0);
 
   State().gameMode = 0;
   AnswerConst(Fighter::kSlotPinGaugeA, 0x100);  // low byte 0: no pin
   Update();
-  EXPECT_EQ(Actor().gauge_a_max, 50);
+  EXPECT_EQ(Actor().gaugeAMax, 50);
   AnswerConst(Fighter::kSlotPinGaugeA, 1);
   Update();
-  EXPECT_EQ(Actor().gauge_a, 9999);
-  EXPECT_EQ(Actor().gauge_a_max, 9999);
+  EXPECT_EQ(Actor().gaugeA, 9999);
+  EXPECT_EQ(Actor().gaugeAMax, 9999);
 }
 
 TEST_F(FrameUpdateTest, HooksRunInOrder) {

@@ -66,8 +66,8 @@ class FighterInitTest : public SpriteObjectTest {
     SpriteObject::Construct(g(), f_ + offsetof(Fighter, sprite));
     record_ = Alloc(sizeof(FighterKindRecord));
     auto& k = g().ref<FighterKindRecord>(record_);
-    k.plain.start_value = kPlainStart;
-    k.ruled.start_value = kRuledStart;
+    k.plain.startValue = kPlainStart;
+    k.ruled.startValue = kRuledStart;
     k.name = Text("kindgfx");
     A().descriptor = record_;
     pack_ = Pack({{8, 8, 0, 0}}, {{{0, 4}}});
@@ -105,20 +105,20 @@ class FighterInitTest : public SpriteObjectTest {
 TEST_F(FighterInitTest, ResetsTheBaseFieldsWhateverTheyHeld) {
   GuestAddr other = Alloc(16);
   for (uint32_t h : {88u, 112u, 120u}) HandleRelease(g(), f_ + h, other);
-  B().scale_factor_x = 7;
-  B().scale_factor_y = -3;
-  B().frame_speed = 99;
+  B().scaleFactorX = 7;
+  B().scaleFactorY = -3;
+  B().frameSpeed = 99;
   A().slot = 2;
-  A().slot_copy = 9;
+  A().slotCopy = 9;
 
   Init();
   EXPECT_EQ(HandleAt(88), 0u);
   EXPECT_EQ(HandleAt(112), f_);
   EXPECT_EQ(HandleAt(120), f_);
-  EXPECT_EQ(B().scale_factor_x, 256);
-  EXPECT_EQ(B().scale_factor_y, 256);
-  EXPECT_EQ(B().frame_speed, 0);
-  EXPECT_EQ(A().slot_copy, 2);
+  EXPECT_EQ(B().scaleFactorX, 256);
+  EXPECT_EQ(B().scaleFactorY, 256);
+  EXPECT_EQ(B().frameSpeed, 0);
+  EXPECT_EQ(A().slotCopy, 2);
   // Graphics first, the stat set-up next, the kind's end-of-init slot last.
   EXPECT_EQ(events_,
             (std::vector<int>{int(Fighter::kSlotGraphicsFileName), int(Fighter::kSlotGraphicsFloat),
@@ -138,7 +138,7 @@ TEST_F(FighterInitTest, StartValueIsTheLowHalfOfTheWordTheRuleFlagBitChooses) {
     State().profile.flags = c.rule ? ProfileRecord::kCollidable : 0;
     State().stageEvent = c.event;
     Init();
-    EXPECT_EQ(A().attribute_codes, c.start) << c.rule << " " << int(c.event);
+    EXPECT_EQ(A().attributeCodes, c.start) << c.rule << " " << int(c.event);
   }
 }
 

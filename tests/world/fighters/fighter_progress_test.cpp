@@ -77,11 +77,11 @@ TEST_F(FighterProgressTest, IntegerCostsPayWhileTheGaugeIsAboveHalfTheCost) {
                         Case{1, 16, 1, 9, 0, -7}, Case{256, 0, 1, 1, 0, 1},
                         Case{256, 0, 1, 0, 1, 0}, Case{512, -4, 0, 1, 0, 0}}) {
     SetRate(c.rate);
-    A().gauge_b = c.gauge;
+    A().gaugeB = c.gauge;
     EXPECT_EQ(Afford(uint16_t(c.cost), c.exact), c.spent == 0 ? 1u : 0u) << c.rate << " " << c.cost;
     size_t draws = DrawsMade();
     EXPECT_EQ(Spend(uint16_t(c.cost), c.exact), c.spent) << c.rate << " " << c.cost;
-    EXPECT_EQ(A().gauge_b, c.after) << c.rate << " " << c.cost;
+    EXPECT_EQ(A().gaugeB, c.after) << c.rate << " " << c.cost;
     EXPECT_EQ(DrawsMade(), draws + (c.spent == 0 ? 1 : 0)) << "a refusal draws nothing";
   }
 }
@@ -101,13 +101,13 @@ TEST_F(FighterProgressTest, PortionCostsComeFromTheGaugeMaximum) {
                         Case{4.0f, 100, 0, 150, 0, 50},  // clamped to the whole maximum
                         Case{-1.0f, 100, 0, 3, 0, 2},    // clamped to 0: the cost is 1
                         Case{0.5f, 0, 0, 3, 0, 2}}) {
-    A().gauge_b_max = c.max;
-    A().gauge_b = c.gauge;
+    A().gaugeBMax = c.max;
+    A().gaugeB = c.gauge;
     if (c.force == 0) {
       EXPECT_EQ(AffordPortion(c.ratio), c.spent == 0 ? 1u : 0u) << c.ratio << " " << c.gauge;
     }
     EXPECT_EQ(SpendPortion(c.ratio, c.force), c.spent) << c.ratio << " " << c.gauge;
-    EXPECT_EQ(A().gauge_b, c.after) << c.ratio << " " << c.gauge;
+    EXPECT_EQ(A().gaugeB, c.after) << c.ratio << " " << c.gauge;
   }
 }
 
@@ -121,7 +121,7 @@ TEST_F(FighterProgressTest, PaymentsEarnExperienceFromTheStatsAndTheBonus) {
   for (const Case& c : {Case{0, 0, false, 16}, Case{16, 0, false, 32}, Case{16, 33, true, 64},
                         Case{0, 0, true, 16}}) {
     A().experience = 1500;
-    A().gauge_b = 100;
+    A().gaugeB = 100;
     A().stats[2] = c.stat228;
     A().stats[5] = c.stat231;
     State().profile.flagWord = c.bonus ? 0x0002 : 0;
@@ -138,15 +138,15 @@ TEST_F(FighterProgressTest, PaymentsEarnExperienceFromTheStatsAndTheBonus) {
   EXPECT_EQ(Spend(16, 1), 0u);
   EXPECT_EQ(A().experience, 1500);
   State().stageEvent = 3;
-  A().gauge_b_max = 100;
+  A().gaugeBMax = 100;
   EXPECT_EQ(SpendPortion(0.25f, 0), 0u);  // cost 25
   EXPECT_EQ(A().experience, 1525);
 }
 
 TEST_F(FighterProgressTest, TheCostOptionWaivesCostsInGameMode2Only) {
   auto& settings = g().ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings));
-  A().gauge_b = 0;
-  A().gauge_b_max = 100;
+  A().gaugeB = 0;
+  A().gaugeBMax = 100;
   settings.costOptionSlot0 = 2;
   for (int mode : {0, 1, 3}) {
     State().gameMode = uint8_t(mode);
@@ -159,7 +159,7 @@ TEST_F(FighterProgressTest, TheCostOptionWaivesCostsInGameMode2Only) {
   EXPECT_EQ(SpendPortion(0.5f, 0), 0u);
   EXPECT_EQ(Afford(16, 0), 1u);
   EXPECT_EQ(AffordPortion(0.5f), 1u);
-  EXPECT_EQ(A().gauge_b, 0);
+  EXPECT_EQ(A().gaugeB, 0);
   EXPECT_EQ(DrawsMade(), 0u);
   A().slot = 3;  // every other slot reads the option after
   EXPECT_EQ(FighterCostWaivedSetting(g(), f_), 0u);
@@ -169,18 +169,18 @@ TEST_F(FighterProgressTest, TheCostOptionWaivesCostsInGameMode2Only) {
 
 TEST_F(FighterProgressTest, GaugeSettersStoreBothHalvesAndCapGaugeBUnderTheRuleFlag) {
   Fighter::SetGaugesAB(g(), f_, 0x12345, 250);
-  EXPECT_EQ(A().gauge_a, 0x2345);
-  EXPECT_EQ(A().gauge_a_max, 0x2345);
-  EXPECT_EQ(A().gauge_b_max, 250);
+  EXPECT_EQ(A().gaugeA, 0x2345);
+  EXPECT_EQ(A().gaugeAMax, 0x2345);
+  EXPECT_EQ(A().gaugeBMax, 250);
   Fighter::SetGaugeC(g(), f_, 0xFFFF);
-  EXPECT_EQ(A().gauge_c, -1);
-  EXPECT_EQ(A().gauge_c_max, -1);
+  EXPECT_EQ(A().gaugeC, -1);
+  EXPECT_EQ(A().gaugeCMax, -1);
   RuleFlag(true);
   State().stageEvent = 1;  // the setter tests the bit itself
   for (auto [in, out] : std::to_array<std::pair<int, int>>({{250, 100}, {-5, -5}, {100, 100}})) {
     Fighter::SetGaugeB(g(), f_, uint32_t(in));
-    EXPECT_EQ(A().gauge_b, out);
-    EXPECT_EQ(A().gauge_b_max, out);
+    EXPECT_EQ(A().gaugeB, out);
+    EXPECT_EQ(A().gaugeBMax, out);
   }
   EXPECT_EQ(ComputeGaugeBMax(g(), 0, 50, 50), 100u);
   RuleFlag(false);
@@ -218,7 +218,7 @@ TEST_F(FighterProgressTest, DecisionThreshold) {
     State().stageEvent = c.event;
     State().gameMode = c.mode;
     State().difficulty = c.difficulty;
-    A().team_b = c.team;
+    A().teamB = c.team;
     A().stats[2] = c.stat228;
     A().level = c.level;
     Fighter::ComputeStat288(g(), f_);
@@ -231,39 +231,39 @@ TEST_F(FighterProgressTest, ALevelUpPlaysTheSoundAndRederivesTheGauges) {
   A().experience = 0;
   A().stats[1] = 10;  // gauge A: (1 + 20) x 10 = 210 before
   A().stats[3] = 5;
-  A().gauge_a = 30;
-  A().gauge_a_max = 200;
-  A().gauge_b = 7;
-  A().gauge_b_max = 100;
-  A().gauge_c = 3;
-  A().gauge_c_max = 99;
+  A().gaugeA = 30;
+  A().gaugeAMax = 200;
+  A().gaugeB = 7;
+  A().gaugeBMax = 100;
+  A().gaugeC = 3;
+  A().gaugeCMax = 99;
   AddExperience(16);
   EXPECT_EQ(A().level, 2);
   EXPECT_EQ(A().experience, 16);
   EXPECT_EQ(Sounds(), 1u);
   EXPECT_EQ(Played().back().id, kLevelUpSound);
   EXPECT_EQ(g().ref<int8_t>(kSoundCooldownTable + kLevelUpSound), 4);
-  EXPECT_EQ(A().gauge_a_max, 220);
-  EXPECT_EQ(A().gauge_a, 50);  // what was spent stays spent
-  EXPECT_EQ(A().gauge_b_max, 120);
-  EXPECT_EQ(A().gauge_b, 27);
-  EXPECT_EQ(A().gauge_c, 17);  // refilled
-  EXPECT_EQ(A().gauge_c_max, 17);
+  EXPECT_EQ(A().gaugeAMax, 220);
+  EXPECT_EQ(A().gaugeA, 50);  // what was spent stays spent
+  EXPECT_EQ(A().gaugeBMax, 120);
+  EXPECT_EQ(A().gaugeB, 27);
+  EXPECT_EQ(A().gaugeC, 17);  // refilled
+  EXPECT_EQ(A().gaugeCMax, 17);
   EXPECT_EQ(A().half288, 2);  // 4 x 0 + 2
 
   // Under the rule flag gauge B stays at 100 and keeps its value; a sound still cooling down is
   // skipped and keeps its byte.
   RuleFlag(true);
-  A().gauge_b = 60;
-  A().gauge_b_max = 100;
+  A().gaugeB = 60;
+  A().gaugeBMax = 100;
   g().ref<int8_t>(kSoundCooldownTable + kLevelUpSound) = 2;
   AddExperience(48);
   EXPECT_EQ(A().level, 3);
   EXPECT_EQ(Sounds(), 1u);
   EXPECT_EQ(g().ref<int8_t>(kSoundCooldownTable + kLevelUpSound), 2);
-  EXPECT_EQ(A().gauge_b, 60);
-  EXPECT_EQ(A().gauge_b_max, 100);
-  EXPECT_EQ(A().gauge_a_max, 230);
+  EXPECT_EQ(A().gaugeB, 60);
+  EXPECT_EQ(A().gaugeBMax, 100);
+  EXPECT_EQ(A().gaugeAMax, 230);
 }
 
 TEST_F(FighterProgressTest, TheLevelRisesAtMost64PerCallUpTo200) {
@@ -282,13 +282,13 @@ TEST_F(FighterProgressTest, TheLevelRisesAtMost64PerCallUpTo200) {
 }
 
 TEST_F(FighterProgressTest, ALossOrNoLevelChangeTouchesNothingElse) {
-  A().gauge_a = 5;
-  A().gauge_c = 1;
+  A().gaugeA = 5;
+  A().gaugeC = 1;
   AddExperience(-50);
   EXPECT_EQ(A().experience, 1450);
   EXPECT_EQ(A().level, 10);
-  EXPECT_EQ(A().gauge_a, 5);
-  EXPECT_EQ(A().gauge_c, 1);
+  EXPECT_EQ(A().gaugeA, 5);
+  EXPECT_EQ(A().gaugeC, 1);
   EXPECT_EQ(Sounds(), 0u);
 }
 
@@ -298,17 +298,17 @@ TEST_F(FighterProgressTest, RefusedFightersKeepTheirExperience) {
     std::function<void()> set;
   };
   for (const Case& c : {Case{"mode 2", [&] { State().gameMode = 2; }},
-                        Case{"code 85", [&] { Record().kind_code = 85; }},
+                        Case{"code 85", [&] { Record().kindCode = 85; }},
                         Case{"no record", [&] { A().descriptor = 0; }},
-                        Case{"gauge A < 0", [&] { A().gauge_a = -1; }}}) {
+                        Case{"gauge A < 0", [&] { A().gaugeA = -1; }}}) {
     c.set();
     AddExperience(5000);
     EXPECT_EQ(A().experience, 1500) << c.what;
     EXPECT_EQ(A().level, 10) << c.what;
     State().gameMode = 0;
-    Record().kind_code = 0;
+    Record().kindCode = 0;
     A().descriptor = record_;
-    A().gauge_a = 0;
+    A().gaugeA = 0;
   }
 }
 
@@ -327,7 +327,7 @@ TEST_F(FighterProgressTest, Mode1HoldsTheKindsLevelLimit) {
 TEST_F(FighterProgressTest, Mode3GrowsAStatBelowItsBaseAndAHalfPerLevel) {
   State().gameMode = 3;
   for (uint32_t k = 0; k < 6; ++k) {
-    Record().base_stats[k] = int8_t(k == 0 ? -2 : 4);
+    Record().baseStats[k] = int8_t(k == 0 ? -2 : 4);
     A().stats[k] = uint8_t(k == 0 ? 29 : 36);  // only +226 and +231 have room
   }
   A().stats[5] = 35;
@@ -344,7 +344,7 @@ TEST_F(FighterProgressTest, Mode3GrowsAStatBelowItsBaseAndAHalfPerLevel) {
   AddExperience(2500);
   EXPECT_GT(A().level, 12);
   EXPECT_EQ(DrawsMade(), 2u);
-  EXPECT_EQ(A().gauge_c_max, A().level + 36 + 36);
+  EXPECT_EQ(A().gaugeCMax, A().level + 36 + 36);
 }
 
 TEST_F(FighterProgressTest, Mode3GrowthWithoutMemoryEndsWithALogLine) {
@@ -355,7 +355,7 @@ TEST_F(FighterProgressTest, Mode3GrowthWithoutMemoryEndsWithALogLine) {
   EXPECT_EQ(A().level, 11);
   EXPECT_EQ(DrawsMade(), 0u);
   EXPECT_EQ(logs().Count("stat growth"), 1u);
-  EXPECT_EQ(A().gauge_a_max, 110);  // gauges still follow the level
+  EXPECT_EQ(A().gaugeAMax, 110);  // gauges still follow the level
 }
 
 }  // namespace

@@ -31,15 +31,15 @@ class FighterSetupTest : public SlotFighterTest {
     f_ = NewFighter(1);
     record_ = Alloc(sizeof(FighterKindRecord));
     A().descriptor = record_;
-    A().gauge_a_max = kUnset;
-    A().gauge_b_max = kUnset;
+    A().gaugeAMax = kUnset;
+    A().gaugeBMax = kUnset;
     State().gameMode = 1;  // no level scaling unless a test asks for it
     State().difficulty = 1;
   }
   ActorRecord& A() { return F(f_).object.actor; }
   void Base(Stats s) {
     for (uint32_t k = 0; k < 6; ++k)
-      g().ref<FighterKindRecord>(record_).base_stats[k] = int8_t(s[k]);
+      g().ref<FighterKindRecord>(record_).baseStats[k] = int8_t(s[k]);
   }
   Stats Got() {
     Stats s;
@@ -57,17 +57,17 @@ TEST_F(FighterSetupTest, LevelZeroGivesNoPointsAndDerivesTheGauges) {
   Base({3, 5, 7, 9, 11, 13});
   A().stats[0] = 99;  // overwritten by the base stats
   for (GuestAddr setup : {Fighter::SetupStatsRandomAddress, Fighter::SetupStatsEvenAddress}) {
-    A().gauge_a_max = kUnset;
-    A().gauge_b_max = kUnset;
+    A().gaugeAMax = kUnset;
+    A().gaugeBMax = kUnset;
     A().level = 0;
     Run(setup);
     EXPECT_EQ(Got(), (Stats{3, 5, 7, 9, 11, 13})) << std::hex << setup;
     EXPECT_EQ(DrawsMade(), 0u);
-    EXPECT_EQ(A().gauge_a, 100);  // 20 x stat +227
-    EXPECT_EQ(A().gauge_a_max, 100);
-    EXPECT_EQ(A().gauge_b_max, 180);
-    EXPECT_EQ(A().gauge_c, 14);  // +227 + +229
-    EXPECT_EQ(A().gauge_c_max, 14);
+    EXPECT_EQ(A().gaugeA, 100);  // 20 x stat +227
+    EXPECT_EQ(A().gaugeAMax, 100);
+    EXPECT_EQ(A().gaugeBMax, 180);
+    EXPECT_EQ(A().gaugeC, 14);  // +227 + +229
+    EXPECT_EQ(A().gaugeCMax, 14);
     EXPECT_EQ(A().half288, 28);  // 4 x stat +228, stored by the tail
   }
 }
@@ -129,12 +129,12 @@ TEST_F(FighterSetupTest, RuleFlagStartsFromTheDifficultyAndAddsTheBaseAfter) {
   // Even starts from six zeros at any difficulty; its points come before the base.
   State().difficulty = 2;
   A().level = 7;
-  A().gauge_b_max = kUnset;  // (7 + 2 x 4) x 10 = 150 without the flag
+  A().gaugeBMax = kUnset;  // (7 + 2 x 4) x 10 = 150 without the flag
   Run(Fighter::SetupStatsEvenAddress);
   EXPECT_EQ(Got(), (Stats{3, 3, 4, 5, 6, 7}));
   // Gauge B is 100 under the flag whatever the level and stats.
-  EXPECT_EQ(A().gauge_b, 100);
-  EXPECT_EQ(A().gauge_b_max, 100);
+  EXPECT_EQ(A().gaugeB, 100);
+  EXPECT_EQ(A().gaugeBMax, 100);
 }
 
 TEST_F(FighterSetupTest, AStatAbove32IsBroughtDownByRandomAndSkippedByEven) {
@@ -179,7 +179,7 @@ TEST_F(FighterSetupTest, RandomDistributionStopsAfter10000PassesOfZeroDraws) {
   EXPECT_EQ(DrawsMade(), 60000u);
   EXPECT_EQ(Got(), (Stats{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(logs().Count("10000 passes"), 1u);
-  EXPECT_EQ(A().gauge_c_max, 5 + 2 + 4) << "the tail still runs";
+  EXPECT_EQ(A().gaugeCMax, 5 + 2 + 4) << "the tail still runs";
 }
 
 TEST_F(FighterSetupTest, EvenGivesOnePointAStatInTurn) {
@@ -201,32 +201,32 @@ TEST_F(FighterSetupTest, EvenWithoutMemoryForItsListEndsWithALogLine) {
   EXPECT_EQ(Got(), (Stats{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(heap().live_blocks(), blocks);
   EXPECT_EQ(logs().Count("even stat list"), 1u);
-  EXPECT_EQ(A().gauge_a_max, (7 + 4) * 10) << "the tail still runs";
+  EXPECT_EQ(A().gaugeAMax, (7 + 4) * 10) << "the tail still runs";
 }
 
 TEST_F(FighterSetupTest, MaximaAlreadySetAreKept) {
   Base({0, 10, 0, 10, 0, 0});
   A().level = 0;
-  A().gauge_a = 5;
-  A().gauge_a_max = 50;
-  A().gauge_b = -3;
-  A().gauge_b_max = 0;  // 0 is a maximum too
-  A().gauge_c = 1;
-  A().gauge_c_max = 1;
+  A().gaugeA = 5;
+  A().gaugeAMax = 50;
+  A().gaugeB = -3;
+  A().gaugeBMax = 0;  // 0 is a maximum too
+  A().gaugeC = 1;
+  A().gaugeCMax = 1;
   Run(Fighter::SetupStatsFromStatRecordAddress);
-  EXPECT_EQ(A().gauge_a, 5);
-  EXPECT_EQ(A().gauge_a_max, 50);
-  EXPECT_EQ(A().gauge_b, -3);
-  EXPECT_EQ(A().gauge_b_max, 0);
-  EXPECT_EQ(A().gauge_c, 20);
-  EXPECT_EQ(A().gauge_c_max, 20);
+  EXPECT_EQ(A().gaugeA, 5);
+  EXPECT_EQ(A().gaugeAMax, 50);
+  EXPECT_EQ(A().gaugeB, -3);
+  EXPECT_EQ(A().gaugeBMax, 0);
+  EXPECT_EQ(A().gaugeC, 20);
+  EXPECT_EQ(A().gaugeCMax, 20);
 
-  A().gauge_b_max = kUnset;
-  A().gauge_b = 7;
+  A().gaugeBMax = kUnset;
+  A().gaugeB = 7;
   Run(Fighter::SetupStatsFromStatRecordAddress);
-  EXPECT_EQ(A().gauge_a_max, 50);
-  EXPECT_EQ(A().gauge_b, 200);
-  EXPECT_EQ(A().gauge_b_max, 200);
+  EXPECT_EQ(A().gaugeAMax, 50);
+  EXPECT_EQ(A().gaugeB, 200);
+  EXPECT_EQ(A().gaugeBMax, 200);
 }
 
 TEST_F(FighterSetupTest, FromStatRecordAddsTheSlotsRecordToTheBase) {
@@ -301,24 +301,24 @@ TEST_F(FighterCarryTest, SaveWritesTheProgressAndRefillsTheGauges) {
   A().slot = 2;
   A().experience = -5;
   A().level = 42;
-  A().carried_counter = 65530;
+  A().carriedCounter = 65530;
   A().stats[5] = 0;  // n = 1: both fractions are the minimum, 2048
-  A().gauge_a = 10;
-  A().gauge_a_max = 110;
-  A().gauge_b = -50;
-  A().gauge_b_max = 100;
+  A().gaugeA = 10;
+  A().gaugeAMax = 110;
+  A().gaugeB = -50;
+  A().gaugeBMax = 100;
   Save();
   const SlotRecord& r = Rec(2);
   EXPECT_EQ(uint32_t(r.experience), 0xFFFFFFFBu);
   EXPECT_EQ(r.level, 42);
   EXPECT_EQ(r.counter, 4);  // 65,530 + 10 wraps
-  EXPECT_EQ(A().carried_counter, 4);
+  EXPECT_EQ(A().carriedCounter, 4);
   EXPECT_EQ(int16_t(r.gaugeA), 60);  // half of 100 missing
   EXPECT_EQ(int16_t(r.gaugeAMax), 110);
   EXPECT_EQ(int16_t(r.gaugeB), 25);  // half of 150 missing
   EXPECT_EQ(int16_t(r.gaugeBMax), 100);
   EXPECT_EQ(DrawsMade(), 2u);
-  EXPECT_EQ(A().gauge_a, 10) << "the fighter's own gauges stay";
+  EXPECT_EQ(A().gaugeA, 10) << "the fighter's own gauges stay";
 
   // Full gauges stay full; the share truncates toward zero; a current value above the maximum is
   // brought down to it. Stat 255 gives n = 0: no draw.
@@ -328,8 +328,8 @@ TEST_F(FighterCarryTest, SaveWritesTheProgressAndRefillsTheGauges) {
     int16_t current, maximum, carried;
   };
   for (const Case& c : {Case{100, 100, 100}, Case{0, 3, 0}, Case{-10, 0, -9}, Case{5, 2, 2}}) {
-    A().gauge_a = c.current;
-    A().gauge_a_max = c.maximum;
+    A().gaugeA = c.current;
+    A().gaugeAMax = c.maximum;
     Save();
     EXPECT_EQ(int16_t(Rec(2).gaugeA), c.carried) << c.current << " " << c.maximum;
   }
@@ -338,23 +338,23 @@ TEST_F(FighterCarryTest, SaveWritesTheProgressAndRefillsTheGauges) {
 
 TEST_F(FighterCarryTest, EachSaveAddsTenToTheCounter) {
   A().slot = 0;
-  A().carried_counter = 100;
+  A().carriedCounter = 100;
   Save();
   Save();
-  EXPECT_EQ(A().carried_counter, 120);
+  EXPECT_EQ(A().carriedCounter, 120);
   EXPECT_EQ(Rec(0).counter, 120);
 }
 
 TEST_F(FighterCarryTest, ASlotWithoutARecordWritesNothing) {
   A().slot = 24;
-  A().carried_counter = 7;
+  A().carriedCounter = 7;
   A().experience = 500;
   std::vector<uint8_t> before(sizeof(GameState));
   GuestAddr gs = GlobalRecordAddress(GlobalRecord::kGameState);
   for (uint32_t i = 0; i < before.size(); ++i) before[i] = g().u8(gs + i);
   Save();
   for (uint32_t i = 0; i < before.size(); ++i) ASSERT_EQ(g().u8(gs + i), before[i]) << i;
-  EXPECT_EQ(A().carried_counter, 7);
+  EXPECT_EQ(A().carriedCounter, 7);
   EXPECT_EQ(DrawsMade(), 0u);
   EXPECT_EQ(logs().Count("no slot record"), 1u);
 }
@@ -384,14 +384,14 @@ TEST_F(SlotSetupTest, FirstStageFillsTheGaugesAndMarksTheRecord) {
   EXPECT_EQ(Rec().stats[0], 200) << "the kind's base stats copied into the record";
   EXPECT_EQ(A().level, 10);
   EXPECT_EQ(A().experience, 1234);
-  EXPECT_EQ(A().carried_counter, 77);
-  EXPECT_EQ(uint32_t(A().gauge_a), MaxA());
-  EXPECT_EQ(uint32_t(A().gauge_a_max), MaxA());
+  EXPECT_EQ(A().carriedCounter, 77);
+  EXPECT_EQ(uint32_t(A().gaugeA), MaxA());
+  EXPECT_EQ(uint32_t(A().gaugeAMax), MaxA());
   EXPECT_EQ(Rec().gaugeA, MaxA());
   EXPECT_EQ(Rec().gaugeAMax, MaxA());
-  EXPECT_EQ(uint32_t(A().gauge_b), MaxB());
+  EXPECT_EQ(uint32_t(A().gaugeB), MaxB());
   EXPECT_EQ(Rec().gaugeBMax, MaxB());
-  EXPECT_EQ(uint32_t(A().gauge_c_max), ComputeGaugeCMax(g(), 0, 10, 21, 33));
+  EXPECT_EQ(uint32_t(A().gaugeCMax), ComputeGaugeCMax(g(), 0, 10, 21, 33));
 }
 
 TEST_F(SlotSetupTest, LaterStagesRestoreTheCarriedValuesEvenAboveTheNewMaximum) {
@@ -400,10 +400,10 @@ TEST_F(SlotSetupTest, LaterStagesRestoreTheCarriedValuesEvenAboveTheNewMaximum) 
   Rec().gaugeB = 3;
   Rec().gaugeBMax = 5;
   SetUpFromSlot();
-  EXPECT_EQ(A().gauge_a, 9000);
-  EXPECT_EQ(uint32_t(A().gauge_a_max), MaxA());
-  EXPECT_EQ(A().gauge_b, 3);
-  EXPECT_EQ(uint32_t(A().gauge_b_max), MaxB());
+  EXPECT_EQ(A().gaugeA, 9000);
+  EXPECT_EQ(uint32_t(A().gaugeAMax), MaxA());
+  EXPECT_EQ(A().gaugeB, 3);
+  EXPECT_EQ(uint32_t(A().gaugeBMax), MaxB());
   EXPECT_EQ(Rec().gaugeAMax, 1) << "the record keeps its marker";
 }
 
@@ -411,7 +411,7 @@ TEST_F(SlotSetupTest, OtherModesStartWithoutExperienceOrCounter) {
   State().gameMode = 1;
   SetUpFromSlot();
   EXPECT_EQ(A().experience, 0);
-  EXPECT_EQ(A().carried_counter, 0);
+  EXPECT_EQ(A().carriedCounter, 0);
   EXPECT_EQ(A().level, 10);
 }
 
@@ -427,7 +427,7 @@ TEST_F(SlotSetupTest, SlotWithoutRecordReadsZerosAndWritesNoGameState) {
   EXPECT_EQ(Got(), (Stats{200, 20, 1, 30, 2, 3})) << "the kind's base stats alone";
   EXPECT_EQ(A().level, 0);
   EXPECT_EQ(A().experience, 0);
-  EXPECT_EQ(uint32_t(A().gauge_a), ComputeGaugeAMax(g(), 0, 0, 20));
+  EXPECT_EQ(uint32_t(A().gaugeA), ComputeGaugeAMax(g(), 0, 0, 20));
   EXPECT_EQ(logs().Count("has no slot record"), 1u);
 }
 

@@ -26,23 +26,23 @@ TEST_F(FighterTest, ConstructionSetsTheBaseFieldsAndRegistersTheFighterLastInCat
     EXPECT_EQ(h->vtable, kHandleVTable);
     EXPECT_EQ(h->holder, 0u);
   }
-  EXPECT_EQ(v.action_state.current, 0);
-  EXPECT_EQ(v.action_state.first, 1);
-  for (const TimedCallbackSlot* s : {&v.step_callback, &v.tint_fade}) {
+  EXPECT_EQ(v.actionState.current, 0);
+  EXPECT_EQ(v.actionState.first, 1);
+  for (const TimedCallbackSlot* s : {&v.stepCallback, &v.tintFade}) {
     EXPECT_EQ(s->table, addr::kDefaultCallbackTable);
     EXPECT_EQ(s->count, 0);
     EXPECT_EQ(s->total, 0);
     EXPECT_EQ(s->floor, 0);
   }
-  for (const ClampedCounter* c : {&v.step_counter, &v.update_counter_a, &v.update_counter_b}) {
+  for (const ClampedCounter* c : {&v.stepCounter, &v.updateCounterA, &v.updateCounterB}) {
     EXPECT_EQ(c->count, 0);
     EXPECT_EQ(c->unused4, 0u);
     EXPECT_EQ(c->limit, 0);
   }
   // The members are built: sprite, parameter block, listener, recognisers.
   EXPECT_EQ(v.sprite.base.vtable, kSpriteObjectATable);
-  EXPECT_EQ(v.spawn_params.flag84, 1);
-  EXPECT_EQ(v.spawn_params.spawn_sound, 0u);
+  EXPECT_EQ(v.spawnParams.flag84, 1);
+  EXPECT_EQ(v.spawnParams.spawnSound, 0u);
   EXPECT_EQ(v.input.mapped, 1) << "+1320";
   EXPECT_EQ(v.input.pad.held, 0u);
   const uint32_t masks[] = {4096, 8, 4, 8, 4};
@@ -60,32 +60,32 @@ TEST_F(FighterTest, ConstructionSetsTheBaseFieldsAndRegistersTheFighterLastInCat
 
   for (uint32_t i = 0; i < 4; ++i) {
     EXPECT_EQ(BeFloat((&v.vector1776.r)[i]), kImageOne);
-    EXPECT_EQ(BeFloat((&v.tint_a.r)[i]), kImageZero);
-    EXPECT_EQ(BeFloat((&v.tint_b.r)[i]), kImageZero);
+    EXPECT_EQ(BeFloat((&v.tintA.r)[i]), kImageZero);
+    EXPECT_EQ(BeFloat((&v.tintB.r)[i]), kImageZero);
   }
   EXPECT_EQ(BeFloat(v.float1840), kImageZero);
   EXPECT_EQ(BeFloat(v.float1848), kImageOne);
   EXPECT_EQ(BeFloat(v.float1856), kImageOne);
-  EXPECT_EQ(v.frame_sounds, 1);
+  EXPECT_EQ(v.frameSounds, 1);
   // Steps 5, 12, 15, 16 and 19 store zeros.
   EXPECT_EQ(v.half380, 0);
-  EXPECT_EQ(v.frame_flags, 0);
+  EXPECT_EQ(v.frameFlags, 0);
   EXPECT_EQ(v.animations, 0u);
   EXPECT_EQ(v.word1768, 0u);
-  EXPECT_EQ(v.frozen_input, 0u);
+  EXPECT_EQ(v.frozenInput, 0u);
   EXPECT_EQ(v.byte1844, 0);
   EXPECT_EQ(v.down, 0);
   EXPECT_EQ(v.flags1860, 0u);
   EXPECT_EQ(v.countdown1864, 0);
   EXPECT_EQ(v.countdown1865, 0);
   EXPECT_EQ(v.countdown1866, 0);
-  EXPECT_EQ(v.frame_flag_byte, 0);
+  EXPECT_EQ(v.frameFlagByte, 0);
   EXPECT_EQ(v.byte1869, 0);
-  EXPECT_EQ(v.action_byte1870, 0);
+  EXPECT_EQ(v.actionByte1870, 0);
   EXPECT_EQ(v.half1872, 0);
   EXPECT_EQ(v.byte1874, 0);
   EXPECT_EQ(v.byte1875, 0);
-  EXPECT_EQ(v.steps_this_update, 0u);
+  EXPECT_EQ(v.stepsThisUpdate, 0u);
   // Bytes no step writes.
   for (uint32_t gap : {383u, 410u, 411u, 1845u, 1853u, 1871u, 1877u, 1879u}) {
     EXPECT_EQ(g().u8(f + gap), kFill) << gap;

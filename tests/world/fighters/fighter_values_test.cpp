@@ -48,7 +48,7 @@ TEST_F(FighterValuesTest, AccelerationsFollowTheKindValue) {
   };
   for (const Case& c : {Case{0, false, 0, 24576, 36864}, Case{300, true, 0, 8322, 12483},
                         Case{300, false, 0, 7349, 11024}, Case{300, true, 1, 7349, 11024}}) {
-    g().ref<FighterKindRecord>(record_).acceleration_base = c.w;
+    g().ref<FighterKindRecord>(record_).accelerationBase = c.w;
     State().profile.flags = c.rule ? ProfileRecord::kCollidable : 0;
     State().stageEvent = c.event;
     rex::CallGuest<uint32_t>(g(), SetAccelerationFromKindRecordAddress, f_);
@@ -56,7 +56,7 @@ TEST_F(FighterValuesTest, AccelerationsFollowTheKindValue) {
     EXPECT_EQ(B().acceleration[1], c.y) << c.w;
   }
   EXPECT_EQ(logs().Count("trap"), 0u);
-  g().ref<FighterKindRecord>(record_).acceleration_base = -128;
+  g().ref<FighterKindRecord>(record_).accelerationBase = -128;
   B().acceleration[2] = 5;
   rex::CallGuest<uint32_t>(g(), SetAccelerationFromKindRecordAddress, f_);
   EXPECT_EQ(B().acceleration[0], 0);
@@ -67,7 +67,7 @@ TEST_F(FighterValuesTest, AccelerationsFollowTheKindValue) {
 
 TEST_F(FighterValuesTest, AdjustersReadTheAttributeCodes) {
   // Codes: attribute 0/1 -> 1, 8 -> 2, 9 -> 3, 10 -> 0, 11 -> 1, 12 -> 2.
-  A().attribute_codes = uint16_t(1 | 2 << 2 | 3 << 4 | 0 << 6 | 1 << 8 | 2 << 10);
+  A().attributeCodes = uint16_t(1 | 2 << 2 | 3 << 4 | 0 << 6 | 1 << 8 | 2 << 10);
   struct Case {
     uint32_t attribute;
     bool on;
@@ -111,7 +111,7 @@ TEST_F(FighterValuesTest, TheTallyFollowsTheGaugeALost) {
        {Case{30, f, -50, 100, 70}, Case{-5, f, -50, 100, 100}, Case{30, f, 50, 100, 100},
         Case{30, 0, -50, 100, 100}, Case{30, f, -10, 100, 90}, Case{30, f, -50, -9999990, -9999999},
         Case{30, f, -50, 10000050, 9999999}}) {
-    A().gauge_a = c.gauge;
+    A().gaugeA = c.gauge;
     SetTally(c.before);
     g().ctx.r3.u64 = 0x1234;
     rex::CallGuest<uint32_t>(g(), ScoreAddClampedAddress, 0x1234u, c.fighter, uint32_t(c.change));
@@ -130,11 +130,11 @@ TEST_F(FighterValuesTest, GaugeAIsSpentWhileAboveHalfTheCost) {
   };
   for (const Case& c : {Case{10, 20, 1, 10, 0}, Case{11, 20, 0, 0, -11}, Case{11, 21, 0, 0, -11},
                         Case{30, 20, 0, 10, -20}, Case{1, -4, 0, 5, 0}}) {
-    A().gauge_a = c.gauge;
+    A().gaugeA = c.gauge;
     SetTally(0);
     EXPECT_EQ(rex::CallGuest<uint32_t>(g(), FighterSpendGaugeAAddress, f_, uint16_t(c.cost)), c.result)
         << c.gauge << " " << c.cost;
-    EXPECT_EQ(A().gauge_a, c.after) << c.gauge << " " << c.cost;
+    EXPECT_EQ(A().gaugeA, c.after) << c.gauge << " " << c.cost;
     EXPECT_EQ(Tally(), c.tally) << c.gauge << " " << c.cost;
   }
 }

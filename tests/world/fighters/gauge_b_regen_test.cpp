@@ -15,7 +15,7 @@ class GaugeBRegenTest : public SlotFighterTest {
     image().F32(addr::kCoordHigh, 1.0f);
     image().F32(addr::kKernelFactor, 1.0f);
     f_ = NewFighter();
-    A().gauge_b_max = 100;
+    A().gaugeBMax = 100;
   }
   ActorRecord& A() { return F(f_).object.actor; }
   void Regen() { Fighter::RegenerateGaugeB(g(), f_); }
@@ -48,26 +48,26 @@ TEST_F(GaugeBRegenTest, PeriodByBandAndAction) {
            Case{100, 39, 40, 99, 39, 100},      // 40 and up outside 96 .. 159
            Case{100, 39, 37, 99, 40, 0},
        }) {
-    A().gauge_b_max = c.max;
-    A().gauge_b = c.current;
-    A().gauge_b_refill = c.counter;
+    A().gaugeBMax = c.max;
+    A().gaugeB = c.current;
+    A().gaugeBRefill = c.counter;
     AnswerConst(Fighter::kSlotActionNumber, uint32_t(c.action));
     Regen();
-    EXPECT_EQ(A().gauge_b, c.after) << c.max << " " << c.current << " " << c.action;
-    EXPECT_EQ(A().gauge_b_refill, c.counter_after) << c.max << " " << c.current << " " << c.action;
+    EXPECT_EQ(A().gaugeB, c.after) << c.max << " " << c.current << " " << c.action;
+    EXPECT_EQ(A().gaugeBRefill, c.counter_after) << c.max << " " << c.current << " " << c.action;
   }
 }
 
 TEST_F(GaugeBRegenTest, NothingWhileOutOrDuringAnEvent) {
-  A().gauge_b = 10;
-  A().gauge_b_refill = 99;
-  A().gauge_a = -1;
+  A().gaugeB = 10;
+  A().gaugeBRefill = 99;
+  A().gaugeA = -1;
   Regen();
   Event(3);
-  A().gauge_a = 1;
+  A().gaugeA = 1;
   Regen();
-  EXPECT_EQ(A().gauge_b, 10);
-  EXPECT_EQ(A().gauge_b_refill, 99);
+  EXPECT_EQ(A().gaugeB, 10);
+  EXPECT_EQ(A().gaugeBRefill, 99);
 }
 
 TEST_F(GaugeBRegenTest, StatStretchesThePeriod) {
@@ -75,11 +75,11 @@ TEST_F(GaugeBRegenTest, StatStretchesThePeriod) {
   image().F32(kStatRateFactor, 0.5f);
   image().F32(addr::kKernelFactor, 0.0f);
   A().stats[3] = 1;
-  A().gauge_b = 39;
-  A().gauge_b_refill = 100;
+  A().gaugeB = 39;
+  A().gaugeBRefill = 100;
   Regen();
-  EXPECT_EQ(A().gauge_b, 39);
-  EXPECT_EQ(A().gauge_b_refill, 100);
+  EXPECT_EQ(A().gaugeB, 39);
+  EXPECT_EQ(A().gaugeBRefill, 100);
 }
 
 }  // namespace

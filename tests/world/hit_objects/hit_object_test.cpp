@@ -35,16 +35,16 @@ TEST_F(HitObjectBasicsTest, ConstructionInUsedMemory) {
   EXPECT_EQ(h.latch.first, 1);
   EXPECT_EQ(h.graphic.base.vtable, kFrameSpriteRectTable);
   EXPECT_EQ(h.graphic.base.layer, 5u);
-  EXPECT_EQ(h.object.body.family_word, 0u);
+  EXPECT_EQ(h.object.body.familyWord, 0u);
   EXPECT_EQ(h.object.body.acceleration[2], 0);
-  EXPECT_EQ(h.object.body.scale_factor_x, 256);
-  EXPECT_EQ(h.object.actor.slot_copy, 31);
+  EXPECT_EQ(h.object.body.scaleFactorX, 256);
+  EXPECT_EQ(h.object.actor.slotCopy, 31);
   EXPECT_EQ(h.object.actor.team, 31);
-  EXPECT_EQ(h.object.actor.team_b, 31);
+  EXPECT_EQ(h.object.actor.teamB, 31);
   EXPECT_EQ(h.object.actor.descriptor, kHitObjectDescriptor);
   EXPECT_EQ(h.object.actor.grabbable, 1);
-  EXPECT_EQ(h.object.small.box_lists, 255);
-  EXPECT_EQ(h.see_through_margin, 0);
+  EXPECT_EQ(h.object.small.boxLists, 255);
+  EXPECT_EQ(h.seeThroughMargin, 0);
   EXPECT_EQ(h.fade, 1.0f);
   EXPECT_EQ(h.unused390[0], 0);  // the earlier bytes are gone
   EXPECT_EQ(Category(1), std::vector<GuestAddr>{o_});
@@ -77,27 +77,27 @@ TEST_F(HitObjectBasicsTest, ScaleAndShakeStep) {
        }) {
     SCOPED_TRACE(c.name);
     GameObject& o = Obj(o_);
-    o.actor.reaction_code = c.code;
-    o.actor.gauge_a = c.points;
-    o.actor.freeze_timer = c.timer;
-    o.actor.shake_amplitude = c.amplitude;
-    o.body.shake_offset = c.offset;
+    o.actor.reactionCode = c.code;
+    o.actor.gaugeA = c.points;
+    o.actor.freezeTimer = c.timer;
+    o.actor.shakeAmplitude = c.amplitude;
+    o.body.shakeOffset = c.offset;
     HitObject::StepScaleAndShake(g(), o_);
-    EXPECT_EQ(o.actor.reaction_code, c.code_after);
-    EXPECT_EQ(o.actor.freeze_timer, c.timer_after);
-    EXPECT_EQ(o.actor.shake_amplitude, c.amplitude_after);
-    EXPECT_EQ(o.body.shake_offset, c.offset_after);
+    EXPECT_EQ(o.actor.reactionCode, c.code_after);
+    EXPECT_EQ(o.actor.freezeTimer, c.timer_after);
+    EXPECT_EQ(o.actor.shakeAmplitude, c.amplitude_after);
+    EXPECT_EQ(o.body.shakeOffset, c.offset_after);
   }
 
   // Effective scales round toward zero; the team comes from its source.
   GameObject& o = Obj(o_);
   o.body.scale = -300;
-  o.body.scale_factor_x = 255;
-  o.body.scale_factor_y = 256;
-  o.actor.team_b = 7;
+  o.body.scaleFactorX = 255;
+  o.body.scaleFactorY = 256;
+  o.actor.teamB = 7;
   HitObject::StepScaleAndShake(g(), o_);
-  EXPECT_EQ(o.body.scale_x, -298);
-  EXPECT_EQ(o.body.scale_y, -300);
+  EXPECT_EQ(o.body.scaleX, -298);
+  EXPECT_EQ(o.body.scaleY, -300);
   EXPECT_EQ(o.actor.team, 7);
 
   // Through the guest entries: PlayWork's address, and the twin leaves r3 as it came.
@@ -149,7 +149,7 @@ TEST_F(HitObjectBasicsTest, APlainObjectNeverWritesPastItsEnd) {
   Obj(m).body.acceleration[2] = 1;  // bouncing, so it blinks
   Obj(m).body.velocity[1] = 0x100;
   HitObject::Update(g(), m);
-  EXPECT_EQ(Obj(m).body.action_timer, 1);
+  EXPECT_EQ(Obj(m).body.actionTimer, 1);
   EXPECT_EQ(g().u8(m + HitObject::kSize), 0xA5);
 }
 
@@ -183,7 +183,7 @@ TEST_F(HitObjectBasicsTest, FighterBehindTheObjectFadesIt) {
     float left, right, top, bottom;
     bool behind;
   };
-  Hit(o_).see_through_margin = 16 << 16;
+  Hit(o_).seeThroughMargin = 16 << 16;
   for (const Case& c : {
            Case{"overlapping, far enough behind", 16, 150, 250, 150, 250, true},
            Case{"edges in either order", 20, 250, 150, 150, 250, true},
@@ -210,7 +210,7 @@ TEST_F(HitObjectBasicsTest, FighterBehindTheObjectFadesIt) {
 TEST_F(HitObjectBasicsTest, FightersBehindFoundThroughEveryHolder) {
   constexpr GuestAddr kHighFighter = 0xE0100000, kHighHolder = 0xE0200000;
   constexpr uint32_t kSlot = 30;
-  Hit(o_).see_through_margin = 16 << 16;
+  Hit(o_).seeThroughMargin = 16 << 16;
   rect_ = {100.0f, 100.0f, 200.0f, 200.0f};
   enum class At { kHeap, kHigh, kGone };
   struct Case {
@@ -254,7 +254,7 @@ TEST_F(HitObjectBasicsTest, FightersBehindFoundThroughEveryHolder) {
 // Every slot of the table is asked, whatever the fighters in the slots beside it: each of 32
 // fighters (the others beside the object) fades it alone, and not once it is destroyed.
 TEST_F(HitObjectBasicsTest, AFighterBehindIsFoundInEverySlot) {
-  Hit(o_).see_through_margin = 16 << 16;
+  Hit(o_).seeThroughMargin = 16 << 16;
   rect_ = {100.0f, 100.0f, 200.0f, 200.0f};
   std::vector<GuestAddr> fighters;
   auto place = [&](GuestAddr f, float left) {
@@ -286,7 +286,7 @@ TEST_F(HitObjectBasicsTest, AFighterBehindIsFoundInEverySlot) {
 // With the object so far forward that every depth is far enough behind, an empty slot still
 // holds nobody, beside a fighter in its group or not.
 TEST_F(HitObjectBasicsTest, EmptySlotsHoldNobodyAtTheLowestDepth) {
-  Hit(o_).see_through_margin = 16 << 16;
+  Hit(o_).seeThroughMargin = 16 << 16;
   Obj(o_).body.position[2] = int32_t(0x80000000u - (16u << 16));  // z + margin: INT32_MIN
   rect_ = {-10.0f, -10.0f, 10.0f, 10.0f};                         // around a zeroed record's edges
   Hit(o_).fade = 1.0f;
@@ -311,7 +311,7 @@ TEST_F(HitObjectBasicsTest, EmptySlotsHoldNobodyAtTheLowestDepth) {
 TEST_F(HitObjectBasicsTest, BothBuildsOfTheDrawFindTheSameFighters) {
 #if QF_FMA_CLONES
   if (!kHostTakesDrawClone) GTEST_SKIP() << "this host takes the plain draw only";
-  Hit(o_).see_through_margin = 16 << 16;
+  Hit(o_).seeThroughMargin = 16 << 16;
   rect_ = {100.0f, 100.0f, 200.0f, 200.0f};
   uint32_t seed = 2024;
   auto next = [&seed](uint32_t n) {
@@ -377,7 +377,7 @@ TEST_F(HitObjectBasicsTest, DrawFillsTheGraphic) {
   image().F32(addr::kFloat82000D98, -1.0f);
   ASSERT_NE(std::fmaf(a, a, -1.0f), MulAddS(a, a, -1.0f));
   Hit(o_).fade = a;
-  Obj(o_).body.draw_layer = 3;
+  Obj(o_).body.drawLayer = 3;
   Obj(o_).body.facing = 2;
   HitObject::Draw(g(), o_);
   const HitObject& h = Hit(o_);

@@ -73,7 +73,7 @@ class PropTest : public HitObjectTest {
     GuestAddr table = g().u32(g().u32(kSoundBankSlots));
     GuestAddr play = NextFakeAddress();
     Fake(play, [this](Guest g) {
-      const uint16_t counter = attacker_ ? F(attacker_).object.actor.carried_counter.get() : 0;
+      const uint16_t counter = attacker_ ? F(attacker_).object.actor.carriedCounter.get() : 0;
       sounds_.push_back({int32_t(g.ctx.r4.u32), counter});
       g.ctx.r3.u64 = 0;
     });
@@ -82,17 +82,17 @@ class PropTest : public HitObjectTest {
 
   GuestAddr PlaceProp(const PropCase& c, uint8_t facing = 0) {
     GuestAddr o = Place(c.constructor, HitObject::kSize, kPropFrame, kX, kY, kZ, facing);
-    Obj(o).body.scale_factor_x = 512;  // x scale 2.0 once the step has run
+    Obj(o).body.scaleFactorX = 512;  // x scale 2.0 once the step has run
     return o;
   }
   // Breaks `o` in one update: hit points below 0, hit last by a fighter whose counter is kCounter.
   // `arm` runs just before the update (a heap told to fail).
   void Break(GuestAddr o, const PropCase& c, const std::function<void()>& arm = {}) {
     attacker_ = NewFighter();
-    F(attacker_).object.actor.carried_counter = kCounter;
+    F(attacker_).object.actor.carriedCounter = kCounter;
     HandleRelease(g(), OwnerHandle(o, ActorRecord::kContactPartner), attacker_);
-    Obj(o).actor.gauge_a = -1;
-    std::memset(g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).sound_cooldowns, 0,
+    Obj(o).actor.gaugeA = -1;
+    std::memset(g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).soundCooldowns, 0,
                 kSoundEffectIds);
     sounds_.clear();
     if (arm) arm();
@@ -127,10 +127,10 @@ TEST_F(PropTest, EachClassAsItsRowSays) {
       GuestAddr o = PlaceProp(c);
       const HitObject& h = Hit(o);
       EXPECT_EQ(h.object.base.vtable, c.vtable);
-      EXPECT_EQ(h.object.actor.gauge_a, c.points);
-      EXPECT_EQ(h.object.actor.gauge_a_max, c.points);
-      EXPECT_EQ(h.object.actor.attribute_codes, c.attributes);
-      EXPECT_EQ(h.see_through_margin, c.margin);
+      EXPECT_EQ(h.object.actor.gaugeA, c.points);
+      EXPECT_EQ(h.object.actor.gaugeAMax, c.points);
+      EXPECT_EQ(h.object.actor.attributeCodes, c.attributes);
+      EXPECT_EQ(h.seeThroughMargin, c.margin);
       EXPECT_EQ(std::vector<uint8_t>(h.object.actor.stats, h.object.actor.stats + 6),
                 (std::vector<uint8_t>{0, 5, 0, 5, 0, 5}));
       EXPECT_EQ(h.object.actor.grabbable, option && c.option ? 0 : 1);
@@ -139,7 +139,7 @@ TEST_F(PropTest, EachClassAsItsRowSays) {
 
       // Intact, hit points 0 included: its box, scaled (x by 2) and unmirrored.
       ClearBoxes();
-      Obj(o).actor.gauge_a = 0;
+      Obj(o).actor.gaugeA = 0;
       rex::CallGuest<void>(g(), c.update, o);
       EXPECT_EQ(Obj(o).finished, 0);
       ASSERT_EQ(Boxes(3), 1u);
@@ -149,9 +149,9 @@ TEST_F(PropTest, EachClassAsItsRowSays) {
       EXPECT_EQ(b.x, 100 + 2 * c.offset[0]);
       EXPECT_EQ(b.y, -5 + c.offset[1]);
       EXPECT_EQ(b.z, 10 + c.offset[2]);
-      EXPECT_EQ(b.extent_x, 2 * c.size[0]);
-      EXPECT_EQ(b.extent_y, c.size[1]);
-      EXPECT_EQ(b.extent_z, c.size[2]);
+      EXPECT_EQ(b.extentX, 2 * c.size[0]);
+      EXPECT_EQ(b.extentY, c.size[1]);
+      EXPECT_EQ(b.extentZ, c.size[2]);
     }
 
     GuestAddr o = PlaceProp(c);
@@ -168,7 +168,7 @@ TEST_F(PropTest, EachClassAsItsRowSays) {
       EXPECT_EQ(g().u32(made[i]), kHitObjectDebrisVTable);
     }
     const uint16_t counter = uint16_t(kCounter - c.penalty);
-    EXPECT_EQ(F(attacker_).object.actor.carried_counter, counter);
+    EXPECT_EQ(F(attacker_).object.actor.carriedCounter, counter);
     if (c.sound < 0) {
       EXPECT_TRUE(sounds_.empty());
     } else {
@@ -190,8 +190,8 @@ TEST_F(PropTest, EachClassAsItsRowSays) {
 TEST_F(PropTest, AnEmptyAttackerHandleSkipsOnlyThePenalty) {
   const PropCase& c = Case(11);
   GuestAddr p = PlaceProp(c);  // nobody recorded in +104
-  Obj(p).actor.gauge_a = -1;
-  std::memset(g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).sound_cooldowns, 0,
+  Obj(p).actor.gaugeA = -1;
+  std::memset(g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).soundCooldowns, 0,
               kSoundEffectIds);
   sounds_.clear();
   size_t before = Category(1).size();
@@ -347,7 +347,7 @@ TEST_F(PropTest, DebrisMadeInTheUpdatePassIsUpdatedInThatPass) {
              HitObjectDebris::DrawAddress);
   const PropCase& c = Case(7);
   GuestAddr o = PlaceProp(c);
-  Obj(o).actor.gauge_a = -1;
+  Obj(o).actor.gaugeA = -1;
   ObjectRegistry::UpdatePass(g());
   ASSERT_EQ(Category(1).size(), 2u);
   EXPECT_EQ(updated, std::vector<GuestAddr>{Category(1)[1]});

@@ -51,15 +51,15 @@ TEST_F(StripTest, Defaults) {
   const StripObject& s = Strip(o);
   EXPECT_EQ(s.object.base.vtable, kStripObjectVTable);
   EXPECT_EQ(s.graphic.base.vtable, kFrameSpriteStripTable);
-  EXPECT_EQ(s.point_count, 0);
-  EXPECT_EQ(s.depth_offset, 0);
+  EXPECT_EQ(s.pointCount, 0);
+  EXPECT_EQ(s.depthOffset, 0);
   EXPECT_EQ(s.width, 256);
   EXPECT_EQ(s.object.actor.team, 31);
-  EXPECT_EQ(s.object.actor.team_b, 31);
-  EXPECT_EQ(s.object.actor.slot_copy, 31);
+  EXPECT_EQ(s.object.actor.teamB, 31);
+  EXPECT_EQ(s.object.actor.slotCopy, 31);
   EXPECT_EQ(s.object.actor.descriptor, kHitObjectDescriptor);
-  EXPECT_EQ(s.object.small.box_lists, 255);
-  EXPECT_EQ(s.object.actor.gauge_a, 0);
+  EXPECT_EQ(s.object.small.boxLists, 255);
+  EXPECT_EQ(s.object.actor.gaugeA, 0);
   EXPECT_EQ(Category(1), std::vector<GuestAddr>{o});
   rex::CallGuest<void>(g(), StripObject::UpdateAddress, o);  // does nothing
   EXPECT_EQ(s.object.finished, 0);
@@ -73,29 +73,29 @@ TEST_F(StripTest, TheBreakableStrip) {
   GuestAddr o = PlaceStrip(HitObjectEmitter22::ConstructAddress, 50 << 16, 0, 20 << 16);
   StripObject& s = Strip(o);
   EXPECT_EQ(s.object.base.vtable, kHitObjectEmitter22VTable);
-  EXPECT_EQ(s.object.actor.gauge_a, 1);
-  EXPECT_EQ(s.object.actor.gauge_a_max, 1);
-  EXPECT_EQ(s.object.actor.attribute_codes, 132);
+  EXPECT_EQ(s.object.actor.gaugeA, 1);
+  EXPECT_EQ(s.object.actor.gaugeAMax, 1);
+  EXPECT_EQ(s.object.actor.attributeCodes, 132);
   EXPECT_EQ(s.object.actor.stats[1], 5);
   EXPECT_EQ(s.object.actor.grabbable, 0);
 
   // A hit that leaves 0 points: still whole, and shaking.
-  s.object.actor.gauge_a = 0;
-  s.object.actor.reaction_code = 64;
-  s.object.actor.shake_amplitude = 6;
+  s.object.actor.gaugeA = 0;
+  s.object.actor.reactionCode = 64;
+  s.object.actor.shakeAmplitude = 6;
   rex::CallGuest<void>(g(), HitObjectEmitter22::UpdateAddress, o);
-  EXPECT_EQ(s.object.actor.freeze_timer, 7);
+  EXPECT_EQ(s.object.actor.freezeTimer, 7);
   EXPECT_EQ(GuestVectorCount(g(), kBoxLists[2], sizeof(HurtBoxRecord)), 1u);
   EXPECT_EQ(GuestVectorCount(g(), kBoxLists[3], sizeof(BoxRecord)), 0u);
   const auto& box = g().ref<BoxRecord>(g().ref<GuestVector>(kBoxLists[2]).first.get());
   EXPECT_EQ(box.y, -60);
-  EXPECT_EQ(box.extent_x, 4);
-  EXPECT_EQ(box.extent_y, 60);
-  EXPECT_EQ(box.extent_z, 40);
+  EXPECT_EQ(box.extentX, 4);
+  EXPECT_EQ(box.extentY, 60);
+  EXPECT_EQ(box.extentZ, 40);
 
   // Broken: eight pieces of frame 10, launched anywhere from 2.0 up to 2.0 down.
   HearSoundEffects();
-  s.object.actor.gauge_a = -1;
+  s.object.actor.gaugeA = -1;
   std::vector<uint32_t> draws;
   for (int piece = 0; piece < 8; ++piece) {
     uint32_t v = piece % 2 ? 0xFFFFFFFFu : 0u;
@@ -133,9 +133,9 @@ TEST_F(StripTest, DrawBuildsOnePointPerUnitOfDepth) {
   // differ.
   GuestAddr o = PlaceStrip(StripObject::ConstructAddress, 1, 0, 1);
   StripObject& s = Strip(o);
-  s.point_count = 4;
+  s.pointCount = 4;
   s.width = 2;
-  s.object.body.draw_layer = 5;
+  s.object.body.drawLayer = 5;
   Spans(12, 6);  // width 19, height 11
   auto& scene = g().ref<SceneWork>(GetSceneWork(g()));
   scene.vectors[2][3] = 0.5f;
@@ -163,7 +163,7 @@ TEST_F(StripTest, DrawBuildsOnePointPerUnitOfDepth) {
 
   // Rebuilt every frame: a new count shows at once; none for a count of 0 or less.
   for (int16_t count : {2, 0, -3}) {
-    s.point_count = count;
+    s.pointCount = count;
     StripObject::Draw(g(), o);
     EXPECT_EQ(Points(o).size(), size_t(std::max<int16_t>(count, 0)));
   }
@@ -171,7 +171,7 @@ TEST_F(StripTest, DrawBuildsOnePointPerUnitOfDepth) {
   // Without a frame record the ratio is 0 and the spine's v keeps its value.
   s.graphic.vSpine = 0.75f;
   s.graphic.base.block = 0;
-  s.point_count = 2;
+  s.pointCount = 2;
   StripObject::Draw(g(), o);
   EXPECT_EQ(Points(o)[1].u, 0.0f);
   EXPECT_EQ(s.graphic.vSpine, 0.75f);
@@ -186,7 +186,7 @@ TEST_F(StripTest, TheShakeMovesTheStripWhateverItsHeight) {
   for (int32_t y : {-(4 << 16), 4 << 16}) {
     SCOPED_TRACE(y);
     GuestAddr o = PlaceStrip(StripObject::ConstructAddress, 0, y, 0);
-    Strip(o).point_count = 1;
+    Strip(o).pointCount = 1;
     g().ref<CountdownRecord>(GetPlayCounters(g())).displacement = 0;
     StripObject::Draw(g(), o);
     const float still = Points(o)[0].y;

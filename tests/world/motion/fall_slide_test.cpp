@@ -8,11 +8,11 @@ class FallSlide : public TrailTest {
  protected:
   FallSlide() {
     Body().scale = 256;
-    Body().draw_layer = 5;
+    Body().drawLayer = 5;
     AnswerConst(Fighter::kSlotMayLand, 1);
   }
   // Gauge B pays the recovery (its least cost, 1) or refuses it.
-  void GaugeB(bool pays) { Actor().gauge_b = pays ? 1 : 0; }
+  void GaugeB(bool pays) { Actor().gaugeB = pays ? 1 : 0; }
   // In the air above the floor, falling by `vy` a frame.
   void Airborne(int32_t y, int32_t vy) {
     Body().position[1] = y;
@@ -103,8 +103,8 @@ TEST_F(FallSlide, FallRecoveryOnTheLandingFrame) {
 }
 
 TEST_F(FallSlide, FallArmsOnlyInAction24UnderTheOption) {
-  V().frozen_input = 0x4000;
-  V().step_counter.count = 4;
+  V().frozenInput = 0x4000;
+  V().stepCounter.count = 4;
   V().sequences[2].output.count = 1;
   V().sequences[1].output.count = 1;
   Airborne(0, 0);
@@ -126,16 +126,16 @@ TEST_F(FallSlide, FallArmsOnlyInAction24UnderTheOption) {
   RuleOption(true);
   Action(24);
   Actor().byte241 = 0;
-  V().step_counter.count = 3;
+  V().stepCounter.count = 3;
   Fighter::StepAirborneFall(g(), f_);
   EXPECT_EQ(Actor().byte241, 0) << "not before counter 4";
-  V().step_counter.count = 9;
-  V().step_counter.limit = 9;
+  V().stepCounter.count = 9;
+  V().stepCounter.limit = 9;
   V().byte1874 = 1;
   Gate(1, 0);
   Fighter::StepAirborneFall(g(), f_);
-  EXPECT_EQ(V().step_counter.count, 0) << "slot 250 clears the counters first";
-  EXPECT_EQ(V().step_counter.limit, 0);
+  EXPECT_EQ(V().stepCounter.count, 0) << "slot 250 clears the counters first";
+  EXPECT_EQ(V().stepCounter.limit, 0);
   EXPECT_EQ(V().byte1874, 0);
   EXPECT_EQ(Actor().byte241, 0);
 }
@@ -148,7 +148,7 @@ TEST_F(FallSlide, FallEndRestartsPendingSequencesUnderTheOption) {
     Action(24);
     Actor().byte242 = 1;
     Actor().byte233 = 0;
-    Actor().action_started = 1;
+    Actor().actionStarted = 1;
     V().byte1874 = 1;
     V().byte1875 = 0;
     V().sequences[2].outputLength = 4;
@@ -186,11 +186,11 @@ TEST_F(FallSlide, SlidePairKindsBrakeToTheirFloor) {
 TEST_F(FallSlide, SlideTrails) {
   Body().position[0] = 0x500000;
   Body().kind = 44;
-  Body().action_timer = 0;
+  Body().actionTimer = 0;
   Fighter::StepSlide(g(), f_);
   ASSERT_EQ(pairs_.size(), 2u) << "frame 0 places the pair";
   EXPECT_EQ(pairs_[0].x, 0x3C0000);
-  EXPECT_EQ(Body().action_timer, 1);
+  EXPECT_EQ(Body().actionTimer, 1);
   Clear();
   Fighter::StepSlide(g(), f_);
   EXPECT_TRUE(pairs_.empty());
@@ -198,7 +198,7 @@ TEST_F(FallSlide, SlideTrails) {
   Clear();
   Body().kind = 3;
   Body().facing = 1;
-  Body().action_timer = 4;
+  Body().actionTimer = 4;
   AnswerConst(Fighter::kSlotAnimationNumber, 24);
   AnswerConst(Fighter::kSlotMotionGate, 4);
   Fighter::StepSlide(g(), f_);
@@ -211,7 +211,7 @@ TEST_F(FallSlide, SlideTrails) {
   NewKindRecord(f_);
   AnswerConst(Fighter::kSlotMotionGate, 1);
   for (int16_t timer : {7, 8}) {
-    Body().action_timer = timer;
+    Body().actionTimer = timer;
     Fighter::StepSlide(g(), f_);
   }
   EXPECT_EQ(scatters_.size(), 1u) << "only on timer 8";
@@ -263,7 +263,7 @@ TEST_F(FallSlide, SlideEndings) {
     Body().kind = c.kind;
     RuleOption(c.option);
     Actor().byte233 = 0;
-    Actor().action_started = 1;
+    Actor().actionStarted = 1;
     EXPECT_EQ(Fighter::StepSlide(g(), f_), 0u);
     EXPECT_EQ(CallsOf(Fighter::kSlotRunStop).size(), c.stop ? 1u : 0u) << int(c.kind);
     EXPECT_EQ(CallsOf(Fighter::kSlotEndStanding).size(), 1u);

@@ -81,8 +81,8 @@ TEST_F(Flight, DepthMovesOnlyWithItsOptionAndOffersSlot65Otherwise) {
   V().input.pad.held = 0x40;
   EXPECT_EQ(Step(), 0u) << "button 0x40 without the option";
   RuleOption(true);
-  Actor().gauge_b = 100;
-  V().steps_this_update = 1;
+  Actor().gaugeB = 100;
+  V().stepsThisUpdate = 1;
   EXPECT_EQ(Step(), 1u) << "the option asks for 0x80 instead";
   Options(ProfileRecord::kOptionDepthFlight);
   Clear();
@@ -149,27 +149,27 @@ TEST_F(Flight, GaugeBDrainsEveryThirtyCountsUnderTheOption) {
                {30, 1, 0, true},   {29, 0, 0, true},     {3000, 5, 0, true}};
   for (const Case& c : cases) {
     Clear();
-    V().update_counter_b.count = c.count;
-    Actor().gauge_b = c.gauge;
+    V().updateCounterB.count = c.count;
+    Actor().gaugeB = c.gauge;
     EXPECT_EQ(Step(), c.ends ? 0u : 1u) << c.count;
-    EXPECT_EQ(Actor().gauge_b, c.after) << c.count;
+    EXPECT_EQ(Actor().gaugeB, c.after) << c.count;
     EXPECT_EQ(CallsOf(Fighter::kSlotLeftFloor).size(), c.ends ? 1u : 0u);
   }
   // Drain off by +1880, or costs waived: a gauge of 0 still ends the flight.
-  V().update_counter_b.count = 30;
-  Actor().gauge_b = 5;
-  V().steps_this_update = 1;
+  V().updateCounterB.count = 30;
+  Actor().gaugeB = 5;
+  V().stepsThisUpdate = 1;
   Step();
-  EXPECT_EQ(Actor().gauge_b, 5);
-  V().steps_this_update = 0;
+  EXPECT_EQ(Actor().gaugeB, 5);
+  V().stepsThisUpdate = 0;
   Mode(2);
   g().ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings)).costOptionSlot0 = 2;
   Step();
-  EXPECT_EQ(Actor().gauge_b, 5) << "waived";
-  Actor().gauge_b = 0;
+  EXPECT_EQ(Actor().gaugeB, 5) << "waived";
+  Actor().gaugeB = 0;
   EXPECT_EQ(Step(), 0u);
   RuleOption(false);
-  Actor().gauge_b = 0;
+  Actor().gaugeB = 0;
   Clear();
   EXPECT_EQ(Step(), 1u) << "no drain and no gauge test without the option";
   EXPECT_EQ(SlotsBut({}).back(), Fighter::kSlotFlightOver);

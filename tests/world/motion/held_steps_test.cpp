@@ -13,25 +13,25 @@ class HeldSteps : public MotionTest {
     EXPECT_EQ(CallsOf(Fighter::kSlotStartAction),
               (std::vector<SlotCall>{{Fighter::kSlotStartAction, f_, 105}}));
     EXPECT_EQ(Actor().command, 9);
-    EXPECT_EQ(Actor().action_started, 0);
-    EXPECT_EQ(Actor().push_velocity_x, 0);
+    EXPECT_EQ(Actor().actionStarted, 0);
+    EXPECT_EQ(Actor().pushVelocityX, 0);
     EXPECT_EQ(Body().velocity[0], -0x20000);
     EXPECT_EQ(Body().velocity[1], -0x50000);
     EXPECT_EQ(Body().acceleration[1], 0x3800);
     EXPECT_EQ(Body().acceleration[0], 0);
     EXPECT_EQ(Body().acceleration[2], 0);
-    EXPECT_EQ(Body().draw_layer, bias) << "the hop keeps the draw-order bias";
+    EXPECT_EQ(Body().drawLayer, bias) << "the hop keeps the draw-order bias";
     EXPECT_EQ(Actor().byte241, 0);
     EXPECT_EQ(V().sprite.base.loop, 1);
   }
   void Primed() {
     Actor().command = 3;
-    Actor().action_started = 1;
-    Actor().push_velocity_x = 77;
+    Actor().actionStarted = 1;
+    Actor().pushVelocityX = 77;
     Actor().byte241 = 5;
     Body().acceleration[0] = 9;
     Body().acceleration[2] = 9;
-    Body().draw_layer = 6;
+    Body().drawLayer = 6;
   }
 };
 
@@ -56,8 +56,8 @@ TEST_F(HeldSteps, AirStepOffersTheAirActionOnAPressWithJumpsLeft) {
     Reset();
     Body().position[1] = 0;
     V().input.pad.pressed = c.pressed;
-    V().frozen_input = c.frozen;
-    Actor().jump_allowance = c.allowance;
+    V().frozenInput = c.frozen;
+    Actor().jumpAllowance = c.allowance;
     EXPECT_EQ(Fighter::StepAirWhileHeld(g(), f_), 1u) << "still in the air after slot 62";
     EXPECT_EQ(CallsOf(Fighter::kSlotAirAction).size(), c.offered ? 1u : 0u);
   }
@@ -69,12 +69,12 @@ TEST_F(HeldSteps, AirStepUnderTheRuleOptionIgnoresPressesUntilTheFifthFrame) {
   RuleOption(true);
   V().input.pad.held = kReaction;
   V().input.pad.pressed = 0x01;
-  Actor().jump_allowance = 1;
+  Actor().jumpAllowance = 1;
   for (int frame = 1; frame <= 6; ++frame) {
     slot_calls_.clear();
     Fighter::StepAirWhileHeld(g(), f_);
     EXPECT_EQ(CallsOf(Fighter::kSlotAirAction).size(), frame >= 5 ? 1u : 0u) << frame;
-    EXPECT_EQ(V().action_byte1870, std::min(frame, 4)) << frame;
+    EXPECT_EQ(V().actionByte1870, std::min(frame, 4)) << frame;
   }
 }
 
@@ -91,7 +91,7 @@ TEST_F(HeldSteps, AirStepLandingLeavesByTheActionsEnd) {
   for (const Case& c : cases) {
     Reset();
     Actor().byte233 = 0;
-    Actor().action_started = 1;  // not read: the landing ends standing
+    Actor().actionStarted = 1;  // not read: the landing ends standing
     Body().position[1] = kFloor - 1;
     Body().velocity[1] = 1;
     AnswerConst(Fighter::kSlotActionNumber, c.action);
@@ -110,9 +110,9 @@ TEST_F(HeldSteps, CountedBrakeChoosesItsActionEveryFrameAndEndsWithTheRuledCode)
   for (const Case& c : cases) {
     Reset();
     V().input.pad.held = c.held;
-    Actor().hit_strength = 2;
+    Actor().hitStrength = 2;
     EXPECT_EQ(Fighter::StepDecelerateCountedByInput(g(), f_), 1u);
-    EXPECT_EQ(Actor().hit_strength, 1);
+    EXPECT_EQ(Actor().hitStrength, 1);
     EXPECT_EQ(CallsOf(Fighter::kSlotRequestAction),
               (std::vector<SlotCall>{{Fighter::kSlotRequestAction, f_, c.action}}));
   }
@@ -120,15 +120,15 @@ TEST_F(HeldSteps, CountedBrakeChoosesItsActionEveryFrameAndEndsWithTheRuledCode)
     Reset();
     RuleOption(rule);
     V().input.pad.held = 0;
-    Actor().hit_strength = 0;
-    Actor().action_started = 0;
-    Body().draw_layer = 9;
+    Actor().hitStrength = 0;
+    Actor().actionStarted = 0;
+    Body().drawLayer = 9;
     Body().position[0] = 0;
     Body().velocity[0] = -kOne;
     Body().acceleration[0] = 0;
     EXPECT_EQ(Fighter::StepDecelerateCountedByInput(g(), f_), 0u);
     EXPECT_EQ(Body().position[0], -kOne) << "one frame of motion; a negative speed stays";
-    EXPECT_EQ(Body().draw_layer, 0);
+    EXPECT_EQ(Body().drawLayer, 0);
     EXPECT_EQ(Actor().byte233, rule ? 1 : 7);
     EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{Fighter::kSlotRequestAction,
                                                   Fighter::kSlotEndStanding,
@@ -139,9 +139,9 @@ TEST_F(HeldSteps, CountedBrakeChoosesItsActionEveryFrameAndEndsWithTheRuledCode)
 TEST_F(HeldSteps, MashEscapeCountsDownFasterAndShakesOnInput) {
   // Without input: no shake, one a frame; at 0 the hop starts at once.
   Body().position[1] = kFloor;
-  Body().action_timer = 1;
+  Body().actionTimer = 1;
   EXPECT_EQ(Fighter::StepMashEscape(g(), f_), 1u);
-  EXPECT_EQ(Body().shake_offset, 0);
+  EXPECT_EQ(Body().shakeOffset, 0);
   Primed();
   EXPECT_EQ(Fighter::StepMashEscape(g(), f_), 0u);
   ExpectReleaseHop(6);
@@ -149,18 +149,18 @@ TEST_F(HeldSteps, MashEscapeCountsDownFasterAndShakesOnInput) {
   // Continuous input: 5 a frame, the shake flipping with the countdown's parity.
   Reset();
   V().input.pad.pressed = 0x2000;
-  Body().action_timer = 20;
+  Body().actionTimer = 20;
   std::vector<int> shakes;
-  while (Fighter::StepMashEscape(g(), f_) == 1) shakes.push_back(Body().shake_offset);
+  while (Fighter::StepMashEscape(g(), f_) == 1) shakes.push_back(Body().shakeOffset);
   EXPECT_EQ(shakes, (std::vector<int>{-3, 3, -3, 3}));  // 20, 15, 10, 5; the hop from 0
   // From 4 with input it ends in the first frame (4 - 4 - 1 = -1).
   Reset();
-  Body().action_timer = 4;
+  Body().actionTimer = 4;
   EXPECT_EQ(Fighter::StepMashEscape(g(), f_), 0u);
   V().input.pad.pressed = 0x4000;  // outside the fourteen bits
-  Body().action_timer = 5;
+  Body().actionTimer = 5;
   EXPECT_EQ(Fighter::StepMashEscape(g(), f_), 1u);
-  EXPECT_EQ(Body().action_timer, 4);
+  EXPECT_EQ(Body().actionTimer, 4);
 }
 
 TEST_F(HeldSteps, MashEscapeFallsAndIsPutOnTheFloorAtTheHopWithoutTheRuleOption) {
@@ -170,7 +170,7 @@ TEST_F(HeldSteps, MashEscapeFallsAndIsPutOnTheFloorAtTheHopWithoutTheRuleOption)
     Body().position[1] = kFloor - 10 * kOne;
     Body().velocity[1] = kOne;
     Body().acceleration[1] = kOne;
-    Body().action_timer = 1;
+    Body().actionTimer = 1;
     EXPECT_EQ(Fighter::StepMashEscape(g(), f_), 1u);
     EXPECT_EQ(Body().position[1], kFloor - 8 * kOne);
     EXPECT_EQ(Fighter::StepMashEscape(g(), f_), 0u);
@@ -204,7 +204,7 @@ TEST_F(HeldSteps, HoldReleaseBySlot11OrByTheOptionGatedButton) {
     RuleOption(c.rule);
     AnswerConst(Fighter::kSlotActionDone, c.done);
     AnswerConst(Fighter::kSlotActionNumber, c.action);
-    Actor().release_window = c.window;
+    Actor().releaseWindow = c.window;
     V().input.pad.held = c.held;
     V().input.pad.pressed = c.pressed;
     std::string outcome = c.outcome;
@@ -227,35 +227,35 @@ TEST_F(HeldSteps, HoldReleaseBySlot11OrByTheOptionGatedButton) {
 
 TEST_F(HeldSteps, MashRecoveryRegeneratesGaugeAAndEndsOnAnEvent) {
   Options(ProfileRecord::kOptionGaugeARegen);
-  Actor().gauge_a = 5;
-  Actor().gauge_a_max = 6;
-  Body().action_timer = 100;
+  Actor().gaugeA = 5;
+  Actor().gaugeAMax = 6;
+  Body().actionTimer = 100;
   for (int i = 0; i < 12; ++i) Fighter::StepMashRecovery(g(), f_);
   EXPECT_EQ(Body().acceleration[2], 12);
-  EXPECT_EQ(Actor().gauge_a, 6) << "raised on frames 4 and 8, held at its maximum";
-  EXPECT_EQ(Body().action_timer, 88);
+  EXPECT_EQ(Actor().gaugeA, 6) << "raised on frames 4 and 8, held at its maximum";
+  EXPECT_EQ(Body().actionTimer, 88);
   // A gauge at the top of its width stays at its maximum instead of wrapping.
-  Actor().gauge_a = 0x7FFF;
-  Actor().gauge_a_max = 0x7FFF;
+  Actor().gaugeA = 0x7FFF;
+  Actor().gaugeAMax = 0x7FFF;
   Body().acceleration[2] = 3;
   Fighter::StepMashRecovery(g(), f_);
-  EXPECT_EQ(Actor().gauge_a, 0x7FFF);
+  EXPECT_EQ(Actor().gaugeA, 0x7FFF);
   // Without the option switch nothing regenerates.
   Options(0);
-  Actor().gauge_a = 1;
+  Actor().gaugeA = 1;
   Body().acceleration[2] = 3;
   Fighter::StepMashRecovery(g(), f_);
-  EXPECT_EQ(Actor().gauge_a, 1);
+  EXPECT_EQ(Actor().gaugeA, 1);
 
   // A running event ends it whatever the countdown.
   Reset();
   Event(3);
-  Body().draw_layer = 4;
-  Actor().gauge_c = 1;
-  Actor().gauge_c_max = 50;
+  Body().drawLayer = 4;
+  Actor().gaugeC = 1;
+  Actor().gaugeCMax = 50;
   EXPECT_EQ(Fighter::StepMashRecovery(g(), f_), 0u);
-  EXPECT_EQ(Body().draw_layer, 0);
-  EXPECT_EQ(Actor().gauge_c, 50);
+  EXPECT_EQ(Body().drawLayer, 0);
+  EXPECT_EQ(Actor().gaugeC, 50);
   EXPECT_EQ(Slots(), std::vector<uint32_t>{Fighter::kSlotEndStanding});
 }
 
@@ -268,14 +268,14 @@ TEST_F(HeldSteps, MashRecoveryInputStepsTheSpriteByTheStatUnderTheRuleOption) {
   for (const Case& c : cases) {
     RuleOption(c.rule);
     Actor().stats[1] = c.stat;
-    V().frozen_input = 0x0001;
+    V().frozenInput = 0x0001;
     V().sprite.base.timer = 100;
-    Body().action_timer = 100;
+    Body().actionTimer = 100;
     EXPECT_EQ(Fighter::StepMashRecovery(g(), f_), 1u);
-    EXPECT_EQ(Body().action_timer, 100 - 1 - c.steps) << int(c.stat);
+    EXPECT_EQ(Body().actionTimer, 100 - 1 - c.steps) << int(c.stat);
     EXPECT_EQ(V().sprite.base.timer, 100 - c.steps) << "one sprite step per point";
   }
-  Body().action_timer = 3;
+  Body().actionTimer = 3;
   RuleOption(false);
   EXPECT_EQ(Fighter::StepMashRecovery(g(), f_), 0u) << "3 - 1 - 3 = -1 ends it";
 }

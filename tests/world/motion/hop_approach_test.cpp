@@ -13,7 +13,7 @@ class HopApproach : public MotionTest {
     for (const SlotCall& c : CallsOf(Fighter::kSlotStartAction)) out.push_back(c.r4);
     return out;
   }
-  int32_t VoiceCooldown() { return g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).voice_cooldown; }
+  int32_t VoiceCooldown() { return g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).voiceCooldown; }
 };
 
 TEST_F(HopApproach, HopFramesFromTheDistanceAndTheArc) {
@@ -57,11 +57,11 @@ TEST_F(HopApproach, HopFramesFromTheDistanceAndTheArc) {
 
 TEST_F(HopApproach, HopResetsTheActionLiftsToTheFloorAndTakesTheCallersFrames) {
   Actor().byte241 = 5;
-  V().action_byte1870 = 5;
+  V().actionByte1870 = 5;
   Body().position[1] = kFloor + 3 * kOne;
   EXPECT_EQ(Fighter::StartHopToPoint(g(), f_, 10 * kOne, 0, 5, 0), 4);
   EXPECT_EQ(Actor().byte241, 0);
-  EXPECT_EQ(V().action_byte1870, 0);
+  EXPECT_EQ(V().actionByte1870, 0);
   EXPECT_EQ(V().sprite.base.loop, 1);
   EXPECT_EQ(Body().position[1], kFloor);
   EXPECT_EQ(Body().velocity[0], 2 * kOne);
@@ -94,7 +94,7 @@ TEST_F(HopApproach, HopVoiceOnlyInMode0OffCooldownWithTheFlagAndAVoicedKind) {
   for (const Case& c : cases) {
     Reset();
     Mode(c.mode);
-    g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).voice_cooldown = c.cooldown;
+    g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).voiceCooldown = c.cooldown;
     Body().kind = c.kind;
     Body().position[0] = 0;
     Body().position[2] = 0;
@@ -105,7 +105,7 @@ TEST_F(HopApproach, HopVoiceOnlyInMode0OffCooldownWithTheFlagAndAVoicedKind) {
   // A hop that changes depth never speaks.
   Reset();
   Mode(0);
-  g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).voice_cooldown = 0;
+  g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).voiceCooldown = 0;
   Body().kind = 1;
   Fighter::StartHopToPoint(g(), f_, 10 * kOne, kOne, 0, 1);
   EXPECT_FALSE(Played(697));
@@ -129,7 +129,7 @@ TEST_F(HopApproach, ApproachClassesWalkRunAndArrival) {
     Reset();
     V().input.pad.held = 0;
     Actor().command = 7;
-    Actor().action_started = 1;
+    Actor().actionStarted = 1;
     Body().velocity[1] = 5;
     Body().position[0] = 100 * kOne + c.d;
     Body().position[2] = 0;
@@ -142,7 +142,7 @@ TEST_F(HopApproach, ApproachClassesWalkRunAndArrival) {
     EXPECT_EQ(Body().velocity[0], c.speed);
     EXPECT_EQ(Body().velocity[1], 0);
     EXPECT_EQ(Actor().command, 0);
-    EXPECT_EQ(Actor().action_started, 0);
+    EXPECT_EQ(Actor().actionStarted, 0);
     EXPECT_EQ(Body().facing, c.facing);
     // Only the walk presses the direction toward the target.
     uint32_t pressed = c.result == 1 ? (c.facing ? Fighter::kInputLeft : Fighter::kInputRight) : 0;

@@ -14,8 +14,8 @@ class JumpStance : public TrailTest {
  protected:
   void Rates(int32_t along, int32_t against) {
     GuestAddr rec = NewKindRecord(f_);
-    Kind(rec).plain.jump_speed_along = along;
-    Kind(rec).plain.jump_speed_against = against;
+    Kind(rec).plain.jumpSpeedAlong = along;
+    Kind(rec).plain.jumpSpeedAgainst = against;
   }
   uint32_t PendingAwards() { return g().u32(kAwardPendingList + 4); }
   // The session service answers `state`; the local mask holds `mask`.
@@ -83,23 +83,23 @@ TEST_F(JumpStance, JumpEndsWithTheKindsSound) {
 TEST_F(JumpStance, AirborneFollowUpWaitsForTheFourthFrameUnderTheOption) {
   RuleOption(true);
   V().input.pad.pressed = 0x01;
-  Actor().jump_allowance = 1;
+  Actor().jumpAllowance = 1;
   Body().position[1] = 0;
   for (int call = 1; call <= 6; ++call) {
     Clear();
     EXPECT_EQ(Fighter::StepAirborneUntilLanding(g(), f_), 1u);
     EXPECT_EQ(CallsOf(Fighter::kSlotAirAction).size(), call >= 4 ? 1u : 0u) << call;
   }
-  EXPECT_EQ(V().action_byte1870, 4);
+  EXPECT_EQ(V().actionByte1870, 4);
   RuleOption(false);
-  V().action_byte1870 = 0;
+  V().actionByte1870 = 0;
   Clear();
   Fighter::StepAirborneUntilLanding(g(), f_);
   EXPECT_EQ(CallsOf(Fighter::kSlotAirAction).size(), 1u) << "at once without the option";
   Clear();
   V().input.pad.pressed = 0;
-  V().frozen_input = 0x01;
-  Actor().jump_allowance = 0;
+  V().frozenInput = 0x01;
+  Actor().jumpAllowance = 0;
   Fighter::StepAirborneUntilLanding(g(), f_);
   EXPECT_TRUE(CallsOf(Fighter::kSlotAirAction).empty()) << "no jumps left";
 }
@@ -109,7 +109,7 @@ TEST_F(JumpStance, AirborneLandingHandsOverByAction) {
     Clear();
     Action(action);
     Actor().byte233 = 0;
-    Actor().action_started = 1;
+    Actor().actionStarted = 1;
     Body().position[1] = kFloor - 0x8000;
     Body().velocity[1] = 0x10000;
     EXPECT_EQ(Fighter::StepAirborneUntilLanding(g(), f_), 0u);
@@ -158,7 +158,7 @@ TEST_F(JumpStance, StanceSwitchByActionAndInput) {
   Clear();
   Action(40);
   V().input.pad.held = 0;
-  Actor().action_started = 1;
+  Actor().actionStarted = 1;
   Body().velocity[0] = kOne;
   Body().velocity[1] = 2 * kOne;
   Body().position[0] = Body().position[1] = 0;
@@ -171,11 +171,11 @@ TEST_F(JumpStance, StanceSwitchByActionAndInput) {
 }
 
 TEST_F(JumpStance, MashCountdown) {
-  Body().action_timer = 2;
+  Body().actionTimer = 2;
   EXPECT_EQ(Fighter::StepMashCountdown(g(), f_), 1u);
   EXPECT_EQ(Fighter::StepMashCountdown(g(), f_), 1u);
   EXPECT_EQ(Fighter::StepMashCountdown(g(), f_), 0u);
-  EXPECT_EQ(Body().action_timer, -1);
+  EXPECT_EQ(Body().actionTimer, -1);
   EXPECT_EQ(Slots(), std::vector<uint32_t>{Fighter::kSlotEndStanding});
 
   struct Case {
@@ -189,15 +189,15 @@ TEST_F(JumpStance, MashCountdown) {
     Actor().stats[3] = c.stat;
     V().input.pad.pressed = 0x0001;
     V().sprite.base.loop = 0;
-    Body().action_timer = 100;
+    Body().actionTimer = 100;
     EXPECT_EQ(Fighter::StepMashCountdown(g(), f_), 1u);
-    EXPECT_EQ(Body().action_timer, c.after);
+    EXPECT_EQ(Body().actionTimer, c.after);
   }
   Clear();
   V().input.pad.pressed = 0x4000;  // outside the mash bits
-  Body().action_timer = 100;
+  Body().actionTimer = 100;
   Fighter::StepMashCountdown(g(), f_);
-  EXPECT_EQ(Body().action_timer, 99);
+  EXPECT_EQ(Body().actionTimer, 99);
   Event(1);
   EXPECT_EQ(Fighter::StepMashCountdown(g(), f_), 0u) << "a stage event ends it";
 }
@@ -232,22 +232,22 @@ TEST_F(JumpStance, AwardStepPassesTheCountdownCodeToSlotZerosController) {
   GuestAddr first = NewFighter();
   PlaceInSlot(0, first);
   GuestAddr controller = NewController(first, 0);
-  HandleRelease(g(), first + offsetof(GameObject, control_link), controller);
+  HandleRelease(g(), first + offsetof(GameObject, controlLink), controller);
   AnswerConst(Fighter::kSlotNewFrameB, 1);
   auto& parameter = g().ref<FighterController>(controller).parameter;
   const int16_t codes[] = {3, 4, 2, 1, 5};
   for (int16_t t = 0; t < 5; ++t) {
-    Body().action_timer = t;
+    Body().actionTimer = t;
     EXPECT_EQ(Fighter::StepFinishWithAward(g(), f_), 1u);
     EXPECT_EQ(parameter, codes[t]) << t;
   }
   for (int16_t t : {5, -1}) {
     parameter = 99;
-    Body().action_timer = t;
+    Body().actionTimer = t;
     EXPECT_EQ(Fighter::StepFinishWithAward(g(), f_), 1u);
     EXPECT_EQ(parameter, 99) << t << ": nothing written";
   }
-  Body().action_timer = 0;
+  Body().actionTimer = 0;
   AnswerConst(Fighter::kSlotMotionGate, 1);
   Fighter::StepFinishWithAward(g(), f_);
   EXPECT_EQ(parameter, 99) << "slot 10 non-zero";
@@ -256,7 +256,7 @@ TEST_F(JumpStance, AwardStepPassesTheCountdownCodeToSlotZerosController) {
   Fighter::StepFinishWithAward(g(), f_);
   EXPECT_EQ(parameter, 99) << "slot 249 zero";
   AnswerConst(Fighter::kSlotNewFrameB, 1);
-  HandleRelease(g(), first + offsetof(GameObject, control_link), 0);
+  HandleRelease(g(), first + offsetof(GameObject, controlLink), 0);
   EXPECT_EQ(Fighter::StepFinishWithAward(g(), f_), 1u) << "no controller";
 }
 

@@ -33,7 +33,7 @@ class MotionTest : public SlotFighterTest {
     });
     Fake(SpawnEffectB01TrioAddress, [this](Guest g) { trio_.push_back(DustFrom(g)); });
     f_ = NewFighter();
-    Body().family_word = uint32_t(kFloor);
+    Body().familyWord = uint32_t(kFloor);
   }
   static std::vector<uint32_t> Watched(std::initializer_list<uint32_t> extra) {
     std::vector<uint32_t> out{Fighter::kSlotActionNumber, Fighter::kSlotRequestAction,
@@ -68,7 +68,7 @@ class MotionTest : public SlotFighterTest {
   }
   void ForgetSounds() {
     auto& block = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock);
-    for (auto& c : block.sound_cooldowns) c = 0;
+    for (auto& c : block.soundCooldowns) c = 0;
   }
   void Reset() {
     slot_calls_.clear();

@@ -50,7 +50,7 @@ TEST_F(MotionSteps, ActionEndHandsOverBySlot53Or54ThenCode7ThenSlot197) {
     for (uint8_t crouch : {0, 1}) {
       Reset();
       Place(0, 0, 0, 0);
-      Actor().action_started = crouch;
+      Actor().actionStarted = crouch;
       Actor().byte233 = 0;
       AnswerConst(Fighter::kSlotActionDone, 0x100);  // only the low byte counts
       EXPECT_EQ(c.step(g(), f_), 1u);
@@ -102,7 +102,7 @@ TEST_F(MotionSteps, AirborneTestAndTheTwoLandingsTreatTheFloorAsLanded) {
     Reset();
     Place(0, kFloor - 4, kOne, 2);
     Body().acceleration[1] = 2;
-    Actor().gauge_a = int16_t(gauge);
+    Actor().gaugeA = int16_t(gauge);
     AnswerConst(Fighter::kSlotMotionGate, 0);
     EXPECT_EQ(Fighter::StepJumpArc(g(), f_), 1u);
     EXPECT_EQ(Body().position[0], 0) << "nothing moves while slot 10 answers 0";
@@ -139,10 +139,10 @@ TEST_F(MotionSteps, JumpToDepthStopsZAtTheTargetInTheAir) {
 TEST_F(MotionSteps, DelayedSlideWaitsThenStopsOnlyPositiveSpeedsBelowOne) {
   Place(0, 0, 2 * kOne, 0);
   Body().acceleration[0] = -0x4000;
-  Body().action_timer = 3;
+  Body().actionTimer = 3;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(Fighter::StepDelayedSlide(g(), f_), 1u);
   EXPECT_EQ(Body().position[0], 0) << "three frames of waiting";
-  EXPECT_EQ(Body().action_timer, 0);
+  EXPECT_EQ(Body().actionTimer, 0);
   Fighter::StepDelayedSlide(g(), f_);
   EXPECT_EQ(Body().position[0], 2 * kOne) << "moves with the speed before the braking";
   EXPECT_EQ(Body().velocity[0], 0x1C000);
@@ -172,7 +172,7 @@ TEST_F(MotionSteps, SkidThirdsTheSpeedAndRaisesDustWhenBothSlotsAllow) {
     Place(0, 0, -0x10000 - 2, 0);
     Body().position[2] = 5;
     Body().scale = 256;
-    Body().draw_layer = 0x7FFF;
+    Body().drawLayer = 0x7FFF;
     AnswerConst(Fighter::kSlotMotionGate, c.gate);
     AnswerConst(Fighter::kSlotNewFrameB, c.frame);
     Fighter::StepSkidWithDust(g(), f_);
@@ -192,14 +192,14 @@ TEST_F(MotionSteps, CountdownsAndTimers) {
   // The countdown sound plays at once from 1 and from 0 (which becomes -1).
   for (int16_t start : {1, 0}) {
     Reset();
-    Body().action_timer = start;
+    Body().actionTimer = start;
     EXPECT_EQ(Fighter::StepCountdownSound(g(), f_), 0u);
-    EXPECT_EQ(Body().action_timer, start - 1);
+    EXPECT_EQ(Body().actionTimer, start - 1);
     EXPECT_TRUE(Played(1187));
     EXPECT_EQ(Slots(), std::vector<uint32_t>{Fighter::kSlotCountdownOver});
   }
   Reset();
-  Body().action_timer = 2;
+  Body().actionTimer = 2;
   EXPECT_EQ(Fighter::StepCountdownSound(g(), f_), 1u);
   EXPECT_FALSE(Played(1187));
 
@@ -243,27 +243,27 @@ TEST_F(MotionSteps, CountedDecelerationClearsOnlyTheSpeedOnTheAccelerationsSide)
   for (const Case& c : cases) {
     Place(0, 0, c.v, 0);
     Body().acceleration[0] = c.a;
-    Actor().hit_strength = 1;
+    Actor().hitStrength = 1;
     EXPECT_EQ(Fighter::StepDecelerateCounted(g(), f_), 1u);
     EXPECT_EQ(Body().velocity[0], c.after) << c.v << " " << c.a;
     EXPECT_EQ(Body().position[0], c.after);
   }
   Reset();
-  Body().draw_layer = 5;
-  Actor().action_started = 1;
+  Body().drawLayer = 5;
+  Actor().actionStarted = 1;
   EXPECT_EQ(Fighter::StepDecelerateCounted(g(), f_), 0u);
-  EXPECT_EQ(Body().draw_layer, 0);
+  EXPECT_EQ(Body().drawLayer, 0);
   EXPECT_EQ(Slots(), (std::vector<uint32_t>{Fighter::kSlotEndCrouching, Fighter::kSlotNotFrozen}));
 }
 
 TEST_F(MotionSteps, GaugeCEndAndTheFinishedFlag) {
   AnswerConst(Fighter::kSlotActionDone, 1);
-  Body().draw_layer = 3;
-  Actor().gauge_c = int16_t(0x8000);
+  Body().drawLayer = 3;
+  Actor().gaugeC = int16_t(0x8000);
   EXPECT_EQ(Fighter::StepMoveUntilActionEndGaugeC(g(), f_), 0u);
   EXPECT_EQ(Slots(), (std::vector<uint32_t>{Fighter::kSlotStepHook, Fighter::kSlotActionDone,
                                             Fighter::kSlotGaugeCHighEnd}));
-  EXPECT_EQ(Body().draw_layer, 3);
+  EXPECT_EQ(Body().drawLayer, 3);
 
   Reset();
   EXPECT_EQ(Fighter::StepMoveUntilFinished(g(), f_), 1u);
@@ -283,10 +283,10 @@ TEST_F(MotionSteps, AccelerateAndMoveAndTheMotionClear) {
   EXPECT_EQ(Body().position[2], 3);
   EXPECT_EQ(Body().velocity[2], 3);
 
-  Actor().action_started = 1;
-  Body().draw_layer = 4;
+  Actor().actionStarted = 1;
+  Body().drawLayer = 4;
   ClearMotionAndCrouchFlag(g(), f_);
-  EXPECT_EQ(Actor().action_started, 0);
+  EXPECT_EQ(Actor().actionStarted, 0);
   for (int32_t w : Body().velocity) EXPECT_EQ(w, 0);
   for (int32_t w : Body().acceleration) EXPECT_EQ(w, 0);
   EXPECT_EQ(Body().position[0], kOne + 1) << "only the motion block";

@@ -8,7 +8,7 @@ namespace {
 
 class PushLanding : public MotionTest {
  protected:
-  int32_t Push() { return int32_t(Actor().push_velocity_x); }
+  int32_t Push() { return int32_t(Actor().pushVelocityX); }
   const CountdownRecord& Shake() {
     return g().ref<CountdownRecord>(GlobalRecordAddress(GlobalRecord::kPlayCounters));
   }
@@ -30,19 +30,19 @@ TEST_F(PushLanding, PushSpeedsMoveXAndDieOutUntilSpent) {
   for (const Case& c : cases) {
     Body().position[0] = 0;
     Body().position[1] = kFloor + c.y;
-    Actor().push_velocity_x = c.p;
-    Actor().push_velocity_x2 = 0;
+    Actor().pushVelocityX = c.p;
+    Actor().pushVelocityX2 = 0;
     Fighter::StepPushVelocities(g(), f_);
     EXPECT_EQ(Body().position[0], c.x_after) << c.p << " " << c.y;
     EXPECT_EQ(Push(), c.p_after) << c.p << " " << c.y;
   }
   // The second push speed decays by 0.625 and adds to the first.
   Body().position[0] = 0;
-  Actor().push_velocity_x = kOne;
-  Actor().push_velocity_x2 = -2 * kOne;
+  Actor().pushVelocityX = kOne;
+  Actor().pushVelocityX2 = -2 * kOne;
   Fighter::StepPushVelocities(g(), f_);
   EXPECT_EQ(Body().position[0], -kOne);
-  EXPECT_EQ(int32_t(Actor().push_velocity_x2), -2 * kOne + 0xA000);
+  EXPECT_EQ(int32_t(Actor().pushVelocityX2), -2 * kOne + 0xA000);
 }
 
 TEST_F(PushLanding, CarryReplacesOnlyAPushWithoutAWholePart) {
@@ -61,7 +61,7 @@ TEST_F(PushLanding, CarryReplacesOnlyAPushWithoutAWholePart) {
       {0, 5, 1, -5},                    // facing left: world x the other way
   };
   for (const Case& c : cases) {
-    Actor().push_velocity_x = c.p;
+    Actor().pushVelocityX = c.p;
     Body().velocity[0] = c.v;
     Body().facing = c.facing;
     Fighter::CarryVelocityIntoPush(g(), f_);
@@ -86,13 +86,13 @@ TEST_F(PushLanding, LandingDustAndSoundsFollowWeightAndKind) {
   for (const Case& c : cases) {
     Reset();
     g().ref<CountdownRecord>(GlobalRecordAddress(GlobalRecord::kPlayCounters)).amplitude = 0;
-    Kind(rec).acceleration_base = c.weight;
+    Kind(rec).accelerationBase = c.weight;
     Body().kind = c.kind;
     Body().position[0] = 3 * kOne;
     Body().position[1] = kFloor - 9;
     Body().position[2] = 4 * kOne;
     Body().scale = 0x180;
-    Body().draw_layer = -2;
+    Body().drawLayer = -2;
     Fighter::LandOnGround(g(), f_);
     EXPECT_EQ(Body().position[1], kFloor);
     if (c.dust) {

@@ -7,7 +7,7 @@ class RunTrails : public TrailTest {
  protected:
   RunTrails() {
     Body().scale = 256;
-    Body().draw_layer = 5;
+    Body().drawLayer = 5;
     Body().position[1] = 0x30000;
     Body().position[2] = 0x70000;
   }
@@ -24,7 +24,7 @@ TEST_F(RunTrails, PairKindsLayTwoEffectsAroundTheFighter) {
       Body().facing = facing;
       Body().position[0] = 0x500000;
       Body().velocity[0] = 0;
-      V().step_counter.count = 0;
+      V().stepCounter.count = 0;
       step(g(), f_);
       const int32_t first = facing == 0 ? 0x3C0000 : 0x640000;
       const int32_t second = facing == 0 ? 0x640000 : 0x3C0000;
@@ -34,7 +34,7 @@ TEST_F(RunTrails, PairKindsLayTwoEffectsAroundTheFighter) {
     for (int32_t count : {-4, 6, 8}) {
       Clear();
       Body().kind = 56;
-      V().step_counter.count = count;
+      V().stepCounter.count = count;
       step(g(), f_);
       EXPECT_EQ(pairs_.size(), count % 4 == 0 ? 2u : 0u) << count;
     }
@@ -78,11 +78,11 @@ TEST_F(RunTrails, ScatterOfKind23) {
     Clear();
     Gate(0, 0);
     AnswerConst(Fighter::kSlotMotionGate, 1);
-    V().step_counter.count = 8;
+    V().stepCounter.count = 8;
     step(g(), f_);
     EXPECT_EQ(scatters_, (std::vector<Scatter>{{f_, 0x40000, 0x50000, 0x30000, -0x18000, 0}}));
     Clear();
-    V().step_counter.count = 7;
+    V().stepCounter.count = 7;
     step(g(), f_);
     EXPECT_TRUE(scatters_.empty());
     Gate(1, 0);
@@ -103,17 +103,17 @@ TEST_F(RunTrails, Kind23MovesOnlyThroughItsGate) {
   Body().velocity[0] = kOne;
   for (Step step : kSteps) {
     Body().position[0] = 0;
-    V().step_counter.count = 5;
-    V().step_counter.limit = 9;
+    V().stepCounter.count = 5;
+    V().stepCounter.limit = 9;
     Gate(0, 0);
     step(g(), f_);
     EXPECT_EQ(Body().position[0], 0);
-    EXPECT_EQ(V().step_counter.count, 5);
+    EXPECT_EQ(V().stepCounter.count, 5);
     Gate(0, 1);
     step(g(), f_);
     EXPECT_EQ(Body().position[0], kOne);
-    EXPECT_EQ(V().step_counter.count, 0);
-    EXPECT_EQ(V().step_counter.limit, 0);
+    EXPECT_EQ(V().stepCounter.count, 0);
+    EXPECT_EQ(V().stepCounter.limit, 0);
   }
 }
 
@@ -182,10 +182,10 @@ TEST_F(RunTrails, EndedRunEndings) {
   for (const Case& c : cases) {
     Clear();
     Actor().byte233 = 0;
-    Actor().action_started = 1;
+    Actor().actionStarted = 1;
     Body().kind = c.kind;
     Action(c.action);
-    V().frozen_input = c.pressed;
+    V().frozenInput = c.pressed;
     AnswerConst(Fighter::kSlotActionDone, c.done);
     EXPECT_EQ(Fighter::StepRunUntilFinished(g(), f_), c.result) << int(c.kind);
     std::vector<uint32_t> all =
@@ -213,7 +213,7 @@ TEST_F(RunTrails, RunEndsWhenForwardIsLetGo) {
     Body().kind = 0;
     Body().facing = c.facing;
     V().input.pad.held = c.held;
-    V().frame_flag_byte = 0x40;
+    V().frameFlagByte = 0x40;
     Actor().byte233 = 0;
     AnswerConst(Fighter::kSlotRunEndWindowB, uint32_t(c.window));
     EXPECT_EQ(Fighter::StepRun(g(), f_), c.ends ? 0u : 1u) << int(c.facing) << " " << c.held;
@@ -223,11 +223,11 @@ TEST_F(RunTrails, RunEndsWhenForwardIsLetGo) {
                                        Fighter::kSlotActionOpen, Fighter::kSlotEndStanding,
                                        Fighter::kSlotNotFrozen}));
       EXPECT_EQ(Actor().byte233, 7);
-      EXPECT_EQ(V().frame_flag_byte, 0x40);
+      EXPECT_EQ(V().frameFlagByte, 0x40);
     } else {
       EXPECT_EQ(SlotsBut({Fighter::kSlotMotionGate, Fighter::kSlotNewFrameB}),
                 (std::vector<uint32_t>{Fighter::kSlotRunEndWindowB, Fighter::kSlotRunOn}));
-      EXPECT_EQ(V().frame_flag_byte, 0x47);
+      EXPECT_EQ(V().frameFlagByte, 0x47);
     }
   }
 }

@@ -25,7 +25,7 @@ TEST_F(SlideBounds, DecayingSlideKeepsAQuarterAndEndsThroughSlot98) {
   for (const Case& c : cases) {
     Body().position[0] = 0;
     Body().velocity[0] = c.v;
-    Body().action_timer = 5;
+    Body().actionTimer = 5;
     EXPECT_EQ(Fighter::StepDecayingSlide(g(), f_), 1u);
     EXPECT_EQ(Body().velocity[0], c.after) << c.v;
     EXPECT_EQ(Body().position[0], c.after) << "moves with the new speed";
@@ -34,10 +34,10 @@ TEST_F(SlideBounds, DecayingSlideKeepsAQuarterAndEndsThroughSlot98) {
     Reset();
     Body().position[0] = 0;
     Body().facing = 1;
-    Body().action_timer = timer;
+    Body().actionTimer = timer;
     EXPECT_EQ(Fighter::StepDecayingSlide(g(), f_), 0u);
     EXPECT_EQ(Body().position[0], -0x4000) << "moves once more";
-    EXPECT_EQ(Body().action_timer, timer - 1);
+    EXPECT_EQ(Body().actionTimer, timer - 1);
     EXPECT_EQ(Slots(), std::vector<uint32_t>{Fighter::kSlotStepOver});
   }
 }
@@ -45,12 +45,12 @@ TEST_F(SlideBounds, DecayingSlideKeepsAQuarterAndEndsThroughSlot98) {
 TEST_F(SlideBounds, FadeOutScalesTheFourthComponentThenMarksForRemoval) {
   image().F32(kFadeOutColourStep, 0.25f);
   V().vector1776.a = 9.0f;
-  Body().action_timer = 5;
+  Body().actionTimer = 5;
   EXPECT_EQ(Fighter::StepFadeOut(g(), f_), 1u);
   EXPECT_EQ(float(V().vector1776.a), 1.0f);
   EXPECT_EQ(V().object.finished, 0);
   EXPECT_EQ(Slots(), std::vector<uint32_t>{Fighter::kSlotStepHook});
-  Body().action_timer = 1;
+  Body().actionTimer = 1;
   EXPECT_EQ(Fighter::StepFadeOut(g(), f_), 1u) << "answers 1 even as it marks the removal";
   EXPECT_EQ(V().object.finished, 1);
   EXPECT_EQ(float(V().vector1776.a), 1.0f) << "left as it was";
@@ -75,19 +75,19 @@ TEST_F(SlideBounds, HoldingInsideTheFirstRange) {
   };
   for (const Case& c : cases) {
     Ranges(L - kMargin, R + kMargin, 0, 0);
-    Actor().area_flags = c.flags;
+    Actor().areaFlags = c.flags;
     Body().position[0] = c.x;
     Fighter::KeepWithinPlayBounds(g(), f_, 0);
     EXPECT_EQ(Body().position[0], c.x_after) << std::hex << int(c.flags) << " " << c.x;
-    EXPECT_EQ(Actor().area_flags, c.flags_after) << std::hex << int(c.flags) << " " << c.x;
+    EXPECT_EQ(Actor().areaFlags, c.flags_after) << std::hex << int(c.flags) << " " << c.x;
   }
   // Narrower than two margins: both clamps fire, the fighter ends on L with edge 2.
   Ranges(0, kMargin, 0, 0);
-  Actor().area_flags = 0x80;
+  Actor().areaFlags = 0x80;
   Body().position[0] = 5;
   Fighter::KeepWithinPlayBounds(g(), f_, 0);
   EXPECT_EQ(Body().position[0], kMargin);
-  EXPECT_EQ(Actor().area_flags, 0x82);
+  EXPECT_EQ(Actor().areaFlags, 0x82);
 }
 
 TEST_F(SlideBounds, SecondRangeKeepsTheEdgeBitsAndPublishesTwoPoints) {
@@ -95,10 +95,10 @@ TEST_F(SlideBounds, SecondRangeKeepsTheEdgeBitsAndPublishesTwoPoints) {
   Ranges(-1000 * kOne, 1000 * kOne, L2 - kMargin, R2 + kMargin);
   Actor().byte220 = 1;
   // Not held in the second range yet: held from the first call strictly inside.
-  Actor().area_flags = 0x80;
+  Actor().areaFlags = 0x80;
   Body().position[0] = 200 * kOne;
   Fighter::KeepWithinPlayBounds(g(), f_, 1);
-  EXPECT_EQ(Actor().area_flags, 0xC0);
+  EXPECT_EQ(Actor().areaFlags, 0xC0);
   EXPECT_EQ(Work().count, 0) << "nothing published until held";
   // Held in both: the clamp to R2 sets edge 1; the point ahead is pulled into the range too.
   Body().position[0] = R2 + 7;
@@ -106,7 +106,7 @@ TEST_F(SlideBounds, SecondRangeKeepsTheEdgeBitsAndPublishesTwoPoints) {
   Body().facing = 0;
   Fighter::KeepWithinPlayBounds(g(), f_, 1);
   EXPECT_EQ(Body().position[0], R2);
-  EXPECT_EQ(Actor().area_flags, 0xC1);
+  EXPECT_EQ(Actor().areaFlags, 0xC1);
   ASSERT_EQ(Work().count, 2);
   EXPECT_EQ(Work().x[0], R2);
   EXPECT_EQ(Work().x[1], R2) << "64.0 ahead, pulled back to R2";
@@ -116,7 +116,7 @@ TEST_F(SlideBounds, SecondRangeKeepsTheEdgeBitsAndPublishesTwoPoints) {
   Body().position[0] = 200 * kOne;
   Body().facing = 1;
   Fighter::KeepWithinPlayBounds(g(), f_, 1);
-  EXPECT_EQ(Actor().area_flags, 0xC0) << "the first range cleared the edge bits";
+  EXPECT_EQ(Actor().areaFlags, 0xC0) << "the first range cleared the edge bits";
   ASSERT_EQ(Work().count, 2);
   EXPECT_EQ(Work().x[1], 136 * kOne);
   Work().count = 0;
@@ -128,10 +128,10 @@ TEST_F(SlideBounds, SecondRangeKeepsTheEdgeBitsAndPublishesTwoPoints) {
 TEST_F(SlideBounds, RuleOptionRaisesYEvenWhenNotHeld) {
   for (bool rule : {false, true}) {
     RuleOption(rule);
-    Actor().area_exempt = 1;
+    Actor().areaExempt = 1;
     Body().position[1] = int32_t(0xFE000000);
     Body().position[0] = 12345;
-    Actor().area_flags = 0x80;
+    Actor().areaFlags = 0x80;
     Ranges(0, kMargin, 0, 0);
     Fighter::KeepWithinPlayBounds(g(), f_, 1);
     EXPECT_EQ(Body().position[1], rule ? int32_t(0xFE800000) : int32_t(0xFE000000));

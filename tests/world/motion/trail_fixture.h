@@ -41,8 +41,8 @@ class TrailTest : public MotionTest {
                     Fighter::kSlotRunSpeed,         Fighter::kSlotAnimationNumber}) {
     Fake(SpawnEffectB02FromEmitterAddress, [this](Guest g) {
       const auto& e = g.ref<TransformRecord>(g.ctx.r3.u32);
-      pairs_.push_back({e.position[0], e.position[1], e.position[2], e.extent, e.display_param,
-                        e.sprite_param, e.draw_layer, e.facing});
+      pairs_.push_back({e.position[0], e.position[1], e.position[2], e.extent, e.displayParam,
+                        e.spriteParam, e.drawLayer, e.facing});
       g.ctx.r3.u64 = 0;
     });
     Fake(ScatterEffectB01OverOwnerAddress, [this](Guest g) {

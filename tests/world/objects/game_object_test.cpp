@@ -31,20 +31,20 @@ TEST_F(GameObjectTest, ConstructionStoresItsFieldsAndJoinsTheAllObjectsListWhenT
     EXPECT_EQ(h.vtable, kHandleVTable);
     EXPECT_EQ(h.holder, 0u);
   }
-  EXPECT_EQ(obj.control_link.vtable, kHandleVTable);
-  EXPECT_EQ(obj.control_link.holder, 0u);
-  EXPECT_EQ(obj.all_objects_node.owner, o);
-  EXPECT_EQ(obj.category_node.owner, o);
-  EXPECT_EQ(obj.category_node.list, 0u);
-  EXPECT_EQ(obj.category_node.prev, 0u);
-  EXPECT_EQ(obj.category_node.next, 0u);
+  EXPECT_EQ(obj.controlLink.vtable, kHandleVTable);
+  EXPECT_EQ(obj.controlLink.holder, 0u);
+  EXPECT_EQ(obj.allObjectsNode.owner, o);
+  EXPECT_EQ(obj.categoryNode.owner, o);
+  EXPECT_EQ(obj.categoryNode.list, 0u);
+  EXPECT_EQ(obj.categoryNode.prev, 0u);
+  EXPECT_EQ(obj.categoryNode.next, 0u);
   EXPECT_EQ(obj.word340, 0u);
   EXPECT_EQ(obj.category, 0u);
   EXPECT_EQ(obj.finished, 0);
-  EXPECT_EQ(obj.freeze_exemption, 1);
+  EXPECT_EQ(obj.freezeExemption, 1);
   EXPECT_EQ(obj.word368, 0u);
   // The records are the family's initialisers' to write, and the gaps nobody's.
-  EXPECT_EQ(obj.body.family_word, 0xA5A5A5A5u);
+  EXPECT_EQ(obj.body.familyWord, 0xA5A5A5A5u);
   EXPECT_EQ(obj.actor.descriptor, 0xA5A5A5A5u);
   EXPECT_EQ(obj.small.half0, int16_t(0xA5A5));
   for (uint32_t gap : {305u, 306u, 307u, 321u, 322u, 323u, 366u, 367u}) {
@@ -57,8 +57,8 @@ TEST_F(GameObjectTest, ConstructionStoresItsFieldsAndJoinsTheAllObjectsListWhenT
   ObjectRegistry::Shutdown(g());
   GuestAddr lone = FilledBlock();
   GameObject::Construct(g(), lone);
-  EXPECT_EQ(Obj(lone).all_objects_node.list, 0u);
-  EXPECT_EQ(Obj(lone).all_objects_node.owner, lone);
+  EXPECT_EQ(Obj(lone).allObjectsNode.list, 0u);
+  EXPECT_EQ(Obj(lone).allObjectsNode.owner, lone);
   EXPECT_EQ(GameObject::Destruct(g(), lone), lone);
   EXPECT_EQ(g().u32(0), 0u);
 }
@@ -77,13 +77,13 @@ TEST_F(GameObjectTest, DestructionLeavesBothListsMarksTheControllerAndNullsEvery
   EXPECT_EQ(Obj(o).base.vtable, kHandleTargetVTable);
   EXPECT_EQ(HandleGet(g(), watcher), 0u);
   EXPECT_EQ(g().ref<FighterController>(controller).dropped, 1);
-  EXPECT_EQ(Obj(o).control_link.holder, 0u);
+  EXPECT_EQ(Obj(o).controlLink.holder, 0u);
   EXPECT_EQ(Obj(o).actor.handles[5].holder, 0u);
   EXPECT_EQ(Obj(a).base.holder, 0u) << "the last handle on a freed its holder";
   EXPECT_EQ(Category(0), (std::vector<GuestAddr>{a, b}));
   EXPECT_EQ(AllObjects(), (std::vector<GuestAddr>{b, a}));
-  EXPECT_EQ(Obj(o).category_node.list, 0u);
-  EXPECT_EQ(Obj(o).all_objects_node.list, 0u);
+  EXPECT_EQ(Obj(o).categoryNode.list, 0u);
+  EXPECT_EQ(Obj(o).allObjectsNode.list, 0u);
 
   // A link whose controller is gone marks nothing.
   GuestAddr c2 = NewController();
@@ -98,7 +98,7 @@ TEST_F(GameObjectTest, TheControlLinkMarksWhatItDrops) {
   GuestAddr o = NewObject();
   GuestAddr c1 = NewController(), c2 = NewController();
   auto marked = [&](GuestAddr c) { return g().ref<FighterController>(c).dropped; };
-  auto linked = [&] { return HandleGet(g(), o + offsetof(GameObject, control_link)); };
+  auto linked = [&] { return HandleGet(g(), o + offsetof(GameObject, controlLink)); };
 
   rex::CallGuest(g(), GameObject::SetControlLinkAddress, o, c1);  // SetControlLink on an empty link
   EXPECT_EQ(linked(), c1);
@@ -125,7 +125,7 @@ TEST_F(GameObjectTest, TheControlLinkMarksWhatItDrops) {
   rex::CallGuest(g(), GameObject::ClearControlLinkAddress, o);
   EXPECT_EQ(linked(), 0u);
   EXPECT_EQ(marked(c4), 1);
-  EXPECT_EQ(g().ref<Handle>(o + offsetof(GameObject, control_link)).holder, 0u);
+  EXPECT_EQ(g().ref<Handle>(o + offsetof(GameObject, controlLink)).holder, 0u);
 }
 
 TEST_F(GameObjectTest, RecordInitialisersStoreTheirTablesAndInitRecord88KeepsTheLastFiveHandles) {
@@ -168,10 +168,10 @@ TEST_F(GameObjectTest, TableOnlyRoutinesAnswerThroughAVirtualTable) {
   GuestAddr o = NewObject();
   g().set_u32(o, table);
   Obj(o).actor.byte233 = 9;
-  Obj(o).actor.action_started = 9;
+  Obj(o).actor.actionStarted = 9;
   rex::CallVirtual(g(), o, 0);  // ClearByte233
   EXPECT_EQ(Obj(o).actor.byte233, 0);
-  EXPECT_EQ(Obj(o).actor.action_started, 9);
+  EXPECT_EQ(Obj(o).actor.actionStarted, 9);
   ctx().r3.u64 = 0x1234;
   rex::CallVirtual(g(), o, 1, 5u);  // the empty operations touch nothing
   rex::CallVirtual(g(), o, 2, 5u);

@@ -134,7 +134,7 @@ TEST_F(ObjectRegistryTest, TheDisplayFreezeStopsAllButTheDrawPass) {
 
 TEST_F(ObjectRegistryTest, TheFreezeByteHoldsBackSlot1OfObjectsNotClearedForIt) {
   GuestAddr held = NewObject(), moving = NewObject(1);
-  Obj(moving).freeze_exemption = 0;
+  Obj(moving).freezeExemption = 0;
   g().set_u8(kRegistryFreezeByte, 1);
   WorldStep();
   ObjectRegistry::DrawPass(g());
@@ -152,7 +152,7 @@ TEST_F(ObjectRegistryTest, AnObjectOutOfTheCategoriesIsStillDestroyedAtSceneEnd)
   GuestAddr a = NewObject(1), b = NewObject(0, 0), c = NewObject(0);
   Register(a, 0, 5);  // out of its category; the category word stays
   EXPECT_EQ(Obj(a).category, 1u);
-  EXPECT_EQ(Obj(a).category_node.list, 0u);
+  EXPECT_EQ(Obj(a).categoryNode.list, 0u);
   Finish(a);
   Finish(b);
   WorldStep();
@@ -188,7 +188,7 @@ TEST_F(ObjectRegistryTest, ControllersTheirObjectsDroppedAreReapedAndTheirHandle
   EXPECT_EQ(Visited(kGameObjectSlotDeletingDestructor), (Objects{p, c3, c1}));
   EXPECT_EQ(HandleGet(g(), watcher), 0u);
   EXPECT_EQ(Controllers(), Objects{c2});
-  EXPECT_EQ(HandleGet(g(), o + offsetof(GameObject, control_link)), c2);
+  EXPECT_EQ(HandleGet(g(), o + offsetof(GameObject, controlLink)), c2);
 }
 
 TEST_F(ObjectRegistryTest, CooldownsTickOncePerSecondPass) {
@@ -291,9 +291,9 @@ TEST_F(ObjectRegistryTest, MissingListsAreWalkedAsEmptyAndNothingIsTouchedAtZero
     Finish(a);
     GuestAddr ctl = NewController();
     g().ref<FighterController>(ctl).dropped = 1;
-    EXPECT_EQ(Obj(a).all_objects_node.list != 0, c.all_objects);
+    EXPECT_EQ(Obj(a).allObjectsNode.list != 0, c.all_objects);
     bool registered = c.categories && g().s32(kRegistryCategoryCount) > 0;
-    EXPECT_EQ(Obj(b).category_node.list != 0, registered);
+    EXPECT_EQ(Obj(b).categoryNode.list != 0, registered);
     if (!registered) {
       EXPECT_TRUE(logs().Contains("refused"));
     }
@@ -337,7 +337,7 @@ TEST_F(ObjectRegistryTest, RefusedRegistrationsLeaveTheObjectOutOfTheCategoriesL
     SCOPED_TRACE(r.what);
     Register(a, 0, R::kModeLast);
     Register(a, r.category, r.mode, r.reference);
-    EXPECT_EQ(Obj(a).category_node.list, 0u);
+    EXPECT_EQ(Obj(a).categoryNode.list, 0u);
     EXPECT_EQ(Obj(a).category, 0u);
     EXPECT_EQ(Category(0), Objects{});
     EXPECT_EQ(Category(1), Objects{});
@@ -346,7 +346,7 @@ TEST_F(ObjectRegistryTest, RefusedRegistrationsLeaveTheObjectOutOfTheCategoriesL
   ObjectRegistry::Shutdown(g());
   ObjectRegistry::Init(g(), 2);
   GuestAddr b = NewObject(5);
-  EXPECT_EQ(Obj(b).category_node.list, 0u);
+  EXPECT_EQ(Obj(b).categoryNode.list, 0u);
   EXPECT_EQ(logs().Count("refused"), 3u) << "again in the next scene";
   ExpectLowMemoryUntouched();
 }
@@ -362,7 +362,7 @@ TEST_F(ObjectRegistryTest, SceneEndUnlinksWhatAClassNotBuiltLeavesListed) {
 
   ObjectRegistry::Shutdown(g());
   EXPECT_EQ(Visited(kGameObjectSlotDeletingDestructor), (Objects{b, a, c1}));
-  EXPECT_EQ(Obj(orphan).all_objects_node.list, 0u);
+  EXPECT_EQ(Obj(orphan).allObjectsNode.list, 0u);
   EXPECT_EQ(g().ref<ListNode>(lost + offsetof(FighterController, node)).list, 0u);
   EXPECT_EQ(logs().Count("still listed"), 2u);
   EXPECT_TRUE(logs().Contains("0x82870000"));  // the resolver's note of the missing routine

@@ -16,16 +16,16 @@ class KnockbackFlight : public ReactionTest {
     for (auto& w : Body().velocity) w = 0;
     for (auto& w : Body().acceleration) w = 0;
     Body().position[1] = kFloor - 100 * kOne;  // high in the air
-    Body().action_timer = 0;
+    Body().actionTimer = 0;
     Actor().team = 3;
-    Actor().team_b = 1;
+    Actor().teamB = 1;
     InAction(106);  // no follow-up candidate, no landing rule
   }
   uint32_t Step() { return Fighter::StepKnockbackFlight(g(), f_); }
   // A frame from which the follow-ups are open: gauges not negative, frame 13.
   void FollowUpsOpen(int32_t action) {
     InAction(action);
-    Body().action_timer = 13;
+    Body().actionTimer = 13;
     Body().velocity[1] = 2 * kOne;  // falling faster than 1.0
   }
 };
@@ -79,19 +79,19 @@ TEST_F(KnockbackFlight, FrameEightHurtSoundAndThePartner) {
   for (const Case& c : cases) {
     Reset();
     HandleRelease(g(), handle, c.partner_set ? partner : 0);
-    F(partner).object.actor.carried_counter = c.counter;
-    Body().action_timer = c.frame;
-    Actor().gauge_a = c.gauge_a;
+    F(partner).object.actor.carriedCounter = c.counter;
+    Body().actionTimer = c.frame;
+    Actor().gaugeA = c.gauge_a;
     Step();
     SCOPED_TRACE(testing::Message() << c.frame << " " << c.gauge_a << " " << c.partner_set);
     EXPECT_EQ(CallsOf(kHurtSound).size(), c.sound ? 1u : 0u);
     EXPECT_EQ(Played(300), c.sound);
-    EXPECT_EQ(F(partner).object.actor.carried_counter, c.counter_after);
+    EXPECT_EQ(F(partner).object.actor.carriedCounter, c.counter_after);
   }
   Reset();
   AnswerConst(kHurtSound, 0);
-  Body().action_timer = 8;
-  Actor().gauge_a = -1;
+  Body().actionTimer = 8;
+  Actor().gaugeA = -1;
   Step();
   EXPECT_EQ(CallsOf(kHurtSound).size(), 1u);
   EXPECT_FALSE(Played(0)) << "sound 0 plays nothing";
@@ -106,7 +106,7 @@ TEST_F(KnockbackFlight, SideRestoreFromFrameSevenWithoutTheRuleOption) {
   for (const Case& c : cases) {
     RuleOption(c.option);
     Actor().team = 3;
-    Body().action_timer = c.frame;
+    Body().actionTimer = c.frame;
     Step();
     EXPECT_EQ(Actor().team, c.team) << c.option << " " << c.frame;
   }
@@ -136,9 +136,9 @@ TEST_F(KnockbackFlight, FollowUpNeedsGaugesAndFrameThirteen) {
   for (const Case& c : cases) {
     Reset();
     FollowUpsOpen(100);
-    Actor().gauge_a = c.gauge_a;
-    Actor().gauge_c = c.gauge_c;
-    Body().action_timer = c.frame;
+    Actor().gaugeA = c.gauge_a;
+    Actor().gaugeC = c.gauge_c;
+    Body().actionTimer = c.frame;
     Step();
     EXPECT_EQ(CallsOf(kFollowUp).size(), c.follows ? 1u : 0u) << c.gauge_a << " " << c.frame;
   }
@@ -158,7 +158,7 @@ TEST_F(KnockbackFlight, FollowUpBuffersTheInputWithoutTheRuleOption) {
     FollowUpsOpen(102);
     V().word1768 = 0x77;
     V().input.pad.pressed = c.pressed;
-    V().frozen_input = c.frozen;
+    V().frozenInput = c.frozen;
     V().input.pad.held = c.held;
     Actor().team = 3;
     Step();
@@ -230,7 +230,7 @@ TEST_F(KnockbackFlight, Action105RecoveryUnderTheRuleOption) {
   RuleOption(true);
   InAction(105);
   AnswerConst(kMayRecover, 0x100);  // only the low byte counts
-  Body().draw_layer = 5;
+  Body().drawLayer = 5;
   EXPECT_EQ(Step(), 1u);
   EXPECT_TRUE(CallsOf(kRecover).empty());
 
@@ -239,13 +239,13 @@ TEST_F(KnockbackFlight, Action105RecoveryUnderTheRuleOption) {
   EXPECT_EQ(SlotOrder(),
             (std::vector<uint32_t>{kMayRecover, kMayRecover, kRecover, Fighter::kSlotNotFrozen}));
   EXPECT_EQ(Actor().byte233, 24);
-  EXPECT_EQ(Body().draw_layer, 0);
+  EXPECT_EQ(Body().drawLayer, 0);
   EXPECT_EQ(Actor().team, 1);
   EXPECT_EQ(Actor().juggle, 0);
-  EXPECT_EQ(Actor().status_hits, 0);
+  EXPECT_EQ(Actor().statusHits, 0);
   EXPECT_EQ(Actor().half278, 0);
-  EXPECT_EQ(Actor().combo_damage, 0);
-  EXPECT_EQ(Actor().combo_count, 0);
+  EXPECT_EQ(Actor().comboDamage, 0);
+  EXPECT_EQ(Actor().comboCount, 0);
 }
 
 TEST_F(KnockbackFlight, Action105ReplaysTheBufferedInputWithoutTheRuleOption) {
@@ -255,23 +255,23 @@ TEST_F(KnockbackFlight, Action105ReplaysTheBufferedInputWithoutTheRuleOption) {
     int calls = 0;
     AnswerWith(Fighter::kSlotActionNumber,
                [&calls, after](GuestAddr) { return uint32_t(calls++ == 0 ? 105 : after); });
-    V().frame_flags = 1;
+    V().frameFlags = 1;
     V().word1768 = 0x0A;
-    Body().draw_layer = 5;
+    Body().drawLayer = 5;
     EXPECT_EQ(Step(), after == 105 ? 1u : 0u) << after;
     EXPECT_EQ(V().input.pad.pressed, 0x0Au);
     EXPECT_EQ(V().input.pad.held, 0x0Au);
     EXPECT_EQ(V().word1768, 0u);
-    EXPECT_EQ(Body().draw_layer, 0);
+    EXPECT_EQ(Body().drawLayer, 0);
     EXPECT_EQ(Actor().byte233, 24);
-    EXPECT_EQ(Actor().combo_damage, 0);
+    EXPECT_EQ(Actor().comboDamage, 0);
     EXPECT_EQ(CallsOf(Fighter::kSlotNotFrozen).size(), 1u);
-    Actor().combo_damage = 14;
+    Actor().comboDamage = 14;
   }
   // Nothing buffered, or no frame flag: no replay.
   Reset();
   InAction(105);
-  V().frame_flags = 1;
+  V().frameFlags = 1;
   V().word1768 = 0;
   Step();
   EXPECT_TRUE(CallsOf(Fighter::kSlotNotFrozen).empty());
@@ -283,7 +283,7 @@ TEST_F(KnockbackFlight, RisingAction105PassesThroughTheFloorUnderTheRuleOption) 
   Body().position[1] = kFloor + 4 * kOne;  // at or past the floor all along
   Body().velocity[1] = -2 * kOne;
   EXPECT_EQ(Step(), 1u);
-  EXPECT_EQ(Body().action_timer, 1);
+  EXPECT_EQ(Body().actionTimer, 1);
   EXPECT_TRUE(CallsOf(Fighter::kSlotEndStanding).empty());
   // Once it falls it lands.
   Body().velocity[1] = 0;
@@ -314,18 +314,18 @@ TEST_F(KnockbackFlight, LandingByTheAction) {
     InAction(c.action);
     Body().position[1] = kFloor - 1;
     Body().velocity[1] = 4 * kOne;
-    Body().draw_layer = 5;
-    Body().action_timer = 2;
+    Body().drawLayer = 5;
+    Body().actionTimer = 2;
     Actor().team = 3;
-    Actor().push_velocity_x = -5;
+    Actor().pushVelocityX = -5;
     EXPECT_EQ(Step(), c.result) << c.action;
     EXPECT_EQ(SlotOrder(), c.slots) << c.action;
     EXPECT_EQ(Body().position[1], kFloor) << c.action;
-    EXPECT_EQ(Body().draw_layer, 0) << c.action;
-    EXPECT_EQ(Body().action_timer, c.result ? 3 : 2) << c.action;
+    EXPECT_EQ(Body().drawLayer, 0) << c.action;
+    EXPECT_EQ(Body().actionTimer, c.result ? 3 : 2) << c.action;
     EXPECT_EQ(Actor().team, c.result ? 3 : 1) << c.action;
     bool halved = c.action == 105 || c.action == 117;
-    EXPECT_EQ(Actor().push_velocity_x, halved ? -2 : -5) << c.action;
+    EXPECT_EQ(Actor().pushVelocityX, halved ? -2 : -5) << c.action;
     if (halved) {
       EXPECT_EQ(Actor().byte233, 7);
     }

@@ -49,7 +49,7 @@ constexpr GuestAddr k104Down = 0x824748C8;
 class Launches : public ReactionTest {
  protected:
   Launches() {
-    Actor().hit_strength = 40;
+    Actor().hitStrength = 40;
     Weigh(100);
   }
 };
@@ -61,16 +61,16 @@ TEST_F(Launches, EveryMemberLaunchesByItsRow) {
     EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{uint32_t(e.action)});
     ExpectReset();
     EXPECT_EQ(Actor().command, e.command);
-    EXPECT_EQ(Actor().action_started, 0);
+    EXPECT_EQ(Actor().actionStarted, 0);
     EXPECT_EQ(Body().velocity[0], e.v24);
     EXPECT_EQ(Body().velocity[1], e.v28);
     EXPECT_EQ(Body().acceleration[0], e.a36);
     EXPECT_EQ(Body().acceleration[1], e.a40);
     EXPECT_EQ(Body().velocity[2], 0);
     EXPECT_EQ(Body().acceleration[2], 0);
-    EXPECT_EQ(Body().action_timer, 0);
-    EXPECT_EQ(Actor().push_velocity_x, 0);
-    EXPECT_EQ(Actor().hit_mask, e.all_hit ? 0xFFFFFFFFu : 0u);
+    EXPECT_EQ(Body().actionTimer, 0);
+    EXPECT_EQ(Actor().pushVelocityX, 0);
+    EXPECT_EQ(Actor().hitMask, e.all_hit ? 0xFFFFFFFFu : 0u);
     ASSERT_EQ(at9_.size(), 1u);
     EXPECT_EQ(at9_[0].command, 0x77) << "the command follows slot 9";
     // Launched before slot 9, or the kind's accelerations come after it.
@@ -121,7 +121,7 @@ TEST_F(Launches, DownwardLaunchGoesForwardForCode19UnderTheRuleOption) {
     int32_t v24;
   } cases[] = {{19, kD3 * kE}, {18, -(kD3 * kE)}};
   for (const Case& c : cases) {
-    Actor().reaction_code = c.code;
+    Actor().reactionCode = c.code;
     Run(k104Down);
     EXPECT_EQ(Body().velocity[1], 2 * kD3 * kF) << int(c.code);
     EXPECT_EQ(Body().velocity[0], c.v24) << int(c.code);
@@ -160,17 +160,17 @@ TEST_F(Launches, PopUpInTheFloorActions) {
 }
 
 TEST_F(Launches, WeakHitsAndWeightlessKinds) {
-  Actor().hit_strength = 1;
+  Actor().hitStrength = 1;
   Run(k100Back);
   EXPECT_EQ(Body().velocity[0], -(42 * kE));
   EXPECT_EQ(Body().velocity[1], -(42 * kF));
-  Actor().hit_strength = 0;
+  Actor().hitStrength = 0;
   Run(k100Back);
   EXPECT_EQ(Body().velocity[0], 0);
   EXPECT_EQ(Body().acceleration[0], kAx) << "the accelerations still come from the weight";
 
   // Weight -128 divides by zero: the guest's checks trap, and nothing is launched.
-  Actor().hit_strength = 40;
+  Actor().hitStrength = 40;
   Weigh(-128);
   logs().Clear();
   Run(k111StrongBack);

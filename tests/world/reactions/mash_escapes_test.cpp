@@ -23,7 +23,7 @@ class MashEscapes : public ReactionTest {
     for (auto& w : Body().velocity) w = 0;
     for (auto& w : Body().acceleration) w = 0;
     Actor().byte241 = 0;
-    Body().action_timer = 0;
+    Body().actionTimer = 0;
   }
   uint32_t Ground() { return Fighter::StepMashEscapeGround(g(), f_); }
   uint32_t Air(const AirMember& m) { return rex::CallGuest<uint32_t>(g(), m.address, f_); }
@@ -37,7 +37,7 @@ TEST_F(MashEscapes, GroundWithoutTheRuleOptionEndsOnTheNinthCountedFrame) {
   for (int frame = 1; frame <= 9; ++frame) {
     Reset();
     Press(frame % 2 ? 0x2000u : 0u);  // every counted bit of the fourteen
-    V().frozen_input = frame % 2 ? 0u : 0x0001u;
+    V().frozenInput = frame % 2 ? 0u : 0x0001u;
     uint32_t r = Ground();
     EXPECT_EQ(slot_calls_.front().slot, Fighter::kSlotStepHook) << frame;
     EXPECT_EQ(r, frame < 9 ? 1u : 0u) << frame;
@@ -46,7 +46,7 @@ TEST_F(MashEscapes, GroundWithoutTheRuleOptionEndsOnTheNinthCountedFrame) {
   EXPECT_EQ(Body().position[0], -9 * kOne) << "moved along the facing, speeds unchanged";
   EXPECT_EQ(Body().position[1], 9 * 2);
   EXPECT_EQ(Body().velocity[0], kOne);
-  EXPECT_EQ(Body().action_timer, 0) << "frames are counted only under the rule option";
+  EXPECT_EQ(Body().actionTimer, 0) << "frames are counted only under the rule option";
   // A bit outside the fourteen does not count.
   Actor().byte241 = 0;
   Press(0x4000);
@@ -62,7 +62,7 @@ TEST_F(MashEscapes, GroundUnderTheRuleOptionEndsPastFrame11WithOnePress) {
   } cases[] = {{0x100, 0, 1}, {0, 0x1000, 1}, {0x400, 0x1000, 2}, {0x0F, 0, 0}};
   for (const Case& c : cases) {
     Actor().byte241 = 0;
-    Body().action_timer = 0;
+    Body().actionTimer = 0;
     Press(c.pressed);
     V().input.pad.held = c.held;
     EXPECT_EQ(Ground(), 1u);
@@ -84,10 +84,10 @@ TEST_F(MashEscapes, GroundEndsWhenTheActionEndsOrGaugeCIsNegative) {
     EXPECT_EQ(Ground(), 0u);
     AnswerConst(Fighter::kSlotActionDone, 0);
     Reset();
-    Actor().gauge_c = -1;
+    Actor().gaugeC = -1;
     EXPECT_EQ(Ground(), 0u) << "at once, whatever the presses";
     EXPECT_EQ(CallsOf(kLandedOnBack).size(), 1u);
-    Actor().gauge_c = 0;
+    Actor().gaugeC = 0;
   }
 }
 
@@ -98,7 +98,7 @@ TEST_F(MashEscapes, AirLatePressesCountMoreUnderTheRuleOption) {
         Reset();
         RuleOption(option);
         Actor().byte241 = 0;
-        Body().action_timer = frame;
+        Body().actionTimer = frame;
         Body().position[1] = 0;
         V().word1768 = 5;
         Press(0x0004);
@@ -119,13 +119,13 @@ TEST_F(MashEscapes, AirEscapesOncePressesPassTheThreshold) {
   for (const AirMember& m : kAirMembers) {
     Actor().byte241 = 0;
     Body().position[1] = 0;
-    Body().action_timer = 0;
+    Body().actionTimer = 0;
     Press(0x1000);
     for (int press = 1; press <= m.escape_above + 1; ++press) {
       Reset();
       EXPECT_EQ(Air(m), press <= m.escape_above ? 1u : 0u) << press;
     }
-    EXPECT_EQ(Body().action_timer, m.escape_above) << "frames in the air";
+    EXPECT_EQ(Body().actionTimer, m.escape_above) << "frames in the air";
   }
 }
 
@@ -143,8 +143,8 @@ TEST_F(MashEscapes, AirWithoutGaugesFallsToTheFloorAndSoundsItsHurt) {
         y_at_sound = Body().position[1];
         return 300u;
       });
-      Actor().gauge_a = c.gauge_a;
-      Actor().gauge_c = c.gauge_c;
+      Actor().gaugeA = c.gauge_a;
+      Actor().gaugeC = c.gauge_c;
       Actor().byte241 = 100;
       Body().position[1] = kFloor + 5;
       Body().velocity[1] = -1;  // rising

@@ -24,7 +24,7 @@ class ReactionDispatch : public ReactionTest {
  protected:
   ReactionDispatch() {
     InAction(50);  // outside the reactions
-    V().tint_fade.count = 0;
+    V().tintFade.count = 0;
   }
   void Dispatch() { Fighter::DispatchReactionCode(g(), f_); }
   // The reaction methods called, in order.
@@ -43,20 +43,20 @@ class ReactionDispatch : public ReactionTest {
 TEST_F(ReactionDispatch, EveryCodeCallsTheMethodOfItsTable) {
   for (uint32_t code = 0; code < 256; ++code) {
     Reset();
-    Actor().reaction_code = uint8_t(code);
+    Actor().reactionCode = uint8_t(code);
     Dispatch();
     auto it = ExpectedSlots().find(code);
     std::vector<uint32_t> expected;
     if (it != ExpectedSlots().end()) expected.push_back(it->second);
     EXPECT_EQ(Methods(), expected) << code;
-    EXPECT_EQ(Actor().reaction_code, code) << "the code stays pending";
+    EXPECT_EQ(Actor().reactionCode, code) << "the code stays pending";
   }
 }
 
 TEST_F(ReactionDispatch, Codes184And186KeepTheActionTheirMethodStarted) {
   for (uint8_t code : {uint8_t(184), uint8_t(186), uint8_t(220)}) {
     Actor().half292 = -1;
-    Actor().reaction_code = code;
+    Actor().reactionCode = code;
     int32_t action = 50;
     AnswerWith(Fighter::kSlotActionNumber, [&action](GuestAddr) { return uint32_t(action); });
     AnswerWith(code == 184   ? 91
@@ -91,10 +91,10 @@ TEST_F(ReactionDispatch, RefusalTests) {
     for (uint32_t slot : {kGuard, kGuardRuled}) AnswerConst(slot, c.guard);
     for (uint32_t slot : {kGuardRefuse, kGuardRefuseRuled}) AnswerConst(slot, c.guard_refuse);
     AnswerConst(kRefuse, c.refuse);
-    Actor().reaction_code = 2;
-    Actor().gauge_a = -1;
+    Actor().reactionCode = 2;
+    Actor().gaugeA = -1;
     V().down = 7;
-    V().tint_fade.count = 0;
+    V().tintFade.count = 0;
     Dispatch();
     std::vector<uint32_t> tests;
     for (const SlotCall& call : slot_calls_) {
@@ -108,7 +108,7 @@ TEST_F(ReactionDispatch, RefusalTests) {
     EXPECT_EQ(Methods(), c.dispatched ? std::vector<uint32_t>{143} : std::vector<uint32_t>{});
     if (!c.dispatched) {
       EXPECT_EQ(V().down, 7) << "a refusal keeps the hurt state as it was";
-      EXPECT_EQ(V().tint_fade.count, 0);
+      EXPECT_EQ(V().tintFade.count, 0);
       EXPECT_TRUE(CallsOf(Fighter::kSlotActionNumber).empty());
     }
   }
@@ -127,13 +127,13 @@ TEST_F(ReactionDispatch, PendingCodeFadesAndSetsTheDownFlagFromGaugeA) {
                {0, -1, 0, 0, false},
                {0, 5, 1, 1, false}};
   for (const Case& c : cases) {
-    V().tint_fade.count = 0;
-    Actor().reaction_code = c.code;
-    Actor().gauge_a = c.gauge_a;
+    V().tintFade.count = 0;
+    Actor().reactionCode = c.code;
+    Actor().gaugeA = c.gauge_a;
     V().down = c.down_before;
     Dispatch();
     EXPECT_EQ(V().down, c.down) << int(c.code) << " " << c.gauge_a;
-    EXPECT_EQ(V().tint_fade.count != 0, c.faded) << int(c.code) << " " << c.gauge_a;
+    EXPECT_EQ(V().tintFade.count != 0, c.faded) << int(c.code) << " " << c.gauge_a;
   }
 }
 
@@ -146,7 +146,7 @@ TEST_F(ReactionDispatch, FlagWordClearedInReactionsBut108To110And117) {
                {117, 2, false}, {50, 2, false},  {100, 0, false}};
   for (const Case& c : cases) {
     InAction(c.action);
-    Actor().reaction_code = c.code;
+    Actor().reactionCode = c.code;
     V().flags1860 = 0x1234;
     V().countdown1864 = 9;
     Dispatch();
@@ -170,11 +170,11 @@ TEST_F(ReactionDispatch, HurtOutsideAReactionSetsTheBoxByteOnce) {
   for (const Case& c : cases) {
     Event(c.event);
     InAction(c.action);
-    Actor().gauge_a = c.gauge_a;
-    Actor().reaction_code = 0;  // code 0 runs it too
-    F(f_).object.small.box_lists = c.before;
+    Actor().gaugeA = c.gauge_a;
+    Actor().reactionCode = 0;  // code 0 runs it too
+    F(f_).object.small.boxLists = c.before;
     Dispatch();
-    EXPECT_EQ(F(f_).object.small.box_lists, c.after) << int(c.event) << " " << c.gauge_a;
+    EXPECT_EQ(F(f_).object.small.boxLists, c.after) << int(c.event) << " " << c.gauge_a;
   }
 }
 
@@ -192,13 +192,13 @@ TEST_F(ReactionDispatch, DownFlagUpkeepByTheAction) {
   };
   for (const Case& c : cases) {
     InAction(c.action);
-    Actor().reaction_code = 0;
-    Actor().gauge_a = c.gauge_a;
-    Actor().ko_score_paid = 9;
+    Actor().reactionCode = 0;
+    Actor().gaugeA = c.gauge_a;
+    Actor().koScorePaid = 9;
     V().down = c.down_before;
     Dispatch();
     EXPECT_EQ(V().down, c.down) << c.action << " " << c.gauge_a;
-    EXPECT_EQ(Actor().ko_score_paid, c.down ? 9 : 0) << c.action << " " << c.gauge_a;
+    EXPECT_EQ(Actor().koScorePaid, c.down ? 9 : 0) << c.action << " " << c.gauge_a;
   }
 }
 

@@ -30,8 +30,8 @@ class ReactionTest : public MotionTest {
     Primed();
     AnswerWith(Fighter::kSlotStartAction, [this](GuestAddr f) {
       const Fighter& v = F(f);
-      AtSlot9 s{v.object.body.action_timer, v.object.actor.hit_mask,
-                v.object.actor.push_velocity_x, v.object.actor.action_started,
+      AtSlot9 s{v.object.body.actionTimer, v.object.actor.hitMask,
+                v.object.actor.pushVelocityX, v.object.actor.actionStarted,
                 v.object.actor.command, {}};
       for (int i = 0; i < 3; ++i) {
         s.motion[i] = v.object.body.velocity[i];
@@ -64,43 +64,43 @@ class ReactionTest : public MotionTest {
   // Per-action state and motion that no start writes unless it must.
   void Primed() {
     ActorRecord& a = Actor();
-    a.hit_mask = 0x5A5A5A5A;
-    a.byte241 = a.byte242 = a.action_flags = 0x5A;
-    for (auto& w : a.action_windows) w = 0x5A5A;
-    V().action_byte1870 = 0x5A;
+    a.hitMask = 0x5A5A5A5A;
+    a.byte241 = a.byte242 = a.actionFlags = 0x5A;
+    for (auto& w : a.actionWindows) w = 0x5A5A;
+    V().actionByte1870 = 0x5A;
     V().sprite.base.loop = 0;
-    V().action_state.current = 3;
-    V().action_state.first = 0;
+    V().actionState.current = 3;
+    V().actionState.first = 0;
     for (auto& w : Body().velocity) w = kJunk;
     for (auto& w : Body().acceleration) w = kJunk;
-    Body().action_timer = 0x1234;
-    Body().draw_layer = 0x4321;
-    a.push_velocity_x = kJunk;
-    a.action_started = 0x77;
+    Body().actionTimer = 0x1234;
+    Body().drawLayer = 0x4321;
+    a.pushVelocityX = kJunk;
+    a.actionStarted = 0x77;
     a.command = 0x77;
     a.juggle = 11;
-    a.status_hits = 12;
+    a.statusHits = 12;
     a.half278 = 13;
-    a.combo_damage = 14;
-    a.combo_count = 15;
+    a.comboDamage = 14;
+    a.comboCount = 15;
   }
   // The per-action reset has run.
   void ExpectReset() {
     const ActorRecord& a = Actor();
     EXPECT_EQ(a.byte241, 0);
     EXPECT_EQ(a.byte242, 0);
-    EXPECT_EQ(a.action_flags, 0);
-    for (int16_t w : a.action_windows) EXPECT_EQ(w, 0);
-    EXPECT_EQ(V().action_byte1870, 0);
+    EXPECT_EQ(a.actionFlags, 0);
+    for (int16_t w : a.actionWindows) EXPECT_EQ(w, 0);
+    EXPECT_EQ(V().actionByte1870, 0);
     EXPECT_EQ(V().sprite.base.loop, 1);
-    EXPECT_EQ(V().action_state.current, 0);
-    EXPECT_EQ(V().action_state.first, 1);
+    EXPECT_EQ(V().actionState.current, 0);
+    EXPECT_EQ(V().actionState.first, 1);
   }
   // Slot 7 answers `action`.
   void InAction(int32_t action) { AnswerConst(Fighter::kSlotActionNumber, uint32_t(action)); }
   GuestAddr Weigh(int16_t weight) {
     if (!kind_) kind_ = NewKindRecord(f_);
-    Kind(kind_).acceleration_base = weight;
+    Kind(kind_).accelerationBase = weight;
     return kind_;
   }
   CountdownRecord& Shake() {

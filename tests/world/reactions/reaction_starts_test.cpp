@@ -57,7 +57,7 @@ class ReactionStarts : public ReactionTest {
  protected:
   ReactionStarts() {
     Actor().slot = 1;  // game mode 0: AdjustDrawBias(fighter, 0) is 2
-    Actor().hit_strength = 40;
+    Actor().hitStrength = 40;
   }
 };
 
@@ -82,24 +82,24 @@ TEST_F(ReactionStarts, EveryMemberRunsTheSequenceOfItsRow) {
     for (int32_t w : s.motion) EXPECT_EQ(w, e.keep ? kJunk : 0);
 
     const ActorRecord& a = Actor();
-    EXPECT_EQ(a.action_started, e.crouch == kKept ? 0x77 : e.crouch);
+    EXPECT_EQ(a.actionStarted, e.crouch == kKept ? 0x77 : e.crouch);
     EXPECT_EQ(a.command, e.command);
-    EXPECT_EQ(a.hit_mask, e.all_hit ? 0xFFFFFFFFu : 0u);
+    EXPECT_EQ(a.hitMask, e.all_hit ? 0xFFFFFFFFu : 0u);
     EXPECT_EQ(Body().velocity[0], e.v24);
     EXPECT_EQ(Body().velocity[1], e.v28);
     EXPECT_EQ(Body().acceleration[0], e.a36);
     EXPECT_EQ(Body().acceleration[1], e.a40);
     EXPECT_EQ(Body().velocity[2], e.keep ? kJunk : 0);
     EXPECT_EQ(Body().acceleration[2], e.keep ? kJunk : 0);
-    EXPECT_EQ(Body().action_timer, e.timer);
-    EXPECT_EQ(a.push_velocity_x, e.push);
-    EXPECT_EQ(Body().draw_layer, e.bias);
+    EXPECT_EQ(Body().actionTimer, e.timer);
+    EXPECT_EQ(a.pushVelocityX, e.push);
+    EXPECT_EQ(Body().drawLayer, e.bias);
     // The rule option is off: the juggle reset clears only +280 and +284.
     EXPECT_EQ(a.juggle, 11);
-    EXPECT_EQ(a.status_hits, 12);
+    EXPECT_EQ(a.statusHits, 12);
     EXPECT_EQ(a.half278, 13);
-    EXPECT_EQ(a.combo_damage, e.juggle ? 0 : 14);
-    EXPECT_EQ(a.combo_count, e.juggle ? 0 : 15);
+    EXPECT_EQ(a.comboDamage, e.juggle ? 0 : 14);
+    EXPECT_EQ(a.comboCount, e.juggle ? 0 : 15);
   }
 }
 
@@ -109,7 +109,7 @@ TEST_F(ReactionStarts, PushesTakeHalfTheHitStrengthInWholeUnits) {
     uint32_t back, forward;
   } cases[] = {{40, 0xFFEC0000u, 0x140000u}, {255, 0xFF810000u, 0x7F0000u}, {1, 0, 0}, {0, 0, 0}};
   for (const Case& c : cases) {
-    Actor().hit_strength = c.s;
+    Actor().hitStrength = c.s;
     Run(0x82473A50);  // Fighter::StartAction96Back
     EXPECT_EQ(uint32_t(Body().velocity[0].get()), c.back) << int(c.s);
     EXPECT_EQ(uint32_t(Body().acceleration[0].get()), 0xA000u);
@@ -121,7 +121,7 @@ TEST_F(ReactionStarts, PushesTakeHalfTheHitStrengthInWholeUnits) {
 
 TEST_F(ReactionStarts, GaugeAGateChangesNothingForANegativeGauge) {
   for (int16_t gauge : {int16_t(-1), int16_t(-32768)}) {
-    Actor().gauge_a = gauge;
+    Actor().gaugeA = gauge;
     std::vector<uint8_t> before(sizeof(Fighter));
     std::memcpy(before.data(), g().host(f_), before.size());
     for (GuestAddr address : {0x82474ED8u, 0x82474FA0u}) {
@@ -130,7 +130,7 @@ TEST_F(ReactionStarts, GaugeAGateChangesNothingForANegativeGauge) {
       EXPECT_EQ(std::memcmp(before.data(), g().host(f_), before.size()), 0) << gauge;
     }
   }
-  Actor().gauge_a = 0;
+  Actor().gaugeA = 0;
   Run(0x82474ED8);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{115});
 }
@@ -155,9 +155,9 @@ TEST_F(ReactionStarts, Action5TimesItselfFromGaugeCAtSixteenBits) {
     int16_t timer;
   } cases[] = {{0, 60}, {5, 80}, {-5, 80}, {100, 460}, {16384, 60}, {8191, -32712}};
   for (const Case& c : cases) {
-    Actor().gauge_c = c.gauge_c;
+    Actor().gaugeC = c.gauge_c;
     Run(0x82475B50);  // Fighter::StartAction5
-    EXPECT_EQ(Body().action_timer, c.timer) << c.gauge_c;
+    EXPECT_EQ(Body().actionTimer, c.timer) << c.gauge_c;
   }
 }
 
@@ -168,10 +168,10 @@ TEST_F(ReactionStarts, JuggleResetClearsTheCountOnlyUnderTheRuleOption) {
     Run(address);
     const ActorRecord& a = Actor();
     EXPECT_EQ(a.juggle, 0);
-    EXPECT_EQ(a.status_hits, 0);
+    EXPECT_EQ(a.statusHits, 0);
     EXPECT_EQ(a.half278, 0);
-    EXPECT_EQ(a.combo_damage, 0);
-    EXPECT_EQ(a.combo_count, 0);
+    EXPECT_EQ(a.comboDamage, 0);
+    EXPECT_EQ(a.comboCount, 0);
   }
 }
 
@@ -208,7 +208,7 @@ TEST_F(FloorImpacts, DustAndSoundsFollowTheWeight) {
       Body().position[1] = kFloor;
       Body().position[2] = 4 * kOne;
       Body().scale = 0x180;
-      Body().draw_layer = -2;
+      Body().drawLayer = -2;
       Run(address);
       SCOPED_TRACE(testing::Message() << c.weight << " " << std::hex << address);
       if (c.dust) {
@@ -262,8 +262,8 @@ TEST_F(FloorImpacts, StartsOfTheThreeMembers) {
     EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{uint32_t(c.action)});
     ExpectReset();
     EXPECT_EQ(Actor().command, c.command);
-    EXPECT_EQ(Actor().action_started, 0);
-    EXPECT_EQ(Body().action_timer, c.timer);
+    EXPECT_EQ(Actor().actionStarted, 0);
+    EXPECT_EQ(Body().actionTimer, c.timer);
     ASSERT_EQ(at9_.size(), 1u);
     EXPECT_EQ(at9_[0].motion[3], c.cleared ? 0 : kJunk);
     EXPECT_EQ(at9_[0].push, c.address == kBounce ? 0 : kJunk);
@@ -304,18 +304,18 @@ TEST_F(FloorImpacts, BounceHalvesAndReversesTheFall) {
 
 TEST_F(FloorImpacts, Landing114ResetsTheJuggleCountOnlyUnderTheRuleOption) {
   Actor().juggle = 7;
-  Actor().status_hits = 8;
+  Actor().statusHits = 8;
   Actor().half278 = 9;
   Run(kLanding114);
   EXPECT_EQ(Actor().juggle, 7);
-  EXPECT_EQ(Actor().status_hits, 8);
+  EXPECT_EQ(Actor().statusHits, 8);
   EXPECT_EQ(Actor().half278, 9);
-  EXPECT_EQ(Actor().combo_damage, 0);
-  EXPECT_EQ(Actor().combo_count, 0);
+  EXPECT_EQ(Actor().comboDamage, 0);
+  EXPECT_EQ(Actor().comboCount, 0);
   RuleOption(true);
   Run(kLanding114);
   EXPECT_EQ(Actor().juggle, 0);
-  EXPECT_EQ(Actor().status_hits, 0);
+  EXPECT_EQ(Actor().statusHits, 0);
   EXPECT_EQ(Actor().half278, 0);
 }
 

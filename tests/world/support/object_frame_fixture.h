@@ -218,7 +218,7 @@ class ObjectFrameTest : public SlotFighterTest {
       GuestAddr elements = Alloc(uint32_t(sizeof(FrameBox) * list.size()));
       for (size_t k = 0; k < list.size(); ++k) {
         auto& e = g().ref<FrameBox>(elements + uint32_t(sizeof(FrameBox) * k));
-        e.kind_byte = list[k].kind;
+        e.kindByte = list[k].kind;
         for (int a = 0; a < 3; ++a) {
           e.size[a] = list[k].size[a];
           e.offset[a] = list[k].offset[a];

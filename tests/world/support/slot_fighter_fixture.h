@@ -74,7 +74,7 @@ class SlotFighterTest : public CoreTest {
   GuestAddr NewFighter(uint8_t team = 0) {
     GuestAddr f = Alloc(sizeof(Fighter));
     g().set_u32(f, vtable_);
-    F(f).object.actor.team_b = team;
+    F(f).object.actor.teamB = team;
     return f;
   }
   // Puts `f` in the game state's fighter slot `slot`.

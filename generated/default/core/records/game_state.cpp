@@ -106,7 +106,7 @@ void GameState::FillRecord36FromTable(Guest g, GuestAddr gs, uint32_t slot, uint
   SlotRecord& r = s.slotRecords[slot];
   r.experience = 0;
   r.level = 1;
-  for (uint32_t i = 0; i < 6; ++i) r.stats[i] = kind ? uint8_t(kind.ref(g).base_stats[i]) : 0;
+  for (uint32_t i = 0; i < 6; ++i) r.stats[i] = kind ? uint8_t(kind.ref(g).baseStats[i]) : 0;
   std::memset(r.bonusA, 0, sizeof(r.bonusA));
   std::memset(r.bonusB, 0, sizeof(r.bonusB));
   s.slotEntries[slot] = int8_t(entry);

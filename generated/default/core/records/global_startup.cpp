@@ -108,7 +108,7 @@ void StoreRunStateInProgress(Guest g, GuestAddr progress, uint8_t refresh) {
       const ActorRecord& actor = g.ref<GameObject>(fighter).actor;
       SlotRecord& r = gs.slotRecords[slot];
       r.experience = uint32_t(actor.experience);
-      r.counter = actor.carried_counter;
+      r.counter = actor.carriedCounter;
       r.level = actor.level;
     }
   }

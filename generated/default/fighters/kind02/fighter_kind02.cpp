@@ -138,11 +138,11 @@ uint32_t FighterKind02::UpdateDive(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
   if (CurrentAnimationFrame(g, fighter) == 1) {
-    if ((f.object.actor.action_flags & kContactBits) != 0) {
+    if ((f.object.actor.actionFlags & kContactBits) != 0) {
       // The rebound keeps the draw order and the motion words until its own stores.
       BeginAction(g, fighter);
       StartActionSlot(g, fighter, kReboundAction);
-      f.object.actor.action_started = 0;
+      f.object.actor.actionStarted = 0;
       f.object.actor.command = kAirCommand;
       f.object.actor.byte241 = 0;
       b.velocity[0] = 163840;
@@ -152,12 +152,12 @@ uint32_t FighterKind02::UpdateDive(Guest g, GuestAddr fighter) {
     }
     MoveForward(g, fighter, b.velocity[0]);
     b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(b.velocity[1].get()));
-    int32_t ground = int32_t(b.family_word.get());
+    int32_t ground = int32_t(b.familyWord.get());
     if (b.position[1] >= ground) {
       b.position[1] = ground;
       Slot(g, fighter, kind_slot::kLandWithImpact, 2);
       SpawnEffectB01Trio(g, b.position[0], b.position[1], b.position[2], b.scale,
-                         uint32_t(int32_t(b.draw_layer.get())));
+                         uint32_t(int32_t(b.drawLayer.get())));
       TriggerSoundEffect(g, kDiveSound, 0);
     }
   }
@@ -175,7 +175,7 @@ uint32_t FighterKind02::UpdateTimedLaunch(Guest g, GuestAddr fighter) {
   countdown = int32_t(uint32_t(countdown.get()) - 1u);
   if (countdown > 0) return 1;
   Slot(g, fighter, kind_slot::kEndAction);
-  if (f.object.body.action_timer == 0 && GateOpen(g, fighter, kLaunchGate)) {
+  if (f.object.body.actionTimer == 0 && GateOpen(g, fighter, kLaunchGate)) {
     Slot(g, fighter, kSlotStartAction225);
   }
   return 0;

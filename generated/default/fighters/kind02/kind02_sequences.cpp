@@ -115,7 +115,7 @@ uint32_t FighterKind02::TryLateFollowUp(Guest g, GuestAddr fighter) {
   if (SlotByte(g, fighter, kind_slot::kSpecialGate) &&
       (g.ref<Fighter>(fighter).input.pad.pressed & button) != 0) {
     Slot(g, fighter, kind_slot::kSpecialEntry);
-    int32_t sy = g.ref<Fighter>(fighter).object.body.scale_y;
+    int32_t sy = g.ref<Fighter>(fighter).object.body.scaleY;
     CreateEffectC31(g, fighter, 0, int32_t(0u - uint32_t(sy) * 16384u), 0, 1);
     return 1;
   }
@@ -146,19 +146,19 @@ uint32_t FighterKind02::HandleSlam(Guest g, GuestAddr fighter) {
     BodyRecord& b = f.object.body;
     MoveForward(g, fighter, b.velocity[0]);
     b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(b.velocity[1].get()));
-    GuestAddr block = fighter + offsetof(Fighter, spawn_params);
-    TransformRecord& e = f.spawn_params;
+    GuestAddr block = fighter + offsetof(Fighter, spawnParams);
+    TransformRecord& e = f.spawnParams;
     uint32_t x = uint32_t(b.position[0].get()), y = uint32_t(b.position[1].get());
-    uint32_t dsx = uint32_t(Dir(f)) * uint32_t(b.scale_x.get());
-    uint32_t sy = uint32_t(b.scale_y.get());
-    if (b.action_timer % 3 == 0) {
+    uint32_t dsx = uint32_t(Dir(f)) * uint32_t(b.scaleX.get());
+    uint32_t sy = uint32_t(b.scaleY.get());
+    if (b.actionTimer % 3 == 0) {
       ResetTransformRecord(g, block);
       e.facing = b.facing;
-      e.display_param = 0;
-      e.sprite_param = 0;
+      e.displayParam = 0;
+      e.spriteParam = 0;
       e.position[2] = b.position[2];
       e.extent = int32_t(2u * uint32_t(b.scale.get()));
-      e.draw_layer = int16_t(b.draw_layer + 1);
+      e.drawLayer = int16_t(b.drawLayer + 1);
       const std::array<std::array<uint32_t, 2>, 4> debris = {{
           {x - dsx * 9u * 2048u, y},
           {x - dsx * 3u * 2048u, y - sy * 16384u},
@@ -171,7 +171,7 @@ uint32_t FighterKind02::HandleSlam(Guest g, GuestAddr fighter) {
         SpawnEffectB07FromEmitter(g, block);
       }
     }
-    int32_t ground = int32_t(b.family_word.get());
+    int32_t ground = int32_t(b.familyWord.get());
     if (b.position[1] >= ground) {
       b.position[1] = ground;
       Slot(g, fighter, kind_slot::kLandWithImpact, 3);
@@ -182,10 +182,10 @@ uint32_t FighterKind02::HandleSlam(Guest g, GuestAddr fighter) {
       e.velocity[0] = 49152;
       e.velocity[1] = 49152;
       e.extent = int32_t(2u * uint32_t(b.scale.get()));
-      e.display_param = 0;
-      e.sprite_param = 0;
+      e.displayParam = 0;
+      e.spriteParam = 0;
       e.position[2] = b.position[2];
-      e.draw_layer = b.draw_layer;
+      e.drawLayer = b.drawLayer;
       e.facing = b.facing;
       e.position[1] = b.position[1];
       for (uint32_t step : {2048u, 16384u}) {
@@ -196,7 +196,7 @@ uint32_t FighterKind02::HandleSlam(Guest g, GuestAddr fighter) {
       }
       TriggerSoundEffect(g, kDustSound, 0);
     }
-    b.action_timer = int16_t(b.action_timer + 1);
+    b.actionTimer = int16_t(b.actionTimer + 1);
   }
   return 1;
 }

@@ -46,23 +46,23 @@ uint32_t RunFlare(Guest g, GuestAddr fighter, const FlareRow& row) {
   const BodyRecord& b = f.object.body;
   int32_t s = b.scale;
   uint32_t d = uint32_t(2 * int32_t(b.facing) - 1);
-  GuestAddr block = fighter + offsetof(Fighter, spawn_params);
+  GuestAddr block = fighter + offsetof(Fighter, spawnParams);
   ResetTransformRecord(g, block);
-  TransformRecord& e = f.spawn_params;
+  TransformRecord& e = f.spawnParams;
   int32_t extent = row.half_extent ? s / 2 : s;
-  e.display_param = 1;
-  e.sprite_param = 1;
+  e.displayParam = 1;
+  e.spriteParam = 1;
   e.facing = b.facing;
   e.position[2] = b.position[2];
   e.extent = extent;
-  e.draw_layer = int16_t(b.draw_layer + 1);
+  e.drawLayer = int16_t(b.drawLayer + 1);
   e.position[0] = int32_t(uint32_t(b.position[0].get()) - d * uint32_t(s) * row.ahead);
   e.position[1] = int32_t(uint32_t(b.position[1].get()) - uint32_t(s) * row.up);
   CreateEffectC01(g, block);
-  const TransformRecord& after = g.ref<Fighter>(fighter).spawn_params;
+  const TransformRecord& after = g.ref<Fighter>(fighter).spawnParams;
   const BodyRecord& now = g.ref<Fighter>(fighter).object.body;
   SpawnEffectB11At(g, after.position[0], after.position[1], now.position[2], extent,
-                   now.draw_layer - row.glow_below, 1);
+                   now.drawLayer - row.glow_below, 1);
   TriggerSoundEffect(g, row.sound, 0);
   return 1;
 }
@@ -157,7 +157,7 @@ uint32_t FighterKind03::UpdateSweep(Guest g, GuestAddr fighter) {
     int32_t s = b.scale;
     uint32_t d = uint32_t(2 * int32_t(b.facing) - 1);
     SpawnEffectB08At(g, int32_t(uint32_t(b.position[0].get()) - d * uint32_t(s) * kAhead),
-                     b.position[1], b.position[2], 2 * (s / 3), b.draw_layer + 1, b.facing);
+                     b.position[1], b.position[2], 2 * (s / 3), b.drawLayer + 1, b.facing);
     TriggerSoundEffect(g, kSweepSound, 0);
   }
   return 1;
@@ -175,11 +175,11 @@ uint32_t FighterKind03::UpdateAirMove(Guest g, GuestAddr fighter) {
     Slot(g, fighter, kind_slot::kAirFollowUp);
     return 0;
   }
-  if ((f.object.actor.action_flags & kContactBits) != 0) {
+  if ((f.object.actor.actionFlags & kContactBits) != 0) {
     FighterAirContact(g, fighter);
     return 0;
   }
-  if (b.position[1] >= int32_t(b.family_word.get())) {
+  if (b.position[1] >= int32_t(b.familyWord.get())) {
     Slot(g, fighter, kind_slot::kFinishAction);
     return 0;
   }
@@ -195,9 +195,9 @@ uint32_t FighterKind03::UpdateDrop(Guest g, GuestAddr fighter) {
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-    if (b.position[1] == int32_t(b.family_word.get())) {
+    if (b.position[1] == int32_t(b.familyWord.get())) {
       Slot(g, fighter, kind_slot::kEndAction);
-    } else if (b.action_timer >= kFollowUpTick) {
+    } else if (b.actionTimer >= kFollowUpTick) {
       Slot(g, fighter, kind_slot::kAirFollowUp);
     } else {
       // Bounce again, keeping the draw order and the motion words.
@@ -213,11 +213,11 @@ uint32_t FighterKind03::UpdateDrop(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
   b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(kDropSpeed));
-  if ((f.object.actor.action_flags & kContactBits) != 0) {
+  if ((f.object.actor.actionFlags & kContactBits) != 0) {
     Slot(g, fighter, kind_slot::kLandWithImpact, 1);
     return 1;
   }
-  if (b.position[1] >= int32_t(b.family_word.get())) {
+  if (b.position[1] >= int32_t(b.familyWord.get())) {
     Slot(g, fighter, kind_slot::kLand);
     Slot(g, fighter, kind_slot::kLandWithImpact, 1);
   }

@@ -30,13 +30,13 @@ constexpr float kOrbitRed = 0.0f, kOrbitGreen = 1.0f, kOrbitBlue = 0.0f;
 
 // The work words of the attack handlers: the tick the common code advances, and two more.
 void ClearAttackTicks(Guest g, GuestAddr fighter) {
-  ClampedCounter& tick = g.ref<Fighter>(fighter).step_counter;
+  ClampedCounter& tick = g.ref<Fighter>(fighter).stepCounter;
   tick.count = 0;
   tick.unused4 = 0;
   tick.limit = 0;
 }
 int32_t AttackTick(Guest g, GuestAddr fighter) {
-  return g.ref<Fighter>(fighter).step_counter.count;
+  return g.ref<Fighter>(fighter).stepCounter.count;
 }
 
 // The handlers' state machine on the action latch: committed first, then `advance` moves on.
@@ -46,13 +46,13 @@ struct Latch {
   int16_t current;
   bool entered;
   uint32_t Advance() const {
-    g.ref<Fighter>(fighter).action_state.pending = int16_t(current + 1);
+    g.ref<Fighter>(fighter).actionState.pending = int16_t(current + 1);
     return 0;
   }
 };
 Latch CommitLatch(Guest g, GuestAddr fighter) {
-  StateLatchCommit(g, fighter + offsetof(Fighter, action_state));
-  const StateLatch& s = g.ref<Fighter>(fighter).action_state;
+  StateLatchCommit(g, fighter + offsetof(Fighter, actionState));
+  const StateLatch& s = g.ref<Fighter>(fighter).actionState;
   return {g, fighter, s.current, s.changed != 0};
 }
 
@@ -99,8 +99,8 @@ void ChargeGlow(Guest g, GuestAddr fighter) {
   int32_t frame = CurrentAnimationFrame(g, fighter);
   if (frame != 1 && frame != 2) return;
   const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-  uint32_t dsx = uint32_t(Dir(b)) * uint32_t(b.scale_x.get());
-  uint32_t sy = uint32_t(b.scale_y.get());
+  uint32_t dsx = uint32_t(Dir(b)) * uint32_t(b.scaleX.get());
+  uint32_t sy = uint32_t(b.scaleY.get());
   uint32_t x = uint32_t(b.position[0].get()), y = uint32_t(b.position[1].get());
   int32_t gx = frame == 1 ? int32_t(x + 3072u * dsx) : int32_t(x - 2048u * dsx);
   int32_t gy = frame == 1 ? int32_t(y - 18432u * sy) : int32_t(y - 16384u * sy);
@@ -115,15 +115,15 @@ void ChargeParticle(Guest g, GuestAddr fighter) {
   int32_t r2 = RandomBelow(g, kSpread);
   int32_t r3 = RandomBelow(g, kSpread);
   const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-  uint32_t back = 3072u * uint32_t(Dir(b)) * uint32_t(b.scale_x.get());
+  uint32_t back = 3072u * uint32_t(Dir(b)) * uint32_t(b.scaleX.get());
   uint32_t x = uint32_t(b.position[0].get()), y = uint32_t(b.position[1].get());
   uint32_t z = uint32_t(b.position[2].get());
-  int32_t fx = int32_t(x + back), fy = int32_t(y - 18432u * uint32_t(b.scale_y.get()));
+  int32_t fx = int32_t(x + back), fy = int32_t(y - 18432u * uint32_t(b.scaleY.get()));
   // Kept: the particles' height uses scaleZ where the focus uses scaleY.
   int32_t px = int32_t(x + uint32_t(r1) - kHalfSpread + back);
   int32_t py = int32_t(y - 18432u * uint32_t(b.scale.get()) + uint32_t(r2) - kHalfSpread);
   int32_t pz = int32_t(z + uint32_t(r3) - kHalfSpread);
-  SpawnEffectB18At(g, px, py, pz, fx, fy, b.position[2], 64, b.draw_layer + 1, 0);
+  SpawnEffectB18At(g, px, py, pz, fx, fy, b.position[2], 64, b.drawLayer + 1, 0);
 }
 
 // The sixteen shots of the ring's release.
@@ -135,7 +135,7 @@ void ReleaseRing(Guest g, GuestAddr fighter) {
   const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   int32_t k = 2 * (b.acceleration[2] >> 16);
   int32_t e = ChargeExtent(b);
-  int32_t sx = b.scale_x, sy = b.scale_y;
+  int32_t sx = b.scaleX, sy = b.scaleY;
   uint32_t ahead = 10240u * uint32_t(Dir(b)) * uint32_t(sx);
   int32_t x = b.position[0], y = b.position[1], z = b.position[2];
   for (int32_t angle = 0; angle < 1024; angle += 64) {
@@ -153,7 +153,7 @@ uint32_t OrbitSparks(Guest g, GuestAddr fighter) {
   BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   if (b.acceleration[2] % 20 == 0) {
     int32_t extent = 256 + 20 * StatByte4(g.ref<Fighter>(fighter));
-    CreateEffectC12(g, fighter, 0, 0, 0, extent, b.draw_layer, b.facing, 4);
+    CreateEffectC12(g, fighter, 0, 0, 0, extent, b.drawLayer, b.facing, 4);
   }
   BodyRecord& now = g.ref<Fighter>(fighter).object.body;
   now.acceleration[2] = int32_t(uint32_t(now.acceleration[2].get()) + 1u);
@@ -169,9 +169,9 @@ void OrbitShot(Guest g, GuestAddr fighter, int32_t tick) {
   int32_t big_r = r / 32;
   int32_t s = Sin(g, a), c = Cos(g, a);
   int32_t x = int32_t(uint32_t(b.position[0].get()) +
-                      Wrap(4 * int64_t(big_r) * ((s * int32_t(b.scale_x)) / 256)));
+                      Wrap(4 * int64_t(big_r) * ((s * int32_t(b.scaleX)) / 256)));
   int32_t z = int32_t(uint32_t(b.position[2].get()) -
-                      Wrap(4 * int64_t(big_r) * ((c * int32_t(b.scale_y)) / 256)));
+                      Wrap(4 * int64_t(big_r) * ((c * int32_t(b.scaleY)) / 256)));
   CreateAttackObject21(g, fighter, x, b.position[1], z, int32_t(Wrap(-1024 * int64_t(r))), r);
   Slot(g, fighter, kind_slot::kAttackEventA);
 }
@@ -180,11 +180,11 @@ void OrbitShot(Guest g, GuestAddr fighter, int32_t tick) {
 void HaloShot(Guest g, GuestAddr fighter, int32_t tick) {
   constexpr int32_t kHaloSound = 32;
   constexpr int16_t kHaloLife = 16;
-  GuestAddr block = fighter + offsetof(Fighter, spawn_params);
+  GuestAddr block = fighter + offsetof(Fighter, spawnParams);
   ResetTransformRecord(g, block);
   Fighter& f = g.ref<Fighter>(fighter);
   const BodyRecord& b = f.object.body;
-  TransformRecord& e = f.spawn_params;
+  TransformRecord& e = f.spawnParams;
   int32_t a = (tick & 31) * 32;
   int32_t r = 8 * (StatByte4(f) + 22);
   int32_t s = Sin(g, a), c = Cos(g, a);
@@ -195,8 +195,8 @@ void HaloShot(Guest g, GuestAddr fighter, int32_t tick) {
   e.velocity[1] = 0;
   e.velocity[2] = int32_t(Wrap(int64_t((c * 32) / 256) * r));
   e.extent = r;
-  e.display_param = 1;
-  e.sprite_param = 1;
+  e.displayParam = 1;
+  e.spriteParam = 1;
   e.halves108[0] = kHaloLife;
   CreateAttackObject13(g, fighter, block);
   TriggerSoundEffect(g, kHaloSound, 0);
@@ -236,7 +236,7 @@ uint32_t FighterKind03::HandleChargeRing(Guest g, GuestAddr fighter) {
         return l.Advance();
       }
       if (CurrentAnimationFrame(g, fighter) >= 2) return l.Advance();
-      if (!option && g.ref<Fighter>(fighter).object.actor.gauge_b < 0) return l.Advance();
+      if (!option && g.ref<Fighter>(fighter).object.actor.gaugeB < 0) return l.Advance();
       Slot(g, fighter, kind_slot::kFrameHold);
       ChargeGlow(g, fighter);
       return 1;
@@ -276,7 +276,7 @@ uint32_t FighterKind03::HandleOrbitShots(Guest g, GuestAddr fighter) {
       const Fighter& f = g.ref<Fighter>(fighter);
       if (GameStateView(g).stageEvent == 0 && f.object.actor.byte220 != 0) {
         const BodyRecord& b = f.object.body;
-        PushScaledEntry(g, GetPlayWork(g), b.position[0], int32_t(b.family_word.get() - kLightDrop),
+        PushScaledEntry(g, GetPlayWork(g), b.position[0], int32_t(b.familyWord.get() - kLightDrop),
                         b.position[2]);
       }
       return OrbitSparks(g, fighter);

@@ -132,7 +132,7 @@ uint32_t FighterKind03::TrySpecialFollowUps(Guest g, GuestAddr fighter) {
   uint32_t button = GameRuleFlagActive(g) ? 0x800u : 0x400u;
   if ((g.ref<Fighter>(fighter).input.pad.pressed & button) == 0) return 0;
   Slot(g, fighter, kind_slot::kSpecialEntry);
-  int32_t sy = g.ref<Fighter>(fighter).object.body.scale_y;
+  int32_t sy = g.ref<Fighter>(fighter).object.body.scaleY;
   CreateEffectC31(g, fighter, 0, int32_t(0u - uint32_t(sy) * 14336u), 0, 2);
   return 1;
 }

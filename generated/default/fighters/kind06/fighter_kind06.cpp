@@ -138,7 +138,7 @@ uint32_t FighterKind06::UpdateCharge(Guest g, GuestAddr fighter) {
   int32_t counter = b.acceleration[2];
   if (counter >= 0) {
     if (counter % 20 == 0) {
-      CreateEffectC12(g, fighter, 0, 0, 0, b.scale / 2, b.draw_layer, uint8_t(1 - b.facing), 4);
+      CreateEffectC12(g, fighter, 0, 0, 0, b.scale / 2, b.drawLayer, uint8_t(1 - b.facing), 4);
     }
     BodyRecord& now = g.ref<Fighter>(fighter).object.body;
     now.acceleration[2] = int32_t(uint32_t(now.acceleration[2].get()) - 1u);
@@ -160,7 +160,7 @@ uint32_t FighterKind06::UpdateHomingFlight(Guest g, GuestAddr fighter) {
   }
   bool steer = true;
   int32_t tx = 0, ty = 0, tz = 0;
-  if (g.ref<Fighter>(fighter).object.body.action_timer >= 0) {
+  if (g.ref<Fighter>(fighter).object.body.actionTimer >= 0) {
     GuestAddr target = FindNearestOpponent(g, fighter);
     BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     if (target) {
@@ -175,11 +175,11 @@ uint32_t FighterKind06::UpdateHomingFlight(Guest g, GuestAddr fighter) {
       tx = tb.position[0];
       tz = tb.position[2];
       ty = Sub(Sub(tb.position[1], d / 4), h / 2);
-      if (GameStateView(g).stageEvent != 0) g.ref<Fighter>(fighter).object.body.action_timer = -1;
+      if (GameStateView(g).stageEvent != 0) g.ref<Fighter>(fighter).object.body.actionTimer = -1;
     } else {
       // No opponent: no steering this step, and the return begins.
       steer = false;
-      b.action_timer = -1;
+      b.actionTimer = -1;
     }
   } else {
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
@@ -201,7 +201,7 @@ uint32_t FighterKind06::UpdateHomingFlight(Guest g, GuestAddr fighter) {
     }
   }
   b.facing = b.velocity[0] <= 0 ? 1 : 0;
-  if (b.position[1] > Sub(int32_t(b.family_word.get()), kLandMargin) && b.action_timer < 0) {
+  if (b.position[1] > Sub(int32_t(b.familyWord.get()), kLandMargin) && b.actionTimer < 0) {
     float none = ColourNone(g);
     Fighter::SetColourVectorsFromSetting(g, fighter, none, none, none, 16);
     g.ref<Fighter>(fighter).object.body.position[2] = kHomeDepth;
@@ -209,21 +209,21 @@ uint32_t FighterKind06::UpdateHomingFlight(Guest g, GuestAddr fighter) {
     return 0;
   }
   if (SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
-    GuestAddr block = fighter + offsetof(Fighter, spawn_params);
+    GuestAddr block = fighter + offsetof(Fighter, spawnParams);
     ResetTransformRecord(g, block);
     Fighter& now = g.ref<Fighter>(fighter);
     const BodyRecord& nb = now.object.body;
-    TransformRecord& e = now.spawn_params;
+    TransformRecord& e = now.spawnParams;
     for (int axis = 0; axis < 3; ++axis) e.position[axis] = nb.position[axis];
     e.extent = int32_t(uint32_t(nb.scale.get()) + uint32_t(nb.scale / 2));
-    e.display_param = 0;
-    e.sprite_param = 0;
-    e.draw_layer = kTrailOrder;
+    e.displayParam = 0;
+    e.spriteParam = 0;
+    e.drawLayer = kTrailOrder;
     e.facing = nb.facing;
     SpawnEffectB07FromEmitter(g, block);
   }
   BodyRecord& end = g.ref<Fighter>(fighter).object.body;
-  end.action_timer = int16_t(end.action_timer - 1);
+  end.actionTimer = int16_t(end.actionTimer - 1);
   return 1;
 }
 

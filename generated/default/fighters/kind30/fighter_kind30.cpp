@@ -35,7 +35,7 @@ uint32_t SlideOn(Guest g, GuestAddr fighter, int32_t frame, int32_t period) {
   BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   if (b.acceleration[0] % period == 0 && b.velocity[0] > kPuffSpeed) {
     SpawnEffectB01At(g, b.position[0], b.position[1], b.position[2], b.scale,
-                     int32_t(b.draw_layer) + 1);
+                     int32_t(b.drawLayer) + 1);
   }
   b.acceleration[0] = int32_t(uint32_t(b.acceleration[0].get()) + 1u);
   if (frame >= 2 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
@@ -92,7 +92,7 @@ uint32_t FighterKind30::UpdateRush(Guest g, GuestAddr fighter) {
   if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
   int32_t frame = CurrentAnimationFrame(g, fighter);
   if (frame == 0) return 1;
-  if (frame == 1 && (g.ref<Fighter>(fighter).object.actor.action_flags & kStopBit) != 0) {
+  if (frame == 1 && (g.ref<Fighter>(fighter).object.actor.actionFlags & kStopBit) != 0) {
     Slot(g, fighter, kind_slot::kLandWithImpact, 2);
   }
   return SlideOn(g, fighter, frame, 4);
@@ -104,17 +104,17 @@ uint32_t FighterKind30::UpdateStrikeA(Guest g, GuestAddr fighter) {
   if (CurrentAnimationFrame(g, fighter) == 3 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
     Fighter& f = g.ref<Fighter>(fighter);
     const BodyRecord& b = f.object.body;
-    GuestAddr block = fighter + offsetof(Fighter, spawn_params);
+    GuestAddr block = fighter + offsetof(Fighter, spawnParams);
     ResetTransformRecord(g, block);
-    TransformRecord& e = f.spawn_params;
+    TransformRecord& e = f.spawnParams;
     uint32_t s = uint32_t(2 * int32_t(b.facing) - 1);
-    e.position[0] = int32_t(uint32_t(b.position[0].get()) - s * uint32_t(b.scale_x.get()) * 4096u);
+    e.position[0] = int32_t(uint32_t(b.position[0].get()) - s * uint32_t(b.scaleX.get()) * 4096u);
     e.position[1] = b.position[1];
     e.position[2] = b.position[2];
     for (auto& v : e.velocity) v = 0;
     e.extent = b.scale;
     e.param52 = 32;
-    e.display_param = 3;
+    e.displayParam = 3;
     e.halves108[0] = 32;
     e.facing = b.facing;
     CreateEffectC52(g, block);

@@ -98,36 +98,36 @@ uint32_t FighterKind30::UpdateGaugeMove(Guest g, GuestAddr fighter) {
   if (frame == 2 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
     Fighter& f = g.ref<Fighter>(fighter);
     const BodyRecord& b = f.object.body;
-    GuestAddr block = fighter + offsetof(Fighter, spawn_params);
+    GuestAddr block = fighter + offsetof(Fighter, spawnParams);
     ResetTransformRecord(g, block);
-    TransformRecord& e = f.spawn_params;
+    TransformRecord& e = f.spawnParams;
     uint32_t d = uint32_t(2 * int32_t(b.facing) - 1);
     e.param64 = 384;
     e.halves108[0] = 64;
-    e.default_sound = 1;
-    e.spawn_sound = 0;
+    e.defaultSound = 1;
+    e.spawnSound = 0;
     e.extent = b.scale / 2;
-    e.offset[0] = int32_t((0u - uint32_t(b.scale_x.get()) * d) * 2048u);
-    e.offset[1] = int32_t(0u - uint32_t(b.scale_y.get()) * 20480u);
+    e.offset[0] = int32_t((0u - uint32_t(b.scaleX.get()) * d) * 2048u);
+    e.offset[1] = int32_t(0u - uint32_t(b.scaleY.get()) * 20480u);
     e.offset[2] = 0;
     e.param88 = int32_t(Slot(g, fighter, kind_slot::kCurrentAction));
     e.param92 = CurrentAnimationFrame(g, fighter);
-    e.display_param = 0;
-    e.sprite_param = 3;
+    e.displayParam = 0;
+    e.spriteParam = 3;
     HandleRelease(g, held, CreateAttackObject07(g, fighter, block));
     TriggerSoundEffect(g, kMoveSound, 0);
     Slot(g, fighter, kind_slot::kSignalAttack, kMoveSignal);
-    ClampedCounter& tick = g.ref<Fighter>(fighter).step_counter;
+    ClampedCounter& tick = g.ref<Fighter>(fighter).stepCounter;
     tick.count = 0;
     tick.unused4 = 0;
     tick.limit = 0;
   }
   if (GuestAddr object = HandleGet(g, held)) {
     BodyRecord& o = g.ref<GameObject>(object).body;
-    if (frame == 2 && g.ref<Fighter>(fighter).step_counter.count >= kTurnFrom) {
+    if (frame == 2 && g.ref<Fighter>(fighter).stepCounter.count >= kTurnFrom) {
       o.halves74[0] = int16_t(o.halves74[0] - 2);  // the object's angle
-    } else if (frame > 2 && o.action_timer >= 9) {
-      o.action_timer = kHeldTick;
+    } else if (frame > 2 && o.actionTimer >= 9) {
+      o.actionTimer = kHeldTick;
     }
   }
   return 1;

@@ -114,7 +114,7 @@ void ChooseMove(Guest g, GuestAddr c, const MoveChoice& m) {
   }
   if (!FighterController::RollDifficultyChance(g, c)) return;
   const ActorRecord& a = g.ref<Fighter>(d.own).object.actor;
-  if (Available(g, c, 3) && d.dx > k192 && d.own_standing && a.gauge_b < a.gauge_b_max) {
+  if (Available(g, c, 3) && d.dx > k192 && d.own_standing && a.gaugeB < a.gaugeBMax) {
     return Word(g, d, kRefill);
   }
   if (Available(g, c, 0) &&

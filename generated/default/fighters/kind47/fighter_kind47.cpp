@@ -127,7 +127,7 @@ void EmitAuraParticle(Guest g, GuestAddr fighter) {
   uint32_t y = uint32_t(b.position[1].get()) - uint32_t(h) * e * 256u;
   uint32_t z = uint32_t(b.position[2].get()) - uint32_t(rex::ppc::DivS32(c, d)) * e * 256u;
   SpawnEffectB15At(g, int32_t(x), int32_t(y), int32_t(z), 0, kParticleFall, 0, kParticleExtent,
-                   int32_t(b.draw_layer) + 1, kParticleVariant, kParticleValue);
+                   int32_t(b.drawLayer) + 1, kParticleVariant, kParticleValue);
 }
 
 }  // namespace
@@ -168,7 +168,7 @@ void FighterKind47::Init(Guest g, GuestAddr fighter) {
 void FighterKind47::Update(Guest g, GuestAddr fighter) {
   RunDispatch(g, fighter);
   const Fighter& f = g.ref<Fighter>(fighter);
-  if (f.object.actor.gauge_a >= 0 && f.object.actor.frame_counter % kAuraPeriod == 0) {
+  if (f.object.actor.gaugeA >= 0 && f.object.actor.frameCounter % kAuraPeriod == 0) {
     EmitAuraParticle(g, fighter);
   }
   if (int32_t(Slot(g, fighter, kind_slot::kCurrentAction)) != kRefillAction) {
@@ -188,7 +188,7 @@ uint32_t FighterKind47::FrameControl(Guest g, GuestAddr fighter) {
   if (uint8_t(Fighter::ChooseGroundActionFromInput(g, fighter)) != 0) return 1;
   if (!GateOpen(g, fighter, kChargeGate)) return 0;
   const Fighter& f = g.ref<Fighter>(fighter);
-  if (f.object.actor.gauge_b >= f.object.actor.gauge_b_max) return 0;
+  if (f.object.actor.gaugeB >= f.object.actor.gaugeBMax) return 0;
   if ((f.input.pad.held & kChargeButton) == 0) return 0;
   Slot(g, fighter, kSlotChargeFollowUp);
   return 1;

@@ -64,7 +64,7 @@ void CreateAura(Guest g, GuestAddr f, int16_t duration, int16_t c, int16_t d) {
   e.colour.g = K::kAuraLevel;
   e.colour.b = K::kAuraLevel;
   e.colour.a = K::kAuraAlpha;
-  GuestAddr aura = CreateEffectC34(g, f + offsetof(Fighter, spawn_params));
+  GuestAddr aura = CreateEffectC34(g, f + offsetof(Fighter, spawnParams));
   HandleRelease(g, EffectHandle(f), aura);
 }
 void FadeAura(Guest g, GuestAddr f) {
@@ -88,7 +88,7 @@ uint32_t FighterKind47::HandleChargeShot(Guest g, GuestAddr fighter) {
   const BodyRecord& b0 = g.ref<Fighter>(fighter).object.body;
   uint32_t s = Side(b0);
   uint32_t x = uint32_t(b0.position[0].get()), y = uint32_t(b0.position[1].get());
-  int32_t z = b0.position[2], sx = b0.scale_x, sy = b0.scale_y;
+  int32_t z = b0.position[2], sx = b0.scaleX, sy = b0.scaleY;
   int32_t hx = int32_t(x - s * Units(4, sx)), hy = int32_t(y - Units(48, sy));
   if (frame == 0) {
     if (SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
@@ -105,8 +105,8 @@ uint32_t FighterKind47::HandleChargeShot(Guest g, GuestAddr fighter) {
     Fighter& f = g.ref<Fighter>(fighter);
     BodyRecord& b = f.object.body;
     b.acceleration[2] = int32_t(uint32_t(b.acceleration[2].get()) + kGrowth);
-    if ((!option && f.object.actor.gauge_b < 0) ||
-        (f.step_counter.count >= 5 && (f.input.pad.pressed & kReleaseButtons) != 0)) {
+    if ((!option && f.object.actor.gaugeB < 0) ||
+        (f.stepCounter.count >= 5 && (f.input.pad.pressed & kReleaseButtons) != 0)) {
       Slot(g, fighter, kind_slot::kLandWithImpact, 1);
       return 1;
     }
@@ -116,13 +116,13 @@ uint32_t FighterKind47::HandleChargeShot(Guest g, GuestAddr fighter) {
     Finish(g, HandleGet(g, HeldEffect(fighter)));
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     int32_t extent = b.scale * (b.acceleration[2] >> 16) / 256;
-    GuestAddr glow = SpawnEffectB14At(g, hx, hy, z, extent, int32_t(b.draw_layer) + 1, 0, 1);
+    GuestAddr glow = SpawnEffectB14At(g, hx, hy, z, extent, int32_t(b.drawLayer) + 1, 0, 1);
     HandleRelease(g, HeldEffect(fighter), glow);
   }
   if (frame == 3 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     int32_t extent = b.scale * (b.acceleration[2] >> 16) / 256;
-    int32_t ex = int32_t(uint32_t(b.position[0].get()) - s * Units(16, b.scale_x));
+    int32_t ex = int32_t(uint32_t(b.position[0].get()) - s * Units(16, b.scaleX));
     int32_t ey = b.position[1], ez = b.position[2];
     TransformRecord& e = ResetBlock(g, fighter);
     e.position[0] = ex;
@@ -132,10 +132,10 @@ uint32_t FighterKind47::HandleChargeShot(Guest g, GuestAddr fighter) {
     e.velocity[1] = 0x80000;  // 8.0
     e.velocity[2] = 0;
     for (auto& a : e.acceleration) a = 0;
-    e.display_param = 0;
-    e.sprite_param = 0;
+    e.displayParam = 0;
+    e.spriteParam = 0;
     e.extent = extent;
-    CreateAttackObject30(g, fighter, fighter + offsetof(Fighter, spawn_params));
+    CreateAttackObject30(g, fighter, fighter + offsetof(Fighter, spawnParams));
     TriggerSoundEffect(g, 29, 0);
     Slot(g, fighter, kind_slot::kSignalAttack, 50);
   }
@@ -151,8 +151,8 @@ uint32_t FighterKind47::HandleGiantBeam(Guest g, GuestAddr fighter) {
     case 0: {
       const BodyRecord& b = f.object.body;
       int32_t px = b.position[0], pz = b.position[2];
-      int32_t py = int32_t(uint32_t(b.position[1].get()) - Units(56, b.scale_y));
-      int16_t tick = b.action_timer;
+      int32_t py = int32_t(uint32_t(b.position[1].get()) - Units(56, b.scaleY));
+      int16_t tick = b.actionTimer;
       if (tick == 0) {
         TriggerSoundEffect(g, 46, 0);
         TriggerSoundEffect(g, 1126, 0);
@@ -165,16 +165,16 @@ uint32_t FighterKind47::HandleGiantBeam(Guest g, GuestAddr fighter) {
         SpawnEffectB18At(g, int32_t(uint32_t(px) - kHalfSpread + uint32_t(r1)),
                          int32_t(uint32_t(py) - kHalfSpread + uint32_t(r2)),
                          int32_t(uint32_t(pz) - kHalfSpread + uint32_t(r3)), px, py, pz, 64,
-                         int32_t(n.draw_layer) + 1, 0);
+                         int32_t(n.drawLayer) + 1, 0);
       }
       const BodyRecord& n = g.ref<Fighter>(fighter).object.body;
       SpawnEffectB14At(g, px, py, pz, n.acceleration[2] * n.scale / 256, -20, 0, 1);
       BodyRecord& w = g.ref<Fighter>(fighter).object.body;
       uint32_t acc = uint32_t(w.acceleration[2].get());
-      w.acceleration[2] = int32_t(w.action_timer < 128 ? acc + 4u : acc - 32u);
-      w.action_timer = int16_t(w.action_timer + 1);
-      if (w.action_timer == 144) {
-        w.action_timer = 0;
+      w.acceleration[2] = int32_t(w.actionTimer < 128 ? acc + 4u : acc - 32u);
+      w.actionTimer = int16_t(w.actionTimer + 1);
+      if (w.actionTimer == 144) {
+        w.actionTimer = 0;
         Phase(g.ref<Fighter>(fighter)) = 1;
         return 1;
       }
@@ -182,7 +182,7 @@ uint32_t FighterKind47::HandleGiantBeam(Guest g, GuestAddr fighter) {
       return 1;
     }
     case 1: {
-      if (f.object.body.action_timer == 0) {
+      if (f.object.body.actionTimer == 0) {
         CreateAura(g, fighter, 255, 120, 60);
         TriggerSoundEffect(g, 1111, 0);
         TriggerSoundEffect(g, 1116, 0);
@@ -209,18 +209,18 @@ uint32_t FighterKind47::HandleGiantBeam(Guest g, GuestAddr fighter) {
       }
       BodyRecord& m = g.ref<Fighter>(fighter).object.body;
       if (m.acceleration[2] <= 0x17FF) m.acceleration[2] = m.acceleration[2] + 32;
-      m.action_timer = int16_t(m.action_timer + 1);
-      if (m.action_timer == 256) {
-        m.action_timer = 0;
+      m.actionTimer = int16_t(m.actionTimer + 1);
+      if (m.actionTimer == 256) {
+        m.actionTimer = 0;
         Phase(g.ref<Fighter>(fighter)) = 2;
       }
       return 1;
     }
     case 2: {
-      if (f.object.body.action_timer == 0) FadeAura(g, fighter);
+      if (f.object.body.actionTimer == 0) FadeAura(g, fighter);
       BodyRecord& m = g.ref<Fighter>(fighter).object.body;
-      m.action_timer = int16_t(m.action_timer + 1);
-      if (m.action_timer == 64) {
+      m.actionTimer = int16_t(m.actionTimer + 1);
+      if (m.actionTimer == 64) {
         Slot(g, fighter, kind_slot::kEndAction);
         return 0;
       }
@@ -247,7 +247,7 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
   bool first = SlotByte(g, fighter, kind_slot::kIsNewFrame);
   if (frame == 1) {
     Fighter& f = g.ref<Fighter>(fighter);
-    f.object.small.box_lists = 0;  // the object's box flags
+    f.object.small.boxLists = 0;  // the object's box flags
     f.object.body.position[1] = int32_t(uint32_t(f.object.body.position[1].get()) - kRise);
   }
   if (frame >= 1 && frame <= 24) {
@@ -255,7 +255,7 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
       if (RandomBelow(g, 16) != 0) continue;
       const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
       int32_t x = b.position[0], y = b.position[1], z = b.position[2];
-      int32_t top = int32_t(uint32_t(y) - Units(96, b.scale_y));
+      int32_t top = int32_t(uint32_t(y) - Units(96, b.scaleY));
       int32_t shade = RandomBelow(g, 6) + 1;
       CreateEffectC49(g, x, top, z, x, y, z, 4, 1, shade);
       CreateEffectC49(g, x, top, z, x, y, z, 4, 1, shade);
@@ -266,9 +266,9 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
     int32_t ry = RandomBelow(g, 96);
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     uint32_t s = Side(b);
-    int32_t x = int32_t(uint32_t(b.position[0].get()) - s * Units(rx, b.scale_x));
-    int32_t y = int32_t(uint32_t(b.position[1].get()) - Units(ry, b.scale_y));
-    int32_t z = b.position[2], scale = b.scale, order = int32_t(b.draw_layer) + 1;
+    int32_t x = int32_t(uint32_t(b.position[0].get()) - s * Units(rx, b.scaleX));
+    int32_t y = int32_t(uint32_t(b.position[1].get()) - Units(ry, b.scaleY));
+    int32_t z = b.position[2], scale = b.scale, order = int32_t(b.drawLayer) + 1;
     uint8_t facing = b.facing;
     TransformRecord& e = ResetBlock(g, fighter);
     e.position[0] = x;
@@ -277,12 +277,12 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
     e.velocity[0] = 0xC000;
     e.velocity[1] = 0xC000;
     e.extent = scale;
-    e.display_param = 0;
-    e.sprite_param = 0;
-    e.draw_layer = int16_t(order);
+    e.displayParam = 0;
+    e.spriteParam = 0;
+    e.drawLayer = int16_t(order);
     e.facing = facing;
     for (int i = 0; i < 3; ++i)
-      SpawnEffectB06FromEmitter(g, fighter + offsetof(Fighter, spawn_params));
+      SpawnEffectB06FromEmitter(g, fighter + offsetof(Fighter, spawnParams));
     TriggerSoundEffect(g, 23, 0);
   }
   if (frame == 25) {
@@ -290,8 +290,8 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
       TriggerSoundEffect(g, 38, 0);
       Fighter& f = g.ref<Fighter>(fighter);
       ClearAttackWords(f);
-      f.step_callback.count = 128;
-      f.step_callback.total = 128;
+      f.stepCallback.count = 128;
+      f.stepCallback.total = 128;
       CreateAura(g, fighter, -1, 120, 180);
       TransformRecord& e = ResetBlock(g, fighter);
       e.offset[0] = 0;
@@ -299,17 +299,17 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
       e.halves108[0] = 90;
       e.halves108[1] = 4;
       e.halves108[2] = 180;
-      CreateEffectC38(g, fighter, fighter + offsetof(Fighter, spawn_params));
+      CreateEffectC38(g, fighter, fighter + offsetof(Fighter, spawnParams));
       RequestGlobalEffect260(g);
     }
     Fighter& f = g.ref<Fighter>(fighter);
-    int32_t reload = f.step_callback.total;
+    int32_t reload = f.stepCallback.total;
     // The callback's ratio (chosen: the darkening factor +1848).
     f.float1848 =
-        reload != 0 ? float(int32_t(f.step_callback.count)) / float(reload) : kNoReloadRatio;
-    int32_t t = f.step_counter.count;
+        reload != 0 ? float(int32_t(f.stepCallback.count)) / float(reload) : kNoReloadRatio;
+    int32_t t = f.stepCounter.count;
     if (t % 16 == 0) {
-      int32_t dy = int32_t(0u - Units(56, f.object.body.scale_y));
+      int32_t dy = int32_t(0u - Units(56, f.object.body.scaleY));
       CreateEffectC33(g, fighter, 0, dy, 0, 128, 32);
     }
     if (t % 2 == 0) {
@@ -317,9 +317,9 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
       int32_t sn = int16_t(SinFromTable(g, a));
       int32_t cs = int16_t(CosFromTable(g, a));
       const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-      int32_t y = int32_t(uint32_t(b.position[1].get()) - Units(56, b.scale_y));
+      int32_t y = int32_t(uint32_t(b.position[1].get()) - Units(56, b.scaleY));
       SpawnEffectB16At(g, b.position[0], y, b.position[2], sn * 128, -cs * 128, 0, 2 * b.scale, 16,
-                       256, int16_t(int32_t(b.draw_layer) + 1), b.facing, 5, 32);
+                       256, int16_t(int32_t(b.drawLayer) + 1), b.facing, 5, 32);
     }
   }
   if (frame == 26 && first) TriggerSoundEffect(g, 38, 0);
@@ -329,14 +329,14 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
       FadeAura(g, fighter);
       ClearAttackWords(g.ref<Fighter>(fighter));
     }
-    if (g.ref<Fighter>(fighter).step_counter.count % 4 == 0) {
+    if (g.ref<Fighter>(fighter).stepCounter.count % 4 == 0) {
       int32_t rx = RandomBelow(g, 0x2000000);
       int32_t ry = RandomBelow(g, 0x1800000);
       int32_t rz = RandomBelow(g, 0x2000000);
       const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
       SpawnEffectB15At(g, int32_t(uint32_t(b.position[0].get()) - 0x1000000u + uint32_t(rx)),
                        int32_t(0xFFC00000u - uint32_t(ry)), int32_t(0xFF600000u + uint32_t(rz)), 0,
-                       1024, 0, 64, int32_t(b.draw_layer) + 1, 5, 64);
+                       1024, 0, 64, int32_t(b.drawLayer) + 1, 5, 64);
     }
   }
   const BodyRecord& b = g.ref<Fighter>(fighter).object.body;

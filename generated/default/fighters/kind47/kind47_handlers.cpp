@@ -39,13 +39,13 @@ void SparkBlock(Guest g, GuestAddr fighter, uint32_t shift, int32_t sound) {
   for (auto& v : e.velocity) v = 0;
   e.param52 = 64;
   e.halves108[0] = 32;
-  e.display_param = 3;
+  e.displayParam = 3;
   e.facing = b.facing;
   e.position[1] = b.position[1];
   e.position[2] = b.position[2];
   e.extent = b.scale;
   e.position[0] =
-      int32_t(uint32_t(b.position[0].get()) - Side(f) * uint32_t(b.scale_x.get()) * (1u << shift));
+      int32_t(uint32_t(b.position[0].get()) - Side(f) * uint32_t(b.scaleX.get()) * (1u << shift));
   CreateEffectC52(g, Block(fighter));
   PlayHitSound(g, fighter, 16, 64, 0);
   TriggerSoundEffect(g, sound, 0);
@@ -82,8 +82,8 @@ uint32_t FighterKind47::HandleRush(Guest g, GuestAddr fighter) {
     MoveForward(g, fighter, g.ref<Fighter>(fighter).object.body.velocity[0]);
     BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(b.velocity[1].get()));
-    if (b.position[1] >= int32_t(b.family_word.get())) {
-      b.position[1] = int32_t(b.family_word.get());
+    if (b.position[1] >= int32_t(b.familyWord.get())) {
+      b.position[1] = int32_t(b.familyWord.get());
       Slot(g, fighter, kind_slot::kLandWithImpact, 4);
       SparkBlock(g, fighter, 12, 675);
     }
@@ -104,9 +104,9 @@ uint32_t FighterKind47::HandleFanShot(Guest g, GuestAddr fighter) {
       Slot(g, fighter, kind_slot::kAttackEventA);
     }
     Fighter& f = g.ref<Fighter>(fighter);
-    if (f.step_counter.count % 2 == 0) {
+    if (f.stepCounter.count % 2 == 0) {
       const BodyRecord& b = f.object.body;
-      int32_t angle = (6 - int32_t(b.action_timer)) * 64;
+      int32_t angle = (6 - int32_t(b.actionTimer)) * 64;
       if (b.facing != 0) angle = 1024 - angle;
       int32_t s = int16_t(SinFromTable(g, angle));
       int32_t c = int16_t(CosFromTable(g, angle));
@@ -114,13 +114,13 @@ uint32_t FighterKind47::HandleFanShot(Guest g, GuestAddr fighter) {
       const Fighter& now = g.ref<Fighter>(fighter);
       const BodyRecord& n = now.object.body;
       uint32_t k1 = late ? 320u : 336u, k2 = late ? 128u : 144u;
-      int32_t sx = n.scale_x, sy = n.scale_y;
+      int32_t sx = n.scaleX, sy = n.scaleY;
       uint32_t dx = uint32_t(s * sx / 256) - Side(now) * uint32_t(sx) * k1;
       uint32_t dy = uint32_t(c * sy / 256) + uint32_t(sy) * k2;
       int32_t x = int32_t(uint32_t(n.position[0].get()) + dx * 64u);
       int32_t y = int32_t(uint32_t(n.position[1].get()) - dy * 64u);
       int32_t z = n.position[2], scale = n.scale;
-      int32_t order = int32_t(n.draw_layer) + 1;
+      int32_t order = int32_t(n.drawLayer) + 1;
       TransformRecord& e = ResetBlock(g, fighter);
       e.position[0] = x;
       e.position[1] = y;
@@ -128,15 +128,15 @@ uint32_t FighterKind47::HandleFanShot(Guest g, GuestAddr fighter) {
       e.velocity[0] = s * 32 < 0 ? -(s * 32) : s * 32;
       e.velocity[1] = -(c * 32);
       e.velocity[2] = 0;
-      e.display_param = 0;
-      e.sprite_param = 0;
+      e.displayParam = 0;
+      e.spriteParam = 0;
       e.halves108[0] = 16;
       e.extent = scale / 3;
       CreateAttackObject05(g, fighter, Block(fighter));
       SpawnEffectB28At(g, x, y, z, scale / 2, order, 0);
       TriggerSoundEffect(g, 22, 0);
       BodyRecord& w = g.ref<Fighter>(fighter).object.body;
-      w.action_timer = int16_t((int32_t(w.action_timer) + 1) % 4);
+      w.actionTimer = int16_t((int32_t(w.actionTimer) + 1) % 4);
     }
   }
   if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
@@ -175,7 +175,7 @@ uint32_t FighterKind47::HandlePillarStrike(Guest g, GuestAddr fighter) {
   }
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
-  int32_t t = f.step_counter.count;
+  int32_t t = f.stepCounter.count;
   bool fast = GameRuleFlagActive(g);
   int32_t grow_until = fast ? 4 : 8, shrink_after = fast ? 8 : 16, strike_at = fast ? 8 : 16;
   uint32_t grow = fast ? 0x40000u : 0x20000u, shrink = fast ? 0x20000u : 0x10000u;
@@ -188,8 +188,8 @@ uint32_t FighterKind47::HandlePillarStrike(Guest g, GuestAddr fighter) {
     e.position[1] = int32_t(uint32_t(ty) - uint32_t(kHeight));
     e.position[2] = tz;
     e.extent = 384;
-    e.display_param = 0;
-    e.sprite_param = 3;
+    e.displayParam = 0;
+    e.spriteParam = 3;
     e.halves108[3] = 128;  // the delay
     CreateAttackObject10(g, fighter, Block(fighter));
   }
@@ -209,7 +209,7 @@ uint32_t FighterKind47::HandleHopBack(Guest g, GuestAddr fighter) {
     // The three work words after the action parameter (chosen: +176, +180, +184).
     ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
     a.word176 = 0;
-    a.push_velocity_x2 = 0;
+    a.pushVelocityX2 = 0;
     a.word184 = 0;
     Slot(g, fighter, kSlotChainAction);
     return 0;
@@ -224,16 +224,16 @@ uint32_t FighterKind47::HandleSweepShot(Guest g, GuestAddr fighter) {
       ClearAttackWords(g.ref<Fighter>(fighter));
       TriggerSoundEffect(g, 685, 0);
     }
-    if (g.ref<Fighter>(fighter).step_counter.count % 4 == 0) {
+    if (g.ref<Fighter>(fighter).stepCounter.count % 4 == 0) {
       const Fighter& f = g.ref<Fighter>(fighter);
       const BodyRecord& b = f.object.body;
       bool left = b.facing != 0;
-      int32_t q = int16_t(SinFromTable(g, int32_t(b.action_timer) & 1023));
+      int32_t q = int16_t(SinFromTable(g, int32_t(b.actionTimer) & 1023));
       int32_t angle = left ? 640 - q / 128 : q / 128 + 384;
       int32_t s = int16_t(SinFromTable(g, angle));
       int32_t c = int16_t(CosFromTable(g, angle));
       int32_t x = b.position[0], y = b.position[1], z = b.position[2], scale = b.scale;
-      uint32_t sx = uint32_t(b.scale_x.get()), sy = uint32_t(b.scale_y.get()), side = Side(f);
+      uint32_t sx = uint32_t(b.scaleX.get()), sy = uint32_t(b.scaleY.get()), side = Side(f);
       TransformRecord& e = ResetBlock(g, fighter);
       e.velocity[1] = (-(c * 6144)) >> 8;
       e.extent = (3 * scale * 128) / 256;
@@ -241,11 +241,11 @@ uint32_t FighterKind47::HandleSweepShot(Guest g, GuestAddr fighter) {
       e.position[1] = int32_t(uint32_t(y) - sy * 8192u);
       e.position[0] = int32_t(uint32_t(x) - side * sx * 9u * 1024u);
       e.velocity[0] = left ? (-s * 6144) >> 8 : (s * 6144) >> 8;
-      e.display_param = 0;
-      e.sprite_param = 0;
+      e.displayParam = 0;
+      e.spriteParam = 0;
       CreateAttackObject18(g, fighter, Block(fighter));
       BodyRecord& w = g.ref<Fighter>(fighter).object.body;
-      w.action_timer = int16_t(w.action_timer + 32);
+      w.actionTimer = int16_t(w.actionTimer + 32);
       Slot(g, fighter, kAttackEventB);
     }
   }
@@ -263,7 +263,7 @@ uint32_t FighterKind47::HandleFlight(Guest g, GuestAddr fighter) {
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (CurrentAnimationFrame(g, fighter) == 2) {
     if (NewFrame(g, fighter)) ClearAttackWords(g.ref<Fighter>(fighter));
-    if (g.ref<Fighter>(fighter).step_counter.count % 3 == 0) {
+    if (g.ref<Fighter>(fighter).stepCounter.count % 3 == 0) {
       CreateEffectC39(g, fighter, 0, 0, 0, -20, 8);
     }
     Fighter& f = g.ref<Fighter>(fighter);
@@ -278,16 +278,16 @@ uint32_t FighterKind47::HandleFlight(Guest g, GuestAddr fighter) {
     MoveForward(g, fighter, b.velocity[0]);
     BodyRecord& m = g.ref<Fighter>(fighter).object.body;
     m.position[1] = int32_t(uint32_t(m.position[1].get()) + uint32_t(m.velocity[1].get()));
-    if ((g.ref<Fighter>(fighter).object.actor.action_flags & kContactBits) != 0) {
+    if ((g.ref<Fighter>(fighter).object.actor.actionFlags & kContactBits) != 0) {
       Slot(g, fighter, kind_slot::kLandWithImpact, 3);
     }
   }
   BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-  int32_t ground = int32_t(b.family_word.get());
+  int32_t ground = int32_t(b.familyWord.get());
   if (b.position[1] >= ground) b.position[1] = ground;
   if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
     BodyRecord& e = g.ref<Fighter>(fighter).object.body;
-    int32_t floor = int32_t(e.family_word.get());
+    int32_t floor = int32_t(e.familyWord.get());
     if (e.position[1] < floor) {
       Slot(g, fighter, kFinishActionAirborne);
     } else {

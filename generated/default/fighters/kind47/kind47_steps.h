@@ -16,17 +16,17 @@ inline uint32_t Side(const BodyRecord& b) {
 }
 // attackTick and the two words after it.
 inline void ClearAttackWords(Fighter& f) {
-  f.step_counter.count = 0;
-  f.step_counter.unused4 = 0;
-  f.step_counter.limit = 0;
+  f.stepCounter.count = 0;
+  f.stepCounter.unused4 = 0;
+  f.stepCounter.limit = 0;
 }
 inline rex::GuestAddr Block(rex::GuestAddr fighter) {
-  return fighter + offsetof(Fighter, spawn_params);
+  return fighter + offsetof(Fighter, spawnParams);
 }
 // The emit block after ResetTransformRecord.
 inline TransformRecord& ResetBlock(rex::Guest g, rex::GuestAddr fighter) {
   ResetTransformRecord(g, Block(fighter));
-  return g.ref<Fighter>(fighter).spawn_params;
+  return g.ref<Fighter>(fighter).spawnParams;
 }
 
 // Where the launch releases its launcher and attack: 192.0 ahead, in the lane accX selects (1:

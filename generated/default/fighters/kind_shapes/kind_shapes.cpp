@@ -52,7 +52,7 @@ void ConstructTimer(Guest g, GuestAddr member, GuestAddr variant) {
 MemberStep MemberStepOf(Guest g, GuestAddr f) {
   const Fighter& v = g.ref<Fighter>(f);
   return {v.input.pad.held, uint32_t(int32_t(int8_t(v.input.source))),
-          v.object.actor.freeze_timer != 0 ? 1u : 0u};
+          v.object.actor.freezeTimer != 0 ? 1u : 0u};
 }
 
 namespace {
@@ -65,7 +65,7 @@ uint32_t PayStart(Guest g, GuestAddr f, const KindStartRow& row) {
     return FighterSpendGaugeBPortion(g, f, ratio, 0);
   }
   uint32_t cost = row.cost == KindStartRow::kCostGaugeMax
-                      ? uint32_t(int32_t(g.ref<Fighter>(f).object.actor.gauge_b_max))
+                      ? uint32_t(int32_t(g.ref<Fighter>(f).object.actor.gaugeBMax))
                       : row.cost;
   return FighterSpendGaugeB(g, f, cost, row.exact ? 1 : 0);
 }
@@ -91,16 +91,16 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
       b.acceleration[2] = s.value;
       break;
     case KindStartRow::kActionTick:
-      b.action_timer = int16_t(s.value);
+      b.actionTimer = int16_t(s.value);
       break;
     case KindStartRow::kActionFlag:
-      g.ref<Fighter>(f).object.actor.action_started = uint8_t(s.value);
+      g.ref<Fighter>(f).object.actor.actionStarted = uint8_t(s.value);
       break;
     case KindStartRow::kActionParam:
-      g.ref<Fighter>(f).object.actor.push_velocity_x = s.value;
+      g.ref<Fighter>(f).object.actor.pushVelocityX = s.value;
       break;
     case KindStartRow::kYAtGround:
-      b.position[1] = int32_t(b.family_word.get());
+      b.position[1] = int32_t(b.familyWord.get());
       break;
   }
 }
@@ -118,7 +118,7 @@ uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
   StartActionSlot(g, f, row.action);
   ActorRecord& a = g.ref<Fighter>(f).object.actor;
   a.command = row.command;
-  a.action_started = 0;
+  a.actionStarted = 0;
   for (const KindStartRow::Store& s : row.stores) StoreField(g, f, s);
   if (row.hooks == KindStartRow::kBeforeAndAfter || row.hooks == KindStartRow::kAfterOnly) {
     Slot(g, f, kind_slot::kAfterStart);
@@ -172,7 +172,7 @@ uint32_t RunKindJump(Guest g, GuestAddr fighter, int32_t still_frames) {
     }
     b.velocity[1] = int32_t(uint32_t(b.velocity[1].get()) + uint32_t(b.acceleration[1].get()));
     b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(b.velocity[1].get()));
-    if (b.position[1] >= int32_t(b.family_word.get()) &&
+    if (b.position[1] >= int32_t(b.familyWord.get()) &&
         SlotByte(g, fighter, kind_slot::kCheckLanding)) {
       Slot(g, fighter, kind_slot::kLand);
       Slot(g, fighter, kind_slot::kAfterLand);
@@ -216,7 +216,7 @@ bool TryRecordFollowUp(Guest g, GuestAddr f, const RecordFollowUpRow& row) {
     if (action == 164 || !open) return false;
   } else {
     const Fighter& v = g.ref<Fighter>(f);
-    if (action != 162 || (v.object.actor.action_flags & kContactBits) == 0 || !open ||
+    if (action != 162 || (v.object.actor.actionFlags & kContactBits) == 0 || !open ||
         (v.input.pad.held & kDirectionBits) != 0) {
       return false;
     }
@@ -234,25 +234,25 @@ float ColourNone(Guest g) {
 }
 
 void EndByGauge(Guest g, GuestAddr f) {
-  bool negative = g.ref<Fighter>(f).object.actor.gauge_b < 0;
+  bool negative = g.ref<Fighter>(f).object.actor.gaugeB < 0;
   Slot(g, f, negative ? kind_slot::kEndActionNegative : kind_slot::kEndAction);
 }
 
 void TagAttackObject(Guest g, GuestAddr f, GuestAddr object) {
   const ActorRecord& a = g.ref<Fighter>(f).object.actor;
   ActorRecord& o = g.ref<GameObject>(object).actor;
-  o.slot_copy = a.slot_copy;
+  o.slotCopy = a.slotCopy;
   o.team = a.team;
-  o.team_b = a.team;
+  o.teamB = a.team;
   // The attack object's level word (chosen: +184 of the actor record).
   if (Settings::GetDisplayMode(g, GetSettings(g)) != 1) o.word184 = 0;
 }
 
 uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
   constexpr int32_t kShotSound = 29;
-  StateLatchCommit(g, fighter + offsetof(Fighter, action_state));
+  StateLatchCommit(g, fighter + offsetof(Fighter, actionState));
   Fighter& f = g.ref<Fighter>(fighter);
-  StateLatch& s = f.action_state;
+  StateLatch& s = f.actionState;
   switch (s.current) {
     case 0:
       Slot(g, fighter, kind_slot::kStepAnimation);
@@ -263,9 +263,9 @@ uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
       uint8_t stat = f.object.actor.stats[2];
       int32_t k = stat < row.limit ? stat / row.divisor : 6;
       BodyRecord& b = f.object.body;
-      TransformRecord& e = f.spawn_params;
-      GuestAddr block = fighter + offsetof(Fighter, spawn_params);
-      int32_t sx = b.scale_x, sy = b.scale_y;
+      TransformRecord& e = f.spawnParams;
+      GuestAddr block = fighter + offsetof(Fighter, spawnParams);
+      int32_t sx = b.scaleX, sy = b.scaleY;
       int32_t dir = 2 * int32_t(int8_t(b.facing)) - 1;
       for (int32_t i = 0; i <= k; ++i) {
         int32_t angle = 256 - 32 * k + 64 * i;
@@ -274,8 +274,8 @@ uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
         int32_t cs = int16_t(CosFromTable(g, angle));
         e.velocity[0] = sn;
         e.velocity[1] = cs;
-        e.display_param = 0;
-        e.sprite_param = 0;
+        e.displayParam = 0;
+        e.spriteParam = 0;
         uint32_t ox = uint32_t(sn * sx / 256) - uint32_t(dir) * uint32_t(sx) * row.ahead;
         e.position[0] = int32_t(uint32_t(b.position[0].get()) + ox * 64u);
         uint32_t oy = uint32_t(sy) * row.up + uint32_t(cs * sy / 256);
@@ -284,7 +284,7 @@ uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
         if (shot) {
           TriggerSoundEffect(g, kShotSound, 0);
           const BodyRecord& o = g.ref<GameObject>(shot).body;
-          SpawnEffectB28At(g, o.position[0], o.position[1], o.position[2], o.scale, o.draw_layer,
+          SpawnEffectB28At(g, o.position[0], o.position[1], o.position[2], o.scale, o.drawLayer,
                            0);
         }
       }
@@ -292,13 +292,13 @@ uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
       Fighter::SetColourVectorsFromSetting(g, fighter, ColourFull(g), ColourNone(g), ColourNone(g),
                                            4);
       Fighter& after = g.ref<Fighter>(fighter);
-      after.step_callback.count = 4;
-      after.step_callback.total = 4;
-      after.action_state.pending = 2;
+      after.stepCallback.count = 4;
+      after.stepCallback.total = 4;
+      after.actionState.pending = 2;
       return 0;
     }
     case 2:
-      if (f.step_callback.count > 0) return 1;
+      if (f.stepCallback.count > 0) return 1;
       s.pending = 3;
       return 0;
     case 3:
@@ -335,7 +335,7 @@ bool ResolveDuel(Guest g, GuestAddr controller, Duel& d) {
   d.dy = AbsDiff(o.position[1], t.position[1]);
   d.dz = AbsDiff(o.position[2], t.position[2]);
   int32_t oy = o.position[1], ty = t.position[1];
-  int32_t og = int32_t(o.family_word.get()), tg = int32_t(t.family_word.get());
+  int32_t og = int32_t(o.familyWord.get()), tg = int32_t(t.familyWord.get());
   d.own_standing = oy == og;
   d.opponent_standing = ty == tg;
   d.own_air = oy < og;

@@ -49,7 +49,7 @@ bool EndedByHud(Guest g, GuestAddr scene) {
 // The judge's value of a fighter: gauge A, or its score under the score source.
 int32_t JudgedValue(Guest g, GuestAddr fighter, bool score) {
   const ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
-  return score ? int32_t(a.score) : int32_t(a.gauge_a);
+  return score ? int32_t(a.score) : int32_t(a.gaugeA);
 }
 
 bool ScoreSource(Guest g) {
@@ -115,7 +115,7 @@ uint32_t Scene9::RunJudgePhase(Guest g, GuestAddr scene) {
     // The group rule: the best value among the fighters of the listed teams.
     for (uint32_t k = 0; k < kParticipantSlots; ++k) {
       const GuestAddr f = IsArenaParticipant(g, k) ? SlotFighter(g, k) : 0;
-      if (!f || !IsTeamListed(g, scene, g.ref<Fighter>(f).object.actor.team_b)) continue;
+      if (!f || !IsTeamListed(g, scene, g.ref<Fighter>(f).object.actor.teamB)) continue;
       const int32_t v = JudgedValue(g, f, score);
       if (v > best) best = v;
     }
@@ -142,7 +142,7 @@ uint32_t Scene9::RunJudgePhase(Guest g, GuestAddr scene) {
       list.last = uint32_t(list.first);
     }
     ++leaders;
-    const uint32_t team = g.ref<Fighter>(f).object.actor.team_b;
+    const uint32_t team = g.ref<Fighter>(f).object.actor.teamB;
     if (!IsTeamListed(g, scene, team)) stl::VectorAppendWord(g, teams, team);
   }
   Scene9& s = g.ref<Scene9>(scene);

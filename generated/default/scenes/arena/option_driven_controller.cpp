@@ -120,7 +120,7 @@ void OptionDrivenController::Think(Guest g, GuestAddr controller) {
   if (options.recoveryOption != 0 && ActionIn(ActionOf(g, fighter), kRecoveryActions)) {
     Press(word2, kBitStance);
   }
-  if (f.object.actor.gauge_a <= 0 && ActionOf(g, fighter) == kDownAction) Press(word1, kBitExtra);
+  if (f.object.actor.gaugeA <= 0 && ActionOf(g, fighter) == kDownAction) Press(word1, kBitExtra);
 }
 
 GuestAddr CreateOptionDrivenController(Guest g, GuestAddr /*scene*/, uint32_t /*kind*/) {

@@ -72,7 +72,7 @@ void SpawnParticipantFighter(Guest g, GuestAddr /*scene*/) {
       r.flags = SpawnRecord::kFlagKeepTeam;
       r.controller = uint16_t(int16_t(controller));
       r.level = gs.slotRecords[k].level;  // the slot's spawn option byte
-      r.spawn_value = int16_t(uint16_t(gs.slotHalfwords[k]));
+      r.spawnValue = int16_t(uint16_t(gs.slotHalfwords[k]));
       r.team = team;
     }
     const ArenaStartPoint& p = kArenaStartGrid[o];
@@ -81,10 +81,10 @@ void SpawnParticipantFighter(Guest g, GuestAddr /*scene*/) {
     if (!f) continue;  // nothing of this slot is written through an absent fighter
     {
       GameObject& o8 = g.ref<GameObject>(f);
-      o8.small.box_lists = kParticipantFlags;
-      o8.actor.gauge_a_max = -1;
-      o8.actor.neighbour_slot = uint8_t(k + 255);
-      o8.actor.gauge_b_max = -1;
+      o8.small.boxLists = kParticipantFlags;
+      o8.actor.gaugeAMax = -1;
+      o8.actor.neighbourSlot = uint8_t(k + 255);
+      o8.actor.gaugeBMax = -1;
     }
     if (mode == 1) {
       Fighter::SetupStatsFromStatRecord(g, f);
@@ -94,7 +94,7 @@ void SpawnParticipantFighter(Guest g, GuestAddr /*scene*/) {
     {
       ActorRecord& a = g.ref<GameObject>(f).actor;
       a.byte220 = 1;  // the fall (view-tracking) byte
-      a.arena_mark = kParticipantMark;
+      a.arenaMark = kParticipantMark;
     }
     BeginAction(g, f);
     rex::CallVirtual(g, f, Fighter::kSlotStartAction, kOpeningAction);

@@ -112,7 +112,7 @@ void Scene10::SpawnParticipantsAndStart(Guest g, GuestAddr scene) {
   uint32_t controller = kPartnerController;
   if (g.ref<Settings>(GetSettings(g)).stanceOption == kDefaultControllerOption) {
     const GuestAddr record = g.ref<Fighter>(second).object.actor.descriptor;
-    controller = record ? uint32_t(g.ref<FighterKindRecord>(record).controller_word) : 0;
+    controller = record ? uint32_t(g.ref<FighterKindRecord>(record).controllerWord) : 0;
   }
   ControllerFactory(g, second, controller);
 }

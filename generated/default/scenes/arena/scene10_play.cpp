@@ -222,22 +222,22 @@ void Scene10PlayerWatch::Update(Guest g, GuestAddr watch) {
       }
     }
   }
-  if (a.gauge_a <= 0 && action == kDownAction) w.downFlag = 1;
+  if (a.gaugeA <= 0 && action == kDownAction) w.downFlag = 1;
   const bool done = w.downFlag != 0 && action == kGetUpAction;
   if (w.restTimer.count <= 0 || done) {
-    a.gauge_a = int16_t(a.gauge_a_max);
+    a.gaugeA = int16_t(a.gaugeAMax);
     w.downFlag = 0;
   }
   const Settings& options = g.ref<Settings>(GetSettings(g));
   const uint8_t refill = slot == 0 ? options.costOptionSlot0 : options.costOptionOthers;
   if ((refill == kRefillWhenRested && w.restTimer.count <= 0) || refill == kRefillAlways) {
-    a.gauge_b = int16_t(a.gauge_b_max);
+    a.gaugeB = int16_t(a.gaugeBMax);
   }
   TimedCallbackSlot::Invoke(g, watch + uint32_t(offsetof(Scene10PlayerWatch, restTimer)));
   if (slot == 1) {
     const GuestAddr gs = GetGameState(g);
     const ActorRecord& t = g.ref<Fighter>(f).object.actor;
-    const int32_t tally_a = t.combo_damage, tally_b = t.combo_count;
+    const int32_t tally_a = t.comboDamage, tally_b = t.comboCount;
     if (tally_a > 0) {
       GameState::SetTally<0>(g, gs, tally_a);
       GameState::SetTally<1>(g, gs, tally_b);

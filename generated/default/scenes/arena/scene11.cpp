@@ -106,7 +106,7 @@ uint32_t Scene11::RunPlayPhase(Guest g, GuestAddr scene) {
     return 0;
   }
   const GuestAddr player = SlotFighter(g, 0);
-  if (!player || g.ref<Fighter>(player).object.actor.gauge_a < 0) {
+  if (!player || g.ref<Fighter>(player).object.actor.gaugeA < 0) {
     Phase(g, scene).pending = kDefeatPhase;
     return 0;
   }

@@ -108,7 +108,7 @@ GuestAddr UsedSlotFighter(Guest g, uint32_t k) {
   return IsArenaParticipant(g, k) ? SlotFighter(g, k) : 0;
 }
 bool OnWinningTeam(Guest g, GuestAddr scene, GuestAddr f) {
-  return Scene9::IsTeamListed(g, scene, Actor(g, f).team_b) != 0;
+  return Scene9::IsTeamListed(g, scene, Actor(g, f).teamB) != 0;
 }
 GuestAddr Member(GuestAddr scene, size_t offset) {
   return scene + uint32_t(offset);
@@ -173,7 +173,7 @@ void RankStandings(Guest g, GuestAddr scene, bool score) {
     const GuestAddr f = SlotFighter(g, k);
     if (!f) continue;
     const ActorRecord& a = Actor(g, f);
-    const int32_t value = score ? int32_t(a.score) : int32_t(int16_t(a.gauge_a));
+    const int32_t value = score ? int32_t(a.score) : int32_t(int16_t(a.gaugeA));
     const int32_t fall = score ? -1 : int32_t(S(g, scene).eliminationTime[k]);
     list.push_back({-1, int32_t(k), value, fall});
   }
@@ -203,9 +203,9 @@ void PrepareFighters(Guest g, GuestAddr scene, bool score) {
     if (!f) continue;
     GameObject::ClearControlLink(g, f);
     ActorRecord& a = Actor(g, f);
-    a.gauge_c = int16_t(a.gauge_c_max);
+    a.gaugeC = int16_t(a.gaugeCMax);
     if (!OnWinningTeam(g, scene, f)) continue;
-    if (int16_t(Actor(g, f).gauge_a) < 0) {
+    if (int16_t(Actor(g, f).gaugeA) < 0) {
       if (!score) {
         const PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
         const int64_t lo = int64_t(int32_t(w.edgeLeft)) - kViewMargin;
@@ -218,7 +218,7 @@ void PrepareFighters(Guest g, GuestAddr scene, bool score) {
           x = int32_t(hi);
         }
       }
-      Actor(g, f).gauge_a = 1;
+      Actor(g, f).gaugeA = 1;
       if (ActionOf(g, f) == kDownAction) FighterRecover(g, f);
     }
     const int32_t x = g.ref<Fighter>(f).object.body.position[0];
@@ -235,7 +235,7 @@ void ChooseTopWinners(Guest g, GuestAddr scene, bool score) {
     const GuestAddr f = SlotFighter(g, k);
     if (!f || !OnWinningTeam(g, scene, f)) continue;
     const ActorRecord& a = Actor(g, f);
-    const int32_t key = score ? int32_t(a.score) : int32_t(int16_t(a.gauge_a));
+    const int32_t key = score ? int32_t(a.score) : int32_t(int16_t(a.gaugeA));
     if (key < int32_t(S(g, scene).bestKey)) continue;
     if (!VectorHolds(g, top, k)) Append(g, top, k, "top winners");
     S(g, scene).winnerKind = g.ref<Fighter>(f).object.body.kind;
@@ -282,7 +282,7 @@ void PlaceFormation(Guest g, GuestAddr scene, bool score) {
     if (!f) continue;
     if (OnWinningTeam(g, scene, f)) {
       if (std::find(top.begin(), top.end(), k) == top.end()) second.push_back(k);
-    } else if (score || int16_t(Actor(g, f).gauge_a) >= 0) {
+    } else if (score || int16_t(Actor(g, f).gaugeA) >= 0) {
       third.push_back(k);
     }
   }
@@ -328,11 +328,11 @@ bool StepWalk(Guest g, GuestAddr scene, uint32_t k, bool score) {
     case kWalkCheck: {
       const bool winner = OnWinningTeam(g, scene, f);
       if (!winner && int32_t(S(g, scene).matchClock.count) > 0) return go(kWalkDone);
-      if (score || int16_t(Actor(g, f).gauge_a) >= 0) return go(kWalkStand);
+      if (score || int16_t(Actor(g, f).gaugeA) >= 0) return go(kWalkStand);
       return go(kWalkDone);
     }
     case kWalkStand:
-      if (!score && int16_t(Actor(g, f).gauge_a) < 0) return go(kWalkDone);
+      if (!score && int16_t(Actor(g, f).gaugeA) < 0) return go(kWalkDone);
       if (ActionOf(g, f) == kDownAction) FighterRecover(g, f);
       return ActionOf(g, f) == kNeutralAction ? go(kWalkGo) : false;
     case kWalkGo:
@@ -378,7 +378,7 @@ void BeginVictory(Guest g, GuestAddr scene) {
     if (ActionOf(g, f) != kNeutralAction) continue;
     if (winner) {
       StartPose(g, f, kVictoryAction);
-    } else if (int16_t(Actor(g, f).gauge_a) >= 0) {
+    } else if (int16_t(Actor(g, f).gaugeA) >= 0) {
       StartPose(g, f, kDefeatAction);
     }
   }
@@ -437,21 +437,21 @@ void Scene9::TrackSurvivors(Guest g, GuestAddr scene) {
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
     const GuestAddr f = UsedSlotFighter(g, k);
     if (!f) continue;
-    const uint32_t team = Actor(g, f).team_b;
+    const uint32_t team = Actor(g, f).teamB;
     if (!g.ref<Fighter>(f).down && !IsTeamListed(g, scene, team)) {
       ClearVector(g, teams);
       Append(g, teams, team, "team list");
       S(g, scene).aliveSides = int32_t(S(g, scene).aliveSides) + 1;
     }
-    if (int16_t(Actor(g, f).gauge_a) >= 0) continue;
-    Actor(g, f).gauge_a = -1;
+    if (int16_t(Actor(g, f).gaugeA) >= 0) continue;
+    Actor(g, f).gaugeA = -1;
     Scene9& s = S(g, scene);
     if (int32_t(s.eliminationTime[k]) < 0) s.eliminationTime[k] = int32_t(s.matchClock.count);
     if (ActionOf(g, f) != kFallenAction) continue;
     BeginAction(g, f);
     rex::CallVirtual(g, f, Fighter::kSlotStartAction, kFallSequence);
     Actor(g, f).command = kFallCommand;
-    g.ref<Fighter>(f).object.body.draw_layer = kFallenDrawLayer;
+    g.ref<Fighter>(f).object.body.drawLayer = kFallenDrawLayer;
   }
 }
 
@@ -463,9 +463,9 @@ void Scene9::ScoreModeStep(Guest g, GuestAddr scene) {
     S(g, scene).aliveSides = int32_t(S(g, scene).aliveSides) + 1;
     if (ActionOf(g, f) != kFallenAction) continue;
     ActorRecord& a = Actor(g, f);
-    a.gauge_a = int16_t(a.gauge_a_max);
-    a.gauge_b = int16_t(a.gauge_b_max);
-    a.gauge_c = int16_t(a.gauge_c_max);
+    a.gaugeA = int16_t(a.gaugeAMax);
+    a.gaugeB = int16_t(a.gaugeBMax);
+    a.gaugeC = int16_t(a.gaugeCMax);
     FighterRecover(g, f);
   }
 }
@@ -474,7 +474,7 @@ uint32_t Scene9::IsHumanInPlay(Guest g, GuestAddr) {
   const bool score = ScoreRules(g);
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
     const GuestAddr f = UsedSlotFighter(g, k);
-    if (!f || HandleGet(g, f + uint32_t(offsetof(GameObject, control_link)))) continue;
+    if (!f || HandleGet(g, f + uint32_t(offsetof(GameObject, controlLink)))) continue;
     if (score || !g.ref<Fighter>(f).down) return 1;
   }
   return 0;

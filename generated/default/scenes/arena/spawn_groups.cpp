@@ -185,8 +185,8 @@ void Scene11::SpawnEnemyFighter(Guest g, GuestAddr scene, int32_t kind, int32_t 
                                       ? g.u32(kFighterKindRecordTable + 4 * uint32_t(kind))
                                       : 0;
     r.controller =
-        kind_record ? uint16_t(g.ref<FighterKindRecord>(kind_record).controller_word) : 0;
-    r.spawn_value = int16_t(v);
+        kind_record ? uint16_t(g.ref<FighterKindRecord>(kind_record).controllerWord) : 0;
+    r.spawnValue = int16_t(v);
   }
   const bool even = (slot & 1) == 0;
   const bool from_right = even ? player_facing != 0 : player_facing == 0;
@@ -199,8 +199,8 @@ void Scene11::SpawnEnemyFighter(Guest g, GuestAddr scene, int32_t kind, int32_t 
   if (!f) return;
   {
     ActorRecord& a = g.ref<Fighter>(f).object.actor;
-    a.gauge_a_max = -1;
-    a.gauge_b_max = -1;
+    a.gaugeAMax = -1;
+    a.gaugeBMax = -1;
   }
   Fighter::SetupStatsRandom(g, f);
   {
@@ -214,7 +214,7 @@ void Scene11::SpawnEnemyFighter(Guest g, GuestAddr scene, int32_t kind, int32_t 
       a.stats[i] = uint8_t(std::min<int32_t>(a.stats[i] + d, kGrowthCap));  // capped, then stored
     }
   }
-  g.ref<Fighter>(f).object.small.box_lists = 255;
+  g.ref<Fighter>(f).object.small.boxLists = 255;
   rex::CallVirtual(g, f, Fighter::kSlotEndStanding);
   int32_t base;
   if (slot >= kLargeDisplaySlot) {

@@ -93,21 +93,21 @@ void PrintBlock(Guest g, Lines& lines, GuestAddr f, bool near) {
   const int32_t facing = int8_t(body.facing);
   if (near) {
     lines.Print(kDebugFighterStatusFormat, facing, uint32_t(actor.command),
-                int32_t(int8_t(actor.reaction)), uint32_t(actor.hit_strength));
+                int32_t(int8_t(actor.reaction)), uint32_t(actor.hitStrength));
   } else {
     const Units v = ToUnits(g, body.velocity);
     lines.Print(kDebugFighterVelocityFormat, v.x, v.y, v.z);
   }
-  lines.Print(kDebugFighterSidesFormat, uint32_t(actor.reaction_code), uint32_t(actor.team),
-              uint32_t(actor.team_b), uint32_t(actor.hit_mask));
+  lines.Print(kDebugFighterSidesFormat, uint32_t(actor.reactionCode), uint32_t(actor.team),
+              uint32_t(actor.teamB), uint32_t(actor.hitMask));
   if (near) {
-    lines.Print(kDebugFighterGaugeAFormat, int32_t(actor.gauge_a));
-    lines.Print(kDebugFighterGaugeBFormat, int32_t(actor.gauge_b));
-    lines.Print(kDebugFighterGaugeCFormat, int32_t(actor.gauge_c), int32_t(actor.experience),
+    lines.Print(kDebugFighterGaugeAFormat, int32_t(actor.gaugeA));
+    lines.Print(kDebugFighterGaugeBFormat, int32_t(actor.gaugeB));
+    lines.Print(kDebugFighterGaugeCFormat, int32_t(actor.gaugeC), int32_t(actor.experience),
                 int32_t(actor.score));
   } else {
-    lines.Print(kDebugFighterHalvesFormat, int32_t(actor.event_cleared), int32_t(actor.gauge_a),
-                int32_t(actor.gauge_b), int32_t(actor.gauge_c));
+    lines.Print(kDebugFighterHalvesFormat, int32_t(actor.eventCleared), int32_t(actor.gaugeA),
+                int32_t(actor.gaugeB), int32_t(actor.gaugeC));
     lines.Print(kDebugFighterStatsAFormat, uint32_t(actor.level), uint32_t(actor.stats[0]),
                 uint32_t(actor.stats[1]));
     lines.Print(kDebugFighterStatsBFormat, uint32_t(actor.stats[2]), uint32_t(actor.stats[3]),

@@ -41,7 +41,7 @@ void PlaceKind(Guest g, GuestAddr scene, GuestAddr record, const PlacementKindRo
     case PlacedExtra::kStripTuning: {
       auto& strip = g.ref<StripObject>(object);
       strip.graphic.base.height = g.f32(row.tuningFloat);
-      strip.depth_offset = row.depthOffset;
+      strip.depthOffset = row.depthOffset;
       break;
     }
   }
@@ -112,7 +112,7 @@ void GamePlayScene::PlaceObject(Guest g, GuestAddr scene, GuestAddr object, Gues
   BindDisplay(g, scene, object + offsetof(StripObject, graphic), record);
   auto& strip = g.ref<StripObject>(object);
   const auto& r = g.ref<PlacementRecord>(record);
-  strip.point_count = r.auxValue;
+  strip.pointCount = r.auxValue;
   strip.width = int32_t(uint32_t(r.auxWord));
   ApplyPlacement(g, scene, object, record);
 }

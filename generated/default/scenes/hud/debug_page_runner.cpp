@@ -148,8 +148,8 @@ void DebugSwitchPage::Update(Guest g, GuestAddr page) {
       GuestAddr f = PageSlotFighter(g, slot);
       if (!f) continue;
       if (line == 6) {
-        Actor(g, f).gauge_a = 0;
-      } else if (HandleGet(g, f + uint32_t(offsetof(GameObject, control_link)))) {
+        Actor(g, f).gaugeA = 0;
+      } else if (HandleGet(g, f + uint32_t(offsetof(GameObject, controlLink)))) {
         ControllerFactory(g, f, 0);
       }
     }
@@ -186,10 +186,10 @@ void DebugFighterStatusPage::Update(Guest g, GuestAddr page) {
   GuestAddr f = PageSlotFighter(g, p.fighterSlot);
   if (!f) return;
   ActorRecord& a = Actor(g, f);
-  if (pressed & kRbButton) a.gauge_a = a.gauge_a_max.get();
-  if (pressed & kLbButton) a.gauge_a = 0;
-  if (pressed & kYButton) a.gauge_b = a.gauge_b_max.get();
-  if (pressed & kXButton) a.gauge_b = 0;
+  if (pressed & kRbButton) a.gaugeA = a.gaugeAMax.get();
+  if (pressed & kLbButton) a.gaugeA = 0;
+  if (pressed & kYButton) a.gaugeB = a.gaugeBMax.get();
+  if (pressed & kXButton) a.gaugeB = 0;
 }
 
 void DebugFighterEditPage::StepStatByte(Guest g, GuestAddr page, GuestAddr value) {

@@ -33,7 +33,7 @@ constexpr uint16_t Small(size_t field) {
 
 // The record view's first column: the body record, 27 lines.
 constexpr StatusLine kRecordColumn1[] = {
-    {Body(offsetof(BodyRecord, family_word)), kFixed16, 0},
+    {Body(offsetof(BodyRecord, familyWord)), kFixed16, 0},
     {Body(offsetof(BodyRecord, position) + 0), kFixed16, 0},
     {Body(offsetof(BodyRecord, position) + 4), kFixed16, 0},
     {Body(offsetof(BodyRecord, position) + 8), kFixed16, 0},
@@ -46,23 +46,23 @@ constexpr StatusLine kRecordColumn1[] = {
     {Body(offsetof(BodyRecord, half48)), kU16Twice, 0},
     {Body(offsetof(BodyRecord, half50)), kU16Twice, 0},
     {Body(offsetof(BodyRecord, scale)), kWordTwice, 0},
-    {Body(offsetof(BodyRecord, scale_x)), kWordTwice, 0},
-    {Body(offsetof(BodyRecord, scale_y)), kWordTwice, 0},
-    {Body(offsetof(BodyRecord, scale_factor_x)), kWordTwice, 0},
-    {Body(offsetof(BodyRecord, scale_factor_y)), kWordTwice, 0},
-    {Body(offsetof(BodyRecord, draw_layer)), kS16, 0},
+    {Body(offsetof(BodyRecord, scaleX)), kWordTwice, 0},
+    {Body(offsetof(BodyRecord, scaleY)), kWordTwice, 0},
+    {Body(offsetof(BodyRecord, scaleFactorX)), kWordTwice, 0},
+    {Body(offsetof(BodyRecord, scaleFactorY)), kWordTwice, 0},
+    {Body(offsetof(BodyRecord, drawLayer)), kS16, 0},
     {Body(offsetof(BodyRecord, halves74) + 0), kS16, 0},
     {Body(offsetof(BodyRecord, halves74) + 2), kS16, 0},
-    {Body(offsetof(BodyRecord, action_timer)), kS16, 0},
+    {Body(offsetof(BodyRecord, actionTimer)), kS16, 0},
     {Body(offsetof(BodyRecord, half80)), kS16, 0},
-    {Body(offsetof(BodyRecord, frame_speed)), kS16, 0},
+    {Body(offsetof(BodyRecord, frameSpeed)), kS16, 0},
     {Body(offsetof(BodyRecord, kind)), kU8, 0},
     {Body(offsetof(BodyRecord, facing)), kS8, 0},
-    {Body(offsetof(BodyRecord, shake_offset)), kS8, 0},
-    {Body(offsetof(BodyRecord, draw_offset_b)), kS8, 0},
+    {Body(offsetof(BodyRecord, shakeOffset)), kS8, 0},
+    {Body(offsetof(BodyRecord, drawOffsetB)), kS8, 0},
 };
 static_assert(std::size(kRecordColumn1) == 27);
-static_assert(Body(offsetof(BodyRecord, draw_offset_b)) + 1 == Actor(0), "the whole body record");
+static_assert(Body(offsetof(BodyRecord, drawOffsetB)) + 1 == Actor(0), "the whole body record");
 
 // The third column: the level, the stat bytes and the status bytes after them, 22 lines.
 constexpr StatusLine kRecordColumn3[] = {
@@ -73,28 +73,28 @@ constexpr StatusLine kRecordColumn3[] = {
     {Actor(offsetof(ActorRecord, stats) + 3), kU8, 0},
     {Actor(offsetof(ActorRecord, stats) + 4), kU8, 0},
     {Actor(offsetof(ActorRecord, stats) + 5), kU8, 0},
-    {Actor(offsetof(ActorRecord, action_started)), kS8, 0},
+    {Actor(offsetof(ActorRecord, actionStarted)), kS8, 0},
     {Actor(offsetof(ActorRecord, byte233)), kS8, 0},
     {Actor(offsetof(ActorRecord, reaction)), kS8, 0},
-    {Actor(offsetof(ActorRecord, reaction_code)), kU8, 0},
-    {Actor(offsetof(ActorRecord, hit_strength)), kU8, 0},
-    {Actor(offsetof(ActorRecord, shake_amplitude)), kU8, 0},
-    {Actor(offsetof(ActorRecord, jump_allowance)), kU8, 0},
-    {Actor(offsetof(ActorRecord, area_flags)), kU8, 0},
-    {Actor(offsetof(ActorRecord, area_exempt)), kS8, 0},
+    {Actor(offsetof(ActorRecord, reactionCode)), kU8, 0},
+    {Actor(offsetof(ActorRecord, hitStrength)), kU8, 0},
+    {Actor(offsetof(ActorRecord, shakeAmplitude)), kU8, 0},
+    {Actor(offsetof(ActorRecord, jumpAllowance)), kU8, 0},
+    {Actor(offsetof(ActorRecord, areaFlags)), kU8, 0},
+    {Actor(offsetof(ActorRecord, areaExempt)), kS8, 0},
     {Actor(offsetof(ActorRecord, byte241)), kU8, 0},
     {Actor(offsetof(ActorRecord, byte242)), kU8, 0},
     {Actor(offsetof(ActorRecord, juggle)), kWordTwice, 0},
-    {Actor(offsetof(ActorRecord, action_flags)), kS8, 0},
+    {Actor(offsetof(ActorRecord, actionFlags)), kS8, 0},
     {Actor(offsetof(ActorRecord, bytes249) + 0), kS8, 0},
     {Actor(offsetof(ActorRecord, bytes249) + 1), kS8, 0},
 };
 static_assert(std::size(kRecordColumn3) == 22);
-static_assert(Actor(offsetof(ActorRecord, action_started)) ==
+static_assert(Actor(offsetof(ActorRecord, actionStarted)) ==
               Actor(offsetof(ActorRecord, stats)) + 6);
-static_assert(Actor(offsetof(ActorRecord, area_flags)) ==
-              Actor(offsetof(ActorRecord, reaction_code)) + 4);
-static_assert(Actor(offsetof(ActorRecord, action_flags)) == Actor(offsetof(ActorRecord, juggle)) + 4,
+static_assert(Actor(offsetof(ActorRecord, areaFlags)) ==
+              Actor(offsetof(ActorRecord, reactionCode)) + 4);
+static_assert(Actor(offsetof(ActorRecord, actionFlags)) == Actor(offsetof(ActorRecord, juggle)) + 4,
               "the three bytes after the word");
 
 // The detail view's first column: the small record, 11 lines.
@@ -109,7 +109,7 @@ constexpr StatusLine kDetailColumn1[] = {
     {Small(offsetof(SmallRecord, bytes312) + 5), kU8, 0},
     {Small(offsetof(SmallRecord, bytes312) + 6), kU8, 0},
     {Small(offsetof(SmallRecord, bytes312) + 7), kS8, 0},
-    {Small(offsetof(SmallRecord, box_lists)), kU8, 0},
+    {Small(offsetof(SmallRecord, boxLists)), kU8, 0},
 };
 static_assert(std::size(kDetailColumn1) == 11);
 static_assert(std::size(kRecordColumn1) == std::size(page_texts::kRecordColumn1));
@@ -184,9 +184,9 @@ void DrawDetailViewColumn2(Guest g, GuestAddr page) {
   line(2, int32_t(sprite.base.frame), int32_t(sprite.base.frame));
   line(3, double(float(sprite.position.x)), double(float(sprite.position.y)));
   line(4, double(float(sprite.scale.x)), double(float(sprite.scale.y)));
-  line(5, int32_t(fighter.action_state.current), int32_t(fighter.action_state.current));
-  line(6, uint32_t(fighter.step_callback.table), uint32_t(fighter.step_callback.table));
-  line(7, int32_t(fighter.step_callback.floor), int32_t(fighter.step_callback.floor));
+  line(5, int32_t(fighter.actionState.current), int32_t(fighter.actionState.current));
+  line(6, uint32_t(fighter.stepCallback.table), uint32_t(fighter.stepCallback.table));
+  line(7, int32_t(fighter.stepCallback.floor), int32_t(fighter.stepCallback.floor));
   line(8, double(float(fighter.vector1776.r)));
   line(9, double(float(fighter.vector1776.g)));
   line(10, double(float(fighter.vector1776.b)));
@@ -197,7 +197,7 @@ void DrawDetailViewColumn2(Guest g, GuestAddr page) {
   line(15, uint32_t(input.vibrationActive));
   y = AddS(y, h);  // one empty line before the controller's
 
-  GuestAddr link = f + uint32_t(offsetof(GameObject, control_link));
+  GuestAddr link = f + uint32_t(offsetof(GameObject, controlLink));
   GuestAddr c = HandleGet(g, link);
   if (c == 0) return;
   const FighterController& controller = g.ref<FighterController>(c);

@@ -114,9 +114,9 @@ constexpr uint32_t InActor(size_t field) {
   return uint32_t(offsetof(Fighter, object) + offsetof(GameObject, actor) + field);
 }
 constexpr uint32_t kStatsOffset = InActor(offsetof(ActorRecord, stats));
-constexpr uint32_t kCounterOffset = InActor(offsetof(ActorRecord, event_cleared));
+constexpr uint32_t kCounterOffset = InActor(offsetof(ActorRecord, eventCleared));
 be<int16_t>& Counter(Fighter& f) {
-  return f.object.actor.event_cleared;
+  return f.object.actor.eventCleared;
 }
 constexpr int32_t kCounterLimit = 100;
 

@@ -94,7 +94,7 @@ void RecordStageEnd(Guest g, GuestAddr s) {
     SetExitCode(g, s, 3);
     int32_t sum = 0;
     for (uint32_t slot = 1; slot <= kPlayerFighters; ++slot) {
-      if (GuestAddr f = SlotFighter(g, slot)) sum += int16_t(g.ref<GameObject>(f).actor.carried_counter);
+      if (GuestAddr f = SlotFighter(g, slot)) sum += int16_t(g.ref<GameObject>(f).actor.carriedCounter);
     }
     PlayerSetup& setup = g.ref<PlayerSetup>(GetPlayerSetup(g));
     for (const EndingRow& row : kEndings) {

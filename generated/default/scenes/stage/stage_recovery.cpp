@@ -39,9 +39,9 @@ void Restore(Fighter& f) {
   BodyRecord& b = f.object.body;
   ActorRecord& a = f.object.actor;
   b.half48 = b.half50.get();
-  a.gauge_a = a.gauge_a_max.get();
-  a.gauge_b = a.gauge_b_max.get();
-  a.gauge_c = a.gauge_c_max.get();
+  a.gaugeA = a.gaugeAMax.get();
+  a.gaugeB = a.gaugeBMax.get();
+  a.gaugeC = a.gaugeCMax.get();
 }
 
 // The revived fighter's opacity with t frames of blinking left.
@@ -67,20 +67,20 @@ void Stage::UpdatePlayerRecovery(Guest g, GuestAddr s) {
     if (gs.slotEntries[slot] < 0) continue;
     GuestAddr fa = SlotFighter(g, slot);
     if (fa == 0) continue;  // no live fighter: nothing is read or written through it
-    if (HandleGet(g, fa + uint32_t(offsetof(GameObject, control_link))) != 0) continue;
+    if (HandleGet(g, fa + uint32_t(offsetof(GameObject, controlLink))) != 0) continue;
     Fighter& f = g.ref<Fighter>(fa);
     be<int32_t>& state = stage.recoveryState[i];
     if (gs.stageEvent != 0) {
       if (state != kWatching) {
         Restore(f);
-        f.revive_marker_a = 0;
+        f.reviveMarkerA = 0;
         state = kWatching;
       }
       continue;
     }
     switch (state.get()) {
       case kWatching: {
-        if (f.object.actor.gauge_a >= 0) break;
+        if (f.object.actor.gaugeA >= 0) break;
         int32_t action = rex::CallVirtual<int32_t>(g, fa, kGameObjectSlotCurrentAction);
         if (action < kReactionFirst || action > kReactionLast) break;
         if (gs.runByte == 0) {
@@ -89,7 +89,7 @@ void Stage::UpdatePlayerRecovery(Guest g, GuestAddr s) {
           stage.scene.phase.pending = kGameOverPhase;
           return;  // the other player is not looked at this frame
         }
-        f.object.small.box_lists = GameRuleFlagActive(g) ? kOwnerDownWithRule : 0;
+        f.object.small.boxLists = GameRuleFlagActive(g) ? kOwnerDownWithRule : 0;
         gs.runByte = uint8_t(gs.runByte - 1);
         if (SessionServiceExists(g) && !SessionServiceIsState6(g)) {
           SessionServiceSetIntProperty16(g, gs.runByte);
@@ -100,10 +100,10 @@ void Stage::UpdatePlayerRecovery(Guest g, GuestAddr s) {
       case kKnockedOut: {
         if (rex::CallVirtual<int32_t>(g, fa, kGameObjectSlotCurrentAction) != kReviveAction) break;
         Restore(f);
-        f.object.small.box_lists = uint8_t(f.object.small.box_lists | kOwnerRevived);
+        f.object.small.boxLists = uint8_t(f.object.small.boxLists | kOwnerRevived);
         rex::CallVirtual<void>(g, fa, Fighter::kSlotRevive);
-        f.revive_marker_a = 1;
-        f.revive_marker_b = 0;
+        f.reviveMarkerA = 1;
+        f.reviveMarkerB = 0;
         stage.recoveryTimer[i] = kBlinkFrames;
         state = kBlinking;
         break;
@@ -113,8 +113,8 @@ void Stage::UpdatePlayerRecovery(Guest g, GuestAddr s) {
         stage.recoveryTimer[i] = t;
         f.vector1776.a = BlinkLevel(g, t);
         if (t <= 0) {
-          f.object.small.box_lists = kNoCommandOwner;
-          f.revive_marker_a = 0;
+          f.object.small.boxLists = kNoCommandOwner;
+          f.reviveMarkerA = 0;
           state = kWatching;
         }
         break;

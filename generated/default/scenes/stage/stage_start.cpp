@@ -88,7 +88,7 @@ void Stage::SpawnStartFighters(Guest g, GuestAddr s) {
     uint32_t kind = uint32_t(EffectiveFighterKind(g, chosen));
     GuestAddr f = SpawnFighter(g, rec, kind, i, kStartX, z);
     if (!f) continue;  // no fighter: nothing is written through it
-    g.ref<GameObject>(f).small.box_lists = kNoCommandOwner;  // the command-owner byte
+    g.ref<GameObject>(f).small.boxLists = kNoCommandOwner;  // the command-owner byte
     if (i == 0) continue;
     g.ref<GameObject>(f).actor.byte220 = 1;  // the view-tracking flag
     GuestAddr listener = f + offsetof(Fighter, input);
@@ -99,7 +99,7 @@ void Stage::SpawnStartFighters(Guest g, GuestAddr s) {
     if (kind == 3) {
       const BodyRecord& body = g.ref<GameObject>(f).body;
       GuestAddr companion = SpawnCompanionFighter(g, f, body.position[0], body.position[2]);
-      if (companion) g.ref<GameObject>(companion).small.box_lists = kNoCommandOwner;
+      if (companion) g.ref<GameObject>(companion).small.boxLists = kNoCommandOwner;
     }
   }
 }

@@ -93,7 +93,7 @@ void StageTask::Construct(Guest g, GuestAddr t, GuestAddr stage, uint32_t reset)
   task.stage = stage;
   if (reset & 0xFF) SlotCommandBlock::Clear(g, stage + offsetof(Stage, slotCommandBlock));
   for (uint32_t slot = 0; slot < kTaskClearedSlots; ++slot) {
-    if (GuestAddr f = SlotFighter(g, slot)) g.ref<GameObject>(f).small.box_lists = 0;
+    if (GuestAddr f = SlotFighter(g, slot)) g.ref<GameObject>(f).small.boxLists = 0;
   }
 }
 
@@ -120,9 +120,9 @@ void StageTask::ReleaseScrollParticipants(Guest g, GuestAddr t) {
     while (j < kScrollParticipants && list[j] != 0 && list[j] < slot + 1) ++j;
     GuestAddr f = SlotFighter(g, slot);
     if (!f) continue;
-    g.ref<GameObject>(f).small.box_lists = 255;
+    g.ref<GameObject>(f).small.boxLists = 255;
     ActorRecord& a = Actor(g, f);
-    a.team = a.team_b;
+    a.team = a.teamB;
     if (j < kScrollParticipants && list[j] == slot + 1) {
       ++j;
       a.byte220 = 1;
@@ -161,7 +161,7 @@ void StageScriptTask::SpawnItem(Guest g, GuestAddr, GuestAddr item) {
   r.level = p.level;
   r.controller = p.controller;
   r.team = p.side;
-  r.spawn_value = int16_t(p.spawnValue);
+  r.spawnValue = int16_t(p.spawnValue);
   const PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
   int32_t left = int32_t(uint32_t(view.edgeLeft.get()) - uint32_t(kMargin));
   int32_t right = int32_t(uint32_t(view.edgeRight.get()) + uint32_t(kMargin));
@@ -179,8 +179,8 @@ void StageScriptTask::SpawnItem(Guest g, GuestAddr, GuestAddr item) {
   if (!f) return;
   if (p.gaugeA != ScriptItem::kKeepGauge) Fighter::SetGaugeA(g, f, p.gaugeA);
   if (p.gaugeB != ScriptItem::kKeepGauge) Fighter::SetGaugeB(g, f, p.gaugeB);
-  g.ref<GameObject>(f).small.box_lists = 255;
-  if (g.ref<SystemSwitches>(GetSystemSwitches(g)).byte14) Actor(g, f).gauge_a = 0;
+  g.ref<GameObject>(f).small.boxLists = 255;
+  if (g.ref<SystemSwitches>(GetSystemSwitches(g)).byte14) Actor(g, f).gaugeA = 0;
   if (p.marker == ScriptItem::kNoMarker) return;
   if (p.marker == 1 || p.marker == 3) {
     CreateAttachedDisplayKind0(g, f);

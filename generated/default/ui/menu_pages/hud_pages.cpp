@@ -133,9 +133,9 @@ void ApplyControlChange(Guest g, GuestAddr fighter, int32_t old_value, int32_t n
   const GameObject& object = g.ref<GameObject>(fighter);
   if (new_value == kComputerControl) {
     GuestAddr record = object.actor.descriptor;
-    uint32_t word = record ? uint32_t(g.ref<FighterKindRecord>(record).controller_word) : 0u;
+    uint32_t word = record ? uint32_t(g.ref<FighterKindRecord>(record).controllerWord) : 0u;
     ControllerFactory(g, fighter, word);
-    GuestAddr controller = HandleGet(g, fighter + offsetof(GameObject, control_link));
+    GuestAddr controller = HandleGet(g, fighter + offsetof(GameObject, controlLink));
     if (controller) {
       uint8_t kind = g.ref<GameObject>(fighter).body.kind;
       g.ref<FighterController>(controller).parameter =
@@ -229,7 +229,7 @@ void BuildFighterPageList(Guest g, GuestAddr page) {
 uint8_t FighterStatBase(Guest g, GuestAddr fighter, uint32_t k) {
   const GameObject& object = g.ref<GameObject>(fighter);
   GuestAddr record = object.actor.descriptor;
-  uint8_t base = record ? uint8_t(g.ref<FighterKindRecord>(record).base_stats[k]) : uint8_t(0);
+  uint8_t base = record ? uint8_t(g.ref<FighterKindRecord>(record).baseStats[k]) : uint8_t(0);
   if (object.body.kind == kKindWithDefaultStats) {
     rex::GuestStackFrame defaults(g, 8);
     SetDefaultStatBytes(g, defaults.addr());

@@ -62,18 +62,18 @@ bool FillRecord(Guest g, const SlotImagePanel& panel, uint32_t k, GuestAddr loca
   uint8_t kind = object.body.kind;
   name = kind == kDefaultedKind ? kDefaultedKindName : kind;
   rec.experience = uint32_t(int32_t(a.experience));
-  rec.gaugeA = uint16_t(int16_t(a.gauge_a));
-  rec.gaugeAMax = uint16_t(int16_t(a.gauge_a_max));
-  rec.gaugeB = uint16_t(int16_t(a.gauge_b));
-  rec.gaugeBMax = uint16_t(int16_t(a.gauge_b_max));
-  rec.counter = a.carried_counter.get();
+  rec.gaugeA = uint16_t(int16_t(a.gaugeA));
+  rec.gaugeAMax = uint16_t(int16_t(a.gaugeAMax));
+  rec.gaugeB = uint16_t(int16_t(a.gaugeB));
+  rec.gaugeBMax = uint16_t(int16_t(a.gaugeBMax));
+  rec.counter = a.carriedCounter.get();
   rec.level = a.level;
   ClearStatBytes(g, local + offsetof(SlotRecord, stats));
   ClearStatBytes(g, local + offsetof(SlotRecord, bonusA));
   ClearStatBytes(g, local + offsetof(SlotRecord, bonusB));
   auto& filled = g.ref<SlotRecord>(local);
   for (uint32_t i = 0; i < 6; ++i) {
-    filled.stats[i] = a.descriptor ? uint8_t(g.ref<FighterKindRecord>(a.descriptor).base_stats[i])
+    filled.stats[i] = a.descriptor ? uint8_t(g.ref<FighterKindRecord>(a.descriptor).baseStats[i])
                                    : uint8_t(0);
   }
   if (kind == kDefaultedKind) SetDefaultStatBytes(g, local + offsetof(SlotRecord, bonusB));

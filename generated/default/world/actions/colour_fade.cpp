@@ -30,8 +30,8 @@ bool StartersOff(Guest g) {
 }
 
 void StartFrames(Fighter& f, int32_t frames) {
-  f.tint_fade.count = frames;
-  f.tint_fade.total = frames;
+  f.tintFade.count = frames;
+  f.tintFade.total = frames;
 }
 
 // The down flag as the darkening sees it: in game mode 0 a stage event or a kind that is not
@@ -52,16 +52,16 @@ void Fighter::SetColourVectorsFromSetting(Guest g, GuestAddr fighter, float r, f
                                           int32_t frames) {
   if (StartersOff(g)) return;
   Fighter& f = g.ref<Fighter>(fighter);
-  f.tint_a = g.ref<Vec4>(fighter + kSpriteColour);
-  Set3Floats(g, fighter + offsetof(Fighter, tint_b), r, gr, b);
+  f.tintA = g.ref<Vec4>(fighter + kSpriteColour);
+  Set3Floats(g, fighter + offsetof(Fighter, tintB), r, gr, b);
   StartFrames(f, frames);
 }
 
 void Fighter::SetTintFromSetting(Guest g, GuestAddr fighter, float r0, float g0, float b0,
                                  float r1, float g1, float b1, int32_t frames) {
   if (StartersOff(g)) return;
-  Set3Floats(g, fighter + offsetof(Fighter, tint_a), r0, g0, b0);
-  Set3Floats(g, fighter + offsetof(Fighter, tint_b), r1, g1, b1);
+  Set3Floats(g, fighter + offsetof(Fighter, tintA), r0, g0, b0);
+  Set3Floats(g, fighter + offsetof(Fighter, tintB), r1, g1, b1);
   StartFrames(g.ref<Fighter>(fighter), frames);
 }
 
@@ -72,15 +72,15 @@ void Fighter::FadeColourToDefault(Guest g, GuestAddr fighter) {
 }
 
 void Fighter::StepColourFade(Guest g, GuestAddr fighter) {
-  TimedCallbackSlot::Invoke(g, fighter + offsetof(Fighter, tint_fade));
+  TimedCallbackSlot::Invoke(g, fighter + offsetof(Fighter, tintFade));
   Fighter& f = g.ref<Fighter>(fighter);
-  int32_t remaining = f.tint_fade.count;
+  int32_t remaining = f.tintFade.count;
   if (remaining > 0) {
-    float t = rex::ppc::DivS(float(remaining), float(f.tint_fade.total.get()));
-    LerpVec4(g, fighter + kSpriteColour, fighter + offsetof(Fighter, tint_b),
-             fighter + offsetof(Fighter, tint_a), t);
+    float t = rex::ppc::DivS(float(remaining), float(f.tintFade.total.get()));
+    LerpVec4(g, fighter + kSpriteColour, fighter + offsetof(Fighter, tintB),
+             fighter + offsetof(Fighter, tintA), t);
   } else {
-    g.ref<Vec4>(fighter + kSpriteColour) = f.tint_b;
+    g.ref<Vec4>(fighter + kSpriteColour) = f.tintB;
   }
   bool down = EffectiveDown(g, f);
   float a = g.f32(down ? kPulseFactor : addr::kFloat8200F544);

@@ -49,14 +49,14 @@ uint32_t Fighter::GetInputWord(Guest g, GuestAddr fighter) {
 void BeginAction(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   ActorRecord& a = f.object.actor;
-  a.hit_mask = 0;
+  a.hitMask = 0;
   a.byte241 = 0;
   a.byte242 = 0;
-  a.action_flags = 0;
-  for (auto& w : a.action_windows) w = 0;
-  f.action_byte1870 = 0;
+  a.actionFlags = 0;
+  for (auto& w : a.actionWindows) w = 0;
+  f.actionByte1870 = 0;
   f.sprite.base.loop = 1;
-  StateLatchInit(g, fighter + offsetof(Fighter, action_state), 0);
+  StateLatchInit(g, fighter + offsetof(Fighter, actionState), 0);
 }
 
 int32_t AdjustDrawBias(Guest g, GuestAddr fighter, int32_t n) {
@@ -65,7 +65,7 @@ int32_t AdjustDrawBias(Guest g, GuestAddr fighter, int32_t n) {
 }
 
 void SetDrawBias(Guest g, GuestAddr fighter, int32_t n) {
-  g.ref<Fighter>(fighter).object.body.draw_layer = int16_t(AdjustDrawBias(g, fighter, n));
+  g.ref<Fighter>(fighter).object.body.drawLayer = int16_t(AdjustDrawBias(g, fighter, n));
 }
 
 void ResetForAction(Guest g, GuestAddr fighter, bool clear_motion) {
@@ -88,11 +88,11 @@ void ResetJuggle(Guest g, GuestAddr fighter) {
   ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   if (GameRuleFlagActive(g)) {
     a.juggle = 0;
-    a.status_hits = 0;
+    a.statusHits = 0;
     a.half278 = 0;
   }
-  a.combo_damage = 0;
-  a.combo_count = 0;
+  a.comboDamage = 0;
+  a.comboCount = 0;
 }
 
 }  // namespace qf

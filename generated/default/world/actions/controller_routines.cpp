@@ -83,7 +83,7 @@ uint32_t RandomInputStepWith(Guest g, GuestAddr controller, uint8_t enable) {
   GuestAddr own = OwnFighter(g, controller);
   if (!own) return 0;
   Fighter& f = g.ref<Fighter>(own);
-  if (!(f.object.actor.action_flags & enable)) return 0;
+  if (!(f.object.actor.actionFlags & enable)) return 0;
   auto& held = f.input.pad.held;
   if (uint8_t(rex::CallVirtual<uint32_t>(g, own, Fighter::kSlotRandomInputAct)) != 0 &&
       RandomBelow(g, 10) != 0) {
@@ -159,9 +159,9 @@ uint32_t FighterController::HasGaugeBFor(Guest g, GuestAddr controller, int32_t 
   if (!own) return 0;
   if (GameRuleFlagActive(g)) return FighterCanAffordGaugeBPortion(g, own, factor);
   const auto& actor = g.ref<Fighter>(own).object.actor;
-  int32_t max = actor.gauge_b_max;
+  int32_t max = actor.gaugeBMax;
   int32_t threshold = cost == -2 ? max / 32 : cost == -1 ? max / 2 : cost / 2;
-  return int32_t(actor.gauge_b) > threshold ? 1 : 0;
+  return int32_t(actor.gaugeB) > threshold ? 1 : 0;
 }
 
 void FighterController::ForwardSlot231(PPCContext& ctx, uint8_t* base) {
@@ -192,8 +192,8 @@ void FighterController::StepReactionButton(Guest g, GuestAddr controller) {
   GuestAddr opponent = HandleGet(g, controller + offsetof(FighterController, third));
   FighterController& c = g.ref<FighterController>(controller);
   Fighter& f = g.ref<Fighter>(own);
-  if (c.reaction_counter > 0) {
-    c.reaction_counter = c.reaction_counter - 1;
+  if (c.reactionCounter > 0) {
+    c.reactionCounter = c.reactionCounter - 1;
     if (PressesReactionButton(g, f.object.body.kind)) f.input.pad.held |= kInputReaction;
   }
   if (RollDifficultyChance(g, controller) != 1) return;
@@ -209,7 +209,7 @@ void FighterController::StepReactionButton(Guest g, GuestAddr controller) {
   const auto& opp_pos = g.ref<GameObject>(opponent).body.position;
   if (Distance(own_pos[0], opp_pos[0]) >= kReactionReachX) return;
   if (Distance(own_pos[2], opp_pos[2]) >= kReactionReachZ) return;
-  c.reaction_counter = kReactionFrames;
+  c.reactionCounter = kReactionFrames;
 }
 
 void FighterController::RefreshViewTarget(Guest g, GuestAddr controller) {
@@ -219,16 +219,16 @@ void FighterController::RefreshViewTarget(Guest g, GuestAddr controller) {
   GuestAddr target_handle = controller + offsetof(FighterController, target);
   GuestAddr t = HandleGet(g, target_handle);
   bool renew = !t || g.ref<Fighter>(t).down != 0;
-  if (!renew && g.ref<Fighter>(own).object.actor.area_exempt == 0) {
+  if (!renew && g.ref<Fighter>(own).object.actor.areaExempt == 0) {
     const PlayWork& w = Work(g);
     renew = Outside(XOf(g, t), w.scrollLeft, w.scrollRight);
   }
-  if (renew) c.view_target_timer = -1;
-  if (c.view_target_timer <= 0) {
+  if (renew) c.viewTargetTimer = -1;
+  if (c.viewTargetTimer <= 0) {
     HandleRelease(g, target_handle, PickRandomOpponentInView(g, own));
-    c.view_target_timer = RandomBelow(g, kViewTargetSpreadFrames) + kViewTargetBaseFrames;
+    c.viewTargetTimer = RandomBelow(g, kViewTargetSpreadFrames) + kViewTargetBaseFrames;
   } else {
-    c.view_target_timer = c.view_target_timer - 1;
+    c.viewTargetTimer = c.viewTargetTimer - 1;
   }
 }
 
@@ -260,13 +260,13 @@ uint32_t FighterController::CountTeamOnSameLane(Guest g, GuestAddr controller) {
   if (!own) return 0;
   const auto& o = g.ref<Fighter>(own);
   int32_t z = o.object.body.position[2];
-  uint8_t team = o.object.actor.team_b;
+  uint8_t team = o.object.actor.teamB;
   uint32_t count = 0;
   for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
     GuestAddr f = SlotFighter(g, slot);
     if (!f) continue;
     const auto& c = g.ref<Fighter>(f);
-    if (c.object.body.position[2] != z || c.object.actor.team_b != team ||
+    if (c.object.body.position[2] != z || c.object.actor.teamB != team ||
         team == Fighter::kNoTeam) {
       continue;
     }

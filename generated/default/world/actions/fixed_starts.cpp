@@ -23,9 +23,9 @@ uint32_t RunFixedStart(Guest g, GuestAddr fighter, const FixedStartRow& row) {
   }
   ResetForAction(g, fighter, row.motion == FixedStartRow::kClear);
   Fighter& f = g.ref<Fighter>(fighter);
-  if (row.hit_mask == FixedStartRow::kAllHit) f.object.actor.hit_mask = 0xFFFFFFFFu;
+  if (row.hit_mask == FixedStartRow::kAllHit) f.object.actor.hitMask = 0xFFFFFFFFu;
   StartActionSlot(g, fighter, row.action);
-  f.object.actor.action_started = row.crouch;
+  f.object.actor.actionStarted = row.crouch;
   f.object.actor.command = row.command;
   switch (row.extra) {
     case FixedStartRow::kNoExtra:
@@ -39,13 +39,13 @@ uint32_t RunFixedStart(Guest g, GuestAddr fighter, const FixedStartRow& row) {
       if (GameRuleFlagActive(g)) f.object.actor.command = kCommandRuled;
       break;
     case FixedStartRow::kStandOnFloor:
-      f.object.actor.push_velocity_x = 0;
-      f.object.body.position[1] = int32_t(f.object.body.family_word.get());
+      f.object.actor.pushVelocityX = 0;
+      f.object.body.position[1] = int32_t(f.object.body.familyWord.get());
       break;
     case FixedStartRow::kHold:
       f.object.body.velocity[0] = 0;
-      f.object.actor.push_velocity_x = 0;
-      f.object.body.action_timer = kHoldTimer;
+      f.object.actor.pushVelocityX = 0;
+      f.object.body.actionTimer = kHoldTimer;
       f.countdown1864 = kHoldByte;
       break;
   }

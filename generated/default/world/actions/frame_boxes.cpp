@@ -68,13 +68,13 @@ void RegisterSlot(Guest g, GuestAddr fighter, const FighterFrameRecord& frame,
   // unless list 1 takes it).
   uint8_t flags[4];
   uint8_t block[sizeof(HitAttributes)] = {};
-  uint16_t word = frame.frame_flags;
+  uint16_t word = frame.frameFlags;
   for (uint32_t b = 0; b < 4; ++b) flags[b] = (word >> (5 + b)) & 1;
   const BoxPlacement place = BoxPlacementOf(g, fighter, p.x, p.y, p.z, p.flip);
   auto hit = [&](HitBoxRecord& r) { SetHitAttributes(r, block, flags); };
   auto geometry_only = [](auto&, const FrameBox&) {};
 
-  uint8_t enable = g.ref<Fighter>(fighter).object.small.box_lists;
+  uint8_t enable = g.ref<Fighter>(fighter).object.small.boxLists;
   bool listed1 = false;
   if ((enable & kListEnable[0]) && set.lists[0].count != 0) {
     if (set.attributes) std::memcpy(block, g.host(set.attributes), sizeof(HitAttributes));
@@ -128,31 +128,31 @@ void Fighter::RegisterFrameBoxes(Guest g, GuestAddr fighter) {
       frames = FramesOf(g, table, kFallbackAnimation);
     }
   }
-  f.object.actor.action_flags &= kKeptActionFlags;
+  f.object.actor.actionFlags &= kKeptActionFlags;
   // Without frame data, even for the fallback animation, the fighter has no boxes this frame.
   if (!frames) return;
 
   const GameState& gs = GameStateView(g);
   bool down_boxes = (gs.profile.flagWord & ProfileRecord::kOptionDownBoxes) != 0;
-  if (!down_boxes && f.object.actor.gauge_a < 0 && f.down != 0) return;
+  if (!down_boxes && f.object.actor.gaugeA < 0 && f.down != 0) return;
 
   const auto& frame = g.ref<FighterFrameRecord>(
       frames + uint32_t(sizeof(FighterFrameRecord)) * uint32_t(f.sprite.base.frame.get()));
   uint8_t facing = body.facing;
   for (uint32_t i = 0; i < FighterFrameRecord::kSlots; ++i) {
-    if (!table.shape_sets) break;
-    GuestAddr set = g.u32(table.shape_sets + 4 * (3 * uint32_t(frame.shape_sets[i]) + i));
+    if (!table.shapeSets) break;
+    GuestAddr set = g.u32(table.shapeSets + 4 * (3 * uint32_t(frame.shapeSets[i]) + i));
     if (!set) continue;
-    int16_t dx = frame.slot_offsets[i][0];
-    int16_t dy = frame.slot_offsets[i][1];
+    int16_t dx = frame.slotOffsets[i][0];
+    int16_t dy = frame.slotOffsets[i][1];
     if (facing & 1) dx = int16_t(-dx);
     if (facing & 2) dy = int16_t(-dy);
     BoxPlace p;
-    p.flip = uint8_t(facing ^ (frame.flag_bytes[i] & FighterFrameRecord::kSlotFlipBits));
+    p.flip = uint8_t(facing ^ (frame.flagBytes[i] & FighterFrameRecord::kSlotFlipBits));
     p.x = int16_t(uint16_t(uint32_t(body.position[0].get()) >> 16) +
-                  (int32_t(uint32_t(body.scale_x.get()) * uint32_t(int32_t(dx))) >> 8));
+                  (int32_t(uint32_t(body.scaleX.get()) * uint32_t(int32_t(dx))) >> 8));
     p.y = int16_t(uint16_t(uint32_t(body.position[1].get()) >> 16) +
-                  (int32_t(uint32_t(body.scale_y.get()) * uint32_t(int32_t(dy))) >> 8));
+                  (int32_t(uint32_t(body.scaleY.get()) * uint32_t(int32_t(dy))) >> 8));
     p.z = z;
     RegisterSlot(g, fighter, frame, g.ref<BoxShapeSet>(set), p);
   }

@@ -80,16 +80,16 @@ int32_t NearLaneFrom(int32_t z) {
 uint32_t Fighter::StartAction22(Guest g, GuestAddr fighter) {
   Fighter& f = OpenAction(g, fighter, 0, true, 22);
   f.object.actor.command = kCommandStand;
-  f.object.actor.action_started = 0;
-  f.object.body.velocity[0] = RateWord(g, fighter, &KindParameterBlock::walk_speed);
+  f.object.actor.actionStarted = 0;
+  f.object.body.velocity[0] = RateWord(g, fighter, &KindParameterBlock::walkSpeed);
   return 1;
 }
 
 uint32_t Fighter::StartAction25(Guest g, GuestAddr fighter) {
   Fighter& f = OpenAction(g, fighter, 0, true, 25);
-  f.object.actor.action_started = 0;
+  f.object.actor.actionStarted = 0;
   f.object.actor.command = kCommandAction25;
-  f.object.body.velocity[1] = RateWord(g, fighter, &KindParameterBlock::jump_speed);
+  f.object.body.velocity[1] = RateWord(g, fighter, &KindParameterBlock::jumpSpeed);
   f.object.body.acceleration[1] = RateWord(g, fighter, &KindParameterBlock::gravity);
   f.byte1869 = 0;
   return 1;
@@ -100,8 +100,8 @@ uint32_t Fighter::StartJumpKeepMotion(Guest g, GuestAddr fighter) {
   ResetForAction(g, fighter, false);
   Fighter& f = g.ref<Fighter>(fighter);
   StartActionSlot(g, fighter, JumpAction(f.object.body.velocity[0]));
-  f.object.actor.action_started = 0;
-  f.object.actor.jump_allowance = 1;
+  f.object.actor.actionStarted = 0;
+  f.object.actor.jumpAllowance = 1;
   f.object.actor.command = kCommandAir;
   f.countdown1864 = 0;
   f.half1872 = 0;
@@ -113,11 +113,11 @@ uint32_t Fighter::StartJump(Guest g, GuestAddr fighter) {
   ResetForAction(g, fighter, true);
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& body = f.object.body;
-  int32_t q = RateWord(g, fighter, &KindParameterBlock::jump_speed) / 8;
+  int32_t q = RateWord(g, fighter, &KindParameterBlock::jumpSpeed) / 8;
   body.velocity[1] = int32_t(uint32_t(q) * 7u);
   body.acceleration[1] = RateWord(g, fighter, &KindParameterBlock::gravity);
-  auto along = &KindParameterBlock::jump_speed_along;
-  auto against = &KindParameterBlock::jump_speed_against;
+  auto along = &KindParameterBlock::jumpSpeedAlong;
+  auto against = &KindParameterBlock::jumpSpeedAgainst;
   if (f.input.pad.held & kInputRight) {
     body.velocity[0] = RateWord(g, fighter, body.facing == 0 ? along : against);
   }
@@ -125,9 +125,9 @@ uint32_t Fighter::StartJump(Guest g, GuestAddr fighter) {
     body.velocity[0] = RateWord(g, fighter, body.facing != 0 ? along : against);
   }
   StartActionSlot(g, fighter, JumpAction(body.velocity[0]));
-  f.object.actor.action_started = 0;
+  f.object.actor.actionStarted = 0;
   f.object.actor.command = kCommandAir;
-  if (f.object.actor.jump_allowance != 0) --f.object.actor.jump_allowance;
+  if (f.object.actor.jumpAllowance != 0) --f.object.actor.jumpAllowance;
   TriggerSoundEffect(g, SoundsOf(g, fighter).jump, 0);
   f.countdown1864 = 0;
   f.half1872 = 0;
@@ -140,7 +140,7 @@ namespace {
 uint32_t StartFallWith(Guest g, GuestAddr fighter, bool clear_motion) {
   Fighter& f = OpenAction(g, fighter, 0, clear_motion, kActionJumpStraight);
   rex::CallVirtual(g, fighter, Fighter::kSlotFallStarted, 1u);
-  f.object.actor.action_started = 0;
+  f.object.actor.actionStarted = 0;
   f.object.actor.command = kCommandAir;
   f.object.body.acceleration[1] = RateWord(g, fighter, &KindParameterBlock::gravity);
   return 1;
@@ -158,14 +158,14 @@ uint32_t Fighter::StartFallKeepMotion(Guest g, GuestAddr fighter) {
 
 uint32_t Fighter::StartAction294(Guest g, GuestAddr fighter) {
   Fighter& f = OpenAction(g, fighter, 0, true, 294);
-  f.object.actor.action_started = 0;
+  f.object.actor.actionStarted = 0;
   f.object.actor.command = kCommandAction294;
   int32_t e = rex::CallVirtual<int32_t>(g, fighter, kSlotLaunchSpeed);
   f.object.body.velocity[0] = e <= kLaunchSpeedCap ? e : kLaunchSpeedCap;
   f.object.body.acceleration[1] = RateWord(g, fighter, &KindParameterBlock::gravity);
-  f.object.actor.push_velocity_x = 0;
+  f.object.actor.pushVelocityX = 0;
   rex::CallVirtual(g, fighter, kSlotActionOpen, e);
-  f.object.body.action_timer = kLaunchTimer;
+  f.object.body.actionTimer = kLaunchTimer;
   return 1;
 }
 
@@ -188,7 +188,7 @@ uint32_t Fighter::StartLaneChange(Guest g, GuestAddr fighter) {
     }
   }
   ResetForAction(g, fighter, true);
-  f.object.actor.action_started = 0;
+  f.object.actor.actionStarted = 0;
   f.object.actor.command = kCommandLaneChange;
   body.acceleration[1] = kLaneGravity;
 

@@ -39,9 +39,9 @@ constexpr int32_t kKind23RunAction = 30;
 constexpr uint8_t kBrakingSlideKinds[] = {9, 44, 56};
 
 void ClearCounterWords(Fighter& f) {
-  f.step_counter.count = 0;
-  f.step_counter.unused4 = 0;
-  f.step_counter.limit = 0;
+  f.stepCounter.count = 0;
+  f.stepCounter.unused4 = 0;
+  f.stepCounter.limit = 0;
 }
 
 void AdjustRunForKind(Guest g, GuestAddr fighter) {
@@ -68,10 +68,10 @@ void AdjustRunForKind(Guest g, GuestAddr fighter) {
 // The run's start up to its kind adjustment: command `command`, vx from slot 122.
 void StartRun(Guest g, GuestAddr fighter, uint8_t command) {
   Fighter& f = OpenAction(g, fighter, 0, true, kActionRun);
-  f.object.actor.action_started = 0;
+  f.object.actor.actionStarted = 0;
   f.object.actor.command = command;
   f.object.body.velocity[0] = rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotRunSpeed);
-  f.object.actor.push_velocity_x = 0;
+  f.object.actor.pushVelocityX = 0;
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ uint32_t Fighter::StartAction23(Guest g, GuestAddr fighter) {
 
 uint32_t Fighter::StartAction23Timed(Guest g, GuestAddr fighter) {
   StartRun(g, fighter, kCommandTimedRun);
-  g.ref<Fighter>(fighter).object.body.action_timer = kTimedRunFrames;
+  g.ref<Fighter>(fighter).object.body.actionTimer = kTimedRunFrames;
   AdjustRunForKind(g, fighter);
   rex::CallVirtual(g, fighter, kSlotTimedRunStarted);
   return 1;
@@ -98,9 +98,9 @@ uint32_t Fighter::StartAction24(Guest g, GuestAddr fighter) {
   int32_t previous_vx = body.velocity[0];
   ResetForAction(g, fighter, true);
   StartActionSlot(g, fighter, kActionSlideOrFall);
-  f.object.actor.action_started = 0;
-  f.object.actor.push_velocity_x = 0;
-  body.action_timer = 0;
+  f.object.actor.actionStarted = 0;
+  f.object.actor.pushVelocityX = 0;
+  body.actionTimer = 0;
   int32_t choice = rex::CallVirtual<int32_t>(g, fighter, kSlotSlideChoice);
   if (choice == 1) {
     f.object.actor.command = kCommandSlide;

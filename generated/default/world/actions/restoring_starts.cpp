@@ -43,12 +43,12 @@ uint32_t Fighter::StartAction16WithResets(Guest g, GuestAddr fighter) {
   SetDrawBias(g, fighter, 0);
   Fighter& f = g.ref<Fighter>(fighter);
   BeginAction(g, fighter);
-  f.object.actor.team = f.object.actor.team_b;
+  f.object.actor.team = f.object.actor.teamB;
   ClearActionCounters(g, fighter);
   StartActionSlot(g, fighter, 16);
   f.object.actor.command = kCommandStand;
-  f.object.actor.action_started = 0;
-  f.object.actor.jump_allowance = 0;
+  f.object.actor.actionStarted = 0;
+  f.object.actor.jumpAllowance = 0;
   ResetAfterStandUp(g, fighter);
   return 1;
 }
@@ -56,7 +56,7 @@ uint32_t Fighter::StartAction16WithResets(Guest g, GuestAddr fighter) {
 uint32_t Fighter::StartAction18WithResets(Guest g, GuestAddr fighter) {
   Fighter& f = OpenAction(g, fighter, 0, true, 18);
   f.object.actor.command = kCommandStand;
-  f.object.actor.action_started = 1;
+  f.object.actor.actionStarted = 1;
   ResetAfterStandUp(g, fighter);
   return 1;
 }
@@ -66,22 +66,22 @@ uint32_t Fighter::StartAction9FromGaugeB(Guest g, GuestAddr fighter) {
     return rex::CallVirtual<uint32_t>(g, fighter, kSlotEndStanding);
   }
   Fighter& f = OpenAction(g, fighter, 0, true, 9);
-  int32_t b = f.object.actor.gauge_b;
-  f.object.actor.action_started = 0;
+  int32_t b = f.object.actor.gaugeB;
+  f.object.actor.actionStarted = 0;
   f.object.actor.command = kCommandAction9;
-  f.object.actor.gauge_b = 0;
+  f.object.actor.gaugeB = 0;
   int32_t spent = 4 * b;
-  f.object.body.action_timer = int16_t((spent < 0 ? -spent : spent) + kAction9BaseFrames);
+  f.object.body.actionTimer = int16_t((spent < 0 ? -spent : spent) + kAction9BaseFrames);
   return 1;
 }
 
 uint32_t Fighter::StartAction376(Guest g, GuestAddr fighter) {
   Fighter& f = OpenAction(g, fighter, 16, true, 376);
   ActorRecord& a = f.object.actor;
-  a.action_started = 0;
+  a.actionStarted = 0;
   a.command = kCommandLaunch;
-  a.team = a.team_b;
-  a.gauge_c = a.gauge_c_max;
+  a.team = a.teamB;
+  a.gaugeC = a.gaugeCMax;
   SetAccelerationFromKindRecord(g, fighter);
   // Only the gravity of the kind stays: the launch flies without braking.
   f.object.body.acceleration[0] = 0;
@@ -93,19 +93,19 @@ uint32_t Fighter::StartAction376(Guest g, GuestAddr fighter) {
 
 uint32_t Fighter::StartAction377(Guest g, GuestAddr fighter) {
   Fighter& f = OpenAction(g, fighter, 16, true, 377);
-  f.object.actor.action_started = 0;
-  f.object.body.action_timer = 0;
+  f.object.actor.actionStarted = 0;
+  f.object.body.actionTimer = 0;
   f.object.actor.command = kCommandAttack377;
   f.countdown1866 = kWaitFrames;
-  GuestAddr record = fighter + offsetof(Fighter, spawn_params);
+  GuestAddr record = fighter + offsetof(Fighter, spawnParams);
   ResetTransformRecord(g, record);
-  f.spawn_params.offset[0] = 0;
+  f.spawnParams.offset[0] = 0;
   // A fighter without a kind record reads a height of 0.
   GuestAddr kind = f.object.actor.descriptor;
   int32_t height = kind != 0 ? int32_t(g.ref<FighterKindRecord>(kind).height) : 0;
   int32_t q = height / 256;
   int32_t scale = f.object.body.scale;
-  f.spawn_params.offset[1] = int32_t(uint32_t(scale) * (0u - uint32_t(q))) >> 1;
+  f.spawnParams.offset[1] = int32_t(uint32_t(scale) * (0u - uint32_t(q))) >> 1;
   CreateAttackObject38(g, fighter, record);
   TriggerSoundEffect(g, kAttack377Sound, 0);
   rex::CallVirtual(g, fighter, kSlotBroadcast, g.f32(addr::kFloat8200F544), g.f32(addr::kCoordHigh),

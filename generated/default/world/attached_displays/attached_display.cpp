@@ -134,7 +134,7 @@ GuestAddr AttachedDisplay::Construct(Guest g, GuestAddr display, GuestAddr fight
   if (const GuestAddr head = g.ref<AttachedDisplaySystem>(kAttachedDisplaySystem).displays) {
     ListNodeLinkBack(g, display + offsetof(AttachedDisplay, node), head);
   }
-  d.remove_requested = 0;
+  d.removeRequested = 0;
   HandleRelease(g, Parent(display), fighter);
   d.variant = variant;
 
@@ -148,8 +148,8 @@ GuestAddr AttachedDisplay::Construct(Guest g, GuestAddr display, GuestAddr fight
   d.miniature.base.layer = kAttachedDisplayTextLayer;
 
   const VariantLayout& layout = kVariantLayouts[variant < kVariants ? variant : 0];
-  d.miniature_offset.x = layout.offset_x;
-  d.miniature_offset.y = layout.offset_y;
+  d.miniatureOffset.x = layout.offset_x;
+  d.miniatureOffset.y = layout.offset_y;
   if (variant != 0) DisplayObject61::SetKind(g, Panel(display), int32_t(variant));
 
   // A missing kind record reads as one of zeros (its sizes 0: the scale divides by 0 and reads 0).
@@ -159,13 +159,13 @@ GuestAddr AttachedDisplay::Construct(Guest g, GuestAddr display, GuestAddr fight
   const float base_scale = MulS(float(int32_t(f.object.body.scale)), kFixed88ToFloat);
   float scale = larger != 0 ? DivS(layout.box, float(larger)) : 0.0f;
   scale = base_scale != 0.0f ? DivS(scale, base_scale) : 0.0f;
-  scale = MulS(scale, kind.miniature_factor);
+  scale = MulS(scale, kind.miniatureFactor);
   if (mode1) scale = MulS(MulS(scale, base_scale), kMode1MiniatureFactor);
-  d.miniature_scale = scale;
+  d.miniatureScale = scale;
 
   d.position.x = kStartX;
   d.position.y = 0.0f;
-  f.has_status_panel = 1;
+  f.hasStatusPanel = 1;
   d.alpha = 1.0f;
 
   if (const auto player = PadPlayer(g, f)) {
@@ -222,26 +222,26 @@ uint8_t AttachedDisplay::IsSlot0InMode3(Guest g, GuestAddr display) {
 void AttachedDisplay::Update(Guest g, GuestAddr display) {
   AttachedDisplay& d = View(g, display);
   const GuestAddr fighter = HandleGet(g, Parent(display));
-  if (!fighter || !g.ref<Fighter>(fighter).has_status_panel) {
-    d.remove_requested = 1;
+  if (!fighter || !g.ref<Fighter>(fighter).hasStatusPanel) {
+    d.removeRequested = 1;
     return;
   }
   const Fighter& f = g.ref<Fighter>(fighter);
   const ActorRecord& a = f.object.actor;
   const GuestAddr panel = Panel(display);
 
-  DisplayObject61::SetNumberA(g, panel, a.gauge_a, GaugeRatio(a.gauge_a, a.gauge_a_max));
+  DisplayObject61::SetNumberA(g, panel, a.gaugeA, GaugeRatio(a.gaugeA, a.gaugeAMax));
   d.panel.highlight = f.down;
-  DisplayObject61::SetNumberB(g, panel, a.gauge_b, GaugeRatio(a.gauge_b, a.gauge_b_max));
-  d.panel.value_c = a.level;
-  d.panel.value_d = int32_t(16u * a.level * a.level - uint32_t(int32_t(a.experience)));
-  d.panel.value_e = a.score;
+  DisplayObject61::SetNumberB(g, panel, a.gaugeB, GaugeRatio(a.gaugeB, a.gaugeBMax));
+  d.panel.valueC = a.level;
+  d.panel.valueD = int32_t(16u * a.level * a.level - uint32_t(int32_t(a.experience)));
+  d.panel.valueE = a.score;
 
   const uint8_t mode = GameStateView(g).gameMode;
   if (mode == 1) {
     const GuestAddr entry = ProfileRecord::GetKindEntry(g, GameStateProfile(), f.object.body.kind);
     const uint8_t below = entry ? g.ref<KindEntry>(entry).valueB : 0;
-    d.panel.shows_value_d = a.level < below ? 1 : 0;
+    d.panel.showsValueD = a.level < below ? 1 : 0;
   }
 
   d.panel.badge = 0;

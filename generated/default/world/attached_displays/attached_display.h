@@ -38,11 +38,11 @@ struct AttachedDisplay {
   DisplayObject61 panel;    // +32
   SpriteObjectA miniature;  // +1656: draw layer 8, the fighter kind's sprite file
   Vec2 position;            // +2184: the panel's top-left corner on screen
-  be<float> miniature_scale;  // +2192: relative to the fighter's own scale
-  Vec2 miniature_offset;      // +2196: from `position`
+  be<float> miniatureScale;  // +2192: relative to the fighter's own scale
+  Vec2 miniatureOffset;      // +2196: from `position`
   be<uint32_t> variant;       // +2204: 0, 1 or 2, fixed at construction
   be<float> alpha;            // +2208: of panel and miniature; 1.0 at construction
-  uint8_t remove_requested;   // +2212: the update pass deletes the display
+  uint8_t removeRequested;   // +2212: the update pass deletes the display
   uint8_t pad2213[3];
 
   // Builds the display for `fighter` in the block at `display` (cleared first) and lists it when
@@ -74,11 +74,11 @@ static_assert(offsetof(AttachedDisplay, parent) == 24);
 static_assert(offsetof(AttachedDisplay, panel) == 32);
 static_assert(offsetof(AttachedDisplay, miniature) == 1656);
 static_assert(offsetof(AttachedDisplay, position) == 2184);
-static_assert(offsetof(AttachedDisplay, miniature_scale) == 2192);
-static_assert(offsetof(AttachedDisplay, miniature_offset) == 2196);
+static_assert(offsetof(AttachedDisplay, miniatureScale) == 2192);
+static_assert(offsetof(AttachedDisplay, miniatureOffset) == 2196);
 static_assert(offsetof(AttachedDisplay, variant) == 2204);
 static_assert(offsetof(AttachedDisplay, alpha) == 2208);
-static_assert(offsetof(AttachedDisplay, remove_requested) == 2212);
+static_assert(offsetof(AttachedDisplay, removeRequested) == 2212);
 
 // The class's table: one slot, laid out at run time.
 inline constexpr rex::SlotRow kAttachedDisplaySlots[] = {

@@ -53,7 +53,7 @@ void Walk(Guest g, GuestAddr head, Takes takes, PlaceFn place) {
     c.current = current;
     if (takes(g.ref<AttachedDisplay>(display).variant)) {
       AttachedDisplay::Update(g, display);
-      if (g.ref<AttachedDisplay>(display).remove_requested) {
+      if (g.ref<AttachedDisplay>(display).removeRequested) {
         ListNodeLinkAfter(g, bookmark, current);
         rex::CallVirtual(g, display, AttachedDisplay::kSlotDestroy, 1u);
       } else {
@@ -102,11 +102,11 @@ void DrawDisplay(Guest g, GuestAddr display, GuestAddr fighter) {
 
   const Fighter& f = g.ref<Fighter>(fighter);
   const GuestAddr mini = display + offsetof(AttachedDisplay, miniature);
-  d.miniature.position.x = AddS(x, d.miniature_offset.x);
-  d.miniature.position.y = AddS(y, d.miniature_offset.y);
-  const float scale = d.miniature_scale;
-  d.miniature.scale.x = MulS(MulS(float(int32_t(f.object.body.scale_x)), scale), kFixed88ToFloat);
-  d.miniature.scale.y = MulS(MulS(float(int32_t(f.object.body.scale_y)), scale), kFixed88ToFloat);
+  d.miniature.position.x = AddS(x, d.miniatureOffset.x);
+  d.miniature.position.y = AddS(y, d.miniatureOffset.y);
+  const float scale = d.miniatureScale;
+  d.miniature.scale.x = MulS(MulS(float(int32_t(f.object.body.scaleX)), scale), kFixed88ToFloat);
+  d.miniature.scale.y = MulS(MulS(float(int32_t(f.object.body.scaleY)), scale), kFixed88ToFloat);
   rex::CallVirtual(g, mini, Fighter::kSpriteSlotPrepareDraw);
   for (uint32_t i = 0; i < 4; ++i) {
     d.miniature.base.colour[i] = f.sprite.base.colour[i];
@@ -182,8 +182,8 @@ void AttachedDisplayDrawPass(Guest g) {
   } else if (AttachedDisplayLogNotes().no_list_draw.First()) {
     rex::WorldLog().warn("attached displays: no display list; no panel is drawn");
   }
-  if (sys.text_a) RegisterQuadListIfAny(g, sys.text_a);
-  if (sys.text_b) RegisterQuadListIfAny(g, sys.text_b);
+  if (sys.textA) RegisterQuadListIfAny(g, sys.textA);
+  if (sys.textB) RegisterQuadListIfAny(g, sys.textB);
 }
 
 }  // namespace qf

@@ -51,9 +51,9 @@ void AttachedDisplaySystemInit(Guest g) {
     rex::WorldLog().warn("attached displays: no memory for the list; no status panel this scene");
   }
   System(g).displays = head;
-  System(g).text_a = NewSharedText(g, false);
-  System(g).text_b = NewSharedText(g, true);
-  if (!System(g).text_a || !System(g).text_b) {
+  System(g).textA = NewSharedText(g, false);
+  System(g).textB = NewSharedText(g, true);
+  if (!System(g).textA || !System(g).textB) {
     rex::WorldLog().warn("attached displays: no memory for the shared texts");
   }
   g.set_f32(kSlotPassVec2, 0.0f);
@@ -79,8 +79,8 @@ void AttachedDisplaySystemShutdown(Guest g) {
     crt::OperatorDelete(g, head);
   }
   System(g).displays = 0;
-  DeleteText(g, System(g).text_a);
-  DeleteText(g, System(g).text_b);
+  DeleteText(g, System(g).textA);
+  DeleteText(g, System(g).textB);
 }
 
 }  // namespace qf

@@ -96,7 +96,7 @@ void PinToOwner(Guest g, GuestAddr o, GuestAddr owner) {
 // Before the boxes of a frame: the hit mask re-armed as the frame asks, list 4 off.
 void PrepareFrameBoxes(Guest g, GuestAddr o, GuestAddr data, int32_t animation, int32_t frame) {
   if (FrameRearms(g, data, animation, frame)) RearmHitMask(g, o);
-  Obj(g, o).small.box_lists &= uint8_t(~kListFour);
+  Obj(g, o).small.boxLists &= uint8_t(~kListFour);
 }
 
 // ((v / 2^9) x e) x 256, the division truncating.
@@ -141,7 +141,7 @@ void BurstBomb(Guest g, GuestAddr o, bool landed) {
   const BodyRecord& b = Obj(g, o).body;
   int32_t scale = b.scale;
   int32_t vz = DivPow2(MulW(scale, 32), 8);
-  bool in_air = !landed && b.position[1] < int32_t(b.family_word.get());
+  bool in_air = !landed && b.position[1] < int32_t(b.familyWord.get());
   GuestAddr blast = in_air ? CreateAttackObject27(g, o, 0, 0, 0, scale, vz, kBlastLife)
                            : CreateAttackObject26(g, o, 0, 0, 0, scale, vz, kBlastLife);
   if (blast) {
@@ -164,8 +164,8 @@ void SwellOnce(Guest g, GuestAddr o, bool moves, int32_t animation) {
   }
   if (moves) MoveAccelerated(g, o);
   BodyRecord& b = Obj(g, o).body;
-  b.scale_factor_x = kWideStretch;
-  b.scale_factor_y = AddW(b.scale_factor_y, kStretchStep);
+  b.scaleFactorX = kWideStretch;
+  b.scaleFactorY = AddW(b.scaleFactorY, kStretchStep);
   GuestAddr member = o + AttackObject15::kDisplayMember;
   StepFrameAnimationD(g, member);
   RefreshScale(g, o);
@@ -227,8 +227,8 @@ void AttackObject28::Update(Guest g, GuestAddr o) {
     return;
   }
   GameObject& obj = Obj(g, o);
-  obj.body.scale_factor_y = AddW(obj.body.scale_factor_y, kStretchStep);
-  obj.body.scale_factor_x = kWideStretch;
+  obj.body.scaleFactorY = AddW(obj.body.scaleFactorY, kStretchStep);
+  obj.body.scaleFactorX = kWideStretch;
   GuestAddr member = o + kDisplayMember;
   int32_t frame = MemberFrame(g, member);
   GuestAddr data = g.u32(o + kFrameData);
@@ -244,8 +244,8 @@ void AttackObject28::Update(Guest g, GuestAddr o) {
 void AttackObject38::Update(Guest g, GuestAddr o) {
   auto& box = g.ref<BoxAttackObject>(o);
   BodyRecord& b = box.attack.object.body;
-  b.action_timer = int16_t(b.action_timer - 1);
-  if (b.action_timer < 0) {
+  b.actionTimer = int16_t(b.actionTimer - 1);
+  if (b.actionTimer < 0) {
     Finish(g, o);
     return;
   }
@@ -257,10 +257,10 @@ void AttackObject38::Update(Guest g, GuestAddr o) {
   PinToOwner(g, o, owner);
   if (b.half80 > 0) {
     b.half80 = int16_t(b.half80 - 1);
-    RegisterBoxList1Record(g, o, o + offsetof(BoxAttackObject, box_offset),
-                           o + offsetof(BoxAttackObject, box_size),
+    RegisterBoxList1Record(g, o, o + offsetof(BoxAttackObject, boxOffset),
+                           o + offsetof(BoxAttackObject, boxSize),
                            o + offsetof(BoxAttackObject, attributes));
-    for (int i = 0; i < 2; ++i) box.box_size.v[i] = int16_t(box.box_size.v[i] + kShockGrowth);
+    for (int i = 0; i < 2; ++i) box.boxSize.v[i] = int16_t(box.boxSize.v[i] + kShockGrowth);
   }
 }
 
@@ -286,13 +286,13 @@ void AttackObject30::Update(Guest g, GuestAddr o) {
     block->position[0] = AddW(b.position[0], BoltOffset(s, b.scale));
     block->position[1] = SubW(b.position[1], BoltOffset(c, b.scale));
     block->extent = b.scale.get();
-    block->sprite_param = g.ref<AttackObject>(o).sprite_page.get();
+    block->spriteParam = g.ref<AttackObject>(o).spritePage.get();
     SpawnEffectB05FromEmitter(g, block.addr());
   }
   for (int i = 0; i < kBolts; ++i) ThrowBolt(g, o, RandomBelow(g, kAngleRange), kBombBoltSpread);
   MarkInPlayArea(g, o);
 
-  int32_t ground = int32_t(b.family_word.get());
+  int32_t ground = int32_t(b.familyWord.get());
   if (b.velocity[1] > 0 && ground < AddW(b.position[1], MulW(b.scale, kBombBottom))) {
     b.position[1] = ground;
     BurstBomb(g, o, true);
@@ -321,7 +321,7 @@ void AttackObject25::Step(Guest g, GuestAddr o) {
   }
   PinToOwner(g, o, owner);
   const BodyRecord& b = Obj(g, o).body;
-  if (b.position[1] < SubW(int32_t(b.family_word.get()), kAuraCeiling)) {
+  if (b.position[1] < SubW(int32_t(b.familyWord.get()), kAuraCeiling)) {
     Finish(g, o);
     return;
   }
@@ -360,7 +360,7 @@ void AttackObject32::Step(Guest g, GuestAddr o) {
   GuestAddr owner = HandleGet(g, o + kOwner);
   if (!owner) {
     SpawnEffectB21At(g, b.position[0], b.position[1], b.position[2], kLeftoverFall, b.scale,
-                     b.draw_layer, b.facing);
+                     b.drawLayer, b.facing);
     Finish(g, o);
     return;
   }

@@ -58,10 +58,10 @@ void CopyOwnerBytes(Guest g, GuestAddr object, int delta) {
   const GameObject& o = OwnerOf(g, object);
   GameObject& a = Obj(g, object);
   a.body.facing = o.body.facing;
-  a.body.draw_layer = int16_t(o.body.draw_layer + delta);
-  a.actor.slot_copy = o.actor.slot_copy;
+  a.body.drawLayer = int16_t(o.body.drawLayer + delta);
+  a.actor.slotCopy = o.actor.slotCopy;
   a.actor.team = o.actor.team;
-  a.actor.team_b = o.actor.team;
+  a.actor.teamB = o.actor.team;
 }
 
 // D or, for a mirrored object, -D, within a turn, times the angle factor.
@@ -76,11 +76,11 @@ void SetAttributesAt(Guest g, GuestAddr at, uint8_t number) {
     HitAttributes& h = g.ref<HitAttributes>(at);
     h.power = r.power;
     h.power2 = r.power2;
-    uint8_t* bytes = &h.hit_reaction;
+    uint8_t* bytes = &h.hitReaction;
     for (size_t i = 0; i < r.bytes.size(); ++i) bytes[i] = r.bytes[i];
   }
 }
-static_assert(offsetof(HitAttributes, hit_mode) - offsetof(HitAttributes, hit_reaction) == 6);
+static_assert(offsetof(HitAttributes, hitMode) - offsetof(HitAttributes, hitReaction) == 6);
 void SetBoxAttributes(Guest g, GuestAddr object, uint8_t number) {
   SetAttributesAt(g, object + offsetof(BoxAttackObject, attributes), number);
 }
@@ -96,7 +96,7 @@ void SetShape(Guest g, GuestAddr at, uint8_t number) {
     if (t.number != number) continue;
     SetTriple(shape.offset, t.offset);
     SetTriple(shape.size, t.size);
-    SetTriple(shape.size_b, t.size_b);
+    SetTriple(shape.sizeB, t.size_b);
   }
 }
 
@@ -105,13 +105,13 @@ void SetShape(Guest g, GuestAddr at, uint8_t number) {
 void FinishBeam(Guest g, GuestAddr object, uint8_t number, uint32_t sprite_at, const TransformRecord& b) {
   SetBoxAttributes(g, object, number);
   BoxAttackObject& box = g.ref<BoxAttackObject>(object);
-  SetTriple(box.box_size, {16, 16, 16});
-  SetTriple(box.box_offset, {0, 0, 0});
+  SetTriple(box.boxSize, {16, 16, 16});
+  SetTriple(box.boxOffset, {0, 0, 0});
   GuestAddr sprite = object + sprite_at;
   SpriteObjectCreateTexture64(g, sprite, MainPackBlock(g, GetResourcePack(g), 2), 27,
-                              int32_t(b.sprite_param.get()), 0);
+                              int32_t(b.spriteParam.get()), 0);
   SetBlendAdditiveAt72(g, sprite);
-  box.attack.sprite_page = b.sprite_param.get();
+  box.attack.spritePage = b.spriteParam.get();
 }
 
 // The free shot's start: in front of the owner by 32.0 at its scale, 68.0 above its feet, plus
@@ -121,7 +121,7 @@ void StartShotFromOwner(Guest g, GuestAddr object, const TransformRecord& b) {
   GameObject& o = Obj(g, object);
   auto mul = [](int32_t p, int32_t q) { return int32_t(uint32_t(p) * uint32_t(q)); };
   auto shl = [](int32_t v, int n) { return int32_t(uint32_t(v) << n); };
-  int32_t sx = w.body.scale_x, sy = w.body.scale_y;
+  int32_t sx = w.body.scaleX, sy = w.body.scaleY;
   int32_t f = int8_t(w.body.facing);
   int32_t bx = b.velocity[0], by = b.velocity[1];
   o.body.position[2] = w.body.position[2].get();
@@ -151,7 +151,7 @@ void ConstructMember(Guest g, GuestAddr object, const AttackClass& row, const Tr
   switch (row.display) {
     case Display::kNone: return;
     case Display::kClass: {
-      uint32_t arg = row.display_arg == kArgFromBlockMode ? b->display_param.get() : row.display_arg;
+      uint32_t arg = row.display_arg == kArgFromBlockMode ? b->displayParam.get() : row.display_arg;
       ConstructDisplay(g, at, display_build::kDisplayConstructors[display_build::RowOf(row.display_number)],
                        arg, 0);
       break;
@@ -175,8 +175,8 @@ void RunExtra(Guest g, GuestAddr object, const Extra& e, const TransformRecord* 
     case Op::kShapeOption:
       if (GameRuleFlagActive(g)) {
         HitAttributes& h = g.ref<HitShape>(object + e.offset).attributes;
-        h.hit_mode = kOptionLastByte;
-        h.hit_reaction = kOptionReaction;
+        h.hitMode = kOptionLastByte;
+        h.hitReaction = kOptionReaction;
       }
       break;
     case Op::kRandomRotation: g.set_f32(object + e.offset, float(RandomBelow(g, 20) - 10)); break;
@@ -191,7 +191,7 @@ void RunExtra(Guest g, GuestAddr object, const Extra& e, const TransformRecord* 
     case Op::kHalf: g.set_u16(object + e.offset, uint16_t(e.value)); break;
     case Op::kOwnerZ: a.body.position[2] = OwnerOf(g, object).body.position[2].get(); break;
     case Op::kSlotLess4:
-      a.actor.slot_copy = uint8_t(OwnerOf(g, object).actor.slot_copy - 4);
+      a.actor.slotCopy = uint8_t(OwnerOf(g, object).actor.slotCopy - 4);
       break;
     case Op::kVec3Preset: SetVec3Preset(g, object, e.value, object + e.offset); break;
     case Op::kOwnerOffset: {
@@ -240,10 +240,10 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
   GameObject& o = attack.object;
   if (row.byte84 != kNotWritten) o.body.kind = uint8_t(row.byte84);
   if (row.frame_word_at && !row.frame_word_late) g.set_u32(object + row.frame_word_at, row.frame_data);
-  uint8_t base_slot = o.actor.slot_copy;
+  uint8_t base_slot = o.actor.slotCopy;
   CopyOwnerBytes(g, object, row.layer_delta);
   for (const Extra& e : row.extras) {
-    if (e.op == Op::kSlotUnwritten) o.actor.slot_copy = base_slot;
+    if (e.op == Op::kSlotUnwritten) o.actor.slotCopy = base_slot;
   }
 
   if (block) {
@@ -264,7 +264,7 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
   if (row.bind != Bind::kNone) {
     GuestAddr sprite = object + kClassMembers;
     GuestAddr pack = MainPackBlock(g, GetResourcePack(g), row.pack_block);
-    int32_t page = row.page == kPageFromBlock ? int32_t(block->sprite_param.get()) : row.page;
+    int32_t page = row.page == kPageFromBlock ? int32_t(block->spriteParam.get()) : row.page;
     if (row.bind == Bind::kAttach) {
       SpriteObjectAttachData(g, sprite, pack, row.animation, page, 0, 0, 0, 0);
     } else {
@@ -275,7 +275,7 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
   for (const Extra& e : row.extras) {
     if (e.op == Op::kSpriteFloat) g.set_f32(object + e.offset, g.f32(e.value));
   }
-  if (block && row.page_from_block) attack.sprite_page = block->sprite_param.get();
+  if (block && row.page_from_block) attack.spritePage = block->spriteParam.get();
   return object;
 }
 
@@ -292,19 +292,19 @@ GuestAddr ConstructGuard(Guest g, GuestAddr object, GuestAddr owner, const Guard
   {
     const GameObject& w = OwnerOf(g, object);
     o.body.facing = w.body.facing;
-    o.body.draw_layer = w.body.draw_layer.get();
+    o.body.drawLayer = w.body.drawLayer.get();
     o.body.scale = w.body.scale.get();
-    o.actor.slot_copy = w.actor.slot_copy;
+    o.actor.slotCopy = w.actor.slotCopy;
   }
   o.actor.team = row.team;
-  o.actor.team_b = row.team;
-  o.actor.hit_mask = 0xFFFFFFFF;
-  o.actor.action_flags = 0;
-  o.body.action_timer = 0;
+  o.actor.teamB = row.team;
+  o.actor.hitMask = 0xFFFFFFFF;
+  o.actor.actionFlags = 0;
+  o.body.actionTimer = 0;
   TriggerSoundEffect(g, row.sound, 0);
   o.word340 = row.level;  // the level the update lends the owner
   SetBoxAttributes(g, object, row.number);
-  box.box_offset.v[0] = 0;
+  box.boxOffset.v[0] = 0;
   // Half the kind record's height and width, each division towards zero. A record of 0 reads as
   // zeros.
   auto half_units = [&](uint32_t word) -> int16_t {
@@ -313,11 +313,11 @@ GuestAddr ConstructGuard(Guest g, GuestAddr object, GuestAddr owner, const Guard
     return int16_t((v / 2) / 65536);
   };
   constexpr uint32_t kHeightWord = offsetof(FighterKindRecord, height);
-  box.box_offset.v[2] = 0;
-  box.box_offset.v[1] = int16_t(-half_units(kHeightWord));
-  box.box_size.v[0] = half_units(offsetof(FighterKindRecord, width));
-  box.box_size.v[2] = 8;
-  box.box_size.v[1] = half_units(kHeightWord);
+  box.boxOffset.v[2] = 0;
+  box.boxOffset.v[1] = int16_t(-half_units(kHeightWord));
+  box.boxSize.v[0] = half_units(offsetof(FighterKindRecord, width));
+  box.boxSize.v[2] = 8;
+  box.boxSize.v[1] = half_units(kHeightWord);
   return object;
 }
 
@@ -328,12 +328,12 @@ GuestAddr AttackObject38::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   HandleRelease(g, object + kOwnerHandle, owner);
   GameObject& o = box.attack.object;
   CopyOwnerBytes(g, object, 0);
-  o.body.draw_layer = kFixedBoxLayer;
-  o.actor.hit_mask = 0xFFFFFFFF;
-  o.small.box_lists = AttackObject::kAllBoxLists;
+  o.body.drawLayer = kFixedBoxLayer;
+  o.actor.hitMask = 0xFFFFFFFF;
+  o.small.boxLists = AttackObject::kAllBoxLists;
   o.body.half80 = 8;
-  o.body.action_timer = 30;
-  o.actor.action_flags = 0;
+  o.body.actionTimer = 30;
+  o.actor.actionFlags = 0;
   o.body.scale = 256;
   const TransformRecord& b = g.ref<TransformRecord>(block);
   o.body.acceleration[0] = b.offset[0].get();
@@ -346,9 +346,9 @@ GuestAddr AttackObject38::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   o.actor.stats[0] = 1;
   o.actor.stats[2] = 1;
   SetBoxAttributes(g, object, 38);
-  SetTriple(box.box_offset, {0, 0, 0});
-  SetTriple(box.box_size, {48, 48, 16});
-  box.attack.sprite_page = b.sprite_param.get();
+  SetTriple(box.boxOffset, {0, 0, 0});
+  SetTriple(box.boxSize, {48, 48, 16});
+  box.attack.spritePage = b.spriteParam.get();
   return object;
 }
 
@@ -368,9 +368,9 @@ GuestAddr AttackObject37::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   o.body.half80 = b.halves108[0].get();
   AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));
   SetBoxAttributes(g, object, 37);
-  SetTriple(box.box_offset, {-16, -16, 0});
-  SetTriple(box.box_size, {16, 16, 16});
-  box.attack.sprite_page = b.sprite_param.get();
+  SetTriple(box.boxOffset, {-16, -16, 0});
+  SetTriple(box.boxSize, {16, 16, 16});
+  box.attack.spritePage = b.spriteParam.get();
   return object;
 }
 
@@ -389,12 +389,12 @@ GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner, const
   CopyOwnerBytes(g, object, -4);
   if (row.own_team) {
     o.actor.team = kGroundTeam;
-    o.actor.team_b = kGroundTeam;
+    o.actor.teamB = kGroundTeam;
   }
   AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));
   if (row.shape) {
     SetAttributesAt(g, object + offsetof(AttackObject39, attributes), row.number);
-    SetTriple(p.box_offset, {0, 0, 0});
+    SetTriple(p.boxOffset, {0, 0, 0});
     for (size_t i = 0; i < p.segments.size(); ++i) SetTriple(p.segments[i], kStripSizes[i]);
   }
   GuestAddr sprite = object + offsetof(AttackObject39, sprite);
@@ -426,7 +426,7 @@ GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   const TransformRecord& b = g.ref<TransformRecord>(block);
   for (int i = 0; i < 3; ++i) o.body.position[i] = b.position[i].get();
   o.body.scale = b.extent.get();
-  o.body.action_timer = b.halves108[0].get();
+  o.body.actionTimer = b.halves108[0].get();
   uint16_t direction = uint16_t(b.param64.get());
   o.body.halves74[0] = int16_t(direction);
   d.display.phase = b.float68.get();
@@ -435,17 +435,17 @@ GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   SetBoxAttributes(g, object, 8);
   for (const DirectedBox& box : kDirectedBoxes) {
     if (box.direction != direction) continue;
-    SetTriple(d.box_offset, box.offset);
-    SetTriple(d.box_size, box.size);
+    SetTriple(d.boxOffset, box.offset);
+    SetTriple(d.boxSize, box.size);
   }
   d.display.base.base.colourA[3] = g.f32(addr::kFloat82008814);  // the zoom
   for (int i = 0; i < 2; ++i) {
     GuestAddr sprite = object + offsetof(AttackObject08, sprites) + sizeof(SpriteObjectB) * i;
     SpriteObjectCreateTexture64(g, sprite, MainPackBlock(g, GetResourcePack(g), 2), 2,
-                                int32_t(b.sprite_param.get()), 0);
+                                int32_t(b.spriteParam.get()), 0);
     SetBlendAdditiveAt72(g, sprite);
   }
-  d.attack.sprite_page = b.sprite_param.get();
+  d.attack.spritePage = b.spriteParam.get();
   return object;
 }
 
@@ -456,7 +456,7 @@ GuestAddr ConstructBeam(Guest g, GuestAddr object, GuestAddr owner, GuestAddr bl
   const TransformRecord& b = g.ref<TransformRecord>(block);
   GuestAddr display = object + offsetof(AttackObject09, display);
   if (row.block_variant) {
-    ConstructDisplay2Variant(g, display, kDisplay2Variants[0], b.sprite_param, 0);
+    ConstructDisplay2Variant(g, display, kDisplay2Variants[0], b.spriteParam, 0);
   } else {
     ConstructDisplay(g, display, display_build::kDisplayConstructors[display_build::RowOf(2)], 0, 0);
   }
@@ -467,27 +467,27 @@ GuestAddr ConstructBeam(Guest g, GuestAddr object, GuestAddr owner, GuestAddr bl
   GameObject& o = beam.attack.object;
   o.body.kind = 1;
   CopyOwnerBytes(g, object, 4);
-  o.body.scale_factor_x = 32;
-  o.body.scale_factor_y = 32;
+  o.body.scaleFactorX = 32;
+  o.body.scaleFactorY = 32;
 
-  if (uint32_t id = b.spawn_sound) {
+  if (uint32_t id = b.spawnSound) {
     TriggerSoundEffect(g, int32_t(id), object + offsetof(AttackObject09, cue));
-    beam.cue_used = 1;
+    beam.cueUsed = 1;
   } else {
-    beam.cue_used = 0;
-    if (b.default_sound != 0 && g.ref<GameState>(GetGameState(g)).stageEvent != 0) {
+    beam.cueUsed = 0;
+    if (b.defaultSound != 0 && g.ref<GameState>(GetGameState(g)).stageEvent != 0) {
       TriggerSoundEffect(g, kEventSound, 0);
     }
   }
-  for (int i = 0; i < 3; ++i) beam.owner_offset[i] = b.offset[i].get();
-  beam.fired_values[0] = uint32_t(b.param88.get());
-  beam.fired_values[1] = uint32_t(b.param92.get());
+  for (int i = 0; i < 3; ++i) beam.ownerOffset[i] = b.offset[i].get();
+  beam.firedValues[0] = uint32_t(b.param88.get());
+  beam.firedValues[1] = uint32_t(b.param92.get());
   o.body.scale = b.extent.get();
-  o.body.action_timer = b.halves108[0].get();
+  o.body.actionTimer = b.halves108[0].get();
   o.body.halves74[0] = int16_t(uint16_t(b.param64.get()));
   {
     const GameObject& w = OwnerOf(g, object);
-    for (int i = 0; i < 3; ++i) o.body.position[i] = Add(w.body.position[i], beam.owner_offset[i]);
+    for (int i = 0; i < 3; ++i) o.body.position[i] = Add(w.body.position[i], beam.ownerOffset[i]);
   }
   beam.angle = DirectionAngle(g, o.body.halves74[0], o.body.facing);
   AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));
@@ -515,13 +515,13 @@ GuestAddr AttackObject11::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   o.body.kind = 1;
   o.body.position[2] = OwnerOf(g, object).body.position[2].get();
   CopyOwnerBytes(g, object, 4);
-  o.body.scale_factor_x = 32;
-  o.body.scale_factor_y = 32;
+  o.body.scaleFactorX = 32;
+  o.body.scaleFactorY = 32;
   const TransformRecord& b = g.ref<TransformRecord>(block);
   o.body.position[0] = b.position[0].get();
   o.body.position[1] = b.position[1].get();
   o.body.scale = b.extent.get();
-  o.body.action_timer = b.halves108[0].get();
+  o.body.actionTimer = b.halves108[0].get();
   o.body.halves74[0] = int16_t(uint16_t(b.param64.get()));
   beam.rotation = DirectionAngle(g, o.body.halves74[0], o.body.facing);
   AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));

@@ -199,10 +199,10 @@ struct HitShape {
   uint8_t pad12[2];
   ShortTriple offset;  // +14
   ShortTriple size;    // +20
-  ShortTriple size_b;  // +26
+  ShortTriple sizeB;  // +26
 };
-static_assert(offsetof(HitShape, offset) == offsetof(BoxAttackObject, box_offset) - 420);
-static_assert(offsetof(HitShape, size) == offsetof(BoxAttackObject, box_size) - 420);
+static_assert(offsetof(HitShape, offset) == offsetof(BoxAttackObject, boxOffset) - 420);
+static_assert(offsetof(HitShape, size) == offsetof(BoxAttackObject, boxSize) - 420);
 static_assert(sizeof(HitShape) == 32);
 // The triples of those shapes, by class.
 struct ShapeTriples {
@@ -335,11 +335,11 @@ struct AttackObject39 {
   AttackObject attack;
   HitAttributes attributes;  // +420: not written by the constructor, cleared
   uint8_t pad432[2];
-  ShortTriple box_offset;               // +434
+  ShortTriple boxOffset;               // +434
   std::array<ShortTriple, 3> segments;  // +440
   uint8_t pad458[2];
   DisplayObject display;  // +460: a DisplayObject59
-  uint8_t display_tail[36];
+  uint8_t displayTail[36];
   SpriteObjectC sprite;  // +656: its spans +880 and +884 start at 44
   QF_STATIC_ROW_ROUTINE(Construct, GroundPatchRow, kGroundPatchClasses, 0);
   // Slot 1 (also AttackObject40's): the strip under the patch, drawn through the sprite in
@@ -391,19 +391,19 @@ struct AttackObject09 {
   AttackObject attack;
   HitAttributes attributes;  // +420
   uint8_t pad432[2];
-  ShortTriple box_offset;  // +434
-  ShortTriple box_size;    // +440
+  ShortTriple boxOffset;  // +434
+  ShortTriple boxSize;    // +440
   uint8_t pad446[2];
   DisplayObject display;  // +448: a DisplayObject02
-  uint8_t display_body[288];
+  uint8_t displayBody[288];
   be<float> angle;  // +896: the display member's rotation (its +448), set by the constructor
-  uint8_t display_tail[4];
+  uint8_t displayTail[4];
   ClampedCounter steps;  // +904
   CueSlot cue;           // +916: the cue of the object's sound
-  uint8_t cue_used;      // +928: 1 when a sound was asked with the cue slot
+  uint8_t cueUsed;      // +928: 1 when a sound was asked with the cue slot
   uint8_t pad929[3];
-  be<int32_t> owner_offset[3];  // +932
-  be<uint32_t> fired_values[2];  // +944: the owner's action values at firing
+  be<int32_t> ownerOffset[3];  // +932
+  be<uint32_t> firedValues[2];  // +944: the owner's action values at firing
   SpriteObjectB sprite;          // +952
 
   QF_STATIC_ROUTINE(0x82461FA8, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
@@ -419,9 +419,9 @@ static_assert(offsetof(AttackObject09, display) == 448);
 static_assert(offsetof(AttackObject09, angle) == 896);
 static_assert(offsetof(AttackObject09, steps) == 904);
 static_assert(offsetof(AttackObject09, cue) == 916);
-static_assert(offsetof(AttackObject09, cue_used) == 928);
-static_assert(offsetof(AttackObject09, owner_offset) == 932);
-static_assert(offsetof(AttackObject09, fired_values) == 944);
+static_assert(offsetof(AttackObject09, cueUsed) == 928);
+static_assert(offsetof(AttackObject09, ownerOffset) == 932);
+static_assert(offsetof(AttackObject09, firedValues) == 944);
 static_assert(offsetof(AttackObject09, sprite) == kBeamAttackSprite);
 static_assert(sizeof(AttackObject09) == 1320);
 inline constexpr GuestAddr kAttackObject09VTable = 0x82010920;

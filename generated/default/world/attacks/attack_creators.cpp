@@ -211,16 +211,16 @@ GuestAddr CreateContact(Guest g, const AttackCreator& c, GuestAddr owner, GuestA
   if (!GameRuleFlagActive(g)) return object;
   ActorRecord& o = a.object.actor;
   const ActorRecord& s = g.ref<GameObject>(source).actor;
-  uint32_t mask = o.hit_mask;
+  uint32_t mask = o.hitMask;
   if (s.bytes249[kMaskInherited] != 0) {
-    mask = s.hit_mask & ~rex::ppc::Slw(1u, s.bytes249[kFirstSourceSlot]);
+    mask = s.hitMask & ~rex::ppc::Slw(1u, s.bytes249[kFirstSourceSlot]);
     o.bytes249[kFirstSourceSlot] = s.bytes249[kFirstSourceSlot];
   } else {
-    o.bytes249[kFirstSourceSlot] = s.slot_copy;
+    o.bytes249[kFirstSourceSlot] = s.slotCopy;
   }
-  mask &= ~rex::ppc::Slw(1u, g.ref<GameObject>(owner).actor.slot_copy);
-  mask &= ~rex::ppc::Slw(1u, s.slot_copy);
-  o.hit_mask = mask;
+  mask &= ~rex::ppc::Slw(1u, g.ref<GameObject>(owner).actor.slotCopy);
+  mask &= ~rex::ppc::Slw(1u, s.slotCopy);
+  o.hitMask = mask;
   o.bytes249[kMaskInherited] = 1;
   return object;
 }

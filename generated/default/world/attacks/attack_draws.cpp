@@ -35,7 +35,7 @@ constexpr GuestAddr kSprite = offsetof(SpriteAttackObject, sprite);
 bool SpriteMode(Guest g) { return Settings::GetDisplayMode(g, GetSettings(g)) == kSpriteDisplayMode; }
 
 int32_t SortWord(const GameObject& o) {
-  return int32_t(uint32_t(o.body.position[2].get()) - uint32_t(int32_t(o.body.draw_layer.get())));
+  return int32_t(uint32_t(o.body.position[2].get()) - uint32_t(int32_t(o.body.drawLayer.get())));
 }
 uint8_t Mirror(const GameObject& o) { return o.body.facing != 0 ? 1 : 0; }
 
@@ -46,7 +46,7 @@ void PlaceDisplay(Guest g, GuestAddr object, GuestAddr display) {
 
 void PrepareDisplay(Guest g, GuestAddr display, int32_t sort, uint8_t mirror) {
   DisplayObject& d = g.ref<DisplayObject>(display);
-  d.flip_x = mirror;
+  d.flipX = mirror;
   d.base.sortKey = sort;
   rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
 }
@@ -65,8 +65,8 @@ void DrawSpriteOnly(Guest g, GuestAddr object, const SpriteDraw& row) {
   const GameObject& o = g.ref<GameObject>(object);
   if (SpriteMode(g)) {
     float k1 = g.f32(addr::kPortionScale), k2 = g.f32(addr::kFloat82000E7C);
-    s.scale.x = MulS(k2, MulS(MulS(float(o.body.scale_x.get()), k1), s.scale.x));
-    s.scale.y = MulS(k2, MulS(MulS(float(o.body.scale_y.get()), k1), s.scale.y));
+    s.scale.x = MulS(k2, MulS(MulS(float(o.body.scaleX.get()), k1), s.scale.x));
+    s.scale.y = MulS(k2, MulS(MulS(float(o.body.scaleY.get()), k1), s.scale.y));
   }
   float base = ComputeObjectViewPositionC(g, object);
   s.shadowBase = base;
@@ -126,7 +126,7 @@ void DrawThroughSlots(Guest g, GuestAddr object) {
   const int32_t sort = SortWord(g.ref<GameObject>(object));
   g.ref<DisplayObject>(member()).base.sortKey = sort;
   uint8_t display_flip = rex::CallVirtual<uint8_t>(g, object, AttackObject::kSlotDisplayFlip);
-  g.ref<DisplayObject>(member()).flip_x = display_flip;
+  g.ref<DisplayObject>(member()).flipX = display_flip;
   rex::CallVirtual<void>(g, member(), GraphicsObject::kSlotUpdateVertices);
 
   const DisplayObject& d = g.ref<DisplayObject>(member());
@@ -166,7 +166,7 @@ void DrawBeam(Guest g, GuestAddr object, const BeamDraw& row) {
     const GameObject& w = g.ref<GameObject>(HandleGetUnchecked(g, object + offsetof(AttackObject, owner)));
     for (int i = 0; i < 3; ++i) {
       o.body.position[i] = int32_t(uint32_t(w.body.position[i].get()) +
-                                   uint32_t(beam.owner_offset[i].get()));
+                                   uint32_t(beam.ownerOffset[i].get()));
     }
   }
   GuestAddr display = object + offsetof(AttackObject09, display);
@@ -185,19 +185,19 @@ void DrawBeam(Guest g, GuestAddr object, const BeamDraw& row) {
   s.position.x = beam.display.position.x.get();
   s.position.y = beam.display.position.y.get();
   // The sprite is sized from a scale of its own for one call; the object's come back after.
-  const int32_t kept_x = o.body.scale_x, kept_y = o.body.scale_y;
+  const int32_t kept_x = o.body.scaleX, kept_y = o.body.scaleY;
   int32_t scale = int32_t(uint32_t(o.body.scale.get()) *
-                          uint32_t(o.body.scale_factor_x.get() + 32)) / 256;
-  o.body.scale_x = scale;
-  o.body.scale_y = scale;
+                          uint32_t(o.body.scaleFactorX.get() + 32)) / 256;
+  o.body.scaleX = scale;
+  o.body.scaleY = scale;
   GuestAddr sprite = object + row.sprite;
   ComputeObjectViewPositionB(g, object, sprite + offsetof(SpriteObjectB, scale));
   float k5 = g.f32(comp::kStartCompositeX);
   s.scale.x = MulS(s.scale.x, k5);
   s.scale.y = MulS(s.scale.y, k5);
   s.angle = beam.angle.get();
-  o.body.scale_x = kept_x;
-  o.body.scale_y = kept_y;
+  o.body.scaleX = kept_x;
+  o.body.scaleY = kept_y;
   s.base.sortKey = sort;
   s.flipX = mirror;
   rex::CallVirtual<void>(g, sprite, kAttackSpritePrepareSlot);

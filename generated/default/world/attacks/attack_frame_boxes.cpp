@@ -60,8 +60,8 @@ template <size_t List>
     if constexpr (List <= 2) {
       std::memcpy(out + offsetof(HitBoxRecord, power), hit, sizeof(hit));
     } else if constexpr (List == 3) {
-      const uint32_t kind = e.kind_byte & 0x7F;  // and the three bytes after it 0
-      std::memcpy(out + offsetof(HurtBoxRecord, hurt_kind), &kind, sizeof(kind));
+      const uint32_t kind = e.kindByte & 0x7F;  // and the three bytes after it 0
+      std::memcpy(out + offsetof(HurtBoxRecord, hurtKind), &kind, sizeof(kind));
     }
   }
 }
@@ -87,7 +87,7 @@ template <size_t List>
                                                                 const FrameBoxRun& run,
                                                                 const VectorParts& v) {
   static_assert(offsetof(FrameBox, size) == 1 && offsetof(FrameBox, offset) == 4);
-  static_assert(offsetof(BoxRecord, x) == 10 && offsetof(BoxRecord, extent_x) == 16);
+  static_assert(offsetof(BoxRecord, x) == 10 && offsetof(BoxRecord, extentX) == 16);
   const FrameBoxSlot& slot = runs.slots[run.slot];
   const __m128i flips = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slot.flips));
   const __m128i bases = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slot.bases));
@@ -110,8 +110,8 @@ template <size_t List>
     if constexpr (List <= 2) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out + offsetof(HitBoxRecord, power)), hit);
     } else if constexpr (List == 3) {
-      const uint32_t kind = box[offsetof(FrameBox, kind_byte)] & 0x7F;
-      std::memcpy(out + offsetof(HurtBoxRecord, hurt_kind), &kind, sizeof(kind));
+      const uint32_t kind = box[offsetof(FrameBox, kindByte)] & 0x7F;
+      std::memcpy(out + offsetof(HurtBoxRecord, hurtKind), &kind, sizeof(kind));
     }
   }
 }
@@ -291,7 +291,7 @@ void AttackObject::RegisterFrameBoxes(Guest g, GuestAddr object, GuestAddr data,
   // Absent data (a record, its tables or the animation's frames at 0) gives no boxes.
   if (!data) return;
   const FrameBoxTable& table = g.ref<FrameBoxTable>(data);
-  if (!table.animations || !table.shape_sets) return;
+  if (!table.animations || !table.shapeSets) return;
   GuestAddr frames =
       g.ref<AnimationEntry>(table.animations + uint32_t(sizeof(AnimationEntry)) * uint32_t(animation))
           .frames;
@@ -307,7 +307,7 @@ void AttackObject::RegisterFrameBoxes(Guest g, GuestAddr object, GuestAddr data,
                          whole(body.position[1]),
                          whole(body.position[2]),
                          body.facing,
-                         g.ref<GameObject>(object).small.box_lists};
+                         g.ref<GameObject>(object).small.boxLists};
   CallBoxes c;
   c.enable = o.enable;
   c.owner = object;
@@ -322,10 +322,10 @@ void AttackObject::RegisterFrameBoxes(Guest g, GuestAddr object, GuestAddr data,
   }
   for (uint32_t i = 0; i < FighterFrameRecord::kSlots; ++i) {
     GuestAddr shape =
-        g.u32(table.shape_sets + 4 * (FighterFrameRecord::kSlots * entry.shape_sets[i] + i));
+        g.u32(table.shapeSets + 4 * (FighterFrameRecord::kSlots * entry.shapeSets[i] + i));
     if (!shape) continue;
     const uint8_t f = o.facing;
-    int16_t ox = entry.slot_offsets[i][0], oy = entry.slot_offsets[i][1];
+    int16_t ox = entry.slotOffsets[i][0], oy = entry.slotOffsets[i][1];
     if (f & 1) ox = int16_t(-ox);
     if (f & 2) oy = int16_t(-oy);
     // The slot offset is mirrored before it is scaled (the geometry offsets after).
@@ -336,7 +336,7 @@ void AttackObject::RegisterFrameBoxes(Guest g, GuestAddr object, GuestAddr data,
     p.x = int16_t(scaled(o.scales.scale_x, ox) + o.x);
     p.y = int16_t(scaled(o.scales.scale_y, oy) + o.y);
     p.z = o.z;
-    p.flip = uint8_t(f ^ (entry.flag_bytes[i] & FighterFrameRecord::kSlotFlipBits));
+    p.flip = uint8_t(f ^ (entry.flagBytes[i] & FighterFrameRecord::kSlotFlipBits));
     RegisterSlot(g, o, c, uint8_t(i), g.ref<BoxShapeSet>(shape), p, a, b);
   }
   c.Flush();

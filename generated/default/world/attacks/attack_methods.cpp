@@ -39,8 +39,8 @@ void TickCallback(Guest g, GuestAddr object) {
   rex::CallVirtual<void>(g, object, AttackObject::kSlotClassLogic);
   GameObject& o = g.ref<GameObject>(object);
   if (o.finished) return false;
-  o.body.scale_x = Stretched(o.body.scale, o.body.scale_factor_x);
-  o.body.scale_y = Stretched(o.body.scale, o.body.scale_factor_y);
+  o.body.scaleX = Stretched(o.body.scale, o.body.scaleFactorX);
+  o.body.scaleY = Stretched(o.body.scale, o.body.scaleFactorY);
   TickCallback(g, object);
   return true;
 }
@@ -55,7 +55,7 @@ void AttackObject::SetTeamVec4(Guest g, GuestAddr object, GuestAddr owner) {
     source = GetSceneWork(g) + offsetof(SceneWork, vectors) + sizeof(be<float>[4]) * kSceneCommonColour;
   } else {
     // The saved team read unsigned: 255 (none) is entry 3.
-    uint8_t team = g.ref<GameObject>(owner).actor.team_b;
+    uint8_t team = g.ref<GameObject>(owner).actor.teamB;
     source = kColourTable + sizeof(be<float>[4]) * (team % kColourTableCount);
   }
   auto& tint = g.ref<SpriteObjectA>(object + kSprite).glowColour;

@@ -30,8 +30,8 @@ constexpr int32_t kUnitSpeed = 0x10000;
 void ClearCommandCounters(Guest g, GuestAddr object) {
   ClearActionCounters(g, object);
   GameObject& o = g.ref<GameObject>(object);
-  o.body.action_timer = 0;
-  o.actor.push_velocity_x = 0;
+  o.body.actionTimer = 0;
+  o.actor.pushVelocityX = 0;
 }
 
 }  // namespace
@@ -49,12 +49,12 @@ void AttackObject::Construct(Guest g, GuestAddr object) {
   GameObject::InitRecord88(g, object + offsetof(GameObject, actor));
   GameObject::InitRecord308(g, object + offsetof(GameObject, small));
   RegisterObjectLast(g, object, kCategoryFightersAndEffects);
-  a.object.body.shake_offset = 0;
-  a.object.body.draw_offset_b = 0;
-  a.object.small.box_lists = kAllBoxLists;
-  a.object.body.family_word = 0;
+  a.object.body.shakeOffset = 0;
+  a.object.body.drawOffsetB = 0;
+  a.object.small.boxLists = kAllBoxLists;
+  a.object.body.familyWord = 0;
   a.object.actor.descriptor = kAttackKindDescriptor;
-  a.sprite_page = 0;
+  a.spritePage = 0;
 }
 
 void AttackObject::InheritOwner(Guest g, GuestAddr object, GuestAddr source) {
@@ -104,7 +104,7 @@ uint32_t AttackObject::StepFall(Guest g, GuestAddr object) {
   b.velocity[1] = vy;
   int32_t y = int32_t(uint32_t(b.position[1].get()) + uint32_t(vy));
   b.position[1] = y;
-  int32_t ground = int32_t(b.family_word.get());
+  int32_t ground = int32_t(b.familyWord.get());
   if (y >= ground) {
     b.position[1] = ground;
     rex::CallVirtual<void>(g, object, kSlotLanding);
@@ -117,7 +117,7 @@ void EnterAttackCommand(Guest g, GuestAddr object, const AttackCommandEntry& row
   GameObject& o = g.ref<GameObject>(object);
   o.actor.command = row.command;
   for (int axis = 2; axis >= 0; --axis) o.body.acceleration[axis] = row.magnitude;
-  o.actor.action_started = 0;
+  o.actor.actionStarted = 0;
   o.actor.byte242 = 0;
 }
 
@@ -125,9 +125,9 @@ void AttackObject::EnterMode0(Guest g, GuestAddr object) {
   ClearCommandCounters(g, object);
   GameObject& o = g.ref<GameObject>(object);
   o.actor.command = 0;
-  o.actor.action_started = 0;
+  o.actor.actionStarted = 0;
   for (int axis = 2; axis >= 0; --axis) o.body.acceleration[axis] = kEnterMode3.magnitude;
-  o.actor.team = o.actor.team_b;
+  o.actor.team = o.actor.teamB;
 }
 
 void AttackObject::EnterMode3(Guest g, GuestAddr object) { EnterAttackCommand(g, object, kEnterMode3); }
@@ -136,8 +136,8 @@ void EnterAttackLaunch(Guest g, GuestAddr object, const AttackLaunchEntry& row) 
   ClearCommandCounters(g, object);
   SetAccelerationFromKindRecord(g, object);
   GameObject& o = g.ref<GameObject>(object);
-  int32_t s = o.actor.hit_strength;
-  o.actor.action_started = 0;
+  int32_t s = o.actor.hitStrength;
+  o.actor.actionStarted = 0;
   o.actor.command = 5;
   int32_t ax = o.body.acceleration[0];
   int32_t ay = o.body.acceleration[1];

@@ -223,7 +223,7 @@ struct AttackObject {
   StateLatch state;          // +388: the object's own state machine
   uint8_t pad398[2];
   TimedCallbackSlot callback;  // +400: run once a frame by the shared updates
-  be<uint32_t> sprite_page;  // +416: handed on in the emit blocks of what the object spawns
+  be<uint32_t> spritePage;  // +416: handed on in the emit blocks of what the object spawns
 
   static constexpr uint8_t kAllBoxLists = 255;
 
@@ -294,7 +294,7 @@ inline constexpr AttackCommandEntry kEnterMode3 = {0, 3, 0x2000};
 static_assert(offsetof(AttackObject, owner) == 380);
 static_assert(offsetof(AttackObject, state) == 388);
 static_assert(offsetof(AttackObject, callback) == 400);
-static_assert(offsetof(AttackObject, sprite_page) == 416);
+static_assert(offsetof(AttackObject, spritePage) == 416);
 static_assert(sizeof(AttackObject) == 420);
 
 // The full sprite at +420; the class's own members start at +948. (No objects of its own.)
@@ -348,13 +348,13 @@ struct BoxAttackObject {
   AttackObject attack;
   HitAttributes attributes;  // +420: its +424 is never written, cleared here
   uint8_t pad432[2];
-  ShortTriple box_offset;  // +434: integer units
-  ShortTriple box_size;    // +440
+  ShortTriple boxOffset;  // +434: integer units
+  ShortTriple boxSize;    // +440
   uint8_t pad446[2];
 };
 static_assert(offsetof(BoxAttackObject, attributes) == 420);
-static_assert(offsetof(BoxAttackObject, box_offset) == 434);
-static_assert(offsetof(BoxAttackObject, box_size) == 440);
+static_assert(offsetof(BoxAttackObject, boxOffset) == 434);
+static_assert(offsetof(BoxAttackObject, boxSize) == 440);
 static_assert(sizeof(BoxAttackObject) == 448);
 
 // Classes whose own layouts come with their constructors; here their destructors and the members
@@ -365,8 +365,8 @@ struct AttackObject08 {
   AttackObject attack;
   HitAttributes attributes;  // +420: its +424 is never written, cleared
   uint8_t pad432[2];
-  ShortTriple box_offset;  // +434: set for directions 0, 256, 512 and 768 only
-  ShortTriple box_size;    // +440
+  ShortTriple boxOffset;  // +434: set for directions 0, 256, 512 and 768 only
+  ShortTriple boxSize;    // +440
   uint8_t pad446[2];
   // +448: its angle (+1568) is the direction mirrored by the facing, times the angle factor, the
   // rotation both sprites take; its style counter and two scroll words (+1572 .. +1580, the second
@@ -403,9 +403,9 @@ struct AttackObject11 {
   // counter and a rotated sprite.
   BoxAttackObject box;
   DisplayObject display;  // +448
-  uint8_t display_body[288];
+  uint8_t displayBody[288];
   be<float> rotation;  // +896
-  uint8_t display_tail[4];
+  uint8_t displayTail[4];
   ClampedCounter steps;  // +904
   SpriteObjectB sprite;  // +916
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kAttackTeardowns, 3);

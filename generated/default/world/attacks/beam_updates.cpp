@@ -65,7 +65,7 @@ using rex::ppc::SubW;
 void DropSpark(Guest g, GuestAddr o, const BeamRow& row) {
   const AttackObject09& beam = g.ref<AttackObject09>(o);
   const BodyRecord& b = beam.attack.object.body;
-  int32_t s = rex::ppc::Sraw(MulW(b.scale, b.scale_factor_x), 8);
+  int32_t s = rex::ppc::Sraw(MulW(b.scale, b.scaleFactorX), 8);
   int32_t h = rex::ppc::Sraw(s, 1);
   EmitBlock block(g, o, row.display_param, 1);
   int32_t spread = MulW(s, 256);
@@ -73,7 +73,7 @@ void DropSpark(Guest g, GuestAddr o, const BeamRow& row) {
   block->position[1] = AddW(b.position[1], MulW(RandomBelow(g, 32) - 16, spread));
   block->extent = AddW(h, RandomBelow(g, h));
   block->facing = uint8_t(RandomBelow(g, 4));
-  block->sprite_param = beam.attack.sprite_page;
+  block->spriteParam = beam.attack.spritePage;
   SpawnEffectB05FromEmitter(g, block.addr());
 }
 
@@ -84,7 +84,7 @@ void DropGroundPuff(Guest g, GuestAddr o, const BeamRow& row) {
   block->velocity[1] = kPuffSpread;
   int32_t e = beam.attack.object.body.scale;
   block->extent = row.puff_extent_at_256 && e < kFullStretch ? kFullStretch : e;
-  block->sprite_param = row.puff_page ? uint32_t(beam.attack.sprite_page) : 0u;
+  block->spriteParam = row.puff_page ? uint32_t(beam.attack.spritePage) : 0u;
   SpawnEffectB06FromEmitter(g, block.addr());
 }
 
@@ -97,7 +97,7 @@ void SizeToReach(Guest g, BodyRecord& b, int32_t x0, int32_t y0) {
   int64_t q = int64_t(length) / 256;
   int32_t e = b.scale;
   int32_t d = MulW(e, 4096);
-  b.scale_y = d == 0 ? 0 : int32_t(int64_t(e) * q * 256 / d);
+  b.scaleY = d == 0 ? 0 : int32_t(int64_t(e) * q * 256 / d);
 }
 
 void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
@@ -110,54 +110,54 @@ void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
     obj.finished = 1;
     return;
   }
-  if (b.action_timer > kFadeFrames) {
+  if (b.actionTimer > kFadeFrames) {
     bool held =
         uint32_t(rex::CallVirtual<int32_t>(g, owner, kGameObjectSlotCurrentAction)) ==
-            beam.fired_values[0] &&
+            beam.firedValues[0] &&
         uint32_t(rex::CallVirtual<int32_t>(g, owner, AttackObject09::kOwnerSlotActionValue)) ==
-            beam.fired_values[1];
-    if (!held) b.action_timer = kFadeFrames;
+            beam.firedValues[1];
+    if (!held) b.actionTimer = kFadeFrames;
   }
-  b.action_timer = int16_t(b.action_timer - 1);
-  int16_t life = b.action_timer;
+  b.actionTimer = int16_t(b.actionTimer - 1);
+  int16_t life = b.actionTimer;
   if (life <= 0) {
     obj.finished = 1;
     return;
   }
   const BodyRecord& ob = g.ref<GameObject>(HandleGetUnchecked(g, owner_handle)).body;
-  for (int i = 0; i < 3; ++i) b.position[i] = AddW(ob.position[i], beam.owner_offset[i]);
+  for (int i = 0; i < 3; ++i) b.position[i] = AddW(ob.position[i], beam.ownerOffset[i]);
 
   int32_t pulse = (life & 1) ? kPulse : 0;
-  b.scale_x = DivPow2(MulW(AddW(b.scale_factor_x, pulse), b.scale), 8);
-  b.scale_y = DivPow2(MulW(AddW(b.scale_factor_y, pulse), b.scale), 8);
+  b.scaleX = DivPow2(MulW(AddW(b.scaleFactorX, pulse), b.scale), 8);
+  b.scaleY = DivPow2(MulW(AddW(b.scaleFactorY, pulse), b.scale), 8);
   int32_t count = beam.steps.count;
-  if (beam.cue_used == 0 && (count & 3) == 0) TriggerSoundEffect(g, kHumSound, 0);
-  if (count & 1) obj.actor.hit_mask = 0xFFFFFFFFu;
-  if (count < kGrowFrames) b.scale_factor_x = AddW(b.scale_factor_x, kStretchStep);
-  if (life < kGrowFrames) b.scale_factor_x = SubW(b.scale_factor_x, kStretchStep);
-  if (count >= kGrowFrames && life >= kGrowFrames) b.scale_factor_x = kFullStretch;
-  b.scale_factor_y = b.scale_factor_x.get();
+  if (beam.cueUsed == 0 && (count & 3) == 0) TriggerSoundEffect(g, kHumSound, 0);
+  if (count & 1) obj.actor.hitMask = 0xFFFFFFFFu;
+  if (count < kGrowFrames) b.scaleFactorX = AddW(b.scaleFactorX, kStretchStep);
+  if (life < kGrowFrames) b.scaleFactorX = SubW(b.scaleFactorX, kStretchStep);
+  if (count >= kGrowFrames && life >= kGrowFrames) b.scaleFactorX = kFullStretch;
+  b.scaleFactorY = b.scaleFactorX.get();
   CounterIncrementClamped(g, o + offsetof(AttackObject09, steps));
   count = beam.steps.count;
   if (row.raises_reaction && count > kLateReactionFrames) {
-    beam.attributes.hit_reaction = kLateReaction;
+    beam.attributes.hitReaction = kLateReaction;
   }
 
   // +74 is the low half of the emit block's +64: 512 points down.
   int16_t angle = b.halves74[0];
   if (b.facing) angle = int16_t(1024 - angle);
-  int32_t ax = DivPow2(MulW(int16_t(SinFromTable(g, angle)), b.scale_x), 8);
-  int32_t ay = DivPow2(MulW(int16_t(CosFromTable(g, angle)), b.scale_y), 8);
+  int32_t ax = DivPow2(MulW(int16_t(SinFromTable(g, angle)), b.scaleX), 8);
+  int32_t ay = DivPow2(MulW(int16_t(CosFromTable(g, angle)), b.scaleY), 8);
 
   const int32_t x0 = b.position[0], y0 = b.position[1];
   b.position[0] = AddW(x0, MulW(kFirstStep, ax));
   b.position[1] = SubW(y0, MulW(kFirstStep, ay));
-  GuestAddr offsets = o + offsetof(AttackObject09, box_offset);
-  GuestAddr sizes = o + offsetof(AttackObject09, box_size);
+  GuestAddr offsets = o + offsetof(AttackObject09, boxOffset);
+  GuestAddr sizes = o + offsetof(AttackObject09, boxSize);
   GuestAddr attributes = o + offsetof(AttackObject09, attributes);
   for (int32_t i = 0; i < kPoints; ++i) {
     if (life > kFadeFrames && ((life ^ i) & 1) == 0) DropSpark(g, o, row);
-    int32_t ground = int32_t(b.family_word.get());
+    int32_t ground = int32_t(b.familyWord.get());
     if (b.position[1] > ground) {
       int32_t n = i == 0 ? kFirstStep : kStep;
       int32_t sx = MulW(n, ax), sy = SubW(0, MulW(n, ay));
@@ -196,43 +196,43 @@ void StepSegmentedBeam(Guest g, GuestAddr o, const BeamRow& row) {
     obj.finished = 1;
     return;
   }
-  if (b.action_timer > kFadeFrames) {
+  if (b.actionTimer > kFadeFrames) {
     int32_t action = rex::CallVirtual<int32_t>(g, owner, kGameObjectSlotCurrentAction);
-    if (action >= kReactionFirst && action <= kReactionLast) b.action_timer = kFadeFrames;
+    if (action >= kReactionFirst && action <= kReactionLast) b.actionTimer = kFadeFrames;
   }
-  b.action_timer = int16_t(b.action_timer - 1);
-  const int16_t life = b.action_timer;
+  b.actionTimer = int16_t(b.actionTimer - 1);
+  const int16_t life = b.actionTimer;
   if (life <= 0) {
     obj.finished = 1;
     return;
   }
   int32_t pulse = (life & 1) ? kPulse : 0;
-  b.scale_x = DivPow2(MulW(b.scale, AddW(b.scale_factor_x, pulse)), 8);
-  b.scale_y = DivPow2(MulW(b.scale, AddW(b.scale_factor_y, pulse)), 8);
+  b.scaleX = DivPow2(MulW(b.scale, AddW(b.scaleFactorX, pulse)), 8);
+  b.scaleY = DivPow2(MulW(b.scale, AddW(b.scaleFactorY, pulse)), 8);
   const int32_t count = beam.steps.count;
   if ((count & 3) == 0) TriggerSoundEffect(g, kHumSound, 0);
-  if (count & 1) obj.actor.hit_mask = 0xFFFFFFFFu;
-  if (count < kGrowFrames) b.scale_factor_x = AddW(b.scale_factor_x, kStretchStep);
-  if (life < kGrowFrames) b.scale_factor_x = SubW(b.scale_factor_x, kStretchStep);
-  if (count >= kGrowFrames && life >= kGrowFrames) b.scale_factor_x = kFullStretch;
-  b.scale_factor_y = b.scale_factor_x.get();
-  if (count >= kSegmentReactionCount) beam.box.attributes.hit_reaction = kSegmentReaction;
+  if (count & 1) obj.actor.hitMask = 0xFFFFFFFFu;
+  if (count < kGrowFrames) b.scaleFactorX = AddW(b.scaleFactorX, kStretchStep);
+  if (life < kGrowFrames) b.scaleFactorX = SubW(b.scaleFactorX, kStretchStep);
+  if (count >= kGrowFrames && life >= kGrowFrames) b.scaleFactorX = kFullStretch;
+  b.scaleFactorY = b.scaleFactorX.get();
+  if (count >= kSegmentReactionCount) beam.box.attributes.hitReaction = kSegmentReaction;
   CounterIncrementClamped(g, o + offsetof(AttackObject11, steps));
 
   int16_t angle = b.halves74[0];
   if (b.facing) angle = int16_t(1024 - angle);
-  int32_t ax = DivPow2(MulW(b.scale_x, int16_t(SinFromTable(g, angle))), 8);
-  int32_t ay = DivPow2(MulW(b.scale_y, int16_t(CosFromTable(g, angle))), 8);
+  int32_t ax = DivPow2(MulW(b.scaleX, int16_t(SinFromTable(g, angle))), 8);
+  int32_t ay = DivPow2(MulW(b.scaleY, int16_t(CosFromTable(g, angle))), 8);
   const int32_t x0 = b.position[0], y0 = b.position[1];
-  GuestAddr offsets = o + offsetof(BoxAttackObject, box_offset);
-  GuestAddr sizes = o + offsetof(BoxAttackObject, box_size);
+  GuestAddr offsets = o + offsetof(BoxAttackObject, boxOffset);
+  GuestAddr sizes = o + offsetof(BoxAttackObject, boxSize);
   GuestAddr attributes = o + offsetof(BoxAttackObject, attributes);
   for (int32_t i = 0; i < kPoints; ++i) {
     int32_t d = kFirstStep + kStep * i;
     b.position[0] = AddW(x0, MulW(ax, d));
     b.position[1] = SubW(y0, MulW(ay, d));
     if (life > kFadeFrames && ((life ^ i) & 1) == 0) DropSpark(g, o, row);
-    int32_t ground = int32_t(b.family_word.get());
+    int32_t ground = int32_t(b.familyWord.get());
     if (b.position[1] > ground) {
       b.position[1] = ground;
       if (((count + 1) & 1) == 0) {

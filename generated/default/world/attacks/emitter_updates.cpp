@@ -71,12 +71,12 @@ void Finish(Guest g, GuestAddr o) {
 
 void AttackObject10::Update(Guest g, GuestAddr o) {
   BodyRecord& b = Obj(g, o).body;
-  if (b.action_timer <= 0) {
+  if (b.actionTimer <= 0) {
     if (!HandleGet(g, o + kHeld)) Finish(g, o);
     return;
   }
-  b.action_timer = int16_t(b.action_timer - 1);
-  if (b.action_timer > 0) return;
+  b.actionTimer = int16_t(b.actionTimer - 1);
+  if (b.actionTimer > 0) return;
   // The beam is rooted at its owner, this object: the block's position stays 0.
   rex::GuestStackFrame frame(g, sizeof(TransformRecord));
   InitTransformRecordMember(g, frame.addr());
@@ -84,13 +84,13 @@ void AttackObject10::Update(Guest g, GuestAddr o) {
   for (int i = 0; i < 3; ++i) r.offset[i] = 0;
   r.param64 = kBeamAngle;
   r.halves108[0] = kBeamLife;
-  r.spawn_sound = 0;
-  r.default_sound = 0;
+  r.spawnSound = 0;
+  r.defaultSound = 0;
   r.extent = b.scale.get();
   r.param88 = rex::CallVirtual<int32_t>(g, o, kSlotBeamAction);
   r.param92 = rex::CallVirtual<int32_t>(g, o, kSlotBeamValue);
-  r.display_param = 0;
-  r.sprite_param = g.ref<AttackObject>(o).sprite_page.get();
+  r.displayParam = 0;
+  r.spriteParam = g.ref<AttackObject>(o).spritePage.get();
   HandleRelease(g, o + kHeld, CreateAttackObject07(g, o, frame.addr()));
   TriggerSoundEffect(g, kBeamSound, 0);
 }
@@ -110,9 +110,9 @@ void AttackObject13::Update(Guest g, GuestAddr o) {
     r.extent = b.scale.get();
     r.param64 = 0;
     r.float68 = g.f32(addr::kCoordLow);
-    r.display_param = kCarriedParam;
-    r.sprite_param = g.ref<AttackObject>(o).sprite_page.get();
-    r.halves108[0] = b.action_timer.get();
+    r.displayParam = kCarriedParam;
+    r.spriteParam = g.ref<AttackObject>(o).spritePage.get();
+    r.halves108[0] = b.actionTimer.get();
     HandleRelease(g, o + kHeld, CreateAttackObject08(g, o, frame.addr()));
     obj.actor.byte242 = uint8_t(obj.actor.byte242 + 1);
   }
@@ -121,14 +121,14 @@ void AttackObject13::Update(Guest g, GuestAddr o) {
     Finish(g, o);
     return;
   }
-  b.action_timer = int16_t(b.action_timer - 1);
-  if (b.action_timer <= 0) {
+  b.actionTimer = int16_t(b.actionTimer - 1);
+  if (b.actionTimer <= 0) {
     Finish(g, o);
     return;
   }
   MoveAccelerated(g, o);
   int32_t y = b.position[1], z = b.position[2];
-  if (y < SubW(int32_t(b.family_word.get()), kAboveGround) || z > kFarDepth || z < kNearDepth) {
+  if (y < SubW(int32_t(b.familyWord.get()), kAboveGround) || z > kFarDepth || z < kNearDepth) {
     Finish(g, o);
     return;
   }
@@ -147,7 +147,7 @@ void UpdateDropper(Guest g, GuestAddr o, const DropperClass& row) {
   if (b.half80 < kShrinkFrames) ShrinkExtent(g, o);
   MoveAccelerated(g, o);
   if (a.callback.count > 0) return;
-  int32_t period = b.action_timer;
+  int32_t period = b.actionTimer;
   a.callback.count = period;
   a.callback.total = period;
   // An owner of 0 is handed on: the creators make nothing for it.
@@ -175,7 +175,7 @@ void AttackObject31::Update(Guest g, GuestAddr o) {
   if (rex::ppc::RemS32(c, kFlashEvery) == 0 && c < kEarlyFrames) {
     int32_t s = b.scale;
     CreateEffectC12(g, 0, b.position[0], b.position[1], b.position[2], AddW(s, DivPow2(s, 1)),
-                    b.draw_layer, b.facing, kFlashMode);
+                    b.drawLayer, b.facing, kFlashMode);
   }
   if (rex::ppc::RemS32(c, kSlowEvery) == kSlowPhase) {
     b.velocity[1] = SubW(b.velocity[1], kSlowStep);
@@ -183,7 +183,7 @@ void AttackObject31::Update(Guest g, GuestAddr o) {
   }
   // A period of 0 must not be given: the division traps (logged) and counts as 0, so pieces
   // come only at c = 0.
-  int32_t period = b.action_timer;
+  int32_t period = b.actionTimer;
   int32_t q = rex::ppc::CheckedDivS32(g.ctx, g.base, c, period);
   if (SubW(c, MulW(q, period)) == 0 && c < kEarlyFrames) {
     int32_t a = RandomBelow(g, kAngleRange);

@@ -89,8 +89,8 @@ AttackObject39& Patch(Guest g, GuestAddr o) {
 
 void HitStep(Guest g, GuestAddr o, int16_t life) {
   AttackObject39& p = Patch(g, o);
-  if (rex::ppc::RemS32(life, kRearmEvery) == 0) p.attack.object.actor.hit_mask = 0xFFFFFFFFu;
-  GuestAddr offset = o + offsetof(AttackObject39, box_offset);
+  if (rex::ppc::RemS32(life, kRearmEvery) == 0) p.attack.object.actor.hitMask = 0xFFFFFFFFu;
+  GuestAddr offset = o + offsetof(AttackObject39, boxOffset);
   GuestAddr attributes = o + offsetof(AttackObject39, attributes);
   for (size_t i = 0; i < p.segments.size(); ++i) {
     GuestAddr size = o + offsetof(AttackObject39, segments) + uint32_t(sizeof(ShortTriple) * i);
@@ -111,8 +111,8 @@ void GaugeStep(Guest g, GuestAddr o, int16_t life) {
     GuestAddr f = SlotFighter(g, slot);
     if (!f) continue;
     GameObject& fo = g.ref<GameObject>(f);
-    if (fo.actor.team_b == kNoTeam) continue;
-    if (fo.actor.gauge_a < 0) {
+    if (fo.actor.teamB == kNoTeam) continue;
+    if (fo.actor.gaugeA < 0) {
       int32_t action = rex::CallVirtual<int32_t>(g, f, kGameObjectSlotCurrentAction);
       if (action >= kExemptFirst && action <= kExemptLast) continue;
     }
@@ -123,10 +123,10 @@ void GaugeStep(Guest g, GuestAddr o, int16_t life) {
     }
     int16_t v = int16_t(ComputeFighterValueFromState(g, f, kValueAttribute, kValueKind));
     ScoreAddClamped(g, o, f, v);
-    int16_t gauge = int16_t(fo.actor.gauge_a + v);
-    if (gauge > fo.actor.gauge_a_max) gauge = fo.actor.gauge_a_max;
+    int16_t gauge = int16_t(fo.actor.gaugeA + v);
+    if (gauge > fo.actor.gaugeAMax) gauge = fo.actor.gaugeAMax;
     if (gauge < 0) gauge = 0;
-    fo.actor.gauge_a = gauge;
+    fo.actor.gaugeA = gauge;
   }
 }
 
@@ -169,8 +169,8 @@ void UpdatePatch(Guest g, GuestAddr o, const PatchRow& row) {
     ShrinkExtent(g, o);
     return;
   }
-  if (b.action_timer > 0) {
-    b.action_timer = int16_t(b.action_timer - 1);
+  if (b.actionTimer > 0) {
+    b.actionTimer = int16_t(b.actionTimer - 1);
     b.scale = AddW(b.scale, int16_t(uint32_t(b.acceleration[2]) & 0xFFFFu));
   }
   row.step(g, o, life);
@@ -193,8 +193,8 @@ void AttackObject39::Draw(Guest g, GuestAddr object) {
   const bool sprite_mode = Settings::GetDisplayMode(g, GetSettings(g)) == kSpriteDisplayMode;
   const int32_t base = sprite_mode ? kSpriteStripBase : kStripBase;
   BodyRecord& b = g.ref<GameObject>(object).body;
-  const int32_t w = MulW(base, b.scale_x) / 256;
-  int32_t n = MulW(base, b.scale_y) / 256;
+  const int32_t w = MulW(base, b.scaleX) / 256;
+  int32_t n = MulW(base, b.scaleY) / 256;
   if (n > kMaxStripRows) {
     REX_LOG_ONCE(rex::WorldLog(), warn, "a ground strip asks for {} rows; {} drawn", n, kMaxStripRows);
     n = kMaxStripRows;
@@ -202,7 +202,7 @@ void AttackObject39::Draw(Guest g, GuestAddr object) {
   LayFlatStripRows(g, object, object + kStripRows, object + kSpriteRows,
                    {n, MulW(w / 2, kUnit), kFirstRowAbove, kRowDrop, false});
   const int32_t z0 = b.position[2];
-  const int32_t depth = SubW(z0, b.draw_layer);
+  const int32_t depth = SubW(z0, b.drawLayer);
   g.ref<GraphicsObject>(object + kStripAt).sortKey = depth;
   rex::CallVirtual<void>(g, object + kStripAt, GraphicsObject::kSlotUpdateVertices);
   g.ref<SpriteObject>(object + kStripSpriteAt).sortKey = depth;

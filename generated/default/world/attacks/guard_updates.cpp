@@ -58,7 +58,7 @@ GuestAddr AttachedAttack(Guest g, GuestAddr owner) {
 void Release(Guest g, GuestAddr o, GuestAddr owner) {
   GameObject& oo = g.ref<GameObject>(owner);
   oo.word340 = 0;
-  if (!GameRuleFlagActive(g)) oo.actor.team = oo.actor.team_b;
+  if (!GameRuleFlagActive(g)) oo.actor.team = oo.actor.teamB;
   Guard(g, o).attack.object.finished = 1;
 }
 
@@ -70,8 +70,8 @@ void Hold(Guest g, GuestAddr o, GuestAddr owner) {
 }
 
 void RegisterGuardBox(Guest g, GuestAddr o) {
-  RegisterBoxList1Record(g, o, o + offsetof(BoxAttackObject, box_offset),
-                         o + offsetof(BoxAttackObject, box_size),
+  RegisterBoxList1Record(g, o, o + offsetof(BoxAttackObject, boxOffset),
+                         o + offsetof(BoxAttackObject, boxSize),
                          o + offsetof(BoxAttackObject, attributes));
 }
 
@@ -93,10 +93,10 @@ void AttackObject33::Update(Guest g, GuestAddr o) {
     oo.word340 = 0;
   } else {
     oo.word340 = guard.attack.object.word340.get();
-    if (b.action_timer > kDurationBoxAfter) RegisterGuardBox(g, o);
+    if (b.actionTimer > kDurationBoxAfter) RegisterGuardBox(g, o);
     if (rex::ppc::RemS32(duration, 2) == 0) CreateEffectC15(g, owner);
   }
-  b.action_timer = int16_t(b.action_timer + 1);
+  b.actionTimer = int16_t(b.actionTimer + 1);
 }
 
 void AttackObject35::Update(Guest g, GuestAddr o) {
@@ -110,7 +110,7 @@ void AttackObject35::Update(Guest g, GuestAddr o) {
   Hold(g, o, owner);
   BoxAttackObject& guard = Guard(g, o);
   BodyRecord& b = guard.attack.object.body;
-  int16_t held = b.action_timer;
+  int16_t held = b.actionTimer;
   if (held > kCommandBoxAfter) {
     RegisterGuardBox(g, o);
     if (rex::ppc::RemS32(held, kBurstEvery) == 0 && held < kBurstFrames) {
@@ -118,7 +118,7 @@ void AttackObject35::Update(Guest g, GuestAddr o) {
     }
   }
   oo.word340 = guard.attack.object.word340.get();
-  b.action_timer = int16_t(b.action_timer + 1);
+  b.actionTimer = int16_t(b.actionTimer + 1);
 }
 
 void AttackObject34::Step(Guest g, GuestAddr o) {
@@ -144,13 +144,13 @@ void AttackObject34::Step(Guest g, GuestAddr o) {
   GameObject& oo = g.ref<GameObject>(owner);
   BodyRecord& b = guard.attack.object.body;
   if (timer >= kTimedBoxFrom) {
-    if (b.action_timer > kTimedBoxAfter) RegisterGuardBox(g, o);
+    if (b.actionTimer > kTimedBoxAfter) RegisterGuardBox(g, o);
     if (rex::ppc::RemS32(timer, kTimedEffectEvery) == 0) {
       CreateEffectC16(g, owner, guard.attack.object.actor.command != 0 ? o : 0);
     }
   }
   oo.word340 = timer >= kTimedLendFrom ? guard.attack.object.word340.get() : 0u;
-  b.action_timer = int16_t(b.action_timer + 1);
+  b.actionTimer = int16_t(b.actionTimer + 1);
 }
 
 }  // namespace qf

@@ -34,7 +34,7 @@ using rex::ppc::AddW;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
-constexpr GuestAddr kLink = offsetof(LauncherObject04, owner_link);
+constexpr GuestAddr kLink = offsetof(LauncherObject04, ownerLink);
 constexpr GuestAddr kHeld = offsetof(LauncherObject07, held);
 constexpr GuestAddr kActorHandles = offsetof(GameObject, actor) + offsetof(ActorRecord, handles);
 constexpr GuestAddr kRootOwner = kActorHandles + sizeof(Handle) * ActorRecord::kRootOwner;
@@ -154,7 +154,7 @@ bool Within(Guest g, GuestAddr object, GuestAddr target, int32_t reach, bool hei
 void Sparks(Guest g, GuestAddr object, int32_t variant) {
   const BodyRecord& b = g.ref<GameObject>(object).body;
   SpawnEffectB14At(g, b.position[0], b.position[1], b.position[2], DivPow2(b.scale, 1),
-                   int16_t(b.draw_layer + 1), variant, 1);
+                   int16_t(b.drawLayer + 1), variant, 1);
 }
 
 // The formation hover's point for the familiar's variant: the owner's x plus or minus the
@@ -163,7 +163,7 @@ void Sparks(Guest g, GuestAddr object, int32_t variant) {
 attack_steps::Point FormationPoint(Guest g, GuestAddr object, GuestAddr owner) {
   const LauncherObject07& l = g.ref<LauncherObject07>(object);
   const BodyRecord& w = g.ref<GameObject>(owner).body;
-  int32_t ox = l.formation_offset[0], oy = DivPow2(l.formation_offset[1], 1);
+  int32_t ox = l.formationOffset[0], oy = DivPow2(l.formationOffset[1], 1);
   int32_t base =
       SubW(SubW(w.position[1], DivPow2(attack_steps::TargetHeight(g, owner), 1)), kHoverHeight);
   // 252 (and any other) +x +y, 253 -x +y, 254 +x -y, 255 -x -y.
@@ -171,7 +171,7 @@ attack_steps::Point FormationPoint(Guest g, GuestAddr object, GuestAddr owner) {
   bool left = variant == 253 || variant == 255;
   bool up = variant == 254 || variant == 255;
   return {left ? SubW(w.position[0], ox) : AddW(w.position[0], ox),
-          up ? SubW(base, oy) : AddW(base, oy), AddW(w.position[2], l.formation_offset[2])};
+          up ? SubW(base, oy) : AddW(base, oy), AddW(w.position[2], l.formationOffset[2])};
 }
 
 // Far from the point: 2.0 towards it on each axis, or onto it where it is nearer than that.
@@ -199,7 +199,7 @@ uint32_t StartSlot(int32_t variant) {
 // Whether the owner's gauge B lets an attack start: under the profile option its share B of the
 // gauge (taken here), else any gauge B above 0 (the attack drains it).
 bool OwnerPaysForAttack(Guest g, GuestAddr owner) {
-  if (!GameRuleFlagActive(g)) return g.ref<GameObject>(owner).actor.gauge_b > 0;
+  if (!GameRuleFlagActive(g)) return g.ref<GameObject>(owner).actor.gaugeB > 0;
   if (FighterCanAffordGaugeBPortion(g, owner, LauncherObject07::kHoverBlendAim) == 0) return false;
   FighterSpendGaugeBPortion(g, owner, LauncherObject07::kHoverBlendAim, 0);
   return true;
@@ -218,8 +218,8 @@ void RingShot(Guest g, GuestAddr object, int16_t count) {
   r.velocity[0] = MulW(kRingShotSpeed, s);
   r.velocity[1] = MulW(kRingShotSpeed, c);
   r.extent = MulW(b.scale, 3) / 2;
-  r.display_param = 0;
-  r.sprite_param = 0;
+  r.displayParam = 0;
+  r.spriteParam = 0;
   CreateAttackObject18(g, object, frame.addr());
 }
 
@@ -228,7 +228,7 @@ void Drain(Guest g, GuestAddr object) {
   GuestAddr owner = HandleGet(g, object + kLink);
   if (GameRuleFlagActive(g) || owner == 0) return;
   ActorRecord& a = g.ref<GameObject>(owner).actor;
-  if (a.gauge_b > 0) a.gauge_b = int16_t(a.gauge_b - 1);
+  if (a.gaugeB > 0) a.gaugeB = int16_t(a.gaugeB - 1);
 }
 
 void FinishHeld(Guest g, GuestAddr object) {
@@ -252,7 +252,7 @@ uint32_t EndBehaviour(Guest g, GuestAddr object) {
 uint32_t DrainAndCount(Guest g, GuestAddr object, int16_t n, int16_t last) {
   Drain(g, object);
   if (n > last) return EndBehaviour(g, object);
-  g.ref<GameObject>(object).body.action_timer = int16_t(n + 1);
+  g.ref<GameObject>(object).body.actionTimer = int16_t(n + 1);
   return 1;
 }
 
@@ -264,13 +264,13 @@ void HoldBeam(Guest g, GuestAddr object) {
   for (int i = 0; i < 3; ++i) r.offset[i] = 0;
   r.param64 = kBeamDirection;
   r.halves108[0] = kBeamLife;
-  r.spawn_sound = 0;
-  r.default_sound = 1;
+  r.spawnSound = 0;
+  r.defaultSound = 1;
   r.extent = b.scale.get();
   r.param88 = rex::CallVirtual<int32_t>(g, object, kGameObjectSlotCurrentAction);
   r.param92 = rex::CallVirtual<int32_t>(g, object, kLauncherSlotPhase);
-  r.display_param = 1;
-  r.sprite_param = 1;
+  r.displayParam = 1;
+  r.spriteParam = 1;
   HandleRelease(g, object + kHeld, CreateAttackObject09(g, object, frame.addr()));
 }
 
@@ -283,10 +283,10 @@ void Burst(Guest g, GuestAddr object) {
   TransformRecord& r = g.ref<TransformRecord>(frame.addr());
   for (int i = 0; i < 3; ++i) r.position[i] = b.position[i];
   r.extent = MulW(2, b.scale);
-  r.draw_layer = b.draw_layer.get();
+  r.drawLayer = b.drawLayer.get();
   r.facing = b.facing;
-  r.display_param = variant;
-  r.sprite_param = variant;
+  r.displayParam = variant;
+  r.spriteParam = variant;
   for (int i = 0; i < kBurstPieces; ++i) {
     GuestAddr e = SpawnEffectB02FromEmitter(g, frame.addr());
     if (e == 0) continue;
@@ -301,10 +301,10 @@ void Puff(Guest g, GuestAddr object) {
   const BodyRecord& b = g.ref<GameObject>(object).body;
   int32_t sign = 2 * int32_t(b.facing) - 1;
   int32_t rx = RandomBelow(g, kPuffSpread) - kPuffSpread / 2;
-  int32_t px = SubW(b.position[0], MulW(MulW(MulW(rx, sign), b.scale_x), 256));
+  int32_t px = SubW(b.position[0], MulW(MulW(MulW(rx, sign), b.scaleX), 256));
   int32_t ry = RandomBelow(g, kPuffSpread) - kPuffSpread / 2;
-  int32_t py = SubW(b.position[1], MulW(MulW(ry, b.scale_y), 256));
-  SpawnEffectB17At(g, px, py, b.position[2], 0, 0, 0, b.scale, int16_t(b.draw_layer + 1), b.facing,
+  int32_t py = SubW(b.position[1], MulW(MulW(ry, b.scaleY), 256));
+  SpawnEffectB17At(g, px, py, b.position[2], 0, 0, 0, b.scale, int16_t(b.drawLayer + 1), b.facing,
                    int32_t(VariantOf(g, object).smoke));
 }
 
@@ -321,33 +321,33 @@ GuestAddr LauncherObject07::Construct(Guest g, GuestAddr object, GuestAddr owner
   o.actor.level = uint8_t((g.ref<GameObject>(owner).actor.level >> 2) + 1);
   Fighter::SetupStatsRandom(g, object);
   Fighter::SetGaugesAB(g, object, uint32_t(kFullGauge), uint32_t(kFullGauge));
-  o.actor.action_flags = 0;
-  o.small.box_lists = AttackObject::kAllBoxLists;
+  o.actor.actionFlags = 0;
+  o.small.boxLists = AttackObject::kAllBoxLists;
   o.actor.descriptor = KindRecordOf(variant);
   GuestAddr kind = GetKindRecord(g, object);
   if (kind) {
     const FighterKindRecord& k = g.ref<FighterKindRecord>(kind);
-    o.actor.attribute_codes =
-        uint16_t(GameRuleFlagBit(g) ? k.ruled.start_value : k.plain.start_value);
+    o.actor.attributeCodes =
+        uint16_t(GameRuleFlagBit(g) ? k.ruled.startValue : k.plain.startValue);
   } else {
-    o.actor.attribute_codes = 0;
+    o.actor.attributeCodes = 0;
   }
   o.actor.command = 0;
   l.attributes.power = 8;
   l.attributes.power2 = 4;
-  l.attributes.hit_reaction = 12;
-  l.attributes.effect_code = 1;
+  l.attributes.hitReaction = 12;
+  l.attributes.effectCode = 1;
   l.attributes.pause = 8;
-  l.attributes.heavy_hit = 1;
+  l.attributes.heavyHit = 1;
   l.attributes.strength = 16;
-  l.attributes.hit_class = 1;
-  l.attributes.hit_mode = 0;
+  l.attributes.hitClass = 1;
+  l.attributes.hitMode = 0;
   for (int i = 0; i < 3; ++i) {
-    l.box_offset.v[i] = 0;
-    l.box_size.v[i] = 8;
-    l.formation_offset[i] = 0;
+    l.boxOffset.v[i] = 0;
+    l.boxSize.v[i] = 8;
+    l.formationOffset[i] = 0;
   }
-  l.spin_angle = 0;
+  l.spinAngle = 0;
   if (owner) {
     HandleRelease(g, object + kRootOwner, HandleGet(g, owner + kRootOwner));
     HandleRelease(g, object + kSelfLink, owner);
@@ -362,7 +362,7 @@ GuestAddr CreateLauncherObject07(Guest g, GuestAddr owner) {
     int32_t a = int32_t(128 + 256 * i);
     int32_t s = Sin16(g, a), c = Cos16(g, a);
     const BodyRecord& ob = g.ref<GameObject>(owner).body;
-    int32_t sx = ob.scale_x, sy = ob.scale_y;
+    int32_t sx = ob.scaleX, sy = ob.scaleY;
     int32_t x = AddW(ob.position[0], MulW(DivPow2(MulW(s, sx), 8), 64));
     int32_t y = SubW(ob.position[1], MulW(AddW(DivPow2(MulW(c, sy), 8), MulW(sy, 256)), 64));
     GuestAddr object = crt::OperatorNew(g, sizeof(LauncherObject07));
@@ -393,18 +393,18 @@ uint32_t LauncherObject07::HoverBeam(Guest g, GuestAddr object) {
   Home(g, object, target);
   if (o.actor.byte242 == kApproach) {
     if (Within(g, object, target, kBeamReach)) {
-      o.body.action_timer = 0;
+      o.body.actionTimer = 0;
       o.actor.byte242 = kAttack;
     }
     return 1;
   }
   if (o.actor.byte242 != kAttack) return EndBehaviour(g, object);
-  int16_t n = o.body.action_timer;
+  int16_t n = o.body.actionTimer;
   if ((n & 1) == 0) Sparks(g, object, kBeamVariant);
   if (n == kAttackAt) HoldBeam(g, object);
   Drain(g, object);
   if (n < kBeamEnd) {
-    o.body.action_timer = int16_t(n + 1);
+    o.body.actionTimer = int16_t(n + 1);
     return 1;
   }
   FinishHeld(g, object);
@@ -417,10 +417,10 @@ uint32_t LauncherObject07::HoverDrop(Guest g, GuestAddr object) {
   GuestAddr target = FaceAndFindTarget(g, object);
   if (target == 0) return EndBehaviour(g, object);
   if (o.actor.byte242 == kAttack) {
-    int16_t n = b.action_timer;
+    int16_t n = b.actionTimer;
     if ((n & 1) == 0) Sparks(g, object, kDropVariant);
     if (n == kAttackAt) {
-      ReleaseLauncherBlast(g, object, b.position[0], int32_t(b.family_word.get()), b.position[2],
+      ReleaseLauncherBlast(g, object, b.position[0], int32_t(b.familyWord.get()), b.position[2],
                            b.scale);
     }
     return DrainAndCount(g, object, n, kDropEnd);
@@ -428,7 +428,7 @@ uint32_t LauncherObject07::HoverDrop(Guest g, GuestAddr object) {
   if (o.actor.byte242 != kApproach) return EndBehaviour(g, object);
   Home(g, object, target);
   if (Within(g, object, target, kDropReach)) {
-    b.action_timer = 0;
+    b.actionTimer = 0;
     o.actor.byte242 = uint8_t(o.actor.byte242 + 1);
   }
   return 1;
@@ -467,13 +467,13 @@ uint32_t LauncherObject07::RingShotAttack(Guest g, GuestAddr object) {
   Home(g, object, target, 0, kRingCap);
   if (o.actor.byte242 == kApproach) {
     if (Within(g, object, target, kRingReach, true)) {
-      b.action_timer = 0;
+      b.actionTimer = 0;
       o.actor.byte242 = kAttack;
     }
     return 1;
   }
   if (o.actor.byte242 != kAttack) return EndBehaviour(g, object);
-  int16_t n = b.action_timer;
+  int16_t n = b.actionTimer;
   if ((n & 1) == 0) Sparks(g, object, kRingSparks);
   if (n % 4 == 0 && n >= kRingFirstShot) RingShot(g, object, n);
   return DrainAndCount(g, object, n, kRingEnd);
@@ -485,13 +485,13 @@ uint32_t LauncherObject07::RamAttack(Guest g, GuestAddr object) {
   BodyRecord& b = o.body;
   GuestAddr target = FaceAndFindTarget(g, object);
   if (target == 0) return EndBehaviour(g, object);
-  int16_t n = b.action_timer;
+  int16_t n = b.actionTimer;
   if (o.actor.byte242 == kApproach) {
     if ((n & 1) == 0) Sparks(g, object, kRamSparks);
     if (n <= kRamCharge) {
-      b.action_timer = int16_t(n + 1);
+      b.actionTimer = int16_t(n + 1);
     } else {
-      b.action_timer = 0;
+      b.actionTimer = 0;
       o.actor.byte242 = kAttack;
     }
     return 1;
@@ -499,10 +499,10 @@ uint32_t LauncherObject07::RamAttack(Guest g, GuestAddr object) {
   if (o.actor.byte242 != kAttack) return EndBehaviour(g, object);
   Home(g, object, target, 0, kRamCap);
   SpawnEffectB14AtWithFlag(g, b.position[0], b.position[1], b.position[2], DivPow2(b.scale, 1),
-                           int16_t(b.draw_layer + 1), kRamSparks, kRamChaseTimer);
-  if (n % 4 == 0) o.actor.hit_mask = 0xFFFFFFFFu;
-  GuestAddr offset = object + offsetof(LauncherObject07, box_offset);
-  GuestAddr size = object + offsetof(LauncherObject07, box_size);
+                           int16_t(b.drawLayer + 1), kRamSparks, kRamChaseTimer);
+  if (n % 4 == 0) o.actor.hitMask = 0xFFFFFFFFu;
+  GuestAddr offset = object + offsetof(LauncherObject07, boxOffset);
+  GuestAddr size = object + offsetof(LauncherObject07, boxSize);
   GuestAddr shape = object + offsetof(LauncherObject07, attributes);
   RegisterBoxList1Record(g, object, offset, size, shape);
   RegisterBoxList2Record(g, object, offset, size, shape);
@@ -519,40 +519,40 @@ void LauncherObject07::Update(Guest g, GuestAddr object) {
     o.finished = 1;
     return;
   }
-  a.gauge_c_max = kFullGauge;
-  a.gauge_c = kFullGauge;
-  b.draw_layer = int16_t(g.ref<GameObject>(owner).body.draw_layer + 1);
+  a.gaugeCMax = kFullGauge;
+  a.gaugeC = kFullGauge;
+  b.drawLayer = int16_t(g.ref<GameObject>(owner).body.drawLayer + 1);
   if (rex::CallVirtual<int32_t>(g, owner, kGameObjectSlotCurrentAction) == kFamiliarBurstAction &&
       GetByteIfGameModeOne(g, GameStateProfile()) != 1) {
     Burst(g, object);
     return;
   }
-  if (a.gauge_a < a.gauge_a_max) {
-    if (a.gauge_a < 0) a.gauge_a = 0;
-    a.gauge_a_max = a.gauge_a.get();
+  if (a.gaugeA < a.gaugeAMax) {
+    if (a.gaugeA < 0) a.gaugeA = 0;
+    a.gaugeAMax = a.gaugeA.get();
   }
-  if (a.reaction_code != 0) {
+  if (a.reactionCode != 0) {
     rex::CallVirtual<void>(g, object,
-                           (a.reaction_code & 1) ? kFamiliarSlotOddHit : kFamiliarSlotEvenHit);
+                           (a.reactionCode & 1) ? kFamiliarSlotOddHit : kFamiliarSlotEvenHit);
   }
-  if (a.freeze_timer > 0) {
-    a.freeze_timer = int16_t(a.freeze_timer - 1);
-    int32_t amp = a.shake_amplitude, half = amp / 2;
-    b.shake_offset = int8_t((a.freeze_timer & 1) ? amp - half : -half);
+  if (a.freezeTimer > 0) {
+    a.freezeTimer = int16_t(a.freezeTimer - 1);
+    int32_t amp = a.shakeAmplitude, half = amp / 2;
+    b.shakeOffset = int8_t((a.freezeTimer & 1) ? amp - half : -half);
   } else {
-    a.shake_amplitude = 0;
+    a.shakeAmplitude = 0;
   }
-  l.spin_angle = (l.spin_angle + kSpinStep) & 1023;
-  int32_t c = Cos16(g, l.spin_angle), s = Sin16(g, l.spin_angle);
-  l.formation_offset[0] = kSpinRadius * (c - s);
-  l.formation_offset[1] = kSpinRadius * (s + c);
-  if (a.freeze_timer == 0 && a.frame_counter % kPuffEvery == 0) Puff(g, object);
+  l.spinAngle = (l.spinAngle + kSpinStep) & 1023;
+  int32_t c = Cos16(g, l.spinAngle), s = Sin16(g, l.spinAngle);
+  l.formationOffset[0] = kSpinRadius * (c - s);
+  l.formationOffset[1] = kSpinRadius * (s + c);
+  if (a.freezeTimer == 0 && a.frameCounter % kPuffEvery == 0) Puff(g, object);
   if (a.command < kFamiliarCommandSlots.size()) {
     rex::CallVirtual<void>(g, object, kFamiliarCommandSlots[a.command]);
   }
-  if (int32_t(b.family_word.get()) < b.position[1]) b.position[1] = int32_t(b.family_word.get());
-  a.frame_counter = int16_t((a.frame_counter + 1) & 0x7FFF);
-  a.reaction_code = 0;
+  if (int32_t(b.familyWord.get()) < b.position[1]) b.position[1] = int32_t(b.familyWord.get());
+  a.frameCounter = int16_t((a.frameCounter + 1) & 0x7FFF);
+  a.reactionCode = 0;
   int32_t w = int32_t(a.word272.get());
   if (GameRuleFlagActive(g) && (uint32_t(w) & 0xFFFF0000u) != 0) {
     b.position[0] = AddW(b.position[0], w);

@@ -48,13 +48,13 @@ struct LauncherObject07 {
   // 12, 1, 8, 1, 16, 1, 0 (+973 .. +979), offset (0, 0, 0), size (8, 8, 8).
   HitAttributes attributes;  // +968
   uint8_t pad980[2];
-  ShortTriple box_offset;  // +982
-  ShortTriple box_size;    // +988
+  ShortTriple boxOffset;  // +982
+  ShortTriple boxSize;    // +988
   uint8_t pad994[2];
   // The point of the formation around the owner, x, y, z (16.16): the update turns x and y with
   // the spin angle, 48 (cos - sin) and 48 (sin + cos); z stays as constructed (0).
-  be<int32_t> formation_offset[3];  // +996
-  be<int32_t> spin_angle;           // +1008: 1024 units a turn
+  be<int32_t> formationOffset[3];  // +996
+  be<int32_t> spinAngle;           // +1008: 1024 units a turn
 
   // (this, owner, variant): the launcher pattern at the variant's animation, the team tint,
   // steering accelerations of 0.125, the level from the owner's, random stats, gauges of 9999,
@@ -95,12 +95,12 @@ struct LauncherObject07 {
 };
 static_assert(offsetof(LauncherObject07, held) == 960);
 static_assert(offsetof(LauncherObject07, attributes) == 968);
-static_assert(offsetof(LauncherObject07, attributes) + offsetof(HitAttributes, hit_reaction) ==
+static_assert(offsetof(LauncherObject07, attributes) + offsetof(HitAttributes, hitReaction) ==
               973);
-static_assert(offsetof(LauncherObject07, box_offset) == 982);
-static_assert(offsetof(LauncherObject07, box_size) == 988);
-static_assert(offsetof(LauncherObject07, formation_offset) == 996);
-static_assert(offsetof(LauncherObject07, spin_angle) == 1008);
+static_assert(offsetof(LauncherObject07, boxOffset) == 982);
+static_assert(offsetof(LauncherObject07, boxSize) == 988);
+static_assert(offsetof(LauncherObject07, formationOffset) == 996);
+static_assert(offsetof(LauncherObject07, spinAngle) == 1008);
 static_assert(sizeof(LauncherObject07) == 1012);
 
 // The four familiars of `owner` on its diagonals, each moving outwards; answers the last (variant

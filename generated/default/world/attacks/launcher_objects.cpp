@@ -23,7 +23,7 @@ namespace qf {
 namespace {
 
 constexpr GuestAddr kSprite = offsetof(LauncherBaseObject, sprite);
-constexpr GuestAddr kLink = offsetof(LauncherObject04, owner_link);
+constexpr GuestAddr kLink = offsetof(LauncherObject04, ownerLink);
 constexpr GuestAddr kRootOwner =
     offsetof(GameObject, actor) + offsetof(ActorRecord, handles) + sizeof(Handle) * ActorRecord::kRootOwner;
 // The display mode whose picture leaves out the tint and the shadows.
@@ -59,17 +59,17 @@ void CopyFromOwner(Guest g, GuestAddr object, GuestAddr owner) {
   const GameObject& w = g.ref<GameObject>(owner);
   GameObject& o = g.ref<GameObject>(object);
   o.body.facing = w.body.facing;
-  o.body.draw_layer = int16_t(w.body.draw_layer + 1);
+  o.body.drawLayer = int16_t(w.body.drawLayer + 1);
   o.body.scale = w.body.scale.get();
-  o.actor.slot_copy = w.actor.slot_copy;
+  o.actor.slotCopy = w.actor.slotCopy;
   o.actor.team = w.actor.team;
-  o.actor.team_b = w.actor.team;
+  o.actor.teamB = w.actor.team;
 }
 
 void ReadyForContact(Guest g, GuestAddr object) {
   GameObject& o = g.ref<GameObject>(object);
-  o.actor.action_flags = 0;
-  o.small.box_lists = AttackObject::kAllBoxLists;
+  o.actor.actionFlags = 0;
+  o.small.boxLists = AttackObject::kAllBoxLists;
 }
 
 // The block's position, the start delay, the owner's credited fighter.
@@ -77,7 +77,7 @@ void StartFromBlock(Guest g, GuestAddr object, GuestAddr owner, const TransformR
                     be<int16_t>& delay) {
   GameObject& o = g.ref<GameObject>(object);
   for (int i = 0; i < 3; ++i) o.body.position[i] = b.position[i].get();
-  delay = b.default_sound != 0 ? kLauncherStartDelay : int16_t(0);
+  delay = b.defaultSound != 0 ? kLauncherStartDelay : int16_t(0);
   if (owner) HandleRelease(g, object + kRootOwner, HandleGet(g, owner + kRootOwner));
 }
 
@@ -116,7 +116,7 @@ void ConstructLauncher(Guest g, GuestAddr object, GuestAddr owner, const Launche
   if (row.tint) AttackObject::SetTeamVec4(g, object, owner);
   g.ref<LauncherBaseObject>(object).word948 = g.ref<Fighter>(owner).animations.get();
   CopyFromOwner(g, object, owner);
-  if (row.scale_float) g.ref<LauncherObject05>(object).scale_float = g.ref<Fighter>(owner).float1856.get();
+  if (row.scale_float) g.ref<LauncherObject05>(object).scaleFloat = g.ref<Fighter>(owner).float1856.get();
   if (row.stats) AttackObject::InheritOwner(g, object, HandleGet(g, object + kLink));
   ReadyForContact(g, object);
 }
@@ -125,8 +125,8 @@ GuestAddr LauncherObject01::Construct(Guest g, GuestAddr object, GuestAddr owner
   ConstructLauncher(g, object, owner, kLauncherPatterns[0]);
   LauncherObject01& l = g.ref<LauncherObject01>(object);
   const TransformRecord& b = g.ref<TransformRecord>(block);
-  StartFromBlock(g, object, owner, b, l.start_delay);
-  l.base.launcher.attack.sprite_page = b.sprite_param.get();
+  StartFromBlock(g, object, owner, b, l.startDelay);
+  l.base.launcher.attack.spritePage = b.spriteParam.get();
   return object;
 }
 
@@ -164,22 +164,22 @@ GuestAddr LauncherObject03::Construct(Guest g, GuestAddr object, GuestAddr owner
   SpriteObject::Construct(g, object + kSprite);
   l.attack.attack.object.base.vtable =
       rex::ClassTableAddress(g, DeclaredAttackClass(kLauncherKey + 3));
-  GuestAddr link = object + offsetof(LauncherObject03, owner_link);
+  GuestAddr link = object + offsetof(LauncherObject03, ownerLink);
   HandleInit(g, link);
   HandleRelease(g, link, 0);
   ConstructDisplay(g, object + kDisplayMember,
                    display_build::kDisplayConstructors[display_build::RowOf(33)], 0, 0);
   HandleRelease(g, link, owner);
-  l.owner_word = g.ref<Fighter>(owner).animations.get();
+  l.ownerWord = g.ref<Fighter>(owner).animations.get();
   CopyFromOwner(g, object, owner);
   ReadyForContact(g, object);
   const TransformRecord& b = g.ref<TransformRecord>(block);
-  StartFromBlock(g, object, owner, b, l.start_delay);
+  StartFromBlock(g, object, owner, b, l.startDelay);
   GameObject& o = l.attack.attack.object;
   o.body.acceleration[1] = b.velocity[1].get();
   o.body.scale = b.extent.get();
   AttachOwnerPicture(g, object + kSprite, owner, kLauncher03Animation, false);
-  l.attack.attack.sprite_page = b.sprite_param.get();
+  l.attack.attack.spritePage = b.spriteParam.get();
   return object;
 }
 

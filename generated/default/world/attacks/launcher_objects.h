@@ -107,7 +107,7 @@ static_assert(AttackTeardownsAreWellFormed(kLauncherTeardowns));
 // owner's handle: LauncherObject04 and 06. 960 bytes.
 struct LauncherObject04 {
   LauncherBaseObject launcher;
-  Handle owner_link;  // +952: the owner fighter
+  Handle ownerLink;  // +952: the owner fighter
 
   QF_STATIC_ROUTINE(0x824670B0, GuestAddr, Construct, GuestAddr object, GuestAddr owner);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kLauncherTeardowns, 0);
@@ -115,7 +115,7 @@ struct LauncherObject04 {
   // ground line or on a hit.
   static void Step(Guest g, GuestAddr object);
 };
-static_assert(offsetof(LauncherObject04, owner_link) == 952);
+static_assert(offsetof(LauncherObject04, ownerLink) == 952);
 
 // The launchers' own update (slot 2 of those without one of their own): slot 16 even for a
 // finished launcher; unless finished then, the scales, one sprite step, and the boxes of the
@@ -129,7 +129,7 @@ static_assert(sizeof(LauncherObject04) == 960);
 // With the start delay: LauncherObject01, 02 and 01B. 964 bytes.
 struct LauncherObject01 {
   LauncherObject04 base;
-  be<int16_t> start_delay;  // +960: counted down by the updates; 941 (01) or 923 (02) at 0
+  be<int16_t> startDelay;  // +960: counted down by the updates; 941 (01) or 923 (02) at 0
   uint8_t pad962[2];
 
   // Not tinted and without the owner's stat bytes; at the block's position, its sprite page kept.
@@ -141,7 +141,7 @@ struct LauncherObject01 {
   static constexpr int32_t kReleasePhase = 3;
   static constexpr int32_t kClosingPhases[2] = {20, 21};
 };
-static_assert(offsetof(LauncherObject01, start_delay) == 960);
+static_assert(offsetof(LauncherObject01, startDelay) == 960);
 static_assert(sizeof(LauncherObject01) == 964);
 struct LauncherObject02 {
   // LauncherObject01's part, then its own table, animation 253 and the block's acceleration y.
@@ -155,12 +155,12 @@ struct LauncherObject02 {
 // frame-box table word. 1,188 bytes.
 struct LauncherObject03 {
   SpriteAttackObject attack;
-  Handle owner_link;        // +948
-  be<int16_t> start_delay;  // +956
+  Handle ownerLink;        // +948
+  be<int16_t> startDelay;  // +956
   uint8_t pad958[2];
   DisplayObject display;  // +960: a DisplayObject33
-  uint8_t display_tail[64];
-  be<uint32_t> owner_word;  // +1184
+  uint8_t displayTail[64];
+  be<uint32_t> ownerWord;  // +1184
 
   static constexpr uint32_t kDisplayMember = 960;
   QF_STATIC_ROW_ROUTINE(Draw, TwoMemberDrawRow, kTwoMemberDraws, 2);
@@ -175,16 +175,16 @@ struct LauncherObject03 {
   static constexpr int32_t kShakeExtent = 512;
 };
 static_assert(kTwoMemberDraws[2].display_at == LauncherObject03::kDisplayMember);
-static_assert(offsetof(LauncherObject03, owner_link) == 948);
-static_assert(offsetof(LauncherObject03, start_delay) == 956);
+static_assert(offsetof(LauncherObject03, ownerLink) == 948);
+static_assert(offsetof(LauncherObject03, startDelay) == 956);
 static_assert(offsetof(LauncherObject03, display) == LauncherObject03::kDisplayMember);
-static_assert(offsetof(LauncherObject03, owner_word) == 1184);
+static_assert(offsetof(LauncherObject03, ownerWord) == 1184);
 static_assert(sizeof(LauncherObject03) == 1188);
 
 // LauncherObject04's layout and the owner's view-scale float. 964 bytes.
 struct LauncherObject05 {
   LauncherObject04 base;
-  be<float> scale_float;  // +960
+  be<float> scaleFloat;  // +960
 
   static constexpr uint32_t kScaleFloat = 960;
   QF_STATIC_ROW_ROUTINE(Draw, SpriteDrawRow, kSpriteDraws, 1);
@@ -193,7 +193,7 @@ struct LauncherObject05 {
   QF_STATIC_ROUTINE(0x8245FFB8, void, Update, GuestAddr object);
 };
 static_assert(kSpriteDraws[1].scale_float_at == LauncherObject05::kScaleFloat);
-static_assert(offsetof(LauncherObject05, scale_float) == LauncherObject05::kScaleFloat);
+static_assert(offsetof(LauncherObject05, scaleFloat) == LauncherObject05::kScaleFloat);
 static_assert(sizeof(LauncherObject05) == 964);
 struct LauncherObject06 {
   QF_STATIC_ROW_ROUTINE(Draw, SpriteDrawRow, kSpriteDraws, 2);

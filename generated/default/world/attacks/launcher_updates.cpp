@@ -31,7 +31,7 @@ using rex::ppc::FmaddS;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
 
-constexpr GuestAddr kLink = offsetof(LauncherObject04, owner_link);
+constexpr GuestAddr kLink = offsetof(LauncherObject04, ownerLink);
 // A launcher this far above its ground line (16.16) is over.
 constexpr int32_t kRiseLimit = 0x3000000;
 
@@ -89,7 +89,7 @@ bool EndsByOwnerOrSlot(Guest g, GuestAddr object) {
 }
 
 bool RoseTooHigh(const GameObject& o) {
-  return o.body.position[1] < rex::ppc::SubW(int32_t(o.body.family_word.get()), kRiseLimit);
+  return o.body.position[1] < rex::ppc::SubW(int32_t(o.body.familyWord.get()), kRiseLimit);
 }
 
 // The fall of the falling launchers: the accelerations into the velocities, then the move (x
@@ -110,13 +110,13 @@ bool Fall(Guest g, GuestAddr object) {
 }
 
 bool OnGround(const BodyRecord& b) {
-  return b.position[1] >= int32_t(b.family_word.get());
+  return b.position[1] >= int32_t(b.familyWord.get());
 }
 
 // The landing of phases 0 and 3: on the ground line, slot 18.
 void Land(Guest g, GuestAddr object) {
   BodyRecord& b = g.ref<GameObject>(object).body;
-  b.position[1] = int32_t(b.family_word.get());
+  b.position[1] = int32_t(b.familyWord.get());
   rex::CallVirtual<void>(g, object, kLauncherSlotLanded);
 }
 
@@ -133,8 +133,8 @@ void ReleaseLauncherBlast(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_
   r.extent = extent;
   r.param64 = 0;
   r.float68 = g.f32(addr::kCoordLow);
-  r.display_param = 1;
-  r.sprite_param = 1;
+  r.displayParam = 1;
+  r.spriteParam = 1;
   r.halves108[0] = kReleaseLife;
   CreateAttackObject08(g, owner, frame.addr());
   TriggerSoundEffect(g, kReleaseSound, 0);
@@ -157,10 +157,10 @@ void LauncherObject01::Update(Guest g, GuestAddr object) {
       o.actor.byte242 = uint8_t(o.actor.byte242 + 1);
     }
   } else if (phase == kClosingPhases[0] || phase == kClosingPhases[1]) {
-    float alpha = Fade(g, o.body.action_timer, 8, display_effects::kParticleShrinkStep);
+    float alpha = Fade(g, o.body.actionTimer, 8, display_effects::kParticleShrinkStep);
     l.base.launcher.sprite.base.colour[3] = alpha;
   }
-  CountDown(g, l.start_delay, kLaunchSound);
+  CountDown(g, l.startDelay, kLaunchSound);
 }
 
 void LauncherObject02::Update(Guest g, GuestAddr object) {
@@ -180,9 +180,9 @@ void LauncherObject02::Update(Guest g, GuestAddr object) {
     ClearActionCounters(g, object);
     TriggerSoundEffect(g, kSettleSound, 0);
   } else if (phase >= kFadeFirst && phase <= kFadeLast) {
-    l.base.launcher.sprite.base.colour[3] = Fade(g, b.action_timer, 16, kLauncherFadeStep);
+    l.base.launcher.sprite.base.colour[3] = Fade(g, b.actionTimer, 16, kLauncherFadeStep);
   }
-  CountDown(g, l.start_delay, kPieceDelaySound);
+  CountDown(g, l.startDelay, kPieceDelaySound);
 }
 
 void LauncherObject03::Update(Guest g, GuestAddr object) {
@@ -190,7 +190,7 @@ void LauncherObject03::Update(Guest g, GuestAddr object) {
   GameObject& o = l.attack.attack.object;
   BodyRecord& b = o.body;
   GuestAddr display = object + kDisplayMember;
-  if (HandleGet(g, object + offsetof(LauncherObject03, owner_link)) == 0 ||
+  if (HandleGet(g, object + offsetof(LauncherObject03, ownerLink)) == 0 ||
       g.u8(display + kLoopedFlagAt220) != 0) {
     o.finished = 1;
     return;
@@ -198,20 +198,20 @@ void LauncherObject03::Update(Guest g, GuestAddr object) {
   if (Fall(g, object)) return;
   int32_t frame = MemberFrame(g, display);
   if (frame == kLandingFrame && OnGround(b)) {
-    b.position[1] = int32_t(b.family_word.get());
+    b.position[1] = int32_t(b.familyWord.get());
     g.set_u8(display + kAnimatorOption, 0);
     ClearActionCounters(g, object);
     if (b.scale >= kShakeExtent)
       PlayHitSound(g, object, int32_t(uint32_t(b.scale.get()) >> 6), kShakeFrames, 0);
     TriggerSoundEffect(g, kHeavyLandSound, 0);
   } else if (frame == kFadeFrames[0] || frame == kFadeFrames[1]) {
-    l.display.base.colourA[3] = Fade(g, b.action_timer, 16, kLauncherFadeStep);
+    l.display.base.colourA[3] = Fade(g, b.actionTimer, 16, kLauncherFadeStep);
   }
-  CountDown(g, l.start_delay, kHeavyDelaySound);
+  CountDown(g, l.startDelay, kHeavyDelaySound);
   RefreshScale(g, object);
   StepFrameAnimationK(g, display);
   int32_t animation = GameRuleFlagActive(g) ? kLauncher03OptionAnimation : kLauncher03Animation;
-  attack_steps::FrameBoxStep(g, object, l.owner_word, animation, MemberFrame(g, display));
+  attack_steps::FrameBoxStep(g, object, l.ownerWord, animation, MemberFrame(g, display));
 }
 
 void LauncherObject05::Update(Guest g, GuestAddr object) {
@@ -246,7 +246,7 @@ void LauncherObject::Update(Guest g, GuestAddr object) {
 void LauncherObject04::Step(Guest g, GuestAddr object) {
   using namespace attack_steps;
   GameObject& o = g.ref<GameObject>(object);
-  if (!HandleGet(g, object + offsetof(LauncherObject04, owner_link))) {
+  if (!HandleGet(g, object + offsetof(LauncherObject04, ownerLink))) {
     o.finished = 1;
     return;
   }

@@ -69,8 +69,8 @@ Segments SegmentsOf(Guest g, GuestAddr o) {
   Segments out{};
   for (int32_t i = 0; i < kSegments; ++i) {
     int32_t k = kSegmentStride * i;
-    out.x[i] = AddW(b.position[0], MulW(MulW(k, DivPow2(MulW(b.scale_x, s), 8)), 256));
-    out.y[i] = SubW(b.position[1], MulW(MulW(k, DivPow2(MulW(b.scale_y, c), 8)), 256));
+    out.x[i] = AddW(b.position[0], MulW(MulW(k, DivPow2(MulW(b.scaleX, s), 8)), 256));
+    out.y[i] = SubW(b.position[1], MulW(MulW(k, DivPow2(MulW(b.scaleY, c), 8)), 256));
   }
   return out;
 }
@@ -85,23 +85,23 @@ void FloorEffects(Guest g, GuestAddr o) {
     EmitBlock dust(g, o, kEffectDisplay, 1);
     dust->facing = 0;  // the block's own: the dust is not mirrored
     dust->extent = std::min(AddW(extent, extent / 2), kDustCap);
-    dust->sprite_param = d.attack.sprite_page;
+    dust->spriteParam = d.attack.spritePage;
     SpawnEffectB20FromEmitter(g, dust.addr());
   }
   EmitBlock debris(g, o, kEffectDisplay, 2);
-  debris->position[0] = AddW(b.position[0], MulW(MulW(RandomBelow(g, 32) - 16, b.scale_x), 256));
+  debris->position[0] = AddW(b.position[0], MulW(MulW(RandomBelow(g, 32) - 16, b.scaleX), 256));
   debris->position[2] = AddW(b.position[2], MulW(MulW(RandomBelow(g, 32) - 16, extent), 256));
-  debris->velocity[0] = MulW(MulW(RandomBelow(g, 16), b.scale_x), 16);
+  debris->velocity[0] = MulW(MulW(RandomBelow(g, 16), b.scaleX), 16);
   debris->velocity[1] = 0;
   debris->velocity[2] = MulW(MulW(RandomBelow(g, 32) - 16, extent), 16);
   debris->facing = uint8_t(RandomBelow(g, 2));
   debris->extent = std::min(extent, kDebrisCap);
-  debris->sprite_param = d.attack.sprite_page;
+  debris->spriteParam = d.attack.spritePage;
   SpawnEffectB03FromEmitter(g, debris.addr());
 }
 
 int32_t SortWord(const BodyRecord& b) {
-  return int32_t(uint32_t(b.position[2].get()) - uint32_t(int32_t(b.draw_layer.get())));
+  return int32_t(uint32_t(b.position[2].get()) - uint32_t(int32_t(b.drawLayer.get())));
 }
 
 }  // namespace
@@ -122,14 +122,14 @@ void AttackObject08::Step(Guest g, GuestAddr object) {
   AttackObject08& d = View(g, object);
   GameObject& o = d.attack.object;
   BodyRecord& b = o.body;
-  b.action_timer = int16_t(b.action_timer - 1);
-  if (b.action_timer <= 0) {
+  b.actionTimer = int16_t(b.actionTimer - 1);
+  if (b.actionTimer <= 0) {
     o.finished = 1;
     return;
   }
   if (d.steps.count % kEffectEvery == 0) {
-    o.actor.hit_mask = 0xFFFFFFFFu;
-    if (b.position[1] >= int32_t(b.family_word.get())) FloorEffects(g, object);
+    o.actor.hitMask = 0xFFFFFFFFu;
+    if (b.position[1] >= int32_t(b.familyWord.get())) FloorEffects(g, object);
   }
   CounterIncrementClamped(g, object + offsetof(AttackObject08, steps));
   StepCounterAndDrift(g, object + offsetof(AttackObject08, display));
@@ -139,8 +139,8 @@ void AttackObject08::Step(Guest g, GuestAddr object) {
   for (int32_t i = 0; i < kSegments; ++i) {
     b.position[0] = at.x[i];
     b.position[1] = at.y[i];
-    RegisterBoxList1Record(g, object, object + offsetof(AttackObject08, box_offset),
-                           object + offsetof(AttackObject08, box_size),
+    RegisterBoxList1Record(g, object, object + offsetof(AttackObject08, boxOffset),
+                           object + offsetof(AttackObject08, boxSize),
                            object + offsetof(AttackObject08, attributes));
   }
   b.position[0] = x;
@@ -164,7 +164,7 @@ void AttackObject08::Draw(Guest g, GuestAddr object) {
   ComputeObjectViewPositionB(g, object, display + offsetof(DisplayObject, scale));
   const uint8_t flip = b.facing != 0 ? 1 : 0;
   const int32_t sort = SortWord(b);
-  d.display.base.flip_x = flip;
+  d.display.base.flipX = flip;
   d.display.base.base.sortKey = sort;
   rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
 

@@ -58,11 +58,11 @@ int32_t OneAndAHalf(int32_t e) { return AddW(e, DivPow2(e, 1)); }
 
 void ToGround(Guest g, GuestAddr o) {
   BodyRecord& b = Obj(g, o).body;
-  if (BelowGround(g, o)) b.position[1] = int32_t(b.family_word.get());
+  if (BelowGround(g, o)) b.position[1] = int32_t(b.familyWord.get());
 }
 void RearmOnOddLife(Guest g, GuestAddr o) {
   GameObject& a = Obj(g, o);
-  if (a.body.half80 & 1) a.actor.hit_mask = kEveryHit;
+  if (a.body.half80 & 1) a.actor.hitMask = kEveryHit;
 }
 // A product sign-extended from its low 28 bits.
 int32_t Low28(int32_t v) { return rex::ppc::Sraw(int32_t(uint32_t(v) << 4), 4); }
@@ -95,7 +95,7 @@ void AttackObject04Step(Guest g, GuestAddr o) {
   if (!LifeTick(g, o)) return;
   TailShrink(g, o);
   MoveAccelerated(g, o);
-  if (BelowGround(g, o) || Obj(g, o).actor.reaction_code == kStruck) {
+  if (BelowGround(g, o) || Obj(g, o).actor.reactionCode == kStruck) {
     BurstWith(g, o, {6, 1, BurstSound::kLast}, MulW(Extent(g, o), 2));
     return;
   }
@@ -107,7 +107,7 @@ void AttackObject04Step(Guest g, GuestAddr o) {
     block->position[0] = AddW(block->position[0], RingOffset(s, e));
     block->position[1] = SubW(block->position[1], RingOffset(c, e));
     block->extent = e;
-    block->sprite_param = g.ref<AttackObject>(o).sprite_page;
+    block->spriteParam = g.ref<AttackObject>(o).spritePage;
     SpawnEffectB05FromEmitter(g, block.addr());
   }
   Bolts(g, o, kBoltJitter, kBoltColourPreset);
@@ -133,7 +133,7 @@ void AttackObject05Step(Guest g, GuestAddr o) {
 void AttackObject06Step(Guest g, GuestAddr o) {
   const ShotLayout& l = kAttackObject06Layout;
   BodyRecord& b = Obj(g, o).body;
-  if (b.action_timer < kAimingFrames) {
+  if (b.actionTimer < kAimingFrames) {
     int32_t a1 = kHalfTurn, a2 = kHalfTurn;
     if (GuestAddr t = FindNearestOpponent(g, o)) {
       const BodyRecord& tb = Obj(g, t).body;
@@ -149,9 +149,9 @@ void AttackObject06Step(Guest g, GuestAddr o) {
     b.velocity[0] = Low28(MulW(s1, e));
     b.velocity[1] = Low28(SubW(0, MulW(c1, e)));
     b.velocity[2] = Low28(MulW(s2, e));
-    b.action_timer = int16_t(b.action_timer + 1);
-    b.scale_factor_x = SubW(b.scale_factor_x, kAimNarrow);
-    b.scale_factor_y = AddW(b.scale_factor_y, kAimStretch);
+    b.actionTimer = int16_t(b.actionTimer + 1);
+    b.scaleFactorX = SubW(b.scaleFactorX, kAimNarrow);
+    b.scaleFactorY = AddW(b.scaleFactorY, kAimStretch);
     return;
   }
   if (!LifeAndOwner(g, o)) return;
@@ -165,7 +165,7 @@ void AttackObject06Step(Guest g, GuestAddr o) {
     BurstWith(g, o, {3, 0, BurstSound::kLast}, MulW(b.scale, 4));
     return;
   }
-  Obj(g, o).actor.hit_mask = kEveryHit;
+  Obj(g, o).actor.hitMask = kEveryHit;
   AttackObject::RegisterFrameBoxes(g, o, Data(g, o, l), l.animation, 0, -1, -1);
 }
 
@@ -192,7 +192,7 @@ void AttackObject19Step(Guest g, GuestAddr o) {
   b.position[0] = b.facing ? SubW(b.position[0], b.velocity[0]) : AddW(b.position[0], b.velocity[0]);
   b.position[1] = AddW(b.position[1], b.velocity[1]);
   b.position[2] = AddW(b.position[2], b.velocity[2]);
-  if (b.position[1] >= int32_t(b.family_word.get())) {
+  if (b.position[1] >= int32_t(b.familyWord.get())) {
     Finish(g, o);
     return;
   }
@@ -225,8 +225,8 @@ void AttackObject21Step(Guest g, GuestAddr o) {
   int32_t h = MemberFrame(g, member);
   GuestAddr owner = HandleGet(g, o + kOwner);
   if (!owner) return;
-  int16_t layer = Obj(g, owner).body.draw_layer;
-  Obj(g, o).body.draw_layer = int16_t(h > kLastFrameAbove ? layer - kLayerStep : layer + kLayerStep);
+  int16_t layer = Obj(g, owner).body.drawLayer;
+  Obj(g, o).body.drawLayer = int16_t(h > kLastFrameAbove ? layer - kLayerStep : layer + kLayerStep);
 }
 
 void AttackObject22Step(Guest g, GuestAddr o) {
@@ -240,7 +240,7 @@ void AttackObject22Step(Guest g, GuestAddr o) {
   RearmOnOddLife(g, o);
   GuestAddr shape = o + AttackObject22::kShape;
   RegisterBoxList1Record(g, o, shape + offsetof(HitShape, offset), shape + offsetof(HitShape, size), shape);
-  RegisterBoxList2Record(g, o, shape + offsetof(HitShape, offset), shape + offsetof(HitShape, size_b), shape);
+  RegisterBoxList2Record(g, o, shape + offsetof(HitShape, offset), shape + offsetof(HitShape, sizeB), shape);
   StepFrameCounterWrapB(g, o + AttackObject22::kDisplayMember);
   const BodyRecord& b = Obj(g, o).body;
   int32_t angle = b.halves74[0];

@@ -67,7 +67,7 @@ int32_t Diff(int32_t a, int32_t b) { return Abs32(SubW(a, b)); }
 // The spark of AttackObject20: at the shot, its extent, layer - 1.
 void SparkBlock(Guest g, GuestAddr o, EmitBlock& block) {
   block->extent = Obj(g, o).body.scale;
-  block->sprite_param = 1;
+  block->spriteParam = 1;
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void AttackObject01::Update(Guest g, GuestAddr o) {
   Point aim = AimAbove(g, o, NearestOrOwner(g, o, owner), true);
   if (StageEventRuns(g)) {
     aim.y = 0;
-    Obj(g, o).small.box_lists = 0;
+    Obj(g, o).small.boxLists = 0;
   }
   SteerTowards(g, o, aim);
   if (BelowGround(g, o) || HitEndsShot(g, o)) {
@@ -97,10 +97,10 @@ void AttackObject01::Update(Guest g, GuestAddr o) {
 void AttackObject03::Update(Guest g, GuestAddr o) {
   MoveAccelerated(g, o);
   BodyRecord& b = Obj(g, o).body;
-  b.scale_factor_x = SubW(b.scale_factor_x, kShrinkStep);
-  b.scale_factor_y = SubW(b.scale_factor_y, kShrinkStep);
-  if (b.position[1] < SubW(int32_t(b.family_word.get()), kOutOfSight) ||
-      b.scale_factor_x < kShrunkAway) {
+  b.scaleFactorX = SubW(b.scaleFactorX, kShrinkStep);
+  b.scaleFactorY = SubW(b.scaleFactorY, kShrinkStep);
+  if (b.position[1] < SubW(int32_t(b.familyWord.get()), kOutOfSight) ||
+      b.scaleFactorX < kShrunkAway) {
     Finish(g, o);
     return;
   }
@@ -108,9 +108,9 @@ void AttackObject03::Update(Guest g, GuestAddr o) {
     Burst(g, o, kParamShot03, 3, false, false);
     return;
   }
-  if (b.action_timer % 3 == 0) DropTrailPuff(g, o, kParamShot03);
+  if (b.actionTimer % 3 == 0) DropTrailPuff(g, o, kParamShot03);
   RefreshScale(g, o);
-  b.action_timer = int16_t(b.action_timer + 1);
+  b.actionTimer = int16_t(b.actionTimer + 1);
   GuestAddr member = o + kDisplayMember;
   StepFrameAnimationB(g, member);
   FrameBoxStep(g, o, g.u32(o + kFrameData), kBoxAnimation, MemberFrame(g, member));
@@ -156,7 +156,7 @@ void AttackObject20::Update(Guest g, GuestAddr o) {
   if (!owner) return;
   Point aim = PositionOf(g, owner);
   aim.y = SubW(aim.y, DivPow2(TargetHeight(g, owner), 1));
-  if (StageEventRuns(g)) Obj(g, o).small.box_lists = 0;
+  if (StageEventRuns(g)) Obj(g, o).small.boxLists = 0;
   SteerTowards(g, o, aim);
 
   Point p = PositionOf(g, o), home = PositionOf(g, owner);
@@ -197,7 +197,7 @@ void AttackObject23::Update(Guest g, GuestAddr o) {
     Point aim = AimAbove(g, o, NearestOrOwner(g, o, owner), true);
     if (StageEventRuns(g)) {
       aim.y = 0;
-      Obj(g, o).small.box_lists = 0;
+      Obj(g, o).small.boxLists = 0;
     }
     SteerTowards(g, o, aim);
   } else {

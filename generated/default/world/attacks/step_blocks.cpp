@@ -46,8 +46,8 @@ int32_t Abs32(int32_t v) {
 
 void RefreshScale(Guest g, GuestAddr object) {
   BodyRecord& b = g.ref<GameObject>(object).body;
-  b.scale_x = DivPow2(MulW(b.scale_factor_x, b.scale), 8);
-  b.scale_y = DivPow2(MulW(b.scale_factor_y, b.scale), 8);
+  b.scaleX = DivPow2(MulW(b.scaleFactorX, b.scale), 8);
+  b.scaleY = DivPow2(MulW(b.scaleFactorY, b.scale), 8);
 }
 
 void ShrinkExtent(Guest g, GuestAddr object) {
@@ -65,7 +65,7 @@ bool FrameRearms(Guest g, GuestAddr data, int32_t animation, int32_t frame) {
   if (!frames) return false;
   const auto& e = g.ref<FighterFrameRecord>(frames + uint32_t(sizeof(FighterFrameRecord)) *
                                                          uint32_t(frame));
-  for (uint8_t flags : e.flag_bytes) {
+  for (uint8_t flags : e.flagBytes) {
     if (flags & FighterFrameRecord::kHitActive) return true;
   }
   return false;
@@ -73,13 +73,13 @@ bool FrameRearms(Guest g, GuestAddr data, int32_t animation, int32_t frame) {
 
 void RearmHitMask(Guest g, GuestAddr object) {
   ActorRecord& a = g.ref<GameObject>(object).actor;
-  if (a.freeze_timer == 0) a.hit_mask = 0xFFFFFFFFu;
+  if (a.freezeTimer == 0) a.hitMask = 0xFFFFFFFFu;
 }
 
 void FrameBoxStep(Guest g, GuestAddr object, GuestAddr data, int32_t animation, int32_t frame) {
   if (frame < 0 || animation < 0) return;
   if (FrameRearms(g, data, animation, frame)) RearmHitMask(g, object);
-  g.ref<GameObject>(object).small.box_lists &= uint8_t(~kListFour);
+  g.ref<GameObject>(object).small.boxLists &= uint8_t(~kListFour);
   AttackObject::RegisterFrameBoxes(g, object, data, animation, frame, -1, -1);
 }
 
@@ -89,18 +89,18 @@ int32_t MemberFrame(Guest g, GuestAddr member) {
 
 bool HitEndsShot(Guest g, GuestAddr object) {
   const GameObject& o = g.ref<GameObject>(object);
-  uint8_t flags = o.actor.action_flags;
+  uint8_t flags = o.actor.actionFlags;
   if (flags & kStopped) return true;
   // +317 below +236 + 4: the difference of the unsigned bytes below 4, or +317 the smaller.
-  if ((flags & kContact) && int32_t(o.small.bytes312[5]) < int32_t(o.actor.hit_strength) + 4) {
+  if ((flags & kContact) && int32_t(o.small.bytes312[5]) < int32_t(o.actor.hitStrength) + 4) {
     return true;
   }
-  return o.actor.reaction_code == kHitEndsShot;
+  return o.actor.reactionCode == kHitEndsShot;
 }
 
 bool BelowGround(Guest g, GuestAddr object) {
   const BodyRecord& b = g.ref<GameObject>(object).body;
-  return b.position[1] > int32_t(b.family_word.get());
+  return b.position[1] > int32_t(b.familyWord.get());
 }
 
 void MoveAccelerated(Guest g, GuestAddr object) {
@@ -171,7 +171,7 @@ void BurstWith(Guest g, GuestAddr object, const BurstRow& row, int32_t extent) {
     block->velocity[0] = kBurstSpread;
     block->velocity[1] = kBurstSpread;
     block->extent = extent;
-    block->sprite_param = g.ref<AttackObject>(object).sprite_page;
+    block->spriteParam = g.ref<AttackObject>(object).spritePage;
     for (int i = 0; i < row.pieces; ++i) SpawnEffectB06FromEmitter(g, block.addr());
   }
   if (row.sound_at == BurstSound::kLast) TriggerSoundEffect(g, row.sound, 0);
@@ -226,8 +226,8 @@ EmitBlock::EmitBlock(Guest g, GuestAddr object, uint32_t display_param, int32_t 
   const GameObject& o = g.ref<GameObject>(object);
   TransformRecord& r = **this;
   for (int i = 0; i < 3; ++i) r.position[i] = o.body.position[i];
-  r.display_param = display_param;
-  r.draw_layer = int16_t(o.body.draw_layer + layer_delta);
+  r.displayParam = display_param;
+  r.drawLayer = int16_t(o.body.drawLayer + layer_delta);
   r.facing = o.body.facing;
 }
 
@@ -236,14 +236,14 @@ void DropTrailPuff(Guest g, GuestAddr object, uint32_t display_param) {
   const AttackObject& a = g.ref<AttackObject>(object);
   int32_t e = a.object.body.scale;
   block->extent = AddW(e, DivPow2(e, 1));
-  block->sprite_param = a.sprite_page;
+  block->spriteParam = a.spritePage;
   SpawnEffectB07FromEmitter(g, block.addr());
 }
 
 void Burst(Guest g, GuestAddr object, uint32_t display_param, int pieces, bool to_ground,
            bool may_be_big) {
   BodyRecord& b = g.ref<GameObject>(object).body;
-  if (to_ground && BelowGround(g, object)) b.position[1] = int32_t(b.family_word.get());
+  if (to_ground && BelowGround(g, object)) b.position[1] = int32_t(b.familyWord.get());
   int32_t e = b.scale;
   bool big = may_be_big && b.kind == 1 &&
              rex::CallVirtual<int32_t>(g, object, kGameObjectSlotCurrentAction) == kBigBurstAction;

@@ -31,19 +31,19 @@ void AttackObject37::Step(Guest g, GuestAddr o) {
   MoveAccelerated(g, o);
   BoxAttackObject& box = g.ref<BoxAttackObject>(o);
   GameObject& obj = box.attack.object;
-  if (rex::ppc::RemS32(obj.body.action_timer, 2) == 0) obj.actor.hit_mask = 0xFFFFFFFFu;
+  if (rex::ppc::RemS32(obj.body.actionTimer, 2) == 0) obj.actor.hitMask = 0xFFFFFFFFu;
   {
     EmitBlock block(g, o, kFlameDisplay, 0);
     block->velocity[0] = kFlameSpread;
     block->velocity[1] = kFlameSpread;
     block->extent = obj.body.scale;
-    block->sprite_param = box.attack.sprite_page;
+    block->spriteParam = box.attack.spritePage;
     SpawnEffectB06FromEmitter(g, block.addr());
   }
   TriggerSoundEffect(g, kSound, 0);
-  obj.body.action_timer = int16_t(obj.body.action_timer + 1);
-  GuestAddr offsets = o + offsetof(BoxAttackObject, box_offset);
-  GuestAddr sizes = o + offsetof(BoxAttackObject, box_size);
+  obj.body.actionTimer = int16_t(obj.body.actionTimer + 1);
+  GuestAddr offsets = o + offsetof(BoxAttackObject, boxOffset);
+  GuestAddr sizes = o + offsetof(BoxAttackObject, boxSize);
   GuestAddr attributes = o + offsetof(BoxAttackObject, attributes);
   RegisterBoxList1Record(g, o, offsets, sizes, attributes);
   RegisterBoxList2Record(g, o, offsets, sizes, attributes);
@@ -52,8 +52,8 @@ void AttackObject37::Step(Guest g, GuestAddr o) {
 void AttackObject17::Step(Guest g, GuestAddr o) {
   GameObject& obj = g.ref<GameObject>(o);
   BodyRecord& b = obj.body;
-  b.action_timer = int16_t(b.action_timer - 1);
-  if (b.action_timer > 0) return;
+  b.actionTimer = int16_t(b.actionTimer - 1);
+  if (b.actionTimer > 0) return;
   // Without an owner the creator makes nothing; the sound and the end still come.
   CreateAttackObject15(g, HandleGet(g, o + offsetof(AttackObject, owner)), b.position[0],
                        b.position[1], b.position[2], 0, 0, b.scale);

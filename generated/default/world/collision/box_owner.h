@@ -25,7 +25,7 @@ inline ActorRecord& Actor(Guest g, GuestAddr object) { return g.ref<GameObject>(
 // kind, no height).
 inline int16_t OwnerKindCode(Guest g, GuestAddr object) {
   GuestAddr d = Actor(g, object).descriptor;
-  return d ? int16_t(g.ref<FighterKindRecord>(d).kind_code) : int16_t(0);
+  return d ? int16_t(g.ref<FighterKindRecord>(d).kindCode) : int16_t(0);
 }
 inline int32_t OwnerKindHeight(Guest g, GuestAddr object) {
   GuestAddr d = Actor(g, object).descriptor;
@@ -56,13 +56,13 @@ inline int32_t CurrentAction(Guest g, GuestAddr object) {
 // The owner's bit in a hit mask: its hit slot as a shift, slots past 31 giving no bit as the
 // guest's shift does.
 inline uint32_t HitSlotBit(Guest g, GuestAddr object) {
-  return rex::ppc::Slw(1u, Actor(g, object).slot_copy);
+  return rex::ppc::Slw(1u, Actor(g, object).slotCopy);
 }
 
 // Contact timer `index` (0 .. 4) of the owner's linked object := 16, when the link resolves.
 inline void StartLinkedTimer(Guest g, GuestAddr object, uint32_t index) {
   GuestAddr linked = ResolveOwnerHandle(g, object, ActorRecord::kLinkedObject);
-  if (linked) Actor(g, linked).action_windows[index] = 16;
+  if (linked) Actor(g, linked).actionWindows[index] = 16;
 }
 
 }  // namespace qf

@@ -22,14 +22,14 @@ void BuildBoxRecordFromOwner(Guest g, GuestAddr record, GuestAddr owner, int32_t
                              GuestAddr flags) {
   BuildBoxGeometry(g, record, owner, x, y, z, mirror, offsets, extents);
   auto& r = g.ref<HitBoxRecord>(record);
-  for (uint32_t i = 0; i < 4; ++i) r.timer_flags[i] = flags ? g.u8(flags + i) : 0;
+  for (uint32_t i = 0; i < 4; ++i) r.timerFlags[i] = flags ? g.u8(flags + i) : 0;
 }
 
 void BuildBoxRecordWithKind(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y,
                             int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents,
                             uint8_t kind) {
   BuildBoxGeometry(g, record, owner, x, y, z, mirror, offsets, extents);
-  g.ref<HurtBoxRecord>(record).hurt_kind = kind & 0x7F;
+  g.ref<HurtBoxRecord>(record).hurtKind = kind & 0x7F;
 }
 
 void BuildGrabBoxRecord(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z,
@@ -39,11 +39,11 @@ void BuildGrabBoxRecord(Guest g, GuestAddr record, GuestAddr owner, int32_t x, i
   auto& r = g.ref<GrabBoxRecord>(record);
   const auto& h = g.ref<ShortTriple>(hold);
   BoxPlacement p = BoxPlacementOf(g, owner, x, y, z, mirror);
-  r.grabber_reaction = grabber_reaction;
-  r.grabbed_reaction = grabbed_reaction;
-  r.hold_offset[0] = ScaledBoxValue(h.v[0], p.scale_x);
-  r.hold_offset[1] = ScaledBoxValue(h.v[1], p.scale_y);
-  r.hold_offset[2] = ScaledBoxValue(h.v[2], p.scale_z);
+  r.grabberReaction = grabber_reaction;
+  r.grabbedReaction = grabbed_reaction;
+  r.holdOffset[0] = ScaledBoxValue(h.v[0], p.scale_x);
+  r.holdOffset[1] = ScaledBoxValue(h.v[1], p.scale_y);
+  r.holdOffset[2] = ScaledBoxValue(h.v[2], p.scale_z);
 }
 
 void AppendToFullBoxList(Guest g, size_t list, GuestAddr record) {

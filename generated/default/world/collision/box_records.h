@@ -31,14 +31,14 @@ struct BoxRecord {
   be<int16_t> x;  // centre
   be<int16_t> y;
   be<int16_t> z;
-  be<int16_t> extent_x;  // half-extents
-  be<int16_t> extent_y;
-  be<int16_t> extent_z;
+  be<int16_t> extentX;  // half-extents
+  be<int16_t> extentY;
+  be<int16_t> extentZ;
   uint8_t unused22[2];
 };
 static_assert(offsetof(BoxRecord, owner) == 4);
 static_assert(offsetof(BoxRecord, x) == 10);
-static_assert(offsetof(BoxRecord, extent_x) == 16);
+static_assert(offsetof(BoxRecord, extentX) == 16);
 static_assert(sizeof(BoxRecord) == 24);
 
 // Lists 1 and 2: the box, the hit attributes, and four flags each starting a timer of the owner's
@@ -47,20 +47,20 @@ struct HitBoxRecord {
   BoxRecord box;
   be<int16_t> power;
   be<int16_t> power2;
-  uint8_t hit_reaction;  // 0: the frame box makes no hit
-  uint8_t effect_code;
+  uint8_t hitReaction;  // 0: the frame box makes no hit
+  uint8_t effectCode;
   uint8_t pause;
   uint8_t strength;
-  uint8_t heavy_hit;
-  uint8_t hit_class;
-  uint8_t hit_mode;
+  uint8_t heavyHit;
+  uint8_t hitClass;
+  uint8_t hitMode;
   uint8_t unused35;
-  uint8_t timer_flags[4];
+  uint8_t timerFlags[4];
 };
 static_assert(offsetof(HitBoxRecord, power) == 24);
-static_assert(offsetof(HitBoxRecord, hit_reaction) == 28);
-static_assert(offsetof(HitBoxRecord, hit_mode) == 34);
-static_assert(offsetof(HitBoxRecord, timer_flags) == 36);
+static_assert(offsetof(HitBoxRecord, hitReaction) == 28);
+static_assert(offsetof(HitBoxRecord, hitMode) == 34);
+static_assert(offsetof(HitBoxRecord, timerFlags) == 36);
 static_assert(sizeof(HitBoxRecord) == 40);
 
 // The 12-byte hit attributes a hit box is built from (the frame data's hit record). The two bytes
@@ -69,37 +69,37 @@ struct HitAttributes {
   be<int16_t> power;   // +0
   be<int16_t> power2;  // +2
   uint8_t unused4;
-  uint8_t hit_reaction;  // +5
-  uint8_t effect_code;   // +6
+  uint8_t hitReaction;  // +5
+  uint8_t effectCode;   // +6
   uint8_t pause;         // +7
-  uint8_t heavy_hit;     // +8
+  uint8_t heavyHit;     // +8
   uint8_t strength;      // +9
-  uint8_t hit_class;     // +10
-  uint8_t hit_mode;      // +11
+  uint8_t hitClass;     // +10
+  uint8_t hitMode;      // +11
 };
-static_assert(offsetof(HitAttributes, hit_reaction) == 5);
-static_assert(offsetof(HitAttributes, heavy_hit) == 8);
-static_assert(offsetof(HitAttributes, hit_mode) == 11);
+static_assert(offsetof(HitAttributes, hitReaction) == 5);
+static_assert(offsetof(HitAttributes, heavyHit) == 8);
+static_assert(offsetof(HitAttributes, hitMode) == 11);
 static_assert(sizeof(HitAttributes) == 12);
 
 // List 3: a vulnerable box. 28 bytes.
 struct HurtBoxRecord {
   BoxRecord box;
-  uint8_t hurt_kind;  // 0 .. 127
+  uint8_t hurtKind;  // 0 .. 127
   uint8_t unused25[3];
 };
-static_assert(offsetof(HurtBoxRecord, hurt_kind) == 24);
+static_assert(offsetof(HurtBoxRecord, hurtKind) == 24);
 static_assert(sizeof(HurtBoxRecord) == 28);
 
 // List 5: a fighter's grab box. 32 bytes.
 struct GrabBoxRecord {
   BoxRecord box;
-  uint8_t grabber_reaction;
-  uint8_t grabbed_reaction;
-  be<int16_t> hold_offset[3];  // scaled like the extents, never mirrored
+  uint8_t grabberReaction;
+  uint8_t grabbedReaction;
+  be<int16_t> holdOffset[3];  // scaled like the extents, never mirrored
 };
-static_assert(offsetof(GrabBoxRecord, grabber_reaction) == 24);
-static_assert(offsetof(GrabBoxRecord, hold_offset) == 26);
+static_assert(offsetof(GrabBoxRecord, grabberReaction) == 24);
+static_assert(offsetof(GrabBoxRecord, holdOffset) == 26);
 static_assert(sizeof(GrabBoxRecord) == 32);
 
 // Three s16 values, x at +0, y at +2, z at +4.
@@ -110,7 +110,7 @@ static_assert(sizeof(ShortTriple) == 6);
 
 // One box of an animation frame's box table (entries follow each other without gaps). 10 bytes.
 struct FrameBox {
-  uint8_t kind_byte;  // its low seven bits become the hurt kind
+  uint8_t kindByte;  // its low seven bits become the hurt kind
   uint8_t size[3];    // unsigned half-extents before scaling: x, y, z
   be<int16_t> offset[3];
 };
@@ -146,7 +146,7 @@ inline BoxPlacement BoxPlacementAt(const BoxPlacement& p, int32_t x, int32_t y, 
 inline BoxPlacement BoxPlacementOf(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
                                    uint8_t mirror) {
   const BodyRecord& b = g.ref<GameObject>(owner).body;
-  return BoxPlacementAt({owner, b.scale_x, b.scale_y, b.scale, 0, 0, 0, 0, 0}, x, y, z, mirror);
+  return BoxPlacementAt({owner, b.scaleX, b.scaleY, b.scale, 0, 0, 0, 0, 0}, x, y, z, mirror);
 }
 
 // (value x scale) >> 8 in 32 bits, kept to 16.
@@ -159,9 +159,9 @@ constexpr int16_t ScaledBoxValue(int32_t value, int32_t scale) {
 [[gnu::always_inline]] inline void PlaceBoxGeometry(BoxRecord& r, const BoxPlacement& p,
                                                     int32_t ox, int32_t oy, int32_t oz,
                                                     int32_t ex, int32_t ey, int32_t ez) {
-  r.extent_x = ScaledBoxValue(ex, p.scale_x);
-  r.extent_y = ScaledBoxValue(ey, p.scale_y);
-  r.extent_z = ScaledBoxValue(ez, p.scale_z);
+  r.extentX = ScaledBoxValue(ex, p.scale_x);
+  r.extentY = ScaledBoxValue(ey, p.scale_y);
+  r.extentZ = ScaledBoxValue(ez, p.scale_z);
   // A mirrored offset is negated without a branch or a move per box.
   r.x = int16_t(p.base_x + (ScaledBoxValue(ox, p.scale_x) ^ p.flip_x));
   r.y = int16_t(p.base_y + (ScaledBoxValue(oy, p.scale_y) ^ p.flip_y));
@@ -175,16 +175,16 @@ constexpr int16_t ScaledBoxValue(int32_t value, int32_t scale) {
 // The 12 bytes of `attributes` as the record's hit attributes (+24), then the four timer flags
 // from `flags` (four zeros when it is null).
 inline void SetHitAttributes(HitBoxRecord& r, const uint8_t* attributes, const uint8_t* flags) {
-  constexpr size_t kBytes = offsetof(HitBoxRecord, timer_flags) - offsetof(HitBoxRecord, power);
+  constexpr size_t kBytes = offsetof(HitBoxRecord, timerFlags) - offsetof(HitBoxRecord, power);
   std::memcpy(&r.power, attributes, kBytes);
   if (flags) {
-    std::memcpy(r.timer_flags, flags, sizeof(r.timer_flags));
+    std::memcpy(r.timerFlags, flags, sizeof(r.timerFlags));
   } else {
-    std::memset(r.timer_flags, 0, sizeof(r.timer_flags));
+    std::memset(r.timerFlags, 0, sizeof(r.timerFlags));
   }
 }
 // The frame box's kind byte without bit 7 as the hurt kind.
-inline void SetHurtKind(HurtBoxRecord& r, const FrameBox& b) { r.hurt_kind = b.kind_byte & 0x7F; }
+inline void SetHurtKind(HurtBoxRecord& r, const FrameBox& b) { r.hurtKind = b.kindByte & 0x7F; }
 
 // Writes owner, extents and centre: each triple value times the owner's scale word for its axis
 // (x +56, y +60, z +52; 8.8) shifted right by 8; the x offset is negated when bit 0 of `mirror` is
@@ -331,7 +331,7 @@ struct BoxGeometry {
   int16_t extent_x, extent_y, extent_z;
 };
 inline BoxGeometry GeometryOf(const BoxRecord& r) {
-  return {r.x, r.y, r.z, r.extent_x, r.extent_y, r.extent_z};
+  return {r.x, r.y, r.z, r.extentX, r.extentY, r.extentZ};
 }
 
 // Two boxes collide when, on z, then x, then y, the sum of their extents less the distance of their

@@ -71,8 +71,8 @@ struct Span {
   int16_t x0, x1, y0, y1;
 };
 Span SpanOf(const BoxViewEntry& e) {
-  return {int16_t(e.x - e.extent_x), int16_t(e.x + e.extent_x), int16_t(e.y - e.extent_y),
-          int16_t(e.y + e.extent_y)};
+  return {int16_t(e.x - e.extentX), int16_t(e.x + e.extentX), int16_t(e.y - e.extentY),
+          int16_t(e.y + e.extentY)};
 }
 
 template <class Visit>
@@ -86,19 +86,19 @@ void ForEachEntry(Guest g, GuestAddr view, uint32_t list, Visit visit) {
 void BuildFlatOutlines(Guest g, GuestAddr view, uint32_t list) {
   ForEachEntry(g, view, list, [&](GuestAddr, BoxViewEntry& e) {
     const Span s = SpanOf(e);
-    SetOutline(e.near_outline, ProjectRect(g, s.x0, s.x1, s.y0, s.y1, e.z));
+    SetOutline(e.nearOutline, ProjectRect(g, s.x0, s.x1, s.y0, s.y1, e.z));
   });
 }
 
 void BuildCuboidOutlines(Guest g, GuestAddr view, uint32_t list) {
   ForEachEntry(g, view, list, [&](GuestAddr, BoxViewEntry& e) {
     const Span s = SpanOf(e);
-    SetOutline(e.near_outline,
-               ProjectRect(g, s.x0, s.x1, s.y0, s.y1, int16_t(e.z - e.extent_z)));
-    SetOutline(e.far_outline, ProjectRect(g, s.x0, s.x1, s.y0, s.y1, int16_t(e.z + e.extent_z)));
+    SetOutline(e.nearOutline,
+               ProjectRect(g, s.x0, s.x1, s.y0, s.y1, int16_t(e.z - e.extentZ)));
+    SetOutline(e.farOutline, ProjectRect(g, s.x0, s.x1, s.y0, s.y1, int16_t(e.z + e.extentZ)));
     for (int i = 0; i < 4; ++i) {
-      e.edges[2 * i] = e.near_outline[i];
-      e.edges[2 * i + 1] = e.far_outline[i];
+      e.edges[2 * i] = e.nearOutline[i];
+      e.edges[2 * i + 1] = e.farOutline[i];
     }
   });
 }
@@ -111,20 +111,20 @@ void DrawStrokes(Guest g, GuestAddr colour, uint32_t primitive, uint32_t count, 
 
 void DrawFlatList(Guest g, GuestAddr view, uint32_t list) {
   ForEachEntry(g, view, list, [&](GuestAddr e, const BoxViewEntry&) {
-    DrawStrokes(g, e + offsetof(BoxViewEntry, outline_colour), d3d::kPrimLineStrip, 5,
-                e + offsetof(BoxViewEntry, near_outline));
+    DrawStrokes(g, e + offsetof(BoxViewEntry, outlineColour), d3d::kPrimLineStrip, 5,
+                e + offsetof(BoxViewEntry, nearOutline));
   });
 }
 
 // Far to near: the far outline, the depth edges, the near outline.
 void DrawCuboidList(Guest g, GuestAddr view, uint32_t list) {
   ForEachEntry(g, view, list, [&](GuestAddr e, const BoxViewEntry&) {
-    DrawStrokes(g, e + offsetof(BoxViewEntry, far_colour), d3d::kPrimLineStrip, 5,
-                e + offsetof(BoxViewEntry, far_outline));
-    DrawStrokes(g, e + offsetof(BoxViewEntry, edge_colour), d3d::kPrimLineList, 8,
+    DrawStrokes(g, e + offsetof(BoxViewEntry, farColour), d3d::kPrimLineStrip, 5,
+                e + offsetof(BoxViewEntry, farOutline));
+    DrawStrokes(g, e + offsetof(BoxViewEntry, edgeColour), d3d::kPrimLineList, 8,
                 e + offsetof(BoxViewEntry, edges));
-    DrawStrokes(g, e + offsetof(BoxViewEntry, outline_colour), d3d::kPrimLineStrip, 5,
-                e + offsetof(BoxViewEntry, near_outline));
+    DrawStrokes(g, e + offsetof(BoxViewEntry, outlineColour), d3d::kPrimLineStrip, 5,
+                e + offsetof(BoxViewEntry, nearOutline));
   });
 }
 
@@ -157,10 +157,10 @@ void CollisionBoxView::Construct(Guest g, GuestAddr view) {
   v.drawable.vtable = rex::ClassTableAddress(g, kCollisionBoxViewClass);
   v.drawable.layer = kLayer;
   v.drawable.sortKey = 0;
-  SetQuadStateDefaults(g, view + offsetof(CollisionBoxView, sampler_filters));
-  SetAddressClampUV(g, view + offsetof(CollisionBoxView, address_modes));
+  SetQuadStateDefaults(g, view + offsetof(CollisionBoxView, samplerFilters));
+  SetAddressClampUV(g, view + offsetof(CollisionBoxView, addressModes));
   SetBlendAlpha(g, view + offsetof(CollisionBoxView, blend));
-  v.line_width = 1.0f;
+  v.lineWidth = 1.0f;
 }
 
 void CollisionBoxView::ReleaseInstance(Guest g) {
@@ -209,10 +209,10 @@ namespace {
 // A new entry in `colour` before its box is known: the shades and 18 white vertices at (0, 0).
 BoxViewEntry EntryInColour(const Vec4& c) {
   BoxViewEntry e;
-  e.outline_colour = c;
-  e.far_colour = Shaded(c, kFarOutlineShade);
-  e.edge_colour = Shaded(c, kEdgeShade);
-  for (BoxViewVertex* v = e.near_outline; v != e.edges + 8; ++v) {
+  e.outlineColour = c;
+  e.farColour = Shaded(c, kFarOutlineShade);
+  e.edgeColour = Shaded(c, kEdgeShade);
+  for (BoxViewVertex* v = e.nearOutline; v != e.edges + 8; ++v) {
     v->x = 0.0f;
     v->y = 0.0f;
     v->colour = kBoxViewVertexColour;
@@ -227,9 +227,9 @@ void AppendEntry(Guest g, GuestAddr view, uint32_t list, BoxViewEntry& e, GuestA
   e.x = r.x;
   e.y = r.y;
   e.z = r.z;
-  e.extent_x = r.extent_x;
-  e.extent_y = r.extent_y;
-  e.extent_z = r.extent_z;
+  e.extentX = r.extentX;
+  e.extentY = r.extentY;
+  e.extentZ = r.extentZ;
   const GuestAddr vector = view + offsetof(CollisionBoxView, lists) + sizeof(GuestVector) * list;
   auto& v = g.ref<GuestVector>(vector);
   if (v.last != v.end) {
@@ -290,7 +290,7 @@ void CollisionBoxView::Draw(Guest g, GuestAddr view) {
   if (!HasVisibleEntries(g, view)) return;
   const GuestAddr device = GetD3DDevice(g);
   // The sampler and address modes lie as a material block starts.
-  ApplyMaterialSampler(g, view + offsetof(CollisionBoxView, sampler_filters));
+  ApplyMaterialSampler(g, view + offsetof(CollisionBoxView, samplerFilters));
   const auto& blend = g.ref<CollisionBoxView>(view).blend;
   d3d::D3DDevice_SetAlphaBlendEnable(g, device, blend.enable);
   d3d::D3DDevice_SetSrcBlend(g, device, blend.source);
@@ -304,7 +304,7 @@ void CollisionBoxView::Draw(Guest g, GuestAddr view) {
   SelectRenderPresetB(g, 0);
   SelectRenderPresetA(g, 0);
   d3d::D3DDevice_SetScaledFloatState16(
-      g, device, g.u32(view + offsetof(CollisionBoxView, line_width)));
+      g, device, g.u32(view + offsetof(CollisionBoxView, lineWidth)));
   ForEachShownList(
       g, [&](uint32_t k) { DrawFlatList(g, view, k); },
       [&](uint32_t k) { DrawCuboidList(g, view, k); });

@@ -53,17 +53,17 @@ static_assert(sizeof(BoxViewVertex) == 12);
 
 // One displayed box. 276 bytes.
 struct BoxViewEntry {
-  Vec4 outline_colour;  // the list's colour: the near outline
-  Vec4 far_colour;      // rgb x kFarOutlineShade, alpha 1
-  Vec4 edge_colour;     // rgb x kEdgeShade, alpha 1
-  BoxViewVertex near_outline[5];  // a closed line strip: corners 0, 1, 2, 3, 0
-  BoxViewVertex far_outline[5];
+  Vec4 outlineColour;  // the list's colour: the near outline
+  Vec4 farColour;      // rgb x kFarOutlineShade, alpha 1
+  Vec4 edgeColour;     // rgb x kEdgeShade, alpha 1
+  BoxViewVertex nearOutline[5];  // a closed line strip: corners 0, 1, 2, 3, 0
+  BoxViewVertex farOutline[5];
   BoxViewVertex edges[8];  // a line list: near corner i, far corner i
   be<int16_t> x, y, z;     // the box's centre and half-extents, copied from its record
-  be<int16_t> extent_x, extent_y, extent_z;
+  be<int16_t> extentX, extentY, extentZ;
 };
-static_assert(offsetof(BoxViewEntry, near_outline) == 48);
-static_assert(offsetof(BoxViewEntry, far_outline) == 108);
+static_assert(offsetof(BoxViewEntry, nearOutline) == 48);
+static_assert(offsetof(BoxViewEntry, farOutline) == 108);
 static_assert(offsetof(BoxViewEntry, edges) == 168);
 static_assert(offsetof(BoxViewEntry, x) == 264);
 static_assert(sizeof(BoxViewEntry) == 276);
@@ -80,10 +80,10 @@ struct CollisionBoxView {
 
   Drawable drawable;
   GuestVector lists[kListCount];  // list k: the boxes of box list k + 1, in submission order
-  SamplerState sampler_filters;   // {1, 1, 2}
-  AddressPair address_modes;      // clamp, clamp
+  SamplerState samplerFilters;   // {1, 1, 2}
+  AddressPair addressModes;      // clamp, clamp
   BlendState blend;               // alpha blending
-  be<float> line_width;           // 1.0
+  be<float> lineWidth;           // 1.0
 
   // Releases the view there is, makes a new one (0 without memory) and empties the box lists.
   static void CreateInstance(Guest g);
@@ -103,10 +103,10 @@ struct CollisionBoxView {
   static uint8_t NotInPass(Guest g, GuestAddr view);
 };
 static_assert(offsetof(CollisionBoxView, lists) == 12);
-static_assert(offsetof(CollisionBoxView, sampler_filters) == 72);
-static_assert(offsetof(CollisionBoxView, address_modes) == 84);
+static_assert(offsetof(CollisionBoxView, samplerFilters) == 72);
+static_assert(offsetof(CollisionBoxView, addressModes) == 84);
 static_assert(offsetof(CollisionBoxView, blend) == 92);
-static_assert(offsetof(CollisionBoxView, line_width) == 108);
+static_assert(offsetof(CollisionBoxView, lineWidth) == 108);
 static_assert(sizeof(CollisionBoxView) == 112);
 
 // The view's class: a table of its own, laid out at run time.

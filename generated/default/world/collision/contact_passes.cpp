@@ -20,7 +20,7 @@ Point Midpoint(const BoxRecord& a, const BoxRecord& b) {
 
 Point ClampIntoBox(Point p, const BoxRecord& box) {
   const int32_t c[3] = {box.x, box.y, box.z};
-  const int32_t e[3] = {box.extent_x, box.extent_y, box.extent_z};
+  const int32_t e[3] = {box.extentX, box.extentY, box.extentZ};
   for (uint32_t axis = 0; axis < 3; ++axis) {
     int32_t low = int32_t(uint32_t(int16_t(c[axis] - e[axis])) << 16);
     int32_t high = int32_t(uint32_t(int16_t(c[axis] + e[axis])) << 16);
@@ -40,9 +40,9 @@ void SetPartner(Guest g, GuestAddr owner, GuestAddr other) {
 }
 
 void StartContactTimers(Guest g, GuestAddr owner, const HitBoxRecord& box) {
-  if (box.heavy_hit == 0) StartLinkedTimer(g, owner, 4);
+  if (box.heavyHit == 0) StartLinkedTimer(g, owner, 4);
   for (uint32_t k = 0; k < 4; ++k) {
-    if (box.timer_flags[k]) StartLinkedTimer(g, owner, k);
+    if (box.timerFlags[k]) StartLinkedTimer(g, owner, k);
   }
 }
 
@@ -73,36 +73,36 @@ void MakeContact(Guest g, uint32_t i, uint32_t j, const HitBoxRecord& ra, const 
   SetPartner(g, a, b);
   ActorRecord& aa = Actor(g, a);
   ActorRecord& ab = Actor(g, b);
-  aa.action_flags = aa.action_flags | 1;
-  ab.action_flags = ab.action_flags | 1;
+  aa.actionFlags = aa.actionFlags | 1;
+  ab.actionFlags = ab.actionFlags | 1;
   for (auto [owner, box] : {std::pair{a, &ra}, std::pair{b, &rb}}) {
-    if (box->heavy_hit != 0) continue;
+    if (box->heavyHit != 0) continue;
     const BodyRecord& body = Owner(g, owner).body;
-    Actor(g, owner).reaction = body.position[1] == int32_t(body.family_word) ? 6 : 24;
+    Actor(g, owner).reaction = body.position[1] == int32_t(body.familyWord) ? 6 : 24;
     StartLinkedTimer(g, owner, 4);
   }
   for (uint32_t k = 0; k < 4; ++k) {
-    if (ra.timer_flags[k]) StartLinkedTimer(g, a, k);
-    if (rb.timer_flags[k]) StartLinkedTimer(g, b, k);
+    if (ra.timerFlags[k]) StartLinkedTimer(g, a, k);
+    if (rb.timerFlags[k]) StartLinkedTimer(g, b, k);
   }
   int16_t sum = int16_t(ra.pause + rb.pause);
-  bool a_fresh = aa.hit_mask == kNoHitYet, b_fresh = ab.hit_mask == kNoHitYet;
-  if (a_fresh) aa.freeze_timer = aa.event_cleared = b_fresh ? sum : int16_t(ab.freeze_timer);
-  if (b_fresh) ab.freeze_timer = ab.event_cleared = a_fresh ? sum : int16_t(aa.freeze_timer);
-  aa.hit_mask = aa.hit_mask ^ HitSlotBit(g, b);
-  ab.hit_mask = ab.hit_mask ^ HitSlotBit(g, a);
-  aa.hit_strength = ComputeHitStrength(g, b, a, rb);
-  ab.hit_strength = ComputeHitStrength(g, a, b, ra);
-  aa.shake_amplitude = Weight(aa.hit_strength);
-  ab.shake_amplitude = Weight(ab.hit_strength);
+  bool a_fresh = aa.hitMask == kNoHitYet, b_fresh = ab.hitMask == kNoHitYet;
+  if (a_fresh) aa.freezeTimer = aa.eventCleared = b_fresh ? sum : int16_t(ab.freezeTimer);
+  if (b_fresh) ab.freezeTimer = ab.eventCleared = a_fresh ? sum : int16_t(aa.freezeTimer);
+  aa.hitMask = aa.hitMask ^ HitSlotBit(g, b);
+  ab.hitMask = ab.hitMask ^ HitSlotBit(g, a);
+  aa.hitStrength = ComputeHitStrength(g, b, a, rb);
+  ab.hitStrength = ComputeHitStrength(g, a, b, ra);
+  aa.shakeAmplitude = Weight(aa.hitStrength);
+  ab.shakeAmplitude = Weight(ab.hitStrength);
   int32_t ax = Owner(g, a).body.position[0], bx = Owner(g, b).body.position[0];
-  int32_t push_b = (ab.hit_strength / 3) << 16;
-  ab.push_velocity_x = ax < bx ? push_b : -push_b;
-  int32_t push_a = (aa.hit_strength / 3) << 16;
-  aa.push_velocity_x = bx < ax ? push_a : -push_a;
-  int32_t code = ContactEffectCode(ra.hit_class, rb.hit_class);
+  int32_t push_b = (ab.hitStrength / 3) << 16;
+  ab.pushVelocityX = ax < bx ? push_b : -push_b;
+  int32_t push_a = (aa.hitStrength / 3) << 16;
+  aa.pushVelocityX = bx < ax ? push_a : -push_a;
+  int32_t code = ContactEffectCode(ra.hitClass, rb.hitClass);
   Point p = collision_detail::Midpoint(ra.box, rb.box);
-  if (aa.hit_strength >= ab.hit_strength) {
+  if (aa.hitStrength >= ab.hitStrength) {
     SpawnAt(g, code, p, b, a, BoxListRecord(g, 2, j));
   } else {
     SpawnAt(g, code, p, a, b, BoxListRecord(g, 2, i));
@@ -129,21 +129,21 @@ void GuardedHitOnList2(Guest g, GuestAddr d, GuestAddr o, uint32_t i, uint32_t j
   SetPartner(g, o, d);
   StartContactTimers(g, d, rd);
   ApplyGuardDamage(g, d, o, rd);
-  ad.action_flags = ad.action_flags | 2;
-  if (ad.hit_mask == kNoHitYet) ad.freeze_timer = ad.event_cleared = rd.pause;
-  ao.freeze_timer = ad.freeze_timer.get();
-  ad.hit_mask = ad.hit_mask ^ HitSlotBit(g, o);
+  ad.actionFlags = ad.actionFlags | 2;
+  if (ad.hitMask == kNoHitYet) ad.freezeTimer = ad.eventCleared = rd.pause;
+  ao.freezeTimer = ad.freezeTimer.get();
+  ad.hitMask = ad.hitMask ^ HitSlotBit(g, o);
   Owner(g, o).body.facing =
       Owner(g, d).body.position[0] < Owner(g, o).body.position[0] ? 1 : 0;
-  ao.hit_strength = ComputeHitStrength(g, d, o, rd);
-  ao.shake_amplitude = Weight(ao.hit_strength);
+  ao.hitStrength = ComputeHitStrength(g, d, o, rd);
+  ao.shakeAmplitude = Weight(ao.hitStrength);
   ApplyRecoilPush(g, d, o);
   Point p = collision_detail::Midpoint(rd.box, rg.box);
   uint8_t reaction = GuardReactionOf(CurrentAction(g, o));
   if (reaction == 0) return;
-  Owner(g, o).body.draw_layer = -16;
-  ao.repel_window = 16;
-  ao.reaction_code = reaction;
+  Owner(g, o).body.drawLayer = -16;
+  ao.repelWindow = 16;
+  ao.reactionCode = reaction;
   SpawnAt(g, 20, collision_detail::ClampIntoBox(p, rg.box), d, o, BoxListRecord(g, 1, i));
 }
 
@@ -159,8 +159,8 @@ void BoxPassContacts(Guest g) {
       j = list.Find(j, [&](const Row& b) {
         const ActorRecord& ab = *b.actor;
         if (ab.team == kNoSide || aa.team == ab.team) return false;
-        if (!(aa.hit_mask & rex::ppc::Slw(1u, ab.slot_copy)) ||
-            !(ab.hit_mask & rex::ppc::Slw(1u, aa.slot_copy))) {
+        if (!(aa.hitMask & rex::ppc::Slw(1u, ab.slotCopy)) ||
+            !(ab.hitMask & rex::ppc::Slw(1u, aa.slotCopy))) {
           return false;
         }
         // The geometry before the guard queries: the queries only read the owners, so the order

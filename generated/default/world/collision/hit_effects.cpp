@@ -16,7 +16,7 @@ namespace {
 // The second owner takes no spark when it resists them (bit 0x200 of its affinity bits) or is
 // of an exempt kind.
 bool TakesSpark(Guest g, GuestAddr second) {
-  return (Actor(g, second).attribute_codes & 0x200) == 0 && !IsExempt(g, second);
+  return (Actor(g, second).attributeCodes & 0x200) == 0 && !IsExempt(g, second);
 }
 
 bool IsHeavyKind(int16_t kind) { return kind == 51 || kind == 52 || kind == 55 || kind == 57; }

@@ -42,7 +42,7 @@ constexpr std::array<int32_t, 5> kNumberStyles = {0, 1, 2, 3, 4};
 
 bool InAir(Guest g, GuestAddr object) {
   const BodyRecord& b = Owner(g, object).body;
-  return b.position[1] < int32_t(b.family_word);
+  return b.position[1] < int32_t(b.familyWord);
 }
 
 int32_t X(Guest g, GuestAddr object) { return Owner(g, object).body.position[0]; }
@@ -62,17 +62,17 @@ void GuardedHit(Guest g, GuestAddr d, GuestAddr r, uint32_t i, const HitBoxRecor
   ApplyGuardDamage(g, d, r, rd);
   ActorRecord& ad = Actor(g, d);
   ActorRecord& ar = Actor(g, r);
-  ad.action_flags = ad.action_flags | 2;
-  if (ad.hit_mask == kNoHitYet) ad.freeze_timer = ad.event_cleared = rd.pause;
-  ar.freeze_timer = ad.freeze_timer.get();
-  ad.hit_mask = ad.hit_mask ^ HitSlotBit(g, r);
+  ad.actionFlags = ad.actionFlags | 2;
+  if (ad.hitMask == kNoHitYet) ad.freezeTimer = ad.eventCleared = rd.pause;
+  ar.freezeTimer = ad.freezeTimer.get();
+  ad.hitMask = ad.hitMask ^ HitSlotBit(g, r);
   Owner(g, r).body.facing = X(g, d) < X(g, r) ? 1 : 0;
-  ar.hit_strength = ComputeHitStrength(g, d, r, rd);
-  ar.shake_amplitude = Weight(ar.hit_strength);
+  ar.hitStrength = ComputeHitStrength(g, d, r, rd);
+  ar.shakeAmplitude = Weight(ar.hitStrength);
   ApplyRecoilPush(g, d, r);
-  ar.repel_window = 16;
-  Owner(g, r).body.draw_layer = -16;
-  ar.reaction_code = GuardedReaction(g, d, r, rd);
+  ar.repelWindow = 16;
+  Owner(g, r).body.drawLayer = -16;
+  ar.reactionCode = GuardedReaction(g, d, r, rd);
   Point p = ClampIntoBox(Midpoint(rd.box, rr.box), rr.box);
   SpawnAt(g, 20, p, d, r, BoxListRecord(g, 1, i));
 }
@@ -92,18 +92,18 @@ bool FromBehind(Guest g, GuestAddr d, GuestAddr r, uint8_t hit_mode) {
 // The reaction code a full hit gives, from the dealer box's code.
 uint8_t FullHitReaction(Guest g, GuestAddr d, GuestAddr r, const HitBoxRecord& rd,
                         const HurtBoxRecord& rr) {
-  int32_t v = rd.hit_reaction;
+  int32_t v = rd.hitReaction;
   bool air = InAir(g, r);
   const ActorRecord& ar = Actor(g, r);
   auto by_hurt_kind = [&](int32_t on0, int32_t on1) {
-    if (rr.hurt_kind == 0) v = on0;
-    if (rr.hurt_kind == 1) v = on1;
+    if (rr.hurtKind == 0) v = on0;
+    if (rr.hurtKind == 1) v = on1;
   };
   // Where the decision list goes on: the airborne step, the forced-action step or the last steps.
   enum { kAir, kForced, kLast } next = kLast;
   if (v == 1) {
     by_hurt_kind(2, 4);
-    if (ar.action_started == 1) v = 6;
+    if (ar.actionStarted == 1) v = 6;
     next = kAir;
   } else if (v == 32) {
     by_hurt_kind(34, 36);
@@ -111,7 +111,7 @@ uint8_t FullHitReaction(Guest g, GuestAddr d, GuestAddr r, const HitBoxRecord& r
   } else if (v == 18) {
     if (RuleOption(g) && !air) {
       by_hurt_kind(2, 4);
-      if (ar.action_started == 1) v = 6;
+      if (ar.actionStarted == 1) v = 6;
       next = kForced;
     }
   } else if (v == 26) {
@@ -125,8 +125,8 @@ uint8_t FullHitReaction(Guest g, GuestAddr d, GuestAddr r, const HitBoxRecord& r
     int32_t action = CurrentAction(g, r);
     if (action == 101 || action == 112) v = 8;
   }
-  if ((ar.gauge_a < 0 || ar.gauge_c < 0) && !(v >= 12 && v <= 23)) v = 12;
-  if (FromBehind(g, d, r, rd.hit_mode)) v = v + 1;
+  if ((ar.gaugeA < 0 || ar.gaugeC < 0) && !(v >= 12 && v <= 23)) v = 12;
+  if (FromBehind(g, d, r, rd.hitMode)) v = v + 1;
   return uint8_t(v);
 }
 
@@ -153,16 +153,16 @@ void FollowUps(Guest g, GuestAddr d, GuestAddr r, uint32_t i, const HitBoxRecord
   ActorRecord& ar = Actor(g, r);
   bool ruled = RuleOption(g);
   bool combo = false;
-  if (ar.gauge_a >= 0) {
+  if (ar.gaugeA >= 0) {
     int32_t action = CurrentAction(g, r);
     combo = ruled ? In(kComboActionsRuled, action) : In(kComboActions, action);
   }
   if (!IsExempt(g, r)) {
-    if (!combo) ar.status_hits = 0;
+    if (!combo) ar.statusHits = 0;
     SpawnHitAttackObject(g, d, r, rd);
-    if (RuleOption(g)) AddCapped(ar.gauge_b, std::clamp(rd.power >> 4, 1, 2), ar.gauge_b_max);
+    if (RuleOption(g)) AddCapped(ar.gaugeB, std::clamp(rd.power >> 4, 1, 2), ar.gaugeBMax);
   }
-  SpawnAt(g, rd.effect_code, Midpoint(rd.box, rr.box), d, r, BoxListRecord(g, 1, i));
+  SpawnAt(g, rd.effectCode, Midpoint(rd.box, rr.box), d, r, BoxListRecord(g, 1, i));
 
   if (!RuleOption(g)) {
     if (!IsKind(g, d, kKindCodeUnhittable) && !IsKind(g, r, kKindCodeFixture)) {
@@ -173,7 +173,7 @@ void FollowUps(Guest g, GuestAddr d, GuestAddr r, uint32_t i, const HitBoxRecord
     if (root && !IsKind(g, r, kKindCodeFixture) && hp0 >= 0) {
       Fighter::AddExperience(g, root, ComputeHitExperience(g, root, r, rd));
       if (!IsKind(g, d, kKindCodeUnhittable)) {
-        AddCapped(ad.gauge_b, std::clamp(rd.power >> 3, 1, 4), ad.gauge_b_max);
+        AddCapped(ad.gaugeB, std::clamp(rd.power >> 3, 1, 4), ad.gaugeBMax);
       }
     }
   }
@@ -183,7 +183,7 @@ void FollowUps(Guest g, GuestAddr d, GuestAddr r, uint32_t i, const HitBoxRecord
   ruled = RuleOption(g);
   if (!combo) {
     ar.juggle = 0;
-    if (!ruled) ar.combo_damage = ar.combo_count = 0;
+    if (!ruled) ar.comboDamage = ar.comboCount = 0;
   } else {
     int32_t hits = std::min(ar.juggle + 1, kComboHitsLimit);
     ar.juggle = hits;
@@ -193,11 +193,11 @@ void FollowUps(Guest g, GuestAddr d, GuestAddr r, uint32_t i, const HitBoxRecord
         bonus = hits % 2 == 0 ? hits >> 2 : 0;
       } else {
         int32_t q = rex::ppc::DivS32(256, hits / 2 + 4);
-        bonus = q == 0 ? 0 : rex::ppc::DivS32(ad.gauge_b_max, q);
+        bonus = q == 0 ? 0 : rex::ppc::DivS32(ad.gaugeBMax, q);
       }
-      AddCapped(ad.gauge_b, bonus, ad.gauge_b_max);
+      AddCapped(ad.gaugeB, bonus, ad.gaugeBMax);
     }
-    int32_t number = ruled ? ar.combo_count + 1 : hits + 1;
+    int32_t number = ruled ? ar.comboCount + 1 : hits + 1;
     if (!ruled || number >= 2) ShowComboCounter(g, r, number, block_at, rd, rr);
   }
 
@@ -206,7 +206,7 @@ void FollowUps(Guest g, GuestAddr d, GuestAddr r, uint32_t i, const HitBoxRecord
   auto& block = g.ref<TransformRecord>(block_at);
   block.offset[0] = kNumberStyles[size_t(rex::ppc::RemS32(ar.juggle, 5))];
   block.offset[1] = kNumberRise;
-  if (ar.gauge_a < 0) {
+  if (ar.gaugeA < 0) {
     int16_t kind = OwnerKindCode(g, r);
     bool marked = ar.descriptor != 0 && (kind == 51 || kind == 52 || kind == 55 || kind == 57 ||
                                          kind == kKindCodeUnhittable || kind == kKindCodeFixture);
@@ -217,8 +217,8 @@ void FollowUps(Guest g, GuestAddr d, GuestAddr r, uint32_t i, const HitBoxRecord
     CreateEffectC26(g, block_at);
   }
   if (hp0 > 0) {
-    ar.combo_damage = int32_t(uint32_t(ar.combo_damage) + uint32_t(std::min(dmg, hp0)));
-    ar.combo_count = int32_t(uint32_t(ar.combo_count) + 1u);
+    ar.comboDamage = int32_t(uint32_t(ar.comboDamage) + uint32_t(std::min(dmg, hp0)));
+    ar.comboCount = int32_t(uint32_t(ar.comboCount) + 1u);
   }
 }
 
@@ -229,35 +229,35 @@ void FullHit(Guest g, GuestAddr d, GuestAddr r, uint32_t i, const HitBoxRecord& 
   const GameState& gs = GameStateView(g);
   SetPartner(g, r, d);
   int32_t dmg = ComputeHitDamage(g, d, r, rd);
-  int32_t hp0 = ar.gauge_a;
+  int32_t hp0 = ar.gaugeA;
   int32_t hp = hp0 - dmg;
-  ar.gauge_a = int16_t(hp);
+  ar.gaugeA = int16_t(hp);
 
   GuestAddr shared = ResolveOwnerHandle(g, r, ActorRecord::kSharedGauge);
   if (shared && gs.stageEvent == 0) {
     ActorRecord& at = Actor(g, shared);
     if (gs.gameMode == 1) {
-      TransferScore(g, d, shared, std::max<int32_t>(std::min<int32_t>(at.gauge_a, dmg), 0), 0);
+      TransferScore(g, d, shared, std::max<int32_t>(std::min<int32_t>(at.gaugeA, dmg), 0), 0);
     }
-    at.gauge_a = int16_t(std::max<int32_t>(at.gauge_a - dmg, gs.gameMode == 2 ? 0 : -1));
+    at.gaugeA = int16_t(std::max<int32_t>(at.gaugeA - dmg, gs.gameMode == 2 ? 0 : -1));
   }
 
   if (gs.gameMode == 1) {
     int32_t amount = 0, bonus = 0;
-    if (ar.ko_score_paid == 0 && hp < 0) {
+    if (ar.koScorePaid == 0 && hp < 0) {
       amount = std::max(hp0, 0);
       int32_t table = int32_t(MapRecordByte5ThroughTable(g, GameStateProfile()));
       bonus = std::clamp(50 * table, 0, kKnockOutBonusCap);
-      ar.ko_score_paid = 1;
-    } else if (ar.ko_score_paid == 0) {
+      ar.koScorePaid = 1;
+    } else if (ar.koScorePaid == 0) {
       amount = dmg;
     }
     TransferScore(g, d, r, amount, bonus);
   }
 
-  if (ar.gauge_floor_on) hp = std::max<int32_t>(hp, ar.gauge_floor);
+  if (ar.gaugeFloorOn) hp = std::max<int32_t>(hp, ar.gaugeFloor);
   hp = std::max(hp, kGaugeALowest);
-  ar.gauge_a = int16_t(hp);
+  ar.gaugeA = int16_t(hp);
 
   if (hp0 >= 0 && hp < 0) {
     int32_t exp = 4 * ar.level - hp;
@@ -269,28 +269,28 @@ void FullHit(Guest g, GuestAddr d, GuestAddr r, uint32_t i, const HitBoxRecord& 
   }
 
   if (!IsExempt(g, r)) {
-    int32_t c = ar.gauge_c - ComputeGaugeCDamage(g, d, r, rd);
+    int32_t c = ar.gaugeC - ComputeGaugeCDamage(g, d, r, rd);
     c = std::max(c, RuleOption(g) ? -64 : kGaugeALowest);
-    ar.gauge_c = int16_t(c);
-    if (ar.gauge_a < 0) ar.gauge_c = ar.gauge_c_max.get();
-    if (In(kGaugeCRefillActions, CurrentAction(g, r))) ar.gauge_c = ar.gauge_c_max.get();
-    if (ar.command >= 9 && ar.command <= 11 && Owner(g, r).body.action_timer > 16 &&
-        ar.gauge_c < 0) {
-      ar.gauge_c = ar.gauge_c_max.get();
+    ar.gaugeC = int16_t(c);
+    if (ar.gaugeA < 0) ar.gaugeC = ar.gaugeCMax.get();
+    if (In(kGaugeCRefillActions, CurrentAction(g, r))) ar.gaugeC = ar.gaugeCMax.get();
+    if (ar.command >= 9 && ar.command <= 11 && Owner(g, r).body.actionTimer > 16 &&
+        ar.gaugeC < 0) {
+      ar.gaugeC = ar.gaugeCMax.get();
     }
   }
 
   uint8_t reaction = FullHitReaction(g, d, r, rd, rr);
-  ar.reaction_code = reaction;
+  ar.reactionCode = reaction;
   if (reaction >= 14 && reaction <= 19) ar.team = ad.team;
   rex::CallVirtual<void>(g, r, kGameObjectSlotOnHit);
-  Owner(g, r).body.draw_layer = -16;
-  ad.action_flags = ad.action_flags | 4;
-  if (ad.hit_mask == kNoHitYet) ad.freeze_timer = ad.event_cleared = rd.pause;
-  ar.freeze_timer = ad.freeze_timer.get();
-  ar.hit_strength = ComputeHitStrength(g, d, r, rd);
-  ar.shake_amplitude = Weight(ar.hit_strength);
-  ad.hit_mask = ad.hit_mask ^ HitSlotBit(g, r);
+  Owner(g, r).body.drawLayer = -16;
+  ad.actionFlags = ad.actionFlags | 4;
+  if (ad.hitMask == kNoHitYet) ad.freezeTimer = ad.eventCleared = rd.pause;
+  ar.freezeTimer = ad.freezeTimer.get();
+  ar.hitStrength = ComputeHitStrength(g, d, r, rd);
+  ar.shakeAmplitude = Weight(ar.hitStrength);
+  ad.hitMask = ad.hitMask ^ HitSlotBit(g, r);
   ApplyRecoilPush(g, d, r);
   FollowUps(g, d, r, i, rd, rr, dmg, hp0);
 }

@@ -78,12 +78,12 @@ uint8_t ComputeHitStrength(Guest g, GuestAddr dealer, GuestAddr receiver, const 
 
 void ApplyRecoilPush(Guest g, GuestAddr dealer, GuestAddr receiver) {
   const ActorRecord& r = Actor(g, receiver);
-  int32_t s = r.hit_strength;
+  int32_t s = r.hitStrength;
   int32_t push = RuleOption(g) ? DivS32(s * 65536, 3) : (s >> 1) * 65536;
-  if (r.area_flags & 2) {
-    Actor(g, dealer).push_velocity_x = push;
-  } else if (r.area_flags & 1) {
-    Actor(g, dealer).push_velocity_x = -push;
+  if (r.areaFlags & 2) {
+    Actor(g, dealer).pushVelocityX = push;
+  } else if (r.areaFlags & 1) {
+    Actor(g, dealer).pushVelocityX = -push;
   }
 }
 
@@ -92,16 +92,16 @@ int16_t ComputeHitDamage(Guest g, GuestAddr dealer, GuestAddr receiver, const Hi
   LuckDraws luck = DrawLuck(g, dealer, receiver);
   int32_t v = int16_t(Scale(rec.power, AttackRatio(g, dealer, receiver)));
   v = int16_t(ApplyLuck(g, v, luck));
-  v = ComputeHitValueFromState(g, receiver, rec.hit_class, uint32_t(v + 1));
+  v = ComputeHitValueFromState(g, receiver, rec.hitClass, uint32_t(v + 1));
   int32_t rate = int32_t(LookupWordTableBByByte4(g, GameStateProfile()));
   return int16_t(Scale(int16_t(v), rate));
 }
 
 void ApplyGuardDamage(Guest g, GuestAddr dealer, GuestAddr receiver, const HitBoxRecord& rec) {
   bool chip = (GameStateView(g).profile.flags & kProfileChipOption) != 0;
-  if (!chip && rec.heavy_hit == 0) return;
+  if (!chip && rec.heavyHit == 0) return;
   int32_t v = ComputeHitDamage(g, dealer, receiver, rec);
-  int32_t divisor = rec.heavy_hit == 0 ? 6 : 4;
+  int32_t divisor = rec.heavyHit == 0 ? 6 : 4;
   if (!RuleOption(g)) {
     v = DivS32(v, divisor);
   } else if (v > 0) {
@@ -109,9 +109,9 @@ void ApplyGuardDamage(Guest g, GuestAddr dealer, GuestAddr receiver, const HitBo
   }
   ActorRecord& r = Actor(g, receiver);
   if (GameStateView(g).gameMode == 1) {
-    TransferScore(g, dealer, receiver, std::max<int32_t>(std::min<int32_t>(r.gauge_a, v), 0), 0);
+    TransferScore(g, dealer, receiver, std::max<int32_t>(std::min<int32_t>(r.gaugeA, v), 0), 0);
   }
-  r.gauge_a = int16_t(std::max<int32_t>(r.gauge_a - v, 0));
+  r.gaugeA = int16_t(std::max<int32_t>(r.gaugeA - v, 0));
 }
 
 int16_t ComputeGaugeCDamage(Guest g, GuestAddr dealer, GuestAddr receiver, const HitBoxRecord& rec) {
@@ -148,7 +148,7 @@ void TransferScore(Guest g, GuestAddr dealer, GuestAddr receiver, int32_t amount
 void ComputeContactPoint(Guest g, GuestAddr out, const BoxRecord& p, const BoxRecord& q) {
   const int32_t pc[3] = {p.x, p.y, p.z};
   const int32_t qc[3] = {q.x, q.y, q.z};
-  const int32_t qe[3] = {q.extent_x, q.extent_y, q.extent_z};
+  const int32_t qe[3] = {q.extentX, q.extentY, q.extentZ};
   for (uint32_t axis = 0; axis < 3; ++axis) {
     int32_t m = (pc[axis] + qc[axis]) >> 1;
     m = std::clamp(m, qc[axis] - qe[axis], std::max(qc[axis] - qe[axis], qc[axis] + qe[axis]));
@@ -159,27 +159,27 @@ void ComputeContactPoint(Guest g, GuestAddr out, const BoxRecord& p, const BoxRe
 void SpawnHitAttackObject(Guest g, GuestAddr dealer, GuestAddr receiver, const HitBoxRecord& rec) {
   int32_t power = rec.power;
   GuestAddr made;
-  switch (rec.hit_class) {
+  switch (rec.hitClass) {
     case 8:
       made = CreateAttackObject33(g, receiver, dealer, power + 32);
       break;
     case 9:
-      Actor(g, receiver).freeze_timer = int16_t(power * 2);
+      Actor(g, receiver).freezeTimer = int16_t(power * 2);
       made = CreateAttackObject34(g, receiver, dealer, power + 48, uint8_t(0));
       break;
     case 10:
-      Owner(g, receiver).body.action_timer = int16_t(power * 4 + 32);
+      Owner(g, receiver).body.actionTimer = int16_t(power * 4 + 32);
       made = CreateAttackObject35(g, receiver, dealer);
       break;
     default:
       return;
   }
   HandleRelease(g, OwnerHandle(receiver, ActorRecord::kAttachedAttack), made);
-  if (rec.hit_class == 10 && RuleOption(g)) {
+  if (rec.hitClass == 10 && RuleOption(g)) {
     ActorRecord& r = Actor(g, receiver);
     BodyRecord& b = Owner(g, receiver).body;
-    b.action_timer = int16_t(std::max<int32_t>(b.action_timer - 2 * r.status_hits, 2));
-    r.status_hits = int16_t(std::min<int32_t>(r.status_hits + 1, 999));
+    b.actionTimer = int16_t(std::max<int32_t>(b.actionTimer - 2 * r.statusHits, 2));
+    r.statusHits = int16_t(std::min<int32_t>(r.statusHits + 1, 999));
   }
 }
 

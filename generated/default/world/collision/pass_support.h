@@ -90,8 +90,8 @@ inline HitBoxRecord ReadHitBox(Guest g, size_t list, uint32_t index) {
 inline bool DealerMayHit(bool ruled, GuestAddr d, const ActorRecord& ad, GuestAddr r,
                          const ActorRecord& ar) {
   if (ar.team == kNoSide) return false;
-  if (ruled ? (ar.team_b == ad.team || d == r) : ad.team == ar.team) return false;
-  return (ad.hit_mask & rex::ppc::Slw(1u, ar.slot_copy)) != 0;
+  if (ruled ? (ar.teamB == ad.team || d == r) : ad.team == ar.team) return false;
+  return (ad.hitMask & rex::ppc::Slw(1u, ar.slotCopy)) != 0;
 }
 
 // The other owner becomes `owner`'s partner, unless it is of kind code 85 (the handle empties).

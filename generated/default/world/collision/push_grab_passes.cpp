@@ -35,12 +35,12 @@ void BoxPassList4(Guest g) {
       j = list.Find(j, [&](const Row& b) {
         const ActorRecord& ab = *b.actor;
         if (aa.team == kNoSide || ab.team == kNoSide || aa.team == ab.team) return false;
-        if (aa.freeze_timer > 0) return false;
+        if (aa.freezeTimer > 0) return false;
         return BoxesOverlap(a.box, b.box, &ox);
       });
       if (j >= list.count) break;
       ActorRecord& pushed = list.OwnerActor(i);
-      pushed.action_flags = pushed.action_flags | kPushed;
+      pushed.actionFlags = pushed.actionFlags | kPushed;
       int16_t ax = a.box.x, bx = list.At(j).box.x;
       if (ax == bx) {
         bx = int16_t(bx + 1);
@@ -51,12 +51,12 @@ void BoxPassList4(Guest g) {
       be<int32_t>& x = Owner(g, a.owner).body.position[0];
       if (ax > bx) {
         x = int32_t(uint32_t(x.get()) + uint32_t(half));
-        pushed.action_flags =
-            pushed.action_flags | kPushedPositive | (by_fixture ? kPushedPositiveByFixture : 0);
+        pushed.actionFlags =
+            pushed.actionFlags | kPushedPositive | (by_fixture ? kPushedPositiveByFixture : 0);
       } else {
         x = int32_t(uint32_t(x.get()) - uint32_t(half));
-        pushed.action_flags =
-            pushed.action_flags | kPushedNegative | (by_fixture ? kPushedNegativeByFixture : 0);
+        pushed.actionFlags =
+            pushed.actionFlags | kPushedNegative | (by_fixture ? kPushedNegativeByFixture : 0);
       }
       rex::CallVirtual<void>(g, a.owner, kGameObjectSlotOnPushed, 0u);
       list.Refresh();
@@ -75,9 +75,9 @@ void BoxPassList3List5(Guest g) {
       j = targets.Find(j, [&](const BoxListCursor<3>::Row& tr) {
         const ActorRecord& at = *tr.actor;
         if (at.grabbable == 0 || at.team == kNoSide) return false;
-        if (ruled ? at.team_b == ag.team : ag.team == at.team) return false;
+        if (ruled ? at.teamB == ag.team : ag.team == at.team) return false;
         if (gr.owner == tr.owner) return false;
-        if (ag.reaction_code >= 1 && ag.reaction_code <= 31) return false;
+        if (ag.reactionCode >= 1 && ag.reactionCode <= 31) return false;
         if (IsKind(g, tr.owner, kKindCodeUnhittable)) return false;
         // The geometry before the action queries, which only read the owners.
         return BoxesOverlap(gr.box, tr.box);
@@ -92,21 +92,21 @@ void BoxPassList3List5(Guest g) {
       ActorRecord& agw = grabs.OwnerActor(i);
       ActorRecord& at = targets.OwnerActor(j);
 
-      agw.hit_mask = agw.hit_mask ^ HitSlotBit(g, t);
-      agw.reaction_code = rg.grabber_reaction;
+      agw.hitMask = agw.hitMask ^ HitSlotBit(g, t);
+      agw.reactionCode = rg.grabberReaction;
       if (IsKind(g, t, kKindCodeFixture)) continue;
-      at.reaction_code = rg.grabbed_reaction;
+      at.reactionCode = rg.grabbedReaction;
       const BodyRecord& gb = Owner(g, grabber).body;
       BodyRecord& tb = Owner(g, t).body;
       tb.facing = uint8_t(1 - gb.facing);
-      uint32_t hold_x = uint32_t(int32_t(rg.hold_offset[0])) << 16;
+      uint32_t hold_x = uint32_t(int32_t(rg.holdOffset[0])) << 16;
       uint32_t gx = uint32_t(gb.position[0].get());
       tb.position[0] = int32_t(gb.facing == 0 ? gx + hold_x : gx - hold_x);
-      at.release_window = 0;
+      at.releaseWindow = 0;
       tb.position[1] =
-          int32_t(uint32_t(gb.position[1].get()) + (uint32_t(int32_t(rg.hold_offset[1])) << 16));
-      if (at.gauge_a >= 0 && at.gauge_c >= 0 && CurrentAction(g, t) <= 159) {
-        at.release_window = kGrabHoldTime;
+          int32_t(uint32_t(gb.position[1].get()) + (uint32_t(int32_t(rg.holdOffset[1])) << 16));
+      if (at.gaugeA >= 0 && at.gaugeC >= 0 && CurrentAction(g, t) <= 159) {
+        at.releaseWindow = kGrabHoldTime;
       }
       grabs.Refresh();
       targets.Refresh();

@@ -56,7 +56,7 @@ void DisplayObject2::BuildBarStrip(Guest g, GuestAddr display) {
   if (!DisplayModeIs1(g)) sx = MulS(sx, g.f32(comp::kStartCompositeX));
   float h = MulS(body.size.y, sy);  // the length budget
   float l = MulS(sx, g.f32(display_effects::kBarCapLength));
-  if (o.start_cap == 0) l = MulS(g.f32(gfx::kStateC), l);
+  if (o.startCap == 0) l = MulS(g.f32(gfx::kStateC), l);
   l = MulS(l, cap.size.y);  // the cap length
   float fit = MulS(g.f32(addr::kKernelFactor), l);
   float r;
@@ -67,7 +67,7 @@ void DisplayObject2::BuildBarStrip(Guest g, GuestAddr display) {
     r = z;
   }
   float k = MulS(g.f32(kSoundLevelStep), r);  // between body cross-sections
-  if (o.base.flip_x) sx = -sx;                // the cap length keeps its sign
+  if (o.base.flipX) sx = -sx;                // the cap length keeps its sign
   float theta = MulS(o.angle, g.f32(addr::kAngleScale));
   float s = float(crt::Sin(g, theta)), c = float(crt::Cos(g, theta));
   auto rot = [&](float u, float v) -> P2 {
@@ -90,7 +90,7 @@ void DisplayObject2::BuildBarStrip(Guest g, GuestAddr display) {
 
   GuestAddr at = display + kDisplayVertices;
   bool mode1 = DisplayModeIs1(g);
-  if (o.start_cap == 0) {
+  if (o.startCap == 0) {
     if (!mode1) {
       Record(g, at, Sub(p0, d0), cap.uvTopLeft.x, Sub(p1, d1), cap.uvBottomRight.x,
              cap.uvBottomRight.y);

@@ -51,12 +51,12 @@ void DisplayObject44::PlaceMirroredPair(Guest g, GuestAddr display) {
     o.base.base.colourA[3] = g.f32(addr::kHalf);
   }
   const auto& anchor = g.ref<SpriteCell>(cell).offset;
-  float sx = MulS(o.base.scale.x, o.scale_factor.x), sy = MulS(o.scale_factor.y, o.base.scale.y);
-  o.base.flip_x = 1;
-  o.base.flip_y = 1;
+  float sx = MulS(o.base.scale.x, o.scaleFactor.x), sy = MulS(o.scaleFactor.y, o.base.scale.y);
+  o.base.flipX = 1;
+  o.base.flipY = 1;
   PlaceCellQuad(g, display, display + kDisplayVertices, cell, sx, sy, o.angle, anchor.x, anchor.y);
-  o.base.flip_x = 0;
-  o.base.flip_y = 0;
+  o.base.flipX = 0;
+  o.base.flipY = 0;
   PlaceCellQuad(g, display, display + kDisplayVertices + 64, cell, sx, sy, o.angle, anchor.x,
                 anchor.y);
 }
@@ -66,13 +66,13 @@ void DisplayObject56::PlaceMirroredRectPair(Guest g, GuestAddr display) {
   o.base.base.colourA[3] = o.alpha;  // as a word
   const auto& c = g.ref<SpriteCell>(kRectPairCell);
   float ox = AddS(o.offset.x, c.offset.x), oy = AddS(o.offset.y, c.offset.y);
-  float sx = MulS(o.base.scale.x, o.scale_factor.x), sy = MulS(o.scale_factor.y, o.base.scale.y);
-  o.base.flip_x = 1;
-  o.base.flip_y = 1;
+  float sx = MulS(o.base.scale.x, o.scaleFactor.x), sy = MulS(o.scaleFactor.y, o.base.scale.y);
+  o.base.flipX = 1;
+  o.base.flipY = 1;
   PlaceCellRect(g, display, display + offsetof(DisplayObject56, mirrored), kRectPairCell, sx, sy,
                 ox, oy);
-  o.base.flip_x = 0;
-  o.base.flip_y = 0;
+  o.base.flipX = 0;
+  o.base.flipY = 0;
   PlaceCellRect(g, display, display + offsetof(DisplayObject56, plain), kRectPairCell, sx, sy, ox,
                 oy);
 }
@@ -87,15 +87,15 @@ uint32_t DisplayObject56::StepState(Guest g, GuestAddr display) {
     case 0: {
       if (o.latch.changed) TimedCallbackSlot::Start(g, slot, kStretchFrames);
       float t = GetProgressRatio(g, slot);
-      o.scale_factor.x = Blend(g, t, zero, half);
+      o.scaleFactor.x = Blend(g, t, zero, half);
       break;
     }
     case 1: {
       if (o.latch.changed) TimedCallbackSlot::Start(g, slot, kFadeFrames);
       float t = GetProgressRatio(g, slot);
       o.alpha = t;
-      o.scale_factor.x = Blend(g, t, half, zero);
-      o.scale_factor.y =
+      o.scaleFactor.x = Blend(g, t, half, zero);
+      o.scaleFactor.y =
           AddS(MulS(SubS(g.f32(addr::kCoordHigh), t), g.f32(comp::kBlurRectNear)), t);
       o.offset.y = Blend(g, t, zero, g.f32(addr::kSlideStart));
       break;

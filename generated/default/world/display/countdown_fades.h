@@ -24,7 +24,7 @@ struct DisplayObject56 {
   uint8_t done;          // +256
   uint8_t pad257[3];
   Vec2 offset;        // +260: added to the cell's anchor
-  Vec2 scale_factor;  // +268: times the object's scale
+  Vec2 scaleFactor;  // +268: times the object's scale
   be<float> alpha;    // +276: copied to the colour alpha by the placement
   StateLatch latch;   // +280: 0 stretch in, 1 fade out, 2 done
   uint8_t pad290[2];
@@ -42,7 +42,7 @@ struct DisplayObject56 {
 };
 static_assert(offsetof(DisplayObject56, done) == 256);
 static_assert(offsetof(DisplayObject56, offset) == 260);
-static_assert(offsetof(DisplayObject56, scale_factor) == 268);
+static_assert(offsetof(DisplayObject56, scaleFactor) == 268);
 static_assert(offsetof(DisplayObject56, alpha) == 276);
 static_assert(offsetof(DisplayObject56, latch) == 280);
 static_assert(offsetof(DisplayObject56, slot) == 292);

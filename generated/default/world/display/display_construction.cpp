@@ -413,7 +413,7 @@ GuestAddr DisplayObject55::Construct(Guest g, GuestAddr object) {
                        MulS(float(h), g.f32(kHalfScale)));
   }
   auto& panel = g.ref<DisplayObject55>(object);
-  panel.saved_alpha = g.ref<be<float>>(addr::kCoordLow);
+  panel.savedAlpha = g.ref<be<float>>(addr::kCoordLow);
   panel.visible = 0;
   return object;
 }

@@ -17,8 +17,8 @@ struct Corners {
 };
 [[gnu::always_inline]] inline Corners LocalCorners(const DisplayObject& o, const SpriteCell& c,
                                                    float sx, float sy, float ax, float ay) {
-  if (o.flip_x) sx = -sx;
-  if (o.flip_y) sy = -sy;
+  if (o.flipX) sx = -sx;
+  if (o.flipY) sy = -sy;
   float x0 = rex::ppc::MulS(ax, sx), y0 = rex::ppc::MulS(ay, sy);
   return {x0, y0, rex::ppc::FmaddS(c.size.x, sx, x0), rex::ppc::FmaddS(c.size.y, sy, y0)};
 }

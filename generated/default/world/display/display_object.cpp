@@ -40,8 +40,8 @@ GuestAddr DisplayObject::Construct(Guest g, GuestAddr display) {
   o.position = {low, low};
   o.scale = {high, high};
   o.extra = {low, low};
-  o.flip_x = 0;
-  o.flip_y = 0;
+  o.flipX = 0;
+  o.flipY = 0;
   o.base.material.viewport = 0;  // display vertices are screen pixels
   o.base.material.presetC = 3;
   return display;

@@ -43,8 +43,8 @@ struct DisplayObject {
   Vec2 position;   // +132: screen position of the origin
   Vec2 scale;      // +140: applied to sizes and anchors
   Vec2 extra;      // +148: set to the default and read by no routine of the base
-  uint8_t flip_x;  // +156: non-zero mirrors horizontal offsets and sizes
-  uint8_t flip_y;  // +157: non-zero mirrors vertical offsets and sizes
+  uint8_t flipX;  // +156: non-zero mirrors horizontal offsets and sizes
+  uint8_t flipY;  // +157: non-zero mirrors vertical offsets and sizes
   uint8_t pad158[2];
   // +160: the derived class's first field, most often its vertex array.
 
@@ -66,7 +66,7 @@ struct DisplayObject {
 static_assert(offsetof(DisplayObject, position) == 132);
 static_assert(offsetof(DisplayObject, scale) == 140);
 static_assert(offsetof(DisplayObject, extra) == 148);
-static_assert(offsetof(DisplayObject, flip_x) == 156);
+static_assert(offsetof(DisplayObject, flipX) == 156);
 static_assert(sizeof(DisplayObject) == 160);
 
 // Settings::GetDisplayMode is 1: the mode that switches blocks and cell tables and draws trails

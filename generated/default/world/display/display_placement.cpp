@@ -146,8 +146,8 @@ QF_FMA_TARGET void PlaceFrameOffsetFma(Guest g, GuestAddr display, GuestAddr ani
   __m128 anchor = _mm_add_ps(_mm_movehl_ps(cell, cell), offset);
   // The sign bit in each lane whose flip byte is non-zero.
   uint16_t flip_bytes;
-  static_assert(offsetof(DisplayObject, flip_y) == offsetof(DisplayObject, flip_x) + 1);
-  std::memcpy(&flip_bytes, &o.base.flip_x, sizeof flip_bytes);
+  static_assert(offsetof(DisplayObject, flipY) == offsetof(DisplayObject, flipX) + 1);
+  std::memcpy(&flip_bytes, &o.base.flipX, sizeof flip_bytes);
   __m128i flipped = _mm_cmpgt_epi32(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(flip_bytes)),
                                     _mm_setzero_si128());
   __m128 flips = _mm_castsi128_ps(_mm_slli_epi32(flipped, 31));
@@ -198,8 +198,8 @@ void DisplayObject3::UpdateGeometry(Guest g, GuestAddr display) {
     d.count = d.count + 1u;
   };
   rect(kFrameCell);
-  if (d.show_digit) rect(Cell(kDigitCells, d.digit));
-  if (d.show_mark) rect(kMarkCell);
+  if (d.showDigit) rect(Cell(kDigitCells, d.digit));
+  if (d.showMark) rect(kMarkCell);
 }
 
 void DisplayObject7::UpdateGeometry(Guest g, GuestAddr display) {
@@ -284,13 +284,13 @@ void PlaceMirroredPair(Guest g, GuestAddr display, GuestAddr cell_mode0, GuestAd
   }
   Vec2Value anchor = AnchorOf(g, cell);
   Vec2Value s = {MulS(o.scale.x, g.f32(display + 292)), MulS(g.f32(display + 296), o.scale.y)};
-  o.flip_x = 1;
-  o.flip_y = 1;
+  o.flipX = 1;
+  o.flipY = 1;
   Quad(g, display, display + kDisplayVertices, cell, s, g.f32(display + 304), anchor);
   float shrink = g.f32(kMirrorShrink);
   s = {MulS(s.x, shrink), MulS(s.y, shrink)};
-  o.flip_x = 0;
-  o.flip_y = 0;
+  o.flipX = 0;
+  o.flipY = 0;
   Quad(g, display, display + kDisplayVertices + 64, cell, s, g.f32(display + 308), anchor);
 }
 

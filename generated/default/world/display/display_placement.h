@@ -103,8 +103,8 @@ struct DisplayObject3 {
   DisplayObject base;
   uint8_t rects[3 * 48];   // +160: up to three rectangle-list entries
   be<int32_t> digit;       // +304: the digit cell's index
-  uint8_t show_digit;      // +308
-  uint8_t show_mark;       // +309
+  uint8_t showDigit;      // +308
+  uint8_t showMark;       // +309
   uint8_t pad310[2];
   be<uint32_t> count;      // +312: rectangles built
   // Up to three rectangles: always the frame, the digit cell while `show_digit` is set, the mark

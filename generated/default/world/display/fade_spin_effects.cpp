@@ -27,7 +27,7 @@ void DisplayObject44::ResetFadeSpin(Guest g, GuestAddr display) {
   auto& o = g.ref<DisplayObject44>(display);
   o.finished = 0;
   float one = g.f32(addr::kCoordHigh);
-  o.scale_factor = {one, one};
+  o.scaleFactor = {one, one};
   o.alpha = g.f32(addr::kFloat8200F544);
   o.angle = g.f32(addr::kCoordLow);
   o.slot.count = kFadeSpinFrames;
@@ -39,10 +39,10 @@ void DisplayObject45::ResetFadeSpin(Guest g, GuestAddr display) {
   auto& o = g.ref<DisplayObject45>(display);
   o.finished = 0;
   float one = g.f32(addr::kCoordHigh);
-  o.scale_factor = {one, one};
+  o.scaleFactor = {one, one};
   o.alpha = g.f32(addr::kFloat8200F544);
-  o.mirrored_angle = 0.0f;  // a zero word, not the default float
-  o.plain_angle = 0.0f;
+  o.mirroredAngle = 0.0f;  // a zero word, not the default float
+  o.plainAngle = 0.0f;
   o.slot.count = kFadeSpinFrames;
   o.slot.total = kFadeSpinFrames;
   o.direction = 0;
@@ -56,12 +56,12 @@ void StepFadeSpin(Guest g, GuestAddr display, const FadeSpinStep& row) {
   float t = GetProgressRatio(g, slot);
   float one = g.f32(addr::kCoordHigh);
   float factor = AddS(MulS(SubS(one, t), g.f32(row.scale_end)), t);
-  o.scale_factor = {factor, factor};
+  o.scaleFactor = {factor, factor};
   o.alpha = AddS(MulS(t, g.f32(addr::kFloat8200F544)), MulS(g.f32(addr::kCoordLow), SubS(one, t)));
   float d = TurnStep(g);
   bool up = g.u8(display + row.direction) == 0;
-  o.mirrored_angle = up ? AddS(o.mirrored_angle, d) : SubS(o.mirrored_angle, d);
-  if (row.pair) o.plain_angle = up ? SubS(o.plain_angle, d) : AddS(o.plain_angle, d);
+  o.mirroredAngle = up ? AddS(o.mirroredAngle, d) : SubS(o.mirroredAngle, d);
+  if (row.pair) o.plainAngle = up ? SubS(o.plainAngle, d) : AddS(o.plainAngle, d);
   if (g.ref<TimedCallbackSlot>(slot).count <= 0) o.finished = 1;
 }
 

@@ -32,7 +32,7 @@ struct DisplayObject44 {
   uint8_t quads[2 * 64];  // +160: the mirrored quad, then the plain one
   uint8_t finished;       // +288
   uint8_t pad289[3];
-  Vec2 scale_factor;       // +292: times the object's scale
+  Vec2 scaleFactor;       // +292: times the object's scale
   be<float> alpha;         // +300: with selector 0
   be<float> angle;         // +304: of both quads
   TimedCallbackSlot slot;  // +308
@@ -45,7 +45,7 @@ struct DisplayObject44 {
   QF_STATIC_ROUTINE(0x8247EDA8, void, PlaceMirroredPair, GuestAddr display);
 };
 static_assert(offsetof(DisplayObject44, finished) == 288);
-static_assert(offsetof(DisplayObject44, scale_factor) == 292);
+static_assert(offsetof(DisplayObject44, scaleFactor) == 292);
 static_assert(offsetof(DisplayObject44, alpha) == 300);
 static_assert(offsetof(DisplayObject44, angle) == 304);
 static_assert(offsetof(DisplayObject44, slot) == 308);
@@ -59,10 +59,10 @@ struct DisplayObject45 {
   uint8_t quads[2 * 64];  // +160
   uint8_t finished;       // +288
   uint8_t pad289[3];
-  Vec2 scale_factor;         // +292
+  Vec2 scaleFactor;         // +292
   be<float> alpha;           // +300
-  be<float> mirrored_angle;  // +304
-  be<float> plain_angle;     // +308
+  be<float> mirroredAngle;  // +304
+  be<float> plainAngle;     // +308
   TimedCallbackSlot slot;    // +312
   uint8_t direction;         // +328
   uint8_t mode;              // +329: the constructor's flag byte
@@ -72,15 +72,15 @@ struct DisplayObject45 {
   QF_STATIC_ROUTINE(0x8247F1F0, void, ResetFadeSpin, GuestAddr display);
 };
 static_assert(offsetof(DisplayObject45, finished) == 288);
-static_assert(offsetof(DisplayObject45, mirrored_angle) == 304);
-static_assert(offsetof(DisplayObject45, plain_angle) == 308);
+static_assert(offsetof(DisplayObject45, mirroredAngle) == 304);
+static_assert(offsetof(DisplayObject45, plainAngle) == 308);
 static_assert(offsetof(DisplayObject45, slot) == 312);
 static_assert(offsetof(DisplayObject45, direction) == 328);
 static_assert(offsetof(DisplayObject45, mode) == 329);
 static_assert(sizeof(DisplayObject45) == 332);
-static_assert(offsetof(DisplayObject44, scale_factor) == offsetof(DisplayObject45, scale_factor) &&
+static_assert(offsetof(DisplayObject44, scaleFactor) == offsetof(DisplayObject45, scaleFactor) &&
               offsetof(DisplayObject44, alpha) == offsetof(DisplayObject45, alpha) &&
-              offsetof(DisplayObject44, angle) == offsetof(DisplayObject45, mirrored_angle));
+              offsetof(DisplayObject44, angle) == offsetof(DisplayObject45, mirroredAngle));
 
 // The three fade-spin steps, one shape: tick the slot, t = its progress; scale factors
 // (one - t) x end + t; alpha t x S + B x (one - t); the angle(s) turned by D; finished at a mark

@@ -89,7 +89,7 @@ void DisplayObject60::AppendStringLeftward(Guest g, GuestAddr object, GuestAddr 
                                            GuestAddr string) {
   uint32_t n = stl::WString::Length(g, string);
   if (n == 0) return;
-  bool alternative = g.ref<DisplayObject60>(object).glyph_set != 0;
+  bool alternative = g.ref<DisplayObject60>(object).glyphSet != 0;
   // The space advance of each set (pooled image floats: 0x8201239C and 0x820024F8).
   float advance = g.f32(alternative ? kGlowCoefficientB : addr::kOverlayPanelMarginY);
   GuestAddr text = stl::WString::Data(g, string);

@@ -118,7 +118,7 @@ void DisplayObject62::BuildNameLabel(Guest g, GuestAddr object) {
     rex::GuestStackFrame frame(g, 32);
     GuestAddr colour = ColourRecord(g, object, frame), pen = frame.addr() + 16;
     Set2Floats(g, pen, x, y);
-    GuestAddr text = object + offsetof(DisplayObject62, text_a);
+    GuestAddr text = object + offsetof(DisplayObject62, textA);
     TextObjectDrawString(g, text, pen, colour, s.data(), kLabelPlacementTable);
     w = GetTextWidth(g, text, s.data());
   }
@@ -129,10 +129,10 @@ void DisplayObject62::BuildNameLabel(Guest g, GuestAddr object) {
   float x0 = FmaddS(width, F(g, comp::kRectOrigin), x), y0 = FmaddS(height, F(g, comp::kRectOrigin), y);
   AppendRectUpTo1(g, object, object + kDisplayVertices, x0, AddS(width, x0), y0,
                   AddS(height, y0), cell);
-  o.text_a.sortKey = depth;
-  o.text_b.sortKey = depth;
-  RegisterQuadListIfAny(g, object + offsetof(DisplayObject62, text_a));
-  RegisterQuadListIfAny(g, object + offsetof(DisplayObject62, text_b));
+  o.textA.sortKey = depth;
+  o.textB.sortKey = depth;
+  RegisterQuadListIfAny(g, object + offsetof(DisplayObject62, textA));
+  RegisterQuadListIfAny(g, object + offsetof(DisplayObject62, textB));
 }
 
 float RunTablePart(Guest g, GuestAddr object, GuestAddr pen, const TablePartRow& row) {
@@ -153,7 +153,7 @@ float RunTablePart(Guest g, GuestAddr object, GuestAddr pen, const TablePartRow&
     rex::GuestStackFrame frame(g, 32);
     GuestAddr colour = ColourRecord(g, object, frame), at = frame.addr() + 16;
     Set2Floats(g, at, AddS(F(g, addr::kFixedPitchWide), x), y);
-    TextObjectDrawString(g, object + offsetof(DisplayObject63, text_b), at, colour, s.data(),
+    TextObjectDrawString(g, object + offsetof(DisplayObject63, textB), at, colour, s.data(),
                          kLabelPlacementTable);
   }
   float advance = F(g, display_build::kStageY);
@@ -182,7 +182,7 @@ float DisplayObject63::DrawNamePart(Guest g, GuestAddr object, GuestAddr pen) {
   rex::GuestStackFrame frame(g, 32);
   GuestAddr colour = ColourRecord(g, object, frame), at = frame.addr() + 16;
   Set2Floats(g, at, x, y);
-  GuestAddr text = object + offsetof(DisplayObject63, text_a);
+  GuestAddr text = object + offsetof(DisplayObject63, textA);
   TextObjectDrawString(g, text, at, colour, s.data(), kLabelPlacementName);
   return GetTextWidth(g, text, s.data());
 }
@@ -217,10 +217,10 @@ void DisplayObject63::BuildTagLabel(Guest g, GuestAddr object) {
     o.glyphs.vertices.base.base.sortKey = depth;
     RegisterDrawable(g, glyphs);
   }
-  o.text_a.sortKey = depth;
-  o.text_b.sortKey = depth;
-  RegisterQuadListIfAny(g, object + offsetof(DisplayObject63, text_a));
-  RegisterQuadListIfAny(g, object + offsetof(DisplayObject63, text_b));
+  o.textA.sortKey = depth;
+  o.textB.sortKey = depth;
+  RegisterQuadListIfAny(g, object + offsetof(DisplayObject63, textA));
+  RegisterQuadListIfAny(g, object + offsetof(DisplayObject63, textB));
 }
 
 }  // namespace qf

@@ -27,15 +27,15 @@ struct DisplayObject62 {
   be<int32_t> count;       // +208
   be<int32_t> slot;        // +212: negative for none
   be<int32_t> plate;       // +216: clamped to 0 .. 11
-  TextObject text_a;       // +220: the name
-  TextObject text_b;       // +408
+  TextObject textA;       // +220: the name
+  TextObject textB;       // +408
   DisplayObject60 glyphs;  // +596
 
   QF_STATIC_ROUTINE(0x82488830, void, BuildNameLabel, GuestAddr object);
 };
 static_assert(offsetof(DisplayObject62, count) == 208);
-static_assert(offsetof(DisplayObject62, text_a) == 220);
-static_assert(offsetof(DisplayObject62, text_b) == 408);
+static_assert(offsetof(DisplayObject62, textA) == 220);
+static_assert(offsetof(DisplayObject62, textB) == 408);
 static_assert(offsetof(DisplayObject62, glyphs) == 596);
 static_assert(sizeof(DisplayObject62) == 776);
 
@@ -64,9 +64,9 @@ struct DisplayObject63 {
   be<int32_t> count;       // +208
   be<int32_t> slot;        // +212: negative for none; also the second text's index
   be<int32_t> plate;       // +216
-  be<int32_t> first_text;  // +220: clamped to 0 .. 11
-  TextObject text_a;       // +224: the name
-  TextObject text_b;       // +412: the two table texts
+  be<int32_t> firstText;  // +220: clamped to 0 .. 11
+  TextObject textA;       // +224: the name
+  TextObject textB;       // +412: the two table texts
   DisplayObject60 glyphs;  // +600
 
   QF_STATIC_ROUTINE(0x82488FE0, void, BuildTagLabel, GuestAddr object);
@@ -77,12 +77,12 @@ struct DisplayObject63 {
   // float without a name). The pen stays.
   QF_STATIC_ROUTINE(0x82488E20, float, DrawNamePart, GuestAddr object, GuestAddr pen);
 };
-static_assert(offsetof(DisplayObject63, first_text) == 220);
-static_assert(offsetof(DisplayObject63, text_a) == 224);
-static_assert(offsetof(DisplayObject63, text_b) == 412);
+static_assert(offsetof(DisplayObject63, firstText) == 220);
+static_assert(offsetof(DisplayObject63, textA) == 224);
+static_assert(offsetof(DisplayObject63, textB) == 412);
 static_assert(offsetof(DisplayObject63, glyphs) == 600);
 static_assert(sizeof(DisplayObject63) == 780);
-static_assert(kTableParts[0].index_at == offsetof(DisplayObject63, first_text) &&
+static_assert(kTableParts[0].index_at == offsetof(DisplayObject63, firstText) &&
               kTableParts[1].index_at == offsetof(DisplayObject63, slot));
 // Each table holds 12 addresses of wide texts; the second follows the first.
 static_assert(kTableParts[1].texts == kTableParts[0].texts + 4 * kLabelPlates);

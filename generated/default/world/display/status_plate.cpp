@@ -70,14 +70,14 @@ void DisplayObject61::SetKind(Guest g, GuestAddr object, int32_t kind) {
 
 void DisplayObject61::SetNumberA(Guest g, GuestAddr object, int32_t value, float fill) {
   auto& p = g.ref<DisplayObject61>(object);
-  p.number_a = value > 9999 ? 9999 : value <= 0 ? 0 : value;
+  p.numberA = value > 9999 ? 9999 : value <= 0 ? 0 : value;
   MoveBars(g, p.bar2, p.bar1, fill);
 }
 
 void DisplayObject61::SetNumberB(Guest g, GuestAddr object, int32_t value, float fill) {
   auto& p = g.ref<DisplayObject61>(object);
   bool positive_only = (GameStateView(g).profile.flagWord & 0x0020) != 0;
-  p.number_b = positive_only ? std::clamp(value, 0, 9999) : std::clamp(value, -9999, 9999);
+  p.numberB = positive_only ? std::clamp(value, 0, 9999) : std::clamp(value, -9999, 9999);
   MoveBars(g, p.bar4, p.bar3, fill);
 }
 
@@ -89,8 +89,8 @@ void DisplayObject61::DestroyMembers(Guest g, GuestAddr object) {
   v.last = 0;
   v.end = 0;
   GraphicsObject::Destruct(g, glyphs);
-  TextObjectDestruct(g, object + offsetof(DisplayObject61, value_text));
-  TextObjectDestruct(g, object + offsetof(DisplayObject61, name_text));
+  TextObjectDestruct(g, object + offsetof(DisplayObject61, valueText));
+  TextObjectDestruct(g, object + offsetof(DisplayObject61, nameText));
   stl::WString::Destruct(g, object + offsetof(DisplayObject61, name));
   GraphicsObject::Destruct(g, object);
 }
@@ -272,7 +272,7 @@ void PlaceGlyphTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr 
   GuestAddr m = object + offsetof(DisplayObject61, glyphs);
   uint32_t kind = p.kind;
   const GlyphTextLayout& t = kGlyphTextLayouts[KindRow(kind)];
-  bool alternative = p.glyphs.glyph_set != 0;
+  bool alternative = p.glyphs.glyphSet != 0;
   int32_t set = alternative ? DisplayObject60::kAlternativeSet : 0;
   float start_x = SubS(AddS(t0x, F(g, t.a)), F(g, t.b));
   float start_y = SubS(t0y, F(g, t.c));
@@ -285,7 +285,7 @@ void PlaceGlyphTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr 
     if (ShowsValueE(g)) {
       {
         LocalWString s3(g);
-        FormatValueE(g, s3.addr(), p.value_e);
+        FormatValueE(g, s3.addr(), p.valueE);
         DisplayObject60::AppendStringLeftward(g, m, pen, s3.addr());
         back(addr::kFloat82000E7C);
       }
@@ -313,13 +313,13 @@ void PlaceGlyphTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr 
 void QueueObjectTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr s1, GuestAddr s2) {
   auto& p = g.ref<DisplayObject61>(object);
   const ObjectTextLayout& t = kObjectTextLayouts[KindRow(p.kind)];
-  GuestAddr n_text = object + offsetof(DisplayObject61, name_text);
-  GuestAddr v_text = object + offsetof(DisplayObject61, value_text);
+  GuestAddr n_text = object + offsetof(DisplayObject61, nameText);
+  GuestAddr v_text = object + offsetof(DisplayObject61, valueText);
   float sx = F(g, t.sx), sy = F(g, t.sy);
-  p.name_text.scaleX = sx;
-  p.name_text.scaleY = sy;
-  p.value_text.scaleX = sx;
-  p.value_text.scaleY = sy;
+  p.nameText.scaleX = sx;
+  p.nameText.scaleY = sy;
+  p.valueText.scaleX = sx;
+  p.valueText.scaleY = sy;
   float step = MulS(FontGetLineHeight(g, n_text), sy);
   if (t.extra_step) step = AddS(step, F(g, t.extra_step));
   rex::GuestStackFrame frame(g, 32);
@@ -333,7 +333,7 @@ void QueueObjectTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr
   if (ShowsValueE(g)) {
     AppendLiteral(g, line.addr(), kLegendTrailer);  // 0x8201320C
     AppendLiteral(g, line.addr(), kPlateLineBeforeEB);
-    FormatValueE(g, line.addr(), p.value_e);
+    FormatValueE(g, line.addr(), p.valueE);
   } else {
     AppendLiteral(g, line.addr(), kPlateLineBeforeDA);
     AppendLiteral(g, line.addr(), kPlateLineBeforeDB);
@@ -347,7 +347,7 @@ void QueueObjectTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr
   if (p.name.length != 0) {
     GuestAddr name = object + offsetof(DisplayObject61, name);
     float limit = SubS(width, F(g, t.limit_less));
-    p.name_text.scaleX = TextSetScaleAndMeasure(g, n_text, stl::WString::Data(g, name), limit, sx);
+    p.nameText.scaleX = TextSetScaleAndMeasure(g, n_text, stl::WString::Data(g, name), limit, sx);
     auto& pv = g.ref<Vec2>(pen);
     pv.y = SubS(pv.y, step);
     TextObjectDrawString(g, n_text, pen, colour, stl::WString::Data(g, name), 2);
@@ -367,13 +367,13 @@ void DisplayObject61::UpdateGeometry(Guest g, GuestAddr object) {
   member_colour[2] = colour[2];
   member_colour[3] = p.alpha;
   const DisplayObject& o = p.base;
-  float sx = o.flip_x ? -float(o.scale.x) : float(o.scale.x);
-  float sy = o.flip_y ? -float(o.scale.y) : float(o.scale.y);
+  float sx = o.flipX ? -float(o.scale.x) : float(o.scale.x);
+  float sy = o.flipY ? -float(o.scale.y) : float(o.scale.y);
 
   bool mode1 = DisplayModeIs1(g);
   uint32_t kind = p.kind;
   const PlateLayout& l = kPlateLayouts[LayoutRow(mode1, kind)];
-  if (mode1) p.glyphs.glyph_set = kind == 1 || kind == 2 ? 1u : 0u;
+  if (mode1) p.glyphs.glyphSet = kind == 1 || kind == 2 ? 1u : 0u;
   Pair f = Read(g, l.f), q = Read(g, l.q), b = Read(g, l.b), r1 = Read(g, l.r1),
        r2 = Read(g, l.r2), na = Read(g, l.na), nb = Read(g, l.nb);
   float indicator_x = F(g, l.i);
@@ -412,8 +412,8 @@ void DisplayObject61::UpdateGeometry(Guest g, GuestAddr object) {
     out.Rect(bar.cell, bx, FmaddS(MulS(c.size.x, bar.ratio), sx, bx), by, FmaddS(c.size.y, sy, by));
   }
 
-  out.Digits(p.number_a, l.digits, AddS(p0.x, na.x), AddS(p0.y, na.y), 4, spacing);
-  int32_t vb = p.number_b;
+  out.Digits(p.numberA, l.digits, AddS(p0.x, na.x), AddS(p0.y, na.y), 4, spacing);
+  int32_t vb = p.numberB;
   bool negative = vb < 0;
   if (negative) vb = rex::ppc::SubW(0, vb);
   float line_b = AddS(p0.y, nb.y);
@@ -429,11 +429,11 @@ void DisplayObject61::UpdateGeometry(Guest g, GuestAddr object) {
   // The texts, from T0 = (X + F.x + I, Y + F.y).
   float t0x = AddS(p0.x, indicator_x), t0y = p0.y;
   LocalWString s1(g);
-  int32_t c_value = p.value_c;
-  if (c_value > 199 || GameStateView(g).gameMode == 2 || p.shows_value_d == 0) {
+  int32_t c_value = p.valueC;
+  if (c_value > 199 || GameStateView(g).gameMode == 2 || p.showsValueD == 0) {
     FormatWideString(g, s1.addr(), kPlateFallbackFormat);
   } else {
-    FormatWideString(g, s1.addr(), kPlateValueDFormat, int32_t(p.value_d));
+    FormatWideString(g, s1.addr(), kPlateValueDFormat, int32_t(p.valueD));
   }
   LocalWString s2(g);
   FormatWideString(g, s2.addr(), kPlateValueCFormat, c_value);
@@ -442,8 +442,8 @@ void DisplayObject61::UpdateGeometry(Guest g, GuestAddr object) {
   } else {
     QueueObjectTexts(g, object, t0x, t0y, s1.addr(), s2.addr());
   }
-  RegisterQuadListIfAny(g, object + offsetof(DisplayObject61, name_text));
-  RegisterQuadListIfAny(g, object + offsetof(DisplayObject61, value_text));
+  RegisterQuadListIfAny(g, object + offsetof(DisplayObject61, nameText));
+  RegisterQuadListIfAny(g, object + offsetof(DisplayObject61, valueText));
 }
 
 }  // namespace qf

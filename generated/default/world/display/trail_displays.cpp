@@ -172,7 +172,7 @@ void DisplayObject57::BuildStrip(Guest g, GuestAddr display) {
   const auto& o = g.ref<DisplayObject>(display);
   const auto& cell =
       g.ref<SpriteCell>(kTrailStyleCells + 32u * (g.u32(display + kStyle) & 0x7FFFFFFu));
-  float sx = o.flip_x ? -o.scale.x : float(o.scale.x);
+  float sx = o.flipX ? -o.scale.x : float(o.scale.x);
   uint32_t n = VectorCount(g, display + kPoints, sizeof(Vec2));
   float v = cell.uvTopLeft.y;
   float step =

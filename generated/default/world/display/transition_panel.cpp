@@ -64,7 +64,7 @@ void Enter(Guest g, GuestAddr object, int16_t state) {
     }
     default:  // fading out
       TimedCallbackSlot::Start(g, Countdown(object), kFadeOutFrames);
-      p.saved_alpha = p.base.base.colourA[3];
+      p.savedAlpha = p.base.base.colourA[3];
       break;
   }
 }
@@ -90,7 +90,7 @@ void Frame(Guest g, GuestAddr object, int16_t state, float ratio) {
     }
     default: {  // fading out: saved x ratio + zero x (one - ratio), the last step fused
       auto& p = Panel(g, object);
-      p.base.base.colourA[3] = FmaddS(p.saved_alpha, ratio, MulS(zero, SubS(one, ratio)));
+      p.base.base.colourA[3] = FmaddS(p.savedAlpha, ratio, MulS(zero, SubS(one, ratio)));
       break;
     }
   }

@@ -42,7 +42,7 @@ struct DisplayObject55 {
   StateLatch latch;       // +356 (nine bytes)
   uint8_t pad366[2];
   TimedCallbackSlot countdown;  // +368: the state's frames
-  be<float> saved_alpha;        // +384: the panel's alpha when fading out began
+  be<float> savedAlpha;        // +384: the panel's alpha when fading out began
   uint8_t visible;              // +388: non-zero while the panel is shown
   uint8_t pad389[3];
 
@@ -71,7 +71,7 @@ static_assert(offsetof(DisplayObject55, panel) == kDisplayVertices);
 static_assert(offsetof(DisplayObject55, backdrop) == 208);
 static_assert(offsetof(DisplayObject55, latch) == 356);
 static_assert(offsetof(DisplayObject55, countdown) == 368);
-static_assert(offsetof(DisplayObject55, saved_alpha) == 384);
+static_assert(offsetof(DisplayObject55, savedAlpha) == 384);
 static_assert(offsetof(DisplayObject55, visible) == 388);
 static_assert(sizeof(DisplayObject55) == 392);
 

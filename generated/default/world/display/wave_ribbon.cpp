@@ -25,8 +25,8 @@ void DisplayObject1::BuildWaveRibbon(Guest g, GuestAddr display) {
   auto sin = [&](float x) { return float(crt::Sin(g, x)); };
   auto cos = [&](float x) { return float(crt::Cos(g, x)); };
 
-  float sx = o.base.flip_x ? -o.base.scale.x : float(o.base.scale.x);
-  float sy = o.base.flip_y ? -o.base.scale.y : float(o.base.scale.y);
+  float sx = o.base.flipX ? -o.base.scale.x : float(o.base.scale.x);
+  float sy = o.base.flipY ? -o.base.scale.y : float(o.base.scale.y);
   float a = MulS(cell.size.x, sx), b = MulS(cell.offset.y, sy);
   float theta = MulS(o.angle, krad);
   float s = sin(theta), c = cos(theta);
@@ -36,7 +36,7 @@ void DisplayObject1::BuildWaveRibbon(Guest g, GuestAddr display) {
   float dy = FmaddS(MulS(c, b), seg, MulS(s, z));
   float dv =
       MulS(seg, MulS(g.f32(addr::kKernelFactor), SubS(cell.uvBottomRight.y, cell.uvTopLeft.y)));
-  float v = AddS(o.v_offset, cell.uvTopLeft.y);
+  float v = AddS(o.vOffset, cell.uvTopLeft.y);
   float a1 = FmaddS(o.angle, krad, g.f32(comp::kSecondPassAngle));
   float a2 = MulS(SubS(o.angle, wmax), krad);
 

@@ -63,7 +63,7 @@ void DrawSpriteAndDisplay(Guest g, GuestAddr object) {
   g.ref<DisplayObject>(DisplayMember(g, object)).base.sortKey = EffectSortKey(o);
   uint8_t display_flip =
       uint8_t(rex::CallVirtual<uint32_t>(g, object, EffectObject::kSlotDisplayFlip));
-  g.ref<DisplayObject>(DisplayMember(g, object)).flip_x = display_flip;
+  g.ref<DisplayObject>(DisplayMember(g, object)).flipX = display_flip;
   rex::CallVirtual<void>(g, DisplayMember(g, object), GraphicsObject::kSlotUpdateVertices);
 
   const DisplayObject& d = g.ref<DisplayObject>(DisplayMember(g, object));
@@ -89,7 +89,7 @@ void DrawDisplayAt388Member(Guest g, GuestAddr object, bool in_every_mode) {
   ComputeObjectViewPositionB(g, object, display + offsetof(DisplayObject, scale));
   const GameObject& o = g.ref<GameObject>(object);
   DisplayObject& d = g.ref<DisplayObject>(display);
-  d.flip_x = o.body.facing != 0 ? 1 : 0;
+  d.flipX = o.body.facing != 0 ? 1 : 0;
   d.base.sortKey = EffectSortKey(o);
   rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
   if (in_every_mode || !SpriteDisplayMode(g)) RegisterDrawable(g, display);
@@ -126,7 +126,7 @@ void EffectB13::Draw(Guest g, GuestAddr object) {
 
 void DrawScaledSpriteAt388(Guest g, GuestAddr object) {
   SpriteObjectA& s = ProjectSpriteAt388(g, object);
-  float factor = g.ref<ScaledSpriteEffect>(object).size_factor;
+  float factor = g.ref<ScaledSpriteEffect>(object).sizeFactor;
   s.scale.x = MulS(s.scale.x, factor);
   s.scale.y = MulS(s.scale.y, factor);
   const GameObject& o = g.ref<GameObject>(object);
@@ -135,8 +135,8 @@ void DrawScaledSpriteAt388(Guest g, GuestAddr object) {
   if (SpriteDisplayMode(g)) {
     float k1 = g.f32(addr::kPortionScale);
     float k2 = g.f32(addr::kFloat82000E7C);
-    s.scale.x = MulS(MulS(MulS(float(o.body.scale_x.get()), k1), s.scale.x), k2);
-    s.scale.y = MulS(MulS(MulS(float(o.body.scale_y.get()), k1), s.scale.y), k2);
+    s.scale.x = MulS(MulS(MulS(float(o.body.scaleX.get()), k1), s.scale.x), k2);
+    s.scale.y = MulS(MulS(MulS(float(o.body.scaleY.get()), k1), s.scale.y), k2);
     Set4Floats(g, sprite + offsetof(SpriteObject, colour), one, one, one, g.f32(addr::kHalf));
     SetBlendAdditiveAt72(g, sprite);
   } else {
@@ -155,17 +155,17 @@ void SpriteEffectObject::DrawSprite(Guest g, GuestAddr object) {
   const EffectObject& e = g.ref<EffectObject>(object);
   const BodyRecord& b = e.object.body;
   float k1 = g.f32(addr::kPortionScale);
-  if (e.fixed_scale) {
-    s.scale.x = MulS(float(b.scale_x.get()), k1);
-    s.scale.y = MulS(float(b.scale_y.get()), k1);
+  if (e.fixedScale) {
+    s.scale.x = MulS(float(b.scaleX.get()), k1);
+    s.scale.y = MulS(float(b.scaleY.get()), k1);
   } else {
     ComputeObjectViewPositionB(g, object, object + kSprite + offsetof(SpriteObjectA, scale));
   }
   if (SpriteDisplayMode(g)) {
     // The 8.8 scales enter once more on top of the scale just written.
     float k2 = g.f32(addr::kFloat82000E7C);
-    s.scale.x = MulS(k2, MulS(MulS(float(b.scale_x.get()), k1), s.scale.x));
-    s.scale.y = MulS(k2, MulS(s.scale.y, MulS(float(b.scale_y.get()), k1)));
+    s.scale.x = MulS(k2, MulS(MulS(float(b.scaleX.get()), k1), s.scale.x));
+    s.scale.y = MulS(k2, MulS(s.scale.y, MulS(float(b.scaleY.get()), k1)));
   }
   s.flipX = b.facing != 0 ? 1 : 0;
   s.base.sortKey = EffectSortKey(e.object);
@@ -207,8 +207,8 @@ void EffectC31::Draw(Guest g, GuestAddr object) {
     return;
   }
   RegisterDrawable(g, sprite(0));
-  if (e.display.show_digit) RegisterDrawable(g, sprite(1));
-  if (e.display.show_mark) RegisterDrawable(g, sprite(2));
+  if (e.display.showDigit) RegisterDrawable(g, sprite(1));
+  if (e.display.showMark) RegisterDrawable(g, sprite(2));
 }
 
 void DrawWithSceneTint(Guest g, GuestAddr object) {
@@ -225,7 +225,7 @@ void SetEffectTintFromOwner(Guest g, GuestAddr object, GuestAddr owner) {
              sizeof(SceneWork::vectors[0]) * kSceneTeamColour;
   } else {
     // Callers pass the fighter they were made for; without one the team reads as 0.
-    uint8_t team = owner ? g.ref<GameObject>(owner).actor.team_b : 0;
+    uint8_t team = owner ? g.ref<GameObject>(owner).actor.teamB : 0;
     source = kColourTable + 16u * (team % kColourTableRecords);
   }
   SpriteObjectA& s = g.ref<SpriteEffectObject>(object).sprite;

@@ -44,8 +44,8 @@ int32_t EffectiveScale(int32_t scale, int32_t factor) {
 
 [[gnu::always_inline]] inline void UpdateScales(Guest g, GuestAddr object) {
   BodyRecord& b = g.ref<GameObject>(object).body;
-  b.scale_x = EffectiveScale(b.scale_factor_x, b.scale);
-  b.scale_y = EffectiveScale(b.scale, b.scale_factor_y);
+  b.scaleX = EffectiveScale(b.scaleFactorX, b.scale);
+  b.scaleY = EffectiveScale(b.scale, b.scaleFactorY);
 }
 
 }  // namespace
@@ -60,10 +60,10 @@ GuestAddr EffectObject::Construct(Guest g, GuestAddr object) {
   GameObject::InitRecord88(g, object + offsetof(GameObject, actor));
   GameObject::InitRecord308(g, object + offsetof(GameObject, small));
   RegisterObjectLast(g, object, kCategoryFightersAndEffects);
-  e.object.body.shake_offset = 0;
-  e.object.body.draw_offset_b = 0;
-  e.object.body.family_word = 0;
-  e.fixed_scale = 1;
+  e.object.body.shakeOffset = 0;
+  e.object.body.drawOffsetB = 0;
+  e.object.body.familyWord = 0;
+  e.fixedScale = 1;
   e.parameter = 0;
   return object;
 }

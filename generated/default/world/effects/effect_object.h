@@ -50,7 +50,7 @@ struct EffectObject {
   GameObject object;
   // +380: 1 after construction: the sprite draw takes its scale from the effective scales (+56,
   // +60) instead of the perspective scale at the object's depth.
-  uint8_t fixed_scale;
+  uint8_t fixedScale;
   uint8_t pad381[3];
   be<uint32_t> parameter;  // +384: the emit block's word +80; nothing reads it back
 
@@ -76,13 +76,13 @@ struct EffectObject {
   // 1 when the facing byte is 0.
   QF_STATIC_ROUTINE(0x82448778, uint32_t, IsUnmirrored, GuestAddr object);
 };
-static_assert(offsetof(EffectObject, fixed_scale) == 380);
+static_assert(offsetof(EffectObject, fixedScale) == 380);
 static_assert(offsetof(EffectObject, parameter) == 384);
 static_assert(sizeof(EffectObject) == 388);
 
 // The sort key of an effect's members: z minus the draw-order bias, as a 32-bit value.
 inline int32_t EffectSortKey(const GameObject& o) {
-  return int32_t(uint32_t(o.body.position[2].get()) - uint32_t(int32_t(o.body.draw_layer.get())));
+  return int32_t(uint32_t(o.body.position[2].get()) - uint32_t(int32_t(o.body.drawLayer.get())));
 }
 
 // The effective scales from the overall and base scales: (+64 x +52) / 256 and (+52 x +68) / 256,
@@ -229,7 +229,7 @@ struct EffectC31 {
   EffectObject effect;
   Handle owner;              // +388: the fighter
   be<uint32_t> kind;         // +396: the option set number, 0 .. 5; kind 0 is never checked
-  be<uint32_t> kind_record;  // +400: the set's OptionSet record of the image
+  be<uint32_t> kindRecord;  // +400: the set's OptionSet record of the image
   DisplayObject3 display;    // +404; its digit word (+708) holds the selected entry's value
   // +720: +724 (count) is the input lock: the menu reads input only while it is 0 or less.
   TimedCallbackSlot timer;
@@ -252,7 +252,7 @@ struct EffectC31 {
     be<int16_t> animation;   // +2: the entry sprite's animation
     be<int16_t> page;        // +4: the entry sprite's palette page
     be<int16_t> action;      // +6: asked of the owner's slot 231
-    be<uint16_t> cost_kind;  // +8: 1 a share of the gauge-B maximum, else a fixed cost
+    be<uint16_t> costKind;  // +8: 1 a share of the gauge-B maximum, else a fixed cost
     be<uint16_t> cost;       // +10: the fixed cost, or the share's divisor
     be<float> factor;        // +12: the cost factor of the ratio check
   };
@@ -293,10 +293,10 @@ static_assert(sizeof(EffectC31::OptionSet) == 8);
 static_assert(EffectC31::OptionSetRecord(5) == 0x8200E838 && EffectC31::OptionSetRecord(7) == 0x8200E818);
 static_assert(offsetof(EffectC31, owner) == 388);
 static_assert(offsetof(EffectC31, kind) == 396);
-static_assert(offsetof(EffectC31, kind_record) == 400);
+static_assert(offsetof(EffectC31, kindRecord) == 400);
 static_assert(offsetof(EffectC31, display) == 404);
-static_assert(offsetof(EffectC31, display) + offsetof(DisplayObject3, show_digit) == 712);
-static_assert(offsetof(EffectC31, display) + offsetof(DisplayObject3, show_mark) == 713);
+static_assert(offsetof(EffectC31, display) + offsetof(DisplayObject3, showDigit) == 712);
+static_assert(offsetof(EffectC31, display) + offsetof(DisplayObject3, showMark) == 713);
 static_assert(offsetof(EffectC31, timer) == 720);
 static_assert(offsetof(EffectC31, unavailable) == 736);
 static_assert(offsetof(EffectC31, sprites) == 740);

@@ -56,7 +56,7 @@ void MoveX(BodyRecord& b) {
 }
 
 bool BelowFloor(const BodyRecord& b) {
-  return b.position[1].get() > int32_t(b.family_word.get());
+  return b.position[1].get() > int32_t(b.familyWord.get());
 }
 
 // The life counter (+80 unless named) one lower: below 0 the effect is finished (false);
@@ -90,7 +90,7 @@ void SwingToward(BodyRecord& b, const int32_t (&target)[3], int32_t cap) {
       b.velocity[i] = Sub(v[i], kPull);
     }
   }
-  b.action_timer = int16_t(uint16_t(b.action_timer.get()) + 1u);
+  b.actionTimer = int16_t(uint16_t(b.actionTimer.get()) + 1u);
 }
 
 }  // namespace
@@ -155,12 +155,12 @@ void ShrinkingVerticalStep(Guest g, GuestAddr object) {
 }
 
 void TimedStep(Guest g, GuestAddr object) {
-  if (CountDown(Body(g, object).action_timer) <= 0) Finish(g, object);
+  if (CountDown(Body(g, object).actionTimer) <= 0) Finish(g, object);
 }
 
 void GrowingSpriteUpdate(Guest g, GuestAddr object) {
   BodyRecord& b = Body(g, object);
-  if (CountDown(b.action_timer) <= 0) {
+  if (CountDown(b.actionTimer) <= 0) {
     Finish(g, object);
     return;
   }
@@ -275,7 +275,7 @@ GraphicsObject& DisplayAt(Guest g, GuestAddr object, uint32_t at) {
 // length - 1; then accelerated motion with x mirrored, finished below the floor.
 void FadingFallStep(Guest g, GuestAddr object, bool sprite_alpha) {
   BodyRecord& b = Body(g, object);
-  int16_t t = CountDown(b.action_timer);
+  int16_t t = CountDown(b.actionTimer);
   if (t < 0) {
     Finish(g, object);
     return;
@@ -298,13 +298,13 @@ void FadingFallStep(Guest g, GuestAddr object, bool sprite_alpha) {
 
 void EffectB09::Step(Guest g, GuestAddr object) {
   BodyRecord& b = Body(g, object);
-  int16_t t = CountDown(b.action_timer);
+  int16_t t = CountDown(b.actionTimer);
   if (t <= 0) {
     Finish(g, object);
     return;
   }
-  b.scale_factor_x = Add(b.scale_factor_x, 16);
-  b.scale_factor_y = Add(b.scale_factor_y, 16);
+  b.scaleFactorX = Add(b.scaleFactorX, 16);
+  b.scaleFactorY = Add(b.scaleFactorY, 16);
   if (t <= 5) {
     // The image float at 0x8200EDBC, which the sound level steps read too.
     float k = MulS(float(t), g.f32(kSoundLevelStep));
@@ -322,7 +322,7 @@ void EffectB26::Update(Guest g, GuestAddr object) {
 }
 
 void EffectB16::Step(Guest g, GuestAddr object) {
-  if (!LiveAndShrink(g, object, &BodyRecord::action_timer)) return;
+  if (!LiveAndShrink(g, object, &BodyRecord::actionTimer)) return;
   BodyRecord& b = Body(g, object);
   // The direction of this frame's velocity, before the acceleration enters it.
   int32_t a = ComputeShortRatioSteps(g, int16_t(uint32_t(b.velocity[0].get()) >> 16),

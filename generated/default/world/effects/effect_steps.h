@@ -179,9 +179,9 @@ QF_ROUTINE(0x82449410, void, RandomLoopStep, GuestAddr object);
 struct EffectC34 {
   EffectObject effect;
   Fader fader;  // +388: its idle byte (+464) is set when a fade has completed
-  be<int32_t> fade_in;   // +616: frames (the creator block's +110)
+  be<int32_t> fadeIn;   // +616: frames (the creator block's +110)
   be<int32_t> hold;      // +620: frames; a negative hold keeps the picture for good
-  be<int32_t> fade_out;  // +624: frames
+  be<int32_t> fadeOut;  // +624: frames
   StateLatch latch;      // +628
   uint8_t pad638[2];
   TimedCallbackSlot timer;  // +640
@@ -193,9 +193,9 @@ struct EffectC34 {
 };
 static_assert(offsetof(EffectC34, fader) == 388);
 static_assert(offsetof(EffectC34, fader) + offsetof(Fader, idle) == 464);
-static_assert(offsetof(EffectC34, fade_in) == 616);
+static_assert(offsetof(EffectC34, fadeIn) == 616);
 static_assert(offsetof(EffectC34, hold) == 620);
-static_assert(offsetof(EffectC34, fade_out) == 624);
+static_assert(offsetof(EffectC34, fadeOut) == 624);
 static_assert(offsetof(EffectC34, latch) == 628);
 static_assert(offsetof(EffectC34, timer) == 640);
 static_assert(sizeof(EffectC34) == 656);
@@ -205,15 +205,15 @@ struct EffectC38 {
   EffectObject effect;
   Handle owner;             // +388: may be empty
   be<int32_t> offset[2];    // +396: the point's offset from the projected position
-  be<int32_t> fade_in;   // +404: frames (the creator block's +110)
+  be<int32_t> fadeIn;   // +404: frames (the creator block's +110)
   be<int32_t> hold;      // +408: (+108)
-  be<int32_t> fade_out;  // +412: (+112)
+  be<int32_t> fadeOut;  // +412: (+112)
   StateLatch latch;      // +416
   uint8_t pad426[2];
   TimedCallbackSlot timer;  // +428
   Vec2 point;               // +444: screen point
   be<float> alpha;  // +452: the strength; the image's 0.0 is the rest value
-  uint8_t had_owner;        // +456: 1 when it was built with an owner
+  uint8_t hadOwner;        // +456: 1 when it was built with an owner
   uint8_t pad457[3];
 
   // A phase of length 0 is skipped in the frame it is entered; 0 when it asked for the next
@@ -222,9 +222,9 @@ struct EffectC38 {
 };
 static_assert(offsetof(EffectC38, owner) == 388);
 static_assert(offsetof(EffectC38, offset) == 396);
-static_assert(offsetof(EffectC38, fade_in) == 404);
+static_assert(offsetof(EffectC38, fadeIn) == 404);
 static_assert(offsetof(EffectC38, point) == 444);
-static_assert(offsetof(EffectC38, had_owner) == 456);
+static_assert(offsetof(EffectC38, hadOwner) == 456);
 static_assert(offsetof(EffectC38, latch) == 416);
 static_assert(offsetof(EffectC38, timer) == 428);
 static_assert(offsetof(EffectC38, alpha) == 452);

@@ -38,8 +38,8 @@ uint32_t EffectC38::StepPhase(Guest g, GuestAddr object) {
   switch (uint16_t(e.latch.current.get())) {
     case kFadeIn:
       if (e.latch.changed) {
-        if (e.fade_in == 0) return RequestNext(e.latch);
-        TimedCallbackSlot::Start(g, timer, e.fade_in);
+        if (e.fadeIn == 0) return RequestNext(e.latch);
+        TimedCallbackSlot::Start(g, timer, e.fadeIn);
       }
       if (e.timer.count <= 0) return RequestNext(e.latch);
       e.alpha = MulS(full, SubS(g.f32(addr::kCoordHigh), MarkRatio(e.timer)));
@@ -53,8 +53,8 @@ uint32_t EffectC38::StepPhase(Guest g, GuestAddr object) {
       return e.timer.count > 0 ? 1 : RequestNext(e.latch);
     case kFadeOut:
       if (e.latch.changed) {
-        if (e.fade_out == 0) return RequestNext(e.latch);
-        TimedCallbackSlot::Start(g, timer, e.fade_out);
+        if (e.fadeOut == 0) return RequestNext(e.latch);
+        TimedCallbackSlot::Start(g, timer, e.fadeOut);
       }
       if (e.timer.count <= 0) {
         e.alpha = g.f32(addr::kCoordLow);
@@ -86,7 +86,7 @@ uint32_t EffectC34::StepPhase(Guest g, GuestAddr object) {
       }
       return e.timer.count > 0 ? 1 : RequestNext(e.latch);
     case kFadeOut:
-      if (e.latch.changed) FaderFadeToClear(g, object + offsetof(EffectC34, fader), e.fade_out);
+      if (e.latch.changed) FaderFadeToClear(g, object + offsetof(EffectC34, fader), e.fadeOut);
       if (e.fader.idle != 0) e.effect.object.finished = 1;
       return 1;
     default:

@@ -66,7 +66,7 @@ void CopyFromBlock(Guest g, GuestAddr object, const EffectEmitBlock& b, Copies c
     for (int i = 0; i < 3; ++i) o.velocity[i] = b.velocity[i].get();
   }
   o.scale = b.extent.get();
-  o.draw_layer = b.draw_layer.get();
+  o.drawLayer = b.drawLayer.get();
   if (copies != kPlaceWithoutFacing) o.facing = b.facing;
 }
 
@@ -106,22 +106,22 @@ void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr bl
       o.velocity[0] = Mul(RandomBelow(g, 2 * ax) - ax, b.extent);
       o.velocity[1] = Mul(RandomBelow(g, 2 * ay) - ay, b.extent);
       if (o.position[1] >= 0 && o.velocity[1] > 0) o.velocity[1] = -o.velocity[1];
-      SetVec3Preset(g, object, b.display_param, display + offsetof(GraphicsObject, colourB));
+      SetVec3Preset(g, object, b.displayParam, display + offsetof(GraphicsObject, colourB));
       break;
     }
     case kAlphaGlow: {
       const EffectEmitBlock& b = g.ref<EffectEmitBlock>(block);
-      SetVec3Preset(g, object, b.display_param, display + offsetof(GraphicsObject, colourB));
+      SetVec3Preset(g, object, b.displayParam, display + offsetof(GraphicsObject, colourB));
       SetBlendAlphaAt100(g, display);
       Graphics(g, display).colourA[3] = g.f32(kMirrorShrink);
       g.ref<EffectRandomAngle>(object).angle = float(RandomBelow(g, 360));
       break;
     }
     case kGrowFromZero:
-      o.scale_factor_x = 0;
-      o.action_timer = 16;
-      o.draw_layer = 6;
-      o.scale_factor_y = 0;
+      o.scaleFactorX = 0;
+      o.actionTimer = 16;
+      o.drawLayer = 6;
+      o.scaleFactorY = 0;
       break;
     case kNoFade: {
       EffectB14Fade& f = g.ref<EffectB14Fade>(object);
@@ -135,10 +135,10 @@ void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr bl
       o.acceleration[1] = 4096;
       o.scale = 256;
       o.half80 = 512;
-      go.actor.slot_copy = 31;
-      go.actor.team_b = 24;
+      go.actor.slotCopy = 31;
+      go.actor.teamB = 24;
       Graphics(g, display).layer = 3;
-      go.small.box_lists = 255;
+      go.small.boxLists = 255;
       break;
     }
     case kTintedGlow:  // the variant is the colour preset
@@ -155,9 +155,9 @@ void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr bl
 void SetUpAfter(Guest g, GuestAddr object, const Constructor& row) {
   BodyRecord& o = g.ref<GameObject>(object).body;
   if (row.set_up == kNarrow) {
-    o.action_timer = 16;
-    o.scale_factor_x = 64;
-    o.scale_factor_y = 256;
+    o.actionTimer = 16;
+    o.scaleFactorX = 64;
+    o.scaleFactorY = 256;
     UpdateEffectScales(g, object);
   } else if (row.set_up == kLooping) {
     g.ref<SpriteObject>(object + kSprite).loop = 1;
@@ -176,15 +176,15 @@ GuestAddr ConstructTwin(Guest g, GuestAddr object, GuestAddr block) {
   for (int i = 0; i < 3; ++i) o.velocity[i] = b.velocity[i].get();
   o.scale = b.extent.get();
   o.acceleration[2] = b.param52.get();  // +44: the scale change per frame
-  o.draw_layer = b.draw_layer.get();
+  o.drawLayer = b.drawLayer.get();
   o.facing = b.facing;
   o.half80 = b.halves108[0].get();  // the lifetime
-  o.scale_factor_x = 64;
+  o.scaleFactorX = 64;
   g.set_u32(object + EffectB22::kDisplays[0] + EffectB22::kPicture, 2);
   g.set_u32(object + EffectB22::kDisplays[1] + EffectB22::kPicture, 1);
-  AttachSprite(g, object + EffectB22::kSprites[0], 1, 129, b.sprite_param, true);
-  AttachSprite(g, object + EffectB22::kSprites[1], 1, 128, b.sprite_param, true);
-  g.ref<EffectObject>(object).parameter = b.sprite_param.get();
+  AttachSprite(g, object + EffectB22::kSprites[0], 1, 129, b.spriteParam, true);
+  AttachSprite(g, object + EffectB22::kSprites[1], 1, 128, b.spriteParam, true);
+  g.ref<EffectObject>(object).parameter = b.spriteParam.get();
   return object;
 }
 
@@ -223,7 +223,7 @@ GuestAddr SpawnEffectB29(Guest g, int32_t x, uint32_t flags) {
     SpriteObjectA& s = g.ref<SpriteEffectObject>(object).sprite;
     s.base.colour[3] = Graphics(g, object + kDisplayA).colourA[3].get();
     o.body.position[0] = x;
-    o.body.action_timer = int16_t(flags & 1);
+    o.body.actionTimer = int16_t(flags & 1);
   }
   return object;
 }
@@ -281,9 +281,9 @@ GuestAddr ConstructFamilyBEffect(Guest g, GuestAddr object, const Constructor& r
       case kFixed:
         return fixed;
       case kBlockVariant:
-        return g.ref<EffectEmitBlock>(block).display_param;
+        return g.ref<EffectEmitBlock>(block).displayParam;
       case kBlockPage:
-        return g.ref<EffectEmitBlock>(block).sprite_param;
+        return g.ref<EffectEmitBlock>(block).spriteParam;
       case kR4:
         return r4;
       default:
@@ -307,7 +307,7 @@ GuestAddr ConstructFamilyBEffect(Guest g, GuestAddr object, const Constructor& r
   }
   SetUpAfter(g, object, row);
   if (row.r4 == kBlock)
-    g.ref<EffectObject>(object).parameter = g.ref<EffectEmitBlock>(block).sprite_param;
+    g.ref<EffectObject>(object).parameter = g.ref<EffectEmitBlock>(block).spriteParam;
   return object;
 }
 

@@ -46,9 +46,9 @@ static_assert(offsetof(EffectRandomAngle, angle) == 1140);
 // The 944-byte layout of a sprite alone at +388 with a size factor (DrawScaledSpriteAt388).
 struct ScaledSpriteEffect {
   uint8_t head[940];
-  be<float> size_factor;  // +940: multiplies the projected scale
+  be<float> sizeFactor;  // +940: multiplies the projected scale
 };
-static_assert(offsetof(ScaledSpriteEffect, size_factor) == 940);
+static_assert(offsetof(ScaledSpriteEffect, sizeFactor) == 940);
 // The glow level of DrawScaledSpriteAt388 outside display mode 1 (its sprite's +496 red and green).
 inline constexpr GuestAddr kScaledSpriteGlowLevel = 0x8200F2FC;
 struct EffectB16Rotation {

@@ -168,10 +168,10 @@ GuestAddr SpawnEffectB28Variant0AtPoint(Guest g, GuestAddr point, int32_t extent
   InitTransformRecordMember(g, block);
   EffectEmitBlock& e = g.ref<EffectEmitBlock>(block);
   e.extent = extent;
-  e.draw_layer = layer;
+  e.drawLayer = layer;
   e.facing = facing;
-  e.display_param = 0;
-  e.sprite_param = 0;
+  e.displayParam = 0;
+  e.spriteParam = 0;
   for (uint32_t i = 0; i < 3; ++i) e.position[i] = int32_t(g.u32(point + 4 * i));
   for (int k = 0; k < 4; ++k) {
     GuestAddr piece = crt::OperatorNew(g, kConstructors[RowOf(2)].size);
@@ -198,7 +198,7 @@ GuestAddr SpawnThreeEffectB01(Guest g, int32_t x, int32_t y, int32_t z, int32_t 
     b.position[2] = z;
     b.position[0] = p.x;
     b.scale = scale;
-    b.draw_layer = int16_t(bias);
+    b.drawLayer = int16_t(bias);
     b.velocity[0] = p.vx;
   }
   return object;
@@ -220,7 +220,7 @@ GuestAddr ScatterTwelveEffectB01(Guest g, GuestAddr owner, int32_t x_range, int3
     int32_t y = o.position[1] - ry + dy;
     int32_t z = o.position[2];
     int32_t scale = o.scale + o.scale / 2;
-    int16_t bias = int16_t(o.draw_layer + 1);
+    int16_t bias = int16_t(o.drawLayer + 1);
     last = 0;
     GuestAddr memory = crt::OperatorNew(g, kConstructors[RowOf(1)].size);
     if (memory == 0) continue;
@@ -233,7 +233,7 @@ GuestAddr ScatterTwelveEffectB01(Guest g, GuestAddr owner, int32_t x_range, int3
     b.velocity[1] = vy;
     b.velocity[2] = 0;
     b.scale = scale;
-    b.draw_layer = bias;
+    b.drawLayer = bias;
   }
   TriggerSoundEffect(g, 51, 0);
   return last;

@@ -23,7 +23,7 @@ void ProjectDisplayMember(Guest g, GuestAddr object, GuestAddr display, int32_t 
   ComputeObjectViewPositionB(g, object, display + offsetof(DisplayObject, scale));
   DisplayObject& d = g.ref<DisplayObject>(display);
   d.base.sortKey = sort_key;
-  if (flip) d.flip_x = *flip;
+  if (flip) d.flipX = *flip;
   rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
 }
 
@@ -41,8 +41,8 @@ void PlaceDisplayMember(Guest g, GuestAddr object, GuestAddr display, GuestAddr 
   const GameObject& o = g.ref<GameObject>(object);
   DisplayObject& d = g.ref<DisplayObject>(display);
   float k = g.f32(addr::kPortionScale);
-  d.scale.x = MulS(k, float(o.body.scale_x.get()));
-  d.scale.y = MulS(k, float(o.body.scale_y.get()));
+  d.scale.x = MulS(k, float(o.body.scaleX.get()));
+  d.scale.y = MulS(k, float(o.body.scaleY.get()));
   if (offset) {
     // The integer parts (upper halves) of the two 16.16 words.
     const ScreenOffset& w = g.ref<ScreenOffset>(offset);
@@ -88,7 +88,7 @@ void EffectB22::Draw(Guest g, GuestAddr object) {
     db.position = da.position;
     db.scale = da.scale;
     db.base.sortKey = in_front;
-    db.flip_x = flip;
+    db.flipX = flip;
   }
   rex::CallVirtual<void>(g, b, GraphicsObject::kSlotUpdateVertices);
   CopyDisplayToSprite(g, a, c);
@@ -139,7 +139,7 @@ void EffectC50::Draw(Guest g, GuestAddr object) {
   ComputeObjectViewPositionB(g, object, display + offsetof(DisplayObject, scale));
   // The first end point's depth (its z, +32) sorts the line.
   g.ref<DisplayObject>(display).base.sortKey =
-      int32_t(uint32_t(b.velocity[2].get()) - uint32_t(int32_t(b.draw_layer.get())));
+      int32_t(uint32_t(b.velocity[2].get()) - uint32_t(int32_t(b.drawLayer.get())));
   rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
   RegisterDrawable(g, display);
 }

@@ -139,14 +139,14 @@ void EffectC25::Draw(Guest g, GuestAddr object) {
   DrawNumberPopup(g, object,
                   {&Settings::optionSwitchA, offsetof(EffectC25, display), 0,
                    offsetof(EffectC25, sprites), offsetof(EffectC25, count),
-                   offsetof(EffectC25, first_x), addr::kFixedPitchWide, kNumberPopupLastGap});
+                   offsetof(EffectC25, firstX), addr::kFixedPitchWide, kNumberPopupLastGap});
 }
 
 void EffectC26::Draw(Guest g, GuestAddr object) {
   DrawNumberPopup(
       g, object,
       {&Settings::optionSwitchB, offsetof(EffectC26, display), offsetof(EffectC26, offset),
-       offsetof(EffectC26, sprites), offsetof(EffectC26, count), offsetof(EffectC26, first_x),
+       offsetof(EffectC26, sprites), offsetof(EffectC26, count), offsetof(EffectC26, firstX),
        addr::kFloat820011E4, 0});
 }
 

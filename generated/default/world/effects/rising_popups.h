@@ -103,7 +103,7 @@ struct EffectC25 {
   TimedCallbackSlot timer;   // +928
   SpriteObjectA sprites[6];  // +944
   be<int32_t> count;         // +4112: sprites of the row in use
-  be<float> first_x;         // +4116: the first sprite's x relative to the display's
+  be<float> firstX;         // +4116: the first sprite's x relative to the display's
 
   QF_STATIC_ROW_ROUTINE(Update, RisingPopupUpdate, popups::kPopups, 1);
   QF_STATIC_ROUTINE(0x8244C198, void, Draw, GuestAddr object);
@@ -112,7 +112,7 @@ static_assert(offsetof(EffectC25, latch) == 916);
 static_assert(offsetof(EffectC25, timer) == 928);
 static_assert(offsetof(EffectC25, sprites) == 944);
 static_assert(offsetof(EffectC25, count) == 4112);
-static_assert(offsetof(EffectC25, first_x) == 4116);
+static_assert(offsetof(EffectC25, firstX) == 4116);
 static_assert(sizeof(EffectC25) == 4120);
 
 // EffectC26 (3,540 bytes): a number as a row of digit sprites, moved by a screen offset.
@@ -126,7 +126,7 @@ struct EffectC26 {
   be<int32_t> offset[2];     // +884: 16.16 screen offset x, y
   SpriteObjectA sprites[5];  // +892
   be<int32_t> count;         // +3532
-  be<float> first_x;         // +3536
+  be<float> firstX;         // +3536
 
   QF_STATIC_ROW_ROUTINE(Update, RisingPopupUpdate, popups::kPopups, 2);
   QF_STATIC_ROUTINE(0x8244C518, void, Draw, GuestAddr object);
@@ -136,7 +136,7 @@ static_assert(offsetof(EffectC26, timer) == 868);
 static_assert(offsetof(EffectC26, offset) == 884);
 static_assert(offsetof(EffectC26, sprites) == 892);
 static_assert(offsetof(EffectC26, count) == 3532);
-static_assert(offsetof(EffectC26, first_x) == 3536);
+static_assert(offsetof(EffectC26, firstX) == 3536);
 static_assert(sizeof(EffectC26) == 3540);
 
 // EffectC27 (1,164 bytes): EffectC24's members moved by a screen offset.

@@ -26,25 +26,25 @@ void EffectC31::Update(Guest g, GuestAddr object) {
 
 EffectC31::Entry EffectC31::ReadEntry(Guest g, GuestAddr object, int32_t index) {
   const EffectC31& e = g.ref<EffectC31>(object);
-  GuestAddr table = e.kind_record ? g.ref<OptionSet>(e.kind_record).entries.get() : 0;
+  GuestAddr table = e.kindRecord ? g.ref<OptionSet>(e.kindRecord).entries.get() : 0;
   if (table == 0) return Entry{};
   return g.ref<Entry>(table + uint32_t(index * int32_t(sizeof(Entry))));
 }
 
 int32_t EffectC31::EntryCount(Guest g, GuestAddr object) {
   const EffectC31& e = g.ref<EffectC31>(object);
-  if (e.kind_record == 0) return 0;
-  const OptionSet& set = g.ref<OptionSet>(e.kind_record);
+  if (e.kindRecord == 0) return 0;
+  const OptionSet& set = g.ref<OptionSet>(e.kindRecord);
   return set.entries == 0 ? 0 : int32_t(set.count.get());
 }
 
 void EffectC31::CheckSelectedEntry(Guest g, GuestAddr object) {
   EffectC31& e = g.ref<EffectC31>(object);
   e.unavailable = 0;
-  e.display.show_mark = 0;
+  e.display.showMark = 0;
   if (e.kind == 0) return;
   // The index is the selection code's own (it keeps it inside the kind's table).
-  const Entry entry = ReadEntry(g, object, e.effect.object.body.action_timer);
+  const Entry entry = ReadEntry(g, object, e.effect.object.body.actionTimer);
   // An owner that no longer resolves is asked nothing: the entry stays shown as available.
   const GuestAddr fighter = HandleGetUnchecked(g, object + offsetof(EffectC31, owner));
   if (fighter == 0) return;
@@ -53,8 +53,8 @@ void EffectC31::CheckSelectedEntry(Guest g, GuestAddr object) {
   if (usable) {
     if (!GameRuleFlagActive(g)) {
       int32_t cost =
-          entry.cost_kind == kCostShare
-              ? rex::ppc::CheckedDivS32(g.ctx, g.base, g.ref<GameObject>(fighter).actor.gauge_b_max,
+          entry.costKind == kCostShare
+              ? rex::ppc::CheckedDivS32(g.ctx, g.base, g.ref<GameObject>(fighter).actor.gaugeBMax,
                                         int32_t(entry.cost.get()))
               : int32_t(entry.cost.get());
       usable = FighterCanAffordGaugeB(g, fighter, uint32_t(int32_t(int16_t(cost))), 0) != 0;
@@ -64,7 +64,7 @@ void EffectC31::CheckSelectedEntry(Guest g, GuestAddr object) {
     if (usable) return;
   }
   e.unavailable = 1;
-  e.display.show_mark = 1;
+  e.display.showMark = 1;
 }
 
 }  // namespace qf

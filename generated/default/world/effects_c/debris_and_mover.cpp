@@ -45,7 +45,7 @@ void EffectB21::Update(Guest g, GuestAddr object) {
   BodyRecord& o = Body(g, object);
   o.velocity[1] = AddW(o.velocity[1], o.acceleration[1]);
   Move(o);
-  const int32_t ground = int32_t(o.family_word.get());
+  const int32_t ground = int32_t(o.familyWord.get());
   if (o.position[1] > ground) {
     if (o.half80 != 0) {
       TriggerSoundEffect(g, kBurstSound, 0);
@@ -54,9 +54,9 @@ void EffectB21::Update(Guest g, GuestAddr object) {
       int32_t e = o.scale / 2;
       int32_t up = SubW(0, o.velocity[1]);
       SpawnEffectB21WithVelocity(g, o.position[0], ground, o.position[2], a, up, c, kBurstGravity,
-                                 e, o.draw_layer, o.facing);
+                                 e, o.drawLayer, o.facing);
       SpawnEffectB21WithVelocity(g, o.position[0], ground, o.position[2], SubW(0, a), up,
-                                 SubW(0, c), kBurstGravity, e, o.draw_layer, o.facing);
+                                 SubW(0, c), kBurstGravity, e, o.drawLayer, o.facing);
     }
     g.ref<GameObject>(object).finished = 1;
     return;
@@ -70,8 +70,8 @@ void EffectC39::Update(Guest g, GuestAddr object) {
     return;
   }
   BodyRecord& o = Body(g, object);
-  o.scale_x = MulW(o.scale_factor_x, o.scale) / 256;
-  o.scale_y = MulW(o.scale_factor_y, o.scale) / 256;
+  o.scaleX = MulW(o.scaleFactorX, o.scale) / 256;
+  o.scaleY = MulW(o.scaleFactorY, o.scale) / 256;
   Move(o);
   EffectC39& e = g.ref<EffectC39>(object);
   int32_t r = e.count.count;

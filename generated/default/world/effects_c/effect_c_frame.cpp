@@ -39,9 +39,9 @@ uint32_t ArgumentOf(Guest g, From from, uint32_t fixed, uint32_t first, uint32_t
     case kSecond:
       return second;
     case kBlockParameter:
-      return g.ref<EffectEmitBlock>(block).display_param;
+      return g.ref<EffectEmitBlock>(block).displayParam;
     case kBlockPage:
-      return g.ref<EffectEmitBlock>(block).sprite_param;
+      return g.ref<EffectEmitBlock>(block).spriteParam;
     default:
       return 0;
   }
@@ -114,7 +114,7 @@ void WriteStart(Guest g, GuestAddr object, const Class& row, uint32_t first, uin
       const EffectEmitBlock& b = g.ref<EffectEmitBlock>(first);
       for (int i = 0; i < 3; ++i) o.position[i] = b.position[i].get();
       o.scale = b.extent.get();
-      o.draw_layer = b.draw_layer.get();
+      o.drawLayer = b.drawLayer.get();
       o.facing = b.facing;
       break;
     }
@@ -122,7 +122,7 @@ void WriteStart(Guest g, GuestAddr object, const Class& row, uint32_t first, uin
       g.set_u32(object + EffectC15::kFrame, uint32_t(EffectC15::kFirstFrame));
       break;
     case kPartnerFlag:
-      g.ref<EffectC16>(object).has_partner = second != 0 ? 1 : 0;
+      g.ref<EffectC16>(object).hasPartner = second != 0 ? 1 : 0;
       break;
     case kOwnerAnchor: {
       const EffectEmitBlock& b = g.ref<EffectEmitBlock>(second);
@@ -134,12 +134,12 @@ void WriteStart(Guest g, GuestAddr object, const Class& row, uint32_t first, uin
       o.scale = b.extent.get();
       g.set_f32(object + EffectC19::kFade, b.float144);
       o.facing = owner.facing;
-      o.draw_layer = int16_t(owner.draw_layer - 1);
+      o.drawLayer = int16_t(owner.drawLayer - 1);
       break;
     }
     case kRising:
       o.acceleration[1] = kRisingAcceleration;
-      o.draw_layer = kLevelUpLayer;
+      o.drawLayer = kLevelUpLayer;
       break;
     case kHitMark: {
       const EffectEmitBlock& b = g.ref<EffectEmitBlock>(first);
@@ -148,7 +148,7 @@ void WriteStart(Guest g, GuestAddr object, const Class& row, uint32_t first, uin
       e.offset[0] = b.offset[0].get();
       e.offset[1] = b.offset[1].get();
       o.acceleration[1] = kRisingAcceleration;
-      o.draw_layer = kHitMarkLayer;
+      o.drawLayer = kHitMarkLayer;
       g.set_u8(object + kHitMarkPlain, b.param104 == 0 ? 1 : 0);
       break;
     }
@@ -216,7 +216,7 @@ GuestAddr ConstructEffectC(Guest g, GuestAddr object, const Class& row, uint32_t
     g.ref<SpriteObjectA>(object + kSprite).base.layer =
         g.ref<DisplayObject>(object + SpriteEffectObject::kDisplayMember).base.layer.get();
   }
-  if (block) g.ref<EffectObject>(object).parameter = g.ref<EffectEmitBlock>(block).sprite_param;
+  if (block) g.ref<EffectObject>(object).parameter = g.ref<EffectEmitBlock>(block).spriteParam;
   return object;
 }
 
@@ -300,7 +300,7 @@ void WriteSparkStart(Guest g, GuestAddr effect, GuestAddr owner, GuestAddr size_
     }
   }
   o.facing = ob.facing;
-  o.draw_layer = ob.draw_layer.get();
+  o.drawLayer = ob.drawLayer.get();
   int32_t a = RandomBelow(g, row.spread == Spread::kFourThirds ? Mul(4, w / 3) : w);
   int32_t b = RandomBelow(g, h / 2);
   o.velocity[0] = Sub(a, w / 2);

@@ -153,7 +153,7 @@ struct EffectC16 {
   Handle owner;          // +916
   Handle partner;        // +924, empty without one
   uint8_t display[224];  // +932: DisplayObject22 (variant 0, parameter 1)
-  uint8_t has_partner;   // +1156: 1 when the constructor was given one
+  uint8_t hasPartner;   // +1156: 1 when the constructor was given one
   uint8_t pad1157[3];
 
   static constexpr GuestAddr kTable = 0x8200F7E8;
@@ -165,7 +165,7 @@ struct EffectC16 {
 inline constexpr rex::ClassTable kEffectC16Class{.name = "EffectC16", .image = EffectC16::kTable};
 static_assert(offsetof(EffectC16, partner) == 924);
 static_assert(offsetof(EffectC16, display) == 932);
-static_assert(offsetof(EffectC16, has_partner) == 1156);
+static_assert(offsetof(EffectC16, hasPartner) == 1156);
 static_assert(sizeof(EffectC16) == 1160);
 
 // The hanging spark (1,156 bytes): on its owner at a random offset (+24, +28) while the owner

@@ -42,12 +42,12 @@ void EffectC12::Update(Guest g, GuestAddr object) {
   if (GuestAddr owner = HandleGet(g, object + offsetof(EffectC12, owner))) {
     owner = HandleGetUnchecked(g, object + offsetof(EffectC12, owner));
     const BodyRecord& ob = Body(g, owner);
-    if (ob.position[1] >= int32_t(ob.family_word.get())) {
+    if (ob.position[1] >= int32_t(ob.familyWord.get())) {
       FollowOwner(g, object, owner, Body(g, object).velocity, true);
     }
   }
   int32_t frame = rex::CallVirtual<int32_t>(g, display, DisplayObject::kSlotGetFrame);
-  e.base.effect.object.body.draw_layer = frame <= kLastBackFrame ? kBackLayer : kFrontLayer;
+  e.base.effect.object.body.drawLayer = frame <= kLastBackFrame ? kBackLayer : kFrontLayer;
 }
 
 void EffectC19::Update(Guest g, GuestAddr object) {
@@ -83,7 +83,7 @@ void EffectC16::Update(Guest g, GuestAddr object) {
     Finish(g, object);
     return;
   }
-  if (e.has_partner) {
+  if (e.hasPartner) {
     GuestAddr partner = HandleGet(g, object + offsetof(EffectC16, partner));
     if (partner == 0 || g.ref<GameObject>(partner).finished) {
       Finish(g, object);
@@ -127,7 +127,7 @@ void EffectC17::Update(Guest g, GuestAddr object) {
         }
         o.velocity[1] = Add(o.velocity[1], o.acceleration[1]);
         o.position[1] = Add(o.position[1], o.velocity[1]);
-        if (int32_t(o.family_word.get()) < o.position[1]) {
+        if (int32_t(o.familyWord.get()) < o.position[1]) {
           TriggerSoundEffect(g, kBounceSound, 0);
           e.phase.pending = 2;
           done = false;
@@ -145,7 +145,7 @@ void EffectC17::Update(Guest g, GuestAddr object) {
         o.velocity[1] = Add(o.velocity[1], o.acceleration[1]);
         o.position[1] = Add(o.position[1], o.velocity[1]);
         o.position[2] = Add(o.position[2], o.velocity[2]);
-        if (int32_t(o.family_word.get()) < o.position[1]) Finish(g, object);
+        if (int32_t(o.familyWord.get()) < o.position[1]) Finish(g, object);
         break;
       default:
         break;

@@ -197,10 +197,10 @@ void LayFlatStripRows(Guest g, GuestAddr object, GuestAddr rows_a, GuestAddr row
       ComputeObjectViewPosition(g, object, right, 0, 0);
       const Vec2& b = g.ref<Vec2>(right);
       StripRow& r = g.ref<StripRow>(row);
-      r.left_x = a.x.get();
-      r.left_y = a.y.get();
-      r.right_x = b.x.get();
-      r.right_y = b.y.get();
+      r.leftX = a.x.get();
+      r.leftY = a.y.get();
+      r.rightX = b.x.get();
+      r.rightY = b.y.get();
       r.v = rex::ppc::DivS(float(i), float(n));
       RowArrayPushBack(g, rows_a, row);
       RowArrayPushBack(g, rows_b, row);

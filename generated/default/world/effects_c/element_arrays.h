@@ -38,10 +38,10 @@ static_assert(sizeof(ElementArray) == 16);
 // One strip row: the left and right edge points of one row in screen coordinates and the row's
 // texture coordinate.
 struct StripRow {
-  be<float> left_x;
-  be<float> left_y;
-  be<float> right_x;
-  be<float> right_y;
+  be<float> leftX;
+  be<float> leftY;
+  be<float> rightX;
+  be<float> rightY;
   be<float> v;  // +16
 };
 static_assert(sizeof(StripRow) == 20);

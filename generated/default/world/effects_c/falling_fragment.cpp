@@ -50,7 +50,7 @@ void EffectB27::Update(Guest g, GuestAddr object) {
   const int32_t extent = AddW(e, DivPow2(e, 1));
   if (BelowGround(g, object)) {
     TriggerSoundEffect(g, kBurstSound, 0);
-    b.position[1] = int32_t(b.family_word.get());
+    b.position[1] = int32_t(b.familyWord.get());
     EmitBlock block(g, object, 0, 0);
     block->velocity[0] = kBurstSpread;
     block->velocity[1] = kBurstSpread;

@@ -48,12 +48,12 @@ void EffectC52::Construct(Guest g, GuestAddr object, GuestAddr block) {
   o.facing = b.facing;
   o.half80 = b.halves108[0].get();
   SpriteObjectAttachIfData(g, object + kSprite, MainPackBlock(g, GetResourcePack(g), 1),
-                           kAnimation, int32_t(b.display_param.get()));
+                           kAnimation, int32_t(b.displayParam.get()));
   SetBlendAdditiveAt72(g, object + kSprite);
   EffectC52& e = g.ref<EffectC52>(object);
   e.sprite.uSpan = kSpan;
   e.sprite.vSpan = kSpan;
-  e.effect.parameter = b.sprite_param.get();
+  e.effect.parameter = b.spriteParam.get();
 }
 static_assert(kDisplay59Constructors[0].address == 0x82486080);
 
@@ -66,7 +66,7 @@ GuestAddr CreateEffectC52(Guest g, GuestAddr block) {
 void EffectC52::Draw(Guest g, GuestAddr object) {
   BodyRecord& o = g.ref<GameObject>(object).body;
   LayFlatStripRows(g, object, object + kDisplayRows, object + kSpriteRows,
-                   {Mul(kBase, o.scale_y) / 256, Mul(Mul(kBase, o.scale_x) / 256 / 2, kUnit),
+                   {Mul(kBase, o.scaleY) / 256, Mul(Mul(kBase, o.scaleX) / 256 / 2, kUnit),
                     g.f32(addr::kCoordLow), g.f32(addr::kCoordHigh)});
 
   const int16_t count = o.half80.get();

@@ -78,9 +78,9 @@ GuestAddr EffectC33::Construct(Guest g, GuestAddr object, GuestAddr owner) {
     const GameObject& w = g.ref<GameObject>(owner);
     o.body.scale = w.body.scale.get();
     o.body.facing = w.body.facing;
-    o.body.draw_layer = int16_t(w.body.draw_layer - kLayerBehind);
+    o.body.drawLayer = int16_t(w.body.drawLayer - kLayerBehind);
     o.actor.stats[ActorRecord::kStatSpeed] = w.actor.stats[ActorRecord::kStatSpeed];
-    o.body.frame_speed = w.body.frame_speed.get();
+    o.body.frameSpeed = w.body.frameSpeed.get();
   }
   GuestAddr pack = MainPackBlock(g, GetResourcePack(g), kSpriteBlock);
   SpriteObjectAttachData(g, object + kSprite, pack, kAnimation, kPage, 0, 0, 0, 0);

@@ -55,7 +55,7 @@ GuestAddr CreateImpactEffect(Guest g, const ImpactCreator& row, GuestAddr point,
   BodyRecord& o = Body(g, e);
   for (uint32_t i = 0; i < 3; ++i) o.position[i] = int32_t(g.u32(point + 4 * i));
   o.scale = extent;
-  o.draw_layer = layer;
+  o.drawLayer = layer;
   o.facing = facing;
   return e;
 }
@@ -77,7 +77,7 @@ GuestAddr CreateEffectImpactSet(Guest g, GuestAddr point, int32_t extent, int16_
   BodyRecord& o = Body(g, e);
   for (uint32_t i = 0; i < 3; ++i) o.position[i] = int32_t(g.u32(point + 4 * i));
   o.scale = extent >> 1;  // arithmetic: a negative odd extent rounds down
-  o.draw_layer = int16_t(layer + 1);
+  o.drawLayer = int16_t(layer + 1);
   SpawnEffectB12At(g, point, extent, layer);
   SpawnEffectB13At(g, point, extent, layer);
   return e;
@@ -126,7 +126,7 @@ void ConstructPlaced(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block
   HandleRelease(g, object + kOwner, owner);
   EffectC13& e = g.ref<EffectC13>(object);
   BodyRecord& o = e.effect.object.body;
-  o.scale_factor_y = EffectC13::kStretchY;
+  o.scaleFactorY = EffectC13::kStretchY;
   e.frame = 0;
   const EffectEmitBlock& b = g.ref<EffectEmitBlock>(block);
   for (int i = 0; i < 3; ++i) {
@@ -138,14 +138,14 @@ void ConstructPlaced(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block
     }
   }
   o.scale = b.extent.get();
-  o.draw_layer = b.draw_layer.get();
-  o.action_timer = b.halves108[0].get();
+  o.drawLayer = b.drawLayer.get();
+  o.actionTimer = b.halves108[0].get();
 }
 
 void FinishPlaced(Guest g, GuestAddr object, GuestAddr block) {
   const EffectEmitBlock& b = g.ref<EffectEmitBlock>(block);
-  if (b.default_sound) TriggerSoundEffect(g, EffectC13::kSound, 0);
-  g.ref<EffectObject>(object).parameter = b.sprite_param.get();
+  if (b.defaultSound) TriggerSoundEffect(g, EffectC13::kSound, 0);
+  g.ref<EffectObject>(object).parameter = b.spriteParam.get();
 }
 
 // The start record of the flat strip a placed graphic leaves where it stands.
@@ -159,7 +159,7 @@ void FillStripBlock(Guest g, GuestAddr block, GuestAddr object) {
   }
   b.extent = o.scale.get();
   b.param52 = 32;
-  b.display_param = 1;  // the strip's sprite page
+  b.displayParam = 1;  // the strip's sprite page
   b.halves108[0] = 16;  // its count
   b.facing = o.facing;
 }
@@ -172,23 +172,23 @@ void UpdatePlaced(Guest g, GuestAddr object) {
     for (int i = 0; i < 3; ++i) o.position[i] = Add(owner.position[i], o.velocity[i]);
   }
   const int16_t c = e.frame.get();
-  const int16_t left = o.action_timer.get();
+  const int16_t left = o.actionTimer.get();
   if (c <= 7) {
-    o.scale_factor_x = Add(o.scale_factor_x, kStretchStep);
+    o.scaleFactorX = Add(o.scaleFactorX, kStretchStep);
   } else if (left >= kPulseFrom || left < 0) {
-    o.scale_factor_x = Add(o.scale_factor_x, (c & 1) ? -kStretchStep : kStretchStep);
+    o.scaleFactorX = Add(o.scaleFactorX, (c & 1) ? -kStretchStep : kStretchStep);
   }
   if (left >= 0) {
     if (left <= kLastFrames) {
       if (left == kLastFrames) {
-        o.scale_factor_x = 256;
+        o.scaleFactorX = 256;
         rex::GuestStackFrame frame(g, sizeof(TransformRecord));
         FillStripBlock(g, frame.addr(), object);
         CreateEffectC52(g, frame.addr());
       }
-      o.scale_factor_x = Sub(o.scale_factor_x, kShrinkStep);
+      o.scaleFactorX = Sub(o.scaleFactorX, kShrinkStep);
     }
-    o.action_timer = int16_t(left - 1);
+    o.actionTimer = int16_t(left - 1);
     if (left - 1 == 0) {
       e.effect.object.finished = 1;
       return;
@@ -276,7 +276,7 @@ GuestAddr CreateEffectC18(Guest g, int32_t x, int32_t y, int32_t z, int32_t exte
   o.position[1] = y;
   o.position[2] = z;
   o.scale = extent;
-  o.draw_layer = layer;
+  o.drawLayer = layer;
   return e;
 }
 
@@ -313,8 +313,8 @@ void EffectC18::Update(Guest g, GuestAddr object) {
   if (c == 128) TriggerSoundEffect(g, kSound, 0);
   if (c >= 128 && c <= 135) {
     e.mode = 1;
-    o.scale_factor_x = Add(o.scale_factor_x, 32);
-    o.scale_factor_y = o.scale_factor_x.get();
+    o.scaleFactorX = Add(o.scaleFactorX, 32);
+    o.scaleFactorY = o.scaleFactorX.get();
   }
   if (c == 184) {
     rex::GuestStackFrame frame(g, sizeof(TransformRecord));
@@ -324,17 +324,17 @@ void EffectC18::Update(Guest g, GuestAddr object) {
     }
   }
   if (c >= 184 && c <= 191) {
-    o.scale_factor_x = Sub(o.scale_factor_x, 32);
-    o.scale_factor_y = Add(o.scale_factor_y, 256);
+    o.scaleFactorX = Sub(o.scaleFactorX, 32);
+    o.scaleFactorY = Add(o.scaleFactorY, 256);
   }
   if (c >= 192 && c <= 195) {
     e.mode = 2;
-    o.scale_factor_y = 8192;
-    o.scale_factor_x = Add(o.scale_factor_x, 64);
+    o.scaleFactorY = 8192;
+    o.scaleFactorX = Add(o.scaleFactorX, 64);
   }
   if (c >= 376) {
-    o.scale_factor_x = Sub(o.scale_factor_x, 16);
-    if (o.scale_factor_x < 0) o.scale_factor_x = 0;
+    o.scaleFactorX = Sub(o.scaleFactorX, 16);
+    if (o.scaleFactorX < 0) o.scaleFactorX = 0;
   }
   if (c >= 408) {
     e.effect.object.finished = 1;
@@ -390,7 +390,7 @@ void ConstructNumberRow(Guest g, GuestAddr object, const NumberRow& row, GuestAd
   } else {
     DisplayObject6::SetNumber(g, display, int32_t(b.param100.get()));
   }
-  o.draw_layer = row.layer;
+  o.drawLayer = row.layer;
 
   int32_t n = rex::CallVirtual<int32_t>(g, display, number_rows::kSlotGlyphCount);
   if (n > int32_t(row.sprite_count)) {
@@ -422,7 +422,7 @@ void ConstructNumberRow(Guest g, GuestAddr object, const NumberRow& row, GuestAd
     }
   }
   g.set_f32(object + row.placement, placement);
-  g.ref<EffectObject>(object).parameter = b.sprite_param.get();
+  g.ref<EffectObject>(object).parameter = b.spriteParam.get();
 }
 
 void DestroyNumberRow(Guest g, GuestAddr object, const NumberRow& row) {
@@ -474,12 +474,12 @@ void ConstructEffectC34(Guest g, GuestAddr object, GuestAddr block) {
   FaderFadeToClear(g, fader, 0);
   EffectC34& e = g.ref<EffectC34>(object);
   const EffectEmitBlock& b = g.ref<EffectEmitBlock>(block);
-  e.fade_in = b.halves108[1].get();
+  e.fadeIn = b.halves108[1].get();
   e.hold = b.halves108[0].get();
-  e.fade_out = b.halves108[2].get();
-  FaderFadeToColour(g, fader, e.fade_in, b.colour.r, b.colour.g, b.colour.b, b.colour.a);
+  e.fadeOut = b.halves108[2].get();
+  FaderFadeToColour(g, fader, e.fadeIn, b.colour.r, b.colour.g, b.colour.b, b.colour.a);
   e.effect.object.actor.command = 0;  // the release request
-  e.effect.parameter = b.sprite_param.get();
+  e.effect.parameter = b.spriteParam.get();
 }
 
 GuestAddr CreateEffectC34(Guest g, GuestAddr block) {
@@ -513,19 +513,19 @@ void ConstructEffectC38(Guest g, GuestAddr object, GuestAddr owner, GuestAddr bl
   const EffectEmitBlock& b = g.ref<EffectEmitBlock>(block);
   e.offset[0] = b.offset[0].get();
   e.offset[1] = b.offset[1].get();
-  e.fade_in = b.halves108[1].get();
+  e.fadeIn = b.halves108[1].get();
   e.hold = b.halves108[0].get();
-  e.fade_out = b.halves108[2].get();
+  e.fadeOut = b.halves108[2].get();
   e.alpha = g.f32(addr::kCoordLow);
   if (HandleGet(g, handle) == 0) {
     e.point.x = g.f32(addr::kScreenCentreX);
     e.point.y = g.f32(addr::kScreenCentreY);
-    e.had_owner = 0;
+    e.hadOwner = 0;
   } else {
     SyncEffectC38ToOwner(g, object);
-    g.ref<EffectC38>(object).had_owner = 1;
+    g.ref<EffectC38>(object).hadOwner = 1;
   }
-  g.ref<EffectC38>(object).effect.parameter = b.sprite_param.get();
+  g.ref<EffectC38>(object).effect.parameter = b.spriteParam.get();
 }
 
 GuestAddr CreateEffectC38(Guest g, GuestAddr owner, GuestAddr block) {
@@ -540,10 +540,10 @@ void SyncEffectC38ToOwner(Guest g, GuestAddr object) {
   const BodyRecord& owner = Body(g, HandleGetUnchecked(g, handle));
   BodyRecord& o = Body(g, object);
   for (int i = 0; i < 3; ++i) o.position[i] = owner.position[i].get();
-  o.shake_offset = owner.shake_offset;
-  o.draw_offset_b = owner.draw_offset_b;
-  o.scale_x = owner.scale_x.get();
-  o.scale_y = owner.scale_y.get();
+  o.shakeOffset = owner.shakeOffset;
+  o.drawOffsetB = owner.drawOffsetB;
+  o.scaleX = owner.scaleX.get();
+  o.scaleY = owner.scaleY.get();
 }
 
 void UpdateEffectC38(Guest g, GuestAddr object) {
@@ -561,7 +561,7 @@ void ApplyEffectC38ScreenPoint(Guest g, GuestAddr object) {
   if (HandleGet(g, handle)) {
     ComputeObjectViewPosition(g, HandleGetUnchecked(g, handle), point, dx, dy);
     SyncEffectC38ToOwner(g, object);
-  } else if (e.had_owner == 1) {
+  } else if (e.hadOwner == 1) {
     ComputeObjectViewPosition(g, object, point, dx, dy);
   }
   const EffectC38& done = g.ref<EffectC38>(object);

@@ -138,12 +138,12 @@ inline constexpr NumberRow kNumberRows[] = {
 // clang-format on
 static_assert(kNumberRows[0].sprites == offsetof(EffectC25, sprites) &&
               kNumberRows[0].count == offsetof(EffectC25, count) &&
-              kNumberRows[0].placement == offsetof(EffectC25, first_x) &&
+              kNumberRows[0].placement == offsetof(EffectC25, firstX) &&
               kNumberRows[0].size == sizeof(EffectC25) &&
               kNumberRows[0].sprites + 528u * kNumberRows[0].sprite_count == kNumberRows[0].count);
 static_assert(kNumberRows[1].sprites == offsetof(EffectC26, sprites) &&
               kNumberRows[1].count == offsetof(EffectC26, count) &&
-              kNumberRows[1].placement == offsetof(EffectC26, first_x) &&
+              kNumberRows[1].placement == offsetof(EffectC26, firstX) &&
               kNumberRows[1].size == sizeof(EffectC26) &&
               kNumberRows[1].sprites + 528u * kNumberRows[1].sprite_count == kNumberRows[1].count);
 inline constexpr uint32_t kSlotGlyphCount = 11;

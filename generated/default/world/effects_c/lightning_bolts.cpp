@@ -58,9 +58,9 @@ void StartBolt(Guest g, GuestAddr object, uint32_t size, GuestAddr table) {
 }
 void FinishStart(Guest g, GuestAddr object) {
   BodyRecord& o = Body(g, object);
-  o.scale_x = 256;
-  o.scale_y = 256;
-  o.action_timer = EffectC49::kFrames;
+  o.scaleX = 256;
+  o.scaleY = 256;
+  o.actionTimer = EffectC49::kFrames;
 }
 
 }  // namespace
@@ -110,8 +110,8 @@ void DestroyEffectC50(Guest g, GuestAddr object) {
 
 void EffectC49::Update(Guest g, GuestAddr object) {
   BodyRecord& o = Body(g, object);
-  o.action_timer = int16_t(o.action_timer - 1);
-  if (o.action_timer <= 0) {
+  o.actionTimer = int16_t(o.actionTimer - 1);
+  if (o.actionTimer <= 0) {
     g.ref<GameObject>(object).finished = 1;
     return;
   }
@@ -175,7 +175,7 @@ void EffectC49::Draw(Guest g, GuestAddr object) {
     Vec2ArrayPushBack(g, points, v);
   }
   ComputeObjectViewPositionB(g, object, display + offsetof(DisplayObject, scale));
-  g.ref<GraphicsObject>(display).sortKey = Sub(o.velocity[2], o.draw_layer);
+  g.ref<GraphicsObject>(display).sortKey = Sub(o.velocity[2], o.drawLayer);
   rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
   RegisterDrawable(g, display);
 }
@@ -221,7 +221,7 @@ GuestAddr SpawnEffectsAcrossObject(Guest g, GuestAddr target, uint32_t kind, int
   if (x < Sub(w.edgeLeft, kStrikeMargin) || x > Add(w.edgeRight, kStrikeMargin)) return 0;
   const FighterKindRecord& k = g.ref<FighterKindRecord>(record);
   int32_t top = Sub(t.body.position[1], k.height);
-  int32_t ground = int32_t(t.body.family_word.get());
+  int32_t ground = int32_t(t.body.familyWord.get());
   int32_t z = t.body.position[2];
   GuestAddr last = 0;
   for (int32_t i = count; i >= 0; --i) {

@@ -48,7 +48,7 @@ uint32_t InputWord(Guest g, GuestAddr owner) {
   return g.u32(Fighter::InputWord2Address(g, owner));
 }
 void Close(EffectC31& e, GameObject& owner, uint8_t result) {
-  owner.actor.reaction_code = result;
+  owner.actor.reactionCode = result;
   MenuState(e) = kClosing;
 }
 
@@ -57,17 +57,17 @@ void ReadInput(Guest g, GuestAddr object, GuestAddr owner) {
   EffectC31& e = g.ref<EffectC31>(object);
   BodyRecord& b = e.effect.object.body;
   const int32_t count = EffectC31::EntryCount(g, object);
-  if ((InputWord(g, owner) & kNextBits) != 0 && b.action_timer < count - 1) {
+  if ((InputWord(g, owner) & kNextBits) != 0 && b.actionTimer < count - 1) {
     RequestSoundById(g, kMoveSound, 0);
-    b.action_timer = int16_t(b.action_timer + 1);
+    b.actionTimer = int16_t(b.actionTimer + 1);
     EffectC31::CheckSelectedEntry(g, object);
   }
-  if ((InputWord(g, owner) & kPreviousBits) != 0 && b.action_timer > 0) {
+  if ((InputWord(g, owner) & kPreviousBits) != 0 && b.actionTimer > 0) {
     RequestSoundById(g, kMoveSound, 0);
-    b.action_timer = int16_t(b.action_timer - 1);
+    b.actionTimer = int16_t(b.actionTimer - 1);
     EffectC31::CheckSelectedEntry(g, object);
   }
-  const EffectC31::Entry entry = EffectC31::ReadEntry(g, object, b.action_timer);
+  const EffectC31::Entry entry = EffectC31::ReadEntry(g, object, b.actionTimer);
   e.display.digit = int32_t(entry.value.get());
   SpriteObjectPlayAnimation(g, SpriteOf(object, 1), entry.animation);
   SpriteObjectSelectPage(g, SpriteOf(object, 1), entry.page);
@@ -75,7 +75,7 @@ void ReadInput(Guest g, GuestAddr object, GuestAddr owner) {
   if ((InputWord(g, owner) & kConfirmBits) != 0) {
     const bool in_set = int32_t(e.kind.get()) > 0;
     RequestSoundById(g, in_set && e.unavailable ? kRefusedSound : kConfirmSound, 0);
-    o.body.action_timer = b.action_timer.get();
+    o.body.actionTimer = b.actionTimer.get();
     Close(e, o, in_set ? kPicked : kPickedInSet0);
   }
   if ((InputWord(g, owner) & kCancelBits) != 0) {
@@ -102,17 +102,17 @@ GuestAddr EffectC31::Construct(Guest g, GuestAddr object, GuestAddr owner, uint3
     SpriteObject::Construct(g, SpriteOf(object, i));
   HandleRelease(g, object + kOwner, owner);
   e.kind = option_set;
-  e.kind_record = OptionSetRecord(option_set);
+  e.kindRecord = OptionSetRecord(option_set);
   BodyRecord& b = e.effect.object.body;
-  const Entry first = ReadEntry(g, object, b.action_timer);
+  const Entry first = ReadEntry(g, object, b.actionTimer);
   e.display.digit = int32_t(first.value.get());
-  b.scale_factor_x = 0;
-  b.scale_factor_y = 0;
+  b.scaleFactorX = 0;
+  b.scaleFactorY = 0;
   // The creator never passes owner 0; should another caller, nothing is read at 0.
   if (owner != 0) {
     const BodyRecord& ob = g.ref<GameObject>(owner).body;
     b.scale = ob.scale.get();
-    b.draw_layer = int16_t(ob.draw_layer + kLayerAbove);
+    b.drawLayer = int16_t(ob.drawLayer + kLayerAbove);
   }
   e.timer.count = 1;
   e.timer.total = 1;
@@ -154,23 +154,23 @@ void EffectC31::UpdateMenu(Guest g, GuestAddr object) {
     MenuState(e) = kClosing;
   }
   BodyRecord& b = self.body;
-  b.scale_x = MulW(b.scale, b.scale_factor_x) / 256;
-  b.scale_y = MulW(b.scale, b.scale_factor_y) / 256;
+  b.scaleX = MulW(b.scale, b.scaleFactorX) / 256;
+  b.scaleY = MulW(b.scale, b.scaleFactorY) / 256;
   if (MenuState(e) == kOpening) {
-    int32_t s = AddW(b.scale_factor_x, kScaleStep);
-    b.scale_factor_x = s;
-    b.scale_factor_y = s;
+    int32_t s = AddW(b.scaleFactorX, kScaleStep);
+    b.scaleFactorX = s;
+    b.scaleFactorY = s;
     if (s >= kFullScale) MenuState(e) = kOpen;
   }
   if (MenuState(e) == kOpen) {
     const int16_t p = PulsePhase(e);
-    b.scale_factor_x = kFullScale + Sine(g, p) / kPulseDivisor;
-    b.scale_factor_y = kFullScale + Sine(g, p - kPulseHalfTurn) / kPulseDivisor;
+    b.scaleFactorX = kFullScale + Sine(g, p) / kPulseDivisor;
+    b.scaleFactorY = kFullScale + Sine(g, p - kPulseHalfTurn) / kPulseDivisor;
     PulsePhase(e) = int16_t(p + kPulseStep);
   } else if (MenuState(e) == kClosing) {
-    int32_t s = SubW(b.scale_factor_x, kScaleStep);
-    b.scale_factor_x = s;
-    b.scale_factor_y = s;
+    int32_t s = SubW(b.scaleFactorX, kScaleStep);
+    b.scaleFactorX = s;
+    b.scaleFactorY = s;
     if (s <= 0) {
       self.finished = 1;
       return;

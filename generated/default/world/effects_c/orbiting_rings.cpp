@@ -57,7 +57,7 @@ GuestAddr EffectC02::Construct(Guest g, GuestAddr object, GuestAddr owner, uint3
   const BodyRecord& ob = Body(g, owner);
   o.body.scale = ob.scale.get();
   o.body.facing = ob.facing;
-  o.body.draw_layer = ob.draw_layer.get();
+  o.body.drawLayer = ob.drawLayer.get();
   return object;
 }
 
@@ -105,11 +105,11 @@ void EffectC02::Update(Guest g, GuestAddr object) {
   GuestAddr owner = HandleGet(g, object + kOwner);
   if (!owner) return Finish(g, object);
   const GameObject& ow = g.ref<GameObject>(owner);
-  if (ow.actor.gauge_c >= 0) return Finish(g, object);
+  if (ow.actor.gaugeC >= 0) return Finish(g, object);
   int32_t action = rex::CallVirtual<int32_t>(g, owner, kGameObjectSlotCurrentAction);
   if (action != kKeptAction && FighterActionIn96To159(g, owner) == 0) return Finish(g, object);
   BodyRecord& o = Body(g, object);
-  int16_t a = o.action_timer;  // the orbit angle
+  int16_t a = o.actionTimer;  // the orbit angle
   if (a > kLastAngle) return Finish(g, object);
   int32_t s = int16_t(SinFromTable(g, a));
   int32_t c = int16_t(CosFromTable(g, a));
@@ -124,7 +124,7 @@ void EffectC02::Update(Guest g, GuestAddr object) {
   o.position[0] = AddW(ow.body.position[0], MulW(e, MulW(r, s) / 256));
   o.position[1] = int32_t(uint32_t(ow.body.position[1]) - uint32_t(h));
   o.position[2] = AddW(ow.body.position[2], MulW(e, MulW(r, c) / 256));
-  o.action_timer = int16_t(a + kAngleStep);
+  o.actionTimer = int16_t(a + kAngleStep);
   StepFrameAnimationE(g, object + kDisplay);
 }
 

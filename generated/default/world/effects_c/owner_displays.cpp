@@ -97,10 +97,10 @@ GuestAddr ConstructOwnerDisplayEffect(Guest g, GuestAddr object, const Class& ro
   const GameObject& w = g.ref<GameObject>(owner);
   o.body.scale = w.body.scale.get();
   o.body.facing = w.body.facing;
-  o.body.draw_layer =
-      row.layer == kOwnerLayer ? int16_t(w.body.draw_layer - kLayerBehind) : row.layer;
+  o.body.drawLayer =
+      row.layer == kOwnerLayer ? int16_t(w.body.drawLayer - kLayerBehind) : row.layer;
   o.actor.stats[ActorRecord::kStatSpeed] = w.actor.stats[ActorRecord::kStatSpeed];
-  o.body.frame_speed = w.body.frame_speed.get();
+  o.body.frameSpeed = w.body.frameSpeed.get();
   g.set_u8(object + row.flip, w.body.facing != 0 ? 1 : 0);
   return object;
 }
@@ -118,8 +118,8 @@ void UpdateOwnerDisplayEffect(Guest g, GuestAddr object, const Class& row) {
   }
   Place(g, object, owner);
   BodyRecord& o = Body(g, object);
-  o.scale_x = MulW(o.scale_factor_x, o.scale) / 256;
-  o.scale_y = MulW(o.scale_factor_y, o.scale) / 256;
+  o.scaleX = MulW(o.scaleFactorX, o.scale) / 256;
+  o.scaleY = MulW(o.scaleFactorY, o.scale) / 256;
 }
 
 GuestAddr CreateEffectC21(Guest g, GuestAddr owner, int32_t dx, int32_t dy, int32_t dz) {

@@ -132,7 +132,7 @@ GuestAddr ConstructOwnerSpriteEffect(Guest g, GuestAddr object, const Class& row
     SpriteObjectSetFrame(g, object + kSprite,
                          rex::CallVirtual<int32_t>(g, owner, Fighter::kSlotShownFrame));
     SpriteObjectStepAnimation(g, object + kSprite, 1);
-    g.ref<EffectC39>(object).view_scale = g.ref<Fighter>(owner).float1856.get();
+    g.ref<EffectC39>(object).viewScale = g.ref<Fighter>(owner).float1856.get();
   } else if (!rotated) {
     SetEffectTintFromOwner(g, object, owner);
   }
@@ -142,14 +142,14 @@ GuestAddr ConstructOwnerSpriteEffect(Guest g, GuestAddr object, const Class& row
   if (row.at_owner) {
     for (int i = 0; i < 3; ++i) o.body.position[i] = ow.body.position[i].get();
   }
-  if (row.layer != kLayerNotSet) o.body.draw_layer = int16_t(ow.body.draw_layer + row.layer);
+  if (row.layer != kLayerNotSet) o.body.drawLayer = int16_t(ow.body.drawLayer + row.layer);
   if (row.number == 40) o.body.acceleration[1] = 0x4000;  // 0.25
   if (row.number == 43) o.body.half80 = 1;
   if (row.layout == kHandle) {
     HandleRelease(g, handle, owner);
     const GameObject& h = g.ref<GameObject>(HandleGet(g, handle));
     o.actor.stats[ActorRecord::kStatSpeed] = h.actor.stats[ActorRecord::kStatSpeed];
-    o.body.frame_speed = h.body.frame_speed.get();
+    o.body.frameSpeed = h.body.frameSpeed.get();
   }
   return object;
 }
@@ -198,7 +198,7 @@ GuestAddr CreateEffectC39(Guest g, GuestAddr owner, int32_t vx, int32_t vy, int3
   o.velocity[0] = vx;
   o.velocity[1] = vy;
   o.velocity[2] = vz;
-  o.draw_layer = layer;
+  o.drawLayer = layer;
   return e;
 }
 

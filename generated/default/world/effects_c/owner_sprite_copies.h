@@ -44,7 +44,7 @@ static_assert(sizeof(OwnerSpriteEffect) == 924);
 struct EffectC39 {
   OwnerSpriteEffect base;
   TimedCallbackSlot count;  // +924: count and total the creator's
-  be<float> view_scale;     // +940: the owner's float +1856
+  be<float> viewScale;     // +940: the owner's float +1856
 
   // The sprite's material colour: three copies of the image's 1.0 (addr::kCoordHigh).
   static constexpr uint32_t kMaterialColour = 388 + 36;
@@ -53,7 +53,7 @@ struct EffectC39 {
   QF_STATIC_ROUTINE(0x82450AF8, void, Update, GuestAddr object);
 };
 static_assert(offsetof(EffectC39, count) == 924);
-static_assert(offsetof(EffectC39, view_scale) == 940);
+static_assert(offsetof(EffectC39, viewScale) == 940);
 static_assert(EffectC39::kMaterialColour == 424);
 static_assert(sizeof(EffectC39) == 944);
 

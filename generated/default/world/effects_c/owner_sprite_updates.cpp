@@ -46,7 +46,7 @@ void UpdateHandleOwnerSprite(Guest g, GuestAddr object, const HandleUpdate& row)
     case Motion::kAtOwner: {
       const BodyRecord& w = Body(g, owner);
       for (int i = 0; i < 3; ++i) o.position[i] = w.position[i].get();
-      o.draw_layer = int16_t(w.draw_layer - kLayersBehindOwner);
+      o.drawLayer = int16_t(w.drawLayer - kLayersBehindOwner);
       break;
     }
     case Motion::kVelocity:

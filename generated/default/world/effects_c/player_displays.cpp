@@ -55,10 +55,10 @@ GuestAddr ConstructEffectC51(Guest g, GuestAddr object, GuestAddr owner, GuestAd
   const ActorRecord& w = g.ref<GameObject>(owner).actor;
   auto& tag = g.ref<DisplayObject63>(object + kC51Display);
   tag.slot = int32_t(w.slot);
-  tag.plate = int32_t(w.team_b);
-  tag.first_text = int32_t(r.param104.get());
+  tag.plate = int32_t(w.teamB);
+  tag.firstText = int32_t(r.param104.get());
   g.ref<EffectC51>(object).wait = int32_t(r.halves108[3].get());
-  b.draw_layer = kLayer;
+  b.drawLayer = kLayer;
   return object;
 }
 
@@ -81,8 +81,8 @@ GuestAddr ConstructEffectC53(Guest g, GuestAddr object, GuestAddr owner) {
   e.offset[1] = 0;
   auto& label = g.ref<DisplayObject62>(object + kC53Display);
   label.slot = int32_t(w.actor.slot);
-  label.plate = int32_t(w.actor.team_b);
-  b.draw_layer = kLayer;
+  label.plate = int32_t(w.actor.teamB);
+  b.drawLayer = kLayer;
   return object;
 }
 

@@ -76,7 +76,7 @@ bool EffectRule(Guest g, GuestAddr fighter) {
   if (s >= GameState::kFighterSlots || gs.slotEntries[s] <= 0) return false;
   if (!(Buttons(f) & kEffectButton)) return false;
   rex::CallVirtual(g, fighter, slot::kEffect);
-  int32_t vy = int32_t(0u - (uint32_t(int32_t(f.object.body.scale_y)) << 14));
+  int32_t vy = int32_t(0u - (uint32_t(int32_t(f.object.body.scaleY)) << 14));
   CreateEffectC31(g, fighter, 0, vy, 0, 0);
   return true;
 }
@@ -122,7 +122,7 @@ uint32_t RuledGroundAttack(Guest g, GuestAddr fighter) {
   uint32_t d = Held(f) & kDirections, p = Buttons(f);
   if (d & Fighter::kInputDown) return ChainedAttack(g, fighter, p, {104, 105, 106});
   if (Ask(g, fighter, slot::kBoxAllowed) && Sideways(d) && (p & (kButton2 | kButton3)) &&
-      f.object.actor.tracked_end_timer <= 0) {
+      f.object.actor.trackedEndTimer <= 0) {
     RegisterBox(g, fighter, true);
   }
   return ChainedAttack(g, fighter, p, {101, 102, 103});

@@ -57,7 +57,7 @@ uint32_t TryChain(Guest g, GuestAddr fighter, const ChainRule (&rules)[3]) {
 
 uint32_t Fighter::ChooseChainAttackFromInput(Guest g, GuestAddr fighter) {
   const Fighter& f = g.ref<Fighter>(fighter);
-  if (f.object.actor.action_windows[4] <= 0 || f.object.actor.gauge_a < 0 ||
+  if (f.object.actor.actionWindows[4] <= 0 || f.object.actor.gaugeA < 0 ||
       FighterActionIn96To159(g, fighter) != 0) {
     return 0;
   }

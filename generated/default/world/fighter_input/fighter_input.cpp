@@ -26,7 +26,7 @@ uint32_t StartSpecialFacingInput(Guest g, GuestAddr fighter) {
 }
 
 bool InPlay(Guest g, GuestAddr fighter) {
-  return g.ref<Fighter>(fighter).object.actor.gauge_a >= 0 &&
+  return g.ref<Fighter>(fighter).object.actor.gaugeA >= 0 &&
          FighterActionIn96To159(g, fighter) == 0;
 }
 

@@ -29,11 +29,11 @@ inline constexpr int32_t kActionSpecialBlocked = 24;
 // The input word I (+1168).
 inline uint32_t Held(const Fighter& f) { return f.input.pad.held; }
 // The button word P: the second input word (+1172) ORed with the frozen one (+1772).
-inline uint32_t Buttons(const Fighter& f) { return f.input.pad.pressed | f.frozen_input; }
+inline uint32_t Buttons(const Fighter& f) { return f.input.pad.pressed | f.frozenInput; }
 
 // On the floor: y at or below it (y grows downward).
 inline bool OnGround(const Fighter& f) {
-  return int32_t(f.object.body.position[1]) >= int32_t(f.object.body.family_word);
+  return int32_t(f.object.body.position[1]) >= int32_t(f.object.body.familyWord);
 }
 
 // A query slot: its low byte.

@@ -43,10 +43,10 @@ bool GroundFollowUpChain(Guest g, GuestAddr fighter) {
 
 void Fighter::ProcessFollowUpRequests(Guest g, GuestAddr fighter) {
   ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
-  if (a.reaction_code != 0) return;
+  if (a.reactionCode != 0) return;
   if (a.half292 != 0 && Action(g, fighter) != int32_t(a.half292)) {
     a.half292 = 0;
-    a.tracked_end_timer = kTrackedEndFrames;
+    a.trackedEndTimer = kTrackedEndFrames;
   }
   uint8_t r = a.byte233;
   a.byte233 = 0;
@@ -63,20 +63,20 @@ void Fighter::ProcessFollowUpRequests(Guest g, GuestAddr fighter) {
 
 uint32_t Fighter::TryGroundFollowUp(Guest g, GuestAddr fighter) {
   const Fighter& f = g.ref<Fighter>(fighter);
-  if (f.object.actor.action_windows[2] <= 0 || !InPlay(g, fighter) || !OnGround(f)) return 0;
+  if (f.object.actor.actionWindows[2] <= 0 || !InPlay(g, fighter) || !OnGround(f)) return 0;
   return GroundFollowUpChain(g, fighter) ? 1 : 0;
 }
 
 uint32_t Fighter::TryAirFollowUp(Guest g, GuestAddr fighter) {
   const Fighter& f = g.ref<Fighter>(fighter);
-  if (f.object.actor.action_windows[3] <= 0 || !InPlay(g, fighter) || OnGround(f)) return 0;
+  if (f.object.actor.actionWindows[3] <= 0 || !InPlay(g, fighter) || OnGround(f)) return 0;
   return Ask(g, fighter, input_slot::kFollowUp10Air) ? 1 : 0;
 }
 
 void Fighter::ClearFollowUpRequests(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   f.object.actor.byte233 = 0;
-  f.frame_flags = 0;
+  f.frameFlags = 0;
 }
 
 void Fighter::ResetSequenceCounter(Guest g, GuestAddr fighter, uint32_t n) {

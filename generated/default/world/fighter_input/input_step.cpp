@@ -15,7 +15,7 @@
 namespace qf {
 namespace {
 
-constexpr GuestAddr kLink = offsetof(GameObject, control_link);
+constexpr GuestAddr kLink = offsetof(GameObject, controlLink);
 constexpr GuestAddr kListener = offsetof(Fighter, input);
 constexpr GuestAddr kPadWords = offsetof(Fighter, input) + offsetof(InputListener, pad);
 constexpr GuestAddr kChord = offsetof(Fighter, chord);
@@ -26,7 +26,7 @@ template <auto Step>
 void StepMember(Guest g, GuestAddr fighter, GuestAddr member) {
   const Fighter& f = g.ref<Fighter>(fighter);
   Step(g, member, f.input.pad.held, uint32_t(int32_t(int8_t(f.input.source))),
-       f.object.actor.freeze_timer != 0 ? 1u : 0u);
+       f.object.actor.freezeTimer != 0 ? 1u : 0u);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ uint32_t Fighter::ChooseMoveFromInput(Guest g, GuestAddr fighter) {
       (Held(g, fighter) & kInputAct)) {
     return Start(g, fighter, slot::kUp);
   }
-  auto crouching = [&] { return g.ref<Fighter>(fighter).object.actor.action_started; };
+  auto crouching = [&] { return g.ref<Fighter>(fighter).object.actor.actionStarted; };
   if (Action(g, fighter) != kActionNoTurn && crouching() == 0 && Turn(g, fighter, slot::kTurn)) {
     return 1;
   }

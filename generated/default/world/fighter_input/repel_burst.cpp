@@ -52,7 +52,7 @@ GuestAddr Opponent(Guest g, const Fighter& own, uint32_t slot) {
   GuestAddr o = SlotFighter(g, slot);
   if (!o) return 0;
   const ActorRecord& a = g.ref<Fighter>(o).object.actor;
-  if (a.team_b == Fighter::kNoTeam || a.team_b == own.object.actor.team_b || a.gauge_a < 0) {
+  if (a.teamB == Fighter::kNoTeam || a.teamB == own.object.actor.teamB || a.gaugeA < 0) {
     return 0;
   }
   return o;
@@ -70,11 +70,11 @@ uint32_t Fighter::TryRepelBurstFromInput(Guest g, GuestAddr fighter) {
   const GameState& gs = GameStateView(g);
   {
     const Fighter& f = g.ref<Fighter>(fighter);
-    if (!(gs.profile.flagWord & ProfileRecord::kOptionRepelBurst) || f.object.actor.gauge_a < 0 ||
-        !GameRuleFlagActive(g) || f.object.actor.repel_window <= 0 || f.countdown1865 > 0) {
+    if (!(gs.profile.flagWord & ProfileRecord::kOptionRepelBurst) || f.object.actor.gaugeA < 0 ||
+        !GameRuleFlagActive(g) || f.object.actor.repelWindow <= 0 || f.countdown1865 > 0) {
       return 0;
     }
-    if (gs.gameMode == kTeamMode && f.object.actor.team_b != 0) return 0;
+    if (gs.gameMode == kTeamMode && f.object.actor.teamB != 0) return 0;
     if (!(Held(f) & kReactionButton) || !(Buttons(f) & kButton2)) return 0;
   }
   // The action is tested before the payment, so that the button spends nothing in other actions.
@@ -110,8 +110,8 @@ uint32_t Fighter::TryRepelBurstFromInput(Guest g, GuestAddr fighter) {
     f.object.actor.word272 = uint32_t(RepelFade(g, int32_t(x - left_bound), k2));
   }
 
-  f.object.body.draw_layer = int16_t(AdjustDrawBias(g, fighter, kBurstDrawBias));
-  f.object.actor.repel_window = 0;
+  f.object.body.drawLayer = int16_t(AdjustDrawBias(g, fighter, kBurstDrawBias));
+  f.object.actor.repelWindow = 0;
   f.countdown1865 = kRepelCooldownFrames;
   f.object.body.velocity[0] = 0;
   GuestAddr kind = f.object.actor.descriptor;

@@ -33,7 +33,7 @@ bool OneOf(int32_t v, const int32_t (&set)[N]) {
 }  // namespace
 
 uint32_t Fighter::ChooseReactionButtonAction(Guest g, GuestAddr fighter) {
-  if (g.ref<Fighter>(fighter).object.actor.gauge_a < 0) return 0;
+  if (g.ref<Fighter>(fighter).object.actor.gaugeA < 0) return 0;
   int32_t act = Action(g, fighter);
   if (act < kReactionButtonFirst || act > kReactionButtonLast) return 0;
   const Fighter& f = g.ref<Fighter>(fighter);
@@ -44,7 +44,7 @@ uint32_t Fighter::ChooseReactionButtonAction(Guest g, GuestAddr fighter) {
 uint32_t Fighter::ChooseReactionSpecialFromInput(Guest g, GuestAddr fighter) {
   const Fighter& f = g.ref<Fighter>(fighter);
   if (!(GameStateView(g).profile.flagWord & ProfileRecord::kOptionReactionSpecial) ||
-      f.object.actor.gauge_a < 0 || !(Held(f) & kReactionButton) || !(Buttons(f) & kButton3) ||
+      f.object.actor.gaugeA < 0 || !(Held(f) & kReactionButton) || !(Buttons(f) & kButton3) ||
       FighterActionIn96To159(g, fighter) != 1) {
     return 0;
   }
@@ -59,7 +59,7 @@ uint32_t Fighter::ChooseReactionSpecialFromInput(Guest g, GuestAddr fighter) {
 }
 
 uint32_t Fighter::ChooseUpActionInWindow(Guest g, GuestAddr fighter) {
-  if (g.ref<Fighter>(fighter).object.actor.action_windows[0] <= 0 ||
+  if (g.ref<Fighter>(fighter).object.actor.actionWindows[0] <= 0 ||
       !Ask(g, fighter, slot::kUpAllowed) || !InPlay(g, fighter)) {
     return 0;
   }
@@ -68,7 +68,7 @@ uint32_t Fighter::ChooseUpActionInWindow(Guest g, GuestAddr fighter) {
     if (!(Held(f) & kInputAct)) return 0;
     Start(g, fighter, slot::kUp);
   } else {
-    if (!(Buttons(f) & kInputAct) || f.object.actor.jump_allowance == 0) return 0;
+    if (!(Buttons(f) & kInputAct) || f.object.actor.jumpAllowance == 0) return 0;
     Start(g, fighter, slot::kAirUp);
   }
   g.ref<Fighter>(fighter).byte1869 = 1;
@@ -76,7 +76,7 @@ uint32_t Fighter::ChooseUpActionInWindow(Guest g, GuestAddr fighter) {
 }
 
 uint32_t Fighter::ChooseSpecialInWindow(Guest g, GuestAddr fighter) {
-  if (g.ref<Fighter>(fighter).object.actor.action_windows[1] <= 0 ||
+  if (g.ref<Fighter>(fighter).object.actor.actionWindows[1] <= 0 ||
       !Ask(g, fighter, slot::kSpecialAllowed) ||
       Action(g, fighter) == kActionSpecialBlocked || !InPlay(g, fighter)) {
     return 0;

@@ -37,13 +37,13 @@ void RegisterHitBox(Guest g, GuestAddr object, GuestAddr offsets, GuestAddr exte
   const auto& a = g.ref<HitAttributes>(attributes);
   r.power = a.power;
   r.power2 = a.power2;
-  r.hit_reaction = a.hit_reaction;
-  r.effect_code = a.effect_code;
+  r.hitReaction = a.hitReaction;
+  r.effectCode = a.effectCode;
   r.pause = a.pause;
   r.strength = a.strength;
-  r.heavy_hit = a.heavy_hit;
-  r.hit_class = a.hit_class;
-  r.hit_mode = a.hit_mode;
+  r.heavyHit = a.heavyHit;
+  r.hitClass = a.hitClass;
+  r.hitMode = a.hitMode;
   append(g, b.record);
 }
 

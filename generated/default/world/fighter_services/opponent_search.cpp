@@ -17,11 +17,11 @@ constexpr uint32_t kPlayerFighterSlots = 3;
 constexpr uint8_t kPlayerSlotExcluded = 0x80;
 
 uint8_t TeamOf(Guest g, GuestAddr f) {
-  return g.ref<Fighter>(f).object.actor.team_b;
+  return g.ref<Fighter>(f).object.actor.teamB;
 }
 
 bool OutOfPlay(Guest g, GuestAddr f) {
-  return g.ref<Fighter>(f).object.actor.gauge_a < 0 && FighterActionIn96To159(g, f) != 0;
+  return g.ref<Fighter>(f).object.actor.gaugeA < 0 && FighterActionIn96To159(g, f) != 0;
 }
 
 bool Inside(int32_t x, int32_t low, int32_t high) {
@@ -71,7 +71,7 @@ GuestAddr PickRandomOpponentInView(Guest g, GuestAddr searcher) {
   if (!searcher) return 0;
   const auto& work = g.ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
   const Fighter& own = g.ref<Fighter>(searcher);
-  bool window_tested = own.object.actor.area_exempt == 0;
+  bool window_tested = own.object.actor.areaExempt == 0;
   std::array<GuestAddr, GameState::kFighterSlots> candidates{};
   int32_t n = 0;
   for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
@@ -81,7 +81,7 @@ GuestAddr PickRandomOpponentInView(Guest g, GuestAddr searcher) {
     if (!Inside(x, work.scrollLeft, work.scrollRight)) continue;
     if (window_tested && !Inside(x, work.edgeLeft, work.edgeRight)) continue;
     uint8_t team = TeamOf(g, f);
-    if (team == own.object.actor.team_b || team == Fighter::kNoTeam) continue;
+    if (team == own.object.actor.teamB || team == Fighter::kNoTeam) continue;
     if (OutOfPlay(g, f)) continue;
     candidates[size_t(n++)] = f;
   }

@@ -36,8 +36,8 @@ struct Projection {
         vertical(body.position[1] < 0
                      ? 0
                      : ScaleBySettingOption(g, GlobalRecordAddress(GlobalRecord::kPlayCounters))),
-        sx(int32_t(uint32_t(body.scale_x) << 8)),
-        sy(int32_t(uint32_t(body.scale_y) << 8)) {}
+        sx(int32_t(uint32_t(body.scaleX) << 8)),
+        sy(int32_t(uint32_t(body.scaleY) << 8)) {}
 
   float P(Guest g, int32_t v) const { return RecordValueRatio(g, scale_record, v, depth); }
 };
@@ -51,9 +51,9 @@ float ToScreen(Guest g, float p, GuestAddr origin) {
 void ComputeObjectViewPosition(Guest g, GuestAddr object, GuestAddr out, int32_t dx, int32_t dy) {
   const BodyRecord& b = g.ref<GameObject>(object).body;
   Projection p(g, b);
-  int32_t x = Add(Sub(Add(b.position[0], Mul(b.shake_offset, p.sx)), p.work.centreX), dx);
+  int32_t x = Add(Sub(Add(b.position[0], Mul(b.shakeOffset, p.sx)), p.work.centreX), dx);
   int32_t y = Add(
-      Sub(Sub(Add(b.position[1], Mul(b.draw_offset_b, p.sy)), p.work.heightY), p.vertical), dy);
+      Sub(Sub(Add(b.position[1], Mul(b.drawOffsetB, p.sy)), p.work.heightY), p.vertical), dy);
   float sx = ToScreen(g, p.P(g, x), addr::kScreenCentreX);
   float sy = ToScreen(g, p.P(g, y), addr::kScreenCentreY);
   Vec2& v = g.ref<Vec2>(out);
@@ -74,14 +74,14 @@ float ComputeObjectViewPositionC(Guest g, GuestAddr object) {
   const BodyRecord& b = g.ref<GameObject>(object).body;
   Projection p(g, b);
   int32_t y =
-      Sub(Sub(Add(int32_t(b.family_word.get()), Mul(b.draw_offset_b, p.sy)), p.work.heightY),
+      Sub(Sub(Add(int32_t(b.familyWord.get()), Mul(b.drawOffsetB, p.sy)), p.work.heightY),
           p.vertical);
   return ToScreen(g, p.P(g, y), addr::kScreenCentreY);
 }
 
 float RecordSpanToFloat(Guest g, GuestAddr object) {
   const BodyRecord& b = g.ref<GameObject>(object).body;
-  int32_t d = Sub(b.position[1], int32_t(b.family_word.get()));
+  int32_t d = Sub(b.position[1], int32_t(b.familyWord.get()));
   int32_t s = d >> 31;
   int32_t n = Sub(d, s) >> 16;
   float one = g.f32(addr::kCoordHigh);

@@ -44,17 +44,17 @@ GuestAddr Fighter::Construct(Guest g, GuestAddr fighter) {
   f.object.base.vtable = kFighterVTable;
   HandleConstructEmpty(g, fighter + offsetof(Fighter, handle384));
   HandleConstructEmpty(g, fighter + offsetof(Fighter, handle392));
-  StateLatchInit(g, fighter + offsetof(Fighter, action_state), 0);
+  StateLatchInit(g, fighter + offsetof(Fighter, actionState), 0);
 
-  TimedCallbackSlot::Init(g, fighter + offsetof(Fighter, step_callback));
-  for (ClampedCounter* c : {&f.step_counter, &f.update_counter_a, &f.update_counter_b}) {
+  TimedCallbackSlot::Init(g, fighter + offsetof(Fighter, stepCallback));
+  for (ClampedCounter* c : {&f.stepCounter, &f.updateCounterA, &f.updateCounterB}) {
     c->count = 0;
     c->unused4 = 0;
     c->limit = 0;
   }
 
   SpriteObject::Construct(g, fighter + offsetof(Fighter, sprite));
-  InitTransformRecordMember(g, fighter + offsetof(Fighter, spawn_params));
+  InitTransformRecordMember(g, fighter + offsetof(Fighter, spawnParams));
   InputListener::Construct(g, fighter + offsetof(Fighter, input));
   for (uint32_t i = 0; i < kSequenceRecords; ++i) {
     SequenceInit(g, fighter + offsetof(Fighter, sequences) + i * sizeof(MultiPressRecord),
@@ -62,9 +62,9 @@ GuestAddr Fighter::Construct(Guest g, GuestAddr fighter) {
   }
   InitTripleCallbackRecord(g, fighter + offsetof(Fighter, chord), 4096, 256, 1);
 
-  TimedCallbackSlot::Init(g, fighter + offsetof(Fighter, tint_fade));
+  TimedCallbackSlot::Init(g, fighter + offsetof(Fighter, tintFade));
   f.half380 = 0;
-  ClearByteAt(g, fighter + offsetof(Fighter, frame_flags));
+  ClearByteAt(g, fighter + offsetof(Fighter, frameFlags));
 
   GameObject::InitRecord308(g, fighter + offsetof(GameObject, small));
   GameObject::InitRecord8(g, fighter + offsetof(GameObject, body));
@@ -75,13 +75,13 @@ GuestAddr Fighter::Construct(Guest g, GuestAddr fighter) {
   InputListener::Reset(g, fighter + offsetof(Fighter, input));
   f.word1768 = 0;
   f.input.mapped = 1;
-  f.frozen_input = 0;
+  f.frozenInput = 0;
 
   float one = g.f32(addr::kCoordHigh);
   float zero = g.f32(addr::kCoordLow);
   Set4Floats(g, fighter + offsetof(Fighter, vector1776), one, one, one, one);
-  Set4Floats(g, fighter + offsetof(Fighter, tint_a), zero, zero, zero, zero);
-  Set4Floats(g, fighter + offsetof(Fighter, tint_b), zero, zero, zero, zero);
+  Set4Floats(g, fighter + offsetof(Fighter, tintA), zero, zero, zero, zero);
+  Set4Floats(g, fighter + offsetof(Fighter, tintB), zero, zero, zero, zero);
   // The single floats are copied as the image's words.
   f.float1840 = g.ref<be<float>>(addr::kCoordLow);
   f.byte1844 = 0;
@@ -92,11 +92,11 @@ GuestAddr Fighter::Construct(Guest g, GuestAddr fighter) {
   f.flags1860 = 0;
   f.countdown1864 = f.countdown1865 = 0;
   f.countdown1866 = 0;
-  f.frame_flag_byte = f.byte1869 = f.action_byte1870 = 0;
+  f.frameFlagByte = f.byte1869 = f.actionByte1870 = 0;
   f.half1872 = 0;
   f.byte1874 = f.byte1875 = 0;
-  f.frame_sounds = 1;
-  f.steps_this_update = 0;
+  f.frameSounds = 1;
+  f.stepsThisUpdate = 0;
   return fighter;
 }
 

@@ -54,30 +54,30 @@ struct Fighter {
 
   GameObject object;    // +0 .. +379
   be<int16_t> half380;  // +380
-  uint8_t frame_flags;  // +382: the flag halfword of the frame last reached
+  uint8_t frameFlags;  // +382: the flag halfword of the frame last reached
   uint8_t unused383;
   Handle handle384;         // +384
   Handle handle392;         // +392
-  StateLatch action_state;  // +400
+  StateLatch actionState;  // +400
   uint8_t unused410[2];
-  TimedCallbackSlot step_callback;  // +412: invoked once per animation step
-  ClampedCounter step_counter;      // +428: per animation step
-  ClampedCounter update_counter_a;  // +440: per update
-  ClampedCounter update_counter_b;  // +452: per update
+  TimedCallbackSlot stepCallback;  // +412: invoked once per animation step
+  ClampedCounter stepCounter;      // +428: per animation step
+  ClampedCounter updateCounterA;  // +440: per update
+  ClampedCounter updateCounterB;  // +452: per update
   SpriteObjectA sprite;             // +464 .. +991
   be<uint32_t> animations;          // +992: the kind's FrameBoxTable (image data), 0: none
-  TransformRecord spawn_params;     // +996 .. +1143: for the objects the actions spawn (the emit
+  TransformRecord spawnParams;     // +996 .. +1143: for the objects the actions spawn (the emit
                                     // block, EffectEmitBlock, of the trail effects)
   InputListener input;              // +1144 .. +1351: its pad word +24 is the input word +1168
   MultiPressRecord sequences[kSequenceRecords];  // +1352, +1420, +1488, +1556, +1624
   ChordRecord chord;                             // +1692
   be<uint32_t> word1768;                         // +1768
-  be<uint32_t> frozen_input;    // +1772: the second input word ORed over frozen updates
+  be<uint32_t> frozenInput;    // +1772: the second input word ORed over frozen updates
   Vec4 vector1776;              // +1776: base colour; the image's 1.0 four times; its alpha
                                 //        is the fighter's visibility (fades, revive blink)
-  Vec4 tint_a;                  // +1792: colour fade start
-  Vec4 tint_b;                  // +1808: colour fade target
-  TimedCallbackSlot tint_fade;  // +1824: colour fade frames (count remaining, total)
+  Vec4 tintA;                  // +1792: colour fade start
+  Vec4 tintB;                  // +1808: colour fade target
+  TimedCallbackSlot tintFade;  // +1824: colour fade frames (count remaining, total)
   be<float> float1840;          // +1840: grey level; the image's 0.0
   uint8_t byte1844;             // +1844: grey override
   uint8_t unused1845[3];
@@ -85,26 +85,26 @@ struct Fighter {
   uint8_t down;         // +1852: non-zero while the fighter is down
   // +1853: set by the status panel (AttachedDisplay) built for the fighter; fighter code clears
   // it to dismiss the panel. Chosen here: no table gives the byte.
-  uint8_t has_status_panel;
+  uint8_t hasStatusPanel;
   // +1854, +1855: the stage's revive marks of a player's fighter: the first is 1 while the
   // revived fighter blinks, the second is cleared at the revive. Chosen here: no table gives them.
-  uint8_t revive_marker_a;
-  uint8_t revive_marker_b;
+  uint8_t reviveMarkerA;
+  uint8_t reviveMarkerB;
   be<float> float1856;        // +1856: view-scale multiplier; the image's 1.0
   be<uint32_t> flags1860;     // +1860: Fighter::TestFlag1860 / SetFlag1860
   int8_t countdown1864;       // +1864
   int8_t countdown1865;       // +1865: burst cooldown
   be<int16_t> countdown1866;  // +1866: wait timer
-  uint8_t frame_flag_byte;    // +1868: collected into +233 each update
+  uint8_t frameFlagByte;    // +1868: collected into +233 each update
   uint8_t byte1869;
-  uint8_t action_byte1870;  // +1870: cleared at the start of every action
+  uint8_t actionByte1870;  // +1870: cleared at the start of every action
   uint8_t unused1871;
   be<int16_t> half1872;  // +1872
   uint8_t byte1874;
   uint8_t byte1875;
-  uint8_t frame_sounds;  // +1876: while 0, entered frames play no sound
+  uint8_t frameSounds;  // +1876: while 0, entered frames play no sound
   uint8_t unused1877[3];
-  be<uint32_t> steps_this_update;  // +1880
+  be<uint32_t> stepsThisUpdate;  // +1880
 
   // Virtual slots the base routines and the spawning code call. Kinds add their own names and
   // never renumber these.
@@ -480,45 +480,45 @@ struct Fighter {
   QF_STATIC_ROUTINE(0x8246B7B0, void, RegenerateGaugeB, GuestAddr fighter);
 };
 static_assert(offsetof(Fighter, half380) == 380);
-static_assert(offsetof(Fighter, frame_flags) == 382);
+static_assert(offsetof(Fighter, frameFlags) == 382);
 static_assert(offsetof(Fighter, handle384) == 384);
 static_assert(offsetof(Fighter, handle392) == 392);
-static_assert(offsetof(Fighter, action_state) == 400);
-static_assert(offsetof(Fighter, step_callback) == 412);
-static_assert(offsetof(Fighter, step_counter) == 428);
-static_assert(offsetof(Fighter, update_counter_a) == 440);
-static_assert(offsetof(Fighter, update_counter_b) == 452);
+static_assert(offsetof(Fighter, actionState) == 400);
+static_assert(offsetof(Fighter, stepCallback) == 412);
+static_assert(offsetof(Fighter, stepCounter) == 428);
+static_assert(offsetof(Fighter, updateCounterA) == 440);
+static_assert(offsetof(Fighter, updateCounterB) == 452);
 static_assert(offsetof(Fighter, sprite) == 464);
 static_assert(offsetof(Fighter, animations) == 992);
-static_assert(offsetof(Fighter, spawn_params) == 996);
+static_assert(offsetof(Fighter, spawnParams) == 996);
 static_assert(offsetof(Fighter, input) == 1144);
 static_assert(offsetof(Fighter, sequences) == 1352);
 static_assert(offsetof(Fighter, chord) == 1692);
 static_assert(offsetof(Fighter, word1768) == 1768);
-static_assert(offsetof(Fighter, frozen_input) == 1772);
+static_assert(offsetof(Fighter, frozenInput) == 1772);
 static_assert(offsetof(Fighter, vector1776) == 1776);
-static_assert(offsetof(Fighter, tint_a) == 1792);
-static_assert(offsetof(Fighter, tint_b) == 1808);
-static_assert(offsetof(Fighter, tint_fade) == 1824);
+static_assert(offsetof(Fighter, tintA) == 1792);
+static_assert(offsetof(Fighter, tintB) == 1808);
+static_assert(offsetof(Fighter, tintFade) == 1824);
 static_assert(offsetof(Fighter, float1840) == 1840);
 static_assert(offsetof(Fighter, byte1844) == 1844);
 static_assert(offsetof(Fighter, float1848) == 1848);
 static_assert(offsetof(Fighter, down) == 1852);
-static_assert(offsetof(Fighter, revive_marker_a) == 1854);
-static_assert(offsetof(Fighter, revive_marker_b) == 1855);
+static_assert(offsetof(Fighter, reviveMarkerA) == 1854);
+static_assert(offsetof(Fighter, reviveMarkerB) == 1855);
 static_assert(offsetof(Fighter, float1856) == 1856);
 static_assert(offsetof(Fighter, flags1860) == 1860);
 static_assert(offsetof(Fighter, countdown1864) == 1864);
 static_assert(offsetof(Fighter, countdown1865) == 1865);
 static_assert(offsetof(Fighter, countdown1866) == 1866);
-static_assert(offsetof(Fighter, frame_flag_byte) == 1868);
+static_assert(offsetof(Fighter, frameFlagByte) == 1868);
 static_assert(offsetof(Fighter, byte1869) == 1869);
-static_assert(offsetof(Fighter, action_byte1870) == 1870);
+static_assert(offsetof(Fighter, actionByte1870) == 1870);
 static_assert(offsetof(Fighter, half1872) == 1872);
 static_assert(offsetof(Fighter, byte1874) == 1874);
 static_assert(offsetof(Fighter, byte1875) == 1875);
-static_assert(offsetof(Fighter, frame_sounds) == 1876);
-static_assert(offsetof(Fighter, steps_this_update) == 1880);
+static_assert(offsetof(Fighter, frameSounds) == 1876);
+static_assert(offsetof(Fighter, stepsThisUpdate) == 1880);
 static_assert(sizeof(Fighter) == 1884);
 
 // The base class; each kind declares its own.

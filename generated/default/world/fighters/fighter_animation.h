@@ -27,9 +27,9 @@ static_assert(sizeof(AnimationEntry) == 8);
 // sets their frames name.
 struct FrameBoxTable {
   be<uint32_t> animations;  // AnimationEntry array, indexed by animation number
-  be<uint32_t> shape_sets;  // u32 array of BoxShapeSet addresses (0: no set)
+  be<uint32_t> shapeSets;  // u32 array of BoxShapeSet addresses (0: no set)
 };
-static_assert(offsetof(FrameBoxTable, shape_sets) == 4);
+static_assert(offsetof(FrameBoxTable, shapeSets) == 4);
 static_assert(sizeof(FrameBoxTable) == 8);
 
 // The boxes of one frame slot, one element array per box list (FrameBox elements, 10 bytes each).
@@ -55,27 +55,27 @@ struct FighterFrameRecord {
   static constexpr uint8_t kSlotFlipBits = 0x03;  // of a flag byte: XORed over the facing
   static constexpr uint32_t kSlots = 3;
 
-  be<uint16_t> shape_sets[kSlots];  // +0, +2, +4
+  be<uint16_t> shapeSets[kSlots];  // +0, +2, +4
   uint8_t unused6[2];
-  be<int16_t> slot_offsets[kSlots][2];  // +8 + 4i: x, y of slot i
-  uint8_t flag_bytes[kSlots];           // +20 .. +22: flag byte of slot i
+  be<int16_t> slotOffsets[kSlots][2];  // +8 + 4i: x, y of slot i
+  uint8_t flagBytes[kSlots];           // +20 .. +22: flag byte of slot i
   uint8_t unused23;
   // +24: the fighter's frame flags (low byte); bits 5 .. 8 are the four timer flags of the
   // frame's list-1 and list-2 boxes.
-  be<uint16_t> frame_flags;
+  be<uint16_t> frameFlags;
   uint8_t boxes26[4];
   be<uint16_t> sounds[3];  // +30, +32, +34: played when the frame is entered; 0 none
-  int8_t forward_step;     // +36: whole units along the facing
+  int8_t forwardStep;     // +36: whole units along the facing
   uint8_t boxes37[2];
-  int8_t vertical_step;  // +39: whole units of y
+  int8_t verticalStep;  // +39: whole units of y
   uint8_t boxes40[2];
 };
-static_assert(offsetof(FighterFrameRecord, slot_offsets) == 8);
-static_assert(offsetof(FighterFrameRecord, flag_bytes) == 20);
-static_assert(offsetof(FighterFrameRecord, frame_flags) == 24);
+static_assert(offsetof(FighterFrameRecord, slotOffsets) == 8);
+static_assert(offsetof(FighterFrameRecord, flagBytes) == 20);
+static_assert(offsetof(FighterFrameRecord, frameFlags) == 24);
 static_assert(offsetof(FighterFrameRecord, sounds) == 30);
-static_assert(offsetof(FighterFrameRecord, forward_step) == 36);
-static_assert(offsetof(FighterFrameRecord, vertical_step) == 39);
+static_assert(offsetof(FighterFrameRecord, forwardStep) == 36);
+static_assert(offsetof(FighterFrameRecord, verticalStep) == 39);
 static_assert(sizeof(FighterFrameRecord) == 42);
 
 // Frame flags a step takes when its animation has no frame data: above or at the body word.

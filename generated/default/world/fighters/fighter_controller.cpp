@@ -81,7 +81,7 @@ void FighterController::ResetState(Guest g, GuestAddr controller) {
   c.dropped = 0;
   c.parameter = 0;
   for (GuestAddr h : kHandles) HandleRelease(g, controller + h, 0);
-  c.view_target_timer = c.reaction_counter = 0;
+  c.viewTargetTimer = c.reactionCounter = 0;
   for (auto& w : c.words68) w = 0;
 }
 

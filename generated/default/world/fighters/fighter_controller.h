@@ -40,8 +40,8 @@ struct FighterController {
   Handle target;          // +36: the view target, a random opponent inside the play area
   Handle third;           // +44: the nearest opponent
   Handle fourth;          // +52: the fighter a companion belongs to
-  be<int32_t> view_target_timer;  // +60: frames until the view target is chosen again
-  be<int32_t> reaction_counter;   // +64: frames the reaction button stays pressed
+  be<int32_t> viewTargetTimer;  // +60: frames until the view target is chosen again
+  be<int32_t> reactionCounter;   // +64: frames the reaction button stays pressed
   be<int32_t> words68[2];         // +68, +72: for the classes' routines
   uint8_t dropped;        // +76: the fighter dropped it; the reaping pass destroys it
   uint8_t unused77[3];
@@ -126,8 +126,8 @@ static_assert(offsetof(FighterController, fighter) == 28);
 static_assert(offsetof(FighterController, target) == 36);
 static_assert(offsetof(FighterController, third) == 44);
 static_assert(offsetof(FighterController, fourth) == 52);
-static_assert(offsetof(FighterController, view_target_timer) == 60);
-static_assert(offsetof(FighterController, reaction_counter) == 64);
+static_assert(offsetof(FighterController, viewTargetTimer) == 60);
+static_assert(offsetof(FighterController, reactionCounter) == 64);
 static_assert(offsetof(FighterController, words68) == 68);
 static_assert(offsetof(FighterController, dropped) == 76);
 static_assert(sizeof(FighterController) == 80);

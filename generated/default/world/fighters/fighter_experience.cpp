@@ -32,7 +32,7 @@ bool GrowOneStat(Guest g, GuestAddr f, const FighterKindRecord& record) {
   rex::GuestStackFrame frame(g, sizeof(stl::Vector));
   GuestAddr list = frame.addr();
   bool held = ListFighterStats(g, list, f, [&](uint32_t k, uint8_t value) {
-    return int32_t(value) - record.base_stats[k] < int32_t(kStatGrowthRoom);
+    return int32_t(value) - record.baseStats[k] < int32_t(kStatGrowthRoom);
   });
   if (!held)
     REX_LOG_ONCE(rex::WorldLog(), warn, "no memory for the stat growth list; growth ended");
@@ -57,7 +57,7 @@ void Fighter::AddExperience(Guest g, GuestAddr fighter, int32_t amount) {
   GuestAddr record_address = a.descriptor;
   if (record_address == 0) return;
   const auto& record = g.ref<FighterKindRecord>(record_address);
-  if (record.kind_code == FighterKindRecord::kNoExperienceCode || a.gauge_a < 0 ||
+  if (record.kindCode == FighterKindRecord::kNoExperienceCode || a.gaugeA < 0 ||
       gs.gameMode == kNoExperienceGameMode) {
     return;
   }
@@ -98,14 +98,14 @@ void Fighter::AddExperience(Guest g, GuestAddr fighter, int32_t amount) {
   }
 
   int16_t n = int16_t(ComputeGaugeAMax(g, 0, a.level, a.stats[1]));
-  a.gauge_a = int16_t(a.gauge_a + n - a.gauge_a_max);
-  a.gauge_a_max = n;
+  a.gaugeA = int16_t(a.gaugeA + n - a.gaugeAMax);
+  a.gaugeAMax = n;
   n = int16_t(ComputeGaugeBMax(g, 0, a.level, a.stats[3]));
-  a.gauge_b = int16_t(a.gauge_b + n - a.gauge_b_max);
-  a.gauge_b_max = n;
+  a.gaugeB = int16_t(a.gaugeB + n - a.gaugeBMax);
+  a.gaugeBMax = n;
   n = int16_t(ComputeGaugeCMax(g, 0, a.level, a.stats[1], a.stats[3]));
-  a.gauge_c_max = n;
-  a.gauge_c = n;
+  a.gaugeCMax = n;
+  a.gaugeC = n;
 }
 
 }  // namespace qf

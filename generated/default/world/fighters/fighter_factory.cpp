@@ -51,10 +51,10 @@ GuestAddr ConstructKindObject(Guest g, const char* family, uint32_t kind, uint32
 
 void ClearSpawnRecord(Guest g, GuestAddr record) {
   SpawnRecord& r = g.ref<SpawnRecord>(record);
-  r.slot = r.flags = r.kind = r.default_b = r.default_d = r.team = r.level = 0;
+  r.slot = r.flags = r.kind = r.defaultB = r.defaultD = r.team = r.level = 0;
   r.controller = 0;
-  r.spawn_value = 0;
-  r.default_c = r.default_e = 0;
+  r.spawnValue = 0;
+  r.defaultC = r.defaultE = 0;
   r.x = r.z = 0;
 }
 
@@ -66,10 +66,10 @@ GuestAddr SpawnFighter(Guest g, GuestAddr record, uint32_t kind, uint32_t slot, 
   r.kind = uint8_t(kind);
   const KindSpawnDefaults& d = Defaults(g, r.kind);
   if (!(flags & SpawnRecord::kFlagKeepTeam)) r.team = uint8_t(d.team);
-  r.default_b = uint8_t(d.default_b);
-  r.default_c = d.default_c;
-  r.default_d = uint8_t(d.default_d);
-  r.default_e = d.default_e;
+  r.defaultB = uint8_t(d.defaultB);
+  r.defaultC = d.defaultC;
+  r.defaultD = uint8_t(d.defaultD);
+  r.defaultE = d.defaultE;
   r.x = x;
   r.z = z;
   return FighterFactory(g, record);
@@ -93,18 +93,18 @@ GuestAddr FighterFactory(Guest g, GuestAddr record) {
   a.slot = uint8_t(slot);
   HandleRelease(g, GameStateSlotHandle(slot), fighter);
   b.kind = uint8_t(kind);
-  b.half50 = r.spawn_value;
-  b.half48 = r.spawn_value;
+  b.half50 = r.spawnValue;
+  b.half48 = r.spawnValue;
   b.position[0] = r.x;
   b.position[1] = 0;
-  b.family_word = 0;
+  b.familyWord = 0;
   b.position[2] = r.z;
-  a.gauge_b_max = -1;
-  a.gauge_b = -1;
-  a.gauge_a_max = -1;
-  a.gauge_a = -1;
+  a.gaugeBMax = -1;
+  a.gaugeB = -1;
+  a.gaugeAMax = -1;
+  a.gaugeA = -1;
   a.team = r.team;
-  a.team_b = r.team;
+  a.teamB = r.team;
   BeginAction(g, fighter);  // inline in the factory, the same stores
   a.command = 1;
   a.byte224 = 255;
@@ -132,8 +132,8 @@ GuestAddr SpawnCompanionFighter(Guest g, GuestAddr owner, int32_t x, int32_t z) 
   r.slot = kCompanionSlot;
   r.team = 0;
   r.kind = kCompanionKind;
-  r.default_b = r.default_d = 0;
-  r.default_c = r.default_e = 0;
+  r.defaultB = r.defaultD = 0;
+  r.defaultC = r.defaultE = 0;
   GuestAddr fighter = FighterFactory(g, record);
   if (fighter == 0) return 0;
   GuestAddr controller = ControllerFactory(g, fighter, kCompanionController);

@@ -28,28 +28,28 @@ struct SpawnRecord {
   uint8_t slot;             // +0: 0 .. 31
   uint8_t flags;            // +1
   uint8_t kind;             // +2
-  uint8_t default_b;        // +3: low byte of the defaults' +6
-  uint8_t default_d;        // +4: low byte of the defaults' +10
+  uint8_t defaultB;        // +3: low byte of the defaults' +6
+  uint8_t defaultD;        // +4: low byte of the defaults' +10
   uint8_t team;             // +5
   uint8_t level;            // +6
   uint8_t unused7;          // +7: neither cleared nor read
   be<uint16_t> controller;  // +8: low byte the controller kind, high byte its parameter
-  be<int16_t> spawn_value;  // +10: to the fighter's +48 and +50
-  be<uint16_t> default_c;   // +12: the defaults' +8
-  be<uint16_t> default_e;   // +14: the defaults' +12
+  be<int16_t> spawnValue;  // +10: to the fighter's +48 and +50
+  be<uint16_t> defaultC;   // +12: the defaults' +8
+  be<uint16_t> defaultE;   // +14: the defaults' +12
   be<int32_t> x;            // +16
   be<int32_t> z;            // +20
 };
 static_assert(offsetof(SpawnRecord, flags) == 1);
 static_assert(offsetof(SpawnRecord, kind) == 2);
-static_assert(offsetof(SpawnRecord, default_b) == 3);
-static_assert(offsetof(SpawnRecord, default_d) == 4);
+static_assert(offsetof(SpawnRecord, defaultB) == 3);
+static_assert(offsetof(SpawnRecord, defaultD) == 4);
 static_assert(offsetof(SpawnRecord, team) == 5);
 static_assert(offsetof(SpawnRecord, level) == 6);
 static_assert(offsetof(SpawnRecord, controller) == 8);
-static_assert(offsetof(SpawnRecord, spawn_value) == 10);
-static_assert(offsetof(SpawnRecord, default_c) == 12);
-static_assert(offsetof(SpawnRecord, default_e) == 14);
+static_assert(offsetof(SpawnRecord, spawnValue) == 10);
+static_assert(offsetof(SpawnRecord, defaultC) == 12);
+static_assert(offsetof(SpawnRecord, defaultE) == 14);
 static_assert(offsetof(SpawnRecord, x) == 16);
 static_assert(offsetof(SpawnRecord, z) == 20);
 static_assert(sizeof(SpawnRecord) == 24);
@@ -60,13 +60,13 @@ struct KindSpawnDefaults {
   be<uint16_t> team;       // +0
   be<uint16_t> field2;     // +2: not read here
   be<uint16_t> field4;     // +4: not read here
-  be<uint16_t> default_b;  // +6
-  be<uint16_t> default_c;  // +8
-  be<uint16_t> default_d;  // +10
-  be<uint16_t> default_e;  // +12
+  be<uint16_t> defaultB;  // +6
+  be<uint16_t> defaultC;  // +8
+  be<uint16_t> defaultD;  // +10
+  be<uint16_t> defaultE;  // +12
 };
-static_assert(offsetof(KindSpawnDefaults, default_b) == 6);
-static_assert(offsetof(KindSpawnDefaults, default_e) == 12);
+static_assert(offsetof(KindSpawnDefaults, defaultB) == 6);
+static_assert(offsetof(KindSpawnDefaults, defaultE) == 12);
 static_assert(sizeof(KindSpawnDefaults) == 14);
 
 inline constexpr uint32_t kFallbackFighterKind = 2;  // the class of every kind above 56

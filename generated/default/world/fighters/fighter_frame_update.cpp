@@ -74,7 +74,7 @@ void AnimationStep(Guest g, GuestAddr f) {
   Fighter& fr = g.ref<Fighter>(f);
   auto& body = fr.object.body;
   auto& actor = fr.object.actor;
-  if (actor.freeze_timer == 0) {
+  if (actor.freezeTimer == 0) {
     rex::CallVirtual<void>(g, f, Fighter::kSlotStepFirst);
     rex::CallVirtual<void>(g, f, Fighter::kSlotStep);
   }
@@ -83,28 +83,28 @@ void AnimationStep(Guest g, GuestAddr f) {
     entered = Hook(g, f, Fighter::kSlotNewFrameB) != 0 ? 1 : 0;
   }
   SpriteObjectStepAnimation(g, f + offsetof(Fighter, sprite),
-                            uint8_t(actor.freeze_timer != 0 ? 1 : 0));
+                            uint8_t(actor.freezeTimer != 0 ? 1 : 0));
   uint8_t again = Hook(g, f, Fighter::kSlotNewFrameB);
-  fr.frame_flags = 0;
+  fr.frameFlags = 0;
   entered |= again;
   uint32_t animation = rex::CallVirtual<uint32_t>(g, f, Fighter::kSlotAnimationNumber);
   if (GuestAddr frames = CurrentFrames(g, f, animation)) {
     const auto& rec = g.ref<FighterFrameRecord>(frames + uint32_t(sizeof(FighterFrameRecord)) *
                                                              uint32_t(fr.sprite.base.frame));
-    fr.frame_flags = uint8_t(rec.frame_flags | fr.frame_flags);
-    bool live = entered != 0 && actor.freeze_timer == 0;
-    if (((rec.flag_bytes[0] | rec.flag_bytes[1] | rec.flag_bytes[2]) &
+    fr.frameFlags = uint8_t(rec.frameFlags | fr.frameFlags);
+    bool live = entered != 0 && actor.freezeTimer == 0;
+    if (((rec.flagBytes[0] | rec.flagBytes[1] | rec.flagBytes[2]) &
          FighterFrameRecord::kHitActive) &&
         live) {
-      actor.hit_mask = 0xFFFFFFFF;
+      actor.hitMask = 0xFFFFFFFF;
     }
     if (live) {
-      uint32_t step = uint32_t(int32_t(rec.forward_step)) << 16;
+      uint32_t step = uint32_t(int32_t(rec.forwardStep)) << 16;
       uint32_t x = uint32_t(body.position[0].get());
       body.position[0] = int32_t((body.facing & 1) ? x - step : x + step);
       body.position[1] =
-          int32_t(uint32_t(body.position[1].get()) + (uint32_t(int32_t(rec.vertical_step)) << 16));
-      if (fr.frame_sounds != 0) {
+          int32_t(uint32_t(body.position[1].get()) + (uint32_t(int32_t(rec.verticalStep)) << 16));
+      if (fr.frameSounds != 0) {
         for (const auto& id : rec.sounds) {
           if (uint16_t sound = id) TriggerSoundEffect(g, sound, 0);
         }
@@ -112,14 +112,14 @@ void AnimationStep(Guest g, GuestAddr f) {
     }
   } else {
     rex::CallVirtual<uint32_t>(g, f, Fighter::kSlotAnimationNumber);
-    fr.frame_flags |= body.position[1] < int32_t(body.family_word.get()) ? kFrameFlagsBelowBody
+    fr.frameFlags |= body.position[1] < int32_t(body.familyWord.get()) ? kFrameFlagsBelowBody
                                                                          : kFrameFlagsAtBody;
   }
-  actor.reaction_code = 0;
-  actor.frame_counter = int16_t((actor.frame_counter + 1) & 0x3FF);
-  TimedCallbackSlot::Invoke(g, f + offsetof(Fighter, step_callback));
-  CounterIncrementClamped(g, f + offsetof(Fighter, step_counter));
-  fr.steps_this_update = fr.steps_this_update + 1;
+  actor.reactionCode = 0;
+  actor.frameCounter = int16_t((actor.frameCounter + 1) & 0x3FF);
+  TimedCallbackSlot::Invoke(g, f + offsetof(Fighter, stepCallback));
+  CounterIncrementClamped(g, f + offsetof(Fighter, stepCounter));
+  fr.stepsThisUpdate = fr.stepsThisUpdate + 1;
 }
 
 }  // namespace
@@ -148,48 +148,48 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
   if (gs.stageEvent == 0) {
     const auto& switches =
         g.ref<SystemSwitches>(GlobalRecordAddress(GlobalRecord::kSystemSwitches));
-    if (switches.refillGaugeA != 0 && actor.gauge_a > 0) actor.gauge_a = actor.gauge_a_max.get();
-    if (switches.refillGaugeB != 0 && actor.gauge_a > 0) actor.gauge_b = actor.gauge_b_max.get();
+    if (switches.refillGaugeA != 0 && actor.gaugeA > 0) actor.gaugeA = actor.gaugeAMax.get();
+    if (switches.refillGaugeB != 0 && actor.gaugeA > 0) actor.gaugeB = actor.gaugeBMax.get();
   }
   if (Hook(g, f, kSlotPinGaugeA) != 0 && gs.gameMode == 0) {
-    actor.gauge_a_max = kPinnedGauge;
-    actor.gauge_a = kPinnedGauge;
+    actor.gaugeAMax = kPinnedGauge;
+    actor.gaugeA = kPinnedGauge;
   }
-  if (gs.gameMode == 2 && actor.gauge_a < 0) actor.gauge_a = 0;
+  if (gs.gameMode == 2 && actor.gaugeA < 0) actor.gaugeA = 0;
 
-  fr.steps_this_update = 0;
-  body.shake_offset = 0;
-  body.draw_offset_b = 0;
-  body.scale_x = Scale(body.scale_factor_x, body.scale);
-  body.scale_y = Scale(body.scale_factor_y, body.scale);
+  fr.stepsThisUpdate = 0;
+  body.shakeOffset = 0;
+  body.drawOffsetB = 0;
+  body.scaleX = Scale(body.scaleFactorX, body.scale);
+  body.scaleY = Scale(body.scaleFactorY, body.scale);
 
   if (Hook(g, f, kSlotGaugeCRules) == 0) {
-    actor.gauge_c_max = kPinnedGauge;
-    actor.gauge_c = kPinnedGauge;
-  } else if (actor.gauge_c < 0) {
-    if (actor.frame_counter % kGaugeCDrainPeriod == 0) {
+    actor.gaugeCMax = kPinnedGauge;
+    actor.gaugeC = kPinnedGauge;
+  } else if (actor.gaugeC < 0) {
+    if (actor.frameCounter % kGaugeCDrainPeriod == 0) {
       TriggerSoundEffect(g, kGaugeCDrainEffectSound, 0);
-      DrainEffect(g, f, actor.gauge_c);
+      DrainEffect(g, f, actor.gaugeC);
     }
-  } else if (actor.frame_counter % kGaugeCRegenPeriod == 0) {
-    int16_t max = actor.gauge_c_max;
-    int16_t c = int16_t(actor.gauge_c + max / 64 + 1);
-    actor.gauge_c = c > max ? max : c;
+  } else if (actor.frameCounter % kGaugeCRegenPeriod == 0) {
+    int16_t max = actor.gaugeCMax;
+    int16_t c = int16_t(actor.gaugeC + max / 64 + 1);
+    actor.gaugeC = c > max ? max : c;
   }
 
-  uint8_t& amplitude = actor.shake_amplitude;
-  if (actor.freeze_timer > 0) {
-    int16_t left = int16_t(actor.freeze_timer - 1);
-    actor.freeze_timer = left;
+  uint8_t& amplitude = actor.shakeAmplitude;
+  if (actor.freezeTimer > 0) {
+    int16_t left = int16_t(actor.freezeTimer - 1);
+    actor.freezeTimer = left;
     int32_t half = amplitude / 2;
-    body.shake_offset = int8_t((left & 1) ? amplitude - half : -half);
+    body.shakeOffset = int8_t((left & 1) ? amplitude - half : -half);
   } else {
     amplitude = 0;
   }
 
-  if (gs.stageEvent != 0 || actor.byte224 == 255) actor.event_cleared = 0;
+  if (gs.stageEvent != 0 || actor.byte224 == 255) actor.eventCleared = 0;
 
-  actor.byte233 = actor.byte233 | fr.frame_flags | fr.frame_flag_byte;
+  actor.byte233 = actor.byte233 | fr.frameFlags | fr.frameFlagByte;
   rex::CallVirtual<void>(g, f, kSlotFrameFlags);
 
   if (gs.gameMode == 3 && rex::CallVirtual<int32_t>(g, f, kSlotActionNumber) == kMode3Action &&
@@ -197,14 +197,14 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
     rex::CallVirtual<void>(g, f, kSlotMode3Action114);
   }
 
-  if (actor.freeze_timer != 0) {
-    fr.frozen_input = fr.frozen_input | fr.input.pad.pressed;
+  if (actor.freezeTimer != 0) {
+    fr.frozenInput = fr.frozenInput | fr.input.pad.pressed;
   } else {
     rex::CallVirtual<void>(g, f, kSlotNotFrozen);
   }
   actor.byte233 = 0;
   actor.reaction = 0;
-  fr.frame_flag_byte = 0;
+  fr.frameFlagByte = 0;
 
   // At most five steps: the speed is at most 157 and every step adds 32 to an accumulator that
   // is never negative.
@@ -213,12 +213,12 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
   for (;;) {
     speed = ComputeFighterFrameSpeed(g, f);
     if (GameRuleFlagActive(g) && FighterActionIn96To159(g, f) != 0) speed = kOneStep;
-    acc = body.frame_speed;
+    acc = body.frameSpeed;
     if (acc >= speed) break;
-    body.frame_speed = int16_t(acc + kOneStep);
+    body.frameSpeed = int16_t(acc + kOneStep);
     AnimationStep(g, f);
   }
-  body.frame_speed = int16_t(acc - speed);
+  body.frameSpeed = int16_t(acc - speed);
 
   if (GameRuleFlagActive(g)) {
     rex::CallVirtual<void>(g, f, kSlotAfterStepsA);
@@ -237,18 +237,18 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
   RegisterFrameBoxes(g, f);
   StepColourFade(g, f);
 
-  if (actor.freeze_timer == 0) {
-    fr.frozen_input = 0;
-    for (auto& t : actor.action_windows) CountDown(t);
-    CountDown(actor.repel_window);
-    CountDown(actor.release_window);
-    CountDown(actor.tracked_end_timer);
+  if (actor.freezeTimer == 0) {
+    fr.frozenInput = 0;
+    for (auto& t : actor.actionWindows) CountDown(t);
+    CountDown(actor.repelWindow);
+    CountDown(actor.releaseWindow);
+    CountDown(actor.trackedEndTimer);
     CountDown(fr.countdown1864);
     CountDown(fr.countdown1865);
     CountDown(fr.countdown1866);
   }
-  CounterIncrementClamped(g, f + offsetof(Fighter, update_counter_a));
-  CounterIncrementClamped(g, f + offsetof(Fighter, update_counter_b));
+  CounterIncrementClamped(g, f + offsetof(Fighter, updateCounterA));
+  CounterIncrementClamped(g, f + offsetof(Fighter, updateCounterB));
 }
 
 }  // namespace qf

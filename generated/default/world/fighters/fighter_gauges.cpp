@@ -49,7 +49,7 @@ int16_t PortionCost(Guest g, GuestAddr f, float ratio) {
   } else if (p < low) {
     p = low;
   }
-  float c = rex::ppc::MulS(float(int16_t(g.ref<Fighter>(f).object.actor.gauge_b_max)), p);
+  float c = rex::ppc::MulS(float(int16_t(g.ref<Fighter>(f).object.actor.gaugeBMax)), p);
   return AtLeastOne(int16_t(rex::ppc::ToInt32(c)));
 }
 
@@ -74,22 +74,22 @@ void PaymentExperience(Guest g, GuestAddr f, int16_t cost) {
 
 void Fighter::SetGaugeA(Guest g, GuestAddr fighter, uint32_t value) {
   ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
-  a.gauge_a = int16_t(value);
-  a.gauge_a_max = int16_t(value);
+  a.gaugeA = int16_t(value);
+  a.gaugeAMax = int16_t(value);
 }
 
 void Fighter::SetGaugeB(Guest g, GuestAddr fighter, uint32_t value) {
   int16_t v = int16_t(value);
   if (GameRuleFlagBit(g) && v > kRuledGaugeB) v = kRuledGaugeB;
   ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
-  a.gauge_b = v;
-  a.gauge_b_max = v;
+  a.gaugeB = v;
+  a.gaugeBMax = v;
 }
 
 void Fighter::SetGaugeC(Guest g, GuestAddr fighter, uint32_t value) {
   ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
-  a.gauge_c = int16_t(value);
-  a.gauge_c_max = int16_t(value);
+  a.gaugeC = int16_t(value);
+  a.gaugeCMax = int16_t(value);
 }
 
 void Fighter::SetGaugesAB(Guest g, GuestAddr fighter, uint32_t a, uint32_t b) {
@@ -115,7 +115,7 @@ void Fighter::ComputeStat288(Guest g, GuestAddr fighter) {
   int16_t v = int16_t(4 * a.stats[2] + a.level);
   const GameState& gs = GameStateView(g);
   if (GameRuleFlagActive(g) && gs.gameMode == 0) {
-    if (a.team_b == 0) {
+    if (a.teamB == 0) {
       v = 256;
     } else {
       if (gs.difficulty != 2) v = int16_t(v >> 1);
@@ -144,15 +144,15 @@ uint32_t FighterSpendGaugeB(Guest g, GuestAddr fighter, uint32_t cost, uint8_t e
   if (FighterCostWaivedSetting(g, fighter) != 0) return 0;
   int16_t c = IntegerCost(g, fighter, cost, exact);
   ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
-  if (!Payable(a.gauge_b, c)) return 1;
-  a.gauge_b = int16_t(a.gauge_b - c);
+  if (!Payable(a.gaugeB, c)) return 1;
+  a.gaugeB = int16_t(a.gaugeB - c);
   PaymentExperience(g, fighter, c);
   return 0;
 }
 
 uint32_t FighterCanAffordGaugeB(Guest g, GuestAddr fighter, uint32_t cost, uint8_t exact) {
   if (FighterCostWaivedSetting(g, fighter) != 0) return 1;
-  return Payable(g.ref<Fighter>(fighter).object.actor.gauge_b, IntegerCost(g, fighter, cost, exact))
+  return Payable(g.ref<Fighter>(fighter).object.actor.gaugeB, IntegerCost(g, fighter, cost, exact))
              ? 1
              : 0;
 }
@@ -162,11 +162,11 @@ uint32_t FighterSpendGaugeBPortion(Guest g, GuestAddr fighter, float ratio, uint
   int16_t c = PortionCost(g, fighter, ratio);
   ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   if (force == 0) {
-    if (a.gauge_b < c) return 1;
-    a.gauge_b = int16_t(a.gauge_b - c);
+    if (a.gaugeB < c) return 1;
+    a.gaugeB = int16_t(a.gaugeB - c);
   } else {
-    int16_t left = int16_t(a.gauge_b - c);
-    a.gauge_b = left < 0 ? int16_t(0) : left;
+    int16_t left = int16_t(a.gaugeB - c);
+    a.gaugeB = left < 0 ? int16_t(0) : left;
   }
   PaymentExperience(g, fighter, c);
   return 0;
@@ -174,7 +174,7 @@ uint32_t FighterSpendGaugeBPortion(Guest g, GuestAddr fighter, float ratio, uint
 
 uint32_t FighterCanAffordGaugeBPortion(Guest g, GuestAddr fighter, float ratio) {
   if (FighterCostWaivedSetting(g, fighter) != 0) return 1;
-  return g.ref<Fighter>(fighter).object.actor.gauge_b >= PortionCost(g, fighter, ratio) ? 1 : 0;
+  return g.ref<Fighter>(fighter).object.actor.gaugeB >= PortionCost(g, fighter, ratio) ? 1 : 0;
 }
 
 namespace {
@@ -197,13 +197,13 @@ bool RefillStopped(int32_t action) {
 void Fighter::RegenerateGaugeB(Guest g, GuestAddr fighter) {
   if (GameStateView(g).stageEvent != 0) return;
   ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
-  if (a.gauge_a < 0) return;
-  uint16_t counter = uint16_t(a.gauge_b_refill + 1);
+  if (a.gaugeA < 0) return;
+  uint16_t counter = uint16_t(a.gaugeBRefill + 1);
   if (int16_t(counter) > int16_t(kRefillCounterCap)) counter = kRefillCounterCap;
-  a.gauge_b_refill = counter;
+  a.gaugeBRefill = counter;
 
-  int32_t tenth = int32_t(a.gauge_b_max.get()) / 10;
-  int32_t c = a.gauge_b;
+  int32_t tenth = int32_t(a.gaugeBMax.get()) / 10;
+  int32_t c = a.gaugeB;
   if (c >= kRefillTenths * tenth) return;
   int32_t action = rex::CallVirtual<int32_t>(g, fighter, kSlotActionNumber);
   if (RefillStopped(action)) return;
@@ -221,9 +221,9 @@ void Fighter::RegenerateGaugeB(Guest g, GuestAddr fighter) {
   float y = SubS(g.f32(addr::kCoordHigh), x);
   float z = FmaddS(x, g.f32(addr::kKernelFactor), y);
   int32_t limit = ToInt32(DivS(float(period), z));
-  if (int16_t(a.gauge_b_refill.get()) > limit) {
-    a.gauge_b = int16_t(c + 1 > a.gauge_b_max ? int32_t(a.gauge_b_max) : c + 1);
-    a.gauge_b_refill = 0;
+  if (int16_t(a.gaugeBRefill.get()) > limit) {
+    a.gaugeB = int16_t(c + 1 > a.gaugeBMax ? int32_t(a.gaugeBMax) : c + 1);
+    a.gaugeBRefill = 0;
   }
 }
 

@@ -55,25 +55,25 @@ void Fighter::BindGraphics(Guest g, GuestAddr fighter) {
 void InitFighterBase(Guest g, GuestAddr fighter) {
   Fighter::BindGraphics(g, fighter);
   ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
-  a.slot_copy = a.slot;
+  a.slotCopy = a.slot;
   HandleRelease(g, Handle88(fighter, 0), 0);
   HandleRelease(g, Handle88(fighter, 3), fighter);
   HandleRelease(g, Handle88(fighter, 4), fighter);
 
   BodyRecord& body = g.ref<Fighter>(fighter).object.body;
-  body.scale_factor_x = kUnitScale;
-  body.scale_factor_y = kUnitScale;
-  body.frame_speed = 0;
-  a.slot_copy = a.slot;
+  body.scaleFactorX = kUnitScale;
+  body.scaleFactorY = kUnitScale;
+  body.frameSpeed = 0;
+  a.slotCopy = a.slot;
 
   // The rule flag read as the bit itself, also while a stage event runs.
   GuestAddr record = GetKindRecord(g, fighter);
   if (record != 0) {
     const auto& k = g.ref<FighterKindRecord>(record);
     bool ruled = GameRuleFlagBit(g);
-    a.attribute_codes = uint16_t(ruled ? k.ruled.start_value : k.plain.start_value);
+    a.attributeCodes = uint16_t(ruled ? k.ruled.startValue : k.plain.startValue);
   } else {
-    a.attribute_codes = 0;
+    a.attributeCodes = 0;
   }
 
   // The slot byte indexes the per-slot bytes as the guest does, from +984 on.

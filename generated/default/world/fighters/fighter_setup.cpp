@@ -38,7 +38,7 @@ void AddBaseStats(Guest g, GuestAddr f) {
   if (a.descriptor != 0) {
     const auto& record = g.ref<FighterKindRecord>(a.descriptor);
     for (uint32_t k = 0; k < FighterKindRecord::kStats; ++k) {
-      a.stats[k] = uint8_t(a.stats[k] + uint8_t(record.base_stats[k]));
+      a.stats[k] = uint8_t(a.stats[k] + uint8_t(record.baseStats[k]));
     }
   }
   if (g.ref<Fighter>(f).object.body.kind != kDefaultStatsKind) return;
@@ -72,8 +72,8 @@ void Transfer(Guest g, GuestAddr f, uint32_t k, int32_t d, uint8_t& pool) {
 void FinishSetup(Guest g, GuestAddr f) {
   Fighter::ComputeStat288(g, f);
   const ActorRecord& a = g.ref<Fighter>(f).object.actor;
-  if (a.gauge_a_max == -1) Fighter::SetGaugeA(g, f, ComputeGaugeAMax(g, 0, a.level, a.stats[1]));
-  if (a.gauge_b_max == -1) Fighter::SetGaugeB(g, f, ComputeGaugeBMax(g, 0, a.level, a.stats[3]));
+  if (a.gaugeAMax == -1) Fighter::SetGaugeA(g, f, ComputeGaugeAMax(g, 0, a.level, a.stats[1]));
+  if (a.gaugeBMax == -1) Fighter::SetGaugeB(g, f, ComputeGaugeBMax(g, 0, a.level, a.stats[3]));
   Fighter::SetGaugeC(g, f, ComputeGaugeCMax(g, 0, a.level, a.stats[1], a.stats[3]));
 }
 
@@ -220,18 +220,18 @@ void SaveFighterSlotRecord(Guest g, GuestAddr fighter) {
     return;
   }
   SlotRecord& rec = GameStateView(g).slotRecords[a.slot];
-  uint16_t c = uint16_t(a.carried_counter + kCarriedCounterStep);
-  a.carried_counter = c;
+  uint16_t c = uint16_t(a.carriedCounter + kCarriedCounterStep);
+  a.carriedCounter = c;
   rec.counter = c;
   rec.level = a.level;
   rec.experience = uint32_t(int32_t(a.experience));
   uint32_t n = uint8_t(a.stats[5] + 1);
   uint32_t fa = RollGaugeCarryFraction(g, 0, n);
   uint32_t fb = RollGaugeCarryFraction(g, 0, n);
-  rec.gaugeA = uint16_t(CarriedGauge(a.gauge_a, a.gauge_a_max, fa));
-  rec.gaugeAMax = uint16_t(int16_t(a.gauge_a_max));
-  rec.gaugeB = uint16_t(CarriedGauge(a.gauge_b, a.gauge_b_max, fb));
-  rec.gaugeBMax = uint16_t(int16_t(a.gauge_b_max));
+  rec.gaugeA = uint16_t(CarriedGauge(a.gaugeA, a.gaugeAMax, fa));
+  rec.gaugeAMax = uint16_t(int16_t(a.gaugeAMax));
+  rec.gaugeB = uint16_t(CarriedGauge(a.gaugeB, a.gaugeBMax, fb));
+  rec.gaugeBMax = uint16_t(int16_t(a.gaugeBMax));
 }
 
 
@@ -250,19 +250,19 @@ void Fighter::SetupStatsFromSlot(Guest g, GuestAddr fighter) {
   a.level = rec->level;
   for (uint32_t k = 0; k < FighterKindRecord::kStats; ++k) {
     rec->stats[k] =
-        a.descriptor ? uint8_t(g.ref<FighterKindRecord>(a.descriptor).base_stats[k]) : 0;
+        a.descriptor ? uint8_t(g.ref<FighterKindRecord>(a.descriptor).baseStats[k]) : 0;
   }
   for (uint32_t k = 0; k < FighterKindRecord::kStats; ++k) {
     uint32_t sum = uint32_t(rec->stats[k]) + rec->bonusA[k] + rec->bonusB[k];
     a.stats[k] = uint8_t(sum < 255 ? sum : 255);  // a byte sum would wrap
   }
   Fighter::ComputeStat288(g, fighter);
-  a.carried_counter = rec->counter.get();
+  a.carriedCounter = rec->counter.get();
 
   uint32_t gauge_a = ComputeGaugeAMax(g, 0, a.level, a.stats[kStat227]);
   if (rec->gaugeAMax != 0) {
-    a.gauge_a_max = int16_t(gauge_a);
-    a.gauge_a = int16_t(rec->gaugeA.get());  // kept even above the new maximum
+    a.gaugeAMax = int16_t(gauge_a);
+    a.gaugeA = int16_t(rec->gaugeA.get());  // kept even above the new maximum
   } else {
     rec->gaugeA = uint16_t(gauge_a);
     rec->gaugeAMax = uint16_t(gauge_a);
@@ -270,8 +270,8 @@ void Fighter::SetupStatsFromSlot(Guest g, GuestAddr fighter) {
   }
   uint32_t gauge_b = ComputeGaugeBMax(g, 0, a.level, a.stats[kStat229]);
   if (rec->gaugeBMax != 0) {
-    a.gauge_b_max = int16_t(gauge_b);
-    a.gauge_b = int16_t(rec->gaugeB.get());
+    a.gaugeBMax = int16_t(gauge_b);
+    a.gaugeB = int16_t(rec->gaugeB.get());
   } else {
     rec->gaugeB = uint16_t(gauge_b);
     rec->gaugeBMax = uint16_t(gauge_b);
@@ -281,7 +281,7 @@ void Fighter::SetupStatsFromSlot(Guest g, GuestAddr fighter) {
                      ComputeGaugeCMax(g, 0, a.level, a.stats[kStat227], a.stats[kStat229]));
   if (GameStateView(g).gameMode != 0) {
     a.experience = 0;
-    a.carried_counter = 0;
+    a.carriedCounter = 0;
   }
 }
 

@@ -29,7 +29,7 @@ void ClearActionCounters(Guest g, GuestAddr object) {
 void SetAccelerationFromKindRecord(Guest g, GuestAddr fighter) {
   GuestAddr record = g.ref<Fighter>(fighter).object.actor.descriptor;
   // A fighter without a kind record reads a record of zeros.
-  int32_t w = record != 0 ? int32_t(g.ref<FighterKindRecord>(record).acceleration_base) : 0;
+  int32_t w = record != 0 ? int32_t(g.ref<FighterKindRecord>(record).accelerationBase) : 0;
   if (IsObjectCollidable(g, GameStateProfile()) == 1 && w > kRuledAccelerationBase) {
     w = kRuledAccelerationBase;
   }
@@ -48,7 +48,7 @@ uint32_t FighterAttributeCode(Guest g, GuestAddr fighter, uint8_t attribute) {
   } else {
     return 0;
   }
-  return (uint32_t(g.ref<Fighter>(fighter).object.actor.attribute_codes) >> shift) & 3;
+  return (uint32_t(g.ref<Fighter>(fighter).object.actor.attributeCodes) >> shift) & 3;
 }
 
 int32_t ComputeFighterValueFromState(Guest g, GuestAddr fighter, uint32_t attribute,
@@ -85,7 +85,7 @@ int32_t ComputeHitValueFromState(Guest g, GuestAddr fighter, uint32_t attribute,
 void ScoreAddClamped(Guest g, GuestAddr, GuestAddr fighter, int32_t change) {
   if (fighter == 0 || change >= 0) return;
   ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
-  int32_t loss = std::min<int32_t>(a.gauge_a, rex::ppc::SubW(0, change));
+  int32_t loss = std::min<int32_t>(a.gaugeA, rex::ppc::SubW(0, change));
   if (loss < 0) loss = 0;
   int32_t tally = rex::ppc::SubW(a.score, loss);
   a.score = std::clamp(tally, -kTallyLimit, kTallyLimit);
@@ -94,10 +94,10 @@ void ScoreAddClamped(Guest g, GuestAddr, GuestAddr fighter, int32_t change) {
 uint32_t FighterSpendGaugeA(Guest g, GuestAddr fighter, uint32_t cost) {
   int16_t c = int16_t(cost);
   ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
-  if (!(a.gauge_a > c / 2)) return 1;
+  if (!(a.gaugeA > c / 2)) return 1;
   ScoreAddClamped(g, fighter, fighter, -int32_t(c));
-  int16_t left = int16_t(a.gauge_a - c);
-  a.gauge_a = left < 0 ? int16_t(0) : left;
+  int16_t left = int16_t(a.gaugeA - c);
+  a.gaugeA = left < 0 ? int16_t(0) : left;
   return 0;
 }
 

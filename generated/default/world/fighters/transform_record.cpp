@@ -27,13 +27,13 @@ void TransformRecordSetDefaults(Guest g, GuestAddr record) {
   r.extent = r.param52 = 0;
   r.param56 = r.param60 = 0;
   r.param64 = 0;
-  r.param72 = r.display_param = r.sprite_param = 0;
+  r.param72 = r.displayParam = r.spriteParam = 0;
   r.param88 = r.param92 = 0;
   r.param96 = r.param100 = r.param104 = 0;
   for (auto& h : r.halves108) h = 0;
-  r.draw_layer = 0;
+  r.drawLayer = 0;
   r.facing = 0;
-  r.spawn_sound = 0;
+  r.spawnSound = 0;
   TransformRecordSetDefaultsOnZero(g, record);
 }
 
@@ -41,7 +41,7 @@ void TransformRecordSetDefaultsOnZero(Guest g, GuestAddr record) {
   TransformRecord& r = g.ref<TransformRecord>(record);
   r.float68 = g.ref<be<float>>(addr::kCoordLow);
   r.flag84 = 1;
-  r.default_sound = 1;
+  r.defaultSound = 1;
   float one = ImageOne(g);
   Set4Floats(g, record + offsetof(TransformRecord, colour), one, one, one, one);
   r.float144 = ImageOne(g);
@@ -50,8 +50,8 @@ void TransformRecordSetDefaultsOnZero(Guest g, GuestAddr record) {
 void ResetTransformRecord(Guest g, GuestAddr record) {
   TransformRecord& r = g.ref<TransformRecord>(record);
   r.flag84 = 1;
-  r.spawn_sound = 0;
-  r.default_sound = 1;
+  r.spawnSound = 0;
+  r.defaultSound = 1;
   r.float144 = ImageOne(g);
 }
 

@@ -33,8 +33,8 @@ struct TransformRecord {
   be<int32_t> param64;          // +64
   be<float> float68;            // +68: the image's 0.0 after construction
   be<uint32_t> param72;         // +72
-  be<uint32_t> display_param;   // +76: for the display member of effect objects
-  be<uint32_t> sprite_param;    // +80: the sprite data the new object binds
+  be<uint32_t> displayParam;   // +76: for the display member of effect objects
+  be<uint32_t> spriteParam;    // +80: the sprite data the new object binds
   uint8_t flag84;               // +84: 1 after construction and reset
   uint8_t unused85[3];
   be<int32_t> param88;       // +88
@@ -43,11 +43,11 @@ struct TransformRecord {
   be<uint32_t> param100;     // +100: some effect classes take their draw layer from its low half
   be<uint32_t> param104;     // +104
   be<int16_t> halves108[4];  // +108 .. +114: class parameters
-  be<int16_t> draw_layer;    // +116
+  be<int16_t> drawLayer;    // +116
   uint8_t facing;            // +118: bit 0 mirrored
   uint8_t unused119;
-  be<uint32_t> spawn_sound;  // +120: sound-effect id played on creation, 0 = none
-  uint8_t default_sound;     // +124: with no spawn sound, the class may play its own
+  be<uint32_t> spawnSound;  // +120: sound-effect id played on creation, 0 = none
+  uint8_t defaultSound;     // +124: with no spawn sound, the class may play its own
   uint8_t unused125[3];
   Vec4 colour;         // +128: r, g, b, a
   be<float> float144;  // +144: the image's 1.0 after construction and reset
@@ -60,17 +60,17 @@ static_assert(offsetof(TransformRecord, param52) == 52);
 static_assert(offsetof(TransformRecord, param64) == 64);
 static_assert(offsetof(TransformRecord, float68) == 68);
 static_assert(offsetof(TransformRecord, param72) == 72);
-static_assert(offsetof(TransformRecord, display_param) == 76);
-static_assert(offsetof(TransformRecord, sprite_param) == 80);
+static_assert(offsetof(TransformRecord, displayParam) == 76);
+static_assert(offsetof(TransformRecord, spriteParam) == 80);
 static_assert(offsetof(TransformRecord, flag84) == 84);
 static_assert(offsetof(TransformRecord, param88) == 88);
 static_assert(offsetof(TransformRecord, param96) == 96);
 static_assert(offsetof(TransformRecord, param104) == 104);
 static_assert(offsetof(TransformRecord, halves108) == 108);
-static_assert(offsetof(TransformRecord, draw_layer) == 116);
+static_assert(offsetof(TransformRecord, drawLayer) == 116);
 static_assert(offsetof(TransformRecord, facing) == 118);
-static_assert(offsetof(TransformRecord, spawn_sound) == 120);
-static_assert(offsetof(TransformRecord, default_sound) == 124);
+static_assert(offsetof(TransformRecord, spawnSound) == 120);
+static_assert(offsetof(TransformRecord, defaultSound) == 124);
 static_assert(offsetof(TransformRecord, colour) == 128);
 static_assert(offsetof(TransformRecord, float144) == 144);
 static_assert(sizeof(TransformRecord) == 148);

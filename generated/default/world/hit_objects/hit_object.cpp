@@ -117,7 +117,7 @@ template <bool kMovbe>
 
 SeeThroughTest SeeThroughTestOf(const HitObject& h) {
   const SpriteVertex* rect = h.graphic.vertex;
-  return {AddW(h.object.body.position[2], h.see_through_margin), Float(rect[0].x), Float(rect[0].y),
+  return {AddW(h.object.body.position[2], h.seeThroughMargin), Float(rect[0].x), Float(rect[0].y),
           Float(rect[1].x), Float(rect[2].y)};
 }
 
@@ -355,8 +355,8 @@ void MakeDebrisPiece(Guest g, const DebrisSource& source, const DebrisGroup& gro
     // The facing counts as 0 or 1 (a placement may leave any byte there): the offset mirrors,
     // it is never scaled by the byte.
     int32_t sign = from.facing != 0 ? 1 : -1;
-    body.position[0] = SubW(from.position[0], MulW(MulW(MulW(dx, from.scale_x), sign), 256));
-    body.position[1] = SubW(from.position[1], MulW(MulW(dy, from.scale_y), 256));
+    body.position[0] = SubW(from.position[0], MulW(MulW(MulW(dx, from.scaleX), sign), 256));
+    body.position[1] = SubW(from.position[1], MulW(MulW(dy, from.scaleY), 256));
     body.position[2] = AddW(from.position[2], MulW(MulW(dz, from.scale), 256));
   }
 
@@ -384,13 +384,13 @@ void ConstructPlacedObject(Guest g, GuestAddr memory, uint32_t size, GuestAddr v
   GameObject::InitRecord88(g, memory + offsetof(GameObject, actor));
   GameObject::InitRecord308(g, memory + offsetof(GameObject, small));
   RegisterObjectLast(g, memory, kCategoryHitObjects);
-  o.body.shake_offset = 0;
-  o.body.draw_offset_b = 0;
-  o.body.family_word = 0;
-  o.actor.action_flags = 0;
-  o.actor.slot_copy = HitObject::kHitSlot;
-  o.small.box_lists = 255;
-  o.actor.team_b = HitObject::kTeam;
+  o.body.shakeOffset = 0;
+  o.body.drawOffsetB = 0;
+  o.body.familyWord = 0;
+  o.actor.actionFlags = 0;
+  o.actor.slotCopy = HitObject::kHitSlot;
+  o.small.boxLists = 255;
+  o.actor.teamB = HitObject::kTeam;
   o.actor.team = HitObject::kTeam;
   o.actor.descriptor = kHitObjectDescriptor;
 }
@@ -406,7 +406,7 @@ GuestAddr HitObject::Construct(Guest g, GuestAddr memory) {
   });
   HitObject& h = Hit(g, memory);
   h.fade = g.f32(addr::kCoordHigh);
-  h.see_through_margin = 0;
+  h.seeThroughMargin = 0;
   return memory;
 }
 
@@ -419,21 +419,21 @@ void HitObject::StepScaleAndShakeB(Guest g, GuestAddr object) {
   GameObject& o = g.ref<GameObject>(object);
   BodyRecord& b = o.body;
   ActorRecord& a = o.actor;
-  b.scale_x = EffectiveScale(b.scale_factor_x, b.scale);
-  b.scale_y = EffectiveScale(b.scale_factor_y, b.scale);
-  a.team = a.team_b;
+  b.scaleX = EffectiveScale(b.scaleFactorX, b.scale);
+  b.scaleY = EffectiveScale(b.scaleFactorY, b.scale);
+  a.team = a.teamB;
   // A hit code waits while the object is broken; an idle shake counter restarts on a hit.
-  if (a.reaction_code != 0 && a.gauge_a >= 0) {
-    if (a.freeze_timer == 0) a.freeze_timer = kShakeFrames;
-    a.reaction_code = 0;
+  if (a.reactionCode != 0 && a.gaugeA >= 0) {
+    if (a.freezeTimer == 0) a.freezeTimer = kShakeFrames;
+    a.reactionCode = 0;
   }
-  if (a.freeze_timer > 0) {
-    int16_t c = int16_t(a.freeze_timer - 1);
-    a.freeze_timer = c;
-    int32_t amplitude = a.shake_amplitude, half = amplitude >> 1;
-    b.shake_offset = int8_t((c & 1) ? amplitude - half : -half);
+  if (a.freezeTimer > 0) {
+    int16_t c = int16_t(a.freezeTimer - 1);
+    a.freezeTimer = c;
+    int32_t amplitude = a.shakeAmplitude, half = amplitude >> 1;
+    b.shakeOffset = int8_t((c & 1) ? amplitude - half : -half);
   } else {
-    a.shake_amplitude = 0;
+    a.shakeAmplitude = 0;
   }
 }
 
@@ -449,10 +449,10 @@ void HitObject::Update(Guest g, GuestAddr object) {
   BodyRecord& b = h.object.body;
   const int32_t bounces = b.acceleration[2];
   if (bounces > 0 || b.velocity[1] > 0) {
-    b.action_timer = int16_t(b.action_timer + 1);
+    b.actionTimer = int16_t(b.actionTimer + 1);
     // Only debris has the blink byte; a 640-byte object ends before it.
     if (h.object.base.vtable == kHitObjectDebrisVTable) {
-      g.ref<HitObjectDebris>(object).visible = (b.action_timer & 1) == 0 ? 1 : 0;
+      g.ref<HitObjectDebris>(object).visible = (b.actionTimer & 1) == 0 ? 1 : 0;
     }
   }
   const int32_t vx = b.velocity[0];
@@ -462,7 +462,7 @@ void HitObject::Update(Guest g, GuestAddr object) {
   b.position[0] = b.facing != 0 ? SubW(b.position[0], vx) : AddW(b.position[0], vx);
   b.position[1] = AddW(b.position[1], vy);
   b.position[2] = AddW(b.position[2], vz);
-  if (b.position[1] > int32_t(b.family_word.get())) {
+  if (b.position[1] > int32_t(b.familyWord.get())) {
     if (bounces > 0 && vy > 0) {
       h.object.finished = 1;
     } else if (vy > 0) {
@@ -491,7 +491,7 @@ template <bool kMovbe>
     r.scale[1] = MulS(r.scale[1], k);
   }
   SceneColoursInto(g, r.base);
-  r.base.sortKey = SubW(h.object.body.position[2], h.object.body.draw_layer);
+  r.base.sortKey = SubW(h.object.body.position[2], h.object.body.drawLayer);
   r.flipX = h.object.body.facing != 0 ? 1 : 0;
   rex::CallVirtual<void>(g, graphic, kFrameSpriteSlotBuildVertices);
 

@@ -64,7 +64,7 @@ struct HitObject {
   FrameSpriteRect graphic;  // +392
   // +632: how far (16.16) a fighter must stand behind the object before it fades; 0 for plain
   // hit objects
-  be<int32_t> see_through_margin;
+  be<int32_t> seeThroughMargin;
   be<float> fade;  // +636: the see-through fade factor, applied to the alpha
 
   // `HitObject::HitObject`: a plain hit object in `memory` (at least 640 bytes), registered last
@@ -87,7 +87,7 @@ struct HitObject {
 static_assert(offsetof(HitObject, latch) == 380);
 static_assert(offsetof(HitObject, graphic) == 392);
 static_assert(offsetof(HitObject, graphic) + offsetof(FrameSpriteRect, vertex) == 568);
-static_assert(offsetof(HitObject, see_through_margin) == 632);
+static_assert(offsetof(HitObject, seeThroughMargin) == 632);
 static_assert(offsetof(HitObject, fade) == 636);
 static_assert(sizeof(HitObject) == HitObject::kSize);
 

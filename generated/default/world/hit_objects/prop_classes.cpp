@@ -28,7 +28,7 @@ constexpr uint32_t kGraphic = offsetof(HitObject, graphic);
 
 void TakePenalty(Guest g, GuestAddr object, int16_t penalty) {
   if (GuestAddr attacker = ResolveOwnerHandle(g, object, ActorRecord::kContactPartner)) {
-    auto& counter = g.ref<GameObject>(attacker).actor.carried_counter;
+    auto& counter = g.ref<GameObject>(attacker).actor.carriedCounter;
     counter = uint16_t(counter - uint16_t(penalty));
   }
 }
@@ -63,9 +63,9 @@ void SetBreakableDefaults(Guest g, GuestAddr object, int16_t hit_points, uint16_
                           bool option_clears_contact) {
   ActorRecord& a = g.ref<GameObject>(object).actor;
   for (size_t i = 0; i < 6; ++i) a.stats[i] = kStats[i];
-  a.gauge_a = hit_points;
-  a.gauge_a_max = hit_points;
-  a.attribute_codes = attributes;
+  a.gaugeA = hit_points;
+  a.gaugeAMax = hit_points;
+  a.attributeCodes = attributes;
   // Read once: a later change of the option leaves built props as they are.
   if (option_clears_contact && GameRuleFlagBit(g)) a.grabbable = 0;
 }
@@ -73,7 +73,7 @@ void SetBreakableDefaults(Guest g, GuestAddr object, int16_t hit_points, uint16_
 void UpdateBreakable(Guest g, GuestAddr object, const BreakUp& b, const DebrisSource& source,
                      DebrisLaunch launch) {
   GameObject& o = g.ref<GameObject>(object);
-  if (o.actor.gauge_a >= 0) {
+  if (o.actor.gaugeA >= 0) {
     rex::GuestStackFrame frame(g, 2 * sizeof(ShortTriple));
     const GuestAddr offset = frame.addr(), size = frame.addr() + sizeof(ShortTriple);
     Set3Shorts(g, offset, b.box_offset[0], b.box_offset[1], b.box_offset[2]);
@@ -95,7 +95,7 @@ GuestAddr ConstructProp(Guest g, GuestAddr memory, const PropRow& row) {
   HitObject& h = g.ref<HitObject>(memory);
   h.object.base.vtable = row.vtable;
   SetBreakableDefaults(g, memory, row.hit_points, row.attributes, row.option_clears_contact);
-  h.see_through_margin = row.margin;
+  h.seeThroughMargin = row.margin;
   return memory;
 }
 
@@ -107,10 +107,10 @@ void UpdateProp(Guest g, GuestAddr object, const PropRow& row) {
     // Whatever moved the prop since (a push, a carry) is undone.
     if (actor.byte242 == 0) {
       actor.byte242 = 1;
-      actor.push_velocity_x = body.position[0].get();
+      actor.pushVelocityX = body.position[0].get();
       actor.word176 = uint32_t(body.position[1].get());
     }
-    body.position[0] = actor.push_velocity_x.get();
+    body.position[0] = actor.pushVelocityX.get();
     body.position[1] = int32_t(actor.word176.get());
   }
   HitObject::StepScaleAndShake(g, object);
@@ -121,7 +121,7 @@ void UpdateProp(Guest g, GuestAddr object, const PropRow& row) {
 
 void DrawHitObjectAtAnchor(Guest g, GuestAddr object) {
   GameObject& o = g.ref<GameObject>(object);
-  o.body.position[0] = o.actor.push_velocity_x.get();
+  o.body.position[0] = o.actor.pushVelocityX.get();
   o.body.position[1] = int32_t(o.actor.word176.get());
   HitObject::Draw(g, object);
 }

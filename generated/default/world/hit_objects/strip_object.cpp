@@ -45,8 +45,8 @@ GuestAddr StripObject::Construct(Guest g, GuestAddr memory) {
     FrameSpriteStrip::Construct(g, object + kGraphic);
   });
   StripObject& s = Strip(g, memory);
-  s.point_count = 0;
-  s.depth_offset = 0;
+  s.pointCount = 0;
+  s.depthOffset = 0;
   s.width = kDefaultWidth;
   return memory;
 }
@@ -75,27 +75,27 @@ void StripObject::Draw(Guest g, GuestAddr object) {
 
   const BodyRecord& b = s.object.body;
   const int32_t x =
-      AddW(SubW(MulW(b.shake_offset, MulW(b.scale_x, 256)), p.centreX), b.position[0]);
+      AddW(SubW(MulW(b.shakeOffset, MulW(b.scaleX, 256)), p.centreX), b.position[0]);
   const int32_t y = SubW(
-      SubW(AddW(MulW(b.draw_offset_b, MulW(b.scale_y, 256)), b.position[1]), p.heightY), shake);
-  const int32_t first = AddW(b.position[2], MulW(s.depth_offset, kUnit));
+      SubW(AddW(MulW(b.drawOffsetB, MulW(b.scaleY, 256)), b.position[1]), p.heightY), shake);
+  const int32_t first = AddW(b.position[2], MulW(s.depthOffset, kUnit));
   const float k2 = g.f32(addr::kFloat82000E7C);
   const float cx = g.f32(addr::kScreenCentreX), cy = g.f32(addr::kScreenCentreY);
   rex::GuestStackFrame frame(g, sizeof(SpriteVertex));
   SpriteVertex& point = g.ref<SpriteVertex>(frame.addr());
-  for (int32_t i = 0; i < s.point_count; ++i) {
+  for (int32_t i = 0; i < s.pointCount; ++i) {
     const int32_t depth = AddW(p.depthZ, SubW(first, MulW(i, kUnit)));
     const float sx = RecordValueRatio(g, scale_record, x, depth);
     const float sy = RecordValueRatio(g, scale_record, y, depth);
     point.x = MulAddS(sx, k2, cx);
     point.y = MulAddS(sy, k2, cy);
-    point.u = MulS(DivS(float(i), float(s.point_count.get())), along);
+    point.u = MulS(DivS(float(i), float(s.pointCount.get())), along);
     point.v = RecordValueRatio(g, scale_record, MulW(s.width, 256), depth);
     Vector16Push(g, object + kSpine, frame.addr());
   }
 
   CopySceneColours(g, graphic.base);
-  graphic.base.sortKey = SubW(b.position[2], b.draw_layer);
+  graphic.base.sortKey = SubW(b.position[2], b.drawLayer);
   rex::CallVirtual<void>(g, object + kGraphic, kFrameSpriteSlotBuildVertices);
   RegisterDrawable(g, object + kGraphic);
 }

@@ -47,13 +47,13 @@ int32_t Kind3Wanted(Guest g, GuestAddr fighter) {
 void ArmRecovery(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   if (TrailGateOpen(g, fighter, 0)) {
-    f.step_counter.count = 0;
-    f.step_counter.unused4 = 0;
-    f.step_counter.limit = 0;
+    f.stepCounter.count = 0;
+    f.stepCounter.unused4 = 0;
+    f.stepCounter.limit = 0;
     f.byte1874 = 0;
     f.byte1875 = 0;
   }
-  if (f.step_counter.count < kArmFromStep) return;
+  if (f.stepCounter.count < kArmFromStep) return;
   if ((PressedPair(g, fighter) & kRecoveryPress) != 0) f.object.actor.byte241 = 1;
   if (f.sequences[kSequenceMember3 - 1].output.count > 0) f.byte1874 = 1;
   if (f.sequences[kSequenceMember2 - 1].output.count > 0) f.byte1875 = 1;
@@ -91,12 +91,12 @@ uint32_t Fighter::StepAirborneFall(Guest g, GuestAddr fighter) {
   if (a.byte242 == 0) {
     MoveAlongFacing(g, fighter, b.velocity[0]);
     FallUnderGravity(g, fighter);
-    if (b.position[1] >= int32_t(b.family_word.get()) && SlotFlag(g, fighter, kSlotMayLand)) {
-      b.position[1] = int32_t(b.family_word.get());
+    if (b.position[1] >= int32_t(b.familyWord.get()) && SlotFlag(g, fighter, kSlotMayLand)) {
+      b.position[1] = int32_t(b.familyWord.get());
       SlotWord(g, fighter, kSlotLandingResponse);
       a.byte242 = uint8_t(a.byte242 + 1);
       SpawnEffectB01Trio(g, b.position[0], b.position[1], b.position[2], b.scale,
-                         uint32_t(int32_t(int16_t(b.draw_layer))));
+                         uint32_t(int32_t(int16_t(b.drawLayer))));
       TriggerSoundEffect(
           g, trail::SoundOf(trail::kLandingSounds, b.kind, trail::kLandingSoundDefault), 0);
     }
@@ -120,18 +120,18 @@ uint32_t Fighter::StepSlide(Guest g, GuestAddr fighter) {
 
   uint8_t kind = b.kind;
   if (trail::InKinds(trail::kSlidePairKinds, kind)) {
-    if (b.action_timer % 4 == 0) SpawnTrailPair(g, fighter);
+    if (b.actionTimer % 4 == 0) SpawnTrailPair(g, fighter);
   } else if (kind == trail::kSlideDustKind) {
     const int32_t wanted = Kind3Wanted(g, fighter);
-    if (MotionFrameValue(g, fighter) == wanted && b.action_timer % 4 == 0) {
+    if (MotionFrameValue(g, fighter) == wanted && b.actionTimer % 4 == 0) {
       const int32_t x = b.facing != 0 ? AddW(b.position[0], kSlideDustOffset)
                                       : SubW(b.position[0], kSlideDustOffset);
       SpawnEffectB01At(g, x, b.position[1], b.position[2], b.scale,
-                       int32_t(int16_t(uint16_t(b.draw_layer) + 1u)));
+                       int32_t(int16_t(uint16_t(b.drawLayer) + 1u)));
     }
   } else if (kind == trail::kScatterKind) {
     if (TrailGateOpen(g, fighter, 0) ||
-        (MotionFrameValue(g, fighter) == 1 && b.action_timer == 8)) {
+        (MotionFrameValue(g, fighter) == 1 && b.actionTimer == 8)) {
       ScatterOverKind23(g, fighter);
     }
   } else if (MotionFrameValue(g, fighter) % 4 == 0 && SlotFlag(g, fighter, kSlotNewFrameB)) {
@@ -149,7 +149,7 @@ uint32_t Fighter::StepSlide(Guest g, GuestAddr fighter) {
   kind = b.kind;
   if (kind == trail::kScatterKind) {
     if (TrailGateOpen(g, fighter, 1)) {
-      b.action_timer = 0;
+      b.actionTimer = 0;
       MoveAlongFacing(g, fighter, b.velocity[0]);
     }
   } else if (kind == trail::kSlideDustKind) {
@@ -167,7 +167,7 @@ uint32_t Fighter::StepSlide(Guest g, GuestAddr fighter) {
   }
 
   if (!SlotFlag(g, fighter, kSlotActionDone)) {
-    b.action_timer = int16_t(uint16_t(b.action_timer) + 1u);
+    b.actionTimer = int16_t(uint16_t(b.actionTimer) + 1u);
     return 1;
   }
   kind = b.kind;

@@ -101,27 +101,27 @@ uint32_t Fighter::StepFlight(Guest g, GuestAddr fighter) {
   ClampWordToRange(g, scale, fighter + kPositionWords + 8);
   ClampWordAboveFloor(g, scale, fighter + kPositionWords + 4);
 
-  if (b.position[1] >= int32_t(b.family_word.get())) {
+  if (b.position[1] >= int32_t(b.familyWord.get())) {
     SlotWord(g, fighter, kSlotLanded);
     return 0;
   }
   if (GameRuleFlagActive(g)) {
     ActorRecord& a = f.object.actor;
-    if (a.gauge_b <= 0) {
+    if (a.gaugeB <= 0) {
       SlotWord(g, fighter, kSlotLeftFloor);
       return 0;
     }
-    const int32_t count = f.update_counter_b.count;
-    if (f.steps_this_update == 0 && count % kDrainEvery == 0 &&
+    const int32_t count = f.updateCounterB.count;
+    if (f.stepsThisUpdate == 0 && count % kDrainEvery == 0 &&
         FighterCostWaivedSetting(g, fighter) == 0) {
       // Formed at full width so that a long flight cannot wrap the gauge back above 0.
-      const int32_t left = int32_t(a.gauge_b) - count / kDrainStepEvery - 1;
+      const int32_t left = int32_t(a.gaugeB) - count / kDrainStepEvery - 1;
       if (left <= 0) {
-        a.gauge_b = 0;
+        a.gaugeB = 0;
         SlotWord(g, fighter, kSlotLeftFloor);
         return 0;
       }
-      a.gauge_b = int16_t(left);
+      a.gaugeB = int16_t(left);
     }
   }
   SlotWord(g, fighter, kSlotFlightOn);

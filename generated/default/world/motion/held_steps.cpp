@@ -42,16 +42,16 @@ constexpr int32_t kReleaseHopVx = -0x20000;  // -2.0
 constexpr int32_t kReleaseHopVy = -0x50000;  // -5.0
 constexpr int32_t kReleaseHopAy = 0x3800;    // 0.21875
 
-uint32_t Pressed(const Fighter& f) { return f.input.pad.pressed | f.frozen_input; }
+uint32_t Pressed(const Fighter& f) { return f.input.pad.pressed | f.frozenInput; }
 
 }  // namespace
 
 uint32_t StartReleaseHop(Guest g, GuestAddr fighter) {
   ResetForAction(g, fighter, true);
   Fighter& f = g.ref<Fighter>(fighter);
-  f.object.actor.push_velocity_x = 0;
+  f.object.actor.pushVelocityX = 0;
   StartActionSlot(g, fighter, kActionReleaseHop);
-  f.object.actor.action_started = 0;
+  f.object.actor.actionStarted = 0;
   f.object.actor.command = kCommandReleaseHop;
   f.object.body.velocity[0] = kReleaseHopVx;
   f.object.body.velocity[1] = kReleaseHopVy;
@@ -71,14 +71,14 @@ uint32_t Fighter::StepAirWhileHeld(Guest g, GuestAddr fighter) {
   uint32_t pressed = Pressed(f);
   bool test = true;
   if (GameRuleFlagActive(g)) {
-    f.action_byte1870 = uint8_t(f.action_byte1870 + 1);
-    test = int8_t(f.action_byte1870) > int8_t(kAirGateFrames);
-    if (test) f.action_byte1870 = kAirGateFrames;
+    f.actionByte1870 = uint8_t(f.actionByte1870 + 1);
+    test = int8_t(f.actionByte1870) > int8_t(kAirGateFrames);
+    if (test) f.actionByte1870 = kAirGateFrames;
   }
-  if (test && (pressed & kInputAct) != 0 && f.object.actor.jump_allowance != 0) {
+  if (test && (pressed & kInputAct) != 0 && f.object.actor.jumpAllowance != 0) {
     rex::CallVirtual(g, fighter, kSlotAirAction);
   }
-  int32_t floor = int32_t(b.family_word.get());
+  int32_t floor = int32_t(b.familyWord.get());
   if (b.position[1] < floor) return 1;
   b.position[1] = floor;
   int32_t action = rex::CallVirtual<int32_t>(g, fighter, kSlotActionNumber);
@@ -100,13 +100,13 @@ uint32_t Fighter::StepDecelerateCountedByInput(Guest g, GuestAddr fighter) {
   DecelerateToStop(g, fighter);
   MoveXThenY(g, fighter);
   Fighter& f = g.ref<Fighter>(fighter);
-  if (f.object.actor.hit_strength != 0) {
-    f.object.actor.hit_strength = uint8_t(f.object.actor.hit_strength - 1);
+  if (f.object.actor.hitStrength != 0) {
+    f.object.actor.hitStrength = uint8_t(f.object.actor.hitStrength - 1);
     return 1;
   }
-  f.object.body.draw_layer = 0;
+  f.object.body.drawLayer = 0;
   rex::CallVirtual(g, fighter,
-                   f.object.actor.action_started == 0 ? kSlotEndStanding : kSlotEndCrouching);
+                   f.object.actor.actionStarted == 0 ? kSlotEndStanding : kSlotEndCrouching);
   g.ref<Fighter>(fighter).object.actor.byte233 =
       GameRuleFlagActive(g) ? kHandOverRuled : kHandOverEnd;
   rex::CallVirtual(g, fighter, kSlotNotFrozen);
@@ -116,21 +116,21 @@ uint32_t Fighter::StepDecelerateCountedByInput(Guest g, GuestAddr fighter) {
 uint32_t Fighter::StepMashEscape(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
-  b.shake_offset = 0;
-  int32_t floor = int32_t(b.family_word.get());
+  b.shakeOffset = 0;
+  int32_t floor = int32_t(b.familyWord.get());
   if (b.position[1] < floor) {
     FallUnderGravity(g, fighter);
   } else {
     b.position[1] = floor;
   }
   if ((Pressed(f) & kMashBits) != 0) {
-    uint16_t h = uint16_t(b.action_timer);
-    b.action_timer = int16_t(uint16_t(h - kMashPenalty));
-    b.shake_offset = (h & 1) ? kShake : int8_t(-kShake);
+    uint16_t h = uint16_t(b.actionTimer);
+    b.actionTimer = int16_t(uint16_t(h - kMashPenalty));
+    b.shakeOffset = (h & 1) ? kShake : int8_t(-kShake);
   }
-  b.action_timer = int16_t(b.action_timer - 1);
-  if (b.action_timer >= 0) return 1;
-  if (!GameRuleFlagActive(g)) b.position[1] = int32_t(b.family_word.get());
+  b.actionTimer = int16_t(b.actionTimer - 1);
+  if (b.actionTimer >= 0) return 1;
+  if (!GameRuleFlagActive(g)) b.position[1] = int32_t(b.familyWord.get());
   return StartReleaseHop(g, fighter);
 }
 
@@ -142,7 +142,7 @@ uint32_t Fighter::CheckHoldRelease(Guest g, GuestAddr fighter) {
     const Fighter& f = g.ref<Fighter>(fighter);
     uint32_t held = f.input.pad.held;
     uint32_t direction = held & kDirectionBits;
-    if (f.object.actor.release_window > 0 && (held & kReactionButton) == 0 &&
+    if (f.object.actor.releaseWindow > 0 && (held & kReactionButton) == 0 &&
         (direction == kInputLeft || direction == kInputRight) &&
         (Pressed(f) & kReleaseButtons) != 0) {
       release = true;
@@ -165,20 +165,20 @@ uint32_t Fighter::StepMashRecovery(Guest g, GuestAddr fighter) {
   if (rex::ppc::RemS32(count, kRegenPeriod) == 0 &&
       (GameStateView(g).profile.flagWord & ProfileRecord::kOptionGaugeARegen) != 0) {
     // Formed at full width and limited after, so a gauge at 0x7FFF cannot wrap below its maximum.
-    int32_t raised = int32_t(a.gauge_a) + 1;
-    a.gauge_a = int16_t(raised > a.gauge_a_max ? int32_t(a.gauge_a_max) : raised);
+    int32_t raised = int32_t(a.gaugeA) + 1;
+    a.gaugeA = int16_t(raised > a.gaugeAMax ? int32_t(a.gaugeAMax) : raised);
   }
-  b.action_timer = int16_t(b.action_timer - 1);
+  b.actionTimer = int16_t(b.actionTimer - 1);
   if ((Pressed(f) & kMashBits) != 0) {
     int32_t k = GameRuleFlagActive(g) ? (a.stats[1] >> 2) + kMashSteps : kMashSteps;
-    b.action_timer = int16_t(b.action_timer - k);
+    b.actionTimer = int16_t(b.actionTimer - k);
     for (int32_t i = 0; i < k; ++i) {
       SpriteObjectStepAnimation(g, fighter + offsetof(Fighter, sprite), 0);
     }
   }
-  if (GameStateView(g).stageEvent == 0 && b.action_timer >= 0) return 1;
-  b.draw_layer = 0;
-  a.gauge_c = a.gauge_c_max;
+  if (GameStateView(g).stageEvent == 0 && b.actionTimer >= 0) return 1;
+  b.drawLayer = 0;
+  a.gaugeC = a.gaugeCMax;
   rex::CallVirtual(g, fighter, kSlotEndStanding);
   return 0;
 }

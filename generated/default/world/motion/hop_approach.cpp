@@ -100,7 +100,7 @@ int32_t Fighter::StartHopToPoint(Guest g, GuestAddr fighter, int32_t x, int32_t 
   b.velocity[0] = rex::ppc::CheckedDivS32(g.ctx, g.base, distance, n);
   b.velocity[1] = rex::ppc::MulW(n, -kHopLiftPerFrame);
   b.acceleration[1] = kHopGravity;
-  if (b.position[1] > int32_t(b.family_word.get())) b.position[1] = int32_t(b.family_word.get());
+  if (b.position[1] > int32_t(b.familyWord.get())) b.position[1] = int32_t(b.familyWord.get());
   StartActionSlot(g, fighter, kActionHop);
   if (vz != 0) {
     StartActionSlot(g, fighter, vz > 0 ? kActionHopFar : kActionHopNear);

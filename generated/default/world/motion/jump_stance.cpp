@@ -44,7 +44,7 @@ int32_t JumpSpeed(Guest g, GuestAddr fighter, bool along) {
   const GuestAddr rates = GetKindRateRecordField(g, fighter);
   if (rates == 0) return 0;
   const KindParameterBlock& r = g.ref<KindParameterBlock>(rates);
-  return along ? r.jump_speed_along : r.jump_speed_against;
+  return along ? r.jumpSpeedAlong : r.jumpSpeedAgainst;
 }
 
 bool AwardEligible(Guest g, uint8_t player) {
@@ -76,18 +76,18 @@ uint32_t Fighter::StepAirborneUntilLanding(Guest g, GuestAddr fighter) {
   FallUnderGravity(g, fighter);
   bool test = true;
   if (GameRuleFlagActive(g)) {
-    f.action_byte1870 = uint8_t(f.action_byte1870 + 1);
-    if (int8_t(f.action_byte1870) < int8_t(kFollowUpFrom)) {
+    f.actionByte1870 = uint8_t(f.actionByte1870 + 1);
+    if (int8_t(f.actionByte1870) < int8_t(kFollowUpFrom)) {
       test = false;
     } else {
-      f.action_byte1870 = kFollowUpFrom;
+      f.actionByte1870 = kFollowUpFrom;
     }
   }
-  if (test && (PressedPair(g, fighter) & kInputAct) != 0 && f.object.actor.jump_allowance != 0) {
+  if (test && (PressedPair(g, fighter) & kInputAct) != 0 && f.object.actor.jumpAllowance != 0) {
     SlotWord(g, fighter, kSlotAirAction);
   }
-  if (b.position[1] < int32_t(b.family_word.get())) return 1;
-  b.position[1] = int32_t(b.family_word.get());
+  if (b.position[1] < int32_t(b.familyWord.get())) return 1;
+  b.position[1] = int32_t(b.familyWord.get());
   if (Action(g, fighter) == kLandingAction60 || Action(g, fighter) == kLandingAction117) {
     SlotWord(g, fighter, kSlotBeforeReset);
     return EndHandOverStanding(g, fighter);
@@ -128,23 +128,23 @@ uint32_t Fighter::StepStanceSwitch(Guest g, GuestAddr fighter) {
     return 1;
   }
   if (!SlotFlag(g, fighter, kSlotActionDone)) return 1;
-  SlotWord(g, fighter, f.object.actor.action_started == 0 ? kSlotEndStanding : kSlotEndCrouching);
+  SlotWord(g, fighter, f.object.actor.actionStarted == 0 ? kSlotEndStanding : kSlotEndCrouching);
   return 0;
 }
 
 uint32_t Fighter::StepMashCountdown(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
-  b.action_timer = int16_t(uint16_t(b.action_timer) - 1u);
+  b.actionTimer = int16_t(uint16_t(b.actionTimer) - 1u);
   if (PressedPair(g, fighter) & kMashBits) {
     int32_t n = kMashSteps;
     if (GameRuleFlagActive(g)) n += f.object.actor.stats[3] >> 2;  // stat +229
-    b.action_timer = int16_t(uint16_t(b.action_timer) - uint16_t(n));
+    b.actionTimer = int16_t(uint16_t(b.actionTimer) - uint16_t(n));
     for (int32_t i = 0; i < n; ++i) {
       SpriteObjectStepAnimation(g, fighter + offsetof(Fighter, sprite), 0);
     }
   }
-  if (GameStateView(g).stageEvent != 0 || b.action_timer < 0) {
+  if (GameStateView(g).stageEvent != 0 || b.actionTimer < 0) {
     SlotWord(g, fighter, kSlotEndStanding);
     return 0;
   }
@@ -165,9 +165,9 @@ uint32_t Fighter::StepFinishWithAward(Guest g, GuestAddr fighter) {
   }
   const GuestAddr first = SlotFighter(g, 0);
   if (first == 0) return 1;
-  const GuestAddr controller = HandleGet(g, first + offsetof(GameObject, control_link));
+  const GuestAddr controller = HandleGet(g, first + offsetof(GameObject, controlLink));
   if (controller == 0) return 1;
-  const uint16_t t = uint16_t(g.ref<Fighter>(fighter).object.body.action_timer);
+  const uint16_t t = uint16_t(g.ref<Fighter>(fighter).object.body.actionTimer);
   if (t >= kAwardCountdownCodes.size()) return 1;
   g.ref<FighterController>(controller).parameter = kAwardCountdownCodes[t];
   return 1;

@@ -26,7 +26,7 @@ constexpr uint16_t kGaugeTopBit = 0x8000;
 
 Fighter& View(Guest g, GuestAddr fighter) { return g.ref<Fighter>(fighter); }
 BodyRecord& Body(Guest g, GuestAddr fighter) { return g.ref<Fighter>(fighter).object.body; }
-int32_t Floor(const BodyRecord& b) { return int32_t(b.family_word.get()); }
+int32_t Floor(const BodyRecord& b) { return int32_t(b.familyWord.get()); }
 
 bool ActionDone(Guest g, GuestAddr fighter) {
   return uint8_t(rex::CallVirtual<uint32_t>(g, fighter, Fighter::kSlotActionDone)) != 0;
@@ -36,7 +36,7 @@ void CallSlot(Guest g, GuestAddr fighter, uint32_t slot) { rex::CallVirtual(g, f
 }  // namespace
 
 void ClearMotionAndCrouchFlag(Guest g, GuestAddr fighter) {
-  View(g, fighter).object.actor.action_started = 0;
+  View(g, fighter).object.actor.actionStarted = 0;
   ClearActionCounters(g, fighter);
 }
 
@@ -60,7 +60,7 @@ void FallUnderGravity(Guest g, GuestAddr fighter) {
 void RunStepHook(Guest g, GuestAddr fighter) { CallSlot(g, fighter, Fighter::kSlotStepHook); }
 
 uint32_t EndHandOver(Guest g, GuestAddr fighter) {
-  bool crouching = View(g, fighter).object.actor.action_started != 0;
+  bool crouching = View(g, fighter).object.actor.actionStarted != 0;
   CallSlot(g, fighter, crouching ? Fighter::kSlotEndCrouching : Fighter::kSlotEndStanding);
   View(g, fighter).object.actor.byte233 = kHandOverEnd;
   CallSlot(g, fighter, Fighter::kSlotNotFrozen);
@@ -125,8 +125,8 @@ uint32_t Fighter::StepJumpToDepth(Guest g, GuestAddr fighter) {
 uint32_t Fighter::StepDelayedSlide(Guest g, GuestAddr fighter) {
   RunStepHook(g, fighter);
   BodyRecord& b = Body(g, fighter);
-  if (b.action_timer > 0) {
-    b.action_timer = int16_t(b.action_timer - 1);
+  if (b.actionTimer > 0) {
+    b.actionTimer = int16_t(b.actionTimer - 1);
     return 1;
   }
   MoveXThenY(g, fighter);
@@ -146,7 +146,7 @@ uint32_t Fighter::StepSkidWithDust(Guest g, GuestAddr fighter) {
     BodyRecord& b = Body(g, fighter);
     b.velocity[0] = rex::ppc::MulW(b.velocity[0] / 3, 2);
     SpawnEffectB01At(g, b.position[0], b.position[1], b.position[2], b.scale,
-                     int32_t(int16_t(uint16_t(b.draw_layer) + 1u)));
+                     int32_t(int16_t(uint16_t(b.drawLayer) + 1u)));
   }
   MoveXThenY(g, fighter);
   return ActionDone(g, fighter) ? EndHandOverStanding(g, fighter) : 1;
@@ -154,8 +154,8 @@ uint32_t Fighter::StepSkidWithDust(Guest g, GuestAddr fighter) {
 
 uint32_t Fighter::StepCountdownSound(Guest g, GuestAddr fighter) {
   BodyRecord& b = Body(g, fighter);
-  b.action_timer = int16_t(b.action_timer - 1);
-  if (b.action_timer > 0) return 1;
+  b.actionTimer = int16_t(b.actionTimer - 1);
+  if (b.actionTimer > 0) return 1;
   TriggerSoundEffect(g, kCountdownSound, 0);
   CallSlot(g, fighter, kSlotCountdownOver);
   return 0;
@@ -195,11 +195,11 @@ uint32_t Fighter::StepDecelerateCounted(Guest g, GuestAddr fighter) {
   DecelerateToStop(g, fighter);
   MoveXThenY(g, fighter);
   ActorRecord& a = View(g, fighter).object.actor;
-  if (a.hit_strength != 0) {
-    a.hit_strength = uint8_t(a.hit_strength - 1);
+  if (a.hitStrength != 0) {
+    a.hitStrength = uint8_t(a.hitStrength - 1);
     return 1;
   }
-  Body(g, fighter).draw_layer = 0;
+  Body(g, fighter).drawLayer = 0;
   return EndHandOver(g, fighter);
 }
 
@@ -211,7 +211,7 @@ uint32_t Fighter::StepJumpArc(Guest g, GuestAddr fighter) {
   if (b.position[1] < Floor(b)) return 1;
   b.position[1] = Floor(b);
   CallSlot(g, fighter, kSlotActionOpen);
-  bool high = uint16_t(View(g, fighter).object.actor.gauge_a) >= kGaugeTopBit;
+  bool high = uint16_t(View(g, fighter).object.actor.gaugeA) >= kGaugeTopBit;
   CallSlot(g, fighter, high ? kSlotLandedGaugeAHigh : kSlotLandedGaugeA);
   return 0;
 }
@@ -220,11 +220,11 @@ uint32_t Fighter::StepMoveUntilActionEndGaugeC(Guest g, GuestAddr fighter) {
   RunStepHook(g, fighter);
   MoveXThenY(g, fighter);
   if (!ActionDone(g, fighter)) return 1;
-  if (uint16_t(View(g, fighter).object.actor.gauge_c) >= kGaugeTopBit) {
+  if (uint16_t(View(g, fighter).object.actor.gaugeC) >= kGaugeTopBit) {
     CallSlot(g, fighter, kSlotGaugeCHighEnd);
     return 0;
   }
-  Body(g, fighter).draw_layer = 0;
+  Body(g, fighter).drawLayer = 0;
   return EndHandOver(g, fighter);
 }
 

@@ -46,42 +46,42 @@ int32_t LandingSound(uint8_t kind) {
 
 void Fighter::CarryVelocityIntoPush(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
-  int32_t p = int32_t(f.object.actor.push_velocity_x);
+  int32_t p = int32_t(f.object.actor.pushVelocityX);
   if (p / 0x10000 != 0) return;
   int32_t v = f.object.body.velocity[0];
   if (v > kCarryLimit || v < -kCarryLimit) return;
-  f.object.actor.push_velocity_x = f.object.body.facing == 0 ? v : SubW(0, v);
+  f.object.actor.pushVelocityX = f.object.body.facing == 0 ? v : SubW(0, v);
 }
 
 void Fighter::StepPushVelocities(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
-  int32_t p = int32_t(f.object.actor.push_velocity_x);
+  int32_t p = int32_t(f.object.actor.pushVelocityX);
   if (!Spent(p)) {
     b.position[0] = AddW(b.position[0], p);
-    int32_t d = b.position[1] < int32_t(b.family_word.get()) ? kPushDecayAir : kPushDecayFloor;
-    f.object.actor.push_velocity_x = Decay(p, d);
+    int32_t d = b.position[1] < int32_t(b.familyWord.get()) ? kPushDecayAir : kPushDecayFloor;
+    f.object.actor.pushVelocityX = Decay(p, d);
   }
-  int32_t q = int32_t(f.object.actor.push_velocity_x2);
+  int32_t q = int32_t(f.object.actor.pushVelocityX2);
   if (!Spent(q)) {
     b.position[0] = AddW(b.position[0], q);
-    f.object.actor.push_velocity_x2 = Decay(q, kSecondPushDecay);
+    f.object.actor.pushVelocityX2 = Decay(q, kSecondPushDecay);
   }
 }
 
 void Fighter::LandOnGround(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
-  int32_t floor = int32_t(b.family_word.get());
+  int32_t floor = int32_t(b.familyWord.get());
   b.position[1] = floor;
   // A fighter without a kind record lands as one of weight 0.
   GuestAddr record = f.object.actor.descriptor;
-  int16_t w = record != 0 ? int16_t(g.ref<FighterKindRecord>(record).acceleration_base) : 0;
+  int16_t w = record != 0 ? int16_t(g.ref<FighterKindRecord>(record).accelerationBase) : 0;
   if (w <= kDustWeight) {
     if (b.kind == 6 || b.kind == 34) TriggerSoundEffect(g, kLightLandingSound, 0);
   } else {
     SpawnEffectB01Trio(g, b.position[0], floor, b.position[2], b.scale,
-                       uint32_t(uint16_t(b.draw_layer)));
+                       uint32_t(uint16_t(b.drawLayer)));
     if (int32_t sound = LandingSound(b.kind)) TriggerSoundEffect(g, sound, 0);
   }
   if (w > kThudWeight) PlayHitSound(g, fighter, int32_t(uint16_t(w) >> 6), kThudFrames, 1);

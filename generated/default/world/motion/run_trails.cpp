@@ -32,7 +32,7 @@ bool MultipleOf4(int32_t v) {
 void Kind23Trail(Guest g, GuestAddr fighter) {
   if (TrailGateOpen(g, fighter, 0) ||
       (MotionFrameValue(g, fighter) == 1 &&
-       g.ref<Fighter>(fighter).step_counter.count == kScatterFrame)) {
+       g.ref<Fighter>(fighter).stepCounter.count == kScatterFrame)) {
     ScatterOverKind23(g, fighter);
   }
 }
@@ -42,9 +42,9 @@ void Kind23Motion(Guest g, GuestAddr fighter) {
   if (!TrailGateOpen(g, fighter, 1)) return;
   Fighter& f = g.ref<Fighter>(fighter);
   MoveAlongFacing(g, fighter, f.object.body.velocity[0]);
-  f.step_counter.count = 0;
-  f.step_counter.unused4 = 0;
-  f.step_counter.limit = 0;
+  f.stepCounter.count = 0;
+  f.stepCounter.unused4 = 0;
+  f.stepCounter.limit = 0;
 }
 
 // Kinds 20, 21 and 35 lose a third of their speed at each puff.
@@ -79,21 +79,21 @@ int32_t MotionFrameValue(Guest g, GuestAddr fighter) {
 
 uint32_t PressedPair(Guest g, GuestAddr fighter) {
   const Fighter& f = g.ref<Fighter>(fighter);
-  return f.input.pad.pressed | f.frozen_input;
+  return f.input.pad.pressed | f.frozenInput;
 }
 
 void SpawnTrailPair(Guest g, GuestAddr fighter) {
-  const GuestAddr block = fighter + offsetof(Fighter, spawn_params);
+  const GuestAddr block = fighter + offsetof(Fighter, spawnParams);
   ResetTransformRecord(g, block);
   Fighter& f = g.ref<Fighter>(fighter);
   const BodyRecord& b = f.object.body;
-  TransformRecord& e = f.spawn_params;
+  TransformRecord& e = f.spawnParams;
   e.position[1] = b.position[1];
   e.position[2] = b.position[2];
   e.extent = b.scale;
-  e.display_param = 0;
-  e.sprite_param = 0;
-  e.draw_layer = int16_t(uint16_t(b.draw_layer) + 1u);
+  e.displayParam = 0;
+  e.spriteParam = 0;
+  e.drawLayer = int16_t(uint16_t(b.drawLayer) + 1u);
   e.facing = b.facing;
   const int32_t side = MulW(kPairSpacing, MulW(2 * int32_t(int8_t(b.facing)) - 1, b.scale));
   e.position[0] = AddW(b.position[0], side);
@@ -113,7 +113,7 @@ void ScatterOverKind23(Guest g, GuestAddr fighter) {
 void SpawnDustAtFighter(Guest g, GuestAddr fighter) {
   const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   SpawnEffectB01At(g, b.position[0], b.position[1], b.position[2], b.scale,
-                   int32_t(int16_t(uint16_t(b.draw_layer) + 1u)));
+                   int32_t(int16_t(uint16_t(b.drawLayer) + 1u)));
 }
 
 uint32_t Fighter::StepRunUntilFinished(Guest g, GuestAddr fighter) {
@@ -124,7 +124,7 @@ uint32_t Fighter::StepRunUntilFinished(Guest g, GuestAddr fighter) {
   if (kind == trail::kScatterKind) {
     Kind23Trail(g, fighter);
   } else if (trail::InKinds(trail::kRunPairKinds, kind)) {
-    if (MultipleOf4(f.step_counter.count)) SpawnTrailPair(g, fighter);
+    if (MultipleOf4(f.stepCounter.count)) SpawnTrailPair(g, fighter);
   } else if (trail::InKinds(trail::kSkidKinds, kind)) {
     SkidPuff(g, fighter);
   } else {
@@ -164,7 +164,7 @@ uint32_t Fighter::StepRun(Guest g, GuestAddr fighter) {
   if (kind == trail::kScatterKind) {
     Kind23Trail(g, fighter);
   } else if (trail::InKinds(trail::kRunPairKinds, kind)) {
-    if (MultipleOf4(f.step_counter.count)) SpawnTrailPair(g, fighter);
+    if (MultipleOf4(f.stepCounter.count)) SpawnTrailPair(g, fighter);
   } else if (trail::InKinds(trail::kSkidKinds, kind)) {
     if (TrailGateOpen(g, fighter, 0)) b.velocity[0] = int32_t(SlotWord(g, fighter, kSlotRunSpeed));
     SkidPuff(g, fighter);
@@ -199,7 +199,7 @@ uint32_t Fighter::StepRun(Guest g, GuestAddr fighter) {
     SlotWord(g, fighter, kSlotNotFrozen);
     return 0;
   } else {
-    f.frame_flag_byte = uint8_t(f.frame_flag_byte | kRunGoesOn);
+    f.frameFlagByte = uint8_t(f.frameFlagByte | kRunGoesOn);
   }
   SlotWord(g, fighter, kSlotRunOn);
   return 1;

@@ -44,8 +44,8 @@ uint32_t Fighter::StepDecayingSlide(Guest g, GuestAddr fighter) {
   int32_t v = rex::ppc::MulW(15, b.velocity[0]) / 16;
   b.velocity[0] = v >= kSlideFloor ? v : kSlideFloor;
   MoveAlongFacing(g, fighter, b.velocity[0]);
-  b.action_timer = int16_t(b.action_timer - 1);
-  if (b.action_timer > 0) return 1;
+  b.actionTimer = int16_t(b.actionTimer - 1);
+  if (b.actionTimer > 0) return 1;
   rex::CallVirtual(g, fighter, kSlotStepOver);
   return 0;
 }
@@ -53,8 +53,8 @@ uint32_t Fighter::StepDecayingSlide(Guest g, GuestAddr fighter) {
 uint32_t Fighter::StepFadeOut(Guest g, GuestAddr fighter) {
   RunStepHook(g, fighter);
   Fighter& f = g.ref<Fighter>(fighter);
-  int16_t n = int16_t(f.object.body.action_timer - 1);
-  f.object.body.action_timer = n;
+  int16_t n = int16_t(f.object.body.actionTimer - 1);
+  f.object.body.actionTimer = n;
   if (n <= 0) {
     f.object.finished = 1;
   } else {
@@ -69,11 +69,11 @@ void Fighter::KeepWithinPlayBounds(Guest g, GuestAddr fighter, uint8_t publish) 
   if (GameRuleFlagActive(g)) ClampWordAboveFloor(g, 0, fighter + uint32_t(kY));
   Fighter& f = g.ref<Fighter>(fighter);
   ActorRecord& a = f.object.actor;
-  if (a.area_exempt != 0) return;
+  if (a.areaExempt != 0) return;
   BodyRecord& b = f.object.body;
   GuestAddr work_addr = GlobalRecordAddress(GlobalRecord::kPlayWork);
   const PlayWork& work = g.ref<PlayWork>(work_addr);
-  uint8_t flags = a.area_flags;
+  uint8_t flags = a.areaFlags;
   int32_t left = AddW(work.scrollLeft, kBoundsMargin);
   int32_t right = SubW(work.scrollRight, kBoundsMargin);
   if (flags & kHeldFirst) {
@@ -82,16 +82,16 @@ void Fighter::KeepWithinPlayBounds(Guest g, GuestAddr fighter, uint8_t publish) 
   } else if (StrictlyInside(b.position[0], left, right)) {
     flags |= kHeldFirst;
   }
-  a.area_flags = flags;
+  a.areaFlags = flags;
   if (a.byte220 == 0) return;
   int32_t left2 = AddW(work.edgeLeft, kBoundsMargin);
   int32_t right2 = SubW(work.edgeRight, kBoundsMargin);
   if (!(flags & kHeldSecond)) {
-    if (StrictlyInside(b.position[0], left2, right2)) a.area_flags = flags | kHeldSecond;
+    if (StrictlyInside(b.position[0], left2, right2)) a.areaFlags = flags | kHeldSecond;
     return;
   }
   Clamp(b, flags, left2, right2);
-  a.area_flags = flags;
+  a.areaFlags = flags;
   if (publish == 0) return;
   PushScaledEntry(g, work_addr, b.position[0], b.position[1], b.position[2]);
   int32_t ahead = b.facing != 0 ? SubW(b.position[0], kLookAhead) : AddW(b.position[0], kLookAhead);

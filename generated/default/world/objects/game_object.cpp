@@ -11,9 +11,9 @@ namespace qf {
 namespace {
 
 constexpr GuestAddr kActorOffset = offsetof(GameObject, actor);
-constexpr GuestAddr kAllObjectsNode = offsetof(GameObject, all_objects_node);
-constexpr GuestAddr kCategoryNode = offsetof(GameObject, category_node);
-constexpr GuestAddr kControlLink = offsetof(GameObject, control_link);
+constexpr GuestAddr kAllObjectsNode = offsetof(GameObject, allObjectsNode);
+constexpr GuestAddr kCategoryNode = offsetof(GameObject, categoryNode);
+constexpr GuestAddr kControlLink = offsetof(GameObject, controlLink);
 
 // The dropping half of the control-link rule: a controller that the link still reaches is marked
 // for the reaping pass; a link whose controller is gone is only released.
@@ -41,21 +41,21 @@ GuestAddr GameObject::Construct(Guest g, GuestAddr object) {
   GameObject& o = g.ref<GameObject>(object);
   o.base.vtable = kGameObjectVTable;
   ActorRecord::Construct(g, object + kActorOffset);
-  o.all_objects_node = {};  // both nodes unlinked
-  o.category_node = {};
+  o.allObjectsNode = {};  // both nodes unlinked
+  o.categoryNode = {};
   HandleConstructEmpty(g, object + kControlLink);
 
-  o.all_objects_node.owner = object;
+  o.allObjectsNode.owner = object;
   // With no scene registry the word is 0, the node's own list word: the object joins no list.
   GuestAddr all_objects = g.u32(kAllObjectsHeadAddress);
-  if (all_objects != o.all_objects_node.list) {
+  if (all_objects != o.allObjectsNode.list) {
     ListNodeMoveToFront(g, object + kAllObjectsNode, all_objects);
   }
 
-  o.category_node.owner = object;
+  o.categoryNode.owner = object;
   o.category = 0;
   o.finished = 0;
-  o.freeze_exemption = 1;
+  o.freezeExemption = 1;
   o.word368 = 0;
   HandleRelease(g, object + kControlLink, 0);
   o.word340 = 0;
@@ -77,7 +77,7 @@ GuestAddr GameObject::Destruct(Guest g, GuestAddr object) {
 void GameObject::InitRecord8(Guest g, GuestAddr body) {
   std::memset(g.host(body), 0, sizeof(BodyRecord));
   BodyRecord& b = g.ref<BodyRecord>(body);
-  for (be<int32_t>* s : {&b.scale, &b.scale_x, &b.scale_y, &b.scale_factor_x, &b.scale_factor_y}) {
+  for (be<int32_t>* s : {&b.scale, &b.scaleX, &b.scaleY, &b.scaleFactorX, &b.scaleFactorY}) {
     *s = 256;
   }
 }
@@ -88,35 +88,35 @@ void GameObject::InitRecord88(Guest g, GuestAddr actor) {
   ActorRecord& a = g.ref<ActorRecord>(actor);
   // Field by field: the gaps between the fields are not the record's to write.
   a.descriptor = 0;
-  a.push_velocity_x = 0;
-  a.push_velocity_x2 = 0;
-  a.word176 = a.word184 = a.hit_mask = a.experience = 0;
-  a.frame_counter = a.freeze_timer = a.event_cleared = 0;
-  a.gauge_a = a.gauge_a_max = a.gauge_b = a.gauge_b_max = a.gauge_c = a.gauge_c_max = 0;
-  a.carried_counter = a.attribute_codes = 0;
+  a.pushVelocityX = 0;
+  a.pushVelocityX2 = 0;
+  a.word176 = a.word184 = a.hitMask = a.experience = 0;
+  a.frameCounter = a.freezeTimer = a.eventCleared = 0;
+  a.gaugeA = a.gaugeAMax = a.gaugeB = a.gaugeBMax = a.gaugeC = a.gaugeCMax = 0;
+  a.carriedCounter = a.attributeCodes = 0;
   // +218 .. +242 are contiguous bytes.
-  std::memset(&a.slot, 0, offsetof(ActorRecord, neighbour_slot) - offsetof(ActorRecord, slot));
+  std::memset(&a.slot, 0, offsetof(ActorRecord, neighbourSlot) - offsetof(ActorRecord, slot));
   a.juggle = 0;
-  a.action_flags = 0;
+  a.actionFlags = 0;
   std::memset(a.bytes249, 0, sizeof a.bytes249);
-  for (auto& h : a.action_windows) h = 0;
-  a.repel_window = a.release_window = a.tracked_end_timer = 0;
-  a.gauge_b_refill = 0;
+  for (auto& h : a.actionWindows) h = 0;
+  a.repelWindow = a.releaseWindow = a.trackedEndTimer = 0;
+  a.gaugeBRefill = 0;
   a.word272 = 0;
-  a.status_hits = a.half278 = 0;
-  a.combo_damage = a.combo_count = 0;
+  a.statusHits = a.half278 = 0;
+  a.comboDamage = a.comboCount = 0;
   a.half288 = 128;
   a.grabbable = 1;
   a.half292 = 0;
-  a.gauge_floor_on = 0;
-  a.gauge_floor = 0;
+  a.gaugeFloorOn = 0;
+  a.gaugeFloor = 0;
   a.score = 0;
-  a.ko_score_paid = 0;
+  a.koScorePaid = 0;
 }
 
 void GameObject::InitRecord308(Guest g, GuestAddr small) {
   // 13 bytes: the record's last byte of padding is not written.
-  std::memset(g.host(small), 0, offsetof(SmallRecord, box_lists) + 1);
+  std::memset(g.host(small), 0, offsetof(SmallRecord, boxLists) + 1);
 }
 
 void GameObject::SetControlLink(Guest g, GuestAddr object, GuestAddr controller) {

@@ -41,38 +41,38 @@ inline constexpr uint32_t kGameObjectSlotOnPushed = 11;      // (object, 0): the
 // Position, motion and scale (+8 of the object, 80 bytes). Positions, velocities and
 // accelerations are 16.16 fixed point; scales 8.8 (256 is 1.0).
 struct BodyRecord {
-  be<uint32_t> family_word;     // +8: the fighter's ground height (16.16; collision's groundY)
+  be<uint32_t> familyWord;     // +8: the fighter's ground height (16.16; collision's groundY)
   be<int32_t> position[3];      // +12 x, +16 y, +20 z
   be<int32_t> velocity[3];      // +24
   be<int32_t> acceleration[3];  // +36
   be<int16_t> half48;           // +48
   be<int16_t> half50;           // +50
   be<int32_t> scale;            // +52: the z or overall scale; effect objects' extent
-  be<int32_t> scale_x;          // +56
-  be<int32_t> scale_y;          // +60
-  be<int32_t> scale_factor_x;   // +64
-  be<int32_t> scale_factor_y;   // +68
+  be<int32_t> scaleX;          // +56
+  be<int32_t> scaleY;          // +60
+  be<int32_t> scaleFactorX;   // +64
+  be<int32_t> scaleFactorY;   // +68
   // +72: a fighter's draw-order bias, set at every action start; the hit passes set it to -16
   // (collision's actionId).
-  be<int16_t> draw_layer;
+  be<int16_t> drawLayer;
   be<int16_t> halves74[2];      // +74, +76
   // +78: a fighter's per-action timer, counted down or up by steps; a stun hit sets it
   // (collision's statusTimer).
-  be<int16_t> action_timer;
+  be<int16_t> actionTimer;
   be<int16_t> half80;           // +80
-  be<int16_t> frame_speed;      // +82: the fighter's animation accumulator, 1/32 steps
+  be<int16_t> frameSpeed;      // +82: the fighter's animation accumulator, 1/32 steps
   uint8_t kind;                 // +84: the fighter kind
   uint8_t facing;               // +85: bit 0 facing left (mirrored)
-  int8_t shake_offset;          // +86: alternates while a fighter is frozen
-  int8_t draw_offset_b;         // +87
+  int8_t shakeOffset;          // +86: alternates while a fighter is frozen
+  int8_t drawOffsetB;         // +87
 };
 static_assert(offsetof(BodyRecord, position) == 4);
 static_assert(offsetof(BodyRecord, velocity) == 16);
 static_assert(offsetof(BodyRecord, acceleration) == 28);
 static_assert(offsetof(BodyRecord, half48) == 40);
 static_assert(offsetof(BodyRecord, scale) == 44);
-static_assert(offsetof(BodyRecord, scale_factor_y) == 60);
-static_assert(offsetof(BodyRecord, draw_layer) == 64);
+static_assert(offsetof(BodyRecord, scaleFactorY) == 60);
+static_assert(offsetof(BodyRecord, drawLayer) == 64);
 static_assert(offsetof(BodyRecord, kind) == 76);
 static_assert(sizeof(BodyRecord) == 80);
 
@@ -103,78 +103,78 @@ struct ActorRecord {
   be<uint32_t> descriptor;   // +168: the per-kind or descriptor record
   // +172 and +176: the anchored hit objects keep their anchor x and y here (16.16), and +242 says
   // whether it is taken (world/hit_objects).
-  be<int32_t> push_velocity_x;  // +172: 16.16, decays toward 0
+  be<int32_t> pushVelocityX;  // +172: 16.16, decays toward 0
   be<uint32_t> word176;
-  be<int32_t> push_velocity_x2;  // +180: a second push speed, world x 16.16, decays toward 0
+  be<int32_t> pushVelocityX2;  // +180: a second push speed, world x 16.16, decays toward 0
   be<uint32_t> word184;
-  be<uint32_t> hit_mask;         // +188: one bit per fighter slot
+  be<uint32_t> hitMask;         // +188: one bit per fighter slot
   be<int32_t> experience;        // +192: read signed by the level rules, so signed here
-  be<int16_t> frame_counter;     // +196: per animation step, 0 .. 1023
-  be<int16_t> freeze_timer;      // +198: hit stop while above 0 (collision's pause count)
-  be<int16_t> event_cleared;     // +200: where the last pause started (collision's pauseStart)
-  be<int16_t> gauge_a;           // +202
-  be<int16_t> gauge_a_max;       // +204
-  be<int16_t> gauge_b;           // +206
-  be<int16_t> gauge_b_max;       // +208
-  be<int16_t> gauge_c;           // +210
-  be<int16_t> gauge_c_max;       // +212
-  be<uint16_t> carried_counter;  // +214
-  be<uint16_t> attribute_codes;  // +216: six 2-bit codes (collision's affinity bits)
+  be<int16_t> frameCounter;     // +196: per animation step, 0 .. 1023
+  be<int16_t> freezeTimer;      // +198: hit stop while above 0 (collision's pause count)
+  be<int16_t> eventCleared;     // +200: where the last pause started (collision's pauseStart)
+  be<int16_t> gaugeA;           // +202
+  be<int16_t> gaugeAMax;       // +204
+  be<int16_t> gaugeB;           // +206
+  be<int16_t> gaugeBMax;       // +208
+  be<int16_t> gaugeC;           // +210
+  be<int16_t> gaugeCMax;       // +212
+  be<uint16_t> carriedCounter;  // +214
+  be<uint16_t> attributeCodes;  // +216: six 2-bit codes (collision's affinity bits)
   uint8_t slot;                  // +218
-  uint8_t slot_copy;             // +219: the hit slot, 0 .. 31: its bit in others' hit masks
+  uint8_t slotCopy;             // +219: the hit slot, 0 .. 31: its bit in others' hit masks
   uint8_t byte220;               // +220
   uint8_t team;                  // +221: 255 = none (collision's side)
-  uint8_t team_b;                // +222: the team byte the controllers compare; 255 = none
+  uint8_t teamB;                // +222: the team byte the controllers compare; 255 = none
   uint8_t command;               // +223
   uint8_t byte224;               // +224: 255 clears +200 every update
   uint8_t level;                 // +225
   uint8_t stats[6];              // +226 .. +231
   // +232: a fighter's crouch flag, written by every action start (0 standing, 1 crouching); the
   // end of an action hands over through slot 53 when it is 0 and slot 54 otherwise.
-  uint8_t action_started;
+  uint8_t actionStarted;
   uint8_t byte233;               // +233: follow-up request bits
   uint8_t reaction;              // +234: 6 or 24 after a contact
-  uint8_t reaction_code;         // +235: pending reaction code (collision's guardReaction)
-  uint8_t hit_strength;          // +236: strength of the last hit received
-  uint8_t shake_amplitude;       // +237: of the hit-stop shake (collision's hitWeight)
-  uint8_t jump_allowance;        // +238: air jumps left
+  uint8_t reactionCode;         // +235: pending reaction code (collision's guardReaction)
+  uint8_t hitStrength;          // +236: strength of the last hit received
+  uint8_t shakeAmplitude;       // +237: of the hit-stop shake (collision's hitWeight)
+  uint8_t jumpAllowance;        // +238: air jumps left
   // +239: play-area ranges held in and the last edge touched; bit 1 makes a hit recoil towards
   // +x, bit 0 towards -x (collision's pushDirection).
-  uint8_t area_flags;
-  uint8_t area_exempt;           // +240: non-zero: not held inside the play area
+  uint8_t areaFlags;
+  uint8_t areaExempt;           // +240: non-zero: not held inside the play area
   uint8_t byte241;               // +241
   uint8_t byte242;               // +242
-  uint8_t neighbour_slot;  // +243: the slot before the fighter's (255 for slot 0), arena spawns
+  uint8_t neighbourSlot;  // +243: the slot before the fighter's (255 for slot 0), arena spawns
   be<int32_t> juggle;    // +244: hits taken in a row in combo actions (collision's comboHits)
   // +248: per-action bits (0x80, 0x40 let the controllers' random steps act); collision's
   // hitResultFlags: 1 contact, 2 guarded hit dealt, 4 full hit dealt, 0x08 .. 0x80 pushed.
-  uint8_t action_flags;
+  uint8_t actionFlags;
   uint8_t bytes249[4];   // +249 .. +252
-  uint8_t arena_mark;  // +253: 192 on an arena participant (the fighter code's own mark)
+  uint8_t arenaMark;  // +253: 192 on an arena participant (the fighter code's own mark)
   // +254 up action, +256 special, +258 ground follow-up, +260 air follow-up, +262 chain attack:
   // action windows, open while positive, cleared at every action start; a contact or hit opens
   // the ones its box names for 16 (collision's contactTimers).
-  be<int16_t> action_windows[5];
-  be<int16_t> repel_window;       // +264: the repel burst's window (collision's guardTimer)
+  be<int16_t> actionWindows[5];
+  be<int16_t> repelWindow;       // +264: the repel burst's window (collision's guardTimer)
   // +266: a hold's button release is read while positive; 12 after a grab (collision's grabTimer)
-  be<int16_t> release_window;
-  be<int16_t> tracked_end_timer;  // +268: 6 when the tracked action ends
-  be<uint16_t> gauge_b_refill;    // +270: gauge B refill counter (at most 100)
+  be<int16_t> releaseWindow;
+  be<int16_t> trackedEndTimer;  // +268: 6 when the tracked action ends
+  be<uint16_t> gaugeBRefill;    // +270: gauge B refill counter (at most 100)
   be<uint32_t> word272;      // +272
-  be<int16_t> status_hits;   // +276: stun hits taken, at most 999 (chosen: no table gives it)
+  be<int16_t> statusHits;   // +276: stun hits taken, at most 999 (chosen: no table gives it)
   be<int16_t> half278;       // +278
-  be<int32_t> combo_damage;  // +280
-  be<int32_t> combo_count;   // +284
+  be<int32_t> comboDamage;  // +280
+  be<int32_t> comboCount;   // +284
   be<int16_t> half288;       // +288: 128 after InitRecord88
   uint8_t grabbable;         // +290: 1 after InitRecord88; 0 cannot be grabbed
   uint8_t unused291;
   be<int16_t> half292;     // +292
-  uint8_t gauge_floor_on;  // +294
+  uint8_t gaugeFloorOn;  // +294
   uint8_t unused295;
-  be<int16_t> gauge_floor;  // +296: gauge A never goes below it while gauge_floor_on is set
+  be<int16_t> gaugeFloor;  // +296: gauge A never goes below it while gauge_floor_on is set
   uint8_t unused298[2];
   be<int32_t> score;      // +300: kept within +/-9,999,999
-  uint8_t ko_score_paid;  // +304: the knock-out has been scored
+  uint8_t koScorePaid;  // +304: the knock-out has been scored
   uint8_t unused305[3];
 
   // Builds the ten handles empty. Run only by GameObject::Construct.
@@ -189,7 +189,7 @@ struct SmallRecord {
   be<int16_t> half0;  // +308
   be<int16_t> half2;  // +310
   uint8_t bytes312[8];  // +312 .. +319
-  uint8_t box_lists;    // +320: box-list enable bits (0x40 list 1 .. 0x08 list 4)
+  uint8_t boxLists;    // +320: box-list enable bits (0x40 list 1 .. 0x08 list 4)
 };
 static_assert(offsetof(SmallRecord, bytes312) == 4);
 static_assert(sizeof(SmallRecord) == 14);
@@ -201,15 +201,15 @@ struct GameObject {
   ActorRecord actor;  // +88
   SmallRecord small;  // +308
   uint8_t unused322[2];
-  ListNode all_objects_node;  // +324: node A, on the scene's all-objects list (plain)
+  ListNode allObjectsNode;  // +324: node A, on the scene's all-objects list (plain)
   be<uint32_t> word340;       // 0 at construction; nothing here reads it again
-  ListNode category_node;     // +344: node B, on one registry category list (ordered)
+  ListNode categoryNode;     // +344: node B, on one registry category list (ordered)
   be<uint32_t> category;      // +360: the category node B joined
   uint8_t finished;           // +364: destroy at the next reaping pass
-  uint8_t freeze_exemption;   // +365: 1 at construction; 0 keeps slot 1 coming while frozen
+  uint8_t freezeExemption;   // +365: 1 at construction; 0 keeps slot 1 coming while frozen
   uint8_t unused366[2];
   be<uint32_t> word368;  // 0 at construction; nothing here reads it again
-  Handle control_link;   // +372: the object's controller, which it does not own
+  Handle controlLink;   // +372: the object's controller, which it does not own
 
   // Runs the handle-target base, stores the GameObject table, builds the handles and both nodes
   // unlinked, and puts the object first on the all-objects list when a scene registry exists.
@@ -239,14 +239,14 @@ struct GameObject {
 static_assert(offsetof(GameObject, body) == 8);
 static_assert(offsetof(GameObject, actor) == 88);
 static_assert(offsetof(GameObject, small) == 308);
-static_assert(offsetof(GameObject, all_objects_node) == 324);
+static_assert(offsetof(GameObject, allObjectsNode) == 324);
 static_assert(offsetof(GameObject, word340) == 340);
-static_assert(offsetof(GameObject, category_node) == 344);
+static_assert(offsetof(GameObject, categoryNode) == 344);
 static_assert(offsetof(GameObject, category) == 360);
 static_assert(offsetof(GameObject, finished) == 364);
-static_assert(offsetof(GameObject, freeze_exemption) == 365);
+static_assert(offsetof(GameObject, freezeExemption) == 365);
 static_assert(offsetof(GameObject, word368) == 368);
-static_assert(offsetof(GameObject, control_link) == 372);
+static_assert(offsetof(GameObject, controlLink) == 372);
 static_assert(sizeof(GameObject) == 380);
 
 // The root class: its slots are answered at their own addresses.
@@ -262,65 +262,65 @@ static_assert(kBody + offsetof(BodyRecord, velocity) == 24);
 static_assert(kBody + offsetof(BodyRecord, acceleration) == 36);
 static_assert(kBody + offsetof(BodyRecord, half50) == 50);
 static_assert(kBody + offsetof(BodyRecord, scale) == 52);
-static_assert(kBody + offsetof(BodyRecord, scale_x) == 56);
-static_assert(kBody + offsetof(BodyRecord, scale_y) == 60);
-static_assert(kBody + offsetof(BodyRecord, scale_factor_x) == 64);
-static_assert(kBody + offsetof(BodyRecord, scale_factor_y) == 68);
-static_assert(kBody + offsetof(BodyRecord, draw_layer) == 72);
-static_assert(kBody + offsetof(BodyRecord, action_timer) == 78);
-static_assert(kBody + offsetof(BodyRecord, frame_speed) == 82);
+static_assert(kBody + offsetof(BodyRecord, scaleX) == 56);
+static_assert(kBody + offsetof(BodyRecord, scaleY) == 60);
+static_assert(kBody + offsetof(BodyRecord, scaleFactorX) == 64);
+static_assert(kBody + offsetof(BodyRecord, scaleFactorY) == 68);
+static_assert(kBody + offsetof(BodyRecord, drawLayer) == 72);
+static_assert(kBody + offsetof(BodyRecord, actionTimer) == 78);
+static_assert(kBody + offsetof(BodyRecord, frameSpeed) == 82);
 static_assert(kBody + offsetof(BodyRecord, kind) == 84);
 static_assert(kBody + offsetof(BodyRecord, facing) == 85);
-static_assert(kBody + offsetof(BodyRecord, shake_offset) == 86);
-static_assert(kBody + offsetof(BodyRecord, draw_offset_b) == 87);
+static_assert(kBody + offsetof(BodyRecord, shakeOffset) == 86);
+static_assert(kBody + offsetof(BodyRecord, drawOffsetB) == 87);
 static_assert(kActor + offsetof(ActorRecord, descriptor) == 168);
-static_assert(kActor + offsetof(ActorRecord, push_velocity_x) == 172);
-static_assert(kActor + offsetof(ActorRecord, hit_mask) == 188);
+static_assert(kActor + offsetof(ActorRecord, pushVelocityX) == 172);
+static_assert(kActor + offsetof(ActorRecord, hitMask) == 188);
 static_assert(kActor + offsetof(ActorRecord, experience) == 192);
-static_assert(kActor + offsetof(ActorRecord, frame_counter) == 196);
-static_assert(kActor + offsetof(ActorRecord, freeze_timer) == 198);
-static_assert(kActor + offsetof(ActorRecord, event_cleared) == 200);
-static_assert(kActor + offsetof(ActorRecord, gauge_a) == 202);
-static_assert(kActor + offsetof(ActorRecord, gauge_b) == 206);
-static_assert(kActor + offsetof(ActorRecord, gauge_c) == 210);
-static_assert(kActor + offsetof(ActorRecord, carried_counter) == 214);
-static_assert(kActor + offsetof(ActorRecord, attribute_codes) == 216);
+static_assert(kActor + offsetof(ActorRecord, frameCounter) == 196);
+static_assert(kActor + offsetof(ActorRecord, freezeTimer) == 198);
+static_assert(kActor + offsetof(ActorRecord, eventCleared) == 200);
+static_assert(kActor + offsetof(ActorRecord, gaugeA) == 202);
+static_assert(kActor + offsetof(ActorRecord, gaugeB) == 206);
+static_assert(kActor + offsetof(ActorRecord, gaugeC) == 210);
+static_assert(kActor + offsetof(ActorRecord, carriedCounter) == 214);
+static_assert(kActor + offsetof(ActorRecord, attributeCodes) == 216);
 static_assert(kActor + offsetof(ActorRecord, slot) == 218);
-static_assert(kActor + offsetof(ActorRecord, slot_copy) == 219);
+static_assert(kActor + offsetof(ActorRecord, slotCopy) == 219);
 static_assert(kActor + offsetof(ActorRecord, team) == 221);
-static_assert(kActor + offsetof(ActorRecord, team_b) == 222);
+static_assert(kActor + offsetof(ActorRecord, teamB) == 222);
 static_assert(kActor + offsetof(ActorRecord, byte224) == 224);
 static_assert(kActor + offsetof(ActorRecord, command) == 223);
 static_assert(kActor + offsetof(ActorRecord, level) == 225);
 static_assert(kActor + offsetof(ActorRecord, stats) == 226);
-static_assert(kActor + offsetof(ActorRecord, action_started) == 232);
+static_assert(kActor + offsetof(ActorRecord, actionStarted) == 232);
 static_assert(kActor + offsetof(ActorRecord, byte233) == 233);
 static_assert(kActor + offsetof(ActorRecord, reaction) == 234);
-static_assert(kActor + offsetof(ActorRecord, reaction_code) == 235);
-static_assert(kActor + offsetof(ActorRecord, jump_allowance) == 238);
-static_assert(kActor + offsetof(ActorRecord, area_exempt) == 240);
+static_assert(kActor + offsetof(ActorRecord, reactionCode) == 235);
+static_assert(kActor + offsetof(ActorRecord, jumpAllowance) == 238);
+static_assert(kActor + offsetof(ActorRecord, areaExempt) == 240);
 static_assert(kActor + offsetof(ActorRecord, byte241) == 241);
 static_assert(kActor + offsetof(ActorRecord, byte242) == 242);
 static_assert(kActor + offsetof(ActorRecord, juggle) == 244);
-static_assert(kActor + offsetof(ActorRecord, action_flags) == 248);
-static_assert(kActor + offsetof(ActorRecord, action_windows) == 254);
-static_assert(kActor + offsetof(ActorRecord, repel_window) == 264);
-static_assert(kActor + offsetof(ActorRecord, tracked_end_timer) == 268);
-static_assert(kActor + offsetof(ActorRecord, gauge_b_refill) == 270);
+static_assert(kActor + offsetof(ActorRecord, actionFlags) == 248);
+static_assert(kActor + offsetof(ActorRecord, actionWindows) == 254);
+static_assert(kActor + offsetof(ActorRecord, repelWindow) == 264);
+static_assert(kActor + offsetof(ActorRecord, trackedEndTimer) == 268);
+static_assert(kActor + offsetof(ActorRecord, gaugeBRefill) == 270);
 static_assert(kActor + offsetof(ActorRecord, word272) == 272);
-static_assert(kActor + offsetof(ActorRecord, status_hits) == 276);
+static_assert(kActor + offsetof(ActorRecord, statusHits) == 276);
 static_assert(kActor + offsetof(ActorRecord, half278) == 278);
-static_assert(kActor + offsetof(ActorRecord, combo_damage) == 280);
-static_assert(kActor + offsetof(ActorRecord, combo_count) == 284);
+static_assert(kActor + offsetof(ActorRecord, comboDamage) == 280);
+static_assert(kActor + offsetof(ActorRecord, comboCount) == 284);
 static_assert(kActor + offsetof(ActorRecord, half288) == 288);
 static_assert(kActor + offsetof(ActorRecord, grabbable) == 290);
 static_assert(kActor + offsetof(ActorRecord, half292) == 292);
-static_assert(kActor + offsetof(ActorRecord, gauge_floor_on) == 294);
-static_assert(kActor + offsetof(ActorRecord, gauge_floor) == 296);
+static_assert(kActor + offsetof(ActorRecord, gaugeFloorOn) == 294);
+static_assert(kActor + offsetof(ActorRecord, gaugeFloor) == 296);
 static_assert(kActor + offsetof(ActorRecord, score) == 300);
-static_assert(kActor + offsetof(ActorRecord, ko_score_paid) == 304);
+static_assert(kActor + offsetof(ActorRecord, koScorePaid) == 304);
 static_assert(kSmall + offsetof(SmallRecord, half2) == 310);
-static_assert(kSmall + offsetof(SmallRecord, box_lists) == 320);
+static_assert(kSmall + offsetof(SmallRecord, boxLists) == 320);
 }  // namespace detail
 
 // Empty operations of the virtual tables: they return at once.

@@ -13,7 +13,7 @@
 namespace qf {
 namespace {
 
-constexpr GuestAddr kCategoryNode = offsetof(GameObject, category_node);
+constexpr GuestAddr kCategoryNode = offsetof(GameObject, categoryNode);
 constexpr uint32_t kReapingCursorBookmark = offsetof(ReapingCursor, bookmark);
 // operator new[] is asked for this when the array's size does not fit in 32 bits.
 constexpr uint32_t kOversizeRequest = 0xFFFFFFFF;
@@ -51,7 +51,7 @@ void FreeHead(Guest g, GuestAddr word, void (*free)(Guest, GuestAddr)) {
 // to end the category's walk. Without a category array nothing is walked.
 template <class Visit>
 void WalkCategories(Guest g, Visit visit) {
-  for (int32_t c = 0; c < g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).category_count; ++c) {
+  for (int32_t c = 0; c < g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).categoryCount; ++c) {
     GuestAddr categories = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).categories;
     if (!categories) return;
     for (GuestAddr node = g.ref<OrderedListHead>(categories + 8 * uint32_t(c)).first; node;
@@ -88,7 +88,7 @@ void DestroyListed(Guest g, GuestAddr head_word, rex::OnceFlag& note, const char
 void ObjectRegistry::Init(Guest g, int32_t category_count) {
   g_notes = {};
   RenewPlainHead(g, kAllObjectsHeadAddress);
-  g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).category_count = category_count;
+  g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).categoryCount = category_count;
 
   FreeHead(g, kCategoryArrayAddress, &crt::OperatorDeleteArray);
   uint32_t count = uint32_t(category_count);
@@ -105,8 +105,8 @@ void ObjectRegistry::Init(Guest g, int32_t category_count) {
 
   g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).freeze = 0;
   RenewPlainHead(g, kControllerHeadAddress);
-  std::memset(g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).sound_cooldowns, 0, kSoundEffectIds);
-  g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).voice_cooldown = 0;
+  std::memset(g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).soundCooldowns, 0, kSoundEffectIds);
+  g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).voiceCooldown = 0;
   SeedGeneratorFromTime(g, kSecondaryRandomGenerator);
 }
 
@@ -120,7 +120,7 @@ void ObjectRegistry::Register(Guest g, GuestAddr object, GuestAddr record) {
   if (mode == RegistrationRecord::kModeFirst || mode == RegistrationRecord::kModeLast) {
     uint32_t category = r.category;
     GuestAddr categories = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).categories;
-    int32_t count = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).category_count;
+    int32_t count = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).categoryCount;
     if (!categories || count <= 0 || category >= uint32_t(count)) {
       if (g_notes.refused_category.First()) {
         rex::WorldLog().warn(
@@ -139,7 +139,7 @@ void ObjectRegistry::Register(Guest g, GuestAddr object, GuestAddr record) {
     }
   } else if (mode == RegistrationRecord::kModeBefore || mode == RegistrationRecord::kModeAfter) {
     GuestAddr reference = r.reference;
-    if (!reference || !g.ref<GameObject>(reference).category_node.list) {
+    if (!reference || !g.ref<GameObject>(reference).categoryNode.list) {
       if (g_notes.refused_reference.First()) {
         rex::WorldLog().warn(
             "registration of object 0x{:08X} next to 0x{:08X} refused: that is no registered "
@@ -170,7 +170,7 @@ void ObjectRegistry::PassB(Guest g) {
   WalkCategories(g, [g](GuestAddr owner) {
     if (!owner) return false;
     if (!g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).freeze ||
-        !g.ref<GameObject>(owner).freeze_exemption) {
+        !g.ref<GameObject>(owner).freezeExemption) {
       rex::CallVirtual(g, owner, kGameObjectSlotSecondStep);
     }
     return true;
@@ -186,16 +186,16 @@ void ObjectRegistry::TickCooldowns(Guest g) {
   size_t i = 0;
   for (; i + sizeof(Bytes) <= kSoundEffectIds; i += sizeof(Bytes)) {
     Bytes v;
-    std::memcpy(&v, b.sound_cooldowns + i, sizeof v);
+    std::memcpy(&v, b.soundCooldowns + i, sizeof v);
     v -= 1;
     v &= ~Bytes(SignedBytes(v) >> 7);
-    std::memcpy(b.sound_cooldowns + i, &v, sizeof v);
+    std::memcpy(b.soundCooldowns + i, &v, sizeof v);
   }
   for (; i < kSoundEffectIds; ++i) {
-    int8_t next = int8_t(uint8_t(b.sound_cooldowns[i]) - 1);
-    b.sound_cooldowns[i] = next < 0 ? 0 : next;
+    int8_t next = int8_t(uint8_t(b.soundCooldowns[i]) - 1);
+    b.soundCooldowns[i] = next < 0 ? 0 : next;
   }
-  if (b.voice_cooldown > 0) b.voice_cooldown = b.voice_cooldown - 1;
+  if (b.voiceCooldown > 0) b.voiceCooldown = b.voiceCooldown - 1;
 }
 
 void ObjectRegistry::ReapPass(Guest g) {
@@ -205,7 +205,7 @@ void ObjectRegistry::ReapPass(Guest g) {
   auto& cursor = g.ref<ReapingCursor>(cursor_addr);
   GuestAddr bookmark = cursor_addr + kReapingCursorBookmark;
 
-  for (int32_t c = 0; c < g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).category_count; ++c) {
+  for (int32_t c = 0; c < g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).categoryCount; ++c) {
     GuestAddr categories = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).categories;
     if (!categories) break;
     cursor.head = categories + 8 * uint32_t(c);
@@ -278,11 +278,11 @@ void ObjectRegistry::Shutdown(Guest g) {
 }
 
 int32_t GetObjectRegistryWord(Guest g) {
-  return g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).voice_cooldown;
+  return g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).voiceCooldown;
 }
 
 void SetObjectRegistryWord(Guest g, int32_t value) {
-  g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).voice_cooldown = value;
+  g.ref<ObjectRegistryBlock>(kObjectRegistryBlock).voiceCooldown = value;
 }
 
 void RegisterObjectLast(Guest g, GuestAddr object, uint32_t category) {

@@ -33,39 +33,39 @@ inline constexpr uint32_t kSoundEffectIds = 1203;
 struct ObjectRegistryBlock {
   // One signed count per sound-effect id; an id may start only while its count is 0 or less.
   // (Some callers call it the sound guard table.)
-  int8_t sound_cooldowns[kSoundEffectIds];
+  int8_t soundCooldowns[kSoundEffectIds];
   // While non-zero, the second pass skips objects whose freeze exemption byte is set.
   uint8_t freeze;
-  be<int32_t> category_count;
-  be<uint32_t> all_objects;  // address of a heap PlainListHead, or 0 without a registry
+  be<int32_t> categoryCount;
+  be<uint32_t> allObjects;  // address of a heap PlainListHead, or 0 without a registry
   be<uint32_t> categories;   // address of a heap array of category_count OrderedListHeads, or 0
   be<uint32_t> controllers;  // address of a heap PlainListHead, or 0
   // World steps until the next kind-dependent voice may start; counts down to 0.
-  be<int32_t> voice_cooldown;
+  be<int32_t> voiceCooldown;
 };
 static_assert(offsetof(ObjectRegistryBlock, freeze) == 0x829AB39B - 0x829AAEE8);
-static_assert(offsetof(ObjectRegistryBlock, category_count) == 0x829AB39C - 0x829AAEE8);
-static_assert(offsetof(ObjectRegistryBlock, all_objects) == 0x829AB3A0 - 0x829AAEE8);
+static_assert(offsetof(ObjectRegistryBlock, categoryCount) == 0x829AB39C - 0x829AAEE8);
+static_assert(offsetof(ObjectRegistryBlock, allObjects) == 0x829AB3A0 - 0x829AAEE8);
 static_assert(offsetof(ObjectRegistryBlock, categories) == 0x829AB3A4 - 0x829AAEE8);
 static_assert(offsetof(ObjectRegistryBlock, controllers) == 0x829AB3A8 - 0x829AAEE8);
-static_assert(offsetof(ObjectRegistryBlock, voice_cooldown) == 0x829AB3AC - 0x829AAEE8);
+static_assert(offsetof(ObjectRegistryBlock, voiceCooldown) == 0x829AB3AC - 0x829AAEE8);
 static_assert(sizeof(ObjectRegistryBlock) == 0x829AB3B0 - 0x829AAEE8);
 
 inline constexpr GuestAddr kObjectRegistryBlock = 0x829AAEE8;
 inline constexpr GuestAddr kSoundCooldownTable =
-    kObjectRegistryBlock + offsetof(ObjectRegistryBlock, sound_cooldowns);
+    kObjectRegistryBlock + offsetof(ObjectRegistryBlock, soundCooldowns);
 inline constexpr GuestAddr kRegistryFreezeByte =
     kObjectRegistryBlock + offsetof(ObjectRegistryBlock, freeze);
 inline constexpr GuestAddr kRegistryCategoryCount =
-    kObjectRegistryBlock + offsetof(ObjectRegistryBlock, category_count);
+    kObjectRegistryBlock + offsetof(ObjectRegistryBlock, categoryCount);
 inline constexpr GuestAddr kAllObjectsHeadAddress =
-    kObjectRegistryBlock + offsetof(ObjectRegistryBlock, all_objects);
+    kObjectRegistryBlock + offsetof(ObjectRegistryBlock, allObjects);
 inline constexpr GuestAddr kCategoryArrayAddress =
     kObjectRegistryBlock + offsetof(ObjectRegistryBlock, categories);
 inline constexpr GuestAddr kControllerHeadAddress =
     kObjectRegistryBlock + offsetof(ObjectRegistryBlock, controllers);
 inline constexpr GuestAddr kVoiceCooldownWord =
-    kObjectRegistryBlock + offsetof(ObjectRegistryBlock, voice_cooldown);
+    kObjectRegistryBlock + offsetof(ObjectRegistryBlock, voiceCooldown);
 
 // The registration request a family constructor builds (usually on its stack).
 struct RegistrationRecord {

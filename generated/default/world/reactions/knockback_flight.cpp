@@ -47,7 +47,7 @@ void Call(Guest g, GuestAddr fighter, uint32_t slot) {
   rex::CallVirtual(g, fighter, slot);
 }
 void RestoreSide(Fighter& f) {
-  f.object.actor.team = f.object.actor.team_b;
+  f.object.actor.team = f.object.actor.teamB;
 }
 
 bool Candidate(int32_t a) {
@@ -62,7 +62,7 @@ bool Action105HandOver(Guest g, GuestAddr fighter) {
   ActorRecord& a = f.object.actor;
   if (GameRuleFlagActive(g)) {
     if (!SlotFlag(g, fighter, reaction_slot::kMayRecover)) return false;
-    f.object.body.draw_layer = 0;
+    f.object.body.drawLayer = 0;
     ResetJuggle(g, fighter);  // the rule option holds: the whole reset
     RestoreSide(f);
     Call(g, fighter, reaction_slot::kRecover);
@@ -70,14 +70,14 @@ bool Action105HandOver(Guest g, GuestAddr fighter) {
     Call(g, fighter, Fighter::kSlotNotFrozen);
     return true;
   }
-  if (f.frame_flags == 0 || f.word1768 == 0) return false;
+  if (f.frameFlags == 0 || f.word1768 == 0) return false;
   uint32_t buffered = f.word1768;
   f.input.pad.pressed = buffered;
   f.input.pad.held = buffered;
-  f.object.body.draw_layer = 0;
+  f.object.body.drawLayer = 0;
   f.word1768 = 0;
-  a.combo_damage = 0;
-  a.combo_count = 0;
+  a.comboDamage = 0;
+  a.comboCount = 0;
   a.byte233 = kHandOverRecovered;
   Call(g, fighter, Fighter::kSlotNotFrozen);
   return Action(g, fighter) != 105;
@@ -88,7 +88,7 @@ bool FollowUp(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   const ActorRecord& a = f.object.actor;
   BodyRecord& b = f.object.body;
-  if (a.gauge_a < 0 || a.gauge_c < 0 || b.action_timer < kFollowUpFrame) return false;
+  if (a.gaugeA < 0 || a.gaugeC < 0 || b.actionTimer < kFollowUpFrame) return false;
   if (!Candidate(Action(g, fighter))) return false;
   uint32_t p = PressedPair(g, fighter);
   if (!GameRuleFlagActive(g)) {
@@ -133,8 +133,8 @@ bool FollowUp(Guest g, GuestAddr fighter) {
 bool Land(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
-  b.position[1] = int32_t(b.family_word.get());
-  b.draw_layer = 0;
+  b.position[1] = int32_t(b.familyWord.get());
+  b.drawLayer = 0;
   switch (Action(g, fighter)) {
     case 99: {
       int32_t w = KindWeight(g, fighter);
@@ -161,8 +161,8 @@ bool Land(Guest g, GuestAddr fighter) {
     case 105:
     case 117:
       Call(g, fighter, Fighter::kSlotActionOpen);
-      f.object.actor.push_velocity_x =
-          rex::ppc::CheckedDivS32(g.ctx, g.base, f.object.actor.push_velocity_x, 2);
+      f.object.actor.pushVelocityX =
+          rex::ppc::CheckedDivS32(g.ctx, g.base, f.object.actor.pushVelocityX, 2);
       RestoreSide(f);
       Call(g, fighter, Fighter::kSlotEndStanding);
       f.object.actor.byte233 = kHandOverEnd;
@@ -174,7 +174,7 @@ bool Land(Guest g, GuestAddr fighter) {
 }
 
 void CountFrame(BodyRecord& b) {
-  b.action_timer = int16_t(b.action_timer + 1);
+  b.actionTimer = int16_t(b.actionTimer + 1);
 }
 
 }  // namespace
@@ -190,25 +190,25 @@ uint32_t Fighter::StepKnockbackFlight(Guest g, GuestAddr fighter) {
   FallUnderGravity(g, fighter);
   b.velocity[0] = AddW(b.velocity[0], b.acceleration[0]);
 
-  if (b.action_timer == kHurtSoundFrame && a.gauge_a < 0) {
+  if (b.actionTimer == kHurtSoundFrame && a.gaugeA < 0) {
     int32_t id = rex::CallVirtual<int32_t>(g, fighter, reaction_slot::kHurtSound);
     if (id != 0) TriggerSoundEffect(g, id, 0);
-    if (a.gauge_a <= kPartnerHurtGauge) {
+    if (a.gaugeA <= kPartnerHurtGauge) {
       GuestAddr partner = ResolveOwnerHandle(g, fighter, ActorRecord::kContactPartner);
       // Any object may be the partner; its counter wraps at 0 as the guest's does.
       if (partner != 0) {
-        be<uint16_t>& c = g.ref<GameObject>(partner).actor.carried_counter;
+        be<uint16_t>& c = g.ref<GameObject>(partner).actor.carriedCounter;
         c = uint16_t(c - 1u);
       }
     }
   }
-  if (!GameRuleFlagActive(g) && b.action_timer >= kSideRestoreFrame) RestoreSide(f);
+  if (!GameRuleFlagActive(g) && b.actionTimer >= kSideRestoreFrame) RestoreSide(f);
   if (Action(g, fighter) == 105 && Action105HandOver(g, fighter)) return 0;
   if (FollowUp(g, fighter)) return 0;
 
   bool land = true;
   if (GameRuleFlagActive(g) && Action(g, fighter) == 105) land = b.velocity[1] >= 0;
-  if (b.position[1] < int32_t(b.family_word.get()) || !land) {
+  if (b.position[1] < int32_t(b.familyWord.get()) || !land) {
     CountFrame(b);
     return 1;
   }

@@ -39,14 +39,14 @@ uint32_t Fighter::StepMashEscapeGround(Guest g, GuestAddr fighter) {
   if (GameRuleFlagActive(g)) {
     if (p & kRuledMashBits) Count(a, 1);
     if (f.input.pad.held & kReactionButton) Count(a, 1);
-    b.action_timer = int16_t(b.action_timer + 1);
+    b.actionTimer = int16_t(b.actionTimer + 1);
     end = SlotFlag(g, fighter, kSlotActionDone) ||
-          (a.byte241 != 0 && b.action_timer > kRuledHoldFrames);
+          (a.byte241 != 0 && b.actionTimer > kRuledHoldFrames);
   } else {
     if (p & kMashBits) Count(a, 1);
     end = SlotFlag(g, fighter, kSlotActionDone) || a.byte241 > kGroundPresses;
   }
-  if (!end && a.gauge_c >= 0) return 1;
+  if (!end && a.gaugeC >= 0) return 1;
   rex::CallVirtual(g, fighter, reaction_slot::kLandedOnBack);
   return 0;
 }
@@ -63,21 +63,21 @@ uint32_t RunAirMashEscape(Guest g, GuestAddr fighter, const AirMashRow& row) {
 
   bool pressed = (PressedPair(g, fighter) & kMashBits) != 0;
   if (pressed) Count(a, 1);
-  if (GameRuleFlagActive(g) && b.action_timer >= row.late_from && pressed) {
+  if (GameRuleFlagActive(g) && b.actionTimer >= row.late_from && pressed) {
     Count(a, row.late_bonus);
   }
-  if (a.gauge_a >= 0 && a.gauge_c >= 0 && a.byte241 > row.escape_above) {
+  if (a.gaugeA >= 0 && a.gaugeC >= 0 && a.byte241 > row.escape_above) {
     f.word1768 = 0;
     rex::CallVirtual(g, fighter, reaction_slot::kFollowUp);
     return 0;
   }
-  int32_t floor = int32_t(b.family_word.get());
+  int32_t floor = int32_t(b.familyWord.get());
   if (b.position[1] < floor) {
-    b.action_timer = int16_t(b.action_timer + 1);
+    b.actionTimer = int16_t(b.actionTimer + 1);
     return 1;
   }
   if (row.landing == AirMashRow::kFloorThenSound) b.position[1] = floor;
-  if (a.gauge_a < 0) {
+  if (a.gaugeA < 0) {
     int32_t id = rex::CallVirtual<int32_t>(g, fighter, reaction_slot::kHurtSound);
     if (id != 0) TriggerSoundEffect(g, id, 0);
   }

@@ -34,21 +34,21 @@ void Fighter::DispatchReactionCode(Guest g, GuestAddr fighter) {
   }
   Fighter& f = g.ref<Fighter>(fighter);
   ActorRecord& a = f.object.actor;
-  if (a.reaction_code != 0) {
+  if (a.reactionCode != 0) {
     FadeColourToDefault(g, fighter);
-    f.down = a.gauge_a < 0 ? 1 : 0;
+    f.down = a.gaugeA < 0 ? 1 : 0;
     if (InReaction(g, fighter) && FighterActionIn108To110Or117(g, fighter) == 0) {
       f.flags1860 = 0;
       f.countdown1864 = 0;
     }
   }
-  if (GameStateView(g).stageEvent == 0 && a.gauge_a < 0 && f.object.small.box_lists == 0 &&
+  if (GameStateView(g).stageEvent == 0 && a.gaugeA < 0 && f.object.small.boxLists == 0 &&
       !InReaction(g, fighter)) {
-    f.object.small.box_lists = kHurtOnce;
+    f.object.small.boxLists = kHurtOnce;
   }
   const ReactionCodeRow* row = nullptr;
   for (const ReactionCodeRow& r : kReactionCodeRows) {
-    if (r.code == a.reaction_code) row = &r;
+    if (r.code == a.reactionCode) row = &r;
   }
   if (row != nullptr) {
     rex::CallVirtual(g, fighter, row->slot);
@@ -57,9 +57,9 @@ void Fighter::DispatchReactionCode(Guest g, GuestAddr fighter) {
     }
   }
   int32_t action = rex::CallVirtual<int32_t>(g, fighter, kSlotActionNumber);
-  if (action == kDownAction || (action == kFloorAction && a.gauge_a < 0)) f.down = 1;
+  if (action == kDownAction || (action == kFloorAction && a.gaugeA < 0)) f.down = 1;
   if (f.down != 0 && !InReaction(g, fighter)) f.down = 0;
-  if (f.down == 0) a.ko_score_paid = 0;
+  if (f.down == 0) a.koScorePaid = 0;
 }
 
 }  // namespace qf

@@ -43,7 +43,7 @@ void FloorImpact(Guest g, GuestAddr fighter, uint32_t shift) {
   if (KindWeight(g, fighter) > kDustWeight) {
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     SpawnEffectB01Trio(g, b.position[0], b.position[1], b.position[2], b.scale,
-                       uint32_t(uint16_t(b.draw_layer)));
+                       uint32_t(uint16_t(b.drawLayer)));
     TriggerSoundEffect(g, HeavyFloorKind(b.kind) ? kHeavyFloorSound : kFloorSound, 0);
   }
   int32_t w = KindWeight(g, fighter);
@@ -69,7 +69,7 @@ void Bounce(Guest g, GuestAddr fighter) {
 }
 
 int32_t HalfStrengthSpeed(const Fighter& f) {
-  return int32_t(uint32_t(f.object.actor.hit_strength >> 1) << 16);
+  return int32_t(uint32_t(f.object.actor.hitStrength >> 1) << 16);
 }
 
 void Store(Guest g, GuestAddr fighter, const ReactionStore& s) {
@@ -85,7 +85,7 @@ void Store(Guest g, GuestAddr fighter, const ReactionStore& s) {
       v = GameRuleFlagActive(g) ? s.value : s.alt;
       break;
     case ReactionStore::kGaugeCTimer:
-      v = rex::ppc::AddW(rex::ppc::AbsW(MulW(4, f.object.actor.gauge_c)), s.value);
+      v = rex::ppc::AddW(rex::ppc::AbsW(MulW(4, f.object.actor.gaugeC)), s.value);
       break;
   }
   BodyRecord& b = f.object.body;
@@ -94,16 +94,16 @@ void Store(Guest g, GuestAddr fighter, const ReactionStore& s) {
     case ReactionStore::kEnd:
       break;
     case ReactionStore::kTimer:
-      b.action_timer = int16_t(uint16_t(uint32_t(v)));
+      b.actionTimer = int16_t(uint16_t(uint32_t(v)));
       break;
     case ReactionStore::kPush:
-      a.push_velocity_x = v;
+      a.pushVelocityX = v;
       break;
     case ReactionStore::kHitMask:
-      a.hit_mask = uint32_t(v);
+      a.hitMask = uint32_t(v);
       break;
     case ReactionStore::kCrouch:
-      a.action_started = uint8_t(v);
+      a.actionStarted = uint8_t(v);
       break;
     case ReactionStore::kCommand:
       a.command = uint8_t(v);
@@ -121,7 +121,7 @@ void Store(Guest g, GuestAddr fighter, const ReactionStore& s) {
       b.acceleration[1] = v;
       break;
     case ReactionStore::kDrawBias:
-      b.draw_layer = int16_t(uint16_t(uint32_t(v)));
+      b.drawLayer = int16_t(uint16_t(uint32_t(v)));
       break;
     case ReactionStore::kJuggleReset:
       ResetJuggle(g, fighter);
@@ -169,7 +169,7 @@ void PopUpCheck(Guest g, GuestAddr fighter, bool forward) {
 void StartLaunchAction(Guest g, GuestAddr fighter, const LaunchRow& row) {
   StartActionSlot(g, fighter, row.action);
   ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
-  a.action_started = row.crouch;
+  a.actionStarted = row.crouch;
   a.command = row.command;
 }
 
@@ -178,7 +178,7 @@ void StartLaunchAction(Guest g, GuestAddr fighter, const LaunchRow& row) {
 int32_t KindWeight(Guest g, GuestAddr fighter) {
   GuestAddr record = g.ref<Fighter>(fighter).object.actor.descriptor;
   // A fighter without a kind record weighs 0.
-  return record != 0 ? int32_t(g.ref<FighterKindRecord>(record).acceleration_base) : 0;
+  return record != 0 ? int32_t(g.ref<FighterKindRecord>(record).accelerationBase) : 0;
 }
 
 void RunReactionStart(Guest g, GuestAddr fighter, const ReactionStartRow& row) {
@@ -186,7 +186,7 @@ void RunReactionStart(Guest g, GuestAddr fighter, const ReactionStartRow& row) {
     case ReactionStartRow::kNoPre:
       break;
     case ReactionStartRow::kGaugeAGate:
-      if (g.ref<Fighter>(fighter).object.actor.gauge_a < 0) return;
+      if (g.ref<Fighter>(fighter).object.actor.gaugeA < 0) return;
       break;
     case ReactionStartRow::kSlot110:
       rex::CallVirtual(g, fighter, Fighter::kSlotActionOpen);
@@ -212,9 +212,9 @@ void RunLaunch(Guest g, GuestAddr fighter, const LaunchRow& row) {
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
   ActorRecord& a = f.object.actor;
-  if (row.clears != LaunchRow::kPush) b.action_timer = 0;
-  a.push_velocity_x = 0;
-  if (row.clears == LaunchRow::kTimerPushAndHitMask) a.hit_mask = 0xFFFFFFFFu;
+  if (row.clears != LaunchRow::kPush) b.actionTimer = 0;
+  a.pushVelocityX = 0;
+  if (row.clears == LaunchRow::kTimerPushAndHitMask) a.hitMask = 0xFFFFFFFFu;
   if (row.order == LaunchRow::kActionFirst) StartLaunchAction(g, fighter, row);
 
   SetAccelerationFromKindRecord(g, fighter);
@@ -222,8 +222,8 @@ void RunLaunch(Guest g, GuestAddr fighter, const LaunchRow& row) {
   int32_t ay = b.acceleration[1];
   int32_t e = rex::ppc::CheckedDivS32(g.ctx, g.base, ax, 64);
   int32_t fy = rex::ppc::CheckedDivS32(g.ctx, g.base, ay, 64);
-  uint8_t s = a.hit_strength;
-  if (row.last == LaunchRow::kLateTimer) b.action_timer = 0;
+  uint8_t s = a.hitStrength;
+  if (row.last == LaunchRow::kLateTimer) b.actionTimer = 0;
   if (row.side == LaunchRow::kForward) b.acceleration[0] = SubW(0, ax);
   int32_t along = row.dx != 0 ? MulW(LaunchFactor(g, s, row.dx), e) : 0;
   int32_t up = row.dy != 0 ? MulW(LaunchFactor(g, s, row.dy), fy) : 0;
@@ -247,7 +247,7 @@ void RunLaunch(Guest g, GuestAddr fighter, const LaunchRow& row) {
     case LaunchRow::kDown:
       b.velocity[1] = up;
       if (GameRuleFlagActive(g)) {
-        if (a.reaction_code == kForwardDownCode) {
+        if (a.reactionCode == kForwardDownCode) {
           b.velocity[1] = MulW(2, b.velocity[1]);
           b.velocity[0] = along;
         } else {
