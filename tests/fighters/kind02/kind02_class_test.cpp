@@ -35,16 +35,16 @@ TEST_F(Kind02Test, ConstructionInstallsTheClassTableAndTheMembers) {
   EXPECT_EQ(g().u32(table + 4 * kind_slot::kDispatchCommand), K::DispatchCommandAddress);
   EXPECT_NE(runtime().LookupFunction(g().u32(table + 4 * K::kSlotStartDashB)), nullptr);
   const auto& k = g().ref<FighterKind02>(f);
-  EXPECT_EQ(k.seq_timer1.vtable, kSequenceTimerVariantA);
-  EXPECT_EQ(k.seq_timer2.vtable, kSequenceTimerVariantB);
-  EXPECT_EQ(k.seq_timer3.vtable, kSequenceTimerVariantB);
-  EXPECT_EQ(k.seq_timer4.vtable, kSequenceTimerVariantA);
-  EXPECT_EQ(k.seq_record1.mask, 256u);
-  EXPECT_EQ(k.seq_record1.pressesRequired, 2);
-  EXPECT_EQ(k.seq_record2.pressesRequired, 3);
-  EXPECT_EQ(k.seq_record3.pressesRequired, 4);
+  EXPECT_EQ(k.seqTimer1.vtable, kSequenceTimerVariantA);
+  EXPECT_EQ(k.seqTimer2.vtable, kSequenceTimerVariantB);
+  EXPECT_EQ(k.seqTimer3.vtable, kSequenceTimerVariantB);
+  EXPECT_EQ(k.seqTimer4.vtable, kSequenceTimerVariantA);
+  EXPECT_EQ(k.seqRecord1.mask, 256u);
+  EXPECT_EQ(k.seqRecord1.pressesRequired, 2);
+  EXPECT_EQ(k.seqRecord2.pressesRequired, 3);
+  EXPECT_EQ(k.seqRecord3.pressesRequired, 4);
   K::ConfigureSequences(g(), f);
-  EXPECT_EQ(g().ref<FighterKind02>(f).seq_timer4.kind, 3);
+  EXPECT_EQ(g().ref<FighterKind02>(f).seqTimer4.kind, 3);
 }
 
 TEST_F(Kind02Test, InitPicksTheRecordPairByModeAndOptions) {

@@ -40,29 +40,29 @@ TEST_F(Kind02WindowTest, CodesArmTheirMembers) {
     uint8_t bits;  // timers: the choice bits
   };
   const Case cases[] = {
-      {100, false, offsetof(K, seq_timer1), true, 1},
-      {101, false, offsetof(K, seq_timer1), true, 2},
-      {102, false, offsetof(K, seq_timer2), true, 1},
-      {103, false, offsetof(K, seq_timer2), true, 2},
-      {104, false, offsetof(K, seq_record1), false, 0},
-      {104, true, offsetof(K, seq_record2), false, 0},
-      {200, false, offsetof(K, seq_timer3), true, 1},
-      {201, false, offsetof(K, seq_timer3), true, 2},
-      {202, false, offsetof(K, seq_record3), false, 0},
-      {300, false, offsetof(K, seq_timer4), true, 7},
+      {100, false, offsetof(K, seqTimer1), true, 1},
+      {101, false, offsetof(K, seqTimer1), true, 2},
+      {102, false, offsetof(K, seqTimer2), true, 1},
+      {103, false, offsetof(K, seqTimer2), true, 2},
+      {104, false, offsetof(K, seqRecord1), false, 0},
+      {104, true, offsetof(K, seqRecord2), false, 0},
+      {200, false, offsetof(K, seqTimer3), true, 1},
+      {201, false, offsetof(K, seqTimer3), true, 2},
+      {202, false, offsetof(K, seqRecord3), false, 0},
+      {300, false, offsetof(K, seqTimer4), true, 7},
   };
-  const size_t members[] = {offsetof(K, seq_timer1),  offsetof(K, seq_timer2),
-                            offsetof(K, seq_record1), offsetof(K, seq_record2),
-                            offsetof(K, seq_timer3),  offsetof(K, seq_record3),
-                            offsetof(K, seq_timer4)};
+  const size_t members[] = {offsetof(K, seqTimer1),  offsetof(K, seqTimer2),
+                            offsetof(K, seqRecord1), offsetof(K, seqRecord2),
+                            offsetof(K, seqTimer3),  offsetof(K, seqRecord3),
+                            offsetof(K, seqTimer4)};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "code " << c.code << " option " << c.option);
     RuleOption(c.option);
     GuestAddr f = Kind02();
     K::RequestInputSequence(g(), f, c.code, 1);
     for (size_t m : members) {
-      bool is_timer = m == offsetof(K, seq_timer1) || m == offsetof(K, seq_timer2) ||
-                      m == offsetof(K, seq_timer3) || m == offsetof(K, seq_timer4);
+      bool is_timer = m == offsetof(K, seqTimer1) || m == offsetof(K, seqTimer2) ||
+                      m == offsetof(K, seqTimer3) || m == offsetof(K, seqTimer4);
       int32_t count = is_timer ? g().ref<SequenceTimer>(f + m).output.count.get()
                                : g().ref<MultiPressRecord>(f + m).output.count.get();
       if (m != c.member) {
@@ -101,8 +101,8 @@ TEST_F(Kind02WindowTest, OpenWindowsLeadToTheirStarts) {
     open_gates_ = {c.gate};
     EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
     EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{c.start});
-    EXPECT_EQ(View(f).seq_timer1.output.count, 0);
-    EXPECT_EQ(View(f).seq_timer2.output.count, 0);
+    EXPECT_EQ(View(f).seqTimer1.output.count, 0);
+    EXPECT_EQ(View(f).seqTimer2.output.count, 0);
     // Only the gate-0 window hands its value byte to the facing.
     EXPECT_EQ(Body(f).facing, c.gate == 0 ? 1 : 0);
   }
@@ -110,8 +110,8 @@ TEST_F(Kind02WindowTest, OpenWindowsLeadToTheirStarts) {
 
 TEST_F(Kind02WindowTest, AWindowWithoutChoiceIsConsumedAndGivesItsFacing) {
   GuestAddr f = Kind02();
-  SequenceTimer& t = View(f).seq_timer1;
-  TimedCallbackSlot::Start(g(), f + offsetof(K, seq_timer1) + offsetof(SequenceTimer, output), 5);
+  SequenceTimer& t = View(f).seqTimer1;
+  TimedCallbackSlot::Start(g(), f + offsetof(K, seqTimer1) + offsetof(SequenceTimer, output), 5);
   t.outputSide = 1;
   t.buttonFlags = 0;
   open_gates_ = {0};
@@ -135,7 +135,7 @@ TEST_F(Kind02WindowTest, TheGateOneHighJumpByOption) {
   F(f).input.pad.held = 0x10;
   EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
   EXPECT_EQ(CountOf(K::kSlotStartHighJump), 1u);
-  EXPECT_EQ(View(f).seq_record1.output.count, 0);
+  EXPECT_EQ(View(f).seqRecord1.output.count, 0);
   // On: any action but 164 with the second record armed.
   RuleOption(true);
   K::RequestInputSequence(g(), f, 104, 0);
@@ -155,7 +155,7 @@ TEST_F(Kind02WindowTest, Code300IsTakenAtGateSix) {
   EXPECT_EQ(K::TryLateFollowUp(g(), f), 1u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotStartAction225});
   EXPECT_EQ(Body(f).facing, 1);
-  EXPECT_EQ(View(f).seq_timer4.output.count, 0);
+  EXPECT_EQ(View(f).seqTimer4.output.count, 0);
 }
 
 TEST_F(Kind02WindowTest, TheExtraButtonRunsTheSpecialEntryWithItsEffect) {
@@ -307,10 +307,10 @@ TEST_F(Kind02WindowTest, TheResetDisarmsEveryMember) {
   K::RequestInputSequence(g(), f, 104, 0);
   K::ResetControlState(g(), f);
   const FighterKind02& k = View(f);
-  for (const SequenceTimer* t : {&k.seq_timer1, &k.seq_timer2, &k.seq_timer3, &k.seq_timer4}) {
+  for (const SequenceTimer* t : {&k.seqTimer1, &k.seqTimer2, &k.seqTimer3, &k.seqTimer4}) {
     EXPECT_EQ(t->output.count, 0);
   }
-  for (const MultiPressRecord* r : {&k.seq_record1, &k.seq_record2, &k.seq_record3}) {
+  for (const MultiPressRecord* r : {&k.seqRecord1, &k.seqRecord2, &k.seqRecord3}) {
     EXPECT_EQ(r->output.count, 0);
   }
   EXPECT_EQ(K::FixedValueA(g(), f), 184);

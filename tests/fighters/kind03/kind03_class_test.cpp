@@ -35,13 +35,13 @@ TEST_F(Kind03Test, ConstructionBuildsTheTwelveMembersInOrder) {
   const FighterKind03& k = View(f);
   const GuestAddr variants[] = {0x820A9218, 0x82089A90, 0x82089A94, 0x82089A90, 0x820A9218,
                                 0x8209B044, 0x82089A94, 0x820B5B70, 0x820B5B74};
-  const SequenceTimer* timers[] = {&k.k3_timer1, &k.k3_timer2, &k.k3_timer3,
-                                   &k.k3_timer4, &k.k3_timer5, &k.k3_timer6,
-                                   &k.k3_timer7, &k.k3_timer8, &k.k3_timer9};
+  const SequenceTimer* timers[] = {&k.k3Timer1, &k.k3Timer2, &k.k3Timer3,
+                                   &k.k3Timer4, &k.k3Timer5, &k.k3Timer6,
+                                   &k.k3Timer7, &k.k3Timer8, &k.k3Timer9};
   for (size_t i = 0; i < 9; ++i) EXPECT_EQ(timers[i]->vtable, variants[i]) << "timer " << i + 1;
-  EXPECT_EQ(k.k3_record1.pressesRequired, 2);
-  EXPECT_EQ(k.k3_record2.pressesRequired, 3);
-  EXPECT_EQ(k.k3_record1.mask, 256u);
+  EXPECT_EQ(k.k3Record1.pressesRequired, 2);
+  EXPECT_EQ(k.k3Record2.pressesRequired, 3);
+  EXPECT_EQ(k.k3Record1.mask, 256u);
   K::ConfigureSequences(g(), f);
   for (size_t i = 0; i < 9; ++i) EXPECT_EQ(timers[i]->kind, i >= 3 ? 3 : 0) << "timer " << i + 1;
 }

@@ -24,7 +24,7 @@ class Kind03WindowTest : public KindFighterTest {
   }
   SequenceTimer& Timer(GuestAddr f, uint32_t n) {  // 1 .. 9
     size_t at =
-        n == 1 ? offsetof(K, k3_timer1) : offsetof(K, k3_timer2) + (n - 2) * sizeof(SequenceTimer);
+        n == 1 ? offsetof(K, k3Timer1) : offsetof(K, k3Timer2) + (n - 2) * sizeof(SequenceTimer);
     return g().ref<SequenceTimer>(f + at);
   }
   void Open(GuestAddr f, uint32_t n, uint8_t bits, uint8_t side = 1) {
@@ -61,8 +61,8 @@ TEST_F(Kind03WindowTest, CodesArmTheirMembers) {
     GuestAddr f = Kind03();
     K::RequestInputSequence(g(), f, 102, 0);
     const FighterKind03& k = g().ref<FighterKind03>(f);
-    EXPECT_EQ(k.k3_record1.output.count, option ? 0 : k.k3_record1.outputLength + 1);
-    EXPECT_EQ(k.k3_record2.output.count, option ? k.k3_record2.outputLength + 1 : 0);
+    EXPECT_EQ(k.k3Record1.output.count, option ? 0 : k.k3Record1.outputLength + 1);
+    EXPECT_EQ(k.k3Record2.output.count, option ? k.k3Record2.outputLength + 1 : 0);
   }
 }
 
@@ -78,7 +78,7 @@ TEST_F(Kind03WindowTest, TheRecordFollowUpReadsTheRecordOfTheOption) {
   F(f).input.pad.held = 0x10;
   EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
   EXPECT_EQ(CountOf(K::kSlotStartAction161), 1u);
-  EXPECT_EQ(g().ref<FighterKind03>(f).k3_record1.output.count, 0);
+  EXPECT_EQ(g().ref<FighterKind03>(f).k3Record1.output.count, 0);
   // On: the second record, any action but 164.
   RuleOption(true);
   K::RequestInputSequence(g(), f, 102, 0);
@@ -194,12 +194,12 @@ TEST_F(Kind03WindowTest, TheResetAndTheTripleWindow) {
   for (int32_t code : {100, 102, 103, 105, 300, 301, 302, 303, 304, 305}) {
     K::RequestInputSequence(g(), f, code, 0);
   }
-  GuestAddr triple = f + offsetof(K, k3_triple);
+  GuestAddr triple = f + offsetof(K, k3Triple);
   TimedCallbackSlot::Start(g(), triple + offsetof(ChordRecord, output), 3);
   EXPECT_EQ(K::TripleWindowOpen(g(), f), 1u);
   K::ResetControlState(g(), f);
   for (uint32_t n = 1; n <= 9; ++n) EXPECT_EQ(Timer(f, n).output.count, 0) << n;
-  EXPECT_EQ(g().ref<FighterKind03>(f).k3_record1.output.count, 0);
+  EXPECT_EQ(g().ref<FighterKind03>(f).k3Record1.output.count, 0);
   EXPECT_EQ(K::TripleWindowOpen(g(), f), 0u);
 }
 

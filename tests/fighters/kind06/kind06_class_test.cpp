@@ -30,7 +30,7 @@ class Kind06Test : public KindFighterTest {
     Body(f).scale = 256;
     return f;
   }
-  ChordRecord& Window(GuestAddr f) { return g().ref<FighterKind06>(f).callback_record; }
+  ChordRecord& Window(GuestAddr f) { return g().ref<FighterKind06>(f).callbackRecord; }
   // A flying companion at (x, y, z) with the flight's steps, its floor at 300.0.
   GuestAddr Flying(int32_t x, int32_t y, int32_t z) {
     GuestAddr f = Kind06();

@@ -40,12 +40,12 @@ TEST_F(Kind30Test, ConstructionBindsTheImageTableAndBuildsTheMembers) {
   EXPECT_EQ(K::Construct(g(), f), f);
   EXPECT_EQ(g().u32(f), K::kVTable);
   const auto& k = g().ref<FighterKind30>(f);
-  EXPECT_EQ(k.k30_timer1.vtable, kSequenceTimerVariantD);
-  EXPECT_EQ(k.k30_timer2.vtable, kSequenceTimerVariantA);
-  EXPECT_EQ(k.k30_timer3.vtable, K::kTimerVariantG);
-  EXPECT_EQ(k.k30_triple.maskA, 256u);
-  EXPECT_EQ(k.k30_triple.maskB, 512u);
-  EXPECT_EQ(k.k30_triple.outputLength, 8);
+  EXPECT_EQ(k.k30Timer1.vtable, kSequenceTimerVariantD);
+  EXPECT_EQ(k.k30Timer2.vtable, kSequenceTimerVariantA);
+  EXPECT_EQ(k.k30Timer3.vtable, K::kTimerVariantG);
+  EXPECT_EQ(k.k30Triple.maskA, 256u);
+  EXPECT_EQ(k.k30Triple.maskB, 512u);
+  EXPECT_EQ(k.k30Triple.outputLength, 8);
   for (uint32_t slot = K::kSlotUpdateSlide; slot <= K::kSlotStartGaugeMove; ++slot) {
     bool own = slot != K::kSlotUpdateStrikeB;  // built with the class's other part
     EXPECT_EQ(runtime().LookupFunction(kImageCode + 4 * slot) != nullptr, own) << slot;
@@ -244,11 +244,11 @@ TEST_F(Kind30Test, FollowUpsTakeTheFirstQualifyingWindow) {
   EXPECT_EQ(K::TryFollowUps(g(), f), 0u);
   // Both buttons recorded: bit 1 wins.
   arm(104);
-  Timer(f, offsetof(K, k30_timer3)).buttonFlags = 3;
+  Timer(f, offsetof(K, k30Timer3)).buttonFlags = 3;
   EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotStartRushC});
   EXPECT_EQ(Body(f).facing, 1);
-  EXPECT_EQ(Timer(f, offsetof(K, k30_timer3)).output.count, 0);
+  EXPECT_EQ(Timer(f, offsetof(K, k30Timer3)).output.count, 0);
   // A closed gate keeps its window; the lower one is taken.
   arm(105);
   arm(102);
@@ -256,16 +256,16 @@ TEST_F(Kind30Test, FollowUpsTakeTheFirstQualifyingWindow) {
   slot_calls_.clear();
   EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotStartStrikeB});
-  EXPECT_EQ(Timer(f, offsetof(K, k30_timer3)).output.count, 9);
-  EXPECT_EQ(Timer(f, offsetof(K, k30_timer2)).output.count, 0);
+  EXPECT_EQ(Timer(f, offsetof(K, k30Timer3)).output.count, 9);
+  EXPECT_EQ(Timer(f, offsetof(K, k30Timer2)).output.count, 0);
   // Code 106 and gate 3: the fourth rush, the record cleared.
   arm(106);
-  EXPECT_EQ(g().ref<ChordRecord>(f + offsetof(K, k30_triple)).output.count, 9);
+  EXPECT_EQ(g().ref<ChordRecord>(f + offsetof(K, k30Triple)).output.count, 9);
   open_gates_ = {3};
   slot_calls_.clear();
   EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotStartRushD});
-  EXPECT_EQ(g().ref<ChordRecord>(f + offsetof(K, k30_triple)).output.count, 0);
+  EXPECT_EQ(g().ref<ChordRecord>(f + offsetof(K, k30Triple)).output.count, 0);
 }
 
 TEST_F(Kind30Test, TheGaugeMoveMakesItsObjectOnceAndTurnsIt) {
@@ -312,9 +312,9 @@ TEST_F(Kind30Test, StepSequencesFeedsTheMembersTheInputWord) {
   F(f).input.pad.held = 0x100;
   F(f).input.source = 1;
   K::StepSequences(g(), f);
-  EXPECT_EQ(Timer(f, offsetof(K, k30_timer1)).current, 0x100u);
-  EXPECT_EQ(Timer(f, offsetof(K, k30_timer3)).current, 0x100u);
-  EXPECT_EQ(g().ref<ChordRecord>(f + offsetof(K, k30_triple)).current, 0x100u);
+  EXPECT_EQ(Timer(f, offsetof(K, k30Timer1)).current, 0x100u);
+  EXPECT_EQ(Timer(f, offsetof(K, k30Timer3)).current, 0x100u);
+  EXPECT_EQ(g().ref<ChordRecord>(f + offsetof(K, k30Triple)).current, 0x100u);
 }
 
 }  // namespace

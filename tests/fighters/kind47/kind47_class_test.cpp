@@ -57,13 +57,13 @@ TEST_F(Kind47Test, ConstructionBindsThePlacedSlotsAndBuildsTheMembers) {
   EXPECT_EQ(K::Construct(g(), f), f);
   EXPECT_EQ(g().u32(f), K::kVTable);
   const auto& k = g().ref<FighterKind47>(f);
-  EXPECT_EQ(k.follow_up_window_a.vtable, kSequenceTimerVariantA);
-  EXPECT_EQ(k.sequence_b.vtable, kSequenceTimerVariantB);
-  EXPECT_EQ(k.sequence_c.vtable, K::kTimerVariantC);
-  EXPECT_EQ(k.follow_up_window_b.vtable, kSequenceTimerVariantB);
-  EXPECT_EQ(k.counter_record.maskA, 256u);
-  EXPECT_EQ(k.counter_record.maskB, 512u);
-  EXPECT_EQ(HandleGet(g(), f + offsetof(K, effect_handle)), 0u);
+  EXPECT_EQ(k.followUpWindowA.vtable, kSequenceTimerVariantA);
+  EXPECT_EQ(k.sequenceB.vtable, kSequenceTimerVariantB);
+  EXPECT_EQ(k.sequenceC.vtable, K::kTimerVariantC);
+  EXPECT_EQ(k.followUpWindowB.vtable, kSequenceTimerVariantB);
+  EXPECT_EQ(k.counterRecord.maskA, 256u);
+  EXPECT_EQ(k.counterRecord.maskB, 512u);
+  EXPECT_EQ(HandleGet(g(), f + offsetof(K, effectHandle)), 0u);
   for (uint32_t slot : {kind_slot::kRequestInputSequence, K::kSlotHandleFlight,
                         K::kSlotHandleLaunch, K::kSlotHandleRush}) {
     EXPECT_NE(runtime().LookupFunction(kImageCode + 4 * slot), nullptr) << slot;
@@ -184,7 +184,7 @@ TEST_F(Kind47Test, UpdateRedispatchesEmitsTheAuraAndStopsTheCue) {
   }
   GuestAddr cue = Alloc(16);
   g().set_u32(cue, table);
-  g().ref<FighterKind47>(f).loop_cue.cue = cue;
+  g().ref<FighterKind47>(f).loopCue.cue = cue;
   ScriptDraws({0, 0, 0});
   F(f).object.actor.frameCounter = 8;
   action_ = 226;
@@ -197,7 +197,7 @@ TEST_F(Kind47Test, UpdateRedispatchesEmitsTheAuraAndStopsTheCue) {
   EXPECT_EQ(particles[0],
             (std::array<int32_t, 8>{100 * U, 200 * U - 32 * 384 * 256,
                                     50 * U - (c0 / 16384) * 384 * 256, 0, 2048, 0, 32, 8}));
-  EXPECT_EQ(g().ref<FighterKind47>(f).loop_cue.cue, cue);
+  EXPECT_EQ(g().ref<FighterKind47>(f).loopCue.cue, cue);
   // Not a multiple of 4, or gauge A negative: no particle; outside 226 the cue stops.
   action_ = 0;
   F(f).object.actor.frameCounter = 6;
@@ -206,7 +206,7 @@ TEST_F(Kind47Test, UpdateRedispatchesEmitsTheAuraAndStopsTheCue) {
   F(f).object.actor.gaugeA = -1;
   K::Update(g(), f);
   EXPECT_EQ(CallCount(SpawnEffectB15AtAddress), 1u);
-  EXPECT_EQ(g().ref<FighterKind47>(f).loop_cue.cue, 0u);
+  EXPECT_EQ(g().ref<FighterKind47>(f).loopCue.cue, 0u);
   // A dispatch slot that nothing answers ends the frame's dispatch; the rest of the update runs.
   GuestAddr unbuilt = Alloc(4 * kKindSlots);
   for (uint32_t slot = 0; slot < kKindSlots; ++slot) {
@@ -269,7 +269,7 @@ TEST_F(Kind47Test, WindowsLeadToTheirFollowUpsOnce) {
   slot_calls_.clear();
   EXPECT_EQ(K::TryFollowUps(g(), f), 0u);
   EXPECT_TRUE(SlotOrder().empty());
-  EXPECT_EQ(Timer(f, offsetof(K, follow_up_window_a)).output.count, 0);
+  EXPECT_EQ(Timer(f, offsetof(K, followUpWindowA)).output.count, 0);
   // Option 0x40 lifts the one use.
   GameStateView(g()).profile.flagWord = ProfileRecord::kOptionNoFlagTest;
   arm(100);
@@ -282,21 +282,21 @@ TEST_F(Kind47Test, BothChoiceBitsTakeA2FirstAnd106ArmsNothing) {
   K::ConfigureSequences(g(), f);
   open_gates_ = {4};
   K::RequestInputSequence(g(), f, 100, 0);
-  Timer(f, offsetof(K, follow_up_window_a)).buttonFlags = 3;
+  Timer(f, offsetof(K, followUpWindowA)).buttonFlags = 3;
   K::TryFollowUps(g(), f);
   K::RequestInputSequence(g(), f, 100, 0);
-  Timer(f, offsetof(K, follow_up_window_a)).buttonFlags = 3;
+  Timer(f, offsetof(K, followUpWindowA)).buttonFlags = 3;
   K::TryFollowUps(g(), f);
   EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{K::kSlotFollowUpA2, K::kSlotFollowUpA1}));
   K::RequestInputSequence(g(), f, 106, 0);
-  EXPECT_EQ(Timer(f, offsetof(K, sequence_c)).output.count, 0);
+  EXPECT_EQ(Timer(f, offsetof(K, sequenceC)).output.count, 0);
   K::RequestInputSequence(g(), f, 105, 0);
-  EXPECT_EQ(Timer(f, offsetof(K, sequence_c)).output.count, 9);
+  EXPECT_EQ(Timer(f, offsetof(K, sequenceC)).output.count, 9);
   // Gate closed: the window stays open.
   open_gates_ = {};
   K::RequestInputSequence(g(), f, 101, 0);
   EXPECT_EQ(K::TryFollowUps(g(), f), 0u);
-  EXPECT_EQ(Timer(f, offsetof(K, follow_up_window_a)).output.count, 9);
+  EXPECT_EQ(Timer(f, offsetof(K, followUpWindowA)).output.count, 9);
 }
 
 TEST_F(Kind47Test, TheLaunchMirrorsAndTakesItsLane) {

@@ -41,13 +41,13 @@ Kind02Records GetKind02Records(Guest g) {
 GuestAddr FighterKind02::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, rex::ClassTableAddress(g, kFighterKind02Class));
-  ConstructTimer(g, fighter + offsetof(FighterKind02, seq_timer1), kSequenceTimerVariantA);
-  ConstructTimer(g, fighter + offsetof(FighterKind02, seq_timer2), kSequenceTimerVariantB);
-  SequenceInit(g, fighter + offsetof(FighterKind02, seq_record1), 256, 2);
-  SequenceInit(g, fighter + offsetof(FighterKind02, seq_record2), 256, 3);
-  ConstructTimer(g, fighter + offsetof(FighterKind02, seq_timer3), kSequenceTimerVariantB);
-  SequenceInit(g, fighter + offsetof(FighterKind02, seq_record3), 256, 4);
-  ConstructTimer(g, fighter + offsetof(FighterKind02, seq_timer4), kSequenceTimerVariantA);
+  ConstructTimer(g, fighter + offsetof(FighterKind02, seqTimer1), kSequenceTimerVariantA);
+  ConstructTimer(g, fighter + offsetof(FighterKind02, seqTimer2), kSequenceTimerVariantB);
+  SequenceInit(g, fighter + offsetof(FighterKind02, seqRecord1), 256, 2);
+  SequenceInit(g, fighter + offsetof(FighterKind02, seqRecord2), 256, 3);
+  ConstructTimer(g, fighter + offsetof(FighterKind02, seqTimer3), kSequenceTimerVariantB);
+  SequenceInit(g, fighter + offsetof(FighterKind02, seqRecord3), 256, 4);
+  ConstructTimer(g, fighter + offsetof(FighterKind02, seqTimer4), kSequenceTimerVariantA);
   return fighter;
 }
 
@@ -96,18 +96,18 @@ uint32_t FighterKind02::DispatchCommand(Guest g, GuestAddr fighter) {
 
 void FighterKind02::ResetControlState(Guest g, GuestAddr fighter) {
   Fighter::ResetLinkedControlState(g, fighter);
-  SequenceTimerReset(g, fighter + offsetof(FighterKind02, seq_timer1));
-  SequenceTimerReset(g, fighter + offsetof(FighterKind02, seq_timer2));
-  LatchRecordInit(g, fighter + offsetof(FighterKind02, seq_record1));
-  LatchRecordInit(g, fighter + offsetof(FighterKind02, seq_record2));
-  SequenceTimerReset(g, fighter + offsetof(FighterKind02, seq_timer3));
-  LatchRecordInit(g, fighter + offsetof(FighterKind02, seq_record3));
-  SequenceTimerReset(g, fighter + offsetof(FighterKind02, seq_timer4));
+  SequenceTimerReset(g, fighter + offsetof(FighterKind02, seqTimer1));
+  SequenceTimerReset(g, fighter + offsetof(FighterKind02, seqTimer2));
+  LatchRecordInit(g, fighter + offsetof(FighterKind02, seqRecord1));
+  LatchRecordInit(g, fighter + offsetof(FighterKind02, seqRecord2));
+  SequenceTimerReset(g, fighter + offsetof(FighterKind02, seqTimer3));
+  LatchRecordInit(g, fighter + offsetof(FighterKind02, seqRecord3));
+  SequenceTimerReset(g, fighter + offsetof(FighterKind02, seqTimer4));
 }
 
 void FighterKind02::ConfigureSequences(Guest g, GuestAddr fighter) {
   Fighter::SetSequence4And5Mode8(g, fighter);
-  SetSequenceKindByte(g, fighter + offsetof(FighterKind02, seq_timer4), 3);
+  SetSequenceKindByte(g, fighter + offsetof(FighterKind02, seqTimer4), 3);
 }
 
 uint32_t FighterKind02::UpdateJump(Guest g, GuestAddr fighter) {

@@ -22,13 +22,13 @@ namespace qf {
 // 2,632 bytes.
 struct FighterKind02 {
   Fighter base;
-  SequenceTimer seq_timer1;      // +1884: variant A
-  SequenceTimer seq_timer2;      // +2020: variant B
-  MultiPressRecord seq_record1;  // +2156: SequenceInit with 256 and 2
-  MultiPressRecord seq_record2;  // +2224: SequenceInit with 256 and 3
-  SequenceTimer seq_timer3;      // +2292: variant B
-  MultiPressRecord seq_record3;  // +2428: SequenceInit with 256 and 4
-  SequenceTimer seq_timer4;      // +2496: variant A, kind byte 3 once the sequences are configured
+  SequenceTimer seqTimer1;      // +1884: variant A
+  SequenceTimer seqTimer2;      // +2020: variant B
+  MultiPressRecord seqRecord1;  // +2156: SequenceInit with 256 and 2
+  MultiPressRecord seqRecord2;  // +2224: SequenceInit with 256 and 3
+  SequenceTimer seqTimer3;      // +2292: variant B
+  MultiPressRecord seqRecord3;  // +2428: SequenceInit with 256 and 4
+  SequenceTimer seqTimer4;      // +2496: variant A, kind byte 3 once the sequences are configured
 
   // The gauge special's ratio float (image data; ControllerKind03 tests the gauge with it too).
   static constexpr GuestAddr kGaugeRatio = 0x82089A58;
@@ -100,13 +100,13 @@ struct FighterKind02 {
   static int32_t FixedValueC(Guest g, GuestAddr fighter);
   static int32_t FixedValueD(Guest g, GuestAddr fighter);
 };
-static_assert(offsetof(FighterKind02, seq_timer1) == 1884);
-static_assert(offsetof(FighterKind02, seq_timer2) == 2020);
-static_assert(offsetof(FighterKind02, seq_record1) == 2156);
-static_assert(offsetof(FighterKind02, seq_record2) == 2224);
-static_assert(offsetof(FighterKind02, seq_timer3) == 2292);
-static_assert(offsetof(FighterKind02, seq_record3) == 2428);
-static_assert(offsetof(FighterKind02, seq_timer4) == 2496);
+static_assert(offsetof(FighterKind02, seqTimer1) == 1884);
+static_assert(offsetof(FighterKind02, seqTimer2) == 2020);
+static_assert(offsetof(FighterKind02, seqRecord1) == 2156);
+static_assert(offsetof(FighterKind02, seqRecord2) == 2224);
+static_assert(offsetof(FighterKind02, seqTimer3) == 2292);
+static_assert(offsetof(FighterKind02, seqRecord3) == 2428);
+static_assert(offsetof(FighterKind02, seqTimer4) == 2496);
 static_assert(sizeof(FighterKind02) == 2632);
 
 // The start operations of this class, in slot order (the class's other part has the rest).

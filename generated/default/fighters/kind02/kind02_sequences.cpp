@@ -26,16 +26,16 @@ using A = ArmingRow;
 
 // clang-format off
 constexpr auto kKind02Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = A::kTimer, .offset = offsetof(K, seq_timer1), .mask = 256, .ruled_offset = 0},
-    {.code = 101, .member = A::kTimer, .offset = offsetof(K, seq_timer1), .mask = 512, .ruled_offset = 0},
-    {.code = 102, .member = A::kTimer, .offset = offsetof(K, seq_timer2), .mask = 256, .ruled_offset = 0},
-    {.code = 103, .member = A::kTimer, .offset = offsetof(K, seq_timer2), .mask = 512, .ruled_offset = 0},
-    {.code = 104, .member = A::kPressRecord, .offset = offsetof(K, seq_record1), .mask = 0, .ruled_offset = offsetof(K, seq_record2)},
-    {.code = 200, .member = A::kTimer, .offset = offsetof(K, seq_timer3), .mask = 256, .ruled_offset = 0},
-    {.code = 201, .member = A::kTimer, .offset = offsetof(K, seq_timer3), .mask = 512, .ruled_offset = 0},
-    {.code = 202, .member = A::kPressRecord, .offset = offsetof(K, seq_record3), .mask = 0, .ruled_offset = 0},
+    {.code = 100, .member = A::kTimer, .offset = offsetof(K, seqTimer1), .mask = 256, .ruled_offset = 0},
+    {.code = 101, .member = A::kTimer, .offset = offsetof(K, seqTimer1), .mask = 512, .ruled_offset = 0},
+    {.code = 102, .member = A::kTimer, .offset = offsetof(K, seqTimer2), .mask = 256, .ruled_offset = 0},
+    {.code = 103, .member = A::kTimer, .offset = offsetof(K, seqTimer2), .mask = 512, .ruled_offset = 0},
+    {.code = 104, .member = A::kPressRecord, .offset = offsetof(K, seqRecord1), .mask = 0, .ruled_offset = offsetof(K, seqRecord2)},
+    {.code = 200, .member = A::kTimer, .offset = offsetof(K, seqTimer3), .mask = 256, .ruled_offset = 0},
+    {.code = 201, .member = A::kTimer, .offset = offsetof(K, seqTimer3), .mask = 512, .ruled_offset = 0},
+    {.code = 202, .member = A::kPressRecord, .offset = offsetof(K, seqRecord3), .mask = 0, .ruled_offset = 0},
     // The one member whose kind byte (3) takes mask 1024; the late follow-up consumes it at gate 6.
-    {.code = 300, .member = A::kTimer, .offset = offsetof(K, seq_timer4), .mask = 1024, .ruled_offset = 0},
+    {.code = 300, .member = A::kTimer, .offset = offsetof(K, seqTimer4), .mask = 1024, .ruled_offset = 0},
 });
 // clang-format on
 static_assert(kKind02Arming.size() == 9);
@@ -63,52 +63,52 @@ void FighterKind02::RequestInputSequence(Guest g, GuestAddr fighter, int32_t cod
 void FighterKind02::StepSequences(Guest g, GuestAddr fighter) {
   Fighter::UpdateTimersOrLinked(g, fighter);
   auto [input, step, gate] = MemberStepOf(g, fighter);
-  StepSequenceRecordA(g, fighter + offsetof(K, seq_timer1), input, step, gate);
-  StepSequenceRecordA(g, fighter + offsetof(K, seq_timer2), input, step, gate);
-  StepSequenceRecordB(g, fighter + offsetof(K, seq_record1), input, step, gate);
-  StepSequenceRecordB(g, fighter + offsetof(K, seq_record2), input, step, gate);
-  StepSequenceRecordA(g, fighter + offsetof(K, seq_timer3), input, step, gate);
-  StepSequenceRecordB(g, fighter + offsetof(K, seq_record3), input, step, gate);
-  StepSequenceRecordA(g, fighter + offsetof(K, seq_timer4), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, seqTimer1), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, seqTimer2), input, step, gate);
+  StepSequenceRecordB(g, fighter + offsetof(K, seqRecord1), input, step, gate);
+  StepSequenceRecordB(g, fighter + offsetof(K, seqRecord2), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, seqTimer3), input, step, gate);
+  StepSequenceRecordB(g, fighter + offsetof(K, seqRecord3), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, seqTimer4), input, step, gate);
 }
 
 uint32_t FighterKind02::TryFollowUps(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   constexpr RecordFollowUpRow kHighJump = {.gate = 1,
-                                           .record = offsetof(K, seq_record1),
-                                           .ruled_record = offsetof(K, seq_record2),
+                                           .record = offsetof(K, seqRecord1),
+                                           .ruled_record = offsetof(K, seqRecord2),
                                            .start = kSlotStartHighJump};
   if (TryRecordFollowUp(g, fighter, kHighJump)) return 1;
-  if (GateOpen(g, fighter, 0) && Open(Timer(g, fighter, offsetof(K, seq_timer1)))) {
-    const SequenceTimer& t = Timer(g, fighter, offsetof(K, seq_timer1));
+  if (GateOpen(g, fighter, 0) && Open(Timer(g, fighter, offsetof(K, seqTimer1)))) {
+    const SequenceTimer& t = Timer(g, fighter, offsetof(K, seqTimer1));
     if (t.buttonFlags & 2) {
       Slot(g, fighter, kSlotStartDashB);
     } else if (t.buttonFlags & 1) {
       Slot(g, fighter, kSlotStartDashA);
     }
-    f.object.body.facing = Timer(g, fighter, offsetof(K, seq_timer1)).outputSide;
-    SequenceTimerReset(g, fighter + offsetof(K, seq_timer1));
+    f.object.body.facing = Timer(g, fighter, offsetof(K, seqTimer1)).outputSide;
+    SequenceTimerReset(g, fighter + offsetof(K, seqTimer1));
     return 1;
   }
-  if (GateOpen(g, fighter, 2) && Open(Timer(g, fighter, offsetof(K, seq_timer2)))) {
-    const SequenceTimer& t = Timer(g, fighter, offsetof(K, seq_timer2));
+  if (GateOpen(g, fighter, 2) && Open(Timer(g, fighter, offsetof(K, seqTimer2)))) {
+    const SequenceTimer& t = Timer(g, fighter, offsetof(K, seqTimer2));
     if (t.buttonFlags & 2) {
       Slot(g, fighter, kSlotStartLowJump);
     } else if (t.buttonFlags & 1) {
       Slot(g, fighter, kSlotStartAction220);
     }
-    SequenceTimerReset(g, fighter + offsetof(K, seq_timer2));
+    SequenceTimerReset(g, fighter + offsetof(K, seqTimer2));
     return 1;
   }
   return 0;
 }
 
 uint32_t FighterKind02::TryLateFollowUp(Guest g, GuestAddr fighter) {
-  if (GateOpen(g, fighter, 6) && Open(Timer(g, fighter, offsetof(K, seq_timer4)))) {
+  if (GateOpen(g, fighter, 6) && Open(Timer(g, fighter, offsetof(K, seqTimer4)))) {
     Slot(g, fighter, kSlotStartAction225);
     g.ref<Fighter>(fighter).object.body.facing =
-        Timer(g, fighter, offsetof(K, seq_timer4)).outputSide;
-    SequenceTimerReset(g, fighter + offsetof(K, seq_timer4));
+        Timer(g, fighter, offsetof(K, seqTimer4)).outputSide;
+    SequenceTimerReset(g, fighter + offsetof(K, seqTimer4));
     return 1;
   }
   uint32_t button = GameRuleFlagActive(g) ? 0x800u : 0x400u;

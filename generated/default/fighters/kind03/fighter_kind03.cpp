@@ -86,18 +86,18 @@ Kind03Records GetKind03Records(Guest g) {
 GuestAddr FighterKind03::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
-  ConstructTimer(g, fighter + offsetof(K, k3_timer1), kSequenceTimerVariantD);
-  SequenceInit(g, fighter + offsetof(K, k3_record1), 256, 2);
-  SequenceInit(g, fighter + offsetof(K, k3_record2), 256, 3);
+  ConstructTimer(g, fighter + offsetof(K, k3Timer1), kSequenceTimerVariantD);
+  SequenceInit(g, fighter + offsetof(K, k3Record1), 256, 2);
+  SequenceInit(g, fighter + offsetof(K, k3Record2), 256, 3);
   // The fifth record times itself as kind 47's do.
   const std::array<GuestAddr, 8> variants = {
       kSequenceTimerVariantA,        kSequenceTimerVariantB, kSequenceTimerVariantA,
       kSequenceTimerVariantD,        FighterKind47::kTimerVariantC, kSequenceTimerVariantB,
       kTimerVariantE,                kTimerVariantF};
   for (size_t i = 0; i < variants.size(); ++i) {
-    ConstructTimer(g, fighter + offsetof(K, k3_timer2) + i * sizeof(SequenceTimer), variants[i]);
+    ConstructTimer(g, fighter + offsetof(K, k3Timer2) + i * sizeof(SequenceTimer), variants[i]);
   }
-  InitTripleCallbackRecord(g, fighter + offsetof(K, k3_triple), 256, 512, 0);
+  InitTripleCallbackRecord(g, fighter + offsetof(K, k3Triple), 256, 512, 0);
   return fighter;
 }
 
@@ -124,19 +124,19 @@ uint32_t FighterKind03::DispatchCommand(Guest g, GuestAddr fighter) {
 
 void FighterKind03::ResetControlState(Guest g, GuestAddr fighter) {
   Fighter::ResetLinkedControlState(g, fighter);
-  SequenceTimerReset(g, fighter + offsetof(K, k3_timer1));
-  LatchRecordInit(g, fighter + offsetof(K, k3_record1));
-  LatchRecordInit(g, fighter + offsetof(K, k3_record2));
+  SequenceTimerReset(g, fighter + offsetof(K, k3Timer1));
+  LatchRecordInit(g, fighter + offsetof(K, k3Record1));
+  LatchRecordInit(g, fighter + offsetof(K, k3Record2));
   for (uint32_t i = 0; i < 8; ++i) {
-    SequenceTimerReset(g, fighter + offsetof(K, k3_timer2) + i * sizeof(SequenceTimer));
+    SequenceTimerReset(g, fighter + offsetof(K, k3Timer2) + i * sizeof(SequenceTimer));
   }
-  ClearSequenceWords(g, fighter + offsetof(K, k3_triple));
+  ClearSequenceWords(g, fighter + offsetof(K, k3Triple));
 }
 
 void FighterKind03::ConfigureSequences(Guest g, GuestAddr fighter) {
   Fighter::SetSequence4And5Mode8(g, fighter);
   for (uint32_t i = 0; i < 6; ++i) {
-    SetSequenceKindByte(g, fighter + offsetof(K, k3_timer4) + i * sizeof(SequenceTimer), 3);
+    SetSequenceKindByte(g, fighter + offsetof(K, k3Timer4) + i * sizeof(SequenceTimer), 3);
   }
 }
 

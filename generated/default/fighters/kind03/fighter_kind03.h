@@ -22,18 +22,18 @@ namespace qf {
 // 3,320 bytes.
 struct FighterKind03 {
   Fighter base;
-  SequenceTimer k3_timer1;      // +1884: variant D, codes 100 and 101
-  MultiPressRecord k3_record1;  // +2020: SequenceInit with 256 and 2; code 102
-  MultiPressRecord k3_record2;  // +2088: SequenceInit with 256 and 3; code 102 under the option
-  SequenceTimer k3_timer2;      // +2156: variant A, codes 103 and 104
-  SequenceTimer k3_timer3;      // +2292: variant B, codes 105 and 106
-  SequenceTimer k3_timer4;      // +2428: variant A, code 300 (kind byte 3 from here on)
-  SequenceTimer k3_timer5;      // +2564: variant D, code 301
-  SequenceTimer k3_timer6;      // +2700: variant C, code 302
-  SequenceTimer k3_timer7;      // +2836: variant B, code 303
-  SequenceTimer k3_timer8;      // +2972: variant E, code 304
-  SequenceTimer k3_timer9;      // +3108: variant F, code 305
-  ChordRecord k3_triple;        // +3244: InitTripleCallbackRecord with 256, 512 and 0
+  SequenceTimer k3Timer1;      // +1884: variant D, codes 100 and 101
+  MultiPressRecord k3Record1;  // +2020: SequenceInit with 256 and 2; code 102
+  MultiPressRecord k3Record2;  // +2088: SequenceInit with 256 and 3; code 102 under the option
+  SequenceTimer k3Timer2;      // +2156: variant A, codes 103 and 104
+  SequenceTimer k3Timer3;      // +2292: variant B, codes 105 and 106
+  SequenceTimer k3Timer4;      // +2428: variant A, code 300 (kind byte 3 from here on)
+  SequenceTimer k3Timer5;      // +2564: variant D, code 301
+  SequenceTimer k3Timer6;      // +2700: variant C, code 302
+  SequenceTimer k3Timer7;      // +2836: variant B, code 303
+  SequenceTimer k3Timer8;      // +2972: variant E, code 304
+  SequenceTimer k3Timer9;      // +3108: variant F, code 305
+  ChordRecord k3Triple;        // +3244: InitTripleCallbackRecord with 256, 512 and 0
 
   static constexpr GuestAddr kVTable = 0x820B5B78;
   static constexpr GuestAddr kTimerVariantE = 0x820B5B70;  // the class's own two
@@ -116,12 +116,12 @@ struct FighterKind03 {
   QF_STATIC_FORWARDER(0x8251E7F8, uint32_t, StartFlareB, GuestAddr fighter);
   QF_STATIC_FORWARDER(0x8251EE28, uint32_t, StartSpecial64, GuestAddr fighter);
 };
-static_assert(offsetof(FighterKind03, k3_timer1) == 1884);
-static_assert(offsetof(FighterKind03, k3_record1) == 2020);
-static_assert(offsetof(FighterKind03, k3_record2) == 2088);
-static_assert(offsetof(FighterKind03, k3_timer2) == 2156);
-static_assert(offsetof(FighterKind03, k3_timer9) == 2156 + 7 * 136);
-static_assert(offsetof(FighterKind03, k3_triple) == 3244);
+static_assert(offsetof(FighterKind03, k3Timer1) == 1884);
+static_assert(offsetof(FighterKind03, k3Record1) == 2020);
+static_assert(offsetof(FighterKind03, k3Record2) == 2088);
+static_assert(offsetof(FighterKind03, k3Timer2) == 2156);
+static_assert(offsetof(FighterKind03, k3Timer9) == 2156 + 7 * 136);
+static_assert(offsetof(FighterKind03, k3Triple) == 3244);
 static_assert(sizeof(FighterKind03) == 3320);
 
 // The start operations of this class in slot order, without StartFlareB and StartSpecial64 (the

@@ -17,14 +17,14 @@ using W = WindowRow;
 
 constexpr uint32_t kTimerStride = sizeof(SequenceTimer);
 constexpr uint32_t Timer(uint32_t n) {  // k3_timer2 .. k3_timer9 by number
-  return offsetof(K, k3_timer2) + (n - 2) * kTimerStride;
+  return offsetof(K, k3Timer2) + (n - 2) * kTimerStride;
 }
 
 // clang-format off
 constexpr auto kKind03Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = A::kTimer, .offset = offsetof(K, k3_timer1), .mask = 256, .ruled_offset = 0},
-    {.code = 101, .member = A::kTimer, .offset = offsetof(K, k3_timer1), .mask = 512, .ruled_offset = 0},
-    {.code = 102, .member = A::kPressRecord, .offset = offsetof(K, k3_record1), .mask = 0, .ruled_offset = offsetof(K, k3_record2)},
+    {.code = 100, .member = A::kTimer, .offset = offsetof(K, k3Timer1), .mask = 256, .ruled_offset = 0},
+    {.code = 101, .member = A::kTimer, .offset = offsetof(K, k3Timer1), .mask = 512, .ruled_offset = 0},
+    {.code = 102, .member = A::kPressRecord, .offset = offsetof(K, k3Record1), .mask = 0, .ruled_offset = offsetof(K, k3Record2)},
     {.code = 103, .member = A::kTimer, .offset = Timer(2), .mask = 256, .ruled_offset = 0},
     {.code = 104, .member = A::kTimer, .offset = Timer(2), .mask = 512, .ruled_offset = 0},
     {.code = 105, .member = A::kTimer, .offset = Timer(3), .mask = 256, .ruled_offset = 0},
@@ -65,7 +65,7 @@ constexpr auto kWindows = std::to_array<WindowRow>({
      .start_none = W::kNoStart,
      .restore_facing = false},
     {.gate = 3,
-     .member = offsetof(K, k3_timer1),
+     .member = offsetof(K, k3Timer1),
      .start_bit1 = K::kSlotStartFlareB,
      .start_bit0 = K::kSlotStartFlareA,
      .start_none = W::kNoStart,
@@ -111,17 +111,17 @@ void FighterKind03::RequestInputSequence(Guest g, GuestAddr fighter, int32_t cod
 void FighterKind03::StepSequences(Guest g, GuestAddr fighter) {
   Fighter::UpdateTimersOrLinked(g, fighter);
   auto [input, step, gate] = MemberStepOf(g, fighter);
-  StepSequenceRecordA(g, fighter + offsetof(K, k3_timer1), input, step, gate);
-  StepSequenceRecordB(g, fighter + offsetof(K, k3_record1), input, step, gate);
-  StepSequenceRecordB(g, fighter + offsetof(K, k3_record2), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, k3Timer1), input, step, gate);
+  StepSequenceRecordB(g, fighter + offsetof(K, k3Record1), input, step, gate);
+  StepSequenceRecordB(g, fighter + offsetof(K, k3Record2), input, step, gate);
   for (uint32_t n = 2; n <= 9; ++n) StepSequenceRecordA(g, fighter + Timer(n), input, step, gate);
-  StepSequenceRecordC(g, fighter + offsetof(K, k3_triple), input, step, gate);
+  StepSequenceRecordC(g, fighter + offsetof(K, k3Triple), input, step, gate);
 }
 
 uint32_t FighterKind03::TryFollowUps(Guest g, GuestAddr fighter) {
   constexpr RecordFollowUpRow kAction161 = {.gate = kRecordGate,
-                                            .record = offsetof(K, k3_record1),
-                                            .ruled_record = offsetof(K, k3_record2),
+                                            .record = offsetof(K, k3Record1),
+                                            .ruled_record = offsetof(K, k3Record2),
                                             .start = kSlotStartAction161};
   if (TryRecordFollowUp(g, fighter, kAction161)) return 1;
   return TryWindowRows(g, fighter, kWindows) ? 1 : 0;
@@ -138,7 +138,7 @@ uint32_t FighterKind03::TrySpecialFollowUps(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind03::TripleWindowOpen(Guest g, GuestAddr fighter) {
-  return g.ref<ChordRecord>(fighter + offsetof(K, k3_triple)).output.count > 0 ? 1 : 0;
+  return g.ref<ChordRecord>(fighter + offsetof(K, k3Triple)).output.count > 0 ? 1 : 0;
 }
 
 }  // namespace qf

@@ -44,7 +44,7 @@ constexpr auto kKind06Starts = std::to_array<KindStartRow>({
 constexpr auto kKind06Arming = std::to_array<ArmingRow>({
     {.code = 100,
      .member = ArmingRow::kChordRecord,
-     .offset = offsetof(K, callback_record),
+     .offset = offsetof(K, callbackRecord),
      .mask = 0,
      .ruled_offset = 0},
 });
@@ -83,7 +83,7 @@ Kind06Records GetKind06Records(Guest g) {
 GuestAddr FighterKind06::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
-  InitTripleCallbackRecord(g, fighter + offsetof(K, callback_record), 256, 512, 0);
+  InitTripleCallbackRecord(g, fighter + offsetof(K, callbackRecord), 256, 512, 0);
   return fighter;
 }
 
@@ -98,7 +98,7 @@ void FighterKind06::Init(Guest g, GuestAddr fighter) {
 
 void FighterKind06::ResetControlState(Guest g, GuestAddr fighter) {
   Fighter::ResetLinkedControlState(g, fighter);
-  ClearSequenceWords(g, fighter + offsetof(K, callback_record));
+  ClearSequenceWords(g, fighter + offsetof(K, callbackRecord));
 }
 
 uint32_t FighterKind06::DispatchCommand(Guest g, GuestAddr fighter) {
@@ -114,11 +114,11 @@ void FighterKind06::RequestInputSequence(Guest g, GuestAddr fighter, int32_t cod
 void FighterKind06::StepSequences(Guest g, GuestAddr fighter) {
   Fighter::UpdateTimersOrLinked(g, fighter);
   auto [input, step, gate] = MemberStepOf(g, fighter);
-  StepSequenceRecordC(g, fighter + offsetof(K, callback_record), input, step, gate);
+  StepSequenceRecordC(g, fighter + offsetof(K, callbackRecord), input, step, gate);
 }
 
 uint32_t FighterKind06::TryFollowUps(Guest g, GuestAddr fighter) {
-  GuestAddr record = fighter + offsetof(K, callback_record);
+  GuestAddr record = fighter + offsetof(K, callbackRecord);
   if (!GateOpen(g, fighter, 0) || g.ref<ChordRecord>(record).output.count <= 0) return 0;
   Slot(g, fighter, kSlotStartCharge);
   ClearSequenceWords(g, record);

@@ -22,7 +22,7 @@ namespace qf {
 // 1,960 bytes.
 struct FighterKind06 {
   Fighter base;
-  ChordRecord callback_record;  // +1884: InitTripleCallbackRecord with 256, 512 and 0; code 100
+  ChordRecord callbackRecord;  // +1884: InitTripleCallbackRecord with 256, 512 and 0; code 100
 
   static constexpr GuestAddr kVTable = 0x820C75A8;
 
@@ -62,7 +62,7 @@ struct FighterKind06 {
   QF_STATIC_ROUTINE(0x82523258, int32_t, GetValueMinus8, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x82523260, float, GetFloatConstant, GuestAddr fighter);
 };
-static_assert(offsetof(FighterKind06, callback_record) == 1884);
+static_assert(offsetof(FighterKind06, callbackRecord) == 1884);
 static_assert(sizeof(FighterKind06) == 1960);
 
 // The image table's slots that the class's routines without an address of their own answer.

@@ -57,10 +57,10 @@ Kind30Records GetKind30Records(Guest g) {
 GuestAddr FighterKind30::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
-  ConstructTimer(g, fighter + offsetof(K, k30_timer1), kSequenceTimerVariantD);
-  ConstructTimer(g, fighter + offsetof(K, k30_timer2), kSequenceTimerVariantA);
-  ConstructTimer(g, fighter + offsetof(K, k30_timer3), kTimerVariantG);
-  InitTripleCallbackRecord(g, fighter + offsetof(K, k30_triple), 256, 512, 0);
+  ConstructTimer(g, fighter + offsetof(K, k30Timer1), kSequenceTimerVariantD);
+  ConstructTimer(g, fighter + offsetof(K, k30Timer2), kSequenceTimerVariantA);
+  ConstructTimer(g, fighter + offsetof(K, k30Timer3), kTimerVariantG);
+  InitTripleCallbackRecord(g, fighter + offsetof(K, k30Triple), 256, 512, 0);
   return fighter;
 }
 

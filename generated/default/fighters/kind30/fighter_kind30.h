@@ -22,10 +22,10 @@ namespace qf {
 // 2,368 bytes.
 struct FighterKind30 {
   Fighter base;
-  SequenceTimer k30_timer1;  // +1884: variant D, codes 100 and 101
-  SequenceTimer k30_timer2;  // +2020: variant A, codes 102 and 103
-  SequenceTimer k30_timer3;  // +2156: variant G, codes 104 and 105
-  ChordRecord k30_triple;    // +2292: InitTripleCallbackRecord with 256, 512 and 0; code 106
+  SequenceTimer k30Timer1;  // +1884: variant D, codes 100 and 101
+  SequenceTimer k30Timer2;  // +2020: variant A, codes 102 and 103
+  SequenceTimer k30Timer3;  // +2156: variant G, codes 104 and 105
+  ChordRecord k30Triple;    // +2292: InitTripleCallbackRecord with 256, 512 and 0; code 106
 
   static constexpr GuestAddr kVTable = 0x820A9220;
   static constexpr GuestAddr kTimerVariantG = 0x820A921C;  // the class's own variant
@@ -82,10 +82,10 @@ struct FighterKind30 {
   // Fighter::CommonHandlerF's answer.
   static uint32_t ForwardToCommonHandlerF(Guest g, GuestAddr fighter);
 };
-static_assert(offsetof(FighterKind30, k30_timer1) == 1884);
-static_assert(offsetof(FighterKind30, k30_timer2) == 2020);
-static_assert(offsetof(FighterKind30, k30_timer3) == 2156);
-static_assert(offsetof(FighterKind30, k30_triple) == 2292);
+static_assert(offsetof(FighterKind30, k30Timer1) == 1884);
+static_assert(offsetof(FighterKind30, k30Timer2) == 2020);
+static_assert(offsetof(FighterKind30, k30Timer3) == 2156);
+static_assert(offsetof(FighterKind30, k30Triple) == 2292);
 static_assert(sizeof(FighterKind30) == 2368);
 
 // clang-format off

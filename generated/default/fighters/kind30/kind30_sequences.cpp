@@ -18,13 +18,13 @@ using A = ArmingRow;
 
 // clang-format off
 constexpr auto kKind30Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = A::kTimer, .offset = offsetof(K, k30_timer1), .mask = 256, .ruled_offset = 0},
-    {.code = 101, .member = A::kTimer, .offset = offsetof(K, k30_timer1), .mask = 512, .ruled_offset = 0},
-    {.code = 102, .member = A::kTimer, .offset = offsetof(K, k30_timer2), .mask = 256, .ruled_offset = 0},
-    {.code = 103, .member = A::kTimer, .offset = offsetof(K, k30_timer2), .mask = 512, .ruled_offset = 0},
-    {.code = 104, .member = A::kTimer, .offset = offsetof(K, k30_timer3), .mask = 256, .ruled_offset = 0},
-    {.code = 105, .member = A::kTimer, .offset = offsetof(K, k30_timer3), .mask = 512, .ruled_offset = 0},
-    {.code = 106, .member = A::kChordRecord, .offset = offsetof(K, k30_triple), .mask = 0, .ruled_offset = 0},
+    {.code = 100, .member = A::kTimer, .offset = offsetof(K, k30Timer1), .mask = 256, .ruled_offset = 0},
+    {.code = 101, .member = A::kTimer, .offset = offsetof(K, k30Timer1), .mask = 512, .ruled_offset = 0},
+    {.code = 102, .member = A::kTimer, .offset = offsetof(K, k30Timer2), .mask = 256, .ruled_offset = 0},
+    {.code = 103, .member = A::kTimer, .offset = offsetof(K, k30Timer2), .mask = 512, .ruled_offset = 0},
+    {.code = 104, .member = A::kTimer, .offset = offsetof(K, k30Timer3), .mask = 256, .ruled_offset = 0},
+    {.code = 105, .member = A::kTimer, .offset = offsetof(K, k30Timer3), .mask = 512, .ruled_offset = 0},
+    {.code = 106, .member = A::kChordRecord, .offset = offsetof(K, k30Triple), .mask = 0, .ruled_offset = 0},
 });
 // clang-format on
 static_assert([] {
@@ -40,19 +40,19 @@ static_assert([] {
 using W = WindowRow;
 constexpr auto kWindows = std::to_array<WindowRow>({
     {.gate = 2,
-     .member = offsetof(K, k30_timer3),
+     .member = offsetof(K, k30Timer3),
      .start_bit1 = K::kSlotStartRushC,
      .start_bit0 = K::kSlotStartRushB,
      .start_none = W::kNoStart,
      .restore_facing = true},
     {.gate = 1,
-     .member = offsetof(K, k30_timer2),
+     .member = offsetof(K, k30Timer2),
      .start_bit1 = K::kSlotStartRushA,
      .start_bit0 = K::kSlotStartStrikeB,
      .start_none = W::kNoStart,
      .restore_facing = true},
     {.gate = 0,
-     .member = offsetof(K, k30_timer1),
+     .member = offsetof(K, k30Timer1),
      .start_bit1 = K::kSlotStartStrikeA,
      .start_bit0 = K::kSlotStartSlide,
      .start_none = W::kNoStart,
@@ -69,15 +69,15 @@ void FighterKind30::RequestInputSequence(Guest g, GuestAddr fighter, int32_t cod
 void FighterKind30::StepSequences(Guest g, GuestAddr fighter) {
   Fighter::UpdateTimersOrLinked(g, fighter);
   auto [input, step, gate] = MemberStepOf(g, fighter);
-  StepSequenceRecordA(g, fighter + offsetof(K, k30_timer1), input, step, gate);
-  StepSequenceRecordA(g, fighter + offsetof(K, k30_timer2), input, step, gate);
-  StepSequenceRecordA(g, fighter + offsetof(K, k30_timer3), input, step, gate);
-  StepSequenceRecordC(g, fighter + offsetof(K, k30_triple), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, k30Timer1), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, k30Timer2), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, k30Timer3), input, step, gate);
+  StepSequenceRecordC(g, fighter + offsetof(K, k30Triple), input, step, gate);
 }
 
 uint32_t FighterKind30::TryFollowUps(Guest g, GuestAddr fighter) {
   if (TryWindowRows(g, fighter, kWindows)) return 1;
-  GuestAddr triple = fighter + offsetof(K, k30_triple);
+  GuestAddr triple = fighter + offsetof(K, k30Triple);
   if (GateOpen(g, fighter, kTripleGate) && g.ref<ChordRecord>(triple).output.count > 0) {
     Slot(g, fighter, kSlotStartRushD);
     ClearSequenceWords(g, triple);

@@ -142,13 +142,13 @@ Kind47Records GetKind47Records(Guest g) {
 GuestAddr FighterKind47::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
-  HandleConstructEmpty(g, fighter + offsetof(K, effect_handle));
-  CueSlotInit(g, fighter + offsetof(K, loop_cue));
-  ConstructTimer(g, fighter + offsetof(K, follow_up_window_a), kSequenceTimerVariantA);
-  ConstructTimer(g, fighter + offsetof(K, sequence_b), kSequenceTimerVariantB);
-  InitTripleCallbackRecord(g, fighter + offsetof(K, counter_record), 256, 512, 0);
-  ConstructTimer(g, fighter + offsetof(K, sequence_c), kTimerVariantC);
-  ConstructTimer(g, fighter + offsetof(K, follow_up_window_b), kSequenceTimerVariantB);
+  HandleConstructEmpty(g, fighter + offsetof(K, effectHandle));
+  CueSlotInit(g, fighter + offsetof(K, loopCue));
+  ConstructTimer(g, fighter + offsetof(K, followUpWindowA), kSequenceTimerVariantA);
+  ConstructTimer(g, fighter + offsetof(K, sequenceB), kSequenceTimerVariantB);
+  InitTripleCallbackRecord(g, fighter + offsetof(K, counterRecord), 256, 512, 0);
+  ConstructTimer(g, fighter + offsetof(K, sequenceC), kTimerVariantC);
+  ConstructTimer(g, fighter + offsetof(K, followUpWindowB), kSequenceTimerVariantB);
   return fighter;
 }
 
@@ -172,7 +172,7 @@ void FighterKind47::Update(Guest g, GuestAddr fighter) {
     EmitAuraParticle(g, fighter);
   }
   if (int32_t(Slot(g, fighter, kind_slot::kCurrentAction)) != kRefillAction) {
-    CueStopAndRelease(g, fighter + offsetof(K, loop_cue));
+    CueStopAndRelease(g, fighter + offsetof(K, loopCue));
   }
 }
 
@@ -195,8 +195,8 @@ uint32_t FighterKind47::FrameControl(Guest g, GuestAddr fighter) {
 }
 
 void FighterKind47::Destruct(Guest g, GuestAddr fighter) {
-  CueStopAndReleaseB(g, fighter + offsetof(K, loop_cue));
-  Handle::Destruct(g, fighter + offsetof(K, effect_handle));
+  CueStopAndReleaseB(g, fighter + offsetof(K, loopCue));
+  Handle::Destruct(g, fighter + offsetof(K, effectHandle));
   Fighter::Destruct(g, fighter);
 }
 

@@ -24,13 +24,13 @@ namespace qf {
 // 2,524 bytes.
 struct FighterKind47 {
   Fighter base;
-  Handle effect_handle;              // +1884: the aura of the beam and of the summon
-  CueSlot loop_cue;                  // +1892: action 226's looping sound
-  SequenceTimer follow_up_window_a;  // +1904: variant A, codes 100 and 101
-  SequenceTimer sequence_b;          // +2040: variant B, code 102
-  ChordRecord counter_record;  // +2176: InitTripleCallbackRecord with 256, 512 and 0; code 103
-  SequenceTimer sequence_c;    // +2252: variant C, kind byte 2; codes 104 to 106
-  SequenceTimer follow_up_window_b;  // +2388: variant B, codes 200 and 201
+  Handle effectHandle;              // +1884: the aura of the beam and of the summon
+  CueSlot loopCue;                  // +1892: action 226's looping sound
+  SequenceTimer followUpWindowA;  // +1904: variant A, codes 100 and 101
+  SequenceTimer sequenceB;          // +2040: variant B, code 102
+  ChordRecord counterRecord;  // +2176: InitTripleCallbackRecord with 256, 512 and 0; code 103
+  SequenceTimer sequenceC;    // +2252: variant C, kind byte 2; codes 104 to 106
+  SequenceTimer followUpWindowB;  // +2388: variant B, codes 200 and 201
 
   static constexpr GuestAddr kVTable = 0x8209B048;
   static constexpr GuestAddr kTimerVariantC = 0x8209B044;  // the class's own variant
@@ -129,13 +129,13 @@ struct FighterKind47 {
   static uint32_t HandleGiantBeam(Guest g, GuestAddr fighter);
   static uint32_t HandleSummon(Guest g, GuestAddr fighter);
 };
-static_assert(offsetof(FighterKind47, effect_handle) == 1884);
-static_assert(offsetof(FighterKind47, loop_cue) == 1892);
-static_assert(offsetof(FighterKind47, follow_up_window_a) == 1904);
-static_assert(offsetof(FighterKind47, sequence_b) == 2040);
-static_assert(offsetof(FighterKind47, counter_record) == 2176);
-static_assert(offsetof(FighterKind47, sequence_c) == 2252);
-static_assert(offsetof(FighterKind47, follow_up_window_b) == 2388);
+static_assert(offsetof(FighterKind47, effectHandle) == 1884);
+static_assert(offsetof(FighterKind47, loopCue) == 1892);
+static_assert(offsetof(FighterKind47, followUpWindowA) == 1904);
+static_assert(offsetof(FighterKind47, sequenceB) == 2040);
+static_assert(offsetof(FighterKind47, counterRecord) == 2176);
+static_assert(offsetof(FighterKind47, sequenceC) == 2252);
+static_assert(offsetof(FighterKind47, followUpWindowB) == 2388);
 static_assert(sizeof(FighterKind47) == 2524);
 
 // The image table's slots whose numbers are known: the special-move request and the three handlers

@@ -52,7 +52,7 @@ GuestAddr HeldEffect(GuestAddr f) {
   return f + offsetof(Fighter, handle392);
 }
 GuestAddr EffectHandle(GuestAddr f) {
-  return f + offsetof(K, effect_handle);
+  return f + offsetof(K, effectHandle);
 }
 // The aura of the beam and the summon, kept in effectHandle.
 void CreateAura(Guest g, GuestAddr f, int16_t duration, int16_t c, int16_t d) {

@@ -14,16 +14,16 @@ using A = ArmingRow;
 
 // clang-format off
 constexpr auto kKind47Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = A::kTimer, .offset = offsetof(K, follow_up_window_a), .mask = 256, .ruled_offset = 0},
-    {.code = 101, .member = A::kTimer, .offset = offsetof(K, follow_up_window_a), .mask = 512, .ruled_offset = 0},
-    {.code = 102, .member = A::kTimer, .offset = offsetof(K, sequence_b), .mask = 512, .ruled_offset = 0},
-    {.code = 103, .member = A::kChordRecord, .offset = offsetof(K, counter_record), .mask = 0, .ruled_offset = 0},
+    {.code = 100, .member = A::kTimer, .offset = offsetof(K, followUpWindowA), .mask = 256, .ruled_offset = 0},
+    {.code = 101, .member = A::kTimer, .offset = offsetof(K, followUpWindowA), .mask = 512, .ruled_offset = 0},
+    {.code = 102, .member = A::kTimer, .offset = offsetof(K, sequenceB), .mask = 512, .ruled_offset = 0},
+    {.code = 103, .member = A::kChordRecord, .offset = offsetof(K, counterRecord), .mask = 0, .ruled_offset = 0},
     // Kind byte 2 takes 256 and 512 and refuses 4096: code 106 arms nothing.
-    {.code = 104, .member = A::kTimer, .offset = offsetof(K, sequence_c), .mask = 256, .ruled_offset = 0},
-    {.code = 105, .member = A::kTimer, .offset = offsetof(K, sequence_c), .mask = 512, .ruled_offset = 0},
-    {.code = 106, .member = A::kTimer, .offset = offsetof(K, sequence_c), .mask = 4096, .ruled_offset = 0},
-    {.code = 200, .member = A::kTimer, .offset = offsetof(K, follow_up_window_b), .mask = 256, .ruled_offset = 0},
-    {.code = 201, .member = A::kTimer, .offset = offsetof(K, follow_up_window_b), .mask = 512, .ruled_offset = 0},
+    {.code = 104, .member = A::kTimer, .offset = offsetof(K, sequenceC), .mask = 256, .ruled_offset = 0},
+    {.code = 105, .member = A::kTimer, .offset = offsetof(K, sequenceC), .mask = 512, .ruled_offset = 0},
+    {.code = 106, .member = A::kTimer, .offset = offsetof(K, sequenceC), .mask = 4096, .ruled_offset = 0},
+    {.code = 200, .member = A::kTimer, .offset = offsetof(K, followUpWindowB), .mask = 256, .ruled_offset = 0},
+    {.code = 201, .member = A::kTimer, .offset = offsetof(K, followUpWindowB), .mask = 512, .ruled_offset = 0},
 });
 // clang-format on
 static_assert(kKind47Arming.size() == 9);
@@ -41,8 +41,8 @@ struct Window {
   bool restore_facing;
 };
 constexpr std::array<Window, 2> kWindows = {{
-    {4, offsetof(K, follow_up_window_a), K::kSlotFollowUpA2, 1, K::kSlotFollowUpA1, 0, true},
-    {5, offsetof(K, follow_up_window_b), K::kSlotFollowUpB2, 3, K::kSlotFollowUpB1, 2, false},
+    {4, offsetof(K, followUpWindowA), K::kSlotFollowUpA2, 1, K::kSlotFollowUpA1, 0, true},
+    {5, offsetof(K, followUpWindowB), K::kSlotFollowUpB2, 3, K::kSlotFollowUpB1, 2, false},
 }};
 
 bool TryWindow(Guest g, GuestAddr fighter, const Window& w) {
@@ -81,11 +81,11 @@ void FighterKind47::RequestInputSequence(Guest g, GuestAddr fighter, int32_t cod
 void FighterKind47::StepSequences(Guest g, GuestAddr fighter) {
   Fighter::UpdateTimersOrLinked(g, fighter);
   auto [input, step, gate] = MemberStepOf(g, fighter);
-  StepSequenceRecordA(g, fighter + offsetof(K, follow_up_window_a), input, step, gate);
-  StepSequenceRecordA(g, fighter + offsetof(K, sequence_b), input, step, gate);
-  StepSequenceRecordC(g, fighter + offsetof(K, counter_record), input, step, gate);
-  StepSequenceRecordA(g, fighter + offsetof(K, sequence_c), input, step, gate);
-  StepSequenceRecordA(g, fighter + offsetof(K, follow_up_window_b), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, followUpWindowA), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, sequenceB), input, step, gate);
+  StepSequenceRecordC(g, fighter + offsetof(K, counterRecord), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, sequenceC), input, step, gate);
+  StepSequenceRecordA(g, fighter + offsetof(K, followUpWindowB), input, step, gate);
 }
 
 uint32_t FighterKind47::TryFollowUps(Guest g, GuestAddr fighter) {
@@ -97,16 +97,16 @@ uint32_t FighterKind47::TryFollowUps(Guest g, GuestAddr fighter) {
 
 void FighterKind47::ResetSequences(Guest g, GuestAddr fighter) {
   Fighter::ResetLinkedControlState(g, fighter);
-  SequenceTimerReset(g, fighter + offsetof(K, follow_up_window_a));
-  SequenceTimerReset(g, fighter + offsetof(K, sequence_b));
-  ClearSequenceWords(g, fighter + offsetof(K, counter_record));
-  SequenceTimerReset(g, fighter + offsetof(K, sequence_c));
-  SequenceTimerReset(g, fighter + offsetof(K, follow_up_window_b));
+  SequenceTimerReset(g, fighter + offsetof(K, followUpWindowA));
+  SequenceTimerReset(g, fighter + offsetof(K, sequenceB));
+  ClearSequenceWords(g, fighter + offsetof(K, counterRecord));
+  SequenceTimerReset(g, fighter + offsetof(K, sequenceC));
+  SequenceTimerReset(g, fighter + offsetof(K, followUpWindowB));
 }
 
 void FighterKind47::ConfigureSequences(Guest g, GuestAddr fighter) {
   Fighter::SetSequence4And5Mode8(g, fighter);
-  SetSequenceKindByte(g, fighter + offsetof(K, sequence_c), 2);
+  SetSequenceKindByte(g, fighter + offsetof(K, sequenceC), 2);
 }
 
 }  // namespace qf
