@@ -27,6 +27,7 @@
 #include "world/fighter_services/box_builders.h"
 #include "world/fighter_services/view_projection.h"
 #include "world/fighters/fighter_animation.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ struct DrawnAttacks : qf::bench::BenchGuest {
       b.position[0] = int32_t(i) << 16;
       b.position[2] = 16 << 16;
       b.facing = uint8_t(i & 1);
-      g.set_u32(a + offsetof(qf::SpriteAttackObject, sprite), table);
+      g.set_u32(rex::AddrOf(a, &qf::SpriteAttackObject::sprite), table);
       g.set_u32(a + qf::AttackObject36::kDisplayMember, table);
       attacks.push_back(a);
     }
@@ -227,7 +228,7 @@ void BM_AttackDrawFloor500(benchmark::State& state) {
   DrawnAttacks w;
   for (auto _ : state) {
     for (uint32_t a : w.attacks) {
-      uint32_t sprite = a + offsetof(qf::SpriteAttackObject, sprite);
+      uint32_t sprite = rex::AddrOf(a, &qf::SpriteAttackObject::sprite);
       uint32_t display = a + qf::AttackObject36::kDisplayMember;
       rex::CallVirtual<void>(w.g, display, qf::GraphicsObject::kSlotUpdateVertices);
       rex::CallVirtual<void>(w.g, sprite, qf::kAttackSpritePrepareSlot);
@@ -260,8 +261,8 @@ struct BeamFrame : qf::bench::BenchGuest {
     for (uint32_t k = 0; k < sizeof(qf::AttackObject09); ++k) g.set_u8(beam + k, 0);
     auto& b = g.ref<qf::AttackObject09>(beam);
     b.attack.object.base.vtable = table;
-    qf::HandleInit(g, beam + offsetof(qf::AttackObject, owner));
-    qf::HandleRelease(g, beam + offsetof(qf::AttackObject, owner), owner);
+    qf::HandleInit(g, rex::AddrOf(beam, &qf::AttackObject::owner));
+    qf::HandleRelease(g, rex::AddrOf(beam, &qf::AttackObject::owner), owner);
     auto& body = b.attack.object.body;
     body.scale = body.scaleFactorX = body.scaleFactorY = 256;
     body.familyWord = 0x7FFFFFFF;  // the ground out of reach: all 48 points
@@ -292,9 +293,9 @@ BENCHMARK(BM_BeamFrame)->Unit(benchmark::kMicrosecond);
 static void RegisterBeamBoxes(rex::Guest g, uint32_t beam) {
   static_assert(offsetof(qf::AttackObject09, boxOffset) ==
                 offsetof(qf::BoxAttackObject, boxOffset));
-  uint32_t offsets = beam + offsetof(qf::BoxAttackObject, boxOffset);
-  uint32_t sizes = beam + offsetof(qf::BoxAttackObject, boxSize);
-  uint32_t attributes = beam + offsetof(qf::BoxAttackObject, attributes);
+  uint32_t offsets = rex::AddrOf(beam, &qf::BoxAttackObject::boxOffset);
+  uint32_t sizes = rex::AddrOf(beam, &qf::BoxAttackObject::boxSize);
+  uint32_t attributes = rex::AddrOf(beam, &qf::BoxAttackObject::attributes);
   for (uint32_t i = 0; i < 48; ++i) {
     qf::RegisterBoxList1Record(g, beam, offsets, sizes, attributes);
     qf::RegisterBoxList2Record(g, beam, offsets, sizes, attributes);
@@ -355,7 +356,7 @@ struct ShotFrame : Attacks {
       v.attack.object.small.boxLists = 0x70;
       v.attack.callback.table = qf::addr::kDefaultCallbackTable;
       v.sprite.base.finished = 1;
-      g.set_u32(a + offsetof(qf::SpriteAttackObject, sprite), table);
+      g.set_u32(rex::AddrOf(a, &qf::SpriteAttackObject::sprite), table);
       g.set_u32(a + l.display, table);
       g.set_u32(a + l.frame_data, shot_data);
       shots.push_back(a);
@@ -445,8 +446,8 @@ struct StayingFrame : qf::bench::BenchGuest {
     beam = Zeroed(sizeof(qf::AttackObject11));
     auto& b = g.ref<qf::AttackObject11>(beam);
     b.box.attack.object.base.vtable = table;
-    qf::HandleInit(g, beam + offsetof(qf::AttackObject, owner));
-    qf::HandleRelease(g, beam + offsetof(qf::AttackObject, owner), owner);
+    qf::HandleInit(g, rex::AddrOf(beam, &qf::AttackObject::owner));
+    qf::HandleRelease(g, rex::AddrOf(beam, &qf::AttackObject::owner), owner);
     auto& body = b.box.attack.object.body;
     body.scale = body.scaleFactorX = body.scaleFactorY = 256;
     body.familyWord = 0x7FFFFFFF;  // the ground out of reach: all 48 segments
@@ -456,8 +457,8 @@ struct StayingFrame : qf::bench::BenchGuest {
     strip = Zeroed(sizeof(qf::AttackObject39));
     auto& p = g.ref<qf::AttackObject39>(strip);
     p.attack.object.base.vtable = table;
-    g.set_u32(strip + offsetof(qf::AttackObject39, display), table);
-    g.set_u32(strip + offsetof(qf::AttackObject39, sprite), table);
+    g.set_u32(rex::AddrOf(strip, &qf::AttackObject39::display), table);
+    g.set_u32(rex::AddrOf(strip, &qf::AttackObject39::sprite), table);
     auto& sb = p.attack.object.body;
     sb.scale = sb.scaleX = sb.scaleY = 256;
     sb.position[1] = 200 << 16;
@@ -472,7 +473,7 @@ struct StayingFrame : qf::bench::BenchGuest {
   }
   // The rows the last draw laid.
   uint32_t Rows() {
-    const auto& a = g.ref<qf::ElementArray>(strip + offsetof(qf::AttackObject39, display) +
+    const auto& a = g.ref<qf::ElementArray>(rex::AddrOf(strip, &qf::AttackObject39::display) +
                                             qf::DisplayObject59::kSamples);
     return (a.items.last - a.items.first) / uint32_t(sizeof(qf::StripRow));
   }
@@ -496,7 +497,7 @@ BENCHMARK(BM_BeamAndStripFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_BeamAndStripFrameFloor(benchmark::State& state) {
   StayingFrame w;
-  uint32_t display = w.strip + offsetof(qf::AttackObject39, display);
+  uint32_t display = rex::AddrOf(w.strip, &qf::AttackObject39::display);
   for (auto _ : state) {
     w.Reset();
     qf::ClearAllBoxLists(w.g);

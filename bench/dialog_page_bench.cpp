@@ -23,6 +23,7 @@
 #include "platform/xapi/xmutex.h"
 #include "platform/xapi/xobject.h"
 #include "ui/widgets/widget.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -114,8 +115,8 @@ struct Dialog : bench::BenchGuest {
     xapi::ResetObjects();
   }
 
-  uint32_t TextA() const { return flow + offsetof(SystemFlow, flowTextA); }
-  uint32_t TextB() const { return flow + offsetof(SystemFlow, flowTextB); }
+  uint32_t TextA() const { return rex::AddrOf(flow, &SystemFlow::flowTextA); }
+  uint32_t TextB() const { return rex::AddrOf(flow, &SystemFlow::flowTextB); }
   void NewTextObjects() {
     TextObjectConstruct(g, TextA());
     TextObjectConstruct(g, TextB());

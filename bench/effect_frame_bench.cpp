@@ -26,6 +26,7 @@
 #include "world/effects/effect_steps.h"
 #include "world/fighter_services/view_projection.h"
 #include "world/objects/object_registry.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -147,8 +148,8 @@ BENCHMARK(BM_EffectFrame300)->Unit(benchmark::kMicrosecond);
       rex::CallVirtual<void>(e.g, o, kGameObjectSlotUpdate);
     }
     StepFrameAnimationA(e.g, d);
-    ComputeObjectViewPosition(e.g, o, d + offsetof(DisplayObject, position), 0, 0);
-    ComputeObjectViewPositionB(e.g, o, d + offsetof(DisplayObject, scale));
+    ComputeObjectViewPosition(e.g, o, rex::AddrOf(d, &DisplayObject::position), 0, 0);
+    ComputeObjectViewPositionB(e.g, o, rex::AddrOf(d, &DisplayObject::scale));
     RegisterDrawable(e.g, d);
   }
   e.EmptyLayer();

@@ -29,6 +29,7 @@
 #include "world/fighters/transform_record.h"
 #include "world/fighter_services/view_projection.h"
 #include "world/objects/object_registry.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ struct BoltFrame : bench::BenchGuest {
     ObjectRegistry::Init(g, 2);
     bolt = CreateEffectC49(g, 0, -760 * kUnit, -250 * kUnit, 300 * kUnit, -8 * kUnit, 1000 * kUnit,
                            kSpread, 0, 0);
-    g.ref<GraphicsObject>(bolt + offsetof(EffectC49, display)).layer = kLayer;
+    g.ref<GraphicsObject>(rex::AddrOf(bolt, &EffectC49::display)).layer = kLayer;
     start = g.ref<RandomGenerator>(kPrimaryRandomGenerator);
     Trace();
     steps = g.ref<RandomGenerator>(kPrimaryRandomGenerator).draws - start.draws;
@@ -78,7 +79,7 @@ struct BoltFrame : bench::BenchGuest {
     EffectC49::Draw(g, bolt);
     ListClearAndFree(g, gfx::kDrawLayerLists + 12 * kLayer);
   }
-  uint32_t Points() { return Vector12Size(g, bolt + offsetof(EffectC49, path)); }
+  uint32_t Points() { return Vector12Size(g, rex::AddrOf(bolt, &EffectC49::path)); }
 };
 
 void BM_BoltUpdateAndDraw(benchmark::State& state) {
@@ -199,8 +200,8 @@ struct StripFrame : bench::BenchGuest {
     auto& o = g.ref<GameObject>(strip).body;
     o.scaleX = kScale;
     o.scaleY = kScale;
-    g.set_u32(strip + offsetof(EffectC52, display), table);
-    g.set_u32(strip + offsetof(EffectC52, sprite), table);
+    g.set_u32(rex::AddrOf(strip, &EffectC52::display), table);
+    g.set_u32(rex::AddrOf(strip, &EffectC52::sprite), table);
     Draw();  // the arrays grow once
   }
   void Draw() {

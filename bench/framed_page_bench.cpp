@@ -19,6 +19,7 @@
 #include "ui/elements/sprite_menus.h"
 #include "ui/menus/framed_menu_widget.h"
 #include "ui/option_pages/small_operations.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ struct Menu : bench::BenchGuest {
     auto& m = g.ref<FourSpriteMenuWidget>(menu);
     for (uint32_t i = 0; i < 4; ++i) {
       StatefulSprite::Construct(
-          g, menu + offsetof(FourSpriteMenuWidget, sprites) + i * uint32_t(sizeof(StatefulSprite)));
+          g, rex::AddrOf(menu, &FourSpriteMenuWidget::sprites) + i * uint32_t(sizeof(StatefulSprite)));
       m.sprites[i].sprite.base.vtable = cell_table;
       m.sprites[i].sprite.base.layer = kCellLayer;
       m.sprites[i].state.current = 3;
@@ -88,7 +89,7 @@ struct Menu : bench::BenchGuest {
     colour = rt.heap().Alloc(16);
   }
 
-  uint32_t Text() const { return menu + offsetof(Widget, primaryText); }
+  uint32_t Text() const { return rex::AddrOf(menu, &Widget::primaryText); }
   void Reset() {
     TextObjectDestruct(g, Text());
     TextObjectConstruct(g, Text());
@@ -133,7 +134,7 @@ void BM_FramedPageDirectStrings(benchmark::State& state) {
       TextObjectDrawString(m.g, m.Text(), m.position, m.colour, q.text, q.code);
     }
     for (uint32_t i = 0; i < 4; ++i) {
-      RegisterDrawable(m.g, m.menu + offsetof(FourSpriteMenuWidget, sprites) +
+      RegisterDrawable(m.g, rex::AddrOf(m.menu, &FourSpriteMenuWidget::sprites) +
                                 i * uint32_t(sizeof(StatefulSprite)));
     }
     RegisterQuadListIfAny(m.g, m.Text());

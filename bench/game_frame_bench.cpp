@@ -42,6 +42,7 @@
 #include "world/fighters/fighter_controller.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -114,11 +115,11 @@ void FighterUpdate(rex::PPCContext& ctx, uint8_t* base) {
   Guest g{ctx, base};
   GuestAddr f = ctx.r3.u32;
   rex::CallVirtual(g, f, Fighter::kSlotBeforeThink);
-  if (GuestAddr c = HandleGet(g, f + offsetof(GameObject, controlLink))) {
+  if (GuestAddr c = HandleGet(g, rex::AddrOf(f, &GameObject::controlLink))) {
     rex::CallVirtual(g, c, FighterController::kSlotThink);
   }
   rex::CallGuest(g, Fighter::FrameUpdateAddress, f);
-  SpriteObjectA::UpdateVertices(g, f + offsetof(Fighter, sprite));
+  SpriteObjectA::UpdateVertices(g, rex::AddrOf(f, &Fighter::sprite));
 }
 void FighterDraw(rex::PPCContext& ctx, uint8_t* base) {
   Guest g{ctx, base};
@@ -182,7 +183,7 @@ struct Match : bench::StartedGame {
       v.object.body.scaleFactorY = 256;
       v.object.body.position[0] = int32_t((100 + 120 * i) << 16);
       v.object.body.position[2] = 16 << 16;
-      GuestAddr sprite = f + offsetof(Fighter, sprite);
+      GuestAddr sprite = rex::AddrOf(f, &Fighter::sprite);
       SpriteObjectAttachData(g, sprite, pack, int32_t(i % 2), 0, 1, 0, 1, 0);
       auto& s = g.ref<SpriteObjectA>(sprite);
       s.position = {float(100 + 120 * i), 400.0f};
@@ -194,8 +195,8 @@ struct Match : bench::StartedGame {
       GuestAddr c = crt::OperatorNew(g, sizeof(FighterController));
       FighterController::Construct(g, c);
       g.set_u32(c, controller_table);
-      HandleRelease(g, c + offsetof(FighterController, fighter), fighters[i]);
-      HandleRelease(g, c + offsetof(FighterController, target), fighters[(i + 1) % kFighters]);
+      HandleRelease(g, rex::AddrOf(c, &FighterController::fighter), fighters[i]);
+      HandleRelease(g, rex::AddrOf(c, &FighterController::target), fighters[(i + 1) % kFighters]);
       GameObject::SetControlLink(g, fighters[i], c);
     }
   }
@@ -211,9 +212,9 @@ struct Match : bench::StartedGame {
       GuestAddr e = crt::OperatorNew(g, sizeof(Effect));
       GameObject::Construct(g, e);
       g.set_u32(e, table);
-      GameObject::InitRecord8(g, e + offsetof(GameObject, body));
-      GameObject::InitRecord88(g, e + offsetof(GameObject, actor));
-      GameObject::InitRecord308(g, e + offsetof(GameObject, small));
+      GameObject::InitRecord8(g, rex::AddrOf(e, &GameObject::body));
+      GameObject::InitRecord88(g, rex::AddrOf(e, &GameObject::actor));
+      GameObject::InitRecord308(g, rex::AddrOf(e, &GameObject::small));
       ObjectRegistry::Register(g, e, frame.addr());
       GuestAddr sprite = crt::OperatorNew(g, sizeof(SpriteObjectA));
       SpriteObject::Construct(g, sprite);

@@ -16,6 +16,7 @@
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
 #include "platform/xapi/xobject.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/sync.h"
 
 namespace qf::bench {
@@ -130,7 +131,7 @@ void StartedGame::Start() {
 // The start-up starts the unpack workers and the sound thread: both end before the memory.
 StartedGame::~StartedGame() {
   for (uint32_t j = 0; j < kUnpackWorkerCount; ++j) {
-    rex::ppc::StoreReleaseU8(g.base, UnpackJobAt(j) + offsetof(UnpackJob, running), 0);
+    rex::ppc::StoreReleaseU8(g.base, rex::AddrOf(UnpackJobAt(j), &UnpackJob::running), 0);
   }
   xapi::ResetObjects();
 }

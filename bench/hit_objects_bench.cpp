@@ -26,6 +26,7 @@
 #include "world/hit_objects/hit_object.h"
 #include "world/hit_objects/strip_object.h"
 #include "world/objects/object_registry.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -111,9 +112,9 @@ BENCHMARK(BM_HitObjectDraw200)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 [[gnu::noinline]] void DrawFloorFrame(PlacedObjects& p) {
   for (GuestAddr o : p.props) {
-    GuestAddr graphic = o + offsetof(HitObject, graphic);
-    ComputeObjectViewPosition(p.g, o, graphic + offsetof(FrameSpriteRect, position), 0, 0);
-    ComputeObjectViewPositionB(p.g, o, graphic + offsetof(FrameSpriteRect, scale));
+    GuestAddr graphic = rex::AddrOf(o, &HitObject::graphic);
+    ComputeObjectViewPosition(p.g, o, rex::AddrOf(graphic, &FrameSpriteRect::position), 0, 0);
+    ComputeObjectViewPositionB(p.g, o, rex::AddrOf(graphic, &FrameSpriteRect::scale));
     rex::CallVirtual<void>(p.g, graphic, kFrameSpriteSlotBuildVertices);
     RegisterDrawable(p.g, graphic);
   }
@@ -148,7 +149,7 @@ void BM_StripObjectDrawFloor100(benchmark::State& state) {
              RecordValueRatio(p.g, scale, 256 << 8, depth);
     }
     benchmark::DoNotOptimize(sum);
-    GuestAddr graphic = p.strip + offsetof(StripObject, graphic);
+    GuestAddr graphic = rex::AddrOf(p.strip, &StripObject::graphic);
     rex::CallVirtual<void>(p.g, graphic, kFrameSpriteSlotBuildVertices);
     RegisterDrawable(p.g, graphic);
     p.EmptyLayer();

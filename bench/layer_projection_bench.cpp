@@ -18,6 +18,7 @@
 #include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "world/lists/list_node.h"
@@ -127,7 +128,7 @@ struct LayerFrame : bench::BenchGuest {
     r.screenBaseY = 240;
     r.stripStartDepth = 0;
     r.stripSpan = 1.0f;
-    const GuestAddr projection = scene + offsetof(GamePlayScene, layerProjection);
+    const GuestAddr projection = rex::AddrOf(scene, &GamePlayScene::layerProjection);
     LayerProjection::ApplyStageParameters(g, projection, record);
     auto& work = g.ref<PlayWork>(GetPlayWork(g));
     work.centreX = 37 * kUnit;

@@ -24,6 +24,7 @@
 #include "platform/xapi/xoverlapped.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/panels/ranking_panels.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -72,14 +73,14 @@ struct Board : bench::BenchGuest {
 
     panel = rt.heap().Alloc(sizeof(LP));
     Widget::Construct(g, panel);
-    MenuWidget::Construct(g, panel + offsetof(LP, messageMenu));
-    TextObjectConstruct(g, panel + offsetof(LP, title));
+    MenuWidget::Construct(g, rex::AddrOf(panel, &LP::messageMenu));
+    TextObjectConstruct(g, rex::AddrOf(panel, &LP::title));
     PanelSetupWithList(g, panel);
     // The message menu draws as the plain menu does (it is closed: its layers only).
     uint32_t menu_table = rt.heap().Alloc(4 * kSlots);
     rt.RegisterFunction(bench::kStandInAddress + 0x7800, &rex::GuestEntry<&MenuWidget::Draw>);
     g.set_u32(menu_table + 4 * Widget::kSlotDraw, bench::kStandInAddress + 0x7800);
-    g.ref<Widget>(panel + offsetof(LP, messageMenu)).vtable = menu_table;
+    g.ref<Widget>(rex::AddrOf(panel, &LP::messageMenu)).vtable = menu_table;
     auto& p = g.ref<LP>(panel);
     p.widget.state.current = kWidgetActive;
     p.displayMode = LP::kShowRows;
@@ -93,9 +94,9 @@ struct Board : bench::BenchGuest {
   }
 
   uint32_t Object(uint32_t i) const {
-    return i == 0   ? panel + offsetof(Widget, primaryText)
-           : i == 1 ? panel + offsetof(Widget, secondaryText)
-                    : panel + offsetof(LP, title);
+    return i == 0   ? rex::AddrOf(panel, &Widget::primaryText)
+           : i == 1 ? rex::AddrOf(panel, &Widget::secondaryText)
+                    : rex::AddrOf(panel, &LP::title);
   }
   // The three text objects empty (no shadow or outline copies) and the draw lists cleared.
   void Reset() {

@@ -19,6 +19,7 @@
 #include "platform/guest_string.h"
 #include "platform/xapi/xevent.h"
 #include "platform/xapi/xobject.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/sync.h"
 #include "rex/runtime.h"
 #include "tests/core/support/lz_encoder.h"
@@ -149,7 +150,7 @@ void BM_UnpackWorkers(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * kFiles * int64_t(kFileBytes));
   for (uint32_t j = 0; j < qf::kUnpackWorkerCount; ++j) {
     uint32_t job = qf::UnpackJobAt(j);
-    rex::ppc::StoreReleaseU8(g.base, job + offsetof(qf::UnpackJob, running), 0);
+    rex::ppc::StoreReleaseU8(g.base, rex::AddrOf(job, &qf::UnpackJob::running), 0);
     qf::xapi::WaitForSingleObject(g, g.ref<qf::UnpackJob>(job).thread, 5000);
   }
   qf::xapi::ResetObjects();

@@ -20,6 +20,7 @@
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 #include "scenes/stage/message_window.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -59,12 +60,12 @@ struct Window : bench::StartedGame {
     w.textBlock = block;
     w.useBackdrop = 0;
     // The queue holds message 1, as a push leaves it.
-    stl::VectorAppendWord(g, window + offsetof(MessageWindow, messageIds), 1);
+    stl::VectorAppendWord(g, rex::AddrOf(window, &MessageWindow::messageIds), 1);
     GameStateView(g).stageEvent = 1;  // inside an event: the page waits for its advance
     for (int f = 0; f < 400 && w.state.current != 6; ++f) Frame();
   }
 
-  uint32_t Text() const { return window + offsetof(MessageWindow, text); }
+  uint32_t Text() const { return rex::AddrOf(window, &MessageWindow::text); }
   // What the frame's draw dispatch would do with the queued strings and the registrations.
   void Settle() {
     TextObjectDestruct(g, Text());
@@ -82,7 +83,7 @@ struct Window : bench::StartedGame {
   // The lines as the window holds them, and whether the whole page is shown.
   bool PageShown() {
     for (uint32_t k = 0; k < kLines; ++k) {
-      uint32_t line = window + offsetof(MessageWindow, visibleLines) + sizeof(stl::WString) * k;
+      uint32_t line = rex::AddrOf(window, &MessageWindow::visibleLines) + sizeof(stl::WString) * k;
       if (stl::WString::Read(g, line) != lines[k]) return false;
     }
     return g.ref<MessageWindow>(window).pageComplete != 0;

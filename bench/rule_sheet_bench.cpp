@@ -24,6 +24,7 @@
 #include "platform/guest_string.h"
 #include "ui/profile_dialog/profile_dialog.h"
 #include "world/display/display_object.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -62,11 +63,11 @@ struct Sheet : bench::BenchGuest {
     for (uint32_t object : {Text(), view + uint32_t(offsetof(View, sheetText2)), GridText()}) {
       TextObjectConstruct(g, object);
     }
-    QuadSpriteA::Construct(g, view + offsetof(View, sheetHighlight));
-    QuadSpriteA::Construct(g, view + offsetof(View, dimOverlay));
+    QuadSpriteA::Construct(g, rex::AddrOf(view, &View::sheetHighlight));
+    QuadSpriteA::Construct(g, rex::AddrOf(view, &View::dimOverlay));
     for (uint32_t i = 0; i < 2; ++i) {
       QuadSpriteC::Construct(
-          g, view + offsetof(View, sheetFrames) + i * uint32_t(sizeof(QuadSpriteC)));
+          g, rex::AddrOf(view, &View::sheetFrames) + i * uint32_t(sizeof(QuadSpriteC)));
     }
     for (uint32_t i = 0; i < View::kGridCells; ++i) DisplayObject50::Construct(g, Cell(i));
     v.purpose = kProfileRuleSheet;
@@ -79,10 +80,10 @@ struct Sheet : bench::BenchGuest {
     colour = rt.heap().Alloc(16);
   }
 
-  uint32_t Text() const { return view + offsetof(View, sheetText); }
-  uint32_t GridText() const { return view + offsetof(View, gridText); }
+  uint32_t Text() const { return rex::AddrOf(view, &View::sheetText); }
+  uint32_t GridText() const { return rex::AddrOf(view, &View::gridText); }
   uint32_t Cell(uint32_t i) const {
-    return view + offsetof(View, gridCells) + i * View::kElementSize;
+    return rex::AddrOf(view, &View::gridCells) + i * View::kElementSize;
   }
   void Reset() {
     for (uint32_t object : {Text(), GridText()}) {

@@ -19,6 +19,7 @@
 #include "platform/guest_addresses.h"
 #include "world/display/display_construction.h"
 #include "world/display/status_plate.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ struct PlateFrame : bench::BenchGuest {
       plate.numberB = -987;
       plate.valueC = 42;
       plate.valueD = 7;
-      stl::WString::AssignText(g, p + offsetof(DisplayObject61, name), name);
+      stl::WString::AssignText(g, rex::AddrOf(p, &DisplayObject61::name), name);
       plates.push_back(p);
     }
   }

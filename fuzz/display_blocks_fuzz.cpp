@@ -17,6 +17,7 @@
 #include "fuzz/support/main_pack.h"
 #include "fuzz/support/texture_views.h"
 #include "tests/core/support/sprite_object_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -38,12 +39,12 @@ class DisplayBlocksFuzz : public qf::test::SpriteObjectTest {
       const GuestAddr quad = Alloc(sizeof(qf::GraphicsObjectQuad));
       qf::GraphicsObjectQuad::Construct(g(), quad);
       qf::GraphicsObjectCreateTextures(g(), quad, block);
-      qf::fuzz::CheckViewInside(g(), quad + offsetof(qf::GraphicsObject, texture), pack);
-      qf::fuzz::CheckViewInside(g(), quad + offsetof(qf::GraphicsObject, palette), pack);
+      qf::fuzz::CheckViewInside(g(), rex::AddrOf(quad, &qf::GraphicsObject::texture), pack);
+      qf::fuzz::CheckViewInside(g(), rex::AddrOf(quad, &qf::GraphicsObject::palette), pack);
       qf::GraphicsObjectQuad::UpdateVertices(g(), quad);
       qf::GraphicsObjectQuad::Draw(g(), quad);
       qf::GraphicsObject::CreateTexturesFromImageFile(g(), quad, block);
-      qf::fuzz::CheckViewInside(g(), quad + offsetof(qf::GraphicsObject, texture), pack);
+      qf::fuzz::CheckViewInside(g(), rex::AddrOf(quad, &qf::GraphicsObject::texture), pack);
       qf::GraphicsObject::Destruct(g(), quad);
     }
     qf::fuzz::DropMainPack(g());

@@ -20,6 +20,7 @@
 #include "core/records/settings.h"
 #include "generated/default/core/image_constants.h"
 #include "tests/core/records/records_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ class OnGuestMemory : public qf::test::RecordsTest {
     qf::AllProgressBitsB(g(), progress);
     qf::CountTailResultsFlags(g(), progress);
     for (uint32_t c = 0; c < 4; ++c) {
-      qf::ApplyButtonConfig(g(), settings + offsetof(qf::Settings, controllers) +
+      qf::ApplyButtonConfig(g(), rex::AddrOf(settings, &qf::Settings::controllers) +
                                      uint32_t(sizeof(qf::ControllerConfig)) * c);
     }
     qf::ApplyPictureFactor(g(), settings);

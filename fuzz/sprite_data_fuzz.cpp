@@ -20,6 +20,7 @@
 #include "fuzz/support/main_pack.h"
 #include "fuzz/support/texture_views.h"
 #include "tests/core/support/sprite_object_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -94,8 +95,8 @@ class SpriteDataFuzz : public qf::test::SpriteObjectTest {
         } else {
           qf::FrameSprite::SetFrame(g(), rect, op.argument);
         }
-        qf::fuzz::CheckViewInside(g(), rect + offsetof(qf::FrameSprite, image), file);
-        qf::fuzz::CheckViewInside(g(), rect + offsetof(qf::FrameSprite, palette), file);
+        qf::fuzz::CheckViewInside(g(), rex::AddrOf(rect, &qf::FrameSprite::image), file);
+        qf::fuzz::CheckViewInside(g(), rex::AddrOf(rect, &qf::FrameSprite::palette), file);
       }
       qf::FrameSprite::Destruct(g(), rect);
       qf::fuzz::DropMainPack(g());
@@ -104,8 +105,8 @@ class SpriteDataFuzz : public qf::test::SpriteObjectTest {
 
  private:
   void Check(GuestAddr sprite, const GuardedFile& file) {
-    qf::fuzz::CheckViewInside(g(), sprite + offsetof(qf::SpriteObject, cellTexture), file);
-    qf::fuzz::CheckViewInside(g(), sprite + offsetof(qf::SpriteObject, paletteTexture), file);
+    qf::fuzz::CheckViewInside(g(), rex::AddrOf(sprite, &qf::SpriteObject::cellTexture), file);
+    qf::fuzz::CheckViewInside(g(), rex::AddrOf(sprite, &qf::SpriteObject::paletteTexture), file);
   }
 };
 

@@ -20,6 +20,7 @@
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/guarded_file.h"
 #include "tests/scenes/support/stage_routine_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ class StageFilesFuzz : public qf::test::StageRoutineTest {
     qf::StateLatchCommit(g(), stage_ + offsetof(qf::Stage, scene.phase));
     (void)qf::Stage::PhaseStart(g(), stage_);
 
-    const GuestAddr window = stage_ + offsetof(qf::Stage, messageWindow);
+    const GuestAddr window = rex::AddrOf(stage_, &qf::Stage::messageWindow);
     if (g().ref<qf::MessageWindow>(window).textBlock != 0u) {
       for (uint16_t id : ids) qf::MessageWindow::PushMessage(g(), window, id);
       for (int frame = 0; frame < 90; ++frame) {

@@ -10,6 +10,7 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/context.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/numeric.h"
 #include "rex/ppc/placeholder.h"
@@ -18,6 +19,7 @@
 #include "rex/xstatus.h"
 
 namespace qf {
+using rex::AddrOf;
 using rex::be;
 using rex::Guest;
 using rex::GuestAddr;

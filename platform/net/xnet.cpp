@@ -11,6 +11,7 @@
 #include "platform/guest_string.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/runtime.h"
 
 namespace qf::xnet {
@@ -72,7 +73,7 @@ ScriptedQos::~ScriptedQos() {
 
 void ScriptedQos::Complete(GuestAddr block) {
   std::lock_guard lock(lock_);
-  rex::StoreU32(base_, block + offsetof(QosBlock, pending), 0);
+  rex::StoreU32(base_, rex::AddrOf(block, &QosBlock::pending), 0);
 }
 
 std::vector<ScriptedQos::Lookup> ScriptedQos::lookups() const {

@@ -80,4 +80,16 @@ struct be<GuestPtr<T>> {
 };
 static_assert(sizeof(be<GuestPtr<uint32_t>>) == 4);
 
+// The guest address of a field of the record at `object`: `AddrOf(object, &View::field)` in place
+// of `object + offsetof(View, field)`, its offset measured as GuestPtr<View>::field measures it
+// (the compiler folds it to the constant). A field a view takes from a base is measured on the
+// base, which for views (single bases, at offset 0) is the same; `AddrOf<View>(object,
+// &View::field)` measures it on the view itself.
+template <class View = void, class B, class M>
+requires(std::is_void_v<View> || std::is_base_of_v<B, View>)
+GuestAddr AddrOf(GuestAddr object, M B::*field) {
+  using Record = std::conditional_t<std::is_void_v<View>, B, View>;
+  return GuestPtr<Record>(object).field(field).addr();
+}
+
 }  // namespace rex

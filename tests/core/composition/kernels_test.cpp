@@ -15,9 +15,11 @@
 #include "core/graphics/graphics_object.h"
 #include "platform/d3d/d3d_device.h"
 #include "tests/core/support/sprite_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 using ::testing::ElementsAre;
@@ -195,7 +197,7 @@ class GraphicsSlots : public SpriteTest {
     }
     GuestAddr o = Alloc(sizeof(GraphicsObject));
     image().U32(o, table_);
-    image().U32(o + offsetof(GraphicsObject, texture), texture);
+    image().U32(AddrOf(o, &GraphicsObject::texture), texture);
     return o;
   }
   GuestAddr destroy_ = 0, table_ = 0;

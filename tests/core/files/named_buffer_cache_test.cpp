@@ -13,6 +13,7 @@
 #include "platform/crt/std_string.h"
 #include "platform/xapi/xevent.h"
 #include "platform/xapi/xthread.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/sync.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/lz_encoder.h"
@@ -33,7 +34,7 @@ class NamedBufferCacheTest : public CoreTest {
 
   const NamedBufferRecord& Rec(GuestAddr r) { return g().ref<NamedBufferRecord>(r); }
   std::string NameOf(GuestAddr r) {
-    return stl::String::Read(g(), r + offsetof(NamedBufferRecord, name));
+    return stl::String::Read(g(), rex::AddrOf(r, &NamedBufferRecord::name));
   }
 
   // A packed blob of `data` in guest memory.
@@ -58,7 +59,7 @@ class NamedBufferCacheTest : public CoreTest {
     return out;
   }
   // Marks a pending record unpacked, as its worker would.
-  void PlayWorker(GuestAddr r) { g().set_u8(r + offsetof(NamedBufferRecord, done), 1); }
+  void PlayWorker(GuestAddr r) { g().set_u8(rex::AddrOf(r, &NamedBufferRecord::done), 1); }
 
   static bool WaitFor(const std::function<bool()>& condition) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -73,7 +74,7 @@ class NamedBufferCacheTest : public CoreTest {
   void StopWorkers() {
     for (uint32_t j = 0; j < kUnpackWorkerCount; ++j) {
       GuestAddr job = UnpackJobAt(j);
-      rex::ppc::StoreReleaseU8(base(), job + offsetof(UnpackJob, running), 0);
+      rex::ppc::StoreReleaseU8(base(), rex::AddrOf(job, &UnpackJob::running), 0);
       if (uint32_t thread = g().ref<UnpackJob>(job).thread) {
         EXPECT_EQ(xapi::WaitForSingleObject(g(), thread, 5000), xapi::kWaitObject0);
         g().ref<UnpackJob>(job).thread = 0;
@@ -171,7 +172,7 @@ TEST_F(NamedBufferCacheTest, NamesAreConstructedEmptyAndTheirHeapTextsFreedAtExi
   size_t exits = crt::ExitListSize();
   InitNamedBufferNames(g());
   EXPECT_EQ(crt::ExitListSize(), exits + 1);
-  GuestAddr last = NamedBufferRecordAt(49) + offsetof(NamedBufferRecord, name);
+  GuestAddr last = rex::AddrOf(NamedBufferRecordAt(49), &NamedBufferRecord::name);
   EXPECT_EQ(stl::String::Capacity(g(), last), 15u);
   EXPECT_EQ(stl::String::Length(g(), last), 0u);
   stl::String::Assign(g(), last, Text("a name longer than fifteen"), 26);

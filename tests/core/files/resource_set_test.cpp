@@ -13,6 +13,7 @@
 #include "platform/crt/std_string.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/lz_encoder.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -25,7 +26,7 @@ class ResourceSetTest : public CoreTest {
 
   ResourcePackHandle& pack() { return g().ref<ResourcePackHandle>(kPack); }
   std::string NameOf(GuestAddr request) {
-    return stl::String::Read(g(), request + offsetof(LoadRequest, name));
+    return stl::String::Read(g(), rex::AddrOf(request, &LoadRequest::name));
   }
   std::vector<GuestAddr> Files() {
     std::vector<GuestAddr> out;
@@ -148,7 +149,7 @@ TEST_F(ResourceSetTest, CachedFilesMoveInOnlyOnceUnpacked) {
   EXPECT_EQ(NamedBufferCacheFind(g(), Text("cached")), record);
 
   GuestAddr data = g().ref<NamedBufferRecord>(record).data;
-  g().set_u8(record + offsetof(NamedBufferRecord, done), 1);  // as the worker leaves it
+  g().set_u8(rex::AddrOf(record, &NamedBufferRecord::done), 1);  // as the worker leaves it
   ResourceSet::AddCachedFile(g(), kPack, Text("cached"));
   EXPECT_EQ(ResourceSet::FindFileData(g(), kPack, Text("cached")), data);
   EXPECT_EQ(NamedBufferCacheFind(g(), Text("cached")), 0u);

@@ -18,6 +18,7 @@
 #include "core/text/text_object.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/shared_word.h"
 #include "tests/core/support/session_fixture.h"
 #include "tests/core/support/session_services.h"
@@ -92,7 +93,7 @@ class DialogTest : public SessionServices<SessionTest> {
     sprites_vtable_ = Alloc(16);
     sprites_draw_ = NextFakeAddress();
     image().VTable(sprites_vtable_, {0, 0, sprites_draw_});
-    g().set_u32(flow_ + offsetof(SystemFlow, flowSprites), sprites_vtable_);
+    g().set_u32(rex::AddrOf(flow_, &SystemFlow::flowSprites), sprites_vtable_);
     Unplace();
     Fake(sprites_draw_, [this](rex::Guest) {
       Vec2& at = Flow().flowSprites.cursorBar.rectangle.position;
@@ -104,8 +105,8 @@ class DialogTest : public SessionServices<SessionTest> {
   }
 
   SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
-  GuestAddr TextA() const { return flow_ + offsetof(SystemFlow, flowTextA); }
-  GuestAddr TextB() const { return flow_ + offsetof(SystemFlow, flowTextB); }
+  GuestAddr TextA() const { return rex::AddrOf(flow_, &SystemFlow::flowTextA); }
+  GuestAddr TextB() const { return rex::AddrOf(flow_, &SystemFlow::flowTextB); }
 
   GuestAddr Wide(std::u16string_view s) {
     GuestAddr a = Alloc(uint32_t(2 * s.size() + 2), 4);
@@ -189,7 +190,7 @@ class DialogTest : public SessionServices<SessionTest> {
   }
 
   static constexpr float kUnplaced = -1.0f;
-  void Unplace() { UiSpriteTriple::SetBarPosition(g(), flow_ + offsetof(SystemFlow, flowSprites), kUnplaced,
+  void Unplace() { UiSpriteTriple::SetBarPosition(g(), rex::AddrOf(flow_, &SystemFlow::flowSprites), kUnplaced,
                                                   kUnplaced); }
 
   GuestAddr flow_ = 0, empty_ = 0, sprites_vtable_ = 0, sprites_draw_ = 0;
@@ -210,12 +211,12 @@ TEST_F(DialogTest, BuilderDrawsNoPageOutsideTheKindsButRunsEveryDrawStep) {
   std::vector<uint32_t> members = {644,   2500,  4356,  6212,  9828,   8068,   11544,
                                    94704, 96420, 98136, 99852, 101568, 103328, 105060};
   for (uint32_t m : members) g().set_u32(flow_ + m, vtable);
-  g().set_u32(flow_ + offsetof(SystemFlow, flowDisplay), vtable);
+  g().set_u32(rex::AddrOf(flow_, &SystemFlow::flowDisplay), vtable);
   PlantText(4, 44, 0, u"wait");
   for (uint32_t phase : {0u, 20u, 21u, 22u, 23u, 27u, 0x80000000u}) {
     for (uint8_t overlay : {0, 1}) {
       Flow().flowPhase = phase;
-      g().set_u8(flow_ + offsetof(SystemFlow, flowDisplay) + kFlowDisplayShown, overlay);
+      g().set_u8(rex::AddrOf(flow_, &SystemFlow::flowDisplay) + kFlowDisplayShown, overlay);
       size_t first = calls().size();
       DialogBuilder(g(), flow_);
       EXPECT_TRUE(A().empty() && B().empty()) << phase;

@@ -33,6 +33,7 @@
 #include "tests/core/support/flow_members.h"
 #include "tests/core/support/session_layer_fixture.h"
 #include "tests/core/support/session_services.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -318,8 +319,8 @@ TEST_F(FlowStatesTest, PrivateSessionJoinsTheChosenPlayerOrFindsNothing) {
 TEST_F(FlowStatesTest, HostStateDescribesTheSessionFromTheSavedRecords) {
   GuestAddr table = GetProfileTable(g());
   GuestAddr record11 = table + 11 * sizeof(ProfileRecord);
-  g().set_u16(record11 + offsetof(ProfileRecord, name), 'Q');
-  g().set_u16(record11 + offsetof(ProfileRecord, name) + 2, 'F');
+  g().set_u16(rex::AddrOf(record11, &ProfileRecord::name), 'Q');
+  g().set_u16(rex::AddrOf(record11, &ProfileRecord::name) + 2, 'F');
   // A word of kind 4's entry tells the copied record apart.
   constexpr uint32_t kTellingWord = offsetof(ProfileRecord, kinds) + 4 * sizeof(KindEntry);
   g().set_u32(record11 + kTellingWord, 0xA11CE);

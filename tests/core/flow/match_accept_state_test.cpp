@@ -22,6 +22,7 @@
 #include "tests/core/support/flow_members.h"
 #include "tests/core/support/session_fixture.h"
 #include "tests/core/support/session_services.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -201,7 +202,7 @@ TEST_F(MatchAcceptTest, GuestRemindsTheHostThenStartsWithTheReceivedSetup) {
   Frame();  // the service is in state 6: match table, reports, timing byte, setup copied
   EXPECT_EQ(Flow().flowResult, 1u);
   EXPECT_EQ(State(), SystemFlow::kStateIdle);
-  EXPECT_EQ(g().u8(GetProgressData(g()) + offsetof(ProgressData, tail) + 159), 159);
+  EXPECT_EQ(g().u8(rex::AddrOf(GetProgressData(g()), &ProgressData::tail) + 159), 159);
   EXPECT_EQ(g().u32(kInputDelayDefault), 3u);
 }
 
@@ -227,7 +228,7 @@ TEST_F(MatchAcceptTest, ChallengedConsoleRefusesAtOnceWithoutADialog) {
   EXPECT_EQ(Flow().flowPhase, 3u);
   GuestAddr menu = Member(offsetof(SystemFlow, flowMenuA));
   // The prompt names the challenger (entry 1) with its link quality.
-  EXPECT_EQ(stl::WString::Read(g(), menu + offsetof(SessionPromptPanel, name)),
+  EXPECT_EQ(stl::WString::Read(g(), rex::AddrOf(menu, &SessionPromptPanel::name)),
             ReadGuestWideString(base(), SessionMemberGetName(g(), 1), 64));
   EXPECT_EQ(g().ref<SessionPromptPanel>(menu).linkQuality, GetMemberPingBars(g(), 1));
   g().ref<Widget>(menu).closedByAccept = 1;

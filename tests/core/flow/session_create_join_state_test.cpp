@@ -20,6 +20,7 @@
 #include "platform/net/xnet.h"
 #include "tests/core/support/session_fixture.h"
 #include "tests/core/support/session_services.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -55,7 +56,7 @@ class CreateJoinStateTest : public SessionServices<SessionTest> {
 
   SystemFlow& Flow() { return g().ref<SystemFlow>(flow_); }
   void Enter() {
-    StateLatchInit(g(), flow_ + offsetof(SystemFlow, flowState), SystemFlow::kStateCreateJoin);
+    StateLatchInit(g(), rex::AddrOf(flow_, &SystemFlow::flowState), SystemFlow::kStateCreateJoin);
   }
   // The flow driver's passes of one frame.
   void Frame(uint32_t pressed = 0) {
@@ -100,7 +101,7 @@ class CreateJoinStateTest : public SessionServices<SessionTest> {
     s.current = SystemFlow::kStateCreateJoin;
     s.pending = SystemFlow::kStateCreateJoin;
     s.first = 0;
-    StateLatchInit(g(), flow_ + offsetof(SystemFlow, flowStep), step);
+    StateLatchInit(g(), rex::AddrOf(flow_, &SystemFlow::flowStep), step);
   }
 
   xnet::ScriptedQos qos_{g()};

@@ -10,6 +10,7 @@
 #include "platform/crt/std_string.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/flow_members.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -32,7 +33,7 @@ class SystemFlowTest : public CoreTest {
   void PlantMemberClasses() { SetFlowMemberClasses(g(), flow_, member_vtable_); }
 
   void SetState(int16_t state) {
-    StateLatchInit(g(), flow_ + offsetof(SystemFlow, flowState), state);
+    StateLatchInit(g(), rex::AddrOf(flow_, &SystemFlow::flowState), state);
   }
 
   // The active pad's user (pad 0) signed in online, or not.
@@ -123,7 +124,7 @@ TEST_F(SystemFlowTest, TickCountersAndTimers) {
   PlantMemberClasses();
   SetState(0);
   InitFlowTimers(g(), flow_);
-  TimedCallbackSlot::Start(g(), flow_ + offsetof(SystemFlow, flowTimerA), 5);
+  TimedCallbackSlot::Start(g(), rex::AddrOf(flow_, &SystemFlow::flowTimerA), 5);
   std::vector<uint32_t> tick4;
   for (int i = 0; i < 50; ++i) {
     UpdateSystemFlow(g(), flow_);
@@ -148,7 +149,7 @@ TEST_F(SystemFlowTest, PostingARequestRestartsTheFlow) {
   };
   for (const Row& row : {Row{0, 0, 4}, Row{1, 0, 1}, Row{3, 0, 2}, Row{5, 0, 9}, Row{2, 1, 6}}) {
     SetState(row.state);  // also when the flow already is in the start state
-    g().ref<StateLatch>(flow_ + offsetof(SystemFlow, flowState)).first = 0;
+    g().ref<StateLatch>(rex::AddrOf(flow_, &SystemFlow::flowState)).first = 0;
     Flow().flowResult = 2;
     Flow().flowFrames = 40;
     Flow().flowPhase = 7;
@@ -227,7 +228,7 @@ TEST_F(SystemFlowTest, ConstructionAndDestruction) {
   EXPECT_EQ(Flow().flowArgF, 1);
   EXPECT_EQ(Flow().flowArgG, 1);
   EXPECT_EQ(Flow().flowTimerA.table, 0x82001008u);
-  EXPECT_EQ(stl::WString::Capacity(g(), flow_ + offsetof(SystemFlow, flowText)), 7u);
+  EXPECT_EQ(stl::WString::Capacity(g(), rex::AddrOf(flow_, &SystemFlow::flowText)), 7u);
   for (uint32_t k = 0; k < 4; ++k) {
     GuestAddr widget = SystemFlow::DialogWidget(flow_, k);
     EXPECT_EQ(g().u32(widget), kJoinPanelVTable);
@@ -239,7 +240,7 @@ TEST_F(SystemFlowTest, ConstructionAndDestruction) {
   EXPECT_EQ(Flow().flowTextB.fixedPitch, 1);
 
   // A text that grew beyond the inline area is freed with the flow.
-  GuestAddr text = flow_ + offsetof(SystemFlow, flowText);
+  GuestAddr text = rex::AddrOf(flow_, &SystemFlow::flowText);
   const char16_t long_text[] = u"twelve units";
   GuestAddr source = Alloc(32);
   for (size_t i = 0; i < 12; ++i) g().set_u16(source + 2 * uint32_t(i), long_text[i]);
@@ -285,14 +286,14 @@ TEST_F(SystemFlowTest, MenuDestructionFreesOnlyWhatItHas) {
   g().set_u32(items + 20, 7);
   g().set_u32(items + 48, 7);
   GuestAddr ids = crt::OperatorNew(g(), 8);
-  g().ref<GuestVector>(menu + offsetof(MenuWidget, items)) = {items, items + sizeof(TextItem),
+  g().ref<GuestVector>(rex::AddrOf(menu, &MenuWidget::items)) = {items, items + sizeof(TextItem),
                                                    items + sizeof(TextItem)};
-  g().ref<GuestVector>(menu + offsetof(MenuWidget, itemIds)) = {ids, ids + 4, ids + 8};
+  g().ref<GuestVector>(rex::AddrOf(menu, &MenuWidget::itemIds)) = {ids, ids + 4, ids + 8};
   MenuWidgetDestruct(g(), menu);
   EXPECT_EQ(heap().BlockSize(items), 0u);
   EXPECT_EQ(heap().BlockSize(ids), 0u);
-  EXPECT_EQ(g().ref<GuestVector>(menu + offsetof(MenuWidget, items)).first, 0u);
-  EXPECT_EQ(g().ref<GuestVector>(menu + offsetof(MenuWidget, itemIds)).end, 0u);
+  EXPECT_EQ(g().ref<GuestVector>(rex::AddrOf(menu, &MenuWidget::items)).first, 0u);
+  EXPECT_EQ(g().ref<GuestVector>(rex::AddrOf(menu, &MenuWidget::itemIds)).end, 0u);
 }
 
 TEST_F(SystemFlowTest, DialogViewDestroysEveryGraphicsObjectOfItsElements) {

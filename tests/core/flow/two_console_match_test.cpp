@@ -17,6 +17,7 @@
 #include "core/timing/timed_callback_slot.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/flow/two_console_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -232,7 +233,7 @@ class TwoConsoleAcceptanceTest : public TwoConsoleMatchTest {
 TEST_F(TwoConsoleAcceptanceTest, AcceptedChallengeEndsWithTheSameSyncValueOnBothConsoles) {
   SessionTiming(/*base=*/4, /*mode=*/0);
   Switch(kHost);
-  GuestAddr setup = GetProgressData(g()) + offsetof(ProgressData, tail);
+  GuestAddr setup = rex::AddrOf(GetProgressData(g()), &ProgressData::tail);
   for (uint32_t k = 0; k < kSessionEventRecord3Size; ++k) g().set_u8(setup + k, uint8_t(k ^ 0x5A));
   ASSERT_TRUE(PlayUntil([&] { return State(kGuest) == SystemFlow::kStateAcceptance; }));
   EXPECT_EQ(Flow(kGuest).flowArgJ, 0);

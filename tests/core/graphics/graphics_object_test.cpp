@@ -23,9 +23,11 @@
 #include "platform/xapi/xfile.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/sprite_object_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 using ::testing::ElementsAre;
@@ -394,7 +396,7 @@ TEST_F(GraphicsObjects, FixedRectWritesOnlyTextureCoordinates) {
 TEST_F(GraphicsObjects, WithoutATextureNothingIsUpdatedOrDrawnEvenWithAPalette) {
   GuestAddr q = Make<GraphicsObjectQuad>(&GraphicsObjectQuad::Construct);
   GraphicsObjectCreateTextures(g(), q, Image(1, 8, 8, 4));
-  ReleaseResourceNode(g(), q + offsetof(GraphicsObject, texture));
+  ReleaseResourceNode(g(), AddrOf(q, &GraphicsObject::texture));
   auto& quad = g().ref<GraphicsObjectQuad>(q);
   quad.position = {50.0f, 50.0f};
   std::vector<uint8_t> before(g().host(q), g().host(q) + sizeof(GraphicsObjectQuad));
@@ -416,21 +418,21 @@ TEST_F(GraphicsObjects, BandStripBuildsTwoVerticesARowAndDrawsFromTwoRows) {
   rex::GuestStackFrame frame(g(), 16);
   auto add_row = [&](float y, float ul, float ur, float v) {
     g().ref<BandRow>(frame.addr()) = {y, ul, ur, v};
-    Vector16Push(g(), b + offsetof(GraphicsObjectBandStrip, rowsFirst), frame.addr());
+    Vector16Push(g(), AddrOf(b, &GraphicsObjectBandStrip::rowsFirst), frame.addr());
   };
   add_row(10.0f, 0.0f, 1.0f, 0.0f);
   GraphicsObjectBandStrip::UpdateVertices(g(), b);
-  EXPECT_EQ(Vector16Size(g(), b + offsetof(GraphicsObjectBandStrip, vertices)), 0u);
+  EXPECT_EQ(Vector16Size(g(), AddrOf(b, &GraphicsObjectBandStrip::vertices)), 0u);
   GraphicsObjectBandStrip::Draw(g(), b);
   EXPECT_TRUE(Draws().empty()) << "no vertices";
 
   add_row(30.0f, 0.25f, 0.75f, 0.5f);
   GraphicsObjectBandStrip::UpdateVertices(g(), b);
-  ASSERT_EQ(Vector16Size(g(), b + offsetof(GraphicsObjectBandStrip, vertices)), 4u);
+  ASSERT_EQ(Vector16Size(g(), AddrOf(b, &GraphicsObjectBandStrip::vertices)), 4u);
   GuestAddr storage = bands.vertices.first;
   GraphicsObjectBandStrip::UpdateVertices(g(), b);
   EXPECT_EQ(bands.vertices.first.get(), storage) << "rebuilt in the same storage";
-  EXPECT_EQ(Vector16Size(g(), b + offsetof(GraphicsObjectBandStrip, vertices)), 4u);
+  EXPECT_EQ(Vector16Size(g(), AddrOf(b, &GraphicsObjectBandStrip::vertices)), 4u);
 
   GraphicsObjectBandStrip::Draw(g(), b);
   ASSERT_EQ(Draws().size(), 1u);

@@ -5,6 +5,7 @@
 #include "core/session/member_table.h"
 #include "core/timing/state_latch.h"
 #include "tests/core/input/input_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -225,7 +226,7 @@ TEST_F(PadPolling, NoHeadCellIsAnEmptyList) {
 
 TEST_F(PadPolling, ABrokenListenerListEndsTheWalkWithOneLogLine) {
   GuestAddr b = NewListener(0), a = NewListener(0);
-  listener(b).node.next = a + offsetof(InputListener, node);  // a -> b -> a -> ...
+  listener(b).node.next = rex::AddrOf(a, &InputListener::node);  // a -> b -> a -> ...
   InputUpdate(g());
   InputUpdate(g());
   EXPECT_EQ(CallCount(after_source_), 2 * kListenerWalkLimit);

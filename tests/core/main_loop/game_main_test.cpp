@@ -11,6 +11,7 @@
 #include "core/main_loop/game_main.h"
 #include "platform/guest_addresses.h"
 #include "platform/xapi/xobject.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/sync.h"
 #include "tests/core/support/text_draw_fixture.h"
 
@@ -33,7 +34,7 @@ class GameMainTest : public TextDrawTest {
   ~GameMainTest() override {
     // The start-up starts the unpack workers and the sound thread: both end before the memory.
     for (uint32_t j = 0; j < kUnpackWorkerCount; ++j) {
-      rex::ppc::StoreReleaseU8(base(), UnpackJobAt(j) + offsetof(UnpackJob, running), 0);
+      rex::ppc::StoreReleaseU8(base(), rex::AddrOf(UnpackJobAt(j), &UnpackJob::running), 0);
     }
     xapi::ResetObjects();
     SetGameMainStepObserver({});

@@ -4,6 +4,7 @@
 #include "core/records/profile_records.h"
 #include "core/system/award_queue.h"
 #include "tests/core/records/records_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -12,7 +13,7 @@ class GameStateTest : public RecordsTest {
  protected:
   GuestAddr gs = Live(GlobalRecord::kGameState);
   GameState& s() { return g().ref<GameState>(gs); }
-  GuestAddr SlotHandle(uint32_t n) { return gs + offsetof(GameState, slotHandles) + 8 * n; }
+  GuestAddr SlotHandle(uint32_t n) { return rex::AddrOf(gs, &GameState::slotHandles) + 8 * n; }
 
   // A live object that slot `n` refers to.
   GuestAddr PutFighter(uint32_t n) {
@@ -179,7 +180,7 @@ TEST_F(GameStateTest, DefaultSlotZeroRecordKeepsItsFirstFourteenBytes) {
 }
 
 TEST_F(GameStateTest, ObjectsAreCollidableByTheProfileBitOutsideStageEvents) {
-  GuestAddr profile = gs + offsetof(GameState, profile);
+  GuestAddr profile = rex::AddrOf(gs, &GameState::profile);
   struct Case {
     uint8_t event, flags;
     uint32_t collidable;

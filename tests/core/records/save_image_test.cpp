@@ -12,6 +12,7 @@
 #include "core/system/award_queue.h"
 #include "generated/default/core/image_constants.h"
 #include "tests/core/records/records_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -42,7 +43,7 @@ class SaveImageTest : public RecordsTest {
     auto& p = LiveView<ProgressData>(GlobalRecord::kProgressData);
     p.kindBits[0] |= 1u << 22;
     p.bitsB = 3;
-    TopTenTable::Insert(g(), progress + offsetof(ProgressData, scores) + 80 * 9, 250, 7);
+    TopTenTable::Insert(g(), rex::AddrOf(progress, &ProgressData::scores) + 80 * 9, 250, 7);
     p.tail.stageType = 12;
     p.tail.slotEntries[1] = 56;
     auto& s = LiveView<Settings>(GlobalRecord::kSettings);
@@ -326,7 +327,7 @@ TEST_F(SaveImageTest, LoadingRequestsTheAwardsTheProgressImplies) {
     p.kindBits[1] = c.kind1;
     p.bitsB = c.bits_b;
     if (c.best)
-      TopTenTable::Insert(g(), progress + offsetof(ProgressData, scores) + 80 * 44, c.best, 1);
+      TopTenTable::Insert(g(), rex::AddrOf(progress, &ProgressData::scores) + 80 * 44, c.best, 1);
     UpdateSaveImage(g(), save, false);
     AwardQueueClear(g());
     uint32_t blocks = heap().live_blocks();

@@ -4,6 +4,7 @@
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "tests/core/records/records_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -105,7 +106,7 @@ TEST_F(SettingsTest, ButtonConfigurationsBecomePadBindings) {
   for (uint32_t c = 0; c < 10; ++c) image().U32(kBindingWords + 4 * c, 0xB000 + c);
   for (uint32_t i = 0; i < 8; ++i) image().U16(kGroupAActions + 2 * i, uint16_t(14 - i));
   for (uint32_t i = 0; i < 10; ++i) image().U16(kGroupBActions + 2 * i, uint16_t(i));
-  GuestAddr config = st + offsetof(Settings, controllers) + 20 * 2;
+  GuestAddr config = rex::AddrOf(st, &Settings::controllers) + 20 * 2;
   const uint8_t bytes[20] = {2, 0, 9, 8, 7, 6, 5, 4, 3, 2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
   std::memcpy(g().host(config), bytes, 20);
   auto word = [&](uint32_t pad, uint32_t action) {

@@ -18,9 +18,11 @@
 #include "platform/xapi/xfile.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/sprite_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 using ::testing::ElementsAre;
@@ -206,7 +208,7 @@ TEST_F(FrameSprites, RectangleCornersWithScaleAndFlips) {
                         Case{false, true, 0, 1, 1, 0}, Case{true, true, 1, 0, 1, 0}}) {
     GuestAddr s = ShowingRect();
     auto& r = g().ref<FrameSpriteRect>(s);
-    image().Floats(s + offsetof(FrameSpriteRect, position), {100, 100, 2, 2});
+    image().Floats(AddrOf(s, &FrameSpriteRect::position), {100, 100, 2, 2});
     r.flipX = c.flip_x;
     r.flipY = c.flip_y;
     rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
@@ -230,7 +232,7 @@ TEST_F(FrameSprites, RectangleDrawAppliesItsMaterialColoursAndPalette) {
   GuestAddr s = Rect();
   FrameSprite::AttachData(g(), s, Block({0}, {{1, 4, 4, 0, 0, 512, 1024, 4}}));
   SetFrameFromTable(g(), s, 0);
-  image().Floats(s + offsetof(FrameSprite, colour), {0.25f, 0.5f, 0.75f, 1.0f});
+  image().Floats(AddrOf(s, &FrameSprite::colour), {0.25f, 0.5f, 0.75f, 1.0f});
   rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
   RegisterDrawable(g(), s);
   DrawDispatch(g());
@@ -256,12 +258,12 @@ TEST_F(FrameSprites, StripNeedsTwoSpinePointsAndDrawsTwoTriangles) {
   GuestAddr s = Strip();
   FrameSprite::AttachData(g(), s, Block({0}, {{0, 8, 10, 0, 0, 512, 0, 0}}));
   SetFrameFromTable(g(), s, 0);
-  GuestAddr spine = s + offsetof(FrameSpriteStrip, spine);
+  GuestAddr spine = AddrOf(s, &FrameSpriteStrip::spine);
   GuestAddr point = Alloc(16);
   image().Floats(point, {10, 50, 0.0f, 0.5f});
   Vector16Push(g(), spine, point);
   rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
-  EXPECT_EQ(Vector16Size(g(), s + offsetof(FrameSpriteStrip, vertices)), 0u);
+  EXPECT_EQ(Vector16Size(g(), AddrOf(s, &FrameSpriteStrip::vertices)), 0u);
   RegisterDrawable(g(), s);
   DrawDispatch(g());
   EXPECT_EQ(rec().draws().size(), 0u);
@@ -287,15 +289,15 @@ TEST_F(FrameSprites, StripNeedsTwoSpinePointsAndDrawsTwoTriangles) {
   EXPECT_EQ(d.Y(3), 60.0f);
 
   // A rebuild starts from an empty list and keeps its storage.
-  GuestAddr storage = g().u32(s + offsetof(FrameSpriteStrip, vertices));
+  GuestAddr storage = g().u32(AddrOf(s, &FrameSpriteStrip::vertices));
   rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
-  EXPECT_EQ(Vector16Size(g(), s + offsetof(FrameSpriteStrip, vertices)), 4u);
-  EXPECT_EQ(g().u32(s + offsetof(FrameSpriteStrip, vertices)), storage);
+  EXPECT_EQ(Vector16Size(g(), AddrOf(s, &FrameSpriteStrip::vertices)), 4u);
+  EXPECT_EQ(g().u32(AddrOf(s, &FrameSpriteStrip::vertices)), storage);
 }
 
 TEST_F(FrameSprites, NothingIsBuiltOrDrawnWithoutAnImage) {
   GuestAddr s = Rect();
-  image().Floats(s + offsetof(FrameSpriteRect, position), {100, 100});
+  image().Floats(AddrOf(s, &FrameSpriteRect::position), {100, 100});
   rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
   EXPECT_EQ(g().ref<FrameSpriteRect>(s).vertex[1].x, 0.0f);
   RegisterDrawable(g(), s);
@@ -313,15 +315,15 @@ TEST_F(FrameSprites, DestructorsReleaseTexturesAndFreeTheStripLists) {
   FrameSprite::AttachData(g(), s, Block({0}, {{1, 4, 4, 0, 0, 512, 1024, 4}}));
   SetFrameFromTable(g(), s, 0);
   GuestAddr point = Alloc(16);
-  Vector16Push(g(), s + offsetof(FrameSpriteStrip, spine), point);
-  Vector16Push(g(), s + offsetof(FrameSpriteStrip, spine), point);
+  Vector16Push(g(), AddrOf(s, &FrameSpriteStrip::spine), point);
+  Vector16Push(g(), AddrOf(s, &FrameSpriteStrip::spine), point);
   rex::CallVirtual(g(), s, kFrameSpriteSlotBuildVertices);
   uint32_t blocks = heap().live_blocks();
   FrameSpriteStrip::Destruct(g(), s);
   EXPECT_EQ(S(s).vtable, kFrameSpriteBaseTable);
   EXPECT_EQ(heap().live_blocks(), blocks - 2);  // both lists' storage
-  EXPECT_EQ(g().u32(s + offsetof(FrameSpriteStrip, spine)), 0u);
-  EXPECT_EQ(g().u32(s + offsetof(FrameSpriteStrip, vertices) + 8), 0u);
+  EXPECT_EQ(g().u32(AddrOf(s, &FrameSpriteStrip::spine)), 0u);
+  EXPECT_EQ(g().u32(AddrOf(s, &FrameSpriteStrip::vertices) + 8), 0u);
   EXPECT_EQ(S(s).image.resource, 0u);
   EXPECT_EQ(S(s).palette.resource, 0u);
   EXPECT_EQ(Deferred(gfx::kDeferredDeleteList), 2u);

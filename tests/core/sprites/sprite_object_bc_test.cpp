@@ -12,9 +12,11 @@
 #include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
 #include "tests/core/support/sprite_object_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 using ::testing::ElementsAre;
@@ -196,7 +198,7 @@ class StripSprites : public SpriteObjectTest {
     p.end = p.last.get();
   }
   uint32_t Vertices(GuestAddr s) {
-    return Vector16Size(g(), s + offsetof(SpriteObjectC, vertices));
+    return Vector16Size(g(), AddrOf(s, &SpriteObjectC::vertices));
   }
 };
 
@@ -311,7 +313,7 @@ TEST_F(StripSprites, TwoVerticesAreNotDrawnThreeAreAndNoTextureDrawsNothing) {
     EXPECT_EQ(Draws().size(), n == 3 ? 1u : 0u) << n;
   }
   d3d::Recording().Clear();
-  ReleaseResourceNode(g(), s + offsetof(SpriteObject, cellTexture));
+  ReleaseResourceNode(g(), AddrOf(s, &SpriteObject::cellTexture));
   SpriteObjectC::Draw(g(), s);
   EXPECT_TRUE(rec().calls().empty());
 }

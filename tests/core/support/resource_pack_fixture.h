@@ -19,6 +19,7 @@
 #include "core/system/platform_services.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/lz_encoder.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 
@@ -132,7 +133,7 @@ class ResourcePackTest : public CoreTest {
     FinishQueuedUnpacks(g());
     // Workers see the busy byte and report idle.
     for (uint32_t j = 0; j < kUnpackWorkerCount; ++j)
-      g().set_u8(UnpackJobAt(j) + offsetof(UnpackJob, idle), g().u8(kNamedBufferCacheBusy));
+      g().set_u8(rex::AddrOf(UnpackJobAt(j), &UnpackJob::idle), g().u8(kNamedBufferCacheBusy));
   }
   // Frames until the loader has finished; answers how many it took.
   int LoadAll() {

@@ -12,6 +12,7 @@
 #include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
 #include "platform/xapi/system_time.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/sync.h"
 #include "tests/core/support/core_fixture.h"
 
@@ -44,7 +45,7 @@ TEST_F(PlatformStartup, SelectLanguageSetsUpThePlatformInItsOrder) {
   Fake(addr::kOnlineStartup, [&](rex::Guest t) {
     order.push_back(addr::kOnlineStartup);
     // The workers run by now; the award queue is not reset yet.
-    EXPECT_EQ(rex::ppc::LoadAcquireU8(t.base, UnpackJobAt(2) + offsetof(UnpackJob, running)), 1);
+    EXPECT_EQ(rex::ppc::LoadAcquireU8(t.base, rex::AddrOf(UnpackJobAt(2), &UnpackJob::running)), 1);
     EXPECT_EQ(t.u8(kAwardInFlight), 1);
   });
   ListConstruct(g(), kAwardPendingList);
@@ -62,7 +63,7 @@ TEST_F(PlatformStartup, SelectLanguageSetsUpThePlatformInItsOrder) {
   EXPECT_EQ(g().u8(kAwardInFlight), 0u);
   for (uint32_t j = 0; j < kUnpackWorkerCount; ++j) {
     EXPECT_NE(g().ref<UnpackJob>(UnpackJobAt(j)).thread, 0u);
-    rex::ppc::StoreReleaseU8(base(), UnpackJobAt(j) + offsetof(UnpackJob, running), 0);
+    rex::ppc::StoreReleaseU8(base(), rex::AddrOf(UnpackJobAt(j), &UnpackJob::running), 0);
   }
   xapi::SetFixedSystemTime(std::nullopt);
 }

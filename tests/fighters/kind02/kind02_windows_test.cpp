@@ -13,6 +13,7 @@
 #include "world/effects/effect_object.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/objects/object_registry.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -111,7 +112,7 @@ TEST_F(Kind02WindowTest, OpenWindowsLeadToTheirStarts) {
 TEST_F(Kind02WindowTest, AWindowWithoutChoiceIsConsumedAndGivesItsFacing) {
   GuestAddr f = Kind02();
   SequenceTimer& t = View(f).seqTimer1;
-  TimedCallbackSlot::Start(g(), f + offsetof(K, seqTimer1) + offsetof(SequenceTimer, output), 5);
+  TimedCallbackSlot::Start(g(), rex::AddrOf(rex::AddrOf(f, &K::seqTimer1), &SequenceTimer::output), 5);
   t.outputSide = 1;
   t.buttonFlags = 0;
   open_gates_ = {0};
@@ -173,7 +174,7 @@ TEST_F(Kind02WindowTest, TheExtraButtonRunsTheSpecialEntryWithItsEffect) {
   const std::vector<GuestAddr> menus = MadeOf(before, EffectC31::kTable);
   ASSERT_EQ(menus.size(), 1u);
   const EffectC31& c = g().ref<EffectC31>(menus[0]);
-  EXPECT_EQ(HandleGet(g(), menus[0] + offsetof(EffectC31, owner)), f);
+  EXPECT_EQ(HandleGet(g(), rex::AddrOf(menus[0], &EffectC31::owner)), f);
   EXPECT_EQ(c.effect.object.body.velocity[1], -(256 * 16384));
   EXPECT_EQ(c.kind, 1u);
 }
@@ -286,7 +287,7 @@ TEST_F(Kind02WindowTest, SlamKeepsItsAttackObjectOnTheFirstTickOfFrameZero) {
   ObjectRegistry::Init(g(), 2);
   new_frame_ = true;
   EXPECT_EQ(K::HandleSlam(g(), f), 1u);
-  GuestAddr object = HandleGet(g(), f + offsetof(GameObject, actor));
+  GuestAddr object = HandleGet(g(), rex::AddrOf(f, &GameObject::actor));
   ASSERT_NE(object, 0u);
   EXPECT_EQ(g().ref<AttackObject>(object).callback.count, 88);  // the slam's duration
   const ActorRecord& o = g().ref<GameObject>(object).actor;
@@ -297,7 +298,7 @@ TEST_F(Kind02WindowTest, SlamKeepsItsAttackObjectOnTheFirstTickOfFrameZero) {
   EXPECT_EQ(CallsOf(kind_slot::kSignalAttack).at(0).r4, 22u);
   new_frame_ = false;
   K::HandleSlam(g(), f);
-  EXPECT_EQ(HandleGet(g(), f + offsetof(GameObject, actor)), object);  // no second object
+  EXPECT_EQ(HandleGet(g(), rex::AddrOf(f, &GameObject::actor)), object);  // no second object
 }
 
 TEST_F(Kind02WindowTest, TheResetDisarmsEveryMember) {

@@ -15,6 +15,7 @@
 #include "world/effects/family_b_spawners.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/objects/object_registry.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -169,7 +170,7 @@ TEST_F(Kind03SpecialTest, OrbitShotsComeAtSixteenPlacesEverySecondTick) {
 TEST_F(Kind03SpecialTest, TheHaloKeepsItsAttackAndShootsFromYZero) {
   ObjectRegistry::Init(g(), 2);
   GuestAddr f = Kind03();
-  GuestAddr link = f + offsetof(GameObject, actor) + offsetof(ActorRecord, handles);
+  GuestAddr link = rex::AddrOf(rex::AddrOf(f, &GameObject::actor), &ActorRecord::handles);
   HandleRelease(g(), link, NewKind(1024));  // an earlier attack
   F(f).object.actor.slotCopy = 4;
   F(f).object.actor.team = 1;

@@ -7,6 +7,7 @@
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects/effect_object.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -174,7 +175,7 @@ TEST_F(Kind03WindowTest, TheExtraButtonIsTenTwentyFourOrTwentyFortyEightByOption
     const std::vector<GuestAddr> menus = MadeOf(before, EffectC31::kTable);
     ASSERT_EQ(menus.size(), 1u);
     const EffectC31& c = g().ref<EffectC31>(menus[0]);
-    EXPECT_EQ(HandleGet(g(), menus[0] + offsetof(EffectC31, owner)), f);
+    EXPECT_EQ(HandleGet(g(), rex::AddrOf(menus[0], &EffectC31::owner)), f);
     EXPECT_EQ(c.effect.object.body.velocity[1], -56 * 65536);
     EXPECT_EQ(c.kind, 2u);
   }
@@ -194,8 +195,8 @@ TEST_F(Kind03WindowTest, TheResetAndTheTripleWindow) {
   for (int32_t code : {100, 102, 103, 105, 300, 301, 302, 303, 304, 305}) {
     K::RequestInputSequence(g(), f, code, 0);
   }
-  GuestAddr triple = f + offsetof(K, k3Triple);
-  TimedCallbackSlot::Start(g(), triple + offsetof(ChordRecord, output), 3);
+  GuestAddr triple = rex::AddrOf(f, &K::k3Triple);
+  TimedCallbackSlot::Start(g(), rex::AddrOf(triple, &ChordRecord::output), 3);
   EXPECT_EQ(K::TripleWindowOpen(g(), f), 1u);
   K::ResetControlState(g(), f);
   for (uint32_t n = 1; n <= 9; ++n) EXPECT_EQ(Timer(f, n).output.count, 0) << n;

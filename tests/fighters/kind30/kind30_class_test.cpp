@@ -14,6 +14,7 @@
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/lists/list_node.h"
 #include "world/objects/object_registry.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -260,12 +261,12 @@ TEST_F(Kind30Test, FollowUpsTakeTheFirstQualifyingWindow) {
   EXPECT_EQ(Timer(f, offsetof(K, k30Timer2)).output.count, 0);
   // Code 106 and gate 3: the fourth rush, the record cleared.
   arm(106);
-  EXPECT_EQ(g().ref<ChordRecord>(f + offsetof(K, k30Triple)).output.count, 9);
+  EXPECT_EQ(g().ref<ChordRecord>(rex::AddrOf(f, &K::k30Triple)).output.count, 9);
   open_gates_ = {3};
   slot_calls_.clear();
   EXPECT_EQ(K::TryFollowUps(g(), f), 1u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotStartRushD});
-  EXPECT_EQ(g().ref<ChordRecord>(f + offsetof(K, k30Triple)).output.count, 0);
+  EXPECT_EQ(g().ref<ChordRecord>(rex::AddrOf(f, &K::k30Triple)).output.count, 0);
 }
 
 TEST_F(Kind30Test, TheGaugeMoveMakesItsObjectOnceAndTurnsIt) {
@@ -280,7 +281,7 @@ TEST_F(Kind30Test, TheGaugeMoveMakesItsObjectOnceAndTurnsIt) {
   // The beam is built from the emit block the kind hands its creator.
   F(f).stepCounter.count = 8;  // cleared by the creation
   EXPECT_EQ(K::UpdateGaugeMove(g(), f), 1u);
-  GuestAddr object = HandleGet(g(), f + offsetof(Fighter, handle384));
+  GuestAddr object = HandleGet(g(), rex::AddrOf(f, &Fighter::handle384));
   ASSERT_NE(object, 0u);
   const AttackObject09& beam = g().ref<AttackObject09>(object);
   EXPECT_EQ(beam.attack.object.body.halves74[0], 384);
@@ -291,13 +292,13 @@ TEST_F(Kind30Test, TheGaugeMoveMakesItsObjectOnceAndTurnsIt) {
   EXPECT_EQ(beam.firedValues[0], 222u);
   EXPECT_EQ(beam.firedValues[1], 2u);
   EXPECT_EQ(beam.attack.spritePage, 3u);
-  EXPECT_EQ(HandleGet(g(), f + offsetof(Fighter, handle384)), object);
+  EXPECT_EQ(HandleGet(g(), rex::AddrOf(f, &Fighter::handle384)), object);
   EXPECT_EQ(CallsOf(kind_slot::kSignalAttack).at(0).r4, 84u);
   EXPECT_EQ(g().ref<GameObject>(object).body.halves74[0], 384);  // tick 0 < 8
   new_frame_ = false;
   F(f).stepCounter.count = 8;
   K::UpdateGaugeMove(g(), f);
-  EXPECT_EQ(HandleGet(g(), f + offsetof(Fighter, handle384)), object) << "made once";
+  EXPECT_EQ(HandleGet(g(), rex::AddrOf(f, &Fighter::handle384)), object) << "made once";
   EXPECT_EQ(g().ref<GameObject>(object).body.halves74[0], 382);
   frame_ = 3;
   g().ref<GameObject>(object).body.actionTimer = 9;
@@ -308,13 +309,13 @@ TEST_F(Kind30Test, TheGaugeMoveMakesItsObjectOnceAndTurnsIt) {
 TEST_F(Kind30Test, StepSequencesFeedsTheMembersTheInputWord) {
   GuestAddr f = Kind30();
   // With a controller linked, its think has written the word.
-  HandleRelease(g(), f + offsetof(GameObject, controlLink), NewController(f, 0));
+  HandleRelease(g(), rex::AddrOf(f, &GameObject::controlLink), NewController(f, 0));
   F(f).input.pad.held = 0x100;
   F(f).input.source = 1;
   K::StepSequences(g(), f);
   EXPECT_EQ(Timer(f, offsetof(K, k30Timer1)).current, 0x100u);
   EXPECT_EQ(Timer(f, offsetof(K, k30Timer3)).current, 0x100u);
-  EXPECT_EQ(g().ref<ChordRecord>(f + offsetof(K, k30Triple)).current, 0x100u);
+  EXPECT_EQ(g().ref<ChordRecord>(rex::AddrOf(f, &K::k30Triple)).current, 0x100u);
 }
 
 }  // namespace

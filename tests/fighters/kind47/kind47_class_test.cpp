@@ -21,6 +21,7 @@
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/fighter_progress.h"
 #include "world/objects/object_registry.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -63,7 +64,7 @@ TEST_F(Kind47Test, ConstructionBindsThePlacedSlotsAndBuildsTheMembers) {
   EXPECT_EQ(k.followUpWindowB.vtable, kSequenceTimerVariantB);
   EXPECT_EQ(k.counterRecord.maskA, 256u);
   EXPECT_EQ(k.counterRecord.maskB, 512u);
-  EXPECT_EQ(HandleGet(g(), f + offsetof(K, effectHandle)), 0u);
+  EXPECT_EQ(HandleGet(g(), rex::AddrOf(f, &K::effectHandle)), 0u);
   for (uint32_t slot : {kind_slot::kRequestInputSequence, K::kSlotHandleFlight,
                         K::kSlotHandleLaunch, K::kSlotHandleRush}) {
     EXPECT_NE(runtime().LookupFunction(kImageCode + 4 * slot), nullptr) << slot;

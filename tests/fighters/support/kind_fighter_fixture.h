@@ -14,6 +14,7 @@
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/objects/object_registry.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 
@@ -81,7 +82,7 @@ class KindFighterTest : public SlotFighterTest {
   // A controller of `own` aimed at `opponent` (its +44).
   GuestAddr NewDuel(GuestAddr own, GuestAddr opponent) {
     GuestAddr c = NewController(own, 0);
-    if (opponent) HandleRelease(g(), c + offsetof(FighterController, third), opponent);
+    if (opponent) HandleRelease(g(), rex::AddrOf(c, &FighterController::third), opponent);
     return c;
   }
   BodyRecord& Body(GuestAddr f) { return F(f).object.body; }

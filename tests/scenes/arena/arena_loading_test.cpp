@@ -11,6 +11,7 @@
 #include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
 #include "tests/scenes/support/arena_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -35,7 +36,7 @@ class ArenaLoadingTest : public ArenaTest {
     const auto& l = g().ref<AsyncFileLoader>(AsyncFileLoader::kGlobal);
     for (GuestAddr e = l.entriesBegin.get().addr(); e < l.entriesEnd.get().addr();
          e += sizeof(FileLoaderEntry)) {
-      out.push_back(stl::String::Read(g(), e + offsetof(FileLoaderEntry, name)));
+      out.push_back(stl::String::Read(g(), rex::AddrOf(e, &FileLoaderEntry::name)));
     }
     return out;
   }

@@ -10,6 +10,7 @@
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/player_displays.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -47,7 +48,7 @@ TEST_F(MatchPhasesTest, TheHudEndsTheMatchInTheSameFrameFromPhases6To8) {
       S9().matchClock.count = 10;
       S9().base.base.exitCode = 0;
       S9().base.hud.result = hud;
-      HandleRelease(g(), scene_ + offsetof(Scene9, phaseEffect), Alloc(16));
+      HandleRelease(g(), rex::AddrOf(scene_, &Scene9::phaseEffect), Alloc(16));
       if (code) {
         EXPECT_EQ(run(g(), scene_), 0u);
         EXPECT_EQ(Pending(), 12);
@@ -66,7 +67,7 @@ TEST_F(MatchPhasesTest, TheOpeningStartsEveryFighterAndWaitsForItsEffect) {
   EnterPhase(6);
   EXPECT_EQ(Scene9::RunIntroPhase(g(), scene_), 1u);
   // The opening effect (an EffectC28, 1,156 bytes) is what the scene's handle holds.
-  const GuestAddr effect = HandleGet(g(), scene_ + offsetof(Scene9, phaseEffect));
+  const GuestAddr effect = HandleGet(g(), rex::AddrOf(scene_, &Scene9::phaseEffect));
   ASSERT_NE(effect, 0u);
   EXPECT_EQ(g().u32(effect), 0x8200FB98u);  // EffectC28's class table
   EXPECT_EQ(S9().base.hud.active, 1);
@@ -81,7 +82,7 @@ TEST_F(MatchPhasesTest, TheOpeningStartsEveryFighterAndWaitsForItsEffect) {
   // Each fighter gets its rising name label.
   ASSERT_EQ(MadeOf(before, player_display::kEffectC53Table).size(), 2u);
   // The effect ends: its handle reads null and the phase moves on.
-  HandleRelease(g(), scene_ + offsetof(Scene9, phaseEffect), 0);
+  HandleRelease(g(), rex::AddrOf(scene_, &Scene9::phaseEffect), 0);
   EnterPhase(6, false);
   EXPECT_EQ(Scene9::RunIntroPhase(g(), scene_), 0u);
   EXPECT_EQ(Pending(), 7);
@@ -161,7 +162,7 @@ TEST_F(MatchPhasesTest, JudgingRules) {
       State().slotEntries[k] = -1;
     }
     S9().teamList.vector = {};
-    for (uint32_t t : c.listed) stl::VectorAppendWord(g(), scene_ + offsetof(Scene9, teamList), t);
+    for (uint32_t t : c.listed) stl::VectorAppendWord(g(), rex::AddrOf(scene_, &Scene9::teamList), t);
     for (const Fighter_& d : c.fighters) {
       const GuestAddr f = Participant(d.slot, 1, 0);
       F(f).object.actor.gaugeA = d.gauge;

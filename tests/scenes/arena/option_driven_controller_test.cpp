@@ -11,6 +11,7 @@
 #include "core/handles/handle.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/placeholder.h"
 #include "scenes/arena/option_driven_controller.h"
 #include "tests/scenes/support/arena_fixture.h"
@@ -35,7 +36,7 @@ class OptionDrivenControllerTest : public ArenaTest {
   GuestAddr NewPartnerController(GuestAddr f) {
     const GuestAddr c = CreateOptionDrivenController(g(), scene_, 49);
     EXPECT_NE(c, 0u);
-    if (f) HandleRelease(g(), c + offsetof(FighterController, fighter), f);
+    if (f) HandleRelease(g(), rex::AddrOf(c, &FighterController::fighter), f);
     return c;
   }
 };
@@ -59,7 +60,7 @@ TEST_F(OptionDrivenControllerTest, ConstructionCopiesTheBaseTableAndSetsTheMembe
   EXPECT_EQ(o.timer.floor, 0);
   EXPECT_EQ(o.base.dropped, 0);
   EXPECT_EQ(o.pad81[0] | o.pad81[1] | o.pad81[2], 0);
-  EXPECT_EQ(HandleGet(g(), c + offsetof(FighterController, fighter)), 0u);
+  EXPECT_EQ(HandleGet(g(), rex::AddrOf(c, &FighterController::fighter)), 0u);
   // The class's own table: its destructor and think, then the base's target slots.
   const GuestAddr table = o.base.base.vtable;
   ASSERT_NE(table, kFighterControllerVTable);
@@ -247,9 +248,9 @@ TEST_F(OptionDrivenControllerTest, TheSceneMakesThePartnersControllerAndTheFight
   Options().stanceOption = 1;
   Options().extraOption = 1;
   Scene10::SpawnParticipantsAndStart(g(), scene_);
-  const GuestAddr c = HandleGet(g(), partner + offsetof(GameObject, controlLink));
+  const GuestAddr c = HandleGet(g(), rex::AddrOf(partner, &GameObject::controlLink));
   ASSERT_NE(c, 0u);
-  EXPECT_EQ(HandleGet(g(), c + offsetof(FighterController, fighter)), partner);
+  EXPECT_EQ(HandleGet(g(), rex::AddrOf(c, &FighterController::fighter)), partner);
   EXPECT_EQ(C(c).reactionChoice, 1);
   EXPECT_EQ(runtime().LookupFunction(g().u32(uint32_t(C(c).base.base.vtable) + 4)),
             &rex::GuestEntry<&OptionDrivenController::Think>);
@@ -260,7 +261,7 @@ TEST_F(OptionDrivenControllerTest, TheSceneMakesThePartnersControllerAndTheFight
   EXPECT_EQ(uint32_t(F(partner).input.pad.held), 0x1002u);
   EXPECT_EQ(C(c).reactionChoice, int8_t(kChoices[1]));
   // The fighter gone, the next think marks the controller done.
-  HandleRelease(g(), c + offsetof(FighterController, fighter), 0);
+  HandleRelease(g(), rex::AddrOf(c, &FighterController::fighter), 0);
   rex::CallVirtual(g(), c, FighterController::kSlotThink);
   EXPECT_EQ(C(c).base.dropped, 1);
 }

@@ -11,6 +11,7 @@
 #include "core/records/progress_data.h"
 #include "core/sound/sound_globals.h"
 #include "tests/scenes/support/arena_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -74,10 +75,10 @@ TEST_F(Scene11PlayTest, TheIntroWaitsForItsEffectAndTheReadyWaitForTheNeutralAct
   S9().base.hud.result = 0;
   EnterPhase(5);
   Scene11::PhaseIntro(g(), scene_);
-  HandleRelease(g(), scene_ + offsetof(Scene9, phaseEffect), f);  // an effect still holds
+  HandleRelease(g(), rex::AddrOf(scene_, &Scene9::phaseEffect), f);  // an effect still holds
   EnterPhase(5, false);
   EXPECT_EQ(Scene11::PhaseIntro(g(), scene_), 1u);
-  HandleRelease(g(), scene_ + offsetof(Scene9, phaseEffect), 0);
+  HandleRelease(g(), rex::AddrOf(scene_, &Scene9::phaseEffect), 0);
   EXPECT_EQ(Scene11::PhaseIntro(g(), scene_), 0u);
   EXPECT_EQ(Pending(), 6);
   action_ = 3;

@@ -13,6 +13,7 @@
 #include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
 #include "tests/scenes/support/arena_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -33,7 +34,7 @@ class Scene11StreamingTest : public ArenaTest {
   // The workers notice the pause (they report idle while the busy byte is set).
   void WorkersIdle() {
     for (uint32_t j = 0; j < kUnpackWorkerCount; ++j)
-      g().set_u8(UnpackJobAt(j) + offsetof(UnpackJob, idle), 1);
+      g().set_u8(rex::AddrOf(UnpackJobAt(j), &UnpackJob::idle), 1);
   }
   void Stream() { Scene11::StreamSpawnFiles(g(), scene_); }
   int16_t State11() { return S11().streamState.current; }

@@ -9,6 +9,7 @@
 #include "core/records/play_work.h"
 #include "core/sound/sound_globals.h"
 #include "tests/scenes/support/arena_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -29,7 +30,7 @@ class Scene11Test : public ArenaTest {
     for (int16_t t : tracks) {
       const GuestAddr at = Alloc(2);
       g().set_u16(at, uint16_t(t));
-      stl::VectorAppend(g(), scene_ + offsetof(Scene11, playlist), at, 2);
+      stl::VectorAppend(g(), rex::AddrOf(scene_, &Scene11::playlist), at, 2);
     }
     S11().playlistIndex = 0;
   }

@@ -12,6 +12,7 @@
 #include "tests/scenes/support/arena_fixture.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/player_displays.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -242,7 +243,7 @@ TEST_F(Scene9RulesTest, TheStandingsEndWhenAllIsDoneOrAfter1800FramesOrThroughTh
   EnterPhase(10);
   EXPECT_EQ(Scene9::PhaseStandings(g(), scene_), 1u);
   // Walks (the fighter's walk arrives at once), countdown and effect done: phase 11 this frame.
-  HandleRelease(g(), scene_ + offsetof(Scene9, phaseEffect), 0);
+  HandleRelease(g(), rex::AddrOf(scene_, &Scene9::phaseEffect), 0);
   for (int i = 0; i < 3; ++i) Scene9::StepResultWalks(g(), scene_);
   for (const StateLatch& l : S9().walkStates) EXPECT_EQ(l.spare, 1);
   S9().base.sceneTimer.count = 0;
@@ -268,12 +269,12 @@ TEST_F(Scene9RulesTest, ALoserWithTimeLeftEndsItsWalkAtOnce) {
   action_[loser] = 20;  // not neutral: a walker would wait in state 1
   List(offsetof(Scene9, teamList), {1});
   for (uint32_t k = 0; k < 12; ++k)
-    StateLatchInit(g(), scene_ + offsetof(Scene9, walkStates) + 10 * k, 0);
+    StateLatchInit(g(), rex::AddrOf(scene_, &Scene9::walkStates) + 10 * k, 0);
   Scene9::StepResultWalks(g(), scene_);
   EXPECT_EQ(S9().walkStates[1].current, 6);
   EXPECT_EQ(S9().walkStates[1].spare, 1);
   // After a time-out it walks to its row: it waits in state 1 for its neutral action.
-  StateLatchInit(g(), scene_ + offsetof(Scene9, walkStates) + 10, 0);
+  StateLatchInit(g(), rex::AddrOf(scene_, &Scene9::walkStates) + 10, 0);
   S9().matchClock.count = 0;
   Scene9::StepResultWalks(g(), scene_);
   EXPECT_EQ(S9().walkStates[1].current, 1);
@@ -299,9 +300,9 @@ TEST_F(Scene9RulesTest, TheVictoryMessageNamesTheTopWinnersKind) {
     for (uint32_t k = 0; k < c.teamMates; ++k) Fighter_(k, 1, 5);
     List(offsetof(Scene9, teamList), {1});
     List(offsetof(Scene9, topWinners), {});
-    for (uint32_t t : c.top) stl::VectorAppendWord(g(), scene_ + offsetof(Scene9, topWinners), t);
+    for (uint32_t t : c.top) stl::VectorAppendWord(g(), rex::AddrOf(scene_, &Scene9::topWinners), t);
     S9().winnerKind = c.kind;
-    const GuestAddr window = scene_ + offsetof(Scene9, messageWindow);
+    const GuestAddr window = rex::AddrOf(scene_, &Scene9::messageWindow);
     g().ref<MessageWindow>(window).messageIds = {};
     EnterPhase(11);
     EXPECT_EQ(Scene9::PhaseVictory(g(), scene_), 1u);

@@ -9,6 +9,7 @@
 #include "tests/scenes/support/arena_fixture.h"
 #include "world/fighters/fighter_broadcast.h"
 #include "world/fighters/fighter_factory.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -180,7 +181,7 @@ TEST_F(SpawnGroupTest, TheVariantIsTheNextOneNoFighterOfTheKindShows) {
     F(other).object.body.kind = 9;
     F(other).object.body.half50 = int16_t((c.cursor + 1) % 12);
     PlaceInSlot(30, other);
-    StateLatchInit(g(), Group(0) + offsetof(SpawnGroup, state), 0);
+    StateLatchInit(g(), rex::AddrOf(Group(0), &SpawnGroup::state), 0);
     Grp(0).variantCursor = c.cursor;
     spawns_.clear();
     EXPECT_GT(StepUntilSpawn(0), 0);

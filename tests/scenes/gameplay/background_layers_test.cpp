@@ -3,6 +3,7 @@
 #include "core/records/save_blocks.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "tests/scenes/support/gameplay_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -207,7 +208,7 @@ class LayerWindowTest : public BackgroundLayersTest {
     const auto& r = g().ref<GraphicsObjectFixedRect>(Layer(layer));
     return {r.uv0.x, r.uv0.y, r.uv1.x, r.uv1.y};
   }
-  GuestAddr Projection() { return scene_ + offsetof(GamePlayScene, layerProjection); }
+  GuestAddr Projection() { return rex::AddrOf(scene_, &GamePlayScene::layerProjection); }
 };
 
 TEST_F(LayerWindowTest, Mode1CentresOnThePositionAndResetsTheSampler) {

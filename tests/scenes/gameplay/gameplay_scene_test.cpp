@@ -10,6 +10,7 @@
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/objects/object_registry.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(GamePlaySceneConstructTest, ListenerKReadsPadKAfterAFirstCopyOfPad0) {
   image().U32(kActionTable, kListenerActionBit);              // action 0 meets the mask
   Build();
   const auto listener_actions = [this](uint32_t k) {
-    return scene_ + offsetof(GamePlayScene, padListeners) + uint32_t(sizeof(InputListener)) * k +
+    return rex::AddrOf(scene_, &GamePlayScene::padListeners) + uint32_t(sizeof(InputListener)) * k +
            offsetof(InputListener, actions);
   };
   for (uint32_t k = 0; k < GamePlayScene::kPadListeners; ++k) {

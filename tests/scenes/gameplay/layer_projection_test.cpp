@@ -10,6 +10,7 @@
 #include "core/records/save_blocks.h"
 #include "core/sprites/vector16.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "tests/scenes/support/gameplay_fixture.h"
@@ -42,7 +43,7 @@ class LayerProjectionTest : public GamePlaySceneTest {
   PlayWork& Work() { return g().ref<PlayWork>(GetPlayWork(g())); }
   Settings& Options() { return g().ref<Settings>(GetSettings(g())); }
   LayerProjection& Projection() { return Scene().layerProjection; }
-  GuestAddr ProjectionAddr() { return scene_ + offsetof(GamePlayScene, layerProjection); }
+  GuestAddr ProjectionAddr() { return rex::AddrOf(scene_, &GamePlayScene::layerProjection); }
 
   GuestAddr Depth(uint16_t units) {
     const GuestAddr d = Alloc(sizeof(LayerDepthRecord));
@@ -297,7 +298,7 @@ TEST_F(GroundStripTest, TheUpdateSetsTheViewWindowsRowsAndEachLayersVerticesInOr
 }
 
 TEST_F(LayerProjectionTest, Slot4OfTheClassTableStepsTheCrossFade) {
-  TimedCallbackSlot::Start(g(), scene_ + offsetof(GamePlayScene, crossFadeTimer), 10);
+  TimedCallbackSlot::Start(g(), rex::AddrOf(scene_, &GamePlayScene::crossFadeTimer), 10);
   rex::CallVirtual<void>(g(), scene_, GamePlayScene::kSlotEarlyUpdate);
   EXPECT_EQ(int32_t(Scene().crossFadeTimer.count), 9);
 }

@@ -8,6 +8,7 @@
 #include "core/records/global_records.h"
 #include "tests/scenes/support/gameplay_fixture.h"
 #include "world/objects/object_registry.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -60,9 +61,9 @@ class PlacedObjectsTest : public GamePlaySceneTest {
         constructed_.push_back({k.constructor, object, size});
         std::memset(g.host(object), 0, size);
         if (k.strip) {
-          g.set_u32(object + offsetof(StripObject, graphic), display_tables_[1]);
+          g.set_u32(rex::AddrOf(object, &StripObject::graphic), display_tables_[1]);
         } else {
-          g.set_u32(object + offsetof(HitObject, graphic), display_tables_[0]);
+          g.set_u32(rex::AddrOf(object, &HitObject::graphic), display_tables_[0]);
         }
       });
     }
@@ -221,7 +222,7 @@ class PlacementTest : public PlacedObjectsTest {
  protected:
   PlacementTest() {
     object_ = Alloc(HitObject::kSize);
-    g().set_u32(object_ + offsetof(HitObject, graphic), display_tables_[0]);
+    g().set_u32(rex::AddrOf(object_, &HitObject::graphic), display_tables_[0]);
     record_ = Alloc(sizeof(PlacementRecord));
     auto& depths = g().ref<ScaleRecord>(GetScaleRecord(g()));
     depths.divisorBase = 400;
@@ -291,7 +292,7 @@ TEST_F(PlacementTest, HitObjectsGoBehindBelowMinus48UnlessAtTheMiddleCodeAndNull
 
 TEST_F(PlacementTest, StripObjectsTakeTheirPointCountAndWidthAndKeepTheirLayer) {
   const GuestAddr strip = Alloc(StripObject::kSize);
-  g().set_u32(strip + offsetof(StripObject, graphic), display_tables_[1]);
+  g().set_u32(rex::AddrOf(strip, &StripObject::graphic), display_tables_[1]);
   g().ref<StripObject>(strip).graphic.base.layer = 9u;
   R().z = uint16_t(-60);
   R().auxValue = 12;

@@ -16,6 +16,7 @@
 #include "world/attached_displays/attached_display_system.h"
 #include "world/collision/box_view.h"
 #include "world/objects/object_registry.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -44,7 +45,7 @@ class SceneDrawTest : public GamePlaySceneTest {
     std::vector<uint32_t> out;
     const GuestAddr s = g().u32(list);
     for (GuestAddr n = s ? g().u32(s) : 0; n && n != s && out.size() < 64; n = g().u32(n)) {
-      out.push_back(g().u32(n + offsetof(DrawListNode, value)));
+      out.push_back(g().u32(rex::AddrOf(n, &DrawListNode::value)));
     }
     return out;
   }
@@ -219,7 +220,7 @@ class TrackCueTest : public SoundTest {
     image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
     scene_ = Alloc(sizeof(GamePlayScene));
     for (uint32_t t = 0; t < 2; ++t) CueSlotInit(g(), Track(t));
-    TimedCallbackSlot::Init(g(), scene_ + offsetof(GamePlayScene, crossFadeTimer));
+    TimedCallbackSlot::Init(g(), rex::AddrOf(scene_, &GamePlayScene::crossFadeTimer));
   }
   bool Start() {
     if (!StartSound()) return false;
@@ -231,7 +232,7 @@ class TrackCueTest : public SoundTest {
     }
     return true;
   }
-  GuestAddr Track(uint32_t t) { return scene_ + offsetof(GamePlayScene, trackCues) + 12 * t; }
+  GuestAddr Track(uint32_t t) { return rex::AddrOf(scene_, &GamePlayScene::trackCues) + 12 * t; }
   CueSlot& Cue(uint32_t t) { return g().ref<CueSlot>(Track(t)); }
   GamePlayScene& S() { return g().ref<GamePlayScene>(scene_); }
   void Step() { GamePlayScene::StepTrackFade(g(), scene_); }

@@ -20,9 +20,11 @@
 #include "scenes/hud/hud.h"
 #include "scenes/hud/hud_page_draws.h"
 #include "tests/scenes/hud/hud_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -359,8 +361,8 @@ TEST_F(HudMenuTest, TheDeletingDestructorsKeepTheStorageWhileBitZeroIsClear) {
 
     GuestAddr panel = crt::OperatorNew(g(), sizeof(LeaderboardPanel));
     Widget::Construct(g(), panel);
-    MenuWidget::Construct(g(), panel + offsetof(LeaderboardPanel, messageMenu));
-    TextObjectConstruct(g(), panel + offsetof(LeaderboardPanel, title));
+    MenuWidget::Construct(g(), AddrOf(panel, &LeaderboardPanel::messageMenu));
+    TextObjectConstruct(g(), AddrOf(panel, &LeaderboardPanel::title));
     live = heap().live_blocks();
     EXPECT_EQ(LeaderboardPanel::DeletingDestructor(g(), panel, flags), panel);
     EXPECT_EQ(live - heap().live_blocks(), flags & 1);

@@ -18,9 +18,11 @@
 #include "tests/ui/menu_pages/menu_pages_fixture.h"
 #include "ui/menus/menu_constants.h"
 #include "ui/panels/menu_entry_tests.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -87,7 +89,7 @@ TEST_F(HudTest, TheTextPanelsDeletingDestructorFreesOnlyOnBitZero) {
   for (uint32_t flags : {0u, 1u}) {
     GuestAddr panel = crt::OperatorNew(g(), sizeof(LocalRankingPanel));
     Widget::Construct(g(), panel);
-    TextObjectConstruct(g(), panel + offsetof(LocalRankingPanel, title));
+    TextObjectConstruct(g(), AddrOf(panel, &LocalRankingPanel::title));
     size_t live = heap().live_blocks();
     EXPECT_EQ(LocalRankingPanel::DeletingDestructor(g(), panel, flags), panel);
     EXPECT_EQ(live - heap().live_blocks(), flags);

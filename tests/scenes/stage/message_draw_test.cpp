@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "tests/scenes/support/stage_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
 
 class MessageDrawTest : public StageTest {
  protected:
-  rex::GuestAddr TextOf(rex::GuestAddr w) { return w + offsetof(MessageWindow, text); }
+  rex::GuestAddr TextOf(rex::GuestAddr w) { return rex::AddrOf(w, &MessageWindow::text); }
   rex::GuestAddr Marker(rex::GuestAddr w, uint32_t i) {
-    return w + offsetof(MessageWindow, markerQuads) + sizeof(QuadSpriteE) * i;
+    return rex::AddrOf(w, &MessageWindow::markerQuads) + sizeof(QuadSpriteE) * i;
   }
   float Width(rex::GuestAddr w, std::u16string_view s) {
     return GetTextWidth(g(), TextOf(w), Wide(s));
@@ -26,7 +27,7 @@ class MessageDrawTest : public StageTest {
 // draw hands over the backdrop alone.
 TEST_F(MessageDrawTest, AnIdleWindowDrawsOnlyItsBackdrop) {
   rex::GuestAddr w = NewWindow(Block({Units(u"A")}));
-  FaderFadeToColour(g(), w + offsetof(MessageWindow, backdrop), 0, 0, 0, 0, kBackdropAlpha);
+  FaderFadeToColour(g(), rex::AddrOf(w, &MessageWindow::backdrop), 0, 0, 0, 0, kBackdropAlpha);
   Frames(w, 5);
   EXPECT_EQ(State(w), 8);
   EXPECT_EQ(W(w).pageFrames, 5u);

@@ -9,6 +9,7 @@
 #include "core/flow/flow_state_steps.h"
 #include "tests/scenes/support/stage_fixture.h"
 #include "world/display/display_class_tables.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -68,8 +69,8 @@ class StageBannerTest : public StageTest {
     EXPECT_EQ(State(b), 2);
     return b;
   }
-  rex::GuestAddr TextOf(rex::GuestAddr b) { return b + offsetof(StageBanner, text); }
-  rex::GuestAddr Picture(rex::GuestAddr b) { return b + offsetof(StageBanner, picture); }
+  rex::GuestAddr TextOf(rex::GuestAddr b) { return rex::AddrOf(b, &StageBanner::text); }
+  rex::GuestAddr Picture(rex::GuestAddr b) { return rex::AddrOf(b, &StageBanner::picture); }
 
   rex::GuestAddr picture_geometry_ = 0, strings_ = 0;
 };

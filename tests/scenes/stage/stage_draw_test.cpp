@@ -24,6 +24,7 @@
 #include "world/display/number_layouts.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -49,7 +50,7 @@ class StageDrawTest : public StageRoutineTest {
     g().set_u32(kSessionService, service);
   }
   void HudMenuOpen() { StateLatchInit(g(), stage_ + offsetof(Stage, scene.hud.state), 5); }
-  size_t StatusTexts() { return Strings(stage_ + offsetof(Stage, stageText)).size(); }
+  size_t StatusTexts() { return Strings(rex::AddrOf(stage_, &Stage::stageText)).size(); }
 };
 
 TEST_F(StageDrawTest, NothingIsDrawnBeforePhase3) {
@@ -110,12 +111,12 @@ TEST_F(StageDrawTest, TheStatusTextNeedsTwoMembersAndItsPulseStaysAtMostC1) {
                         {0, 0, 0.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
-    g().ref<TextObject>(stage_ + offsetof(Stage, stageText)).nodesEnd =
-        g().ref<TextObject>(stage_ + offsetof(Stage, stageText)).nodesBegin;
+    g().ref<TextObject>(rex::AddrOf(stage_, &Stage::stageText)).nodesEnd =
+        g().ref<TextObject>(rex::AddrOf(stage_, &Stage::stageText)).nodesBegin;
     S().noticeTimer.count = c.count;
     S().noticeTimer.total = c.total;
     Stage::DrawSessionText(g(), stage_);
-    auto strings = Strings(stage_ + offsetof(Stage, stageText));
+    auto strings = Strings(rex::AddrOf(stage_, &Stage::stageText));
     ASSERT_FALSE(strings.empty());
     for (const auto& q : strings) {
       EXPECT_FLOAT_EQ(q.alpha, c.alpha);
@@ -169,7 +170,7 @@ TEST_F(StageFrameDrawTest, TheFramesDrawCallReachesEveryDrawOfTheStage) {
   uint32_t prompt_updates = 0;
   GuestAddr update = NextFakeAddress();
   Fake(update, [&](rex::Guest) { ++prompt_updates; });
-  g().set_u32(g().u32(stage_ + offsetof(Stage, skipPrompt)) + 4 * 9, update);
+  g().set_u32(g().u32(rex::AddrOf(stage_, &Stage::skipPrompt)) + 4 * 9, update);
   S().skipPrompt.mode = 1;
   Session(2, 2);
   HudMenuOpen();

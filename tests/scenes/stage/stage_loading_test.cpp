@@ -8,6 +8,7 @@
 #include "core/files/async_file_loader.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_routine_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -73,7 +74,7 @@ TEST_F(StageLoadingTest, WaitsForTheLoadersStopThenLoadsAndAsksForPhase1InOneFra
   // The files: the held ones kept, the preload started in the background, the main file kept.
   EXPECT_EQ(HeldFiles(), (std::vector<std::string>{File(4), File(8)}));
   EXPECT_TRUE(Cached(File(9)));
-  EXPECT_EQ(stl::String::Read(g(), Pack().mainFile + offsetof(LoadRequest, name)), "st/s5.pak");
+  EXPECT_EQ(stl::String::Read(g(), rex::AddrOf(Pack().mainFile, &LoadRequest::name)), "st/s5.pak");
 }
 
 TEST_F(StageLoadingTest, TheTypesResourceSetEntryRequestsThatStagesFiles) {

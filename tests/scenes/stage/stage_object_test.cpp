@@ -13,6 +13,7 @@
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -89,7 +90,7 @@ TEST_F(StageObjectTest, FreshStageHasNoTaskStepZeroEnteredAndTheCoverUp) {
   EXPECT_EQ(float(s.screenQuad.rectangle.scale.x), kCover);  // the two trailing floats: C1 ...
   // The slot command block: every byte cleared over the junk.
   for (uint32_t i = 0; i < sizeof(SlotCommandBlock); ++i) {
-    ASSERT_EQ(g().u8(stage_ + offsetof(Stage, slotCommandBlock) + i), 0) << i;
+    ASSERT_EQ(g().u8(rex::AddrOf(stage_, &Stage::slotCommandBlock) + i), 0) << i;
   }
 }
 

@@ -16,6 +16,7 @@
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_routine_fixture.h"
 #include "world/objects/game_object.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -97,10 +98,10 @@ TEST_F(StagePhaseTest, TitleAndPlayLeaveThroughTheMenuWithExitCode2) {
 TEST_F(StagePhaseTest, TitleWaitsForTheIntroToFinish) {
   GuestAddr card = Alloc(sizeof(StageTitleCard));
   S().intro = card;
-  StateLatchInit(g(), card + offsetof(StageTitleCard, state), 2);
+  StateLatchInit(g(), rex::AddrOf(card, &StageTitleCard::state), 2);
   Enter(4);
   EXPECT_EQ(Run(), 1u);
-  StateLatchInit(g(), card + offsetof(StageTitleCard, state), StageTitleCard::kFinished);
+  StateLatchInit(g(), rex::AddrOf(card, &StageTitleCard::state), StageTitleCard::kFinished);
   EXPECT_EQ(Run(), 0u);
   EXPECT_EQ(Pending(), 5);
   S().intro = 0;  // no intro at all: nothing to wait for

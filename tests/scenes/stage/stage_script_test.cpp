@@ -8,6 +8,7 @@
 #include "core/records/play_work.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_routine_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -29,7 +30,7 @@ class StageScriptTest : public StageRoutineTest {
     task_ = Alloc(sizeof(StageScriptTask));
     T().vtable = kStageScriptTaskTable;
     T().stage = stage_;
-    StateLatchInit(g(), task_ + offsetof(StageScriptTask, state), 0);
+    StateLatchInit(g(), rex::AddrOf(task_, &StageScriptTask::state), 0);
     View().edgeLeft = Fixed(0);
     View().edgeRight = Fixed(100);
     View().centreX = Fixed(50);
@@ -185,7 +186,7 @@ TEST_F(StageScriptTest, TheBackLimitFollowsTheViewOnlyOutsideEvents) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.after);
-    StateLatchInit(g(), task_ + offsetof(StageScriptTask, state), 0);
+    StateLatchInit(g(), rex::AddrOf(task_, &StageScriptTask::state), 0);
     Start({{c.limit, 0, {{0, 9999}}}});
     View().scrollLeft = c.before;
     View().edgeLeft = c.view_left;

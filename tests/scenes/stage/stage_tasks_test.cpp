@@ -14,6 +14,7 @@
 #include "world/fighter_services/sound_trigger.h"
 #include "world/objects/game_object.h"
 #include "tests/world/support/slot_fighter_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -40,7 +41,7 @@ TEST_F(StageTaskTest, ConstructionClearsTheMarksOfSlots0To23AndTheBlockOnlyWhenA
   PlaceInSlot(24, high);
   Mark(low) = 7;
   Mark(high) = 7;
-  GuestAddr block = stage_ + offsetof(Stage, slotCommandBlock);
+  GuestAddr block = rex::AddrOf(stage_, &Stage::slotCommandBlock);
   std::memset(g().host(block), 0xA5, sizeof(SlotCommandBlock));
   S().principalSlots[0] = 77;  // the word after the block
   StageTask::Construct(g(), task_, stage_, 0x100);  // only the low byte counts
@@ -57,7 +58,7 @@ TEST_F(StageTaskTest, ConstructionClearsTheMarksOfSlots0To23AndTheBlockOnlyWhenA
   EXPECT_EQ(uint32_t(t.stage), stage_);
   EXPECT_EQ(uint32_t(t.timer.table), addr::kDefaultCallbackTable);
   EXPECT_EQ(t.step.first, 1);
-  EXPECT_EQ(StageTask::GetMessageWindow(g(), task_), stage_ + offsetof(Stage, messageWindow));
+  EXPECT_EQ(StageTask::GetMessageWindow(g(), task_), rex::AddrOf(stage_, &Stage::messageWindow));
 }
 
 TEST_F(StageTaskTest, ScrollWindowSteps) {
@@ -408,8 +409,8 @@ TEST_F(StageServiceTest, TheGettersAndTheSlotValuePassThrough) {
   EXPECT_EQ(StageTask::GetPrincipalSlot0(g(), task_), 10);
   EXPECT_EQ(StageTask::GetPrincipalSlot2(g(), task_), 12);
   EXPECT_EQ(StageTask::GetPrincipalSlot4(g(), task_), 14);
-  EXPECT_EQ(StageTask::GetSlotCommandBlock(g(), task_), stage_ + offsetof(Stage, slotCommandBlock));
-  EXPECT_EQ(StageTask::GetStageBanner(g(), task_), stage_ + offsetof(Stage, banner));
+  EXPECT_EQ(StageTask::GetSlotCommandBlock(g(), task_), rex::AddrOf(stage_, &Stage::slotCommandBlock));
+  EXPECT_EQ(StageTask::GetStageBanner(g(), task_), rex::AddrOf(stage_, &Stage::banner));
   EXPECT_EQ(StageTask::ReturnTrue(g(), task_), 1u);
   // Slot 13 of the stage sees the stage in r3 and the caller's r4, r5 and r6.
   GuestAddr table = Alloc(4 * 14), answer = NextFakeAddress();

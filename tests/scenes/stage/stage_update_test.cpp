@@ -12,6 +12,7 @@
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_routine_fixture.h"
 #include "ui/panels/message_boxes.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -102,13 +103,13 @@ TEST_F(StageUpdateTest, AFinishedEventTaskIsFreedAndAGameOverHoldsIt) {
 
 TEST_F(StageUpdateTest, TheSkipPromptCountsOnlyIntroReadyFramesAndIsLostOnFastForward) {
   GuestAddr card = Alloc(sizeof(StageTitleCard));
-  StateLatchInit(g(), card + offsetof(StageTitleCard, state), 2);
+  StateLatchInit(g(), rex::AddrOf(card, &StageTitleCard::state), 2);
   S().intro = card;
   Event(1);
   Frame();
   EXPECT_EQ(int32_t(S().skipPromptTimer), 300);  // the intro is not ready: nothing counted
   EXPECT_EQ(PromptMode(), 0);
-  StateLatchInit(g(), card + offsetof(StageTitleCard, state), StageTitleCard::kFinished);
+  StateLatchInit(g(), rex::AddrOf(card, &StageTitleCard::state), StageTitleCard::kFinished);
   for (int frame = 1; frame < 300; ++frame) {
     Frame();
     ASSERT_EQ(PromptMode(), 1) << frame;

@@ -10,6 +10,7 @@
 #include "core/system/platform_services.h"
 #include "core/text/font_table.h"
 #include "core/text/string_routines.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_fixture.h"
@@ -65,7 +66,7 @@ class TitleCardDrawTest : public StageTest {
     }
   }
   StageTitleCard& C() { return g().ref<StageTitleCard>(card_); }
-  GuestAddr Text() const { return card_ + offsetof(StageTitleCard, text); }
+  GuestAddr Text() const { return rex::AddrOf(card_, &StageTitleCard::text); }
   void StageNumber(uint8_t type, uint8_t number) {
     GS().stageType = type;
     image().U8(kStageDifficultyTable + type, number);

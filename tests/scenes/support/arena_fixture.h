@@ -34,6 +34,7 @@
 #include "tests/core/support/resource_pack_fixture.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/fighters/fighter_broadcast.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 
@@ -102,7 +103,7 @@ class ArenaTest : public SlotFighterTest {
   void BuildScene11() {
     Build<Scene11>();
     std::memset(g().host(scene_ + Scene9::kSize), 0, sizeof(Scene11) - Scene9::kSize);
-    FaderInit(g(), scene_ + offsetof(Scene11, sceneFader));
+    FaderInit(g(), rex::AddrOf(scene_, &Scene11::sceneFader));
     for (TimedCallbackSlot* t : {&S11().gameOverHoldTimer, &S11().trackTimer}) {
       t->table = addr::kDefaultCallbackTable;
     }
@@ -203,7 +204,7 @@ class ArenaTest : public SlotFighterTest {
   std::vector<std::string> SetFiles() {
     std::vector<std::string> out;
     for (GuestAddr e = Pack().filesFirst; e < Pack().filesLast; e += 4) {
-      out.push_back(stl::String::Read(g(), g().u32(e) + offsetof(LoadRequest, name)));
+      out.push_back(stl::String::Read(g(), rex::AddrOf(g().u32(e), &LoadRequest::name)));
     }
     return out;
   }
@@ -213,7 +214,7 @@ class ArenaTest : public SlotFighterTest {
     for (uint32_t i = 0; i < kNamedBufferCount; ++i) {
       const auto& r = g().ref<NamedBufferRecord>(NamedBufferRecordAt(i));
       if (r.packed)
-        out[stl::String::Read(g(), NamedBufferRecordAt(i) + offsetof(NamedBufferRecord, name))] =
+        out[stl::String::Read(g(), rex::AddrOf(NamedBufferRecordAt(i), &NamedBufferRecord::name))] =
             r.worker;
     }
     return out;

@@ -18,6 +18,7 @@
 #include "platform/guest_addresses.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "tests/core/support/core_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 
@@ -50,9 +51,9 @@ class GamePlaySceneTest : public CoreTest {
 
   GamePlayScene& Scene() { return g().ref<GamePlayScene>(scene_); }
   GuestAddr Layer(uint32_t i) {
-    return i < 2 ? scene_ + offsetof(GamePlayScene, layerGraphics) +
+    return i < 2 ? rex::AddrOf(scene_, &GamePlayScene::layerGraphics) +
                        uint32_t(sizeof(GraphicsObjectFixedRect)) * i
-                 : scene_ + offsetof(GamePlayScene, layer3Graphic);
+                 : rex::AddrOf(scene_, &GamePlayScene::layer3Graphic);
   }
   GraphicsObject& LayerObject(uint32_t i) { return g().ref<GraphicsObject>(Layer(i)); }
 

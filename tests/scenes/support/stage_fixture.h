@@ -31,6 +31,7 @@
 #include "tests/core/support/session_services.h"
 #include "tests/core/support/text_draw_fixture.h"
 #include "world/fighters/fighter_progress.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 
@@ -114,10 +115,10 @@ class StageTest : public SessionServices<TextDrawTest> {
     for (int i = 0; i < n; ++i) MessageWindow::Update(g(), w);
   }
   std::u16string Visible(rex::GuestAddr w, uint32_t k) {
-    return stl::WString::Read(g(), w + offsetof(MessageWindow, visibleLines) + 28 * k);
+    return stl::WString::Read(g(), rex::AddrOf(w, &MessageWindow::visibleLines) + 28 * k);
   }
   std::u16string Full(rex::GuestAddr w, uint32_t k) {
-    return stl::WString::Read(g(), w + offsetof(MessageWindow, fullLines) + 28 * k);
+    return stl::WString::Read(g(), rex::AddrOf(w, &MessageWindow::fullLines) + 28 * k);
   }
   // A text block: message i + 1 is texts[i] (its units, 0xFFFF added at the end).
   rex::GuestAddr Block(std::initializer_list<std::vector<uint16_t>> texts) {

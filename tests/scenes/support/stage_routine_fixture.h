@@ -24,6 +24,7 @@
 #include "tests/scenes/support/stage_fixture.h"
 #include "world/fighters/fighter_broadcast.h"
 #include "world/fighters/fighter_kind_record.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 
@@ -91,7 +92,7 @@ class StageRoutineTest : public StageTest {
   std::vector<std::string> HeldFiles() {
     std::vector<std::string> out;
     for (GuestAddr e = Pack().filesFirst; e < Pack().filesLast; e += 4) {
-      out.push_back(stl::String::Read(g(), g().u32(e) + offsetof(LoadRequest, name)));
+      out.push_back(stl::String::Read(g(), rex::AddrOf(g().u32(e), &LoadRequest::name)));
     }
     return out;
   }
@@ -99,7 +100,7 @@ class StageRoutineTest : public StageTest {
   int Flag(const std::string& name) {
     for (GuestAddr e = Pack().filesFirst; e < Pack().filesLast; e += 4) {
       GuestAddr r = g().u32(e);
-      if (stl::String::Read(g(), r + offsetof(LoadRequest, name)) == name) {
+      if (stl::String::Read(g(), rex::AddrOf(r, &LoadRequest::name)) == name) {
         return g().ref<LoadRequest>(r).releaseOnClear;
       }
     }
@@ -116,9 +117,9 @@ class StageRoutineTest : public StageTest {
       r.data = AllocMemoryOfKind(g(), 16, kMemoryKindGpu);
       r.size = 16;
       r.done = 1;
-      GuestAddr text = NamedBufferRecordAt(i) + offsetof(NamedBufferRecord, name);
+      GuestAddr text = rex::AddrOf(NamedBufferRecordAt(i), &NamedBufferRecord::name);
       if (stl::String::Capacity(g(), text) < stl::String::kInline) stl::String::Construct(g(), text);
-      stl::String::AssignText(g(), NamedBufferRecordAt(i) + offsetof(NamedBufferRecord, name),
+      stl::String::AssignText(g(), rex::AddrOf(NamedBufferRecordAt(i), &NamedBufferRecord::name),
                               Str(name));
       return;
     }

@@ -8,9 +8,11 @@
 #include "ui/elements/element_constants.h"
 #include "ui/elements/sprite_menus.h"
 #include "world/effects/trig_ease.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -39,7 +41,7 @@ class SpriteMenusTest : public ElementTest {
     g().ref<Widget>(m).selectedIndex = 0;
     constexpr uint32_t kCount = std::extent_v<decltype(Menu::sprites)>;
     for (uint32_t i = 0; i < kCount; ++i) {
-      GuestAddr s = m + offsetof(Menu, sprites) + i * sizeof(StatefulSprite);
+      GuestAddr s = AddrOf(m, &Menu::sprites) + i * sizeof(StatefulSprite);
       StatefulSprite::Construct(g(), s);
       SpriteObjectBindPack(g(), s, pack_, 0, -1);
     }
@@ -48,7 +50,7 @@ class SpriteMenusTest : public ElementTest {
   // A one-step list that plays for ever, started.
   template <class Menu>
   void Play(GuestAddr m, uint32_t i) {
-    GuestAddr s = m + offsetof(Menu, sprites) + i * sizeof(StatefulSprite);
+    GuestAddr s = AddrOf(m, &Menu::sprites) + i * sizeof(StatefulSprite);
     GuestAddr rec = Alloc(sizeof(SequenceStep));
     g().ref<SequenceStep>(rec).duration = -1;
     GuestVectorPush(g(), s + offsetof(StatefulSprite, steps), rec, sizeof(SequenceStep));
@@ -99,7 +101,7 @@ TEST_F(SpriteMenusTest, SixPicturesAreOnlyAdvanced) {
 
 TEST_F(SpriteMenusTest, TheSwingEasesBothPicturesAndTurnsEveryFortyFrames) {
   GuestAddr m = NewMenu<DecoratedMenuWidget>();
-  TimedCallbackSlot::Init(g(), m + offsetof(DecoratedMenuWidget, effectTimer));
+  TimedCallbackSlot::Init(g(), AddrOf(m, &DecoratedMenuWidget::effectTimer));
   g().ref<Widget>(m).selectedIndex = 2;
   std::vector<float> xs;
   for (int i = 0; i < 41; ++i) {
@@ -139,7 +141,7 @@ TEST_F(SpriteMenusTest, TheCircleEffectRestartsWhenPictureOneReturnsToItsAnimati
 
 TEST_F(SpriteMenusTest, TheTimedEffectRestartsEvery120Frames) {
   GuestAddr m = NewMenu<DecoratedMenuWidget>();
-  TimedCallbackSlot::Init(g(), m + offsetof(DecoratedMenuWidget, effectTimer));
+  TimedCallbackSlot::Init(g(), AddrOf(m, &DecoratedMenuWidget::effectTimer));
   g().ref<Widget>(m).selectedIndex = 5;
   std::vector<int32_t> counts;
   for (int i = 0; i < 121; ++i) {
@@ -155,7 +157,7 @@ TEST_F(SpriteMenusTest, TheTimedEffectRestartsEvery120Frames) {
 TEST_F(SpriteMenusTest, ItemsOneAndThreeOnlyAdvanceThePictures) {
   for (int32_t item : {1, 3, 6}) {
     GuestAddr m = NewMenu<DecoratedMenuWidget>();
-    TimedCallbackSlot::Init(g(), m + offsetof(DecoratedMenuWidget, effectTimer));
+    TimedCallbackSlot::Init(g(), AddrOf(m, &DecoratedMenuWidget::effectTimer));
     D(m).circleEffectStarted = 0;
     Play<DecoratedMenuWidget>(m, 7);
     g().ref<Widget>(m).selectedIndex = item;

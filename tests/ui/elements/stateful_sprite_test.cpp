@@ -8,9 +8,11 @@
 #include "tests/ui/support/element_fixture.h"
 #include "ui/elements/element_constants.h"
 #include "ui/elements/stateful_sprite.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -27,7 +29,7 @@ class StatefulSpriteTest : public ElementTest {
   }
   StatefulSprite& S() { return g().ref<StatefulSprite>(sprite_); }
   void SetSteps(const std::vector<SequenceStep>& steps) {
-    GuestAddr v = sprite_ + offsetof(StatefulSprite, steps);
+    GuestAddr v = AddrOf(sprite_, &StatefulSprite::steps);
     GuestVectorClear(g(), v);
     GuestAddr rec = Alloc(sizeof(SequenceStep));
     for (const SequenceStep& s : steps) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/crt/crt.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/ui/support/element_fixture.h"
 #include "ui/elements/text_box_list.h"
@@ -12,6 +13,7 @@
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -25,11 +27,11 @@ class TextBoxListTest : public ElementTest {
   }
   UiTextBoxList& L(GuestAddr l) { return g().ref<UiTextBoxList>(l); }
   static GuestAddr BoxAt(GuestAddr l, int i) {
-    return l + offsetof(UiTextBoxList, boxes) + uint32_t(i) * sizeof(UiTextBox);
+    return AddrOf(l, &UiTextBoxList::boxes) + uint32_t(i) * sizeof(UiTextBox);
   }
   UiTextBox& B(GuestAddr l, int i) { return g().ref<UiTextBox>(BoxAt(l, i)); }
   std::u16string Text(GuestAddr l, int i) {
-    return stl::WString::Read(g(), BoxAt(l, i) + offsetof(UiTextBox, text));
+    return stl::WString::Read(g(), AddrOf(BoxAt(l, i), &UiTextBox::text));
   }
   void Add(GuestAddr l, std::u16string_view s) {
     rex::CallVirtual<void>(g(), l, UiTextBoxList::kSlotAdd, Wide(s));

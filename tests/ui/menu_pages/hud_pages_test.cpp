@@ -7,9 +7,11 @@
 #include "tests/ui/menu_pages/menu_pages_fixture.h"
 #include "ui/menu_pages/hud_pages.h"
 #include "world/fighters/fighter_controller.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -32,7 +34,7 @@ class HudPagesTest : public MenuPagesTest {
     EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), page, Widget::kSlotHandleOtherInput), 1u);
   }
   GuestAddr Controller(GuestAddr f) {
-    return HandleGet(g(), f + offsetof(GameObject, controlLink));
+    return HandleGet(g(), AddrOf(f, &GameObject::controlLink));
   }
   uint8_t& SettingsByte(uint32_t offset) { return *(g().host(GetSettings(g())) + offset); }
 
@@ -146,7 +148,7 @@ TEST_F(HudPagesTest, WithoutTheFighterOrOutsideTheRowsNothingHappens) {
   W(option_).primaryText.shadow = 0;
   W(option_).secondaryText.shadow = 0;
   HudOptionPage::DrawEntryValue(g(), option_, row, colour, 0);
-  EXPECT_TRUE(QueuedOn(option_ + offsetof(Widget, primaryText)).empty()) << "no slot-1 fighter";
+  EXPECT_TRUE(QueuedOn(AddrOf(option_, &Widget::primaryText)).empty()) << "no slot-1 fighter";
 }
 
 TEST_F(HudPagesTest, ValueColumnsShowTheChoiceTextsTheLevelAndTheStatPairs) {
@@ -159,8 +161,8 @@ TEST_F(HudPagesTest, ValueColumnsShowTheChoiceTextsTheLevelAndTheStatPairs) {
   W(status_).primaryText.shadow = 0;
   W(status_).secondaryText.shadow = 0;
   GuestAddr row = Alloc(8), colour = Alloc(16);
-  GuestAddr primary = status_ + offsetof(Widget, primaryText);
-  GuestAddr secondary = status_ + offsetof(Widget, secondaryText);
+  GuestAddr primary = AddrOf(status_, &Widget::primaryText);
+  GuestAddr secondary = AddrOf(status_, &Widget::secondaryText);
   auto texts = [&](GuestAddr object) {
     std::vector<std::u16string> out;
     for (const Queued& q : QueuedOn(object)) out.push_back(q.text);

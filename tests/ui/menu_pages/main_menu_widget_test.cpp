@@ -8,9 +8,11 @@
 #include "ui/menu_pages/main_menu_widget.h"
 #include "ui/menu_pages/menu_pages_constants.h"
 #include "ui/menus/menu_items.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -124,7 +126,7 @@ TEST_F(MainMenuTest, TheSettingRefusesConfirmAndTheQueriesNameOnePositionEach) {
 TEST_F(MainMenuTest, TheSettingsValueColumnShowsTheModeName) {
   MainMenuWidget::BuildEntries(g(), menu_);
   W(menu_).primaryText.shadow = 0;
-  GuestAddr row = Alloc(8), colour = Alloc(16), text = menu_ + offsetof(Widget, primaryText);
+  GuestAddr row = Alloc(8), colour = Alloc(16), text = AddrOf(menu_, &Widget::primaryText);
   struct Case {
     uint8_t mode;
     std::u16string name;

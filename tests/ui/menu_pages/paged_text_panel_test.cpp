@@ -8,6 +8,7 @@
 #include "core/system/platform_services.h"
 #include "core/text/string_routines.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/hud/label_text.h"
 #include "tests/ui/menu_pages/menu_pages_fixture.h"
@@ -17,6 +18,7 @@
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 using namespace menu_pages;
@@ -170,8 +172,8 @@ TEST_F(PagedTextPanelTest, TheResizeEasesToTheTargetAndEndsAtZero) {
   P().resizing = 1;
   // Sizes on which the fused blend and one with a rounding per operation differ at count 6.
   const float kFromW = -0.37f, kFromH = -0.53f, kToW = 1.1f, kToH = 3.3f;
-  Set2Floats(g(), panel_ + offsetof(PagedTextPanel, startSize), kFromW, kFromH);
-  Set2Floats(g(), panel_ + offsetof(PagedTextPanel, targetSize), kToW, kToH);
+  Set2Floats(g(), AddrOf(panel_, &PagedTextPanel::startSize), kFromW, kFromH);
+  Set2Floats(g(), AddrOf(panel_, &PagedTextPanel::targetSize), kToW, kToH);
   W(panel_).transitionFrames.total = kResizeFrames;
   Press(panel_, kRB | kStart);  // not read while resizing
   auto ease = [&](float t) { return float(crt::Sin(g(), double(rex::ppc::MulS(kResizeEase, t)))); };
@@ -248,8 +250,8 @@ class PagedTextPanelDrawTest : public PagedTextPanelTest {
   }
   std::vector<std::u16string> Drawn() {
     std::vector<std::u16string> out;
-    for (const Queued& q : QueuedOn(panel_ + offsetof(Widget, primaryText))) out.push_back(q.text);
-    ClearQueue(panel_ + offsetof(Widget, primaryText));
+    for (const Queued& q : QueuedOn(AddrOf(panel_, &Widget::primaryText))) out.push_back(q.text);
+    ClearQueue(AddrOf(panel_, &Widget::primaryText));
     return out;
   }
   static std::u16string Name(uint32_t page, uint32_t move) {
@@ -296,7 +298,7 @@ TEST_F(PagedTextPanelDrawTest, CodesZeroDrawAnEmptyInputAndTheNameAndDescription
   image().U32(kLabelNameTables, Alloc(64));
   Show(4);
   PagedTextPanel::Draw(g(), panel_);
-  std::vector<Queued> q = QueuedOn(panel_ + offsetof(Widget, primaryText));
+  std::vector<Queued> q = QueuedOn(AddrOf(panel_, &Widget::primaryText));
   ASSERT_EQ(q.size(), 4u);
   EXPECT_EQ(q[0].text, Name(0, 0));
   EXPECT_EQ(q[1].text, u"");

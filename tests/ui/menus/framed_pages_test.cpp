@@ -20,9 +20,11 @@
 #include "world/display/display_object.h"
 #include "world/display/display_placement.h"
 #include "world/fighter_services/view_projection.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -59,7 +61,7 @@ class FramedPagesTest : public MenuTest {
     GuestAddr menu = Junk(sizeof(FourSpriteMenuWidget));
     FramedMenuWidget::Construct(g(), menu);
     for (uint32_t i = 0; i < 4; ++i) {
-      StatefulSprite::Construct(g(), menu + offsetof(FourSpriteMenuWidget, sprites) +
+      StatefulSprite::Construct(g(), AddrOf(menu, &FourSpriteMenuWidget::sprites) +
                                          i * sizeof(StatefulSprite));
     }
     GuestAddr table = Alloc(4 * kSlots);
@@ -99,7 +101,7 @@ class FramedPagesTest : public MenuTest {
     g().set_u32(W(menu).vtable + 4 * FramedMenuWidget::kSlotDrawPage, at);
     return menu;
   }
-  static GuestAddr Text(GuestAddr menu) { return menu + offsetof(Widget, primaryText); }
+  static GuestAddr Text(GuestAddr menu) { return AddrOf(menu, &Widget::primaryText); }
   float Step() const { return lh_ + 2.0f; }
   float Indent() const { return lh_ * 0.5f; }
   float Width(GuestAddr menu, std::u16string_view s) { return WidthOf(menu, s); }
@@ -270,7 +272,7 @@ TEST_F(FramedPagesTest, PagesPastTheLastDrawNothingButActiveCellsAreRegistered) 
   for (int32_t selected : {8, -1}) {
     prepared.clear();
     EXPECT_TRUE(Page(menu, selected).empty()) << selected;
-    GuestAddr cells = menu + offsetof(FourSpriteMenuWidget, sprites);
+    GuestAddr cells = AddrOf(menu, &FourSpriteMenuWidget::sprites);
     std::vector<GuestAddr> active = {GuestAddr(cells + sizeof(StatefulSprite)),
                                      GuestAddr(cells + 3 * sizeof(StatefulSprite))};
     EXPECT_EQ(prepared, active) << "cells in state 0 are neither prepared nor registered";

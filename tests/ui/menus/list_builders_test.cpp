@@ -20,9 +20,11 @@
 #include "ui/option_pages/option_menus.h"
 #include "ui/option_pages/option_pages_constants.h"
 #include "world/display/display_placement.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -36,7 +38,7 @@ class ListBuildersTest : public MenuTest {
     image().WideString(kGroupedNumberFormat, u"%d");
   }
   float LineHeight(GuestAddr menu) {
-    return FontGetLineHeight(g(), menu + offsetof(Widget, primaryText));
+    return FontGetLineHeight(g(), AddrOf(menu, &Widget::primaryText));
   }
   Widget& W(GuestAddr menu) { return M(menu).widget; }
 };

@@ -16,9 +16,11 @@
 #include "ui/menus/menu_constants.h"
 #include "ui/menus/menu_family.h"
 #include "ui/menus/menu_items.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -77,11 +79,11 @@ TEST_F(MenuFamilyTest, FreshMenusReadTheImageZeroAndSetTheirFlags) {
     EXPECT_EQ(s.state.current, 0);
     EXPECT_EQ(s.steps.first, 0u);
   }
-  EXPECT_EQ(g().u32(decorated + offsetof(DecoratedMenuWidget, circleEffectQuads)), 0x82012E1Cu);
-  EXPECT_EQ(g().u32(decorated + offsetof(DecoratedMenuWidget, timedEffectA)), 0x82012D74u);
-  EXPECT_EQ(g().u32(decorated + offsetof(DecoratedMenuWidget, timedEffectB)), 0x82012DACu);
+  EXPECT_EQ(g().u32(AddrOf(decorated, &DecoratedMenuWidget::circleEffectQuads)), 0x82012E1Cu);
+  EXPECT_EQ(g().u32(AddrOf(decorated, &DecoratedMenuWidget::timedEffectA)), 0x82012D74u);
+  EXPECT_EQ(g().u32(AddrOf(decorated, &DecoratedMenuWidget::timedEffectB)), 0x82012DACu);
   EXPECT_EQ(
-      g().u8(decorated + offsetof(DecoratedMenuWidget, circleEffect) + DisplayObject46::kMode), 0);
+      g().u8(AddrOf(decorated, &DecoratedMenuWidget::circleEffect) + DisplayObject46::kMode), 0);
   EXPECT_EQ(d.effectTimer.table, addr::kDefaultCallbackTable);
   EXPECT_EQ(d.effectTimer.count, 0);
   EXPECT_EQ(d.circleEffectStarted, 0) << "left unwritten: zero";
@@ -101,7 +103,7 @@ TEST_F(MenuFamilyTest, AppendsCopyAndGrowThroughTheirOwnElements) {
   item.AppendTo(menu);
   // An entry of the list itself appended while the storage is full moves with the growth.
   for (int i = 0; i < 5; ++i) {
-    TextItemVectorPushBack(g(), menu + offsetof(MenuWidget, items), M(menu).items.first);
+    TextItemVectorPushBack(g(), AddrOf(menu, &MenuWidget::items), M(menu).items.first);
   }
   auto items = Items(menu);
   ASSERT_EQ(items.size(), 7u);
@@ -173,9 +175,9 @@ TEST_F(MenuFamilyTest, TeardownReleasesTheDisplaysThenThePicturesLastFirst) {
     plant(menu + uint32_t(at) + offsetof(GraphicsObject, texture), 0x200 + number);
   }
   for (uint32_t i = 0; i < 8; ++i) {
-    GuestAddr sprite = menu + offsetof(DecoratedMenuWidget, sprites) + i * sizeof(StatefulSprite);
-    plant(sprite + offsetof(SpriteObjectA, altPalette), 0x100 + 16 * i);  // released first
-    plant(sprite + offsetof(SpriteObjectA, tintPalette), 0x101 + 16 * i);  // and last
+    GuestAddr sprite = AddrOf(menu, &DecoratedMenuWidget::sprites) + i * sizeof(StatefulSprite);
+    plant(AddrOf(sprite, &SpriteObjectA::altPalette), 0x100 + 16 * i);  // released first
+    plant(AddrOf(sprite, &SpriteObjectA::tintPalette), 0x101 + 16 * i);  // and last
   }
   const auto& list = g().ref<stl::Vector>(gfx::kDeferredReleaseList);
   const uint32_t before = list.last - list.first;
@@ -200,7 +202,7 @@ TEST_F(MenuFamilyTest, TeardownUndoesEveryMemberAndDestroyFreesOnBitZero) {
     Append(menu, {u"an entry with a heap text"});
     ListWidgetRebuildLayout(g(), menu);
     for (uint32_t i = 0; i < 8; ++i) {
-      GuestAddr steps = menu + offsetof(DecoratedMenuWidget, sprites) + i * sizeof(StatefulSprite) +
+      GuestAddr steps = AddrOf(menu, &DecoratedMenuWidget::sprites) + i * sizeof(StatefulSprite) +
                         offsetof(StatefulSprite, steps);
       stl::VectorAppend(g(), steps, Alloc(8), 8);
     }

@@ -16,9 +16,11 @@
 #include "ui/menus/option_values.h"
 #include "ui/option_pages/option_menus.h"
 #include "ui/option_pages/option_pages_constants.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -122,7 +124,7 @@ TEST_F(OptionValuesTest, TheStorageNoteShowsTheDeviceOnItsRow) {
     }
   }
   ListWidgetRebuildLayout(g(), menu);
-  GuestAddr text = menu + offsetof(Widget, primaryText);
+  GuestAddr text = AddrOf(menu, &Widget::primaryText);
   W(menu).selectedIndex = 2;
   StorageNoteMenu::DrawDescription(g(), menu);
   EXPECT_TRUE(QueuedOn(text).empty()) << "an entry without help draws nothing";

@@ -22,6 +22,7 @@
 #include "tests/core/support/session_services.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/support/menu_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -206,7 +207,7 @@ TEST_F(SaveDataPanelTest, LoadModeAppliesASoundSave) {
 TEST_F(SaveDataPanelTest, OverwriteQuestionWritesWithForceOrChoosesAgain) {
   Open(0);
   RunTo(S::kRead);
-  EXPECT_EQ(g().u32(kLoadDestination), panel + offsetof(SaveDataPanel, probe));
+  EXPECT_EQ(g().u32(kLoadDestination), rex::AddrOf(panel, &SaveDataPanel::probe));
   Complete(0);
   EXPECT_EQ(Frame(), 1u);  // the question waits for the next frame
   EXPECT_EQ(State(), S::kRead);

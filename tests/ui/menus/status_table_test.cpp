@@ -17,9 +17,11 @@
 #include "ui/option_pages/paged_menus.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/objects/game_object.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -51,10 +53,10 @@ class StatusTableTest : public MenuTest {
   }
   std::vector<std::u16string> Values() {
     std::vector<std::u16string> out;
-    GuestAddr text = panel_ + offsetof(Widget, secondaryText);
+    GuestAddr text = AddrOf(panel_, &Widget::secondaryText);
     for (const Queued& q : QueuedOn(text)) out.push_back(q.text);
     ClearQueue(text);
-    ClearQueue(panel_ + offsetof(Widget, primaryText));
+    ClearQueue(AddrOf(panel_, &Widget::primaryText));
     return out;
   }
   std::u16string Title() {

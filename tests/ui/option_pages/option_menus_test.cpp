@@ -8,9 +8,11 @@
 #include "ui/option_pages/fighter_editors.h"
 #include "ui/option_pages/option_menus.h"
 #include "world/objects/game_object.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -100,8 +102,7 @@ class FighterEditorsTest : public OptionPagesTest {
   }
   void Stat(uint32_t pressed, uint8_t base) {
     Press(page_, pressed);
-    EditFighterStatByte(g(), page_, fighter_ + offsetof(GameObject, actor) +
-                                        offsetof(ActorRecord, stats) + 2, base, fighter_);
+    EditFighterStatByte(g(), page_, AddrOf(AddrOf(fighter_, &GameObject::actor), &ActorRecord::stats) + 2, base, fighter_);
   }
   GuestAddr page_ = 0, fighter_ = 0;
 };

@@ -17,6 +17,7 @@
 #include "tests/core/support/session_services.h"
 #include "tests/ui/support/element_fixture.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 
@@ -82,8 +83,8 @@ class OptionPagesTest : public SessionServices<ElementTest> {
     auto& t = g().ref<TextObject>(object);
     t.nodesEnd = t.nodesBegin.get();
   }
-  rex::GuestAddr PrimaryText(rex::GuestAddr w) { return w + offsetof(Widget, primaryText); }
-  rex::GuestAddr SecondaryText(rex::GuestAddr w) { return w + offsetof(Widget, secondaryText); }
+  rex::GuestAddr PrimaryText(rex::GuestAddr w) { return rex::AddrOf(w, &Widget::primaryText); }
+  rex::GuestAddr SecondaryText(rex::GuestAddr w) { return rex::AddrOf(w, &Widget::secondaryText); }
   void Press(rex::GuestAddr w, uint32_t pressed, uint32_t held = 0) {
     W(w).input.pad.pressed = pressed;
     W(w).input.pad.held = held;

@@ -17,9 +17,11 @@
 #include "ui/option_pages/text_roll.h"
 #include "ui/elements/text_box_list.h"
 #include "world/objects/game_object.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -287,8 +289,8 @@ TEST_F(SubStatePanelTest, ResetOnActivation) {
   auto& p = g().ref<SubStateMenuPanel>(panel);
   for (uint8_t keep : {0, 1}) {
     p.keepSubState = keep;
-    StateLatchInit(g(), panel + offsetof(SubStateMenuPanel, subState), 6);
-    StateLatchCommit(g(), panel + offsetof(SubStateMenuPanel, subState));
+    StateLatchInit(g(), AddrOf(panel, &SubStateMenuPanel::subState), 6);
+    StateLatchCommit(g(), AddrOf(panel, &SubStateMenuPanel::subState));
     W(panel).cursorBar.rectangle.scale.y = 0.0f;
     rex::CallVirtual<void>(g(), panel, Widget::kSlotOnActivated);
     EXPECT_EQ(p.subState.current, keep ? 6 : 0) << +keep;
@@ -331,8 +333,7 @@ class SlotImageTest : public OptionPagesTest {
   SlotImagePanel& P() { return g().ref<SlotImagePanel>(panel_); }
   GuestAddr Block(uint32_t n) { return pack_ + 32 * kBlocks + 16 * n; }
   GuestAddr SavedKind(uint32_t slot) {
-    return GetProgressData(g()) + offsetof(ProgressData, tail) +
-           offsetof(ProgressTail, slotEntries) + slot;
+    return AddrOf(AddrOf(GetProgressData(g()), &ProgressData::tail), &ProgressTail::slotEntries) + slot;
   }
   std::vector<GuestAddr> Bind() {
     bound_.clear();

@@ -7,9 +7,11 @@
 #include "ui/option_pages/paged_menus.h"
 #include "ui/option_pages/small_operations.h"
 #include "ui/option_pages/text_roll.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -100,7 +102,7 @@ TEST_F(SmallOperationsTest, ResetsOfTheRollAndThePanels) {
 
   // The listener's key-repeat records are freed with the fields.
   r.rollEnded = r.rollFinished = 1;
-  GuestAddr slot0 = roll + offsetof(Widget, input) + offsetof(InputListener, actions);
+  GuestAddr slot0 = AddrOf(AddrOf(roll, &Widget::input), &InputListener::actions);
   g().set_u32(slot0, Alloc(sizeof(ActionRecord)));
   ResetPanelFieldsAndActions(g(), roll);
   EXPECT_EQ(g().u32(slot0), 0u);

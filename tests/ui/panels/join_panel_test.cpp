@@ -11,6 +11,7 @@
 #include "core/system/user_signin.h"
 #include "platform/xam/xuser.h"
 #include "tests/ui/panels/lobby_panels_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -25,7 +26,7 @@ class JoinPanelTest : public LobbyPanelsTest {
       Plug(pad, true);
       GuestAddr p = Alloc(sizeof(JoinPanel));
       Widget::Construct(g(), p);
-      TextObjectConstruct(g(), p + offsetof(JoinPanel, nameText));
+      TextObjectConstruct(g(), rex::AddrOf(p, &JoinPanel::nameText));
       JoinPanel::SetUp(g(), p);
       W(p).input.memberIndex = int8_t(pad);
       W(p).state.current = kWidgetActive;
@@ -50,10 +51,10 @@ class JoinPanelTest : public LobbyPanelsTest {
     }
   }
   std::u16string Line1(int32_t pad) {
-    ClearQueue(panels[pad] + offsetof(Widget, primaryText));
+    ClearQueue(rex::AddrOf(panels[pad], &Widget::primaryText));
     JoinPanel::Draw(g(), panels[pad]);
     // The main text draws each string with its outline passes: line 1 comes first.
-    auto q = QueuedOn(panels[pad] + offsetof(Widget, primaryText));
+    auto q = QueuedOn(rex::AddrOf(panels[pad], &Widget::primaryText));
     return q.empty() ? u"" : q[0].text;
   }
   GuestAddr panels[4] = {};
@@ -118,9 +119,9 @@ TEST_F(JoinPanelTest, PrimaryUnpluggedBusyAndAFullTable) {
   EXPECT_EQ(Slot(0), -1);
   EXPECT_EQ(Sounds().back(), 333u);
   // A disconnected pad's panel shows only its pad line, dimmed.
-  ClearQueue(panels[1] + offsetof(Widget, primaryText));
+  ClearQueue(rex::AddrOf(panels[1], &Widget::primaryText));
   JoinPanel::Draw(g(), panels[1]);
-  auto q = QueuedOn(panels[1] + offsetof(Widget, primaryText));
+  auto q = QueuedOn(rex::AddrOf(panels[1], &Widget::primaryText));
   ASSERT_FALSE(q.empty());
   for (const auto& line : q) EXPECT_EQ(line.text, Named(4, 30, 1));
   EXPECT_EQ(q.back().colour[0], 0.5f);

@@ -14,9 +14,11 @@
 #include "ui/panels/lobby_lists.h"
 #include "ui/panels/message_panel.h"
 #include "ui/panels/panel_values.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 using Played = std::vector<uint32_t>;
@@ -198,12 +200,12 @@ TEST_F(LobbyListsTest, NoticesAndSimpleLists) {
   // The message panel: an empty sender shows the stand-in and keeps it.
   PlantMap(4, 77, 1);
   GuestAddr p = New(1760);
-  stl::WString::Construct(g(), p + offsetof(MessagePanel, senderName));
+  stl::WString::Construct(g(), AddrOf(p, &MessagePanel::senderName));
   MessagePanel::BuildItems(g(), p);
   MessagePanel::BuildItems(g(), p);  // it empties the list first
   EXPECT_EQ(Kinds(p), (std::vector<int32_t>{0, 3, 0, 3, 1, 1}));
   EXPECT_EQ(Items(p)[2].text, u"?");
-  EXPECT_EQ(stl::WString::Read(g(), p + offsetof(MessagePanel, senderName)), u"?");
+  EXPECT_EQ(stl::WString::Read(g(), AddrOf(p, &MessagePanel::senderName)), u"?");
 
   // The progress list: player choice 1 unset, choice 2 = 3; twice, no doubles.
   auto& tail = g().ref<ProgressData>(GetProgressData(g())).tail;

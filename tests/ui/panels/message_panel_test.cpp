@@ -12,6 +12,7 @@
 #include "platform/net/xsession.h"
 #include "tests/ui/panels/lobby_panels_fixture.h"
 #include "ui/panels/dialog_lists.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -84,7 +85,7 @@ TEST_F(MessagePanelTest, SenderIsKeptAndTheServiceKeepsThePanelOpen) {
   MessagePanel::SetSender(g(), p, 0x0009000012345678ull, Wide(u""));
   auto& panel = g().ref<MessagePanel>(p);
   EXPECT_EQ(panel.senderId, 0x0009000012345678ull);
-  EXPECT_EQ(stl::WString::Read(g(), p + offsetof(MessagePanel, senderName)), u"?");
+  EXPECT_EQ(stl::WString::Read(g(), rex::AddrOf(p, &MessagePanel::senderName)), u"?");
   MessagePanel::SetSender(g(), p, 7, Wide(u"A long sender name"));
   auto items = Items(p);
   ASSERT_EQ(items.size(), 7u);  // two lines, spacer, name, spacer, two choices: not doubled

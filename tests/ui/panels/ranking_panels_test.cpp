@@ -18,9 +18,11 @@
 #include "ui/menus/menu_constants.h"
 #include "ui/panels/panel_values.h"
 #include "ui/panels/ranking_panels.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 using xam::StatsCall;
@@ -105,11 +107,11 @@ class RankingPanelsTest : public LobbyPanelsTest {
     GuestAddr p = Junk(sizeof(LP));
     Widget::Construct(g(), p);
     W(p).vtable = kLeaderboardPanelVTable;
-    MenuWidget::Construct(g(), p + offsetof(LP, messageMenu));
-    TextObjectConstruct(g(), p + offsetof(LP, title));
-    StateLatchInit(g(), p + offsetof(LP, state), 0);
+    MenuWidget::Construct(g(), AddrOf(p, &LP::messageMenu));
+    TextObjectConstruct(g(), AddrOf(p, &LP::title));
+    StateLatchInit(g(), AddrOf(p, &LP::state), 0);
     PanelSetupWithList(g(), p);
-    NoCopies(p, p + offsetof(LP, title));
+    NoCopies(p, AddrOf(p, &LP::title));
     LP::Open(g(), p);
     W(p).state.current = kWidgetActive;
     W(p).state.pending = kWidgetActive;
@@ -119,9 +121,9 @@ class RankingPanelsTest : public LobbyPanelsTest {
     GuestAddr p = Junk(sizeof(LocalRankingPanel));
     Widget::Construct(g(), p);
     W(p).vtable = kLocalRankingPanelVTable;
-    TextObjectConstruct(g(), p + offsetof(LocalRankingPanel, title));
+    TextObjectConstruct(g(), AddrOf(p, &LocalRankingPanel::title));
     PanelSetupInputAndLayout(g(), p);
-    NoCopies(p, p + offsetof(LocalRankingPanel, title));
+    NoCopies(p, AddrOf(p, &LocalRankingPanel::title));
     W(p).state.current = kWidgetActive;
     W(p).state.pending = kWidgetActive;
     return p;
@@ -351,7 +353,7 @@ TEST_F(RankingPanelsTest, RefusedCardFailureAndEndOfList) {
   size_t reads = stats.Count(StatsCall::kEnumByRank);
   Frame(p);
   EXPECT_EQ(L(p).state.current, LP::kCardRefused);
-  W(p + offsetof(LP, messageMenu)).closedByAccept = 1;
+  W(AddrOf(p, &LP::messageMenu)).closedByAccept = 1;
   EXPECT_EQ(Frame(p), Played{333});
   Frame(p);
   EXPECT_EQ(L(p).state.current, LP::kRows);
@@ -404,9 +406,9 @@ TEST_F(RankingPanelsTest, LeaderboardDrawing) {
   View() = 1;
   AllAvailable();
   GuestAddr p = NewLeaderboard();
-  GuestAddr primary = p + offsetof(Widget, primaryText);
-  GuestAddr secondary = p + offsetof(Widget, secondaryText);
-  GuestAddr title = p + offsetof(LP, title);
+  GuestAddr primary = AddrOf(p, &Widget::primaryText);
+  GuestAddr secondary = AddrOf(p, &Widget::secondaryText);
+  GuestAddr title = AddrOf(p, &LP::title);
   // The loading dots by the frame counter.
   L(p).displayMode = LP::kShowLoading;
   for (auto [counter, dots] :
@@ -467,18 +469,18 @@ TEST_F(RankingPanelsTest, LeaderboardDrawing) {
 
 TEST_F(RankingPanelsTest, LeaderboardSetUpAndUpdate) {
   GuestAddr a = NewLeaderboard();
-  size_t items = Items(a + offsetof(LP, messageMenu)).size();
+  size_t items = Items(AddrOf(a, &LP::messageMenu)).size();
   ASSERT_GT(items, 0u);
   GuestAddr b = Junk(sizeof(LP));
   Widget::Construct(g(), b);
-  MenuWidget::Construct(g(), b + offsetof(LP, messageMenu));
-  TextObjectConstruct(g(), b + offsetof(LP, title));
+  MenuWidget::Construct(g(), AddrOf(b, &LP::messageMenu));
+  TextObjectConstruct(g(), AddrOf(b, &LP::title));
   ListPanelSetupWithCloseMasks(g(), b);
-  EXPECT_EQ(Items(b + offsetof(LP, messageMenu)).size(), items) << "one copy of the items";
+  EXPECT_EQ(Items(AddrOf(b, &LP::messageMenu)).size(), items) << "one copy of the items";
   EXPECT_EQ(W(b).acceptMask.get(), 0x1000u);
   EXPECT_EQ(W(b).altBackMask.get(), 0x400000u);
-  EXPECT_EQ(W(b + offsetof(LP, messageMenu)).acceptMask.get(), 0x1000u);
-  const auto& t = g().ref<TextObject>(b + offsetof(LP, title));
+  EXPECT_EQ(W(AddrOf(b, &LP::messageMenu)).acceptMask.get(), 0x1000u);
+  const auto& t = g().ref<TextObject>(AddrOf(b, &LP::title));
   EXPECT_EQ(t.layer.get(), 11u);
   EXPECT_EQ(t.sortKey.get(), -10);
   EXPECT_EQ(t.outline, 1);
@@ -523,7 +525,7 @@ TEST_F(RankingPanelsTest, LocalPanelListsAndSwitching) {
   for (const auto& k : l.entryKinds) EXPECT_EQ(k.get(), 2);
   // A fixed board: the selector is inert and the new record highlighted.
   PanelSetupWithSelection(g(), p, 5, 1);
-  NoCopies(p, p + offsetof(LocalRankingPanel, title));
+  NoCopies(p, AddrOf(p, &LocalRankingPanel::title));
   LocalRankingPanel::LoadList(g(), p);
   EXPECT_EQ(l.fixed, 1);
   Press(p, kNext);
@@ -531,9 +533,9 @@ TEST_F(RankingPanelsTest, LocalPanelListsAndSwitching) {
   LocalRankingPanel::HandleInput(g(), p);
   EXPECT_EQ(Sounds(), Played{});
   EXPECT_EQ(Byte(226), 2);
-  GuestAddr primary = p + offsetof(Widget, primaryText);
-  GuestAddr secondary = p + offsetof(Widget, secondaryText);
-  GuestAddr title = p + offsetof(LocalRankingPanel, title);
+  GuestAddr primary = AddrOf(p, &Widget::primaryText);
+  GuestAddr secondary = AddrOf(p, &Widget::secondaryText);
+  GuestAddr title = AddrOf(p, &LocalRankingPanel::title);
   ClearQueue(primary);
   LocalRankingPanel::Draw(g(), p);
   auto ranks = QueuedOn(secondary);

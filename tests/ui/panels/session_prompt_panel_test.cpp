@@ -8,6 +8,7 @@
 #include "core/flow/dialog_pages.h"
 #include "tests/ui/panels/lobby_panels_fixture.h"
 #include "ui/panels/panel_values.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -27,7 +28,7 @@ class SessionPromptTest : public LobbyPanelsTest {
       image().WideString(kIndexedIconsA + 4 * i, std::u16string(1, char16_t(u'0' + i)));
     }
     panel = NewMenu(sizeof(SessionPromptPanel));  // as the system flow constructs it
-    stl::WString::Construct(g(), panel + offsetof(SessionPromptPanel, name));
+    stl::WString::Construct(g(), rex::AddrOf(panel, &SessionPromptPanel::name));
     W(panel).primaryText.shadow = 0;
     W(panel).secondaryText.shadow = 0;
     // The panel's table: the menu's, with its own slots bound by the class pass.
@@ -70,7 +71,7 @@ TEST_F(SessionPromptTest, BuiltOnceWithTwoLinesASpacerAndTwoChoices) {
   EXPECT_EQ(items[4].text, Named(0, 32, 1));
   EXPECT_EQ(Ids(panel), (std::vector<uint32_t>{3, 4}));
   EXPECT_EQ(W(panel).primaryText.layer, 12u);
-  EXPECT_EQ(stl::WString::Read(g(), panel + offsetof(SessionPromptPanel, name)), u"--");
+  EXPECT_EQ(stl::WString::Read(g(), rex::AddrOf(panel, &SessionPromptPanel::name)), u"--");
 }
 
 TEST_F(SessionPromptTest, BackOnTheFirstChoiceMovesThenCloses) {

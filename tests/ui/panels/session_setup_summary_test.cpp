@@ -11,9 +11,11 @@
 #include "ui/panels/lobby_option_menus.h"
 #include "ui/panels/panel_values.h"
 #include "ui/panels/session_setup_summary.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 using Texts = std::vector<std::u16string>;
@@ -119,7 +121,7 @@ TEST_F(SessionSetupSummaryTest, ProfileLine) {
   DescriptionLineDraw(g(), list);
   EXPECT_EQ(Drawn(list), (Texts{Named(1, 68, 0), Named(4, 67, 0) + u":Nine"}));
   // A selected entry without a help line draws neither line.
-  g().ref<stl::WString>(ListWidgetEntryAt(g(), list, 0) + offsetof(TextItem, helpText)).length = 0;
+  g().ref<stl::WString>(AddrOf(ListWidgetEntryAt(g(), list, 0), &TextItem::helpText)).length = 0;
   DescriptionLineDraw(g(), list);
   EXPECT_TRUE(Drawn(list).empty());
 }

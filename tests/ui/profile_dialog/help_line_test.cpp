@@ -8,6 +8,7 @@
 #include "ui/profile_dialog/rule_sheet.h"
 #include "ui/profile_dialog/rule_sheet_constants.h"
 #include "ui/widgets/widget_constants.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -23,8 +24,8 @@ class HelpLineTest : public ProfileDialogTest {
     for (uint32_t id = 0; id < 47; ++id) image().U16(kKindIdTable + 2 * id, uint16_t(id + 10));
     UseRecords(30);
   }
-  GuestAddr Primary(GuestAddr view) { return view + offsetof(Widget, primaryText); }
-  GuestAddr Secondary(GuestAddr view) { return view + offsetof(Widget, secondaryText); }
+  GuestAddr Primary(GuestAddr view) { return rex::AddrOf(view, &Widget::primaryText); }
+  GuestAddr Secondary(GuestAddr view) { return rex::AddrOf(view, &Widget::secondaryText); }
   // The queued texts with each text's shadow copies (queued just before it) folded into it.
   static std::vector<Queued> Fold(const std::vector<Queued>& queued) {
     std::vector<Queued> out;
@@ -163,7 +164,7 @@ TEST_F(HelpLineTest, ThePageIndicatorCountsTablePagesAndHidesTheArrowsWhileEditi
 
 TEST_F(HelpLineTest, TheValuePageDrawsArrowsOnlyWhereAValueCanMove) {
   GuestAddr view = OpenSheet(2, 0);
-  GuestAddr page = view + offsetof(View, kindValuePage);
+  GuestAddr page = rex::AddrOf(view, &View::kindValuePage);
   g().ref<KindValuePage>(page).kindId = 1;
   auto& e = g().ref<KindEntry>(ProfileRecord::GetKindEntryById(g(), Record(0), 1));
   image().WideString(ui::kLeftMarkerText, u"<");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/ui/profile_dialog/profile_dialog_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -36,7 +37,7 @@ TEST_F(ProfileDialogTest, SetUpResetsTheFieldsAndRestoresTheOwnersSavedPage) {
     EXPECT_EQ(v.sheetSubState, 0);
     EXPECT_EQ(v.kindGridPage.owner, view);
     EXPECT_EQ(v.noticePage.owner, view);
-    EXPECT_EQ(Bytes(view + offsetof(View, workRecord)), Defaults());
+    EXPECT_EQ(Bytes(rex::AddrOf(view, &View::workRecord)), Defaults());
     for (int i = 0; i < 4; ++i) EXPECT_EQ(float(v.dimOverlay.header.colour[i]), 0.0f);
   }
   // A negative saved page (a damaged save) starts on page 0.
@@ -47,7 +48,7 @@ TEST_F(ProfileDialogTest, SetUpResetsTheFieldsAndRestoresTheOwnersSavedPage) {
 TEST_F(ProfileDialogTest, TheGridHasThreeRowsOfFifteen) {
   GuestAddr view = NewView();
   auto at = [&](uint32_t i) {
-    return g().ref<DisplayObject>(view + offsetof(View, gridCells) + i * View::kElementSize);
+    return g().ref<DisplayObject>(rex::AddrOf(view, &View::gridCells) + i * View::kElementSize);
   };
   EXPECT_EQ(float(at(15).position.x), float(at(0).position.x));
   EXPECT_GT(float(at(15).position.y), float(at(14).position.y));
@@ -181,10 +182,10 @@ TEST_F(ProfileDialogTest, PageAndCursorDesignateAPresetOrATableRecord) {
     EXPECT_EQ(GetProfileIndexForPage(g(), view), c.index) << c.page << " " << c.cursor;
     if (c.preset >= 0) {
       EXPECT_EQ(Bytes(copy), Preset(uint32_t(c.preset)));
-      EXPECT_EQ(p, view + offsetof(View, workRecord));
+      EXPECT_EQ(p, rex::AddrOf(view, &View::workRecord));
     } else if (c.preset == -2) {
       EXPECT_EQ(Bytes(copy), Defaults());
-      EXPECT_EQ(p, view + offsetof(View, workRecord));  // edits reach no record
+      EXPECT_EQ(p, rex::AddrOf(view, &View::workRecord));  // edits reach no record
     } else {
       EXPECT_EQ(p, Record(uint32_t(c.index)));
       EXPECT_EQ(Bytes(copy), Bytes(p));
@@ -203,7 +204,7 @@ TEST_F(ProfileDialogTest, SourceModeThreeTakesTheCurrentRecordByGameMode) {
   Vw(view).page = 2;
   SetCursor(view, 4);
   GameStateView(g()).gameMode = 3;
-  EXPECT_EQ(GetProfileRecordForPage(g(), view), GetGameState(g()) + offsetof(GameState, profile));
+  EXPECT_EQ(GetProfileRecordForPage(g(), view), rex::AddrOf(GetGameState(g()), &GameState::profile));
   GameStateView(g()).gameMode = 1;
   EXPECT_EQ(GetProfileRecordForPage(g(), view), GetSystemFlowShared(g()));
 }
@@ -307,7 +308,7 @@ TEST_F(ProfileDialogTest, BackLeavesTheSheetOrShowsTheNotice) {
 
   DisableAllKinds(3);
   GuestAddr locked = OpenSheet(2, 3);
-  GuestAddr notice = locked + offsetof(View, noticePage);
+  GuestAddr notice = rex::AddrOf(locked, &View::noticePage);
   GuestAddr open = FakeSlot(notice, Widget::kSlotOpen);
   Press(locked, kB);
   EXPECT_EQ(ProfileDialog::HandleBack(g(), locked), 1u);
@@ -459,7 +460,7 @@ TEST_F(ProfileDialogTest, ValuePageBoundsDragEachOtherAndShouldersJump) {
   GuestAddr view = NewView();
   Vw(view).page = 2;
   SetCursor(view, 0);
-  GuestAddr page = view + offsetof(View, kindValuePage);
+  GuestAddr page = rex::AddrOf(view, &View::kindValuePage);
   Vw(view).kindValuePage.kindId = 4;
   KindEntry& e = g().ref<KindEntry>(ProfileRecord::GetKindEntryById(g(), Record(0), 4));
   struct Case {

@@ -6,6 +6,7 @@
 #include "core/graphics/graphics_object.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/text/text_object.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/ui/profile_dialog/profile_dialog_fixture.h"
 #include "ui/profile_dialog/rule_sheet.h"
@@ -30,9 +31,9 @@ class RuleSheetDrawTest : public ProfileDialogTest {
     Vw(view).sheetCursor = cursor;
     return view;
   }
-  GuestAddr SheetText(GuestAddr view) { return view + offsetof(View, sheetText); }
+  GuestAddr SheetText(GuestAddr view) { return rex::AddrOf(view, &View::sheetText); }
   GuestAddr Cell(GuestAddr view, uint32_t i) {
-    return view + offsetof(View, gridCells) + i * View::kElementSize;
+    return rex::AddrOf(view, &View::gridCells) + i * View::kElementSize;
   }
   std::vector<std::u16string> Drawn(GuestAddr view) {
     std::vector<std::u16string> out;
@@ -48,7 +49,7 @@ class RuleSheetDrawTest : public ProfileDialogTest {
   Vec2 HighlightAt(GuestAddr view) { return Vw(view).sheetHighlight.rectangle.position; }
   void Draw(GuestAddr view) {
     ClearQueue(SheetText(view));
-    ClearQueue(view + offsetof(View, gridText));
+    ClearQueue(rex::AddrOf(view, &View::gridText));
     ProfileDialog::DrawSheetStep(g(), view);
   }
   static std::u16string Mark(bool on) { return on ? rs::kOnMark : rs::kOffMark; }
@@ -79,7 +80,7 @@ TEST_F(RuleSheetDrawTest, RowsShowByGameModeAndVariantAndHiddenOnesNeverTakeTheH
       Draw(view);
       EXPECT_EQ(HasText(view, label), !hidden) << "cursor " << e.cursor;
       // A sentinel position: a hidden element leaves it where it was.
-      Set2Floats(g(), view + offsetof(View, sheetHighlight) + offsetof(QuadSpriteA, rectangle),
+      Set2Floats(g(), rex::AddrOf(rex::AddrOf(view, &View::sheetHighlight), &QuadSpriteA::rectangle),
                  -7.0f, -7.0f);
       Vw(view).sheetCursor = e.cursor;
       Draw(view);
@@ -206,7 +207,7 @@ TEST_F(RuleSheetDrawTest, GridCellsShowLockedDisabledAndEnabledKinds) {
 
   // The level pair of every enabled kind on the grid's text object, at its cell.
   int pairs = 0;
-  for (const Queued& q : QueuedOn(view + offsetof(View, gridText))) {
+  for (const Queued& q : QueuedOn(rex::AddrOf(view, &View::gridText))) {
     EXPECT_EQ(q.flags, 2u);
     if (q.text == u"12-150") {
       ++pairs;
@@ -259,9 +260,9 @@ TEST_F(RuleSheetDrawTest, TheHighlightTakesTheSizeOfItsRangeAndKeepsItPastTheGri
 
 TEST_F(RuleSheetDrawTest, TheBarsFollowTheHighlightWithMirroredColoursWrappedToEightBits) {
   GuestAddr view = Sheet(3);
-  Set4Floats(g(), view + offsetof(Widget, cursorColourA), 1.0f, 0.5f, 0.0f, 1.0f);
+  Set4Floats(g(), rex::AddrOf(view, &Widget::cursorColourA), 1.0f, 0.5f, 0.0f, 1.0f);
   // 2.0 saturates to 510, whose low byte is kept; a negative component wraps as well.
-  Set4Floats(g(), view + offsetof(Widget, cursorColourB), 2.0f, 0.0f, -1.0f, 0.25f);
+  Set4Floats(g(), rex::AddrOf(view, &Widget::cursorColourB), 2.0f, 0.0f, -1.0f, 0.25f);
   Draw(view);
   const QuadSpriteA& h = Vw(view).sheetHighlight;
   const QuadSpriteC* bars = Vw(view).sheetFrames;

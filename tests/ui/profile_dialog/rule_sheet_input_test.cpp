@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/packs/text_lookup.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/hud/label_text.h"
 #include "tests/ui/profile_dialog/profile_dialog_fixture.h"
@@ -48,7 +49,7 @@ class RuleSheetInputTest : public ProfileDialogTest {
     return ProfileDialog::HandleCursorInput(g(), view);
   }
   float Ease(GuestAddr view) {
-    return g().f32(view + offsetof(View, sheetHighlight) + kHighlightEase);
+    return g().f32(rex::AddrOf(view, &View::sheetHighlight) + kHighlightEase);
   }
   // Kind code `code`'s command table under `variant`: groups of the given move counts, move n
   // named kFirstNameId + n.
@@ -102,7 +103,7 @@ TEST_F(RuleSheetInputTest, AVerticalDirectionWinsAndDownWinsOverUpAndRightOverLe
     SCOPED_TRACE(testing::Message() << "pressed 0x" << std::hex << c.pressed);
     GuestAddr view = Sheet(c.from);
     Vw(view).sourceMode = int32_t(c.source_mode);
-    g().set_f32(view + offsetof(View, sheetHighlight) + kHighlightEase, 0.5f);
+    g().set_f32(rex::AddrOf(view, &View::sheetHighlight) + kHighlightEase, 0.5f);
     ClearSounds();
     EXPECT_EQ(Input(view, c.pressed), 1u);
     EXPECT_EQ(Vw(view).sheetCursor, c.to);
@@ -134,7 +135,7 @@ TEST_F(RuleSheetInputTest, TheStepPassesOverReservedAndHiddenIndexesAndACycleEnd
   Link(SheetDirection::kRight, 20, 21);
   Link(SheetDirection::kRight, 21, 20);
   Vw(view).sheetCursor = 4;
-  g().set_f32(view + offsetof(View, sheetHighlight) + kHighlightEase, 0.5f);
+  g().set_f32(rex::AddrOf(view, &View::sheetHighlight) + kHighlightEase, 0.5f);
   ClearSounds();
   logs().Clear();
   Input(view, kRight);
@@ -146,7 +147,7 @@ TEST_F(RuleSheetInputTest, TheStepPassesOverReservedAndHiddenIndexesAndACycleEnd
 
 TEST_F(RuleSheetInputTest, WithoutADirectionTheHighlightEasesIn) {
   GuestAddr view = Sheet(3);
-  g().set_f32(view + offsetof(View, sheetHighlight) + kHighlightEase, 0.5f);
+  g().set_f32(rex::AddrOf(view, &View::sheetHighlight) + kHighlightEase, 0.5f);
   Input(view, 0);
   EXPECT_EQ(Ease(view), rex::ppc::MulAddS(0.5f, rs::kEaseFactor, rs::kEaseAddend));
 }
@@ -193,11 +194,11 @@ TEST_F(RuleSheetInputTest, RefusedConfirmsAndPresetPagesChangeNothing) {
   // A preset page: browsing only.
   view = Sheet(3);
   Vw(view).page = 0;
-  std::vector<uint8_t> work = Bytes(view + offsetof(View, workRecord));
+  std::vector<uint8_t> work = Bytes(rex::AddrOf(view, &View::workRecord));
   ClearSounds();
   Input(view, kX | kA);
   EXPECT_TRUE(Sounds().empty());
-  EXPECT_EQ(Bytes(view + offsetof(View, workRecord)), work);
+  EXPECT_EQ(Bytes(rex::AddrOf(view, &View::workRecord)), work);
 }
 
 // --- the value lists ---------------------------------------------------------------------------
@@ -211,7 +212,7 @@ TEST_F(RuleSheetInputTest, ValueListsOpenWithTheirEntriesAndWriteTheChoiceBack) 
   EXPECT_EQ(Sounds(), std::vector<uint32_t>{69});
   EXPECT_EQ(Vw(view).sheetSubState, 1);
   EXPECT_EQ(Vw(view).sheetFocus, 0);
-  GuestAddr list = view + offsetof(View, valueListPage);
+  GuestAddr list = rex::AddrOf(view, &View::valueListPage);
   auto items = Items(list);
   ASSERT_EQ(items.size(), 2u + 7u);
   EXPECT_EQ(items[0].text, Named(0, 38, 1));
@@ -258,13 +259,13 @@ TEST_F(RuleSheetInputTest, TheGameModeListOpensOnItsFirstEntryOutsideModeOne) {
     GameStateView(g()).gameMode = mode;
     GuestAddr view = Sheet(18);
     Input(view, kA);
-    EXPECT_EQ(W(view + offsetof(View, valueListPage)).selectedIndex, selected) << int(mode);
+    EXPECT_EQ(W(rex::AddrOf(view, &View::valueListPage)).selectedIndex, selected) << int(mode);
   }
 }
 
 TEST_F(RuleSheetInputTest, TheNoticePageGivesTheSheetBackOnConfirmOrBack) {
   GuestAddr view = Sheet(3);
-  GuestAddr notice = view + offsetof(View, noticePage);
+  GuestAddr notice = rex::AddrOf(view, &View::noticePage);
   for (bool confirm : {true, false}) {
     Vw(view).sheetSubState = kSheetNoticeOpen;
     Vw(view).sheetFocus = 0;
@@ -294,8 +295,8 @@ TEST_F(RuleSheetInputTest, KindPagesHandOverFromTheSheetAndBack) {
   EXPECT_EQ(Entry(9).flags & 1, 0) << "the enable bit was inverted";
   EXPECT_EQ(Vw(view).sheetSubState, 3);
   EXPECT_EQ(Vw(view).menu.helpLineVisible, 0);
-  GuestAddr values = view + offsetof(View, kindValuePage);
-  GuestAddr moves = view + offsetof(View, kindMovePage);
+  GuestAddr values = rex::AddrOf(view, &View::kindValuePage);
+  GuestAddr moves = rex::AddrOf(view, &View::kindMovePage);
   EXPECT_EQ(g().ref<KindValuePage>(values).kindId, 9u);
   EXPECT_EQ(g().ref<KindMovePage>(moves).kindId, 9u);
 
@@ -325,11 +326,11 @@ TEST_F(RuleSheetInputTest, TheMovesRowIsGreyedByTheRecordsVariantAndMovesShowThe
     R(0).flags = uint8_t(ProfileRecord::kInUse | (variant ? ProfileRecord::kCollidable : 0));
     GuestAddr view = Sheet(44 + 4);
     Input(view, kA);
-    auto rows = Items(view + offsetof(View, kindValuePage));
+    auto rows = Items(rex::AddrOf(view, &View::kindValuePage));
     ASSERT_EQ(rows.size(), 2u + 3u + 1u + 1u);
     EXPECT_EQ(rows[6].kind, variant ? kTextItemGreyed : kTextItemSelectable);
     EXPECT_EQ(rows[2].help, Named(1, 56, 0));
-    auto moves = Items(view + offsetof(View, kindMovePage));
+    auto moves = Items(rex::AddrOf(view, &View::kindMovePage));
     if (!variant) {
       // Title, spacer, two moves, a spacer between the groups, three moves; none after the last.
       ASSERT_EQ(moves.size(), 2u + 2u + 1u + 3u);
@@ -348,7 +349,7 @@ TEST_F(RuleSheetInputTest, AMoveToggleChangesOneBitOfOneMaskAndRewritesOneRow) {
   PlantMoves(6, false, {2, 3});
   GuestAddr view = Sheet(44 + 6);
   Input(view, kA);
-  GuestAddr moves = view + offsetof(View, kindMovePage);
+  GuestAddr moves = rex::AddrOf(view, &View::kindMovePage);
   auto before = Items(moves);
   W(moves).selectedIndex = 3;
   Press(moves, kA);

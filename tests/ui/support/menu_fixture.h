@@ -15,6 +15,7 @@
 #include "platform/net/xsession.h"
 #include "tests/ui/support/widget_fixture.h"
 #include "ui/menus/menu_widget.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 
@@ -103,7 +104,7 @@ class MenuTest : public WidgetTest {
   }
   // The width of a text measured with the menu's primary text.
   float WidthOf(GuestAddr menu, std::u16string_view s) {
-    return GetTextWidth(g(), menu + offsetof(Widget, primaryText), Wide(s));
+    return GetTextWidth(g(), rex::AddrOf(menu, &Widget::primaryText), Wide(s));
   }
   MenuWidget& M(GuestAddr menu) { return g().ref<MenuWidget>(menu); }
   // The strings queued on a text object, in order, and the queue emptied (its strings left).

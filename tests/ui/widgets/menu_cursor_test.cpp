@@ -5,6 +5,7 @@
 
 #include "core/containers/guest_containers.h"
 #include "generated/default/core/image_constants.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/core/support/session_services.h"
 #include "tests/ui/support/widget_fixture.h"
@@ -12,6 +13,7 @@
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -54,9 +56,9 @@ class MenuCursorTest : public SessionServices<WidgetTest> {
     uint32_t selectable = 0;
     for (uint32_t i = 0; i < kinds.size(); ++i) {
       g().ref<TextItem>(item).kind = kinds[i];
-      GuestVectorPush(g(), menu_ + offsetof(MenuWidget, items), item, sizeof(TextItem));
+      GuestVectorPush(g(), AddrOf(menu_, &MenuWidget::items), item, sizeof(TextItem));
       if (kinds[i] == kTextItemSelectable || kinds[i] == kTextItemGreyed) {
-        GuestVectorPushWord(g(), menu_ + offsetof(MenuWidget, itemIds), i);
+        GuestVectorPushWord(g(), AddrOf(menu_, &MenuWidget::itemIds), i);
         ++selectable;
       }
     }

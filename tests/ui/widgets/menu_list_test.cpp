@@ -8,9 +8,11 @@
 #include "tests/ui/support/widget_fixture.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/option_pages/paged_menus.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -44,8 +46,8 @@ class MenuListTest : public WidgetTest {
     int32_t align = kTextItemLeft;
   };
   void SetItems(const std::vector<Entry>& entries) {
-    g().ref<GuestVector>(menu_ + offsetof(MenuWidget, items)).last =
-        g().ref<GuestVector>(menu_ + offsetof(MenuWidget, items)).first.get();
+    g().ref<GuestVector>(AddrOf(menu_, &MenuWidget::items)).last =
+        g().ref<GuestVector>(AddrOf(menu_, &MenuWidget::items)).first.get();
     for (const Entry& e : entries) {
       // A fresh item each: the vector takes a shallow copy, so a text on the heap stays the
       // entry's own.
@@ -54,9 +56,9 @@ class MenuListTest : public WidgetTest {
       auto& t = g().ref<TextItem>(item);
       t.kind = e.kind;
       t.align = e.align;
-      Assign(item + offsetof(TextItem, text), e.text);
-      Assign(item + offsetof(TextItem, helpText), e.help);
-      GuestVectorPush(g(), menu_ + offsetof(MenuWidget, items), item, sizeof(TextItem));
+      Assign(AddrOf(item, &TextItem::text), e.text);
+      Assign(AddrOf(item, &TextItem::helpText), e.help);
+      GuestVectorPush(g(), AddrOf(menu_, &MenuWidget::items), item, sizeof(TextItem));
     }
   }
   void Assign(GuestAddr s, const std::u16string& text) {

@@ -4,9 +4,11 @@
 
 #include "tests/ui/support/widget_fixture.h"
 #include "ui/widgets/text_item.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -28,10 +30,10 @@ class TextItemTest : public WidgetTest {
     }
   }
   std::u16string Text(GuestAddr item) {
-    return stl::WString::Read(g(), item + offsetof(TextItem, text));
+    return stl::WString::Read(g(), AddrOf(item, &TextItem::text));
   }
   uint32_t Capacity(GuestAddr item) {
-    return stl::WString::Capacity(g(), item + offsetof(TextItem, text));
+    return stl::WString::Capacity(g(), AddrOf(item, &TextItem::text));
   }
   TextItem& I(GuestAddr item) { return g().ref<TextItem>(item); }
 };
@@ -56,7 +58,7 @@ TEST_F(TextItemTest, ConstructAndResetKeepStorage) {
   EXPECT_EQ(Capacity(item), capacity);
   EXPECT_EQ(g().u16(block), 0u);
   EXPECT_EQ(Text(item), u"");
-  EXPECT_EQ(stl::WString::Read(g(), item + offsetof(TextItem, helpText)), u"");
+  EXPECT_EQ(stl::WString::Read(g(), AddrOf(item, &TextItem::helpText)), u"");
   EXPECT_EQ(I(item).kind, 0);
   EXPECT_EQ(I(item).colour.g, 1.0f);
 }

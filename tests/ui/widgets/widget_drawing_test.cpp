@@ -5,17 +5,19 @@
 #include "core/drawing/graphics_area.h"
 #include "tests/ui/support/widget_fixture.h"
 #include "ui/menus/menu_widget.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
 class WidgetDrawingTest : public WidgetTest {
  protected:
-  static GuestAddr Panel(GuestAddr w) { return w + offsetof(Widget, panelQuad); }
-  static GuestAddr Frame(GuestAddr w) { return w + offsetof(Widget, frameQuad); }
-  static GuestAddr Image(GuestAddr w) { return w + offsetof(Widget, panelImage); }
+  static GuestAddr Panel(GuestAddr w) { return AddrOf(w, &Widget::panelQuad); }
+  static GuestAddr Frame(GuestAddr w) { return AddrOf(w, &Widget::frameQuad); }
+  static GuestAddr Image(GuestAddr w) { return AddrOf(w, &Widget::panelImage); }
 };
 
 TEST_F(WidgetDrawingTest, IdleOrInvisibleRegistersNothingClosedRegistersBoth) {

@@ -4,6 +4,7 @@
 #include "world/attacks/attack_objects.h"
 #include "world/effects_c/owner_displays.h"
 #include "world/fighters/fighter_kind_record.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -530,7 +531,7 @@ TEST_F(SpecialStartTest, Action377SetsUpTheAttackAndCreatesIt) {
   std::vector<GuestAddr> effects = MadeOf(before, owner_display::kClasses[2].table);
   ASSERT_EQ(effects.size(), 4u);
   for (size_t k = 0; k < effects.size(); ++k) {
-    EXPECT_EQ(HandleGet(g(), effects[k] + offsetof(OwnerDisplayEffect, owner)), f_);
+    EXPECT_EQ(HandleGet(g(), rex::AddrOf(effects[k], &OwnerDisplayEffect::owner)), f_);
     const BodyRecord& b = Obj(effects[k]).body;
     EXPECT_EQ(b.velocity[0], 0);
     EXPECT_EQ(b.velocity[1], cases[k].word1036);

@@ -3,6 +3,7 @@
 #include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
 #include "core/records/settings.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/actions/fighter_colour.h"
@@ -31,7 +32,7 @@ class SpriteDrawTest : public SlotFighterTest {
       GuestAddr fake = NextFakeAddress();
       Fake(fake, [this, slot](Guest g) {
         sprite_calls_.push_back(slot);
-        EXPECT_EQ(g.ctx.r3.u32, f_ + offsetof(Fighter, sprite));
+        EXPECT_EQ(g.ctx.r3.u32, rex::AddrOf(f_, &Fighter::sprite));
         if (slot == Fighter::kSpriteSlotPrepareDraw) key_at_slot6_ = F(f_).sprite.base.sortKey;
         g.ctx.r3.u64 = 0;
       });

@@ -11,6 +11,7 @@
 #include "core/session/session_service.h"
 #include "platform/net/xsession.h"
 #include "platform/crt/std_string.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/attached_displays/attached_display.h"
@@ -99,7 +100,7 @@ class AttachedDisplayTest : public SlotFighterTest {
     setup.pads[player] = pad;
   }
   std::u16string Name(GuestAddr d) {
-    return stl::WString::Read(g(), d + offsetof(AttachedDisplay, panel) + offsetof(DisplayObject61, name));
+    return stl::WString::Read(g(), rex::AddrOf(rex::AddrOf(d, &AttachedDisplay::panel), &DisplayObject61::name));
   }
 
   struct Call {
@@ -182,7 +183,7 @@ TEST_F(AttachedDisplayTest, ConstructionByVariant) {
     GuestAddr d = Make(f, c.variant);
     ASSERT_NE(d, 0u);
     EXPECT_EQ(Listed().back(), d);
-    EXPECT_EQ(HandleGet(g(), d + offsetof(AttachedDisplay, parent)), f);
+    EXPECT_EQ(HandleGet(g(), rex::AddrOf(d, &AttachedDisplay::parent)), f);
     EXPECT_EQ(D(d).variant, c.variant);
     EXPECT_EQ(D(d).panel.indicator, c.side_colour);
     EXPECT_EQ(D(d).panel.kind, c.layout);  // variant 0 leaves the layout at 0
@@ -343,7 +344,7 @@ TEST_F(AttachedDisplayTest, AGoneOrDismissedFighterAsksForRemoval) {
   GuestAddr f = NewSlotFighter(3), h = NewSlotFighter(4);
   GuestAddr a = Make(f), b = Make(h);
   F(f).hasStatusPanel = 0;
-  HandleRelease(g(), b + offsetof(AttachedDisplay, parent), 0);
+  HandleRelease(g(), rex::AddrOf(b, &AttachedDisplay::parent), 0);
   for (GuestAddr d : {a, b}) {
     AttachedDisplay::Update(g(), d);
     EXPECT_EQ(D(d).removeRequested, 1);
@@ -514,13 +515,13 @@ TEST_F(AttachedDisplayTest, PanelThenMiniaturePerDisplayInListOrder) {
   }
   GuestAddr a = Make(f), b = Make(NewSlotFighter(4));
   GuestAddr gone = Make(NewSlotFighter(5));
-  HandleRelease(g(), gone + offsetof(AttachedDisplay, parent), 0);
+  HandleRelease(g(), rex::AddrOf(gone, &AttachedDisplay::parent), 0);
   D(a).position.x = 300.0f;
   D(a).position.y = 100.0f;
   System().active = 1;
   AttachedDisplayDrawPass(g());
-  const GuestAddr pa = a + offsetof(AttachedDisplay, panel), ma = a + offsetof(AttachedDisplay, miniature);
-  const GuestAddr pb = b + offsetof(AttachedDisplay, panel), mb = b + offsetof(AttachedDisplay, miniature);
+  const GuestAddr pa = rex::AddrOf(a, &AttachedDisplay::panel), ma = rex::AddrOf(a, &AttachedDisplay::miniature);
+  const GuestAddr pb = rex::AddrOf(b, &AttachedDisplay::panel), mb = rex::AddrOf(b, &AttachedDisplay::miniature);
   EXPECT_EQ(Registered(), (std::vector<Call>{{"panel", 3, pa}, {"mini", 3, ma}, {"panel", 3, pb},
                                               {"mini", 3, mb}}));
   EXPECT_EQ(D(gone).alpha, 1.0f);  // skipped, unchanged

@@ -10,6 +10,7 @@
 #include "world/attacks/attack_classes.h"
 #include "world/display/display_placement.h"
 #include "world/fighters/transform_record.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -121,7 +122,7 @@ TEST_F(AttackClassesTest, EachClassConstructsAsItsRowOfTheSequenceSays) {
     const GameObject& a = Obj(o);
     const GameObject& base = Obj(fresh);
     EXPECT_EQ(a.base.vtable, e.vtable);
-    EXPECT_EQ(HandleGet(g(), o + offsetof(AttackObject, owner)), owner_);
+    EXPECT_EQ(HandleGet(g(), rex::AddrOf(o, &AttackObject::owner)), owner_);
     EXPECT_EQ(a.body.facing, 1);
     EXPECT_EQ(a.body.drawLayer, 10 + e.layer);
     EXPECT_EQ(a.actor.team, 2);
@@ -199,7 +200,7 @@ TEST_F(AttackClassesTest, Attack32HoldsTheTargetAndInheritsFromTheSource) {
   Obj(target).actor.slotCopy = 9;
   for (uint8_t i = 0; i < 6; ++i) Obj(target).actor.stats[i] = 40;
   GuestAddr o = ByAddress(AttackObject32::ConstructAddress, 1172, owner_, target);
-  EXPECT_EQ(HandleGet(g(), o + offsetof(AttackObject, owner)), target);
+  EXPECT_EQ(HandleGet(g(), rex::AddrOf(o, &AttackObject::owner)), target);
   EXPECT_EQ(Obj(o).actor.team, 7);
   EXPECT_EQ(Obj(o).actor.slotCopy, 9);
   EXPECT_EQ(Obj(o).body.drawLayer, 4);
@@ -369,7 +370,7 @@ TEST_F(AttackClassesTest, BeamSoundByIdOrTheEventSound) {
     std::vector<int32_t> heard;
     for (size_t i = before; i < Played().size(); ++i) {
       heard.push_back(Played()[i].id);
-      EXPECT_EQ(Played()[i].holder, c.id ? o + offsetof(AttackObject09, cue) : 0u);
+      EXPECT_EQ(Played()[i].holder, c.id ? rex::AddrOf(o, &AttackObject09::cue) : 0u);
     }
     EXPECT_EQ(heard, c.heard) << c.id << " " << int(c.event);
     EXPECT_EQ(beam.cueUsed, c.used);

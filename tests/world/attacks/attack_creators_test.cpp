@@ -6,6 +6,7 @@
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_objects.h"
 #include "world/fighters/transform_record.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -51,7 +52,7 @@ TEST_F(AttackCreatorsTest, NoOwnerOrNoMemoryGivesNothing) {
   // Only the directed attack is built without an owner.
   GuestAddr d = CreateAttackObject08(g(), 0, block_);
   ASSERT_NE(d, 0u);
-  EXPECT_EQ(HandleGet(g(), d + offsetof(AttackObject, owner)), 0u);
+  EXPECT_EQ(HandleGet(g(), rex::AddrOf(d, &AttackObject::owner)), 0u);
 }
 
 TEST_F(AttackCreatorsTest, CreatorsWriteTheirArgumentsAfterConstruction) {

@@ -9,6 +9,7 @@
 #include "core/records/settings.h"
 #include "platform/guest_addresses.h"
 #include "core/sprites/sprite_object_a.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_classes.h"
@@ -59,8 +60,8 @@ class AttackDrawsTest : public ObjectFrameTest {
   GuestAddr Beam() {
     GuestAddr o = crt::OperatorNew(g(), sizeof(AttackObject09));
     AttackObject09::Construct(g(), o, owner_, block_);
-    Member(o + offsetof(AttackObject09, display));
-    Member(o + offsetof(AttackObject09, sprite));
+    Member(rex::AddrOf(o, &AttackObject09::display));
+    Member(rex::AddrOf(o, &AttackObject09::sprite));
     Place(o);
     return o;
   }
@@ -124,10 +125,10 @@ TEST_F(AttackDrawsTest, TwoMemberFormPreparesBothAndRegistersOneByMode) {
       auto view = ViewScale(o);
       const DisplayObject& d = g().ref<DisplayObject>(display);
       const SpriteObjectA& s = g().ref<SpriteObjectA>(sprite);
-      EXPECT_EQ(Pair(display + offsetof(DisplayObject, position)), ViewPosition(o));
+      EXPECT_EQ(Pair(rex::AddrOf(display, &DisplayObject::position)), ViewPosition(o));
       EXPECT_EQ(d.scale.x, MulS(view[0], r.factor));
       EXPECT_EQ(d.scale.y, MulS(view[1], r.factor));
-      EXPECT_EQ(Pair(sprite + offsetof(SpriteObjectA, position)), ViewPosition(o));
+      EXPECT_EQ(Pair(rex::AddrOf(sprite, &SpriteObjectA::position)), ViewPosition(o));
       EXPECT_EQ(s.scale.x, MulS(view[0], kK2)) << "from the scale before the display's factor";
       EXPECT_EQ(s.scale.y, MulS(view[1], kK2));
       // z 0x00400000 less layer 16; facing 2 mirrors both.
@@ -167,7 +168,7 @@ TEST_F(AttackDrawsTest, SpriteFormScalesByTheObjectInModeOneAndTheLaunchersTint)
       }
       if (r.extra != 1.0f) want = {MulS(want[0], r.extra), MulS(want[1], r.extra)};
       const SpriteObjectA& s = g().ref<SpriteObjectA>(sprite);
-      EXPECT_EQ(Pair(sprite + offsetof(SpriteObjectA, scale)), want) << int(mode);
+      EXPECT_EQ(Pair(rex::AddrOf(sprite, &SpriteObjectA::scale)), want) << int(mode);
       EXPECT_EQ(s.shadowBase, ComputeObjectViewPositionC(g(), o));
       EXPECT_EQ(s.shadowFactor, RecordSpanToFloat(g(), o));
       EXPECT_EQ(s.base.sortKey, 0x003FFFF0);
@@ -238,7 +239,7 @@ TEST_F(AttackDrawsTest, BeamFollowsItsOwnerTurnsAndSizesItsSpriteForOneCall) {
       EXPECT_EQ(beam.sprite.scale.x, MulS(view[0], kK5));
       EXPECT_EQ(beam.sprite.scale.y, MulS(view[1], kK5));
       EXPECT_EQ(beam.display.base.sortKey, int32_t(0x730000 - 16));
-      GuestAddr display = o + offsetof(AttackObject09, display), sprite = o + kBeamAttackSprite;
+      GuestAddr display = rex::AddrOf(o, &AttackObject09::display), sprite = o + kBeamAttackSprite;
       EXPECT_EQ(Prepared(kAttackSpritePrepareSlot), std::vector<GuestAddr>{sprite});
       std::vector<GuestAddr> drawn = {display};
       if (mode == 1) drawn.push_back(sprite);
@@ -253,7 +254,7 @@ TEST_F(AttackDrawsTest, SegmentedBeamDrawsWhereItStandsItsSpriteFromItsOwnOffset
     Mode(mode);
     GuestAddr o = crt::OperatorNew(g(), sizeof(AttackObject11));
     AttackObject11::Construct(g(), o, owner_, block_);
-    GuestAddr display = o + offsetof(AttackObject11, display), sprite = o + offsetof(AttackObject11, sprite);
+    GuestAddr display = rex::AddrOf(o, &AttackObject11::display), sprite = rex::AddrOf(o, &AttackObject11::sprite);
     Member(display);
     Member(sprite);
     Place(o);
@@ -283,7 +284,7 @@ TEST_F(AttackDrawsTest, Beam09KeepsItsRotationAndStaysPutWithoutItsOwner) {
   AttackObject09& beam = g().ref<AttackObject09>(o);
   beam.angle = 3.0f;
   beam.attack.object.body.halves74[0] = 0x123;
-  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), 0);
   AttackObject09::Draw(g(), o);
   EXPECT_EQ(beam.angle, 3.0f);
   EXPECT_EQ(beam.sprite.angle, 3.0f);
@@ -306,7 +307,7 @@ TEST_F(AttackDrawsTest, TwoSegmentsEachSpriteAtItsSegmentTheObjectPutBack) {
       Obj(owner_).body.facing = c.facing;
       GuestAddr o = crt::OperatorNew(g(), sizeof(AttackObject08));
       AttackObject08::Construct(g(), o, owner_, block_);
-      GuestAddr display = o + offsetof(AttackObject08, display);
+      GuestAddr display = rex::AddrOf(o, &AttackObject08::display);
       const GuestAddr first = o + GuestAddr(offsetof(AttackObject08, sprites));
       const GuestAddr sprites[2] = {first, first + GuestAddr(sizeof(SpriteObjectB))};
       Member(display);
@@ -318,16 +319,16 @@ TEST_F(AttackDrawsTest, TwoSegmentsEachSpriteAtItsSegmentTheObjectPutBack) {
       GameObject& a = Obj(o);
       EXPECT_EQ(a.body.position[0], 0x00200000) << "put back";
       EXPECT_EQ(a.body.position[1], 0x00100000);
-      EXPECT_EQ(Pair(display + offsetof(DisplayObject, position)), ViewPosition(o));
+      EXPECT_EQ(Pair(rex::AddrOf(display, &DisplayObject::position)), ViewPosition(o));
       EXPECT_EQ(d.display.base.flipX, c.facing);
       EXPECT_EQ(d.display.base.base.sortKey, int32_t(0x400000 - 16));
       std::array<float, 2> scale = ViewScale(o);
-      EXPECT_EQ(Pair(display + offsetof(DisplayObject, scale)), scale);
+      EXPECT_EQ(Pair(rex::AddrOf(display, &DisplayObject::scale)), scale);
       for (int i = 0; i < 2; ++i) {
         const SpriteObjectB& s = d.sprites[i];
         a.body.position[0] = 0x00200000 + i * c.dx;
         a.body.position[1] = 0x00100000 + i * c.dy;
-        EXPECT_EQ(Pair(sprites[i] + offsetof(SpriteObjectB, position)), ViewPosition(o))
+        EXPECT_EQ(Pair(rex::AddrOf(sprites[i], &SpriteObjectB::position)), ViewPosition(o))
             << c.direction << " segment " << i;
         EXPECT_EQ(s.scale.x, MulS(scale[0], kK2));
         EXPECT_EQ(s.scale.y, MulS(scale[1], kK2));

@@ -7,6 +7,7 @@
 #include "world/attacks/attack_methods.h"
 #include "world/attacks/attack_object.h"
 #include "world/display/display_object.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -30,7 +31,7 @@ class AttackMethodsTest : public ObjectFrameTest {
     Attack(o_).callback.table = table;
     Attack(o_).callback.count = 1;  // above its floor: the next Invoke ticks
   }
-  GuestAddr Sprite() { return o_ + offsetof(SpriteAttackObject, sprite); }
+  GuestAddr Sprite() { return rex::AddrOf(o_, &SpriteAttackObject::sprite); }
   SpriteObject& SpriteOf(GuestAddr sprite) { return g().ref<SpriteObject>(sprite); }
   // A sprite with a pending restart and no pack: a step marks it finished, so `finished` tells
   // whether it was stepped.

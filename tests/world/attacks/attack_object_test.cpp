@@ -7,6 +7,7 @@
 #include "core/sprites/sprite_object_b.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_object.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -52,8 +53,8 @@ TEST_F(AttackObjectTest, FreshBaseHasItsDefaultsAndIsRegisteredLast) {
   // Category 0, after the object made before it.
   EXPECT_EQ(a.object.category, 0u);
   EXPECT_EQ(a.object.categoryNode.list, CategoryHead(0));
-  EXPECT_EQ(g().ref<OrderedListHead>(CategoryHead(0)).last, o + offsetof(GameObject, categoryNode));
-  EXPECT_EQ(Obj(first).categoryNode.next, o + offsetof(GameObject, categoryNode));
+  EXPECT_EQ(g().ref<OrderedListHead>(CategoryHead(0)).last, rex::AddrOf(o, &GameObject::categoryNode));
+  EXPECT_EQ(Obj(first).categoryNode.next, rex::AddrOf(o, &GameObject::categoryNode));
 }
 
 TEST_F(AttackObjectTest, AChainInheritsTheFirstFightersRootOwnerAndBytes) {
@@ -147,7 +148,7 @@ TEST_F(AttackObjectTest, EachDestructorTearsItsMembersDownInOrderThenTheBase) {
     for (uint32_t flags : {0u, 1u}) {
       if (!d.deleting && flags) continue;
       GuestAddr o = NewAttack(kBlock);
-      HandleRelease(g(), o + offsetof(AttackObject, owner), owner);
+      HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), owner);
       std::vector<uint32_t> expected;
       for (const Member& m : d.members) {
         GuestAddr member = o + m.offset;

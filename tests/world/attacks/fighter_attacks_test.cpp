@@ -18,6 +18,7 @@
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/transform_record.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -119,7 +120,7 @@ TEST_F(FighterAttacksTest, TeamsAndSlotsAsEachClassCopiesThem) {
     EXPECT_EQ(a.actor.slotCopy, c.slot < 0 ? Obj(fresh).actor.slotCopy : c.slot) << c.name;
     EXPECT_EQ(a.body.drawLayer, c.layer) << c.name;
     EXPECT_EQ(a.body.facing, 1) << c.name;
-    EXPECT_EQ(HandleGet(g(), o + offsetof(AttackObject, owner)), owner_) << c.name;
+    EXPECT_EQ(HandleGet(g(), rex::AddrOf(o, &AttackObject::owner)), owner_) << c.name;
     EXPECT_NE(a.base.vtable, 0u) << c.name;
   }
 }
@@ -357,7 +358,7 @@ TEST_F(FighterAttacksTest, CreatorsStoreWhatTheirClassesDoNotRead) {
   EXPECT_EQ(Obj(near).body.half80, -6);
 
   GuestAddr held = CreateAttackObject32(g(), source, owner_, 100, 200, 300, 1, 2, 3, 9);
-  EXPECT_EQ(HandleGet(g(), held + offsetof(AttackObject, owner)), owner_);
+  EXPECT_EQ(HandleGet(g(), rex::AddrOf(held, &AttackObject::owner)), owner_);
   EXPECT_EQ(Obj(held).actor.stats[0], 40) << "the source's stats";
   EXPECT_EQ(Obj(held).body.position[1], 202);
   EXPECT_EQ(Obj(held).body.velocity[2], 3);
@@ -487,12 +488,12 @@ TEST_F(LaunchersTest, AnyStartFlagDelaysThirtyFramesAndTheLayerIsOneAbove) {
       EXPECT_EQ(Obj(o).small.boxLists, 255);
       EXPECT_EQ(Attack(o).spritePage, Block().spriteParam.get());
       EXPECT_EQ(HandleGet(g(), RootOwnerHandle(o)), owner_) << "the owner's credited fighter";
-      EXPECT_EQ(HandleGet(g(), o + offsetof(AttackObject, owner)), 0u) << "the base handle stays empty";
+      EXPECT_EQ(HandleGet(g(), rex::AddrOf(o, &AttackObject::owner)), 0u) << "the base handle stays empty";
     }
   }
   GuestAddr o3 = LauncherObject03::Construct(g(), Junk(1188), owner_, block_);
   const LauncherObject03& l = g().ref<LauncherObject03>(o3);
-  EXPECT_EQ(HandleGet(g(), o3 + offsetof(LauncherObject03, ownerLink)), owner_);
+  EXPECT_EQ(HandleGet(g(), rex::AddrOf(o3, &LauncherObject03::ownerLink)), owner_);
   EXPECT_EQ(l.ownerWord, 0xAB0000u);
   EXPECT_EQ(l.attack.attack.object.body.acceleration[1], int32_t(0x0B000010));
   EXPECT_EQ(l.attack.attack.object.body.scale, int32_t(0x0B000030)) << "the block's extent";

@@ -10,6 +10,7 @@
 #include "core/records/play_work.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_object.h"
@@ -386,7 +387,7 @@ TEST_F(LauncherUpdatesTest, ThrownBodyEndsOnItsLifeTheGroundAContactOrItsOwner) 
     for (int i = 0; i < 3; ++i) b.acceleration[i] = 0;
     b.familyWord = uint32_t(b.position[1] - c.below);
     Obj(o).actor.actionFlags = c.contact;
-    if (!c.owner) HandleRelease(g(), o + offsetof(LauncherObject04, ownerLink), 0);
+    if (!c.owner) HandleRelease(g(), rex::AddrOf(o, &LauncherObject04::ownerLink), 0);
     int32_t x = b.position[0];
     LauncherObject04::Step(g(), o);
     EXPECT_EQ(Obj(o).finished, c.ends ? 1 : 0) << c.what;

@@ -6,6 +6,7 @@
 #include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_classes.h"
@@ -208,7 +209,7 @@ TEST_F(SegmentAttackTest, InPlayItsTableRunsTheStepTheBlinkAndTheDrawAndReapsIt)
   Obj(o).body.position[1] = kY - 0x10000;
   for (int i = 0; i < 2; ++i) {
     GiveSpriteAnimations(
-        o + offsetof(AttackObject08, sprites) + uint32_t(sizeof(SpriteObjectB)) * uint32_t(i), {4});
+        rex::AddrOf(o, &AttackObject08::sprites) + uint32_t(sizeof(SpriteObjectB)) * uint32_t(i), {4});
   }
   std::vector<int> frames, list1;
   for (int n = 0; n < 6; ++n) {

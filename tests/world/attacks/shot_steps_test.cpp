@@ -16,6 +16,7 @@
 #include "core/sound/sound_globals.h"
 #include "core/sprites/sprite_object.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_classes.h"
@@ -76,7 +77,7 @@ class ShotStepsTest : public ObjectFrameTest {
     Obj(o).base.vtable = PlantTable(0, 32);
     g().set_u32(o + display_at, PlantTable(0, 16));
     owner_ = NewOwner(0);
-    HandleRelease(g(), o + offsetof(AttackObject, owner), owner_);
+    HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), owner_);
     BodyRecord& b = Obj(o).body;
     b.scale = 256;
     b.scaleFactorX = 256;
@@ -149,7 +150,7 @@ class ShotStepsTest : public ObjectFrameTest {
 
 TEST_F(ShotStepsTest, SpriteOperationsForwardToTheSpriteAndReadItsState) {
   GuestAddr o = NewShot(948);
-  GuestAddr sprite = o + offsetof(SpriteAttackObject, sprite);
+  GuestAddr sprite = rex::AddrOf(o, &SpriteAttackObject::sprite);
   SpriteObject::Construct(g(), sprite);
   GiveSpriteAnimations(sprite, {4, 3}, 1);
   SpriteObjectSetFrame(g(), sprite, 2);
@@ -182,7 +183,7 @@ TEST_F(ShotStepsTest, SpriteOperationsForwardToTheSpriteAndReadItsState) {
 
 TEST_F(ShotStepsTest, FrameRearmsHitsOnBit0x10OfAnyOfTheThreeFlagBytes) {
   GuestAddr o = NewShot(948);
-  GuestAddr sprite = o + offsetof(SpriteAttackObject, sprite);
+  GuestAddr sprite = rex::AddrOf(o, &SpriteAttackObject::sprite);
   FrameBoxData d = NewFrameBoxData(3, 3);
   AddFrames(d, 2, 2);
   SpriteObject& s = g().ref<SpriteObject>(sprite);
@@ -342,7 +343,7 @@ TEST_F(ShotStepsTest, SpriteBDrawRegistersOneMemberByModeWithTheClassesFlipsAndR
 
 TEST_F(ShotStepsTest, StraightShotEndsSilentlyWithoutOwnerAndBurstsOnTheFloor) {
   GuestAddr o = NewShot(788);
-  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), 0);
   Obj(o).body.velocity[0] = kUnit16;
   StraightShotStep(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
@@ -548,7 +549,7 @@ TEST_F(ShotStepsTest, ShotTwentyOneCyclesBoxFramesAndItsLayerAroundTheOwner) {
 
 TEST_F(ShotStepsTest, ShotTwentyTwoCyclesItsSpriteAndTurnsTheOtherWayMirrored) {
   GuestAddr o = NewShot(788);
-  GuestAddr sprite = o + offsetof(SpriteBAttackObject, sprite);
+  GuestAddr sprite = rex::AddrOf(o, &SpriteBAttackObject::sprite);
   SpriteObject::Construct(g(), sprite);
   GiveSpriteAnimations(sprite, {3});
   std::vector<int32_t> frames;

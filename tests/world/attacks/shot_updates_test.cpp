@@ -6,6 +6,7 @@
 #include "core/records/game_state.h"
 #include "core/sound/sound_globals.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_classes.h"
@@ -61,7 +62,7 @@ class ShotUpdatesTest : public ObjectFrameTest {
     Obj(o).base.vtable = PlantTable(0, 32);
     g().set_u32(o + member_at, PlantTable(0, 16));
     owner_ = NewOwner(0);
-    HandleRelease(g(), o + offsetof(AttackObject, owner), owner_);
+    HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), owner_);
     Obj(o).actor.teamB = 0;
     BodyRecord& b = Obj(o).body;
     b.scale = 256;
@@ -180,7 +181,7 @@ TEST_F(ShotUpdatesTest, AnOwnerlessShotEndsBeforeItMoves) {
                              ShotClass{AttackObject20::Update, AttackObject20::kDisplayMember},
                              ShotClass{AttackObject23::Update, AttackObject23::kDisplayMember}}) {
     GuestAddr o = NewShot(k.member);
-    HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+    HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), 0);
     Obj(o).body.half80 = 100;
     Obj(o).body.velocity[0] = kUnit;
     k.update(g(), o);
@@ -675,7 +676,7 @@ TEST_F(BeamUpdatesTest, TheBeamHoldsWhileItsOwnerDoesAndFadesOverEightFrames) {
   }
   EXPECT_EQ(lives, (std::vector<int16_t>{7, 6, 5, 4, 3, 2, 1, 0}));
 
-  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), 0);
   Obj(o).finished = 0;
   Obj(o).body.actionTimer = 50;
   AttackObject09::Update(g(), o);
@@ -861,7 +862,7 @@ TEST_F(SegmentedBeamTest, TickOneEndsWithoutBoxesTwoRegistersThenEndsAndAReactio
   }
   action_ = 0;
   o = NewBeam(256, 30);
-  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), 0);
   AttackObject11::Step(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
   EXPECT_EQ(Obj(o).body.actionTimer, 30);

@@ -10,6 +10,7 @@
 #include "core/records/play_work.h"
 #include "core/sound/sound_globals.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_object.h"
@@ -62,7 +63,7 @@ class StayingAttacksTest : public ObjectFrameTest {
     GuestAddr o = NewAttack(size);
     std::memset(g().host(o + sizeof(AttackObject)), 0, size - sizeof(AttackObject));
     Obj(o).base.vtable = PlantTable(0, 32);
-    HandleRelease(g(), o + offsetof(AttackObject, owner), owner_);
+    HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), owner_);
     BodyRecord& b = Obj(o).body;
     b.scale = 256;
     b.scaleFactorX = 256;
@@ -267,7 +268,7 @@ TEST_F(GroundPatchTest, PatchGrowsByTheLowHalfOfItsStepAndEndsWithoutItsOwner) {
   for (int i = 0; i < 3; ++i) AttackObject39::Update(g(), p);
   EXPECT_EQ(Obj(p).body.scale, 256 - 16) << "-8 for each of the two growth frames";
   EXPECT_EQ(Obj(p).body.actionTimer, 0);
-  HandleRelease(g(), p + offsetof(AttackObject, owner), 0);
+  HandleRelease(g(), rex::AddrOf(p, &AttackObject::owner), 0);
   AttackObject39::Update(g(), p);
   EXPECT_EQ(Obj(p).finished, 1);
   EXPECT_EQ(Obj(p).body.half80, 37) << "the owner is tested before the timer";
@@ -300,7 +301,7 @@ TEST_F(StayingAttacksTest, FlashEndsWhenItsCounterWrapsOrItsOwnerIsGone) {
   }
   EXPECT_EQ(updates, 3) << "frames 0 and 1, then the done byte";
   o = NewObject(1172);
-  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), 0);
   AttackObject24::Update(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
 }
@@ -354,7 +355,7 @@ TEST_F(AuraTest, LastFifteenFramesShrinkWithoutBoltsAndALostOwnerLeavesItInPlace
   AttackObject26::Update(g(), o);
   EXPECT_EQ(Obj(o).body.scale, 272);
   SetPosition(owner_, 0, 0, 0);
-  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), 0);
   int updates = 1;
   while (!Obj(o).finished && updates < 100) {
     AttackObject26::Update(g(), o);
@@ -377,7 +378,7 @@ TEST_F(AuraTest, StageEventMarkIsHeldSixteenInsideThePlayAreaAndNeedsAStrictInsi
                         Case{512 << 16, -1}, Case{100 << 16, 100 << 16}}) {
     w.count = 0;
     GuestAddr o = NewAura(40);
-    HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+    HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), 0);
     SetPosition(o, c.x, kOwnerY, kOwnerZ);
     AttackObject26::Update(g(), o);
     if (c.expected < 0) {
@@ -391,7 +392,7 @@ TEST_F(AuraTest, StageEventMarkIsHeldSixteenInsideThePlayAreaAndNeedsAStrictInsi
   w.count = 0;
   w.edgeRight = 20 << 16;
   GuestAddr o = NewAura(40);
-  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), 0);
   SetPosition(o, 10 << 16, kOwnerY, kOwnerZ);
   AttackObject26::Update(g(), o);
   ASSERT_EQ(w.count, 1);
@@ -458,7 +459,7 @@ class GuardTest : public StayingAttacksTest {
     return o;
   }
   GuestAddr FirstHandle() const {
-    return owner_ + offsetof(GameObject, actor) + offsetof(ActorRecord, handles);
+    return rex::AddrOf(rex::AddrOf(owner_, &GameObject::actor), &ActorRecord::handles);
   }
   struct HeldFrame {
     uint32_t word340;
@@ -554,7 +555,7 @@ TEST_F(GuardTest, ReleaseRestoresTheSavedTeamUnlessTheOptionHolds) {
   // With the owner gone the guard finishes and touches nothing.
   RuleOption(false);
   GuestAddr o = NewGuard(&AttackObject33::Update, 40);
-  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), 0);
   Obj(owner_).word340 = 5;
   AttackObject33::Update(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
@@ -662,7 +663,7 @@ TEST_F(StayingAttacksTest, DelayReleasesItsBlastWhenItRunsOutAndEndsWithoutAnOwn
   CoolSounds();
   size_t heard = Played().size();
   GuestAddr o = NewObject(420);
-  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), 0);
   Obj(o).body.actionTimer = 1;
   std::vector<GuestAddr> before = Objects();
   AttackObject17::Step(g(), o);
@@ -679,14 +680,14 @@ class EmitterTest : public StayingAttacksTest {
     AnswerSlot(kGameObjectSlotCurrentAction, [](GuestAddr) { return 0x777u; });
     AnswerSlot(kGameObjectSlotOnHit, [](GuestAddr) { return 0x555u; });
   }
-  GuestAddr Held(GuestAddr o) { return HandleGet(g(), o + offsetof(AttackObject13, held)); }
+  GuestAddr Held(GuestAddr o) { return HandleGet(g(), rex::AddrOf(o, &AttackObject13::held)); }
   static constexpr GuestAddr kPieceTable =
       attack_build::kAttackClasses[attack_build::ClassRow(32)].vtable;
 };
 
 TEST_F(EmitterTest, BeamRootReleasesWhenItsCountReachesZeroThenEndsWithItsBeam) {
   GuestAddr o = NewObject(428);
-  HandleInit(g(), o + offsetof(AttackObject13, held));
+  HandleInit(g(), rex::AddrOf(o, &AttackObject13::held));
   Obj(o).body.actionTimer = 1;
   Attack(o).spritePage = 0x1234;
   std::vector<GuestAddr> before = Objects();
@@ -710,7 +711,7 @@ TEST_F(EmitterTest, BeamRootReleasesWhenItsCountReachesZeroThenEndsWithItsBeam) 
   EXPECT_EQ(Obj(o).finished, 1);
 
   GuestAddr idle = NewObject(428);
-  HandleInit(g(), idle + offsetof(AttackObject13, held));
+  HandleInit(g(), rex::AddrOf(idle, &AttackObject13::held));
   Obj(idle).body.actionTimer = 0;
   before = Objects();
   AttackObject10::Update(g(), idle);
@@ -721,7 +722,7 @@ TEST_F(EmitterTest, BeamRootReleasesWhenItsCountReachesZeroThenEndsWithItsBeam) 
 TEST_F(EmitterTest, CarrierHandsItsCountToItsShotAndCarriesItUntilTheCountRunsOut) {
   image().F32(0x82000B48, 2.5f);
   GuestAddr o = NewObject(428);
-  HandleInit(g(), o + offsetof(AttackObject13, held));
+  HandleInit(g(), rex::AddrOf(o, &AttackObject13::held));
   Obj(o).body.actionTimer = 3;
   Obj(o).body.velocity[0] = -0x10000;
   Obj(o).body.facing = 1;
@@ -752,7 +753,7 @@ TEST_F(EmitterTest, CarrierEndsOutsideItsBounds) {
        {Case{-0x3000000, 0, false}, Case{-0x3000001, 0, true}, Case{0, 0x10000000, false},
         Case{0, 0x10000001, true}, Case{0, -0x3000001, true}}) {
     GuestAddr o = NewObject(428);
-    HandleInit(g(), o + offsetof(AttackObject13, held));
+    HandleInit(g(), rex::AddrOf(o, &AttackObject13::held));
     Obj(o).body.actionTimer = 5;
     SetPosition(o, 0, c.y, c.z);
     AttackObject13::Update(g(), o);
@@ -796,7 +797,7 @@ TEST_F(EmitterTest, DropperShrinksBelowSixteenAndDropsNothingForALostOwner) {
   Obj(o).body.half80 = 16;
   AttackObject16::Update(g(), o);
   EXPECT_EQ(Obj(o).body.scale, 240);
-  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), 0);
   Attack(o).callback.count = 0;
   std::vector<GuestAddr> before = Objects();
   AttackObject16::Update(g(), o);
@@ -1015,7 +1016,7 @@ TEST_F(BombTest, EndsWithoutABlastWhenItsLifeRunsOutOrItsOwnerIsGone) {
   GuestAddr spent = NewBomb();
   Obj(spent).body.half80 = 0;
   GuestAddr orphan = NewBomb();
-  HandleRelease(g(), orphan + offsetof(AttackObject, owner), 0);
+  HandleRelease(g(), rex::AddrOf(orphan, &AttackObject::owner), 0);
   std::vector<GuestAddr> before = Objects();
   AttackObject30::Update(g(), spent);
   AttackObject30::Update(g(), orphan);
@@ -1078,7 +1079,7 @@ TEST_F(StayingAttacksTest, HeldAuraSurvivesExactly768AboveTheGroundAndCarriesThe
     EXPECT_EQ(Position(o), (std::array<int32_t, 3>{kOwnerX, kOwnerY - 0x10000, kOwnerZ}));
   }
   GuestAddr o = NewObject(1172);
-  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), 0);
   AttackObject25::Step(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
 }
@@ -1129,7 +1130,7 @@ TEST_F(StayingAttacksTest, RidingZoneFollowsItsOwnersTeamAndLeavesOneFallingEffe
   EXPECT_EQ(Obj(o).actor.team, Obj(owner_).actor.team);
   EXPECT_EQ(TakeBoxes().list1.size(), 1u);
 
-  HandleRelease(g(), o + offsetof(AttackObject, owner), 0);
+  HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), 0);
   std::vector<GuestAddr> before = Objects();
   AttackObject32::Step(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);

@@ -5,6 +5,7 @@
 #include "world/attacks/attack_objects.h"
 #include "world/objects/object_registry.h"
 #include "world/collision/hit_rules.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -181,7 +182,7 @@ TEST_F(HitRulesTest, HitClassesLeaveTheirAttackObjects) {
   // Class 8: the guard on the receiver, from the dealer, for power + 32 frames.
   GuestAddr guard = HandleGet(g(), OwnerHandle(r_, ActorRecord::kAttachedAttack));
   ASSERT_NE(guard, 0u);
-  EXPECT_EQ(HandleGet(g(), guard + offsetof(AttackObject, owner)), r_);
+  EXPECT_EQ(HandleGet(g(), rex::AddrOf(guard, &AttackObject::owner)), r_);
   EXPECT_EQ(g().ref<AttackObject>(guard).callback.total, 37);
   // Class 9: its box on the receiver for power + 48 frames, in mode 0; class 7 leaves none.
   SpawnHitAttackObject(g(), d_, r_, Rec(5, 0, 0, 9));
@@ -189,7 +190,7 @@ TEST_F(HitRulesTest, HitClassesLeaveTheirAttackObjects) {
   GuestAddr box = HandleGet(g(), OwnerHandle(r_, ActorRecord::kAttachedAttack));
   ASSERT_NE(box, 0u);
   ASSERT_NE(box, guard);
-  EXPECT_EQ(HandleGet(g(), box + offsetof(AttackObject, owner)), r_);
+  EXPECT_EQ(HandleGet(g(), rex::AddrOf(box, &AttackObject::owner)), r_);
   EXPECT_EQ(g().ref<AttackObject>(box).callback.total, 53);
   EXPECT_EQ(g().ref<AttackObject>(box).object.actor.command, 0);
   EXPECT_EQ(g().ref<AttackObject>(box).object.actor.team, 253);

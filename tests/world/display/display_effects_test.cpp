@@ -17,9 +17,11 @@
 #include "world/display/fade_spin_effects.h"
 #include "world/display/number_layouts.h"
 #include "world/fighter_services/view_projection.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 using namespace display_effects;
@@ -46,7 +48,7 @@ class Effects : public DisplayTest {
 
 TEST_F(Effects, FadeSpinRunsThirtyTwoStepsAfterAReset) {
   GuestAddr o = MakeObject(sizeof(DisplayObject44));
-  TimedCallbackSlot::Init(g(), o + offsetof(DisplayObject44, slot));
+  TimedCallbackSlot::Init(g(), AddrOf(o, &DisplayObject44::slot));
   DisplayObject44::ResetFadeSpin(g(), o);
   auto& d = g().ref<DisplayObject44>(o);
   for (int k = 1; k <= 32; ++k) {
@@ -84,7 +86,7 @@ TEST_F(Effects, FadeSpinSlotAtOrBelowItsFloorAndWithoutLength) {
 TEST_F(Effects, MirroredFadeSpinTurnsItsAnglesApart) {
   for (const auto& row : {kFadeSpinSteps[1], kFadeSpinSteps[2]}) {
     GuestAddr o = MakeObject(sizeof(DisplayObject45));
-    TimedCallbackSlot::Init(g(), o + offsetof(DisplayObject45, slot));
+    TimedCallbackSlot::Init(g(), AddrOf(o, &DisplayObject45::slot));
     DisplayObject45::ResetFadeSpin(g(), o);
     auto& d = g().ref<DisplayObject45>(o);
     EXPECT_EQ(d.mirroredAngle, 0.0f);
@@ -345,8 +347,8 @@ TEST_F(Effects, FadeAtItsFloorCallsNothingAndEndsAtZero) {
 
 TEST_F(Effects, RectPairStretchesInFadesOutAndIsDone) {
   GuestAddr o = MakeObject(sizeof(DisplayObject56));
-  StateLatchInit(g(), o + offsetof(DisplayObject56, latch), 0);
-  TimedCallbackSlot::Init(g(), o + offsetof(DisplayObject56, slot));
+  StateLatchInit(g(), AddrOf(o, &DisplayObject56::latch), 0);
+  TimedCallbackSlot::Init(g(), AddrOf(o, &DisplayObject56::slot));
   auto& d = g().ref<DisplayObject56>(o);
   Run(DisplayObject56::StepAddress, o);
   EXPECT_EQ(d.latch.current, 0);

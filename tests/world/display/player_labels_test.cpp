@@ -20,9 +20,11 @@
 #include "world/display/display_construction.h"
 #include "world/display/status_plate.h"
 #include "world/fighters/fighter.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -212,7 +214,7 @@ TEST_F(PlayerLabels, TheNameLabelQueuesTheNameOnItsPlate) {
     EXPECT_EQ(int32_t(l.textB.sortKey), 39);
     // The plate is the text's width + 10 wide, 20 + 57 + k + 4 high, its corner at half of each
     // before the floored position.
-    float w = GetTextWidth(g(), at + offsetof(DisplayObject62, textA), Wide(u"P2")) + 10;
+    float w = GetTextWidth(g(), AddrOf(at, &DisplayObject62::textA), Wide(u"P2")) + 10;
     float h = 20 + 57 + float(cell) + 4;
     EXPECT_EQ(Plate(at),
               (std::vector<float>{10 - w / 2, 10 + w / 2, 20 - h / 2, 20 + h / 2, 57 + float(cell)}))

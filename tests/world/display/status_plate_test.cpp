@@ -15,9 +15,11 @@
 #include "platform/crt/std_string.h"
 #include "tests/world/display/display_fixture.h"
 #include "world/display/display_construction.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+using rex::AddrOf;
 
 using rex::GuestAddr;
 
@@ -59,7 +61,7 @@ class StatusPlate : public DisplayTest {
   void Name(std::u16string_view s) {
     GuestAddr src = Alloc(2 * uint32_t(s.size()) + 2);
     image().WideString(src, s);
-    stl::WString::AssignText(g(), plate_ + offsetof(DisplayObject61, name), src);
+    stl::WString::AssignText(g(), AddrOf(plate_, &DisplayObject61::name), src);
   }
   // The cells of the rectangles written, as indices of the layout's table.
   std::vector<int32_t> Cells(bool mode1) {
@@ -252,8 +254,8 @@ TEST_F(StatusPlate, TheValueLineAndTheNameInTextObjects) {
   GuestAddr n = LastNode(P().nameText);
   ASSERT_NE(n, 0u);
   EXPECT_EQ(stl::WString::Read(g(), n + kTextNodeText), u"ABCDEFGHIJ") << "read from the heap";
-  EXPECT_EQ(g().u32(n + offsetof(TextNode, flags)), 2u);
-  EXPECT_EQ(g().u32(LastNode(P().valueText) + offsetof(TextNode, flags)), 2u);
+  EXPECT_EQ(g().u32(AddrOf(n, &TextNode::flags)), 2u);
+  EXPECT_EQ(g().u32(AddrOf(LastNode(P().valueText), &TextNode::flags)), 2u);
 }
 
 TEST_F(StatusPlate, TheTextsAsGlyphsInDisplayMode1) {

@@ -5,6 +5,7 @@
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "core/sprites/sprite_object_b.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/effects/effect_fixture.h"
 #include "world/effects/effect_object.h"
@@ -121,7 +122,7 @@ TEST_F(EffectDrawTest, TheSpriteAndDisplayDrawsRefreshBothAndRegisterOneByMode) 
 
 TEST_F(EffectDrawTest, EffectC31DrawsItsDisplayOrItsEnabledSpritesUnmirrored) {
   GuestAddr c = NewEffect(sizeof(EffectC31));
-  GuestAddr d = c + offsetof(EffectC31, display);
+  GuestAddr d = rex::AddrOf(c, &EffectC31::display);
   std::memset(g().host(d), 0, sizeof(DisplayObject));
   g().set_u32(d, display_table_);
   const GuestAddr sprites[3] = {c + 740, c + 1268, c + 1796};

@@ -6,6 +6,7 @@
 #include "core/sprites/sprite_object_b.h"
 #include "tests/world/effects/effect_fixture.h"
 #include "world/effects/effect_object.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -35,8 +36,8 @@ TEST_F(EffectObjectTest, FreshEffectIsRegisteredLastInCategoryZeroWithItsDefault
   EXPECT_EQ(e.object.freezeExemption, 1);
   EXPECT_EQ(e.object.category, kCategoryFightersAndEffects);
   EXPECT_EQ(g().ref<OrderedListHead>(CategoryHead(0)).last,
-            o + offsetof(GameObject, categoryNode));
-  EXPECT_EQ(Obj(first).categoryNode.next, o + offsetof(GameObject, categoryNode));
+            rex::AddrOf(o, &GameObject::categoryNode));
+  EXPECT_EQ(Obj(first).categoryNode.next, rex::AddrOf(o, &GameObject::categoryNode));
 }
 
 TEST_F(EffectObjectTest, AnEffectMadeDuringTheUpdateWalkIsUpdatedInThatPass) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "core/drawing/fader.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/effects/member_effect_fixture.h"
 #include "world/effects/effect_steps.h"
@@ -40,7 +41,7 @@ class FadePhaseTest : public MemberEffectTest {
   int Frame(GuestAddr o) {
     int steps = 1;
     while (Effect::StepPhase(g(), o) == 0 && steps < 100) ++steps;
-    TimedCallbackSlot::Invoke(g(), o + offsetof(Effect, timer));
+    TimedCallbackSlot::Invoke(g(), rex::AddrOf(o, &Effect::timer));
     return steps;
   }
 };

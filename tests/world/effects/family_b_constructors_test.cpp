@@ -10,6 +10,7 @@
 #include "world/display/display_construction.h"
 #include "world/effects/family_b_effects.h"
 #include "world/fighters/transform_record.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -81,7 +82,7 @@ class FamilyBConstructorTest : public EffectTest {
   }
   std::vector<uint8_t> Bytes(GuestAddr sprite) {
     const uint8_t* p =
-        g().host(sprite + offsetof(SpriteObject, material) + offsetof(MaterialBlock, blend));
+        g().host(rex::AddrOf(rex::AddrOf(sprite, &SpriteObject::material), &MaterialBlock::blend));
     return {p, p + sizeof(MaterialBlock::blend)};
   }
 

@@ -10,6 +10,7 @@
 #include "world/effects_c/effect_c_frame.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/transform_record.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -185,7 +186,7 @@ TEST_F(EffectCFrameTest, DeletingDestructorsFreeOnlyWithFlagBit0) {
     EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), 0x82450718u, e, flags), e);
     heap().FailAll(false);
     EXPECT_EQ(HandleGet(g(), watch), 0u);
-    EXPECT_EQ(g().ref<Handle>(e + offsetof(EffectC16, owner)).holder.get(), 0u);
+    EXPECT_EQ(g().ref<Handle>(rex::AddrOf(e, &EffectC16::owner)).holder.get(), 0u);
   }
 }
 
@@ -229,7 +230,7 @@ TEST_F(EffectCFrameTest, C12FollowsItsOwnerOnlyOnTheGroundAndChangesLayerAfterFr
   GuestAddr owner = OwnerAt(100 * kUnit, 0, 0);
   GuestAddr e = CreateEffectC12(g(), owner, kUnit, 2 * kUnit, 3 * kUnit, 256, 0, 0, 0);
   ASSERT_NE(e, 0u);
-  GuestAddr display = e + offsetof(EffectC12, display);
+  GuestAddr display = rex::AddrOf(e, &EffectC12::display);
   int32_t frame = 0;
   GuestAddr table = PlantTable(0, 14, {});
   g().set_u32(display, table);

@@ -14,6 +14,7 @@
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/free_ring_and_flash.h"
 #include "world/fighter_services/vector_presets.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -46,8 +47,8 @@ class FreeRingAndFlashTest : public EffectTest {
     GuestAddr reference = Alloc(sizeof(SpriteObjectA));
     SpriteObject::Construct(g(), reference);
     if (additive) SetBlendAdditiveAt72(g(), reference);
-    return std::memcmp(g().host(sprite + offsetof(SpriteObject, material)),
-                       g().host(reference + offsetof(SpriteObject, material)),
+    return std::memcmp(g().host(rex::AddrOf(sprite, &SpriteObject::material)),
+                       g().host(rex::AddrOf(reference, &SpriteObject::material)),
                        sizeof(MaterialBlock)) == 0;
   }
   float Fade(GuestAddr e) { return g().f32(e + EffectC33::kFade); }

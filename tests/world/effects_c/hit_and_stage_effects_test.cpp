@@ -19,6 +19,7 @@
 #include "world/fighter_services/view_projection.h"
 #include "world/fighters/transform_record.h"
 #include "world/objects/object_registry.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -293,7 +294,7 @@ TEST_F(HitAndStageEffectsTest, C13StandsAtItsPointOrAtItsOwnerPlusTheOffset) {
   GuestAddr held = CreateEffectC13(g(), owner, block);
   EXPECT_EQ(Body(held).position[0], 105 * kUnit);
   EXPECT_EQ(Body(held).velocity[0], 5 * kUnit);
-  EXPECT_EQ(HandleGet(g(), held + offsetof(EffectC13, owner)), owner);
+  EXPECT_EQ(HandleGet(g(), rex::AddrOf(held, &EffectC13::owner)), owner);
   EXPECT_EQ(Cooldown(EffectC13::kSound), 4);
   // It follows the owner; once the owner is gone it stays where it is.
   Body(owner).position[0] = 200 * kUnit;
@@ -378,7 +379,7 @@ TEST_F(HitAndStageEffectsTest, C14LetsGoOfItsOwnerWhenActionOrSlot10Differs) {
     match = c.match;
     Body(owner).position[0] = 50 * kUnit;
     EffectC14::Update(g(), e);
-    EXPECT_EQ(HandleGet(g(), e + offsetof(EffectC13, owner)), 0u);
+    EXPECT_EQ(HandleGet(g(), rex::AddrOf(e, &EffectC13::owner)), 0u);
     EXPECT_EQ(Body(e).position[0], 11 * kUnit);
     EXPECT_EQ(Body(e).actionTimer, 98) << "the countdown goes on";
   }

@@ -11,6 +11,7 @@
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighter_services/vector_presets.h"
 #include "world/fighter_services/world_random.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -35,7 +36,7 @@ class LightningBoltsTest : public EffectTest {
     for (const ObjectCall& c : ObjectCallsOf(2)) out.push_back(c.object);
     return out;
   }
-  uint32_t Points(GuestAddr bolt) { return Vector12Size(g(), bolt + offsetof(EffectC49, path)); }
+  uint32_t Points(GuestAddr bolt) { return Vector12Size(g(), rex::AddrOf(bolt, &EffectC49::path)); }
   GuestAddr Target(int32_t x, int32_t width = 40, int32_t height = 80) {
     GuestAddr t = NewOwner(0);
     Body(t).position[0] = x;
@@ -117,7 +118,7 @@ TEST_F(LightningBoltsTest, TheWalkRecordsEveryStepWithSpreadZeroOrOne) {
     uint32_t n = Points(b);
     EXPECT_GT(n, 10u);
     // The last recorded point is the step that arrived or left; the start is never recorded.
-    const Vector12& v = g().ref<Vector12>(b + offsetof(EffectC49, path));
+    const Vector12& v = g().ref<Vector12>(rex::AddrOf(b, &EffectC49::path));
     EXPECT_NE(g().s32(v.first + 4), -700 * kUnit);
     // The second update ends it.
     EffectC49::Update(g(), b);
@@ -131,7 +132,7 @@ TEST_F(LightningBoltsTest, AFirstStepInsideTheEndBoxRecordsNothingAndStillDraws)
   Body(b).velocity[2] = 10 * kUnit;
   EffectC49::Update(g(), b);
   EXPECT_EQ(Points(b), 0u);
-  GuestAddr display = b + offsetof(EffectC49, display);
+  GuestAddr display = rex::AddrOf(b, &EffectC49::display);
   g().set_u32(display, display_table_);
   object_calls_.clear();
   EffectC49::Draw(g(), b);
@@ -145,13 +146,13 @@ TEST_F(LightningBoltsTest, TheDrawProjectsEveryRecordedPointInOrder) {
   EffectC49::Update(g(), b);
   uint32_t n = Points(b);
   ASSERT_GT(n, 0u);
-  GuestAddr display = b + offsetof(EffectC49, display);
+  GuestAddr display = rex::AddrOf(b, &EffectC49::display);
   g().set_u32(display, display_table_);
   EffectC49::Draw(g(), b);
   const ElementArray& points = g().ref<ElementArray>(b + EffectC49::kPoints);
   EXPECT_EQ((points.items.last - points.items.first) / 8, n);
   // The object stands on the last point afterwards.
-  const Vector12& path = g().ref<Vector12>(b + offsetof(EffectC49, path));
+  const Vector12& path = g().ref<Vector12>(rex::AddrOf(b, &EffectC49::path));
   EXPECT_EQ(Body(b).position[1], g().s32(path.last - 12 + 4));
   EffectC49::Draw(g(), b);  // emptied and refilled, not appended
   EXPECT_EQ((points.items.last - points.items.first) / 8, n);

@@ -12,6 +12,7 @@
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/orbiting_rings.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -119,7 +120,7 @@ TEST_F(OrbitingRingTest, TheBaseConstructorAttachesNoSpriteData) {
   GuestAddr reference = Alloc(sizeof(SpriteObjectA));
   SpriteObject::Construct(g(), reference);
   EXPECT_EQ(
-      std::memcmp(&Sprite(o).base.material, g().host(reference + offsetof(SpriteObject, material)),
+      std::memcmp(&Sprite(o).base.material, g().host(rex::AddrOf(reference, &SpriteObject::material)),
                   sizeof(MaterialBlock)),
       0)
       << "the sprite as its constructor left it";

@@ -8,6 +8,7 @@
 #include "world/effects/effect_object.h"
 #include "world/fighter_input/fighter_input_slots.h"
 #include "world/fighter_services/box_builders.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -102,7 +103,7 @@ class ButtonChoiceTest : public SlotFighterTest {
     for (GuestAddr e : MadeOf(before, EffectC31::kTable)) {
       const EffectC31& c = g().ref<EffectC31>(e);
       const BodyRecord& b = c.effect.object.body;
-      out.push_back({HandleGet(g(), e + offsetof(EffectC31, owner)), uint32_t(b.velocity[0]),
+      out.push_back({HandleGet(g(), rex::AddrOf(e, &EffectC31::owner)), uint32_t(b.velocity[0]),
                      uint32_t(b.velocity[1]), uint32_t(b.velocity[2]), c.kind});
     }
     return out;

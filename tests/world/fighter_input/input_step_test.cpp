@@ -1,5 +1,6 @@
 #include "core/input/input_listener.h"
 #include "tests/world/support/slot_fighter_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -12,7 +13,7 @@ class InputStepTest : public SlotFighterTest {
 
   InputStepTest() : SlotFighterTest({Fighter::kSlotBeforeThink}) {
     f_ = NewFighter();
-    HandleInit(g(), f_ + offsetof(GameObject, controlLink));
+    HandleInit(g(), rex::AddrOf(f_, &GameObject::controlLink));
     GuestAddr listener_table = Alloc(8), read = NextFakeAddress(), after = NextFakeAddress();
     Fake(read, [this](Guest g) {
       ++source_reads_;
@@ -35,14 +36,14 @@ class InputStepTest : public SlotFighterTest {
   std::vector<GuestAddr> OutputSlots() const {
     std::vector<GuestAddr> out;
     for (uint32_t i = 0; i < Fighter::kSequenceRecords; ++i) {
-      out.push_back(f_ + offsetof(Fighter, sequences) + i * sizeof(MultiPressRecord) +
+      out.push_back(rex::AddrOf(f_, &Fighter::sequences) + i * sizeof(MultiPressRecord) +
                     offsetof(MultiPressRecord, output));
     }
-    out.push_back(f_ + offsetof(Fighter, chord) + offsetof(ChordRecord, output));
+    out.push_back(rex::AddrOf(rex::AddrOf(f_, &Fighter::chord), &ChordRecord::output));
     return out;
   }
   GuestAddr Link(GuestAddr controller) {
-    HandleRelease(g(), f_ + offsetof(GameObject, controlLink), controller);
+    HandleRelease(g(), rex::AddrOf(f_, &GameObject::controlLink), controller);
     return controller;
   }
 
@@ -93,7 +94,7 @@ TEST_F(InputStepTest, ALinkedControllerThinksAfterSlot189AndNothingIsStepped) {
   EXPECT_TRUE(ticks_.empty());
   // Slot 189 drops the controller: no think this frame.
   AnswerWith(Fighter::kSlotBeforeThink, [this](GuestAddr) {
-    HandleRelease(g(), f_ + offsetof(GameObject, controlLink), 0);
+    HandleRelease(g(), rex::AddrOf(f_, &GameObject::controlLink), 0);
     return 0u;
   });
   controller_calls_.clear();

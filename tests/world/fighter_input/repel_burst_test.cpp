@@ -6,6 +6,7 @@
 #include "core/image_constants.h"
 #include "core/records/play_work.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/effects_c/owner_displays.h"
@@ -147,7 +148,7 @@ TEST_F(RepelBurstTest, PartsOfKind56ArePushedButNoteNoSide) {
     F(part).object.body.position[0] = F(f_).object.body.position[0] + int32_t(h) * 50 * kUnit;
     F(part).object.actor.gaugeA = -1;
     F(part).object.actor.word272 = uint32_t(kJunk);
-    HandleRelease(g(), boss + offsetof(GameObject, actor) + (5 + h) * sizeof(Handle), part);
+    HandleRelease(g(), rex::AddrOf(boss, &GameObject::actor) + (5 + h) * sizeof(Handle), part);
     parts.push_back(part);
   }
   EXPECT_EQ(Fighter::TryRepelBurstFromInput(g(), f_), 1u);
@@ -174,7 +175,7 @@ TEST_F(RepelBurstTest, TheBurstStartsItsEffectSoundAndBroadcast) {
   EXPECT_EQ(Obj(made[0]).base.vtable.get(), owner_display::kClasses[0].table);
   EXPECT_EQ(Obj(made[1]).base.vtable.get(), owner_display::kClasses[1].table);
   for (GuestAddr e : made) {
-    EXPECT_EQ(HandleGet(g(), e + offsetof(OwnerDisplayEffect, owner)), f_);
+    EXPECT_EQ(HandleGet(g(), rex::AddrOf(e, &OwnerDisplayEffect::owner)), f_);
     const BodyRecord& b = Obj(e).body;
     EXPECT_EQ(b.velocity[0], 0);
     EXPECT_EQ(b.velocity[1], -1280);

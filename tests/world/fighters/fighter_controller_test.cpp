@@ -1,6 +1,7 @@
 #include "world/fighters/fighter_controller.h"
 
 #include "tests/world/fighters/fighter_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -94,7 +95,7 @@ TEST_F(ControllerTest, EachKindBuildsItsClassWithItsTableAndLinksItToTheFighter)
     ASSERT_NE(c, 0u) << row.kind;
     EXPECT_EQ(built_, (std::vector<Built>{{row.constructor, row.bytes}})) << row.kind;
     EXPECT_EQ(C(c).base.vtable, row.vtable) << row.kind;
-    EXPECT_EQ(HandleGet(g(), c + offsetof(FighterController, fighter)), f);
+    EXPECT_EQ(HandleGet(g(), rex::AddrOf(c, &FighterController::fighter)), f);
     EXPECT_EQ(C(c).parameter, 0);
     EXPECT_EQ(Link(f), c);
     if (previous) {
@@ -189,11 +190,11 @@ TEST_F(ControllerTest, ConstructionJoinsTheFrontOfTheControllerListAndDestructio
   HandleInit(g(), watcher);
   HandleRelease(g(), watcher, b);
   GuestAddr f = NewFighter();
-  HandleRelease(g(), b + offsetof(FighterController, target), f);
+  HandleRelease(g(), rex::AddrOf(b, &FighterController::target), f);
   uint32_t live = heap().live_blocks();
   EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), 0x82479EB0, b, uint32_t(1)), b);
   EXPECT_EQ(Controllers(), (std::vector<GuestAddr>{a}));
-  EXPECT_EQ(g().ref<ListNode>(a + offsetof(FighterController, node)).prev, 0u);
+  EXPECT_EQ(g().ref<ListNode>(rex::AddrOf(a, &FighterController::node)).prev, 0u);
   EXPECT_EQ(HandleGet(g(), watcher), 0u);
   EXPECT_LT(heap().live_blocks(), live) << "the block is freed";
   EXPECT_EQ(F(f).object.base.holder, 0u) << "its handle on f was f's last";

@@ -1,6 +1,7 @@
 #include "world/fighters/fighter_factory.h"
 
 #include "tests/world/fighters/fighter_fixture.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -244,8 +245,8 @@ TEST_F(FighterFactoryTest, TheCompanionIsAKindSixFighterWithControllerKindFiveFo
     GuestAddr controller = Link(c);
     ASSERT_NE(controller, 0u);
     EXPECT_EQ(built_.back(), (Built{0x82523158, 80}));
-    EXPECT_EQ(HandleGet(g(), controller + offsetof(FighterController, fighter)), c);
-    EXPECT_EQ(HandleGet(g(), controller + offsetof(FighterController, fourth)), who);
+    EXPECT_EQ(HandleGet(g(), rex::AddrOf(controller, &FighterController::fighter)), c);
+    EXPECT_EQ(HandleGet(g(), rex::AddrOf(controller, &FighterController::fourth)), who);
     EXPECT_EQ(C(controller).parameter, who ? kCompanionParameter : 0);
     // The factory's own pass (controller word 0) and the companion's: slot 189 twice.
     EXPECT_EQ(std::count(slot_calls_.begin(), slot_calls_.end(), std::pair{189u, c}), 2);

@@ -12,6 +12,7 @@
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 
@@ -74,7 +75,7 @@ class FighterTest : public WorldTest {
   FighterController& C(GuestAddr c) { return g().ref<FighterController>(c); }
   GameState& State() { return GameStateView(g()); }
   GuestAddr SlotFighter(uint32_t slot) { return qf::SlotFighter(g(), slot); }
-  GuestAddr Link(GuestAddr f) { return HandleGet(g(), f + offsetof(GameObject, controlLink)); }
+  GuestAddr Link(GuestAddr f) { return HandleGet(g(), rex::AddrOf(f, &GameObject::controlLink)); }
   // The fighters whose slot `slot` ran, in order.
   std::vector<GuestAddr> SlotCalls(uint32_t slot) const {
     std::vector<GuestAddr> out;

@@ -14,6 +14,7 @@
 #include "tests/core/support/sprite_object_fixture.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -63,7 +64,7 @@ class FighterInitTest : public SpriteObjectTest {
 
     f_ = Alloc(sizeof(Fighter));
     g().set_u32(f_, vtable);
-    SpriteObject::Construct(g(), f_ + offsetof(Fighter, sprite));
+    SpriteObject::Construct(g(), rex::AddrOf(f_, &Fighter::sprite));
     record_ = Alloc(sizeof(FighterKindRecord));
     auto& k = g().ref<FighterKindRecord>(record_);
     k.plain.startValue = kPlainStart;

@@ -6,6 +6,7 @@
 #include "platform/net/xsession.h"
 #include "tests/world/motion/trail_fixture.h"
 #include "world/fighters/fighter_controller.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -232,7 +233,7 @@ TEST_F(JumpStance, AwardStepPassesTheCountdownCodeToSlotZerosController) {
   GuestAddr first = NewFighter();
   PlaceInSlot(0, first);
   GuestAddr controller = NewController(first, 0);
-  HandleRelease(g(), first + offsetof(GameObject, controlLink), controller);
+  HandleRelease(g(), rex::AddrOf(first, &GameObject::controlLink), controller);
   AnswerConst(Fighter::kSlotNewFrameB, 1);
   auto& parameter = g().ref<FighterController>(controller).parameter;
   const int16_t codes[] = {3, 4, 2, 1, 5};
@@ -256,7 +257,7 @@ TEST_F(JumpStance, AwardStepPassesTheCountdownCodeToSlotZerosController) {
   Fighter::StepFinishWithAward(g(), f_);
   EXPECT_EQ(parameter, 99) << "slot 249 zero";
   AnswerConst(Fighter::kSlotNewFrameB, 1);
-  HandleRelease(g(), first + offsetof(GameObject, controlLink), 0);
+  HandleRelease(g(), rex::AddrOf(first, &GameObject::controlLink), 0);
   EXPECT_EQ(Fighter::StepFinishWithAward(g(), f_), 1u) << "no controller";
 }
 

@@ -3,6 +3,7 @@
 #include "core/handles/handle.h"
 #include "tests/world/support/world_fixture.h"
 #include "world/fighters/fighter_controller.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(GameObjectTest, DestructionLeavesBothListsMarksTheControllerAndNullsEvery
   HandleInit(g(), watcher);
   HandleRelease(g(), watcher, o);
   // A handle the object holds on another object is let go.
-  HandleRelease(g(), o + offsetof(GameObject, actor) + offsetof(ActorRecord, handles[5]), a);
+  HandleRelease(g(), rex::AddrOf(o, &GameObject::actor) + offsetof(ActorRecord, handles[5]), a);
 
   EXPECT_EQ(GameObject::Destruct(g(), o), o);
   EXPECT_EQ(Obj(o).base.vtable, kHandleTargetVTable);
@@ -98,7 +99,7 @@ TEST_F(GameObjectTest, TheControlLinkMarksWhatItDrops) {
   GuestAddr o = NewObject();
   GuestAddr c1 = NewController(), c2 = NewController();
   auto marked = [&](GuestAddr c) { return g().ref<FighterController>(c).dropped; };
-  auto linked = [&] { return HandleGet(g(), o + offsetof(GameObject, controlLink)); };
+  auto linked = [&] { return HandleGet(g(), rex::AddrOf(o, &GameObject::controlLink)); };
 
   rex::CallGuest(g(), GameObject::SetControlLinkAddress, o, c1);  // SetControlLink on an empty link
   EXPECT_EQ(linked(), c1);
@@ -125,16 +126,16 @@ TEST_F(GameObjectTest, TheControlLinkMarksWhatItDrops) {
   rex::CallGuest(g(), GameObject::ClearControlLinkAddress, o);
   EXPECT_EQ(linked(), 0u);
   EXPECT_EQ(marked(c4), 1);
-  EXPECT_EQ(g().ref<Handle>(o + offsetof(GameObject, controlLink)).holder, 0u);
+  EXPECT_EQ(g().ref<Handle>(rex::AddrOf(o, &GameObject::controlLink)).holder, 0u);
 }
 
 TEST_F(GameObjectTest, RecordInitialisersStoreTheirTablesAndInitRecord88KeepsTheLastFiveHandles) {
   GuestAddr o = FilledBlock();
   GameObject::Construct(g(), o);
-  const GuestAddr actor = o + offsetof(GameObject, actor);
-  GameObject::InitRecord8(g(), o + offsetof(GameObject, body));
+  const GuestAddr actor = rex::AddrOf(o, &GameObject::actor);
+  GameObject::InitRecord8(g(), rex::AddrOf(o, &GameObject::body));
   GameObject::InitRecord88(g(), actor);
-  GameObject::InitRecord308(g(), o + offsetof(GameObject, small));
+  GameObject::InitRecord308(g(), rex::AddrOf(o, &GameObject::small));
   for (uint32_t a = 8; a < 52; a += 4) EXPECT_EQ(g().u32(a + o), 0u) << a;
   for (uint32_t a = 52; a <= 68; a += 4) EXPECT_EQ(g().u32(a + o), 256u) << a;
   for (uint32_t a = 72; a < 88; ++a) EXPECT_EQ(g().u8(a + o), 0) << a;

@@ -8,6 +8,7 @@
 #include "platform/xapi/system_time.h"
 #include "tests/world/support/world_fixture.h"
 #include "world/fighters/fighter_controller.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -188,7 +189,7 @@ TEST_F(ObjectRegistryTest, ControllersTheirObjectsDroppedAreReapedAndTheirHandle
   EXPECT_EQ(Visited(kGameObjectSlotDeletingDestructor), (Objects{p, c3, c1}));
   EXPECT_EQ(HandleGet(g(), watcher), 0u);
   EXPECT_EQ(Controllers(), Objects{c2});
-  EXPECT_EQ(HandleGet(g(), o + offsetof(GameObject, controlLink)), c2);
+  EXPECT_EQ(HandleGet(g(), rex::AddrOf(o, &GameObject::controlLink)), c2);
 }
 
 TEST_F(ObjectRegistryTest, CooldownsTickOncePerSecondPass) {
@@ -363,7 +364,7 @@ TEST_F(ObjectRegistryTest, SceneEndUnlinksWhatAClassNotBuiltLeavesListed) {
   ObjectRegistry::Shutdown(g());
   EXPECT_EQ(Visited(kGameObjectSlotDeletingDestructor), (Objects{b, a, c1}));
   EXPECT_EQ(Obj(orphan).allObjectsNode.list, 0u);
-  EXPECT_EQ(g().ref<ListNode>(lost + offsetof(FighterController, node)).list, 0u);
+  EXPECT_EQ(g().ref<ListNode>(rex::AddrOf(lost, &FighterController::node)).list, 0u);
   EXPECT_EQ(logs().Count("still listed"), 2u);
   EXPECT_TRUE(logs().Contains("0x82870000"));  // the resolver's note of the missing routine
 }

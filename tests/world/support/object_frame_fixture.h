@@ -32,6 +32,7 @@
 #include "world/fighters/transform_record.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 
@@ -109,7 +110,7 @@ class ObjectFrameTest : public SlotFighterTest {
     return f;
   }
   static GuestAddr RootOwnerHandle(GuestAddr object) {
-    return object + offsetof(GameObject, actor) + offsetof(ActorRecord, handles) +
+    return rex::AddrOf(rex::AddrOf(object, &GameObject::actor), &ActorRecord::handles) +
            sizeof(Handle) * ActorRecord::kRootOwner;
   }
 

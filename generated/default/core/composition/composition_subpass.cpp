@@ -182,10 +182,10 @@ void CompositionSubPass(Guest g, GuestAddr context, GuestAddr input) {
 
   rex::GuestStackFrame frame(g, sizeof(CompositionParams) + 12);
   GuestAddr kept = frame.addr(), textures = frame.addr(sizeof(CompositionParams));
-  GuestAddr params = context + offsetof(CompositionContext, params);
+  GuestAddr params = AddrOf(context, &CompositionContext::params);
   if (alternate) {
     GuestMemmove(g.base, kept, params, sizeof(CompositionParams));
-    GuestMemmove(g.base, params, context + offsetof(CompositionContext, alternate),
+    GuestMemmove(g.base, params, AddrOf(context, &CompositionContext::alternate),
                  sizeof(CompositionParams));
   }
 

@@ -172,8 +172,8 @@ void BlurAndRecombine(Guest g, GuestAddr device, const GraphicsStateBlock& b) {
   for (uint32_t i = 0; i < 4; ++i) {
     uint32_t n = g.u32(comp::kRecombineTextureList + 4 * i);
     d3d::D3DDevice_SetTexture(g, device, 0, TargetTexture(g, n), d3d::SamplerPendingBit(0));
-    LerpVec4(g, tint, block + offsetof(GraphicsStateBlock, rampStart),
-             block + offsetof(GraphicsStateBlock, rampEnd), float(i) * step);
+    LerpVec4(g, tint, AddrOf(block, &GraphicsStateBlock::rampStart),
+             AddrOf(block, &GraphicsStateBlock::rampEnd), float(i) * step);
     d3d::WriteFloatConstant(g, device, 0, tint);
     d3d::WriteFloatConstant(g, device, 1, zero);
     DrawRect(g, device, rect);

@@ -107,7 +107,7 @@ void GraphicsSlotLoad(Guest g, uint32_t index, GuestAddr data) {
 GuestAddr GraphicsSlotTexture(Guest g, uint32_t index) {
   if (index >= kGraphicsSlotCount) return 0;
   GuestAddr object = g.u32(gfx::kGraphicsSlots + 4 * index);
-  return object ? g.u32(object + offsetof(GraphicsObject, texture)) : 0;
+  return object ? g.u32(AddrOf(object, &GraphicsObject::texture)) : 0;
 }
 
 }  // namespace qf

@@ -91,7 +91,7 @@ void DialogBuilder(Guest g, GuestAddr flow) {
   uint32_t kind = g.ref<SystemFlow>(flow).flowPhase - 1;
   if (kind < kPageBuilders.size() && kPageBuilders[kind] != nullptr) kPageBuilders[kind](g, flow);
   for (uint32_t member : kDrawnMembers) rex::CallVirtual(g, flow + member, Widget::kSlotDraw);
-  GuestAddr display = flow + offsetof(SystemFlow, flowDisplay);
+  GuestAddr display = AddrOf(flow, &SystemFlow::flowDisplay);
   if (g.u8(display + kFlowDisplayShown) != 0) {
     rex::CallVirtual(g, display, GraphicsObject::kSlotUpdateVertices);
     RegisterDrawable(g, display);

@@ -243,7 +243,7 @@ void DrawDialogListRowB(Guest g, GuestAddr flow, uint32_t row, uint32_t key, uin
   position.Set(x4, y);
   if (SearchResultTitle(g, flow, key) != 0 && TitleAllowed(g, flow, key)) {
     LocalWString title(g);
-    GuestAddr text = stl::WString::Data(g, flow + offsetof(SystemFlow, flowText));
+    GuestAddr text = stl::WString::Data(g, AddrOf(flow, &SystemFlow::flowText));
     CopyWideTextToString(g, text, int32_t(kTitleCharacters), title.addr());
     dialog::DrawWString(g, dialog::TextA(flow), position.addr(), colour, title.addr(), 4);
   } else {

@@ -11,6 +11,7 @@
 #include "core/text/text_object.h"
 #include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf::dialog {
 
@@ -104,13 +105,13 @@ inline void DrawWString(Guest g, GuestAddr object, GuestAddr position, GuestAddr
 }
 
 inline GuestAddr TextA(GuestAddr flow) {
-  return flow + offsetof(SystemFlow, flowTextA);
+  return rex::AddrOf(flow, &SystemFlow::flowTextA);
 }
 inline GuestAddr TextB(GuestAddr flow) {
-  return flow + offsetof(SystemFlow, flowTextB);
+  return rex::AddrOf(flow, &SystemFlow::flowTextB);
 }
 inline GuestAddr Sprites(GuestAddr flow) {
-  return flow + offsetof(SystemFlow, flowSprites);
+  return rex::AddrOf(flow, &SystemFlow::flowSprites);
 }
 
 // Row pitch of the table pages: the line height scaled by FlowTextA's second scale, plus the gap.

@@ -65,7 +65,7 @@ uint32_t PrepareProfile(Guest g, GuestAddr flow) {
     int32_t n = 9 * (source - int32_t(kPresetSources)) + int32_t(index);
     if (n >= 0 && n < int32_t(ProfileTable::kRecords)) {
       GuestAddr record = GetProfileTable(g) + uint32_t(n) * sizeof(ProfileRecord);
-      GuestAddr name = record + offsetof(ProfileRecord, name);
+      GuestAddr name = AddrOf(record, &ProfileRecord::name);
       uint32_t units = 0;
       while (units < ProfileRecord::kNameUnits && g.u16(name + 2 * units) != 0) ++units;
       stl::WString::Assign(g, text, name, units);

@@ -318,7 +318,7 @@ uint32_t StepDropDialog(Guest g, GuestAddr flow) {
                             SessionMemberGetName(g, selected));
   }
   return StepQuestion(g, flow, panel, kPhaseDrop, kPauseAfterDrop, kPauseAfterKeep, [&] {
-    SessionMemberByXuidSlot20IsZero(g, rex::LoadU64(g.base, panel + offsetof(MessagePanel, senderId)));
+    SessionMemberByXuidSlot20IsZero(g, rex::LoadU64(g.base, AddrOf(panel, &MessagePanel::senderId)));
   });
 }
 

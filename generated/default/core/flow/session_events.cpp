@@ -169,8 +169,8 @@ void OnSessionEvent5(Guest g, uint64_t key, GuestAddr payload, uint32_t size) {
   if (!LongEnough(5, key, size, kEvent5Size)) return;
   auto& e = SessionEventGlobalsView(g);
   // Failed reads keep the saved masks; a peer's bits are merged, never removed.
-  SessionServiceGetIntProperty1A(g, kPeerSyncMask + offsetof(SessionEventGlobals, propertyMaskA));
-  SessionServiceGetIntProperty1B(g, kPeerSyncMask + offsetof(SessionEventGlobals, propertyMaskB));
+  SessionServiceGetIntProperty1A(g, AddrOf(kPeerSyncMask, &SessionEventGlobals::propertyMaskA));
+  SessionServiceGetIntProperty1B(g, AddrOf(kPeerSyncMask, &SessionEventGlobals::propertyMaskB));
   e.propertyMaskA = g.u32(payload) | e.propertyMaskA;
   SetSessionEventReceived(g, SessionEvent::k5);
   e.propertyMaskB = g.u32(payload + 4) | e.propertyMaskB;

@@ -171,7 +171,7 @@ void SendMatchSetupToPlayer1(Guest g) {
   StoreRunStateInProgress(g, progress, 1);
   if (GetMemberRecordByte22(g, 1) == 0) {
     // Marked as sent whether the send went out or not: the guest never retries it.
-    SendMessageToMemberIndexFlags3(g, 1, progress + offsetof(ProgressData, tail),
+    SendMessageToMemberIndexFlags3(g, 1, AddrOf(progress, &ProgressData::tail),
                                    sizeof(ProgressTail), kMessageMatchSetup);
     SetMemberRecordByte22(g, 1, 1);
   }

@@ -41,58 +41,58 @@ GuestAddr SystemDialogView::Construct(Guest g, GuestAddr view) {
   MenuWidget::Construct(g, view);
   g.set_u32(view, kSystemDialogViewVTable);
   for (uint32_t i = 0; i < 12; ++i) {
-    DisplayObject50::Construct(g, view + offsetof(View, unusedCells) + i * kElementSize);
+    DisplayObject50::Construct(g, AddrOf(view, &View::unusedCells) + i * kElementSize);
   }
   for (uint32_t i = 0; i < kGridCells; ++i) {
-    DisplayObject50::Construct(g, view + offsetof(View, gridCells) + i * kElementSize);
+    DisplayObject50::Construct(g, AddrOf(view, &View::gridCells) + i * kElementSize);
   }
   for (uint32_t text : kTexts) TextObjectConstruct(g, view + text);
-  QuadSpriteA::Construct(g, view + offsetof(View, sheetHighlight));
-  QuadSpriteC::Construct(g, view + offsetof(View, sheetFrames));
-  QuadSpriteC::Construct(g, view + offsetof(View, sheetFrames) + sizeof(QuadSpriteC));
-  QuadSpriteA::Construct(g, view + offsetof(View, dimOverlay));
-  ValueListPage::Construct(g, view + offsetof(View, valueListPage));
-  KindGridPage::Construct(g, view + offsetof(View, kindGridPage));
-  KindValuePage::Construct(g, view + offsetof(View, kindValuePage));
-  KindMovePage::Construct(g, view + offsetof(View, kindMovePage));
-  ValueListPage::Construct(g, view + offsetof(View, noticePage));
+  QuadSpriteA::Construct(g, AddrOf(view, &View::sheetHighlight));
+  QuadSpriteC::Construct(g, AddrOf(view, &View::sheetFrames));
+  QuadSpriteC::Construct(g, AddrOf(view, &View::sheetFrames) + sizeof(QuadSpriteC));
+  QuadSpriteA::Construct(g, AddrOf(view, &View::dimOverlay));
+  ValueListPage::Construct(g, AddrOf(view, &View::valueListPage));
+  KindGridPage::Construct(g, AddrOf(view, &View::kindGridPage));
+  KindValuePage::Construct(g, AddrOf(view, &View::kindValuePage));
+  KindMovePage::Construct(g, AddrOf(view, &View::kindMovePage));
+  ValueListPage::Construct(g, AddrOf(view, &View::noticePage));
   return view;
 }
 
 void SystemDialogView::Destruct(Guest g, GuestAddr view) {
-  MenuWidgetDestruct(g, view + offsetof(View, noticePage));
-  MenuWidgetDestruct(g, view + offsetof(View, kindMovePage));
-  MenuWidgetDestruct(g, view + offsetof(View, kindValuePage));
-  DialogPageSetPanelDestruct(g, view + offsetof(View, kindGridPage));
-  MenuWidgetDestruct(g, view + offsetof(View, valueListPage));
+  MenuWidgetDestruct(g, AddrOf(view, &View::noticePage));
+  MenuWidgetDestruct(g, AddrOf(view, &View::kindMovePage));
+  MenuWidgetDestruct(g, AddrOf(view, &View::kindValuePage));
+  DialogPageSetPanelDestruct(g, AddrOf(view, &View::kindGridPage));
+  MenuWidgetDestruct(g, AddrOf(view, &View::valueListPage));
   for (uint32_t quad : {offsetof(View, dimOverlay), offsetof(View, sheetFrames) + sizeof(QuadSpriteC),
                         offsetof(View, sheetFrames), offsetof(View, sheetHighlight)}) {
     QuadSprite::Destruct(g, view + uint32_t(quad));
   }
   for (uint32_t i = 3; i-- > 0;) TextObjectDestruct(g, view + kTexts[i]);
-  DestructElements(g, view + offsetof(View, gridCells), kGridCells);
-  DestructElements(g, view + offsetof(View, unusedCells), 12);
+  DestructElements(g, AddrOf(view, &View::gridCells), kGridCells);
+  DestructElements(g, AddrOf(view, &View::unusedCells), 12);
   MenuWidgetDestruct(g, view);
 }
 
 // KindGridPage's destructor: the 47 cells from the last, then the menu.
 void DialogPageSetPanelDestruct(Guest g, GuestAddr panel) {
-  DestructElements(g, panel + offsetof(KindGridPage, cells), KindGridPage::kCells);
+  DestructElements(g, AddrOf(panel, &KindGridPage::cells), KindGridPage::kCells);
   MenuWidgetDestruct(g, panel);
 }
 
 GuestAddr FlowMenuWidgetDestroy(Guest g, GuestAddr menu, uint32_t flags) {
-  stl::WString::Destruct(g, menu + offsetof(SessionPromptPanel, name));
+  stl::WString::Destruct(g, AddrOf(menu, &SessionPromptPanel::name));
   MenuWidgetDestruct(g, menu);
   if (flags & 1) crt::OperatorDelete(g, menu);
   return menu;
 }
 
 void MenuWidgetDestruct(Guest g, GuestAddr menu) {
-  FreeVector(g, menu + offsetof(MenuWidget, itemIds));
-  auto& items = g.ref<GuestVector>(menu + offsetof(MenuWidget, items));
+  FreeVector(g, AddrOf(menu, &MenuWidget::itemIds));
+  auto& items = g.ref<GuestVector>(AddrOf(menu, &MenuWidget::items));
   if (items.first != 0) DestroyWideStringRange(g, items.first, items.last);
-  FreeVector(g, menu + offsetof(MenuWidget, items));
+  FreeVector(g, AddrOf(menu, &MenuWidget::items));
   Widget::Destruct(g, menu);
 }
 
@@ -101,8 +101,8 @@ void DestroyWideStringRange(Guest g, GuestAddr first, GuestAddr end) {
 }
 
 void DestroyTextItemStrings(Guest g, GuestAddr item) {
-  stl::WString::Destruct(g, item + offsetof(TextItem, helpText));
-  stl::WString::Destruct(g, item + offsetof(TextItem, text));
+  stl::WString::Destruct(g, AddrOf(item, &TextItem::helpText));
+  stl::WString::Destruct(g, AddrOf(item, &TextItem::text));
 }
 
 void EmptyFunction(Guest g) {}

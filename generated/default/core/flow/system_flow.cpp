@@ -75,11 +75,11 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
     GuestAddr widget = DialogWidget(flow, k);
     Widget::Construct(g, widget);
     g.set_u32(widget, kJoinPanelVTable);
-    TextObjectConstruct(g, widget + offsetof(JoinPanel, nameText));
+    TextObjectConstruct(g, AddrOf(widget, &JoinPanel::nameText));
   }
   GuestAddr menu_a = FlowMember(flow, offsetof(SystemFlow, flowMenuA));
   ConstructMenu(g, menu_a, kSessionPromptPanelVTable);
-  stl::WString::Construct(g, menu_a + offsetof(SessionPromptPanel, name));
+  stl::WString::Construct(g, AddrOf(menu_a, &SessionPromptPanel::name));
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowMenuB)), kPlainMenuVTable);
   SystemDialogView::Construct(g, FlowMember(flow, offsetof(SystemFlow, flowView)));
   ConstructMenu(g, FlowMember(flow, offsetof(SystemFlow, flowPanelA)), kMenuWidgetVTable);
@@ -173,7 +173,7 @@ void SystemFlow::Destruct(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   f.vtable = kSystemFlowVTable;
   GuestAddr display = FlowMember(flow, offsetof(SystemFlow, flowDisplay));
-  QuadSprite::Destruct(g, display + offsetof(DisplayObject55, backdrop));
+  QuadSprite::Destruct(g, AddrOf(display, &DisplayObject55::backdrop));
   GraphicsObject::Destruct(g, display);
   VectorFreeStorage(g, FlowMember(flow, offsetof(SystemFlow, flowListB)));
   VectorFreeStorage(g, FlowMember(flow, offsetof(SystemFlow, flowResultIndices)));
@@ -183,7 +183,7 @@ void SystemFlow::Destruct(Guest g, GuestAddr flow) {
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flowPanelG)));
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flowPanelF)));
   GuestAddr panel_e = FlowMember(flow, offsetof(SystemFlow, flowPanelE));
-  stl::WString::Destruct(g, panel_e + offsetof(MessagePanel, senderName));
+  stl::WString::Destruct(g, AddrOf(panel_e, &MessagePanel::senderName));
   MenuWidgetDestruct(g, panel_e);
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flowPanelD)));
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flowPanelC)));
@@ -192,11 +192,11 @@ void SystemFlow::Destruct(Guest g, GuestAddr flow) {
   SystemDialogView::Destruct(g, FlowMember(flow, offsetof(SystemFlow, flowView)));
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flowMenuB)));
   GuestAddr menu_a = FlowMember(flow, offsetof(SystemFlow, flowMenuA));
-  stl::WString::Destruct(g, menu_a + offsetof(SessionPromptPanel, name));
+  stl::WString::Destruct(g, AddrOf(menu_a, &SessionPromptPanel::name));
   MenuWidgetDestruct(g, menu_a);
   for (uint32_t k = 4; k-- > 0;) {
     GuestAddr widget = DialogWidget(flow, k);
-    TextObjectDestruct(g, widget + offsetof(JoinPanel, nameText));
+    TextObjectDestruct(g, AddrOf(widget, &JoinPanel::nameText));
     Widget::Destruct(g, widget);
   }
   TextObjectDestruct(g, FlowMember(flow, offsetof(SystemFlow, flowTextB)));
@@ -205,7 +205,7 @@ void SystemFlow::Destruct(Guest g, GuestAddr flow) {
 }
 
 GuestAddr SystemFlowDialogWidgetDestroy(Guest g, GuestAddr widget, uint32_t flags) {
-  TextObjectDestruct(g, widget + offsetof(JoinPanel, nameText));
+  TextObjectDestruct(g, AddrOf(widget, &JoinPanel::nameText));
   Widget::Destruct(g, widget);
   if (flags & 1) crt::OperatorDelete(g, widget);
   return widget;

@@ -21,10 +21,12 @@
 #include "ui/profile_dialog/profile_pages.h"
 #include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
 
 namespace qf {
+using rex::AddrOf;
 
 using rex::be;
 using rex::Guest;
@@ -136,7 +138,7 @@ struct SystemFlow {
   static uint32_t RunState11(Guest g, GuestAddr flow);  // connection lost
 
   static GuestAddr DialogWidget(GuestAddr flow, uint32_t k) {
-    return flow + offsetof(SystemFlow, flowDialogs) + k * kSystemFlowDialogWidgetSize;
+    return AddrOf(flow, &SystemFlow::flowDialogs) + k * kSystemFlowDialogWidgetSize;
   }
 };
 // The handlers of the working states, by state; the driver jumps through this table.

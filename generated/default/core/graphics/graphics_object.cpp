@@ -17,13 +17,13 @@ namespace qf {
 namespace {
 
 GuestAddr TextureNodeOf(GuestAddr object) {
-  return object + offsetof(GraphicsObject, texture);
+  return AddrOf(object, &GraphicsObject::texture);
 }
 GuestAddr PaletteNodeOf(GuestAddr object) {
-  return object + offsetof(GraphicsObject, palette);
+  return AddrOf(object, &GraphicsObject::palette);
 }
 GuestAddr MaterialOf(GuestAddr object) {
-  return object + offsetof(GraphicsObject, material);
+  return AddrOf(object, &GraphicsObject::material);
 }
 
 // The bytes of an image's texels: rows of width x bytes_per_row, or for the types whose view has
@@ -93,14 +93,14 @@ void GraphicsObject::ResetMaterial(Guest g, GuestAddr object) {
   auto& o = g.ref<GraphicsObject>(object);
   float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
   o.image = 0u;
-  Set4Floats(g, object + offsetof(GraphicsObject, colourA), hi, hi, hi, hi);
-  Set4Floats(g, object + offsetof(GraphicsObject, colourB), lo, lo, lo, lo);
+  Set4Floats(g, AddrOf(object, &GraphicsObject::colourA), hi, hi, hi, hi);
+  Set4Floats(g, AddrOf(object, &GraphicsObject::colourB), lo, lo, lo, lo);
   o.width = 0;
   o.height = 0;
   GuestAddr material = MaterialOf(object);
-  SetQuadStateDefaults(g, material + offsetof(MaterialBlock, sampler));
-  SetAddressClampUV(g, material + offsetof(MaterialBlock, address));
-  SetBlendAlpha(g, material + offsetof(MaterialBlock, blend));
+  SetQuadStateDefaults(g, AddrOf(material, &MaterialBlock::sampler));
+  SetAddressClampUV(g, AddrOf(material, &MaterialBlock::address));
+  SetBlendAlpha(g, AddrOf(material, &MaterialBlock::blend));
   o.material.cullMode = 0u;
   o.material.viewport = 1;
   o.material.presetC = 2;
@@ -123,8 +123,8 @@ void GraphicsObject::CreateTexturesFromImageFile(Guest g, GuestAddr object, Gues
     return;
   }
   rex::GuestStackFrame scratch(g, 16);
-  LoadTextureFromImage(g, file, object + offsetof(GraphicsObject, width),
-                       object + offsetof(GraphicsObject, height), scratch.addr(),
+  LoadTextureFromImage(g, file, AddrOf(object, &GraphicsObject::width),
+                       AddrOf(object, &GraphicsObject::height), scratch.addr(),
                        TextureNodeOf(object));
 }
 
@@ -179,7 +179,7 @@ void GraphicsObjectCreateTextures(Guest g, GuestAddr object, GuestAddr header) {
   CreateTextureView(g, entries, 1, entries * 4, GuestAddr(palette), kGraphicsPaletteFormat,
                     PaletteNodeOf(object));
   o.material.presetB = 2;
-  InitSamplerState(g, MaterialOf(object) + offsetof(MaterialBlock, sampler));
+  InitSamplerState(g, AddrOf(MaterialOf(object), &MaterialBlock::sampler));
 }
 
 void ApplyGraphicsObjectRenderStates(Guest g, GuestAddr object) {
@@ -190,11 +190,11 @@ void ApplyGraphicsObjectRenderStates(Guest g, GuestAddr object) {
 }
 
 void SetBlendAlphaAt100(Guest g, GuestAddr object) {
-  SetBlendAlpha(g, MaterialOf(object) + offsetof(MaterialBlock, blend));
+  SetBlendAlpha(g, AddrOf(MaterialOf(object), &MaterialBlock::blend));
 }
 
 void SetBlendAdditiveAt100(Guest g, GuestAddr object) {
-  SetBlendAdditive(g, MaterialOf(object) + offsetof(MaterialBlock, blend));
+  SetBlendAdditive(g, AddrOf(MaterialOf(object), &MaterialBlock::blend));
 }
 
 // --- Derived classes --------------------------------------------------------------------------
@@ -202,7 +202,7 @@ void SetBlendAdditiveAt100(Guest g, GuestAddr object) {
 GuestAddr GraphicsObjectQuad::Construct(Guest g, GuestAddr object) {
   GraphicsObject::Construct(g, object);
   g.ref<GraphicsObject>(object).vtable = kGraphicsObjectQuadTable;
-  DefaultVec2s(g, object + offsetof(GraphicsObjectQuad, vertex), 6);
+  DefaultVec2s(g, AddrOf(object, &GraphicsObjectQuad::vertex), 6);
   QuadDefaults<GraphicsObjectQuad>(g, object);
   ScreenSpace(g, object);
   return object;
@@ -211,7 +211,7 @@ GuestAddr GraphicsObjectQuad::Construct(Guest g, GuestAddr object) {
 GuestAddr GraphicsObjectRotatedQuad::Construct(Guest g, GuestAddr object) {
   GraphicsObject::Construct(g, object);
   g.ref<GraphicsObject>(object).vtable = kGraphicsObjectRotatedQuadTable;
-  DefaultVec2s(g, object + offsetof(GraphicsObjectRotatedQuad, vertex), 8);
+  DefaultVec2s(g, AddrOf(object, &GraphicsObjectRotatedQuad::vertex), 8);
   QuadDefaults<GraphicsObjectRotatedQuad>(g, object);
   g.ref<GraphicsObjectRotatedQuad>(object).angle = g.f32(addr::kCoordLow);
   ScreenSpace(g, object);
@@ -221,7 +221,7 @@ GuestAddr GraphicsObjectRotatedQuad::Construct(Guest g, GuestAddr object) {
 GuestAddr GraphicsObjectFixedRect::Construct(Guest g, GuestAddr object) {
   GraphicsObject::Construct(g, object);
   g.ref<GraphicsObject>(object).vtable = kGraphicsObjectFixedRectTable;
-  DefaultVec2s(g, object + offsetof(GraphicsObjectFixedRect, vertex), 6);
+  DefaultVec2s(g, AddrOf(object, &GraphicsObjectFixedRect::vertex), 6);
   auto& r = g.ref<GraphicsObjectFixedRect>(object);
   float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
   r.vertex[0].x = lo;
@@ -248,15 +248,15 @@ GuestAddr GraphicsObjectBandStrip::Construct(Guest g, GuestAddr object) {
   b.rowsFirst = 0u;
   b.rowsLast = 0u;
   b.rowsEnd = 0u;
-  SetWordPairOne(g, MaterialOf(object) + offsetof(MaterialBlock, address));
+  SetWordPairOne(g, AddrOf(MaterialOf(object), &MaterialBlock::address));
   ScreenSpace(g, object);
   return object;
 }
 
 void GraphicsObjectBandStrip::Destruct(Guest g, GuestAddr object) {
   g.ref<GraphicsObject>(object).vtable = kGraphicsObjectBandStripTable;
-  Vector16Free(g, object + offsetof(GraphicsObjectBandStrip, rowsFirst));
-  Vector16Free(g, object + offsetof(GraphicsObjectBandStrip, vertices));
+  Vector16Free(g, AddrOf(object, &GraphicsObjectBandStrip::rowsFirst));
+  Vector16Free(g, AddrOf(object, &GraphicsObjectBandStrip::vertices));
   GraphicsObject::Destruct(g, object);
 }
 

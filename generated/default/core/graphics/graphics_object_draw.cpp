@@ -26,12 +26,12 @@ void DrawVertices(Guest g, GuestAddr object, uint32_t primitive, uint32_t count,
                   GuestAddr vertices) {
   ApplyGraphicsObjectRenderStates(g, object);
   d3d::WriteFloatConstant(g, GetD3DDevice(g), d3d::PixelShaderConstant(0),
-                          object + offsetof(GraphicsObject, colourA));
+                          AddrOf(object, &GraphicsObject::colourA));
   d3d::WriteFloatConstant(g, GetD3DDevice(g), d3d::PixelShaderConstant(1),
-                          object + offsetof(GraphicsObject, colourB));
-  BindTextureToStage(g, 0, object + offsetof(GraphicsObject, texture));
+                          AddrOf(object, &GraphicsObject::colourB));
+  BindTextureToStage(g, 0, AddrOf(object, &GraphicsObject::texture));
   if (g.ref<GraphicsObject>(object).palette.resource != 0u) {
-    BindPaletteUnfiltered(g, object + offsetof(GraphicsObject, palette));
+    BindPaletteUnfiltered(g, AddrOf(object, &GraphicsObject::palette));
   }
   d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), primitive, count, vertices,
                                 sizeof(SpriteVertex));
@@ -87,7 +87,7 @@ void GraphicsObjectQuad::UpdateVertices(Guest g, GuestAddr object) {
 
 void GraphicsObjectQuad::Draw(Guest g, GuestAddr object) {
   if (!HasTexture(g, object)) return;
-  DrawVertices(g, object, d3d::kPrimRectList, 3, object + offsetof(GraphicsObjectQuad, vertex));
+  DrawVertices(g, object, d3d::kPrimRectList, 3, AddrOf(object, &GraphicsObjectQuad::vertex));
 }
 
 // --- GraphicsObjectRotatedQuad ----------------------------------------------------------------
@@ -117,7 +117,7 @@ void GraphicsObjectRotatedQuad::UpdateVertices(Guest g, GuestAddr object) {
 void GraphicsObjectRotatedQuad::Draw(Guest g, GuestAddr object) {
   if (!HasTexture(g, object)) return;
   DrawVertices(g, object, d3d::kPrimQuadList, 4,
-               object + offsetof(GraphicsObjectRotatedQuad, vertex));
+               AddrOf(object, &GraphicsObjectRotatedQuad::vertex));
 }
 
 // --- GraphicsObjectFixedRect ------------------------------------------------------------------
@@ -137,7 +137,7 @@ void GraphicsObjectFixedRect::UpdateVertices(Guest g, GuestAddr object) {
 void GraphicsObjectFixedRect::Draw(Guest g, GuestAddr object) {
   if (!HasTexture(g, object)) return;
   DrawVertices(g, object, d3d::kPrimRectList, 3,
-               object + offsetof(GraphicsObjectFixedRect, vertex));
+               AddrOf(object, &GraphicsObjectFixedRect::vertex));
 }
 
 // --- GraphicsObjectBandStrip ------------------------------------------------------------------
@@ -155,7 +155,7 @@ void GraphicsObjectBandStrip::UpdateVertices(Guest g, GuestAddr object) {
   float left = g.f32(addr::kCoordLow), right = g.f32(addr::kScreenWidth);
   rex::GuestStackFrame frame(g, sizeof(SpriteVertex));
   auto& v = g.ref<SpriteVertex>(frame.addr());
-  GuestAddr vertices = object + offsetof(GraphicsObjectBandStrip, vertices);
+  GuestAddr vertices = AddrOf(object, &GraphicsObjectBandStrip::vertices);
   for (int32_t i = 0; i < rows(); ++i) {
     const auto& row = g.ref<BandRow>(b.rowsFirst + sizeof(BandRow) * uint32_t(i));
     SetVertex(v, left, row.y, row.uLeft, row.v);

@@ -162,7 +162,7 @@ void DestroySoundFolder(Guest g) {
 void InitResourcePackRecord(Guest g) {
   GuestAddr record = ResourcePackRecord();
   auto& r = g.ref<ResourcePackHandle>(record);
-  GuestAddr latch = record + offsetof(ResourcePackHandle, loaderState);
+  GuestAddr latch = AddrOf(record, &ResourcePackHandle::loaderState);
   StateLatchInit(g, latch, 0);
   r.mainPack = 0;
   r.languagePack = 0;

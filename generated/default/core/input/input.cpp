@@ -101,8 +101,8 @@ void SendVibration(Guest g) {
     GuestAddr record = PadVibrationRecordAt(port);
     uint32_t level_a = g.u32(addr::kCoordLow), level_b = level_a;
     if (played) {
-      level_a = g.u32(record + offsetof(PadVibrationRecord, levelA));
-      level_b = g.u32(record + offsetof(PadVibrationRecord, levelB));
+      level_a = g.u32(AddrOf(record, &PadVibrationRecord::levelA));
+      level_b = g.u32(AddrOf(record, &PadVibrationRecord::levelB));
     }
     uint32_t device = g.u32(handle);
     xinput::InputDeviceBeginOutput(g, device);
@@ -128,7 +128,7 @@ void InputUpdate(Guest g) {
 }
 
 GuestAddr GetPadRecord(Guest g, uint32_t member) {
-  return PadRecordAt(member) + offsetof(PadRecord, pressed);
+  return AddrOf(PadRecordAt(member), &PadRecord::pressed);
 }
 
 uint32_t IsPadConnected(Guest g, uint32_t member) {

@@ -75,8 +75,8 @@ void InputInit(Guest g) {
   for (uint32_t pad = 0; pad < kLocalPads; ++pad) {
     GuestAddr record = PadVibrationRecordAt(pad);
     g.ref<PadVibrationRecord>(record).enabled = 1;
-    g.set_u32(record + offsetof(PadVibrationRecord, levelA), level);
-    g.set_u32(record + offsetof(PadVibrationRecord, levelB), level);
+    g.set_u32(AddrOf(record, &PadVibrationRecord::levelA), level);
+    g.set_u32(AddrOf(record, &PadVibrationRecord::levelB), level);
   }
 
   GuestAddr head = crt::OperatorNew(g, 4);

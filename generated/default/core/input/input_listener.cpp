@@ -42,8 +42,8 @@ void ClearState(Guest g, GuestAddr listener) {
   l.unused72 = 0;
   for (auto& a : l.actions) a = Action();
   l.mapped = 0;
-  SetDefaultLevels(g, listener + offsetof(InputListener, levelA),
-                   listener + offsetof(InputListener, levelB));
+  SetDefaultLevels(g, AddrOf(listener, &InputListener::levelA),
+                   AddrOf(listener, &InputListener::levelB));
   l.vibrationTimer.count = 0;
   l.vibrationTimer.total = 0;
   l.vibrationTimer.floor = 0;
@@ -98,8 +98,8 @@ void InputListener::Destruct(Guest g, GuestAddr listener) {
   int32_t member = l.memberIndex;
   if (member >= 0 && member < int32_t(kLocalPads)) {
     GuestAddr record = PadVibrationRecordAt(uint32_t(member));
-    SetDefaultLevels(g, record + offsetof(PadVibrationRecord, levelA),
-                     record + offsetof(PadVibrationRecord, levelB));
+    SetDefaultLevels(g, AddrOf(record, &PadVibrationRecord::levelA),
+                     AddrOf(record, &PadVibrationRecord::levelB));
   }
 }
 
@@ -250,8 +250,8 @@ void InputListener::StepVibration(Guest g, GuestAddr listener) {
   auto& l = g.ref<InputListener>(listener);
   if (!l.vibrationActive) return;
   if (l.vibrationTimer.count <= 0) {
-    SetDefaultLevels(g, listener + offsetof(InputListener, levelA),
-                     listener + offsetof(InputListener, levelB));
+    SetDefaultLevels(g, AddrOf(listener, &InputListener::levelA),
+                     AddrOf(listener, &InputListener::levelB));
     l.vibrationActive = 0;
   }
   uint32_t port = VibrationPort(g, l);
@@ -276,8 +276,8 @@ void FloatPairBlockSet(Guest g, GuestAddr listener, float level_a, float level_b
 
 void FloatPairBlockReset(Guest g, GuestAddr listener) {
   auto& l = g.ref<InputListener>(listener);
-  SetDefaultLevels(g, listener + offsetof(InputListener, levelA),
-                   listener + offsetof(InputListener, levelB));
+  SetDefaultLevels(g, AddrOf(listener, &InputListener::levelA),
+                   AddrOf(listener, &InputListener::levelB));
   l.vibrationTimer.count = 0;
   l.vibrationTimer.total = 0;
   l.vibrationTimer.floor = 0;

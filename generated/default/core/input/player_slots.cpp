@@ -143,8 +143,8 @@ void ResetPadOutputLevels(Guest g) {
   uint32_t level = g.u32(addr::kCoordLow);
   for (uint32_t pad = 0; pad < kLocalPads; ++pad) {
     GuestAddr record = PadVibrationRecordAt(pad);
-    g.set_u32(record + offsetof(PadVibrationRecord, levelA), level);
-    g.set_u32(record + offsetof(PadVibrationRecord, levelB), level);
+    g.set_u32(AddrOf(record, &PadVibrationRecord::levelA), level);
+    g.set_u32(AddrOf(record, &PadVibrationRecord::levelB), level);
   }
 }
 

@@ -40,7 +40,7 @@ void InitGameState(Guest g, GuestAddr gs) {
   }
   s.byte1144 = 0;
   s.byte1145 = 0;
-  InitProfileRecord(g, gs + offsetof(GameState, profile));
+  InitProfileRecord(g, AddrOf(gs, &GameState::profile));
   ReleaseSlotHandles(g, gs);
   s.defeatCount = 0;
   s.playTime = 0;
@@ -89,7 +89,7 @@ void ScaleRecord::Reset(Guest g, GuestAddr record) {
   r.lowBound = -256;
   r.highBound = 1024;
   r.halfWidth = 400u << 16;
-  g.set_u32(record + offsetof(ScaleRecord, ratio), g.u32(kScaleRecordSceneFloat));
+  g.set_u32(AddrOf(record, &ScaleRecord::ratio), g.u32(kScaleRecordSceneFloat));
 }
 
 uint32_t CountLiveSlots(Guest g, GuestAddr gs, int32_t first, int32_t last) {
@@ -161,7 +161,7 @@ void GameState::DestroySlotHandles(Guest g, GuestAddr gs) {
 
 uint32_t IsObjectCollidable(Guest g, GuestAddr profile) {
   if (GameStateView(g).stageEvent != 0) return 0;
-  return (g.u8(profile + offsetof(ProfileRecord, flags)) & ProfileRecord::kCollidable) ? 1 : 0;
+  return (g.u8(AddrOf(profile, &ProfileRecord::flags)) & ProfileRecord::kCollidable) ? 1 : 0;
 }
 
 }  // namespace qf

@@ -41,7 +41,7 @@ void InitScaleRecordAtStartup(Guest g) {
   r.lowBound = -256;
   r.highBound = 1024;
   r.halfWidth = 0;
-  g.set_u32(a + offsetof(ScaleRecord, ratio), g.u32(addr::kCoordLow));  // the bits as they are
+  g.set_u32(AddrOf(a, &ScaleRecord::ratio), g.u32(addr::kCoordLow));  // the bits as they are
 }
 
 void InitSystemSwitches(Guest g) {

@@ -40,7 +40,7 @@ void InitPlayerSetup(Guest g, GuestAddr setup) {
     std::copy(kDefaultChoicesB.begin(), kDefaultChoicesB.end(), c.config.choicesB);
   }
   s.word520 = 0;
-  InitProfileRecord(g, setup + offsetof(PlayerSetup, profile));
+  InitProfileRecord(g, AddrOf(setup, &PlayerSetup::profile));
   s.byte1048 = 0;
   s.resultScore = 0;
   s.resultId = 0;
@@ -69,7 +69,7 @@ int32_t PlayerSetup::GetPad(Guest g, GuestAddr setup, int32_t slot) {
 }
 
 void PlayerSetup::SetPad(Guest g, GuestAddr setup, int32_t slot, uint8_t pad) {
-  g.set_u8(setup + offsetof(PlayerSetup, pads) + uint32_t(slot), pad);
+  g.set_u8(AddrOf(setup, &PlayerSetup::pads) + uint32_t(slot), pad);
 }
 
 void PlayerSetup::ClearPad(Guest g, GuestAddr setup, int32_t slot) {
@@ -78,7 +78,7 @@ void PlayerSetup::ClearPad(Guest g, GuestAddr setup, int32_t slot) {
 
 uint32_t PlayerSetup::HasPad(Guest g, GuestAddr setup, int32_t slot) {
   if (slot < 0) return 0;
-  return g.u8(setup + offsetof(PlayerSetup, pads) + uint32_t(slot)) != kNoPadByte ? 1 : 0;
+  return g.u8(AddrOf(setup, &PlayerSetup::pads) + uint32_t(slot)) != kNoPadByte ? 1 : 0;
 }
 
 int32_t PlayerSetup::FindPlayerByPad(Guest g, GuestAddr setup, int32_t pad) {

@@ -134,12 +134,12 @@ void ApplyProfilePresetShifted(Guest g, GuestAddr record, uint32_t selector, uin
 }
 
 GuestAddr ProfileRecord::GetKindEntry(Guest, GuestAddr record, uint32_t kind) {
-  return record + offsetof(ProfileRecord, kinds) + sizeof(KindEntry) * kind;
+  return AddrOf(record, &ProfileRecord::kinds) + sizeof(KindEntry) * kind;
 }
 
 GuestAddr ProfileRecord::GetKindEntryById(Guest g, GuestAddr record, uint32_t id) {
   int16_t kind = g.s16(kKindIdTable + 2 * id);
-  return record + offsetof(ProfileRecord, kinds) + uint32_t(int32_t(sizeof(KindEntry)) * kind);
+  return AddrOf(record, &ProfileRecord::kinds) + uint32_t(int32_t(sizeof(KindEntry)) * kind);
 }
 
 uint32_t KindEntryCheck(Guest g, GuestAddr entry, uint32_t selector) {

@@ -28,7 +28,7 @@ bool AnyBit(const be<uint32_t>* words, uint32_t count) {
 void StartRunProfile(Guest g, bool collidable) {
   GameState& s = GameStateView(g);
   InitProfileRecord(g,
-                    GlobalRecordAddress(GlobalRecord::kGameState) + offsetof(GameState, profile));
+                    AddrOf(GlobalRecordAddress(GlobalRecord::kGameState), &GameState::profile));
   if (collidable) {
     s.profile.flags |= ProfileRecord::kCollidable;
   } else {
@@ -71,9 +71,9 @@ void SetDefaultProgressData(Guest g, GuestAddr progress) {
   std::memset(p.entriesA, 0, sizeof(p.entriesA));
   std::memset(p.entriesB, 0, sizeof(p.entriesB));
   for (uint32_t t = 0; t < ProgressData::kScoreTables; ++t) {
-    TopTenTable::Clear(g, progress + offsetof(ProgressData, scores) + sizeof(TopTenTable) * t);
+    TopTenTable::Clear(g, AddrOf(progress, &ProgressData::scores) + sizeof(TopTenTable) * t);
   }
-  SetDefaultProgressTail(g, progress + offsetof(ProgressData, tail));
+  SetDefaultProgressTail(g, AddrOf(progress, &ProgressData::tail));
 }
 
 void SetDefaultProgressTail(Guest g, GuestAddr tail) {
@@ -125,7 +125,7 @@ void RecordStageResult(Guest g, GuestAddr progress) {
   setup.resultTable = t;
   setup.resultScore = score;
   setup.resultId = id;
-  GuestAddr table = progress + offsetof(ProgressData, scores) + sizeof(TopTenTable) * uint32_t(t);
+  GuestAddr table = AddrOf(progress, &ProgressData::scores) + sizeof(TopTenTable) * uint32_t(t);
   setup.resultPosition = TopTenTable::Insert(g, table, score, int32_t(id));
 }
 

@@ -56,7 +56,7 @@ void RequestLoadedAwards(Guest g) {
   bool all_kinds = true;
   for (uint32_t id = 0; id < kKindIds; ++id) all_kinds = all_kinds && TestBit(p.kindBits, id);
   if (all_kinds) QueueAwardKind0(g, kAllKindsAward);
-  uint32_t marked = CountMarkedKinds(g, progress + offsetof(ProgressData, kindBits));
+  uint32_t marked = CountMarkedKinds(g, AddrOf(progress, &ProgressData::kindBits));
   if (marked >= kManyKinds) QueueAwardKind2(g, 1);
   if (marked >= kMostKinds) QueueAwardKind1(g, 0);
 
@@ -81,9 +81,9 @@ void ComputeSaveChecksums(Guest g, GuestAddr image) {
 }
 
 void BuildDefaultSaveImage(Guest g, GuestAddr image) {
-  SetDefaultProgressData(g, image + offsetof(SaveImage, progress));
-  SetDefaultSettings(g, image + offsetof(SaveImage, settings));
-  SetDefaultProfileTable(g, image + offsetof(SaveImage, profiles));
+  SetDefaultProgressData(g, AddrOf(image, &SaveImage::progress));
+  SetDefaultSettings(g, AddrOf(image, &SaveImage::settings));
+  SetDefaultProfileTable(g, AddrOf(image, &SaveImage::profiles));
   std::memset(g.ref<SaveImage>(image).checksums, 0, 3);
   Seal(g, image);
 }

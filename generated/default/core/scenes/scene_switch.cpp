@@ -47,7 +47,7 @@ ProgressData& Progress(Guest g) {
   return g.ref<ProgressData>(GetProgressData(g));
 }
 GuestAddr ProfileInPlay(Guest g) {
-  return GetGameState(g) + offsetof(GameState, profile);
+  return AddrOf(GetGameState(g), &GameState::profile);
 }
 
 // The gauge markers (+6, +10) of the first three slot records, record 0 first: the next stage

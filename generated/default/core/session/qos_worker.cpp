@@ -156,8 +156,8 @@ bool StartMemberProbe(Guest g) {
   const GuestAddr address = frame.addr(), key = frame.addr(40), id = frame.addr(56);
   rex::CallVirtual<uint32_t>(g, member, xs::kMemberQuery7, address);
   if (GuestAddr details = g.u32(kSessionDetailsBuffer)) {
-    GuestMemmove(g.base, key, details + offsetof(xnet::SessionDetails, key_exchange_key), 16);
-    GuestMemmove(g.base, id, details + offsetof(xnet::SessionDetails, session_id), 8);
+    GuestMemmove(g.base, key, AddrOf(details, &xnet::SessionDetails::key_exchange_key), 16);
+    GuestMemmove(g.base, id, AddrOf(details, &xnet::SessionDetails::session_id), 8);
   }
   g.set_u32(kQosLookupKeyList, key);
   g.set_u32(kQosLookupIdList, id);
@@ -276,7 +276,7 @@ uint32_t QosWorkerThread(Guest g, uint32_t parameter) {
   if (g.u8(kQosListening)) {
     rex::GuestStackFrame frame(g, 8);
     if (GuestAddr details = g.u32(kSessionDetailsBuffer)) {
-      GuestMemmove(g.base, frame.addr(), details + offsetof(xnet::SessionDetails, session_id), 8);
+      GuestMemmove(g.base, frame.addr(), AddrOf(details, &xnet::SessionDetails::session_id), 8);
     }
     xnet::XNetQosListen(g, frame.addr(), 0, 0, 0, xnet::kQosListenRelease);
     g.set_u8(kQosListening, 0);
@@ -337,7 +337,7 @@ void RefreshQosSessionInfo(Guest g) {
   if (std::memcmp(g.base + details + offsetof(xnet::SessionDetails, session_id),
                   g.base + kQosListenSessionId, 8) != 0) {
     g.set_u8(kQosSessionInfoChanged, 1);
-    GuestMemmove(g.base, kQosListenSessionId, details + offsetof(xnet::SessionDetails, session_id),
+    GuestMemmove(g.base, kQosListenSessionId, AddrOf(details, &xnet::SessionDetails::session_id),
                  8);
   } else {
     rex::StoreU64(g.base, kQosInfoHostXuid, 0);
@@ -350,7 +350,7 @@ void QosListen(Guest g) {
   const uint32_t size = data ? 2 * crt::Wcslen(g, data) : 0;
   rex::GuestStackFrame frame(g, 8);
   if (GuestAddr details = g.u32(kSessionDetailsBuffer)) {
-    GuestMemmove(g.base, frame.addr(), details + offsetof(xnet::SessionDetails, session_id), 8);
+    GuestMemmove(g.base, frame.addr(), AddrOf(details, &xnet::SessionDetails::session_id), 8);
   }
   if (xnet::XNetQosListen(g, frame.addr(), data, size, 0,
                           xnet::kQosListenEnable | xnet::kQosListenSetData) != 0) {

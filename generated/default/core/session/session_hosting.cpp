@@ -36,7 +36,7 @@ void SetInt64(Guest g, GuestAddr p, uint32_t id, uint64_t value) {
   auto& prop = g.ref<SessionProperty>(p);
   prop.id = id;
   prop.type = kPropertyTypeInt64;
-  rex::StoreU64(g.base, p + offsetof(SessionProperty, value), value);
+  rex::StoreU64(g.base, AddrOf(p, &SessionProperty::value), value);
 }
 
 // The session user's id into the 8 bytes at `buffer`; 0 when the system has none.
@@ -171,7 +171,7 @@ uint32_t GetSearchResultPackedName(Guest g, uint32_t index, GuestAddr out) {
   for (uint32_t i = 0, n = ResultPropertyCount(g, r); i < n; ++i) {
     GuestAddr p = props + i * sizeof(SessionProperty);
     uint32_t k = g.u32(p) - kPropertyPackedName0;
-    if (k < kPackedNameWords) words[k] = rex::LoadU64(g.base, p + offsetof(SessionProperty, value));
+    if (k < kPackedNameWords) words[k] = rex::LoadU64(g.base, AddrOf(p, &SessionProperty::value));
   }
   for (uint64_t w : words) {
     if (w == 0) break;

@@ -58,7 +58,7 @@ std::optional<uint64_t> ResultHostXuid(Guest g, uint32_t index) {
   if (!FindResultProperty(g, r, kPropertyHostXuid, kPropertyHostXuid, frame.addr())) {
     return std::nullopt;
   }
-  return rex::LoadU64(g.base, frame.addr() + offsetof(SessionProperty, value));
+  return rex::LoadU64(g.base, AddrOf(frame.addr(), &SessionProperty::value));
 }
 
 bool CheckPrivilege(Guest g, uint32_t privilege) {

@@ -67,14 +67,14 @@ void ConstructBase(Guest g, GuestAddr sprite) {
   s.layer = 0;
   s.sortKey = 0;
   s.layer = 5;
-  ResourceNodeInit(g, sprite + offsetof(FrameSprite, image));
-  ResourceNodeInit(g, sprite + offsetof(FrameSprite, palette));
+  ResourceNodeInit(g, AddrOf(sprite, &FrameSprite::image));
+  ResourceNodeInit(g, AddrOf(sprite, &FrameSprite::palette));
   FrameSpriteInitCommon(g, sprite);
 }
 
 void ReleaseBoth(Guest g, GuestAddr sprite) {
-  ReleaseResourceNode(g, sprite + offsetof(FrameSprite, palette));
-  ReleaseResourceNode(g, sprite + offsetof(FrameSprite, image));
+  ReleaseResourceNode(g, AddrOf(sprite, &FrameSprite::palette));
+  ReleaseResourceNode(g, AddrOf(sprite, &FrameSprite::image));
 }
 
 bool HasImage(Guest g, GuestAddr sprite) {
@@ -85,11 +85,11 @@ bool HasImage(Guest g, GuestAddr sprite) {
 void PrepareDraw(Guest g, GuestAddr sprite) {
   GuestAddr device = GetD3DDevice(g);
   FrameSpriteApplyStates(g, sprite);
-  d3d::WriteFloatConstant(g, device, 0, sprite + offsetof(FrameSprite, colour));
-  d3d::WriteFloatConstant(g, device, 1, sprite + offsetof(FrameSprite, colour2));
-  BindTextureToStage(g, 0, sprite + offsetof(FrameSprite, image));
+  d3d::WriteFloatConstant(g, device, 0, AddrOf(sprite, &FrameSprite::colour));
+  d3d::WriteFloatConstant(g, device, 1, AddrOf(sprite, &FrameSprite::colour2));
+  BindTextureToStage(g, 0, AddrOf(sprite, &FrameSprite::image));
   if (g.ref<FrameSprite>(sprite).palette.resource != 0u) {
-    BindPaletteUnfiltered(g, sprite + offsetof(FrameSprite, palette));
+    BindPaletteUnfiltered(g, AddrOf(sprite, &FrameSprite::palette));
   }
 }
 
@@ -104,12 +104,12 @@ GuestAddr FrameSprite::Construct(Guest g, GuestAddr sprite) {
 
 void FrameSpriteInitCommon(Guest g, GuestAddr sprite) {
   float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
-  Set4Floats(g, sprite + offsetof(FrameSprite, colour), hi, hi, hi, hi);
-  Set4Floats(g, sprite + offsetof(FrameSprite, colour2), lo, lo, lo, lo);
-  GuestAddr m = sprite + offsetof(FrameSprite, material);
-  SetQuadStateDefaults(g, m + offsetof(MaterialBlock, sampler));
-  SetAddressClampUV(g, m + offsetof(MaterialBlock, address));
-  SetBlendAlpha(g, m + offsetof(MaterialBlock, blend));
+  Set4Floats(g, AddrOf(sprite, &FrameSprite::colour), hi, hi, hi, hi);
+  Set4Floats(g, AddrOf(sprite, &FrameSprite::colour2), lo, lo, lo, lo);
+  GuestAddr m = AddrOf(sprite, &FrameSprite::material);
+  SetQuadStateDefaults(g, AddrOf(m, &MaterialBlock::sampler));
+  SetAddressClampUV(g, AddrOf(m, &MaterialBlock::address));
+  SetBlendAlpha(g, AddrOf(m, &MaterialBlock::blend));
   auto& s = g.ref<FrameSprite>(sprite);
   s.material.cullMode = 0;
   s.material.viewport = 1;
@@ -169,14 +169,14 @@ void FrameSprite::SetFrame(Guest g, GuestAddr sprite, int32_t frame) {
   if (frame >= 0 && !UsableRecord(g, sprite, frame, record)) return;
   s.frame = frame;
   // The old textures stay valid until the next frame begins: the GPU may still read them.
-  ReleaseResourceNode(g, sprite + offsetof(FrameSprite, image));
-  ReleaseResourceNode(g, sprite + offsetof(FrameSprite, palette));
+  ReleaseResourceNode(g, AddrOf(sprite, &FrameSprite::image));
+  ReleaseResourceNode(g, AddrOf(sprite, &FrameSprite::palette));
   if (frame < 0) return;
 
   const FrameRecord r = CopyRecord<FrameRecord>(g, record);
   GuestAddr block = s.block;
   uint32_t width = uint32_t(int32_t(r.width.get())), height = uint32_t(int32_t(r.height.get()));
-  GuestAddr image = sprite + offsetof(FrameSprite, image);
+  GuestAddr image = AddrOf(sprite, &FrameSprite::image);
   switch (r.kind.get()) {
     case kFrameKindCompressed:
       CreateTextureView(g, width, height, 0, block + r.pixels.get(), kFormatFrameCompressed, image);
@@ -186,9 +186,9 @@ void FrameSprite::SetFrame(Guest g, GuestAddr sprite, int32_t frame) {
       CreateTextureView(g, width, height, width, block + r.pixels.get(), kFormatFrameIndexed,
                         image);
       CreateTextureView(g, count, 1, 4 * count, block + r.palette.get(), kFormatFramePalette,
-                        sprite + offsetof(FrameSprite, palette));
+                        AddrOf(sprite, &FrameSprite::palette));
       s.material.presetB = 2;
-      InitSamplerState(g, sprite + offsetof(FrameSprite, material));
+      InitSamplerState(g, AddrOf(sprite, &FrameSprite::material));
       break;
     }
     default:
@@ -233,7 +233,7 @@ void SetFrameFromTable(Guest g, GuestAddr sprite, uint32_t index) {
 void FrameSpriteApplyStates(Guest g, GuestAddr sprite) {
   // The quad routine reads its material block at +28 of the address it is given.
   QuadSprite::ApplyStates(
-      g, sprite + offsetof(FrameSprite, material) - offsetof(QuadSpriteHeader, material));
+      g, AddrOf(sprite, &FrameSprite::material) - offsetof(QuadSpriteHeader, material));
 }
 
 // --- FrameSpriteRect --------------------------------------------------------------------------
@@ -243,17 +243,17 @@ GuestAddr FrameSpriteRect::Construct(Guest g, GuestAddr sprite) {
   auto& r = g.ref<FrameSpriteRect>(sprite);
   r.base.vtable = kFrameSpriteRectTable;
   float hi = g.f32(addr::kCoordHigh);
-  SetVec2Default(g, sprite + offsetof(FrameSpriteRect, position));
+  SetVec2Default(g, AddrOf(sprite, &FrameSpriteRect::position));
   r.scale[0] = hi;
   r.scale[1] = hi;
   r.flipX = 0;
   r.flipY = 0;
   for (uint32_t i = 0; i < 3; ++i) {
-    GuestAddr v = sprite + offsetof(FrameSpriteRect, vertex) + sizeof(SpriteVertex) * i;
+    GuestAddr v = AddrOf(sprite, &FrameSpriteRect::vertex) + sizeof(SpriteVertex) * i;
     SetVec2Default(g, v);
     SetVec2Default(g, v + 8);
   }
-  SetVec2Default(g, sprite + offsetof(FrameSpriteRect, uvTopLeft));
+  SetVec2Default(g, AddrOf(sprite, &FrameSpriteRect::uvTopLeft));
   r.uvBottomRight[0] = hi;
   r.uvBottomRight[1] = hi;
   r.base.material.viewport = 0;
@@ -283,7 +283,7 @@ void FrameSpriteRect::Draw(Guest g, GuestAddr sprite) {
   if (!HasImage(g, sprite)) return;
   PrepareDraw(g, sprite);
   d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), d3d::kPrimRectList, 3,
-                                sprite + offsetof(FrameSpriteRect, vertex), sizeof(SpriteVertex));
+                                AddrOf(sprite, &FrameSpriteRect::vertex), sizeof(SpriteVertex));
 }
 
 // --- FrameSpriteStrip -------------------------------------------------------------------------
@@ -305,15 +305,15 @@ GuestAddr FrameSpriteStrip::Construct(Guest g, GuestAddr sprite) {
 
 void FrameSpriteStrip::Destruct(Guest g, GuestAddr sprite) {
   g.ref<FrameSprite>(sprite).vtable = kFrameSpriteStripTable;
-  Vector16Free(g, sprite + offsetof(FrameSpriteStrip, spine));
-  Vector16Free(g, sprite + offsetof(FrameSpriteStrip, vertices));
+  Vector16Free(g, AddrOf(sprite, &FrameSpriteStrip::spine));
+  Vector16Free(g, AddrOf(sprite, &FrameSpriteStrip::vertices));
   FrameSprite::Destruct(g, sprite);
 }
 
 void FrameSpriteStrip::BuildVertices(Guest g, GuestAddr sprite) {
   if (!HasImage(g, sprite)) return;
-  GuestAddr list = sprite + offsetof(FrameSpriteStrip, vertices);
-  GuestAddr spine = sprite + offsetof(FrameSpriteStrip, spine);
+  GuestAddr list = AddrOf(sprite, &FrameSpriteStrip::vertices);
+  GuestAddr spine = AddrOf(sprite, &FrameSpriteStrip::spine);
   auto& s = g.ref<FrameSpriteStrip>(sprite);
   s.vertices.last = s.vertices.first.get();
   uint32_t points = Vector16Size(g, spine);
@@ -334,7 +334,7 @@ void FrameSpriteStrip::BuildVertices(Guest g, GuestAddr sprite) {
 
 void FrameSpriteStrip::Draw(Guest g, GuestAddr sprite) {
   if (!HasImage(g, sprite)) return;
-  GuestAddr list = sprite + offsetof(FrameSpriteStrip, vertices);
+  GuestAddr list = AddrOf(sprite, &FrameSpriteStrip::vertices);
   uint32_t count = Vector16Size(g, list);
   if (count < 3) return;
   PrepareDraw(g, sprite);

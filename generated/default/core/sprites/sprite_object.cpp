@@ -124,19 +124,19 @@ void SpriteObject::ConstructBase(Guest g, GuestAddr sprite) {
   s.vtable = kSpriteObjectTable;
   s.layer = 0u;
   s.sortKey = 0;
-  ResourceNodeInit(g, sprite + offsetof(SpriteObject, cellTexture));
-  ResourceNodeInit(g, sprite + offsetof(SpriteObject, paletteTexture));
+  ResourceNodeInit(g, AddrOf(sprite, &SpriteObject::cellTexture));
+  ResourceNodeInit(g, AddrOf(sprite, &SpriteObject::paletteTexture));
   s.layer = 5u;
   SpriteObjectInitBase(g, sprite);
 }
 
 void SpriteObjectInitBase(Guest g, GuestAddr sprite) {
   float hi = g.f32(addr::kCoordHigh);
-  Set4Floats(g, sprite + offsetof(SpriteObject, colour), hi, hi, hi, hi);
-  GuestAddr material = sprite + offsetof(SpriteObject, material);
-  InitSamplerState(g, material + offsetof(MaterialBlock, sampler));
-  SetAddressClampUV(g, material + offsetof(MaterialBlock, address));
-  SetBlendAlpha(g, material + offsetof(MaterialBlock, blend));
+  Set4Floats(g, AddrOf(sprite, &SpriteObject::colour), hi, hi, hi, hi);
+  GuestAddr material = AddrOf(sprite, &SpriteObject::material);
+  InitSamplerState(g, AddrOf(material, &MaterialBlock::sampler));
+  SetAddressClampUV(g, AddrOf(material, &MaterialBlock::address));
+  SetBlendAlpha(g, AddrOf(material, &MaterialBlock::blend));
   auto& s = g.ref<SpriteObject>(sprite);
   s.material.cullMode = 0u;
   s.material.viewport = 1;
@@ -171,8 +171,8 @@ void SpriteObjectInitBase(Guest g, GuestAddr sprite) {
 
 void SpriteObject::Destruct(Guest g, GuestAddr sprite) {
   g.ref<SpriteObject>(sprite).vtable = kSpriteObjectTable;
-  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObject, paletteTexture));
-  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObject, cellTexture));
+  ReleaseResourceNodeThunk(g, AddrOf(sprite, &SpriteObject::paletteTexture));
+  ReleaseResourceNodeThunk(g, AddrOf(sprite, &SpriteObject::cellTexture));
 }
 
 void SpriteObject::EmptyVirtual(Guest g, GuestAddr sprite) {}
@@ -202,7 +202,7 @@ bool SpriteObjectTryBindPack(Guest g, GuestAddr sprite, GuestAddr pack, int32_t 
   s.page = -1;
   if (page != -1) {
     s.page = page;
-    SpriteObjectMakePaletteView(g, sprite, page, sprite + offsetof(SpriteObject, paletteTexture));
+    SpriteObjectMakePaletteView(g, sprite, page, AddrOf(sprite, &SpriteObject::paletteTexture));
   }
   SpriteObjectStepAnimation(g, sprite, 1);
   return true;
@@ -230,7 +230,7 @@ void SpriteObjectSelectPage(Guest g, GuestAddr sprite, int32_t page) {
   auto& s = g.ref<SpriteObject>(sprite);
   if (page == s.page) return;
   s.page = page;
-  SpriteObjectMakePaletteView(g, sprite, page, sprite + offsetof(SpriteObject, paletteTexture));
+  SpriteObjectMakePaletteView(g, sprite, page, AddrOf(sprite, &SpriteObject::paletteTexture));
 }
 
 namespace {
@@ -239,7 +239,7 @@ namespace {
 [[gnu::noinline]] void ChangeCell(Guest g, GuestAddr sprite, int32_t cell, PackBounds& bounds) {
   auto& s = g.ref<SpriteObject>(sprite);
   s.cell = cell;
-  GuestAddr node = sprite + offsetof(SpriteObject, cellTexture);
+  GuestAddr node = AddrOf(sprite, &SpriteObject::cellTexture);
   if (cell == -1) {
     ReleaseResourceNode(g, node);
     return;
@@ -352,13 +352,13 @@ uint32_t SpriteObjectIsEnteringFrame(Guest g, GuestAddr sprite, int32_t frame) {
 }
 
 void SetBlendAdditiveAt72(Guest g, GuestAddr sprite) {
-  SetBlendAdditive(g, sprite + offsetof(SpriteObject, material) + offsetof(MaterialBlock, blend));
+  SetBlendAdditive(g, AddrOf(AddrOf(sprite, &SpriteObject::material), &MaterialBlock::blend));
 }
 
 // --- Render states ----------------------------------------------------------------------------
 
 void SpriteObjectApplyRenderStates(Guest g, GuestAddr sprite) {
-  GuestAddr material = sprite + offsetof(SpriteObject, material);
+  GuestAddr material = AddrOf(sprite, &SpriteObject::material);
   ApplyMaterialSampler(g, material);
   GuestAddr device = GetD3DDevice(g);
   // Sampler 1, the palette: unfiltered and clamped.
@@ -401,10 +401,10 @@ void SpriteObjectDrawWithPalette(Guest g, GuestAddr sprite, uint32_t primitive, 
   SpriteObjectApplyRenderStates(g, sprite);
   float lo = g.f32(addr::kCoordLow);
   d3d::WriteFloatConstant(g, GetD3DDevice(g), d3d::PixelShaderConstant(0),
-                          sprite + offsetof(SpriteObject, colour));
+                          AddrOf(sprite, &SpriteObject::colour));
   SpriteObjectSetColourConstant(g, 1, lo, lo, lo, lo);
-  BindTextureToStage(g, 0, sprite + offsetof(SpriteObject, cellTexture));
-  BindTextureToStage(g, 1, sprite + offsetof(SpriteObject, paletteTexture));
+  BindTextureToStage(g, 0, AddrOf(sprite, &SpriteObject::cellTexture));
+  BindTextureToStage(g, 1, AddrOf(sprite, &SpriteObject::paletteTexture));
   d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), primitive, count, vertices,
                                 sizeof(SpriteVertex));
 }

@@ -30,9 +30,9 @@ void Constant(Guest g, uint32_t n, GuestAddr vec4) {
 GuestAddr SelectedPalette(Guest g, GuestAddr sprite) {
   uint32_t select = g.ref<SpriteObjectA>(sprite).paletteSelect;
   if (select >= 1 && select <= 3) {
-    return sprite + offsetof(SpriteObjectA, altPalette) + sizeof(ResourceNode) * (select - 1);
+    return AddrOf(sprite, &SpriteObjectA::altPalette) + sizeof(ResourceNode) * (select - 1);
   }
-  return sprite + offsetof(SpriteObject, paletteTexture);
+  return AddrOf(sprite, &SpriteObject::paletteTexture);
 }
 
 bool HasEffectTexture(const SpriteObjectA& s) {
@@ -55,15 +55,15 @@ GuestAddr SpriteObject::Construct(Guest g, GuestAddr sprite) {
   vec2(offsetof(SpriteObjectA, position));
   vec2(offsetof(SpriteObjectA, scale));
   for (uint32_t i = 0; i < 6; ++i) vec2(offsetof(SpriteObjectA, spriteRect) + 8 * i);
-  ResourceNodeInit(g, sprite + offsetof(SpriteObjectA, tintPalette));
-  SetVec4Default(g, sprite + offsetof(SpriteObjectA, tintConstant1));
-  SetVec4Default(g, sprite + offsetof(SpriteObjectA, tintConstant2));
+  ResourceNodeInit(g, AddrOf(sprite, &SpriteObjectA::tintPalette));
+  SetVec4Default(g, AddrOf(sprite, &SpriteObjectA::tintConstant1));
+  SetVec4Default(g, AddrOf(sprite, &SpriteObjectA::tintConstant2));
   vec2(offsetof(SpriteObjectA, jitter));
-  ResourceNodeInit(g, sprite + offsetof(SpriteObjectA, effectTexture));
+  ResourceNodeInit(g, AddrOf(sprite, &SpriteObjectA::effectTexture));
   for (uint32_t i = 0; i < 6; ++i) vec2(offsetof(SpriteObjectA, glowRect) + 8 * i);
   for (uint32_t i = 0; i < 6; ++i) vec2(offsetof(SpriteObjectA, shadowRect) + 8 * i);
   for (uint32_t i = 0; i < 3; ++i) {
-    ResourceNodeInit(g, sprite + offsetof(SpriteObjectA, altPalette) + 12 * i);
+    ResourceNodeInit(g, AddrOf(sprite, &SpriteObjectA::altPalette) + 12 * i);
   }
   SpriteObjectA::InitFields(g, sprite);
   return sprite;
@@ -93,8 +93,8 @@ void SpriteObjectA::InitFields(Guest g, GuestAddr sprite) {
   s.shadow = 1;
   s.softShadow = 0;
   s.paletteSelect = 0u;
-  Set4Floats(g, sprite + offsetof(SpriteObjectA, colourB), lo, lo, lo, lo);
-  Set4Floats(g, sprite + offsetof(SpriteObjectA, glowColour), lo, lo, lo, hi);
+  Set4Floats(g, AddrOf(sprite, &SpriteObjectA::colourB), lo, lo, lo, lo);
+  Set4Floats(g, AddrOf(sprite, &SpriteObjectA::glowColour), lo, lo, lo, hi);
   s.base.material.viewport = 0;
   s.base.material.presetC = 3;
   s.base.material.presetB = 3;
@@ -102,10 +102,10 @@ void SpriteObjectA::InitFields(Guest g, GuestAddr sprite) {
 
 GuestAddr SpriteObjectA::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
   for (int i = 2; i >= 0; --i) {
-    ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, altPalette) + 12 * i);
+    ReleaseResourceNodeThunk(g, AddrOf(sprite, &SpriteObjectA::altPalette) + 12 * i);
   }
-  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, effectTexture));
-  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, tintPalette));
+  ReleaseResourceNodeThunk(g, AddrOf(sprite, &SpriteObjectA::effectTexture));
+  ReleaseResourceNodeThunk(g, AddrOf(sprite, &SpriteObjectA::tintPalette));
   return SpriteObject::DeletingDestructor(g, sprite, flags);
 }
 
@@ -120,23 +120,23 @@ void SpriteObjectAttachData(Guest g, GuestAddr sprite, GuestAddr pack, int32_t a
   s.glow = 0;
   if (tint) {
     SpriteObjectMakePaletteView(g, sprite, kSpriteTintPage,
-                                sprite + offsetof(SpriteObjectA, tintPalette));
+                                AddrOf(sprite, &SpriteObjectA::tintPalette));
   } else {
     s.base.material.presetB = 2;
   }
   for (uint32_t i = 0; i < 3; ++i) {
     SpriteObjectMakePaletteView(g, sprite, s.base.altPage[i],
-                                sprite + offsetof(SpriteObjectA, altPalette) + 12 * i);
+                                AddrOf(sprite, &SpriteObjectA::altPalette) + 12 * i);
   }
   if (uint8_t(rex::CallVirtual<uint32_t>(g, sprite, SpriteObjectA::kSlotWantsPass0))) {
     CreateTextureNode(g, kSpriteEffectSize, kSpriteEffectSize, kSpriteEffectFormat,
-                      sprite + offsetof(SpriteObjectA, effectTexture));
+                      AddrOf(sprite, &SpriteObjectA::effectTexture));
   }
 }
 
 void SpriteObjectA::RefreshAltPalette2(Guest g, GuestAddr sprite) {
   SpriteObjectMakePaletteView(g, sprite, g.ref<SpriteObjectA>(sprite).base.altPage[1],
-                              sprite + offsetof(SpriteObjectA, altPalette) + 12);
+                              AddrOf(sprite, &SpriteObjectA::altPalette) + 12);
 }
 
 // --- Drawable slots ---------------------------------------------------------------------------
@@ -153,7 +153,7 @@ uint8_t SpriteObjectA::WantsPass1(Guest g, GuestAddr sprite) {
 void SpriteObjectA::EmptyVirtual(Guest g, GuestAddr sprite) {}
 
 void SpriteObjectA::DrawPass0(Guest g, GuestAddr sprite) {
-  SpriteObjectDrawEffectPass(g, sprite, sprite + offsetof(SpriteObjectA, effectTexture));
+  SpriteObjectDrawEffectPass(g, sprite, AddrOf(sprite, &SpriteObjectA::effectTexture));
 }
 
 void SpriteObjectA::Draw(Guest g, GuestAddr sprite) {
@@ -167,31 +167,31 @@ void SpriteObjectA::Draw(Guest g, GuestAddr sprite) {
     SpriteObjectSetColourConstant(g, 0, s.glowColour[0], s.glowColour[1], s.glowColour[2],
                                   s.base.colour[3]);
     SpriteObjectSetColourConstant(g, 1, lo, lo, lo, lo);
-    BindTextureToStage(g, 0, sprite + offsetof(SpriteObjectA, effectTexture));
+    BindTextureToStage(g, 0, AddrOf(sprite, &SpriteObjectA::effectTexture));
     d3d::D3DDevice_DrawVerticesUP(g, device, d3d::kPrimRectList, 3,
-                                  sprite + offsetof(SpriteObjectA, glowRect),
+                                  AddrOf(sprite, &SpriteObjectA::glowRect),
                                   sizeof(SpriteVertex));
   }
   SpriteObjectApplyRenderStates(g, sprite);
-  GuestAddr cell = sprite + offsetof(SpriteObject, cellTexture);
+  GuestAddr cell = AddrOf(sprite, &SpriteObject::cellTexture);
   if (!s.tint || GetFrameGlobalsByteA(g) != 0) {
     SelectRenderPresetB(g, 2);
-    Constant(g, 0, sprite + offsetof(SpriteObject, colour));
-    Constant(g, 1, sprite + offsetof(SpriteObjectA, colourB));
+    Constant(g, 0, AddrOf(sprite, &SpriteObject::colour));
+    Constant(g, 1, AddrOf(sprite, &SpriteObjectA::colourB));
     BindTextureToStage(g, 0, cell);
     BindTextureToStage(g, 1, SelectedPalette(g, sprite));
   } else {
-    Constant(g, 0, sprite + offsetof(SpriteObject, colour));
-    Constant(g, 1, sprite + offsetof(SpriteObjectA, tintConstant1));
-    Constant(g, 2, sprite + offsetof(SpriteObjectA, tintConstant2));
-    Constant(g, 3, sprite + offsetof(SpriteObjectA, colourB));
+    Constant(g, 0, AddrOf(sprite, &SpriteObject::colour));
+    Constant(g, 1, AddrOf(sprite, &SpriteObjectA::tintConstant1));
+    Constant(g, 2, AddrOf(sprite, &SpriteObjectA::tintConstant2));
+    Constant(g, 3, AddrOf(sprite, &SpriteObjectA::colourB));
     BindTextureToStage(g, 0, cell);
     BindTextureToStage(g, 1, SelectedPalette(g, sprite));
     SetStageTexture(g, 2, GraphicsSlotTexture(g, s.surfaceIndex));
-    BindTextureToStage(g, 3, sprite + offsetof(SpriteObjectA, tintPalette));
+    BindTextureToStage(g, 3, AddrOf(sprite, &SpriteObjectA::tintPalette));
   }
   d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), d3d::kPrimRectList, 3,
-                                sprite + offsetof(SpriteObjectA, spriteRect),
+                                AddrOf(sprite, &SpriteObjectA::spriteRect),
                                 sizeof(SpriteVertex));
 }
 
@@ -204,16 +204,16 @@ void SpriteObjectA::DrawPass1(Guest g, GuestAddr sprite) {
     SpriteObjectApplyGlowStates(g);
     SpriteObjectSetColourConstant(g, 0, lo, lo, lo, MulS(s.base.colour[3], s.shadowFactor));
     SpriteObjectSetColourConstant(g, 1, lo, lo, lo, lo);
-    BindTextureToStage(g, 0, sprite + offsetof(SpriteObjectA, effectTexture));
+    BindTextureToStage(g, 0, AddrOf(sprite, &SpriteObjectA::effectTexture));
   } else {
     SpriteObjectApplyPassStates(g, 0, 2);
     SpriteObjectSetColourConstant(g, 0, lo, lo, lo, s.base.colour[3]);
     SpriteObjectSetColourConstant(g, 1, lo, lo, lo, lo);
-    BindTextureToStage(g, 0, sprite + offsetof(SpriteObject, cellTexture));
-    BindTextureToStage(g, 1, sprite + offsetof(SpriteObject, paletteTexture));
+    BindTextureToStage(g, 0, AddrOf(sprite, &SpriteObject::cellTexture));
+    BindTextureToStage(g, 1, AddrOf(sprite, &SpriteObject::paletteTexture));
   }
   d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), d3d::kPrimRectList, 3,
-                                sprite + offsetof(SpriteObjectA, shadowRect),
+                                AddrOf(sprite, &SpriteObjectA::shadowRect),
                                 sizeof(SpriteVertex));
 }
 

@@ -27,13 +27,13 @@ bool HasEffectTexture(const SpriteObjectB& s) {
 GuestAddr SpriteObjectB::Construct(Guest g, GuestAddr sprite) {
   SpriteObject::ConstructBase(g, sprite);
   g.ref<SpriteObjectB>(sprite).base.vtable = kSpriteObjectBTable;
-  SetVec2Default(g, sprite + offsetof(SpriteObjectB, position));
-  SetVec2Default(g, sprite + offsetof(SpriteObjectB, scale));
+  SetVec2Default(g, AddrOf(sprite, &SpriteObjectB::position));
+  SetVec2Default(g, AddrOf(sprite, &SpriteObjectB::scale));
   for (uint32_t i = 0; i < 8; ++i)
-    SetVec2Default(g, sprite + offsetof(SpriteObjectB, quad) + 8 * i);
-  ResourceNodeInit(g, sprite + offsetof(SpriteObjectB, effectTexture));
+    SetVec2Default(g, AddrOf(sprite, &SpriteObjectB::quad) + 8 * i);
+  ResourceNodeInit(g, AddrOf(sprite, &SpriteObjectB::effectTexture));
   for (uint32_t i = 0; i < 8; ++i) {
-    SetVec2Default(g, sprite + offsetof(SpriteObjectB, shadow) + 8 * i);
+    SetVec2Default(g, AddrOf(sprite, &SpriteObjectB::shadow) + 8 * i);
   }
   InitFields(g, sprite);
   return sprite;
@@ -63,7 +63,7 @@ void SpriteObjectCreateTexture64(Guest g, GuestAddr sprite, GuestAddr pack, int3
   g.ref<SpriteObjectB>(sprite).effect = effect;
   if (effect) {
     CreateTextureNode(g, kSpriteEffectSize, kSpriteEffectSize, kSpriteEffectFormat,
-                      sprite + offsetof(SpriteObjectB, effectTexture));
+                      AddrOf(sprite, &SpriteObjectB::effectTexture));
   }
 }
 
@@ -72,7 +72,7 @@ uint8_t SpriteObjectB::GetEffectFlag(Guest g, GuestAddr sprite) {
 }
 
 GuestAddr SpriteObjectB::DeletingDestructor(Guest g, GuestAddr sprite, uint32_t flags) {
-  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectB, effectTexture));
+  ReleaseResourceNodeThunk(g, AddrOf(sprite, &SpriteObjectB::effectTexture));
   return SpriteObject::DeletingDestructor(g, sprite, flags);
 }
 
@@ -111,11 +111,11 @@ void SpriteObjectB::UpdateVertices(Guest g, GuestAddr sprite) {
 void SpriteObjectB::Draw(Guest g, GuestAddr sprite) {
   if (g.ref<SpriteObjectB>(sprite).base.cellTexture.resource == 0u) return;
   SpriteObjectDrawWithPalette(g, sprite, d3d::kPrimQuadList, 4,
-                              sprite + offsetof(SpriteObjectB, quad));
+                              AddrOf(sprite, &SpriteObjectB::quad));
 }
 
 void SpriteObjectB::DrawPass0(Guest g, GuestAddr sprite) {
-  SpriteObjectDrawEffectPass(g, sprite, sprite + offsetof(SpriteObjectB, effectTexture));
+  SpriteObjectDrawEffectPass(g, sprite, AddrOf(sprite, &SpriteObjectB::effectTexture));
 }
 
 void SpriteObjectB::DrawPass1(Guest g, GuestAddr sprite) {
@@ -126,9 +126,9 @@ void SpriteObjectB::DrawPass1(Guest g, GuestAddr sprite) {
   float lo = g.f32(addr::kCoordLow), hi = g.f32(addr::kCoordHigh);
   SpriteObjectSetColourConstant(g, 0, lo, lo, lo, hi);
   SpriteObjectSetColourConstant(g, 1, lo, lo, lo, lo);
-  BindTextureToStage(g, 0, sprite + offsetof(SpriteObjectB, effectTexture));
+  BindTextureToStage(g, 0, AddrOf(sprite, &SpriteObjectB::effectTexture));
   d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), d3d::kPrimRectList, 3,
-                                sprite + offsetof(SpriteObjectB, shadow), sizeof(SpriteVertex));
+                                AddrOf(sprite, &SpriteObjectB::shadow), sizeof(SpriteVertex));
 }
 
 }  // namespace qf

@@ -53,8 +53,8 @@ void SpriteObjectC::InitFields(Guest g, GuestAddr sprite) {
 }
 
 void SpriteObjectC::Destruct(Guest g, GuestAddr sprite) {
-  Vector16Free(g, sprite + offsetof(SpriteObjectC, points));
-  Vector16Free(g, sprite + offsetof(SpriteObjectC, vertices));
+  Vector16Free(g, AddrOf(sprite, &SpriteObjectC::points));
+  Vector16Free(g, AddrOf(sprite, &SpriteObjectC::vertices));
   SpriteObject::Destruct(g, sprite);
 }
 
@@ -75,7 +75,7 @@ void SpriteObjectC::UpdateVertices(Guest g, GuestAddr sprite) {
   float lo = g.f32(addr::kCoordLow);
   rex::GuestStackFrame frame(g, sizeof(SpriteVertex));
   auto& v = g.ref<SpriteVertex>(frame.addr());
-  GuestAddr vertices = sprite + offsetof(SpriteObjectC, vertices);
+  GuestAddr vertices = AddrOf(sprite, &SpriteObjectC::vertices);
   for (int32_t i = 0; i < Count(s.points, sizeof(StripPoint)); ++i) {
     const auto& p = g.ref<StripPoint>(s.points.first + sizeof(StripPoint) * uint32_t(i));
     float scaled = MulS(p.v, v_scale);

@@ -142,7 +142,7 @@ uint32_t ReadTheFile(Guest g) {
   rex::GuestStackFrame frame(g, 132);
   const GuestAddr high = frame.addr(128);
   FormatContentPath(g, frame.addr(), kContentPathFormat, kContentRootName,
-                    EnumRecord(g.s32(kFoundIndex)) + offsetof(ContentDescriptor, file_name));
+                    AddrOf(EnumRecord(g.s32(kFoundIndex)), &ContentDescriptor::file_name));
   uint32_t handle =
       xapi::CreateFileA(g, frame.addr(), xapi::kGenericRead, 1, 0, xapi::kOpenExisting, 0x80, 0);
   g.set_u32(kPlatformHandle, handle);

@@ -50,7 +50,7 @@ void GetContentDeviceData(Guest g) {
   if (device == 0) return;
   rex::GuestStackFrame frame(g, sizeof(xam::DeviceData));
   if (xam::XamContentGetDeviceData(g, device, frame.addr()) != 0) return;
-  std::memcpy(g.host(kStorageDeviceName), g.host(frame.addr() + offsetof(xam::DeviceData, name)),
+  std::memcpy(g.host(kStorageDeviceName), g.host(AddrOf(frame.addr(), &xam::DeviceData::name)),
               2 * xam::kDeviceNameLength);
 }
 
@@ -76,7 +76,7 @@ int32_t FindContentByFileName(Guest g, GuestAddr name) {
   // The count comes from the platform: never past the buffer.
   count = std::min(count, kContentEnumCapacity);
   for (uint32_t i = 0; i < count; ++i) {
-    GuestAddr field = EnumRecord(int32_t(i)) + offsetof(ContentDescriptor, file_name);
+    GuestAddr field = AddrOf(EnumRecord(int32_t(i)), &ContentDescriptor::file_name);
     // Equal only when the texts match up to and including the terminator, within the field.
     for (uint32_t j = 0; j < xam::kContentFileNameLength; ++j) {
       uint8_t c = g.u8(name + j);
@@ -102,9 +102,9 @@ uint32_t CreateContent(Guest g) {
   std::memset(g.host(kSaveContentDescriptor), 0, sizeof(ContentDescriptor));
   ZeroOverlapped(g);
   ZeroFileOverlapped(g);
-  CopyNarrow(g, kSaveContentDescriptor + offsetof(ContentDescriptor, file_name), kSaveFileName,
+  CopyNarrow(g, AddrOf(kSaveContentDescriptor, &ContentDescriptor::file_name), kSaveFileName,
              xam::kContentFileNameLength);
-  CopyWide(g, kSaveContentDescriptor + offsetof(ContentDescriptor, display_name), kSaveDisplayName,
+  CopyWide(g, AddrOf(kSaveContentDescriptor, &ContentDescriptor::display_name), kSaveDisplayName,
            xam::kContentDisplayNameLength);
   auto& d = g.ref<ContentDescriptor>(kSaveContentDescriptor);
   d.content_type = xam::kSavedGameContentType;

@@ -151,7 +151,7 @@ uint32_t CreatePackage(Guest g, bool entered) {
 uint32_t CreateFile(Guest g) {
   rex::GuestStackFrame frame(g, 128);
   FormatContentPath(g, frame.addr(), kContentPathFormat, kContentRootName,
-                    kSaveContentDescriptor + offsetof(ContentDescriptor, file_name));
+                    AddrOf(kSaveContentDescriptor, &ContentDescriptor::file_name));
   uint32_t handle =
       xapi::CreateFileA(g, frame.addr(), xapi::kGenericWrite, 0, 0, xapi::kCreateAlways, 0x80, 0);
   g.set_u32(kPlatformHandle, handle);

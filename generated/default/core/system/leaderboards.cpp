@@ -394,10 +394,10 @@ uint32_t ReadLeaderboardRow(Guest g, GuestAddr record, uint32_t row, uint32_t vi
   while (n < xam::kGamertagBytes && in.gamertag[n] != 0) ++n;
   {
     stl::LocalString<stl::String> narrow(g);
-    stl::String::Assign(g, narrow.addr(), r + offsetof(StatsRow, gamertag), n);
+    stl::String::Assign(g, narrow.addr(), AddrOf(r, &StatsRow::gamertag), n);
     stl::LocalString<stl::WString> wide(g);
     MultiByteToWideString(g, wide.addr(), narrow.addr(), 0, 0);
-    stl::WString::Assign(g, record + offsetof(LeaderboardRowRecord, name), wide.data(),
+    stl::WString::Assign(g, AddrOf(record, &LeaderboardRowRecord::name), wide.data(),
                          stl::WString::Length(g, wide.addr()));
   }
   auto& out = g.ref<LeaderboardRowRecord>(record);

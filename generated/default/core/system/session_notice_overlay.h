@@ -11,10 +11,12 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/sync.h"
 
 namespace qf {
+using rex::AddrOf;
 
 using rex::be;
 using rex::Guest;
@@ -70,10 +72,10 @@ class SessionNoticeRing {
   }
   int32_t frames_left(int32_t i) const {
     return int32_t(
-        rex::ppc::LoadAcquireU32(g_.base, address(i) + offsetof(SessionNotice, framesLeft)));
+        rex::ppc::LoadAcquireU32(g_.base, AddrOf(address(i), &SessionNotice::framesLeft)));
   }
   void publish(int32_t i, int32_t frames) const {
-    rex::ppc::StoreReleaseU32(g_.base, address(i) + offsetof(SessionNotice, framesLeft),
+    rex::ppc::StoreReleaseU32(g_.base, AddrOf(address(i), &SessionNotice::framesLeft),
                               uint32_t(frames));
   }
   static GuestAddr address(int32_t i) {

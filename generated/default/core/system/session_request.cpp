@@ -293,7 +293,7 @@ uint32_t SessionRequestMachine(Guest g) {
         return next();
       });
     case kCooldown:
-      if (g.s32(kPlatformCountdown + offsetof(TimedCallbackSlot, count)) > 0) return 1;
+      if (g.s32(AddrOf(kPlatformCountdown, &TimedCallbackSlot::count)) > 0) return 1;
       return go(kPath);
     case kPath: {
       GuestAddr e = CurrentEntry(g);

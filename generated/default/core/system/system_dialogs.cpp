@@ -23,7 +23,7 @@ constexpr uint32_t kKeystrokeRecord = 8;
 constexpr int kMaxDrainedKeystrokes = 10000;
 
 uint32_t MessageBoxOverlapped() {
-  return kMessageBoxState + offsetof(MessageBoxState, overlapped);
+  return AddrOf(kMessageBoxState, &MessageBoxState::overlapped);
 }
 
 // 0 pending, 1 done, 2 failed.

@@ -41,13 +41,13 @@ Kind02Records GetKind02Records(Guest g) {
 GuestAddr FighterKind02::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, rex::ClassTableAddress(g, kFighterKind02Class));
-  ConstructTimer(g, fighter + offsetof(FighterKind02, seqTimer1), kSequenceTimerVariantA);
-  ConstructTimer(g, fighter + offsetof(FighterKind02, seqTimer2), kSequenceTimerVariantB);
-  SequenceInit(g, fighter + offsetof(FighterKind02, seqRecord1), 256, 2);
-  SequenceInit(g, fighter + offsetof(FighterKind02, seqRecord2), 256, 3);
-  ConstructTimer(g, fighter + offsetof(FighterKind02, seqTimer3), kSequenceTimerVariantB);
-  SequenceInit(g, fighter + offsetof(FighterKind02, seqRecord3), 256, 4);
-  ConstructTimer(g, fighter + offsetof(FighterKind02, seqTimer4), kSequenceTimerVariantA);
+  ConstructTimer(g, AddrOf(fighter, &FighterKind02::seqTimer1), kSequenceTimerVariantA);
+  ConstructTimer(g, AddrOf(fighter, &FighterKind02::seqTimer2), kSequenceTimerVariantB);
+  SequenceInit(g, AddrOf(fighter, &FighterKind02::seqRecord1), 256, 2);
+  SequenceInit(g, AddrOf(fighter, &FighterKind02::seqRecord2), 256, 3);
+  ConstructTimer(g, AddrOf(fighter, &FighterKind02::seqTimer3), kSequenceTimerVariantB);
+  SequenceInit(g, AddrOf(fighter, &FighterKind02::seqRecord3), 256, 4);
+  ConstructTimer(g, AddrOf(fighter, &FighterKind02::seqTimer4), kSequenceTimerVariantA);
   return fighter;
 }
 
@@ -66,8 +66,7 @@ void FighterKind02::Init(Guest g, GuestAddr fighter) {
   // The slot's preset stat bytes; a slot past the records has none to write.
   uint8_t slot = f.object.actor.slot;
   GuestAddr stats = slot < GameState::kSlotRecords
-                        ? GlobalRecordAddress(GlobalRecord::kGameState) +
-                              offsetof(GameState, slotRecords) + sizeof(SlotRecord) * slot +
+                        ? AddrOf(GlobalRecordAddress(GlobalRecord::kGameState), &GameState::slotRecords) + sizeof(SlotRecord) * slot +
                               offsetof(SlotRecord, bonusB)
                         : 0;
   Kind02Records r = GetKind02Records(g);
@@ -82,7 +81,7 @@ void FighterKind02::Init(Guest g, GuestAddr fighter) {
   }
   f.object.body.scale = kUnitScale;
   InitFighterBase(g, fighter);
-  if (page18) SpriteObjectSelectPage(g, fighter + offsetof(Fighter, sprite), kPage18);
+  if (page18) SpriteObjectSelectPage(g, AddrOf(fighter, &Fighter::sprite), kPage18);
 }
 
 uint32_t FighterKind02::DispatchCommand(Guest g, GuestAddr fighter) {
@@ -96,18 +95,18 @@ uint32_t FighterKind02::DispatchCommand(Guest g, GuestAddr fighter) {
 
 void FighterKind02::ResetControlState(Guest g, GuestAddr fighter) {
   Fighter::ResetLinkedControlState(g, fighter);
-  SequenceTimerReset(g, fighter + offsetof(FighterKind02, seqTimer1));
-  SequenceTimerReset(g, fighter + offsetof(FighterKind02, seqTimer2));
-  LatchRecordInit(g, fighter + offsetof(FighterKind02, seqRecord1));
-  LatchRecordInit(g, fighter + offsetof(FighterKind02, seqRecord2));
-  SequenceTimerReset(g, fighter + offsetof(FighterKind02, seqTimer3));
-  LatchRecordInit(g, fighter + offsetof(FighterKind02, seqRecord3));
-  SequenceTimerReset(g, fighter + offsetof(FighterKind02, seqTimer4));
+  SequenceTimerReset(g, AddrOf(fighter, &FighterKind02::seqTimer1));
+  SequenceTimerReset(g, AddrOf(fighter, &FighterKind02::seqTimer2));
+  LatchRecordInit(g, AddrOf(fighter, &FighterKind02::seqRecord1));
+  LatchRecordInit(g, AddrOf(fighter, &FighterKind02::seqRecord2));
+  SequenceTimerReset(g, AddrOf(fighter, &FighterKind02::seqTimer3));
+  LatchRecordInit(g, AddrOf(fighter, &FighterKind02::seqRecord3));
+  SequenceTimerReset(g, AddrOf(fighter, &FighterKind02::seqTimer4));
 }
 
 void FighterKind02::ConfigureSequences(Guest g, GuestAddr fighter) {
   Fighter::SetSequence4And5Mode8(g, fighter);
-  SetSequenceKindByte(g, fighter + offsetof(FighterKind02, seqTimer4), 3);
+  SetSequenceKindByte(g, AddrOf(fighter, &FighterKind02::seqTimer4), 3);
 }
 
 uint32_t FighterKind02::UpdateJump(Guest g, GuestAddr fighter) {

@@ -63,13 +63,13 @@ void FighterKind02::RequestInputSequence(Guest g, GuestAddr fighter, int32_t cod
 void FighterKind02::StepSequences(Guest g, GuestAddr fighter) {
   Fighter::UpdateTimersOrLinked(g, fighter);
   auto [input, step, gate] = MemberStepOf(g, fighter);
-  StepSequenceRecordA(g, fighter + offsetof(K, seqTimer1), input, step, gate);
-  StepSequenceRecordA(g, fighter + offsetof(K, seqTimer2), input, step, gate);
-  StepSequenceRecordB(g, fighter + offsetof(K, seqRecord1), input, step, gate);
-  StepSequenceRecordB(g, fighter + offsetof(K, seqRecord2), input, step, gate);
-  StepSequenceRecordA(g, fighter + offsetof(K, seqTimer3), input, step, gate);
-  StepSequenceRecordB(g, fighter + offsetof(K, seqRecord3), input, step, gate);
-  StepSequenceRecordA(g, fighter + offsetof(K, seqTimer4), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::seqTimer1), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::seqTimer2), input, step, gate);
+  StepSequenceRecordB(g, AddrOf(fighter, &K::seqRecord1), input, step, gate);
+  StepSequenceRecordB(g, AddrOf(fighter, &K::seqRecord2), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::seqTimer3), input, step, gate);
+  StepSequenceRecordB(g, AddrOf(fighter, &K::seqRecord3), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::seqTimer4), input, step, gate);
 }
 
 uint32_t FighterKind02::TryFollowUps(Guest g, GuestAddr fighter) {
@@ -87,7 +87,7 @@ uint32_t FighterKind02::TryFollowUps(Guest g, GuestAddr fighter) {
       Slot(g, fighter, kSlotStartDashA);
     }
     f.object.body.facing = Timer(g, fighter, offsetof(K, seqTimer1)).outputSide;
-    SequenceTimerReset(g, fighter + offsetof(K, seqTimer1));
+    SequenceTimerReset(g, AddrOf(fighter, &K::seqTimer1));
     return 1;
   }
   if (GateOpen(g, fighter, 2) && Open(Timer(g, fighter, offsetof(K, seqTimer2)))) {
@@ -97,7 +97,7 @@ uint32_t FighterKind02::TryFollowUps(Guest g, GuestAddr fighter) {
     } else if (t.buttonFlags & 1) {
       Slot(g, fighter, kSlotStartAction220);
     }
-    SequenceTimerReset(g, fighter + offsetof(K, seqTimer2));
+    SequenceTimerReset(g, AddrOf(fighter, &K::seqTimer2));
     return 1;
   }
   return 0;
@@ -108,7 +108,7 @@ uint32_t FighterKind02::TryLateFollowUp(Guest g, GuestAddr fighter) {
     Slot(g, fighter, kSlotStartAction225);
     g.ref<Fighter>(fighter).object.body.facing =
         Timer(g, fighter, offsetof(K, seqTimer4)).outputSide;
-    SequenceTimerReset(g, fighter + offsetof(K, seqTimer4));
+    SequenceTimerReset(g, AddrOf(fighter, &K::seqTimer4));
     return 1;
   }
   uint32_t button = GameRuleFlagActive(g) ? 0x800u : 0x400u;
@@ -135,7 +135,7 @@ uint32_t FighterKind02::HandleSlam(Guest g, GuestAddr fighter) {
   if (frame == 0 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
     GuestAddr object = CreateAttackObject33(g, fighter, fighter, kGuardValue);
     if (object) TagAttackObject(g, fighter, object);
-    HandleRelease(g, fighter + offsetof(GameObject, actor) + offsetof(ActorRecord, handles),
+    HandleRelease(g, AddrOf(AddrOf(fighter, &GameObject::actor), &ActorRecord::handles),
                   object);
     Fighter::SetColourVectorsFromSetting(g, fighter, ColourFull(g), ColourNone(g), ColourNone(g),
                                          4);
@@ -146,7 +146,7 @@ uint32_t FighterKind02::HandleSlam(Guest g, GuestAddr fighter) {
     BodyRecord& b = f.object.body;
     MoveForward(g, fighter, b.velocity[0]);
     b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(b.velocity[1].get()));
-    GuestAddr block = fighter + offsetof(Fighter, spawnParams);
+    GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
     TransformRecord& e = f.spawnParams;
     uint32_t x = uint32_t(b.position[0].get()), y = uint32_t(b.position[1].get());
     uint32_t dsx = uint32_t(Dir(f)) * uint32_t(b.scaleX.get());

@@ -46,7 +46,7 @@ uint32_t RunFlare(Guest g, GuestAddr fighter, const FlareRow& row) {
   const BodyRecord& b = f.object.body;
   int32_t s = b.scale;
   uint32_t d = uint32_t(2 * int32_t(b.facing) - 1);
-  GuestAddr block = fighter + offsetof(Fighter, spawnParams);
+  GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
   ResetTransformRecord(g, block);
   TransformRecord& e = f.spawnParams;
   int32_t extent = row.half_extent ? s / 2 : s;
@@ -86,18 +86,18 @@ Kind03Records GetKind03Records(Guest g) {
 GuestAddr FighterKind03::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
-  ConstructTimer(g, fighter + offsetof(K, k3Timer1), kSequenceTimerVariantD);
-  SequenceInit(g, fighter + offsetof(K, k3Record1), 256, 2);
-  SequenceInit(g, fighter + offsetof(K, k3Record2), 256, 3);
+  ConstructTimer(g, AddrOf(fighter, &K::k3Timer1), kSequenceTimerVariantD);
+  SequenceInit(g, AddrOf(fighter, &K::k3Record1), 256, 2);
+  SequenceInit(g, AddrOf(fighter, &K::k3Record2), 256, 3);
   // The fifth record times itself as kind 47's do.
   const std::array<GuestAddr, 8> variants = {
       kSequenceTimerVariantA,        kSequenceTimerVariantB, kSequenceTimerVariantA,
       kSequenceTimerVariantD,        FighterKind47::kTimerVariantC, kSequenceTimerVariantB,
       kTimerVariantE,                kTimerVariantF};
   for (size_t i = 0; i < variants.size(); ++i) {
-    ConstructTimer(g, fighter + offsetof(K, k3Timer2) + i * sizeof(SequenceTimer), variants[i]);
+    ConstructTimer(g, AddrOf(fighter, &K::k3Timer2) + i * sizeof(SequenceTimer), variants[i]);
   }
-  InitTripleCallbackRecord(g, fighter + offsetof(K, k3Triple), 256, 512, 0);
+  InitTripleCallbackRecord(g, AddrOf(fighter, &K::k3Triple), 256, 512, 0);
   return fighter;
 }
 
@@ -124,19 +124,19 @@ uint32_t FighterKind03::DispatchCommand(Guest g, GuestAddr fighter) {
 
 void FighterKind03::ResetControlState(Guest g, GuestAddr fighter) {
   Fighter::ResetLinkedControlState(g, fighter);
-  SequenceTimerReset(g, fighter + offsetof(K, k3Timer1));
-  LatchRecordInit(g, fighter + offsetof(K, k3Record1));
-  LatchRecordInit(g, fighter + offsetof(K, k3Record2));
+  SequenceTimerReset(g, AddrOf(fighter, &K::k3Timer1));
+  LatchRecordInit(g, AddrOf(fighter, &K::k3Record1));
+  LatchRecordInit(g, AddrOf(fighter, &K::k3Record2));
   for (uint32_t i = 0; i < 8; ++i) {
-    SequenceTimerReset(g, fighter + offsetof(K, k3Timer2) + i * sizeof(SequenceTimer));
+    SequenceTimerReset(g, AddrOf(fighter, &K::k3Timer2) + i * sizeof(SequenceTimer));
   }
-  ClearSequenceWords(g, fighter + offsetof(K, k3Triple));
+  ClearSequenceWords(g, AddrOf(fighter, &K::k3Triple));
 }
 
 void FighterKind03::ConfigureSequences(Guest g, GuestAddr fighter) {
   Fighter::SetSequence4And5Mode8(g, fighter);
   for (uint32_t i = 0; i < 6; ++i) {
-    SetSequenceKindByte(g, fighter + offsetof(K, k3Timer4) + i * sizeof(SequenceTimer), 3);
+    SetSequenceKindByte(g, AddrOf(fighter, &K::k3Timer4) + i * sizeof(SequenceTimer), 3);
   }
 }
 

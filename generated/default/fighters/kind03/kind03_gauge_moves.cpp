@@ -51,7 +51,7 @@ struct Latch {
   }
 };
 Latch CommitLatch(Guest g, GuestAddr fighter) {
-  StateLatchCommit(g, fighter + offsetof(Fighter, actionState));
+  StateLatchCommit(g, AddrOf(fighter, &Fighter::actionState));
   const StateLatch& s = g.ref<Fighter>(fighter).actionState;
   return {g, fighter, s.current, s.changed != 0};
 }
@@ -180,7 +180,7 @@ void OrbitShot(Guest g, GuestAddr fighter, int32_t tick) {
 void HaloShot(Guest g, GuestAddr fighter, int32_t tick) {
   constexpr int32_t kHaloSound = 32;
   constexpr int16_t kHaloLife = 16;
-  GuestAddr block = fighter + offsetof(Fighter, spawnParams);
+  GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
   ResetTransformRecord(g, block);
   Fighter& f = g.ref<Fighter>(fighter);
   const BodyRecord& b = f.object.body;
@@ -302,7 +302,7 @@ uint32_t FighterKind03::HandleHaloSpecial(Guest g, GuestAddr fighter) {
       if (l.entered) {
         GuestAddr halo = CreateAttackObject34(g, fighter, fighter, kHaloTime, 0);
         if (halo) TagAttackObject(g, fighter, halo);
-        HandleRelease(g, fighter + offsetof(GameObject, actor) + offsetof(ActorRecord, handles),
+        HandleRelease(g, AddrOf(AddrOf(fighter, &GameObject::actor), &ActorRecord::handles),
                       halo);
         ClearAttackTicks(g, fighter);
         Fade(g, fighter, ColourNone(g), ColourNone(g), ColourFull(g), 4);

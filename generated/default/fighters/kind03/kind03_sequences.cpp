@@ -111,11 +111,11 @@ void FighterKind03::RequestInputSequence(Guest g, GuestAddr fighter, int32_t cod
 void FighterKind03::StepSequences(Guest g, GuestAddr fighter) {
   Fighter::UpdateTimersOrLinked(g, fighter);
   auto [input, step, gate] = MemberStepOf(g, fighter);
-  StepSequenceRecordA(g, fighter + offsetof(K, k3Timer1), input, step, gate);
-  StepSequenceRecordB(g, fighter + offsetof(K, k3Record1), input, step, gate);
-  StepSequenceRecordB(g, fighter + offsetof(K, k3Record2), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::k3Timer1), input, step, gate);
+  StepSequenceRecordB(g, AddrOf(fighter, &K::k3Record1), input, step, gate);
+  StepSequenceRecordB(g, AddrOf(fighter, &K::k3Record2), input, step, gate);
   for (uint32_t n = 2; n <= 9; ++n) StepSequenceRecordA(g, fighter + Timer(n), input, step, gate);
-  StepSequenceRecordC(g, fighter + offsetof(K, k3Triple), input, step, gate);
+  StepSequenceRecordC(g, AddrOf(fighter, &K::k3Triple), input, step, gate);
 }
 
 uint32_t FighterKind03::TryFollowUps(Guest g, GuestAddr fighter) {
@@ -138,7 +138,7 @@ uint32_t FighterKind03::TrySpecialFollowUps(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind03::TripleWindowOpen(Guest g, GuestAddr fighter) {
-  return g.ref<ChordRecord>(fighter + offsetof(K, k3Triple)).output.count > 0 ? 1 : 0;
+  return g.ref<ChordRecord>(AddrOf(fighter, &K::k3Triple)).output.count > 0 ? 1 : 0;
 }
 
 }  // namespace qf

@@ -83,7 +83,7 @@ Kind06Records GetKind06Records(Guest g) {
 GuestAddr FighterKind06::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
-  InitTripleCallbackRecord(g, fighter + offsetof(K, callbackRecord), 256, 512, 0);
+  InitTripleCallbackRecord(g, AddrOf(fighter, &K::callbackRecord), 256, 512, 0);
   return fighter;
 }
 
@@ -98,7 +98,7 @@ void FighterKind06::Init(Guest g, GuestAddr fighter) {
 
 void FighterKind06::ResetControlState(Guest g, GuestAddr fighter) {
   Fighter::ResetLinkedControlState(g, fighter);
-  ClearSequenceWords(g, fighter + offsetof(K, callbackRecord));
+  ClearSequenceWords(g, AddrOf(fighter, &K::callbackRecord));
 }
 
 uint32_t FighterKind06::DispatchCommand(Guest g, GuestAddr fighter) {
@@ -114,11 +114,11 @@ void FighterKind06::RequestInputSequence(Guest g, GuestAddr fighter, int32_t cod
 void FighterKind06::StepSequences(Guest g, GuestAddr fighter) {
   Fighter::UpdateTimersOrLinked(g, fighter);
   auto [input, step, gate] = MemberStepOf(g, fighter);
-  StepSequenceRecordC(g, fighter + offsetof(K, callbackRecord), input, step, gate);
+  StepSequenceRecordC(g, AddrOf(fighter, &K::callbackRecord), input, step, gate);
 }
 
 uint32_t FighterKind06::TryFollowUps(Guest g, GuestAddr fighter) {
-  GuestAddr record = fighter + offsetof(K, callbackRecord);
+  GuestAddr record = AddrOf(fighter, &K::callbackRecord);
   if (!GateOpen(g, fighter, 0) || g.ref<ChordRecord>(record).output.count <= 0) return 0;
   Slot(g, fighter, kSlotStartCharge);
   ClearSequenceWords(g, record);
@@ -209,7 +209,7 @@ uint32_t FighterKind06::UpdateHomingFlight(Guest g, GuestAddr fighter) {
     return 0;
   }
   if (SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
-    GuestAddr block = fighter + offsetof(Fighter, spawnParams);
+    GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
     ResetTransformRecord(g, block);
     Fighter& now = g.ref<Fighter>(fighter);
     const BodyRecord& nb = now.object.body;

@@ -57,10 +57,10 @@ Kind30Records GetKind30Records(Guest g) {
 GuestAddr FighterKind30::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
-  ConstructTimer(g, fighter + offsetof(K, k30Timer1), kSequenceTimerVariantD);
-  ConstructTimer(g, fighter + offsetof(K, k30Timer2), kSequenceTimerVariantA);
-  ConstructTimer(g, fighter + offsetof(K, k30Timer3), kTimerVariantG);
-  InitTripleCallbackRecord(g, fighter + offsetof(K, k30Triple), 256, 512, 0);
+  ConstructTimer(g, AddrOf(fighter, &K::k30Timer1), kSequenceTimerVariantD);
+  ConstructTimer(g, AddrOf(fighter, &K::k30Timer2), kSequenceTimerVariantA);
+  ConstructTimer(g, AddrOf(fighter, &K::k30Timer3), kTimerVariantG);
+  InitTripleCallbackRecord(g, AddrOf(fighter, &K::k30Triple), 256, 512, 0);
   return fighter;
 }
 
@@ -104,7 +104,7 @@ uint32_t FighterKind30::UpdateStrikeA(Guest g, GuestAddr fighter) {
   if (CurrentAnimationFrame(g, fighter) == 3 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
     Fighter& f = g.ref<Fighter>(fighter);
     const BodyRecord& b = f.object.body;
-    GuestAddr block = fighter + offsetof(Fighter, spawnParams);
+    GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
     ResetTransformRecord(g, block);
     TransformRecord& e = f.spawnParams;
     uint32_t s = uint32_t(2 * int32_t(b.facing) - 1);

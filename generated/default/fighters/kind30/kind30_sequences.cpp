@@ -69,15 +69,15 @@ void FighterKind30::RequestInputSequence(Guest g, GuestAddr fighter, int32_t cod
 void FighterKind30::StepSequences(Guest g, GuestAddr fighter) {
   Fighter::UpdateTimersOrLinked(g, fighter);
   auto [input, step, gate] = MemberStepOf(g, fighter);
-  StepSequenceRecordA(g, fighter + offsetof(K, k30Timer1), input, step, gate);
-  StepSequenceRecordA(g, fighter + offsetof(K, k30Timer2), input, step, gate);
-  StepSequenceRecordA(g, fighter + offsetof(K, k30Timer3), input, step, gate);
-  StepSequenceRecordC(g, fighter + offsetof(K, k30Triple), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::k30Timer1), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::k30Timer2), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::k30Timer3), input, step, gate);
+  StepSequenceRecordC(g, AddrOf(fighter, &K::k30Triple), input, step, gate);
 }
 
 uint32_t FighterKind30::TryFollowUps(Guest g, GuestAddr fighter) {
   if (TryWindowRows(g, fighter, kWindows)) return 1;
-  GuestAddr triple = fighter + offsetof(K, k30Triple);
+  GuestAddr triple = AddrOf(fighter, &K::k30Triple);
   if (GateOpen(g, fighter, kTripleGate) && g.ref<ChordRecord>(triple).output.count > 0) {
     Slot(g, fighter, kSlotStartRushD);
     ClearSequenceWords(g, triple);
@@ -94,11 +94,11 @@ uint32_t FighterKind30::UpdateGaugeMove(Guest g, GuestAddr fighter) {
   constexpr int16_t kHeldTick = 8;
   if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
   int32_t frame = CurrentAnimationFrame(g, fighter);
-  GuestAddr held = fighter + offsetof(Fighter, handle384);
+  GuestAddr held = AddrOf(fighter, &Fighter::handle384);
   if (frame == 2 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
     Fighter& f = g.ref<Fighter>(fighter);
     const BodyRecord& b = f.object.body;
-    GuestAddr block = fighter + offsetof(Fighter, spawnParams);
+    GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
     ResetTransformRecord(g, block);
     TransformRecord& e = f.spawnParams;
     uint32_t d = uint32_t(2 * int32_t(b.facing) - 1);

@@ -142,13 +142,13 @@ Kind47Records GetKind47Records(Guest g) {
 GuestAddr FighterKind47::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
-  HandleConstructEmpty(g, fighter + offsetof(K, effectHandle));
-  CueSlotInit(g, fighter + offsetof(K, loopCue));
-  ConstructTimer(g, fighter + offsetof(K, followUpWindowA), kSequenceTimerVariantA);
-  ConstructTimer(g, fighter + offsetof(K, sequenceB), kSequenceTimerVariantB);
-  InitTripleCallbackRecord(g, fighter + offsetof(K, counterRecord), 256, 512, 0);
-  ConstructTimer(g, fighter + offsetof(K, sequenceC), kTimerVariantC);
-  ConstructTimer(g, fighter + offsetof(K, followUpWindowB), kSequenceTimerVariantB);
+  HandleConstructEmpty(g, AddrOf(fighter, &K::effectHandle));
+  CueSlotInit(g, AddrOf(fighter, &K::loopCue));
+  ConstructTimer(g, AddrOf(fighter, &K::followUpWindowA), kSequenceTimerVariantA);
+  ConstructTimer(g, AddrOf(fighter, &K::sequenceB), kSequenceTimerVariantB);
+  InitTripleCallbackRecord(g, AddrOf(fighter, &K::counterRecord), 256, 512, 0);
+  ConstructTimer(g, AddrOf(fighter, &K::sequenceC), kTimerVariantC);
+  ConstructTimer(g, AddrOf(fighter, &K::followUpWindowB), kSequenceTimerVariantB);
   return fighter;
 }
 
@@ -161,7 +161,7 @@ void FighterKind47::Init(Guest g, GuestAddr fighter) {
   f.animations = r.data;  // the second per-kind record
   InitFighterBase(g, fighter);
   if (Settings::GetDisplayMode(g, GetSettings(g)) == 1) {
-    SetBlendAdditiveAt72(g, fighter + offsetof(Fighter, sprite));
+    SetBlendAdditiveAt72(g, AddrOf(fighter, &Fighter::sprite));
   }
 }
 
@@ -172,7 +172,7 @@ void FighterKind47::Update(Guest g, GuestAddr fighter) {
     EmitAuraParticle(g, fighter);
   }
   if (int32_t(Slot(g, fighter, kind_slot::kCurrentAction)) != kRefillAction) {
-    CueStopAndRelease(g, fighter + offsetof(K, loopCue));
+    CueStopAndRelease(g, AddrOf(fighter, &K::loopCue));
   }
 }
 
@@ -195,8 +195,8 @@ uint32_t FighterKind47::FrameControl(Guest g, GuestAddr fighter) {
 }
 
 void FighterKind47::Destruct(Guest g, GuestAddr fighter) {
-  CueStopAndReleaseB(g, fighter + offsetof(K, loopCue));
-  Handle::Destruct(g, fighter + offsetof(K, effectHandle));
+  CueStopAndReleaseB(g, AddrOf(fighter, &K::loopCue));
+  Handle::Destruct(g, AddrOf(fighter, &K::effectHandle));
   Fighter::Destruct(g, fighter);
 }
 

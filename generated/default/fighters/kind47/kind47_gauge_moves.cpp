@@ -46,13 +46,13 @@ void Finish(Guest g, GuestAddr object) {
 }
 // The held object's handle: a sustained attack (+384) or a sustained effect (+392).
 GuestAddr HeldAttack(GuestAddr f) {
-  return f + offsetof(Fighter, handle384);
+  return AddrOf(f, &Fighter::handle384);
 }
 GuestAddr HeldEffect(GuestAddr f) {
-  return f + offsetof(Fighter, handle392);
+  return AddrOf(f, &Fighter::handle392);
 }
 GuestAddr EffectHandle(GuestAddr f) {
-  return f + offsetof(K, effectHandle);
+  return AddrOf(f, &K::effectHandle);
 }
 // The aura of the beam and the summon, kept in effectHandle.
 void CreateAura(Guest g, GuestAddr f, int16_t duration, int16_t c, int16_t d) {
@@ -64,7 +64,7 @@ void CreateAura(Guest g, GuestAddr f, int16_t duration, int16_t c, int16_t d) {
   e.colour.g = K::kAuraLevel;
   e.colour.b = K::kAuraLevel;
   e.colour.a = K::kAuraAlpha;
-  GuestAddr aura = CreateEffectC34(g, f + offsetof(Fighter, spawnParams));
+  GuestAddr aura = CreateEffectC34(g, AddrOf(f, &Fighter::spawnParams));
   HandleRelease(g, EffectHandle(f), aura);
 }
 void FadeAura(Guest g, GuestAddr f) {
@@ -135,7 +135,7 @@ uint32_t FighterKind47::HandleChargeShot(Guest g, GuestAddr fighter) {
     e.displayParam = 0;
     e.spriteParam = 0;
     e.extent = extent;
-    CreateAttackObject30(g, fighter, fighter + offsetof(Fighter, spawnParams));
+    CreateAttackObject30(g, fighter, AddrOf(fighter, &Fighter::spawnParams));
     TriggerSoundEffect(g, 29, 0);
     Slot(g, fighter, kind_slot::kSignalAttack, 50);
   }
@@ -282,7 +282,7 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
     e.drawLayer = int16_t(order);
     e.facing = facing;
     for (int i = 0; i < 3; ++i)
-      SpawnEffectB06FromEmitter(g, fighter + offsetof(Fighter, spawnParams));
+      SpawnEffectB06FromEmitter(g, AddrOf(fighter, &Fighter::spawnParams));
     TriggerSoundEffect(g, 23, 0);
   }
   if (frame == 25) {
@@ -299,7 +299,7 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
       e.halves108[0] = 90;
       e.halves108[1] = 4;
       e.halves108[2] = 180;
-      CreateEffectC38(g, fighter, fighter + offsetof(Fighter, spawnParams));
+      CreateEffectC38(g, fighter, AddrOf(fighter, &Fighter::spawnParams));
       RequestGlobalEffect260(g);
     }
     Fighter& f = g.ref<Fighter>(fighter);

@@ -81,11 +81,11 @@ void FighterKind47::RequestInputSequence(Guest g, GuestAddr fighter, int32_t cod
 void FighterKind47::StepSequences(Guest g, GuestAddr fighter) {
   Fighter::UpdateTimersOrLinked(g, fighter);
   auto [input, step, gate] = MemberStepOf(g, fighter);
-  StepSequenceRecordA(g, fighter + offsetof(K, followUpWindowA), input, step, gate);
-  StepSequenceRecordA(g, fighter + offsetof(K, sequenceB), input, step, gate);
-  StepSequenceRecordC(g, fighter + offsetof(K, counterRecord), input, step, gate);
-  StepSequenceRecordA(g, fighter + offsetof(K, sequenceC), input, step, gate);
-  StepSequenceRecordA(g, fighter + offsetof(K, followUpWindowB), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::followUpWindowA), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::sequenceB), input, step, gate);
+  StepSequenceRecordC(g, AddrOf(fighter, &K::counterRecord), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::sequenceC), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::followUpWindowB), input, step, gate);
 }
 
 uint32_t FighterKind47::TryFollowUps(Guest g, GuestAddr fighter) {
@@ -97,16 +97,16 @@ uint32_t FighterKind47::TryFollowUps(Guest g, GuestAddr fighter) {
 
 void FighterKind47::ResetSequences(Guest g, GuestAddr fighter) {
   Fighter::ResetLinkedControlState(g, fighter);
-  SequenceTimerReset(g, fighter + offsetof(K, followUpWindowA));
-  SequenceTimerReset(g, fighter + offsetof(K, sequenceB));
-  ClearSequenceWords(g, fighter + offsetof(K, counterRecord));
-  SequenceTimerReset(g, fighter + offsetof(K, sequenceC));
-  SequenceTimerReset(g, fighter + offsetof(K, followUpWindowB));
+  SequenceTimerReset(g, AddrOf(fighter, &K::followUpWindowA));
+  SequenceTimerReset(g, AddrOf(fighter, &K::sequenceB));
+  ClearSequenceWords(g, AddrOf(fighter, &K::counterRecord));
+  SequenceTimerReset(g, AddrOf(fighter, &K::sequenceC));
+  SequenceTimerReset(g, AddrOf(fighter, &K::followUpWindowB));
 }
 
 void FighterKind47::ConfigureSequences(Guest g, GuestAddr fighter) {
   Fighter::SetSequence4And5Mode8(g, fighter);
-  SetSequenceKindByte(g, fighter + offsetof(K, sequenceC), 2);
+  SetSequenceKindByte(g, AddrOf(fighter, &K::sequenceC), 2);
 }
 
 }  // namespace qf

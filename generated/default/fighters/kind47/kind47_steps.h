@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/transform_record.h"
 
@@ -21,7 +22,7 @@ inline void ClearAttackWords(Fighter& f) {
   f.stepCounter.limit = 0;
 }
 inline rex::GuestAddr Block(rex::GuestAddr fighter) {
-  return fighter + offsetof(Fighter, spawnParams);
+  return rex::AddrOf(fighter, &Fighter::spawnParams);
 }
 // The emit block after ResetTransformRecord.
 inline TransformRecord& ResetBlock(rex::Guest g, rex::GuestAddr fighter) {

@@ -144,11 +144,11 @@ bool ArmByCode(Guest g, GuestAddr f, std::span<const ArmingRow> rows, int32_t co
         SequenceArmByKind(g, member, row.mask, value, ArmingRow::kArmFrames);
         break;
       case ArmingRow::kPressRecord:
-        TimedCallbackSlot::Start(g, member + offsetof(MultiPressRecord, output),
+        TimedCallbackSlot::Start(g, AddrOf(member, &MultiPressRecord::output),
                                  g.ref<MultiPressRecord>(member).outputLength + 1);
         break;
       case ArmingRow::kChordRecord:
-        TimedCallbackSlot::Start(g, member + offsetof(ChordRecord, output),
+        TimedCallbackSlot::Start(g, AddrOf(member, &ChordRecord::output),
                                  g.ref<ChordRecord>(member).outputLength + 1);
         break;
     }
@@ -250,7 +250,7 @@ void TagAttackObject(Guest g, GuestAddr f, GuestAddr object) {
 
 uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
   constexpr int32_t kShotSound = 29;
-  StateLatchCommit(g, fighter + offsetof(Fighter, actionState));
+  StateLatchCommit(g, AddrOf(fighter, &Fighter::actionState));
   Fighter& f = g.ref<Fighter>(fighter);
   StateLatch& s = f.actionState;
   switch (s.current) {
@@ -264,7 +264,7 @@ uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
       int32_t k = stat < row.limit ? stat / row.divisor : 6;
       BodyRecord& b = f.object.body;
       TransformRecord& e = f.spawnParams;
-      GuestAddr block = fighter + offsetof(Fighter, spawnParams);
+      GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
       int32_t sx = b.scaleX, sy = b.scaleY;
       int32_t dir = 2 * int32_t(int8_t(b.facing)) - 1;
       for (int32_t i = 0; i <= k; ++i) {
@@ -326,8 +326,8 @@ int32_t AbsDiff(int32_t a, int32_t b) {
 }  // namespace
 
 bool ResolveDuel(Guest g, GuestAddr controller, Duel& d) {
-  d.own = HandleGet(g, controller + offsetof(FighterController, fighter));
-  d.opponent = HandleGet(g, controller + offsetof(FighterController, third));
+  d.own = HandleGet(g, AddrOf(controller, &FighterController::fighter));
+  d.opponent = HandleGet(g, AddrOf(controller, &FighterController::third));
   if (!d.own || !d.opponent) return false;
   const BodyRecord& o = g.ref<Fighter>(d.own).object.body;
   const BodyRecord& t = g.ref<Fighter>(d.opponent).object.body;

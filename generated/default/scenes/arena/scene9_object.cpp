@@ -59,17 +59,17 @@ GuestAddr Scene9::Construct(Guest g, GuestAddr scene) {
   std::memset(g.host(scene), 0, sizeof(Scene9));
   GamePlayScene::Construct(g, scene);
   g.ref<Scene9>(scene).base.base.base.vtable = kScene9Table;
-  const GuestAddr effect = scene + offsetof(Scene9, phaseEffect);
+  const GuestAddr effect = AddrOf(scene, &Scene9::phaseEffect);
   HandleInit(g, effect);
   HandleRelease(g, effect, 0);
-  MessageWindow::Construct(g, scene + offsetof(Scene9, messageWindow));
+  MessageWindow::Construct(g, AddrOf(scene, &Scene9::messageWindow));
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
-    StateLatchInit(g, scene + offsetof(Scene9, walkStates) + uint32_t(sizeof(StateLatch)) * k, 0);
+    StateLatchInit(g, AddrOf(scene, &Scene9::walkStates) + uint32_t(sizeof(StateLatch)) * k, 0);
   }
   ResetStandings(g.ref<Scene9>(scene));
   g.ref<Scene9>(scene).teamList = {};
   g.ref<Scene9>(scene).topWinners = {};
-  QuadSpriteB::Construct(g, scene + offsetof(Scene9, overlay));
+  QuadSpriteB::Construct(g, AddrOf(scene, &Scene9::overlay));
   {
     Scene9& s = g.ref<Scene9>(scene);
     s.matchClock.table = addr::kDefaultCallbackTable;
@@ -78,8 +78,8 @@ GuestAddr Scene9::Construct(Guest g, GuestAddr scene) {
     s.matchClock.floor = 0;
     s.loadList = {};
   }
-  ConstructDisplayClass<51>(g, scene + offsetof(Scene9, skipPrompt));
-  const GuestAddr listeners = scene + offsetof(Scene9, sceneListeners);
+  ConstructDisplayClass<51>(g, AddrOf(scene, &Scene9::skipPrompt));
+  const GuestAddr listeners = AddrOf(scene, &Scene9::sceneListeners);
   constexpr uint32_t kListener = sizeof(InputListener);
   for (uint32_t k = 0; k < kParticipantSlots; ++k)
     InputListener::Construct(g, listeners + kListener * k);
@@ -119,10 +119,10 @@ GuestAddr Scene9::Construct(Guest g, GuestAddr scene) {
 void Scene9::Draw(Guest g, GuestAddr scene) {
   if (g.ref<Scene9>(scene).base.phase.current >= 5) {
     GamePlayScene::DrawScene(g, scene);
-    MessageWindow::Draw(g, scene + offsetof(Scene9, messageWindow));
+    MessageWindow::Draw(g, AddrOf(scene, &Scene9::messageWindow));
   }
   if (g.ref<Scene9>(scene).overlayVisible) {
-    const GuestAddr quad = scene + offsetof(Scene9, overlay);
+    const GuestAddr quad = AddrOf(scene, &Scene9::overlay);
     rex::CallVirtual(g, quad, kSlotOverlayPrepare);
     RegisterDrawable(g, quad);
   }

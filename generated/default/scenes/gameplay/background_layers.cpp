@@ -48,7 +48,7 @@ void ApplyLayerWindow(Guest g, const LayerProjection& p, uint32_t layer, GuestAd
     cx = x;
     cy = y;
     InitSamplerState(
-        g, graphic + offsetof(GraphicsObject, material) + offsetof(MaterialBlock, sampler));
+        g, AddrOf(AddrOf(graphic, &GraphicsObject::material), &MaterialBlock::sampler));
   } else {
     hx = MulS(z, g.f32(addr::kScreenCentreX));
     hy = MulS(z, g.f32(addr::kScreenCentreY));
@@ -142,12 +142,12 @@ void GamePlayScene::ApplySceneColours(Guest g, GuestAddr scene, GuestAddr record
 uint8_t GamePlayScene::StepLayerColourFade(Guest g, GuestAddr scene, uint32_t layer,
                                            GuestAddr script) {
   const GuestAddr latch =
-      scene + offsetof(GamePlayScene, layerFadeStates) + sizeof(StateLatch) * layer;
+      AddrOf(scene, &GamePlayScene::layerFadeStates) + sizeof(StateLatch) * layer;
   const GuestAddr timer =
-      scene + offsetof(GamePlayScene, layerFadeTimers) + sizeof(TimedCallbackSlot) * layer;
-  const GuestAddr colour = scene + offsetof(GamePlayScene, layerColours) + sizeof(Vec4) * layer;
-  const GuestAddr a = script + offsetof(LayerFadeScript, a);
-  const GuestAddr b = script + offsetof(LayerFadeScript, b);
+      AddrOf(scene, &GamePlayScene::layerFadeTimers) + sizeof(TimedCallbackSlot) * layer;
+  const GuestAddr colour = AddrOf(scene, &GamePlayScene::layerColours) + sizeof(Vec4) * layer;
+  const GuestAddr a = AddrOf(script, &LayerFadeScript::a);
+  const GuestAddr b = AddrOf(script, &LayerFadeScript::b);
   StateLatchCommit(g, latch);
   auto& state = g.ref<StateLatch>(latch);
   const int16_t current = state.current;
@@ -173,7 +173,7 @@ void GamePlayScene::UpdateLayerColourFades(Guest g, GuestAddr scene) {
     // The step is done for the frame at once (it answers 1), so it runs once.
     StepLayerColourFade(g, scene, i, script);
     TimedCallbackSlot::Invoke(
-        g, scene + offsetof(GamePlayScene, layerFadeTimers) + sizeof(TimedCallbackSlot) * i);
+        g, AddrOf(scene, &GamePlayScene::layerFadeTimers) + sizeof(TimedCallbackSlot) * i);
   }
 }
 

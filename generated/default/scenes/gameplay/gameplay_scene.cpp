@@ -119,7 +119,7 @@ GuestAddr GamePlayScene::Construct(Guest g, GuestAddr scene) {
   // The four players' button configurations: the full bindings while no stage event runs and the
   // profile's option allows them, else the first group alone.
   const bool full = GameRuleFlagActive(g);
-  const GuestAddr controllers = GetSettings(g) + offsetof(Settings, controllers);
+  const GuestAddr controllers = AddrOf(GetSettings(g), &Settings::controllers);
   for (uint32_t p = 0; p < 4; ++p) {
     const GuestAddr config = controllers + sizeof(ControllerConfig) * p;
     if (full) {

@@ -105,13 +105,13 @@ void LayerProjection::Compute(Guest g, GuestAddr projection) {
 }
 
 void LayerProjection::BuildGroundStrips(Guest g, GuestAddr projection, GuestAddr layer) {
-  const GuestAddr rows = layer + offsetof(GraphicsObjectBandStrip, rowsFirst);
+  const GuestAddr rows = AddrOf(layer, &GraphicsObjectBandStrip::rowsFirst);
   const auto& strip = g.ref<GraphicsObjectBandStrip>(layer);
   Vector16Clear(g, rows);
   const bool mode1 = DisplayModeOne(g);
   if (mode1) {
     InitSamplerState(g,
-                     layer + offsetof(GraphicsObject, material) + offsetof(MaterialBlock, sampler));
+                     AddrOf(AddrOf(layer, &GraphicsObject::material), &MaterialBlock::sampler));
   }
   const GuestAddr scale_record = GetScaleRecord(g);
   const auto& scale = g.ref<ScaleRecord>(scale_record);
@@ -175,7 +175,7 @@ void GamePlayScene::UpdateLayers(Guest g, GuestAddr scene) {
   scale.viewX = int16_t(DivS32(work.centreX, kUnit));
   scale.viewY = int16_t(SubW(0, DivS32(AddW(work.heightY, Shake(g)), kUnit)));
   scale.viewZ = int16_t(SubW(0, DivS32(work.depthZ, kUnit)));
-  const GuestAddr projection = scene + offsetof(GamePlayScene, layerProjection);
+  const GuestAddr projection = AddrOf(scene, &GamePlayScene::layerProjection);
   LayerProjection::Compute(g, projection);
   LayerProjection::ApplyFirstLayerWindow(g, projection, GamePlaySceneLayerGraphic(scene, 0));
   LayerProjection::ApplySecondLayerWindow(g, projection, GamePlaySceneLayerGraphic(scene, 1));

@@ -100,7 +100,7 @@ void GamePlayScene::ApplyPlacement(Guest g, GuestAddr scene, GuestAddr object, G
 
 void GamePlayScene::PlaceHitObject(Guest g, GuestAddr scene, GuestAddr object, GuestAddr record) {
   if (object == 0) return;
-  BindDisplay(g, scene, object + offsetof(HitObject, graphic), record);
+  BindDisplay(g, scene, AddrOf(object, &HitObject::graphic), record);
   ApplyPlacement(g, scene, object, record);
   auto& layer = g.ref<HitObject>(object).graphic.base.layer;
   if (g.ref<GameObject>(object).body.position[2] < kBehindDepth) layer = kBehindDrawLayer;
@@ -109,7 +109,7 @@ void GamePlayScene::PlaceHitObject(Guest g, GuestAddr scene, GuestAddr object, G
 
 void GamePlayScene::PlaceObject(Guest g, GuestAddr scene, GuestAddr object, GuestAddr record) {
   if (object == 0) return;
-  BindDisplay(g, scene, object + offsetof(StripObject, graphic), record);
+  BindDisplay(g, scene, AddrOf(object, &StripObject::graphic), record);
   auto& strip = g.ref<StripObject>(object);
   const auto& r = g.ref<PlacementRecord>(record);
   strip.pointCount = r.auxValue;

@@ -27,7 +27,7 @@ constexpr uint32_t kLayerSwitchFirst = 0x20;
 constexpr uint32_t kSceneWorkLayerOffsets = 4;
 
 GuestAddr TrackCue(GuestAddr scene, uint32_t track) {
-  return scene + offsetof(GamePlayScene, trackCues) + sizeof(CueSlot) * (track & 1);
+  return AddrOf(scene, &GamePlayScene::trackCues) + sizeof(CueSlot) * (track & 1);
 }
 
 GuestAddr ActiveTrackCue(Guest g, GuestAddr scene) {
@@ -54,7 +54,7 @@ void GamePlayScene::DrawScene(Guest g, GuestAddr scene) {
     for (uint32_t c = 0; c < 4; ++c) object.colourA[c] = float(work.vectors[k][c]);
     const Vec4 placement = g.ref<GamePlayScene>(scene).layerColours[k];
     const auto& offset = work.vectors[kSceneWorkLayerOffsets + k];
-    Set4Floats(g, graphic + offsetof(GraphicsObject, colourB), AddS(placement.r, offset[0]),
+    Set4Floats(g, AddrOf(graphic, &GraphicsObject::colourB), AddS(placement.r, offset[0]),
                AddS(placement.g, offset[1]), AddS(placement.b, offset[2]),
                AddS(placement.a, offset[3]));
     // The ground goes in front of whatever its draw layer already holds, so it is drawn first.
@@ -64,7 +64,7 @@ void GamePlayScene::DrawScene(Guest g, GuestAddr scene) {
       RegisterDrawableFront(g, graphic);
     }
   }
-  Hud::Draw(g, scene + offsetof(GamePlayScene, hud));
+  Hud::Draw(g, AddrOf(scene, &GamePlayScene::hud));
   rex::CallVirtual<void>(g, scene, kSlotDrawHookA);
   rex::CallVirtual<void>(g, scene, kSlotDrawHookB);
 }
@@ -79,10 +79,10 @@ void GamePlayScene::Destruct(Guest g, GuestAddr scene) {
   GraphicsObject::Destruct(g, GamePlaySceneLayerGraphic(scene, 0));
   CueStopAndReleaseB(g, TrackCue(scene, 1));
   CueStopAndReleaseB(g, TrackCue(scene, 0));
-  Hud::Destruct(g, scene + offsetof(GamePlayScene, hud));
+  Hud::Destruct(g, AddrOf(scene, &GamePlayScene::hud));
   for (uint32_t k = kPadListeners; k-- > 0;) {
     InputListener::Destruct(
-        g, scene + offsetof(GamePlayScene, padListeners) + sizeof(InputListener) * k);
+        g, AddrOf(scene, &GamePlayScene::padListeners) + sizeof(InputListener) * k);
   }
   Scene::Destruct(g, scene);
 }
@@ -107,11 +107,11 @@ void GamePlayScene::SwitchActiveTrackCue(Guest g, GuestAddr scene, int32_t sound
   // A cue the new track still holds (the outgoing one of an unfinished fade) is stopped here.
   PlaySoundEffectById(g, soundId, ActiveTrackCue(g, scene));
   CueSlotSetLevel(g, ActiveTrackCue(g, scene), g.f32(addr::kCoordLow));
-  TimedCallbackSlot::Start(g, scene + offsetof(GamePlayScene, crossFadeTimer), fadeSteps);
+  TimedCallbackSlot::Start(g, AddrOf(scene, &GamePlayScene::crossFadeTimer), fadeSteps);
 }
 
 void GamePlayScene::StepTrackFade(Guest g, GuestAddr scene) {
-  const GuestAddr timer = scene + offsetof(GamePlayScene, crossFadeTimer);
+  const GuestAddr timer = AddrOf(scene, &GamePlayScene::crossFadeTimer);
   if (g.ref<TimedCallbackSlot>(timer).count <= 0) return;
   TimedCallbackSlot::Invoke(g, timer);
   const auto& fade = g.ref<TimedCallbackSlot>(timer);

@@ -57,7 +57,7 @@ void DebugPage::EnterWithRepeat(Guest g, GuestAddr page) {
   ScreenFadeToClear(g, 0, 0);
   const Hud& hud = g.ref<Hud>(OwnerOf(g, page));
   if (hud.ownerPad < 0 || hud.ownerPad >= int8_t(Hud::kPads)) return;
-  GuestAddr listener = OwnerOf(g, page) + offsetof(Hud, padListeners) +
+  GuestAddr listener = AddrOf(OwnerOf(g, page), &Hud::padListeners) +
                        uint32_t(hud.ownerPad) * uint32_t(sizeof(InputListener));
   InputListener::BindActions(g, listener, kHudStartBit, 16, 2);
 }

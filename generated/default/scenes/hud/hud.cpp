@@ -99,17 +99,17 @@ void ConstructMembers(Guest g, GuestAddr hud) {
   MenuWidget::Construct(g, QF_HUD_MEMBER(hud, state23Menu));
   GuestAddr s24 = QF_HUD_MEMBER(hud, state24Panel);
   Widget::Construct(g, s24);
-  TextObjectConstruct(g, s24 + offsetof(LocalRankingPanel, title));
+  TextObjectConstruct(g, AddrOf(s24, &LocalRankingPanel::title));
   SetTable(g, s24, kLocalRankingPanelVTable);
   GuestAddr s25 = QF_HUD_MEMBER(hud, state25Panel);
   Widget::Construct(g, s25);
-  StateLatchInit(g, s25 + offsetof(LeaderboardPanel, state), 0);
-  MenuWidget::Construct(g, s25 + offsetof(LeaderboardPanel, messageMenu));
-  TextObjectConstruct(g, s25 + offsetof(LeaderboardPanel, title));
+  StateLatchInit(g, AddrOf(s25, &LeaderboardPanel::state), 0);
+  MenuWidget::Construct(g, AddrOf(s25, &LeaderboardPanel::messageMenu));
+  TextObjectConstruct(g, AddrOf(s25, &LeaderboardPanel::title));
   SetTable(g, s25, kLeaderboardPanelVTable);
   GuestAddr s26 = QF_HUD_MEMBER(hud, state26Panel);
   MenuWidget::Construct(g, s26);
-  StateLatchInit(g, s26 + offsetof(SubStateMenuPanel, subState), 0);
+  StateLatchInit(g, AddrOf(s26, &SubStateMenuPanel::subState), 0);
   SetTable(g, s26, rex::ClassTableAddress(g, kSubStateMenuPanelClass));
   for (uint32_t i = 0; i < 2; ++i) {
     GuestAddr box = QF_HUD_MEMBER(hud, playerBoxes) + i * uint32_t(sizeof(SlotImagePanel));

@@ -66,7 +66,7 @@ void Hud::DrawHintLine(Guest g, GuestAddr hud) {
   stl::WString::AppendText(g, line.addr(), name);
   stl::WString::AppendText(g, line.addr(), kLegendTrailer);
 
-  GuestAddr text = hud + offsetof(Hud, noticeText);
+  GuestAddr text = AddrOf(hud, &Hud::noticeText);
   TextObjectDrawString(g, text, position.addr(), colour.addr(), line.data(), kHintPlacement);
 
   // The frame around the text.
@@ -78,7 +78,7 @@ void Hud::DrawHintLine(Guest g, GuestAddr hud) {
   float margin = g.f32(addr::kFixedPitchWide);  // the pooled word is also the frame's margin
   frame.scale.x = AddS(width, margin);
   frame.scale.y = AddS(MulS(lineHeight, h.noticeText.scaleY), margin);
-  GuestAddr plate = hud + offsetof(Hud, noticePlate);
+  GuestAddr plate = AddrOf(hud, &Hud::noticePlate);
   rex::CallVirtual<void>(g, plate, kQuadSpriteSlotBuildVertices);
   RegisterDrawable(g, plate);
 }
@@ -88,16 +88,16 @@ void Hud::Draw(Guest g, GuestAddr hud) {
   if (state < 2) return;
   DrawHintLine(g, hud);
   if (state >= kFirstPageState && state <= kLastPageState) {
-    GuestAddr page = hud + offsetof(Hud, debugPages) +
+    GuestAddr page = AddrOf(hud, &Hud::debugPages) +
                      kDebugPageOffsets[uint32_t(state - kFirstPageState)];
     rex::CallVirtual<void>(g, page, DebugPage::kSlotDraw);
   }
   MarkLead<OptionListMap6Panel>(g, &PadPageA, hud);
   MarkLead<OptionListMap7Panel>(g, &PadPageB, hud);
-  rex::CallVirtual<void>(g, hud + offsetof(Hud, spritePair), UiSpritePair::kSlotDraw);
-  rex::CallVirtual<void>(g, hud + offsetof(Hud, helpBoxes), UiTextBoxList::kSlotDraw);
+  rex::CallVirtual<void>(g, AddrOf(hud, &Hud::spritePair), UiSpritePair::kSlotDraw);
+  rex::CallVirtual<void>(g, AddrOf(hud, &Hud::helpBoxes), UiTextBoxList::kSlotDraw);
   ForEachMenuWidget(g, hud, &DrawWidget);
-  RegisterQuadListIfAny(g, hud + offsetof(Hud, noticeText));
+  RegisterQuadListIfAny(g, AddrOf(hud, &Hud::noticeText));
 }
 
 }  // namespace qf

@@ -34,11 +34,11 @@ void Hud::Destruct(Guest g, GuestAddr hud) {
   DestroyMenu(g, hud, offsetof(Hud, state26Panel));
   // The leaderboard (state 25): its title, its message menu, its widget.
   GuestAddr s25 = At(hud, offsetof(Hud, state25Panel));
-  TextObjectDestruct(g, s25 + offsetof(LeaderboardPanel, title));
-  MenuWidgetDestruct(g, s25 + offsetof(LeaderboardPanel, messageMenu));
+  TextObjectDestruct(g, AddrOf(s25, &LeaderboardPanel::title));
+  MenuWidgetDestruct(g, AddrOf(s25, &LeaderboardPanel::messageMenu));
   Widget::Destruct(g, s25);
   GuestAddr s24 = At(hud, offsetof(Hud, state24Panel));
-  TextObjectDestruct(g, s24 + offsetof(LocalRankingPanel, title));
+  TextObjectDestruct(g, AddrOf(s24, &LocalRankingPanel::title));
   Widget::Destruct(g, s24);
   DestroyMenu(g, hud, offsetof(Hud, state23Menu));
   Widget::Destruct(g, At(hud, offsetof(Hud, state22Panel)));
@@ -50,7 +50,7 @@ void Hud::Destruct(Guest g, GuestAddr hud) {
 
   DestroyMenu(g, hud, offsetof(Hud, state16Menu));
   GuestAddr s15 = At(hud, offsetof(Hud, state15Panel));
-  QuadSprite::Destruct(g, s15 + offsetof(FramedMenuWidget, frameQuad));
+  QuadSprite::Destruct(g, AddrOf(s15, &FramedMenuWidget::frameQuad));
   MenuWidgetDestruct(g, s15);
   SixSpriteMenuWidget::Destruct(g, At(hud, offsetof(Hud, state14Panel)));
   PanelDestroyGraphicsMembers(g, At(hud, offsetof(Hud, state13Panel)));

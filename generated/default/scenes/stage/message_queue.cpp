@@ -57,12 +57,12 @@ uint32_t GatherPadWord(Guest g, GuestAddr w) {
 
 void MessageWindow::PushMessage(Guest g, GuestAddr w, uint32_t id) {
   bool was_empty = QueueEmpty(g.ref<MessageWindow>(w));
-  if (!stl::VectorAppendWord(g, w + offsetof(MessageWindow, messageIds), id)) {
+  if (!stl::VectorAppendWord(g, AddrOf(w, &MessageWindow::messageIds), id)) {
     REX_LOG_ONCE(rex::SceneLog(), warn, "message {} dropped: the message queue cannot grow", id);
     return;
   }
   // The machine restarts for the first id only; later ones wait their turn.
-  if (was_empty) StateLatchInit(g, w + offsetof(MessageWindow, state), 0);
+  if (was_empty) StateLatchInit(g, AddrOf(w, &MessageWindow::state), 0);
 }
 
 uint32_t MessageWindow::IsIdle(Guest g, GuestAddr w) {
@@ -132,8 +132,8 @@ void MessageWindow::Destruct(Guest g, GuestAddr w) {
     QuadSprite::Destruct(g, w + uint32_t(offsetof(MessageWindow, markerQuads) +
                                          sizeof(QuadSpriteE) * i));
   }
-  GraphicsObject::Destruct(g, w + offsetof(MessageWindow, portrait));
-  auto& ids = g.ref<stl::Vector>(w + offsetof(MessageWindow, messageIds));
+  GraphicsObject::Destruct(g, AddrOf(w, &MessageWindow::portrait));
+  auto& ids = g.ref<stl::Vector>(AddrOf(w, &MessageWindow::messageIds));
   if (ids.first) crt::OperatorDelete(g, ids.first);
   ids.first = 0;
   ids.last = 0;
@@ -143,18 +143,18 @@ void MessageWindow::Destruct(Guest g, GuestAddr w) {
     for (uint32_t k = kMessageLines; k-- > 0;) stl::WString::Destruct(g, MessageLine(w, set, k));
   }
   QuadSprite::Destruct(g, w + uint32_t(offsetof(MessageWindow, backdrop) + offsetof(Fader, quad)));
-  TextObjectDestruct(g, w + offsetof(MessageWindow, text));
+  TextObjectDestruct(g, AddrOf(w, &MessageWindow::text));
 }
 
 void StageBanner::Destruct(Guest g, GuestAddr b) {
   g.ref<StageBanner>(b).vtable = kStageBannerTable;
-  GraphicsObject::Destruct(g, b + offsetof(StageBanner, picture));
+  GraphicsObject::Destruct(g, AddrOf(b, &StageBanner::picture));
   for (uint32_t k = 12; k-- > 0;) {
     InputListener::Destruct(
         g, b + uint32_t(offsetof(StageBanner, listeners) + sizeof(InputListener) * k));
   }
   QuadSprite::Destruct(g, b + uint32_t(offsetof(StageBanner, backdrop) + offsetof(Fader, quad)));
-  TextObjectDestruct(g, b + offsetof(StageBanner, text));
+  TextObjectDestruct(g, AddrOf(b, &StageBanner::text));
 }
 
 }  // namespace qf

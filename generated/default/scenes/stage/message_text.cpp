@@ -153,7 +153,7 @@ bool TypePage(Guest g, GuestAddr w) {
     }
     if (m.typingSoundEnabled && m.typingSoundPacing.count < 1 &&
         !MessageWindow::IsAdvanceRequested(g, w) && !IsSpace(m.lastChar)) {
-      TimedCallbackSlot::Start(g, w + offsetof(MessageWindow, typingSoundPacing),
+      TimedCallbackSlot::Start(g, AddrOf(w, &MessageWindow::typingSoundPacing),
                                kTypingSoundSpacing);
       RequestSoundById(g, kTypingSound, 0);
     }
@@ -164,7 +164,7 @@ bool TypePage(Guest g, GuestAddr w) {
 // State 4: the delay before the next character, with the next character fading in.
 bool CharacterDelay(Guest g, GuestAddr w, bool entered) {
   MessageWindow& m = W(g, w);
-  GuestAddr delay = w + offsetof(MessageWindow, charDelay);
+  GuestAddr delay = AddrOf(w, &MessageWindow::charDelay);
   if (entered) {
     int32_t frames = int32_t(m.framesPerChar - 1u);
     if (SessionServiceIsState6(g) && MemberLanguagesDiffer(g)) frames = 0;
@@ -205,10 +205,10 @@ bool PageEnd(Guest g, GuestAddr w, bool entered, bool message_end) {
   m.pageFrames = 0;
   m.pendingCharAlpha = g.f32(addr::kCoordLow);
   if (!message_end) return Request(g, w, 2);  // the cursor is behind the page end already
-  U32VectorEraseAt(g, w + offsetof(MessageWindow, messageIds), 0);
+  U32VectorEraseAt(g, AddrOf(w, &MessageWindow::messageIds), 0);
   if (m.messageIds.last != m.messageIds.first) return Request(g, w, 1);
   if (m.useBackdrop) {
-    FaderFadeToClear(g, w + offsetof(MessageWindow, backdrop), kBackdropFadeFrames);
+    FaderFadeToClear(g, AddrOf(w, &MessageWindow::backdrop), kBackdropFadeFrames);
   }
   return Request(g, w, 7);
 }
@@ -216,10 +216,10 @@ bool PageEnd(Guest g, GuestAddr w, bool entered, bool message_end) {
 }  // namespace
 
 bool MessageWindow::Step(Guest g, GuestAddr w) {
-  StateLatchCommit(g, w + offsetof(MessageWindow, state));
+  StateLatchCommit(g, AddrOf(w, &MessageWindow::state));
   MessageWindow& m = W(g, w);
   bool entered = m.state.changed != 0;
-  GuestAddr backdrop = w + offsetof(MessageWindow, backdrop);
+  GuestAddr backdrop = AddrOf(w, &MessageWindow::backdrop);
   switch (m.state.current) {
     case 0:
       if (m.messageIds.last == m.messageIds.first) return Request(g, w, kMessageIdle);

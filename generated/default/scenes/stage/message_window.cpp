@@ -91,7 +91,7 @@ bool U32VectorEraseAt(Guest g, GuestAddr vector, uint32_t index) {
 
 float MessageLineSpacing(Guest g, GuestAddr w) {
   float spacing =
-      MulS(FontGetLineHeight(g, w + offsetof(MessageWindow, text)), W(g, w).text.scaleY);
+      MulS(FontGetLineHeight(g, AddrOf(w, &MessageWindow::text)), W(g, w).text.scaleY);
   if (GetLanguageIndex(g) == 0) spacing = AddS(spacing, g.f32(comp::kBlurRectNear));  // extra gap
   return spacing;
 }
@@ -99,26 +99,26 @@ float MessageLineSpacing(Guest g, GuestAddr w) {
 GuestAddr MessageWindow::Construct(Guest g, GuestAddr w) {
   crt::Memset(g, w, 0, sizeof(MessageWindow));
   W(g, w).vtable = kMessageWindowTable;
-  TextObjectConstruct(g, w + offsetof(MessageWindow, text));
-  FaderInit(g, w + offsetof(MessageWindow, backdrop));
+  TextObjectConstruct(g, AddrOf(w, &MessageWindow::text));
+  FaderInit(g, AddrOf(w, &MessageWindow::backdrop));
   for (uint32_t set = 0; set < 2; ++set) {
     for (uint32_t k = 0; k < kMessageLines; ++k) stl::WString::Construct(g, MessageLine(w, set, k));
   }
-  StateLatchInit(g, w + offsetof(MessageWindow, state), 0);
-  TimedCallbackSlot::Init(g, w + offsetof(MessageWindow, charDelay));
+  StateLatchInit(g, AddrOf(w, &MessageWindow::state), 0);
+  TimedCallbackSlot::Init(g, AddrOf(w, &MessageWindow::charDelay));
   for (uint32_t k = 0; k < kMessageListeners; ++k) {
-    InputListener::Construct(g, w + offsetof(MessageWindow, listeners) + sizeof(InputListener) * k);
+    InputListener::Construct(g, AddrOf(w, &MessageWindow::listeners) + sizeof(InputListener) * k);
   }
-  SetVec2Default(g, w + offsetof(MessageWindow, textOffset));
-  TimedCallbackSlot::Init(g, w + offsetof(MessageWindow, typingSoundPacing));
-  GraphicsObjectQuad::Construct(g, w + offsetof(MessageWindow, portrait));
+  SetVec2Default(g, AddrOf(w, &MessageWindow::textOffset));
+  TimedCallbackSlot::Init(g, AddrOf(w, &MessageWindow::typingSoundPacing));
+  GraphicsObjectQuad::Construct(g, AddrOf(w, &MessageWindow::portrait));
   for (uint32_t i = 0; i < kMarkerQuads; ++i) {
-    QuadSpriteE::Construct(g, w + offsetof(MessageWindow, markerQuads) + sizeof(QuadSpriteE) * i);
+    QuadSpriteE::Construct(g, AddrOf(w, &MessageWindow::markerQuads) + sizeof(QuadSpriteE) * i);
   }
 
   W(g, w).portrait.base.layer = kMessageLayer;
   for (uint32_t k = 0; k < kMessageListeners; ++k) {
-    GuestAddr l = w + offsetof(MessageWindow, listeners) + sizeof(InputListener) * k;
+    GuestAddr l = AddrOf(w, &MessageWindow::listeners) + sizeof(InputListener) * k;
     InputListener::SetActive(g, l, 1);
     g.ref<InputListener>(l).frozenWithGame = 1;
     InputListener::FetchPadState(g, l);
@@ -133,7 +133,7 @@ GuestAddr MessageWindow::Construct(Guest g, GuestAddr w) {
   m.text.scaleY = scale;
   m.text.shadow = 0;   // the first draw-mode byte
   m.text.outline = 1;  // the second
-  GuestAddr backdrop = w + offsetof(MessageWindow, backdrop);
+  GuestAddr backdrop = AddrOf(w, &MessageWindow::backdrop);
   FaderSetDrawLayer(g, backdrop, kBackdropLayer);
   FaderSetSortKey(g, backdrop, kBackdropSortKey);
   FaderFadeToClear(g, backdrop, 0);
@@ -141,7 +141,7 @@ GuestAddr MessageWindow::Construct(Guest g, GuestAddr w) {
   Set2Floats(g, frame.addr(), g.f32(addr::kScreenCentreX), g.f32(kMessageBaseLineY));
   float stagger = g.f32(kMarkerPhaseStagger);
   for (uint32_t i = 0; i < kMarkerQuads; ++i) {
-    GuestAddr quad = w + offsetof(MessageWindow, markerQuads) + sizeof(QuadSpriteE) * i;
+    GuestAddr quad = AddrOf(w, &MessageWindow::markerQuads) + sizeof(QuadSpriteE) * i;
     QuadSpriteE::Place(g, quad, frame.addr(), g.f32(addr::kValueColumnMargin));
     auto& q = g.ref<QuadSpriteE>(quad);
     q.header.layer = kMessageLayer;
@@ -196,7 +196,7 @@ void ClearMessage(Guest g, GuestAddr w) {
 
 void MessageWindow::Reset(Guest g, GuestAddr w) {
   ClearMessage(g, w);
-  StateLatchInit(g, w + offsetof(MessageWindow, state), 0);
+  StateLatchInit(g, AddrOf(w, &MessageWindow::state), 0);
   MessageWindow& m = W(g, w);
   m.charDelay.count = 0;
   m.charDelay.total = 0;
@@ -231,7 +231,7 @@ void MessageWindow::BeginMessage(Guest g, GuestAddr w, int32_t id) {
 }
 
 void MessageWindow::SetPortraitExpression(Guest g, GuestAddr w, uint32_t code) {
-  GuestAddr portrait = w + offsetof(MessageWindow, portrait);
+  GuestAddr portrait = AddrOf(w, &MessageWindow::portrait);
   GraphicsObjectReleaseTextures(g, portrait);
   const MessageWindow& m = W(g, w);
   GuestAddr pack = m.portraitPack, table = m.portraitTable;
@@ -261,7 +261,7 @@ void MessageWindow::SetPortraitExpression(Guest g, GuestAddr w, uint32_t code) {
       mw.portrait.uv1.x = DivS(half, d);
       mw.portrait.uv1.y = DivS(g.f32(kPortraitTextureVMode1), d);
       InitSamplerState(
-          g, portrait + offsetof(GraphicsObject, material) + offsetof(MaterialBlock, sampler));
+          g, AddrOf(AddrOf(portrait, &GraphicsObject::material), &MaterialBlock::sampler));
     } else {
       mw.portrait.uv1.x = DivS(half, divisor);
       mw.portrait.uv1.y = DivS(g.f32(kPortraitTextureV), divisor);
@@ -291,10 +291,10 @@ void MessageWindow::SetPortraitExpression(Guest g, GuestAddr w, uint32_t code) {
 
 void MessageWindow::Update(Guest g, GuestAddr w) {
   StepUntilDone([&] { return Step(g, w); }, "the message window");
-  TimedCallbackSlot::Invoke(g, w + offsetof(MessageWindow, charDelay));
+  TimedCallbackSlot::Invoke(g, AddrOf(w, &MessageWindow::charDelay));
   W(g, w).pageFrames = W(g, w).pageFrames + 1;
-  TimedCallbackSlot::Invoke(g, w + offsetof(MessageWindow, typingSoundPacing));
-  rex::CallVirtual<void>(g, w + offsetof(MessageWindow, portrait),
+  TimedCallbackSlot::Invoke(g, AddrOf(w, &MessageWindow::typingSoundPacing));
+  rex::CallVirtual<void>(g, AddrOf(w, &MessageWindow::portrait),
                          GraphicsObject::kSlotUpdateVertices);
 
   // The page marker: three quads sliding down from one line below the page while they fade and
@@ -315,7 +315,7 @@ void MessageWindow::Update(Guest g, GuestAddr w) {
     W(g, w).markerPhases[i] = phase;
     float a = SubS(one, MulS(phase, fade));
     float s = AddS(a, MulS(SubS(one, a), half));
-    GuestAddr quad = w + offsetof(MessageWindow, markerQuads) + sizeof(QuadSpriteE) * i;
+    GuestAddr quad = AddrOf(w, &MessageWindow::markerQuads) + sizeof(QuadSpriteE) * i;
     auto& q = g.ref<QuadSpriteE>(quad);
     q.size.x = s;
     q.size.y = MulS(s, ratio);
@@ -323,19 +323,19 @@ void MessageWindow::Update(Guest g, GuestAddr w) {
     q.position.y = AddS(marker_y, phase);
     rex::CallVirtual<void>(g, quad, kQuadSpriteSlotBuildVertices);
   }
-  FaderUpdate(g, w + offsetof(MessageWindow, backdrop));
+  FaderUpdate(g, AddrOf(w, &MessageWindow::backdrop));
 }
 
 void MessageWindow::Draw(Guest g, GuestAddr w) {
-  FaderSubmitQuad(g, w + offsetof(MessageWindow, backdrop));
+  FaderSubmitQuad(g, AddrOf(w, &MessageWindow::backdrop));
   bool any = false;
   for (uint32_t k = 0; k < kMessageLines && !any; ++k) {
     any = stl::WString::Length(g, MessageLine(w, 0, k)) != 0;
   }
   if (!any) return;
-  RegisterDrawable(g, w + offsetof(MessageWindow, portrait));
+  RegisterDrawable(g, AddrOf(w, &MessageWindow::portrait));
 
-  GuestAddr text = w + offsetof(MessageWindow, text);
+  GuestAddr text = AddrOf(w, &MessageWindow::text);
   float spacing = MessageLineSpacing(g, w);
   float half = g.f32(addr::kHalf);
   // One record for the position, one for the faded colour and one for the pending character.
@@ -370,7 +370,7 @@ void MessageWindow::Draw(Guest g, GuestAddr w) {
   if (m.pageComplete && m.markerEnabled) {
     uint32_t first = m.markerFirst;
     for (uint32_t j = 0; j < kMarkerQuads; ++j) {
-      RegisterDrawable(g, w + offsetof(MessageWindow, markerQuads) +
+      RegisterDrawable(g, AddrOf(w, &MessageWindow::markerQuads) +
                               sizeof(QuadSpriteE) * ((first + j) % kMarkerQuads));
     }
   }

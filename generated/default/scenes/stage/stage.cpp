@@ -40,7 +40,7 @@ GuestAddr NewScriptTask(Guest g, GuestAddr stage) {
   StageScriptTask& task = g.ref<StageScriptTask>(t);
   task.vtable = kStageScriptTaskTable;
   task.stage = stage;
-  StateLatchInit(g, t + offsetof(StageScriptTask, state), 0);
+  StateLatchInit(g, AddrOf(t, &StageScriptTask::state), 0);
   return t;
 }
 
@@ -68,23 +68,23 @@ GuestAddr Stage::Construct(Guest g, GuestAddr s) {
   crt::Memset(g, s, 0, sizeof(Stage));
   GamePlayScene::Construct(g, s);
   S(g, s).scene.base.base.vtable = kStageTable;
-  StateLatchInit(g, s + offsetof(Stage, stepLatch), 0);
-  TimedCallbackSlot::Init(g, s + offsetof(Stage, stepTimer));
+  StateLatchInit(g, AddrOf(s, &Stage::stepLatch), 0);
+  TimedCallbackSlot::Init(g, AddrOf(s, &Stage::stepTimer));
 
-  MessageWindow::Construct(g, s + offsetof(Stage, messageWindow));
-  StageBanner::Construct(g, s + offsetof(Stage, banner));
-  FaderInit(g, s + offsetof(Stage, stageFader));
-  TextObjectConstruct(g, s + offsetof(Stage, stageText));
-  SlotCommandBlock::Clear(g, s + offsetof(Stage, slotCommandBlock));
-  GraphicsObjectQuad::Construct(g, s + offsetof(Stage, overlayQuad));
-  DisplayObject55::Construct(g, s + offsetof(Stage, noticeDisplay));
-  ConstructDisplayClass<51>(g, s + offsetof(Stage, skipPrompt));
-  ConstructDisplayClass<52>(g, s + offsetof(Stage, idleDisplay));
-  SystemFlow::Construct(g, s + offsetof(Stage, systemFlow));
-  InitDialogRequest(g, s + offsetof(Stage, dialogRequest));
-  TimedCallbackSlot::Init(g, s + offsetof(Stage, noticeTimer));
-  CueSlotInit(g, s + offsetof(Stage, noticeCue));
-  QuadSpriteB::Construct(g, s + offsetof(Stage, screenQuad));
+  MessageWindow::Construct(g, AddrOf(s, &Stage::messageWindow));
+  StageBanner::Construct(g, AddrOf(s, &Stage::banner));
+  FaderInit(g, AddrOf(s, &Stage::stageFader));
+  TextObjectConstruct(g, AddrOf(s, &Stage::stageText));
+  SlotCommandBlock::Clear(g, AddrOf(s, &Stage::slotCommandBlock));
+  GraphicsObjectQuad::Construct(g, AddrOf(s, &Stage::overlayQuad));
+  DisplayObject55::Construct(g, AddrOf(s, &Stage::noticeDisplay));
+  ConstructDisplayClass<51>(g, AddrOf(s, &Stage::skipPrompt));
+  ConstructDisplayClass<52>(g, AddrOf(s, &Stage::idleDisplay));
+  SystemFlow::Construct(g, AddrOf(s, &Stage::systemFlow));
+  InitDialogRequest(g, AddrOf(s, &Stage::dialogRequest));
+  TimedCallbackSlot::Init(g, AddrOf(s, &Stage::noticeTimer));
+  CueSlotInit(g, AddrOf(s, &Stage::noticeCue));
+  QuadSpriteB::Construct(g, AddrOf(s, &Stage::screenQuad));
 
   PlayerSetup::SavePads(g, GetPlayerSetup(g));
 
@@ -114,7 +114,7 @@ GuestAddr Stage::Construct(Guest g, GuestAddr s) {
 
   const float low = g.f32(addr::kCoordLow);
   const float high = g.f32(addr::kCoordHigh);
-  GuestAddr fader = s + offsetof(Stage, stageFader);
+  GuestAddr fader = AddrOf(s, &Stage::stageFader);
   FaderSetDrawLayer(g, fader, kFaderLayer);
   FaderSetSortKey(g, fader, kFaderSortKey);
   FaderFadeToColour(g, fader, 0, low, low, low, high);
@@ -126,7 +126,7 @@ GuestAddr Stage::Construct(Guest g, GuestAddr s) {
   text.shadowX = g.f32(addr::kKernelFactor);
   text.shadowY = g.f32(addr::kKernelFactor);
 
-  SetUpGameOverPicture(g, s + offsetof(Stage, overlayQuad));
+  SetUpGameOverPicture(g, AddrOf(s, &Stage::overlayQuad));
 
   // The panel: layer 12, the rectangle at (0, 0) of size (1, 1), opaque black over clear edges.
   QuadSpriteB& panel = S(g, s).screenQuad;
@@ -137,7 +137,7 @@ GuestAddr Stage::Construct(Guest g, GuestAddr s) {
   panel.rectangle.size.y = high;
   {
     rex::GuestStackFrame frame(g, sizeof(Vec4));
-    GuestAddr panel_at = s + offsetof(Stage, screenQuad);
+    GuestAddr panel_at = AddrOf(s, &Stage::screenQuad);
     Set4Floats(g, frame.addr(), low, low, low, high);
     QuadSpriteB::SetColour(g, panel_at, frame.addr());
     Set4Floats(g, frame.addr(), low, low, low, low);
@@ -160,7 +160,7 @@ GuestAddr Stage::Construct(Guest g, GuestAddr s) {
 void Stage::Destruct(Guest g, GuestAddr s) {
   S(g, s).scene.base.base.vtable = kStageTable;
   if (GuestAddr intro = S(g, s).intro) {
-    TextObjectDestruct(g, intro + offsetof(StageTitleCard, text));
+    TextObjectDestruct(g, AddrOf(intro, &StageTitleCard::text));
     crt::OperatorDelete(g, intro);
     S(g, s).intro = 0;
   }
@@ -171,19 +171,19 @@ void Stage::Destruct(Guest g, GuestAddr s) {
   S(g, s).eventTask = 0;
   PlayerSetup::RestorePads(g, GetPlayerSetup(g));
 
-  QuadSprite::Destruct(g, s + offsetof(Stage, screenQuad));
-  CueStopAndRelease(g, s + offsetof(Stage, noticeCue));
-  SystemFlow::Destruct(g, s + offsetof(Stage, systemFlow));
-  GraphicsObject::Destruct(g, s + offsetof(Stage, idleDisplay));
-  GraphicsObject::Destruct(g, s + offsetof(Stage, skipPrompt));
+  QuadSprite::Destruct(g, AddrOf(s, &Stage::screenQuad));
+  CueStopAndRelease(g, AddrOf(s, &Stage::noticeCue));
+  SystemFlow::Destruct(g, AddrOf(s, &Stage::systemFlow));
+  GraphicsObject::Destruct(g, AddrOf(s, &Stage::idleDisplay));
+  GraphicsObject::Destruct(g, AddrOf(s, &Stage::skipPrompt));
   QuadSprite::Destruct(g, s + uint32_t(offsetof(Stage, noticeDisplay) +
                                        offsetof(DisplayObject55, backdrop)));
-  GraphicsObject::Destruct(g, s + offsetof(Stage, noticeDisplay));
-  GraphicsObject::Destruct(g, s + offsetof(Stage, overlayQuad));
-  TextObjectDestruct(g, s + offsetof(Stage, stageText));
+  GraphicsObject::Destruct(g, AddrOf(s, &Stage::noticeDisplay));
+  GraphicsObject::Destruct(g, AddrOf(s, &Stage::overlayQuad));
+  TextObjectDestruct(g, AddrOf(s, &Stage::stageText));
   QuadSprite::Destruct(g, s + uint32_t(offsetof(Stage, stageFader) + offsetof(Fader, quad)));
-  StageBanner::Destruct(g, s + offsetof(Stage, banner));
-  MessageWindow::Destruct(g, s + offsetof(Stage, messageWindow));
+  StageBanner::Destruct(g, AddrOf(s, &Stage::banner));
+  MessageWindow::Destruct(g, AddrOf(s, &Stage::messageWindow));
   GamePlayScene::Destruct(g, s);
 }
 

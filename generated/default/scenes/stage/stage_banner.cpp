@@ -37,7 +37,7 @@ StageBanner& B(Guest g, GuestAddr b) {
   return g.ref<StageBanner>(b);
 }
 GuestAddr ListenerOf(GuestAddr b, uint32_t k) {
-  return b + offsetof(StageBanner, listeners) + sizeof(InputListener) * k;
+  return AddrOf(b, &StageBanner::listeners) + sizeof(InputListener) * k;
 }
 const ListRecord& ChoicesOf(Guest g, int32_t kind) {
   return g.ref<ListRecord>(GetTextTableEntry8A(g, uint32_t(kind)));
@@ -52,12 +52,12 @@ int32_t ChoiceFlag(Guest g, int32_t kind, int32_t cursor) {
 GuestAddr StageBanner::Construct(Guest g, GuestAddr b) {
   crt::Memset(g, b, 0, sizeof(StageBanner));
   B(g, b).vtable = kStageBannerTable;
-  TextObjectConstruct(g, b + offsetof(StageBanner, text));
-  FaderInit(g, b + offsetof(StageBanner, backdrop));
-  StateLatchInit(g, b + offsetof(StageBanner, state), 0);
-  TimedCallbackSlot::Init(g, b + offsetof(StageBanner, holdTimer));
+  TextObjectConstruct(g, AddrOf(b, &StageBanner::text));
+  FaderInit(g, AddrOf(b, &StageBanner::backdrop));
+  StateLatchInit(g, AddrOf(b, &StageBanner::state), 0);
+  TimedCallbackSlot::Init(g, AddrOf(b, &StageBanner::holdTimer));
   for (uint32_t k = 0; k < kListeners; ++k) InputListener::Construct(g, ListenerOf(b, k));
-  ConstructDisplayClass<53>(g, b + offsetof(StageBanner, picture));
+  ConstructDisplayClass<53>(g, AddrOf(b, &StageBanner::picture));
   for (uint32_t k = 0; k < kListeners; ++k) {
     GuestAddr l = ListenerOf(b, k);
     InputListener::SetActive(g, l, 1);
@@ -79,7 +79,7 @@ GuestAddr StageBanner::Construct(Guest g, GuestAddr b) {
   s.text.scaleY = scale;
   s.text.shadow = 0;
   s.text.outline = 1;
-  GuestAddr backdrop = b + offsetof(StageBanner, backdrop);
+  GuestAddr backdrop = AddrOf(b, &StageBanner::backdrop);
   FaderSetDrawLayer(g, backdrop, kBackdropLayer);
   FaderSetSortKey(g, backdrop, kBackdropSortKey);
   FaderFadeToClear(g, backdrop, 0);
@@ -108,7 +108,7 @@ void StageBanner::Show(Guest g, GuestAddr b, int32_t kind) {
   s.holdTimer.total = 0;
   s.holdTimer.floor = 0;
   s.cursor = 0;
-  StateLatchInit(g, b + offsetof(StageBanner, state), 0);
+  StateLatchInit(g, AddrOf(b, &StageBanner::state), 0);
   s.kind = kind;
   s.dimLevel = g.f32(addr::kCoordHigh);
 }
@@ -160,11 +160,11 @@ void HandleInput(Guest g, GuestAddr b) {
 }  // namespace
 
 uint32_t StageBanner::Step(Guest g, GuestAddr b) {
-  StateLatchCommit(g, b + offsetof(StageBanner, state));
+  StateLatchCommit(g, AddrOf(b, &StageBanner::state));
   StageBanner& s = B(g, b);
   bool entered = s.state.changed != 0;
-  GuestAddr backdrop = b + offsetof(StageBanner, backdrop);
-  GuestAddr hold = b + offsetof(StageBanner, holdTimer);
+  GuestAddr backdrop = AddrOf(b, &StageBanner::backdrop);
+  GuestAddr hold = AddrOf(b, &StageBanner::holdTimer);
   switch (s.state.current) {
     case 0:
       s.state.pending = 1;
@@ -208,16 +208,16 @@ uint32_t StageBanner::Step(Guest g, GuestAddr b) {
 
 void StageBanner::Update(Guest g, GuestAddr b) {
   StepUntilDone([&] { return Step(g, b) != 0; }, "the stage banner");
-  TimedCallbackSlot::Invoke(g, b + offsetof(StageBanner, holdTimer));
-  FaderUpdate(g, b + offsetof(StageBanner, backdrop));
+  TimedCallbackSlot::Invoke(g, AddrOf(b, &StageBanner::holdTimer));
+  FaderUpdate(g, AddrOf(b, &StageBanner::backdrop));
 }
 
 void StageBanner::Draw(Guest g, GuestAddr b) {
-  FaderSubmitQuad(g, b + offsetof(StageBanner, backdrop));
+  FaderSubmitQuad(g, AddrOf(b, &StageBanner::backdrop));
   const StageBanner& s = B(g, b);
   int16_t state = s.state.current;
   if (state < 2 || state > 4) return;
-  GuestAddr text = b + offsetof(StageBanner, text);
+  GuestAddr text = AddrOf(b, &StageBanner::text);
   const ListRecord& list = ChoicesOf(g, s.kind);
   int32_t count = list.count;
   if (count > kMaxChoices) {
@@ -258,7 +258,7 @@ void StageBanner::DrawPicture(Guest g, GuestAddr b) {
   if (flag < 0 || uint32_t(flag) >= kBannerChoiceFlags) return;
   const ProgressData& progress = g.ref<ProgressData>(GetProgressData(g));
   if (!TestBit(progress.kindBits, uint32_t(flag))) return;
-  GuestAddr picture = b + offsetof(StageBanner, picture);
+  GuestAddr picture = AddrOf(b, &StageBanner::picture);
   const ListRecord& list = ChoicesOf(g, kind);
   if (kind == kBannerKindLastIsNone && s.cursor == list.count - 1) {
     ClearWordAt356(g, picture);

@@ -46,31 +46,31 @@ float F(Guest g, GuestAddr a) { return g.f32(a); }
 void Stage::Draw(Guest g, GuestAddr s) {
   if (St(g, s).scene.phase.current < kDrawPhase) return;
   GamePlayScene::DrawScene(g, s);
-  MessageWindow::Draw(g, s + offsetof(Stage, messageWindow));
-  StageBanner::Draw(g, s + offsetof(Stage, banner));
+  MessageWindow::Draw(g, AddrOf(s, &Stage::messageWindow));
+  StageBanner::Draw(g, AddrOf(s, &Stage::banner));
   if (GuestAddr task = St(g, s).eventTask) rex::CallVirtual<void>(g, task, StageTask::kSlotDraw);
   if (GuestAddr intro = St(g, s).intro) StageTitleCard::Draw(g, intro);
   for (uint32_t hook = kSlotDrawHookC; hook < kSlotDrawHookC + 3; ++hook) {
     rex::CallVirtual<void>(g, s, hook);
   }
-  RegisterQuadListIfAny(g, s + offsetof(Stage, stageText));
-  FaderSubmitQuad(g, s + offsetof(Stage, stageFader));
+  RegisterQuadListIfAny(g, AddrOf(s, &Stage::stageText));
+  FaderSubmitQuad(g, AddrOf(s, &Stage::stageFader));
   if (St(g, s).gameOverFlag) {
-    GuestAddr picture = s + offsetof(Stage, overlayQuad);
+    GuestAddr picture = AddrOf(s, &Stage::overlayQuad);
     rex::CallVirtual<void>(g, picture, GraphicsObject::kSlotUpdateVertices);
     RegisterDrawable(g, picture);
   }
   if (St(g, s).noticeDisplay.visible) {
-    GuestAddr notice = s + offsetof(Stage, noticeDisplay);
+    GuestAddr notice = AddrOf(s, &Stage::noticeDisplay);
     rex::CallVirtual<void>(g, notice, kDisplaySlotUpdate);
     RegisterDrawable(g, notice);
   }
-  rex::CallVirtual<void>(g, s + offsetof(Stage, systemFlow), SystemFlow::kSlotDialogBuilder);
+  rex::CallVirtual<void>(g, AddrOf(s, &Stage::systemFlow), SystemFlow::kSlotDialogBuilder);
 }
 
 void Stage::DrawNoticeOverlay(Guest g, GuestAddr s) {
   if (St(g, s).skipPrompt.mode == 0) return;
-  GuestAddr prompt = s + offsetof(Stage, skipPrompt);
+  GuestAddr prompt = AddrOf(s, &Stage::skipPrompt);
   rex::CallVirtual<void>(g, prompt, kDisplaySlotUpdate);
   RegisterDrawable(g, prompt);
 }
@@ -81,7 +81,7 @@ void Stage::DrawSessionText(Guest g, GuestAddr s) {
   if (int32_t(SessionServiceGetMemberCount(g)) < 2) return;
   const float x = F(g, addr::kFloat8200B64C), y = F(g, addr::kStatusBoxExtraWidth);
   const float c1 = F(g, addr::kCoordHigh), floor = F(g, addr::kFloat82000D98);
-  const float r = GetProgressRatio(g, s + offsetof(Stage, noticeTimer));
+  const float r = GetProgressRatio(g, AddrOf(s, &Stage::noticeTimer));
   float a = c1;
   if (r > F(g, kMirrorShrink)) {
     const float t = MulS(SubS(c1, r), F(g, kSessionPulseFallRate));
@@ -95,7 +95,7 @@ void Stage::DrawSessionText(Guest g, GuestAddr s) {
   dialog::Vec2Record position(g);
   dialog::Vec4Record colour(g);
   Set4Floats(g, colour.addr(), c5, c1, c5, a);
-  const GuestAddr text = s + offsetof(Stage, stageText);
+  const GuestAddr text = AddrOf(s, &Stage::stageText);
   const GuestAddr line = dialog::Text<4, 79>(g, 0);
   TextObjectDrawString(g, text, position.Set(x, y), colour.addr(), line, 5);
   const float w = GetTextWidth(g, text, line);
@@ -105,7 +105,7 @@ void Stage::DrawSessionText(Guest g, GuestAddr s) {
   panel.position.y = y;
   panel.size.x = AddS(w, F(g, addr::kFixedPitchWide));
   panel.size.y = AddS(h, F(g, addr::kFixedPitchWide));
-  GuestAddr quad = s + offsetof(Stage, screenQuad);
+  GuestAddr quad = AddrOf(s, &Stage::screenQuad);
   rex::CallVirtual<void>(g, quad, kQuadSpriteSlotBuildVertices);
   RegisterDrawable(g, quad);
 }

@@ -125,7 +125,7 @@ void RecordStageEnd(Guest g, GuestAddr s) {
 uint32_t Stage::RunFadeInPhase(Guest g, GuestAddr s) {
   if (Entered(g, s)) {
     ScreenFadeToClear(g, 8, kScreenFader);
-    FaderFadeToClear(g, s + offsetof(Stage, stageFader), 60);
+    FaderFadeToClear(g, AddrOf(s, &Stage::stageFader), 60);
   }
   if (!ScreenFaderIsIdle(g, kScreenFader)) return 1;
   int32_t type = StageType(g, s);
@@ -172,7 +172,7 @@ uint32_t Stage::RunPlayPhase(Guest g, GuestAddr s) {
 
 uint32_t Stage::RunFadeOutPhase(Guest g, GuestAddr s) {
   if (Entered(g, s)) {
-    GuestAddr fader = s + offsetof(Stage, stageFader);
+    GuestAddr fader = AddrOf(s, &Stage::stageFader);
     FaderFadeToColour(g, fader, 120, C0(g), C0(g), C0(g), C1(g));
     FaderSetDrawLayer(g, fader, 10);
     SetExitCode(g, s, 6);
@@ -210,9 +210,9 @@ uint32_t Stage::RunGameOverPhase(Guest g, GuestAddr s) {
 
 uint32_t Stage::RunJoinDialogPhase(Guest g, GuestAddr s) {
   if (Entered(g, s)) {
-    GuestAddr request = s + offsetof(Stage, dialogRequest);
+    GuestAddr request = AddrOf(s, &Stage::dialogRequest);
     InitDialogRequestKind5(g, request);
-    SystemFlow::PostDialogRequest(g, s + offsetof(Stage, systemFlow), request);
+    SystemFlow::PostDialogRequest(g, AddrOf(s, &Stage::systemFlow), request);
     Hud::Hide(g, HudOf(s), 0);
     DisplayFlagsSetModeOne(g);
     PauseSoundCategory(g);
@@ -232,10 +232,10 @@ uint32_t Stage::RunJoinWaitPhase(Guest g, GuestAddr s) {
 
 uint32_t Stage::RunOnlineJoinPhase(Guest g, GuestAddr s) {
   if (Entered(g, s)) {
-    GuestAddr request = s + offsetof(Stage, dialogRequest);
+    GuestAddr request = AddrOf(s, &Stage::dialogRequest);
     InitDialogRequestKind3(g, request);
     g.ref<DialogRequest>(request).argG = 0;  // the second of the two flags that start at 1
-    SystemFlow::PostDialogRequest(g, s + offsetof(Stage, systemFlow), request);
+    SystemFlow::PostDialogRequest(g, AddrOf(s, &Stage::systemFlow), request);
   }
   if (!SessionServiceExists(g)) return Request(g, s, 12);
   uint32_t answer = St(g, s).systemFlow.flowResult;
@@ -248,7 +248,7 @@ uint32_t Stage::RunOnlineJoinPhase(Guest g, GuestAddr s) {
 }
 
 uint32_t Stage::RunResumePhase(Guest g, GuestAddr s) {
-  GuestAddr notice = s + offsetof(Stage, noticeDisplay);
+  GuestAddr notice = AddrOf(s, &Stage::noticeDisplay);
   if (Entered(g, s)) DisplayObject55::Hide(g, notice);
   if (DisplayObject55::IsHidden(g, notice)) {
     Hud::Show(g, HudOf(s));

@@ -34,7 +34,7 @@ int32_t FirstEnemySlot(Guest g) { return GameStateView(g).sceneByte; }
 // One state's action: true when it requested a state (the loop runs again), false to stop.
 bool Step(Guest g, GuestAddr t) {
   using S = StageScriptTask;
-  StateLatchCommit(g, t + offsetof(StageScriptTask, state));
+  StateLatchCommit(g, AddrOf(t, &StageScriptTask::state));
   PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
   switch (T(g, t).state.current) {
     case S::kWaitHold:

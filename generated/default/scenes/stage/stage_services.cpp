@@ -36,11 +36,11 @@ void WriteBounds(Guest g, const ScrollWindow& w) {
 GuestAddr StageOfTask(Guest g, GuestAddr task) { return g.ref<StageTask>(task).stage; }
 
 GuestAddr StageTask::GetSlotCommandBlock(Guest g, GuestAddr task) {
-  return StageOfTask(g, task) + offsetof(Stage, slotCommandBlock);
+  return AddrOf(StageOfTask(g, task), &Stage::slotCommandBlock);
 }
 
 GuestAddr StageTask::GetStageBanner(Guest g, GuestAddr task) {
-  return StageOfTask(g, task) + offsetof(Stage, banner);
+  return AddrOf(StageOfTask(g, task), &Stage::banner);
 }
 
 void StageTask::SetStageSlotValue(PPCContext& ctx, uint8_t* base) {

@@ -60,7 +60,7 @@ void BindStageTexts(Guest g, GuestAddr s) {
   if (!bank) return;  // the stage's message window has no texts
   GuestAddr request = g.ref<ResourcePackHandle>(pack).secondFile;
   GuestAddr portraits = request ? GuestAddr(g.ref<LoadRequest>(request).data) : 0;
-  MessageWindow::BindText(g, s + offsetof(Stage, messageWindow), bank, portraits,
+  MessageWindow::BindText(g, AddrOf(s, &Stage::messageWindow), bank, portraits,
                           GetStageTypeRecord12(g, word));
 }
 
@@ -91,7 +91,7 @@ void Stage::SpawnStartFighters(Guest g, GuestAddr s) {
     g.ref<GameObject>(f).small.boxLists = kNoCommandOwner;  // the command-owner byte
     if (i == 0) continue;
     g.ref<GameObject>(f).actor.byte220 = 1;  // the view-tracking flag
-    GuestAddr listener = f + offsetof(Fighter, input);
+    GuestAddr listener = AddrOf(f, &Fighter::input);
     InputListener::FetchPadState(g, listener);
     g.ref<InputListener>(listener).memberIndex =
         int8_t(PlayerSetup::GetPad(g, GetPlayerSetup(g), int32_t(i) - 1));  // the pad number

@@ -81,7 +81,7 @@ void SlotCommandBlock::Clear(Guest g, GuestAddr block) {
 
 void StageTask::Construct(Guest g, GuestAddr t, GuestAddr stage, uint32_t reset) {
   g.ref<StageTask>(t).vtable = kStageTaskTable;
-  StateLatchInit(g, t + offsetof(StageTask, step), 0);
+  StateLatchInit(g, AddrOf(t, &StageTask::step), 0);
   StageTask& task = g.ref<StageTask>(t);
   task.timer.table = addr::kDefaultCallbackTable;
   task.timer.count = 0;
@@ -91,14 +91,14 @@ void StageTask::Construct(Guest g, GuestAddr t, GuestAddr stage, uint32_t reset)
   task.runsWord = 0;
   task.runsLimit = 0;
   task.stage = stage;
-  if (reset & 0xFF) SlotCommandBlock::Clear(g, stage + offsetof(Stage, slotCommandBlock));
+  if (reset & 0xFF) SlotCommandBlock::Clear(g, AddrOf(stage, &Stage::slotCommandBlock));
   for (uint32_t slot = 0; slot < kTaskClearedSlots; ++slot) {
     if (GuestAddr f = SlotFighter(g, slot)) g.ref<GameObject>(f).small.boxLists = 0;
   }
 }
 
 GuestAddr StageTask::GetMessageWindow(Guest g, GuestAddr t) {
-  return g.ref<StageTask>(t).stage + offsetof(Stage, messageWindow);
+  return AddrOf(g.ref<StageTask>(t).stage, &Stage::messageWindow);
 }
 
 void StageTask::EaseScrollWindow(Guest g, GuestAddr t) {
@@ -136,7 +136,7 @@ void StageScriptTask::Start(Guest g, GuestAddr t, GuestAddr records, int32_t cou
   StageScriptTask& task = g.ref<StageScriptTask>(t);
   task.records = 0;
   if (!records || !count) return;
-  StateLatchInit(g, t + offsetof(StageScriptTask, state), 0);
+  StateLatchInit(g, AddrOf(t, &StageScriptTask::state), 0);
   StageScriptTask& started = g.ref<StageScriptTask>(t);
   started.records = records;
   started.recordCount = count;
@@ -238,7 +238,7 @@ uint32_t Stage::RunJoinPhase(Guest g, GuestAddr s) {
     Hud::Hide(g, s + offsetof(Stage, scene.hud), 0);
     DisplayFlagsSetModeOne(g);
     PauseSoundCategory(g);
-    CueStopAndRelease(g, s + offsetof(Stage, noticeCue));
+    CueStopAndRelease(g, AddrOf(s, &Stage::noticeCue));
     if (SessionServiceExists(g)) {
       g.ref<Stage>(s).scene.phase.pending = 11;
       return 0;
@@ -246,10 +246,10 @@ uint32_t Stage::RunJoinPhase(Guest g, GuestAddr s) {
     Stage& st = g.ref<Stage>(s);
     st.scene.sceneTimer.count = kBannerFrames;
     st.scene.sceneTimer.total = kBannerFrames;
-    DisplayObject55::Show(g, s + offsetof(Stage, noticeDisplay));
+    DisplayObject55::Show(g, AddrOf(s, &Stage::noticeDisplay));
     RequestSoundById(g, kJoinSound, 0);
   }
-  if (DisplayObject55::IsShown(g, s + offsetof(Stage, noticeDisplay))) {
+  if (DisplayObject55::IsShown(g, AddrOf(s, &Stage::noticeDisplay))) {
     g.ref<Stage>(s).scene.phase.pending = 10;
     return 0;
   }
@@ -303,7 +303,7 @@ uint32_t Stage::CheckPlayerJoin(Guest g, GuestAddr s) {
 void Stage::UpdateIdleOverlay(Guest g, GuestAddr s) {
   constexpr uint32_t kSlotOverlayUpdate = 9;
   if (GameStateView(g).stageEvent != 0) return;
-  GuestAddr overlay = s + offsetof(Stage, idleDisplay);
+  GuestAddr overlay = AddrOf(s, &Stage::idleDisplay);
   rex::CallVirtual<void>(g, overlay, kSlotOverlayUpdate);
   RegisterDrawable(g, overlay);
 }

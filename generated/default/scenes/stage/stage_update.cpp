@@ -84,8 +84,8 @@ bool BannerIdle(Guest g, GuestAddr s) {
 bool WorldPass(Guest g, GuestAddr s, int32_t pass) {
   rex::CallVirtual<void>(g, s, Stage::kSlotRunSteps);
   ObjectRegistry::UpdatePass(g);
-  if (pass == 0) MessageWindow::Update(g, s + offsetof(Stage, messageWindow));
-  StageBanner::Update(g, s + offsetof(Stage, banner));
+  if (pass == 0) MessageWindow::Update(g, AddrOf(s, &Stage::messageWindow));
+  StageBanner::Update(g, AddrOf(s, &Stage::banner));
   if (!St(g, s).gameOverFlag) {
     if (GuestAddr task = St(g, s).eventTask) {
       rex::CallVirtual<void>(g, task, StageTask::kSlotRun);
@@ -98,7 +98,7 @@ bool WorldPass(Guest g, GuestAddr s, int32_t pass) {
   if (GuestAddr intro = St(g, s).intro) StageTitleCard::Run(g, intro);
   if (GuestAddr script = St(g, s).scriptTask) StageScriptTask::Run(g, script);
   GamePlayScene::RunWorldPasses(g, s);
-  FaderUpdate(g, s + offsetof(Stage, stageFader));
+  FaderUpdate(g, AddrOf(s, &Stage::stageFader));
   if (GameStateView(g).stageEvent == 0 || !BannerIdle(g, s)) {
     GameStateView(g).effectsMuted = 0;
     return false;
@@ -154,7 +154,7 @@ void RunWorld(Guest g, GuestAddr s) {
   } else if (event && st.skipPromptTimer > 0 && ready) {
     mode = 1;
   }
-  GuestAddr prompt = s + offsetof(Stage, skipPrompt);
+  GuestAddr prompt = AddrOf(s, &Stage::skipPrompt);
   SetAnimationSetClamped(g, prompt, mode);
   DisplayObject51::StepBlink(g, prompt);
 }
@@ -165,7 +165,7 @@ void Stage::Update(Guest g, GuestAddr s) {
   const int16_t phase = St(g, s).scene.phase.current;
   if (phase >= 0 && phase < kPhases && ((kCheckedPhases >> phase) & 1)) CheckConnection(g, s);
   StepUntilDone([&] { return RunPhase(g, s) != 0; }, "the stage's phase machine");
-  rex::CallVirtual<void>(g, s + offsetof(Stage, systemFlow), SystemFlow::kSlotUpdate);
+  rex::CallVirtual<void>(g, AddrOf(s, &Stage::systemFlow), SystemFlow::kSlotUpdate);
   if (St(g, s).scene.phase.current < kWorldPhase) return;
   Hud::Update(g, s + offsetof(Stage, scene.hud));
   if (DisplayFlagsNoneOf0And3(g)) RunWorld(g, s);
@@ -176,8 +176,8 @@ void Stage::Update(Guest g, GuestAddr s) {
     notice.count = kNoticeFrames;
     notice.total = kNoticeFrames;
   }
-  TimedCallbackSlot::Invoke(g, s + offsetof(Stage, noticeTimer));
-  DisplayObject55::Update(g, s + offsetof(Stage, noticeDisplay));
+  TimedCallbackSlot::Invoke(g, AddrOf(s, &Stage::noticeTimer));
+  DisplayObject55::Update(g, AddrOf(s, &Stage::noticeDisplay));
 }
 
 void Stage::UpdateSessionNotices(Guest g, GuestAddr s) {
@@ -185,7 +185,7 @@ void Stage::UpdateSessionNotices(Guest g, GuestAddr s) {
   constexpr int32_t kLeftSound = 363;
   if (Hud::IsInPlayState(g, s + offsetof(Stage, scene.hud))) return;
   if (!SessionServiceExists(g) || SessionServiceIsState6(g) || !SessionServiceSlot11IsOne(g)) return;
-  GuestAddr cue = s + offsetof(Stage, noticeCue);
+  GuestAddr cue = AddrOf(s, &Stage::noticeCue);
   if (GetSessionEventFlagA(g)) {
     CueStopAndRelease(g, cue);
     PlaySoundEffectById(g, kJoinedSound, cue);

@@ -32,8 +32,8 @@ float F(Guest g, GuestAddr a) { return g.f32(a); }
 
 void StageTitleCard::Construct(Guest g, GuestAddr c, GuestAddr stage) {
   g.ref<StageTitleCard>(c).vtable = kStageTitleCardTable;
-  TextObjectConstruct(g, c + offsetof(StageTitleCard, text));
-  StateLatchInit(g, c + offsetof(StageTitleCard, state), 0);
+  TextObjectConstruct(g, AddrOf(c, &StageTitleCard::text));
+  StateLatchInit(g, AddrOf(c, &StageTitleCard::state), 0);
   TimedCallbackSlot& timer = g.ref<StageTitleCard>(c).timer;
   timer.table = addr::kDefaultCallbackTable;
   timer.count = 0;
@@ -64,7 +64,7 @@ void StageTitleCard::Construct(Guest g, GuestAddr c, GuestAddr stage) {
 uint32_t StageTitleCard::Step(Guest g, GuestAddr c) {
   constexpr int32_t kLeadIn = 96, kPartGap = 2, kLastPart = 16;
   constexpr uint32_t kParts = 8;
-  StateLatchCommit(g, c + offsetof(StageTitleCard, state));
+  StateLatchCommit(g, AddrOf(c, &StageTitleCard::state));
   StageTitleCard& card = g.ref<StageTitleCard>(c);
   const bool entered = card.state.changed != 0;
   auto request = [&](int16_t state) {
@@ -123,14 +123,14 @@ uint32_t StageTitleCard::Step(Guest g, GuestAddr c) {
 
 void StageTitleCard::Run(Guest g, GuestAddr c) {
   StepUntilDone([&] { return Step(g, c) != 0; }, "the stage title card");
-  TimedCallbackSlot::Invoke(g, c + offsetof(StageTitleCard, timer));
+  TimedCallbackSlot::Invoke(g, AddrOf(c, &StageTitleCard::timer));
 }
 
 
 void StageTitleCard::Draw(Guest g, GuestAddr c) {
   StageTitleCard& card = g.ref<StageTitleCard>(c);
   if (!card.visible) return;
-  const GuestAddr text = c + offsetof(StageTitleCard, text);
+  const GuestAddr text = AddrOf(c, &StageTitleCard::text);
   // A stage type outside the table (R42) reads as no stage: number 0, no name.
   const uint8_t type = GameStateView(g).stageType;
   const uint32_t number = type < kStageTypes ? g.u8(kStageDifficultyTable + type) : 0;

@@ -19,7 +19,7 @@ namespace {
 
 template <class Menu>
 GuestAddr SpriteAt(GuestAddr menu, uint32_t i) {
-  return menu + offsetof(Menu, sprites) + i * sizeof(StatefulSprite);
+  return AddrOf(menu, &Menu::sprites) + i * sizeof(StatefulSprite);
 }
 
 template <class Menu>
@@ -40,7 +40,7 @@ int32_t Selected(Guest g, GuestAddr menu) { return g.ref<Widget>(menu).selectedI
 // other by the countdown's progress.
 void Swing(Guest g, GuestAddr menu) {
   auto& m = g.ref<DecoratedMenuWidget>(menu);
-  GuestAddr timer = menu + offsetof(DecoratedMenuWidget, effectTimer);
+  GuestAddr timer = AddrOf(menu, &DecoratedMenuWidget::effectTimer);
   if (m.effectTimer.count < 1) {
     m.effectTimer.count = ui::kSwingFrames;
     m.effectTimer.total = ui::kSwingFrames;
@@ -63,8 +63,8 @@ void CircleEffect(Guest g, GuestAddr menu) {
     m.circleEffectStarted = 0;
     return;
   }
-  GuestAddr circle = menu + offsetof(DecoratedMenuWidget, circleEffect);
-  GuestAddr quads = menu + offsetof(DecoratedMenuWidget, circleEffectQuads);
+  GuestAddr circle = AddrOf(menu, &DecoratedMenuWidget::circleEffect);
+  GuestAddr quads = AddrOf(menu, &DecoratedMenuWidget::circleEffectQuads);
   if (m.circleEffectStarted == 0) {
     m.circleEffectStarted = 1;
     RandomOffsetPair(g, circle);
@@ -76,8 +76,8 @@ void CircleEffect(Guest g, GuestAddr menu) {
 
 void TimedEffect(Guest g, GuestAddr menu) {
   auto& m = g.ref<DecoratedMenuWidget>(menu);
-  GuestAddr a = menu + offsetof(DecoratedMenuWidget, timedEffectA);
-  GuestAddr b = menu + offsetof(DecoratedMenuWidget, timedEffectB);
+  GuestAddr a = AddrOf(menu, &DecoratedMenuWidget::timedEffectA);
+  GuestAddr b = AddrOf(menu, &DecoratedMenuWidget::timedEffectB);
   if (m.effectTimer.count < 1) {
     m.effectTimer.count = ui::kTimedEffectFrames;
     m.effectTimer.total = ui::kTimedEffectFrames;
@@ -125,7 +125,7 @@ void DecoratedMenuWidget::UpdateDecorations(Guest g, GuestAddr menu) {
       break;
   }
   UpdateAll<DecoratedMenuWidget>(g, menu);
-  TimedCallbackSlot::Invoke(g, menu + offsetof(DecoratedMenuWidget, effectTimer));
+  TimedCallbackSlot::Invoke(g, AddrOf(menu, &DecoratedMenuWidget::effectTimer));
   if (selected == 2) {
     StatefulSprite& s = g.ref<DecoratedMenuWidget>(menu).sprites[4];
     bool zero = s.sprite.base.frame == 0;

@@ -31,18 +31,18 @@ void SetHeights(UiSpritePair& p, float one, float height) {
 GuestAddr UiSpritePair::Construct(Guest g, GuestAddr pair) {
   GuestMemset(g.base, pair, 0, sizeof(UiSpritePair));
   g.ref<UiSpritePair>(pair).vtable = ui::kSpritePairVTable;
-  StateLatchInit(g, pair + offsetof(UiSpritePair, state), kWidgetIdle);
-  TimedCallbackSlot::Init(g, pair + offsetof(UiSpritePair, transitionFrames));
-  QuadSpriteA::Construct(g, pair + offsetof(UiSpritePair, panelQuad));
-  QuadSpriteD::Construct(g, pair + offsetof(UiSpritePair, frameQuad));
+  StateLatchInit(g, AddrOf(pair, &UiSpritePair::state), kWidgetIdle);
+  TimedCallbackSlot::Init(g, AddrOf(pair, &UiSpritePair::transitionFrames));
+  QuadSpriteA::Construct(g, AddrOf(pair, &UiSpritePair::panelQuad));
+  QuadSpriteD::Construct(g, AddrOf(pair, &UiSpritePair::frameQuad));
   SetUpVisuals(g, pair);
   return pair;
 }
 
 void UiSpritePair::Destruct(Guest g, GuestAddr pair) {
   g.ref<UiSpritePair>(pair).vtable = ui::kSpritePairVTable;
-  QuadSprite::Destruct(g, pair + offsetof(UiSpritePair, frameQuad));
-  QuadSprite::Destruct(g, pair + offsetof(UiSpritePair, panelQuad));
+  QuadSprite::Destruct(g, AddrOf(pair, &UiSpritePair::frameQuad));
+  QuadSprite::Destruct(g, AddrOf(pair, &UiSpritePair::panelQuad));
 }
 
 GuestAddr UiSpritePair::Destroy(Guest g, GuestAddr pair, uint32_t flags) {
@@ -62,7 +62,7 @@ void UiSpritePair::SetUpVisuals(Guest g, GuestAddr pair) {
   float one = g.f32(addr::kCoordHigh), z = g.f32(addr::kCoordLow), half = g.f32(addr::kHalf);
   float alpha = g.f32(ui::kPanelAlpha);
 
-  GuestAddr panel = pair + offsetof(UiSpritePair, panelQuad);
+  GuestAddr panel = AddrOf(pair, &UiSpritePair::panelQuad);
   p.panelQuad.header.sortKey = ui::kOrderPanel;
   p.panelQuad.header.layer = ui::kUiLayer;
   p.baseAlpha = alpha;
@@ -72,7 +72,7 @@ void UiSpritePair::SetUpVisuals(Guest g, GuestAddr pair) {
   SetPair(p.panelQuad.rectangle.scale, one, z);
   ui::PlaceQuad(p.panelQuad.rectangle, origin, ui::kPairWidth, ui::kPairHeight);
 
-  GuestAddr frame = pair + offsetof(UiSpritePair, frameQuad);
+  GuestAddr frame = AddrOf(pair, &UiSpritePair::frameQuad);
   SetPair(p.frameQuad.rectangle.pivot, half, half);
   p.frameQuad.header.layer = ui::kUiLayer;
   p.frameQuad.header.sortKey = ui::kOrderFrame;
@@ -118,13 +118,13 @@ void UiSpritePair::ForceState5(Guest g, GuestAddr pair) {
 
 void UiSpritePair::Update(Guest g, GuestAddr pair) {
   ui::SettleStates(g, pair, kSlotUpdateState, g.ref<UiSpritePair>(pair).state);
-  TimedCallbackSlot::Invoke(g, pair + offsetof(UiSpritePair, transitionFrames));
+  TimedCallbackSlot::Invoke(g, AddrOf(pair, &UiSpritePair::transitionFrames));
 }
 
 uint32_t UiSpritePair::UpdateState(Guest g, GuestAddr pair) {
   static constexpr uint32_t kStateSlots[5] = {kSlotRunOpening, kSlotRunOpening, kSlotRunActive,
                                               kSlotRunClosing, kSlotRunClosed};
-  return ui::DispatchState(g, pair, pair + offsetof(UiSpritePair, state), kStateSlots);
+  return ui::DispatchState(g, pair, AddrOf(pair, &UiSpritePair::state), kStateSlots);
 }
 
 uint32_t UiSpritePair::RunOpening(Guest g, GuestAddr pair) {
@@ -160,8 +160,8 @@ uint32_t UiSpritePair::RunClosed(Guest, GuestAddr) { return 1; }
 void UiSpritePair::Draw(Guest g, GuestAddr pair) {
   int16_t s = g.ref<UiSpritePair>(pair).state.current;
   if (s == kWidgetIdle || s == kWidgetClosed) return;
-  ui::RefreshAndRegister(g, pair + offsetof(UiSpritePair, panelQuad));
-  ui::RefreshAndRegister(g, pair + offsetof(UiSpritePair, frameQuad));
+  ui::RefreshAndRegister(g, AddrOf(pair, &UiSpritePair::panelQuad));
+  ui::RefreshAndRegister(g, AddrOf(pair, &UiSpritePair::frameQuad));
 }
 
 }  // namespace qf

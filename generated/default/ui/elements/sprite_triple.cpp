@@ -13,7 +13,7 @@ namespace qf {
 
 namespace {
 
-GuestAddr Cursor(GuestAddr triple) { return triple + offsetof(UiSpriteTriple, cursorBar); }
+GuestAddr Cursor(GuestAddr triple) { return AddrOf(triple, &UiSpriteTriple::cursorBar); }
 
 }  // namespace
 
@@ -21,9 +21,9 @@ GuestAddr UiSpriteTriple::Construct(Guest g, GuestAddr triple) {
   GuestMemset(g.base, triple, 0, sizeof(UiSpriteTriple));
   auto& t = g.ref<UiSpriteTriple>(triple);
   t.vtable = rex::ClassTableAddress(g, kUiSpriteTripleClass);
-  QuadSpriteA::Construct(g, triple + offsetof(UiSpriteTriple, cursorBar));
-  QuadSpriteC::Construct(g, triple + offsetof(UiSpriteTriple, cursorEdgeA));
-  QuadSpriteC::Construct(g, triple + offsetof(UiSpriteTriple, cursorEdgeB));
+  QuadSpriteA::Construct(g, AddrOf(triple, &UiSpriteTriple::cursorBar));
+  QuadSpriteC::Construct(g, AddrOf(triple, &UiSpriteTriple::cursorEdgeA));
+  QuadSpriteC::Construct(g, AddrOf(triple, &UiSpriteTriple::cursorEdgeB));
   t.cursorCycleFrame = 0;
   t.cursorCycleIndex = 0;
   t.cursorVisible = 1;
@@ -32,9 +32,9 @@ GuestAddr UiSpriteTriple::Construct(Guest g, GuestAddr triple) {
 
 void UiSpriteTriple::Destruct(Guest g, GuestAddr triple) {
   g.ref<UiSpriteTriple>(triple).vtable = rex::ClassTableAddress(g, kUiSpriteTripleClass);
-  QuadSprite::Destruct(g, triple + offsetof(UiSpriteTriple, cursorEdgeB));
-  QuadSprite::Destruct(g, triple + offsetof(UiSpriteTriple, cursorEdgeA));
-  QuadSprite::Destruct(g, triple + offsetof(UiSpriteTriple, cursorBar));
+  QuadSprite::Destruct(g, AddrOf(triple, &UiSpriteTriple::cursorEdgeB));
+  QuadSprite::Destruct(g, AddrOf(triple, &UiSpriteTriple::cursorEdgeA));
+  QuadSprite::Destruct(g, AddrOf(triple, &UiSpriteTriple::cursorBar));
 }
 
 GuestAddr UiSpriteTriple::Destroy(Guest g, GuestAddr triple, uint32_t flags) {

@@ -19,7 +19,7 @@ namespace {
 constexpr int kMaxSequencePasses = 10000;
 
 uint32_t StepCount(Guest g, GuestAddr sprite) {
-  return GuestVectorCount(g, sprite + offsetof(StatefulSprite, steps), sizeof(SequenceStep));
+  return GuestVectorCount(g, AddrOf(sprite, &StatefulSprite::steps), sizeof(SequenceStep));
 }
 
 // Entering a playing state: the step's animation from its start frame, looping or not.
@@ -47,8 +47,8 @@ int32_t Advance(StatefulSprite& s, uint32_t count) {
 GuestAddr StatefulSprite::Construct(Guest g, GuestAddr sprite) {
   GuestMemset(g.base, sprite, 0, sizeof(StatefulSprite));
   SpriteObject::Construct(g, sprite);
-  StateLatchInit(g, sprite + offsetof(StatefulSprite, state), kSequenceIdle);
-  TimedCallbackSlot::Init(g, sprite + offsetof(StatefulSprite, frames));
+  StateLatchInit(g, AddrOf(sprite, &StatefulSprite::state), kSequenceIdle);
+  TimedCallbackSlot::Init(g, AddrOf(sprite, &StatefulSprite::frames));
   auto& s = g.ref<StatefulSprite>(sprite);
   s.steps = stl::Vector{};
   s.stepIndex = 0u;
@@ -57,7 +57,7 @@ GuestAddr StatefulSprite::Construct(Guest g, GuestAddr sprite) {
 }
 
 void StatefulSprite::Destruct(Guest g, GuestAddr sprite) {
-  VectorFreeStorage(g, sprite + offsetof(StatefulSprite, steps));
+  VectorFreeStorage(g, AddrOf(sprite, &StatefulSprite::steps));
   SpriteObjectA::DeletingDestructor(g, sprite, 0);
 }
 
@@ -71,12 +71,12 @@ void StatefulSprite::Update(Guest g, GuestAddr sprite) {
       break;
     }
   }
-  TimedCallbackSlot::Invoke(g, sprite + offsetof(StatefulSprite, frames));
+  TimedCallbackSlot::Invoke(g, AddrOf(sprite, &StatefulSprite::frames));
   SpriteObjectStepAnimation(g, sprite, 0);
 }
 
 int32_t StatefulSprite::StepSequence(Guest g, GuestAddr sprite) {
-  StateLatchCommit(g, sprite + offsetof(StatefulSprite, state));
+  StateLatchCommit(g, AddrOf(sprite, &StatefulSprite::state));
   auto& s = g.ref<StatefulSprite>(sprite);
   const uint32_t count = StepCount(g, sprite);
   const int16_t state = s.state.current;

@@ -20,7 +20,7 @@ using ui::SetPair;
 namespace {
 
 GuestAddr Box(GuestAddr list, int32_t i) {
-  return list + offsetof(UiTextBoxList, boxes) + uint32_t(i) * sizeof(UiTextBox);
+  return AddrOf(list, &UiTextBoxList::boxes) + uint32_t(i) * sizeof(UiTextBox);
 }
 
 // The text into the next free box and the box's request `slot`; a full row drops it.
@@ -48,22 +48,22 @@ void ForEachInUse(Guest g, GuestAddr list, uint32_t slot) {
 
 void UiTextBox::Construct(Guest g, GuestAddr box) {
   g.ref<UiTextBox>(box).vtable = rex::ClassTableAddress(g, kUiTextBoxClass);
-  StateLatchInit(g, box + offsetof(UiTextBox, state), kWidgetIdle);
-  TimedCallbackSlot::Init(g, box + offsetof(UiTextBox, transitionFrames));
-  stl::WString::Construct(g, box + offsetof(UiTextBox, text));
-  SetVec2Default(g, box + offsetof(UiTextBox, position));
-  TextObjectConstruct(g, box + offsetof(UiTextBox, label));
-  QuadSpriteA::Construct(g, box + offsetof(UiTextBox, panelQuad));
-  QuadSpriteD::Construct(g, box + offsetof(UiTextBox, frameQuad));
+  StateLatchInit(g, AddrOf(box, &UiTextBox::state), kWidgetIdle);
+  TimedCallbackSlot::Init(g, AddrOf(box, &UiTextBox::transitionFrames));
+  stl::WString::Construct(g, AddrOf(box, &UiTextBox::text));
+  SetVec2Default(g, AddrOf(box, &UiTextBox::position));
+  TextObjectConstruct(g, AddrOf(box, &UiTextBox::label));
+  QuadSpriteA::Construct(g, AddrOf(box, &UiTextBox::panelQuad));
+  QuadSpriteD::Construct(g, AddrOf(box, &UiTextBox::frameQuad));
   SetUpVisuals(g, box);
 }
 
 void UiTextBox::Destruct(Guest g, GuestAddr box) {
   g.ref<UiTextBox>(box).vtable = rex::ClassTableAddress(g, kUiTextBoxClass);
-  QuadSprite::Destruct(g, box + offsetof(UiTextBox, frameQuad));
-  QuadSprite::Destruct(g, box + offsetof(UiTextBox, panelQuad));
-  TextObjectDestruct(g, box + offsetof(UiTextBox, label));
-  stl::WString::Destruct(g, box + offsetof(UiTextBox, text));
+  QuadSprite::Destruct(g, AddrOf(box, &UiTextBox::frameQuad));
+  QuadSprite::Destruct(g, AddrOf(box, &UiTextBox::panelQuad));
+  TextObjectDestruct(g, AddrOf(box, &UiTextBox::label));
+  stl::WString::Destruct(g, AddrOf(box, &UiTextBox::text));
 }
 
 void UiTextBox::SetUpVisuals(Guest g, GuestAddr box) {
@@ -72,7 +72,7 @@ void UiTextBox::SetUpVisuals(Guest g, GuestAddr box) {
   float alpha = g.f32(ui::kPanelAlpha);
   // Emptied in place: its storage stays.
   b.text.length = 0u;
-  g.set_u16(stl::WString::Data(g, box + offsetof(UiTextBox, text)), 0);
+  g.set_u16(stl::WString::Data(g, AddrOf(box, &UiTextBox::text)), 0);
   SetPair(b.position, z, z);
   b.advance = z;
 
@@ -81,7 +81,7 @@ void UiTextBox::SetUpVisuals(Guest g, GuestAddr box) {
   b.label.scaleX = one;
   b.label.scaleY = one;
 
-  GuestAddr panel = box + offsetof(UiTextBox, panelQuad);
+  GuestAddr panel = AddrOf(box, &UiTextBox::panelQuad);
   b.panelQuad.header.layer = ui::kUiLayer;
   b.panelQuad.header.sortKey = ui::kOrderPanel;
   Set4Floats(g, ui::QuadColour(panel), z, z, z, alpha);
@@ -90,7 +90,7 @@ void UiTextBox::SetUpVisuals(Guest g, GuestAddr box) {
   SetPair(b.panelQuad.rectangle.pivot, half, half);
   b.baseAlpha = alpha;
 
-  GuestAddr frame = box + offsetof(UiTextBox, frameQuad);
+  GuestAddr frame = AddrOf(box, &UiTextBox::frameQuad);
   b.frameQuad.header.layer = ui::kUiLayer;
   b.frameQuad.header.sortKey = ui::kOrderFrame;
   Set4Floats(g, ui::QuadColour(frame), one, one, one, z);
@@ -101,7 +101,7 @@ void UiTextBox::SetUpVisuals(Guest g, GuestAddr box) {
 }
 
 void UiTextBox::SetText(Guest g, GuestAddr box, GuestAddr text) {
-  GuestAddr s = box + offsetof(UiTextBox, text), label = box + offsetof(UiTextBox, label);
+  GuestAddr s = AddrOf(box, &UiTextBox::text), label = AddrOf(box, &UiTextBox::label);
   stl::WString::AssignText(g, s, text);
   float width = AddS(ui::kTextBoxPadX, GetTextWidth(g, label, stl::WString::Data(g, s)));
   float height = AddS(ui::kTextBoxPadY, FontGetLineHeight(g, label));
@@ -110,7 +110,7 @@ void UiTextBox::SetText(Guest g, GuestAddr box, GuestAddr text) {
   ui::PlaceQuad(b.frameQuad.rectangle, at, width, height);
   ui::PlaceQuad(b.panelQuad.rectangle, at, width, height);
   b.advance = AddS(ui::kTextBoxGap, width);
-  StateLatchInit(g, box + offsetof(UiTextBox, state), kWidgetIdle);
+  StateLatchInit(g, AddrOf(box, &UiTextBox::state), kWidgetIdle);
 }
 
 void UiTextBox::RequestState1(Guest g, GuestAddr box) {
@@ -145,14 +145,14 @@ void UiTextBox::SetDrawLayer(Guest g, GuestAddr box, uint32_t layer) {
 
 void UiTextBox::Update(Guest g, GuestAddr box) {
   ui::SettleStates(g, box, kSlotUpdateState, g.ref<UiTextBox>(box).state);
-  TimedCallbackSlot::Invoke(g, box + offsetof(UiTextBox, transitionFrames));
+  TimedCallbackSlot::Invoke(g, AddrOf(box, &UiTextBox::transitionFrames));
 }
 
 uint32_t UiTextBox::UpdateState(Guest g, GuestAddr box) {
   static constexpr uint32_t kStateSlots[5] = {
       kSlotRunOpeningFromZero, kSlotRunOpeningFromZero + 1, kSlotRunOpeningFromZero + 2,
       kSlotRunOpeningFromZero + 3, kSlotRunOpeningFromZero + 4};
-  return ui::DispatchState(g, box, box + offsetof(UiTextBox, state), kStateSlots);
+  return ui::DispatchState(g, box, AddrOf(box, &UiTextBox::state), kStateSlots);
 }
 
 uint32_t UiTextBox::RunOpeningFromZero(Guest g, GuestAddr box) {
@@ -183,16 +183,16 @@ void UiTextBox::Draw(Guest g, GuestAddr box) {
   auto& b = g.ref<UiTextBox>(box);
   if (b.state.current == kWidgetIdle) return;
   b.panelQuad.rectangle.position = b.position;
-  ui::RefreshAndRegister(g, box + offsetof(UiTextBox, panelQuad));
+  ui::RefreshAndRegister(g, AddrOf(box, &UiTextBox::panelQuad));
   b.frameQuad.rectangle.position = b.position;
-  ui::RefreshAndRegister(g, box + offsetof(UiTextBox, frameQuad));
-  GuestAddr label = box + offsetof(UiTextBox, label);
+  ui::RefreshAndRegister(g, AddrOf(box, &UiTextBox::frameQuad));
+  GuestAddr label = AddrOf(box, &UiTextBox::label);
   if (b.state.current == kWidgetActive && b.text.length != 0u) {
     rex::GuestStackFrame frame(g, sizeof(Vec4));
     float one = g.f32(addr::kCoordHigh);
     Set4Floats(g, frame.addr(), one, one, one, one);
-    TextObjectDrawString(g, label, box + offsetof(UiTextBox, position), frame.addr(),
-                         stl::WString::Data(g, box + offsetof(UiTextBox, text)),
+    TextObjectDrawString(g, label, AddrOf(box, &UiTextBox::position), frame.addr(),
+                         stl::WString::Data(g, AddrOf(box, &UiTextBox::text)),
                          kTextAlignCentre | kTextCentreVertically);
   }
   RegisterQuadListIfAny(g, label);
@@ -203,8 +203,8 @@ void UiTextBox::Draw(Guest g, GuestAddr box) {
 GuestAddr UiTextBoxList::Construct(Guest g, GuestAddr list) {
   GuestMemset(g.base, list, 0, sizeof(UiTextBoxList));
   g.ref<UiTextBoxList>(list).vtable = ui::kTextBoxListVTable;
-  StateLatchInit(g, list + offsetof(UiTextBoxList, state), 0);
-  TimedCallbackSlot::Init(g, list + offsetof(UiTextBoxList, transitionFrames));
+  StateLatchInit(g, AddrOf(list, &UiTextBoxList::state), 0);
+  TimedCallbackSlot::Init(g, AddrOf(list, &UiTextBoxList::transitionFrames));
   for (int32_t i = 0; i < kBoxes; ++i) UiTextBox::Construct(g, Box(list, i));
   g.ref<UiTextBoxList>(list).count = 0;
   return list;

@@ -135,7 +135,7 @@ void ApplyControlChange(Guest g, GuestAddr fighter, int32_t old_value, int32_t n
     GuestAddr record = object.actor.descriptor;
     uint32_t word = record ? uint32_t(g.ref<FighterKindRecord>(record).controllerWord) : 0u;
     ControllerFactory(g, fighter, word);
-    GuestAddr controller = HandleGet(g, fighter + offsetof(GameObject, controlLink));
+    GuestAddr controller = HandleGet(g, AddrOf(fighter, &GameObject::controlLink));
     if (controller) {
       uint8_t kind = g.ref<GameObject>(fighter).body.kind;
       g.ref<FighterController>(controller).parameter =
@@ -186,7 +186,7 @@ float WidestChoice(Guest g, GuestAddr page, const ChoiceValue& v) {
   float widest = menu_pages::kValueColumnFloor;
   for (int32_t id = 0; id <= v.max; ++id) {
     GuestAddr s = LookupText(g, text_getters::kTextGetters[v.texts], id);
-    if (s) widest = std::max(widest, GetTextWidth(g, page + offsetof(Widget, primaryText), s));
+    if (s) widest = std::max(widest, GetTextWidth(g, AddrOf(page, &Widget::primaryText), s));
   }
   return widest;
 }

@@ -63,7 +63,7 @@ void MainMenuWidget::BuildEntries(Guest g, GuestAddr menu) {
       for (int32_t mode = 0; mode < kModeNames; ++mode) {
         GuestAddr name = dialog::Text<0, 12>(g, mode);
         if (name)
-          width = std::max(width, GetTextWidth(g, menu + offsetof(Widget, primaryText), name));
+          width = std::max(width, GetTextWidth(g, AddrOf(menu, &Widget::primaryText), name));
       }
     }
     m.valueWidths[i] = width;

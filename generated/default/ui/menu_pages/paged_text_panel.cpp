@@ -47,7 +47,7 @@ PagedTextPanel& P(Guest g, GuestAddr panel) {
   return g.ref<PagedTextPanel>(panel);
 }
 GuestAddr Text(GuestAddr panel) {
-  return panel + offsetof(Widget, primaryText);
+  return AddrOf(panel, &Widget::primaryText);
 }
 
 // A wide literal of the layout on the guest stack.
@@ -79,8 +79,8 @@ GuestAddr PagedTextPanel::Construct(Guest g, GuestAddr panel) {
   Widget::Construct(g, panel);
   GuestMemset(g.base, panel + sizeof(Widget), 0, sizeof(PagedTextPanel) - sizeof(Widget));
   if (GuestAddr table = rex::ClassTableAddress(g, kPagedTextPanelClass)) P(g, panel).widget.vtable = table;
-  SetVec2Default(g, panel + offsetof(PagedTextPanel, startSize));
-  SetVec2Default(g, panel + offsetof(PagedTextPanel, targetSize));
+  SetVec2Default(g, AddrOf(panel, &PagedTextPanel::startSize));
+  SetVec2Default(g, AddrOf(panel, &PagedTextPanel::targetSize));
   return panel;
 }
 
@@ -97,8 +97,8 @@ void PagedTextPanel::SetUp(Guest g, GuestAddr panel) {
   p.resizing = 0;
   float w = ComputeWidth(g, panel), h = ComputeHeight(g, panel);
   UiQuadPairUpdate(g, panel, w, h, 0);
-  Set2Floats(g, panel + offsetof(PagedTextPanel, startSize), w, h);
-  Set2Floats(g, panel + offsetof(PagedTextPanel, targetSize), w, h);
+  Set2Floats(g, AddrOf(panel, &PagedTextPanel::startSize), w, h);
+  Set2Floats(g, AddrOf(panel, &PagedTextPanel::targetSize), w, h);
   p.widget.acceptMask = 0;
   p.widget.altBackMask = kStart;
 }
@@ -154,7 +154,7 @@ uint32_t PagedTextPanel::Update(Guest g, GuestAddr panel) {
   w.transitionFrames.total = kResizeFrames;
   p.startSize = w.panelQuad.rectangle.size;
   float width = ComputeWidth(g, panel), height = ComputeHeight(g, panel);
-  Set2Floats(g, panel + offsetof(PagedTextPanel, targetSize), width, height);
+  Set2Floats(g, AddrOf(panel, &PagedTextPanel::targetSize), width, height);
   RequestSoundById(g, 0, 0);
   return 1;
 }

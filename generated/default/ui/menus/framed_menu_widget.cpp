@@ -21,7 +21,7 @@ GuestAddr FramedMenuWidget::Construct(Guest g, GuestAddr menu) {
   GuestMemset(g.base, menu + sizeof(MenuWidget), 0, sizeof(FramedMenuWidget) - sizeof(MenuWidget));
   auto& f = g.ref<FramedMenuWidget>(menu);
   f.menu.widget.vtable = kFramedMenuWidgetVTable;
-  GuestAddr frame = menu + offsetof(FramedMenuWidget, frameQuad);
+  GuestAddr frame = AddrOf(menu, &FramedMenuWidget::frameQuad);
   QuadSpriteA::Construct(g, frame);
   f.dimOnPaging = 0;
   f.textBoxList = 0;
@@ -39,7 +39,7 @@ GuestAddr FramedMenuWidget::Construct(Guest g, GuestAddr menu) {
 
 void FramedMenuWidget::ResetListState(Guest g, GuestAddr menu) {
   g.ref<FramedMenuWidget>(menu).dimOnPaging = 0;
-  InputListener::BindActions(g, menu + offsetof(Widget, input), kFramedListActions,
+  InputListener::BindActions(g, AddrOf(menu, &Widget::input), kFramedListActions,
                              kFramedListDelay, kFramedListRepeat);
   ListWidgetRebuildLayout(g, menu);
   g.ref<FramedMenuWidget>(menu).textBoxList = 0;

@@ -39,7 +39,7 @@ GuestAddr Text(Guest g, size_t row, int32_t id) {
   return LookupText(g, text_getters::kTextGetters[row], id);
 }
 GuestAddr PrimaryText(GuestAddr menu) {
-  return menu + offsetof(Widget, primaryText);
+  return AddrOf(menu, &Widget::primaryText);
 }
 float Width(Guest g, GuestAddr menu, GuestAddr text) {
   return GetTextWidth(g, PrimaryText(menu), text);

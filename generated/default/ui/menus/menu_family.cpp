@@ -51,29 +51,29 @@ GuestAddr DecoratedMenuWidget::Construct(Guest g, GuestAddr menu) {
   g.ref<FramedMenuWidget>(menu).menu.widget.vtable = ui::kDecoratedMenuVTable;
   for (uint32_t i = 0; i < 8; ++i) {
     StatefulSprite::Construct(
-        g, menu + offsetof(DecoratedMenuWidget, sprites) + i * sizeof(StatefulSprite));
+        g, AddrOf(menu, &DecoratedMenuWidget::sprites) + i * sizeof(StatefulSprite));
   }
-  DisplayObject46::Construct(g, menu + offsetof(DecoratedMenuWidget, circleEffect), 0);
-  ConstructDisplayClass<47>(g, menu + offsetof(DecoratedMenuWidget, circleEffectQuads), 0);
-  ConstructDisplayClass<44>(g, menu + offsetof(DecoratedMenuWidget, timedEffectA), 0);
-  ConstructDisplayClass<45>(g, menu + offsetof(DecoratedMenuWidget, timedEffectB), 0);
-  TimedCallbackSlot::Init(g, menu + offsetof(DecoratedMenuWidget, effectTimer));
+  DisplayObject46::Construct(g, AddrOf(menu, &DecoratedMenuWidget::circleEffect), 0);
+  ConstructDisplayClass<47>(g, AddrOf(menu, &DecoratedMenuWidget::circleEffectQuads), 0);
+  ConstructDisplayClass<44>(g, AddrOf(menu, &DecoratedMenuWidget::timedEffectA), 0);
+  ConstructDisplayClass<45>(g, AddrOf(menu, &DecoratedMenuWidget::timedEffectB), 0);
+  TimedCallbackSlot::Init(g, AddrOf(menu, &DecoratedMenuWidget::effectTimer));
   return menu;
 }
 
 void DestroyCellMenu(Guest g, GuestAddr menu, GuestAddr cells, uint32_t count) {
   for (uint32_t i = count; i-- > 0;) StatefulSprite::Destruct(g, cells + i * sizeof(StatefulSprite));
-  QuadSprite::Destruct(g, menu + offsetof(FramedMenuWidget, frameQuad));
+  QuadSprite::Destruct(g, AddrOf(menu, &FramedMenuWidget::frameQuad));
   MenuWidgetDestruct(g, menu);
 }
 
 void PanelDestroyGraphicsMembers(Guest g, GuestAddr menu) {
   // Classes 44 to 47 keep their arrays inline: their graphics bases are all there is to undo.
-  GraphicsObject::Destruct(g, menu + offsetof(DecoratedMenuWidget, timedEffectB));
-  GraphicsObject::Destruct(g, menu + offsetof(DecoratedMenuWidget, timedEffectA));
-  GraphicsObject::Destruct(g, menu + offsetof(DecoratedMenuWidget, circleEffectQuads));
-  GraphicsObject::Destruct(g, menu + offsetof(DecoratedMenuWidget, circleEffect));
-  DestroyCellMenu(g, menu, menu + offsetof(DecoratedMenuWidget, sprites), 8);
+  GraphicsObject::Destruct(g, AddrOf(menu, &DecoratedMenuWidget::timedEffectB));
+  GraphicsObject::Destruct(g, AddrOf(menu, &DecoratedMenuWidget::timedEffectA));
+  GraphicsObject::Destruct(g, AddrOf(menu, &DecoratedMenuWidget::circleEffectQuads));
+  GraphicsObject::Destruct(g, AddrOf(menu, &DecoratedMenuWidget::circleEffect));
+  DestroyCellMenu(g, menu, AddrOf(menu, &DecoratedMenuWidget::sprites), 8);
 }
 
 GuestAddr DecoratedMenuWidget::Destroy(Guest g, GuestAddr menu, uint32_t flags) {
@@ -95,14 +95,14 @@ GuestAddr ConstructCellMenu(Guest g, GuestAddr menu, GuestAddr table) {
   GuestMemset(g.base, menu + sizeof(FramedMenuWidget), 0, sizeof(Menu) - sizeof(FramedMenuWidget));
   g.ref<FramedMenuWidget>(menu).menu.widget.vtable = table;
   for (uint32_t i = 0; i < kCells<Menu>; ++i) {
-    StatefulSprite::Construct(g, menu + offsetof(Menu, sprites) + i * sizeof(StatefulSprite));
+    StatefulSprite::Construct(g, AddrOf(menu, &Menu::sprites) + i * sizeof(StatefulSprite));
   }
   return menu;
 }
 
 template <class Menu>
 void DestructCellMenu(Guest g, GuestAddr menu) {
-  DestroyCellMenu(g, menu, menu + offsetof(Menu, sprites), kCells<Menu>);
+  DestroyCellMenu(g, menu, AddrOf(menu, &Menu::sprites), kCells<Menu>);
 }
 
 GuestAddr FreeIfAsked(Guest g, GuestAddr menu, uint32_t flags) {

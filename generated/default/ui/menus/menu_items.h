@@ -10,6 +10,7 @@
 #include "core/maths/vector_setters.h"
 #include "platform/crt/std_string.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/widgets/text_item.h"
 
@@ -25,15 +26,15 @@ class WorkItem {
   WorkItem& operator=(const WorkItem&) = delete;
 
   GuestAddr addr() const { return frame_.addr(); }
-  GuestAddr text() const { return addr() + offsetof(TextItem, text); }
-  GuestAddr help() const { return addr() + offsetof(TextItem, helpText); }
+  GuestAddr text() const { return rex::AddrOf(addr(), &TextItem::text); }
+  GuestAddr help() const { return rex::AddrOf(addr(), &TextItem::helpText); }
 
   void Reset() { TextItem::Reset(g_, addr()); }
   void Kind(int32_t kind) { item().kind = kind; }
   void Align(int32_t align) { item().align = align; }
   // The first three components of the colour; the alpha stays.
   void Rgb(float r, float gr, float b) {
-    Set3Floats(g_, addr() + offsetof(TextItem, colour), r, gr, b);
+    Set3Floats(g_, rex::AddrOf(addr(), &TextItem::colour), r, gr, b);
   }
   // The zero-ended wide text at `s` (its length from wcslen), assigned or appended; a text at 0
   // reads as empty.
@@ -43,7 +44,7 @@ class WorkItem {
   void AddHelp(GuestAddr s) { Append(help(), s); }
   // A copy at the end of the menu's items.
   void AppendTo(GuestAddr menu) {
-    TextItemVectorPushBack(g_, menu + offsetof(MenuWidget, items), addr());
+    TextItemVectorPushBack(g_, rex::AddrOf(menu, &MenuWidget::items), addr());
   }
 
  private:

@@ -40,7 +40,7 @@ void MenuWidget::ClearItems(Guest g, GuestAddr menu) {
     DestroyTextItemStrings(g, item);
   }
   m.items.last = m.items.first.get();
-  GuestVectorClear(g, menu + offsetof(MenuWidget, itemIds));
+  GuestVectorClear(g, AddrOf(menu, &MenuWidget::itemIds));
   m.plainItemCount = 0;
   m.selectableCount = 0;
   m.rowOffset = g.f32(addr::kCoordLow);
@@ -93,7 +93,7 @@ void AppendCentredRows(Guest g, GuestAddr menu, size_t text, size_t help, uint32
     item.SetHelp(LookupText(g, text_getters::kTextGetters[help], int32_t(i)));
     item.AppendTo(menu);
     if (measure)
-      RaiseValueColumnWidth(g, menu, GetTextWidth(g, menu + offsetof(Widget, primaryText), s));
+      RaiseValueColumnWidth(g, menu, GetTextWidth(g, AddrOf(menu, &Widget::primaryText), s));
   }
 }
 

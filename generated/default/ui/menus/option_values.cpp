@@ -110,9 +110,9 @@ void DrawNote(Guest g, GuestAddr menu, int32_t position, bool red, bool green, b
   }
   GuestAddr entry = ListWidgetEntryAt(g, menu, position);
   if (!entry) return;
-  GuestAddr help = entry + offsetof(TextItem, helpText);
+  GuestAddr help = AddrOf(entry, &TextItem::helpText);
   if (stl::WString::Length(g, help) == 0) return;
-  GuestAddr text = menu + offsetof(Widget, primaryText);
+  GuestAddr text = AddrOf(menu, &Widget::primaryText);
   float h = FontGetLineHeight(g, text);
   const float full = g.f32(addr::kCoordHigh), dim = g.f32(addr::kHalf);
   const float x = g.f32(addr::kScreenCentreX);

@@ -114,7 +114,7 @@ uint32_t UpdateWith(Guest g, GuestAddr panel, uint32_t (*step)(Guest, GuestAddr)
 uint32_t AchievementsStep(Guest g, GuestAddr panel) {
   using S = AchievementsPanel::State;
   StateLatch& latch = Latch(g, panel);
-  StateLatchCommit(g, panel + offsetof(SubStateMenuPanel, subState));
+  StateLatchCommit(g, AddrOf(panel, &SubStateMenuPanel::subState));
   const bool entry = latch.changed != 0;
   switch (latch.current) {
     case S::kStart:
@@ -168,10 +168,10 @@ uint32_t SaveDataPanel::Update(Guest g, GuestAddr panel) {
 uint32_t SaveDataPanel::Step(Guest g, GuestAddr panel) {
   auto& p = g.ref<SaveDataPanel>(panel);
   StateLatch& latch = p.panel.subState;
-  StateLatchCommit(g, panel + offsetof(SubStateMenuPanel, subState));
+  StateLatchCommit(g, AddrOf(panel, &SubStateMenuPanel::subState));
   const bool entry = latch.changed != 0;
   const GuestAddr image = GetSaveImage(g);
-  const GuestAddr probe = panel + offsetof(SaveDataPanel, probe);
+  const GuestAddr probe = AddrOf(panel, &SaveDataPanel::probe);
   // An entry that starts a system dialog is retried next frame when the system refuses it.
   auto start = [&](uint32_t started) {
     if (!started) RetryEntry(g, panel);

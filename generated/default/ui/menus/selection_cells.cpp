@@ -138,8 +138,8 @@ std::array<float, 2> PairOf(Guest g, PairCache& cache, uint32_t i, const CellRow
 }
 
 void SetUpCell(Guest g, GuestAddr cell, const CellRow& row, std::array<float, 2> at) {
-  StateLatchInit(g, cell + offsetof(StatefulSprite, state), kSequenceIdle);
-  GuestAddr steps = cell + offsetof(StatefulSprite, steps);
+  StateLatchInit(g, AddrOf(cell, &StatefulSprite::state), kSequenceIdle);
+  GuestAddr steps = AddrOf(cell, &StatefulSprite::steps);
   GuestVectorClear(g, steps);
   g.ref<StatefulSprite>(cell).stepIndex = 0u;
   GuestAddr block = MainPackBlock(g, GetResourcePack(g), row.block);
@@ -179,7 +179,7 @@ bool SetUpCells(Guest g, GuestAddr menu, PairCache& cache, const CellRow (&rows)
     const CellRow& row = rows[i];
     if (row.row != selected || row.cell >= kCells) continue;
     last = PairOf(g, cache, i, row);
-    SetUpCell(g, menu + offsetof(Menu, sprites) + row.cell * sizeof(StatefulSprite), row, last);
+    SetUpCell(g, AddrOf(menu, &Menu::sprites) + row.cell * sizeof(StatefulSprite), row, last);
     any = true;
   }
   return any;
@@ -219,8 +219,8 @@ void DecoratedMenuWidget::SetUpCellsForSelection(Guest g, GuestAddr menu) {
       m.effectTimer.total = ui::kSwingFrames;
       break;
     case 4: {
-      GuestAddr circle = menu + offsetof(DecoratedMenuWidget, circleEffect);
-      GuestAddr quads = menu + offsetof(DecoratedMenuWidget, circleEffectQuads);
+      GuestAddr circle = AddrOf(menu, &DecoratedMenuWidget::circleEffect);
+      GuestAddr quads = AddrOf(menu, &DecoratedMenuWidget::circleEffectQuads);
       DisplayObject46::ResetBurst(g, circle);
       PlaceEffect(g, circle, last);
       DisplayObject45::ResetFadeSpin(g, quads);
@@ -229,8 +229,8 @@ void DecoratedMenuWidget::SetUpCellsForSelection(Guest g, GuestAddr menu) {
       break;
     }
     case 5: {
-      GuestAddr a = menu + offsetof(DecoratedMenuWidget, timedEffectA);
-      GuestAddr b = menu + offsetof(DecoratedMenuWidget, timedEffectB);
+      GuestAddr a = AddrOf(menu, &DecoratedMenuWidget::timedEffectA);
+      GuestAddr b = AddrOf(menu, &DecoratedMenuWidget::timedEffectB);
       DisplayObject44::ResetFadeSpin(g, a);
       PlaceEffect(g, a, last);
       DisplayObject45::ResetFadeSpin(g, b);

@@ -68,15 +68,15 @@ bool FillRecord(Guest g, const SlotImagePanel& panel, uint32_t k, GuestAddr loca
   rec.gaugeBMax = uint16_t(int16_t(a.gaugeBMax));
   rec.counter = a.carriedCounter.get();
   rec.level = a.level;
-  ClearStatBytes(g, local + offsetof(SlotRecord, stats));
-  ClearStatBytes(g, local + offsetof(SlotRecord, bonusA));
-  ClearStatBytes(g, local + offsetof(SlotRecord, bonusB));
+  ClearStatBytes(g, AddrOf(local, &SlotRecord::stats));
+  ClearStatBytes(g, AddrOf(local, &SlotRecord::bonusA));
+  ClearStatBytes(g, AddrOf(local, &SlotRecord::bonusB));
   auto& filled = g.ref<SlotRecord>(local);
   for (uint32_t i = 0; i < 6; ++i) {
     filled.stats[i] = a.descriptor ? uint8_t(g.ref<FighterKindRecord>(a.descriptor).baseStats[i])
                                    : uint8_t(0);
   }
-  if (kind == kDefaultedKind) SetDefaultStatBytes(g, local + offsetof(SlotRecord, bonusB));
+  if (kind == kDefaultedKind) SetDefaultStatBytes(g, AddrOf(local, &SlotRecord::bonusB));
   for (uint32_t i = 0; i < 6; ++i) {
     // The gain as a byte: a damaged total wraps (shown as it is).
     filled.bonusA[i] = uint8_t(a.stats[i] - filled.bonusB[i] - filled.stats[i]);
@@ -138,8 +138,8 @@ void SlotImagePanel::Draw(Guest g, GuestAddr panel) {
   Widget::DrawLayers(g, panel);
   const Widget& w = p.menu.widget;
   if (w.state.current != kWidgetActive) return;
-  GuestAddr primary = panel + offsetof(Widget, primaryText);
-  GuestAddr secondary = panel + offsetof(Widget, secondaryText);
+  GuestAddr primary = AddrOf(panel, &Widget::primaryText);
+  GuestAddr secondary = AddrOf(panel, &Widget::secondaryText);
   float h = FontGetLineHeight(g, primary);
   float step = AddS(MulS(h, w.primaryText.scaleY), g.f32(comp::kBlurRectNear));
   float x0 = w.position.x;
@@ -152,7 +152,7 @@ void SlotImagePanel::Draw(Guest g, GuestAddr panel) {
   for (uint32_t r = 0; r < kRows && r < items; ++r) {
     if (GapBefore(r)) y = AddS(y, MulS(step, g.f32(ui::kPanelAlpha)));
     GuestAddr entry = p.menu.items.first + r * uint32_t(sizeof(TextItem));
-    GuestAddr label = entry + offsetof(TextItem, text);
+    GuestAddr label = AddrOf(entry, &TextItem::text);
     if (stl::WString::Length(g, label) == 0) {
       y = AddS(y, step);
       continue;
@@ -177,7 +177,7 @@ void SlotImagePanel::Draw(Guest g, GuestAddr panel) {
       offset = d;
       mode = 5;
     }
-    GuestAddr colour = entry + offsetof(TextItem, colour);
+    GuestAddr colour = AddrOf(entry, &TextItem::colour);
     Set2Floats(g, at, AddS(x0, offset), y);
     TextObjectDrawString(g, primary, at, colour, stl::WString::Data(g, label), mode);
     if (r >= 1) {

@@ -43,7 +43,7 @@ namespace {
 // A counted page never has this many entries; a count word beyond it is damaged.
 constexpr int32_t kMaxCountedEntries = 10000;
 
-GuestAddr Primary(GuestAddr menu) { return menu + offsetof(Widget, primaryText); }
+GuestAddr Primary(GuestAddr menu) { return AddrOf(menu, &Widget::primaryText); }
 
 // The text of one operand: a single piece as it stands, joined pieces in `temp`.
 GuestAddr PieceText(Guest g, size_t getter, uint32_t part) {
@@ -167,7 +167,7 @@ constexpr StatusSuffix kStatusSuffixes[] = {
 
 void FramedMenuWidget::DrawStatusLine(Guest g, GuestAddr menu, GuestAddr label, GuestAddr value,
                                       int32_t status, float x, float y) {
-  GuestAddr text = menu + offsetof(Widget, primaryText);
+  GuestAddr text = AddrOf(menu, &Widget::primaryText);
   const float full = g.f32(addr::kCoordHigh), dim = g.f32(addr::kHalf);
   rex::GuestStackFrame frame(g, sizeof(Vec2) + sizeof(Vec4));
   GuestAddr at = frame.addr(), colour = frame.addr() + sizeof(Vec2);
@@ -199,7 +199,7 @@ void FramedMenuWidget::DrawStatusLine(Guest g, GuestAddr menu, GuestAddr label, 
 
 void FramedMenuWidget::DrawLabelValueLine(Guest g, GuestAddr menu, GuestAddr label,
                                           GuestAddr value, float x, float y) {
-  GuestAddr text = menu + offsetof(Widget, primaryText);
+  GuestAddr text = AddrOf(menu, &Widget::primaryText);
   const float full = g.f32(addr::kCoordHigh), dim = g.f32(addr::kHalf);
   rex::GuestStackFrame frame(g, sizeof(Vec2) + sizeof(Vec4));
   GuestAddr at = frame.addr(), colour = frame.addr() + sizeof(Vec2);
@@ -365,7 +365,7 @@ template <class Menu>
 void RegisterActiveCells(Guest g, GuestAddr menu) {
   constexpr uint32_t kCount = std::extent_v<decltype(Menu::sprites)>;
   for (uint32_t i = 0; i < kCount; ++i) {
-    GuestAddr cell = menu + offsetof(Menu, sprites) + i * sizeof(StatefulSprite);
+    GuestAddr cell = AddrOf(menu, &Menu::sprites) + i * sizeof(StatefulSprite);
     if (g.ref<StatefulSprite>(cell).state.current == kSequenceIdle) continue;
     rex::CallVirtual<void>(g, cell, kCellSlotPrepareDraw);
     RegisterDrawable(g, cell);
@@ -390,11 +390,11 @@ void DecoratedMenuWidget::DrawPage(Guest g, GuestAddr menu) {
   const auto& m = g.ref<DecoratedMenuWidget>(menu);
   int32_t selected = m.framed.menu.widget.selectedIndex;
   if (selected == 4 && m.sprites[1].sprite.base.animation == ui::kCircleEffectAnimation) {
-    RegisterEffect(g, menu + offsetof(DecoratedMenuWidget, circleEffect));
-    RegisterEffect(g, menu + offsetof(DecoratedMenuWidget, circleEffectQuads));
+    RegisterEffect(g, AddrOf(menu, &DecoratedMenuWidget::circleEffect));
+    RegisterEffect(g, AddrOf(menu, &DecoratedMenuWidget::circleEffectQuads));
   } else if (selected == 5) {
-    RegisterEffect(g, menu + offsetof(DecoratedMenuWidget, timedEffectA));
-    RegisterEffect(g, menu + offsetof(DecoratedMenuWidget, timedEffectB));
+    RegisterEffect(g, AddrOf(menu, &DecoratedMenuWidget::timedEffectA));
+    RegisterEffect(g, AddrOf(menu, &DecoratedMenuWidget::timedEffectB));
   }
 }
 
@@ -424,7 +424,7 @@ void FramedMenuWidget::Draw(Guest g, GuestAddr menu) {
                        MulS(f.frameQuad.header.colour[3], g.f32(addr::kFloat82008814)));
     f.frameQuad.header.colour[3] = alpha;
     if (alpha > g.f32(kSpanFullFactor)) {
-      GuestAddr frame = menu + offsetof(FramedMenuWidget, frameQuad);
+      GuestAddr frame = AddrOf(menu, &FramedMenuWidget::frameQuad);
       rex::CallVirtual<void>(g, frame, kQuadSpriteSlotBuildVertices);
       RegisterDrawable(g, frame);
     }
@@ -433,7 +433,7 @@ void FramedMenuWidget::Draw(Guest g, GuestAddr menu) {
     MenuWidget::Draw(g, menu);
     return;
   }
-  GuestAddr text = menu + offsetof(Widget, primaryText);
+  GuestAddr text = AddrOf(menu, &Widget::primaryText);
   rex::CallVirtual<void>(g, menu, kSlotPreparePageView);
   const float full = g.f32(addr::kCoordHigh), dim = g.f32(addr::kHalf);
   const float cx = g.f32(addr::kScreenCentreX), row_y = g.f32(addr::kStatusBoxExtraWidth);

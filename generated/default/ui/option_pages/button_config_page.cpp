@@ -32,12 +32,12 @@ constexpr uint32_t kSettingsPads = 4;
 GuestAddr SavedRecord(Guest g, GuestAddr page) {
   int8_t pad = g.ref<Widget>(page).input.memberIndex;
   if (pad < 0 || uint32_t(pad) >= kSettingsPads) return 0;
-  return GetSettings(g) + offsetof(Settings, controllers) + sizeof(ControllerConfig) * uint32_t(pad);
+  return AddrOf(GetSettings(g), &Settings::controllers) + sizeof(ControllerConfig) * uint32_t(pad);
 }
 
 template <const ButtonConfigVariant& V>
 GuestAddr WorkRecord(GuestAddr page) {
-  return page + offsetof(ButtonConfigPage::View<V>, workRecord);
+  return AddrOf(page, &ButtonConfigPage::View<V>::workRecord);
 }
 
 template <const ButtonConfigVariant& V>
@@ -170,7 +170,7 @@ void ButtonConfigPage::HandleVibrationRow(Guest g, GuestAddr page) {
   if (p.menu.widget.selectedIndex != int32_t(V.vibration_row()) || !(pressed & kHorizontalBits)) {
     return;
   }
-  GuestAddr input = page + offsetof(Widget, input);
+  GuestAddr input = AddrOf(page, &Widget::input);
   uint8_t old = p.workRecord.outputFlag, now = old;
   if (pressed & kRightBits) {
     if (old == 0) {
@@ -203,12 +203,12 @@ void ButtonConfigPage::Reload(Guest g, GuestAddr page) {
 void ButtonConfigPage::DrawPadLabel(Guest g, GuestAddr page, GuestAddr position) {
   int32_t pad = g.ref<Widget>(page).input.memberIndex;
   GuestAddr label = dialog::Text<4, 30>(g, pad);
-  TextObjectDrawString(g, page + offsetof(Widget, primaryText), position, kFullColour, label, 6);
+  TextObjectDrawString(g, AddrOf(page, &Widget::primaryText), position, kFullColour, label, 6);
 }
 
 // The y array lies at the same place on both pages; callers pass the page's row positions.
 float ButtonConfigPage::GetRowY(Guest g, GuestAddr page, int32_t row) {
-  float y = g.f32(page + offsetof(ButtonConfigPageA, rowY) + 4 * uint32_t(row));
+  float y = g.f32(AddrOf(page, &ButtonConfigPageA::rowY) + 4 * uint32_t(row));
   return rex::ppc::FmaddS(GetScaledTextLineHeight(g, page), ui::kRowTextFactor, y);
 }
 
@@ -225,7 +225,7 @@ void ButtonConfigPage::AdjustRowColour(Guest g, GuestAddr page, int32_t position
 template <const ButtonConfigVariant& V>
 float ButtonConfigPage::GetRowFloat(Guest g, GuestAddr page, int32_t position) {
   if (position == int32_t(V.vibration_row())) return g.ref<View<V>>(page).labelWidth;
-  return g.f32(page + offsetof(View<V>, rowY) + 4 * uint32_t(position));
+  return g.f32(AddrOf(page, &View<V>::rowY) + 4 * uint32_t(position));
 }
 
 void ButtonConfigPage::DoNothing(Guest, GuestAddr) {}

@@ -46,7 +46,7 @@ void GameOptionsMenu::HandleOtherInput(Guest g, GuestAddr menu) {
     changed = Switch(s.optionSwitchB, right);
   } else if (row == 2) {
     uint8_t before = s.scaleOption;
-    StepByteWithinRange(g, settings + offsetof(Settings, scaleOption), 0, kScaleTop, right);
+    StepByteWithinRange(g, AddrOf(settings, &Settings::scaleOption), 0, kScaleTop, right);
     changed = s.scaleOption != before;
   } else {
     int32_t current = int32_t(Settings::GetByte126(g, settings));

@@ -96,7 +96,7 @@ void FramedMenuWidget::ResetListAcceptAOnly(Guest g, GuestAddr menu) {
 
 void SubStateMenuPanel::ResetSubState(Guest g, GuestAddr panel) {
   if (g.ref<SubStateMenuPanel>(panel).keepSubState == 0) {
-    StateLatchInit(g, panel + offsetof(SubStateMenuPanel, subState), 0);
+    StateLatchInit(g, AddrOf(panel, &SubStateMenuPanel::subState), 0);
   }
   Widget::ShowCursorBarFull(g, panel);
 }
@@ -131,15 +131,14 @@ void SlotImagePanel::BindKindImage(Guest g, GuestAddr panel) {
     kind = g.ref<GameObject>(fighter).body.kind;
     if (kind == kKindSharingPicture) kind = kKindPictureShared;
   } else {
-    GuestAddr saved = GetProgressData(g) + offsetof(ProgressData, tail) +
-                      offsetof(ProgressTail, slotEntries) + slot;
+    GuestAddr saved = AddrOf(AddrOf(GetProgressData(g), &ProgressData::tail), &ProgressTail::slotEntries) + slot;
     kind = int8_t(g.u8(saved));
     if (kind < 0) return;
   }
   GuestAddr block = MainPackBlock(g, GetResourcePack(g), PictureBlock(kind));
   // No pack loaded: no picture to bind.
   if (!block) return;
-  rex::CallVirtual<void>(g, panel + offsetof(Widget, panelImage),
+  rex::CallVirtual<void>(g, AddrOf(panel, &Widget::panelImage),
                          GraphicsObject::kSlotCreateTexturesFromImageFile, block);
   p.menu.widget.panelImageEnabled = 1;
 }

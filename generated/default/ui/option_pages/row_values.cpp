@@ -47,8 +47,8 @@ RowGeometry Geometry(Guest g, GuestAddr widget, GuestAddr row) {
           AddS(left_of_box, MulS(box, half))};
 }
 
-GuestAddr PrimaryText(GuestAddr widget) { return widget + offsetof(Widget, primaryText); }
-GuestAddr SecondaryText(GuestAddr widget) { return widget + offsetof(Widget, secondaryText); }
+GuestAddr PrimaryText(GuestAddr widget) { return AddrOf(widget, &Widget::primaryText); }
+GuestAddr SecondaryText(GuestAddr widget) { return AddrOf(widget, &Widget::secondaryText); }
 
 void Queue(Guest g, GuestAddr object, float x, float y, GuestAddr colour, GuestAddr text,
            uint32_t flags) {

@@ -41,7 +41,7 @@ void TextRollWidget::Draw(Guest g, GuestAddr roll) {
   Widget::DrawLayers(g, roll);
   auto& r = g.ref<TextRollWidget>(roll);
   if (r.widget.state.current != kWidgetActive) return;
-  GuestAddr text = roll + offsetof(Widget, primaryText);
+  GuestAddr text = AddrOf(roll, &Widget::primaryText);
   float step = MulS(FontGetLineHeight(g, text), r.widget.primaryText.scaleY);
   float y = r.scrollY, x = g.f32(addr::kCoordLow), one = g.f32(addr::kCoordHigh);
   rex::GuestStackFrame frame(g, sizeof(Vec2) + sizeof(Vec4));
@@ -138,7 +138,7 @@ void ResetPanelFieldsAndActions(Guest g, GuestAddr roll) {
   auto& r = g.ref<TextRollWidget>(roll);
   r.scrollY = g.f32(addr::kScreenHeight);
   r.firstLine = 0;
-  ReleaseOwnedBlocks(g, roll + offsetof(Widget, input));
+  ReleaseOwnedBlocks(g, AddrOf(roll, &Widget::input));
   r.holdFrames = 0;
   r.rollEnded = 0;
   r.rollFinished = 0;

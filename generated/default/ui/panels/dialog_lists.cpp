@@ -147,7 +147,7 @@ void BuildDialogList(Guest g, GuestAddr menu, const DialogList& list) {
   }
   if (list.tail == Tail::kSenderThenChoices) {
     // A sender without a name shows the image's stand-in, which the panel then keeps.
-    GuestAddr name = menu + offsetof(MessagePanel, senderName);
+    GuestAddr name = AddrOf(menu, &MessagePanel::senderName);
     if (stl::WString::Length(g, name) == 0) stl::WString::AssignText(g, name, kLegendTrailer);
     item.Kind(kTextItemPlain);
     item.SetText(stl::WString::Data(g, name));

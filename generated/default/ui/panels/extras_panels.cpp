@@ -144,7 +144,7 @@ void BuildPicker(Guest g, GuestAddr panel, size_t text, size_t help, const Value
   item.SetHelp(LookupText(g, text_getters::kTextGetters[help], 0));
   item.AppendTo(panel);
   width = g.f32(addr::kCoordLow);
-  GuestAddr primary = panel + offsetof(Widget, primaryText);
+  GuestAddr primary = AddrOf(panel, &Widget::primaryText);
   for (int32_t n = 0; n < set.values; ++n) {
     if (!InSet(g, set, n)) continue;
     float x = MulAddS(GetScaledTextLineHeight(g, panel), g.f32(comp::kStartCompositeX),
@@ -225,9 +225,9 @@ void SoundTestPanel::DrawDescription(Guest g, GuestAddr panel) {
   }
   GuestAddr item = ListWidgetEntryAt(g, panel, 0);
   if (!item) return;
-  GuestAddr help = item + offsetof(TextItem, helpText);
+  GuestAddr help = AddrOf(item, &TextItem::helpText);
   if (stl::WString::Length(g, help) == 0) return;
-  GuestAddr primary = panel + offsetof(Widget, primaryText);
+  GuestAddr primary = AddrOf(panel, &Widget::primaryText);
   const float lh = FontGetLineHeight(g, primary);
   const float a = g.f32(addr::kCoordHigh), s = g.f32(addr::kHalf);
   const float x = g.f32(kSoundTestNoteX);
@@ -302,7 +302,7 @@ void DrawCounterValue(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour,
   float gap = MulS(MulS(lh, factor), s);
   float y = p.y;
   dialog::Vec2Record at(g);
-  GuestAddr secondary = panel + offsetof(Widget, secondaryText);
+  GuestAddr secondary = AddrOf(panel, &Widget::secondaryText);
   for (auto [n, x] : {std::pair{current, SubS(centre, gap)}, std::pair{total, AddS(centre, gap)}}) {
     LocalWString text(g);
     FormatWideString(g, text.addr(), kGroupedNumberFormat, n);

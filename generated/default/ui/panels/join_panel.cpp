@@ -181,8 +181,8 @@ void JoinPanel::Draw(Guest g, GuestAddr panel) {
   Widget::DrawLayers(g, panel);
   auto& p = g.ref<JoinPanel>(panel);
   if (p.widget.state.current != kWidgetActive) return;
-  const GuestAddr main = panel + offsetof(Widget, primaryText);
-  const GuestAddr name = panel + offsetof(JoinPanel, nameText);
+  const GuestAddr main = AddrOf(panel, &Widget::primaryText);
+  const GuestAddr name = AddrOf(panel, &JoinPanel::nameText);
   const int32_t pad = Pad(g, panel);
   const float half = g.f32(addr::kHalf);
 
@@ -231,7 +231,7 @@ void JoinPanel::Draw(Guest g, GuestAddr panel) {
   at.Set(position.x, y);
   TextObjectDrawString(g, main, at.addr(), colour.addr(), dialog::Text<4, 30>(g, pad), kCentred);
   RegisterQuadListIfAny(g, main);
-  RegisterQuadListIfAny(g, panel + offsetof(Widget, secondaryText));
+  RegisterQuadListIfAny(g, AddrOf(panel, &Widget::secondaryText));
   RegisterQuadListIfAny(g, name);
 }
 

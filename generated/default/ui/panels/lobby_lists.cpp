@@ -93,7 +93,7 @@ void BuildLobbyList(Guest g, GuestAddr menu, const LobbyList& list) {
     if (w.rule == Width::kLineHeight) width = GetScaledTextLineHeight(g, menu);
     for (int32_t id = 0; w.rule == Width::kWidest && id <= w.last; ++id) {
       GuestAddr text = LookupText(g, text_getters::kTextGetters[w.texts], id);
-      width = std::max(width, GetTextWidth(g, menu + offsetof(Widget, primaryText), text));
+      width = std::max(width, GetTextWidth(g, AddrOf(menu, &Widget::primaryText), text));
     }
     g.set_f32(menu + sizeof(MenuWidget) + 4 * i, width);
     RaiseValueColumnWidth(g, menu, width);
@@ -307,7 +307,7 @@ void SettingsListDrawLine(Guest g, GuestAddr list, GuestAddr row, GuestAddr colo
                         g.f32(addr::kOverlayPanelExtraHeight)),
                    GetScaledTextLineHeight(g, list));
     dialog::Vec2Record place(g);
-    TextObjectDrawString(g, list + offsetof(Widget, primaryText), place.Set(x, at.y), colour,
+    TextObjectDrawString(g, AddrOf(list, &Widget::primaryText), place.Set(x, at.y), colour,
                          panel_values::kUnavailableValue, kCentred);
     return;
   }

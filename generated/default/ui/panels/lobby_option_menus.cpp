@@ -180,7 +180,7 @@ float WidestValue(Guest g, GuestAddr menu, const ValueRow& r) {
   for (int32_t v = r.low; v <= r.high; ++v) {
     dialog::LocalWString text(g);
     ValueText(g, r, v, text.addr());
-    widest = std::max(widest, GetTextWidth(g, menu + offsetof(Widget, primaryText), text.data()));
+    widest = std::max(widest, GetTextWidth(g, AddrOf(menu, &Widget::primaryText), text.data()));
   }
   return widest;
 }

@@ -31,13 +31,13 @@ GuestAddr MessagePanel::Construct(Guest g, GuestAddr panel) {
   GuestMemset(g.base, panel + sizeof(MenuWidget), 0, sizeof(MessagePanel) - sizeof(MenuWidget));
   auto& p = g.ref<MessagePanel>(panel);
   p.menu.widget.vtable = kMessagePanelVTable;
-  stl::WString::Construct(g, panel + offsetof(MessagePanel, senderName));
+  stl::WString::Construct(g, AddrOf(panel, &MessagePanel::senderName));
   return panel;
 }
 
 void MessagePanel::SetSender(Guest g, GuestAddr panel, uint64_t id, GuestAddr name) {
   g.ref<MessagePanel>(panel).senderId = id;
-  stl::WString::AssignText(g, panel + offsetof(MessagePanel, senderName), name);
+  stl::WString::AssignText(g, AddrOf(panel, &MessagePanel::senderName), name);
   BuildItems(g, panel);
 }
 

@@ -134,7 +134,7 @@ void SetUpTitle(Guest g, TextObject& title) {
 // height takes `rows_factor` line heights beyond the header.
 void SetUpInputAndFrame(Guest g, GuestAddr panel, uint32_t actions, GuestAddr width_word,
                         GuestAddr rows_factor, TextObject& title) {
-  InputListener::BindActions(g, panel + offsetof(Widget, input), actions, kActionDelay,
+  InputListener::BindActions(g, AddrOf(panel, &Widget::input), actions, kActionDelay,
                              kActionInterval);
   SetUpTitle(g, title);
   float h = GetScaledTextLineHeight(g, panel);
@@ -148,7 +148,7 @@ void SetUpInputAndFrame(Guest g, GuestAddr panel, uint32_t actions, GuestAddr wi
 
 // The widest of the available kinds' names (and of `extra` texts) plus the arrows' room.
 float WidestBoardName(Guest g, GuestAddr panel, bool views) {
-  GuestAddr text = panel + offsetof(Widget, primaryText);
+  GuestAddr text = AddrOf(panel, &Widget::primaryText);
   float widest = F(g, addr::kCoordLow);
   auto measure = [&](GuestAddr s) {
     float x = MulAddS(GetScaledTextLineHeight(g, panel), F(g, comp::kStartCompositeX),
@@ -246,7 +246,7 @@ void DrawSelectorLines(Guest g, GuestAddr panel, GuestAddr title, float ys, floa
   if (!arrows) return;
   // The board line's glyphs go with the widget's text on the leaderboard, with the title on the
   // local panel.
-  GuestAddr board_text = view_line ? panel + offsetof(Widget, primaryText) : title;
+  GuestAddr board_text = view_line ? AddrOf(panel, &Widget::primaryText) : title;
   float wd = MulS(half_width, F(g, addr::kHalf));
   float w2 = MulAddS(lh, F(g, comp::kStartCompositeX), wd);
   TextObjectDrawString(g, board_text, at.Set(SubS(x0, wd), ys), colour.addr(), kDialogIcons,
@@ -283,8 +283,8 @@ float ColumnBase(Guest g, GuestAddr panel) {
 }
 
 void RegisterTexts(Guest g, GuestAddr panel, GuestAddr title) {
-  RegisterQuadListIfAny(g, panel + offsetof(Widget, primaryText));
-  RegisterQuadListIfAny(g, panel + offsetof(Widget, secondaryText));
+  RegisterQuadListIfAny(g, AddrOf(panel, &Widget::primaryText));
+  RegisterQuadListIfAny(g, AddrOf(panel, &Widget::secondaryText));
   RegisterQuadListIfAny(g, title);
 }
 
@@ -330,7 +330,7 @@ void PanelSetupInputAndLayout(Guest g, GuestAddr panel) {
   SetUpInputAndFrame(g, panel, kLocalActions, kLocalFrameWidth, addr::kOverlayPanelMarginY,
                      p.title);
   Widget::ShowCursorBarFull(g, panel);
-  TopTenTable::Clear(g, panel + offsetof(LocalRankingPanel, entries));
+  TopTenTable::Clear(g, AddrOf(panel, &LocalRankingPanel::entries));
   for (auto& k : p.entryKinds) k = 0;
   p.fixedBoard = 0;
   p.newRecordIndex = 0;
@@ -369,7 +369,7 @@ void PanelSetupWithList(Guest g, GuestAddr panel) {
   p.top = 0;
   p.frameCounter = 0;
   p.closing = 0;
-  PanelBuildItemsFromTableF(g, panel + offsetof(LeaderboardPanel, messageMenu));
+  PanelBuildItemsFromTableF(g, AddrOf(panel, &LeaderboardPanel::messageMenu));
 }
 
 void ListPanelSetupWithCloseMasks(Guest g, GuestAddr panel) {
@@ -377,7 +377,7 @@ void ListPanelSetupWithCloseMasks(Guest g, GuestAddr panel) {
   auto& w = g.ref<Widget>(panel);
   w.acceptMask = kCloseAccept;
   w.altBackMask = kCloseAltBack;
-  PanelBuildItemsFromTableFWithMasks(g, panel + offsetof(LeaderboardPanel, messageMenu));
+  PanelBuildItemsFromTableFWithMasks(g, AddrOf(panel, &LeaderboardPanel::messageMenu));
 }
 
 // --- the local ranking panel -------------------------------------------------------------------
@@ -411,7 +411,7 @@ void LocalRankingPanel::LoadList(Guest g, GuestAddr panel) {
   v.last = 0;
   v.end = 0;
   BuildTopEntryList(g, GlobalRecordAddress(GlobalRecord::kProgressData),
-                    panel + offsetof(LocalRankingPanel, entries), list);
+                    AddrOf(panel, &LocalRankingPanel::entries), list);
   uint32_t n = (v.last - v.first) / 4;
   for (uint32_t i = 0; i < TopTenTable::kEntries; ++i) {
     // Without memory for the list every entry keeps kind 0.
@@ -444,9 +444,9 @@ void LocalRankingPanel::Draw(Guest g, GuestAddr panel) {
   const float lh = GetScaledTextLineHeight(g, panel);
   const float s = ColumnBase(g, panel);
   const float span = HeaderSpan(g, lh, addr::kOverlayPanelMarginY);
-  GuestAddr primary = panel + offsetof(Widget, primaryText);
-  GuestAddr secondary = panel + offsetof(Widget, secondaryText);
-  GuestAddr title = panel + offsetof(LocalRankingPanel, title);
+  GuestAddr primary = AddrOf(panel, &Widget::primaryText);
+  GuestAddr secondary = AddrOf(panel, &Widget::secondaryText);
+  GuestAddr title = AddrOf(panel, &LocalRankingPanel::title);
   Vec2Record at(g);
   Vec4Record colour(g);
   colour.SetAll(c);
@@ -508,7 +508,7 @@ int32_t LeaderboardPanel::ViewOf(Guest g) {
 
 void LeaderboardPanel::Update(Guest g, GuestAddr panel) {
   Widget::Update(g, panel);
-  rex::CallVirtual<void>(g, panel + offsetof(LeaderboardPanel, messageMenu), Widget::kSlotUpdate);
+  rex::CallVirtual<void>(g, AddrOf(panel, &LeaderboardPanel::messageMenu), Widget::kSlotUpdate);
   auto& p = g.ref<LeaderboardPanel>(panel);
   p.frameCounter = p.frameCounter + 1u;
 }
@@ -517,7 +517,7 @@ void LeaderboardPanel::Open(Guest g, GuestAddr panel) {
   auto& p = g.ref<LeaderboardPanel>(panel);
   p.selectorWidth = WidestBoardName(g, panel, true);
   p.closing = 0;
-  StateLatchInit(g, panel + offsetof(LeaderboardPanel, state), kStart);
+  StateLatchInit(g, AddrOf(panel, &LeaderboardPanel::state), kStart);
 }
 
 uint32_t LeaderboardPanel::RunActiveState(Guest g, GuestAddr panel) {
@@ -624,7 +624,7 @@ uint32_t LeaderboardPanel::ScrollAndPage(Guest g, GuestAddr panel) {
 
 uint32_t LeaderboardPanel::StepMachine(Guest g, GuestAddr panel) {
   auto& p = g.ref<LeaderboardPanel>(panel);
-  StateLatchCommit(g, panel + offsetof(LeaderboardPanel, state));
+  StateLatchCommit(g, AddrOf(panel, &LeaderboardPanel::state));
   bool entry = p.state.changed != 0;
   uint32_t pressed = Widget::GetPadPressedBits(g, panel);
   auto request = [&](State s) { p.state.pending = s; };
@@ -756,7 +756,7 @@ uint32_t LeaderboardPanel::StepMachine(Guest g, GuestAddr panel) {
       shared = shared_checks();
       return shared < 0 ? 1 : uint32_t(shared);
     case kCardRefused: {
-      GuestAddr menu = panel + offsetof(LeaderboardPanel, messageMenu);
+      GuestAddr menu = AddrOf(panel, &LeaderboardPanel::messageMenu);
       if (entry) rex::CallVirtual<void>(g, menu, Widget::kSlotOpen);
       const auto& m = g.ref<Widget>(menu);
       if (!m.closedByBack && !m.closedByAccept) return 1;
@@ -789,23 +789,23 @@ void LeaderboardPanel::DrawPrompt(Guest g, GuestAddr panel, GuestAddr text) {
   Vec2Record at(g);
   Vec4Record colour(g);
   colour.SetAll(F(g, addr::kCoordHigh));
-  dialog::DrawWString(g, panel + offsetof(Widget, primaryText),
+  dialog::DrawWString(g, AddrOf(panel, &Widget::primaryText),
                       at.Set(F(g, kRankingX), F(g, kLeaderboardPromptY)), colour.addr(), text,
                       kCentred);
 }
 
 void LeaderboardPanel::Draw(Guest g, GuestAddr panel) {
   Widget::DrawLayers(g, panel);
-  rex::CallVirtual<void>(g, panel + offsetof(LeaderboardPanel, messageMenu), Widget::kSlotDraw);
+  rex::CallVirtual<void>(g, AddrOf(panel, &LeaderboardPanel::messageMenu), Widget::kSlotDraw);
   auto& p = g.ref<LeaderboardPanel>(panel);
   if (p.widget.state.current != kWidgetActive) return;
   const float c = F(g, addr::kCoordHigh), k = F(g, addr::kHalf), x0 = F(g, kRankingX);
   const float ya = F(g, addr::kScreenCentreY), yb = F(g, addr::kFixedPitchWide);
   const float lh = GetScaledTextLineHeight(g, panel);
   const float span = HeaderSpan(g, lh, kDigitPitchMode1);
-  GuestAddr primary = panel + offsetof(Widget, primaryText);
-  GuestAddr secondary = panel + offsetof(Widget, secondaryText);
-  GuestAddr title = panel + offsetof(LeaderboardPanel, title);
+  GuestAddr primary = AddrOf(panel, &Widget::primaryText);
+  GuestAddr secondary = AddrOf(panel, &Widget::secondaryText);
+  GuestAddr title = AddrOf(panel, &LeaderboardPanel::title);
   Vec2Record at(g);
   Vec4Record colour(g);
   colour.SetAll(c);
@@ -903,15 +903,15 @@ void LeaderboardPanel::Draw(Guest g, GuestAddr panel) {
 // --- tables ------------------------------------------------------------------------------------
 
 GuestAddr LocalRankingPanel::DeletingDestructor(Guest g, GuestAddr panel, uint32_t flags) {
-  TextObjectDestruct(g, panel + offsetof(LocalRankingPanel, title));
+  TextObjectDestruct(g, AddrOf(panel, &LocalRankingPanel::title));
   Widget::Destruct(g, panel);
   if (flags & 1) crt::OperatorDelete(g, panel);
   return panel;
 }
 
 GuestAddr LeaderboardPanel::DeletingDestructor(Guest g, GuestAddr panel, uint32_t flags) {
-  TextObjectDestruct(g, panel + offsetof(LeaderboardPanel, title));
-  MenuWidgetDestruct(g, panel + offsetof(LeaderboardPanel, messageMenu));
+  TextObjectDestruct(g, AddrOf(panel, &LeaderboardPanel::title));
+  MenuWidgetDestruct(g, AddrOf(panel, &LeaderboardPanel::messageMenu));
   Widget::Destruct(g, panel);
   if (flags & 1) crt::OperatorDelete(g, panel);
   return panel;

@@ -72,7 +72,7 @@ void BuildSessionPromptItems(Guest g, GuestAddr panel) {
   }
   rex::CallVirtual<void>(g, panel, Widget::kSlotSetDrawLayer, kPromptLayer);
   auto& p = P(g, panel);
-  stl::WString::AssignText(g, panel + offsetof(SessionPromptPanel, name),
+  stl::WString::AssignText(g, AddrOf(panel, &SessionPromptPanel::name),
                            panel_values::kUnavailableValue);
   p.linkQuality = 0;
   p.countdown = 0;
@@ -81,7 +81,7 @@ void BuildSessionPromptItems(Guest g, GuestAddr panel) {
 }
 
 void SessionPromptPanel::SetName(Guest g, GuestAddr panel, GuestAddr text) {
-  stl::WString::AssignText(g, panel + offsetof(SessionPromptPanel, name), text);
+  stl::WString::AssignText(g, AddrOf(panel, &SessionPromptPanel::name), text);
 }
 
 void SessionPromptPanel::SetLinkQuality(Guest g, GuestAddr panel, uint32_t quality) {
@@ -129,10 +129,10 @@ void SessionPromptPanel::SelectSecondChoice(Guest g, GuestAddr panel) {
 
 void SessionPromptPanel::DrawHeader(Guest g, GuestAddr panel, float x, float y) {
   const auto& p = P(g, panel);
-  const GuestAddr main = panel + offsetof(Widget, primaryText);
+  const GuestAddr main = AddrOf(panel, &Widget::primaryText);
   const float c1 = g.f32(addr::kHalf), c2 = g.f32(addr::kCoordHigh);
   dialog::LocalWString s(g);
-  stl::WString::AppendText(g, s.addr(), stl::WString::Data(g, panel + offsetof(SessionPromptPanel, name)));
+  stl::WString::AppendText(g, s.addr(), stl::WString::Data(g, AddrOf(panel, &SessionPromptPanel::name)));
   stl::WString::AppendText(g, s.addr(), kLegendTrailer);
   stl::WString::AppendText(g, s.addr(), Glyph(p));
   dialog::Vec2Record at(g);
@@ -149,7 +149,7 @@ void SessionPromptPanel::DrawHeader(Guest g, GuestAddr panel, float x, float y) 
   s.Clear();
   FormatWideString(g, s.addr(), kPromptSecondsFormat,
                    (p.countdown + kFramesPerSecond - 1) / kFramesPerSecond);
-  TextObjectDrawString(g, panel + offsetof(Widget, secondaryText), at.Set(x2, qy), dim.addr(),
+  TextObjectDrawString(g, AddrOf(panel, &Widget::secondaryText), at.Set(x2, qy), dim.addr(),
                        s.data(), kLeftAligned);
 }
 

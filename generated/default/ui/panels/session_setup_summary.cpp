@@ -76,9 +76,9 @@ namespace {
 void DrawHelpLines(Guest g, GuestAddr menu, const HelpLines& at) {
   GuestAddr item = ListWidgetEntryAt(g, menu, g.ref<Widget>(menu).selectedIndex);
   if (!item) return;
-  GuestAddr help = item + offsetof(TextItem, helpText);
+  GuestAddr help = AddrOf(item, &TextItem::helpText);
   if (stl::WString::Length(g, help) == 0) return;
-  GuestAddr text = menu + offsetof(Widget, primaryText);
+  GuestAddr text = AddrOf(menu, &Widget::primaryText);
   float h = FontGetLineHeight(g, text);
   float full = g.f32(addr::kCoordHigh), dim = g.f32(addr::kHalf);
   float x = g.f32(at.x);
@@ -133,7 +133,7 @@ void SessionSetupMenu::OnOpen(Guest g, GuestAddr menu) {
     append(kSettingsNumberLead);
     FormatWideString(g, s.addr(), kGroupedNumberFormat, int32_t(int8_t(tail.runByte)));
     append(kSettingsClose);
-    stl::WString::AssignText(g, item + offsetof(TextItem, helpText), s.data());
+    stl::WString::AssignText(g, AddrOf(item, &TextItem::helpText), s.data());
   }
   w.pulseTimer = g.f32(addr::kCoordHigh);
 }

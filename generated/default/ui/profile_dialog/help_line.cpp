@@ -72,7 +72,7 @@ bool SheetHelp(Guest g, GuestAddr view, GuestAddr s) {
 
 // One or two lines at the help line's place on the view's first text object.
 void DrawLines(Guest g, GuestAddr view, GuestAddr first, GuestAddr second) {
-  GuestAddr text = view + offsetof(Widget, primaryText);
+  GuestAddr text = AddrOf(view, &Widget::primaryText);
   float one = g.f32(addr::kCoordHigh);
   float line =
       rex::ppc::MulS(FontGetLineHeight(g, text), V(g, view).menu.widget.primaryText.scaleY);
@@ -97,7 +97,7 @@ void ProfileDialog::DrawHelpLine(Guest g, GuestAddr view) {
     int32_t cursor = v.menu.widget.selectedIndex;
     bool described = v.page <= 1 && (cursor == 1 || cursor == 2 || cursor >= 6);
     GuestAddr entry = described ? ListWidgetEntryAt(g, view, cursor) : 0;
-    GuestAddr help = entry ? entry + offsetof(TextItem, helpText) : 0;
+    GuestAddr help = entry ? AddrOf(entry, &TextItem::helpText) : 0;
     if (!help || stl::WString::Length(g, help) == 0) {
       ListWidgetDrawSelectedHelp(g, view);
       return;
@@ -146,7 +146,7 @@ void ProfileDialog::DrawPageIndicator(Guest g, GuestAddr view, GuestAddr positio
   } else if (v.pageCount < 2) {
     return;
   }
-  GuestAddr text = view + offsetof(Widget, secondaryText);
+  GuestAddr text = AddrOf(view, &Widget::secondaryText);
   dialog::LocalWString s(g);
   dialog::AppendLiteral(g, s.addr(), kPageLead);
   dialog::AppendLiteral(g, s.addr(), kHelpSeparator);

@@ -186,13 +186,13 @@ void BuildKindMovePage(Guest g, GuestAddr page, uint32_t kind) {
 
 uint32_t ProfileDialog::HandleKindValuePage(Guest g, GuestAddr view) {
   View& v = V(g, view);
-  GuestAddr value_page = view + offsetof(View, kindValuePage);
+  GuestAddr value_page = AddrOf(view, &View::kindValuePage);
   const Widget& w = v.kindValuePage.menu.widget;
   if (w.closedByAccept) {
     Sound(g, kSoundOpen);
     Widget::ForceState5(g, value_page);
     v.sheetSubState = kSubStateKindMoves;
-    GuestAddr moves = view + offsetof(View, kindMovePage);
+    GuestAddr moves = AddrOf(view, &View::kindMovePage);
     rex::CallVirtual<void>(g, moves, Widget::kSlotOpen);
     Widget::SetInputEnabled(g, moves, 1);
   } else if (w.closedByBack) {
@@ -208,9 +208,9 @@ void ProfileDialog::HandleKindMovePage(Guest g, GuestAddr view) {
   View& v = V(g, view);
   if (!v.kindMovePage.menu.widget.closedByBack) return;
   Sound(g, kSoundBack);
-  Widget::ForceState5(g, view + offsetof(View, kindMovePage));
+  Widget::ForceState5(g, AddrOf(view, &View::kindMovePage));
   v.sheetSubState = kSubStateKindValue;
-  GuestAddr value_page = view + offsetof(View, kindValuePage);
+  GuestAddr value_page = AddrOf(view, &View::kindValuePage);
   Widget::RequestState2(g, value_page);
   Widget::SetInputEnabled(g, value_page, 1);
 }
@@ -260,7 +260,7 @@ uint32_t KindMovePage::HandleInput(Guest g, GuestAddr page) {
     ForEachMove(g, MoveTable(g, KindCode(g, p.kindId), variant),
                 [&](int32_t, bool, GuestAddr move, uint32_t n) {
                   if (!move || n != row) return true;
-                  MoveLabel(g, item + offsetof(TextItem, text), now_set, move);
+                  MoveLabel(g, AddrOf(item, &TextItem::text), now_set, move);
                   return false;
                 });
   }

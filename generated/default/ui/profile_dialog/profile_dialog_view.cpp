@@ -81,15 +81,15 @@ void SetUpText(TextObject& t, float scale) {
 
 void LayOutSheet(Guest g, GuestAddr view) {
   View& v = V(g, view);
-  Set2Floats(g, view + offsetof(Widget, position), kListX, kListY);
+  Set2Floats(g, AddrOf(view, &Widget::position), kListX, kListY);
 
   float x = kGridX, y = kGridY;
   for (uint32_t i = 0; i < View::kGridCells; ++i) {
-    GuestAddr cell = view + offsetof(View, gridCells) + i * View::kElementSize;
+    GuestAddr cell = AddrOf(view, &View::gridCells) + i * View::kElementSize;
     auto& d = g.ref<DisplayObject>(cell);
     SetDrawOrder(d.base.layer, d.base.sortKey, kSheetLayer, kSheetSortKey);
-    Set2Floats(g, cell + offsetof(DisplayObject, position), x, y);
-    Set2Floats(g, cell + offsetof(DisplayObject, scale), kGridScale, kGridScale);
+    Set2Floats(g, AddrOf(cell, &DisplayObject::position), x, y);
+    Set2Floats(g, AddrOf(cell, &DisplayObject::scale), kGridScale, kGridScale);
     DisplayObject50::SetItemBlock(g, cell, int32_t(i));
     if (i % kGridColumns == kGridColumns - 1) {
       x = kGridX;
@@ -106,34 +106,34 @@ void LayOutSheet(Guest g, GuestAddr view) {
   v.menu.widget.secondaryText.outline = 1;
 
   float zero = g.f32(addr::kCoordLow), one = g.f32(addr::kCoordHigh);
-  GuestAddr highlight = view + offsetof(View, sheetHighlight);
+  GuestAddr highlight = AddrOf(view, &View::sheetHighlight);
   SetDrawOrder(v.sheetHighlight.header.layer, v.sheetHighlight.header.sortKey, kSheetLayer,
                kHighlightSortKey);
-  Set4Floats(g, highlight + offsetof(QuadSpriteHeader, colour), one, one, one, one);
+  Set4Floats(g, AddrOf(highlight, &QuadSpriteHeader::colour), one, one, one, one);
   SetBlendAlphaAt48(g, highlight);
-  float line = FontGetLineHeight(g, view + offsetof(View, sheetText)) * v.sheetText.scaleY;
-  Set2Floats(g, highlight + offsetof(QuadSpriteA, rectangle) + offsetof(QuadRectangle, size),
+  float line = FontGetLineHeight(g, AddrOf(view, &View::sheetText)) * v.sheetText.scaleY;
+  Set2Floats(g, AddrOf(AddrOf(highlight, &QuadSpriteA::rectangle), &QuadRectangle::size),
              kHighlightWidth, line * kHighlightLineScale + kHighlightPad);
 
   // The bars above and below the sheet.
   for (uint32_t i = 0; i < 2; ++i) {
-    GuestAddr frame = view + offsetof(View, sheetFrames) + i * sizeof(QuadSpriteC);
+    GuestAddr frame = AddrOf(view, &View::sheetFrames) + i * sizeof(QuadSpriteC);
     QuadSpriteC& f = v.sheetFrames[i];
     SetDrawOrder(f.header.layer, f.header.sortKey, kSheetLayer, kFramesSortKey);
     float y = i == 0 ? kFrameTop : kFrameBottom;
-    Set2Floats(g, frame + offsetof(QuadSpriteC, first), kFrameLeft, y);
-    Set2Floats(g, frame + offsetof(QuadSpriteC, second), kFrameRight, y);
+    Set2Floats(g, AddrOf(frame, &QuadSpriteC::first), kFrameLeft, y);
+    Set2Floats(g, AddrOf(frame, &QuadSpriteC::second), kFrameRight, y);
     f.width = kFrameThickness;
   }
 
-  GuestAddr overlay = view + offsetof(View, dimOverlay);
+  GuestAddr overlay = AddrOf(view, &View::dimOverlay);
   SetDrawOrder(v.dimOverlay.header.layer, v.dimOverlay.header.sortKey, kOverlayLayer,
                kOverlaySortKey);
-  Set4Floats(g, overlay + offsetof(QuadSpriteHeader, colour), zero, zero, zero, zero);
+  Set4Floats(g, AddrOf(overlay, &QuadSpriteHeader::colour), zero, zero, zero, zero);
   SetBlendAlphaAt48(g, overlay);
-  Set2Floats(g, overlay + offsetof(QuadSpriteA, rectangle) + offsetof(QuadRectangle, position),
+  Set2Floats(g, AddrOf(AddrOf(overlay, &QuadSpriteA::rectangle), &QuadRectangle::position),
              kOverlayX, kOverlayY);
-  Set2Floats(g, overlay + offsetof(QuadSpriteA, rectangle) + offsetof(QuadRectangle, size),
+  Set2Floats(g, AddrOf(AddrOf(overlay, &QuadSpriteA::rectangle), &QuadRectangle::size),
              kOverlayWidth, kOverlayHeight);
   v.dimOverlayFloats[0] = kOverlayFade;
   v.dimOverlayFloats[1] = kOverlayFade;
@@ -158,7 +158,7 @@ GuestAddr ValueListPage::Construct(Guest g, GuestAddr page) {
 GuestAddr KindGridPage::Construct(Guest g, GuestAddr page) {
   ConstructPage(g, page, sizeof(KindGridPage), rex::ClassTableAddress(g, kKindGridPageClass));
   for (uint32_t i = 0; i < kCells; ++i) {
-    DisplayObject50::Construct(g, page + offsetof(KindGridPage, cells) + i * DisplayObject50::kSize);
+    DisplayObject50::Construct(g, AddrOf(page, &KindGridPage::cells) + i * DisplayObject50::kSize);
   }
   return page;
 }
@@ -255,7 +255,7 @@ uint32_t TwoChoiceBackStep(Guest g, GuestAddr menu) {
 
 void BuildMenuPanelLayout(Guest g, GuestAddr view, uint32_t source_mode) {
   View& v = V(g, view);
-  InputListener::BindActions(g, view + offsetof(Widget, input), kFramedListActions,
+  InputListener::BindActions(g, AddrOf(view, &Widget::input), kFramedListActions,
                              kFramedListDelay, kFramedListRepeat);
   v.sourceMode = int32_t(source_mode);
   for (size_t page : kPages) g.set_u32(view + uint32_t(page) + offsetof(ValueListPage, owner), view);
@@ -270,7 +270,7 @@ void BuildMenuPanelLayout(Guest g, GuestAddr view, uint32_t source_mode) {
   v.forcedClose = 0;
   v.sheetCursor = 0;
   v.sheetSubState = 0;
-  InitProfileRecord(g, view + offsetof(View, workRecord));
+  InitProfileRecord(g, AddrOf(view, &View::workRecord));
 
   v.menu.widget.selectedIndex = 0;
   if (v.sourceMode != kSourceCurrentRecord) {

@@ -90,7 +90,7 @@ void FinishPage(Guest g, GuestAddr view, WorkItem& item, int32_t rows) {
 GuestAddr CurrentRecord(Guest g) {
   constexpr uint8_t kGameModeWithOwnRecord = 3;
   if (GameStateView(g).gameMode == kGameModeWithOwnRecord) {
-    return GetGameState(g) + offsetof(GameState, profile);
+    return AddrOf(GetGameState(g), &GameState::profile);
   }
   return GetSystemFlowShared(g);
 }
@@ -204,7 +204,7 @@ void ProfileDialog::BuildProfilePage(Guest g, GuestAddr view) {
     item.Kind(kTextItemSelectable);
     item.Align(kTextItemLeft);
     if (v.purpose == kProfilePick && HasAnyProgressBitSet(g, record)) item.Kind(kTextItemGreyed);
-    CopyWideTextToString(g, record + offsetof(ProfileRecord, name), ProfileRecord::kNameUnits,
+    CopyWideTextToString(g, AddrOf(record, &ProfileRecord::name), ProfileRecord::kNameUnits,
                          item.text());
     item.AppendTo(view);
     ++rows;
@@ -247,7 +247,7 @@ void CopyProfileRecordForPage(Guest g, GuestAddr view, GuestAddr destination) {
 }
 
 GuestAddr GetProfileRecordForPage(Guest g, GuestAddr view) {
-  return ResolveRecord(g, view, view + offsetof(View, workRecord));
+  return ResolveRecord(g, view, AddrOf(view, &View::workRecord));
 }
 
 int32_t GetProfileIndexForPage(Guest g, GuestAddr view) {
@@ -303,7 +303,7 @@ uint32_t ProfileDialog::HandleConfirm(Guest g, GuestAddr view) {
       }
       if (!v.forcedClose) Sound(g, kSoundConfirm);
       v.forcedClose = 0;
-      g.set_f32(view + offsetof(View, sheetHighlight) + kHighlightEase, g.f32(addr::kCoordLow));
+      g.set_f32(AddrOf(view, &View::sheetHighlight) + kHighlightEase, g.f32(addr::kCoordLow));
       w.closedByAccept = 1;
       w.claimUiPadOnActivate = 0;
       if (!IsSheetCursorAllowedForRecord(g, view)) v.sheetCursor = 0;
@@ -370,7 +370,7 @@ uint32_t ProfileDialog::HandleBack(Guest g, GuestAddr view) {
           LeaveSheet(g, view);
           return 1;
         }
-        GuestAddr notice = view + offsetof(View, noticePage);
+        GuestAddr notice = AddrOf(view, &View::noticePage);
         BuildRecordNoticeList(g, notice);
         rex::CallVirtual<void>(g, notice, Widget::kSlotOpen);
         Widget::SetInputEnabled(g, notice, 1);
@@ -453,7 +453,7 @@ void BuildProfileConfirmList(Guest g, GuestAddr page, int32_t n) {
   if (n >= 0 && n < kTableRecords) {  // an index past the table names no record
     item.Kind(kTextItemPlain);
     item.Rgb(c2, c2, c1);
-    CopyWideTextToString(g, TableRecord(g, n) + offsetof(ProfileRecord, name),
+    CopyWideTextToString(g, AddrOf(TableRecord(g, n), &ProfileRecord::name),
                          ProfileRecord::kNameUnits, item.text());
     item.AppendTo(page);
   }

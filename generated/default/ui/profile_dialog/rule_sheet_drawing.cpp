@@ -62,7 +62,7 @@ class SheetPainter {
   SheetPainter(Guest g, GuestAddr view)
       : g_(g),
         view_(view),
-        text_(view + offsetof(View, sheetText)),
+        text_(AddrOf(view, &View::sheetText)),
         work_(g),
         at_(g),
         label_(g),
@@ -90,8 +90,7 @@ class SheetPainter {
     Set2Floats(g_, HighlightPosition(), x, y);
   }
   GuestAddr HighlightPosition() const {
-    return view_ + offsetof(View, sheetHighlight) + offsetof(QuadSpriteA, rectangle) +
-           offsetof(QuadRectangle, position);
+    return AddrOf(AddrOf(AddrOf(view_, &View::sheetHighlight), &QuadSpriteA::rectangle), &QuadRectangle::position);
   }
   GuestAddr label() const { return label_.addr(); }
   GuestAddr value() const { return value_.addr(); }
@@ -150,7 +149,7 @@ void ProfileDialog::DrawRuleSheet(Guest g, GuestAddr view) {
   bool variant = r.flags & ProfileRecord::kCollidable;
   bool current_rules = GameStateView(g).gameMode == kGameModeCurrentRules;
 
-  GuestAddr text = view + offsetof(View, sheetText);
+  GuestAddr text = AddrOf(view, &View::sheetText);
   float line = AddS(MulS(FontGetLineHeight(g, text), v.sheetText.scaleY), kLineSpacing);
   float gap = MulS(line, kGapFactor);
   float header_y = AddS(kTop, gap);
@@ -213,7 +212,7 @@ void ProfileDialog::DrawRuleSheet(Guest g, GuestAddr view) {
 
   // The kind grid.
   float one = g.f32(addr::kCoordHigh), zero = g.f32(addr::kCoordLow);
-  GuestAddr grid_text = view + offsetof(View, gridText);
+  GuestAddr grid_text = AddrOf(view, &View::gridText);
   dialog::Vec4Record number_colour(g);
   number_colour.SetAll(one);
   dialog::Vec2Record at(g);
@@ -221,11 +220,11 @@ void ProfileDialog::DrawRuleSheet(Guest g, GuestAddr view) {
   bool sheet_active =
       v.purpose == kProfileRuleSheet && v.menu.widget.closedByAccept && v.sheetFocus;
   for (uint32_t i = 0; i < View::kGridCells; ++i) {
-    GuestAddr cell = view + offsetof(View, gridCells) + i * View::kElementSize;
+    GuestAddr cell = AddrOf(view, &View::gridCells) + i * View::kElementSize;
     auto& d = g.ref<DisplayObject>(cell);
     GuestAddr entry_at = ProfileRecord::GetKindEntryById(g, record, i);
     const auto& entry = g.ref<KindEntry>(entry_at);
-    GuestAddr colour = cell + offsetof(GraphicsObject, colourA);
+    GuestAddr colour = AddrOf(cell, &GraphicsObject::colourA);
     if (!TestBit(state.flagWords, i)) {
       Set3Floats(g, colour, zero, zero, zero);
       g.set_u8(cell + DisplayObject50::kVariant, 1);
@@ -256,14 +255,14 @@ void ProfileDialog::DrawRuleSheet(Guest g, GuestAddr view) {
   }
 
   RegisterQuadListIfAny(g, text);
-  RegisterQuadListIfAny(g, view + offsetof(View, sheetText2));
+  RegisterQuadListIfAny(g, AddrOf(view, &View::sheetText2));
   RegisterQuadListIfAny(g, grid_text);
 }
 
 void ProfileDialog::DrawSheetHighlight(Guest g, GuestAddr view) {
   View& v = V(g, view);
   if (v.purpose != kProfileRuleSheet || !v.menu.widget.closedByAccept || !v.sheetFocus) return;
-  GuestAddr highlight = view + offsetof(View, sheetHighlight);
+  GuestAddr highlight = AddrOf(view, &View::sheetHighlight);
   QuadRectangle& rect = v.sheetHighlight.rectangle;
   int32_t cursor = v.sheetCursor;
   if (cursor >= 0 && cursor < kSheetRows) {
@@ -294,7 +293,7 @@ void ProfileDialog::DrawSheetHighlight(Guest g, GuestAddr view) {
     bar.second.y = y;
     bar.vertex[0].colour = pack(i == 0 ? a : b);
     bar.vertex[1].colour = pack(i == 0 ? b : a);
-    GuestAddr at = view + offsetof(View, sheetFrames) + i * sizeof(QuadSpriteC);
+    GuestAddr at = AddrOf(view, &View::sheetFrames) + i * sizeof(QuadSpriteC);
     rex::CallVirtual<void>(g, at, kQuadSpriteSlotBuildVertices);
     RegisterDrawable(g, at);
   }
@@ -307,7 +306,7 @@ void ProfileDialog::DrawSheetStep(Guest g, GuestAddr view) {
   float target = v.sheetSubState == 0 ? g.f32(addr::kCoordLow) : kFadeOpen;
   be<float>& alpha = v.dimOverlay.header.colour[3];
   alpha = AddS(MulS(alpha, kFadeDecay), MulS(target, kFadeGain));
-  GuestAddr overlay = view + offsetof(View, dimOverlay);
+  GuestAddr overlay = AddrOf(view, &View::dimOverlay);
   rex::CallVirtual<void>(g, overlay, kQuadSpriteSlotBuildVertices);
   RegisterDrawable(g, overlay);
 }

@@ -154,7 +154,7 @@ uint32_t ProfileDialog::HandleSheetInput(Guest g, GuestAddr view) {
   View& v = V(g, view);
   uint32_t p = Widget::GetPadPressedBits(g, view);
   bool current = v.sourceMode == kSourceCurrentRecord;
-  GuestAddr ease = view + offsetof(View, sheetHighlight) + kHighlightEase;
+  GuestAddr ease = AddrOf(view, &View::sheetHighlight) + kHighlightEase;
   if ((p & kDirectionBits) == 0) {
     g.set_f32(ease,
               rex::ppc::MulAddS(g.f32(ease), rule_sheet::kEaseFactor, rule_sheet::kEaseAddend));

@@ -37,7 +37,7 @@ void SetupCursorBar(Guest g, GuestAddr block, float width, float height, uint8_t
                     const CursorZeroPoints& zeros) {
   auto& c = g.ref<CursorBarBlock>(block);
   float one = g.f32(addr::kCoordHigh), z = g.f32(addr::kCoordLow);
-  GuestAddr bar = block + offsetof(CursorBarBlock, cursorBar);
+  GuestAddr bar = AddrOf(block, &CursorBarBlock::cursorBar);
   if (shown) {
     float half = g.f32(addr::kHalf), alpha = g.f32(ui::kPanelAlpha);
     c.cursorBar.header.layer = ui::kUiLayer;
@@ -74,8 +74,8 @@ void SetupCursorBar(Guest g, GuestAddr block, float width, float height, uint8_t
       e->header.colour[3] = z;
     }
   }
-  Set4Floats(g, block + offsetof(CursorBarBlock, cursorColourA), one, one, one, one);
-  Set4Floats(g, block + offsetof(CursorBarBlock, cursorColourB), one, one, one, one);
+  Set4Floats(g, AddrOf(block, &CursorBarBlock::cursorColourA), one, one, one, one);
+  Set4Floats(g, AddrOf(block, &CursorBarBlock::cursorColourB), one, one, one, one);
 }
 
 void StepCursorColours(Guest g, GuestAddr block, const CursorPaletteCopy& palette) {
@@ -95,24 +95,24 @@ void StepCursorColours(Guest g, GuestAddr block, const CursorPaletteCopy& palett
     if (i < 0) i += int32_t(kCursorPaletteSize);
     return palette.colours + uint32_t(i) * sizeof(Vec4);
   };
-  LerpVec3(g, block + offsetof(CursorBarBlock, cursorColourA), colour(0), colour(1), t);
-  LerpVec3(g, block + offsetof(CursorBarBlock, cursorColourB), colour(1), colour(2), t);
+  LerpVec3(g, AddrOf(block, &CursorBarBlock::cursorColourA), colour(0), colour(1), t);
+  LerpVec3(g, AddrOf(block, &CursorBarBlock::cursorColourB), colour(1), colour(2), t);
 }
 
 void DrawCursorQuads(Guest g, GuestAddr block) {
   auto& c = g.ref<CursorBarBlock>(block);
   if (c.cursorVisible == 0) return;
-  ui::RefreshAndRegister(g, block + offsetof(CursorBarBlock, cursorBar));
+  ui::RefreshAndRegister(g, AddrOf(block, &CursorBarBlock::cursorBar));
   const QuadVertex* corner = c.cursorBar.vertex;
-  uint32_t a = PackColour(g, block + offsetof(CursorBarBlock, cursorColourA));
-  uint32_t b = PackColour(g, block + offsetof(CursorBarBlock, cursorColourB));
+  uint32_t a = PackColour(g, AddrOf(block, &CursorBarBlock::cursorColourA));
+  uint32_t b = PackColour(g, AddrOf(block, &CursorBarBlock::cursorColourB));
 
   QuadSpriteC& top = c.cursorEdgeA;
   SetPair(top.first, corner[0].x, corner[0].y);
   SetPair(top.second, corner[1].x, corner[0].y);
   top.vertex[0].colour = a;
   top.vertex[1].colour = b;
-  ui::RefreshAndRegister(g, block + offsetof(CursorBarBlock, cursorEdgeA));
+  ui::RefreshAndRegister(g, AddrOf(block, &CursorBarBlock::cursorEdgeA));
 
   QuadSpriteC& bottom = c.cursorEdgeB;
   float y = SubS(corner[2].y, bottom.width);
@@ -120,7 +120,7 @@ void DrawCursorQuads(Guest g, GuestAddr block) {
   SetPair(bottom.second, corner[1].x, y);
   bottom.vertex[0].colour = b;
   bottom.vertex[1].colour = a;
-  ui::RefreshAndRegister(g, block + offsetof(CursorBarBlock, cursorEdgeB));
+  ui::RefreshAndRegister(g, AddrOf(block, &CursorBarBlock::cursorEdgeB));
 }
 
 }  // namespace qf

@@ -14,9 +14,11 @@
 #include "core/timing/timed_callback_slot.h"
 #include "generated/default/core/image_constants.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 
 namespace qf::ui {
+using rex::AddrOf;
 
 using rex::Guest;
 using rex::GuestAddr;
@@ -26,7 +28,7 @@ inline void SetPair(Vec2& v, float x, float y) {
   v.y = y;
 }
 
-inline GuestAddr QuadColour(GuestAddr quad) { return quad + offsetof(QuadSpriteHeader, colour); }
+inline GuestAddr QuadColour(GuestAddr quad) { return AddrOf(quad, &QuadSpriteHeader::colour); }
 // The colour's fourth float, where the interpolations write.
 inline GuestAddr QuadAlpha(GuestAddr quad) { return QuadColour(quad) + 3 * sizeof(float); }
 
@@ -63,8 +65,8 @@ uint32_t RunPanelOpening(Guest g, GuestAddr at, float start_scale) {
   auto& r = g.ref<R>(at);
   Transition tr = TransitionStep(g, r.state, r.transitionFrames);
   float z = g.f32(addr::kCoordLow), one = g.f32(addr::kCoordHigh);
-  LerpFloat(g, r.baseAlpha, QuadAlpha(at + offsetof(R, panelQuad)), z, tr.t);
-  LerpFloat(g, one, QuadAlpha(at + offsetof(R, frameQuad)), z, tr.t);
+  LerpFloat(g, r.baseAlpha, QuadAlpha(AddrOf(at, &R::panelQuad)), z, tr.t);
+  LerpFloat(g, one, QuadAlpha(AddrOf(at, &R::frameQuad)), z, tr.t);
   SetPanelScales(r, rex::ppc::FmaddS(start_scale, tr.s, rex::ppc::SubS(one, tr.s)));
   return FinishTransition(r.state, r.transitionFrames, 3);
 }
@@ -74,8 +76,8 @@ uint32_t RunPanelClosing(Guest g, GuestAddr at) {
   auto& r = g.ref<R>(at);
   Transition tr = TransitionStep(g, r.state, r.transitionFrames);
   float z = g.f32(addr::kCoordLow), one = g.f32(addr::kCoordHigh);
-  LerpFloat(g, z, QuadAlpha(at + offsetof(R, panelQuad)), r.baseAlpha, tr.t);
-  LerpFloat(g, z, QuadAlpha(at + offsetof(R, frameQuad)), one, tr.t);
+  LerpFloat(g, z, QuadAlpha(AddrOf(at, &R::panelQuad)), r.baseAlpha, tr.t);
+  LerpFloat(g, z, QuadAlpha(AddrOf(at, &R::frameQuad)), one, tr.t);
   SetPanelScales(r, rex::ppc::FmaddS(rex::ppc::SubS(one, tr.s), z, tr.s));
   return FinishTransition(r.state, r.transitionFrames, 5);
 }

@@ -16,8 +16,8 @@ using rex::ppc::SubS;
 
 namespace {
 
-GuestAddr Ids(GuestAddr menu) { return menu + offsetof(MenuWidget, itemIds); }
-GuestAddr Items(GuestAddr menu) { return menu + offsetof(MenuWidget, items); }
+GuestAddr Ids(GuestAddr menu) { return AddrOf(menu, &MenuWidget::itemIds); }
+GuestAddr Items(GuestAddr menu) { return AddrOf(menu, &MenuWidget::items); }
 uint32_t IdCount(Guest g, GuestAddr menu) { return GuestVectorCount(g, Ids(menu), 4); }
 uint32_t ItemCount(Guest g, GuestAddr menu) {
   return GuestVectorCount(g, Items(menu), sizeof(TextItem));
@@ -41,7 +41,7 @@ GuestAddr ListWidgetEntryAt(Guest g, GuestAddr menu, int32_t position) {
 void ListWidgetRebuildLayout(Guest g, GuestAddr menu) {
   auto& m = g.ref<MenuWidget>(menu);
   Widget& w = m.widget;
-  GuestAddr text = menu + offsetof(Widget, primaryText);
+  GuestAddr text = AddrOf(menu, &Widget::primaryText);
   float pitch = AddS(MulS(FontGetLineHeight(g, text), w.primaryText.scaleY), ui::kRowSpacing);
   GuestVectorClear(g, Ids(menu));
   m.plainItemCount = 0;
@@ -64,7 +64,7 @@ void ListWidgetRebuildLayout(Guest g, GuestAddr menu) {
       content = AddS(content, pitch);
       continue;
     }
-    GuestAddr s = entry + offsetof(TextItem, text);
+    GuestAddr s = AddrOf(entry, &TextItem::text);
     if (stl::WString::Length(g, s) == 0) continue;
     float width = GetTextWidth(g, text, stl::WString::Data(g, s));
     if ((kind == kTextItemSelectable || kind == kTextItemGreyed) &&
@@ -115,7 +115,7 @@ void ListWidgetDrawSelectedHelp(Guest g, GuestAddr menu) {
   Set2Floats(g, at, ui::kLayoutX, ui::kHelpLineY);
   float one = g.f32(addr::kCoordHigh);
   Set4Floats(g, colour, one, one, one, one);
-  TextObjectDrawString(g, menu + offsetof(Widget, primaryText), at, colour, help, 6);
+  TextObjectDrawString(g, AddrOf(menu, &Widget::primaryText), at, colour, help, 6);
 }
 
 }  // namespace qf
@@ -135,7 +135,7 @@ void MenuWidget::DrawEntries(Guest g, GuestAddr menu) {
   auto& m = g.ref<MenuWidget>(menu);
   if (m.entriesVisible == 0) return;
   Widget& w = m.widget;
-  GuestAddr text = menu + offsetof(Widget, primaryText);
+  GuestAddr text = AddrOf(menu, &Widget::primaryText);
   float pitch = AddS(MulS(FontGetLineHeight(g, text), w.primaryText.scaleY), ui::kRowSpacing);
   float x = w.position.x, y = AddS(w.position.y, m.rowOffset);
   float inner = SubS(MulS(w.panelQuad.rectangle.size.x, g.f32(addr::kHalf)), ui::kFrameInset);
@@ -149,7 +149,7 @@ void MenuWidget::DrawEntries(Guest g, GuestAddr menu) {
     GuestAddr entry = m.items.first + i * sizeof(TextItem);
     const TextItem& item = g.ref<TextItem>(entry);
     int32_t kind = item.kind;
-    GuestAddr s = entry + offsetof(TextItem, text);
+    GuestAddr s = AddrOf(entry, &TextItem::text);
     if (kind == kTextItemSpacer) {
       y = AddS(y, MulS(pitch, spacer));
       continue;

@@ -8,8 +8,8 @@ namespace qf {
 
 namespace {
 
-GuestAddr Text(GuestAddr item) { return item + offsetof(TextItem, text); }
-GuestAddr HelpText(GuestAddr item) { return item + offsetof(TextItem, helpText); }
+GuestAddr Text(GuestAddr item) { return AddrOf(item, &TextItem::text); }
+GuestAddr HelpText(GuestAddr item) { return AddrOf(item, &TextItem::helpText); }
 
 // Empty in place: size 0 and a terminator where the characters live; capacity and block kept.
 void EmptyInPlace(Guest g, GuestAddr s) {
@@ -41,7 +41,7 @@ void TextItem::Reset(Guest g, GuestAddr item) {
   EmptyInPlace(g, Text(item));
   EmptyInPlace(g, HelpText(item));
   float one = g.f32(addr::kCoordHigh);
-  Set4Floats(g, item + offsetof(TextItem, colour), one, one, one, one);
+  Set4Floats(g, AddrOf(item, &TextItem::colour), one, one, one, one);
   auto& t = g.ref<TextItem>(item);
   t.kind = int32_t(kTextItemPlain);
   t.align = int32_t(kTextItemLeft);

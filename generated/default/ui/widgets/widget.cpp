@@ -67,34 +67,34 @@ GuestAddr Widget::Construct(Guest g, GuestAddr widget) {
   GuestMemset(g.base, widget, 0, sizeof(Widget));
   auto& w = g.ref<Widget>(widget);
   w.vtable = ui::kWidgetVTable;
-  StateLatchInit(g, widget + offsetof(Widget, state), kWidgetIdle);
-  TimedCallbackSlot::Init(g, widget + offsetof(Widget, transitionFrames));
-  InputListener::Construct(g, widget + offsetof(Widget, input));
-  TextObjectConstruct(g, widget + offsetof(Widget, primaryText));
-  TextObjectConstruct(g, widget + offsetof(Widget, secondaryText));
+  StateLatchInit(g, AddrOf(widget, &Widget::state), kWidgetIdle);
+  TimedCallbackSlot::Init(g, AddrOf(widget, &Widget::transitionFrames));
+  InputListener::Construct(g, AddrOf(widget, &Widget::input));
+  TextObjectConstruct(g, AddrOf(widget, &Widget::primaryText));
+  TextObjectConstruct(g, AddrOf(widget, &Widget::secondaryText));
   float z = Zero(g);
   SetPair(w.position, z, z);
-  QuadSpriteA::Construct(g, widget + offsetof(Widget, panelQuad));
-  QuadSpriteD::Construct(g, widget + offsetof(Widget, frameQuad));
-  GraphicsObjectQuad::Construct(g, widget + offsetof(Widget, panelImage));
-  QuadSpriteA::Construct(g, widget + offsetof(Widget, cursorBar));
-  QuadSpriteC::Construct(g, widget + offsetof(Widget, cursorEdgeA));
-  QuadSpriteC::Construct(g, widget + offsetof(Widget, cursorEdgeB));
+  QuadSpriteA::Construct(g, AddrOf(widget, &Widget::panelQuad));
+  QuadSpriteD::Construct(g, AddrOf(widget, &Widget::frameQuad));
+  GraphicsObjectQuad::Construct(g, AddrOf(widget, &Widget::panelImage));
+  QuadSpriteA::Construct(g, AddrOf(widget, &Widget::cursorBar));
+  QuadSpriteC::Construct(g, AddrOf(widget, &Widget::cursorEdgeA));
+  QuadSpriteC::Construct(g, AddrOf(widget, &Widget::cursorEdgeB));
   SetUp(g, widget);
   return widget;
 }
 
 void Widget::Destruct(Guest g, GuestAddr widget) {
   g.ref<Widget>(widget).vtable = ui::kWidgetVTable;
-  QuadSprite::Destruct(g, widget + offsetof(Widget, cursorEdgeB));
-  QuadSprite::Destruct(g, widget + offsetof(Widget, cursorEdgeA));
-  QuadSprite::Destruct(g, widget + offsetof(Widget, cursorBar));
-  GraphicsObject::Destruct(g, widget + offsetof(Widget, panelImage));
-  QuadSprite::Destruct(g, widget + offsetof(Widget, frameQuad));
-  QuadSprite::Destruct(g, widget + offsetof(Widget, panelQuad));
-  TextObjectDestruct(g, widget + offsetof(Widget, secondaryText));
-  TextObjectDestruct(g, widget + offsetof(Widget, primaryText));
-  InputListener::Destruct(g, widget + offsetof(Widget, input));
+  QuadSprite::Destruct(g, AddrOf(widget, &Widget::cursorEdgeB));
+  QuadSprite::Destruct(g, AddrOf(widget, &Widget::cursorEdgeA));
+  QuadSprite::Destruct(g, AddrOf(widget, &Widget::cursorBar));
+  GraphicsObject::Destruct(g, AddrOf(widget, &Widget::panelImage));
+  QuadSprite::Destruct(g, AddrOf(widget, &Widget::frameQuad));
+  QuadSprite::Destruct(g, AddrOf(widget, &Widget::panelQuad));
+  TextObjectDestruct(g, AddrOf(widget, &Widget::secondaryText));
+  TextObjectDestruct(g, AddrOf(widget, &Widget::primaryText));
+  InputListener::Destruct(g, AddrOf(widget, &Widget::input));
 }
 
 void Widget::SetUp(Guest g, GuestAddr widget) {
@@ -124,7 +124,7 @@ void Widget::SetUp(Guest g, GuestAddr widget) {
   }
   const Vec2 origin = g.ref<Vec2>(ui::kPanelOrigin);
 
-  GuestAddr panel = widget + offsetof(Widget, panelQuad);
+  GuestAddr panel = AddrOf(widget, &Widget::panelQuad);
   w.panelQuad.header.layer = ui::kUiLayer;
   w.panelQuad.header.sortKey = ui::kOrderPanel;
   SetPair(w.panelQuad.rectangle.pivot, half, half);
@@ -133,7 +133,7 @@ void Widget::SetUp(Guest g, GuestAddr widget) {
   SetPair(w.panelQuad.rectangle.scale, z, z);
   PlaceQuad(w.panelQuad.rectangle, origin, z, z);
 
-  GuestAddr frame = widget + offsetof(Widget, frameQuad);
+  GuestAddr frame = AddrOf(widget, &Widget::frameQuad);
   SetPair(w.frameQuad.rectangle.pivot, half, half);
   w.frameQuad.header.layer = ui::kUiLayer;
   w.frameQuad.header.sortKey = ui::kOrderFrame;
@@ -143,18 +143,18 @@ void Widget::SetUp(Guest g, GuestAddr widget) {
   SetPair(w.frameQuad.rectangle.scale, z, z);
   PlaceQuad(w.frameQuad.rectangle, origin, z, z);
 
-  GuestAddr image = widget + offsetof(Widget, panelImage);
+  GuestAddr image = AddrOf(widget, &Widget::panelImage);
   SetPair(w.panelImage.pivot, half, half);
   w.panelImage.base.layer = ui::kUiLayer;
   w.panelImage.base.sortKey = ui::kOrderPanel;
   w.baseAlpha = g.f32(ui::kPanelAlpha);
-  SetColour(g, image + offsetof(GraphicsObject, colourA), ui::kImageGrey, ui::kImageGrey,
+  SetColour(g, AddrOf(image, &GraphicsObject::colourA), ui::kImageGrey, ui::kImageGrey,
             ui::kImageGrey, z);
   SetBlendAlphaAt100(g, image);
   SetPair(w.panelImage.scale, one, one);
   w.panelImageEnabled = 0;
 
-  GuestAddr input = widget + offsetof(Widget, input);
+  GuestAddr input = AddrOf(widget, &Widget::input);
   InputListener::SetActive(g, input, 1);
   w.input.frozenWithGame = 1;
   InputListener::FetchPadState(g, input);
@@ -183,12 +183,12 @@ void UiQuadPairUpdate(Guest g, GuestAddr widget, float width, float height, uint
 void Widget::SetupFrameVisuals(Guest g, GuestAddr widget, float width, float height,
                                uint8_t shown) {
   static constexpr CursorZeroPoints kZeros{ui::kZeroPointGuard, ui::kZeroPointA, ui::kZeroPointB};
-  SetupCursorBar(g, widget + offsetof(Widget, cursorBar), width, height, shown, kZeros);
+  SetupCursorBar(g, AddrOf(widget, &Widget::cursorBar), width, height, shown, kZeros);
 }
 
 void Widget::DrawCursorBar(Guest g, GuestAddr widget) {
   static constexpr CursorPaletteCopy kPalette{ui::kCursorPaletteGuard, ui::kCursorPalette};
-  GuestAddr cursor = widget + offsetof(Widget, cursorBar);
+  GuestAddr cursor = AddrOf(widget, &Widget::cursorBar);
   StepCursorColours(g, cursor, kPalette);
   DrawCursorQuads(g, cursor);
 }
@@ -265,7 +265,7 @@ uint32_t Widget::PollBackInput(Guest g, GuestAddr widget) {
 }
 
 float GetScaledTextLineHeight(Guest g, GuestAddr widget) {
-  GuestAddr text = widget + offsetof(Widget, primaryText);
+  GuestAddr text = AddrOf(widget, &Widget::primaryText);
   return MulS(FontGetLineHeight(g, text), g.ref<Widget>(widget).primaryText.scaleX);
 }
 
@@ -281,7 +281,7 @@ void SetUiPad(Guest g, uint32_t pad) { g.set_u32(kUiPadWord, pad); }
 void Widget::Update(Guest g, GuestAddr widget) {
   auto& w = g.ref<Widget>(widget);
   ui::SettleStates(g, widget, kSlotUpdateState, w.state);
-  TimedCallbackSlot::Invoke(g, widget + offsetof(Widget, transitionFrames));
+  TimedCallbackSlot::Invoke(g, AddrOf(widget, &Widget::transitionFrames));
   float p = SubS(w.pulseTimer, ui::kPulseStep);
   w.pulseTimer = p < ui::kPulseFloor ? One(g) : p;
 }
@@ -290,7 +290,7 @@ uint32_t Widget::UpdateState(Guest g, GuestAddr widget) {
   static constexpr uint32_t kStateSlots[5] = {
       kSlotRunOpeningFromZero, kSlotRunOpeningFromZero + 1, kSlotRunOpeningFromZero + 2,
       kSlotRunOpeningFromZero + 3, kSlotRunOpeningFromZero + 4};
-  return ui::DispatchState(g, widget, widget + offsetof(Widget, state), kStateSlots);
+  return ui::DispatchState(g, widget, AddrOf(widget, &Widget::state), kStateSlots);
 }
 
 uint32_t Widget::RunOpeningFromZero(Guest g, GuestAddr widget) {

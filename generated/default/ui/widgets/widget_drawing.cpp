@@ -44,13 +44,13 @@ void CutWindow(Guest g, GraphicsObjectQuad& image, float w, float h) {
 void Widget::DrawLayers(Guest g, GuestAddr widget) {
   auto& w = g.ref<Widget>(widget);
   if (w.state.current == kWidgetIdle || w.visible == 0) return;
-  GuestAddr panel = widget + offsetof(Widget, panelQuad);
+  GuestAddr panel = AddrOf(widget, &Widget::panelQuad);
   w.panelQuad.rectangle.position = w.position;
   Refresh(g, panel);
   if (w.panelImageEnabled == 0) {
     RegisterDrawable(g, panel);
   } else {
-    GuestAddr image = widget + offsetof(Widget, panelImage);
+    GuestAddr image = AddrOf(widget, &Widget::panelImage);
     GraphicsObjectQuad& im = w.panelImage;
     im.position = w.panelQuad.rectangle.position;
     im.base.colourA[3] =
@@ -63,7 +63,7 @@ void Widget::DrawLayers(Guest g, GuestAddr widget) {
     rex::CallVirtual<void>(g, image, GraphicsObject::kSlotUpdateVertices);
     RegisterDrawable(g, image);
   }
-  GuestAddr frame = widget + offsetof(Widget, frameQuad);
+  GuestAddr frame = AddrOf(widget, &Widget::frameQuad);
   w.frameQuad.rectangle.position = w.position;
   Refresh(g, frame);
   RegisterDrawable(g, frame);
@@ -88,8 +88,8 @@ void MenuWidget::Draw(Guest g, GuestAddr menu) {
   rex::CallVirtual<void>(g, menu, Widget::kSlotDrawActiveHook2);
   rex::CallVirtual<void>(g, menu, Widget::kSlotDrawActiveHook3);
   rex::CallVirtual<void>(g, menu, Widget::kSlotDrawActiveHook4);
-  RegisterQuadListIfAny(g, menu + offsetof(Widget, primaryText));
-  RegisterQuadListIfAny(g, menu + offsetof(Widget, secondaryText));
+  RegisterQuadListIfAny(g, AddrOf(menu, &Widget::primaryText));
+  RegisterQuadListIfAny(g, AddrOf(menu, &Widget::secondaryText));
 }
 
 }  // namespace qf

@@ -53,15 +53,15 @@ void Fighter::SetColourVectorsFromSetting(Guest g, GuestAddr fighter, float r, f
   if (StartersOff(g)) return;
   Fighter& f = g.ref<Fighter>(fighter);
   f.tintA = g.ref<Vec4>(fighter + kSpriteColour);
-  Set3Floats(g, fighter + offsetof(Fighter, tintB), r, gr, b);
+  Set3Floats(g, AddrOf(fighter, &Fighter::tintB), r, gr, b);
   StartFrames(f, frames);
 }
 
 void Fighter::SetTintFromSetting(Guest g, GuestAddr fighter, float r0, float g0, float b0,
                                  float r1, float g1, float b1, int32_t frames) {
   if (StartersOff(g)) return;
-  Set3Floats(g, fighter + offsetof(Fighter, tintA), r0, g0, b0);
-  Set3Floats(g, fighter + offsetof(Fighter, tintB), r1, g1, b1);
+  Set3Floats(g, AddrOf(fighter, &Fighter::tintA), r0, g0, b0);
+  Set3Floats(g, AddrOf(fighter, &Fighter::tintB), r1, g1, b1);
   StartFrames(g.ref<Fighter>(fighter), frames);
 }
 
@@ -72,13 +72,13 @@ void Fighter::FadeColourToDefault(Guest g, GuestAddr fighter) {
 }
 
 void Fighter::StepColourFade(Guest g, GuestAddr fighter) {
-  TimedCallbackSlot::Invoke(g, fighter + offsetof(Fighter, tintFade));
+  TimedCallbackSlot::Invoke(g, AddrOf(fighter, &Fighter::tintFade));
   Fighter& f = g.ref<Fighter>(fighter);
   int32_t remaining = f.tintFade.count;
   if (remaining > 0) {
     float t = rex::ppc::DivS(float(remaining), float(f.tintFade.total.get()));
-    LerpVec4(g, fighter + kSpriteColour, fighter + offsetof(Fighter, tintB),
-             fighter + offsetof(Fighter, tintA), t);
+    LerpVec4(g, fighter + kSpriteColour, AddrOf(fighter, &Fighter::tintB),
+             AddrOf(fighter, &Fighter::tintA), t);
   } else {
     g.ref<Vec4>(fighter + kSpriteColour) = f.tintB;
   }

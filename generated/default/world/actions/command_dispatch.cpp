@@ -36,11 +36,10 @@ void Fighter::DispatchCommand(PPCContext& ctx, uint8_t* base) {
 }
 
 GuestAddr Fighter::InputWordAddress(Guest, GuestAddr fighter) {
-  return fighter + offsetof(Fighter, input) + offsetof(InputListener, pad);
+  return AddrOf(AddrOf(fighter, &Fighter::input), &InputListener::pad);
 }
 GuestAddr Fighter::InputWord2Address(Guest, GuestAddr fighter) {
-  return fighter + offsetof(Fighter, input) + offsetof(InputListener, pad) +
-         offsetof(PadRecord, pressed);
+  return AddrOf(AddrOf(AddrOf(fighter, &Fighter::input), &InputListener::pad), &PadRecord::pressed);
 }
 uint32_t Fighter::GetInputWord(Guest g, GuestAddr fighter) {
   return g.ref<Fighter>(fighter).input.pad.held;
@@ -56,7 +55,7 @@ void BeginAction(Guest g, GuestAddr fighter) {
   for (auto& w : a.actionWindows) w = 0;
   f.actionByte1870 = 0;
   f.sprite.base.loop = 1;
-  StateLatchInit(g, fighter + offsetof(Fighter, actionState), 0);
+  StateLatchInit(g, AddrOf(fighter, &Fighter::actionState), 0);
 }
 
 int32_t AdjustDrawBias(Guest g, GuestAddr fighter, int32_t n) {

@@ -64,7 +64,7 @@ bool PressesReactionButton(Guest g, uint8_t kind) {
 }
 
 GuestAddr OwnFighter(Guest g, GuestAddr controller) {
-  return HandleGet(g, controller + offsetof(FighterController, fighter));
+  return HandleGet(g, AddrOf(controller, &FighterController::fighter));
 }
 
 const PlayWork& Work(Guest g) { return g.ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork)); }
@@ -118,7 +118,7 @@ void ForwardToOwnFighterSlot(PPCContext& ctx, uint8_t* base, uint32_t slot) {
 
 void TargetThinkWith(Guest g, GuestAddr controller, uint32_t slot) {
   FighterController::RefreshViewTarget(g, controller);
-  if (HandleGet(g, controller + offsetof(FighterController, target))) {
+  if (HandleGet(g, AddrOf(controller, &FighterController::target))) {
     rex::CallVirtual(g, controller, slot);
   }
   FighterController::RefreshNearestOpponent(g, controller);
@@ -189,7 +189,7 @@ uint32_t FighterController::IsFighterOutsideViewB(Guest g, GuestAddr controller)
 void FighterController::StepReactionButton(Guest g, GuestAddr controller) {
   GuestAddr own = OwnFighter(g, controller);
   if (!own) return;
-  GuestAddr opponent = HandleGet(g, controller + offsetof(FighterController, third));
+  GuestAddr opponent = HandleGet(g, AddrOf(controller, &FighterController::third));
   FighterController& c = g.ref<FighterController>(controller);
   Fighter& f = g.ref<Fighter>(own);
   if (c.reactionCounter > 0) {
@@ -216,7 +216,7 @@ void FighterController::RefreshViewTarget(Guest g, GuestAddr controller) {
   GuestAddr own = OwnFighter(g, controller);
   if (!own) return;
   FighterController& c = g.ref<FighterController>(controller);
-  GuestAddr target_handle = controller + offsetof(FighterController, target);
+  GuestAddr target_handle = AddrOf(controller, &FighterController::target);
   GuestAddr t = HandleGet(g, target_handle);
   bool renew = !t || g.ref<Fighter>(t).down != 0;
   if (!renew && g.ref<Fighter>(own).object.actor.areaExempt == 0) {
@@ -235,7 +235,7 @@ void FighterController::RefreshViewTarget(Guest g, GuestAddr controller) {
 void FighterController::RefreshNearestOpponent(Guest g, GuestAddr controller) {
   GuestAddr own = OwnFighter(g, controller);
   if (!own) return;
-  GuestAddr nearest_handle = controller + offsetof(FighterController, third);
+  GuestAddr nearest_handle = AddrOf(controller, &FighterController::third);
   HandleRelease(g, nearest_handle, FindNearestOpponent(g, own));
   if (HandleGet(g, nearest_handle)) {
     rex::CallVirtual(g, controller, kSlotNearestFirst);

@@ -38,10 +38,10 @@ void FloatPair(PPCContext& ctx, uint8_t* base, GuestAddr f1, GuestAddr f2) {
 }  // namespace
 
 void Fighter::PlayAnimation(Guest g, GuestAddr fighter, int32_t animation) {
-  SpriteObjectPlayAnimation(g, fighter + offsetof(Fighter, sprite), Ruled(g, animation));
+  SpriteObjectPlayAnimation(g, AddrOf(fighter, &Fighter::sprite), Ruled(g, animation));
 }
 void Fighter::RestartAnimation(Guest g, GuestAddr fighter, int32_t animation) {
-  SpriteObjectRestartAnimation(g, fighter + offsetof(Fighter, sprite), Ruled(g, animation));
+  SpriteObjectRestartAnimation(g, AddrOf(fighter, &Fighter::sprite), Ruled(g, animation));
 }
 
 void Fighter::ResumeAnimationHold(PPCContext& ctx, uint8_t* base) {

@@ -97,7 +97,7 @@ uint32_t Fighter::StartAction377(Guest g, GuestAddr fighter) {
   f.object.body.actionTimer = 0;
   f.object.actor.command = kCommandAttack377;
   f.countdown1866 = kWaitFrames;
-  GuestAddr record = fighter + offsetof(Fighter, spawnParams);
+  GuestAddr record = AddrOf(fighter, &Fighter::spawnParams);
   ResetTransformRecord(g, record);
   f.spawnParams.offset[0] = 0;
   // A fighter without a kind record reads a height of 0.

@@ -33,8 +33,8 @@ void SetGrey(Guest g, GuestAddr fighter, float v) {
 
 void Fighter::PrepareSpriteDraw(Guest g, GuestAddr fighter) {
   GuestAddr sprite = fighter + kSprite;
-  ComputeObjectViewPosition(g, fighter, sprite + offsetof(SpriteObjectA, position), 0, 0);
-  ComputeObjectViewPositionB(g, fighter, sprite + offsetof(SpriteObjectA, scale));
+  ComputeObjectViewPosition(g, fighter, AddrOf(sprite, &SpriteObjectA::position), 0, 0);
+  ComputeObjectViewPositionB(g, fighter, AddrOf(sprite, &SpriteObjectA::scale));
   Fighter& f = g.ref<Fighter>(fighter);
   SpriteObjectA& s = f.sprite;
   if (Settings::GetDisplayMode(g, GetSettings(g)) == kOwnScaleDisplayMode) {
@@ -54,7 +54,7 @@ void Fighter::PrepareSpriteDraw(Guest g, GuestAddr fighter) {
     SetGrey(g, fighter, f.float1840);
   } else if (f.down != 0) {
     float d = f.float1848;
-    Set3Floats(g, sprite + offsetof(SpriteObject, colour), MulS(s.base.colour[0], d),
+    Set3Floats(g, AddrOf(sprite, &SpriteObject::colour), MulS(s.base.colour[0], d),
                MulS(s.base.colour[1], d), MulS(s.base.colour[2], d));
   } else if (f.countdown1865 > 0) {
     SetGrey(g, fighter, MulS(float(f.countdown1865), g.f32(kBurstFlashStep)));

@@ -41,9 +41,9 @@ constexpr uint32_t kDisplayModeWithoutExtraView = 1;
 constexpr uint8_t kSideNone = 255;
 
 AttachedDisplay& View(Guest g, GuestAddr display) { return g.ref<AttachedDisplay>(display); }
-GuestAddr Panel(GuestAddr display) { return display + offsetof(AttachedDisplay, panel); }
-GuestAddr Miniature(GuestAddr display) { return display + offsetof(AttachedDisplay, miniature); }
-GuestAddr Parent(GuestAddr display) { return display + offsetof(AttachedDisplay, parent); }
+GuestAddr Panel(GuestAddr display) { return AddrOf(display, &AttachedDisplay::panel); }
+GuestAddr Miniature(GuestAddr display) { return AddrOf(display, &AttachedDisplay::miniature); }
+GuestAddr Parent(GuestAddr display) { return AddrOf(display, &AttachedDisplay::parent); }
 
 // The fighter a display whose fighter was found live this frame belongs to.
 Fighter& LiveFighter(Guest g, GuestAddr display) {
@@ -56,7 +56,7 @@ bool DisplayModeIs(Guest g, uint32_t mode) {
 
 // The panel's name emptied in place: length 0, first character 0.
 void EmptyName(Guest g, GuestAddr panel) {
-  const GuestAddr name = panel + offsetof(DisplayObject61, name);
+  const GuestAddr name = AddrOf(panel, &DisplayObject61::name);
   g.ref<stl::WString>(name).length = 0;
   g.set_u16(stl::WString::Data(g, name), 0);
 }
@@ -115,7 +115,7 @@ void Place(Guest g, GuestAddr display, uint8_t mode, uint8_t slot) {
           FmaddS(float(slot / kTableColumns), kTableRowStep, kTableY0));
       break;
   }
-  FloorVec2InPlace(g, display + offsetof(AttachedDisplay, position));
+  FloorVec2InPlace(g, AddrOf(display, &AttachedDisplay::position));
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ GuestAddr AttachedDisplay::Construct(Guest g, GuestAddr display, GuestAddr fight
   AttachedDisplay& d = View(g, display);
   d.node.owner = display;
   if (const GuestAddr head = g.ref<AttachedDisplaySystem>(kAttachedDisplaySystem).displays) {
-    ListNodeLinkBack(g, display + offsetof(AttachedDisplay, node), head);
+    ListNodeLinkBack(g, AddrOf(display, &AttachedDisplay::node), head);
   }
   d.removeRequested = 0;
   HandleRelease(g, Parent(display), fighter);
@@ -170,7 +170,7 @@ GuestAddr AttachedDisplay::Construct(Guest g, GuestAddr display, GuestAddr fight
 
   if (const auto player = PadPlayer(g, f)) {
     if (PlayerNameVisible(g, *player)) {
-      GetPlayerDisplayName(g, 0, Panel(display) + offsetof(DisplayObject61, name), *player);
+      GetPlayerDisplayName(g, 0, AddrOf(Panel(display), &DisplayObject61::name), *player);
     } else {
       EmptyName(g, Panel(display));
     }
@@ -186,7 +186,7 @@ void AttachedDisplay::Destruct(Guest g, GuestAddr display) {
   SpriteObjectA::DeletingDestructor(g, Miniature(display), 0);
   DisplayObject61::DestroyMembers(g, Panel(display));
   Handle::Destruct(g, Parent(display));
-  const GuestAddr node = display + offsetof(AttachedDisplay, node);
+  const GuestAddr node = AddrOf(display, &AttachedDisplay::node);
   if (g.ref<ListNode>(node).list) OrderedListUnlink(g, node);
   HandleTarget::Destruct(g, display);
 }

@@ -42,7 +42,7 @@ template <class Takes, class PlaceFn>
 void Walk(Guest g, GuestAddr head, Takes takes, PlaceFn place) {
   rex::GuestStackFrame frame(g, sizeof(ReapingCursor));
   const GuestAddr cursor = frame.addr();
-  const GuestAddr bookmark = cursor + offsetof(ReapingCursor, bookmark);
+  const GuestAddr bookmark = AddrOf(cursor, &ReapingCursor::bookmark);
   auto& c = g.ref<ReapingCursor>(cursor);
   c.head = head;
   c.bookmark = {};
@@ -93,7 +93,7 @@ void DrawDisplay(Guest g, GuestAddr display, GuestAddr fighter) {
   const float alpha = FmaddS(d.alpha, kFadeRate, covered ? kFadeAddCovered : kFadeAddClear);
   d.alpha = alpha;
 
-  const GuestAddr panel = display + offsetof(AttachedDisplay, panel);
+  const GuestAddr panel = AddrOf(display, &AttachedDisplay::panel);
   d.panel.base.position.x = x;
   d.panel.base.position.y = y;
   d.panel.alpha = alpha;
@@ -101,7 +101,7 @@ void DrawDisplay(Guest g, GuestAddr display, GuestAddr fighter) {
   RegisterDrawable(g, panel);
 
   const Fighter& f = g.ref<Fighter>(fighter);
-  const GuestAddr mini = display + offsetof(AttachedDisplay, miniature);
+  const GuestAddr mini = AddrOf(display, &AttachedDisplay::miniature);
   d.miniature.position.x = AddS(x, d.miniatureOffset.x);
   d.miniature.position.y = AddS(y, d.miniatureOffset.y);
   const float scale = d.miniatureScale;
@@ -176,7 +176,7 @@ void AttachedDisplayDrawPass(Guest g) {
       const GuestAddr display = g.ref<ListNode>(node).owner;
       if (!display) break;
       const GuestAddr fighter =
-          HandleGet(g, display + offsetof(AttachedDisplay, parent));
+          HandleGet(g, AddrOf(display, &AttachedDisplay::parent));
       if (fighter) DrawDisplay(g, display, fighter);
     }
   } else if (AttachedDisplayLogNotes().no_list_draw.First()) {

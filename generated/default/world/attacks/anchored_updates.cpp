@@ -257,9 +257,9 @@ void AttackObject38::Update(Guest g, GuestAddr o) {
   PinToOwner(g, o, owner);
   if (b.half80 > 0) {
     b.half80 = int16_t(b.half80 - 1);
-    RegisterBoxList1Record(g, o, o + offsetof(BoxAttackObject, boxOffset),
-                           o + offsetof(BoxAttackObject, boxSize),
-                           o + offsetof(BoxAttackObject, attributes));
+    RegisterBoxList1Record(g, o, AddrOf(o, &BoxAttackObject::boxOffset),
+                           AddrOf(o, &BoxAttackObject::boxSize),
+                           AddrOf(o, &BoxAttackObject::attributes));
     for (int i = 0; i < 2; ++i) box.boxSize.v[i] = int16_t(box.boxSize.v[i] + kShockGrowth);
   }
 }

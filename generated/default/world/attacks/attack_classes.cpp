@@ -82,7 +82,7 @@ void SetAttributesAt(Guest g, GuestAddr at, uint8_t number) {
 }
 static_assert(offsetof(HitAttributes, hitMode) - offsetof(HitAttributes, hitReaction) == 6);
 void SetBoxAttributes(Guest g, GuestAddr object, uint8_t number) {
-  SetAttributesAt(g, object + offsetof(BoxAttackObject, attributes), number);
+  SetAttributesAt(g, AddrOf(object, &BoxAttackObject::attributes), number);
 }
 
 void SetTriple(ShortTriple& t, const std::array<int16_t, 3>& v) {
@@ -229,7 +229,7 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
   const TransformRecord* block = row.form == Form::kOwnerBlock ? &g.ref<TransformRecord>(b) : nullptr;
   ConstructMember(g, object, row, block);
   if (row.layout == Layout::kHandle) {
-    GuestAddr held = object + offsetof(AttackObject13, held);
+    GuestAddr held = AddrOf(object, &AttackObject13::held);
     HandleInit(g, held);
     g.ref<Handle>(held).vtable = kHandleVTable;
     HandleRelease(g, held, 0);
@@ -381,8 +381,8 @@ GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner, const
   AttackObject39& p = g.ref<AttackObject39>(object);
   p.attack.object.base.vtable = rex::ClassTableAddress(g, DeclaredAttackClass(row.number));
   for (int i = 0; i < 4; ++i) EmptyFunction(g);
-  ConstructDisplay59(g, object + offsetof(AttackObject39, display), kDisplay59Constructors[row.strip], 0, 0);
-  SpriteObjectC::Construct(g, object + offsetof(AttackObject39, sprite));
+  ConstructDisplay59(g, AddrOf(object, &AttackObject39::display), kDisplay59Constructors[row.strip], 0, 0);
+  SpriteObjectC::Construct(g, AddrOf(object, &AttackObject39::sprite));
   HandleRelease(g, object + kOwnerHandle, owner);
   GameObject& o = p.attack.object;
   o.body.kind = 1;
@@ -393,11 +393,11 @@ GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner, const
   }
   AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));
   if (row.shape) {
-    SetAttributesAt(g, object + offsetof(AttackObject39, attributes), row.number);
+    SetAttributesAt(g, AddrOf(object, &AttackObject39::attributes), row.number);
     SetTriple(p.boxOffset, {0, 0, 0});
     for (size_t i = 0; i < p.segments.size(); ++i) SetTriple(p.segments[i], kStripSizes[i]);
   }
-  GuestAddr sprite = object + offsetof(AttackObject39, sprite);
+  GuestAddr sprite = AddrOf(object, &AttackObject39::sprite);
   SpriteObjectAttachIfData(g, sprite, MainPackBlock(g, GetResourcePack(g), 1), 17, row.sprite_page);
   SetBlendAdditiveAt72(g, sprite);
   p.sprite.uSpan = 44;
@@ -409,11 +409,11 @@ GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   ConstructBoxBase(g, object, sizeof(AttackObject08),
                    rex::ClassTableAddress(g, DeclaredAttackClass(8)));
   AttackObject08& d = g.ref<AttackObject08>(object);
-  ConstructDisplay(g, object + offsetof(AttackObject08, display),
+  ConstructDisplay(g, AddrOf(object, &AttackObject08::display),
                    display_build::kDisplayConstructors[display_build::RowOf(1)], 0, 0);
   d.steps = {};
   for (int i = 0; i < 2; ++i) {
-    SpriteObjectB::Construct(g, object + offsetof(AttackObject08, sprites) + sizeof(SpriteObjectB) * i);
+    SpriteObjectB::Construct(g, AddrOf(object, &AttackObject08::sprites) + sizeof(SpriteObjectB) * i);
   }
   HandleRelease(g, object + kOwnerHandle, owner);
   GameObject& o = d.attack.object;
@@ -440,7 +440,7 @@ GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   }
   d.display.base.base.colourA[3] = g.f32(addr::kFloat82008814);  // the zoom
   for (int i = 0; i < 2; ++i) {
-    GuestAddr sprite = object + offsetof(AttackObject08, sprites) + sizeof(SpriteObjectB) * i;
+    GuestAddr sprite = AddrOf(object, &AttackObject08::sprites) + sizeof(SpriteObjectB) * i;
     SpriteObjectCreateTexture64(g, sprite, MainPackBlock(g, GetResourcePack(g), 2), 2,
                                 int32_t(b.spriteParam.get()), 0);
     SetBlendAdditiveAt72(g, sprite);
@@ -454,15 +454,15 @@ GuestAddr ConstructBeam(Guest g, GuestAddr object, GuestAddr owner, GuestAddr bl
                    rex::ClassTableAddress(g, DeclaredAttackClass(row.number)));
   AttackObject09& beam = g.ref<AttackObject09>(object);
   const TransformRecord& b = g.ref<TransformRecord>(block);
-  GuestAddr display = object + offsetof(AttackObject09, display);
+  GuestAddr display = AddrOf(object, &AttackObject09::display);
   if (row.block_variant) {
     ConstructDisplay2Variant(g, display, kDisplay2Variants[0], b.spriteParam, 0);
   } else {
     ConstructDisplay(g, display, display_build::kDisplayConstructors[display_build::RowOf(2)], 0, 0);
   }
   beam.steps = {};
-  CueSlotInit(g, object + offsetof(AttackObject09, cue));
-  SpriteObjectB::Construct(g, object + offsetof(AttackObject09, sprite));
+  CueSlotInit(g, AddrOf(object, &AttackObject09::cue));
+  SpriteObjectB::Construct(g, AddrOf(object, &AttackObject09::sprite));
   HandleRelease(g, object + kOwnerHandle, owner);
   GameObject& o = beam.attack.object;
   o.body.kind = 1;
@@ -471,7 +471,7 @@ GuestAddr ConstructBeam(Guest g, GuestAddr object, GuestAddr owner, GuestAddr bl
   o.body.scaleFactorY = 32;
 
   if (uint32_t id = b.spawnSound) {
-    TriggerSoundEffect(g, int32_t(id), object + offsetof(AttackObject09, cue));
+    TriggerSoundEffect(g, int32_t(id), AddrOf(object, &AttackObject09::cue));
     beam.cueUsed = 1;
   } else {
     beam.cueUsed = 0;
@@ -507,9 +507,9 @@ GuestAddr AttackObject11::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   ConstructBoxBase(g, object, sizeof(AttackObject11),
                    rex::ClassTableAddress(g, DeclaredAttackClass(11)));
   AttackObject11& beam = g.ref<AttackObject11>(object);
-  ConstructDisplay2Variant(g, object + offsetof(AttackObject11, display), kBlock21Variant, 0, 0);
+  ConstructDisplay2Variant(g, AddrOf(object, &AttackObject11::display), kBlock21Variant, 0, 0);
   beam.steps = {};
-  SpriteObjectB::Construct(g, object + offsetof(AttackObject11, sprite));
+  SpriteObjectB::Construct(g, AddrOf(object, &AttackObject11::sprite));
   HandleRelease(g, object + kOwnerHandle, owner);
   GameObject& o = beam.box.attack.object;
   o.body.kind = 1;

@@ -40,8 +40,8 @@ int32_t SortWord(const GameObject& o) {
 uint8_t Mirror(const GameObject& o) { return o.body.facing != 0 ? 1 : 0; }
 
 void PlaceDisplay(Guest g, GuestAddr object, GuestAddr display) {
-  ComputeObjectViewPosition(g, object, display + offsetof(DisplayObject, position), 0, 0);
-  ComputeObjectViewPositionB(g, object, display + offsetof(DisplayObject, scale));
+  ComputeObjectViewPosition(g, object, AddrOf(display, &DisplayObject::position), 0, 0);
+  ComputeObjectViewPositionB(g, object, AddrOf(display, &DisplayObject::scale));
 }
 
 void PrepareDisplay(Guest g, GuestAddr display, int32_t sort, uint8_t mirror) {
@@ -60,8 +60,8 @@ void DrawSpriteOnly(Guest g, GuestAddr object, const SpriteDraw& row) {
     const auto& scene = g.ref<SceneWork>(GetSceneWork(g)).vectors[kSceneColour];
     for (int i = 0; i < 4; ++i) s.base.colour[i] = scene[i].get();
   }
-  ComputeObjectViewPosition(g, object, sprite + offsetof(SpriteObjectA, position), 0, 0);
-  ComputeObjectViewPositionB(g, object, sprite + offsetof(SpriteObjectA, scale));
+  ComputeObjectViewPosition(g, object, AddrOf(sprite, &SpriteObjectA::position), 0, 0);
+  ComputeObjectViewPositionB(g, object, AddrOf(sprite, &SpriteObjectA::scale));
   const GameObject& o = g.ref<GameObject>(object);
   if (SpriteMode(g)) {
     float k1 = g.f32(addr::kPortionScale), k2 = g.f32(addr::kFloat82000E7C);
@@ -121,8 +121,8 @@ void DrawThroughSlots(Guest g, GuestAddr object) {
     return rex::CallVirtual<GuestAddr>(g, object, AttackObject::kSlotDisplayMember);
   };
   GuestAddr sprite = object + kSprite;
-  ComputeObjectViewPosition(g, object, member() + offsetof(DisplayObject, position), 0, 0);
-  ComputeObjectViewPositionB(g, object, member() + offsetof(DisplayObject, scale));
+  ComputeObjectViewPosition(g, object, AddrOf(member(), &DisplayObject::position), 0, 0);
+  ComputeObjectViewPositionB(g, object, AddrOf(member(), &DisplayObject::scale));
   const int32_t sort = SortWord(g.ref<GameObject>(object));
   g.ref<DisplayObject>(member()).base.sortKey = sort;
   uint8_t display_flip = rex::CallVirtual<uint8_t>(g, object, AttackObject::kSlotDisplayFlip);
@@ -162,14 +162,14 @@ void DrawBeam(Guest g, GuestAddr object, const BeamDraw& row) {
   AttackObject09& beam = g.ref<AttackObject09>(object);
   GameObject& o = beam.attack.object;
   // Without an owner the beam stays where it is.
-  if (row.follow && HandleGet(g, object + offsetof(AttackObject, owner)) != 0) {
-    const GameObject& w = g.ref<GameObject>(HandleGetUnchecked(g, object + offsetof(AttackObject, owner)));
+  if (row.follow && HandleGet(g, AddrOf(object, &AttackObject::owner)) != 0) {
+    const GameObject& w = g.ref<GameObject>(HandleGetUnchecked(g, AddrOf(object, &AttackObject::owner)));
     for (int i = 0; i < 3; ++i) {
       o.body.position[i] = int32_t(uint32_t(w.body.position[i].get()) +
                                    uint32_t(beam.ownerOffset[i].get()));
     }
   }
-  GuestAddr display = object + offsetof(AttackObject09, display);
+  GuestAddr display = AddrOf(object, &AttackObject09::display);
   PlaceDisplay(g, object, display);
   if (row.turn) {
     int32_t a = o.body.halves74[0];
@@ -191,7 +191,7 @@ void DrawBeam(Guest g, GuestAddr object, const BeamDraw& row) {
   o.body.scaleX = scale;
   o.body.scaleY = scale;
   GuestAddr sprite = object + row.sprite;
-  ComputeObjectViewPositionB(g, object, sprite + offsetof(SpriteObjectB, scale));
+  ComputeObjectViewPositionB(g, object, AddrOf(sprite, &SpriteObjectB::scale));
   float k5 = g.f32(comp::kStartCompositeX);
   s.scale.x = MulS(s.scale.x, k5);
   s.scale.y = MulS(s.scale.y, k5);

@@ -43,11 +43,11 @@ void AttackObject::Construct(Guest g, GuestAddr object) {
   AttackObject& a = g.ref<AttackObject>(object);
   a.object.base.vtable = kAttackObjectVTable;
   HandleConstructEmpty(g, object + kOwner);
-  StateLatchInit(g, object + offsetof(AttackObject, state), 0);
-  TimedCallbackSlot::Init(g, object + offsetof(AttackObject, callback));
-  GameObject::InitRecord8(g, object + offsetof(GameObject, body));
-  GameObject::InitRecord88(g, object + offsetof(GameObject, actor));
-  GameObject::InitRecord308(g, object + offsetof(GameObject, small));
+  StateLatchInit(g, AddrOf(object, &AttackObject::state), 0);
+  TimedCallbackSlot::Init(g, AddrOf(object, &AttackObject::callback));
+  GameObject::InitRecord8(g, AddrOf(object, &GameObject::body));
+  GameObject::InitRecord88(g, AddrOf(object, &GameObject::actor));
+  GameObject::InitRecord308(g, AddrOf(object, &GameObject::small));
   RegisterObjectLast(g, object, kCategoryFightersAndEffects);
   a.object.body.shakeOffset = 0;
   a.object.body.drawOffsetB = 0;

@@ -104,7 +104,7 @@ void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
   auto& beam = g.ref<AttackObject09>(o);
   GameObject& obj = beam.attack.object;
   BodyRecord& b = obj.body;
-  GuestAddr owner_handle = o + offsetof(AttackObject, owner);
+  GuestAddr owner_handle = AddrOf(o, &AttackObject::owner);
   GuestAddr owner = HandleGet(g, owner_handle);
   if (!owner) {
     obj.finished = 1;
@@ -137,7 +137,7 @@ void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
   if (life < kGrowFrames) b.scaleFactorX = SubW(b.scaleFactorX, kStretchStep);
   if (count >= kGrowFrames && life >= kGrowFrames) b.scaleFactorX = kFullStretch;
   b.scaleFactorY = b.scaleFactorX.get();
-  CounterIncrementClamped(g, o + offsetof(AttackObject09, steps));
+  CounterIncrementClamped(g, AddrOf(o, &AttackObject09::steps));
   count = beam.steps.count;
   if (row.raises_reaction && count > kLateReactionFrames) {
     beam.attributes.hitReaction = kLateReaction;
@@ -152,9 +152,9 @@ void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
   const int32_t x0 = b.position[0], y0 = b.position[1];
   b.position[0] = AddW(x0, MulW(kFirstStep, ax));
   b.position[1] = SubW(y0, MulW(kFirstStep, ay));
-  GuestAddr offsets = o + offsetof(AttackObject09, boxOffset);
-  GuestAddr sizes = o + offsetof(AttackObject09, boxSize);
-  GuestAddr attributes = o + offsetof(AttackObject09, attributes);
+  GuestAddr offsets = AddrOf(o, &AttackObject09::boxOffset);
+  GuestAddr sizes = AddrOf(o, &AttackObject09::boxSize);
+  GuestAddr attributes = AddrOf(o, &AttackObject09::attributes);
   for (int32_t i = 0; i < kPoints; ++i) {
     if (life > kFadeFrames && ((life ^ i) & 1) == 0) DropSpark(g, o, row);
     int32_t ground = int32_t(b.familyWord.get());
@@ -191,7 +191,7 @@ void StepSegmentedBeam(Guest g, GuestAddr o, const BeamRow& row) {
   auto& beam = g.ref<AttackObject11>(o);
   GameObject& obj = beam.box.attack.object;
   BodyRecord& b = obj.body;
-  GuestAddr owner = HandleGet(g, o + offsetof(AttackObject, owner));
+  GuestAddr owner = HandleGet(g, AddrOf(o, &AttackObject::owner));
   if (!owner) {
     obj.finished = 1;
     return;
@@ -217,16 +217,16 @@ void StepSegmentedBeam(Guest g, GuestAddr o, const BeamRow& row) {
   if (count >= kGrowFrames && life >= kGrowFrames) b.scaleFactorX = kFullStretch;
   b.scaleFactorY = b.scaleFactorX.get();
   if (count >= kSegmentReactionCount) beam.box.attributes.hitReaction = kSegmentReaction;
-  CounterIncrementClamped(g, o + offsetof(AttackObject11, steps));
+  CounterIncrementClamped(g, AddrOf(o, &AttackObject11::steps));
 
   int16_t angle = b.halves74[0];
   if (b.facing) angle = int16_t(1024 - angle);
   int32_t ax = DivPow2(MulW(b.scaleX, int16_t(SinFromTable(g, angle))), 8);
   int32_t ay = DivPow2(MulW(b.scaleY, int16_t(CosFromTable(g, angle))), 8);
   const int32_t x0 = b.position[0], y0 = b.position[1];
-  GuestAddr offsets = o + offsetof(BoxAttackObject, boxOffset);
-  GuestAddr sizes = o + offsetof(BoxAttackObject, boxSize);
-  GuestAddr attributes = o + offsetof(BoxAttackObject, attributes);
+  GuestAddr offsets = AddrOf(o, &BoxAttackObject::boxOffset);
+  GuestAddr sizes = AddrOf(o, &BoxAttackObject::boxSize);
+  GuestAddr attributes = AddrOf(o, &BoxAttackObject::attributes);
   for (int32_t i = 0; i < kPoints; ++i) {
     int32_t d = kFirstStep + kStep * i;
     b.position[0] = AddW(x0, MulW(ax, d));

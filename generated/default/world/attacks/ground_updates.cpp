@@ -90,10 +90,10 @@ AttackObject39& Patch(Guest g, GuestAddr o) {
 void HitStep(Guest g, GuestAddr o, int16_t life) {
   AttackObject39& p = Patch(g, o);
   if (rex::ppc::RemS32(life, kRearmEvery) == 0) p.attack.object.actor.hitMask = 0xFFFFFFFFu;
-  GuestAddr offset = o + offsetof(AttackObject39, boxOffset);
-  GuestAddr attributes = o + offsetof(AttackObject39, attributes);
+  GuestAddr offset = AddrOf(o, &AttackObject39::boxOffset);
+  GuestAddr attributes = AddrOf(o, &AttackObject39::attributes);
   for (size_t i = 0; i < p.segments.size(); ++i) {
-    GuestAddr size = o + offsetof(AttackObject39, segments) + uint32_t(sizeof(ShortTriple) * i);
+    GuestAddr size = AddrOf(o, &AttackObject39::segments) + uint32_t(sizeof(ShortTriple) * i);
     RegisterBoxList1Record(g, o, offset, size, attributes);
     RegisterBoxList2Record(g, o, offset, size, attributes);
   }
@@ -155,7 +155,7 @@ void UpdatePatch(Guest g, GuestAddr o, const PatchRow& row) {
   AttackObject39& p = Patch(g, o);
   GameObject& obj = p.attack.object;
   BodyRecord& b = obj.body;
-  if (!HandleGet(g, o + offsetof(AttackObject, owner))) {
+  if (!HandleGet(g, AddrOf(o, &AttackObject::owner))) {
     obj.finished = 1;
     return;
   }
@@ -175,7 +175,7 @@ void UpdatePatch(Guest g, GuestAddr o, const PatchRow& row) {
   }
   row.step(g, o, life);
   if (rex::ppc::RemS32(life, kSparkleEvery) == 0) row.sparkle(g, SparklePoint(g, o));
-  GuestAddr sprite = o + offsetof(AttackObject39, sprite);
+  GuestAddr sprite = AddrOf(o, &AttackObject39::sprite);
   SpriteObjectSetFrame(g, sprite, kSpriteFrame);
   SpriteObjectStepAnimation(g, sprite, 1);
 }

@@ -39,20 +39,20 @@ BoxAttackObject& Guard(Guest g, GuestAddr o) {
 
 // The owner, or 0 (the guard finished) when it is gone.
 GuestAddr GuardOwner(Guest g, GuestAddr o) {
-  GuestAddr owner = HandleGet(g, o + offsetof(AttackObject, owner));
+  GuestAddr owner = HandleGet(g, AddrOf(o, &AttackObject::owner));
   if (!owner) Guard(g, o).attack.object.finished = 1;
   return owner;
 }
 
 // Whether the owner's first handle still designates the guard.
 bool HeldBy(Guest g, GuestAddr o, GuestAddr owner) {
-  GuestAddr first = owner + offsetof(GameObject, actor) + offsetof(ActorRecord, handles) +
+  GuestAddr first = AddrOf(AddrOf(owner, &GameObject::actor), &ActorRecord::handles) +
                     uint32_t(sizeof(Handle)) * ActorRecord::kAttachedAttack;
   return HandleGet(g, first) == o;
 }
 
 GuestAddr AttachedAttack(Guest g, GuestAddr owner) {
-  return HandleGet(g, owner + offsetof(GameObject, actor) + offsetof(ActorRecord, handles) +
+  return HandleGet(g, AddrOf(AddrOf(owner, &GameObject::actor), &ActorRecord::handles) +
                           uint32_t(sizeof(Handle)) * ActorRecord::kAttachedAttack);
 }
 void Release(Guest g, GuestAddr o, GuestAddr owner) {
@@ -70,9 +70,9 @@ void Hold(Guest g, GuestAddr o, GuestAddr owner) {
 }
 
 void RegisterGuardBox(Guest g, GuestAddr o) {
-  RegisterBoxList1Record(g, o, o + offsetof(BoxAttackObject, boxOffset),
-                         o + offsetof(BoxAttackObject, boxSize),
-                         o + offsetof(BoxAttackObject, attributes));
+  RegisterBoxList1Record(g, o, AddrOf(o, &BoxAttackObject::boxOffset),
+                         AddrOf(o, &BoxAttackObject::boxSize),
+                         AddrOf(o, &BoxAttackObject::attributes));
 }
 
 }  // namespace

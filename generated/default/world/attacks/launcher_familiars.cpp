@@ -501,9 +501,9 @@ uint32_t LauncherObject07::RamAttack(Guest g, GuestAddr object) {
   SpawnEffectB14AtWithFlag(g, b.position[0], b.position[1], b.position[2], DivPow2(b.scale, 1),
                            int16_t(b.drawLayer + 1), kRamSparks, kRamChaseTimer);
   if (n % 4 == 0) o.actor.hitMask = 0xFFFFFFFFu;
-  GuestAddr offset = object + offsetof(LauncherObject07, boxOffset);
-  GuestAddr size = object + offsetof(LauncherObject07, boxSize);
-  GuestAddr shape = object + offsetof(LauncherObject07, attributes);
+  GuestAddr offset = AddrOf(object, &LauncherObject07::boxOffset);
+  GuestAddr size = AddrOf(object, &LauncherObject07::boxSize);
+  GuestAddr shape = AddrOf(object, &LauncherObject07::attributes);
   RegisterBoxList1Record(g, object, offset, size, shape);
   RegisterBoxList2Record(g, object, offset, size, shape);
   return DrainAndCount(g, object, n, kRamEnd);

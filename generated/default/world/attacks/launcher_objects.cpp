@@ -164,7 +164,7 @@ GuestAddr LauncherObject03::Construct(Guest g, GuestAddr object, GuestAddr owner
   SpriteObject::Construct(g, object + kSprite);
   l.attack.attack.object.base.vtable =
       rex::ClassTableAddress(g, DeclaredAttackClass(kLauncherKey + 3));
-  GuestAddr link = object + offsetof(LauncherObject03, ownerLink);
+  GuestAddr link = AddrOf(object, &LauncherObject03::ownerLink);
   HandleInit(g, link);
   HandleRelease(g, link, 0);
   ConstructDisplay(g, object + kDisplayMember,

@@ -190,7 +190,7 @@ void LauncherObject03::Update(Guest g, GuestAddr object) {
   GameObject& o = l.attack.attack.object;
   BodyRecord& b = o.body;
   GuestAddr display = object + kDisplayMember;
-  if (HandleGet(g, object + offsetof(LauncherObject03, ownerLink)) == 0 ||
+  if (HandleGet(g, AddrOf(object, &LauncherObject03::ownerLink)) == 0 ||
       g.u8(display + kLoopedFlagAt220) != 0) {
     o.finished = 1;
     return;
@@ -231,7 +231,7 @@ void LauncherObject::Update(Guest g, GuestAddr object) {
   LauncherBaseObject& l = g.ref<LauncherBaseObject>(object);
   if (l.attack.object.finished) return;
   RefreshScale(g, object);
-  GuestAddr sprite = object + offsetof(LauncherBaseObject, sprite);
+  GuestAddr sprite = AddrOf(object, &LauncherBaseObject::sprite);
   const SpriteObject& s = l.sprite.base;
   const bool started = s.restart != 0 && s.entered != 0;
   SpriteObjectStepAnimation(g, sprite, 0);
@@ -246,7 +246,7 @@ void LauncherObject::Update(Guest g, GuestAddr object) {
 void LauncherObject04::Step(Guest g, GuestAddr object) {
   using namespace attack_steps;
   GameObject& o = g.ref<GameObject>(object);
-  if (!HandleGet(g, object + offsetof(LauncherObject04, ownerLink))) {
+  if (!HandleGet(g, AddrOf(object, &LauncherObject04::ownerLink))) {
     o.finished = 1;
     return;
   }

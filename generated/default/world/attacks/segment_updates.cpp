@@ -53,7 +53,7 @@ BodyRecord& Body(Guest g, GuestAddr o) {
   return View(g, o).attack.object.body;
 }
 GuestAddr Sprite(GuestAddr o, int32_t i) {
-  return o + offsetof(AttackObject08, sprites) + uint32_t(sizeof(SpriteObjectB)) * uint32_t(i);
+  return AddrOf(o, &AttackObject08::sprites) + uint32_t(sizeof(SpriteObjectB)) * uint32_t(i);
 }
 
 // The segments' positions: segment 0 is the object's own; segment 1 lies 3 x (scale x sine / 256)
@@ -131,17 +131,17 @@ void AttackObject08::Step(Guest g, GuestAddr object) {
     o.actor.hitMask = 0xFFFFFFFFu;
     if (b.position[1] >= int32_t(b.familyWord.get())) FloorEffects(g, object);
   }
-  CounterIncrementClamped(g, object + offsetof(AttackObject08, steps));
-  StepCounterAndDrift(g, object + offsetof(AttackObject08, display));
+  CounterIncrementClamped(g, AddrOf(object, &AttackObject08::steps));
+  StepCounterAndDrift(g, AddrOf(object, &AttackObject08::display));
 
   const Segments at = SegmentsOf(g, object);
   const int32_t x = b.position[0], y = b.position[1];
   for (int32_t i = 0; i < kSegments; ++i) {
     b.position[0] = at.x[i];
     b.position[1] = at.y[i];
-    RegisterBoxList1Record(g, object, object + offsetof(AttackObject08, boxOffset),
-                           object + offsetof(AttackObject08, boxSize),
-                           object + offsetof(AttackObject08, attributes));
+    RegisterBoxList1Record(g, object, AddrOf(object, &AttackObject08::boxOffset),
+                           AddrOf(object, &AttackObject08::boxSize),
+                           AddrOf(object, &AttackObject08::attributes));
   }
   b.position[0] = x;
   b.position[1] = y;
@@ -159,9 +159,9 @@ void AttackObject08::Step(Guest g, GuestAddr object) {
 void AttackObject08::Draw(Guest g, GuestAddr object) {
   AttackObject08& d = View(g, object);
   BodyRecord& b = d.attack.object.body;
-  GuestAddr display = object + offsetof(AttackObject08, display);
-  ComputeObjectViewPosition(g, object, display + offsetof(DisplayObject, position), 0, 0);
-  ComputeObjectViewPositionB(g, object, display + offsetof(DisplayObject, scale));
+  GuestAddr display = AddrOf(object, &AttackObject08::display);
+  ComputeObjectViewPosition(g, object, AddrOf(display, &DisplayObject::position), 0, 0);
+  ComputeObjectViewPositionB(g, object, AddrOf(display, &DisplayObject::scale));
   const uint8_t flip = b.facing != 0 ? 1 : 0;
   const int32_t sort = SortWord(b);
   d.display.base.flipX = flip;
@@ -175,7 +175,7 @@ void AttackObject08::Draw(Guest g, GuestAddr object) {
     b.position[0] = at.x[i];
     b.position[1] = at.y[i];
     GuestAddr sprite = Sprite(object, i);
-    ComputeObjectViewPosition(g, object, sprite + offsetof(SpriteObjectB, position), 0, 0);
+    ComputeObjectViewPosition(g, object, AddrOf(sprite, &SpriteObjectB::position), 0, 0);
     SpriteObjectB& s = g.ref<SpriteObjectB>(sprite);
     s.scale.x = MulS(d.display.base.scale.x, k);
     s.scale.y = MulS(d.display.base.scale.y, k);

@@ -239,8 +239,8 @@ void AttackObject22Step(Guest g, GuestAddr o) {
   }
   RearmOnOddLife(g, o);
   GuestAddr shape = o + AttackObject22::kShape;
-  RegisterBoxList1Record(g, o, shape + offsetof(HitShape, offset), shape + offsetof(HitShape, size), shape);
-  RegisterBoxList2Record(g, o, shape + offsetof(HitShape, offset), shape + offsetof(HitShape, sizeB), shape);
+  RegisterBoxList1Record(g, o, AddrOf(shape, &HitShape::offset), AddrOf(shape, &HitShape::size), shape);
+  RegisterBoxList2Record(g, o, AddrOf(shape, &HitShape::offset), AddrOf(shape, &HitShape::sizeB), shape);
   StepFrameCounterWrapB(g, o + AttackObject22::kDisplayMember);
   const BodyRecord& b = Obj(g, o).body;
   int32_t angle = b.halves74[0];
@@ -253,7 +253,7 @@ void CycleSpriteFrameByCounter(Guest g, GuestAddr o, uint32_t counter) {
   CounterIncrementClamped(g, o + counter);
   int32_t e = SubW(c, MulW(DivS32(c, 6), 6));
   int32_t frame = e < 2 ? 0 : e < 4 ? 1 : 2;
-  SpriteObjectSetFrame(g, o + offsetof(SpriteAttackObject, sprite), frame);
+  SpriteObjectSetFrame(g, AddrOf(o, &SpriteAttackObject::sprite), frame);
 }
 
 void AttackObject22CycleSpriteFrame(Guest g, GuestAddr o) {

@@ -121,7 +121,7 @@ bool LifeTick(Guest g, GuestAddr object) {
 
 bool LifeAndOwner(Guest g, GuestAddr object) {
   if (!LifeTick(g, object)) return false;
-  if (HandleGet(g, object + offsetof(AttackObject, owner))) return true;
+  if (HandleGet(g, AddrOf(object, &AttackObject::owner))) return true;
   g.ref<GameObject>(object).finished = 1;
   return false;
 }

@@ -42,9 +42,9 @@ void AttackObject37::Step(Guest g, GuestAddr o) {
   }
   TriggerSoundEffect(g, kSound, 0);
   obj.body.actionTimer = int16_t(obj.body.actionTimer + 1);
-  GuestAddr offsets = o + offsetof(BoxAttackObject, boxOffset);
-  GuestAddr sizes = o + offsetof(BoxAttackObject, boxSize);
-  GuestAddr attributes = o + offsetof(BoxAttackObject, attributes);
+  GuestAddr offsets = AddrOf(o, &BoxAttackObject::boxOffset);
+  GuestAddr sizes = AddrOf(o, &BoxAttackObject::boxSize);
+  GuestAddr attributes = AddrOf(o, &BoxAttackObject::attributes);
   RegisterBoxList1Record(g, o, offsets, sizes, attributes);
   RegisterBoxList2Record(g, o, offsets, sizes, attributes);
 }
@@ -55,7 +55,7 @@ void AttackObject17::Step(Guest g, GuestAddr o) {
   b.actionTimer = int16_t(b.actionTimer - 1);
   if (b.actionTimer > 0) return;
   // Without an owner the creator makes nothing; the sound and the end still come.
-  CreateAttackObject15(g, HandleGet(g, o + offsetof(AttackObject, owner)), b.position[0],
+  CreateAttackObject15(g, HandleGet(g, AddrOf(o, &AttackObject::owner)), b.position[0],
                        b.position[1], b.position[2], 0, 0, b.scale);
   TriggerSoundEffect(g, kSound, 0);
   obj.finished = 1;

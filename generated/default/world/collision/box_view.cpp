@@ -111,20 +111,20 @@ void DrawStrokes(Guest g, GuestAddr colour, uint32_t primitive, uint32_t count, 
 
 void DrawFlatList(Guest g, GuestAddr view, uint32_t list) {
   ForEachEntry(g, view, list, [&](GuestAddr e, const BoxViewEntry&) {
-    DrawStrokes(g, e + offsetof(BoxViewEntry, outlineColour), d3d::kPrimLineStrip, 5,
-                e + offsetof(BoxViewEntry, nearOutline));
+    DrawStrokes(g, AddrOf(e, &BoxViewEntry::outlineColour), d3d::kPrimLineStrip, 5,
+                AddrOf(e, &BoxViewEntry::nearOutline));
   });
 }
 
 // Far to near: the far outline, the depth edges, the near outline.
 void DrawCuboidList(Guest g, GuestAddr view, uint32_t list) {
   ForEachEntry(g, view, list, [&](GuestAddr e, const BoxViewEntry&) {
-    DrawStrokes(g, e + offsetof(BoxViewEntry, farColour), d3d::kPrimLineStrip, 5,
-                e + offsetof(BoxViewEntry, farOutline));
-    DrawStrokes(g, e + offsetof(BoxViewEntry, edgeColour), d3d::kPrimLineList, 8,
-                e + offsetof(BoxViewEntry, edges));
-    DrawStrokes(g, e + offsetof(BoxViewEntry, outlineColour), d3d::kPrimLineStrip, 5,
-                e + offsetof(BoxViewEntry, nearOutline));
+    DrawStrokes(g, AddrOf(e, &BoxViewEntry::farColour), d3d::kPrimLineStrip, 5,
+                AddrOf(e, &BoxViewEntry::farOutline));
+    DrawStrokes(g, AddrOf(e, &BoxViewEntry::edgeColour), d3d::kPrimLineList, 8,
+                AddrOf(e, &BoxViewEntry::edges));
+    DrawStrokes(g, AddrOf(e, &BoxViewEntry::outlineColour), d3d::kPrimLineStrip, 5,
+                AddrOf(e, &BoxViewEntry::nearOutline));
   });
 }
 
@@ -157,9 +157,9 @@ void CollisionBoxView::Construct(Guest g, GuestAddr view) {
   v.drawable.vtable = rex::ClassTableAddress(g, kCollisionBoxViewClass);
   v.drawable.layer = kLayer;
   v.drawable.sortKey = 0;
-  SetQuadStateDefaults(g, view + offsetof(CollisionBoxView, samplerFilters));
-  SetAddressClampUV(g, view + offsetof(CollisionBoxView, addressModes));
-  SetBlendAlpha(g, view + offsetof(CollisionBoxView, blend));
+  SetQuadStateDefaults(g, AddrOf(view, &CollisionBoxView::samplerFilters));
+  SetAddressClampUV(g, AddrOf(view, &CollisionBoxView::addressModes));
+  SetBlendAlpha(g, AddrOf(view, &CollisionBoxView::blend));
   v.lineWidth = 1.0f;
 }
 
@@ -167,7 +167,7 @@ void CollisionBoxView::ReleaseInstance(Guest g) {
   const GuestAddr view = Instance(g);
   if (!view) return;
   for (uint32_t k = 0; k < kListCount; ++k) {
-    VectorFreeStorage(g, view + offsetof(CollisionBoxView, lists) + sizeof(GuestVector) * k);
+    VectorFreeStorage(g, AddrOf(view, &CollisionBoxView::lists) + sizeof(GuestVector) * k);
   }
   crt::OperatorDelete(g, view);
   g.set_u32(kCollisionBoxViewInstance, 0);
@@ -230,7 +230,7 @@ void AppendEntry(Guest g, GuestAddr view, uint32_t list, BoxViewEntry& e, GuestA
   e.extentX = r.extentX;
   e.extentY = r.extentY;
   e.extentZ = r.extentZ;
-  const GuestAddr vector = view + offsetof(CollisionBoxView, lists) + sizeof(GuestVector) * list;
+  const GuestAddr vector = AddrOf(view, &CollisionBoxView::lists) + sizeof(GuestVector) * list;
   auto& v = g.ref<GuestVector>(vector);
   if (v.last != v.end) {
     g.ref<BoxViewEntry>(v.last) = e;
@@ -290,7 +290,7 @@ void CollisionBoxView::Draw(Guest g, GuestAddr view) {
   if (!HasVisibleEntries(g, view)) return;
   const GuestAddr device = GetD3DDevice(g);
   // The sampler and address modes lie as a material block starts.
-  ApplyMaterialSampler(g, view + offsetof(CollisionBoxView, samplerFilters));
+  ApplyMaterialSampler(g, AddrOf(view, &CollisionBoxView::samplerFilters));
   const auto& blend = g.ref<CollisionBoxView>(view).blend;
   d3d::D3DDevice_SetAlphaBlendEnable(g, device, blend.enable);
   d3d::D3DDevice_SetSrcBlend(g, device, blend.source);
@@ -304,7 +304,7 @@ void CollisionBoxView::Draw(Guest g, GuestAddr view) {
   SelectRenderPresetB(g, 0);
   SelectRenderPresetA(g, 0);
   d3d::D3DDevice_SetScaledFloatState16(
-      g, device, g.u32(view + offsetof(CollisionBoxView, lineWidth)));
+      g, device, g.u32(AddrOf(view, &CollisionBoxView::lineWidth)));
   ForEachShownList(
       g, [&](uint32_t k) { DrawFlatList(g, view, k); },
       [&](uint32_t k) { DrawCuboidList(g, view, k); });

@@ -32,7 +32,7 @@ constexpr int32_t kFadeInFrames = 10;
 void DisplayObject51::StepBlink(Guest g, GuestAddr object) {
   auto& d = g.ref<DisplayObject51>(object);
   if (d.mode == 0) return;
-  GuestAddr counter = object + offsetof(DisplayObject51, animator);
+  GuestAddr counter = AddrOf(object, &DisplayObject51::animator);
   CounterIncrementClamped(g, counter);
   int32_t n = g.ref<ClampedCounter>(counter).count;
   const BlinkCycle& cycle = d.mode == 1 ? kSlowBlink : kFastBlink;
@@ -47,7 +47,7 @@ void DisplayObject51::StepBlink(Guest g, GuestAddr object) {
     // one - out x step; fused, the product less one negated.
     alpha = cycle.fused ? -FmaddS(out, step, -one) : SubS(one, MulS(out, step));
   }
-  Set4Floats(g, object + offsetof(GraphicsObject, colourA), one, one, one, alpha);
+  Set4Floats(g, AddrOf(object, &GraphicsObject::colourA), one, one, one, alpha);
 }
 
 }  // namespace qf

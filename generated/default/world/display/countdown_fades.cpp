@@ -69,18 +69,18 @@ void DisplayObject56::PlaceMirroredRectPair(Guest g, GuestAddr display) {
   float sx = MulS(o.base.scale.x, o.scaleFactor.x), sy = MulS(o.scaleFactor.y, o.base.scale.y);
   o.base.flipX = 1;
   o.base.flipY = 1;
-  PlaceCellRect(g, display, display + offsetof(DisplayObject56, mirrored), kRectPairCell, sx, sy,
+  PlaceCellRect(g, display, AddrOf(display, &DisplayObject56::mirrored), kRectPairCell, sx, sy,
                 ox, oy);
   o.base.flipX = 0;
   o.base.flipY = 0;
-  PlaceCellRect(g, display, display + offsetof(DisplayObject56, plain), kRectPairCell, sx, sy, ox,
+  PlaceCellRect(g, display, AddrOf(display, &DisplayObject56::plain), kRectPairCell, sx, sy, ox,
                 oy);
 }
 
 uint32_t DisplayObject56::StepState(Guest g, GuestAddr display) {
   auto& o = g.ref<DisplayObject56>(display);
-  GuestAddr slot = display + offsetof(DisplayObject56, slot);
-  StateLatchCommit(g, display + offsetof(DisplayObject56, latch));
+  GuestAddr slot = AddrOf(display, &DisplayObject56::slot);
+  StateLatchCommit(g, AddrOf(display, &DisplayObject56::latch));
   uint16_t s = uint16_t(o.latch.current.get());
   float zero = g.f32(addr::kCoordLow), half = g.f32(addr::kHalf);
   switch (s) {
@@ -120,7 +120,7 @@ void DisplayObject56::Step(Guest g, GuestAddr display) {
   while (StepState(g, display) == 0) {
   }
   auto& o = g.ref<DisplayObject56>(display);
-  GuestAddr slot = display + offsetof(DisplayObject56, slot);
+  GuestAddr slot = AddrOf(display, &DisplayObject56::slot);
   if (o.slot.count > o.slot.floor) rex::CallGuest(g, g.u32(o.slot.table), slot);
 }
 

@@ -386,10 +386,10 @@ GuestAddr DisplayObject46::Construct(Guest g, GuestAddr object, uint32_t flag) {
 
 GuestAddr DisplayObject55::Construct(Guest g, GuestAddr object) {
   Begin(g, object, 0x82012FF0, 3, offsetof(DisplayObject55, visible) + 1);
-  GuestAddr m = object + offsetof(DisplayObject55, backdrop);
+  GuestAddr m = AddrOf(object, &DisplayObject55::backdrop);
   QuadSpriteA::Construct(g, m);
-  StateLatchInit(g, object + offsetof(DisplayObject55, latch), kHidden);
-  TimedCallbackSlot::Init(g, object + offsetof(DisplayObject55, countdown));
+  StateLatchInit(g, AddrOf(object, &DisplayObject55::latch), kHidden);
+  TimedCallbackSlot::Init(g, AddrOf(object, &DisplayObject55::countdown));
   BindDisplayBlock(g, object, 89);
   auto& o = g.ref<DisplayObject>(object);
   o.base.layer = 11u;

@@ -33,9 +33,9 @@ GuestAddr DisplayObject::Construct(Guest g, GuestAddr display) {
   GraphicsObject::Construct(g, display);
   auto& o = g.ref<DisplayObject>(display);
   o.base.vtable = kDisplayObjectTable;
-  SetVec2Default(g, display + offsetof(DisplayObject, position));
-  SetVec2Default(g, display + offsetof(DisplayObject, scale));
-  SetVec2Default(g, display + offsetof(DisplayObject, extra));
+  SetVec2Default(g, AddrOf(display, &DisplayObject::position));
+  SetVec2Default(g, AddrOf(display, &DisplayObject::scale));
+  SetVec2Default(g, AddrOf(display, &DisplayObject::extra));
   float low = g.f32(addr::kCoordLow), high = g.f32(addr::kCoordHigh);
   o.position = {low, low};
   o.scale = {high, high};
@@ -148,7 +148,7 @@ void DestroyDisplayObject50(Guest g, GuestAddr display) {
 }
 
 void DestroyDisplayObject55(Guest g, GuestAddr display) {
-  QuadSprite::Destruct(g, display + offsetof(DisplayObject55, backdrop));
+  QuadSprite::Destruct(g, AddrOf(display, &DisplayObject55::backdrop));
   GraphicsObject::Destruct(g, display);
 }
 

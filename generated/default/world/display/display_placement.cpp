@@ -191,7 +191,7 @@ void DisplayObject3::UpdateGeometry(Guest g, GuestAddr display) {
   constexpr GuestAddr kFrameCell = 0x829ADDB8, kDigitCells = 0x829ADB18, kMarkCell = 0x829ADC58;
   auto& d = g.ref<DisplayObject3>(display);
   d.count = 0;
-  GuestAddr out = display + offsetof(DisplayObject3, rects);
+  GuestAddr out = AddrOf(display, &DisplayObject3::rects);
   auto rect = [&](GuestAddr cell) {
     Rect(g, display, cell, ScaleOf(g, display), AnchorOf(g, cell), out);
     out += 48;

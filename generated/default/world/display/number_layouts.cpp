@@ -34,7 +34,7 @@ class RectWriter {
   const SpriteCell& CellView(uint32_t index) const { return g_.ref<SpriteCell>(Cell(index)); }
   void Write(uint32_t index, const PlacedRect& r) {
     out_ = AppendRectUnder(g_, object_, out_, r.x0, r.x1, r.y0, r.y1, Cell(index),
-                           kDisplayVertices + offsetof(List, count), List::kCapacity);
+                           AddrOf(kDisplayVertices, &List::count), List::kCapacity);
   }
   // The standard placement at pen `pen` on base line `base`.
   void Place(uint32_t index, float pen, float base, float sx, float sy) {

@@ -92,7 +92,7 @@ uint32_t RunSlotLabelTest(Guest g, int32_t slot, const SlotLabelTestRow& row) {
 
 void DisplayObject62::BuildNameLabel(Guest g, GuestAddr object) {
   auto& o = g.ref<DisplayObject62>(object);
-  GuestAddr glyphs = object + offsetof(DisplayObject62, glyphs);
+  GuestAddr glyphs = AddrOf(object, &DisplayObject62::glyphs);
   ResetLabel(g, object, glyphs);
   int32_t slot = o.slot;
   if (slot < 0) return;
@@ -102,7 +102,7 @@ void DisplayObject62::BuildNameLabel(Guest g, GuestAddr object) {
   uint32_t length = stl::WString::Length(g, s.addr());
   if (length == 0) return;
   int32_t depth = o.base.base.sortKey - 1;
-  FloorVec2InPlace(g, object + offsetof(DisplayObject, position));
+  FloorVec2InPlace(g, AddrOf(object, &DisplayObject::position));
   float x = o.base.position.x, y = o.base.position.y;
   float w;
   if (DisplayModeIs1(g)) {
@@ -118,7 +118,7 @@ void DisplayObject62::BuildNameLabel(Guest g, GuestAddr object) {
     rex::GuestStackFrame frame(g, 32);
     GuestAddr colour = ColourRecord(g, object, frame), pen = frame.addr() + 16;
     Set2Floats(g, pen, x, y);
-    GuestAddr text = object + offsetof(DisplayObject62, textA);
+    GuestAddr text = AddrOf(object, &DisplayObject62::textA);
     TextObjectDrawString(g, text, pen, colour, s.data(), kLabelPlacementTable);
     w = GetTextWidth(g, text, s.data());
   }
@@ -131,8 +131,8 @@ void DisplayObject62::BuildNameLabel(Guest g, GuestAddr object) {
                   AddS(height, y0), cell);
   o.textA.sortKey = depth;
   o.textB.sortKey = depth;
-  RegisterQuadListIfAny(g, object + offsetof(DisplayObject62, textA));
-  RegisterQuadListIfAny(g, object + offsetof(DisplayObject62, textB));
+  RegisterQuadListIfAny(g, AddrOf(object, &DisplayObject62::textA));
+  RegisterQuadListIfAny(g, AddrOf(object, &DisplayObject62::textB));
 }
 
 float RunTablePart(Guest g, GuestAddr object, GuestAddr pen, const TablePartRow& row) {
@@ -147,13 +147,13 @@ float RunTablePart(Guest g, GuestAddr object, GuestAddr pen, const TablePartRow&
     Set2Floats(g, frame.addr(),
                AddS(FloorS(g, MulS(n, F(g, kBannerLabelGapMode1))), AddS(F(g, addr::kFixedPitchWide), x)),
                AddS(PenLift(g), y));
-    DisplayObject60::AppendStringLeftward(g, object + offsetof(DisplayObject63, glyphs),
+    DisplayObject60::AppendStringLeftward(g, AddrOf(object, &DisplayObject63::glyphs),
                                           frame.addr(), s.addr());
   } else {
     rex::GuestStackFrame frame(g, 32);
     GuestAddr colour = ColourRecord(g, object, frame), at = frame.addr() + 16;
     Set2Floats(g, at, AddS(F(g, addr::kFixedPitchWide), x), y);
-    TextObjectDrawString(g, object + offsetof(DisplayObject63, textB), at, colour, s.data(),
+    TextObjectDrawString(g, AddrOf(object, &DisplayObject63::textB), at, colour, s.data(),
                          kLabelPlacementTable);
   }
   float advance = F(g, display_build::kStageY);
@@ -175,24 +175,24 @@ float DisplayObject63::DrawNamePart(Guest g, GuestAddr object, GuestAddr pen) {
     float w = MulS(n, F(g, addr::kOverlayPanelMarginY));
     rex::GuestStackFrame frame(g, 16);
     Set2Floats(g, frame.addr(), AddS(x, FloorS(g, w)), AddS(y, PenLift(g)));
-    DisplayObject60::AppendStringLeftward(g, object + offsetof(DisplayObject63, glyphs),
+    DisplayObject60::AppendStringLeftward(g, AddrOf(object, &DisplayObject63::glyphs),
                                           frame.addr(), s.addr());
     return w;
   }
   rex::GuestStackFrame frame(g, 32);
   GuestAddr colour = ColourRecord(g, object, frame), at = frame.addr() + 16;
   Set2Floats(g, at, x, y);
-  GuestAddr text = object + offsetof(DisplayObject63, textA);
+  GuestAddr text = AddrOf(object, &DisplayObject63::textA);
   TextObjectDrawString(g, text, at, colour, s.data(), kLabelPlacementName);
   return GetTextWidth(g, text, s.data());
 }
 
 void DisplayObject63::BuildTagLabel(Guest g, GuestAddr object) {
   auto& o = g.ref<DisplayObject63>(object);
-  GuestAddr glyphs = object + offsetof(DisplayObject63, glyphs);
+  GuestAddr glyphs = AddrOf(object, &DisplayObject63::glyphs);
   ResetLabel(g, object, glyphs);
   if (o.slot < 0) return;
-  GuestAddr position = object + offsetof(DisplayObject, position);
+  GuestAddr position = AddrOf(object, &DisplayObject::position);
   FloorVec2InPlace(g, position);
   float total;
   {
@@ -219,8 +219,8 @@ void DisplayObject63::BuildTagLabel(Guest g, GuestAddr object) {
   }
   o.textA.sortKey = depth;
   o.textB.sortKey = depth;
-  RegisterQuadListIfAny(g, object + offsetof(DisplayObject63, textA));
-  RegisterQuadListIfAny(g, object + offsetof(DisplayObject63, textB));
+  RegisterQuadListIfAny(g, AddrOf(object, &DisplayObject63::textA));
+  RegisterQuadListIfAny(g, AddrOf(object, &DisplayObject63::textB));
 }
 
 }  // namespace qf

@@ -82,16 +82,16 @@ void DisplayObject61::SetNumberB(Guest g, GuestAddr object, int32_t value, float
 }
 
 void DisplayObject61::DestroyMembers(Guest g, GuestAddr object) {
-  GuestAddr glyphs = object + offsetof(DisplayObject61, glyphs);
+  GuestAddr glyphs = AddrOf(object, &DisplayObject61::glyphs);
   auto& v = g.ref<DisplayObject61>(object).glyphs.vertices;
   if (v.first != 0) crt::OperatorDelete(g, v.first);
   v.first = 0;
   v.last = 0;
   v.end = 0;
   GraphicsObject::Destruct(g, glyphs);
-  TextObjectDestruct(g, object + offsetof(DisplayObject61, valueText));
-  TextObjectDestruct(g, object + offsetof(DisplayObject61, nameText));
-  stl::WString::Destruct(g, object + offsetof(DisplayObject61, name));
+  TextObjectDestruct(g, AddrOf(object, &DisplayObject61::valueText));
+  TextObjectDestruct(g, AddrOf(object, &DisplayObject61::nameText));
+  stl::WString::Destruct(g, AddrOf(object, &DisplayObject61::name));
   GraphicsObject::Destruct(g, object);
 }
 
@@ -251,7 +251,7 @@ Pair Read(Guest g, const std::array<GuestAddr, 2>& a) { return {F(g, a[0]), F(g,
 // The value line's condition G: game mode 1 and the profile's first option 1 there.
 bool ShowsValueE(Guest g) {
   return GameStateView(g).gameMode == 1 &&
-         GetByteIfGameModeOne(g, GameStateProfile() + offsetof(ProfileRecord, option0)) == 1;
+         GetByteIfGameModeOne(g, AddrOf(GameStateProfile(), &ProfileRecord::option0)) == 1;
 }
 
 // Value E as the value line shows it: its format, or the zero format with 0.
@@ -269,7 +269,7 @@ void AppendLiteral(Guest g, GuestAddr s, GuestAddr text) {
 
 void PlaceGlyphTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr s1, GuestAddr s2) {
   auto& p = g.ref<DisplayObject61>(object);
-  GuestAddr m = object + offsetof(DisplayObject61, glyphs);
+  GuestAddr m = AddrOf(object, &DisplayObject61::glyphs);
   uint32_t kind = p.kind;
   const GlyphTextLayout& t = kGlyphTextLayouts[KindRow(kind)];
   bool alternative = p.glyphs.glyphSet != 0;
@@ -305,7 +305,7 @@ void PlaceGlyphTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr 
   if (n != 0) {
     float x = SubS(AddS(start_x, float(crt::Floor(g, MulS(float(n), F(g, t.k))))), F(g, t.back));
     Set2Floats(g, pen, x, SubS(start_y, F(g, t.lift)));
-    DisplayObject60::AppendStringLeftward(g, m, pen, object + offsetof(DisplayObject61, name));
+    DisplayObject60::AppendStringLeftward(g, m, pen, AddrOf(object, &DisplayObject61::name));
   }
   RegisterDrawable(g, m);
 }
@@ -313,8 +313,8 @@ void PlaceGlyphTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr 
 void QueueObjectTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr s1, GuestAddr s2) {
   auto& p = g.ref<DisplayObject61>(object);
   const ObjectTextLayout& t = kObjectTextLayouts[KindRow(p.kind)];
-  GuestAddr n_text = object + offsetof(DisplayObject61, nameText);
-  GuestAddr v_text = object + offsetof(DisplayObject61, valueText);
+  GuestAddr n_text = AddrOf(object, &DisplayObject61::nameText);
+  GuestAddr v_text = AddrOf(object, &DisplayObject61::valueText);
   float sx = F(g, t.sx), sy = F(g, t.sy);
   p.nameText.scaleX = sx;
   p.nameText.scaleY = sy;
@@ -345,7 +345,7 @@ void QueueObjectTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr
   Set2Floats(g, pen, x, SubS(t0y, step));
   TextObjectDrawString(g, v_text, pen, colour, line.data(), 2);
   if (p.name.length != 0) {
-    GuestAddr name = object + offsetof(DisplayObject61, name);
+    GuestAddr name = AddrOf(object, &DisplayObject61::name);
     float limit = SubS(width, F(g, t.limit_less));
     p.nameText.scaleX = TextSetScaleAndMeasure(g, n_text, stl::WString::Data(g, name), limit, sx);
     auto& pv = g.ref<Vec2>(pen);
@@ -360,7 +360,7 @@ void DisplayObject61::UpdateGeometry(Guest g, GuestAddr object) {
   auto& p = g.ref<DisplayObject61>(object);
   auto& colour = p.base.base.colourA;
   colour[3] = p.alpha;
-  EmptyGlyphString(g, object + offsetof(DisplayObject61, glyphs));
+  EmptyGlyphString(g, AddrOf(object, &DisplayObject61::glyphs));
   auto& member_colour = p.glyphs.vertices.base.base.colourA;
   member_colour[0] = colour[0];
   member_colour[1] = colour[1];
@@ -381,7 +381,7 @@ void DisplayObject61::UpdateGeometry(Guest g, GuestAddr object) {
   q = {AddS(f.x, q.x), AddS(f.y, q.y)};
   p.count = 0;
   float tint = F(g, p.highlight ? addr::kCoordLow : addr::kCoordHigh);
-  Set3Floats(g, object + offsetof(GraphicsObject, colourA), F(g, addr::kCoordHigh), tint, tint);
+  Set3Floats(g, AddrOf(object, &GraphicsObject::colourA), F(g, addr::kCoordHigh), tint, tint);
 
   PlateWriter out(g, object, l.table, sx, sy);
   float X = o.position.x, Y = o.position.y;
@@ -442,8 +442,8 @@ void DisplayObject61::UpdateGeometry(Guest g, GuestAddr object) {
   } else {
     QueueObjectTexts(g, object, t0x, t0y, s1.addr(), s2.addr());
   }
-  RegisterQuadListIfAny(g, object + offsetof(DisplayObject61, nameText));
-  RegisterQuadListIfAny(g, object + offsetof(DisplayObject61, valueText));
+  RegisterQuadListIfAny(g, AddrOf(object, &DisplayObject61::nameText));
+  RegisterQuadListIfAny(g, AddrOf(object, &DisplayObject61::valueText));
 }
 
 }  // namespace qf

@@ -20,7 +20,7 @@ DisplayObject55& Panel(Guest g, GuestAddr object) {
   return g.ref<DisplayObject55>(object);
 }
 GuestAddr Countdown(GuestAddr object) {
-  return object + offsetof(DisplayObject55, countdown);
+  return AddrOf(object, &DisplayObject55::countdown);
 }
 float One(Guest g) {
   return g.f32(addr::kCoordHigh);
@@ -116,7 +116,7 @@ uint32_t DisplayObject55::IsHidden(Guest g, GuestAddr object) {
 }
 
 uint32_t DisplayObject55::StepState(Guest g, GuestAddr object) {
-  StateLatchCommit(g, object + offsetof(DisplayObject55, latch));
+  StateLatchCommit(g, AddrOf(object, &DisplayObject55::latch));
   auto& p = Panel(g, object);
   uint16_t state = uint16_t(p.latch.current.get());
   switch (state) {
@@ -153,10 +153,10 @@ void DisplayObject55::Update(Guest g, GuestAddr object) {
 
 void DisplayObject55::UpdateGeometry(Guest g, GuestAddr object) {
   if (Panel(g, object).visible == 0) return;
-  FlipOffset2D(g, object, object + offsetof(DisplayObject55, panel), kTransitionPanelCell,
-               object + offsetof(DisplayObject, scale),
-               kTransitionPanelCell + offsetof(SpriteCell, offset));
-  GuestAddr backdrop = object + offsetof(DisplayObject55, backdrop);
+  FlipOffset2D(g, object, AddrOf(object, &DisplayObject55::panel), kTransitionPanelCell,
+               AddrOf(object, &DisplayObject::scale),
+               AddrOf(kTransitionPanelCell, &SpriteCell::offset));
+  GuestAddr backdrop = AddrOf(object, &DisplayObject55::backdrop);
   rex::CallVirtual(g, backdrop, kQuadSpriteSlotBuildVertices);
   RegisterDrawable(g, backdrop);
 }

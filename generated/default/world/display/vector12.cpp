@@ -47,7 +47,7 @@ void Vector12Reallocate(Guest g, GuestAddr vector, uint32_t capacity) {
         vector, size, capacity);
     return;
   }
-  GuestAddr block = Vector12Allocate(g, vector + offsetof(Vector12, allocator), capacity);
+  GuestAddr block = Vector12Allocate(g, AddrOf(vector, &Vector12::allocator), capacity);
   if (block == 0 && capacity != 0) {
     rex::DrawLog().error(
         "no memory for {} elements of 12 bytes for the vector at 0x{:08X}; it keeps its block",

@@ -56,9 +56,9 @@ bool SpriteDisplayMode(Guest g) {
 // scale, flip and sort key share offsets). The display member is fetched again before each use.
 template <typename Sprite, bool kWithExtra>
 void DrawSpriteAndDisplay(Guest g, GuestAddr object) {
-  ComputeObjectViewPosition(g, object, DisplayMember(g, object) + offsetof(DisplayObject, position),
+  ComputeObjectViewPosition(g, object, AddrOf(DisplayMember(g, object), &DisplayObject::position),
                             0, 0);
-  ComputeObjectViewPositionB(g, object, DisplayMember(g, object) + offsetof(DisplayObject, scale));
+  ComputeObjectViewPositionB(g, object, AddrOf(DisplayMember(g, object), &DisplayObject::scale));
   const GameObject& o = g.ref<GameObject>(object);
   g.ref<DisplayObject>(DisplayMember(g, object)).base.sortKey = EffectSortKey(o);
   uint8_t display_flip =
@@ -85,8 +85,8 @@ void DrawSpriteAndDisplay(Guest g, GuestAddr object) {
 // placement slot, then registered unless the sprites are shown (or in every mode).
 void DrawDisplayAt388Member(Guest g, GuestAddr object, bool in_every_mode) {
   GuestAddr display = object + sizeof(EffectObject);
-  ComputeObjectViewPosition(g, object, display + offsetof(DisplayObject, position), 0, 0);
-  ComputeObjectViewPositionB(g, object, display + offsetof(DisplayObject, scale));
+  ComputeObjectViewPosition(g, object, AddrOf(display, &DisplayObject::position), 0, 0);
+  ComputeObjectViewPositionB(g, object, AddrOf(display, &DisplayObject::scale));
   const GameObject& o = g.ref<GameObject>(object);
   DisplayObject& d = g.ref<DisplayObject>(display);
   d.flipX = o.body.facing != 0 ? 1 : 0;
@@ -137,11 +137,11 @@ void DrawScaledSpriteAt388(Guest g, GuestAddr object) {
     float k2 = g.f32(addr::kFloat82000E7C);
     s.scale.x = MulS(MulS(MulS(float(o.body.scaleX.get()), k1), s.scale.x), k2);
     s.scale.y = MulS(MulS(MulS(float(o.body.scaleY.get()), k1), s.scale.y), k2);
-    Set4Floats(g, sprite + offsetof(SpriteObject, colour), one, one, one, g.f32(addr::kHalf));
+    Set4Floats(g, AddrOf(sprite, &SpriteObject::colour), one, one, one, g.f32(addr::kHalf));
     SetBlendAdditiveAt72(g, sprite);
   } else {
     float glow = g.f32(kScaledSpriteGlowLevel);
-    Set3Floats(g, sprite + offsetof(SpriteObjectA, colourB), glow, glow, one);
+    Set3Floats(g, AddrOf(sprite, &SpriteObjectA::colourB), glow, glow, one);
   }
   s.flipX = o.body.facing != 0 ? 1 : 0;
   s.base.sortKey = EffectSortKey(o);
@@ -182,9 +182,9 @@ QF_NO_SLP_VECTORIZE void DrawSpriteDisplayEffect(Guest g, GuestAddr object) {
 }
 
 void EffectC31::Draw(Guest g, GuestAddr object) {
-  const GuestAddr display = object + offsetof(EffectC31, display);
-  ComputeObjectViewPosition(g, object, display + offsetof(DisplayObject, position), 0, 0);
-  ComputeObjectViewPositionB(g, object, display + offsetof(DisplayObject, scale));
+  const GuestAddr display = AddrOf(object, &EffectC31::display);
+  ComputeObjectViewPosition(g, object, AddrOf(display, &DisplayObject::position), 0, 0);
+  ComputeObjectViewPositionB(g, object, AddrOf(display, &DisplayObject::scale));
   EffectC31& e = g.ref<EffectC31>(object);
   const GameObject& o = e.effect.object;
   DisplayObject& d = e.display.base;
@@ -221,7 +221,7 @@ void DrawWithSceneTint(Guest g, GuestAddr object) {
 void SetEffectTintFromOwner(Guest g, GuestAddr object, GuestAddr owner) {
   GuestAddr source;
   if (GameStateView(g).gameMode == 0) {
-    source = GetSceneWork(g) + offsetof(SceneWork, vectors) +
+    source = AddrOf(GetSceneWork(g), &SceneWork::vectors) +
              sizeof(SceneWork::vectors[0]) * kSceneTeamColour;
   } else {
     // Callers pass the fighter they were made for; without one the team reads as 0.

@@ -56,9 +56,9 @@ GuestAddr EffectObject::Construct(Guest g, GuestAddr object) {
   GameObject::Construct(g, object);
   EffectObject& e = g.ref<EffectObject>(object);
   e.object.base.vtable = kEffectObjectTable;
-  GameObject::InitRecord8(g, object + offsetof(GameObject, body));
-  GameObject::InitRecord88(g, object + offsetof(GameObject, actor));
-  GameObject::InitRecord308(g, object + offsetof(GameObject, small));
+  GameObject::InitRecord8(g, AddrOf(object, &GameObject::body));
+  GameObject::InitRecord88(g, AddrOf(object, &GameObject::actor));
+  GameObject::InitRecord308(g, AddrOf(object, &GameObject::small));
   RegisterObjectLast(g, object, kCategoryFightersAndEffects);
   e.object.body.shakeOffset = 0;
   e.object.body.drawOffsetB = 0;
@@ -91,8 +91,8 @@ void DestroySpriteMember(Guest g, GuestAddr sprite) {
   ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, altPalette[2]));
   ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, altPalette[1]));
   ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, altPalette[0]));
-  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, effectTexture));
-  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectA, tintPalette));
+  ReleaseResourceNodeThunk(g, AddrOf(sprite, &SpriteObjectA::effectTexture));
+  ReleaseResourceNodeThunk(g, AddrOf(sprite, &SpriteObjectA::tintPalette));
   SpriteObject::Destruct(g, sprite);
 }
 
@@ -163,7 +163,7 @@ void SpriteEffectObject::SetPlayOnce(Guest g, GuestAddr object) {
 
 void SpriteEffectObjectB::Destruct(Guest g, GuestAddr object) {
   GuestAddr sprite = object + kSprite;
-  ReleaseResourceNodeThunk(g, sprite + offsetof(SpriteObjectB, effectTexture));
+  ReleaseResourceNodeThunk(g, AddrOf(sprite, &SpriteObjectB::effectTexture));
   SpriteObject::Destruct(g, sprite);
   GameObject::Destruct(g, object);
 }

@@ -256,7 +256,7 @@ void RandomLoopStep(Guest g, GuestAddr object) {
 }
 
 void EffectC34::Draw(Guest g, GuestAddr object) {
-  FaderSubmitQuad(g, object + offsetof(EffectC34, fader));
+  FaderSubmitQuad(g, AddrOf(object, &EffectC34::fader));
 }
 
 // --- Family B -----------------------------------------------------------------------------------

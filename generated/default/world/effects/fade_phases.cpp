@@ -30,8 +30,8 @@ float MarkRatio(const TimedCallbackSlot& t) {
 
 uint32_t EffectC38::StepPhase(Guest g, GuestAddr object) {
   EffectC38& e = g.ref<EffectC38>(object);
-  const GuestAddr timer = object + offsetof(EffectC38, timer);
-  StateLatchCommit(g, object + offsetof(EffectC38, latch));
+  const GuestAddr timer = AddrOf(object, &EffectC38::timer);
+  StateLatchCommit(g, AddrOf(object, &EffectC38::latch));
   // The picture's full alpha.
   const float full = g.f32(addr::kFloat8200F544);
   // A zero length is never divided by: its phase ends on entry.
@@ -70,7 +70,7 @@ uint32_t EffectC38::StepPhase(Guest g, GuestAddr object) {
 
 uint32_t EffectC34::StepPhase(Guest g, GuestAddr object) {
   EffectC34& e = g.ref<EffectC34>(object);
-  StateLatchCommit(g, object + offsetof(EffectC34, latch));
+  StateLatchCommit(g, AddrOf(object, &EffectC34::latch));
   switch (e.latch.current.get()) {
     case kFadeIn:
       // The constructor started the fade-in; its end is the fader's idle byte.
@@ -82,11 +82,11 @@ uint32_t EffectC34::StepPhase(Guest g, GuestAddr object) {
           e.latch.pending = kHeld;
           return 0;
         }
-        TimedCallbackSlot::Start(g, object + offsetof(EffectC34, timer), e.hold);
+        TimedCallbackSlot::Start(g, AddrOf(object, &EffectC34::timer), e.hold);
       }
       return e.timer.count > 0 ? 1 : RequestNext(e.latch);
     case kFadeOut:
-      if (e.latch.changed) FaderFadeToClear(g, object + offsetof(EffectC34, fader), e.fadeOut);
+      if (e.latch.changed) FaderFadeToClear(g, AddrOf(object, &EffectC34::fader), e.fadeOut);
       if (e.fader.idle != 0) e.effect.object.finished = 1;
       return 1;
     default:

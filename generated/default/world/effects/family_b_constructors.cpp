@@ -106,12 +106,12 @@ void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr bl
       o.velocity[0] = Mul(RandomBelow(g, 2 * ax) - ax, b.extent);
       o.velocity[1] = Mul(RandomBelow(g, 2 * ay) - ay, b.extent);
       if (o.position[1] >= 0 && o.velocity[1] > 0) o.velocity[1] = -o.velocity[1];
-      SetVec3Preset(g, object, b.displayParam, display + offsetof(GraphicsObject, colourB));
+      SetVec3Preset(g, object, b.displayParam, AddrOf(display, &GraphicsObject::colourB));
       break;
     }
     case kAlphaGlow: {
       const EffectEmitBlock& b = g.ref<EffectEmitBlock>(block);
-      SetVec3Preset(g, object, b.displayParam, display + offsetof(GraphicsObject, colourB));
+      SetVec3Preset(g, object, b.displayParam, AddrOf(display, &GraphicsObject::colourB));
       SetBlendAlphaAt100(g, display);
       Graphics(g, display).colourA[3] = g.f32(kMirrorShrink);
       g.ref<EffectRandomAngle>(object).angle = float(RandomBelow(g, 360));
@@ -142,7 +142,7 @@ void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr bl
       break;
     }
     case kTintedGlow:  // the variant is the colour preset
-      SetVec3Preset(g, object, r4, display + offsetof(GraphicsObject, colourA));
+      SetVec3Preset(g, object, r4, AddrOf(display, &GraphicsObject::colourA));
       SetBlendAdditiveAt100(g, display);
       g.ref<EffectRandomAngle>(object).angle = float(RandomBelow(g, 360));
       break;
@@ -239,7 +239,7 @@ void TearDownFamilyBEffect(Guest g, GuestAddr object, const Teardown& row) {
         DestroySpriteMember(g, m);
         break;
       case Member::kSpriteB:
-        ReleaseResourceNodeThunk(g, m + offsetof(SpriteObjectB, effectTexture));
+        ReleaseResourceNodeThunk(g, AddrOf(m, &SpriteObjectB::effectTexture));
         SpriteObject::Destruct(g, m);
         break;
     }

@@ -19,8 +19,8 @@ using rex::ppc::SubS;
 
 void ProjectDisplayMember(Guest g, GuestAddr object, GuestAddr display, int32_t sort_key,
                           std::optional<uint8_t> flip) {
-  ComputeObjectViewPosition(g, object, display + offsetof(DisplayObject, position), 0, 0);
-  ComputeObjectViewPositionB(g, object, display + offsetof(DisplayObject, scale));
+  ComputeObjectViewPosition(g, object, AddrOf(display, &DisplayObject::position), 0, 0);
+  ComputeObjectViewPositionB(g, object, AddrOf(display, &DisplayObject::scale));
   DisplayObject& d = g.ref<DisplayObject>(display);
   d.base.sortKey = sort_key;
   if (flip) d.flipX = *flip;
@@ -37,7 +37,7 @@ void CopyDisplayToSprite(Guest g, GuestAddr display, GuestAddr sprite, GuestAddr
 }
 
 void PlaceDisplayMember(Guest g, GuestAddr object, GuestAddr display, GuestAddr offset) {
-  ComputeObjectViewPosition(g, object, display + offsetof(DisplayObject, position), 0, 0);
+  ComputeObjectViewPosition(g, object, AddrOf(display, &DisplayObject::position), 0, 0);
   const GameObject& o = g.ref<GameObject>(object);
   DisplayObject& d = g.ref<DisplayObject>(display);
   float k = g.f32(addr::kPortionScale);
@@ -109,8 +109,8 @@ void EffectC18::Draw(Guest g, GuestAddr object) {
   const int32_t key = EffectSortKey(e.effect.object);
   switch (e.mode.get()) {
     case kModeFirst: {
-      const GuestAddr display = object + offsetof(EffectC18, first);
-      const GuestAddr sprite = object + offsetof(EffectC18, sprite);
+      const GuestAddr display = AddrOf(object, &EffectC18::first);
+      const GuestAddr sprite = AddrOf(object, &EffectC18::sprite);
       ProjectDisplayMember(g, object, display, key);
       CopyDisplayToSprite(g, display, sprite);
       PrepareSprite(g, sprite, key);
@@ -119,7 +119,7 @@ void EffectC18::Draw(Guest g, GuestAddr object) {
     }
     case kModeSecond: {
       // In every display mode: this display has no sprite to stand in for it.
-      const GuestAddr display = object + offsetof(EffectC18, second);
+      const GuestAddr display = AddrOf(object, &EffectC18::second);
       ProjectDisplayMember(g, object, display, key);
       RegisterDrawable(g, display);
       break;
@@ -130,13 +130,13 @@ void EffectC18::Draw(Guest g, GuestAddr object) {
 }
 
 void EffectC50::Draw(Guest g, GuestAddr object) {
-  const GuestAddr display = object + offsetof(EffectC50, display);
+  const GuestAddr display = AddrOf(object, &EffectC50::display);
   BodyRecord& b = g.ref<GameObject>(object).body;
   for (int i = 0; i < 3; ++i) b.position[i] = b.velocity[i].get();
   ComputeObjectViewPosition(g, object, display + DisplayObject58::kPointA, 0, 0);
   for (int i = 0; i < 3; ++i) b.position[i] = b.acceleration[i].get();
   ComputeObjectViewPosition(g, object, display + DisplayObject58::kPointB, 0, 0);
-  ComputeObjectViewPositionB(g, object, display + offsetof(DisplayObject, scale));
+  ComputeObjectViewPositionB(g, object, AddrOf(display, &DisplayObject::scale));
   // The first end point's depth (its z, +32) sorts the line.
   g.ref<DisplayObject>(display).base.sortKey =
       int32_t(uint32_t(b.velocity[2].get()) - uint32_t(int32_t(b.drawLayer.get())));
@@ -146,7 +146,7 @@ void EffectC50::Draw(Guest g, GuestAddr object) {
 
 void EffectC20::Draw(Guest g, GuestAddr object) {
   const GameObject& o = g.ref<GameObject>(object);
-  const GuestAddr display = object + offsetof(HandleDisplayEffect, display);
+  const GuestAddr display = AddrOf(object, &HandleDisplayEffect::display);
   ProjectDisplayMember(g, object, display, EffectSortKey(o), o.body.facing != 0 ? 1 : 0);
   RegisterDrawable(g, display);
 }

@@ -35,7 +35,7 @@ bool StageEventRuns(Guest g) {
 void DrawPicturePopup(Guest g, GuestAddr object, GuestAddr display, GuestAddr offset) {
   if (StageEventRuns(g)) return;
   PlaceDisplayMember(g, object, display, offset);
-  const GuestAddr sprite = object + offsetof(SpriteEffectObject, sprite);
+  const GuestAddr sprite = AddrOf(object, &SpriteEffectObject::sprite);
   CopyDisplayToSprite(g, display, sprite);
   g.ref<SpriteObjectA>(sprite).base.sortKey = EffectSortKey(g.ref<GameObject>(object));
   rex::CallVirtual<void>(g, sprite, Fighter::kSpriteSlotPrepareDraw);
@@ -127,12 +127,12 @@ void UpdateRisingPopup(Guest g, GuestAddr object, const popups::Popup& row) {
 }
 
 void EffectC24::Draw(Guest g, GuestAddr object) {
-  DrawPicturePopup(g, object, object + offsetof(EffectC24, display), 0);
+  DrawPicturePopup(g, object, AddrOf(object, &EffectC24::display), 0);
 }
 
 void EffectC27::Draw(Guest g, GuestAddr object) {
-  DrawPicturePopup(g, object, object + offsetof(EffectC27, display),
-                   object + offsetof(EffectC27, offset));
+  DrawPicturePopup(g, object, AddrOf(object, &EffectC27::display),
+                   AddrOf(object, &EffectC27::offset));
 }
 
 void EffectC25::Draw(Guest g, GuestAddr object) {
@@ -152,8 +152,8 @@ void EffectC26::Draw(Guest g, GuestAddr object) {
 
 // No stage-event test: the popup over its owner shows during events too.
 void EffectC53::Draw(Guest g, GuestAddr object) {
-  const GuestAddr display = object + offsetof(EffectC53, display);
-  PlaceDisplayMember(g, object, display, object + offsetof(EffectC53, offset));
+  const GuestAddr display = AddrOf(object, &EffectC53::display);
+  PlaceDisplayMember(g, object, display, AddrOf(object, &EffectC53::offset));
   RegisterDrawable(g, display);
 }
 

@@ -51,7 +51,7 @@ void EnterPanelStep(Guest g, GuestAddr object, const panels::State& s) {
 template <size_t N>
 void UpdatePanel(Guest g, GuestAddr object, const panels::State (&states)[N]) {
   EffectC28& e = g.ref<EffectC28>(object);
-  StateLatchCommit(g, object + offsetof(EffectC28, latch));
+  StateLatchCommit(g, AddrOf(object, &EffectC28::latch));
   const int16_t current = e.latch.current;
   // States compare unsigned: past the table only the tick runs.
   if (uint16_t(current) < N) {
@@ -114,7 +114,7 @@ void EffectC28::Draw(Guest g, GuestAddr object) {
 uint32_t EffectC51::StepSlideIn(Guest g, GuestAddr object) {
   constexpr int16_t kWait = 0, kSlide = 1, kRest = 2;
   EffectC51& e = g.ref<EffectC51>(object);
-  StateLatchCommit(g, object + offsetof(EffectC51, latch));
+  StateLatchCommit(g, AddrOf(object, &EffectC51::latch));
   BodyRecord& b = e.effect.object.body;
   const int16_t current = e.latch.current;
   const auto advance = [&] {
@@ -123,15 +123,15 @@ uint32_t EffectC51::StepSlideIn(Guest g, GuestAddr object) {
   };
   switch (uint16_t(current)) {
     case kWait:
-      if (e.latch.changed) TimedCallbackSlot::Start(g, object + offsetof(EffectC51, timer), e.wait);
+      if (e.latch.changed) TimedCallbackSlot::Start(g, AddrOf(object, &EffectC51::timer), e.wait);
       return e.timer.count <= 0 ? advance() : 1u;
     case kSlide: {
       if (e.latch.changed) {
-        TimedCallbackSlot::Start(g, object + offsetof(EffectC51, timer), kSlideFrames);
+        TimedCallbackSlot::Start(g, AddrOf(object, &EffectC51::timer), kSlideFrames);
       }
       // From the start position (ratio 1) to the resting one (ratio 0); the words as plain
       // integers, the results truncated and saturated.
-      const float ratio = GetProgressRatio(g, object + offsetof(EffectC51, timer));
+      const float ratio = GetProgressRatio(g, AddrOf(object, &EffectC51::timer));
       for (int i = 0; i < 2; ++i) {
         b.position[i] = ToInt32(
             TrigEaseLerp(g, float(b.velocity[i].get()), float(b.acceleration[i].get()), ratio));
@@ -156,9 +156,9 @@ void EffectC51::Draw(Guest g, GuestAddr object) {
   e.display.position.x = float(int16_t(uint32_t(o.body.position[0].get()) >> 16));
   e.display.position.y = float(int16_t(uint32_t(o.body.position[1].get()) >> 16));
   e.display.base.sortKey = EffectSortKey(o);
-  rex::CallVirtual<void>(g, object + offsetof(EffectC51, display),
+  rex::CallVirtual<void>(g, AddrOf(object, &EffectC51::display),
                          GraphicsObject::kSlotUpdateVertices);
-  RegisterDrawable(g, object + offsetof(EffectC51, display));
+  RegisterDrawable(g, AddrOf(object, &EffectC51::display));
 }
 
 }  // namespace qf

@@ -16,7 +16,7 @@ void EffectC31::Update(Guest g, GuestAddr object) {
   rex::CallVirtual<void>(g, object, EffectObject::kSlotStep);
   EffectC31& e = g.ref<EffectC31>(object);
   if (e.effect.object.finished) return;
-  TimedCallbackSlot::Invoke(g, object + offsetof(EffectC31, timer));
+  TimedCallbackSlot::Invoke(g, AddrOf(object, &EffectC31::timer));
   for (uint32_t i = 0; i < std::size(e.sprites); ++i) {
     GuestAddr sprite = object + uint32_t(offsetof(EffectC31, sprites) + sizeof(SpriteObjectA) * i);
     SpriteObjectSetFrame(g, sprite, 0);
@@ -46,7 +46,7 @@ void EffectC31::CheckSelectedEntry(Guest g, GuestAddr object) {
   // The index is the selection code's own (it keeps it inside the kind's table).
   const Entry entry = ReadEntry(g, object, e.effect.object.body.actionTimer);
   // An owner that no longer resolves is asked nothing: the entry stays shown as available.
-  const GuestAddr fighter = HandleGetUnchecked(g, object + offsetof(EffectC31, owner));
+  const GuestAddr fighter = HandleGetUnchecked(g, AddrOf(object, &EffectC31::owner));
   if (fighter == 0) return;
   bool usable = uint8_t(rex::CallVirtual<uint32_t>(g, fighter, Fighter::kSlot231,
                                                    int32_t(entry.action.get()))) != 0;

@@ -65,7 +65,7 @@ void EffectB21::Update(Guest g, GuestAddr object) {
 }
 
 void EffectC39::Update(Guest g, GuestAddr object) {
-  if (HandleGet(g, object + offsetof(OwnerSpriteEffect, owner)) == 0) {
+  if (HandleGet(g, AddrOf(object, &OwnerSpriteEffect::owner)) == 0) {
     g.ref<GameObject>(object).finished = 1;
     return;
   }
@@ -83,8 +83,8 @@ void EffectC39::Update(Guest g, GuestAddr object) {
   float u = g.f32(addr::kCoordHigh) - t;
   float v = t * g.f32(addr::kFloat82008814);
   float fade = FmaddS(u, g.f32(addr::kCoordLow), v);
-  g.ref<SpriteObject>(object + offsetof(SpriteEffectObject, sprite)).colour[3] = fade;
-  TimedCallbackSlot::Invoke(g, object + offsetof(EffectC39, count));
+  g.ref<SpriteObject>(AddrOf(object, &SpriteEffectObject::sprite)).colour[3] = fade;
+  TimedCallbackSlot::Invoke(g, AddrOf(object, &EffectC39::count));
 }
 
 }  // namespace qf

@@ -32,15 +32,15 @@ void FollowOwner(Guest g, GuestAddr object, GuestAddr owner, const be<int32_t>* 
 
 void EffectC12::Update(Guest g, GuestAddr object) {
   EffectC12& e = g.ref<EffectC12>(object);
-  GuestAddr display = object + offsetof(EffectC12, display);
+  GuestAddr display = AddrOf(object, &EffectC12::display);
   StepFrameAnimationG(g, display);  // `DisplayObject28::StepAnimation`
   if (g.u8(object + kLooped)) {
     Finish(g, object);
     return;
   }
   // Followed only while the owner stands on or below its ground line; without one it stays.
-  if (GuestAddr owner = HandleGet(g, object + offsetof(EffectC12, owner))) {
-    owner = HandleGetUnchecked(g, object + offsetof(EffectC12, owner));
+  if (GuestAddr owner = HandleGet(g, AddrOf(object, &EffectC12::owner))) {
+    owner = HandleGetUnchecked(g, AddrOf(object, &EffectC12::owner));
     const BodyRecord& ob = Body(g, owner);
     if (ob.position[1] >= int32_t(ob.familyWord.get())) {
       FollowOwner(g, object, owner, Body(g, object).velocity, true);
@@ -51,24 +51,24 @@ void EffectC12::Update(Guest g, GuestAddr object) {
 }
 
 void EffectC19::Update(Guest g, GuestAddr object) {
-  GuestAddr handle = object + offsetof(EffectC19, owner);
+  GuestAddr handle = AddrOf(object, &EffectC19::owner);
   if (HandleGet(g, handle) == 0 || g.u8(object + kDone)) {
     Finish(g, object);
     return;
   }
   GuestAddr owner = HandleGetUnchecked(g, handle);
   FollowOwner(g, object, owner, Body(g, object).acceleration, true);
-  StepFrameCounterLatchC(g, object + offsetof(EffectC19, display));
+  StepFrameCounterLatchC(g, AddrOf(object, &EffectC19::display));
 }
 
 void EffectC15::Update(Guest g, GuestAddr object) {
-  GuestAddr handle = object + offsetof(EffectC15, owner);
+  GuestAddr handle = AddrOf(object, &EffectC15::owner);
   if (HandleGet(g, handle) == 0) {
     Finish(g, object);
     return;
   }
   StepDelayedFrameCounter18(g,
-                            object + offsetof(EffectC15, display));  // DisplayObject25::StepFrame
+                            AddrOf(object, &EffectC15::display));  // DisplayObject25::StepFrame
   if (g.u8(object + kDone)) {
     Finish(g, object);
     return;
@@ -78,19 +78,19 @@ void EffectC15::Update(Guest g, GuestAddr object) {
 
 void EffectC16::Update(Guest g, GuestAddr object) {
   EffectC16& e = g.ref<EffectC16>(object);
-  GuestAddr handle = object + offsetof(EffectC16, owner);
+  GuestAddr handle = AddrOf(object, &EffectC16::owner);
   if (HandleGet(g, handle) == 0) {
     Finish(g, object);
     return;
   }
   if (e.hasPartner) {
-    GuestAddr partner = HandleGet(g, object + offsetof(EffectC16, partner));
+    GuestAddr partner = HandleGet(g, AddrOf(object, &EffectC16::partner));
     if (partner == 0 || g.ref<GameObject>(partner).finished) {
       Finish(g, object);
       return;
     }
   }
-  StepFrameAnimationA(g, object + offsetof(EffectC16, display));
+  StepFrameAnimationA(g, AddrOf(object, &EffectC16::display));
   if (g.u8(object + kLooped)) {
     Finish(g, object);
     return;
@@ -103,7 +103,7 @@ void EffectC16::Update(Guest g, GuestAddr object) {
 void EffectC17::Update(Guest g, GuestAddr object) {
   EffectC17& e = g.ref<EffectC17>(object);
   BodyRecord& o = Body(g, object);
-  GuestAddr latch = object + offsetof(EffectC17, phase);
+  GuestAddr latch = AddrOf(object, &EffectC17::phase);
   // Each phase moves on at most once a pass and there are three: the loop always ends.
   for (bool done = false; !done;) {
     StateLatchCommit(g, latch);
@@ -111,7 +111,7 @@ void EffectC17::Update(Guest g, GuestAddr object) {
     done = true;
     switch (e.phase.current) {
       case 0: {
-        GuestAddr handle = object + offsetof(EffectC17, owner);
+        GuestAddr handle = AddrOf(object, &EffectC17::owner);
         if (HandleGet(g, handle)) {
           FollowOwner(g, object, HandleGetUnchecked(g, handle), o.velocity, false);
         } else {
@@ -151,7 +151,7 @@ void EffectC17::Update(Guest g, GuestAddr object) {
         break;
     }
   }
-  StepFrameAnimationB(g, object + offsetof(EffectC17, display));
+  StepFrameAnimationB(g, AddrOf(object, &EffectC17::display));
 }
 
 }  // namespace qf

@@ -44,7 +44,7 @@ void ElementArrayReserve(Guest g, GuestAddr array, uint32_t n, const ElementKind
   }
   if (ElementArrayCapacity(g, array, kind.size) >= n) return;
   uint32_t size = ElementArraySize(g, array, kind.size);
-  GuestAddr block = kind.allocate(g, array + offsetof(ElementArray, allocator), n);
+  GuestAddr block = kind.allocate(g, AddrOf(array, &ElementArray::allocator), n);
   if (block == 0) {
     REX_LOG_ONCE(rex::DrawLog(), error,
                  "no block for {} elements of {} bytes; the array keeps its block", n, kind.size);
@@ -174,9 +174,9 @@ void LayFlatStripRows(Guest g, GuestAddr object, GuestAddr rows_a, GuestAddr row
   ClearArray(g, rows_a);
   ClearArray(g, rows_b);
   rex::GuestStackFrame frame(g, sizeof(StripScratch));
-  const GuestAddr left = frame.addr() + offsetof(StripScratch, left);
-  const GuestAddr right = frame.addr() + offsetof(StripScratch, right);
-  const GuestAddr row = frame.addr() + offsetof(StripScratch, row);
+  const GuestAddr left = AddrOf(frame.addr(), &StripScratch::left);
+  const GuestAddr right = AddrOf(frame.addr(), &StripScratch::right);
+  const GuestAddr row = AddrOf(frame.addr(), &StripScratch::row);
   SetVec2Default(g, left);
   SetVec2Default(g, right);
   SetVec2Default(g, row);

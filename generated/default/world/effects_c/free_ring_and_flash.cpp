@@ -42,7 +42,7 @@ void Follow(Guest g, GuestAddr object, GuestAddr owner) {
 GuestAddr EffectC32::Construct(Guest g, GuestAddr object) {
   BeginRingLayout(g, object, sizeof(EffectC32), kTable);
   GameObject& o = g.ref<GameObject>(object);
-  ConstructDisplayClass<34>(g, object + offsetof(EffectC02, display), kLook.ring_kind);
+  ConstructDisplayClass<34>(g, AddrOf(object, &EffectC02::display), kLook.ring_kind);
   CopyRingSceneFloats(g, object);
   for (auto& v : o.body.velocity) v = 0;
   o.body.acceleration[0] = 0;
@@ -71,7 +71,7 @@ GuestAddr EffectC33::Construct(Guest g, GuestAddr object, GuestAddr owner) {
   GameObject& o = g.ref<GameObject>(object);
   ConstructDisplayClass<18>(g, object + kDisplay);
   SetVec3Preset(g, object, kColourPreset, object + kColour);
-  HandleRelease(g, object + offsetof(EffectC33, owner), owner);
+  HandleRelease(g, AddrOf(object, &EffectC33::owner), owner);
   // The creator does not test the owner: without one nothing is copied (and the first update
   // ends the flash).
   if (owner != 0) {
@@ -104,7 +104,7 @@ GuestAddr CreateEffectC33(Guest g, GuestAddr owner, int32_t dx, int32_t dy, int3
 }
 
 void EffectC33::Update(Guest g, GuestAddr object) {
-  if (HandleGet(g, object + offsetof(EffectC33, owner)) == 0) return Finish(g, object);
+  if (HandleGet(g, AddrOf(object, &EffectC33::owner)) == 0) return Finish(g, object);
   BodyRecord& o = Body(g, object);
   const int32_t n = o.half80 - 1;
   o.half80 = int16_t(n);
@@ -113,7 +113,7 @@ void EffectC33::Update(Guest g, GuestAddr object) {
     LerpFloat(g, g.f32(object + kFade), object + kFade, g.f32(addr::kCoordLow),
               g.f32(addr::kFloat82000D9C));
   }
-  Follow(g, object, HandleGetUnchecked(g, object + offsetof(EffectC33, owner)));
+  Follow(g, object, HandleGetUnchecked(g, AddrOf(object, &EffectC33::owner)));
   o.scale = AddW(o.scale, o.acceleration[2]);
 }
 

@@ -73,7 +73,7 @@ GuestAddr CreateEffectImpactSet(Guest g, GuestAddr point, int32_t extent, int16_
   if (!e) return 0;
   EffectObject::Construct(g, e);
   g.ref<GameObject>(e).base.vtable = EffectImpactCore::kTable;
-  ConstructDisplayClass<56>(g, e + offsetof(EffectImpactCore, display));
+  ConstructDisplayClass<56>(g, AddrOf(e, &EffectImpactCore::display));
   BodyRecord& o = Body(g, e);
   for (uint32_t i = 0; i < 3; ++i) o.position[i] = int32_t(g.u32(point + 4 * i));
   o.scale = extent >> 1;  // arithmetic: a negative odd extent rounds down
@@ -121,7 +121,7 @@ void ConstructPlaced(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block
                      const Display2Variant& display) {
   EffectObject::Construct(g, object);
   g.ref<GameObject>(object).base.vtable = table;
-  ConstructDisplay2Variant(g, object + offsetof(EffectC13, display), display, 0, 0);
+  ConstructDisplay2Variant(g, AddrOf(object, &EffectC13::display), display, 0, 0);
   HandleConstructEmpty(g, object + kOwner);
   HandleRelease(g, object + kOwner, owner);
   EffectC13& e = g.ref<EffectC13>(object);
@@ -251,14 +251,14 @@ void EffectC14::Update(Guest g, GuestAddr object) {
 void EffectC18::Construct(Guest g, GuestAddr object) {
   EffectObject::Construct(g, object);
   g.ref<GameObject>(object).base.vtable = kTable;
-  ConstructDisplayClass<15>(g, object + offsetof(EffectC18, first));
-  ConstructDisplay2Variant(g, object + offsetof(EffectC18, second), kDisplay2Variants[3], 0, 0);
-  StateLatchInit(g, object + offsetof(EffectC18, latch), 0);
+  ConstructDisplayClass<15>(g, AddrOf(object, &EffectC18::first));
+  ConstructDisplay2Variant(g, AddrOf(object, &EffectC18::second), kDisplay2Variants[3], 0, 0);
+  StateLatchInit(g, AddrOf(object, &EffectC18::latch), 0);
   EffectC18& e = g.ref<EffectC18>(object);
   e.count.count = 0;
   e.count.unused4 = 0;
   e.count.limit = 0;
-  const GuestAddr sprite = object + offsetof(EffectC18, sprite);
+  const GuestAddr sprite = AddrOf(object, &EffectC18::sprite);
   SpriteObject::Construct(g, sprite);
   g.ref<EffectC18>(object).mode = 0;
   TriggerSoundEffect(g, kBuildSound, 0);
@@ -340,8 +340,8 @@ void EffectC18::Update(Guest g, GuestAddr object) {
     e.effect.object.finished = 1;
     return;
   }
-  CounterIncrementClamped(g, object + offsetof(EffectC18, count));
-  const GuestAddr sprite = object + offsetof(EffectC18, sprite);
+  CounterIncrementClamped(g, AddrOf(object, &EffectC18::count));
+  const GuestAddr sprite = AddrOf(object, &EffectC18::sprite);
   if (e.mode == 1) SpriteObjectPlayAnimation(g, sprite, 12);
   if (e.mode == 2) SpriteObjectPlayAnimation(g, sprite, 18);
   SpriteObjectSetFrame(g, sprite, 0);
@@ -465,10 +465,10 @@ void StepPhases(Guest g, GuestAddr object, uint32_t (*step)(Guest, GuestAddr), c
 void ConstructEffectC34(Guest g, GuestAddr object, GuestAddr block) {
   EffectObject::Construct(g, object);
   g.ref<GameObject>(object).base.vtable = kEffectC34Table;
-  const GuestAddr fader = object + offsetof(EffectC34, fader);
+  const GuestAddr fader = AddrOf(object, &EffectC34::fader);
   FaderInit(g, fader);
-  StateLatchInit(g, object + offsetof(EffectC34, latch), 0);
-  TimedCallbackSlot::Init(g, object + offsetof(EffectC34, timer));
+  StateLatchInit(g, AddrOf(object, &EffectC34::latch), 0);
+  TimedCallbackSlot::Init(g, AddrOf(object, &EffectC34::timer));
   FaderSetDrawLayer(g, fader, kFlashLayer);
   FaderSetSortKey(g, fader, kFlashSortKey);
   FaderFadeToClear(g, fader, 0);
@@ -496,18 +496,18 @@ void UpdateEffectC34(Guest g, GuestAddr object) {
     e.latch.pending = 2;  // the fade-out
   }
   StepPhases(g, object, &EffectC34::StepPhase, "EffectC34");
-  TimedCallbackSlot::Invoke(g, object + offsetof(EffectC34, timer));
-  FaderUpdate(g, object + offsetof(EffectC34, fader));
+  TimedCallbackSlot::Invoke(g, AddrOf(object, &EffectC34::timer));
+  FaderUpdate(g, AddrOf(object, &EffectC34::fader));
 }
 
 void ConstructEffectC38(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
   EffectObject::Construct(g, object);
   g.ref<GameObject>(object).base.vtable = kEffectC38Table;
-  const GuestAddr handle = object + offsetof(EffectC38, owner);
+  const GuestAddr handle = AddrOf(object, &EffectC38::owner);
   HandleConstructEmpty(g, handle);
-  StateLatchInit(g, object + offsetof(EffectC38, latch), 0);
-  TimedCallbackSlot::Init(g, object + offsetof(EffectC38, timer));
-  SetVec2Default(g, object + offsetof(EffectC38, point));
+  StateLatchInit(g, AddrOf(object, &EffectC38::latch), 0);
+  TimedCallbackSlot::Init(g, AddrOf(object, &EffectC38::timer));
+  SetVec2Default(g, AddrOf(object, &EffectC38::point));
   HandleRelease(g, handle, owner);
   EffectC38& e = g.ref<EffectC38>(object);
   const EffectEmitBlock& b = g.ref<EffectEmitBlock>(block);
@@ -535,7 +535,7 @@ GuestAddr CreateEffectC38(Guest g, GuestAddr owner, GuestAddr block) {
 }
 
 void SyncEffectC38ToOwner(Guest g, GuestAddr object) {
-  const GuestAddr handle = object + offsetof(EffectC38, owner);
+  const GuestAddr handle = AddrOf(object, &EffectC38::owner);
   if (HandleGet(g, handle) == 0) return;
   const BodyRecord& owner = Body(g, HandleGetUnchecked(g, handle));
   BodyRecord& o = Body(g, object);
@@ -548,14 +548,14 @@ void SyncEffectC38ToOwner(Guest g, GuestAddr object) {
 
 void UpdateEffectC38(Guest g, GuestAddr object) {
   StepPhases(g, object, &EffectC38::StepPhase, "EffectC38");
-  TimedCallbackSlot::Invoke(g, object + offsetof(EffectC38, timer));
+  TimedCallbackSlot::Invoke(g, AddrOf(object, &EffectC38::timer));
 }
 
 void ApplyEffectC38ScreenPoint(Guest g, GuestAddr object) {
   const float strength = g.ref<EffectC38>(object).alpha.get();
   if (strength == g.f32(addr::kCoordLow)) return;  // a NaN strength differs
-  const GuestAddr handle = object + offsetof(EffectC38, owner);
-  const GuestAddr point = object + offsetof(EffectC38, point);
+  const GuestAddr handle = AddrOf(object, &EffectC38::owner);
+  const GuestAddr point = AddrOf(object, &EffectC38::point);
   const EffectC38& e = g.ref<EffectC38>(object);
   const int32_t dx = e.offset[0].get(), dy = e.offset[1].get();
   if (HandleGet(g, handle)) {

@@ -97,7 +97,7 @@ GuestAddr ConstructEffectC50(Guest g, GuestAddr object, uint32_t kind, int32_t i
 }
 
 void EffectC49::Destruct(Guest g, GuestAddr object) {
-  VectorFreeStorage(g, object + offsetof(EffectC49, path));
+  VectorFreeStorage(g, AddrOf(object, &EffectC49::path));
   DestroyThreeArrayDisplayMember(g, object + kDisplay);
   GameObject::Destruct(g, object);
 }
@@ -115,7 +115,7 @@ void EffectC49::Update(Guest g, GuestAddr object) {
     g.ref<GameObject>(object).finished = 1;
     return;
   }
-  GuestAddr path = object + offsetof(EffectC49, path);
+  GuestAddr path = AddrOf(object, &EffectC49::path);
   ClearArray(g, path);
   const uint8_t spread = g.ref<GameObject>(object).actor.byte242;  // the step spread
 
@@ -174,7 +174,7 @@ void EffectC49::Draw(Guest g, GuestAddr object) {
     ComputeObjectViewPosition(g, object, v, 0, 0);
     Vec2ArrayPushBack(g, points, v);
   }
-  ComputeObjectViewPositionB(g, object, display + offsetof(DisplayObject, scale));
+  ComputeObjectViewPositionB(g, object, AddrOf(display, &DisplayObject::scale));
   g.ref<GraphicsObject>(display).sortKey = Sub(o.velocity[2], o.drawLayer);
   rex::CallVirtual<void>(g, display, GraphicsObject::kSlotUpdateVertices);
   RegisterDrawable(g, display);

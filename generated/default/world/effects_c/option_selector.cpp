@@ -97,7 +97,7 @@ GuestAddr EffectC31::Construct(Guest g, GuestAddr object, GuestAddr owner, uint3
   e.effect.object.base.vtable = kTable;
   HandleConstructEmpty(g, object + kOwner);
   ConstructDisplayClass<3>(g, object + kDisplay);
-  TimedCallbackSlot::Init(g, object + offsetof(EffectC31, timer));
+  TimedCallbackSlot::Init(g, AddrOf(object, &EffectC31::timer));
   for (uint32_t i = 0; i < std::size(e.sprites); ++i)
     SpriteObject::Construct(g, SpriteOf(object, i));
   HandleRelease(g, object + kOwner, owner);

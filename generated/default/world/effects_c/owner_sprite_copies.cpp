@@ -96,14 +96,14 @@ GuestAddr ConstructOwnerSpriteEffect(Guest g, GuestAddr object, const Class& row
   const GuestAddr handle = object + HandleOf(row);
   if (row.layout != kSpriteOnly) HandleConstructEmpty(g, handle);
   if (row.layout == kCounter) {
-    GuestAddr slot = object + offsetof(EffectC39, count);
+    GuestAddr slot = AddrOf(object, &EffectC39::count);
     TimedCallbackSlot::Init(g, slot);
     TimedCallbackSlot::Start(g, slot, int16_t(uint16_t(argument)));
     HandleRelease(g, handle, owner);
   }
   float angle = 0;
   if (rotated) {
-    GuestAddr display = object + offsetof(RotatedOwnerSpriteEffect, display);
+    GuestAddr display = AddrOf(object, &RotatedOwnerSpriteEffect::display);
     if (row.display == 37) {
       ConstructDisplayClass<37>(g, display, row.variant);
     } else {
@@ -155,8 +155,8 @@ GuestAddr ConstructOwnerSpriteEffect(Guest g, GuestAddr object, const Class& row
 }
 
 void DestroyRotatedOwnerSpriteEffect(Guest g, GuestAddr object) {
-  GraphicsObject::Destruct(g, object + offsetof(RotatedOwnerSpriteEffect, display));
-  Handle::Destruct(g, object + offsetof(RotatedOwnerSpriteEffect, owner));
+  GraphicsObject::Destruct(g, AddrOf(object, &RotatedOwnerSpriteEffect::display));
+  Handle::Destruct(g, AddrOf(object, &RotatedOwnerSpriteEffect::owner));
   SpriteEffectObjectB::Destruct(g, object);
 }
 

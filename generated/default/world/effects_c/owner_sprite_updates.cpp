@@ -19,16 +19,16 @@ BodyRecord& Body(Guest g, GuestAddr object) {
   return g.ref<GameObject>(object).body;
 }
 GuestAddr Owner(Guest g, GuestAddr object) {
-  return HandleGet(g, object + offsetof(OwnerSpriteEffect, owner));
+  return HandleGet(g, AddrOf(object, &OwnerSpriteEffect::owner));
 }
 
 }  // namespace
 
 void UpdateRotatedOwnerSprite(Guest g, GuestAddr object, const RotatedUpdate& row) {
-  if (HandleGet(g, object + offsetof(RotatedOwnerSpriteEffect, owner)) == 0) {
+  if (HandleGet(g, AddrOf(object, &RotatedOwnerSpriteEffect::owner)) == 0) {
     return Finish(g, object);
   }
-  row.step(g, object + offsetof(RotatedOwnerSpriteEffect, display));
+  row.step(g, AddrOf(object, &RotatedOwnerSpriteEffect::display));
   if (g.u8(object + kRotatedDone) != 0) Finish(g, object);
 }
 

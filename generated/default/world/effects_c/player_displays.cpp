@@ -40,8 +40,8 @@ GameObject& Begin(Guest g, GuestAddr object, uint32_t size, GuestAddr table) {
 GuestAddr ConstructEffectC51(Guest g, GuestAddr object, GuestAddr owner, GuestAddr record) {
   GameObject& o = Begin(g, object, sizeof(EffectC51), kEffectC51Table);
   ConstructDisplayClass<63>(g, object + kC51Display);
-  StateLatchInit(g, object + offsetof(EffectC51, latch), 0);
-  TimedCallbackSlot::Init(g, object + offsetof(EffectC51, timer));
+  StateLatchInit(g, AddrOf(object, &EffectC51::latch), 0);
+  TimedCallbackSlot::Init(g, AddrOf(object, &EffectC51::timer));
   const TransformRecord& r = g.ref<TransformRecord>(record);
   const int32_t x = r.position[0], y = r.position[1];
   BodyRecord& b = o.body;
@@ -65,8 +65,8 @@ GuestAddr ConstructEffectC51(Guest g, GuestAddr object, GuestAddr owner, GuestAd
 GuestAddr ConstructEffectC53(Guest g, GuestAddr object, GuestAddr owner) {
   GameObject& o = Begin(g, object, sizeof(EffectC53), kEffectC53Table);
   ConstructDisplayClass<62>(g, object + kC53Display);
-  StateLatchInit(g, object + offsetof(EffectC53, latch), 0);
-  TimedCallbackSlot::Init(g, object + offsetof(EffectC53, timer));
+  StateLatchInit(g, AddrOf(object, &EffectC53::latch), 0);
+  TimedCallbackSlot::Init(g, AddrOf(object, &EffectC53::timer));
   const GameObject& w = g.ref<GameObject>(owner);
   // An owner without a kind record has no height: the label starts at its feet.
   int32_t height = 0;
@@ -100,7 +100,7 @@ GuestAddr CreateEffectC53(Guest g, GuestAddr owner) {
 
 void UpdateEffectC51(Guest g, GuestAddr object) {
   StepPhases(g, object, &EffectC51::StepSlideIn, "EffectC51");
-  TimedCallbackSlot::Invoke(g, object + offsetof(EffectC51, timer));
+  TimedCallbackSlot::Invoke(g, AddrOf(object, &EffectC51::timer));
 }
 
 void DestroyEffectC51(Guest g, GuestAddr object) {

@@ -103,7 +103,7 @@ bool SpecialRule(Guest g, GuestAddr fighter) {
                                        : f.chord.output.count > 0;
   if (!trigger) return false;
   rex::CallVirtual(g, fighter, slot::kSpecial);
-  ClearSequenceWords(g, fighter + offsetof(Fighter, chord));
+  ClearSequenceWords(g, AddrOf(fighter, &Fighter::chord));
   return true;
 }
 

@@ -5,10 +5,12 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
 #include "core/input/sequence_records.h"
 #include "world/fighters/fighter.h"
 
 namespace qf::fighter_input {
+using rex::AddrOf;
 
 using rex::Guest;
 using rex::GuestAddr;
@@ -56,7 +58,7 @@ uint32_t StartSpecialFacingInput(Guest g, GuestAddr fighter);
 bool InPlay(Guest g, GuestAddr fighter);
 // Gesture member i (0 .. 4) of the fighter.
 inline GuestAddr SequenceMember(GuestAddr fighter, uint32_t i) {
-  return fighter + offsetof(Fighter, sequences) + i * sizeof(MultiPressRecord);
+  return AddrOf(fighter, &Fighter::sequences) + i * sizeof(MultiPressRecord);
 }
 
 }  // namespace qf::fighter_input

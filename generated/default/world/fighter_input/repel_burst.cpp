@@ -94,7 +94,7 @@ uint32_t Fighter::TryRepelBurstFromInput(Guest g, GuestAddr fighter) {
     GuestAddr o = Opponent(g, f, i);
     if (!o || g.ref<Fighter>(o).object.body.kind != kKindWithParts) continue;
     for (uint32_t h = kFirstPart; h < kFirstPart + kParts; ++h) {
-      GuestAddr part = HandleGet(g, o + offsetof(GameObject, actor) + h * sizeof(Handle));
+      GuestAddr part = HandleGet(g, AddrOf(o, &GameObject::actor) + h * sizeof(Handle));
       bool at_right;  // parts note no side
       if (part) PushOn(g, f, part, at_right);
     }

@@ -50,9 +50,9 @@ void SetInput(Guest g, GuestAddr own, uint32_t value) {
 
 // The restart of a double-press recogniser: its output countdown set to its length plus one.
 void PrimeSequence(Guest g, GuestAddr own, uint32_t index) {
-  GuestAddr record = own + offsetof(Fighter, sequences) + sizeof(MultiPressRecord) * index;
+  GuestAddr record = AddrOf(own, &Fighter::sequences) + sizeof(MultiPressRecord) * index;
   const auto& r = g.ref<MultiPressRecord>(record);
-  TimedCallbackSlot::Start(g, record + offsetof(MultiPressRecord, output), r.outputLength + 1);
+  TimedCallbackSlot::Start(g, AddrOf(record, &MultiPressRecord::output), r.outputLength + 1);
 }
 
 void FarAction(Guest g, GuestAddr own, const ThinkShape& s, bool left) {
@@ -91,8 +91,8 @@ bool InPressingAction(Guest g, GuestAddr own) {
 }
 
 void Think(Guest g, GuestAddr controller, const ThinkShape& s) {
-  GuestAddr own = HandleGet(g, controller + offsetof(FighterController, fighter));
-  GuestAddr target = HandleGet(g, controller + offsetof(FighterController, target));
+  GuestAddr own = HandleGet(g, AddrOf(controller, &FighterController::fighter));
+  GuestAddr target = HandleGet(g, AddrOf(controller, &FighterController::target));
   if (!own || !target) return;
   const BodyRecord& own_body = g.ref<GameObject>(own).body;
   const BodyRecord& target_body = g.ref<GameObject>(target).body;

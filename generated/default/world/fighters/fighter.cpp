@@ -42,46 +42,46 @@ GuestAddr Fighter::Construct(Guest g, GuestAddr fighter) {
   GameObject::Construct(g, fighter);
   Fighter& f = g.ref<Fighter>(fighter);
   f.object.base.vtable = kFighterVTable;
-  HandleConstructEmpty(g, fighter + offsetof(Fighter, handle384));
-  HandleConstructEmpty(g, fighter + offsetof(Fighter, handle392));
-  StateLatchInit(g, fighter + offsetof(Fighter, actionState), 0);
+  HandleConstructEmpty(g, AddrOf(fighter, &Fighter::handle384));
+  HandleConstructEmpty(g, AddrOf(fighter, &Fighter::handle392));
+  StateLatchInit(g, AddrOf(fighter, &Fighter::actionState), 0);
 
-  TimedCallbackSlot::Init(g, fighter + offsetof(Fighter, stepCallback));
+  TimedCallbackSlot::Init(g, AddrOf(fighter, &Fighter::stepCallback));
   for (ClampedCounter* c : {&f.stepCounter, &f.updateCounterA, &f.updateCounterB}) {
     c->count = 0;
     c->unused4 = 0;
     c->limit = 0;
   }
 
-  SpriteObject::Construct(g, fighter + offsetof(Fighter, sprite));
-  InitTransformRecordMember(g, fighter + offsetof(Fighter, spawnParams));
-  InputListener::Construct(g, fighter + offsetof(Fighter, input));
+  SpriteObject::Construct(g, AddrOf(fighter, &Fighter::sprite));
+  InitTransformRecordMember(g, AddrOf(fighter, &Fighter::spawnParams));
+  InputListener::Construct(g, AddrOf(fighter, &Fighter::input));
   for (uint32_t i = 0; i < kSequenceRecords; ++i) {
-    SequenceInit(g, fighter + offsetof(Fighter, sequences) + i * sizeof(MultiPressRecord),
+    SequenceInit(g, AddrOf(fighter, &Fighter::sequences) + i * sizeof(MultiPressRecord),
                  kSequenceArgs[i].mask, kSequenceArgs[i].presses);
   }
-  InitTripleCallbackRecord(g, fighter + offsetof(Fighter, chord), 4096, 256, 1);
+  InitTripleCallbackRecord(g, AddrOf(fighter, &Fighter::chord), 4096, 256, 1);
 
-  TimedCallbackSlot::Init(g, fighter + offsetof(Fighter, tintFade));
+  TimedCallbackSlot::Init(g, AddrOf(fighter, &Fighter::tintFade));
   f.half380 = 0;
-  ClearByteAt(g, fighter + offsetof(Fighter, frameFlags));
+  ClearByteAt(g, AddrOf(fighter, &Fighter::frameFlags));
 
-  GameObject::InitRecord308(g, fighter + offsetof(GameObject, small));
-  GameObject::InitRecord8(g, fighter + offsetof(GameObject, body));
-  GameObject::InitRecord88(g, fighter + offsetof(GameObject, actor));
+  GameObject::InitRecord308(g, AddrOf(fighter, &GameObject::small));
+  GameObject::InitRecord8(g, AddrOf(fighter, &GameObject::body));
+  GameObject::InitRecord88(g, AddrOf(fighter, &GameObject::actor));
   RegisterObjectLast(g, fighter, kCategoryFightersAndEffects);
   f.animations = 0;
 
-  InputListener::Reset(g, fighter + offsetof(Fighter, input));
+  InputListener::Reset(g, AddrOf(fighter, &Fighter::input));
   f.word1768 = 0;
   f.input.mapped = 1;
   f.frozenInput = 0;
 
   float one = g.f32(addr::kCoordHigh);
   float zero = g.f32(addr::kCoordLow);
-  Set4Floats(g, fighter + offsetof(Fighter, vector1776), one, one, one, one);
-  Set4Floats(g, fighter + offsetof(Fighter, tintA), zero, zero, zero, zero);
-  Set4Floats(g, fighter + offsetof(Fighter, tintB), zero, zero, zero, zero);
+  Set4Floats(g, AddrOf(fighter, &Fighter::vector1776), one, one, one, one);
+  Set4Floats(g, AddrOf(fighter, &Fighter::tintA), zero, zero, zero, zero);
+  Set4Floats(g, AddrOf(fighter, &Fighter::tintB), zero, zero, zero, zero);
   // The single floats are copied as the image's words.
   f.float1840 = g.ref<be<float>>(addr::kCoordLow);
   f.byte1844 = 0;
@@ -107,12 +107,12 @@ void Fighter::Destruct(Guest g, GuestAddr fighter) {
   if (g.ref<GameState>(gs).gameMode == 3 && f.object.actor.slot != 0) {
     GameState::AddDefeatCount(g, gs);
   }
-  InputListener::Destruct(g, fighter + offsetof(Fighter, input));
-  GuestAddr sprite = fighter + offsetof(Fighter, sprite);
+  InputListener::Destruct(g, AddrOf(fighter, &Fighter::input));
+  GuestAddr sprite = AddrOf(fighter, &Fighter::sprite);
   for (uint32_t node : kSpriteNodesReleased) ReleaseResourceNodeThunk(g, sprite + node);
   SpriteObject::Destruct(g, sprite);
-  Handle::Destruct(g, fighter + offsetof(Fighter, handle392));
-  Handle::Destruct(g, fighter + offsetof(Fighter, handle384));
+  Handle::Destruct(g, AddrOf(fighter, &Fighter::handle392));
+  Handle::Destruct(g, AddrOf(fighter, &Fighter::handle384));
   GameObject::Destruct(g, fighter);
 }
 

@@ -62,7 +62,7 @@ GuestAddr FighterController::Construct(Guest g, GuestAddr controller) {
   c.node.owner = controller;
   GuestAddr head = GetObjectRegistryHeadWord(g);
   if (head != c.node.list) {
-    ListNodeMoveToFront(g, controller + offsetof(FighterController, node), head);
+    ListNodeMoveToFront(g, AddrOf(controller, &FighterController::node), head);
   }
   ResetState(g, controller);
   return controller;
@@ -72,7 +72,7 @@ void FighterController::Destruct(Guest g, GuestAddr controller) {
   g.ref<FighterController>(controller).base.vtable = kFighterControllerVTable;
   for (size_t i = std::size(kHandles); i-- > 0;) Handle::Destruct(g, controller + kHandles[i]);
   // The node's own links are left as they were.
-  PlainListUnlink(g, controller + offsetof(FighterController, node));
+  PlainListUnlink(g, AddrOf(controller, &FighterController::node));
   HandleTarget::Destruct(g, controller);
 }
 
@@ -95,7 +95,7 @@ GuestAddr ControllerFactory(Guest g, GuestAddr fighter, uint32_t word) {
     controller = BuildSceneKind(g, kind);
   }
   if (controller != 0) {
-    HandleRelease(g, controller + offsetof(FighterController, fighter), fighter);
+    HandleRelease(g, AddrOf(controller, &FighterController::fighter), fighter);
     g.ref<FighterController>(controller).parameter = int16_t(parameter);
   }
   GameObject::SetControlLink(g, fighter, controller);

@@ -138,7 +138,7 @@ GuestAddr SpawnCompanionFighter(Guest g, GuestAddr owner, int32_t x, int32_t z) 
   if (fighter == 0) return 0;
   GuestAddr controller = ControllerFactory(g, fighter, kCompanionController);
   if (controller != 0) {
-    HandleRelease(g, controller + offsetof(FighterController, fourth), owner);
+    HandleRelease(g, AddrOf(controller, &FighterController::fourth), owner);
     if (owner != 0) g.ref<FighterController>(controller).parameter = kCompanionParameter;
   }
   return fighter;

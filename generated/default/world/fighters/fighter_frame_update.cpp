@@ -42,7 +42,7 @@ void CountDown(int8_t& v) {
 
 // The frame data of the current animation, 0 when there is none (no array, no entry).
 GuestAddr CurrentFrames(Guest g, GuestAddr f, uint32_t animation) {
-  GuestAddr holder = g.u32(f + offsetof(Fighter, animations));
+  GuestAddr holder = g.u32(AddrOf(f, &Fighter::animations));
   if (!holder) return 0;
   GuestAddr array = g.u32(holder);
   if (!array) return 0;
@@ -82,7 +82,7 @@ void AnimationStep(Guest g, GuestAddr f) {
   if (Hook(g, f, Fighter::kSlotNewFrameA) != 0) {
     entered = Hook(g, f, Fighter::kSlotNewFrameB) != 0 ? 1 : 0;
   }
-  SpriteObjectStepAnimation(g, f + offsetof(Fighter, sprite),
+  SpriteObjectStepAnimation(g, AddrOf(f, &Fighter::sprite),
                             uint8_t(actor.freezeTimer != 0 ? 1 : 0));
   uint8_t again = Hook(g, f, Fighter::kSlotNewFrameB);
   fr.frameFlags = 0;
@@ -117,8 +117,8 @@ void AnimationStep(Guest g, GuestAddr f) {
   }
   actor.reactionCode = 0;
   actor.frameCounter = int16_t((actor.frameCounter + 1) & 0x3FF);
-  TimedCallbackSlot::Invoke(g, f + offsetof(Fighter, stepCallback));
-  CounterIncrementClamped(g, f + offsetof(Fighter, stepCounter));
+  TimedCallbackSlot::Invoke(g, AddrOf(f, &Fighter::stepCallback));
+  CounterIncrementClamped(g, AddrOf(f, &Fighter::stepCounter));
   fr.stepsThisUpdate = fr.stepsThisUpdate + 1;
 }
 
@@ -247,8 +247,8 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
     CountDown(fr.countdown1865);
     CountDown(fr.countdown1866);
   }
-  CounterIncrementClamped(g, f + offsetof(Fighter, updateCounterA));
-  CounterIncrementClamped(g, f + offsetof(Fighter, updateCounterB));
+  CounterIncrementClamped(g, AddrOf(f, &Fighter::updateCounterA));
+  CounterIncrementClamped(g, AddrOf(f, &Fighter::updateCounterB));
 }
 
 }  // namespace qf

@@ -20,7 +20,7 @@ constexpr uint32_t kModeWithoutTint = 1;  // display mode that attaches without 
 constexpr uint32_t kGraphicsReady = 16;   // slot 8's argument
 
 GuestAddr Handle88(GuestAddr f, uint32_t n) {
-  return f + offsetof(GameObject, actor) + offsetof(ActorRecord, handles) + n * sizeof(Handle);
+  return AddrOf(AddrOf(f, &GameObject::actor), &ActorRecord::handles) + n * sizeof(Handle);
 }
 
 }  // namespace
@@ -45,7 +45,7 @@ void Fighter::BindGraphics(Guest g, GuestAddr fighter) {
   GuestAddr data = FindKindGraphicsData(g, fighter);
   uint8_t full = Settings::GetDisplayMode(g, GetSettings(g)) != kModeWithoutTint ? 1 : 0;
   int32_t page = uint16_t(g.ref<Fighter>(fighter).object.body.half48);
-  SpriteObjectAttachData(g, fighter + offsetof(Fighter, sprite), data, 0, page, full, 1, 1, full);
+  SpriteObjectAttachData(g, AddrOf(fighter, &Fighter::sprite), data, 0, page, full, 1, 1, full);
 
   float value = rex::CallVirtual<float>(g, fighter, kSlotGraphicsFloat);
   g.ref<Fighter>(fighter).sprite.glowSize = value;
@@ -77,7 +77,7 @@ void InitFighterBase(Guest g, GuestAddr fighter) {
   }
 
   // The slot byte indexes the per-slot bytes as the guest does, from +984 on.
-  uint8_t slot_byte = g.u8(GetGameState(g) + offsetof(GameState, slotEntries) + a.slot);
+  uint8_t slot_byte = g.u8(AddrOf(GetGameState(g), &GameState::slotEntries) + a.slot);
   bool random = (slot_byte & kRandomStatsSlotBit) != 0;
   rex::CallGuest(g, random ? Fighter::SetupStatsRandomAddress : kSetupStatsFromSlotEntry, fighter);
   rex::CallVirtual(g, fighter, Fighter::kSlotInitLast);

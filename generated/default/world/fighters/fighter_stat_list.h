@@ -9,6 +9,7 @@
 #include "platform/crt/crt.h"
 #include "platform/crt/std_vector.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
 
@@ -16,8 +17,7 @@ namespace qf {
 
 // Guest address of stat `k` (0 .. 5 for +226 .. +231).
 inline GuestAddr FighterStatAddress(GuestAddr fighter, uint32_t k) {
-  return fighter + offsetof(Fighter, object) + offsetof(GameObject, actor) +
-         offsetof(ActorRecord, stats) + k;
+  return rex::AddrOf(rex::AddrOf(rex::AddrOf(fighter, &Fighter::object), &GameObject::actor), &ActorRecord::stats) + k;
 }
 
 // Appends to the vector at `list` the addresses of the stats that `wanted(k, value)` accepts, in

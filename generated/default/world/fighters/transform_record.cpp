@@ -43,7 +43,7 @@ void TransformRecordSetDefaultsOnZero(Guest g, GuestAddr record) {
   r.flag84 = 1;
   r.defaultSound = 1;
   float one = ImageOne(g);
-  Set4Floats(g, record + offsetof(TransformRecord, colour), one, one, one, one);
+  Set4Floats(g, AddrOf(record, &TransformRecord::colour), one, one, one, one);
   r.float144 = ImageOne(g);
 }
 

@@ -380,9 +380,9 @@ void ConstructPlacedObject(Guest g, GuestAddr memory, uint32_t size, GuestAddr v
   GameObject& o = g.ref<GameObject>(memory);
   o.base.vtable = vtable;
   members(g, memory);
-  GameObject::InitRecord8(g, memory + offsetof(GameObject, body));
-  GameObject::InitRecord88(g, memory + offsetof(GameObject, actor));
-  GameObject::InitRecord308(g, memory + offsetof(GameObject, small));
+  GameObject::InitRecord8(g, AddrOf(memory, &GameObject::body));
+  GameObject::InitRecord88(g, AddrOf(memory, &GameObject::actor));
+  GameObject::InitRecord308(g, AddrOf(memory, &GameObject::small));
   RegisterObjectLast(g, memory, kCategoryHitObjects);
   o.body.shakeOffset = 0;
   o.body.drawOffsetB = 0;
@@ -401,7 +401,7 @@ void CopySceneColours(Guest g, FrameSprite& sprite) {
 
 GuestAddr HitObject::Construct(Guest g, GuestAddr memory) {
   ConstructPlacedObject(g, memory, kSize, kHitObjectVTable, [](Guest g, GuestAddr object) {
-    StateLatchInit(g, object + offsetof(HitObject, latch), 0);
+    StateLatchInit(g, AddrOf(object, &HitObject::latch), 0);
     FrameSpriteRect::Construct(g, object + kGraphic);
   });
   HitObject& h = Hit(g, memory);
@@ -481,8 +481,8 @@ namespace {
 template <bool kMovbe>
 [[gnu::always_inline]] inline void DrawHitObject(Guest g, GuestAddr object) {
   const GuestAddr graphic = object + kGraphic;
-  ComputeObjectViewPosition(g, object, graphic + offsetof(FrameSpriteRect, position), 0, 0);
-  ComputeObjectViewPositionB(g, object, graphic + offsetof(FrameSpriteRect, scale));
+  ComputeObjectViewPosition(g, object, AddrOf(graphic, &FrameSpriteRect::position), 0, 0);
+  ComputeObjectViewPositionB(g, object, AddrOf(graphic, &FrameSpriteRect::scale));
   HitObject& h = Hit(g, object);
   FrameSpriteRect& r = h.graphic;
   if (Settings::GetDisplayMode(g, GetSettings(g)) == kDisplayModeScaled) {

@@ -66,7 +66,7 @@ void StripObject::Draw(Guest g, GuestAddr object) {
   float along = g.f32(addr::kCoordLow);
   if (GuestAddr rec = FrameSprite::CurrentFrameRecord(g, object + kGraphic)) {
     const FrameRecord& r = g.ref<FrameRecord>(rec);
-    const FrameSpans& spans = g.ref<FrameSpans>(rec + offsetof(FrameRecord, unused8));
+    const FrameSpans& spans = g.ref<FrameSpans>(AddrOf(rec, &FrameRecord::unused8));
     if (r.width != 0) along = DivS(float(spans.u.get()), float(r.width.get()));
     if (r.height != 0) graphic.vSpine = DivS(float(spans.v.get()), float(r.height.get()));
   }

@@ -173,7 +173,7 @@ uint32_t Fighter::StepMashRecovery(Guest g, GuestAddr fighter) {
     int32_t k = GameRuleFlagActive(g) ? (a.stats[1] >> 2) + kMashSteps : kMashSteps;
     b.actionTimer = int16_t(b.actionTimer - k);
     for (int32_t i = 0; i < k; ++i) {
-      SpriteObjectStepAnimation(g, fighter + offsetof(Fighter, sprite), 0);
+      SpriteObjectStepAnimation(g, AddrOf(fighter, &Fighter::sprite), 0);
     }
   }
   if (GameStateView(g).stageEvent == 0 && b.actionTimer >= 0) return 1;

@@ -141,7 +141,7 @@ uint32_t Fighter::StepMashCountdown(Guest g, GuestAddr fighter) {
     if (GameRuleFlagActive(g)) n += f.object.actor.stats[3] >> 2;  // stat +229
     b.actionTimer = int16_t(uint16_t(b.actionTimer) - uint16_t(n));
     for (int32_t i = 0; i < n; ++i) {
-      SpriteObjectStepAnimation(g, fighter + offsetof(Fighter, sprite), 0);
+      SpriteObjectStepAnimation(g, AddrOf(fighter, &Fighter::sprite), 0);
     }
   }
   if (GameStateView(g).stageEvent != 0 || b.actionTimer < 0) {
@@ -165,7 +165,7 @@ uint32_t Fighter::StepFinishWithAward(Guest g, GuestAddr fighter) {
   }
   const GuestAddr first = SlotFighter(g, 0);
   if (first == 0) return 1;
-  const GuestAddr controller = HandleGet(g, first + offsetof(GameObject, controlLink));
+  const GuestAddr controller = HandleGet(g, AddrOf(first, &GameObject::controlLink));
   if (controller == 0) return 1;
   const uint16_t t = uint16_t(g.ref<Fighter>(fighter).object.body.actionTimer);
   if (t >= kAwardCountdownCodes.size()) return 1;

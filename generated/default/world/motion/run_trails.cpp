@@ -83,7 +83,7 @@ uint32_t PressedPair(Guest g, GuestAddr fighter) {
 }
 
 void SpawnTrailPair(Guest g, GuestAddr fighter) {
-  const GuestAddr block = fighter + offsetof(Fighter, spawnParams);
+  const GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
   ResetTransformRecord(g, block);
   Fighter& f = g.ref<Fighter>(fighter);
   const BodyRecord& b = f.object.body;
