@@ -62,8 +62,10 @@ void RegisterList(Guest g, const BoxShapeSet& set, const BoxPlacement& place, Gu
                                    shared, own);
 }
 
+// `burst_cooldown`: the rule flag is on and the burst cooldown runs (the same for every slot of
+// the frame: nothing a slot registers changes either).
 void RegisterSlot(Guest g, GuestAddr fighter, const FighterFrameRecord& frame,
-                  const BoxShapeSet& set, BoxPlace p) {
+                  const BoxShapeSet& set, BoxPlace p, bool burst_cooldown) {
   // The four timer flags of the list-1 and list-2 boxes and the slot's attribute block (zeros
   // unless list 1 takes it).
   uint8_t flags[4];
@@ -83,7 +85,7 @@ void RegisterSlot(Guest g, GuestAddr fighter, const FighterFrameRecord& frame,
       RegisterList<1, HitBoxRecord>(g, set, place, kHitBoxRecordVTable, hit, geometry_only);
     }
   }
-  if (GameRuleFlagActive(g) && g.ref<Fighter>(fighter).countdown1865 > 0) {
+  if (burst_cooldown) {
     // The burst cooldown: no attack boxes, and list-2 boxes only beside list-1 boxes.
     enable &= listed1 ? 0xEF : 0xCF;
   }
@@ -139,6 +141,7 @@ void Fighter::RegisterFrameBoxes(Guest g, GuestAddr fighter) {
   const auto& frame = g.ref<FighterFrameRecord>(
       frames + uint32_t(sizeof(FighterFrameRecord)) * uint32_t(f.sprite.base.frame.get()));
   uint8_t facing = body.facing;
+  const bool burst_cooldown = GameRuleFlagActive(g) && f.countdown1865 > 0;
   for (uint32_t i = 0; i < FighterFrameRecord::kSlots; ++i) {
     if (!table.shapeSets) break;
     GuestAddr set = g.u32(table.shapeSets + 4 * (3 * uint32_t(frame.shapeSets[i]) + i));
@@ -154,7 +157,7 @@ void Fighter::RegisterFrameBoxes(Guest g, GuestAddr fighter) {
     p.y = int16_t(uint16_t(uint32_t(body.position[1].get()) >> 16) +
                   (int32_t(uint32_t(body.scaleY.get()) * uint32_t(int32_t(dy))) >> 8));
     p.z = z;
-    RegisterSlot(g, fighter, frame, g.ref<BoxShapeSet>(set), p);
+    RegisterSlot(g, fighter, frame, g.ref<BoxShapeSet>(set), p, burst_cooldown);
   }
 }
 
