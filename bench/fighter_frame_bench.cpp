@@ -728,7 +728,6 @@ Vec2 Fighter::ViewPosition(const World& w, int32_t dx, int32_t dy) const {
 
 Vec2 Fighter::ViewSize(const World& w) const {
   const int32_t depth = rex::ppc::AddW(position[2], w.depthZ);
-  if (position[1] >= 0) benchmark::DoNotOptimize(w.ScaledVertical());
   return {w.Ratio(int32_t(uint32_t(scaleX) << 8), depth),
           w.Ratio(int32_t(uint32_t(scaleY) << 8), depth)};
 }
