@@ -32,9 +32,14 @@ constexpr uint32_t kMaxBoxesPerList = 10000;
 // The list-1 boxes of a slot are registered only when this byte of its attribute block is set.
 constexpr uint32_t kAttributeHitByte = 4;
 
-struct BoxPlace {
-  int32_t x, y, z;
-  uint8_t flip;
+// What every slot of one frame shares, read once for the frame (nothing a slot registers writes
+// any of it): the owner's placement with its three scales, the enable bits of +320, whether the
+// burst cooldown runs under the rule flag, and the frame's four timer flags.
+struct FrameShared {
+  BoxPlacement owner;
+  uint8_t enable;
+  bool burst_cooldown;
+  uint8_t flags[4];
 };
 
 // The frame array of `animation` in the kind's table, 0 when the table or the entry has none.
@@ -62,19 +67,17 @@ void RegisterList(Guest g, const BoxShapeSet& set, const BoxPlacement& place, Gu
                                    shared, own);
 }
 
-void RegisterSlot(Guest g, GuestAddr fighter, const FighterFrameRecord& frame,
-                  const BoxShapeSet& set, BoxPlace p) {
+void RegisterSlot(Guest g, const FrameShared& shared, const BoxShapeSet& set,
+                  const BoxPlacement& place) {
   // The four timer flags of the list-1 and list-2 boxes and the slot's attribute block (zeros
   // unless list 1 takes it).
   uint8_t flags[4];
+  std::memcpy(flags, shared.flags, sizeof flags);
   uint8_t block[sizeof(HitAttributes)] = {};
-  uint16_t word = frame.frameFlags;
-  for (uint32_t b = 0; b < 4; ++b) flags[b] = (word >> (5 + b)) & 1;
-  const BoxPlacement place = BoxPlacementOf(g, fighter, p.x, p.y, p.z, p.flip);
   auto hit = [&](HitBoxRecord& r) { SetHitAttributes(r, block, flags); };
   auto geometry_only = [](auto&, const FrameBox&) {};
 
-  uint8_t enable = g.ref<Fighter>(fighter).object.small.boxLists;
+  uint8_t enable = shared.enable;
   bool listed1 = false;
   if ((enable & kListEnable[0]) && set.lists[0].count != 0) {
     if (set.attributes) std::memcpy(block, g.host(set.attributes), sizeof(HitAttributes));
@@ -83,7 +86,7 @@ void RegisterSlot(Guest g, GuestAddr fighter, const FighterFrameRecord& frame,
       RegisterList<1, HitBoxRecord>(g, set, place, kHitBoxRecordVTable, hit, geometry_only);
     }
   }
-  if (GameRuleFlagActive(g) && g.ref<Fighter>(fighter).countdown1865 > 0) {
+  if (shared.burst_cooldown) {
     // The burst cooldown: no attack boxes, and list-2 boxes only beside list-1 boxes.
     enable &= listed1 ? 0xEF : 0xCF;
   }
@@ -138,7 +141,18 @@ void Fighter::RegisterFrameBoxes(Guest g, GuestAddr fighter) {
 
   const auto& frame = g.ref<FighterFrameRecord>(
       frames + uint32_t(sizeof(FighterFrameRecord)) * uint32_t(f.sprite.base.frame.get()));
-  uint8_t facing = body.facing;
+  FrameShared shared{BoxPlacementOf(g, fighter, 0, 0, 0, 0),
+                     f.object.small.boxLists,
+                     GameRuleFlagActive(g) && f.countdown1865 > 0,
+                     {}};
+  const uint16_t word = frame.frameFlags;
+  for (uint32_t b = 0; b < 4; ++b) shared.flags[b] = (word >> (5 + b)) & 1;
+  // The slots' base point, from the fighter's position and scales read once: the box lists that
+  // the slots write are guest memory too, so the compiler could not keep them across a slot.
+  const uint8_t facing = body.facing;
+  const int32_t x0 = uint16_t(uint32_t(body.position[0].get()) >> 16);
+  const int32_t y0 = uint16_t(uint32_t(body.position[1].get()) >> 16);
+  const uint32_t scale_x = uint32_t(body.scaleX.get()), scale_y = uint32_t(body.scaleY.get());
   for (uint32_t i = 0; i < FighterFrameRecord::kSlots; ++i) {
     if (!table.shapeSets) break;
     GuestAddr set = g.u32(table.shapeSets + 4 * (3 * uint32_t(frame.shapeSets[i]) + i));
@@ -147,14 +161,10 @@ void Fighter::RegisterFrameBoxes(Guest g, GuestAddr fighter) {
     int16_t dy = frame.slotOffsets[i][1];
     if (facing & 1) dx = int16_t(-dx);
     if (facing & 2) dy = int16_t(-dy);
-    BoxPlace p;
-    p.flip = uint8_t(facing ^ (frame.flagBytes[i] & FighterFrameRecord::kSlotFlipBits));
-    p.x = int16_t(uint16_t(uint32_t(body.position[0].get()) >> 16) +
-                  (int32_t(uint32_t(body.scaleX.get()) * uint32_t(int32_t(dx))) >> 8));
-    p.y = int16_t(uint16_t(uint32_t(body.position[1].get()) >> 16) +
-                  (int32_t(uint32_t(body.scaleY.get()) * uint32_t(int32_t(dy))) >> 8));
-    p.z = z;
-    RegisterSlot(g, fighter, frame, g.ref<BoxShapeSet>(set), p);
+    const uint8_t flip = uint8_t(facing ^ (frame.flagBytes[i] & FighterFrameRecord::kSlotFlipBits));
+    const int32_t x = int16_t(x0 + (int32_t(scale_x * uint32_t(int32_t(dx))) >> 8));
+    const int32_t y = int16_t(y0 + (int32_t(scale_y * uint32_t(int32_t(dy))) >> 8));
+    RegisterSlot(g, shared, g.ref<BoxShapeSet>(set), BoxPlacementAt(shared.owner, x, y, z, flip));
   }
 }
 

@@ -21,26 +21,32 @@ constexpr auto Add = rex::ppc::AddW;
 constexpr auto Sub = rex::ppc::SubW;
 constexpr auto Mul = rex::ppc::MulW;
 
-// What every projection reads of the object and the view.
+// What every projection reads of the object and the view. The scale record's terms are read once
+// for the projection's values (nothing writes them in between), so each P answers what
+// RecordValueRatio answers without a call and a fresh read for every value.
 struct Projection {
-  GuestAddr scale_record;
   const PlayWork& work;
-  int32_t depth;     // D
-  int32_t vertical;  // V
-  int32_t sx, sy;    // the 8.8 scale words as 16.16
+  ProjectionRatio ratio;
+  int32_t depth;   // D
+  int32_t sx, sy;  // the 8.8 scale words as 16.16
 
   Projection(Guest g, const BodyRecord& body)
-      : scale_record(GlobalRecordAddress(GlobalRecord::kScaleRecord)),
-        work(g.ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork))),
+      : work(g.ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork))),
+        ratio(ProjectionRatio::Read(g, GlobalRecordAddress(GlobalRecord::kScaleRecord))),
         depth(Add(body.position[2], work.depthZ)),
-        vertical(body.position[1] < 0
-                     ? 0
-                     : ScaleBySettingOption(g, GlobalRecordAddress(GlobalRecord::kPlayCounters))),
         sx(int32_t(uint32_t(body.scaleX) << 8)),
         sy(int32_t(uint32_t(body.scaleY) << 8)) {}
 
-  float P(Guest g, int32_t v) const { return RecordValueRatio(g, scale_record, v, depth); }
+  float P(int32_t v) const { return ratio(v, depth); }
 };
+
+// V, the vertical offset of the projections of a position: 0 below the ground line. Only the
+// routines that project a height read it.
+int32_t Vertical(Guest g, const BodyRecord& body) {
+  return body.position[1] < 0
+             ? 0
+             : ScaleBySettingOption(g, GlobalRecordAddress(GlobalRecord::kPlayCounters));
+}
 
 float ToScreen(Guest g, float p, GuestAddr origin) {
   return RoundSingle(Fmadd(p, g.f32(addr::kFloat82000E7C), g.f32(origin)));
@@ -53,9 +59,9 @@ void ComputeObjectViewPosition(Guest g, GuestAddr object, GuestAddr out, int32_t
   Projection p(g, b);
   int32_t x = Add(Sub(Add(b.position[0], Mul(b.shakeOffset, p.sx)), p.work.centreX), dx);
   int32_t y = Add(
-      Sub(Sub(Add(b.position[1], Mul(b.drawOffsetB, p.sy)), p.work.heightY), p.vertical), dy);
-  float sx = ToScreen(g, p.P(g, x), addr::kScreenCentreX);
-  float sy = ToScreen(g, p.P(g, y), addr::kScreenCentreY);
+      Sub(Sub(Add(b.position[1], Mul(b.drawOffsetB, p.sy)), p.work.heightY), Vertical(g, b)), dy);
+  float sx = ToScreen(g, p.P(x), addr::kScreenCentreX);
+  float sy = ToScreen(g, p.P(y), addr::kScreenCentreY);
   Vec2& v = g.ref<Vec2>(out);
   v.x = sx;
   v.y = sy;
@@ -63,8 +69,8 @@ void ComputeObjectViewPosition(Guest g, GuestAddr object, GuestAddr out, int32_t
 
 void ComputeObjectViewPositionB(Guest g, GuestAddr object, GuestAddr out) {
   Projection p(g, g.ref<GameObject>(object).body);
-  float w = p.P(g, p.sx);
-  float h = p.P(g, p.sy);
+  float w = p.P(p.sx);
+  float h = p.P(p.sy);
   Vec2& v = g.ref<Vec2>(out);
   v.x = w;
   v.y = h;
@@ -73,10 +79,9 @@ void ComputeObjectViewPositionB(Guest g, GuestAddr object, GuestAddr out) {
 float ComputeObjectViewPositionC(Guest g, GuestAddr object) {
   const BodyRecord& b = g.ref<GameObject>(object).body;
   Projection p(g, b);
-  int32_t y =
-      Sub(Sub(Add(int32_t(b.familyWord.get()), Mul(b.drawOffsetB, p.sy)), p.work.heightY),
-          p.vertical);
-  return ToScreen(g, p.P(g, y), addr::kScreenCentreY);
+  int32_t y = Sub(Sub(Add(int32_t(b.familyWord.get()), Mul(b.drawOffsetB, p.sy)), p.work.heightY),
+                  Vertical(g, b));
+  return ToScreen(g, p.P(y), addr::kScreenCentreY);
 }
 
 float RecordSpanToFloat(Guest g, GuestAddr object) {

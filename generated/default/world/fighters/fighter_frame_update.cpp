@@ -25,7 +25,8 @@ constexpr int16_t kGaugeCRegenPeriod = 16;
 constexpr uint32_t kKnockBackWhole = 0xFFFF0000;
 constexpr int32_t kKnockBackDecay = 40960;  // 0.625
 
-uint8_t Hook(Guest g, GuestAddr f, uint32_t slot) {
+// Inline, as the call helpers are: five hooks an update, each a guest call already.
+[[gnu::always_inline]] inline uint8_t Hook(Guest g, GuestAddr f, uint32_t slot) {
   return uint8_t(rex::CallVirtual<uint32_t>(g, f, slot));
 }
 
