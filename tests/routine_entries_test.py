@@ -92,10 +92,10 @@ def check(files):
                 for m in ROW_FAMILY.finditer(text)}
     for path, text in files:
         for rows in families:
-            if (body := definition(text, rows)) is not None:
+            if rows in text and (body := definition(text, rows)) is not None:
                 addressed.update(m.group("address") for m in ROW_ADDRESS.finditer(body))
         addressed.update(m.group("address") for m in RECORD.finditer(text))
-        spans = class_scopes(text)
+        spans = class_scopes(text) if "QF_STATIC_ROUTINE" in text else []
         for m in DECLARATION.finditer(text):
             where = f"{path}:{text.count(chr(10), 0, m.start()) + 1}"
             declared[qualified(spans, m.start(), m.group("name"))] = (int(m.group("address"), 16),
@@ -116,10 +116,15 @@ def check(files):
             addresses.add(int(a, 16))
         elif a.endswith("Address"):
             named.add(a[:-len("Address")])
+    # An entry may spell the namespaces that the declaration's qualified name leaves out: each
+    # entry stands for every qualified tail of its name.
+    suffixes = set()
+    for n in named:
+        parts = n.split("::")
+        suffixes.update("::".join(parts[k:]) for k in range(len(parts)))
     findings = []
     for name, (address, where) in sorted(declared.items(), key=lambda d: d[1][1]):
-        # An entry may spell the namespaces that the declaration's qualified name leaves out.
-        in_table = address in addresses or any(n == name or n.endswith("::" + name) for n in named)
+        in_table = address in addresses or name in suffixes
         if not in_table:
             findings.append(f"{where}: {name} (0x{address:08X}) is declared built but has no entry")
     if joined is None:
