@@ -22,11 +22,8 @@ runs on planted sources with one fault of each kind, and must find each.
 import re
 import sys
 
-from tree_sources import report, sources
+from tree_sources import HEX, IDENT, QUALIFIED, check_planted_then_tree, sources
 
-HEX = r"0x[0-9A-Fa-f]{8}"
-IDENT = r"[A-Za-z_]\w*"
-QUALIFIED = rf"(?:{IDENT}::)*{IDENT}"
 DECLARATION = re.compile(
     rf"\bQF_(?P<static>STATIC_)?ROUTINE\(\s*(?P<address>{HEX})\s*,[^,]*,\s*(?P<name>{IDENT})\s*[,)]")
 NAMED_ENTRY = re.compile(rf"\bQF_ROUTINE_ENTRY\(\s*(?P<name>{QUALIFIED})\s*\)")
@@ -178,15 +175,11 @@ PLANTED_FAULTS = ["WidgetLost (0x82000014) is declared built but has no entry",
 
 
 def main():
-    planted = check(PLANTED)
-    missed = [f for f in PLANTED_FAULTS if not any(f in line for line in planted)]
-    if missed or len(planted) != len(PLANTED_FAULTS):
-        print("the check does not find its planted faults:", missed or planted)
-        return 1
-    return report(check(sources(["generated", "platform", "src"], (".h", ".cpp", ".inc"))),
-                  "built routines without a function-table entry",
-                  "every built routine with a guest address has its entry, in a joined list")
-
+    return check_planted_then_tree(
+        check, PLANTED, PLANTED_FAULTS,
+        sources(["generated", "platform", "src"], (".h", ".cpp", ".inc")),
+        "built routines without a function-table entry",
+        "every built routine with a guest address has its entry, in a joined list")
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -21,9 +21,15 @@ class ActionQueryTest : public CollisionTest {
       WatchPointCreator(c);
     }
   }
-  void Owners(int16_t kind_a = 0, int16_t kind_b = 0) {
+  // A fresh pair for the next case: empty lists, no calls recorded, a of side 0 (slot 1) and b
+  // of side 1 (slot 2) in the given actions.
+  void Owners(int16_t kind_a = 0, int16_t kind_b = 0, int32_t action_a = 0, int32_t action_b = 0) {
+    ClearAllBoxLists(g());
+    slot_calls_.clear();
     a_ = NewOwner(0, 1, kind_a);
     b_ = NewOwner(1, 2, kind_b);
+    SetAction(a_, action_a);
+    SetAction(b_, action_b);
   }
   // Every slot call made, in order: "a" or "b" for a current-action query of that owner, the
   // slot number and the owner for any other slot.
@@ -60,11 +66,7 @@ TEST_F(ActionQueryTest, TheContactPassAsksBothOwnersBeforeTheGeometry) {
            Case{"an owner of kind 85 is asked nothing", 0, 0, 40, 85, "bbbbbbbb"},
        }) {
     SCOPED_TRACE(c.what);
-    ClearAllBoxLists(g());
-    slot_calls_.clear();
-    Owners(c.kind_a);
-    SetAction(a_, c.action_a);
-    SetAction(b_, c.action_b);
+    Owners(c.kind_a, 0, c.action_a, c.action_b);
     AddHitBox(2, a_, {0, 0, 0});
     AddHitBox(2, b_, {c.bx, 0, 0});
     BoxPassContacts(g());
@@ -101,11 +103,8 @@ TEST_F(ActionQueryTest, TheGuardPassAsksTheGuardBeforeTheGeometryAndOnceMoreForI
            Case{"the dealer's hit on b spent", 41, 6, ~(1u << 2), ""},
        }) {
     SCOPED_TRACE(c.what);
-    ClearAllBoxLists(g());
-    slot_calls_.clear();
-    Owners();
+    Owners(0, 0, 0, c.action_b);
     Act(a_).hitMask = c.mask_a;
-    SetAction(b_, c.action_b);
     AddHitBox(1, a_, {0, 0, 0});
     AddHitBox(2, b_, {c.bx, 0, 0});
     BoxPassList1List2(g());
@@ -143,15 +142,11 @@ TEST_F(ActionQueryTest, TheGrabPassAsksInTheOrderOfItsRules) {
            Case{"a grab of kind 88 ends before the hold", 1, 1, 0, false, 0, 0, 88, 3, 0, "ab"},
        }) {
     SCOPED_TRACE(c.what);
-    ClearAllBoxLists(g());
-    slot_calls_.clear();
-    Owners(0, c.kind_b);
+    Owners(0, c.kind_b, c.action_a, c.action_b);
     Act(b_).grabbable = c.grabbable;
     Act(b_).team = c.side_b;
     Act(a_).reactionCode = c.reaction_a;
     Act(b_).gaugeA = c.gauge_a;
-    SetAction(a_, c.action_a);
-    SetAction(b_, c.action_b);
     AddBox<GrabBoxRecord>(5, a_, {0, 0, 0}, [](GrabBoxRecord&) {});
     AddBox<HurtBoxRecord>(3, c.same_object ? a_ : b_, {c.bx, 0, 0}, [](auto&) {});
     // Its own box passes the side test only under the rule option, with a team of its own.
