@@ -2,7 +2,7 @@
 // 80, 120, 120, 64, 16) of 32 owners on two sides, placed so that about one pair in twenty
 // overlaps, against a plain host loop over the same boxes: native records and owners, the same
 // tests in the same order, the same writes on a contact, hit, push or grab, and the owners'
-// queries and the effect spawns as direct calls. Both sides register the boxes anew and give the
+// queries (as many, at the same points) and the effect spawns as direct calls. Both sides register the boxes anew and give the
 // owners fresh hit masks every step, as the objects' updates do; the boxes move from step to step.
 #include <benchmark/benchmark.h>
 
@@ -167,11 +167,17 @@ __attribute__((noinline)) void Effects(int32_t code, NativeOwner* a, NativeOwner
 }
 __attribute__((noinline)) void Pushed(NativeOwner* o) { benchmark::DoNotOptimize(o); }
 
+// The action asked once for each of the four tests, as the passes ask it.
 bool Guarding(NativeOwner* o) {
   if (o->kind == 85) return false;
   int32_t a = CurrentActionOf(o);
-  return (a >= 40 && a <= 45) || (a >= 108 && a <= 110) || a == 60 || a == 117;
+  if (a >= 40 && a <= 45) return true;
+  a = CurrentActionOf(o);
+  if (a >= 108 && a <= 110) return true;
+  if (CurrentActionOf(o) == 60) return true;
+  return CurrentActionOf(o) == 117;
 }
+bool Reacting(NativeOwner* o) { return CurrentActionOf(o) > 95 && CurrentActionOf(o) < 160; }
 // Inline, as the passes' own test is: out of line it costs the host loop a call for every pair.
 [[gnu::always_inline]] inline bool Overlap(const NativeBox& a, const NativeBox& b, int16_t* ox) {
   if (int16_t(a.ez + b.ez - std::abs(a.z - b.z)) <= 0) return false;
@@ -213,9 +219,9 @@ struct NativeWorld {
         NativeOwner *a = l[i].owner, *b = l[j].owner;
         if (b->side == 255 || a->side == b->side) continue;
         if (!(a->mask & Bit(b)) || !(b->mask & Bit(a))) continue;
+        if (Guarding(a) || Guarding(b)) continue;
         int16_t ox;
         if (!Overlap(l[i], l[j], &ox)) continue;
-        if (Guarding(a) || Guarding(b)) continue;
         a->flags |= 1;
         b->flags |= 1;
         a->reaction = a->y == a->ground ? 6 : 24;
@@ -241,9 +247,11 @@ struct NativeWorld {
         NativeOwner *d = lists[0][i].owner, *o = lists[1][j].owner;
         if (o->side == 255 || d->side == o->side) continue;
         if (!(d->mask & Bit(o))) continue;
+        if (!Guarding(o)) continue;
         int16_t ox;
         if (!Overlap(lists[0][i], lists[1][j], &ox)) continue;
-        if (!Guarding(o)) continue;
+        const int32_t action = CurrentActionOf(o);  // the guard reaction's own query
+        if (action != 40 && action != 41 && action != 108) continue;
         d->flags |= 2;
         d->mask ^= Bit(o);
         o->reaction_code = 65;
@@ -308,13 +316,10 @@ struct NativeWorld {
         NativeOwner *g = lists[4][i].owner, *t = lists[2][j].owner;
         if (!t->grabbable || t->side == 255 || g->side == t->side || g == t) continue;
         if (g->reaction_code >= 1 && g->reaction_code <= 31) continue;
+        if (Reacting(g) || Reacting(t)) continue;
         if (t->kind == 85) continue;
         int16_t ox;
         if (!Overlap(lists[4][i], lists[2][j], &ox)) continue;
-        int32_t ag = CurrentActionOf(g);
-        if (ag > 95 && ag < 160) continue;
-        int32_t at = CurrentActionOf(t);
-        if (at > 95 && at < 160) continue;
         g->mask ^= Bit(t);
         g->reaction_code = 70;
         t->reaction_code = 71;

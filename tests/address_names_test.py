@@ -24,7 +24,7 @@ import collections
 import re
 import sys
 
-from tree_sources import report, sources
+from tree_sources import HEX, IDENT, QUALIFIED, report, sources
 
 FOLDERS = ["generated", "platform", "rex", "src", "tests", "bench"]
 SUFFIXES = (".h", ".cpp", ".cc", ".inc")
@@ -32,9 +32,6 @@ FIRST_GUEST_ADDRESS = 0x82000000
 # Values past the image and its data (status codes 0xC..., colours 0xFF...) are not addresses.
 END_OF_GUEST_ADDRESSES = 0x90000000
 
-HEX = r"0x[0-9A-Fa-f]{8}"
-IDENT = r"[A-Za-z_]\w*"
-QUALIFIED = rf"(?:{IDENT}::)*{IDENT}"
 DECLARATION = re.compile(
     rf"\bQF_(?:STATIC_)?(?:ROUTINE|FORWARDER)\(\s*(?P<address>{HEX}|{QUALIFIED})\s*,"
     rf"[^,]*,\s*(?P<name>{IDENT})\s*[,)]")

@@ -18,10 +18,8 @@ planted source with one fault of each kind, and must find each.
 import re
 import sys
 
-from tree_sources import report, sources
+from tree_sources import IDENT, QUALIFIED, check_planted_then_tree, sources
 
-IDENT = r"[A-Za-z_]\w*"
-QUALIFIED = rf"(?:{IDENT}::)*{IDENT}"
 DECLARED = re.compile(rf"\bClassTable\s+(?P<name>{IDENT})\s*\{{(?P<body>[^;]*?)\}}\s*;", re.S)
 IMAGE = re.compile(rf"\.image\s*=\s*(?P<image>{QUALIFIED})")
 LIST = re.compile(
@@ -100,14 +98,10 @@ PLANTED_FAULTS = ["ui::kOtherVTable, which no class declares", "kLoneClass is in
 
 
 def main():
-    planted = check(PLANTED)
-    missed = [f for f in PLANTED_FAULTS if not any(f in line for line in planted)]
-    if missed or len(planted) != len(PLANTED_FAULTS):
-        print("the check does not find its planted faults:", missed or planted)
-        return 1
-    return report(check(sources(["generated"], (".h", ".cpp"))), "class-table findings",
-                  "every stored table is declared, and every declaration is listed and joined")
-
+    return check_planted_then_tree(
+        check, PLANTED, PLANTED_FAULTS, sources(["generated"], (".h", ".cpp")),
+        "class-table findings",
+        "every stored table is declared, and every declaration is listed and joined")
 
 if __name__ == "__main__":
     sys.exit(main())

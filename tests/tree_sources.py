@@ -3,6 +3,11 @@ the way they report findings."""
 import os
 import re
 
+# The spellings the checks match: an eight-digit hex address, a C++ name, a name with its scopes.
+HEX = r"0x[0-9A-Fa-f]{8}"
+IDENT = r"[A-Za-z_]\w*"
+QUALIFIED = rf"(?:{IDENT}::)*{IDENT}"
+
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 
@@ -33,3 +38,14 @@ def report(findings, what, clean):
         return 1
     print(clean)
     return 0
+
+
+def check_planted_then_tree(check, planted, faults, files, what, clean):
+    """Runs `check` on the planted sources first, where it must find exactly each of `faults`, then
+    on `files`, reporting as `report` does."""
+    found = check(planted)
+    missed = [f for f in faults if not any(f in line for line in found)]
+    if missed or len(found) != len(faults):
+        print("the check does not find its planted faults:", missed or found)
+        return 1
+    return report(check(files), what, clean)

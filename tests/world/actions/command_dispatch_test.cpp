@@ -80,6 +80,32 @@ TEST_F(CommandDispatchTest, DrawBiasShiftsByModeAndSlotAndWrapsTo16Bits) {
   }
 }
 
+// The whole grid, every mode and slot byte, against the offset table as its rows are written:
+// {modes, slots, d}, each a closed range.
+TEST_F(CommandDispatchTest, DrawBiasOffsetsOverEveryModeAndSlot) {
+  struct Row {
+    int mode_lo, mode_hi, slot_lo, slot_hi, d;
+  };
+  const Row rows[] = {
+      {0, 0, 0, 0, 0},   {0, 0, 1, 1, +2},   {0, 0, 2, 2, +1},     {0, 0, 3, 255, -1},
+      {3, 3, 0, 0, +2},  {3, 3, 1, 255, -1}, {1, 2, 0, 255, 0},    {4, 255, 0, 255, 0},
+  };
+  for (int mode = 0; mode < 256; ++mode) {
+    Mode(uint8_t(mode));
+    for (int slot = 0; slot < 256; ++slot) {
+      int expected = 1000, matches = 0;
+      for (const Row& r : rows) {
+        if (mode >= r.mode_lo && mode <= r.mode_hi && slot >= r.slot_lo && slot <= r.slot_hi) {
+          expected = r.d, ++matches;
+        }
+      }
+      ASSERT_EQ(matches, 1) << "the rows cover each cell once";
+      F(f_).object.actor.slot = uint8_t(slot);
+      ASSERT_EQ(AdjustDrawBias(g(), f_, 100), 100 + expected) << mode << " " << slot;
+    }
+  }
+}
+
 TEST_F(CommandDispatchTest, BeginActionResetsThePerActionStateWhateverItHeld) {
   Fighter& f = F(f_);
   ActorRecord& a = f.object.actor;

@@ -2,6 +2,7 @@
 #include <functional>
 #include <vector>
 
+#include "tests/world/attacks/attack_creator_allocations.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_objects.h"
@@ -53,6 +54,21 @@ TEST_F(AttackCreatorsTest, NoOwnerOrNoMemoryGivesNothing) {
   GuestAddr d = CreateAttackObject08(g(), 0, block_);
   ASSERT_NE(d, 0u);
   EXPECT_EQ(HandleGet(g(), rex::AddrOf(d, &AttackObject::owner)), 0u);
+}
+
+// Every creator, called at its address, asks operator new for its class's bytes and builds an
+// object with a table.
+TEST_F(AttackCreatorsTest, EveryCreatorAllocatesItsClassesBytes) {
+  for (const CreatorAllocation& row : kCreatorAllocations) {
+    SCOPED_TRACE(row.name);
+    const GuestAddr second = row.second == kBlock ? block_ : row.second == kSource ? owner_ : 0;
+    GuestAddr o = rex::CallGuest<GuestAddr>(g(), row.address, owner_, second, 0u, 0u, 0u, 0u, 0u,
+                                            0u, 0u);
+    ASSERT_NE(o, 0u);
+    EXPECT_EQ(heap().BlockSize(o), row.bytes);
+    EXPECT_NE(Obj(o).base.vtable.get(), 0u);
+  }
+  EXPECT_EQ(logs().Count("is not built"), 0u);
 }
 
 TEST_F(AttackCreatorsTest, CreatorsWriteTheirArgumentsAfterConstruction) {

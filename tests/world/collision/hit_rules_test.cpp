@@ -28,15 +28,13 @@ class HitRulesTest : public CollisionTest {
 };
 
 TEST_F(HitRulesTest, GuardActionsAreTheListedIdsExceptForKindCode85) {
-  struct Case {
-    int32_t action;
-    bool guarding;
-  };
-  for (const Case& c : {Case{39, false}, Case{40, true}, Case{45, true}, Case{46, false},
-                        Case{60, true}, Case{107, false}, Case{108, true}, Case{110, true},
-                        Case{111, false}, Case{117, true}}) {
-    SetAction(r_, c.action);
-    EXPECT_EQ(IsInGuardAction(g(), r_), c.guarding) << c.action;
+  // The guard actions as listed: 40 to 45, 108 to 110, 60 and 117; every id around them is not.
+  const int32_t ranges[][2] = {{40, 45}, {108, 110}, {60, 60}, {117, 117}};
+  for (int32_t action = -300; action < 1300; ++action) {
+    bool listed = false;
+    for (const auto& r : ranges) listed = listed || (action >= r[0] && action <= r[1]);
+    SetAction(r_, action);
+    ASSERT_EQ(IsInGuardAction(g(), r_), listed) << action;
   }
   GuestAddr special = NewOwner(1, 3, 85);
   SetAction(special, 41);

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "tests/world/effects/effect_fixture.h"
+#include "tests/world/effects/family_b_spawn_allocations.h"
+#include "world/fighters/transform_record.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects/family_b_effects.h"
 #include "world/effects/family_b_spawn_rows.h"
@@ -40,6 +42,27 @@ class FamilyBSpawnTest : public EffectTest {
     return n;
   }
 };
+
+// Every spawn function asks operator new for its class's bytes and ends with the table its
+// constructor stores: the same one the listed constructor stores when run on a block of its own.
+TEST_F(FamilyBSpawnTest, EverySpawnAllocatesItsClassesBytesAndBuildsThroughItsConstructor) {
+  GuestAddr block = crt::OperatorNew(g(), sizeof(TransformRecord));
+  std::memset(g().host(block), 0, sizeof(TransformRecord));
+  for (const SpawnAllocation& row : kSpawnAllocations) {
+    SCOPED_TRACE(row.name);
+    GuestAddr o = rex::CallGuest<GuestAddr>(g(), row.address, block, 0u, 0u, 0u, 0u, 0u, 0u, 0u,
+                                            0u, 0u, 0u, 0u, 0u);
+    ASSERT_NE(o, 0u);
+    EXPECT_EQ(heap().BlockSize(o), row.bytes);
+    if (row.constructor == 0) continue;
+    GuestAddr own = crt::OperatorNew(g(), row.bytes);
+    std::memset(g().host(own), 0xCD, row.bytes);
+    rex::CallGuest<GuestAddr>(g(), row.constructor, own, row.from_block ? block : 0u);
+    EXPECT_NE(g().u32(own), 0xCDCDCDCDu) << "the constructor is built and stores a table";
+    EXPECT_EQ(g().u32(o), g().u32(own));
+  }
+  EXPECT_EQ(logs().Count("is not built"), 0u);
+}
 
 // The position forms with the most arguments, written out from their descriptions: where each
 // argument position lands (offset, width) and the class table the object ends with.

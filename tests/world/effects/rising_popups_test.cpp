@@ -1,9 +1,13 @@
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "rex/ppc/numeric.h"
 #include "tests/world/effects/member_effect_fixture.h"
+#include "world/effects/effect_creators.h"
 #include "world/effects/rising_popups.h"
+#include "world/effects_c/player_displays.h"
+#include "world/fighters/transform_record.h"
 
 namespace qf::test {
 namespace {
@@ -94,13 +98,30 @@ class RisingPopupTest : public MemberEffectTest {
     GuestAddr o = NewEffect(c.size);
     PlantDisplay(o + c.display, 208);
     PlantLatchAndTimer(o + c.latch, o + c.timer);
-    Body(o).velocity[1] = c.start_velocity;
     Body(o).position[1] = 0;
     if (c.count) g().set_u32(o + c.count, 0);
     if (c.offset) {
       g().set_u32(o + c.offset, 0);
       g().set_u32(o + c.offset + 4, 0);
     }
+    Alpha(o, c) = 0.25f;
+    return o;
+  }
+  // A popup of class `c` as its creator builds it (the block and the owner at the origin), its
+  // alpha set apart so that the hold can be seen to leave it.
+  GuestAddr Created(const PopupClass& c) {
+    GuestAddr block = Alloc(sizeof(TransformRecord));
+    std::memset(g().host(block), 0, sizeof(TransformRecord));
+    GuestAddr o = 0;
+    switch (c.update) {
+      case EffectC24::UpdateAddress: o = CreateEffectC24(g(), 0, 0, 0); break;
+      case EffectC25::UpdateAddress: o = CreateEffectC25(g(), block); break;
+      case EffectC26::UpdateAddress: o = CreateEffectC26(g(), block); break;
+      case EffectC27::UpdateAddress: o = CreateEffectC27(g(), block); break;
+      case EffectC53::UpdateAddress: o = CreateEffectC53(g(), NewOwner(0)); break;
+    }
+    EXPECT_NE(o, 0u);
+    EXPECT_EQ(Body(o).acceleration[1], c.start_velocity) << "the constructor's start value";
     Alpha(o, c) = 0.25f;
     return o;
   }
@@ -113,7 +134,7 @@ class RisingPopupTest : public MemberEffectTest {
 TEST_F(RisingPopupTest, EachPopupLivesItsPhasesPlusTwoFramesRisingEverSlowerToItsLimit) {
   for (const PopupClass& c : kClasses) {
     SCOPED_TRACE(c.name);
-    GuestAddr o = NewPopup(c);
+    GuestAddr o = Created(c);
     int32_t frames = 0;
     std::vector<double> moves;
     while (frames < 200) {
@@ -131,6 +152,7 @@ TEST_F(RisingPopupTest, EachPopupLivesItsPhasesPlusTwoFramesRisingEverSlowerToIt
       }
     }
     EXPECT_EQ(frames, c.lives);
+    EXPECT_EQ(Body(o).acceleration[1], int32_t(c.limit * 65536)) << "the rise's word ends at the limit";
     ASSERT_GT(moves.size(), c.first_moves.size());
     for (size_t i = 0; i < moves.size(); ++i) {
       EXPECT_EQ(moves[i], i < c.first_moves.size() ? c.first_moves[i] : c.limit) << "frame " << i;
@@ -157,7 +179,7 @@ TEST_F(RisingPopupTest, TheFadeAlphaIsOneFusedMultiplyAddOfTheCountdownRatio) {
 
 TEST_F(RisingPopupTest, AnUnknownStateNeverFinishesNorFadesButKeepsCountingAndRising) {
   const PopupClass& c = kClasses[0];
-  GuestAddr o = NewPopup(c);
+  GuestAddr o = Created(c);
   StateLatch& l = Latch(o + c.latch);
   l.current = 5, l.pending = 5, l.first = 0;
   Timer(o + c.timer).count = 3;

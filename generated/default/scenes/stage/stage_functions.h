@@ -49,6 +49,7 @@ inline constexpr auto kStageRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(RequestResourceSetFiles),
     QF_ROUTINE_ENTRY(StageTitleCard::Construct),
     QF_ROUTINE_ENTRY(StageTitleCard::Run),
+    QF_ROUTINE_ENTRY(StageTitleCard::Step),
     QF_ROUTINE_ENTRY(StageTitleCard::Draw),
     QF_ROUTINE_ENTRY(Stage::Construct),
     QF_ROUTINE_ENTRY(Stage::Destruct),

@@ -43,6 +43,7 @@ inline constexpr auto kActionsRoutines = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(Fighter::FadeColourToDefault),
     QF_ROUTINE_ENTRY(Fighter::StepColourFade),
     QF_ROUTINE_ENTRY(Fighter::RegisterFrameBoxes),
+    QF_ROUTINE_ENTRY(Fighter::PrepareSpriteDraw),
     QF_ROUTINE_ENTRY(Fighter::PlayKindFrameSound),
     QF_ROUTINE_ENTRY(Fighter::PlayKindSound),
     QF_ROUTINE_ENTRY(Fighter::GetKindTableValue),

@@ -159,18 +159,17 @@ void BoxPassContacts(Guest g) {
       j = list.Find(j, [&](const Row& b) {
         const ActorRecord& ab = *b.actor;
         if (ab.team == kNoSide || aa.team == ab.team) return false;
-        if (!(aa.hitMask & rex::ppc::Slw(1u, ab.slotCopy)) ||
-            !(ab.hitMask & rex::ppc::Slw(1u, aa.slotCopy))) {
-          return false;
-        }
-        // The geometry before the guard queries: the queries only read the owners, so the order
-        // decides how many are made, not which pairs meet.
-        return BoxesOverlap(a.box, b.box);
+        return (aa.hitMask & rex::ppc::Slw(1u, ab.slotCopy)) != 0 &&
+               (ab.hitMask & rex::ppc::Slw(1u, aa.slotCopy)) != 0;
       });
       if (j >= list.count) break;
+      // The guard queries come before the geometry: they are virtual calls, and every pair that
+      // passes the side and mask tests makes them, whether or not its boxes meet.
       bool guarding = IsInGuardAction(g, a.owner) || IsInGuardAction(g, list.Owner(j));
       list.Refresh();
       if (guarding) continue;
+      if (j >= list.count) break;
+      if (!BoxesOverlap(list.At(i).box, list.At(j).box)) continue;
       MakeContact(g, i, j, ReadHitBox(g, 2, i), ReadHitBox(g, 2, j));
       list.Refresh();
     }
@@ -186,11 +185,18 @@ void BoxPassList1List2(Guest g) {
       const ActorRecord& ad = *d.actor;
       bool ruled = RuleOption(g);
       j = guards.Find(j, [&](const BoxListCursor<2>::Row& o) {
-        return DealerMayHit(ruled, d.owner, ad, o.owner, *o.actor) && BoxesOverlap(d.box, o.box);
+        return DealerMayHit(ruled, d.owner, ad, o.owner, *o.actor);
       });
       if (j >= guards.count) break;
-      GuestAddr o = guards.Owner(j);
-      if (IsInGuardAction(g, o)) GuardedHitOnList2(g, d.owner, o, i, j);
+      // The guard query before the geometry, for every pair that passes the owner tests.
+      const GuestAddr o = guards.Owner(j);
+      const bool guarding = IsInGuardAction(g, o);
+      dealers.Refresh();
+      guards.Refresh();
+      if (!guarding) continue;
+      if (i >= dealers.count || j >= guards.count) break;
+      if (!BoxesOverlap(dealers.At(i).box, guards.At(j).box)) continue;
+      GuardedHitOnList2(g, d.owner, o, i, j);
       dealers.Refresh();
       guards.Refresh();
     }

@@ -56,9 +56,10 @@ int32_t ClampScore(int64_t v) { return int32_t(std::clamp<int64_t>(v, -kScoreLim
 
 bool IsInGuardAction(Guest g, GuestAddr object) {
   if (IsKind(g, object, kKindCodeUnhittable)) return false;
-  // One query serves the four tests: nothing runs between them that could change the action.
-  int32_t a = CurrentAction(g, object);
+  // The action is asked again for each of the four tests: the query is a virtual slot, answered by
+  // each class as it likes, so how often it is asked is part of the behaviour.
   for (const auto& range : kGuardActions) {
+    const int32_t a = CurrentAction(g, object);
     if (a >= range[0] && a <= range[1]) return true;
   }
   return false;

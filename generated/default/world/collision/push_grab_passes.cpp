@@ -77,17 +77,19 @@ void BoxPassList3List5(Guest g) {
         if (at.grabbable == 0 || at.team == kNoSide) return false;
         if (ruled ? at.teamB == ag.team : ag.team == at.team) return false;
         if (gr.owner == tr.owner) return false;
-        if (ag.reactionCode >= 1 && ag.reactionCode <= 31) return false;
-        if (IsKind(g, tr.owner, kKindCodeUnhittable)) return false;
-        // The geometry before the action queries, which only read the owners.
-        return BoxesOverlap(gr.box, tr.box);
+        return !(ag.reactionCode >= 1 && ag.reactionCode <= 31);
       });
       if (j >= targets.count) break;
+      // The action queries (virtual calls) come before the kind and geometry tests, for every
+      // pair that passes the owner tests.
       GuestAddr grabber = gr.owner, t = targets.Owner(j);
       bool reacting = InReaction(g, grabber) || InReaction(g, t);
       grabs.Refresh();
       targets.Refresh();
       if (reacting) continue;
+      if (i >= grabs.count || j >= targets.count) break;
+      if (IsKind(g, t, kKindCodeUnhittable)) continue;
+      if (!BoxesOverlap(grabs.At(i).box, targets.At(j).box)) continue;
       GrabBoxRecord rg = g.ref<GrabBoxRecord>(grabs.Record(i));
       ActorRecord& agw = grabs.OwnerActor(i);
       ActorRecord& at = targets.OwnerActor(j);

@@ -111,12 +111,14 @@ void UpdateRisingPopup(Guest g, GuestAddr object, const popups::Popup& row) {
       break;
   }
   TimedCallbackSlot::Invoke(g, object + row.timer);
+  // The popups keep their rise speed in the body's y acceleration word (+40), where their
+  // constructors start it; the velocity words are not theirs.
   BodyRecord& b = g.ref<GameObject>(object).body;
-  const int32_t v = b.velocity[1];
+  const int32_t v = b.acceleration[1];
   const int32_t slowed = int32_t(uint32_t(v) + uint32_t(kRiseSlowing));
-  b.velocity[1] = slowed;
+  b.acceleration[1] = slowed;
   b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(v));
-  if (slowed > row.speed_limit) b.velocity[1] = row.speed_limit;
+  if (slowed > row.speed_limit) b.acceleration[1] = row.speed_limit;
   if (row.count == 0) return;
   const int32_t count = g.s32(object + row.count);
   for (int32_t i = 0; i < count; ++i) {
