@@ -112,6 +112,43 @@ TEST_F(ActionQueryTest, TheGuardPassAsksTheGuardBeforeTheGeometryAndOnceMoreForI
   }
 }
 
+// A dealer's box in list 1, the receiver's in list 3: nothing is asked before the geometry; a
+// pair that meets asks the receiver's action for the guard test, then (full hit) for the gauge-C
+// refill, for the forced reaction where the reaction list reaches it, the hit notification, and
+// for the combo test while the receiver's first gauge is not below zero.
+TEST_F(ActionQueryTest, TheHitPassAsksTheReceiverAtEachTestPointAfterTheGeometry) {
+  const std::string on_hit = "[" + std::to_string(kGameObjectSlotOnHit) + "]b";
+  struct Case {
+    const char* what;
+    int32_t action_b;
+    int16_t bx;
+    uint8_t reaction;  // the dealer box's starting reaction code
+    int16_t kind_b;
+    int16_t gauge_b;
+    std::string calls;
+  };
+  for (const Case& c : {
+           Case{"boxes apart", 40, 40, 0, 0, 100, ""},
+           Case{"guarding (40): the guard test only", 40, 6, 0, 0, 100, "b"},
+           Case{"41 does not guard here: a full hit", 41, 6, 0, 0, 100, "bb" + on_hit + "b"},
+           Case{"reaction 1 reaches the forced-reaction test", 0, 6, 1, 0, 100,
+                "bbb" + on_hit + "b"},
+           Case{"reaction 18 off the rule option skips it", 0, 6, 18, 0, 100,
+                "bb" + on_hit + "b"},
+           Case{"kind 88 has no gauge-C work", 0, 6, 1, 88, 100, "bb" + on_hit + "b"},
+           Case{"a receiver already below zero is never in a combo", 0, 6, 0, 0, -1,
+                "bb" + on_hit},
+       }) {
+    SCOPED_TRACE(c.what);
+    Owners(0, c.kind_b, 0, c.action_b);
+    Act(b_).gaugeA = c.gauge_b;
+    AddBox<HitBoxRecord>(1, a_, {0, 0, 0}, [&](HitBoxRecord& r) { r.hitReaction = c.reaction; });
+    AddBox<HurtBoxRecord>(3, b_, {c.bx, 0, 0}, [](HurtBoxRecord&) {});
+    BoxPassList1List3(g());
+    EXPECT_EQ(Calls(), c.calls);
+  }
+}
+
 // A grab box of a in list 5, b's box in list 3: the owner tests, then the grabber's action (asked
 // again when above 95), then the candidate's, then its kind and the geometry, and after a grab one
 // more query of the candidate for its hold time.

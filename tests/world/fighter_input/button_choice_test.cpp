@@ -1,4 +1,6 @@
+#include <map>
 #include <set>
+#include <string>
 
 #include "core/containers/guest_containers.h"
 #include "tests/world/fighter_input/watched_slots.h"
@@ -144,6 +146,55 @@ TEST_F(ButtonChoiceTest, GroundAttacksFollowTheControlScheme) {
   // The button word is +1172 ORed with +1772.
   RuleOption(false);
   EXPECT_EQ(Run(false, 0x00, 0, 0x200), (Outcome{1, {74}, 0}));
+  EXPECT_EQ(BoxCount(), 0u);
+}
+
+// The whole grid, every direction nibble (with and without the bits above it) against every
+// mix of the three attack buttons, as the two schemes' tables give it.
+TEST_F(ButtonChoiceTest, GroundAttacksOverEveryDirectionAndButtonMix) {
+  no_ = {222, 221, 219};
+  // Without the rule option: {nibbles, slot for 0x100, slot for 0x200}; 0 is no action.
+  struct Row {
+    std::vector<uint32_t> nibbles;
+    uint32_t first, second;
+  };
+  const Row plain[] = {
+      {{0x00}, 73, 74},
+      {{0x04, 0x08}, 75, 76},
+      {{0x02}, 77, 78},
+      {{0x03, 0x06, 0x07, 0x0A, 0x0B, 0x0E, 0x0F}, 79, 80},
+      {{0x01, 0x05, 0x09, 0x0C, 0x0D}, 0, 0},
+  };
+  // With it: {down held, slots for 0x100, 0x200, 0x400}, and each slot's chain bit.
+  const std::pair<bool, std::array<uint32_t, 3>> ruled[] = {{true, {104, 105, 106}},
+                                                            {false, {101, 102, 103}}};
+  const std::map<uint32_t, uint16_t> chain = {{101, 0x0001}, {104, 0x0002}, {102, 0x0004},
+                                              {105, 0x0008}, {103, 0x0010}, {106, 0x0020}};
+  for (uint32_t d = 0; d < 16; ++d) {
+    const Row* row = nullptr;
+    for (const Row& r : plain) {
+      if (std::count(r.nibbles.begin(), r.nibbles.end(), d)) {
+        ASSERT_EQ(row, nullptr) << "the rows cover each nibble once";
+        row = &r;
+      }
+    }
+    ASSERT_NE(row, nullptr) << d;
+    const auto& scheme = ruled[(d & 0x02) ? 0 : 1].second;
+    for (uint32_t high : {0x0000u, 0xFFF0u}) {
+      for (uint32_t p = 0; p < 8; ++p) {
+        const uint32_t buttons = p << 8;
+        SCOPED_TRACE("I " + std::to_string(d | high) + " P " + std::to_string(buttons));
+        RuleOption(false);
+        uint32_t slot = (p & 1) ? row->first : (p & 2) ? row->second : 0;
+        EXPECT_EQ(Run(false, d | high, buttons),
+                  (slot ? Outcome{1, {slot}, 0} : Outcome{0, {}, 0}));
+        RuleOption(true);
+        slot = (p & 1) ? scheme[0] : (p & 2) ? scheme[1] : (p & 4) ? scheme[2] : 0;
+        EXPECT_EQ(Run(false, d | high, buttons),
+                  (slot ? Outcome{1, {slot}, chain.at(slot)} : Outcome{0, {}, 0}));
+      }
+    }
+  }
   EXPECT_EQ(BoxCount(), 0u);
 }
 
