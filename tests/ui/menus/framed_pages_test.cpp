@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,9 +60,10 @@ class FramedPagesTest : public MenuTest {
   // A four-cell menu with a table of its own: the widget's words, the framed menu's draw and
   // line primitives, the class's page and item text, and recording fakes for the page-view
   // preparation and the row count.
-  GuestAddr NewFourCell() {
-    GuestAddr menu = Junk(sizeof(FourSpriteMenuWidget));
+  GuestAddr NewFourCell(uint32_t size = sizeof(FourSpriteMenuWidget)) {
+    GuestAddr menu = Junk(size);
     FramedMenuWidget::Construct(g(), menu);
+    std::memset(g().host(menu + sizeof(FramedMenuWidget)), 0, size - sizeof(FramedMenuWidget));
     for (uint32_t i = 0; i < 4; ++i) {
       StatefulSprite::Construct(g(), AddrOf(menu, &FourSpriteMenuWidget::sprites) +
                                          i * sizeof(StatefulSprite));
@@ -93,13 +97,17 @@ class FramedPagesTest : public MenuTest {
     lh_ = FontGetLineHeight(g(), Text(menu));
     return menu;
   }
-  // The text-only menu: the four-cell menu's table with the text-only page.
-  GuestAddr NewTextOnly() {
-    GuestAddr menu = NewFourCell();
+  // The four-cell menu's table on a block of `size` bytes (its cells idle), with another page.
+  GuestAddr NewPaged(uint32_t size, rex::GuestFunction page) {
+    GuestAddr menu = NewFourCell(size);
     GuestAddr at = NextFakeAddress();
-    runtime().RegisterFunction(at, &rex::GuestEntry<&TextOnlyMenuWidget::DrawPage>);
+    runtime().RegisterFunction(at, page);
     g().set_u32(W(menu).vtable + 4 * FramedMenuWidget::kSlotDrawPage, at);
     return menu;
+  }
+  // The text-only menu: the four-cell menu's table with the text-only page.
+  GuestAddr NewTextOnly() {
+    return NewPaged(sizeof(FourSpriteMenuWidget), &rex::GuestEntry<&TextOnlyMenuWidget::DrawPage>);
   }
   static GuestAddr Text(GuestAddr menu) { return AddrOf(menu, &Widget::primaryText); }
   float Step() const { return lh_ + 2.0f; }
@@ -255,6 +263,266 @@ TEST_F(FramedPagesTest, CountedPagesFollowTheEntryCount) {
     SetMapCount(3, 25, count);
     EXPECT_TRUE(Page(menu, 0).empty()) << "count " << count;
   }
+}
+
+// Every page of the four classes, against the page tables as they are written: H(t), S(l | v, s),
+// S(t, s) and P(l | v), marked +g, +G, +h, > and >>; a decimal number an entry of the page's map,
+// a hexadecimal one the literal at that address, a + b the two joined.
+struct PageTable {
+  const char* name;
+  uint32_t page_count;
+  int16_t first_map;
+  std::vector<const char*> rows;  // by selected row; nullptr: a counted page
+};
+const PageTable kPageTables[] = {
+    {"four cells", 8, 6,
+     {"S(0x820187f0 | 0, 0); +g S(0x820187dc | 1, 0); S(2 | 3, 0)",
+      "S(0x820187d0 | 0, 0); S(1 | 2, 2); +g S(3 | 4, 2)",
+      "S(0x820173a4 | 0, 0); +g S(0x82017384 | 1, 0); +g +h S(0x82017390 | 2, 1); "
+      "S(0x82018720 | 3, 2); >S(4, 3); +h S(0x820187c8 | 5, 1); S(0x820187c0 | 6, 2); >S(7, 3)",
+      "S(0x820187b8 | 0, 1); +g S(0x82018798 | 1, 1); +g S(0x82018788 | 2, 1); "
+      "+g S(0x8201877c | 3, 2)",
+      "S(0x82017394 | 0, 1); >S(0x820187f0 | 1, 3); >S(0x82018768 | 2, 3); "
+      ">S(0x8201739c | 3, 3); S(0x8201871c | 4, 2); >S(0x820187f0 | 5, 3); "
+      ">S(0x82018768 | 6, 3); >S(0x8201739c | 7, 3); +G S(8 + 0x8201875c | 9, 0)",
+      "S(0 + 0x82018754 + 1 + 0x8201874c | 2, 0); +g S(3 + 0x82018740 | 4, 1); "
+      "S(5 + 0x8201872c | 6, 2)",
+      "S(0x8201739c | 0, 0); +g S(1 | 2, 0)",
+      "H(0); >S(1, 0); >S(2, 1); H(3); +G H(4); >P(5 | 6); >P(7 | 8); >P(9 | 10); "
+      ">P(11 | 12); >P(13 | 14); >P(15 | 16)"}},
+    {"decorated", 6, 14,
+     {"H(0); S(0x82017398 | 1, 0); >S(0x820187f0 | 2, 3); >S(0x82018768 | 3, 3); "
+      ">S(0x8201739c | 4, 3); +G H(5); >P(6 | 7); >P(8 | 9); >P(10 | 11); >P(12 | 13); "
+      ">P(14 | 15)",
+      "H(0); >S(1, 1); >S(2, 2); >S(3, 2); H(4); H(5)",
+      "S(0, 0); H(1); H(2); H(3); +g S(4, 1); H(5); H(6)",
+      "S(0x82018818 | 0, 1); S(0x82017390 | 1, 2); +g H(2); >S(3, 0); >S(4, 2); >S(5, 2); "
+      ">S(6, 2)",
+      "S(0 + 0x82018810 | 1, 1); S(2, 3); +g S(3 + 0x82018804 | 4, 2); S(5, 3)",
+      "S(0 + 0x820187f8 | 1, 2); S(2, 3)"}},
+    {"six cells", 5, 20,
+     {"S(0 + 0x8201320c + 1 | 2, 1); S(3 + 0x82018860 | 4, 2); S(5 + 0x82018844 | 6, 2); "
+      "S(7 + 0x82018828 | 8, 2); S(9 + 0x8201320c + 10 | 11, 2)",
+      "S(0x82018820 | 0, 0); +g S(1 + 0x8201872c | 2, 2)",
+      "S(0, 3); >S(1, 3); >S(2, 3); >S(3, 3); >S(4, 3); +h S(5, 3); >S(6, 3); >S(7, 3); "
+      ">S(8, 3); +g S(9, 3)",
+      "S(0, 3); >S(1, 3); >S(2, 3); >S(3, 3); >S(4, 3); >S(5, 3); >S(6, 3); +h S(7, 3); "
+      "S(8, 3); +h S(9, 3); +h S(10, 3)",
+      "S(0, 3); >S(1, 3); >S(2, 3); >S(3, 3); >S(4, 3)"}},
+    {"text only", 6, 25,
+     {nullptr, nullptr, nullptr, nullptr,
+      "S(0, 3); +h S(1, 3); >S(2, 3); >S(0x820188c8 + 0x820188c0 + 0x820188b8 + 0x820188b0, 3); "
+      "+h S(3, 3); >S(4, 3); >S(5, 3); "
+      ">S(0x820188a8 + 0x820188a0 + 0x82018898 + 0x82018890, 3); +h S(6, 3); >S(7, 3); "
+      ">S(8, 3); >S(0x82018888 + 0x82018880 + 0x82018878 + 0x82018870, 3)",
+      "S(0, 3); +h S(1, 3); >P(2 | 3); >>S(4, 3); >>S(5, 3); >P(6 | 7); >>S(8, 3); >>S(9, 3); "
+      ">P(10 | 11); >>S(12, 3); >>S(13, 3); >>S(14, 3); +h S(15, 3); >S(16, 3); >S(17, 3)"}},
+};
+// Row 5 of the text-only class in every language but the first; the compact step from its
+// second row on.
+const char* const kTextOnlyRow5Other =
+    "S(0, 3); +h S(1, 3); >P(2 | 3); >>S(4, 3); >>S(5, 3); >>S(6, 3); >P(7 | 8); >>S(9, 3); "
+    ">>S(10, 3); >>S(11, 3); >P(12 | 13); >>S(14, 3); >>S(15, 3); +h S(16, 3); >S(17, 3); "
+    ">S(18, 3)";
+// The counted pages (text-only rows 0 to 3): entries with a half gap before them, indented, and
+// of status 4 (the others 3).
+struct CountedTable {
+  std::vector<int> half_gaps, indented, status4;
+};
+const CountedTable kCountedTables[] = {
+    {{2, 5}, {}, {4, 7}}, {{2, 3}, {4, 5, 6}, {}}, {{1, 2}, {}, {}}, {{2, 3}, {}, {4}}};
+
+// One line as drawn: its kind, texts, status and place.
+struct Line {
+  char kind;  // 'H', 'S' or 'P'
+  std::u16string label, value;
+  int32_t status;
+  float x, y;
+  bool operator==(const Line&) const = default;
+  friend void PrintTo(const Line& l, std::ostream* os) {
+    *os << l.kind << "(" << std::string(l.label.begin(), l.label.end()) << " | "
+        << std::string(l.value.begin(), l.value.end()) << ", " << l.status << ") at " << l.x
+        << ", " << l.y;
+  }
+};
+
+class PageTablesTest : public FramedPagesTest {
+ protected:
+  PageTablesTest() {
+    // The literals, one character each (some lie four bytes apart), named in order of first use.
+    for (const PageTable& t : kPageTables) {
+      for (const char* row : t.rows) {
+        if (row) Literals(row);
+      }
+    }
+    Literals(kTextOnlyRow5Other);
+  }
+  void Literals(std::string_view row) {
+    for (size_t at = row.find("0x"); at != std::string_view::npos; at = row.find("0x", at + 1)) {
+      uint32_t address = uint32_t(std::stoul(std::string(row.substr(at, 10)), nullptr, 16));
+      if (literals_.count(address)) continue;
+      char16_t c = char16_t(u'A' + literals_.size());
+      literals_[address] = std::u16string(1, c);
+      image().WideString(address, literals_[address]);
+    }
+  }
+  // The menu of class `k`, its line primitives recording what they are asked to draw.
+  GuestAddr NewClassMenu(size_t k) {
+    static constexpr rex::GuestFunction kPages[] = {
+        &rex::GuestEntry<&FourSpriteMenuWidget::DrawPage>,
+        &rex::GuestEntry<&DecoratedMenuWidget::DrawPage>,
+        &rex::GuestEntry<&SixSpriteMenuWidget::DrawPage>,
+        &rex::GuestEntry<&TextOnlyMenuWidget::DrawPage>};
+    static constexpr uint32_t kSizes[] = {sizeof(FourSpriteMenuWidget), sizeof(DecoratedMenuWidget),
+                                          sizeof(SixSpriteMenuWidget), sizeof(TextOnlyMenuWidget)};
+    GuestAddr menu = NewPaged(std::max<uint32_t>(kSizes[k], sizeof(FourSpriteMenuWidget)),
+                              kPages[k]);
+    GuestAddr status = NextFakeAddress(), label_value = NextFakeAddress();
+    Fake(status, [this, menu](rex::Guest t) {
+      Heading(menu);
+      lines_.push_back({'S', WideAt(t.ctx.r4.u32), WideAt(t.ctx.r5.u32), int32_t(t.ctx.r6.u32),
+                        float(t.ctx.f[1].f64), float(t.ctx.f[2].f64)});
+    });
+    Fake(label_value, [this, menu](rex::Guest t) {
+      Heading(menu);
+      lines_.push_back({'P', WideAt(t.ctx.r4.u32), WideAt(t.ctx.r5.u32), 0,
+                        float(t.ctx.f[1].f64), float(t.ctx.f[2].f64)});
+    });
+    g().set_u32(W(menu).vtable + 4 * FramedMenuWidget::kSlotDrawStatusLine, status);
+    g().set_u32(W(menu).vtable + 4 * FramedMenuWidget::kSlotDrawLabelValueLine, label_value);
+    if (k == 1) {  // the decorated page's effects answer nothing and are never drawn
+      GuestAddr table = Alloc(4 * 32), none = NextFakeAddress();
+      Fake(none, [](rex::Guest t) { t.ctx.r3.u64 = 0; });
+      for (uint32_t s = 0; s < 32; ++s) g().set_u32(table + 4 * s, none);
+      for (GuestAddr member : {AddrOf(menu, &DecoratedMenuWidget::circleEffect),
+                               AddrOf(menu, &DecoratedMenuWidget::circleEffectQuads),
+                               AddrOf(menu, &DecoratedMenuWidget::timedEffectA),
+                               AddrOf(menu, &DecoratedMenuWidget::timedEffectB)}) {
+        g().set_u32(member, table);
+      }
+    }
+    return menu;
+  }
+  // The headings queued since the last line, as lines.
+  void Heading(GuestAddr menu) {
+    auto nodes = Nodes(menu);
+    for (size_t i = headings_; i < nodes.size(); ++i) {
+      lines_.push_back({'H', nodes[i].text, u"", 0, nodes[i].x, nodes[i].y});
+    }
+    headings_ = nodes.size();
+  }
+  std::u16string WideAt(GuestAddr a) {
+    if (a == 0) return u"-";
+    std::u16string out;
+    for (; g().u16(a) != 0; a += 2) out.push_back(char16_t(g().u16(a)));
+    return out;
+  }
+  std::vector<Line> Drawn(GuestAddr menu, int32_t selected) {
+    lines_.clear();
+    headings_ = 0;
+    Page(menu, selected);
+    Heading(menu);
+    return lines_;
+  }
+  // The text of an operand: its pieces joined.
+  std::u16string Text(std::string_view operand, int16_t map) {
+    std::u16string out;
+    size_t at = 0;
+    while (at < operand.size()) {
+      size_t end = operand.find('+', at);
+      std::string piece(operand.substr(at, end == std::string_view::npos ? end : end - at));
+      piece.erase(0, piece.find_first_not_of(' '));
+      piece.erase(piece.find_last_not_of(' ') + 1);
+      out += piece.rfind("0x", 0) == 0 ? literals_.at(uint32_t(std::stoul(piece, nullptr, 16)))
+                                       : Named(3, map, std::stoi(piece));
+      at = end == std::string_view::npos ? operand.size() : end + 1;
+    }
+    return out;
+  }
+  // The lines a row of the table gives, the compact step taken after row `compact_after`.
+  std::vector<Line> Expected(std::string_view rows, int16_t map, int compact_after = -1) {
+    std::vector<Line> out;
+    float step = Step(), half = Step() * 0.5f, y = kY0;
+    int index = 0;
+    for (size_t at = 0; at < rows.size(); ++index) {
+      size_t end = std::min(rows.find(';', at), rows.size());
+      std::string_view item = rows.substr(at, end - at);
+      at = end + 1;
+      float x = kX0;
+      size_t k = 0;
+      for (;; ++k) {
+        if (item[k] == ' ') continue;
+        if (item.substr(k, 2) == "+g") y += kGroup, ++k;
+        else if (item.substr(k, 2) == "+G") y += kGroup, y += kSection, ++k;
+        else if (item.substr(k, 2) == "+h") y += half, ++k;
+        else break;
+      }
+      if (item.substr(k, 2) == ">>") x = kX0 + Indent() * 0.5f, k += 2;
+      else if (item[k] == '>') x = kX0 + Indent(), k += 1;
+      const char kind = item[k];
+      std::string_view args = item.substr(k + 2, item.rfind(')') - k - 2);
+      Line l{kind, u"", u"", 0, x, y};
+      if (kind == 'S') {
+        size_t comma = args.rfind(',');
+        l.status = std::stoi(std::string(args.substr(comma + 1)));
+        args = args.substr(0, comma);
+      }
+      size_t bar = args.find('|');
+      l.label = Text(args.substr(0, bar), map);
+      l.value = bar == std::string_view::npos ? (kind == 'H' ? u"" : u"-")
+                                              : Text(args.substr(bar + 1), map);
+      out.push_back(l);
+      if (index == compact_after) step = step * 0.75f, half = step * 0.5f;
+      y += step;
+    }
+    return out;
+  }
+
+  std::map<uint32_t, std::u16string> literals_;
+  std::vector<Line> lines_;
+  size_t headings_ = 0;
+};
+
+TEST_F(PageTablesTest, EveryPageOfEveryClassAsItsTableGivesIt) {
+  for (size_t k = 0; k < std::size(kPageTables); ++k) {
+    const PageTable& t = kPageTables[k];
+    GuestAddr menu = NewClassMenu(k);
+    ASSERT_EQ(t.rows.size(), t.page_count);
+    for (uint32_t row = 0; row < t.page_count; ++row) {
+      SCOPED_TRACE(std::string(t.name) + " row " + std::to_string(row));
+      const int16_t map = int16_t(t.first_map + row);
+      std::vector<Line> expected;
+      if (t.rows[row]) {
+        expected = Expected(t.rows[row], map);
+      } else {
+        const CountedTable& c = kCountedTables[row];
+        auto in = [](const std::vector<int>& v, int e) { return std::count(v.begin(), v.end(), e); };
+        float y = kY0;
+        for (int e = 0; e < 24; ++e) {  // every map holds 24 entries
+          if (in(c.half_gaps, e)) y += Step() * 0.5f;
+          expected.push_back({'S', Named(3, map, e), u"-", in(c.status4, e) ? 4 : 3,
+                              in(c.indented, e) ? kX0 + Indent() : kX0, y});
+          y += Step();
+        }
+      }
+      auto drawn = Drawn(menu, int32_t(row));
+      ASSERT_EQ(drawn.size(), expected.size());
+      for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i].kind, expected[i].kind) << "line " << i;
+        EXPECT_EQ(drawn[i].label, expected[i].label) << "line " << i;
+        EXPECT_EQ(drawn[i].value, expected[i].value) << "line " << i;
+        EXPECT_EQ(drawn[i].status, expected[i].status) << "line " << i;
+        EXPECT_FLOAT_EQ(drawn[i].x, expected[i].x) << "line " << i;
+        EXPECT_FLOAT_EQ(drawn[i].y, expected[i].y) << "line " << i;
+      }
+    }
+    EXPECT_TRUE(Drawn(menu, int32_t(t.page_count)).empty()) << t.name;
+  }
+  // Row 5 of the text-only class in another language.
+  GuestAddr menu = NewClassMenu(3);
+  image().U32(kTextBankTable + kTextBankSize * 3 + 4, g().u32(kTextBankTable + kTextBankSize * 3));
+  g().set_u32(kLanguageIndex, 1);
+  EXPECT_EQ(Drawn(menu, 5), Expected(kTextOnlyRow5Other, 30, 1));
 }
 
 TEST_F(FramedPagesTest, PagesPastTheLastDrawNothingButActiveCellsAreRegistered) {
