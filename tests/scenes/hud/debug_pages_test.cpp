@@ -734,6 +734,67 @@ TEST_F(StatusColumnsTest, TheBodyColumnPassesEachFormAsItsTypeSays) {
   EXPECT_EQ(c3[0].y, kOriginY);
 }
 
+// Every line of the three columns, against the column tables as they are written: each field's
+// type, the fields taken in order from the record's start (each at its own alignment), and what
+// each type passes. Every byte of the fighter has its top bit set, so the signed types show it.
+TEST_F(StatusColumnsTest, EveryLinePassesItsFieldAsItsTableTypes) {
+  enum Type { kFixed, kU16, kWord, kS16, kU8, kS8 };
+  struct Run {
+    int lines;
+    Type type;
+  };
+  struct ColumnTable {
+    const char* name;
+    void (*draw)(rex::Guest, GuestAddr);
+    PageText formats;
+    GuestAddr start;  // the record the column walks
+    std::vector<Run> runs;
+  };
+  GuestAddr object = rex::AddrOf(fighter_, &Fighter::object);
+  const ColumnTable columns[] = {
+      {"record view 1", &DrawRecordViewColumn1, PageText::kRecordColumn1,
+       rex::AddrOf(object, &GameObject::body),
+       {{1, kFixed}, {3, kFixed}, {3, kFixed}, {3, kFixed}, {2, kU16}, {5, kWord}, {6, kS16},
+        {1, kU8}, {3, kS8}}},
+      {"record view 3", &DrawRecordViewColumn3, PageText::kRecordColumn3,
+       rex::AddrOf(rex::AddrOf(object, &GameObject::actor), &ActorRecord::level),
+       {{1, kU8}, {6, kU8}, {3, kS8}, {5, kU8}, {1, kS8}, {2, kU8}, {1, kWord}, {3, kS8}}},
+      {"detail view 1", &DrawDetailViewColumn1, PageText::kDetailColumn1,
+       rex::AddrOf(object, &GameObject::small), {{2, kS16}, {7, kU8}, {1, kS8}, {1, kU8}}},
+  };
+  for (uint32_t o = 0; o < sizeof(GameObject); ++o) g().set_u8(object + o, uint8_t(0x80 | o));
+  for (const ColumnTable& c : columns) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::u16string> expected;
+    GuestAddr at = c.start;
+    uint32_t line = 0;
+    for (const Run& r : c.runs) {
+      for (int i = 0; i < r.lines; ++i, ++line) {
+        // Each line's format shows its two values raw.
+        GuestAddr format = DebugPageText(g(), c.formats, line);
+        ASSERT_NE(format, 0u);
+        image().WideString(format, u"%08X %08X");
+        const uint32_t size = r.type == kFixed || r.type == kWord ? 4 : r.type <= kS16 ? 2 : 1;
+        at = (at + size - 1) & ~(size - 1);
+        uint32_t a = 0, b = 0;
+        switch (r.type) {
+          case kFixed: b = g().u32(at), a = uint32_t(int32_t(b) >> 16); break;
+          case kWord: a = b = g().u32(at); break;
+          case kU16: a = b = g().u16(at); break;
+          case kS16: a = b = uint32_t(int32_t(int16_t(g().u16(at)))); break;
+          case kU8: a = b = g().u8(at); break;
+          case kS8: a = b = uint32_t(int32_t(int8_t(g().u8(at)))); break;
+        }
+        char text[24];
+        snprintf(text, sizeof(text), "%08X %08X", a, b);
+        expected.emplace_back(text, text + strlen(text));
+        at += size;
+      }
+    }
+    EXPECT_EQ(Texts(Column(c.draw)), expected);
+  }
+}
+
 TEST_F(StatusColumnsTest, TheDetailViewWithoutAControllerEndsAfterSixteenLines) {
   SmallRecord& s = F().object.small;
   s.half2 = -7;
