@@ -1,3 +1,4 @@
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -255,6 +256,50 @@ TEST_F(SpreadSpawnTest, TrioSpreadsByTheScaleOverThirtyTwoAndStopsAtNoMemory) {
   EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), SpawnEffectB01TrioAddress, 0, 0, 0, 256, 0), 0u);
   heap().FailAll(false);
   EXPECT_EQ(Made(before).size(), 1u) << "the piece made before stays";
+}
+
+// The spawners and creators that make several objects at once, called at their addresses: every
+// object they make, in order, with the bytes it was allocated with and its class table, as their
+// tables give them.
+TEST_F(SpreadSpawnTest, EveryMultiObjectSpawnAllocatesEachPiecesBytes) {
+  HearSoundEffects();
+  struct Piece {
+    uint32_t bytes, table;
+    bool operator==(const Piece&) const = default;
+  };
+  const Piece b01{1140, 0x8200EA40}, b29{1140, 0x8200F498};
+  GuestAddr owner = NewOwner(0);
+  Body(owner).scale = 256;
+  NewKindRecord(owner);
+  GuestAddr point = Point(0x10000, 0x20000, 0x30000);
+  struct Case {
+    const char* name;
+    GuestAddr address;
+    std::array<uint32_t, 6> arguments;
+    std::vector<Piece> pieces;
+  };
+  const Case cases[] = {
+      {"SpawnEffectB01Trio", 0x8244E0C8, {0x100000, 5, 6, 256, 3, 0}, {b01, b01, b01}},
+      {"ScatterEffectB01OverOwner", 0x8244F0A8, {owner, 16, 16, 16, 0, 0},
+       std::vector<Piece>(12, b01)},
+      {"SpawnEffectB29", 0x8244F238, {0x50000, 1, 0, 0, 0, 0}, {b29, b29, b29}},
+      {"CreateEffectC20AndC21", 0x82454CE8, {owner, 1, 2, 3, 0, 0},
+       {{724, 0x8200F938}, {728, 0x8200F980}}},
+      {"CreateEffectC22AndC23", 0x82454D88, {owner, 1, 2, 3, 0, 0},
+       {{2272, 0x8200F9C8}, {728, 0x8200FA10}}},
+      {"CreateEffectImpactSet", 0x82453A48, {point, 352, 20, 0, 0, 0},
+       {{696, 0x8200EE70}, {628, 0x8200EEB8}, {916, 0x8200EF00}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<GuestAddr> before = Objects();
+    const auto& a = c.arguments;
+    rex::CallGuest<GuestAddr>(g(), c.address, a[0], a[1], a[2], a[3], a[4], a[5]);
+    std::vector<Piece> made;
+    for (GuestAddr o : MadeSince(before)) made.push_back({heap().BlockSize(o), Obj(o).base.vtable});
+    EXPECT_EQ(made, c.pieces);
+  }
+  EXPECT_EQ(logs().Count("is not built"), logs().Count("function 0x00000000 is not built"));
 }
 
 TEST_F(SpreadSpawnTest, ScatterRisesAtGradedSpeedsAndSoundsEvenWithoutPieces) {
