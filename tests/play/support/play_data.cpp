@@ -1,5 +1,6 @@
 #include "tests/play/support/play_data.h"
 
+#include <cstring>
 #include <string>
 
 #include "core/packs/resource_pack.h"

@@ -33,8 +33,8 @@ struct PlayFiles {
   static std::string FighterMember(uint8_t kind) { return "k" + std::to_string(kind) + ".bin"; }
 };
 
-// Writes the files into `files` and the image words that name them; `text` gives guest memory
-// for the names.
+// Writes the files into `files` and the image words that name them (the names in guest heap
+// blocks).
 void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files,
                    const PlayDataOptions& options);
 
