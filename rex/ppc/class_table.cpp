@@ -51,7 +51,20 @@ class Pass {
   void BindImage(const ClassTable& t) {
     for (const SlotRow& row : t.rows) {
       GuestAddr word = LoadU32(base_, t.image + 4 * row.slot);
-      if (!row.fn) {
+      if (!row.fn && row.address) {
+        // A guest routine the image's table names by its address: nothing to bind, only the
+        // word to agree with.
+        if (!word) {
+          Problem(false, t, row.slot, (uint64_t(t.image + 4 * row.slot) << 1) | 1,
+                  fmt::format("the image's word at 0x{:08X} is 0", t.image + 4 * row.slot));
+        } else if (word != row.address) {
+          Problem(true, t, row.slot, uint64_t(word) << 1,
+                  fmt::format("the image holds 0x{:08X} where the class names 0x{:08X}", word,
+                              row.address));
+        } else {
+          ++report_.bound;
+        }
+      } else if (!row.fn) {
         Problem(false, t, row.slot, (uint64_t(t.image + 4 * row.slot) << 1) | 1,
                 "an image table's row needs a routine");
       } else if (!word) {

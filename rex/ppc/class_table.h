@@ -47,8 +47,9 @@ struct SlotRow {
 // A slot answered by a routine that already is a GuestFunction.
 #define QF_SLOT_RAW(slot, function) \
   ::rex::SlotRow { (slot), (function), 0 }
-// A slot of a run-time table that holds the guest routine at `address` (a routine of the image,
-// or one built here and entered at that address).
+// A slot that holds the guest routine at `address` (a routine of the image, or one built here
+// and entered at that address): a run-time table gets the address written; an image table's word
+// already holds it, and the row says which routine it is (the pass only checks that they agree).
 #define QF_SLOT_ADDRESS(slot, address) \
   ::rex::SlotRow { (slot), nullptr, (address) }
 

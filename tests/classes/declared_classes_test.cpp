@@ -10,6 +10,7 @@
 #include "game_classes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/runtime.h"
+#include "tests/support/class_table_words.h"
 #include "tests/support/guest_fixture.h"
 
 namespace qf::test {
@@ -18,22 +19,10 @@ namespace {
 using rex::ClassTable;
 using rex::GuestAddr;
 
-// Words for the image tables' slots: past the code range, so each is answered only by the pass.
-constexpr GuestAddr kFirstSlotWord = 0x82A00000;
-
 class DeclaredClassesTest : public GuestTest {
  protected:
-  // Plants a word of its own at each (image table, slot) the rows name: two classes naming one
-  // slot of one table get the same word, as in the image.
   void PlantImageTables(std::span<const ClassTable* const> tables) {
-    for (const ClassTable* t : tables) {
-      if (t->laid_out_at_run_time()) continue;
-      for (const rex::SlotRow& row : t->rows) {
-        GuestAddr at = t->image + 4 * row.slot;
-        auto [it, added] = words_.try_emplace(at, kFirstSlotWord + 4 * uint32_t(words_.size()));
-        if (added) image().U32(at, it->second);
-      }
-    }
+    PlantClassTableWords(image(), tables, words_);
   }
 
   // The problems of binding `tables`: the pass's own, and any row whose slot does not answer it.

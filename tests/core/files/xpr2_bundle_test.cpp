@@ -17,70 +17,12 @@
 #include "platform/guest_string.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/lz_encoder.h"
+#include "tests/core/support/xpr2_writer.h"
 
 namespace qf::test {
 namespace {
 
 using rex::GuestAddr;
-
-// An XPR2 image built on the host: resources in the header block after the table, their names
-// after them, then the data block.
-struct Resource {
-  uint32_t type;
-  std::string name;
-  std::vector<uint8_t> header;  // the resource's header in the header block
-};
-
-struct Built {
-  std::vector<uint8_t> bytes;
-  uint32_t header_size = 0;
-  std::vector<uint32_t> offsets, names;  // per resource, from the header block
-};
-
-void Put32(std::vector<uint8_t>& v, size_t at, uint32_t w) {
-  if (v.size() < at + 4) v.resize(at + 4);
-  for (int i = 0; i < 4; ++i) v[at + i] = uint8_t(w >> (24 - 8 * i));
-}
-
-Built BuildImage(const std::vector<Resource>& resources, uint32_t data_size, uint32_t pad = 0) {
-  Built b;
-  std::vector<uint8_t> block;
-  Put32(block, 0, uint32_t(resources.size()));
-  block.resize(4 + 16 * resources.size());
-  for (const Resource& r : resources) {
-    b.offsets.push_back(uint32_t(block.size()));
-    block.insert(block.end(), r.header.begin(), r.header.end());
-  }
-  for (const Resource& r : resources) {
-    b.names.push_back(uint32_t(block.size()));
-    block.insert(block.end(), r.name.begin(), r.name.end());
-    block.push_back(0);
-  }
-  block.resize(block.size() + pad);
-  for (size_t i = 0; i < resources.size(); ++i) {
-    Put32(block, 4 + 16 * i, resources[i].type);
-    Put32(block, 8 + 16 * i, b.offsets[i]);
-    Put32(block, 12 + 16 * i, uint32_t(resources[i].header.size()));
-    Put32(block, 16 + 16 * i, b.names[i]);
-  }
-  b.header_size = uint32_t(block.size());
-  Put32(b.bytes, 0, xpr2::kMagic);
-  Put32(b.bytes, 4, b.header_size);
-  Put32(b.bytes, 8, data_size);
-  b.bytes.insert(b.bytes.end(), block.begin(), block.end());
-  for (uint32_t i = 0; i < data_size; ++i) b.bytes.push_back(uint8_t(0xA0 + i));
-  return b;
-}
-
-// A 52-byte texture header whose texels start at `base` and mips at `mips` in the data block.
-std::vector<uint8_t> TextureHeader(uint32_t base, uint32_t mips) {
-  std::vector<uint8_t> h(sizeof(d3d::TextureRecord), 0);
-  Put32(h, 0, 1);
-  Put32(h, offsetof(d3d::TextureRecord, mip_base), mips);
-  Put32(h, offsetof(d3d::TextureRecord, base), base);
-  Put32(h, offsetof(d3d::TextureRecord, width), 64);
-  return h;
-}
 
 class Xpr2Bundles : public CoreTest {
  protected:
@@ -101,7 +43,7 @@ class Xpr2Bundles : public CoreTest {
 };
 
 TEST_F(Xpr2Bundles, TwoEntriesFoundByNameWithTheTextureRelocated) {
-  Built built = BuildImage({{0x54583244, "FontTex", TextureHeader(0x10, 0x20)},
+  Xpr2Image built = BuildXpr2Image({{0x54583244, "FontTex", Xpr2TextureHeader(0x10, 0x20)},
                             {0x55534552, "glyphs", {1, 2, 3, 4, 5, 6, 7, 8}}},
                            64);
   GuestAddr source = Load(built.bytes);
@@ -132,7 +74,7 @@ TEST_F(Xpr2Bundles, TwoEntriesFoundByNameWithTheTextureRelocated) {
 }
 
 TEST_F(Xpr2Bundles, HeaderCopyIsRoundedToWordsAndTheDataStartsRightAfterTheBlock) {
-  Built built = BuildImage({{0x55534552, "a", {9, 9, 9, 9}}}, 8, 1);  // H = 4 + 16 + 4 + 2 + 1
+  Xpr2Image built = BuildXpr2Image({{0x55534552, "a", {9, 9, 9, 9}}}, 8, 1);  // H = 4 + 16 + 4 + 2 + 1
   ASSERT_EQ(built.header_size % 4, 3u);
   GuestAddr source = Load(built.bytes);
   ASSERT_EQ(Xpr2Bundle::CreateFromMemory(g(), bundle_, source), 0u);
@@ -142,14 +84,14 @@ TEST_F(Xpr2Bundles, HeaderCopyIsRoundedToWordsAndTheDataStartsRightAfterTheBlock
   EXPECT_EQ(g().u8(B().copy + h), 0xA0) << "the first byte of the data block comes along";
 
   // No resources: a bundle whose lookups all fail.
-  Built empty = BuildImage({}, 0);
+  Xpr2Image empty = BuildXpr2Image({}, 0);
   ASSERT_EQ(Xpr2Bundle::CreateFromMemory(g(), bundle_, Load(empty.bytes)), 0u);
   EXPECT_EQ(B().count.get(), 0u);
   EXPECT_EQ(Xpr2Bundle::FindResource(g(), bundle_, Text("a")), 0u);
 }
 
 TEST_F(Xpr2Bundles, ImagesThatDoNotFitAreRefusedAndLeftToTheCaller) {
-  Built good = BuildImage({{0x54580000, "t", TextureHeader(0, 0)}, {1, "u", {0, 0, 0, 0}}}, 16);
+  Xpr2Image good = BuildXpr2Image({{0x54580000, "t", Xpr2TextureHeader(0, 0)}, {1, "u", {0, 0, 0, 0}}}, 16);
   struct Case {
     const char* what;
     size_t at;  // byte to change (SIZE_MAX: none)
@@ -173,7 +115,7 @@ TEST_F(Xpr2Bundles, ImagesThatDoNotFitAreRefusedAndLeftToTheCaller) {
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = good.bytes;
-    if (c.at != SIZE_MAX) Put32(bytes, c.at, c.word);
+    if (c.at != SIZE_MAX) PutBigWord(bytes, c.at, c.word);
     if (std::string(c.what) == "name not terminated") {
       // The last name runs to the end of the block.
       bytes[12 + h - 1] = 'x';
@@ -198,7 +140,7 @@ TEST_F(Xpr2Bundles, ImagesThatDoNotFitAreRefusedAndLeftToTheCaller) {
 }
 
 TEST_F(Xpr2Bundles, DestroyFreesWhatTheBundleOwns) {
-  Built built = BuildImage({{1, "r", {1, 2, 3, 4}}}, 4);
+  Xpr2Image built = BuildXpr2Image({{1, "r", {1, 2, 3, 4}}}, 4);
   GuestAddr source = Load(built.bytes);
   ASSERT_EQ(Xpr2Bundle::CreateFromMemory(g(), bundle_, source), 0u);
   GuestAddr copy = B().copy;
@@ -229,7 +171,7 @@ TEST_F(Xpr2Bundles, TheFontLoaderFreesARefusedImageAndKeepsAnOpenedOne) {
   GuestAddr table = addr::kFontFileTable;
   image().U32(table, Text("font.xpr"));
   for (uint32_t i = 0; i < 10; ++i) image().U32(table + 4 + 4 * i, Text("none"));
-  std::vector<uint8_t> bad = BuildImage({{1, "r", {1, 2, 3, 4}}}, 4).bytes;
+  std::vector<uint8_t> bad = BuildXpr2Image({{1, "r", {1, 2, 3, 4}}}, 4).bytes;
   bad[3] = '3';
   files().AddFile("font.xpr", LzEncoder::Blob(bad));
   uint32_t live = heap().live_blocks();
@@ -237,7 +179,7 @@ TEST_F(Xpr2Bundles, TheFontLoaderFreesARefusedImageAndKeepsAnOpenedOne) {
   EXPECT_EQ(heap().live_blocks(), live) << "the packed file and the refused image are freed";
   EXPECT_EQ(g().u32(kFontTable), 0u);
 
-  files().AddFile("font.xpr", LzEncoder::Blob(BuildImage({{1, "r", {1, 2, 3, 4}}}, 4).bytes));
+  files().AddFile("font.xpr", LzEncoder::Blob(BuildXpr2Image({{1, "r", {1, 2, 3, 4}}}, 4).bytes));
   LoadFontBundle(g());
   EXPECT_NE(g().ref<Xpr2Bundle>(kFontBundle).source.get(), 0u) << "the bundle owns the image";
   EXPECT_NE(g().u32(kFontTable), 0u);

@@ -213,8 +213,11 @@ static_assert(offsetof(Scene9, skipPrompt) == 91480);
 static_assert(offsetof(Scene9, sceneListeners) == 91704);
 static_assert(sizeof(Scene9) == Scene9::kSize);
 
-// Scene 9's class: the image's table, its three start hooks answered here.
+// Scene 9's class: the image's table (its destructor and update by address), its three start
+// hooks answered here.
 inline constexpr rex::SlotRow kScene9Slots[] = {
+    QF_SLOT_ADDRESS(Scene::kSlotDestroy, 0x824EB108),
+    QF_SLOT_ADDRESS(Scene::kSlotUpdate, Scene9::UpdateAddress),
     QF_SLOT(GamePlayScene::kSlotPrepareStart, Scene9::ApplySceneView),
     QF_SLOT(GamePlayScene::kSlotGetMusicTrack, Scene9::StartSceneMusic),
     QF_SLOT(Scene9::kSlotDrawHook, Scene9::DrawSkipPrompt),
@@ -310,8 +313,10 @@ static_assert(offsetof(Scene10, extensionDisplay) == 94288);
 static_assert(sizeof(Scene10) == Scene10::kSize);
 
 // Scene 10's class: the image's table, its controller creation of game mode 2 (slot 11, the slot
-// ControllerFactory asks) answered here.
+// ControllerFactory asks) answered here; its destructor and update by address.
 inline constexpr rex::SlotRow kScene10Slots[] = {
+    QF_SLOT_ADDRESS(Scene::kSlotDestroy, 0x824E90E8),
+    QF_SLOT_ADDRESS(Scene::kSlotUpdate, Scene10::UpdateAddress),
     QF_SLOT(GamePlayScene::kSlotCreateControllerMode2, CreateOptionDrivenController),
 };
 inline constexpr rex::ClassTable kScene10Class{
@@ -495,8 +500,11 @@ static_assert(offsetof(Scene11, trackTimer) == 94796);
 static_assert(offsetof(Scene11, spawnGroups) == 94812);
 static_assert(sizeof(Scene11) == Scene11::kSize);
 
-// Scene 11's class: the image's table, its empty PrepareStart answered here.
+// Scene 11's class: the image's table (its destructor and update by address), its empty
+// PrepareStart answered here.
 inline constexpr rex::SlotRow kScene11Slots[] = {
+    QF_SLOT_ADDRESS(Scene::kSlotDestroy, 0x8243E8E0),
+    QF_SLOT_ADDRESS(Scene::kSlotUpdate, Scene11::UpdateAddress),
     QF_SLOT(GamePlayScene::kSlotPrepareStart, Scene11::PrepareStart),
 };
 inline constexpr rex::ClassTable kScene11Class{

@@ -1,0 +1,158 @@
+// The play runs: the built game played from the scene switch on, frame after frame, on the play
+// image and the play data. Each row is one run: the scene, its fighters by kind and who controls
+// them, the frames it may take, what must happen, and every address its guest calls may reach that
+// nothing answers, each with its reason. Every later fighter kind, stage type and scene adds rows.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/handles/handle.h"
+#include "core/records/game_state.h"
+#include "core/scenes/scene.h"
+#include "scenes/arena/arena_scenes.h"
+#include "tests/play/support/play_game.h"
+#include "world/objects/object_registry.h"
+
+namespace qf::test {
+namespace {
+
+// Who controls a participant: a controller kind (the computer), or none (a pad).
+struct Participant {
+  uint8_t kind;
+  uint8_t controller;
+};
+
+// An address a run may reach that nothing answers, and why.
+struct Unanswered {
+  rex::GuestAddr address;
+  const char* reason;
+};
+
+struct PlayRun {
+  const char* name;
+  int16_t scene;
+  std::vector<Participant> fighters;
+  int frames;
+  // The scene the game switches on to once the run's scene ends; 0 when the run is listed as
+  // stopping before its end (`stops` says where and why).
+  int16_t next_scene;
+  // Where a listed stop holds the scene: its phase, and why.
+  int16_t stop_phase;
+  const char* stops;
+  std::vector<Unanswered> unanswered;
+};
+
+// What a run did, compared between two runs of one row.
+struct Outcome {
+  int frames = 0;
+  int16_t scene = 0;
+  uint32_t exit_code = 0;
+  int16_t phase = -1;
+  std::vector<rex::GuestAddr> unanswered;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome Play(const PlayRun& run, PlayGame& game) {
+  game.Start();
+  GameState& gs = GameStateView(game.g());
+  for (auto& e : gs.slotEntries) e = int8_t(GameState::kNoEntry);
+  for (size_t k = 0; k < run.fighters.size(); ++k) {
+    gs.slotEntries[k] = int8_t(run.fighters[k].kind);
+    gs.slotBytesA[k] = run.fighters[k].controller;
+  }
+  game.SwitchTo(run.scene);
+  Outcome out;
+  // The switch happens in the first frame's transition.
+  do {
+    game.Frame();
+    ++out.frames;
+  } while (out.frames < run.frames && game.SceneId() == run.scene);
+  out.scene = game.SceneId();
+  if (GuestAddr scene = GetCurrentScene(game.g())) {
+    out.phase = game.g().ref<Scene9>(scene).base.phase.current;
+  }
+  out.exit_code = HandleGetResult(game.g(), kCurrentSceneHandle);
+  for (rex::GuestAddr a : game.UnansweredAddresses()) out.unanswered.push_back(a);
+  return out;
+}
+
+void PrintTo(const PlayRun& run, std::ostream* os) { *os << run.name; }
+
+class PlayRuns : public ::testing::TestWithParam<PlayRun> {};
+
+TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
+  const PlayRun& run = GetParam();
+  Outcome first;
+  {
+    PlayGame game;
+    first = Play(run, game);
+    for (rex::GuestAddr a : first.unanswered) {
+      bool listed = false;
+      for (const Unanswered& u : run.unanswered) listed |= u.address == a;
+      EXPECT_TRUE(listed) << run.name << ": reached 0x" << std::hex << a << ", which nothing answers";
+    }
+    if (run.next_scene != 0) {
+      EXPECT_EQ(first.scene, run.next_scene) << run.name << " after " << first.frames << " frames";
+    } else {
+      EXPECT_EQ(first.scene, run.scene) << run.name << ": listed as stopping: " << run.stops;
+      EXPECT_EQ(first.frames, run.frames) << run.name;
+      EXPECT_EQ(first.phase, run.stop_phase) << run.name << ": " << run.stops;
+    }
+  }
+  PlayGame again;
+  EXPECT_EQ(Play(run, again), first) << run.name << ": the same run twice";
+}
+
+// The image tables of the built classes hold words only for the slots their declarations name;
+// the slots the image answers with routines at their own addresses (the game-play scene's frame
+// hooks, its members' classes) read 0 on the play image.
+constexpr Unanswered kUndeclaredSlots{
+    0x00000000, "image-table slots no class declaration names (the game-play scene's hooks and "
+                "its members' tables), 0 on the play image"};
+// Scene 9 to 11 leave their start phase once the file loader stops, which waits for the pack
+// loader, which waits for the sound to be ready: the sound data file's path is a string of the
+// image that a static initialiser sets up, and the play image does not run them.
+constexpr const char* kWaitsForSound =
+    "the start phase waits for the pack loader, which waits for the sound (no sound data path)";
+constexpr int16_t kStartPhase = 1;
+// Scenes 10 and 11 run AdvanceSceneStateWhenWorkersIdle as their phase 1; it is not built, so the
+// phase never advances (the phase machine stops each frame after its pass limit).
+constexpr Unanswered kWorkersIdlePhase{AdvanceSceneStateWhenWorkersIdleAddress,
+                                       "AdvanceSceneStateWhenWorkersIdle, phase 1 of scenes 10 "
+                                       "and 11, is not built"};
+constexpr const char* kWaitsForWorkersIdle =
+    "phase 1 is AdvanceSceneStateWhenWorkersIdle, which is not built";
+constexpr int kStopFrames = 120;
+
+// Computer-controlled participants: each built kind with the controller kind of its class.
+constexpr Participant k02{2, 3}, k03{3, 4}, k06{6, 5}, k07{7, 3}, k16{16, 3}, k17{17, 3},
+    k18{18, 3}, k30{30, 12}, k47{47, 36};
+
+// clang-format off
+const PlayRun kPlayRuns[] = {
+    {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStartPhase, .stops = kWaitsForSound,
+     .unanswered = {kUndeclaredSlots}},
+    {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStartPhase, .stops = kWaitsForSound,
+     .unanswered = {kUndeclaredSlots}},
+    {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kStartPhase, .stops = kWaitsForSound,
+     .unanswered = {kUndeclaredSlots}},
+    {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kStartPhase, .stops = kWaitsForSound,
+     .unanswered = {kUndeclaredSlots}},
+    {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStartPhase, .stops = kWaitsForWorkersIdle,
+     .unanswered = {kUndeclaredSlots, kWorkersIdlePhase}},
+    {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStartPhase, .stops = kWaitsForWorkersIdle,
+     .unanswered = {kUndeclaredSlots, kWorkersIdlePhase}},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Rows, PlayRuns, ::testing::ValuesIn(kPlayRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qf::test

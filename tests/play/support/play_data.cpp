@@ -1,0 +1,115 @@
+#include "tests/play/support/play_data.h"
+
+#include <cstring>
+#include <string>
+
+#include "core/packs/resource_pack.h"
+#include "core/records/game_state.h"
+#include "core/text/font_table.h"
+#include "platform/guest_addresses.h"
+#include "rex/runtime.h"
+#include "scenes/arena/arena_scenes.h"
+#include "scenes/stage/stage.h"
+#include "tests/core/support/lz_encoder.h"
+#include "tests/core/support/resource_pack_fixture.h"
+#include "tests/core/support/xpr2_writer.h"
+#include "world/fighters/fighter_broadcast.h"
+#include "world/fighters/fighter_kind_record.h"
+
+namespace qf::test {
+namespace {
+
+constexpr uint32_t kMainPackBlocks = 160;
+constexpr uint32_t kLanguagePackBlocks = 8;
+constexpr uint32_t kArenaFileBlocks = 8;
+constexpr uint32_t kFighterFileBytes = 2048;
+constexpr uint32_t kFontGlyphCodes = 128;
+
+// Resource types of the font bundle: a texture and the glyph data.
+constexpr uint32_t kTextureResource = 0x54583244;
+constexpr uint32_t kGlyphResource = 0x55534552;
+
+Bytes Zeros(uint32_t n) { return Bytes(n, 0); }
+
+// The glyph data of the font: every code drawn with glyph 0, a cell of 16 x 24.
+Bytes GlyphData() {
+  Bytes b;
+  auto word = [&](uint32_t w) { for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(w >> s)); };
+  auto half = [&](uint16_t h) { b.push_back(uint8_t(h >> 8)), b.push_back(uint8_t(h)); };
+  auto real = [&](float f) { uint32_t w; std::memcpy(&w, &f, 4); word(w); };
+  word(kGlyphDataVersion);
+  real(24.0f);  // cell height
+  real(20.0f);  // baseline
+  real(0.0f);
+  real(30.0f);  // line spacing
+  half(kFontGlyphCodes - 1);
+  for (uint32_t c = 0; c < kFontGlyphCodes; ++c) half(0);
+  word(1);
+  const uint16_t glyph[8] = {0, 0, 16, 24, 0, 12, 0, 0xF000};
+  for (uint16_t h : glyph) half(h);
+  return b;
+}
+
+}  // namespace
+
+void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files,
+                   const PlayDataOptions& options) {
+  rex::GuestHeap& heap = rex::Runtime::current()->heap();
+  auto text = [&](const std::string& s) {
+    const rex::GuestAddr a = heap.Alloc(uint32_t(s.size() + 1));
+    image.String(a, s);
+    return a;
+  };
+  auto add = [&](const std::string& path, Bytes bytes) {
+    if (!options.missing.contains(path)) files.AddFile(path, std::move(bytes));
+  };
+
+  // The font: the bundle names its texture and glyph data, the five fonts all take the pair.
+  image.U32(addr::kFontFileTable, text(PlayFiles::kFont));
+  for (uint32_t i = 0; i < kFontCount; ++i) {
+    image.U32(addr::kFontFileTable + 4 + 8 * i, text("FontTex"));
+    image.U32(addr::kFontFileTable + 8 + 8 * i, text("FontGlyphs"));
+  }
+  add(PlayFiles::kFont, LzEncoder::Blob(BuildXpr2Image({{kTextureResource, "FontTex", Xpr2TextureHeader(0, 0)},
+                                                        {kGlyphResource, "FontGlyphs", GlyphData()}},
+                                                       64)
+                                            .bytes));
+
+  // The language packs: every language's name, the play runs' language's file.
+  for (uint32_t i = 0; i < kLanguagePackNames.size(); ++i) {
+    image.String(kLanguagePackNames[i], "lang" + std::to_string(i) + ".pak");
+  }
+  add(PlayFiles::kLanguagePack, MakePack(kLanguagePackBlocks, [](uint32_t) { return Zeros(64); }));
+
+  // The main pack, packed as one blob.
+  image.U32(kMainPackNameWord, text(PlayFiles::kMainPack));
+  add(PlayFiles::kMainPack,
+      LzEncoder::Blob(MakePack(kMainPackBlocks, [](uint32_t) { return Zeros(64); })));
+
+  // The member packs: fighter files of the built kinds first, then small others.
+  image.U32(kMemberPackNameWord, text(PlayFiles::kMemberPack));
+  image.U32(kMemberPackMode1NameWord, text(PlayFiles::kMemberPackMode1));
+  image.String(kMemberPrefix, "abcdef");
+  image.String(kMemberPrefixMode1, "ABCDEFGHI");
+  image.String(kResourcePathSuffix, ".bin");
+  for (uint32_t m = 0; m < kPackMembers; ++m) {
+    const std::string name = m < std::size(kPlayFighterKinds)
+                                 ? PlayFiles::FighterMember(kPlayFighterKinds[m])
+                                 : "other" + std::to_string(m);
+    image.U32(kMemberNames + 4 * m, text(name));
+  }
+  auto members = [](uint32_t m) {
+    return LzEncoder::Blob(Zeros(m <= std::size(kPlayFighterKinds) ? kFighterFileBytes : 16));
+  };
+  add(PlayFiles::kMemberPack, MakePack(kPackMembers, members));
+  add(PlayFiles::kMemberPackMode1, MakePack(kPackMembers, members));
+
+  // The arena file of arena 0, in the folder of the display modes other than 1.
+  image.String(kStageFilePrefixMode1, "arhd/");
+  image.String(kStageFilePrefix, "ar/");
+  image.String(kStageFileExtension, ".arn");
+  g.ref<ArenaRecord>(kArenaRecords).fileName = text("arena0");
+  add(PlayFiles::kArenaFile, MakePack(kArenaFileBlocks, [](uint32_t) { return Zeros(256); }));
+}
+
+}  // namespace qf::test

@@ -1,0 +1,47 @@
+// One play of the built game: a fresh guest with the game's and the platform's function tables,
+// the play image, the play data as the game's files, and the game's own start-up sequence; then
+// frames of GameMainFrame from a scene switch on. What a run reaches that nothing answers is
+// collected by address.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/core/support/core_fixture.h"
+#include "tests/play/support/play_data.h"
+#include "tests/play/support/play_image.h"
+
+namespace qf::test {
+
+class PlayGame : public CoreTest {
+ public:
+  explicit PlayGame(const PlayDataOptions& data = {});
+  ~PlayGame() override;
+  void TestBody() override {}
+
+  using CoreTest::g;
+  using CoreTest::heap;
+  using CoreTest::logs;
+
+  // GameMain's start-up sequence.
+  void Start();
+  // Asks for scene `id` as the scene that ends the previous one does, and opens the frame gate
+  // the transition waits for.
+  void SwitchTo(int16_t id);
+  // One frame of GameMain's loop.
+  void Frame();
+
+  int16_t SceneId();
+  // The addresses a guest call reached that nothing answers, and the placeholders reached.
+  std::set<rex::GuestAddr> UnansweredAddresses() const;
+  std::set<std::string> PlaceholdersReached() const;
+
+  const PlayImage& playImage() const { return image_; }
+
+ private:
+  PlayImage image_;
+};
+
+}  // namespace qf::test

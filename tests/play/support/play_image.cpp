@@ -1,0 +1,132 @@
+#include "tests/play/support/play_image.h"
+
+#include "core/random/random_generator.h"
+#include "core/sprites/quad_sprite.h"
+#include "core/sprites/sprite_object_a.h"
+#include "core/timing/timed_callback_slot.h"
+#include "generated/default/core/image_constants.h"
+#include "generated/default/game_classes.h"
+#include "platform/guest_addresses.h"
+#include "platform/guest_string.h"
+#include "core/records/game_state.h"
+#include "tests/play/support/play_data.h"
+#include "tests/support/class_table_words.h"
+#include "world/fighters/fighter_kind_record.h"
+#include "rex/runtime.h"
+#include <string>
+
+namespace qf::test {
+namespace {
+
+// One image word the built code reads, with its value for the play runs.
+struct NamedWord {
+  const char* name;
+  rex::GuestAddr address;
+  enum Form { kU32, kF32, kF64 } form;
+  double value;
+};
+
+// The image's constants and tables as the play runs see them. Values are made up, chosen so that
+// the routines that read them behave as their descriptions' examples assume.
+// clang-format off
+constexpr NamedWord kPlayImageWords[] = {
+    // The coordinate floor and ceiling that every layout reads as its 0 and 1.
+    {"kCoordLow", addr::kCoordLow, NamedWord::kF32, 0.0},
+    {"kCoordHigh", addr::kCoordHigh, NamedWord::kF32, 1.0},
+    // The rounding half of the text and sprite layouts.
+    {"kHalf", addr::kHalf, NamedWord::kF32, 0.5},
+    // The weight of a level in the sprites' blend.
+    {"kLevelWeight", addr::kLevelWeight, NamedWord::kF32, 0.3},
+    // The narrow and the wide fixed text pitch (pixels).
+    {"kFloat820011E4", addr::kFloat820011E4, NamedWord::kF32, 12.0},
+    {"kFixedPitchWide", addr::kFixedPitchWide, NamedWord::kF32, 24.0},
+    // The profiler's display scale: milliseconds per second.
+    {"kProfilerDisplayScale", addr::kProfilerDisplayScale, NamedWord::kF32, 1000.0},
+    // The sprites' size factor: drawn at their own size.
+    {"kSpriteSizeFactor", kSpriteSizeFactor, NamedWord::kF32, 1.0},
+    // A 32-bit draw as a fraction of one.
+    {"kRandomFractionScale", kRandomFractionScale, NamedWord::kF64, 1.0 / 4294967296.0},
+    // The default callback table of every countdown: its tick.
+    {"kDefaultCallbackTable", addr::kDefaultCallbackTable, NamedWord::kU32,
+     double(CountdownTickAddress)},
+};
+// clang-format on
+
+// The kind records of the built fighter kinds (image data named by the kind record table): one
+// body and one set of speeds for all, in 16.16 (y grows downwards, so a jump is negative).
+constexpr int32_t Fixed(double v) { return int32_t(v * 65536.0); }
+struct PlayKind {
+  int32_t width, height;
+  int16_t acceleration;
+  int8_t stats[FighterKindRecord::kStats];
+  int32_t walk, jumpAlong, jumpAgainst, jump, gravity;
+};
+constexpr PlayKind kPlayKindRecord{.width = Fixed(32),
+                                   .height = Fixed(64),
+                                   .acceleration = 256,
+                                   .stats = {5, 5, 5, 5, 5, 5},
+                                   .walk = Fixed(2),
+                                   .jumpAlong = Fixed(3),
+                                   .jumpAgainst = Fixed(2),
+                                   .jump = Fixed(-8),
+                                   .gravity = Fixed(0.5)};
+
+void PlantKindRecords(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image) {
+  for (uint8_t kind : kPlayFighterKinds) {
+    const rex::GuestAddr rec = runtime.heap().Alloc(sizeof(FighterKindRecord));
+    GuestMemset(g.base, rec, 0, sizeof(FighterKindRecord));
+    auto& r = g.ref<FighterKindRecord>(rec);
+    r.kindCode = kind;
+    r.width = kPlayKindRecord.width;
+    r.height = kPlayKindRecord.height;
+    r.accelerationBase = kPlayKindRecord.acceleration;
+    for (uint32_t i = 0; i < FighterKindRecord::kStats; ++i) r.baseStats[i] = kPlayKindRecord.stats[i];
+    for (KindParameterBlock* b : {&r.plain, &r.ruled}) {
+      b->walkSpeed = kPlayKindRecord.walk;
+      b->jumpSpeedAlong = kPlayKindRecord.jumpAlong;
+      b->jumpSpeedAgainst = kPlayKindRecord.jumpAgainst;
+      b->jumpSpeed = kPlayKindRecord.jump;
+      b->gravity = kPlayKindRecord.gravity;
+    }
+    const std::string name = "k" + std::to_string(kind);
+    const rex::GuestAddr text = runtime.heap().Alloc(uint32_t(name.size() + 1));
+    image.String(text, name);
+    r.name = text;
+    r.miniatureFactor = 1.0f;
+    image.U32(kFighterKindRecordTable + 4 * kind, rec);
+  }
+}
+
+}  // namespace
+
+PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image) {
+  PlayImage out;
+  for (const NamedWord& w : kPlayImageWords) {
+    switch (w.form) {
+      case NamedWord::kU32: image.U32(w.address, uint32_t(w.value)); break;
+      case NamedWord::kF32: image.F32(w.address, float(w.value)); break;
+      case NamedWord::kF64: image.F64(w.address, w.value); break;
+    }
+    ++out.namedWords;
+  }
+  // The two random generators' table: slot 0 draws.
+  const rex::GuestAddr random_table = runtime.heap().Alloc(4);
+  image.U32(random_table, RandomGeneratorNextAddress);
+  for (rex::GuestAddr gen : {kPrimaryRandomGenerator, kSecondaryRandomGenerator}) {
+    g.ref<RandomGenerator>(gen).vtable = random_table;
+  }
+  // The quad sprites' tables hold the routines their description names, each at a code address
+  // of its own.
+  rex::GuestAddr code = kFirstClassSlotWord - 0x1000;
+  for (const auto& t : kQuadSpriteTables) {
+    for (uint32_t s = 0; s < t.slots.size(); ++s, code += 4) {
+      runtime.RegisterFunction(code, t.slots[s]);
+      image.U32(t.table + 4 * s, code);
+    }
+  }
+  PlantKindRecords(g, runtime, image);
+  PlantClassTableWords(image, GameClassTables(), out.classWords);
+  return out;
+}
+
+}  // namespace qf::test

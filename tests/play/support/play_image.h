@@ -1,0 +1,24 @@
+// The play image: a synthetic game image laid out in guest memory for the play runs. Every
+// declared class table of the image gets its words from the declarations (a newly declared class
+// joins without other code), the quad sprites' tables the routines their description names, and
+// the image words the built code reads plausible values, by name, from one table.
+#pragma once
+
+#include <cstdint>
+#include <map>
+
+#include "rex/ppc/guest.h"
+#include "tests/support/guest_fixture.h"
+
+namespace qf::test {
+
+struct PlayImage {
+  // Table word address -> the code address planted there.
+  std::map<rex::GuestAddr, rex::GuestAddr> classWords;
+  uint32_t namedWords = 0;
+};
+
+// Lays the image out on the runtime of `image`; the caller runs the class pass afterwards.
+PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image);
+
+}  // namespace qf::test
