@@ -265,7 +265,7 @@ struct BeamFrame : qf::bench::BenchGuest {
     qf::HandleRelease(g, rex::AddrOf(beam, &qf::AttackObject::owner), owner);
     auto& body = b.attack.object.body;
     body.scale = body.scaleFactorX = body.scaleFactorY = 256;
-    body.familyWord = 0x7FFFFFFF;  // the ground out of reach: all 48 points
+    body.groundLine() = 0x7FFFFFFF;  // the ground out of reach: all 48 points
     b.cueUsed = 1;
     b.boxSize = {8, 8, 8};
     b.attributes.power = 5;
@@ -352,7 +352,7 @@ struct ShotFrame : Attacks {
       b.position[0] = int32_t(i) << 16;
       b.position[2] = 16 << 16;
       b.velocity[0] = 1 << 16;
-      b.familyWord = 0x7FFFFFFF;  // the floor out of reach
+      b.groundLine() = 0x7FFFFFFF;  // the floor out of reach
       v.attack.object.small.boxLists = 0x70;
       v.attack.callback.table = qf::addr::kDefaultCallbackTable;
       v.sprite.base.finished = 1;
@@ -368,7 +368,7 @@ struct ShotFrame : Attacks {
   void Reset() {
     for (uint32_t i = 0; i < kShots; ++i) {
       auto& b = g.ref<qf::GameObject>(shots[i]).body;
-      b.half80 = 1000;
+      b.life() = 1000;
       b.position[0] = int32_t(i) << 16;
     }
   }
@@ -450,7 +450,7 @@ struct StayingFrame : qf::bench::BenchGuest {
     qf::HandleRelease(g, rex::AddrOf(beam, &qf::AttackObject::owner), owner);
     auto& body = b.box.attack.object.body;
     body.scale = body.scaleFactorX = body.scaleFactorY = 256;
-    body.familyWord = 0x7FFFFFFF;  // the ground out of reach: all 48 segments
+    body.groundLine() = 0x7FFFFFFF;  // the ground out of reach: all 48 segments
     b.box.boxSize = {8, 8, 8};
     b.box.attributes.power = 5;
 

@@ -76,6 +76,19 @@ static_assert(offsetof(BodyRecord, drawLayer) == 64);
 static_assert(offsetof(BodyRecord, kind) == 76);
 static_assert(sizeof(BodyRecord) == 80);
 
+// A family's reading of the body record: a view derived from BodyRecord that adds no field, only
+// the family's names for the words it reads its own way (AttackBody, EffectBody).
+template <class Family>
+struct BodyReading : BodyRecord {
+  static Family& Of(BodyRecord& b) { return *reinterpret_cast<Family*>(&b); }
+  static const Family& Of(const BodyRecord& b) { return *reinterpret_cast<const Family*>(&b); }
+
+ protected:
+  // +8 read as a signed 16.16 y, as every family that gives it a meaning reads it.
+  be<int32_t>& groundWord() { return *reinterpret_cast<be<int32_t>*>(&familyWord); }
+  const be<int32_t>& groundWord() const { return *reinterpret_cast<const be<int32_t>*>(&familyWord); }
+};
+
 // Ten handles to other objects and the common play fields (+88 of the object, 217 bytes; the view
 // runs to the small record and takes the three bytes +305 .. +307 that nothing writes). Fields that
 // the fighter gives a meaning carry the fighter's name; the other families read them their own way.
@@ -210,6 +223,9 @@ struct GameObject {
   uint8_t unused366[2];
   be<uint32_t> word368;  // 0 at construction; nothing here reads it again
   Handle controlLink;   // +372: the object's controller, which it does not own
+
+  // The body record of the object at `object`.
+  static BodyRecord& Body(Guest g, GuestAddr object) { return g.ref<GameObject>(object).body; }
 
   // Runs the handle-target base, stores the GameObject table, builds the handles and both nodes
   // unlinked, and puts the object first on the all-objects list when a scene registry exists.
