@@ -9,7 +9,6 @@
 namespace qf {
 namespace {
 
-
 // A shared text object on the panels' layer at scale 1, its draw-mode bytes 0 and 1; text B also
 // sets the flag byte before them.
 GuestAddr NewSharedText(Guest g, bool fixed_pitch) {

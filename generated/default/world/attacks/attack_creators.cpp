@@ -266,7 +266,6 @@ GuestAddr CreateAttackObject02FromTemplate(Guest g, GuestAddr owner, GuestAddr t
   return Create(g, Row(2), owner, copy);
 }
 
-
 GuestAddr CreateAttackObjectFromBlock(Guest g, uint8_t number, GuestAddr owner, GuestAddr block) {
   return Create(g, Row(number), owner, block);
 }
@@ -330,7 +329,6 @@ GuestAddr CreateAttackObject38(Guest g, GuestAddr owner, GuestAddr block) {
   CreateEffectC22AndC23(g, owner, b.offset[0], b.offset[1], 0);
   return Create(g, Row(38), owner, block);
 }
-
 
 GuestAddr CreateAttackObject12(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t scale) {
   return Create(g, Row(12), owner, 0, {x, y, z, scale});

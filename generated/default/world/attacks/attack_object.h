@@ -218,7 +218,6 @@ struct AttackBody : BodyReading<AttackBody> {
 };
 static_assert(sizeof(AttackBody) == sizeof(BodyRecord));
 
-
 // 420 bytes.
 struct AttackObject {
   GameObject object;

@@ -83,7 +83,6 @@ struct PatchRow {
   void (*sparkle)(Guest g, const Point& p);
 };
 
-
 void HitStep(Guest g, GuestAddr o, int16_t life) {
   AttackObject39& p = g.ref<AttackObject39>(o);
   if (rex::ppc::RemS32(life, kRearmEvery) == 0) p.attack.object.actor.hitMask = 0xFFFFFFFFu;

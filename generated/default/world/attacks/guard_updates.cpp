@@ -33,7 +33,6 @@ constexpr int16_t kTimedBoxAfter = 1;
 constexpr int32_t kTimedEffectEvery = 6;
 constexpr int32_t kTimedLendFrom = 17;
 
-
 // The owner, or 0 (the guard finished) when it is gone.
 GuestAddr GuardOwner(Guest g, GuestAddr o) {
   GuestAddr owner = HandleGet(g, AddrOf(o, &AttackObject::owner));

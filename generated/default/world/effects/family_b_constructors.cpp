@@ -28,7 +28,6 @@ constexpr uint32_t kSprite = offsetof(SpriteEffectObject, sprite);
 constexpr uint32_t kDisplayA = SpriteEffectObject::kDisplayMember;
 constexpr uint32_t kDisplayB = sizeof(SpriteEffectObjectB);
 
-
 // The display member of `row` on `member` with argument `arg`.
 void ConstructMember(Guest g, GuestAddr member, const Constructor& row, uint32_t arg) {
   if (row.display_kind != 0) {  // DisplayObject22's constructors 1 and 2 (the kind in r4)

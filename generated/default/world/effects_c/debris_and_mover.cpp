@@ -27,7 +27,6 @@ constexpr int32_t kBurstSound = 36;
 constexpr int32_t kBurstSpread = 0x40000;  // sideways and depth speeds in [-2.0, 2.0)
 constexpr int32_t kBurstGravity = 0x3800;
 
-
 // x on by vx (back when facing), y and z on by vy and vz.
 void Move(BodyRecord& o) {
   o.position[0] =

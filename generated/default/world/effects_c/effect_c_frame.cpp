@@ -102,7 +102,6 @@ void SetPanelAnimation(Guest g, GuestAddr display, uint32_t animation) {
 static_assert(kDisplayIndexVariants[3].address == 0x82483608);
 static_assert(kDisplay15Variants[2].address == 0x82482C20);
 
-
 // The start values the class's own constructor writes.
 void WriteStart(Guest g, GuestAddr object, const Class& row, uint32_t first, uint32_t second) {
   BodyRecord& o = EffectObject::Body(g, object);

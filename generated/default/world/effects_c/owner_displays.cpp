@@ -24,7 +24,6 @@ constexpr uint32_t kModeOne = 1;
 constexpr uint32_t kOwner = offsetof(OwnerDisplayEffect, owner);
 constexpr uint32_t kDisplay = OwnerDisplayEffect::kDisplay;
 
-
 void ConstructDisplay(Guest g, GuestAddr display, uint8_t number, uint32_t flag) {
   switch (number) {
     case 44:

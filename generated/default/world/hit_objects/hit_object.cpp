@@ -63,7 +63,6 @@ constexpr int32_t kLaunchRange = 0x40000;
 constexpr int32_t kLaunchHalf = 0x20000;
 constexpr int32_t kDebrisFall = 0x3800;
 
-
 // Scale word (8.8) of `factor` applied to the overall scale, signed and rounded toward zero.
 int32_t EffectiveScale(int32_t factor, int32_t scale) {
   return DivS32(MulW(factor, scale), 256);

@@ -26,7 +26,6 @@ constexpr uint32_t kGraphic = offsetof(StripObject, graphic);
 constexpr uint32_t kSpine = kGraphic + offsetof(FrameSpriteStrip, spine);
 constexpr int32_t kUnit = 0x10000;
 
-
 // The frame record's spans: +8 over the width is how far along the texture the strip runs, +10
 // over the height the v of the spine edge.
 struct FrameSpans {
