@@ -217,6 +217,11 @@ struct AttackBody : BodyReading<AttackBody> {
   const be<int16_t>& life() const { return half80; }
 };
 static_assert(sizeof(AttackBody) == sizeof(BodyRecord));
+// The family's words where the base lays them (object offsets).
+static_assert(offsetof(GameObject, body) + offsetof(BodyRecord, familyWord) == 8);
+static_assert(offsetof(GameObject, body) + offsetof(BodyRecord, halves74) == 74);
+static_assert(offsetof(GameObject, body) + offsetof(BodyRecord, half80) == 80);
+static_assert(offsetof(GameObject, small) + offsetof(SmallRecord, bytes312) + 5 == 317);
 
 // 420 bytes.
 struct AttackObject {

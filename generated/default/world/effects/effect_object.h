@@ -56,6 +56,9 @@ struct EffectBody : BodyReading<EffectBody> {
   const be<int16_t>& life() const { return half80; }
 };
 static_assert(sizeof(EffectBody) == sizeof(BodyRecord));
+// The family's words where the base lays them (object offsets).
+static_assert(offsetof(GameObject, body) + offsetof(BodyRecord, familyWord) == 8);
+static_assert(offsetof(GameObject, body) + offsetof(BodyRecord, half80) == 80);
 
 // 388 bytes.
 struct EffectObject {

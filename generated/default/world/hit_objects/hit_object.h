@@ -90,6 +90,11 @@ struct HitObject {
   QF_STATIC_ROUTINE(0x82443910, void, StepScaleAndShakeB, GuestAddr object);
 };
 static_assert(offsetof(HitObject, latch) == 380);
+// The anchor words where the base lays them.
+static_assert(offsetof(GameObject, actor) + offsetof(ActorRecord, pushVelocityX) == 172);
+static_assert(offsetof(GameObject, actor) + offsetof(ActorRecord, word176) == 176);
+static_assert(offsetof(GameObject, actor) + offsetof(ActorRecord, byte242) == 242);
+static_assert(sizeof(be<int32_t>) == sizeof(ActorRecord::word176));
 static_assert(offsetof(HitObject, graphic) == 392);
 static_assert(offsetof(HitObject, graphic) + offsetof(FrameSpriteRect, vertex) == 568);
 static_assert(offsetof(HitObject, seeThroughMargin) == 632);
