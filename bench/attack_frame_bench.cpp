@@ -263,7 +263,7 @@ struct BeamFrame : qf::bench::BenchGuest {
     b.attack.object.base.vtable = table;
     qf::HandleInit(g, rex::AddrOf(beam, &qf::AttackObject::owner));
     qf::HandleRelease(g, rex::AddrOf(beam, &qf::AttackObject::owner), owner);
-    auto& body = b.attack.object.body;
+    auto& body = qf::AttackBody::Of(b.attack.object.body);
     body.scale = body.scaleFactorX = body.scaleFactorY = 256;
     body.groundLine() = 0x7FFFFFFF;  // the ground out of reach: all 48 points
     b.cueUsed = 1;
@@ -347,7 +347,7 @@ struct ShotFrame : Attacks {
       uint32_t a = Zeroed(1172);
       auto& v = g.ref<qf::SpriteAttackObject>(a);
       v.attack.object.base.vtable = table;
-      auto& b = v.attack.object.body;
+      auto& b = qf::AttackBody::Of(v.attack.object.body);
       b.scale = b.scaleX = b.scaleY = b.scaleFactorX = b.scaleFactorY = 256;
       b.position[0] = int32_t(i) << 16;
       b.position[2] = 16 << 16;
@@ -367,7 +367,7 @@ struct ShotFrame : Attacks {
   // Life enough for the frame, the shots back at their start.
   void Reset() {
     for (uint32_t i = 0; i < kShots; ++i) {
-      auto& b = g.ref<qf::GameObject>(shots[i]).body;
+      auto& b = qf::AttackObject::Body(g, shots[i]);
       b.life() = 1000;
       b.position[0] = int32_t(i) << 16;
     }
@@ -448,7 +448,7 @@ struct StayingFrame : qf::bench::BenchGuest {
     b.box.attack.object.base.vtable = table;
     qf::HandleInit(g, rex::AddrOf(beam, &qf::AttackObject::owner));
     qf::HandleRelease(g, rex::AddrOf(beam, &qf::AttackObject::owner), owner);
-    auto& body = b.box.attack.object.body;
+    auto& body = qf::AttackBody::Of(b.box.attack.object.body);
     body.scale = body.scaleFactorX = body.scaleFactorY = 256;
     body.groundLine() = 0x7FFFFFFF;  // the ground out of reach: all 48 segments
     b.box.boxSize = {8, 8, 8};

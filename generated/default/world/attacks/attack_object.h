@@ -207,8 +207,8 @@ struct AttackLaunchRow {
 // x, bit 1 box y; any non-zero value the sprite).
 struct AttackBody : BodyReading<AttackBody> {
   // +8: the ground line, the y at which falling stops (16.16); most shots burst past it.
-  be<int32_t>& groundLine() { return groundWord(); }
-  const be<int32_t>& groundLine() const { return groundWord(); }
+  auto groundLine() { return groundWord(); }
+  auto groundLine() const { return groundWord(); }
   // +74: the angle, 1024 units a turn (classes with a turning sprite).
   be<int16_t>& angle() { return halves74[0]; }
   const be<int16_t>& angle() const { return halves74[0]; }

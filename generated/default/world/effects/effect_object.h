@@ -49,8 +49,8 @@ inline constexpr rex::ClassTable kSpriteEffectObjectBClass{.name = "SpriteEffect
 // the homing steps; +72 (drawLayer) the draw-order bias.
 struct EffectBody : BodyReading<EffectBody> {
   // +8: the floor height (16.16); the falling updates treat a y past it as on the floor.
-  be<int32_t>& floorHeight() { return groundWord(); }
-  const be<int32_t>& floorHeight() const { return groundWord(); }
+  auto floorHeight() { return groundWord(); }
+  auto floorHeight() const { return groundWord(); }
   // +80: the life counter of the other classes.
   be<int16_t>& life() { return half80; }
   const be<int16_t>& life() const { return half80; }

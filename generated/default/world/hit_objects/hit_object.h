@@ -69,7 +69,7 @@ struct HitObject {
 
   // The anchor of the anchored props: +172 x and +176 y (16.16), +242 non-zero once taken.
   be<int32_t>& anchorX() { return object.actor.pushVelocityX; }
-  be<int32_t>& anchorY() { return *reinterpret_cast<be<int32_t>*>(&object.actor.word176); }
+  WordAs<int32_t, be<uint32_t>> anchorY() { return WordAs<int32_t, be<uint32_t>>(object.actor.word176); }
   uint8_t& anchorTaken() { return object.actor.byte242; }
 
   // `HitObject::HitObject`: a plain hit object in `memory` (at least 640 bytes), registered last
@@ -94,7 +94,6 @@ static_assert(offsetof(HitObject, latch) == 380);
 static_assert(offsetof(GameObject, actor) + offsetof(ActorRecord, pushVelocityX) == 172);
 static_assert(offsetof(GameObject, actor) + offsetof(ActorRecord, word176) == 176);
 static_assert(offsetof(GameObject, actor) + offsetof(ActorRecord, byte242) == 242);
-static_assert(sizeof(be<int32_t>) == sizeof(ActorRecord::word176));
 static_assert(offsetof(HitObject, graphic) == 392);
 static_assert(offsetof(HitObject, graphic) + offsetof(FrameSpriteRect, vertex) == 568);
 static_assert(offsetof(HitObject, seeThroughMargin) == 632);
