@@ -263,9 +263,9 @@ struct BeamFrame : qf::bench::BenchGuest {
     b.attack.object.base.vtable = table;
     qf::HandleInit(g, rex::AddrOf(beam, &qf::AttackObject::owner));
     qf::HandleRelease(g, rex::AddrOf(beam, &qf::AttackObject::owner), owner);
-    auto& body = b.attack.object.body;
+    auto& body = qf::AttackBody::Of(b.attack.object.body);
     body.scale = body.scaleFactorX = body.scaleFactorY = 256;
-    body.familyWord = 0x7FFFFFFF;  // the ground out of reach: all 48 points
+    body.groundLine() = 0x7FFFFFFF;  // the ground out of reach: all 48 points
     b.cueUsed = 1;
     b.boxSize = {8, 8, 8};
     b.attributes.power = 5;
@@ -347,12 +347,12 @@ struct ShotFrame : Attacks {
       uint32_t a = Zeroed(1172);
       auto& v = g.ref<qf::SpriteAttackObject>(a);
       v.attack.object.base.vtable = table;
-      auto& b = v.attack.object.body;
+      auto& b = qf::AttackBody::Of(v.attack.object.body);
       b.scale = b.scaleX = b.scaleY = b.scaleFactorX = b.scaleFactorY = 256;
       b.position[0] = int32_t(i) << 16;
       b.position[2] = 16 << 16;
       b.velocity[0] = 1 << 16;
-      b.familyWord = 0x7FFFFFFF;  // the floor out of reach
+      b.groundLine() = 0x7FFFFFFF;  // the floor out of reach
       v.attack.object.small.boxLists = 0x70;
       v.attack.callback.table = qf::addr::kDefaultCallbackTable;
       v.sprite.base.finished = 1;
@@ -367,8 +367,8 @@ struct ShotFrame : Attacks {
   // Life enough for the frame, the shots back at their start.
   void Reset() {
     for (uint32_t i = 0; i < kShots; ++i) {
-      auto& b = g.ref<qf::GameObject>(shots[i]).body;
-      b.half80 = 1000;
+      auto& b = qf::AttackObject::Body(g, shots[i]);
+      b.life() = 1000;
       b.position[0] = int32_t(i) << 16;
     }
   }
@@ -448,9 +448,9 @@ struct StayingFrame : qf::bench::BenchGuest {
     b.box.attack.object.base.vtable = table;
     qf::HandleInit(g, rex::AddrOf(beam, &qf::AttackObject::owner));
     qf::HandleRelease(g, rex::AddrOf(beam, &qf::AttackObject::owner), owner);
-    auto& body = b.box.attack.object.body;
+    auto& body = qf::AttackBody::Of(b.box.attack.object.body);
     body.scale = body.scaleFactorX = body.scaleFactorY = 256;
-    body.familyWord = 0x7FFFFFFF;  // the ground out of reach: all 48 segments
+    body.groundLine() = 0x7FFFFFFF;  // the ground out of reach: all 48 segments
     b.box.boxSize = {8, 8, 8};
     b.box.attributes.power = 5;
 

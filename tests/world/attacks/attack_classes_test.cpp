@@ -139,7 +139,7 @@ TEST_F(AttackClassesTest, EachClassConstructsAsItsRowOfTheSequenceSays) {
     bool life_written = false;
     for (auto [off, bytes, v] : e.writes) life_written |= off == 80;
     if (!life_written) {
-      EXPECT_EQ(uint16_t(a.body.half80), e.half_at == 80 ? half : uint16_t(base.body.half80));
+      EXPECT_EQ(uint16_t(AttackBody::Of(a.body).life()), e.half_at == 80 ? half : uint16_t(AttackBody::Of(base.body).life()));
     }
     EXPECT_EQ(uint16_t(a.body.actionTimer), e.half_at == 78 ? half : uint16_t(base.body.actionTimer));
     // Motion: the block's words where the row takes them, its own writes, else the base's.
@@ -265,7 +265,7 @@ TEST_F(AttackClassesTest, SmallBoxTakesSixMotionWordsAndKeepsTheAcceleration) {
   for (uint16_t at = 12; at < 36; at += 4) EXPECT_EQ(g().u32(o + at), BlockWord(at - 12));
   for (uint16_t at = 36; at < 48; at += 4) EXPECT_EQ(g().u32(o + at), g().u32(fresh + at));
   EXPECT_EQ(Obj(o).body.kind, 0);
-  EXPECT_EQ(uint16_t(Obj(o).body.half80), BlockWord(108) >> 16);
+  EXPECT_EQ(uint16_t(AttackBody::Of(Obj(o).body).life()), BlockWord(108) >> 16);
   EXPECT_EQ(Attack(o).spritePage, BlockWord(80));
   EXPECT_EQ(AttributeBytes(g(), o), (std::array<uint8_t, 12>{0, 4, 0, 2, 0, 20, 0, 0, 1, 16, 8, 0}));
   EXPECT_EQ(Triples(g(), o), (std::array<int16_t, 6>{-16, -16, 0, 16, 16, 16}));
@@ -328,7 +328,7 @@ TEST_F(AttackClassesTest, DirectedAttackAngleMirrorsButTheBoxComparesTheRawDirec
     GuestAddr o = ByAddress(AttackObject08::ConstructAddress, 2332, owner_, block_);
     const AttackObject08& d = g().ref<AttackObject08>(o);
     EXPECT_EQ(d.display.angle, float(c.angle_units) * 0.5f) << c.direction;
-    EXPECT_EQ(uint16_t(d.attack.object.body.halves74[0]), uint16_t(c.direction));
+    EXPECT_EQ(uint16_t(AttackBody::Of(d.attack.object.body).angle()), uint16_t(c.direction));
     EXPECT_EQ(Triples(g(), o), c.box) << c.direction;
     EXPECT_EQ(d.attack.object.body.drawLayer, 14);
     EXPECT_EQ(g().u8(o + 424), 0);

@@ -113,7 +113,7 @@ TEST_F(AttackCreatorsTest, Attack29TakesLifeAndTimerFromTheLowHalvesOfItsStackSl
   GuestAddr o = rex::CallGuest<GuestAddr>(g(), CreateAttackObject29Address, owner_, 1, 2, 3, 4, 5, 6,
                                           7, 0x12340056u, 0xABCDFFF0u);
   ASSERT_NE(o, 0u);
-  EXPECT_EQ(Obj(o).body.half80, 0x56);
+  EXPECT_EQ(AttackBody::Of(Obj(o).body).life(), 0x56);
   EXPECT_EQ(Obj(o).body.actionTimer, -16);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(Obj(o).body.position[i], 1 + i);
@@ -138,7 +138,7 @@ TEST_F(AttackCreatorsTest, TemplateCopyIsRewrittenOnTheStackAndTheTemplateKept) 
     Obj(owner_).body.scale = 300;
     GuestAddr o = CreateAttackObject01FromTemplate(g(), owner_, block_);
     ASSERT_NE(o, 0u);
-    const BodyRecord& b = Obj(o).body;
+    const AttackBody& b = AttackBody::Of(Obj(o).body);
     EXPECT_EQ(b.position[2], 0x300000) << "the owner's z";
     EXPECT_EQ(b.position[0], int32_t(0x0B000000));
     EXPECT_EQ(b.velocity[0], -48);
@@ -146,7 +146,7 @@ TEST_F(AttackCreatorsTest, TemplateCopyIsRewrittenOnTheStackAndTheTemplateKept) 
     EXPECT_EQ(b.velocity[2], 0);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(b.acceleration[i], c.acceleration);
     EXPECT_EQ(b.scale, 300);
-    EXPECT_EQ(b.half80, 128);
+    EXPECT_EQ(b.life(), 128);
     EXPECT_EQ(ctx().r1.u64, r1);
   }
   Block().velocity[0] = int32_t(0x0B00000C);

@@ -219,7 +219,7 @@ TEST_F(AttackDrawsTest, BeamFollowsItsOwnerTurnsAndSizesItsSpriteForOneCall) {
       GuestAddr o = Beam();
       AttackObject09& beam = g().ref<AttackObject09>(o);
       GameObject& a = beam.attack.object;
-      a.body.halves74[0] = c.direction;
+      AttackBody::Of(a.body).angle() = c.direction;
       a.body.facing = c.facing;
       for (int i = 0; i < 3; ++i) beam.ownerOffset[i] = 0x10000 * (i + 1);
       Obj(owner_).body.position[0] = 0x500000;
@@ -283,7 +283,7 @@ TEST_F(AttackDrawsTest, Beam09KeepsItsRotationAndStaysPutWithoutItsOwner) {
   GuestAddr o = Beam();
   AttackObject09& beam = g().ref<AttackObject09>(o);
   beam.angle = 3.0f;
-  beam.attack.object.body.halves74[0] = 0x123;
+  AttackBody::Of(beam.attack.object.body).angle() = 0x123;
   HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), 0);
   AttackObject09::Draw(g(), o);
   EXPECT_EQ(beam.angle, 3.0f);

@@ -44,7 +44,7 @@ class AttackMethodsTest : public ObjectFrameTest {
 };
 
 TEST_F(AttackMethodsTest, TheSpriteUpdateWrapsTheClassLogic) {
-  BodyRecord& b = Obj(o_).body;
+  AttackBody& b = AttackBody::Of(Obj(o_).body);
   b.scale = 256;
   b.scaleFactorX = 384;
   b.scaleFactorY = -300;
@@ -122,7 +122,7 @@ TEST_F(AttackMethodsTest, TheFallMovesByTheOldSpeedAndLandsOnceOnTheGroundLine) 
                 0x78000, 1},
        }) {
     object_calls_.clear();
-    BodyRecord& b = Obj(o_).body;
+    AttackBody& b = AttackBody::Of(Obj(o_).body);
     b.position[0] = 0;
     b.position[1] = c.y;
     b.position[2] = 0x50000;
@@ -130,7 +130,7 @@ TEST_F(AttackMethodsTest, TheFallMovesByTheOldSpeedAndLandsOnceOnTheGroundLine) 
     b.velocity[1] = c.vy;
     b.acceleration[0] = kAx;
     b.acceleration[1] = kAy;
-    b.familyWord = uint32_t(c.ground);
+    b.groundLine() = uint32_t(c.ground);
     EXPECT_EQ(AttackObject::StepFall(g(), o_), 1u);
     EXPECT_EQ(b.acceleration[0], c.ax) << c.what;
     EXPECT_EQ(b.acceleration[1], c.ay) << c.what;

@@ -36,13 +36,13 @@ TEST_F(AttackObjectTest, FreshBaseHasItsDefaultsAndIsRegisteredLast) {
   EXPECT_EQ(a.owner.holder, 0u);
   EXPECT_EQ(a.state.current, 0);
   EXPECT_EQ(a.state.first, 1);
-  const BodyRecord& b = a.object.body;
+  const AttackBody& b = AttackBody::Of(a.object.body);
   for (int32_t s : {b.scale.get(), b.scaleX.get(), b.scaleY.get(), b.scaleFactorX.get(),
                     b.scaleFactorY.get()}) {
     EXPECT_EQ(s, 256);
   }
   // What no step writes reads 0 in a block that held junk.
-  EXPECT_EQ(b.familyWord, 0u);
+  EXPECT_EQ(b.groundLine(), 0u);
   EXPECT_EQ(b.shakeOffset, 0);
   EXPECT_EQ(b.drawOffsetB, 0);
   EXPECT_EQ(a.object.actor.command, 0);

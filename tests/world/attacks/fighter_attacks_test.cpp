@@ -73,7 +73,7 @@ TEST_F(FighterAttacksTest, FreeShotStartsInFrontOfTheOwnerWithTheBlocksTermUnmir
     Block().velocity[0] = c.bx;
     Block().velocity[1] = c.by;
     GuestAddr o = AttackObject03::Construct(g(), Junk(1172), owner_, block_);
-    const BodyRecord& b = Obj(o).body;
+    const AttackBody& b = AttackBody::Of(Obj(o).body);
     // At scale 1.0: the block's x term is bx x 64, the front 32.0 (towards the facing).
     int32_t front = c.facing ? -0x200000 : 0x200000;
     EXPECT_EQ(b.position[0], kOwnerX + c.bx * 64 + front) << int(c.facing) << " " << c.bx;
@@ -81,7 +81,7 @@ TEST_F(FighterAttacksTest, FreeShotStartsInFrontOfTheOwnerWithTheBlocksTermUnmir
     EXPECT_EQ(b.position[2], kOwnerZ);
     EXPECT_EQ(b.velocity[0], std::abs(c.bx) * 16) << "the speed is a magnitude";
     EXPECT_EQ(b.velocity[1], -c.by * 16);
-    EXPECT_EQ(b.half80, 1024);
+    EXPECT_EQ(b.life(), 1024);
     EXPECT_EQ(b.scale, 256);
     EXPECT_EQ(b.kind, 0);
     EXPECT_EQ(b.facing, c.facing);
@@ -136,8 +136,8 @@ TEST_F(FighterAttacksTest, ShotStartValuesFromTheBlockAndTheArguments) {
   Obj(owner_).body.scale = 301;
   GuestAddr shot = AttackObject22::Construct(g(), Junk(1192), owner_, block_);
   EXPECT_EQ(Obj(shot).body.scale, 451) << "1.5 times, the half towards zero";
-  EXPECT_EQ(uint16_t(Obj(shot).body.halves74[0]), 0x0155);
-  EXPECT_EQ(Obj(shot).body.half80, 64);
+  EXPECT_EQ(uint16_t(AttackBody::Of(Obj(shot).body).angle()), 0x0155);
+  EXPECT_EQ(AttackBody::Of(Obj(shot).body).life(), 64);
   EXPECT_EQ(Obj(shot).body.velocity[0], int32_t(0x0B00000C));
   EXPECT_EQ(Obj(shot).body.velocity[1], 0) << "x alone";
 
@@ -229,7 +229,7 @@ TEST_F(FighterAttacksTest, FixedBoxKeepsTheOwnersStatsButTheFirstAndThird) {
   EXPECT_EQ(a.body.position[1], kOwnerY - 0x20000);
   EXPECT_EQ(a.body.position[2], kOwnerZ) << "no depth offset";
   EXPECT_EQ(a.body.acceleration[2], 0);
-  EXPECT_EQ(a.body.half80, 8);
+  EXPECT_EQ(AttackBody::Of(a.body).life(), 8);
   EXPECT_EQ(a.body.actionTimer, 30);
   EXPECT_EQ(a.body.scale, 256);
   const BoxAttackObject& box = g().ref<BoxAttackObject>(o);
@@ -330,7 +330,7 @@ TEST_F(FighterAttacksTest, TheTemplateCreatorClearsTheAccelerationOfItsCopyOnly)
   Obj(owner_).body.scale = 333;
   GuestAddr o = CreateAttackObject02FromTemplate(g(), owner_, block_);
   ASSERT_NE(o, 0u);
-  const BodyRecord& b = Obj(o).body;
+  const AttackBody& b = AttackBody::Of(Obj(o).body);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(b.acceleration[i], 0);
     EXPECT_EQ(b.position[i], int32_t(0x0B000000 + 4 * i));
@@ -355,7 +355,7 @@ TEST_F(FighterAttacksTest, CreatorsStoreWhatTheirClassesDoNotRead) {
   EXPECT_EQ(Obj(near).body.position[0], kOwnerX + 10);
   EXPECT_EQ(Obj(near).body.acceleration[2], 30);
   EXPECT_EQ(Obj(near).body.velocity[2], 50);
-  EXPECT_EQ(Obj(near).body.half80, -6);
+  EXPECT_EQ(AttackBody::Of(Obj(near).body).life(), -6);
 
   GuestAddr held = CreateAttackObject32(g(), source, owner_, 100, 200, 300, 1, 2, 3, 9);
   EXPECT_EQ(HandleGet(g(), rex::AddrOf(held, &AttackObject::owner)), owner_);
@@ -368,7 +368,7 @@ TEST_F(FighterAttacksTest, CreatorsStoreWhatTheirClassesDoNotRead) {
                                                8, 9, 0x1234FFF0u);
   ASSERT_NE(moving, 0u);
   EXPECT_EQ(Obj(moving).body.acceleration[2], 9);
-  EXPECT_EQ(Obj(moving).body.half80, -16) << "the eleventh position's low half";
+  EXPECT_EQ(AttackBody::Of(Obj(moving).body).life(), -16) << "the eleventh position's low half";
 }
 
 TEST_F(FighterAttacksTest, TheContactBoxTakesItsTimeAndModeAndChainsTheMask) {
@@ -397,7 +397,7 @@ TEST_F(FighterAttacksTest, TheContactBoxTakesItsTimeAndModeAndChainsTheMask) {
 TEST_F(FighterAttacksTest, UpdateStepsThenScalesThenTicksUnlessFinished) {
   GuestAddr o = NewAttack();
   Obj(o).base.vtable = PlantTable(0, 32);
-  BodyRecord& b = Obj(o).body;
+  AttackBody& b = AttackBody::Of(Obj(o).body);
   b.scale = 256;
   b.scaleFactorX = 384;
   b.scaleFactorY = -300;
@@ -519,7 +519,7 @@ TEST_F(LaunchersTest, TheTintFollowsTheSavedTeamModTwelveOrTheSceneInModeZero) {
     const auto& tint = g().ref<SpriteObjectA>(o + 420).glowColour;
     EXPECT_EQ(tint[0], c.first) << int(c.mode) << " " << int(c.team);
     EXPECT_EQ(tint[3], c.mode ? c.first + 3.0f : -4.0f);
-    EXPECT_EQ(Obj(o).body.half80, 0);
+    EXPECT_EQ(AttackBody::Of(Obj(o).body).life(), 0);
     EXPECT_EQ(Obj(o).body.velocity[0], 4);
     EXPECT_EQ(Obj(o).actor.stats[5], 6) << "the owner's stats";
   }

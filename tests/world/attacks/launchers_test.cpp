@@ -66,8 +66,8 @@ class LauncherUpdatesTest : public ObjectFrameTest {
   TransformRecord& Block() { return g().ref<TransformRecord>(block_); }
   // The launcher on the ground line 256.0 below the origin, at rest.
   GuestAddr Grounded(GuestAddr o) {
-    BodyRecord& b = Obj(o).body;
-    b.familyWord = uint32_t(kGround);
+    AttackBody& b = AttackBody::Of(Obj(o).body);
+    b.groundLine() = uint32_t(kGround);
     b.position[1] = kGround;
     for (int i = 0; i < 3; ++i) b.velocity[i] = b.acceleration[i] = 0;
     return o;
@@ -251,7 +251,7 @@ TEST_F(LauncherUpdatesTest, FallingPieceBouncesSettlesAndFades) {
   uint32_t phase = 0;
   AnswerSlot(kLauncherSlotPhase, [&](GuestAddr) { return phase; });
   GuestAddr o = Grounded(CreateLauncherObject02(g(), owner_, block_));
-  BodyRecord& b = Obj(o).body;
+  AttackBody& b = AttackBody::Of(Obj(o).body);
   b.position[1] = kGround - 0x70000;
   b.velocity[1] = 0x70000;
   ScriptDraws({0, 0xFFFFFFFF});
@@ -381,11 +381,11 @@ TEST_F(LauncherUpdatesTest, ThrownBodyEndsOnItsLifeTheGroundAContactOrItsOwner) 
                         Case{"owner gone", 0, -0x10000, 0, false, true}}) {
     GuestAddr o = CreateLauncherObject04(g(), owner_, 0, 0, 0, 0x20000, c.life);
     ASSERT_NE(o, 0u);
-    BodyRecord& b = Obj(o).body;
+    AttackBody& b = AttackBody::Of(Obj(o).body);
     b.facing = 1;
     b.velocity[1] = 0;
     for (int i = 0; i < 3; ++i) b.acceleration[i] = 0;
-    b.familyWord = uint32_t(b.position[1] - c.below);
+    b.groundLine() = uint32_t(b.position[1] - c.below);
     Obj(o).actor.actionFlags = c.contact;
     if (!c.owner) HandleRelease(g(), rex::AddrOf(o, &LauncherObject04::ownerLink), 0);
     int32_t x = b.position[0];
@@ -393,7 +393,7 @@ TEST_F(LauncherUpdatesTest, ThrownBodyEndsOnItsLifeTheGroundAContactOrItsOwner) 
     EXPECT_EQ(Obj(o).finished, c.ends ? 1 : 0) << c.what;
     bool moved = c.life > 0 && c.owner;
     EXPECT_EQ(b.position[0], moved ? x - 0x20000 : x) << c.what << ": facing left moves to -x";
-    EXPECT_EQ(b.half80, c.owner ? c.life - 1 : c.life) << c.what;
+    EXPECT_EQ(b.life(), c.owner ? c.life - 1 : c.life) << c.what;
     EXPECT_EQ(TakeBoxes().list1.size(), 0u) << "its boxes come from the update";
   }
 }
@@ -557,7 +557,7 @@ TEST_F(FamiliarsTest, NoDrainUnderTheOptionAndNoOpponentEndsTheBeam) {
 TEST_F(FamiliarsTest, HomingAimsHigherFartherAway) {
   for (int32_t far : {0, 0x8000000}) {
     GuestAddr o = Familiar();
-    BodyRecord& b = Obj(o).body;
+    AttackBody& b = AttackBody::Of(Obj(o).body);
     b.position[0] = 0;
     b.position[1] = 0;
     b.position[2] = 0;
@@ -571,8 +571,8 @@ TEST_F(FamiliarsTest, HomingAimsHigherFartherAway) {
 
 TEST_F(FamiliarsTest, DropComesWithin16StopsAndEndsAfter64) {
   GuestAddr o = Familiar();
-  BodyRecord& b = Obj(o).body;
-  b.familyWord = uint32_t(kGround);
+  AttackBody& b = AttackBody::Of(Obj(o).body);
+  b.groundLine() = uint32_t(kGround);
   Opponent(b.position[0] + 0x100000, 0, b.position[2]);
   for (int i = 0; i < 3; ++i) b.velocity[i] = 0;
   LauncherObject07::HoverDrop(g(), o);
@@ -620,7 +620,7 @@ class FormationTest : public FamiliarsTest {
     for (int i = 0; i < 3; ++i) Obj(o).body.position[i] = p[i];
   }
   std::array<int32_t, 3> At(GuestAddr o) {
-    const BodyRecord& b = Obj(o).body;
+    const AttackBody& b = AttackBody::Of(Obj(o).body);
     return {b.position[0], b.position[1], b.position[2]};
   }
   size_t Starts(uint32_t slot) { return ObjectCallsOf(slot).size(); }

@@ -66,8 +66,8 @@ class SegmentAttackTest : public ObjectFrameTest {
     b.spriteParam = 7;
     GuestAddr o = CreateAttackObject08(g(), owner_, block_);
     EXPECT_NE(o, 0u);
-    BodyRecord& body = Obj(o).body;
-    body.familyWord = uint32_t(kY);
+    AttackBody& body = AttackBody::Of(Obj(o).body);
+    body.groundLine() = uint32_t(kY);
     body.scaleX = 256;
     body.scaleY = 256;
     return o;

@@ -78,14 +78,14 @@ class ShotStepsTest : public ObjectFrameTest {
     g().set_u32(o + display_at, PlantTable(0, 16));
     owner_ = NewOwner(0);
     HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), owner_);
-    BodyRecord& b = Obj(o).body;
+    AttackBody& b = AttackBody::Of(Obj(o).body);
     b.scale = 256;
     b.scaleFactorX = 256;
     b.scaleFactorY = 256;
     b.scaleX = 256;
     b.scaleY = 256;
-    b.familyWord = uint32_t(kGround);
-    b.half80 = 40;
+    b.groundLine() = uint32_t(kGround);
+    b.life() = 40;
     Obj(o).actor.team = 0;
     Obj(o).actor.teamB = 0;
     return o;
@@ -226,7 +226,7 @@ TEST_F(ShotStepsTest, LifeShrinkAndEndTestsOfTheFrameBoxShot) {
     Clear();
     GuestAddr o = NewShot(948);
     GameObject& a = Obj(o);
-    a.body.half80 = c.life;
+    AttackBody::Of(a.body).life() = c.life;
     a.actor.actionFlags = c.contact;
     a.small.bytes312[5] = c.own_level;
     a.actor.hitStrength = c.contact_level;
@@ -418,7 +418,7 @@ TEST_F(ShotStepsTest, SparkTrailMakesOneSparkThreeStreaksAndBurstsOnlyOnTheFloor
   EXPECT_EQ(log_[0].block.drawLayer, 5);
   EXPECT_EQ(log_[0].block.displayParam, 1u);
   for (GuestAddr bolt : bolts) {
-    const BodyRecord& b = Obj(bolt).body;
+    const AttackBody& b = AttackBody::Of(Obj(bolt).body);
     EXPECT_EQ(b.velocity[0], 10 * kUnit16 + k(s));
     EXPECT_EQ(b.velocity[2], -k(c));
     EXPECT_EQ(b.acceleration[2], -k(c2));
@@ -436,7 +436,7 @@ TEST_F(ShotStepsTest, SparkTrailMakesOneSparkThreeStreaksAndBurstsOnlyOnTheFloor
 
   Clear();
   GuestAddr p = NewShot(948);
-  Obj(p).body.half80 = 0;
+  AttackBody::Of(Obj(p).body).life() = 0;
   AttackObject04Step(g(), p);
   EXPECT_EQ(Obj(p).finished, 1);
   EXPECT_TRUE(Log().empty()) << "life ran out: no burst";
@@ -444,11 +444,11 @@ TEST_F(ShotStepsTest, SparkTrailMakesOneSparkThreeStreaksAndBurstsOnlyOnTheFloor
 
 TEST_F(ShotStepsTest, AimedShotAimsSixteenFramesThenFliesItsLife) {
   GuestAddr o = NewShot(788);
-  Obj(o).body.half80 = 20;
+  AttackBody::Of(Obj(o).body).life() = 20;
   g().set_u32(o + kAttackObject06Layout.frame_data, BoxData(11, 1));
   for (int i = 0; i < 16; ++i) AttackObject06Step(g(), o);
-  const BodyRecord& b = Obj(o).body;
-  EXPECT_EQ(b.half80, 20) << "no countdown while aiming";
+  const AttackBody& b = AttackBody::Of(Obj(o).body);
+  EXPECT_EQ(b.life(), 20) << "no countdown while aiming";
   EXPECT_EQ(b.position[0], 0);
   EXPECT_EQ(b.scaleFactorX, 64);
   EXPECT_EQ(b.scaleFactorY, 1024);
@@ -494,7 +494,7 @@ TEST_F(ShotStepsTest, AimedShotTurnsTowardsTheOpponentAndBurstsAtTheFloor) {
 
 TEST_F(ShotStepsTest, ShotFourteenIsCutToSixteenFramesDuringAnEvent) {
   GuestAddr o = NewShot(948);
-  Obj(o).body.half80 = 64;
+  AttackBody::Of(Obj(o).body).life() = 64;
   Event(2);
   EXPECT_EQ(Steps(AttackObject14Step, o, 100), 17);
   Event(0);
@@ -524,7 +524,7 @@ TEST_F(ShotStepsTest, ShotTwentyOneCyclesBoxFramesAndItsLayerAroundTheOwner) {
   GuestAddr o = NewShot(948);
   g().set_u32(o + kAttackObject21Layout.frame_data, BoxData(10, 3));
   Obj(owner_).body.drawLayer = 20;
-  Obj(o).body.half80 = 32;
+  AttackBody::Of(Obj(o).body).life() = 32;
   std::vector<int32_t> xs;
   std::vector<int16_t> layers;
   std::vector<bool> rearmed;
@@ -559,7 +559,7 @@ TEST_F(ShotStepsTest, ShotTwentyTwoCyclesItsSpriteAndTurnsTheOtherWayMirrored) {
   }
   EXPECT_EQ(frames, (std::vector<int32_t>{0, 0, 1, 1, 2, 2, 0}));
 
-  Obj(o).body.halves74[0] = 256;
+  AttackBody::Of(Obj(o).body).angle() = 256;
   for (uint8_t facing : {0, 1}) {
     Obj(o).body.facing = facing;
     AttackObject22Step(g(), o);
@@ -596,9 +596,9 @@ TEST_F(ShotStepsTest, ClassTablesReachTheStepsHooksDrawAndAccessors) {
   GuestAddr counter = s + kAttackObject22Counter;
   rex::CallVirtual<void>(g(), s, AttackObject::kSlotAfterCallback);
   EXPECT_EQ(g().ref<ClampedCounter>(counter).count, 1) << "slot 18 cycles the sprite";
-  int16_t life = Obj(s).body.half80;
+  int16_t life = AttackBody::Of(Obj(s).body).life();
   rex::CallVirtual<void>(g(), s, AttackObject::kSlotClassLogic);
-  EXPECT_EQ(Obj(s).body.half80, life - 1) << "slot 16 is the step";
+  EXPECT_EQ(AttackBody::Of(Obj(s).body).life(), life - 1) << "slot 16 is the step";
 
   // AttackObject04's image table: the class pass answers its words with the row where nothing
   // answered.
@@ -610,9 +610,9 @@ TEST_F(ShotStepsTest, ClassTablesReachTheStepsHooksDrawAndAccessors) {
   Obj(o).body.facing = 2;
   EXPECT_EQ(rex::CallVirtual<uint8_t>(g(), o, AttackObject::kSlotDisplayFlip), 1);
   EXPECT_EQ(rex::CallVirtual<float>(g(), o, AttackObject::kSlotSpriteRotation), 0.0f);
-  life = Obj(o).body.half80;
+  life = AttackBody::Of(Obj(o).body).life();
   rex::CallVirtual<void>(g(), o, AttackObject::kSlotClassLogic);
-  EXPECT_EQ(Obj(o).body.half80, life - 1);
+  EXPECT_EQ(AttackBody::Of(Obj(o).body).life(), life - 1);
 }
 
 }  // namespace

@@ -64,11 +64,11 @@ class ShotUpdatesTest : public ObjectFrameTest {
     owner_ = NewOwner(0);
     HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), owner_);
     Obj(o).actor.teamB = 0;
-    BodyRecord& b = Obj(o).body;
+    AttackBody& b = AttackBody::Of(Obj(o).body);
     b.scale = 256;
     b.scaleFactorX = 256;
     b.scaleFactorY = 256;
-    b.familyWord = uint32_t(0x1000000);  // ground 256.0 below the origin
+    b.groundLine() = uint32_t(0x1000000);  // ground 256.0 below the origin
     return o;
   }
   // The owner's kind record with a height.
@@ -96,7 +96,7 @@ class ShotUpdatesTest : public ObjectFrameTest {
     }
     for (GuestAddr o : made) {
       Spawn s{'C', {}};
-      const BodyRecord& b = Obj(o).body;
+      const AttackBody& b = AttackBody::Of(Obj(o).body);
       for (int i = 0; i < 3; ++i) s.block.position[i] = b.position[i].get();
       s.block.extent = b.scale.get();
       s.block.drawLayer = b.drawLayer.get();
@@ -160,12 +160,12 @@ TEST_F(ShotUpdatesTest, LifeTimersEndQuietlyBelowZeroAndShrinkInTheLastSixteenFr
            Case{AttackObject23::Update, AttackObject23::kDisplayMember, 16, -3, false, -3},
        }) {
     GuestAddr o = NewShot(c.member);
-    Obj(o).body.half80 = c.life;
+    AttackBody::Of(Obj(o).body).life() = c.life;
     Obj(o).body.scale = c.extent;
     spawns_.clear();
     Run(c.update, o);
     EXPECT_EQ(Obj(o).finished, c.finished ? 1 : 0) << c.life;
-    EXPECT_EQ(Obj(o).body.half80, c.life - 1);
+    EXPECT_EQ(AttackBody::Of(Obj(o).body).life(), c.life - 1);
     EXPECT_EQ(Obj(o).body.scale, c.new_extent) << c.life << " " << c.extent;
     if (c.finished) {
       EXPECT_TRUE(spawns_.empty());
@@ -182,7 +182,7 @@ TEST_F(ShotUpdatesTest, AnOwnerlessShotEndsBeforeItMoves) {
                              ShotClass{AttackObject23::Update, AttackObject23::kDisplayMember}}) {
     GuestAddr o = NewShot(k.member);
     HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), 0);
-    Obj(o).body.half80 = 100;
+    AttackBody::Of(Obj(o).body).life() = 100;
     Obj(o).body.velocity[0] = kUnit;
     k.update(g(), o);
     EXPECT_EQ(Obj(o).finished, 1);
@@ -213,8 +213,8 @@ TEST_F(ShotUpdatesTest, HomingAimsAboveTheTargetByHalfItsHeightAndAnEighthOfTheD
       }
       Kind(NewKindRecord(target)).height = 96 * kUnit;
       Obj(target).body.position[1] = 10 * kUnit;
-      BodyRecord& b = Obj(o).body;
-      b.half80 = 100;
+      AttackBody& b = AttackBody::Of(Obj(o).body);
+      b.life() = 100;
       b.position[0] = 800 * kUnit;
       b.position[1] = 10 * kUnit;
       b.velocity[1] = -148 * kUnit - below;
@@ -240,8 +240,8 @@ TEST_F(ShotUpdatesTest, SteeringPassesTheSpeedCapByOneStepAtMost) {
                         Case{-0x5C000, -1000 * kUnit, -0x64000, -0x64000}}) {
     GuestAddr o = NewShot(AttackObject20::kDisplayMember);
     Obj(owner_).body.position[0] = c.aim_x;
-    BodyRecord& b = Obj(o).body;
-    b.half80 = 100;
+    AttackBody& b = AttackBody::Of(Obj(o).body);
+    b.life() = 100;
     b.velocity[0] = c.vx;
     b.acceleration[0] = 0x8000;
     AttackObject20::Update(g(), o);
@@ -268,8 +268,8 @@ TEST_F(ShotUpdatesTest, AStageEventAimsAtZeroAndLeavesTheShotWithoutBoxesForGood
     g().set_u8(o + AttackObject23::kHoming, 1);
     g().set_u32(o + c.data_at, BoxData(uint32_t(c.animation), 0));
     g().set_u32(o + AttackObject20::kLastFrame, 0);
-    BodyRecord& b = Obj(o).body;
-    b.half80 = 100;
+    AttackBody& b = AttackBody::Of(Obj(o).body);
+    b.life() = 100;
     b.position[0] = 500 * kUnit;
     b.position[1] = -50 * kUnit;
     b.acceleration[1] = 0x100;
@@ -312,7 +312,7 @@ TEST_F(ShotUpdatesTest, CollisionResultsEndTheShotByTheUnsignedDifference) {
                                ShotClass{AttackObject36::Update, AttackObject36::kDisplayMember, 0},
                                ShotClass{AttackObject23::Update, AttackObject23::kDisplayMember, 0}}) {
       GuestAddr o = NewShot(k.member);
-      Obj(o).body.half80 = 100;
+      AttackBody::Of(Obj(o).body).life() = 100;
       Obj(o).actor.actionFlags = c.flags;
       Obj(o).actor.hitStrength = c.strength;
       Obj(o).small.bytes312[5] = c.result317;
@@ -351,13 +351,13 @@ TEST_F(ShotUpdatesTest, TheBurstSoundsOnceSpraysFromTheGroundAndSizesItsPieces) 
        }) {
     GuestAddr o = NewShot(c.member);
     AnswerSlot(kGameObjectSlotCurrentAction, [&c](GuestAddr) { return c.slot7; });
-    BodyRecord& b = Obj(o).body;
-    b.half80 = 100;
+    AttackBody& b = AttackBody::Of(Obj(o).body);
+    b.life() = 100;
     b.scale = c.extent;
     b.kind = c.byte84;
     b.facing = 1;
     b.drawLayer = 7;
-    b.familyWord = 0;
+    b.groundLine() = 0;
     b.position[1] = 2 * kUnit;  // below the ground line 0
     Attack(o).spritePage = 0x1234;
     spawns_.clear();
@@ -384,8 +384,8 @@ TEST_F(ShotUpdatesTest, TheBurstSoundsOnceSpraysFromTheGroundAndSizesItsPieces) 
 
 TEST_F(ShotUpdatesTest, TheFreeShotLivesNinetySevenFramesWithAPuffEveryThird) {
   GuestAddr o = NewShot(AttackObject03::kDisplayMember);
-  BodyRecord& b = Obj(o).body;
-  b.familyWord = 0;
+  AttackBody& b = AttackBody::Of(Obj(o).body);
+  b.groundLine() = 0;
   std::vector<int32_t> puffs;
   int32_t frame = 0;
   while (!Obj(o).finished && frame < 200) {
@@ -414,8 +414,8 @@ TEST_F(ShotUpdatesTest, TheThrownShotShattersOnLandingEarlyAndVanishesLate) {
   for (int32_t frame : {3, 6}) {
     GuestAddr o = NewShot(AttackObject18::kDisplayMember);
     frame_ = frame;
-    BodyRecord& b = Obj(o).body;
-    b.familyWord = 0;
+    AttackBody& b = AttackBody::Of(Obj(o).body);
+    b.groundLine() = 0;
     b.position[1] = -kUnit;
     b.velocity[1] = 0x8000;
     b.acceleration[1] = 0x10000;  // vy 0x18000: y -1.0 -> +0.5
@@ -440,7 +440,7 @@ TEST_F(ShotUpdatesTest, TheThrownShotShattersOnLandingEarlyAndVanishesLate) {
 TEST_F(ShotUpdatesTest, TheThrownShotTurnsAlongItsMirroredFlight) {
   for (uint8_t facing : {0, 1}) {
     GuestAddr o = NewShot(AttackObject18::kDisplayMember);
-    BodyRecord& b = Obj(o).body;
+    AttackBody& b = AttackBody::Of(Obj(o).body);
     b.facing = facing;
     b.velocity[0] = 0x20000;
     b.velocity[1] = -0x30000;
@@ -462,7 +462,7 @@ TEST_F(ShotUpdatesTest, TheFrameBoxStepReArmsOnlyWhileTheGuardIsClearAndDropsLis
   for (const Case& c : {Case{0x10, 0, 0xFFFFFFFFu}, Case{0x10, 3, 0x5u}, Case{0x0F, 0, 0x5u}}) {
     GuestAddr o = NewShot(AttackObject36::kDisplayMember);
     g().set_u32(o + AttackObject36::kFrameData, BoxData(AttackObject36::kBoxAnimation, 0, c.flags));
-    Obj(o).body.half80 = 100;
+    AttackBody::Of(Obj(o).body).life() = 100;
     Obj(o).actor.hitMask = 0x5;
     Obj(o).actor.freezeTimer = c.guard;
     frame_ = 3;  // not asked: frame 0 always
@@ -475,7 +475,7 @@ TEST_F(ShotUpdatesTest, TheFrameBoxStepReArmsOnlyWhileTheGuardIsClearAndDropsLis
 
 TEST_F(ShotUpdatesTest, TheReturningShotEndsAfter256UpdatesOrInItsOwnersBox) {
   GuestAddr o = NewShot(AttackObject20::kDisplayMember);
-  Obj(o).body.half80 = 256;
+  AttackBody::Of(Obj(o).body).life() = 256;
   Obj(o).body.position[0] = 1000 * kUnit;
   g().set_u32(o + AttackObject20::kLastFrame, 0);
   EXPECT_EQ(Frames(AttackObject20::Update, o, 300), 257);
@@ -489,7 +489,7 @@ TEST_F(ShotUpdatesTest, TheReturningShotEndsAfter256UpdatesOrInItsOwnersBox) {
                         Case{-96 * kUnit, false}}) {
     o = NewShot(AttackObject20::kDisplayMember);
     g().set_u32(o + AttackObject20::kLastFrame, 0);
-    Obj(o).body.half80 = 100;
+    AttackBody::Of(Obj(o).body).life() = 100;
     Obj(o).body.position[0] = 31 * kUnit;
     Obj(o).body.position[1] = c.y;
     spawns_.clear();
@@ -501,8 +501,8 @@ TEST_F(ShotUpdatesTest, TheReturningShotEndsAfter256UpdatesOrInItsOwnersBox) {
 
 TEST_F(ShotUpdatesTest, TheHomeBurstGivesEachSparkTwoDrawsInOrder) {
   GuestAddr o = NewShot(AttackObject20::kDisplayMember);
-  BodyRecord& b = Obj(o).body;
-  b.half80 = 100;
+  AttackBody& b = AttackBody::Of(Obj(o).body);
+  b.life() = 100;
   b.position[1] = -64 * kUnit;
   b.scale = 3;
   b.drawLayer = 5;
@@ -527,7 +527,7 @@ TEST_F(ShotUpdatesTest, TheHomeBurstGivesEachSparkTwoDrawsInOrder) {
 TEST_F(ShotUpdatesTest, TheReturningShotSparksWhenItsAnimationStartsOver) {
   GuestAddr o = NewShot(AttackObject20::kDisplayMember);
   g().set_u32(o + AttackObject20::kLastFrame, uint32_t(-1));
-  Obj(o).body.half80 = 100;
+  AttackBody::Of(Obj(o).body).life() = 100;
   Obj(o).body.position[0] = 1000 * kUnit;
   std::vector<size_t> sparks;
   for (int32_t k : {0, 0, 1, 2, 0, 0}) {
@@ -544,8 +544,8 @@ TEST_F(ShotUpdatesTest, TheSwitchChoosesHomingOrFreeFlight) {
   for (uint8_t homing : {0, 1}) {
     GuestAddr o = NewShot(AttackObject23::kDisplayMember);
     g().set_u8(o + AttackObject23::kHoming, homing);
-    BodyRecord& b = Obj(o).body;
-    b.half80 = 100;
+    AttackBody& b = AttackBody::Of(Obj(o).body);
+    b.life() = 100;
     b.facing = 1;
     b.position[0] = -100 * kUnit;
     b.velocity[0] = 0x20000;
@@ -577,7 +577,7 @@ TEST_F(ShotUpdatesTest, TheSteeredShotReArmsOncePerFrameChangeAndStepsAfterItsBo
     g().set_u32(o + AttackObject23::kFrameData, BoxData(AttackObject23::kBoxAnimation, 1, 0x10));
     g().set_u32(o + AttackObject23::kMemberFrame, uint32_t(c.current));
     g().set_u32(o + AttackObject23::kMemberPreviousFrame, uint32_t(c.previous));
-    Obj(o).body.half80 = 100;
+    AttackBody::Of(Obj(o).body).life() = 100;
     Obj(o).actor.hitMask = 0x5;
     AttackObject23::Update(g(), o);
     EXPECT_EQ(Obj(o).actor.hitMask, c.mask) << c.current << " " << c.previous;
@@ -591,7 +591,7 @@ TEST_F(ShotUpdatesTest, TheSteeredShotReArmsOncePerFrameChangeAndStepsAfterItsBo
 TEST_F(ShotUpdatesTest, TheFreeShotVanishesMoreThan768AboveItsGround) {
   for (int32_t above : {0x3000000, 0x3000001}) {
     GuestAddr o = NewShot(AttackObject03::kDisplayMember);
-    Obj(o).body.familyWord = 0;
+    AttackBody::Of(Obj(o).body).groundLine() = 0;
     Obj(o).body.position[1] = -above;
     spawns_.clear();
     AttackObject03::Update(g(), o);
@@ -604,8 +604,8 @@ TEST_F(ShotUpdatesTest, TheHomingShotDropsAPuffOnOddTimersAndTurnsWithoutMirrori
   for (int32_t timer : {3, 4}) {
     GuestAddr o = NewShot(AttackObject01::kDisplayMember);
     g().ref<DisplayAnimator>(o + AttackObject01::kDisplayMember + kAnimatorAt224).timer = timer;
-    BodyRecord& b = Obj(o).body;
-    b.half80 = 100;
+    AttackBody& b = AttackBody::Of(Obj(o).body);
+    b.life() = 100;
     b.facing = 1;
     b.drawLayer = 3;
     b.scale = 100;
@@ -643,10 +643,10 @@ class BeamUpdatesTest : public ShotUpdatesTest {
     b.firedValues[1] = kValue;
     b.ownerOffset[0] = 10 * kUnit;
     Obj(owner_).body.position[1] = -20 * kUnit;
-    BodyRecord& body = Obj(o).body;
-    body.halves74[0] = angle;
+    AttackBody& body = AttackBody::Of(Obj(o).body);
+    body.angle() = angle;
     body.actionTimer = life;
-    body.familyWord = uint32_t(0x10000000);
+    body.groundLine() = uint32_t(0x10000000);
     b.boxSize = {8, 8, 8};
     b.attributes.power = 5;
     return o;
@@ -718,7 +718,7 @@ TEST_F(BeamUpdatesTest, AnOpenBeamLaysFortyEightBoxPairsAndSparksOnEveryOtherPoi
   EXPECT_EQ(boxes.list2.size(), 48u);
   EXPECT_EQ(Count('5'), 24u);
   EXPECT_EQ(Count('6'), 0u);
-  BodyRecord& b = Obj(o).body;
+  AttackBody& b = AttackBody::Of(Obj(o).body);
   EXPECT_EQ(b.position[0], 10 * kUnit) << "the root put back";
   EXPECT_EQ(b.position[1], -20 * kUnit);
   // ax = 16384 x 256 / 256: the loop ends 80 + 48 x 128 steps of 0.25 out.
@@ -754,7 +754,7 @@ TEST_F(BeamUpdatesTest, TheGroundEndsTheBeamWithAPuffOnEvenCounts) {
     GuestAddr o = NewBeam(c.angle, 21);
     Beam(o).steps.count = c.count;
     Beam(o).steps.limit = c.limit;
-    Obj(o).body.familyWord = uint32_t(-20 * kUnit + c.ground);
+    AttackBody::Of(Obj(o).body).groundLine() = uint32_t(-20 * kUnit + c.ground);
     spawns_.clear();
     size_t heard = Heard(23);
     AttackObject09::Update(g(), o);
@@ -799,7 +799,7 @@ TEST_F(BeamUpdatesTest, TheFirstClassRaisesItsReactionAfter32FramesAndSizesItsPu
     Beam(o).steps.count = c.count;
     Obj(o).body.scale = 100;
     Attack(o).spritePage = 0x55;
-    Obj(o).body.familyWord = uint32_t(-10 * kUnit);
+    AttackBody::Of(Obj(o).body).groundLine() = uint32_t(-10 * kUnit);
     spawns_.clear();
     c.update(g(), o);
     EXPECT_EQ(Beam(o).attributes.hitReaction, c.reaction) << c.count;
@@ -824,11 +824,11 @@ class SegmentedBeamTest : public ShotUpdatesTest {
   }
   GuestAddr NewBeam(int16_t angle, int16_t life) {
     GuestAddr o = NewShot(offsetof(AttackObject11, display));
-    BodyRecord& b = Obj(o).body;
+    AttackBody& b = AttackBody::Of(Obj(o).body);
     b.position[1] = -20 * kUnit;
-    b.halves74[0] = angle;
+    b.angle() = angle;
     b.actionTimer = life;
-    b.familyWord = uint32_t(0x10000000);
+    b.groundLine() = uint32_t(0x10000000);
     g().ref<AttackObject11>(o).box.boxSize = {8, 8, 8};
     g().ref<AttackObject11>(o).box.attributes.hitReaction = 1;
     return o;
@@ -882,7 +882,7 @@ TEST_F(SegmentedBeamTest, AnOpenBeamLaysNinetySixBoxesSparksByParityAndSizesItsP
       EXPECT_EQ(spawns_[0].block.displayParam, 11u);
       EXPECT_EQ(spawns_[0].block.drawLayer, 1);
     }
-    const BodyRecord& b = Obj(o).body;
+    const AttackBody& b = AttackBody::Of(Obj(o).body);
     EXPECT_EQ(b.position[0], 0) << "the origin put back";
     EXPECT_EQ(b.position[1], -20 * kUnit);
   }
@@ -891,7 +891,7 @@ TEST_F(SegmentedBeamTest, AnOpenBeamLaysNinetySixBoxesSparksByParityAndSizesItsP
   GuestAddr o = NewBeam(256, 21);
   Obj(o).body.scaleFactorX = Obj(o).body.scaleFactorY = 32;
   AttackObject11::Step(g(), o);
-  const BodyRecord& b = Obj(o).body;
+  const AttackBody& b = AttackBody::Of(Obj(o).body);
   EXPECT_EQ(b.scaleX, 32);
   int32_t reach = (32 * 16384 / 256) * (80 + 128 * 47);
   EXPECT_EQ(b.scaleY, reach / 4096);
@@ -910,7 +910,7 @@ TEST_F(SegmentedBeamTest, TheFloorClampsTheFirstSegmentBelowItUnregisteredWithDe
     g().ref<AttackObject11>(o).steps.count = count;
     // The ground between segments 2 and 3.
     int32_t ground = -20 * kUnit + 16384 * (80 + 128 * 2) + kUnit;
-    Obj(o).body.familyWord = uint32_t(ground);
+    AttackBody::Of(Obj(o).body).groundLine() = uint32_t(ground);
     spawns_.clear();
     AttackObject11::Step(g(), o);
     FrameBoxes boxes = TakeBoxes();

@@ -64,7 +64,7 @@ class StayingAttacksTest : public ObjectFrameTest {
     std::memset(g().host(o + sizeof(AttackObject)), 0, size - sizeof(AttackObject));
     Obj(o).base.vtable = PlantTable(0, 32);
     HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), owner_);
-    BodyRecord& b = Obj(o).body;
+    AttackBody& b = AttackBody::Of(Obj(o).body);
     b.scale = 256;
     b.scaleFactorX = 256;
     b.scaleFactorY = 256;
@@ -73,7 +73,7 @@ class StayingAttacksTest : public ObjectFrameTest {
   // The display member at `at`: a table whose slot 13 answers `frame_`.
   void GiveMember(GuestAddr o, uint32_t at) { g().set_u32(o + at, PlantTable(0, 16)); }
   void SetPosition(GuestAddr o, int32_t x, int32_t y, int32_t z) {
-    BodyRecord& b = Obj(o).body;
+    AttackBody& b = AttackBody::Of(Obj(o).body);
     b.position[0] = x;
     b.position[1] = y;
     b.position[2] = z;
@@ -99,7 +99,7 @@ class StayingAttacksTest : public ObjectFrameTest {
   std::vector<Bolt> BoltsSince(const std::vector<GuestAddr>& before) {
     std::vector<Bolt> out;
     for (GuestAddr o : MadeOf(before, EffectC49::kTable)) {
-      const BodyRecord& b = Obj(o).body;
+      const AttackBody& b = AttackBody::Of(Obj(o).body);
       out.push_back({{b.velocity[0], b.velocity[1], b.velocity[2], b.acceleration[0],
                       b.acceleration[1], b.acceleration[2]},
                      Obj(o).actor.byte242});
@@ -107,7 +107,7 @@ class StayingAttacksTest : public ObjectFrameTest {
     return out;
   }
   std::array<int32_t, 3> Position(GuestAddr o) {
-    const BodyRecord& b = Obj(o).body;
+    const AttackBody& b = AttackBody::Of(Obj(o).body);
     return {b.position[0], b.position[1], b.position[2]};
   }
 
@@ -130,7 +130,7 @@ TEST_F(StayingAttacksTest, BlastOfOneFrameRegistersItsBoxesThenFinishesOnTheNext
   GiveMember(o, AttackObject15::kDisplayMember);
   g().ref<DisplayAnimator>(o + AttackObject15::kDisplayMember + kAnimatorAt208).timer = 1;
   g().set_u32(o + AttackObject15::kFrameData, BoxData(71, 0, 0x10));
-  BodyRecord& b = Obj(o).body;
+  AttackBody& b = AttackBody::Of(Obj(o).body);
   b.facing = 1;
   b.velocity[0] = 0x10000;
   b.acceleration[0] = 0x1000;
@@ -184,7 +184,7 @@ TEST_F(GroundPatchTest, SixteenOnlyShrinksSeventeenChangesTheGaugeAndSparkles) {
   GuestAddr p = NewPatch(16);
   std::vector<GuestAddr> before = Objects();
   AttackObject39::Update(g(), p);
-  EXPECT_EQ(Obj(p).body.half80, 15);
+  EXPECT_EQ(AttackBody::Of(Obj(p).body).life(), 15);
   EXPECT_EQ(Obj(p).body.scale, 240);
   EXPECT_EQ(Gauge(f), 50);
   EXPECT_TRUE(MadeSince(before).empty());
@@ -251,7 +251,7 @@ TEST_F(GroundPatchTest, HitPatchRearmsEveryThirtyTwoFramesAndRegistersThreeBoxPa
   patch.segments[1] = {{12, 2, 20}};
   patch.segments[2] = {{16, 2, 16}};
   for (int16_t start : {65, 33, 49, 17, 16}) {
-    patch.attack.object.body.half80 = start;
+    AttackBody::Of(patch.attack.object.body).life() = start;
     patch.attack.object.actor.hitMask = 0;
     AttackObject40::Update(g(), p);
     FrameBoxes boxes = TakeBoxes();
@@ -271,7 +271,7 @@ TEST_F(GroundPatchTest, PatchGrowsByTheLowHalfOfItsStepAndEndsWithoutItsOwner) {
   HandleRelease(g(), rex::AddrOf(p, &AttackObject::owner), 0);
   AttackObject39::Update(g(), p);
   EXPECT_EQ(Obj(p).finished, 1);
-  EXPECT_EQ(Obj(p).body.half80, 37) << "the owner is tested before the timer";
+  EXPECT_EQ(AttackBody::Of(Obj(p).body).life(), 37) << "the owner is tested before the timer";
 }
 
 // --- The flash, the aura, the pillar and the shock box -------------------------------------
@@ -310,7 +310,7 @@ class AuraTest : public StayingAttacksTest {
  protected:
   GuestAddr NewAura(int16_t life) {
     GuestAddr o = NewObject(1172);
-    Obj(o).body.half80 = life;
+    AttackBody::Of(Obj(o).body).life() = life;
     Obj(o).body.velocity[2] = 0;  // no growth
     return o;
   }
@@ -422,7 +422,7 @@ TEST_F(StayingAttacksTest, ShockBoxGrowsOnItsBoxFramesThenStaysPinnedUntilItsLif
   GuestAddr o = NewObject(448);
   BoxAttackObject& box = g().ref<BoxAttackObject>(o);
   box.attack.object.body.actionTimer = 30;
-  box.attack.object.body.half80 = 8;
+  AttackBody::Of(box.attack.object.body).life() = 8;
   box.boxSize = {{10, 20, 30}};
   std::vector<int16_t> widths;
   int updates = 0;
@@ -618,8 +618,8 @@ TEST_F(StayingAttacksTest, FlameStreamOfLifeZeroEndsSilentlyOneLivesAFrameWithIt
     CoolSounds();
     size_t heard = Played().size();
     GuestAddr o = AttackObject37::Construct(g(), NewAttack(448), owner_, Alloc(sizeof(TransformRecord)));
-    BodyRecord& b = Obj(o).body;
-    b.half80 = life;
+    AttackBody& b = AttackBody::Of(Obj(o).body);
+    b.life() = life;
     b.velocity[0] = 0x10000;
     b.scale = 256;
     Obj(o).actor.hitMask = 0;
@@ -637,7 +637,7 @@ TEST_F(StayingAttacksTest, FlameStreamOfLifeZeroEndsSilentlyOneLivesAFrameWithIt
       EXPECT_EQ(b.scale, 256 - 16) << "a sixteenth off below 16 frames left";
       EXPECT_EQ(MadeSince(before).size(), 1u) << "one EffectB06";
       Obj(o).actor.hitMask = 0;
-      b.half80 = 5;
+      b.life() = 5;
       AttackObject37::Step(g(), o);
       EXPECT_EQ(Obj(o).actor.hitMask, 0u) << "tick 1 does not";
     }
@@ -699,7 +699,7 @@ TEST_F(EmitterTest, BeamRootReleasesWhenItsCountReachesZeroThenEndsWithItsBeam) 
   EXPECT_EQ(b.firedValues[0], 0x777u);
   EXPECT_EQ(b.firedValues[1], 0x555u);
   EXPECT_EQ(b.attack.object.body.actionTimer, 64) << "the block's life";
-  EXPECT_EQ(b.attack.object.body.halves74[0], 512) << "pointing down";
+  EXPECT_EQ(AttackBody::Of(b.attack.object.body).angle(), 512) << "pointing down";
   EXPECT_EQ(b.attack.spritePage, 0x1234u);
   EXPECT_EQ(SoundIds(), (std::vector<int32_t>{684}));
   EXPECT_EQ(Obj(o).finished, 0);
@@ -733,7 +733,7 @@ TEST_F(EmitterTest, CarrierHandsItsCountToItsShotAndCarriesItUntilTheCountRunsOu
   const AttackObject08& s = g().ref<AttackObject08>(shot);
   EXPECT_EQ(s.display.phase, 2.5f);
   EXPECT_EQ(s.attack.object.body.actionTimer, 3) << "the count at the release";
-  EXPECT_EQ(s.attack.object.body.halves74[0], 0);
+  EXPECT_EQ(AttackBody::Of(s.attack.object.body).angle(), 0);
   EXPECT_EQ(Position(o)[0], 0x110000) << "facing set and vx negative: towards +x";
   EXPECT_EQ(Position(shot), Position(o));
   AttackObject13::Update(g(), o);
@@ -770,7 +770,7 @@ TEST_F(EmitterTest, DroppersDropOnTheirFirstUpdateAndEveryFrameWithPeriodZero) {
   for (const Case& c : {Case{AttackObject16::Update, 5, 1}, Case{AttackObject29::Update, 5, 1},
                         Case{AttackObject16::Update, 0, 4}, Case{AttackObject29::Update, -1, 4}}) {
     GuestAddr o = NewObject(420);
-    Obj(o).body.half80 = 20;
+    AttackBody::Of(Obj(o).body).life() = 20;
     Obj(o).body.actionTimer = c.period;
     Obj(o).body.velocity[0] = 0x10000;
     std::vector<GuestAddr> before = Objects();
@@ -794,7 +794,7 @@ TEST_F(EmitterTest, DroppersDropOnTheirFirstUpdateAndEveryFrameWithPeriodZero) {
 
 TEST_F(EmitterTest, DropperShrinksBelowSixteenAndDropsNothingForALostOwner) {
   GuestAddr o = NewObject(420);
-  Obj(o).body.half80 = 16;
+  AttackBody::Of(Obj(o).body).life() = 16;
   AttackObject16::Update(g(), o);
   EXPECT_EQ(Obj(o).body.scale, 240);
   HandleRelease(g(), rex::AddrOf(o, &AttackObject::owner), 0);
@@ -803,7 +803,7 @@ TEST_F(EmitterTest, DropperShrinksBelowSixteenAndDropsNothingForALostOwner) {
   AttackObject16::Update(g(), o);
   EXPECT_TRUE(MadeSince(before).empty());
   EXPECT_EQ(Obj(o).finished, 0) << "the dropper carries on";
-  Obj(o).body.half80 = 0;
+  AttackBody::Of(Obj(o).body).life() = 0;
   AttackObject16::Update(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
 }
@@ -821,7 +821,7 @@ TEST_F(EmitterTest, ThrowerReleasesPiecesAtMultiplesOfItsPeriodBelowThirtyTwo) {
     int updates = 0;
     while (!Obj(o).finished && updates < 100) {
       std::vector<GuestAddr> before = Objects();
-      int16_t frame = Obj(o).body.half80;
+      int16_t frame = AttackBody::Of(Obj(o).body).life();
       AttackObject31::Update(g(), o);
       if (!MadeOf(before, kPieceTable).empty()) at.push_back(frame);
       if (!MadeOf(before, EffectC12::kTable).empty()) flashes.push_back(frame);
@@ -871,8 +871,8 @@ class BombTest : public StayingAttacksTest {
  protected:
   GuestAddr NewBomb() {
     GuestAddr o = NewObject(1172);
-    Obj(o).body.half80 = 100;
-    Obj(o).body.familyWord = uint32_t(0x1000000);  // ground at 256.0
+    AttackBody::Of(Obj(o).body).life() = 100;
+    AttackBody::Of(Obj(o).body).groundLine() = uint32_t(0x1000000);  // ground at 256.0
     g().set_u32(o + AttackObject30::kFrameData, BoxData(11, 0));
     return o;
   }
@@ -894,7 +894,7 @@ TEST_F(BombTest, BelowTheGroundItBurstsAtOnceWithAGroundBlastAtTheGroundLine) {
   EXPECT_EQ(Obj(made[0]).base.vtable,
             attack_build::kAttackClasses[attack_build::ClassRow(26)].vtable);
   EXPECT_EQ(Position(made[0]), (std::array<int32_t, 3>{7, 0x1000000, 9}));
-  EXPECT_EQ(Obj(made[0]).body.half80, 64);
+  EXPECT_EQ(AttackBody::Of(Obj(made[0]).body).life(), 64);
   EXPECT_EQ(Obj(made[0]).body.velocity[2], 32) << "scale / 8";
   EXPECT_EQ(SoundIds(), (std::vector<int32_t>{24}));
   EXPECT_EQ(trails_.size(), 1u) << "the bursting frame trails too";
@@ -1014,7 +1014,7 @@ TEST_F(BombTest, TrailAndBoltsEveryFrameAndTheMarkDuringAnEvent) {
 
 TEST_F(BombTest, EndsWithoutABlastWhenItsLifeRunsOutOrItsOwnerIsGone) {
   GuestAddr spent = NewBomb();
-  Obj(spent).body.half80 = 0;
+  AttackBody::Of(Obj(spent).body).life() = 0;
   GuestAddr orphan = NewBomb();
   HandleRelease(g(), rex::AddrOf(orphan, &AttackObject::owner), 0);
   std::vector<GuestAddr> before = Objects();
@@ -1038,7 +1038,7 @@ TEST_F(StayingAttacksTest, SwellingFlashHoldsItsWidthGrowsTallerAndEndsAfterItsL
   GiveMember(o, AttackObject12::kDisplayMember);
   g().ref<DisplayAnimator>(o + AttackObject12::kDisplayMember + kAnimatorAt208).timer = 100;
   g().set_u32(o + AttackObject12::kFrameData, BoxData(72, 0));
-  BodyRecord& b = Obj(o).body;
+  AttackBody& b = AttackBody::Of(Obj(o).body);
   b.scaleFactorX = 100;
   for (int i = 0; i < 32; ++i) {
     AttackObject12::Step(g(), o);
@@ -1060,7 +1060,7 @@ TEST_F(StayingAttacksTest, HeldAuraSurvivesExactly768AboveTheGroundAndCarriesThe
   for (auto [lift, ends] : {std::pair{0, false}, {1, true}}) {
     GuestAddr o = NewObject(1172);
     g().set_u32(o + AttackObject25::kFrameData, BoxData(12, 0));
-    Obj(o).body.familyWord = uint32_t(ground + lift);
+    AttackBody::Of(Obj(o).body).groundLine() = uint32_t(ground + lift);
     AttackObject25::Step(g(), o);
     EXPECT_EQ(Obj(o).finished, ends ? 1 : 0) << lift;
     EXPECT_EQ(TakeBoxes().list1.size(), ends ? 0u : 1u);
@@ -1070,7 +1070,7 @@ TEST_F(StayingAttacksTest, HeldAuraSurvivesExactly768AboveTheGroundAndCarriesThe
     Event(uint8_t(event));
     GuestAddr o = NewObject(1172);
     g().set_u32(o + AttackObject25::kFrameData, BoxData(12, 0));
-    Obj(o).body.familyWord = uint32_t(kOwnerY);
+    AttackBody::Of(Obj(o).body).groundLine() = uint32_t(kOwnerY);
     Obj(o).body.acceleration[1] = -0x10000;
     AttackObject25::Step(g(), o);
     FrameBoxes boxes = TakeBoxes();
@@ -1087,8 +1087,8 @@ TEST_F(StayingAttacksTest, HeldAuraSurvivesExactly768AboveTheGroundAndCarriesThe
 TEST_F(StayingAttacksTest, GrowingAuraOfLifeTwentySparksFourFramesThenShrinksSixteen) {
   GuestAddr o = NewObject(1172);
   g().set_u32(o + AttackObject27::kFrameData, BoxData(11, 0));
-  BodyRecord& b = Obj(o).body;
-  b.half80 = 20;
+  AttackBody& b = AttackBody::Of(Obj(o).body);
+  b.life() = 20;
   b.velocity[2] = 64;
   std::vector<int> sparks;
   int updates = 0;
@@ -1110,7 +1110,7 @@ TEST_F(StayingAttacksTest, GrowingAuraOfLifeTwentySparksFourFramesThenShrinksSix
   // The sparks' angles lie in 768 .. 1279 and their jitter is a 64th of the grown extent.
   ScriptDraws({DrawFor(0, 512), 0, DrawFor(511, 512), 0, DrawFor(256, 512), 0});
   GuestAddr p = NewObject(1172);
-  Obj(p).body.half80 = 30;
+  AttackBody::Of(Obj(p).body).life() = 30;
   Obj(p).body.velocity[2] = 64;
   std::vector<GuestAddr> before = Objects();
   AttackObject27::Step(g(), p);

@@ -25,8 +25,8 @@ TEST_F(EffectObjectTest, FreshEffectIsRegisteredLastInCategoryZeroWithItsDefault
   EXPECT_EQ(e.object.base.vtable, kEffectObjectTable);
   EXPECT_EQ(e.fixedScale, 1);
   EXPECT_EQ(e.parameter, 0u);
-  const BodyRecord& b = e.object.body;
-  EXPECT_EQ(b.familyWord, 0u);
+  const EffectBody& b = EffectBody::Of(e.object.body);
+  EXPECT_EQ(b.floorHeight(), 0u);
   EXPECT_EQ(b.shakeOffset, 0);
   EXPECT_EQ(b.drawOffsetB, 0);
   EXPECT_EQ(b.scale, 256);

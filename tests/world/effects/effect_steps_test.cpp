@@ -21,19 +21,19 @@ class EffectStepTest : public EffectTest {
   // (1/16, 2/16, 3/16) and floor 17.0 (below the start, above every one-frame move down).
   GuestAddr Moving() {
     GuestAddr o = NewSpriteEffect();
-    BodyRecord& b = Body(o);
+    EffectBody& b = EffectBody::Of(Body(o));
     for (int i = 0; i < 3; ++i) {
       b.position[i] = kStart;
       b.velocity[i] = kUnit * (i + 1);
       b.acceleration[i] = 0x1000 * (i + 1);
     }
     b.facing = 1;
-    b.familyWord = uint32_t(kStart + kUnit);
+    b.floorHeight() = uint32_t(kStart + kUnit);
     g().set_u32(o + kDisplay + 216, 100);  // the display's table timer: no frame ends yet
     return o;
   }
   std::vector<int32_t> Position(GuestAddr o) {
-    const BodyRecord& b = Body(o);
+    const EffectBody& b = EffectBody::Of(Body(o));
     return {b.position[0], b.position[1], b.position[2]};
   }
   void Run(GuestAddr address, GuestAddr o) { rex::CallGuest<void>(g(), address, o); }
@@ -164,7 +164,7 @@ TEST_F(DisplayDrivenStepTest, ADoneDisplayFinishesTheEffectWhereItIsOnTheFirstFr
     GuestAddr o = Moving();
     Prime(o);
     g().set_u8(o + r.done, 1);
-    Body(o).familyWord = uint32_t(kStart - kUnit);  // a floor it already is below
+    EffectBody::Of(Body(o)).floorHeight() = uint32_t(kStart - kUnit);  // a floor it already is below
     Run(r.address, o);
     EXPECT_EQ(ProbeValue(o, r.probe), Expected(r)) << r.name << ": the display still steps";
     EXPECT_EQ(Obj(o).finished, 1) << r.name;
@@ -199,8 +199,8 @@ TEST_F(EffectStepTest, CountersEndAtZeroOrBelowZeroByTheirRule) {
   // TimedStep counts +78 and ends at 0 or less; TimedFallStep counts +80 and ends below 0.
   GuestAddr timed = Moving(), falling = Moving();
   Body(timed).actionTimer = 1;
-  Body(falling).half80 = 1;
-  Body(falling).familyWord = uint32_t(0x7FFFFFFF);
+  EffectBody::Of(Body(falling)).life() = 1;
+  EffectBody::Of(Body(falling)).floorHeight() = uint32_t(0x7FFFFFFF);
   std::vector<int> timed_end, fall_end;
   for (int frame = 1; frame <= 2; ++frame) {
     TimedStep(g(), timed);
@@ -210,7 +210,7 @@ TEST_F(EffectStepTest, CountersEndAtZeroOrBelowZeroByTheirRule) {
   }
   EXPECT_EQ(timed_end, std::vector<int>{1});
   EXPECT_EQ(fall_end, std::vector<int>{2});
-  EXPECT_EQ(Body(falling).half80, -1);
+  EXPECT_EQ(EffectBody::Of(Body(falling)).life(), -1);
 
   // A counter at the bottom of its 16 bits wraps to the top and lives on.
   GuestAddr wrapped = Moving();
@@ -222,13 +222,13 @@ TEST_F(EffectStepTest, CountersEndAtZeroOrBelowZeroByTheirRule) {
 
 TEST_F(EffectStepTest, TimedFallStepStepsItsDisplayOnlyInFramesItSurvives) {
   GuestAddr o = Moving();
-  Body(o).half80 = 5;
-  Body(o).familyWord = uint32_t(0x7FFFFFFF);
+  EffectBody::Of(Body(o)).life() = 5;
+  EffectBody::Of(Body(o)).floorHeight() = uint32_t(0x7FFFFFFF);
   g().set_u32(o + kDisplay + 216, 10);  // StepFrameAnimationP's timer
   TimedFallStep(g(), o);
   EXPECT_EQ(g().u32(o + kDisplay + 216), 9u);
   EXPECT_EQ(Obj(o).finished, 0);
-  Body(o).familyWord = uint32_t(kStart);  // the next move lands below it
+  EffectBody::Of(Body(o)).floorHeight() = uint32_t(kStart);  // the next move lands below it
   TimedFallStep(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
   EXPECT_EQ(g().u32(o + kDisplay + 216), 9u) << "not stepped in the frame it fell through";
@@ -243,17 +243,17 @@ TEST_F(EffectStepTest, ShrinkingStopsBelowSixteenAndOnlyInTheLastSixteenFrames) 
                         Case{3, -32, -30}}) {
     for (auto step : {&ShrinkingFallStep, &ShrinkingVerticalStep}) {
       GuestAddr o = Moving();
-      Body(o).half80 = c.life;
+      EffectBody::Of(Body(o)).life() = c.life;
       Body(o).scale = c.scale;
-      Body(o).familyWord = uint32_t(0x7FFFFFFF);
+      EffectBody::Of(Body(o)).floorHeight() = uint32_t(0x7FFFFFFF);
       step(g(), o);
       EXPECT_EQ(Body(o).scale, c.after) << c.life << " " << c.scale;
     }
   }
   // The vertical one moves y only, with the new speed; the falling one as M5.
   GuestAddr v = Moving(), f = Moving();
-  Body(v).half80 = Body(f).half80 = 20;
-  Body(f).familyWord = uint32_t(0x7FFFFFFF);
+  EffectBody::Of(Body(v)).life() = EffectBody::Of(Body(f)).life() = 20;
+  EffectBody::Of(Body(f)).floorHeight() = uint32_t(0x7FFFFFFF);
   ShrinkingVerticalStep(g(), v);
   ShrinkingFallStep(g(), f);
   EXPECT_EQ(Position(v), (std::vector<int32_t>{kX, kY + 0x22000, kZ}));
@@ -262,7 +262,7 @@ TEST_F(EffectStepTest, ShrinkingStopsBelowSixteenAndOnlyInTheLastSixteenFrames) 
 
 TEST_F(EffectStepTest, HomingArcSwingsAroundARaisedAim) {
   GuestAddr o = Moving();
-  BodyRecord& b = Body(o);
+  EffectBody& b = EffectBody::Of(Body(o));
   b.facing = 0;
   // Target 0x40000 to the right and level with it: distance 4.0, aim raised by 0.5.
   b.position[0] = 0, b.position[1] = 0, b.position[2] = 0;
@@ -290,31 +290,31 @@ TEST_F(EffectStepTest, HomingArcSwingsAroundARaisedAim) {
 
 TEST_F(EffectStepTest, HomingShrinkEndsOnArrivalOrOnItsLife) {
   GuestAddr o = Moving();
-  BodyRecord& b = Body(o);
+  EffectBody& b = EffectBody::Of(Body(o));
   b.facing = 0;
   b.velocity[0] = 0x80000, b.velocity[1] = 0, b.velocity[2] = 0;
   b.acceleration[0] = kStart + 0x200000 + 0x80000;  // 32.0 beyond the first move on x
   b.acceleration[1] = kStart, b.acceleration[2] = kStart;
-  b.half80 = 100;
+  b.life() = 100;
   HomingShrinkStep(g(), o);
   EXPECT_EQ(Obj(o).finished, 0) << "32.0 away is not there yet";
   EXPECT_EQ(b.velocity[0], 0x80000) << "at the cap of 8.0";
   EXPECT_EQ(b.velocity[1], -0x8000) << "y at its target turns back";
   HomingShrinkStep(g(), o);
   EXPECT_EQ(Obj(o).finished, 1) << "arrived with life left";
-  EXPECT_EQ(b.half80, 98);
+  EXPECT_EQ(b.life(), 98);
 
   GuestAddr lost = Moving();
   Body(lost).acceleration[0] = 0x40000000;
-  Body(lost).half80 = 0;
+  EffectBody::Of(Body(lost)).life() = 0;
   HomingShrinkStep(g(), lost);
   EXPECT_EQ(Obj(lost).finished, 1) << "its life ran out far from the target";
 }
 
 TEST_F(EffectStepTest, BounceStepBouncesOnceAtTwoThirdsThenEndsAtTheSecondLanding) {
   GuestAddr o = NewSpriteEffect();
-  BodyRecord& b = Body(o);
-  b.familyWord = 0;
+  EffectBody& b = EffectBody::Of(Body(o));
+  b.floorHeight() = 0;
   b.position[1] = -0x8000;
   b.velocity[0] = 0x30001, b.velocity[1] = 0x10000, b.velocity[2] = -0x30001;
   b.acceleration[1] = 0x2000;
@@ -405,9 +405,9 @@ TEST_F(EffectStepTest, GrowingUpdatesScaleAndHoldTheirSpriteFrame) {
   GuestAddr t = NewEffect(kSpriteEffectSize);
   SpriteObject::Construct(g(), t + kGrowingTrailSprite);
   GiveSpriteAnimations(t + kGrowingTrailSprite, {8});
-  BodyRecord& b = Body(t);
+  EffectBody& b = EffectBody::Of(Body(t));
   b.acceleration[2] = 32;
-  b.half80 = 1;
+  b.life() = 1;
   b.facing = 1;
   b.velocity[0] = kUnit, b.velocity[1] = 2 * kUnit, b.velocity[2] = 3 * kUnit;
   GrowingTrailUpdate(g(), t);

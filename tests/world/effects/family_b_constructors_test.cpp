@@ -184,7 +184,7 @@ TEST_F(FamilyBConstructorTest, B22HasPictures2And1AndTheBlocksLifeAndScaleChange
   GuestAddr o = Build(EffectB22::ConstructAddress, EffectB22::kSize, block_);
   EXPECT_EQ(g().u32(o + EffectB22::kDisplays[0] + EffectB22::kPicture), 2u);
   EXPECT_EQ(g().u32(o + EffectB22::kDisplays[1] + EffectB22::kPicture), 1u);
-  EXPECT_EQ(Body(o).half80, 40);
+  EXPECT_EQ(EffectBody::Of(Body(o)).life(), 40);
   EXPECT_EQ(Body(o).acceleration[2], -3);
   EXPECT_EQ(Body(o).velocity[0], 0x800);
   EXPECT_EQ(Body(o).scaleFactorX, 64);

@@ -230,7 +230,7 @@ TEST_F(FamilyBMethodTest, B14AndB26FadeOverTheirLengthMoveAndStopAtTheFloor) {
     Body(o).velocity[0] = 0x10000;
     Body(o).acceleration[0] = 0x10000;
     Body(o).acceleration[1] = 0x8000;
-    Body(o).familyWord = 0x18000;  // the floor
+    EffectBody::Of(Body(o)).floorHeight() = 0x18000;  // the floor
     Sprite(o).base.colour[3] = 9.0f;
     step(o);
     EXPECT_EQ(DisplayAlpha(o), 0.75f);
@@ -263,14 +263,14 @@ TEST_F(FamilyBMethodTest, B16TurnsTowardItsVelocityBeforeAccelerationAndShrinksL
   for (const Case& c : {Case{0, 0, 0x50000, 40}, Case{0, 0x10000, 0x50000, 40},
                         Case{0x30000, -0x30000, 0, 16}, Case{-0x10000, 0, 0, 17}}) {
     GuestAddr o = NewEffect(984);
-    BodyRecord& b = Body(o);
+    EffectBody& b = EffectBody::Of(Body(o));
     b.velocity[0] = c.vx;
     b.velocity[1] = c.vy;
     b.acceleration[0] = c.ax;
     b.actionTimer = c.life;
     b.scale = 256;
     b.facing = 1;
-    b.familyWord = 0x7FFFFFFF;
+    b.floorHeight() = 0x7FFFFFFF;
     int32_t a = ComputeShortRatioSteps(g(), int16_t(c.vx >> 16), int16_t(c.vy >> 16)) & 1023;
     EffectB16::Step(g(), o);
     EXPECT_EQ(g().ref<EffectB16Rotation>(o).rotation, MulS(float(a), 0.25f));
@@ -287,8 +287,8 @@ TEST_F(FamilyBMethodTest, B22ScalesAQuarterInXFadesOverSevenAndHoldsFrameZero) {
     GiveSpriteAnimations(o + s, {4});
     g().ref<SpriteObject>(o + s).frame = 3;
   }
-  BodyRecord& b = Body(o);
-  b.half80 = 8;
+  EffectBody& b = EffectBody::Of(Body(o));
+  b.life() = 8;
   b.scale = 256;
   b.acceleration[2] = -300;
   b.scaleFactorX = 64;
@@ -305,7 +305,7 @@ TEST_F(FamilyBMethodTest, B22ScalesAQuarterInXFadesOverSevenAndHoldsFrameZero) {
   EXPECT_EQ(b.position[0], -0x10000);
   EXPECT_EQ(b.position[2], 0x20000);
   for (uint32_t s : EffectB22::kSprites) EXPECT_EQ(g().ref<SpriteObject>(o + s).frame, 0);
-  b.half80 = 0;
+  b.life() = 0;
   EffectB22::Update(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);
 }
@@ -323,7 +323,7 @@ TEST_F(FamilyBMethodTest, B27FallsFromItsOwnStartAndB26StartsWithoutFade) {
   EXPECT_EQ(go.small.boxLists, 255);
   EXPECT_EQ(go.body.acceleration[1], 4096);
   EXPECT_EQ(go.body.scale, 256);
-  EXPECT_EQ(go.body.half80, 512);
+  EXPECT_EQ(EffectBody::Of(go.body).life(), 512);
   EXPECT_EQ(g().u32(o + 920), 3u);
   EXPECT_EQ(g().u32(o + 392), 3u);
   GuestAddr b26 = crt::OperatorNew(g(), 1140);

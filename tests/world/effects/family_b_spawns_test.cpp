@@ -144,7 +144,7 @@ TEST_F(FamilyBSpawnTest, VariantsReachTheConstructorAndFixedStoresFollow) {
   EXPECT_EQ(Body(o).actionTimer, 0);
   // B21: the age 1 at a place, 0 with a velocity.
   GuestAddr at = rex::CallGuest<GuestAddr>(g(), 0x8244EE18, 0, 0, 0, 5, 256, 2, 0);
-  EXPECT_EQ(Body(at).half80, 1);
+  EXPECT_EQ(EffectBody::Of(Body(at)).life(), 1);
   EXPECT_EQ(Body(at).acceleration[1], 5);
 }
 

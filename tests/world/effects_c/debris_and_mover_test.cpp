@@ -25,8 +25,8 @@ class DebrisTest : public EffectTest {
     GuestAddr e = SpawnEffectB21WithVelocity(g(), 5 * kUnit, -kUnit, 7 * kUnit, 2 * kUnit,
                                              kUnit * 9 / 10, kUnit / 2, kUnit / 4, 300, -6, 0);
     EXPECT_NE(e, 0u);
-    Body(e).familyWord = 0u;
-    Body(e).half80 = generation;
+    EffectBody::Of(Body(e)).floorHeight() = 0u;
+    EffectBody::Of(Body(e)).life() = generation;
     return e;
   }
   // The objects in the registry's list of all objects other than `except`, with its class table.
@@ -73,7 +73,7 @@ TEST_F(DebrisTest, AFirstGenerationPieceBurstsIntoTwoMirroredPieces) {
   const int32_t vy = kUnit * 9 / 10 + kUnit / 4;
   // The registry lists the newest first: the second spawned, with the mirrored speeds.
   for (size_t i = 0; i < 2; ++i) {
-    const BodyRecord& p = Body(pieces[i]);
+    const EffectBody& p = EffectBody::Of(Body(pieces[i]));
     int32_t sign = i == 0 ? -1 : 1;
     EXPECT_EQ(p.velocity[0], sign * a);
     EXPECT_EQ(p.velocity[2], sign * c);
@@ -84,14 +84,14 @@ TEST_F(DebrisTest, AFirstGenerationPieceBurstsIntoTwoMirroredPieces) {
     EXPECT_EQ(p.position[2], 7 * kUnit + kUnit / 2);
     EXPECT_EQ(p.scale, 150);
     EXPECT_EQ(p.drawLayer, -6);
-    EXPECT_EQ(p.half80, 0);
+    EXPECT_EQ(p.life(), 0);
   }
 }
 
 TEST_F(DebrisTest, AMirroredPieceMovesLeft) {
   GuestAddr e = Piece(0);
   Body(e).facing = 1;
-  Body(e).familyWord = uint32_t(100 * kUnit);
+  EffectBody::Of(Body(e)).floorHeight() = uint32_t(100 * kUnit);
   EffectB21::Update(g(), e);
   EffectB21::Update(g(), e);
   EXPECT_EQ(Body(e).position[0], kUnit);

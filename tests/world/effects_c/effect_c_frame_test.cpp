@@ -204,7 +204,7 @@ TEST_F(EffectCFrameTest, C01TakesEverythingFromItsBlock) {
   b.spriteParam = 3;
   GuestAddr e = CreateEffectC01(g(), block);
   ASSERT_NE(e, 0u);
-  const BodyRecord& o = Body(e);
+  const EffectBody& o = EffectBody::Of(Body(e));
   EXPECT_EQ(o.position[0], 1);
   EXPECT_EQ(o.position[2], 3);
   EXPECT_EQ(o.scale, 300);
@@ -216,7 +216,7 @@ TEST_F(EffectCFrameTest, C01TakesEverythingFromItsBlock) {
 TEST_F(EffectCFrameTest, C12WithoutOwnerStandsAtItsPoint) {
   GuestAddr e = CreateEffectC12(g(), 0, 10 * kUnit, 20 * kUnit, 0, 256, 0x1FFFF, 1, 3);
   ASSERT_NE(e, 0u);
-  const BodyRecord& o = Body(e);
+  const EffectBody& o = EffectBody::Of(Body(e));
   EXPECT_EQ(o.position[0], 10 * kUnit);
   EXPECT_EQ(o.position[1], 20 * kUnit);
   EXPECT_EQ(o.position[2], 0);
@@ -356,11 +356,11 @@ TEST_F(EffectCFrameTest, C17DropsAndBouncesInTheUpdatesThatTriggerThem) {
   GuestAddr owner = OwnerAt(0, 0, 0);
   GuestAddr size = NewKindRecord(owner);
   GuestAddr e = CreateEffectC17(g(), owner, size);
-  BodyRecord& o = Body(e);
+  EffectBody& o = EffectBody::Of(Body(e));
   o.velocity[0] = 0;
   o.velocity[1] = 0;
   o.scale = 300;
-  o.familyWord = uint32_t(0x3000);  // the ground just below
+  o.floorHeight() = uint32_t(0x3000);  // the ground just below
   o.position[1] = 0;
   int32_t acceleration = o.acceleration[1];
   EffectC17::Update(g(), e);  // on the owner
@@ -386,8 +386,8 @@ TEST_F(EffectCFrameTest, C17DropsAndBouncesInTheUpdatesThatTriggerThem) {
 TEST_F(EffectCFrameTest, C17BouncesHighAfterALongFall) {
   GuestAddr owner = OwnerAt(0, 0, 0);
   GuestAddr e = CreateEffectC17(g(), owner, NewKindRecord(owner));
-  BodyRecord& o = Body(e);
-  o.familyWord = uint32_t(100 * kUnit);
+  EffectBody& o = EffectBody::Of(Body(e));
+  o.floorHeight() = uint32_t(100 * kUnit);
   o.position[1] = 0;
   Destroy(owner);
   int updates = 0;

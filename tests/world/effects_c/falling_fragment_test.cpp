@@ -44,8 +44,8 @@ class FallingFragmentTest : public EffectTest {
     GuestAddr o = crt::OperatorNew(g(), 1156);
     std::memset(g().host(o), 0xCD, 1156);
     EffectB27::Construct(g(), o, 0);
-    BodyRecord& b = Body(o);
-    b.familyWord = 0u;
+    EffectBody& b = EffectBody::Of(Body(o));
+    b.floorHeight() = 0u;
     b.position[0] = 5 * kUnit;
     b.position[1] = -10 * kUnit;
     b.position[2] = 2 * kUnit;
@@ -70,13 +70,13 @@ TEST_F(FallingFragmentTest, ItFliesTurnedAlongItsPathAndMirroredWithItsFacing) {
     GuestAddr o = Piece();
     Body(o).facing = facing;
     EffectB27::Update(g(), o);
-    const BodyRecord& b = Body(o);
+    const EffectBody& b = EffectBody::Of(Body(o));
     EXPECT_EQ(b.velocity[1], -2 * kUnit + 4096) << "the constructor's gravity";
     EXPECT_EQ(b.position[0], facing ? 4 * kUnit : 6 * kUnit);
     EXPECT_EQ(b.position[1], -12 * kUnit + 4096);
     EXPECT_EQ(b.position[2], 2 * kUnit + kUnit / 2);
     EXPECT_EQ(g().f32(o + kTurn), Turn(facing ? -kUnit : kUnit, b.velocity[1])) << int(facing);
-    EXPECT_EQ(b.half80, 511);
+    EXPECT_EQ(b.life(), 511);
     EXPECT_EQ(b.scale, 256);
     EXPECT_EQ(Obj(o).finished, 0);
   }
@@ -152,12 +152,12 @@ TEST_F(FallingFragmentTest, AboveMinus72ItMovesToLayerFiveOnce) {
 
 TEST_F(FallingFragmentTest, ItShrinksOverItsLastSixteenFramesAndEndsQuietly) {
   GuestAddr o = Piece();
-  Body(o).half80 = 17;
+  EffectBody::Of(Body(o)).life() = 17;
   EffectB27::Update(g(), o);
   EXPECT_EQ(Body(o).scale, 256);
   EffectB27::Update(g(), o);
   EXPECT_EQ(Body(o).scale, 240) << "15 left";
-  Body(o).half80 = 0;
+  EffectBody::Of(Body(o)).life() = 0;
   Body(o).position[1] = 3 * kUnit;
   EffectB27::Update(g(), o);
   EXPECT_EQ(Obj(o).finished, 1);

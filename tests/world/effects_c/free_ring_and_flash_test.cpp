@@ -64,12 +64,12 @@ TEST_F(FreeRingAndFlashTest, TheFreeRingIsTheFirstLookWithoutOwnerFallingUpwards
   EXPECT_EQ(HandleGet(g(), o + 916), 0u) << "no owner";
   EXPECT_EQ(g().s32(o + kRingAnimation), 1) << "ring kind 1";
   for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(g().f32(o + 964 + 4 * i), 0.25f + float(i));
-  const BodyRecord& b = Body(o);
+  const EffectBody& b = EffectBody::Of(Body(o));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(b.velocity[i], 0);
   EXPECT_EQ(b.acceleration[0], 0);
   EXPECT_EQ(b.acceleration[1], -0x2000);
   EXPECT_EQ(b.acceleration[2], 0);
-  EXPECT_EQ(b.half80, 64);
+  EXPECT_EQ(b.life(), 64);
   EXPECT_EQ(b.scale, 384);
   EXPECT_TRUE(SameBlend(o + 388, false)) << "not additive";
 
@@ -106,7 +106,7 @@ TEST_F(FreeRingAndFlashTest, TheFlashTakesItsOwnersLookAndPlace) {
 
   GuestAddr e = CreateEffectC33(g(), owner, kUnit, 2 * kUnit, -kUnit, -3, 10);
   ASSERT_NE(e, 0u);
-  const BodyRecord& b = Body(e);
+  const EffectBody& b = EffectBody::Of(Body(e));
   EXPECT_EQ(b.position[0], 11 * kUnit);
   EXPECT_EQ(b.position[1], -18 * kUnit);
   EXPECT_EQ(b.position[2], 2 * kUnit);
@@ -114,7 +114,7 @@ TEST_F(FreeRingAndFlashTest, TheFlashTakesItsOwnersLookAndPlace) {
   EXPECT_EQ(b.velocity[1], 2 * kUnit);
   EXPECT_EQ(b.velocity[2], -kUnit);
   EXPECT_EQ(b.acceleration[2], -3);
-  EXPECT_EQ(b.half80, 10);
+  EXPECT_EQ(b.life(), 10);
 }
 
 TEST_F(FreeRingAndFlashTest, TenFramesFadeOnTheUpdatesLeavingSevenToZeroAndEndOnTheNext) {
@@ -127,7 +127,7 @@ TEST_F(FreeRingAndFlashTest, TenFramesFadeOnTheUpdatesLeavingSevenToZeroAndEndOn
     Obj(owner).body.position[0] = n * kUnit;
     EffectC33::Update(g(), e);
     ASSERT_EQ(Obj(e).finished, 0) << n;
-    if (Fade(e) != before) faded.push_back(Body(e).half80);
+    if (Fade(e) != before) faded.push_back(EffectBody::Of(Body(e)).life());
     EXPECT_EQ(Body(e).position[0], (n + 1) * kUnit) << "it follows the owner";
     EXPECT_EQ(Body(e).scale, 300 + 16 * n);
   }
@@ -155,7 +155,7 @@ TEST_F(FreeRingAndFlashTest, WithoutItsOwnerTheFlashEndsWhereItIs) {
   EffectC33::Update(g(), e);
   EXPECT_EQ(Obj(e).finished, 1);
   EXPECT_EQ(Body(e).position[0], 11 * kUnit);
-  EXPECT_EQ(Body(e).half80, 0) << "the counter is not touched";
+  EXPECT_EQ(EffectBody::Of(Body(e)).life(), 0) << "the counter is not touched";
 
   // Created for no owner: nothing is read at 0, it stands at its offset and ends at once.
   GuestAddr none = CreateEffectC33(g(), 0, kUnit, 2 * kUnit, 0, 16, 30);

@@ -337,7 +337,7 @@ TEST_F(HitAndStageEffectsTest, C13LeavesItsStripAt15AndEndsWhenItsFramesRunOut) 
   EXPECT_EQ(Obj(strip).base.vtable.get(), EffectC52::kTable);
   EXPECT_EQ(Body(strip).position[2], 7 * kUnit);
   EXPECT_EQ(Body(strip).scale, 256);
-  EXPECT_EQ(Body(strip).half80, 16);
+  EXPECT_EQ(EffectBody::Of(Body(strip)).life(), 16);
   EXPECT_EQ(Body(strip).facing, 1);
   EXPECT_EQ(Body(strip).acceleration[2], 32);
   EXPECT_EQ(Body(strip).velocity[0], 0);

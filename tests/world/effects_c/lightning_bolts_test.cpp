@@ -42,7 +42,7 @@ class LightningBoltsTest : public EffectTest {
     Body(t).position[0] = x;
     Body(t).position[1] = -10 * kUnit;
     Body(t).position[2] = 5 * kUnit;
-    Body(t).familyWord = 0;
+    EffectBody::Of(Body(t)).floorHeight() = 0;
     FighterKindRecord& k = Kind(NewKindRecord(t));
     k.width = width * kUnit;
     k.height = height * kUnit;

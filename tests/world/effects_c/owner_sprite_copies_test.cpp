@@ -106,7 +106,7 @@ TEST_F(OwnerSpriteTest, EachConstructorBuildsItsClassOnJunk) {
     EXPECT_EQ(e.body.position[0], c.at_owner ? 0x100000 : 0) << int(c.number);
     EXPECT_EQ(e.body.position[1], c.at_owner ? -0x200000 : 0) << int(c.number);
     EXPECT_EQ(e.body.acceleration[1], c.number == 40 ? 0x4000 : 0) << int(c.number);
-    EXPECT_EQ(e.body.half80, c.number == 43 ? 1 : 0) << int(c.number);
+    EXPECT_EQ(EffectBody::Of(e.body).life(), c.number == 43 ? 1 : 0) << int(c.number);
     // The sprite-and-handle classes after C39 take the owner's speed stat and accumulator.
     bool copies = c.handle == 916 && c.number != 39;
     EXPECT_EQ(e.actor.stats[ActorRecord::kStatSpeed], copies ? 9 : 0) << int(c.number);
@@ -347,7 +347,7 @@ TEST_F(OwnerSpriteUpdateTest, C43ShowsThePoseTheOwnerPicksOnceWhileItKeepsAction
     EXPECT_EQ(Body(e).position[0], 0x710000);
     EXPECT_EQ(Body(e).position[1], -0x220000);
     EXPECT_EQ(Body(e).position[2], 0x30003);
-    EXPECT_EQ(Body(e).half80, 0);
+    EXPECT_EQ(EffectBody::Of(Body(e)).life(), 0);
     EffectC43::Update(g(), e);
     EXPECT_EQ(Obj(e).finished, 1) << "its counter has run out";
     EXPECT_EQ(ObjectCallsOf(EffectC43::kSlotShowPose).size(), 1u);

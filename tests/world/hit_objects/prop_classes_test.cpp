@@ -324,7 +324,7 @@ TEST_F(PropTest, AnchoredPropsGoBackToTheirAnchor) {
   const PropCase& c = Case(9);
   GuestAddr o = PlaceProp(c);
   rex::CallGuest<void>(g(), c.update, o);
-  EXPECT_EQ(Obj(o).actor.byte242, 1);
+  EXPECT_EQ(g().ref<HitObject>(o).anchorTaken(), 1);
   Obj(o).body.position[0] = kX + (5 << 16);  // pushed
   Obj(o).body.position[1] = kY - (3 << 16);  // carried
   rex::CallGuest<void>(g(), c.update, o);

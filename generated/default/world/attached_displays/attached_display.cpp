@@ -40,7 +40,6 @@ using rex::ppc::SubS;
 constexpr uint32_t kDisplayModeWithoutExtraView = 1;
 constexpr uint8_t kSideNone = 255;
 
-AttachedDisplay& View(Guest g, GuestAddr display) { return g.ref<AttachedDisplay>(display); }
 GuestAddr Panel(GuestAddr display) { return AddrOf(display, &AttachedDisplay::panel); }
 GuestAddr Miniature(GuestAddr display) { return AddrOf(display, &AttachedDisplay::miniature); }
 GuestAddr Parent(GuestAddr display) { return AddrOf(display, &AttachedDisplay::parent); }
@@ -85,7 +84,7 @@ void EaseToCursor(Guest g, Vec2& position) {
 }
 
 void Place(Guest g, GuestAddr display, uint8_t mode, uint8_t slot) {
-  Vec2& p = View(g, display).position;
+  Vec2& p = g.ref<AttachedDisplay>(display).position;
   auto put = [&](float x, float y) {
     p.x = x;
     p.y = y;
@@ -124,12 +123,12 @@ GuestAddr AttachedDisplay::Construct(Guest g, GuestAddr display, GuestAddr fight
                                      uint32_t variant) {
   GuestMemset(g.base, display, 0, sizeof(AttachedDisplay));
   HandleTarget::Construct(g, display);
-  View(g, display).base.vtable = rex::ClassTableAddress(g, kAttachedDisplayClass);
+  g.ref<AttachedDisplay>(display).base.vtable = rex::ClassTableAddress(g, kAttachedDisplayClass);
   HandleConstructEmpty(g, Parent(display));
   ConstructDisplayClass<61>(g, Panel(display));
   SpriteObject::Construct(g, Miniature(display));
 
-  AttachedDisplay& d = View(g, display);
+  AttachedDisplay& d = g.ref<AttachedDisplay>(display);
   d.node.owner = display;
   if (const GuestAddr head = g.ref<AttachedDisplaySystem>(kAttachedDisplaySystem).displays) {
     ListNodeLinkBack(g, AddrOf(display, &AttachedDisplay::node), head);
@@ -182,7 +181,7 @@ GuestAddr AttachedDisplay::Construct(Guest g, GuestAddr display, GuestAddr fight
 }
 
 void AttachedDisplay::Destruct(Guest g, GuestAddr display) {
-  View(g, display).base.vtable = rex::ClassTableAddress(g, kAttachedDisplayClass);
+  g.ref<AttachedDisplay>(display).base.vtable = rex::ClassTableAddress(g, kAttachedDisplayClass);
   SpriteObjectA::DeletingDestructor(g, Miniature(display), 0);
   DisplayObject61::DestroyMembers(g, Panel(display));
   Handle::Destruct(g, Parent(display));
@@ -220,7 +219,7 @@ uint8_t AttachedDisplay::IsSlot0InMode3(Guest g, GuestAddr display) {
 }
 
 void AttachedDisplay::Update(Guest g, GuestAddr display) {
-  AttachedDisplay& d = View(g, display);
+  AttachedDisplay& d = g.ref<AttachedDisplay>(display);
   const GuestAddr fighter = HandleGet(g, Parent(display));
   if (!fighter || !g.ref<Fighter>(fighter).hasStatusPanel) {
     d.removeRequested = 1;

@@ -23,7 +23,6 @@ using rex::ppc::AddS;
 using rex::ppc::FmaddS;
 using rex::ppc::MulS;
 
-AttachedDisplaySystem& System(Guest g) { return g.ref<AttachedDisplaySystem>(kAttachedDisplaySystem); }
 Vec2& GridCursor(Guest g) { return g.ref<Vec2>(kSlotPassVec2); }
 
 // Whether the panels show this frame, by game mode and stage event.
@@ -119,7 +118,7 @@ void DrawDisplay(Guest g, GuestAddr display, GuestAddr fighter) {
 }  // namespace
 
 void AttachedDisplayUpdatePass(Guest g) {
-  AttachedDisplaySystem& sys = System(g);
+  AttachedDisplaySystem& sys = AttachedDisplaySystemView(g);
   sys.active = 1;
   if (!PanelsShown(GameStateView(g))) {
     sys.active = 0;
@@ -168,7 +167,7 @@ void AttachedDisplayUpdatePass(Guest g) {
 }
 
 void AttachedDisplayDrawPass(Guest g) {
-  const AttachedDisplaySystem& sys = System(g);
+  const AttachedDisplaySystem& sys = AttachedDisplaySystemView(g);
   if (!sys.active) return;
   if (const GuestAddr head = sys.displays) {
     for (GuestAddr node = g.ref<OrderedListHead>(head).first; node;

@@ -9,8 +9,6 @@
 namespace qf {
 namespace {
 
-AttachedDisplaySystem& System(Guest g) { return g.ref<AttachedDisplaySystem>(kAttachedDisplaySystem); }
-
 // A shared text object on the panels' layer at scale 1, its draw-mode bytes 0 and 1; text B also
 // sets the flag byte before them.
 GuestAddr NewSharedText(Guest g, bool fixed_pitch) {
@@ -43,26 +41,26 @@ AttachedDisplayNotes& AttachedDisplayLogNotes() { return g_notes; }
 
 void AttachedDisplaySystemInit(Guest g) {
   g_notes = {};
-  if (System(g).displays) AttachedDisplaySystemShutdown(g);
+  if (AttachedDisplaySystemView(g).displays) AttachedDisplaySystemShutdown(g);
   const GuestAddr head = crt::OperatorNew(g, sizeof(OrderedListHead));
   if (head) {
     g.ref<OrderedListHead>(head) = {};
   } else {
     rex::WorldLog().warn("attached displays: no memory for the list; no status panel this scene");
   }
-  System(g).displays = head;
-  System(g).textA = NewSharedText(g, false);
-  System(g).textB = NewSharedText(g, true);
-  if (!System(g).textA || !System(g).textB) {
+  AttachedDisplaySystemView(g).displays = head;
+  AttachedDisplaySystemView(g).textA = NewSharedText(g, false);
+  AttachedDisplaySystemView(g).textB = NewSharedText(g, true);
+  if (!AttachedDisplaySystemView(g).textA || !AttachedDisplaySystemView(g).textB) {
     rex::WorldLog().warn("attached displays: no memory for the shared texts");
   }
   g.set_f32(kSlotPassVec2, 0.0f);
   g.set_f32(kSlotPassVec2 + 4, 0.0f);
-  System(g).active = 0;
+  AttachedDisplaySystemView(g).active = 0;
 }
 
 void AttachedDisplaySystemShutdown(Guest g) {
-  if (const GuestAddr head = System(g).displays) {
+  if (const GuestAddr head = AttachedDisplaySystemView(g).displays) {
     // Each destructor unlinks its node; one a class left in place is unlinked here.
     while (const GuestAddr node = g.ref<OrderedListHead>(head).first) {
       if (const GuestAddr display = g.ref<ListNode>(node).owner) {
@@ -78,9 +76,9 @@ void AttachedDisplaySystemShutdown(Guest g) {
     }
     crt::OperatorDelete(g, head);
   }
-  System(g).displays = 0;
-  DeleteText(g, System(g).textA);
-  DeleteText(g, System(g).textB);
+  AttachedDisplaySystemView(g).displays = 0;
+  DeleteText(g, AttachedDisplaySystemView(g).textA);
+  DeleteText(g, AttachedDisplaySystemView(g).textB);
 }
 
 }  // namespace qf

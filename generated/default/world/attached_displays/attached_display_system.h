@@ -28,6 +28,9 @@ struct AttachedDisplaySystem {
 };
 static_assert(sizeof(AttachedDisplaySystem) == 16);
 inline constexpr GuestAddr kAttachedDisplaySystem = 0x829CC928;
+inline AttachedDisplaySystem& AttachedDisplaySystemView(Guest g) {
+  return g.ref<AttachedDisplaySystem>(kAttachedDisplaySystem);
+}
 
 // The first virtual slot of a display: Destroy(flags), bit 0 frees it.
 inline constexpr uint32_t kAttachedDisplaySlotDestroy = 0;

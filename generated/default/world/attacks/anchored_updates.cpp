@@ -79,24 +79,21 @@ constexpr uint32_t kSparkColourPreset = 0;
 // The riding zone leaves a falling EffectB21 (0.21875 down a frame squared) when its owner goes.
 constexpr int32_t kLeftoverFall = 14336;
 
-GameObject& Obj(Guest g, GuestAddr o) {
-  return g.ref<GameObject>(o);
-}
 void Finish(Guest g, GuestAddr o) {
-  Obj(g, o).finished = 1;
+  g.ref<GameObject>(o).finished = 1;
 }
 
 // x, y, z = the owner's position plus the offset words +36 .. +44.
 void PinToOwner(Guest g, GuestAddr o, GuestAddr owner) {
-  BodyRecord& b = Obj(g, o).body;
-  const BodyRecord& ob = Obj(g, owner).body;
+  AttackBody& b = AttackObject::Body(g, o);
+  const BodyRecord& ob = g.ref<GameObject>(owner).body;
   for (int i = 0; i < 3; ++i) b.position[i] = AddW(ob.position[i], b.acceleration[i]);
 }
 
 // Before the boxes of a frame: the hit mask re-armed as the frame asks, list 4 off.
 void PrepareFrameBoxes(Guest g, GuestAddr o, GuestAddr data, int32_t animation, int32_t frame) {
   if (FrameRearms(g, data, animation, frame)) RearmHitMask(g, o);
-  Obj(g, o).small.boxLists &= uint8_t(~kListFour);
+  g.ref<GameObject>(o).small.boxLists &= uint8_t(~kListFour);
 }
 
 // ((v / 2^9) x e) x 256, the division truncating.
@@ -107,7 +104,7 @@ int32_t BoltOffset(int32_t v, int32_t e) {
 // A lightning bolt at angle `a` across the object in depth, from (x1, y, z1) to (x1, y, z2),
 // the second end at the opposite angle, with a random colour index 1 .. 6.
 void ThrowBolt(Guest g, GuestAddr o, int32_t a, uint32_t spread) {
-  const BodyRecord& b = Obj(g, o).body;
+  const AttackBody& b = AttackObject::Body(g, o);
   int32_t e = b.scale;
   int32_t s = int16_t(SinFromTable(g, a));
   int32_t c = int16_t(CosFromTable(g, a));
@@ -126,7 +123,7 @@ void MarkInPlayArea(Guest g, GuestAddr o) {
   if (!StageEventRuns(g)) return;
   GuestAddr work = GetPlayWork(g);
   const PlayWork& w = g.ref<PlayWork>(work);
-  const BodyRecord& b = Obj(g, o).body;
+  const AttackBody& b = AttackObject::Body(g, o);
   int32_t left = w.edgeLeft, right = w.edgeRight, x = b.position[0];
   if (!(left < x && x < right)) return;
   int32_t px = x;
@@ -138,14 +135,14 @@ void MarkInPlayArea(Guest g, GuestAddr o) {
 // The bomb's blast where it stands: the air blast above the ground line, the ground blast on it
 // (always for a landing); the blast takes the bomb's place, sound 24, the bomb ends.
 void BurstBomb(Guest g, GuestAddr o, bool landed) {
-  const BodyRecord& b = Obj(g, o).body;
+  const AttackBody& b = AttackObject::Body(g, o);
   int32_t scale = b.scale;
   int32_t vz = DivPow2(MulW(scale, 32), 8);
-  bool in_air = !landed && b.position[1] < int32_t(b.familyWord.get());
+  bool in_air = !landed && b.position[1] < b.groundLine().get();
   GuestAddr blast = in_air ? CreateAttackObject27(g, o, 0, 0, 0, scale, vz, kBlastLife)
                            : CreateAttackObject26(g, o, 0, 0, 0, scale, vz, kBlastLife);
   if (blast) {
-    BodyRecord& bb = Obj(g, blast).body;
+    BodyRecord& bb = g.ref<GameObject>(blast).body;
     for (int i = 0; i < 3; ++i) bb.position[i] = b.position[i].get();
   }
   TriggerSoundEffect(g, kBlastSound, 0);
@@ -163,7 +160,7 @@ void SwellOnce(Guest g, GuestAddr o, bool moves, int32_t animation) {
     return;
   }
   if (moves) MoveAccelerated(g, o);
-  BodyRecord& b = Obj(g, o).body;
+  AttackBody& b = AttackObject::Body(g, o);
   b.scaleFactorX = kWideStretch;
   b.scaleFactorY = AddW(b.scaleFactorY, kStretchStep);
   GuestAddr member = o + AttackObject15::kDisplayMember;
@@ -199,15 +196,15 @@ void AttackObject26::Update(Guest g, GuestAddr o) {
     Finish(g, o);
     return;
   }
-  BodyRecord& b = Obj(g, o).body;
-  b.half80 = int16_t(b.half80 - 1);
-  if (b.half80 < 0) {
+  AttackBody& b = AttackObject::Body(g, o);
+  b.life() = int16_t(b.life() - 1);
+  if (b.life() < 0) {
     Finish(g, o);
     return;
   }
   // A missing owner leaves the aura where it is.
   if (GuestAddr owner = HandleGet(g, o + kOwner)) PinToOwner(g, o, owner);
-  if (b.half80 > kAuraFadeFrames) {
+  if (b.life() > kAuraFadeFrames) {
     b.scale = AddW(b.scale, b.velocity[2]);
     uint32_t spread = uint32_t(DivPow2(MulW(4, b.scale), 8)) & 0xFFu;
     for (int i = 0; i < kBolts; ++i) {
@@ -226,7 +223,7 @@ void AttackObject28::Update(Guest g, GuestAddr o) {
     Finish(g, o);
     return;
   }
-  GameObject& obj = Obj(g, o);
+  GameObject& obj = g.ref<GameObject>(o);
   obj.body.scaleFactorY = AddW(obj.body.scaleFactorY, kStretchStep);
   obj.body.scaleFactorX = kWideStretch;
   GuestAddr member = o + kDisplayMember;
@@ -243,7 +240,7 @@ void AttackObject28::Update(Guest g, GuestAddr o) {
 
 void AttackObject38::Update(Guest g, GuestAddr o) {
   auto& box = g.ref<BoxAttackObject>(o);
-  BodyRecord& b = box.attack.object.body;
+  AttackBody& b = AttackBody::Of(box.attack.object.body);
   b.actionTimer = int16_t(b.actionTimer - 1);
   if (b.actionTimer < 0) {
     Finish(g, o);
@@ -255,8 +252,8 @@ void AttackObject38::Update(Guest g, GuestAddr o) {
     return;
   }
   PinToOwner(g, o, owner);
-  if (b.half80 > 0) {
-    b.half80 = int16_t(b.half80 - 1);
+  if (b.life() > 0) {
+    b.life() = int16_t(b.life() - 1);
     RegisterBoxList1Record(g, o, AddrOf(o, &BoxAttackObject::boxOffset),
                            AddrOf(o, &BoxAttackObject::boxSize),
                            AddrOf(o, &BoxAttackObject::attributes));
@@ -265,9 +262,9 @@ void AttackObject38::Update(Guest g, GuestAddr o) {
 }
 
 void AttackObject30::Update(Guest g, GuestAddr o) {
-  BodyRecord& b = Obj(g, o).body;
-  b.half80 = int16_t(b.half80 - 1);
-  if (b.half80 < 0) {
+  AttackBody& b = AttackObject::Body(g, o);
+  b.life() = int16_t(b.life() - 1);
+  if (b.life() < 0) {
     Finish(g, o);
     return;
   }
@@ -275,7 +272,7 @@ void AttackObject30::Update(Guest g, GuestAddr o) {
     Finish(g, o);
     return;
   }
-  if (b.half80 < kShrinkFrames) ShrinkExtent(g, o);
+  if (b.life() < kShrinkFrames) ShrinkExtent(g, o);
   MoveAccelerated(g, o);
 
   {
@@ -292,7 +289,7 @@ void AttackObject30::Update(Guest g, GuestAddr o) {
   for (int i = 0; i < kBolts; ++i) ThrowBolt(g, o, RandomBelow(g, kAngleRange), kBombBoltSpread);
   MarkInPlayArea(g, o);
 
-  int32_t ground = int32_t(b.familyWord.get());
+  int32_t ground = b.groundLine().get();
   if (b.velocity[1] > 0 && ground < AddW(b.position[1], MulW(b.scale, kBombBottom))) {
     b.position[1] = ground;
     BurstBomb(g, o, true);
@@ -320,8 +317,8 @@ void AttackObject25::Step(Guest g, GuestAddr o) {
     return;
   }
   PinToOwner(g, o, owner);
-  const BodyRecord& b = Obj(g, o).body;
-  if (b.position[1] < SubW(int32_t(b.familyWord.get()), kAuraCeiling)) {
+  const AttackBody& b = AttackObject::Body(g, o);
+  if (b.position[1] < SubW(b.groundLine().get(), kAuraCeiling)) {
     Finish(g, o);
     return;
   }
@@ -341,8 +338,8 @@ void AttackObject27::Step(Guest g, GuestAddr o) {
   if (!LifeTick(g, o)) return;
   // A missing owner leaves the aura where it is.
   if (GuestAddr owner = HandleGet(g, o + kOwner)) PinToOwner(g, o, owner);
-  BodyRecord& b = Obj(g, o).body;
-  if (b.half80 < kTailFrames) {
+  AttackBody& b = AttackObject::Body(g, o);
+  if (b.life() < kTailFrames) {
     ShrinkExtent(g, o);
   } else {
     b.scale = AddW(b.scale, b.velocity[2]);
@@ -355,8 +352,8 @@ void AttackObject27::Step(Guest g, GuestAddr o) {
 }
 
 void AttackObject32::Step(Guest g, GuestAddr o) {
-  GameObject& obj = Obj(g, o);
-  BodyRecord& b = obj.body;
+  GameObject& obj = g.ref<GameObject>(o);
+  AttackBody& b = AttackBody::Of(obj.body);
   GuestAddr owner = HandleGet(g, o + kOwner);
   if (!owner) {
     SpawnEffectB21At(g, b.position[0], b.position[1], b.position[2], kLeftoverFall, b.scale,
@@ -364,7 +361,7 @@ void AttackObject32::Step(Guest g, GuestAddr o) {
     Finish(g, o);
     return;
   }
-  const GameObject& w = Obj(g, owner);
+  const GameObject& w = g.ref<GameObject>(owner);
   obj.actor.team = w.actor.team;
   for (int i = 0; i < 3; ++i) b.position[i] = AddW(w.body.position[i], b.velocity[i]);
   GuestAddr member = o + kDisplayMember;

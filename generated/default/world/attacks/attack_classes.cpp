@@ -45,7 +45,6 @@ static_assert(kDisplay2Variants[0].address == 0x82481DF0 && kBlock21Variant.addr
 static_assert(kBlock17Variant.block == 17 && kBlock15Variant.block == 15);
 static_assert(kIndex1Variant.number == 22 && kIndex1Variant.k == 1);
 
-GameObject& Obj(Guest g, GuestAddr o) { return g.ref<GameObject>(o); }
 GameObject& OwnerOf(Guest g, GuestAddr object) {
   return g.ref<GameObject>(HandleGetUnchecked(g, object + kOwnerHandle));
 }
@@ -56,7 +55,7 @@ void Clear(Guest g, GuestAddr object, uint32_t size) { std::memset(g.host(object
 // Facing, the draw layer plus `delta`, slot, team and saved team from the owner in the handle.
 void CopyOwnerBytes(Guest g, GuestAddr object, int delta) {
   const GameObject& o = OwnerOf(g, object);
-  GameObject& a = Obj(g, object);
+  GameObject& a = g.ref<GameObject>(object);
   a.body.facing = o.body.facing;
   a.body.drawLayer = int16_t(o.body.drawLayer + delta);
   a.actor.slotCopy = o.actor.slotCopy;
@@ -118,7 +117,7 @@ void FinishBeam(Guest g, GuestAddr object, uint8_t number, uint32_t sprite_at, c
 // the block's start words scaled (x not mirrored); the speeds from the start words.
 void StartShotFromOwner(Guest g, GuestAddr object, const TransformRecord& b) {
   const GameObject& w = OwnerOf(g, object);
-  GameObject& o = Obj(g, object);
+  GameObject& o = g.ref<GameObject>(object);
   auto mul = [](int32_t p, int32_t q) { return int32_t(uint32_t(p) * uint32_t(q)); };
   auto shl = [](int32_t v, int n) { return int32_t(uint32_t(v) << n); };
   int32_t sx = w.body.scaleX, sy = w.body.scaleY;
@@ -126,7 +125,7 @@ void StartShotFromOwner(Guest g, GuestAddr object, const TransformRecord& b) {
   int32_t bx = b.velocity[0], by = b.velocity[1];
   o.body.position[2] = w.body.position[2].get();
   o.body.scale = w.body.scale.get();
-  o.body.half80 = 1024;
+  AttackBody::Of(o.body).life() = 1024;
   int32_t front = mul(mul(2 * f - 1, sx), 128);
   o.body.position[0] = Add(w.body.position[0], shl(int32_t(uint32_t(mul(sx, bx) / 256) - uint32_t(front)), 6));
   o.body.position[1] = int32_t(uint32_t(w.body.position[1].get()) -
@@ -165,7 +164,7 @@ void ConstructMember(Guest g, GuestAddr object, const AttackClass& row, const Tr
 }
 
 void RunExtra(Guest g, GuestAddr object, const Extra& e, const TransformRecord* b, GuestAddr arg) {
-  GameObject& a = Obj(g, object);
+  GameObject& a = g.ref<GameObject>(object);
   switch (e.op) {
     case Op::kNone:
     case Op::kSlotUnwritten:
@@ -331,7 +330,7 @@ GuestAddr AttackObject38::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   o.body.drawLayer = kFixedBoxLayer;
   o.actor.hitMask = 0xFFFFFFFF;
   o.small.boxLists = AttackObject::kAllBoxLists;
-  o.body.half80 = 8;
+  AttackBody::Of(o.body).life() = 8;
   o.body.actionTimer = 30;
   o.actor.actionFlags = 0;
   o.body.scale = 256;
@@ -365,7 +364,7 @@ GuestAddr AttackObject37::Construct(Guest g, GuestAddr object, GuestAddr owner, 
     o.body.velocity[i] = b.velocity[i].get();
   }
   o.body.scale = b.extent.get();
-  o.body.half80 = b.halves108[0].get();
+  AttackBody::Of(o.body).life() = b.halves108[0].get();
   AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));
   SetBoxAttributes(g, object, 37);
   SetTriple(box.boxOffset, {-16, -16, 0});
@@ -428,10 +427,10 @@ GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   o.body.scale = b.extent.get();
   o.body.actionTimer = b.halves108[0].get();
   uint16_t direction = uint16_t(b.param64.get());
-  o.body.halves74[0] = int16_t(direction);
+  AttackBody::Of(o.body).angle() = int16_t(direction);
   d.display.phase = b.float68.get();
   d.display.angle = DirectionAngle(g, direction, o.body.facing);
-  if (g.ref<GameState>(GetGameState(g)).stageEvent != 0) TriggerSoundEffect(g, kEventSound, 0);
+  if (GameStateView(g).stageEvent != 0) TriggerSoundEffect(g, kEventSound, 0);
   SetBoxAttributes(g, object, 8);
   for (const DirectedBox& box : kDirectedBoxes) {
     if (box.direction != direction) continue;
@@ -475,7 +474,7 @@ GuestAddr ConstructBeam(Guest g, GuestAddr object, GuestAddr owner, GuestAddr bl
     beam.cueUsed = 1;
   } else {
     beam.cueUsed = 0;
-    if (b.defaultSound != 0 && g.ref<GameState>(GetGameState(g)).stageEvent != 0) {
+    if (b.defaultSound != 0 && GameStateView(g).stageEvent != 0) {
       TriggerSoundEffect(g, kEventSound, 0);
     }
   }
@@ -484,12 +483,12 @@ GuestAddr ConstructBeam(Guest g, GuestAddr object, GuestAddr owner, GuestAddr bl
   beam.firedValues[1] = uint32_t(b.param92.get());
   o.body.scale = b.extent.get();
   o.body.actionTimer = b.halves108[0].get();
-  o.body.halves74[0] = int16_t(uint16_t(b.param64.get()));
+  AttackBody::Of(o.body).angle() = int16_t(uint16_t(b.param64.get()));
   {
     const GameObject& w = OwnerOf(g, object);
     for (int i = 0; i < 3; ++i) o.body.position[i] = Add(w.body.position[i], beam.ownerOffset[i]);
   }
-  beam.angle = DirectionAngle(g, o.body.halves74[0], o.body.facing);
+  beam.angle = DirectionAngle(g, AttackBody::Of(o.body).angle(), o.body.facing);
   AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));
   FinishBeam(g, object, row.number, offsetof(AttackObject09, sprite), b);
   return object;
@@ -522,10 +521,10 @@ GuestAddr AttackObject11::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   o.body.position[1] = b.position[1].get();
   o.body.scale = b.extent.get();
   o.body.actionTimer = b.halves108[0].get();
-  o.body.halves74[0] = int16_t(uint16_t(b.param64.get()));
-  beam.rotation = DirectionAngle(g, o.body.halves74[0], o.body.facing);
+  AttackBody::Of(o.body).angle() = int16_t(uint16_t(b.param64.get()));
+  beam.rotation = DirectionAngle(g, AttackBody::Of(o.body).angle(), o.body.facing);
   AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));
-  if (g.ref<GameState>(GetGameState(g)).stageEvent != 0) TriggerSoundEffect(g, kEventSound, 0);
+  if (GameStateView(g).stageEvent != 0) TriggerSoundEffect(g, kEventSound, 0);
   FinishBeam(g, object, 11, offsetof(AttackObject11, sprite), b);
   return object;
 }

@@ -153,6 +153,13 @@ constexpr bool CreatorsAreWellFormed() {
   return true;
 }
 static_assert(CreatorsAreWellFormed());
+constexpr bool BlockCreatorsHaveClasses() {
+  for (const BlockCreatorRow& b : kBlockCreators) {
+    if (Row(b.number).number != b.number) return false;
+  }
+  return true;
+}
+static_assert(BlockCreatorsHaveClasses());
 static_assert(Row(8).size == sizeof(AttackObject08) && Row(7).size == sizeof(AttackObject09));
 static_assert(Row(33).size == sizeof(AttackObject33) && Row(39).size == sizeof(AttackObject39));
 static_assert(Row(11).size == sizeof(AttackObject11) && Row(9).size == sizeof(AttackObject09));
@@ -259,14 +266,9 @@ GuestAddr CreateAttackObject02FromTemplate(Guest g, GuestAddr owner, GuestAddr t
   return Create(g, Row(2), owner, copy);
 }
 
-GuestAddr CreateAttackObject01(Guest g, GuestAddr owner, GuestAddr block) { return Create(g, Row(1), owner, block); }
-GuestAddr CreateAttackObject04(Guest g, GuestAddr owner, GuestAddr block) { return Create(g, Row(4), owner, block); }
-GuestAddr CreateAttackObject05(Guest g, GuestAddr owner, GuestAddr block) { return Create(g, Row(5), owner, block); }
-GuestAddr CreateAttackObject06(Guest g, GuestAddr owner, GuestAddr block) { return Create(g, Row(6), owner, block); }
-GuestAddr CreateAttackObject09(Guest g, GuestAddr owner, GuestAddr block) { return Create(g, Row(9), owner, block); }
-GuestAddr CreateAttackObject13(Guest g, GuestAddr owner, GuestAddr block) { return Create(g, Row(13), owner, block); }
-GuestAddr CreateAttackObject24(Guest g, GuestAddr owner, GuestAddr block) { return Create(g, Row(24), owner, block); }
-GuestAddr CreateAttackObject30(Guest g, GuestAddr owner, GuestAddr block) { return Create(g, Row(30), owner, block); }
+GuestAddr CreateAttackObjectFromBlock(Guest g, uint8_t number, GuestAddr owner, GuestAddr block) {
+  return Create(g, Row(number), owner, block);
+}
 
 GuestAddr CreateAttackObject15(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t spread_x,
                                int32_t spread_y, int32_t factor) {
@@ -327,17 +329,6 @@ GuestAddr CreateAttackObject38(Guest g, GuestAddr owner, GuestAddr block) {
   CreateEffectC22AndC23(g, owner, b.offset[0], b.offset[1], 0);
   return Create(g, Row(38), owner, block);
 }
-
-GuestAddr CreateAttackObject02(Guest g, GuestAddr owner, GuestAddr block) { return Create(g, Row(2), owner, block); }
-GuestAddr CreateAttackObject03(Guest g, GuestAddr owner, GuestAddr block) { return Create(g, Row(3), owner, block); }
-GuestAddr CreateAttackObject07(Guest g, GuestAddr owner, GuestAddr block) { return Create(g, Row(7), owner, block); }
-GuestAddr CreateAttackObject08(Guest g, GuestAddr owner, GuestAddr block) { return Create(g, Row(8), owner, block); }
-GuestAddr CreateAttackObject10(Guest g, GuestAddr owner, GuestAddr block) { return Create(g, Row(10), owner, block); }
-GuestAddr CreateAttackObject11(Guest g, GuestAddr owner, GuestAddr block) { return Create(g, Row(11), owner, block); }
-GuestAddr CreateAttackObject14(Guest g, GuestAddr owner, GuestAddr block) { return Create(g, Row(14), owner, block); }
-GuestAddr CreateAttackObject18(Guest g, GuestAddr owner, GuestAddr block) { return Create(g, Row(18), owner, block); }
-GuestAddr CreateAttackObject22(Guest g, GuestAddr owner, GuestAddr block) { return Create(g, Row(22), owner, block); }
-GuestAddr CreateAttackObject37(Guest g, GuestAddr owner, GuestAddr block) { return Create(g, Row(37), owner, block); }
 
 GuestAddr CreateAttackObject12(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t scale) {
   return Create(g, Row(12), owner, 0, {x, y, z, scale});

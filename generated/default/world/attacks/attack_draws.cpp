@@ -172,7 +172,7 @@ void DrawBeam(Guest g, GuestAddr object, const BeamDraw& row) {
   GuestAddr display = AddrOf(object, &AttackObject09::display);
   PlaceDisplay(g, object, display);
   if (row.turn) {
-    int32_t a = o.body.halves74[0];
+    int32_t a = AttackBody::Of(o.body).angle();
     if (o.body.facing != 0) a = -a;
     a &= 0x3FF;
     beam.angle = MulS(float(a), g.f32(kAttackAngleFactor));

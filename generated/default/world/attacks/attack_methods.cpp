@@ -51,7 +51,7 @@ void AttackObject::Update(Guest g, GuestAddr object) { StepScaleAndTick(g, objec
 
 void AttackObject::SetTeamVec4(Guest g, GuestAddr object, GuestAddr owner) {
   GuestAddr source;
-  if (g.ref<GameState>(GetGameState(g)).gameMode == 0) {
+  if (GameStateView(g).gameMode == 0) {
     source = AddrOf(GetSceneWork(g), &SceneWork::vectors) + sizeof(be<float>[4]) * kSceneCommonColour;
   } else {
     // The saved team read unsigned: 255 (none) is entry 3.

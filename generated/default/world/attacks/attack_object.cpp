@@ -52,7 +52,7 @@ void AttackObject::Construct(Guest g, GuestAddr object) {
   a.object.body.shakeOffset = 0;
   a.object.body.drawOffsetB = 0;
   a.object.small.boxLists = kAllBoxLists;
-  a.object.body.familyWord = 0;
+  AttackBody::Of(a.object.body).groundLine() = 0;
   a.object.actor.descriptor = kAttackKindDescriptor;
   a.spritePage = 0;
 }
@@ -92,7 +92,7 @@ GuestAddr AttackObject36::GetDisplayMember(Guest, GuestAddr object) {
 }
 
 uint32_t AttackObject::StepFall(Guest g, GuestAddr object) {
-  BodyRecord& b = g.ref<GameObject>(object).body;
+  AttackBody& b = AttackObject::Body(g, object);
   int32_t vx = b.velocity[0];
   if (std::llabs(int64_t(vx)) < kUnitSpeed) b.acceleration[0] = 0;
   b.position[0] = int32_t(uint32_t(b.position[0].get()) + uint32_t(vx));
@@ -104,7 +104,7 @@ uint32_t AttackObject::StepFall(Guest g, GuestAddr object) {
   b.velocity[1] = vy;
   int32_t y = int32_t(uint32_t(b.position[1].get()) + uint32_t(vy));
   b.position[1] = y;
-  int32_t ground = int32_t(b.familyWord.get());
+  int32_t ground = b.groundLine().get();
   if (y >= ground) {
     b.position[1] = ground;
     rex::CallVirtual<void>(g, object, kSlotLanding);

@@ -13,21 +13,6 @@
 // and the reaping pass destroys the object through slot 0 with 1 once its finished byte +364 is
 // set. An object that finishes in its update is still drawn and still collides in that frame.
 //
-// Fields of the GameObject part as the attack objects use them (the tree's names stand):
-//   +8 (body.family_word)      ground line: the y at which falling stops (s32 16.16)
-//   +74 (body.halves74[0])     angle, 1024 units a turn (classes with a turning sprite)
-//   +78 (body.action_timer)    frame counter of the current command, cleared by its entry
-//   +80 (body.half80)          lifetime timer; below 0 the object finishes
-//   +85 (body.facing)          bit 0 mirrors box x, bit 1 box y; any non-zero value the sprite
-//   +112 (actor.handles[kRootOwner]) the fighter at the start of the chain (InheritOwner)
-//   +168 (actor.descriptor)    kind descriptor (kAttackKindDescriptor); its s16 +12 is the weight
-//   +221 (actor.team)          team; 255 none. +222 (actor.team_b) the saved team
-//   +223 (actor.command)       the command entry last run
-//   +226 .. +231 (actor.stats) the owner's attribute bytes
-//   +235 (actor.reaction_code) hit result, +236 (actor.hit_strength) hit strength and
-//   +248 (actor.action_flags)  contact flags: written by the collision passes
-//   +317 (small.bytes312[5])   a collision result, compared with +236 on contact
-//   +320 (small.box_lists)     box flags: 0x40 list 1, 0x20 list 2, 0x10 list 3, 0x08 list 4
 // Main thread only; nothing locks.
 #pragma once
 
@@ -216,6 +201,28 @@ struct AttackLaunchRow {
 
 // --- The base class ---------------------------------------------------------------------------
 
+// The GameObject body as the attack objects read it: the same record, with the words the family
+// reads its own way under the family's names. The other fields keep the base's meaning: +78 the
+// frame counter of the current command (cleared by its entry), +85 the facing (bit 0 mirrors box
+// x, bit 1 box y; any non-zero value the sprite).
+struct AttackBody : BodyReading<AttackBody> {
+  // +8: the ground line, the y at which falling stops (16.16); most shots burst past it.
+  auto groundLine() { return groundWord(); }
+  auto groundLine() const { return groundWord(); }
+  // +74: the angle, 1024 units a turn (classes with a turning sprite).
+  be<int16_t>& angle() { return halves74[0]; }
+  const be<int16_t>& angle() const { return halves74[0]; }
+  // +80: the lifetime timer; below 0 the object finishes.
+  be<int16_t>& life() { return half80; }
+  const be<int16_t>& life() const { return half80; }
+};
+static_assert(sizeof(AttackBody) == sizeof(BodyRecord));
+// The family's words where the base lays them (object offsets).
+static_assert(offsetof(GameObject, body) + offsetof(BodyRecord, familyWord) == 8);
+static_assert(offsetof(GameObject, body) + offsetof(BodyRecord, halves74) == 74);
+static_assert(offsetof(GameObject, body) + offsetof(BodyRecord, half80) == 80);
+static_assert(offsetof(GameObject, small) + offsetof(SmallRecord, bytes312) + 5 == 317);
+
 // 420 bytes.
 struct AttackObject {
   GameObject object;
@@ -226,6 +233,18 @@ struct AttackObject {
   be<uint32_t> spritePage;  // +416: handed on in the emit blocks of what the object spawns
 
   static constexpr uint8_t kAllBoxLists = 255;
+
+  // The GameObject fields of an attack object, as the family reads them: +112
+  // (actor.handles[kRootOwner]) the fighter at the start of the chain (InheritOwner), +168 the
+  // kind descriptor (its s16 +12 the weight), +221 the team (255 none) and +222 the saved team,
+  // +223 the command entry last run, +226 .. +231 the owner's attribute bytes; the collision
+  // passes write +235 (the hit result), +236 (the hit strength) and +248 (the contact flags), and
+  // +320 holds the box-list bits (0x40 list 1 .. 0x08 list 4).
+  static AttackBody& Body(Guest g, GuestAddr object) {
+    return AttackBody::Of(GameObject::Body(g, object));
+  }
+  // +317: a collision result, compared with the hit strength +236 on contact.
+  uint8_t& collisionResult() { return object.small.bytes312[5]; }
 
   // Virtual slots (the registry's 0 .. 2 are GameObject's; slot 1 is these classes' draw).
   static constexpr uint32_t kSlotDraw = kGameObjectSlotSecondStep;

@@ -7,6 +7,7 @@
 // timer the low halves of their registers. Main thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
@@ -14,31 +15,69 @@
 
 namespace qf {
 
+using rex::Guest;
 using rex::GuestAddr;
 
 // An AttackObject01 from a copy of `templ` (a TransformRecord, left unchanged): the owner's z,
 // the template's velocity x and -y times 16 and no velocity z, accelerations of
 // (owner +228 + 32) x 512, the owner's scale and a life of 128.
 QF_ROUTINE(0x82464960, GuestAddr, CreateAttackObject01FromTemplate, GuestAddr owner, GuestAddr templ);
-// From the owner and an emit block (a TransformRecord) handed on unchanged.
-QF_ROUTINE(0x82464B00, GuestAddr, CreateAttackObject02, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x82464B60, GuestAddr, CreateAttackObject03, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x82464CE0, GuestAddr, CreateAttackObject07, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x82464D40, GuestAddr, CreateAttackObject08, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x82464DF8, GuestAddr, CreateAttackObject10, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x82464E58, GuestAddr, CreateAttackObject11, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x82464F88, GuestAddr, CreateAttackObject14, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x824651A0, GuestAddr, CreateAttackObject18, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x82465368, GuestAddr, CreateAttackObject22, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x82465CD8, GuestAddr, CreateAttackObject37, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x82464A20, GuestAddr, CreateAttackObject01, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x82464BC0, GuestAddr, CreateAttackObject04, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x82464C20, GuestAddr, CreateAttackObject05, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x82464C80, GuestAddr, CreateAttackObject06, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x82464D98, GuestAddr, CreateAttackObject09, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x82464F28, GuestAddr, CreateAttackObject13, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x82465478, GuestAddr, CreateAttackObject24, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x824657B0, GuestAddr, CreateAttackObject30, GuestAddr owner, GuestAddr block);
+// From the owner and an emit block (a TransformRecord) handed on unchanged: one shape, a row
+// each {address, class}. The class's allocation size and constructor are its creator row, shared
+// with the other creators of the class.
+struct BlockCreatorRow {
+  GuestAddr address;
+  uint8_t number;  // AttackObjectNN
+};
+inline constexpr auto kBlockCreators = std::to_array<BlockCreatorRow>({
+    {0x82464A20, 1},
+    {0x82464B00, 2},
+    {0x82464B60, 3},
+    {0x82464BC0, 4},
+    {0x82464C20, 5},
+    {0x82464C80, 6},
+    {0x82464CE0, 7},
+    {0x82464D40, 8},
+    {0x82464D98, 9},
+    {0x82464DF8, 10},
+    {0x82464E58, 11},
+    {0x82464F28, 13},
+    {0x82464F88, 14},
+    {0x824651A0, 18},
+    {0x82465368, 22},
+    {0x82465478, 24},
+    {0x824657B0, 30},
+    {0x82465CD8, 37},
+});
+static_assert(kBlockCreators.size() == 18);
+// The shape: the class's block and its constructor with (owner, block). Answers the object, or 0
+// for a failed allocation and for an owner of 0 (AttackObject08 builds one without owner).
+GuestAddr CreateAttackObjectFromBlock(Guest g, uint8_t number, GuestAddr owner, GuestAddr block);
+template <const auto& Rows, size_t I>
+struct BlockCreator {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static GuestAddr Run(Guest g, GuestAddr owner, GuestAddr block) {
+    return CreateAttackObjectFromBlock(g, Rows[I].number, owner, block);
+  }
+};
+QF_ROW_ROUTINE(CreateAttackObject01, BlockCreator, kBlockCreators, 0);
+QF_ROW_ROUTINE(CreateAttackObject02, BlockCreator, kBlockCreators, 1);
+QF_ROW_ROUTINE(CreateAttackObject03, BlockCreator, kBlockCreators, 2);
+QF_ROW_ROUTINE(CreateAttackObject04, BlockCreator, kBlockCreators, 3);
+QF_ROW_ROUTINE(CreateAttackObject05, BlockCreator, kBlockCreators, 4);
+QF_ROW_ROUTINE(CreateAttackObject06, BlockCreator, kBlockCreators, 5);
+QF_ROW_ROUTINE(CreateAttackObject07, BlockCreator, kBlockCreators, 6);
+QF_ROW_ROUTINE(CreateAttackObject08, BlockCreator, kBlockCreators, 7);
+QF_ROW_ROUTINE(CreateAttackObject09, BlockCreator, kBlockCreators, 8);
+QF_ROW_ROUTINE(CreateAttackObject10, BlockCreator, kBlockCreators, 9);
+QF_ROW_ROUTINE(CreateAttackObject11, BlockCreator, kBlockCreators, 10);
+QF_ROW_ROUTINE(CreateAttackObject13, BlockCreator, kBlockCreators, 11);
+QF_ROW_ROUTINE(CreateAttackObject14, BlockCreator, kBlockCreators, 12);
+QF_ROW_ROUTINE(CreateAttackObject18, BlockCreator, kBlockCreators, 13);
+QF_ROW_ROUTINE(CreateAttackObject22, BlockCreator, kBlockCreators, 14);
+QF_ROW_ROUTINE(CreateAttackObject24, BlockCreator, kBlockCreators, 15);
+QF_ROW_ROUTINE(CreateAttackObject30, BlockCreator, kBlockCreators, 16);
+QF_ROW_ROUTINE(CreateAttackObject37, BlockCreator, kBlockCreators, 17);
 // An AttackObject02 from a copy of `templ` (an emit block, left unchanged) without acceleration
 // and at the owner's scale.
 QF_ROUTINE(0x82464A80, GuestAddr, CreateAttackObject02FromTemplate, GuestAddr owner, GuestAddr templ);

@@ -46,45 +46,27 @@ inline constexpr auto kAttackRoutines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(AttackObject39::Construct),
     // The creators.
     QF_ROUTINE_ENTRY(CreateAttackObject01FromTemplate),
-    QF_ROUTINE_ENTRY(CreateAttackObject01),
     QF_ROUTINE_ENTRY(CreateAttackObject02FromTemplate),
-    QF_ROUTINE_ENTRY(CreateAttackObject04),
-    QF_ROUTINE_ENTRY(CreateAttackObject05),
-    QF_ROUTINE_ENTRY(CreateAttackObject06),
-    QF_ROUTINE_ENTRY(CreateAttackObject09),
-    QF_ROUTINE_ENTRY(CreateAttackObject13),
     QF_ROUTINE_ENTRY(CreateAttackObject15),
     QF_ROUTINE_ENTRY(CreateAttackObject20),
     QF_ROUTINE_ENTRY(CreateAttackObject21),
     QF_ROUTINE_ENTRY(CreateAttackObject23),
-    QF_ROUTINE_ENTRY(CreateAttackObject24),
     QF_ROUTINE_ENTRY(CreateAttackObject27),
     QF_ROUTINE_ENTRY(CreateAttackObject28),
-    QF_ROUTINE_ENTRY(CreateAttackObject30),
     QF_ROUTINE_ENTRY(CreateAttackObject32),
     QF_ROUTINE_ENTRY(CreateAttackObject34),
     QF_ROUTINE_ENTRY(CreateAttackObject36),
     QF_ROUTINE_ENTRY(CreateAttackObject38),
-    QF_ROUTINE_ENTRY(CreateAttackObject02),
-    QF_ROUTINE_ENTRY(CreateAttackObject03),
-    QF_ROUTINE_ENTRY(CreateAttackObject07),
-    QF_ROUTINE_ENTRY(CreateAttackObject08),
-    QF_ROUTINE_ENTRY(CreateAttackObject10),
-    QF_ROUTINE_ENTRY(CreateAttackObject11),
     QF_ROUTINE_ENTRY(CreateAttackObject12),
-    QF_ROUTINE_ENTRY(CreateAttackObject14),
     QF_ROUTINE_ENTRY(CreateAttackObject16),
     QF_ROUTINE_ENTRY(CreateAttackObject17),
-    QF_ROUTINE_ENTRY(CreateAttackObject18),
     QF_ROUTINE_ENTRY(CreateAttackObject19),
-    QF_ROUTINE_ENTRY(CreateAttackObject22),
     QF_ROUTINE_ENTRY(CreateAttackObject25),
     QF_ROUTINE_ENTRY(CreateAttackObject26),
     QF_ROUTINE_ENTRY(CreateAttackObject29),
     QF_ROUTINE_ENTRY(CreateAttackObject31),
     QF_ROUTINE_ENTRY(CreateAttackObject33),
     QF_ROUTINE_ENTRY(CreateAttackObject35),
-    QF_ROUTINE_ENTRY(CreateAttackObject37),
     QF_ROUTINE_ENTRY(CreateAttackObject39),
     QF_ROUTINE_ENTRY(CreateAttackObject40),
     // The draws written out.
@@ -157,10 +139,11 @@ inline constexpr auto kAttacksFunctions = rex::JoinFunctionLists(
     rex::RowEntries<AttackLaunchRow, kAttackLaunchEntries>(),
     rex::RowEntries<AttackClassRow, attack_build::kAttackClasses>(),
     rex::RowEntries<SpriteDrawRow, kSpriteDraws>(),
-    rex::RowEntries<TwoMemberDrawRow, kTwoMemberDraws>());
+    rex::RowEntries<TwoMemberDrawRow, kTwoMemberDraws>(),
+    rex::RowEntries<BlockCreator, kBlockCreators>());
 // The core's 25, and 63 routines of the classes: 17 + 6 constructors, GetDisplayFloat, 23
 // creators, 9 draws, 8 updates; then the team tint, 7 + 3 constructors, 19 creators and the
-// launchers' 3 constructors and 4 creators.
+// launchers' 3 constructors and 4 creators. 18 of the creators are the block creators' rows.
 static_assert(kAttacksFunctions.size() == 25 + 63 + 1 + 10 + 19 + 7 + 16 + 2 + 15);
 
 // The base classes, then the family of the attack and launcher classes (attack_tables.h).

@@ -64,7 +64,7 @@ using rex::ppc::SubW;
 
 void DropSpark(Guest g, GuestAddr o, const BeamRow& row) {
   const AttackObject09& beam = g.ref<AttackObject09>(o);
-  const BodyRecord& b = beam.attack.object.body;
+  const AttackBody& b = AttackBody::Of(beam.attack.object.body);
   int32_t s = rex::ppc::Sraw(MulW(b.scale, b.scaleFactorX), 8);
   int32_t h = rex::ppc::Sraw(s, 1);
   EmitBlock block(g, o, row.display_param, 1);
@@ -103,7 +103,7 @@ void SizeToReach(Guest g, BodyRecord& b, int32_t x0, int32_t y0) {
 void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
   auto& beam = g.ref<AttackObject09>(o);
   GameObject& obj = beam.attack.object;
-  BodyRecord& b = obj.body;
+  AttackBody& b = AttackBody::Of(obj.body);
   GuestAddr owner_handle = AddrOf(o, &AttackObject::owner);
   GuestAddr owner = HandleGet(g, owner_handle);
   if (!owner) {
@@ -144,7 +144,7 @@ void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
   }
 
   // +74 is the low half of the emit block's +64: 512 points down.
-  int16_t angle = b.halves74[0];
+  int16_t angle = b.angle();
   if (b.facing) angle = int16_t(1024 - angle);
   int32_t ax = DivPow2(MulW(int16_t(SinFromTable(g, angle)), b.scaleX), 8);
   int32_t ay = DivPow2(MulW(int16_t(CosFromTable(g, angle)), b.scaleY), 8);
@@ -157,7 +157,7 @@ void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
   GuestAddr attributes = AddrOf(o, &AttackObject09::attributes);
   for (int32_t i = 0; i < kPoints; ++i) {
     if (life > kFadeFrames && ((life ^ i) & 1) == 0) DropSpark(g, o, row);
-    int32_t ground = int32_t(b.familyWord.get());
+    int32_t ground = b.groundLine().get();
     if (b.position[1] > ground) {
       int32_t n = i == 0 ? kFirstStep : kStep;
       int32_t sx = MulW(n, ax), sy = SubW(0, MulW(n, ay));
@@ -190,7 +190,7 @@ void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
 void StepSegmentedBeam(Guest g, GuestAddr o, const BeamRow& row) {
   auto& beam = g.ref<AttackObject11>(o);
   GameObject& obj = beam.box.attack.object;
-  BodyRecord& b = obj.body;
+  AttackBody& b = AttackBody::Of(obj.body);
   GuestAddr owner = HandleGet(g, AddrOf(o, &AttackObject::owner));
   if (!owner) {
     obj.finished = 1;
@@ -219,7 +219,7 @@ void StepSegmentedBeam(Guest g, GuestAddr o, const BeamRow& row) {
   if (count >= kSegmentReactionCount) beam.box.attributes.hitReaction = kSegmentReaction;
   CounterIncrementClamped(g, AddrOf(o, &AttackObject11::steps));
 
-  int16_t angle = b.halves74[0];
+  int16_t angle = b.angle();
   if (b.facing) angle = int16_t(1024 - angle);
   int32_t ax = DivPow2(MulW(b.scaleX, int16_t(SinFromTable(g, angle))), 8);
   int32_t ay = DivPow2(MulW(b.scaleY, int16_t(CosFromTable(g, angle))), 8);
@@ -232,7 +232,7 @@ void StepSegmentedBeam(Guest g, GuestAddr o, const BeamRow& row) {
     b.position[0] = AddW(x0, MulW(ax, d));
     b.position[1] = SubW(y0, MulW(ay, d));
     if (life > kFadeFrames && ((life ^ i) & 1) == 0) DropSpark(g, o, row);
-    int32_t ground = int32_t(b.familyWord.get());
+    int32_t ground = b.groundLine().get();
     if (b.position[1] > ground) {
       b.position[1] = ground;
       if (((count + 1) & 1) == 0) {

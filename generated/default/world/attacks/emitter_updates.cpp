@@ -60,17 +60,14 @@ constexpr int32_t kSlowStep = 0x180000;
 constexpr int32_t kAngleRange = 1023;
 constexpr int32_t kPieceSpeed = 682;
 
-GameObject& Obj(Guest g, GuestAddr o) {
-  return g.ref<GameObject>(o);
-}
 void Finish(Guest g, GuestAddr o) {
-  Obj(g, o).finished = 1;
+  g.ref<GameObject>(o).finished = 1;
 }
 
 }  // namespace
 
 void AttackObject10::Update(Guest g, GuestAddr o) {
-  BodyRecord& b = Obj(g, o).body;
+  AttackBody& b = AttackObject::Body(g, o);
   if (b.actionTimer <= 0) {
     if (!HandleGet(g, o + kHeld)) Finish(g, o);
     return;
@@ -96,8 +93,8 @@ void AttackObject10::Update(Guest g, GuestAddr o) {
 }
 
 void AttackObject13::Update(Guest g, GuestAddr o) {
-  GameObject& obj = Obj(g, o);
-  BodyRecord& b = obj.body;
+  GameObject& obj = g.ref<GameObject>(o);
+  AttackBody& b = AttackBody::Of(obj.body);
   if (!HandleGet(g, o + kOwner)) {
     Finish(g, o);
     return;
@@ -128,23 +125,23 @@ void AttackObject13::Update(Guest g, GuestAddr o) {
   }
   MoveAccelerated(g, o);
   int32_t y = b.position[1], z = b.position[2];
-  if (y < SubW(int32_t(b.familyWord.get()), kAboveGround) || z > kFarDepth || z < kNearDepth) {
+  if (y < SubW(b.groundLine().get(), kAboveGround) || z > kFarDepth || z < kNearDepth) {
     Finish(g, o);
     return;
   }
-  BodyRecord& hb = Obj(g, held).body;
+  BodyRecord& hb = g.ref<GameObject>(held).body;
   for (int i = 0; i < 3; ++i) hb.position[i] = b.position[i].get();
 }
 
 void UpdateDropper(Guest g, GuestAddr o, const DropperClass& row) {
   AttackObject& a = g.ref<AttackObject>(o);
-  BodyRecord& b = a.object.body;
-  b.half80 = int16_t(b.half80 - 1);
-  if (b.half80 < 0) {
+  AttackBody& b = AttackBody::Of(a.object.body);
+  b.life() = int16_t(b.life() - 1);
+  if (b.life() < 0) {
     Finish(g, o);
     return;
   }
-  if (b.half80 < kShrinkFrames) ShrinkExtent(g, o);
+  if (b.life() < kShrinkFrames) ShrinkExtent(g, o);
   MoveAccelerated(g, o);
   if (a.callback.count > 0) return;
   int32_t period = b.actionTimer;
@@ -165,9 +162,9 @@ void UpdateDropper(Guest g, GuestAddr o, const DropperClass& row) {
 }
 
 void AttackObject31::Update(Guest g, GuestAddr o) {
-  GameObject& obj = Obj(g, o);
-  BodyRecord& b = obj.body;
-  int16_t c = b.half80;
+  GameObject& obj = g.ref<GameObject>(o);
+  AttackBody& b = AttackBody::Of(obj.body);
+  int16_t c = b.life();
   if (c > kLastFrame) {
     obj.finished = 1;
     return;
@@ -197,7 +194,7 @@ void AttackObject31::Update(Guest g, GuestAddr o) {
     CreateAttackObject32(g, owner, o, b.position[0], b.position[1], b.position[2], vx, vy, vz,
                          scale);
   }
-  b.half80 = int16_t(c + 1);
+  b.life() = int16_t(c + 1);
 }
 
 }  // namespace qf

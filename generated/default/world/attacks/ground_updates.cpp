@@ -83,12 +83,8 @@ struct PatchRow {
   void (*sparkle)(Guest g, const Point& p);
 };
 
-AttackObject39& Patch(Guest g, GuestAddr o) {
-  return g.ref<AttackObject39>(o);
-}
-
 void HitStep(Guest g, GuestAddr o, int16_t life) {
-  AttackObject39& p = Patch(g, o);
+  AttackObject39& p = g.ref<AttackObject39>(o);
   if (rex::ppc::RemS32(life, kRearmEvery) == 0) p.attack.object.actor.hitMask = 0xFFFFFFFFu;
   GuestAddr offset = AddrOf(o, &AttackObject39::boxOffset);
   GuestAddr attributes = AddrOf(o, &AttackObject39::attributes);
@@ -105,7 +101,7 @@ void HitSparkle(Guest g, const Point& p) {
 
 void GaugeStep(Guest g, GuestAddr o, int16_t life) {
   if (rex::ppc::RemS32(life, kGaugeEvery) != 0) return;
-  const BodyRecord& b = Patch(g, o).attack.object.body;
+  const AttackBody& b = AttackBody::Of(g.ref<AttackObject39>(o).attack.object.body);
   int32_t reach = MulW(b.scale, kReachPerExtent);
   for (uint32_t slot = 0; slot < kSlots; ++slot) {
     GuestAddr f = SlotFighter(g, slot);
@@ -141,7 +137,7 @@ constexpr PatchRow kHitPatch{&HitStep, &HitSparkle};
 
 // A point on the ground around the patch, in a random direction, further out for a larger r.
 Point SparklePoint(Guest g, GuestAddr o) {
-  const BodyRecord& b = Patch(g, o).attack.object.body;
+  const AttackBody& b = AttackBody::Of(g.ref<AttackObject39>(o).attack.object.body);
   int32_t a = RandomBelow(g, kAngleRange);
   int32_t s = int16_t(SinFromTable(g, a));
   int32_t c = int16_t(CosFromTable(g, a));
@@ -152,15 +148,15 @@ Point SparklePoint(Guest g, GuestAddr o) {
 }
 
 void UpdatePatch(Guest g, GuestAddr o, const PatchRow& row) {
-  AttackObject39& p = Patch(g, o);
+  AttackObject39& p = g.ref<AttackObject39>(o);
   GameObject& obj = p.attack.object;
-  BodyRecord& b = obj.body;
+  AttackBody& b = AttackBody::Of(obj.body);
   if (!HandleGet(g, AddrOf(o, &AttackObject::owner))) {
     obj.finished = 1;
     return;
   }
-  b.half80 = int16_t(b.half80 - 1);
-  int16_t life = b.half80;
+  b.life() = int16_t(b.life() - 1);
+  int16_t life = b.life();
   if (life < 0) {
     obj.finished = 1;
     return;
@@ -192,7 +188,7 @@ void AttackObject40::Update(Guest g, GuestAddr object) {
 void AttackObject39::Draw(Guest g, GuestAddr object) {
   const bool sprite_mode = Settings::GetDisplayMode(g, GetSettings(g)) == kSpriteDisplayMode;
   const int32_t base = sprite_mode ? kSpriteStripBase : kStripBase;
-  BodyRecord& b = g.ref<GameObject>(object).body;
+  AttackBody& b = AttackObject::Body(g, object);
   const int32_t w = MulW(base, b.scaleX) / 256;
   int32_t n = MulW(base, b.scaleY) / 256;
   if (n > kMaxStripRows) {

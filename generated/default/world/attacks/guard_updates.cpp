@@ -33,14 +33,10 @@ constexpr int16_t kTimedBoxAfter = 1;
 constexpr int32_t kTimedEffectEvery = 6;
 constexpr int32_t kTimedLendFrom = 17;
 
-BoxAttackObject& Guard(Guest g, GuestAddr o) {
-  return g.ref<BoxAttackObject>(o);
-}
-
 // The owner, or 0 (the guard finished) when it is gone.
 GuestAddr GuardOwner(Guest g, GuestAddr o) {
   GuestAddr owner = HandleGet(g, AddrOf(o, &AttackObject::owner));
-  if (!owner) Guard(g, o).attack.object.finished = 1;
+  if (!owner) g.ref<BoxAttackObject>(o).attack.object.finished = 1;
   return owner;
 }
 
@@ -59,11 +55,11 @@ void Release(Guest g, GuestAddr o, GuestAddr owner) {
   GameObject& oo = g.ref<GameObject>(owner);
   oo.word340 = 0;
   if (!GameRuleFlagActive(g)) oo.actor.team = oo.actor.teamB;
-  Guard(g, o).attack.object.finished = 1;
+  g.ref<BoxAttackObject>(o).attack.object.finished = 1;
 }
 
 void Hold(Guest g, GuestAddr o, GuestAddr owner) {
-  GameObject& guard = Guard(g, o).attack.object;
+  GameObject& guard = g.ref<BoxAttackObject>(o).attack.object;
   const GameObject& oo = g.ref<GameObject>(owner);
   if (!GameRuleFlagActive(g)) g.ref<GameObject>(owner).actor.team = guard.actor.team;
   for (int i = 0; i < 3; ++i) guard.body.position[i] = oo.body.position[i].get();
@@ -80,7 +76,7 @@ void RegisterGuardBox(Guest g, GuestAddr o) {
 void AttackObject33::Update(Guest g, GuestAddr o) {
   GuestAddr owner = GuardOwner(g, o);
   if (!owner) return;
-  BoxAttackObject& guard = Guard(g, o);
+  BoxAttackObject& guard = g.ref<BoxAttackObject>(o);
   int32_t duration = guard.attack.callback.count;
   if (!HeldBy(g, o, owner) || duration <= 0) {
     Release(g, o, owner);
@@ -108,7 +104,7 @@ void AttackObject35::Update(Guest g, GuestAddr o) {
     return;
   }
   Hold(g, o, owner);
-  BoxAttackObject& guard = Guard(g, o);
+  BoxAttackObject& guard = g.ref<BoxAttackObject>(o);
   BodyRecord& b = guard.attack.object.body;
   int16_t held = b.actionTimer;
   if (held > kCommandBoxAfter) {
@@ -124,7 +120,7 @@ void AttackObject35::Update(Guest g, GuestAddr o) {
 void AttackObject34::Step(Guest g, GuestAddr o) {
   GuestAddr owner = GuardOwner(g, o);
   if (!owner) return;
-  BoxAttackObject& guard = Guard(g, o);
+  BoxAttackObject& guard = g.ref<BoxAttackObject>(o);
   if (GuestAddr held = AttachedAttack(g, owner); held != o) {
     // Let go (the handle empty) the owner gets its team and word back; a newer attack that holds
     // the handle now has them.

@@ -136,7 +136,7 @@ void Home(Guest g, GuestAddr object, GuestAddr target, int32_t lift = kAimLift,
           int32_t cap = kSpeedCap) {
   attack_steps::Point aim = attack_steps::AimAbove(g, object, target, true);
   aim.y = SubW(aim.y, lift);
-  BodyRecord& b = g.ref<GameObject>(object).body;
+  AttackBody& b = AttackObject::Body(g, object);
   for (int i = 0; i < 3; ++i) b.position[i] = AddW(b.position[i], b.velocity[i]);
   SteerAxis(b.position[0], aim.x, b.velocity[0], b.acceleration[0], cap);
   SteerAxis(b.position[1], aim.y, b.velocity[1], b.acceleration[1], cap);
@@ -144,7 +144,7 @@ void Home(Guest g, GuestAddr object, GuestAddr target, int32_t lift = kAimLift,
 }
 
 bool Within(Guest g, GuestAddr object, GuestAddr target, int32_t reach, bool height = false) {
-  const BodyRecord& b = g.ref<GameObject>(object).body;
+  const AttackBody& b = AttackObject::Body(g, object);
   const BodyRecord& t = g.ref<GameObject>(target).body;
   return Abs32(SubW(b.position[0], t.position[0])) < reach &&
          (!height || Abs32(SubW(b.position[1], t.position[1])) < reach) &&
@@ -152,7 +152,7 @@ bool Within(Guest g, GuestAddr object, GuestAddr target, int32_t reach, bool hei
 }
 
 void Sparks(Guest g, GuestAddr object, int32_t variant) {
-  const BodyRecord& b = g.ref<GameObject>(object).body;
+  const AttackBody& b = AttackObject::Body(g, object);
   SpawnEffectB14At(g, b.position[0], b.position[1], b.position[2], DivPow2(b.scale, 1),
                    int16_t(b.drawLayer + 1), variant, 1);
 }
@@ -207,7 +207,7 @@ bool OwnerPaysForAttack(Guest g, GuestAddr owner) {
 
 // One ring shot: an AttackObject18 from the familiar's x and y at the count's angle.
 void RingShot(Guest g, GuestAddr object, int16_t count) {
-  const BodyRecord& b = g.ref<GameObject>(object).body;
+  const AttackBody& b = AttackObject::Body(g, object);
   int32_t angle = (count % kRingTurn) * kRingAngleStep;
   int32_t s = Sin16(g, angle), c = Cos16(g, angle);
   rex::GuestStackFrame frame(g, sizeof(TransformRecord));
@@ -257,7 +257,7 @@ uint32_t DrainAndCount(Guest g, GuestAddr object, int16_t n, int16_t last) {
 }
 
 void HoldBeam(Guest g, GuestAddr object) {
-  const BodyRecord& b = g.ref<GameObject>(object).body;
+  const AttackBody& b = AttackObject::Body(g, object);
   rex::GuestStackFrame frame(g, sizeof(TransformRecord));
   InitTransformRecordMember(g, frame.addr());
   TransformRecord& r = g.ref<TransformRecord>(frame.addr());
@@ -276,7 +276,7 @@ void HoldBeam(Guest g, GuestAddr object) {
 
 void Burst(Guest g, GuestAddr object) {
   GameObject& o = g.ref<GameObject>(object);
-  const BodyRecord& b = o.body;
+  const AttackBody& b = AttackBody::Of(o.body);
   uint32_t variant = VariantOf(g, object).burst;
   rex::GuestStackFrame frame(g, sizeof(TransformRecord));
   InitTransformRecordMember(g, frame.addr());
@@ -298,7 +298,7 @@ void Burst(Guest g, GuestAddr object) {
 }
 
 void Puff(Guest g, GuestAddr object) {
-  const BodyRecord& b = g.ref<GameObject>(object).body;
+  const AttackBody& b = AttackObject::Body(g, object);
   int32_t sign = 2 * int32_t(b.facing) - 1;
   int32_t rx = RandomBelow(g, kPuffSpread) - kPuffSpread / 2;
   int32_t px = SubW(b.position[0], MulW(MulW(MulW(rx, sign), b.scaleX), 256));
@@ -368,7 +368,7 @@ GuestAddr CreateLauncherObject07(Guest g, GuestAddr owner) {
     GuestAddr object = crt::OperatorNew(g, sizeof(LauncherObject07));
     if (object) {
       LauncherObject07::Construct(g, object, owner, kFamiliarFirstVariant + int32_t(i));
-      BodyRecord& b = g.ref<GameObject>(object).body;
+      AttackBody& b = AttackObject::Body(g, object);
       b.position[0] = x;
       b.position[1] = y;
       b.position[2] = g.ref<GameObject>(owner).body.position[2].get();
@@ -413,14 +413,14 @@ uint32_t LauncherObject07::HoverBeam(Guest g, GuestAddr object) {
 
 uint32_t LauncherObject07::HoverDrop(Guest g, GuestAddr object) {
   GameObject& o = g.ref<GameObject>(object);
-  BodyRecord& b = o.body;
+  AttackBody& b = AttackBody::Of(o.body);
   GuestAddr target = FaceAndFindTarget(g, object);
   if (target == 0) return EndBehaviour(g, object);
   if (o.actor.byte242 == kAttack) {
     int16_t n = b.actionTimer;
     if ((n & 1) == 0) Sparks(g, object, kDropVariant);
     if (n == kAttackAt) {
-      ReleaseLauncherBlast(g, object, b.position[0], int32_t(b.familyWord.get()), b.position[2],
+      ReleaseLauncherBlast(g, object, b.position[0], b.groundLine().get(), b.position[2],
                            b.scale);
     }
     return DrainAndCount(g, object, n, kDropEnd);
@@ -436,7 +436,7 @@ uint32_t LauncherObject07::HoverDrop(Guest g, GuestAddr object) {
 
 uint32_t LauncherObject07::HoverInFormation(Guest g, GuestAddr object) {
   GameObject& o = g.ref<GameObject>(object);
-  BodyRecord& b = o.body;
+  AttackBody& b = AttackBody::Of(o.body);
   GuestAddr owner = HandleGet(g, object + kLink);
   b.facing = 0;
   if (owner == 0) return 1;
@@ -461,7 +461,7 @@ uint32_t LauncherObject07::HoverInFormation(Guest g, GuestAddr object) {
 
 uint32_t LauncherObject07::RingShotAttack(Guest g, GuestAddr object) {
   GameObject& o = g.ref<GameObject>(object);
-  BodyRecord& b = o.body;
+  AttackBody& b = AttackBody::Of(o.body);
   GuestAddr target = FaceAndFindTarget(g, object);
   if (target == 0) return EndBehaviour(g, object);
   Home(g, object, target, 0, kRingCap);
@@ -482,7 +482,7 @@ uint32_t LauncherObject07::RingShotAttack(Guest g, GuestAddr object) {
 uint32_t LauncherObject07::RamAttack(Guest g, GuestAddr object) {
   LauncherObject07& l = g.ref<LauncherObject07>(object);
   GameObject& o = l.base.launcher.attack.object;
-  BodyRecord& b = o.body;
+  AttackBody& b = AttackBody::Of(o.body);
   GuestAddr target = FaceAndFindTarget(g, object);
   if (target == 0) return EndBehaviour(g, object);
   int16_t n = b.actionTimer;
@@ -512,7 +512,7 @@ uint32_t LauncherObject07::RamAttack(Guest g, GuestAddr object) {
 void LauncherObject07::Update(Guest g, GuestAddr object) {
   LauncherObject07& l = g.ref<LauncherObject07>(object);
   GameObject& o = l.base.launcher.attack.object;
-  BodyRecord& b = o.body;
+  AttackBody& b = AttackBody::Of(o.body);
   ActorRecord& a = o.actor;
   GuestAddr owner = HandleGet(g, object + kLink);
   if (owner == 0) {
@@ -550,7 +550,7 @@ void LauncherObject07::Update(Guest g, GuestAddr object) {
   if (a.command < kFamiliarCommandSlots.size()) {
     rex::CallVirtual<void>(g, object, kFamiliarCommandSlots[a.command]);
   }
-  if (int32_t(b.familyWord.get()) < b.position[1]) b.position[1] = int32_t(b.familyWord.get());
+  if (b.groundLine().get() < b.position[1]) b.position[1] = b.groundLine().get();
   a.frameCounter = int16_t((a.frameCounter + 1) & 0x7FFF);
   a.reactionCode = 0;
   int32_t w = int32_t(a.word272.get());

@@ -211,12 +211,12 @@ GuestAddr CreateLauncherObject04(Guest g, GuestAddr owner, int32_t x, int32_t y,
   GuestAddr memory = Allocate(g, owner, sizeof(LauncherObject04));
   if (memory == 0) return 0;
   GuestAddr object = LauncherObject04::Construct(g, memory, owner);
-  BodyRecord& b = g.ref<GameObject>(object).body;
+  AttackBody& b = AttackObject::Body(g, object);
   b.position[0] = x;
   b.position[1] = y;
   b.position[2] = z;
   b.velocity[0] = vx;
-  b.half80 = life;
+  b.life() = life;
   return object;
 }
 
@@ -228,7 +228,7 @@ GuestAddr CreatePlacedLauncher(Guest g, GuestAddr owner, uint32_t size, int32_t 
   if (memory == 0) return 0;
   GuestAddr object = Built(g, memory, Construct(g, memory, owner));
   if (object == 0) return 0;
-  BodyRecord& b = g.ref<GameObject>(object).body;
+  AttackBody& b = AttackObject::Body(g, object);
   b.position[0] = x;
   b.position[1] = y;
   b.position[2] = z;

@@ -89,14 +89,14 @@ bool EndsByOwnerOrSlot(Guest g, GuestAddr object) {
 }
 
 bool RoseTooHigh(const GameObject& o) {
-  return o.body.position[1] < rex::ppc::SubW(int32_t(o.body.familyWord.get()), kRiseLimit);
+  return o.body.position[1] < rex::ppc::SubW(AttackBody::Of(o.body).groundLine().get(), kRiseLimit);
 }
 
 // The fall of the falling launchers: the accelerations into the velocities, then the move (x
 // backwards while facing); over once 768.0 above the ground line.
 bool Fall(Guest g, GuestAddr object) {
   GameObject& o = g.ref<GameObject>(object);
-  BodyRecord& b = o.body;
+  AttackBody& b = AttackBody::Of(o.body);
   for (int i = 0; i < 3; ++i) b.velocity[i] = AddW(b.velocity[i], b.acceleration[i]);
   b.position[0] =
       b.facing ? rex::ppc::SubW(b.position[0], b.velocity[0]) : AddW(b.position[0], b.velocity[0]);
@@ -110,13 +110,13 @@ bool Fall(Guest g, GuestAddr object) {
 }
 
 bool OnGround(const BodyRecord& b) {
-  return b.position[1] >= int32_t(b.familyWord.get());
+  return b.position[1] >= AttackBody::Of(b).groundLine().get();
 }
 
 // The landing of phases 0 and 3: on the ground line, slot 18.
 void Land(Guest g, GuestAddr object) {
-  BodyRecord& b = g.ref<GameObject>(object).body;
-  b.position[1] = int32_t(b.familyWord.get());
+  AttackBody& b = AttackObject::Body(g, object);
+  b.position[1] = b.groundLine().get();
   rex::CallVirtual<void>(g, object, kLauncherSlotLanded);
 }
 
@@ -151,7 +151,7 @@ void LauncherObject01::Update(Guest g, GuestAddr object) {
   int32_t phase = rex::CallVirtual<int32_t>(g, object, kLauncherSlotPhase);
   if (phase == kReleasePhase) {
     if (o.actor.byte242 == 0) {
-      const BodyRecord& b = o.body;
+      const AttackBody& b = AttackBody::Of(o.body);
       ReleaseLauncherBlast(g, HandleGet(g, object + kLink), b.position[0], b.position[1],
                            b.position[2], b.scale);
       o.actor.byte242 = uint8_t(o.actor.byte242 + 1);
@@ -166,7 +166,7 @@ void LauncherObject01::Update(Guest g, GuestAddr object) {
 void LauncherObject02::Update(Guest g, GuestAddr object) {
   LauncherObject01& l = g.ref<LauncherObject01>(object);
   GameObject& o = l.base.launcher.attack.object;
-  BodyRecord& b = o.body;
+  AttackBody& b = AttackBody::Of(o.body);
   if (EndsByOwnerOrSlot(g, object) || Fall(g, object)) return;
   uint32_t phase = rex::CallVirtual<uint32_t>(g, object, kLauncherSlotPhase);
   if (phase == kBounce && OnGround(b)) {
@@ -188,7 +188,7 @@ void LauncherObject02::Update(Guest g, GuestAddr object) {
 void LauncherObject03::Update(Guest g, GuestAddr object) {
   LauncherObject03& l = g.ref<LauncherObject03>(object);
   GameObject& o = l.attack.attack.object;
-  BodyRecord& b = o.body;
+  AttackBody& b = AttackBody::Of(o.body);
   GuestAddr display = object + kDisplayMember;
   if (HandleGet(g, AddrOf(object, &LauncherObject03::ownerLink)) == 0 ||
       g.u8(display + kLoopedFlagAt220) != 0) {
@@ -198,7 +198,7 @@ void LauncherObject03::Update(Guest g, GuestAddr object) {
   if (Fall(g, object)) return;
   int32_t frame = MemberFrame(g, display);
   if (frame == kLandingFrame && OnGround(b)) {
-    b.position[1] = int32_t(b.familyWord.get());
+    b.position[1] = b.groundLine().get();
     g.set_u8(display + kAnimatorOption, 0);
     ClearActionCounters(g, object);
     if (b.scale >= kShakeExtent)

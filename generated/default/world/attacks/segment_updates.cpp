@@ -46,12 +46,6 @@ constexpr uint32_t kSpriteMode = 1;
 constexpr GuestAddr kDepthWord =
     offsetof(GameObject, body) + offsetof(BodyRecord, position) + 2 * sizeof(be<int32_t>);
 
-AttackObject08& View(Guest g, GuestAddr o) {
-  return g.ref<AttackObject08>(o);
-}
-BodyRecord& Body(Guest g, GuestAddr o) {
-  return View(g, o).attack.object.body;
-}
 GuestAddr Sprite(GuestAddr o, int32_t i) {
   return AddrOf(o, &AttackObject08::sprites) + uint32_t(sizeof(SpriteObjectB)) * uint32_t(i);
 }
@@ -63,8 +57,8 @@ struct Segments {
   int32_t x[kSegments], y[kSegments];
 };
 Segments SegmentsOf(Guest g, GuestAddr o) {
-  const BodyRecord& b = Body(g, o);
-  int32_t a = b.facing != 0 ? 1024 - int32_t(b.halves74[0]) : int32_t(b.halves74[0]);
+  const AttackBody& b = AttackObject::Body(g, o);
+  int32_t a = b.facing != 0 ? 1024 - int32_t(b.angle()) : int32_t(b.angle());
   int32_t s = int16_t(SinFromTable(g, a)), c = int16_t(CosFromTable(g, a));
   Segments out{};
   for (int32_t i = 0; i < kSegments; ++i) {
@@ -78,8 +72,8 @@ Segments SegmentsOf(Guest g, GuestAddr o) {
 // Dust where the object stands, then debris spread about it (five draws, in this order: x, z,
 // the speed across, the speed in depth, the facing).
 void FloorEffects(Guest g, GuestAddr o) {
-  const AttackObject08& d = View(g, o);
-  const BodyRecord& b = d.attack.object.body;
+  const AttackObject08& d = g.ref<AttackObject08>(o);
+  const AttackBody& b = AttackBody::Of(d.attack.object.body);
   const int32_t extent = b.scale;
   {
     EmitBlock dust(g, o, kEffectDisplay, 1);
@@ -108,7 +102,7 @@ int32_t SortWord(const BodyRecord& b) {
 
 void AttackObject08::Update(Guest g, GuestAddr object) {
   AttackObject::Update(g, object);
-  const AttackObject08& d = View(g, object);
+  const AttackObject08& d = g.ref<AttackObject08>(object);
   if (d.attack.object.finished) return;
   // Frames 0, 0, 1, 1, 0, 0, ... by the count.
   int32_t frame = (d.steps.count % 4) >= 2 ? 1 : 0;
@@ -119,9 +113,9 @@ void AttackObject08::Update(Guest g, GuestAddr object) {
 }
 
 void AttackObject08::Step(Guest g, GuestAddr object) {
-  AttackObject08& d = View(g, object);
+  AttackObject08& d = g.ref<AttackObject08>(object);
   GameObject& o = d.attack.object;
-  BodyRecord& b = o.body;
+  AttackBody& b = AttackBody::Of(o.body);
   b.actionTimer = int16_t(b.actionTimer - 1);
   if (b.actionTimer <= 0) {
     o.finished = 1;
@@ -129,7 +123,7 @@ void AttackObject08::Step(Guest g, GuestAddr object) {
   }
   if (d.steps.count % kEffectEvery == 0) {
     o.actor.hitMask = 0xFFFFFFFFu;
-    if (b.position[1] >= int32_t(b.familyWord.get())) FloorEffects(g, object);
+    if (b.position[1] >= b.groundLine().get()) FloorEffects(g, object);
   }
   CounterIncrementClamped(g, AddrOf(object, &AttackObject08::steps));
   StepCounterAndDrift(g, AddrOf(object, &AttackObject08::display));
@@ -157,8 +151,8 @@ void AttackObject08::Step(Guest g, GuestAddr object) {
 }
 
 void AttackObject08::Draw(Guest g, GuestAddr object) {
-  AttackObject08& d = View(g, object);
-  BodyRecord& b = d.attack.object.body;
+  AttackObject08& d = g.ref<AttackObject08>(object);
+  AttackBody& b = AttackBody::Of(d.attack.object.body);
   GuestAddr display = AddrOf(object, &AttackObject08::display);
   ComputeObjectViewPosition(g, object, AddrOf(display, &DisplayObject::position), 0, 0);
   ComputeObjectViewPositionB(g, object, AddrOf(display, &DisplayObject::scale));

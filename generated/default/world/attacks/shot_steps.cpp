@@ -50,19 +50,18 @@ constexpr int16_t kOptionAttributeB = 4;
 constexpr int32_t kLastFrameAbove = 2;
 constexpr int16_t kLayerStep = 2;
 
-GameObject& Obj(Guest g, GuestAddr o) { return g.ref<GameObject>(o); }
-void Finish(Guest g, GuestAddr o) { Obj(g, o).finished = 1; }
+void Finish(Guest g, GuestAddr o) { g.ref<GameObject>(o).finished = 1; }
 GuestAddr Data(Guest g, GuestAddr o, const ShotLayout& l) { return g.u32(o + l.frame_data); }
-int32_t Extent(Guest g, GuestAddr o) { return Obj(g, o).body.scale; }
+int32_t Extent(Guest g, GuestAddr o) { return g.ref<GameObject>(o).body.scale; }
 int32_t OneAndAHalf(int32_t e) { return AddW(e, DivPow2(e, 1)); }
 
 void ToGround(Guest g, GuestAddr o) {
-  BodyRecord& b = Obj(g, o).body;
-  if (BelowGround(g, o)) b.position[1] = int32_t(b.familyWord.get());
+  AttackBody& b = AttackObject::Body(g, o);
+  if (BelowGround(g, o)) b.position[1] = b.groundLine().get();
 }
 void RearmOnOddLife(Guest g, GuestAddr o) {
-  GameObject& a = Obj(g, o);
-  if (a.body.half80 & 1) a.actor.hitMask = kEveryHit;
+  GameObject& a = g.ref<GameObject>(o);
+  if (AttackBody::Of(a.body).life() & 1) a.actor.hitMask = kEveryHit;
 }
 // A product sign-extended from its low 28 bits.
 int32_t Low28(int32_t v) { return rex::ppc::Sraw(int32_t(uint32_t(v) << 4), 4); }
@@ -85,7 +84,7 @@ void StraightShotStep(Guest g, GuestAddr o) {
   RefreshScale(g, o);
   StepFrameAnimationC(g, member);
   FrameBoxStep(g, o, Data(g, o, l), l.animation, MemberFrame(g, member));
-  const BodyRecord& b = Obj(g, o).body;
+  const AttackBody& b = AttackObject::Body(g, o);
   int32_t rx = b.facing ? SubW(0, b.velocity[0]) : int32_t(b.velocity[0]);
   SetFlightRotation(g, o + kAttackObject02Rotation, rx, b.velocity[1]);
 }
@@ -95,7 +94,7 @@ void AttackObject04Step(Guest g, GuestAddr o) {
   if (!LifeTick(g, o)) return;
   TailShrink(g, o);
   MoveAccelerated(g, o);
-  if (BelowGround(g, o) || Obj(g, o).actor.reactionCode == kStruck) {
+  if (BelowGround(g, o) || g.ref<GameObject>(o).actor.reactionCode == kStruck) {
     BurstWith(g, o, {6, 1, BurstSound::kLast}, MulW(Extent(g, o), 2));
     return;
   }
@@ -132,11 +131,11 @@ void AttackObject05Step(Guest g, GuestAddr o) {
 
 void AttackObject06Step(Guest g, GuestAddr o) {
   const ShotLayout& l = kAttackObject06Layout;
-  BodyRecord& b = Obj(g, o).body;
+  AttackBody& b = AttackObject::Body(g, o);
   if (b.actionTimer < kAimingFrames) {
     int32_t a1 = kHalfTurn, a2 = kHalfTurn;
     if (GuestAddr t = FindNearestOpponent(g, o)) {
-      const BodyRecord& tb = Obj(g, t).body;
+      const BodyRecord& tb = g.ref<GameObject>(t).body;
       auto whole = [&](int i) { return int32_t(int16_t(rex::ppc::Sraw(SubW(tb.position[i], b.position[i]), 16))); };
       int32_t dx = whole(0), dy = whole(1), dz = whole(2);
       a1 = int16_t(ComputeShortRatioSteps(g, dx, dy));
@@ -165,14 +164,14 @@ void AttackObject06Step(Guest g, GuestAddr o) {
     BurstWith(g, o, {3, 0, BurstSound::kLast}, MulW(b.scale, 4));
     return;
   }
-  Obj(g, o).actor.hitMask = kEveryHit;
+  g.ref<GameObject>(o).actor.hitMask = kEveryHit;
   AttackObject::RegisterFrameBoxes(g, o, Data(g, o, l), l.animation, 0, -1, -1);
 }
 
 void AttackObject14Step(Guest g, GuestAddr o) {
   const ShotLayout& l = kAttackObject14Layout;
-  BodyRecord& b = Obj(g, o).body;
-  if (StageEventRuns(g) && b.half80 > kTailFrames) b.half80 = kTailFrames;
+  AttackBody& b = AttackObject::Body(g, o);
+  if (StageEventRuns(g) && b.life() > kTailFrames) b.life() = kTailFrames;
   if (!LifeTick(g, o)) return;
   TailShrink(g, o);
   MoveAccelerated(g, o);
@@ -188,11 +187,11 @@ void AttackObject19Step(Guest g, GuestAddr o) {
   const ShotLayout& l = kAttackObject19Layout;
   if (!LifeAndOwner(g, o)) return;
   TailShrink(g, o);
-  BodyRecord& b = Obj(g, o).body;
+  AttackBody& b = AttackObject::Body(g, o);
   b.position[0] = b.facing ? SubW(b.position[0], b.velocity[0]) : AddW(b.position[0], b.velocity[0]);
   b.position[1] = AddW(b.position[1], b.velocity[1]);
   b.position[2] = AddW(b.position[2], b.velocity[2]);
-  if (b.position[1] >= int32_t(b.familyWord.get())) {
+  if (b.position[1] >= b.groundLine().get()) {
     Finish(g, o);
     return;
   }
@@ -225,8 +224,8 @@ void AttackObject21Step(Guest g, GuestAddr o) {
   int32_t h = MemberFrame(g, member);
   GuestAddr owner = HandleGet(g, o + kOwner);
   if (!owner) return;
-  int16_t layer = Obj(g, owner).body.drawLayer;
-  Obj(g, o).body.drawLayer = int16_t(h > kLastFrameAbove ? layer - kLayerStep : layer + kLayerStep);
+  int16_t layer = g.ref<GameObject>(owner).body.drawLayer;
+  g.ref<GameObject>(o).body.drawLayer = int16_t(h > kLastFrameAbove ? layer - kLayerStep : layer + kLayerStep);
 }
 
 void AttackObject22Step(Guest g, GuestAddr o) {
@@ -242,8 +241,8 @@ void AttackObject22Step(Guest g, GuestAddr o) {
   RegisterBoxList1Record(g, o, AddrOf(shape, &HitShape::offset), AddrOf(shape, &HitShape::size), shape);
   RegisterBoxList2Record(g, o, AddrOf(shape, &HitShape::offset), AddrOf(shape, &HitShape::sizeB), shape);
   StepFrameCounterWrapB(g, o + AttackObject22::kDisplayMember);
-  const BodyRecord& b = Obj(g, o).body;
-  int32_t angle = b.halves74[0];
+  const AttackBody& b = AttackObject::Body(g, o);
+  int32_t angle = b.angle();
   g.set_f32(o + AttackObject22::kRotation, Turned(g, b.facing ? -angle : angle));
 }
 

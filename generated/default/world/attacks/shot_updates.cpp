@@ -42,8 +42,7 @@ constexpr int kReturnSparks = 3;
 constexpr int32_t kSparkSpeedRange = 1024;
 constexpr int32_t kSparkSpeedCentre = 512;
 
-GameObject& Obj(Guest g, GuestAddr o) { return g.ref<GameObject>(o); }
-void Finish(Guest g, GuestAddr o) { Obj(g, o).finished = 1; }
+void Finish(Guest g, GuestAddr o) { g.ref<GameObject>(o).finished = 1; }
 
 // Timer, owner and the shrink of the last frames; answers the owner, or 0 (finished).
 GuestAddr LifeOwnerAndShrink(Guest g, GuestAddr o) {
@@ -58,7 +57,7 @@ GuestAddr NearestOrOwner(Guest g, GuestAddr o, GuestAddr owner) {
 }
 
 Point PositionOf(Guest g, GuestAddr o) {
-  const BodyRecord& b = Obj(g, o).body;
+  const AttackBody& b = AttackObject::Body(g, o);
   return {b.position[0], b.position[1], b.position[2]};
 }
 
@@ -66,7 +65,7 @@ int32_t Diff(int32_t a, int32_t b) { return Abs32(SubW(a, b)); }
 
 // The spark of AttackObject20: at the shot, its extent, layer - 1.
 void SparkBlock(Guest g, GuestAddr o, EmitBlock& block) {
-  block->extent = Obj(g, o).body.scale;
+  block->extent = g.ref<GameObject>(o).body.scale;
   block->spriteParam = 1;
 }
 
@@ -78,7 +77,7 @@ void AttackObject01::Update(Guest g, GuestAddr o) {
   Point aim = AimAbove(g, o, NearestOrOwner(g, o, owner), true);
   if (StageEventRuns(g)) {
     aim.y = 0;
-    Obj(g, o).small.boxLists = 0;
+    g.ref<GameObject>(o).small.boxLists = 0;
   }
   SteerTowards(g, o, aim);
   if (BelowGround(g, o) || HitEndsShot(g, o)) {
@@ -91,15 +90,15 @@ void AttackObject01::Update(Guest g, GuestAddr o) {
   StepFrameAnimationC(g, member);
   GuestAddr data = g.u32(o + kFrameData);
   FrameBoxStep(g, o, data, kBoxAnimation, MemberFrame(g, member));
-  SetFlightRotation(g, o + kRotation, Obj(g, o).body.velocity[0], Obj(g, o).body.velocity[1]);
+  SetFlightRotation(g, o + kRotation, g.ref<GameObject>(o).body.velocity[0], g.ref<GameObject>(o).body.velocity[1]);
 }
 
 void AttackObject03::Update(Guest g, GuestAddr o) {
   MoveAccelerated(g, o);
-  BodyRecord& b = Obj(g, o).body;
+  AttackBody& b = AttackObject::Body(g, o);
   b.scaleFactorX = SubW(b.scaleFactorX, kShrinkStep);
   b.scaleFactorY = SubW(b.scaleFactorY, kShrinkStep);
-  if (b.position[1] < SubW(int32_t(b.familyWord.get()), kOutOfSight) ||
+  if (b.position[1] < SubW(b.groundLine().get(), kOutOfSight) ||
       b.scaleFactorX < kShrunkAway) {
     Finish(g, o);
     return;
@@ -134,7 +133,7 @@ void AttackObject18::Update(Guest g, GuestAddr o) {
   }
   StepFrameAnimationH(g, member);
   FrameBoxStep(g, o, g.u32(o + kFrameData), kBoxAnimation, MemberFrame(g, member));
-  const BodyRecord& b = Obj(g, o).body;
+  const AttackBody& b = AttackObject::Body(g, o);
   int32_t rx = b.facing ? SubW(0, b.velocity[0]) : int32_t(b.velocity[0]);
   SetFlightRotation(g, o + kRotation, rx, b.velocity[1]);
 }
@@ -156,7 +155,7 @@ void AttackObject20::Update(Guest g, GuestAddr o) {
   if (!owner) return;
   Point aim = PositionOf(g, owner);
   aim.y = SubW(aim.y, DivPow2(TargetHeight(g, owner), 1));
-  if (StageEventRuns(g)) Obj(g, o).small.boxLists = 0;
+  if (StageEventRuns(g)) g.ref<GameObject>(o).small.boxLists = 0;
   SteerTowards(g, o, aim);
 
   Point p = PositionOf(g, o), home = PositionOf(g, owner);
@@ -165,11 +164,11 @@ void AttackObject20::Update(Guest g, GuestAddr o) {
       Diff(p.z, home.z) < kReturnReach) {
     EmitBlock block(g, o, kParamSpark, -1);
     SparkBlock(g, o, block);
-    int32_t extent = Obj(g, o).body.scale;
+    int32_t extent = g.ref<GameObject>(o).body.scale;
     for (int i = 0; i < kReturnSparks; ++i) {
       GuestAddr e = CreateEffectC01(g, block.addr());
       if (!e) continue;
-      BodyRecord& eb = Obj(g, e).body;
+      BodyRecord& eb = g.ref<GameObject>(e).body;
       eb.velocity[0] = MulW(RandomBelow(g, kSparkSpeedRange) - kSparkSpeedCentre, extent);
       eb.velocity[1] = MulW(RandomBelow(g, kSparkSpeedRange) - kSparkSpeedCentre, extent);
     }
@@ -197,7 +196,7 @@ void AttackObject23::Update(Guest g, GuestAddr o) {
     Point aim = AimAbove(g, o, NearestOrOwner(g, o, owner), true);
     if (StageEventRuns(g)) {
       aim.y = 0;
-      Obj(g, o).small.boxLists = 0;
+      g.ref<GameObject>(o).small.boxLists = 0;
     }
     SteerTowards(g, o, aim);
   } else {

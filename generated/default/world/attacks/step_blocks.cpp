@@ -45,13 +45,13 @@ int32_t Abs32(int32_t v) {
 }
 
 void RefreshScale(Guest g, GuestAddr object) {
-  BodyRecord& b = g.ref<GameObject>(object).body;
+  AttackBody& b = AttackObject::Body(g, object);
   b.scaleX = DivPow2(MulW(b.scaleFactorX, b.scale), 8);
   b.scaleY = DivPow2(MulW(b.scaleFactorY, b.scale), 8);
 }
 
 void ShrinkExtent(Guest g, GuestAddr object) {
-  BodyRecord& b = g.ref<GameObject>(object).body;
+  AttackBody& b = AttackObject::Body(g, object);
   b.scale = SubW(b.scale, DivPow2(b.scale, 4));
 }
 
@@ -99,12 +99,12 @@ bool HitEndsShot(Guest g, GuestAddr object) {
 }
 
 bool BelowGround(Guest g, GuestAddr object) {
-  const BodyRecord& b = g.ref<GameObject>(object).body;
-  return b.position[1] > int32_t(b.familyWord.get());
+  const AttackBody& b = AttackObject::Body(g, object);
+  return b.position[1] > b.groundLine().get();
 }
 
 void MoveAccelerated(Guest g, GuestAddr object) {
-  BodyRecord& b = g.ref<GameObject>(object).body;
+  AttackBody& b = AttackObject::Body(g, object);
   for (int i = 0; i < 3; ++i) b.velocity[i] = AddW(b.velocity[i], b.acceleration[i]);
   b.position[0] = b.facing ? SubW(b.position[0], b.velocity[0]) : AddW(b.position[0], b.velocity[0]);
   b.position[1] = AddW(b.position[1], b.velocity[1]);
@@ -113,8 +113,8 @@ void MoveAccelerated(Guest g, GuestAddr object) {
 
 bool LifeTick(Guest g, GuestAddr object) {
   GameObject& o = g.ref<GameObject>(object);
-  o.body.half80 = int16_t(o.body.half80 - 1);
-  if (o.body.half80 >= 0) return true;
+  AttackBody::Of(o.body).life() = int16_t(AttackBody::Of(o.body).life() - 1);
+  if (AttackBody::Of(o.body).life() >= 0) return true;
   o.finished = 1;
   return false;
 }
@@ -127,7 +127,7 @@ bool LifeAndOwner(Guest g, GuestAddr object) {
 }
 
 void TailShrink(Guest g, GuestAddr object) {
-  if (g.ref<GameObject>(object).body.half80 < kTailFrames) ShrinkExtent(g, object);
+  if (AttackObject::Body(g, object).life() < kTailFrames) ShrinkExtent(g, object);
 }
 
 int32_t RingOffset(int32_t v, int32_t extent) {
@@ -139,7 +139,7 @@ void ViewTrackEntry(Guest g, GuestAddr object) {
   GuestAddr work = GetPlayWork(g);
   const PlayWork& w = g.ref<PlayWork>(work);
   const int32_t left = w.edgeLeft, right = w.edgeRight;
-  const BodyRecord& b = g.ref<GameObject>(object).body;
+  const AttackBody& b = AttackObject::Body(g, object);
   int32_t x = b.position[0];
   if (!(left < x && x < right)) return;
   if (x >= SubW(right, kViewMargin)) x = SubW(right, kViewMargin);
@@ -154,7 +154,7 @@ void Bolts(Guest g, GuestAddr object, uint8_t jitter, uint32_t colour_preset, in
     int32_t s = int16_t(SinFromTable(g, a));
     int32_t c1 = int16_t(CosFromTable(g, a));
     int32_t c2 = int16_t(CosFromTable(g, a + kHalfTurn));
-    const BodyRecord& b = g.ref<GameObject>(object).body;
+    const AttackBody& b = AttackObject::Body(g, object);
     int32_t e = b.scale;
     int32_t x = AddW(b.position[0], RingOffset(s, e));
     int32_t y = b.position[1], z = b.position[2];
@@ -179,7 +179,7 @@ void BurstWith(Guest g, GuestAddr object, const BurstRow& row, int32_t extent) {
 }
 
 void SteerTowards(Guest g, GuestAddr object, const Point& aim) {
-  BodyRecord& b = g.ref<GameObject>(object).body;
+  AttackBody& b = AttackObject::Body(g, object);
   const int32_t target[3] = {aim.x, aim.y, aim.z};
   for (int i = 0; i < 3; ++i) b.position[i] = AddW(b.position[i], b.velocity[i]);
   for (int i = 0; i < 3; ++i) {
@@ -200,7 +200,7 @@ Point AimAbove(Guest g, GuestAddr object, GuestAddr target, bool by_distance) {
   Point aim{t.position[0], t.position[1], t.position[2]};
   int32_t lift = DivPow2(TargetHeight(g, target), 1);
   if (by_distance) {
-    const BodyRecord& b = g.ref<GameObject>(object).body;
+    const AttackBody& b = AttackObject::Body(g, object);
     int32_t d = IntFromMath2(g,
                              IntFromMath2(g, Abs32(SubW(b.position[0], aim.x)),
                                           Abs32(SubW(b.position[1], aim.y))),
@@ -211,7 +211,7 @@ Point AimAbove(Guest g, GuestAddr object, GuestAddr target, bool by_distance) {
   return aim;
 }
 
-bool StageEventRuns(Guest g) { return g.ref<GameState>(GetGameState(g)).stageEvent != 0; }
+bool StageEventRuns(Guest g) { return GameStateView(g).stageEvent != 0; }
 
 void SetFlightRotation(Guest g, GuestAddr at, int32_t rx, int32_t vy) {
   float a = float(crt::Atan2(g, float(rx), float(SubW(0, vy))));
@@ -242,8 +242,8 @@ void DropTrailPuff(Guest g, GuestAddr object, uint32_t display_param) {
 
 void Burst(Guest g, GuestAddr object, uint32_t display_param, int pieces, bool to_ground,
            bool may_be_big) {
-  BodyRecord& b = g.ref<GameObject>(object).body;
-  if (to_ground && BelowGround(g, object)) b.position[1] = int32_t(b.familyWord.get());
+  AttackBody& b = AttackObject::Body(g, object);
+  if (to_ground && BelowGround(g, object)) b.position[1] = b.groundLine().get();
   int32_t e = b.scale;
   bool big = may_be_big && b.kind == 1 &&
              rex::CallVirtual<int32_t>(g, object, kGameObjectSlotCurrentAction) == kBigBurstAction;

@@ -40,11 +40,6 @@ int32_t ClampCentred(int32_t number) {
   return number > kMostCentred ? kMostCentred : std::max(number, 0);
 }
 
-template <class D>
-D& View(Guest g, GuestAddr object) {
-  return g.ref<D>(object);
-}
-
 // The glyphs of classes 8 and 9, appended right to left: each one pitch left of the one before,
 // its right edge on the pen.
 struct RightAligned {
@@ -101,7 +96,7 @@ void BuildDigitRects(Guest g, GuestAddr object, const DigitRectBuilder& row) {
 }
 
 void DisplayObject5::SetNumber(Guest g, GuestAddr object, int32_t number) {
-  auto& d = View<DisplayObject5>(g, object);
+  auto& d = g.ref<DisplayObject5>(object);
   const GuestAddr t = kCounterGlyphTable;
   int32_t v = ClampCentred(number);
   d.value = v;
@@ -132,7 +127,7 @@ void DisplayObject5::SetNumber(Guest g, GuestAddr object, int32_t number) {
 }
 
 void DisplayObject6::SetNumber(Guest g, GuestAddr object, int32_t number) {
-  auto& d = View<DisplayObject6>(g, object);
+  auto& d = g.ref<DisplayObject6>(object);
   const GuestAddr t = kCounterGlyphTable;
   const float overlap = g.f32(addr::kKernelFactor);
   int32_t v = ClampCentred(number);
@@ -165,7 +160,7 @@ void DisplayObject6::SetNumber(Guest g, GuestAddr object, int32_t number) {
 }
 
 void DisplayObject8::SetNumber(Guest g, GuestAddr object, uint32_t number) {
-  auto& d = View<DisplayObject8>(g, object);
+  auto& d = g.ref<DisplayObject8>(object);
   uint32_t v = std::min(number, kMostRightAligned);  // negative numbers show as 9999999
   d.value = v;
   RightAligned pen(g);
@@ -178,7 +173,7 @@ void DisplayObject8::SetNumber(Guest g, GuestAddr object, uint32_t number) {
 }
 
 void DisplayObject9::SetClockTime(Guest g, GuestAddr object, uint32_t seconds) {
-  auto& d = View<DisplayObject9>(g, object);
+  auto& d = g.ref<DisplayObject9>(object);
   // The game adds in 32 bits, so the last 59 durations wrapped to 0:00; the sum saturates here.
   uint32_t t = uint32_t(std::min<uint64_t>(uint64_t(seconds) + kMinuteRoundUp, kClockMost));
   d.value = t;

@@ -80,7 +80,7 @@ void RecordRow(Guest g, RectWriter<RectangleList<24>>& w, float px, float base, 
 }
 
 int32_t Tally(Guest g, uint32_t i) {
-  return Clamp(int32_t(g.ref<GameState>(GetGameState(g)).tallies[i].get()), kRecordMost);
+  return Clamp(int32_t(GameStateView(g).tallies[i].get()), kRecordMost);
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ void DisplayObject52::BuildDigitRects(Guest g, GuestAddr object) {
   float advance = g.f32(addr::kOverlayPanelExtraHeight);
   float units = SubS(px, g.f32(addr::kOverlayPanelMarginY));
   // The byte counts down and reads as signed: 128..255 show 0.
-  int32_t n = Clamp(int8_t(g.ref<GameState>(GetGameState(g)).runByte), kCounterMost);
+  int32_t n = Clamp(int8_t(GameStateView(g).runByte), kCounterMost);
   w.Place(T::kDigit0 + uint32_t(n % 10), units, py, sx, sy);
   float tens = SubS(units, advance);
   if (n / 10 > 0) w.Place(T::kDigit0 + uint32_t(n / 10), tens, py, sx, sy);

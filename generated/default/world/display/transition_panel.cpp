@@ -16,9 +16,6 @@ using rex::ppc::SubS;
 
 constexpr int32_t kFadeInFrames = 20, kSettleFrames = 60, kFadeOutFrames = 12;
 
-DisplayObject55& Panel(Guest g, GuestAddr object) {
-  return g.ref<DisplayObject55>(object);
-}
 GuestAddr Countdown(GuestAddr object) {
   return AddrOf(object, &DisplayObject55::countdown);
 }
@@ -30,12 +27,12 @@ float Zero(Guest g) {
 }
 
 void Request(Guest g, GuestAddr object, DisplayObject55::State state) {
-  auto& latch = Panel(g, object).latch;
+  auto& latch = g.ref<DisplayObject55>(object).latch;
   latch.pending = int16_t(state);
   latch.first = 1;
 }
 bool StateIs(Guest g, GuestAddr object, DisplayObject55::State state) {
-  return Panel(g, object).latch.current == state;
+  return g.ref<DisplayObject55>(object).latch.current == state;
 }
 
 void SetScale(DisplayObject55& p, float x, float y) {
@@ -45,7 +42,7 @@ void SetScale(DisplayObject55& p, float x, float y) {
 
 // The entry of states 1, 2 and 4, on the step that entered them.
 void Enter(Guest g, GuestAddr object, int16_t state) {
-  auto& p = Panel(g, object);
+  auto& p = g.ref<DisplayObject55>(object);
   switch (state) {
     case DisplayObject55::kFadingIn:
       p.visible = 1;
@@ -77,7 +74,7 @@ void Frame(Guest g, GuestAddr object, int16_t state, float ratio) {
       float alpha = TrigEaseLerp(g, one, zero, ratio);
       float sx = TrigEaseLerp(g, one, g.f32(addr::kFloat82000E7C), ratio);
       float sy = TrigEaseLerp(g, one, zero, ratio);
-      auto& p = Panel(g, object);
+      auto& p = g.ref<DisplayObject55>(object);
       p.base.base.colourA[3] = alpha;
       SetScale(p, sx, sy);
       p.backdrop.rectangle.size.y = sy;
@@ -85,11 +82,11 @@ void Frame(Guest g, GuestAddr object, int16_t state, float ratio) {
     }
     case DisplayObject55::kSettling: {
       float alpha = TrigEaseLerp(g, g.f32(addr::kFloat82000D98), one, ratio);
-      Panel(g, object).backdrop.header.colour[3] = alpha;
+      g.ref<DisplayObject55>(object).backdrop.header.colour[3] = alpha;
       break;
     }
     default: {  // fading out: saved x ratio + zero x (one - ratio), the last step fused
-      auto& p = Panel(g, object);
+      auto& p = g.ref<DisplayObject55>(object);
       p.base.base.colourA[3] = FmaddS(p.savedAlpha, ratio, MulS(zero, SubS(one, ratio)));
       break;
     }
@@ -117,7 +114,7 @@ uint32_t DisplayObject55::IsHidden(Guest g, GuestAddr object) {
 
 uint32_t DisplayObject55::StepState(Guest g, GuestAddr object) {
   StateLatchCommit(g, AddrOf(object, &DisplayObject55::latch));
-  auto& p = Panel(g, object);
+  auto& p = g.ref<DisplayObject55>(object);
   uint16_t state = uint16_t(p.latch.current.get());
   switch (state) {
     case kHidden:
@@ -134,8 +131,8 @@ uint32_t DisplayObject55::StepState(Guest g, GuestAddr object) {
     case kSettling:
     case kFadingOut:
       if (p.latch.changed) Enter(g, object, int16_t(state));
-      if (Panel(g, object).countdown.count <= 0) {
-        Panel(g, object).latch.pending = int16_t(state + 1);
+      if (g.ref<DisplayObject55>(object).countdown.count <= 0) {
+        g.ref<DisplayObject55>(object).latch.pending = int16_t(state + 1);
         return 0;
       }
       Frame(g, object, int16_t(state), GetProgressRatio(g, Countdown(object)));
@@ -152,7 +149,7 @@ void DisplayObject55::Update(Guest g, GuestAddr object) {
 }
 
 void DisplayObject55::UpdateGeometry(Guest g, GuestAddr object) {
-  if (Panel(g, object).visible == 0) return;
+  if (g.ref<DisplayObject55>(object).visible == 0) return;
   FlipOffset2D(g, object, AddrOf(object, &DisplayObject55::panel), kTransitionPanelCell,
                AddrOf(object, &DisplayObject::scale),
                AddrOf(kTransitionPanelCell, &SpriteCell::offset));

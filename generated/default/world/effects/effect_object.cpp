@@ -62,7 +62,7 @@ GuestAddr EffectObject::Construct(Guest g, GuestAddr object) {
   RegisterObjectLast(g, object, kCategoryFightersAndEffects);
   e.object.body.shakeOffset = 0;
   e.object.body.drawOffsetB = 0;
-  e.object.body.familyWord = 0;
+  EffectBody::Of(e.object.body).floorHeight() = 0;
   e.fixedScale = 1;
   e.parameter = 0;
   return object;

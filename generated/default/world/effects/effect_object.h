@@ -43,9 +43,24 @@ inline constexpr rex::ClassTable kSpriteEffectObjectClass{.name = "SpriteEffectO
 inline constexpr rex::ClassTable kSpriteEffectObjectBClass{.name = "SpriteEffectObjectB",
                                                            .image = kSpriteEffectObjectBTable};
 
-// 388 bytes. The body record's words keep their effect meanings: +8 (family_word) is the floor
-// height, +36 .. +44 the acceleration or a class's target point, bounce count or growth, +78
-// (action_timer) and +80 (half80) the life or age counters, +72 (draw_layer) the draw-order bias.
+// The GameObject body as the effects read it: the same record, with the words the family reads
+// its own way under the family's names. +36 .. +44 are the acceleration or a class's target
+// point, bounce count or growth; +78 (actionTimer) is the life of some classes and the age of
+// the homing steps; +72 (drawLayer) the draw-order bias.
+struct EffectBody : BodyReading<EffectBody> {
+  // +8: the floor height (16.16); the falling updates treat a y past it as on the floor.
+  auto floorHeight() { return groundWord(); }
+  auto floorHeight() const { return groundWord(); }
+  // +80: the life counter of the other classes.
+  be<int16_t>& life() { return half80; }
+  const be<int16_t>& life() const { return half80; }
+};
+static_assert(sizeof(EffectBody) == sizeof(BodyRecord));
+// The family's words where the base lays them (object offsets).
+static_assert(offsetof(GameObject, body) + offsetof(BodyRecord, familyWord) == 8);
+static_assert(offsetof(GameObject, body) + offsetof(BodyRecord, half80) == 80);
+
+// 388 bytes.
 struct EffectObject {
   GameObject object;
   // +380: 1 after construction: the sprite draw takes its scale from the effective scales (+56,
@@ -64,6 +79,10 @@ struct EffectObject {
   static constexpr uint32_t kSlotSpriteFlip = 20;     // answers the sprite's flip byte
   static constexpr uint32_t kSlotSpriteExtra = 21;    // answers the sprite's +364 float in f1
   static constexpr uint32_t kSlotPreStep = 22;        // (object), before the bounce step
+
+  static EffectBody& Body(Guest g, GuestAddr object) {
+    return EffectBody::Of(GameObject::Body(g, object));
+  }
 
   // `EffectObject::EffectObject`: the GameObject, the base table, the three records, registered
   // last in category 0, screen offsets and floor 0, fixed scale on, parameter 0. Answers it.

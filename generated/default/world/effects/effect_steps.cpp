@@ -35,9 +35,6 @@ constexpr int32_t Abs(int32_t v) {
   return v < 0 ? Sub(0, v) : v;
 }
 
-BodyRecord& Body(Guest g, GuestAddr object) {
-  return g.ref<GameObject>(object).body;
-}
 void Finish(Guest g, GuestAddr object) {
   g.ref<GameObject>(object).finished = 1;
 }
@@ -56,15 +53,15 @@ void MoveX(BodyRecord& b) {
 }
 
 bool BelowFloor(const BodyRecord& b) {
-  return b.position[1].get() > int32_t(b.familyWord.get());
+  return b.position[1].get() > EffectBody::Of(b).floorHeight().get();
 }
 
-// The life counter (+80 unless named) one lower: below 0 the effect is finished (false);
+// The life counter (+80, or +78 for `on_timer`) one lower: below 0 the effect is finished (false);
 // otherwise in each of its last sixteen frames it loses a sixteenth of its scale (rounded toward
 // zero, so below 16 it stops shrinking).
-bool LiveAndShrink(Guest g, GuestAddr object, be<int16_t> BodyRecord::*life = &BodyRecord::half80) {
-  BodyRecord& b = Body(g, object);
-  int16_t left = CountDown(b.*life);
+bool LiveAndShrink(Guest g, GuestAddr object, bool on_timer = false) {
+  EffectBody& b = EffectObject::Body(g, object);
+  int16_t left = CountDown(on_timer ? b.actionTimer : b.life());
   if (left < 0) {
     Finish(g, object);
     return false;
@@ -96,7 +93,7 @@ void SwingToward(BodyRecord& b, const int32_t (&target)[3], int32_t cap) {
 }  // namespace
 
 bool MoveEffect(Guest g, GuestAddr object, EffectMotion motion, bool floor) {
-  BodyRecord& b = Body(g, object);
+  EffectBody& b = EffectObject::Body(g, object);
   switch (motion) {
     case EffectMotion::kNone:
       break;
@@ -133,7 +130,7 @@ bool MoveEffect(Guest g, GuestAddr object, EffectMotion motion, bool floor) {
 }
 
 void TimedFallStep(Guest g, GuestAddr object) {
-  if (CountDown(Body(g, object).half80) < 0) {
+  if (CountDown(EffectObject::Body(g, object).life()) < 0) {
     Finish(g, object);
     return;
   }
@@ -148,18 +145,18 @@ void ShrinkingFallStep(Guest g, GuestAddr object) {
 
 void ShrinkingVerticalStep(Guest g, GuestAddr object) {
   if (!LiveAndShrink(g, object)) return;
-  BodyRecord& b = Body(g, object);
+  EffectBody& b = EffectObject::Body(g, object);
   b.velocity[1] = Add(b.velocity[1], b.acceleration[1]);
   b.position[1] = Add(b.position[1], b.velocity[1]);
   StepFrameAnimationE(g, object + kShrinkingVerticalDisplay);  // its done byte is not read
 }
 
 void TimedStep(Guest g, GuestAddr object) {
-  if (CountDown(Body(g, object).actionTimer) <= 0) Finish(g, object);
+  if (CountDown(EffectObject::Body(g, object).actionTimer) <= 0) Finish(g, object);
 }
 
 void GrowingSpriteUpdate(Guest g, GuestAddr object) {
-  BodyRecord& b = Body(g, object);
+  EffectBody& b = EffectObject::Body(g, object);
   if (CountDown(b.actionTimer) <= 0) {
     Finish(g, object);
     return;
@@ -171,8 +168,8 @@ void GrowingSpriteUpdate(Guest g, GuestAddr object) {
 }
 
 void GrowingTrailUpdate(Guest g, GuestAddr object) {
-  BodyRecord& b = Body(g, object);
-  if (CountDown(b.half80) < 0) {
+  EffectBody& b = EffectObject::Body(g, object);
+  if (CountDown(b.life()) < 0) {
     Finish(g, object);
     return;
   }
@@ -191,7 +188,7 @@ void HomingArcStep(Guest g, GuestAddr object) {
     Finish(g, object);
     return;
   }
-  BodyRecord& b = Body(g, object);
+  EffectBody& b = EffectObject::Body(g, object);
   const auto& t = b.acceleration;  // the target point
   int32_t d =
       IntFromMath2(g, IntFromMath2(g, Abs(Sub(b.position[0], t[0])), Abs(Sub(b.position[1], t[1]))),
@@ -203,7 +200,7 @@ void HomingArcStep(Guest g, GuestAddr object) {
 
 void HomingShrinkStep(Guest g, GuestAddr object) {
   if (!LiveAndShrink(g, object)) return;
-  BodyRecord& b = Body(g, object);
+  EffectBody& b = EffectObject::Body(g, object);
   const auto& t = b.acceleration;
   const int32_t target[3] = {t[0], t[1], t[2]};
   SwingToward(b, target, 0x80000);
@@ -219,7 +216,7 @@ void BounceStep(Guest g, GuestAddr object) {
     Finish(g, object);
     return;
   }
-  BodyRecord& b = Body(g, object);
+  EffectBody& b = EffectObject::Body(g, object);
   b.velocity[1] = Add(b.velocity[1], b.acceleration[1]);
   MoveX(b);
   b.position[1] = Add(b.position[1], b.velocity[1]);
@@ -239,7 +236,7 @@ void BounceStep(Guest g, GuestAddr object) {
 void RandomLoopStep(Guest g, GuestAddr object) {
   GuestAddr display = object + kDisplay;
   StepFrameAnimationI(g, display);
-  BodyRecord& b = Body(g, object);
+  EffectBody& b = EffectObject::Body(g, object);
   if (g.u8(object + effect_rows::kDone1136)) {
     b.facing = uint8_t(RandomBelow(g, 2));
     int32_t r = RandomBelow(g, 2);
@@ -274,7 +271,7 @@ GraphicsObject& DisplayAt(Guest g, GuestAddr object, uint32_t at) {
 // fades as life / length, and for EffectB14 the sprite shows only while life is at least
 // length - 1; then accelerated motion with x mirrored, finished below the floor.
 void FadingFallStep(Guest g, GuestAddr object, bool sprite_alpha) {
-  BodyRecord& b = Body(g, object);
+  EffectBody& b = EffectObject::Body(g, object);
   int16_t t = CountDown(b.actionTimer);
   if (t < 0) {
     Finish(g, object);
@@ -297,7 +294,7 @@ void FadingFallStep(Guest g, GuestAddr object, bool sprite_alpha) {
 }  // namespace
 
 void EffectB09::Step(Guest g, GuestAddr object) {
-  BodyRecord& b = Body(g, object);
+  EffectBody& b = EffectObject::Body(g, object);
   int16_t t = CountDown(b.actionTimer);
   if (t <= 0) {
     Finish(g, object);
@@ -322,8 +319,8 @@ void EffectB26::Update(Guest g, GuestAddr object) {
 }
 
 void EffectB16::Step(Guest g, GuestAddr object) {
-  if (!LiveAndShrink(g, object, &BodyRecord::actionTimer)) return;
-  BodyRecord& b = Body(g, object);
+  if (!LiveAndShrink(g, object, /*on_timer=*/true)) return;
+  EffectBody& b = EffectObject::Body(g, object);
   // The direction of this frame's velocity, before the acceleration enters it.
   int32_t a = ComputeShortRatioSteps(g, int16_t(uint32_t(b.velocity[0].get()) >> 16),
                                      int16_t(uint32_t(b.velocity[1].get()) >> 16)) &
@@ -334,8 +331,8 @@ void EffectB16::Step(Guest g, GuestAddr object) {
 }
 
 void EffectB22::Update(Guest g, GuestAddr object) {
-  BodyRecord& b = Body(g, object);
-  int16_t t = CountDown(b.half80);
+  EffectBody& b = EffectObject::Body(g, object);
+  int16_t t = CountDown(b.life());
   if (t < 0) {
     Finish(g, object);
     return;

@@ -28,10 +28,6 @@ constexpr uint32_t kSprite = offsetof(SpriteEffectObject, sprite);
 constexpr uint32_t kDisplayA = SpriteEffectObject::kDisplayMember;
 constexpr uint32_t kDisplayB = sizeof(SpriteEffectObjectB);
 
-GraphicsObject& Graphics(Guest g, GuestAddr member) {
-  return g.ref<GraphicsObject>(member);
-}
-
 // The display member of `row` on `member` with argument `arg`.
 void ConstructMember(Guest g, GuestAddr member, const Constructor& row, uint32_t arg) {
   if (row.display_kind != 0) {  // DisplayObject22's constructors 1 and 2 (the kind in r4)
@@ -60,7 +56,7 @@ void AttachSprite(Guest g, GuestAddr sprite, uint8_t sub_block, uint8_t animatio
 
 // Position, and as the rule says velocity, then scale, bias and facing from the block.
 void CopyFromBlock(Guest g, GuestAddr object, const EffectEmitBlock& b, Copies copies) {
-  BodyRecord& o = g.ref<GameObject>(object).body;
+  EffectBody& o = EffectObject::Body(g, object);
   for (int i = 0; i < 3; ++i) o.position[i] = b.position[i].get();
   if (copies == kPlaceAndVelocity) {
     for (int i = 0; i < 3; ++i) o.velocity[i] = b.velocity[i].get();
@@ -79,12 +75,12 @@ int32_t Div256(int32_t v) {
 
 // The class's own set-up before the sprite's data.
 void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr block, uint32_t r4) {
-  BodyRecord& o = g.ref<GameObject>(object).body;
+  EffectBody& o = EffectObject::Body(g, object);
   GuestAddr display = object + kDisplayA;
   switch (row.set_up) {
     case kSceneColour: {
       const SceneWork& w = g.ref<SceneWork>(GetSceneWork(g));
-      for (int i = 0; i < 4; ++i) Graphics(g, display).colourA[i] = w.vectors[3][i].get();
+      for (int i = 0; i < 4; ++i) g.ref<GraphicsObject>(display).colourA[i] = w.vectors[3][i].get();
       break;
     }
     case kScatter: {
@@ -97,7 +93,7 @@ void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr bl
       break;
     }
     case kImageAlpha:
-      Graphics(g, display).colourA[3] = g.f32(addr::kFloat82008814);
+      g.ref<GraphicsObject>(display).colourA[3] = g.f32(addr::kFloat82008814);
       break;
     case kAmplitudes: {
       const EffectEmitBlock& b = g.ref<EffectEmitBlock>(block);
@@ -113,7 +109,7 @@ void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr bl
       const EffectEmitBlock& b = g.ref<EffectEmitBlock>(block);
       SetVec3Preset(g, object, b.displayParam, AddrOf(display, &GraphicsObject::colourB));
       SetBlendAlphaAt100(g, display);
-      Graphics(g, display).colourA[3] = g.f32(kMirrorShrink);
+      g.ref<GraphicsObject>(display).colourA[3] = g.f32(kMirrorShrink);
       g.ref<EffectRandomAngle>(object).angle = float(RandomBelow(g, 360));
       break;
     }
@@ -134,10 +130,10 @@ void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr bl
       go.actor.team = 24;
       o.acceleration[1] = 4096;
       o.scale = 256;
-      o.half80 = 512;
+      o.life() = 512;
       go.actor.slotCopy = 31;
       go.actor.teamB = 24;
-      Graphics(g, display).layer = 3;
+      g.ref<GraphicsObject>(display).layer = 3;
       go.small.boxLists = 255;
       break;
     }
@@ -153,7 +149,7 @@ void SetUpBefore(Guest g, GuestAddr object, const Constructor& row, GuestAddr bl
 
 // The set-up that follows the sprite's data.
 void SetUpAfter(Guest g, GuestAddr object, const Constructor& row) {
-  BodyRecord& o = g.ref<GameObject>(object).body;
+  EffectBody& o = EffectObject::Body(g, object);
   if (row.set_up == kNarrow) {
     o.actionTimer = 16;
     o.scaleFactorX = 64;
@@ -171,14 +167,14 @@ GuestAddr ConstructTwin(Guest g, GuestAddr object, GuestAddr block) {
   g.ref<GameObject>(object).base.vtable = EffectB22::kTable;
   for (uint32_t d : EffectB22::kDisplays) ConstructDisplayClass<18>(g, object + d);
   for (uint32_t s : EffectB22::kSprites) SpriteObject::Construct(g, object + s);
-  BodyRecord& o = g.ref<GameObject>(object).body;
+  EffectBody& o = EffectObject::Body(g, object);
   for (int i = 0; i < 3; ++i) o.position[i] = b.position[i].get();
   for (int i = 0; i < 3; ++i) o.velocity[i] = b.velocity[i].get();
   o.scale = b.extent.get();
   o.acceleration[2] = b.param52.get();  // +44: the scale change per frame
   o.drawLayer = b.drawLayer.get();
   o.facing = b.facing;
-  o.half80 = b.halves108[0].get();  // the lifetime
+  o.life() = b.halves108[0].get();  // the lifetime
   o.scaleFactorX = 64;
   g.set_u32(object + EffectB22::kDisplays[0] + EffectB22::kPicture, 2);
   g.set_u32(object + EffectB22::kDisplays[1] + EffectB22::kPicture, 1);
@@ -217,11 +213,11 @@ GuestAddr SpawnEffectB29(Guest g, int32_t x, uint32_t flags) {
     o.base.vtable = EffectB29::kTable;
     ConstructDisplayClass<30>(g, object + kDisplayA);
     o.body.scale = 32;
-    Graphics(g, object + kDisplayA).colourA[3] = g.f32(d.alpha);
+    g.ref<GraphicsObject>(object + kDisplayA).colourA[3] = g.f32(d.alpha);
     o.body.position[2] = int32_t(d.z);
     AttachSprite(g, object + kSprite, 2, 14, 0, false);
     SpriteObjectA& s = g.ref<SpriteEffectObject>(object).sprite;
-    s.base.colour[3] = Graphics(g, object + kDisplayA).colourA[3].get();
+    s.base.colour[3] = g.ref<GraphicsObject>(object + kDisplayA).colourA[3].get();
     o.body.position[0] = x;
     o.body.actionTimer = int16_t(flags & 1);
   }

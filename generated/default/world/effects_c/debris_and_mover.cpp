@@ -27,10 +27,6 @@ constexpr int32_t kBurstSound = 36;
 constexpr int32_t kBurstSpread = 0x40000;  // sideways and depth speeds in [-2.0, 2.0)
 constexpr int32_t kBurstGravity = 0x3800;
 
-BodyRecord& Body(Guest g, GuestAddr object) {
-  return g.ref<GameObject>(object).body;
-}
-
 // x on by vx (back when facing), y and z on by vy and vz.
 void Move(BodyRecord& o) {
   o.position[0] =
@@ -42,12 +38,12 @@ void Move(BodyRecord& o) {
 }  // namespace
 
 void EffectB21::Update(Guest g, GuestAddr object) {
-  BodyRecord& o = Body(g, object);
+  EffectBody& o = EffectObject::Body(g, object);
   o.velocity[1] = AddW(o.velocity[1], o.acceleration[1]);
   Move(o);
-  const int32_t ground = int32_t(o.familyWord.get());
+  const int32_t ground = o.floorHeight().get();
   if (o.position[1] > ground) {
-    if (o.half80 != 0) {
+    if (o.life() != 0) {
       TriggerSoundEffect(g, kBurstSound, 0);
       int32_t a = RandomBelow(g, kBurstSpread) - kBurstSpread / 2;
       int32_t c = RandomBelow(g, kBurstSpread) - kBurstSpread / 2;
@@ -69,7 +65,7 @@ void EffectC39::Update(Guest g, GuestAddr object) {
     g.ref<GameObject>(object).finished = 1;
     return;
   }
-  BodyRecord& o = Body(g, object);
+  EffectBody& o = EffectObject::Body(g, object);
   o.scaleX = MulW(o.scaleFactorX, o.scale) / 256;
   o.scaleY = MulW(o.scaleFactorY, o.scale) / 256;
   Move(o);

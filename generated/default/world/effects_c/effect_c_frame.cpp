@@ -102,13 +102,9 @@ void SetPanelAnimation(Guest g, GuestAddr display, uint32_t animation) {
 static_assert(kDisplayIndexVariants[3].address == 0x82483608);
 static_assert(kDisplay15Variants[2].address == 0x82482C20);
 
-BodyRecord& Body(Guest g, GuestAddr object) {
-  return g.ref<GameObject>(object).body;
-}
-
 // The start values the class's own constructor writes.
 void WriteStart(Guest g, GuestAddr object, const Class& row, uint32_t first, uint32_t second) {
-  BodyRecord& o = Body(g, object);
+  BodyRecord& o = EffectObject::Body(g, object);
   switch (row.start) {
     case kBlockPlace: {
       const EffectEmitBlock& b = g.ref<EffectEmitBlock>(first);
@@ -126,7 +122,7 @@ void WriteStart(Guest g, GuestAddr object, const Class& row, uint32_t first, uin
       break;
     case kOwnerAnchor: {
       const EffectEmitBlock& b = g.ref<EffectEmitBlock>(second);
-      const BodyRecord& owner = Body(g, first);
+      const BodyRecord& owner = EffectObject::Body(g, first);
       for (int i = 0; i < 3; ++i) {
         o.acceleration[i] = b.offset[i].get();
         o.position[i] = int32_t(uint32_t(owner.position[i]) + uint32_t(b.offset[i]));
@@ -274,8 +270,8 @@ int32_t Mul(int32_t a, int32_t b) {
 // The spark's start values over the owner and its size record (a record of zeros when 0).
 void WriteSparkStart(Guest g, GuestAddr effect, GuestAddr owner, GuestAddr size_record,
                      const SparkStart& row) {
-  BodyRecord& o = Body(g, effect);
-  const BodyRecord& ob = Body(g, owner);
+  BodyRecord& o = EffectObject::Body(g, effect);
+  const BodyRecord& ob = EffectObject::Body(g, owner);
   int32_t w = 0, h = 0;
   if (size_record) {
     const FighterKindRecord& k = g.ref<FighterKindRecord>(size_record);
@@ -332,12 +328,12 @@ GuestAddr CreateEffectC12(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_
                           int32_t value44, uint32_t facing, uint32_t mode) {
   GuestAddr e = NewEffectC(g, ClassRow(12), owner, mode);
   if (!e) return 0;
-  BodyRecord& o = Body(g, e);
+  BodyRecord& o = EffectObject::Body(g, e);
   const int32_t at[3] = {x, y, z};
   for (int i = 0; i < 3; ++i) {
     if (owner) {
       o.velocity[i] = at[i];
-      o.position[i] = Add(Body(g, owner).position[i], at[i]);
+      o.position[i] = Add(EffectObject::Body(g, owner).position[i], at[i]);
     } else {
       o.position[i] = at[i];
     }

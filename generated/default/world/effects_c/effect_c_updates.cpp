@@ -10,9 +10,6 @@
 namespace qf {
 namespace {
 
-BodyRecord& Body(Guest g, GuestAddr object) {
-  return g.ref<GameObject>(object).body;
-}
 void Finish(Guest g, GuestAddr object) {
   g.ref<GameObject>(object).finished = 1;
 }
@@ -23,8 +20,8 @@ int32_t Add(int32_t a, int32_t b) {
 // Position x, y (and z when `with_z`) = the owner's + the offset at `offset` (three words).
 void FollowOwner(Guest g, GuestAddr object, GuestAddr owner, const be<int32_t>* offset,
                  bool with_z) {
-  BodyRecord& o = Body(g, object);
-  const BodyRecord& ob = Body(g, owner);
+  EffectBody& o = EffectObject::Body(g, object);
+  const EffectBody& ob = EffectObject::Body(g, owner);
   for (int i = 0; i < (with_z ? 3 : 2); ++i) o.position[i] = Add(ob.position[i], offset[i]);
 }
 
@@ -41,9 +38,9 @@ void EffectC12::Update(Guest g, GuestAddr object) {
   // Followed only while the owner stands on or below its ground line; without one it stays.
   if (GuestAddr owner = HandleGet(g, AddrOf(object, &EffectC12::owner))) {
     owner = HandleGetUnchecked(g, AddrOf(object, &EffectC12::owner));
-    const BodyRecord& ob = Body(g, owner);
-    if (ob.position[1] >= int32_t(ob.familyWord.get())) {
-      FollowOwner(g, object, owner, Body(g, object).velocity, true);
+    const EffectBody& ob = EffectObject::Body(g, owner);
+    if (ob.position[1] >= ob.floorHeight().get()) {
+      FollowOwner(g, object, owner, EffectObject::Body(g, object).velocity, true);
     }
   }
   int32_t frame = rex::CallVirtual<int32_t>(g, display, DisplayObject::kSlotGetFrame);
@@ -57,7 +54,7 @@ void EffectC19::Update(Guest g, GuestAddr object) {
     return;
   }
   GuestAddr owner = HandleGetUnchecked(g, handle);
-  FollowOwner(g, object, owner, Body(g, object).acceleration, true);
+  FollowOwner(g, object, owner, EffectObject::Body(g, object).acceleration, true);
   StepFrameCounterLatchC(g, AddrOf(object, &EffectC19::display));
 }
 
@@ -73,7 +70,7 @@ void EffectC15::Update(Guest g, GuestAddr object) {
     Finish(g, object);
     return;
   }
-  FollowOwner(g, object, HandleGetUnchecked(g, handle), Body(g, object).velocity, false);
+  FollowOwner(g, object, HandleGetUnchecked(g, handle), EffectObject::Body(g, object).velocity, false);
 }
 
 void EffectC16::Update(Guest g, GuestAddr object) {
@@ -95,14 +92,14 @@ void EffectC16::Update(Guest g, GuestAddr object) {
     Finish(g, object);
     return;
   }
-  FollowOwner(g, object, HandleGetUnchecked(g, handle), Body(g, object).velocity, false);
+  FollowOwner(g, object, HandleGetUnchecked(g, handle), EffectObject::Body(g, object).velocity, false);
 }
 
 // The phase step runs until it reports done: a step that moves on writes the next phase as
 // pending and reports not done, and the next pass commits it and runs the new phase's entry.
 void EffectC17::Update(Guest g, GuestAddr object) {
   EffectC17& e = g.ref<EffectC17>(object);
-  BodyRecord& o = Body(g, object);
+  EffectBody& o = EffectObject::Body(g, object);
   GuestAddr latch = AddrOf(object, &EffectC17::phase);
   // Each phase moves on at most once a pass and there are three: the loop always ends.
   for (bool done = false; !done;) {
@@ -127,7 +124,7 @@ void EffectC17::Update(Guest g, GuestAddr object) {
         }
         o.velocity[1] = Add(o.velocity[1], o.acceleration[1]);
         o.position[1] = Add(o.position[1], o.velocity[1]);
-        if (int32_t(o.familyWord.get()) < o.position[1]) {
+        if (o.floorHeight().get() < o.position[1]) {
           TriggerSoundEffect(g, kBounceSound, 0);
           e.phase.pending = 2;
           done = false;
@@ -145,7 +142,7 @@ void EffectC17::Update(Guest g, GuestAddr object) {
         o.velocity[1] = Add(o.velocity[1], o.acceleration[1]);
         o.position[1] = Add(o.position[1], o.velocity[1]);
         o.position[2] = Add(o.position[2], o.velocity[2]);
-        if (int32_t(o.familyWord.get()) < o.position[1]) Finish(g, object);
+        if (o.floorHeight().get() < o.position[1]) Finish(g, object);
         break;
       default:
         break;

@@ -37,8 +37,8 @@ DisplayAnimator& SecondAnimator(Guest g, GuestAddr object) {
 void EffectB27::Update(Guest g, GuestAddr object) {
   if (!LifeTick(g, object)) return;
   GameObject& self = g.ref<GameObject>(object);
-  BodyRecord& b = self.body;
-  if (b.half80 < kTailFrames) ShrinkExtent(g, object);
+  EffectBody& b = EffectBody::Of(self.body);
+  if (b.life() < kTailFrames) ShrinkExtent(g, object);
   MoveAccelerated(g, object);
   GraphicsObject& member = g.ref<GraphicsObject>(object + kDisplay);
   if (self.actor.byte242 == 0 && b.position[1] < kHighLine) {
@@ -50,7 +50,7 @@ void EffectB27::Update(Guest g, GuestAddr object) {
   const int32_t extent = AddW(e, DivPow2(e, 1));
   if (BelowGround(g, object)) {
     TriggerSoundEffect(g, kBurstSound, 0);
-    b.position[1] = int32_t(b.familyWord.get());
+    b.position[1] = b.floorHeight().get();
     EmitBlock block(g, object, 0, 0);
     block->velocity[0] = kBurstSpread;
     block->velocity[1] = kBurstSpread;

@@ -38,7 +38,7 @@ void EffectC52::Construct(Guest g, GuestAddr object, GuestAddr block) {
   ConstructDisplay59(g, object + kDisplay, kDisplay59Constructors[0], 0, 0);
   SpriteObjectC::Construct(g, object + kSprite);
   const TransformRecord& b = g.ref<TransformRecord>(block);
-  BodyRecord& o = g.ref<GameObject>(object).body;
+  EffectBody& o = EffectObject::Body(g, object);
   for (int i = 0; i < 3; ++i) {
     o.position[i] = b.position[i].get();
     o.velocity[i] = b.velocity[i].get();
@@ -46,7 +46,7 @@ void EffectC52::Construct(Guest g, GuestAddr object, GuestAddr block) {
   o.scale = b.extent.get();
   o.acceleration[2] = b.param52.get();
   o.facing = b.facing;
-  o.half80 = b.halves108[0].get();
+  o.life() = b.halves108[0].get();
   SpriteObjectAttachIfData(g, object + kSprite, MainPackBlock(g, GetResourcePack(g), 1),
                            kAnimation, int32_t(b.displayParam.get()));
   SetBlendAdditiveAt72(g, object + kSprite);
@@ -64,12 +64,12 @@ GuestAddr CreateEffectC52(Guest g, GuestAddr block) {
 }
 
 void EffectC52::Draw(Guest g, GuestAddr object) {
-  BodyRecord& o = g.ref<GameObject>(object).body;
+  EffectBody& o = EffectObject::Body(g, object);
   LayFlatStripRows(g, object, object + kDisplayRows, object + kSpriteRows,
                    {Mul(kBase, o.scaleY) / 256, Mul(Mul(kBase, o.scaleX) / 256 / 2, kUnit),
                     g.f32(addr::kCoordLow), g.f32(addr::kCoordHigh)});
 
-  const int16_t count = o.half80.get();
+  const int16_t count = o.life().get();
   if (count <= kFadeFrom) g.set_f32(object + kFade, MulS(float(count), g.f32(display_effects::kParticleShrinkStep)));
   const GameObject& self = g.ref<GameObject>(object);
   g.ref<GraphicsObject>(object + kDisplay).sortKey = EffectSortKey(self);

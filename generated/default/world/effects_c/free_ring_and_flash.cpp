@@ -21,9 +21,6 @@ using rex::ppc::AddW;
 
 constexpr uint32_t kSprite = offsetof(SpriteEffectObject, sprite);
 
-BodyRecord& Body(Guest g, GuestAddr object) {
-  return g.ref<GameObject>(object).body;
-}
 void Finish(Guest g, GuestAddr object) {
   g.ref<GameObject>(object).finished = 1;
 }
@@ -31,9 +28,9 @@ void Finish(Guest g, GuestAddr object) {
 // The flash at the owner's position plus its offset (+24 .. +32); at the offset alone without an
 // owner.
 void Follow(Guest g, GuestAddr object, GuestAddr owner) {
-  BodyRecord& o = Body(g, object);
+  EffectBody& o = EffectObject::Body(g, object);
   for (int i = 0; i < 3; ++i) {
-    o.position[i] = owner ? AddW(Body(g, owner).position[i], o.velocity[i]) : o.velocity[i].get();
+    o.position[i] = owner ? AddW(EffectObject::Body(g, owner).position[i], o.velocity[i]) : o.velocity[i].get();
   }
 }
 
@@ -48,7 +45,7 @@ GuestAddr EffectC32::Construct(Guest g, GuestAddr object) {
   o.body.acceleration[0] = 0;
   o.body.acceleration[1] = kFall;
   o.body.acceleration[2] = 0;
-  o.body.half80 = kCounter;
+  EffectBody::Of(o.body).life() = kCounter;
   o.body.scale = kExtent;
   GuestAddr pack = MainPackBlock(g, GetResourcePack(g), effect_c::kRingSpriteBlock);
   SpriteObjectAttachData(g, object + kSprite, pack, kLook.animation, kLook.page, 0, 0, 0, 0);
@@ -59,7 +56,7 @@ GuestAddr CreateEffectC32(Guest g, int32_t x, int32_t y, int32_t z) {
   GuestAddr object = crt::OperatorNew(g, sizeof(EffectC32));
   if (!object) return 0;
   EffectC32::Construct(g, object);
-  BodyRecord& o = Body(g, object);
+  EffectBody& o = EffectObject::Body(g, object);
   o.position[0] = x;
   o.position[1] = y;
   o.position[2] = z;
@@ -93,21 +90,21 @@ GuestAddr CreateEffectC33(Guest g, GuestAddr owner, int32_t dx, int32_t dy, int3
   GuestAddr object = crt::OperatorNew(g, sizeof(EffectC33));
   if (!object) return 0;
   EffectC33::Construct(g, object, owner);
-  BodyRecord& o = Body(g, object);
+  EffectBody& o = EffectObject::Body(g, object);
   o.velocity[0] = dx;
   o.velocity[1] = dy;
   o.velocity[2] = dz;
   Follow(g, object, owner);
   o.acceleration[2] = growth;
-  o.half80 = frames;
+  o.life() = frames;
   return object;
 }
 
 void EffectC33::Update(Guest g, GuestAddr object) {
   if (HandleGet(g, AddrOf(object, &EffectC33::owner)) == 0) return Finish(g, object);
-  BodyRecord& o = Body(g, object);
-  const int32_t n = o.half80 - 1;
-  o.half80 = int16_t(n);
+  EffectBody& o = EffectObject::Body(g, object);
+  const int32_t n = o.life() - 1;
+  o.life() = int16_t(n);
   if (n < 0) return Finish(g, object);
   if (n < kFadeFrames) {
     LerpFloat(g, g.f32(object + kFade), object + kFade, g.f32(addr::kCoordLow),

@@ -38,9 +38,6 @@ using rex::ppc::RemS32;
 const effect_c::Class& ClassRow(uint8_t number) {
   return effect_c::kClasses[effect_c::RowOf(number)];
 }
-BodyRecord& Body(Guest g, GuestAddr object) {
-  return g.ref<GameObject>(object).body;
-}
 constexpr auto Add = rex::ppc::AddW;
 constexpr auto Sub = rex::ppc::SubW;
 constexpr auto Mul = rex::ppc::MulW;
@@ -52,7 +49,7 @@ GuestAddr CreateImpactEffect(Guest g, const ImpactCreator& row, GuestAddr point,
                              int16_t layer, uint8_t facing) {
   GuestAddr e = NewEffectC(g, ClassRow(row.number), 0, 0);
   if (!e) return 0;
-  BodyRecord& o = Body(g, e);
+  BodyRecord& o = EffectObject::Body(g, e);
   for (uint32_t i = 0; i < 3; ++i) o.position[i] = int32_t(g.u32(point + 4 * i));
   o.scale = extent;
   o.drawLayer = layer;
@@ -74,7 +71,7 @@ GuestAddr CreateEffectImpactSet(Guest g, GuestAddr point, int32_t extent, int16_
   EffectObject::Construct(g, e);
   g.ref<GameObject>(e).base.vtable = EffectImpactCore::kTable;
   ConstructDisplayClass<56>(g, AddrOf(e, &EffectImpactCore::display));
-  BodyRecord& o = Body(g, e);
+  BodyRecord& o = EffectObject::Body(g, e);
   for (uint32_t i = 0; i < 3; ++i) o.position[i] = int32_t(g.u32(point + 4 * i));
   o.scale = extent >> 1;  // arithmetic: a negative odd extent rounds down
   o.drawLayer = int16_t(layer + 1);
@@ -86,7 +83,7 @@ GuestAddr CreateEffectImpactSet(Guest g, GuestAddr point, int32_t extent, int16_
 GuestAddr CreateEffectC24(Guest g, int32_t x, int32_t y, int32_t z) {
   GuestAddr e = NewEffectC(g, ClassRow(24), 0, 0);
   if (!e) return 0;
-  BodyRecord& o = Body(g, e);
+  BodyRecord& o = EffectObject::Body(g, e);
   o.position[0] = x;
   o.position[1] = y;
   o.position[2] = z;
@@ -132,7 +129,7 @@ void ConstructPlaced(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block
   for (int i = 0; i < 3; ++i) {
     if (owner) {
       o.velocity[i] = b.offset[i].get();
-      o.position[i] = Add(Body(g, owner).position[i], b.offset[i]);
+      o.position[i] = Add(EffectObject::Body(g, owner).position[i], b.offset[i]);
     } else {
       o.position[i] = b.offset[i].get();
     }
@@ -152,7 +149,7 @@ void FinishPlaced(Guest g, GuestAddr object, GuestAddr block) {
 void FillStripBlock(Guest g, GuestAddr block, GuestAddr object) {
   InitTransformRecordMember(g, block);
   TransformRecord& b = g.ref<TransformRecord>(block);
-  const BodyRecord& o = Body(g, object);
+  const BodyRecord& o = EffectObject::Body(g, object);
   for (int i = 0; i < 3; ++i) {
     b.position[i] = o.position[i].get();
     b.velocity[i] = 0;
@@ -168,7 +165,7 @@ void UpdatePlaced(Guest g, GuestAddr object) {
   EffectC13& e = g.ref<EffectC13>(object);
   BodyRecord& o = e.effect.object.body;
   if (HandleGet(g, object + kOwner)) {
-    const BodyRecord& owner = Body(g, HandleGetUnchecked(g, object + kOwner));
+    const BodyRecord& owner = EffectObject::Body(g, HandleGetUnchecked(g, object + kOwner));
     for (int i = 0; i < 3; ++i) o.position[i] = Add(owner.position[i], o.velocity[i]);
   }
   const int16_t c = e.frame.get();
@@ -271,7 +268,7 @@ GuestAddr CreateEffectC18(Guest g, int32_t x, int32_t y, int32_t z, int32_t exte
   GuestAddr e = crt::OperatorNew(g, sizeof(EffectC18));
   if (!e) return 0;
   EffectC18::Construct(g, e);
-  BodyRecord& o = Body(g, e);
+  BodyRecord& o = EffectObject::Body(g, e);
   o.position[0] = x;
   o.position[1] = y;
   o.position[2] = z;
@@ -291,7 +288,7 @@ constexpr int32_t kPhaseTurn = 64;
 
 // One bolt parallel to the z axis at the phase's x offset; the phase moves on.
 void StrikeBolt(Guest g, GuestAddr object) {
-  BodyRecord& o = Body(g, object);
+  BodyRecord& o = EffectObject::Body(g, object);
   const int32_t phase = o.acceleration[0].get();
   const int32_t q = int16_t(SinFromTable(g, Mul(phase, 8))) / 512;
   const int32_t e = o.scale.get();
@@ -377,7 +374,7 @@ void ConstructNumberRow(Guest g, GuestAddr object, const NumberRow& row, GuestAd
     SpriteObject::Construct(g, object + row.sprites + 528 * i);
   }
   const EffectEmitBlock& b = g.ref<EffectEmitBlock>(block);
-  BodyRecord& o = Body(g, object);
+  BodyRecord& o = EffectObject::Body(g, object);
   for (int i = 0; i < 3; ++i) o.position[i] = b.position[i].get();
   if (!row.marker) {
     EffectC26& e = g.ref<EffectC26>(object);
@@ -537,8 +534,8 @@ GuestAddr CreateEffectC38(Guest g, GuestAddr owner, GuestAddr block) {
 void SyncEffectC38ToOwner(Guest g, GuestAddr object) {
   const GuestAddr handle = AddrOf(object, &EffectC38::owner);
   if (HandleGet(g, handle) == 0) return;
-  const BodyRecord& owner = Body(g, HandleGetUnchecked(g, handle));
-  BodyRecord& o = Body(g, object);
+  const BodyRecord& owner = EffectObject::Body(g, HandleGetUnchecked(g, handle));
+  BodyRecord& o = EffectObject::Body(g, object);
   for (int i = 0; i < 3; ++i) o.position[i] = owner.position[i].get();
   o.shakeOffset = owner.shakeOffset;
   o.drawOffsetB = owner.drawOffsetB;

@@ -36,9 +36,6 @@ constexpr uint32_t kLineSize = kEffectC50Size;
 constexpr int32_t kStrikeMargin = 0x400000;
 constexpr uint32_t kAcrossSpread = 6;
 
-BodyRecord& Body(Guest g, GuestAddr object) {
-  return g.ref<GameObject>(object).body;
-}
 int32_t Add(int32_t a, int32_t b) {
   return int32_t(uint32_t(a) + uint32_t(b));
 }
@@ -57,7 +54,7 @@ void StartBolt(Guest g, GuestAddr object, uint32_t size, GuestAddr table) {
   g.ref<GameObject>(object).base.vtable = table;
 }
 void FinishStart(Guest g, GuestAddr object) {
-  BodyRecord& o = Body(g, object);
+  BodyRecord& o = EffectObject::Body(g, object);
   o.scaleX = 256;
   o.scaleY = 256;
   o.actionTimer = EffectC49::kFrames;
@@ -109,7 +106,7 @@ void DestroyEffectC50(Guest g, GuestAddr object) {
 }
 
 void EffectC49::Update(Guest g, GuestAddr object) {
-  BodyRecord& o = Body(g, object);
+  BodyRecord& o = EffectObject::Body(g, object);
   o.actionTimer = int16_t(o.actionTimer - 1);
   if (o.actionTimer <= 0) {
     g.ref<GameObject>(object).finished = 1;
@@ -166,7 +163,7 @@ void EffectC49::Draw(Guest g, GuestAddr object) {
   rex::GuestStackFrame frame(g, sizeof(Vec2));
   GuestAddr v = frame.addr();
   SetVec2Default(g, v);
-  BodyRecord& o = Body(g, object);
+  BodyRecord& o = EffectObject::Body(g, object);
   const ElementArray& path = g.ref<EffectC49>(object).path;
   for (GuestAddr at = path.items.first; at < path.items.last; at += kVector12ElementSize) {
     // Each point projected as the object's own position; the last one stays there.
@@ -185,7 +182,7 @@ GuestAddr CreateEffectC49(Guest g, int32_t x0, int32_t y0, int32_t z0, int32_t x
   GuestAddr e = crt::OperatorNew(g, kBoltSize);
   if (!e) return 0;
   EffectC49::Construct(g, e, kind, index);
-  BodyRecord& o = Body(g, e);
+  BodyRecord& o = EffectObject::Body(g, e);
   o.velocity[0] = x0;
   o.velocity[1] = y0;
   o.velocity[2] = z0;
@@ -201,7 +198,7 @@ GuestAddr CreateEffectC50(Guest g, int32_t x0, int32_t y0, int32_t z0, int32_t x
   GuestAddr e = crt::OperatorNew(g, kLineSize);
   if (!e) return 0;
   ConstructEffectC50(g, e, kind, index);
-  BodyRecord& o = Body(g, e);
+  BodyRecord& o = EffectObject::Body(g, e);
   o.velocity[0] = x0;
   o.velocity[1] = y0 > 0 ? 0 : y0;
   o.velocity[2] = z0;
@@ -221,7 +218,7 @@ GuestAddr SpawnEffectsAcrossObject(Guest g, GuestAddr target, uint32_t kind, int
   if (x < Sub(w.edgeLeft, kStrikeMargin) || x > Add(w.edgeRight, kStrikeMargin)) return 0;
   const FighterKindRecord& k = g.ref<FighterKindRecord>(record);
   int32_t top = Sub(t.body.position[1], k.height);
-  int32_t ground = int32_t(t.body.familyWord.get());
+  int32_t ground = EffectBody::Of(t.body).floorHeight().get();
   int32_t z = t.body.position[2];
   GuestAddr last = 0;
   for (int32_t i = count; i >= 0; --i) {

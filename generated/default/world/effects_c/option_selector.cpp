@@ -82,7 +82,7 @@ void ReadInput(Guest g, GuestAddr object, GuestAddr owner) {
     RequestSoundById(g, kCancelSound, 0);
     Close(e, o, kCancelled);
   }
-  if (g.ref<GameState>(GetGameState(g)).stageEvent != 0 && MenuState(e) <= kOpen) {
+  if (GameStateView(g).stageEvent != 0 && MenuState(e) <= kOpen) {
     Close(e, o, kCancelled);
   }
 }

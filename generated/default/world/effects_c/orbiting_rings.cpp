@@ -29,9 +29,6 @@ constexpr uint32_t kSprite = offsetof(SpriteEffectObject, sprite);
 constexpr uint32_t kOwner = offsetof(EffectC02, owner);
 constexpr uint32_t kDisplay = offsetof(EffectC02, display);
 
-BodyRecord& Body(Guest g, GuestAddr object) {
-  return g.ref<GameObject>(object).body;
-}
 void Finish(Guest g, GuestAddr object) {
   g.ref<GameObject>(object).finished = 1;
 }
@@ -54,7 +51,7 @@ GuestAddr EffectC02::Construct(Guest g, GuestAddr object, GuestAddr owner, uint3
   GameObject& o = g.ref<GameObject>(object);
   ConstructDisplayClass<34>(g, object + kDisplay, ring_kind);
   HandleRelease(g, object + kOwner, owner);
-  const BodyRecord& ob = Body(g, owner);
+  const BodyRecord& ob = EffectObject::Body(g, owner);
   o.body.scale = ob.scale.get();
   o.body.facing = ob.facing;
   o.body.drawLayer = ob.drawLayer.get();
@@ -108,7 +105,7 @@ void EffectC02::Update(Guest g, GuestAddr object) {
   if (ow.actor.gaugeC >= 0) return Finish(g, object);
   int32_t action = rex::CallVirtual<int32_t>(g, owner, kGameObjectSlotCurrentAction);
   if (action != kKeptAction && FighterActionIn96To159(g, owner) == 0) return Finish(g, object);
-  BodyRecord& o = Body(g, object);
+  BodyRecord& o = EffectObject::Body(g, object);
   int16_t a = o.actionTimer;  // the orbit angle
   if (a > kLastAngle) return Finish(g, object);
   int32_t s = int16_t(SinFromTable(g, a));

@@ -24,10 +24,6 @@ constexpr uint32_t kModeOne = 1;
 constexpr uint32_t kOwner = offsetof(OwnerDisplayEffect, owner);
 constexpr uint32_t kDisplay = OwnerDisplayEffect::kDisplay;
 
-BodyRecord& Body(Guest g, GuestAddr object) {
-  return g.ref<GameObject>(object).body;
-}
-
 void ConstructDisplay(Guest g, GuestAddr display, uint8_t number, uint32_t flag) {
   switch (number) {
     case 44:
@@ -64,8 +60,8 @@ void StepDisplay(Guest g, GuestAddr display, uint8_t number) {
 
 // Position = the owner's + the offset (+24 .. +32).
 void Place(Guest g, GuestAddr object, GuestAddr owner) {
-  BodyRecord& o = Body(g, object);
-  const BodyRecord& ob = Body(g, owner);
+  BodyRecord& o = EffectObject::Body(g, object);
+  const BodyRecord& ob = EffectObject::Body(g, owner);
   for (int i = 0; i < 3; ++i) o.position[i] = AddW(ob.position[i], o.velocity[i]);
 }
 
@@ -73,7 +69,7 @@ GuestAddr NewAt(Guest g, const Class& row, GuestAddr owner, int32_t dx, int32_t 
   GuestAddr object = crt::OperatorNew(g, row.size);
   if (!object) return 0;
   ConstructOwnerDisplayEffect(g, object, row, owner);
-  BodyRecord& o = Body(g, object);
+  BodyRecord& o = EffectObject::Body(g, object);
   o.velocity[0] = dx;
   o.velocity[1] = dy;
   o.velocity[2] = dz;
@@ -117,7 +113,7 @@ void UpdateOwnerDisplayEffect(Guest g, GuestAddr object, const Class& row) {
     return;
   }
   Place(g, object, owner);
-  BodyRecord& o = Body(g, object);
+  BodyRecord& o = EffectObject::Body(g, object);
   o.scaleX = MulW(o.scaleFactorX, o.scale) / 256;
   o.scaleY = MulW(o.scaleFactorY, o.scale) / 256;
 }

@@ -30,9 +30,6 @@ using namespace owner_sprite;
 constexpr uint32_t kSprite = 388;
 constexpr uint32_t kModeWithoutTint = 1;
 
-BodyRecord& Body(Guest g, GuestAddr object) {
-  return g.ref<GameObject>(object).body;
-}
 const Class& Row(uint8_t number) {
   return kClasses[RowOf(number)];
 }
@@ -111,7 +108,7 @@ GuestAddr ConstructOwnerSpriteEffect(Guest g, GuestAddr object, const Class& row
     }
     HandleRelease(g, handle, owner);
     int32_t a = int32_t(argument);
-    if (Body(g, owner).facing != 0) a = 1024 - a;
+    if (EffectObject::Body(g, owner).facing != 0) a = 1024 - a;
     angle = float(a & 0x3FF) * g.f32(kAttackAngleFactor);
     g.set_f32(object + RotatedOwnerSpriteEffect::kAngleWord, angle);
   }
@@ -144,7 +141,7 @@ GuestAddr ConstructOwnerSpriteEffect(Guest g, GuestAddr object, const Class& row
   }
   if (row.layer != kLayerNotSet) o.body.drawLayer = int16_t(ow.body.drawLayer + row.layer);
   if (row.number == 40) o.body.acceleration[1] = 0x4000;  // 0.25
-  if (row.number == 43) o.body.half80 = 1;
+  if (row.number == 43) EffectBody::Of(o.body).life() = 1;
   if (row.layout == kHandle) {
     HandleRelease(g, handle, owner);
     const GameObject& h = g.ref<GameObject>(HandleGet(g, handle));
@@ -175,7 +172,7 @@ GuestAddr New(Guest g, uint8_t number, GuestAddr owner, uint32_t argument) {
   return ConstructOwnerSpriteEffect(g, object, row, owner, argument);
 }
 void Place(Guest g, GuestAddr object, int32_t x, int32_t y, int32_t z) {
-  BodyRecord& o = Body(g, object);
+  BodyRecord& o = EffectObject::Body(g, object);
   o.position[0] = x;
   o.position[1] = y;
   o.position[2] = z;
@@ -194,7 +191,7 @@ GuestAddr CreateEffectC39(Guest g, GuestAddr owner, int32_t vx, int32_t vy, int3
   if (!owner || count == 0) return 0;
   GuestAddr e = New(g, 39, owner, uint32_t(int32_t(count)));
   if (!e) return 0;
-  BodyRecord& o = Body(g, e);
+  BodyRecord& o = EffectObject::Body(g, e);
   o.velocity[0] = vx;
   o.velocity[1] = vy;
   o.velocity[2] = vz;
@@ -218,8 +215,8 @@ GuestAddr CreateEffectC43(Guest g, GuestAddr owner, int32_t dx, int32_t dy, int3
                           int32_t animation) {
   GuestAddr e = New(g, 43, owner, uint32_t(animation));
   if (!e) return 0;
-  BodyRecord& o = Body(g, e);
-  const BodyRecord& ob = Body(g, owner);
+  BodyRecord& o = EffectObject::Body(g, e);
+  const BodyRecord& ob = EffectObject::Body(g, owner);
   const int32_t d[3] = {dx, dy, dz};
   for (int i = 0; i < 3; ++i) {
     o.position[i] = AddW(ob.position[i], d[i]);
@@ -244,7 +241,7 @@ GuestAddr CreateEffectC48(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_
                           int32_t vy, int32_t vz) {
   GuestAddr e = NewAt(g, 48, owner, x, y, z, 0);
   if (!e) return 0;
-  BodyRecord& o = Body(g, e);
+  BodyRecord& o = EffectObject::Body(g, e);
   o.velocity[0] = vx;
   o.velocity[1] = vy;
   o.velocity[2] = vz;

@@ -15,9 +15,6 @@ using rex::ppc::SubW;
 void Finish(Guest g, GuestAddr object) {
   g.ref<GameObject>(object).finished = 1;
 }
-BodyRecord& Body(Guest g, GuestAddr object) {
-  return g.ref<GameObject>(object).body;
-}
 GuestAddr Owner(Guest g, GuestAddr object) {
   return HandleGet(g, AddrOf(object, &OwnerSpriteEffect::owner));
 }
@@ -39,12 +36,12 @@ void UpdateHandleOwnerSprite(Guest g, GuestAddr object, const HandleUpdate& row)
   if (uint8_t(rex::CallVirtual<uint32_t>(g, object, EffectObject::kSlotFinishedTest)) != 0) {
     return Finish(g, object);
   }
-  BodyRecord& o = Body(g, object);
+  EffectBody& o = EffectObject::Body(g, object);
   switch (row.motion) {
     case Motion::kStill:
       break;
     case Motion::kAtOwner: {
-      const BodyRecord& w = Body(g, owner);
+      const BodyRecord& w = EffectObject::Body(g, owner);
       for (int i = 0; i < 3; ++i) o.position[i] = w.position[i].get();
       o.drawLayer = int16_t(w.drawLayer - kLayersBehindOwner);
       break;
@@ -64,15 +61,15 @@ void EffectC43::Update(Guest g, GuestAddr object) {
   if (rex::CallVirtual<int32_t>(g, owner, Fighter::kSlotActionNumber) != kPoseAction) {
     return Finish(g, object);
   }
-  BodyRecord& o = Body(g, object);
-  int16_t n = int16_t(o.half80 - 1);
-  o.half80 = n;
+  EffectBody& o = EffectObject::Body(g, object);
+  int16_t n = int16_t(o.life() - 1);
+  o.life() = n;
   if (n < 0) return Finish(g, object);
   // The owner's slot 10 (the frame it shows) picks the pose.
   uint32_t pose = rex::CallVirtual<uint32_t>(g, owner, Fighter::kSlotShownFrame);
   if (pose >= kPoses) return Finish(g, object);
   rex::CallVirtual<void>(g, object, kSlotShowPose, kFirstPose + pose);
-  const BodyRecord& w = Body(g, owner);
+  const BodyRecord& w = EffectObject::Body(g, owner);
   for (int i = 0; i < 3; ++i) o.position[i] = AddW(w.position[i], o.acceleration[i]);
 }
 

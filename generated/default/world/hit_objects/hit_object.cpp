@@ -63,10 +63,6 @@ constexpr int32_t kLaunchRange = 0x40000;
 constexpr int32_t kLaunchHalf = 0x20000;
 constexpr int32_t kDebrisFall = 0x3800;
 
-HitObject& Hit(Guest g, GuestAddr object) {
-  return g.ref<HitObject>(object);
-}
-
 // Scale word (8.8) of `factor` applied to the overall scale, signed and rounded toward zero.
 int32_t EffectiveScale(int32_t factor, int32_t scale) {
   return DivS32(MulW(factor, scale), 256);
@@ -404,7 +400,7 @@ GuestAddr HitObject::Construct(Guest g, GuestAddr memory) {
     StateLatchInit(g, AddrOf(object, &HitObject::latch), 0);
     FrameSpriteRect::Construct(g, object + kGraphic);
   });
-  HitObject& h = Hit(g, memory);
+  HitObject& h = g.ref<HitObject>(memory);
   h.fade = g.f32(addr::kCoordHigh);
   h.seeThroughMargin = 0;
   return memory;
@@ -444,7 +440,7 @@ GuestAddr HitObject::StepScaleAndShake(Guest g, GuestAddr object) {
 
 void HitObject::Update(Guest g, GuestAddr object) {
   StepScaleAndShake(g, object);
-  HitObject& h = Hit(g, object);
+  HitObject& h = g.ref<HitObject>(object);
   if (h.object.finished) return;
   BodyRecord& b = h.object.body;
   const int32_t bounces = b.acceleration[2];
@@ -483,7 +479,7 @@ template <bool kMovbe>
   const GuestAddr graphic = object + kGraphic;
   ComputeObjectViewPosition(g, object, AddrOf(graphic, &FrameSpriteRect::position), 0, 0);
   ComputeObjectViewPositionB(g, object, AddrOf(graphic, &FrameSpriteRect::scale));
-  HitObject& h = Hit(g, object);
+  HitObject& h = g.ref<HitObject>(object);
   FrameSpriteRect& r = h.graphic;
   if (Settings::GetDisplayMode(g, GetSettings(g)) == kDisplayModeScaled) {
     const float k = g.f32(addr::kFloat82000E7C);

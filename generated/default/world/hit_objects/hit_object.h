@@ -50,8 +50,8 @@ inline constexpr GuestAddr kSeeThroughFadeTarget = 0x8200E5E8;
 // actor.team / team_b the team bytes, actor.stats the stat bytes, actor.grabbable the body-contact
 // flag. body.acceleration[1] is the fall's acceleration, body.acceleration[2] (+44) the bounce
 // count, body.action_timer (+78) the blink counter, body.draw_layer (+72) the draw-order bias.
-// The anchored props keep their anchor in actor.push_velocity_x (+172, x) and actor.word176
-// (+176, y), and whether it is taken in actor.byte242.
+// The anchored props keep their anchor and whether it is taken in actor words of their own
+// (anchorX, anchorY, anchorTaken below).
 struct HitObject {
   static constexpr uint32_t kSize = 640;
   static constexpr uint8_t kHitSlot = 31;
@@ -66,6 +66,11 @@ struct HitObject {
   // hit objects
   be<int32_t> seeThroughMargin;
   be<float> fade;  // +636: the see-through fade factor, applied to the alpha
+
+  // The anchor of the anchored props: +172 x and +176 y (16.16), +242 non-zero once taken.
+  be<int32_t>& anchorX() { return object.actor.pushVelocityX; }
+  WordAs<int32_t, be<uint32_t>> anchorY() { return WordAs<int32_t, be<uint32_t>>(object.actor.word176); }
+  uint8_t& anchorTaken() { return object.actor.byte242; }
 
   // `HitObject::HitObject`: a plain hit object in `memory` (at least 640 bytes), registered last
   // in category 1. Answers the object.
@@ -85,6 +90,10 @@ struct HitObject {
   QF_STATIC_ROUTINE(0x82443910, void, StepScaleAndShakeB, GuestAddr object);
 };
 static_assert(offsetof(HitObject, latch) == 380);
+// The anchor words where the base lays them.
+static_assert(offsetof(GameObject, actor) + offsetof(ActorRecord, pushVelocityX) == 172);
+static_assert(offsetof(GameObject, actor) + offsetof(ActorRecord, word176) == 176);
+static_assert(offsetof(GameObject, actor) + offsetof(ActorRecord, byte242) == 242);
 static_assert(offsetof(HitObject, graphic) == 392);
 static_assert(offsetof(HitObject, graphic) + offsetof(FrameSpriteRect, vertex) == 568);
 static_assert(offsetof(HitObject, seeThroughMargin) == 632);

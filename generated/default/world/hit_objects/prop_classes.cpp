@@ -102,16 +102,15 @@ GuestAddr ConstructProp(Guest g, GuestAddr memory, const PropRow& row) {
 void UpdateProp(Guest g, GuestAddr object, const PropRow& row) {
   HitObject& h = g.ref<HitObject>(object);
   BodyRecord& body = h.object.body;
-  ActorRecord& actor = h.object.actor;
   if (row.anchored) {
     // Whatever moved the prop since (a push, a carry) is undone.
-    if (actor.byte242 == 0) {
-      actor.byte242 = 1;
-      actor.pushVelocityX = body.position[0].get();
-      actor.word176 = uint32_t(body.position[1].get());
+    if (h.anchorTaken() == 0) {
+      h.anchorTaken() = 1;
+      h.anchorX() = body.position[0].get();
+      h.anchorY() = body.position[1].get();
     }
-    body.position[0] = actor.pushVelocityX.get();
-    body.position[1] = int32_t(actor.word176.get());
+    body.position[0] = h.anchorX().get();
+    body.position[1] = h.anchorY().get();
   }
   HitObject::StepScaleAndShake(g, object);
   if (h.object.finished) return;
@@ -120,9 +119,9 @@ void UpdateProp(Guest g, GuestAddr object, const PropRow& row) {
 }
 
 void DrawHitObjectAtAnchor(Guest g, GuestAddr object) {
-  GameObject& o = g.ref<GameObject>(object);
-  o.body.position[0] = o.actor.pushVelocityX.get();
-  o.body.position[1] = int32_t(o.actor.word176.get());
+  HitObject& h = g.ref<HitObject>(object);
+  h.object.body.position[0] = h.anchorX().get();
+  h.object.body.position[1] = h.anchorY().get();
   HitObject::Draw(g, object);
 }
 

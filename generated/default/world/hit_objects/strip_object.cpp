@@ -26,10 +26,6 @@ constexpr uint32_t kGraphic = offsetof(StripObject, graphic);
 constexpr uint32_t kSpine = kGraphic + offsetof(FrameSpriteStrip, spine);
 constexpr int32_t kUnit = 0x10000;
 
-StripObject& Strip(Guest g, GuestAddr object) {
-  return g.ref<StripObject>(object);
-}
-
 // The frame record's spans: +8 over the width is how far along the texture the strip runs, +10
 // over the height the v of the spine edge.
 struct FrameSpans {
@@ -44,7 +40,7 @@ GuestAddr StripObject::Construct(Guest g, GuestAddr memory) {
   ConstructPlacedObject(g, memory, kSize, kStripObjectVTable, [](Guest g, GuestAddr object) {
     FrameSpriteStrip::Construct(g, object + kGraphic);
   });
-  StripObject& s = Strip(g, memory);
+  StripObject& s = g.ref<StripObject>(memory);
   s.pointCount = 0;
   s.depthOffset = 0;
   s.width = kDefaultWidth;
@@ -61,7 +57,7 @@ void StripObject::Update(Guest g, GuestAddr object) {}
 void StripObject::Draw(Guest g, GuestAddr object) {
   const PlayWork& p = g.ref<PlayWork>(GetPlayWork(g));
   const GuestAddr scale_record = GetScaleRecord(g);
-  StripObject& s = Strip(g, object);
+  StripObject& s = g.ref<StripObject>(object);
   FrameSpriteStrip& graphic = s.graphic;
   float along = g.f32(addr::kCoordLow);
   if (GuestAddr rec = FrameSprite::CurrentFrameRecord(g, object + kGraphic)) {
@@ -102,14 +98,14 @@ void StripObject::Draw(Guest g, GuestAddr object) {
 
 GuestAddr HitObjectEmitter22::Construct(Guest g, GuestAddr memory) {
   StripObject::Construct(g, memory);
-  Strip(g, memory).object.base.vtable = kHitObjectEmitter22VTable;
+  g.ref<StripObject>(memory).object.base.vtable = kHitObjectEmitter22VTable;
   SetBreakableDefaults(g, memory, kHitPoints, kAttributes, true);
   return memory;
 }
 
 void HitObjectEmitter22::Update(Guest g, GuestAddr object) {
   HitObject::StepScaleAndShakeB(g, object);
-  StripObject& s = Strip(g, object);
+  StripObject& s = g.ref<StripObject>(object);
   if (s.object.finished) return;
   const DebrisSource source{object, s.graphic.base.block, s.graphic.base.tableIndex};
   UpdateBreakable(g, object, kHitObjectEmitter22BreakUp, source, DebrisLaunch::kEither);

@@ -24,8 +24,6 @@ constexpr int32_t kRiseGravity = 0x3000;     // 0.1875
 constexpr int32_t kStopBelow = 0x10000;      // a delayed slide stops under 1.0
 constexpr uint16_t kGaugeTopBit = 0x8000;
 
-Fighter& View(Guest g, GuestAddr fighter) { return g.ref<Fighter>(fighter); }
-BodyRecord& Body(Guest g, GuestAddr fighter) { return g.ref<Fighter>(fighter).object.body; }
 int32_t Floor(const BodyRecord& b) { return int32_t(b.familyWord.get()); }
 
 bool ActionDone(Guest g, GuestAddr fighter) {
@@ -36,23 +34,23 @@ void CallSlot(Guest g, GuestAddr fighter, uint32_t slot) { rex::CallVirtual(g, f
 }  // namespace
 
 void ClearMotionAndCrouchFlag(Guest g, GuestAddr fighter) {
-  View(g, fighter).object.actor.actionStarted = 0;
+  g.ref<Fighter>(fighter).object.actor.actionStarted = 0;
   ClearActionCounters(g, fighter);
 }
 
 void MoveAlongFacing(Guest g, GuestAddr fighter, int32_t speed) {
-  BodyRecord& b = Body(g, fighter);
+  BodyRecord& b = GameObject::Body(g, fighter);
   b.position[0] = b.facing == 0 ? AddW(b.position[0], speed) : rex::ppc::SubW(b.position[0], speed);
 }
 
 void MoveXThenY(Guest g, GuestAddr fighter) {
-  BodyRecord& b = Body(g, fighter);
+  BodyRecord& b = GameObject::Body(g, fighter);
   MoveAlongFacing(g, fighter, b.velocity[0]);
   b.position[1] = AddW(b.position[1], b.velocity[1]);
 }
 
 void FallUnderGravity(Guest g, GuestAddr fighter) {
-  BodyRecord& b = Body(g, fighter);
+  BodyRecord& b = GameObject::Body(g, fighter);
   b.velocity[1] = AddW(b.velocity[1], b.acceleration[1]);
   b.position[1] = AddW(b.position[1], b.velocity[1]);
 }
@@ -60,23 +58,23 @@ void FallUnderGravity(Guest g, GuestAddr fighter) {
 void RunStepHook(Guest g, GuestAddr fighter) { CallSlot(g, fighter, Fighter::kSlotStepHook); }
 
 uint32_t EndHandOver(Guest g, GuestAddr fighter) {
-  bool crouching = View(g, fighter).object.actor.actionStarted != 0;
+  bool crouching = g.ref<Fighter>(fighter).object.actor.actionStarted != 0;
   CallSlot(g, fighter, crouching ? Fighter::kSlotEndCrouching : Fighter::kSlotEndStanding);
-  View(g, fighter).object.actor.byte233 = kHandOverEnd;
+  g.ref<Fighter>(fighter).object.actor.byte233 = kHandOverEnd;
   CallSlot(g, fighter, Fighter::kSlotNotFrozen);
   return 0;
 }
 
 uint32_t EndHandOverStanding(Guest g, GuestAddr fighter) {
   CallSlot(g, fighter, Fighter::kSlotEndStanding);
-  View(g, fighter).object.actor.byte233 = kHandOverEnd;
+  g.ref<Fighter>(fighter).object.actor.byte233 = kHandOverEnd;
   CallSlot(g, fighter, Fighter::kSlotNotFrozen);
   return 0;
 }
 
 uint32_t Fighter::StepMoveCheckAirborne(Guest g, GuestAddr fighter) {
   MoveXThenY(g, fighter);
-  const BodyRecord& b = Body(g, fighter);
+  const BodyRecord& b = GameObject::Body(g, fighter);
   if (b.position[1] < Floor(b)) {
     CallSlot(g, fighter, kSlotLeftFloor);
     return 0;
@@ -96,7 +94,7 @@ uint32_t Fighter::StepMove(Guest g, GuestAddr fighter) {
 }
 
 uint32_t Fighter::StepAccelerateAndMove(Guest g, GuestAddr fighter) {
-  BodyRecord& b = Body(g, fighter);
+  BodyRecord& b = GameObject::Body(g, fighter);
   b.velocity[0] = AddW(b.velocity[0], b.acceleration[0]);
   b.velocity[1] = AddW(b.velocity[1], b.acceleration[1]);
   MoveXThenY(g, fighter);
@@ -105,7 +103,7 @@ uint32_t Fighter::StepAccelerateAndMove(Guest g, GuestAddr fighter) {
 }
 
 uint32_t Fighter::StepJumpToDepth(Guest g, GuestAddr fighter) {
-  BodyRecord& b = Body(g, fighter);
+  BodyRecord& b = GameObject::Body(g, fighter);
   b.position[2] = AddW(b.position[2], b.velocity[2]);
   MoveAlongFacing(g, fighter, b.velocity[0]);
   FallUnderGravity(g, fighter);
@@ -124,7 +122,7 @@ uint32_t Fighter::StepJumpToDepth(Guest g, GuestAddr fighter) {
 
 uint32_t Fighter::StepDelayedSlide(Guest g, GuestAddr fighter) {
   RunStepHook(g, fighter);
-  BodyRecord& b = Body(g, fighter);
+  BodyRecord& b = GameObject::Body(g, fighter);
   if (b.actionTimer > 0) {
     b.actionTimer = int16_t(b.actionTimer - 1);
     return 1;
@@ -143,7 +141,7 @@ uint32_t Fighter::StepSkidWithDust(Guest g, GuestAddr fighter) {
   RunStepHook(g, fighter);
   if (rex::CallVirtual<int32_t>(g, fighter, kSlotMotionGate) > 0 &&
       uint8_t(rex::CallVirtual<uint32_t>(g, fighter, kSlotNewFrameB)) != 0) {
-    BodyRecord& b = Body(g, fighter);
+    BodyRecord& b = GameObject::Body(g, fighter);
     b.velocity[0] = rex::ppc::MulW(b.velocity[0] / 3, 2);
     SpawnEffectB01At(g, b.position[0], b.position[1], b.position[2], b.scale,
                      int32_t(int16_t(uint16_t(b.drawLayer) + 1u)));
@@ -153,7 +151,7 @@ uint32_t Fighter::StepSkidWithDust(Guest g, GuestAddr fighter) {
 }
 
 uint32_t Fighter::StepCountdownSound(Guest g, GuestAddr fighter) {
-  BodyRecord& b = Body(g, fighter);
+  BodyRecord& b = GameObject::Body(g, fighter);
   b.actionTimer = int16_t(b.actionTimer - 1);
   if (b.actionTimer > 0) return 1;
   TriggerSoundEffect(g, kCountdownSound, 0);
@@ -162,8 +160,8 @@ uint32_t Fighter::StepCountdownSound(Guest g, GuestAddr fighter) {
 }
 
 uint32_t Fighter::StepRise(Guest g, GuestAddr fighter) {
-  View(g, fighter).countdown1866 = kRiseWait;
-  BodyRecord& b = Body(g, fighter);
+  g.ref<Fighter>(fighter).countdown1866 = kRiseWait;
+  BodyRecord& b = GameObject::Body(g, fighter);
   MoveAlongFacing(g, fighter, b.velocity[0]);
   b.velocity[0] = AddW(b.velocity[0], b.acceleration[0]);
   if (b.velocity[1] > kRiseOverride) b.acceleration[1] = kRiseGravity;
@@ -176,15 +174,15 @@ uint32_t Fighter::StepRise(Guest g, GuestAddr fighter) {
 }
 
 uint32_t Fighter::StepWaitTimer1866(Guest g, GuestAddr fighter) {
-  if (View(g, fighter).countdown1866 > 0) return 1;
+  if (g.ref<Fighter>(fighter).countdown1866 > 0) return 1;
   CallSlot(g, fighter, kSlotStepOver);
-  View(g, fighter).object.actor.byte233 = kHandOverWaited;
+  g.ref<Fighter>(fighter).object.actor.byte233 = kHandOverWaited;
   CallSlot(g, fighter, kSlotNotFrozen);
   return 0;
 }
 
 void DecelerateToStop(Guest g, GuestAddr fighter) {
-  BodyRecord& b = Body(g, fighter);
+  BodyRecord& b = GameObject::Body(g, fighter);
   int32_t a = b.acceleration[0];
   int32_t s = AddW(b.velocity[0], a);
   b.velocity[0] = s;
@@ -194,24 +192,24 @@ void DecelerateToStop(Guest g, GuestAddr fighter) {
 uint32_t Fighter::StepDecelerateCounted(Guest g, GuestAddr fighter) {
   DecelerateToStop(g, fighter);
   MoveXThenY(g, fighter);
-  ActorRecord& a = View(g, fighter).object.actor;
+  ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   if (a.hitStrength != 0) {
     a.hitStrength = uint8_t(a.hitStrength - 1);
     return 1;
   }
-  Body(g, fighter).drawLayer = 0;
+  GameObject::Body(g, fighter).drawLayer = 0;
   return EndHandOver(g, fighter);
 }
 
 uint32_t Fighter::StepJumpArc(Guest g, GuestAddr fighter) {
   if (rex::CallVirtual<int32_t>(g, fighter, kSlotMotionGate) == 0) return 1;
-  BodyRecord& b = Body(g, fighter);
+  BodyRecord& b = GameObject::Body(g, fighter);
   MoveAlongFacing(g, fighter, b.velocity[0]);
   FallUnderGravity(g, fighter);
   if (b.position[1] < Floor(b)) return 1;
   b.position[1] = Floor(b);
   CallSlot(g, fighter, kSlotActionOpen);
-  bool high = uint16_t(View(g, fighter).object.actor.gaugeA) >= kGaugeTopBit;
+  bool high = uint16_t(g.ref<Fighter>(fighter).object.actor.gaugeA) >= kGaugeTopBit;
   CallSlot(g, fighter, high ? kSlotLandedGaugeAHigh : kSlotLandedGaugeA);
   return 0;
 }
@@ -220,18 +218,18 @@ uint32_t Fighter::StepMoveUntilActionEndGaugeC(Guest g, GuestAddr fighter) {
   RunStepHook(g, fighter);
   MoveXThenY(g, fighter);
   if (!ActionDone(g, fighter)) return 1;
-  if (uint16_t(View(g, fighter).object.actor.gaugeC) >= kGaugeTopBit) {
+  if (uint16_t(g.ref<Fighter>(fighter).object.actor.gaugeC) >= kGaugeTopBit) {
     CallSlot(g, fighter, kSlotGaugeCHighEnd);
     return 0;
   }
-  Body(g, fighter).drawLayer = 0;
+  GameObject::Body(g, fighter).drawLayer = 0;
   return EndHandOver(g, fighter);
 }
 
 uint32_t Fighter::StepMoveUntilFinished(Guest g, GuestAddr fighter) {
   RunStepHook(g, fighter);
   MoveXThenY(g, fighter);
-  if (ActionDone(g, fighter)) View(g, fighter).object.finished = 1;
+  if (ActionDone(g, fighter)) g.ref<Fighter>(fighter).object.finished = 1;
   return 1;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/handles/handle.h"
 #include "rex/ppc/class_table.h"
@@ -75,6 +76,40 @@ static_assert(offsetof(BodyRecord, scaleFactorY) == 60);
 static_assert(offsetof(BodyRecord, drawLayer) == 64);
 static_assert(offsetof(BodyRecord, kind) == 76);
 static_assert(sizeof(BodyRecord) == 80);
+
+// A big-endian word that the base lays out with one signedness and a family reads with the
+// other: reads and writes go through the base's field, so no second view of the bytes exists.
+template <class T, class Word>
+class WordAs {
+ public:
+  explicit WordAs(Word& word) : word_(word) {}
+  operator T() const { return get(); }
+  T get() const { return T(word_.get()); }
+  WordAs& operator=(T v)
+    requires(!std::is_const_v<Word>)
+  {
+    word_ = decltype(word_.get())(v);
+    return *this;
+  }
+
+ private:
+  Word& word_;
+};
+
+// A family's reading of the body record: a view derived from BodyRecord that adds no field, only
+// the family's names for the words it reads its own way (AttackBody, EffectBody).
+template <class Family>
+struct BodyReading : BodyRecord {
+  static Family& Of(BodyRecord& b) { return static_cast<Family&>(b); }
+  static const Family& Of(const BodyRecord& b) { return static_cast<const Family&>(b); }
+
+ protected:
+  // +8 read as a signed 16.16 y, as every family that gives it a meaning reads it.
+  WordAs<int32_t, be<uint32_t>> groundWord() { return WordAs<int32_t, be<uint32_t>>(familyWord); }
+  WordAs<int32_t, const be<uint32_t>> groundWord() const {
+    return WordAs<int32_t, const be<uint32_t>>(familyWord);
+  }
+};
 
 // Ten handles to other objects and the common play fields (+88 of the object, 217 bytes; the view
 // runs to the small record and takes the three bytes +305 .. +307 that nothing writes). Fields that
@@ -210,6 +245,9 @@ struct GameObject {
   uint8_t unused366[2];
   be<uint32_t> word368;  // 0 at construction; nothing here reads it again
   Handle controlLink;   // +372: the object's controller, which it does not own
+
+  // The body record of the object at `object`.
+  static BodyRecord& Body(Guest g, GuestAddr object) { return g.ref<GameObject>(object).body; }
 
   // Runs the handle-target base, stores the GameObject table, builds the handles and both nodes
   // unlinked, and puts the object first on the all-objects list when a scene registry exists.
