@@ -18,6 +18,8 @@
 namespace qf::test {
 namespace {
 
+using rex::ppc::Fixed16;
+
 using K = FighterKind02;
 
 class Kind02WindowTest : public KindFighterTest {
@@ -257,8 +259,8 @@ TEST_F(Kind02WindowTest, TheFanWaitsAndEndsByGauge) {
 TEST_F(Kind02WindowTest, SlamDebrisComesEveryThirdTickAndDustOnTheLanding) {
   GuestAddr f = Kind02();
   BodyRecord& b = Body(f);
-  b.familyWord = 100 << 16;
-  b.velocity[1] = 1 << 16;
+  b.familyWord = Fixed16(100);
+  b.velocity[1] = Fixed16(1);
   b.scale = 256;
   FakeReturning(SpawnEffectB07FromEmitterAddress, 0);
   FakeReturning(SpawnEffectB06FromEmitterAddress, 0);
@@ -272,9 +274,9 @@ TEST_F(Kind02WindowTest, SlamDebrisComesEveryThirdTickAndDustOnTheLanding) {
   EXPECT_EQ(debris, (std::vector<size_t>{4, 0, 0, 4, 0, 0, 4}));
   EXPECT_EQ(b.actionTimer, 7);
   EXPECT_EQ(CallCount(SpawnEffectB06FromEmitterAddress), 0u);
-  b.position[1] = 99 << 16 | 0x8000;
+  b.position[1] = Fixed16(99) | 0x8000;
   K::HandleSlam(g(), f);
-  EXPECT_EQ(b.position[1], 100 << 16);
+  EXPECT_EQ(b.position[1], Fixed16(100));
   EXPECT_EQ(CallCount(SpawnEffectB06FromEmitterAddress), 6u);
   EXPECT_EQ(CallsOf(kind_slot::kLandWithImpact).at(0).r4, 3u);
 }

@@ -11,7 +11,9 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U = 1 << 16;        // 1.0
+using rex::ppc::Fixed16;
+
+constexpr int32_t U = Fixed16(1);     // 1.0
 constexpr uint32_t kNo = 0xFFFFFFFF;  // a draw that answers n - 1
 
 class Controller04Test : public KindFighterTest {

@@ -20,8 +20,10 @@
 namespace qf::test {
 namespace {
 
+using rex::ppc::Fixed16;
+
 using K = FighterKind03;
-constexpr int32_t U = 1 << 16;
+constexpr int32_t U = Fixed16(1);
 
 class Kind03SpecialTest : public KindFighterTest {
  protected:

@@ -14,8 +14,10 @@
 namespace qf::test {
 namespace {
 
+using rex::ppc::Fixed16;
+
 using K = FighterKind06;
-constexpr int32_t U = 1 << 16;
+constexpr int32_t U = Fixed16(1);
 
 class Kind06Test : public KindFighterTest {
  protected:

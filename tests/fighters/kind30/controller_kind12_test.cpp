@@ -10,7 +10,9 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U = 1 << 16;
+using rex::ppc::Fixed16;
+
+constexpr int32_t U = Fixed16(1);
 constexpr uint32_t kNo = 0xFFFFFFFF;
 
 class Controller12Test : public KindFighterTest {

@@ -19,6 +19,8 @@
 namespace qf::test {
 namespace {
 
+using rex::ppc::Fixed16;
+
 using K = FighterKind30;
 
 class Kind30Test : public KindFighterTest {
@@ -216,7 +218,7 @@ TEST_F(Kind30Test, TheStrikeFlashSitsSixteenInFront) {
   for (uint8_t facing : {0, 1}) {
     GuestAddr f = Kind30();
     BodyRecord& b = Body(f);
-    b.position[0] = 100 << 16;
+    b.position[0] = Fixed16(100);
     b.scaleX = 256;
     b.scale = 384;
     b.facing = facing;
@@ -231,7 +233,7 @@ TEST_F(Kind30Test, TheStrikeFlashSitsSixteenInFront) {
       if (std::find(before.begin(), before.end(), o) == before.end()) flash = o;
     }
     const BodyRecord& e = Body(flash);
-    EXPECT_EQ(e.position[0], facing ? 84 << 16 : 116 << 16);
+    EXPECT_EQ(e.position[0], facing ? Fixed16(84) : Fixed16(116));
     EXPECT_EQ(e.acceleration[2], 32);  // the block's +52
     EXPECT_EQ(F(f).spawnParams.extent, 384);
   }

@@ -26,8 +26,10 @@
 namespace qf::test {
 namespace {
 
+using rex::ppc::Fixed16;
+
 using K = FighterKind47;
-constexpr int32_t U = 1 << 16;
+constexpr int32_t U = Fixed16(1);
 
 class Kind47Test : public KindFighterTest {
  protected:

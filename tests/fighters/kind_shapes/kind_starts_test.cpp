@@ -9,6 +9,8 @@
 namespace qf::test {
 namespace {
 
+using rex::ppc::Fixed16;
+
 using K = FighterKind02;
 
 class KindStartTest : public KindFighterTest {
@@ -23,7 +25,7 @@ class KindStartTest : public KindFighterTest {
     for (auto& v : Body(f).acceleration) v = 0x5A5A;
     F(f).object.actor.actionStarted = 1;
     F(f).object.actor.pushVelocityX = 0x5A5A;
-    Body(f).familyWord = 100 << 16;
+    Body(f).familyWord = Fixed16(100);
     return f;
   }
 };
