@@ -4,6 +4,7 @@
 
 #include "fighters/kind02/fighter_kind02.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

@@ -7,6 +7,7 @@
 #include "fighters/kind02/fighter_kind02.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/effects/effect_creators.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

@@ -14,6 +14,7 @@
 #include "world/effects/family_b_spawners.h"
 #include "world/objects/object_registry.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "fighters/kind03/fighter_kind03.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

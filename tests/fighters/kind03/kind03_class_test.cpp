@@ -8,6 +8,7 @@
 #include "world/actions/command_dispatch.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/effect_c_frame.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

@@ -16,6 +16,7 @@
 #include "world/effects_c/effect_c_frame.h"
 #include "world/objects/object_registry.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

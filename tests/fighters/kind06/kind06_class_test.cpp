@@ -10,6 +10,7 @@
 #include "world/effects/effect_creators.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/effects_c/effect_c_frame.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

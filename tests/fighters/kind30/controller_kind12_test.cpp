@@ -6,6 +6,7 @@
 #include "core/records/play_work.h"
 #include "fighters/kind30/fighter_kind30.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

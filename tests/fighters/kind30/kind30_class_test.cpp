@@ -15,6 +15,7 @@
 #include "world/lists/list_node.h"
 #include "world/objects/object_registry.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

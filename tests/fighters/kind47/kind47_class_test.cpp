@@ -22,6 +22,7 @@
 #include "world/fighters/fighter_progress.h"
 #include "world/objects/object_registry.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

@@ -5,6 +5,7 @@
 #include "fighters/kind02/fighter_kind02.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

@@ -9,6 +9,7 @@
 #include "core/records/player_setup.h"
 #include "tests/scenes/support/arena_fixture.h"
 #include "world/fighters/fighter_factory.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

@@ -10,6 +10,7 @@
 #include "core/records/save_blocks.h"
 #include "core/sound/sound_globals.h"
 #include "tests/scenes/support/arena_fixture.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

@@ -13,6 +13,7 @@
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/player_displays.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

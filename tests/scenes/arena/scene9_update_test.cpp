@@ -12,6 +12,7 @@
 #include "core/session/session_service.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/arena_fixture.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

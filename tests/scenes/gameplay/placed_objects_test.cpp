@@ -9,6 +9,7 @@
 #include "tests/scenes/support/gameplay_fixture.h"
 #include "world/objects/object_registry.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

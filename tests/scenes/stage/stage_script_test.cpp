@@ -9,6 +9,7 @@
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_routine_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

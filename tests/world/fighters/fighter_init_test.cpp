@@ -192,7 +192,8 @@ TEST_F(FighterInitTest, FileNotLoadedAttachesNothingAndTheInitGoesOn) {
   Init();
   EXPECT_EQ(Sprite().base.pack, 0u);
   EXPECT_EQ(Sprite().glowSize, kGraphicsFloat);
-  EXPECT_EQ(events_.size(), 5u);
+  EXPECT_EQ(events_.size(), 4u);
+  EXPECT_EQ(experience_.back(), kSlotExperience);  // the stat set-up ran before the last slot
   EXPECT_EQ(HandleAt(112), f_);
 }
 
