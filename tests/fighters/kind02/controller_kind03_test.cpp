@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fighters/kind02/fighter_kind02.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
 #include "rex/ppc/numeric.h"
+#include "tests/fighters/support/kind_fighter_fixture.h"
 
 namespace qf::test {
 namespace {

@@ -5,9 +5,9 @@
 #include "core/records/game_state.h"
 #include "core/sprites/sprite_object.h"
 #include "fighters/kind02/fighter_kind02.h"
+#include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/effects/effect_creators.h"
-#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

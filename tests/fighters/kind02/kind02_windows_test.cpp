@@ -5,6 +5,8 @@
 #include "core/input/sequence_records.h"
 #include "fighters/kind02/fighter_kind02.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/attacks/attack_construction.h"
 #include "world/attacks/attack_object.h"
@@ -13,8 +15,6 @@
 #include "world/effects/effect_object.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/objects/object_registry.h"
-#include "rex/ppc/guest_ptr.h"
-#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

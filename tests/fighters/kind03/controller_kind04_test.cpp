@@ -6,8 +6,8 @@
 #include <set>
 
 #include "fighters/kind03/fighter_kind03.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
 #include "rex/ppc/numeric.h"
+#include "tests/fighters/support/kind_fighter_fixture.h"
 
 namespace qf::test {
 namespace {

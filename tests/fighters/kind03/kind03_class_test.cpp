@@ -4,11 +4,11 @@
 
 #include "core/input/sequence_records.h"
 #include "fighters/kind03/fighter_kind03.h"
+#include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/actions/command_dispatch.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/effect_c_frame.h"
-#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

@@ -7,6 +7,8 @@
 #include "core/handles/handle.h"
 #include "fighters/kind03/fighter_kind03.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/attacks/attack_construction.h"
 #include "world/attacks/attack_objects.h"
@@ -15,8 +17,6 @@
 #include "world/effects/family_b_spawners.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/objects/object_registry.h"
-#include "rex/ppc/guest_ptr.h"
-#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

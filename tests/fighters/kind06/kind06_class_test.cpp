@@ -6,11 +6,11 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "fighters/kind06/fighter_kind06.h"
+#include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/effects_c/effect_c_frame.h"
-#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

@@ -5,8 +5,8 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "fighters/kind30/fighter_kind30.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
 #include "rex/ppc/numeric.h"
+#include "tests/fighters/support/kind_fighter_fixture.h"
 
 namespace qf::test {
 namespace {

@@ -7,6 +7,8 @@
 
 #include "core/input/sequence_records.h"
 #include "fighters/kind30/fighter_kind30.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_objects.h"
@@ -14,8 +16,6 @@
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/lists/list_node.h"
 #include "world/objects/object_registry.h"
-#include "rex/ppc/guest_ptr.h"
-#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

@@ -12,6 +12,8 @@
 #include "core/records/play_work.h"
 #include "fighters/kind47/fighter_kind47.h"
 #include "fighters/kind47/kind47_steps.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_objects.h"
@@ -21,8 +23,6 @@
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/fighter_progress.h"
 #include "world/objects/object_registry.h"
-#include "rex/ppc/guest_ptr.h"
-#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

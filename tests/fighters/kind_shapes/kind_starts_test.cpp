@@ -4,8 +4,8 @@
 
 #include "fighters/kind02/fighter_kind02.h"
 #include "fighters/kind_shapes/kind_shapes.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
 #include "rex/ppc/numeric.h"
+#include "tests/fighters/support/kind_fighter_fixture.h"
 
 namespace qf::test {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "core/records/play_work.h"
 #include "core/records/player_setup.h"
+#include "rex/ppc/numeric.h"
 #include "tests/scenes/support/arena_fixture.h"
 #include "world/fighters/fighter_factory.h"
-#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

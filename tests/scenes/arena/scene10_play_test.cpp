@@ -9,8 +9,8 @@
 #include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
 #include "core/sound/sound_globals.h"
-#include "tests/scenes/support/arena_fixture.h"
 #include "rex/ppc/numeric.h"
+#include "tests/scenes/support/arena_fixture.h"
 
 namespace qf::test {
 namespace {

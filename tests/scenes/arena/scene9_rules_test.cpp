@@ -9,11 +9,11 @@
 #include "core/records/save_blocks.h"
 #include "platform/crt/std_string.h"
 #include "platform/crt/std_vector.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/scenes/support/arena_fixture.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/player_displays.h"
-#include "rex/ppc/guest_ptr.h"
-#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

@@ -10,9 +10,9 @@
 #include "core/records/player_setup.h"
 #include "core/records/profile_records.h"
 #include "core/session/session_service.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/arena_fixture.h"
-#include "rex/ppc/numeric.h"
 
 namespace qf::test {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
-#include "tests/scenes/support/gameplay_fixture.h"
-#include "world/objects/object_registry.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
+#include "tests/scenes/support/gameplay_fixture.h"
+#include "world/objects/object_registry.h"
 
 namespace qf::test {
 namespace {

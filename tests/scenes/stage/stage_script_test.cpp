@@ -6,10 +6,10 @@
 
 #include "core/handles/handle.h"
 #include "core/records/play_work.h"
-#include "scenes/stage/stage.h"
-#include "tests/scenes/support/stage_routine_fixture.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
+#include "scenes/stage/stage.h"
+#include "tests/scenes/support/stage_routine_fixture.h"
 
 namespace qf::test {
 namespace {
