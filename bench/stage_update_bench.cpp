@@ -51,8 +51,9 @@ struct StageFrame : bench::StartedGame {
     s.intro = 0;
     s.scriptTask = 0;
     s.fastForwardFrames = 180;
-    StateLatchInit(g, stage + offsetof(Stage, banner.state), StageBanner::kIdle);
-    StateLatchInit(g, stage + offsetof(Stage, scene.phase), 5);
+    StateLatchInit(g, rex::AddrOf(rex::AddrOf(stage, &Stage::banner), &StageBanner::state),
+                   StageBanner::kIdle);
+    StateLatchInit(g, rex::AddrOf(rex::AddrOf(stage, &Stage::scene), &GamePlayScene::phase), 5);
     // No pad on any player slot: nothing toggles fast-forward.
     for (int32_t k = 0; k < 12; ++k) PlayerSetup::ClearPad(g, GetPlayerSetup(g), k);
     GameState& gs = GameStateView(g);
@@ -79,8 +80,8 @@ void BM_StageWorldCalls40(benchmark::State& state) {
     for (int pass = 0; pass < kPasses; ++pass) {
       rex::CallVirtual<void>(g, s, Stage::kSlotRunSteps);
       ObjectRegistry::UpdatePass(g);
-      if (pass == 0) MessageWindow::Update(g, s + offsetof(Stage, messageWindow));
-      StageBanner::Update(g, s + offsetof(Stage, banner));
+      if (pass == 0) MessageWindow::Update(g, rex::AddrOf(s, &Stage::messageWindow));
+      StageBanner::Update(g, rex::AddrOf(s, &Stage::banner));
       UpdateViewTracking(g, GetPlayWork(g));
       ObjectRegistry::PassB(g);
       CollisionUpdate(g);
@@ -88,7 +89,7 @@ void BM_StageWorldCalls40(benchmark::State& state) {
       AttachedDisplayUpdatePass(g);
       GamePlayScene::UpdateLayerColourFades(g, s);
       rex::CallVirtual<void>(g, s, GamePlayScene::kSlotLateUpdate);
-      FaderUpdate(g, s + offsetof(Stage, stageFader));
+      FaderUpdate(g, rex::AddrOf(s, &Stage::stageFader));
     }
   }
   state.SetItemsProcessed(state.iterations() * kPasses);

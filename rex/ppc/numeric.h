@@ -82,6 +82,14 @@ inline float FloorS(float v) {
 inline int32_t AddW(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 inline int32_t SubW(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 inline int32_t MulW(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+// 16.16 fixed point, the game's positions, distances and speeds: Fixed16(80) is 80.0 (the shift
+// wraps as the guest's does), Fixed16Whole the whole part, rounded toward minus infinity.
+constexpr int32_t Fixed16(int32_t whole) {
+  return int32_t(uint32_t(whole) << 16);
+}
+constexpr int32_t Fixed16Whole(int32_t fixed) {
+  return fixed >> 16;
+}
 // The guest's absolute value: the most negative word stays itself.
 inline int32_t AbsW(int32_t v) { return v < 0 ? int32_t(0u - uint32_t(v)) : v; }
 // Division as the guest sees it, without ever faulting on the host: a zero divisor gives 0, and

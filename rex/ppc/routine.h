@@ -31,6 +31,17 @@ struct Forwarder<A, R(P...)> {
   R operator()(Guest g, P... args) const { return CallGuest<R>(g, A, args...); }
 };
 
+// Calls a routine written on the context (a pass-through that forwards every register it does
+// not set, R36) directly with typed arguments: they are placed by position, the routine runs,
+// and its r3 or f1 is the result. Its class declares the typed call beside it, under its name.
+template <GuestFunction F, class R = void, class... A>
+R CallContextRoutine(Guest g, A... args) {
+  static_assert(sizeof...(A) <= detail::kRegisterPositions, "arguments past the eighth position");
+  detail::PlaceArgs(g, std::index_sequence_for<A...>{}, args...);
+  F(g.ctx, g.base);
+  return detail::GetResult<R>(g.ctx);
+}
+
 }  // namespace rex
 
 #define QF_ROUTINE(address, ret, name, ...)                  \

@@ -8,6 +8,7 @@
 #include "core/session/session_search.h"
 #include "core/system/platform_services.h"
 #include "platform/crt/std_vector.h"
+#include "platform/guest_addresses.h"
 #include "platform/net/xnet.h"
 #include "rex/ppc/shared_word.h"
 #include "tests/core/support/session_fixture.h"
@@ -30,7 +31,7 @@ class SessionHostingTest : public SessionTest {
     StartService();
     g().set_u8(kSessionLayerStarted, 1);
     qos_.nat_type = kNatModerate;
-    FakeReturning(kGetRegionAndLanguageEntry, 0x00FF0409);
+    FakeReturning(addr::kGetConsoleLocale, 0x00FF0409);
   }
 
   std::vector<Prop> ReadProps(uint32_t at, uint32_t n) {

@@ -76,7 +76,7 @@ TEST_F(PlatformStartup, TheLocaleForwarderPassesEveryRegisterOn) {
     t.ctx.r3.u64 = 20;
   });
   ctx().r10.u64 = 10;
-  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), kGetRegionAndLanguageEntry, 7u, 8u), 20u);
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), GetRegionAndLanguageThunkAddress, 7u, 8u), 20u);
 }
 
 TEST_F(PlatformStartup, TheAchievementsViewNeedsASignedInActiveUserAndCannotOpenHere) {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "fighters/kind02/fighter_kind02.h"
+#include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 
 namespace qf::test {
 namespace {
 
-constexpr int32_t U = 1 << 16;        // 1.0
+using rex::ppc::Fixed16;
+
+constexpr int32_t U = Fixed16(1);     // 1.0
 constexpr uint32_t kNo = 0xFFFFFFFF;  // a draw that answers n - 1
 
 class Controller03Test : public KindFighterTest {

@@ -5,11 +5,14 @@
 #include "core/records/game_state.h"
 #include "core/sprites/sprite_object.h"
 #include "fighters/kind02/fighter_kind02.h"
+#include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/effects/effect_creators.h"
 
 namespace qf::test {
 namespace {
+
+using rex::ppc::Fixed16;
 
 using K = FighterKind02;
 
@@ -132,9 +135,9 @@ TEST_F(Kind02Test, Command48RunsHandlerCForKinds7And54) {
 TEST_F(Kind02Test, JumpTurnsToFallingGravityAtZeroAndLandsWhenAllowed) {
   GuestAddr f = Kind02();
   BodyRecord& b = Body(f);
-  b.familyWord = 100 << 16;
-  b.position[0] = 50 << 16;
-  b.position[1] = 90 << 16;
+  b.familyWord = Fixed16(100);
+  b.position[0] = Fixed16(50);
+  b.position[1] = Fixed16(90);
   b.velocity[0] = 0x10000;
   b.velocity[1] = 0;  // the top of the rise counts as falling
   b.acceleration[0] = 0x100;
@@ -143,8 +146,8 @@ TEST_F(Kind02Test, JumpTurnsToFallingGravityAtZeroAndLandsWhenAllowed) {
   EXPECT_EQ(K::UpdateJump(g(), f), 1u);
   EXPECT_EQ(b.acceleration[1], 12288);
   EXPECT_EQ(b.velocity[1], 12288);
-  EXPECT_EQ(b.position[0], 50 << 16);  // no drift while falling
-  EXPECT_EQ(b.position[1], (90 << 16) + 12288);
+  EXPECT_EQ(b.position[0], Fixed16(50));  // no drift while falling
+  EXPECT_EQ(b.position[1], Fixed16(90) + 12288);
 
   // Rising: the drift grows, a non-positive speed is held at 0.
   b.velocity[1] = -0x40000;
@@ -152,18 +155,18 @@ TEST_F(Kind02Test, JumpTurnsToFallingGravityAtZeroAndLandsWhenAllowed) {
   b.facing = 1;
   K::UpdateJump(g(), f);
   EXPECT_EQ(b.velocity[0], 0x10100);
-  EXPECT_EQ(b.position[0], (50 << 16) - 0x10100);
+  EXPECT_EQ(b.position[0], Fixed16(50) - 0x10100);
   b.velocity[0] = -5;
   b.velocity[1] = -0x40000;
   K::UpdateJump(g(), f);
   EXPECT_EQ(b.velocity[0], 0);
 
   // Below the floor without the landing test's leave: the fall goes on, y is not clamped.
-  b.position[1] = 101 << 16;
+  b.position[1] = Fixed16(101);
   b.velocity[1] = 0x10000;
   slot_calls_.clear();
   EXPECT_EQ(K::UpdateJump(g(), f), 1u);
-  EXPECT_GT(b.position[1], 101 << 16);
+  EXPECT_GT(b.position[1], Fixed16(101));
   EXPECT_EQ(F(f).object.actor.byte242, 0);
   may_land_ = true;
   slot_calls_.clear();
@@ -191,8 +194,8 @@ TEST_F(Kind02Test, TheFirstSevenJumpFramesOnlyAnimate) {
 TEST_F(Kind02Test, DiveContactOnFrameOneRebounds) {
   GuestAddr f = Kind02();
   BodyRecord& b = Body(f);
-  b.position[0] = 10 << 16;
-  b.velocity[0] = 3 << 16;
+  b.position[0] = Fixed16(10);
+  b.velocity[0] = Fixed16(3);
   b.drawLayer = 77;
   F(f).object.actor.actionFlags = 0x04;
   frame_ = 1;
@@ -204,7 +207,7 @@ TEST_F(Kind02Test, DiveContactOnFrameOneRebounds) {
   EXPECT_EQ(b.velocity[0], 163840);
   EXPECT_EQ(b.velocity[1], -262144);
   EXPECT_EQ(b.acceleration[1], 16384);
-  EXPECT_EQ(b.position[0], 10 << 16);  // no move before the rebound
+  EXPECT_EQ(b.position[0], Fixed16(10));  // no move before the rebound
   EXPECT_EQ(b.drawLayer, 77);         // nor a new draw order
 }
 
@@ -212,15 +215,15 @@ TEST_F(Kind02Test, DiveLandsOnTheFloorWithDustAndSound) {
   HearSoundEffects();
   GuestAddr f = Kind02();
   BodyRecord& b = Body(f);
-  b.familyWord = 100 << 16;
-  b.position[1] = 98 << 16;
-  b.velocity[0] = 3 << 16;
-  b.velocity[1] = 6 << 16;
+  b.familyWord = Fixed16(100);
+  b.position[1] = Fixed16(98);
+  b.velocity[0] = Fixed16(3);
+  b.velocity[1] = Fixed16(6);
   frame_ = 1;
   FakeReturning(SpawnEffectB01TrioAddress, 0);
   EXPECT_EQ(K::UpdateDive(g(), f), 1u);
-  EXPECT_EQ(b.position[0], 3 << 16);
-  EXPECT_EQ(b.position[1], 100 << 16);
+  EXPECT_EQ(b.position[0], Fixed16(3));
+  EXPECT_EQ(b.position[1], Fixed16(100));
   ASSERT_EQ(CountOf(kind_slot::kLandWithImpact), 1u);
   EXPECT_EQ(CallsOf(kind_slot::kLandWithImpact)[0].r4, 2u);
   EXPECT_EQ(CallCount(SpawnEffectB01TrioAddress), 1u);

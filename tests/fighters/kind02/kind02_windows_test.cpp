@@ -5,6 +5,8 @@
 #include "core/input/sequence_records.h"
 #include "fighters/kind02/fighter_kind02.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/attacks/attack_construction.h"
 #include "world/attacks/attack_object.h"
@@ -13,10 +15,11 @@
 #include "world/effects/effect_object.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/objects/object_registry.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+
+using rex::ppc::Fixed16;
 
 using K = FighterKind02;
 
@@ -257,8 +260,8 @@ TEST_F(Kind02WindowTest, TheFanWaitsAndEndsByGauge) {
 TEST_F(Kind02WindowTest, SlamDebrisComesEveryThirdTickAndDustOnTheLanding) {
   GuestAddr f = Kind02();
   BodyRecord& b = Body(f);
-  b.familyWord = 100 << 16;
-  b.velocity[1] = 1 << 16;
+  b.familyWord = Fixed16(100);
+  b.velocity[1] = Fixed16(1);
   b.scale = 256;
   FakeReturning(SpawnEffectB07FromEmitterAddress, 0);
   FakeReturning(SpawnEffectB06FromEmitterAddress, 0);
@@ -272,9 +275,9 @@ TEST_F(Kind02WindowTest, SlamDebrisComesEveryThirdTickAndDustOnTheLanding) {
   EXPECT_EQ(debris, (std::vector<size_t>{4, 0, 0, 4, 0, 0, 4}));
   EXPECT_EQ(b.actionTimer, 7);
   EXPECT_EQ(CallCount(SpawnEffectB06FromEmitterAddress), 0u);
-  b.position[1] = 99 << 16 | 0x8000;
+  b.position[1] = Fixed16(99) | 0x8000;
   K::HandleSlam(g(), f);
-  EXPECT_EQ(b.position[1], 100 << 16);
+  EXPECT_EQ(b.position[1], Fixed16(100));
   EXPECT_EQ(CallCount(SpawnEffectB06FromEmitterAddress), 6u);
   EXPECT_EQ(CallsOf(kind_slot::kLandWithImpact).at(0).r4, 3u);
 }

@@ -6,12 +6,15 @@
 #include <set>
 
 #include "fighters/kind03/fighter_kind03.h"
+#include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 
 namespace qf::test {
 namespace {
 
-constexpr int32_t U = 1 << 16;        // 1.0
+using rex::ppc::Fixed16;
+
+constexpr int32_t U = Fixed16(1);     // 1.0
 constexpr uint32_t kNo = 0xFFFFFFFF;  // a draw that answers n - 1
 
 class Controller04Test : public KindFighterTest {

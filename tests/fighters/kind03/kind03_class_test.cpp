@@ -4,6 +4,7 @@
 
 #include "core/input/sequence_records.h"
 #include "fighters/kind03/fighter_kind03.h"
+#include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/actions/command_dispatch.h"
 #include "world/effects/effect_creators.h"
@@ -12,8 +13,10 @@
 namespace qf::test {
 namespace {
 
+using rex::ppc::Fixed16;
+
 using K = FighterKind03;
-constexpr int32_t U = 1 << 16;
+constexpr int32_t U = Fixed16(1);
 
 class Kind03Test : public KindFighterTest {
  protected:
@@ -48,7 +51,6 @@ TEST_F(Kind03Test, ConstructionBuildsTheTwelveMembersInOrder) {
 
 TEST_F(Kind03Test, CommandsReachTheirSlots) {
   GuestAddr f = Kind03();
-  FakeReturning(Fighter::DispatchCommandAddress, 7);
   const std::pair<uint8_t, uint32_t> routes[] = {
       {35, 271}, {37, 258}, {38, 257}, {39, 259}, {40, 260}, {41, 261}, {42, 264}, {43, 262},
       {44, 263}, {45, 270}, {46, 265}, {47, 266}, {48, 268}, {49, 269}, {50, 267}};
@@ -59,11 +61,16 @@ TEST_F(Kind03Test, CommandsReachTheirSlots) {
     EXPECT_EQ(K::DispatchCommand(g(), f), 1u) << int(command);  // the handler's byte
     EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{slot}) << int(command);
   }
-  for (uint8_t command : {34, 36, 51}) {
+  // The others go to the common dispatch: 34 to its slot (one the fixture does not watch), those
+  // past its table answer 1 and call nothing.
+  AnswerConst(kOther, 7);
+  for (auto [command, answer] : {std::pair<uint8_t, uint32_t>{34, 7}, {36, 1}, {51, 1}}) {
+    slot_calls_.clear();
     F(f).object.actor.command = command;
-    EXPECT_EQ(K::DispatchCommand(g(), f), 7u) << int(command);
+    EXPECT_EQ(K::DispatchCommand(g(), f), answer) << int(command);
+    EXPECT_EQ(SlotOrder(), command == 34 ? std::vector<uint32_t>{kOther} : std::vector<uint32_t>{})
+        << int(command);
   }
-  EXPECT_EQ(CallCount(Fighter::DispatchCommandAddress), 3u);
 }
 
 TEST_F(Kind03Test, StartsSetTheirActionCommandAndStores) {

@@ -7,6 +7,8 @@
 #include "core/handles/handle.h"
 #include "fighters/kind03/fighter_kind03.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/attacks/attack_construction.h"
 #include "world/attacks/attack_objects.h"
@@ -15,13 +17,14 @@
 #include "world/effects/family_b_spawners.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/objects/object_registry.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
 
+using rex::ppc::Fixed16;
+
 using K = FighterKind03;
-constexpr int32_t U = 1 << 16;
+constexpr int32_t U = Fixed16(1);
 
 class Kind03SpecialTest : public KindFighterTest {
  protected:

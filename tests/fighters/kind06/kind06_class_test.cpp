@@ -6,6 +6,7 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "fighters/kind06/fighter_kind06.h"
+#include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects/family_b_spawners.h"
@@ -14,8 +15,10 @@
 namespace qf::test {
 namespace {
 
+using rex::ppc::Fixed16;
+
 using K = FighterKind06;
-constexpr int32_t U = 1 << 16;
+constexpr int32_t U = Fixed16(1);
 
 class Kind06Test : public KindFighterTest {
  protected:

@@ -5,12 +5,15 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "fighters/kind30/fighter_kind30.h"
+#include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 
 namespace qf::test {
 namespace {
 
-constexpr int32_t U = 1 << 16;
+using rex::ppc::Fixed16;
+
+constexpr int32_t U = Fixed16(1);
 constexpr uint32_t kNo = 0xFFFFFFFF;
 
 class Controller12Test : public KindFighterTest {

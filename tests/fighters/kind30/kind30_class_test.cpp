@@ -7,6 +7,8 @@
 
 #include "core/input/sequence_records.h"
 #include "fighters/kind30/fighter_kind30.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_objects.h"
@@ -14,10 +16,11 @@
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/lists/list_node.h"
 #include "world/objects/object_registry.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+
+using rex::ppc::Fixed16;
 
 using K = FighterKind30;
 
@@ -216,7 +219,7 @@ TEST_F(Kind30Test, TheStrikeFlashSitsSixteenInFront) {
   for (uint8_t facing : {0, 1}) {
     GuestAddr f = Kind30();
     BodyRecord& b = Body(f);
-    b.position[0] = 100 << 16;
+    b.position[0] = Fixed16(100);
     b.scaleX = 256;
     b.scale = 384;
     b.facing = facing;
@@ -231,7 +234,7 @@ TEST_F(Kind30Test, TheStrikeFlashSitsSixteenInFront) {
       if (std::find(before.begin(), before.end(), o) == before.end()) flash = o;
     }
     const BodyRecord& e = Body(flash);
-    EXPECT_EQ(e.position[0], facing ? 84 << 16 : 116 << 16);
+    EXPECT_EQ(e.position[0], facing ? Fixed16(84) : Fixed16(116));
     EXPECT_EQ(e.acceleration[2], 32);  // the block's +52
     EXPECT_EQ(F(f).spawnParams.extent, 384);
   }

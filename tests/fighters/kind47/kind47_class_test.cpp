@@ -12,6 +12,8 @@
 #include "core/records/play_work.h"
 #include "fighters/kind47/fighter_kind47.h"
 #include "fighters/kind47/kind47_steps.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_objects.h"
@@ -21,13 +23,14 @@
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/fighter_progress.h"
 #include "world/objects/object_registry.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
 
+using rex::ppc::Fixed16;
+
 using K = FighterKind47;
-constexpr int32_t U = 1 << 16;
+constexpr int32_t U = Fixed16(1);
 
 class Kind47Test : public KindFighterTest {
  protected:

@@ -4,10 +4,13 @@
 
 #include "fighters/kind02/fighter_kind02.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 
 namespace qf::test {
 namespace {
+
+using rex::ppc::Fixed16;
 
 using K = FighterKind02;
 
@@ -23,7 +26,7 @@ class KindStartTest : public KindFighterTest {
     for (auto& v : Body(f).acceleration) v = 0x5A5A;
     F(f).object.actor.actionStarted = 1;
     F(f).object.actor.pushVelocityX = 0x5A5A;
-    Body(f).familyWord = 100 << 16;
+    Body(f).familyWord = Fixed16(100);
     return f;
   }
 };

@@ -7,11 +7,14 @@
 
 #include "core/records/play_work.h"
 #include "core/records/player_setup.h"
+#include "rex/ppc/numeric.h"
 #include "tests/scenes/support/arena_fixture.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf::test {
 namespace {
+
+using rex::ppc::Fixed16;
 
 constexpr int8_t kUnboundPad = 0x55;  // the listener's pad index as the kind's constructor leaves it
 
@@ -24,8 +27,8 @@ class ParticipantsTest : public ArenaTest {
         F(t.ctx.r3.u32).input.memberIndex = kUnboundPad;
       });
     }
-    View().scrollLeft = 100 << 16;
-    View().scrollRight = 301 << 16;
+    View().scrollLeft = Fixed16(100);
+    View().scrollRight = Fixed16(301);
   }
   PlayWork& View() { return g().ref<PlayWork>(GetPlayWork(g())); }
   // Slot k takes part with `kind`, team `team` and level `level`.
@@ -50,9 +53,9 @@ TEST_F(ParticipantsTest, UsedSlotsTakeTheGridInOrderFacingTheCentre) {
     int32_t x, z;
     uint8_t facing, neighbour;
   };
-  for (const Want& w : {Want{0, kCentre - (80 << 16), 0, 0, 255},
-                        Want{1, kCentre + (80 << 16), 0, 1, 0},
-                        Want{5, kCentre - (80 << 16), 96 << 16, 0, 4}}) {
+  for (const Want& w :
+       {Want{0, kCentre - Fixed16(80), 0, 0, 255}, Want{1, kCentre + Fixed16(80), 0, 1, 0},
+        Want{5, kCentre - Fixed16(80), Fixed16(96), 0, 4}}) {
     SCOPED_TRACE(w.slot);
     const GuestAddr f = InSlot(w.slot);
     ASSERT_NE(f, 0u);
@@ -81,7 +84,7 @@ TEST_F(ParticipantsTest, GameMode1ShufflesTheUsedEntriesUnlessTheByteIsSet) {
   ScriptDraws({0, 0xFFFFFFFF});
   SpawnParticipantFighter(g(), scene_);
   EXPECT_EQ(DrawsMade(), 200u);
-  EXPECT_EQ(int32_t(g().ref<GameObject>(InSlot(0)).body.position[2]), 96 << 16);  // order 2
+  EXPECT_EQ(int32_t(g().ref<GameObject>(InSlot(0)).body.position[2]), Fixed16(96));     // order 2
   EXPECT_EQ(int32_t(g().ref<GameObject>(InSlot(5)).body.position[2]), 0);               // order 0
   EXPECT_EQ(g().ref<GameObject>(InSlot(1)).body.facing, 1);                             // order 1
 
@@ -102,7 +105,7 @@ TEST_F(ParticipantsTest, GameMode1ShufflesTheUsedEntriesUnlessTheByteIsSet) {
   ScriptDraws({0xFFFFFFFF});
   SpawnParticipantFighter(g(), scene_);
   EXPECT_EQ(DrawsMade(), 200u);
-  EXPECT_EQ(int32_t(g().ref<GameObject>(InSlot(3)).body.position[0]), kCentre - (80 << 16));
+  EXPECT_EQ(int32_t(g().ref<GameObject>(InSlot(3)).body.position[0]), kCentre - Fixed16(80));
 }
 
 TEST_F(ParticipantsTest, OfflinePadsByGameMode) {
@@ -163,7 +166,7 @@ TEST_F(ParticipantsTest, AFighterThatCannotBeMadeTakesItsOrderAndNothingIsWritte
   SpawnParticipantFighter(g(), scene_);
   EXPECT_EQ(InSlot(0), 0u);
   // Slot 1 still takes order 1.
-  EXPECT_EQ(int32_t(g().ref<GameObject>(InSlot(1)).body.position[0]), kCentre + (80 << 16));
+  EXPECT_EQ(int32_t(g().ref<GameObject>(InSlot(1)).body.position[0]), kCentre + Fixed16(80));
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
 #include "core/sound/sound_globals.h"
+#include "rex/ppc/numeric.h"
 #include "tests/scenes/support/arena_fixture.h"
 
 namespace qf::test {
 namespace {
+
+using rex::ppc::Fixed16;
 
 class Scene10PlayTest : public ArenaTest {
  protected:
@@ -44,7 +47,7 @@ class Scene10PlayTest : public ArenaTest {
 };
 
 TEST_F(Scene10PlayTest, TheArenaViewSetsBoundsWallsScaleAndTheWindowAroundTheCentre) {
-  const GuestAddr arena = PlantArena(3, 0, 640 << 16);
+  const GuestAddr arena = PlantArena(3, 0, Fixed16(640));
   ArenaRecord& r = g().ref<ArenaRecord>(arena);
   r.viewHalfword = 90;
   r.scaleLow = -300;
@@ -52,15 +55,15 @@ TEST_F(Scene10PlayTest, TheArenaViewSetsBoundsWallsScaleAndTheWindowAroundTheCen
   S9().sceneDefinition = arena;
   EXPECT_EQ(Scene9::ApplySceneView(g(), scene_), 0u);
   EXPECT_EQ(View().scrollLeft, 0);
-  EXPECT_EQ(View().scrollRight, 640 << 16);
+  EXPECT_EQ(View().scrollRight, Fixed16(640));
   EXPECT_EQ(View().wallLeft, 0);
-  EXPECT_EQ(View().wallRight, 640 << 16);
+  EXPECT_EQ(View().wallRight, Fixed16(640));
   EXPECT_EQ(View().wallLeftActive, 1);
   EXPECT_EQ(View().wallRightActive, 1);
   EXPECT_EQ(View().depthMax, 90);
-  EXPECT_EQ(View().centreX, 320 << 16);
-  EXPECT_EQ(View().edgeLeft, 107 << 16);
-  EXPECT_EQ(View().edgeRight, 533 << 16);
+  EXPECT_EQ(View().centreX, Fixed16(320));
+  EXPECT_EQ(View().edgeLeft, Fixed16(107));
+  EXPECT_EQ(View().edgeRight, Fixed16(533));
   const ScaleRecord& scale = g().ref<ScaleRecord>(GetScaleRecord(g()));
   EXPECT_EQ(scale.lowBound, -300);
   EXPECT_EQ(scale.highBound, 900);

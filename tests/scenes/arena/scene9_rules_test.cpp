@@ -9,17 +9,16 @@
 #include "core/records/save_blocks.h"
 #include "platform/crt/std_string.h"
 #include "platform/crt/std_vector.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/scenes/support/arena_fixture.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/player_displays.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
 
-constexpr int32_t Fx(int32_t whole) {
-  return int32_t(uint32_t(whole) << 16);
-}
+using rex::ppc::Fixed16;
 
 class Scene9RulesTest : public ArenaTest {
  protected:
@@ -46,7 +45,7 @@ class Scene9RulesTest : public ArenaTest {
   GuestAddr Fighter_(uint32_t slot, uint8_t team, int16_t gauge, int32_t x = 0) {
     const GuestAddr f = Participant(slot, 1, team);
     F(f).object.actor.gaugeA = gauge;
-    F(f).object.body.position[0] = Fx(x);
+    F(f).object.body.position[0] = Fixed16(x);
     action_[f] = 16;
     return f;
   }
@@ -172,8 +171,8 @@ TEST_F(Scene9RulesTest, UnderScoreRulesTheScoreDecides) {
 
 TEST_F(Scene9RulesTest, TheFormationPlacesTopWinnersThenTheirTeamThenTheOthersStanding) {
   PlayWork& w = g().ref<PlayWork>(GetPlayWork(g()));
-  w.scrollLeft = Fx(-10000);
-  w.scrollRight = Fx(10000);
+  w.scrollLeft = Fixed16(-10000);
+  w.scrollRight = Fixed16(10000);
   struct Case {
     uint32_t winners;
     std::vector<int32_t> offsets;  // of the top winners, in slot order
@@ -197,44 +196,44 @@ TEST_F(Scene9RulesTest, TheFormationPlacesTopWinnersThenTheirTeamThenTheOthersSt
     List(offsetof(Scene9, teamList), {1});
     EnterPhase(10);
     Scene9::PhaseStandings(g(), scene_);
-    EXPECT_EQ(S9().formationCentreX, Fx(100));
+    EXPECT_EQ(S9().formationCentreX, Fixed16(100));
     for (uint32_t k = 0; k < c.winners; ++k) {
-      EXPECT_EQ(S9().targetX[k], Fx(100 + c.offsets[k])) << k;
-      EXPECT_EQ(S9().targetZ[k], Fx(c.depths[k])) << k;
+      EXPECT_EQ(S9().targetX[k], Fixed16(100 + c.offsets[k])) << k;
+      EXPECT_EQ(S9().targetZ[k], Fixed16(c.depths[k])) << k;
     }
-    EXPECT_EQ(S9().targetX[8], Fx(100 - 55));
-    EXPECT_EQ(S9().targetZ[8], Fx(96));
-    EXPECT_EQ(S9().targetX[9], Fx(100 - 55));
-    EXPECT_EQ(S9().targetZ[9], Fx(192));
+    EXPECT_EQ(S9().targetX[8], Fixed16(100 - 55));
+    EXPECT_EQ(S9().targetZ[8], Fixed16(96));
+    EXPECT_EQ(S9().targetX[9], Fixed16(100 - 55));
+    EXPECT_EQ(S9().targetZ[9], Fixed16(192));
     EXPECT_EQ(S9().targetX[10], 77);
   }
 }
 
 TEST_F(Scene9RulesTest, TheCentreAveragesTheWinnersAndStays220InsideTheBounds) {
   PlayWork& w = g().ref<PlayWork>(GetPlayWork(g()));
-  w.scrollLeft = Fx(0);
-  w.scrollRight = Fx(1000);
-  w.edgeLeft = Fx(0);
-  w.edgeRight = Fx(640);
+  w.scrollLeft = Fixed16(0);
+  w.scrollRight = Fixed16(1000);
+  w.edgeLeft = Fixed16(0);
+  w.edgeRight = Fixed16(640);
   Fighter_(0, 1, 5, 100);
   Fighter_(1, 1, 5, 200);
   const GuestAddr fallen = Fighter_(2, 1, -1, 400);  // revived: gauge A 1
   List(offsetof(Scene9, teamList), {1});
   EnterPhase(10);
   Scene9::PhaseStandings(g(), scene_);
-  EXPECT_EQ(S9().formationCentreX, Fx(275));
+  EXPECT_EQ(S9().formationCentreX, Fixed16(275));
   EXPECT_EQ(F(fallen).object.actor.gaugeA, 1);
   // Far out: pulled to 220 past the window edge, the centre clamped to the bounds.
   for (uint32_t k = 0; k < 12; ++k) PlaceInSlot(k, 0);
   const GuestAddr far = Fighter_(0, 1, -1, 5000);
   EnterPhase(10);
   Scene9::PhaseStandings(g(), scene_);
-  EXPECT_EQ(F(far).object.body.position[0], Fx(860));
-  EXPECT_EQ(S9().formationCentreX, Fx(780));
+  EXPECT_EQ(F(far).object.body.position[0], Fixed16(860));
+  EXPECT_EQ(S9().formationCentreX, Fixed16(780));
   Fighter_(0, 1, 5, -900);
   EnterPhase(10);
   Scene9::PhaseStandings(g(), scene_);
-  EXPECT_EQ(S9().formationCentreX, Fx(220));
+  EXPECT_EQ(S9().formationCentreX, Fixed16(220));
 }
 
 TEST_F(Scene9RulesTest, TheStandingsEndWhenAllIsDoneOrAfter1800FramesOrThroughTheHud) {

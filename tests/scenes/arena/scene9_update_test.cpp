@@ -10,11 +10,14 @@
 #include "core/records/player_setup.h"
 #include "core/records/profile_records.h"
 #include "core/session/session_service.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/arena_fixture.h"
 
 namespace qf::test {
 namespace {
+
+using rex::ppc::Fixed16;
 
 // The phase routines by phase, as the phase table gives them.
 constexpr GuestAddr kPhaseRoutines[14] = {
@@ -146,19 +149,19 @@ TEST_F(Scene9UpdateTest, AFadeOutRequestedThisFrameStillRunsItsSteps) {
 
 TEST_F(Scene9UpdateTest, TheBlendWithATotalOf0UsesTheConstantRatio) {
   S9().blendActive = 1;
-  S9().formationCentreX = 300 << 16;
-  S9().blendStartX = 100 << 16;
+  S9().formationCentreX = Fixed16(300);
+  S9().blendStartX = Fixed16(100);
   S9().base.sceneTimer.count = 0;
   S9().base.sceneTimer.total = 0;
   PlayWork& w = g().ref<PlayWork>(GetPlayWork(g()));
   Frame(8);
   ASSERT_GE(w.count, 1);
-  EXPECT_EQ(int32_t(w.x[w.count - 1]), 300 << 16);  // ratio 0: all the way to the centre
+  EXPECT_EQ(int32_t(w.x[w.count - 1]), Fixed16(300));  // ratio 0: all the way to the centre
   // Half the countdown left: half-way between the start and the centre.
   S9().base.sceneTimer.count = 45;  // read before the step ticks the timer
   S9().base.sceneTimer.total = 90;
   Frame(8);
-  EXPECT_EQ(int32_t(w.x[w.count - 1]), 200 << 16);
+  EXPECT_EQ(int32_t(w.x[w.count - 1]), Fixed16(200));
 }
 
 TEST_F(Scene9UpdateTest, TheOverlayFadesInByTheRampAndOutWinsOverIn) {

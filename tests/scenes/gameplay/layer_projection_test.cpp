@@ -18,6 +18,8 @@
 namespace qf::test {
 namespace {
 
+using rex::ppc::Fixed16;
+
 constexpr int32_t kUnit = 65536;
 
 class LayerProjectionTest : public GamePlaySceneTest {
@@ -35,7 +37,7 @@ class LayerProjectionTest : public GamePlaySceneTest {
     Build();
     // The perspective: ratio(n, m) = 400 n / (400 + m) in whole units.
     Scale().ratio = 400.0f;
-    EXPECT_EQ(uint32_t(Scale().halfWidth), 400u << 16);
+    EXPECT_EQ(int32_t(Scale().halfWidth), Fixed16(400));
     LayerObject(2).width = 256;
   }
 

@@ -6,12 +6,15 @@
 
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/scenes/support/gameplay_fixture.h"
 #include "world/objects/object_registry.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
+
+using rex::ppc::Fixed16;
 
 // The kinds as the placement description lists them, apart from the code's rows: the class's
 // constructor, its allocation size and whether it is placed as a strip object.
@@ -240,12 +243,12 @@ TEST_F(PlacementTest, DepthCodesTakeTheLayerDepthsAndAZeroFactorComesFromTheDept
     int16_t factor;
     int32_t want_z, want_factor;
   } cases[] = {
-      {0x7FFD, 256, 0xB8000, 256},   // halfway between 10 and 13: 11.5
-      {0x7FFE, 256, 10 << 16, 256},  // layer 0's depth
-      {0x7FFF, 256, 13 << 16, 256},  // layer 1's depth
-      {0, 0, 0, 256},                // depth 0: 1.0
-      {100, 0, 100 << 16, 320},      // 400 / 500 of the unit: 1.25
-      {500, 256, 500 << 16, 256},    // a factor of its own stays
+      {0x7FFD, 256, 0xB8000, 256},      // halfway between 10 and 13: 11.5
+      {0x7FFE, 256, Fixed16(10), 256},  // layer 0's depth
+      {0x7FFF, 256, Fixed16(13), 256},  // layer 1's depth
+      {0, 0, 0, 256},                   // depth 0: 1.0
+      {100, 0, Fixed16(100), 320},      // 400 / 500 of the unit: 1.25
+      {500, 256, Fixed16(500), 256},    // a factor of its own stays
       {0xFE70, 0, int32_t(0xFE700000), 16777216 / (400 * 65536)},  // -400: divisor 1
   };
   for (const Case& c : cases) {
@@ -256,7 +259,7 @@ TEST_F(PlacementTest, DepthCodesTakeTheLayerDepthsAndAZeroFactorComesFromTheDept
     R().depthFactor = c.factor;
     R().facing = 1;
     GamePlayScene::ApplyPlacement(g(), scene_, object_, record_);
-    EXPECT_EQ(int32_t(Body().position[0]), 7 << 16);
+    EXPECT_EQ(int32_t(Body().position[0]), Fixed16(7));
     EXPECT_EQ(int32_t(Body().position[1]), int32_t(0xFFFF0000));
     EXPECT_EQ(int32_t(Body().position[2]), c.want_z);
     EXPECT_EQ(int32_t(Body().scale), c.want_factor);

@@ -6,14 +6,15 @@
 
 #include "core/handles/handle.h"
 #include "core/records/play_work.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_routine_fixture.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
 
-constexpr int32_t Fixed(int32_t whole) { return int32_t(uint32_t(whole) << 16); }
+using rex::ppc::Fixed16;
 
 class StageScriptTest : public StageRoutineTest {
  protected:
@@ -31,9 +32,9 @@ class StageScriptTest : public StageRoutineTest {
     T().vtable = kStageScriptTaskTable;
     T().stage = stage_;
     StateLatchInit(g(), rex::AddrOf(task_, &StageScriptTask::state), 0);
-    View().edgeLeft = Fixed(0);
-    View().edgeRight = Fixed(100);
-    View().centreX = Fixed(50);
+    View().edgeLeft = Fixed16(0);
+    View().edgeRight = Fixed16(100);
+    View().centreX = Fixed16(50);
     GS().sceneByte = 7;  // the first enemy slot, as every scene start leaves it
   }
   StageScriptTask& T() { return g().ref<StageScriptTask>(task_); }
@@ -77,28 +78,28 @@ class StageScriptTest : public StageRoutineTest {
 };
 
 TEST_F(StageScriptTest, WithoutRecordsTheTaskNeverRunsNorTouchesTheBackLimit) {
-  View().scrollLeft = Fixed(-5);
+  View().scrollLeft = Fixed16(-5);
   StageScriptTask::Start(g(), task_, 0, 3);
   Run();
-  StageScriptTask::Start(g(), task_, Records({{Fixed(10), 0, {}}}), 0);
+  StageScriptTask::Start(g(), task_, Records({{Fixed16(10), 0, {}}}), 0);
   Run();
   EXPECT_EQ(uint32_t(T().records), 0u);
-  EXPECT_EQ(int32_t(View().scrollLeft), Fixed(-5));
+  EXPECT_EQ(int32_t(View().scrollLeft), Fixed16(-5));
   EXPECT_EQ(State(), S::kWaitHold);
 }
 
 TEST_F(StageScriptTest, ItemsTheViewHasPassedComeInOneAfterAnotherInOnePass) {
-  Start({{Fixed(500), 0, {{0, 10}, {0, 100}, {0, 101}, {0, 300}}}});
-  EXPECT_EQ(int32_t(View().scrollLeft), Fixed(500));  // the start sets record 0's limit
+  Start({{Fixed16(500), 0, {{0, 10}, {0, 100}, {0, 101}, {0, 300}}}});
+  EXPECT_EQ(int32_t(View().scrollLeft), Fixed16(500));  // the start sets record 0's limit
   Run();
   // x 10 and 100 are reached by the view's right edge (100); 101 is beyond both it and the centre.
   EXPECT_EQ(int32_t(T().itemIndex), 2);
   EXPECT_EQ(State(), S::kWalkItems);
-  View().edgeRight = Fixed(90);
-  View().centreX = Fixed(101);  // the centre alone reaching it is enough
+  View().edgeRight = Fixed16(90);
+  View().centreX = Fixed16(101);  // the centre alone reaching it is enough
   Run();
   EXPECT_EQ(int32_t(T().itemIndex), 3);
-  View().centreX = Fixed(400);
+  View().centreX = Fixed16(400);
   Run();  // the last item, then the record is done and the area is clear: on to the end
   EXPECT_EQ(int32_t(T().recordIndex), 1);
   EXPECT_EQ(State(), S::kFinished);
@@ -106,8 +107,8 @@ TEST_F(StageScriptTest, ItemsTheViewHasPassedComeInOneAfterAnotherInOnePass) {
 
 TEST_F(StageScriptTest, AnEventAsTheLastItemGoesStraightToTheNextRecord) {
   Live(10);  // an enemy alive: the area-clear wait would hold
-  Start({{Fixed(100), 0, {{0, 0}, {ScriptItem::kWaitForEvent, 0}}},
-         {Fixed(200), 0, {{0, 9999}}}});
+  Start({{Fixed16(100), 0, {{0, 0}, {ScriptItem::kWaitForEvent, 0}}},
+         {Fixed16(200), 0, {{0, 9999}}}});
   GS().scriptByte947 = 0x80;
   Run();
   EXPECT_EQ(State(), S::kWaitEvent);
@@ -117,12 +118,12 @@ TEST_F(StageScriptTest, AnEventAsTheLastItemGoesStraightToTheNextRecord) {
   GS().scriptByte947 = 0xFF;  // the event has run its course
   Run();
   EXPECT_EQ(int32_t(T().recordIndex), 1);
-  EXPECT_EQ(int32_t(T().limit), Fixed(200));
+  EXPECT_EQ(int32_t(T().limit), Fixed16(200));
   EXPECT_EQ(State(), S::kWalkItems);  // record 1 opened, its item not reached
 }
 
 TEST_F(StageScriptTest, AnEventInsideARecordReturnsToItsItems) {
-  Start({{Fixed(100), 0, {{ScriptItem::kWaitForEvent, 0}, {0, 9999}}}});
+  Start({{Fixed16(100), 0, {{ScriptItem::kWaitForEvent, 0}, {0, 9999}}}});
   Run();
   GS().scriptByte947 = 0xFE;
   Run();
@@ -134,7 +135,7 @@ TEST_F(StageScriptTest, AnEventInsideARecordReturnsToItsItems) {
 TEST_F(StageScriptTest, TheAreaClearWaitHoldsWhileAnEnemyLives) {
   Live(31);
   Live(6);  // below the first enemy slot: not counted
-  Start({{Fixed(100), 0, {{0, 0}}}, {Fixed(100), 0, {}}});
+  Start({{Fixed16(100), 0, {{0, 0}}}, {Fixed16(100), 0, {}}});
   Run();
   EXPECT_EQ(State(), S::kWaitClear);
   HandleRelease(g(), GameStateSlotHandle(31), 0);
@@ -144,7 +145,7 @@ TEST_F(StageScriptTest, TheAreaClearWaitHoldsWhileAnEnemyLives) {
 
 TEST_F(StageScriptTest, TheFilesPauseWaitsForThePreloadGroupThenAdoptsIt) {
   UseFileList(FileList(false, {}, false, {8}));
-  Start({{Fixed(100), 0, {{ScriptItem::kAdoptFiles, 0}, {0, 9999}}}});
+  Start({{Fixed16(100), 0, {{ScriptItem::kAdoptFiles, 0}, {0, 9999}}}});
   Run();
   EXPECT_EQ(State(), S::kAdoptFiles);
   Run();
@@ -159,7 +160,7 @@ TEST_F(StageScriptTest, TheFilesPauseWaitsForThePreloadGroupThenAdoptsIt) {
 
 TEST_F(StageScriptTest, TheHoldWordHoldsTheStartAndEachRecordSetsIt) {
   View().scrollRight = 1;
-  Start({{Fixed(100), 77, {{0, 9999}}}});
+  Start({{Fixed16(100), 77, {{0, 9999}}}});
   Run();
   EXPECT_EQ(State(), S::kWaitHold);
   View().scrollRight = 0;
@@ -179,10 +180,11 @@ TEST_F(StageScriptTest, TheBackLimitFollowsTheViewOnlyOutsideEvents) {
     int32_t before, view_left, limit, after;
   };
   const Case cases[] = {
-      {0, Fixed(10), Fixed(50), Fixed(200), Fixed(50)},   // raised to the view
-      {0, Fixed(80), Fixed(50), Fixed(200), Fixed(80)},   // never lowered
-      {0, Fixed(10), Fixed(250), Fixed(200), Fixed(200)}, // the view past the limit: the limit
-      {3, Fixed(10), Fixed(50), Fixed(200), Fixed(10)},   // an event runs: left alone
+      {0, Fixed16(10), Fixed16(50), Fixed16(200), Fixed16(50)},  // raised to the view
+      {0, Fixed16(80), Fixed16(50), Fixed16(200), Fixed16(80)},  // never lowered
+      {0, Fixed16(10), Fixed16(250), Fixed16(200),
+       Fixed16(200)},  // the view past the limit: the limit
+      {3, Fixed16(10), Fixed16(50), Fixed16(200), Fixed16(10)},  // an event runs: left alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.after);
@@ -197,13 +199,13 @@ TEST_F(StageScriptTest, TheBackLimitFollowsTheViewOnlyOutsideEvents) {
 }
 
 TEST_F(StageScriptTest, AfterTheLastRecordTheTaskStaysFinished) {
-  Start({{Fixed(100), 0, {}}});
+  Start({{Fixed16(100), 0, {}}});
   Run();
   EXPECT_EQ(State(), S::kFinished);
   T().recordIndex = 0;  // nothing but a new start brings it back
   for (int i = 0; i < 3; ++i) Run();
   EXPECT_EQ(State(), S::kFinished);
-  Start({{Fixed(100), 0, {{0, 9999}}}});
+  Start({{Fixed16(100), 0, {{0, 9999}}}});
   Run();
   EXPECT_EQ(State(), S::kWalkItems);
 }

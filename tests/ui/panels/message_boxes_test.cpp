@@ -113,7 +113,7 @@ TEST_F(MessageBoxesTest, MessageNamesTheCause) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
     Online(c.signed_in, c.link, c.mode_one);
-    g().ref<GameState>(GetGameState(g())).gameMode = c.game_mode;
+    GameStateView(g()).gameMode = c.game_mode;
     image().U32(kConnectionWarningCountdown, 0);
     ASSERT_EQ(CheckOnlineConnectionAndWarn(g(), c.reason), 1u);
     EXPECT_EQ(LastText(), c.text);

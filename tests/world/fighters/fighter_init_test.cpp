@@ -20,8 +20,10 @@ namespace qf::test {
 namespace {
 
 constexpr uint32_t kSlotCount = 256;
-constexpr int kRandomSetup = 1000;
-constexpr int kSlotSetup = 1001;
+// The slot set-up copies the slot record's experience into the fighter; the random set-up
+// leaves the fighter's own as it was.
+constexpr int32_t kEarlierExperience = 17;
+constexpr int32_t kSlotExperience = 4321;
 constexpr float kGraphicsFloat = 2.5f;
 
 // A bare fighter block (its sprite constructed) with a class table whose slots 8, 13, 188 and
@@ -42,6 +44,7 @@ class FighterInitTest : public SpriteObjectTest {
       GuestAddr fake = NextFakeAddress();
       Fake(fake, [this, s, body](Guest g) {
         events_.push_back(int(s));
+        experience_.push_back(A().experience);
         body(g);
       });
       g().set_u32(vtable + 4 * s, fake);
@@ -59,8 +62,6 @@ class FighterInitTest : public SpriteObjectTest {
     slot(Fighter::kSlotGraphicsFloat, [](Guest g) { g.ctx.f[1].f64 = kGraphicsFloat; });
     slot(Fighter::kSlotRequestAction, [this](Guest g) { slot8_r4_ = g.ctx.r4.u32; });
     slot(Fighter::kSlotInitLast, [](Guest) {});
-    Fake(Fighter::SetupStatsRandomAddress, [this](Guest g) { StatSetup(g, kRandomSetup); });
-    Fake(kSetupStatsFromSlotEntry, [this](Guest g) { StatSetup(g, kSlotSetup); });
 
     f_ = Alloc(sizeof(Fighter));
     g().set_u32(f_, vtable);
@@ -71,6 +72,8 @@ class FighterInitTest : public SpriteObjectTest {
     k.ruled.startValue = kRuledStart;
     k.name = Text("kindgfx");
     A().descriptor = record_;
+    A().experience = kEarlierExperience;
+    for (SlotRecord& r : State().slotRecords) r.experience = kSlotExperience;
     pack_ = Pack({{8, 8, 0, 0}}, {{{0, 4}}});
     ResourceSet::AddFileData(g(), GetResourcePack(g()), pack_, Text("kindgfx"));
   }
@@ -79,10 +82,6 @@ class FighterInitTest : public SpriteObjectTest {
     GuestAddr a = Alloc(uint32_t(text.size()) + 1);
     image().String(a, text);
     return a;
-  }
-  void StatSetup(Guest g, int which) {
-    events_.push_back(which);
-    EXPECT_EQ(g.ctx.r3.u32, f_);
   }
   Fighter& F() { return g().ref<Fighter>(f_); }
   ActorRecord& A() { return F().object.actor; }
@@ -98,6 +97,7 @@ class FighterInitTest : public SpriteObjectTest {
   GuestAddr pack_ = 0;
   std::string file_name_;
   std::vector<int> events_;
+  std::vector<int32_t> experience_;  // the fighter's experience as each slot was called
   std::pair<GuestAddr, GuestAddr> name_args_{};
   GuestAddr name_text_ = 0;
   uint32_t slot8_r4_ = 0;
@@ -123,8 +123,9 @@ TEST_F(FighterInitTest, ResetsTheBaseFieldsWhateverTheyHeld) {
   // Graphics first, the stat set-up next, the kind's end-of-init slot last.
   EXPECT_EQ(events_,
             (std::vector<int>{int(Fighter::kSlotGraphicsFileName), int(Fighter::kSlotGraphicsFloat),
-                              int(Fighter::kSlotRequestAction), kSlotSetup,
-                              int(Fighter::kSlotInitLast)}));
+                              int(Fighter::kSlotRequestAction), int(Fighter::kSlotInitLast)}));
+  EXPECT_EQ(experience_, (std::vector<int32_t>{kEarlierExperience, kEarlierExperience,
+                                               kEarlierExperience, kSlotExperience}));
   EXPECT_EQ(rex::CallGuest<uint32_t>(g(), GetKindRecordAddress, f_), record_);
 }
 
@@ -145,14 +146,16 @@ TEST_F(FighterInitTest, StartValueIsTheLowHalfOfTheWordTheRuleFlagBitChooses) {
 
 TEST_F(FighterInitTest, BitSevenOfTheSlotByteChoosesTheRandomSetUp) {
   A().slot = 3;
-  for (auto [byte, setup] : {std::pair{0x80, kRandomSetup}, std::pair{0xFF, kRandomSetup},
-                             std::pair{0x7F, kSlotSetup}, std::pair{0x00, kSlotSetup}}) {
+  for (auto [byte, experience] :
+       {std::pair{0x80, kEarlierExperience}, std::pair{0xFF, kEarlierExperience},
+        std::pair{0x7F, kSlotExperience}, std::pair{0x00, kSlotExperience}}) {
     State().slotEntries[3] = int8_t(byte);
     State().slotEntries[2] = int8_t(0x80 ^ byte);  // a neighbour's byte is not read
-    events_.clear();
+    A().experience = kEarlierExperience;
+    experience_.clear();
     Init();
-    ASSERT_EQ(events_.size(), 5u);
-    EXPECT_EQ(events_[3], setup) << byte;
+    ASSERT_EQ(experience_.size(), 4u);
+    EXPECT_EQ(experience_.back(), experience) << byte;
   }
 }
 
@@ -189,7 +192,8 @@ TEST_F(FighterInitTest, FileNotLoadedAttachesNothingAndTheInitGoesOn) {
   Init();
   EXPECT_EQ(Sprite().base.pack, 0u);
   EXPECT_EQ(Sprite().glowSize, kGraphicsFloat);
-  EXPECT_EQ(events_.size(), 5u);
+  EXPECT_EQ(events_.size(), 4u);
+  EXPECT_EQ(experience_.back(), kSlotExperience);  // the stat set-up ran before the last slot
   EXPECT_EQ(HandleAt(112), f_);
 }
 

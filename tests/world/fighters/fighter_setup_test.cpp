@@ -373,7 +373,7 @@ class SlotSetupTest : public FighterSetupTest {
     for (uint32_t k = 0; k < 6; ++k) r.bonusA[k] = a[k], r.bonusB[k] = b[k];
   }
   SlotRecord& Rec() { return State().slotRecords[2]; }
-  void SetUpFromSlot() { rex::CallGuest<uint32_t>(g(), kSetupStatsFromSlotEntry, f_); }
+  void SetUpFromSlot() { Fighter::SetupStatsFromSlot(g(), f_); }
   uint32_t MaxA() { return ComputeGaugeAMax(g(), 0, 10, 21); }
   uint32_t MaxB() { return ComputeGaugeBMax(g(), 0, 10, 33); }
 };

@@ -20,6 +20,8 @@
 #include "rex/ppc/numeric.h"
 
 namespace qf {
+
+using rex::ppc::SubW;
 using namespace rex::ppc;  // single-precision arithmetic
 namespace {
 
@@ -30,10 +32,6 @@ using dialog::Vec4Record;
 constexpr uint32_t kListRows = 20;
 constexpr uint32_t kTitleCharacters = 17;
 constexpr int32_t kLastRegionText = 12;
-
-SystemFlow& Flow(Guest g, GuestAddr flow) {
-  return g.ref<SystemFlow>(flow);
-}
 
 // Whether the session holds entries of another console: N above M, signed.
 bool SessionHasOthers(Guest g) {
@@ -90,7 +88,7 @@ void DrawText(Guest g, GuestAddr object, GuestAddr position, GuestAddr colour, G
 bool TitleAllowed(Guest g, GuestAddr flow, uint32_t key) {
   if (CheckPrivilege247(g) != 0) return true;
   if (CheckPrivilege246(g) != 0 && IsSearchResultHostFriend(g, key) != 0) return true;
-  return Flow(g, flow).flowMode == 1;
+  return SystemFlowView(g, flow).flowMode == 1;
 }
 
 uint32_t SearchResultTitle(Guest g, GuestAddr flow, uint32_t key) {
@@ -120,7 +118,7 @@ void DrawResultRowStart(Guest g, GuestAddr flow, uint32_t row, uint32_t key, Gue
   at.Set(x1, y);
   DrawRowNumber(g, flow, at.addr(), colour, row + 1);
   dialog::DrawWString(g, dialog::TextA(flow), at.addr(), colour, name, 4);
-  if (Flow(g, flow).flowMode == 0) {
+  if (SystemFlowView(g, flow).flowMode == 0) {
     Set2Floats(g, position, x2, y);
     DrawIcon(g, flow, AppendIndexedIconA, GetSearchResultPingBars(g, key), position);
   }
@@ -129,7 +127,7 @@ void DrawResultRowStart(Guest g, GuestAddr flow, uint32_t row, uint32_t key, Gue
 }  // namespace
 
 void BuildDialogPage0(Guest g, GuestAddr flow) {
-  auto& f = Flow(g, flow);
+  auto& f = SystemFlowView(g, flow);
   bool pending = SessionSearchSlot2IsZero(g) != 0;
   const GuestVector& list = f.flowResultIndices;
   uint32_t count = (uint32_t(list.last) - uint32_t(list.first)) / 4;
@@ -254,7 +252,7 @@ void DrawDialogListRowB(Guest g, GuestAddr flow, uint32_t row, uint32_t key, uin
 
 void BuildDialogPage2And3(Guest g, GuestAddr flow) {
   if (!SessionHasOthers(g)) return;
-  auto& f = Flow(g, flow);
+  auto& f = SystemFlowView(g, flow);
   GuestAddr message;
   if (f.flowArgJ != 0) {
     if (f.flowPhase != 4) return;
@@ -288,7 +286,7 @@ struct MemberTable {
 };
 
 void DrawMemberTable(Guest g, GuestAddr flow, const MemberTable& table, float y) {
-  auto& f = Flow(g, flow);
+  auto& f = SystemFlowView(g, flow);
   float pitch = dialog::RowPitch(g, flow);
   float c = g.f32(addr::kCoordHigh);
   float step = AddS(pitch, c);
@@ -354,7 +352,7 @@ void DrawMemberTable(Guest g, GuestAddr flow, const MemberTable& table, float y)
 
 void BuildDialogPage4And25(Guest g, GuestAddr flow) {
   if (!SessionHasOthers(g)) return;
-  auto& f = Flow(g, flow);
+  auto& f = SystemFlowView(g, flow);
   bool kind25 = f.flowPhase == 26;
   {
     LocalWString legend(g);
@@ -395,7 +393,7 @@ void BuildDialogPage4And25(Guest g, GuestAddr flow) {
 }
 
 void BuildDialogPage12(Guest g, GuestAddr flow) {
-  auto& f = Flow(g, flow);
+  auto& f = SystemFlowView(g, flow);
   if (SessionHasOthers(g)) {
     {
       LocalWString legend(g);
@@ -426,9 +424,9 @@ void BuildDialogPage12(Guest g, GuestAddr flow) {
 }
 
 void BuildDialogPage16(Guest g, GuestAddr flow) {
-  auto& f = Flow(g, flow);
+  auto& f = SystemFlowView(g, flow);
   const GuestVector& list = f.flowListB;
-  int32_t count = int32_t(uint32_t(list.last) - uint32_t(list.first)) >> 2;
+  int32_t count = SubW(list.last, list.first) >> 2;
   if (count <= 0) {
     dialog::DrawMessage(g, flow, dialog::Text<4, 54>(g), 0, g.f32(addr::kCoordLow));
     DrawLegend(g, flow, {AppendLegendBank4Map61});

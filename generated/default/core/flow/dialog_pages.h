@@ -71,15 +71,15 @@ struct LegendEntry {
 };
 // clang-format off
 inline constexpr LegendEntry kLegendEntries[] = {
-    {0x82490968, {0x82017394}, 4, 61},
-    {0x82490758, {0x82017388}, 4, 65},
-    {0x82490808, {0x8201738C}, 4, 62},
-    {0x824908B8, {0x82017390}, 3, 5},
-    {0x82490A18, {0x82017390}, 4, 55},
-    {0x82490AC8, {0x82017390}, 4, 60},
-    {0x82490B78, {0x8201738C}, 4, 66},
-    {0x82490C28, {0x82017398}, 4, 68},
-    {0x82490CD8, {0x820173A4, 0x820173A0, 0x8201739C}, 4, 69},
+    {.address = 0x82490968, .icons = {0x82017394}, .bank = 4, .map = 61},
+    {.address = 0x82490758, .icons = {0x82017388}, .bank = 4, .map = 65},
+    {.address = 0x82490808, .icons = {0x8201738C}, .bank = 4, .map = 62},
+    {.address = 0x824908B8, .icons = {0x82017390}, .bank = 3, .map = 5},
+    {.address = 0x82490A18, .icons = {0x82017390}, .bank = 4, .map = 55},
+    {.address = 0x82490AC8, .icons = {0x82017390}, .bank = 4, .map = 60},
+    {.address = 0x82490B78, .icons = {0x8201738C}, .bank = 4, .map = 66},
+    {.address = 0x82490C28, .icons = {0x82017398}, .bank = 4, .map = 68},
+    {.address = 0x82490CD8, .icons = {0x820173A4, 0x820173A0, 0x8201739C}, .bank = 4, .map = 69},
 };
 // clang-format on
 // Nine entries, each with one to three icons, every icon one of the legend icon literals.
@@ -159,18 +159,18 @@ struct SingleTextPage {
 // clang-format off
 inline constexpr SingleTextPage kSingleTextPages[] = {
     // address  kind bank map  id  suffix legend                                           order
-    {0x82491C00,  1, 4,  45,   0, 0, {AppendLegendBank4Map60, AppendLegendBank4Map61}, DialogOrder::kMessageFirst},
-    {0x82492D70,  5, 4,  57,   0, 1, {AppendLegendBank4Map61}, DialogOrder::kMessageFirst},
-    {0x82492F78,  6, 4,  46,   0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},
-    {0x82493030,  7, 4,  47,   0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},
-    {0x82493178,  8, 4,  50,   0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},
-    {0x82493230,  9, 4,  74,   0, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},
-    {0x824932E8, 10, 4,  -1, 263, 0, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},
-    {0x82491CC8, 11, 4,  52,   0, 1, {AppendLegendBank4Map61}, DialogOrder::kMessageFirst},
-    {0x82492E30, 13, 4,  49,   0, 1, {},                       DialogOrder::kMessageFirst},
-    {0x82492EC0, 14, 4,  51,   0, 1, {AppendLegendBank4Map61}, DialogOrder::kLegendFirst},
-    {0x824930E8, 15, 4,  59,   0, 1, {},                       DialogOrder::kMessageFirst},
-    {0x82493878, 17, 4,  48,   0, 1, {},                       DialogOrder::kMessageFirst},
+    {.address = 0x82491C00, .kind = 1, .bank = 4, .map = 45, .id = 0, .suffix = 0, .legend = {AppendLegendBank4Map60, AppendLegendBank4Map61}, .order = DialogOrder::kMessageFirst},
+    {.address = 0x82492D70, .kind = 5, .bank = 4, .map = 57, .id = 0, .suffix = 1, .legend = {AppendLegendBank4Map61}, .order = DialogOrder::kMessageFirst},
+    {.address = 0x82492F78, .kind = 6, .bank = 4, .map = 46, .id = 0, .suffix = 0, .legend = {AppendLegendBank4Map61}, .order = DialogOrder::kLegendFirst},
+    {.address = 0x82493030, .kind = 7, .bank = 4, .map = 47, .id = 0, .suffix = 0, .legend = {AppendLegendBank4Map61}, .order = DialogOrder::kLegendFirst},
+    {.address = 0x82493178, .kind = 8, .bank = 4, .map = 50, .id = 0, .suffix = 0, .legend = {AppendLegendBank4Map61}, .order = DialogOrder::kLegendFirst},
+    {.address = 0x82493230, .kind = 9, .bank = 4, .map = 74, .id = 0, .suffix = 0, .legend = {AppendLegendBank4Map61}, .order = DialogOrder::kLegendFirst},
+    {.address = 0x824932E8, .kind = 10, .bank = 4, .map = -1, .id = 263, .suffix = 0, .legend = {AppendLegendBank4Map61}, .order = DialogOrder::kLegendFirst},
+    {.address = 0x82491CC8, .kind = 11, .bank = 4, .map = 52, .id = 0, .suffix = 1, .legend = {AppendLegendBank4Map61}, .order = DialogOrder::kMessageFirst},
+    {.address = 0x82492E30, .kind = 13, .bank = 4, .map = 49, .id = 0, .suffix = 1, .legend = {}, .order = DialogOrder::kMessageFirst},
+    {.address = 0x82492EC0, .kind = 14, .bank = 4, .map = 51, .id = 0, .suffix = 1, .legend = {AppendLegendBank4Map61}, .order = DialogOrder::kLegendFirst},
+    {.address = 0x824930E8, .kind = 15, .bank = 4, .map = 59, .id = 0, .suffix = 1, .legend = {}, .order = DialogOrder::kMessageFirst},
+    {.address = 0x82493878, .kind = 17, .bank = 4, .map = 48, .id = 0, .suffix = 1, .legend = {}, .order = DialogOrder::kMessageFirst},
 };
 // clang-format on
 static_assert(std::size(kSingleTextPages) == 12);

@@ -71,7 +71,7 @@ class SearchRequest {
     auto& p = g_.ref<SearchProperty>(record);
     p.id = kRegionProperty;
     p.type = 1;
-    p.value = rex::CallGuest<uint32_t>(g_, kGetRegionAndLanguageEntry);
+    p.value = GetRegionAndLanguageThunk(g_);
     PushBackSessionProperty(g_, properties(), record);
   }
   void Start(uint32_t query) {
@@ -302,8 +302,7 @@ uint32_t StartSessionSearchB(Guest g, GuestAddr flow) {
 
 void CollectSearchResults(Guest g, GuestAddr flow) {
   ClearWordVector(g, Indices(flow));
-  // A pass-through to the console's locale query, so it is reached through its entry.
-  uint32_t region = rex::CallGuest<uint32_t>(g, kGetRegionAndLanguageEntry);
+  uint32_t region = GetRegionAndLanguageThunk(g);
   uint32_t n = SessionSearchGetCount(g);
   for (uint32_t i = 0; i < n; ++i) {
     if (int16_t(SessionSearchResultGetRtt(g, i)) < 0) continue;

@@ -60,11 +60,8 @@ struct SlotOrderMessage {
 };
 static_assert(sizeof(SlotOrderMessage) == 13);
 
-SystemFlow& Flow(Guest g, GuestAddr flow) {
-  return g.ref<SystemFlow>(flow);
-}
 bool Entered(Guest g, GuestAddr flow) {
-  return Flow(g, flow).flowStep.changed != 0;
+  return SystemFlowView(g, flow).flowStep.changed != 0;
 }
 
 // The ready flag of this console's active user.
@@ -88,7 +85,7 @@ uint32_t Upkeep(Guest g, GuestAddr flow) {
 }
 
 uint32_t Fail(Guest g, GuestAddr flow) {
-  Flow(g, flow).flowPhase = kPhaseWaitForSession;
+  SystemFlowView(g, flow).flowPhase = kPhaseWaitForSession;
   SetFlowStep(g, flow, kWaitForSession);
   return 1;
 }
@@ -125,7 +122,7 @@ void CopyIntProperty(Guest g, uint32_t (*from)(Guest, GuestAddr), uint32_t (*to)
 
 // Asks the host for the profile record every 60 frames while the session is created.
 void AskForProfile(Guest g, GuestAddr flow) {
-  auto& f = Flow(g, flow);
+  auto& f = SystemFlowView(g, flow);
   GuestAddr timer = FlowMember(flow, offsetof(SystemFlow, flowTimerB));
   if (SessionServiceGetState(g) != kServiceCreated)
     TimedCallbackSlot::Start(g, timer, kResendFrames);
@@ -139,7 +136,7 @@ void AskForProfile(Guest g, GuestAddr flow) {
 }
 
 void MoveSelection(Guest g, GuestAddr flow, uint32_t pressed) {
-  auto& f = Flow(g, flow);
+  auto& f = SystemFlowView(g, flow);
   PlaySound(g, kSoundMove);
   int32_t count = SessionServiceGetMemberCount(g);
   int32_t moved = f.flowSelectedMember + ((pressed & kFlowButtonNext) ? 1 : -1);
@@ -151,7 +148,7 @@ void MoveSelection(Guest g, GuestAddr flow, uint32_t pressed) {
 }
 
 uint32_t StepLobby(Guest g, GuestAddr flow) {
-  auto& f = Flow(g, flow);
+  auto& f = SystemFlowView(g, flow);
   uint32_t pressed = FlowPressed(g, flow);
   uint32_t held = f.flowInput.pad.held;
   if (!SelfReady(g) && FlowCancelPressed(g, flow)) {
@@ -247,7 +244,7 @@ uint32_t StepLobby(Guest g, GuestAddr flow) {
 uint32_t StepViewPage(Guest g, GuestAddr flow) {
   GuestAddr view = FlowMember(flow, offsetof(SystemFlow, flowView));
   if (Entered(g, flow)) {
-    Flow(g, flow).flowPhase = kPhaseViewPage;
+    SystemFlowView(g, flow).flowPhase = kPhaseViewPage;
     GuestAddr state = GetGameState(g);
     rex::GuestStackFrame frame(g, 8);
     g.set_u32(frame.addr(), 0);
@@ -272,7 +269,7 @@ template <typename OnYes>
 uint32_t StepQuestion(Guest g, GuestAddr flow, GuestAddr panel, uint32_t phase, int16_t yes,
                       int16_t no, OnYes on_yes) {
   if (Entered(g, flow)) {
-    Flow(g, flow).flowPhase = phase;
+    SystemFlowView(g, flow).flowPhase = phase;
     OpenFlowPanel(g, panel, 0);
   }
   if (g.ref<Widget>(panel).closedByAccept != 0 && uint32_t(g.ref<Widget>(panel).selectedIndex) == 0) {
@@ -292,7 +289,7 @@ uint32_t StepQuestion(Guest g, GuestAddr flow, GuestAddr panel, uint32_t phase, 
 uint32_t StepSettings(Guest g, GuestAddr flow) {
   GuestAddr panel = FlowMember(flow, offsetof(SystemFlow, flowPanelF));
   if (Entered(g, flow)) {
-    Flow(g, flow).flowPhase = kPhaseSettings;
+    SystemFlowView(g, flow).flowPhase = kPhaseSettings;
     OpenFlowPanel(g, panel, 0);
   }
   if (!PanelClosed(g, panel)) return Upkeep(g, flow);
@@ -313,7 +310,7 @@ uint32_t StepSettings(Guest g, GuestAddr flow) {
 uint32_t StepDropDialog(Guest g, GuestAddr flow) {
   GuestAddr panel = FlowMember(flow, offsetof(SystemFlow, flowPanelE));
   if (Entered(g, flow)) {
-    int32_t selected = Flow(g, flow).flowSelectedMember;
+    int32_t selected = SystemFlowView(g, flow).flowSelectedMember;
     MessagePanel::SetSender(g, panel, SessionMemberGetXuid(g, selected),
                             SessionMemberGetName(g, selected));
   }
@@ -333,7 +330,7 @@ uint32_t StepPause(Guest g, GuestAddr flow, int16_t next, uint32_t result) {
 // -----------------------------------------------------------------------------
 
 uint32_t StepMatchStarting(Guest g, GuestAddr flow) {
-  auto& f = Flow(g, flow);
+  auto& f = SystemFlowView(g, flow);
   if (Entered(g, flow)) {
     f.flowPhase = kPhaseMatchStarting;
     ResetSessionMembership(g);
@@ -373,7 +370,7 @@ uint32_t StepAllMeasured(Guest g, GuestAddr flow) {
 // The guest tells the host its largest ping and its bandwidth every 60 frames; false when this
 // frame's report could not go out (the frame ends there).
 bool ReportQos(Guest g, GuestAddr flow) {
-  auto& f = Flow(g, flow);
+  auto& f = SystemFlowView(g, flow);
   if (f.flowTimerA.count > 0) return true;
   TimedCallbackSlot::Start(g, FlowTimerA(flow), kResendFrames);
   uint32_t largest = LargestMemberPing(g);
@@ -400,7 +397,7 @@ void PublishTiming(Guest g, GuestAddr flow) {
 }
 
 uint32_t StepTiming(Guest g, GuestAddr flow) {
-  auto& f = Flow(g, flow);
+  auto& f = SystemFlowView(g, flow);
   if (Entered(g, flow)) {
     f.flowTimerA.count = 0;
     f.flowTimerA.total = 0;
@@ -469,7 +466,7 @@ void SendSlotOrder(Guest g, GuestAddr flow) {
 }
 
 uint32_t StepSlotOrder(Guest g, GuestAddr flow) {
-  auto& f = Flow(g, flow);
+  auto& f = SystemFlowView(g, flow);
   bool host = GetCachedSlot11IsOne(g) != 0;
   if (Entered(g, flow)) {
     DebugLine(g, "agreeing on the slot order");
@@ -504,7 +501,7 @@ uint32_t StepSlotOrder(Guest g, GuestAddr flow) {
 
 // Winds the session down, then shows the result dialog of the next step.
 uint32_t StepShutDown(Guest g, GuestAddr flow, int16_t step) {
-  if (Entered(g, flow)) Flow(g, flow).flowPhase = kPhaseShutdown;
+  if (Entered(g, flow)) SystemFlowView(g, flow).flowPhase = kPhaseShutdown;
   int32_t t = SessionServiceGetState(g);
   if (t == 2 || t == kServiceCreated || t == 6) {
     SessionServiceCallSlot5Locked(g);
@@ -524,7 +521,7 @@ uint32_t StepAfterLobby(Guest g, GuestAddr flow) {
     TimedCallbackSlot::Start(g, FlowTimerA(flow), kAfterLobbyFrames);
     g.ref<PlayerSetup>(GetPlayerSetup(g)).byte1078 = 0;
   }
-  if (Flow(g, flow).flowTimerA.count <= 0) {
+  if (SystemFlowView(g, flow).flowTimerA.count <= 0) {
     SetFlowStep(g, flow, kWaitForSession);
     return 1;
   }

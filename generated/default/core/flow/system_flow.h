@@ -141,6 +141,10 @@ struct SystemFlow {
     return AddrOf(flow, &SystemFlow::flowDialogs) + k * kSystemFlowDialogWidgetSize;
   }
 };
+// The flow at `flow` through its view.
+inline SystemFlow& SystemFlowView(Guest g, GuestAddr flow) {
+  return g.ref<SystemFlow>(flow);
+}
 // The handlers of the working states, by state; the driver jumps through this table.
 inline constexpr GuestAddr kFlowStateHandlers[SystemFlow::kStates] = {
     0,          0x82494188, 0x8248C740, 0x8248FAE0, 0x8248F318, 0x8248D0F8,
@@ -325,6 +329,10 @@ static_assert(offsetof(SystemDialogView, kindMovePage) == 79192);
 static_assert(offsetof(SystemDialogView, noticePage) == 80916);
 static_assert(offsetof(SystemDialogView, workRecord) == 82636);
 static_assert(sizeof(SystemDialogView) == kSystemDialogViewSize);
+// The dialog view at `view` through its view.
+inline SystemDialogView& DialogView(Guest g, GuestAddr view) {
+  return g.ref<SystemDialogView>(view);
+}
 inline constexpr GuestAddr kSystemDialogViewVTable = 0x82017500;
 inline constexpr rex::ClassTable kSystemDialogViewClass{
     .name = "SystemDialogView", .image = kSystemDialogViewVTable};

@@ -4,6 +4,8 @@
 
 namespace qf {
 
+using rex::ppc::AddW;
+
 uint32_t ThreadStart(Guest g, GuestAddr entry, uint32_t hardware_thread) {
   if (!entry) return 0;
   uint32_t handle = xapi::CreateThread(g, 0, 0, entry, 0, xapi::kCreateSuspended, 0);
@@ -15,7 +17,7 @@ uint32_t ThreadStart(Guest g, GuestAddr entry, uint32_t hardware_thread) {
 
 void CounterIncrementClamped(Guest g, GuestAddr counter) {
   auto& c = g.ref<ClampedCounter>(counter);
-  if (c.limit == 0 || c.count < c.limit) c.count = int32_t(uint32_t(c.count) + 1);
+  if (c.limit == 0 || c.count < c.limit) c.count = AddW(c.count, 1);
 }
 
 }  // namespace qf

@@ -11,313 +11,315 @@ namespace qf::text_getters {
 
 using enum TextGetterShape;
 
+// clang-format off
 inline constexpr auto kTextGetters = std::to_array<TextGetter>({
-    {0x824CA210, 0, 0, 0x82052A30, kMapped},         // LookupTextBank0Map0
-    {0x824CA268, 0, 1, 0x82052A50, kMapped},         // LookupTextBank0Map1
-    {0x824CA2C0, 0, 2, 0x82052A60, kMapped},         // LookupTextBank0Map2
-    {0x824CA318, 0, 3, 0x82052A6C, kMapped},         // LookupTextBank0Map3
-    {0x824CA370, 0, 4, 0x82052A7C, kMapped},         // LookupTextBank0Map4
-    {0x824CA3C8, 0, 5, 0x82052A88, kMapped},         // LookupTextBank0Map5
-    {0x824CA420, 0, 6, 0x82052AA8, kMapped},         // LookupTextBank0Map6
-    {0x824CA478, 0, 7, 0x82052ACC, kMapped},         // LookupTextBank0Map7
-    {0x824CA4D0, 0, 8, 0x82052ADC, kMapped},         // LookupTextBank0Map8
-    {0x824CA528, 0, 9, 0x82052AEC, kMapped},         // LookupTextBank0Map9
-    {0x824CA580, 0, 10, 0x82052AFC, kMapped},        // LookupTextBank0Map10
-    {0x824CA5D8, 0, 11, 0x82052B0C, kMapped},        // LookupTextBank0Map11
-    {0x824CA630, 0, 12, 0x82052B1C, kMapped},        // LookupTextBank0Map12
-    {0x824CA688, 0, 13, 0x82052B30, kMapped},        // LookupTextBank0Map13
-    {0x824CA6E0, 0, 14, 0x82052B48, kMapped},        // LookupTextBank0Map14
-    {0x824CA738, 0, 15, 0x82052B60, kMapped},        // LookupTextBank0Map15
-    {0x824CA790, 0, 16, 0x82052B74, kMapped},        // LookupTextBank0Map16
-    {0x824CA7E8, 0, 17, 0x82052B80, kMapped},        // LookupTextBank0Map17
-    {0x824CA840, 0, 18, 0x82052B98, kMapped},        // LookupTextBank0Map18
-    {0x824CA898, 0, 19, 0x82052BB8, kMapped},        // LookupTextBank0Map19
-    {0x824CA8F0, 0, 20, 0x82052BC8, kMapped},        // LookupTextBank0Map20
-    {0x824CA948, 0, 21, 0x82052BD4, kMapped},        // LookupTextBank0Map21
-    {0x824CA9A0, 0, 22, 0x82052BE8, kMapped},        // LookupTextBank0Map22
-    {0x824CA9F8, 0, 23, 0x82052BF4, kMapped},        // LookupTextBank0Map23
-    {0x824CAA50, 0, 24, 0x82052C00, kMapped},        // LookupTextBank0Map24
-    {0x824CAAA8, 0, 25, 0x82052C10, kMapped},        // LookupTextBank0Map25
-    {0x824CAB00, 0, 26, 0x82052C24, kMapped},        // LookupTextBank0Map26
-    {0x824CAB58, 0, 27, 0x82052C30, kMapped},        // LookupTextBank0Map27
-    {0x824CABB0, 0, 28, 0x82052C3C, kMapped},        // LookupTextBank0Map28
-    {0x824CAC08, 0, 29, 0x82052C48, kMapped},        // LookupTextBank0Map29
-    {0x824CAC60, 0, 30, 0x82052C60, kMapped},        // LookupTextBank0Map30
-    {0x824CACB8, 0, 31, 0x82052C6C, kMapped},        // LookupTextBank0Map31
-    {0x824CAD10, 0, 32, 0x82052C78, kMapped},        // LookupTextBank0Map32
-    {0x824CAD68, 0, 33, 0x82052C84, kMapped},        // LookupTextBank0Map33
-    {0x824CADC0, 0, 34, 0x82052C98, kMapped},        // LookupTextBank0Map34
-    {0x824CAE18, 0, 35, 0x82052CAC, kMapped},        // LookupTextBank0Map35
-    {0x824CAE70, 0, 36, 0x82052CD0, kMapped},        // LookupTextBank0Map36
-    {0x824CAEC8, 0, 37, 0x82052CE0, kMapped},        // LookupTextBank0Map37
-    {0x824CAF20, 0, 38, 0x82052CF0, kMapped},        // LookupTextBank0Map38
-    {0x824CAF78, 0, 39, 0x82052D04, kMapped},        // LookupTextBank0Map39
-    {0x824CAFD0, 0, 40, 0x82052D18, kMapped},        // LookupTextBank0Map40
-    {0x824CB028, 0, 41, 0x82052D24, kMapped},        // LookupTextBank0Map41
-    {0x824CB080, 0, 42, 0x82052D34, kMapped},        // LookupTextBank0Map42
-    {0x824CB0D8, 0, 43, 0x82052D40, kMapped},        // LookupTextBank0Map43
-    {0x824CB130, 0, 44, 0x82052D58, kMapped},        // LookupTextBank0Map44
-    {0x824CB188, 0, 45, 0x82052D68, kMapped},        // LookupTextBank0Map45
-    {0x824CB1E0, 0, 46, 0x82052D7C, kMapped},        // LookupTextBank0Map46
-    {0x824CB238, 0, 47, 0x82052D88, kMapped},        // LookupTextBank0Map47
-    {0x824CB290, 0, 48, 0x82052D94, kMapped},        // LookupTextBank0Map48
-    {0x824CB2E8, 0, 49, 0x82052DA4, kMapped},        // LookupTextBank0Map49
-    {0x824CB340, 0, 50, 0x82052DB4, kMapped},        // LookupTextBank0Map50
-    {0x824CB398, 0, 51, 0x82052DCC, kMapped},        // LookupTextBank0Map51
-    {0x824CB3F0, 0, 52, 0x82052DE0, kMapped},        // LookupTextBank0Map52
-    {0x824CB448, 0, 53, 0x82052DF4, kMapped},        // LookupTextBank0Map53
-    {0x824CB4A0, 0, 54, 0x82052E08, kMapped},        // LookupTextBank0Map54
-    {0x824CB4F8, 0, 55, 0x82052E18, kMapped},        // LookupTextBank0Map55
-    {0x824CB550, 0, 56, 0x82052E28, kMapped},        // LookupTextBank0Map56
-    {0x824CB5A8, 0, 57, 0x82052E34, kMapped},        // LookupTextBank0Map57
-    {0x824CB600, 0, 58, 0x82052E48, kMapped},        // LookupTextBank0Map58
-    {0x824CB658, 0, 59, 0x82052E54, kMapped},        // LookupTextBank0Map59
-    {0x824CB6B0, 0, 60, 0x82052E60, kMapped},        // LookupTextBank0Map60
-    {0x824CB708, 0, 61, 0x82052E70, kMapped},        // LookupTextBank0Map61
-    {0x824CB760, 0, 62, 0x82052E88, kMapped},        // LookupTextBank0Map62
-    {0x824CB7B8, 0, 63, 0x82052E98, kMapped},        // LookupTextBank0Map63
-    {0x824CB810, 0, 64, 0x82052EA8, kMapped},        // LookupTextBank0Map64
-    {0x824CB868, 0, 65, 0x82052EB8, kMapped},        // LookupTextBank0Map65
-    {0x824CB8C0, 0, 66, 0x82052EC8, kMapped},        // LookupTextBank0Map66
-    {0x824CB918, 0, 67, 0x82052ED4, kMapped},        // LookupTextBank0Map67
-    {0x824CB970, 0, 68, 0x82052EE4, kMapped},        // LookupTextBank0Map68
-    {0x824CB9C8, 0, 69, 0x82052F04, kMapped},        // LookupTextBank0Map69
-    {0x824CBA20, 0, 70, 0x82052F10, kMapped},        // LookupTextBank0Map70
-    {0x824CBA78, 0, 71, 0x82052F20, kMapped},        // LookupTextBank0Map71
-    {0x824CBAD0, 0, 72, 0x82052F30, kMapped},        // LookupTextBank0Map72
-    {0x824CBB28, 0, 73, 0x82052F44, kMapped},        // LookupTextBank0Map73
-    {0x824CBB80, 0, 74, 0x82052F58, kMapped},        // LookupTextBank0Map74
-    {0x824CBBD8, 0, 75, 0x82052F68, kMapped},        // LookupTextBank0Map75
-    {0x824CBC30, 0, 76, 0x82052F74, kFirstEntry},    // LookupTextBank0Map76
-    {0x824CBC80, 0, 77, 0x82052F80, kFirstEntry},    // LookupTextBank0Map77
-    {0x824CBCD0, 0, 78, 0x82052F8C, kFirstEntry},    // LookupTextBank0Map78
-    {0x824CBD20, 0, 79, 0x82052F98, kFirstEntry},    // LookupTextBank0Map79
-    {0x824CBD70, 0, 80, 0x82052FA4, kFirstEntry},    // LookupTextBank0Map80
-    {0x824CBDC0, 1, -1, 0x00000000, kDirect},        // LookupTextBank1Direct
-    {0x824CBE08, 1, 0, 0x82034B0C, kMapped},         // LookupTextBank1Map0
-    {0x824CBE60, 1, 1, 0x82034B2C, kMapped},         // LookupTextBank1Map1
-    {0x824CBEB8, 1, 2, 0x82034B3C, kMapped},         // LookupTextBank1Map2
-    {0x824CBF10, 1, 3, 0x82034B48, kMapped},         // LookupTextBank1Map3
-    {0x824CBF68, 1, 4, 0x82034B54, kMapped},         // LookupTextBank1Map4
-    {0x824CBFC0, 1, 5, 0x82034B60, kMapped},         // LookupTextBank1Map5
-    {0x824CC018, 1, 6, 0x82034B6C, kMapped},         // LookupTextBank1Map6
-    {0x824CC070, 1, 7, 0x82034B7C, kMapped},         // LookupTextBank1Map7
-    {0x824CC0C8, 1, 8, 0x82034B8C, kMapped},         // LookupTextBank1Map8
-    {0x824CC120, 1, 9, 0x82034B9C, kMapped},         // LookupTextBank1Map9
-    {0x824CC178, 1, 10, 0x82034BB4, kFirstEntry},    // LookupTextBank1Map10
-    {0x824CC1C8, 1, 11, 0x82034BC8, kMapped},        // LookupTextBank1Map11
-    {0x824CC220, 1, 12, 0x82034BE0, kMapped},        // LookupTextBank1Map12
-    {0x824CC278, 1, 13, 0x82034BF8, kMapped},        // LookupTextBank1Map13
-    {0x824CC2D0, 1, 14, 0x82034C0C, kMapped},        // LookupTextBank1Map14
-    {0x824CC328, 1, 15, 0x82034C18, kMapped},        // LookupTextBank1Map15
-    {0x824CC380, 1, 16, 0x82034C30, kMapped},        // LookupTextBank1Map16
-    {0x824CC3D8, 1, 17, 0x82034C50, kMapped},        // LookupTextBank1Map17
-    {0x824CC430, 1, 18, 0x82034C64, kMapped},        // LookupTextBank1Map18
-    {0x824CC488, 1, 19, 0x82034C70, kMapped},        // LookupTextBank1Map19
-    {0x824CC4E0, 1, 20, 0x82034C7C, kMapped},        // LookupTextBank1Map20
-    {0x824CC538, 1, 21, 0x82034C88, kMapped},        // LookupTextBank1Map21
-    {0x824CC590, 1, 22, 0x82034CA0, kMapped},        // LookupTextBank1Map22
-    {0x824CC5E8, 1, 23, 0x82034CB4, kMapped},        // LookupTextBank1Map23
-    {0x824CC640, 1, 24, 0x82034CC8, kMapped},        // LookupTextBank1Map24
-    {0x824CC698, 1, 25, 0x82034CF8, kMapped},        // LookupTextBank1Map25
-    {0x824CC6F0, 1, 26, 0x82034D04, kMapped},        // LookupTextBank1Map26
-    {0x824CC748, 1, 27, 0x82034D10, kMapped},        // LookupTextBank1Map27
-    {0x824CC7A0, 1, 28, 0x82034D1C, kMapped},        // LookupTextBank1Map28
-    {0x824CC7F8, 1, 29, 0x82034D28, kMapped},        // LookupTextBank1Map29
-    {0x824CC850, 1, 30, 0x82034D34, kMapped},        // LookupTextBank1Map30
-    {0x824CC8A8, 1, 31, 0x82034D40, kMapped},        // LookupTextBank1Map31
-    {0x824CC900, 1, 32, 0x82034D4C, kMapped},        // LookupTextBank1Map32
-    {0x824CC958, 1, 33, 0x82034D58, kMapped},        // LookupTextBank1Map33
-    {0x824CC9B0, 1, 34, 0x82034D64, kMapped},        // LookupTextBank1Map34
-    {0x824CCA08, 1, 35, 0x82034D70, kMapped},        // LookupTextBank1Map35
-    {0x824CCA60, 1, 36, 0x82034D7C, kMapped},        // LookupTextBank1Map36
-    {0x824CCAB8, 1, 37, 0x82034D88, kMapped},        // LookupTextBank1Map37
-    {0x824CCB10, 1, 38, 0x82034D94, kMapped},        // LookupTextBank1Map38
-    {0x824CCB68, 1, 39, 0x82034DA0, kMapped},        // LookupTextBank1Map39
-    {0x824CCBC0, 1, 40, 0x82034DAC, kMapped},        // LookupTextBank1Map40
-    {0x824CCC18, 1, 41, 0x82034DB8, kMapped},        // LookupTextBank1Map41
-    {0x824CCC70, 1, 42, 0x82034DC4, kMapped},        // LookupTextBank1Map42
-    {0x824CCCC8, 1, 43, 0x82034DD0, kMapped},        // LookupTextBank1Map43
-    {0x824CCD20, 1, 44, 0x82034DDC, kMapped},        // LookupTextBank1Map44
-    {0x824CCD78, 1, 45, 0x82034DE8, kMapped},        // LookupTextBank1Map45
-    {0x824CCDD0, 1, 46, 0x82034DF4, kMapped},        // LookupTextBank1Map46
-    {0x824CCE28, 1, 47, 0x82034E00, kMapped},        // LookupTextBank1Map47
-    {0x824CCE80, 1, 48, 0x82034E0C, kMapped},        // LookupTextBank1Map48
-    {0x824CCED8, 1, 49, 0x82034E18, kMapped},        // LookupTextBank1Map49
-    {0x824CCF30, 1, 50, 0x82034E24, kMapped},        // LookupTextBank1Map50
-    {0x824CCF88, 1, 51, 0x82034E44, kMapped},        // LookupTextBank1Map51
-    {0x824CCFE0, 1, 52, 0x82034E64, kMapped},        // LookupTextBank1Map52
-    {0x824CD038, 1, 53, 0x82034E7C, kMapped},        // LookupTextBank1Map53
-    {0x824CD090, 1, 54, 0x82034E88, kMapped},        // LookupTextBank1Map54
-    {0x824CD0E8, 1, 55, 0x82034E94, kMapped},        // LookupTextBank1Map55
-    {0x824CD140, 1, 56, 0x82034EA4, kMapped},        // LookupTextBank1Map56
-    {0x824CD198, 1, 57, 0x82034EB0, kMapped},        // LookupTextBank1Map57
-    {0x824CD1F0, 1, 58, 0x82034EBC, kMapped},        // LookupTextBank1Map58
-    {0x824CD248, 1, 59, 0x82034ECC, kMapped},        // LookupTextBank1Map59
-    {0x824CD2A0, 1, 60, 0x82034EDC, kMapped},        // LookupTextBank1Map60
-    {0x824CD2F8, 1, 61, 0x82034EF4, kMapped},        // LookupTextBank1Map61
-    {0x824CD350, 1, 62, 0x82034F08, kMapped},        // LookupTextBank1Map62
-    {0x824CD3A8, 1, 63, 0x82034F1C, kMapped},        // LookupTextBank1Map63
-    {0x824CD400, 1, 64, 0x82034F30, kMapped},        // LookupTextBank1Map64
-    {0x824CD458, 1, 65, 0x82034F40, kMapped},        // LookupTextBank1Map65
-    {0x824CD4B0, 1, 66, 0x82034F50, kMapped},        // LookupTextBank1Map66
-    {0x824CD508, 1, 67, 0x82034F5C, kMapped},        // LookupTextBank1Map67
-    {0x824CD560, 1, 68, 0x82034F70, kMapped},        // LookupTextBank1Map68
-    {0x824CD5B8, 1, 69, 0x82034F7C, kMapped},        // LookupTextBank1Map69
-    {0x824CD610, 1, 70, 0x82034F94, kMapped},        // LookupTextBank1Map70
-    {0x824CD668, 1, 71, 0x82034FA0, kMapped},        // LookupTextBank1Map71
-    {0x824CD6C0, 1, 72, 0x82034FB0, kMapped},        // LookupTextBank1Map72
-    {0x824CD718, 1, 73, 0x82034FC0, kMapped},        // LookupTextBank1Map73
-    {0x824CD770, 1, 74, 0x82034FE0, kMapped},        // LookupTextBank1Map74
-    {0x824CD7C8, 1, 75, 0x82034FEC, kMapped},        // LookupTextBank1Map75
-    {0x824CD820, 1, 76, 0x82035000, kMapped},        // LookupTextBank1Map76
-    {0x824CD878, 2, 0, 0x8202F598, kMapped},         // LookupTextBank2Map0
-    {0x824CD8D0, 2, 1, 0x8202F618, kMapped},         // LookupTextBank2Map1
-    {0x824CD928, 2, 2, 0x8202F65C, kMapped},         // LookupTextBank2Map2
-    {0x824CD980, 2, 3, 0x8202F694, kMapped},         // LookupTextBank2Map3
-    {0x824CD9D8, 2, 4, 0x8202F6D0, kMapped},         // LookupTextBank2Map4
-    {0x824CDA30, 2, 5, 0x8202F734, kMapped},         // LookupTextBank2Map5
-    {0x824CDA88, 2, 6, 0x8202F78C, kBoundedBoth},    // LookupTextBank2Map6
-    {0x824CDB00, 2, 7, 0x8202F794, kFirstEntry},     // LookupTextBank2Map7
-    {0x824CDB50, 4, -1, 0x00000000, kDirect},        // LookupTextBank4Direct
-    {0x824CDB98, 4, 0, 0x8205A8EC, kMapped},         // LookupTextBank4Map0
-    {0x824CDBF0, 4, 1, 0x8205A8F8, kMapped},         // LookupTextBank4Map1
-    {0x824CDC48, 4, 2, 0x8205A904, kMapped},         // LookupTextBank4Map2
-    {0x824CDCA0, 4, 3, 0x8205A910, kMapped},         // LookupTextBank4Map3
-    {0x824CDCF8, 4, 4, 0x8205A920, kMapped},         // LookupTextBank4Map4
-    {0x824CDD50, 4, 5, 0x8205A92C, kMapped},         // LookupTextBank4Map5
-    {0x824CDDA8, 4, 6, 0x8205A940, kMapped},         // LookupTextBank4Map6
-    {0x824CDE00, 4, 7, 0x8205A954, kMapped},         // LookupTextBank4Map7
-    {0x824CDE58, 4, 8, 0x8205A964, kMapped},         // LookupTextBank4Map8
-    {0x824CDEB0, 4, 9, 0x8205A970, kMapped},         // LookupTextBank4Map9
-    {0x824CDF08, 4, 10, 0x8205A97C, kMapped},        // LookupTextBank4Map10
-    {0x824CDF60, 4, 11, 0x8205A988, kMapped},        // LookupTextBank4Map11
-    {0x824CDFB8, 4, 12, 0x8205A994, kMapped},        // LookupTextBank4Map12
-    {0x824CE010, 4, 13, 0x8205A9A0, kMapped},        // LookupTextBank4Map13
-    {0x824CE068, 4, 14, 0x8205A9B0, kMapped},        // LookupTextBank4Map14
-    {0x824CE0C0, 4, 15, 0x8205A9BC, kMapped},        // LookupTextBank4Map15
-    {0x824CE118, 4, 16, 0x8205A9D8, kMapped},        // LookupTextBank4Map16
-    {0x824CE170, 4, 17, 0x8205A9E8, kMapped},        // LookupTextBank4Map17
-    {0x824CE1C8, 4, 18, 0x8205A9F4, kMapped},        // LookupTextBank4Map18
-    {0x824CE220, 4, 19, 0x8205AA08, kMapped},        // LookupTextBank4Map19
-    {0x824CE278, 4, 20, 0x8205AA18, kMapped},        // LookupTextBank4Map20
-    {0x824CE2D0, 4, 21, 0x8205AA24, kMapped},        // LookupTextBank4Map21
-    {0x824CE328, 4, 22, 0x8205AA30, kMapped},        // LookupTextBank4Map22
-    {0x824CE380, 4, 23, 0x8205AA40, kMapped},        // LookupTextBank4Map23
-    {0x824CE3D8, 4, 24, 0x8205AA4C, kMapped},        // LookupTextBank4Map24
-    {0x824CE430, 4, 25, 0x8205AA58, kMapped},        // LookupTextBank4Map25
-    {0x824CE488, 4, 26, 0x8205AA64, kMapped},        // LookupTextBank4Map26
-    {0x824CE4E0, 4, 27, 0x8205AA70, kMapped},        // LookupTextBank4Map27
-    {0x824CE538, 4, 28, 0x8205AA7C, kMapped},        // LookupTextBank4Map28
-    {0x824CE590, 4, 29, 0x8205AA94, kMapped},        // LookupTextBank4Map29
-    {0x824CE5E8, 4, 30, 0x8205AAA4, kBoundedAbove},  // LookupTextBank4Map30
-    {0x824CE650, 4, 31, 0x8205AAB0, kMapped},        // LookupTextBank4Map31
-    {0x824CE6A8, 4, 32, 0x8205AABC, kMapped},        // LookupTextBank4Map32
-    {0x824CE700, 4, 33, 0x8205AADC, kMapped},        // LookupTextBank4Map33
-    {0x824CE758, 4, 34, 0x8205AAFC, kMapped},        // LookupTextBank4Map34
-    {0x824CE7B0, 4, 35, 0x8205AB1C, kMapped},        // LookupTextBank4Map35
-    {0x824CE808, 4, 36, 0x8205AB28, kMapped},        // LookupTextBank4Map36
-    {0x824CE860, 4, 37, 0x8205AB38, kMapped},        // LookupTextBank4Map37
-    {0x824CE8B8, 4, 38, 0x8205AB48, kMapped},        // LookupTextBank4Map38
-    {0x824CE910, 4, 39, 0x8205AB58, kMapped},        // LookupTextBank4Map39
-    {0x824CE968, 4, 40, 0x8205AB68, kMapped},        // LookupTextBank4Map40
-    {0x824CE9C0, 4, 41, 0x8205AB78, kMapped},        // LookupTextBank4Map41
-    {0x824CEA18, 4, 42, 0x8205AB88, kMapped},        // LookupTextBank4Map42
-    {0x824CEA70, 4, 43, 0x8205AB94, kMapped},        // LookupTextBank4Map43
-    {0x824CEAC8, 4, 44, 0x8205ABA0, kMapped},        // LookupTextBank4Map44
-    {0x824CEB20, 4, 45, 0x8205ABAC, kMapped},        // LookupTextBank4Map45
-    {0x824CEB78, 4, 46, 0x8205ABB8, kMapped},        // LookupTextBank4Map46
-    {0x824CEBD0, 4, 47, 0x8205ABC4, kMapped},        // LookupTextBank4Map47
-    {0x824CEC28, 4, 48, 0x8205ABD0, kMapped},        // LookupTextBank4Map48
-    {0x824CEC80, 4, 49, 0x8205ABDC, kMapped},        // LookupTextBank4Map49
-    {0x824CECD8, 4, 50, 0x8205ABE8, kMapped},        // LookupTextBank4Map50
-    {0x824CED30, 4, 51, 0x8205ABF4, kMapped},        // LookupTextBank4Map51
-    {0x824CED88, 4, 52, 0x8205AC00, kMapped},        // LookupTextBank4Map52
-    {0x824CEDE0, 4, 53, 0x8205AC0C, kMapped},        // LookupTextBank4Map53
-    {0x824CEE38, 4, 54, 0x8205AC24, kMapped},        // LookupTextBank4Map54
-    {0x824CEE90, 4, 55, 0x8205AC30, kMapped},        // LookupTextBank4Map55
-    {0x824CEEE8, 4, 56, 0x8205AC3C, kMapped},        // LookupTextBank4Map56
-    {0x824CEF40, 4, 57, 0x8205AC48, kMapped},        // LookupTextBank4Map57
-    {0x824CEF98, 4, 58, 0x8205AC6C, kMapped},        // LookupTextBank4Map58
-    {0x824CEFF0, 4, 59, 0x8205AC78, kMapped},        // LookupTextBank4Map59
-    {0x824CF048, 4, 60, 0x8205AC84, kMapped},        // LookupTextBank4Map60
-    {0x824CF0A0, 4, 61, 0x8205AC90, kMapped},        // LookupTextBank4Map61
-    {0x824CF0F8, 4, 62, 0x8205AC9C, kMapped},        // LookupTextBank4Map62
-    {0x824CF150, 4, 63, 0x8205ACA8, kMapped},        // LookupTextBank4Map63
-    {0x824CF1A8, 4, 64, 0x8205ACB4, kMapped},        // LookupTextBank4Map64
-    {0x824CF200, 4, 65, 0x8205ACC0, kMapped},        // LookupTextBank4Map65
-    {0x824CF258, 4, 66, 0x8205ACCC, kMapped},        // LookupTextBank4Map66
-    {0x824CF2B0, 4, 67, 0x8205ACD8, kMapped},        // LookupTextBank4Map67
-    {0x824CF308, 4, 68, 0x8205ACE4, kMapped},        // LookupTextBank4Map68
-    {0x824CF360, 4, 69, 0x8205ACF0, kMapped},        // LookupTextBank4Map69
-    {0x824CF3B8, 4, 70, 0x8205ACFC, kMapped},        // LookupTextBank4Map70
-    {0x824CF410, 4, 71, 0x8205AD08, kMapped},        // LookupTextBank4Map71
-    {0x824CF468, 4, 72, 0x8205AD14, kMapped},        // LookupTextBank4Map72
-    {0x824CF4C0, 4, 73, 0x8205AD20, kMapped},        // LookupTextBank4Map73
-    {0x824CF518, 4, 74, 0x8205AD2C, kMapped},        // LookupTextBank4Map74
-    {0x824CF570, 4, 75, 0x8205AD3C, kMapped},        // LookupTextBank4Map75
-    {0x824CF5C8, 4, 76, 0x8205AD48, kMapped},        // LookupTextBank4Map76
-    {0x824CF620, 4, 77, 0x8205AD54, kMapped},        // LookupTextBank4Map77
-    {0x824CF678, 4, 78, 0x8205AD60, kMapped},        // LookupTextBank4Map78
-    {0x824CF6D0, 4, 79, 0x8205AD6C, kMapped},        // LookupTextBank4Map79
-    {0x824CF728, 4, 80, 0x8205AD78, kMapped},        // LookupTextBank4Map80
-    {0x824CF780, 4, 81, 0x8205AD84, kMapped},        // LookupTextBank4Map81
-    {0x824CF7D8, 4, 82, 0x8205AD90, kMapped},        // LookupTextBank4Map82
-    {0x824CF830, 4, 83, 0x8205AD9C, kMapped},        // LookupTextBank4Map83
-    {0x824CF888, 4, 84, 0x8205ADA8, kMapped},        // LookupTextBank4Map84
-    {0x824CF8E0, 4, 85, 0x8205ADB4, kMapped},        // LookupTextBank4Map85
-    {0x824CF938, 4, 86, 0x8205ADC0, kMapped},        // LookupTextBank4Map86
-    {0x824CF990, 4, 87, 0x8205ADD8, kMapped},        // LookupTextBank4Map87
-    {0x824CF9E8, 4, 88, 0x8205ADE8, kMapped},        // LookupTextBank4Map88
-    {0x824CFA40, 4, 89, 0x8205ADF4, kFirstEntry},    // LookupTextBank4Map89
-    {0x824CFA90, 4, 90, 0x8205AE00, kFirstEntry},    // LookupTextBank4Map90
-    {0x824CFAE0, 4, 91, 0x8205AE0C, kFirstEntry},    // LookupTextBank4Map91
-    {0x824CFB30, 4, 92, 0x8205AE18, kFirstEntry},    // LookupTextBank4Map92
-    {0x824CFB80, 4, 93, 0x8205AE24, kFirstEntry},    // LookupTextBank4Map93
-    {0x824CFBD0, 4, 94, 0x8205AE38, kMapped},        // LookupTextBank4Map94
-    {0x824CFC28, 3, 0, 0x8206B3E0, kFirstEntry},     // LookupTextBank3Map0
-    {0x824CFC78, 3, 1, 0x8206B3EC, kFirstEntry},     // LookupTextBank3Map1
-    {0x824CFCC8, 3, 2, 0x8206B3F8, kFirstEntry},     // LookupTextBank3Map2
-    {0x824CFD18, 3, 3, 0x8206B404, kFirstEntry},     // LookupTextBank3Map3
-    {0x824CFD68, 3, 4, 0x8206B410, kFirstEntry},     // LookupTextBank3Map4
-    {0x824CFDB8, 3, 5, 0x8206B428, kFirstEntry},     // LookupTextBank3Map5
-    {0x824CFE08, 3, 6, 0x8206B450, kMapped},         // LookupTextBank3Map6
-    {0x824CFE60, 3, 7, 0x8206B464, kMapped},         // LookupTextBank3Map7
-    {0x824CFEB8, 3, 8, 0x8206B47C, kMapped},         // LookupTextBank3Map8
-    {0x824CFF10, 3, 9, 0x8206B48C, kMapped},         // LookupTextBank3Map9
-    {0x824CFF68, 3, 10, 0x8206B4A8, kMapped},        // LookupTextBank3Map10
-    {0x824CFFC0, 3, 11, 0x8206B4C0, kMapped},        // LookupTextBank3Map11
-    {0x824D0018, 3, 12, 0x8206B4D0, kMapped},        // LookupTextBank3Map12
-    {0x824D0070, 3, 13, 0x8206B4FC, kMapped},        // LookupTextBank3Map13
-    {0x824D00C8, 3, 14, 0x8206B524, kMapped},        // LookupTextBank3Map14
-    {0x824D0120, 3, 15, 0x8206B538, kMapped},        // LookupTextBank3Map15
-    {0x824D0178, 3, 16, 0x8206B550, kMapped},        // LookupTextBank3Map16
-    {0x824D01D0, 3, 17, 0x8206B568, kMapped},        // LookupTextBank3Map17
-    {0x824D0228, 3, 18, 0x8206B57C, kMapped},        // LookupTextBank3Map18
-    {0x824D0280, 3, 19, 0x8206B58C, kMapped},        // LookupTextBank3Map19
-    {0x824D02D8, 3, 20, 0x8206B5AC, kMapped},        // LookupTextBank3Map20
-    {0x824D0330, 3, 21, 0x8206B5BC, kMapped},        // LookupTextBank3Map21
-    {0x824D0388, 3, 22, 0x8206B5D8, kMapped},        // LookupTextBank3Map22
-    {0x824D03E0, 3, 23, 0x8206B5F8, kMapped},        // LookupTextBank3Map23
-    {0x824D0438, 3, 24, 0x8206B60C, kMapped},        // LookupTextBank3Map24
-    {0x824D0490, 3, 25, 0x8206B624, kMapped},        // LookupTextBank3Map25
-    {0x824D04E8, 3, 26, 0x8206B63C, kMapped},        // LookupTextBank3Map26
-    {0x824D0540, 3, 27, 0x8206B64C, kMapped},        // LookupTextBank3Map27
-    {0x824D0598, 3, 28, 0x8206B660, kMapped},        // LookupTextBank3Map28
-    {0x824D05F0, 3, 29, 0x8206B67C, kMapped},        // LookupTextBank3Map29
-    {0x824D0648, 3, 30, 0x8206B6B4, kMapped},        // LookupTextBank3Map30
-    {0x824D06B8, 5, -1, 0x00000000, kDirect},        // LookupTextBank5Direct
-    {0x824D0738, 6, -1, 0x00000000, kDirect},        // LookupTextBank6Direct
-    {0x824D0780, 6, 0, 0x820250D0, kMapped},         // LookupTextBank6Map0
-    {0x824D07D8, 9, -1, 0x00000000, kDirect},        // LookupTextBank9Direct
-    {0x824D0820, 8, 0, 0x820832E0, kMapped},         // LookupTextBank8Map0
-    {0x824D0878, 8, 1, 0x820832EC, kMapped},         // LookupTextBank8Map1
-    {0x824D08D0, 8, 2, 0x820832FC, kMapped},         // LookupTextBank8Map2
-    {0x824D0928, 8, 3, 0x82083308, kMapped},         // LookupTextBank8Map3
-    {0x824D0980, 8, 4, 0x82083320, kMapped},         // LookupTextBank8Map4
-    {0x824D09D8, 8, 5, 0x8208332C, kMapped},         // LookupTextBank8Map5
-    {0x824D0A30, 8, 6, 0x82083338, kMapped},         // LookupTextBank8Map6
-    {0x824D0A88, 8, 7, 0x82083344, kMapped},         // LookupTextBank8Map7
+    {.address = 0x824CA210, .bank = 0, .map = 0, .record = 0x82052A30, .shape = kMapped},         // LookupTextBank0Map0
+    {.address = 0x824CA268, .bank = 0, .map = 1, .record = 0x82052A50, .shape = kMapped},         // LookupTextBank0Map1
+    {.address = 0x824CA2C0, .bank = 0, .map = 2, .record = 0x82052A60, .shape = kMapped},         // LookupTextBank0Map2
+    {.address = 0x824CA318, .bank = 0, .map = 3, .record = 0x82052A6C, .shape = kMapped},         // LookupTextBank0Map3
+    {.address = 0x824CA370, .bank = 0, .map = 4, .record = 0x82052A7C, .shape = kMapped},         // LookupTextBank0Map4
+    {.address = 0x824CA3C8, .bank = 0, .map = 5, .record = 0x82052A88, .shape = kMapped},         // LookupTextBank0Map5
+    {.address = 0x824CA420, .bank = 0, .map = 6, .record = 0x82052AA8, .shape = kMapped},         // LookupTextBank0Map6
+    {.address = 0x824CA478, .bank = 0, .map = 7, .record = 0x82052ACC, .shape = kMapped},         // LookupTextBank0Map7
+    {.address = 0x824CA4D0, .bank = 0, .map = 8, .record = 0x82052ADC, .shape = kMapped},         // LookupTextBank0Map8
+    {.address = 0x824CA528, .bank = 0, .map = 9, .record = 0x82052AEC, .shape = kMapped},         // LookupTextBank0Map9
+    {.address = 0x824CA580, .bank = 0, .map = 10, .record = 0x82052AFC, .shape = kMapped},        // LookupTextBank0Map10
+    {.address = 0x824CA5D8, .bank = 0, .map = 11, .record = 0x82052B0C, .shape = kMapped},        // LookupTextBank0Map11
+    {.address = 0x824CA630, .bank = 0, .map = 12, .record = 0x82052B1C, .shape = kMapped},        // LookupTextBank0Map12
+    {.address = 0x824CA688, .bank = 0, .map = 13, .record = 0x82052B30, .shape = kMapped},        // LookupTextBank0Map13
+    {.address = 0x824CA6E0, .bank = 0, .map = 14, .record = 0x82052B48, .shape = kMapped},        // LookupTextBank0Map14
+    {.address = 0x824CA738, .bank = 0, .map = 15, .record = 0x82052B60, .shape = kMapped},        // LookupTextBank0Map15
+    {.address = 0x824CA790, .bank = 0, .map = 16, .record = 0x82052B74, .shape = kMapped},        // LookupTextBank0Map16
+    {.address = 0x824CA7E8, .bank = 0, .map = 17, .record = 0x82052B80, .shape = kMapped},        // LookupTextBank0Map17
+    {.address = 0x824CA840, .bank = 0, .map = 18, .record = 0x82052B98, .shape = kMapped},        // LookupTextBank0Map18
+    {.address = 0x824CA898, .bank = 0, .map = 19, .record = 0x82052BB8, .shape = kMapped},        // LookupTextBank0Map19
+    {.address = 0x824CA8F0, .bank = 0, .map = 20, .record = 0x82052BC8, .shape = kMapped},        // LookupTextBank0Map20
+    {.address = 0x824CA948, .bank = 0, .map = 21, .record = 0x82052BD4, .shape = kMapped},        // LookupTextBank0Map21
+    {.address = 0x824CA9A0, .bank = 0, .map = 22, .record = 0x82052BE8, .shape = kMapped},        // LookupTextBank0Map22
+    {.address = 0x824CA9F8, .bank = 0, .map = 23, .record = 0x82052BF4, .shape = kMapped},        // LookupTextBank0Map23
+    {.address = 0x824CAA50, .bank = 0, .map = 24, .record = 0x82052C00, .shape = kMapped},        // LookupTextBank0Map24
+    {.address = 0x824CAAA8, .bank = 0, .map = 25, .record = 0x82052C10, .shape = kMapped},        // LookupTextBank0Map25
+    {.address = 0x824CAB00, .bank = 0, .map = 26, .record = 0x82052C24, .shape = kMapped},        // LookupTextBank0Map26
+    {.address = 0x824CAB58, .bank = 0, .map = 27, .record = 0x82052C30, .shape = kMapped},        // LookupTextBank0Map27
+    {.address = 0x824CABB0, .bank = 0, .map = 28, .record = 0x82052C3C, .shape = kMapped},        // LookupTextBank0Map28
+    {.address = 0x824CAC08, .bank = 0, .map = 29, .record = 0x82052C48, .shape = kMapped},        // LookupTextBank0Map29
+    {.address = 0x824CAC60, .bank = 0, .map = 30, .record = 0x82052C60, .shape = kMapped},        // LookupTextBank0Map30
+    {.address = 0x824CACB8, .bank = 0, .map = 31, .record = 0x82052C6C, .shape = kMapped},        // LookupTextBank0Map31
+    {.address = 0x824CAD10, .bank = 0, .map = 32, .record = 0x82052C78, .shape = kMapped},        // LookupTextBank0Map32
+    {.address = 0x824CAD68, .bank = 0, .map = 33, .record = 0x82052C84, .shape = kMapped},        // LookupTextBank0Map33
+    {.address = 0x824CADC0, .bank = 0, .map = 34, .record = 0x82052C98, .shape = kMapped},        // LookupTextBank0Map34
+    {.address = 0x824CAE18, .bank = 0, .map = 35, .record = 0x82052CAC, .shape = kMapped},        // LookupTextBank0Map35
+    {.address = 0x824CAE70, .bank = 0, .map = 36, .record = 0x82052CD0, .shape = kMapped},        // LookupTextBank0Map36
+    {.address = 0x824CAEC8, .bank = 0, .map = 37, .record = 0x82052CE0, .shape = kMapped},        // LookupTextBank0Map37
+    {.address = 0x824CAF20, .bank = 0, .map = 38, .record = 0x82052CF0, .shape = kMapped},        // LookupTextBank0Map38
+    {.address = 0x824CAF78, .bank = 0, .map = 39, .record = 0x82052D04, .shape = kMapped},        // LookupTextBank0Map39
+    {.address = 0x824CAFD0, .bank = 0, .map = 40, .record = 0x82052D18, .shape = kMapped},        // LookupTextBank0Map40
+    {.address = 0x824CB028, .bank = 0, .map = 41, .record = 0x82052D24, .shape = kMapped},        // LookupTextBank0Map41
+    {.address = 0x824CB080, .bank = 0, .map = 42, .record = 0x82052D34, .shape = kMapped},        // LookupTextBank0Map42
+    {.address = 0x824CB0D8, .bank = 0, .map = 43, .record = 0x82052D40, .shape = kMapped},        // LookupTextBank0Map43
+    {.address = 0x824CB130, .bank = 0, .map = 44, .record = 0x82052D58, .shape = kMapped},        // LookupTextBank0Map44
+    {.address = 0x824CB188, .bank = 0, .map = 45, .record = 0x82052D68, .shape = kMapped},        // LookupTextBank0Map45
+    {.address = 0x824CB1E0, .bank = 0, .map = 46, .record = 0x82052D7C, .shape = kMapped},        // LookupTextBank0Map46
+    {.address = 0x824CB238, .bank = 0, .map = 47, .record = 0x82052D88, .shape = kMapped},        // LookupTextBank0Map47
+    {.address = 0x824CB290, .bank = 0, .map = 48, .record = 0x82052D94, .shape = kMapped},        // LookupTextBank0Map48
+    {.address = 0x824CB2E8, .bank = 0, .map = 49, .record = 0x82052DA4, .shape = kMapped},        // LookupTextBank0Map49
+    {.address = 0x824CB340, .bank = 0, .map = 50, .record = 0x82052DB4, .shape = kMapped},        // LookupTextBank0Map50
+    {.address = 0x824CB398, .bank = 0, .map = 51, .record = 0x82052DCC, .shape = kMapped},        // LookupTextBank0Map51
+    {.address = 0x824CB3F0, .bank = 0, .map = 52, .record = 0x82052DE0, .shape = kMapped},        // LookupTextBank0Map52
+    {.address = 0x824CB448, .bank = 0, .map = 53, .record = 0x82052DF4, .shape = kMapped},        // LookupTextBank0Map53
+    {.address = 0x824CB4A0, .bank = 0, .map = 54, .record = 0x82052E08, .shape = kMapped},        // LookupTextBank0Map54
+    {.address = 0x824CB4F8, .bank = 0, .map = 55, .record = 0x82052E18, .shape = kMapped},        // LookupTextBank0Map55
+    {.address = 0x824CB550, .bank = 0, .map = 56, .record = 0x82052E28, .shape = kMapped},        // LookupTextBank0Map56
+    {.address = 0x824CB5A8, .bank = 0, .map = 57, .record = 0x82052E34, .shape = kMapped},        // LookupTextBank0Map57
+    {.address = 0x824CB600, .bank = 0, .map = 58, .record = 0x82052E48, .shape = kMapped},        // LookupTextBank0Map58
+    {.address = 0x824CB658, .bank = 0, .map = 59, .record = 0x82052E54, .shape = kMapped},        // LookupTextBank0Map59
+    {.address = 0x824CB6B0, .bank = 0, .map = 60, .record = 0x82052E60, .shape = kMapped},        // LookupTextBank0Map60
+    {.address = 0x824CB708, .bank = 0, .map = 61, .record = 0x82052E70, .shape = kMapped},        // LookupTextBank0Map61
+    {.address = 0x824CB760, .bank = 0, .map = 62, .record = 0x82052E88, .shape = kMapped},        // LookupTextBank0Map62
+    {.address = 0x824CB7B8, .bank = 0, .map = 63, .record = 0x82052E98, .shape = kMapped},        // LookupTextBank0Map63
+    {.address = 0x824CB810, .bank = 0, .map = 64, .record = 0x82052EA8, .shape = kMapped},        // LookupTextBank0Map64
+    {.address = 0x824CB868, .bank = 0, .map = 65, .record = 0x82052EB8, .shape = kMapped},        // LookupTextBank0Map65
+    {.address = 0x824CB8C0, .bank = 0, .map = 66, .record = 0x82052EC8, .shape = kMapped},        // LookupTextBank0Map66
+    {.address = 0x824CB918, .bank = 0, .map = 67, .record = 0x82052ED4, .shape = kMapped},        // LookupTextBank0Map67
+    {.address = 0x824CB970, .bank = 0, .map = 68, .record = 0x82052EE4, .shape = kMapped},        // LookupTextBank0Map68
+    {.address = 0x824CB9C8, .bank = 0, .map = 69, .record = 0x82052F04, .shape = kMapped},        // LookupTextBank0Map69
+    {.address = 0x824CBA20, .bank = 0, .map = 70, .record = 0x82052F10, .shape = kMapped},        // LookupTextBank0Map70
+    {.address = 0x824CBA78, .bank = 0, .map = 71, .record = 0x82052F20, .shape = kMapped},        // LookupTextBank0Map71
+    {.address = 0x824CBAD0, .bank = 0, .map = 72, .record = 0x82052F30, .shape = kMapped},        // LookupTextBank0Map72
+    {.address = 0x824CBB28, .bank = 0, .map = 73, .record = 0x82052F44, .shape = kMapped},        // LookupTextBank0Map73
+    {.address = 0x824CBB80, .bank = 0, .map = 74, .record = 0x82052F58, .shape = kMapped},        // LookupTextBank0Map74
+    {.address = 0x824CBBD8, .bank = 0, .map = 75, .record = 0x82052F68, .shape = kMapped},        // LookupTextBank0Map75
+    {.address = 0x824CBC30, .bank = 0, .map = 76, .record = 0x82052F74, .shape = kFirstEntry},    // LookupTextBank0Map76
+    {.address = 0x824CBC80, .bank = 0, .map = 77, .record = 0x82052F80, .shape = kFirstEntry},    // LookupTextBank0Map77
+    {.address = 0x824CBCD0, .bank = 0, .map = 78, .record = 0x82052F8C, .shape = kFirstEntry},    // LookupTextBank0Map78
+    {.address = 0x824CBD20, .bank = 0, .map = 79, .record = 0x82052F98, .shape = kFirstEntry},    // LookupTextBank0Map79
+    {.address = 0x824CBD70, .bank = 0, .map = 80, .record = 0x82052FA4, .shape = kFirstEntry},    // LookupTextBank0Map80
+    {.address = 0x824CBDC0, .bank = 1, .map = -1, .record = 0x00000000, .shape = kDirect},        // LookupTextBank1Direct
+    {.address = 0x824CBE08, .bank = 1, .map = 0, .record = 0x82034B0C, .shape = kMapped},         // LookupTextBank1Map0
+    {.address = 0x824CBE60, .bank = 1, .map = 1, .record = 0x82034B2C, .shape = kMapped},         // LookupTextBank1Map1
+    {.address = 0x824CBEB8, .bank = 1, .map = 2, .record = 0x82034B3C, .shape = kMapped},         // LookupTextBank1Map2
+    {.address = 0x824CBF10, .bank = 1, .map = 3, .record = 0x82034B48, .shape = kMapped},         // LookupTextBank1Map3
+    {.address = 0x824CBF68, .bank = 1, .map = 4, .record = 0x82034B54, .shape = kMapped},         // LookupTextBank1Map4
+    {.address = 0x824CBFC0, .bank = 1, .map = 5, .record = 0x82034B60, .shape = kMapped},         // LookupTextBank1Map5
+    {.address = 0x824CC018, .bank = 1, .map = 6, .record = 0x82034B6C, .shape = kMapped},         // LookupTextBank1Map6
+    {.address = 0x824CC070, .bank = 1, .map = 7, .record = 0x82034B7C, .shape = kMapped},         // LookupTextBank1Map7
+    {.address = 0x824CC0C8, .bank = 1, .map = 8, .record = 0x82034B8C, .shape = kMapped},         // LookupTextBank1Map8
+    {.address = 0x824CC120, .bank = 1, .map = 9, .record = 0x82034B9C, .shape = kMapped},         // LookupTextBank1Map9
+    {.address = 0x824CC178, .bank = 1, .map = 10, .record = 0x82034BB4, .shape = kFirstEntry},    // LookupTextBank1Map10
+    {.address = 0x824CC1C8, .bank = 1, .map = 11, .record = 0x82034BC8, .shape = kMapped},        // LookupTextBank1Map11
+    {.address = 0x824CC220, .bank = 1, .map = 12, .record = 0x82034BE0, .shape = kMapped},        // LookupTextBank1Map12
+    {.address = 0x824CC278, .bank = 1, .map = 13, .record = 0x82034BF8, .shape = kMapped},        // LookupTextBank1Map13
+    {.address = 0x824CC2D0, .bank = 1, .map = 14, .record = 0x82034C0C, .shape = kMapped},        // LookupTextBank1Map14
+    {.address = 0x824CC328, .bank = 1, .map = 15, .record = 0x82034C18, .shape = kMapped},        // LookupTextBank1Map15
+    {.address = 0x824CC380, .bank = 1, .map = 16, .record = 0x82034C30, .shape = kMapped},        // LookupTextBank1Map16
+    {.address = 0x824CC3D8, .bank = 1, .map = 17, .record = 0x82034C50, .shape = kMapped},        // LookupTextBank1Map17
+    {.address = 0x824CC430, .bank = 1, .map = 18, .record = 0x82034C64, .shape = kMapped},        // LookupTextBank1Map18
+    {.address = 0x824CC488, .bank = 1, .map = 19, .record = 0x82034C70, .shape = kMapped},        // LookupTextBank1Map19
+    {.address = 0x824CC4E0, .bank = 1, .map = 20, .record = 0x82034C7C, .shape = kMapped},        // LookupTextBank1Map20
+    {.address = 0x824CC538, .bank = 1, .map = 21, .record = 0x82034C88, .shape = kMapped},        // LookupTextBank1Map21
+    {.address = 0x824CC590, .bank = 1, .map = 22, .record = 0x82034CA0, .shape = kMapped},        // LookupTextBank1Map22
+    {.address = 0x824CC5E8, .bank = 1, .map = 23, .record = 0x82034CB4, .shape = kMapped},        // LookupTextBank1Map23
+    {.address = 0x824CC640, .bank = 1, .map = 24, .record = 0x82034CC8, .shape = kMapped},        // LookupTextBank1Map24
+    {.address = 0x824CC698, .bank = 1, .map = 25, .record = 0x82034CF8, .shape = kMapped},        // LookupTextBank1Map25
+    {.address = 0x824CC6F0, .bank = 1, .map = 26, .record = 0x82034D04, .shape = kMapped},        // LookupTextBank1Map26
+    {.address = 0x824CC748, .bank = 1, .map = 27, .record = 0x82034D10, .shape = kMapped},        // LookupTextBank1Map27
+    {.address = 0x824CC7A0, .bank = 1, .map = 28, .record = 0x82034D1C, .shape = kMapped},        // LookupTextBank1Map28
+    {.address = 0x824CC7F8, .bank = 1, .map = 29, .record = 0x82034D28, .shape = kMapped},        // LookupTextBank1Map29
+    {.address = 0x824CC850, .bank = 1, .map = 30, .record = 0x82034D34, .shape = kMapped},        // LookupTextBank1Map30
+    {.address = 0x824CC8A8, .bank = 1, .map = 31, .record = 0x82034D40, .shape = kMapped},        // LookupTextBank1Map31
+    {.address = 0x824CC900, .bank = 1, .map = 32, .record = 0x82034D4C, .shape = kMapped},        // LookupTextBank1Map32
+    {.address = 0x824CC958, .bank = 1, .map = 33, .record = 0x82034D58, .shape = kMapped},        // LookupTextBank1Map33
+    {.address = 0x824CC9B0, .bank = 1, .map = 34, .record = 0x82034D64, .shape = kMapped},        // LookupTextBank1Map34
+    {.address = 0x824CCA08, .bank = 1, .map = 35, .record = 0x82034D70, .shape = kMapped},        // LookupTextBank1Map35
+    {.address = 0x824CCA60, .bank = 1, .map = 36, .record = 0x82034D7C, .shape = kMapped},        // LookupTextBank1Map36
+    {.address = 0x824CCAB8, .bank = 1, .map = 37, .record = 0x82034D88, .shape = kMapped},        // LookupTextBank1Map37
+    {.address = 0x824CCB10, .bank = 1, .map = 38, .record = 0x82034D94, .shape = kMapped},        // LookupTextBank1Map38
+    {.address = 0x824CCB68, .bank = 1, .map = 39, .record = 0x82034DA0, .shape = kMapped},        // LookupTextBank1Map39
+    {.address = 0x824CCBC0, .bank = 1, .map = 40, .record = 0x82034DAC, .shape = kMapped},        // LookupTextBank1Map40
+    {.address = 0x824CCC18, .bank = 1, .map = 41, .record = 0x82034DB8, .shape = kMapped},        // LookupTextBank1Map41
+    {.address = 0x824CCC70, .bank = 1, .map = 42, .record = 0x82034DC4, .shape = kMapped},        // LookupTextBank1Map42
+    {.address = 0x824CCCC8, .bank = 1, .map = 43, .record = 0x82034DD0, .shape = kMapped},        // LookupTextBank1Map43
+    {.address = 0x824CCD20, .bank = 1, .map = 44, .record = 0x82034DDC, .shape = kMapped},        // LookupTextBank1Map44
+    {.address = 0x824CCD78, .bank = 1, .map = 45, .record = 0x82034DE8, .shape = kMapped},        // LookupTextBank1Map45
+    {.address = 0x824CCDD0, .bank = 1, .map = 46, .record = 0x82034DF4, .shape = kMapped},        // LookupTextBank1Map46
+    {.address = 0x824CCE28, .bank = 1, .map = 47, .record = 0x82034E00, .shape = kMapped},        // LookupTextBank1Map47
+    {.address = 0x824CCE80, .bank = 1, .map = 48, .record = 0x82034E0C, .shape = kMapped},        // LookupTextBank1Map48
+    {.address = 0x824CCED8, .bank = 1, .map = 49, .record = 0x82034E18, .shape = kMapped},        // LookupTextBank1Map49
+    {.address = 0x824CCF30, .bank = 1, .map = 50, .record = 0x82034E24, .shape = kMapped},        // LookupTextBank1Map50
+    {.address = 0x824CCF88, .bank = 1, .map = 51, .record = 0x82034E44, .shape = kMapped},        // LookupTextBank1Map51
+    {.address = 0x824CCFE0, .bank = 1, .map = 52, .record = 0x82034E64, .shape = kMapped},        // LookupTextBank1Map52
+    {.address = 0x824CD038, .bank = 1, .map = 53, .record = 0x82034E7C, .shape = kMapped},        // LookupTextBank1Map53
+    {.address = 0x824CD090, .bank = 1, .map = 54, .record = 0x82034E88, .shape = kMapped},        // LookupTextBank1Map54
+    {.address = 0x824CD0E8, .bank = 1, .map = 55, .record = 0x82034E94, .shape = kMapped},        // LookupTextBank1Map55
+    {.address = 0x824CD140, .bank = 1, .map = 56, .record = 0x82034EA4, .shape = kMapped},        // LookupTextBank1Map56
+    {.address = 0x824CD198, .bank = 1, .map = 57, .record = 0x82034EB0, .shape = kMapped},        // LookupTextBank1Map57
+    {.address = 0x824CD1F0, .bank = 1, .map = 58, .record = 0x82034EBC, .shape = kMapped},        // LookupTextBank1Map58
+    {.address = 0x824CD248, .bank = 1, .map = 59, .record = 0x82034ECC, .shape = kMapped},        // LookupTextBank1Map59
+    {.address = 0x824CD2A0, .bank = 1, .map = 60, .record = 0x82034EDC, .shape = kMapped},        // LookupTextBank1Map60
+    {.address = 0x824CD2F8, .bank = 1, .map = 61, .record = 0x82034EF4, .shape = kMapped},        // LookupTextBank1Map61
+    {.address = 0x824CD350, .bank = 1, .map = 62, .record = 0x82034F08, .shape = kMapped},        // LookupTextBank1Map62
+    {.address = 0x824CD3A8, .bank = 1, .map = 63, .record = 0x82034F1C, .shape = kMapped},        // LookupTextBank1Map63
+    {.address = 0x824CD400, .bank = 1, .map = 64, .record = 0x82034F30, .shape = kMapped},        // LookupTextBank1Map64
+    {.address = 0x824CD458, .bank = 1, .map = 65, .record = 0x82034F40, .shape = kMapped},        // LookupTextBank1Map65
+    {.address = 0x824CD4B0, .bank = 1, .map = 66, .record = 0x82034F50, .shape = kMapped},        // LookupTextBank1Map66
+    {.address = 0x824CD508, .bank = 1, .map = 67, .record = 0x82034F5C, .shape = kMapped},        // LookupTextBank1Map67
+    {.address = 0x824CD560, .bank = 1, .map = 68, .record = 0x82034F70, .shape = kMapped},        // LookupTextBank1Map68
+    {.address = 0x824CD5B8, .bank = 1, .map = 69, .record = 0x82034F7C, .shape = kMapped},        // LookupTextBank1Map69
+    {.address = 0x824CD610, .bank = 1, .map = 70, .record = 0x82034F94, .shape = kMapped},        // LookupTextBank1Map70
+    {.address = 0x824CD668, .bank = 1, .map = 71, .record = 0x82034FA0, .shape = kMapped},        // LookupTextBank1Map71
+    {.address = 0x824CD6C0, .bank = 1, .map = 72, .record = 0x82034FB0, .shape = kMapped},        // LookupTextBank1Map72
+    {.address = 0x824CD718, .bank = 1, .map = 73, .record = 0x82034FC0, .shape = kMapped},        // LookupTextBank1Map73
+    {.address = 0x824CD770, .bank = 1, .map = 74, .record = 0x82034FE0, .shape = kMapped},        // LookupTextBank1Map74
+    {.address = 0x824CD7C8, .bank = 1, .map = 75, .record = 0x82034FEC, .shape = kMapped},        // LookupTextBank1Map75
+    {.address = 0x824CD820, .bank = 1, .map = 76, .record = 0x82035000, .shape = kMapped},        // LookupTextBank1Map76
+    {.address = 0x824CD878, .bank = 2, .map = 0, .record = 0x8202F598, .shape = kMapped},         // LookupTextBank2Map0
+    {.address = 0x824CD8D0, .bank = 2, .map = 1, .record = 0x8202F618, .shape = kMapped},         // LookupTextBank2Map1
+    {.address = 0x824CD928, .bank = 2, .map = 2, .record = 0x8202F65C, .shape = kMapped},         // LookupTextBank2Map2
+    {.address = 0x824CD980, .bank = 2, .map = 3, .record = 0x8202F694, .shape = kMapped},         // LookupTextBank2Map3
+    {.address = 0x824CD9D8, .bank = 2, .map = 4, .record = 0x8202F6D0, .shape = kMapped},         // LookupTextBank2Map4
+    {.address = 0x824CDA30, .bank = 2, .map = 5, .record = 0x8202F734, .shape = kMapped},         // LookupTextBank2Map5
+    {.address = 0x824CDA88, .bank = 2, .map = 6, .record = 0x8202F78C, .shape = kBoundedBoth},    // LookupTextBank2Map6
+    {.address = 0x824CDB00, .bank = 2, .map = 7, .record = 0x8202F794, .shape = kFirstEntry},     // LookupTextBank2Map7
+    {.address = 0x824CDB50, .bank = 4, .map = -1, .record = 0x00000000, .shape = kDirect},        // LookupTextBank4Direct
+    {.address = 0x824CDB98, .bank = 4, .map = 0, .record = 0x8205A8EC, .shape = kMapped},         // LookupTextBank4Map0
+    {.address = 0x824CDBF0, .bank = 4, .map = 1, .record = 0x8205A8F8, .shape = kMapped},         // LookupTextBank4Map1
+    {.address = 0x824CDC48, .bank = 4, .map = 2, .record = 0x8205A904, .shape = kMapped},         // LookupTextBank4Map2
+    {.address = 0x824CDCA0, .bank = 4, .map = 3, .record = 0x8205A910, .shape = kMapped},         // LookupTextBank4Map3
+    {.address = 0x824CDCF8, .bank = 4, .map = 4, .record = 0x8205A920, .shape = kMapped},         // LookupTextBank4Map4
+    {.address = 0x824CDD50, .bank = 4, .map = 5, .record = 0x8205A92C, .shape = kMapped},         // LookupTextBank4Map5
+    {.address = 0x824CDDA8, .bank = 4, .map = 6, .record = 0x8205A940, .shape = kMapped},         // LookupTextBank4Map6
+    {.address = 0x824CDE00, .bank = 4, .map = 7, .record = 0x8205A954, .shape = kMapped},         // LookupTextBank4Map7
+    {.address = 0x824CDE58, .bank = 4, .map = 8, .record = 0x8205A964, .shape = kMapped},         // LookupTextBank4Map8
+    {.address = 0x824CDEB0, .bank = 4, .map = 9, .record = 0x8205A970, .shape = kMapped},         // LookupTextBank4Map9
+    {.address = 0x824CDF08, .bank = 4, .map = 10, .record = 0x8205A97C, .shape = kMapped},        // LookupTextBank4Map10
+    {.address = 0x824CDF60, .bank = 4, .map = 11, .record = 0x8205A988, .shape = kMapped},        // LookupTextBank4Map11
+    {.address = 0x824CDFB8, .bank = 4, .map = 12, .record = 0x8205A994, .shape = kMapped},        // LookupTextBank4Map12
+    {.address = 0x824CE010, .bank = 4, .map = 13, .record = 0x8205A9A0, .shape = kMapped},        // LookupTextBank4Map13
+    {.address = 0x824CE068, .bank = 4, .map = 14, .record = 0x8205A9B0, .shape = kMapped},        // LookupTextBank4Map14
+    {.address = 0x824CE0C0, .bank = 4, .map = 15, .record = 0x8205A9BC, .shape = kMapped},        // LookupTextBank4Map15
+    {.address = 0x824CE118, .bank = 4, .map = 16, .record = 0x8205A9D8, .shape = kMapped},        // LookupTextBank4Map16
+    {.address = 0x824CE170, .bank = 4, .map = 17, .record = 0x8205A9E8, .shape = kMapped},        // LookupTextBank4Map17
+    {.address = 0x824CE1C8, .bank = 4, .map = 18, .record = 0x8205A9F4, .shape = kMapped},        // LookupTextBank4Map18
+    {.address = 0x824CE220, .bank = 4, .map = 19, .record = 0x8205AA08, .shape = kMapped},        // LookupTextBank4Map19
+    {.address = 0x824CE278, .bank = 4, .map = 20, .record = 0x8205AA18, .shape = kMapped},        // LookupTextBank4Map20
+    {.address = 0x824CE2D0, .bank = 4, .map = 21, .record = 0x8205AA24, .shape = kMapped},        // LookupTextBank4Map21
+    {.address = 0x824CE328, .bank = 4, .map = 22, .record = 0x8205AA30, .shape = kMapped},        // LookupTextBank4Map22
+    {.address = 0x824CE380, .bank = 4, .map = 23, .record = 0x8205AA40, .shape = kMapped},        // LookupTextBank4Map23
+    {.address = 0x824CE3D8, .bank = 4, .map = 24, .record = 0x8205AA4C, .shape = kMapped},        // LookupTextBank4Map24
+    {.address = 0x824CE430, .bank = 4, .map = 25, .record = 0x8205AA58, .shape = kMapped},        // LookupTextBank4Map25
+    {.address = 0x824CE488, .bank = 4, .map = 26, .record = 0x8205AA64, .shape = kMapped},        // LookupTextBank4Map26
+    {.address = 0x824CE4E0, .bank = 4, .map = 27, .record = 0x8205AA70, .shape = kMapped},        // LookupTextBank4Map27
+    {.address = 0x824CE538, .bank = 4, .map = 28, .record = 0x8205AA7C, .shape = kMapped},        // LookupTextBank4Map28
+    {.address = 0x824CE590, .bank = 4, .map = 29, .record = 0x8205AA94, .shape = kMapped},        // LookupTextBank4Map29
+    {.address = 0x824CE5E8, .bank = 4, .map = 30, .record = 0x8205AAA4, .shape = kBoundedAbove},  // LookupTextBank4Map30
+    {.address = 0x824CE650, .bank = 4, .map = 31, .record = 0x8205AAB0, .shape = kMapped},        // LookupTextBank4Map31
+    {.address = 0x824CE6A8, .bank = 4, .map = 32, .record = 0x8205AABC, .shape = kMapped},        // LookupTextBank4Map32
+    {.address = 0x824CE700, .bank = 4, .map = 33, .record = 0x8205AADC, .shape = kMapped},        // LookupTextBank4Map33
+    {.address = 0x824CE758, .bank = 4, .map = 34, .record = 0x8205AAFC, .shape = kMapped},        // LookupTextBank4Map34
+    {.address = 0x824CE7B0, .bank = 4, .map = 35, .record = 0x8205AB1C, .shape = kMapped},        // LookupTextBank4Map35
+    {.address = 0x824CE808, .bank = 4, .map = 36, .record = 0x8205AB28, .shape = kMapped},        // LookupTextBank4Map36
+    {.address = 0x824CE860, .bank = 4, .map = 37, .record = 0x8205AB38, .shape = kMapped},        // LookupTextBank4Map37
+    {.address = 0x824CE8B8, .bank = 4, .map = 38, .record = 0x8205AB48, .shape = kMapped},        // LookupTextBank4Map38
+    {.address = 0x824CE910, .bank = 4, .map = 39, .record = 0x8205AB58, .shape = kMapped},        // LookupTextBank4Map39
+    {.address = 0x824CE968, .bank = 4, .map = 40, .record = 0x8205AB68, .shape = kMapped},        // LookupTextBank4Map40
+    {.address = 0x824CE9C0, .bank = 4, .map = 41, .record = 0x8205AB78, .shape = kMapped},        // LookupTextBank4Map41
+    {.address = 0x824CEA18, .bank = 4, .map = 42, .record = 0x8205AB88, .shape = kMapped},        // LookupTextBank4Map42
+    {.address = 0x824CEA70, .bank = 4, .map = 43, .record = 0x8205AB94, .shape = kMapped},        // LookupTextBank4Map43
+    {.address = 0x824CEAC8, .bank = 4, .map = 44, .record = 0x8205ABA0, .shape = kMapped},        // LookupTextBank4Map44
+    {.address = 0x824CEB20, .bank = 4, .map = 45, .record = 0x8205ABAC, .shape = kMapped},        // LookupTextBank4Map45
+    {.address = 0x824CEB78, .bank = 4, .map = 46, .record = 0x8205ABB8, .shape = kMapped},        // LookupTextBank4Map46
+    {.address = 0x824CEBD0, .bank = 4, .map = 47, .record = 0x8205ABC4, .shape = kMapped},        // LookupTextBank4Map47
+    {.address = 0x824CEC28, .bank = 4, .map = 48, .record = 0x8205ABD0, .shape = kMapped},        // LookupTextBank4Map48
+    {.address = 0x824CEC80, .bank = 4, .map = 49, .record = 0x8205ABDC, .shape = kMapped},        // LookupTextBank4Map49
+    {.address = 0x824CECD8, .bank = 4, .map = 50, .record = 0x8205ABE8, .shape = kMapped},        // LookupTextBank4Map50
+    {.address = 0x824CED30, .bank = 4, .map = 51, .record = 0x8205ABF4, .shape = kMapped},        // LookupTextBank4Map51
+    {.address = 0x824CED88, .bank = 4, .map = 52, .record = 0x8205AC00, .shape = kMapped},        // LookupTextBank4Map52
+    {.address = 0x824CEDE0, .bank = 4, .map = 53, .record = 0x8205AC0C, .shape = kMapped},        // LookupTextBank4Map53
+    {.address = 0x824CEE38, .bank = 4, .map = 54, .record = 0x8205AC24, .shape = kMapped},        // LookupTextBank4Map54
+    {.address = 0x824CEE90, .bank = 4, .map = 55, .record = 0x8205AC30, .shape = kMapped},        // LookupTextBank4Map55
+    {.address = 0x824CEEE8, .bank = 4, .map = 56, .record = 0x8205AC3C, .shape = kMapped},        // LookupTextBank4Map56
+    {.address = 0x824CEF40, .bank = 4, .map = 57, .record = 0x8205AC48, .shape = kMapped},        // LookupTextBank4Map57
+    {.address = 0x824CEF98, .bank = 4, .map = 58, .record = 0x8205AC6C, .shape = kMapped},        // LookupTextBank4Map58
+    {.address = 0x824CEFF0, .bank = 4, .map = 59, .record = 0x8205AC78, .shape = kMapped},        // LookupTextBank4Map59
+    {.address = 0x824CF048, .bank = 4, .map = 60, .record = 0x8205AC84, .shape = kMapped},        // LookupTextBank4Map60
+    {.address = 0x824CF0A0, .bank = 4, .map = 61, .record = 0x8205AC90, .shape = kMapped},        // LookupTextBank4Map61
+    {.address = 0x824CF0F8, .bank = 4, .map = 62, .record = 0x8205AC9C, .shape = kMapped},        // LookupTextBank4Map62
+    {.address = 0x824CF150, .bank = 4, .map = 63, .record = 0x8205ACA8, .shape = kMapped},        // LookupTextBank4Map63
+    {.address = 0x824CF1A8, .bank = 4, .map = 64, .record = 0x8205ACB4, .shape = kMapped},        // LookupTextBank4Map64
+    {.address = 0x824CF200, .bank = 4, .map = 65, .record = 0x8205ACC0, .shape = kMapped},        // LookupTextBank4Map65
+    {.address = 0x824CF258, .bank = 4, .map = 66, .record = 0x8205ACCC, .shape = kMapped},        // LookupTextBank4Map66
+    {.address = 0x824CF2B0, .bank = 4, .map = 67, .record = 0x8205ACD8, .shape = kMapped},        // LookupTextBank4Map67
+    {.address = 0x824CF308, .bank = 4, .map = 68, .record = 0x8205ACE4, .shape = kMapped},        // LookupTextBank4Map68
+    {.address = 0x824CF360, .bank = 4, .map = 69, .record = 0x8205ACF0, .shape = kMapped},        // LookupTextBank4Map69
+    {.address = 0x824CF3B8, .bank = 4, .map = 70, .record = 0x8205ACFC, .shape = kMapped},        // LookupTextBank4Map70
+    {.address = 0x824CF410, .bank = 4, .map = 71, .record = 0x8205AD08, .shape = kMapped},        // LookupTextBank4Map71
+    {.address = 0x824CF468, .bank = 4, .map = 72, .record = 0x8205AD14, .shape = kMapped},        // LookupTextBank4Map72
+    {.address = 0x824CF4C0, .bank = 4, .map = 73, .record = 0x8205AD20, .shape = kMapped},        // LookupTextBank4Map73
+    {.address = 0x824CF518, .bank = 4, .map = 74, .record = 0x8205AD2C, .shape = kMapped},        // LookupTextBank4Map74
+    {.address = 0x824CF570, .bank = 4, .map = 75, .record = 0x8205AD3C, .shape = kMapped},        // LookupTextBank4Map75
+    {.address = 0x824CF5C8, .bank = 4, .map = 76, .record = 0x8205AD48, .shape = kMapped},        // LookupTextBank4Map76
+    {.address = 0x824CF620, .bank = 4, .map = 77, .record = 0x8205AD54, .shape = kMapped},        // LookupTextBank4Map77
+    {.address = 0x824CF678, .bank = 4, .map = 78, .record = 0x8205AD60, .shape = kMapped},        // LookupTextBank4Map78
+    {.address = 0x824CF6D0, .bank = 4, .map = 79, .record = 0x8205AD6C, .shape = kMapped},        // LookupTextBank4Map79
+    {.address = 0x824CF728, .bank = 4, .map = 80, .record = 0x8205AD78, .shape = kMapped},        // LookupTextBank4Map80
+    {.address = 0x824CF780, .bank = 4, .map = 81, .record = 0x8205AD84, .shape = kMapped},        // LookupTextBank4Map81
+    {.address = 0x824CF7D8, .bank = 4, .map = 82, .record = 0x8205AD90, .shape = kMapped},        // LookupTextBank4Map82
+    {.address = 0x824CF830, .bank = 4, .map = 83, .record = 0x8205AD9C, .shape = kMapped},        // LookupTextBank4Map83
+    {.address = 0x824CF888, .bank = 4, .map = 84, .record = 0x8205ADA8, .shape = kMapped},        // LookupTextBank4Map84
+    {.address = 0x824CF8E0, .bank = 4, .map = 85, .record = 0x8205ADB4, .shape = kMapped},        // LookupTextBank4Map85
+    {.address = 0x824CF938, .bank = 4, .map = 86, .record = 0x8205ADC0, .shape = kMapped},        // LookupTextBank4Map86
+    {.address = 0x824CF990, .bank = 4, .map = 87, .record = 0x8205ADD8, .shape = kMapped},        // LookupTextBank4Map87
+    {.address = 0x824CF9E8, .bank = 4, .map = 88, .record = 0x8205ADE8, .shape = kMapped},        // LookupTextBank4Map88
+    {.address = 0x824CFA40, .bank = 4, .map = 89, .record = 0x8205ADF4, .shape = kFirstEntry},    // LookupTextBank4Map89
+    {.address = 0x824CFA90, .bank = 4, .map = 90, .record = 0x8205AE00, .shape = kFirstEntry},    // LookupTextBank4Map90
+    {.address = 0x824CFAE0, .bank = 4, .map = 91, .record = 0x8205AE0C, .shape = kFirstEntry},    // LookupTextBank4Map91
+    {.address = 0x824CFB30, .bank = 4, .map = 92, .record = 0x8205AE18, .shape = kFirstEntry},    // LookupTextBank4Map92
+    {.address = 0x824CFB80, .bank = 4, .map = 93, .record = 0x8205AE24, .shape = kFirstEntry},    // LookupTextBank4Map93
+    {.address = 0x824CFBD0, .bank = 4, .map = 94, .record = 0x8205AE38, .shape = kMapped},        // LookupTextBank4Map94
+    {.address = 0x824CFC28, .bank = 3, .map = 0, .record = 0x8206B3E0, .shape = kFirstEntry},     // LookupTextBank3Map0
+    {.address = 0x824CFC78, .bank = 3, .map = 1, .record = 0x8206B3EC, .shape = kFirstEntry},     // LookupTextBank3Map1
+    {.address = 0x824CFCC8, .bank = 3, .map = 2, .record = 0x8206B3F8, .shape = kFirstEntry},     // LookupTextBank3Map2
+    {.address = 0x824CFD18, .bank = 3, .map = 3, .record = 0x8206B404, .shape = kFirstEntry},     // LookupTextBank3Map3
+    {.address = 0x824CFD68, .bank = 3, .map = 4, .record = 0x8206B410, .shape = kFirstEntry},     // LookupTextBank3Map4
+    {.address = 0x824CFDB8, .bank = 3, .map = 5, .record = 0x8206B428, .shape = kFirstEntry},     // LookupTextBank3Map5
+    {.address = 0x824CFE08, .bank = 3, .map = 6, .record = 0x8206B450, .shape = kMapped},         // LookupTextBank3Map6
+    {.address = 0x824CFE60, .bank = 3, .map = 7, .record = 0x8206B464, .shape = kMapped},         // LookupTextBank3Map7
+    {.address = 0x824CFEB8, .bank = 3, .map = 8, .record = 0x8206B47C, .shape = kMapped},         // LookupTextBank3Map8
+    {.address = 0x824CFF10, .bank = 3, .map = 9, .record = 0x8206B48C, .shape = kMapped},         // LookupTextBank3Map9
+    {.address = 0x824CFF68, .bank = 3, .map = 10, .record = 0x8206B4A8, .shape = kMapped},        // LookupTextBank3Map10
+    {.address = 0x824CFFC0, .bank = 3, .map = 11, .record = 0x8206B4C0, .shape = kMapped},        // LookupTextBank3Map11
+    {.address = 0x824D0018, .bank = 3, .map = 12, .record = 0x8206B4D0, .shape = kMapped},        // LookupTextBank3Map12
+    {.address = 0x824D0070, .bank = 3, .map = 13, .record = 0x8206B4FC, .shape = kMapped},        // LookupTextBank3Map13
+    {.address = 0x824D00C8, .bank = 3, .map = 14, .record = 0x8206B524, .shape = kMapped},        // LookupTextBank3Map14
+    {.address = 0x824D0120, .bank = 3, .map = 15, .record = 0x8206B538, .shape = kMapped},        // LookupTextBank3Map15
+    {.address = 0x824D0178, .bank = 3, .map = 16, .record = 0x8206B550, .shape = kMapped},        // LookupTextBank3Map16
+    {.address = 0x824D01D0, .bank = 3, .map = 17, .record = 0x8206B568, .shape = kMapped},        // LookupTextBank3Map17
+    {.address = 0x824D0228, .bank = 3, .map = 18, .record = 0x8206B57C, .shape = kMapped},        // LookupTextBank3Map18
+    {.address = 0x824D0280, .bank = 3, .map = 19, .record = 0x8206B58C, .shape = kMapped},        // LookupTextBank3Map19
+    {.address = 0x824D02D8, .bank = 3, .map = 20, .record = 0x8206B5AC, .shape = kMapped},        // LookupTextBank3Map20
+    {.address = 0x824D0330, .bank = 3, .map = 21, .record = 0x8206B5BC, .shape = kMapped},        // LookupTextBank3Map21
+    {.address = 0x824D0388, .bank = 3, .map = 22, .record = 0x8206B5D8, .shape = kMapped},        // LookupTextBank3Map22
+    {.address = 0x824D03E0, .bank = 3, .map = 23, .record = 0x8206B5F8, .shape = kMapped},        // LookupTextBank3Map23
+    {.address = 0x824D0438, .bank = 3, .map = 24, .record = 0x8206B60C, .shape = kMapped},        // LookupTextBank3Map24
+    {.address = 0x824D0490, .bank = 3, .map = 25, .record = 0x8206B624, .shape = kMapped},        // LookupTextBank3Map25
+    {.address = 0x824D04E8, .bank = 3, .map = 26, .record = 0x8206B63C, .shape = kMapped},        // LookupTextBank3Map26
+    {.address = 0x824D0540, .bank = 3, .map = 27, .record = 0x8206B64C, .shape = kMapped},        // LookupTextBank3Map27
+    {.address = 0x824D0598, .bank = 3, .map = 28, .record = 0x8206B660, .shape = kMapped},        // LookupTextBank3Map28
+    {.address = 0x824D05F0, .bank = 3, .map = 29, .record = 0x8206B67C, .shape = kMapped},        // LookupTextBank3Map29
+    {.address = 0x824D0648, .bank = 3, .map = 30, .record = 0x8206B6B4, .shape = kMapped},        // LookupTextBank3Map30
+    {.address = 0x824D06B8, .bank = 5, .map = -1, .record = 0x00000000, .shape = kDirect},        // LookupTextBank5Direct
+    {.address = 0x824D0738, .bank = 6, .map = -1, .record = 0x00000000, .shape = kDirect},        // LookupTextBank6Direct
+    {.address = 0x824D0780, .bank = 6, .map = 0, .record = 0x820250D0, .shape = kMapped},         // LookupTextBank6Map0
+    {.address = 0x824D07D8, .bank = 9, .map = -1, .record = 0x00000000, .shape = kDirect},        // LookupTextBank9Direct
+    {.address = 0x824D0820, .bank = 8, .map = 0, .record = 0x820832E0, .shape = kMapped},         // LookupTextBank8Map0
+    {.address = 0x824D0878, .bank = 8, .map = 1, .record = 0x820832EC, .shape = kMapped},         // LookupTextBank8Map1
+    {.address = 0x824D08D0, .bank = 8, .map = 2, .record = 0x820832FC, .shape = kMapped},         // LookupTextBank8Map2
+    {.address = 0x824D0928, .bank = 8, .map = 3, .record = 0x82083308, .shape = kMapped},         // LookupTextBank8Map3
+    {.address = 0x824D0980, .bank = 8, .map = 4, .record = 0x82083320, .shape = kMapped},         // LookupTextBank8Map4
+    {.address = 0x824D09D8, .bank = 8, .map = 5, .record = 0x8208332C, .shape = kMapped},         // LookupTextBank8Map5
+    {.address = 0x824D0A30, .bank = 8, .map = 6, .record = 0x82083338, .shape = kMapped},         // LookupTextBank8Map6
+    {.address = 0x824D0A88, .bank = 8, .map = 7, .record = 0x82083344, .shape = kMapped},         // LookupTextBank8Map7
 });
+// clang-format on
 
 }  // namespace qf::text_getters

@@ -6,6 +6,8 @@
 #include "core/system/platform_services.h"
 
 namespace qf {
+
+using rex::ppc::SubW;
 namespace {
 
 using text_getters::kTextGetters;
@@ -77,7 +79,7 @@ GuestAddr LookupText(Guest g, const TextGetter& getter, int32_t id) {
   if (getter.shape == kFirstEntry) id = 0;
   if (getter.shape == kBoundedBoth && (id < 0 || id >= record.count)) id = 0;
   if (getter.shape == kBoundedAbove && id >= record.count) {
-    id = int32_t(uint32_t(int32_t(record.count)) - 1);
+    id = SubW(record.count, 1);
   }
   // The map entry is read before the language, as the guest does.
   int32_t index = int16_t(g.u16(record.map + 2 * uint32_t(id)));

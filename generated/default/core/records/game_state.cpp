@@ -9,6 +9,9 @@
 #include "world/fighters/fighter_kind_record.h"
 
 namespace qf {
+
+using rex::ppc::Fixed16;
+
 namespace {
 
 GuestAddr SlotHandle(GuestAddr gs, uint32_t slot) {
@@ -88,7 +91,7 @@ void ScaleRecord::Reset(Guest g, GuestAddr record) {
   r.layer0Depth = 0;
   r.lowBound = -256;
   r.highBound = 1024;
-  r.halfWidth = 400u << 16;
+  r.halfWidth = Fixed16(400);
   g.set_u32(AddrOf(record, &ScaleRecord::ratio), g.u32(kScaleRecordSceneFloat));
 }
 

@@ -15,16 +15,16 @@
 namespace qf {
 namespace {
 
+using rex::ppc::AddW;
 using rex::ppc::DivS;
+using rex::ppc::Fixed16;
+using rex::ppc::Fixed16Whole;
 using rex::ppc::FmaddS;
 using rex::ppc::FmsubS;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
+using rex::ppc::SubW;
 using rex::ppc::ToInt32;
-
-// 32-bit wrapping arithmetic on 16.16 values, as the guest's.
-constexpr auto Add = rex::ppc::AddW;
-constexpr auto Sub = rex::ppc::SubW;
 
 float F(Guest g, GuestAddr a) {
   return g.f32(a);
@@ -47,9 +47,9 @@ void StepShake(Guest g, CountdownRecord& c) {
     c.displacement = 0;
     return;
   }
-  int32_t amplitude = Sub(c.amplitude, c.decay);
+  int32_t amplitude = SubW(c.amplitude, c.decay);
   c.amplitude = amplitude;
-  c.displacement = (count & 1) ? Sub(0, amplitude) : amplitude;
+  c.displacement = (count & 1) ? SubW(0, amplitude) : amplitude;
   int32_t next = count - 1;
   if (next < -256) next = -1;
   c.countdown = int16_t(next);
@@ -70,17 +70,17 @@ int32_t DepthFromSpread(Guest g, int32_t span, GuestAddr factor, int32_t lo, int
 
 // One bounded step toward the target while a stage event runs.
 int32_t StepToward(int32_t current, int32_t target, int32_t limit) {
-  int32_t difference = Sub(target, current);
+  int32_t difference = SubW(target, current);
   int32_t step = std::clamp(difference / 4, -limit, limit);
   uint32_t magnitude = difference < 0 ? 0u - uint32_t(difference) : uint32_t(difference);
-  return (magnitude & 0xFFFF0000u) ? Add(current, step) : target;
+  return (magnitude & 0xFFFF0000u) ? AddW(current, step) : target;
 }
 
 // Moves the centre and both edges by one amount.
 void Shift(PlayWork& w, int32_t by) {
-  w.edgeLeft = Add(w.edgeLeft, by);
-  w.edgeRight = Add(w.edgeRight, by);
-  w.centreX = Add(w.centreX, by);
+  w.edgeLeft = AddW(w.edgeLeft, by);
+  w.edgeRight = AddW(w.edgeRight, by);
+  w.centreX = AddW(w.centreX, by);
 }
 
 }  // namespace
@@ -145,7 +145,7 @@ void PushScaledEntry(Guest g, GuestAddr work, int32_t x, int32_t height, int32_t
   if (n >= PlayWork::kMaxPoints) return;
   int32_t base = int16_t(uint16_t(Scale(g).divisorBase));
   w.x[n] = x;
-  w.h[n] = Project(height, base, base + (z >> 16));
+  w.h[n] = Project(height, base, base + Fixed16Whole(z));
   w.z[n] = z;
   w.count = uint8_t(n + 1);
 }
@@ -162,7 +162,7 @@ void InitScenePulseAndScreen(Guest g, GuestAddr scene) {
 }
 
 void AdvanceScenePulse(Guest g, GuestAddr scene) {
-  int32_t t = Add(int32_t(g.u32(scene + kScenePulseCounter)), 1);
+  int32_t t = AddW(int32_t(g.u32(scene + kScenePulseCounter)), 1);
   g.set_u32(scene + kScenePulseCounter, uint32_t(t));
   if (t > kScenePulsePeriod - 1) {
     g.set_u32(scene + kScenePulseCounter, 0);
@@ -191,8 +191,8 @@ float RecordValueRatio(Guest g, GuestAddr scale, int32_t value, int32_t depth) {
 
 void ClampWordToRange(Guest g, GuestAddr scale, GuestAddr word) {
   const auto& r = g.ref<ScaleRecord>(scale);
-  int32_t lo = int32_t(uint32_t(uint16_t(r.lowBound)) << 16);
-  int32_t hi = int32_t(uint32_t(uint16_t(r.highBound)) << 16);
+  int32_t lo = Fixed16(r.lowBound);
+  int32_t hi = Fixed16(r.highBound);
   int32_t v = int32_t(g.u32(word));
   if (v > hi) {
     v = hi;
@@ -234,13 +234,13 @@ void UpdateViewTracking(Guest g, GuestAddr work) {
     min_h = std::min<int32_t>(min_h, w.h[i]);
     max_h = std::max<int32_t>(max_h, w.h[i]);
   }
-  const int32_t target_x = Add(min_x, max_x) / 2;
-  const int32_t lo = int32_t(uint32_t(w.depthMin) << 16);
-  const int32_t hi = int32_t(uint32_t(w.depthMax) << 16);
-  const int32_t depth_h = DepthFromSpread(g, Sub(max_h, min_h), kViewSpreadFactorH, lo, hi);
-  const int32_t depth_x = DepthFromSpread(g, Sub(max_x, min_x), kViewSpreadFactorX, lo, hi);
+  const int32_t target_x = AddW(min_x, max_x) / 2;
+  const int32_t lo = Fixed16(w.depthMin);
+  const int32_t hi = Fixed16(w.depthMax);
+  const int32_t depth_h = DepthFromSpread(g, SubW(max_h, min_h), kViewSpreadFactorH, lo, hi);
+  const int32_t depth_x = DepthFromSpread(g, SubW(max_x, min_x), kViewSpreadFactorX, lo, hi);
   const int32_t target_z = std::max(depth_x, depth_h);
-  const int32_t target_y = Sub(PlayWork::kHeightOffset, target_z / 4);
+  const int32_t target_y = SubW(PlayWork::kHeightOffset, target_z / 4);
 
   if (GameStateView(g).stageEvent == 0) {
     const float old_weight = F(g, addr::kFloat8200F544), new_weight = F(g, addr::kFloat82000D98);
@@ -260,30 +260,30 @@ void UpdateViewTracking(Guest g, GuestAddr work) {
   }
 
   const int32_t left_limit = w.scrollLeft, right_limit = w.scrollRight;
-  if (w.centreX > Sub(right_limit, PlayWork::kCentreMargin)) {
-    w.centreX = Sub(right_limit, PlayWork::kCentreMargin);
-  } else if (w.centreX < Add(left_limit, PlayWork::kCentreMargin)) {
-    w.centreX = Add(left_limit, PlayWork::kCentreMargin);
+  if (w.centreX > SubW(right_limit, PlayWork::kCentreMargin)) {
+    w.centreX = SubW(right_limit, PlayWork::kCentreMargin);
+  } else if (w.centreX < AddW(left_limit, PlayWork::kCentreMargin)) {
+    w.centreX = AddW(left_limit, PlayWork::kCentreMargin);
   }
 
   // The half-width of the visible area at this depth.
   const auto& scale = Scale(g);
-  int32_t d = Add(int32_t(uint32_t(scale.halfWidth)), w.depthZ);
+  int32_t d = AddW(int32_t(uint32_t(scale.halfWidth)), w.depthZ);
   if (d == 0) d = 1;
   float a = MulS(float(d), F(g, kDepthScale));
   float b = DivS(scale.ratio, a);
   float e = DivS(F(g, addr::kCoordHigh), b);
   int32_t half = ToInt32(MulS(e, F(g, kViewHalfWidthScale)));
-  w.edgeLeft = Sub(w.centreX, half);
-  w.edgeRight = Add(w.centreX, half);
+  w.edgeLeft = SubW(w.centreX, half);
+  w.edgeRight = AddW(w.centreX, half);
 
-  if (w.wallLeftActive && w.edgeLeft < w.wallLeft) Shift(w, Sub(w.wallLeft, w.edgeLeft));
+  if (w.wallLeftActive && w.edgeLeft < w.wallLeft) Shift(w, SubW(w.wallLeft, w.edgeLeft));
   if (w.wallRightActive && w.edgeRight > w.wallRight) {
-    Shift(w, Sub(w.wallRight, w.edgeRight));
+    Shift(w, SubW(w.wallRight, w.edgeRight));
   }
-  if (w.edgeLeft < left_limit) Shift(w, Sub(left_limit, w.edgeLeft));
+  if (w.edgeLeft < left_limit) Shift(w, SubW(left_limit, w.edgeLeft));
   w.count = 0;
-  if (w.edgeRight > right_limit) Shift(w, Sub(right_limit, w.edgeRight));
+  if (w.edgeRight > right_limit) Shift(w, SubW(right_limit, w.edgeRight));
 }
 
 }  // namespace qf

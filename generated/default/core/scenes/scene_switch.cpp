@@ -7,6 +7,7 @@
 #include "core/records/profile_records.h"
 #include "core/records/progress_data.h"
 #include "core/records/save_blocks.h"
+#include "core/records/settings.h"
 #include "core/scenes/scene.h"
 #include "core/session/session_service.h"
 #include "core/system/system_dialogs.h"
@@ -37,15 +38,6 @@ int16_t PreviousId(Guest g) {
   return Latch(g).previous;
 }
 
-GameState& State(Guest g) {
-  return GameStateView(g);
-}
-PlayerSetup& Setup(Guest g) {
-  return g.ref<PlayerSetup>(GetPlayerSetup(g));
-}
-ProgressData& Progress(Guest g) {
-  return g.ref<ProgressData>(GetProgressData(g));
-}
 GuestAddr ProfileInPlay(Guest g) {
   return AddrOf(GetGameState(g), &GameState::profile);
 }
@@ -54,8 +46,8 @@ GuestAddr ProfileInPlay(Guest g) {
 // starts those fighters with full gauges.
 void ClearRecordCounters(Guest g) {
   for (uint32_t i = 0; i < 3; ++i) {
-    State(g).slotRecords[i].gaugeAMax = 0;
-    State(g).slotRecords[i].gaugeBMax = 0;
+    GameStateView(g).slotRecords[i].gaugeAMax = 0;
+    GameStateView(g).slotRecords[i].gaugeBMax = 0;
   }
 }
 
@@ -102,7 +94,7 @@ uint8_t NextStageTypeOf(Guest g, int8_t type) {
 }
 
 void StageSetUp(Guest g) {
-  GameState& gs = State(g);
+  GameState& gs = GameStateView(g);
   GuestAddr switches = GetSystemSwitches(g);
   if (g.ref<SystemSwitches>(switches).stageOverride != 0) {
     gs.stageType = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).word16);
@@ -125,12 +117,12 @@ void StageSetUp(Guest g) {
 }
 
 void CopyResultWordsToProgress(Guest g) {
-  Progress(g).flags20 = uint32_t(State(g).flagWords[2]);  // GameState +1944
-  Progress(g).flags24 = uint32_t(State(g).flagWords[3]);  // GameState +1948
+  ProgressDataView(g).flags20 = uint32_t(GameStateView(g).flagWords[2]);  // GameState +1944
+  ProgressDataView(g).flags24 = uint32_t(GameStateView(g).flagWords[3]);  // GameState +1948
 }
 
 int16_t StageExit(Guest g, uint32_t code) {
-  GameState& gs = State(g);
+  GameState& gs = GameStateView(g);
   if (code == 5 || code == 7 || code == 8) {
     gs.stageType = NextStageTypeOf(g, int8_t(gs.stageType));
   } else {
@@ -141,13 +133,13 @@ int16_t StageExit(Guest g, uint32_t code) {
     case 1:
       return 8;  // the same id again: the stage restarts
     case 6:
-      Progress(g).tail.stageType = 0;
+      ProgressDataView(g).tail.stageType = 0;
       return 3;
     case 3: {
-      Progress(g).tail.stageType = 0;
+      ProgressDataView(g).tail.stageType = 0;
       CopyResultWordsToProgress(g);
       MarkKindInBitSet(g, progress, 1);
-      uint32_t w = Progress(g).bitsB;
+      uint32_t w = ProgressDataView(g).bitsB;
       bool all_of_0_1_4 = (w & 0x13) == 0x13;
       if (all_of_0_1_4 && (w & 0x0C) != 0 && (w & 0x60) != 0) {
         MarkKindInBitSet(g, progress, 0);
@@ -167,20 +159,16 @@ int16_t StageExit(Guest g, uint32_t code) {
   }
 }
 
-const Settings& SettingsView(Guest g) {
-  return g.ref<Settings>(GetSettings(g));
-}
-
 // Scenes 9, 10 and 11 start a run: mode, difficulty byte, counters.
 void StartRunScene(Guest g, uint8_t mode) {
-  State(g).gameMode = mode;
-  State(g).difficulty = 1;
+  GameStateView(g).gameMode = mode;
+  GameStateView(g).difficulty = 1;
   ClearRecordCounters(g);
 }
 
 void SetSourceBytes(Guest g, uint8_t first, uint8_t second) {
-  if (first != kNoSourceByte) State(g).byte1144 = first;
-  State(g).byte1145 = second;
+  if (first != kNoSourceByte) GameStateView(g).byte1144 = first;
+  GameStateView(g).byte1145 = second;
 }
 
 }  // namespace
@@ -222,11 +210,11 @@ uint32_t EnterScene2(Guest g) {
 
 uint32_t EnterScene3(Guest g) {
   auto leave = [g](uint32_t code) -> int16_t {
-    PlayerSetup& ps = Setup(g);
+    PlayerSetup& ps = PlayerSetupView(g);
     ps.privateSession = 0;
     ps.byte1077 = 1;
     ps.byte1078 = 0;
-    State(g).randomSelect = 0;
+    GameStateView(g).randomSelect = 0;
     RefreshActivePadUserMask(g);
     switch (code) {
       case 2:
@@ -234,25 +222,25 @@ uint32_t EnterScene3(Guest g) {
       case 3:
         return 15;
       case 4:
-        State(g).gameMode = 2;
+        GameStateView(g).gameMode = 2;
         InitPlainProfile(g, ProfileInPlay(g));
         return 7;
       case 5:
-        State(g).gameMode = 3;
+        GameStateView(g).gameMode = 3;
         MarkProfileStarted(g, ProfileInPlay(g));
         return 7;
       case 6:
         return 13;
       case 7:
-        Setup(g).privateSession = 1;
+        PlayerSetupView(g).privateSession = 1;
         return 18;
       case 8:
         return 3;
       case 9:
-        State(g).gameMode = 0;
+        GameStateView(g).gameMode = 0;
         return 6;
       case 10:
-        State(g).gameMode = 1;
+        GameStateView(g).gameMode = 1;
         return 7;
       case 11:
         return 22;  // no scene follows; the main menu never ends with it
@@ -265,7 +253,7 @@ uint32_t EnterScene3(Guest g) {
 
 uint32_t EnterScene4(Guest g) {
   auto create = [g] {
-    GameState& gs = State(g);
+    GameState& gs = GameStateView(g);
     InitGameState(g, GetGameState(g));
     gs.words[kGameStateFlagsWord] =
         (gs.words[kGameStateFlagsWord] | kFlagStageSetUp) & ~kFlagSessionStage;
@@ -282,14 +270,14 @@ uint32_t EnterScene4(Guest g) {
       ClearRecordCounters(g);
       return 8;
     }
-    return Setup(g).privateSession ? 18 : 17;
+    return PlayerSetupView(g).privateSession ? 18 : 17;
   };
   return EnterShape(g, create, leave);
 }
 
 uint32_t EnterScene5Or6(Guest g) {
   auto create = [g] {
-    State(g).randomSelect = 0;
+    GameStateView(g).randomSelect = 0;
     return rex::CallGuest<GuestAddr>(g, kCreateScene5Or6, uint32_t(CurrentId(g) == 6));
   };
   auto leave = [g](uint32_t code) -> int16_t {
@@ -310,15 +298,15 @@ uint32_t EnterScene5Or6(Guest g) {
 
 uint32_t EnterScene7(Guest g) {
   auto create = [g] {
-    for (auto& entry : State(g).slotEntries) entry = int8_t(GameState::kNoEntry);
-    State(g).randomSelect = 0;
-    if (PreviousId(g) != 9) Setup(g).byte1077 = 1;
+    for (auto& entry : GameStateView(g).slotEntries) entry = int8_t(GameState::kNoEntry);
+    GameStateView(g).randomSelect = 0;
+    if (PreviousId(g) != 9) PlayerSetupView(g).byte1077 = 1;
     return rex::CallGuest<GuestAddr>(g, kCreateScene7);
   };
   auto leave = [g](uint32_t code) -> int16_t {
-    uint8_t mode = State(g).gameMode;
+    uint8_t mode = GameStateView(g).gameMode;
     if (code == 1) return mode == 2 ? 10 : mode == 3 ? 11 : 9;
-    if (Setup(g).privateSession) return 18;
+    if (PlayerSetupView(g).privateSession) return 18;
     return mode == 1 ? 15 : 3;
   };
   return EnterShape(g, create, leave);
@@ -336,7 +324,7 @@ uint32_t EnterScene9(Guest g) {
   auto create = [g] {
     StartRunScene(g, 1);
     if (SessionServiceIsState6(g) != 0) {
-      SetSourceBytes(g, Setup(g).byte129, Setup(g).byte130);
+      SetSourceBytes(g, PlayerSetupView(g).byte129, PlayerSetupView(g).byte130);
     } else {
       SetSourceBytes(g, SettingsView(g).sceneSourceA, SettingsView(g).sceneSourceB);
     }
@@ -345,8 +333,8 @@ uint32_t EnterScene9(Guest g) {
   auto leave = [g](uint32_t code) -> int16_t {
     if (code != 1 && code != 2 && code != 5) return 3;
     if (SessionServiceExists(g) == 0) return 7;
-    Setup(g).byte1077 = 1;
-    return Setup(g).privateSession ? 18 : 15;
+    PlayerSetupView(g).byte1077 = 1;
+    return PlayerSetupView(g).privateSession ? 18 : 15;
   };
   return EnterShape(g, create, leave);
 }
@@ -363,10 +351,10 @@ uint32_t EnterScene10(Guest g) {
 uint32_t EnterScene11(Guest g) {
   auto create = [g] {
     StartRunScene(g, 3);
-    State(g).defeatCount = 0;
-    State(g).playTime = 0;
-    State(g).byte1144 = kScene11Byte1144;
-    State(g).byte1145 = SettingsView(g).sceneSourceB;
+    GameStateView(g).defeatCount = 0;
+    GameStateView(g).playTime = 0;
+    GameStateView(g).byte1144 = kScene11Byte1144;
+    GameStateView(g).byte1145 = SettingsView(g).sceneSourceB;
     MarkProfileStarted(g, ProfileInPlay(g));
     return rex::CallGuest<GuestAddr>(g, kCreateScene11);
   };
@@ -389,7 +377,7 @@ uint32_t EnterScene14(Guest g) {
 
 uint32_t EnterScene15Or16(Guest g) {
   auto create = [g] {
-    State(g).gameMode = 1;
+    GameStateView(g).gameMode = 1;
     return rex::CallGuest<GuestAddr>(g, kCreateScene15Or16, uint32_t(CurrentId(g) == 16));
   };
   auto leave = [](uint32_t code) -> int16_t { return code == 2 ? 7 : code == 3 ? 14 : 3; };
@@ -414,7 +402,7 @@ uint32_t EnterScene17(Guest g) {
 
 uint32_t EnterScene18Or19(Guest g) {
   auto create = [g] {
-    State(g).gameMode = 1;
+    GameStateView(g).gameMode = 1;
     return rex::CallGuest<GuestAddr>(g, kCreateScene18Or19, uint32_t(CurrentId(g) == 19));
   };
   auto leave = [g](uint32_t code) -> int16_t {
@@ -426,7 +414,7 @@ uint32_t EnterScene18Or19(Guest g) {
       case 4:
         return 6;
       case 5:
-        State(g).gameMode = 1;
+        GameStateView(g).gameMode = 1;
         return 7;
       default:
         return 3;

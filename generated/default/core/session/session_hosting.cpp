@@ -91,7 +91,7 @@ uint32_t HostSession(Guest g, GuestAddr contexts, uint32_t context_count, uint32
              rex::LoadU64(g.base, kSessionCreateValues64 + 8 * k));
   }
   SetInt32(g, at(8), kPropertyInt16, g.u32(kSessionCreateValue16));
-  SetInt32(g, at(9), kPropertyInt17, rex::CallGuest<uint32_t>(g, kGetRegionAndLanguageEntry));
+  SetInt32(g, at(9), kPropertyInt17, GetRegionAndLanguageThunk(g));
   SetInt32(g, at(10), kPropertyInt18, g.u32(kSessionCreateValue18));
   SetInt32(g, at(11), kPropertyInt19, g.u32(kSessionCreateValue19));
   SetInt32(g, at(12), kPropertyInt1A, g.u32(kSessionCreateValue18));

@@ -85,8 +85,8 @@ uint32_t GetLanguageIndex(Guest g) {
   return g.u32(kLanguageIndex);
 }
 
-void GetRegionAndLanguageThunk(PPCContext& ctx, uint8_t* base) {
-  rex::CallIndirect(ctx, base, addr::kGetConsoleLocale);
+uint32_t GetRegionAndLanguageThunk(Guest g) {
+  return rex::CallGuest<uint32_t>(g, addr::kGetConsoleLocale);
 }
 
 uint32_t XGetGameRegion(Guest g) {

@@ -28,8 +28,6 @@ inline constexpr uint32_t kLanguageIndexGerman = 4;
 inline constexpr uint32_t kLanguageIndexSpanish = 5;
 inline constexpr uint32_t kLanguageCount = 6;
 
-inline constexpr GuestAddr kGetRegionAndLanguageEntry = 0x82429D48;
-
 // Once, early in start-up: the language index from the console's language, the start-up date and
 // time, the primary generator's seed, then the unpack workers, the notification listener, the
 // keyboard request, the session layer and the award queue.
@@ -46,8 +44,9 @@ QF_ROUTINE(0x82429CD8, void, PlatformOverlaysDraw);
 QF_ROUTINE(0x82429D00, void, DebugHooksStep);
 
 QF_ROUTINE(0x82429D38, uint32_t, GetLanguageIndex);
-// Forwards every argument register to the platform's console-locale routine and returns its r3.
-void GetRegionAndLanguageThunk(PPCContext& ctx, uint8_t* base);
+// Forwards every argument register to the platform's console-locale routine and returns its r3;
+// it places no argument of its own, so the registers reach the platform as the caller left them.
+QF_ROUTINE(0x82429D48, uint32_t, GetRegionAndLanguageThunk);
 uint32_t XGetGameRegion(Guest g);
 // 1 when the console's achievements view opened for the active pad's signed-in user, else 0.
 QF_ROUTINE(0x82429F58, uint32_t, ShowAchievementsForActivePad);

@@ -41,7 +41,7 @@ inline constexpr auto kSystemFunctions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(PlatformOverlaysDraw),
     QF_ROUTINE_ENTRY(DebugHooksStep),
     QF_ROUTINE_ENTRY(GetLanguageIndex),
-    QF_RAW_ENTRY(kGetRegionAndLanguageEntry, GetRegionAndLanguageThunk),
+    QF_ROUTINE_ENTRY(GetRegionAndLanguageThunk),
     QF_ENTRY(0x82429D50, XGetGameRegion),
     QF_ROUTINE_ENTRY(SelectLanguageFromSystem),
     QF_ROUTINE_ENTRY(ShowAchievementsForActivePad),

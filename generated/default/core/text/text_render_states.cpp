@@ -23,8 +23,11 @@ struct State {
   uint32_t (*get)(Guest, GuestAddr);
   uint32_t text_value;
 };
-#define QF_RS(Name, value) \
-  { Kind::kRender, &D3DDevice_Set##Name, &D3DDevice_Get##Name, value }
+#define QF_RS(Name, value)                                                           \
+  {                                                                                  \
+    .kind = Kind::kRender, .set = &D3DDevice_Set##Name, .get = &D3DDevice_Get##Name, \
+    .text_value = value                                                              \
+  }
 const State kStates[16] = {
     QF_RS(AlphaBlendEnable, 1),
     QF_RS(SrcBlend, 6),
@@ -38,10 +41,10 @@ const State kStates[16] = {
     QF_RS(ZEnable, 0),
     QF_RS(StencilEnable, 0),
     QF_RS(ViewportEnable, 0),
-    {Kind::kMinFilter, nullptr, nullptr, 1},
-    {Kind::kMagFilter, nullptr, nullptr, 1},
-    {Kind::kAddressU, nullptr, nullptr, 2},
-    {Kind::kAddressV, nullptr, nullptr, 2},
+    {.kind = Kind::kMinFilter, .set = nullptr, .get = nullptr, .text_value = 1},
+    {.kind = Kind::kMagFilter, .set = nullptr, .get = nullptr, .text_value = 1},
+    {.kind = Kind::kAddressU, .set = nullptr, .get = nullptr, .text_value = 2},
+    {.kind = Kind::kAddressV, .set = nullptr, .get = nullptr, .text_value = 2},
 };
 #undef QF_RS
 

@@ -4,6 +4,8 @@
 
 namespace qf {
 
+using rex::ppc::SubW;
+
 void TimedCallbackSlot::Init(Guest g, GuestAddr slot) {
   auto& s = g.ref<TimedCallbackSlot>(slot);
   s.table = addr::kDefaultCallbackTable;
@@ -27,7 +29,7 @@ void TimedCallbackSlot::Invoke(Guest g, GuestAddr slot) {
 
 void CountdownTick(Guest g, GuestAddr slot) {
   auto& s = g.ref<TimedCallbackSlot>(slot);
-  s.count = int32_t(uint32_t(s.count.get()) - 1u);  // wraps as the guest's word does
+  s.count = SubW(s.count, 1);  // wraps as the guest's word does
 }
 
 }  // namespace qf

@@ -9,17 +9,15 @@ namespace qf {
 
 namespace {
 
+using rex::ppc::Fixed16;
+
 // 16.16 distances.
-constexpr int32_t kDepthLimit = 16 << 16;
-constexpr int32_t kClose = 48 << 16;
-constexpr int32_t kShort = 56 << 16;
-constexpr int32_t kNear = 64 << 16;
-constexpr int32_t k80 = 80 << 16;
-constexpr int32_t kMid = 96 << 16;
-constexpr int32_t kFar = 128 << 16;
-constexpr int32_t k160 = 160 << 16;
-constexpr int32_t k256 = 256 << 16;
-constexpr int32_t k384 = 384 << 16;
+constexpr int32_t kDepthLimit = Fixed16(16);
+constexpr int32_t kClose = Fixed16(48);
+constexpr int32_t kShort = Fixed16(56);
+constexpr int32_t kNear = Fixed16(64);
+constexpr int32_t kMid = Fixed16(96);
+constexpr int32_t kFar = Fixed16(128);
 
 constexpr int32_t kSpecialCost = 32;
 constexpr int32_t kChanceRange = 16;
@@ -36,10 +34,10 @@ void DecideByHeight(Guest g, GuestAddr c, const Duel& d) {
     if (Available(g, c, 2) && d.dx < kNear && d.dy < kMid) return Special(g, c, d, 102);
   }
   if (d.own_above) {
-    if (Available(g, c, 4) && d.dx < kClose && d.dy < k80 && Chance(g, kChanceRange)) {
+    if (Available(g, c, 4) && d.dx < kClose && d.dy < Fixed16(80) && Chance(g, kChanceRange)) {
       return Special(g, c, d, 202);
     }
-    if (d.dx < kClose && d.dy < k80) return Press(g, c, d, 2, 256);
+    if (d.dx < kClose && d.dy < Fixed16(80)) return Press(g, c, d, 2, 256);
     if (d.dx < kMid && d.dy < kMid) return Press(g, c, d, 2, 512);
     if (d.dx < kFar && d.dy < kFar) {
       if (Chance(g, kChanceRange)) return Special(g, c, d, 4);
@@ -48,10 +46,10 @@ void DecideByHeight(Guest g, GuestAddr c, const Duel& d) {
     }
   }
   if (d.own_air && d.opponent_air && d.own_below) {
-    if (Available(g, c, 4) && d.dx < kClose && d.dy < k80 && Chance(g, kChanceRange)) {
+    if (Available(g, c, 4) && d.dx < kClose && d.dy < Fixed16(80) && Chance(g, kChanceRange)) {
       return Special(g, c, d, 202);
     }
-    if (d.dx < kClose && d.dy < k80) return Press(g, c, d, 0, 256);
+    if (d.dx < kClose && d.dy < Fixed16(80)) return Press(g, c, d, 0, 256);
     if (d.dx < kMid && d.dy < kMid) return Press(g, c, d, 0, 512);
   }
 }
@@ -81,24 +79,24 @@ void ControllerKind03::Decide(Guest g, GuestAddr c) {
     return;
   }
   if (d.own_standing && d.opponent_standing) {
-    if (d.dx > kFar && d.dx < k160 && Chance(g, 15)) {
+    if (d.dx > kFar && d.dx < Fixed16(160) && Chance(g, 15)) {
       f.input.pad.held = d.toward + 1;
       return;
     }
     if (RandomBelow(g, 2) != 0) {
       if (d.dx < kShort) return Press(g, c, d, d.toward, 512);
       if (d.dx < kNear) return Press(g, c, d, 0, 256);
-      if (d.dx < k80) return Press(g, c, d, d.toward, 256);
+      if (d.dx < Fixed16(80)) return Press(g, c, d, d.toward, 256);
       if (d.dx < kMid) return Press(g, c, d, d.toward, 512);
       if (d.dx < kFar) return Press(g, c, d, 0, 512);
-      if (Available(g, c, 0) && d.dx < k384 && Chance(g, kChanceRange)) {
+      if (Available(g, c, 0) && d.dx < Fixed16(384) && Chance(g, kChanceRange)) {
         return Special(g, c, d, 101);
       }
     } else {
       if (d.dx < kNear) return Press(g, c, d, 2, 256);
       if (d.dx < kMid) return Press(g, c, d, 2, 512);
       if (d.dx < kFar) return Press(g, c, d, d.toward + 2, 512);
-      if (Available(g, c, 0) && d.dx < k256 && Chance(g, kChanceRange)) {
+      if (Available(g, c, 0) && d.dx < Fixed16(256) && Chance(g, kChanceRange)) {
         return Special(g, c, d, 100);
       }
     }

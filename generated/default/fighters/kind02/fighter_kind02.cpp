@@ -16,6 +16,9 @@
 
 namespace qf {
 
+using rex::ppc::AddW;
+using rex::ppc::SubW;
+
 namespace {
 
 constexpr uint8_t kAlternateKind = 7;
@@ -150,7 +153,7 @@ uint32_t FighterKind02::UpdateDive(Guest g, GuestAddr fighter) {
       return 0;
     }
     MoveForward(g, fighter, b.velocity[0]);
-    b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(b.velocity[1].get()));
+    b.position[1] = AddW(b.position[1], b.velocity[1]);
     int32_t ground = int32_t(b.familyWord.get());
     if (b.position[1] >= ground) {
       b.position[1] = ground;
@@ -171,7 +174,7 @@ uint32_t FighterKind02::UpdateTimedLaunch(Guest g, GuestAddr fighter) {
   constexpr uint32_t kLaunchGate = 6;
   Fighter& f = g.ref<Fighter>(fighter);
   auto& countdown = f.object.body.acceleration[2];
-  countdown = int32_t(uint32_t(countdown.get()) - 1u);
+  countdown = SubW(countdown, 1);
   if (countdown > 0) return 1;
   Slot(g, fighter, kind_slot::kEndAction);
   if (f.object.body.actionTimer == 0 && GateOpen(g, fighter, kLaunchGate)) {

@@ -19,6 +19,10 @@
 
 namespace qf {
 
+using rex::ppc::AddW;
+using rex::ppc::MulW;
+using rex::ppc::SubW;
+
 namespace {
 
 using K = FighterKind02;
@@ -116,7 +120,7 @@ uint32_t FighterKind02::TryLateFollowUp(Guest g, GuestAddr fighter) {
       (g.ref<Fighter>(fighter).input.pad.pressed & button) != 0) {
     Slot(g, fighter, kind_slot::kSpecialEntry);
     int32_t sy = g.ref<Fighter>(fighter).object.body.scaleY;
-    CreateEffectC31(g, fighter, 0, int32_t(0u - uint32_t(sy) * 16384u), 0, 1);
+    CreateEffectC31(g, fighter, 0, SubW(0, MulW(sy, 16384)), 0, 1);
     return 1;
   }
   return 0;
@@ -145,7 +149,7 @@ uint32_t FighterKind02::HandleSlam(Guest g, GuestAddr fighter) {
     Fighter& f = g.ref<Fighter>(fighter);
     BodyRecord& b = f.object.body;
     MoveForward(g, fighter, b.velocity[0]);
-    b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(b.velocity[1].get()));
+    b.position[1] = AddW(b.position[1], b.velocity[1]);
     GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
     TransformRecord& e = f.spawnParams;
     uint32_t x = uint32_t(b.position[0].get()), y = uint32_t(b.position[1].get());

@@ -9,17 +9,13 @@ namespace qf {
 
 namespace {
 
+using rex::ppc::Fixed16;
+
 // 16.16 distances.
-constexpr int32_t kDepthLimit = 16 << 16;
-constexpr int32_t k32 = 32 << 16;
-constexpr int32_t k56 = 56 << 16;
-constexpr int32_t kNear = 64 << 16;
-constexpr int32_t k80 = 80 << 16;
-constexpr int32_t kMid = 96 << 16;
-constexpr int32_t kFar = 128 << 16;
-constexpr int32_t k160 = 160 << 16;
-constexpr int32_t k256 = 256 << 16;
-constexpr int32_t k512 = 512 << 16;
+constexpr int32_t kDepthLimit = Fixed16(16);
+constexpr int32_t kNear = Fixed16(64);
+constexpr int32_t kMid = Fixed16(96);
+constexpr int32_t kFar = Fixed16(128);
 
 constexpr int32_t kChanceRange = 16;
 constexpr uint32_t kHeldWord2 = 4096;  // while the fighter's action is 52
@@ -74,30 +70,30 @@ void DecideWith(Guest g, GuestAddr c, const DecideRow& row) {
   if (d.dz > kDepthLimit) {
     if (GaugeSpecial(g, c, d, 8, d.dx < kNear, 128, 303)) return;
     if (GaugeSpecial(g, c, d, 7, d.dx < kFar, 96, 302)) return;
-    GaugeSpecial(g, c, d, 5, d.dx < k256, 32, 300);
+    GaugeSpecial(g, c, d, 5, d.dx < Fixed16(256), 32, 300);
     return;
   }
   if (d.own_standing && d.opponent_standing) {
-    if (d.dx > kFar && d.dx < k160 && RandomBelow(g, 15) == 0) {
+    if (d.dx > kFar && d.dx < Fixed16(160) && RandomBelow(g, 15) == 0) {
       g.ref<Fighter>(d.own).input.pad.held = d.toward + 1;
       return;
     }
     if (RandomBelow(g, 2) != 0) {
-      if (d.dx < k56) return Press(g, c, d, d.toward, row.toward_press);
+      if (d.dx < Fixed16(56)) return Press(g, c, d, d.toward, row.toward_press);
       if (d.dx < kNear) return Press(g, c, d, 0, 256);
-      if (d.dx < k80) return Press(g, c, d, d.toward, 256);
+      if (d.dx < Fixed16(80)) return Press(g, c, d, d.toward, 256);
       if (d.dx < kMid) return Press(g, c, d, 0, 512);
       if (d.dx < kFar) return Press(g, c, d, d.toward, row.toward_press);
-      if (GaugeSpecial(g, c, d, 10, d.dx < k512, 256, 305)) return;
+      if (GaugeSpecial(g, c, d, 10, d.dx < Fixed16(512), 256, 305)) return;
     } else {
       if (Available(g, c, 1) && d.dx < kNear) return Special(g, c, d, 103);
-      if (d.dx < k80) return Press(g, c, d, 2, 256);
+      if (d.dx < Fixed16(80)) return Press(g, c, d, 2, 256);
       if (d.dx < kMid) return Press(g, c, d, d.toward + 2, 512);
     }
   }
   if (d.own_standing && d.opponent_air) {
     if (GaugeSpecial(g, c, d, 9, d.dx < kNear, 192, 304)) return;
-    if (d.dx < k32 && d.dy < kMid) return Press(g, c, d, 2, row.low_press);
+    if (d.dx < Fixed16(32) && d.dy < kMid) return Press(g, c, d, 2, row.low_press);
     if (Available(g, c, 0)) {
       if (d.dx < kMid && d.dy < kMid) return Special(g, c, d, 105);
       if (d.dx < kFar && d.dy < kFar) return Special(g, c, d, 106);

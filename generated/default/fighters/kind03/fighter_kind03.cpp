@@ -15,6 +15,10 @@
 
 namespace qf {
 
+using rex::ppc::AddW;
+using rex::ppc::MulW;
+using rex::ppc::SubW;
+
 namespace {
 
 using K = FighterKind03;
@@ -56,8 +60,8 @@ uint32_t RunFlare(Guest g, GuestAddr fighter, const FlareRow& row) {
   e.position[2] = b.position[2];
   e.extent = extent;
   e.drawLayer = int16_t(b.drawLayer + 1);
-  e.position[0] = int32_t(uint32_t(b.position[0].get()) - d * uint32_t(s) * row.ahead);
-  e.position[1] = int32_t(uint32_t(b.position[1].get()) - uint32_t(s) * row.up);
+  e.position[0] = SubW(b.position[0], MulW(MulW(d, s), row.ahead));
+  e.position[1] = SubW(b.position[1], MulW(s, row.up));
   CreateEffectC01(g, block);
   const TransformRecord& after = g.ref<Fighter>(fighter).spawnParams;
   const BodyRecord& now = g.ref<Fighter>(fighter).object.body;
@@ -156,8 +160,8 @@ uint32_t FighterKind03::UpdateSweep(Guest g, GuestAddr fighter) {
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     int32_t s = b.scale;
     uint32_t d = uint32_t(2 * int32_t(b.facing) - 1);
-    SpawnEffectB08At(g, int32_t(uint32_t(b.position[0].get()) - d * uint32_t(s) * kAhead),
-                     b.position[1], b.position[2], 2 * (s / 3), b.drawLayer + 1, b.facing);
+    SpawnEffectB08At(g, SubW(b.position[0], MulW(MulW(d, s), kAhead)), b.position[1], b.position[2],
+                     2 * (s / 3), b.drawLayer + 1, b.facing);
     TriggerSoundEffect(g, kSweepSound, 0);
   }
   return 1;
@@ -168,8 +172,8 @@ uint32_t FighterKind03::UpdateAirMove(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
   MoveForward(g, fighter, b.velocity[0]);
-  b.velocity[1] = int32_t(uint32_t(b.velocity[1].get()) + uint32_t(b.acceleration[1].get()));
-  b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(b.velocity[1].get()));
+  b.velocity[1] = AddW(b.velocity[1], b.acceleration[1]);
+  b.position[1] = AddW(b.position[1], b.velocity[1]);
   // The button first, then contact, then the floor.
   if ((f.input.pad.pressed & kAirFollowUpButton) != 0 && f.object.actor.byte241 != 0) {
     Slot(g, fighter, kind_slot::kAirFollowUp);
@@ -212,7 +216,7 @@ uint32_t FighterKind03::UpdateDrop(Guest g, GuestAddr fighter) {
   if (CurrentAnimationFrame(g, fighter) == 1) return 1;
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
-  b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(kDropSpeed));
+  b.position[1] = AddW(b.position[1], kDropSpeed);
   if ((f.object.actor.actionFlags & kContactBits) != 0) {
     Slot(g, fighter, kind_slot::kLandWithImpact, 1);
     return 1;

@@ -20,6 +20,11 @@
 
 namespace qf {
 
+using rex::ppc::AddW;
+using rex::ppc::Fixed16Whole;
+using rex::ppc::MulW;
+using rex::ppc::SubW;
+
 namespace {
 
 // The fan: up to seven shots, 32.0 ahead and 52.0 up at scale 1.0.
@@ -133,15 +138,15 @@ void ReleaseRing(Guest g, GuestAddr fighter) {
   Slot(g, fighter, kind_slot::kLandWithImpact, 2);
   TriggerSoundEffect(g, kReleaseSound, 0);
   const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-  int32_t k = 2 * (b.acceleration[2] >> 16);
+  int32_t k = 2 * Fixed16Whole(b.acceleration[2]);
   int32_t e = ChargeExtent(b);
   int32_t sx = b.scaleX, sy = b.scaleY;
   uint32_t ahead = 10240u * uint32_t(Dir(b)) * uint32_t(sx);
   int32_t x = b.position[0], y = b.position[1], z = b.position[2];
   for (int32_t angle = 0; angle < 1024; angle += 64) {
     int32_t s = Sin(g, angle), c = Cos(g, angle);
-    int32_t px = int32_t(uint32_t(x) + Wrap(int64_t(k) * ((sx * s) / 256)) - ahead);
-    int32_t pz = int32_t(uint32_t(z) - Wrap(int64_t(k) * ((sy * c) / 256)));
+    int32_t px = SubW(AddW(x, Wrap(int64_t(k) * ((sx * s) / 256))), ahead);
+    int32_t pz = SubW(z, Wrap(int64_t(k) * ((sy * c) / 256)));
     CreateAttackObject12(g, fighter, px, y, pz, e);
   }
   Slot(g, fighter, kind_slot::kSignalAttack, kReleaseSignal);
@@ -156,7 +161,7 @@ uint32_t OrbitSparks(Guest g, GuestAddr fighter) {
     CreateEffectC12(g, fighter, 0, 0, 0, extent, b.drawLayer, b.facing, 4);
   }
   BodyRecord& now = g.ref<Fighter>(fighter).object.body;
-  now.acceleration[2] = int32_t(uint32_t(now.acceleration[2].get()) + 1u);
+  now.acceleration[2] = AddW(now.acceleration[2], 1);
   return 1;
 }
 
@@ -168,10 +173,8 @@ void OrbitShot(Guest g, GuestAddr fighter, int32_t tick) {
   int32_t r = 356 + 20 * StatByte4(f);
   int32_t big_r = r / 32;
   int32_t s = Sin(g, a), c = Cos(g, a);
-  int32_t x = int32_t(uint32_t(b.position[0].get()) +
-                      Wrap(4 * int64_t(big_r) * ((s * int32_t(b.scaleX)) / 256)));
-  int32_t z = int32_t(uint32_t(b.position[2].get()) -
-                      Wrap(4 * int64_t(big_r) * ((c * int32_t(b.scaleY)) / 256)));
+  int32_t x = AddW(b.position[0], Wrap(4 * int64_t(big_r) * ((s * int32_t(b.scaleX)) / 256)));
+  int32_t z = SubW(b.position[2], Wrap(4 * int64_t(big_r) * ((c * int32_t(b.scaleY)) / 256)));
   CreateAttackObject21(g, fighter, x, b.position[1], z, int32_t(Wrap(-1024 * int64_t(r))), r);
   Slot(g, fighter, kind_slot::kAttackEventA);
 }
@@ -230,8 +233,7 @@ uint32_t FighterKind03::HandleChargeRing(Guest g, GuestAddr fighter) {
       if (!option) FighterSpendGaugeB(g, fighter, 1, 0);
       Fighter& f = g.ref<Fighter>(fighter);
       BodyRecord& b = f.object.body;
-      b.acceleration[2] =
-          int32_t(uint32_t(b.acceleration[2].get()) + uint32_t(StatByte4(f) + 1) * 8192u);
+      b.acceleration[2] = AddW(b.acceleration[2], MulW(StatByte4(f) + 1, 8192));
       if (AttackTick(g, fighter) >= 2 && (f.input.pad.pressed & kReleaseButtons) != 0) {
         return l.Advance();
       }

@@ -9,6 +9,9 @@
 
 namespace qf {
 
+using rex::ppc::MulW;
+using rex::ppc::SubW;
+
 namespace {
 
 using K = FighterKind03;
@@ -133,7 +136,7 @@ uint32_t FighterKind03::TrySpecialFollowUps(Guest g, GuestAddr fighter) {
   if ((g.ref<Fighter>(fighter).input.pad.pressed & button) == 0) return 0;
   Slot(g, fighter, kind_slot::kSpecialEntry);
   int32_t sy = g.ref<Fighter>(fighter).object.body.scaleY;
-  CreateEffectC31(g, fighter, 0, int32_t(0u - uint32_t(sy) * 14336u), 0, 2);
+  CreateEffectC31(g, fighter, 0, SubW(0, MulW(sy, 14336)), 0, 2);
   return 1;
 }
 

@@ -21,6 +21,10 @@
 
 namespace qf {
 
+using rex::ppc::AbsW;
+using rex::ppc::AddW;
+using rex::ppc::SubW;
+
 namespace {
 
 using Row = KindStartRow;
@@ -53,21 +57,14 @@ constexpr auto kKind06Arming = std::to_array<ArmingRow>({
 constexpr rex::DataBlock kKind06RecordBlock{.name = "Kind06Records",
                                             .bytes = 2 * sizeof(FighterKindRecord)};
 
-int32_t Abs(int32_t v) {
-  return v < 0 ? int32_t(0u - uint32_t(v)) : v;
-}
-int32_t Sub(int32_t a, int32_t b) {
-  return int32_t(uint32_t(a) - uint32_t(b));
-}
-
 // One axis steered toward the target: the step added below it while the speed is under the
 // limit, taken away otherwise while above the negative limit (tested before the change).
 void Steer(int32_t position, int32_t target, rex::be<int32_t>& v, int32_t step) {
   int32_t now = v;
   if (position < target) {
-    if (now < kSpeedLimit) v = int32_t(uint32_t(now) + uint32_t(step));
+    if (now < kSpeedLimit) v = AddW(now, step);
   } else if (now > -kSpeedLimit) {
-    v = int32_t(uint32_t(now) - uint32_t(step));
+    v = SubW(now, step);
   }
 }
 
@@ -141,10 +138,10 @@ uint32_t FighterKind06::UpdateCharge(Guest g, GuestAddr fighter) {
       CreateEffectC12(g, fighter, 0, 0, 0, b.scale / 2, b.drawLayer, uint8_t(1 - b.facing), 4);
     }
     BodyRecord& now = g.ref<Fighter>(fighter).object.body;
-    now.acceleration[2] = int32_t(uint32_t(now.acceleration[2].get()) - 1u);
+    now.acceleration[2] = SubW(now.acceleration[2], 1);
     return 1;
   }
-  b.position[1] = Sub(b.position[1], kLeapHeight);
+  b.position[1] = SubW(b.position[1], kLeapHeight);
   Slot(g, fighter, kSlotStartHomingFlight);
   return 0;
 }
@@ -166,15 +163,15 @@ uint32_t FighterKind06::UpdateHomingFlight(Guest g, GuestAddr fighter) {
     if (target) {
       const GameObject& t = g.ref<GameObject>(target);
       const BodyRecord& tb = t.body;
-      int32_t p = IntFromMath2(g, Abs(Sub(b.position[0], tb.position[0])),
-                               Abs(Sub(b.position[1], tb.position[1])));
-      int32_t d = IntFromMath2(g, p, Abs(Sub(b.position[2], tb.position[2])));
+      int32_t p = IntFromMath2(g, AbsW(SubW(b.position[0], tb.position[0])),
+                               AbsW(SubW(b.position[1], tb.position[1])));
+      int32_t d = IntFromMath2(g, p, AbsW(SubW(b.position[2], tb.position[2])));
       // The target's height from its kind record; a target without one reads 0.
       GuestAddr record = t.actor.descriptor;
       int32_t h = record ? int32_t(g.ref<FighterKindRecord>(record).height) : 0;
       tx = tb.position[0];
       tz = tb.position[2];
-      ty = Sub(Sub(tb.position[1], d / 4), h / 2);
+      ty = SubW(SubW(tb.position[1], d / 4), h / 2);
       if (GameStateView(g).stageEvent != 0) g.ref<Fighter>(fighter).object.body.actionTimer = -1;
     } else {
       // No opponent: no steering this step, and the return begins.
@@ -184,15 +181,15 @@ uint32_t FighterKind06::UpdateHomingFlight(Guest g, GuestAddr fighter) {
   } else {
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     int32_t c = g.ref<PlayWork>(GetPlayWork(g)).centreX;
-    int32_t p = IntFromMath2(g, Abs(Sub(b.position[0], c)), Abs(b.position[1]));
-    int32_t d = IntFromMath2(g, p, Abs(Sub(b.position[2], kHomeDepth)));
+    int32_t p = IntFromMath2(g, AbsW(SubW(b.position[0], c)), AbsW(b.position[1]));
+    int32_t d = IntFromMath2(g, p, AbsW(SubW(b.position[2], kHomeDepth)));
     tx = c;
     ty = -(d / 4);
     tz = kHomeDepth;
   }
   BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   for (int axis = 0; axis < 3; ++axis) {
-    b.position[axis] = int32_t(uint32_t(b.position[axis].get()) + uint32_t(b.velocity[axis].get()));
+    b.position[axis] = AddW(b.position[axis], b.velocity[axis]);
   }
   if (steer) {
     const std::array<int32_t, 3> target = {tx, ty, tz};
@@ -201,7 +198,7 @@ uint32_t FighterKind06::UpdateHomingFlight(Guest g, GuestAddr fighter) {
     }
   }
   b.facing = b.velocity[0] <= 0 ? 1 : 0;
-  if (b.position[1] > Sub(int32_t(b.familyWord.get()), kLandMargin) && b.actionTimer < 0) {
+  if (b.position[1] > SubW(int32_t(b.familyWord.get()), kLandMargin) && b.actionTimer < 0) {
     float none = ColourNone(g);
     Fighter::SetColourVectorsFromSetting(g, fighter, none, none, none, 16);
     g.ref<Fighter>(fighter).object.body.position[2] = kHomeDepth;
@@ -215,7 +212,7 @@ uint32_t FighterKind06::UpdateHomingFlight(Guest g, GuestAddr fighter) {
     const BodyRecord& nb = now.object.body;
     TransformRecord& e = now.spawnParams;
     for (int axis = 0; axis < 3; ++axis) e.position[axis] = nb.position[axis];
-    e.extent = int32_t(uint32_t(nb.scale.get()) + uint32_t(nb.scale / 2));
+    e.extent = AddW(nb.scale, nb.scale / 2);
     e.displayParam = 0;
     e.spriteParam = 0;
     e.drawLayer = kTrailOrder;

@@ -9,18 +9,7 @@ namespace qf {
 
 namespace {
 
-// 16.16 distances.
-constexpr int32_t k16 = 16 << 16;
-constexpr int32_t k48 = 48 << 16;
-constexpr int32_t k64 = 64 << 16;
-constexpr int32_t k80 = 80 << 16;
-constexpr int32_t k96 = 96 << 16;
-constexpr int32_t k112 = 112 << 16;
-constexpr int32_t k128 = 128 << 16;
-constexpr int32_t k160 = 160 << 16;
-constexpr int32_t k256 = 256 << 16;
-constexpr int32_t k320 = 320 << 16;
-constexpr int32_t k512 = 512 << 16;
+using rex::ppc::Fixed16;
 
 constexpr int32_t kChanceRange = 64;
 constexpr int32_t kGaugeCost = 64;
@@ -32,14 +21,14 @@ bool Gauge(Guest g, GuestAddr c) {
 // Step 4 with both fighters standing: true when it decided.
 bool DecideStanding(Guest g, GuestAddr c, const Duel& d) {
   if (RandomBelow(g, 2) != 0) {
-    if (d.dx < k48) return Press(g, c, d, d.toward, 512), true;
-    if (d.dx < k64) return Press(g, c, d, 0, 256), true;
-    if (d.dx < k80) return Press(g, c, d, d.toward, 256), true;
-    if (d.dx < k96) return Press(g, c, d, d.toward, 512), true;
+    if (d.dx < Fixed16(48)) return Press(g, c, d, d.toward, 512), true;
+    if (d.dx < Fixed16(64)) return Press(g, c, d, 0, 256), true;
+    if (d.dx < Fixed16(80)) return Press(g, c, d, d.toward, 256), true;
+    if (d.dx < Fixed16(96)) return Press(g, c, d, d.toward, 512), true;
     if (Available(g, c, 1)) {
-      if (d.dx < k128) return Special(g, c, d, 102), true;
-      if (d.dx < k160 && Chance(g, kChanceRange)) return Special(g, c, d, 102), true;
-      if (d.dx < k320 && Chance(g, kChanceRange)) return Special(g, c, d, 103), true;
+      if (d.dx < Fixed16(128)) return Special(g, c, d, 102), true;
+      if (d.dx < Fixed16(160) && Chance(g, kChanceRange)) return Special(g, c, d, 102), true;
+      if (d.dx < Fixed16(320) && Chance(g, kChanceRange)) return Special(g, c, d, 103), true;
     }
     if (Available(g, c, 3) && FighterController::IsFighterOutsideView(g, c) == 0 &&
         Chance(g, kChanceRange) && Gauge(g, c)) {
@@ -47,11 +36,11 @@ bool DecideStanding(Guest g, GuestAddr c, const Duel& d) {
     }
     return false;
   }
-  if (d.dx < k48) return Press(g, c, d, 2, 256), true;
-  if (d.dx < k64) return Press(g, c, d, 2, 512), true;
+  if (d.dx < Fixed16(48)) return Press(g, c, d, 2, 256), true;
+  if (d.dx < Fixed16(64)) return Press(g, c, d, 2, 512), true;
   if (Available(g, c, 2)) {
-    if (d.dx < k160 && Chance(g, kChanceRange)) return Special(g, c, d, 104), true;
-    if (d.dx < k320 && Chance(g, kChanceRange)) return Special(g, c, d, 105), true;
+    if (d.dx < Fixed16(160) && Chance(g, kChanceRange)) return Special(g, c, d, 104), true;
+    if (d.dx < Fixed16(320) && Chance(g, kChanceRange)) return Special(g, c, d, 105), true;
   }
   return false;
 }
@@ -74,17 +63,18 @@ void ControllerKind12::Decide(Guest g, GuestAddr c) {
   if (!FighterController::RollDifficultyChance(g, c)) return;
   bool standing = d.own_standing && d.opponent_standing;
   if (standing && Chance(g, kChanceRange) && Available(g, c, 0)) {
-    if (d.dx < k256) return Special(g, c, d, 100);
-    if (d.dx < k512) return Special(g, c, d, 101);
+    if (d.dx < Fixed16(256)) return Special(g, c, d, 100);
+    if (d.dx < Fixed16(512)) return Special(g, c, d, 101);
   }
-  if (d.dz > k16) return;
+  if (d.dz > Fixed16(16)) return;
   if (standing && DecideStanding(g, c, d)) return;
-  if (d.own_standing && d.opponent_air && d.dx < k48 && d.dy < k96) return Press(g, c, d, 0, 512);
+  if (d.own_standing && d.opponent_air && d.dx < Fixed16(48) && d.dy < Fixed16(96))
+    return Press(g, c, d, 0, 512);
   if (d.own_above) {
-    if (d.dx < k48 && d.dy < k96) return Press(g, c, d, 0, 256);
-    if (d.dx < k112 && d.dy < k128) return Press(g, c, d, 2, 512);
+    if (d.dx < Fixed16(48) && d.dy < Fixed16(96)) return Press(g, c, d, 0, 256);
+    if (d.dx < Fixed16(112) && d.dy < Fixed16(128)) return Press(g, c, d, 2, 512);
   }
-  if (d.own_air && d.opponent_air && d.own_below && d.dx < k48 && d.dy < k80) {
+  if (d.own_air && d.opponent_air && d.own_below && d.dx < Fixed16(48) && d.dy < Fixed16(80)) {
     Press(g, c, d, 2, 256);
   }
 }

@@ -17,6 +17,10 @@
 
 namespace qf {
 
+using rex::ppc::AddW;
+using rex::ppc::MulW;
+using rex::ppc::SubW;
+
 namespace {
 
 using Row = KindStartRow;
@@ -37,7 +41,7 @@ uint32_t SlideOn(Guest g, GuestAddr fighter, int32_t frame, int32_t period) {
     SpawnEffectB01At(g, b.position[0], b.position[1], b.position[2], b.scale,
                      int32_t(b.drawLayer) + 1);
   }
-  b.acceleration[0] = int32_t(uint32_t(b.acceleration[0].get()) + 1u);
+  b.acceleration[0] = AddW(b.acceleration[0], 1);
   if (frame >= 2 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
     b.velocity[0] = 2 * (b.velocity[0] / 3);
   }
@@ -108,7 +112,7 @@ uint32_t FighterKind30::UpdateStrikeA(Guest g, GuestAddr fighter) {
     ResetTransformRecord(g, block);
     TransformRecord& e = f.spawnParams;
     uint32_t s = uint32_t(2 * int32_t(b.facing) - 1);
-    e.position[0] = int32_t(uint32_t(b.position[0].get()) - s * uint32_t(b.scaleX.get()) * 4096u);
+    e.position[0] = SubW(b.position[0], MulW(MulW(s, b.scaleX), 4096));
     e.position[1] = b.position[1];
     e.position[2] = b.position[2];
     for (auto& v : e.velocity) v = 0;

@@ -11,6 +11,9 @@
 
 namespace qf {
 
+using rex::ppc::MulW;
+using rex::ppc::SubW;
+
 namespace {
 
 using K = FighterKind30;
@@ -107,8 +110,8 @@ uint32_t FighterKind30::UpdateGaugeMove(Guest g, GuestAddr fighter) {
     e.defaultSound = 1;
     e.spawnSound = 0;
     e.extent = b.scale / 2;
-    e.offset[0] = int32_t((0u - uint32_t(b.scaleX.get()) * d) * 2048u);
-    e.offset[1] = int32_t(0u - uint32_t(b.scaleY.get()) * 20480u);
+    e.offset[0] = MulW(SubW(0, MulW(b.scaleX, d)), 2048);
+    e.offset[1] = SubW(0, MulW(b.scaleY, 20480));
     e.offset[2] = 0;
     e.param88 = int32_t(Slot(g, fighter, kind_slot::kCurrentAction));
     e.param92 = CurrentAnimationFrame(g, fighter);

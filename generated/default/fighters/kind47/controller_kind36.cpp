@@ -12,16 +12,7 @@ namespace qf {
 
 namespace {
 
-// 16.16 distances.
-constexpr int32_t k16 = 16 << 16;
-constexpr int32_t k64 = 64 << 16;
-constexpr int32_t k96 = 96 << 16;
-constexpr int32_t k128 = 128 << 16;
-constexpr int32_t k160 = 160 << 16;
-constexpr int32_t k192 = 192 << 16;
-constexpr int32_t k224 = 224 << 16;
-constexpr int32_t k256 = 256 << 16;
-constexpr int32_t k512 = 512 << 16;
+using rex::ppc::Fixed16;
 
 constexpr int32_t kGaugeCost = 32;
 constexpr uint32_t kRefill = 0x200;
@@ -54,47 +45,49 @@ void Word(Guest g, const Duel& d, uint32_t word) {
 // Steps 11 to 14: true when one decided.
 bool DecideByPlace(Guest g, GuestAddr c, const Duel& d, const MoveChoice& m) {
   if (d.own_standing && d.opponent_standing) {
-    if (d.dx > k128 && d.dx < k512 && RandomBelow(g, 4) == 0) {
+    if (d.dx > Fixed16(128) && d.dx < Fixed16(512) && RandomBelow(g, 4) == 0) {
       Word(g, d, d.toward | 1);
       return true;
     }
-    if (Available(g, c, 4) && d.dx > k256 && Chance(g, 16)) {
+    if (Available(g, c, 4) && d.dx > Fixed16(256) && Chance(g, 16)) {
       Special(g, c, d, m.ground_special);
       return true;
     }
-    if (d.dx < k64 && FighterController::HasGaugeBFor(g, c, kGaugeCost, Ratio()) != 0) {
+    if (d.dx < Fixed16(64) && FighterController::HasGaugeBFor(g, c, kGaugeCost, Ratio()) != 0) {
       Press(g, c, d, d.toward, m.reach_word2);
       return true;
     }
-    if (d.dx < k128) return Press(g, c, d, 2, 0x200), true;
-    if (d.dx < k256) return Press(g, c, d, 0, 0x100), true;
-    if (d.dx < k512) return Press(g, c, d, d.toward, m.reach_word2), true;
+    if (d.dx < Fixed16(128)) return Press(g, c, d, 2, 0x200), true;
+    if (d.dx < Fixed16(256)) return Press(g, c, d, 0, 0x100), true;
+    if (d.dx < Fixed16(512)) return Press(g, c, d, d.toward, m.reach_word2), true;
   }
   if (d.own_standing && d.opponent_air) {
-    if (d.dx < k96 && d.dy < k96) return Special(g, c, d, m.air_special), true;
-    if (d.dx < k256 && d.dy < k128) return Press(g, c, d, d.toward, m.reach_word2), true;
+    if (d.dx < Fixed16(96) && d.dy < Fixed16(96)) return Special(g, c, d, m.air_special), true;
+    if (d.dx < Fixed16(256) && d.dy < Fixed16(128))
+      return Press(g, c, d, d.toward, m.reach_word2), true;
   }
   if (d.own_above) {
     if (Available(g, c, 5)) {
-      if (d.dx < k96 && d.dy > k128 && Chance(g, 16)) {
+      if (d.dx < Fixed16(96) && d.dy > Fixed16(128) && Chance(g, 16)) {
         return Special(g, c, d, m.above_special1), true;
       }
-      if (d.dx < k160 && d.dy > k128 && Chance(g, 16)) {
+      if (d.dx < Fixed16(160) && d.dy > Fixed16(128) && Chance(g, 16)) {
         return Special(g, c, d, m.above_special2), true;
       }
     }
-    if (d.dx < k128 && d.dy > k192) return Press(g, c, d, 2, 0x200), true;
-    if (d.dx > k256 && d.dy > k192) return Press(g, c, d, 0, 0x100), true;
-    if (d.dx > k96 && d.dx < k128 && d.dy > k128 && d.dy < k192) {
+    if (d.dx < Fixed16(128) && d.dy > Fixed16(192)) return Press(g, c, d, 2, 0x200), true;
+    if (d.dx > Fixed16(256) && d.dy > Fixed16(192)) return Press(g, c, d, 0, 0x100), true;
+    if (d.dx > Fixed16(96) && d.dx < Fixed16(128) && d.dy > Fixed16(128) && d.dy < Fixed16(192)) {
       return Press(g, c, d, 2, 0x100), true;
     }
-    if (d.dx < k192 && d.dy < k96) return Press(g, c, d, 0, m.above_word2), true;
+    if (d.dx < Fixed16(192) && d.dy < Fixed16(96)) return Press(g, c, d, 0, m.above_word2), true;
   }
   if (d.own_air && d.opponent_air && d.own_below) {
-    if (Available(g, c, 4) && d.dx < k128 && d.dy < k128) {
+    if (Available(g, c, 4) && d.dx < Fixed16(128) && d.dy < Fixed16(128)) {
       return Special(g, c, d, m.below_special), true;
     }
-    if (m.below_fallback && d.dx < k192 && d.dy < k96) return Press(g, c, d, 0, 0x400), true;
+    if (m.below_fallback && d.dx < Fixed16(192) && d.dy < Fixed16(96))
+      return Press(g, c, d, 0, 0x400), true;
   }
   return false;
 }
@@ -105,7 +98,7 @@ void ChooseMove(Guest g, GuestAddr c, const MoveChoice& m) {
   const Fighter& f = g.ref<Fighter>(d.own);
   const Fighter& t = g.ref<Fighter>(d.opponent);
   int32_t action = int32_t(Slot(g, d.own, kind_slot::kCurrentAction));
-  if (action == 226 && d.dx > k192) return Word(g, d, kRefill);
+  if (action == 226 && d.dx > Fixed16(192)) return Word(g, d, kRefill);
   if (action == 218) {
     return Word(g, d, f.object.body.position[1] > t.object.body.position[1] ? 1u : 2u);
   }
@@ -114,7 +107,7 @@ void ChooseMove(Guest g, GuestAddr c, const MoveChoice& m) {
   }
   if (!FighterController::RollDifficultyChance(g, c)) return;
   const ActorRecord& a = g.ref<Fighter>(d.own).object.actor;
-  if (Available(g, c, 3) && d.dx > k192 && d.own_standing && a.gaugeB < a.gaugeBMax) {
+  if (Available(g, c, 3) && d.dx > Fixed16(192) && d.own_standing && a.gaugeB < a.gaugeBMax) {
     return Word(g, d, kRefill);
   }
   if (Available(g, c, 0) &&
@@ -125,14 +118,15 @@ void ChooseMove(Guest g, GuestAddr c, const MoveChoice& m) {
       return Special(g, c, d, 102);
     }
   }
-  if (Available(g, c, 2) && d.dx > k160 && uint32_t(d.dx) < uint32_t(k224) && d.own_standing) {
+  if (Available(g, c, 2) && d.dx > Fixed16(160) && uint32_t(d.dx) < uint32_t(Fixed16(224)) &&
+      d.own_standing) {
     int32_t z = g.ref<Fighter>(d.own).object.body.position[2];
-    return Special(g, c, d, z <= 0 ? m.lane_special : z < k192 ? 105 : 106);
+    return Special(g, c, d, z <= 0 ? m.lane_special : z < Fixed16(192) ? 105 : 106);
   }
-  if (d.dx > k256 && Chance(g, 32)) return Press(g, c, d, 0, m.far_word2);
+  if (d.dx > Fixed16(256) && Chance(g, 32)) return Press(g, c, d, 0, m.far_word2);
   if (Chance(g, 32)) return Press(g, c, d, d.toward, 0x100);
-  if (d.dz > k16) {
-    if (d.own_standing && Chance(g, 16) && d.dx < k256) Press(g, c, d, 2, 0x200);
+  if (d.dz > Fixed16(16)) {
+    if (d.own_standing && Chance(g, 16) && d.dx < Fixed16(256)) Press(g, c, d, 2, 0x200);
     return;
   }
   DecideByPlace(g, c, d, m);

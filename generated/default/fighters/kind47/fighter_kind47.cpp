@@ -178,7 +178,7 @@ void FighterKind47::Update(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind47::DispatchCommand(Guest g, GuestAddr fighter) {
   uint32_t slot = HandlerSlot(g.ref<Fighter>(fighter).object.actor.command);
-  if (slot == 0) return rex::CallGuest<uint32_t>(g, Fighter::DispatchCommandAddress, fighter);
+  if (slot == 0) return Fighter::DispatchCommand(g, fighter);
   return uint8_t(Slot(g, fighter, slot));
 }
 

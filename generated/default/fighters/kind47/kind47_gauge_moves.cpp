@@ -22,6 +22,12 @@
 
 namespace qf {
 
+using rex::ppc::AddW;
+using rex::ppc::Fixed16;
+using rex::ppc::Fixed16Whole;
+using rex::ppc::MulW;
+using rex::ppc::SubW;
+
 namespace {
 
 using K = FighterKind47;
@@ -104,7 +110,7 @@ uint32_t FighterKind47::HandleChargeShot(Guest g, GuestAddr fighter) {
     if (!option) FighterSpendGaugeB(g, fighter, 1, 0);
     Fighter& f = g.ref<Fighter>(fighter);
     BodyRecord& b = f.object.body;
-    b.acceleration[2] = int32_t(uint32_t(b.acceleration[2].get()) + kGrowth);
+    b.acceleration[2] = AddW(b.acceleration[2], kGrowth);
     if ((!option && f.object.actor.gaugeB < 0) ||
         (f.stepCounter.count >= 5 && (f.input.pad.pressed & kReleaseButtons) != 0)) {
       Slot(g, fighter, kind_slot::kLandWithImpact, 1);
@@ -115,14 +121,14 @@ uint32_t FighterKind47::HandleChargeShot(Guest g, GuestAddr fighter) {
   if (frame >= 0 && frame <= 2) {
     Finish(g, HandleGet(g, HeldEffect(fighter)));
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-    int32_t extent = b.scale * (b.acceleration[2] >> 16) / 256;
+    int32_t extent = b.scale * Fixed16Whole(b.acceleration[2]) / 256;
     GuestAddr glow = SpawnEffectB14At(g, hx, hy, z, extent, int32_t(b.drawLayer) + 1, 0, 1);
     HandleRelease(g, HeldEffect(fighter), glow);
   }
   if (frame == 3 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-    int32_t extent = b.scale * (b.acceleration[2] >> 16) / 256;
-    int32_t ex = int32_t(uint32_t(b.position[0].get()) - s * Units(16, b.scaleX));
+    int32_t extent = b.scale * Fixed16Whole(b.acceleration[2]) / 256;
+    int32_t ex = SubW(b.position[0], MulW(s, Units(16, b.scaleX)));
     int32_t ey = b.position[1], ez = b.position[2];
     TransformRecord& e = ResetBlock(g, fighter);
     e.position[0] = ex;
@@ -151,7 +157,7 @@ uint32_t FighterKind47::HandleGiantBeam(Guest g, GuestAddr fighter) {
     case 0: {
       const BodyRecord& b = f.object.body;
       int32_t px = b.position[0], pz = b.position[2];
-      int32_t py = int32_t(uint32_t(b.position[1].get()) - Units(56, b.scaleY));
+      int32_t py = SubW(b.position[1], Units(56, b.scaleY));
       int16_t tick = b.actionTimer;
       if (tick == 0) {
         TriggerSoundEffect(g, 46, 0);
@@ -162,10 +168,9 @@ uint32_t FighterKind47::HandleGiantBeam(Guest g, GuestAddr fighter) {
         int32_t r2 = RandomBelow(g, kSpread);
         int32_t r3 = RandomBelow(g, kSpread);
         const BodyRecord& n = g.ref<Fighter>(fighter).object.body;
-        SpawnEffectB18At(g, int32_t(uint32_t(px) - kHalfSpread + uint32_t(r1)),
-                         int32_t(uint32_t(py) - kHalfSpread + uint32_t(r2)),
-                         int32_t(uint32_t(pz) - kHalfSpread + uint32_t(r3)), px, py, pz, 64,
-                         int32_t(n.drawLayer) + 1, 0);
+        SpawnEffectB18At(g, AddW(SubW(px, kHalfSpread), r1), AddW(SubW(py, kHalfSpread), r2),
+                         AddW(SubW(pz, kHalfSpread), r3), px, py, pz, 64, int32_t(n.drawLayer) + 1,
+                         0);
       }
       const BodyRecord& n = g.ref<Fighter>(fighter).object.body;
       SpawnEffectB14At(g, px, py, pz, n.acceleration[2] * n.scale / 256, -20, 0, 1);
@@ -190,9 +195,7 @@ uint32_t FighterKind47::HandleGiantBeam(Guest g, GuestAddr fighter) {
       }
       Finish(g, HandleGet(g, HeldAttack(fighter)));
       const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-      GuestAddr beam = CreateAttackObject25(
-          g, fighter, 0, 0, 0,
-          int32_t(uint32_t(b.acceleration[2].get()) + uint32_t(b.scale.get())));
+      GuestAddr beam = CreateAttackObject25(g, fighter, 0, 0, 0, AddW(b.acceleration[2], b.scale));
       HandleRelease(g, HeldAttack(fighter), beam);
       const BodyRecord& n = g.ref<Fighter>(fighter).object.body;
       int32_t x = n.position[0], y = n.position[1], z = n.position[2];
@@ -200,11 +203,11 @@ uint32_t FighterKind47::HandleGiantBeam(Guest g, GuestAddr fighter) {
         const PlayWork& w = g.ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
         int32_t left = w.scrollLeft, right = w.scrollRight;
         uint32_t reach = 8192u * uint32_t(g.ref<GameObject>(beam).body.scale.get());
-        int32_t x1 = int32_t(uint32_t(x) + reach);
-        int32_t limit1 = int32_t(uint32_t(right) - kViewMargin);
+        int32_t x1 = AddW(x, reach);
+        int32_t limit1 = SubW(right, kViewMargin);
         PushLight(g, x1 > limit1 ? limit1 : x1, y, z);
-        int32_t x2 = int32_t(uint32_t(x) - reach);
-        int32_t limit2 = int32_t(uint32_t(left) + kViewMargin);
+        int32_t x2 = SubW(x, reach);
+        int32_t limit2 = AddW(left, kViewMargin);
         PushLight(g, x2 < limit2 ? limit2 : x2, y, z);
       }
       BodyRecord& m = g.ref<Fighter>(fighter).object.body;
@@ -232,7 +235,7 @@ uint32_t FighterKind47::HandleGiantBeam(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
-  constexpr uint32_t kRise = 0x10000;  // 1.0 a tick
+  constexpr uint32_t kRise = Fixed16(1);  // one unit a tick
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
     // The summon ends the fighter itself.
@@ -248,14 +251,14 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
   if (frame == 1) {
     Fighter& f = g.ref<Fighter>(fighter);
     f.object.small.boxLists = 0;  // the object's box flags
-    f.object.body.position[1] = int32_t(uint32_t(f.object.body.position[1].get()) - kRise);
+    f.object.body.position[1] = SubW(f.object.body.position[1], kRise);
   }
   if (frame >= 1 && frame <= 24) {
     for (int i = 0; i < 2; ++i) {
       if (RandomBelow(g, 16) != 0) continue;
       const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
       int32_t x = b.position[0], y = b.position[1], z = b.position[2];
-      int32_t top = int32_t(uint32_t(y) - Units(96, b.scaleY));
+      int32_t top = SubW(y, Units(96, b.scaleY));
       int32_t shade = RandomBelow(g, 6) + 1;
       CreateEffectC49(g, x, top, z, x, y, z, 4, 1, shade);
       CreateEffectC49(g, x, top, z, x, y, z, 4, 1, shade);
@@ -266,8 +269,8 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
     int32_t ry = RandomBelow(g, 96);
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     uint32_t s = Side(b);
-    int32_t x = int32_t(uint32_t(b.position[0].get()) - s * Units(rx, b.scaleX));
-    int32_t y = int32_t(uint32_t(b.position[1].get()) - Units(ry, b.scaleY));
+    int32_t x = SubW(b.position[0], MulW(s, Units(rx, b.scaleX)));
+    int32_t y = SubW(b.position[1], Units(ry, b.scaleY));
     int32_t z = b.position[2], scale = b.scale, order = int32_t(b.drawLayer) + 1;
     uint8_t facing = b.facing;
     TransformRecord& e = ResetBlock(g, fighter);
@@ -317,7 +320,7 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
       int32_t sn = int16_t(SinFromTable(g, a));
       int32_t cs = int16_t(CosFromTable(g, a));
       const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-      int32_t y = int32_t(uint32_t(b.position[1].get()) - Units(56, b.scaleY));
+      int32_t y = SubW(b.position[1], Units(56, b.scaleY));
       SpawnEffectB16At(g, b.position[0], y, b.position[2], sn * 128, -cs * 128, 0, 2 * b.scale, 16,
                        256, int16_t(int32_t(b.drawLayer) + 1), b.facing, 5, 32);
     }
@@ -334,18 +337,16 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
       int32_t ry = RandomBelow(g, 0x1800000);
       int32_t rz = RandomBelow(g, 0x2000000);
       const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-      SpawnEffectB15At(g, int32_t(uint32_t(b.position[0].get()) - 0x1000000u + uint32_t(rx)),
-                       int32_t(0xFFC00000u - uint32_t(ry)), int32_t(0xFF600000u + uint32_t(rz)), 0,
-                       1024, 0, 64, int32_t(b.drawLayer) + 1, 5, 64);
+      SpawnEffectB15At(g, AddW(SubW(b.position[0], 0x1000000), rx), SubW(0xFFC00000u, ry),
+                       AddW(0xFF600000u, rz), 0, 1024, 0, 64, int32_t(b.drawLayer) + 1, 5, 64);
     }
   }
   const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   if (InView(g, b.position[0])) {
-    PushLight(g, b.position[0], int32_t(uint32_t(b.position[1].get()) - Units(256, b.scale)),
-              b.position[2]);
+    PushLight(g, b.position[0], SubW(b.position[1], Units(256, b.scale)), b.position[2]);
   }
   BodyRecord& w = g.ref<Fighter>(fighter).object.body;
-  w.acceleration[2] = int32_t(uint32_t(w.acceleration[2].get()) + 1u);
+  w.acceleration[2] = AddW(w.acceleration[2], 1);
   return 1;
 }
 

@@ -14,6 +14,10 @@
 
 namespace qf {
 
+using rex::ppc::AddW;
+using rex::ppc::MulW;
+using rex::ppc::SubW;
+
 namespace {
 
 using kind_slot::kAttackEventB;
@@ -44,8 +48,7 @@ void SparkBlock(Guest g, GuestAddr fighter, uint32_t shift, int32_t sound) {
   e.position[1] = b.position[1];
   e.position[2] = b.position[2];
   e.extent = b.scale;
-  e.position[0] =
-      int32_t(uint32_t(b.position[0].get()) - Side(f) * uint32_t(b.scaleX.get()) * (1u << shift));
+  e.position[0] = SubW(b.position[0], MulW(MulW(Side(f), b.scaleX), (1u << shift)));
   CreateEffectC52(g, Block(fighter));
   PlayHitSound(g, fighter, 16, 64, 0);
   TriggerSoundEffect(g, sound, 0);
@@ -81,7 +84,7 @@ uint32_t FighterKind47::HandleRush(Guest g, GuestAddr fighter) {
   if (CurrentAnimationFrame(g, fighter) == 3 || SlotByte(g, fighter, kind_slot::kCheckLanding)) {
     MoveForward(g, fighter, g.ref<Fighter>(fighter).object.body.velocity[0]);
     BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-    b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(b.velocity[1].get()));
+    b.position[1] = AddW(b.position[1], b.velocity[1]);
     if (b.position[1] >= int32_t(b.familyWord.get())) {
       b.position[1] = int32_t(b.familyWord.get());
       Slot(g, fighter, kind_slot::kLandWithImpact, 4);
@@ -117,8 +120,8 @@ uint32_t FighterKind47::HandleFanShot(Guest g, GuestAddr fighter) {
       int32_t sx = n.scaleX, sy = n.scaleY;
       uint32_t dx = uint32_t(s * sx / 256) - Side(now) * uint32_t(sx) * k1;
       uint32_t dy = uint32_t(c * sy / 256) + uint32_t(sy) * k2;
-      int32_t x = int32_t(uint32_t(n.position[0].get()) + dx * 64u);
-      int32_t y = int32_t(uint32_t(n.position[1].get()) - dy * 64u);
+      int32_t x = AddW(n.position[0], MulW(dx, 64));
+      int32_t y = SubW(n.position[1], MulW(dy, 64));
       int32_t z = n.position[2], scale = n.scale;
       int32_t order = int32_t(n.drawLayer) + 1;
       TransformRecord& e = ResetBlock(g, fighter);
@@ -159,7 +162,7 @@ uint32_t FighterKind47::HandlePillarStrike(Guest g, GuestAddr fighter) {
     int32_t lane = RandomBelow(g, 3);
     Fighter& f = g.ref<Fighter>(fighter);
     BodyRecord& b = f.object.body;
-    b.velocity[0] = int32_t(uint32_t(b.position[0].get()) - Side(f) * uint32_t(r));
+    b.velocity[0] = SubW(b.position[0], MulW(Side(f), r));
     b.velocity[1] = b.position[1];
     b.velocity[2] = lane == 1 ? 0x600000 : lane == 2 ? 0xC00000 : 0;
     ClearAttackWords(f);
@@ -169,8 +172,7 @@ uint32_t FighterKind47::HandlePillarStrike(Guest g, GuestAddr fighter) {
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     int32_t tx = b.velocity[0], ty = b.velocity[1], tz = b.velocity[2], w = b.acceleration[1];
     for (int32_t o = 0; o < kHeight; o += kSegment) {
-      CreateEffectC50(g, tx, int32_t(uint32_t(ty) - uint32_t(o) + uint32_t(w)), tz, tx,
-                      int32_t(uint32_t(ty) - uint32_t(o) - uint32_t(w)), tz, 1, 4);
+      CreateEffectC50(g, tx, AddW(SubW(ty, o), w), tz, tx, SubW(SubW(ty, o), w), tz, 1, 4);
     }
   }
   Fighter& f = g.ref<Fighter>(fighter);
@@ -179,13 +181,13 @@ uint32_t FighterKind47::HandlePillarStrike(Guest g, GuestAddr fighter) {
   bool fast = GameRuleFlagActive(g);
   int32_t grow_until = fast ? 4 : 8, shrink_after = fast ? 8 : 16, strike_at = fast ? 8 : 16;
   uint32_t grow = fast ? 0x40000u : 0x20000u, shrink = fast ? 0x20000u : 0x10000u;
-  if (t < grow_until) b.acceleration[1] = int32_t(uint32_t(b.acceleration[1].get()) + grow);
-  if (t > shrink_after) b.acceleration[1] = int32_t(uint32_t(b.acceleration[1].get()) - shrink);
+  if (t < grow_until) b.acceleration[1] = AddW(b.acceleration[1], grow);
+  if (t > shrink_after) b.acceleration[1] = SubW(b.acceleration[1], shrink);
   if (t == strike_at) {
     int32_t tx = b.velocity[0], ty = b.velocity[1], tz = b.velocity[2];
     TransformRecord& e = ResetBlock(g, fighter);
     e.position[0] = tx;
-    e.position[1] = int32_t(uint32_t(ty) - uint32_t(kHeight));
+    e.position[1] = SubW(ty, kHeight);
     e.position[2] = tz;
     e.extent = 384;
     e.displayParam = 0;
@@ -203,7 +205,7 @@ uint32_t FighterKind47::HandleHopBack(Guest g, GuestAddr fighter) {
   if (CurrentAnimationFrame(g, fighter) == 2) {
     MoveForward(g, fighter, -kBack);
     BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-    b.position[1] = int32_t(uint32_t(b.position[1].get()) - kRise);
+    b.position[1] = SubW(b.position[1], kRise);
   }
   if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
     // The three work words after the action parameter (chosen: +176, +180, +184).
@@ -238,8 +240,8 @@ uint32_t FighterKind47::HandleSweepShot(Guest g, GuestAddr fighter) {
       e.velocity[1] = (-(c * 6144)) >> 8;
       e.extent = (3 * scale * 128) / 256;
       e.position[2] = z;
-      e.position[1] = int32_t(uint32_t(y) - sy * 8192u);
-      e.position[0] = int32_t(uint32_t(x) - side * sx * 9u * 1024u);
+      e.position[1] = SubW(y, MulW(sy, 8192));
+      e.position[0] = SubW(x, MulW(MulW(MulW(side, sx), 9), 1024));
       e.velocity[0] = left ? (-s * 6144) >> 8 : (s * 6144) >> 8;
       e.displayParam = 0;
       e.spriteParam = 0;
@@ -270,14 +272,14 @@ uint32_t FighterKind47::HandleFlight(Guest g, GuestAddr fighter) {
     BodyRecord& b = f.object.body;
     uint32_t input = f.input.pad.held;
     if ((input & 0x01) && b.velocity[1] > -kLimit) {
-      b.velocity[1] = int32_t(uint32_t(b.velocity[1].get()) - kSteer);
+      b.velocity[1] = SubW(b.velocity[1], kSteer);
     }
     if ((input & 0x02) && b.velocity[1] < kLimit) {
-      b.velocity[1] = int32_t(uint32_t(b.velocity[1].get()) + kSteer);
+      b.velocity[1] = AddW(b.velocity[1], kSteer);
     }
     MoveForward(g, fighter, b.velocity[0]);
     BodyRecord& m = g.ref<Fighter>(fighter).object.body;
-    m.position[1] = int32_t(uint32_t(m.position[1].get()) + uint32_t(m.velocity[1].get()));
+    m.position[1] = AddW(m.position[1], m.velocity[1]);
     if ((g.ref<Fighter>(fighter).object.actor.actionFlags & kContactBits) != 0) {
       Slot(g, fighter, kind_slot::kLandWithImpact, 3);
     }

@@ -11,6 +11,10 @@
 
 namespace qf::kind47 {
 
+using rex::ppc::AddW;
+using rex::ppc::MulW;
+using rex::ppc::SubW;
+
 // 2 x facing - 1: -1 facing right, +1 facing left (as a word for wrapping products).
 inline uint32_t Side(const BodyRecord& b) {
   return uint32_t(2 * int32_t(int8_t(b.facing)) - 1);
@@ -38,7 +42,7 @@ struct LaunchPoint {
 };
 inline LaunchPoint LaunchPointOf(const BodyRecord& b) {
   uint32_t d = uint32_t(int32_t(int8_t(b.facing)));
-  int32_t x = int32_t(uint32_t(b.position[0].get()) + 0xC00000u - 0x1800000u * d);
+  int32_t x = SubW(AddW(b.position[0], 0xC00000), MulW(0x1800000, d));
   int32_t lane = b.acceleration[0] == 1 ? 0x600000 : b.acceleration[0] == 2 ? 0xC00000 : 0;
   return {x, lane};
 }

@@ -23,6 +23,10 @@
 
 namespace qf {
 
+using rex::ppc::AddW;
+using rex::ppc::MulW;
+using rex::ppc::SubW;
+
 void MoveForward(Guest g, GuestAddr f, int32_t speed) {
   auto& x = g.ref<Fighter>(f).object.body.position[0];
   uint32_t v = uint32_t(x.get());
@@ -41,7 +45,7 @@ uint32_t DispatchKindCommand(Guest g, GuestAddr f, std::span<const CommandRoute>
   for (const CommandRoute& r : routes) {
     if (r.command == command) return uint8_t(Slot(g, f, r.slot));
   }
-  return rex::CallGuest<uint32_t>(g, Fighter::DispatchCommandAddress, f);
+  return Fighter::DispatchCommand(g, f);
 }
 
 void ConstructTimer(Guest g, GuestAddr member, GuestAddr variant) {
@@ -165,13 +169,13 @@ uint32_t RunKindJump(Guest g, GuestAddr fighter, int32_t still_frames) {
   if (f.object.actor.byte242 == 0 && CurrentAnimationFrame(g, fighter) > still_frames) {
     if (b.velocity[1] < 0) {
       int32_t vx = b.velocity[0];
-      b.velocity[0] = vx > 0 ? int32_t(uint32_t(vx) + uint32_t(b.acceleration[0].get())) : 0;
+      b.velocity[0] = vx > 0 ? AddW(vx, b.acceleration[0]) : 0;
       MoveForward(g, fighter, b.velocity[0]);
     } else {
       b.acceleration[1] = kFallGravity;
     }
-    b.velocity[1] = int32_t(uint32_t(b.velocity[1].get()) + uint32_t(b.acceleration[1].get()));
-    b.position[1] = int32_t(uint32_t(b.position[1].get()) + uint32_t(b.velocity[1].get()));
+    b.velocity[1] = AddW(b.velocity[1], b.acceleration[1]);
+    b.position[1] = AddW(b.position[1], b.velocity[1]);
     if (b.position[1] >= int32_t(b.familyWord.get()) &&
         SlotByte(g, fighter, kind_slot::kCheckLanding)) {
       Slot(g, fighter, kind_slot::kLand);
@@ -277,9 +281,9 @@ uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
         e.displayParam = 0;
         e.spriteParam = 0;
         uint32_t ox = uint32_t(sn * sx / 256) - uint32_t(dir) * uint32_t(sx) * row.ahead;
-        e.position[0] = int32_t(uint32_t(b.position[0].get()) + ox * 64u);
+        e.position[0] = AddW(b.position[0], MulW(ox, 64));
         uint32_t oy = uint32_t(sy) * row.up + uint32_t(cs * sy / 256);
-        e.position[1] = int32_t(uint32_t(b.position[1].get()) - oy * 64u);
+        e.position[1] = SubW(b.position[1], MulW(oy, 64));
         GuestAddr shot = CreateAttackObject01FromTemplate(g, fighter, block);
         if (shot) {
           TriggerSoundEffect(g, kShotSound, 0);

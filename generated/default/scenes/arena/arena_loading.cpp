@@ -26,6 +26,8 @@
 
 namespace qf {
 
+using rex::ppc::AddW;
+
 namespace {
 
 using Path = stl::LocalString<stl::String>;
@@ -187,7 +189,7 @@ void Scene9::PrepareResourceSet(Guest g, GuestAddr scene) {
     for (int32_t l = 1; l < int32_t(totals.size()); ++l) {
       if (totals[size_t(l)] < totals[size_t(lane)]) lane = l;
     }
-    totals[size_t(lane)] = int32_t(uint32_t(totals[size_t(lane)]) + size);
+    totals[size_t(lane)] = AddW(totals[size_t(lane)], size);
     if (lane == kMainThread) {
       stl::VectorAppendWord(g, scene + uint32_t(offsetof(Scene9, loadList)), uint32_t(kind));
     } else {

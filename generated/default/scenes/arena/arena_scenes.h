@@ -212,6 +212,10 @@ static_assert(offsetof(Scene9, fastForwardFrames) == 91476);
 static_assert(offsetof(Scene9, skipPrompt) == 91480);
 static_assert(offsetof(Scene9, sceneListeners) == 91704);
 static_assert(sizeof(Scene9) == Scene9::kSize);
+// The scene at `scene` through its view.
+inline Scene9& Scene9View(Guest g, GuestAddr scene) {
+  return g.ref<Scene9>(scene);
+}
 
 // Scene 9's class: the image's table (its destructor and update by address), its three start
 // hooks answered here.
@@ -369,15 +373,15 @@ struct SpawnGroupRow {
   int32_t kindCount;
 };
 inline constexpr auto kSpawnGroupRows = std::to_array<SpawnGroupRow>({
-    {1, 2, 4, 0x8200DE20, 5},
-    {3, 2, 4, 0x8200DE20, 5},
-    {5, 2, 4, 0x8200DE20, 5},
-    {7, 2, 4, 0x8200DE2C, 5},
-    {9, 2, 4, 0x8200DE2C, 5},
-    {11, 2, 4, 0x8200DE2C, 5},
-    {13, 4, 8, 0x8200DE38, 3},
-    {17, 4, 8, 0x8200DE40, 4},
-    {21, 1, 2, 0x8200DE48, 21},
+    {.firstSlot = 1, .slots = 2, .quota = 4, .kinds = 0x8200DE20, .kindCount = 5},
+    {.firstSlot = 3, .slots = 2, .quota = 4, .kinds = 0x8200DE20, .kindCount = 5},
+    {.firstSlot = 5, .slots = 2, .quota = 4, .kinds = 0x8200DE20, .kindCount = 5},
+    {.firstSlot = 7, .slots = 2, .quota = 4, .kinds = 0x8200DE2C, .kindCount = 5},
+    {.firstSlot = 9, .slots = 2, .quota = 4, .kinds = 0x8200DE2C, .kindCount = 5},
+    {.firstSlot = 11, .slots = 2, .quota = 4, .kinds = 0x8200DE2C, .kindCount = 5},
+    {.firstSlot = 13, .slots = 4, .quota = 8, .kinds = 0x8200DE38, .kindCount = 3},
+    {.firstSlot = 17, .slots = 4, .quota = 8, .kinds = 0x8200DE40, .kindCount = 4},
+    {.firstSlot = 21, .slots = 1, .quota = 2, .kinds = 0x8200DE48, .kindCount = 21},
 });
 static_assert(kSpawnGroupRows.size() == size_t(SpawnGroup::kGroups));
 // The groups own fighter slots 1 to 21 once each, in order.
@@ -499,6 +503,10 @@ static_assert(offsetof(Scene11, playlistIndex) == 94792);
 static_assert(offsetof(Scene11, trackTimer) == 94796);
 static_assert(offsetof(Scene11, spawnGroups) == 94812);
 static_assert(sizeof(Scene11) == Scene11::kSize);
+// The scene at `scene` through its view.
+inline Scene11& Scene11View(Guest g, GuestAddr scene) {
+  return g.ref<Scene11>(scene);
+}
 
 // Scene 11's class: the image's table (its destructor and update by address), its empty
 // PrepareStart answered here.
@@ -525,7 +533,8 @@ struct ArenaStartPoint {
   int32_t dx;
   int32_t z;
 };
-inline constexpr int32_t kGridNear = 80 << 16, kGridFar = 240 << 16, kGridDepth = 96 << 16;
+inline constexpr int32_t kGridNear = rex::ppc::Fixed16(80), kGridFar = rex::ppc::Fixed16(240),
+                         kGridDepth = rex::ppc::Fixed16(96);
 inline constexpr auto kArenaStartGrid = std::to_array<ArenaStartPoint>({
     {-kGridNear, 0},
     {kGridNear, 0},

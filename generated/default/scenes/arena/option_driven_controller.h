@@ -84,11 +84,13 @@ struct StanceRow {
   bool replace;
   bool extraUnlessStill;
 };
+// clang-format off
 inline constexpr auto kStanceRows = std::to_array<StanceRow>({
-    {0, 0, false, false},
-    {1, OptionDrivenController::kBitStance, false, false},
-    {2, OptionDrivenController::kBitStandStill, true, true},
+    {.stance = 0, .word1 = 0, .replace = false, .extraUnlessStill = false},
+    {.stance = 1, .word1 = OptionDrivenController::kBitStance, .replace = false, .extraUnlessStill = false},
+    {.stance = 2, .word1 = OptionDrivenController::kBitStandStill, .replace = true, .extraUnlessStill = true},
 });
+// clang-format on
 static_assert(kStanceRows.size() == 3);
 static_assert([] {
   for (size_t i = 0; i < kStanceRows.size(); ++i) {
@@ -107,13 +109,14 @@ struct ReactionAnswerRow {
   uint32_t word2;
   Side side;
 };
+// clang-format off
 inline constexpr auto kReactionAnswerRows = std::to_array<ReactionAnswerRow>({
-    {1, 0, OptionDrivenController::kBitAnswer, ReactionAnswerRow::kNoSide},
-    {2, 0, OptionDrivenController::kBitAnswer, ReactionAnswerRow::kFacingSide},
-    {3, 0, OptionDrivenController::kBitAnswer, ReactionAnswerRow::kOtherSide},
-    {4, OptionDrivenController::kBitExtra, OptionDrivenController::kBitExtra,
-     ReactionAnswerRow::kNoSide},
+    {.answer = 1, .word1 = 0, .word2 = OptionDrivenController::kBitAnswer, .side = ReactionAnswerRow::kNoSide},
+    {.answer = 2, .word1 = 0, .word2 = OptionDrivenController::kBitAnswer, .side = ReactionAnswerRow::kFacingSide},
+    {.answer = 3, .word1 = 0, .word2 = OptionDrivenController::kBitAnswer, .side = ReactionAnswerRow::kOtherSide},
+    {.answer = 4, .word1 = OptionDrivenController::kBitExtra, .word2 = OptionDrivenController::kBitExtra, .side = ReactionAnswerRow::kNoSide},
 });
+// clang-format on
 static_assert(kReactionAnswerRows.size() == kReactionChoices);
 static_assert([] {
   for (size_t i = 0; i < kReactionAnswerRows.size(); ++i) {

@@ -23,6 +23,8 @@
 
 namespace qf {
 
+using rex::ppc::AddW;
+
 namespace {
 
 constexpr int32_t kShuffleSwaps = 100;
@@ -76,8 +78,7 @@ void SpawnParticipantFighter(Guest g, GuestAddr /*scene*/) {
       r.team = team;
     }
     const ArenaStartPoint& p = kArenaStartGrid[o];
-    const GuestAddr f = SpawnFighter(g, rec, uint32_t(uint8_t(kind)), k,
-                                     int32_t(uint32_t(centre) + uint32_t(p.dx)), p.z);
+    const GuestAddr f = SpawnFighter(g, rec, uint32_t(uint8_t(kind)), k, AddW(centre, p.dx), p.z);
     if (!f) continue;  // nothing of this slot is written through an absent fighter
     {
       GameObject& o8 = g.ref<GameObject>(f);

@@ -32,10 +32,14 @@
 
 namespace qf {
 
+using rex::ppc::AddW;
+using rex::ppc::Fixed16;
+using rex::ppc::SubW;
+
 namespace {
 
 constexpr uint32_t kScreenFader = 1;
-constexpr int32_t kViewHalfWidth = 213 << 16;
+constexpr int32_t kViewHalfWidth = Fixed16(213);
 constexpr int32_t kViewCue = 664;
 constexpr int8_t kArenaMusic = 23, kRandomMusic = 24;
 constexpr int16_t kSetUpPhase = 3, kPlayPhase = 4, kLeavePhase = 6;
@@ -87,8 +91,8 @@ uint32_t Scene9::ApplySceneView(Guest g, GuestAddr scene) {
   PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
   const int32_t c = ArenaViewCentre(w.scrollLeft, w.scrollRight);
   w.centreX = c;
-  w.edgeLeft = int32_t(uint32_t(c) - uint32_t(kViewHalfWidth));
-  w.edgeRight = int32_t(uint32_t(c) + uint32_t(kViewHalfWidth));
+  w.edgeLeft = SubW(c, kViewHalfWidth);
+  w.edgeRight = AddW(c, kViewHalfWidth);
   return 0;
 }
 
@@ -214,8 +218,9 @@ void Scene10PlayerWatch::Update(Guest g, GuestAddr watch) {
   ActorRecord& a = g.ref<Fighter>(f).object.actor;
   if (g.ref<Fighter>(f).object.body.kind == kLauncherKind) {
     for (size_t i = 0; i < kFamiliars; ++i) {
-      const GuestAddr o = HandleGet(g, f + uint32_t(offsetof(GameObject, actor.handles) +
-                                                    sizeof(Handle) * (kFamiliarOwnerHandle + i)));
+      const GuestAddr o =
+          HandleGet(g, AddrOf(AddrOf(f, &GameObject::actor), &ActorRecord::handles) +
+                           uint32_t(sizeof(Handle) * (kFamiliarOwnerHandle + i)));
       if (o && g.ref<GameObject>(o).actor.command != 0) {
         Restart(w.restTimer, kRestFrames);
         break;

@@ -25,6 +25,9 @@
 
 namespace qf {
 
+using rex::ppc::AddW;
+using rex::ppc::SubW;
+
 namespace {
 
 constexpr uint32_t kScreenFader = 1;
@@ -33,9 +36,6 @@ constexpr int kMaxPasses = 10000;
 
 StateLatch& Phase(Guest g, GuestAddr scene) {
   return g.ref<GamePlayScene>(scene).phase;
-}
-Scene11& S(Guest g, GuestAddr scene) {
-  return g.ref<Scene11>(scene);
 }
 
 // EffectB23's creator among the family-B spawn rows (it reads no argument).
@@ -74,11 +74,11 @@ uint32_t Scene11::RunBuildPhase(Guest g, GuestAddr scene) {
     // them: an arena wider than about 10,900 px overflows 3 x its width.
     const ArenaRecord& r = g.ref<ArenaRecord>(arena);
     const int32_t left = r.leftLimit, right = r.rightLimit;
-    const int32_t middle = int32_t(uint32_t(left) + uint32_t(right)) / 2;
+    const int32_t middle = AddW(left, right) / 2;
     const int32_t half = int32_t(3u * (uint32_t(right) - uint32_t(left))) / 5 / 2;
     PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
-    w.scrollLeft = int32_t(uint32_t(middle) - uint32_t(half));
-    w.scrollRight = int32_t(uint32_t(middle) + uint32_t(half));
+    w.scrollLeft = SubW(middle, half);
+    w.scrollRight = AddW(middle, half);
     w.wallLeft = int32_t(w.scrollLeft);
     w.wallLeftActive = 1;
     w.wallRight = int32_t(w.scrollRight);
@@ -123,7 +123,7 @@ uint32_t Scene11::RunPlayPhase(Guest g, GuestAddr scene) {
 
 void Scene11::StepMusicPlaylist(Guest g, GuestAddr scene) {
   TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(Scene11, trackTimer)));
-  Scene11& s = S(g, scene);
+  Scene11& s = Scene11View(g, scene);
   if (s.trackTimer.count > 0) return;
   const stl::Vector list = s.playlist.vector;
   const uint32_t entries = (uint32_t(list.last) - uint32_t(list.first)) / 2;
@@ -140,7 +140,7 @@ void Scene11::StepMusicPlaylist(Guest g, GuestAddr scene) {
     RequestMusicTrack(g, track, 0);
     frames = int16_t(g.u16(kMusicTrackLengths + 2 * uint32_t(int32_t(track)))) - kTrackLead;
   }
-  Scene11& after = S(g, scene);
+  Scene11& after = Scene11View(g, scene);
   after.trackTimer.count = frames;
   after.trackTimer.total = frames;
   after.playlistIndex = uint32_t(after.playlistIndex) + 1;
@@ -151,15 +151,14 @@ void Scene11::SpawnPlayerFighter(Guest g, GuestAddr scene) {
   const GuestAddr f = SlotFighter(g, 0);
   if (!f) return;
   const PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
-  g.ref<Fighter>(f).object.body.position[0] =
-      int32_t(uint32_t(int32_t(w.scrollLeft)) + uint32_t(int32_t(w.scrollRight))) / 2;
+  g.ref<Fighter>(f).object.body.position[0] = AddW(w.scrollLeft, w.scrollRight) / 2;
   g.ref<Fighter>(f).input.memberIndex = int8_t(PlayerSetup::GetPad(g, GetPlayerSetup(g), 0));
 }
 
 void Scene11::Destruct(Guest g, GuestAddr scene) {
-  if (const GuestAddr storage = S(g, scene).playlist.vector.first) {
+  if (const GuestAddr storage = Scene11View(g, scene).playlist.vector.first) {
     crt::OperatorDelete(g, storage);
-    S(g, scene).playlist.vector = {};
+    Scene11View(g, scene).playlist.vector = {};
   }
   GraphicsObject::Destruct(g, scene + uint32_t(offsetof(Scene11, overlayQuad)));
   QuadSprite::Destruct(g, scene + uint32_t(offsetof(Scene11, sceneFader) + offsetof(Fader, quad)));

@@ -20,10 +20,6 @@ namespace {
 constexpr uint32_t kCoverLayer = 7;
 constexpr int32_t kCoverSortKey = -9;
 
-Scene11& S(Guest g, GuestAddr scene) {
-  return g.ref<Scene11>(scene);
-}
-
 // A group before its Init: the default countdown, state 0, every word 0.
 void ClearSpawnGroup(Guest g, GuestAddr group) {
   std::memset(g.host(group), 0, sizeof(SpawnGroup));
@@ -43,13 +39,13 @@ GuestAddr Scene11::Create(Guest g) {
 
 GuestAddr Scene11::Construct(Guest g, GuestAddr scene) {
   ConstructOnScene9(g, scene, sizeof(Scene11), kScene11Table);
-  S(g, scene).frameCounter = {};
+  Scene11View(g, scene).frameCounter = {};
   const GuestAddr cover = scene + uint32_t(offsetof(Scene11, sceneFader));
   FaderInit(g, cover);
   TimedCallbackSlot::Init(g, scene + uint32_t(offsetof(Scene11, gameOverHoldTimer)));
   GraphicsObjectQuad::Construct(g, scene + uint32_t(offsetof(Scene11, overlayQuad)));
   StateLatchInit(g, scene + uint32_t(offsetof(Scene11, streamState)), 0);
-  S(g, scene).playlist = {};
+  Scene11View(g, scene).playlist = {};
   TimedCallbackSlot::Init(g, scene + uint32_t(offsetof(Scene11, trackTimer)));
   for (uint32_t i = 0; i < uint32_t(SpawnGroup::kGroups); ++i) ClearSpawnGroup(g, GroupAt(scene, i));
 
@@ -61,7 +57,7 @@ GuestAddr Scene11::Construct(Guest g, GuestAddr scene) {
 
   SetUpGameOverPicture(g, scene + uint32_t(offsetof(Scene11, overlayQuad)));
 
-  Scene11& s = S(g, scene);
+  Scene11& s = Scene11View(g, scene);
   s.gameOverFlag = 0;
   s.opponentScaleCounter = 0;
   for (auto& words : s.arrays) {
@@ -71,7 +67,7 @@ GuestAddr Scene11::Construct(Guest g, GuestAddr scene) {
   for (uint32_t i = 0; i < uint32_t(SpawnGroup::kGroups); ++i) {
     SpawnGroup::Init(g, GroupAt(scene, i), scene, int32_t(i));
   }
-  S(g, scene).pendingFile = 0;
+  Scene11View(g, scene).pendingFile = 0;
   return scene;
 }
 
@@ -79,7 +75,7 @@ void Scene11::Draw(Guest g, GuestAddr scene) {
   if (g.ref<GamePlayScene>(scene).phase.current <= kBuildPhase) return;
   GamePlayScene::DrawScene(g, scene);
   FaderSubmitQuad(g, scene + uint32_t(offsetof(Scene11, sceneFader)));
-  if (!S(g, scene).gameOverFlag) return;
+  if (!Scene11View(g, scene).gameOverFlag) return;
   const GuestAddr picture = scene + uint32_t(offsetof(Scene11, overlayQuad));
   rex::CallVirtual<void>(g, picture, GraphicsObject::kSlotUpdateVertices);
   RegisterDrawable(g, picture);

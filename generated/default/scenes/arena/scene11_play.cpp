@@ -68,9 +68,6 @@ static_assert(PhaseRowsInOrder());
 StateLatch& Phase(Guest g, GuestAddr scene) {
   return g.ref<GamePlayScene>(scene).phase;
 }
-Scene11& S(Guest g, GuestAddr scene) {
-  return g.ref<Scene11>(scene);
-}
 uint32_t Request(Guest g, GuestAddr scene, int16_t phase) {
   Phase(g, scene).pending = phase;
   return 0;
@@ -88,7 +85,7 @@ void Restart(TimedCallbackSlot& t, int32_t frames) {
 }
 // The game-over picture's level: the alpha of its colour.
 void PictureLevel(Guest g, GuestAddr scene, float level) {
-  S(g, scene).overlayQuad.base.colourA[3] = level;
+  Scene11View(g, scene).overlayQuad.base.colourA[3] = level;
 }
 
 constexpr int32_t kShuffleSwaps = 100;
@@ -99,7 +96,7 @@ constexpr int32_t kMaxTracks = 10000;
 uint32_t Scene11::StartSceneMusic(Guest g, GuestAddr scene) {
   const GuestAddr list = scene + uint32_t(offsetof(Scene11, playlist));
   {
-    stl::Vector& v = S(g, scene).playlist.vector;
+    stl::Vector& v = Scene11View(g, scene).playlist.vector;
     v.last = uint32_t(v.first);
   }
   int32_t n = int32_t(g.u32(kMusicTrackCount));
@@ -111,9 +108,9 @@ uint32_t Scene11::StartSceneMusic(Guest g, GuestAddr scene) {
   for (int32_t i = 0; i < n; ++i) {
     if (!stl::VectorAppend(g, list, kMusicTrackIds + 2 * uint32_t(i), 2)) break;
   }
-  const stl::Vector v = S(g, scene).playlist.vector;
+  const stl::Vector v = Scene11View(g, scene).playlist.vector;
   const int32_t size = int32_t((uint32_t(v.last) - uint32_t(v.first)) / 2);
-  S(g, scene).playlistIndex = 0;
+  Scene11View(g, scene).playlistIndex = 0;
   if (size <= 0) return 0;  // no tracks: nothing to shuffle or request
   for (int32_t k = 0; k < kShuffleSwaps; ++k) {
     const int32_t a = RandomBelow(g, size);
@@ -135,8 +132,8 @@ uint32_t Scene11::StartSceneMusic(Guest g, GuestAddr scene) {
       first < kMusicTrackChoices
           ? int16_t(g.u16(kMusicTrackLengths + 2 * uint32_t(first))) - Scene11::kTrackLead
           : 0;
-  Restart(S(g, scene).trackTimer, frames);
-  S(g, scene).playlistIndex = 1;
+  Restart(Scene11View(g, scene).trackTimer, frames);
+  Scene11View(g, scene).playlistIndex = 1;
   return 0;
 }
 
@@ -177,7 +174,7 @@ uint32_t Scene11::PhaseGameOverFade(Guest g, GuestAddr scene) {
     FaderSetDrawLayer(g, cover, kCoverLayer);
     g.ref<Scene>(scene).exitCode = 2;
     Restart(g.ref<GamePlayScene>(scene).sceneTimer, kGameOverFrames);
-    S(g, scene).gameOverFlag = 1;
+    Scene11View(g, scene).gameOverFlag = 1;
     Hud::Hide(g, scene + uint32_t(offsetof(GamePlayScene, hud)), 0);
     GamePlayScene::SetTwelveEntryFlags(g, scene, 0);
   }
@@ -193,18 +190,18 @@ uint32_t Scene11::PhaseGameOverHold(Guest g, GuestAddr scene) {
   if (Phase(g, scene).changed) {
     SoundStopAll(g, 1);
     PictureLevel(g, scene, 1.0f);
-    Restart(S(g, scene).gameOverHoldTimer, kHoldFrames);
+    Restart(Scene11View(g, scene).gameOverHoldTimer, kHoldFrames);
     DisplayFlagsSetModeOne(g);
   } else {
-    if (S(g, scene).gameOverHoldTimer.count == kHoldSoundAt) {
+    if (Scene11View(g, scene).gameOverHoldTimer.count == kHoldSoundAt) {
       SetSoundCategoryLevelB(g, 0, 0, 1.0f);
       RequestSoundById(g, kHoldSound, 0);
     }
     if ((Scene9::GatherPlayerPadBits(g, scene) & kHoldButtons) != 0) {
-      Restart(S(g, scene).gameOverHoldTimer, 0);
+      Restart(Scene11View(g, scene).gameOverHoldTimer, 0);
     }
   }
-  if (S(g, scene).gameOverHoldTimer.count > 0) return 1;
+  if (Scene11View(g, scene).gameOverHoldTimer.count > 0) return 1;
   return Request(g, scene, kFadeOutPhase);
 }
 
@@ -212,7 +209,7 @@ uint32_t Scene11::PhaseExitFade(Guest g, GuestAddr scene) {
   if (Phase(g, scene).changed) {
     Hud::Hide(g, scene + uint32_t(offsetof(GamePlayScene, hud)), 0);
     int32_t frames = kLongFade;
-    if (S(g, scene).gameOverFlag) {
+    if (Scene11View(g, scene).gameOverFlag) {
       frames = kPictureFade;
     } else if (g.ref<Scene>(scene).exitCode == 2) {
       frames = kQuitFade;

@@ -51,14 +51,11 @@ class FilePath {
   GuestAddr data_ = 0;
 };
 
-Scene11& S(Guest g, GuestAddr scene) {
-  return g.ref<Scene11>(scene);
-}
 StateLatch& Stream(Guest g, GuestAddr scene) {
-  return S(g, scene).streamState;
+  return Scene11View(g, scene).streamState;
 }
 int32_t GroupKind(Guest g, GuestAddr scene, uint32_t i) {
-  return S(g, scene).spawnGroups[i].kind;
+  return Scene11View(g, scene).spawnGroups[i].kind;
 }
 bool InSet(Guest g, int32_t index) {
   const FilePath path(g, index);
@@ -86,14 +83,14 @@ bool StreamStep(Guest g, GuestAddr scene) {
   const StateLatch& st = Stream(g, scene);
   switch (st.current) {
     case Scene11::kStreamScan: {
-      S(g, scene).pendingFile = -1;
+      Scene11View(g, scene).pendingFile = -1;
       for (uint32_t i = 0; i < uint32_t(SpawnGroup::kGroups); ++i) {
         const int32_t kind = GroupKind(g, scene, i);
         if (kind < 0 || InSet(g, kind) || !InPack(g, kind)) continue;
-        S(g, scene).pendingFile = kind;
+        Scene11View(g, scene).pendingFile = kind;
         break;
       }
-      if (S(g, scene).pendingFile < 0) return true;
+      if (Scene11View(g, scene).pendingFile < 0) return true;
       Stream(g, scene).pending = Scene11::kStreamPause;
       return false;
     }
@@ -120,12 +117,12 @@ bool StreamStep(Guest g, GuestAddr scene) {
           if (ResourceSet::MainFileNameEquals(g, pack, path.data())) SetFlagByteOfOwner(g, pack, 0);
         }
         ResourceSet::Clear(g, pack);
-        Scene11::RequestResourceFileByIndex(g, scene, S(g, scene).pendingFile);
+        Scene11::RequestResourceFileByIndex(g, scene, Scene11View(g, scene).pendingFile);
         NamedBufferCacheClearBusy(g);
         return true;
       }
       if (!NamedBufferCacheAllLoaded(g)) return true;
-      if (const int32_t index = S(g, scene).pendingFile; index >= 0) {
+      if (const int32_t index = Scene11View(g, scene).pendingFile; index >= 0) {
         const FilePath path(g, index);
         ResourceSet::AddCachedFile(g, pack, path.data());
       }

@@ -62,25 +62,26 @@ constexpr uint32_t kDefaultExitCode = 3;
 // The arena file's folder by display mode and its extension (texts pooled with the stage's).
 constexpr uint32_t kFolderMode1Length = 6, kFolderLength = 3, kExtensionLength = 4;
 
-constexpr int32_t Fixed(int32_t whole) {
-  return int32_t(uint32_t(whole) << 16);
-}
-constexpr int32_t kViewMargin = Fixed(220);
-constexpr int32_t kRowDepth = Fixed(24);
-constexpr int32_t kSecondGroupDepth = Fixed(96), kThirdGroupDepth = Fixed(192);
-constexpr int32_t kMarkerX = Fixed(92), kMarkerY = Fixed(240), kMarkerStepY = Fixed(36);
+using rex::ppc::AddW;
+using rex::ppc::Fixed16;
+
+constexpr int32_t kViewMargin = Fixed16(220);
+constexpr int32_t kRowDepth = Fixed16(24);
+constexpr int32_t kSecondGroupDepth = Fixed16(96), kThirdGroupDepth = Fixed16(192);
+constexpr int32_t kMarkerX = Fixed16(92), kMarkerY = Fixed16(240), kMarkerStepY = Fixed16(36);
 constexpr int16_t kMarkerOrderStep = 4;
 
 // The column offsets of a row of four, and of a front row of one, two or three top winners.
-constexpr std::array<int32_t, 4> kColumnOffsets = {Fixed(-55), Fixed(55), Fixed(-165), Fixed(165)};
+constexpr std::array<int32_t, 4> kColumnOffsets = {Fixed16(-55), Fixed16(55), Fixed16(-165),
+                                                   Fixed16(165)};
 struct FrontRowOffsets {
   uint32_t winners;
   std::array<int32_t, 3> offsets;
 };
 constexpr auto kFrontRows = std::to_array<FrontRowOffsets>({
     {1, {0, 0, 0}},
-    {2, {Fixed(-55), Fixed(55), Fixed(55)}},
-    {3, {0, Fixed(-110), Fixed(110)}},
+    {2, {Fixed16(-55), Fixed16(55), Fixed16(55)}},
+    {3, {0, Fixed16(-110), Fixed16(110)}},
 });
 constexpr uint32_t kColumns = uint32_t(kColumnOffsets.size());
 
@@ -88,11 +89,8 @@ constexpr uint32_t kColumns = uint32_t(kColumnOffsets.size());
 constexpr int16_t kWalkCheck = 0, kWalkStand = 1, kWalkGo = 2, kWalkArrive = 3, kWalkTurn = 4,
                   kWalkSettle = 5, kWalkDone = 6;
 
-Scene9& S(Guest g, GuestAddr scene) {
-  return g.ref<Scene9>(scene);
-}
 StateLatch& Phase(Guest g, GuestAddr scene) {
-  return S(g, scene).base.phase;
+  return Scene9View(g, scene).base.phase;
 }
 ActorRecord& Actor(Guest g, GuestAddr f) {
   return g.ref<Fighter>(f).object.actor;
@@ -146,7 +144,7 @@ void FreeVector(Guest g, GuestAddr vector) {
 
 // The Hud's result 3 (2) leaves with exit code 2 (3) through the fade-out.
 bool LeftThroughHud(Guest g, GuestAddr scene) {
-  Scene9& s = S(g, scene);
+  Scene9& s = Scene9View(g, scene);
   const uint32_t result = s.base.hud.result;
   if (result != 2 && result != 3) return false;
   s.base.base.exitCode = result == 3 ? 2 : 3;
@@ -174,7 +172,7 @@ void RankStandings(Guest g, GuestAddr scene, bool score) {
     if (!f) continue;
     const ActorRecord& a = Actor(g, f);
     const int32_t value = score ? int32_t(a.score) : int32_t(int16_t(a.gaugeA));
-    const int32_t fall = score ? -1 : int32_t(S(g, scene).eliminationTime[k]);
+    const int32_t fall = score ? -1 : int32_t(Scene9View(g, scene).eliminationTime[k]);
     list.push_back({-1, int32_t(k), value, fall});
   }
   std::stable_sort(list.begin(), list.end(), [&](const Standing& a, const Standing& b) {
@@ -191,7 +189,7 @@ void RankStandings(Guest g, GuestAddr scene, bool score) {
                 : p.fallTime < c.fallTime || (p.fallTime == c.fallTime && p.value > c.value);
       list[i].rank = worse ? int32_t(i) : p.rank;
     }
-    S(g, scene).standings[i] = ToGuest(list[i]);
+    Scene9View(g, scene).standings[i] = ToGuest(list[i]);
   }
 }
 
@@ -222,7 +220,7 @@ void PrepareFighters(Guest g, GuestAddr scene, bool score) {
       if (ActionOf(g, f) == kDownAction) FighterRecover(g, f);
     }
     const int32_t x = g.ref<Fighter>(f).object.body.position[0];
-    Scene9& s = S(g, scene);
+    Scene9& s = Scene9View(g, scene);
     s.formationCentreX = first ? x : int32_t((int64_t(int32_t(s.formationCentreX)) + x) / 2);
     first = false;
   }
@@ -236,12 +234,12 @@ void ChooseTopWinners(Guest g, GuestAddr scene, bool score) {
     if (!f || !OnWinningTeam(g, scene, f)) continue;
     const ActorRecord& a = Actor(g, f);
     const int32_t key = score ? int32_t(a.score) : int32_t(int16_t(a.gaugeA));
-    if (key < int32_t(S(g, scene).bestKey)) continue;
+    if (key < int32_t(Scene9View(g, scene).bestKey)) continue;
     if (!VectorHolds(g, top, k)) Append(g, top, k, "top winners");
-    S(g, scene).winnerKind = g.ref<Fighter>(f).object.body.kind;
+    Scene9View(g, scene).winnerKind = g.ref<Fighter>(f).object.body.kind;
   }
   const PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
-  Scene9& s = S(g, scene);
+  Scene9& s = Scene9View(g, scene);
   const int64_t right = int64_t(int32_t(w.scrollRight)) - kViewMargin;
   const int64_t left = int64_t(int32_t(w.scrollLeft)) + kViewMargin;
   const int64_t centre = int32_t(s.formationCentreX);
@@ -258,9 +256,9 @@ void PlaceGroup(Guest g, GuestAddr scene, const std::vector<uint32_t>& slots, in
   uint32_t column = 0;
   for (uint32_t k : slots) {
     if (k >= kParticipantSlots || !SlotFighter(g, k)) continue;
-    Scene9& s = S(g, scene);
+    Scene9& s = Scene9View(g, scene);
     const int32_t offset = offsets ? offsets[column] : kColumnOffsets[column];
-    s.targetX[k] = int32_t(uint32_t(int32_t(s.formationCentreX)) + uint32_t(offset));
+    s.targetX[k] = AddW(s.formationCentreX, offset);
     s.targetZ[k] = z;
     if (++column == kColumns) {
       column = 0;
@@ -302,7 +300,7 @@ void BeginStandings(Guest g, GuestAddr scene) {
   ChooseTopWinners(g, scene, score);
   PlaceFormation(g, scene, score);
   const PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
-  Scene9& s = S(g, scene);
+  Scene9& s = Scene9View(g, scene);
   s.blendStartX = int32_t(w.centreX);
   s.blendActive = 1;
   s.walksActive = 1;
@@ -327,7 +325,7 @@ bool StepWalk(Guest g, GuestAddr scene, uint32_t k, bool score) {
   switch (state) {
     case kWalkCheck: {
       const bool winner = OnWinningTeam(g, scene, f);
-      if (!winner && int32_t(S(g, scene).matchClock.count) > 0) return go(kWalkDone);
+      if (!winner && int32_t(Scene9View(g, scene).matchClock.count) > 0) return go(kWalkDone);
       if (score || int16_t(Actor(g, f).gaugeA) >= 0) return go(kWalkStand);
       return go(kWalkDone);
     }
@@ -336,13 +334,14 @@ bool StepWalk(Guest g, GuestAddr scene, uint32_t k, bool score) {
       if (ActionOf(g, f) == kDownAction) FighterRecover(g, f);
       return ActionOf(g, f) == kNeutralAction ? go(kWalkGo) : false;
     case kWalkGo:
-      return FighterWalkToward(g, f, S(g, scene).targetX[k], S(g, scene).targetZ[k]) == 0
+      return FighterWalkToward(g, f, Scene9View(g, scene).targetX[k],
+                               Scene9View(g, scene).targetZ[k]) == 0
                  ? go(kWalkArrive)
                  : false;
     case kWalkArrive:
       return ActionOf(g, f) == kNeutralAction ? go(kWalkTurn) : false;
     case kWalkTurn:
-      FighterTurnToX(g, f, S(g, scene).formationCentreX);
+      FighterTurnToX(g, f, Scene9View(g, scene).formationCentreX);
       return go(kWalkSettle);
     case kWalkSettle:
       return ActionOf(g, f) == kNeutralAction ? go(kWalkDone) : false;
@@ -355,7 +354,7 @@ bool StepWalk(Guest g, GuestAddr scene, uint32_t k, bool score) {
 }
 
 bool AllWalksDone(Guest g, GuestAddr scene) {
-  for (const StateLatch& w : S(g, scene).walkStates) {
+  for (const StateLatch& w : Scene9View(g, scene).walkStates) {
     if (!w.spare) return false;
   }
   return true;
@@ -382,17 +381,17 @@ void BeginVictory(Guest g, GuestAddr scene) {
       StartPose(g, f, kDefeatAction);
     }
   }
-  Scene9& s = S(g, scene);
+  Scene9& s = Scene9View(g, scene);
   const int32_t countdown = s.fastForwardUsed ? kFastForwardVictoryCountdown : kVictoryCountdown;
   s.base.sceneTimer.count = countdown;
   s.base.sceneTimer.total = countdown;
   const size_t top = VectorWords(g, Member(scene, offsetof(Scene9, topWinners))).size();
   if (top < 2) {
     const GuestAddr window = Member(scene, offsetof(Scene9, messageWindow));
-    const uint32_t id =
-        4 * uint32_t(S(g, scene).winnerKind) + (winners < 2 ? 1 : 3) + uint32_t(RandomBelow(g, 2));
+    const uint32_t id = 4 * uint32_t(Scene9View(g, scene).winnerKind) + (winners < 2 ? 1 : 3) +
+                        uint32_t(RandomBelow(g, 2));
     MessageWindow::PushMessage(g, window, id);
-    Scene9& after = S(g, scene);
+    Scene9& after = Scene9View(g, scene);
     if (after.fastForwardUsed) {
       g.ref<MessageWindow>(window).inputEnabled = 0;
       g.ref<MessageWindow>(window).holdPage = 1;
@@ -409,7 +408,7 @@ void BeginVictory(Guest g, GuestAddr scene) {
   r.position[1] = kMarkerY;
   r.halves108[3] = 0;
   for (uint32_t i = 0; i < kParticipantSlots; ++i) {
-    const StandingsRecord st = S(g, scene).standings[i];
+    const StandingsRecord st = Scene9View(g, scene).standings[i];
     const int32_t slot = st.slot;
     if (slot < 0) break;
     const GuestAddr f = slot < int32_t(kParticipantSlots) ? SlotFighter(g, uint32_t(slot)) : 0;
@@ -420,7 +419,7 @@ void BeginVictory(Guest g, GuestAddr scene) {
     now.halves108[3] = int16_t(int16_t(now.halves108[3]) + kMarkerOrderStep);
     now.position[1] = int32_t(now.position[1]) + kMarkerStepY;
   }
-  Scene9& s2 = S(g, scene);
+  Scene9& s2 = Scene9View(g, scene);
   s2.blendActive = 0;
   s2.walksActive = 0;
   PlayMusicTrack(g, kVictoryTrack, 0);
@@ -431,8 +430,8 @@ void BeginVictory(Guest g, GuestAddr scene) {
 // --- Rules of every step ------------------------------------------------------------------------
 
 void Scene9::TrackSurvivors(Guest g, GuestAddr scene) {
-  if (ScoreRules(g) || int32_t(S(g, scene).matchClock.count) <= 0) return;
-  S(g, scene).bestKey = 0;
+  if (ScoreRules(g) || int32_t(Scene9View(g, scene).matchClock.count) <= 0) return;
+  Scene9View(g, scene).bestKey = 0;
   const GuestAddr teams = Member(scene, offsetof(Scene9, teamList));
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
     const GuestAddr f = UsedSlotFighter(g, k);
@@ -441,11 +440,11 @@ void Scene9::TrackSurvivors(Guest g, GuestAddr scene) {
     if (!g.ref<Fighter>(f).down && !IsTeamListed(g, scene, team)) {
       ClearVector(g, teams);
       Append(g, teams, team, "team list");
-      S(g, scene).aliveSides = int32_t(S(g, scene).aliveSides) + 1;
+      Scene9View(g, scene).aliveSides = int32_t(Scene9View(g, scene).aliveSides) + 1;
     }
     if (int16_t(Actor(g, f).gaugeA) >= 0) continue;
     Actor(g, f).gaugeA = -1;
-    Scene9& s = S(g, scene);
+    Scene9& s = Scene9View(g, scene);
     if (int32_t(s.eliminationTime[k]) < 0) s.eliminationTime[k] = int32_t(s.matchClock.count);
     if (ActionOf(g, f) != kFallenAction) continue;
     BeginAction(g, f);
@@ -460,7 +459,7 @@ void Scene9::ScoreModeStep(Guest g, GuestAddr scene) {
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
     const GuestAddr f = UsedSlotFighter(g, k);
     if (!f) continue;
-    S(g, scene).aliveSides = int32_t(S(g, scene).aliveSides) + 1;
+    Scene9View(g, scene).aliveSides = int32_t(Scene9View(g, scene).aliveSides) + 1;
     if (ActionOf(g, f) != kFallenAction) continue;
     ActorRecord& a = Actor(g, f);
     a.gaugeA = int16_t(a.gaugeAMax);
@@ -492,9 +491,10 @@ uint32_t Scene9::PhaseStandings(Guest g, GuestAddr scene) {
   if (Phase(g, scene).changed) BeginStandings(g, scene);
   if (LeftThroughHud(g, scene)) return 0;
   const bool waiting = HandleGet(g, Member(scene, offsetof(Scene9, phaseEffect))) != 0 ||
-                       !AllWalksDone(g, scene) || int32_t(S(g, scene).base.sceneTimer.count) > 0;
+                       !AllWalksDone(g, scene) ||
+                       int32_t(Scene9View(g, scene).base.sceneTimer.count) > 0;
   if (waiting) {
-    Scene9& s = S(g, scene);
+    Scene9& s = Scene9View(g, scene);
     s.standingsFrames = uint32_t(s.standingsFrames) + 1;
     if (uint32_t(s.standingsFrames) <= kStandingsFrameLimit) return 1;
   }
@@ -535,20 +535,21 @@ uint32_t Scene9::PhaseVictory(Guest g, GuestAddr scene) {
   const GuestAddr window = Member(scene, offsetof(Scene9, messageWindow));
   const size_t top = VectorWords(g, Member(scene, offsetof(Scene9, topWinners))).size();
   if (top < 2) {
-    if (int32_t(S(g, scene).base.sceneTimer.count) > 0 && !MessageWindow::IsIdle(g, window)) {
+    if (int32_t(Scene9View(g, scene).base.sceneTimer.count) > 0 &&
+        !MessageWindow::IsIdle(g, window)) {
       return 1;
     }
     g.ref<MessageWindow>(window).inputEnabled = 1;
     g.ref<MessageWindow>(window).advanceRequested = 1;
-    S(g, scene).overlayFadeOut = 1;
+    Scene9View(g, scene).overlayFadeOut = 1;
     Phase(g, scene).pending = kFadeOutPhase;
     return 0;
   }
   bool leave = false;
-  if (!S(g, scene).fastForwardUsed && (GatherPlayerPadBits(g, scene) & kLeaveButtons)) {
+  if (!Scene9View(g, scene).fastForwardUsed && (GatherPlayerPadBits(g, scene) & kLeaveButtons)) {
     leave = true;
   }
-  if (int32_t(S(g, scene).base.sceneTimer.count) <= 0) leave = true;
+  if (int32_t(Scene9View(g, scene).base.sceneTimer.count) <= 0) leave = true;
   if (!leave) return 1;
   Phase(g, scene).pending = kFadeOutPhase;
   return 0;
@@ -571,7 +572,7 @@ uint32_t Scene9::PhaseFinish(Guest g, GuestAddr scene) {
 // --- Teardown and file path ---------------------------------------------------------------------
 
 void Scene9::Destruct(Guest g, GuestAddr scene) {
-  S(g, scene).base.base.base.vtable = kScene9Table;
+  Scene9View(g, scene).base.base.base.vtable = kScene9Table;
   PlayerSetup::RestorePads(g, GetPlayerSetup(g));
   for (uint32_t k = kParticipantSlots; k-- > 0;) {
     InputListener::Destruct(

@@ -103,11 +103,8 @@ static_assert(PhasesInOrder());
 constexpr size_t kEffectB24Row = family_b::SpawnerRowOf(&family_b::ConstructB24);
 static_assert(kEffectB24Row < std::size(family_b::kSpawners));
 
-Scene9& S(Guest g, GuestAddr scene) {
-  return g.ref<Scene9>(scene);
-}
 StateLatch& Phase(Guest g, GuestAddr scene) {
-  return S(g, scene).base.phase;
+  return Scene9View(g, scene).base.phase;
 }
 void RequestNext(Guest g, GuestAddr scene) {
   Phase(g, scene).pending = int16_t(Phase(g, scene).current + 1);
@@ -128,7 +125,7 @@ void WatchSession(Guest g, GuestAddr scene) {
     lost = state == 0 || state == 3;
   }
   if (!lost) return;
-  S(g, scene).base.base.exitCode = kSessionLost;
+  Scene9View(g, scene).base.base.exitCode = kSessionLost;
   if (!SessionGoAhead(g)) return;  // asked again next frame
   Phase(g, scene).pending = kFadeOutPhase;
   if (SessionServiceIsState6(g)) ResetSessionMembership(g);
@@ -138,7 +135,7 @@ void WatchSession(Guest g, GuestAddr scene) {
 
 int32_t FastForwardStepCount(Guest g, GuestAddr scene) {
   if (!GameStateView(g).effectsMuted) return 1;
-  Scene9& s = S(g, scene);
+  Scene9& s = Scene9View(g, scene);
   uint32_t f = uint32_t(s.fastForwardFrames) + 1;
   if (f >= kFastForwardHeld) f = kFastForwardHeld;
   s.fastForwardFrames = f;
@@ -156,13 +153,13 @@ void ToggleFastForward(Guest g, GuestAddr scene) {
   if (online && gs.effectsMuted) return;  // online it can be switched on, not off
   gs.effectsMuted = gs.effectsMuted ? 0 : 1;
   if (!gs.effectsMuted) return;
-  S(g, scene).fastForwardFrames = 0;
+  Scene9View(g, scene).fastForwardFrames = 0;
   if (online) ResetSessionMembership(g);
 }
 
 // The camera follows the formation centre and the music fades as the scene timer runs down.
 void StepResultBlend(Guest g, GuestAddr scene) {
-  Scene9& s = S(g, scene);
+  Scene9& s = Scene9View(g, scene);
   const TimedCallbackSlot& t = s.base.sceneTimer;
   const float c48 = g.f32(addr::kCoordLow), c44 = g.f32(addr::kCoordHigh);
   const int32_t total = t.total;
@@ -180,7 +177,7 @@ rex::be<float>& OverlayLevel(Scene9& s) {
 
 // Out, or up towards its rest, by the image's ramp factor and step.
 void StepOverlayFade(Guest g, GuestAddr scene) {
-  Scene9& s = S(g, scene);
+  Scene9& s = Scene9View(g, scene);
   if (!s.overlayFadeOut && !s.overlayFadeIn) return;
   const float k = g.f32(addr::kFloat8200F544);
   const float level = OverlayLevel(s);
@@ -206,7 +203,7 @@ void SetUpOverlay(Guest g, GuestAddr scene) {
   g.set_f32(colour + 12, c48);
   QuadSpriteB::SetTopColour(g, quad, colour);
   QuadSpriteB::SetBottomColour(g, quad, colour);
-  Scene9& s = S(g, scene);
+  Scene9& s = Scene9View(g, scene);
   OverlayLevel(s) = c48;
   s.overlayVisible = 0;
 }
@@ -229,8 +226,8 @@ uint32_t Scene9::RunState(Guest g, GuestAddr scene) {
 }
 
 void Scene9::RunSimulationStep(Guest g, GuestAddr scene) {
-  if (S(g, scene).matchClock.count > 0) {
-    Scene9& s = S(g, scene);
+  if (Scene9View(g, scene).matchClock.count > 0) {
+    Scene9& s = Scene9View(g, scene);
     s.aliveSides = 0;
     s.teamList.vector.last = uint32_t(s.teamList.vector.first);
   }
@@ -238,14 +235,14 @@ void Scene9::RunSimulationStep(Guest g, GuestAddr scene) {
   ScoreModeStep(g, scene);
   ObjectRegistry::UpdatePass(g);
   MessageWindow::Update(g, scene + uint32_t(offsetof(Scene9, messageWindow)));
-  if (S(g, scene).walksActive) StepResultWalks(g, scene);
+  if (Scene9View(g, scene).walksActive) StepResultWalks(g, scene);
   GamePlayScene::RunWorldPasses(g, scene);
-  if (S(g, scene).blendActive) StepResultBlend(g, scene);
+  if (Scene9View(g, scene).blendActive) StepResultBlend(g, scene);
   StepOverlayFade(g, scene);
   TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(GamePlayScene, sceneTimer)));
   if (GameStateView(g).stageEvent == 0) {
     TimedCallbackSlot::Invoke(g, scene + uint32_t(offsetof(Scene9, matchClock)));
-    GameStateView(g).arenaClock = uint32_t(int32_t(S(g, scene).matchClock.count));
+    GameStateView(g).arenaClock = uint32_t(int32_t(Scene9View(g, scene).matchClock.count));
   }
 }
 
@@ -263,9 +260,9 @@ void Scene9::Update(Guest g, GuestAddr scene) {
   const int32_t steps = FastForwardStepCount(g, scene);
   for (int32_t i = 0; i < steps; ++i) {
     RunSimulationStep(g, scene);
-    if (GameStateView(g).stageEvent == 0 && S(g, scene).matchClock.count > 0) continue;
+    if (GameStateView(g).stageEvent == 0 && Scene9View(g, scene).matchClock.count > 0) continue;
     GameState& gs = GameStateView(g);
-    if (gs.effectsMuted == 1) S(g, scene).fastForwardUsed = 1;
+    if (gs.effectsMuted == 1) Scene9View(g, scene).fastForwardUsed = 1;
     gs.effectsMuted = 0;
     break;
   }
@@ -311,7 +308,7 @@ uint32_t Scene9::PhaseSetUpStage(Guest g, GuestAddr scene) {
 
   const int32_t length = int32_t(MapRecordByte5ThroughTable(g, GameStateProfile())) * kMatchMinute;
   GameStateView(g).arenaClock = uint32_t(length);
-  TimedCallbackSlot& clock = S(g, scene).matchClock;
+  TimedCallbackSlot& clock = Scene9View(g, scene).matchClock;
   clock.count = length;
   clock.total = length;
 

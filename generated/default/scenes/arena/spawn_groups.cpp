@@ -25,6 +25,9 @@
 
 namespace qf {
 
+using rex::ppc::AddW;
+using rex::ppc::SubW;
+
 namespace {
 
 constexpr int kMaxPasses = 10000;
@@ -191,8 +194,7 @@ void Scene11::SpawnEnemyFighter(Guest g, GuestAddr scene, int32_t kind, int32_t 
   const bool even = (slot & 1) == 0;
   const bool from_right = even ? player_facing != 0 : player_facing == 0;
   const PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
-  const int32_t x = from_right ? int32_t(uint32_t(int32_t(w.edgeRight)) + kEdgeMargin)
-                               : int32_t(uint32_t(int32_t(w.edgeLeft)) - kEdgeMargin);
+  const int32_t x = from_right ? AddW(w.edgeRight, kEdgeMargin) : SubW(w.edgeLeft, kEdgeMargin);
   const int32_t pick = RandomBelow(g, int32_t(kDepths.size()));
   const int32_t depth = pick >= 0 && pick < int32_t(kDepths.size()) ? kDepths[size_t(pick)] : 0;
   const GuestAddr f = SpawnFighter(g, rec, uint32_t(kind), uint32_t(slot), x, depth);

@@ -17,6 +17,7 @@
 namespace qf {
 
 using rex::ppc::AddS;
+using rex::ppc::Fixed16Whole;
 using rex::ppc::MulS;
 using rex::ppc::SubW;
 
@@ -75,11 +76,6 @@ class Lines {
   float y_, height_, full_, fixed_;
 };
 
-// The whole-unit part of a 16.16 value (rounded down).
-constexpr int32_t Units(int32_t fixed) {
-  return fixed >> 16;
-}
-
 }  // namespace
 
 void GamePlayScene::DrawDiagnostics(Guest g, GuestAddr scene) {
@@ -96,13 +92,13 @@ void GamePlayScene::DrawDiagnostics(Guest g, GuestAddr scene) {
     const int32_t a = w.scrollLeft, b = w.scrollRight;
     lines.Heading(kViewHeading);
     lines.Print(kCameraFloats, lines.Float(x), lines.Float(y), lines.Float(z));
-    lines.Print(kCameraUnits, Units(x), Units(y), Units(z));
-    const int32_t scrolled = Units(SubW(scroll, mark));
+    lines.Print(kCameraUnits, Fixed16Whole(x), Fixed16Whole(y), Fixed16Whole(z));
+    const int32_t scrolled = Fixed16Whole(SubW(scroll, mark));
     lines.Print(kScrollFloats, lines.Float(mark), lines.Float(scroll), scrolled);
-    lines.Print(kScrollUnits, Units(mark), Units(scroll), scrolled);
-    const int32_t apart = Units(SubW(b, a));
+    lines.Print(kScrollUnits, Fixed16Whole(mark), Fixed16Whole(scroll), scrolled);
+    const int32_t apart = Fixed16Whole(SubW(b, a));
     lines.Print(kScriptFloats, lines.Float(a), lines.Float(b), apart);
-    lines.Print(kScriptUnits, Units(a), Units(b), apart);
+    lines.Print(kScriptUnits, Fixed16Whole(a), Fixed16Whole(b), apart);
     lines.Print(kScriptHalves, int32_t(int16_t(w.depthMax.get())),
                 int32_t(int16_t(w.depthMin.get())));
     lines.Heading(kEntriesHeading);

@@ -23,6 +23,7 @@ namespace {
 
 using rex::ppc::AbsW;
 using rex::ppc::AddS;
+using rex::ppc::Fixed16Whole;
 using rex::ppc::MulS;
 using rex::ppc::SubW;
 
@@ -72,7 +73,8 @@ void PrintDistance(Guest g, Lines& lines, GuestAddr a, GuestAddr b) {
   for (uint32_t k = 0; k < 3; ++k) d[k] = AbsW(SubW(p.position[k], q.position[k]));
   White(g);
   lines.Print(kDebugDistanceRawFormat, d[0], d[1], d[2]);
-  lines.Print(kDebugDistanceUnitsFormat, d[0] >> 16, d[1] >> 16, d[2] >> 16);
+  lines.Print(kDebugDistanceUnitsFormat, Fixed16Whole(d[0]), Fixed16Whole(d[1]),
+              Fixed16Whole(d[2]));
   lines.Skip();
 }
 

@@ -23,6 +23,7 @@ using rex::ppc::AddS;
 using rex::ppc::AddW;
 using rex::ppc::DivS;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::FmaddS;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
@@ -30,14 +31,9 @@ using rex::ppc::SubW;
 
 namespace {
 
-constexpr int32_t kUnit = 65536;  // one whole unit in 16.16
+constexpr int32_t kUnit = Fixed16(1);  // one whole unit in 16.16
 // The ground's rows start this many units behind the strip start depth for the texture span.
 constexpr int32_t kStripSpanDepth = 256 * kUnit;
-
-// Whole units to 16.16; the multiplication wraps as the guest's shift does.
-constexpr int32_t Fixed(int32_t units) {
-  return int32_t(uint32_t(units) << 16);
-}
 
 // Layer `layer`'s depth in whole units: its record's, or without one ScaleRecord's depth of
 // layers 1 and 2 (the ground, which has no such depth, at 0).
@@ -91,9 +87,9 @@ void LayerProjection::Compute(Guest g, GuestAddr projection) {
   auto& p = g.ref<LayerProjection>(projection);
   const float full = g.f32(addr::kCoordHigh);
   for (uint32_t k = 0; k < GamePlayScene::kLayers; ++k) {
-    const int32_t z = Fixed(LayerDepth(g, p, scale, k));
+    const int32_t z = Fixed16(LayerDepth(g, p, scale, k));
     const float s = RecordValueRatio(g, scale_record, kUnit, z);
-    const float sc = RecordValueRatio(g, scale_record, kUnit, SubW(z, Fixed(scale.viewZ)));
+    const float sc = RecordValueRatio(g, scale_record, kUnit, SubW(z, Fixed16(scale.viewZ)));
     const float x = AddS(RecordValueRatio(g, scale_record, work.centreX, z), kViewCentreX);
     const int32_t height = SubW(0, AddW(work.heightY, Shake(g)));
     const float y =
@@ -127,10 +123,10 @@ void LayerProjection::BuildGroundStrips(Guest g, GuestAddr projection, GuestAddr
   const int32_t camera_z = work.depthZ;
   const int32_t height = SubW(0, AddW(work.heightY, Shake(g)));
   const auto ratio = ProjectionRatio::Read(g, scale_record);
-  const int32_t ground = Fixed(LayerDepth(g, p, scale, 2));
+  const int32_t ground = Fixed16(LayerDepth(g, p, scale, 2));
   const float s2 = ratio(kUnit, AddW(camera_z, ground));
   const float inverse_s2 = DivS(full, s2);
-  const int32_t start = AddW(ground, Fixed(scale.stripStartDepth));
+  const int32_t start = AddW(ground, Fixed16(scale.stripStartDepth));
   const float dv = DivS(p.stripSpan, MulS(float(AddW(start, kStripSpanDepth)), g.f32(kDepthScale)));
 
   rex::GuestStackFrame frame(g, sizeof(BandRow));

@@ -14,6 +14,9 @@
 
 namespace qf {
 
+using rex::ppc::Fixed16;
+using rex::ppc::Fixed16Whole;
+
 namespace {
 
 // Allocates and constructs the object of `row`, places it and gives it the kind's extra set-up.
@@ -69,20 +72,18 @@ void GamePlayScene::ApplyPlacement(Guest g, GuestAddr scene, GuestAddr object, G
   const auto& r = g.ref<PlacementRecord>(record);
   auto& body = g.ref<GameObject>(object).body;
   const auto& depths = g.ref<ScaleRecord>(GetScaleRecord(g));
-  // Whole units become the integer half of 16.16 (the product wraps as the guest's does).
-  const auto fixed = [](uint32_t units) { return int32_t(units << 16); };
-  body.position[0] = fixed(r.x);
-  body.position[1] = fixed(r.y);
-  int32_t z = fixed(r.z);
+  body.position[0] = Fixed16(r.x);
+  body.position[1] = Fixed16(r.y);
+  int32_t z = Fixed16(r.z);
   switch (uint16_t(r.z)) {
     case PlacementRecord::kDepthMiddle:
-      z = fixed(uint32_t(depths.layer1Depth) + uint32_t(depths.layer0Depth)) >> 1;
+      z = Fixed16(depths.layer1Depth + depths.layer0Depth) >> 1;
       break;
     case PlacementRecord::kDepthLayer0:
-      z = fixed(depths.layer0Depth);
+      z = Fixed16(depths.layer0Depth);
       break;
     case PlacementRecord::kDepthLayer1:
-      z = fixed(depths.layer1Depth);
+      z = Fixed16(depths.layer1Depth);
       break;
     default:
       break;
@@ -90,7 +91,7 @@ void GamePlayScene::ApplyPlacement(Guest g, GuestAddr scene, GuestAddr object, G
   body.position[2] = z;
   int32_t factor = int16_t(r.depthFactor);
   if (factor == 0) {
-    const int32_t ratio = ScaleByRatio(g, GetScaleRecord(g), 0x10000, int16_t(z >> 16));
+    const int32_t ratio = ScaleByRatio(g, GetScaleRecord(g), 0x10000, int16_t(Fixed16Whole(z)));
     // The factor keeps its low 16 bits, read signed.
     if (ratio != 0) factor = int16_t(rex::ppc::DivS32(kUnitFactorScaled, ratio));
   }

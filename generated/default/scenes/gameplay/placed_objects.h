@@ -82,15 +82,15 @@ constexpr PlacementKindRow PropKind(uint8_t kind) {
 // other way round.
 // clang-format off
 inline constexpr auto kPlacementKinds = std::to_array<PlacementKindRow>({
-    {1, HitObject::ConstructAddress, HitObject::kSize, Placing::kHitObject, PlacedExtra::kNone, 0, 0},
-    {2, 0, 0, Placing::kNothing, PlacedExtra::kNone, 0, 0},
-    {3, 0, 0, Placing::kNothing, PlacedExtra::kNone, 0, 0},
+    {.kind = 1, .constructor = HitObject::ConstructAddress, .size = HitObject::kSize, .placing = Placing::kHitObject, .extra = PlacedExtra::kNone, .tuningFloat = 0, .depthOffset = 0},
+    {.kind = 2, .constructor = 0, .size = 0, .placing = Placing::kNothing, .extra = PlacedExtra::kNone, .tuningFloat = 0, .depthOffset = 0},
+    {.kind = 3, .constructor = 0, .size = 0, .placing = Placing::kNothing, .extra = PlacedExtra::kNone, .tuningFloat = 0, .depthOffset = 0},
     PropKind(4), PropKind(5), PropKind(6), PropKind(7), PropKind(8), PropKind(9), PropKind(10),
     PropKind(11), PropKind(12), PropKind(13), PropKind(14), PropKind(15), PropKind(16),
     PropKind(17), PropKind(18), PropKind(19), PropKind(20),
-    {21, StripObject::ConstructAddress, StripObject::kSize, Placing::kStripObject, PlacedExtra::kStripTuning, kStripTuningKind21, 0},
-    {22, HitObjectEmitter22::ConstructAddress, StripObject::kSize, Placing::kStripObject, PlacedExtra::kStripTuning, kStripTuningKind22, 46},
-    {23, HitObject::ConstructAddress, HitObject::kSize, Placing::kHitObject, PlacedExtra::kDrawLayer1, 0, 0},
+    {.kind = 21, .constructor = StripObject::ConstructAddress, .size = StripObject::kSize, .placing = Placing::kStripObject, .extra = PlacedExtra::kStripTuning, .tuningFloat = kStripTuningKind21, .depthOffset = 0},
+    {.kind = 22, .constructor = HitObjectEmitter22::ConstructAddress, .size = StripObject::kSize, .placing = Placing::kStripObject, .extra = PlacedExtra::kStripTuning, .tuningFloat = kStripTuningKind22, .depthOffset = 46},
+    {.kind = 23, .constructor = HitObject::ConstructAddress, .size = HitObject::kSize, .placing = Placing::kHitObject, .extra = PlacedExtra::kDrawLayer1, .tuningFloat = 0, .depthOffset = 0},
 });
 // clang-format on
 static_assert(kPlacementKinds.size() == 23);

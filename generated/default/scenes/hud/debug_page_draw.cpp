@@ -118,8 +118,8 @@ void DebugScalePage::Draw(Guest g, GuestAddr page) {
 
 void DebugProfilePage::Draw(Guest g, GuestAddr page) {
   DrawPageLines(g, page, kProfileLayout, [&](int32_t line, GuestAddr s) {
-    GuestAddr state = GetGameState(g);
-    const ProfileRecord& r = g.ref<GameState>(state).profile;
+    const GameState& state = GameStateView(g);
+    const ProfileRecord& r = state.profile;
     GuestAddr text = 0;
     if (line <= 12) {
       bool on = line == 0   ? (r.flags & 0x02) != 0
@@ -127,12 +127,12 @@ void DebugProfilePage::Draw(Guest g, GuestAddr page) {
                             : ((uint32_t(r.flagWord) >> (line - 2)) & 1u) != 0;
       text = on ? kPageSetText : kPageClearText;
     } else if (line == 13) {
-      GuestAddr record = state + uint32_t(offsetof(GameState, profile));
+      GuestAddr record = AddrOf(GetGameState(g), &GameState::profile);
       float rate = float(int32_t(LookupWordTableBByByte4(g, record)));
       return Float(g, s, MulS(rate, kProfileRateScale));
     } else {
       // The choice is a signed byte of the game state; outside the page's table it shows nothing.
-      int32_t choice = g.ref<GameState>(state).difficulty;
+      int32_t choice = state.difficulty;
       if (choice < 0 || choice >= int32_t(kProfileChoiceCount)) return;
       text = DebugPageText(g, PageText::kProfileChoices, uint32_t(choice));
     }

@@ -64,9 +64,6 @@ constexpr int32_t kLowestStat = 1, kHighestStat = 48;
 SystemSwitches& Switches(Guest g) {
   return g.ref<SystemSwitches>(GetSystemSwitches(g));
 }
-GameState& State(Guest g) {
-  return g.ref<GameState>(GetGameState(g));
-}
 ActorRecord& Actor(Guest g, GuestAddr fighter) {
   return g.ref<Fighter>(fighter).object.actor;
 }
@@ -108,12 +105,12 @@ void DebugDisplaySwitchPage::Update(Guest g, GuestAddr page) {
   SystemSwitches& sw = Switches(g);
   bool leftRight = (pressed & kLeftRightBits) != 0;
   if (line == 7) {
-    GuestAddr count = GetGameState(g) + uint32_t(offsetof(GameState, runByte));
+    GuestAddr count = AddrOf(GetGameState(g), &GameState::runByte);
     if (leftRight) {
       StepByteWithinRange(g, count, 0, kMostContinues, Direction(pressed) > 0 ? 1 : 0);
     }
-    if (pressed & kLbButton) State(g).runByte = 0;
-    if (pressed & kRbButton) State(g).runByte = kMostContinues;
+    if (pressed & kLbButton) GameStateView(g).runByte = 0;
+    if (pressed & kRbButton) GameStateView(g).runByte = kMostContinues;
     return;
   }
   if (!leftRight) return;
@@ -138,7 +135,7 @@ void DebugSwitchPage::Update(Guest g, GuestAddr page) {
   int32_t line = p.cursor;
   SystemSwitches& sw = Switches(g);
   bool leftRight = (pressed & kLeftRightBits) != 0;
-  bool modeZero = State(g).gameMode == 0;
+  bool modeZero = GameStateView(g).gameMode == 0;
   if (line == 6 || line == 8) {
     if ((pressed & kAButton) == 0) return;
     (line == 6 ? p.markA : p.markB) = 1;
@@ -203,7 +200,7 @@ void DebugFighterEditPage::StepStatByte(Guest g, GuestAddr page, GuestAddr value
 }
 
 void DebugFighterEditPage::EditLevelAndStats(Guest g, GuestAddr page) {
-  GuestAddr f = PageSlotFighter(g, State(g).gameMode == 0 ? 1u : 0u);
+  GuestAddr f = PageSlotFighter(g, GameStateView(g).gameMode == 0 ? 1u : 0u);
   if (!f) return;
   uint32_t pressed = DebugPage::PressedBits(g, page);
   ActorRecord& a = Actor(g, f);

@@ -477,11 +477,13 @@ struct ChoiceListRow {
   int16_t other;            // where any other item leads
   int16_t back;
 };
+// clang-format off
 constexpr ChoiceListRow kChoiceLists[] = {
-    {7, offsetof(Hud, state7Menu), 5, 9, -1, 8, 5},
-    {19, offsetof(Hud, state19Menu), 10, 21, -1, 20, 10},
-    {23, offsetof(Hud, state23Menu), 5, 25, 29, 24, 5},
+    {.state = 7, .list = offsetof(Hud, state7Menu), .freshFrom = 5, .index1 = 9, .index1SignedOut = -1, .other = 8, .back = 5},
+    {.state = 19, .list = offsetof(Hud, state19Menu), .freshFrom = 10, .index1 = 21, .index1SignedOut = -1, .other = 20, .back = 10},
+    {.state = 23, .list = offsetof(Hud, state23Menu), .freshFrom = 5, .index1 = 25, .index1SignedOut = 29, .other = 24, .back = 5},
 };
+// clang-format on
 
 uint32_t RunRow(Guest g, GuestAddr hud, const ChoiceListRow& row) {
   GuestAddr list = At(hud, row.list);
@@ -531,16 +533,17 @@ struct SinglePageRow {
   int32_t backSound;   // 0: none
   bool checksOnEntry;  // the entry step goes on to the checks
 };
+// clang-format off
 constexpr SinglePageRow kSinglePages[] = {
-    {8, offsetof(Hud, state8Panel), PageOpen::kMenu, false, true, 7, kSoundBack, false},
-    {21, offsetof(Hud, state21Panel), PageOpen::kMenu, false, true, 19, kSoundBack, false},
-    {12, offsetof(Hud, state12Panel), PageOpen::kMenu, false, false, 11, kSoundBack, false},
-    {13, offsetof(Hud, state13Panel), PageOpen::kMenu, false, false, 11, kSoundBack, false},
-    {24, offsetof(Hud, state24Panel), PageOpen::kWidget, false, true, 23, kSoundBack, false},
-    {26, offsetof(Hud, state26Panel), PageOpen::kMenu, true, true, 5, 0, false},
-    {29, offsetof(Hud, state29Panel), PageOpen::kMenu, false, true, kBackToPrevious,
-     kSoundItemChosen, true},
+    {.state = 8, .page = offsetof(Hud, state8Panel), .open = PageOpen::kMenu, .pairAroundPage = false, .leavesOnConfirm = true, .back = 7, .backSound = kSoundBack, .checksOnEntry = false},
+    {.state = 21, .page = offsetof(Hud, state21Panel), .open = PageOpen::kMenu, .pairAroundPage = false, .leavesOnConfirm = true, .back = 19, .backSound = kSoundBack, .checksOnEntry = false},
+    {.state = 12, .page = offsetof(Hud, state12Panel), .open = PageOpen::kMenu, .pairAroundPage = false, .leavesOnConfirm = false, .back = 11, .backSound = kSoundBack, .checksOnEntry = false},
+    {.state = 13, .page = offsetof(Hud, state13Panel), .open = PageOpen::kMenu, .pairAroundPage = false, .leavesOnConfirm = false, .back = 11, .backSound = kSoundBack, .checksOnEntry = false},
+    {.state = 24, .page = offsetof(Hud, state24Panel), .open = PageOpen::kWidget, .pairAroundPage = false, .leavesOnConfirm = true, .back = 23, .backSound = kSoundBack, .checksOnEntry = false},
+    {.state = 26, .page = offsetof(Hud, state26Panel), .open = PageOpen::kMenu, .pairAroundPage = true, .leavesOnConfirm = true, .back = 5, .backSound = 0, .checksOnEntry = false},
+    {.state = 29, .page = offsetof(Hud, state29Panel), .open = PageOpen::kMenu, .pairAroundPage = false, .leavesOnConfirm = true, .back = kBackToPrevious, .backSound = kSoundItemChosen, .checksOnEntry = true},
 };
+// clang-format on
 
 uint32_t RunRow(Guest g, GuestAddr hud, const SinglePageRow& row) {
   GuestAddr page = At(hud, row.page);

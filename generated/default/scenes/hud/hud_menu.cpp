@@ -56,30 +56,22 @@ struct MenuStepRow {
 
 constexpr std::array<int16_t, 4> kNoTargets = {kNone, kNone, kNone, kNone};
 
+// clang-format off
 constexpr MenuStepRow kMenuSteps[] = {
-    {9, offsetof(Hud, state9Panel), Opening::kMenu, kNone, kNone, false, Confirm::kAsBack,
-     kNoTargets, kNone, kNone, 7, false},
-    {10, offsetof(Hud, state10Menu), Opening::kMenu, 5, 22, false, Confirm::kEnters,
-     {11, 16, 19, 22}, 11, 3, 5, false},
-    {11, offsetof(Hud, state11Menu), Opening::kMenu, 10, kNone, false, Confirm::kEnters,
-     {12, 13, 14, 15}, 12, kNone, 10, false},
-    {14, offsetof(Hud, state14Panel), Opening::kMenu, kNone, kNone, false, Confirm::kIgnored,
-     kNoTargets, kNone, kNone, 11, false},
-    {15, offsetof(Hud, state15Panel), Opening::kMenu, kNone, kNone, false, Confirm::kIgnored,
-     kNoTargets, kNone, kNone, 11, false},
+    {.state = 9, .widget = offsetof(Hud, state9Panel), .opening = Opening::kMenu, .freshFrom = kNone, .showLabelsFrom = kNone, .hidesPair = false, .confirm = Confirm::kAsBack, .targets = kNoTargets, .otherTarget = kNone, .hideLabelsIndex = kNone, .back = 7, .followUp = false},
+    {.state = 10, .widget = offsetof(Hud, state10Menu), .opening = Opening::kMenu, .freshFrom = 5, .showLabelsFrom = 22, .hidesPair = false, .confirm = Confirm::kEnters, .targets = {11, 16, 19, 22}, .otherTarget = 11, .hideLabelsIndex = 3, .back = 5, .followUp = false},
+    {.state = 11, .widget = offsetof(Hud, state11Menu), .opening = Opening::kMenu, .freshFrom = 10, .showLabelsFrom = kNone, .hidesPair = false, .confirm = Confirm::kEnters, .targets = {12, 13, 14, 15}, .otherTarget = 12, .hideLabelsIndex = kNone, .back = 10, .followUp = false},
+    {.state = 14, .widget = offsetof(Hud, state14Panel), .opening = Opening::kMenu, .freshFrom = kNone, .showLabelsFrom = kNone, .hidesPair = false, .confirm = Confirm::kIgnored, .targets = kNoTargets, .otherTarget = kNone, .hideLabelsIndex = kNone, .back = 11, .followUp = false},
+    {.state = 15, .widget = offsetof(Hud, state15Panel), .opening = Opening::kMenu, .freshFrom = kNone, .showLabelsFrom = kNone, .hidesPair = false, .confirm = Confirm::kIgnored, .targets = kNoTargets, .otherTarget = kNone, .hideLabelsIndex = kNone, .back = 11, .followUp = false},
     // The menu offers choices 0 and 1 only; another confirmed index goes back to 10 as a back
     // press would, so that the menu never stays on a closed widget.
-    {16, offsetof(Hud, state16Menu), Opening::kMenu, 10, kNone, false, Confirm::kEnters,
-     {17, 18, kAsBackPress, kAsBackPress}, kAsBackPress, kNone, 10, false},
-    {20, offsetof(Hud, state20Panel), Opening::kMenu, kNone, kNone, false, Confirm::kAsBack,
-     kNoTargets, kNone, kNone, 19, false},
-    {22, offsetof(Hud, state22Panel), Opening::kWidget, kNone, kNone, true, Confirm::kAsBack,
-     kNoTargets, kNone, kNone, 10, false},
-    {25, offsetof(Hud, state25Panel), Opening::kWidget, kNone, kNone, false, Confirm::kAsBack,
-     kNoTargets, kNone, kNone, 23, true},
-    {28, offsetof(Hud, state28Panel), Opening::kMenu, kNone, kNone, true, Confirm::kOutcome,
-     kNoTargets, kNone, kNone, 5, false},
+    {.state = 16, .widget = offsetof(Hud, state16Menu), .opening = Opening::kMenu, .freshFrom = 10, .showLabelsFrom = kNone, .hidesPair = false, .confirm = Confirm::kEnters, .targets = {17, 18, kAsBackPress, kAsBackPress}, .otherTarget = kAsBackPress, .hideLabelsIndex = kNone, .back = 10, .followUp = false},
+    {.state = 20, .widget = offsetof(Hud, state20Panel), .opening = Opening::kMenu, .freshFrom = kNone, .showLabelsFrom = kNone, .hidesPair = false, .confirm = Confirm::kAsBack, .targets = kNoTargets, .otherTarget = kNone, .hideLabelsIndex = kNone, .back = 19, .followUp = false},
+    {.state = 22, .widget = offsetof(Hud, state22Panel), .opening = Opening::kWidget, .freshFrom = kNone, .showLabelsFrom = kNone, .hidesPair = true, .confirm = Confirm::kAsBack, .targets = kNoTargets, .otherTarget = kNone, .hideLabelsIndex = kNone, .back = 10, .followUp = false},
+    {.state = 25, .widget = offsetof(Hud, state25Panel), .opening = Opening::kWidget, .freshFrom = kNone, .showLabelsFrom = kNone, .hidesPair = false, .confirm = Confirm::kAsBack, .targets = kNoTargets, .otherTarget = kNone, .hideLabelsIndex = kNone, .back = 23, .followUp = true},
+    {.state = 28, .widget = offsetof(Hud, state28Panel), .opening = Opening::kMenu, .freshFrom = kNone, .showLabelsFrom = kNone, .hidesPair = true, .confirm = Confirm::kOutcome, .targets = kNoTargets, .otherTarget = kNone, .hideLabelsIndex = kNone, .back = 5, .followUp = false},
 };
+// clang-format on
 static_assert(std::size(kMenuSteps) == 10);
 
 // State 28's outcome: the quit question answered yes.

@@ -26,6 +26,7 @@ namespace qf {
 namespace {
 
 using rex::ppc::AddS;
+using rex::ppc::Fixed16Whole;
 using rex::ppc::SubS;
 
 // --- the record-view columns 2 and 4 ---------------------------------------------------------
@@ -129,7 +130,7 @@ void PrintLine(Guest g, GuestAddr fighter, const StatusLine& line) {
       break;
     case kFixed16: {
       int32_t raw = int32_t(g.u32(at));
-      PrintTextFormatted(g, line.format, int32_t(raw >> 16), uint32_t(raw));
+      PrintTextFormatted(g, line.format, Fixed16Whole(raw), uint32_t(raw));
       break;
     }
     case kS16:

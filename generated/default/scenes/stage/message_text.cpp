@@ -26,9 +26,6 @@ namespace {
 constexpr uint32_t kMaxUnitsAStep = 10000;
 constexpr uint32_t kLastLine = kMessageLines - 1;
 
-MessageWindow& W(Guest g, GuestAddr w) {
-  return g.ref<MessageWindow>(w);
-}
 bool IsSpace(uint16_t c) {
   return c == 0x0020 || c == 0x3000;
 }
@@ -48,13 +45,13 @@ void LogRunaway(const char* pass) {
 }
 
 bool Request(Guest g, GuestAddr w, int16_t state) {
-  W(g, w).state.pending = state;
+  MessageWindowView(g, w).state.pending = state;
   return false;
 }
 
 // State 2: the page from the cursor into fullLines, the cursor kept.
 void MeasurePage(Guest g, GuestAddr w) {
-  MessageWindow& m = W(g, w);
+  MessageWindow& m = MessageWindowView(g, w);
   uint32_t line = 0;
   GuestAddr at = m.textCursor;
   if (at) {
@@ -90,7 +87,7 @@ void MeasurePage(Guest g, GuestAddr w) {
 
 // State 3: types from the cursor until a character waits for its delay or the page or text ends.
 bool TypePage(Guest g, GuestAddr w) {
-  MessageWindow& m = W(g, w);
+  MessageWindow& m = MessageWindowView(g, w);
   if (!m.textCursor) {  // an empty message: straight to its end
     m.lineIndex = m.lineIndex + 1;
     return Request(g, w, 6);
@@ -163,7 +160,7 @@ bool TypePage(Guest g, GuestAddr w) {
 
 // State 4: the delay before the next character, with the next character fading in.
 bool CharacterDelay(Guest g, GuestAddr w, bool entered) {
-  MessageWindow& m = W(g, w);
+  MessageWindow& m = MessageWindowView(g, w);
   GuestAddr delay = AddrOf(w, &MessageWindow::charDelay);
   if (entered) {
     int32_t frames = int32_t(m.framesPerChar - 1u);
@@ -188,7 +185,7 @@ bool CharacterDelay(Guest g, GuestAddr w, bool entered) {
 
 // States 5 and 6: the completed page waits for its advance.
 bool PageEnd(Guest g, GuestAddr w, bool entered, bool message_end) {
-  MessageWindow& m = W(g, w);
+  MessageWindow& m = MessageWindowView(g, w);
   if (entered) {
     m.showInstantly = 0;
     m.mouthCountdown = 0;
@@ -217,7 +214,7 @@ bool PageEnd(Guest g, GuestAddr w, bool entered, bool message_end) {
 
 bool MessageWindow::Step(Guest g, GuestAddr w) {
   StateLatchCommit(g, AddrOf(w, &MessageWindow::state));
-  MessageWindow& m = W(g, w);
+  MessageWindow& m = MessageWindowView(g, w);
   bool entered = m.state.changed != 0;
   GuestAddr backdrop = AddrOf(w, &MessageWindow::backdrop);
   switch (m.state.current) {
@@ -252,7 +249,7 @@ bool MessageWindow::Step(Guest g, GuestAddr w) {
 }
 
 bool MessageWindow::IsPageAdvanceRequested(Guest g, GuestAddr w) {
-  const MessageWindow& m = W(g, w);
+  const MessageWindow& m = MessageWindowView(g, w);
   if (!m.inputEnabled) return m.holdPage == 0;
   if (GatherPlayerPadBits(g, w) & kPadAdvanceOrSkip) return true;
   if (GatherPlayerPadWord0(g, w) & kPadRace) return true;

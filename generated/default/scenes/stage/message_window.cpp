@@ -33,10 +33,6 @@ using rex::ppc::SubS;
 
 namespace {
 
-MessageWindow& W(Guest g, GuestAddr w) {
-  return g.ref<MessageWindow>(w);
-}
-
 // The longest text a message may have, end unit included.
 constexpr uint64_t kMaxTextUnits = 1u << 20;
 
@@ -90,15 +86,15 @@ bool U32VectorEraseAt(Guest g, GuestAddr vector, uint32_t index) {
 }
 
 float MessageLineSpacing(Guest g, GuestAddr w) {
-  float spacing =
-      MulS(FontGetLineHeight(g, AddrOf(w, &MessageWindow::text)), W(g, w).text.scaleY);
+  float spacing = MulS(FontGetLineHeight(g, AddrOf(w, &MessageWindow::text)),
+                       MessageWindowView(g, w).text.scaleY);
   if (GetLanguageIndex(g) == 0) spacing = AddS(spacing, g.f32(comp::kBlurRectNear));  // extra gap
   return spacing;
 }
 
 GuestAddr MessageWindow::Construct(Guest g, GuestAddr w) {
   crt::Memset(g, w, 0, sizeof(MessageWindow));
-  W(g, w).vtable = kMessageWindowTable;
+  MessageWindowView(g, w).vtable = kMessageWindowTable;
   TextObjectConstruct(g, AddrOf(w, &MessageWindow::text));
   FaderInit(g, AddrOf(w, &MessageWindow::backdrop));
   for (uint32_t set = 0; set < 2; ++set) {
@@ -116,7 +112,7 @@ GuestAddr MessageWindow::Construct(Guest g, GuestAddr w) {
     QuadSpriteE::Construct(g, AddrOf(w, &MessageWindow::markerQuads) + sizeof(QuadSpriteE) * i);
   }
 
-  W(g, w).portrait.base.layer = kMessageLayer;
+  MessageWindowView(g, w).portrait.base.layer = kMessageLayer;
   for (uint32_t k = 0; k < kMessageListeners; ++k) {
     GuestAddr l = AddrOf(w, &MessageWindow::listeners) + sizeof(InputListener) * k;
     InputListener::SetActive(g, l, 1);
@@ -125,7 +121,7 @@ GuestAddr MessageWindow::Construct(Guest g, GuestAddr w) {
     g.ref<InputListener>(l).memberIndex = int8_t(k);
   }
   Reset(g, w);
-  MessageWindow& m = W(g, w);
+  MessageWindow& m = MessageWindowView(g, w);
   m.text.layer = kMessageLayer;
   m.state.pending = kMessageIdle;  // the first step commits the idle state
   float scale = GetLanguageIndex(g) == 0 ? g.f32(addr::kCoordHigh) : g.f32(kMessageTextScale);
@@ -147,7 +143,7 @@ GuestAddr MessageWindow::Construct(Guest g, GuestAddr w) {
     q.header.layer = kMessageLayer;
     q.vertex[0].colour = kMarkerColourFirst;
     q.vertex[1].colour = kMarkerColourSecond;
-    W(g, w).markerPhases[i] = MulS(float(i), stagger);
+    MessageWindowView(g, w).markerPhases[i] = MulS(float(i), stagger);
   }
   return w;
 }
@@ -164,7 +160,7 @@ void ClearMessagePage(Guest g, GuestAddr w) {
       stl::WString::Assign(g, MessageLine(w, set, k), 0, 0);
     }
   }
-  std::memset(W(g, w).lineCentred, 0, kMessageLines);
+  std::memset(MessageWindowView(g, w).lineCentred, 0, kMessageLines);
 }
 
 namespace {
@@ -173,7 +169,7 @@ namespace {
 // the portrait choice, the mouth and the page's flags.
 void ClearMessage(Guest g, GuestAddr w) {
   ClearMessagePage(g, w);
-  MessageWindow& m = W(g, w);
+  MessageWindow& m = MessageWindowView(g, w);
   m.lineIndex = 0;
   m.lineCount = 0;
   m.pendingChar = 0;
@@ -197,7 +193,7 @@ void ClearMessage(Guest g, GuestAddr w) {
 void MessageWindow::Reset(Guest g, GuestAddr w) {
   ClearMessage(g, w);
   StateLatchInit(g, AddrOf(w, &MessageWindow::state), 0);
-  MessageWindow& m = W(g, w);
+  MessageWindow& m = MessageWindowView(g, w);
   m.charDelay.count = 0;
   m.charDelay.total = 0;
   m.charDelay.floor = 0;
@@ -216,7 +212,7 @@ void MessageWindow::Reset(Guest g, GuestAddr w) {
 
 void MessageWindow::BeginMessage(Guest g, GuestAddr w, int32_t id) {
   ClearMessage(g, w);
-  MessageWindow& m = W(g, w);
+  MessageWindow& m = MessageWindowView(g, w);
   GuestAddr block = m.textBlock, text = 0;
   if (id > 0 && block) {
     text = FindMessageText(g, block, id);
@@ -233,7 +229,7 @@ void MessageWindow::BeginMessage(Guest g, GuestAddr w, int32_t id) {
 void MessageWindow::SetPortraitExpression(Guest g, GuestAddr w, uint32_t code) {
   GuestAddr portrait = AddrOf(w, &MessageWindow::portrait);
   GraphicsObjectReleaseTextures(g, portrait);
-  const MessageWindow& m = W(g, w);
+  const MessageWindow& m = MessageWindowView(g, w);
   GuestAddr pack = m.portraitPack, table = m.portraitTable;
   if (!pack || !table) return;
   const auto& t = g.ref<PortraitTable>(table);
@@ -252,7 +248,7 @@ void MessageWindow::SetPortraitExpression(Guest g, GuestAddr w, uint32_t code) {
     GuestAddr picture = LoadedPackBlock(g, pack, uint64_t(e.item) + 1, 1, "the portrait pack");
     if (!picture) return;  // the portrait is not shown
     rex::CallVirtual<void>(g, portrait, GraphicsObject::kSlotCreateTexturesFromImageFile, picture);
-    MessageWindow& mw = W(g, w);  // guest memory stays where it is across the calls
+    MessageWindow& mw = MessageWindowView(g, w);  // guest memory stays where it is across the calls
     mw.portrait.base.width = kPortraitSize;
     mw.portrait.base.height = kPortraitSize;
     float half = g.f32(addr::kHalf), divisor = g.f32(kPortraitTextureDivisor);
@@ -292,7 +288,7 @@ void MessageWindow::SetPortraitExpression(Guest g, GuestAddr w, uint32_t code) {
 void MessageWindow::Update(Guest g, GuestAddr w) {
   StepUntilDone([&] { return Step(g, w); }, "the message window");
   TimedCallbackSlot::Invoke(g, AddrOf(w, &MessageWindow::charDelay));
-  W(g, w).pageFrames = W(g, w).pageFrames + 1;
+  MessageWindowView(g, w).pageFrames = MessageWindowView(g, w).pageFrames + 1;
   TimedCallbackSlot::Invoke(g, AddrOf(w, &MessageWindow::typingSoundPacing));
   rex::CallVirtual<void>(g, AddrOf(w, &MessageWindow::portrait),
                          GraphicsObject::kSlotUpdateVertices);
@@ -303,16 +299,16 @@ void MessageWindow::Update(Guest g, GuestAddr w) {
   float one = g.f32(addr::kCoordHigh), half = g.f32(addr::kHalf);
   float end = g.f32(addr::kValueColumnMargin), fade = g.f32(kStatRateFactor);  // the marker's fade rate
   float ratio = g.f32(addr::kOne);  // height to width of the marker
-  MessageWindow& m = W(g, w);
+  MessageWindow& m = MessageWindowView(g, w);
   float marker_y =
       AddS(AddS(MulS(float(m.lineIndex + 1), spacing), m.textOffset.y), g.f32(kMessageBaseLineY));
   for (uint32_t i = 0; i < kMarkerQuads; ++i) {
-    float phase = AddS(W(g, w).markerPhases[i], half);
+    float phase = AddS(MessageWindowView(g, w).markerPhases[i], half);
     if (phase > end) {
       phase = g.f32(addr::kCoordLow);
-      W(g, w).markerFirst = i + 1 > 2 ? 0 : i + 1;
+      MessageWindowView(g, w).markerFirst = i + 1 > 2 ? 0 : i + 1;
     }
-    W(g, w).markerPhases[i] = phase;
+    MessageWindowView(g, w).markerPhases[i] = phase;
     float a = SubS(one, MulS(phase, fade));
     float s = AddS(a, MulS(SubS(one, a), half));
     GuestAddr quad = AddrOf(w, &MessageWindow::markerQuads) + sizeof(QuadSpriteE) * i;
@@ -342,7 +338,7 @@ void MessageWindow::Draw(Guest g, GuestAddr w) {
   rex::GuestStackFrame frame(g, sizeof(Vec2) + 16 + 4);
   GuestAddr pos = frame.addr(), colour = frame.addr(sizeof(Vec2)),
             single = frame.addr(sizeof(Vec2) + 16);
-  const MessageWindow& m = W(g, w);
+  const MessageWindow& m = MessageWindowView(g, w);
   for (uint32_t k = 0; k < kMessageLines; ++k) {
     GuestAddr line = MessageLine(w, 0, k);
     if (stl::WString::Length(g, line) == 0) continue;

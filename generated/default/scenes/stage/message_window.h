@@ -255,6 +255,10 @@ static_assert(offsetof(MessageWindow, portraitSide) == 3812);
 static_assert(offsetof(MessageWindow, markerQuads) == 3820);
 static_assert(offsetof(MessageWindow, markerPhases) == 4228);
 static_assert(sizeof(MessageWindow) == 4240);
+// The window at `window` through its view.
+inline MessageWindow& MessageWindowView(Guest g, GuestAddr window) {
+  return g.ref<MessageWindow>(window);
+}
 
 // The window's class: the image's table, its deleting destructor (slot 0) answered here.
 inline constexpr rex::SlotRow kMessageWindowSlots[] = {

@@ -30,8 +30,6 @@ constexpr uint32_t kOverlayBlock = 88;  // of the main pack: the game-over pictu
 constexpr uint32_t kScreenQuadLayer = 12;
 constexpr uint32_t kProgressWords = 2;  // the choice flag words, 64 flags
 
-Stage& S(Guest g, GuestAddr s) { return g.ref<Stage>(s); }
-
 // A new, idle script task of `stage`, or 0 without memory.
 GuestAddr NewScriptTask(Guest g, GuestAddr stage) {
   GuestAddr t = crt::OperatorNew(g, kStageScriptTaskSize);
@@ -67,7 +65,7 @@ void SetUpGameOverPicture(Guest g, GuestAddr quad) {
 GuestAddr Stage::Construct(Guest g, GuestAddr s) {
   crt::Memset(g, s, 0, sizeof(Stage));
   GamePlayScene::Construct(g, s);
-  S(g, s).scene.base.base.vtable = kStageTable;
+  StageView(g, s).scene.base.base.vtable = kStageTable;
   StateLatchInit(g, AddrOf(s, &Stage::stepLatch), 0);
   TimedCallbackSlot::Init(g, AddrOf(s, &Stage::stepTimer));
 
@@ -88,7 +86,7 @@ GuestAddr Stage::Construct(Guest g, GuestAddr s) {
 
   PlayerSetup::SavePads(g, GetPlayerSetup(g));
 
-  Stage& st = S(g, s);
+  Stage& st = StageView(g, s);
   for (auto& slot : st.principalSlots) slot = 0;
   st.clearState = 0;
   st.exitFadeAlternate = 0;
@@ -106,11 +104,11 @@ GuestAddr Stage::Construct(Guest g, GuestAddr s) {
   // Without memory the stage lives on without the object: the update and the draw skip it.
   GuestAddr intro = NewIntro(g, s);
   if (!intro) REX_LOG_ONCE(rex::SceneLog(), warn, "stage intro not allocated: the stage has none");
-  S(g, s).intro = intro;
+  StageView(g, s).intro = intro;
   GuestAddr task = NewScriptTask(g, s);
   if (!task) REX_LOG_ONCE(rex::SceneLog(), warn, "stage script task not allocated: no script runs");
-  S(g, s).scriptTask = task;
-  S(g, s).eventTask = 0;
+  StageView(g, s).scriptTask = task;
+  StageView(g, s).eventTask = 0;
 
   const float low = g.f32(addr::kCoordLow);
   const float high = g.f32(addr::kCoordHigh);
@@ -119,7 +117,7 @@ GuestAddr Stage::Construct(Guest g, GuestAddr s) {
   FaderSetSortKey(g, fader, kFaderSortKey);
   FaderFadeToColour(g, fader, 0, low, low, low, high);
 
-  TextObject& text = S(g, s).stageText;
+  TextObject& text = StageView(g, s).stageText;
   text.layer = kStageTextLayer;
   text.shadow = 1;  // both draw-mode bytes
   text.outline = 1;
@@ -129,7 +127,7 @@ GuestAddr Stage::Construct(Guest g, GuestAddr s) {
   SetUpGameOverPicture(g, AddrOf(s, &Stage::overlayQuad));
 
   // The panel: layer 12, the rectangle at (0, 0) of size (1, 1), opaque black over clear edges.
-  QuadSpriteB& panel = S(g, s).screenQuad;
+  QuadSpriteB& panel = StageView(g, s).screenQuad;
   panel.header.layer = kScreenQuadLayer;
   panel.rectangle.position.x = low;
   panel.rectangle.position.y = low;
@@ -144,12 +142,12 @@ GuestAddr Stage::Construct(Guest g, GuestAddr s) {
     QuadSpriteB::SetTopColour(g, panel_at, frame.addr());
     QuadSpriteB::SetBottomColour(g, panel_at, frame.addr());
   }
-  S(g, s).screenQuad.rectangle.scale.x = high;
-  S(g, s).screenQuad.rectangle.scale.y = g.f32(addr::kHalf);
+  StageView(g, s).screenQuad.rectangle.scale.x = high;
+  StageView(g, s).screenQuad.rectangle.scale.y = g.f32(addr::kHalf);
 
   const GameState& gs = GameStateView(g);
   uint32_t chosen = uint32_t(gs.slotEntries[1] >= 0) + uint32_t(gs.slotEntries[2] >= 0);
-  S(g, s).joinInAllowed = chosen == 2 ? 0 : 1;
+  StageView(g, s).joinInAllowed = chosen == 2 ? 0 : 1;
 
   const ProgressData& progress = g.ref<ProgressData>(GetProgressData(g));
   GameState& state = GameStateView(g);
@@ -158,17 +156,18 @@ GuestAddr Stage::Construct(Guest g, GuestAddr s) {
 }
 
 void Stage::Destruct(Guest g, GuestAddr s) {
-  S(g, s).scene.base.base.vtable = kStageTable;
-  if (GuestAddr intro = S(g, s).intro) {
+  StageView(g, s).scene.base.base.vtable = kStageTable;
+  if (GuestAddr intro = StageView(g, s).intro) {
     TextObjectDestruct(g, AddrOf(intro, &StageTitleCard::text));
     crt::OperatorDelete(g, intro);
-    S(g, s).intro = 0;
+    StageView(g, s).intro = 0;
   }
-  for (GuestAddr task : {GuestAddr(S(g, s).scriptTask), GuestAddr(S(g, s).eventTask)}) {
+  for (GuestAddr task :
+       {GuestAddr(StageView(g, s).scriptTask), GuestAddr(StageView(g, s).eventTask)}) {
     if (task) crt::OperatorDelete(g, task);  // plain storage: no task destructor runs
   }
-  S(g, s).scriptTask = 0;
-  S(g, s).eventTask = 0;
+  StageView(g, s).scriptTask = 0;
+  StageView(g, s).eventTask = 0;
   PlayerSetup::RestorePads(g, GetPlayerSetup(g));
 
   QuadSprite::Destruct(g, AddrOf(s, &Stage::screenQuad));

@@ -294,6 +294,10 @@ static_assert(offsetof(Stage, noticeTimer) == 203628);
 static_assert(offsetof(Stage, noticeCue) == 203644);
 static_assert(offsetof(Stage, screenQuad) == 203656);
 static_assert(sizeof(Stage) == kStageSize);
+// The stage at `stage` through its view.
+inline Stage& StageView(Guest g, GuestAddr stage) {
+  return g.ref<Stage>(stage);
+}
 
 // The stage's class: the image's table, its destructor, the draw, the three hooks and the two
 // hooks it inherits from GamePlayScene answered here.

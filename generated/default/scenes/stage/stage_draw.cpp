@@ -35,32 +35,32 @@ constexpr uint32_t kDisplaySlotUpdate = 9;  // a display object's per-frame geom
 
 // The status text's position, pulse curve and panel margins are image floats pooled with other
 // roles: x addr::kFloat8200B64C, y addr::kStatusBoxExtraWidth; the pulse's upper bound P1
-// kMirrorShrink, fall rate P2 kSessionPulseFallRate, lower bound P3 addr::kLevelWeight, rise rate P4
-// kBannerLabelGapMode1, floor P5 addr::kFloat82000D98; the panel's x margin M1
+// kMirrorShrink, fall rate P2 kSessionPulseFallRate, lower bound P3 addr::kLevelWeight, rise rate
+// P4 kBannerLabelGapMode1, floor P5 addr::kFloat82000D98; the panel's x margin M1
 // addr::kFloat820011E4 and size margin M2 addr::kFixedPitchWide.
-Stage& St(Guest g, GuestAddr s) { return g.ref<Stage>(s); }
 float F(Guest g, GuestAddr a) { return g.f32(a); }
 
 }  // namespace
 
 void Stage::Draw(Guest g, GuestAddr s) {
-  if (St(g, s).scene.phase.current < kDrawPhase) return;
+  if (StageView(g, s).scene.phase.current < kDrawPhase) return;
   GamePlayScene::DrawScene(g, s);
   MessageWindow::Draw(g, AddrOf(s, &Stage::messageWindow));
   StageBanner::Draw(g, AddrOf(s, &Stage::banner));
-  if (GuestAddr task = St(g, s).eventTask) rex::CallVirtual<void>(g, task, StageTask::kSlotDraw);
-  if (GuestAddr intro = St(g, s).intro) StageTitleCard::Draw(g, intro);
+  if (GuestAddr task = StageView(g, s).eventTask)
+    rex::CallVirtual<void>(g, task, StageTask::kSlotDraw);
+  if (GuestAddr intro = StageView(g, s).intro) StageTitleCard::Draw(g, intro);
   for (uint32_t hook = kSlotDrawHookC; hook < kSlotDrawHookC + 3; ++hook) {
     rex::CallVirtual<void>(g, s, hook);
   }
   RegisterQuadListIfAny(g, AddrOf(s, &Stage::stageText));
   FaderSubmitQuad(g, AddrOf(s, &Stage::stageFader));
-  if (St(g, s).gameOverFlag) {
+  if (StageView(g, s).gameOverFlag) {
     GuestAddr picture = AddrOf(s, &Stage::overlayQuad);
     rex::CallVirtual<void>(g, picture, GraphicsObject::kSlotUpdateVertices);
     RegisterDrawable(g, picture);
   }
-  if (St(g, s).noticeDisplay.visible) {
+  if (StageView(g, s).noticeDisplay.visible) {
     GuestAddr notice = AddrOf(s, &Stage::noticeDisplay);
     rex::CallVirtual<void>(g, notice, kDisplaySlotUpdate);
     RegisterDrawable(g, notice);
@@ -69,14 +69,14 @@ void Stage::Draw(Guest g, GuestAddr s) {
 }
 
 void Stage::DrawNoticeOverlay(Guest g, GuestAddr s) {
-  if (St(g, s).skipPrompt.mode == 0) return;
+  if (StageView(g, s).skipPrompt.mode == 0) return;
   GuestAddr prompt = AddrOf(s, &Stage::skipPrompt);
   rex::CallVirtual<void>(g, prompt, kDisplaySlotUpdate);
   RegisterDrawable(g, prompt);
 }
 
 void Stage::DrawSessionText(Guest g, GuestAddr s) {
-  if (Hud::IsInPlayState(g, s + offsetof(Stage, scene.hud))) return;
+  if (Hud::IsInPlayState(g, AddrOf(AddrOf(s, &Stage::scene), &GamePlayScene::hud))) return;
   if (!SessionServiceExists(g) || SessionServiceIsState6(g) || !SessionServiceSlot11IsOne(g)) return;
   if (int32_t(SessionServiceGetMemberCount(g)) < 2) return;
   const float x = F(g, addr::kFloat8200B64C), y = F(g, addr::kStatusBoxExtraWidth);
@@ -99,8 +99,8 @@ void Stage::DrawSessionText(Guest g, GuestAddr s) {
   const GuestAddr line = dialog::Text<4, 79>(g, 0);
   TextObjectDrawString(g, text, position.Set(x, y), colour.addr(), line, 5);
   const float w = GetTextWidth(g, text, line);
-  const float h = MulS(FontGetLineHeight(g, text), St(g, s).stageText.scaleY);
-  QuadRectangle& panel = St(g, s).screenQuad.rectangle;
+  const float h = MulS(FontGetLineHeight(g, text), StageView(g, s).stageText.scaleY);
+  QuadRectangle& panel = StageView(g, s).screenQuad.rectangle;
   panel.position.x = AddS(x, F(g, addr::kFloat820011E4));
   panel.position.y = y;
   panel.size.x = AddS(w, F(g, addr::kFixedPitchWide));

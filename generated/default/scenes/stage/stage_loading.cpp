@@ -149,7 +149,7 @@ void Stage::LoadStageFiles(Guest g, GuestAddr s) {
 
 uint32_t Stage::PhaseLoad(Guest g, GuestAddr s) {
   if (g.ref<Stage>(s).scene.phase.changed) {
-    Hud::Hide(g, s + offsetof(Stage, scene.hud), 1);
+    Hud::Hide(g, AddrOf(AddrOf(s, &Stage::scene), &GamePlayScene::hud), 1);
     FileLoaderSetCancel(g, 1);
   }
   if (!FileLoaderGetFlagA(g)) return 1;
@@ -162,7 +162,7 @@ uint32_t Stage::PhaseLoad(Guest g, GuestAddr s) {
                 4 * (std::size(kParameterSlots) - 3));
   for (size_t i = 0; i < std::size(kParameterSlots); ++i) {
     GuestAddr word = rex::CallVirtual<GuestAddr>(g, s, kParameterSlots[i]);
-    g.set_u32(s + offsetof(Stage, scene.viewRecord) + 4 * uint32_t(i), word);
+    g.set_u32(AddrOf(AddrOf(s, &Stage::scene), &GamePlayScene::viewRecord) + 4 * uint32_t(i), word);
   }
   rex::CallVirtual<uint32_t>(g, s, GamePlayScene::kSlotPrepareStart);
   LoadStageFiles(g, s);

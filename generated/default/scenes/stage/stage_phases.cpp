@@ -35,24 +35,37 @@ constexpr uint32_t kScreenFader = 1;
 constexpr uint32_t kMenuLeave = 2;  // the Hud's result: the player chose to leave the stage
 constexpr uint32_t kPlayerFighters = 2;  // fighter slots 1 and 2
 
-Stage& St(Guest g, GuestAddr s) { return g.ref<Stage>(s); }
-bool Entered(Guest g, GuestAddr s) { return St(g, s).scene.phase.changed != 0; }
+bool Entered(Guest g, GuestAddr s) {
+  return StageView(g, s).scene.phase.changed != 0;
+}
 uint32_t Request(Guest g, GuestAddr s, int16_t phase, uint32_t answer = 0) {
-  St(g, s).scene.phase.pending = phase;
+  StageView(g, s).scene.phase.pending = phase;
   return answer;
 }
-void SetExitCode(Guest g, GuestAddr s, uint32_t code) { St(g, s).scene.base.exitCode = code; }
-uint32_t ExitCode(Guest g, GuestAddr s) { return St(g, s).scene.base.exitCode; }
-GuestAddr HudOf(GuestAddr s) { return s + offsetof(Stage, scene.hud); }
-bool MenuLeft(Guest g, GuestAddr s) { return St(g, s).scene.hud.result == kMenuLeave; }
+void SetExitCode(Guest g, GuestAddr s, uint32_t code) {
+  StageView(g, s).scene.base.exitCode = code;
+}
+uint32_t ExitCode(Guest g, GuestAddr s) {
+  return StageView(g, s).scene.base.exitCode;
+}
+GuestAddr HudOf(GuestAddr s) {
+  return AddrOf(AddrOf(s, &Stage::scene), &GamePlayScene::hud);
+}
+bool MenuLeft(Guest g, GuestAddr s) {
+  return StageView(g, s).scene.hud.result == kMenuLeave;
+}
 void StartTimer(Guest g, GuestAddr s, int32_t frames) {
-  TimedCallbackSlot& t = St(g, s).scene.sceneTimer;
+  TimedCallbackSlot& t = StageView(g, s).scene.sceneTimer;
   t.count = frames;
   t.total = frames;
 }
 // The game-over picture's level, which the game-over phases raise.
-be<float>& FadeOutLevel(Guest g, GuestAddr s) { return St(g, s).overlayQuad.base.colourA[3]; }
-int32_t TimerCount(Guest g, GuestAddr s) { return St(g, s).scene.sceneTimer.count; }
+be<float>& FadeOutLevel(Guest g, GuestAddr s) {
+  return StageView(g, s).overlayQuad.base.colourA[3];
+}
+int32_t TimerCount(Guest g, GuestAddr s) {
+  return StageView(g, s).scene.sceneTimer.count;
+}
 float C0(Guest g) { return g.f32(addr::kCoordLow); }
 float C1(Guest g) { return g.f32(addr::kCoordHigh); }
 int32_t StageType(Guest g, GuestAddr s) {
@@ -85,7 +98,7 @@ void RecordStageEnd(Guest g, GuestAddr s) {
     if (GameStateView(g).slotEntries[slot] < 0) continue;
     if (GuestAddr f = SlotFighter(g, slot)) SaveFighterSlotRecord(g, f);
   }
-  St(g, s).clearState = 2;
+  StageView(g, s).clearState = 2;
   const int32_t type = StageType(g, s);
   ProgressData& progress = g.ref<ProgressData>(GetProgressData(g));
   if (int8_t a = TypeByte(g, kStageProgressBitsA, type); a >= 0) SetProgressBit(progress.kindBits, uint32_t(a));
@@ -141,7 +154,7 @@ uint32_t Stage::RunTitlePhase(Guest g, GuestAddr s) {
     return Request(g, s, 14);
   }
   // A stage without its intro has nothing to wait for (R9).
-  GuestAddr intro = St(g, s).intro;
+  GuestAddr intro = StageView(g, s).intro;
   if (!intro || g.ref<StageTitleCard>(intro).state.current == StageTitleCard::kFinished) {
     return Request(g, s, 5);
   }
@@ -149,7 +162,7 @@ uint32_t Stage::RunTitlePhase(Guest g, GuestAddr s) {
 }
 
 uint32_t Stage::RunPlayPhase(Guest g, GuestAddr s) {
-  if (Entered(g, s)) St(g, s).clearState = 1;
+  if (Entered(g, s)) StageView(g, s).clearState = 1;
   const int8_t result = GameStateView(g).scriptByte945;  // the stage result
   if (result >= 0) {
     if (CheckPlayerJoin(g, s) == 0) return 0;
@@ -159,13 +172,13 @@ uint32_t Stage::RunPlayPhase(Guest g, GuestAddr s) {
     }
     return 1;
   }
-  if (St(g, s).clearState == 1) RecordStageEnd(g, s);
+  if (StageView(g, s).clearState == 1) RecordStageEnd(g, s);
   if (GameStateView(g).scriptByte945 == -3) {
     ProgressData& progress = g.ref<ProgressData>(GetProgressData(g));
     for (uint32_t slot = 1; slot <= kPlayerFighters; ++slot) {
       progress.tail.records[slot] = GameStateView(g).slotRecords[slot];
     }
-    St(g, s).clearState = 4;
+    StageView(g, s).clearState = 4;
   }
   return Request(g, s, 14);
 }
@@ -178,7 +191,7 @@ uint32_t Stage::RunFadeOutPhase(Guest g, GuestAddr s) {
     SetExitCode(g, s, 6);
     StartTimer(g, s, 120);
   }
-  float r = GetProgressRatio(g, s + offsetof(Stage, scene.sceneTimer));
+  float r = GetProgressRatio(g, AddrOf(AddrOf(s, &Stage::scene), &GamePlayScene::sceneTimer));
   SetSoundCategoryLevelB(g, 0, 0, r);
   SetMusicLevel(g, r);
   FadeOutLevel(g, s) = rex::ppc::SubS(C1(g), r);
@@ -217,7 +230,7 @@ uint32_t Stage::RunJoinDialogPhase(Guest g, GuestAddr s) {
     DisplayFlagsSetModeOne(g);
     PauseSoundCategory(g);
   }
-  uint32_t answer = St(g, s).systemFlow.flowResult;
+  uint32_t answer = StageView(g, s).systemFlow.flowResult;
   if (answer == 1 || answer == 2) return Request(g, s, 9);
   return 1;
 }
@@ -238,7 +251,7 @@ uint32_t Stage::RunOnlineJoinPhase(Guest g, GuestAddr s) {
     SystemFlow::PostDialogRequest(g, AddrOf(s, &Stage::systemFlow), request);
   }
   if (!SessionServiceExists(g)) return Request(g, s, 12);
-  uint32_t answer = St(g, s).systemFlow.flowResult;
+  uint32_t answer = StageView(g, s).systemFlow.flowResult;
   if (answer == 2) return Request(g, s, 12, 1);  // phase 12 starts next frame
   if (answer == 1) {
     SetExitCode(g, s, 5);
@@ -254,7 +267,7 @@ uint32_t Stage::RunResumePhase(Guest g, GuestAddr s) {
     Hud::Show(g, HudOf(s));
     DisplayFlagsSetModeTwo(g);
     ResumeSoundCategory(g);
-    St(g, s).scene.phase.pending = 5;
+    StageView(g, s).scene.phase.pending = 5;
   }
   return 1;
 }
@@ -277,13 +290,13 @@ uint32_t Stage::RunEndPhase(Guest g, GuestAddr s) {
     int32_t frames = 50;
     bool other = false;
     if (code == 2 || code == 6) {
-      frames = St(g, s).gameOverFlag ? 60 : 8;
+      frames = StageView(g, s).gameOverFlag ? 60 : 8;
     } else if (code == 5) {
       frames = SessionServiceExists(g) ? 8 : 50;
     } else {
       other = true;
     }
-    if (other && St(g, s).exitFadeAlternate) {
+    if (other && StageView(g, s).exitFadeAlternate) {
       ScreenFadeToInitialColour(g, frames, kScreenFader, C1(g));
     } else {
       ScreenFadeToColour(g, frames, kScreenFader, C0(g), C0(g), C0(g), C1(g));
@@ -293,9 +306,9 @@ uint32_t Stage::RunEndPhase(Guest g, GuestAddr s) {
     if (SessionServiceIsState6(g)) ResetSessionMembership(g);
   }
   if (!ScreenFaderIsIdle(g, kScreenFader)) {
-    if (St(g, s).exitFadeCue) {
-      GamePlayScene::SetActiveTrackCueLevel(g, s,
-                                            GetProgressRatio(g, s + offsetof(Stage, scene.sceneTimer)));
+    if (StageView(g, s).exitFadeCue) {
+      GamePlayScene::SetActiveTrackCueLevel(
+          g, s, GetProgressRatio(g, AddrOf(AddrOf(s, &Stage::scene), &GamePlayScene::sceneTimer)));
     }
     return 1;
   }

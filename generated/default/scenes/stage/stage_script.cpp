@@ -10,6 +10,8 @@
 
 namespace qf {
 
+using rex::ppc::Fixed16Whole;
+
 namespace {
 
 // Items and records come from the image: a pass that has not stopped by then stops (logged).
@@ -78,7 +80,8 @@ bool Step(Guest g, GuestAddr t) {
         return true;
       }
       int32_t x = it.x;
-      if ((view.edgeRight >> 16) < x && (view.centreX >> 16) < x) return false;  // not yet
+      if (Fixed16Whole(view.edgeRight) < x && Fixed16Whole(view.centreX) < x)
+        return false;  // not yet
       StageScriptTask::SpawnItem(g, t, item);
       T(g, t).state.first = 1;  // the next commit reports this state as entered anew
       T(g, t).itemIndex = T(g, t).itemIndex + 1;

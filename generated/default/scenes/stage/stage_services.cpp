@@ -14,6 +14,10 @@
 #include "world/objects/game_object.h"
 
 namespace qf {
+
+using rex::ppc::AddW;
+using rex::ppc::MulW;
+using rex::ppc::SubW;
 namespace {
 
 ScrollWindow& WindowOf(Guest g, GuestAddr task) {
@@ -25,8 +29,8 @@ ScrollWindow& WindowOf(Guest g, GuestAddr task) {
 void WriteBounds(Guest g, const ScrollWindow& w) {
   PlayWork& p = g.ref<PlayWork>(GetPlayWork(g));
   p.count = 2;
-  p.x[0] = int32_t(uint32_t(w.currentCentre.get()) - uint32_t(w.currentHalfWidth.get()));
-  p.x[1] = int32_t(uint32_t(w.currentCentre.get()) + uint32_t(w.currentHalfWidth.get()));
+  p.x[0] = SubW(w.currentCentre, w.currentHalfWidth);
+  p.x[1] = AddW(w.currentCentre, w.currentHalfWidth);
   p.h[0] = 0;
   p.h[1] = 0;
 }
@@ -77,7 +81,7 @@ void StageTask::CaptureScrollParticipants(Guest g, GuestAddr task) {
     }
     a.byte220 = 0;
   }
-  const int32_t half = rex::ppc::DivS32(int32_t(uint32_t(hi) - uint32_t(lo)), 2);
+  const int32_t half = rex::ppc::DivS32(SubW(hi, lo), 2);
   w.targetHalfWidth = half;
   w.currentHalfWidth = half;
   WriteBounds(g, w);
@@ -120,7 +124,7 @@ void StartScreenShake(Guest g, int32_t amplitude, int16_t frames) {
   TriggerSoundEffect(g, amplitude < 5 ? 25 : amplitude <= 15 ? 26 : 27, 0);
   CountdownRecord& r = g.ref<CountdownRecord>(GetPlayCounters(g));
   r.endSound = 1;  // the shake runs
-  const int32_t word = int32_t(uint32_t(amplitude) * 32768u);
+  const int32_t word = MulW(amplitude, 32768);
   r.amplitude = word;
   r.countdown = frames;
   r.decay = frames > 0 ? rex::ppc::DivS32(word, frames) : 0;

@@ -31,6 +31,10 @@
 
 namespace qf {
 
+using rex::ppc::AddW;
+using rex::ppc::Fixed16;
+using rex::ppc::SubW;
+
 namespace {
 
 Stage& StageOf(Guest g, GuestAddr task) {
@@ -41,7 +45,7 @@ Stage& StageOf(Guest g, GuestAddr task) {
 // the target is within one step. A negative speed (a task's fault: it would move away for ever)
 // steps by its magnitude.
 void EaseTowards(be<int32_t>& current, int32_t target, be<int32_t>& speed, int32_t reset) {
-  int32_t d = int32_t(uint32_t(target) - uint32_t(current.get()));
+  int32_t d = SubW(target, current);
   int32_t v = speed;
   if (v < 0) {
     REX_LOG_ONCE(rex::SceneLog(), warn, "scroll speed {:#x} is negative; its magnitude is used",
@@ -106,8 +110,8 @@ void StageTask::EaseScrollWindow(Guest g, GuestAddr t) {
   EaseTowards(w.currentCentre, w.targetCentre, w.centreSpeed, kCentreSpeed);
   EaseTowards(w.currentHalfWidth, w.targetHalfWidth, w.halfWidthSpeed, kHalfWidthSpeed);
   PlayWork& p = g.ref<PlayWork>(GetPlayWork(g));
-  p.x[0] = int32_t(uint32_t(w.currentCentre.get()) - uint32_t(w.currentHalfWidth.get()));
-  p.x[1] = int32_t(uint32_t(w.currentCentre.get()) + uint32_t(w.currentHalfWidth.get()));
+  p.x[0] = SubW(w.currentCentre, w.currentHalfWidth);
+  p.x[1] = AddW(w.currentCentre, w.currentHalfWidth);
   p.count = 2;
 }
 
@@ -163,15 +167,15 @@ void StageScriptTask::SpawnItem(Guest g, GuestAddr, GuestAddr item) {
   r.team = p.side;
   r.spawnValue = int16_t(p.spawnValue);
   const PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  int32_t left = int32_t(uint32_t(view.edgeLeft.get()) - uint32_t(kMargin));
-  int32_t right = int32_t(uint32_t(view.edgeRight.get()) + uint32_t(kMargin));
+  int32_t left = SubW(view.edgeLeft, kMargin);
+  int32_t right = AddW(view.edgeRight, kMargin);
   int32_t x;
   if (p.spawnX == ScriptItem::kLeftOfView) {
     x = left;
   } else if (p.spawnX == ScriptItem::kRightOfView) {
     x = right;
   } else {
-    x = int32_t(uint32_t(p.spawnX.get()) << 16);
+    x = Fixed16(p.spawnX);
     if (p.fighterKind != kFreeKind && x > left && x < right) x = left;
   }
   if (r.team != ScriptItem::kDefaultSide) r.flags = r.flags | SpawnRecord::kFlagKeepTeam;
@@ -217,7 +221,7 @@ void Stage::RespawnPrincipalFighters(Guest g, GuestAddr s, uint8_t code, int32_t
 // --- Phases -------------------------------------------------------------------------------------
 
 uint32_t Stage::RunPhase(Guest g, GuestAddr s) {
-  StateLatchCommit(g, s + offsetof(Stage, scene.phase));
+  StateLatchCommit(g, AddrOf(AddrOf(s, &Stage::scene), &GamePlayScene::phase));
   int16_t phase = g.ref<Stage>(s).scene.phase.current;
   if (phase < 0 || phase >= kPhases) return 1;
   // A phase whose routine nothing answers ends the frame's phase work (its not-built answer, 0,
@@ -235,7 +239,7 @@ uint32_t Stage::RunJoinPhase(Guest g, GuestAddr s) {
   constexpr int32_t kBannerFrames = 20;
   constexpr int32_t kJoinSound = 335;
   if (g.ref<Stage>(s).scene.phase.changed) {
-    Hud::Hide(g, s + offsetof(Stage, scene.hud), 0);
+    Hud::Hide(g, AddrOf(AddrOf(s, &Stage::scene), &GamePlayScene::hud), 0);
     DisplayFlagsSetModeOne(g);
     PauseSoundCategory(g);
     CueStopAndRelease(g, AddrOf(s, &Stage::noticeCue));

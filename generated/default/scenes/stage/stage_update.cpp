@@ -46,8 +46,6 @@ constexpr int32_t kSkipPromptFrames = 300;
 constexpr int32_t kNoticeFrames = 60;
 constexpr int16_t kIntroReady = StageTitleCard::kFinished;
 
-Stage& St(Guest g, GuestAddr s) { return g.ref<Stage>(s); }
-
 // The update holds while synchronised play has failed.
 bool IsUpdateHeld(Guest g) { return g.u8(kSyncFailedFlag) != 0; }
 
@@ -57,12 +55,12 @@ void CheckConnection(Guest g, GuestAddr s) {
   int32_t flag = 1;
   if (initialised) flag = SessionServiceGetState(g) == 0 ? 1 : 0;
   if (CheckOnlineConnectionAndWarn(g, flag) == 0) return;
-  Stage& st = St(g, s);
+  Stage& st = StageView(g, s);
   if (GetCachedSlot11IsOne(g) && SessionServiceGetState(g) != 0) {
     SessionServiceCollectMembers(g, 0);
     SessionServiceReadStatusProperty(g);
-    St(g, s).scene.base.exitCode = 7;
-    St(g, s).scene.phase.pending = 13;
+    StageView(g, s).scene.base.exitCode = 7;
+    StageView(g, s).scene.phase.pending = 13;
   } else {
     st.scene.base.exitCode = 8;
     st.scene.phase.pending = 14;
@@ -73,11 +71,11 @@ void CheckConnection(Guest g, GuestAddr s) {
 
 // The intro's state; a stage without its intro counts as ready (R9).
 bool IntroReady(Guest g, GuestAddr s) {
-  GuestAddr intro = St(g, s).intro;
+  GuestAddr intro = StageView(g, s).intro;
   return !intro || g.ref<StageTitleCard>(intro).state.current == kIntroReady;
 }
 bool BannerIdle(Guest g, GuestAddr s) {
-  return St(g, s).banner.state.current == StageBanner::kIdle;
+  return StageView(g, s).banner.state.current == StageBanner::kIdle;
 }
 
 // One pass of the world loop; false when the loop must end (no event, or a banner shows).
@@ -86,17 +84,17 @@ bool WorldPass(Guest g, GuestAddr s, int32_t pass) {
   ObjectRegistry::UpdatePass(g);
   if (pass == 0) MessageWindow::Update(g, AddrOf(s, &Stage::messageWindow));
   StageBanner::Update(g, AddrOf(s, &Stage::banner));
-  if (!St(g, s).gameOverFlag) {
-    if (GuestAddr task = St(g, s).eventTask) {
+  if (!StageView(g, s).gameOverFlag) {
+    if (GuestAddr task = StageView(g, s).eventTask) {
       rex::CallVirtual<void>(g, task, StageTask::kSlotRun);
       if (rex::CallVirtual<uint32_t>(g, task, StageTask::kSlotIsFinished) != 0) {
         crt::OperatorDelete(g, task);
-        St(g, s).eventTask = 0;
+        StageView(g, s).eventTask = 0;
       }
     }
   }
-  if (GuestAddr intro = St(g, s).intro) StageTitleCard::Run(g, intro);
-  if (GuestAddr script = St(g, s).scriptTask) StageScriptTask::Run(g, script);
+  if (GuestAddr intro = StageView(g, s).intro) StageTitleCard::Run(g, intro);
+  if (GuestAddr script = StageView(g, s).scriptTask) StageScriptTask::Run(g, script);
   GamePlayScene::RunWorldPasses(g, s);
   FaderUpdate(g, AddrOf(s, &Stage::stageFader));
   if (GameStateView(g).stageEvent == 0 || !BannerIdle(g, s)) {
@@ -110,15 +108,15 @@ void RunWorld(Guest g, GuestAddr s) {
   rex::CallVirtual<void>(g, s, GamePlayScene::kSlotEarlyUpdate);
   Stage::UpdatePlayerRecovery(g, s);
   GameState& gs = GameStateView(g);
-  if (gs.stageEvent != 0 && !St(g, s).gameOverFlag &&
+  if (gs.stageEvent != 0 && !StageView(g, s).gameOverFlag &&
       (GamePlayScene::CollectPlayerPressedBits(g, s) & kFastForwardButton)) {
     GameState& now = GameStateView(g);
     now.effectsMuted = now.effectsMuted == 0 ? 1 : 0;
-    if (now.effectsMuted) St(g, s).fastForwardFrames = 0;
+    if (now.effectsMuted) StageView(g, s).fastForwardFrames = 0;
   }
   int32_t passes = 1;
   if (GameStateView(g).effectsMuted) {
-    Stage& st = St(g, s);
+    Stage& st = StageView(g, s);
     int32_t frames = st.fastForwardFrames + 1;
     if (frames < kLongFastForwardFrames) {
       passes = kFastForwardPasses;
@@ -132,7 +130,7 @@ void RunWorld(Guest g, GuestAddr s) {
   }
 
   // The skip prompt.
-  Stage& st = St(g, s);
+  Stage& st = StageView(g, s);
   const bool event = GameStateView(g).stageEvent != 0;
   if (event) {
     if (!st.eventSeen) {
@@ -162,16 +160,16 @@ void RunWorld(Guest g, GuestAddr s) {
 }  // namespace
 
 void Stage::Update(Guest g, GuestAddr s) {
-  const int16_t phase = St(g, s).scene.phase.current;
+  const int16_t phase = StageView(g, s).scene.phase.current;
   if (phase >= 0 && phase < kPhases && ((kCheckedPhases >> phase) & 1)) CheckConnection(g, s);
   StepUntilDone([&] { return RunPhase(g, s) != 0; }, "the stage's phase machine");
   rex::CallVirtual<void>(g, AddrOf(s, &Stage::systemFlow), SystemFlow::kSlotUpdate);
-  if (St(g, s).scene.phase.current < kWorldPhase) return;
-  Hud::Update(g, s + offsetof(Stage, scene.hud));
+  if (StageView(g, s).scene.phase.current < kWorldPhase) return;
+  Hud::Update(g, AddrOf(AddrOf(s, &Stage::scene), &GamePlayScene::hud));
   if (DisplayFlagsNoneOf0And3(g)) RunWorld(g, s);
-  TimedCallbackSlot::Invoke(g, s + offsetof(Stage, scene.sceneTimer));
+  TimedCallbackSlot::Invoke(g, AddrOf(AddrOf(s, &Stage::scene), &GamePlayScene::sceneTimer));
   UpdateSessionNotices(g, s);
-  TimedCallbackSlot& notice = St(g, s).noticeTimer;
+  TimedCallbackSlot& notice = StageView(g, s).noticeTimer;
   if (notice.count <= 0) {
     notice.count = kNoticeFrames;
     notice.total = kNoticeFrames;
@@ -183,14 +181,14 @@ void Stage::Update(Guest g, GuestAddr s) {
 void Stage::UpdateSessionNotices(Guest g, GuestAddr s) {
   constexpr int32_t kJoinedSound = 362;
   constexpr int32_t kLeftSound = 363;
-  if (Hud::IsInPlayState(g, s + offsetof(Stage, scene.hud))) return;
+  if (Hud::IsInPlayState(g, AddrOf(AddrOf(s, &Stage::scene), &GamePlayScene::hud))) return;
   if (!SessionServiceExists(g) || SessionServiceIsState6(g) || !SessionServiceSlot11IsOne(g)) return;
   GuestAddr cue = AddrOf(s, &Stage::noticeCue);
   if (GetSessionEventFlagA(g)) {
     CueStopAndRelease(g, cue);
     PlaySoundEffectById(g, kJoinedSound, cue);
     ClearSessionEventFlagA(g);
-    TimedCallbackSlot& notice = St(g, s).noticeTimer;
+    TimedCallbackSlot& notice = StageView(g, s).noticeTimer;
     notice.count = kNoticeFrames;
     notice.total = kNoticeFrames;
   }

@@ -29,22 +29,14 @@ struct TopMenuRow {
   std::array<int32_t, 3> greyed;  // kNone pads
   constexpr int32_t Items() const { return entries + int32_t(spacersAfter.size()); }
 };
+// clang-format off
 constexpr auto kTopMenus = std::to_array<TopMenuRow>({
-    {0, 6, dialog::TextGetterRow(0, 13), dialog::TextGetterRow(1, 11), {0, 1, 4}, {3, 4, kNone}},
-    {2,
-     8,
-     dialog::TextGetterRow(0, 15),
-     dialog::TextGetterRow(1, 13),
-     {0, 2, 5},
-     {kNone, kNone, kNone}},
-    {3,
-     6,
-     dialog::TextGetterRow(0, 16),
-     dialog::TextGetterRow(1, 14),
-     {0, 1, 4},
-     {kNone, kNone, kNone}},
-    {kNone, 7, dialog::TextGetterRow(0, 14), dialog::TextGetterRow(1, 12), {0, 1, 4}, {3, 4, 6}},
+    {.mode = 0, .entries = 6, .labels = dialog::TextGetterRow(0, 13), .helps = dialog::TextGetterRow(1, 11), .spacersAfter = {0, 1, 4}, .greyed = {3, 4, kNone}},
+    {.mode = 2, .entries = 8, .labels = dialog::TextGetterRow(0, 15), .helps = dialog::TextGetterRow(1, 13), .spacersAfter = {0, 2, 5}, .greyed = {kNone, kNone, kNone}},
+    {.mode = 3, .entries = 6, .labels = dialog::TextGetterRow(0, 16), .helps = dialog::TextGetterRow(1, 14), .spacersAfter = {0, 1, 4}, .greyed = {kNone, kNone, kNone}},
+    {.mode = kNone, .entries = 7, .labels = dialog::TextGetterRow(0, 14), .helps = dialog::TextGetterRow(1, 12), .spacersAfter = {0, 1, 4}, .greyed = {3, 4, 6}},
 });
+// clang-format on
 static_assert(kTopMenus[0].Items() == 9 && kTopMenus[1].Items() == 11 &&
               kTopMenus[2].Items() == 9 && kTopMenus[3].Items() == 10);
 static_assert(kTopMenus.back().mode == kNone);

@@ -158,9 +158,9 @@ struct StatusSuffix {
   bool red, green, blue;  // true: W, false: E
 };
 constexpr StatusSuffix kStatusSuffixes[] = {
-    {Bank3(4), false, false, true},
-    {Bank3(2), true, false, false},
-    {Bank3(3), false, true, false},
+    {.getter = Bank3(4), .red = false, .green = false, .blue = true},
+    {.getter = Bank3(2), .red = true, .green = false, .blue = false},
+    {.getter = Bank3(3), .red = false, .green = true, .blue = false},
 };
 
 }  // namespace

@@ -45,12 +45,6 @@ constexpr GuestAddr kSoundTestNoteY = 0x82914014;
 
 constexpr uint32_t kCentred = 6;
 
-PlayerSetup& Setup(Guest g) {
-  return g.ref<PlayerSetup>(GetPlayerSetup(g));
-}
-ProgressData& Progress(Guest g) {
-  return ProgressDataView(g);
-}
 GuestAddr ProgressAddr() {
   return GlobalRecordAddress(GlobalRecord::kProgressData);
 }
@@ -92,7 +86,7 @@ static_assert(offsetof(ProgressData, bitsA) == 4 * kEntrySet.word);
 
 bool InSet(Guest g, const ValueSet& set, int32_t n) {
   if (n < 0 || n >= set.values) return false;
-  return TestBit(&Progress(g).kindBits[0] + set.word, uint32_t(n));
+  return TestBit(&ProgressDataView(g).kindBits[0] + set.word, uint32_t(n));
 }
 
 GuestAddr ValueName(Guest g, const ValueSet& set, int32_t n) {
@@ -190,7 +184,7 @@ void SoundTestPanel::HandleRowInput(Guest g, GuestAddr panel) {
   if (row != 0 && row != 1) return;
   int32_t step = SideStep(g, panel);
   if (step == 0) return;
-  auto& s = Setup(g);
+  auto& s = PlayerSetupView(g);
   if (row == 0) {
     s.soundTestTrack = int16_t(Wrap(s.soundTestTrack, step, extras::kTracks - 1));
   } else {
@@ -202,7 +196,7 @@ void SoundTestPanel::HandleRowInput(Guest g, GuestAddr panel) {
 void SoundTestPanel::DrawRowValue(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour,
                                   int32_t position) {
   const auto& p = g.ref<SoundTestPanel>(panel);
-  const auto& s = Setup(g);
+  const auto& s = PlayerSetupView(g);
   if (position == 0) {
     CallDrawCounter(g, panel, row, colour, s.soundTestTrack + 1, extras::kTracks,
                     p.valueWidths[0], addr::kFloat82000E7C);
@@ -237,7 +231,7 @@ void SoundTestPanel::DrawDescription(Guest g, GuestAddr panel) {
   colour.SetAll(a);
   dialog::DrawWString(g, primary, at.Set(x, y), colour.addr(), help, kCentred);
   colour.SetRgb(s, s, a);
-  int32_t track = Setup(g).soundTestTrack;
+  int32_t track = PlayerSetupView(g).soundTestTrack;
   GuestAddr name = dialog::TextIdInMap<2, 4>(g, track) ? dialog::Text<2, 4>(g, track) : 0;
   LocalWString line(g);
   if (name) stl::WString::AppendText(g, line.addr(), name);
@@ -248,21 +242,22 @@ void SoundTestPanel::DrawDescription(Guest g, GuestAddr panel) {
 
 void FighterPickerPanel::HandleRowInput(Guest g, GuestAddr panel) {
   if (Selected(g, panel) != 0) return;
-  if (int32_t step = SideStep(g, panel)) StepToAvailable(g, kKindSet, Setup(g).extrasKind, step);
+  if (int32_t step = SideStep(g, panel))
+    StepToAvailable(g, kKindSet, PlayerSetupView(g).extrasKind, step);
 }
 
 void FighterPickerPanel::DrawRowValue(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour,
                                       int32_t position) {
   if (position != 0) return;
   const auto& p = g.ref<FighterPickerPanel>(panel);
-  DrawNumberAndName(g, panel, row, colour, kKindSet, Setup(g).extrasKind, p.availableCount,
-                    p.valueWidth);
+  DrawNumberAndName(g, panel, row, colour, kKindSet, PlayerSetupView(g).extrasKind,
+                    p.availableCount, p.valueWidth);
 }
 
 void EntryPickerPanel::HandleRowInput(Guest g, GuestAddr panel) {
   if (Selected(g, panel) != 0) return;
   if (int32_t step = SideStep(g, panel)) {
-    StepToAvailable(g, kEntrySet, Setup(g).extrasEntry, step);
+    StepToAvailable(g, kEntrySet, PlayerSetupView(g).extrasEntry, step);
   }
 }
 
@@ -270,8 +265,8 @@ void EntryPickerPanel::DrawRowValue(Guest g, GuestAddr panel, GuestAddr row, Gue
                                     int32_t position) {
   if (position != 0) return;
   const auto& p = g.ref<EntryPickerPanel>(panel);
-  DrawNumberAndName(g, panel, row, colour, kEntrySet, Setup(g).extrasEntry, p.availableCount,
-                    p.valueWidth);
+  DrawNumberAndName(g, panel, row, colour, kEntrySet, PlayerSetupView(g).extrasEntry,
+                    p.availableCount, p.valueWidth);
 }
 
 void PageCounterPanel::HandleRowInput(Guest g, GuestAddr panel) {
@@ -331,7 +326,7 @@ void BuildExtrasMainList(Guest g, GuestAddr menu) {
 void BuildExtrasList(Guest g, GuestAddr menu) {
   BuildGatedList(g, menu, dialog::TextGetterRow(0, 30), dialog::TextGetterRow(1, 22), 7,
                  kTextItemLeft, kTextItemCentre,
-                 [g](int32_t r) { return TestBit(&Progress(g).bitsB, uint32_t(r)); });
+                 [g](int32_t r) { return TestBit(&ProgressDataView(g).bitsB, uint32_t(r)); });
 }
 
 void BuildSoundTestList(Guest g, GuestAddr panel) {
@@ -352,13 +347,13 @@ void BuildSoundTestList(Guest g, GuestAddr panel) {
 void BuildFighterPickerList(Guest g, GuestAddr panel) {
   auto& p = g.ref<FighterPickerPanel>(panel);
   BuildPicker(g, panel, dialog::TextGetterRow(0, 28), dialog::TextGetterRow(1, 20), kKindSet,
-              Setup(g).extrasKind, p.valueWidth, p.availableCount);
+              PlayerSetupView(g).extrasKind, p.valueWidth, p.availableCount);
 }
 
 void BuildEntryPickerList(Guest g, GuestAddr panel) {
   auto& p = g.ref<EntryPickerPanel>(panel);
   BuildPicker(g, panel, dialog::TextGetterRow(0, 29), dialog::TextGetterRow(1, 21), kEntrySet,
-              Setup(g).extrasEntry, p.valueWidth, p.availableCount);
+              PlayerSetupView(g).extrasEntry, p.valueWidth, p.availableCount);
 }
 
 void BuildPageCounterList(Guest g, GuestAddr panel, int32_t entry, int32_t count) {

@@ -78,17 +78,21 @@ constexpr uint32_t kByte216 = kByte(offsetof(Settings, matchFilterB));
 constexpr uint32_t kByte217 = kByte(offsetof(Settings, anyRegion));
 constexpr uint32_t kByte221 = kByte(offsetof(Settings, totalSlots));
 
+// clang-format off
 constexpr ValueRow kPlayerListRows[] = {
-    Switch(0, kByte102, 3),  {1, kByte103, 0, 6, Rule::kClamp, Source::kWordNumbers, 0, true, 0},
+    Switch(0, kByte102, 3),  {.position = 1, .byte = kByte103, .low = 0, .high = 6, .rule = Rule::kClamp, .source = Source::kWordNumbers, .texts = 0, .readSigned = true, .gate = 0},
     Switch(2, kByte104, 33), Switch(3, kByte105, 33),
     Switch(4, kByte106, 33),
 };
+// clang-format on
 constexpr ValueRow kSessionSetupRows[] = {Clamp(2, kByte211, 2, 2), Switch(3, kByte212, 3)};
 constexpr ValueRow kSessionSetupLongRows[] = {Clamp(2, kByte211, 2, 2), Switch(3, kByte212, 3),
                                               Clamp(4, kByte213, 2, 63),
                                               Clamp(5, kByte214, 1, 67, kByte213)};
+// clang-format off
 constexpr ValueRow kPlayerCountRows[] = {
-    {2, kByte221, 0, PlayerCountMenu::kMostPlayers, Rule::kCount, Source::kNumber, 0, true, 0}};
+    {.position = 2, .byte = kByte221, .low = 0, .high = PlayerCountMenu::kMostPlayers, .rule = Rule::kCount, .source = Source::kNumber, .texts = 0, .readSigned = true, .gate = 0}};
+// clang-format on
 constexpr ValueRow kGameOptionsRows[] = {Clamp(1, kByte215, 3, 65), Clamp(2, kByte216, 2, 66),
                                          Clamp(3, kByte217, 1, 67)};
 

@@ -18,6 +18,8 @@
 
 namespace qf {
 
+using rex::ppc::SubW;
+
 namespace {
 
 // Direct texts of text bank 4 that the connection check and the fixed notice show.
@@ -74,7 +76,7 @@ void AppendMapEntries(Guest g, GuestAddr message, size_t row, GuestAddr separato
 }
 
 uint32_t CheckOnlineConnectionAndWarn(Guest g, int32_t reason) {
-  int32_t left = int32_t(uint32_t(g.u32(kConnectionWarningCountdown)) - 1u);
+  int32_t left = SubW(g.u32(kConnectionWarningCountdown), 1);
   g.set_u32(kConnectionWarningCountdown, uint32_t(left));
   if (left > 0) {
     for (uint32_t i = 0; i < kNotificationPumpsPerWait; ++i) NotificationPump(g);
@@ -84,7 +86,7 @@ uint32_t CheckOnlineConnectionAndWarn(Guest g, int32_t reason) {
   auto add = [&](int32_t id) { stl::WString::AppendText(g, message.addr(), Direct(g, id)); };
   bool good = (IsActivePadSignedIn(g) && IsEthernetLinkUp(g)) || IsSessionModeOne(g);
   if (good) {
-    if (g.ref<GameState>(GetGameState(g)).gameMode == 0) {
+    if (GameStateView(g).gameMode == 0) {
       add(kTextOnlineIdle);
     } else {
       add(kTextOnlineInGame);

@@ -23,10 +23,6 @@ using namespace rule_sheet;
 
 constexpr uint32_t kHelpFlags = 6;
 
-View& V(Guest g, GuestAddr view) {
-  return g.ref<View>(view);
-}
-
 void Add(Guest g, GuestAddr s, GuestAddr text) {
   if (text) stl::WString::AppendText(g, s, text);
 }
@@ -39,7 +35,7 @@ void KindLine(Guest g, GuestAddr view, int32_t c, GuestAddr s) {
   }
   Add(g, s, dialog::Text<2, 1>(g, g.s16(kKindIdTable + 2 * uint32_t(c))));
   dialog::AppendLiteral(g, s, kHelpSpace);
-  if (V(g, view).sourceMode != kSourceCurrentRecord) {
+  if (DialogView(g, view).sourceMode != kSourceCurrentRecord) {
     dialog::AppendLiteral(g, s, kHelpLead);
     Add(g, s, dialog::Text<1, 53>(g));
     dialog::AppendLiteral(g, s, kHelpSeparator);
@@ -58,7 +54,7 @@ void KindLine(Guest g, GuestAddr view, int32_t c, GuestAddr s) {
 
 // The help text of the sheet cursor into `s`; whether the row has a second line.
 bool SheetHelp(Guest g, GuestAddr view, GuestAddr s) {
-  int32_t cursor = V(g, view).sheetCursor;
+  int32_t cursor = DialogView(g, view).sheetCursor;
   for (const SheetHelpRow& r : kSheetHelpRows) {
     if (cursor < r.first || cursor > r.last) continue;
     Add(g, s, dialog::TextByRow(g, 1, int16_t(r.map + (cursor - r.first)), 0));
@@ -74,8 +70,8 @@ bool SheetHelp(Guest g, GuestAddr view, GuestAddr s) {
 void DrawLines(Guest g, GuestAddr view, GuestAddr first, GuestAddr second) {
   GuestAddr text = AddrOf(view, &Widget::primaryText);
   float one = g.f32(addr::kCoordHigh);
-  float line =
-      rex::ppc::MulS(FontGetLineHeight(g, text), V(g, view).menu.widget.primaryText.scaleY);
+  float line = rex::ppc::MulS(FontGetLineHeight(g, text),
+                              DialogView(g, view).menu.widget.primaryText.scaleY);
   float y = ui::kHelpLineY;
   if (second) y = rex::ppc::SubS(y, rex::ppc::MulS(line, kGapFactor));
   dialog::Vec2Record at(g);
@@ -91,7 +87,7 @@ void DrawLines(Guest g, GuestAddr view, GuestAddr first, GuestAddr second) {
 }  // namespace
 
 void ProfileDialog::DrawHelpLine(Guest g, GuestAddr view) {
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   int32_t purpose = v.purpose;
   if (purpose == kProfilePick) {
     int32_t cursor = v.menu.widget.selectedIndex;
@@ -134,7 +130,7 @@ void ProfileDialog::DrawHelpLine(Guest g, GuestAddr view) {
 }
 
 void ProfileDialog::DrawPageIndicator(Guest g, GuestAddr view, GuestAddr position) {
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   if (v.sourceMode == kSourceCurrentRecord) return;
   bool table_pages = v.purpose == kProfileRuleSheet || v.purpose == kProfilePickAndStay ||
                      v.purpose == kProfileExchange;

@@ -34,9 +34,6 @@ constexpr int32_t kSubStateSheet = 0, kSubStateKindValue = 3, kSubStateKindMoves
 constexpr uint32_t kValueRows = KindValuePage::kValueRows;
 constexpr uint32_t kMaxMoves = 10000;
 
-View& V(Guest g, GuestAddr view) {
-  return g.ref<View>(view);
-}
 void Sound(Guest g, int32_t id) {
   RequestSoundById(g, id, 0);
 }
@@ -118,7 +115,7 @@ void BuildKindValuePage(Guest g, GuestAddr page, uint32_t kind) {
   p.kindId = kind;
   WorkItem item(g);
   StartKindPage(g, page, item, kind);
-  bool current = V(g, p.owner).sourceMode == kSourceCurrentRecord;
+  bool current = DialogView(g, p.owner).sourceMode == kSourceCurrentRecord;
   // The moves row is greyed when the move page would list no move: the first group of the
   // table that the designated record's variant chooses is empty.
   GuestAddr table = MoveTable(g, KindCode(g, kind), Variant(g, OwnerRecord(g, page)));
@@ -185,7 +182,7 @@ void BuildKindMovePage(Guest g, GuestAddr page, uint32_t kind) {
 }
 
 uint32_t ProfileDialog::HandleKindValuePage(Guest g, GuestAddr view) {
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   GuestAddr value_page = AddrOf(view, &View::kindValuePage);
   const Widget& w = v.kindValuePage.menu.widget;
   if (w.closedByAccept) {
@@ -205,7 +202,7 @@ uint32_t ProfileDialog::HandleKindValuePage(Guest g, GuestAddr view) {
 }
 
 void ProfileDialog::HandleKindMovePage(Guest g, GuestAddr view) {
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   if (!v.kindMovePage.menu.widget.closedByBack) return;
   Sound(g, kSoundBack);
   Widget::ForceState5(g, AddrOf(view, &View::kindMovePage));
@@ -220,7 +217,7 @@ void KindValuePage::LayoutValue(Guest g, GuestAddr page, GuestAddr row, GuestAdd
   auto& p = g.ref<KindValuePage>(page);
   GuestAddr entry_at = ProfileRecord::GetKindEntryById(g, OwnerRecord(g, page), p.kindId);
   const auto& e = g.ref<KindEntry>(entry_at);
-  uint8_t editable = V(g, p.owner).sourceMode != kSourceCurrentRecord;
+  uint8_t editable = DialogView(g, p.owner).sourceMode != kSourceCurrentRecord;
   switch (position) {
     case 0:
     case 1:
@@ -246,7 +243,7 @@ void KindValuePage::LayoutValue(Guest g, GuestAddr page, GuestAddr row, GuestAdd
 
 uint32_t KindMovePage::HandleInput(Guest g, GuestAddr page) {
   auto& p = g.ref<KindMovePage>(page);
-  if (V(g, p.owner).sourceMode == kSourceCurrentRecord) return 1;
+  if (DialogView(g, p.owner).sourceMode == kSourceCurrentRecord) return 1;
   if (!(Widget::GetPadPressedBits(g, page) & p.menu.widget.acceptMask)) return 1;
   GuestAddr record = GetProfileRecordForPage(g, p.owner);
   GuestAddr entry = ProfileRecord::GetKindEntryById(g, record, p.kindId);

@@ -64,8 +64,6 @@ constexpr size_t kPages[] = {offsetof(View, valueListPage), offsetof(View, kindG
                              offsetof(View, kindValuePage), offsetof(View, kindMovePage),
                              offsetof(View, noticePage)};
 
-View& V(Guest g, GuestAddr view) { return g.ref<View>(view); }
-
 void SetDrawOrder(be<uint32_t>& layer, be<int32_t>& sort_key, uint32_t l, int32_t key) {
   layer = l;
   sort_key = key;
@@ -80,7 +78,7 @@ void SetUpText(TextObject& t, float scale) {
 }
 
 void LayOutSheet(Guest g, GuestAddr view) {
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   Set2Floats(g, AddrOf(view, &Widget::position), kListX, kListY);
 
   float x = kGridX, y = kGridY;
@@ -184,7 +182,7 @@ GuestAddr KindMovePage::Construct(Guest g, GuestAddr page) {
 void KindValuePage::HandleInput(Guest g, GuestAddr page) {
   auto& p = g.ref<KindValuePage>(page);
   GuestAddr view = p.owner;
-  if (!view || V(g, view).sourceMode == kSourceCurrentRecord) return;
+  if (!view || DialogView(g, view).sourceMode == kSourceCurrentRecord) return;
   GuestAddr record = GetProfileRecordForPage(g, view);
   auto& e = g.ref<KindEntry>(ProfileRecord::GetKindEntryById(g, record, p.kindId));
   uint32_t pressed = Widget::GetPadPressedBits(g, page);
@@ -254,7 +252,7 @@ uint32_t TwoChoiceBackStep(Guest g, GuestAddr menu) {
 // --- the view ------------------------------------------------------------------------------------
 
 void BuildMenuPanelLayout(Guest g, GuestAddr view, uint32_t source_mode) {
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   InputListener::BindActions(g, AddrOf(view, &Widget::input), kFramedListActions,
                              kFramedListDelay, kFramedListRepeat);
   v.sourceMode = int32_t(source_mode);
@@ -288,7 +286,7 @@ void BuildMenuPanelLayout(Guest g, GuestAddr view, uint32_t source_mode) {
 }
 
 void ProfileDialog::ResetSheetState(Guest g, GuestAddr view) {
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   v.closedByX = 0;
   v.sheetSubState = 0;
   if (v.sourceMode == kSourceCurrentRecord) {

@@ -34,7 +34,6 @@ constexpr uint32_t kNoticeLayer = 12;
 // The notice line's lead (game data: the image's string is not known here).
 constexpr char16_t kNoticePrefix[] = u"\u203B ";
 
-View& V(Guest g, GuestAddr view) { return g.ref<View>(view); }
 int32_t CursorOf(const View& v) { return v.menu.widget.selectedIndex; }
 void Sound(Guest g, int32_t id) { RequestSoundById(g, id, 0); }
 
@@ -67,19 +66,19 @@ void SetStyleAt(Guest g, GuestAddr menu, int32_t position, int32_t style) {
 }
 // Every listed row greyed but the one under the cursor, or every one selectable again.
 void GreyOthers(Guest g, GuestAddr view) {
-  int32_t count = V(g, view).menu.selectableCount, cursor = CursorOf(V(g, view));
+  int32_t count = DialogView(g, view).menu.selectableCount, cursor = CursorOf(DialogView(g, view));
   for (int32_t p = 0; p < count; ++p) {
     if (p != cursor) SetStyleAt(g, view, p, kTextItemGreyed);
   }
 }
 void RestoreRows(Guest g, GuestAddr view) {
-  int32_t count = V(g, view).menu.selectableCount;
+  int32_t count = DialogView(g, view).menu.selectableCount;
   for (int32_t p = 0; p < count; ++p) SetStyleAt(g, view, p, kTextItemSelectable);
 }
 
 // The end of both page builders: the cursor onto the rows, blank rows up to nine, the layout.
 void FinishPage(Guest g, GuestAddr view, WorkItem& item, int32_t rows) {
-  auto& cursor = V(g, view).menu.widget.selectedIndex;
+  auto& cursor = DialogView(g, view).menu.widget.selectedIndex;
   if (uint32_t(int32_t(cursor)) >= uint32_t(rows)) cursor = rows > 0 ? rows - 1 : 0;
   item.Kind(kTextItemBlank);
   for (int32_t r = rows; r < kProfilesPerPage; ++r) item.AppendTo(view);
@@ -98,7 +97,7 @@ GuestAddr CurrentRecord(Guest g) {
 // Resolves the designated record into `target` (presets and damaged indexes) or answers the
 // record itself.
 GuestAddr ResolveRecord(Guest g, GuestAddr view, GuestAddr target) {
-  const View& v = V(g, view);
+  const View& v = DialogView(g, view);
   if (v.sourceMode == kSourceCurrentRecord) return CurrentRecord(g);
   int32_t page = v.page, cursor = CursorOf(v);
   if (page < kPresetPages) {
@@ -127,7 +126,7 @@ bool AnyEnableableKind(Guest g) {
 }
 
 void LeaveSheet(Guest g, GuestAddr view) {
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   v.menu.widget.closedByAccept = 0;
   v.menu.widget.claimUiPadOnActivate = 1;
   RestoreRows(g, view);
@@ -147,7 +146,7 @@ void StartTitledList(Guest g, GuestAddr page, WorkItem& item, GuestAddr title) {
 }
 
 uint32_t BackPressed(Guest g, GuestAddr view) {
-  const Widget& w = V(g, view).menu.widget;
+  const Widget& w = DialogView(g, view).menu.widget;
   return Widget::GetPadPressedBits(g, view) & (w.backMask | w.altBackMask);
 }
 
@@ -156,7 +155,7 @@ uint32_t BackPressed(Guest g, GuestAddr view) {
 // --- the list pages ------------------------------------------------------------------------------
 
 void ProfileDialog::RefreshProfileList(Guest g, GuestAddr view) {
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   int32_t free = FindFreeProfile(g, GetProfileTable(g));
   if (free == 0) {
     v.pageCount = kPresetPages;
@@ -176,7 +175,7 @@ void ProfileDialog::RefreshProfileList(Guest g, GuestAddr view) {
 void ProfileDialog::BuildPresetPage(Guest g, GuestAddr view) {
   MenuWidget::ClearItems(g, view);
   WorkItem item(g);
-  bool first = V(g, view).page == 0;
+  bool first = DialogView(g, view).page == 0;
   float c1 = C1(g), c2 = C2(g);
   for (int32_t i = 0; i < kPresetsPerPage; ++i) {
     item.Kind(kTextItemSelectable);
@@ -192,7 +191,7 @@ void ProfileDialog::BuildPresetPage(Guest g, GuestAddr view) {
 void ProfileDialog::BuildProfilePage(Guest g, GuestAddr view) {
   MenuWidget::ClearItems(g, view);
   WorkItem item(g);
-  const View& v = V(g, view);
+  const View& v = DialogView(g, view);
   int32_t first = kProfilesPerPage * (int32_t(v.page) - kPresetPages);
   int32_t rows = 0;
   for (int32_t k = 0; k < kProfilesPerPage; ++k) {
@@ -216,7 +215,7 @@ void ProfileDialog::BuildProfilePage(Guest g, GuestAddr view) {
 }
 
 void ProfileDialog::HandlePageFlip(Guest g, GuestAddr view) {
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   bool table_only = PicksFromTable(v.purpose);
   int32_t count = v.pageCount;
   int32_t flippable = table_only ? count - kPresetPages : count;
@@ -251,12 +250,12 @@ GuestAddr GetProfileRecordForPage(Guest g, GuestAddr view) {
 }
 
 int32_t GetProfileIndexForPage(Guest g, GuestAddr view) {
-  const View& v = V(g, view);
+  const View& v = DialogView(g, view);
   return TableIndex(v.page, CursorOf(v));
 }
 
 void SelectProfileBeforeFirstFree(Guest g, GuestAddr view) {
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   int32_t f = RecordsInUse(g);
   v.pageCount = (f + 8) / kProfilesPerPage + kPresetPages;
   v.page = (f + 8) / kProfilesPerPage + 1;
@@ -267,7 +266,7 @@ void SelectProfileBeforeFirstFree(Guest g, GuestAddr view) {
 
 uint32_t IsSheetCursorAllowedForRecord(Guest g, GuestAddr view) {
   constexpr int32_t kFirstReserved = 20, kLastReserved = 43;
-  const View& v = V(g, view);
+  const View& v = DialogView(g, view);
   int32_t s = v.sheetCursor;
   if (v.sourceMode == kSourceCurrentRecord && s < kSheetFirstGridCell) return 0;
   rex::GuestStackFrame local(g, sizeof(ProfileRecord));
@@ -287,7 +286,7 @@ void SetKindEntryFlagBit(Guest g, GuestAddr entry, uint32_t bit, uint32_t set, u
 // --- confirm and back ----------------------------------------------------------------------------
 
 uint32_t ProfileDialog::HandleConfirm(Guest g, GuestAddr view) {
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   Widget& w = v.menu.widget;
   uint32_t pressed = Widget::GetPadPressedBits(g, view);
   bool confirm = pressed & w.acceptMask;
@@ -354,7 +353,7 @@ uint32_t ProfileDialog::HandleConfirm(Guest g, GuestAddr view) {
 }
 
 uint32_t ProfileDialog::HandleBack(Guest g, GuestAddr view) {
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   switch (v.purpose) {
     case kProfileRuleSheet: {
       if (v.sourceMode == kSourceCurrentRecord || !v.menu.widget.closedByAccept) {

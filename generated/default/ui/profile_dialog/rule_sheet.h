@@ -68,34 +68,30 @@ constexpr uint8_t Opt(size_t offset) {
 inline constexpr auto kSheetElements = [] {
   using namespace sheet_rows;
   constexpr size_t none = 0;
+  // clang-format off
   return std::to_array<SheetElement>({
-      {G::kHeader, 0, T(0, 38), 0, B::kNone, 0, V::kVariant, T(0, 3), 0, S::kAlways, 0},
-      {G::kHeader, 1, T(0, 38), 1, B::kNone, 0, V::kRate, none, 0, S::kAlways, 1},
-      {G::kHeader, 2, T(0, 38), 2, B::kNone, 0, V::kByte, T(0, 44),
-       Opt(offsetof(ProfileRecord, levelSelector)), S::kNotCurrentRules, 2},
-      {G::kTogglesA, 0, T(0, 39), 0, B::kFlags, kFlagsBit2, V::kNone, none, 0, S::kAlways, 3},
-      {G::kTogglesA, 1, T(0, 39), 1, B::kWord, 0x0010, V::kNone, none, 0, S::kAlways, 4},
-      {G::kTogglesA, 2, T(0, 39), 2, B::kWord, 0x0080, V::kNone, none, 0, S::kAlways, 5},
-      {G::kTogglesA, 3, T(0, 39), 3, B::kWord, 0x0040, V::kNone, none, 0, S::kAlways, 6},
-      {G::kTogglesA, 4, T(0, 39), 4, B::kWord, 0x0100, V::kNone, none, 0, S::kAlways, 7},
-      {G::kTogglesB, 0, T(0, 40), 0, B::kWord, 0x0001, V::kNone, none, 0, S::kAlways, 8},
-      {G::kTogglesB, 1, T(0, 40), 1, B::kWord, 0x0002, V::kNone, none, 0, S::kAlways, 9},
-      {G::kTogglesB, 2, T(0, 40), 2, B::kWord, 0x0004, V::kNone, none, 0, S::kAlways, 10},
-      {G::kTogglesB, 3, T(0, 40), 3, B::kWord, 0x0008, V::kNone, none, 0, S::kAlways, 11},
-      {G::kTogglesB, 4, T(0, 40), 4, B::kWord, 0x0020, V::kNone, none, 0, S::kVariantClear, 12},
-      {G::kTogglesC, 0, T(0, 41), 0, B::kWord, 0x0200, V::kNone, none, 0, S::kVariantSet, 13},
-      {G::kTogglesC, 1, T(0, 41), 1, B::kWord, 0x0400, V::kNone, none, 0, S::kVariantSet, 14},
-      {G::kOptions, 0, T(0, 42), 0, B::kNone, 0, V::kByte, T(0, 45),
-       Opt(offsetof(ProfileRecord, option1)), S::kAlways, 15},
-      {G::kOptions, 1, T(0, 42), 1, B::kNone, 0, V::kByte, T(0, 46),
-       Opt(offsetof(ProfileRecord, groupMode)), S::kNotCurrentRules, 16},
-      {G::kOptions, 2, T(0, 42), 2, B::kNone, 0, V::kByte, T(0, 45),
-       Opt(offsetof(ProfileRecord, option3)), S::kNotCurrentRules, 17},
-      {G::kSecondOptions, 0, T(0, 43), 0, B::kNone, 0, V::kByteInModeOne, T(0, 47), 0, S::kAlways,
-       18},
-      {G::kSecondOptions, 1, T(0, 43), 1, B::kNone, 0, V::kByte, T(0, 48),
-       Opt(offsetof(ProfileRecord, option6)), S::kNotCurrentRules, 19},
+      {.group = G::kHeader, .position = 0, .label = T(0, 38), .labelId = 0, .bitSource = B::kNone, .bit = 0, .value = V::kVariant, .values = T(0, 3), .byte = 0, .shown = S::kAlways, .cursor = 0},
+      {.group = G::kHeader, .position = 1, .label = T(0, 38), .labelId = 1, .bitSource = B::kNone, .bit = 0, .value = V::kRate, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 1},
+      {.group = G::kHeader, .position = 2, .label = T(0, 38), .labelId = 2, .bitSource = B::kNone, .bit = 0, .value = V::kByte, .values = T(0, 44), .byte = Opt(offsetof(ProfileRecord, levelSelector)), .shown = S::kNotCurrentRules, .cursor = 2},
+      {.group = G::kTogglesA, .position = 0, .label = T(0, 39), .labelId = 0, .bitSource = B::kFlags, .bit = kFlagsBit2, .value = V::kNone, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 3},
+      {.group = G::kTogglesA, .position = 1, .label = T(0, 39), .labelId = 1, .bitSource = B::kWord, .bit = 0x0010, .value = V::kNone, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 4},
+      {.group = G::kTogglesA, .position = 2, .label = T(0, 39), .labelId = 2, .bitSource = B::kWord, .bit = 0x0080, .value = V::kNone, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 5},
+      {.group = G::kTogglesA, .position = 3, .label = T(0, 39), .labelId = 3, .bitSource = B::kWord, .bit = 0x0040, .value = V::kNone, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 6},
+      {.group = G::kTogglesA, .position = 4, .label = T(0, 39), .labelId = 4, .bitSource = B::kWord, .bit = 0x0100, .value = V::kNone, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 7},
+      {.group = G::kTogglesB, .position = 0, .label = T(0, 40), .labelId = 0, .bitSource = B::kWord, .bit = 0x0001, .value = V::kNone, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 8},
+      {.group = G::kTogglesB, .position = 1, .label = T(0, 40), .labelId = 1, .bitSource = B::kWord, .bit = 0x0002, .value = V::kNone, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 9},
+      {.group = G::kTogglesB, .position = 2, .label = T(0, 40), .labelId = 2, .bitSource = B::kWord, .bit = 0x0004, .value = V::kNone, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 10},
+      {.group = G::kTogglesB, .position = 3, .label = T(0, 40), .labelId = 3, .bitSource = B::kWord, .bit = 0x0008, .value = V::kNone, .values = none, .byte = 0, .shown = S::kAlways, .cursor = 11},
+      {.group = G::kTogglesB, .position = 4, .label = T(0, 40), .labelId = 4, .bitSource = B::kWord, .bit = 0x0020, .value = V::kNone, .values = none, .byte = 0, .shown = S::kVariantClear, .cursor = 12},
+      {.group = G::kTogglesC, .position = 0, .label = T(0, 41), .labelId = 0, .bitSource = B::kWord, .bit = 0x0200, .value = V::kNone, .values = none, .byte = 0, .shown = S::kVariantSet, .cursor = 13},
+      {.group = G::kTogglesC, .position = 1, .label = T(0, 41), .labelId = 1, .bitSource = B::kWord, .bit = 0x0400, .value = V::kNone, .values = none, .byte = 0, .shown = S::kVariantSet, .cursor = 14},
+      {.group = G::kOptions, .position = 0, .label = T(0, 42), .labelId = 0, .bitSource = B::kNone, .bit = 0, .value = V::kByte, .values = T(0, 45), .byte = Opt(offsetof(ProfileRecord, option1)), .shown = S::kAlways, .cursor = 15},
+      {.group = G::kOptions, .position = 1, .label = T(0, 42), .labelId = 1, .bitSource = B::kNone, .bit = 0, .value = V::kByte, .values = T(0, 46), .byte = Opt(offsetof(ProfileRecord, groupMode)), .shown = S::kNotCurrentRules, .cursor = 16},
+      {.group = G::kOptions, .position = 2, .label = T(0, 42), .labelId = 2, .bitSource = B::kNone, .bit = 0, .value = V::kByte, .values = T(0, 45), .byte = Opt(offsetof(ProfileRecord, option3)), .shown = S::kNotCurrentRules, .cursor = 17},
+      {.group = G::kSecondOptions, .position = 0, .label = T(0, 43), .labelId = 0, .bitSource = B::kNone, .bit = 0, .value = V::kByteInModeOne, .values = T(0, 47), .byte = 0, .shown = S::kAlways, .cursor = 18},
+      {.group = G::kSecondOptions, .position = 1, .label = T(0, 43), .labelId = 1, .bitSource = B::kNone, .bit = 0, .value = V::kByte, .values = T(0, 48), .byte = Opt(offsetof(ProfileRecord, option6)), .shown = S::kNotCurrentRules, .cursor = 19},
   });
+  // clang-format on
 }();
 
 // Each sheet cursor 0 to 19 selects exactly one element.
@@ -146,18 +142,18 @@ struct SheetValueList {
 inline constexpr auto kSheetValueLists = [] {
   using namespace sheet_rows;
   using F = SheetListField;
+  // clang-format off
   return std::to_array<SheetValueList>({
-      {0, F::kVariant, 0, T(0, 38), 0, T(0, 3), 2, false},
-      {1, F::kByte, Opt(offsetof(ProfileRecord, rate)), T(0, 38), 1, 0, 7, true},
-      {2, F::kByte, Opt(offsetof(ProfileRecord, levelSelector)), T(0, 38), 2, T(0, 44), 7, false},
-      {15, F::kByte, Opt(offsetof(ProfileRecord, option1)), T(0, 42), 0, T(0, 45), 2, false},
-      {16, F::kSlotLayout, Opt(offsetof(ProfileRecord, groupMode)), T(0, 42), 1, T(0, 46), 6,
-       false},
-      {17, F::kByte, Opt(offsetof(ProfileRecord, option3)), T(0, 42), 2, T(0, 45), 2, false},
-      {18, F::kByteInModeOne, Opt(offsetof(ProfileRecord, option0)), T(0, 43), 0, T(0, 47), 2,
-       false},
-      {19, F::kByte, Opt(offsetof(ProfileRecord, option6)), T(0, 43), 1, T(0, 48), 2, false},
+      {.cursor = 0, .field = F::kVariant, .byte = 0, .title = T(0, 38), .titleId = 0, .entries = T(0, 3), .count = 2, .numbers = false},
+      {.cursor = 1, .field = F::kByte, .byte = Opt(offsetof(ProfileRecord, rate)), .title = T(0, 38), .titleId = 1, .entries = 0, .count = 7, .numbers = true},
+      {.cursor = 2, .field = F::kByte, .byte = Opt(offsetof(ProfileRecord, levelSelector)), .title = T(0, 38), .titleId = 2, .entries = T(0, 44), .count = 7, .numbers = false},
+      {.cursor = 15, .field = F::kByte, .byte = Opt(offsetof(ProfileRecord, option1)), .title = T(0, 42), .titleId = 0, .entries = T(0, 45), .count = 2, .numbers = false},
+      {.cursor = 16, .field = F::kSlotLayout, .byte = Opt(offsetof(ProfileRecord, groupMode)), .title = T(0, 42), .titleId = 1, .entries = T(0, 46), .count = 6, .numbers = false},
+      {.cursor = 17, .field = F::kByte, .byte = Opt(offsetof(ProfileRecord, option3)), .title = T(0, 42), .titleId = 2, .entries = T(0, 45), .count = 2, .numbers = false},
+      {.cursor = 18, .field = F::kByteInModeOne, .byte = Opt(offsetof(ProfileRecord, option0)), .title = T(0, 43), .titleId = 0, .entries = T(0, 47), .count = 2, .numbers = false},
+      {.cursor = 19, .field = F::kByte, .byte = Opt(offsetof(ProfileRecord, option6)), .title = T(0, 43), .titleId = 1, .entries = T(0, 48), .count = 2, .numbers = false},
   });
+  // clang-format on
 }();
 static_assert([] {
   constexpr int32_t counts[] = {2, 7, 7, 2, 6, 2, 2, 2};
@@ -185,8 +181,10 @@ struct SheetHelpRow {
   int16_t map;
   bool note;
 };
+// clang-format off
 inline constexpr SheetHelpRow kSheetHelpRows[] = {
-    {0, 3, 33, false}, {4, 6, 37, true}, {7, 17, 40, false}, {18, 19, 57, false}};
+    {.first = 0, .last = 3, .map = 33, .note = false}, {.first = 4, .last = 6, .map = 37, .note = true}, {.first = 7, .last = 17, .map = 40, .note = false}, {.first = 18, .last = 19, .map = 57, .note = false}};
+// clang-format on
 static_assert(kSheetHelpRows[2].map + (kSheetHelpRows[2].last - kSheetHelpRows[2].first) == 50);
 
 // --- the cursor steps ----------------------------------------------------------------------------

@@ -31,10 +31,6 @@ using rex::ppc::SubS;
 constexpr uint32_t kSheetTextFlags = 4, kGridNumberFlags = 2;
 constexpr uint8_t kGameModeCurrentRules = 3;
 
-View& V(Guest g, GuestAddr view) {
-  return g.ref<View>(view);
-}
-
 // The 8-bit channel of a colour component: saturated to an integer, its low byte kept.
 uint32_t Channel(float c) {
   return uint32_t(rex::ppc::ToInt32(MulS(c, kChannelScale))) & 0xFF;
@@ -86,7 +82,7 @@ class SheetPainter {
   }
   float Width() { return GetTextWidth(g_, text_, stl::WString::Data(g_, work_.addr())); }
   void Place(int32_t cursor, float x, float y) {
-    if (V(g_, view_).sheetCursor != cursor) return;
+    if (DialogView(g_, view_).sheetCursor != cursor) return;
     Set2Floats(g_, HighlightPosition(), x, y);
   }
   GuestAddr HighlightPosition() const {
@@ -141,7 +137,7 @@ bool BitSet(const SheetElement& e, const ProfileRecord& r) {
 }  // namespace
 
 void ProfileDialog::DrawRuleSheet(Guest g, GuestAddr view) {
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   rex::GuestStackFrame local(g, sizeof(ProfileRecord));
   GuestAddr record = local.addr();
   CopyProfileRecordForPage(g, view, record);
@@ -260,7 +256,7 @@ void ProfileDialog::DrawRuleSheet(Guest g, GuestAddr view) {
 }
 
 void ProfileDialog::DrawSheetHighlight(Guest g, GuestAddr view) {
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   if (v.purpose != kProfileRuleSheet || !v.menu.widget.closedByAccept || !v.sheetFocus) return;
   GuestAddr highlight = AddrOf(view, &View::sheetHighlight);
   QuadRectangle& rect = v.sheetHighlight.rectangle;
@@ -302,7 +298,7 @@ void ProfileDialog::DrawSheetHighlight(Guest g, GuestAddr view) {
 void ProfileDialog::DrawSheetStep(Guest g, GuestAddr view) {
   DrawRuleSheet(g, view);
   DrawSheetHighlight(g, view);
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   float target = v.sheetSubState == 0 ? g.f32(addr::kCoordLow) : kFadeOpen;
   be<float>& alpha = v.dimOverlay.header.colour[3];
   alpha = AddS(MulS(alpha, kFadeDecay), MulS(target, kFadeGain));

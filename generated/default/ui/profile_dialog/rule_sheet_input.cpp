@@ -36,9 +36,6 @@ constexpr int32_t kSubStateSheet = 0, kSubStateValueList = 1, kSubStateKindValue
                   kSubStateKindMoves = 4;
 constexpr uint32_t kGridColumns = 15;
 
-View& V(Guest g, GuestAddr view) {
-  return g.ref<View>(view);
-}
 void Sound(Guest g, int32_t id) {
   RequestSoundById(g, id, 0);
 }
@@ -110,7 +107,7 @@ void FillSheetNeighbourTables(Guest g, GuestAddr tables) {
 void MoveSheetCursor(Guest g, GuestAddr view, SheetDirection d) {
   GuestAddr tables = rex::DataBlockAddress(g, kSheetNeighbourTables);
   if (!tables) return;
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   int32_t before = v.sheetCursor;
   for (uint32_t pass = 0; pass < kMaxCursorPasses; ++pass) {
     int32_t at = v.sheetCursor;
@@ -129,7 +126,7 @@ void MoveSheetCursor(Guest g, GuestAddr view, SheetDirection d) {
 // --- the view's input ----------------------------------------------------------------------------
 
 uint32_t ProfileDialog::HandleCursorInput(Guest g, GuestAddr view) {
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   if (v.purpose != kProfileRuleSheet || !v.menu.widget.closedByAccept) {
     return MenuWidget::HandleCursorInput(g, view);
   }
@@ -151,7 +148,7 @@ uint32_t ProfileDialog::HandleCursorInput(Guest g, GuestAddr view) {
 
 uint32_t ProfileDialog::HandleSheetInput(Guest g, GuestAddr view) {
   if (rex::CallVirtual<uint32_t>(g, view, Widget::kSlotPollBack) == 0) return 1;
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   uint32_t p = Widget::GetPadPressedBits(g, view);
   bool current = v.sourceMode == kSourceCurrentRecord;
   GuestAddr ease = AddrOf(view, &View::sheetHighlight) + kHighlightEase;
@@ -297,7 +294,7 @@ void BuildSheetValueList(Guest g, GuestAddr page, const SheetValueList& list) {
 }
 
 uint32_t ProfileDialog::HandleValueListPage(Guest g, GuestAddr view) {
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   const Widget& page = v.valueListPage.menu.widget;
   if (page.closedByAccept) {
     Sound(g, kSoundOpen);
@@ -332,7 +329,7 @@ uint32_t ProfileDialog::HandleValueListPage(Guest g, GuestAddr view) {
 }
 
 void ProfileDialog::HandleNoticePage(Guest g, GuestAddr view) {
-  View& v = V(g, view);
+  View& v = DialogView(g, view);
   const Widget& page = v.noticePage.menu.widget;
   if (!page.closedByAccept && !page.closedByBack) return;
   Sound(g, kSoundBack);

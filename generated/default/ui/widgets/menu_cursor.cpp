@@ -9,6 +9,8 @@
 
 namespace qf {
 
+using rex::ppc::AddW;
+
 namespace {
 
 constexpr uint32_t kVerticalBits = 0x33;  // d-pad and left stick, up and down
@@ -55,7 +57,7 @@ uint32_t MenuWidget::HandleCursorInput(Guest g, GuestAddr menu) {
   int32_t step = (pressed & kDownBits) ? 1 : -1;
   for (uint32_t tries = 0;;) {
     bool wraps = uint8_t(rex::CallVirtual<uint32_t>(g, menu, Widget::kSlotCursorWraps)) != 0;
-    int32_t next = int32_t(uint32_t(int32_t(w.selectedIndex)) + uint32_t(step));
+    int32_t next = AddW(w.selectedIndex, step);
     if (next > n - 1) next = wraps ? 0 : n - 1;
     else if (next < 0) next = wraps ? n - 1 : 0;
     w.selectedIndex = next;

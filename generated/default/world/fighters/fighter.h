@@ -269,6 +269,10 @@ struct Fighter {
   // caller left it, answering what the slot answers; 1 and no call for a command of 35 or more.
   static void DispatchCommand(PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr DispatchCommandAddress = 0x82469378;
+  // The kinds' call of it: r3 the fighter, every other register as their caller left it.
+  static uint32_t DispatchCommand(Guest g, GuestAddr fighter) {
+    return rex::CallContextRoutine<&Fighter::DispatchCommand, uint32_t>(g, fighter);
+  }
   // The input word (+1168) and the second input word (+1172).
   QF_STATIC_ROUTINE(0x8246BE28, GuestAddr, InputWordAddress, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x8246BE30, GuestAddr, InputWord2Address, GuestAddr fighter);
@@ -470,11 +474,11 @@ struct Fighter {
   QF_STATIC_ROUTINE(0x82441E68, void, SetupStatsFromStatRecord, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x82442EF8, void, SetupStatsEven, GuestAddr fighter);
   // The level, experience, stats and gauges from the slot's record in the game state (the base
-  // init reaches it by address, kSetupStatsFromSlotEntry): the kind's base stats into the record,
+  // init's set-up when the slot byte's bit 7 is clear): the kind's base stats into the record,
   // the stats as base plus both bonus vectors (at most 255), the gauges full on the first stage
   // and from the record's carried values on later ones. A slot without a record (24 and later)
   // reads a record of zeros and writes nothing to the game state.
-  static void SetupStatsFromSlot(Guest g, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82469178, void, SetupStatsFromSlot, GuestAddr fighter);
   // One call of the gauge B refill (fighter_gauges.cpp): below 40 % of its maximum, a point each
   // time the counter +270 passes a period from the gauge's band, the action and stat +229.
   QF_STATIC_ROUTINE(0x8246B7B0, void, RegenerateGaugeB, GuestAddr fighter);

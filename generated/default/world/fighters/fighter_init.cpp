@@ -79,7 +79,11 @@ void InitFighterBase(Guest g, GuestAddr fighter) {
   // The slot byte indexes the per-slot bytes as the guest does, from +984 on.
   uint8_t slot_byte = g.u8(AddrOf(GetGameState(g), &GameState::slotEntries) + a.slot);
   bool random = (slot_byte & kRandomStatsSlotBit) != 0;
-  rex::CallGuest(g, random ? Fighter::SetupStatsRandomAddress : kSetupStatsFromSlotEntry, fighter);
+  if (random) {
+    Fighter::SetupStatsRandom(g, fighter);
+  } else {
+    Fighter::SetupStatsFromSlot(g, fighter);
+  }
   rex::CallVirtual(g, fighter, Fighter::kSlotInitLast);
 }
 

@@ -15,9 +15,8 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-// The stat set-ups the base init chooses between (the stats module and the slot records own
-// them); reached by address.
-inline constexpr GuestAddr kSetupStatsFromSlotEntry = 0x82469178;
+// The slot byte's bit that makes the base init spread the stats at random
+// (Fighter::SetupStatsRandom) instead of reading the slot's record (Fighter::SetupStatsFromSlot).
 inline constexpr uint8_t kRandomStatsSlotBit = 0x80;  // GameState +984 + slot
 
 // The word +168 of a world object: a fighter's kind record, an attack object's descriptor.

@@ -52,7 +52,7 @@ inline constexpr auto kFightersRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(RequestGlobalEffect260),
     QF_ROUTINE_ENTRY(Fighter::AddExperience),
     QF_ROUTINE_ENTRY(Fighter::SetupStatsEven),
-    QF_ENTRY(kSetupStatsFromSlotEntry, Fighter::SetupStatsFromSlot),
+    QF_ROUTINE_ENTRY(Fighter::SetupStatsFromSlot),
     QF_ROUTINE_ENTRY(Fighter::RegenerateGaugeB),
     QF_ROUTINE_ENTRY(FighterSpendGaugeB),
     QF_ROUTINE_ENTRY(FighterSpendGaugeBPortion),
