@@ -698,7 +698,7 @@ class StatusColumnsTest : public DebugPagesTest {
 TEST_F(StatusColumnsTest, TheBodyColumnPassesEachFormAsItsTypeSays) {
   BodyRecord& b = F().object.body;
   b.position[0] = int32_t(0xFFFE8000);  // -1.5
-  b.half48 = int16_t(0xFFFF);
+  b.spritePage = int16_t(0xFFFF);
   b.scaleX = 384;
   b.drawLayer = int16_t(0x8000);
   b.kind = 255;

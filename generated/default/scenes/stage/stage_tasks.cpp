@@ -125,7 +125,7 @@ void StageTask::ReleaseScrollParticipants(Guest g, GuestAddr t) {
     a.team = a.teamB;
     if (j < kScrollParticipants && list[j] == slot + 1) {
       ++j;
-      a.byte220 = 1;
+      a.secondRange = 1;
     }
   }
 }

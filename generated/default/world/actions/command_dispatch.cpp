@@ -88,7 +88,7 @@ void ResetJuggle(Guest g, GuestAddr fighter) {
   if (GameRuleFlagActive(g)) {
     a.juggle = 0;
     a.statusHits = 0;
-    a.half278 = 0;
+    a.juggleCount = 0;
   }
   a.comboDamage = 0;
   a.comboCount = 0;
