@@ -105,7 +105,7 @@ void StageSetUp(Guest g) {
   GameState& gs = State(g);
   GuestAddr switches = GetSystemSwitches(g);
   if (g.ref<SystemSwitches>(switches).stageOverride != 0) {
-    gs.stageType = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).word16);
+    gs.stageType = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).stageIndex);
     g.ref<SystemSwitches>(switches).stageOverride = 0;
     if (int8_t(gs.stageType) > 2) {
       gs.words[kGameStateFlagsWord] = gs.words[kGameStateFlagsWord] & ~kFlagStageSetUp;
@@ -125,7 +125,7 @@ void StageSetUp(Guest g) {
 }
 
 void CopyResultWordsToProgress(Guest g) {
-  Progress(g).flags20 = uint32_t(State(g).flagWords[2]);  // GameState +1944
+  Progress(g).unlockBits = uint32_t(State(g).flagWords[2]);  // GameState +1944
   Progress(g).flags24 = uint32_t(State(g).flagWords[3]);  // GameState +1948
 }
 
@@ -179,8 +179,8 @@ void StartRunScene(Guest g, uint8_t mode) {
 }
 
 void SetSourceBytes(Guest g, uint8_t first, uint8_t second) {
-  if (first != kNoSourceByte) State(g).byte1144 = first;
-  State(g).byte1145 = second;
+  if (first != kNoSourceByte) State(g).arenaNumber = first;
+  State(g).matchOption = second;
 }
 
 }  // namespace
@@ -271,7 +271,7 @@ uint32_t EnterScene4(Guest g) {
         (gs.words[kGameStateFlagsWord] | kFlagStageSetUp) & ~kFlagSessionStage;
     GuestAddr switches = GetSystemSwitches(g);
     if (g.ref<SystemSwitches>(switches).stageOverride != 0) {
-      gs.stageType = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).word16);
+      gs.stageType = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).stageIndex);
     }
     return rex::CallGuest<GuestAddr>(g, kCreateScene4);
   };
@@ -336,7 +336,7 @@ uint32_t EnterScene9(Guest g) {
   auto create = [g] {
     StartRunScene(g, 1);
     if (SessionServiceIsState6(g) != 0) {
-      SetSourceBytes(g, Setup(g).byte129, Setup(g).byte130);
+      SetSourceBytes(g, Setup(g).arenaOption, Setup(g).matchOption);
     } else {
       SetSourceBytes(g, SettingsView(g).sceneSourceA, SettingsView(g).sceneSourceB);
     }
@@ -365,8 +365,8 @@ uint32_t EnterScene11(Guest g) {
     StartRunScene(g, 3);
     State(g).defeatCount = 0;
     State(g).playTime = 0;
-    State(g).byte1144 = kScene11Byte1144;
-    State(g).byte1145 = SettingsView(g).sceneSourceB;
+    State(g).arenaNumber = kScene11Byte1144;
+    State(g).matchOption = SettingsView(g).sceneSourceB;
     MarkProfileStarted(g, ProfileInPlay(g));
     return rex::CallGuest<GuestAddr>(g, kCreateScene11);
   };

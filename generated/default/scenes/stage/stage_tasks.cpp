@@ -180,7 +180,7 @@ void StageScriptTask::SpawnItem(Guest g, GuestAddr, GuestAddr item) {
   if (p.gaugeA != ScriptItem::kKeepGauge) Fighter::SetGaugeA(g, f, p.gaugeA);
   if (p.gaugeB != ScriptItem::kKeepGauge) Fighter::SetGaugeB(g, f, p.gaugeB);
   g.ref<GameObject>(f).small.boxLists = 255;
-  if (g.ref<SystemSwitches>(GetSystemSwitches(g)).byte14) Actor(g, f).gaugeA = 0;
+  if (g.ref<SystemSwitches>(GetSystemSwitches(g)).switchByteC) Actor(g, f).gaugeA = 0;
   if (p.marker == ScriptItem::kNoMarker) return;
   if (p.marker == 1 || p.marker == 3) {
     CreateAttachedDisplayKind0(g, f);
