@@ -79,10 +79,10 @@ static_assert(sizeof(ScrollWindow) == 24);
 struct SlotCommandBlock {
   uint8_t flag;
   uint8_t pad1[3];
-  be<int32_t> wordA;
+  be<int32_t> wordA;  // +4 and +8: the scripts' own words
   be<int32_t> wordB;
-  be<int32_t> wordC;
-  be<int32_t> wordD;
+  be<int32_t> commandCounter;  // +12: counts for the slot commands
+  be<int32_t> tickCountdown;   // +16: the scripts' tick countdown
   ScrollWindow scroll;  // +20
   // Fighter slot + 1 of each fighter taken out of the view tracking, in rising slot order;
   // 0 = free entry.

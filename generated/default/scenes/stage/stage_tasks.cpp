@@ -71,8 +71,8 @@ void SlotCommandBlock::Clear(Guest g, GuestAddr block) {
   for (uint8_t& p : b.pad1) p = 0;  // the whole 244 bytes
   b.wordA = 0;
   b.wordB = 0;
-  b.wordC = 0;
-  b.wordD = 0;
+  b.commandCounter = 0;
+  b.tickCountdown = 0;
   b.scroll = ScrollWindow{};
   for (uint8_t& p : b.participants) p = 0;
   for (auto& c : b.commands) c = 0;
