@@ -49,7 +49,8 @@ void AnswerDisplay(rex::PPCContext& ctx, uint8_t*) {
   ctx.r3.u64 = uint32_t(ctx.r3.u32 + SpriteEffectObject::kDisplayMember);
 }
 void AnswerFrame(rex::PPCContext& ctx, uint8_t* base) {
-  ctx.r3.u64 = rex::LoadU32(base, ctx.r3.u32 + kAnimatorAt208 + offsetof(DisplayAnimator, frame));
+  ctx.r3.u64 =
+      rex::LoadU32(base, rex::AddrOf(ctx.r3.u32 + kAnimatorAt208, &DisplayAnimator::frame));
 }
 
 struct Effects : bench::BenchGuest {

@@ -123,7 +123,7 @@ void FighterUpdate(rex::PPCContext& ctx, uint8_t* base) {
 }
 void FighterDraw(rex::PPCContext& ctx, uint8_t* base) {
   Guest g{ctx, base};
-  RegisterDrawable(g, ctx.r3.u32 + offsetof(Fighter, sprite));
+  RegisterDrawable(g, rex::AddrOf(ctx.r3.u32, &Fighter::sprite));
 }
 void EffectUpdate(rex::PPCContext& ctx, uint8_t* base) {
   Guest g{ctx, base};

@@ -51,8 +51,10 @@ struct StageFrame : bench::StartedGame {
     s.intro = 0;
     s.scriptTask = 0;
     s.fastForwardFrames = 180;
-    StateLatchInit(g, stage + offsetof(Stage, banner.state), StageBanner::kIdle);
-    StateLatchInit(g, stage + offsetof(Stage, scene.phase), 5);
+    StateLatchInit(
+        g, rex::GuestPtr<Stage>(stage).field(&Stage::banner).field(&StageBanner::state).addr(),
+        StageBanner::kIdle);
+    StateLatchInit(g, Stage::PlayScene(stage).field(&GamePlayScene::phase).addr(), 5);
     // No pad on any player slot: nothing toggles fast-forward.
     for (int32_t k = 0; k < 12; ++k) PlayerSetup::ClearPad(g, GetPlayerSetup(g), k);
     GameState& gs = GameStateView(g);

@@ -26,7 +26,7 @@ constexpr uint8_t kPreset = 0xAA;
 // The member records' bytes after their member word, which the handlers write.
 constexpr uint32_t kAfterMember = sizeof(MemberRecord) - offsetof(MemberRecord, joinTick);
 GuestAddr AfterMember(uint32_t i) {
-  return kMemberRecords + uint32_t(sizeof(MemberRecord)) * i + offsetof(MemberRecord, joinTick);
+  return (rex::GuestPtr<MemberRecord>(kMemberRecords) + i).field(&MemberRecord::joinTick).addr();
 }
 
 class SessionEventsTest : public SessionServices<SessionTest> {

@@ -49,18 +49,21 @@ class StageDrawTest : public StageRoutineTest {
     g().set_u32(service, table);
     g().set_u32(kSessionService, service);
   }
-  void HudMenuOpen() { StateLatchInit(g(), stage_ + offsetof(Stage, scene.hud.state), 5); }
+  void HudMenuOpen() {
+    StateLatchInit(
+        g(), Stage::PlayScene(stage_).field(&GamePlayScene::hud).field(&Hud::state).addr(), 5);
+  }
   size_t StatusTexts() { return Strings(rex::AddrOf(stage_, &Stage::stageText)).size(); }
 };
 
 TEST_F(StageDrawTest, NothingIsDrawnBeforePhase3) {
   for (int16_t phase : {0, 1, 2}) {
-    StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), phase);
+    StateLatchInit(g(), Stage::PlayScene(stage_).field(&GamePlayScene::phase).addr(), phase);
     slot_calls_.clear();
     Stage::Draw(g(), stage_);
     EXPECT_TRUE(slot_calls_.empty()) << phase;  // not even the type's draw hooks
   }
-  StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), 5);
+  StateLatchInit(g(), Stage::PlayScene(stage_).field(&GamePlayScene::phase).addr(), 5);
   slot_calls_.clear();
   Stage::Draw(g(), stage_);
   std::vector<uint32_t> hooks;
@@ -81,7 +84,8 @@ TEST_F(StageDrawTest, BothNoticeFlagsAreTakenInOneFrame) {
   EXPECT_EQ(g().u8(kSessionEventByteB), 0);
   EXPECT_EQ(int32_t(S().noticeTimer.count), 60);
   // In play (the Hud's state 1) the flags wait.
-  StateLatchInit(g(), stage_ + offsetof(Stage, scene.hud.state), 1);
+  StateLatchInit(g(), Stage::PlayScene(stage_).field(&GamePlayScene::hud).field(&Hud::state).addr(),
+                 1);
   g().set_u8(kSessionEventByteA, 1);
   Stage::UpdateSessionNotices(g(), stage_);
   EXPECT_EQ(g().u8(kSessionEventByteA), 1);
@@ -141,7 +145,7 @@ class StageFrameDrawTest : public StageDrawTest {
     for (uint32_t slot : kBoundSlots) image().U32(kStageTable + 4 * slot, NextFakeAddress());
     ConstructStage();
     S().scene.base.base.vtable = kStageTable;
-    StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), 5);
+    StateLatchInit(g(), Stage::PlayScene(stage_).field(&GamePlayScene::phase).addr(), 5);
     FrameGlobalsInit(g());
     text_ = g().u32(kGlobalTextObject);
     T(text_).shadow = 0;

@@ -26,7 +26,7 @@ class StageLoadingTest : public StageRoutineTest {
     answers_[GamePlayScene::kSlotGetStageType] = kType;
     // The eight parameter getters answer words that name their slot.
     for (uint32_t slot : {18u, 19u, 20u, 21u, 23u, 24u, 25u, 26u}) answers_[slot] = 0x5100 + slot;
-    StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), 0);
+    StateLatchInit(g(), Stage::PlayScene(stage_).field(&GamePlayScene::phase).addr(), 0);
     S().scene.hud.active = 1;
     // The stage's main file is held already, so that nothing is read from disk.
     GuestAddr r = Alloc(sizeof(LoadRequest));
@@ -40,7 +40,7 @@ class StageLoadingTest : public StageRoutineTest {
   }
   AsyncFileLoader& Loader() { return g().ref<AsyncFileLoader>(AsyncFileLoader::kGlobal); }
   uint32_t Run() {
-    StateLatchCommit(g(), stage_ + offsetof(Stage, scene.phase));
+    StateLatchCommit(g(), Stage::PlayScene(stage_).field(&GamePlayScene::phase).addr());
     return Stage::PhaseLoad(g(), stage_);
   }
 };

@@ -35,11 +35,16 @@ class StagePhaseTest : public StageRoutineTest {
     InitGameStateSlotHandles(g(), GetGameState(g()));
     Choose(-1, -1, -1);
   }
-  void Enter(int16_t phase) { StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), phase); }
+  void Enter(int16_t phase) {
+    StateLatchInit(g(), Stage::PlayScene(stage_).field(&GamePlayScene::phase).addr(), phase);
+  }
   uint32_t Run() { return Stage::RunPhase(g(), stage_); }
   int16_t Pending() { return S().scene.phase.pending; }
   uint32_t Exit() { return S().scene.base.exitCode; }
-  void Tick() { TimedCallbackSlot::Invoke(g(), stage_ + offsetof(Stage, scene.sceneTimer)); }
+  void Tick() {
+    TimedCallbackSlot::Invoke(g(),
+                              Stage::PlayScene(stage_).field(&GamePlayScene::sceneTimer).addr());
+  }
   std::vector<uint32_t> Awards() {
     std::vector<uint32_t> ids;
     GuestAddr sentinel = g().ref<ListObject>(kAwardPendingList).sentinel;
@@ -139,7 +144,7 @@ TEST_F(StagePhaseTest, ResultMinus3CopiesThePlayersRecordsWhateverTheClearState)
   GameStateView(g()).slotRecords[2].level = 22;
   GameStateView(g()).scriptByte945 = -3;
   Enter(5);
-  StateLatchCommit(g(), stage_ + offsetof(Stage, scene.phase));
+  StateLatchCommit(g(), Stage::PlayScene(stage_).field(&GamePlayScene::phase).addr());
   S().scene.phase.changed = 0;  // not entered: clearState stays 2
   S().clearState = 2;
   EXPECT_EQ(Stage::RunPlayPhase(g(), stage_), 0u);

@@ -67,8 +67,8 @@ class StageStartTest : public StageRoutineTest {
     answers_[Stage::kSlotGetScriptRecordCount] = 1;
     GuestAddr task = Alloc(sizeof(StageScriptTask));
     S().scriptTask = task;
-    StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), 1);
-    StateLatchCommit(g(), stage_ + offsetof(Stage, scene.phase));
+    StateLatchInit(g(), Stage::PlayScene(stage_).field(&GamePlayScene::phase).addr(), 1);
+    StateLatchCommit(g(), Stage::PlayScene(stage_).field(&GamePlayScene::phase).addr());
     S().scene.hud.active = 1;
     Choose(-1, 3, 1);
     return records;
@@ -187,8 +187,8 @@ TEST_F(StageStartTest, TheStagesTextsComeFromTheLanguagePackAsFarAsItGoes) {
     const GuestAddr pack = Alloc(size);
     g().ref<LoadRequest>(request).data = pack;
     if (size > 32 * 4) g().set_u32(pack + 32 * 4, 32 * 5);
-    StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), 1);
-    StateLatchCommit(g(), stage_ + offsetof(Stage, scene.phase));
+    StateLatchInit(g(), Stage::PlayScene(stage_).field(&GamePlayScene::phase).addr(), 1);
+    StateLatchCommit(g(), Stage::PlayScene(stage_).field(&GamePlayScene::phase).addr());
     EXPECT_EQ(Stage::PhaseStart(g(), stage_), 0u);
     EXPECT_EQ(uint32_t(S().messageWindow.textBlock), size > 32 * 4 ? pack + 32 * 5 : 0u);
   }

@@ -24,8 +24,11 @@ class StageUpdateTest : public StageRoutineTest {
   StageUpdateTest() {
     ConstructStage();
     // Past the last phase: the switch answers 1 at once and the world runs.
-    StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), Stage::kPhases);
-    StateLatchInit(g(), stage_ + offsetof(Stage, banner.state), StageBanner::kIdle);
+    StateLatchInit(g(), Stage::PlayScene(stage_).field(&GamePlayScene::phase).addr(),
+                   Stage::kPhases);
+    StateLatchInit(
+        g(), rex::GuestPtr<Stage>(stage_).field(&Stage::banner).field(&StageBanner::state).addr(),
+        StageBanner::kIdle);
   }
   // One frame; answers the number of world passes it ran.
   size_t Frame(uint32_t pressed = 0) {
@@ -59,7 +62,9 @@ TEST_F(StageUpdateTest, WithoutAnEventOrWithABannerOnePassClearsTheByte) {
   EXPECT_EQ(FastForward(), 0);
   Event(2);
   GS().effectsMuted = 1;
-  StateLatchInit(g(), stage_ + offsetof(Stage, banner.state), 0);  // a choice shows
+  StateLatchInit(
+      g(), rex::GuestPtr<Stage>(stage_).field(&Stage::banner).field(&StageBanner::state).addr(),
+      0);  // a choice shows
   EXPECT_EQ(Frame(), 1u);
   EXPECT_EQ(FastForward(), 0);
 }
@@ -133,7 +138,7 @@ TEST_F(StageUpdateTest, PhasesBelow3RunNoWorld) {
   runtime().RegisterFunction(AdvanceSceneStepUnlessSessionWaitAddress, nullptr);
   for (int16_t phase : {0, 2}) {
     SCOPED_TRACE(phase);
-    StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), phase);
+    StateLatchInit(g(), Stage::PlayScene(stage_).field(&GamePlayScene::phase).addr(), phase);
     // Phase 0 waits on the loader, phase 2 here on nothing.
     EXPECT_EQ(Frame(), 0u);
   }
@@ -152,7 +157,7 @@ TEST_F(StageUpdateTest, TheConnectionIsCheckedInPhases2To5And9To12Only) {
   g().set_u8(kSyncFailedFlag, 1);  // the update is held: the check runs
   std::vector<int16_t> checked;
   for (int16_t phase = 0; phase < Stage::kPhases; ++phase) {
-    StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), phase);
+    StateLatchInit(g(), Stage::PlayScene(stage_).field(&GamePlayScene::phase).addr(), phase);
     g().set_u32(kConnectionWarningCountdown, 100);
     Frame();
     if (g().u32(kConnectionWarningCountdown) != 100) checked.push_back(phase);
@@ -160,7 +165,7 @@ TEST_F(StageUpdateTest, TheConnectionIsCheckedInPhases2To5And9To12Only) {
   EXPECT_EQ(checked, (std::vector<int16_t>{2, 3, 4, 5, 9, 10, 11, 12}));
   // Not held: no check at all.
   g().set_u8(kSyncFailedFlag, 0);
-  StateLatchInit(g(), stage_ + offsetof(Stage, scene.phase), 5);
+  StateLatchInit(g(), Stage::PlayScene(stage_).field(&GamePlayScene::phase).addr(), 5);
   g().set_u32(kConnectionWarningCountdown, 100);
   Frame();
   EXPECT_EQ(g().u32(kConnectionWarningCountdown), 100u);

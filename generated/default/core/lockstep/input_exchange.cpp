@@ -65,7 +65,7 @@ void HandleProfileEntries(Guest g, uint64_t sender, const uint8_t* m, GuestAddr 
     for (uint32_t k = 0; k < kButtonConfigWords; ++k) {
       g.set_u32(MemberButtonConfigAt(j) + 4 * k, LoadBe32(m + at + 8 + 4 * k));
     }
-    g.set_u32(kMemberLanguage + 4 * j, g.u32(message + at + offsetof(ProfileEntry, language)));
+    g.set_u32(kMemberLanguage + 4 * j, g.u32(AddrOf(message + at, &ProfileEntry::language)));
     if (ack_a) lockstep::SetMaskBit(g, kAckAMask, j);
   }
 }

@@ -214,8 +214,9 @@ void Scene10PlayerWatch::Update(Guest g, GuestAddr watch) {
   ActorRecord& a = g.ref<Fighter>(f).object.actor;
   if (g.ref<Fighter>(f).object.body.kind == kLauncherKind) {
     for (size_t i = 0; i < kFamiliars; ++i) {
-      const GuestAddr o = HandleGet(g, f + uint32_t(offsetof(GameObject, actor.handles) +
-                                                    sizeof(Handle) * (kFamiliarOwnerHandle + i)));
+      const auto handles =
+          rex::GuestPtr<GameObject>(f).field(&GameObject::actor).field(&ActorRecord::handles);
+      const GuestAddr o = HandleGet(g, (handles + uint32_t(kFamiliarOwnerHandle + i)).addr());
       if (o && g.ref<GameObject>(o).actor.command != 0) {
         Restart(w.restTimer, kRestFrames);
         break;

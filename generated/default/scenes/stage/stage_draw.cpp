@@ -76,7 +76,7 @@ void Stage::DrawNoticeOverlay(Guest g, GuestAddr s) {
 }
 
 void Stage::DrawSessionText(Guest g, GuestAddr s) {
-  if (Hud::IsInPlayState(g, s + offsetof(Stage, scene.hud))) return;
+  if (Hud::IsInPlayState(g, Stage::PlayScene(s).field(&GamePlayScene::hud).addr())) return;
   if (!SessionServiceExists(g) || SessionServiceIsState6(g) || !SessionServiceSlot11IsOne(g)) return;
   if (int32_t(SessionServiceGetMemberCount(g)) < 2) return;
   const float x = F(g, addr::kFloat8200B64C), y = F(g, addr::kStatusBoxExtraWidth);

@@ -149,7 +149,7 @@ void Stage::LoadStageFiles(Guest g, GuestAddr s) {
 
 uint32_t Stage::PhaseLoad(Guest g, GuestAddr s) {
   if (g.ref<Stage>(s).scene.phase.changed) {
-    Hud::Hide(g, s + offsetof(Stage, scene.hud), 1);
+    Hud::Hide(g, Stage::PlayScene(s).field(&GamePlayScene::hud).addr(), 1);
     FileLoaderSetCancel(g, 1);
   }
   if (!FileLoaderGetFlagA(g)) return 1;

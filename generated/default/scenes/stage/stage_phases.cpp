@@ -43,7 +43,9 @@ uint32_t Request(Guest g, GuestAddr s, int16_t phase, uint32_t answer = 0) {
 }
 void SetExitCode(Guest g, GuestAddr s, uint32_t code) { St(g, s).scene.base.exitCode = code; }
 uint32_t ExitCode(Guest g, GuestAddr s) { return St(g, s).scene.base.exitCode; }
-GuestAddr HudOf(GuestAddr s) { return s + offsetof(Stage, scene.hud); }
+GuestAddr HudOf(GuestAddr s) {
+  return Stage::PlayScene(s).field(&GamePlayScene::hud).addr();
+}
 bool MenuLeft(Guest g, GuestAddr s) { return St(g, s).scene.hud.result == kMenuLeave; }
 void StartTimer(Guest g, GuestAddr s, int32_t frames) {
   TimedCallbackSlot& t = St(g, s).scene.sceneTimer;
@@ -178,7 +180,7 @@ uint32_t Stage::RunFadeOutPhase(Guest g, GuestAddr s) {
     SetExitCode(g, s, 6);
     StartTimer(g, s, 120);
   }
-  float r = GetProgressRatio(g, s + offsetof(Stage, scene.sceneTimer));
+  float r = GetProgressRatio(g, Stage::PlayScene(s).field(&GamePlayScene::sceneTimer).addr());
   SetSoundCategoryLevelB(g, 0, 0, r);
   SetMusicLevel(g, r);
   FadeOutLevel(g, s) = rex::ppc::SubS(C1(g), r);
@@ -294,8 +296,8 @@ uint32_t Stage::RunEndPhase(Guest g, GuestAddr s) {
   }
   if (!ScreenFaderIsIdle(g, kScreenFader)) {
     if (St(g, s).exitFadeCue) {
-      GamePlayScene::SetActiveTrackCueLevel(g, s,
-                                            GetProgressRatio(g, s + offsetof(Stage, scene.sceneTimer)));
+      GamePlayScene::SetActiveTrackCueLevel(
+          g, s, GetProgressRatio(g, Stage::PlayScene(s).field(&GamePlayScene::sceneTimer).addr()));
     }
     return 1;
   }

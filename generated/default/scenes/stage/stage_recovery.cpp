@@ -85,7 +85,7 @@ void Stage::UpdatePlayerRecovery(Guest g, GuestAddr s) {
         if (action < kReactionFirst || action > kReactionLast) break;
         if (gs.runByte == 0) {
           stage.gameOverFlag = 1;
-          Hud::Hide(g, s + uint32_t(offsetof(Stage, scene.hud)), 0);
+          Hud::Hide(g, Stage::PlayScene(s).field(&GamePlayScene::hud).addr(), 0);
           stage.scene.phase.pending = kGameOverPhase;
           return;  // the other player is not looked at this frame
         }

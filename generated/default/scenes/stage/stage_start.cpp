@@ -141,12 +141,13 @@ uint32_t Stage::PhaseStart(Guest g, GuestAddr s) {
   GuestAddr records = Ask(g, s, kSlotGetScriptRecords);
   if (GuestAddr task = g.ref<Stage>(s).scriptTask) StageScriptTask::Start(g, task, records, count);
   BindStageTexts(g, s);
-  LayerProjection::ApplyStageParameters(g, s + offsetof(Stage, scene.layerProjection),
-                                        Ask(g, s, kSlotGetViewRecord));
+  LayerProjection::ApplyStageParameters(
+      g, Stage::PlayScene(s).field(&GamePlayScene::layerProjection).addr(),
+      Ask(g, s, kSlotGetViewRecord));
   SpawnStartFighters(g, s);
   AssignPrincipalSlots(g, s);
   GamePlayScene::CreatePlacedObjects(g, s, Ask(g, s, kSlotGetPlacementTable));
-  Hud::Hide(g, s + offsetof(Stage, scene.hud), 1);
+  Hud::Hide(g, Stage::PlayScene(s).field(&GamePlayScene::hud).addr(), 1);
   StateLatch& phase = g.ref<Stage>(s).scene.phase;
   phase.pending = int16_t(phase.current + 1);
   return 0;

@@ -217,7 +217,7 @@ void Stage::RespawnPrincipalFighters(Guest g, GuestAddr s, uint8_t code, int32_t
 // --- Phases -------------------------------------------------------------------------------------
 
 uint32_t Stage::RunPhase(Guest g, GuestAddr s) {
-  StateLatchCommit(g, s + offsetof(Stage, scene.phase));
+  StateLatchCommit(g, Stage::PlayScene(s).field(&GamePlayScene::phase).addr());
   int16_t phase = g.ref<Stage>(s).scene.phase.current;
   if (phase < 0 || phase >= kPhases) return 1;
   // A phase whose routine nothing answers ends the frame's phase work (its not-built answer, 0,
@@ -235,7 +235,7 @@ uint32_t Stage::RunJoinPhase(Guest g, GuestAddr s) {
   constexpr int32_t kBannerFrames = 20;
   constexpr int32_t kJoinSound = 335;
   if (g.ref<Stage>(s).scene.phase.changed) {
-    Hud::Hide(g, s + offsetof(Stage, scene.hud), 0);
+    Hud::Hide(g, Stage::PlayScene(s).field(&GamePlayScene::hud).addr(), 0);
     DisplayFlagsSetModeOne(g);
     PauseSoundCategory(g);
     CueStopAndRelease(g, AddrOf(s, &Stage::noticeCue));

@@ -167,9 +167,9 @@ void Stage::Update(Guest g, GuestAddr s) {
   StepUntilDone([&] { return RunPhase(g, s) != 0; }, "the stage's phase machine");
   rex::CallVirtual<void>(g, AddrOf(s, &Stage::systemFlow), SystemFlow::kSlotUpdate);
   if (St(g, s).scene.phase.current < kWorldPhase) return;
-  Hud::Update(g, s + offsetof(Stage, scene.hud));
+  Hud::Update(g, Stage::PlayScene(s).field(&GamePlayScene::hud).addr());
   if (DisplayFlagsNoneOf0And3(g)) RunWorld(g, s);
-  TimedCallbackSlot::Invoke(g, s + offsetof(Stage, scene.sceneTimer));
+  TimedCallbackSlot::Invoke(g, Stage::PlayScene(s).field(&GamePlayScene::sceneTimer).addr());
   UpdateSessionNotices(g, s);
   TimedCallbackSlot& notice = St(g, s).noticeTimer;
   if (notice.count <= 0) {
@@ -183,7 +183,7 @@ void Stage::Update(Guest g, GuestAddr s) {
 void Stage::UpdateSessionNotices(Guest g, GuestAddr s) {
   constexpr int32_t kJoinedSound = 362;
   constexpr int32_t kLeftSound = 363;
-  if (Hud::IsInPlayState(g, s + offsetof(Stage, scene.hud))) return;
+  if (Hud::IsInPlayState(g, Stage::PlayScene(s).field(&GamePlayScene::hud).addr())) return;
   if (!SessionServiceExists(g) || SessionServiceIsState6(g) || !SessionServiceSlot11IsOne(g)) return;
   GuestAddr cue = AddrOf(s, &Stage::noticeCue);
   if (GetSessionEventFlagA(g)) {

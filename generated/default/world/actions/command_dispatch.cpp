@@ -26,8 +26,11 @@ int32_t SlotBiasOffset(uint8_t mode, uint8_t slot) {
 }  // namespace
 
 void Fighter::DispatchCommand(PPCContext& ctx, uint8_t* base) {
-  uint8_t command =
-      rex::LoadU8(base, ctx.r3.u32 + offsetof(GameObject, actor) + offsetof(ActorRecord, command));
+  const GuestAddr at = rex::GuestPtr<GameObject>(ctx.r3.u32)
+                           .field(&GameObject::actor)
+                           .field(&ActorRecord::command)
+                           .addr();
+  uint8_t command = rex::LoadU8(base, at);
   if (command >= kCommandSlots.size()) {
     ctx.r3.u64 = kCommandsPastTable;
     return;

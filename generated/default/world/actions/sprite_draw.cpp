@@ -26,7 +26,9 @@ constexpr uint32_t kSceneColour = 3;  // SceneWork vector at +48
 constexpr GuestAddr kSprite = offsetof(Fighter, sprite);
 
 void SetGrey(Guest g, GuestAddr fighter, float v) {
-  Set3Floats(g, fighter + kSprite + offsetof(SpriteObjectA, colourB), v, v, v);
+  const GuestAddr colour =
+      rex::GuestPtr<Fighter>(fighter).field(&Fighter::sprite).field(&SpriteObjectA::colourB).addr();
+  Set3Floats(g, colour, v, v, v);
 }
 
 }  // namespace
