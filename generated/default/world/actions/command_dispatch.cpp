@@ -26,11 +26,7 @@ int32_t SlotBiasOffset(uint8_t mode, uint8_t slot) {
 }  // namespace
 
 void Fighter::DispatchCommand(PPCContext& ctx, uint8_t* base) {
-  const GuestAddr at = rex::GuestPtr<GameObject>(ctx.r3.u32)
-                           .field(&GameObject::actor)
-                           .field(&ActorRecord::command)
-                           .addr();
-  uint8_t command = rex::LoadU8(base, at);
+  const uint8_t command = rex::Guest{ctx, base}.ref<GameObject>(ctx.r3.u32).actor.command;
   if (command >= kCommandSlots.size()) {
     ctx.r3.u64 = kCommandsPastTable;
     return;

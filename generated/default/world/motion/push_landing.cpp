@@ -104,12 +104,7 @@ void Fighter::FaceTowardX(Guest g, GuestAddr fighter, int32_t x) {
 }
 
 void Fighter::ForwardSlot118WithFacing(PPCContext& ctx, uint8_t* base) {
-  const GuestAddr at = rex::GuestPtr<Fighter>(ctx.r3.u32)
-                           .field(&Fighter::object)
-                           .field(&GameObject::body)
-                           .field(&BodyRecord::facing)
-                           .addr();
-  uint8_t facing = rex::LoadU8(base, at);
+  const uint8_t facing = rex::Guest{ctx, base}.ref<Fighter>(ctx.r3.u32).object.body.facing;
   ctx.r5.u64 = facing != 0 ? 1 : 0;
   ForwardToSlot(ctx, base, kSlotWithSide);
 }
