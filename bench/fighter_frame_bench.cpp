@@ -426,12 +426,12 @@ class Fighter {
   uint32_t hitMask = 0;
   int16_t frameCounter = 0, freezeTimer = 0, eventCleared = 0;
   int16_t gaugeA = 0, gaugeAMax = 0, gaugeB = 0, gaugeBMax = 0, gaugeC = 0, gaugeCMax = 0;
-  uint8_t command = 0, byte224 = 0;
+  uint8_t command = 0, playerIndex = 0;
   uint8_t stats[6] = {};
   uint8_t byte233 = 0, reaction = 0, reactionCode = 0, shakeAmplitude = 0, actionFlags = 0;
   int16_t actionWindows[5] = {};
   int16_t repelWindow = 0, releaseWindow = 0, trackedEndTimer = 0;
-  uint32_t word272 = 0;
+  uint32_t knockbackVelocity = 0;
   uint8_t boxLists = 0;
   // The fighter's own.
   uint8_t frameFlags = 0;
@@ -557,7 +557,7 @@ Fighter::FrameUpdate(World& w) {
   } else {
     shakeAmplitude = 0;
   }
-  if (w.stageEvent != 0 || byte224 == 255) eventCleared = 0;
+  if (w.stageEvent != 0 || playerIndex == 255) eventCleared = 0;
 
   byte233 |= frameFlags | frameFlagByte;
   FrameFlagsTaken();
@@ -585,13 +585,13 @@ Fighter::FrameUpdate(World& w) {
 
   if (w.RuleFlag()) {
     AfterStepsA();
-    const int32_t v = int32_t(word272);
-    if (word272 & 0xFFFF0000) {
-      position[0] = int32_t(uint32_t(position[0]) + word272);
+    const int32_t v = int32_t(knockbackVelocity);
+    if (knockbackVelocity & 0xFFFF0000) {
+      position[0] = int32_t(uint32_t(position[0]) + knockbackVelocity);
       if (v > 0) {
-        word272 = uint32_t(v - 40960);
+        knockbackVelocity = uint32_t(v - 40960);
       } else if (v < 0) {
-        word272 = uint32_t(v + 40960);
+        knockbackVelocity = uint32_t(v + 40960);
       }
     }
     AfterStepsB();

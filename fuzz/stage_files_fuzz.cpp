@@ -82,8 +82,9 @@ class StageFilesFuzz : public qf::test::StageRoutineTest {
     Pack().languagePack = Request(language.addr());
     Pack().secondFile = Request(pictures.addr());
 
-    qf::StateLatchInit(g(), stage_ + offsetof(qf::Stage, scene.phase), 1);
-    qf::StateLatchCommit(g(), stage_ + offsetof(qf::Stage, scene.phase));
+    qf::StateLatchInit(g(), qf::Stage::PlayScene(stage_).field(&qf::GamePlayScene::phase).addr(),
+                       1);
+    qf::StateLatchCommit(g(), qf::Stage::PlayScene(stage_).field(&qf::GamePlayScene::phase).addr());
     (void)qf::Stage::PhaseStart(g(), stage_);
 
     const GuestAddr window = rex::AddrOf(stage_, &qf::Stage::messageWindow);

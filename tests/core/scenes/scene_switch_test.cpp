@@ -225,7 +225,7 @@ TEST_F(SceneSwitchTest, StageSetUpKeepsTheFirstSlotForStageTypesWithoutOne) {
 TEST_F(SceneSwitchTest, StageChosenAheadByIndexComesFromTheStageTable) {
   auto& switches = g().ref<SystemSwitches>(GetSystemSwitches(g()));
   switches.stageOverride = 1;
-  switches.word16 = 3;
+  switches.stageIndex = 3;
   image().U32(kStageTypeRecords + 3 * 8 + 4, 0x1234'5609);
   State().words[3] = 0x6;
   Enter(8, 4);
@@ -279,7 +279,7 @@ TEST_F(SceneSwitchTest, StageRestartAndCompletionRule) {
     End(3);
     EXPECT_EQ(Latch().pending, 12);
     EXPECT_EQ(MarkedKinds(), (w == 0x37 ? std::vector<uint32_t>{1, 0} : std::vector<uint32_t>{1}));
-    EXPECT_EQ(progress.flags20, 11u);
+    EXPECT_EQ(progress.unlockBits, 11u);
     EXPECT_EQ(progress.flags24, 12u);
     EXPECT_EQ(ProgressDataView(g()).tail.stageType, 0);
     Enter(8, 4);
@@ -290,18 +290,18 @@ TEST_F(SceneSwitchTest, SceneNineTakesItsBytesFromSettingsOrThePlayerSetUp) {
   auto& settings = g().ref<Settings>(GetSettings(g()));
   settings.sceneSourceA = 22;
   settings.sceneSourceB = 5;
-  State().byte1144 = 7;
+  State().arenaNumber = 7;
   Enter(9, 7);
-  EXPECT_EQ(State().byte1144, 7);  // 22 leaves it
-  EXPECT_EQ(State().byte1145, 5);
+  EXPECT_EQ(State().arenaNumber, 7);  // 22 leaves it
+  EXPECT_EQ(State().matchOption, 5);
   EXPECT_EQ(State().gameMode, 1);
 
   SetSession(kSessionStatePlaying);
-  Players().byte129 = 3;
-  Players().byte130 = 4;
+  Players().arenaOption = 3;
+  Players().matchOption = 4;
   Enter(9, 7);
-  EXPECT_EQ(State().byte1144, 3);
-  EXPECT_EQ(State().byte1145, 4);
+  EXPECT_EQ(State().arenaNumber, 3);
+  EXPECT_EQ(State().matchOption, 4);
 }
 
 TEST_F(SceneSwitchTest, SceneConstructionResetsTheSharedState) {

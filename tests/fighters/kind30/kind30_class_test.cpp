@@ -65,7 +65,7 @@ TEST_F(Kind30Test, InitStoresTheKindDataThenTheBase) {
   EXPECT_EQ(F(f).object.actor.descriptor, r.record);
   EXPECT_EQ(F(f).animations, r.table);
   EXPECT_EQ(Body(f).scale, 384);
-  EXPECT_EQ(F(f).float1856, K::kKindFactor);
+  EXPECT_EQ(F(f).viewScale, K::kKindFactor);
 }
 
 TEST_F(Kind30Test, DispatchRoutesCommands35To39) {

@@ -267,7 +267,7 @@ TEST_F(Kind47Test, WindowsLeadToTheirFollowUpsOnce) {
   EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{K::kSlotFollowUpA1, K::kSlotFollowUpA2,
                                                 K::kSlotFollowUpB1, K::kSlotFollowUpB2}));
   EXPECT_EQ(Body(f).facing, 1);  // window A's value byte
-  EXPECT_EQ(F(f).flags1860, 0xFu);
+  EXPECT_EQ(F(f).flagWord, 0xFu);
   // Used: the window closes without a follow-up.
   arm(100);
   slot_calls_.clear();

@@ -49,7 +49,7 @@ TEST_F(ArenaLoadingTest, MissingFilesGoToTheLeastLoadedLaneTiesToTheLowerOne) {
   const uint8_t kinds[] = {6, 1, 2, 1, 3, 4, 5};  // slot 3 repeats kind 1: one load
   for (uint32_t k = 0; k < std::size(kinds); ++k) Participant(k, kinds[k]);
   State().slotEntries[7] = 60;  // no fighter kind: no participant
-  GameStateView(g()).byte1144 = 30;
+  GameStateView(g()).arenaNumber = 30;
   const GuestAddr arena = PlantArena(21);
   EnterPhase(2);
   EXPECT_EQ(Scene9::RunLoadPhase(g(), scene_), 1u);
@@ -64,7 +64,7 @@ TEST_F(ArenaLoadingTest, MissingFilesGoToTheLeastLoadedLaneTiesToTheLowerOne) {
   ASSERT_NE(data, 0u);
   EXPECT_EQ(g().u8(data), 4);  // the unpacked bytes of kind 4's file
   // The arena: number 30 is record 21, written back.
-  EXPECT_EQ(GameStateView(g()).byte1144, 21);
+  EXPECT_EQ(GameStateView(g()).arenaNumber, 21);
   EXPECT_EQ(uint32_t(S9().sceneDefinition), arena);
   EXPECT_EQ(uint32_t(S9().base.viewRecord), 2100u);
   EXPECT_EQ(uint32_t(S9().base.placementTable), 2104u);
@@ -112,9 +112,9 @@ TEST_F(ArenaLoadingTest, ArenaNumbersOutsideTheTableAreClampedAndWrittenBack) {
   for (const Case c : {Case{30, 21}, Case{21, 21}, Case{0, 0}, Case{-3, 0}, Case{-1, 0}}) {
     SCOPED_TRACE(int(c.number));
     PlantArena(c.stored);
-    GameStateView(g()).byte1144 = uint8_t(c.number);
+    GameStateView(g()).arenaNumber = uint8_t(c.number);
     Scene9::PrepareResourceSet(g(), scene_);
-    EXPECT_EQ(GameStateView(g()).byte1144, c.stored);
+    EXPECT_EQ(GameStateView(g()).arenaNumber, c.stored);
     EXPECT_EQ(uint32_t(S9().sceneDefinition), kArenaRecords + 56u * c.stored);
   }
 }
@@ -129,7 +129,7 @@ TEST_F(ArenaLoadingTest, PreloadRequestsTheArenaAndQueuesTheChosenCharactersOnce
   Settings& settings = g().ref<Settings>(GetSettings(g()));
   const uint8_t codes[12] = {5, 6, 5, 7, 47, 47, 47, 47, 47, 47, 47, 6};
   for (uint32_t i = 0; i < 12; ++i) settings.slots[i].kind = codes[i];
-  GameStateView(g()).byte1144 = 3;
+  GameStateView(g()).arenaNumber = 3;
   PlantArena(3);
   PreloadScene9Resources(g());
   EXPECT_EQ(LoaderRequests(), std::vector<std::string>{"ar/arena3.arn"});

@@ -65,11 +65,11 @@ TEST_F(ParticipantsTest, UsedSlotsTakeTheGridInOrderFacingTheCentre) {
     EXPECT_EQ(o.body.facing, w.facing);
     EXPECT_EQ(o.actor.neighbourSlot, w.neighbour);
     EXPECT_EQ(o.small.boxLists, 255);
-    EXPECT_EQ(o.actor.byte220, 1);         // the fall byte
+    EXPECT_EQ(o.actor.secondRange, 1);  // the fall byte
     EXPECT_EQ(o.actor.arenaMark, 192);
     EXPECT_EQ(o.actor.command, 1);
   }
-  EXPECT_EQ(g().ref<GameObject>(InSlot(5)).body.half48, 7);  // the slot value
+  EXPECT_EQ(g().ref<GameObject>(InSlot(5)).body.spritePage, 7);  // the slot value
   for (uint32_t k : {2u, 3u, 4u, 6u, 11u}) EXPECT_EQ(InSlot(k), 0u) << k;
   // Each fighter starts action 1.
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{1, 1, 1}));

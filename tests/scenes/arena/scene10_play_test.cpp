@@ -86,7 +86,7 @@ TEST_F(Scene10PlayTest, TheMusicChoiceNamesTheTrackTheArenaOrTheRandomTable) {
                         Case{25, -1}, Case{-3, -1}}) {
     SCOPED_TRACE(int(c.choice));
     g().set_u32(kCurrentMusicTrack, uint32_t(-1));
-    State().byte1145 = uint8_t(c.choice);
+    State().matchOption = uint8_t(c.choice);
     ScriptDraws({0x80000000u});
     Scene9::StartSceneMusic(g(), scene_);
     EXPECT_EQ(g().s32(kCurrentMusicTrack), c.track);

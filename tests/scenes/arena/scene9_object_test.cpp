@@ -46,7 +46,7 @@ TEST_F(Scene9ObjectTest, TheImageTablesDrawHookRegistersTheSkipPrompt) {
 
 TEST_F(Scene9ObjectTest, ConstructionSetsEveryMemberOverJunk) {
   g().set_u32(kActiveListenerList, Alloc(sizeof(ListNode)));  // the active list's head cell
-  g().ref<SystemSwitches>(GetSystemSwitches(g())).bytes22[2] = 7;
+  g().ref<SystemSwitches>(GetSystemSwitches(g())).switchByteE = 7;
   Build();
   const Scene9& s = S9();
   EXPECT_EQ(uint32_t(s.base.base.base.vtable), kScene9Table);
@@ -83,7 +83,7 @@ TEST_F(Scene9ObjectTest, ConstructionSetsEveryMemberOverJunk) {
   EXPECT_EQ(s.walksActive, 0);
   EXPECT_EQ(s.fastForwardFrames, 0u);
   EXPECT_EQ(float(s.skipPrompt.base.position.y), kSkipPromptY);
-  EXPECT_EQ(g().ref<SystemSwitches>(GetSystemSwitches(g())).bytes22[2], 0);
+  EXPECT_EQ(g().ref<SystemSwitches>(GetSystemSwitches(g())).switchByteE, 0);
 }
 
 TEST_F(Scene9ObjectTest, DrawsTheWorldFromPhase5TheOverlayWhileVisibleAndSlot10Always) {

@@ -51,7 +51,7 @@ class SpawnGroupTest : public ArenaTest {
       spawns_.push_back({g.ctx.r4.s32, g.ctx.r5.s32, g.ctx.r6.s32});
       const GuestAddr f = NewFighter();
       F(f).object.body.kind = uint8_t(g.ctx.r4.u32);
-      F(f).object.body.half50 = int16_t(g.ctx.r6.u32);
+      F(f).object.body.spawnValue = int16_t(g.ctx.r6.u32);
       PlaceInSlot(g.ctx.r5.u32, f);
     });
     g().set_u32(g().u32(scene_) + 4 * Scene11::kSlotSpawnEnemyFighter, spawn);
@@ -174,12 +174,12 @@ TEST_F(SpawnGroupTest, TheVariantIsTheNextOneNoFighterOfTheKindShows) {
     for (uint32_t s = 0; s < 32; ++s) PlaceInSlot(s, 0);
     for (size_t i = 0; i < c.shown.size(); ++i) {
       const GuestAddr f = NewFighter();
-      F(f).object.body.half50 = c.shown[i];
+      F(f).object.body.spawnValue = c.shown[i];
       PlaceInSlot(uint32_t(3 + i), f);  // kind 0, outside group 0's slots
     }
     const GuestAddr other = NewFighter();  // another kind's variants do not count
     F(other).object.body.kind = 9;
-    F(other).object.body.half50 = int16_t((c.cursor + 1) % 12);
+    F(other).object.body.spawnValue = int16_t((c.cursor + 1) % 12);
     PlaceInSlot(30, other);
     StateLatchInit(g(), rex::AddrOf(Group(0), &SpawnGroup::state), 0);
     Grp(0).variantCursor = c.cursor;
@@ -249,18 +249,18 @@ TEST_F(EnemySpawnTest, TheEnemyComesFromBeyondAnEdgeAtADrawnDepth) {
     EXPECT_EQ(F(f).object.body.position[0], c.x);
     EXPECT_EQ(F(f).object.body.position[2], c.z);
     EXPECT_EQ(F(f).object.actor.team, 16);
-    EXPECT_EQ(F(f).object.body.half50, 4);
+    EXPECT_EQ(F(f).object.body.spawnValue, 4);
     EXPECT_EQ(F(f).object.small.boxLists, 255);
   }
   // The player's kind and variant: the next variant, 11 wrapping to 0.
   Kind(record_).controllerWord = 0x0130;
   F(player_).object.body.kind = kEnemyKind;
-  F(player_).object.body.half50 = 11;
+  F(player_).object.body.spawnValue = 11;
   PlaceInSlot(7, 0);
-  EXPECT_EQ(F(Spawn(7, 23)).object.body.half50, 0);
-  F(player_).object.body.half50 = 4;
+  EXPECT_EQ(F(Spawn(7, 23)).object.body.spawnValue, 0);
+  F(player_).object.body.spawnValue = 4;
   PlaceInSlot(7, 0);
-  EXPECT_EQ(F(Spawn(7, 4)).object.body.half50, 5);
+  EXPECT_EQ(F(Spawn(7, 4)).object.body.spawnValue, 5);
 }
 
 TEST_F(EnemySpawnTest, GrowthMovesAThirdOfTwoBytesToTheOtherFourCappedAt32) {
@@ -307,7 +307,7 @@ TEST_F(EnemySpawnTest, StrengthGrowsWithTheEnemiesSpawnedAndTheSlot) {
     S11().opponentScaleCounter = c.counter;
     const GuestAddr f = Spawn(c.slot);
     ASSERT_NE(f, 0u);
-    EXPECT_EQ(F(f).object.actor.half288, c.factor);
+    EXPECT_EQ(F(f).object.actor.decisionThreshold, c.factor);
     EXPECT_EQ(uint32_t(S11().opponentScaleCounter), c.after);
   }
 }

@@ -67,7 +67,9 @@ class FighterDebugTextTest : public TextDrawTest {
     HandleRelease(g(), GameStateSlotHandle(slot), f);
     return g().ref<Fighter>(f);
   }
-  void Switches(uint32_t bits) { g().ref<SystemSwitches>(GetSystemSwitches(g())).word8 = bits; }
+  void Switches(uint32_t bits) {
+    g().ref<SystemSwitches>(GetSystemSwitches(g())).debugSwitches = bits;
+  }
   void Draw() {
     T(text_).nodesEnd = T(text_).nodesBegin;
     GamePlayScene::DrawFighterDebugText(g(), 0);

@@ -74,8 +74,9 @@ TEST_F(GamePlaySceneConstructTest, ListenerKReadsPadKAfterAFirstCopyOfPad0) {
   image().U32(kActionTable, kListenerActionBit);              // action 0 meets the mask
   Build();
   const auto listener_actions = [this](uint32_t k) {
-    return rex::AddrOf(scene_, &GamePlayScene::padListeners) + uint32_t(sizeof(InputListener)) * k +
-           offsetof(InputListener, actions);
+    return (rex::GuestPtr<GamePlayScene>(scene_).field(&GamePlayScene::padListeners) + k)
+        .field(&InputListener::actions)
+        .addr();
   };
   for (uint32_t k = 0; k < GamePlayScene::kPadListeners; ++k) {
     const InputListener& l = Scene().padListeners[k];

@@ -28,7 +28,7 @@ class SceneDrawTest : public GamePlaySceneTest {
     InitDrawPassLists(g());
     Build();
     UseRecordingTable();
-    Switches().word0 = 0u;
+    Switches().boxViewSwitches = 0u;
     Switches().displaySwitches = 992u;
   }
   SystemSwitches& Switches() { return g().ref<SystemSwitches>(GetSystemSwitches(g())); }

@@ -161,7 +161,7 @@ TEST_F(DebugPagesTest, CursorsWrapAndTheNewLineActsInTheSameFrame) {
   P(kCollision).cursor = 6;
   Update(kCollision, kDown | kRight);
   EXPECT_EQ(P(kCollision).cursor, 0);
-  EXPECT_EQ(uint32_t(Switches().word0), 0x01u);
+  EXPECT_EQ(uint32_t(Switches().boxViewSwitches), 0x01u);
   Switches().collisionEnabled = 1;
   Update(kCollision, kUp | kLeft);
   EXPECT_EQ(P(kCollision).cursor, 6);
@@ -170,13 +170,13 @@ TEST_F(DebugPagesTest, CursorsWrapAndTheNewLineActsInTheSameFrame) {
   EXPECT_EQ(Switches().collisionEnabled, 1);
   Update(kCollision, kStickDown);  // a move alone toggles nothing
   EXPECT_EQ(Switches().collisionEnabled, 1);
-  EXPECT_EQ(uint32_t(Switches().word0), 0x01u);
+  EXPECT_EQ(uint32_t(Switches().boxViewSwitches), 0x01u);
   // A gate that requests a state (START: the top menu) leaves everything alone.
   H().state.pending = -1;
   Update(kCollision, kStart | kDown | kRight);
   EXPECT_EQ(H().state.pending, 5);
   EXPECT_EQ(P(kCollision).cursor, 0);
-  EXPECT_EQ(uint32_t(Switches().word0), 0x01u);
+  EXPECT_EQ(uint32_t(Switches().boxViewSwitches), 0x01u);
 }
 
 TEST_F(DebugPagesTest, DisplaySwitchLinesAndTheContinueCount) {
@@ -194,8 +194,8 @@ TEST_F(DebugPagesTest, DisplaySwitchLinesAndTheContinueCount) {
   Update(kDisplay, kLeft);
   P(kDisplay).cursor = 9;
   Update(kDisplay, kLeft);
-  EXPECT_EQ(Switches().bytes22[1], 1);
-  EXPECT_EQ(Switches().bytes22[2], 1);
+  EXPECT_EQ(Switches().switchByteD, 1);
+  EXPECT_EQ(Switches().switchByteE, 1);
 
   struct Case {
     uint8_t start;
@@ -265,10 +265,10 @@ TEST_F(DebugPagesTest, SwitchPageLineEightDetachesControllers) {
   // Lines 0 to 5 and 7.
   page.cursor = 0;
   for (int k = 0; k < 9; ++k) Update(kSwitch, kDown | kRight);  // lines 1 .. 8, then 0
-  EXPECT_EQ(uint32_t(Switches().word8), 0x0Fu);
+  EXPECT_EQ(uint32_t(Switches().debugSwitches), 0x0Fu);
   EXPECT_EQ(Switches().refillGaugeA, 1);
   EXPECT_EQ(Switches().refillGaugeB, 1);
-  EXPECT_EQ(Switches().byte14, 1);
+  EXPECT_EQ(Switches().switchByteC, 1);
 }
 
 // --- fighter pages ---------------------------------------------------------------------------
@@ -555,7 +555,7 @@ TEST_F(DebugPagesTest, DefaultsShowAsTheirSwitchesAndTheMarksOnlyWhenSet) {
   EXPECT_EQ(switches, (std::vector<std::u16string>{u"OFF", u"OFF", u"OFF", u"OFF", u"OFF", u"OFF",
                                                    u"", u"OFF", u""}));
   g().ref<DebugSwitchPage>(Page(kSwitch)).markB = 1;
-  Switches().word8 = 0x04;
+  Switches().debugSwitches = 0x04;
   switches = Values(Draw(kSwitch), 320.0f);
   EXPECT_EQ(switches[2], u"ON");
   EXPECT_EQ(switches[8], u"DONE");
@@ -698,7 +698,7 @@ class StatusColumnsTest : public DebugPagesTest {
 TEST_F(StatusColumnsTest, TheBodyColumnPassesEachFormAsItsTypeSays) {
   BodyRecord& b = F().object.body;
   b.position[0] = int32_t(0xFFFE8000);  // -1.5
-  b.half48 = int16_t(0xFFFF);
+  b.spritePage = int16_t(0xFFFF);
   b.scaleX = 384;
   b.drawLayer = int16_t(0x8000);
   b.kind = 255;

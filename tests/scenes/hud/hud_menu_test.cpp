@@ -668,8 +668,8 @@ TEST_F(PageEditTest, TheDisplaySwitchPageShowsItsByteDInverted) {
   image().WideString(kPageClearText, u"OFF");
   SystemSwitches& sw = g().ref<SystemSwitches>(GetSystemSwitches(g()));
   sw.displaySwitches = 0x201u;
-  sw.bytes22[1] = 0;
-  sw.bytes22[2] = 0;
+  sw.switchByteD = 0;
+  sw.switchByteE = 0;
   auto values = Values(1);
   ASSERT_EQ(values.size(), 10u);
   EXPECT_EQ(values[0], u"ON");
@@ -677,7 +677,7 @@ TEST_F(PageEditTest, TheDisplaySwitchPageShowsItsByteDInverted) {
   EXPECT_EQ(values[6], u"ON") << "bit 9";
   EXPECT_EQ(values[8], u"ON") << "byte D at 0 shows set";
   EXPECT_EQ(values[9], u"OFF");
-  sw.bytes22[1] = 3;
+  sw.switchByteD = 3;
   EXPECT_EQ(Values(1)[8], u"OFF");
 }
 

@@ -29,8 +29,8 @@ class StageDebugTextTest : public StageRoutineTest {
     b.flag = 1;
     b.wordA = 2;
     b.wordB = 3;
-    b.wordC = 4;
-    b.wordD = 5;
+    b.commandCounter = 4;
+    b.tickCountdown = 5;
     b.scroll.targetCentre = 600;
     b.scroll.currentCentre = 500;
     b.scroll.centreSpeed = 8;

@@ -184,7 +184,7 @@ TEST_F(StageFrameDrawTest, TheFramesDrawCallReachesEveryDrawOfTheStage) {
   Session(2, 2);
   HudMenuOpen();
   g().ref<SystemSwitches>(GetSystemSwitches(g())).displaySwitches = 1u << 27;
-  g().ref<SystemSwitches>(GetSystemSwitches(g())).word8 = 1;
+  g().ref<SystemSwitches>(GetSystemSwitches(g())).debugSwitches = 1;
   InitGameStateSlotHandles(g(), GlobalRecordAddress(GlobalRecord::kGameState));
   GuestAddr fighter = Alloc(sizeof(Fighter));
   GuestAddr kind = Alloc(sizeof(FighterKindRecord));

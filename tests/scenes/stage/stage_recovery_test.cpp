@@ -69,8 +69,8 @@ class StageRecoveryTest : public StageRoutineTest {
     v.object.actor.gaugeBMax = 50;
     v.object.actor.gaugeC = 30;
     v.object.actor.gaugeCMax = 30;
-    v.object.body.half48 = 4;
-    v.object.body.half50 = 4;
+    v.object.body.spritePage = 4;
+    v.object.body.spawnValue = 4;
     v.object.small.boxLists = 255;
     v.vector1776.a = 1.0f;
     GS().slotEntries[slot] = 1;
@@ -83,14 +83,14 @@ class StageRecoveryTest : public StageRoutineTest {
     F(f).object.actor.gaugeA = -5;
     F(f).object.actor.gaugeB = 3;
     F(f).object.actor.gaugeC = 1;
-    F(f).object.body.half48 = 0;
+    F(f).object.body.spritePage = 0;
     actions_[f] = action;
   }
   void ExpectRestored(GuestAddr f) {
     EXPECT_EQ(F(f).object.actor.gaugeA, 100);
     EXPECT_EQ(F(f).object.actor.gaugeB, 50);
     EXPECT_EQ(F(f).object.actor.gaugeC, 30);
-    EXPECT_EQ(F(f).object.body.half48, 4);
+    EXPECT_EQ(F(f).object.body.spritePage, 4);
   }
   // The player knocked out and revived: the fighter reaches action 114 the frame after.
   void Revive(GuestAddr f) {

@@ -122,7 +122,7 @@ TEST_F(StageStartTest, FightersOfSlots0To2WithTheirPadsMarksAndPositions) {
     EXPECT_EQ(int32_t(O(w.f).body.position[0]), 0x400000);  // 64.0
     EXPECT_EQ(int32_t(O(w.f).body.position[2]), w.z);
     EXPECT_EQ(O(w.f).small.boxLists, 255);  // the command-owner byte
-    EXPECT_EQ(O(w.f).actor.byte220, w.tracking);
+    EXPECT_EQ(O(w.f).actor.secondRange, w.tracking);
     if (w.tracking) {
       EXPECT_EQ(g().ref<Fighter>(w.f).input.memberIndex, w.pad);
     }

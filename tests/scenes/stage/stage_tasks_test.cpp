@@ -108,23 +108,23 @@ TEST_F(StageTaskTest, ReleaseGivesSidesBackAndMarksTheListedParticipants) {
   PlaceInSlot(30, f30);
   for (GuestAddr f : {f1, f3, f30}) {
     A(f).team = 0;
-    A(f).byte220 = 0;
+    A(f).secondRange = 0;
   }
   // Empty list: sides and marks back, no participant.
   StageTask::ReleaseScrollParticipants(g(), task_);
   for (GuestAddr f : {f1, f3, f30}) {
     EXPECT_EQ(Mark(f), 255);
     EXPECT_EQ(A(f).team, A(f).teamB);
-    EXPECT_EQ(A(f).byte220, 0);
+    EXPECT_EQ(A(f).secondRange, 0);
   }
   // Slot 2 is listed but its fighter is gone: its entry is passed over and the later ones still
   // match.
   const uint8_t list[] = {3, 4, 31};  // slots 2 (gone), 3 and 30
   std::memcpy(S().slotCommandBlock.participants, list, sizeof(list));
   StageTask::ReleaseScrollParticipants(g(), task_);
-  EXPECT_EQ(A(f1).byte220, 0);
-  EXPECT_EQ(A(f3).byte220, 1);
-  EXPECT_EQ(A(f30).byte220, 1);
+  EXPECT_EQ(A(f1).secondRange, 0);
+  EXPECT_EQ(A(f3).secondRange, 1);
+  EXPECT_EQ(A(f30).secondRange, 1);
   EXPECT_EQ(S().slotCommandBlock.participants[0], 3);  // the list stays
 }
 
@@ -286,7 +286,7 @@ class StageServiceTest : public StageTaskTest {
     GuestAddr f = NewFighter();
     g().set_u32(f, table_);
     F(f).object.body.position[0] = x;
-    A(f).byte220 = tracked ? 1 : 0;
+    A(f).secondRange = tracked ? 1 : 0;
     PlaceInSlot(slot, f);
     return f;
   }
@@ -312,9 +312,9 @@ TEST_F(StageServiceTest, CaptureSpansTheMarkedFightersAroundThePlayWorkCentre) {
   EXPECT_EQ(list[0], 5);
   EXPECT_EQ(list[1], 10);
   EXPECT_EQ(list[2], 0);
-  EXPECT_EQ(A(left).byte220, 0);
-  EXPECT_EQ(A(right).byte220, 0);
-  EXPECT_EQ(A(free).byte220, 0);  // never marked
+  EXPECT_EQ(A(left).secondRange, 0);
+  EXPECT_EQ(A(right).secondRange, 0);
+  EXPECT_EQ(A(free).secondRange, 0);  // never marked
 }
 
 TEST_F(StageServiceTest, CaptureWithNoneGivesAPointAndANinthIsUnlisted) {
@@ -332,7 +332,7 @@ TEST_F(StageServiceTest, CaptureWithNoneGivesAPointAndANinthIsUnlisted) {
   for (uint32_t k = 0; k < kScrollParticipants; ++k) {
     EXPECT_EQ(S().slotCommandBlock.participants[k], k + 1);
   }
-  EXPECT_EQ(A(marked[8]).byte220, 0);  // its mark is taken all the same
+  EXPECT_EQ(A(marked[8]).secondRange, 0);  // its mark is taken all the same
 }
 
 TEST_F(StageServiceTest, SnapJumpsToTheTargets) {

@@ -74,8 +74,8 @@ TEST_F(MotionStartTest, JumpSpendsOneAllowanceAndPlaysTheKindsSound) {
     EXPECT_EQ(V().object.actor.jumpAllowance, after);
   }
   V().countdown1864 = 3;
-  V().half1872 = 4;
-  V().byte1869 = 5;
+  V().chainBits = 4;
+  V().jumpForcedEnd = 5;
   // Jump and lane sounds by kind; 33 is the one kind whose two differ.
   struct Case {
     uint8_t kind;
@@ -96,8 +96,8 @@ TEST_F(MotionStartTest, JumpSpendsOneAllowanceAndPlaysTheKindsSound) {
         << int(c.kind);
   }
   EXPECT_EQ(V().countdown1864, 0);
-  EXPECT_EQ(V().half1872, 0);
-  EXPECT_EQ(V().byte1869, 0);
+  EXPECT_EQ(V().chainBits, 0);
+  EXPECT_EQ(V().jumpForcedEnd, 0);
 }
 
 TEST_F(MotionStartTest, JumpKeepingMotionAndFalls) {
@@ -129,7 +129,7 @@ TEST_F(MotionStartTest, JumpKeepingMotionAndFalls) {
 }
 
 TEST_F(MotionStartTest, WalkAndAction25FromTheRateRecord) {
-  V().byte1869 = 1;
+  V().jumpForcedEnd = 1;
   EXPECT_EQ(Fighter::StartAction22(g(), f_), 1u);
   EXPECT_EQ(Body().velocity[0], 0x11000);
   EXPECT_EQ(V().object.actor.command, 1);
@@ -139,7 +139,7 @@ TEST_F(MotionStartTest, WalkAndAction25FromTheRateRecord) {
   EXPECT_EQ(Body().velocity[1], -0x70001);
   EXPECT_EQ(Body().acceleration[1], 0x9000);
   EXPECT_EQ(V().object.actor.command, 4);
-  EXPECT_EQ(V().byte1869, 0);
+  EXPECT_EQ(V().jumpForcedEnd, 0);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{22, 25}));
   EXPECT_EQ(Body().drawLayer, 2);
 }
@@ -419,10 +419,10 @@ class SpecialStartTest : public ActionStartTest {
   ActorRecord& A() { return F(f_).object.actor; }
   void Juggled() {
     A().juggle = A().comboDamage = A().comboCount = 5;
-    A().statusHits = A().half278 = 5;
-    V().flags1860 = 5;
+    A().statusHits = A().juggleCount = 5;
+    V().flagWord = 5;
     V().countdown1864 = 5;
-    V().half1872 = 5;
+    V().chainBits = 5;
     A().jumpAllowance = 5;
     A().team = 1;
     A().teamB = 2;
@@ -441,12 +441,12 @@ TEST_F(SpecialStartTest, StandUpsResetTheJuggleFieldsOnlyUnderTheRuleOption) {
     EXPECT_EQ(A().command, 1);
     EXPECT_EQ(A().juggle, rule ? 0 : 5);
     EXPECT_EQ(A().statusHits, rule ? 0 : 5);
-    EXPECT_EQ(A().half278, rule ? 0 : 5);
+    EXPECT_EQ(A().juggleCount, rule ? 0 : 5);
     EXPECT_EQ(A().comboDamage, 0u);
     EXPECT_EQ(A().comboCount, 0u);
-    EXPECT_EQ(V().flags1860, 0u);
+    EXPECT_EQ(V().flagWord, 0u);
     EXPECT_EQ(V().countdown1864, 0);
-    EXPECT_EQ(V().half1872, 0);
+    EXPECT_EQ(V().chainBits, 0);
     ExpectReset(f_);
 
     Juggled();
@@ -456,7 +456,7 @@ TEST_F(SpecialStartTest, StandUpsResetTheJuggleFieldsOnlyUnderTheRuleOption) {
     EXPECT_EQ(A().actionStarted, 1);
     EXPECT_EQ(A().juggle, rule ? 0 : 5);
     EXPECT_EQ(A().comboDamage, 0u);
-    EXPECT_EQ(V().flags1860, 0u);
+    EXPECT_EQ(V().flagWord, 0u);
   }
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{16, 18, 16, 18}));
 }

@@ -25,7 +25,7 @@ class ColourFadeTest : public SlotFighterTest {
     image().F32(addr::kFloat82000D98, kClearB);
     f_ = NewFighter();
     F(f_).tintFade.table = addr::kDefaultCallbackTable;
-    F(f_).float1848 = 1.0f;
+    F(f_).darkeningFactor = 1.0f;
     SetSprite(1, 1, 1, 1);
   }
   void SetSprite(float r, float gr, float b, float a) {
@@ -107,13 +107,13 @@ TEST_F(ColourFadeTest, DarkeningFollowsTheEffectiveDownFlag) {
                         Case{1, 0, 0, 3, clear},   // a kind that does not darken
                         Case{1, 0, 2, 56, clear},  // a stage event in mode 0
                         Case{1, 2, 2, 3, down}}) {  // other modes take the flag as it is
-    F(f_).float1848 = 1.0f;
+    F(f_).darkeningFactor = 1.0f;
     F(f_).down = c.down;
     F(f_).object.body.kind = c.kind;
     Mode(c.mode);
     Event(c.event);
     Step();
-    EXPECT_EQ(F(f_).float1848, c.factor)
+    EXPECT_EQ(F(f_).darkeningFactor, c.factor)
         << int(c.down) << " " << int(c.mode) << " " << int(c.event) << " " << int(c.kind);
   }
 }
@@ -122,9 +122,9 @@ TEST_F(ColourFadeTest, DarkeningIsOneFusedStep) {
   const float x = 1.0f + std::ldexp(1.0f, -12);
   image().F32(addr::kFloat8200F544, x);
   image().F32(addr::kFloat82000D98, -(1.0f + std::ldexp(1.0f, -11)));
-  F(f_).float1848 = x;
+  F(f_).darkeningFactor = x;
   Step();
-  EXPECT_EQ(F(f_).float1848, std::ldexp(1.0f, -24)) << "two roundings would give 0";
+  EXPECT_EQ(F(f_).darkeningFactor, std::ldexp(1.0f, -24)) << "two roundings would give 0";
 }
 
 }  // namespace

@@ -261,7 +261,7 @@ TEST_F(ControllerRoutineTest, DifficultyChanceComparesOneDrawWithTheThreshold) {
   struct Case {
     int8_t difficulty;
     bool rule;
-    int16_t half288;
+    int16_t decisionThreshold;
     uint32_t draw;
     uint32_t result;
   };
@@ -271,10 +271,10 @@ TEST_F(ControllerRoutineTest, DifficultyChanceComparesOneDrawWithTheThreshold) {
         Case{1, true, 1023, 0xFFFFFFFF, 1}, Case{1, true, 1022, 0xFFFFFFFF, 0}}) {
     State().difficulty = c.difficulty;
     RuleOption(c.rule);
-    F(own_).object.actor.half288 = c.half288;
+    F(own_).object.actor.decisionThreshold = c.decisionThreshold;
     ScriptDraws({c.draw});
     EXPECT_EQ(FighterController::RollDifficultyChance(g(), c_), c.result)
-        << int(c.difficulty) << " " << c.half288 << " " << c.draw;
+        << int(c.difficulty) << " " << c.decisionThreshold << " " << c.draw;
     EXPECT_EQ(DrawsMade(), 1u);
   }
   EXPECT_EQ(FighterController::RollDifficultyChance(g(), NewController(0, 0)), 0u);

@@ -89,13 +89,13 @@ TEST_F(FighterQueryTest, FlagWordBitsAndTheOptionThatHidesThem) {
   Fighter::SetFlag1860(g(), f_, 0, 1);
   Fighter::SetFlag1860(g(), f_, 31, 2);
   Fighter::SetFlag1860(g(), f_, 40, 1);  // no bit
-  EXPECT_EQ(F(f_).flags1860, 0x80000001u);
+  EXPECT_EQ(F(f_).flagWord, 0x80000001u);
   Fighter::SetFlag1860(g(), f_, 0, 0);
   Fighter::SetFlag1860(g(), f_, 63, 0);  // clears nothing
-  EXPECT_EQ(F(f_).flags1860, 0x80000000u);
+  EXPECT_EQ(F(f_).flagWord, 0x80000000u);
   // Through the table only the low byte of r5 counts.
   rex::CallGuest(g(), Fighter::SetFlag1860Address, f_, 4u, 0x100u);
-  EXPECT_EQ(F(f_).flags1860, 0x80000000u);
+  EXPECT_EQ(F(f_).flagWord, 0x80000000u);
   EXPECT_EQ(Fighter::TestFlag1860(g(), f_, 31), 1u);
   EXPECT_EQ(Fighter::TestFlag1860(g(), f_, 30), 0u);
   EXPECT_EQ(Fighter::TestFlag1860(g(), f_, 63), 0u);

@@ -85,9 +85,9 @@ TEST_F(FixedStartTest, EveryMemberRunsTheSequenceOfItsRow) {
     GuestAddr f = Primed();
     Fighter& v = F(f);
     v.object.actor.command = 99;
-    v.flags1860 = 0x1234;
+    v.flagWord = 0x1234;
     v.countdown1864 = 7;
-    v.half1872 = 8;
+    v.chainBits = 8;
     v.object.body.position[1] = 0x10000;
     v.object.body.actionTimer = 9;
     ASSERT_EQ(rex::CallGuest<uint32_t>(g(), e.address, f), 1u);
@@ -115,9 +115,9 @@ TEST_F(FixedStartTest, EveryMemberRunsTheSequenceOfItsRow) {
     EXPECT_EQ(v.object.actor.command, e.command);
     ExpectReset(f);
     if (e.action != 26 && e.action != 293) {
-      EXPECT_EQ(v.flags1860, 0x1234u);
+      EXPECT_EQ(v.flagWord, 0x1234u);
       EXPECT_EQ(v.countdown1864, 7);
-      EXPECT_EQ(v.half1872, 8);
+      EXPECT_EQ(v.chainBits, 8);
     }
     if (e.action != 184) {
       EXPECT_EQ(v.object.body.position[1], 0x10000);
@@ -132,13 +132,13 @@ TEST_F(FixedStartTest, EveryMemberRunsTheSequenceOfItsRow) {
 TEST_F(FixedStartTest, ExtrasOfTheirRows) {
   GuestAddr f = Primed();
   Fighter& v = F(f);
-  v.flags1860 = 0xFFFFFFFF;
+  v.flagWord = 0xFFFFFFFF;
   v.countdown1864 = 7;
-  v.half1872 = 8;
+  v.chainBits = 8;
   rex::CallGuest<uint32_t>(g(), 0x82470E00, f);  // action 26
-  EXPECT_EQ(v.flags1860, 0u);
+  EXPECT_EQ(v.flagWord, 0u);
   EXPECT_EQ(v.countdown1864, 0);
-  EXPECT_EQ(v.half1872, 0);
+  EXPECT_EQ(v.chainBits, 0);
 
   RuleOption(true);
   rex::CallGuest<uint32_t>(g(), 0x824714A0, f);  // action 60

@@ -42,9 +42,9 @@ class SpriteDrawTest : public SlotFighterTest {
     F(f_).object.body.scale = 256;
     F(f_).object.body.scaleX = 256;
     F(f_).object.body.scaleY = 256;
-    F(f_).float1856 = 1.0f;
-    F(f_).float1848 = 0.5f;
-    F(f_).float1840 = 0.375f;
+    F(f_).viewScale = 1.0f;
+    F(f_).darkeningFactor = 0.5f;
+    F(f_).greyLevel = 0.375f;
     Vec4& base = F(f_).vector1776;
     base.r = base.g = base.b = base.a = 0.5f;
     auto& scene = g().ref<SceneWork>(GetSceneWork(g())).vectors[3];
@@ -86,7 +86,7 @@ TEST_F(SpriteDrawTest, OneColourOverrideByPriority) {
        }) {
     auto& s = F(f_).sprite.colourB;
     s[0] = s[1] = s[2] = 0.25f;
-    F(f_).byte1844 = c.grey;
+    F(f_).greyOverride = c.grey;
     F(f_).down = c.down;
     F(f_).countdown1865 = c.burst;
     F(f_).countdown1866 = c.wait;
@@ -125,7 +125,7 @@ TEST_F(SpriteDrawTest, DisplayModeOneScalesByTheScaleWordThenTheMultiplier) {
   const float x0 = F(f_).sprite.scale.x, y0 = F(f_).sprite.scale.y;
   ASSERT_NE(x0, 0.0f);
   g().ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings)).displayMode = 1;
-  F(f_).float1856 = 2.0f;
+  F(f_).viewScale = 2.0f;
   Draw();
   const float s = MulS(0.75f, MulS(256.0f, 0.5f));
   EXPECT_EQ(F(f_).sprite.scale.x, MulS(MulS(x0, s), 2.0f));

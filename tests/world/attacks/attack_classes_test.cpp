@@ -64,7 +64,7 @@ struct Expected {
   GuestAddr vtable;
   uint16_t frame_at;
   GuestAddr frame_data;
-  int16_t byte84;  // -1: not written
+  int16_t kind;  // -1: not written
   int layer;
   std::vector<std::pair<uint16_t, uint16_t>> moves;  // object offset <- block offset
   bool scale;
@@ -129,7 +129,7 @@ TEST_F(AttackClassesTest, EachClassConstructsAsItsRowOfTheSequenceSays) {
     EXPECT_EQ(a.actor.teamB, 2);
     EXPECT_EQ(HandleGet(g(), RootOwnerHandle(o)), owner_);
     for (uint8_t i = 0; i < 6; ++i) EXPECT_EQ(a.actor.stats[i], i + 1);
-    EXPECT_EQ(a.body.kind, e.byte84 < 0 ? base.body.kind : e.byte84);
+    EXPECT_EQ(a.body.kind, e.kind < 0 ? base.body.kind : e.kind);
     if (e.frame_at) {
       EXPECT_EQ(g().u32(o + e.frame_at), e.frame_data);
     }

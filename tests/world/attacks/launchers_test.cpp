@@ -48,7 +48,7 @@ class LauncherUpdatesTest : public ObjectFrameTest {
     o.body.position[0] = 0x100000;
     o.body.position[1] = 0x200000;
     o.body.position[2] = 0x300000;
-    F(owner_).float1856 = 1.5f;
+    F(owner_).viewScale = 1.5f;
     for (GuestAddr t : {kLauncherObject01VTable, kLauncherObject02VTable, kLauncherObject01BVTable,
                         kLauncherObject03VTable, kLauncherObject05VTable, kLauncherObject06VTable,
                         kLauncherObject07VTable, GuestAddr(0x82012B0C)}) {
@@ -976,19 +976,19 @@ TEST_F(FamiliarsTest, KnockBackDriftsAndDecaysOnlyUnderTheOption) {
     RuleOption(true);
     GuestAddr o = Familiar();
     Obj(o).actor.command = 6;
-    Obj(o).actor.word272 = uint32_t(c.start);
+    Obj(o).actor.knockbackVelocity = uint32_t(c.start);
     for (int32_t m : c.moves) {
       int32_t x = Obj(o).body.position[0];
       LauncherObject07::Update(g(), o);
       EXPECT_EQ(Obj(o).body.position[0] - x, m) << c.start;
     }
-    EXPECT_EQ(int32_t(Obj(o).actor.word272.get()), c.rest);
+    EXPECT_EQ(int32_t(Obj(o).actor.knockbackVelocity.get()), c.rest);
     RuleOption(false);
-    Obj(o).actor.word272 = uint32_t(c.start);
+    Obj(o).actor.knockbackVelocity = uint32_t(c.start);
     int32_t x = Obj(o).body.position[0];
     LauncherObject07::Update(g(), o);
     EXPECT_EQ(Obj(o).body.position[0], x);
-    EXPECT_EQ(int32_t(Obj(o).actor.word272.get()), c.start);
+    EXPECT_EQ(int32_t(Obj(o).actor.knockbackVelocity.get()), c.start);
   }
 }
 

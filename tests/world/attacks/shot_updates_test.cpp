@@ -335,7 +335,7 @@ TEST_F(ShotUpdatesTest, TheBurstSoundsOnceSpraysFromTheGroundAndSizesItsPieces) 
     Update update;
     uint32_t member;
     int32_t extent;
-    uint8_t byte84;
+    uint8_t kind;
     uint32_t slot7;
     int32_t piece_extent;
     uint32_t param76;
@@ -354,7 +354,7 @@ TEST_F(ShotUpdatesTest, TheBurstSoundsOnceSpraysFromTheGroundAndSizesItsPieces) 
     AttackBody& b = AttackBody::Of(Obj(o).body);
     b.life() = 100;
     b.scale = c.extent;
-    b.kind = c.byte84;
+    b.kind = c.kind;
     b.facing = 1;
     b.drawLayer = 7;
     b.groundLine() = 0;

@@ -36,7 +36,7 @@ class BoxViewTest : public DrawTest {
     }
     g().ref<ScaleRecord>(GetScaleRecord(g())).divisorBase = uint16_t(kBase);
     Switches().collisionEnabled = 0;
-    Switches().word0 = 0;
+    Switches().boxViewSwitches = 0;
     CollisionBoxView::CreateInstance(g());
   }
   ~BoxViewTest() override { CollisionBoxView::DestroyInstance(g()); }
@@ -151,7 +151,7 @@ TEST_F(BoxViewTest, WithoutAViewTheDriverStillEmptiesTheListsAndTheHookDoesNothi
   AddBox(4, 0, 0, 0, 1, 1, 1);
   CollisionUpdate(g());
   EXPECT_EQ(BoxCount(), 0u);
-  Switches().word0 = 0x3F;
+  Switches().boxViewSwitches = 0x3F;
   CollisionBoxViewDrawHook(g());
   DrawDispatch(g());
   EXPECT_TRUE(rec().draws().empty());
@@ -166,7 +166,7 @@ TEST_F(BoxViewTest, SwitchesZeroRecordButNeitherProjectNorTouchTheDevice) {
   CollisionBoxView::Draw(g(), View());
   EXPECT_TRUE(rec().calls().empty());
   // A shown list with no entries draws nothing either.
-  Switches().word0 = 1u << 1;
+  Switches().boxViewSwitches = 1u << 1;
   CollisionBoxView::Draw(g(), View());
   EXPECT_TRUE(rec().calls().empty());
 }
@@ -179,7 +179,7 @@ TEST_F(BoxViewTest, FlatRectanglesOfTheShownListThroughTheHookAndTheDispatch) {
   AddBox(3, -8, 0, 128, 2, 2, 2);
   AddBox(1, 0, 0, 0, 1, 1, 1);  // list 1 is not shown
   CollisionUpdate(g());
-  Switches().word0 = 1u << 2;
+  Switches().boxViewSwitches = 1u << 2;
   d3d::Recording().Clear();
   CollisionBoxViewDrawHook(g());
   DrawDispatch(g());
@@ -204,7 +204,7 @@ TEST_F(BoxViewTest, FlatRectanglesOfTheShownListThroughTheHookAndTheDispatch) {
 TEST_F(BoxViewTest, CuboidsDrawFarFaceEdgesAndNearFaceAtTheirDepths) {
   AddBox(1, 100, -40, 10, 20, 10, 6);
   CollisionUpdate(g());
-  Switches().word0 = (1u << 0) | (1u << 5);
+  Switches().boxViewSwitches = (1u << 0) | (1u << 5);
   CollisionBoxView::PrepareVertices(g(), View());
   d3d::Recording().Clear();
   CollisionBoxView::Draw(g(), View());
@@ -228,7 +228,7 @@ TEST_F(BoxViewTest, CuboidsDrawFarFaceEdgesAndNearFaceAtTheirDepths) {
 TEST_F(BoxViewTest, ADepthThatCancelsTheBaseIsProjectedWithDivisorOne) {
   AddBox(2, 1, 2, int16_t(-kBase), 0, 0, 0);
   CollisionUpdate(g());
-  Switches().word0 = 1u << 1;
+  Switches().boxViewSwitches = 1u << 1;
   CollisionBoxView::PrepareVertices(g(), View());
   const BoxViewEntry& e = *Entries(1)[0];
   EXPECT_FLOAT_EQ(e.nearOutline[0].x, float(kBase) + ui::kLayoutX);  // 256 x 1 / 1

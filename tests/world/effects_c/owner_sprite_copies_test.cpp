@@ -76,7 +76,7 @@ class OwnerSpriteTest : public EffectTest {
     o.body.drawLayer = 7;
     o.body.frameSpeed = 21;
     o.actor.stats[ActorRecord::kStatSpeed] = 9;
-    g().ref<Fighter>(f).float1856 = 1.5f;
+    g().ref<Fighter>(f).viewScale = 1.5f;
     Kind(NewKindRecord(f)).name = Text("nobody");
     return f;
   }

@@ -53,11 +53,11 @@ class ButtonChoiceTest : public SlotFighterTest {
     F(f_).input.pad.held = held;
     F(f_).input.pad.pressed = pressed;
     F(f_).frozenInput = frozen;
-    F(f_).half1872 = 0;
+    F(f_).chainBits = 0;
     slot_calls_.clear();
     uint32_t r = air ? Fighter::ChooseAirActionFromInput(g(), f_)
                      : Fighter::ChooseGroundActionFromInput(g(), f_);
-    return {r, Starts(), uint16_t(F(f_).half1872)};
+    return {r, Starts(), uint16_t(F(f_).chainBits)};
   }
   std::vector<uint32_t> Starts() const {
     std::vector<uint32_t> out;

@@ -71,22 +71,22 @@ TEST_F(FollowUpTest, RequestsCallTheirSlotsInPriorityUpToTheFirstTaker) {
 TEST_F(FollowUpTest, APendingReactionHoldsTheRequests) {
   A().reactionCode = 3;
   A().byte233 = 0x1F;
-  A().half292 = 40;
+  A().trackedAction = 40;
   Fighter::ProcessFollowUpRequests(g(), f_);
   EXPECT_TRUE(slot_calls_.empty());
   EXPECT_EQ(A().byte233, 0x1F);
-  EXPECT_EQ(A().half292, 40);
+  EXPECT_EQ(A().trackedAction, 40);
 }
 
 TEST_F(FollowUpTest, TheTrackedActionEndsWhenTheActionChanges) {
-  A().half292 = 40;
+  A().trackedAction = 40;
   action_ = 40;
   Fighter::ProcessFollowUpRequests(g(), f_);
-  EXPECT_EQ(A().half292, 40);
+  EXPECT_EQ(A().trackedAction, 40);
   EXPECT_EQ(A().trackedEndTimer, 0);
   action_ = 41;
   Fighter::ProcessFollowUpRequests(g(), f_);
-  EXPECT_EQ(A().half292, 0);
+  EXPECT_EQ(A().trackedAction, 0);
   EXPECT_EQ(A().trackedEndTimer, 6);
 }
 

@@ -139,16 +139,16 @@ TEST_F(InputDecisionTest, ChainAttacksHonourTheChainBits) {
     Open({});
     for (uint32_t q : c.open) answers_[q] = 1;
     F(f_).object.body.position[1] = c.air ? 99 : 100;
-    F(f_).half1872 = int16_t(c.chain);
+    F(f_).chainBits = int16_t(c.chain);
     auto [result, starts] = Run(Fighter::ChooseChainAttackFromInput, c.held, c.buttons);
     EXPECT_EQ(starts, c.starts) << c.air << " chain " << c.chain << " P " << c.buttons;
     bool follow_up = c.open.count(199) || c.open.count(200) || c.open.count(201);
     EXPECT_EQ(result, starts.empty() && !follow_up ? 0u : 1u);
-    EXPECT_EQ(uint16_t(F(f_).half1872), c.chain_after);
+    EXPECT_EQ(uint16_t(F(f_).chainBits), c.chain_after);
   }
   // The special turns by I: left first.
   F(f_).object.body.position[1] = 100;
-  F(f_).half1872 = 0;
+  F(f_).chainBits = 0;
   answers_.clear();
   for (auto [held, facing] : {std::pair{0x0Cu, 1}, std::pair{0x08u, 0}, std::pair{0x00u, 5}}) {
     F(f_).object.body.facing = 5;
@@ -231,11 +231,11 @@ TEST_F(InputDecisionTest, WindowActionsReadIOnTheGroundAndPInTheAir) {
                         Case{99, 0, 0, 0x01, {}}}) {
     F(f_).object.body.position[1] = c.y;
     F(f_).object.actor.jumpAllowance = c.jumps;
-    F(f_).byte1869 = 0;
+    F(f_).jumpForcedEnd = 0;
     auto [result, starts] = Run(Fighter::ChooseUpActionInWindow, c.held, c.buttons);
     EXPECT_EQ(starts, c.starts) << c.y << " " << c.held;
     EXPECT_EQ(result, c.starts.empty() ? 0u : 1u);
-    EXPECT_EQ(F(f_).byte1869, c.starts.empty() ? 0 : 1);
+    EXPECT_EQ(F(f_).jumpForcedEnd, c.starts.empty() ? 0 : 1);
   }
   F(f_).object.actor.actionWindows[0] = 0;
   F(f_).object.body.position[1] = 100;

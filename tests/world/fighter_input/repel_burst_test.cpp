@@ -66,18 +66,18 @@ class RepelBurstTest : public ObjectFrameTest {
     v.countdown1865 = 0;
     v.input.pad.held = 0x1000;
     v.input.pad.pressed = 0x200;
-    v.object.actor.word272 = uint32_t(kJunk);
+    v.object.actor.knockbackVelocity = uint32_t(kJunk);
     action_ = 40;
   }
   GuestAddr Other(uint32_t slot, int32_t dx, int32_t dy, uint8_t team = 2) {
     GuestAddr o = NewFighter(team);
     F(o).object.body.position[0] = F(f_).object.body.position[0] + dx;
     F(o).object.body.position[1] = F(f_).object.body.position[1] + dy;
-    F(o).object.actor.word272 = uint32_t(kJunk);
+    F(o).object.actor.knockbackVelocity = uint32_t(kJunk);
     PlaceInSlot(slot, o);
     return o;
   }
-  int32_t Push(GuestAddr o) { return int32_t(F(o).object.actor.word272.get()); }
+  int32_t Push(GuestAddr o) { return int32_t(F(o).object.actor.knockbackVelocity.get()); }
 
   GuestAddr f_;
   uint32_t action_ = 40;
@@ -147,7 +147,7 @@ TEST_F(RepelBurstTest, PartsOfKind56ArePushedButNoteNoSide) {
     GuestAddr part = NewFighter(255);  // parts are not tested for team or gauge
     F(part).object.body.position[0] = F(f_).object.body.position[0] + int32_t(h) * 50 * kUnit;
     F(part).object.actor.gaugeA = -1;
-    F(part).object.actor.word272 = uint32_t(kJunk);
+    F(part).object.actor.knockbackVelocity = uint32_t(kJunk);
     HandleRelease(g(), rex::AddrOf(boss, &GameObject::actor) + (5 + h) * sizeof(Handle), part);
     parts.push_back(part);
   }
@@ -230,7 +230,7 @@ TEST_F(RepelBurstTest, GatesAndTheActionComeBeforeThePayment) {
     F(f_).object.actor.teamB = 0;
     F(f_).frozenInput = 0;
     F(f_).object.actor.gaugeB = 100;
-    F(o).object.actor.word272 = uint32_t(kJunk);
+    F(o).object.actor.knockbackVelocity = uint32_t(kJunk);
     c.setup();
     int16_t gauge = F(f_).object.actor.gaugeB;
     EXPECT_EQ(Fighter::TryRepelBurstFromInput(g(), f_), c.result) << c.what;

@@ -112,8 +112,8 @@ TEST_F(FighterFactoryTest, TheFactoryFillsTheCommonFieldsThenSlot16ThenTheContro
   EXPECT_EQ(SlotFighter(3), f);
   EXPECT_EQ(v.object.actor.slot, 3);
   EXPECT_EQ(v.object.body.kind, 4);
-  EXPECT_EQ(v.object.body.half48, -7);
-  EXPECT_EQ(v.object.body.half50, -7);
+  EXPECT_EQ(v.object.body.spritePage, -7);
+  EXPECT_EQ(v.object.body.spawnValue, -7);
   EXPECT_EQ(v.object.body.position[0], 0x120000);
   EXPECT_EQ(v.object.body.position[1], 0);
   EXPECT_EQ(v.object.body.familyWord, 0u);
@@ -134,7 +134,7 @@ TEST_F(FighterFactoryTest, TheFactoryFillsTheCommonFieldsThenSlot16ThenTheContro
   EXPECT_EQ(v.sprite.base.loop, 1);
   EXPECT_EQ(v.actionState.current, 0);
   EXPECT_EQ(v.object.actor.command, 1);
-  EXPECT_EQ(v.object.actor.byte224, 255);
+  EXPECT_EQ(v.object.actor.playerIndex, 255);
   EXPECT_EQ(v.object.actor.level, 15);
   // Outside game mode 0 the scene floats are not copied.
   EXPECT_EQ(g().u32(f + 976), 0x11111111u);

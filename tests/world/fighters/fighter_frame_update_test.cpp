@@ -224,10 +224,10 @@ TEST_F(FrameUpdateTest, KnockBackOfAWholeUnitOrMoreIsAppliedAndDecays) {
   for (const Case& c : {Case{0x8000, 0, 0x8000}, Case{0xFFFF8000, -0x8000, 0x2000},
                         Case{0x20000, 0x20000, 0x20000 - 40960}}) {
     Body().position[0] = 0;
-    Actor().word272 = c.v;
+    Actor().knockbackVelocity = c.v;
     Update();
     EXPECT_EQ(Body().position[0], c.x) << c.v;
-    EXPECT_EQ(Actor().word272, c.after) << c.v;
+    EXPECT_EQ(Actor().knockbackVelocity, c.after) << c.v;
   }
   EXPECT_EQ(CallsOf(Fighter::kSlotAfterStepsA).size(), 3u);
   EXPECT_EQ(CallsOf(Fighter::kSlotAfterStepsB).size(), 3u);

@@ -164,7 +164,7 @@ TEST_F(FighterInitTest, GraphicsAttachFollowsTheDisplayMode) {
     uint8_t mode;
     uint8_t full;  // tint and soft shadow
   };
-  B().half48 = 3;
+  B().spritePage = 3;
   for (const Case& c : {Case{0, 1}, Case{1, 0}, Case{2, 1}}) {
     Options().displayMode = c.mode;
     Sprite().glowSize = 0.0f;
@@ -182,7 +182,7 @@ TEST_F(FighterInitTest, GraphicsAttachFollowsTheDisplayMode) {
 }
 
 TEST_F(FighterInitTest, PageIsTheUnsignedHalfword) {
-  B().half48 = -1;
+  B().spritePage = -1;
   rex::CallGuest(g(), Fighter::BindGraphicsAddress, f_);
   EXPECT_EQ(Sprite().base.page, 65535);
 }

@@ -222,7 +222,7 @@ TEST_F(FighterProgressTest, DecisionThreshold) {
     A().stats[2] = c.stat228;
     A().level = c.level;
     Fighter::ComputeStat288(g(), f_);
-    EXPECT_EQ(A().half288, c.value) << c.rule << int(c.team) << int(c.difficulty);
+    EXPECT_EQ(A().decisionThreshold, c.value) << c.rule << int(c.team) << int(c.difficulty);
   }
 }
 
@@ -249,7 +249,7 @@ TEST_F(FighterProgressTest, ALevelUpPlaysTheSoundAndRederivesTheGauges) {
   EXPECT_EQ(A().gaugeB, 27);
   EXPECT_EQ(A().gaugeC, 17);  // refilled
   EXPECT_EQ(A().gaugeCMax, 17);
-  EXPECT_EQ(A().half288, 2);  // 4 x 0 + 2
+  EXPECT_EQ(A().decisionThreshold, 2);  // 4 x 0 + 2
 
   // Under the rule flag gauge B stays at 100 and keeps its value; a sound still cooling down is
   // skipped and keeps its byte.
@@ -331,14 +331,14 @@ TEST_F(FighterProgressTest, Mode3GrowsAStatBelowItsBaseAndAHalfPerLevel) {
     A().stats[k] = uint8_t(k == 0 ? 29 : 36);  // only +226 and +231 have room
   }
   A().stats[5] = 35;
-  A().half288 = 77;
+  A().decisionThreshold = 77;
   ScriptDraws({kNoDraw, 0});  // the last listed (+231), then the first (+226)
   AddExperience(436);         // level 10 to 12: experience 1,936 passes 1,600 and 1,936
   ASSERT_EQ(A().level, 12);
   EXPECT_EQ(A().stats[5], 36);
   EXPECT_EQ(A().stats[0], 30);
   EXPECT_EQ(DrawsMade(), 2u);
-  EXPECT_EQ(A().half288, 77) << "the threshold is not computed in mode 3";
+  EXPECT_EQ(A().decisionThreshold, 77) << "the threshold is not computed in mode 3";
 
   // Every stat maxed: no draw, gauges still re-derived.
   AddExperience(2500);

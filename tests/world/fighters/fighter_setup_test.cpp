@@ -68,7 +68,7 @@ TEST_F(FighterSetupTest, LevelZeroGivesNoPointsAndDerivesTheGauges) {
     EXPECT_EQ(A().gaugeBMax, 180);
     EXPECT_EQ(A().gaugeC, 14);  // +227 + +229
     EXPECT_EQ(A().gaugeCMax, 14);
-    EXPECT_EQ(A().half288, 28);  // 4 x stat +228, stored by the tail
+    EXPECT_EQ(A().decisionThreshold, 28);  // 4 x stat +228, stored by the tail
   }
 }
 

@@ -55,7 +55,7 @@ TEST_F(FighterTest, ConstructionSetsTheBaseFieldsAndRegistersTheFighterLastInCat
   EXPECT_EQ(v.chord.mode, 1);
   // The three records are initialised.
   EXPECT_EQ(v.object.body.scale, 256);
-  EXPECT_EQ(v.object.actor.half288, 128);
+  EXPECT_EQ(v.object.actor.decisionThreshold, 128);
   EXPECT_EQ(v.object.small.half0, 0);
 
   for (uint32_t i = 0; i < 4; ++i) {
@@ -63,28 +63,28 @@ TEST_F(FighterTest, ConstructionSetsTheBaseFieldsAndRegistersTheFighterLastInCat
     EXPECT_EQ(BeFloat((&v.tintA.r)[i]), kImageZero);
     EXPECT_EQ(BeFloat((&v.tintB.r)[i]), kImageZero);
   }
-  EXPECT_EQ(BeFloat(v.float1840), kImageZero);
-  EXPECT_EQ(BeFloat(v.float1848), kImageOne);
-  EXPECT_EQ(BeFloat(v.float1856), kImageOne);
+  EXPECT_EQ(BeFloat(v.greyLevel), kImageZero);
+  EXPECT_EQ(BeFloat(v.darkeningFactor), kImageOne);
+  EXPECT_EQ(BeFloat(v.viewScale), kImageOne);
   EXPECT_EQ(v.frameSounds, 1);
   // Steps 5, 12, 15, 16 and 19 store zeros.
   EXPECT_EQ(v.half380, 0);
   EXPECT_EQ(v.frameFlags, 0);
   EXPECT_EQ(v.animations, 0u);
-  EXPECT_EQ(v.word1768, 0u);
+  EXPECT_EQ(v.bufferedInput, 0u);
   EXPECT_EQ(v.frozenInput, 0u);
-  EXPECT_EQ(v.byte1844, 0);
+  EXPECT_EQ(v.greyOverride, 0);
   EXPECT_EQ(v.down, 0);
-  EXPECT_EQ(v.flags1860, 0u);
+  EXPECT_EQ(v.flagWord, 0u);
   EXPECT_EQ(v.countdown1864, 0);
   EXPECT_EQ(v.countdown1865, 0);
   EXPECT_EQ(v.countdown1866, 0);
   EXPECT_EQ(v.frameFlagByte, 0);
-  EXPECT_EQ(v.byte1869, 0);
+  EXPECT_EQ(v.jumpForcedEnd, 0);
   EXPECT_EQ(v.actionByte1870, 0);
-  EXPECT_EQ(v.half1872, 0);
-  EXPECT_EQ(v.byte1874, 0);
-  EXPECT_EQ(v.byte1875, 0);
+  EXPECT_EQ(v.chainBits, 0);
+  EXPECT_EQ(v.restartPending3, 0);
+  EXPECT_EQ(v.restartPending2, 0);
   EXPECT_EQ(v.stepsThisUpdate, 0u);
   // Bytes no step writes.
   for (uint32_t gap : {383u, 410u, 411u, 1845u, 1853u, 1871u, 1877u, 1879u}) {

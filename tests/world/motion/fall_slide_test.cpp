@@ -115,13 +115,13 @@ TEST_F(FallSlide, FallArmsOnlyInAction24UnderTheOption) {
   } cases[] = {{true, 24, true}, {false, 24, false}, {true, 23, false}};
   for (const Case& c : cases) {
     Actor().byte241 = 0;
-    V().byte1874 = V().byte1875 = 0;
+    V().restartPending3 = V().restartPending2 = 0;
     RuleOption(c.option);
     Action(c.action);
     Fighter::StepAirborneFall(g(), f_);
     EXPECT_EQ(Actor().byte241, c.arms ? 1 : 0);
-    EXPECT_EQ(V().byte1874, c.arms ? 1 : 0);
-    EXPECT_EQ(V().byte1875, c.arms ? 1 : 0);
+    EXPECT_EQ(V().restartPending3, c.arms ? 1 : 0);
+    EXPECT_EQ(V().restartPending2, c.arms ? 1 : 0);
   }
   RuleOption(true);
   Action(24);
@@ -131,12 +131,12 @@ TEST_F(FallSlide, FallArmsOnlyInAction24UnderTheOption) {
   EXPECT_EQ(Actor().byte241, 0) << "not before counter 4";
   V().stepCounter.count = 9;
   V().stepCounter.limit = 9;
-  V().byte1874 = 1;
+  V().restartPending3 = 1;
   Gate(1, 0);
   Fighter::StepAirborneFall(g(), f_);
   EXPECT_EQ(V().stepCounter.count, 0) << "slot 250 clears the counters first";
   EXPECT_EQ(V().stepCounter.limit, 0);
-  EXPECT_EQ(V().byte1874, 0);
+  EXPECT_EQ(V().restartPending3, 0);
   EXPECT_EQ(Actor().byte241, 0);
 }
 
@@ -149,8 +149,8 @@ TEST_F(FallSlide, FallEndRestartsPendingSequencesUnderTheOption) {
     Actor().byte242 = 1;
     Actor().byte233 = 0;
     Actor().actionStarted = 1;
-    V().byte1874 = 1;
-    V().byte1875 = 0;
+    V().restartPending3 = 1;
+    V().restartPending2 = 0;
     V().sequences[2].outputLength = 4;
     V().sequences[2].output.count = 0;
     V().sequences[2].output.total = 0;

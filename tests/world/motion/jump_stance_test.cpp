@@ -77,7 +77,7 @@ TEST_F(JumpStance, JumpEndsWithTheKindsSound) {
   }
   Clear();
   AnswerConst(Fighter::kSlotActionDone, 0);
-  V().byte1869 = 1;
+  V().jumpForcedEnd = 1;
   EXPECT_EQ(Fighter::StepJumpControl(g(), f_), 0u) << "the forced end";
 }
 
@@ -221,7 +221,7 @@ TEST_F(JumpStance, AwardGoesToThePlayerOfTheActivePadWhenEligible) {
     Clear();
     AwardQueueClear(g());
     Session(c.state, c.mask);
-    Actor().byte224 = c.player;
+    Actor().playerIndex = c.player;
     EXPECT_EQ(Fighter::StepFinishWithAward(g(), f_), 0u);
     EXPECT_EQ(PendingAwards(), c.award ? 1u : 0u) << c.state << " " << int(c.player);
     EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{Fighter::kSlotStepHook, Fighter::kSlotActionDone,

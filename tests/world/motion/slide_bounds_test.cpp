@@ -93,7 +93,7 @@ TEST_F(SlideBounds, HoldingInsideTheFirstRange) {
 TEST_F(SlideBounds, SecondRangeKeepsTheEdgeBitsAndPublishesTwoPoints) {
   constexpr int32_t L2 = 100 * kOne, R2 = 300 * kOne;
   Ranges(-1000 * kOne, 1000 * kOne, L2 - kMargin, R2 + kMargin);
-  Actor().byte220 = 1;
+  Actor().secondRange = 1;
   // Not held in the second range yet: held from the first call strictly inside.
   Actor().areaFlags = 0x80;
   Body().position[0] = 200 * kOne;

@@ -156,14 +156,14 @@ TEST_F(KnockbackFlight, FollowUpBuffersTheInputWithoutTheRuleOption) {
   for (const Case& c : cases) {
     Reset();
     FollowUpsOpen(102);
-    V().word1768 = 0x77;
+    V().bufferedInput = 0x77;
     V().input.pad.pressed = c.pressed;
     V().frozenInput = c.frozen;
     V().input.pad.held = c.held;
     Actor().team = 3;
     Step();
     EXPECT_EQ(CallsOf(kFollowUp).size(), c.follows ? 1u : 0u) << c.pressed;
-    EXPECT_EQ(V().word1768, c.buffered) << c.pressed;
+    EXPECT_EQ(V().bufferedInput, c.buffered) << c.pressed;
     if (c.follows) {
       EXPECT_EQ(Actor().team, 1);
     }
@@ -182,10 +182,10 @@ TEST_F(KnockbackFlight, RuleOptionExitsRecoveriesAndJumps) {
   Reset();
   FollowUpsOpen(100);
   V().input.pad.held = kReactionButton;
-  V().word1768 = 9;
+  V().bufferedInput = 9;
   EXPECT_EQ(Step(), 0u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{kFollowUp});
-  EXPECT_EQ(V().word1768, 0u);
+  EXPECT_EQ(V().bufferedInput, 0u);
 
   // A button of 0x700 jumps: the kind's gravity, no deceleration, -6.0 up, the side by input.
   struct Case {
@@ -243,7 +243,7 @@ TEST_F(KnockbackFlight, Action105RecoveryUnderTheRuleOption) {
   EXPECT_EQ(Actor().team, 1);
   EXPECT_EQ(Actor().juggle, 0);
   EXPECT_EQ(Actor().statusHits, 0);
-  EXPECT_EQ(Actor().half278, 0);
+  EXPECT_EQ(Actor().juggleCount, 0);
   EXPECT_EQ(Actor().comboDamage, 0);
   EXPECT_EQ(Actor().comboCount, 0);
 }
@@ -256,12 +256,12 @@ TEST_F(KnockbackFlight, Action105ReplaysTheBufferedInputWithoutTheRuleOption) {
     AnswerWith(Fighter::kSlotActionNumber,
                [&calls, after](GuestAddr) { return uint32_t(calls++ == 0 ? 105 : after); });
     V().frameFlags = 1;
-    V().word1768 = 0x0A;
+    V().bufferedInput = 0x0A;
     Body().drawLayer = 5;
     EXPECT_EQ(Step(), after == 105 ? 1u : 0u) << after;
     EXPECT_EQ(V().input.pad.pressed, 0x0Au);
     EXPECT_EQ(V().input.pad.held, 0x0Au);
-    EXPECT_EQ(V().word1768, 0u);
+    EXPECT_EQ(V().bufferedInput, 0u);
     EXPECT_EQ(Body().drawLayer, 0);
     EXPECT_EQ(Actor().byte233, 24);
     EXPECT_EQ(Actor().comboDamage, 0);
@@ -272,7 +272,7 @@ TEST_F(KnockbackFlight, Action105ReplaysTheBufferedInputWithoutTheRuleOption) {
   Reset();
   InAction(105);
   V().frameFlags = 1;
-  V().word1768 = 0;
+  V().bufferedInput = 0;
   Step();
   EXPECT_TRUE(CallsOf(Fighter::kSlotNotFrozen).empty());
 }

@@ -91,7 +91,7 @@ TEST_F(Launches, JuggleLiftUnderTheRuleOption) {
                {k103Up, 3, -(kD3 * kF) - 3 * 0xA000},
                {k100Back, 3, -(kD6 * kF)}};  // no lift in this member
   for (const Case& c : cases) {
-    Actor().half278 = c.count;
+    Actor().juggleCount = c.count;
     Run(c.address);
     EXPECT_EQ(Body().velocity[1], c.v28) << std::hex << c.address << std::dec << " " << c.count;
   }
@@ -131,7 +131,7 @@ TEST_F(Launches, DownwardLaunchGoesForwardForCode19UnderTheRuleOption) {
 
 TEST_F(Launches, PopUpInTheFloorActions) {
   RuleOption(true);
-  Actor().half278 = 3;  // the pop-up replaces the lift too
+  Actor().juggleCount = 3;  // the pop-up replaces the lift too
   struct Case {
     GuestAddr address;
     int32_t action;

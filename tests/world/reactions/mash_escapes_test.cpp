@@ -100,7 +100,7 @@ TEST_F(MashEscapes, AirLatePressesCountMoreUnderTheRuleOption) {
         Actor().byte241 = 0;
         Body().actionTimer = frame;
         Body().position[1] = 0;
-        V().word1768 = 5;
+        V().bufferedInput = 5;
         Press(0x0004);
         uint32_t r = Air(m);
         bool late = option && frame >= m.late_from;
@@ -109,7 +109,7 @@ TEST_F(MashEscapes, AirLatePressesCountMoreUnderTheRuleOption) {
         EXPECT_EQ(Actor().byte241, late ? 1 + m.bonus : 1);
         EXPECT_EQ(r, late ? 0u : 1u) << "one late press escapes";
         EXPECT_EQ(CallsOf(kFollowUp).size(), late ? 1u : 0u);
-        EXPECT_EQ(V().word1768, late ? 0u : 5u);
+        EXPECT_EQ(V().bufferedInput, late ? 0u : 5u);
       }
     }
   }

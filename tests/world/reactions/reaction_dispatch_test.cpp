@@ -55,7 +55,7 @@ TEST_F(ReactionDispatch, EveryCodeCallsTheMethodOfItsTable) {
 
 TEST_F(ReactionDispatch, Codes184And186KeepTheActionTheirMethodStarted) {
   for (uint8_t code : {uint8_t(184), uint8_t(186), uint8_t(220)}) {
-    Actor().half292 = -1;
+    Actor().trackedAction = -1;
     Actor().reactionCode = code;
     int32_t action = 50;
     AnswerWith(Fighter::kSlotActionNumber, [&action](GuestAddr) { return uint32_t(action); });
@@ -67,7 +67,7 @@ TEST_F(ReactionDispatch, Codes184And186KeepTheActionTheirMethodStarted) {
                  return 0u;
                });
     Dispatch();
-    EXPECT_EQ(Actor().half292, code == 220 ? -1 : 160) << int(code);
+    EXPECT_EQ(Actor().trackedAction, code == 220 ? -1 : 160) << int(code);
   }
 }
 
@@ -147,10 +147,10 @@ TEST_F(ReactionDispatch, FlagWordClearedInReactionsBut108To110And117) {
   for (const Case& c : cases) {
     InAction(c.action);
     Actor().reactionCode = c.code;
-    V().flags1860 = 0x1234;
+    V().flagWord = 0x1234;
     V().countdown1864 = 9;
     Dispatch();
-    EXPECT_EQ(V().flags1860, c.cleared ? 0u : 0x1234u) << c.action << " " << int(c.code);
+    EXPECT_EQ(V().flagWord, c.cleared ? 0u : 0x1234u) << c.action << " " << int(c.code);
     EXPECT_EQ(V().countdown1864, c.cleared ? 0 : 9) << c.action << " " << int(c.code);
   }
 }

@@ -80,7 +80,7 @@ class ReactionTest : public MotionTest {
     a.command = 0x77;
     a.juggle = 11;
     a.statusHits = 12;
-    a.half278 = 13;
+    a.juggleCount = 13;
     a.comboDamage = 14;
     a.comboCount = 15;
   }

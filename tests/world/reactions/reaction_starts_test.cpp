@@ -97,7 +97,7 @@ TEST_F(ReactionStarts, EveryMemberRunsTheSequenceOfItsRow) {
     // The rule option is off: the juggle reset clears only +280 and +284.
     EXPECT_EQ(a.juggle, 11);
     EXPECT_EQ(a.statusHits, 12);
-    EXPECT_EQ(a.half278, 13);
+    EXPECT_EQ(a.juggleCount, 13);
     EXPECT_EQ(a.comboDamage, e.juggle ? 0 : 14);
     EXPECT_EQ(a.comboCount, e.juggle ? 0 : 15);
   }
@@ -169,7 +169,7 @@ TEST_F(ReactionStarts, JuggleResetClearsTheCountOnlyUnderTheRuleOption) {
     const ActorRecord& a = Actor();
     EXPECT_EQ(a.juggle, 0);
     EXPECT_EQ(a.statusHits, 0);
-    EXPECT_EQ(a.half278, 0);
+    EXPECT_EQ(a.juggleCount, 0);
     EXPECT_EQ(a.comboDamage, 0);
     EXPECT_EQ(a.comboCount, 0);
   }
@@ -292,31 +292,31 @@ TEST_F(FloorImpacts, BounceHalvesAndReversesTheFall) {
   };
   for (const Case& c : cases) {
     RuleOption(c.option);
-    Actor().half278 = c.count;
+    Actor().juggleCount = c.count;
     Body().velocity[0] = c.vx;
     Body().velocity[1] = c.vy;
     Run(kBounce);
     EXPECT_EQ(uint32_t(Body().velocity[0].get()), c.vx_after) << c.option << " " << c.count;
     EXPECT_EQ(uint32_t(Body().velocity[1].get()), c.vy_after) << c.option << " " << c.count;
-    EXPECT_EQ(Actor().half278, c.count_after) << c.option << " " << c.count;
+    EXPECT_EQ(Actor().juggleCount, c.count_after) << c.option << " " << c.count;
   }
 }
 
 TEST_F(FloorImpacts, Landing114ResetsTheJuggleCountOnlyUnderTheRuleOption) {
   Actor().juggle = 7;
   Actor().statusHits = 8;
-  Actor().half278 = 9;
+  Actor().juggleCount = 9;
   Run(kLanding114);
   EXPECT_EQ(Actor().juggle, 7);
   EXPECT_EQ(Actor().statusHits, 8);
-  EXPECT_EQ(Actor().half278, 9);
+  EXPECT_EQ(Actor().juggleCount, 9);
   EXPECT_EQ(Actor().comboDamage, 0);
   EXPECT_EQ(Actor().comboCount, 0);
   RuleOption(true);
   Run(kLanding114);
   EXPECT_EQ(Actor().juggle, 0);
   EXPECT_EQ(Actor().statusHits, 0);
-  EXPECT_EQ(Actor().half278, 0);
+  EXPECT_EQ(Actor().juggleCount, 0);
 }
 
 }  // namespace

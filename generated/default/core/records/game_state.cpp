@@ -41,8 +41,8 @@ void InitGameState(Guest g, GuestAddr gs) {
     s.slotBytesB[n] = 0;
     s.slotHalfwords[n] = 0;
   }
-  s.byte1144 = 0;
-  s.byte1145 = 0;
+  s.arenaNumber = 0;
+  s.matchOption = 0;
   InitProfileRecord(g, AddrOf(gs, &GameState::profile));
   ReleaseSlotHandles(g, gs);
   s.defeatCount = 0;

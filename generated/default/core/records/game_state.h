@@ -47,8 +47,8 @@ struct GameState {
   uint8_t slotBytesA[kFighterSlots];
   uint8_t slotBytesB[kFighterSlots];
   be<uint16_t> slotHalfwords[kFighterSlots];
-  uint8_t byte1144;
-  uint8_t byte1145;
+  uint8_t arenaNumber;    // +1144: the arena of the coming match, read signed, at most 21
+  uint8_t matchOption;    // +1145: the second match option
   ProfileRecord profile;  // the profile in play
   uint8_t unused1670[2];
   Handle slotHandles[kFighterSlots];
@@ -80,7 +80,7 @@ static_assert(offsetof(GameState, slotEntries) == 984);
 static_assert(offsetof(GameState, slotBytesA) == 1016);
 static_assert(offsetof(GameState, slotBytesB) == 1048);
 static_assert(offsetof(GameState, slotHalfwords) == 1080);
-static_assert(offsetof(GameState, byte1144) == 1144);
+static_assert(offsetof(GameState, arenaNumber) == 1144);
 static_assert(offsetof(GameState, profile) == 1146);
 static_assert(offsetof(GameState, slotHandles) == 1672);
 static_assert(offsetof(GameState, defeatCount) == 1928);
@@ -113,27 +113,28 @@ static_assert(offsetof(ScaleRecord, ratio) == 28);
 static_assert(sizeof(ScaleRecord) == GlobalRecordSize(GlobalRecord::kScaleRecord));
 
 // 25 bytes among the initialised data of the image; the view ends at +24 (the compiler would round
-// a struct of it to 28, which no routine touches). The developer pages' names: word_0 is
-// collisionSwitches (the box view's switches), word_8 debugSwitches, refill_gauge_a, refill_gauge_b
-// and byte_14 switch bytes A to C, collision_enabled collisionOn, bytes_22[1] and [2] switch bytes
-// D and E. GameState's run_byte is their continueCount (the credits byte).
+// a struct of it to 28, which no routine touches). The developer pages call +0 collisionSwitches,
+// +12 and +13 switch bytes A and B, +21 collisionOn. GameState's run_byte is their continueCount
+// (the credits byte).
 struct SystemSwitches {
-  be<uint32_t> word0;
+  be<uint32_t> boxViewSwitches;  // bits 0..4 show the box view's lists 1..5, bit 5 as cuboids
   be<uint32_t> displaySwitches;  // 992 at start; bits 0x20, 0x40, 0x80 show background layers 1..3
-  be<uint32_t> word8;
+  be<uint32_t> debugSwitches;    // bits 0..3 read by the debug pages
   uint8_t refillGaugeA;  // while set, a fighter's gauge A is refilled each step outside events
   uint8_t refillGaugeB;  // the same for gauge B (while gauge A is above 0)
-  uint8_t byte14;
-  uint8_t stageOverride;  // set: the next stage set-up takes the stage of the record in word_16
-  be<uint32_t> word16;
+  uint8_t switchByteC;   // while set, a placed fighter starts with gauge A at 0
+  uint8_t stageOverride;    // set: the next stage set-up takes the stage of the record stageIndex
+  be<uint32_t> stageIndex;  // index into the stage table
   uint8_t byte20;
   uint8_t collisionEnabled;  // the collision passes run while it is set
-  uint8_t bytes22[3];
+  uint8_t byte22;
+  uint8_t switchByteD;
+  uint8_t switchByteE;
 };
 static_assert(offsetof(SystemSwitches, stageOverride) == 15);
-static_assert(offsetof(SystemSwitches, word16) == 16);
+static_assert(offsetof(SystemSwitches, stageIndex) == 16);
 static_assert(offsetof(SystemSwitches, collisionEnabled) == 21);
-static_assert(offsetof(SystemSwitches, bytes22) + 3 ==
+static_assert(offsetof(SystemSwitches, switchByteE) + 1 ==
               GlobalRecordSize(GlobalRecord::kSystemSwitches));
 
 QF_ROUTINE(0x8249AB28, void, InitGameState, GuestAddr gs);

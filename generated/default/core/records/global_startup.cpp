@@ -46,17 +46,19 @@ void InitScaleRecordAtStartup(Guest g) {
 
 void InitSystemSwitches(Guest g) {
   auto& s = g.ref<SystemSwitches>(Record(GlobalRecord::kSystemSwitches));
-  s.word0 = 0;
+  s.boxViewSwitches = 0;
   s.displaySwitches = 992;
-  s.word8 = 0;
+  s.debugSwitches = 0;
   s.refillGaugeA = 0;
   s.refillGaugeB = 0;
-  s.byte14 = 0;
+  s.switchByteC = 0;
   s.stageOverride = 0;
-  s.word16 = 0;
+  s.stageIndex = 0;
   s.byte20 = 0;
   s.collisionEnabled = 1;
-  std::memset(s.bytes22, 0, sizeof(s.bytes22));
+  s.byte22 = 0;
+  s.switchByteD = 0;
+  s.switchByteE = 0;
 }
 
 // Award ids of the kind codes that earn one.

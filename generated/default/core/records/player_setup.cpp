@@ -18,16 +18,19 @@ constexpr uint8_t kNoPadByte = 0xFF;
 
 void InitPlayerSetup(Guest g, GuestAddr setup) {
   PlayerSetup& s = g.ref<PlayerSetup>(setup);
-  std::memset(s.bytes0, 0, sizeof(s.bytes0));
+  s.byte0 = 0;
+  s.mainMenuCursor = 0;
+  std::memset(s.bytes2, 0, sizeof(s.bytes2));
   s.soundTestTrack = 0;
   s.soundTestVoice = 0;
   s.extrasKind = 0;
   s.extrasEntry = 0;
-  std::memset(s.bytes14, 0, sizeof(s.bytes14));
+  s.profileMenuCursor = 0;
+  s.firstMenuCursor = 0;
   s.sessionKind = 0;
-  s.byte17 = 0;
+  s.lobbyMenuCursor = 0;
   s.slotNumber = 0;
-  s.byte19 = 0;
+  s.lobbyTopMenuCursor = 0;
   std::memset(s.pads, kNoPadByte, sizeof(s.pads));
   std::memset(s.savedPads, kNoPadByte, sizeof(s.savedPads));
   PlayerSetup::ResetNameRecords(g, setup);
@@ -41,13 +44,13 @@ void InitPlayerSetup(Guest g, GuestAddr setup) {
   }
   s.word520 = 0;
   InitProfileRecord(g, AddrOf(setup, &PlayerSetup::profile));
-  s.byte1048 = 0;
+  s.titleRoad = 0;
   s.resultScore = 0;
   s.resultId = 0;
   s.resultTable = -1;
   s.resultPosition = -1;
   s.privateSession = 0;
-  s.word1072 = 0;
+  s.pulseTimer = 0;
   s.endingNumber = 0;
   s.byte1077 = 1;
   s.byte1078 = 0;
@@ -58,8 +61,8 @@ void PlayerSetup::ResetNameRecords(Guest g, GuestAddr setup) {
   for (uint32_t k = 0; k < kPlayerSlots; ++k) {
     s.names[k] = SlotEntry{45, uint8_t(k % kPlayerSlots), uint8_t(k), {0, 0, 0, 0}};
   }
-  s.byte129 = 22;
-  s.byte130 = 23;
+  s.arenaOption = 22;
+  s.matchOption = 23;
 }
 
 // The game's diagnostic call for a slot outside 0..11 does nothing and is left out.

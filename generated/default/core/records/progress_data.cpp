@@ -66,7 +66,7 @@ void SetDefaultProgressData(Guest g, GuestAddr progress) {
   p.bitsA = 0;
   p.flags12 = 0x00400100;
   p.bitsB = 0;
-  p.flags20 = 0;
+  p.unlockBits = 0;
   p.flags24 = 0;
   std::memset(p.entriesA, 0, sizeof(p.entriesA));
   std::memset(p.entriesB, 0, sizeof(p.entriesB));

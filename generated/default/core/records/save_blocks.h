@@ -269,7 +269,7 @@ struct ProgressData {
   be<uint32_t> bitsA;        // bits 0..29 tested
   be<uint32_t> flags12;
   be<uint32_t> bitsB;  // bits 0..6 tested
-  be<uint32_t> flags20;
+  be<uint32_t> unlockBits;  // the extras lists' unlock bits (from GameState +1944)
   be<uint32_t> flags24;
   ProgressEntry entriesA[45];
   ProgressEntry entriesB[16];

@@ -97,7 +97,7 @@ void StageSetUp(Guest g) {
   GameState& gs = GameStateView(g);
   GuestAddr switches = GetSystemSwitches(g);
   if (g.ref<SystemSwitches>(switches).stageOverride != 0) {
-    gs.stageType = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).word16);
+    gs.stageType = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).stageIndex);
     g.ref<SystemSwitches>(switches).stageOverride = 0;
     if (int8_t(gs.stageType) > 2) {
       gs.words[kGameStateFlagsWord] = gs.words[kGameStateFlagsWord] & ~kFlagStageSetUp;
@@ -259,7 +259,7 @@ uint32_t EnterScene4(Guest g) {
         (gs.words[kGameStateFlagsWord] | kFlagStageSetUp) & ~kFlagSessionStage;
     GuestAddr switches = GetSystemSwitches(g);
     if (g.ref<SystemSwitches>(switches).stageOverride != 0) {
-      gs.stageType = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).word16);
+      gs.stageType = StageTypeOfRecord(g, g.ref<SystemSwitches>(switches).stageIndex);
     }
     return rex::CallGuest<GuestAddr>(g, kCreateScene4);
   };

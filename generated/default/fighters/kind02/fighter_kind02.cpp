@@ -68,10 +68,10 @@ void FighterKind02::Init(Guest g, GuestAddr fighter) {
   }
   // The slot's preset stat bytes; a slot past the records has none to write.
   uint8_t slot = f.object.actor.slot;
-  GuestAddr stats = slot < GameState::kSlotRecords
-                        ? AddrOf(GlobalRecordAddress(GlobalRecord::kGameState), &GameState::slotRecords) + sizeof(SlotRecord) * slot +
-                              offsetof(SlotRecord, bonusB)
-                        : 0;
+  const auto records = rex::GuestPtr<GameState>(GlobalRecordAddress(GlobalRecord::kGameState))
+                           .field(&GameState::slotRecords);
+  GuestAddr stats =
+      slot < GameState::kSlotRecords ? (records + slot).field(&SlotRecord::bonusB).addr() : 0;
   Kind02Records r = GetKind02Records(g);
   if (alternate) {
     f.object.actor.descriptor = r.alternate_record;

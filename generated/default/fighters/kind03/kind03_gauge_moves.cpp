@@ -276,7 +276,7 @@ uint32_t FighterKind03::HandleOrbitShots(Guest g, GuestAddr fighter) {
       if (tick % 64 == 0) TriggerSoundEffect(g, kOrbitSound, 0);
       if (tick % 2 == 0) OrbitShot(g, fighter, tick);
       const Fighter& f = g.ref<Fighter>(fighter);
-      if (GameStateView(g).stageEvent == 0 && f.object.actor.byte220 != 0) {
+      if (GameStateView(g).stageEvent == 0 && f.object.actor.secondRange != 0) {
         const BodyRecord& b = f.object.body;
         PushScaledEntry(g, GetPlayWork(g), b.position[0], int32_t(b.familyWord.get() - kLightDrop),
                         b.position[2]);

@@ -71,7 +71,7 @@ GuestAddr FighterKind30::Construct(Guest g, GuestAddr fighter) {
 void FighterKind30::Init(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   Kind30Records r = GetKind30Records(g);
-  f.float1856 = kKindFactor;
+  f.viewScale = kKindFactor;
   f.object.actor.descriptor = r.record;
   f.object.body.scale = kScale;
   f.animations = r.table;

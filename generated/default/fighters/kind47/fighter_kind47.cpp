@@ -155,7 +155,7 @@ GuestAddr FighterKind47::Construct(Guest g, GuestAddr fighter) {
 void FighterKind47::Init(Guest g, GuestAddr fighter) {
   Kind47Records r = GetKind47Records(g);
   Fighter& f = g.ref<Fighter>(fighter);
-  f.float1856 = kKindFactor;  // the kind factor
+  f.viewScale = kKindFactor;  // the kind factor
   f.object.actor.descriptor = r.record;
   f.object.body.scale = kScale;
   f.animations = r.data;  // the second per-kind record

@@ -308,7 +308,7 @@ uint32_t FighterKind47::HandleSummon(Guest g, GuestAddr fighter) {
     Fighter& f = g.ref<Fighter>(fighter);
     int32_t reload = f.stepCallback.total;
     // The callback's ratio (chosen: the darkening factor +1848).
-    f.float1848 =
+    f.darkeningFactor =
         reload != 0 ? float(int32_t(f.stepCallback.count)) / float(reload) : kNoReloadRatio;
     int32_t t = f.stepCounter.count;
     if (t % 16 == 0) {

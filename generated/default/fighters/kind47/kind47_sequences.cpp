@@ -32,7 +32,7 @@ constexpr uint8_t kChoice0 = 1;  // input bit 256
 constexpr uint8_t kChoice1 = 2;  // input bit 512
 
 // One follow-up window: the bit-1 follow-up unless used, else the bit-0 one unless used, each
-// marking its use in flags1860; the window is consumed whether or not one started.
+// marking its use in flagWord; the window is consumed whether or not one started.
 struct Window {
   uint32_t gate;
   size_t member;

@@ -57,13 +57,13 @@ bool IsFighterKind(int32_t kind) {
 // The arena number clamped to 0..21 and stored back; its record.
 GuestAddr ChosenArena(Guest g) {
   GameState& gs = GameStateView(g);
-  int32_t n = int8_t(gs.byte1144);
+  int32_t n = int8_t(gs.arenaNumber);
   if (n > kLastArena) n = kLastArena;
   if (n < 0) {
     rex::SceneLog().warn("arena number {} read as 0", n);
     n = 0;
   }
-  gs.byte1144 = uint8_t(n);
+  gs.arenaNumber = uint8_t(n);
   return kArenaRecords + uint32_t(sizeof(ArenaRecord)) * uint32_t(n);
 }
 

@@ -39,14 +39,14 @@ void ApplyReactionAnswer(Fighter& f, int8_t answer) {
   for (const ReactionAnswerRow& row : kReactionAnswerRows) {
     if (row.answer != answer) continue;
     const bool facing = f.object.body.facing != 0;
-    uint32_t word1 = row.word1;
+    uint32_t word1 = row.held;
     if (row.side == ReactionAnswerRow::kFacingSide) {
       word1 |= facing ? Fighter::kInputLeft : Fighter::kInputRight;
     } else if (row.side == ReactionAnswerRow::kOtherSide) {
       word1 |= facing ? Fighter::kInputRight : Fighter::kInputLeft;
     }
     Press(f.input.pad.held, word1);
-    Press(f.input.pad.pressed, row.word2);
+    Press(f.input.pad.pressed, row.pressed);
     return;
   }
 }
@@ -104,9 +104,9 @@ void OptionDrivenController::Think(Guest g, GuestAddr controller) {
     if (stance < kStanceRows.size()) {
       const StanceRow& row = kStanceRows[stance];
       if (row.replace) {
-        word1 = row.word1;
+        word1 = row.held;
       } else {
-        Press(word1, row.word1);
+        Press(word1, row.held);
       }
       if (options.extraOption != 0 &&
           !(row.extraUnlessStill && ActionIn(ActionOf(g, fighter), kStillActions))) {

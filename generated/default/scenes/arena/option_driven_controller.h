@@ -80,7 +80,7 @@ inline constexpr rex::ClassTable kOptionDrivenControllerClass{
 // fighter is in action 25 or 26.
 struct StanceRow {
   uint8_t stance;
-  uint32_t word1;  // ORed in, or stored whole when `replace`
+  uint32_t held;  // the held-input bits: ORed in, or stored whole when `replace`
   bool replace;
   bool extraUnlessStill;
 };
@@ -105,8 +105,8 @@ static_assert([] {
 struct ReactionAnswerRow {
   enum Side : uint8_t { kNoSide, kFacingSide, kOtherSide };
   int8_t answer;
-  uint32_t word1;
-  uint32_t word2;
+  uint32_t held;     // the held-input bits
+  uint32_t pressed;  // the pressed-input bits
   Side side;
 };
 // clang-format off

@@ -94,7 +94,7 @@ void SpawnParticipantFighter(Guest g, GuestAddr /*scene*/) {
     }
     {
       ActorRecord& a = g.ref<GameObject>(f).actor;
-      a.byte220 = 1;  // the fall (view-tracking) byte
+      a.secondRange = 1;  // the fall (view-tracking) byte
       a.arenaMark = kParticipantMark;
     }
     BeginAction(g, f);

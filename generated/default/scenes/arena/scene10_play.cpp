@@ -97,7 +97,7 @@ uint32_t Scene9::ApplySceneView(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene9::StartSceneMusic(Guest g, GuestAddr scene) {
-  const int8_t m = int8_t(GameStateView(g).byte1145);  // the music choice
+  const int8_t m = int8_t(GameStateView(g).matchOption);  // the music choice
   int32_t t = m;
   if (m == kArenaMusic) {
     const GuestAddr arena = g.ref<Scene9>(scene).sceneDefinition;

@@ -112,7 +112,7 @@ GuestAddr Scene9::Construct(Guest g, GuestAddr scene) {
   s.sceneDefinition = 0;
   // The skip prompt's y: the image's float pooled with the session notice's.
   s.skipPrompt.base.position.y = g.f32(kSessionNoticeY);
-  g.ref<SystemSwitches>(GetSystemSwitches(g)).bytes22[2] = 0;  // +24
+  g.ref<SystemSwitches>(GetSystemSwitches(g)).switchByteE = 0;  // +24
   return scene;
 }
 

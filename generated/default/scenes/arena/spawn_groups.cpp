@@ -69,7 +69,7 @@ int32_t NextFreeVariant(Guest g, int32_t cursor, int32_t kind) {
   for (uint32_t s = 0; s < kFighterSlots; ++s) {
     const GuestAddr f = SlotFighter(g, s);
     if (!f || g.ref<Fighter>(f).object.body.kind != kind) continue;
-    taken[uint16_t(g.ref<Fighter>(f).object.body.half50) % SpawnGroup::kVariants] = true;
+    taken[uint16_t(g.ref<Fighter>(f).object.body.spawnValue) % SpawnGroup::kVariants] = true;
   }
   for (int32_t i = 0; i < SpawnGroup::kVariants && taken[size_t(cursor)]; ++i) {
     cursor = (cursor + 1) % SpawnGroup::kVariants;
@@ -170,7 +170,7 @@ void Scene11::SpawnEnemyFighter(Guest g, GuestAddr scene, int32_t kind, int32_t 
   if (!player) return;
   const Fighter& p = g.ref<Fighter>(player);
   const uint8_t player_kind = p.object.body.kind;
-  const uint16_t player_variant = uint16_t(p.object.body.half50);
+  const uint16_t player_variant = uint16_t(p.object.body.spawnValue);
   const uint8_t player_facing = p.object.body.facing;
   const uint8_t player_level = p.object.actor.level;
 
@@ -228,7 +228,7 @@ void Scene11::SpawnEnemyFighter(Guest g, GuestAddr scene, int32_t kind, int32_t 
   }
   Scene11& s = g.ref<Scene11>(scene);
   const uint32_t counter = s.opponentScaleCounter;
-  g.ref<Fighter>(f).object.actor.half288 =
+  g.ref<Fighter>(f).object.actor.decisionThreshold =
       int16_t(base * 256 + int32_t(std::min(counter / kSpawnsPerStep, kBonusCap)));
   if (counter < kCounterCap) s.opponentScaleCounter = counter + 1;
   if (g.ref<Fighter>(f).object.body.kind == kLauncherKind) CreateLauncherObject07(g, f);

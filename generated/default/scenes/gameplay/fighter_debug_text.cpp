@@ -120,7 +120,7 @@ void PrintBlock(Guest g, Lines& lines, GuestAddr f, bool near) {
 }
 
 uint32_t DebugSwitches(Guest g) {
-  return g.ref<SystemSwitches>(GetSystemSwitches(g)).word8;
+  return g.ref<SystemSwitches>(GetSystemSwitches(g)).debugSwitches;
 }
 
 }  // namespace

@@ -94,8 +94,10 @@ void DebugSwitchPage::Draw(Guest g, GuestAddr page) {
           Text::AppendText(g, s, Format(g, kMarkText));
         }
         return;
-      case 7: return OnOff(g, s, sw.byte14 != 0);
-      default: return OnOff(g, s, (uint32_t(sw.word8) >> line) & 1u);
+      case 7:
+        return OnOff(g, s, sw.switchByteC != 0);
+      default:
+        return OnOff(g, s, (uint32_t(sw.debugSwitches) >> line) & 1u);
     }
   });
 }

@@ -93,7 +93,7 @@ void DebugCollisionPage::Update(Guest g, GuestAddr page) {
   if ((pressed & kLeftRightBits) == 0) return;
   int32_t line = g.ref<DebugPage>(page).cursor;
   SystemSwitches& sw = Switches(g);
-  if (line >= 0 && line <= 5) ToggleBit(sw.word0, 1u << line);
+  if (line >= 0 && line <= 5) ToggleBit(sw.boxViewSwitches, 1u << line);
   if (line == 6) Toggle(sw.collisionEnabled);
 }
 
@@ -116,8 +116,8 @@ void DebugDisplaySwitchPage::Update(Guest g, GuestAddr page) {
   if (!leftRight) return;
   constexpr uint32_t kBits[7] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x100, 0x200};
   if (line >= 0 && line <= 6) ToggleBit(sw.displaySwitches, kBits[line]);
-  if (line == 8) Toggle(sw.bytes22[1]);
-  if (line == 9) Toggle(sw.bytes22[2]);
+  if (line == 8) Toggle(sw.switchByteD);
+  if (line == 9) Toggle(sw.switchByteE);
 }
 
 void DebugSwitchPage::Update(Guest g, GuestAddr page) {
@@ -153,10 +153,10 @@ void DebugSwitchPage::Update(Guest g, GuestAddr page) {
     return;
   }
   if (!leftRight) return;
-  if (line >= 0 && line <= 3) ToggleBit(sw.word8, 1u << line);
+  if (line >= 0 && line <= 3) ToggleBit(sw.debugSwitches, 1u << line);
   if (line == 4) Toggle(sw.refillGaugeA);
   if (line == 5) Toggle(sw.refillGaugeB);
-  if (line == 7) Toggle(sw.byte14);
+  if (line == 7) Toggle(sw.switchByteC);
 }
 
 void DebugFighterStatusPage::Update(Guest g, GuestAddr page) {

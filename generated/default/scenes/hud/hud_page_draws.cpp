@@ -66,14 +66,14 @@ constexpr StatusLine kColumn2[] = {
     {A(offsetof(ActorRecord, attributeCodes)), kU16, 0x8201AC88},
     {A(offsetof(ActorRecord, slot)), kU8, 0x8201AC58},
     {A(offsetof(ActorRecord, slotCopy)), kS8, 0x8201AC24},
-    {A(offsetof(ActorRecord, byte220)), kS8, 0x8201ABF0},
+    {A(offsetof(ActorRecord, secondRange)), kS8, 0x8201ABF0},
     {A(offsetof(ActorRecord, team)), kU8, 0x8201ABC0},
     {A(offsetof(ActorRecord, teamB)), kU8, 0x8201AB8C},
     {A(offsetof(ActorRecord, command)), kU8, 0x8201AB5C},
-    {A(offsetof(ActorRecord, byte224)), kU8, 0x8201AB2C},
+    {A(offsetof(ActorRecord, playerIndex)), kU8, 0x8201AB2C},
 };
 static_assert(std::size(kColumn2) == 29);
-static_assert(A(offsetof(ActorRecord, byte224)) + 1 == A(offsetof(ActorRecord, level)),
+static_assert(A(offsetof(ActorRecord, playerIndex)) + 1 == A(offsetof(ActorRecord, level)),
               "column 2 ends on the byte before the level");
 
 // The members after column 3's bytes (which end at +250), in member order, except that the two
@@ -91,12 +91,12 @@ constexpr StatusLine kColumn4[] = {
     {A(offsetof(ActorRecord, releaseWindow)), kS16, 0x8201B7E0},
     {A(offsetof(ActorRecord, trackedEndTimer)), kS16, 0x8201B798},
     {A(offsetof(ActorRecord, gaugeBRefill)), kS16, 0x8201B750},
-    {A(offsetof(ActorRecord, word272)), kFixed16, 0x8201B714},
+    {A(offsetof(ActorRecord, knockbackVelocity)), kFixed16, 0x8201B714},
     {A(offsetof(ActorRecord, statusHits)), kS16, 0x8201B6D0},
-    {A(offsetof(ActorRecord, half278)), kS16, 0x8201B688},
-    {A(offsetof(ActorRecord, half288)), kS16, 0x8201B640},
+    {A(offsetof(ActorRecord, juggleCount)), kS16, 0x8201B688},
+    {A(offsetof(ActorRecord, decisionThreshold)), kS16, 0x8201B640},
     {A(offsetof(ActorRecord, grabbable)), kFlag, 0x8201B5FC},
-    {A(offsetof(ActorRecord, half292)), kS16, 0x8201B5B0},
+    {A(offsetof(ActorRecord, trackedAction)), kS16, 0x8201B5B0},
     {A(offsetof(ActorRecord, gaugeFloorOn)), kFlag, 0x8201B588},
     {A(offsetof(ActorRecord, gaugeFloor)), kS16, 0x8201B54C},
     {A(offsetof(ActorRecord, score)), kWord, 0x8201B514},
@@ -110,7 +110,7 @@ static_assert(A(offsetof(ActorRecord, bytes249) + 2) == A(offsetof(ActorRecord, 
 static_assert(A(offsetof(ActorRecord, actionWindows)) == A(offsetof(ActorRecord, bytes249)) + 5);
 static_assert(A(offsetof(ActorRecord, gaugeBRefill)) == A(offsetof(ActorRecord, actionWindows)) + 16,
               "nine halfwords from +254");
-static_assert(A(offsetof(ActorRecord, comboDamage)) == A(offsetof(ActorRecord, half278)) + 2);
+static_assert(A(offsetof(ActorRecord, comboDamage)) == A(offsetof(ActorRecord, juggleCount)) + 2);
 static_assert(A(offsetof(ActorRecord, koScorePaid)) == A(offsetof(ActorRecord, score)) + 4);
 
 void PrintLine(Guest g, GuestAddr fighter, const StatusLine& line) {

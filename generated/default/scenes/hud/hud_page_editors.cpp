@@ -274,7 +274,8 @@ void DebugFighterEditPage::Update(Guest g, GuestAddr page) {
 void DebugCollisionPage::Draw(Guest g, GuestAddr page) {
   DrawPageLines(g, page, kCollisionLayout, [&](int32_t row, GuestAddr s) {
     const SystemSwitches& sw = g.ref<SystemSwitches>(GetSystemSwitches(g));
-    OnOff(g, s, row == 6 ? sw.collisionEnabled != 0 : ((uint32_t(sw.word0) >> row) & 1u) != 0);
+    OnOff(g, s,
+          row == 6 ? sw.collisionEnabled != 0 : ((uint32_t(sw.boxViewSwitches) >> row) & 1u) != 0);
   });
 }
 
@@ -286,8 +287,10 @@ void DebugDisplaySwitchPage::Draw(Guest g, GuestAddr page) {
       case 5: return OnOff(g, s, (bits >> 8) & 1u);
       case 6: return OnOff(g, s, (bits >> 9) & 1u);
       case 7: return Number(g, s, GameStateView(g).runByte);
-      case 8: return OnOff(g, s, sw.bytes22[1] == 0);  // shown inverted
-      case 9: return OnOff(g, s, sw.bytes22[2] != 0);
+      case 8:
+        return OnOff(g, s, sw.switchByteD == 0);  // shown inverted
+      case 9:
+        return OnOff(g, s, sw.switchByteE != 0);
       default: return OnOff(g, s, (bits >> row) & 1u);
     }
   });

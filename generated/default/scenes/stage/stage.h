@@ -79,10 +79,10 @@ static_assert(sizeof(ScrollWindow) == 24);
 struct SlotCommandBlock {
   uint8_t flag;
   uint8_t pad1[3];
-  be<int32_t> wordA;
+  be<int32_t> wordA;  // +4 and +8: the scripts' own words
   be<int32_t> wordB;
-  be<int32_t> wordC;
-  be<int32_t> wordD;
+  be<int32_t> commandCounter;  // +12: counts for the slot commands
+  be<int32_t> tickCountdown;   // +16: the scripts' tick countdown
   ScrollWindow scroll;  // +20
   // Fighter slot + 1 of each fighter taken out of the view tracking, in rising slot order;
   // 0 = free entry.
@@ -132,6 +132,10 @@ struct Stage {
   // GamePlayScene's slot 11 is the stage class's step machine.
   static constexpr uint32_t kSlotRunSteps = GamePlayScene::kSlotCreateControllerMode2;
   static constexpr int16_t kPhases = 16;
+
+  // The game-play scene the stage begins with, typed: a member's address is
+  // Stage::PlayScene(stage).field(&GamePlayScene::hud).addr().
+  static rex::GuestPtr<GamePlayScene> PlayScene(GuestAddr stage);
 
   GamePlayScene scene;
   // The stage type's step machine: its RunSteps commits it and runs the current step; step 0
@@ -263,6 +267,11 @@ struct Stage {
   // The players' knock-outs, credits and revives (the update's, once a frame in play).
   static void UpdatePlayerRecovery(Guest g, GuestAddr stage);
 };
+
+inline rex::GuestPtr<GamePlayScene> Stage::PlayScene(GuestAddr stage) {
+  return rex::GuestPtr<Stage>(stage).field(&Stage::scene);
+}
+
 static_assert(offsetof(Stage, stepLatch) == sizeof(GamePlayScene));
 static_assert(offsetof(Stage, stepLatch) == 86364);
 static_assert(offsetof(Stage, stepTimer) == 86376);

@@ -58,8 +58,8 @@ void Stage::DrawDebugText(Guest g, GuestAddr s) {
   const Stage& stage = g.ref<Stage>(s);
   if (bits & kStageBlockBit) {
     const SlotCommandBlock& b = stage.slotCommandBlock;
-    lines.Print(kSlotLine, int32_t(b.flag), int32_t(b.wordA), int32_t(b.wordB), int32_t(b.wordC),
-                int32_t(b.wordD));
+    lines.Print(kSlotLine, int32_t(b.flag), int32_t(b.wordA), int32_t(b.wordB),
+                int32_t(b.commandCounter), int32_t(b.tickCountdown));
     if (GuestAddr task = stage.eventTask) {
       const GuestAddr words = task + uint32_t(sizeof(StageTask));
       int32_t w[kTaskWords];

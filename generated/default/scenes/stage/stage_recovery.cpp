@@ -38,7 +38,7 @@ constexpr int16_t kGameOverPhase = 6;
 void Restore(Fighter& f) {
   BodyRecord& b = f.object.body;
   ActorRecord& a = f.object.actor;
-  b.half48 = b.half50.get();
+  b.spritePage = b.spawnValue.get();
   a.gaugeA = a.gaugeAMax.get();
   a.gaugeB = a.gaugeBMax.get();
   a.gaugeC = a.gaugeCMax.get();

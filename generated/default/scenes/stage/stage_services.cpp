@@ -66,7 +66,7 @@ void StageTask::CaptureScrollParticipants(Guest g, GuestAddr task) {
     GuestAddr f = SlotFighter(g, slot);
     if (!f) continue;
     ActorRecord& a = g.ref<GameObject>(f).actor;
-    if (!a.byte220) continue;
+    if (!a.secondRange) continue;
     int32_t x = g.ref<GameObject>(f).body.position[0];
     if (x < lo) {
       lo = x;
@@ -79,7 +79,7 @@ void StageTask::CaptureScrollParticipants(Guest g, GuestAddr task) {
         break;
       }
     }
-    a.byte220 = 0;
+    a.secondRange = 0;
   }
   const int32_t half = rex::ppc::DivS32(SubW(hi, lo), 2);
   w.targetHalfWidth = half;

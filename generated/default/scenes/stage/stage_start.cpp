@@ -90,7 +90,7 @@ void Stage::SpawnStartFighters(Guest g, GuestAddr s) {
     if (!f) continue;  // no fighter: nothing is written through it
     g.ref<GameObject>(f).small.boxLists = kNoCommandOwner;  // the command-owner byte
     if (i == 0) continue;
-    g.ref<GameObject>(f).actor.byte220 = 1;  // the view-tracking flag
+    g.ref<GameObject>(f).actor.secondRange = 1;  // the view-tracking flag
     GuestAddr listener = AddrOf(f, &Fighter::input);
     InputListener::FetchPadState(g, listener);
     g.ref<InputListener>(listener).memberIndex =

@@ -75,8 +75,8 @@ void SlotCommandBlock::Clear(Guest g, GuestAddr block) {
   for (uint8_t& p : b.pad1) p = 0;  // the whole 244 bytes
   b.wordA = 0;
   b.wordB = 0;
-  b.wordC = 0;
-  b.wordD = 0;
+  b.commandCounter = 0;
+  b.tickCountdown = 0;
   b.scroll = ScrollWindow{};
   for (uint8_t& p : b.participants) p = 0;
   for (auto& c : b.commands) c = 0;
@@ -129,7 +129,7 @@ void StageTask::ReleaseScrollParticipants(Guest g, GuestAddr t) {
     a.team = a.teamB;
     if (j < kScrollParticipants && list[j] == slot + 1) {
       ++j;
-      a.byte220 = 1;
+      a.secondRange = 1;
     }
   }
 }
@@ -184,7 +184,7 @@ void StageScriptTask::SpawnItem(Guest g, GuestAddr, GuestAddr item) {
   if (p.gaugeA != ScriptItem::kKeepGauge) Fighter::SetGaugeA(g, f, p.gaugeA);
   if (p.gaugeB != ScriptItem::kKeepGauge) Fighter::SetGaugeB(g, f, p.gaugeB);
   g.ref<GameObject>(f).small.boxLists = 255;
-  if (g.ref<SystemSwitches>(GetSystemSwitches(g)).byte14) Actor(g, f).gaugeA = 0;
+  if (g.ref<SystemSwitches>(GetSystemSwitches(g)).switchByteC) Actor(g, f).gaugeA = 0;
   if (p.marker == ScriptItem::kNoMarker) return;
   if (p.marker == 1 || p.marker == 3) {
     CreateAttachedDisplayKind0(g, f);

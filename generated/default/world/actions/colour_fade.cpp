@@ -85,7 +85,7 @@ void Fighter::StepColourFade(Guest g, GuestAddr fighter) {
   bool down = EffectiveDown(g, f);
   float a = g.f32(down ? kPulseFactor : addr::kFloat8200F544);
   float b = g.f32(down ? kDownDarkeningAddend : addr::kFloat82000D98);
-  f.float1848 = rex::ppc::FmaddS(f.float1848, a, b);
+  f.darkeningFactor = rex::ppc::FmaddS(f.darkeningFactor, a, b);
 }
 
 }  // namespace qf

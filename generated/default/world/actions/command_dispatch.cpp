@@ -26,8 +26,7 @@ int32_t SlotBiasOffset(uint8_t mode, uint8_t slot) {
 }  // namespace
 
 void Fighter::DispatchCommand(PPCContext& ctx, uint8_t* base) {
-  uint8_t command =
-      rex::LoadU8(base, ctx.r3.u32 + offsetof(GameObject, actor) + offsetof(ActorRecord, command));
+  const uint8_t command = rex::Guest{ctx, base}.ref<GameObject>(ctx.r3.u32).actor.command;
   if (command >= kCommandSlots.size()) {
     ctx.r3.u64 = kCommandsPastTable;
     return;
@@ -88,7 +87,7 @@ void ResetJuggle(Guest g, GuestAddr fighter) {
   if (GameRuleFlagActive(g)) {
     a.juggle = 0;
     a.statusHits = 0;
-    a.half278 = 0;
+    a.juggleCount = 0;
   }
   a.comboDamage = 0;
   a.comboCount = 0;

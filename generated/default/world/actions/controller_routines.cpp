@@ -149,7 +149,7 @@ uint32_t FighterController::RollDifficultyChance(Guest g, GuestAddr controller) 
   const auto& actor = g.ref<Fighter>(own).object.actor;
   int32_t r = RandomBelow(g, limit);
   int32_t threshold =
-      GameRuleFlagActive(g) ? int32_t(actor.half288) : 4 * actor.stats[2] + actor.level;
+      GameRuleFlagActive(g) ? int32_t(actor.decisionThreshold) : 4 * actor.stats[2] + actor.level;
   return r <= threshold ? 1 : 0;
 }
 

@@ -64,11 +64,11 @@ uint32_t Fighter::KindProfileBitSet(Guest g, GuestAddr fighter, uint32_t bit) {
 
 uint32_t Fighter::TestFlag1860(Guest g, GuestAddr fighter, uint32_t bit) {
   if (GameStateView(g).profile.flagWord & ProfileRecord::kOptionNoFlagTest) return 0;
-  return (g.ref<Fighter>(fighter).flags1860 & BitMask(bit)) != 0 ? 1 : 0;
+  return (g.ref<Fighter>(fighter).flagWord & BitMask(bit)) != 0 ? 1 : 0;
 }
 
 void Fighter::SetFlag1860(Guest g, GuestAddr fighter, uint32_t bit, uint8_t set) {
-  auto& word = g.ref<Fighter>(fighter).flags1860;
+  auto& word = g.ref<Fighter>(fighter).flagWord;
   word = set != 0 ? word | BitMask(bit) : word & ~BitMask(bit);
 }
 

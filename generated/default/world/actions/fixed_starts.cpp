@@ -31,9 +31,9 @@ uint32_t RunFixedStart(Guest g, GuestAddr fighter, const FixedStartRow& row) {
     case FixedStartRow::kNoExtra:
       break;
     case FixedStartRow::kClearFlagWord:
-      f.flags1860 = 0;
+      f.flagWord = 0;
       f.countdown1864 = 0;
-      f.half1872 = 0;
+      f.chainBits = 0;
       break;
     case FixedStartRow::kCommandByRule:
       if (GameRuleFlagActive(g)) f.object.actor.command = kCommandRuled;

@@ -91,7 +91,7 @@ uint32_t Fighter::StartAction25(Guest g, GuestAddr fighter) {
   f.object.actor.command = kCommandAction25;
   f.object.body.velocity[1] = RateWord(g, fighter, &KindParameterBlock::jumpSpeed);
   f.object.body.acceleration[1] = RateWord(g, fighter, &KindParameterBlock::gravity);
-  f.byte1869 = 0;
+  f.jumpForcedEnd = 0;
   return 1;
 }
 
@@ -104,7 +104,7 @@ uint32_t Fighter::StartJumpKeepMotion(Guest g, GuestAddr fighter) {
   f.object.actor.jumpAllowance = 1;
   f.object.actor.command = kCommandAir;
   f.countdown1864 = 0;
-  f.half1872 = 0;
+  f.chainBits = 0;
   return 1;
 }
 
@@ -130,8 +130,8 @@ uint32_t Fighter::StartJump(Guest g, GuestAddr fighter) {
   if (f.object.actor.jumpAllowance != 0) --f.object.actor.jumpAllowance;
   TriggerSoundEffect(g, SoundsOf(g, fighter).jump, 0);
   f.countdown1864 = 0;
-  f.half1872 = 0;
-  f.byte1869 = 0;
+  f.chainBits = 0;
+  f.jumpForcedEnd = 0;
   return 1;
 }
 

@@ -31,9 +31,9 @@ constexpr int32_t kAttack377Count = 30;  // slot 3's count
 // The stand-ups' resets after the command byte; the juggle fields only under the rule option.
 void ResetAfterStandUp(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
-  f.flags1860 = 0;
+  f.flagWord = 0;
   f.countdown1864 = 0;
-  f.half1872 = 0;
+  f.chainBits = 0;
   ResetJuggle(g, fighter);
 }
 

@@ -26,7 +26,9 @@ constexpr uint32_t kSceneColour = 3;  // SceneWork vector at +48
 constexpr GuestAddr kSprite = offsetof(Fighter, sprite);
 
 void SetGrey(Guest g, GuestAddr fighter, float v) {
-  Set3Floats(g, fighter + kSprite + offsetof(SpriteObjectA, colourB), v, v, v);
+  const GuestAddr colour =
+      rex::GuestPtr<Fighter>(fighter).field(&Fighter::sprite).field(&SpriteObjectA::colourB).addr();
+  Set3Floats(g, colour, v, v, v);
 }
 
 }  // namespace
@@ -50,10 +52,10 @@ void Fighter::PrepareSpriteDraw(Guest g, GuestAddr fighter) {
                              MulS(base.a, scene[3])};
   for (int i = 0; i < 4; ++i) s.base.colour[i] = material[i];
 
-  if (f.byte1844 != 0) {
-    SetGrey(g, fighter, f.float1840);
+  if (f.greyOverride != 0) {
+    SetGrey(g, fighter, f.greyLevel);
   } else if (f.down != 0) {
-    float d = f.float1848;
+    float d = f.darkeningFactor;
     Set3Floats(g, AddrOf(sprite, &SpriteObject::colour), MulS(s.base.colour[0], d),
                MulS(s.base.colour[1], d), MulS(s.base.colour[2], d));
   } else if (f.countdown1865 > 0) {
@@ -67,7 +69,7 @@ void Fighter::PrepareSpriteDraw(Guest g, GuestAddr fighter) {
   float shadow_factor = RecordSpanToFloat(g, fighter);
   f.sprite.shadowFactor = shadow_factor;
   f.sprite.paletteSelect = f.object.word340.get();
-  float m = f.float1856;
+  float m = f.viewScale;
   f.sprite.scale.x = MulS(f.sprite.scale.x, m);
   f.sprite.scale.y = MulS(f.sprite.scale.y, m);
   f.sprite.base.sortKey =

@@ -237,7 +237,7 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
   GuestAddr holder = row.form == Form::kSourceTarget ? b : a;
   HandleRelease(g, object + kOwnerHandle, holder);
   GameObject& o = attack.object;
-  if (row.byte84 != kNotWritten) o.body.kind = uint8_t(row.byte84);
+  if (row.kind != kNotWritten) o.body.kind = uint8_t(row.kind);
   if (row.frame_word_at && !row.frame_word_late) g.set_u32(object + row.frame_word_at, row.frame_data);
   uint8_t base_slot = o.actor.slotCopy;
   CopyOwnerBytes(g, object, row.layer_delta);

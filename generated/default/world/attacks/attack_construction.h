@@ -104,7 +104,7 @@ struct AttackClass {
   uint16_t frame_word_at;  // 0: none
   GuestAddr frame_data;
   bool frame_word_late;    // stored after InheritOwner rather than with +84
-  int16_t byte84;          // kNotWritten or the value
+  int16_t kind;            // +84: kNotWritten or the value
   int8_t layer_delta;
   std::array<Copy, kMaxCopies> copies;
   bool scale_from_block;   // +52 = B +48
@@ -149,12 +149,14 @@ struct FrameWord {
 
 constexpr AttackClass Class(GuestAddr address, uint8_t number, uint16_t size, Layout layout,
                             Form form, GuestAddr vtable, Member display, FrameWord frame,
-                            int16_t byte84, int8_t layer, Motion motion, SpriteBind bind,
+                            int16_t kind, int8_t layer, Motion motion, SpriteBind bind,
                             std::initializer_list<Extra> extras = {}) {
-  AttackClass c{address, number, size, layout, form, vtable, display.kind, display.at,
-                display.number, display.arg, display.blend, frame.at, frame.data, frame.late,
-                byte84, layer, motion.copies, motion.scale, motion.half_at, motion.page,
-                bind.bind, bind.block, bind.animation, bind.page, bind.additive, {}};
+  AttackClass c{
+      address,        number,      size,           layout,      form,           vtable,
+      display.kind,   display.at,  display.number, display.arg, display.blend,  frame.at,
+      frame.data,     frame.late,  kind,           layer,       motion.copies,  motion.scale,
+      motion.half_at, motion.page, bind.bind,      bind.block,  bind.animation, bind.page,
+      bind.additive,  {}};
   size_t i = 0;
   for (const Extra& e : extras) c.extras[i++] = e;
   return c;

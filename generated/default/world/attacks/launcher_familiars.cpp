@@ -553,11 +553,11 @@ void LauncherObject07::Update(Guest g, GuestAddr object) {
   if (b.groundLine().get() < b.position[1]) b.position[1] = b.groundLine().get();
   a.frameCounter = int16_t((a.frameCounter + 1) & 0x7FFF);
   a.reactionCode = 0;
-  int32_t w = int32_t(a.word272.get());
+  int32_t w = int32_t(a.knockbackVelocity.get());
   if (GameRuleFlagActive(g) && (uint32_t(w) & 0xFFFF0000u) != 0) {
     b.position[0] = AddW(b.position[0], w);
     w = w >= 1 ? w - kDriftDecay : w + kDriftDecay;
-    a.word272 = uint32_t(w);
+    a.knockbackVelocity = uint32_t(w);
   }
 }
 

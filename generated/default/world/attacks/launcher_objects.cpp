@@ -116,7 +116,8 @@ void ConstructLauncher(Guest g, GuestAddr object, GuestAddr owner, const Launche
   if (row.tint) AttackObject::SetTeamVec4(g, object, owner);
   g.ref<LauncherBaseObject>(object).word948 = g.ref<Fighter>(owner).animations.get();
   CopyFromOwner(g, object, owner);
-  if (row.scale_float) g.ref<LauncherObject05>(object).scaleFloat = g.ref<Fighter>(owner).float1856.get();
+  if (row.scale_float)
+    g.ref<LauncherObject05>(object).scaleFloat = g.ref<Fighter>(owner).viewScale.get();
   if (row.stats) AttackObject::InheritOwner(g, object, HandleGet(g, object + kLink));
   ReadyForContact(g, object);
 }

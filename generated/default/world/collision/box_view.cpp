@@ -22,7 +22,9 @@ using rex::ppc::MulS;
 
 GuestAddr Instance(Guest g) { return g.u32(kCollisionBoxViewInstance); }
 
-uint32_t BoxViewSwitches(Guest g) { return g.ref<SystemSwitches>(GetSystemSwitches(g)).word0; }
+uint32_t BoxViewSwitches(Guest g) {
+  return g.ref<SystemSwitches>(GetSystemSwitches(g)).boxViewSwitches;
+}
 bool Shown(uint32_t switches, uint32_t list) { return (switches >> list) & 1u; }
 
 Vec4 Shaded(const Vec4& c, float shade) {

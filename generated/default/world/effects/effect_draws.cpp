@@ -32,6 +32,11 @@ constexpr uint32_t kSceneTeamColour = 8;  // SceneWork +128
 constexpr uint32_t kColourTableRecords = 12;
 constexpr uint32_t kSprite = offsetof(SpriteEffectObject, sprite);
 
+// The sprite member, typed, for its fields' addresses.
+rex::GuestPtr<SpriteObjectA> SpriteOf(GuestAddr object) {
+  return rex::GuestPtr<SpriteEffectObject>(object).field(&SpriteEffectObject::sprite);
+}
+
 // GCC's straight-line vectoriser reads the incoming two-register Guest back from its stack home as
 // one 16-byte load, right after the two 8-byte stores that put it there: the load cannot be
 // forwarded from them and waits for both to reach the cache. The per-frame draws that spill it are
@@ -97,8 +102,9 @@ void DrawDisplayAt388Member(Guest g, GuestAddr object, bool in_every_mode) {
 
 // A sprite alone at +388 projected; answers the sprite.
 SpriteObjectA& ProjectSpriteAt388(Guest g, GuestAddr object) {
-  ComputeObjectViewPosition(g, object, object + kSprite + offsetof(SpriteObjectA, position), 0, 0);
-  ComputeObjectViewPositionB(g, object, object + kSprite + offsetof(SpriteObjectA, scale));
+  const auto sprite = SpriteOf(object);
+  ComputeObjectViewPosition(g, object, sprite.field(&SpriteObjectA::position).addr(), 0, 0);
+  ComputeObjectViewPositionB(g, object, sprite.field(&SpriteObjectA::scale).addr());
   return g.ref<SpriteEffectObject>(object).sprite;
 }
 
@@ -151,7 +157,8 @@ void DrawScaledSpriteAt388(Guest g, GuestAddr object) {
 
 void SpriteEffectObject::DrawSprite(Guest g, GuestAddr object) {
   SpriteObjectA& s = g.ref<SpriteEffectObject>(object).sprite;
-  ComputeObjectViewPosition(g, object, object + kSprite + offsetof(SpriteObjectA, position), 0, 0);
+  ComputeObjectViewPosition(g, object, SpriteOf(object).field(&SpriteObjectA::position).addr(), 0,
+                            0);
   const EffectObject& e = g.ref<EffectObject>(object);
   const BodyRecord& b = e.object.body;
   float k1 = g.f32(addr::kPortionScale);
@@ -159,7 +166,7 @@ void SpriteEffectObject::DrawSprite(Guest g, GuestAddr object) {
     s.scale.x = MulS(float(b.scaleX.get()), k1);
     s.scale.y = MulS(float(b.scaleY.get()), k1);
   } else {
-    ComputeObjectViewPositionB(g, object, object + kSprite + offsetof(SpriteObjectA, scale));
+    ComputeObjectViewPositionB(g, object, SpriteOf(object).field(&SpriteObjectA::scale).addr());
   }
   if (SpriteDisplayMode(g)) {
     // The 8.8 scales enter once more on top of the scale just written.

@@ -129,7 +129,7 @@ GuestAddr ConstructOwnerSpriteEffect(Guest g, GuestAddr object, const Class& row
     SpriteObjectSetFrame(g, object + kSprite,
                          rex::CallVirtual<int32_t>(g, owner, Fighter::kSlotShownFrame));
     SpriteObjectStepAnimation(g, object + kSprite, 1);
-    g.ref<EffectC39>(object).viewScale = g.ref<Fighter>(owner).float1856.get();
+    g.ref<EffectC39>(object).viewScale = g.ref<Fighter>(owner).viewScale.get();
   } else if (!rotated) {
     SetEffectTintFromOwner(g, object, owner);
   }

@@ -42,7 +42,7 @@ constexpr ChainRule kStandingChain[] = {
 uint32_t TryChain(Guest g, GuestAddr fighter, const ChainRule (&rules)[3]) {
   for (const ChainRule& r : rules) {
     const Fighter& f = g.ref<Fighter>(fighter);
-    uint16_t chain = uint16_t(f.half1872);
+    uint16_t chain = uint16_t(f.chainBits);
     if (!(Buttons(f) & r.button) || (chain & r.refused_by)) continue;
     if (r.repeat_query && !Ask(g, fighter, r.repeat_query) &&
         (chain & input_slot::ChainBit(r.start))) {

@@ -9,7 +9,7 @@ namespace qf::fighter_input {
 
 uint32_t StartChained(Guest g, GuestAddr fighter, uint32_t slot) {
   rex::CallVirtual(g, fighter, slot);
-  auto& chain = g.ref<Fighter>(fighter).half1872;
+  auto& chain = g.ref<Fighter>(fighter).chainBits;
   chain = int16_t(uint16_t(chain) | input_slot::ChainBit(slot));
   return 1;
 }

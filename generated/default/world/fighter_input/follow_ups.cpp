@@ -44,8 +44,8 @@ bool GroundFollowUpChain(Guest g, GuestAddr fighter) {
 void Fighter::ProcessFollowUpRequests(Guest g, GuestAddr fighter) {
   ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   if (a.reactionCode != 0) return;
-  if (a.half292 != 0 && Action(g, fighter) != int32_t(a.half292)) {
-    a.half292 = 0;
+  if (a.trackedAction != 0 && Action(g, fighter) != int32_t(a.trackedAction)) {
+    a.trackedAction = 0;
     a.trackedEndTimer = kTrackedEndFrames;
   }
   uint8_t r = a.byte233;

@@ -43,7 +43,8 @@ bool PushOn(Guest g, const Fighter& own, GuestAddr other, bool& at_right) {
       d <= kRepelFullReach ? kRepelFullPush
                            : RepelFade(g, d - kRepelFullReach, g.f32(kRepelPushScale));
   at_right = int32_t(p[0]) >= int32_t(own.object.body.position[0]);
-  g.ref<GameObject>(other).actor.word272 = at_right ? uint32_t(magnitude) : 0u - uint32_t(magnitude);
+  g.ref<GameObject>(other).actor.knockbackVelocity =
+      at_right ? uint32_t(magnitude) : 0u - uint32_t(magnitude);
   return true;
 }
 
@@ -105,9 +106,9 @@ uint32_t Fighter::TryRepelBurstFromInput(Guest g, GuestAddr fighter) {
   float k2 = g.f32(kRepelEdgeScale);
   if (right && x > right_bound - kRepelReach && x <= right_bound) {
     int32_t fade = RepelFade(g, int32_t(right_bound - x), k2);
-    f.object.actor.word272 = uint32_t(0u - uint32_t(fade));
+    f.object.actor.knockbackVelocity = uint32_t(0u - uint32_t(fade));
   } else if (left && x < left_bound + kRepelReach && x >= left_bound) {
-    f.object.actor.word272 = uint32_t(RepelFade(g, int32_t(x - left_bound), k2));
+    f.object.actor.knockbackVelocity = uint32_t(RepelFade(g, int32_t(x - left_bound), k2));
   }
 
   f.object.body.drawLayer = int16_t(AdjustDrawBias(g, fighter, kBurstDrawBias));

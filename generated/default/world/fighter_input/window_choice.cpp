@@ -71,7 +71,7 @@ uint32_t Fighter::ChooseUpActionInWindow(Guest g, GuestAddr fighter) {
     if (!(Buttons(f) & kInputAct) || f.object.actor.jumpAllowance == 0) return 0;
     Start(g, fighter, slot::kAirUp);
   }
-  g.ref<Fighter>(fighter).byte1869 = 1;
+  g.ref<Fighter>(fighter).jumpForcedEnd = 1;
   return 1;
 }
 

@@ -73,7 +73,7 @@ GuestAddr Fighter::Construct(Guest g, GuestAddr fighter) {
   f.animations = 0;
 
   InputListener::Reset(g, AddrOf(fighter, &Fighter::input));
-  f.word1768 = 0;
+  f.bufferedInput = 0;
   f.input.mapped = 1;
   f.frozenInput = 0;
 
@@ -83,18 +83,18 @@ GuestAddr Fighter::Construct(Guest g, GuestAddr fighter) {
   Set4Floats(g, AddrOf(fighter, &Fighter::tintA), zero, zero, zero, zero);
   Set4Floats(g, AddrOf(fighter, &Fighter::tintB), zero, zero, zero, zero);
   // The single floats are copied as the image's words.
-  f.float1840 = g.ref<be<float>>(addr::kCoordLow);
-  f.byte1844 = 0;
-  f.float1848 = g.ref<be<float>>(addr::kCoordHigh);
+  f.greyLevel = g.ref<be<float>>(addr::kCoordLow);
+  f.greyOverride = 0;
+  f.darkeningFactor = g.ref<be<float>>(addr::kCoordHigh);
   f.down = 0;
-  f.float1856 = g.ref<be<float>>(addr::kCoordHigh);
+  f.viewScale = g.ref<be<float>>(addr::kCoordHigh);
 
-  f.flags1860 = 0;
+  f.flagWord = 0;
   f.countdown1864 = f.countdown1865 = 0;
   f.countdown1866 = 0;
-  f.frameFlagByte = f.byte1869 = f.actionByte1870 = 0;
-  f.half1872 = 0;
-  f.byte1874 = f.byte1875 = 0;
+  f.frameFlagByte = f.jumpForcedEnd = f.actionByte1870 = 0;
+  f.chainBits = 0;
+  f.restartPending3 = f.restartPending2 = 0;
   f.frameSounds = 1;
   f.stepsThisUpdate = 0;
   return fighter;

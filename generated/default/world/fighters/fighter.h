@@ -71,17 +71,17 @@ struct Fighter {
   InputListener input;              // +1144 .. +1351: its pad word +24 is the input word +1168
   MultiPressRecord sequences[kSequenceRecords];  // +1352, +1420, +1488, +1556, +1624
   ChordRecord chord;                             // +1692
-  be<uint32_t> word1768;                         // +1768
+  be<uint32_t> bufferedInput;                    // +1768: the buffered input word
   be<uint32_t> frozenInput;    // +1772: the second input word ORed over frozen updates
   Vec4 vector1776;              // +1776: base colour; the image's 1.0 four times; its alpha
                                 //        is the fighter's visibility (fades, revive blink)
   Vec4 tintA;                  // +1792: colour fade start
   Vec4 tintB;                  // +1808: colour fade target
   TimedCallbackSlot tintFade;  // +1824: colour fade frames (count remaining, total)
-  be<float> float1840;          // +1840: grey level; the image's 0.0
-  uint8_t byte1844;             // +1844: grey override
+  be<float> greyLevel;         // +1840: grey level; the image's 0.0
+  uint8_t greyOverride;        // +1844: grey override
   uint8_t unused1845[3];
-  be<float> float1848;  // +1848: darkening factor; the image's 1.0
+  be<float> darkeningFactor;  // +1848: darkening factor; the image's 1.0
   uint8_t down;         // +1852: non-zero while the fighter is down
   // +1853: set by the status panel (AttachedDisplay) built for the fighter; fighter code clears
   // it to dismiss the panel. Chosen here: no table gives the byte.
@@ -90,18 +90,18 @@ struct Fighter {
   // revived fighter blinks, the second is cleared at the revive. Chosen here: no table gives them.
   uint8_t reviveMarkerA;
   uint8_t reviveMarkerB;
-  be<float> float1856;        // +1856: view-scale multiplier; the image's 1.0
-  be<uint32_t> flags1860;     // +1860: Fighter::TestFlag1860 / SetFlag1860
+  be<float> viewScale;        // +1856: view-scale multiplier; the image's 1.0
+  be<uint32_t> flagWord;      // +1860: by bit number, Fighter::TestFlag1860 / SetFlag1860
   int8_t countdown1864;       // +1864
   int8_t countdown1865;       // +1865: burst cooldown
   be<int16_t> countdown1866;  // +1866: wait timer
   uint8_t frameFlagByte;    // +1868: collected into +233 each update
-  uint8_t byte1869;
+  uint8_t jumpForcedEnd;    // +1869: 1 when an up action starts in its window
   uint8_t actionByte1870;  // +1870: cleared at the start of every action
   uint8_t unused1871;
-  be<int16_t> half1872;  // +1872
-  uint8_t byte1874;
-  uint8_t byte1875;
+  be<int16_t> chainBits;    // +1872: one bit per attack action 101 .. 109
+  uint8_t restartPending3;  // +1874: a restart of sequence member 3 is pending
+  uint8_t restartPending2;  // +1875: the same for member 2
   uint8_t frameSounds;  // +1876: while 0, entered frames play no sound
   uint8_t unused1877[3];
   be<uint32_t> stepsThisUpdate;  // +1880
@@ -498,29 +498,29 @@ static_assert(offsetof(Fighter, spawnParams) == 996);
 static_assert(offsetof(Fighter, input) == 1144);
 static_assert(offsetof(Fighter, sequences) == 1352);
 static_assert(offsetof(Fighter, chord) == 1692);
-static_assert(offsetof(Fighter, word1768) == 1768);
+static_assert(offsetof(Fighter, bufferedInput) == 1768);
 static_assert(offsetof(Fighter, frozenInput) == 1772);
 static_assert(offsetof(Fighter, vector1776) == 1776);
 static_assert(offsetof(Fighter, tintA) == 1792);
 static_assert(offsetof(Fighter, tintB) == 1808);
 static_assert(offsetof(Fighter, tintFade) == 1824);
-static_assert(offsetof(Fighter, float1840) == 1840);
-static_assert(offsetof(Fighter, byte1844) == 1844);
-static_assert(offsetof(Fighter, float1848) == 1848);
+static_assert(offsetof(Fighter, greyLevel) == 1840);
+static_assert(offsetof(Fighter, greyOverride) == 1844);
+static_assert(offsetof(Fighter, darkeningFactor) == 1848);
 static_assert(offsetof(Fighter, down) == 1852);
 static_assert(offsetof(Fighter, reviveMarkerA) == 1854);
 static_assert(offsetof(Fighter, reviveMarkerB) == 1855);
-static_assert(offsetof(Fighter, float1856) == 1856);
-static_assert(offsetof(Fighter, flags1860) == 1860);
+static_assert(offsetof(Fighter, viewScale) == 1856);
+static_assert(offsetof(Fighter, flagWord) == 1860);
 static_assert(offsetof(Fighter, countdown1864) == 1864);
 static_assert(offsetof(Fighter, countdown1865) == 1865);
 static_assert(offsetof(Fighter, countdown1866) == 1866);
 static_assert(offsetof(Fighter, frameFlagByte) == 1868);
-static_assert(offsetof(Fighter, byte1869) == 1869);
+static_assert(offsetof(Fighter, jumpForcedEnd) == 1869);
 static_assert(offsetof(Fighter, actionByte1870) == 1870);
-static_assert(offsetof(Fighter, half1872) == 1872);
-static_assert(offsetof(Fighter, byte1874) == 1874);
-static_assert(offsetof(Fighter, byte1875) == 1875);
+static_assert(offsetof(Fighter, chainBits) == 1872);
+static_assert(offsetof(Fighter, restartPending3) == 1874);
+static_assert(offsetof(Fighter, restartPending2) == 1875);
 static_assert(offsetof(Fighter, frameSounds) == 1876);
 static_assert(offsetof(Fighter, stepsThisUpdate) == 1880);
 static_assert(sizeof(Fighter) == 1884);

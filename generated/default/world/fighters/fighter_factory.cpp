@@ -93,8 +93,8 @@ GuestAddr FighterFactory(Guest g, GuestAddr record) {
   a.slot = uint8_t(slot);
   HandleRelease(g, GameStateSlotHandle(slot), fighter);
   b.kind = uint8_t(kind);
-  b.half50 = r.spawnValue;
-  b.half48 = r.spawnValue;
+  b.spawnValue = r.spawnValue;
+  b.spritePage = r.spawnValue;
   b.position[0] = r.x;
   b.position[1] = 0;
   b.familyWord = 0;
@@ -107,7 +107,7 @@ GuestAddr FighterFactory(Guest g, GuestAddr record) {
   a.teamB = r.team;
   BeginAction(g, fighter);  // inline in the factory, the same stores
   a.command = 1;
-  a.byte224 = 255;
+  a.playerIndex = 255;
   a.level = r.level;
   rex::CallVirtual(g, fighter, Fighter::kSlotSpawned);
 

@@ -188,7 +188,7 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
     amplitude = 0;
   }
 
-  if (gs.stageEvent != 0 || actor.byte224 == 255) actor.eventCleared = 0;
+  if (gs.stageEvent != 0 || actor.playerIndex == 255) actor.eventCleared = 0;
 
   actor.byte233 = actor.byte233 | fr.frameFlags | fr.frameFlagByte;
   rex::CallVirtual<void>(g, f, kSlotFrameFlags);
@@ -223,13 +223,13 @@ void Fighter::FrameUpdate(Guest g, GuestAddr f) {
 
   if (GameRuleFlagActive(g)) {
     rex::CallVirtual<void>(g, f, kSlotAfterStepsA);
-    int32_t v = int32_t(actor.word272.get());
+    int32_t v = int32_t(actor.knockbackVelocity.get());
     if (uint32_t(v) & kKnockBackWhole) {
       body.position[0] = int32_t(uint32_t(body.position[0].get()) + uint32_t(v));
       if (v > 0) {
-        actor.word272 = uint32_t(v - kKnockBackDecay);
+        actor.knockbackVelocity = uint32_t(v - kKnockBackDecay);
       } else if (v < 0) {
-        actor.word272 = uint32_t(v + kKnockBackDecay);
+        actor.knockbackVelocity = uint32_t(v + kKnockBackDecay);
       }
     }
     rex::CallVirtual<void>(g, f, kSlotAfterStepsB);

@@ -122,7 +122,7 @@ void Fighter::ComputeStat288(Guest g, GuestAddr fighter) {
       if (v < 20) v = 20;
     }
   }
-  a.half288 = v;
+  a.decisionThreshold = v;
 }
 
 uint32_t FighterCostWaivedSetting(Guest g, GuestAddr fighter) {

@@ -44,7 +44,7 @@ GuestAddr FindKindGraphicsData(Guest g, GuestAddr fighter) {
 void Fighter::BindGraphics(Guest g, GuestAddr fighter) {
   GuestAddr data = FindKindGraphicsData(g, fighter);
   uint8_t full = Settings::GetDisplayMode(g, GetSettings(g)) != kModeWithoutTint ? 1 : 0;
-  int32_t page = uint16_t(g.ref<Fighter>(fighter).object.body.half48);
+  int32_t page = uint16_t(g.ref<Fighter>(fighter).object.body.spritePage);
   SpriteObjectAttachData(g, AddrOf(fighter, &Fighter::sprite), data, 0, page, full, 1, 1, full);
 
   float value = rex::CallVirtual<float>(g, fighter, kSlotGraphicsFloat);

@@ -50,20 +50,20 @@ void ArmRecovery(Guest g, GuestAddr fighter) {
     f.stepCounter.count = 0;
     f.stepCounter.unused4 = 0;
     f.stepCounter.limit = 0;
-    f.byte1874 = 0;
-    f.byte1875 = 0;
+    f.restartPending3 = 0;
+    f.restartPending2 = 0;
   }
   if (f.stepCounter.count < kArmFromStep) return;
   if ((PressedPair(g, fighter) & kRecoveryPress) != 0) f.object.actor.byte241 = 1;
-  if (f.sequences[kSequenceMember3 - 1].output.count > 0) f.byte1874 = 1;
-  if (f.sequences[kSequenceMember2 - 1].output.count > 0) f.byte1875 = 1;
+  if (f.sequences[kSequenceMember3 - 1].output.count > 0) f.restartPending3 = 1;
+  if (f.sequences[kSequenceMember2 - 1].output.count > 0) f.restartPending2 = 1;
 }
 
 void RestartPendingSequences(Guest g, GuestAddr fighter) {
-  if (g.ref<Fighter>(fighter).byte1874 != 0) {
+  if (g.ref<Fighter>(fighter).restartPending3 != 0) {
     Fighter::ResetSequenceCounter(g, fighter, kSequenceMember3);
   }
-  if (g.ref<Fighter>(fighter).byte1875 != 0) {
+  if (g.ref<Fighter>(fighter).restartPending2 != 0) {
     Fighter::ResetSequenceCounter(g, fighter, kSequenceMember2);
   }
 }

@@ -151,8 +151,7 @@ uint32_t Fighter::ApproachPoint(Guest g, GuestAddr fighter, int32_t x, int32_t z
 }
 
 void Fighter::ForwardSlot118WithLeftInput(PPCContext& ctx, uint8_t* base) {
-  uint32_t held = rex::LoadU32(base, ctx.r3.u32 + offsetof(Fighter, input) +
-                                         offsetof(InputListener, pad) + offsetof(PadRecord, held));
+  const uint32_t held = rex::Guest{ctx, base}.ref<Fighter>(ctx.r3.u32).input.pad.held;
   ctx.r5.u64 = (held & kInputLeft) != 0 ? 1 : 0;
   ForwardToSlot(ctx, base, kSlotWithSide);
 }

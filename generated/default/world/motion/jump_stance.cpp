@@ -63,7 +63,7 @@ uint32_t Fighter::StepJumpControl(Guest g, GuestAddr fighter) {
   if (held & kInputRight) b.velocity[0] = JumpSpeed(g, fighter, b.facing == 0);
   if (held & kInputLeft) b.velocity[0] = JumpSpeed(g, fighter, b.facing != 0);
   if ((held & kDirections) == kInputAct) b.velocity[0] = 0;
-  if (!SlotFlag(g, fighter, kSlotActionDone) && f.byte1869 == 0) return 1;
+  if (!SlotFlag(g, fighter, kSlotActionDone) && f.jumpForcedEnd == 0) return 1;
   SlotWord(g, fighter, kSlotJumpOver);
   TriggerSoundEffect(g, trail::SoundOf(trail::kJumpSounds, b.kind, trail::kJumpSoundDefault), 0);
   return 0;
@@ -155,7 +155,8 @@ uint32_t Fighter::StepFinishWithAward(Guest g, GuestAddr fighter) {
   RunStepHook(g, fighter);
   if (SlotFlag(g, fighter, kSlotActionDone)) {
     // The award goes to the user of the active pad, whoever earned it.
-    if (AwardEligible(g, g.ref<Fighter>(fighter).object.actor.byte224)) QueueAwardKind0(g, kAward);
+    if (AwardEligible(g, g.ref<Fighter>(fighter).object.actor.playerIndex))
+      QueueAwardKind0(g, kAward);
     SlotWord(g, fighter, kSlotEndStanding);
     return 0;
   }

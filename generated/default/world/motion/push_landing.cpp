@@ -104,8 +104,7 @@ void Fighter::FaceTowardX(Guest g, GuestAddr fighter, int32_t x) {
 }
 
 void Fighter::ForwardSlot118WithFacing(PPCContext& ctx, uint8_t* base) {
-  uint8_t facing = rex::LoadU8(base, ctx.r3.u32 + offsetof(Fighter, object) +
-                                         offsetof(GameObject, body) + offsetof(BodyRecord, facing));
+  const uint8_t facing = rex::Guest{ctx, base}.ref<Fighter>(ctx.r3.u32).object.body.facing;
   ctx.r5.u64 = facing != 0 ? 1 : 0;
   ForwardToSlot(ctx, base, kSlotWithSide);
 }

@@ -83,7 +83,7 @@ void Fighter::KeepWithinPlayBounds(Guest g, GuestAddr fighter, uint8_t publish) 
     flags |= kHeldFirst;
   }
   a.areaFlags = flags;
-  if (a.byte220 == 0) return;
+  if (a.secondRange == 0) return;
   int32_t left2 = AddW(work.edgeLeft, kBoundsMargin);
   int32_t right2 = SubW(work.edgeRight, kBoundsMargin);
   if (!(flags & kHeldSecond)) {

@@ -102,12 +102,12 @@ void GameObject::InitRecord88(Guest g, GuestAddr actor) {
   for (auto& h : a.actionWindows) h = 0;
   a.repelWindow = a.releaseWindow = a.trackedEndTimer = 0;
   a.gaugeBRefill = 0;
-  a.word272 = 0;
-  a.statusHits = a.half278 = 0;
+  a.knockbackVelocity = 0;
+  a.statusHits = a.juggleCount = 0;
   a.comboDamage = a.comboCount = 0;
-  a.half288 = 128;
+  a.decisionThreshold = 128;
   a.grabbable = 1;
-  a.half292 = 0;
+  a.trackedAction = 0;
   a.gaugeFloorOn = 0;
   a.gaugeFloor = 0;
   a.score = 0;

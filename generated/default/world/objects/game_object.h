@@ -46,8 +46,8 @@ struct BodyRecord {
   be<int32_t> position[3];      // +12 x, +16 y, +20 z
   be<int32_t> velocity[3];      // +24
   be<int32_t> acceleration[3];  // +36
-  be<int16_t> half48;           // +48
-  be<int16_t> half50;           // +50
+  be<int16_t> spritePage;  // +48: a fighter's sprite page; both +48 and +50 take the spawn value
+  be<int16_t> spawnValue;  // +50
   be<int32_t> scale;            // +52: the z or overall scale; effect objects' extent
   be<int32_t> scaleX;          // +56
   be<int32_t> scaleY;          // +60
@@ -70,7 +70,7 @@ struct BodyRecord {
 static_assert(offsetof(BodyRecord, position) == 4);
 static_assert(offsetof(BodyRecord, velocity) == 16);
 static_assert(offsetof(BodyRecord, acceleration) == 28);
-static_assert(offsetof(BodyRecord, half48) == 40);
+static_assert(offsetof(BodyRecord, spritePage) == 40);
 static_assert(offsetof(BodyRecord, scale) == 44);
 static_assert(offsetof(BodyRecord, scaleFactorY) == 60);
 static_assert(offsetof(BodyRecord, drawLayer) == 64);
@@ -157,11 +157,11 @@ struct ActorRecord {
   be<uint16_t> attributeCodes;  // +216: six 2-bit codes (collision's affinity bits)
   uint8_t slot;                  // +218
   uint8_t slotCopy;             // +219: the hit slot, 0 .. 31: its bit in others' hit masks
-  uint8_t byte220;               // +220
+  uint8_t secondRange;          // +220: non-zero: the second play-area range also holds the fighter
   uint8_t team;                  // +221: 255 = none (collision's side)
   uint8_t teamB;                // +222: the team byte the controllers compare; 255 = none
   uint8_t command;               // +223
-  uint8_t byte224;               // +224: 255 clears +200 every update
+  uint8_t playerIndex;           // +224: 255 = none, which clears +200 every update
   uint8_t level;                 // +225
   uint8_t stats[6];              // +226 .. +231
   // +232: a fighter's crouch flag, written by every action start (0 standing, 1 crouching); the
@@ -195,15 +195,16 @@ struct ActorRecord {
   be<int16_t> releaseWindow;
   be<int16_t> trackedEndTimer;  // +268: 6 when the tracked action ends
   be<uint16_t> gaugeBRefill;    // +270: gauge B refill counter (at most 100)
-  be<uint32_t> word272;      // +272
+  be<uint32_t> knockbackVelocity;  // +272: 16.16 horizontal, decays; the repel burst's push
   be<int16_t> statusHits;   // +276: stun hits taken, at most 999 (chosen: no table gives it)
-  be<int16_t> half278;       // +278
+  be<int16_t> juggleCount;  // +278: capped at 999
   be<int32_t> comboDamage;  // +280
   be<int32_t> comboCount;   // +284
-  be<int16_t> half288;       // +288: 128 after InitRecord88
+  // +288: 128 after InitRecord88; the controllers' random draws are compared against it
+  be<int16_t> decisionThreshold;
   uint8_t grabbable;         // +290: 1 after InitRecord88; 0 cannot be grabbed
   uint8_t unused291;
-  be<int16_t> half292;     // +292
+  be<int16_t> trackedAction;  // +292: the action number tracked until it ends; 0 = none
   uint8_t gaugeFloorOn;  // +294
   uint8_t unused295;
   be<int16_t> gaugeFloor;  // +296: gauge A never goes below it while gauge_floor_on is set
@@ -298,7 +299,7 @@ inline constexpr size_t kSmall = offsetof(GameObject, small);
 static_assert(kBody + offsetof(BodyRecord, position) == 12);
 static_assert(kBody + offsetof(BodyRecord, velocity) == 24);
 static_assert(kBody + offsetof(BodyRecord, acceleration) == 36);
-static_assert(kBody + offsetof(BodyRecord, half50) == 50);
+static_assert(kBody + offsetof(BodyRecord, spawnValue) == 50);
 static_assert(kBody + offsetof(BodyRecord, scale) == 52);
 static_assert(kBody + offsetof(BodyRecord, scaleX) == 56);
 static_assert(kBody + offsetof(BodyRecord, scaleY) == 60);
@@ -327,7 +328,7 @@ static_assert(kActor + offsetof(ActorRecord, slot) == 218);
 static_assert(kActor + offsetof(ActorRecord, slotCopy) == 219);
 static_assert(kActor + offsetof(ActorRecord, team) == 221);
 static_assert(kActor + offsetof(ActorRecord, teamB) == 222);
-static_assert(kActor + offsetof(ActorRecord, byte224) == 224);
+static_assert(kActor + offsetof(ActorRecord, playerIndex) == 224);
 static_assert(kActor + offsetof(ActorRecord, command) == 223);
 static_assert(kActor + offsetof(ActorRecord, level) == 225);
 static_assert(kActor + offsetof(ActorRecord, stats) == 226);
@@ -345,14 +346,14 @@ static_assert(kActor + offsetof(ActorRecord, actionWindows) == 254);
 static_assert(kActor + offsetof(ActorRecord, repelWindow) == 264);
 static_assert(kActor + offsetof(ActorRecord, trackedEndTimer) == 268);
 static_assert(kActor + offsetof(ActorRecord, gaugeBRefill) == 270);
-static_assert(kActor + offsetof(ActorRecord, word272) == 272);
+static_assert(kActor + offsetof(ActorRecord, knockbackVelocity) == 272);
 static_assert(kActor + offsetof(ActorRecord, statusHits) == 276);
-static_assert(kActor + offsetof(ActorRecord, half278) == 278);
+static_assert(kActor + offsetof(ActorRecord, juggleCount) == 278);
 static_assert(kActor + offsetof(ActorRecord, comboDamage) == 280);
 static_assert(kActor + offsetof(ActorRecord, comboCount) == 284);
-static_assert(kActor + offsetof(ActorRecord, half288) == 288);
+static_assert(kActor + offsetof(ActorRecord, decisionThreshold) == 288);
 static_assert(kActor + offsetof(ActorRecord, grabbable) == 290);
-static_assert(kActor + offsetof(ActorRecord, half292) == 292);
+static_assert(kActor + offsetof(ActorRecord, trackedAction) == 292);
 static_assert(kActor + offsetof(ActorRecord, gaugeFloorOn) == 294);
 static_assert(kActor + offsetof(ActorRecord, gaugeFloor) == 296);
 static_assert(kActor + offsetof(ActorRecord, score) == 300);

@@ -70,12 +70,12 @@ bool Action105HandOver(Guest g, GuestAddr fighter) {
     Call(g, fighter, Fighter::kSlotNotFrozen);
     return true;
   }
-  if (f.frameFlags == 0 || f.word1768 == 0) return false;
-  uint32_t buffered = f.word1768;
+  if (f.frameFlags == 0 || f.bufferedInput == 0) return false;
+  uint32_t buffered = f.bufferedInput;
   f.input.pad.pressed = buffered;
   f.input.pad.held = buffered;
   f.object.body.drawLayer = 0;
-  f.word1768 = 0;
+  f.bufferedInput = 0;
   a.comboDamage = 0;
   a.comboCount = 0;
   a.byte233 = kHandOverRecovered;
@@ -93,7 +93,7 @@ bool FollowUp(Guest g, GuestAddr fighter) {
   uint32_t p = PressedPair(g, fighter);
   if (!GameRuleFlagActive(g)) {
     if ((p & kFollowUpButtons) == 0) return false;
-    f.word1768 = (p & kReactionButton) != 0 ? 0u : uint32_t(f.input.pad.held);
+    f.bufferedInput = (p & kReactionButton) != 0 ? 0u : uint32_t(f.input.pad.held);
     RestoreSide(f);
     Call(g, fighter, reaction_slot::kFollowUp);
     return true;
@@ -104,13 +104,13 @@ bool FollowUp(Guest g, GuestAddr fighter) {
   }
   if (Action(g, fighter) == 104 || b.velocity[1] < kSlowSpeed) return false;
   if ((f.input.pad.held & kReactionButton) != 0) {
-    f.word1768 = 0;
+    f.bufferedInput = 0;
     RestoreSide(f);
     Call(g, fighter, reaction_slot::kFollowUp);
     return true;
   }
   if ((p & kRecoveryButtons) == 0) return false;
-  f.word1768 = 0;
+  f.bufferedInput = 0;
   RestoreSide(f);
   Call(g, fighter, reaction_slot::kFollowUp);
   SetAccelerationFromKindRecord(g, fighter);

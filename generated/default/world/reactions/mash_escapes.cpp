@@ -67,7 +67,7 @@ uint32_t RunAirMashEscape(Guest g, GuestAddr fighter, const AirMashRow& row) {
     Count(a, row.late_bonus);
   }
   if (a.gaugeA >= 0 && a.gaugeC >= 0 && a.byte241 > row.escape_above) {
-    f.word1768 = 0;
+    f.bufferedInput = 0;
     rex::CallVirtual(g, fighter, reaction_slot::kFollowUp);
     return 0;
   }

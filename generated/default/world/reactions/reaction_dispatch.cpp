@@ -38,7 +38,7 @@ void Fighter::DispatchReactionCode(Guest g, GuestAddr fighter) {
     FadeColourToDefault(g, fighter);
     f.down = a.gaugeA < 0 ? 1 : 0;
     if (InReaction(g, fighter) && FighterActionIn108To110Or117(g, fighter) == 0) {
-      f.flags1860 = 0;
+      f.flagWord = 0;
       f.countdown1864 = 0;
     }
   }
@@ -53,7 +53,7 @@ void Fighter::DispatchReactionCode(Guest g, GuestAddr fighter) {
   if (row != nullptr) {
     rex::CallVirtual(g, fighter, row->slot);
     if (row->tracks_action) {
-      a.half292 = int16_t(rex::CallVirtual<int32_t>(g, fighter, kSlotActionNumber));
+      a.trackedAction = int16_t(rex::CallVirtual<int32_t>(g, fighter, kSlotActionNumber));
     }
   }
   int32_t action = rex::CallVirtual<int32_t>(g, fighter, kSlotActionNumber);

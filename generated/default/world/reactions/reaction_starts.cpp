@@ -59,13 +59,13 @@ void Bounce(Guest g, GuestAddr fighter) {
   int32_t vy = b.velocity[1];
   b.velocity[1] = rex::ppc::CheckedDivS32(g.ctx, g.base, vy, kBounceDivisor);
   b.velocity[0] = rex::ppc::CheckedDivS32(g.ctx, g.base, vx, 2);
-  int32_t c = f.object.actor.half278;
+  int32_t c = f.object.actor.juggleCount;
   if (GameRuleFlagActive(g) && c > 0) {
     b.velocity[1] = rex::ppc::CheckedDivS32(g.ctx, g.base, b.velocity[1], c + 1);
   }
   // Counted at full width, so that 32767 cannot wrap below the cap.
-  int32_t n = int32_t(f.object.actor.half278) + 1;
-  f.object.actor.half278 = int16_t(n > kJuggleCap ? kJuggleCap : n);
+  int32_t n = int32_t(f.object.actor.juggleCount) + 1;
+  f.object.actor.juggleCount = int16_t(n > kJuggleCap ? kJuggleCap : n);
 }
 
 int32_t HalfStrengthSpeed(const Fighter& f) {
@@ -150,7 +150,7 @@ int32_t LaunchFactor(Guest g, uint8_t s, int32_t d) {
 void LiftByJuggles(Guest g, Fighter& f) {
   if (!GameRuleFlagActive(g)) return;
   BodyRecord& b = f.object.body;
-  b.velocity[1] = SubW(b.velocity[1], MulW(f.object.actor.half278, kJuggleLift));
+  b.velocity[1] = SubW(b.velocity[1], MulW(f.object.actor.juggleCount, kJuggleLift));
 }
 
 // In floor action 101 (or, asked a second time, 112) the launch becomes a small fixed pop-up.
