@@ -133,10 +133,6 @@ struct Stage {
   static constexpr uint32_t kSlotRunSteps = GamePlayScene::kSlotCreateControllerMode2;
   static constexpr int16_t kPhases = 16;
 
-  // The game-play scene the stage begins with, typed: a member's address is
-  // Stage::PlayScene(stage).field(&GamePlayScene::hud).addr().
-  static rex::GuestPtr<GamePlayScene> PlayScene(GuestAddr stage);
-
   GamePlayScene scene;
   // The stage type's step machine: its RunSteps commits it and runs the current step; step 0
   // starts entered (first flag set).
@@ -267,10 +263,6 @@ struct Stage {
   // The players' knock-outs, credits and revives (the update's, once a frame in play).
   static void UpdatePlayerRecovery(Guest g, GuestAddr stage);
 };
-
-inline rex::GuestPtr<GamePlayScene> Stage::PlayScene(GuestAddr stage) {
-  return rex::GuestPtr<Stage>(stage).field(&Stage::scene);
-}
 
 static_assert(offsetof(Stage, stepLatch) == sizeof(GamePlayScene));
 static_assert(offsetof(Stage, stepLatch) == 86364);
