@@ -82,9 +82,9 @@ class StageFilesFuzz : public qf::test::StageRoutineTest {
     Pack().languagePack = Request(language.addr());
     Pack().secondFile = Request(pictures.addr());
 
-    qf::StateLatchInit(g(), qf::Stage::PlayScene(stage_).field(&qf::GamePlayScene::phase).addr(),
+    qf::StateLatchInit(g(), rex::AddrOf(rex::AddrOf(stage_, &qf::Stage::scene), &qf::GamePlayScene::phase),
                        1);
-    qf::StateLatchCommit(g(), qf::Stage::PlayScene(stage_).field(&qf::GamePlayScene::phase).addr());
+    qf::StateLatchCommit(g(), rex::AddrOf(rex::AddrOf(stage_, &qf::Stage::scene), &qf::GamePlayScene::phase));
     (void)qf::Stage::PhaseStart(g(), stage_);
 
     const GuestAddr window = rex::AddrOf(stage_, &qf::Stage::messageWindow);

@@ -11,6 +11,7 @@ namespace qf::test {
 enum CreatorArguments : uint8_t {
   kOwner,         // the owner; every other argument 1
   kOwnerBlock,    // the owner, then an emit block
+  kOwnerPartner,  // the owner, then a partner object
   kOwnerRecord,   // the owner, then a size record (the owner's kind record)
   kBlock,         // an emit block
   kPoint,         // a point record, then extent, layer and facing
@@ -39,7 +40,7 @@ inline constexpr std::array<EffectCreatorRow, 50> kEffectCreatorRows{{
     {"CreateEffectC13", 0x82453BB0, 856, 0x8200F700, kOwnerBlock},
     {"CreateEffectC14", 0x82453C08, 864, 0x8200F748, kOwnerBlock},
     {"CreateEffectC15", 0x82453C60, 1144, 0x8200F790, kOwner},
-    {"CreateEffectC16", 0x82453D80, 1160, 0x8200F7E8, kOwner},
+    {"CreateEffectC16", 0x82453D80, 1160, 0x8200F7E8, kOwnerPartner},
     {"CreateEffectC17", 0x82453E90, 1156, 0x8200F840, kOwnerRecord},
     {"CreateEffectC18", 0x82453FB0, 1620, 0x8200F898, kValues},
     {"CreateEffectC19", 0x82454018, 1144, 0x8200F8E0, kOwnerBlock},

@@ -21,14 +21,16 @@ TEST_F(EffectCCreatorsTest, EveryCreatorAllocatesItsClassesBytesAndEndsWithItsTa
   GuestAddr block = Alloc(sizeof(TransformRecord));
   std::memset(g().host(block), 0, sizeof(TransformRecord));
   GuestAddr point = Alloc(12);
+  GuestAddr partner = NewOwner(1);
   for (const EffectCreatorRow& row : kEffectCreatorRows) {
     SCOPED_TRACE(row.name);
     GuestAddr first = row.arguments == kBlock ? block : row.arguments == kPoint ? point
                       : row.arguments == kValues                                ? 1u
                                                                                 : owner;
-    GuestAddr second = row.arguments == kOwnerBlock    ? block
-                       : row.arguments == kOwnerRecord ? record
-                                                       : 1u;
+    GuestAddr second = row.arguments == kOwnerBlock     ? block
+                       : row.arguments == kOwnerRecord  ? record
+                       : row.arguments == kOwnerPartner ? partner
+                                                        : 1u;
     GuestAddr o = rex::CallGuest<GuestAddr>(g(), row.address, first, second, 1u, 1u, 1u, 1u, 1u,
                                             1u, 1u);
     ASSERT_NE(o, 0u);

@@ -117,7 +117,7 @@ void StageSetUp(Guest g) {
 }
 
 void CopyResultWordsToProgress(Guest g) {
-  ProgressDataView(g).flags20 = uint32_t(GameStateView(g).flagWords[2]);  // GameState +1944
+  ProgressDataView(g).unlockBits = uint32_t(GameStateView(g).flagWords[2]);  // GameState +1944
   ProgressDataView(g).flags24 = uint32_t(GameStateView(g).flagWords[3]);  // GameState +1948
 }
 
@@ -167,8 +167,8 @@ void StartRunScene(Guest g, uint8_t mode) {
 }
 
 void SetSourceBytes(Guest g, uint8_t first, uint8_t second) {
-  if (first != kNoSourceByte) GameStateView(g).byte1144 = first;
-  GameStateView(g).byte1145 = second;
+  if (first != kNoSourceByte) GameStateView(g).arenaNumber = first;
+  GameStateView(g).matchOption = second;
 }
 
 }  // namespace
@@ -324,7 +324,7 @@ uint32_t EnterScene9(Guest g) {
   auto create = [g] {
     StartRunScene(g, 1);
     if (SessionServiceIsState6(g) != 0) {
-      SetSourceBytes(g, PlayerSetupView(g).byte129, PlayerSetupView(g).byte130);
+      SetSourceBytes(g, PlayerSetupView(g).arenaOption, PlayerSetupView(g).matchOption);
     } else {
       SetSourceBytes(g, SettingsView(g).sceneSourceA, SettingsView(g).sceneSourceB);
     }
@@ -353,8 +353,8 @@ uint32_t EnterScene11(Guest g) {
     StartRunScene(g, 3);
     GameStateView(g).defeatCount = 0;
     GameStateView(g).playTime = 0;
-    GameStateView(g).byte1144 = kScene11Byte1144;
-    GameStateView(g).byte1145 = SettingsView(g).sceneSourceB;
+    GameStateView(g).arenaNumber = kScene11Byte1144;
+    GameStateView(g).matchOption = SettingsView(g).sceneSourceB;
     MarkProfileStarted(g, ProfileInPlay(g));
     return rex::CallGuest<GuestAddr>(g, kCreateScene11);
   };

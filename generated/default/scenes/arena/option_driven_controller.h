@@ -86,9 +86,9 @@ struct StanceRow {
 };
 // clang-format off
 inline constexpr auto kStanceRows = std::to_array<StanceRow>({
-    {.stance = 0, .word1 = 0, .replace = false, .extraUnlessStill = false},
-    {.stance = 1, .word1 = OptionDrivenController::kBitStance, .replace = false, .extraUnlessStill = false},
-    {.stance = 2, .word1 = OptionDrivenController::kBitStandStill, .replace = true, .extraUnlessStill = true},
+    {.stance = 0, .held = 0, .replace = false, .extraUnlessStill = false},
+    {.stance = 1, .held = OptionDrivenController::kBitStance, .replace = false, .extraUnlessStill = false},
+    {.stance = 2, .held = OptionDrivenController::kBitStandStill, .replace = true, .extraUnlessStill = true},
 });
 // clang-format on
 static_assert(kStanceRows.size() == 3);
@@ -111,10 +111,10 @@ struct ReactionAnswerRow {
 };
 // clang-format off
 inline constexpr auto kReactionAnswerRows = std::to_array<ReactionAnswerRow>({
-    {.answer = 1, .word1 = 0, .word2 = OptionDrivenController::kBitAnswer, .side = ReactionAnswerRow::kNoSide},
-    {.answer = 2, .word1 = 0, .word2 = OptionDrivenController::kBitAnswer, .side = ReactionAnswerRow::kFacingSide},
-    {.answer = 3, .word1 = 0, .word2 = OptionDrivenController::kBitAnswer, .side = ReactionAnswerRow::kOtherSide},
-    {.answer = 4, .word1 = OptionDrivenController::kBitExtra, .word2 = OptionDrivenController::kBitExtra, .side = ReactionAnswerRow::kNoSide},
+    {.answer = 1, .held = 0, .pressed = OptionDrivenController::kBitAnswer, .side = ReactionAnswerRow::kNoSide},
+    {.answer = 2, .held = 0, .pressed = OptionDrivenController::kBitAnswer, .side = ReactionAnswerRow::kFacingSide},
+    {.answer = 3, .held = 0, .pressed = OptionDrivenController::kBitAnswer, .side = ReactionAnswerRow::kOtherSide},
+    {.answer = 4, .held = OptionDrivenController::kBitExtra, .pressed = OptionDrivenController::kBitExtra, .side = ReactionAnswerRow::kNoSide},
 });
 // clang-format on
 static_assert(kReactionAnswerRows.size() == kReactionChoices);
