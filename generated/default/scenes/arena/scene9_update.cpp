@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/files/async_file_loader.h"
+#include "core/files/unpack_workers.h"
 #include "core/image_constants.h"
 #include "core/input/player_slots.h"
 #include "core/lockstep/lockstep.h"
@@ -332,6 +333,17 @@ uint32_t Scene9::PhaseSetUpStage(Guest g, GuestAddr scene) {
   w.centreVertically = 1;
   SetUpOverlay(g, scene);
   RequestNext(g, scene);
+  return 0;
+}
+
+uint32_t AdvanceSceneStateWhenWorkersIdle(Guest g, GuestAddr scene) {
+  StateLatch& phase = g.ref<GamePlayScene>(scene).phase;
+  if (phase.changed) {
+    NamedBufferCacheSetBusy(g);
+    return 1;
+  }
+  if (!UnpackWorkersIdle(g)) return 1;
+  phase.pending = int16_t(phase.current + 1);
   return 0;
 }
 
