@@ -30,8 +30,12 @@ class PlayGame : public CoreTest {
   // Asks for scene `id` as the scene that ends the previous one does, and opens the frame gate
   // the transition waits for.
   void SwitchTo(int16_t id);
-  // One frame of GameMain's loop.
+  // One frame of GameMain's loop, after Settle.
   void Frame();
+  // A frame of the console lasts 16.67 ms, in which the game's threads, which poll every few
+  // milliseconds, finish what they were handed; so that a run is the same every time, each frame
+  // first waits for them: the I/O completions written and the unpack workers settled.
+  void Settle();
 
   int16_t SceneId();
   // The addresses a guest call reached that nothing answers, and the placeholders reached.
