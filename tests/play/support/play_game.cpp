@@ -1,8 +1,6 @@
 #include "tests/play/support/play_game.h"
 
-#include <chrono>
 #include <regex>
-#include <thread>
 
 #include "core/drawing/draw_lists.h"
 #include "core/files/named_buffer_cache.h"
@@ -26,20 +24,6 @@
 namespace qf::test {
 namespace {
 
-// How long the start-up and a frame wait at most for the game's threads.
-constexpr auto kThreadWait = std::chrono::seconds(10);
-
-// Spins (yielding) until `done` holds; false after kThreadWait.
-template <class Done>
-bool WaitFor(Done done) {
-  const auto until = std::chrono::steady_clock::now() + kThreadWait;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::yield();
-  }
-  return true;
-}
-
 // True when no unpack worker has work in hand: while the named-buffer cache is busy, every worker
 // has seen it (its idle byte set); otherwise no record handed to a worker waits for it.
 bool UnpackWorkersSettled(rex::Guest g) {
@@ -56,7 +40,7 @@ bool UnpackWorkersSettled(rex::Guest g) {
 
 }  // namespace
 
-PlayGame::PlayGame(const PlayDataOptions& data) {
+PlayGame::PlayGame(const PlayDataOptions& data) : data_(data) {
   for (const auto& r : kPlatformFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
   // The host answers the present routine's frame hook; here it hands the frame straight on.
   runtime().RegisterFunction(addr::kD3DFrameHook, &d3d::PresentFrame);
@@ -87,7 +71,8 @@ void PlayGame::Start() {
   // The logo screen, the first the game shows, starts the sound loading and waits until it is
   // ready; the runs start from the scene switch after it.
   StartSoundLoading(g());
-  EXPECT_TRUE(WaitFor([&] { return LoadSoundMode(g()) == kSoundModeReady; }))
+  if (data_.missing.contains(PlayFiles::kSoundDataPath)) return;
+  EXPECT_TRUE(WaitForGameThreads([&] { return LoadSoundMode(g()) == kSoundModeReady; }))
       << "the sound thread did not get ready";
 }
 
@@ -103,7 +88,7 @@ void PlayGame::Frame() {
 
 void PlayGame::Settle() {
   xam::DrainCompletions();
-  EXPECT_TRUE(WaitFor([&] { return UnpackWorkersSettled(g()); }))
+  EXPECT_TRUE(WaitForGameThreads([&] { return UnpackWorkersSettled(g()); }))
       << "the unpack workers did not settle";
 }
 

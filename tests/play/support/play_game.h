@@ -4,9 +4,11 @@
 // collected by address.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/core/support/core_fixture.h"
@@ -14,6 +16,18 @@
 #include "tests/play/support/play_image.h"
 
 namespace qf::test {
+
+// Spins (yielding, never sleeping) until `done` holds, which the game's threads bring about; false
+// after ten seconds.
+template <class Done>
+bool WaitForGameThreads(Done done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
 
 class PlayGame : public CoreTest {
  public:
@@ -25,7 +39,8 @@ class PlayGame : public CoreTest {
   using CoreTest::heap;
   using CoreTest::logs;
 
-  // GameMain's start-up sequence.
+  // The entry point's initialiser passes, GameMain's start-up sequence, and the sound loading the
+  // logo screen starts, waited for unless the run leaves the sound data out.
   void Start();
   // Asks for scene `id` as the scene that ends the previous one does, and opens the frame gate
   // the transition waits for.
@@ -46,6 +61,7 @@ class PlayGame : public CoreTest {
 
  private:
   PlayImage image_;
+  PlayDataOptions data_;
 };
 
 }  // namespace qf::test
