@@ -63,7 +63,11 @@ TEST(PlayData, TheStartUpRunsTheInitialisersAndTheSoundGetsReadyUnlessItsDataIsL
     game.Start();
     EXPECT_EQ(LoadSoundMode(game.g()), kSoundModeReady);
     EXPECT_NE(game.g().u32(kSoundDataFile), 0u);
-    EXPECT_FALSE(game.logs().Contains("is not built"));
+    // The front-end's frames reach the logo screen the start-up asks for first, not built, and
+    // image-table slots no description places.
+    for (rex::GuestAddr a : game.UnansweredAddresses()) {
+      EXPECT_TRUE(a == kCreateScene2 || a == 0) << std::hex << a;
+    }
   }
   PlayGame game({.missing = {PlayFiles::kSoundDataPath}});
   game.Start();

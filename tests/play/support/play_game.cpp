@@ -8,6 +8,7 @@
 #include "core/input/input_globals.h"
 #include "core/main_loop/game_main.h"
 #include "core/main_loop/startup.h"
+#include "core/packs/resource_pack.h"
 #include "core/sound/sound.h"
 #include "core/sound/sound_globals.h"
 #include "core/scenes/scene.h"
@@ -16,6 +17,7 @@
 #include "platform/guest_addresses.h"
 #include "platform/platform_functions.h"
 #include "platform/crt/crt.h"
+#include "platform/xapi/system_time.h"
 #include "platform/xapi/xobject.h"
 #include "platform/xapi/xoverlapped.h"
 #include "rex/ppc/guest_ptr.h"
@@ -23,6 +25,11 @@
 
 namespace qf::test {
 namespace {
+
+// Frames the front-end may take to load the resource packs before a run's scene.
+constexpr int kFrontEndFrames = 600;
+
+constexpr xapi::TimeFields kPlayClock{.year = 2010, .month = 6, .day = 1, .hour = 12};
 
 // True when no unpack worker has work in hand: while the named-buffer cache is busy, every worker
 // has seen it (its idle byte set); otherwise no record handed to a worker waits for it.
@@ -41,6 +48,9 @@ bool UnpackWorkersSettled(rex::Guest g) {
 }  // namespace
 
 PlayGame::PlayGame(const PlayDataOptions& data) : data_(data) {
+  // The game seeds its random generators from the clock (at start-up and at every scene's
+  // registry reset): one fixed time makes every run of a row draw the same numbers.
+  xapi::SetFixedSystemTime(xapi::TimeFieldsToTime(kPlayClock));
   for (const auto& r : kPlatformFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
   // The host answers the present routine's frame hook; here it hands the frame straight on.
   runtime().RegisterFunction(addr::kD3DFrameHook, &d3d::PresentFrame);
@@ -58,6 +68,7 @@ PlayGame::~PlayGame() {
   // The end of the program: the exit list the initialisers filled runs once.
   crt::RunExitList(g());
   xapi::ResetObjects();
+  xapi::SetFixedSystemTime(std::nullopt);
 }
 
 void PlayGame::Start() {
@@ -74,6 +85,11 @@ void PlayGame::Start() {
   if (data_.missing.contains(PlayFiles::kSoundDataPath)) return;
   EXPECT_TRUE(WaitForGameThreads([&] { return LoadSoundMode(g()) == kSoundModeReady; }))
       << "the sound thread did not get ready";
+  // The front-end's screens take their frames while the resource-pack loader brings the main and
+  // member packs in; a run's scene comes after them.
+  const auto& pack = g().ref<ResourcePackHandle>(GetResourcePack(g()));
+  for (int f = 0; f < kFrontEndFrames && pack.loaderState.current != kPackFinished; ++f) Frame();
+  EXPECT_EQ(pack.loaderState.current, kPackFinished) << "the resource packs did not load";
 }
 
 void PlayGame::SwitchTo(int16_t id) {
