@@ -118,9 +118,9 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // the slots no description places (by slot and routine address) read 0 on the play image. Those
 // the runs reach: the menu widget's fixed width (slot 15 of 0x82018BF0), the input listener's
 // after-source step (slot 1 of 0x820024C0), scene 9's late update (slot 5 of 0x8201E100), scenes
-// 10 and 11's participant set-up, the Hud panels' and the leaderboard panel's update (slot 1), the UI elements'
-// state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's attach hook
-// (slot 3), the world objects' second step, and the panel's deleting destructor below.
+// 10 and 11's participant set-up, the Hud panels' and the leaderboard panel's update (slot 1), the
+// UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
+// attach hook (slot 3), the world objects' second step, and the panel's deleting destructor below.
 constexpr Unanswered kUndeclaredSlots{
     0x00000000, "image-table slots no description places, 0 on the play image"};
 // The start-up asks for the logo screen first; the front-end's frames before a run's scene reach

@@ -63,8 +63,8 @@ inline constexpr uint32_t kPlatformInitialisers[] = {
 // Containers that come empty with the image: strings (inline, capacity 15) and vectors.
 inline constexpr uint32_t kEmptyStrings[] = {0x829109D4, 0x829109F0};
 inline constexpr uint32_t kEmptyVectors[] = {
-    0x82991714, 0x8297EC6C, 0x829916D4, 0x829916E4, 0x829CC950, 0x829CC960, 0x829CC970,
-    0x829CC980, 0x829CC7B4, 0x8297BEE8, 0x8297BEF8, 0x8297BF08, 0x8297BF18, 0x82991704,
-    0x829A2248, 0x829AAECC, 0x829CC990};
+    0x82991714, 0x8297EC6C, 0x829916D4, 0x829916E4, 0x829CC950, 0x829CC960,
+    0x829CC970, 0x829CC980, 0x829CC7B4, 0x8297BEE8, 0x8297BEF8, 0x8297BF08,
+    0x8297BF18, 0x82991704, 0x829A2248, 0x829AAECC, 0x829CC990};
 
 }  // namespace qf::test

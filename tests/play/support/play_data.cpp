@@ -108,7 +108,8 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
 
   // The sound configuration (image data) and its data file: the engine's settings in record 0, no
   // wave banks and no sound banks.
-  image.Words(kSoundConfig, {text(PlayFiles::kSoundFolder), text(PlayFiles::kSoundData), 0, 0, 0, 0, 0});
+  image.Words(kSoundConfig,
+              {text(PlayFiles::kSoundFolder), text(PlayFiles::kSoundData), 0, 0, 0, 0, 0});
   add(PlayFiles::kSoundDataPath, SoundDataFile(1));
 
   // The arena file of arena 0, in the folder of the display modes other than 1.

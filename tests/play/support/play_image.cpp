@@ -1,6 +1,12 @@
 #include "tests/play/support/play_image.h"
 
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
 #include "core/random/random_generator.h"
+#include "core/records/game_state.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/timing/timed_callback_slot.h"
@@ -8,16 +14,11 @@
 #include "generated/default/game_classes.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
-#include "core/records/game_state.h"
+#include "rex/runtime.h"
 #include "tests/core/initialisers/startup_initialiser_lists.h"
 #include "tests/play/support/play_data.h"
 #include "tests/support/class_table_words.h"
 #include "world/fighters/fighter_kind_record.h"
-#include "rex/runtime.h"
-#include <algorithm>
-#include <span>
-#include <string>
-#include <vector>
 
 namespace qf::test {
 namespace {

@@ -16,6 +16,7 @@
 #include "core/records/player_setup.h"
 #include "core/records/profile_records.h"
 #include "core/session/session_listener.h"
+#include "core/session/session_queries.h"
 #include "core/session/session_service.h"
 #include "core/sound/sound.h"
 #include "core/sprites/quad_sprite.h"
@@ -39,7 +40,6 @@
 #include "world/collision/box_view.h"
 #include "world/display/display_object.h"
 #include "world/effects/family_b_spawn_rows.h"
-#include "core/session/session_queries.h"
 #include "world/objects/object_registry.h"
 
 namespace qf {

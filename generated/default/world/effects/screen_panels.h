@@ -130,11 +130,17 @@ inline constexpr std::array<rex::SlotRow, 2> kScreenPanelSlots{{
     QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC28::DrawAddress),
 }};
 inline constexpr rex::ClassTable kEffectC28Class{
-    .name = "EffectC28", .image = kEffectC28Table, .rows = kScreenPanelSlots<EffectC28::UpdateAddress>};
+    .name = "EffectC28",
+    .image = kEffectC28Table,
+    .rows = kScreenPanelSlots<EffectC28::UpdateAddress>};
 inline constexpr rex::ClassTable kEffectC29Class{
-    .name = "EffectC29", .image = kEffectC29Table, .rows = kScreenPanelSlots<EffectC29::UpdateAddress>};
+    .name = "EffectC29",
+    .image = kEffectC29Table,
+    .rows = kScreenPanelSlots<EffectC29::UpdateAddress>};
 inline constexpr rex::ClassTable kEffectC30Class{
-    .name = "EffectC30", .image = kEffectC30Table, .rows = kScreenPanelSlots<EffectC30::UpdateAddress>};
+    .name = "EffectC30",
+    .image = kEffectC30Table,
+    .rows = kScreenPanelSlots<EffectC30::UpdateAddress>};
 
 // EffectC51 (1,200 bytes): a screen display that slides in. Its resting position is the velocity
 // words (+24, +28) and its start position the acceleration words (+36, +40).
