@@ -1,9 +1,11 @@
 // The play image and the play data on their own: the declared class tables laid out from the
 // declarations, words no declaration names left 0; the start-up finding the font and the language
-// pack, and the game's own path when a run leaves a file out.
+// pack, the initialisers run and the sound ready, and the game's own path when a run leaves a file
+// out.
 #include "core/packs/resource_pack.h"
 #include "core/records/global_records.h"
 #include "core/scenes/scene.h"
+#include "core/sound/sound_globals.h"
 #include "core/text/font_table.h"
 #include "generated/default/game_classes.h"
 #include "scenes/arena/arena_scenes.h"
@@ -52,6 +54,26 @@ TEST(PlayData, TheStartUpFindsTheFontAndTheLanguagePackAndAMissingFontTakesTheGa
   game.Start();
   EXPECT_EQ(game.g().u32(kFontTable), 0u);
   EXPECT_TRUE(game.logs().Contains("could not be loaded; no text will be drawn"));
+}
+
+TEST(PlayData, TheStartUpRunsTheInitialisersAndTheSoundGetsReadyUnlessItsDataIsLeftOut) {
+  {
+    PlayGame game;
+    EXPECT_GT(game.playImage().initialisers, 0u);
+    game.Start();
+    EXPECT_EQ(LoadSoundMode(game.g()), kSoundModeReady);
+    EXPECT_NE(game.g().u32(kSoundDataFile), 0u);
+    // The front-end's frames reach the logo screen the start-up asks for first, not built, and
+    // image-table slots no description places.
+    for (rex::GuestAddr a : game.UnansweredAddresses()) {
+      EXPECT_TRUE(a == kCreateScene2 || a == 0) << std::hex << a;
+    }
+  }
+  PlayGame game({.missing = {PlayFiles::kSoundDataPath}});
+  game.Start();
+  EXPECT_TRUE(WaitForGameThreads(
+      [&] { return game.logs().Contains("the sound data file 'sound.dat' cannot be loaded"); }));
+  EXPECT_NE(LoadSoundMode(game.g()), kSoundModeReady);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Guest addresses that the descriptions of the start-up globals name below the first exit routine
-// (initialisers and a few routines they mention), and the initialisers of the platform libraries.
+// (initialisers and a few routines they mention), the initialisers of the platform libraries, and
+// the containers the initialisers find empty in the image.
 #pragma once
 
 #include <cstdint>
@@ -58,5 +59,12 @@ inline constexpr uint32_t kNamedBelowExitRoutines[] = {
 inline constexpr uint32_t kPlatformInitialisers[] = {
     0x82903CE8, 0x82903D78, 0x82903FB8, 0x82904048, 0x82904070, 0x82904098, 0x829040C0,
     0x829040E8, 0x82904120, 0x82904148, 0x82904180, 0x829043D8, 0x82904428, 0x829044D8};
+
+// Containers that come empty with the image: strings (inline, capacity 15) and vectors.
+inline constexpr uint32_t kEmptyStrings[] = {0x829109D4, 0x829109F0};
+inline constexpr uint32_t kEmptyVectors[] = {
+    0x82991714, 0x8297EC6C, 0x829916D4, 0x829916E4, 0x829CC950, 0x829CC960,
+    0x829CC970, 0x829CC980, 0x829CC7B4, 0x8297BEE8, 0x8297BEF8, 0x8297BF08,
+    0x8297BF18, 0x82991704, 0x829A2248, 0x829AAECC, 0x829CC990};
 
 }  // namespace qf::test

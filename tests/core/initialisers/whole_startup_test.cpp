@@ -23,12 +23,6 @@ constexpr uint32_t kRegions[][2] = {{0x82910850, 0x82930000}, {0x8297B000, 0x82A
 // region holds the image's data floats (each naming its address, then the same inverted), the
 // second a canary.
 constexpr uint32_t kCanaries[] = {0xA5A5A5A5, 0x5A5A5A5A};
-// Containers that come empty with the image: strings (inline, capacity 15) and vectors.
-constexpr uint32_t kEmptyStrings[] = {0x829109D4, 0x829109F0};
-constexpr uint32_t kEmptyVectors[] = {0x82991714, 0x8297EC6C, 0x829916D4, 0x829916E4, 0x829CC950,
-                                      0x829CC960, 0x829CC970, 0x829CC980, 0x829CC7B4, 0x8297BEE8,
-                                      0x8297BEF8, 0x8297BF08, 0x8297BF18, 0x82991704, 0x829A2248,
-                                      0x829AAECC, 0x829CC990};
 // Words no initialiser writes that the exit routines read: the font bundle's GPU block.
 constexpr uint32_t kZeroWords[] = {0x8297ECC0};
 // Initialisers that write nothing by design: the empty constructor of the text colour.

@@ -15,6 +15,7 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/sync.h"
 #include "tests/core/support/core_fixture.h"
+#include "tests/core/support/sound_data_writer.h"
 
 namespace qf::test {
 
@@ -92,19 +93,6 @@ class SoundTest : public CoreTest {
     return c;
   }
 
-  // The sound data file: a 32-byte head, the descriptors, then each record's 16 bytes.
-  static std::vector<uint8_t> SoundData(uint32_t records) {
-    uint32_t table = 32 + 32 * records;
-    std::vector<uint8_t> bytes(table + 16 * records, 0);
-    for (uint32_t k = 0; k < records; ++k) {
-      uint32_t offset = table + 16 * k;
-      for (int b = 0; b < 4; ++b) bytes[32 + 32 * k + b] = uint8_t(offset >> (24 - 8 * b));
-      bytes[32 + 32 * k + 7] = 16;
-      bytes[offset] = uint8_t(0xA0 + k);
-    }
-    return bytes;
-  }
-
   // Plants the configuration record and the data file (and an empty streaming file per name).
   void Configure(const Config& c) {
     std::vector<uint32_t> wave_words;
@@ -130,7 +118,7 @@ class SoundTest : public CoreTest {
                   {c.folder.empty() ? 0 : ImageText(c.folder),
                    c.data_file.empty() ? 0 : ImageText(c.data_file), uint32_t(c.settings_record),
                    waves, uint32_t(c.wave_banks.size()), banks, uint32_t(c.sound_banks.size())});
-    if (!c.data_file.empty()) files().AddFile(Path(c.folder + c.data_file), SoundData(c.records));
+    if (!c.data_file.empty()) files().AddFile(Path(c.folder + c.data_file), SoundDataFile(c.records));
   }
 
   static std::string Path(std::string name) {

@@ -5,6 +5,7 @@
 
 #include "core/packs/resource_pack.h"
 #include "core/records/game_state.h"
+#include "core/sound/sound_globals.h"
 #include "core/text/font_table.h"
 #include "platform/guest_addresses.h"
 #include "rex/runtime.h"
@@ -12,6 +13,7 @@
 #include "scenes/stage/stage.h"
 #include "tests/core/support/lz_encoder.h"
 #include "tests/core/support/resource_pack_fixture.h"
+#include "tests/core/support/sound_data_writer.h"
 #include "tests/core/support/xpr2_writer.h"
 #include "world/fighters/fighter_broadcast.h"
 #include "world/fighters/fighter_kind_record.h"
@@ -103,6 +105,12 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
   };
   add(PlayFiles::kMemberPack, MakePack(kPackMembers, members));
   add(PlayFiles::kMemberPackMode1, MakePack(kPackMembers, members));
+
+  // The sound configuration (image data) and its data file: the engine's settings in record 0, no
+  // wave banks and no sound banks.
+  image.Words(kSoundConfig,
+              {text(PlayFiles::kSoundFolder), text(PlayFiles::kSoundData), 0, 0, 0, 0, 0});
+  add(PlayFiles::kSoundDataPath, SoundDataFile(1));
 
   // The arena file of arena 0, in the folder of the display modes other than 1.
   image.String(kStageFilePrefixMode1, "arhd/");

@@ -30,6 +30,9 @@ struct PlayFiles {
   static constexpr const char* kMemberPackMode1 = "members1.pak";
   static constexpr const char* kLanguagePack = "lang1.pak";
   static constexpr const char* kArenaFile = "ar/arena0.arn";
+  static constexpr const char* kSoundFolder = "snd\\";
+  static constexpr const char* kSoundData = "sound.dat";
+  static constexpr const char* kSoundDataPath = "snd/sound.dat";
   static std::string FighterMember(uint8_t kind) { return "k" + std::to_string(kind) + ".bin"; }
 };
 

@@ -4,20 +4,53 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/files/named_buffer_cache.h"
+#include "core/files/unpack_workers.h"
 #include "core/input/input_globals.h"
 #include "core/main_loop/game_main.h"
+#include "core/main_loop/startup.h"
+#include "core/packs/resource_pack.h"
 #include "core/scenes/scene.h"
+#include "core/sound/sound.h"
+#include "core/sound/sound_globals.h"
 #include "generated/default/game_functions.h"
+#include "platform/crt/crt.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
 #include "platform/platform_functions.h"
+#include "platform/xapi/system_time.h"
 #include "platform/xapi/xobject.h"
+#include "platform/xapi/xoverlapped.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/sync.h"
 
 namespace qf::test {
+namespace {
 
-PlayGame::PlayGame(const PlayDataOptions& data) {
+// Frames the front-end may take to load the resource packs before a run's scene.
+constexpr int kFrontEndFrames = 600;
+
+constexpr xapi::TimeFields kPlayClock{.year = 2010, .month = 6, .day = 1, .hour = 12};
+
+// True when no unpack worker has work in hand: while the named-buffer cache is busy, every worker
+// has seen it (its idle byte set); otherwise no record handed to a worker waits for it.
+bool UnpackWorkersSettled(rex::Guest g) {
+  if (rex::ppc::LoadAcquireU8(g.base, kNamedBufferCacheBusy)) return UnpackWorkersIdle(g) != 0;
+  for (uint32_t i = 0; i < kNamedBufferCount; ++i) {
+    const GuestAddr r = NamedBufferRecordAt(i);
+    if (rex::ppc::LoadAcquireU32(g.base, r) != 0 &&
+        rex::ppc::LoadAcquireU8(g.base, rex::AddrOf(r, &NamedBufferRecord::done)) == 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+PlayGame::PlayGame(const PlayDataOptions& data) : data_(data) {
+  // The game seeds its random generators from the clock (at start-up and at every scene's
+  // registry reset): one fixed time makes every run of a row draw the same numbers.
+  xapi::SetFixedSystemTime(xapi::TimeFieldsToTime(kPlayClock));
   for (const auto& r : kPlatformFunctions) runtime().RegisterFunction(uint32_t(r.guest), r.host);
   // The host answers the present routine's frame hook; here it hands the frame straight on.
   runtime().RegisterFunction(addr::kD3DFrameHook, &d3d::PresentFrame);
@@ -32,13 +65,31 @@ PlayGame::~PlayGame() {
   for (uint32_t j = 0; j < kUnpackWorkerCount; ++j) {
     rex::ppc::StoreReleaseU8(base(), rex::AddrOf(UnpackJobAt(j), &UnpackJob::running), 0);
   }
+  // The end of the program: the exit list the initialisers filled runs once.
+  crt::RunExitList(g());
   xapi::ResetObjects();
+  xapi::SetFixedSystemTime(std::nullopt);
 }
 
 void PlayGame::Start() {
+  // The entry point's passes (ProgramEntry, without the GameMain that never returns).
+  uint32_t status = RunInitTable(g(), addr::kInitTablePre, addr::kInitTablePreEnd);
+  if (!status) status = CrtStartupInit(g(), 1);
+  EXPECT_EQ(status, 0u) << "a start-up initialiser failed";
   InitDrawLayerLists(g());
   InitDrawPassLists(g());
   GameMainStartup(g());
+  // The logo screen, the first the game shows, starts the sound loading and waits until it is
+  // ready; the runs start from the scene switch after it.
+  StartSoundLoading(g());
+  if (data_.missing.contains(PlayFiles::kSoundDataPath)) return;
+  EXPECT_TRUE(WaitForGameThreads([&] { return LoadSoundMode(g()) == kSoundModeReady; }))
+      << "the sound thread did not get ready";
+  // The front-end's screens take their frames while the resource-pack loader brings the main and
+  // member packs in; a run's scene comes after them.
+  const auto& pack = g().ref<ResourcePackHandle>(GetResourcePack(g()));
+  for (int f = 0; f < kFrontEndFrames && pack.loaderState.current != kPackFinished; ++f) Frame();
+  EXPECT_EQ(pack.loaderState.current, kPackFinished) << "the resource packs did not load";
 }
 
 void PlayGame::SwitchTo(int16_t id) {
@@ -46,7 +97,16 @@ void PlayGame::SwitchTo(int16_t id) {
   g().set_u8(kFrameGate, 1);
 }
 
-void PlayGame::Frame() { GameMainFrame(g()); }
+void PlayGame::Frame() {
+  Settle();
+  GameMainFrame(g());
+}
+
+void PlayGame::Settle() {
+  xam::DrainCompletions();
+  EXPECT_TRUE(WaitForGameThreads([&] { return UnpackWorkersSettled(g()); }))
+      << "the unpack workers did not settle";
+}
 
 int16_t PlayGame::SceneId() { return g().ref<StateLatch>(kSceneSwitchLatch).current; }
 

@@ -4,9 +4,11 @@
 // collected by address.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/core/support/core_fixture.h"
@@ -14,6 +16,18 @@
 #include "tests/play/support/play_image.h"
 
 namespace qf::test {
+
+// Spins (yielding, never sleeping) until `done` holds, which the game's threads bring about; false
+// after ten seconds.
+template <class Done>
+bool WaitForGameThreads(Done done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
 
 class PlayGame : public CoreTest {
  public:
@@ -25,13 +39,18 @@ class PlayGame : public CoreTest {
   using CoreTest::heap;
   using CoreTest::logs;
 
-  // GameMain's start-up sequence.
+  // The entry point's initialiser passes, GameMain's start-up sequence, and the sound loading the
+  // logo screen starts, waited for unless the run leaves the sound data out.
   void Start();
   // Asks for scene `id` as the scene that ends the previous one does, and opens the frame gate
   // the transition waits for.
   void SwitchTo(int16_t id);
-  // One frame of GameMain's loop.
+  // One frame of GameMain's loop, after Settle.
   void Frame();
+  // A frame of the console lasts 16.67 ms, in which the game's threads, which poll every few
+  // milliseconds, finish what they were handed; so that a run is the same every time, each frame
+  // first waits for them: the I/O completions written and the unpack workers settled.
+  void Settle();
 
   int16_t SceneId();
   // The addresses a guest call reached that nothing answers, and the placeholders reached.
@@ -42,6 +61,7 @@ class PlayGame : public CoreTest {
 
  private:
   PlayImage image_;
+  PlayDataOptions data_;
 };
 
 }  // namespace qf::test

@@ -1,6 +1,12 @@
 #include "tests/play/support/play_image.h"
 
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
 #include "core/random/random_generator.h"
+#include "core/records/game_state.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/timing/timed_callback_slot.h"
@@ -8,12 +14,11 @@
 #include "generated/default/game_classes.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
-#include "core/records/game_state.h"
+#include "rex/runtime.h"
+#include "tests/core/initialisers/startup_initialiser_lists.h"
 #include "tests/play/support/play_data.h"
 #include "tests/support/class_table_words.h"
 #include "world/fighters/fighter_kind_record.h"
-#include "rex/runtime.h"
-#include <string>
 
 namespace qf::test {
 namespace {
@@ -97,6 +102,29 @@ void PlantKindRecords(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image) 
   }
 }
 
+// The image's start-up tables as the entry point walks them: the object table lists every
+// initialiser the tree builds (the game's and the platform libraries'), in ascending address
+// order, and the containers they find empty come empty, as the image holds them.
+uint32_t PlantStartupTables(rex::Runtime& runtime, ImageBuilder& image) {
+  for (uint32_t s : kEmptyStrings) image.Words(s, {0, 0, 0, 0, 0, 15});
+  for (uint32_t v : kEmptyVectors) image.Words(v, {0, 0, 0});
+  std::vector<uint32_t> initialisers;
+  for (std::span<const uint32_t> list : {std::span<const uint32_t>(kNamedBelowExitRoutines),
+                                         std::span<const uint32_t>(kPlatformInitialisers)}) {
+    for (uint32_t a : list) {
+      if (runtime.LookupFunction(a)) initialisers.push_back(a);
+    }
+  }
+  std::sort(initialisers.begin(), initialisers.end());
+  rex::GuestAddr at = addr::kInitTableObjects;
+  for (uint32_t a : initialisers) {
+    if (at >= addr::kInitTableObjectsEnd) break;
+    image.U32(at, a);
+    at += 4;
+  }
+  return uint32_t(at - addr::kInitTableObjects) / 4;
+}
+
 }  // namespace
 
 PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image) {
@@ -125,6 +153,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
     }
   }
   PlantKindRecords(g, runtime, image);
+  out.initialisers = PlantStartupTables(runtime, image);
   PlantClassTableWords(image, GameClassTables(), out.classWords);
   return out;
 }

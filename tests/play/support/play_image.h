@@ -1,7 +1,8 @@
 // The play image: a synthetic game image laid out in guest memory for the play runs. Every
 // declared class table of the image gets its words from the declarations (a newly declared class
 // joins without other code), the quad sprites' tables the routines their description names, and
-// the image words the built code reads plausible values, by name, from one table.
+// the image words the built code reads plausible values, by name, from one table; the start-up
+// tables list the built initialisers, which the play runs' start-up runs as the entry point does.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@ struct PlayImage {
   // Table word address -> the code address planted there.
   std::map<rex::GuestAddr, rex::GuestAddr> classWords;
   uint32_t namedWords = 0;
+  // Entries of the image's object initialiser table.
+  uint32_t initialisers = 0;
 };
 
 // Lays the image out on the runtime of `image`; the caller runs the class pass afterwards.

@@ -27,6 +27,10 @@ constexpr ClassTable kImageClass{.name = "Image", .image = kImageTable, .rows = 
 constexpr SlotRow kRivalRows[] = {QF_SLOT(3, Nine)};
 constexpr ClassTable kRivalClass{.name = "Rival", .image = kImageTable, .rows = kRivalRows};
 
+// An image table naming the guest routine of slot 2 by address.
+constexpr SlotRow kNamedRows[] = {QF_SLOT_ADDRESS(2, 0x82400010)};
+constexpr ClassTable kNamedClass{.name = "Named", .image = kImageTable, .rows = kNamedRows};
+
 constexpr SlotRow kOwnRows[] = {QF_SLOT(2, Nine), QF_SLOT_ADDRESS(4, 0x82400010)};
 constexpr ClassTable kOwnClass{
     .name = "Own", .slots = 6, .base_image = kBaseTable, .base_slots = 4, .rows = kOwnRows};
@@ -78,6 +82,33 @@ TEST_F(ClassTableTest, AnImageWordOfZeroIsReportedNotBound) {
   EXPECT_EQ(r.bound, 0u);
   EXPECT_EQ(r.unbound, 2u);
   EXPECT_EQ(logs().Count("class Image"), 0u);  // only clashes are logged
+}
+
+TEST_F(ClassTableTest, AnImageRowByAddressChecksTheWordAndLeavesItAlone) {
+  // The word agrees: bound, and nothing is registered for it.
+  image().VTable(kImageTable, {0, 0, 0x82400010});
+  rex::ClassBindReport agrees = Bind({&kNamedClass});
+  EXPECT_EQ(agrees.bound, 1u);
+  EXPECT_EQ(agrees.clashes + agrees.unbound, 0u);
+  EXPECT_FALSE(rex::Answered(0x82400010));
+  // The word holds another routine: a clash, logged once with both addresses, the word kept.
+  image().U32(kImageTable + 8, 0x82400020);
+  rex::ClassBindReport differs = Bind({&kNamedClass});
+  EXPECT_EQ(differs.bound, 0u);
+  EXPECT_EQ(differs.clashes, 1u);
+  ASSERT_EQ(differs.problems.size(), 1u);
+  EXPECT_NE(differs.problems[0].find("class Named slot 2: the image holds 0x82400020 where the "
+                                     "class names 0x82400010"),
+            std::string::npos)
+      << differs.problems[0];
+  EXPECT_EQ(g().u32(kImageTable + 8), 0x82400020u);
+  Bind({&kNamedClass});
+  EXPECT_EQ(logs().Count("the image holds 0x82400020"), 1u);
+  // The word is 0: reported, not a clash.
+  image().U32(kImageTable + 8, 0);
+  rex::ClassBindReport zero = Bind({&kNamedClass});
+  EXPECT_EQ(zero.unbound, 1u);
+  EXPECT_EQ(zero.clashes, 0u);
 }
 
 TEST_F(ClassTableTest, RunTimeTablesCopyTheirBaseThenTheRowsAndBasesComeFirst) {

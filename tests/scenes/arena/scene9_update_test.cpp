@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/files/async_file_loader.h"
+#include "core/files/unpack_workers.h"
 #include "core/image_constants.h"
 #include "core/input/input_globals.h"
 #include "core/records/game_state.h"
@@ -242,6 +243,27 @@ TEST_F(Scene9StartTest, TheSetUpTimesTheMatchAndOpensTheRulesText) {
   EXPECT_EQ(Scene9::PhaseSetUpStage(g(), scene_), 0u);
   EXPECT_EQ(uint32_t(S9().messageWindow.textBlock), 0u);
   EXPECT_TRUE(logs().Contains("entry 50 is not read: its directory entry lies past the end"));
+}
+
+TEST_F(Scene9StartTest, TheWorkersPhaseMarksTheCacheBusyOnEntryThenWaitsForIdleWorkers) {
+  auto set_idle = [&](uint32_t job, uint8_t idle) {
+    g().set_u8(rex::AddrOf(UnpackJobAt(job), &UnpackJob::idle), idle);
+  };
+  for (uint32_t j = 0; j < kUnpackWorkerCount; ++j) set_idle(j, 1);
+  // Entry: the cache marked busy (the workers' idle bytes cleared), the frame ended, no request.
+  EnterPhase(1);
+  EXPECT_EQ(AdvanceSceneStateWhenWorkersIdle(g(), scene_), 1u);
+  EXPECT_EQ(g().u8(kNamedBufferCacheBusy), 1);
+  EXPECT_EQ(UnpackWorkersIdle(g()), 0u);
+  EXPECT_EQ(Pending(), 1);
+  // Later frames: one worker still busy holds the phase; all idle asks for the next.
+  EnterPhase(1, false);
+  for (uint32_t j = 0; j + 1 < kUnpackWorkerCount; ++j) set_idle(j, 1);
+  EXPECT_EQ(AdvanceSceneStateWhenWorkersIdle(g(), scene_), 1u);
+  EXPECT_EQ(Pending(), 1);
+  set_idle(kUnpackWorkerCount - 1, 1);
+  EXPECT_EQ(AdvanceSceneStateWhenWorkersIdle(g(), scene_), 0u);
+  EXPECT_EQ(Pending(), 2);
 }
 
 TEST_F(Scene9StartTest, TheBarrierPassesAtOnceOffline) {

@@ -95,6 +95,9 @@ struct Scene9 {
   static constexpr int16_t kPhases = 14;
   // Virtual slot the draw calls last (the scene's own).
   static constexpr uint32_t kSlotDrawHook = GamePlayScene::kSlotGetMusicOption;  // 10
+  // The participants' set-up: the one call of the start sequence whose target the image's table
+  // holds (ApplySceneView's after the arena record), between the loading and the intro.
+  static constexpr uint32_t kSlotSetUpParticipants = GamePlayScene::kSlotGetStageType;  // 8
   // The overlay quad's slot that brings its vertices up to date before it is registered.
   static constexpr uint32_t kSlotOverlayPrepare = 6;
 
@@ -217,14 +220,19 @@ inline Scene9& Scene9View(Guest g, GuestAddr scene) {
   return g.ref<Scene9>(scene);
 }
 
+// The fighters of every used player slot (GameState +984 + k not negative), on the start grid,
+// with their pads, displays, team colours and experience. The scene is not read.
+QF_ROUTINE(0x824E9D58, void, SpawnParticipantFighter, GuestAddr scene);
+
 // Scene 9's class: the image's table (its destructor and update by address), its three start
-// hooks answered here.
+// hooks and its participants' set-up answered here.
 inline constexpr rex::SlotRow kScene9Slots[] = {
     QF_SLOT_ADDRESS(Scene::kSlotDestroy, 0x824EB108),
     QF_SLOT_ADDRESS(Scene::kSlotUpdate, Scene9::UpdateAddress),
     QF_SLOT(GamePlayScene::kSlotPrepareStart, Scene9::ApplySceneView),
     QF_SLOT(GamePlayScene::kSlotGetMusicTrack, Scene9::StartSceneMusic),
     QF_SLOT(Scene9::kSlotDrawHook, Scene9::DrawSkipPrompt),
+    QF_SLOT(Scene9::kSlotSetUpParticipants, SpawnParticipantFighter),
 };
 inline constexpr rex::ClassTable kScene9Class{
     .name = "Scene9", .image = kScene9Table, .rows = kScene9Slots};
@@ -565,12 +573,10 @@ inline constexpr GuestAddr kMusicTrackIds = 0x820083FC;
 inline constexpr GuestAddr kMusicChoiceTracks = 0x8201E0A0;
 inline constexpr uint32_t kMusicTrackChoices = 23;  // the tracks PlayMusicTrack has names for
 
-
-// The fighters of every used player slot (GameState +984 + k not negative), on the start grid,
-// with their pads, displays, team colours and experience. The scene is not read.
-QF_ROUTINE(0x824E9D58, void, SpawnParticipantFighter, GuestAddr scene);
-
-// The front-end scenes' phase that waits until the unpack workers are idle (not built yet).
-QF_FORWARDER(0x824F57C8, uint32_t, AdvanceSceneStateWhenWorkersIdle, GuestAddr scene);
+// The phase of the front-end scenes and of scenes 9, 10 and 11 that waits until the unpack workers
+// are idle, on any object with a StateLatch at +12: on entry (the latch's changed byte) it marks
+// the named-buffer cache busy and ends the frame (1); later, once the workers are idle, it asks
+// for the next phase and answers 0, else 1.
+QF_ROUTINE(0x824F57C8, uint32_t, AdvanceSceneStateWhenWorkersIdle, GuestAddr scene);
 
 }  // namespace qf

@@ -86,7 +86,7 @@ uint32_t Scene9::ApplySceneView(Guest g, GuestAddr scene) {
     scale.lowBound = int16_t(r.scaleLow);
     scale.highBound = int16_t(r.scaleHigh);
   }
-  rex::CallVirtual(g, scene, GamePlayScene::kSlotGetStageType);
+  rex::CallVirtual(g, scene, Scene9::kSlotSetUpParticipants);
   GamePlayScene::PlayCueOnActiveTrack(g, scene, kViewCue);
   PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
   const int32_t c = ArenaViewCentre(w.scrollLeft, w.scrollRight);

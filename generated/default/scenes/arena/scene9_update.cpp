@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/files/async_file_loader.h"
+#include "core/files/unpack_workers.h"
 #include "core/image_constants.h"
 #include "core/input/player_slots.h"
 #include "core/lockstep/lockstep.h"
@@ -15,6 +16,7 @@
 #include "core/records/player_setup.h"
 #include "core/records/profile_records.h"
 #include "core/session/session_listener.h"
+#include "core/session/session_queries.h"
 #include "core/session/session_service.h"
 #include "core/sound/sound.h"
 #include "core/sprites/quad_sprite.h"
@@ -38,7 +40,6 @@
 #include "world/collision/box_view.h"
 #include "world/display/display_object.h"
 #include "world/effects/family_b_spawn_rows.h"
-#include "core/session/session_queries.h"
 #include "world/objects/object_registry.h"
 
 namespace qf {
@@ -329,6 +330,17 @@ uint32_t Scene9::PhaseSetUpStage(Guest g, GuestAddr scene) {
   w.centreVertically = 1;
   SetUpOverlay(g, scene);
   RequestNext(g, scene);
+  return 0;
+}
+
+uint32_t AdvanceSceneStateWhenWorkersIdle(Guest g, GuestAddr scene) {
+  StateLatch& phase = g.ref<GamePlayScene>(scene).phase;
+  if (phase.changed) {
+    NamedBufferCacheSetBusy(g);
+    return 1;
+  }
+  if (!UnpackWorkersIdle(g)) return 1;
+  phase.pending = int16_t(phase.current + 1);
   return 0;
 }
 

@@ -141,6 +141,9 @@ inline constexpr auto kEffectClasses = std::to_array<const rex::ClassTable*>({
     &kEffectB12Class,
     &kEffectB29Class,
     &kEffectC18Class,
+    &kEffectC28Class,
+    &kEffectC29Class,
+    &kEffectC30Class,
 });
 inline constexpr auto kEffectsClassTables = rex::JoinClassLists(
     kEffectClasses, family_b::Classes::kList);

@@ -4,17 +4,20 @@
 // pixels to the left of its resting place along an eased curve, then rests). Main thread only.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
 #include "rex/ppc/routine.h"
 #include "world/display/display_object.h"
 #include "world/effects/effect_object.h"
+#include "world/objects/game_object.h"
 
 namespace qf {
 
@@ -115,6 +118,29 @@ struct EffectC30 {
   QF_STATIC_ROUTINE(0x8244D4C0, void, Update, GuestAddr object);
 };
 static_assert(sizeof(EffectC29) == 1156 && sizeof(EffectC30) == 1156);
+
+// The three panels' image tables: the registry's update slot holds the class's update and its
+// draw slot the shared draw, both routines of the image at their own addresses.
+inline constexpr GuestAddr kEffectC28Table = 0x8200FB98;
+inline constexpr GuestAddr kEffectC29Table = 0x8200FBF0;
+inline constexpr GuestAddr kEffectC30Table = 0x8200FC48;
+template <GuestAddr Update>
+inline constexpr std::array<rex::SlotRow, 2> kScreenPanelSlots{{
+    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, Update),
+    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC28::DrawAddress),
+}};
+inline constexpr rex::ClassTable kEffectC28Class{
+    .name = "EffectC28",
+    .image = kEffectC28Table,
+    .rows = kScreenPanelSlots<EffectC28::UpdateAddress>};
+inline constexpr rex::ClassTable kEffectC29Class{
+    .name = "EffectC29",
+    .image = kEffectC29Table,
+    .rows = kScreenPanelSlots<EffectC29::UpdateAddress>};
+inline constexpr rex::ClassTable kEffectC30Class{
+    .name = "EffectC30",
+    .image = kEffectC30Table,
+    .rows = kScreenPanelSlots<EffectC30::UpdateAddress>};
 
 // EffectC51 (1,200 bytes): a screen display that slides in. Its resting position is the velocity
 // words (+24, +28) and its start position the acceleration words (+36, +40).
