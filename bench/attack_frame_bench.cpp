@@ -14,6 +14,7 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/guest_ptr.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_draws.h"
 #include "world/attacks/attack_methods.h"
@@ -27,7 +28,6 @@
 #include "world/fighter_services/box_builders.h"
 #include "world/fighter_services/view_projection.h"
 #include "world/fighters/fighter_animation.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ using qf::bench::kStandInAddress;
 
 constexpr uint32_t kAttacks = 200;
 constexpr uint32_t kBoxSlots = 3;
-constexpr uint32_t kEntries = 2;  // per list of a slot
-constexpr uint32_t kLists = 3;    // lists 1 .. 3
+constexpr uint32_t kEntries = 2;         // per list of a slot
+constexpr uint32_t kLists = 3;           // lists 1 .. 3
 constexpr uint32_t kCallsPerUpdate = 2;  // class logic, after-callback hook
 
 __attribute__((noinline)) void AnswerZero(rex::PPCContext& ctx, uint8_t*) {
@@ -128,7 +128,7 @@ struct Attacks : qf::bench::BenchGuest {
       b.scale = b.scaleX = b.scaleY = b.scaleFactorX = b.scaleFactorY = 256;
       b.position[0] = int32_t(i) << 16;
       b.position[2] = 16 << 16;
-      v.attack.object.small.boxLists = 0x70;  // lists 1 .. 3
+      v.attack.object.small.boxLists = 0x70;                      // lists 1 .. 3
       v.attack.callback.table = qf::addr::kDefaultCallbackTable;  // count 0: no tick
       v.sprite.base.finished = 1;  // a held sprite: its step returns at once
       attacks.push_back(a);
@@ -332,8 +332,8 @@ struct ShotFrame : Attacks {
     const qf::ShotLayout& l = qf::kAttackObject05Layout;
     const auto& boxes = g.ref<qf::FrameBoxTable>(data);
     uint32_t animations = Zeroed(sizeof(qf::AnimationEntry) * uint32_t(l.animation + 1));
-    g.ref<qf::AnimationEntry>(animations + sizeof(qf::AnimationEntry) * uint32_t(l.animation)).frames =
-        g.ref<qf::AnimationEntry>(boxes.animations).frames;
+    g.ref<qf::AnimationEntry>(animations + sizeof(qf::AnimationEntry) * uint32_t(l.animation))
+        .frames = g.ref<qf::AnimationEntry>(boxes.animations).frames;
     shot_data = Zeroed(sizeof(qf::FrameBoxTable));
     g.ref<qf::FrameBoxTable>(shot_data) = {animations, boxes.shapeSets};
     rt.RegisterFunction(kStepAddress, &rex::GuestEntry<&qf::AttackObject05Step>);
@@ -406,8 +406,9 @@ void BM_ShotFrameFloor200(benchmark::State& state) {
 }
 BENCHMARK(BM_ShotFrameFloor200)->Unit(benchmark::kMicrosecond);
 
-QF_BENCH_RATIO("AttackObject05 frame, 200 shots (update, step, draw) / their calls, boxes and registrations",
-               "BM_ShotFrame200", "BM_ShotFrameFloor200");
+QF_BENCH_RATIO(
+    "AttackObject05 frame, 200 shots (update, step, draw) / their calls, boxes and registrations",
+    "BM_ShotFrame200", "BM_ShotFrameFloor200");
 
 }  // namespace
 
@@ -469,7 +470,7 @@ struct StayingFrame : qf::bench::BenchGuest {
   void Reset() {
     auto& b = g.ref<qf::AttackObject11>(beam);
     b.box.attack.object.body.actionTimer = 100;  // life above 8: sparks on every other segment
-    b.steps.count = 21;                           // odd: no hum, the hits re-armed
+    b.steps.count = 21;                          // odd: no hum, the hits re-armed
   }
   // The rows the last draw laid.
   uint32_t Rows() {

@@ -65,8 +65,8 @@ inline void CaptureQueuedTexts(BenchGuest& b, uint32_t object, std::vector<Queue
 }
 
 // Queues the captured strings again, each through its position and colour records.
-inline void DrawQueuedTexts(BenchGuest& b, const std::vector<QueuedText>& queued,
-                            uint32_t position, uint32_t colour) {
+inline void DrawQueuedTexts(BenchGuest& b, const std::vector<QueuedText>& queued, uint32_t position,
+                            uint32_t colour) {
   for (const QueuedText& q : queued) {
     rex::StoreF32(b.g.base, position, q.x);
     rex::StoreF32(b.g.base, position + 4, q.y);

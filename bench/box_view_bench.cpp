@@ -22,7 +22,9 @@ namespace {
 constexpr uint32_t kListSizes[5] = {80, 120, 120, 64, 16};
 constexpr uint32_t kBoxes = 80 + 120 + 120 + 64 + 16;
 
-int16_t XOf(uint32_t i, uint32_t step) { return int16_t((i * 37 + step * (1 + i % 7)) % 400); }
+int16_t XOf(uint32_t i, uint32_t step) {
+  return int16_t((i * 37 + step * (1 + i % 7)) % 400);
+}
 
 struct GuestWorld : qf::bench::BenchGuest {
   uint32_t record = 0;

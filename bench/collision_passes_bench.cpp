@@ -2,8 +2,9 @@
 // 80, 120, 120, 64, 16) of 32 owners on two sides, placed so that about one pair in twenty
 // overlaps, against a plain host loop over the same boxes: native records and owners, the same
 // tests in the same order, the same writes on a contact, hit, push or grab, and the owners'
-// queries (as many, at the same points) and the effect spawns as direct calls. Both sides register the boxes anew and give the
-// owners fresh hit masks every step, as the objects' updates do; the boxes move from step to step.
+// queries (as many, at the same points) and the effect spawns as direct calls. Both sides register
+// the boxes anew and give the owners fresh hit masks every step, as the objects' updates do; the
+// boxes move from step to step.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -67,16 +68,15 @@ struct GuestWorld : qf::bench::BenchGuest {
   GuestWorld() {
     qf::crt::ResetCrtState();
     rt.RegisterFunction(kStandInAddress, &AnswerZero);
-    for (uint32_t a : {qf::CreateEffectC08Address, qf::CreateEffectC09Address,
-                       qf::CreateEffectC10Address, qf::CreateEffectC11Address,
-                       qf::CreateEffectC35Address, qf::CreateEffectC36Address,
-                       qf::CreateEffectC37Address, qf::CreateEffectImpactSetAddress,
-                       qf::CreateEffectC25Address, qf::CreateEffectC26Address,
-                       qf::CreateEffectC27Address, qf::SpawnEffectB28Variant0AtPointAddress,
-                       qf::SpawnEffectB28Variant3AtPointAddress,
-                       qf::SpawnEffectB28Variant6AtPointAddress, qf::SpawnEffectB10AtPointAddress,
-                       qf::SpawnEffectB11AtPointAddress, qf::CreateAttackObject33Address,
-                       qf::CreateAttackObject34Address, qf::CreateAttackObject35Address}) {
+    for (uint32_t a :
+         {qf::CreateEffectC08Address, qf::CreateEffectC09Address, qf::CreateEffectC10Address,
+          qf::CreateEffectC11Address, qf::CreateEffectC35Address, qf::CreateEffectC36Address,
+          qf::CreateEffectC37Address, qf::CreateEffectImpactSetAddress, qf::CreateEffectC25Address,
+          qf::CreateEffectC26Address, qf::CreateEffectC27Address,
+          qf::SpawnEffectB28Variant0AtPointAddress, qf::SpawnEffectB28Variant3AtPointAddress,
+          qf::SpawnEffectB28Variant6AtPointAddress, qf::SpawnEffectB10AtPointAddress,
+          qf::SpawnEffectB11AtPointAddress, qf::CreateAttackObject33Address,
+          qf::CreateAttackObject34Address, qf::CreateAttackObject35Address}) {
       rt.RegisterFunction(a, &AnswerZero);
     }
     uint32_t table = rt.heap().Alloc(4 * 256);
@@ -165,7 +165,9 @@ __attribute__((noinline)) void Effects(int32_t code, NativeOwner* a, NativeOwner
   benchmark::DoNotOptimize(b);
   benchmark::DoNotOptimize(x);
 }
-__attribute__((noinline)) void Pushed(NativeOwner* o) { benchmark::DoNotOptimize(o); }
+__attribute__((noinline)) void Pushed(NativeOwner* o) {
+  benchmark::DoNotOptimize(o);
+}
 
 // The action asked once for each of the four tests, as the passes ask it.
 bool Guarding(NativeOwner* o) {
@@ -177,7 +179,9 @@ bool Guarding(NativeOwner* o) {
   if (CurrentActionOf(o) == 60) return true;
   return CurrentActionOf(o) == 117;
 }
-bool Reacting(NativeOwner* o) { return CurrentActionOf(o) > 95 && CurrentActionOf(o) < 160; }
+bool Reacting(NativeOwner* o) {
+  return CurrentActionOf(o) > 95 && CurrentActionOf(o) < 160;
+}
 // Inline, as the passes' own test is: out of line it costs the host loop a call for every pair.
 [[gnu::always_inline]] inline bool Overlap(const NativeBox& a, const NativeBox& b, int16_t* ox) {
   if (int16_t(a.ez + b.ez - std::abs(a.z - b.z)) <= 0) return false;
@@ -185,8 +189,12 @@ bool Reacting(NativeOwner* o) { return CurrentActionOf(o) > 95 && CurrentActionO
   if (*ox <= 0) return false;
   return int16_t(a.ey + b.ey - std::abs(a.y - b.y)) > 0;
 }
-uint32_t Bit(const NativeOwner* o) { return o->slot > 31 ? 0 : 1u << o->slot; }
-uint8_t Strength(const NativeBox& b) { return uint8_t(b.pause < 32 ? b.pause : 32); }
+uint32_t Bit(const NativeOwner* o) {
+  return o->slot > 31 ? 0 : 1u << o->slot;
+}
+uint8_t Strength(const NativeBox& b) {
+  return uint8_t(b.pause < 32 ? b.pause : 32);
+}
 
 struct NativeWorld {
   std::vector<NativeOwner> owners = std::vector<NativeOwner>(kOwners);
@@ -227,7 +235,8 @@ struct NativeWorld {
         a->reaction = a->y == a->ground ? 6 : 24;
         b->reaction = b->y == b->ground ? 6 : 24;
         int16_t sum = int16_t(l[i].pause + l[j].pause);
-        if (a->mask == 0xFFFFFFFF) a->pause = a->pause_start = b->mask == 0xFFFFFFFF ? sum : b->pause;
+        if (a->mask == 0xFFFFFFFF)
+          a->pause = a->pause_start = b->mask == 0xFFFFFFFF ? sum : b->pause;
         if (b->mask == 0xFFFFFFFF) b->pause = b->pause_start = sum;
         a->mask ^= Bit(b);
         b->mask ^= Bit(a);
@@ -326,7 +335,8 @@ struct NativeWorld {
         t->facing = uint8_t(1 - g->facing);
         t->x = g->x + (g->facing == 0 ? 20 << 16 : -(20 << 16));
         t->y = g->y;
-        t->release_window = t->gauge_a >= 0 && t->gauge_c >= 0 && CurrentActionOf(t) <= 159 ? 12 : 0;
+        t->release_window =
+            t->gauge_a >= 0 && t->gauge_c >= 0 && CurrentActionOf(t) <= 159 ? 12 : 0;
       }
     }
   }

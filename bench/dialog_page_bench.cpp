@@ -22,8 +22,8 @@
 #include "platform/net/xsession.h"
 #include "platform/xapi/xmutex.h"
 #include "platform/xapi/xobject.h"
-#include "ui/widgets/widget.h"
 #include "rex/ppc/guest_ptr.h"
+#include "ui/widgets/widget.h"
 
 namespace {
 

@@ -105,10 +105,14 @@ void RunFrames(benchmark::State& state) {
   d3d::Reset();
 }
 
-void BM_DisplayObjectsPerFrame2000(benchmark::State& state) { RunFrames<true>(state); }
+void BM_DisplayObjectsPerFrame2000(benchmark::State& state) {
+  RunFrames<true>(state);
+}
 BENCHMARK(BM_DisplayObjectsPerFrame2000)->Unit(benchmark::kMicrosecond);
 
-void BM_DisplayStepAndPlace2000(benchmark::State& state) { RunFrames<false>(state); }
+void BM_DisplayStepAndPlace2000(benchmark::State& state) {
+  RunFrames<false>(state);
+}
 BENCHMARK(BM_DisplayStepAndPlace2000)->Unit(benchmark::kMicrosecond);
 
 // The floor: the same arithmetic on host records in host order, with no virtual call: the timer
@@ -156,8 +160,8 @@ struct HostDisplay {
     float sx = o.flip_x ? -o.sx : o.sx, sy = o.flip_y ? -o.sy : o.sy;
     float x0 = ax * sx, y0 = ay * sy;
     float x1 = std::fmaf(c.w, sx, x0), y1 = std::fmaf(c.h, sy, y0);
-    float q[12] = {o.x + x0, o.y + y0, c.u0, c.v0, o.x + x1, o.y + y0,
-                   c.u1,     c.v0,     o.x + x0, o.y + y1, c.u0, c.v1};
+    float q[12] = {o.x + x0, o.y + y0, c.u0,     c.v0,     o.x + x1, o.y + y0,
+                   c.u1,     c.v0,     o.x + x0, o.y + y1, c.u0,     c.v1};
     std::memcpy(o.vertices, q, sizeof q);
   }
 }
@@ -183,8 +187,9 @@ void BM_HostDisplayStepAndPlaceFloor2000(benchmark::State& state) {
   const HostAnimation animations[1] = {{frames, kFrames}};
   std::vector<HostDisplay> objects(kObjects);
   for (int i = 0; i < kObjects; ++i) {
-    objects[size_t(i)] = {0, 0, 1 + i % 2, 0, (i & 1) != 0, false, float(i % 40) * 32.0f,
-                          float(i / 40) * 14.0f, 1.0f, 1.0f, {}};
+    objects[size_t(i)] = {
+        0,    0,    1 + i % 2, 0, (i & 1) != 0, false, float(i % 40) * 32.0f, float(i / 40) * 14.0f,
+        1.0f, 1.0f, {}};
   }
   for (auto _ : state) {
 #if QF_FMA_CLONES

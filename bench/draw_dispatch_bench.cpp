@@ -128,7 +128,8 @@ __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) vo
 BM_NativeVirtualDrawCalls10000(benchmark::State& state) {
   Scene s;
   std::vector<std::unique_ptr<HostDrawable>> objects;
-  for (uint32_t i = 0; i < kDrawables; ++i) objects.push_back(std::make_unique<EmptyHostDrawable>());
+  for (uint32_t i = 0; i < kDrawables; ++i)
+    objects.push_back(std::make_unique<EmptyHostDrawable>());
   std::vector<HostDrawable*> order;
   for (auto& o : objects) order.push_back(o.get());
   uint8_t* base = s.rt.base();
@@ -204,13 +205,16 @@ class PortedDrawLists {
 
   __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void Dispatch() {
     for (uint32_t layer : {5u, 7u, 8u, 11u, 12u}) {
-      layers_[layer].sort(
-          [](const PortedDrawable* a, const PortedDrawable* b) { return a->sort_key > b->sort_key; });
+      layers_[layer].sort([](const PortedDrawable* a, const PortedDrawable* b) {
+        return a->sort_key > b->sort_key;
+      });
     }
     DrawAndEmpty(first_pass_, &PortedDrawable::DrawFirstPass);
-    for (uint32_t layer = 0; layer <= 2; ++layer) DrawAndEmpty(layers_[layer], &PortedDrawable::Draw);
+    for (uint32_t layer = 0; layer <= 2; ++layer)
+      DrawAndEmpty(layers_[layer], &PortedDrawable::Draw);
     DrawAndEmpty(second_pass_, &PortedDrawable::DrawSecondPass);
-    for (uint32_t layer = 3; layer <= 15; ++layer) DrawAndEmpty(layers_[layer], &PortedDrawable::Draw);
+    for (uint32_t layer = 3; layer <= 15; ++layer)
+      DrawAndEmpty(layers_[layer], &PortedDrawable::Draw);
   }
 
  private:

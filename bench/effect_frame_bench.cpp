@@ -20,13 +20,13 @@
 #include "core/sprites/sprite_object.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/guest_ptr.h"
 #include "world/display/display_object.h"
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_object.h"
 #include "world/effects/effect_steps.h"
 #include "world/fighter_services/view_projection.h"
 #include "world/objects/object_registry.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace {
 

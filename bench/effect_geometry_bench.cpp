@@ -21,15 +21,15 @@
 #include "generated/default/core/image_constants.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "world/display/vector12.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/element_arrays.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
-#include "world/fighters/transform_record.h"
 #include "world/fighter_services/view_projection.h"
+#include "world/fighters/transform_record.h"
 #include "world/objects/object_registry.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -154,7 +154,6 @@ BENCHMARK(BM_HostBoltWalkFloor)->Unit(benchmark::kMicrosecond);
 QF_BENCH_RATIO("lightning bolt, trace and draw / the same walk on host integers",
                "BM_BoltUpdateAndDraw", "BM_HostBoltWalkFloor");
 
-
 // The flat strip's draw: EffectC52 at both scales 512 (144 rows, each projected at its two edges
 // and appended to both row arrays, which keep their blocks), its members' slots answered by a
 // stand-in, against the same 288 projections through the same routine with the rows pushed into
@@ -178,7 +177,8 @@ struct StripFrame : bench::BenchGuest {
     rex::StoreF32(g.base, addr::kCoordLow, 0.0f);
     rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
     rex::StoreF32(g.base, kDepthScale, 0.001f);
-    rex::StoreF32(g.base, addr::kFloat82000E7C, 1.0f);  // the view scale: rows a pixel or more apart
+    rex::StoreF32(g.base, addr::kFloat82000E7C,
+                  1.0f);  // the view scale: rows a pixel or more apart
     auto& scale = g.ref<ScaleRecord>(GetScaleRecord(g));
     scale.ratio = 300.0f;
     scale.halfWidth = 512 * kUnit;

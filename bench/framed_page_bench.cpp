@@ -16,10 +16,10 @@
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
+#include "rex/ppc/guest_ptr.h"
 #include "ui/elements/sprite_menus.h"
 #include "ui/menus/framed_menu_widget.h"
 #include "ui/option_pages/small_operations.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ struct Menu : bench::BenchGuest {
     bind(cell_table, kCellSlotPrepareDraw, &NoOp);
     auto& m = g.ref<FourSpriteMenuWidget>(menu);
     for (uint32_t i = 0; i < 4; ++i) {
-      StatefulSprite::Construct(
-          g, rex::AddrOf(menu, &FourSpriteMenuWidget::sprites) + i * uint32_t(sizeof(StatefulSprite)));
+      StatefulSprite::Construct(g, rex::AddrOf(menu, &FourSpriteMenuWidget::sprites) +
+                                       i * uint32_t(sizeof(StatefulSprite)));
       m.sprites[i].sprite.base.vtable = cell_table;
       m.sprites[i].sprite.base.layer = kCellLayer;
       m.sprites[i].state.current = 3;

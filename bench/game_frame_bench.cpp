@@ -38,11 +38,11 @@
 #include "platform/crt/crt.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_string.h"
+#include "rex/ppc/guest_ptr.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -54,7 +54,17 @@ constexpr uint32_t kMatchMembers = 8, kLocalMembers = 4, kPacketFrames = 12;
 constexpr uint32_t kHudStringsPerFighter = 3;
 
 // Where the frame's time goes: each area's counter and its line in the figures.
-enum Area { kInput, kWorld, kLockstep, kHud, kRegisterDraws, kDrawDispatch, kPresent, kOther, kAreas };
+enum Area {
+  kInput,
+  kWorld,
+  kLockstep,
+  kHud,
+  kRegisterDraws,
+  kDrawDispatch,
+  kPresent,
+  kOther,
+  kAreas
+};
 struct AreaName {
   const char* counter;
   const char* label;
@@ -147,9 +157,12 @@ struct Match : bench::StartedGame {
     for (uint32_t i = 0; i < gfx::kPresetCountB; ++i) {
       g.set_u32(gfx::kPresetTableB + 4 * i, 0x7000 + 4 * i);
     }
-    for (auto [address, fn] : {std::pair{qf::bench::kStandInAddress, &AnswerZero}, {kFighterUpdate, &FighterUpdate},
-                               {kFighterDraw, &FighterDraw}, {kEffectUpdate, &EffectUpdate},
-                               {kEffectDraw, &EffectDraw}, {kSceneUpdate, &SceneUpdate}}) {
+    for (auto [address, fn] : {std::pair{qf::bench::kStandInAddress, &AnswerZero},
+                               {kFighterUpdate, &FighterUpdate},
+                               {kFighterDraw, &FighterDraw},
+                               {kEffectUpdate, &EffectUpdate},
+                               {kEffectDraw, &EffectDraw},
+                               {kSceneUpdate, &SceneUpdate}}) {
       rt.RegisterFunction(address, fn);
     }
     uint32_t pack = bench::BuildSpritePack(*this);
@@ -170,9 +183,10 @@ struct Match : bench::StartedGame {
   }
 
   void MakeFighters(uint32_t pack) {
-    GuestAddr fighter_table = Table(256, {{kGameObjectSlotUpdate, kFighterUpdate},
-                                          {kGameObjectSlotDraw, kFighterDraw}});
-    GuestAddr controller_table = Table(2, {{FighterController::kSlotThink, FighterController::ThinkApproachAddress}});
+    GuestAddr fighter_table =
+        Table(256, {{kGameObjectSlotUpdate, kFighterUpdate}, {kGameObjectSlotDraw, kFighterDraw}});
+    GuestAddr controller_table =
+        Table(2, {{FighterController::kSlotThink, FighterController::ThinkApproachAddress}});
     for (uint32_t i = 0; i < kFighters; ++i) {
       GuestAddr f = crt::OperatorNew(g, sizeof(Fighter));
       Fighter::Construct(g, f);  // registered last in category 0

@@ -70,9 +70,9 @@ void SetSpriteImageWords(BenchGuest& b) {
   // Draw, the two pass draws, the two pass questions, the deleting destructor, the vertex update
   // and an empty operation.
   using A = SpriteObjectA;
-  constexpr GuestAddr kSlots[] = {A::DrawAddress,       A::DrawPass0Address,
-                                  A::DrawPass1Address,  A::WantsPass0Address,
-                                  A::WantsPass1Address, A::DeletingDestructorAddress,
+  constexpr GuestAddr kSlots[] = {A::DrawAddress,           A::DrawPass0Address,
+                                  A::DrawPass1Address,      A::WantsPass0Address,
+                                  A::WantsPass1Address,     A::DeletingDestructorAddress,
                                   A::UpdateVerticesAddress, A::EmptyVirtualAddress};
   for (uint32_t i = 0; i < std::size(kSlots); ++i) {
     rex::StoreU32(g.base, kSpriteObjectATable + 4 * i, kSlots[i]);
@@ -109,8 +109,12 @@ uint32_t BuildSpritePack(BenchGuest& b) {
   return pack;
 }
 
-StartedGame::StartedGame(rex::RuntimeConfig config) : BenchGuest(std::move(config)) { Start(); }
-StartedGame::StartedGame() { Start(); }
+StartedGame::StartedGame(rex::RuntimeConfig config) : BenchGuest(std::move(config)) {
+  Start();
+}
+StartedGame::StartedGame() {
+  Start();
+}
 
 void StartedGame::Start() {
   rex::StoreF32(g.base, addr::kCoordLow, 0.0f);

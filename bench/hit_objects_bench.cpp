@@ -21,12 +21,12 @@
 #include "generated/default/core/image_constants.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "world/fighter_services/view_projection.h"
 #include "world/fighters/fighter.h"
 #include "world/hit_objects/hit_object.h"
 #include "world/hit_objects/strip_object.h"
 #include "world/objects/object_registry.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace {
 

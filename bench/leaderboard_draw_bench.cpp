@@ -22,9 +22,9 @@
 #include "platform/guest_string.h"
 #include "platform/xam/xstats.h"
 #include "platform/xapi/xoverlapped.h"
+#include "rex/ppc/guest_ptr.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/panels/ranking_panels.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace {
 

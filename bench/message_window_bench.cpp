@@ -19,8 +19,8 @@
 #include "core/timing/timed_callback_slot.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
-#include "scenes/stage/message_window.h"
 #include "rex/ppc/guest_ptr.h"
+#include "scenes/stage/message_window.h"
 
 namespace {
 

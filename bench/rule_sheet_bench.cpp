@@ -22,9 +22,9 @@
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
+#include "rex/ppc/guest_ptr.h"
 #include "ui/profile_dialog/profile_dialog.h"
 #include "world/display/display_object.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace {
 

@@ -59,7 +59,7 @@ struct StageFrame : bench::StartedGame {
     GameState& gs = GameStateView(g);
     gs.stageEvent = 1;
     gs.effectsMuted = 1;
-    gs.scriptByte945 = 0;  // the stage runs
+    gs.scriptByte945 = 0;     // the stage runs
     Stage::Update(g, stage);  // phase 5 entered once
   }
 };

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "bench/bench_guest.h"
+#include "core/flow/dialog_pages.h"
 #include "core/records/global_records.h"
 #include "core/records/settings.h"
-#include "core/flow/dialog_pages.h"
 #include "core/text/text_object.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "world/display/display_construction.h"
 #include "world/display/status_plate.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace {
 
@@ -41,14 +41,15 @@ struct PlateFrame : bench::BenchGuest {
     rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
     for (uint32_t i = 0; i < 135 + 280; ++i) {
       float cell[8] = {0, 0, 1, 1, 8, 12, 0, 0};
-      for (uint32_t k = 0; k < 8; ++k) rex::StoreF32(g.base, kTextQuadTable + 32 * i + 4 * k, cell[k]);
+      for (uint32_t k = 0; k < 8; ++k)
+        rex::StoreF32(g.base, kTextQuadTable + 32 * i + 4 * k, cell[k]);
     }
     for (rex::GuestAddr f : {kPlateValueDFormat, kPlateValueCFormat, kPlateValueEFormat,
                              kPlateZeroEFormat, kPlateFallbackFormat}) {
       Wide(f, u"%d");
     }
-    for (rex::GuestAddr l : {kPlateLineLead, kLegendTrailer, kPlateLineBeforeEB,
-                             kPlateLineBeforeDA, kPlateLineBeforeDB}) {
+    for (rex::GuestAddr l : {kPlateLineLead, kLegendTrailer, kPlateLineBeforeEB, kPlateLineBeforeDA,
+                             kPlateLineBeforeDB}) {
       Wide(l, u" ");
     }
     g.ref<Settings>(GetSettings(g)).displayMode = mode;
@@ -103,10 +104,14 @@ void RunPlates(benchmark::State& state, uint8_t mode) {
   state.SetItemsProcessed(state.iterations() * kPlates);
 }
 
-void BM_StatusPlates12GlyphMode1(benchmark::State& state) { RunPlates(state, 1); }
+void BM_StatusPlates12GlyphMode1(benchmark::State& state) {
+  RunPlates(state, 1);
+}
 BENCHMARK(BM_StatusPlates12GlyphMode1)->Unit(benchmark::kMicrosecond);
 
-void BM_StatusPlates12TextMode0(benchmark::State& state) { RunPlates(state, 0); }
+void BM_StatusPlates12TextMode0(benchmark::State& state) {
+  RunPlates(state, 0);
+}
 BENCHMARK(BM_StatusPlates12TextMode0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -56,8 +56,8 @@ struct Waiting : bench::BenchGuest {
     w.state.pending = kWidgetActive;
   }
   void EmptyQueues() {
-    for (uint32_t at : {uint32_t(offsetof(Widget, primaryText)),
-                        uint32_t(offsetof(Widget, secondaryText))}) {
+    for (uint32_t at :
+         {uint32_t(offsetof(Widget, primaryText)), uint32_t(offsetof(Widget, secondaryText))}) {
       auto& t = g.ref<TextObject>(list + at);
       t.nodesEnd = t.nodesBegin.get();
     }

@@ -16,8 +16,8 @@
 #include "fuzz/support/guarded_file.h"
 #include "fuzz/support/main_pack.h"
 #include "fuzz/support/texture_views.h"
-#include "tests/core/support/sprite_object_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/core/support/sprite_object_fixture.h"
 
 namespace {
 

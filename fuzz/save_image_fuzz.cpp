@@ -19,8 +19,8 @@
 #include "core/records/save_image_format.h"
 #include "core/records/settings.h"
 #include "generated/default/core/image_constants.h"
-#include "tests/core/records/records_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/core/records/records_fixture.h"
 
 namespace {
 

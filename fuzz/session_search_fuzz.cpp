@@ -23,7 +23,7 @@ namespace {
 namespace xs = qf::xsession;
 using qf::fuzz::FuzzInput;
 
-constexpr uint32_t kKnownIds[] = {qf::kPropertyHostXuid, qf::kPropertyHostNameA,
+constexpr uint32_t kKnownIds[] = {qf::kPropertyHostXuid,  qf::kPropertyHostNameA,
                                   qf::kPropertyHostNameB, qf::kPropertyInt16,
                                   qf::kPropertyInt17,     0x10000001};
 
@@ -44,8 +44,8 @@ class SearchFuzz : public qf::test::SessionTest {
       for (uint32_t n = in.U8() % 6; n > 0; --n) {
         xs::Property p;
         const uint8_t choice = in.U8();
-        p.id = choice < 2 * std::size(kKnownIds) ? kKnownIds[choice % std::size(kKnownIds)]
-                                                 : in.U32();
+        p.id =
+            choice < 2 * std::size(kKnownIds) ? kKnownIds[choice % std::size(kKnownIds)] : in.U32();
         p.type = in.U8() % 5;
         p.value = uint64_t(in.U32()) << 32 | in.U32();
         for (auto b = in.Run(80); b.size() >= 2; b = b.subspan(2)) {

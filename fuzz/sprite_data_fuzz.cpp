@@ -19,8 +19,8 @@
 #include "fuzz/support/guarded_file.h"
 #include "fuzz/support/main_pack.h"
 #include "fuzz/support/texture_views.h"
-#include "tests/core/support/sprite_object_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/core/support/sprite_object_fixture.h"
 
 namespace {
 
@@ -48,8 +48,7 @@ class SpriteDataFuzz : public qf::test::SpriteObjectTest {
     GuestAddr pack = file.addr();
     const bool in_main_pack = flags & 1;
     if (in_main_pack) {
-      const GuestAddr record =
-          qf::fuzz::UseAsMainPack(g(), file, Alloc(sizeof(qf::LoadRequest)));
+      const GuestAddr record = qf::fuzz::UseAsMainPack(g(), file, Alloc(sizeof(qf::LoadRequest)));
       pack = qf::MainPackBlock(g(), record, block);
     }
 

@@ -19,8 +19,8 @@
 #include "core/packs/text_lookup.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/guarded_file.h"
-#include "tests/scenes/support/stage_routine_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/scenes/support/stage_routine_fixture.h"
 
 namespace {
 
@@ -42,9 +42,9 @@ class StageFilesFuzz : public qf::test::StageRoutineTest {
     const uint32_t portraits = in.U8() % 5;
     std::vector<uint32_t> entries;
     for (uint32_t i = 0; i < portraits; ++i) {
-      entries.push_back(in.U16());      // item
-      entries.push_back(in.U8() % 8);   // character
-      entries.push_back(in.U8() % 3);   // expression
+      entries.push_back(in.U16());     // item
+      entries.push_back(in.U8() % 8);  // character
+      entries.push_back(in.U8() % 3);  // expression
     }
     std::array<uint16_t, 3> ids;
     for (uint16_t& id : ids) id = in.U16();
@@ -82,9 +82,10 @@ class StageFilesFuzz : public qf::test::StageRoutineTest {
     Pack().languagePack = Request(language.addr());
     Pack().secondFile = Request(pictures.addr());
 
-    qf::StateLatchInit(g(), rex::AddrOf(rex::AddrOf(stage_, &qf::Stage::scene), &qf::GamePlayScene::phase),
-                       1);
-    qf::StateLatchCommit(g(), rex::AddrOf(rex::AddrOf(stage_, &qf::Stage::scene), &qf::GamePlayScene::phase));
+    qf::StateLatchInit(
+        g(), rex::AddrOf(rex::AddrOf(stage_, &qf::Stage::scene), &qf::GamePlayScene::phase), 1);
+    qf::StateLatchCommit(
+        g(), rex::AddrOf(rex::AddrOf(stage_, &qf::Stage::scene), &qf::GamePlayScene::phase));
     (void)qf::Stage::PhaseStart(g(), stage_);
 
     const GuestAddr window = rex::AddrOf(stage_, &qf::Stage::messageWindow);

@@ -56,8 +56,7 @@ class TextFuzz : public qf::test::CoreTest {
     auto id = [&]() { return ids.empty() ? 0 : ids[next++ % ids.size()]; };
     for (const qf::TextGetter& t : kTextGetters) {
       const int32_t count = t.record ? g().s32(t.record + 4) : 16;
-      for (int32_t i :
-           {0, -1, count, int32_t(uint32_t(count) - 1), INT_MIN, INT_MAX, id(), id()}) {
+      for (int32_t i : {0, -1, count, int32_t(uint32_t(count) - 1), INT_MIN, INT_MAX, id(), id()}) {
         ctx().r3.u64 = uint64_t(int64_t(i));
         runtime().LookupFunction(t.address)(ctx(), base());
         qf::dialog::TextByRow(g(), t.bank, t.map, i);

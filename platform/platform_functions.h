@@ -59,7 +59,8 @@ inline constexpr auto kPlatformRoutines = std::to_array<rex::GuestFunctionRecord
     QF_ENTRY(addr::kXAudio2Create, xaudio2::XAudio2Create),
 });
 
-inline constexpr auto kPlatformFunctions =
-    rex::JoinFunctionLists(kPlatformRoutines, rex::RowEntries<platform_init::LibraryInitialiser, platform_init::kLibraryInitialisers>());
+inline constexpr auto kPlatformFunctions = rex::JoinFunctionLists(
+    kPlatformRoutines,
+    rex::RowEntries<platform_init::LibraryInitialiser, platform_init::kLibraryInitialisers>());
 
 }  // namespace qf

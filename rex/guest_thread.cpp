@@ -43,8 +43,8 @@ GuestThread::GuestThread(Runtime& runtime, Options options)
       exits_(runtime.thread_exits()),
       options_(std::move(options)),
       suspended_(options_.suspended) {
-  if (!runtime_.InitContext(ctx_, options_.stack_size ? options_.stack_size
-                                                      : kDefaultGuestStackSize)) {
+  if (!runtime_.InitContext(ctx_,
+                            options_.stack_size ? options_.stack_size : kDefaultGuestStackSize)) {
     CoreLog().error("guest thread '{}': no memory for its stack", options_.name);
     finished_ = true;
     return;

@@ -44,12 +44,12 @@ class GuestThreadExits {
 class GuestThread {
  public:
   struct Options {
-    uint32_t entry = 0;           // guest address called through the indirect-call path
+    uint32_t entry = 0;                  // guest address called through the indirect-call path
     GuestFunction host_entry = nullptr;  // or a host function called directly
-    uint64_t argument = 0;        // r3 at entry
-    uint32_t stack_size = 0;      // 0: the runtime's default
+    uint64_t argument = 0;               // r3 at entry
+    uint32_t stack_size = 0;             // 0: the runtime's default
     bool suspended = false;
-    int hardware_thread = -1;     // the console's hardware thread (0-5), kept for reports
+    int hardware_thread = -1;  // the console's hardware thread (0-5), kept for reports
     std::string name;
     // Runs on the thread itself after the entry returned and waiters were woken. It may destroy
     // this GuestThread (the kernel's thread object drops its running reference here).

@@ -56,7 +56,7 @@ spdlog::logger& SessionLog();    // "session": the network session library and t
 spdlog::logger& SpriteLog();     // "sprite": sprites and their frame data
 spdlog::logger& SystemLog();     // "system": users, notifications, the system UI, platform requests
 spdlog::logger& TextLog();       // "text": text objects and their layout
-spdlog::logger& UiLog();        // "ui": widgets, menus and panels
+spdlog::logger& UiLog();         // "ui": widgets, menus and panels
 spdlog::logger& WorldLog();      // "world": world objects, their registry and lists
 
 // ---- configuration --------------------------------------------------------------------------

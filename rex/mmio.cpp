@@ -14,7 +14,6 @@ bool MMIOHandler::CheckLoad(uint32_t address, uint32_t* value) {
   return InWindow(address);
 }
 
-
 bool MMIOHandler::CheckStore(uint32_t address, uint32_t value) {
   std::lock_guard lock(mutex_);
   registers_[address] = value;

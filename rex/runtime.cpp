@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <xmmintrin.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -10,7 +11,6 @@
 #include <stdexcept>
 #include <system_error>
 #include <vector>
-#include <xmmintrin.h>
 
 #include "rex/logging.h"
 #include "rex/ppc/memory.h"
@@ -33,10 +33,14 @@ namespace {
 std::atomic<Runtime*> g_current{nullptr};
 
 // What an indirect call to an address that nothing answers runs: the call returns 0.
-void MissingGuestFunction(PPCContext& ctx, uint8_t*) { ctx.r3.u64 = 0; }
+void MissingGuestFunction(PPCContext& ctx, uint8_t*) {
+  ctx.r3.u64 = 0;
+}
 }  // namespace
 
-Runtime::Runtime() : heap_(kGuestHeapBegin, kGuestHeapEnd) { g_current.store(this); }
+Runtime::Runtime() : heap_(kGuestHeapBegin, kGuestHeapEnd) {
+  g_current.store(this);
+}
 
 Runtime::Runtime(std::filesystem::path game_data_root, std::filesystem::path user_data_root,
                  std::filesystem::path update_data_root, std::filesystem::path cache_root,
@@ -65,7 +69,9 @@ Runtime::~Runtime() {
   g_current.compare_exchange_strong(self, nullptr);
 }
 
-Runtime* Runtime::current() { return g_current.load(std::memory_order_acquire); }
+Runtime* Runtime::current() {
+  return g_current.load(std::memory_order_acquire);
+}
 
 bool Runtime::Setup(const PPCImageInfo& info) {
   if (info.code_base != kCodeBase || info.code_size > kIndirectBound ||
@@ -191,10 +197,11 @@ uint32_t Runtime::LoadXexImage(std::string_view guest_path) {
 
   if (!kernel_state_) kernel_state_ = std::make_unique<system::KernelState>(*this);
   kernel_state_->set_title_id(module.title_id);
-  CoreLog().info("Loaded {}: image 0x{:08X} (0x{:X} bytes), entry 0x{:08X}, title {:08X}, {} "
-                 "import libraries",
-                 guest_path, module.image_base, module.image_size, module.entry_point,
-                 module.title_id, module.import_libraries.size());
+  CoreLog().info(
+      "Loaded {}: image 0x{:08X} (0x{:X} bytes), entry 0x{:08X}, title {:08X}, {} "
+      "import libraries",
+      guest_path, module.image_base, module.image_size, module.entry_point, module.title_id,
+      module.import_libraries.size());
   for (const auto& lib : module.import_libraries) {
     CoreLog().debug("  imports {} version {:08X}: {} records", lib.name, lib.version,
                     lib.records.size());
@@ -211,8 +218,8 @@ system::object_ref<system::XThread> Runtime::PrepareModuleLaunch() {
   if (!kernel_state_) kernel_state_ = std::make_unique<system::KernelState>(*this);
   // The image's own stack size, within what the guest heap can reasonably give.
   constexpr uint32_t kMinStack = 64 * 1024, kMaxStack = 16 * 1024 * 1024;
-  uint32_t stack = module_->default_stack_size ? module_->default_stack_size
-                                                : kDefaultGuestStackSize;
+  uint32_t stack =
+      module_->default_stack_size ? module_->default_stack_size : kDefaultGuestStackSize;
   stack = (std::clamp(stack, kMinStack, kMaxStack) + 4095) & ~4095u;
   auto thread = system::XThread::Create(*kernel_state_, {.entry = module_->entry_point,
                                                          .stack_size = stack,
@@ -291,9 +298,9 @@ GuestFunction ResolveIndirectFunction(uint32_t guest) {
 
 uint64_t chrono::Clock::QueryGuestTickCount() {
   static const auto start = std::chrono::steady_clock::now();
-  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                std::chrono::steady_clock::now() - start)
-                .count();
+  auto ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start)
+          .count();
   return uint64_t(ns) / 20;  // 50 MHz
 }
 

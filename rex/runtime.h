@@ -46,8 +46,7 @@ struct RuntimeConfig {
   std::unique_ptr<system::IGraphicsSystem> graphics;  // null: no GPU emulation
   std::string gpu_plugin;
   // Given the runtime as the dispatcher of guest calls. May return null: no audio.
-  std::function<std::unique_ptr<audio::AudioSystem>(FunctionDispatcher* dispatcher)>
-      audio_factory;
+  std::function<std::unique_ptr<audio::AudioSystem>(FunctionDispatcher* dispatcher)> audio_factory;
   // Given whether the runtime has a window (host controller drivers need one). May return null.
   std::function<std::unique_ptr<input::InputSystem>(bool has_window)> input_factory;
   std::function<uint32_t(system::KernelState&)> kernel_init;
@@ -119,9 +118,7 @@ class Runtime {
   std::optional<std::filesystem::path> ResolveGuestPath(std::string_view guest_path,
                                                         std::string* why = nullptr) const;
   // The loaded image, or null.
-  const xex::XexModule* executable_module() const {
-    return module_ ? &*module_ : nullptr;
-  }
+  const xex::XexModule* executable_module() const { return module_ ? &*module_ : nullptr; }
 
   // The guest main thread at the image's entry point, created suspended; null (with a log line)
   // when no image is loaded or the thread could not be made.
@@ -177,7 +174,7 @@ class Runtime {
   const PPCImageInfo* image_info_ = nullptr;
   mutable std::mutex functions_mutex_;
   std::unordered_map<uint32_t, GuestFunction> extra_functions_;
-  OnceKeys<uint32_t> reported_missing_;  // addresses logged as not built
+  OnceKeys<uint32_t> reported_missing_;             // addresses logged as not built
   std::unordered_map<uintptr_t, uint32_t> stacks_;  // context address -> stack block
   std::shared_ptr<GuestThreadExits> thread_exits_ = std::make_shared<GuestThreadExits>();
 

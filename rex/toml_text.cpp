@@ -119,8 +119,8 @@ struct StatementFindings {
 
 StatementFindings ScanStatements(std::string_view text) {
   auto starts_key = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-' || c == '"' || c == '\'' || c == ']';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '"' || c == '\'' || c == ']';
   };
   StatementFindings found;
   uint32_t line = 1;

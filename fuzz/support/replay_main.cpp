@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot read %s\n", argv[i]);
       return 1;
     }
-    std::vector<uint8_t> input{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> input{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
     std::fprintf(stderr, "Running: %s (%zu bytes)\n", argv[i], input.size());
     LLVMFuzzerTestOneInput(input.data(), input.size());
     ++ran;

@@ -6,7 +6,9 @@
 
 namespace qf {
 
-std::span<const rex::ClassTable* const> GameClassTables() { return kGameClassTables; }
+std::span<const rex::ClassTable* const> GameClassTables() {
+  return kGameClassTables;
+}
 
 rex::ClassBindReport BindGameClasses(uint8_t* base) {
   return rex::BindClassTables(base, kGameClassTables);

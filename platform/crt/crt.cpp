@@ -11,7 +11,9 @@
 namespace qf::crt {
 namespace {
 
-rex::GuestHeap& Heap() { return rex::Runtime::current()->heap(); }
+rex::GuestHeap& Heap() {
+  return rex::Runtime::current()->heap();
+}
 
 struct ExitList {
   std::mutex mutex;
@@ -24,13 +26,21 @@ ExitList& exit_list() {
 
 }  // namespace
 
-GuestAddr OperatorNew(Guest g, uint32_t size) { return Heap().Alloc(size, 16); }
-void OperatorDelete(Guest g, GuestAddr block) { Heap().Free(block); }
+GuestAddr OperatorNew(Guest g, uint32_t size) {
+  return Heap().Alloc(size, 16);
+}
+void OperatorDelete(Guest g, GuestAddr block) {
+  Heap().Free(block);
+}
 void OperatorDeleteMany(Guest g, std::span<const GuestAddr> blocks) {
   Heap().FreeMany(blocks.data(), blocks.size());
 }
-GuestAddr OperatorNewArray(Guest g, uint32_t size) { return OperatorNew(g, size); }
-void OperatorDeleteArray(Guest g, GuestAddr block) { OperatorDelete(g, block); }
+GuestAddr OperatorNewArray(Guest g, uint32_t size) {
+  return OperatorNew(g, size);
+}
+void OperatorDeleteArray(Guest g, GuestAddr block) {
+  OperatorDelete(g, block);
+}
 
 GuestAddr Memcpy(Guest g, GuestAddr dst, GuestAddr src, uint32_t n) {
   GuestMemmove(g.base, dst, src, n);
@@ -119,17 +129,27 @@ GuestAddr SdkAlloc(Guest g, uint32_t size, uint32_t attributes) {
   return block;
 }
 
-void SdkFree(Guest g, GuestAddr block, uint32_t attributes) { Heap().Free(block); }
+void SdkFree(Guest g, GuestAddr block, uint32_t attributes) {
+  Heap().Free(block);
+}
 
 void ResetCrtState() {
   std::lock_guard lock(exit_list().mutex);
   exit_list().functions.clear();
 }
 
-double Sin(Guest, double x) { return std::sin(x); }
-double Cos(Guest, double x) { return std::cos(x); }
-double Atan2(Guest, double y, double x) { return std::atan2(y, x); }
-double Floor(Guest, double x) { return std::floor(x); }
+double Sin(Guest, double x) {
+  return std::sin(x);
+}
+double Cos(Guest, double x) {
+  return std::cos(x);
+}
+double Atan2(Guest, double y, double x) {
+  return std::atan2(y, x);
+}
+double Floor(Guest, double x) {
+  return std::floor(x);
+}
 
 void ClearWordPair(Guest g, GuestAddr pair) {
   g.set_u32(pair, 0u);

@@ -390,21 +390,21 @@ void D3DDevice_SetShaderFloatConstants(Guest g, GuestAddr device, uint32_t start
 // The render states with a setter and a getter each, as one list both the declarations and the
 // definitions expand.
 #define QF_D3D_RENDER_STATES(X) \
-  X(ZEnable) \
-  X(ZWriteEnable) \
-  X(AlphaBlendEnable) \
-  X(SrcBlend) \
-  X(DestBlend) \
-  X(BlendOp) \
-  X(AlphaTestEnable) \
-  X(AlphaRef) \
-  X(AlphaFunc) \
-  X(FillMode) \
-  X(CullMode) \
-  X(StencilEnable) \
-  X(ViewportEnable) \
-  X(HalfPixelOffset) \
-  X(ColorWriteEnable) \
+  X(ZEnable)                    \
+  X(ZWriteEnable)               \
+  X(AlphaBlendEnable)           \
+  X(SrcBlend)                   \
+  X(DestBlend)                  \
+  X(BlendOp)                    \
+  X(AlphaTestEnable)            \
+  X(AlphaRef)                   \
+  X(AlphaFunc)                  \
+  X(FillMode)                   \
+  X(CullMode)                   \
+  X(StencilEnable)              \
+  X(ViewportEnable)             \
+  X(HalfPixelOffset)            \
+  X(ColorWriteEnable)           \
   X(HiZEnable)
 
 // Render states: one setter and one getter each.

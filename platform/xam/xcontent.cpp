@@ -10,8 +10,8 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -346,9 +346,10 @@ fs::path UsableFolder() {
 bool Writable(const fs::path& folder) {
   if (::access(folder.c_str(), W_OK | X_OK) == 0) return true;
   if (reported().First(folder.string())) {
-    rex::FileLog().error("the saved-game folder {} is read-only: saved games load, but the game "
-                         "cannot be saved there",
-                         folder.string());
+    rex::FileLog().error(
+        "the saved-game folder {} is read-only: saved games load, but the game "
+        "cannot be saved there",
+        folder.string());
   }
   return false;
 }
@@ -383,9 +384,10 @@ bool SoundPackagePlace(const fs::path& package) {
     const char* what = odd_type == fs::file_type::symlink     ? "link"
                        : odd_type == fs::file_type::directory ? "folder"
                                                               : "file";
-    rex::FileLog().error("{} is a {} where the saved game's {} goes: the saved game is taken as "
-                         "damaged",
-                         odd.string(), what, odd == package ? "package" : "file");
+    rex::FileLog().error(
+        "{} is a {} where the saved game's {} goes: the saved game is taken as "
+        "damaged",
+        odd.string(), what, odd == package ? "package" : "file");
   }
   return false;
 }

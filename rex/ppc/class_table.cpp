@@ -1,9 +1,9 @@
 #include "rex/ppc/class_table.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
-#include <fmt/format.h>
 
 #include "rex/logging.h"
 #include "rex/runtime.h"
@@ -98,7 +98,8 @@ class Pass {
     }
     if (t.base_slots) base_slots = std::min(base_slots, t.base_slots);
     for (uint32_t slot = 0; slot < t.slots; ++slot) {
-      StoreU32(base_, table + 4 * slot, base && slot < base_slots ? LoadU32(base_, base + 4 * slot) : 0u);
+      StoreU32(base_, table + 4 * slot,
+               base && slot < base_slots ? LoadU32(base_, base + 4 * slot) : 0u);
     }
     uint64_t seen_low = 0;  // slots below 64 set by a row already
     std::vector<uint32_t> seen_high;
@@ -108,9 +109,9 @@ class Pass {
         Problem(false, t, row.slot, key, fmt::format("past the table's {} slots", t.slots));
         continue;
       }
-      bool again = row.slot < 64 ? (seen_low >> row.slot) & 1
-                                 : std::find(seen_high.begin(), seen_high.end(), row.slot) !=
-                                       seen_high.end();
+      bool again = row.slot < 64
+                       ? (seen_low >> row.slot) & 1
+                       : std::find(seen_high.begin(), seen_high.end(), row.slot) != seen_high.end();
       if (again) {
         Problem(true, t, row.slot, key, "named by two rows; the first is kept");
         continue;

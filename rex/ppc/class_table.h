@@ -42,16 +42,22 @@ struct SlotRow {
 };
 
 // A slot answered by a typed routine: QF_SLOT(Widget::kSlotDraw, JoinPanel::Draw).
-#define QF_SLOT(slot, routine) \
-  ::rex::SlotRow { (slot), &::rex::GuestEntry<&routine>, 0 }
+#define QF_SLOT(slot, routine)              \
+  ::rex::SlotRow {                          \
+    (slot), &::rex::GuestEntry<&routine>, 0 \
+  }
 // A slot answered by a routine that already is a GuestFunction.
 #define QF_SLOT_RAW(slot, function) \
-  ::rex::SlotRow { (slot), (function), 0 }
+  ::rex::SlotRow {                  \
+    (slot), (function), 0           \
+  }
 // A slot that holds the guest routine at `address` (a routine of the image, or one built here
 // and entered at that address): a run-time table gets the address written; an image table's word
 // already holds it, and the row says which routine it is (the pass only checks that they agree).
 #define QF_SLOT_ADDRESS(slot, address) \
-  ::rex::SlotRow { (slot), nullptr, (address) }
+  ::rex::SlotRow {                     \
+    (slot), nullptr, (address)         \
+  }
 
 struct ClassTable {
   const char* name;

@@ -79,11 +79,16 @@ struct PPCContext {
   // General register n (0..31) by number.
   PPCRegister& gpr(int n) {
     switch (n) {
-      case 0: return r0;
-      case 1: return r1;
-      case 2: return r2;
-      case 3: return r3;
-      default: return (&r4)[n - 4];
+      case 0:
+        return r0;
+      case 1:
+        return r1;
+      case 2:
+        return r2;
+      case 3:
+        return r3;
+      default:
+        return (&r4)[n - 4];
     }
   }
   PPCCRField& cr(int k) { return (&cr0)[k]; }

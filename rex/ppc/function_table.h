@@ -15,11 +15,15 @@
 namespace rex {
 
 // An entry for a typed routine: QF_ENTRY(0x8243B0F8, CountdownTick).
-#define QF_ENTRY(address, routine) \
-  ::rex::GuestFunctionRecord { (address), &::rex::GuestEntry<&routine> }
+#define QF_ENTRY(address, routine)          \
+  ::rex::GuestFunctionRecord {              \
+    (address), &::rex::GuestEntry<&routine> \
+  }
 // An entry for a routine that already is a GuestFunction (host overrides, raw stand-ins).
 #define QF_RAW_ENTRY(address, function) \
-  ::rex::GuestFunctionRecord { (address), &function }
+  ::rex::GuestFunctionRecord {          \
+    (address), &function                \
+  }
 
 // One entry per row of a family of alike routines (rows in a constexpr table, one shape): row I is
 // the routine Member<Rows, I>::Run, registered at Member<Rows, I>::kAddress. A family writes its
@@ -29,7 +33,8 @@ constexpr auto RowEntries() {
   return []<size_t... I>(std::index_sequence<I...>) {
     return std::array<GuestFunctionRecord, sizeof...(I)>{
         GuestFunctionRecord{Member<Rows, I>::kAddress, &GuestEntry<&Member<Rows, I>::Run>}...};
-  }(std::make_index_sequence<std::size(Rows)>());
+  }
+  (std::make_index_sequence<std::size(Rows)>());
 }
 
 // One entry list made of several (the per-folder lists of a layer), in the order given.
@@ -47,10 +52,9 @@ constexpr auto BuildFunctionTable(const std::array<GuestFunctionRecord, N>&... l
   std::array<GuestFunctionRecord, kTotal + 1> table{};
   size_t i = 0;
   ((std::copy(lists.begin(), lists.end(), table.begin() + i), i += N), ...);
-  std::sort(table.begin(), table.begin() + kTotal,
-            [](const GuestFunctionRecord& a, const GuestFunctionRecord& b) {
-              return a.guest < b.guest;
-            });
+  std::sort(
+      table.begin(), table.begin() + kTotal,
+      [](const GuestFunctionRecord& a, const GuestFunctionRecord& b) { return a.guest < b.guest; });
   table[kTotal] = GuestFunctionRecord{0, nullptr};
   return table;
 }

@@ -27,9 +27,13 @@ struct Guest {
 
   uint8_t* host(GuestAddr a) const { return HostPtr(base, a); }
   template <class T>
-  T load(GuestAddr a) const { return Load<T>(base, a); }
+  T load(GuestAddr a) const {
+    return Load<T>(base, a);
+  }
   template <class T>
-  void store(GuestAddr a, T v) const { Store<T>(base, a, v); }
+  void store(GuestAddr a, T v) const {
+    Store<T>(base, a, v);
+  }
   uint8_t u8(GuestAddr a) const { return LoadU8(base, a); }
   uint16_t u16(GuestAddr a) const { return LoadU16(base, a); }
   uint32_t u32(GuestAddr a) const { return LoadU32(base, a); }
@@ -43,7 +47,9 @@ struct Guest {
   void set_f32(GuestAddr a, float v) const { StoreF32(base, a, v); }
   // A view of a guest record (a struct of be<> fields) at `a`.
   template <class T>
-  T& ref(GuestAddr a) const { return *reinterpret_cast<T*>(HostPtr(base, a)); }
+  T& ref(GuestAddr a) const {
+    return *reinterpret_cast<T*>(HostPtr(base, a));
+  }
 };
 
 namespace detail {

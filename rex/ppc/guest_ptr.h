@@ -86,8 +86,8 @@ static_assert(sizeof(be<GuestPtr<uint32_t>>) == 4);
 // base, which for views (single bases, at offset 0) is the same; `AddrOf<View>(object,
 // &View::field)` measures it on the view itself.
 template <class View = void, class B, class M>
-requires(std::is_void_v<View> || std::is_base_of_v<B, View>)
-GuestAddr AddrOf(GuestAddr object, M B::*field) {
+requires(std::is_void_v<View> || std::is_base_of_v<B, View>) GuestAddr
+    AddrOf(GuestAddr object, M B::*field) {
   using Record = std::conditional_t<std::is_void_v<View>, B, View>;
   return GuestPtr<Record>(object).field(field).addr();
 }

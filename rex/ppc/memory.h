@@ -54,18 +54,42 @@ inline void Store(uint8_t* base, uint32_t a, T v) {
   std::memcpy(HostPtr(base, a), &v, sizeof(T));
 }
 
-inline uint8_t LoadU8(uint8_t* base, uint32_t a) { return *HostPtr(base, a); }
-inline uint16_t LoadU16(uint8_t* base, uint32_t a) { return Load<uint16_t>(base, a); }
-inline uint32_t LoadU32(uint8_t* base, uint32_t a) { return Load<uint32_t>(base, a); }
-inline uint64_t LoadU64(uint8_t* base, uint32_t a) { return Load<uint64_t>(base, a); }
-inline float LoadF32(uint8_t* base, uint32_t a) { return Load<float>(base, a); }
-inline double LoadF64(uint8_t* base, uint32_t a) { return Load<double>(base, a); }
-inline void StoreU8(uint8_t* base, uint32_t a, uint8_t v) { *HostPtr(base, a) = v; }
-inline void StoreU16(uint8_t* base, uint32_t a, uint16_t v) { Store<uint16_t>(base, a, v); }
-inline void StoreU32(uint8_t* base, uint32_t a, uint32_t v) { Store<uint32_t>(base, a, v); }
-inline void StoreU64(uint8_t* base, uint32_t a, uint64_t v) { Store<uint64_t>(base, a, v); }
-inline void StoreF32(uint8_t* base, uint32_t a, float v) { Store<float>(base, a, v); }
-inline void StoreF64(uint8_t* base, uint32_t a, double v) { Store<double>(base, a, v); }
+inline uint8_t LoadU8(uint8_t* base, uint32_t a) {
+  return *HostPtr(base, a);
+}
+inline uint16_t LoadU16(uint8_t* base, uint32_t a) {
+  return Load<uint16_t>(base, a);
+}
+inline uint32_t LoadU32(uint8_t* base, uint32_t a) {
+  return Load<uint32_t>(base, a);
+}
+inline uint64_t LoadU64(uint8_t* base, uint32_t a) {
+  return Load<uint64_t>(base, a);
+}
+inline float LoadF32(uint8_t* base, uint32_t a) {
+  return Load<float>(base, a);
+}
+inline double LoadF64(uint8_t* base, uint32_t a) {
+  return Load<double>(base, a);
+}
+inline void StoreU8(uint8_t* base, uint32_t a, uint8_t v) {
+  *HostPtr(base, a) = v;
+}
+inline void StoreU16(uint8_t* base, uint32_t a, uint16_t v) {
+  Store<uint16_t>(base, a, v);
+}
+inline void StoreU32(uint8_t* base, uint32_t a, uint32_t v) {
+  Store<uint32_t>(base, a, v);
+}
+inline void StoreU64(uint8_t* base, uint32_t a, uint64_t v) {
+  Store<uint64_t>(base, a, v);
+}
+inline void StoreF32(uint8_t* base, uint32_t a, float v) {
+  Store<float>(base, a, v);
+}
+inline void StoreF64(uint8_t* base, uint32_t a, double v) {
+  Store<double>(base, a, v);
+}
 
 // 128-bit vectors: the address is aligned down to 16 and the 16 bytes are reversed between memory
 // and register, so element 0 of the guest vector sits in the register's highest bytes.

@@ -44,20 +44,20 @@ R CallContextRoutine(Guest g, A... args) {
 
 }  // namespace rex
 
-#define QF_ROUTINE(address, ret, name, ...)                  \
-  ret name(::rex::Guest g __VA_OPT__(, ) __VA_ARGS__);        \
+#define QF_ROUTINE(address, ret, name, ...)            \
+  ret name(::rex::Guest g __VA_OPT__(, ) __VA_ARGS__); \
   inline constexpr ::rex::GuestAddr name##Address = (address)
 
-#define QF_FORWARDER(address, ret, name, ...)                                  \
-  inline constexpr ::rex::Forwarder<(address), ret(__VA_ARGS__)> name{};      \
+#define QF_FORWARDER(address, ret, name, ...)                            \
+  inline constexpr ::rex::Forwarder<(address), ret(__VA_ARGS__)> name{}; \
   inline constexpr ::rex::GuestAddr name##Address = (address)
 
-#define QF_STATIC_ROUTINE(address, ret, name, ...)           \
+#define QF_STATIC_ROUTINE(address, ret, name, ...)            \
   static ret name(::rex::Guest g __VA_OPT__(, ) __VA_ARGS__); \
   static constexpr ::rex::GuestAddr name##Address = (address)
 
-#define QF_STATIC_FORWARDER(address, ret, name, ...)                         \
-  static constexpr ::rex::Forwarder<(address), ret(__VA_ARGS__)> name{};    \
+#define QF_STATIC_FORWARDER(address, ret, name, ...)                     \
+  static constexpr ::rex::Forwarder<(address), ret(__VA_ARGS__)> name{}; \
   static constexpr ::rex::GuestAddr name##Address = (address)
 
 // Row `index` of a family of alike routines (rex::RowEntries<member, rows>()) under a name of its
@@ -73,5 +73,7 @@ R CallContextRoutine(Guest g, A... args) {
 
 // The function-table entry of a routine declared with QF_ROUTINE or QF_STATIC_ROUTINE, at the
 // address of its declaration. A forwarder has no entry: nothing here answers its address.
-#define QF_ROUTINE_ENTRY(name) \
-  ::rex::GuestFunctionRecord { name##Address, &::rex::GuestEntry<&name> }
+#define QF_ROUTINE_ENTRY(name)               \
+  ::rex::GuestFunctionRecord {               \
+    name##Address, &::rex::GuestEntry<&name> \
+  }

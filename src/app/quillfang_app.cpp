@@ -80,8 +80,9 @@ void NameGameThreads() {
 void QuillfangApp::OnModuleLoaded() {
   if (!runtime()) return;
   rex::ClassBindReport report = BindGameClasses(runtime()->base());
-  rex::CoreLog().debug("class tables: {} slots bound, {} kept as they were, {} with nothing to bind",
-                       report.bound, report.clashes, report.unbound);
+  rex::CoreLog().debug(
+      "class tables: {} slots bound, {} kept as they were, {} with nothing to bind", report.bound,
+      report.clashes, report.unbound);
 }
 
 void QuillfangApp::OnPostSetup() {

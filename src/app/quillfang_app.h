@@ -27,7 +27,8 @@ class QuillfangApp final : public rex::ReXApp {
 
 // The folders searched for the game when none was given, in order: an "assets" folder next to the
 // program, then the program's folder.
-std::vector<std::filesystem::path> GameDataCandidates(const std::filesystem::path& executable_folder);
+std::vector<std::filesystem::path> GameDataCandidates(
+    const std::filesystem::path& executable_folder);
 // The game data folder when none was given: the first candidate that holds a default.xex (any
 // kind of entry, in any letter case); else "assets".
 std::filesystem::path FindGameDataRoot(const std::filesystem::path& executable_folder);

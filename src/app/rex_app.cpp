@@ -13,6 +13,7 @@
 #include "rex/kernel/crt_heap.h"
 #include "rex/kernel/kernel_state.h"
 #include "rex/kernel/kernel_thread.h"
+#include "rex/runtime.h"
 #include "rex/thread_name.h"
 #include "rex/ui/binds.h"
 #include "rex/ui/message_box.h"
@@ -22,7 +23,6 @@
 #include "src/app/instance_lock.h"
 #include "src/app/startup_checks.h"
 #include "src/diagnostics/log_capture_sink.h"
-#include "rex/runtime.h"
 
 namespace rex {
 namespace {
@@ -93,8 +93,7 @@ bool ReXApp::SetupEnvironment() {
           GetName(), exe_folder.string()));
       return false;
     case FolderLockResult::kUnavailable:
-      CoreLog().warn("cannot lock {} against a second copy: {}", exe_folder.string(),
-                     lock_problem);
+      CoreLog().warn("cannot lock {} against a second copy: {}", exe_folder.string(), lock_problem);
       break;
   }
   auto folder = [](std::string_view cvar_name) {

@@ -41,10 +41,8 @@ namespace {
 
 bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return lower(x) == lower(y);
-         });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 constexpr std::string_view kGiven = "(given with --game_data_root)";
@@ -68,9 +66,10 @@ std::optional<std::filesystem::path> FindAnyCase(const std::filesystem::path& fo
 }
 
 std::string GameDataRootNotGivenMessage(std::string_view file) {
-  return fmt::format("--game_data_root was not provided.\n\nPass --game_data_root=<folder> with "
-                     "the folder that holds {}.",
-                     file);
+  return fmt::format(
+      "--game_data_root was not provided.\n\nPass --game_data_root=<folder> with "
+      "the folder that holds {}.",
+      file);
 }
 
 namespace {
@@ -80,9 +79,10 @@ std::string SearchedGuidance(const std::vector<std::filesystem::path>& searched,
                              std::string_view file) {
   std::string text = fmt::format("No game found: there is no {} in", file);
   for (const std::filesystem::path& folder : searched) text += "\n    " + folder.string();
-  return text + fmt::format("\n\nPut {} in {}, or pass --game_data_root=<folder> with the folder "
-                            "that holds it.",
-                            file, searched.size() == 1 ? "that folder" : "one of these folders");
+  return text + fmt::format(
+                    "\n\nPut {} in {}, or pass --game_data_root=<folder> with the folder "
+                    "that holds it.",
+                    file, searched.size() == 1 ? "that folder" : "one of these folders");
 }
 
 }  // namespace
@@ -94,9 +94,10 @@ std::string NoGameFoundMessage(const std::vector<std::filesystem::path>& searche
 }
 
 std::string GameFolderMissingMessage(const std::filesystem::path& root, std::string_view file) {
-  return fmt::format("--game_data_root does not exist: {}\n\nThere is no such folder. Pass "
-                     "--game_data_root=<folder> with the folder that holds {}.",
-                     root.string(), file);
+  return fmt::format(
+      "--game_data_root does not exist: {}\n\nThere is no such folder. Pass "
+      "--game_data_root=<folder> with the folder that holds {}.",
+      root.string(), file);
 }
 
 std::string GameFolderIsAFileMessage(const std::filesystem::path& root, std::string_view file) {
@@ -104,9 +105,10 @@ std::string GameFolderIsAFileMessage(const std::filesystem::path& root, std::str
   if (SameIgnoringAsciiCase(root.filename().native(), file) && root.has_parent_path()) {
     folder = root.parent_path().string();
   }
-  return fmt::format("--game_data_root does not exist: {}\n\nThat is a file, not a folder. Pass "
-                     "the folder that holds {} instead: --game_data_root={}",
-                     root.string(), file, folder);
+  return fmt::format(
+      "--game_data_root does not exist: {}\n\nThat is a file, not a folder. Pass "
+      "the folder that holds {} instead: --game_data_root={}",
+      root.string(), file, folder);
 }
 
 std::string NoGameInFolderMessage(const std::filesystem::path& image,
@@ -114,19 +116,20 @@ std::string NoGameInFolderMessage(const std::filesystem::path& image,
   const std::string file = image.filename().string();
   std::string text = fmt::format("Entrypoint XEX not found: {}\n\n", image.string());
   if (!searched.empty()) return text + SearchedGuidance(searched, file);
-  return text + fmt::format("There is no {} in the game folder\n    {}\n{}\n\nPut {} in that "
-                            "folder, or pass --game_data_root=<folder> with the folder that "
-                            "holds it.",
-                            file, image.parent_path().string(), kGiven, file);
+  return text + fmt::format(
+                    "There is no {} in the game folder\n    {}\n{}\n\nPut {} in that "
+                    "folder, or pass --game_data_root=<folder> with the folder that "
+                    "holds it.",
+                    file, image.parent_path().string(), kGiven, file);
 }
 
 std::string ImageLoadFailedMessage(std::string_view module_path, uint32_t status,
                                    const std::filesystem::path& image, std::string_view reason) {
-  return fmt::format("Failed to load XEX ({}): {:08X}\n\nThe game image cannot be loaded:\n    "
-                     "{}\n{}\n\nIt may be damaged or of a kind this program does not read; copy "
-                     "it again from the game.",
-                     module_path, status, image.string(),
-                     reason.empty() ? "unknown reason" : reason);
+  return fmt::format(
+      "Failed to load XEX ({}): {:08X}\n\nThe game image cannot be loaded:\n    "
+      "{}\n{}\n\nIt may be damaged or of a kind this program does not read; copy "
+      "it again from the game.",
+      module_path, status, image.string(), reason.empty() ? "unknown reason" : reason);
 }
 
 namespace {

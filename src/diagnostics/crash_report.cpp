@@ -12,10 +12,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <initializer_list>
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <initializer_list>
 
 #include "rex/cvar.h"
 #include "rex/logging.h"

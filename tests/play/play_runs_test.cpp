@@ -86,7 +86,9 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   return out;
 }
 
-void PrintTo(const PlayRun& run, std::ostream* os) { *os << run.name; }
+void PrintTo(const PlayRun& run, std::ostream* os) {
+  *os << run.name;
+}
 
 class PlayRuns : public ::testing::TestWithParam<PlayRun> {};
 
@@ -99,7 +101,8 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
     for (rex::GuestAddr a : first.unanswered) {
       bool listed = false;
       for (const Unanswered& u : run.unanswered) listed |= u.address == a;
-      EXPECT_TRUE(listed) << run.name << ": reached 0x" << std::hex << a << ", which nothing answers";
+      EXPECT_TRUE(listed) << run.name << ": reached 0x" << std::hex << a
+                          << ", which nothing answers";
     }
     if (run.next_scene != 0) {
       EXPECT_EQ(first.scene, run.next_scene) << run.name << " after " << first.frames << " frames";

@@ -378,8 +378,9 @@ TEST_F(CvarTest, AHeaderWithoutANameIsRefusedAndTheRestLoads) {
   ASSERT_TRUE(Load("test_int = 6\n[#log_levels]\ntest_text = \"read\"\n"));
   EXPECT_EQ(cvar::Query<int32_t>("test_int"), 6);
   EXPECT_EQ(cvar::Query<std::string>("test_text"), "read");
-  EXPECT_TRUE(logs_.Contains("quillfang.toml:2: a table header without a name; reading the file "
-                             "line by line"));
+  EXPECT_TRUE(
+      logs_.Contains("quillfang.toml:2: a table header without a name; reading the file "
+                     "line by line"));
   EXPECT_TRUE(logs_.Contains("quillfang.toml:2: a table header without a name; ignored: [#"));
   rex::CategoryLevels levels = rex::ParseCategoryLevelsFromConfig(dir_ / "quillfang.toml");
   EXPECT_TRUE(levels.empty());
@@ -396,8 +397,9 @@ TEST_F(CvarTest, ACharacterOutsideAsciiOutsideAStringIsRefusedAndTheRestLoads) {
   ASSERT_TRUE(Load("test_int = 7\nr\u00e9solution = 2\ntest_text = \"jos\u00e9\"\n"));
   EXPECT_EQ(cvar::Query<int32_t>("test_int"), 7);
   EXPECT_EQ(cvar::Query<std::string>("test_text"), "jos\u00e9");
-  EXPECT_TRUE(logs_.Contains("quillfang.toml:2: a character outside ASCII outside a string or "
-                             "comment; reading the file line by line"));
+  EXPECT_TRUE(
+      logs_.Contains("quillfang.toml:2: a character outside ASCII outside a string or "
+                     "comment; reading the file line by line"));
 }
 
 // Nesting deep enough to overflow the stack of a recursive parser is refused, with the line

@@ -9,9 +9,9 @@
 
 #include <fmt/format.h>
 
+#include "rex/runtime.h"
 #include "rex/thread_name.h"
 #include "tests/support/guest_fixture.h"
-#include "rex/runtime.h"
 
 namespace qf::test {
 namespace {
@@ -28,8 +28,9 @@ TEST_F(GuestThreadTest, SuspendedThreadRunsItsEntryOnResumeWithItsOwnStack) {
     stack = t.ctx.r1.u64;
     t.ctx.r3.u64 = 7;
   });
-  rex::GuestThread thread(runtime(), {.entry = entry, .argument = 42, .suspended = true,
-                                      .hardware_thread = 4, .name = "sound"});
+  rex::GuestThread thread(
+      runtime(),
+      {.entry = entry, .argument = 42, .suspended = true, .hardware_thread = 4, .name = "sound"});
   ASSERT_TRUE(thread.started());
   EXPECT_FALSE(thread.Wait(std::chrono::milliseconds(20)));
   EXPECT_EQ(thread.Resume(), 1u);

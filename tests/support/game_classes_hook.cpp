@@ -3,6 +3,6 @@
 #include "tests/support/guest_fixture.h"
 
 namespace {
-const bool kHooked = (qf::test::GuestTest::SetClassPass([](uint8_t* base) { qf::BindGameClasses(base); }),
-                      true);
+const bool kHooked =
+    (qf::test::GuestTest::SetClassPass([](uint8_t* base) { qf::BindGameClasses(base); }), true);
 }  // namespace

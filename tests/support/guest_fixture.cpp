@@ -38,23 +38,42 @@ constexpr auto kTrampolines = MakeTrampolines(std::make_integer_sequence<int, kM
 
 // An image description whose table is empty: each test registers what it needs.
 constexpr rex::GuestFunctionRecord kEmptyTable[1] = {{0, nullptr}};
-const rex::PPCImageInfo kTestImageInfo{rex::kCodeBase, rex::kCodeSize, rex::kImageBase,
-                                       rex::kImageSize, kEmptyTable, 0, {}, nullptr, 0};
+const rex::PPCImageInfo kTestImageInfo{rex::kCodeBase,
+                                       rex::kCodeSize,
+                                       rex::kImageBase,
+                                       rex::kImageSize,
+                                       kEmptyTable,
+                                       0,
+                                       {},
+                                       nullptr,
+                                       0};
 
 }  // namespace
 
-void ImageBuilder::U8(uint32_t a, uint8_t v) { rex::StoreU8(base_, a, v); }
-void ImageBuilder::U16(uint32_t a, uint16_t v) { rex::StoreU16(base_, a, v); }
-void ImageBuilder::U32(uint32_t a, uint32_t v) { rex::StoreU32(base_, a, v); }
-void ImageBuilder::F32(uint32_t a, float v) { rex::StoreF32(base_, a, v); }
-void ImageBuilder::F64(uint32_t a, double v) { rex::StoreF64(base_, a, v); }
+void ImageBuilder::U8(uint32_t a, uint8_t v) {
+  rex::StoreU8(base_, a, v);
+}
+void ImageBuilder::U16(uint32_t a, uint16_t v) {
+  rex::StoreU16(base_, a, v);
+}
+void ImageBuilder::U32(uint32_t a, uint32_t v) {
+  rex::StoreU32(base_, a, v);
+}
+void ImageBuilder::F32(uint32_t a, float v) {
+  rex::StoreF32(base_, a, v);
+}
+void ImageBuilder::F64(uint32_t a, double v) {
+  rex::StoreF64(base_, a, v);
+}
 void ImageBuilder::Words(uint32_t a, std::initializer_list<uint32_t> words) {
   for (uint32_t w : words) U32(a, w), a += 4;
 }
 void ImageBuilder::Floats(uint32_t a, std::initializer_list<float> values) {
   for (float f : values) F32(a, f), a += 4;
 }
-void ImageBuilder::String(uint32_t a, std::string_view s) { WriteGuestString(base_, a, s); }
+void ImageBuilder::String(uint32_t a, std::string_view s) {
+  WriteGuestString(base_, a, s);
+}
 void ImageBuilder::WideString(uint32_t a, std::u16string_view s) {
   WriteGuestWideString(base_, a, s);
 }
@@ -74,7 +93,9 @@ GuestTest::GuestTest() : image_(runtime_.base()) {
   BindClasses();
 }
 
-void GuestTest::SetClassPass(ClassPass pass) { g_class_pass = pass; }
+void GuestTest::SetClassPass(ClassPass pass) {
+  g_class_pass = pass;
+}
 
 void GuestTest::BindClasses() {
   if (g_class_pass) g_class_pass(base());

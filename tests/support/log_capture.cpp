@@ -26,14 +26,22 @@ class LogCapture::Sink : public spdlog::sinks::base_sink<std::mutex> {
   std::vector<LogLine> lines_;
 };
 
-LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) { rex::AddSink(sink_); }
-LogCapture::~LogCapture() { rex::RemoveSink(sink_); }
-std::vector<LogLine> LogCapture::lines() const { return sink_->Snapshot(); }
+LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) {
+  rex::AddSink(sink_);
+}
+LogCapture::~LogCapture() {
+  rex::RemoveSink(sink_);
+}
+std::vector<LogLine> LogCapture::lines() const {
+  return sink_->Snapshot();
+}
 size_t LogCapture::Count(std::string_view needle) const {
   size_t n = 0;
   for (const auto& l : sink_->Snapshot()) n += l.text.find(needle) != std::string::npos;
   return n;
 }
-void LogCapture::Clear() { sink_->Clear(); }
+void LogCapture::Clear() {
+  sink_->Clear();
+}
 
 }  // namespace qf::test

@@ -14,8 +14,9 @@ inline constexpr uint32_t kScreenHeight =
     0x82000D8C;                               // also the fader's, zoom's and movie's bottom
 inline constexpr uint32_t kOne = 0x82000D90;  // zoom opacity, composition prefilter x
 inline constexpr uint32_t kFloat82000D98 = 0x82000D98;  // ramp end alpha, picture weight
-inline constexpr uint32_t kFloat82000D9C = 0x82000D9C;  // ramp start alpha, composite y, the flash's fade fraction
-inline constexpr uint32_t kMinusOne = 0x82000DA8;       // mirror factor, outline offset
+inline constexpr uint32_t kFloat82000D9C =
+    0x82000D9C;  // ramp start alpha, composite y, the flash's fade fraction
+inline constexpr uint32_t kMinusOne = 0x82000DA8;  // mirror factor, outline offset
 // Projection size factor at full height, the debug sliders' fine step, burst speed step
 inline constexpr uint32_t kSpanFullFactor = 0x8200E034;
 // Gaussian kernel factor, glow phase step, the dialog's list gaps, the computed cells' factor E;

@@ -14,8 +14,8 @@
 #include "core/drawing/graphics_area.h"
 #include "core/graphics/graphics_object.h"
 #include "platform/d3d/d3d_device.h"
-#include "tests/core/support/sprite_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/core/support/sprite_fixture.h"
 
 namespace qf::test {
 namespace {

@@ -172,7 +172,8 @@ TEST_F(DrawLists, HostSortAndGuestComparatorMergeSortAgree) {
       bool on_host;
     };
     std::vector<std::vector<uint32_t>> orders;
-    for (Run run : {Run{greater, false}, Run{CompareSortKeyGreaterAddress, true}, Run{less, false}}) {
+    for (Run run :
+         {Run{greater, false}, Run{CompareSortKeyGreaterAddress, true}, Run{less, false}}) {
       for (const auto& r : reg) RegisterDrawable(g(), r.second);
       uint32_t blocks = heap().live_blocks();
       DrawLayerSortCounts before = DrawLayerSortPaths();

@@ -11,9 +11,9 @@
 #include "core/records/global_records.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/lz_encoder.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

@@ -44,8 +44,8 @@ class Xpr2Bundles : public CoreTest {
 
 TEST_F(Xpr2Bundles, TwoEntriesFoundByNameWithTheTextureRelocated) {
   Xpr2Image built = BuildXpr2Image({{0x54583244, "FontTex", Xpr2TextureHeader(0x10, 0x20)},
-                            {0x55534552, "glyphs", {1, 2, 3, 4, 5, 6, 7, 8}}},
-                           64);
+                                    {0x55534552, "glyphs", {1, 2, 3, 4, 5, 6, 7, 8}}},
+                                   64);
   GuestAddr source = Load(built.bytes);
   Xpr2Bundle::Construct(g(), bundle_);
   ASSERT_EQ(Xpr2Bundle::CreateFromMemory(g(), bundle_, source), 0u);
@@ -74,7 +74,8 @@ TEST_F(Xpr2Bundles, TwoEntriesFoundByNameWithTheTextureRelocated) {
 }
 
 TEST_F(Xpr2Bundles, HeaderCopyIsRoundedToWordsAndTheDataStartsRightAfterTheBlock) {
-  Xpr2Image built = BuildXpr2Image({{0x55534552, "a", {9, 9, 9, 9}}}, 8, 1);  // H = 4 + 16 + 4 + 2 + 1
+  Xpr2Image built =
+      BuildXpr2Image({{0x55534552, "a", {9, 9, 9, 9}}}, 8, 1);  // H = 4 + 16 + 4 + 2 + 1
   ASSERT_EQ(built.header_size % 4, 3u);
   GuestAddr source = Load(built.bytes);
   ASSERT_EQ(Xpr2Bundle::CreateFromMemory(g(), bundle_, source), 0u);
@@ -91,7 +92,8 @@ TEST_F(Xpr2Bundles, HeaderCopyIsRoundedToWordsAndTheDataStartsRightAfterTheBlock
 }
 
 TEST_F(Xpr2Bundles, ImagesThatDoNotFitAreRefusedAndLeftToTheCaller) {
-  Xpr2Image good = BuildXpr2Image({{0x54580000, "t", Xpr2TextureHeader(0, 0)}, {1, "u", {0, 0, 0, 0}}}, 16);
+  Xpr2Image good =
+      BuildXpr2Image({{0x54580000, "t", Xpr2TextureHeader(0, 0)}, {1, "u", {0, 0, 0, 0}}}, 16);
   struct Case {
     const char* what;
     size_t at;  // byte to change (SIZE_MAX: none)

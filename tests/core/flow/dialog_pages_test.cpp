@@ -190,8 +190,10 @@ class DialogTest : public SessionServices<SessionTest> {
   }
 
   static constexpr float kUnplaced = -1.0f;
-  void Unplace() { UiSpriteTriple::SetBarPosition(g(), rex::AddrOf(flow_, &SystemFlow::flowSprites), kUnplaced,
-                                                  kUnplaced); }
+  void Unplace() {
+    UiSpriteTriple::SetBarPosition(g(), rex::AddrOf(flow_, &SystemFlow::flowSprites), kUnplaced,
+                                   kUnplaced);
+  }
 
   GuestAddr flow_ = 0, empty_ = 0, sprites_vtable_ = 0, sprites_draw_ = 0;
   std::vector<std::pair<float, float>> marks_;
@@ -264,7 +266,8 @@ TEST_F(DialogTest, SuffixGrowsEverySixteenFrames) {
            {0, 1}, {15, 1}, {16, 2}, {63, 4}, {64, 1}, {-1, 4}}) {
     ClearQueues();
     Flow().flowFrames = uint32_t(frames);
-    SingleTextPageRow<kSingleTextPages, 1>::Run(g(), flow_);  // page 5: message with suffix, then legend
+    SingleTextPageRow<kSingleTextPages, 1>::Run(g(),
+                                                flow_);  // page 5: message with suffix, then legend
     auto a = A();
     ASSERT_EQ(a.size(), 3u);
     EXPECT_EQ(a[0].text, u"msg");
@@ -298,7 +301,8 @@ TEST_F(DialogTest, BodyLineSitsAtTheBasePlusItsOffsetAndTheShift) {
 TEST_F(DialogTest, LegendEntriesKeepSeparatorAndTrailerAroundAnEmptyText) {
   PlantText(4, 45, 0, u"one");
   PlantText(4, 60, 0, u"back");
-  SingleTextPageRow<kSingleTextPages, 0>::Run(g(), flow_);  // page 1: Map60 then Map61, whose text is empty
+  SingleTextPageRow<kSingleTextPages, 0>::Run(
+      g(), flow_);  // page 1: Map60 then Map61, whose text is empty
   auto a = A();
   ASSERT_EQ(a.size(), 2u);
   EXPECT_EQ(a[0].text, u"one");
@@ -635,7 +639,8 @@ class Page16Test : public DialogTest {
   void PlantGroup() {
     std::vector<GroupEntry> entries;
     for (uint32_t k = 0; k < 25; ++k) {
-      entries.push_back({.xuid = 0x700 + k, .pair_first = flags_[k], .this_title = !gone_.contains(k)});
+      entries.push_back(
+          {.xuid = 0x700 + k, .pair_first = flags_[k], .this_title = !gone_.contains(k)});
     }
     SetGroupEntries(entries);
   }

@@ -23,17 +23,17 @@
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
+#include "generated/default/game_functions.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
 #include "platform/crt/std_vector.h"
-#include "generated/default/game_functions.h"
 #include "platform/guest_addresses.h"
 #include "platform/net/xnet.h"
 #include "platform/xam/xuser.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/core/support/flow_members.h"
 #include "tests/core/support/session_layer_fixture.h"
 #include "tests/core/support/session_services.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -75,7 +75,8 @@ class FlowStatesTest : public SessionServices<SessionLayerTest> {
       uint32_t count = uint32_t(c.args[6]), at = uint32_t(c.args[7]);
       Pairs& out = c.slot == xs::kServiceHost ? hosted_ : searched_;
       out.clear();
-      for (uint32_t i = 0; i < count; ++i) out.emplace_back(t.u32(at + 8 * i), t.u32(at + 8 * i + 4));
+      for (uint32_t i = 0; i < count; ++i)
+        out.emplace_back(t.u32(at + 8 * i), t.u32(at + 8 * i + 4));
     };
     PlayerSetupView(g()).privateSession = 0;
   }
@@ -92,9 +93,7 @@ class FlowStatesTest : public SessionServices<SessionLayerTest> {
     StateLatchInit(g(), Member(offsetof(SystemFlow, flowStep)), step);
   }
   // The flow entering `state` at its next run.
-  void Enter(int16_t state) {
-    StateLatchInit(g(), Member(offsetof(SystemFlow, flowState)), state);
-  }
+  void Enter(int16_t state) { StateLatchInit(g(), Member(offsetof(SystemFlow, flowState)), state); }
   void Frame(uint32_t pressed = 0) {
     Flow().flowInput.pad.pressed = pressed;
     UpdateSystemFlow(g(), flow_);
@@ -229,8 +228,7 @@ TEST_F(FlowStatesTest, QuickModeTakesTheFirstBestRatedResult) {
   struct Row {
     std::vector<int32_t> probes;
     uint32_t chosen;
-  } rows[] = {
-      {{300, 300, 300}, 0}, {{300, 80, 30, 30}, 2}, {{150}, 0}, {{-1, 150, 300}, 1}};
+  } rows[] = {{{300, 300, 300}, 0}, {{300, 80, 30, 30}, 2}, {{150}, 0}, {{-1, 150, 300}, 1}};
   Flow().flowArgC = 1;
   for (const Row& r : rows) {
     std::vector<xs::SearchResult> results;

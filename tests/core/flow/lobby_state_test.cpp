@@ -62,8 +62,8 @@ class LobbyStateTest : public SessionServices<SessionTest> {
     InstallVoiceBank();
     SignInActivePad();
     for (GuestAddr a :
-         {SetPrimaryVec2XAddress, Widget::SetInputEnabledAddress,
-          Widget::ForceState5Address, Widget::RequestState3Address, BuildMenuPanelLayoutAddress}) {
+         {SetPrimaryVec2XAddress, Widget::SetInputEnabledAddress, Widget::ForceState5Address,
+          Widget::RequestState3Address, BuildMenuPanelLayoutAddress}) {
       Fake(a, [](rex::Guest) {});
     }
     g().set_u32(kInputDelayDefault, 3);
@@ -418,7 +418,8 @@ TEST_F(LobbyStateTest, WaitingForTheSessionReturnsToTheLobbyOrEndsInADialog) {
   Frame();
   EXPECT_EQ(Pending(), kWaitForSession) << "the 60 frames are over";
   Frame();
-  EXPECT_EQ(Pending(), kLobby) << "back to the lobby: the session is created and not everyone ready";
+  EXPECT_EQ(Pending(), kLobby)
+      << "back to the lobby: the session is created and not everyone ready";
   EXPECT_EQ(Calls(xs::Object::kService, 33), 1u);
   At(kWaitForSession);
   script().state = 0;

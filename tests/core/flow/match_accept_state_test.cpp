@@ -16,13 +16,13 @@
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
-#include "platform/guest_string.h"
 #include "generated/default/game_functions.h"
 #include "platform/guest_addresses.h"
+#include "platform/guest_string.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/core/support/flow_members.h"
 #include "tests/core/support/session_fixture.h"
 #include "tests/core/support/session_services.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

@@ -18,9 +18,9 @@
 #include "core/timing/state_latch.h"
 #include "generated/default/game_functions.h"
 #include "platform/net/xnet.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/core/support/session_fixture.h"
 #include "tests/core/support/session_services.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -264,7 +264,8 @@ TEST_P(HandOverTest, ByFlowArgA) {
   // The lobby path read the profile source: no context 0 applies preset 0.
   EXPECT_EQ(SessionEventReceived(g(), SessionEvent::k4), r.arg_a_after != 0 ? 1 : 0);
   Frame();
-  EXPECT_EQ(PendingState(), SystemFlow::kStateCreateJoin) << "the host's console has not reported yet";
+  EXPECT_EQ(PendingState(), SystemFlow::kStateCreateJoin)
+      << "the host's console has not reported yet";
   host.probeDone = 1;
   Frame();
   EXPECT_EQ(PendingState(), r.next_state);

@@ -146,7 +146,14 @@ TEST_F(SessionEventsTest, MemberUpdatesReachTheSendersConsoleOnly) {
       {"12, null payload", OnSessionEvent12Address, kThirdSecond, {}, 0, 0, {3, 4}, kEvent12Writes},
       {"7 on the host", OnSessionEvent7Address, kThird, {0, 0, 0, 0}, 4, 1, {3}, kEvent7Writes},
       {"7 on a guest", OnSessionEvent7Address, kThird, {0, 0, 0, 0}, 4, 0, {}, {}},
-      {"8 on the host", OnSessionEvent8Address, kThirdSecond, {0, 0, 0, 0}, 4, 1, {4}, kEvent8Writes},
+      {"8 on the host",
+       OnSessionEvent8Address,
+       kThirdSecond,
+       {0, 0, 0, 0},
+       4,
+       1,
+       {4},
+       kEvent8Writes},
       {"8 on a guest", OnSessionEvent8Address, kThirdSecond, {0, 0, 0, 0}, 4, 0, {}, {}},
   };
   for (const Row& row : rows) {
@@ -162,7 +169,8 @@ TEST_F(SessionEventsTest, MemberUpdatesReachTheSendersConsoleOnly) {
       std::vector<uint8_t> expected(kAfterMember, kPreset);
       if (std::find(row.records.begin(), row.records.end(), i) != row.records.end()) {
         for (const auto& [offset, bytes] : row.writes) {
-          std::copy(bytes.begin(), bytes.end(), expected.begin() + (offset - offsetof(M, joinTick)));
+          std::copy(bytes.begin(), bytes.end(),
+                    expected.begin() + (offset - offsetof(M, joinTick)));
         }
       }
       const uint8_t* got = g().host(AfterMember(i));

@@ -8,9 +8,9 @@
 #include "core/system/user_signin.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/flow_members.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -78,12 +78,11 @@ TEST_F(SystemFlowTest, LosingTheSignInClosesTheDialogsAndEntersStateElevenOnce) 
   // Every dialog widget, menu and panel is open or opening, except the first menu, which is idle.
   std::vector<GuestAddr> widgets;
   for (uint32_t k = 0; k < 4; ++k) widgets.push_back(SystemFlow::DialogWidget(flow_, k));
-  for (size_t offset :
-       {offsetof(SystemFlow, flowMenuB), offsetof(SystemFlow, flowMenuA),
-        offsetof(SystemFlow, flowView), offsetof(SystemFlow, flowPanelA),
-        offsetof(SystemFlow, flowPanelB), offsetof(SystemFlow, flowPanelC),
-        offsetof(SystemFlow, flowPanelD), offsetof(SystemFlow, flowPanelE),
-        offsetof(SystemFlow, flowPanelF), offsetof(SystemFlow, flowPanelG)}) {
+  for (size_t offset : {offsetof(SystemFlow, flowMenuB), offsetof(SystemFlow, flowMenuA),
+                        offsetof(SystemFlow, flowView), offsetof(SystemFlow, flowPanelA),
+                        offsetof(SystemFlow, flowPanelB), offsetof(SystemFlow, flowPanelC),
+                        offsetof(SystemFlow, flowPanelD), offsetof(SystemFlow, flowPanelE),
+                        offsetof(SystemFlow, flowPanelF), offsetof(SystemFlow, flowPanelG)}) {
     widgets.push_back(FlowMember(flow_, offset));
   }
   for (size_t k = 0; k < widgets.size(); ++k) {
@@ -287,7 +286,7 @@ TEST_F(SystemFlowTest, MenuDestructionFreesOnlyWhatItHas) {
   g().set_u32(items + 48, 7);
   GuestAddr ids = crt::OperatorNew(g(), 8);
   g().ref<GuestVector>(rex::AddrOf(menu, &MenuWidget::items)) = {items, items + sizeof(TextItem),
-                                                   items + sizeof(TextItem)};
+                                                                 items + sizeof(TextItem)};
   g().ref<GuestVector>(rex::AddrOf(menu, &MenuWidget::itemIds)) = {ids, ids + 4, ids + 8};
   MenuWidgetDestruct(g(), menu);
   EXPECT_EQ(heap().BlockSize(items), 0u);

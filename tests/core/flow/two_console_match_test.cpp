@@ -16,8 +16,8 @@
 #include "core/system/user_signin.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/guest_addresses.h"
-#include "tests/core/flow/two_console_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/core/flow/two_console_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -178,8 +178,9 @@ TEST_P(TwoConsoleLobbyTest, MatchEndsWithTheSameSyncValueOnBothConsoles) {
   SessionTiming(/*base=*/3, r.mode);
   for (uint32_t c : {kHost, kGuest}) Enter(c, SystemFlow::kStateCreateJoin);
   Flow(kGuest).flowArgA = 1;  // the guest joined a lobby
-  ASSERT_TRUE(
-      PlayUntil([&] { return State(kHost) == SystemFlow::kStateLobby && State(kGuest) == SystemFlow::kStateLobby; }));
+  ASSERT_TRUE(PlayUntil([&] {
+    return State(kHost) == SystemFlow::kStateLobby && State(kGuest) == SystemFlow::kStateLobby;
+  }));
   EXPECT_EQ(Flow(kHost).flowArgA, 1u) << "the host made a lobby";
   EXPECT_EQ(Routed(kGuest, 5), 1u) << "the match header went to the host";
   ASSERT_TRUE(PlayUntil([&] { return Step(kHost) == 1 && Step(kGuest) == 1; }));

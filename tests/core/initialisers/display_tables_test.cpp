@@ -41,9 +41,9 @@ TEST_F(DisplayTables, TheComputedCellsRoundEachStepAndFuseWhereSaid) {
   constexpr uint32_t kTable = 0x829ABED8;
   const float w = 1 + 0x1p-12f, h = 1 + 0x1p-12f, d = 1 + 0x1p-12f, c = -(1 + 0x1p-11f);
   const float e = -(1 + 0x1p-12f), k = 0x1p-110f;  // k takes the fused results below 2^-126
-  image().F32(0x8291276C, w);  // W
-  image().F32(0x82912770, h);  // H
-  image().F32(0x82014150, k);  // K
+  image().F32(0x8291276C, w);                      // W
+  image().F32(0x82912770, h);                      // H
+  image().F32(0x82014150, k);                      // K
   image().F32(addr::kHalf, c);
   image().F32(addr::kCoordLow, d);
   image().F32(addr::kKernelFactor, e);

@@ -4,9 +4,9 @@
 #include "core/drawing/frame_begin.h"
 #include "core/drawing/graphics_area.h"
 #include "core/handles/handle.h"
+#include "core/initialisers/initialisers.h"
 #include "core/scenes/scene.h"
 #include "platform/crt/crt.h"
-#include "core/initialisers/initialisers.h"
 #include "tests/core/support/initialiser_fixture.h"
 
 namespace qf::test {

@@ -290,8 +290,9 @@ TEST_F(ServiceGlobals, TheExitListReleasesFilledGlobals) {
   image().Words(0x829109D4, {0, 0, 0, 0, 0, 15});  // the sound folder, empty in the image
   image().U32(0x8297ECA4 + 28, 0);
   const uint32_t blocks = heap().live_blocks();
-  for (uint32_t init :
-       {InitFontBundleAddress, InitSoundBankMapAddress, InitAwardPendingListAddress, InitSessionPlayerNamesAddress, InitSessionRequestSlotsAddress, InitResourcePackRecordAddress}) {
+  for (uint32_t init : {InitFontBundleAddress, InitSoundBankMapAddress, InitAwardPendingListAddress,
+                        InitSessionPlayerNamesAddress, InitSessionRequestSlotsAddress,
+                        InitResourcePackRecordAddress}) {
     Run(init);
   }
   EXPECT_EQ(crt::ExitListSize(), 6u);

@@ -98,12 +98,17 @@ TEST_F(ServiceObjects, SoundGlobalsOnlyRegisterTheirExitRoutinesWhichEmptyThem) 
 
 TEST_F(ServiceObjects, ExitRoutinesRunInTheReverseOrderOfTheirInitialisers) {
   std::vector<uint32_t> ran;
-  for (uint32_t exit : {DestroyAsyncFileLoaderAddress, DestroyNamedBufferNamesAddress, DestroySoundPathStringAddress, DestroySoundVectorAddress}) {
+  for (uint32_t exit : {DestroyAsyncFileLoaderAddress, DestroyNamedBufferNamesAddress,
+                        DestroySoundPathStringAddress, DestroySoundVectorAddress}) {
     Fake(exit, [&ran, exit](rex::Guest) { ran.push_back(exit); });
   }
-  for (uint32_t init : {InitAsyncFileLoaderAddress, RegisterSoundPathStringDestructorAddress, RegisterSoundVectorDestructorAddress, InitNamedBufferNamesAddress}) Run(init);
+  for (uint32_t init : {InitAsyncFileLoaderAddress, RegisterSoundPathStringDestructorAddress,
+                        RegisterSoundVectorDestructorAddress, InitNamedBufferNamesAddress})
+    Run(init);
   crt::RunExitList(g());
-  EXPECT_EQ(ran, (std::vector<uint32_t>{DestroyNamedBufferNamesAddress, DestroySoundVectorAddress, DestroySoundPathStringAddress, DestroyAsyncFileLoaderAddress}));
+  EXPECT_EQ(ran,
+            (std::vector<uint32_t>{DestroyNamedBufferNamesAddress, DestroySoundVectorAddress,
+                                   DestroySoundPathStringAddress, DestroyAsyncFileLoaderAddress}));
 }
 
 TEST_F(ServiceObjects, TheQosLatchIsArmedOnStateZero) {
@@ -116,7 +121,8 @@ TEST_F(ServiceObjects, TheQosLatchIsArmedOnStateZero) {
 TEST_F(ServiceObjects, BothGeneratorsAreSeededFromTheUtcCalendarClock) {
   struct Case {
     uint32_t initialiser, generator;
-  } cases[] = {{InitPrimaryRandomGeneratorAddress, 0x82911D7C}, {InitSecondaryRandomGeneratorAddress, 0x82912068}};  // primary, secondary
+  } cases[] = {{InitPrimaryRandomGeneratorAddress, 0x82911D7C},
+               {InitSecondaryRandomGeneratorAddress, 0x82912068}};  // primary, secondary
   for (const Case& c : cases) {
     PlantTarget(c.generator, c.generator + 12);
     g().set_u32(c.generator, 0);  // no image table to bind
@@ -134,13 +140,44 @@ TEST_F(ServiceObjects, BothGeneratorsAreSeededFromTheUtcCalendarClock) {
 // The start-up's object pass over an image table naming every initialiser of the game's service
 // objects, palette, kernels, derived floats and display tables (and a skipped 0 and 0xFFFFFFFF).
 TEST_F(ServiceObjects, TheObjectPassRunsEveryInitialiserByAddress) {
-  const uint32_t initialisers[] = {
-      InitPaletteVec4RedAddress, InitPaletteVec4MagentaAddress, InitPalettePackedGreenAddress, InitFilterKernelTable7x7Address, InitFilterKernelTable15x15Address, InitAsyncFileLoaderAddress, InitNamedBufferNamesAddress,
-      RegisterSoundPathStringDestructorAddress, RegisterSoundVectorDestructorAddress, InitPrimaryRandomGeneratorAddress, InitQosStateLatchAddress, 0x828ED898, 0x828ED920, 0x828ED980,
-      0x828EDA38, 0x828EDA90, 0x828EDAB0, InitCellTableColumn8Address, InitCellTableSingleAddress, InitCellTableGrid4x6Address, InitCellTableComputed3Address,
-      InitCellTableGrid5x2Address, InitCellTableRow12Address, InitFrameTable16Address, InitDisplayObject25CellTableAddress, InitSheetCellTable4x2Address, InitDisplayObject29CellTableAddress, InitDisplayObject30CellTableAddress,
-      InitDisplayObject33CellTableAddress, InitDisplayObject46VariantCellTableAddress, InitDisplayObject48CellTableAddress, InitFrameTable4Address, InitFrameTable18Address, InitFrameTable17Address, InitFrameTable8Address,
-      InitEffectC31CellTableAddress, InitCounterGlyphCellTableAddress, InitNumberGlyphCellTableMode1Address};
+  const uint32_t initialisers[] = {InitPaletteVec4RedAddress,
+                                   InitPaletteVec4MagentaAddress,
+                                   InitPalettePackedGreenAddress,
+                                   InitFilterKernelTable7x7Address,
+                                   InitFilterKernelTable15x15Address,
+                                   InitAsyncFileLoaderAddress,
+                                   InitNamedBufferNamesAddress,
+                                   RegisterSoundPathStringDestructorAddress,
+                                   RegisterSoundVectorDestructorAddress,
+                                   InitPrimaryRandomGeneratorAddress,
+                                   InitQosStateLatchAddress,
+                                   0x828ED898,
+                                   0x828ED920,
+                                   0x828ED980,
+                                   0x828EDA38,
+                                   0x828EDA90,
+                                   0x828EDAB0,
+                                   InitCellTableColumn8Address,
+                                   InitCellTableSingleAddress,
+                                   InitCellTableGrid4x6Address,
+                                   InitCellTableComputed3Address,
+                                   InitCellTableGrid5x2Address,
+                                   InitCellTableRow12Address,
+                                   InitFrameTable16Address,
+                                   InitDisplayObject25CellTableAddress,
+                                   InitSheetCellTable4x2Address,
+                                   InitDisplayObject29CellTableAddress,
+                                   InitDisplayObject30CellTableAddress,
+                                   InitDisplayObject33CellTableAddress,
+                                   InitDisplayObject46VariantCellTableAddress,
+                                   InitDisplayObject48CellTableAddress,
+                                   InitFrameTable4Address,
+                                   InitFrameTable18Address,
+                                   InitFrameTable17Address,
+                                   InitFrameTable8Address,
+                                   InitEffectC31CellTableAddress,
+                                   InitCounterGlyphCellTableAddress,
+                                   InitNumberGlyphCellTableMode1Address};
   static_assert(std::size(initialisers) == 38);
   uint32_t at = addr::kInitTableObjects;
   image().U32(at, 0);

@@ -89,8 +89,8 @@ TEST_F(SmallGlobals, TheVec2SettersByTheirGuestAddresses) {
   EXPECT_EQ(g().f32(v + 4), -INFINITY);
   EXPECT_EQ(ctx().r3.u32, v);
 
-  image().U32(addr::kCoordLow, 0x7F800001);        // even a signalling NaN is copied as it is
-  rex::CallGuest(g(), 0x82418E10, v + 8);  // SetVec2Default
+  image().U32(addr::kCoordLow, 0x7F800001);  // even a signalling NaN is copied as it is
+  rex::CallGuest(g(), 0x82418E10, v + 8);    // SetVec2Default
   EXPECT_EQ(g().u32(v + 8), 0x7F800001u);
   EXPECT_EQ(g().u32(v + 12), 0x7F800001u);
   EXPECT_TRUE(std::isnan(ctx().f[0].f64));  // the default, widened, stays in f0

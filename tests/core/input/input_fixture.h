@@ -1,6 +1,7 @@
 // The controller layer's test fixture: the image's action table, default button words, listener
 // table and vibration property planted; the member table written as its refresh leaves it and the
-// session library answered by fakes the test sets; and, on request, the runtime's input system with a scripted pad driver.
+// session library answered by fakes the test sets; and, on request, the runtime's input system with
+// a scripted pad driver.
 #pragma once
 
 #include <functional>
@@ -53,7 +54,6 @@ class InputTest : public CoreTest {
     for (uint32_t i = 0; i < 16; ++i)
       image().U8(xinput::kVibrationPropertyId + i, uint8_t(0xA0 + i));
     image().U32(kLanguageIndex, 2);
-
   }
   ~InputTest() override { xinput::ResetInputLibrary(); }
 

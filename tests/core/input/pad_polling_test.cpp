@@ -4,8 +4,8 @@
 #include "core/main_loop/display_flags.h"
 #include "core/session/member_table.h"
 #include "core/timing/state_latch.h"
-#include "tests/core/input/input_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/core/input/input_fixture.h"
 
 namespace qf::test {
 namespace {

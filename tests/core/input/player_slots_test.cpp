@@ -1,5 +1,5 @@
-#include "core/input/input_listener.h"
 #include "core/input/player_slots.h"
+#include "core/input/input_listener.h"
 #include "core/session/session_service.h"
 
 #include "core/timing/state_latch.h"

@@ -99,7 +99,8 @@ TEST_F(VectorSetters, PackedColourIsTheBigEndianWordAlphaRedGreenBlue) {
 }
 
 TEST_F(VectorSetters, TheSettersAreReachedAtTheirAddresses) {
-  for (uint32_t a : {Set3FloatsAddress, Set4FloatsAddress, LerpFloatAddress, LerpVec3Address, LerpVec4Address}) {
+  for (uint32_t a :
+       {Set3FloatsAddress, Set4FloatsAddress, LerpFloatAddress, LerpVec3Address, LerpVec4Address}) {
     EXPECT_NE(runtime().LookupFunction(a), nullptr) << std::hex << a;
   }
 }

@@ -103,8 +103,9 @@ TEST_F(ResourcePackTest, MemberBlobsMustEndInsideTheirPack) {
   ASSERT_GT(LoadAll(), 0);
   ASSERT_NE(h().memberPack, 0u);
   EXPECT_EQ(h().memberPackMode1, 0u);
-  EXPECT_EQ(logs().Count("\"members1.pak\" (4096 bytes) holds a packed member that runs past its end"),
-            1u);
+  EXPECT_EQ(
+      logs().Count("\"members1.pak\" (4096 bytes) holds a packed member that runs past its end"),
+      1u);
   GuestAddr blob = Call(FindMemberBlobAddress, Text("abcdefm54"));
   EXPECT_EQ(Read(UnpackToGpuMemory(g(), blob), 8), Tagged(1055));
 }

@@ -3,8 +3,8 @@
 #include "core/handles/handle.h"
 #include "core/records/profile_records.h"
 #include "core/system/award_queue.h"
-#include "tests/core/records/records_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/core/records/records_fixture.h"
 
 namespace qf::test {
 namespace {

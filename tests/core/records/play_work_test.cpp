@@ -4,11 +4,11 @@
 #include "core/records/game_state.h"
 #include "core/records/global_startup.h"
 #include "core/records/save_blocks.h"
+#include "core/sound/cue_slot.h"
 #include "core/system/award_queue.h"
 #include "platform/guest_addresses.h"
-#include "core/sound/cue_slot.h"
-#include "world/objects/object_registry.h"
 #include "tests/core/records/records_fixture.h"
+#include "world/objects/object_registry.h"
 
 namespace qf::test {
 namespace {

@@ -1,5 +1,5 @@
-#include "core/lockstep/lockstep.h"
 #include "core/records/player_setup.h"
+#include "core/lockstep/lockstep.h"
 #include "core/session/member_table.h"
 
 #include <array>

@@ -58,7 +58,8 @@ class RecordsTest : public CoreTest {
             GetSoundCategoryLevel(g(), 3)};
   }
   void SetSoundLevelsTo(float level) {
-    for (uint32_t c = 0; c < kSoundCategoryCount; ++c) g().set_f32(kSoundCategoryLevels + 4 * c, level);
+    for (uint32_t c = 0; c < kSoundCategoryCount; ++c)
+      g().set_f32(kSoundCategoryLevels + 4 * c, level);
   }
   uint8_t PadOutputFlag(uint32_t pad) { return g().u8(kPadVibrationRecords + 12 * pad); }
 };

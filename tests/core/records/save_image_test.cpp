@@ -11,8 +11,8 @@
 #include "core/sound/sound.h"
 #include "core/system/award_queue.h"
 #include "generated/default/core/image_constants.h"
-#include "tests/core/records/records_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/core/records/records_fixture.h"
 
 namespace qf::test {
 namespace {

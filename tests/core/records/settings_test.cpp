@@ -1,10 +1,10 @@
-#include "core/records/save_blocks.h"
 #include "core/records/settings.h"
+#include "core/records/save_blocks.h"
 
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
-#include "tests/core/records/records_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/core/records/records_fixture.h"
 
 namespace qf::test {
 namespace {

@@ -12,11 +12,11 @@
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
 #include "core/session/session_service.h"
-#include "platform/net/xsession.h"
 #include "core/system/system_dialogs.h"
 #include "core/timing/state_latch.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "platform/net/xsession.h"
 #include "tests/core/support/core_fixture.h"
 
 namespace qf::test {

@@ -9,15 +9,15 @@
 #include "core/scenes/scene.h"
 #include "core/session/session_layer.h"
 #include "core/session/session_service.h"
+#include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
 #include "core/timing/state_latch.h"
-#include "core/system/system_dialogs.h"
 #include "platform/crt/crt.h"
 #include "platform/xam/xsystem_ui.h"
 #include "platform/xapi/xoverlapped.h"
-#include "ui/panels/online_panels.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/session_services.h"
+#include "ui/panels/online_panels.h"
 
 namespace qf::test {
 namespace {

@@ -118,7 +118,8 @@ class SoundTest : public CoreTest {
                   {c.folder.empty() ? 0 : ImageText(c.folder),
                    c.data_file.empty() ? 0 : ImageText(c.data_file), uint32_t(c.settings_record),
                    waves, uint32_t(c.wave_banks.size()), banks, uint32_t(c.sound_banks.size())});
-    if (!c.data_file.empty()) files().AddFile(Path(c.folder + c.data_file), SoundDataFile(c.records));
+    if (!c.data_file.empty())
+      files().AddFile(Path(c.folder + c.data_file), SoundDataFile(c.records));
   }
 
   static std::string Path(std::string name) {

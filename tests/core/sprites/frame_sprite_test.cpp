@@ -16,9 +16,9 @@
 #include "platform/guest_string.h"
 #include "platform/xapi/scripted_files.h"
 #include "platform/xapi/xfile.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/sprite_fixture.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

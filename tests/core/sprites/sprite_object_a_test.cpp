@@ -433,7 +433,7 @@ TEST_F(FullSpriteVertices, GlowGrowsAroundTheSpriteRectAndAdvancesItsPhase) {
   image().F32(addr::kFloat82008814, 0.0f);  // e = Gf
   image().F32(addr::kProfilerDisplayScale, 2.0f);
   image().F32(addr::kKernelFactor, 0.125f);  // the phase step
-  a.glowPhase = 0.0f;                       // sin 0, cos 1
+  a.glowPhase = 0.0f;                        // sin 0, cos 1
   SpriteObjectA::UpdateVertices(g(), s);
   // W = 32, H = 16: left 16, right 8, top 16, bottom 32.
   EXPECT_EQ(a.glowRect[0].x.get(), 84.0f - 16);

@@ -11,8 +11,8 @@
 #include "core/sprites/sprite_object_c.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
-#include "tests/core/support/sprite_object_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/core/support/sprite_object_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -197,9 +197,7 @@ class StripSprites : public SpriteObjectTest {
     p.last = storage + 20 * (n + 1);
     p.end = p.last.get();
   }
-  uint32_t Vertices(GuestAddr s) {
-    return Vector16Size(g(), AddrOf(s, &SpriteObjectC::vertices));
-  }
+  uint32_t Vertices(GuestAddr s) { return Vector16Size(g(), AddrOf(s, &SpriteObjectC::vertices)); }
 };
 
 // A strip constructed over junk has no points and no vertices, so it builds and draws nothing

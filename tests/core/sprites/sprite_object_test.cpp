@@ -6,8 +6,8 @@
 #include <gmock/gmock.h>
 
 #include "core/drawing/graphics_area.h"
-#include "platform/d3d/d3d_device.h"
 #include "core/sprites/sprite_object_c.h"
+#include "platform/d3d/d3d_device.h"
 #include "tests/core/support/sprite_object_fixture.h"
 
 namespace qf::test {

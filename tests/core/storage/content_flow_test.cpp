@@ -182,7 +182,8 @@ TEST_F(ContentTest, LoadFindsNothingWithoutAMessage) {
 // 4 GiB + 16 whose low word alone would fit) is never read: the saved game is told to the player
 // as damaged, and it stays on the device unless the player chooses to delete it there.
 TEST_F(ContentTest, ASavedFileOfTheWrongSizeIsToldAsDamaged) {
-  for (uint64_t size : {uint64_t(0), uint64_t(51677), uint64_t(1) << 20, (uint64_t(1) << 32) + 16}) {
+  for (uint64_t size :
+       {uint64_t(0), uint64_t(51677), uint64_t(1) << 20, (uint64_t(1) << 32) + 16}) {
     SCOPED_TRACE(size);
     Save(16, 1);
     fs::resize_file(SavedFile(), size);  // sparse: nothing is written

@@ -1,6 +1,7 @@
-// The fixture of the resource-pack tests and fuzz target: the image's pack and member names planted,
-// the file loader, the named-buffer cache and the pack handle ready, and a frame as the game runs
-// the loader (with an unpack worker that finishes whatever is queued); packs of tagged blocks.
+// The fixture of the resource-pack tests and fuzz target: the image's pack and member names
+// planted, the file loader, the named-buffer cache and the pack handle ready, and a frame as the
+// game runs the loader (with an unpack worker that finishes whatever is queued); packs of tagged
+// blocks.
 #pragma once
 
 #include <string>
@@ -17,9 +18,9 @@
 #include "core/records/save_blocks.h"
 #include "core/sound/sound_globals.h"
 #include "core/system/platform_services.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/lz_encoder.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 

@@ -18,14 +18,14 @@
 
 #include "core/session/group_entries.h"
 #include "core/session/session_listener.h"
-#include "core/system/online_group.h"
-#include "core/system/user_signin.h"
 #include "core/sound/cue_slot.h"
 #include "core/sound/sound_globals.h"
+#include "core/system/online_group.h"
+#include "core/system/user_signin.h"
 #include "platform/audio/xact3.h"
 #include "platform/xam/xstats.h"
-#include "rex/ppc/memory.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
 #include "tests/core/support/session_listener_table.h"
 
 namespace qf::test {

@@ -29,7 +29,8 @@ inline void PutBigWord(std::vector<uint8_t>& v, size_t at, uint32_t w) {
   for (int i = 0; i < 4; ++i) v[at + i] = uint8_t(w >> (24 - 8 * i));
 }
 
-inline Xpr2Image BuildXpr2Image(const std::vector<Xpr2Resource>& resources, uint32_t data_size, uint32_t pad = 0) {
+inline Xpr2Image BuildXpr2Image(const std::vector<Xpr2Resource>& resources, uint32_t data_size,
+                                uint32_t pad = 0) {
   Xpr2Image b;
   std::vector<uint8_t> block;
   PutBigWord(block, 0, uint32_t(resources.size()));

@@ -1,5 +1,5 @@
-#include "core/system/award_queue.h"
 #include "core/system/notification_pump.h"
+#include "core/system/award_queue.h"
 
 #include <gtest/gtest.h>
 

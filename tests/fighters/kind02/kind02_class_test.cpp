@@ -208,7 +208,7 @@ TEST_F(Kind02Test, DiveContactOnFrameOneRebounds) {
   EXPECT_EQ(b.velocity[1], -262144);
   EXPECT_EQ(b.acceleration[1], 16384);
   EXPECT_EQ(b.position[0], Fixed16(10));  // no move before the rebound
-  EXPECT_EQ(b.drawLayer, 77);         // nor a new draw order
+  EXPECT_EQ(b.drawLayer, 77);             // nor a new draw order
 }
 
 TEST_F(Kind02Test, DiveLandsOnTheFloorWithDustAndSound) {

@@ -115,7 +115,8 @@ TEST_F(Kind02WindowTest, OpenWindowsLeadToTheirStarts) {
 TEST_F(Kind02WindowTest, AWindowWithoutChoiceIsConsumedAndGivesItsFacing) {
   GuestAddr f = Kind02();
   SequenceTimer& t = View(f).seqTimer1;
-  TimedCallbackSlot::Start(g(), rex::AddrOf(rex::AddrOf(f, &K::seqTimer1), &SequenceTimer::output), 5);
+  TimedCallbackSlot::Start(g(), rex::AddrOf(rex::AddrOf(f, &K::seqTimer1), &SequenceTimer::output),
+                           5);
   t.outputSide = 1;
   t.buttonFlags = 0;
   open_gates_ = {0};

@@ -38,9 +38,8 @@ TEST_F(Kind03Test, ConstructionBuildsTheTwelveMembersInOrder) {
   const FighterKind03& k = View(f);
   const GuestAddr variants[] = {0x820A9218, 0x82089A90, 0x82089A94, 0x82089A90, 0x820A9218,
                                 0x8209B044, 0x82089A94, 0x820B5B70, 0x820B5B74};
-  const SequenceTimer* timers[] = {&k.k3Timer1, &k.k3Timer2, &k.k3Timer3,
-                                   &k.k3Timer4, &k.k3Timer5, &k.k3Timer6,
-                                   &k.k3Timer7, &k.k3Timer8, &k.k3Timer9};
+  const SequenceTimer* timers[] = {&k.k3Timer1, &k.k3Timer2, &k.k3Timer3, &k.k3Timer4, &k.k3Timer5,
+                                   &k.k3Timer6, &k.k3Timer7, &k.k3Timer8, &k.k3Timer9};
   for (size_t i = 0; i < 9; ++i) EXPECT_EQ(timers[i]->vtable, variants[i]) << "timer " << i + 1;
   EXPECT_EQ(k.k3Record1.pressesRequired, 2);
   EXPECT_EQ(k.k3Record2.pressesRequired, 3);
@@ -262,7 +261,7 @@ TEST_F(Kind03Test, TheDropBouncesBelowTickThreeFollowsUpAtThreeAndEndsOnlyOnTheF
       EXPECT_EQ(F(f).object.actor.command, 43);
       EXPECT_EQ(Body(f).velocity[1], -6 * U);
       EXPECT_EQ(Body(f).velocity[0], 3 * U);  // no motion reset
-      EXPECT_EQ(Body(f).drawLayer, 33);      // nor a new draw order
+      EXPECT_EQ(Body(f).drawLayer, 33);       // nor a new draw order
     }
   }
   // While the animation runs: frame 1 waits, later frames fall 8.0 and land.

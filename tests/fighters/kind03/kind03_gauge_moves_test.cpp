@@ -87,7 +87,7 @@ TEST_F(Kind03SpecialTest, TheRingChargesThirtyFramesAndReleasesSixteenShotsSized
   frame_ = 2;  // the charge's last frame
   EXPECT_EQ(K::HandleChargeRing(g(), f), 0u);
   EXPECT_EQ(Body(f).acceleration[2], 4177920);  // 63.75
-  EXPECT_EQ(F(f).object.actor.gaugeB, 70);     // one unit a frame
+  EXPECT_EQ(F(f).object.actor.gaugeB, 70);      // one unit a frame
   EXPECT_EQ(CallCount(SpawnEffectB18AtAddress), 30u);
   EXPECT_EQ(CountOf(kind_slot::kFrameHold), 29u);
   EXPECT_EQ(K::HandleChargeRing(g(), f), 0u);  // the release, on entering state 3

@@ -4,10 +4,10 @@
 
 #include "core/input/sequence_records.h"
 #include "fighters/kind03/fighter_kind03.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects/effect_object.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

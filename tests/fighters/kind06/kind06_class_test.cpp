@@ -138,7 +138,7 @@ TEST_F(Kind06Test, AStageEventEndsTheHomingAfterTheStep) {
   Event(3);
   K::UpdateHomingFlight(g(), f);
   EXPECT_EQ(Body(f).velocity[0], 32768);  // the target still applied
-  EXPECT_EQ(Body(f).actionTimer, -2);    // -1, then the step's count
+  EXPECT_EQ(Body(f).actionTimer, -2);     // -1, then the step's count
 }
 
 TEST_F(Kind06Test, WithoutAnOpponentTheStepKeepsItsVelocitiesAndTheReturnBegins) {

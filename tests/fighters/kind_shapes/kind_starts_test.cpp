@@ -17,7 +17,8 @@ using K = FighterKind02;
 class KindStartTest : public KindFighterTest {
  protected:
   uint32_t RunClassSlot(uint32_t slot, GuestAddr f) {
-    return rex::CallGuest<uint32_t>(g(), g().u32(rex::ClassTableAddress(g(), kFighterKind02Class) + 4 * slot), f);
+    return rex::CallGuest<uint32_t>(
+        g(), g().u32(rex::ClassTableAddress(g(), kFighterKind02Class) + 4 * slot), f);
   }
   GuestAddr Primed() {
     GuestAddr f = NewKind(sizeof(FighterKind02));

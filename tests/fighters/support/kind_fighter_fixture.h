@@ -12,9 +12,9 @@
 
 #include "core/handles/handle.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/objects/object_registry.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 

@@ -77,8 +77,11 @@ TEST_F(Crt, SdkAllocHonoursTheAttributeWord) {
     uint32_t attributes;
     uint32_t alignment;
     bool zeroed;
-  } cases[] = {{0xBC000000, 4096, false}, {0xAC000000, 4096, false}, {0x31000000, 16, false},
-               {0x71000000, 16, true},    {0xC0000000, 4096, true}};
+  } cases[] = {{0xBC000000, 4096, false},
+               {0xAC000000, 4096, false},
+               {0x31000000, 16, false},
+               {0x71000000, 16, true},
+               {0xC0000000, 4096, true}};
   for (const auto& c : cases) {
     // Dirty the heap so that zero filling shows.
     uint32_t dirty = crt::SdkAlloc(g(), 8192, 0x31000000);

@@ -105,7 +105,6 @@ TEST_F(StdString, RepeatsTextsAndFailedGrowth) {
   stl::String::Destruct(g(), s);
 }
 
-
 // The library's entries at their game addresses: each answers the string; the string form takes
 // up to `count` characters from `pos` and nothing from a position past the end.
 TEST_F(StdString, TheGameEntriesAssignAppendAndTidy) {

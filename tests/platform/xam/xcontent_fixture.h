@@ -88,14 +88,16 @@ class XContentTest : public GuestTest {
   std::vector<std::string> List(uint32_t items = 1) {
     const uint32_t bytes = items * uint32_t(sizeof(xam::ContentDescriptor));
     uint32_t handle = Alloc(4), buffer = Alloc(bytes);
-    EXPECT_EQ(xam::XamContentCreateEnumerator(g(), 0, xam::kContentDeviceId, 1, 0x1000, items, 0,
-                                              handle),
-              0u);
+    EXPECT_EQ(
+        xam::XamContentCreateEnumerator(g(), 0, xam::kContentDeviceId, 1, 0x1000, items, 0, handle),
+        0u);
     std::vector<std::string> names;
-    while (xam::XamEnumerate(g(), g().u32(handle), 0, buffer, bytes, 0, ov_) == rex::kErrorIoPending &&
+    while (xam::XamEnumerate(g(), g().u32(handle), 0, buffer, bytes, 0, ov_) ==
+               rex::kErrorIoPending &&
            Wait() == 0) {
       for (uint32_t i = 0; i < g().u32(ov_ + 4) && i < items; ++i) {
-        const auto& d = g().ref<xam::ContentDescriptor>(buffer + i * uint32_t(sizeof(xam::ContentDescriptor)));
+        const auto& d =
+            g().ref<xam::ContentDescriptor>(buffer + i * uint32_t(sizeof(xam::ContentDescriptor)));
         names.emplace_back(d.file_name, strnlen(d.file_name, sizeof(d.file_name)));
       }
     }
@@ -189,7 +191,8 @@ TEST_F(XContentTest, EnumerationListsPackagesByNameAndSkipsWhatCannotBeOpened) {
   EXPECT_EQ(g().u32(size), 308u);
   std::vector<std::string> names;
   for (;;) {
-    ASSERT_EQ(xam::XamEnumerate(g(), g().u32(handle), 0, buffer, 2 * 308, 0, ov_), rex::kErrorIoPending);
+    ASSERT_EQ(xam::XamEnumerate(g(), g().u32(handle), 0, buffer, 2 * 308, 0, ov_),
+              rex::kErrorIoPending);
     if (Wait() != 0) break;
     ASSERT_EQ(g().u32(ov_ + 4), 1u);
     auto& d = g().ref<xam::ContentDescriptor>(buffer);
@@ -218,7 +221,8 @@ TEST_F(XContentTest, DeviceIsMissingWhenItsFolderCannotBeUsed) {
   dir_.Write("file", "");
   xam::SetContentFolder(dir_ / "file" / "content");
   image().U32(id, 0);
-  EXPECT_EQ(xam::XamContentGetDeviceState(g(), xam::kContentDeviceId, 0), rex::kErrorDeviceNotConnected);
+  EXPECT_EQ(xam::XamContentGetDeviceState(g(), xam::kContentDeviceId, 0),
+            rex::kErrorDeviceNotConnected);
   EXPECT_EQ(xam::XamContentGetDeviceData(g(), xam::kContentDeviceId, data),
             rex::kErrorDeviceNotConnected);
   EXPECT_EQ(xam::XamShowDeviceSelectorUI(g(), 0, 1, 0, 0, id, ov_), rex::kErrorIoPending);

@@ -139,8 +139,7 @@ TEST_F(XContentTest, TemporariesOfEndedWritersGoWhenThePackageIsOpenedOrClosed) 
       "QFSAVE.tmp." + std::to_string(::getpid()) + ".9",  // this process may still write it
       "QFSAVE.tmp.1.3",                                   // a process that runs
       "QFSAVE.tmp." + ended,                              // not a name this program makes
-      "QFSAVE.tmp." + ended + ".x",
-      "notes.txt"};
+      "QFSAVE.tmp." + ended + ".x", "notes.txt"};
   for (const std::string& name : kept) dir_.Write("content/QFSAVE/" + name, "keep");
   auto names = [&] {
     std::vector<std::string> out;
@@ -199,8 +198,10 @@ TEST_F(XContentTest, ALinkOrFolderWhereTheSaveGoesIsDamagedAndDeletedInPlace) {
     logs().Clear();
     c.make();
     EXPECT_EQ(List(), std::vector<std::string>{"QFSAVE"}) << c.what;
-    EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentOpenExisting), rex::kErrorContentDamaged) << c.what;
-    EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentCreateAlways), rex::kErrorContentDamaged) << c.what;
+    EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentOpenExisting), rex::kErrorContentDamaged)
+        << c.what;
+    EXPECT_EQ(Create(Content("QFSAVE"), xam::kContentCreateAlways), rex::kErrorContentDamaged)
+        << c.what;
     EXPECT_EQ(logs().Count(c.odd.string() + " is a "), 1u) << c.what;
     EXPECT_EQ(xam::XamContentDelete(g(), 0, Content("QFSAVE"), ov_), rex::kErrorIoPending);
     EXPECT_EQ(Wait(), 0u) << c.what;

@@ -31,9 +31,9 @@ TEST_F(CodePage, MalformedUtf8BecomesReplacementCharacters) {
   } cases[] = {
       {"\xe2\x82\xac", u"\u20ac"},
       {"\xf0\x9f\x8e\xae", u"\U0001F3AE"},
-      {"\xc0\xaf", u"\uFFFD\uFFFD"},          // overlong
-      {"\xed\xa0\x80", u"\uFFFD\uFFFD\uFFFD"},  // a surrogate
-      {"\xe2\x82", u"\uFFFD\uFFFD"},          // cut short
+      {"\xc0\xaf", u"\uFFFD\uFFFD"},                      // overlong
+      {"\xed\xa0\x80", u"\uFFFD\uFFFD\uFFFD"},            // a surrogate
+      {"\xe2\x82", u"\uFFFD\uFFFD"},                      // cut short
       {"\xf4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
   };
   for (const auto& c : cases) EXPECT_EQ(xapi::DecodeCodePage(65001, c.bytes), c.text);

@@ -31,14 +31,22 @@ constexpr uint32_t kFontGlyphCodes = 128;
 constexpr uint32_t kTextureResource = 0x54583244;
 constexpr uint32_t kGlyphResource = 0x55534552;
 
-Bytes Zeros(uint32_t n) { return Bytes(n, 0); }
+Bytes Zeros(uint32_t n) {
+  return Bytes(n, 0);
+}
 
 // The glyph data of the font: every code drawn with glyph 0, a cell of 16 x 24.
 Bytes GlyphData() {
   Bytes b;
-  auto word = [&](uint32_t w) { for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(w >> s)); };
+  auto word = [&](uint32_t w) {
+    for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(w >> s));
+  };
   auto half = [&](uint16_t h) { b.push_back(uint8_t(h >> 8)), b.push_back(uint8_t(h)); };
-  auto real = [&](float f) { uint32_t w; std::memcpy(&w, &f, 4); word(w); };
+  auto real = [&](float f) {
+    uint32_t w;
+    std::memcpy(&w, &f, 4);
+    word(w);
+  };
   word(kGlyphDataVersion);
   real(24.0f);  // cell height
   real(20.0f);  // baseline
@@ -72,10 +80,11 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
     image.U32(addr::kFontFileTable + 4 + 8 * i, text("FontTex"));
     image.U32(addr::kFontFileTable + 8 + 8 * i, text("FontGlyphs"));
   }
-  add(PlayFiles::kFont, LzEncoder::Blob(BuildXpr2Image({{kTextureResource, "FontTex", Xpr2TextureHeader(0, 0)},
-                                                        {kGlyphResource, "FontGlyphs", GlyphData()}},
-                                                       64)
-                                            .bytes));
+  add(PlayFiles::kFont,
+      LzEncoder::Blob(BuildXpr2Image({{kTextureResource, "FontTex", Xpr2TextureHeader(0, 0)},
+                                      {kGlyphResource, "FontGlyphs", GlyphData()}},
+                                     64)
+                          .bytes));
 
   // The language packs: every language's name, the play runs' language's file.
   for (uint32_t i = 0; i < kLanguagePackNames.size(); ++i) {

@@ -108,14 +108,17 @@ void PlayGame::Settle() {
       << "the unpack workers did not settle";
 }
 
-int16_t PlayGame::SceneId() { return g().ref<StateLatch>(kSceneSwitchLatch).current; }
+int16_t PlayGame::SceneId() {
+  return g().ref<StateLatch>(kSceneSwitchLatch).current;
+}
 
 std::set<rex::GuestAddr> PlayGame::UnansweredAddresses() const {
   static const std::regex kLine("guest function 0x([0-9A-F]{8}) is not built");
   std::set<rex::GuestAddr> out;
   for (const LogLine& l : const_cast<PlayGame*>(this)->logs().lines()) {
     std::smatch m;
-    if (std::regex_search(l.text, m, kLine)) out.insert(rex::GuestAddr(std::stoul(m[1], nullptr, 16)));
+    if (std::regex_search(l.text, m, kLine))
+      out.insert(rex::GuestAddr(std::stoul(m[1], nullptr, 16)));
   }
   return out;
 }

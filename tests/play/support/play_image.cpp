@@ -59,7 +59,9 @@ constexpr NamedWord kPlayImageWords[] = {
 
 // The kind records of the built fighter kinds (image data named by the kind record table): one
 // body and one set of speeds for all, in 16.16 (y grows downwards, so a jump is negative).
-constexpr int32_t Fixed(double v) { return int32_t(v * 65536.0); }
+constexpr int32_t Fixed(double v) {
+  return int32_t(v * 65536.0);
+}
 struct PlayKind {
   int32_t width, height;
   int16_t acceleration;
@@ -85,7 +87,8 @@ void PlantKindRecords(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image) 
     r.width = kPlayKindRecord.width;
     r.height = kPlayKindRecord.height;
     r.accelerationBase = kPlayKindRecord.acceleration;
-    for (uint32_t i = 0; i < FighterKindRecord::kStats; ++i) r.baseStats[i] = kPlayKindRecord.stats[i];
+    for (uint32_t i = 0; i < FighterKindRecord::kStats; ++i)
+      r.baseStats[i] = kPlayKindRecord.stats[i];
     for (KindParameterBlock* b : {&r.plain, &r.ruled}) {
       b->walkSpeed = kPlayKindRecord.walk;
       b->jumpSpeedAlong = kPlayKindRecord.jumpAlong;
@@ -131,9 +134,15 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlayImage out;
   for (const NamedWord& w : kPlayImageWords) {
     switch (w.form) {
-      case NamedWord::kU32: image.U32(w.address, uint32_t(w.value)); break;
-      case NamedWord::kF32: image.F32(w.address, float(w.value)); break;
-      case NamedWord::kF64: image.F64(w.address, w.value); break;
+      case NamedWord::kU32:
+        image.U32(w.address, uint32_t(w.value));
+        break;
+      case NamedWord::kF32:
+        image.F32(w.address, float(w.value));
+        break;
+      case NamedWord::kF64:
+        image.F64(w.address, w.value);
+        break;
     }
     ++out.namedWords;
   }

@@ -14,9 +14,15 @@ using rex::ClassTable;
 using rex::GuestAddr;
 using rex::SlotRow;
 
-uint32_t Seven(rex::Guest) { return 7; }
-uint32_t Eight(rex::Guest) { return 8; }
-uint32_t Nine(rex::Guest) { return 9; }
+uint32_t Seven(rex::Guest) {
+  return 7;
+}
+uint32_t Eight(rex::Guest) {
+  return 8;
+}
+uint32_t Nine(rex::Guest) {
+  return 9;
+}
 
 constexpr GuestAddr kImageTable = 0x82008000;
 constexpr GuestAddr kBaseTable = 0x82008100;
@@ -36,8 +42,8 @@ constexpr ClassTable kOwnClass{
     .name = "Own", .slots = 6, .base_image = kBaseTable, .base_slots = 4, .rows = kOwnRows};
 // Built on the declared table above, listed before it: the pass lays the base out first.
 constexpr SlotRow kDerivedRows[] = {QF_SLOT(0, Seven)};
-constexpr ClassTable kDerivedClass{.name = "Derived", .slots = 8, .base = &kOwnClass,
-                                   .rows = kDerivedRows};
+constexpr ClassTable kDerivedClass{
+    .name = "Derived", .slots = 8, .base = &kOwnClass, .rows = kDerivedRows};
 constexpr SlotRow kFaultyRows[] = {QF_SLOT(1, Seven), QF_SLOT(1, Eight), QF_SLOT(5, Nine)};
 constexpr ClassTable kFaultyClass{.name = "Faulty", .slots = 4, .rows = kFaultyRows};
 

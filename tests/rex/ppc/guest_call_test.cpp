@@ -26,15 +26,21 @@ uint32_t SumTen(Guest, uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t 
                 uint32_t h, uint32_t i, uint16_t ninth, uint8_t tenth) {
   return a + b + c + d + e + f + h + i + ninth * 1000u + tenth * 100000u;
 }
-int32_t Negate(Guest, int32_t v) { return -v; }
-bool IsOdd(Guest, uint32_t v) { return v & 1; }
+int32_t Negate(Guest, int32_t v) {
+  return -v;
+}
+bool IsOdd(Guest, uint32_t v) {
+  return v & 1;
+}
 
 class GuestCall : public GuestTest {};
 
 // One routine declared built, one declared with its owner not built yet.
 QF_ROUTINE(0x82800010, float, ScaleBy, GuestAddr obj, float t, int16_t bias);
 QF_FORWARDER(0x82800014, uint32_t, NotBuiltYet, GuestAddr obj, float t, uint8_t flag);
-float ScaleBy(Guest g, GuestAddr obj, float t, int16_t bias) { return g.f32(obj) * t + bias; }
+float ScaleBy(Guest g, GuestAddr obj, float t, int16_t bias) {
+  return g.f32(obj) * t + bias;
+}
 
 TEST_F(GuestCall, DeclaredRoutineIsRegisteredAtItsDeclaredAddress) {
   constexpr rex::GuestFunctionRecord kEntry = QF_ROUTINE_ENTRY(ScaleBy);
@@ -50,9 +56,8 @@ TEST_F(GuestCall, ForwarderTakesTheTablePathWithArgumentsByPosition) {
   // Not built: the resolver's answer, 0, logged once.
   EXPECT_EQ(NotBuiltYet(g(), 0x1000, 1.5f, 7), 0u);
   // A fake at the declared address answers, and reads each argument where its position puts it.
-  Fake(NotBuiltYetAddress, [](Guest g) {
-    g.ctx.r3.u64 = g.ctx.r3.u32 + uint32_t(g.ctx.f[1].f64 * 10) + g.ctx.r5.u32;
-  });
+  Fake(NotBuiltYetAddress,
+       [](Guest g) { g.ctx.r3.u64 = g.ctx.r3.u32 + uint32_t(g.ctx.f[1].f64 * 10) + g.ctx.r5.u32; });
   EXPECT_EQ(NotBuiltYet(g(), 0x1000, 1.5f, 7), 0x1000u + 15u + 7u);
   ASSERT_EQ(calls().size(), 1u);
   EXPECT_EQ(calls()[0].address, NotBuiltYetAddress);
@@ -112,8 +117,8 @@ TEST_F(GuestCall, StackArgumentsPastTheEighth) {
   constexpr uint32_t kSum = 0x8280000C;
   runtime().RegisterFunction(kSum, &rex::GuestEntry<&SumTen>);
   uint64_t r1 = ctx().r1.u64;
-  uint32_t r = rex::CallGuest<uint32_t>(g(), kSum, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, uint16_t(9),
-                                        uint8_t(3));
+  uint32_t r =
+      rex::CallGuest<uint32_t>(g(), kSum, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, uint16_t(9), uint8_t(3));
   EXPECT_EQ(r, 36u + 9000u + 300000u);
   EXPECT_EQ(ctx().r1.u64, r1);
 }
@@ -314,9 +319,14 @@ TEST(Numeric, FloatToIntegerSaturatesLikeThePowerPC) {
   struct {
     double in;
     int32_t out;
-  } cases[] = {{1.9, 1},          {-1.9, -1},          {3e9, INT32_MAX},
-               {-3e9, INT32_MIN}, {nan, INT32_MIN},    {2147483647.0, INT32_MAX},
-               {INFINITY, INT32_MAX}, {-INFINITY, INT32_MIN}};
+  } cases[] = {{1.9, 1},
+               {-1.9, -1},
+               {3e9, INT32_MAX},
+               {-3e9, INT32_MIN},
+               {nan, INT32_MIN},
+               {2147483647.0, INT32_MAX},
+               {INFINITY, INT32_MAX},
+               {-INFINITY, INT32_MIN}};
   for (const auto& c : cases) EXPECT_EQ(rex::ppc::ToInt32(c.in), c.out) << c.in;
   EXPECT_EQ(rex::ppc::ToInt64(nan), INT64_MIN);
   EXPECT_EQ(rex::ppc::ToUint32(-5.0), 0u);

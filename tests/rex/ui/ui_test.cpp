@@ -259,7 +259,8 @@ TEST_F(UITest, MessageBoxWithoutADisplayGoesToStandardErrorWithTheReason) {
     testing::internal::CaptureStderr();
     ShowSimpleMessageBox(SimpleMessageBoxType::kError, "No game found.", title);
     std::string err = testing::internal::GetCapturedStderr();
-    const std::string want = std::string(*title ? title : "Error") + ": No game found.\n(no message box: ";
+    const std::string want =
+        std::string(*title ? title : "Error") + ": No game found.\n(no message box: ";
     EXPECT_NE(err.find(want), std::string::npos) << err;
   }
 }

@@ -10,17 +10,15 @@
 #include "core/records/save_blocks.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
-#include "tests/scenes/support/arena_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/scenes/support/arena_fixture.h"
 
 namespace qf::test {
 namespace {
 
 class ArenaLoadingTest : public ArenaTest {
  protected:
-  ArenaLoadingTest() {
-    Build();
-  }
+  ArenaLoadingTest() { Build(); }
   // A file of `name` in the set, flagged as the set leaves its files.
   void Hold(const std::string& name) {
     ResourceSet::AddFileData(g(), GetResourcePack(g()), Alloc(16), Text(name));

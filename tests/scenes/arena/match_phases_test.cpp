@@ -6,11 +6,11 @@
 #include "core/drawing/graphics_area.h"
 #include "core/records/game_state.h"
 #include "platform/crt/std_vector.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/scenes/support/arena_fixture.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/player_displays.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -162,7 +162,8 @@ TEST_F(MatchPhasesTest, JudgingRules) {
       State().slotEntries[k] = -1;
     }
     S9().teamList.vector = {};
-    for (uint32_t t : c.listed) stl::VectorAppendWord(g(), rex::AddrOf(scene_, &Scene9::teamList), t);
+    for (uint32_t t : c.listed)
+      stl::VectorAppendWord(g(), rex::AddrOf(scene_, &Scene9::teamList), t);
     for (const Fighter_& d : c.fighters) {
       const GuestAddr f = Participant(d.slot, 1, 0);
       F(f).object.actor.gaugeA = d.gauge;
@@ -203,7 +204,7 @@ TEST_F(MatchPhasesTest, TheBestScoreRuleWaitsForTheMatchClock) {
 TEST_F(MatchPhasesTest, LiveParticipantsNeedAKindAndAFighter) {
   Participant(0);
   Participant(11);
-  PlaceInSlot(4, NewFighter());   // a fighter in a slot that takes no part
+  PlaceInSlot(4, NewFighter());  // a fighter in a slot that takes no part
   State().slotEntries[6] = 3;    // a participant whose fighter is gone
   State().slotEntries[11] = 57;  // no fighter kind
   EXPECT_EQ(Scene9::CountLiveParticipants(g(), 0), 1u);

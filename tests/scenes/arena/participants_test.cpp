@@ -16,7 +16,8 @@ namespace {
 
 using rex::ppc::Fixed16;
 
-constexpr int8_t kUnboundPad = 0x55;  // the listener's pad index as the kind's constructor leaves it
+constexpr int8_t kUnboundPad =
+    0x55;  // the listener's pad index as the kind's constructor leaves it
 
 class ParticipantsTest : public ArenaTest {
  protected:
@@ -84,9 +85,9 @@ TEST_F(ParticipantsTest, GameMode1ShufflesTheUsedEntriesUnlessTheByteIsSet) {
   ScriptDraws({0, 0xFFFFFFFF});
   SpawnParticipantFighter(g(), scene_);
   EXPECT_EQ(DrawsMade(), 200u);
-  EXPECT_EQ(int32_t(g().ref<GameObject>(InSlot(0)).body.position[2]), Fixed16(96));     // order 2
-  EXPECT_EQ(int32_t(g().ref<GameObject>(InSlot(5)).body.position[2]), 0);               // order 0
-  EXPECT_EQ(g().ref<GameObject>(InSlot(1)).body.facing, 1);                             // order 1
+  EXPECT_EQ(int32_t(g().ref<GameObject>(InSlot(0)).body.position[2]), Fixed16(96));  // order 2
+  EXPECT_EQ(int32_t(g().ref<GameObject>(InSlot(5)).body.position[2]), 0);            // order 0
+  EXPECT_EQ(g().ref<GameObject>(InSlot(1)).body.facing, 1);                          // order 1
 
   for (uint32_t k : {0u, 1u, 5u}) PlaceInSlot(k, 0);
   State().startShuffle = 1;
@@ -113,7 +114,7 @@ TEST_F(ParticipantsTest, OfflinePadsByGameMode) {
   for (int32_t k = 0; k < 6; ++k) PlayerSetup::SetPad(g(), setup, k, uint8_t(k + 2));
   struct Case {
     uint8_t mode;
-    int8_t controller1;         // slot 1's controller kind byte
+    int8_t controller1;               // slot 1's controller kind byte
     std::map<uint32_t, int8_t> pads;  // slot -> pad index after the spawn
   };
   const Case cases[] = {

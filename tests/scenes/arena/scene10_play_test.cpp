@@ -71,8 +71,7 @@ TEST_F(Scene10PlayTest, TheArenaViewSetsBoundsWallsScaleAndTheWindowAroundTheCen
 }
 
 TEST_F(Scene10PlayTest, TheMusicChoiceNamesTheTrackTheArenaOrTheRandomTable) {
-  for (uint32_t t = 0; t < kMusicTrackChoices; ++t)
-    image().U32(kMusicChoiceTracks + 4 * t, 22 - t);
+  for (uint32_t t = 0; t < kMusicTrackChoices; ++t) image().U32(kMusicChoiceTracks + 4 * t, 22 - t);
   image().U32(kMusicChoiceTracks + 4 * 4, 40);  // a track beyond the names
   image().U32(kMusicTrackCount, 1);
   image().U16(kMusicTrackIds, 6);
@@ -180,7 +179,7 @@ TEST_F(Scene10PlayTest, ARestingFighterIsRefilledAfter60FramesAndABusyFrameResta
   }
   EXPECT_EQ(refilled, 90);  // the busy frame 30 restarts the 60-frame count
   action_ = 16;
-  EXPECT_EQ(a.gaugeB, 10);    // option 0 never refills gauge B
+  EXPECT_EQ(a.gaugeB, 10);  // option 0 never refills gauge B
   // The resting-block byte makes every action busy.
   a.gaugeA = 10;
   F(f).down = 1;

@@ -191,7 +191,8 @@ TEST_F(Scene11ObjectTest, TheDrawRunsFromPhase4AndShowsThePictureOnlyAfterTheGam
     S11().gameOverFlag = c.gameOver ? 1 : 0;
     Scene11::Draw(g(), scene_);
     // The world's draw asks the scene's slots 6 and 7.
-    const std::vector<uint32_t> slots = c.world ? std::vector<uint32_t>{6, 7} : std::vector<uint32_t>{};
+    const std::vector<uint32_t> slots =
+        c.world ? std::vector<uint32_t>{6, 7} : std::vector<uint32_t>{};
     EXPECT_EQ(SceneSlots(), slots);
     EXPECT_EQ(Registered(cover), c.world);  // the cover is still opaque
     EXPECT_EQ(Registered(picture), c.picture);

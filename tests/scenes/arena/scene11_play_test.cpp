@@ -10,8 +10,8 @@
 #include "core/records/player_setup.h"
 #include "core/records/progress_data.h"
 #include "core/sound/sound_globals.h"
-#include "tests/scenes/support/arena_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/scenes/support/arena_fixture.h"
 
 namespace qf::test {
 namespace {

@@ -12,8 +12,8 @@
 #include "core/files/unpack_workers.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
-#include "tests/scenes/support/arena_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/scenes/support/arena_fixture.h"
 
 namespace qf::test {
 namespace {

@@ -8,8 +8,8 @@
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "core/sound/sound_globals.h"
-#include "tests/scenes/support/arena_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/scenes/support/arena_fixture.h"
 
 namespace qf::test {
 namespace {

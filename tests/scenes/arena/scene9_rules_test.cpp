@@ -299,7 +299,8 @@ TEST_F(Scene9RulesTest, TheVictoryMessageNamesTheTopWinnersKind) {
     for (uint32_t k = 0; k < c.teamMates; ++k) Fighter_(k, 1, 5);
     List(offsetof(Scene9, teamList), {1});
     List(offsetof(Scene9, topWinners), {});
-    for (uint32_t t : c.top) stl::VectorAppendWord(g(), rex::AddrOf(scene_, &Scene9::topWinners), t);
+    for (uint32_t t : c.top)
+      stl::VectorAppendWord(g(), rex::AddrOf(scene_, &Scene9::topWinners), t);
     S9().winnerKind = c.kind;
     const GuestAddr window = rex::AddrOf(scene_, &Scene9::messageWindow);
     g().ref<MessageWindow>(window).messageIds = {};
@@ -374,7 +375,7 @@ TEST_F(Scene9RulesTest, TheLastPhaseKeepsAnExitCodeAndMakes0Into3) {
 TEST_F(Scene9RulesTest, AFreshSceneIsDestroyedWithEmptyVectorsAndGivesThePadsBack) {
   const GuestAddr setup = GetPlayerSetup(g());
   const int32_t saved = PlayerSetup::GetPad(g(), setup, 0);
-  PlayerSetup::SetPad(g(), setup, 0, 3);       // changed while the scene ran
+  PlayerSetup::SetPad(g(), setup, 0, 3);      // changed while the scene ran
   g().ref<PlayerSetup>(setup).padsSaved = 1;  // as an online construction leaves it
   Scene9::Destruct(g(), scene_);
   EXPECT_EQ(PlayerSetup::GetPad(g(), setup, 0), saved);

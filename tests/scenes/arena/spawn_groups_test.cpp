@@ -2,14 +2,13 @@
 // on to its next kind, the variant search, and the enemy spawn's side, depth, growth and strength.
 #include <gtest/gtest.h>
 
-
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "platform/crt/std_string.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/scenes/support/arena_fixture.h"
 #include "world/fighters/fighter_broadcast.h"
 #include "world/fighters/fighter_factory.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

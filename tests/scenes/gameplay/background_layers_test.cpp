@@ -1,9 +1,9 @@
 #include "core/image_constants.h"
 #include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
+#include "rex/ppc/guest_ptr.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "tests/scenes/support/gameplay_fixture.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

@@ -27,7 +27,8 @@ class DebugHookNoticeTest : public TextDrawTest {
     text_ = rex::LoadU32(base(), kGlobalTextObject);
     T(text_).shadow = 0;
     const char16_t text[] = u"DEBUG HOOK";
-    for (uint32_t i = 0; i < std::size(text); ++i) g().set_u16(kDebugHookNoticeText + 2 * i, text[i]);
+    for (uint32_t i = 0; i < std::size(text); ++i)
+      g().set_u16(kDebugHookNoticeText + 2 * i, text[i]);
   }
   std::vector<std::u16string> Texts() {
     std::vector<std::u16string> out;

@@ -6,11 +6,11 @@
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "core/records/settings.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/scenes/support/gameplay_fixture.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/objects/object_registry.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -158,7 +158,6 @@ TEST_F(GamePlaySceneConstructTest, ControllerFactoryAsksTheCurrentSceneBySlotOfT
     EXPECT_EQ(recorded_[0].b, 47u);
   }
 }
-
 
 }  // namespace
 }  // namespace qf::test

@@ -10,13 +10,13 @@
 #include "core/records/settings.h"
 #include "core/sound/cue_slot.h"
 #include "platform/crt/std_string.h"
+#include "rex/ppc/guest_ptr.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "tests/core/sound/sound_fixture.h"
 #include "tests/scenes/support/gameplay_fixture.h"
 #include "world/attached_displays/attached_display_system.h"
 #include "world/collision/box_view.h"
 #include "world/objects/object_registry.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

@@ -202,9 +202,9 @@ TEST_F(DebugPagesTest, DisplaySwitchLinesAndTheContinueCount) {
     uint32_t pressed;
     uint8_t want;
   };
-  const Case cases[] = {{99, kRight, 99}, {0, kLeft, 0},   {50, kRight, 51}, {50, kStickLeft, 49},
-                        {50, kLB, 0},     {50, kRB, 99},   {50, kLB | kRB, 99},
-                        {10, kRight | kLB, 0}};
+  const Case cases[] = {{99, kRight, 99},     {0, kLeft, 0},        {50, kRight, 51},
+                        {50, kStickLeft, 49}, {50, kLB, 0},         {50, kRB, 99},
+                        {50, kLB | kRB, 99},  {10, kRight | kLB, 0}};
   P(kDisplay).cursor = 7;
   for (const Case& c : cases) {
     State().runByte = c.start;
@@ -329,8 +329,7 @@ TEST_F(DebugPagesTest, EditLevelAndStatsDerivesTheGaugesOnlyWhenTheLevelChanges)
   uint32_t level = 1, second = a.stats[1], fourth = a.stats[3];
   EXPECT_EQ(uint32_t(a.gaugeAMax), ComputeGaugeAMax(g(), f, level, second) & 0xFFFF);
   EXPECT_EQ(uint32_t(a.gaugeBMax), ComputeGaugeBMax(g(), f, level, fourth) & 0xFFFF);
-  EXPECT_EQ(uint32_t(a.gaugeCMax),
-            ComputeGaugeCMax(g(), f, level, fourth, second) & 0xFFFF);
+  EXPECT_EQ(uint32_t(a.gaugeCMax), ComputeGaugeCMax(g(), f, level, fourth, second) & 0xFFFF);
 
   Press(kLeft);  // held at 1
   DebugFighterEditPage::EditLevelAndStats(g(), page);
@@ -368,8 +367,8 @@ TEST_F(DebugPagesTest, StepShortWithinRangeClampsWithoutWrapping) {
     uint8_t up;
     int16_t want;
   };
-  const Case cases[] = {{-105, -100, 100, 1, -100}, {100, -100, 100, 1, 100},
-                        {-100, -100, 100, 0, -100}, {0, -100, 100, 0, -1},
+  const Case cases[] = {{-105, -100, 100, 1, -100},   {100, -100, 100, 1, 100},
+                        {-100, -100, 100, 0, -100},   {0, -100, 100, 0, -1},
                         {-32768, -100, 100, 0, -100}, {5, 0, 9, 1, 6}};
   GuestAddr v = Alloc(4);
   for (const Case& c : cases) {
@@ -390,9 +389,12 @@ TEST_F(DebugPagesTest, TheSlidersStepClampAndJump) {
     float want;
   };
   const Case unit[] = {
-      {"right", 0.5f, kRight, 0, 0.75f},        {"left and right", 0.5f, 0x0C, 0, 0.75f},
-      {"coarse replaces", 0.25f, kLeft, kRB, 0.0f}, {"top", 0.9f, kStickRight, 0, 1.0f},
-      {"bottom", 0.1f, kLeft, 0, 0.0f},          {"outside, no press", 7.0f, 0, 0x0C, 7.0f},
+      {"right", 0.5f, kRight, 0, 0.75f},
+      {"left and right", 0.5f, 0x0C, 0, 0.75f},
+      {"coarse replaces", 0.25f, kLeft, kRB, 0.0f},
+      {"top", 0.9f, kStickRight, 0, 1.0f},
+      {"bottom", 0.1f, kLeft, 0, 0.0f},
+      {"outside, no press", 7.0f, 0, 0x0C, 7.0f},
       {"outside pulled in", 7.0f, kLeft, 0, 1.0f},
   };
   for (const Case& c : unit) {
@@ -402,8 +404,10 @@ TEST_F(DebugPagesTest, TheSlidersStepClampAndJump) {
     EXPECT_FLOAT_EQ(g().f32(v), c.want) << c.what;
   }
   const Case range[] = {
-      {"step", 1.0f, kRight, 0, 1.5f},      {"step times the scale", 1.0f, kRight, kLB, 2.0f},
-      {"high", 2.8f, kRight, 0, 3.0f},      {"low", -0.8f, kLeft, 0, -1.0f},
+      {"step", 1.0f, kRight, 0, 1.5f},
+      {"step times the scale", 1.0f, kRight, kLB, 2.0f},
+      {"high", 2.8f, kRight, 0, 3.0f},
+      {"low", -0.8f, kLeft, 0, -1.0f},
   };
   for (const Case& c : range) {
     g().set_f32(v, c.start);
@@ -412,8 +416,10 @@ TEST_F(DebugPagesTest, TheSlidersStepClampAndJump) {
     EXPECT_FLOAT_EQ(g().f32(v), c.want) << c.what;
   }
   const Case level[] = {
-      {"none", 0.3f, 0, 0, 0.3f},          {"right", 0.5f, kRight, 0, 0.625f},
-      {"left clamps", 0.1f, kLeft, 0, 0.0f}, {"RB top", 0.3f, kRB, 0, 1.0f},
+      {"none", 0.3f, 0, 0, 0.3f},
+      {"right", 0.5f, kRight, 0, 0.625f},
+      {"left clamps", 0.1f, kLeft, 0, 0.0f},
+      {"RB top", 0.3f, kRB, 0, 1.0f},
       {"both shoulders: bottom", 0.3f, kRB | kLB, 0, 0.0f},
   };
   for (const Case& c : level) {
@@ -485,7 +491,8 @@ TEST_F(DebugPagesTest, ScalePageWrapsTheDepthAndTheSpanAndCallsTheSceneOnlyWhenT
     uint32_t pressed;
     float want;
   };
-  for (Case c : {Case{1.0f, kRight, 1.25f}, Case{1.9f, kRight, 0.0f}, Case{0.1f, kLeft, kTuneScale}}) {
+  for (Case c :
+       {Case{1.0f, kRight, 1.25f}, Case{1.9f, kRight, 0.0f}, Case{0.1f, kLeft, kTuneScale}}) {
     span = c.start;
     Update(kScale, c.pressed);
     EXPECT_FLOAT_EQ(span, c.want) << c.start;
@@ -578,8 +585,8 @@ TEST_F(DebugPagesTest, GroupsAddABlankStepBeforeTheirFirstLines) {
     std::vector<size_t> blanks;
   };
   const float step = kLineHeight * kPageTextScale;
-  for (const Case& c : {Case{kGraphics, 280.0f, {3, 5, 15, 19}},
-                        Case{kSceneWork, 320.0f, {3, 6, 9, 12, 15, 18}}}) {
+  for (const Case& c :
+       {Case{kGraphics, 280.0f, {3, 5, 15, 19}}, Case{kSceneWork, 320.0f, {3, 6, 9, 12, 15, 18}}}) {
     auto q = Draw(c.page);
     auto labels = Labels(q, c.labelX);
     for (size_t i = 1; i < labels.size(); ++i) {
@@ -752,15 +759,29 @@ TEST_F(StatusColumnsTest, EveryLinePassesItsFieldAsItsTableTypes) {
   };
   GuestAddr object = rex::AddrOf(fighter_, &Fighter::object);
   const ColumnTable columns[] = {
-      {"record view 1", &DrawRecordViewColumn1, PageText::kRecordColumn1,
+      {"record view 1",
+       &DrawRecordViewColumn1,
+       PageText::kRecordColumn1,
        rex::AddrOf(object, &GameObject::body),
-       {{1, kFixed}, {3, kFixed}, {3, kFixed}, {3, kFixed}, {2, kU16}, {5, kWord}, {6, kS16},
-        {1, kU8}, {3, kS8}}},
-      {"record view 3", &DrawRecordViewColumn3, PageText::kRecordColumn3,
+       {{1, kFixed},
+        {3, kFixed},
+        {3, kFixed},
+        {3, kFixed},
+        {2, kU16},
+        {5, kWord},
+        {6, kS16},
+        {1, kU8},
+        {3, kS8}}},
+      {"record view 3",
+       &DrawRecordViewColumn3,
+       PageText::kRecordColumn3,
        rex::AddrOf(rex::AddrOf(object, &GameObject::actor), &ActorRecord::level),
        {{1, kU8}, {6, kU8}, {3, kS8}, {5, kU8}, {1, kS8}, {2, kU8}, {1, kWord}, {3, kS8}}},
-      {"detail view 1", &DrawDetailViewColumn1, PageText::kDetailColumn1,
-       rex::AddrOf(object, &GameObject::small), {{2, kS16}, {7, kU8}, {1, kS8}, {1, kU8}}},
+      {"detail view 1",
+       &DrawDetailViewColumn1,
+       PageText::kDetailColumn1,
+       rex::AddrOf(object, &GameObject::small),
+       {{2, kS16}, {7, kU8}, {1, kS8}, {1, kU8}}},
   };
   for (uint32_t o = 0; o < sizeof(GameObject); ++o) g().set_u8(object + o, uint8_t(0x80 | o));
   for (const ColumnTable& c : columns) {
@@ -778,12 +799,24 @@ TEST_F(StatusColumnsTest, EveryLinePassesItsFieldAsItsTableTypes) {
         at = (at + size - 1) & ~(size - 1);
         uint32_t a = 0, b = 0;
         switch (r.type) {
-          case kFixed: b = g().u32(at), a = uint32_t(int32_t(b) >> 16); break;
-          case kWord: a = b = g().u32(at); break;
-          case kU16: a = b = g().u16(at); break;
-          case kS16: a = b = uint32_t(int32_t(int16_t(g().u16(at)))); break;
-          case kU8: a = b = g().u8(at); break;
-          case kS8: a = b = uint32_t(int32_t(int8_t(g().u8(at)))); break;
+          case kFixed:
+            b = g().u32(at), a = uint32_t(int32_t(b) >> 16);
+            break;
+          case kWord:
+            a = b = g().u32(at);
+            break;
+          case kU16:
+            a = b = g().u16(at);
+            break;
+          case kS16:
+            a = b = uint32_t(int32_t(int16_t(g().u16(at))));
+            break;
+          case kU8:
+            a = b = g().u8(at);
+            break;
+          case kS8:
+            a = b = uint32_t(int32_t(int8_t(g().u8(at))));
+            break;
         }
         char text[24];
         snprintf(text, sizeof(text), "%08X %08X", a, b);
@@ -840,8 +873,8 @@ TEST_F(StatusColumnsTest, AnEmptyControllerHandleLeavesNoGap) {
   ASSERT_EQ(q.size(), 24u);  // 16, then 6, then two of the three handles
   auto t = Texts(q);
   EXPECT_EQ(t[16], u"PARAM 65535 65535");
-  uint64_t own = (uint64_t(uint32_t(controller.fighter.vtable)) << 32) |
-                 uint32_t(controller.fighter.holder);
+  uint64_t own =
+      (uint64_t(uint32_t(controller.fighter.vtable)) << 32) | uint32_t(controller.fighter.holder);
   char want[32];
   snprintf(want, sizeof(want), "OWN %016llX", static_cast<unsigned long long>(own));
   EXPECT_EQ(t[17], std::u16string(want, want + strlen(want)));

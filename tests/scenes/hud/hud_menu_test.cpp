@@ -8,19 +8,19 @@
 
 #include "core/drawing/graphics_area.h"
 #include "core/flow/dialog_pages.h"
-#include "core/records/play_work.h"
-#include "scenes/hud/debug_page_classes.h"
-#include "scenes/hud/debug_page_tools.h"
 #include "core/image_constants.h"
 #include "core/main_loop/display_flags.h"
 #include "core/main_loop/frame_globals.h"
+#include "core/records/play_work.h"
 #include "core/text/string_routines.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
+#include "rex/ppc/guest_ptr.h"
+#include "scenes/hud/debug_page_classes.h"
+#include "scenes/hud/debug_page_tools.h"
 #include "scenes/hud/hud.h"
 #include "scenes/hud/hud_page_draws.h"
 #include "tests/scenes/hud/hud_fixture.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -32,16 +32,26 @@ class HudMenuTest : public HudTest {
  protected:
   size_t WidgetOf(int16_t state) {
     switch (state) {
-      case 9: return offsetof(Hud, state9Panel);
-      case 10: return offsetof(Hud, state10Menu);
-      case 11: return offsetof(Hud, state11Menu);
-      case 14: return offsetof(Hud, state14Panel);
-      case 15: return offsetof(Hud, state15Panel);
-      case 16: return offsetof(Hud, state16Menu);
-      case 20: return offsetof(Hud, state20Panel);
-      case 22: return offsetof(Hud, state22Panel);
-      case 25: return offsetof(Hud, state25Panel);
-      default: return offsetof(Hud, state28Panel);
+      case 9:
+        return offsetof(Hud, state9Panel);
+      case 10:
+        return offsetof(Hud, state10Menu);
+      case 11:
+        return offsetof(Hud, state11Menu);
+      case 14:
+        return offsetof(Hud, state14Panel);
+      case 15:
+        return offsetof(Hud, state15Panel);
+      case 16:
+        return offsetof(Hud, state16Menu);
+      case 20:
+        return offsetof(Hud, state20Panel);
+      case 22:
+        return offsetof(Hud, state22Panel);
+      case 25:
+        return offsetof(Hud, state25Panel);
+      default:
+        return offsetof(Hud, state28Panel);
     }
   }
   // Enters `state` from `previous`, then clears what the entry recorded.
@@ -90,9 +100,9 @@ TEST_F(HudMenuTest, StatesTenElevenAndSixteenResumeAndPopALabelExceptFromTheirPa
     bool resumed;
   };
   const uint32_t kPop = UiTextBoxList::kSlotPrepare, kShow = UiTextBoxList::kSlotOpenAll;
-  const Case cases[] = {{10, 5, {}, false},      {10, 22, {kShow}, true}, {10, 11, {kPop}, true},
-                        {10, 16, {kPop}, true},  {10, 19, {kPop}, true},  {11, 10, {}, false},
-                        {11, 13, {kPop}, true},  {16, 10, {}, false},     {16, 17, {kPop}, true}};
+  const Case cases[] = {{10, 5, {}, false},     {10, 22, {kShow}, true}, {10, 11, {kPop}, true},
+                        {10, 16, {kPop}, true}, {10, 19, {kPop}, true},  {11, 10, {}, false},
+                        {11, 13, {kPop}, true}, {16, 10, {}, false},     {16, 17, {kPop}, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.state) + " from " + std::to_string(c.previous));
     boxes_.clear();
@@ -109,7 +119,7 @@ TEST_F(HudMenuTest, ConfirmLeavesStates9To25LikeBackButStates14And15IgnoreIt) {
     int16_t state, back;
     bool confirmLeaves, pairShownAgain;
   };
-  const Case cases[] = {{9, 7, true, false},   {20, 19, true, false}, {22, 10, true, true},
+  const Case cases[] = {{9, 7, true, false},   {20, 19, true, false},  {22, 10, true, true},
                         {25, 23, true, false}, {14, 11, false, false}, {15, 11, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
@@ -632,10 +642,14 @@ TEST_F(PageEditTest, TheFighterEditPageWrapsCyclesAndHoldsExperienceWithinItsLev
     uint32_t pressed;
     int32_t after;
   };
-  const Case cases[] = {{10, 0, kLeft, 0},           {199, 633616, kRight, 633616},
-                        {10, 5, kRb, 1600},          {10, 5, kLb, 1296},
-                        {1, 5, kLb, 0},              {0, 5, kLb, 0},
-                        {10, 5, kRight | kRb, 1600}, {200, 7, kRight | kRb, 7}};
+  const Case cases[] = {{10, 0, kLeft, 0},
+                        {199, 633616, kRight, 633616},
+                        {10, 5, kRb, 1600},
+                        {10, 5, kLb, 1296},
+                        {1, 5, kLb, 0},
+                        {0, 5, kLb, 0},
+                        {10, 5, kRight | kRb, 1600},
+                        {200, 7, kRight | kRb, 7}};
   SetCursor(kFighterEdit, 8);
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.level));
@@ -687,8 +701,8 @@ TEST_F(PageEditTest, TheNavigationChecksActOnTheirOwnButtons) {
     uint32_t pressed;
     uint32_t accept, back;
   };
-  const Case cases[] = {{0x1000, 0, 1}, {0x2000, 1, 0}, {0x800000, 1, 0}, {0x802000, 1, 0},
-                        {0x1000 | 0x2000, 0, 0}, {0x4000, 1, 1}};
+  const Case cases[] = {{0x1000, 0, 1},   {0x2000, 1, 0},          {0x800000, 1, 0},
+                        {0x802000, 1, 0}, {0x1000 | 0x2000, 0, 0}, {0x4000, 1, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pressed);
     Press(0, c.pressed);

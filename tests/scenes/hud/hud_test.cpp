@@ -11,6 +11,7 @@
 #include "core/records/player_setup.h"
 #include "core/timing/timed_callback_slot.h"
 #include "generated/default/core/image_constants.h"
+#include "rex/ppc/guest_ptr.h"
 #include "scenes/hud/debug_page_classes.h"
 #include "scenes/hud/debug_page_tools.h"
 #include "scenes/hud/hud.h"
@@ -18,14 +19,12 @@
 #include "tests/ui/menu_pages/menu_pages_fixture.h"
 #include "ui/menus/menu_constants.h"
 #include "ui/panels/menu_entry_tests.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
 using rex::AddrOf;
 
 using rex::GuestAddr;
-
 
 // --- the cell menus --------------------------------------------------------------------------
 

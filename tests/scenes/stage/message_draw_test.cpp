@@ -2,8 +2,8 @@
 // what reaches the draw lists and the text object, where and how opaque.
 #include <gtest/gtest.h>
 
-#include "tests/scenes/support/stage_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/scenes/support/stage_fixture.h"
 
 namespace qf::test {
 namespace {

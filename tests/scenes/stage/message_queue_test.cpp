@@ -93,8 +93,11 @@ TEST_F(MessageQueueTest, FrameExtentByModeAndMouthFrame) {
   };
   // Mode 1: (n * 3 + 0.5) / (0.5 * 4) and ((n + 1) * 3 + 0.5) / 2; others: (n * 1.5 + 0.5) / 4
   // and ((n + 1) * 1.5 - 0.5) / 4.
-  const Case cases[] = {{1, 0, 0.25f, 1.75f}, {1, 3, 4.75f, 6.25f},
-                        {0, 0, 0.125f, 0.25f}, {0, 3, 1.25f, 1.375f}, {2, 3, 1.25f, 1.375f}};
+  const Case cases[] = {{1, 0, 0.25f, 1.75f},
+                        {1, 3, 4.75f, 6.25f},
+                        {0, 0, 0.125f, 0.25f},
+                        {0, 3, 1.25f, 1.375f},
+                        {2, 3, 1.25f, 1.375f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode * 10 + c.frame);
     g().ref<Settings>(GetSettings(g())).displayMode = c.mode;

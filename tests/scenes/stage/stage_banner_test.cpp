@@ -7,9 +7,9 @@
 #include <array>
 
 #include "core/flow/flow_state_steps.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/scenes/support/stage_fixture.h"
 #include "world/display/display_class_tables.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

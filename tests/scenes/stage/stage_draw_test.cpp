@@ -17,6 +17,7 @@
 #include "core/timing/state_latch.h"
 #include "platform/crt/crt.h"
 #include "platform/net/xsession.h"
+#include "rex/ppc/guest_ptr.h"
 #include "scenes/gameplay/debug_hook_notice.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_routine_fixture.h"
@@ -24,16 +25,13 @@
 #include "world/display/number_layouts.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
 
 class StageDrawTest : public StageRoutineTest {
  protected:
-  StageDrawTest() {
-    ConstructStage();
-  }
+  StageDrawTest() { ConstructStage(); }
   // An online session service answering `state`, mode query 1 and `members`.
   void Session(int32_t state, int32_t members) {
     GuestAddr table = Alloc(4 * (xsession::kServiceState + 1));
@@ -99,11 +97,11 @@ TEST_F(StageDrawTest, BothNoticeFlagsAreTakenInOneFrame) {
 TEST_F(StageDrawTest, TheStatusTextNeedsTwoMembersAndItsPulseStaysAtMostC1) {
   constexpr float kC1 = 1.0f;
   image().F32(addr::kCoordHigh, kC1);
-  image().F32(kMirrorShrink, 0.75f);  // P1
+  image().F32(kMirrorShrink, 0.75f);         // P1
   image().F32(kSessionPulseFallRate, 4.0f);  // P2
-  image().F32(addr::kLevelWeight, 0.25f);  // P3
-  image().F32(kBannerLabelGapMode1, 4.0f);  // P4
-  image().F32(addr::kFloat82000D98, 0.5f);  // P5
+  image().F32(addr::kLevelWeight, 0.25f);    // P3
+  image().F32(kBannerLabelGapMode1, 4.0f);   // P4
+  image().F32(addr::kFloat82000D98, 0.5f);   // P5
   HudMenuOpen();
   Session(2, 1);
   Stage::DrawSessionText(g(), stage_);
@@ -114,10 +112,12 @@ TEST_F(StageDrawTest, TheStatusTextNeedsTwoMembersAndItsPulseStaysAtMostC1) {
     float alpha;
   };
   // r = count / total (C0 = 0 when the total is 0, which takes the rising branch).
-  const Case cases[] = {{60, 60, 0.5f},  {55, 60, std::fma(1.0f - (1.0f - 55.0f / 60) * 4, 0.5f,
-                                                          (1.0f - 55.0f / 60) * 4)},
-                        {30, 60, 1.0f},  {6, 60, std::fma(1.0f - 0.4f, 0.5f, 0.4f)},
-                        {0, 0, 0.5f}};
+  const Case cases[] = {
+      {60, 60, 0.5f},
+      {55, 60, std::fma(1.0f - (1.0f - 55.0f / 60) * 4, 0.5f, (1.0f - 55.0f / 60) * 4)},
+      {30, 60, 1.0f},
+      {6, 60, std::fma(1.0f - 0.4f, 0.5f, 0.4f)},
+      {0, 0, 0.5f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     g().ref<TextObject>(rex::AddrOf(stage_, &Stage::stageText)).nodesEnd =

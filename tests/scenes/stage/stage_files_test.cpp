@@ -92,7 +92,7 @@ TEST_F(StageFilesTest, ANameThePackLacksStartsNoLoadAndIsLoggedOnce) {
 
 TEST_F(StageFilesTest, PreloadGroupReadinessAndAdoptionInListOrder) {
   EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 1u);  // no list
-  UseFileList(FileList(true, {9}, false, {}));             // only a load group
+  UseFileList(FileList(true, {9}, false, {}));              // only a load group
   EXPECT_EQ(Stage::ArePreloadFilesReady(g(), stage_), 1u);
   Stage::AdoptPreloadedFiles(g(), stage_);
   EXPECT_TRUE(HeldFiles().empty());
@@ -185,8 +185,8 @@ TEST_F(StageRebuildTest, WithBothPrincipalFlagsClearThePrincipalFilesGo) {
   SetOptionBit(true);
   HoldKinds({1, 2, 3, 4, 5, 6, 7});
   RebuildResourceSetForStage(g(), kType);
-  EXPECT_EQ(HeldFiles(), (std::vector<std::string>{File(1), File(3), File(4), File(5), File(6),
-                                                   File(7)}));
+  EXPECT_EQ(HeldFiles(),
+            (std::vector<std::string>{File(1), File(3), File(4), File(5), File(6), File(7)}));
 }
 
 TEST_F(StageRebuildTest, TypesOutsideTheTablesRebuildNothingAndNameNothing) {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/files/async_file_loader.h"
+#include "rex/ppc/guest_ptr.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_routine_fixture.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -86,7 +86,7 @@ TEST_F(StageLoadingTest, TheTypesResourceSetEntryRequestsThatStagesFiles) {
   EXPECT_EQ(Run(), 1u);
   Loader().stopped = 1;
   EXPECT_EQ(Run(), 0u);
-  EXPECT_TRUE(Cached(File(7)));                      // stage 6's fighter file, in the background
+  EXPECT_TRUE(Cached(File(7)));  // stage 6's fighter file, in the background
   EXPECT_EQ(FileLoaderIsReady(g(), Str("st/s6.pak")), 0u);  // requested, not read yet
   // One request: the stage file of stage 6 (stage 5's own is the main file already).
   EXPECT_EQ(Loader().entriesEnd.get().addr() - Loader().entriesBegin.get().addr(),
@@ -102,8 +102,8 @@ TEST_F(StageLoadingTest, ThePrincipalsOfTheLoadGroupAreLoadedWithKind6AfterKind3
   Loader().stopped = 1;
   EXPECT_EQ(Run(), 0u);
   // Loaded at once in the order 2 (as 7), 1, 3, 6, 4, 5; the preload group finds them held.
-  EXPECT_EQ(HeldFiles(), (std::vector<std::string>{File(7), File(1), File(3), File(6), File(4),
-                                                   File(5)}));
+  EXPECT_EQ(HeldFiles(),
+            (std::vector<std::string>{File(7), File(1), File(3), File(6), File(4), File(5)}));
   EXPECT_EQ(NamedBufferCacheCountFree(g()), kNamedBufferCount);
 }
 

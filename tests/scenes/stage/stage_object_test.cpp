@@ -10,10 +10,10 @@
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/guest_ptr.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_fixture.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -121,7 +121,7 @@ TEST_F(StageObjectTest, ChoiceWordsStartAsTheProgressWordsAndThePadsAreSaved) {
   Build();
   EXPECT_EQ(uint32_t(GS().flagWords[0]), 0x12345678u);
   EXPECT_EQ(uint32_t(GS().flagWords[1]), 0x9ABCDEF0u);
-  EXPECT_EQ(uint32_t(GS().flagWords[2]), 3u);  // only the two choice words
+  EXPECT_EQ(uint32_t(GS().flagWords[2]), 3u);              // only the two choice words
   EXPECT_EQ(g().ref<PlayerSetup>(setup).savedPads[1], 2);  // the assignment is saved
 }
 
@@ -201,10 +201,10 @@ TEST_F(CreateStageTest, EachTypeGetsItsClassAndOutOfRangeTheFallback) {
     uint32_t size;
   };
   const Case cases[] = {
-      {0, 0x8256D9F8, 203960},   {1, 0x82570C50, 203960},   {3, 0x82576640, 204016},
-      {9, 0x82580EF8, 203976},   {18, 0x82595208, 203968},  {42, 0x825B6828, 203960},
-      {44, 0x825B6828, 203960},  {43, 0x825B6910, 203960},  {45, 0x825B6910, 203960},
-      {65, 0x825CD2B8, 203968},  {66, 0x8256D9F8, 203960},  {200, 0x8256D9F8, 203960},
+      {0, 0x8256D9F8, 203960},   {1, 0x82570C50, 203960},  {3, 0x82576640, 204016},
+      {9, 0x82580EF8, 203976},   {18, 0x82595208, 203968}, {42, 0x825B6828, 203960},
+      {44, 0x825B6828, 203960},  {43, 0x825B6910, 203960}, {45, 0x825B6910, 203960},
+      {65, 0x825CD2B8, 203968},  {66, 0x8256D9F8, 203960}, {200, 0x8256D9F8, 203960},
       {255, 0x8256D9F8, 203960},
   };
   for (const Case& c : cases) {

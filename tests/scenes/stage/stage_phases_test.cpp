@@ -13,10 +13,10 @@
 #include "core/system/award_queue.h"
 #include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_routine_fixture.h"
 #include "world/objects/game_object.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -161,7 +161,7 @@ TEST_F(StagePhaseTest, TheLastStagesChooseTheEndingBySignAndMarkIt) {
     int16_t counter1, counter2;
     uint8_t ending;  // 9: left as it was
   };
-  const Case cases[] = {{54, 0, 0, 0}, {56, 0, 0, 1},  {64, 3, -3, 2}, {64, 3, -4, 3},
+  const Case cases[] = {{54, 0, 0, 0},  {56, 0, 0, 1},  {64, 3, -3, 2}, {64, 3, -4, 3},
                         {65, -9, 0, 4}, {62, 10, 0, 5}, {62, 0, -1, 6}, {60, -5, 0, 9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -249,7 +249,7 @@ TEST_F(StagePhaseTest, ExitFadeLengthByExitCode) {
     uint8_t gameOver;
     int32_t frames;
   };
-  const Case cases[] = {{2, 1, 60}, {2, 0, 8}, {6, 1, 60}, {6, 0, 8}, {5, 0, 50},
+  const Case cases[] = {{2, 1, 60}, {2, 0, 8},  {6, 1, 60}, {6, 0, 8},  {5, 0, 50},
                         {1, 0, 50}, {3, 1, 50}, {4, 0, 50}, {7, 0, 50}, {8, 1, 50}};
   for (const Case& c : cases) {
     S().scene.base.exitCode = c.code;

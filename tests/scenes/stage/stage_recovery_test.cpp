@@ -41,9 +41,8 @@ class StageRecoveryTest : public StageRoutineTest {
     InitGameStateSlotHandles(g(), GetGameState(g()));
     fighter_table_ = Alloc(4 * kTableSlots);
     GuestAddr action = NextFakeAddress();
-    Fake(action, [this](rex::Guest t) {
-      t.ctx.r3.u64 = uint64_t(int64_t(actions_[t.ctx.r3.u32]));
-    });
+    Fake(action,
+         [this](rex::Guest t) { t.ctx.r3.u64 = uint64_t(int64_t(actions_[t.ctx.r3.u32])); });
     g().set_u32(fighter_table_ + 4 * kGameObjectSlotCurrentAction, action);
     GuestAddr revive = NextFakeAddress();
     Fake(revive, [this](rex::Guest t) { revived_.push_back(t.ctx.r3.u32); });

@@ -116,8 +116,8 @@ TEST_F(StageStartTest, FightersOfSlots0To2WithTheirPadsMarksAndPositions) {
     uint8_t tracking;
     int8_t pad;
   };
-  for (const Want& w : {Want{slot0, 0x600000, 0, 0}, Want{player1, 0, 1, 1},
-                        Want{player2, 0xC00000, 1, 3}}) {
+  for (const Want& w :
+       {Want{slot0, 0x600000, 0, 0}, Want{player1, 0, 1, 1}, Want{player2, 0xC00000, 1, 3}}) {
     SCOPED_TRACE(w.f);
     EXPECT_EQ(int32_t(O(w.f).body.position[0]), 0x400000);  // 64.0
     EXPECT_EQ(int32_t(O(w.f).body.position[2]), w.z);

@@ -10,11 +10,11 @@
 #include "core/composition/composition_area.h"
 #include "core/handles/handle.h"
 #include "core/records/play_work.h"
+#include "rex/ppc/guest_ptr.h"
 #include "scenes/stage/stage.h"
+#include "tests/world/support/slot_fighter_fixture.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/objects/game_object.h"
-#include "tests/world/support/slot_fighter_fixture.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -43,7 +43,7 @@ TEST_F(StageTaskTest, ConstructionClearsTheMarksOfSlots0To23AndTheBlockOnlyWhenA
   Mark(high) = 7;
   GuestAddr block = rex::AddrOf(stage_, &Stage::slotCommandBlock);
   std::memset(g().host(block), 0xA5, sizeof(SlotCommandBlock));
-  S().principalSlots[0] = 77;  // the word after the block
+  S().principalSlots[0] = 77;                       // the word after the block
   StageTask::Construct(g(), task_, stage_, 0x100);  // only the low byte counts
   EXPECT_EQ(S().slotCommandBlock.participants[0], 0xA5);
   EXPECT_EQ(Mark(low), 0);
@@ -278,7 +278,8 @@ class StageServiceTest : public StageTaskTest {
     // The fighters' current action answers from actions_.
     table_ = Alloc(4 * 16);
     GuestAddr action = NextFakeAddress();
-    Fake(action, [this](rex::Guest t) { t.ctx.r3.u64 = uint64_t(int64_t(actions_[t.ctx.r3.u32])); });
+    Fake(action,
+         [this](rex::Guest t) { t.ctx.r3.u64 = uint64_t(int64_t(actions_[t.ctx.r3.u32])); });
     g().set_u32(table_ + 4 * kGameObjectSlotCurrentAction, action);
   }
   // A live fighter in `slot` at x, marked for view tracking or not.
@@ -297,7 +298,8 @@ class StageServiceTest : public StageTaskTest {
 TEST_F(StageServiceTest, CaptureSpansTheMarkedFightersAroundThePlayWorkCentre) {
   constexpr int32_t c = 0x1000000;  // 256.0
   View().centreX = c;
-  GuestAddr left = At(4, c - 0x640000), right = At(9, c + 0x280000), free = At(2, c + 0x7000000, false);
+  GuestAddr left = At(4, c - 0x640000), right = At(9, c + 0x280000),
+            free = At(2, c + 0x7000000, false);
   StageTask::CaptureScrollParticipants(g(), task_);
   EXPECT_EQ(int32_t(Window().targetCentre), c);
   EXPECT_EQ(int32_t(Window().currentCentre), c);
@@ -380,9 +382,12 @@ TEST_F(StageServiceTest, ScreenShakeSoundsAndSteps) {
     int32_t sound;  // 0: no shake
     int32_t step;
   };
-  const Case cases[] = {{4, 8, 25, 4 * 32768 / 8},    {5, 3, 26, 5 * 32768 / 3},
-                        {16, 7, 27, 16 * 32768 / 7},  {15, 10, 26, 15 * 32768 / 10},
-                        {4, -2, 25, 0},               {9, 0, 0, 0}};
+  const Case cases[] = {{4, 8, 25, 4 * 32768 / 8},
+                        {5, 3, 26, 5 * 32768 / 3},
+                        {16, 7, 27, 16 * 32768 / 7},
+                        {15, 10, 26, 15 * 32768 / 10},
+                        {4, -2, 25, 0},
+                        {9, 0, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.amplitude);
     CountdownRecord& r = g().ref<CountdownRecord>(GetPlayCounters(g()));
@@ -409,7 +414,8 @@ TEST_F(StageServiceTest, TheGettersAndTheSlotValuePassThrough) {
   EXPECT_EQ(StageTask::GetPrincipalSlot0(g(), task_), 10);
   EXPECT_EQ(StageTask::GetPrincipalSlot2(g(), task_), 12);
   EXPECT_EQ(StageTask::GetPrincipalSlot4(g(), task_), 14);
-  EXPECT_EQ(StageTask::GetSlotCommandBlock(g(), task_), rex::AddrOf(stage_, &Stage::slotCommandBlock));
+  EXPECT_EQ(StageTask::GetSlotCommandBlock(g(), task_),
+            rex::AddrOf(stage_, &Stage::slotCommandBlock));
   EXPECT_EQ(StageTask::GetStageBanner(g(), task_), rex::AddrOf(stage_, &Stage::banner));
   EXPECT_EQ(StageTask::ReturnTrue(g(), task_), 1u);
   // Slot 13 of the stage sees the stage in r3 and the caller's r4, r5 and r6.

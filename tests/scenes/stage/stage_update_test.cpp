@@ -9,10 +9,10 @@
 #include "core/input/input_globals.h"
 #include "core/timing/state_latch.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/guest_ptr.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_routine_fixture.h"
 #include "ui/panels/message_boxes.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

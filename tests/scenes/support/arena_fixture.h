@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/drawing/draw_lists.h"
+#include "core/drawing/fader.h"
 #include "core/drawing/graphics_area.h"
 #include "core/files/async_file_loader.h"
 #include "core/files/lz_unpack.h"
@@ -22,11 +23,11 @@
 #include "core/sprites/quad_sprite.h"
 #include "core/system/session_notice_overlay.h"
 #include "core/timing/timed_callback_slot.h"
-#include "core/drawing/fader.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
-#include "platform/guest_string.h"
 #include "platform/guest_addresses.h"
+#include "platform/guest_string.h"
+#include "rex/ppc/guest_ptr.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
@@ -34,7 +35,6 @@
 #include "tests/core/support/resource_pack_fixture.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/fighters/fighter_broadcast.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 

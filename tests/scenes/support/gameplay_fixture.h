@@ -16,9 +16,9 @@
 #include "core/timing/timed_callback_slot.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "tests/core/support/core_fixture.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 

@@ -26,12 +26,12 @@
 #include "generated/default/core/drawing/frame_begin.h"
 #include "platform/crt/std_vector.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage_banner.h"
 #include "tests/core/support/session_services.h"
 #include "tests/core/support/text_draw_fixture.h"
 #include "world/fighters/fighter_progress.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 
@@ -174,8 +174,8 @@ class StageTest : public SessionServices<TextDrawTest> {
     for (rex::GuestAddr n = T(text).nodesBegin; n < T(text).nodesEnd; n += sizeof(TextNode)) {
       const TextNode& node = g().ref<TextNode>(n);
       if (node.offsetX != 0.0f || node.offsetY != 0.0f) continue;
-      out.push_back({stl::WString::Read(g(), n + kTextNodeText), node.anchorX, node.anchorY,
-                     node.colour[3]});
+      out.push_back(
+          {stl::WString::Read(g(), n + kTextNodeText), node.anchorX, node.anchorY, node.colour[3]});
     }
     return out;
   }

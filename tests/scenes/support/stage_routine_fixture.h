@@ -20,11 +20,11 @@
 #include "core/records/save_blocks.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
+#include "rex/ppc/guest_ptr.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_fixture.h"
 #include "world/fighters/fighter_broadcast.h"
 #include "world/fighters/fighter_kind_record.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 
@@ -118,7 +118,8 @@ class StageRoutineTest : public StageTest {
       r.size = 16;
       r.done = 1;
       GuestAddr text = rex::AddrOf(NamedBufferRecordAt(i), &NamedBufferRecord::name);
-      if (stl::String::Capacity(g(), text) < stl::String::kInline) stl::String::Construct(g(), text);
+      if (stl::String::Capacity(g(), text) < stl::String::kInline)
+        stl::String::Construct(g(), text);
       stl::String::AssignText(g(), rex::AddrOf(NamedBufferRecordAt(i), &NamedBufferRecord::name),
                               Str(name));
       return;

@@ -88,8 +88,8 @@ std::vector<RewriteCase> RewriteCases() {
       {"lone carriage returns", true, "# mine\rlog_level = \"info\"\rvsync = false\r", kVsyncOn,
        "# mine\rlog_level = \"info\"\rvsync = true\r", "", false},
       // (The empty line after "a = 1" would be lost if its lone end were written before a feed.)
-      {"lone carriage returns before a Windows line end", true,
-       "a = 1\r\r\r\nvsync = false\r\n", kVsyncOn, "a = 1\n\n\nvsync = true\n", "", false},
+      {"lone carriage returns before a Windows line end", true, "a = 1\r\r\r\nvsync = false\r\n",
+       kVsyncOn, "a = 1\n\n\nvsync = true\n", "", false},
       {"lone carriage returns and a setting to append", true, "a = 1\rb = 2", kVsyncOn,
        "a = 1\rb = 2\r\r" + std::string(kConfigMarkerLine) + "\rvsync = true\r", "", false},
       // Lines inside multi-line strings are text, whatever they look like.
@@ -229,8 +229,7 @@ TEST_F(ConfigWriterTest, AnUnendedMultiLineStringDoesNotMakeEverySaveGrowTheFile
   rex::cvar::ResetForTesting();
   ASSERT_TRUE(rex::cvar::LoadConfig(config_));
   for (const ConfigChange& change : kAllSettings) {
-    EXPECT_EQ(rex::cvar::QueryText(change.name).value_or("<unknown>"), change.value)
-        << change.name;
+    EXPECT_EQ(rex::cvar::QueryText(change.name).value_or("<unknown>"), change.value) << change.name;
   }
 }
 

@@ -34,8 +34,9 @@ TEST(HostFunctionTable, AnswersTheTwelveAddresses) {
   };
   ASSERT_EQ(kHostFunctions.size(), std::size(expected));
   for (const auto& [address, fn] : expected) {
-    auto it = std::find_if(kHostFunctions.begin(), kHostFunctions.end(),
-                           [a = address](const rex::GuestFunctionRecord& r) { return r.guest == a; });
+    auto it =
+        std::find_if(kHostFunctions.begin(), kHostFunctions.end(),
+                     [a = address](const rex::GuestFunctionRecord& r) { return r.guest == a; });
     ASSERT_NE(it, kHostFunctions.end()) << std::hex << address;
     EXPECT_EQ(it->host, fn) << std::hex << address;
   }

@@ -16,8 +16,8 @@ namespace {
 using namespace rex::input;
 using rex::cvar::SetFlagByName;
 
-constexpr uint16_t kW = 0x57, kD = 0x44, kA = 0x41, kLeft = 0x25, kShift = 0xA0,
-                   kK = 0x4B, kZ = 0x5A, kQ = 0x51, kE = 0x45, kX = 0x58;
+constexpr uint16_t kW = 0x57, kD = 0x44, kA = 0x41, kLeft = 0x25, kShift = 0xA0, kK = 0x4B,
+                   kZ = 0x5A, kQ = 0x51, kE = 0x45, kX = 0x58;
 
 class KeyboardTest : public ::testing::Test {
  protected:
@@ -142,8 +142,8 @@ TEST_F(KeyboardTest, TurnedOffItIsNotConnectedButStillTracksTheKeys) {
   EXPECT_EQ(Keystroke(&code, &flags), rex::kErrorDeviceNotConnected);
 
   SetFlagByName("qf_keyboard", "true");
-  EXPECT_EQ(int16_t(Read().gamepad.thumb_ly), 32767);                      // held all along
-  EXPECT_EQ(Keystroke(&code, &flags), rex::kErrorDeviceNotConnected);      // none queued while off
+  EXPECT_EQ(int16_t(Read().gamepad.thumb_ly), 32767);                  // held all along
+  EXPECT_EQ(Keystroke(&code, &flags), rex::kErrorDeviceNotConnected);  // none queued while off
   SetFlagByName("qf_keyboard", "false");
   keyboard_.OnKeyChange(kW, false);
   SetFlagByName("qf_keyboard", "true");

@@ -242,10 +242,9 @@ TEST_F(ReXAppTest, MissingModuleIsReportedWithItsHostPath) {
   EXPECT_FALSE(app_->ConstructRuntime(app_->path_config()));
   testing::internal::GetCapturedStderr();
   // The system's own line first, then where it was looked for.
-  EXPECT_TRUE(logs_.Contains("Entrypoint XEX not found: " +
-                             (dir_ / "game" / "no" / "such.xex").string() +
-                             "\n\nThere is no such.xex in the game folder\n    " +
-                             (dir_ / "game" / "no").string()));
+  EXPECT_TRUE(logs_.Contains(
+      "Entrypoint XEX not found: " + (dir_ / "game" / "no" / "such.xex").string() +
+      "\n\nThere is no such.xex in the game folder\n    " + (dir_ / "game" / "no").string()));
 }
 
 }  // namespace

@@ -76,13 +76,11 @@ TEST(StartupChecks, FindAnyCaseTakesTheExactNameFirstThenAnyLetterCase) {
     std::vector<const char*> entries;
     const char* expected;  // null: none
   };
-  for (const Case& c : {Case{{"default.xex"}, "default.xex"},
-                        Case{{"DEFAULT.XEX"}, "DEFAULT.XEX"},
+  for (const Case& c : {Case{{"default.xex"}, "default.xex"}, Case{{"DEFAULT.XEX"}, "DEFAULT.XEX"},
                         Case{{"Default.Xex", "other.xex"}, "Default.Xex"},
                         Case{{"DEFAULT.XEX", "default.xex"}, "default.xex"},
                         Case{{"Default.xex", "DEFAULT.XEX"}, "DEFAULT.XEX"},  // name order
-                        Case{{"default.xex.bak", "xdefault.xex"}, nullptr},
-                        Case{{}, nullptr}}) {
+                        Case{{"default.xex.bak", "xdefault.xex"}, nullptr}, Case{{}, nullptr}}) {
     TempDir dir;
     for (const char* entry : c.entries) dir.Write(entry, "x");
     std::optional<std::filesystem::path> found = FindAnyCase(dir.path(), "default.xex");

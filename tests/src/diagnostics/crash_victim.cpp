@@ -39,7 +39,8 @@ __attribute__((noinline)) void WriteReadOnly() {
 #if defined(__clang__)
 __attribute__((no_sanitize("function")))
 #endif
-__attribute__((noinline)) void JumpOutsideEveryModule() {
+__attribute__((noinline)) void
+JumpOutsideEveryModule() {
   auto fn = reinterpret_cast<void (*)()>(uintptr_t{0x1000});
   fn();
 }

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "core/containers/guest_containers.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/support/element_fixture.h"
 #include "ui/elements/element_constants.h"
 #include "ui/elements/sprite_menus.h"
 #include "world/effects/trig_ease.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

@@ -113,7 +113,7 @@ TEST_F(SpritePairTest, ShownThenHiddenInOneFrameVanishesAndHidingAgainChangesNot
   EXPECT_EQ(P(a).state.current, kWidgetClosed);
   Call(a, UiSpritePair::kSlotForceState5);
   Update(a);
-  EXPECT_EQ(P(a).state.changed, 0);  // state 5 is not entered again
+  EXPECT_EQ(P(a).state.changed, 0);                              // state 5 is not entered again
   EXPECT_EQ(P(a).panelQuad.header.colour[3], kPanelAlphaValue);  // alphas never animate
 }
 

@@ -5,10 +5,10 @@
 
 #include "core/containers/guest_containers.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/support/element_fixture.h"
 #include "ui/elements/element_constants.h"
 #include "ui/elements/stateful_sprite.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/text/string_routines.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/menu_pages/menu_pages_fixture.h"
 #include "ui/menu_pages/hud_pages.h"
 #include "world/fighters/fighter_controller.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -33,9 +33,7 @@ class HudPagesTest : public MenuPagesTest {
     Press(page, pressed);
     EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), page, Widget::kSlotHandleOtherInput), 1u);
   }
-  GuestAddr Controller(GuestAddr f) {
-    return HandleGet(g(), AddrOf(f, &GameObject::controlLink));
-  }
+  GuestAddr Controller(GuestAddr f) { return HandleGet(g(), AddrOf(f, &GameObject::controlLink)); }
   uint8_t& SettingsByte(uint32_t offset) { return *(g().host(GetSettings(g())) + offset); }
 
   GuestAddr status_ = 0, option_ = 0;

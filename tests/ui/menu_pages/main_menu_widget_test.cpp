@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/menu_pages/menu_pages_fixture.h"
 #include "ui/menu_pages/main_menu_widget.h"
 #include "ui/menu_pages/menu_pages_constants.h"
 #include "ui/menus/menu_items.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

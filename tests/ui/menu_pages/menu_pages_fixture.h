@@ -4,8 +4,8 @@
 // tables planted in the image.
 #pragma once
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 

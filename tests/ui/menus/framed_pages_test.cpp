@@ -12,18 +12,18 @@
 #include "core/system/platform_services.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/support/menu_fixture.h"
 #include "ui/elements/sprite_menus.h"
 #include "ui/menus/framed_menu_widget.h"
 #include "ui/menus/menu_constants.h"
-#include "ui/panels/panel_values.h"
 #include "ui/menus/text_pages.h"
 #include "ui/option_pages/option_pages_constants.h"
 #include "ui/option_pages/small_operations.h"
+#include "ui/panels/panel_values.h"
 #include "world/display/display_object.h"
 #include "world/display/display_placement.h"
 #include "world/fighter_services/view_projection.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -65,8 +65,8 @@ class FramedPagesTest : public MenuTest {
     FramedMenuWidget::Construct(g(), menu);
     std::memset(g().host(menu + sizeof(FramedMenuWidget)), 0, size - sizeof(FramedMenuWidget));
     for (uint32_t i = 0; i < 4; ++i) {
-      StatefulSprite::Construct(g(), AddrOf(menu, &FourSpriteMenuWidget::sprites) +
-                                         i * sizeof(StatefulSprite));
+      StatefulSprite::Construct(
+          g(), AddrOf(menu, &FourSpriteMenuWidget::sprites) + i * sizeof(StatefulSprite));
     }
     GuestAddr table = Alloc(4 * kSlots);
     for (uint32_t s = 0; s < kTableSlots; ++s) {
@@ -143,9 +143,12 @@ TEST_F(FramedPagesTest, StatusLinesPlaceTheirSuffixAfterWhatWasDrawn) {
     std::u16string text;  // empty: no suffix
     float r, gr, b;
   };
-  const Suffix suffixes[] = {{0, u"(b3m4#0", 0.5f, 0.5f, 1.0f}, {1, u"(b3m2#0", 1.0f, 0.5f, 0.5f},
-                             {2, u"(b3m3#0", 0.5f, 1.0f, 0.5f}, {3, u"", 0, 0, 0},
-                             {4, u"", 0, 0, 0},                 {7, u"(", 1.0f, 1.0f, 1.0f}};
+  const Suffix suffixes[] = {{0, u"(b3m4#0", 0.5f, 0.5f, 1.0f},
+                             {1, u"(b3m2#0", 1.0f, 0.5f, 0.5f},
+                             {2, u"(b3m3#0", 0.5f, 1.0f, 0.5f},
+                             {3, u"", 0, 0, 0},
+                             {4, u"", 0, 0, 0},
+                             {7, u"(", 1.0f, 1.0f, 1.0f}};
   for (const Suffix& s : suffixes) {
     for (int parts = 0; parts < 3; ++parts) {  // label and value, label only, value only
       std::string what = "status " + std::to_string(s.status) + " parts " + std::to_string(parts);
@@ -275,7 +278,9 @@ struct PageTable {
   std::vector<const char*> rows;  // by selected row; nullptr: a counted page
 };
 const PageTable kPageTables[] = {
-    {"four cells", 8, 6,
+    {"four cells",
+     8,
+     6,
      {"S(0x820187f0 | 0, 0); +g S(0x820187dc | 1, 0); S(2 | 3, 0)",
       "S(0x820187d0 | 0, 0); S(1 | 2, 2); +g S(3 | 4, 2)",
       "S(0x820173a4 | 0, 0); +g S(0x82017384 | 1, 0); +g +h S(0x82017390 | 2, 1); "
@@ -290,7 +295,9 @@ const PageTable kPageTables[] = {
       "S(0x8201739c | 0, 0); +g S(1 | 2, 0)",
       "H(0); >S(1, 0); >S(2, 1); H(3); +G H(4); >P(5 | 6); >P(7 | 8); >P(9 | 10); "
       ">P(11 | 12); >P(13 | 14); >P(15 | 16)"}},
-    {"decorated", 6, 14,
+    {"decorated",
+     6,
+     14,
      {"H(0); S(0x82017398 | 1, 0); >S(0x820187f0 | 2, 3); >S(0x82018768 | 3, 3); "
       ">S(0x8201739c | 4, 3); +G H(5); >P(6 | 7); >P(8 | 9); >P(10 | 11); >P(12 | 13); "
       ">P(14 | 15)",
@@ -300,7 +307,9 @@ const PageTable kPageTables[] = {
       ">S(6, 2)",
       "S(0 + 0x82018810 | 1, 1); S(2, 3); +g S(3 + 0x82018804 | 4, 2); S(5, 3)",
       "S(0 + 0x820187f8 | 1, 2); S(2, 3)"}},
-    {"six cells", 5, 20,
+    {"six cells",
+     5,
+     20,
      {"S(0 + 0x8201320c + 1 | 2, 1); S(3 + 0x82018860 | 4, 2); S(5 + 0x82018844 | 6, 2); "
       "S(7 + 0x82018828 | 8, 2); S(9 + 0x8201320c + 10 | 11, 2)",
       "S(0x82018820 | 0, 0); +g S(1 + 0x8201872c | 2, 2)",
@@ -309,7 +318,9 @@ const PageTable kPageTables[] = {
       "S(0, 3); >S(1, 3); >S(2, 3); >S(3, 3); >S(4, 3); >S(5, 3); >S(6, 3); +h S(7, 3); "
       "S(8, 3); +h S(9, 3); +h S(10, 3)",
       "S(0, 3); >S(1, 3); >S(2, 3); >S(3, 3); >S(4, 3)"}},
-    {"text only", 6, 25,
+    {"text only",
+     6,
+     25,
      {nullptr, nullptr, nullptr, nullptr,
       "S(0, 3); +h S(1, 3); >S(2, 3); >S(0x820188c8 + 0x820188c0 + 0x820188b8 + 0x820188b0, 3); "
       "+h S(3, 3); >S(4, 3); >S(5, 3); "
@@ -341,8 +352,8 @@ struct Line {
   bool operator==(const Line&) const = default;
   friend void PrintTo(const Line& l, std::ostream* os) {
     *os << l.kind << "(" << std::string(l.label.begin(), l.label.end()) << " | "
-        << std::string(l.value.begin(), l.value.end()) << ", " << l.status << ") at " << l.x
-        << ", " << l.y;
+        << std::string(l.value.begin(), l.value.end()) << ", " << l.status << ") at " << l.x << ", "
+        << l.y;
   }
 };
 
@@ -375,8 +386,8 @@ class PageTablesTest : public FramedPagesTest {
         &rex::GuestEntry<&TextOnlyMenuWidget::DrawPage>};
     static constexpr uint32_t kSizes[] = {sizeof(FourSpriteMenuWidget), sizeof(DecoratedMenuWidget),
                                           sizeof(SixSpriteMenuWidget), sizeof(TextOnlyMenuWidget)};
-    GuestAddr menu = NewPaged(std::max<uint32_t>(kSizes[k], sizeof(FourSpriteMenuWidget)),
-                              kPages[k]);
+    GuestAddr menu =
+        NewPaged(std::max<uint32_t>(kSizes[k], sizeof(FourSpriteMenuWidget)), kPages[k]);
     GuestAddr status = NextFakeAddress(), label_value = NextFakeAddress();
     Fake(status, [this, menu](rex::Guest t) {
       Heading(menu);
@@ -385,8 +396,8 @@ class PageTablesTest : public FramedPagesTest {
     });
     Fake(label_value, [this, menu](rex::Guest t) {
       Heading(menu);
-      lines_.push_back({'P', WideAt(t.ctx.r4.u32), WideAt(t.ctx.r5.u32), 0,
-                        float(t.ctx.f[1].f64), float(t.ctx.f[2].f64)});
+      lines_.push_back({'P', WideAt(t.ctx.r4.u32), WideAt(t.ctx.r5.u32), 0, float(t.ctx.f[1].f64),
+                        float(t.ctx.f[2].f64)});
     });
     g().set_u32(W(menu).vtable + 4 * FramedMenuWidget::kSlotDrawStatusLine, status);
     g().set_u32(W(menu).vtable + 4 * FramedMenuWidget::kSlotDrawLabelValueLine, label_value);
@@ -452,13 +463,19 @@ class PageTablesTest : public FramedPagesTest {
       size_t k = 0;
       for (;; ++k) {
         if (item[k] == ' ') continue;
-        if (item.substr(k, 2) == "+g") y += kGroup, ++k;
-        else if (item.substr(k, 2) == "+G") y += kGroup, y += kSection, ++k;
-        else if (item.substr(k, 2) == "+h") y += half, ++k;
-        else break;
+        if (item.substr(k, 2) == "+g")
+          y += kGroup, ++k;
+        else if (item.substr(k, 2) == "+G")
+          y += kGroup, y += kSection, ++k;
+        else if (item.substr(k, 2) == "+h")
+          y += half, ++k;
+        else
+          break;
       }
-      if (item.substr(k, 2) == ">>") x = kX0 + Indent() * 0.5f, k += 2;
-      else if (item[k] == '>') x = kX0 + Indent(), k += 1;
+      if (item.substr(k, 2) == ">>")
+        x = kX0 + Indent() * 0.5f, k += 2;
+      else if (item[k] == '>')
+        x = kX0 + Indent(), k += 1;
       const char kind = item[k];
       std::string_view args = item.substr(k + 2, item.rfind(')') - k - 2);
       Line l{kind, u"", u"", 0, x, y};
@@ -496,7 +513,9 @@ TEST_F(PageTablesTest, EveryPageOfEveryClassAsItsTableGivesIt) {
         expected = Expected(t.rows[row], map);
       } else {
         const CountedTable& c = kCountedTables[row];
-        auto in = [](const std::vector<int>& v, int e) { return std::count(v.begin(), v.end(), e); };
+        auto in = [](const std::vector<int>& v, int e) {
+          return std::count(v.begin(), v.end(), e);
+        };
         float y = kY0;
         for (int e = 0; e < 24; ++e) {  // every map holds 24 entries
           if (in(c.half_gaps, e)) y += Step() * 0.5f;

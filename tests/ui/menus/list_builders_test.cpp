@@ -12,6 +12,7 @@
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "platform/net/xsession.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/support/menu_fixture.h"
 #include "ui/elements/sprite_menus.h"
 #include "ui/menus/list_builders.h"
@@ -20,7 +21,6 @@
 #include "ui/option_pages/option_menus.h"
 #include "ui/option_pages/option_pages_constants.h"
 #include "world/display/display_placement.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

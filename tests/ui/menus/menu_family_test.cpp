@@ -10,13 +10,13 @@
 #include "core/timing/timed_callback_slot.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/support/menu_fixture.h"
 #include "ui/elements/sprite_menus.h"
 #include "ui/menus/framed_menu_widget.h"
 #include "ui/menus/menu_constants.h"
 #include "ui/menus/menu_family.h"
 #include "ui/menus/menu_items.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -82,8 +82,8 @@ TEST_F(MenuFamilyTest, FreshMenusReadTheImageZeroAndSetTheirFlags) {
   EXPECT_EQ(g().u32(AddrOf(decorated, &DecoratedMenuWidget::circleEffectQuads)), 0x82012E1Cu);
   EXPECT_EQ(g().u32(AddrOf(decorated, &DecoratedMenuWidget::timedEffectA)), 0x82012D74u);
   EXPECT_EQ(g().u32(AddrOf(decorated, &DecoratedMenuWidget::timedEffectB)), 0x82012DACu);
-  EXPECT_EQ(
-      g().u8(AddrOf(decorated, &DecoratedMenuWidget::circleEffect) + DisplayObject46::kMode), 0);
+  EXPECT_EQ(g().u8(AddrOf(decorated, &DecoratedMenuWidget::circleEffect) + DisplayObject46::kMode),
+            0);
   EXPECT_EQ(d.effectTimer.table, addr::kDefaultCallbackTable);
   EXPECT_EQ(d.effectTimer.count, 0);
   EXPECT_EQ(d.circleEffectStarted, 0) << "left unwritten: zero";
@@ -176,7 +176,7 @@ TEST_F(MenuFamilyTest, TeardownReleasesTheDisplaysThenThePicturesLastFirst) {
   }
   for (uint32_t i = 0; i < 8; ++i) {
     GuestAddr sprite = AddrOf(menu, &DecoratedMenuWidget::sprites) + i * sizeof(StatefulSprite);
-    plant(AddrOf(sprite, &SpriteObjectA::altPalette), 0x100 + 16 * i);  // released first
+    plant(AddrOf(sprite, &SpriteObjectA::altPalette), 0x100 + 16 * i);   // released first
     plant(AddrOf(sprite, &SpriteObjectA::tintPalette), 0x101 + 16 * i);  // and last
   }
   const auto& list = g().ref<stl::Vector>(gfx::kDeferredReleaseList);
@@ -303,8 +303,8 @@ TEST_F(MenuFamilyTest, ItemBuildersFillSlot27AndResetTheListState) {
 }
 
 TEST_F(MenuFamilyTest, TheFramedTableAnswersWithThePagedViewAndTheListStateReset) {
-  for (uint32_t slot : {Widget::kSlotPollAccept, Widget::kSlotPollBack,
-                        Widget::kSlotSetupContents}) {
+  for (uint32_t slot :
+       {Widget::kSlotPollAccept, Widget::kSlotPollBack, Widget::kSlotSetupContents}) {
     image().U32(kFramedMenuWidgetVTable + 4 * slot, NextFakeAddress());
   }
   BindClasses();

@@ -8,15 +8,15 @@
 #include "core/text/string_routines.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/support/menu_fixture.h"
 #include "ui/menus/list_builders.h"
 #include "ui/menus/menu_constants.h"
-#include "ui/panels/panel_values.h"
 #include "ui/menus/menu_items.h"
 #include "ui/menus/option_values.h"
 #include "ui/option_pages/option_menus.h"
 #include "ui/option_pages/option_pages_constants.h"
-#include "rex/ppc/guest_ptr.h"
+#include "ui/panels/panel_values.h"
 
 namespace qf::test {
 namespace {
@@ -148,8 +148,8 @@ TEST_F(OptionValuesTest, TheStorageNoteShowsTheDeviceOnItsRow) {
     std::u16string status;
   };
   image().WideString(kStorageDeviceName, u"HDD");
-  for (const Case& c : {Case{0, 1, Named(8, 6, 0)}, Case{1, 0, Named(8, 5, 0)},
-                        Case{1, 1, u"HDD"}}) {
+  for (const Case& c :
+       {Case{0, 1, Named(8, 6, 0)}, Case{1, 0, Named(8, 5, 0)}, Case{1, 1, u"HDD"}}) {
     SetStorageDeviceChosenFlag(g(), c.chosen);
     if (c.device) {
       g().set_u32(kStorageDeviceId, 1);

@@ -19,10 +19,10 @@
 #include "platform/xam/xsystem_ui.h"
 #include "platform/xam/xuser.h"
 #include "platform/xapi/xoverlapped.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/core/support/session_services.h"
 #include "tests/support/temp_dir.h"
 #include "tests/ui/support/menu_fixture.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -46,7 +46,7 @@ class QuestionHost : public xam::SystemUiHost {
 
 constexpr uint32_t kA = 0x1000;
 constexpr uint8_t kMarkedSource = 0x5A;  // a Settings value no default has
-constexpr uint32_t kNotFound = 1;      // the storage layer's result: no save file
+constexpr uint32_t kNotFound = 1;        // the storage layer's result: no save file
 
 class SaveDataPanelTest : public SessionServices<MenuTest> {
  protected:

@@ -10,14 +10,14 @@
 #include "core/text/string_routines.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/support/menu_fixture.h"
 #include "ui/menus/menu_constants.h"
-#include "world/display/status_plate.h"
 #include "ui/menus/menu_items.h"
 #include "ui/option_pages/paged_menus.h"
+#include "world/display/status_plate.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/objects/game_object.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

@@ -77,7 +77,7 @@ TEST_F(ButtonConfigPageTest, CursorSkipsTheBindingRowsAndWraps) {
     int32_t expected;
   };
   const Case cases[] = {
-      {&a_, 10, kDown, 0}, {&a_, 0, kUp, 10},  {&a_, 10, kUp, 9},
+      {&a_, 10, kDown, 0}, {&a_, 0, kUp, 10},   {&a_, 10, kUp, 9},
       {&a_, 0, kDown, 9},  {&b_, 12, kDown, 0}, {&b_, 0, 0x10, 12},  // the stick moves too
   };
   for (const Case& c : cases) {
@@ -162,13 +162,12 @@ TEST_F(ButtonConfigPageTest, DefaultsChangeOnlyThePagesScheme) {
     bool b_page, rule;
     bool applied;
   };
-  for (const Case& c : {Case{false, false, true}, Case{false, true, false},
-                        Case{true, true, true}, Case{true, false, false}}) {
+  for (const Case& c : {Case{false, false, true}, Case{false, true, false}, Case{true, true, true},
+                        Case{true, false, false}}) {
     SetRuleOption(c.rule);
     for (uint32_t w = 0; w < 15; ++w) g().set_u32(LocalButtonConfigAt(kPad) + 4 * w, 0);
     GuestAddr page = c.b_page ? b_ : a_;
-    ControllerConfig& work =
-        c.b_page ? B().workRecord : A().workRecord;
+    ControllerConfig& work = c.b_page ? B().workRecord : A().workRecord;
     std::fill(std::begin(work.choicesA), std::end(work.choicesA), uint8_t(9));
     std::fill(std::begin(work.choicesB), std::end(work.choicesB), uint8_t(9));
     work.outputFlag = 1;

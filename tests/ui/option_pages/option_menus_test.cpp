@@ -4,11 +4,11 @@
 
 #include "core/records/game_state.h"
 #include "core/records/settings.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/option_pages/option_pages_fixture.h"
 #include "ui/option_pages/fighter_editors.h"
 #include "ui/option_pages/option_menus.h"
 #include "world/objects/game_object.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -49,10 +49,10 @@ TEST_F(OptionMenusTest, GameOptions) {
   };
   const Case cases[] = {
       {0, 1, kRight, 1, false}, {0, 1, kStickLeft, 0, true}, {0, 0, kLeft | kRight, 1, true},
-      {1, 0, kLeft, 0, false},  {1, 0, kRight, 1, true},
-      {2, 2, kRight, 2, false}, {2, 2, kLeft, 1, true},      {2, 0, kLeft, 0, false},
-      {3, 4, kRight, 4, false}, {3, 0, kLeft, 0, false},     {3, 2, kRight, 3, true},
-      {3, 7, kRight, 4, true},  {3, 7, kLeft, 4, true},  // out of range: brought back in
+      {1, 0, kLeft, 0, false},  {1, 0, kRight, 1, true},     {2, 2, kRight, 2, false},
+      {2, 2, kLeft, 1, true},   {2, 0, kLeft, 0, false},     {3, 4, kRight, 4, false},
+      {3, 0, kLeft, 0, false},  {3, 2, kRight, 3, true},     {3, 7, kRight, 4, true},
+      {3, 7, kLeft, 4, true},  // out of range: brought back in
       {4, 1, kRight, 1, false}, {0, 0, kA, 0, false},
   };
   uint8_t* bytes[] = {&S().optionSwitchA, &S().optionSwitchB, &S().scaleOption,
@@ -60,7 +60,8 @@ TEST_F(OptionMenusTest, GameOptions) {
   for (const Case& c : cases) {
     uint8_t* byte = bytes[c.row < 4 ? c.row : 0];
     *byte = c.before;
-    EXPECT_EQ(Input(options_, c.row, c.pressed), c.sounds ? sound : none) << c.row << " " << +c.before;
+    EXPECT_EQ(Input(options_, c.row, c.pressed), c.sounds ? sound : none)
+        << c.row << " " << +c.before;
     EXPECT_EQ(*byte, c.after) << c.row << " " << +c.before;
   }
 }
@@ -102,7 +103,9 @@ class FighterEditorsTest : public OptionPagesTest {
   }
   void Stat(uint32_t pressed, uint8_t base) {
     Press(page_, pressed);
-    EditFighterStatByte(g(), page_, AddrOf(AddrOf(fighter_, &GameObject::actor), &ActorRecord::stats) + 2, base, fighter_);
+    EditFighterStatByte(g(), page_,
+                        AddrOf(AddrOf(fighter_, &GameObject::actor), &ActorRecord::stats) + 2, base,
+                        fighter_);
   }
   GuestAddr page_ = 0, fighter_ = 0;
 };
@@ -114,9 +117,8 @@ TEST_F(FighterEditorsTest, Level) {
     uint8_t after;
   };
   const Case cases[] = {
-      {200, kRight, 200}, {0, kLeft, 0},   {100, kRB, 200},        {100, kLB, 0},
-      {150, kRB, 200},    {150, kLB, 100}, {99, kRight | kRB, 200}, {101, kLB, 100},
-      {5, kRight, 6},     {5, 0, 5},
+      {200, kRight, 200}, {0, kLeft, 0},           {100, kRB, 200}, {100, kLB, 0},  {150, kRB, 200},
+      {150, kLB, 100},    {99, kRight | kRB, 200}, {101, kLB, 100}, {5, kRight, 6}, {5, 0, 5},
   };
   for (const Case& c : cases) {
     Actor().level = c.before;
@@ -150,9 +152,9 @@ TEST_F(FighterEditorsTest, StatByteBetweenBaseMiddleAndTop) {
     uint8_t after;
   };
   const Case cases[] = {
-      {false, 15, kRB, 21}, {false, 21, kRB, 32}, {false, 32, kLB, 21}, {false, 21, kLB, 10},
-      {false, 32, kRight, 32}, {false, 10, kLeft, 10}, {false, 40, kLeft, 32},
-      {true, 15, kRB, 26},  {true, 26, kRB, 42},  {true, 41, kRight, 42}, {true, 42, kLB, 26},
+      {false, 15, kRB, 21},    {false, 21, kRB, 32},   {false, 32, kLB, 21},   {false, 21, kLB, 10},
+      {false, 32, kRight, 32}, {false, 10, kLeft, 10}, {false, 40, kLeft, 32}, {true, 15, kRB, 26},
+      {true, 26, kRB, 42},     {true, 41, kRight, 42}, {true, 42, kLB, 26},
   };
   for (const Case& c : cases) {
     GameStateView(g()).profile.flags = c.rule ? ProfileRecord::kCollidable : 0;

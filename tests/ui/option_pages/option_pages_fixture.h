@@ -14,10 +14,10 @@
 #include "core/text/font_table.h"
 #include "core/text/text_object.h"
 #include "generated/default/core/image_constants.h"
-#include "tests/core/support/session_services.h"
-#include "tests/ui/support/element_fixture.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/core/support/session_services.h"
+#include "tests/ui/support/element_fixture.h"
 
 namespace qf::test {
 

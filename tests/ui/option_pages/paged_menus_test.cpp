@@ -11,13 +11,13 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/option_pages/option_pages_fixture.h"
+#include "ui/elements/text_box_list.h"
 #include "ui/option_pages/option_pages_constants.h"
 #include "ui/option_pages/paged_menus.h"
 #include "ui/option_pages/text_roll.h"
-#include "ui/elements/text_box_list.h"
 #include "world/objects/game_object.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -216,8 +216,8 @@ TEST_F(TextRollTest, EndAndHeadingFade) {
     int32_t hold;
     float alpha;
   };
-  for (const Case& c : {Case{0, 1.0f}, Case{150, 30.0f * ui::kFadeStep}, Case{180, 0.0f},
-                        Case{200, 0.0f}}) {
+  for (const Case& c :
+       {Case{0, 1.0f}, Case{150, 30.0f * ui::kFadeStep}, Case{180, 0.0f}, Case{200, 0.0f}}) {
     R().holdFrames = c.hold;
     R().rollEnded = R().rollFinished = 0;
     auto nodes = Draw(-1000.0f);
@@ -333,7 +333,8 @@ class SlotImageTest : public OptionPagesTest {
   SlotImagePanel& P() { return g().ref<SlotImagePanel>(panel_); }
   GuestAddr Block(uint32_t n) { return pack_ + 32 * kBlocks + 16 * n; }
   GuestAddr SavedKind(uint32_t slot) {
-    return AddrOf(AddrOf(GetProgressData(g()), &ProgressData::tail), &ProgressTail::slotEntries) + slot;
+    return AddrOf(AddrOf(GetProgressData(g()), &ProgressData::tail), &ProgressTail::slotEntries) +
+           slot;
   }
   std::vector<GuestAddr> Bind() {
     bound_.clear();

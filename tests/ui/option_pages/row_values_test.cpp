@@ -62,8 +62,8 @@ class RowValuesTest : public OptionPagesTest {
     ClearNodes(PrimaryText(menu_));
     ClearNodes(SecondaryText(menu_));
     draw();
-    for (auto [object, expected] : {std::pair{PrimaryText(menu_), &primary},
-                                    std::pair{SecondaryText(menu_), &secondary}}) {
+    for (auto [object, expected] :
+         {std::pair{PrimaryText(menu_), &primary}, std::pair{SecondaryText(menu_), &secondary}}) {
       auto nodes = Nodes(object);
       ASSERT_EQ(nodes.size(), expected->size()) << what;
       for (size_t i = 0; i < nodes.size(); ++i) {

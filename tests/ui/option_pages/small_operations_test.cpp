@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/containers/guest_containers.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/option_pages/option_pages_fixture.h"
 #include "ui/option_pages/paged_menus.h"
 #include "ui/option_pages/small_operations.h"
 #include "ui/option_pages/text_roll.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -66,10 +66,11 @@ TEST_F(SmallOperationsTest, ListDrawLayerReachesTheCursorBar) {
   GuestAddr menu = NewObject(sizeof(MenuWidget), kListWidgetSlots);
   rex::CallVirtual<void>(g(), menu, Widget::kSlotSetDrawLayer, 13u);
   const Widget& w = W(menu);
-  for (uint32_t layer : {uint32_t(w.primaryText.layer), uint32_t(w.secondaryText.layer),
-                         uint32_t(w.panelQuad.header.layer), uint32_t(w.frameQuad.header.layer),
-                         uint32_t(w.panelImage.base.layer), uint32_t(w.cursorBar.header.layer),
-                         uint32_t(w.cursorEdgeA.header.layer), uint32_t(w.cursorEdgeB.header.layer)}) {
+  for (uint32_t layer :
+       {uint32_t(w.primaryText.layer), uint32_t(w.secondaryText.layer),
+        uint32_t(w.panelQuad.header.layer), uint32_t(w.frameQuad.header.layer),
+        uint32_t(w.panelImage.base.layer), uint32_t(w.cursorBar.header.layer),
+        uint32_t(w.cursorEdgeA.header.layer), uint32_t(w.cursorEdgeB.header.layer)}) {
     EXPECT_EQ(layer, 13u);
   }
 }

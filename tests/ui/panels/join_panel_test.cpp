@@ -10,8 +10,8 @@
 #include "core/records/player_setup.h"
 #include "core/system/user_signin.h"
 #include "platform/xam/xuser.h"
-#include "tests/ui/panels/lobby_panels_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/ui/panels/lobby_panels_fixture.h"
 
 namespace qf::test {
 namespace {

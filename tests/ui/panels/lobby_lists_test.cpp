@@ -6,15 +6,15 @@
 #include "core/flow/dialog_pages.h"
 #include "core/records/progress_data.h"
 #include "core/session/session_service.h"
-#include "platform/net/xsession.h"
 #include "core/system/session_request.h"
 #include "platform/guest_addresses.h"
+#include "platform/net/xsession.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/panels/lobby_panels_fixture.h"
 #include "ui/panels/dialog_lists.h"
 #include "ui/panels/lobby_lists.h"
 #include "ui/panels/message_panel.h"
 #include "ui/panels/panel_values.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -92,9 +92,10 @@ TEST_F(LobbyListsTest, SettingsSteps) {
     bool sound;
   };
   const Case cases[] = {
-      {2, 3, 1, kLeft, 3, 1, false},  {2, 3, 1, kRight, 4, 1, true},
+      {2, 3, 1, kLeft, 3, 1, false},    {2, 3, 1, kRight, 4, 1, true},
       {2, 12, 1, kRight, 12, 1, false}, {2, 5, 3, kLeft, 4, 2, true},  // 222 follows 221 down
-      {3, 5, 3, kRight, 5, 3, false},  {3, 5, 3, kLeft, 5, 2, true},   {3, 5, 0, kLeft, 5, 0, false},
+      {3, 5, 3, kRight, 5, 3, false},   {3, 5, 3, kLeft, 5, 2, true},
+      {3, 5, 0, kLeft, 5, 0, false},
   };
   for (const Case& c : cases) {
     S().totalSlots = c.total;

@@ -76,13 +76,21 @@ TEST_F(LobbyOptionMenusTest, PlayerListSteps) {
     bool sound;
   };
   const Case cases[] = {
-      {1, 6, kRight, 6, false},        {1, 6, kLeft, 5, true},   {1, 0, kLeft, 0, false},
-      {1, 0, kStickRight, 1, true},    {1, 40, kRight, 6, true},  // a foreign save's value is
-                                                                  // pulled in by the first step
-      {1, 40, kLeft, 6, true},         {2, 1, kRight, 1, false}, {2, 1, kLeft, 0, true},
+      {1, 6, kRight, 6, false},
+      {1, 6, kLeft, 5, true},
+      {1, 0, kLeft, 0, false},
+      {1, 0, kStickRight, 1, true},
+      {1, 40, kRight, 6, true},  // a foreign save's value is
+                                 // pulled in by the first step
+      {1, 40, kLeft, 6, true},
+      {2, 1, kRight, 1, false},
+      {2, 1, kLeft, 0, true},
       {2, 0, kLeft | kRight, 1, true},  // both count as right
-      {0, 0, kRight, 1, true},         {3, 7, kRight, 1, true},  {4, 1, kA, 1, false},
-      {5, 1, kRight, 1, false},        {1, 3, 0x01, 3, false},
+      {0, 0, kRight, 1, true},
+      {3, 7, kRight, 1, true},
+      {4, 1, kA, 1, false},
+      {5, 1, kRight, 1, false},
+      {1, 3, 0x01, 3, false},
   };
   for (const Case& c : cases) {
     uint8_t& byte = S().playerListOptions[c.row < 5 ? c.row : 0];

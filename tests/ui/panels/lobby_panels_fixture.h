@@ -53,8 +53,8 @@ class LobbyPanelsTest : public SessionServices<MenuTest> {
   // The texts queued on the primary (then the secondary) text object since the last call.
   std::vector<std::u16string> Drawn(rex::GuestAddr menu) {
     std::vector<std::u16string> out;
-    for (uint32_t at : {uint32_t(offsetof(Widget, primaryText)),
-                        uint32_t(offsetof(Widget, secondaryText))}) {
+    for (uint32_t at :
+         {uint32_t(offsetof(Widget, primaryText)), uint32_t(offsetof(Widget, secondaryText))}) {
       auto& t = g().ref<TextObject>(menu + at);
       for (rex::GuestAddr n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
         out.push_back(stl::WString::Read(g(), n + kTextNodeText));

@@ -105,10 +105,10 @@ TEST_F(MessageBoxesTest, MessageNamesTheCause) {
     std::u16string text;
   };
   const Case cases[] = {
-      {false, false, false, 0, 2, u"t109t111"},  {false, true, false, 0, 1, u"t109t255"},
-      {false, false, false, 0, 7, u"t109t124"},  {false, false, false, 0, 0, u"t109t124"},
-      {true, false, false, 0, 1, u"t109t255"},   {true, true, false, 3, 0, u"t263t124"},
-      {true, true, false, 0, 0, u"t262"},        {false, false, true, 0, 2, u"t262"},
+      {false, false, false, 0, 2, u"t109t111"}, {false, true, false, 0, 1, u"t109t255"},
+      {false, false, false, 0, 7, u"t109t124"}, {false, false, false, 0, 0, u"t109t124"},
+      {true, false, false, 0, 1, u"t109t255"},  {true, true, false, 3, 0, u"t263t124"},
+      {true, true, false, 0, 0, u"t262"},       {false, false, true, 0, 2, u"t262"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));

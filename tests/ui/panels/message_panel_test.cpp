@@ -10,9 +10,9 @@
 #include "core/system/session_request.h"
 #include "platform/guest_addresses.h"
 #include "platform/net/xsession.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/panels/lobby_panels_fixture.h"
 #include "ui/panels/dialog_lists.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

@@ -79,9 +79,14 @@ TEST_F(OnlineInfoTest, NameSources) {
     std::u16string name;
   };
   const Case cases[] = {
-      {1, 2, Named(0, 35, 2)},     {-4, 5, Named(0, 35, 5)},  {3, 4, u"abcde"},
-      {11, 8, u"abcdefghijklmnop"}, {11, 0, u"abcdefghijklmnop"},
-      {12, 0, u""},                 {2, 9, u""},              {0, 40, u""},
+      {1, 2, Named(0, 35, 2)},
+      {-4, 5, Named(0, 35, 5)},
+      {3, 4, u"abcde"},
+      {11, 8, u"abcdefghijklmnop"},
+      {11, 0, u"abcdefghijklmnop"},
+      {12, 0, u""},
+      {2, 9, u""},
+      {0, 40, u""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.source) << " " << int(c.index));

@@ -14,11 +14,11 @@
 #include "platform/xam/xstats.h"
 #include "platform/xam/xuser.h"
 #include "platform/xapi/xoverlapped.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/panels/lobby_panels_fixture.h"
 #include "ui/menus/menu_constants.h"
 #include "ui/panels/panel_values.h"
 #include "ui/panels/ranking_panels.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

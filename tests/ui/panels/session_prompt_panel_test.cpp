@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/flow/dialog_pages.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/panels/lobby_panels_fixture.h"
 #include "ui/panels/panel_values.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

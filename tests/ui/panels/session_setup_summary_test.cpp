@@ -6,12 +6,12 @@
 #include "core/flow/dialog_pages.h"
 #include "core/flow/flow_state_steps.h"
 #include "core/records/progress_data.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/panels/lobby_panels_fixture.h"
 #include "ui/panels/lobby_lists.h"
 #include "ui/panels/lobby_option_menus.h"
 #include "ui/panels/panel_values.h"
 #include "ui/panels/session_setup_summary.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -83,8 +83,7 @@ TEST_F(SessionSetupSummaryTest, SummaryInOrder) {
   Tail().collidable = 4;
   g().set_u8(kStageDifficultyTable + 5, 0);  // n - 1 = -1
   SessionSetupMenu::OnOpen(g(), menu_);
-  EXPECT_EQ(Items(menu_)[0].help,
-            Named(1, 70, 0) + u"[(" + Named(0, 76, 0) + u"?0:) ) )#7)");
+  EXPECT_EQ(Items(menu_)[0].help, Named(1, 70, 0) + u"[(" + Named(0, 76, 0) + u"?0:) ) )#7)");
 }
 
 TEST_F(SessionSetupSummaryTest, ProfileLine) {
@@ -97,8 +96,12 @@ TEST_F(SessionSetupSummaryTest, ProfileLine) {
     std::u16string name;
   };
   const Case cases[] = {
-      {2, 0, u"Alpha"},          {3, 4, u"ABCDEFGHIJKLMNOP"}, {0, 1, Named(0, 34, 1)},
-      {1, 2, Named(0, 35, 2)},   {-3, 0, Named(0, 35, 0)},    {0, 9, u""},
+      {2, 0, u"Alpha"},
+      {3, 4, u"ABCDEFGHIJKLMNOP"},
+      {0, 1, Named(0, 34, 1)},
+      {1, 2, Named(0, 35, 2)},
+      {-3, 0, Named(0, 35, 0)},
+      {0, 9, u""},
       {12, 0, u""},  // record 90: past the table
   };
   for (const Case& c : cases) {

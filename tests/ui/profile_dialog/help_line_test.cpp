@@ -3,12 +3,12 @@
 
 #include "core/text/overlays.h"
 #include "core/text/text_object.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/profile_dialog/profile_dialog_fixture.h"
 #include "ui/option_pages/option_pages_constants.h"
 #include "ui/profile_dialog/rule_sheet.h"
 #include "ui/profile_dialog/rule_sheet_constants.h"
 #include "ui/widgets/widget_constants.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -76,7 +76,7 @@ TEST_F(HelpLineTest, TheKindLineHasThreeForms) {
   GuestAddr view = OpenSheet(2, 0);
   Vw(view).menu.helpLineVisible = 1;
   GameStateView(g()).flagWords[0] = ~(1u << 2);  // kind id 2 locked
-  std::u16string name = Named(2, 1, 13);          // kind id 3: code 13
+  std::u16string name = Named(2, 1, 13);         // kind id 3: code 13
   struct Case {
     int32_t source_mode, kind;
     bool enabled;

@@ -2,7 +2,6 @@
 // maps, every kind unlocked, the profile table filled on demand, and readers of its pages.
 #pragma once
 
-#include "ui/profile_dialog/profile_dialog.h"
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,9 +11,10 @@
 #include "core/records/progress_data.h"
 #include "core/records/settings.h"
 #include "tests/core/support/session_services.h"
-#include "world/display/display_object.h"
 #include "tests/ui/support/menu_fixture.h"
+#include "ui/profile_dialog/profile_dialog.h"
 #include "ui/profile_dialog/profile_pages.h"
+#include "world/display/display_object.h"
 
 namespace qf::test {
 
@@ -26,8 +26,16 @@ class ProfileDialogTest : public SessionServices<MenuTest> {
  protected:
   ProfileDialogTest() {
     InstallVoiceBank();
-    for (auto [bank, map] : {std::pair<uint8_t, int16_t>{0, 34}, {0, 35}, {1, 23}, {1, 24},
-                             {4, 9}, {4, 12}, {0, 37}, {1, 25}, {4, 36}, {0, 32}}) {
+    for (auto [bank, map] : {std::pair<uint8_t, int16_t>{0, 34},
+                             {0, 35},
+                             {1, 23},
+                             {1, 24},
+                             {4, 9},
+                             {4, 12},
+                             {0, 37},
+                             {1, 25},
+                             {4, 36},
+                             {0, 32}}) {
       PlantMap(bank, map);
     }
     // The view's table: the plain menu's words, its own operations at fresh addresses that the

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/ui/profile_dialog/profile_dialog_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/ui/profile_dialog/profile_dialog_fixture.h"
 
 namespace qf::test {
 namespace {
-
 
 // --- set-up ------------------------------------------------------------------------------------
 
@@ -134,7 +133,7 @@ TEST_F(ProfileDialogTest, ShouldersFlipAndWrapWithinThePurposesPages) {
     int32_t purpose, from;
     uint32_t pressed;
     int32_t to;
-  } cases[] = {{0, 4, kRB, 0}, {0, 0, kLB, 4},        {2, 4, kRB, 2}, {2, 2, kLB, 4},
+  } cases[] = {{0, 4, kRB, 0}, {0, 0, kLB, 4},       {2, 4, kRB, 2}, {2, 2, kLB, 4},
                {0, 1, kRB, 2}, {0, 2, kLB | kRB, 3}, {2, 3, kLB, 2}};
   for (const Case& c : cases) {
     GuestAddr view = NewView();
@@ -172,7 +171,7 @@ TEST_F(ProfileDialogTest, PageAndCursorDesignateAPresetOrATableRecord) {
     int32_t page, cursor;
     int32_t preset;  // -1: table record `index`, -2: the default record
     int32_t index;
-  } cases[] = {{0, 0, 0, -1}, {1, 5, 11, -1}, {11, 8, -1, 89}, {2, 0, -1, 0},
+  } cases[] = {{0, 0, 0, -1},   {1, 5, 11, -1},  {11, 8, -1, 89}, {2, 0, -1, 0},
                {12, 0, -2, -1}, {11, 9, -2, -1}, {0, 7, -2, -1}};
   for (const Case& c : cases) {
     Vw(view).page = c.page;
@@ -204,7 +203,8 @@ TEST_F(ProfileDialogTest, SourceModeThreeTakesTheCurrentRecordByGameMode) {
   Vw(view).page = 2;
   SetCursor(view, 4);
   GameStateView(g()).gameMode = 3;
-  EXPECT_EQ(GetProfileRecordForPage(g(), view), rex::AddrOf(GetGameState(g()), &GameState::profile));
+  EXPECT_EQ(GetProfileRecordForPage(g(), view),
+            rex::AddrOf(GetGameState(g()), &GameState::profile));
   GameStateView(g()).gameMode = 1;
   EXPECT_EQ(GetProfileRecordForPage(g(), view), GetSystemFlowShared(g()));
 }
@@ -233,8 +233,8 @@ TEST_F(ProfileDialogTest, SheetCursorAllowedByIndexAndRecordFlag) {
   struct Case {
     int32_t cursor, sheet;
     uint32_t allowed;
-  } cases[] = {{0, 13, 0}, {0, 14, 0}, {0, 12, 1}, {0, 20, 0}, {0, 43, 0}, {0, 44, 1},
-               {1, 12, 0}, {1, 13, 1}, {1, 19, 1}};
+  } cases[] = {{0, 13, 0}, {0, 14, 0}, {0, 12, 1}, {0, 20, 0}, {0, 43, 0},
+               {0, 44, 1}, {1, 12, 0}, {1, 13, 1}, {1, 19, 1}};
   for (const Case& c : cases) {
     SetCursor(view, c.cursor);
     Vw(view).sheetCursor = c.sheet;
@@ -426,9 +426,9 @@ TEST_F(ProfileDialogTest, UpdateAndDrawCarryTheMemberPagesInOrder) {
   GuestAddr view = NewView();
   std::vector<GuestAddr> updated, drawn;
   std::vector<GuestAddr> pages;
-  for (size_t at : {offsetof(View, valueListPage), offsetof(View, kindGridPage),
-                    offsetof(View, kindValuePage), offsetof(View, kindMovePage),
-                    offsetof(View, noticePage)}) {
+  for (size_t at :
+       {offsetof(View, valueListPage), offsetof(View, kindGridPage), offsetof(View, kindValuePage),
+        offsetof(View, kindMovePage), offsetof(View, noticePage)}) {
     pages.push_back(view + uint32_t(at));
   }
   for (GuestAddr p : pages) FakeSlot(p, Widget::kSlotUpdate, &updated);
@@ -469,9 +469,9 @@ TEST_F(ProfileDialogTest, ValuePageBoundsDragEachOtherAndShouldersJump) {
     uint32_t pressed;
     uint8_t to_low, to_high;
   } cases[] = {
-      {0, 10, 20, kLeft, 9, 20},   {0, 20, 20, kRight, 21, 21}, {0, 5, 30, kRB, 30, 30},
+      {0, 10, 20, kLeft, 9, 20},    {0, 20, 20, kRight, 21, 21}, {0, 5, 30, kRB, 30, 30},
       {0, 5, 30, kRB | kLB, 0, 30}, {0, 0, 30, kLeft, 0, 30},    {1, 10, 20, kLB, 10, 10},
-      {1, 10, 20, kRB, 10, 200},   {1, 10, 10, kLeft, 9, 9},    {1, 10, 200, kRight, 10, 200},
+      {1, 10, 20, kRB, 10, 200},    {1, 10, 10, kLeft, 9, 9},    {1, 10, 200, kRight, 10, 200},
       {2, 0, 0, kRight, 0, 0},
   };
   for (const Case& c : cases) {

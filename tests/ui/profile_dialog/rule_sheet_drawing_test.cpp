@@ -80,7 +80,8 @@ TEST_F(RuleSheetDrawTest, RowsShowByGameModeAndVariantAndHiddenOnesNeverTakeTheH
       Draw(view);
       EXPECT_EQ(HasText(view, label), !hidden) << "cursor " << e.cursor;
       // A sentinel position: a hidden element leaves it where it was.
-      Set2Floats(g(), rex::AddrOf(rex::AddrOf(view, &View::sheetHighlight), &QuadSpriteA::rectangle),
+      Set2Floats(g(),
+                 rex::AddrOf(rex::AddrOf(view, &View::sheetHighlight), &QuadSpriteA::rectangle),
                  -7.0f, -7.0f);
       Vw(view).sheetCursor = e.cursor;
       Draw(view);
@@ -120,7 +121,7 @@ TEST_F(RuleSheetDrawTest, PlacesFollowTheGroupsAndHiddenElementsTakeNoSpace) {
 
 TEST_F(RuleSheetDrawTest, TogglesShowTheirBitAndValuesTheirSavedByte) {
   R(0).flags = ProfileRecord::kInUse | 0x04;  // flags bit 2: the first toggle
-  R(0).flagWord = 0x0010;                    // bit 4: cursor 4; bit 7 (cursor 5) clear
+  R(0).flagWord = 0x0010;                     // bit 4: cursor 4; bit 7 (cursor 5) clear
   R(0).option1 = 1;
   R(0).option3 = 0;
   R(0).groupMode = 5;

@@ -13,9 +13,9 @@
 #include "core/session/session_service.h"
 #include "platform/crt/std_string.h"
 #include "platform/net/xsession.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/support/widget_fixture.h"
 #include "ui/menus/menu_widget.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 

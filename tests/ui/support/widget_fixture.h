@@ -34,8 +34,8 @@ class WidgetTest : public SpriteObjectTest {
     image().F32(gfx::kColourScale, 255.0f);
     font_ = InstallTestFont(g(), image(), [this](uint32_t n) { return Alloc(n); });
     for (uint32_t i = 0; i < 8; ++i) {
-      image().Floats(kFullColour + 16 * i, {kUiColours[i][0], kUiColours[i][1], kUiColours[i][2],
-                                            kUiColours[i][3]});
+      image().Floats(kFullColour + 16 * i,
+                     {kUiColours[i][0], kUiColours[i][1], kUiColours[i][2], kUiColours[i][3]});
     }
     on_activated_ = NextFakeAddress();
     update_active_ = NextFakeAddress();

@@ -122,14 +122,14 @@ TEST_F(MenuCursorTest, CursorMoves) {
     int32_t expected;
   };
   const Case cases[] = {
-      {0, 0x2, 0, {}, 1},          // d-pad down
-      {1, 0x10, 0, {}, 0},         // stick up
-      {0, 0x1, 0, {}, 0},          // up at the top: clamped, no sound
-      {0, 0x1, 1, {}, 3},          // up at the top with wrap
-      {3, 0x20, 1, {}, 0},         // down at the bottom with wrap
-      {0, 0x3, 0, {}, 1},          // up and down: down wins
-      {0, 0x2, 0, {1, 2}, 3},      // refused positions skipped
-      {1, 0x2, 0, {2, 3}, 3},      // all refused below: ends on the clamped end
+      {0, 0x2, 0, {}, 1},            // d-pad down
+      {1, 0x10, 0, {}, 0},           // stick up
+      {0, 0x1, 0, {}, 0},            // up at the top: clamped, no sound
+      {0, 0x1, 1, {}, 3},            // up at the top with wrap
+      {3, 0x20, 1, {}, 0},           // down at the bottom with wrap
+      {0, 0x3, 0, {}, 1},            // up and down: down wins
+      {0, 0x2, 0, {1, 2}, 3},        // refused positions skipped
+      {1, 0x2, 0, {2, 3}, 3},        // all refused below: ends on the clamped end
       {0, 0x2, 1, {0, 1, 2, 3}, 0},  // all refused with wrap: n tries, back where it began
   };
   SetItems({kTextItemSelectable, kTextItemSelectable, kTextItemSelectable, kTextItemSelectable});
@@ -184,7 +184,7 @@ TEST_F(MenuCursorTest, StepByteWithinRange) {
     int8_t expected;
   };
   const Case cases[] = {
-      {0, 0, 4, 1, 1}, {4, 0, 4, 1, 4}, {0, 0, 4, 0, 0}, {-128, -128, 127, 0, -128},
+      {0, 0, 4, 1, 1},          {4, 0, 4, 1, 4}, {0, 0, 4, 0, 0}, {-128, -128, 127, 0, -128},
       {127, -128, 127, 1, 127}, {9, 0, 4, 0, 4},
   };
   GuestAddr value = Alloc(4);

@@ -5,10 +5,10 @@
 
 #include "core/composition/composition_area.h"
 #include "core/containers/guest_containers.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/support/widget_fixture.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/option_pages/paged_menus.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

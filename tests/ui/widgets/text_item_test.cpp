@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/support/widget_fixture.h"
 #include "ui/widgets/text_item.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -92,8 +92,7 @@ TEST_F(TextItemTest, CopyRangeRunsFrontToBack) {
   EXPECT_EQ(TextItemCopyRange(g(), Item(items, 1), Item(items, 1), Item(items, 0)), Item(items, 0));
   EXPECT_EQ(Text(Item(items, 0)), u"zero");
   // Shift items 1 to 3 down by one place within the array (an erase).
-  EXPECT_EQ(TextItemCopyRange(g(), Item(items, 1), Item(items, 4), Item(items, 0)),
-            Item(items, 3));
+  EXPECT_EQ(TextItemCopyRange(g(), Item(items, 1), Item(items, 4), Item(items, 0)), Item(items, 3));
   const char16_t* expected[] = {u"one is longer", u"two", u"three", u"three"};
   for (uint32_t i = 0; i < 4; ++i) {
     EXPECT_EQ(Text(Item(items, i)), expected[i]) << i;

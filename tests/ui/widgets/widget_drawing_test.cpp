@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/drawing/graphics_area.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/ui/support/widget_fixture.h"
 #include "ui/menus/menu_widget.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -72,8 +72,8 @@ TEST_F(WidgetDrawingTest, PanelImageShowsAWindowOfThePanelsSize) {
     EXPECT_FLOAT_EQ(w.panelImage.uv0.y, c.top);
     EXPECT_FLOAT_EQ(w.panelImage.uv1.x, c.right);
     EXPECT_FLOAT_EQ(w.panelImage.uv1.y, c.bottom);
-    EXPECT_EQ(w.panelImage.base.colourA[3], std::min(0.5f * ui::kImageAlphaFactor,
-                                                      ui::kImageAlphaCap));
+    EXPECT_EQ(w.panelImage.base.colourA[3],
+              std::min(0.5f * ui::kImageAlphaFactor, ui::kImageAlphaCap));
   }
   std::vector<uint32_t> layer = Layer11();
   EXPECT_NE(std::find(layer.begin(), layer.end(), Image(a)), layer.end());
@@ -87,9 +87,9 @@ TEST_F(WidgetDrawingTest, MenuDrawRunsItsHooksOnlyWhileActiveWithEntries) {
   GuestAddr table = CopyWidgetTable();
   std::vector<GuestAddr> hooks;
   float header_x = 0.0f, header_y = 0.0f;
-  for (uint32_t slot : {Widget::kSlotDrawActiveHook1, Widget::kSlotDrawHeaderAt,
-                        Widget::kSlotDrawActiveHook2, Widget::kSlotDrawActiveHook3,
-                        Widget::kSlotDrawActiveHook4}) {
+  for (uint32_t slot :
+       {Widget::kSlotDrawActiveHook1, Widget::kSlotDrawHeaderAt, Widget::kSlotDrawActiveHook2,
+        Widget::kSlotDrawActiveHook3, Widget::kSlotDrawActiveHook4}) {
     GuestAddr hook = NextFakeAddress();
     Fake(hook, [&, slot](rex::Guest t) {
       if (slot != Widget::kSlotDrawHeaderAt) return;

@@ -13,9 +13,15 @@ namespace {
 
 using rex::GuestAddr;
 
-float PanelAlpha(const Widget& w) { return w.panelQuad.header.colour[3]; }
-float FrameAlpha(const Widget& w) { return w.frameQuad.header.colour[3]; }
-float Scale(const Widget& w) { return w.panelQuad.rectangle.scale.x; }
+float PanelAlpha(const Widget& w) {
+  return w.panelQuad.header.colour[3];
+}
+float FrameAlpha(const Widget& w) {
+  return w.frameQuad.header.colour[3];
+}
+float Scale(const Widget& w) {
+  return w.panelQuad.rectangle.scale.x;
+}
 
 TEST_F(WidgetTest, ConstructionGivesTheDefaultsAndDrawsNothingVisible) {
   GuestAddr a = NewWidget();

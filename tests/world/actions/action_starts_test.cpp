@@ -1,10 +1,10 @@
 #include "core/handles/handle.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/actions/action_start_fixture.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects_c/owner_displays.h"
 #include "world/fighters/fighter_kind_record.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -412,9 +412,7 @@ TEST_F(QueryStartTest, Action24SlideStandOrFallBySlot136) {
 
 class SpecialStartTest : public ActionStartTest {
  protected:
-  SpecialStartTest() {
-    f_ = Primed();
-  }
+  SpecialStartTest() { f_ = Primed(); }
   Fighter& V() { return F(f_); }
   ActorRecord& A() { return F(f_).object.actor; }
   void Juggled() {

@@ -103,9 +103,9 @@ TEST_F(ColourFadeTest, DarkeningFollowsTheEffectiveDownFlag) {
   };
   const float down = 1.0f * kDownA + kDownB, clear = 1.0f * kClearA + kClearB;
   for (const Case& c : {Case{0, 0, 0, 56, clear}, Case{1, 0, 0, 56, down},
-                        Case{1, 0, 0, 60, down},  // kinds past 56 read entry 56
-                        Case{1, 0, 0, 3, clear},   // a kind that does not darken
-                        Case{1, 0, 2, 56, clear},  // a stage event in mode 0
+                        Case{1, 0, 0, 60, down},    // kinds past 56 read entry 56
+                        Case{1, 0, 0, 3, clear},    // a kind that does not darken
+                        Case{1, 0, 2, 56, clear},   // a stage event in mode 0
                         Case{1, 2, 2, 3, down}}) {  // other modes take the flag as it is
     F(f_).darkeningFactor = 1.0f;
     F(f_).down = c.down;

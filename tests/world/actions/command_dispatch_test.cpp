@@ -87,8 +87,8 @@ TEST_F(CommandDispatchTest, DrawBiasOffsetsOverEveryModeAndSlot) {
     int mode_lo, mode_hi, slot_lo, slot_hi, d;
   };
   const Row rows[] = {
-      {0, 0, 0, 0, 0},   {0, 0, 1, 1, +2},   {0, 0, 2, 2, +1},     {0, 0, 3, 255, -1},
-      {3, 3, 0, 0, +2},  {3, 3, 1, 255, -1}, {1, 2, 0, 255, 0},    {4, 255, 0, 255, 0},
+      {0, 0, 0, 0, 0},  {0, 0, 1, 1, +2},   {0, 0, 2, 2, +1},  {0, 0, 3, 255, -1},
+      {3, 3, 0, 0, +2}, {3, 3, 1, 255, -1}, {1, 2, 0, 255, 0}, {4, 255, 0, 255, 0},
   };
   for (int mode = 0; mode < 256; ++mode) {
     Mode(uint8_t(mode));

@@ -8,8 +8,8 @@ namespace {
 class ControllerRoutineTest : public SlotFighterTest {
  protected:
   ControllerRoutineTest()
-      : SlotFighterTest({Fighter::kSlotActionNumber, Fighter::kSlotMotionGate, Fighter::kSlotRandomInputAct,
-                         Fighter::kSlot230, Fighter::kSlot231}) {
+      : SlotFighterTest({Fighter::kSlotActionNumber, Fighter::kSlotMotionGate,
+                         Fighter::kSlotRandomInputAct, Fighter::kSlot230, Fighter::kSlot231}) {
     AnswerWith(Fighter::kSlotActionNumber, [this](GuestAddr f) { return action_[f]; });
     AnswerWith(Fighter::kSlotMotionGate, [this](GuestAddr f) { return phase_[f]; });
     own_ = NewFighter(1);
@@ -46,9 +46,9 @@ TEST_F(ControllerRoutineTest, TurnTowardTargetWritesOnlyWhenFacingAway) {
     uint8_t facing;
     uint32_t word;
   };
-  for (const Case& c : {Case{0, 10, 1, 0xB}, Case{0, 10, 2, 0xF07}, Case{0, 10, 0, 0xF07},
-                        Case{10, 0, 0, 0x7}, Case{10, 0, 1, 0xF07}, Case{10, 0, 2, 0xF07},
-                        Case{5, 5, 0, 0xF07}, Case{5, 5, 1, 0xF07}}) {
+  for (const Case& c :
+       {Case{0, 10, 1, 0xB}, Case{0, 10, 2, 0xF07}, Case{0, 10, 0, 0xF07}, Case{10, 0, 0, 0x7},
+        Case{10, 0, 1, 0xF07}, Case{10, 0, 2, 0xF07}, Case{5, 5, 0, 0xF07}, Case{5, 5, 1, 0xF07}}) {
     F(own_).input.pad.held = 0xF07;
     F(own_).object.body.position[0] = c.own_x;
     F(own_).object.body.facing = c.facing;
@@ -151,7 +151,7 @@ TEST_F(ControllerRoutineTest, ReactionButtonPressesByKindAndMode) {
 
 TEST_F(ControllerRoutineTest, ReactionReloadsOnlyForACloseActingOpponent) {
   RuleOption(false);
-  Difficulty(2);                       // limit 512
+  Difficulty(2);                        // limit 512
   F(own_).object.actor.stats[2] = 200;  // threshold 800: the chance always passes
   GuestAddr opp = NewFighter(2);
   HandleRelease(g(), c_ + kNearest, opp);
@@ -161,11 +161,11 @@ TEST_F(ControllerRoutineTest, ReactionReloadsOnlyForACloseActingOpponent) {
     uint32_t third_draw;
     int32_t counter;
   };
-  for (const Case& c : {Case{160, 1, 0xFFFFFF, 0x2FFFFF, 0xFFFFFFFF, 8},
-                        Case{160, 1, -0xFFFFFF, -0x2FFFFF, 0xFFFFFFFF, 8},
-                        Case{159, 1, 0, 0, 0xFFFFFFFF, 0}, Case{160, 2, 0, 0, 0xFFFFFFFF, 0},
-                        Case{160, 1, 0x1000000, 0, 0xFFFFFFFF, 0},
-                        Case{160, 1, 0, -0x300000, 0xFFFFFFFF, 0}, Case{160, 1, 0, 0, 0, 0}}) {
+  for (const Case& c :
+       {Case{160, 1, 0xFFFFFF, 0x2FFFFF, 0xFFFFFFFF, 8},
+        Case{160, 1, -0xFFFFFF, -0x2FFFFF, 0xFFFFFFFF, 8}, Case{159, 1, 0, 0, 0xFFFFFFFF, 0},
+        Case{160, 2, 0, 0, 0xFFFFFFFF, 0}, Case{160, 1, 0x1000000, 0, 0xFFFFFFFF, 0},
+        Case{160, 1, 0, -0x300000, 0xFFFFFFFF, 0}, Case{160, 1, 0, 0, 0, 0}}) {
     action_[opp] = c.action;
     phase_[opp] = c.phase;
     F(opp).object.body.position[0] = c.dx;

@@ -6,7 +6,6 @@
 namespace qf::test {
 namespace {
 
-
 class ForwardersTest : public SlotFighterTest {
  protected:
   ForwardersTest()

@@ -67,8 +67,7 @@ class FrameBoxesTest : public SlotFighterTest {
   }
   void Register() { Fighter::RegisterFrameBoxes(g(), f_); }
   std::array<uint32_t, 4> Counts() {
-    return {BoxListCount(g(), 1), BoxListCount(g(), 2), BoxListCount(g(), 3),
-            BoxListCount(g(), 4)};
+    return {BoxListCount(g(), 1), BoxListCount(g(), 2), BoxListCount(g(), 3), BoxListCount(g(), 4)};
   }
   const HitBoxRecord& Hit(size_t list, uint32_t i) {
     return g().ref<HitBoxRecord>(BoxListRecord(g(), list, i));
@@ -208,8 +207,8 @@ TEST_F(FrameBoxesTest, BurstCooldownUnderTheRuleOptionDropsAttackBoxes) {
     uint8_t event;
     std::array<uint32_t, 4> counts;
   };
-  for (const Case& c : {Case{true, 0, {1, 1, 0, 2}}, Case{false, 0, {1, 2, 2, 2}},
-                        Case{true, 4, {1, 2, 2, 2}}}) {
+  for (const Case& c :
+       {Case{true, 0, {1, 1, 0, 2}}, Case{false, 0, {1, 2, 2, 2}}, Case{true, 4, {1, 2, 2, 2}}}) {
     ClearAllBoxLists(g());
     RuleOption(c.rule);
     Event(c.event);

@@ -88,10 +88,9 @@ TEST_F(KindSoundsTest, FrameSoundsByRow) {
 
 TEST_F(KindSoundsTest, OneShotSoundsByRow) {
   const std::vector<std::pair<uint8_t, V>> rows = {
-      {6, {876}}, {34, {876}}, {8, {}},     {35, {}},    {9, {749}},   {56, {749}},
-      {25, {654}}, {26, {813}}, {28, {894}}, {30, {320}}, {33, {474}},  {36, {447}},
-      {45, {874}}, {47, {669}}, {53, {669}}, {51, {884}}, {52, {889}},  {29, {329}},
-      {0, {329}},  {57, {329}}, {255, {329}}};
+      {6, {876}},  {34, {876}}, {8, {}},     {35, {}},    {9, {749}},  {56, {749}}, {25, {654}},
+      {26, {813}}, {28, {894}}, {30, {320}}, {33, {474}}, {36, {447}}, {45, {874}}, {47, {669}},
+      {53, {669}}, {51, {884}}, {52, {889}}, {29, {329}}, {0, {329}},  {57, {329}}, {255, {329}}};
   for (const auto& [kind, ids] : rows) EXPECT_EQ(Shot(kind), ids) << int(kind);
 
   gate_ = 0;
@@ -106,7 +105,7 @@ TEST_F(KindSoundsTest, OneShotSoundsByRow) {
 
 TEST_F(KindSoundsTest, KindTableAgainstTheRows) {
   // Transcribed apart from the code's table.
-  const std::map<uint8_t, uint32_t> some = {{0, 1110}, {1, 148},   {9, 1198}, {19, 1100},
+  const std::map<uint8_t, uint32_t> some = {{0, 1110},  {1, 148},   {9, 1198}, {19, 1100},
                                             {24, 1156}, {31, 1177}, {48, 797}, {56, 1198}};
   for (const auto& [kind, value] : some) {
     F(f_).object.body.kind = kind;

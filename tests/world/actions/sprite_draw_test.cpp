@@ -27,8 +27,8 @@ class SpriteDrawTest : public SlotFighterTest {
     image().F32(addr::kFloat82000E7C, 0.75f);
     f_ = NewFighter();
     GuestAddr table = Alloc(4 * 8);
-    for (uint32_t slot : {kDrawableSlotInFirstPass, kDrawableSlotInSecondPass,
-                          Fighter::kSpriteSlotPrepareDraw}) {
+    for (uint32_t slot :
+         {kDrawableSlotInFirstPass, kDrawableSlotInSecondPass, Fighter::kSpriteSlotPrepareDraw}) {
       GuestAddr fake = NextFakeAddress();
       Fake(fake, [this, slot](Guest g) {
         sprite_calls_.push_back(slot);

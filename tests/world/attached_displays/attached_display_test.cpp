@@ -9,8 +9,8 @@
 #include "core/records/settings.h"
 #include "core/session/member_table.h"
 #include "core/session/session_service.h"
-#include "platform/net/xsession.h"
 #include "platform/crt/std_string.h"
+#include "platform/net/xsession.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/support/slot_fighter_fixture.h"
@@ -54,7 +54,8 @@ class AttachedDisplayTest : public SlotFighterTest {
   }
 
   // A fighter of slot `slot` and side `side`, scale 1.0, with a kind record of the sizes given.
-  GuestAddr NewSlotFighter(uint8_t slot, uint8_t side = 0, int32_t width = 32, int32_t height = 32) {
+  GuestAddr NewSlotFighter(uint8_t slot, uint8_t side = 0, int32_t width = 32,
+                           int32_t height = 32) {
     GuestAddr f = NewFighter();
     F(f).object.actor.slot = slot;
     F(f).object.actor.team = side;
@@ -100,7 +101,8 @@ class AttachedDisplayTest : public SlotFighterTest {
     setup.pads[player] = pad;
   }
   std::u16string Name(GuestAddr d) {
-    return stl::WString::Read(g(), rex::AddrOf(rex::AddrOf(d, &AttachedDisplay::panel), &DisplayObject61::name));
+    return stl::WString::Read(
+        g(), rex::AddrOf(rex::AddrOf(d, &AttachedDisplay::panel), &DisplayObject61::name));
   }
 
   struct Call {
@@ -143,14 +145,17 @@ class AttachedDisplayTest : public SlotFighterTest {
       uint64_t p = g.ctx.r4.u64 - 0x100;
       g.ctx.r3.u64 = p < members_.size() ? members_[p] : 0;
     });
-    for (uint32_t q : {xsession::kMemberQuery15, xsession::kMemberQuery14, xsession::kMemberQuery12}) {
+    for (uint32_t q :
+         {xsession::kMemberQuery15, xsession::kMemberQuery14, xsession::kMemberQuery12}) {
       GuestAddr fake = NextFakeAddress();
       Fake(fake, [this, q](Guest g) {
         uint32_t answer = 0;
         for (size_t p = 0; p < members_.size(); ++p) {
           if (members_[p] != g.ctx.r3.u32) continue;
           const Answers& a = answers_by_player_[p];
-          answer = q == xsession::kMemberQuery15 ? a.known : q == xsession::kMemberQuery14 ? a.flag_a : a.flag_b;
+          answer = q == xsession::kMemberQuery15   ? a.known
+                   : q == xsession::kMemberQuery14 ? a.flag_a
+                                                   : a.flag_b;
         }
         g.ctx.r3.u64 = answer;
       });
@@ -174,8 +179,8 @@ TEST_F(AttachedDisplayTest, ConstructionByVariant) {
     int32_t side_colour;
     uint32_t layout;
   };
-  for (const Case& c : {Case{0, 255, 40, 64, 11, 0}, Case{1, 7, 64, 64, 7, 1},
-                        Case{2, 12, 64, 40, 11, 2}}) {
+  for (const Case& c :
+       {Case{0, 255, 40, 64, 11, 0}, Case{1, 7, 64, 64, 7, 1}, Case{2, 12, 64, 40, 11, 2}}) {
     SCOPED_TRACE(c.variant);
     GuestAddr f = NewSlotFighter(3, c.side, c.width, c.height);
     F(f).object.body.scale = 512;  // 2.0
@@ -266,8 +271,8 @@ TEST_F(AttachedDisplayTest, SessionIconByFlagsAndMode) {
   };
   for (const Case& c : {Case{0, {1, 1, 1}, 2}, Case{0, {1, 0, 1}, 1}, Case{1, {1, 0, 0}, 0},
                         Case{0, {0, 1, 1}, 0}, Case{2, {1, 1, 1}, 0}, Case{3, {1, 1, 1}, 0}}) {
-    SCOPED_TRACE(testing::Message() << int(c.mode) << " " << c.answers.known << c.answers.flag_a
-                                    << c.answers.flag_b);
+    SCOPED_TRACE(testing::Message()
+                 << int(c.mode) << " " << c.answers.known << c.answers.flag_a << c.answers.flag_b);
     Mode(c.mode);
     Session(kSessionStatePlaying, {{0, 0, 0}, c.answers});
     GuestAddr f = NewSlotFighter(7);
@@ -359,10 +364,11 @@ TEST_F(AttachedDisplayTest, FixedPlacesByMode) {
     bool two_players;
     float x, y;
   };
-  for (const Case& c : {Case{0, 1, false, kSoloX, kPlayerY}, Case{0, 1, true, kPlayer1X, kPlayerY},
-                        Case{0, 2, true, kPlayer2X, kPlayerY}, Case{2, 0, false, kGridStartX, kPlayerY},
-                        Case{2, 5, false, kMode2OtherX, kPlayerY}, Case{2, 9, false, kMode2OtherX, kPlayerY},
-                        Case{3, 0, false, kSoloX, kPlayerY}}) {
+  for (const Case& c :
+       {Case{0, 1, false, kSoloX, kPlayerY}, Case{0, 1, true, kPlayer1X, kPlayerY},
+        Case{0, 2, true, kPlayer2X, kPlayerY}, Case{2, 0, false, kGridStartX, kPlayerY},
+        Case{2, 5, false, kMode2OtherX, kPlayerY}, Case{2, 9, false, kMode2OtherX, kPlayerY},
+        Case{3, 0, false, kSoloX, kPlayerY}}) {
     SCOPED_TRACE(testing::Message() << int(c.mode) << " " << int(c.slot));
     Mode(c.mode);
     State().slotEntries[1] = 4;
@@ -520,10 +526,13 @@ TEST_F(AttachedDisplayTest, PanelThenMiniaturePerDisplayInListOrder) {
   D(a).position.y = 100.0f;
   System().active = 1;
   AttachedDisplayDrawPass(g());
-  const GuestAddr pa = rex::AddrOf(a, &AttachedDisplay::panel), ma = rex::AddrOf(a, &AttachedDisplay::miniature);
-  const GuestAddr pb = rex::AddrOf(b, &AttachedDisplay::panel), mb = rex::AddrOf(b, &AttachedDisplay::miniature);
-  EXPECT_EQ(Registered(), (std::vector<Call>{{"panel", 3, pa}, {"mini", 3, ma}, {"panel", 3, pb},
-                                              {"mini", 3, mb}}));
+  const GuestAddr pa = rex::AddrOf(a, &AttachedDisplay::panel),
+                  ma = rex::AddrOf(a, &AttachedDisplay::miniature);
+  const GuestAddr pb = rex::AddrOf(b, &AttachedDisplay::panel),
+                  mb = rex::AddrOf(b, &AttachedDisplay::miniature);
+  EXPECT_EQ(
+      Registered(),
+      (std::vector<Call>{{"panel", 3, pa}, {"mini", 3, ma}, {"panel", 3, pb}, {"mini", 3, mb}}));
   EXPECT_EQ(D(gone).alpha, 1.0f);  // skipped, unchanged
   EXPECT_EQ(D(a).panel.base.position.x, 300.0f);
   EXPECT_EQ(D(a).panel.alpha, D(a).alpha);
@@ -551,8 +560,8 @@ TEST_F(AttachedDisplayTest, CoveringFightersEdgesMirroringAndPanelSizes) {
     bool covered;
   };
   const float w0 = kPanelSize0.w, w12 = kPanelSize12.w;
-  for (const Case& c : {Case{0, 100.0f + w0, 300.0f, true},      // touches the right edge
-                        Case{0, 300.0f, 100.0f + w0, true},      // mirrored
+  for (const Case& c : {Case{0, 100.0f + w0, 300.0f, true},  // touches the right edge
+                        Case{0, 300.0f, 100.0f + w0, true},  // mirrored
                         Case{0, 100.0f + w0 + 1.0f, 300.0f, false},
                         Case{1, 100.0f + w12 + 1.0f, 100.0f + w0, false},
                         Case{1, 100.0f + w12, 100.0f + w0, true}}) {

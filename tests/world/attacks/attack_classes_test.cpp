@@ -6,17 +6,19 @@
 #include "core/image_constants.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/sprites/sprite_object_b.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/display/display_placement.h"
 #include "world/fighters/transform_record.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
 
 // Word k of an emit block names its offset.
-constexpr uint32_t BlockWord(uint32_t k) { return 0x0B000000u + k; }
+constexpr uint32_t BlockWord(uint32_t k) {
+  return 0x0B000000u + k;
+}
 
 class AttackClassesTest : public ObjectFrameTest {
  protected:
@@ -83,28 +85,148 @@ constexpr uint32_t kZ = 0x300000;
 
 const std::vector<Expected>& Classes() {
   static const std::vector<Expected> rows = {
-      {1, 0x82461018, 1032, 0x82010680, 1028, kBlock2FrameData, 1, 1, Moves(12, 0, 9), true, 80, true, {}},
-      {4, 0x82461500, 1172, 0x82010788, 1168, kBlock2FrameData, 1, 1,
-       {{12, 0}, {16, 4}, {20, 8}, {36, 24}, {40, 28}, {44, 32}}, true, 80, true, {}},
-      {6, 0x824617D0, 1032, 0x82010838, 1016, kBlock2FrameData, -1, 1, Moves(12, 0, 3), true, 80, true,
+      {1,
+       0x82461018,
+       1032,
+       0x82010680,
+       1028,
+       kBlock2FrameData,
+       1,
+       1,
+       Moves(12, 0, 9),
+       true,
+       80,
+       true,
+       {}},
+      {4,
+       0x82461500,
+       1172,
+       0x82010788,
+       1168,
+       kBlock2FrameData,
+       1,
+       1,
+       {{12, 0}, {16, 4}, {20, 8}, {36, 24}, {40, 28}, {44, 32}},
+       true,
+       80,
+       true,
+       {}},
+      {6,
+       0x824617D0,
+       1032,
+       0x82010838,
+       1016,
+       kBlock2FrameData,
+       -1,
+       1,
+       Moves(12, 0, 3),
+       true,
+       80,
+       true,
        {{1020, 4, 0}, {1024, 4, 0}, {1028, 4, 0}}},
       {12, 0x82462600, 1176, 0x820109F8, 1172, kBlock1FrameData, 1, 0, {}, false, 0, false, {}},
       {13, 0x82462710, 428, 0x82010A50, 0, 0, 1, 0, Moves(12, 0, 6), true, 78, true, {}},
-      {14, 0x82462898, 1176, 0x82010A98, 1172, kBlock2FrameData, 1, 0, Moves(12, 0, 6), true, 0, true,
+      {14,
+       0x82462898,
+       1176,
+       0x82010A98,
+       1172,
+       kBlock2FrameData,
+       1,
+       0,
+       Moves(12, 0, 6),
+       true,
+       0,
+       true,
        {{40, 4, 0xFFFFC000}, {80, 2, 64}, {219, 1, 1}}},
-      {15, 0x82462A20, 1176, 0x82010AF0, 1172, kBlock1FrameData, 0, 0, {}, false, 0, false, {{20, 4, kZ}}},
+      {15,
+       0x82462A20,
+       1176,
+       0x82010AF0,
+       1172,
+       kBlock1FrameData,
+       0,
+       0,
+       {},
+       false,
+       0,
+       false,
+       {{20, 4, kZ}}},
       {16, 0x82462B40, 420, 0x82010B48, 0, 0, 0, 0, {}, false, 0, false, {}},
-      {18, 0x82462CA0, 1036, 0x82010BD8, 1032, kBlock2FrameData, 1, 1, {{12, 0}, {16, 4}, {24, 12}, {28, 16}}, true,
-       0, true, {{20, 4, kZ}}},
-      {19, 0x82462E60, 1176, 0x82010C30, 1172, kBlock2FrameData, 1, 1, {}, false, 0, false, {{20, 4, kZ}, {80, 2, 32}}},
-      {20, 0x82462FA0, 1180, 0x82010C88, 1172, kBlock2FrameData, 1, 1, {}, false, 0, false,
-       {{20, 4, kZ}, {36, 4, 0x8000}, {40, 4, 0x8000}, {44, 4, 0x8000}, {80, 2, 256}, {1176, 4, 0xFFFFFFFF}}},
-      {24, 0x82463618, 1172, 0x82010DE8, 1168, kBlock2FrameData, -1, -1, Moves(36, 36, 3), true, 0, true,
-       {{12, 4, 0x100000 + BlockWord(36)}, {16, 4, 0x200000 + BlockWord(40)}, {20, 4, kZ + BlockWord(44)}}},
+      {18,
+       0x82462CA0,
+       1036,
+       0x82010BD8,
+       1032,
+       kBlock2FrameData,
+       1,
+       1,
+       {{12, 0}, {16, 4}, {24, 12}, {28, 16}},
+       true,
+       0,
+       true,
+       {{20, 4, kZ}}},
+      {19,
+       0x82462E60,
+       1176,
+       0x82010C30,
+       1172,
+       kBlock2FrameData,
+       1,
+       1,
+       {},
+       false,
+       0,
+       false,
+       {{20, 4, kZ}, {80, 2, 32}}},
+      {20,
+       0x82462FA0,
+       1180,
+       0x82010C88,
+       1172,
+       kBlock2FrameData,
+       1,
+       1,
+       {},
+       false,
+       0,
+       false,
+       {{20, 4, kZ},
+        {36, 4, 0x8000},
+        {40, 4, 0x8000},
+        {44, 4, 0x8000},
+        {80, 2, 256},
+        {1176, 4, 0xFFFFFFFF}}},
+      {24,
+       0x82463618,
+       1172,
+       0x82010DE8,
+       1168,
+       kBlock2FrameData,
+       -1,
+       -1,
+       Moves(36, 36, 3),
+       true,
+       0,
+       true,
+       {{12, 4, 0x100000 + BlockWord(36)},
+        {16, 4, 0x200000 + BlockWord(40)},
+        {20, 4, kZ + BlockWord(44)}}},
       {26, 0x824638B8, 1172, 0x82010E98, 1168, kBlock2FrameData, -1, 1, {}, false, 0, false, {}},
       {28, 0x82463AD8, 1192, 0x82010F48, 1188, kBlock1FrameData, -1, -1, {}, false, 0, false, {}},
       {29, 0x82463BF8, 420, 0x82010FA0, 0, 0, 0, 0, {}, false, 0, false, {}},
-      {30, 0x82463D08, 1172, 0x82010FE8, 1168, kBlock2FrameData, 1, 1, Moves(12, 0, 9), true, 0, true,
+      {30,
+       0x82463D08,
+       1172,
+       0x82010FE8,
+       1168,
+       kBlock2FrameData,
+       1,
+       1,
+       Moves(12, 0, 9),
+       true,
+       0,
+       true,
        {{80, 2, 0x3FFF}}},
       {32, 0x82463F40, 1172, 0x82011088, 1168, kBlock1FrameData, 0, 1, {}, false, 0, false, {}},
   };
@@ -115,7 +237,8 @@ TEST_F(AttackClassesTest, EachClassConstructsAsItsRowOfTheSequenceSays) {
   GuestAddr fresh = NewAttack();
   for (const Expected& e : Classes()) {
     SCOPED_TRACE(e.number);
-    ASSERT_EQ(attack_build::kAttackClasses[attack_build::ClassRow(e.number)].address, e.constructor);
+    ASSERT_EQ(attack_build::kAttackClasses[attack_build::ClassRow(e.number)].address,
+              e.constructor);
     // AttackObject32: the owner as source and target alike.
     GuestAddr o = ByAddress(e.constructor, e.size, owner_, e.number == 32 ? owner_ : block_);
     ASSERT_NE(o, 0u);
@@ -139,9 +262,11 @@ TEST_F(AttackClassesTest, EachClassConstructsAsItsRowOfTheSequenceSays) {
     bool life_written = false;
     for (auto [off, bytes, v] : e.writes) life_written |= off == 80;
     if (!life_written) {
-      EXPECT_EQ(uint16_t(AttackBody::Of(a.body).life()), e.half_at == 80 ? half : uint16_t(AttackBody::Of(base.body).life()));
+      EXPECT_EQ(uint16_t(AttackBody::Of(a.body).life()),
+                e.half_at == 80 ? half : uint16_t(AttackBody::Of(base.body).life()));
     }
-    EXPECT_EQ(uint16_t(a.body.actionTimer), e.half_at == 78 ? half : uint16_t(base.body.actionTimer));
+    EXPECT_EQ(uint16_t(a.body.actionTimer),
+              e.half_at == 78 ? half : uint16_t(base.body.actionTimer));
     // Motion: the block's words where the row takes them, its own writes, else the base's.
     for (uint16_t at = 12; at < 48; at += 4) {
       uint32_t want = g().u32(fresh + at);
@@ -154,7 +279,9 @@ TEST_F(AttackClassesTest, EachClassConstructsAsItsRowOfTheSequenceSays) {
       EXPECT_EQ(g().u32(o + at), want) << "+" << at;
     }
     for (auto [off, bytes, v] : e.writes) {
-      uint32_t got = bytes == 4 ? g().u32(o + off) : bytes == 2 ? g().u16(o + off) : g().u8(o + off);
+      uint32_t got = bytes == 4   ? g().u32(o + off)
+                     : bytes == 2 ? g().u16(o + off)
+                                  : g().u8(o + off);
       EXPECT_EQ(got, v) << "+" << off;
     }
     if (e.number != 14) {
@@ -186,7 +313,8 @@ TEST_F(AttackClassesTest, Attack14SlotSubtractionWrapsAtEightBits) {
 }
 
 TEST_F(AttackClassesTest, Attack24KeepsABlockFloatUpToTheCap) {
-  for (auto [given, kept] : {std::pair{0.75f, 0.75f}, std::pair{0.5f, 0.5f}, std::pair{0.875f, 0.75f}}) {
+  for (auto [given, kept] :
+       {std::pair{0.75f, 0.75f}, std::pair{0.5f, 0.5f}, std::pair{0.875f, 0.75f}}) {
     Block().float144 = given;
     GuestAddr o = ByAddress(AttackObject24::ConstructAddress, 1172, owner_, block_);
     EXPECT_EQ(g().f32(o + 1000), kept) << given;
@@ -239,7 +367,8 @@ TEST_F(AttackClassesTest, GuardBoxIsHalfTheKindRecordTruncatedTowardsZero) {
     g().set_u32(record + 8, uint32_t(c.height));
     g().set_u32(record + 4, uint32_t(c.width));
     GuestAddr o = ByAddress(AttackObject33::ConstructAddress, 448, owner_, 0);
-    EXPECT_EQ(Triples(g(), o), (std::array<int16_t, 6>{0, int16_t(-c.h), 0, c.w, c.h, 8})) << c.height;
+    EXPECT_EQ(Triples(g(), o), (std::array<int16_t, 6>{0, int16_t(-c.h), 0, c.w, c.h, 8}))
+        << c.height;
   }
   // No kind record: a box of nothing.
   Obj(owner_).actor.descriptor = 0;
@@ -248,7 +377,8 @@ TEST_F(AttackClassesTest, GuardBoxIsHalfTheKindRecordTruncatedTowardsZero) {
 
   const GameObject& a = Obj(o);
   EXPECT_EQ(a.base.vtable, 0x820110E0u);
-  EXPECT_EQ(AttributeBytes(g(), o), (std::array<uint8_t, 12>{0, 8, 0, 4, 0, 20, 0, 0, 1, 16, 8, 0}));
+  EXPECT_EQ(AttributeBytes(g(), o),
+            (std::array<uint8_t, 12>{0, 8, 0, 4, 0, 20, 0, 0, 1, 16, 8, 0}));
   EXPECT_EQ(a.actor.team, 252);
   EXPECT_EQ(a.actor.teamB, 252);
   EXPECT_EQ(a.actor.hitMask, 0xFFFFFFFFu);
@@ -267,7 +397,8 @@ TEST_F(AttackClassesTest, SmallBoxTakesSixMotionWordsAndKeepsTheAcceleration) {
   EXPECT_EQ(Obj(o).body.kind, 0);
   EXPECT_EQ(uint16_t(AttackBody::Of(Obj(o).body).life()), BlockWord(108) >> 16);
   EXPECT_EQ(Attack(o).spritePage, BlockWord(80));
-  EXPECT_EQ(AttributeBytes(g(), o), (std::array<uint8_t, 12>{0, 4, 0, 2, 0, 20, 0, 0, 1, 16, 8, 0}));
+  EXPECT_EQ(AttributeBytes(g(), o),
+            (std::array<uint8_t, 12>{0, 4, 0, 2, 0, 20, 0, 0, 1, 16, 8, 0}));
   EXPECT_EQ(Triples(g(), o), (std::array<int16_t, 6>{-16, -16, 0, 16, 16, 16}));
   EXPECT_EQ(Obj(o).actor.stats[5], 6);
 }
@@ -297,9 +428,11 @@ TEST_F(AttackClassesTest, HittingGroundPatchFillsItsShapeAndKeepsTheOwnersTeam) 
   EXPECT_EQ(a.actor.team, 3);
   EXPECT_EQ(a.actor.teamB, 3);
   EXPECT_EQ(HandleGet(g(), RootOwnerHandle(o)), owner_);
-  EXPECT_EQ(AttributeBytes(g(), o), (std::array<uint8_t, 12>{0, 6, 0, 3, 0, 24, 0, 0, 1, 16, 10, 0}));
+  EXPECT_EQ(AttributeBytes(g(), o),
+            (std::array<uint8_t, 12>{0, 6, 0, 3, 0, 24, 0, 0, 1, 16, 10, 0}));
   std::array<int16_t, 12> triples{};
-  for (size_t i = 0; i < triples.size(); ++i) triples[i] = int16_t(g().u16(o + 434 + 2 * uint32_t(i)));
+  for (size_t i = 0; i < triples.size(); ++i)
+    triples[i] = int16_t(g().u16(o + 434 + 2 * uint32_t(i)));
   EXPECT_EQ(triples, (std::array<int16_t, 12>{0, 0, 0, 20, 2, 12, 12, 2, 20, 16, 2, 16}));
   EXPECT_EQ(p.sprite.uSpan, 44);
   EXPECT_EQ(p.sprite.vSpan, 44);
@@ -320,9 +453,10 @@ TEST_F(AttackClassesTest, DirectedAttackAngleMirrorsButTheBoxComparesTheRawDirec
     int angle_units;
     std::array<int16_t, 6> box;  // all 0: not written
   };
-  for (const Case& c : {Case{0, 1024, 0, {}}, Case{1, 256, 768, {96, 0, 0, 96, 16, 16}},
-                        Case{0, 0, 0, {0, -96, 0, 16, 96, 16}}, Case{1, 768, 256, {-96, 0, 0, 96, 16, 16}},
-                        Case{0, 0x10200, 512, {0, 96, 0, 16, 96, 16}}}) {
+  for (const Case& c :
+       {Case{0, 1024, 0, {}}, Case{1, 256, 768, {96, 0, 0, 96, 16, 16}},
+        Case{0, 0, 0, {0, -96, 0, 16, 96, 16}}, Case{1, 768, 256, {-96, 0, 0, 96, 16, 16}},
+        Case{0, 0x10200, 512, {0, 96, 0, 16, 96, 16}}}) {
     Obj(owner_).body.facing = c.facing;
     Block().param64 = int32_t(c.direction);
     GuestAddr o = ByAddress(AttackObject08::ConstructAddress, 2332, owner_, block_);
@@ -332,7 +466,8 @@ TEST_F(AttackClassesTest, DirectedAttackAngleMirrorsButTheBoxComparesTheRawDirec
     EXPECT_EQ(Triples(g(), o), c.box) << c.direction;
     EXPECT_EQ(d.attack.object.body.drawLayer, 14);
     EXPECT_EQ(g().u8(o + 424), 0);
-    EXPECT_EQ(AttributeBytes(g(), o), (std::array<uint8_t, 12>{0, 4, 0, 4, 0, 22, 0, 0, 1, 16, 9, 0}));
+    EXPECT_EQ(AttributeBytes(g(), o),
+              (std::array<uint8_t, 12>{0, 4, 0, 4, 0, 22, 0, 0, 1, 16, 9, 0}));
     EXPECT_EQ(g().ref<GraphicsObject>(o + 448).colourA[3], 2.5f);
     EXPECT_EQ(d.display.phase, Block().float68.get());
   }
@@ -395,7 +530,8 @@ TEST_F(AttackClassesTest, BeamStartsAtTheOwnerPlusItsOffset) {
   EXPECT_EQ(beam.steps.count, 0);
   EXPECT_EQ(beam.steps.limit, 0);
   EXPECT_EQ(beam.cue.variableIndex, 0xFFFF);
-  EXPECT_EQ(AttributeBytes(g(), o), (std::array<uint8_t, 12>{0, 4, 0, 2, 0, 24, 0, 0, 1, 16, 10, 0}));
+  EXPECT_EQ(AttributeBytes(g(), o),
+            (std::array<uint8_t, 12>{0, 4, 0, 2, 0, 24, 0, 0, 1, 16, 10, 0}));
   EXPECT_EQ(Triples(g(), o), (std::array<int16_t, 6>{0, 0, 0, 16, 16, 16}));
 }
 

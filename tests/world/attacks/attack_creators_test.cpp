@@ -2,12 +2,12 @@
 #include <functional>
 #include <vector>
 
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/attacks/attack_creator_allocations.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_objects.h"
 #include "world/fighters/transform_record.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -21,7 +21,8 @@ class AttackCreatorsTest : public ObjectFrameTest {
     Obj(owner_).body.position[1] = 0x200000;
     Obj(owner_).body.position[2] = 0x300000;
     block_ = Alloc(sizeof(TransformRecord));
-    for (uint32_t k = 0; k < sizeof(TransformRecord); k += 4) g().set_u32(block_ + k, 0x0B000000u + k);
+    for (uint32_t k = 0; k < sizeof(TransformRecord); k += 4)
+      g().set_u32(block_ + k, 0x0B000000u + k);
   }
   TransformRecord& Block() { return g().ref<TransformRecord>(block_); }
 
@@ -62,8 +63,8 @@ TEST_F(AttackCreatorsTest, EveryCreatorAllocatesItsClassesBytes) {
   for (const CreatorAllocation& row : kCreatorAllocations) {
     SCOPED_TRACE(row.name);
     const GuestAddr second = row.second == kBlock ? block_ : row.second == kSource ? owner_ : 0;
-    GuestAddr o = rex::CallGuest<GuestAddr>(g(), row.address, owner_, second, 0u, 0u, 0u, 0u, 0u,
-                                            0u, 0u);
+    GuestAddr o =
+        rex::CallGuest<GuestAddr>(g(), row.address, owner_, second, 0u, 0u, 0u, 0u, 0u, 0u, 0u);
     ASSERT_NE(o, 0u);
     EXPECT_EQ(heap().BlockSize(o), row.bytes);
     EXPECT_NE(Obj(o).base.vtable.get(), 0u);
@@ -79,26 +80,55 @@ TEST_F(AttackCreatorsTest, CreatorsWriteTheirArgumentsAfterConstruction) {
     std::vector<std::pair<uint16_t, int16_t>> halves;
   };
   const std::vector<Case> cases = {
-      {"12", [&] { return CreateAttackObject12(g(), owner_, 11, 12, 13, 14); },
-       {{12, 11}, {16, 12}, {20, 13}, {52, 14}}, {}},
-      {"16", [&] { return CreateAttackObject16(g(), owner_, 11, 12, 13, 14, 15, 16, 17); },
-       {{12, 11}, {16, 12}, {20, 13}, {24, 14}, {52, 15}}, {{80, 16}, {78, 17}}},
-      {"17", [&] { return CreateAttackObject17(g(), owner_, 11, 12, 13, 14, -15); },
-       {{12, 11}, {16, 12}, {20, 13}, {52, 14}}, {{78, -15}}},
-      {"19", [&] { return CreateAttackObject19(g(), owner_, 11, 12, 13, 14, 15); },
-       {{12, 11}, {16, 12}, {24, 13}, {28, 14}, {52, 15}, {20, 0x300000}}, {}},
-      {"25", [&] { return CreateAttackObject25(g(), owner_, 11, -12, 13, 14); },
-       {{36, 11}, {40, -12}, {44, 13}, {12, 0x100000 + 11}, {16, 0x200000 - 12}, {20, 0x300000 + 13},
-        {52, 14}}, {}},
-      {"26", [&] { return CreateAttackObject26(g(), owner_, 11, 12, 13, 14, 15, 16); },
-       {{36, 11}, {40, 12}, {44, 13}, {12, 0x100000 + 11}, {16, 0x200000 + 12}, {20, 0x300000 + 13},
-        {52, 14}, {32, 15}}, {{80, 16}}},
-      {"31", [&] { return CreateAttackObject31(g(), owner_, 11, 12, 13, 14, 15); },
-       {{12, 11}, {16, 12}, {20, 13}, {52, 14}}, {{78, 15}}},
-      {"39", [&] { return CreateAttackObject39(g(), owner_, 11, 12, 13, 14, 15, 16, 17); },
-       {{12, 11}, {16, 12}, {20, 13}, {52, 14}, {44, 15}}, {{80, 16}, {78, 17}}},
-      {"40", [&] { return CreateAttackObject40(g(), owner_, 11, 12, 13, 14, 15, 16, 17); },
-       {{12, 11}, {16, 12}, {20, 13}, {52, 14}, {44, 15}}, {{80, 16}, {78, 17}}},
+      {"12",
+       [&] { return CreateAttackObject12(g(), owner_, 11, 12, 13, 14); },
+       {{12, 11}, {16, 12}, {20, 13}, {52, 14}},
+       {}},
+      {"16",
+       [&] { return CreateAttackObject16(g(), owner_, 11, 12, 13, 14, 15, 16, 17); },
+       {{12, 11}, {16, 12}, {20, 13}, {24, 14}, {52, 15}},
+       {{80, 16}, {78, 17}}},
+      {"17",
+       [&] { return CreateAttackObject17(g(), owner_, 11, 12, 13, 14, -15); },
+       {{12, 11}, {16, 12}, {20, 13}, {52, 14}},
+       {{78, -15}}},
+      {"19",
+       [&] { return CreateAttackObject19(g(), owner_, 11, 12, 13, 14, 15); },
+       {{12, 11}, {16, 12}, {24, 13}, {28, 14}, {52, 15}, {20, 0x300000}},
+       {}},
+      {"25",
+       [&] { return CreateAttackObject25(g(), owner_, 11, -12, 13, 14); },
+       {{36, 11},
+        {40, -12},
+        {44, 13},
+        {12, 0x100000 + 11},
+        {16, 0x200000 - 12},
+        {20, 0x300000 + 13},
+        {52, 14}},
+       {}},
+      {"26",
+       [&] { return CreateAttackObject26(g(), owner_, 11, 12, 13, 14, 15, 16); },
+       {{36, 11},
+        {40, 12},
+        {44, 13},
+        {12, 0x100000 + 11},
+        {16, 0x200000 + 12},
+        {20, 0x300000 + 13},
+        {52, 14},
+        {32, 15}},
+       {{80, 16}}},
+      {"31",
+       [&] { return CreateAttackObject31(g(), owner_, 11, 12, 13, 14, 15); },
+       {{12, 11}, {16, 12}, {20, 13}, {52, 14}},
+       {{78, 15}}},
+      {"39",
+       [&] { return CreateAttackObject39(g(), owner_, 11, 12, 13, 14, 15, 16, 17); },
+       {{12, 11}, {16, 12}, {20, 13}, {52, 14}, {44, 15}},
+       {{80, 16}, {78, 17}}},
+      {"40",
+       [&] { return CreateAttackObject40(g(), owner_, 11, 12, 13, 14, 15, 16, 17); },
+       {{12, 11}, {16, 12}, {20, 13}, {52, 14}, {44, 15}},
+       {{80, 16}, {78, 17}}},
   };
   for (const Case& c : cases) {
     GuestAddr o = c.create();
@@ -110,8 +140,8 @@ TEST_F(AttackCreatorsTest, CreatorsWriteTheirArgumentsAfterConstruction) {
 
 TEST_F(AttackCreatorsTest, Attack29TakesLifeAndTimerFromTheLowHalvesOfItsStackSlots) {
   // Through the guest path: positions 9 and 10 lie in the caller's outgoing area.
-  GuestAddr o = rex::CallGuest<GuestAddr>(g(), CreateAttackObject29Address, owner_, 1, 2, 3, 4, 5, 6,
-                                          7, 0x12340056u, 0xABCDFFF0u);
+  GuestAddr o = rex::CallGuest<GuestAddr>(g(), CreateAttackObject29Address, owner_, 1, 2, 3, 4, 5,
+                                          6, 7, 0x12340056u, 0xABCDFFF0u);
   ASSERT_NE(o, 0u);
   EXPECT_EQ(AttackBody::Of(Obj(o).body).life(), 0x56);
   EXPECT_EQ(Obj(o).body.actionTimer, -16);

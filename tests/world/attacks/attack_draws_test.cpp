@@ -7,8 +7,8 @@
 #include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
 #include "core/records/settings.h"
-#include "platform/guest_addresses.h"
 #include "core/sprites/sprite_object_a.h"
+#include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/world/support/object_frame_fixture.h"
@@ -175,7 +175,8 @@ TEST_F(AttackDrawsTest, SpriteFormScalesByTheObjectInModeOneAndTheLaunchersTint)
       EXPECT_EQ(s.flipX, 1);
       EXPECT_EQ(s.base.colour[0], r.tint ? 0.25f : 1.0f);
       EXPECT_EQ(Registered(), std::vector<GuestAddr>{sprite});
-      EXPECT_TRUE(Prepared(GraphicsObject::kSlotUpdateVertices).empty()) << "the display is left alone";
+      EXPECT_TRUE(Prepared(GraphicsObject::kSlotUpdateVertices).empty())
+          << "the display is left alone";
     }
   }
 }
@@ -254,7 +255,8 @@ TEST_F(AttackDrawsTest, SegmentedBeamDrawsWhereItStandsItsSpriteFromItsOwnOffset
     Mode(mode);
     GuestAddr o = crt::OperatorNew(g(), sizeof(AttackObject11));
     AttackObject11::Construct(g(), o, owner_, block_);
-    GuestAddr display = rex::AddrOf(o, &AttackObject11::display), sprite = rex::AddrOf(o, &AttackObject11::sprite);
+    GuestAddr display = rex::AddrOf(o, &AttackObject11::display),
+              sprite = rex::AddrOf(o, &AttackObject11::sprite);
     Member(display);
     Member(sprite);
     Place(o);

@@ -47,7 +47,8 @@ class AttackFrameBoxesTest : public ObjectFrameTest {
   // `n` geometry entries of size (10, 4, 2), offset (1, 2, 3), kinds first_kind, first_kind + 1 ...
   static std::vector<Geometry> Boxes(uint32_t n, uint8_t first_kind = 0x81) {
     std::vector<Geometry> out;
-    for (uint32_t k = 0; k < n; ++k) out.push_back({uint8_t(first_kind + k), {10, 4, 2}, {1, 2, 3}});
+    for (uint32_t k = 0; k < n; ++k)
+      out.push_back({uint8_t(first_kind + k), {10, 4, 2}, {1, 2, 3}});
     return out;
   }
 
@@ -116,7 +117,8 @@ TEST_F(AttackFrameBoxesTest, ListTwoTakesTheBlockOnlyWhenListOneCopiedIt) {
   };
   for (const Case& c : {
            Case{"served", 255, 1, 1, 1, Attributes()},
-           Case{"enable byte 0: no list-1 box, the block all the same", 255, 1, 0, 0, Attributes(0)},
+           Case{"enable byte 0: no list-1 box, the block all the same", 255, 1, 0, 0,
+                Attributes(0)},
            Case{"no list-1 geometry: a zero block", 255, 0, 1, 0, Block{}},
            Case{"list 1 off: a zero block", 0x3F, 1, 1, 0, Block{}},
        }) {
@@ -158,9 +160,9 @@ TEST_F(AttackFrameBoxesTest, BoxFlagsChooseTheListsAndBoxesComeInSlotListAndEntr
     uint8_t flags;
     std::array<size_t, 5> counts;
   };
-  for (const Case& c : {Case{0xF7, {2, 2, 4, 0, 0}}, Case{0x40, {2, 0, 0, 0, 0}},
-                        Case{0x10, {0, 0, 4, 0, 0}}, Case{0x08, {0, 0, 0, 2, 0}},
-                        Case{0x87, {0, 0, 0, 0, 0}}}) {
+  for (const Case& c :
+       {Case{0xF7, {2, 2, 4, 0, 0}}, Case{0x40, {2, 0, 0, 0, 0}}, Case{0x10, {0, 0, 4, 0, 0}},
+        Case{0x08, {0, 0, 0, 2, 0}}, Case{0x87, {0, 0, 0, 0, 0}}}) {
     Obj(o_).small.boxLists = c.flags;
     EXPECT_EQ(Register().Counts(), c.counts) << int(c.flags);
   }
@@ -236,8 +238,16 @@ TEST(FrameBoxRunsTest, BothWritersWriteTheSameBytes) {
     boxes[sizeof(FrameBox) * k + 4] = k ? 0x80 : 0x7F;
     boxes[sizeof(FrameBox) * k + 6] = k ? 0x7F : 0x80;
   }
-  const int32_t scales[] = {256,    384,     0,       -1,          0x7FFF, 0x8000,
-                            0x12345, -0x10000, 0xFFFF, std::numeric_limits<int32_t>::max(),
+  const int32_t scales[] = {256,
+                            384,
+                            0,
+                            -1,
+                            0x7FFF,
+                            0x8000,
+                            0x12345,
+                            -0x10000,
+                            0xFFFF,
+                            std::numeric_limits<int32_t>::max(),
                             std::numeric_limits<int32_t>::min()};
   for (size_t i = 0; i < std::size(scales); ++i) {
     FrameBoxRuns runs;

@@ -3,11 +3,11 @@
 #include "core/main_loop/thread_start.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/sprites/sprite_object_b.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_methods.h"
 #include "world/attacks/attack_object.h"
 #include "world/display/display_object.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -104,7 +104,7 @@ TEST_F(AttackMethodsTest, TheFallMovesByTheOldSpeedAndLandsOnceOnTheGroundLine) 
   struct Case {
     const char* what;
     int32_t vx, vy, y, ground;
-    int32_t ax, ay;           // after
+    int32_t ax, ay;            // after
     int32_t x, new_vy, new_y;  // after
     size_t landings;
   };
@@ -114,12 +114,12 @@ TEST_F(AttackMethodsTest, TheFallMovesByTheOldSpeedAndLandsOnceOnTheGroundLine) 
                 -0x10000 + kAy, -0x10000 + kAy, 0},
            Case{"vy one unit above", 0x20000, -0xFFFF, 0, 0x100000, kAx, 0x3000, 0x20000,
                 -0xFFFF + 0x3000, -0xFFFF + 0x3000, 0},
-           Case{"|vx| 0xFFFF: no deceleration, still moves", -0xFFFF, -0x20000, 0, 0x100000, 0,
-                kAy, -0xFFFF, -0x20000 + kAy, -0x20000 + kAy, 0},
+           Case{"|vx| 0xFFFF: no deceleration, still moves", -0xFFFF, -0x20000, 0, 0x100000, 0, kAy,
+                -0xFFFF, -0x20000 + kAy, -0x20000 + kAy, 0},
            Case{"lands exactly", 0, 0x10000, 0x70000, 0x80000 + 0x3000, 0, 0x3000, 0, 0x13000,
                 0x80000 + 0x3000, 1},
-           Case{"lands past the line", 0, 0x10000, 0x70000, 0x78000, 0, 0x3000, 0, 0x13000,
-                0x78000, 1},
+           Case{"lands past the line", 0, 0x10000, 0x70000, 0x78000, 0, 0x3000, 0, 0x13000, 0x78000,
+                1},
        }) {
     object_calls_.clear();
     AttackBody& b = AttackBody::Of(Obj(o_).body);
@@ -190,9 +190,10 @@ TEST_F(AttackMethodsTest, CommandFiveThrowsByTheHitStrengthTruncatingTowardsZero
       o.actor.actionStarted = 9;
       o.body.velocity[2] = 5;
       o.body.actionTimer = 9;
-      rex::CallGuest<void>(g(), right ? AttackObject::EnterCommand5RightAddress
-                                      : AttackObject::EnterCommand5LeftAddress,
-                           o_);
+      rex::CallGuest<void>(
+          g(),
+          right ? AttackObject::EnterCommand5RightAddress : AttackObject::EnterCommand5LeftAddress,
+          o_);
       EXPECT_EQ(o.body.velocity[0], (kAx / 64) * (right ? c.k : -c.k)) << int(c.s) << right;
       EXPECT_EQ(o.body.velocity[1], (kAy / 64) * -c.k) << int(c.s) << right;
       EXPECT_EQ(o.body.velocity[2], 0);
@@ -222,7 +223,8 @@ TEST_F(AttackMethodsTest, AttackObject21CyclesItsSpriteByTheCountBeforeTheStep) 
     int32_t count, limit;
     int32_t frame, after;
   };
-  for (const Case& c : {Case{5, 0, 2, 6}, Case{5, 5, 2, 5}, Case{-1, 0, 0, 0}, Case{-3, 0, 0, -2}}) {
+  for (const Case& c :
+       {Case{5, 0, 2, 6}, Case{5, 5, 2, 5}, Case{-1, 0, 0, 0}, Case{-3, 0, 0, -2}}) {
     counter.count = c.count;
     counter.limit = c.limit;
     SpriteOf(Sprite()).frame = 1;

@@ -5,9 +5,9 @@
 #include "core/graphics/graphics_object.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/sprites/sprite_object_b.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_object.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -53,7 +53,8 @@ TEST_F(AttackObjectTest, FreshBaseHasItsDefaultsAndIsRegisteredLast) {
   // Category 0, after the object made before it.
   EXPECT_EQ(a.object.category, 0u);
   EXPECT_EQ(a.object.categoryNode.list, CategoryHead(0));
-  EXPECT_EQ(g().ref<OrderedListHead>(CategoryHead(0)).last, rex::AddrOf(o, &GameObject::categoryNode));
+  EXPECT_EQ(g().ref<OrderedListHead>(CategoryHead(0)).last,
+            rex::AddrOf(o, &GameObject::categoryNode));
   EXPECT_EQ(Obj(first).categoryNode.next, rex::AddrOf(o, &GameObject::categoryNode));
 }
 
@@ -120,7 +121,9 @@ const std::vector<Destructor>& Destructors() {
   static const std::vector<Destructor> kRows = {
       {"~SpriteAttackObject", SpriteAttackObject::DestructAddress, false, {{'A', 420}}},
       {"SpriteBAttackObject", SpriteBAttackObject::DeletingDestructorAddress, true, {{'B', 420}}},
-      {"~AttackObject08", AttackObject08::DestructAddress, false,
+      {"~AttackObject08",
+       AttackObject08::DestructAddress,
+       false,
        {{'B', 1964}, {'B', 1596}, {'D', 448}}},
       {"AttackObject11", AttackObject11::DeletingDestructorAddress, true, {{'B', 916}, {'D', 448}}},
       {"AttackObject18", AttackObject18::DeletingDestructorAddress, true, {{'D', 788}, {'B', 420}}},
@@ -135,9 +138,12 @@ const std::vector<Destructor>& Destructors() {
 // member's palette, then its texture.
 std::vector<uint32_t> ReleasedNodes(const Member& m) {
   switch (m.kind) {
-    case 'A': return {480, 468, 456, 324, 260, 24, 12};
-    case 'B': return {276, 24, 12};
-    default: return {28, 16};
+    case 'A':
+      return {480, 468, 456, 324, 260, 24, 12};
+    case 'B':
+      return {276, 24, 12};
+    default:
+      return {28, 16};
   }
 }
 

@@ -8,6 +8,7 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "core/sprites/sprite_object_a.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/support/object_frame_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_objects.h"
@@ -18,7 +19,6 @@
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/transform_record.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -42,7 +42,8 @@ class FighterAttacksTest : public ObjectFrameTest {
     o.body.scaleX = 256;
     o.body.scaleY = 256;
     block_ = Alloc(sizeof(TransformRecord));
-    for (uint32_t k = 0; k < sizeof(TransformRecord); k += 4) g().set_u32(block_ + k, 0x0B000000u + k);
+    for (uint32_t k = 0; k < sizeof(TransformRecord); k += 4)
+      g().set_u32(block_ + k, 0x0B000000u + k);
     image().F32(kAttackAngleFactor, 0.5f);
   }
   // A block of `size` bytes full of junk, as the heap hands it out.
@@ -184,7 +185,7 @@ TEST_F(FighterAttacksTest, TheOptionChangesOnlyTheShotsFirstAndLastAttributeByte
 
 TEST_F(FighterAttacksTest, GuardsTakeTheOwnersBodyAndTheirOwnTeamAndLevel) {
   GuestAddr kind = NewKindRecord(owner_);
-  Kind(kind).height = 3932160;  // 60.0
+  Kind(kind).height = 3932160;                // 60.0
   g().set_u32(kind + 4, uint32_t(-0x50000));  // a width of -5.0: half is -2.5, -2 towards zero
   struct Case {
     GuestAddr (*make)(Guest, GuestAddr, GuestAddr);
@@ -222,8 +223,8 @@ TEST_F(FighterAttacksTest, FixedBoxKeepsTheOwnersStatsButTheFirstAndThird) {
   Block().offset[2] = 0x7777;
   GuestAddr o = AttackObject38::Construct(g(), Junk(448), owner_, block_);
   const GameObject& a = Obj(o);
-  EXPECT_EQ((std::array<uint8_t, 6>{a.actor.stats[0], a.actor.stats[1], a.actor.stats[2], a.actor.stats[3],
-                                    a.actor.stats[4], a.actor.stats[5]}),
+  EXPECT_EQ((std::array<uint8_t, 6>{a.actor.stats[0], a.actor.stats[1], a.actor.stats[2],
+                                    a.actor.stats[3], a.actor.stats[4], a.actor.stats[5]}),
             (std::array<uint8_t, 6>{1, 2, 1, 4, 5, 6}));
   EXPECT_EQ(a.body.position[0], kOwnerX + 0x10000);
   EXPECT_EQ(a.body.position[1], kOwnerY - 0x20000);
@@ -364,8 +365,8 @@ TEST_F(FighterAttacksTest, CreatorsStoreWhatTheirClassesDoNotRead) {
   EXPECT_EQ(Obj(held).body.velocity[2], 3);
   EXPECT_EQ(Obj(held).body.scale, 9);
 
-  GuestAddr moving = rex::CallGuest<GuestAddr>(g(), CreateAttackObject36Address, owner_, 1, 2, 3, 4, 5, 6, 7,
-                                               8, 9, 0x1234FFF0u);
+  GuestAddr moving = rex::CallGuest<GuestAddr>(g(), CreateAttackObject36Address, owner_, 1, 2, 3, 4,
+                                               5, 6, 7, 8, 9, 0x1234FFF0u);
   ASSERT_NE(moving, 0u);
   EXPECT_EQ(Obj(moving).body.acceleration[2], 9);
   EXPECT_EQ(AttackBody::Of(Obj(moving).body).life(), -16) << "the eleventh position's low half";
@@ -446,7 +447,8 @@ TEST_F(FighterAttacksTest, ModeEntriesClearTheCountersAndSetTheDecelerations) {
     void (*enter)(Guest, GuestAddr);
     uint8_t command, team, entered;
   };
-  for (const Case& c : {Case{&AttackObject::EnterMode0, 0, 8, 1}, Case{&AttackObject::EnterMode3, 3, 3, 0}}) {
+  for (const Case& c :
+       {Case{&AttackObject::EnterMode0, 0, 8, 1}, Case{&AttackObject::EnterMode3, 3, 3, 0}}) {
     dirty();
     c.enter(g(), o);
     const GameObject& a = Obj(o);
@@ -478,8 +480,9 @@ TEST_F(LaunchersTest, AnyStartFlagDelaysThirtyFramesAndTheLayerIsOneAbove) {
     Block().defaultSound = flag;
     for (GuestAddr o : {LauncherObject01::Construct(g(), Junk(964), owner_, block_),
                         LauncherObject03::Construct(g(), Junk(1188), owner_, block_)}) {
-      int16_t delay = Obj(o).base.vtable == kLauncherObject01VTable ? g().ref<LauncherObject01>(o).startDelay
-                                                                      : g().ref<LauncherObject03>(o).startDelay;
+      int16_t delay = Obj(o).base.vtable == kLauncherObject01VTable
+                          ? g().ref<LauncherObject01>(o).startDelay
+                          : g().ref<LauncherObject03>(o).startDelay;
       EXPECT_EQ(delay, flag ? 30 : 0) << int(flag);
       EXPECT_EQ(Obj(o).body.drawLayer, 11);
       EXPECT_EQ(Obj(o).actor.teamB, 2) << "the owner's first team byte";
@@ -488,7 +491,8 @@ TEST_F(LaunchersTest, AnyStartFlagDelaysThirtyFramesAndTheLayerIsOneAbove) {
       EXPECT_EQ(Obj(o).small.boxLists, 255);
       EXPECT_EQ(Attack(o).spritePage, Block().spriteParam.get());
       EXPECT_EQ(HandleGet(g(), RootOwnerHandle(o)), owner_) << "the owner's credited fighter";
-      EXPECT_EQ(HandleGet(g(), rex::AddrOf(o, &AttackObject::owner)), 0u) << "the base handle stays empty";
+      EXPECT_EQ(HandleGet(g(), rex::AddrOf(o, &AttackObject::owner)), 0u)
+          << "the base handle stays empty";
     }
   }
   GuestAddr o3 = LauncherObject03::Construct(g(), Junk(1188), owner_, block_);
@@ -497,7 +501,8 @@ TEST_F(LaunchersTest, AnyStartFlagDelaysThirtyFramesAndTheLayerIsOneAbove) {
   EXPECT_EQ(l.ownerWord, 0xAB0000u);
   EXPECT_EQ(l.attack.attack.object.body.acceleration[1], int32_t(0x0B000010));
   EXPECT_EQ(l.attack.attack.object.body.scale, int32_t(0x0B000030)) << "the block's extent";
-  EXPECT_EQ(g().u32(o3 + LauncherObject03::kDisplayMember), 0x82012B0Cu) << "DisplayObject33's table";
+  EXPECT_EQ(g().u32(o3 + LauncherObject03::kDisplayMember), 0x82012B0Cu)
+      << "DisplayObject33's table";
 }
 
 TEST_F(LaunchersTest, TheTintFollowsTheSavedTeamModTwelveOrTheSceneInModeZero) {
@@ -546,7 +551,8 @@ TEST_F(FighterAttacksTest, OwnTablesStartFromTheBaseAndAnswerTheirRows) {
   GuestAddr a = AttackObject05::Construct(g(), Junk(1172), owner_, block_);
   GuestAddr b = AttackObject27::Construct(g(), Junk(1172), owner_, 0);
   GuestAddr t = Obj(a).base.vtable;
-  EXPECT_EQ(Obj(AttackObject05::Construct(g(), Junk(1172), owner_, block_)).base.vtable, t) << "once a run";
+  EXPECT_EQ(Obj(AttackObject05::Construct(g(), Junk(1172), owner_, block_)).base.vtable, t)
+      << "once a run";
   EXPECT_NE(Obj(b).base.vtable, t) << "one a class";
   EXPECT_EQ(g().u32(t + 4 * 5), 0x82345678u) << "the base's slot";
   EXPECT_EQ(rex::CallVirtual<GuestAddr>(g(), a, AttackObject::kSlotDisplayMember), a + 948);
@@ -577,14 +583,14 @@ TEST_F(FighterAttacksTest, DestructorsFreeOnlyForBitZero) {
 }
 
 TEST_F(FighterAttacksTest, NinthPositionsComeFromTheCallersArgumentArea) {
-  GuestAddr homing = rex::CallGuest<GuestAddr>(g(), CreateAttackObject23Address, owner_, 1, 2, 3, 4, 5, 6, 7,
-                                               0xABCD0001u);
+  GuestAddr homing = rex::CallGuest<GuestAddr>(g(), CreateAttackObject23Address, owner_, 1, 2, 3, 4,
+                                               5, 6, 7, 0xABCD0001u);
   ASSERT_NE(homing, 0u);
   EXPECT_EQ(g().u8(homing + AttackObject23::kHoming), 1);
   EXPECT_EQ(Obj(homing).body.acceleration[0], 4);
   GuestAddr source = NewOwner(4);
-  GuestAddr held = rex::CallGuest<GuestAddr>(g(), CreateAttackObject32Address, source, owner_, 1, 2, 3, 4, 5,
-                                             6, 99u);
+  GuestAddr held = rex::CallGuest<GuestAddr>(g(), CreateAttackObject32Address, source, owner_, 1, 2,
+                                             3, 4, 5, 6, 99u);
   ASSERT_NE(held, 0u);
   EXPECT_EQ(Obj(held).body.scale, 99);
   EXPECT_EQ(Obj(held).body.position[2], 9);

@@ -374,11 +374,10 @@ TEST_F(LauncherUpdatesTest, ThrownBodyEndsOnItsLifeTheGroundAContactOrItsOwner) 
     bool owner;
     bool ends;
   };
-  for (const Case& c : {Case{"life 0", 0, -0x10000, 0, true, true},
-                        Case{"on the line", 5, 0, 0, true, false},
-                        Case{"one unit below", 5, 1, 0, true, true},
-                        Case{"contact", 5, -0x10000, 0x01, true, true},
-                        Case{"owner gone", 0, -0x10000, 0, false, true}}) {
+  for (const Case& c :
+       {Case{"life 0", 0, -0x10000, 0, true, true}, Case{"on the line", 5, 0, 0, true, false},
+        Case{"one unit below", 5, 1, 0, true, true}, Case{"contact", 5, -0x10000, 0x01, true, true},
+        Case{"owner gone", 0, -0x10000, 0, false, true}}) {
     GuestAddr o = CreateLauncherObject04(g(), owner_, 0, 0, 0, 0x20000, c.life);
     ASSERT_NE(o, 0u);
     AttackBody& b = AttackBody::Of(Obj(o).body);

@@ -209,7 +209,8 @@ TEST_F(SegmentAttackTest, InPlayItsTableRunsTheStepTheBlinkAndTheDrawAndReapsIt)
   Obj(o).body.position[1] = kY - 0x10000;
   for (int i = 0; i < 2; ++i) {
     GiveSpriteAnimations(
-        rex::AddrOf(o, &AttackObject08::sprites) + uint32_t(sizeof(SpriteObjectB)) * uint32_t(i), {4});
+        rex::AddrOf(o, &AttackObject08::sprites) + uint32_t(sizeof(SpriteObjectB)) * uint32_t(i),
+        {4});
   }
   std::vector<int> frames, list1;
   for (int n = 0; n < 6; ++n) {

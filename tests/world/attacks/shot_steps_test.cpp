@@ -4,17 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "core/drawing/draw_lists.h"
+#include "core/image_constants.h"
 #include "core/maths/vector_routines.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "core/records/settings.h"
-#include "core/drawing/draw_lists.h"
-#include "core/image_constants.h"
-#include "core/sprites/sprite_object_b.h"
-#include "world/display/frame_animators.h"
 #include "core/sound/sound_globals.h"
 #include "core/sprites/sprite_object.h"
+#include "core/sprites/sprite_object_b.h"
 #include "platform/crt/crt.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
@@ -26,6 +25,7 @@
 #include "world/attacks/sprite_operations.h"
 #include "world/attacks/step_blocks.h"
 #include "world/display/display_effect_constants.h"
+#include "world/display/frame_animators.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/effects_c/lightning_bolts.h"
@@ -48,8 +48,8 @@ struct LogEntry {
 
 // Shots of 1,400 bytes on the base with a recording class table, a display member whose slot 13
 // answers `frame_`, an owner (team 0), sounds heard, the spawners faked into one ordered log
-// with the sounds (the bolts are real and read from the registry), and RandomBelow(n) answering n - 1 (the scripted draws run
-// out at once), so each answer shows its limit.
+// with the sounds (the bolts are real and read from the registry), and RandomBelow(n) answering n -
+// 1 (the scripted draws run out at once), so each answer shows its limit.
 class ShotStepsTest : public ObjectFrameTest {
  protected:
   ShotStepsTest() {
@@ -214,12 +214,12 @@ TEST_F(ShotStepsTest, LifeShrinkAndEndTestsOfTheFrameBoxShot) {
     int32_t extent;
   };
   for (const Case& c : {
-           Case{0, 0, 0, 0, 0, true, 256},      // life runs out: no burst
-           Case{16, 0, 0, 0, 0, false, 240},    // 15 left: shrinks
+           Case{0, 0, 0, 0, 0, true, 256},    // life runs out: no burst
+           Case{16, 0, 0, 0, 0, false, 240},  // 15 left: shrinks
            Case{17, 0, 0, 0, 0, false, 256},
-           Case{40, 1, 10, 7, 0, true, 256},    // 10 < 7 + 4
+           Case{40, 1, 10, 7, 0, true, 256},  // 10 < 7 + 4
            Case{40, 1, 11, 7, 0, false, 256},
-           Case{40, 2, 50, 0, 0, true, 256},    // a hit connected
+           Case{40, 2, 50, 0, 0, true, 256},  // a hit connected
            Case{40, 0, 0, 0, 254, false, 256},
            Case{40, 0, 0, 0, 255, true, 256},
        }) {
@@ -279,12 +279,9 @@ TEST_F(ShotStepsTest, ViewTrackEntryPushesOnlyInsideTheViewDuringAnEvent) {
   };
   constexpr int32_t L = 0x100000 * 4, R = 0x100000 * 40, M = 0x100000;
   for (const Case& c : {
-           Case{L, R, L + 5 * M, false, -1, 0},
-           Case{L, R, L, true, -1, 0},
-           Case{L, R, R, true, -1, 0},
-           Case{L, R, L + 5 * M, true, 1, L + 5 * M},
-           Case{L, R, R - 1, true, 1, R - M},
-           Case{L, R, L + 1, true, 1, L + M},
+           Case{L, R, L + 5 * M, false, -1, 0}, Case{L, R, L, true, -1, 0},
+           Case{L, R, R, true, -1, 0}, Case{L, R, L + 5 * M, true, 1, L + 5 * M},
+           Case{L, R, R - 1, true, 1, R - M}, Case{L, R, L + 1, true, 1, L + M},
            Case{L, L + M, L + M - 1, true, 1, L + M},  // narrower than 32.0: left wins
        }) {
     w.count = 0;
@@ -334,7 +331,8 @@ TEST_F(ShotStepsTest, SpriteBDrawRegistersOneMemberByModeWithTheClassesFlipsAndR
     EXPECT_EQ(s.scale.x, rex::ppc::MulS(d.scale.x, 0.75f));
     EXPECT_EQ(s.position.x, d.position.x.get());
     std::vector<GuestAddr> registered;
-    for (const ObjectCall& c : ObjectCallsOf(kDrawableSlotInFirstPass)) registered.push_back(c.object);
+    for (const ObjectCall& c : ObjectCallsOf(kDrawableSlotInFirstPass))
+      registered.push_back(c.object);
     EXPECT_EQ(registered, std::vector<GuestAddr>{mode == 1 ? o + 420 : o + 788}) << int(mode);
   }
 }
@@ -368,9 +366,9 @@ TEST_F(ShotStepsTest, StraightShotTurnsAlongItsFlightAndTrailsOnOddTimers) {
     float angle;
   };
   const float r = 162.97466f, q = 0.1f;
-  for (const Case& c : {Case{0, -kUnit16, 0, 0.0f},
-                        Case{kUnit16, 0, 0, float(std::numbers::pi / 2)},
-                        Case{kUnit16, 0, 1, -float(std::numbers::pi / 2)}}) {
+  for (const Case& c :
+       {Case{0, -kUnit16, 0, 0.0f}, Case{kUnit16, 0, 0, float(std::numbers::pi / 2)},
+        Case{kUnit16, 0, 1, -float(std::numbers::pi / 2)}}) {
     GuestAddr o = NewShot(788);
     Obj(o).body.velocity[0] = c.vx;
     Obj(o).body.velocity[1] = c.vy;

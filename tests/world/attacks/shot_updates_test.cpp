@@ -15,11 +15,11 @@
 #include "world/display/display_effect_constants.h"
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_creators.h"
-#include "world/effects_c/effect_c_frame.h"
-#include "world/lists/list_node.h"
 #include "world/effects/family_b_spawners.h"
+#include "world/effects_c/effect_c_frame.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/transform_record.h"
+#include "world/lists/list_node.h"
 
 namespace qf::test {
 namespace {
@@ -301,16 +301,15 @@ TEST_F(ShotUpdatesTest, CollisionResultsEndTheShotByTheUnsignedDifference) {
       {0, 10, 9, 0, false},    // no contact
       {1, 250, 253, 0, true},  // 253 - 250 = 3, no byte wrap
       {2, 0, 0, 0, true},      // stopped
-      {4, 0, 0, 0, true},
-      {0, 0, 0, 255, true},
-      {0, 0, 0, 254, false},
+      {4, 0, 0, 0, true},     {0, 0, 0, 255, true}, {0, 0, 0, 254, false},
   };
   for (const Case& c : cases) {
-    for (const ShotClass& k : {ShotClass{AttackObject01::Update, AttackObject01::kDisplayMember, 4},
-                               ShotClass{AttackObject03::Update, AttackObject03::kDisplayMember, 3},
-                               ShotClass{AttackObject18::Update, AttackObject18::kDisplayMember, 3},
-                               ShotClass{AttackObject36::Update, AttackObject36::kDisplayMember, 0},
-                               ShotClass{AttackObject23::Update, AttackObject23::kDisplayMember, 0}}) {
+    for (const ShotClass& k :
+         {ShotClass{AttackObject01::Update, AttackObject01::kDisplayMember, 4},
+          ShotClass{AttackObject03::Update, AttackObject03::kDisplayMember, 3},
+          ShotClass{AttackObject18::Update, AttackObject18::kDisplayMember, 3},
+          ShotClass{AttackObject36::Update, AttackObject36::kDisplayMember, 0},
+          ShotClass{AttackObject23::Update, AttackObject23::kDisplayMember, 0}}) {
       GuestAddr o = NewShot(k.member);
       AttackBody::Of(Obj(o).body).life() = 100;
       Obj(o).actor.actionFlags = c.flags;
@@ -342,12 +341,18 @@ TEST_F(ShotUpdatesTest, TheBurstSoundsOnceSpraysFromTheGroundAndSizesItsPieces) 
     bool grounded_y;  // the burst starts on the ground line
   };
   for (const Case& c : {
-           Case{"18 plain", AttackObject18::Update, AttackObject18::kDisplayMember, 256, 1, 0, 384, 0, true},
-           Case{"18 big", AttackObject18::Update, AttackObject18::kDisplayMember, 256, 1, 11, 1536, 0, true},
-           Case{"18 no +84", AttackObject18::Update, AttackObject18::kDisplayMember, 256, 0, 11, 384, 0, true},
-           Case{"18 extent -3", AttackObject18::Update, AttackObject18::kDisplayMember, -3, 1, 0, -4, 0, true},
-           Case{"01 big", AttackObject01::Update, AttackObject01::kDisplayMember, 256, 1, 11, 1536, 0, true},
-           Case{"03 never big", AttackObject03::Update, AttackObject03::kDisplayMember, 256, 1, 11, 384, 1, false},
+           Case{"18 plain", AttackObject18::Update, AttackObject18::kDisplayMember, 256, 1, 0, 384,
+                0, true},
+           Case{"18 big", AttackObject18::Update, AttackObject18::kDisplayMember, 256, 1, 11, 1536,
+                0, true},
+           Case{"18 no +84", AttackObject18::Update, AttackObject18::kDisplayMember, 256, 0, 11,
+                384, 0, true},
+           Case{"18 extent -3", AttackObject18::Update, AttackObject18::kDisplayMember, -3, 1, 0,
+                -4, 0, true},
+           Case{"01 big", AttackObject01::Update, AttackObject01::kDisplayMember, 256, 1, 11, 1536,
+                0, true},
+           Case{"03 never big", AttackObject03::Update, AttackObject03::kDisplayMember, 256, 1, 11,
+                384, 1, false},
        }) {
     GuestAddr o = NewShot(c.member);
     AnswerSlot(kGameObjectSlotCurrentAction, [&c](GuestAddr) { return c.slot7; });
@@ -400,7 +405,8 @@ TEST_F(ShotUpdatesTest, TheFreeShotLivesNinetySevenFramesWithAPuffEveryThird) {
   EXPECT_EQ(frame, 97);
   EXPECT_EQ(b.scaleFactorX, 62);
   ASSERT_GE(puffs.size(), 3u);
-  EXPECT_EQ((std::vector<int32_t>(puffs.begin(), puffs.begin() + 3)), (std::vector<int32_t>{0, 3, 6}));
+  EXPECT_EQ((std::vector<int32_t>(puffs.begin(), puffs.begin() + 3)),
+            (std::vector<int32_t>{0, 3, 6}));
   EXPECT_EQ(puffs.size(), 32u) << "frames 0, 3, ... 93; the 97th ends first";
   EXPECT_TRUE(Played().empty()) << "no burst";
   const TransformRecord& r = spawns_[0].block;

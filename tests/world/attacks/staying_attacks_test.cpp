@@ -617,7 +617,8 @@ TEST_F(StayingAttacksTest, FlameStreamOfLifeZeroEndsSilentlyOneLivesAFrameWithIt
   for (int16_t life : {0, 1}) {
     CoolSounds();
     size_t heard = Played().size();
-    GuestAddr o = AttackObject37::Construct(g(), NewAttack(448), owner_, Alloc(sizeof(TransformRecord)));
+    GuestAddr o =
+        AttackObject37::Construct(g(), NewAttack(448), owner_, Alloc(sizeof(TransformRecord)));
     AttackBody& b = AttackBody::Of(Obj(o).body);
     b.life() = life;
     b.velocity[0] = 0x10000;

@@ -133,11 +133,9 @@ TEST_F(ActionQueryTest, TheHitPassAsksTheReceiverAtEachTestPointAfterTheGeometry
            Case{"41 does not guard here: a full hit", 41, 6, 0, 0, 100, "bb" + on_hit + "b"},
            Case{"reaction 1 reaches the forced-reaction test", 0, 6, 1, 0, 100,
                 "bbb" + on_hit + "b"},
-           Case{"reaction 18 off the rule option skips it", 0, 6, 18, 0, 100,
-                "bb" + on_hit + "b"},
+           Case{"reaction 18 off the rule option skips it", 0, 6, 18, 0, 100, "bb" + on_hit + "b"},
            Case{"kind 88 has no gauge-C work", 0, 6, 1, 88, 100, "bb" + on_hit + "b"},
-           Case{"a receiver already below zero is never in a combo", 0, 6, 0, 0, -1,
-                "bb" + on_hit},
+           Case{"a receiver already below zero is never in a combo", 0, 6, 0, 0, -1, "bb" + on_hit},
        }) {
     SCOPED_TRACE(c.what);
     Owners(0, c.kind_b, 0, c.action_b);

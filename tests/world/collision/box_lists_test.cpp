@@ -110,7 +110,8 @@ TEST_F(BoxListTest, EmptiedListsReuseTheirStorage) {
 TEST_F(BoxListTest, AnElementOfAFullListAppendsAsAnExactCopy) {
   GuestAddr record = Alloc(sizeof(GrabBoxRecord));
   for (uint32_t i = 0; i < 4; ++i) {
-    for (uint32_t b = 0; b < sizeof(GrabBoxRecord); ++b) g().set_u8(record + b, uint8_t(i * 40 + b));
+    for (uint32_t b = 0; b < sizeof(GrabBoxRecord); ++b)
+      g().set_u8(record + b, uint8_t(i * 40 + b));
     AppendToBoxList(g(), 5, record);
   }
   const auto& v = g().ref<GuestVector>(kBoxLists[4]);

@@ -19,11 +19,8 @@ namespace {
 using rex::ppc::MulS;
 
 // The five list colours, as the test plants them in the image's palette.
-constexpr std::array<std::array<float, 4>, 5> kColours = {{{1, 0, 0, 1},
-                                                           {0, 1, 0, 1},
-                                                           {0, 0, 1, 1},
-                                                           {1, 1, 1, 1},
-                                                           {1, 0, 1, 0.5f}}};
+constexpr std::array<std::array<float, 4>, 5> kColours = {
+    {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}, {1, 0, 1, 0.5f}}};
 
 class BoxViewTest : public DrawTest {
  protected:

@@ -14,11 +14,11 @@
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/collision/box_owner.h"
 #include "world/collision/box_records.h"
-#include "world/fighters/fighter_kind_record.h"
-#include "world/objects/game_object.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/hit_and_stage_effects.h"
+#include "world/fighters/fighter_kind_record.h"
 #include "world/lists/list_node.h"
+#include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
@@ -40,15 +40,15 @@ class CollisionTest : public SlotFighterTest {
   };
 
   CollisionTest()
-      : SlotFighterTest({kGameObjectSlotCurrentAction, kGameObjectSlotOnHit,
-                         kGameObjectSlotOnPushed}) {
+      : SlotFighterTest(
+            {kGameObjectSlotCurrentAction, kGameObjectSlotOnHit, kGameObjectSlotOnPushed}) {
     image().U32(kWordTableB, 256);  // damage rate 1.0
-    ObjectRegistry::Init(g(), 2);  // the effects the passes make register there
+    ObjectRegistry::Init(g(), 2);   // the effects the passes make register there
     AnswerWith(kGameObjectSlotCurrentAction, [this](GuestAddr f) { return uint32_t(action_[f]); });
     GuestAddr feedback = NextFakeAddress();
     Fake(feedback, [this](Guest g) {
-      feedback_.push_back({g.ctx.r3.u32, float(g.ctx.f[1].f64), float(g.ctx.f[2].f64),
-                           int32_t(g.ctx.r6.u32)});
+      feedback_.push_back(
+          {g.ctx.r3.u32, float(g.ctx.f[1].f64), float(g.ctx.f[2].f64), int32_t(g.ctx.r6.u32)});
     });
     g().set_u32(vtable_ + 4 * kGameObjectSlotHitFeedback, feedback);
   }
@@ -72,9 +72,7 @@ class CollisionTest : public SlotFighterTest {
   ActorRecord& Act(GuestAddr f) { return F(f).object.actor; }
   BodyRecord& Body(GuestAddr f) { return F(f).object.body; }
   void SetAction(GuestAddr f, int32_t action) { action_[f] = action; }
-  void SetRuleOption(bool on) {
-    State().profile.flags = on ? ProfileRecord::kCollidable : 0;
-  }
+  void SetRuleOption(bool on) { State().profile.flags = on ? ProfileRecord::kCollidable : 0; }
 
   struct BoxAt {
     int16_t x, y, z;

@@ -28,13 +28,14 @@ class ContactPassTest : public CollisionTest {
 TEST_F(ContactPassTest, OverlappingBoxesOfTwoSidesMakeContactOncePerPass) {
   AddHitBox(2, a_, {0, 0, 0}, 0, 3);
   AddHitBox(2, b_, {9, 0, 0}, 0, 4);
-  AddHitBox(2, a_, {1, 0, 0});  // a second box of the same owner
+  AddHitBox(2, a_, {1, 0, 0});    // a second box of the same owner
   Body(a_).familyWord = 1 << 16;  // a is off the ground, b on it
   BoxPassContacts(g());
 
   ASSERT_EQ(MadeNow().size(), 1u);
-  EXPECT_EQ(MadeNow()[0].creator, SpawnEffectB28Variant3AtPointAddress);  // classes 0 and 0: code 16
-  EXPECT_EQ(MadeNow()[0].x, 9 * 32768);  // the midpoint keeps its half unit
+  EXPECT_EQ(MadeNow()[0].creator,
+            SpawnEffectB28Variant3AtPointAddress);  // classes 0 and 0: code 16
+  EXPECT_EQ(MadeNow()[0].x, 9 * 32768);             // the midpoint keeps its half unit
   EXPECT_EQ(Partner(a_), b_);
   EXPECT_EQ(Partner(b_), a_);
   EXPECT_EQ(Act(a_).actionFlags, 1);

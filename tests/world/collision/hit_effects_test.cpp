@@ -42,12 +42,19 @@ class HitEffectsTest : public CollisionTest {
     return out;
   }
 
-  static constexpr GuestAddr kCreators[] = {
-      CreateEffectC08Address, CreateEffectC09Address, CreateEffectC10Address,
-      CreateEffectC11Address, CreateEffectC35Address, CreateEffectC36Address,
-      CreateEffectC37Address, CreateEffectImpactSetAddress, SpawnEffectB28Variant0AtPointAddress,
-      SpawnEffectB28Variant3AtPointAddress, SpawnEffectB28Variant6AtPointAddress,
-      SpawnEffectB10AtPointAddress, SpawnEffectB11AtPointAddress};
+  static constexpr GuestAddr kCreators[] = {CreateEffectC08Address,
+                                            CreateEffectC09Address,
+                                            CreateEffectC10Address,
+                                            CreateEffectC11Address,
+                                            CreateEffectC35Address,
+                                            CreateEffectC36Address,
+                                            CreateEffectC37Address,
+                                            CreateEffectImpactSetAddress,
+                                            SpawnEffectB28Variant0AtPointAddress,
+                                            SpawnEffectB28Variant3AtPointAddress,
+                                            SpawnEffectB28Variant6AtPointAddress,
+                                            SpawnEffectB10AtPointAddress,
+                                            SpawnEffectB11AtPointAddress};
   GuestAddr a_, b_, point_, record_;
 };
 

@@ -79,9 +79,9 @@ TEST_F(HitPassTest, AGuardedHitsReactionFollowsTheHeightOfTheBlow) {
     uint8_t reaction;
   };
   SetAction(r_, 40);
-  for (const Case& c : {Case{51 << 16, 0, false, 64}, Case{50 << 16, 0, false, 65},
-                        Case{24 << 16, 4, false, 66}, Case{21 << 16, 0, false, 65},
-                        Case{0, 0, false, 66}, Case{51 << 16, 0, true, 67}}) {
+  for (const Case& c :
+       {Case{51 << 16, 0, false, 64}, Case{50 << 16, 0, false, 65}, Case{24 << 16, 4, false, 66},
+        Case{21 << 16, 0, false, 65}, Case{0, 0, false, 66}, Case{51 << 16, 0, true, 67}}) {
     Body(d_).position[1] = c.dealer_y;
     Body(r_).familyWord = c.airborne ? 1 << 16 : 0;
     Hit h;
@@ -272,7 +272,8 @@ TEST_F(HitPassTest, ComboHitsFeedTheDealersSecondGaugeWithoutTheRule) {
     EXPECT_EQ(Act(r_).juggle, hits);
     EXPECT_EQ(Act(d_).gaugeB, c.gain) << c.hits_before;
     // The counter shows hits + 1; the damage number takes the style of hits modulo 5.
-    ASSERT_EQ(BlockCreators(), (std::vector<GuestAddr>{CreateEffectC25Address, CreateEffectC26Address}));
+    ASSERT_EQ(BlockCreators(),
+              (std::vector<GuestAddr>{CreateEffectC25Address, CreateEffectC26Address}));
     EXPECT_EQ(MadeNow()[0].extent, std::min(hits + 1, 99999));  // the display keeps 0 .. 99999
     EXPECT_EQ(MadeNow()[1].extent, 10);
     EXPECT_EQ(last_block_value_a_, hits % 5);
@@ -291,7 +292,8 @@ TEST_F(HitPassTest, UnderTheRuleTheCounterShowsFromTheSecondCountedHit) {
   EXPECT_EQ(BlockCreators(), std::vector<GuestAddr>{CreateEffectC26Address});
   EXPECT_EQ(Act(r_).comboCount, 1);
   Run({});
-  EXPECT_EQ(BlockCreators(), (std::vector<GuestAddr>{CreateEffectC25Address, CreateEffectC26Address}));
+  EXPECT_EQ(BlockCreators(),
+            (std::vector<GuestAddr>{CreateEffectC25Address, CreateEffectC26Address}));
   EXPECT_EQ(MadeNow()[0].extent, 2);
   EXPECT_EQ(g().ref<GameObject>(old_counter).finished, 1);
   // The handle holds the new counter.

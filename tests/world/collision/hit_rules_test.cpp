@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/collision/collision_fixture.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_objects.h"
-#include "world/objects/object_registry.h"
 #include "world/collision/hit_rules.h"
-#include "rex/ppc/guest_ptr.h"
+#include "world/objects/object_registry.h"
 
 namespace qf::test {
 namespace {
@@ -86,8 +86,8 @@ TEST_F(HitRulesTest, GuardDamageChipsBySixthsAndNeverEmptiesBelowZero) {
                         Case{true, true, 0, 4, 100, 99}, Case{false, false, 1, 23, 100, 94},
                         Case{true, false, 0, 23, 3, 0}, Case{true, true, 0, -1, 100, 100}}) {
     SetRuleOption(c.rule);
-    State().profile.flags = uint8_t((c.chip ? kProfileChipOption : 0) |
-                                    (c.rule ? ProfileRecord::kCollidable : 0));
+    State().profile.flags =
+        uint8_t((c.chip ? kProfileChipOption : 0) | (c.rule ? ProfileRecord::kCollidable : 0));
     Act(r_).gaugeA = c.gauge;
     ApplyGuardDamage(g(), d_, r_, Rec(c.power, 0, c.heavy));
     EXPECT_EQ(Act(r_).gaugeA, c.left) << c.chip << c.rule << int(c.heavy) << " " << c.power;
@@ -147,8 +147,8 @@ TEST_F(HitRulesTest, TheContactPointIsPulledOntoTheSecondBox) {
   q.extentZ = 2;
   GuestAddr out = Alloc(12);
   ComputeContactPoint(g(), out, p, q);
-  EXPECT_EQ(int32_t(g().u32(out)), 20 << 16);       // 50 pulled onto 20
-  EXPECT_EQ(int32_t(g().u32(out + 4)), 1 << 16);    // (3 + 0) >> 1
+  EXPECT_EQ(int32_t(g().u32(out)), 20 << 16);        // 50 pulled onto 20
+  EXPECT_EQ(int32_t(g().u32(out + 4)), 1 << 16);     // (3 + 0) >> 1
   EXPECT_EQ(int32_t(g().u32(out + 8)), -2 * 65536);  // -4 pulled onto -2
 }
 

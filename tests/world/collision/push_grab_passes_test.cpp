@@ -8,7 +8,9 @@ namespace {
 
 class PushPassTest : public CollisionTest {
  protected:
-  void AddPush(GuestAddr owner, int16_t x) { AddBox<BoxRecord>(4, owner, {x, 0, 0}, [](auto&) {}); }
+  void AddPush(GuestAddr owner, int16_t x) {
+    AddBox<BoxRecord>(4, owner, {x, 0, 0}, [](auto&) {});
+  }
   int32_t X(GuestAddr f) { return Body(f).position[0]; }
 };
 
@@ -34,7 +36,7 @@ TEST_F(PushPassTest, EqualCentresRaiseTheLaterBoxAndPartTheOwners) {
   AddPush(b, 10);
   BoxPassList4(g());
   EXPECT_EQ(g().ref<BoxRecord>(BoxListRecord(g(), 4, 1)).x, 11);
-  EXPECT_EQ(X(a), -5 * 65536);  // overlap 10 measured before the raise
+  EXPECT_EQ(X(a), -5 * 65536);       // overlap 10 measured before the raise
   EXPECT_EQ(X(b), (9 * 65536) / 2);  // the reverse visit measures 9
 }
 
@@ -45,9 +47,9 @@ TEST_F(PushPassTest, OnlyOwnersOfTwoRealSidesPushAndAPausedOwnerStays) {
     int16_t pause_a;
     bool a_moves, b_moves;
   };
-  for (const Case& c : {Case{"same side", 0, 0, 0, false, false},
-                        Case{"no side", 255, 1, 0, false, false},
-                        Case{"a paused", 0, 1, 1, false, true}}) {
+  for (const Case& c :
+       {Case{"same side", 0, 0, 0, false, false}, Case{"no side", 255, 1, 0, false, false},
+        Case{"a paused", 0, 1, 1, false, true}}) {
     ClearAllBoxLists(g());
     GuestAddr a = NewOwner(c.side_a, 1), b = NewOwner(c.side_b, 2);
     Act(a).freezeTimer = c.pause_a;

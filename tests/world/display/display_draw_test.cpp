@@ -16,7 +16,8 @@ using rex::GuestAddr;
 class DisplayDraws : public DisplayTest {
  protected:
   // A display class table whose slots 10 to 12 answer `vertices`, `count`, `type`.
-  GuestAddr Table(uint32_t count, uint32_t type, GuestAddr vertices_slot = GetVerticesAt160Address) {
+  GuestAddr Table(uint32_t count, uint32_t type,
+                  GuestAddr vertices_slot = GetVerticesAt160Address) {
     GuestAddr t = Alloc(14 * 4), c = NextFakeAddress();
     FakeReturning(c, count);
     GuestAddr p = NextFakeAddress();

@@ -9,6 +9,7 @@
 #include "core/sprites/sprite_object_a.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/display/display_fixture.h"
 #include "world/display/countdown_fades.h"
 #include "world/display/display_construction.h"
@@ -17,7 +18,6 @@
 #include "world/display/fade_spin_effects.h"
 #include "world/display/number_layouts.h"
 #include "world/fighter_services/view_projection.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/graphics/graphics_object.h"
-#include "core/random/random_generator.h"
 #include "core/initialisers/sprite_cell.h"
+#include "core/random/random_generator.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "generated/default/core/image_constants.h"
@@ -37,9 +37,7 @@ class DisplayTest : public DrawTest {
 
   rex::Guest G() { return g(); }
 
-  void SetDisplayMode(uint8_t mode) {
-    g().ref<Settings>(GetSettings(g())).displayMode = mode;
-  }
+  void SetDisplayMode(uint8_t mode) { g().ref<Settings>(GetSettings(g())).displayMode = mode; }
 
   // A constructed display object of `size` bytes (its own table stays the base's), with a
   // texture word so that its draw runs.

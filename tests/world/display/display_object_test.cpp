@@ -130,7 +130,7 @@ TEST_F(DisplayObjects, TrivialSlotsAnswerThroughTheirAddresses) {
   EXPECT_EQ(call(GetWordAt976Address), 0xA976u);
   EXPECT_EQ(call(GetRectCountFromVectorAddress), 5u);
   EXPECT_EQ(call(GetStripCountFromVectorAddress), 13u);  // 15 vertices
-  EXPECT_EQ(call(EmptyVirtualAddress), o);                // r3 untouched
+  EXPECT_EQ(call(EmptyVirtualAddress), o);               // r3 untouched
   EXPECT_EQ(call(GetStripCountByDisplayModeAddress), 16u);
   SetDisplayMode(1);
   EXPECT_EQ(call(GetStripCountByDisplayModeAddress), 14u);
@@ -156,8 +156,8 @@ TEST_F(DisplayObjects, DestructorsTearDownMembersAndVectors) {
     uint32_t row;
     std::vector<uint32_t> members;
   };
-  for (const Case& c : {Case{1, {1264}}, Case{2, {220, 1484}}, Case{3, {224, 1488}},
-                        Case{4, {436}}}) {
+  for (const Case& c :
+       {Case{1, {1264}}, Case{2, {220, 1484}}, Case{3, {224, 1488}}, Case{4, {436}}}) {
     GuestAddr o = MakeObject(1800, false);
     for (uint32_t m : c.members) image().U32(o + m, 0xDEAD);
     run(kDisplayDeletingDestructors[c.row].address, o);
@@ -214,8 +214,7 @@ TEST_F(DisplayObjects, ClassSlotWordsNobodyAnswersAreBoundByTheClassPass) {
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), o, DisplayObject::kSlotGetPrimitiveCount), 1u);
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), o, DisplayObject::kSlotGetPrimitiveType), 13u);
   EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), o, DisplayObject::kSlotGetFrame), 3u);
-  EXPECT_EQ(runtime().LookupFunction(GetWordAt976Address),
-            &rex::GuestEntry<&GetWordAt976>);
+  EXPECT_EQ(runtime().LookupFunction(GetWordAt976Address), &rex::GuestEntry<&GetWordAt976>);
   EXPECT_TRUE(logs().Contains("answered by another routine"));
 }
 

@@ -120,7 +120,8 @@ TEST_F(Placement, CellRulesOfSingleClasses) {
   EXPECT_EQ(Vertex(o + 160, 0).y, -4);
 
   // DisplayObject7: cell 22 while its byte is set, 23 when clear.
-  for (auto [flag, cell] : {std::pair{uint8_t(0), 23.0f}, {uint8_t(1), 22.0f}, {uint8_t(9), 22.0f}}) {
+  for (auto [flag, cell] :
+       {std::pair{uint8_t(0), 23.0f}, {uint8_t(1), 22.0f}, {uint8_t(9), 22.0f}}) {
     image().U8(o + 208, flag);
     DisplayObject7::UpdateGeometry(g(), o);
     EXPECT_EQ(Vertex(o + 160, 0).u, cell) << int(flag);
@@ -180,7 +181,7 @@ TEST_F(Placement, PulsingScale) {
   image().F32(kPulseFactor, 2);
   image().F32(kPulseFactorLarge, 3);
   image().F32(addr::kProfilerDisplayScale, 1.5f);  // threshold
-  image().F32(kSoundLevelStep, 0.5f);             // blend factor
+  image().F32(kSoundLevelStep, 0.5f);              // blend factor
   PlantCell(0x829ABA78, 10, 10, 0, 0);
   PlantCell(0x829ABA58, 10, 10, 0, 0);
   GuestAddr o = MakeObject(400);
@@ -300,7 +301,7 @@ TEST_F(Placement, MirroredPairSetsAlphaAndLeavesTheFlipsClear) {
     EXPECT_EQ(g().f32(o + 52), mode == 0 ? 0.625f : 0.5f);
     EXPECT_EQ(g().ref<DisplayObject>(o).flipX, 0);
     EXPECT_EQ(g().ref<DisplayObject>(o).flipY, 0);
-    EXPECT_EQ(Vertex(o + 160, 0).x, 98);   // pass 0 mirrored in both axes
+    EXPECT_EQ(Vertex(o + 160, 0).x, 98);  // pass 0 mirrored in both axes
     EXPECT_EQ(Vertex(o + 160, 0).y, 98);
     EXPECT_EQ(Vertex(o + 224, 0).x, 101);  // pass 1 at half the scale
     EXPECT_EQ(Vertex(o + 224, 2).x, 106);

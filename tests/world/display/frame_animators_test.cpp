@@ -55,10 +55,10 @@ TEST_F(FrameAnimators, EndRulesOfTheFamily) {
   struct Case {
     const char* what;
     size_t row;
-    uint8_t option;            // byte +221
+    uint8_t option;  // byte +221
     std::vector<int16_t> durations;
-    std::string frames;        // frame after each call
-    std::string flags;         // looped flag after each call
+    std::string frames;  // frame after each call
+    std::string flags;   // looped flag after each call
   };
   // Durations of 1: every call advances.
   const Case cases[] = {

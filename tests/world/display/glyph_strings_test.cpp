@@ -44,7 +44,8 @@ class GlyphStrings : public DisplayTest {
   std::vector<int32_t> Cells() {
     std::vector<int32_t> out;
     const auto& v = g().ref<DisplayObject60>(glyphs_).vertices;
-    for (GuestAddr at = v.first; at < v.last; at += 48) out.push_back(int32_t(Vertex(at, 0).u) - 135);
+    for (GuestAddr at = v.first; at < v.last; at += 48)
+      out.push_back(int32_t(Vertex(at, 0).u) - 135);
     return out;
   }
   static float Width(int32_t cell) { return 10.0f + float(135 + cell); }
@@ -60,11 +61,11 @@ TEST_F(GlyphStrings, CharactersMapToTheirCellsInBothSets) {
     int32_t cell;  // -1: none
   };
   const Case cases[] = {
-      {u'A', 124},    {u'Z', 149},    {u'a', 150},    {u'z', 175},    {u'(', 176},
-      {u')', 177},    {u'-', 178},    {u',', 179},    {u'+', 180},    {u'0', 181},
-      {u'5', 186},    {u'\uFF15', 186}, {u'\u30B3', 191}, {u'\u30F3', 192}, {u'\u30C8', 193},
-      {u'\u30ED', 194}, {u'\u30E9', 195}, {u'\u30FC', 196}, {u'*', -1},   {u' ', -1},
-      {u'\u3000', -1}, {u'.', -1},
+      {u'A', 124},      {u'Z', 149},      {u'a', 150},      {u'z', 175},      {u'(', 176},
+      {u')', 177},      {u'-', 178},      {u',', 179},      {u'+', 180},      {u'0', 181},
+      {u'5', 186},      {u'\uFF15', 186}, {u'\u30B3', 191}, {u'\u30F3', 192}, {u'\u30C8', 193},
+      {u'\u30ED', 194}, {u'\u30E9', 195}, {u'\u30FC', 196}, {u'*', -1},       {u' ', -1},
+      {u'\u3000', -1},  {u'.', -1},
   };
   for (bool alternative : {false, true}) {
     for (const Case& c : cases) {

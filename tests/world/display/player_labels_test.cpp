@@ -16,11 +16,11 @@
 #include "core/system/platform_services.h"
 #include "core/system/user_signin.h"
 #include "platform/crt/std_string.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/core/input/input_fixture.h"
 #include "world/display/display_construction.h"
 #include "world/display/status_plate.h"
 #include "world/fighters/fighter.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -36,11 +36,19 @@ class PlayerLabels : public InputTest {
       float f = float(i);
       image().Floats(kTextQuadTable + 32 * i, {f, 100 + f, 200 + f, 300 + f, 10, 20 + f, 0, 0});
     }
-    for (auto [a, v] : std::initializer_list<std::pair<uint32_t, float>>{
-             {0x820123B4, 2}, {0x820024F8, 7}, {0x8201328C, 10}, {0x820122FC, 4},
-             {0x8200FAF4, -0.5f}, {0x820123B0, 1}, {0x82012EFC, 30}, {0x8201239C, 2},
-             {0x82000B48, 0.25f}, {0x82000B44, 1}, {0x82000D90, 1}, {0x82008814, 1},
-             {0x8200F544, 1}}) {
+    for (auto [a, v] : std::initializer_list<std::pair<uint32_t, float>>{{0x820123B4, 2},
+                                                                         {0x820024F8, 7},
+                                                                         {0x8201328C, 10},
+                                                                         {0x820122FC, 4},
+                                                                         {0x8200FAF4, -0.5f},
+                                                                         {0x820123B0, 1},
+                                                                         {0x82012EFC, 30},
+                                                                         {0x8201239C, 2},
+                                                                         {0x82000B48, 0.25f},
+                                                                         {0x82000B44, 1},
+                                                                         {0x82000D90, 1},
+                                                                         {0x82008814, 1},
+                                                                         {0x8200F544, 1}}) {
       image().F32(a, v);
     }
     image().F64(0x82013290, 3.5);
@@ -101,8 +109,8 @@ class PlayerLabels : public InputTest {
     std::vector<Queued> out;
     for (GuestAddr n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
       const auto& node = g().ref<TextNode>(n);
-      out.push_back({stl::WString::Read(g(), n + kTextNodeText), node.flags, node.anchorX,
-                     node.anchorY});
+      out.push_back(
+          {stl::WString::Read(g(), n + kTextNodeText), node.flags, node.anchorX, node.anchorY});
     }
     return out;
   }
@@ -216,8 +224,8 @@ TEST_F(PlayerLabels, TheNameLabelQueuesTheNameOnItsPlate) {
     // before the floored position.
     float w = GetTextWidth(g(), AddrOf(at, &DisplayObject62::textA), Wide(u"P2")) + 10;
     float h = 20 + 57 + float(cell) + 4;
-    EXPECT_EQ(Plate(at),
-              (std::vector<float>{10 - w / 2, 10 + w / 2, 20 - h / 2, 20 + h / 2, 57 + float(cell)}))
+    EXPECT_EQ(Plate(at), (std::vector<float>{10 - w / 2, 10 + w / 2, 20 - h / 2, 20 + h / 2,
+                                             57 + float(cell)}))
         << plate;
   }
 }

@@ -13,9 +13,9 @@
 #include "core/records/save_blocks.h"
 #include "core/text/text_object.h"
 #include "platform/crt/std_string.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/display/display_fixture.h"
 #include "world/display/display_construction.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -29,11 +29,19 @@ class StatusPlate : public DisplayTest {
     PlantCells(kTextQuadTable, 135 + 280);
     // The frame offset of the other modes' default kind, the bars, the numbers, the badge's y,
     // the digit spacing; everything else of that layout reads 0.25 or 1.
-    for (auto [a, v] : std::initializer_list<std::pair<uint32_t, float>>{
-             {0x82012EFC, 30}, {0x820123C8, 5}, {0x82013264, 4}, {0x82008810, 6},
-             {0x820123B0, 12}, {0x82013260, 80}, {0x82000E7C, 2}, {0x82013288, 14},
-             {0x82000DA4, 1.5f}, {0x82008818, 3}, {0x82000E58, 0.5f}, {0x829126C8, 100},
-             {0x82000E78, 2}}) {
+    for (auto [a, v] : std::initializer_list<std::pair<uint32_t, float>>{{0x82012EFC, 30},
+                                                                         {0x820123C8, 5},
+                                                                         {0x82013264, 4},
+                                                                         {0x82008810, 6},
+                                                                         {0x820123B0, 12},
+                                                                         {0x82013260, 80},
+                                                                         {0x82000E7C, 2},
+                                                                         {0x82013288, 14},
+                                                                         {0x82000DA4, 1.5f},
+                                                                         {0x82008818, 3},
+                                                                         {0x82000E58, 0.5f},
+                                                                         {0x829126C8, 100},
+                                                                         {0x82000E78, 2}}) {
       image().F32(a, v);
     }
     Plant(kPlateValueDFormat, u"%d");
@@ -78,7 +86,8 @@ class StatusPlate : public DisplayTest {
   std::vector<int32_t> GlyphCells() {
     std::vector<int32_t> out;
     const auto& v = P().glyphs.vertices;
-    for (GuestAddr at = v.first; at < v.last; at += 48) out.push_back(int32_t(Vertex(at, 0).u) - 135);
+    for (GuestAddr at = v.first; at < v.last; at += 48)
+      out.push_back(int32_t(Vertex(at, 0).u) - 135);
     return out;
   }
   // The last queued text of a text object (its outline copies come first), and its node.
@@ -198,7 +207,8 @@ TEST_F(StatusPlate, TheIndicatorClampsItsStateAndNamedPlatesUseTheirOwnCells) {
     bool named;
     int32_t cell;
   };
-  for (const Case& c : {Case{15, false, 57 + 11}, Case{-3, false, 57}, Case{4, true, 57 + 36 + 4}}) {
+  for (const Case& c :
+       {Case{15, false, 57 + 11}, Case{-3, false, 57}, Case{4, true, 57 + 36 + 4}}) {
     Build(0, 0, 0);
     P().indicator = c.state;
     if (c.named) Name(u"A");
@@ -228,12 +238,10 @@ TEST_F(StatusPlate, TheValueLineAndTheNameInTextObjects) {
   };
   const Case cases[] = {
       {200, 3, 0, 1, 0, 0, u"L200cdf0"},  // C above 199: the fallback, with no value (0)
-      {199, 3, 0, 1, 0, 0, u"L199cd3"},
-      {199, 3, 0, 0, 0, 0, u"L199cdf0"},
+      {199, 3, 0, 1, 0, 0, u"L199cd3"},  {199, 3, 0, 0, 0, 0, u"L199cdf0"},
       {199, 3, 0, 1, 2, 0, u"L199cdf0"},  // game mode 2
       {199, 3, 0, 1, 1, 1, u"L199ab-0"},  // condition G, value E 0: the zero format
-      {199, 3, 7, 1, 1, 1, u"L199ab7"},
-      {199, 3, 7, 1, 1, 0, u"L199cd3"},
+      {199, 3, 7, 1, 1, 1, u"L199ab7"},  {199, 3, 7, 1, 1, 0, u"L199cd3"},
   };
   for (const Case& c : cases) {
     Build(0, 0, 0);
@@ -266,10 +274,10 @@ TEST_F(StatusPlate, TheTextsAsGlyphsInDisplayMode1) {
   };
   // Value C 5, value D 3, value E 0, the name "A"; the alternative set is 76 cells on.
   const Case cases[] = {
-      {0, 0, {184, 198, 186, 197, 124}},             // S1, 198, S2, 197, the name
+      {0, 0, {184, 198, 186, 197, 124}},  // S1, 198, S2, 197, the name
       {3, 0, {184, 198, 186, 197, 124}},
       {1, 1, {181 + 76, 178 + 76, 275, 262, 273, 200}},  // S3 "-0", 275, S2, 273, the name
-      {2, 1, {262, 273, 200}},                        // only S2 and its separator
+      {2, 1, {262, 273, 200}},                           // only S2 and its separator
   };
   for (const Case& c : cases) {
     Build(1, c.kind, 0);

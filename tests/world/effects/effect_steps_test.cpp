@@ -164,7 +164,8 @@ TEST_F(DisplayDrivenStepTest, ADoneDisplayFinishesTheEffectWhereItIsOnTheFirstFr
     GuestAddr o = Moving();
     Prime(o);
     g().set_u8(o + r.done, 1);
-    EffectBody::Of(Body(o)).floorHeight() = uint32_t(kStart - kUnit);  // a floor it already is below
+    EffectBody::Of(Body(o)).floorHeight() =
+        uint32_t(kStart - kUnit);  // a floor it already is below
     Run(r.address, o);
     EXPECT_EQ(ProbeValue(o, r.probe), Expected(r)) << r.name << ": the display still steps";
     EXPECT_EQ(Obj(o).finished, 1) << r.name;

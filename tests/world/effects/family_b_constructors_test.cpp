@@ -6,11 +6,11 @@
 #include "core/drawing/graphics_area.h"
 #include "core/packs/resource_pack.h"
 #include "core/sprites/sprite_object.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/effects/effect_fixture.h"
 #include "world/display/display_construction.h"
 #include "world/effects/family_b_effects.h"
 #include "world/fighters/transform_record.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

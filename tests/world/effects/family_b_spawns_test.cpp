@@ -5,12 +5,12 @@
 
 #include "tests/world/effects/effect_fixture.h"
 #include "tests/world/effects/family_b_spawn_allocations.h"
-#include "world/fighters/transform_record.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects/family_b_effects.h"
 #include "world/effects/family_b_spawn_rows.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/fighter_services/sound_trigger.h"
+#include "world/fighters/transform_record.h"
 
 namespace qf::test {
 namespace {
@@ -51,8 +51,8 @@ TEST_F(FamilyBSpawnTest, EverySpawnAllocatesItsClassesBytesAndBuildsThroughItsCo
   std::memset(g().host(block), 0, sizeof(TransformRecord));
   for (const SpawnAllocation& row : kSpawnAllocations) {
     SCOPED_TRACE(row.name);
-    GuestAddr o = rex::CallGuest<GuestAddr>(g(), row.address, block, 0u, 0u, 0u, 0u, 0u, 0u, 0u,
-                                            0u, 0u, 0u, 0u, 0u);
+    GuestAddr o = rex::CallGuest<GuestAddr>(g(), row.address, block, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u,
+                                            0u, 0u, 0u, 0u);
     ASSERT_NE(o, 0u);
     EXPECT_EQ(heap().BlockSize(o), row.bytes);
     if (row.constructor == 0) continue;
@@ -280,14 +280,22 @@ TEST_F(SpreadSpawnTest, EveryMultiObjectSpawnAllocatesEachPiecesBytes) {
   };
   const Case cases[] = {
       {"SpawnEffectB01Trio", 0x8244E0C8, {0x100000, 5, 6, 256, 3, 0}, {b01, b01, b01}},
-      {"ScatterEffectB01OverOwner", 0x8244F0A8, {owner, 16, 16, 16, 0, 0},
+      {"ScatterEffectB01OverOwner",
+       0x8244F0A8,
+       {owner, 16, 16, 16, 0, 0},
        std::vector<Piece>(12, b01)},
       {"SpawnEffectB29", 0x8244F238, {0x50000, 1, 0, 0, 0, 0}, {b29, b29, b29}},
-      {"CreateEffectC20AndC21", 0x82454CE8, {owner, 1, 2, 3, 0, 0},
+      {"CreateEffectC20AndC21",
+       0x82454CE8,
+       {owner, 1, 2, 3, 0, 0},
        {{724, 0x8200F938}, {728, 0x8200F980}}},
-      {"CreateEffectC22AndC23", 0x82454D88, {owner, 1, 2, 3, 0, 0},
+      {"CreateEffectC22AndC23",
+       0x82454D88,
+       {owner, 1, 2, 3, 0, 0},
        {{2272, 0x8200F9C8}, {728, 0x8200FA10}}},
-      {"CreateEffectImpactSet", 0x82453A48, {point, 352, 20, 0, 0, 0},
+      {"CreateEffectImpactSet",
+       0x82453A48,
+       {point, 352, 20, 0, 0, 0},
        {{696, 0x8200EE70}, {628, 0x8200EEB8}, {916, 0x8200EF00}}},
   };
   for (const Case& c : cases) {

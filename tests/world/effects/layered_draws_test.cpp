@@ -80,9 +80,9 @@ TEST_F(LayeredDrawTest, EffectB22FlipsAllFourMembersAndRegistersOnePairByDisplay
     const SpriteObjectA &sc = g().ref<SpriteObjectA>(c), &sd = g().ref<SpriteObjectA>(d);
     EXPECT_EQ(std::vector<int>({da.flipX, db.flipX, sc.flipX, sd.flipX}),
               std::vector<int>(4, k.flip));
-    EXPECT_EQ(std::vector<int32_t>(
-                  {da.base.sortKey, db.base.sortKey, sc.base.sortKey, sd.base.sortKey}),
-              (std::vector<int32_t>{0x300 - 20, 0x300 + 20, 0x300 - 20, 0x300 + 20}));
+    EXPECT_EQ(
+        std::vector<int32_t>({da.base.sortKey, db.base.sortKey, sc.base.sortKey, sd.base.sortKey}),
+        (std::vector<int32_t>{0x300 - 20, 0x300 + 20, 0x300 - 20, 0x300 + 20}));
     EXPECT_EQ(db.position.x, at.x);
     EXPECT_EQ(db.scale.y, scale.y);
     EXPECT_EQ(sd.scale.x, MulS(scale.x, kK2));

@@ -114,11 +114,21 @@ class RisingPopupTest : public MemberEffectTest {
     std::memset(g().host(block), 0, sizeof(TransformRecord));
     GuestAddr o = 0;
     switch (c.update) {
-      case EffectC24::UpdateAddress: o = CreateEffectC24(g(), 0, 0, 0); break;
-      case EffectC25::UpdateAddress: o = CreateEffectC25(g(), block); break;
-      case EffectC26::UpdateAddress: o = CreateEffectC26(g(), block); break;
-      case EffectC27::UpdateAddress: o = CreateEffectC27(g(), block); break;
-      case EffectC53::UpdateAddress: o = CreateEffectC53(g(), NewOwner(0)); break;
+      case EffectC24::UpdateAddress:
+        o = CreateEffectC24(g(), 0, 0, 0);
+        break;
+      case EffectC25::UpdateAddress:
+        o = CreateEffectC25(g(), block);
+        break;
+      case EffectC26::UpdateAddress:
+        o = CreateEffectC26(g(), block);
+        break;
+      case EffectC27::UpdateAddress:
+        o = CreateEffectC27(g(), block);
+        break;
+      case EffectC53::UpdateAddress:
+        o = CreateEffectC53(g(), NewOwner(0));
+        break;
     }
     EXPECT_NE(o, 0u);
     EXPECT_EQ(Body(o).acceleration[1], c.start_velocity) << "the constructor's start value";
@@ -152,7 +162,8 @@ TEST_F(RisingPopupTest, EachPopupLivesItsPhasesPlusTwoFramesRisingEverSlowerToIt
       }
     }
     EXPECT_EQ(frames, c.lives);
-    EXPECT_EQ(Body(o).acceleration[1], int32_t(c.limit * 65536)) << "the rise's word ends at the limit";
+    EXPECT_EQ(Body(o).acceleration[1], int32_t(c.limit * 65536))
+        << "the rise's word ends at the limit";
     ASSERT_GT(moves.size(), c.first_moves.size());
     for (size_t i = 0; i < moves.size(); ++i) {
       EXPECT_EQ(moves[i], i < c.first_moves.size() ? c.first_moves[i] : c.limit) << "frame " << i;

@@ -24,15 +24,16 @@ TEST_F(EffectCCreatorsTest, EveryCreatorAllocatesItsClassesBytesAndEndsWithItsTa
   GuestAddr partner = NewOwner(1);
   for (const EffectCreatorRow& row : kEffectCreatorRows) {
     SCOPED_TRACE(row.name);
-    GuestAddr first = row.arguments == kBlock ? block : row.arguments == kPoint ? point
-                      : row.arguments == kValues                                ? 1u
-                                                                                : owner;
+    GuestAddr first = row.arguments == kBlock    ? block
+                      : row.arguments == kPoint  ? point
+                      : row.arguments == kValues ? 1u
+                                                 : owner;
     GuestAddr second = row.arguments == kOwnerBlock     ? block
                        : row.arguments == kOwnerRecord  ? record
                        : row.arguments == kOwnerPartner ? partner
                                                         : 1u;
-    GuestAddr o = rex::CallGuest<GuestAddr>(g(), row.address, first, second, 1u, 1u, 1u, 1u, 1u,
-                                            1u, 1u);
+    GuestAddr o =
+        rex::CallGuest<GuestAddr>(g(), row.address, first, second, 1u, 1u, 1u, 1u, 1u, 1u, 1u);
     ASSERT_NE(o, 0u);
     EXPECT_EQ(heap().BlockSize(o), row.bytes);
     EXPECT_EQ(Obj(o).base.vtable.get(), row.table);

@@ -5,12 +5,12 @@
 
 #include "core/drawing/frame_begin.h"
 #include "core/handles/handle.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/effects/effect_fixture.h"
 #include "world/display/display_construction.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/transform_record.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

@@ -9,12 +9,12 @@
 #include "core/records/global_records.h"
 #include "core/sprites/sprite_object.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/effects/effect_fixture.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/free_ring_and_flash.h"
 #include "world/fighter_services/vector_presets.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

@@ -10,6 +10,7 @@
 #include "core/drawing/graphics_init.h"
 #include "core/handles/handle.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/effects/effect_fixture.h"
 #include "world/display/display_construction.h"
 #include "world/display/display_effect_constants.h"
@@ -19,7 +20,6 @@
 #include "world/fighter_services/view_projection.h"
 #include "world/fighters/transform_record.h"
 #include "world/objects/object_registry.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -192,7 +192,8 @@ TEST_F(HitAndStageEffectsTest, PanelsStartAtZeroWithTheirAnimationAndTheDisplays
 }
 
 TEST_F(HitAndStageEffectsTest, SpriteDisplayEffectsAreReapedThroughTheSharedDeletingDestructor) {
-  for (GuestAddr table : {0x8200FB40u, 0x8200FB98u}) PlantTable(table, kTableSlots, {{0, 0x82452F18}});
+  for (GuestAddr table : {0x8200FB40u, 0x8200FB98u})
+    PlantTable(table, kTableSlots, {{0, 0x82452F18}});
   GuestAddr block = NewBlock();
   for (GuestAddr e : {CreateEffectC27(g(), block), CreateEffectC28(g())}) {
     EXPECT_TRUE(Reaped(e));
@@ -446,7 +447,8 @@ class FlatStripTest : public HitAndStageEffectsTest {
   std::vector<StripRow> Rows(GuestAddr array) {
     const auto& v = g().ref<ElementArray>(array).items;
     std::vector<StripRow> out;
-    for (GuestAddr a = v.first; a < v.last; a += sizeof(StripRow)) out.push_back(g().ref<StripRow>(a));
+    for (GuestAddr a = v.first; a < v.last; a += sizeof(StripRow))
+      out.push_back(g().ref<StripRow>(a));
     return out;
   }
 };

@@ -6,12 +6,12 @@
 
 #include "core/drawing/frame_begin.h"
 #include "core/records/play_work.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/effects/effect_fixture.h"
 #include "world/display/vector12.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighter_services/vector_presets.h"
 #include "world/fighter_services/world_random.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

@@ -8,11 +8,11 @@
 #include "core/records/global_records.h"
 #include "core/sprites/sprite_object.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/effects/effect_fixture.h"
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/orbiting_rings.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -120,8 +120,8 @@ TEST_F(OrbitingRingTest, TheBaseConstructorAttachesNoSpriteData) {
   GuestAddr reference = Alloc(sizeof(SpriteObjectA));
   SpriteObject::Construct(g(), reference);
   EXPECT_EQ(
-      std::memcmp(&Sprite(o).base.material, g().host(rex::AddrOf(reference, &SpriteObject::material)),
-                  sizeof(MaterialBlock)),
+      std::memcmp(&Sprite(o).base.material,
+                  g().host(rex::AddrOf(reference, &SpriteObject::material)), sizeof(MaterialBlock)),
       0)
       << "the sprite as its constructor left it";
   EXPECT_EQ(g().s32(o + kRingAnimation), 3);

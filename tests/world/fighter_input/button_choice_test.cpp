@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/containers/guest_containers.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/fighter_input/watched_slots.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/collision/box_records.h"
@@ -10,14 +11,13 @@
 #include "world/effects/effect_object.h"
 #include "world/fighter_input/fighter_input_slots.h"
 #include "world/fighter_services/box_builders.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
 
 // Start slots the decisions may call, and the queries they ask.
-constexpr uint32_t kStarts[] = {69, 73, 74, 75, 76,  77,  78,  79,  80,  81,  82,  83, 84,
-                                88, 89, 90, 95, 97, 101, 102, 103, 104, 105, 106, 107, 108, 109};
+constexpr uint32_t kStarts[] = {69, 73, 74, 75, 76,  77,  78,  79,  80,  81,  82,  83,  84, 88,
+                                89, 90, 95, 97, 101, 102, 103, 104, 105, 106, 107, 108, 109};
 constexpr uint32_t kQueries[] = {218, 219, 221, 222, 232, 233, 234, 235,
                                  236, 237, 238, 239, 240, 241, 242};
 
@@ -31,9 +31,9 @@ class ButtonChoiceTest : public SlotFighterTest {
       AnswerWith(q, [this, q](GuestAddr) { return no_.count(q) ? 0x100u : 1u; });
     }
     // Box queries: offset (10, -20, 3), size (40, 50, 6), a 7, b 9, third (1, 2, 3).
-    const std::pair<uint32_t, int16_t> box[] = {{232, 7},  {233, 9},  {234, 10}, {235, -20},
-                                                {236, 3},  {237, 40}, {238, 50}, {239, 6},
-                                                {240, 1},  {241, 2},  {242, 3}};
+    const std::pair<uint32_t, int16_t> box[] = {{232, 7}, {233, 9},  {234, 10}, {235, -20},
+                                                {236, 3}, {237, 40}, {238, 50}, {239, 6},
+                                                {240, 1}, {241, 2},  {242, 3}};
     for (auto [q, v] : box) AnswerConst(q, 0xABCD0000u | uint16_t(v));
     // The option selectors the decisions open are read from the registry.
     ObjectRegistry::Init(g(), 2);
@@ -73,9 +73,7 @@ class ButtonChoiceTest : public SlotFighterTest {
     }
     return out;
   }
-  uint32_t BoxCount() {
-    return GuestVectorCount(g(), kBoxLists[4], kBoxListRecordBytes[4]);
-  }
+  uint32_t BoxCount() { return GuestVectorCount(g(), kBoxLists[4], kBoxListRecordBytes[4]); }
   GrabBoxRecord LastBox() {
     const auto& v = g().ref<GuestVector>(kBoxLists[4]);
     return g().ref<GrabBoxRecord>(v.last - sizeof(GrabBoxRecord));
@@ -126,19 +124,19 @@ TEST_F(ButtonChoiceTest, GroundAttacksFollowTheControlScheme) {
     V starts;
     uint16_t chain;
   };
-  for (const Case& c : {
-           // Rule option: down (any direction with 0x02) picks 104 .. 106 before 101 .. 103.
-           Case{true, 0x06, 0x100, 1, {104}, 0x0002}, Case{true, 0x02, 0x600, 1, {105}, 0x0008},
-           Case{true, 0x0A, 0x400, 1, {106}, 0x0020}, Case{true, 0x00, 0x700, 1, {101}, 0x0001},
-           Case{true, 0x04, 0x200, 1, {102}, 0x0004}, Case{true, 0x0C, 0x400, 1, {103}, 0x0010},
-           Case{true, 0x02, 0x2000, 0, {}, 0}, Case{true, 0x00, 0x000, 0, {}, 0},
-           // Without it: the direction table, 0x100 before 0x200, no chain bits.
-           Case{false, 0x00, 0x100, 1, {73}, 0}, Case{false, 0x00, 0x200, 1, {74}, 0},
-           Case{false, 0x08, 0x100, 1, {75}, 0}, Case{false, 0x04, 0x200, 1, {76}, 0},
-           Case{false, 0x02, 0x300, 1, {77}, 0}, Case{false, 0x02, 0x200, 1, {78}, 0},
-           Case{false, 0x0E, 0x100, 1, {79}, 0}, Case{false, 0x03, 0x200, 1, {80}, 0},
-           Case{false, 0x0C, 0x300, 0, {}, 0}, Case{false, 0x05, 0x300, 0, {}, 0},
-           Case{false, 0x01, 0x100, 0, {}, 0}, Case{false, 0x00, 0x400, 0, {}, 0}}) {
+  for (const Case& c :
+       {// Rule option: down (any direction with 0x02) picks 104 .. 106 before 101 .. 103.
+        Case{true, 0x06, 0x100, 1, {104}, 0x0002}, Case{true, 0x02, 0x600, 1, {105}, 0x0008},
+        Case{true, 0x0A, 0x400, 1, {106}, 0x0020}, Case{true, 0x00, 0x700, 1, {101}, 0x0001},
+        Case{true, 0x04, 0x200, 1, {102}, 0x0004}, Case{true, 0x0C, 0x400, 1, {103}, 0x0010},
+        Case{true, 0x02, 0x2000, 0, {}, 0}, Case{true, 0x00, 0x000, 0, {}, 0},
+        // Without it: the direction table, 0x100 before 0x200, no chain bits.
+        Case{false, 0x00, 0x100, 1, {73}, 0}, Case{false, 0x00, 0x200, 1, {74}, 0},
+        Case{false, 0x08, 0x100, 1, {75}, 0}, Case{false, 0x04, 0x200, 1, {76}, 0},
+        Case{false, 0x02, 0x300, 1, {77}, 0}, Case{false, 0x02, 0x200, 1, {78}, 0},
+        Case{false, 0x0E, 0x100, 1, {79}, 0}, Case{false, 0x03, 0x200, 1, {80}, 0},
+        Case{false, 0x0C, 0x300, 0, {}, 0}, Case{false, 0x05, 0x300, 0, {}, 0},
+        Case{false, 0x01, 0x100, 0, {}, 0}, Case{false, 0x00, 0x400, 0, {}, 0}}) {
     RuleOption(c.rule);
     EXPECT_EQ(Run(false, c.held, c.buttons), (Outcome{c.result, c.starts, c.chain}))
         << c.rule << " I " << c.held << " P " << c.buttons;
@@ -208,8 +206,7 @@ TEST_F(ButtonChoiceTest, EffectGestureAndSpecialRulesComeFirst) {
   // Effect: mode 0, a fighter in slot 0, the slot's byte above 0 and button 0x2000.
   const std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Run(false, 0, 0x2100), (Outcome{1, {88}, 0}));
-  EXPECT_EQ(SelectorsSince(before),
-            (std::vector<Effect>{{f_, 0, uint32_t(-(0x180 << 14)), 0, 0}}));
+  EXPECT_EQ(SelectorsSince(before), (std::vector<Effect>{{f_, 0, uint32_t(-(0x180 << 14)), 0, 0}}));
   for (auto setup : std::vector<std::function<void()>>{
            [this] { Mode(1); }, [this] { State().slotEntries[2] = 0; },
            [this] { HandleRelease(g(), GameStateSlotHandle(0), 0); },

@@ -130,8 +130,8 @@ TEST_F(FollowUpTest, SequenceRestartsTakeTheRestartBytePlusOne) {
     int8_t restart;
     int32_t expected;  // -1: unchanged
   };
-  for (const Case& c : {Case{1, 1, 2}, Case{2, -1, 0}, Case{3, 7, 8}, Case{4, 1, 2},
-                        Case{0, 1, -1}, Case{5, 1, -1}}) {
+  for (const Case& c : {Case{1, 1, 2}, Case{2, -1, 0}, Case{3, 7, 8}, Case{4, 1, 2}, Case{0, 1, -1},
+                        Case{5, 1, -1}}) {
     Fighter& v = F(f_);
     for (MultiPressRecord& m : v.sequences) {
       m.outputLength = c.restart;

@@ -7,10 +7,9 @@
 namespace qf::test {
 namespace {
 
-constexpr uint32_t kStarts[] = {53, 55, 56, 57, 58, 59, 60, 62, 65, 66, 67, 68, 87, 90, 99,
-                                101, 102, 103, 104, 105, 106, 107, 108, 109, 110};
-constexpr uint32_t kQueries[] = {199, 200, 201, 213, 214, 215, 216, 217,
-                                 221, 227, 228, 229, 244};
+constexpr uint32_t kStarts[] = {53, 55, 56,  57,  58,  59,  60,  62,  65,  66,  67,  68, 87,
+                                90, 99, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110};
+constexpr uint32_t kQueries[] = {199, 200, 201, 213, 214, 215, 216, 217, 221, 227, 228, 229, 244};
 
 using V = std::vector<uint32_t>;
 
@@ -65,26 +64,26 @@ TEST_F(InputDecisionTest, MovesFollowTheirRuleOrder) {
     V starts;
     uint8_t facing_after;
   };
-  for (const Case& c : {
-           Case{true, 0, 0, 0, 0x40, {}, 0}, Case{false, 0, 0, 0, 0x40, {65}, 0},
-           Case{true, 0, 0, 0, 0x80, {65}, 0}, Case{true, 0, 0, 0, 0x10, {65}, 0},
-           Case{true, 23, 0, 0, 0x1000, {110, 66}, 0}, Case{false, 23, 0, 0, 0x1001, {68}, 0},
-           Case{true, 0, 0, 0, 0x1002, {67}, 0},
-           Case{true, 0, 0, 0, 0x01, {60}, 0}, Case{true, 25, 0, 0, 0x01, {}, 0},
-           // Turns: left is tested first; right needs left clear.
-           Case{true, 0, 0, 0, 0x0C, {55}, 1}, Case{true, 0, 0, 1, 0x0C, {}, 1},
-           Case{true, 0, 0, 1, 0x08, {55}, 0}, Case{true, 0, 0, 2, 0x04, {}, 2},
-           Case{true, 17, 0, 0, 0x04, {}, 0},
-           // Crouching: turns start 56; release stands up; down crouches.
-           Case{true, 0, 1, 0, 0x06, {56}, 1}, Case{true, 19, 1, 0, 0x06, {}, 0},
-           Case{true, 0, 1, 0, 0x00, {58}, 0}, Case{true, 21, 1, 0, 0x00, {}, 0},
-           Case{true, 0, 0, 0, 0x02, {57}, 0}, Case{true, 23, 0, 0, 0x02, {110, 57}, 0},
-           Case{false, 23, 0, 0, 0x02, {57}, 0}, Case{true, 20, 0, 0, 0x02, {}, 0},
-           // Forward: input the way the fighter faces, in actions 16 and 1.
-           Case{true, 16, 0, 0, 0x08, {59}, 0}, Case{true, 1, 0, 1, 0x04, {59}, 1},
-           Case{true, 2, 0, 0, 0x08, {}, 0}, Case{true, 16, 0, 2, 0x08, {}, 2},
-           // Action 22 with no direction stands; with one, nothing.
-           Case{true, 22, 0, 0, 0x00, {53}, 0}, Case{true, 22, 0, 1, 0x04, {}, 1}}) {
+  for (const Case& c :
+       {Case{true, 0, 0, 0, 0x40, {}, 0}, Case{false, 0, 0, 0, 0x40, {65}, 0},
+        Case{true, 0, 0, 0, 0x80, {65}, 0}, Case{true, 0, 0, 0, 0x10, {65}, 0},
+        Case{true, 23, 0, 0, 0x1000, {110, 66}, 0}, Case{false, 23, 0, 0, 0x1001, {68}, 0},
+        Case{true, 0, 0, 0, 0x1002, {67}, 0}, Case{true, 0, 0, 0, 0x01, {60}, 0},
+        Case{true, 25, 0, 0, 0x01, {}, 0},
+        // Turns: left is tested first; right needs left clear.
+        Case{true, 0, 0, 0, 0x0C, {55}, 1}, Case{true, 0, 0, 1, 0x0C, {}, 1},
+        Case{true, 0, 0, 1, 0x08, {55}, 0}, Case{true, 0, 0, 2, 0x04, {}, 2},
+        Case{true, 17, 0, 0, 0x04, {}, 0},
+        // Crouching: turns start 56; release stands up; down crouches.
+        Case{true, 0, 1, 0, 0x06, {56}, 1}, Case{true, 19, 1, 0, 0x06, {}, 0},
+        Case{true, 0, 1, 0, 0x00, {58}, 0}, Case{true, 21, 1, 0, 0x00, {}, 0},
+        Case{true, 0, 0, 0, 0x02, {57}, 0}, Case{true, 23, 0, 0, 0x02, {110, 57}, 0},
+        Case{false, 23, 0, 0, 0x02, {57}, 0}, Case{true, 20, 0, 0, 0x02, {}, 0},
+        // Forward: input the way the fighter faces, in actions 16 and 1.
+        Case{true, 16, 0, 0, 0x08, {59}, 0}, Case{true, 1, 0, 1, 0x04, {59}, 1},
+        Case{true, 2, 0, 0, 0x08, {}, 0}, Case{true, 16, 0, 2, 0x08, {}, 2},
+        // Action 22 with no direction stands; with one, nothing.
+        Case{true, 22, 0, 0, 0x00, {53}, 0}, Case{true, 22, 0, 1, 0x04, {}, 1}}) {
     RuleOption(c.rule);
     action_ = c.action;
     F(f_).object.actor.actionStarted = c.crouch;
@@ -116,25 +115,24 @@ TEST_F(InputDecisionTest, ChainAttacksHonourTheChainBits) {
     V starts;
     uint16_t chain_after;
   };
-  for (const Case& c : {
-           Case{false, 0x0004, 0x00, 0x200, {}, {}, 0x0004},
-           Case{false, 0x0004, 0x00, 0x4200, {}, {90}, 0x0004},
-           Case{false, 0x0004, 0x02, 0x200, {}, {105}, 0x000C},
-           Case{false, 0x0001, 0x00, 0x100, {}, {}, 0x0001},
-           Case{false, 0x0001, 0x00, 0x100, {227}, {101}, 0x0001},
-           Case{false, 0x0001, 0x00, 0x500, {}, {103}, 0x0011},
-           Case{false, 0x0008, 0x00, 0x100, {}, {}, 0x0008},
-           Case{false, 0x0002, 0x02, 0x100, {228}, {104}, 0x0002},
-           Case{false, 0x0020, 0x02, 0x600, {}, {}, 0x0020},
-           Case{false, 0x0010, 0x00, 0x200, {}, {}, 0x0010},
-           Case{false, 0x0000, 0x00, 0x100, {199}, {}, 0x0000},
-           Case{false, 0x0000, 0x00, 0x100, {201}, {}, 0x0000},
-           Case{true, 0x0040, 0x00, 0x100, {}, {}, 0x0040},
-           Case{true, 0x0040, 0x00, 0x100, {229}, {107}, 0x0040},
-           Case{true, 0x0080, 0x00, 0x300, {}, {}, 0x0080},
-           Case{true, 0x0080, 0x00, 0x400, {}, {109}, 0x0180},
-           Case{true, 0x0000, 0x00, 0x4000, {}, {}, 0x0000},
-           Case{true, 0x0000, 0x00, 0x100, {200}, {}, 0x0000}}) {
+  for (const Case& c : {Case{false, 0x0004, 0x00, 0x200, {}, {}, 0x0004},
+                        Case{false, 0x0004, 0x00, 0x4200, {}, {90}, 0x0004},
+                        Case{false, 0x0004, 0x02, 0x200, {}, {105}, 0x000C},
+                        Case{false, 0x0001, 0x00, 0x100, {}, {}, 0x0001},
+                        Case{false, 0x0001, 0x00, 0x100, {227}, {101}, 0x0001},
+                        Case{false, 0x0001, 0x00, 0x500, {}, {103}, 0x0011},
+                        Case{false, 0x0008, 0x00, 0x100, {}, {}, 0x0008},
+                        Case{false, 0x0002, 0x02, 0x100, {228}, {104}, 0x0002},
+                        Case{false, 0x0020, 0x02, 0x600, {}, {}, 0x0020},
+                        Case{false, 0x0010, 0x00, 0x200, {}, {}, 0x0010},
+                        Case{false, 0x0000, 0x00, 0x100, {199}, {}, 0x0000},
+                        Case{false, 0x0000, 0x00, 0x100, {201}, {}, 0x0000},
+                        Case{true, 0x0040, 0x00, 0x100, {}, {}, 0x0040},
+                        Case{true, 0x0040, 0x00, 0x100, {229}, {107}, 0x0040},
+                        Case{true, 0x0080, 0x00, 0x300, {}, {}, 0x0080},
+                        Case{true, 0x0080, 0x00, 0x400, {}, {109}, 0x0180},
+                        Case{true, 0x0000, 0x00, 0x4000, {}, {}, 0x0000},
+                        Case{true, 0x0000, 0x00, 0x100, {200}, {}, 0x0000}}) {
     answers_.clear();
     Open({});
     for (uint32_t q : c.open) answers_[q] = 1;
@@ -226,9 +224,9 @@ TEST_F(InputDecisionTest, WindowActionsReadIOnTheGroundAndPInTheAir) {
     uint32_t held, buttons;
     V starts;
   };
-  for (const Case& c : {Case{100, 0, 0x01, 0, {60}}, Case{100, 0, 0, 0x01, {}},
-                        Case{99, 1, 0, 0x01, {62}}, Case{99, 1, 0x01, 0, {}},
-                        Case{99, 0, 0, 0x01, {}}}) {
+  for (const Case& c :
+       {Case{100, 0, 0x01, 0, {60}}, Case{100, 0, 0, 0x01, {}}, Case{99, 1, 0, 0x01, {62}},
+        Case{99, 1, 0x01, 0, {}}, Case{99, 0, 0, 0x01, {}}}) {
     F(f_).object.body.position[1] = c.y;
     F(f_).object.actor.jumpAllowance = c.jumps;
     F(f_).jumpForcedEnd = 0;
@@ -248,10 +246,11 @@ TEST_F(InputDecisionTest, WindowActionsReadIOnTheGroundAndPInTheAir) {
     uint8_t facing;
     bool started;
   };
-  for (const Special& c : {Special{100, 0, 0x400C, 0, 1, true}, Special{100, 0, 0x4008, 0, 0, true},
-                           Special{100, 0, 0x4000, 0, 5, true}, Special{100, 0, 0, 0x4000, 5, false},
-                           Special{99, 0, 0x4000, 0, 5, false}, Special{100, 24, 0x4000, 0, 5, false},
-                           Special{100, 96, 0x4000, 0, 5, false}}) {
+  for (const Special& c :
+       {Special{100, 0, 0x400C, 0, 1, true}, Special{100, 0, 0x4008, 0, 0, true},
+        Special{100, 0, 0x4000, 0, 5, true}, Special{100, 0, 0, 0x4000, 5, false},
+        Special{99, 0, 0x4000, 0, 5, false}, Special{100, 24, 0x4000, 0, 5, false},
+        Special{100, 96, 0x4000, 0, 5, false}}) {
     F(f_).object.body.position[1] = c.y;
     F(f_).object.body.facing = 5;
     action_ = c.action;

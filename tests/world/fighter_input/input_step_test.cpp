@@ -1,6 +1,6 @@
 #include "core/input/input_listener.h"
-#include "tests/world/support/slot_fighter_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/world/support/slot_fighter_fixture.h"
 
 namespace qf::test {
 namespace {

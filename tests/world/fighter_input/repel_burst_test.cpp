@@ -90,11 +90,12 @@ TEST_F(RepelBurstTest, OpponentsArePushedAwayWithAFadeBeyond140) {
     int32_t push;  // kJunk: not pushed
   };
   const int32_t reach = 180 * kUnit, full = 140 * kUnit;
-  for (const Case& c : {Case{full, 0, 16 * kUnit}, Case{-full, 0, -16 * kUnit},
-                        Case{reach, 0, Fade(40 * kUnit, kK1)}, Case{reach + 1, 0, kJunk},
-                        Case{-(reach + 1), 0, kJunk}, Case{0, 100 * kUnit, 16 * kUnit},
-                        Case{100 * kUnit, 100 * kUnit, Fade(10 * kUnit, kK1)},
-                        Case{0, 2 * reach + 2, kJunk}, Case{-(full + 0x32A2), 0, -Fade(0x32A2, kK1)}}) {
+  for (const Case& c :
+       {Case{full, 0, 16 * kUnit}, Case{-full, 0, -16 * kUnit},
+        Case{reach, 0, Fade(40 * kUnit, kK1)}, Case{reach + 1, 0, kJunk},
+        Case{-(reach + 1), 0, kJunk}, Case{0, 100 * kUnit, 16 * kUnit},
+        Case{100 * kUnit, 100 * kUnit, Fade(10 * kUnit, kK1)}, Case{0, 2 * reach + 2, kJunk},
+        Case{-(full + 0x32A2), 0, -Fade(0x32A2, kK1)}}) {
     Arm();
     GuestAddr o = Other(1, c.dx, c.dy);
     EXPECT_EQ(Fighter::TryRepelBurstFromInput(g(), f_), 1u);
@@ -112,21 +113,20 @@ TEST_F(RepelBurstTest, OpponentsArePushedAwayWithAFadeBeyond140) {
 TEST_F(RepelBurstTest, TheFighterIsPushedOffTheEdgeItsOpponentsPressItTowards) {
   const int32_t x = F(f_).object.body.position[0];
   struct Case {
-    int32_t left, right;        // bounds relative to the fighter
+    int32_t left, right;         // bounds relative to the fighter
     std::vector<int32_t> sides;  // opponents' dx
     int32_t push;
   };
-  for (const Case& c : {
-           Case{-500 * kUnit, 100 * kUnit, {kUnit}, -Fade(100 * kUnit, kK2)},
-           Case{-500 * kUnit, 180 * kUnit, {kUnit}, kJunk},
-           Case{-500 * kUnit, 0, {kUnit}, -Fade(0, kK2)},
-           Case{-100 * kUnit, 500 * kUnit, {-kUnit}, Fade(100 * kUnit, kK2)},
-           Case{-100 * kUnit, 500 * kUnit, {kUnit}, kJunk},
-           // Both sides noted, near the right bound: the right edge alone.
-           Case{-50 * kUnit, 50 * kUnit, {kUnit, -kUnit}, -Fade(50 * kUnit, kK2)},
-           // Beyond the right bound: the left test is still made.
-           Case{-160 * kUnit, -10 * kUnit, {kUnit, -kUnit}, Fade(160 * kUnit, kK2)},
-           Case{kUnit, 500 * kUnit, {-kUnit}, kJunk}}) {
+  for (const Case& c : {Case{-500 * kUnit, 100 * kUnit, {kUnit}, -Fade(100 * kUnit, kK2)},
+                        Case{-500 * kUnit, 180 * kUnit, {kUnit}, kJunk},
+                        Case{-500 * kUnit, 0, {kUnit}, -Fade(0, kK2)},
+                        Case{-100 * kUnit, 500 * kUnit, {-kUnit}, Fade(100 * kUnit, kK2)},
+                        Case{-100 * kUnit, 500 * kUnit, {kUnit}, kJunk},
+                        // Both sides noted, near the right bound: the right edge alone.
+                        Case{-50 * kUnit, 50 * kUnit, {kUnit, -kUnit}, -Fade(50 * kUnit, kK2)},
+                        // Beyond the right bound: the left test is still made.
+                        Case{-160 * kUnit, -10 * kUnit, {kUnit, -kUnit}, Fade(160 * kUnit, kK2)},
+                        Case{kUnit, 500 * kUnit, {-kUnit}, kJunk}}) {
     Work().scrollLeft = x + c.left;
     Work().scrollRight = x + c.right;
     Arm();
@@ -235,7 +235,8 @@ TEST_F(RepelBurstTest, GatesAndTheActionComeBeforeThePayment) {
     int16_t gauge = F(f_).object.actor.gaugeB;
     EXPECT_EQ(Fighter::TryRepelBurstFromInput(g(), f_), c.result) << c.what;
     EXPECT_EQ(Push(o) != kJunk, c.result == 1) << c.what;
-    EXPECT_EQ(F(f_).object.actor.gaugeB < gauge, c.result == 1) << c.what << ": paid only on a burst";
+    EXPECT_EQ(F(f_).object.actor.gaugeB < gauge, c.result == 1)
+        << c.what << ": paid only on a burst";
   }
 }
 

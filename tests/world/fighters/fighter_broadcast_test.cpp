@@ -98,7 +98,8 @@ TEST_F(ResourcePathTest, PrefixOfTheDisplayModeThenNameThenSuffix) {
                         {0, "k", "gfx/a/k.bin"}};
   for (const Case& c : cases) {
     Mode(c.mode);
-    GuestAddr r = rex::CallGuest<uint32_t>(g(), BuildResourcePathAddress, string_, 0xDEADu, Text(c.name));
+    GuestAddr r =
+        rex::CallGuest<uint32_t>(g(), BuildResourcePathAddress, string_, 0xDEADu, Text(c.name));
     EXPECT_EQ(r, string_);
     EXPECT_EQ(Path(), c.path) << int(c.mode) << " " << c.name;
     EXPECT_EQ(stl::String::Length(g(), string_), c.path.size());
@@ -112,7 +113,8 @@ TEST_F(ResourcePathTest, TableFormTakesTheKindRecordsName) {
   g().ref<FighterKindRecord>(record).name = Text("boss");
   image().U32(kFighterKindRecordTable + 4 * 56, record);
   Mode(0);
-  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), BuildResourcePathFromTableAddress, string_, 56u), string_);
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g(), BuildResourcePathFromTableAddress, string_, 56u),
+            string_);
   EXPECT_EQ(Path(), "gfx/a/boss.bin");
   stl::String::Destruct(g(), string_);
 

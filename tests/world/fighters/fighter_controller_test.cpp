@@ -1,7 +1,7 @@
 #include "world/fighters/fighter_controller.h"
 
-#include "tests/world/fighters/fighter_fixture.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/world/fighters/fighter_fixture.h"
 
 namespace qf::test {
 namespace {

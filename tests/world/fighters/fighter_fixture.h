@@ -8,11 +8,11 @@
 
 #include "core/records/game_state.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/support/world_fixture.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 

@@ -169,7 +169,7 @@ TEST_F(FrameUpdateTest, AFrozenUpdateShakesAndCollectsButMovesNothing) {
   Update();
   EXPECT_EQ(Actor().freezeTimer, 1);
   EXPECT_EQ(Body().shakeOffset, 3);  // odd: a - a / 2
-  Update();                           // reaches 0: counts as not frozen from the timers on
+  Update();                          // reaches 0: counts as not frozen from the timers on
   EXPECT_EQ(Actor().freezeTimer, 0);
   EXPECT_EQ(F(f_).frozenInput, 0u);
   EXPECT_EQ(Actor().actionWindows[0], 3);

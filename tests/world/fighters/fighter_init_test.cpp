@@ -11,10 +11,10 @@
 #include "core/sprites/sprite_object.h"
 #include "core/sprites/sprite_object_a.h"
 #include "platform/crt/std_string.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/core/support/sprite_object_fixture.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

@@ -93,7 +93,8 @@ TEST_F(FighterSetupTest, TheRandomSetUpScalesTheLevelInGameMode0) {
   State().gameMode = 0;
   State().difficulty = 0;
   RuleFlag(false);
-  for (GuestAddr setup : {Fighter::SetupStatsEvenAddress, Fighter::SetupStatsFromStatRecordAddress}) {
+  for (GuestAddr setup :
+       {Fighter::SetupStatsEvenAddress, Fighter::SetupStatsFromStatRecordAddress}) {
     A().level = 10;
     Run(setup);
     EXPECT_EQ(A().level, 10);
@@ -251,7 +252,8 @@ TEST_F(FighterSetupTest, Kind7AddsTheDefaultStatBytes) {
   Base({1, 1, 1, 1, 1, 1});
   A().level = 0;
   F(f_).object.body.kind = 7;
-  for (GuestAddr setup : {Fighter::SetupStatsFromStatRecordAddress, Fighter::SetupStatsRandomAddress, Fighter::SetupStatsEvenAddress}) {
+  for (GuestAddr setup : {Fighter::SetupStatsFromStatRecordAddress,
+                          Fighter::SetupStatsRandomAddress, Fighter::SetupStatsEvenAddress}) {
     Run(setup);
     EXPECT_EQ(Got(), (Stats{9, 7, 5, 5, 7, 11})) << std::hex << setup;
   }
@@ -268,7 +270,9 @@ TEST_F(FighterSetupTest, Kind7AddsTheDefaultStatBytes) {
 
 class FighterCarryTest : public FighterSetupTest {
  protected:
-  uint32_t Roll(uint32_t n) { return rex::CallGuest<uint32_t>(g(), RollGaugeCarryFractionAddress, 0u, n); }
+  uint32_t Roll(uint32_t n) {
+    return rex::CallGuest<uint32_t>(g(), RollGaugeCarryFractionAddress, 0u, n);
+  }
   void Save() { rex::CallGuest<uint32_t>(g(), SaveFighterSlotRecordAddress, f_); }
   SlotRecord& Rec(uint32_t slot) { return State().slotRecords[slot]; }
 };

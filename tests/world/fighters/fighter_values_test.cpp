@@ -6,7 +6,6 @@
 namespace qf::test {
 namespace {
 
-
 class FighterValuesTest : public SlotFighterTest {
  protected:
   FighterValuesTest() {
@@ -90,10 +89,13 @@ TEST_F(FighterValuesTest, AdjustersReadTheAttributeCodes) {
            Case{5, false, 7, 7, 7},
        }) {
     Switch(c.on);
-    EXPECT_EQ(rex::CallGuest<int32_t>(g(), ComputeFighterValueFromStateAddress, f_, c.attribute, uint16_t(c.value)),
+    EXPECT_EQ(rex::CallGuest<int32_t>(g(), ComputeFighterValueFromStateAddress, f_, c.attribute,
+                                      uint16_t(c.value)),
               c.fighter)
         << c.attribute << " " << c.value;
-    EXPECT_EQ(rex::CallGuest<int32_t>(g(), ComputeHitValueFromStateAddress, f_, c.attribute, uint16_t(c.value)), c.hit)
+    EXPECT_EQ(rex::CallGuest<int32_t>(g(), ComputeHitValueFromStateAddress, f_, c.attribute,
+                                      uint16_t(c.value)),
+              c.hit)
         << c.attribute << " " << c.value;
   }
 }
@@ -132,7 +134,8 @@ TEST_F(FighterValuesTest, GaugeAIsSpentWhileAboveHalfTheCost) {
                         Case{30, 20, 0, 10, -20}, Case{1, -4, 0, 5, 0}}) {
     A().gaugeA = c.gauge;
     SetTally(0);
-    EXPECT_EQ(rex::CallGuest<uint32_t>(g(), FighterSpendGaugeAAddress, f_, uint16_t(c.cost)), c.result)
+    EXPECT_EQ(rex::CallGuest<uint32_t>(g(), FighterSpendGaugeAAddress, f_, uint16_t(c.cost)),
+              c.result)
         << c.gauge << " " << c.cost;
     EXPECT_EQ(A().gaugeA, c.after) << c.gauge << " " << c.cost;
     EXPECT_EQ(Tally(), c.tally) << c.gauge << " " << c.cost;

@@ -6,7 +6,6 @@
 namespace qf::test {
 namespace {
 
-
 // Stat factors that leave the period as the band gives it: K1 = 0, K2 = 1.
 class GaugeBRegenTest : public SlotFighterTest {
  protected:
@@ -32,20 +31,20 @@ TEST_F(GaugeBRegenTest, PeriodByBandAndAction) {
     uint16_t counter_after;
   };
   for (const Case& c : {
-           Case{100, 39, 0, 60, 40, 0},         // band 4: period 60, the counter reaches 61
-           Case{100, 39, 0, 59, 39, 60},        // 60 is not past it
-           Case{100, 39, 100, 30, 40, 0},       // reaction action: halved, 30
-           Case{100, 39, 108, 30, 39, 31},      // 108, 109, 110, 117: the full period
-           Case{100, 39, 120, 30, 40, 0},       // 120: halved
-           Case{100, 5, 0, 30, 6, 0},           // band 1: 30
-           Case{100, 40, 0, 99, 40, 100},       // four tenths: no refill, the counter runs on
-           Case{100, 39, 0, 100, 40, 0},        // the counter stays at 100
-           Case{100, 39, 0, 0xFFFF, 39, 0},     // and wraps from 0xFFFF
-           Case{9, 0, 0, 99, 0, 100},           // a tenth of 0: never
-           Case{100, 39, 24, 99, 39, 100},      // the actions that stop the refill
+           Case{100, 39, 0, 60, 40, 0},      // band 4: period 60, the counter reaches 61
+           Case{100, 39, 0, 59, 39, 60},     // 60 is not past it
+           Case{100, 39, 100, 30, 40, 0},    // reaction action: halved, 30
+           Case{100, 39, 108, 30, 39, 31},   // 108, 109, 110, 117: the full period
+           Case{100, 39, 120, 30, 40, 0},    // 120: halved
+           Case{100, 5, 0, 30, 6, 0},        // band 1: 30
+           Case{100, 40, 0, 99, 40, 100},    // four tenths: no refill, the counter runs on
+           Case{100, 39, 0, 100, 40, 0},     // the counter stays at 100
+           Case{100, 39, 0, 0xFFFF, 39, 0},  // and wraps from 0xFFFF
+           Case{9, 0, 0, 99, 0, 100},        // a tenth of 0: never
+           Case{100, 39, 24, 99, 39, 100},   // the actions that stop the refill
            Case{100, 39, 33, 99, 39, 100},
            Case{100, 39, 36, 99, 39, 100},
-           Case{100, 39, 40, 99, 39, 100},      // 40 and up outside 96 .. 159
+           Case{100, 39, 40, 99, 39, 100},  // 40 and up outside 96 .. 159
            Case{100, 39, 37, 99, 40, 0},
        }) {
     A().gaugeBMax = c.max;

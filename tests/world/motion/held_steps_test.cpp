@@ -130,9 +130,9 @@ TEST_F(HeldSteps, CountedBrakeChoosesItsActionEveryFrameAndEndsWithTheRuledCode)
     EXPECT_EQ(Body().position[0], -kOne) << "one frame of motion; a negative speed stays";
     EXPECT_EQ(Body().drawLayer, 0);
     EXPECT_EQ(Actor().byte233, rule ? 1 : 7);
-    EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{Fighter::kSlotRequestAction,
-                                                  Fighter::kSlotEndStanding,
-                                                  Fighter::kSlotNotFrozen}));
+    EXPECT_EQ(SlotOrder(),
+              (std::vector<uint32_t>{Fighter::kSlotRequestAction, Fighter::kSlotEndStanding,
+                                     Fighter::kSlotNotFrozen}));
   }
 }
 
@@ -190,8 +190,8 @@ TEST_F(HeldSteps, HoldReleaseBySlot11OrByTheOptionGatedButton) {
       {false, 0, 1, 0x04, 0x200, 115, "hold"},  // no button release without the option
       {true, 0, 1, 0x04, 0x200, 115, "hop"},    // the button release hops even in 115
       {true, 0, 1, 0x08, 0x400, 115, "hop"},
-      {true, 0, 0, 0x04, 0x200, 115, "hold"},   // window closed
-      {true, 0, 1, 0x0C, 0x200, 115, "hold"},   // direction 12
+      {true, 0, 0, 0x04, 0x200, 115, "hold"},    // window closed
+      {true, 0, 1, 0x0C, 0x200, 115, "hold"},    // direction 12
       {true, 0, 1, 0x1004, 0x200, 115, "hold"},  // the reaction button held
       {true, 0, 1, 0x04, 0x100, 115, "hold"},
       {false, 0x101, 0, 0, 0, 115, "end"},

@@ -13,7 +13,9 @@ class HopApproach : public MotionTest {
     for (const SlotCall& c : CallsOf(Fighter::kSlotStartAction)) out.push_back(c.r4);
     return out;
   }
-  int32_t VoiceCooldown() { return g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).voiceCooldown; }
+  int32_t VoiceCooldown() {
+    return g().ref<ObjectRegistryBlock>(kObjectRegistryBlock).voiceCooldown;
+  }
 };
 
 TEST_F(HopApproach, HopFramesFromTheDistanceAndTheArc) {
@@ -22,11 +24,9 @@ TEST_F(HopApproach, HopFramesFromTheDistanceAndTheArc) {
     int32_t frames;  // derived F
     std::vector<uint32_t> actions;
   } cases[] = {
-      {10 * kOne, 0, 17, {28}},
-      {10 * kOne, kOne, 33, {28, 50}},
-      {-10 * kOne, -kOne, 33, {28, 51}},
-      {10 * kOne, 32, 33, {28}},  // |dz| below F: no depth speed
-      {300 * kOne, 0, 37, {28}},  // 256.0 and more: no +16
+      {10 * kOne, 0, 17, {28}},          {10 * kOne, kOne, 33, {28, 50}},
+      {-10 * kOne, -kOne, 33, {28, 51}}, {10 * kOne, 32, 33, {28}},  // |dz| below F: no depth speed
+      {300 * kOne, 0, 37, {28}},                                     // 256.0 and more: no +16
       {2000 * kOne, 0, 128, {28}},
   };
   for (const Case& c : cases) {
@@ -87,9 +87,8 @@ TEST_F(HopApproach, HopVoiceOnlyInMode0OffCooldownWithTheFlagAndAVoicedKind) {
     uint8_t kind;
     int32_t voice;  // 0: none
   } cases[] = {
-      {0, 0, 1, 1, 697}, {0, -3, 1, 3, 108}, {0, 0, 1, 7, 946}, {0, 0, 1, 5, 353},
-      {1, 0, 1, 1, 0},   {0, 1, 1, 1, 0},    {0, 0, 0, 1, 0},   {0, 0, 1, 6, 0},
-      {0, 0, 1, 8, 0},
+      {0, 0, 1, 1, 697}, {0, -3, 1, 3, 108}, {0, 0, 1, 7, 946}, {0, 0, 1, 5, 353}, {1, 0, 1, 1, 0},
+      {0, 1, 1, 1, 0},   {0, 0, 0, 1, 0},    {0, 0, 1, 6, 0},   {0, 0, 1, 8, 0},
   };
   for (const Case& c : cases) {
     Reset();
@@ -119,11 +118,10 @@ TEST_F(HopApproach, ApproachClassesWalkRunAndArrival) {
     int32_t speed;
     uint8_t facing;
   } cases[] = {
-      {0x3FFFF, 0, {}, 0, 0},              // arrived: slot 53
-      {0x40000, 1, {22}, 0x18000, 1},      // 4.0: walk
-      {-0x1FFFFF, 1, {22}, 0x18000, 0},
-      {0x200000, 2, {23}, 0x40000, 1},     // 32.0: run
-      {0x700000, 3, {23}, 0x40000, 1},     // 112.0: far run
+      {0x3FFFF, 0, {}, 0, 0},                                             // arrived: slot 53
+      {0x40000, 1, {22}, 0x18000, 1},                                     // 4.0: walk
+      {-0x1FFFFF, 1, {22}, 0x18000, 0}, {0x200000, 2, {23}, 0x40000, 1},  // 32.0: run
+      {0x700000, 3, {23}, 0x40000, 1},                                    // 112.0: far run
   };
   for (const Case& c : cases) {
     Reset();

@@ -4,9 +4,9 @@
 #include "core/system/award_queue.h"
 #include "core/system/user_signin.h"
 #include "platform/net/xsession.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/motion/trail_fixture.h"
 #include "world/fighters/fighter_controller.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {

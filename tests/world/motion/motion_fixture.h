@@ -36,18 +36,19 @@ class MotionTest : public SlotFighterTest {
     Body().familyWord = uint32_t(kFloor);
   }
   static std::vector<uint32_t> Watched(std::initializer_list<uint32_t> extra) {
-    std::vector<uint32_t> out{Fighter::kSlotActionNumber, Fighter::kSlotRequestAction,
-                         Fighter::kSlotStartAction, Fighter::kSlotMotionGate,
-                         Fighter::kSlotActionDone, Fighter::kSlotEndStanding,
-                         Fighter::kSlotEndCrouching, Fighter::kSlotTurning,
-                         Fighter::kSlotAirAction, Fighter::kSlotLeftFloor, Fighter::kSlotLanded,
-                         Fighter::kSlotCountdownOver, Fighter::kSlotStepOver,
-                         Fighter::kSlotRiseApex, Fighter::kSlotActionOpen,
-                         Fighter::kSlotBeforeReset, Fighter::kSlotDepthMove,
-                         Fighter::kSlotWithSide, Fighter::kSlotRunOn, Fighter::kSlotRunStop,
-                         Fighter::kSlotLandedGaugeA, Fighter::kSlotLandedGaugeAHigh,
-                         Fighter::kSlotGaugeCHighEnd, Fighter::kSlotNotFrozen,
-                         Fighter::kSlotNewFrameB, Fighter::kSlotStepHook};
+    std::vector<uint32_t> out{Fighter::kSlotActionNumber,  Fighter::kSlotRequestAction,
+                              Fighter::kSlotStartAction,   Fighter::kSlotMotionGate,
+                              Fighter::kSlotActionDone,    Fighter::kSlotEndStanding,
+                              Fighter::kSlotEndCrouching,  Fighter::kSlotTurning,
+                              Fighter::kSlotAirAction,     Fighter::kSlotLeftFloor,
+                              Fighter::kSlotLanded,        Fighter::kSlotCountdownOver,
+                              Fighter::kSlotStepOver,      Fighter::kSlotRiseApex,
+                              Fighter::kSlotActionOpen,    Fighter::kSlotBeforeReset,
+                              Fighter::kSlotDepthMove,     Fighter::kSlotWithSide,
+                              Fighter::kSlotRunOn,         Fighter::kSlotRunStop,
+                              Fighter::kSlotLandedGaugeA,  Fighter::kSlotLandedGaugeAHigh,
+                              Fighter::kSlotGaugeCHighEnd, Fighter::kSlotNotFrozen,
+                              Fighter::kSlotNewFrameB,     Fighter::kSlotStepHook};
     out.insert(out.end(), extra.begin(), extra.end());
     return out;
   }

@@ -21,7 +21,7 @@ TEST_F(MotionSteps, MoveAlongTheFacingWhateverTheSpeedsSign) {
     uint8_t facing;
     int32_t vx, x;
   } cases[] = {
-      {0, kOne, 11 * kOne}, {1, kOne, 9 * kOne}, {2, kOne, 9 * kOne},  // any non-zero is left
+      {0, kOne, 11 * kOne}, {1, kOne, 9 * kOne},   {2, kOne, 9 * kOne},  // any non-zero is left
       {0, -kOne, 9 * kOne}, {1, -kOne, 11 * kOne},
   };
   for (const Case& c : cases) {
@@ -62,8 +62,8 @@ TEST_F(MotionSteps, ActionEndHandsOverBySlot53Or54ThenCode7ThenSlot197) {
         return 0u;
       });
       EXPECT_EQ(c.step(g(), f_), 0u);
-      uint32_t end = crouch && !c.standing_only ? Fighter::kSlotEndCrouching
-                                                : Fighter::kSlotEndStanding;
+      uint32_t end =
+          crouch && !c.standing_only ? Fighter::kSlotEndCrouching : Fighter::kSlotEndStanding;
       std::vector<uint32_t> order = Slots();
       ASSERT_GE(order.size(), 3u);
       EXPECT_EQ(order.front(), Fighter::kSlotStepHook);
@@ -119,11 +119,10 @@ TEST_F(MotionSteps, JumpToDepthStopsZAtTheTargetInTheAir) {
   struct Case {
     int32_t z, vz, target, z_after;
   } cases[] = {
-      {10, -4, 8, 8},   // moving toward smaller z past the target
-      {10, -1, 8, 9},
-      {10, 4, 12, 12},  // toward larger z past it
-      {10, 4, 0, 0},    // a target behind the motion is taken at once
-      {10, 0, 50, 10},  // no depth speed: z stays in the air
+      {10, -4, 8, 8},                    // moving toward smaller z past the target
+      {10, -1, 8, 9},  {10, 4, 12, 12},  // toward larger z past it
+      {10, 4, 0, 0},                     // a target behind the motion is taken at once
+      {10, 0, 50, 10},                   // no depth speed: z stays in the air
   };
   for (const Case& c : cases) {
     Place(0, 0, 0, 0);
@@ -238,8 +237,8 @@ TEST_F(MotionSteps, RiseTakesTheFixedGravityAboveMinusOneAndEndsAtTheApex) {
 TEST_F(MotionSteps, CountedDecelerationClearsOnlyTheSpeedOnTheAccelerationsSide) {
   struct Case {
     int32_t v, a, after;
-  } cases[] = {{0x8000, 0, 0},          {-0x8000, 0, -0x8000},       {0x18000, -0x10000, 0x8000},
-               {0x8000, -0x10000, 0},   {-0x18000, 0x10000, -0x8000}, {-0x8000, 0x10000, 0}};
+  } cases[] = {{0x8000, 0, 0},        {-0x8000, 0, -0x8000},        {0x18000, -0x10000, 0x8000},
+               {0x8000, -0x10000, 0}, {-0x18000, 0x10000, -0x8000}, {-0x8000, 0x10000, 0}};
   for (const Case& c : cases) {
     Place(0, 0, c.v, 0);
     Body().acceleration[0] = c.a;

@@ -20,12 +20,12 @@ TEST_F(PushLanding, PushSpeedsMoveXAndDieOutUntilSpent) {
     int32_t y;  // relative to the floor
     int32_t x_after, p_after;
   } cases[] = {
-      {kOne, 0, kOne, 0xD000},             // on the floor: -0.1875
-      {kOne, -1, kOne, 0xF000},            // in the air: -0.0625
-      {0xD000, 0, 0, 0xD000},              // spent: neither moves nor decays
+      {kOne, 0, kOne, 0xD000},   // on the floor: -0.1875
+      {kOne, -1, kOne, 0xF000},  // in the air: -0.0625
+      {0xD000, 0, 0, 0xD000},    // spent: neither moves nor decays
       {0x8000, 0, 0, 0x8000},
-      {-0x8000, 0, -0x8000, -0x5000},      // a negative one is never spent
-      {-0x2000, 0, -0x2000, 0x1000},       // crosses zero and keeps the remainder
+      {-0x8000, 0, -0x8000, -0x5000},  // a negative one is never spent
+      {-0x2000, 0, -0x2000, 0x1000},   // crosses zero and keeps the remainder
   };
   for (const Case& c : cases) {
     Body().position[0] = 0;
@@ -51,14 +51,14 @@ TEST_F(PushLanding, CarryReplacesOnlyAPushWithoutAWholePart) {
     uint8_t facing;
     int32_t after;
   } cases[] = {
-      {-0xFFFF, 3, 0, 3},               // whole part 0: replaced
-      {-0x10000, 3, 0, -0x10000},       // -1.0: kept
+      {-0xFFFF, 3, 0, 3},          // whole part 0: replaced
+      {-0x10000, 3, 0, -0x10000},  // -1.0: kept
       {0x10000, 3, 0, 0x10000},
-      {0, 0x100000, 0, 0x100000},       // 16.0 exactly is copied
-      {0, 0x100001, 0, 0},              // just above is ignored
+      {0, 0x100000, 0, 0x100000},  // 16.0 exactly is copied
+      {0, 0x100001, 0, 0},         // just above is ignored
       {0, -0x100000, 0, -0x100000},
       {0, -0x100001, 0, 0},
-      {0, 5, 1, -5},                    // facing left: world x the other way
+      {0, 5, 1, -5},  // facing left: world x the other way
   };
   for (const Case& c : cases) {
     Actor().pushVelocityX = c.p;
@@ -74,13 +74,12 @@ TEST_F(PushLanding, LandingDustAndSoundsFollowWeightAndKind) {
     int16_t weight;
     uint8_t kind;
     bool dust;
-    int32_t sound;        // 0: none
-    int32_t thud;         // strength handed to the hit sound, 0: none
+    int32_t sound;  // 0: none
+    int32_t thud;   // strength handed to the hit sound, 0: none
   } cases[] = {
-      {10, 6, false, 877, 0},  {10, 34, false, 877, 0}, {10, 7, false, 0, 0},
-      {11, 9, true, 0, 0},     {11, 7, true, 28, 0},    {11, 45, true, 868, 0},
-      {11, 60, true, 28, 0},   {150, 7, true, 28, 0},   {151, 9, true, 0, 2},
-      {-5, 6, false, 877, 0},
+      {10, 6, false, 877, 0}, {10, 34, false, 877, 0}, {10, 7, false, 0, 0},  {11, 9, true, 0, 0},
+      {11, 7, true, 28, 0},   {11, 45, true, 868, 0},  {11, 60, true, 28, 0}, {150, 7, true, 28, 0},
+      {151, 9, true, 0, 2},   {-5, 6, false, 877, 0},
   };
   GuestAddr rec = NewKindRecord(f_);
   for (const Case& c : cases) {
@@ -136,8 +135,8 @@ TEST_F(PushLanding, FacingTurnsThroughSlot55WhichSeesTheOldFacing) {
     int32_t target;
     bool turns;
     uint8_t after;
-  } cases[] = {{2, -1, true, 1}, {1, -1, false, 1}, {1, 0, true, 0}, {0, 0, false, 0},
-               {0, 5, false, 0}};
+  } cases[] = {
+      {2, -1, true, 1}, {1, -1, false, 1}, {1, 0, true, 0}, {0, 0, false, 0}, {0, 5, false, 0}};
   for (const Case& c : cases) {
     Reset();
     Body().position[0] = 0;

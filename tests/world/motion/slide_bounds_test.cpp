@@ -64,8 +64,8 @@ TEST_F(SlideBounds, HoldingInsideTheFirstRange) {
     int32_t x_after;
     uint8_t flags_after;
   } cases[] = {
-      {0x00, R, R, 0x00},                  // on the edge, not inside: not held yet
-      {0x00, R - 1, R - 1, 0x80},          // strictly inside: held from now on
+      {0x00, R, R, 0x00},          // on the edge, not inside: not held yet
+      {0x00, R - 1, R - 1, 0x80},  // strictly inside: held from now on
       {0x00, L + 1, L + 1, 0x80},
       {0x00, L + 2 * R, L + 2 * R, 0x00},  // outside and free
       {0x82, R, R, 0x81},                  // held: on R is clamped, the old edge cleared

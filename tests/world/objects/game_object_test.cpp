@@ -1,9 +1,9 @@
 #include "world/objects/game_object.h"
 
 #include "core/handles/handle.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/support/world_fixture.h"
 #include "world/fighters/fighter_controller.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -165,7 +165,8 @@ TEST_F(GameObjectTest, RecordInitialisersStoreTheirTablesAndInitRecord88KeepsThe
 
 TEST_F(GameObjectTest, TableOnlyRoutinesAnswerThroughAVirtualTable) {
   GuestAddr table = Alloc(16);
-  image().VTable(table, {GameObject::ClearByte233Address, EmptyOperationAAddress, EmptyOperationBAddress, 0x82440F18});
+  image().VTable(table, {GameObject::ClearByte233Address, EmptyOperationAAddress,
+                         EmptyOperationBAddress, 0x82440F18});
   GuestAddr o = NewObject();
   g().set_u32(o, table);
   Obj(o).actor.byte233 = 9;

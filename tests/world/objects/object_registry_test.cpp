@@ -6,9 +6,9 @@
 #include "core/main_loop/display_flags.h"
 #include "core/random/random_generator.h"
 #include "platform/xapi/system_time.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/support/world_fixture.h"
 #include "world/fighters/fighter_controller.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 namespace {
@@ -200,7 +200,7 @@ TEST_F(ObjectRegistryTest, CooldownsTickOncePerSecondPass) {
   } rows[] = {{0, 4, 3, 0},   {1202, 4, 3, 0}, {7, 200, 0, 0},  {8, 128, 127, 124},
               {9, 129, 0, 0}, {10, 0, 0, 0},   {11, 0xFF, 0, 0}};
   for (const auto& r : rows) g().set_u8(kSoundCooldownTable + r.id, r.count);
-  g().set_u8(kRegistryFreezeByte, 1);    // the byte after the table
+  g().set_u8(kRegistryFreezeByte, 1);  // the byte after the table
   rex::CallGuest(g(), SetObjectRegistryWordAddress, 15);
   auto voice = [&] { return rex::CallGuest<int32_t>(g(), GetObjectRegistryWordAddress); };
 

@@ -23,6 +23,7 @@
 #include "core/sprites/sprite_object.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/attacks/attack_object.h"
 #include "world/collision/box_records.h"
@@ -32,7 +33,6 @@
 #include "world/fighters/transform_record.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
-#include "rex/ppc/guest_ptr.h"
 
 namespace qf::test {
 
@@ -201,8 +201,8 @@ class ObjectFrameTest : public SlotFighterTest {
     return a;
   }
   FighterFrameRecord& FrameEntry(const FrameBoxData& d, uint32_t animation, uint32_t frame) {
-    GuestAddr frames = g().ref<AnimationEntry>(d.animations + sizeof(AnimationEntry) * animation)
-                           .frames;
+    GuestAddr frames =
+        g().ref<AnimationEntry>(d.animations + sizeof(AnimationEntry) * animation).frames;
     return g().ref<FighterFrameRecord>(frames + sizeof(FighterFrameRecord) * frame);
   }
   // Shape table entry `entry` (3 x box id + slot) names a new shape record; answers it.
@@ -250,7 +250,8 @@ class ObjectFrameTest : public SlotFighterTest {
       first = uint16_t(first + frame_counts[a]);
     }
     for (uint32_t f = 0; f < total; ++f) {
-      auto& fr = g().ref<SpritePack::Frame>(pack + frames + uint32_t(sizeof(SpritePack::Frame)) * f);
+      auto& fr =
+          g().ref<SpritePack::Frame>(pack + frames + uint32_t(sizeof(SpritePack::Frame)) * f);
       fr.cell = -1;
       fr.duration = 1;
     }

@@ -16,7 +16,7 @@ using rex::GuestAddr;
 // One parameter set (56 bytes). The current set sits at +52 of the context, the alternate one,
 // armed for a single run, at +128.
 struct CompositionParams {
-  be<uint32_t> enabled;        // +52: the chain runs when non-zero
+  be<uint32_t> enabled;       // +52: the chain runs when non-zero
   be<int32_t> blurRuns;       // +56: SeparableBlur runs per chain
   be<float> tapSpacing;       // +60: blur tap spacing in texels
   be<float> blurAngle;        // +64: radians, direction of the first blur pass
@@ -38,33 +38,33 @@ struct SavedPassStates {
   struct Sampler {
     be<uint32_t> addressU, addressV, minFilter, magFilter;
   };
-  Sampler sampler[3];         // +184: samplers 0, 1, 2
+  Sampler sampler[3];        // +184: samplers 0, 1, 2
   be<uint32_t> zEnable;      // +232
   be<uint32_t> zWrite;       // +236
   be<uint32_t> halfPixel;    // +240
-  be<uint32_t> blend;         // +244
+  be<uint32_t> blend;        // +244
   be<uint32_t> alphaTest;    // +248
   be<uint32_t> colourWrite;  // +252
-  be<uint32_t> stencil;       // +256
-  be<uint32_t> hiz;           // +260
+  be<uint32_t> stencil;      // +256
+  be<uint32_t> hiz;          // +260
 };
 static_assert(sizeof(SavedPassStates) == 80);
 
 struct CompositionContext {
-  uint8_t unused0[32];              // +0: not used by the composition code
-  be<uint32_t> device;              // +32
+  uint8_t unused0[32];             // +0: not used by the composition code
+  be<uint32_t> device;             // +32
   be<uint32_t> fullTexture;        // +36: size and format of the frame's colour target
   be<uint32_t> quarterA;           // +40: the blurred main chain
   be<uint32_t> quarterB;           // +44: the blurred secondary chain
-  be<uint32_t> declaration;         // +48: CompositionVertex
-  CompositionParams params;         // +52
+  be<uint32_t> declaration;        // +48: CompositionVertex
+  CompositionParams params;        // +52
   be<uint32_t> debugSecondary;     // +108: show the secondary result instead of the composition
-  be<uint32_t> debugQuarterA;     // +112: show quarter texture A instead
+  be<uint32_t> debugQuarterA;      // +112: show quarter texture A instead
   be<uint32_t> secondaryFull;      // +116: secondary chain at full size (no reduction, no blur)
   be<uint32_t> secondaryGaussian;  // +120: 0 five-tap filter, otherwise Gaussian
   be<uint32_t> alternateArmed;     // +124: the alternate set is used by the next run only
-  CompositionParams alternate;      // +128
-  SavedPassStates saved;            // +184
+  CompositionParams alternate;     // +128
+  SavedPassStates saved;           // +184
   be<uint32_t> vertexShader;       // +264: vertex-shader table entry 5
   be<uint32_t> psCopy;             // +268: pixel shader 19, plain copy
   be<uint32_t> ps20;               // +272: loaded, not used by the chain
@@ -72,7 +72,7 @@ struct CompositionContext {
   be<uint32_t> psPrefilter;        // +280: pixel shader 21
   be<uint32_t> psSecondary;        // +284: pixel shader 22
   be<uint32_t> psBlur;             // +288: pixel shader 24, Gaussian blur
-  be<uint32_t> psFiveTap;         // +292: pixel shader 25
+  be<uint32_t> psFiveTap;          // +292: pixel shader 25
   be<uint32_t> psComposite;        // +296: pixel shader 26
   be<uint32_t> ps27;               // +300: loaded, not used by the chain
 };

@@ -71,7 +71,8 @@ QF_ROUTINE(0x82424300, GuestAddr, OrderedMapInit, GuestAddr map);
 // Guest 0x82424A10: erases the elements from `first` up to, not including, `last` and stores the
 // iterator after them at `result`. From the first element to the head it frees every element node
 // and leaves the map empty; other ranges are not built here: they log once and erase nothing.
-QF_ROUTINE(0x82424A10, void, OrderedMapEraseRange, GuestAddr result, GuestAddr map, GuestAddr first, GuestAddr last);
+QF_ROUTINE(0x82424A10, void, OrderedMapEraseRange, GuestAddr result, GuestAddr map, GuestAddr first,
+           GuestAddr last);
 // Inserts {key, value} unless the key is present (the map keeps the first value). False when the
 // key was present, the map has no head or no node could be had.
 bool OrderedMapInsert(Guest g, GuestAddr map, uint32_t key, uint32_t value);

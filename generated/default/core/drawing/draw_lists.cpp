@@ -139,7 +139,8 @@ void SortBySortKey(Guest g, GuestAddr list) {
   GuestAddr sentinel = g.ref<ListObject>(list).sentinel;
   bool in_order = true;
   uint32_t previous = 0, differing_bits = 0;
-  for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel; n = g.ref<DrawListNode>(n).next) {
+  for (GuestAddr n = g.ref<DrawListNode>(sentinel).next; n != sentinel;
+       n = g.ref<DrawListNode>(n).next) {
     GuestAddr value = g.ref<DrawListNode>(n).value;
     uint32_t key = ~(uint32_t(int32_t(g.ref<Drawable>(value).sortKey)) ^ 0x80000000u);
     if (!items.empty()) {
@@ -191,7 +192,8 @@ void DrawAndEmpty(Guest g, GuestAddr list, uint32_t slot) {
     explicit Nesting(size_t& d) : depth(++d) {}
     ~Nesting() { --depth; }
   } nesting(depth);
-  for (GuestAddr node = g.ref<DrawListNode>(sentinel).next; node != sentinel; node = g.ref<DrawListNode>(node).next) {
+  for (GuestAddr node = g.ref<DrawListNode>(sentinel).next; node != sentinel;
+       node = g.ref<DrawListNode>(node).next) {
     walked.push_back(node);
     rex::CallVirtual(g, g.ref<DrawListNode>(node).value, slot);
   }
@@ -324,7 +326,8 @@ void ListClearAndFree(Guest g, GuestAddr list) {
   // Every layer is emptied every frame: the nodes go back to the heap in one batch, in list order.
   thread_local std::vector<GuestAddr> nodes;
   nodes.clear();
-  for (GuestAddr n = g.ref<DrawListNode>(s).next; n != s; n = g.ref<DrawListNode>(n).next) nodes.push_back(n);
+  for (GuestAddr n = g.ref<DrawListNode>(s).next; n != s; n = g.ref<DrawListNode>(n).next)
+    nodes.push_back(n);
   EmptyInto(g, l, s, nodes);
 }
 

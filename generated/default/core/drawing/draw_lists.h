@@ -17,7 +17,7 @@ using rex::GuestAddr;
 // 3 InFirstPass (byte), 4 InSecondPass (byte); each takes the drawable only.
 struct Drawable {
   be<uint32_t> vtable;
-  be<uint32_t> layer;    // 0 to 15
+  be<uint32_t> layer;   // 0 to 15
   be<int32_t> sortKey;  // read for layers 5, 7, 8, 11 and 12
 };
 static_assert(sizeof(Drawable) == 12);
@@ -86,6 +86,5 @@ QF_ROUTINE(0x828ECE28, void, InitDrawLayerLists);      // guest 0x828ECE28
 QF_ROUTINE(0x828ECEA0, void, InitDrawPassLists);       // guest 0x828ECEA0
 QF_ROUTINE(0x82904710, void, TeardownDrawLayerLists);  // guest 0x82904710
 QF_ROUTINE(0x82904788, void, TeardownDrawPassLists);   // guest 0x82904788
-
 
 }  // namespace qf

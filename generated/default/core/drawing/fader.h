@@ -46,7 +46,8 @@ uint32_t FaderStateStep(Guest g, GuestAddr fader);
 // Registers the quad with the current colour while the alpha is above kCoordLow.
 QF_ROUTINE(0x82415130, void, FaderSubmitQuad, GuestAddr fader);
 QF_ROUTINE(0x824151B0, void, FaderFadeToClear, GuestAddr fader, int32_t frames);
-QF_ROUTINE(0x82415248, void, FaderFadeToColour, GuestAddr fader, int32_t frames, float red, float green, float blue, float alpha);
+QF_ROUTINE(0x82415248, void, FaderFadeToColour, GuestAddr fader, int32_t frames, float red,
+           float green, float blue, float alpha);
 QF_ROUTINE(0x82415310, void, FaderSetDrawLayer, GuestAddr fader, uint32_t layer);
 QF_ROUTINE(0x82415318, void, FaderSetSortKey, GuestAddr fader, int32_t key);
 
@@ -59,7 +60,8 @@ void ScreenFadersCreate(Guest g);
 void ScreenFadersUpdate(Guest g);
 void ScreenFadersSubmit(Guest g);
 QF_ROUTINE(0x824153B0, void, ScreenFadeToClear, int32_t frames, uint32_t index);
-QF_ROUTINE(0x824153C8, void, ScreenFadeToColour, int32_t frames, uint32_t index, float red, float green, float blue, float alpha);
+QF_ROUTINE(0x824153C8, void, ScreenFadeToColour, int32_t frames, uint32_t index, float red,
+           float green, float blue, float alpha);
 void ScreenFadeToColourDefault(Guest g, int32_t frames, uint32_t index, float alpha);
 void ScreenFadeToInitialColour(Guest g, int32_t frames, uint32_t index, float alpha);
 QF_ROUTINE(0x82415048, uint8_t, ScreenFaderIsIdle, uint32_t index);

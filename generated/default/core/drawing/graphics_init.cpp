@@ -190,8 +190,8 @@ uint32_t CompositionContextSetup(Guest g, GuestAddr context, GuestAddr device, G
     ok &= decl != 0;
   }
   auto& d = g.ref<d3d::LevelDesc>(desc);
-  ok &= CreateTextureInto(g, AddrOf(context, &CompositionContext::fullTexture), d.width,
-                          d.height, d.format) != 0;
+  ok &= CreateTextureInto(g, AddrOf(context, &CompositionContext::fullTexture), d.width, d.height,
+                          d.format) != 0;
   d.width = d.width.get() >> 2;
   d.height = d.height.get() >> 2;
   ok &= CreateTextureInto(g, AddrOf(context, &CompositionContext::quarterA), d.width, d.height,

@@ -19,20 +19,20 @@ using rex::GuestAddr;
 // The graphics-state block (88 bytes at guest 0x8297bf28): the composition pass reads it, scenes
 // write it.
 struct GraphicsStateBlock {
-  be<float> adjust[4];      // +0 colour-adjust parameters a, b, c, d
-  BlendState blend;         // +16 blending of the recombination passes
+  be<float> adjust[4];     // +0 colour-adjust parameters a, b, c, d
+  BlendState blend;        // +16 blending of the recombination passes
   be<float> rampStart[4];  // +32 tint colour at the start of the recombination ramp
   be<float> rampEnd[4];    // +48 tint colour at its end
-  uint8_t flag0;            // +64 colour-adjust pass
+  uint8_t flag0;           // +64 colour-adjust pass
   uint8_t flagA;           // +65 multi-level blur and recombination
   uint8_t flagC;           // +66 composition sub-pass
   uint8_t flagB;           // +67 master switch of the composition pass
   uint8_t zoomOverlay;     // +68
   uint8_t pad[3];
-  be<float> zoomScale;     // +72
+  be<float> zoomScale;    // +72
   be<float> zoomCentreX;  // +76
   be<float> zoomCentreY;  // +80
-  be<float> zoomOpacity;   // +84
+  be<float> zoomOpacity;  // +84
 };
 static_assert(offsetof(GraphicsStateBlock, blend) == 16);
 static_assert(offsetof(GraphicsStateBlock, rampStart) == 32);

@@ -39,11 +39,11 @@ static_assert(sizeof(BlendState) == 16);
 // The render states of a drawable (52 bytes): at +28 of a quad sprite, +68 of a frame sprite,
 // +52 of a sprite object and +80 of a graphics object.
 struct MaterialBlock {
-  SamplerState sampler;    // +0 sampler 0 filters
-  AddressPair address;     // +12 sampler 0 address modes
-  BlendState blend;        // +20
+  SamplerState sampler;   // +0 sampler 0 filters
+  AddressPair address;    // +12 sampler 0 address modes
+  BlendState blend;       // +20
   be<uint32_t> cullMode;  // +36
-  uint8_t viewport;        // +40: 0 vertices are screen pixels, non-zero transformed
+  uint8_t viewport;       // +40: 0 vertices are screen pixels, non-zero transformed
   uint8_t pad[3];
   be<int32_t> presetC;  // +44 vertex shader preset
   be<int32_t> presetB;  // +48 pixel shader preset
@@ -68,13 +68,13 @@ void ApplyMaterialSampler(Guest g, GuestAddr material);
 void ApplyMaterialDrawStates(Guest g, GuestAddr material);
 void ApplyMaterialPresets(Guest g, GuestAddr material, int32_t declaration);
 
-QF_ROUTINE(0x824119F0, void, InitSamplerState, GuestAddr state);      // {0, 0, 2}
-void SetQuadStateDefaults(Guest g, GuestAddr state);  // {1, 1, 2}
-QF_ROUTINE(0x82411A50, void, SetAddressClampUV, GuestAddr pair);      // {2, 2}
-void SetWordPairOne(Guest g, GuestAddr pair);         // {1, 1}; also SetAddressModeOneUV
-void SetBlendAlpha(Guest g, GuestAddr blend);         // {1, 6, 7, 0}
-void SetBlendAdditive(Guest g, GuestAddr blend);      // {1, 6, 1, 0}
-void SetBlendSubtract(Guest g, GuestAddr blend);      // {1, 6, 1, 1}
+QF_ROUTINE(0x824119F0, void, InitSamplerState, GuestAddr state);  // {0, 0, 2}
+void SetQuadStateDefaults(Guest g, GuestAddr state);              // {1, 1, 2}
+QF_ROUTINE(0x82411A50, void, SetAddressClampUV, GuestAddr pair);  // {2, 2}
+void SetWordPairOne(Guest g, GuestAddr pair);     // {1, 1}; also SetAddressModeOneUV
+void SetBlendAlpha(Guest g, GuestAddr blend);     // {1, 6, 7, 0}
+void SetBlendAdditive(Guest g, GuestAddr blend);  // {1, 6, 1, 0}
+void SetBlendSubtract(Guest g, GuestAddr blend);  // {1, 6, 1, 1}
 void ClearStateWord(Guest g, GuestAddr word);
 QF_ROUTINE(0x82411A40, void, SetStateWordOne, GuestAddr word);
 void SetStateWordTwo(Guest g, GuestAddr word);

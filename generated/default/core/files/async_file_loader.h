@@ -51,8 +51,8 @@ struct AsyncFileLoader {
   be<GuestPtr<FileLoaderEntry>> storageEnd;
   be<uint32_t> unused48;
   be<uint32_t> nextIndex;  // the request to serve next; every entry before it is done
-  StateLatch latch;         // its tenth byte (+65) is unused
-  uint8_t stopped;          // 1 once a stop request has been carried out
+  StateLatch latch;        // its tenth byte (+65) is unused
+  uint8_t stopped;         // 1 once a stop request has been carried out
   uint8_t stopRequest;
   be<uint32_t> lastError;  // of the last failed read
 

@@ -72,9 +72,10 @@ bool PackedBlobFits(Guest g, GuestAddr blob) {
   if (!blob || !FindLoadedExtent(blob, e)) return true;
   const uint64_t bytes = kPackedBlobStream + uint64_t(g.ref<PackedBlob>(blob).packedSize);
   if (e.Holds(blob, bytes)) return true;
-  rex::FileLog().error("the packed blob at 0x{:08X} claims {} bytes, {} more than its loaded block "
-                       "holds; refused",
-                       blob, bytes, bytes - e.After(blob));
+  rex::FileLog().error(
+      "the packed blob at 0x{:08X} claims {} bytes, {} more than its loaded block "
+      "holds; refused",
+      blob, bytes, bytes - e.After(blob));
   return false;
 }
 

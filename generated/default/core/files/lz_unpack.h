@@ -22,7 +22,6 @@ struct PackedBlob {
 static_assert(sizeof(PackedBlob) == 8);
 inline constexpr uint32_t kPackedBlobStream = 8;
 
-
 // Decodes `length` bytes of stream at `stream` into `dst`, which holds `capacity` bytes. A stream
 // that would read past its end, copy from before its block or write past `capacity` is refused:
 // false, with one log line; the blocks before the fault are written.

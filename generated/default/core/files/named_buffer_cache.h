@@ -71,7 +71,8 @@ constexpr GuestAddr UnpackJobAt(uint32_t j) {
 // answers its record and queues nothing. Answers 0, queuing nothing, when all 50 records are in
 // use, the blob is 0, or the destination memory or the name's memory cannot be had; the record
 // then stays free and the turn does not move.
-QF_ROUTINE(0x8242B1B0, GuestAddr, NamedBufferCacheLoad, GuestAddr blob, int32_t worker, GuestAddr name);
+QF_ROUTINE(0x8242B1B0, GuestAddr, NamedBufferCacheLoad, GuestAddr blob, int32_t worker,
+           GuestAddr name);
 // The first record in use whose non-empty name equals `name` byte for byte; 0 when none or for a
 // name of 0. Pending and loaded records are both found.
 QF_ROUTINE(0x8242A958, GuestAddr, NamedBufferCacheFind, GuestAddr name);

@@ -155,8 +155,7 @@ GuestAddr ResourceSet::FindFileData(Guest g, GuestAddr pack, GuestAddr name) {
 }
 
 void ResourceSet::SetFileFlag(Guest g, GuestAddr pack, GuestAddr name, uint8_t flag) {
-  if (GuestAddr e = FindInFiles(g, pack, name))
-    g.ref<LoadRequest>(g.u32(e)).releaseOnClear = flag;
+  if (GuestAddr e = FindInFiles(g, pack, name)) g.ref<LoadRequest>(g.u32(e)).releaseOnClear = flag;
 }
 
 void ResourceSet::SetAllFlags(Guest g, GuestAddr pack, uint8_t flag) {

@@ -28,7 +28,8 @@ struct LoadRequest {
 
   // Constructs the record in `memory`: `data`, the name copied from the C string `name`, the flag
   // 1. Answers `memory`. Without memory for a long name the name stays empty (logged).
-  QF_STATIC_ROUTINE(0x8249BC78, GuestAddr, Construct, GuestAddr memory, GuestAddr data, GuestAddr name);
+  QF_STATIC_ROUTINE(0x8249BC78, GuestAddr, Construct, GuestAddr memory, GuestAddr data,
+                    GuestAddr name);
 };
 static_assert(offsetof(LoadRequest, name) == 4);
 static_assert(offsetof(LoadRequest, releaseOnClear) == 32);
@@ -36,20 +37,20 @@ static_assert(sizeof(LoadRequest) == 36);
 
 // The global record of loaded packs and files (60 bytes).
 struct ResourcePackHandle {
-  be<uint32_t> mainPack;          // LoadRequest of the unpacked main pack
-  be<uint32_t> languagePack;      // LoadRequest, as read
-  be<uint32_t> memberPack;        // LoadRequest, display modes other than 1
+  be<uint32_t> mainPack;         // LoadRequest of the unpacked main pack
+  be<uint32_t> languagePack;     // LoadRequest, as read
+  be<uint32_t> memberPack;       // LoadRequest, display modes other than 1
   be<uint32_t> memberPackMode1;  // LoadRequest, display mode 1
-  be<uint32_t> secondFile;        // ResourceSet: LoadRequest or 0
-  be<uint32_t> mainFile;          // ResourceSet: LoadRequest or 0
-  be<uint32_t> filesFirst;        // ResourceSet: vector of LoadRequest pointers, never null
+  be<uint32_t> secondFile;       // ResourceSet: LoadRequest or 0
+  be<uint32_t> mainFile;         // ResourceSet: LoadRequest or 0
+  be<uint32_t> filesFirst;       // ResourceSet: vector of LoadRequest pointers, never null
   be<uint32_t> filesLast;
   be<uint32_t> filesEnd;
   be<uint32_t> mainPackSize;  // unused by the guest; chosen to bound reads of the main pack
-  StateLatch loaderState;      // 9 bytes and the alignment byte
+  StateLatch loaderState;     // 9 bytes and the alignment byte
   uint8_t padding50[2];
   be<uint32_t> packedMainPack;  // between its read and its unpacking
-  uint8_t ready;                  // 1 once the main pack is in
+  uint8_t ready;                // 1 once the main pack is in
   uint8_t padding57[3];
 };
 static_assert(offsetof(ResourcePackHandle, secondFile) == 16);
@@ -78,7 +79,8 @@ struct ResourceSet {
   // the loader has none.
   QF_STATIC_ROUTINE(0x8249C248, void, SetMainFile, GuestAddr pack, GuestAddr name);
   QF_STATIC_ROUTINE(0x8249C1D8, void, SetSecondFile, GuestAddr pack, GuestAddr name);
-  QF_STATIC_ROUTINE(0x8249C128, void, SetSecondFileData, GuestAddr pack, GuestAddr data, GuestAddr name);
+  QF_STATIC_ROUTINE(0x8249C128, void, SetSecondFileData, GuestAddr pack, GuestAddr data,
+                    GuestAddr name);
   // Loads the packed file "<name><suffix>" and unpacks it into the slot under `name`; a record
   // with data 0 when it cannot be read. Nothing when the slot already holds that name or the name
   // is 0.

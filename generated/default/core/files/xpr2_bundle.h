@@ -20,14 +20,14 @@ using rex::GuestAddr;
 
 // Also called FontBundle and PackedResource.
 struct Xpr2Bundle {
-  be<uint32_t> copy;         // +0  copy of the header block (operator new[]), 0 = none
+  be<uint32_t> copy;        // +0  copy of the header block (operator new[]), 0 = none
   be<uint32_t> headerSize;  // +4
-  be<uint32_t> data;         // +8  data block inside the source image
+  be<uint32_t> data;        // +8  data block inside the source image
   be<uint32_t> dataSize;    // +12
-  be<uint32_t> table;        // +16 resource entries (copy + 4)
-  be<uint32_t> count;        // +20
-  be<uint32_t> created;      // +24 1 once created
-  be<uint32_t> source;       // +28 the source image (GPU memory), 0 = none
+  be<uint32_t> table;       // +16 resource entries (copy + 4)
+  be<uint32_t> count;       // +20
+  be<uint32_t> created;     // +24 1 once created
+  be<uint32_t> source;      // +28 the source image (GPU memory), 0 = none
 
   // Words +0 to +24 to 0.
   QF_STATIC_ROUTINE(0x82422FB0, void, Construct, GuestAddr bundle);

@@ -10,9 +10,9 @@
 // An image passes when everything the bundle routines read or write lies inside it: the header
 // block and the data block inside the loaded bytes, the entry table inside the header block, every
 // name starting and ending inside it, every resource header starting inside it and every texture
-// header wholly inside it, on a word boundary, after the table (creating the bundle adds the data block's address to
-// two words of each texture header in place; a name that shares those bytes may change, and name
-// comparisons are bounded, so that stays safe).
+// header wholly inside it, on a word boundary, after the table (creating the bundle adds the data
+// block's address to two words of each texture header in place; a name that shares those bytes may
+// change, and name comparisons are bounded, so that stays safe).
 #pragma once
 
 #include <cstddef>

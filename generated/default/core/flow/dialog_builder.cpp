@@ -4,10 +4,10 @@
 #include <array>
 
 #include "core/drawing/draw_lists.h"
-#include "core/graphics/graphics_object.h"
 #include "core/flow/dialog_constants.h"
 #include "core/flow/dialog_pages.h"
 #include "core/flow/dialog_text.h"
+#include "core/graphics/graphics_object.h"
 #include "core/session/group_entries.h"
 #include "core/session/member_queries.h"
 #include "core/session/member_table.h"

@@ -456,7 +456,8 @@ void BuildDialogPage16(Guest g, GuestAddr flow) {
     uint64_t w1 = 0;
     {
       rex::GuestStackFrame words(g, 16);
-      if (IsRemoteGroupEntryInThisTitle(g, int32_t(key)) != 0 && PlayerRecordHasFlag8(g, key) != 0 &&
+      if (IsRemoteGroupEntryInThisTitle(g, int32_t(key)) != 0 &&
+          PlayerRecordHasFlag8(g, key) != 0 &&
           GetRemoteGroupEntryPair(g, words.addr(), words.addr() + 8, int32_t(key)) != 0) {
         w1 = rex::LoadU64(g.base, words.addr());
       }

@@ -57,7 +57,8 @@ inline constexpr uint32_t kFlowDisplayShown = 388;  // byte of the overlay displ
 QF_ROUTINE(0x82494C28, void, DialogBuilder, GuestAddr flow);
 // One centred body line at the base height plus `offset`, followed by 1 to 4 copies of the
 // animated suffix when `suffix` is set.
-QF_ROUTINE(0x824904D0, void, DrawDialogTextLine, GuestAddr flow, GuestAddr text, uint8_t suffix, float offset);
+QF_ROUTINE(0x824904D0, void, DrawDialogTextLine, GuestAddr flow, GuestAddr text, uint8_t suffix,
+           float offset);
 // The button legend, only while the legend flag is set.
 QF_ROUTINE(0x8248F048, void, DrawDialogLegend, GuestAddr flow, GuestAddr text);
 
@@ -139,8 +140,10 @@ QF_ROUTINE(0x82491D88, void, BuildDialogPage12, GuestAddr flow);
 QF_ROUTINE(0x824933A0, void, BuildDialogPage16, GuestAddr flow);
 QF_ROUTINE(0x82493908, void, BuildDialogPage18And23And24, GuestAddr flow);
 // The row drawers of page 0; r6 is not read. `colour` is the row's Vec4, `name` a wide string.
-QF_ROUTINE(0x824912F8, void, DrawDialogListRowA, GuestAddr flow, uint32_t row, uint32_t key, uint32_t unused, GuestAddr colour, GuestAddr name, float y);
-QF_ROUTINE(0x824917B8, void, DrawDialogListRowB, GuestAddr flow, uint32_t row, uint32_t key, uint32_t unused, GuestAddr colour, GuestAddr name, float y);
+QF_ROUTINE(0x824912F8, void, DrawDialogListRowA, GuestAddr flow, uint32_t row, uint32_t key,
+           uint32_t unused, GuestAddr colour, GuestAddr name, float y);
+QF_ROUTINE(0x824917B8, void, DrawDialogListRowB, GuestAddr flow, uint32_t row, uint32_t key,
+           uint32_t unused, GuestAddr colour, GuestAddr name, float y);
 
 // The twelve pages that show one message and at most a one-line legend: one shape over the rows
 // of their table, each row a routine at its own address (SystemFlow::BuildDialogPage<kind>).

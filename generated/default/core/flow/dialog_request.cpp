@@ -6,7 +6,6 @@
 namespace qf {
 namespace {
 
-
 // Every field a request has; the two spare areas stay as they were.
 void FillRequest(Guest g, GuestAddr request, uint32_t kind) {
   auto& r = g.ref<DialogRequest>(request);

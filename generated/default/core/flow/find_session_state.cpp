@@ -199,9 +199,7 @@ uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
         MoveListRow(f.flowResultSelected, f.flowResultTop, n, (pressed & kFlowButtonNext) != 0);
     f.flowResultSelected = m.row;
     f.flowResultTop = m.top;
-    SetPrimaryVec2X(g,
-                         FlowMember(flow, offsetof(SystemFlow, flowSprites)),
-                         GetFloatConstantB(g));
+    SetPrimaryVec2X(g, FlowMember(flow, offsetof(SystemFlow, flowSprites)), GetFloatConstantB(g));
     return 1;
   }
   uint32_t row = f.flowResultSelected;
@@ -215,9 +213,9 @@ uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
   bool private_game = f.flowMode == 0 && f.flowArgA == 1 &&
                       SessionSearchResultGetContext(g, r, 0) == kPrivateSessionContext;
   if (private_game) {
-    bool allowed = (CheckPrivilege247(g) & 0xFF) == 1 ||
-                   ((CheckPrivilege246(g) & 0xFF) == 1 &&
-                    (IsSearchResultHostFriend(g, r) & 0xFF) == 1);
+    bool allowed =
+        (CheckPrivilege247(g) & 0xFF) == 1 ||
+        ((CheckPrivilege246(g) & 0xFF) == 1 && (IsSearchResultHostFriend(g, r) & 0xFF) == 1);
     if (!allowed) {
       PlaySound(g, kSoundRefused);
       return 1;
@@ -226,8 +224,7 @@ uint32_t StepResultList(Guest g, GuestAddr flow, bool entered) {
   PlaySound(g, kSoundTake);
   f.flowChosenResult = r;
   if (f.flowMode == 0 && f.flowArgA == 1 && f.flowArgC == 0 &&
-      SettingsView(g).noConfirmation != 1 &&
-      !LowByte(SearchResultContext9IsOne(g, r))) {
+      SettingsView(g).noConfirmation != 1 && !LowByte(SearchResultContext9IsOne(g, r))) {
     f.flowStep.pending = kConfirmation;
     return 1;
   }
@@ -292,8 +289,7 @@ uint32_t StartSessionSearchB(Guest g, GuestAddr flow) {
   }
   bool quick = f.flowArgC != 0;
   uint32_t query = quick ? kQueryProfileQuick : kQueryProfile;
-  if (f.flowMode == 0 && (CheckPrivilege247(g) & 0xFF) != 1 &&
-      (CheckPrivilege246(g) & 0xFF) != 1) {
+  if (f.flowMode == 0 && (CheckPrivilege247(g) & 0xFF) != 1 && (CheckPrivilege246(g) & 0xFF) != 1) {
     query = quick ? kQueryProfileQuickUnprivileged : kQueryProfileUnprivileged;
   }
   request.Start(query);
@@ -306,8 +302,7 @@ void CollectSearchResults(Guest g, GuestAddr flow) {
   uint32_t n = SessionSearchGetCount(g);
   for (uint32_t i = 0; i < n; ++i) {
     if (int16_t(SessionSearchResultGetRtt(g, i)) < 0) continue;
-    if (!LowByte(SearchResultContext9IsOne(g, i)) ||
-        SearchResultProperty17(g, i) == region) {
+    if (!LowByte(SearchResultContext9IsOne(g, i)) || SearchResultProperty17(g, i) == region) {
       stl::VectorAppendWord(g, Indices(flow), i);
     }
   }

@@ -21,12 +21,12 @@
 #include "core/system/platform_services.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
-#include "world/display/transition_panel.h"
-#include "ui/profile_dialog/profile_dialog.h"
-#include "ui/panels/online_panels.h"
-#include "ui/widgets/widget.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "ui/panels/online_panels.h"
+#include "ui/profile_dialog/profile_dialog.h"
+#include "ui/widgets/widget.h"
+#include "world/display/transition_panel.h"
 
 namespace qf {
 

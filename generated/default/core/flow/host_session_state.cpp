@@ -38,7 +38,6 @@ struct ContextPair {
   be<uint32_t> value;
 };
 
-
 uint32_t LevelCode(int32_t r) {
   switch (r) {
     case 1:
@@ -154,8 +153,7 @@ bool RequestHosting(Guest g, GuestAddr flow) {
       match_h = tail.collidable;
     }
     SetSessionCreateValue16(g, uint32_t(match));
-    uint32_t open_join =
-        SettingsView(g).slotsMode == 1 && SettingsView(g).slotsModeB == 0 ? 1 : 0;
+    uint32_t open_join = SettingsView(g).slotsMode == 1 && SettingsView(g).slotsModeB == 0 ? 1 : 0;
     PublishMatchWords(g);
     add(0x800A, 1);
     add(0x800B, 1);

@@ -143,8 +143,7 @@ void MoveSelection(Guest g, GuestAddr flow, uint32_t pressed) {
   if (moved > count - 1) moved = 0;
   if (moved < 0) moved = count - 1;
   f.flowSelectedMember = moved;
-  SetPrimaryVec2X(g,
-                       FlowMember(flow, offsetof(SystemFlow, flowSprites)), GetFloatConstantB(g));
+  SetPrimaryVec2X(g, FlowMember(flow, offsetof(SystemFlow, flowSprites)), GetFloatConstantB(g));
 }
 
 uint32_t StepLobby(Guest g, GuestAddr flow) {
@@ -272,7 +271,8 @@ uint32_t StepQuestion(Guest g, GuestAddr flow, GuestAddr panel, uint32_t phase, 
     SystemFlowView(g, flow).flowPhase = phase;
     OpenFlowPanel(g, panel, 0);
   }
-  if (g.ref<Widget>(panel).closedByAccept != 0 && uint32_t(g.ref<Widget>(panel).selectedIndex) == 0) {
+  if (g.ref<Widget>(panel).closedByAccept != 0 &&
+      uint32_t(g.ref<Widget>(panel).selectedIndex) == 0) {
     PlaySound(g, kSoundConfirm);
     on_yes();
     SetFlowStep(g, flow, yes);
@@ -315,7 +315,8 @@ uint32_t StepDropDialog(Guest g, GuestAddr flow) {
                             SessionMemberGetName(g, selected));
   }
   return StepQuestion(g, flow, panel, kPhaseDrop, kPauseAfterDrop, kPauseAfterKeep, [&] {
-    SessionMemberByXuidSlot20IsZero(g, rex::LoadU64(g.base, AddrOf(panel, &MessagePanel::senderId)));
+    SessionMemberByXuidSlot20IsZero(g,
+                                    rex::LoadU64(g.base, AddrOf(panel, &MessagePanel::senderId)));
   });
 }
 
@@ -574,8 +575,8 @@ uint32_t SystemFlow::RunState6(Guest g, GuestAddr flow) {
     case kViewPage:
       return StepViewPage(g, flow);
     case kLeaveDialog:
-      return StepQuestion(g, flow, FlowMember(flow, offsetof(SystemFlow, flowPanelD)),
-                          kPhaseLeave, kPauseThenLeave, kPauseThenLobby, [] {});
+      return StepQuestion(g, flow, FlowMember(flow, offsetof(SystemFlow, flowPanelD)), kPhaseLeave,
+                          kPauseThenLeave, kPauseThenLobby, [] {});
     case kPauseThenLeave:
       return StepPause(g, flow, kShutDownLeft, 0);
     case kPauseThenLobby:

@@ -105,7 +105,8 @@ uint32_t StepAcceptMenu(Guest g, GuestAddr flow) {
   ExchangeLinkFigures(g, flow);
   if (g.ref<Widget>(menu).closedByAccept != 0) {
     PlaySound(g, kSoundTake);
-    if (uint32_t(g.ref<Widget>(menu).selectedIndex) != kRefuseIndex) return SetStep(g, flow, kWaitReady, 1);
+    if (uint32_t(g.ref<Widget>(menu).selectedIndex) != kRefuseIndex)
+      return SetStep(g, flow, kWaitReady, 1);
     SessionMemberSlot20IsZero(g, kChallenger);
     return SetStep(g, flow, kEndRefused, 1);
   }
@@ -270,8 +271,7 @@ uint32_t StepEndSession(Guest g, GuestAddr flow, int16_t next) {
       SessionServiceSlot11Then(g);
       ClearSessionEventFlagA(g);
       ClearSessionEventFlagB(g);
-      DisplayObject55::Hide(g,
-                           FlowMember(flow, offsetof(SystemFlow, flowDisplay)));
+      DisplayObject55::Hide(g, FlowMember(flow, offsetof(SystemFlow, flowDisplay)));
       EndFlow(g, flow, 2);
       return 1;
     }

@@ -29,7 +29,6 @@
 namespace qf {
 namespace {
 
-
 using namespace create_join_step;
 
 // Dialog phases: the start page, the lobby wait, the shutdown and the four error dialogs (in the
@@ -236,8 +235,7 @@ uint32_t StepWaitForConsoles(Guest g, GuestAddr flow) {
       return 0;
     }
   }
-  f.flowState.pending =
-      f.flowArgA != 0 ? SystemFlow::kStateLobby : SystemFlow::kStateAcceptance;
+  f.flowState.pending = f.flowArgA != 0 ? SystemFlow::kStateLobby : SystemFlow::kStateAcceptance;
   return 1;
 }
 

@@ -130,7 +130,8 @@ uint32_t StepOfferPanels(Guest g, GuestAddr flow, int16_t step) {
       return 0;
     case kOfferPanelB:
       return StepChoicePanel(g, flow, FlowMember(flow, offsetof(SystemFlow, flowPanelB)),
-                             PanelBuildItemsFromTableKAddress, kPhaseChoicePanelB, kOfferPanelB + 1);
+                             PanelBuildItemsFromTableKAddress, kPhaseChoicePanelB,
+                             kOfferPanelB + 1);
     default:
       if (!StepPauseDone(g, flow)) return 1;
       EndFlow(g, flow, 2);

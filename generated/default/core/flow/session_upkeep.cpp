@@ -27,7 +27,7 @@
 namespace qf {
 namespace {
 
-constexpr uint32_t kBandwidthHeadroom = 128000;   // bits per second above the property's need
+constexpr uint32_t kBandwidthHeadroom = 128000;  // bits per second above the property's need
 
 constexpr int32_t kSoundMemberJoined = 362;
 constexpr int32_t kSoundMemberLeft = 363;

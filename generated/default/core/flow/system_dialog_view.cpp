@@ -65,8 +65,9 @@ void SystemDialogView::Destruct(Guest g, GuestAddr view) {
   MenuWidgetDestruct(g, AddrOf(view, &View::kindValuePage));
   DialogPageSetPanelDestruct(g, AddrOf(view, &View::kindGridPage));
   MenuWidgetDestruct(g, AddrOf(view, &View::valueListPage));
-  for (uint32_t quad : {offsetof(View, dimOverlay), offsetof(View, sheetFrames) + sizeof(QuadSpriteC),
-                        offsetof(View, sheetFrames), offsetof(View, sheetHighlight)}) {
+  for (uint32_t quad :
+       {offsetof(View, dimOverlay), offsetof(View, sheetFrames) + sizeof(QuadSpriteC),
+        offsetof(View, sheetFrames), offsetof(View, sheetHighlight)}) {
     QuadSprite::Destruct(g, view + uint32_t(quad));
   }
   for (uint32_t i = 3; i-- > 0;) TextObjectDestruct(g, view + kTexts[i]);
@@ -97,7 +98,8 @@ void MenuWidgetDestruct(Guest g, GuestAddr menu) {
 }
 
 void DestroyWideStringRange(Guest g, GuestAddr first, GuestAddr end) {
-  for (GuestAddr item = first; item < end; item += sizeof(TextItem)) DestroyTextItemStrings(g, item);
+  for (GuestAddr item = first; item < end; item += sizeof(TextItem))
+    DestroyTextItemStrings(g, item);
 }
 
 void DestroyTextItemStrings(Guest g, GuestAddr item) {

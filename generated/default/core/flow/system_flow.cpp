@@ -38,7 +38,7 @@ constexpr uint32_t kFlowUpdatePassLimit = 10000;
 // the dialog widgets first, then the widgets.
 constexpr size_t kMenusAndPanels[] = {
     offsetof(SystemFlow, flowMenuB),  offsetof(SystemFlow, flowMenuA),
-    offsetof(SystemFlow, flowView),    offsetof(SystemFlow, flowPanelA),
+    offsetof(SystemFlow, flowView),   offsetof(SystemFlow, flowPanelA),
     offsetof(SystemFlow, flowPanelB), offsetof(SystemFlow, flowPanelC),
     offsetof(SystemFlow, flowPanelD), offsetof(SystemFlow, flowPanelE),
     offsetof(SystemFlow, flowPanelF), offsetof(SystemFlow, flowPanelG),
@@ -94,8 +94,7 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   stl::WString::Construct(g, FlowMember(flow, offsetof(SystemFlow, flowText)));
   f.flowResultIndices = {};
   f.flowListB = {};
-  DisplayObject55::Construct(g,
-                            FlowMember(flow, offsetof(SystemFlow, flowDisplay)));
+  DisplayObject55::Construct(g, FlowMember(flow, offsetof(SystemFlow, flowDisplay)));
 
   InputListener::SetActive(g, input, 1);
   f.flowInput.frozenWithGame = 1;
@@ -146,26 +145,20 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
     position = rex::ppc::AddS(position, step);
   }
 
-  BuildSessionMenuItemsA(g,
-                       FlowMember(flow, offsetof(SystemFlow, flowMenuB)));
+  BuildSessionMenuItemsA(g, FlowMember(flow, offsetof(SystemFlow, flowMenuB)));
   BuildSessionPromptItems(g, menu_a);
-  BuildMenuPanelLayout(g,
-                       FlowMember(flow, offsetof(SystemFlow, flowView)), kDialogViewLayout);
-  PanelBuildItemsFromTableJ(g,
-                       FlowMember(flow, offsetof(SystemFlow, flowPanelA)));
-  PanelBuildItemsFromTableK(g,
-                       FlowMember(flow, offsetof(SystemFlow, flowPanelB)));
+  BuildMenuPanelLayout(g, FlowMember(flow, offsetof(SystemFlow, flowView)), kDialogViewLayout);
+  PanelBuildItemsFromTableJ(g, FlowMember(flow, offsetof(SystemFlow, flowPanelA)));
+  PanelBuildItemsFromTableK(g, FlowMember(flow, offsetof(SystemFlow, flowPanelB)));
   BuildFlowPanelC(g, FlowMember(flow, offsetof(SystemFlow, flowPanelC)));
   BuildFlowPanelD(g, FlowMember(flow, offsetof(SystemFlow, flowPanelD)));
   BuildFlowPanelE(g, FlowMember(flow, offsetof(SystemFlow, flowPanelE)));
   BuildFlowPanelF(g, FlowMember(flow, offsetof(SystemFlow, flowPanelF)));
-  BuildSessionMenuItemsB(g,
-                       FlowMember(flow, offsetof(SystemFlow, flowPanelG)));
+  BuildSessionMenuItemsB(g, FlowMember(flow, offsetof(SystemFlow, flowPanelG)));
 
   float line = rex::ppc::MulAddS(FontGetLineHeight(g, text_a), g.f32(text_a + kTextScaleY),
                                  g.f32(comp::kBlurRectNear));
-  UiSpriteTriple::SetupVisuals(g, sprites, g.f32(addr::kScreenWidth), line,
-                       1u);
+  UiSpriteTriple::SetupVisuals(g, sprites, g.f32(addr::kScreenWidth), line, 1u);
   return flow;
 }
 
@@ -178,8 +171,7 @@ void SystemFlow::Destruct(Guest g, GuestAddr flow) {
   VectorFreeStorage(g, FlowMember(flow, offsetof(SystemFlow, flowListB)));
   VectorFreeStorage(g, FlowMember(flow, offsetof(SystemFlow, flowResultIndices)));
   stl::WString::Destruct(g, FlowMember(flow, offsetof(SystemFlow, flowText)));
-  UiSpriteTriple::Destruct(g,
-                       FlowMember(flow, offsetof(SystemFlow, flowSprites)));
+  UiSpriteTriple::Destruct(g, FlowMember(flow, offsetof(SystemFlow, flowSprites)));
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flowPanelG)));
   MenuWidgetDestruct(g, FlowMember(flow, offsetof(SystemFlow, flowPanelF)));
   GuestAddr panel_e = FlowMember(flow, offsetof(SystemFlow, flowPanelE));
@@ -224,8 +216,8 @@ void SystemFlow::CloseDialogs(Guest g, GuestAddr flow) {
 uint32_t RunSystemFlowStates(Guest g, GuestAddr flow) {
   auto& f = g.ref<SystemFlow>(flow);
   int16_t state = f.flowState.current;
-  if (f.flowMode != 1 && (IsActivePadSignedIn(g) & 0xFF) == 0 &&
-      state != 0 && state != SystemFlow::kStateConnectionLost) {
+  if (f.flowMode != 1 && (IsActivePadSignedIn(g) & 0xFF) == 0 && state != 0 &&
+      state != SystemFlow::kStateConnectionLost) {
     SystemFlow::CloseDialogs(g, flow);
     f.flowState.pending = SystemFlow::kStateConnectionLost;
     f.flowLost = 1;
@@ -257,8 +249,7 @@ void UpdateSystemFlow(Guest g, GuestAddr flow) {
   }
   rex::CallVirtual<void>(g, FlowMember(flow, offsetof(SystemFlow, flowSprites)),
                          UiSpriteTriple::kSlotStepAnimation);
-  DisplayObject55::Update(g,
-                       FlowMember(flow, offsetof(SystemFlow, flowDisplay)));
+  DisplayObject55::Update(g, FlowMember(flow, offsetof(SystemFlow, flowDisplay)));
   TimedCallbackSlot::Invoke(g, FlowMember(flow, offsetof(SystemFlow, flowTimerA)));
   TimedCallbackSlot::Invoke(g, FlowMember(flow, offsetof(SystemFlow, flowTimerB)));
 

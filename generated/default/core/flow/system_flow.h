@@ -13,17 +13,17 @@
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
+#include "platform/crt/std_string.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
 #include "ui/elements/sprite_triple.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/panels/join_panel.h"
 #include "ui/panels/session_prompt_panel.h"
 #include "ui/profile_dialog/profile_pages.h"
-#include "platform/crt/std_string.h"
-#include "rex/ppc/guest.h"
-#include "rex/ppc/guest_ptr.h"
-#include "rex/ppc/memory.h"
-#include "rex/ppc/routine.h"
 
 namespace qf {
 using rex::AddrOf;
@@ -39,8 +39,6 @@ inline constexpr uint32_t kFlowMenuWidgetSize = sizeof(SessionPromptPanel);
 inline constexpr uint32_t kSystemDialogViewSize = 83160;
 inline constexpr uint32_t kDisplayObject55Size = 392;
 
-
-
 struct SystemFlow {
   be<uint32_t> vtable;
   be<uint32_t> word4;    // not written by the constructor
@@ -52,7 +50,7 @@ struct SystemFlow {
   TextObject flowTextA;
   TextObject flowTextB;
   uint8_t flowDialogs[4][kSystemFlowDialogWidgetSize];  // SystemFlowDialogWidget k
-  uint8_t flowMenuA[kFlowMenuWidgetSize];              // FlowMenuWidget
+  uint8_t flowMenuA[kFlowMenuWidgetSize];               // FlowMenuWidget
   uint8_t flowMenuB[kMenuWidgetSize];
   uint8_t flowView[kSystemDialogViewSize];  // SystemDialogView
   uint8_t flowPanelA[kMenuWidgetSize];
@@ -273,17 +271,17 @@ struct SystemDialogView {
   be<int32_t> pageCount;   // +1720
   be<int32_t> purpose;     // +1724: 0 pick, 2 rule sheet, 3 pick and stay, 4 exchange
   be<int32_t> sourceMode;  // +1728: 0 text entry, 1 player list, 2 online lobbies, 3 current record
-  uint8_t unusedCells[12][kElementSize];         // +1732: DisplayObject50, constructed only
-  uint8_t gridCells[kGridCells][kElementSize];   // +9940: DisplayObject50, cell i picture i
-  TextObject sheetText;                          // +40720
-  TextObject sheetText2;                         // +40908: registered with the sheet texts
-  TextObject gridText;                           // +41096: numbers on the grid cells
-  QuadSpriteA sheetHighlight;                    // +41284
-  QuadSpriteC sheetFrames[2];                    // +41432
-  QuadSpriteA dimOverlay;                        // +41680
-  be<float> dimOverlayFloats[2];                 // +41828
+  uint8_t unusedCells[12][kElementSize];        // +1732: DisplayObject50, constructed only
+  uint8_t gridCells[kGridCells][kElementSize];  // +9940: DisplayObject50, cell i picture i
+  TextObject sheetText;                         // +40720
+  TextObject sheetText2;                        // +40908: registered with the sheet texts
+  TextObject gridText;                          // +41096: numbers on the grid cells
+  QuadSpriteA sheetHighlight;                   // +41284
+  QuadSpriteC sheetFrames[2];                   // +41432
+  QuadSpriteA dimOverlay;                       // +41680
+  be<float> dimOverlayFloats[2];                // +41828
   uint8_t pad41836[4];
-  uint8_t sheetFocus;        // +41840: the sheet (not a sub-page) has the input focus
+  uint8_t sheetFocus;  // +41840: the sheet (not a sub-page) has the input focus
   uint8_t pad41841[3];
   be<int32_t> firstPickPage;    // +41844: purpose 4
   be<int32_t> firstPickCursor;  // +41848
@@ -334,8 +332,8 @@ inline SystemDialogView& DialogView(Guest g, GuestAddr view) {
   return g.ref<SystemDialogView>(view);
 }
 inline constexpr GuestAddr kSystemDialogViewVTable = 0x82017500;
-inline constexpr rex::ClassTable kSystemDialogViewClass{
-    .name = "SystemDialogView", .image = kSystemDialogViewVTable};
+inline constexpr rex::ClassTable kSystemDialogViewClass{.name = "SystemDialogView",
+                                                        .image = kSystemDialogViewVTable};
 
 // The 33,868-byte page-set panel: a MenuWidget and 47 elements of 684 bytes from +1720.
 QF_ROUTINE(0x824953D8, void, DialogPageSetPanelDestruct, GuestAddr panel);

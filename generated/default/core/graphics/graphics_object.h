@@ -35,10 +35,10 @@ inline constexpr GuestAddr kGraphicsObjectRotatedQuadTable = 0x82008948;
 inline constexpr GuestAddr kGraphicsObjectFixedRectTable = 0x82008970;
 inline constexpr GuestAddr kGraphicsObjectBandStripTable = 0x82008998;
 // Their classes (no host rows).
-inline constexpr rex::ClassTable kGraphicsObjectClass{
-    .name = "GraphicsObject", .image = kGraphicsObjectTable};
-inline constexpr rex::ClassTable kGraphicsObjectQuadClass{
-    .name = "GraphicsObjectQuad", .image = kGraphicsObjectQuadTable};
+inline constexpr rex::ClassTable kGraphicsObjectClass{.name = "GraphicsObject",
+                                                      .image = kGraphicsObjectTable};
+inline constexpr rex::ClassTable kGraphicsObjectQuadClass{.name = "GraphicsObjectQuad",
+                                                          .image = kGraphicsObjectQuadTable};
 inline constexpr rex::ClassTable kGraphicsObjectRotatedQuadClass{
     .name = "GraphicsObjectRotatedQuad", .image = kGraphicsObjectRotatedQuadTable};
 inline constexpr rex::ClassTable kGraphicsObjectFixedRectClass{
@@ -76,12 +76,12 @@ inline constexpr uint32_t kGraphicsPaletteFormat = 0x18280086;
 struct GraphicsObject {
   be<uint32_t> vtable;
   be<uint32_t> layer;      // +4: draw layer, 5 after construction
-  be<int32_t> sortKey;    // +8: 0 after construction; nothing of the class reads it
+  be<int32_t> sortKey;     // +8: 0 after construction; nothing of the class reads it
   be<uint32_t> image;      // +12: the image header last given to GraphicsObjectCreateTextures
   ResourceNode texture;    // +16: colour, index or compressed texture; every draw needs it
   ResourceNode palette;    // +28: the palette of an indexed image, on sampler 1
-  be<float> colourA[4];   // +40: pixel-shader constant 0 when drawn
-  be<float> colourB[4];   // +56: pixel-shader constant 1
+  be<float> colourA[4];    // +40: pixel-shader constant 0 when drawn
+  be<float> colourB[4];    // +56: pixel-shader constant 1
   be<int32_t> width;       // +72: texels
   be<int32_t> height;      // +76
   MaterialBlock material;  // +80
@@ -104,7 +104,8 @@ struct GraphicsObject {
   // Slot 6: releases both textures and makes the main texture from an image file in memory
   // through the texture-file loader, which also gives the width and height. A file of 0 (one
   // that could not be loaded) leaves the object without textures.
-  QF_STATIC_ROUTINE(0x82428D70, void, CreateTexturesFromImageFile, GuestAddr object, GuestAddr file);
+  QF_STATIC_ROUTINE(0x82428D70, void, CreateTexturesFromImageFile, GuestAddr object,
+                    GuestAddr file);
   // Loads the named file (GPU-visible memory), hands it to slot 6 and frees it again: slot 6 must
   // copy what it keeps.
   QF_STATIC_ROUTINE(0x82428B40, void, LoadTextureFile, GuestAddr object, GuestAddr name);
@@ -132,9 +133,9 @@ QF_ROUTINE(0x82428DC0, void, SetBlendAdditiveAt100, GuestAddr object);
 // The rectangle drawn as one rectangle-list entry: its three corners.
 struct GraphicsObjectQuad {
   GraphicsObject base;
-  Vec2 position;   // +132
-  Vec2 scale;      // +140
-  Vec2 pivot;      // +148: the point at the position, as a fraction of the scaled size
+  Vec2 position;  // +132
+  Vec2 scale;     // +140
+  Vec2 pivot;     // +148: the point at the position, as a fraction of the scaled size
   uint8_t flipU;  // +156: mirror horizontally
   uint8_t flipV;  // +157: mirror vertically
   uint8_t pad158[2];
@@ -155,9 +156,9 @@ static_assert(sizeof(GraphicsObjectQuad) == 224);
 // The rectangle turned by an angle about its pivot, drawn as one quad-list entry.
 struct GraphicsObjectRotatedQuad {
   GraphicsObject base;
-  Vec2 position;   // +132
-  Vec2 scale;      // +140
-  Vec2 pivot;      // +148
+  Vec2 position;  // +132
+  Vec2 scale;     // +140
+  Vec2 pivot;     // +148
   uint8_t flipU;  // +156
   uint8_t flipV;  // +157
   uint8_t pad158[2];
@@ -205,7 +206,7 @@ static_assert(sizeof(BandRow) == 16);
 // vector is the first three words of a Vector16 (the object ends before its fourth).
 struct GraphicsObjectBandStrip {
   GraphicsObject base;
-  Vector16 vertices;        // +132: SpriteVertex, rebuilt by the update
+  Vector16 vertices;       // +132: SpriteVertex, rebuilt by the update
   be<uint32_t> rowsFirst;  // +148: BandRow
   be<uint32_t> rowsLast;   // +152
   be<uint32_t> rowsEnd;    // +156

@@ -136,8 +136,7 @@ void GraphicsObjectFixedRect::UpdateVertices(Guest g, GuestAddr object) {
 
 void GraphicsObjectFixedRect::Draw(Guest g, GuestAddr object) {
   if (!HasTexture(g, object)) return;
-  DrawVertices(g, object, d3d::kPrimRectList, 3,
-               AddrOf(object, &GraphicsObjectFixedRect::vertex));
+  DrawVertices(g, object, d3d::kPrimRectList, 3, AddrOf(object, &GraphicsObjectFixedRect::vertex));
 }
 
 // --- GraphicsObjectBandStrip ------------------------------------------------------------------

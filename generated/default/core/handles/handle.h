@@ -23,8 +23,8 @@ inline constexpr GuestAddr kHandleVTable = 0x8200E040;
 inline constexpr GuestAddr kHandleTargetVTable = 0x820093F8;
 // Their classes (no host rows).
 inline constexpr rex::ClassTable kHandleClass{.name = "Handle", .image = kHandleVTable};
-inline constexpr rex::ClassTable kHandleTargetClass{
-    .name = "HandleTarget", .image = kHandleTargetVTable};
+inline constexpr rex::ClassTable kHandleTargetClass{.name = "HandleTarget",
+                                                    .image = kHandleTargetVTable};
 
 // 8 bytes, embedded in objects and globals.
 struct Handle {

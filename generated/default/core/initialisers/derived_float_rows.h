@@ -498,9 +498,11 @@ static_assert(check::TargetsDistinct());
 static_assert(check::ChainsInOrder());
 static_assert(check::SecondRunPairs());
 
-inline constexpr auto kEntries = rex::JoinFunctionLists(
-    rex::RowEntries<DerivedFloatRow, kServiceRows>(), rex::RowEntries<DerivedFloatRow, kBeforeQuadTables>(),
-    rex::RowEntries<DerivedFloatRow, kFirstRun>(), rex::RowEntries<DerivedFloatRow, kFirstRunContinued>(),
-    rex::RowEntries<DerivedFloatRow, kSecondRun>());
+inline constexpr auto kEntries =
+    rex::JoinFunctionLists(rex::RowEntries<DerivedFloatRow, kServiceRows>(),
+                           rex::RowEntries<DerivedFloatRow, kBeforeQuadTables>(),
+                           rex::RowEntries<DerivedFloatRow, kFirstRun>(),
+                           rex::RowEntries<DerivedFloatRow, kFirstRunContinued>(),
+                           rex::RowEntries<DerivedFloatRow, kSecondRun>());
 
 }  // namespace qf::init::derived_floats

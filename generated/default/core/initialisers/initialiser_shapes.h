@@ -393,7 +393,6 @@ struct DerivedFloat {
 // single); the result stored at the target.
 void StoreDerivedFloat(Guest g, const DerivedFloat& d);
 
-
 // --- Word copies ----------------------------------------------------------------------------
 
 // Word k of the destinations, first + stride * k, gets the word at sources[k], moved unchanged.

@@ -207,7 +207,8 @@ inline constexpr auto kEntries = rex::JoinFunctionLists(
                  kTextScaleInit, kIdentityMatrixInit, kProjectionMatrixInit, kViewMatrixInit,
                  kPaletteWhite, kPaletteBlack, kPaletteGreen, kPaletteBlue, kPaletteYellow,
                  kPaletteCyan, kColourTableInit>(),
-    rex::RowEntries<TableRow, kPackedPalette>(), rex::RowEntries<TableRow, kPointGrids>(), rex::RowEntries<TableRow, kLatches>());
+    rex::RowEntries<TableRow, kPackedPalette>(), rex::RowEntries<TableRow, kPointGrids>(),
+    rex::RowEntries<TableRow, kLatches>());
 
 }  // namespace init::service_globals
 }  // namespace qf

@@ -14,7 +14,6 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-
 // Start-up: the controller records, the listeners' active list, the button configurations and
 // member languages, the system overlay's objects, then SyncInputInit.
 void InputInit(Guest g);

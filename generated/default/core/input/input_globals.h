@@ -187,8 +187,8 @@ inline constexpr uint32_t kFramesMessageSize = 1224;
 
 // The header of a typed message (greeting, profile, input frames); its entries follow.
 struct SyncMessageHeader {
-  be<uint16_t> type;           // lockstep::MessageType
-  be<uint16_t> count;          // entries
+  be<uint16_t> type;          // lockstep::MessageType
+  be<uint16_t> count;         // entries
   be<uint16_t> profiledMask;  // the sender's kProfiledMask (acknowledges profiles)
   be<uint16_t> greetedMask;   // the sender's kGreetedMask (acknowledges greetings and frames)
 };

@@ -48,10 +48,10 @@ inline constexpr uint8_t kListenerSourceVirtual = 2;  // its own virtual slot 0
 struct InputListener {
   be<uint32_t> vtable;
   ListNode node;             // +4, in the active list while the owner wants input
-  uint8_t frozenWithGame;  // +20: skipped while the display is frozen
+  uint8_t frozenWithGame;    // +20: skipped while the display is frozen
   uint8_t suppressed;        // +21: input forced to 0, no source step, no bindings
   uint8_t source;            // +22
-  int8_t memberIndex;       // +23: 0-11 (a local controller 0-3 outside a session)
+  int8_t memberIndex;        // +23: 0-11 (a local controller 0-3 outside a session)
   PadRecord pad;             // +24: the owner's five words
   be<uint32_t> input;        // +44: this update's word after key repeat
   be<uint32_t> unused48[6];  // +48: cleared by construction and reset only
@@ -82,7 +82,8 @@ struct InputListener {
   // Source 1, and the member's pad record copied into the five words.
   QF_STATIC_ROUTINE(0x8241BBC8, void, FetchPadState, GuestAddr listener);
   // A new key-repeat record for every action slot whose table entry meets `mask`.
-  QF_STATIC_ROUTINE(0x8241D5E8, void, BindActions, GuestAddr listener, uint32_t mask, uint16_t delay, uint16_t interval);
+  QF_STATIC_ROUTINE(0x8241D5E8, void, BindActions, GuestAddr listener, uint32_t mask,
+                    uint16_t delay, uint16_t interval);
   QF_STATIC_ROUTINE(0x8241DA78, void, Update, GuestAddr listener);
   static void ReadPad(Guest g, GuestAddr listener);
   static void RunActions(Guest g, GuestAddr listener);
@@ -100,11 +101,12 @@ static_assert(offsetof(InputListener, levelA) == 180);
 static_assert(offsetof(InputListener, vibrationTimer) == 188);
 static_assert(offsetof(InputListener, vibrationActive) == 204);
 static_assert(sizeof(InputListener) == 208);
-inline constexpr rex::ClassTable kInputListenerClass{
-    .name = "InputListener", .image = kInputListenerVTable};
+inline constexpr rex::ClassTable kInputListenerClass{.name = "InputListener",
+                                                     .image = kInputListenerVTable};
 
 // Starts a vibration request of `duration` updates with the two levels.
-QF_ROUTINE(0x8241BF18, void, FloatPairBlockSet, GuestAddr listener, float level_a, float level_b, int32_t duration);
+QF_ROUTINE(0x8241BF18, void, FloatPairBlockSet, GuestAddr listener, float level_a, float level_b,
+           int32_t duration);
 // Default levels and an empty timer: a running request ends at the next vibration step.
 QF_ROUTINE(0x8241BF38, void, FloatPairBlockReset, GuestAddr listener);
 // The five words of a pad-record block = 0.

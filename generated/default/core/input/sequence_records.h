@@ -31,7 +31,7 @@ struct SequenceTimer {
   be<uint32_t> current;
   be<uint32_t> previous;
   be<uint32_t> pressed;
-  uint8_t kind;          // 1-4 as in the kind table; others behave as 0
+  uint8_t kind;         // 1-4 as in the kind table; others behave as 0
   uint8_t buttonFlags;  // of the last completion (bits 1, 2, 4)
   int8_t outputLength;  // frames
   uint8_t holdMode;
@@ -43,7 +43,7 @@ struct SequenceTimer {
   uint8_t padding98[2];
   TimedCallbackSlot output;  // E: active while its count is above 0
   TimedCallbackSlot window;  // F: the window of the pattern's waiting state
-  uint8_t pendingSide;      // set by the patterns; copied to output_side on completion
+  uint8_t pendingSide;       // set by the patterns; copied to output_side on completion
   uint8_t padding133[3];
 
   static void Construct(Guest g, GuestAddr timer);
@@ -60,8 +60,8 @@ static_assert(offsetof(SequenceTimer, output) == 100);
 static_assert(offsetof(SequenceTimer, window) == 116);
 static_assert(offsetof(SequenceTimer, pendingSide) == 132);
 static_assert(sizeof(SequenceTimer) == 136);
-inline constexpr rex::ClassTable kSequenceTimerClass{
-    .name = "SequenceTimer", .image = addr::kSequenceTimerVTable};
+inline constexpr rex::ClassTable kSequenceTimerClass{.name = "SequenceTimer",
+                                                     .image = addr::kSequenceTimerVTable};
 
 struct MultiPressRecord {
   StateLatch latch;
@@ -122,16 +122,16 @@ void SequenceSetButtonFlags(Guest g, GuestAddr timer, uint32_t bits);
 // MultiPressRecord.
 void SequenceInit(Guest g, GuestAddr record, uint32_t mask, uint32_t presses_required);
 QF_ROUTINE(0x82420A18, void, LatchRecordInit, GuestAddr record);
-QF_ROUTINE(0x82420D28, void, StepSequenceRecordB, GuestAddr record, uint32_t input,
-           uint32_t active, uint32_t hold_off);
+QF_ROUTINE(0x82420D28, void, StepSequenceRecordB, GuestAddr record, uint32_t input, uint32_t active,
+           uint32_t hold_off);
 uint32_t MultiPressStateStep(Guest g, GuestAddr record);
 
 // ChordRecord.
 void InitTripleCallbackRecord(Guest g, GuestAddr record, uint32_t mask_a, uint32_t mask_b,
                               uint32_t mode);
 QF_ROUTINE(0x82420B88, void, ClearSequenceWords, GuestAddr record);
-QF_ROUTINE(0x82420BB8, void, StepSequenceRecordC, GuestAddr record, uint32_t input,
-           uint32_t active, uint32_t hold_off);
+QF_ROUTINE(0x82420BB8, void, StepSequenceRecordC, GuestAddr record, uint32_t input, uint32_t active,
+           uint32_t hold_off);
 
 // The fourteen pattern state machines, reached only as the first virtual entry of a
 // SequenceTimer: 0 to be stepped again in this frame, 1 when done for it. Each is one row of

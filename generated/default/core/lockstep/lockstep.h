@@ -24,7 +24,6 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-
 // The outgoing input packet: u32 newest frame, u16 frames per member, u16 member mask, then the
 // streams. Its data area holds 2,304 bytes, less than the largest packet (12 members of 72 frames,
 // every word different): packets are built in a buffer of kInputPacketMaxSize instead.
@@ -42,9 +41,9 @@ inline constexpr uint32_t kSyncMessageEvent = 1, kInputPacketEvent = 2, kMemberL
 
 // The match settings: the 4-byte value of session property 0x1000001F.
 struct MatchSettings {
-  int8_t delay;        // input delay in frames, clamped to 1..36
+  int8_t delay;       // input delay in frames, clamped to 1..36
   uint8_t sendClass;  // selector of the send class
-  uint8_t spacing;     // base of the send interval, clamped to 1..12
+  uint8_t spacing;    // base of the send interval, clamped to 1..12
   uint8_t playOrder;  // 2: the play order is in force
 };
 static_assert(sizeof(MatchSettings) == 4);
@@ -123,7 +122,8 @@ QF_ROUTINE(0x8241B9F0, void, SortPlayOrderByConnection);
 uint32_t RateBandwidth(uint32_t bits_per_second);
 int32_t MaxMemberRecordField28(Guest g);
 uint32_t FramesMessageSize(Guest g, GuestAddr message);
-QF_ROUTINE(0x82432F00, uint32_t, EstimateInputBandwidth, GuestAddr settings, int32_t consoles_members);
+QF_ROUTINE(0x82432F00, uint32_t, EstimateInputBandwidth, GuestAddr settings,
+           int32_t consoles_members);
 // Calls a member waits after it was sent to, for a send class and spacing.
 uint32_t SendInterval(uint32_t send_class, uint32_t spacing);
 

@@ -15,15 +15,15 @@ using rex::Guest;
 using rex::GuestAddr;
 
 struct ProfilerSection {
-  be<uint64_t> frequency;     // +0 counter ticks per second
+  be<uint64_t> frequency;   // +0 counter ticks per second
   be<double> ticksPerUnit;  // +8
-  be<uint64_t> start;         // +16 counter at the last start
-  be<double> elapsed;         // +24 last time, in units
-  be<float> scaled;           // +32 last time for the read-out
-  be<uint32_t> unused;        // +36
-  be<double> peakElapsed;    // +40 time of the measurement that set the peak
-  be<float> peak;             // +48 held peak of the scaled value
-  be<int32_t> hold;           // +52 stops left before the peak is released
+  be<uint64_t> start;       // +16 counter at the last start
+  be<double> elapsed;       // +24 last time, in units
+  be<float> scaled;         // +32 last time for the read-out
+  be<uint32_t> unused;      // +36
+  be<double> peakElapsed;   // +40 time of the measurement that set the peak
+  be<float> peak;           // +48 held peak of the scaled value
+  be<int32_t> hold;         // +52 stops left before the peak is released
 };
 static_assert(offsetof(ProfilerSection, ticksPerUnit) == 8);
 static_assert(offsetof(ProfilerSection, start) == 16);

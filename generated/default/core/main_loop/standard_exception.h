@@ -15,8 +15,8 @@ using rex::GuestAddr;
 inline constexpr GuestAddr kRaiseHandler = 0x829D8AD0;
 // The virtual table of the out-of-memory exception of the image.
 inline constexpr GuestAddr kOutOfMemoryExceptionVTable = 0x82000B10;
-inline constexpr rex::ClassTable kOutOfMemoryExceptionClass{
-    .name = "OutOfMemoryException", .image = kOutOfMemoryExceptionVTable};
+inline constexpr rex::ClassTable kOutOfMemoryExceptionClass{.name = "OutOfMemoryException",
+                                                            .image = kOutOfMemoryExceptionVTable};
 // The exception's virtual slot that the raise calls before stopping (the object only).
 inline constexpr uint32_t kExceptionSlotRaised = 2;
 

@@ -12,7 +12,6 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-
 // The entry point: the short table, the runtime library's start-up passes, then GameMain, which
 // does not return. A failed status initialiser ends the entry before GameMain.
 QF_ROUTINE(0x825D0FD0, void, ProgramEntry);

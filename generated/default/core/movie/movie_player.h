@@ -25,7 +25,7 @@ static_assert(sizeof(MovieVertex) == 20);
 struct MovieRecord {
   be<uint32_t> vtable;      // +0  kMovieRecordVTable
   be<uint32_t> layer;       // +4  12
-  be<int32_t> sortKey;     // +8  0
+  be<int32_t> sortKey;      // +8  0
   be<uint32_t> player;      // +12 the platform player; 0 while closed
   MovieVertex vertices[4];  // +16 picture quad
   stl::String path;         // +96 the file path; its word at +120 is unused
@@ -39,8 +39,8 @@ static_assert(offsetof(MovieRecord, fit) == 124);
 static_assert(sizeof(MovieRecord) == 128);
 
 inline constexpr GuestAddr kMovieRecordVTable = 0x82001EC0;
-inline constexpr rex::ClassTable kMovieRecordClass{
-    .name = "MovieRecord", .image = kMovieRecordVTable};
+inline constexpr rex::ClassTable kMovieRecordClass{.name = "MovieRecord",
+                                                   .image = kMovieRecordVTable};
 inline constexpr uint32_t kMovieLayer = 12;
 inline constexpr uint32_t kMoviePathOffset = offsetof(MovieRecord, path);
 

@@ -36,8 +36,8 @@ inline constexpr auto kPackRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(GetStageTypeWord),
 });
 
-inline constexpr auto kPacksFunctions =
-    rex::JoinFunctionLists(kPackRoutines, rex::RowEntries<GetBlockRow, block_accessors::kBlockAccessors>(),
-                           rex::RowEntries<TextGetterRow, text_getters::kTextGetters>());
+inline constexpr auto kPacksFunctions = rex::JoinFunctionLists(
+    kPackRoutines, rex::RowEntries<GetBlockRow, block_accessors::kBlockAccessors>(),
+    rex::RowEntries<TextGetterRow, text_getters::kTextGetters>());
 
 }  // namespace qf

@@ -8,8 +8,8 @@
 #include "core/composition/sprite_blur.h"
 #include "core/drawing/frame_begin.h"
 #include "core/files/async_file_loader.h"
-#include "core/files/loaded_extent.h"
 #include "core/files/file_loading.h"
+#include "core/files/loaded_extent.h"
 #include "core/files/lz_unpack.h"
 #include "core/files/memory_kinds.h"
 #include "core/files/named_buffer_cache.h"
@@ -48,8 +48,7 @@ std::string Text(Guest g, GuestAddr text, uint32_t limit = kNameLimit) {
 // or null when each names a block inside the pack, on a word boundary (blocks are read as words
 // and records); with `members`, each block must also hold a packed blob, header and stream, that
 // ends inside the pack.
-const char* DirectoryFault(Guest g, GuestAddr base, uint32_t size, uint32_t entries,
-                           bool members) {
+const char* DirectoryFault(Guest g, GuestAddr base, uint32_t size, uint32_t entries, bool members) {
   if (uint64_t(size) < uint64_t(kPackDirectoryEntrySize) * (entries + 1)) {
     return "is shorter than its directory";
   }
@@ -333,8 +332,7 @@ GuestAddr GetFirstWordOfBlockAt20(Guest g, GuestAddr record) {
 }
 
 void SetFlagByteOfBlockAt16(Guest g, GuestAddr record, uint8_t flag) {
-  if (GuestAddr r = g.ref<Handle>(record).secondFile)
-    g.ref<LoadRequest>(r).releaseOnClear = flag;
+  if (GuestAddr r = g.ref<Handle>(record).secondFile) g.ref<LoadRequest>(r).releaseOnClear = flag;
 }
 
 void SetFlagByteOfOwner(Guest g, GuestAddr record, uint8_t flag) {

@@ -84,7 +84,9 @@ struct BlockAccessor {
 template <const auto& Rows, size_t I>
 struct GetBlockRow {
   static constexpr GuestAddr kAddress = Rows[I].address;
-  static GuestAddr Run(Guest g, GuestAddr record) { return MainPackBlock(g, record, Rows[I].block); }
+  static GuestAddr Run(Guest g, GuestAddr record) {
+    return MainPackBlock(g, record, Rows[I].block);
+  }
 };
 
 // The accessors of the handle's loaded files.

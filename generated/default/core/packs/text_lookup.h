@@ -81,7 +81,6 @@ QF_ROUTINE(0x824D0700, GuestAddr, GetTextTableEntry8BC, uint32_t id, uint8_t fla
 QF_ROUTINE(0x824D0AE0, GuestAddr, GetStageTypeRecord12, uint32_t index);
 QF_ROUTINE(0x824D0B00, uint32_t, GetStageTypeWord, uint32_t type);
 
-
 // One getter of the family, by its row. First-entry getters take no argument: r3 is not read.
 template <const auto& Rows, size_t I>
 struct LookupTextRow {

@@ -33,7 +33,6 @@ inline constexpr GuestAddr kSecondaryRandomGenerator = 0x82912068;
 // Image double that turns a 32-bit draw into a fraction of one.
 inline constexpr GuestAddr kRandomFractionScale = 0x8200ACF8;
 
-
 // Virtual slot 0: draws += 1, state = state * 1103515245 + 12345; returns the new state.
 QF_ROUTINE(0x82434FB0, uint32_t, RandomGeneratorNext, GuestAddr generator);
 // 0 to n - 1 from the top bits of one draw through slot 0; 0 without a draw when n < 1.

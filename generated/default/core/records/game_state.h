@@ -31,18 +31,18 @@ struct GameState {
   uint8_t gameMode;
   int8_t difficulty;
   uint8_t runByte;
-  uint8_t stageType;       // 1..65; 0 selects the fallback stage class
+  uint8_t stageType;      // 1..65; 0 selects the fallback stage class
   uint8_t nextStageType;  // set to the stage type + 1 by the stage scene's entry
   // The three game-flow bytes before the event number; the diagnostic overlay prints them as
   // flowByteA (945), flowByteB (946) and flowByteC (947), after the event number in reverse order.
   int8_t scriptByte945;
   uint8_t sceneByte;  // 7 at every scene start
   uint8_t scriptByte947;
-  uint8_t stageEvent;    // the running stage event, 0 = none
-  uint8_t effectsMuted;  // sound-effect triggers do nothing while set
-  uint8_t randomSelect;  // generator of RandomBelow
-  uint8_t startShuffle;  // +951: 0 shuffles the arena start grid in game mode 1
-  be<uint32_t> words[8];               // the word at 964 (words[3]) holds flag bits
+  uint8_t stageEvent;                 // the running stage event, 0 = none
+  uint8_t effectsMuted;               // sound-effect triggers do nothing while set
+  uint8_t randomSelect;               // generator of RandomBelow
+  uint8_t startShuffle;               // +951: 0 shuffles the arena start grid in game mode 1
+  be<uint32_t> words[8];              // the word at 964 (words[3]) holds flag bits
   int8_t slotEntries[kFighterSlots];  // fighter kind of slot n; 255 (bit 7 set): no entry
   uint8_t slotBytesA[kFighterSlots];
   uint8_t slotBytesB[kFighterSlots];
@@ -56,7 +56,7 @@ struct GameState {
   be<uint32_t> playTime;      // frames
   be<uint32_t> flagWords[4];  // flag n: bit n & 31 of word n >> 5
   be<uint32_t> arenaClock;    // frames of the arena scenes' clock (the clock effect shows it)
-  be<uint32_t> tallies[4];     // A, B, C, D: 0..99,999
+  be<uint32_t> tallies[4];    // A, B, C, D: 0..99,999
 
   QF_STATIC_ROUTINE(0x8249AD90, void, ResetForScene, GuestAddr gs);
   QF_STATIC_ROUTINE(0x82496BB0, void, FillRecord36FromTable, GuestAddr gs, uint32_t slot,
@@ -91,15 +91,15 @@ static_assert(sizeof(GameState) == GlobalRecordSize(GlobalRecord::kGameState));
 
 struct ScaleRecord {
   be<uint16_t> divisorBase;
-  be<int16_t> viewX;              // +2
-  be<int16_t> viewY;              // +4
-  be<int16_t> viewZ;              // +6
+  be<int16_t> viewX;             // +2
+  be<int16_t> viewY;             // +4
+  be<int16_t> viewZ;             // +6
   be<int16_t> screenBaseY;       // +8: the screen row of depth 0
   be<uint16_t> stageValueB;      // +10
   be<uint16_t> stripStartDepth;  // +12: the depth the ground strips start from
-  be<uint16_t> layer1Depth;       // +14: background layer 2's depth (its depth record's)
-  be<uint16_t> layer0Depth;       // +16: background layer 1's depth
-  be<int16_t> lowBound;           // high half of a 16.16 word
+  be<uint16_t> layer1Depth;      // +14: background layer 2's depth (its depth record's)
+  be<uint16_t> layer0Depth;      // +16: background layer 1's depth
+  be<int16_t> lowBound;          // high half of a 16.16 word
   be<int16_t> highBound;
   uint8_t pad[2];
   be<uint32_t> halfWidth;  // 16.16
@@ -120,9 +120,9 @@ struct SystemSwitches {
   be<uint32_t> boxViewSwitches;  // bits 0..4 show the box view's lists 1..5, bit 5 as cuboids
   be<uint32_t> displaySwitches;  // 992 at start; bits 0x20, 0x40, 0x80 show background layers 1..3
   be<uint32_t> debugSwitches;    // bits 0..3 read by the debug pages
-  uint8_t refillGaugeA;  // while set, a fighter's gauge A is refilled each step outside events
-  uint8_t refillGaugeB;  // the same for gauge B (while gauge A is above 0)
-  uint8_t switchByteC;   // while set, a placed fighter starts with gauge A at 0
+  uint8_t refillGaugeA;     // while set, a fighter's gauge A is refilled each step outside events
+  uint8_t refillGaugeB;     // the same for gauge B (while gauge A is above 0)
+  uint8_t switchByteC;      // while set, a placed fighter starts with gauge A at 0
   uint8_t stageOverride;    // set: the next stage set-up takes the stage of the record stageIndex
   be<uint32_t> stageIndex;  // index into the stage table
   uint8_t byte20;

@@ -93,8 +93,8 @@ void InitPlayWork(Guest g, GuestAddr work) {
     w.h[i] = 0;
     w.z[i] = 0;
   }
-  for (auto* word : {&w.centreX, &w.heightY, &w.depthZ, &w.scrollLeft, &w.scrollRight,
-                     &w.edgeLeft, &w.edgeRight}) {
+  for (auto* word : {&w.centreX, &w.heightY, &w.depthZ, &w.scrollLeft, &w.scrollRight, &w.edgeLeft,
+                     &w.edgeRight}) {
     *word = 0;
   }
   w.depthMin = 0;

@@ -33,15 +33,15 @@ struct PlayerSetup {
   // The extras menu's values (its lists' cursor rows are the four bytes before them).
   be<int16_t> soundTestTrack;  // +8: 0..22
   be<int16_t> soundTestVoice;  // +10: 0..N-1
-  uint8_t extrasKind;           // +12: the chosen fighter kind, 0..44
-  uint8_t extrasEntry;          // +13: the chosen entry, 0..29
-  uint8_t profileMenuCursor;    // +14: the profile scene's menu selection, kept between visits
-  uint8_t firstMenuCursor;      // +15: the lobby scenes' first menu selection, kept between visits
-  uint8_t sessionKind;  // +16: how this console joined the session
-  uint8_t lobbyMenuCursor;  // +17: the lobby menu's selection, kept between visits
-  int8_t slotNumber;  // +18: this console's player-slot number in the session
-  uint8_t lobbyTopMenuCursor;       // +19: the lobby top menu's selection, kept between visits
-  int8_t pads[kPlayerSlots];        // the pad of player slot i; -1: none
+  uint8_t extrasKind;          // +12: the chosen fighter kind, 0..44
+  uint8_t extrasEntry;         // +13: the chosen entry, 0..29
+  uint8_t profileMenuCursor;   // +14: the profile scene's menu selection, kept between visits
+  uint8_t firstMenuCursor;     // +15: the lobby scenes' first menu selection, kept between visits
+  uint8_t sessionKind;         // +16: how this console joined the session
+  uint8_t lobbyMenuCursor;     // +17: the lobby menu's selection, kept between visits
+  int8_t slotNumber;           // +18: this console's player-slot number in the session
+  uint8_t lobbyTopMenuCursor;  // +19: the lobby top menu's selection, kept between visits
+  int8_t pads[kPlayerSlots];   // the pad of player slot i; -1: none
   int8_t savedPads[kPlayerSlots];  // the table SavePads replaced
   uint8_t padsSaved;               // 1 while the table holds an automatic assignment
   SlotEntry names[kPlayerSlots];
@@ -59,7 +59,7 @@ struct PlayerSetup {
   be<uint32_t> resultId;       // +1056
   be<int32_t> resultTable;     // +1060: score table of the last result, -1 none
   be<int32_t> resultPosition;  // +1064: its place in that table, -1 none
-  uint8_t privateSession;  // +1068: set on the main menu's way into the lobby (the "flow byte")
+  uint8_t privateSession;      // +1068: set on the main menu's way into the lobby (the "flow byte")
   uint8_t pad1069[3];
   be<uint32_t> pulseTimer;  // +1072: the scene pulse's frames, wrapping after 300
   uint8_t endingNumber;  // +1076: the game's ending, 0..6, written by the stage end (placed here)

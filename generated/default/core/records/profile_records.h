@@ -26,7 +26,8 @@ QF_ROUTINE(0x82496020, void, SetProfileGroupMode, GuestAddr record, uint8_t mode
 QF_ROUTINE(0x824976E8, void, MarkProfileStarted, GuestAddr record);
 QF_ROUTINE(0x82497770, void, InitPlainProfile, GuestAddr record);
 QF_ROUTINE(0x824971C0, void, ApplyProfilePreset, GuestAddr record, uint32_t preset);
-QF_ROUTINE(0x82496220, void, ApplyProfilePresetShifted, GuestAddr record, uint32_t selector, uint32_t preset);
+QF_ROUTINE(0x82496220, void, ApplyProfilePresetShifted, GuestAddr record, uint32_t selector,
+           uint32_t preset);
 // 0 when the entry's state is 2 and the selected halfword (B when `selector` is set) is none.
 QF_ROUTINE(0x82495F00, uint32_t, KindEntryCheck, GuestAddr entry, uint32_t selector);
 // 1 when no kind id unlocked in the live progress record has its kind enabled in `record` (none

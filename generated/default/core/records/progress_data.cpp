@@ -27,8 +27,7 @@ bool AnyBit(const be<uint32_t>* words, uint32_t count) {
 // The run's profile starts afresh; its collidable bit comes from the run's option.
 void StartRunProfile(Guest g, bool collidable) {
   GameState& s = GameStateView(g);
-  InitProfileRecord(g,
-                    AddrOf(GlobalRecordAddress(GlobalRecord::kGameState), &GameState::profile));
+  InitProfileRecord(g, AddrOf(GlobalRecordAddress(GlobalRecord::kGameState), &GameState::profile));
   if (collidable) {
     s.profile.flags |= ProfileRecord::kCollidable;
   } else {

@@ -39,7 +39,8 @@ QF_ROUTINE(0x82497B58, void, BeginRunFromSettings, GuestAddr progress);
 QF_ROUTINE(0x82497C10, void, RestoreRunFromProgress, GuestAddr progress);
 // Merges the 45 score tables into `table`; `list` (a U32Vector, resized to ten) gets the number of
 // the table each place came from. Without memory for the list it stays empty (logged).
-QF_ROUTINE(0x8249B320, void, BuildTopEntryList, GuestAddr progress, GuestAddr table, GuestAddr list);
+QF_ROUTINE(0x8249B320, void, BuildTopEntryList, GuestAddr progress, GuestAddr table,
+           GuestAddr list);
 
 inline ProgressData& ProgressDataView(Guest g) {
   return g.ref<ProgressData>(GlobalRecordAddress(GlobalRecord::kProgressData));

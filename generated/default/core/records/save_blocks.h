@@ -36,8 +36,8 @@ inline constexpr uint32_t kPlayerSlots = 12;
 struct KindEntry {
   uint8_t valueA;          // 45 after a preset
   uint8_t valueB;          // 55 after a preset
-  uint8_t state;            // tested against 2; an index of the word table LookupWordByByte2 reads
-  uint8_t flags;            // bit 0: the kind is enabled
+  uint8_t state;           // tested against 2; an index of the word table LookupWordByByte2 reads
+  uint8_t flags;           // bit 0: the kind is enabled
   be<uint16_t> halfwordA;  // 0xFFFF: none
   be<uint16_t> halfwordB;  // 0xFFFF: none
 
@@ -51,14 +51,14 @@ struct ProfileRecord {
   uint8_t option1;
   uint8_t groupMode;  // 2..5 rebuild the group positions
   uint8_t option3;
-  uint8_t rate;            // an index of the word table B: the damage factor (also "option 4")
+  uint8_t rate;           // an index of the word table B: the damage factor (also "option 4")
   uint8_t levelSelector;  // an index of the byte table MapRecordByte5ThroughTable reads
   uint8_t option6;
   uint8_t slotBytes[kPlayerSlots];
   uint8_t groupPositions[kPlayerSlots];
-  uint8_t flags;           // bit 0 in use, bit 1 collidable objects, bit 2 started
+  uint8_t flags;          // bit 0 in use, bit 1 collidable objects, bit 2 started
   be<uint16_t> flagWord;  // 0xFFFF; a started record clears 0x01D0
-  be<uint16_t> name[17];   // UTF-16, not terminated
+  be<uint16_t> name[17];  // UTF-16, not terminated
   KindEntry kinds[kFighterKinds];
 
   static constexpr uint8_t kInUse = 1;
@@ -130,15 +130,15 @@ struct Settings {
   uint8_t sceneSourceB;
   uint8_t options88[14];
   uint8_t playerListOptions[5];  // +102..+106: scene 7's options menu, rows 0 to 4
-  uint8_t costOptionSlot0;   // +107: 2 waives gauge costs in game mode 2 for slot 0's fighter
-  uint8_t costOptionOthers;  // +108: the same for every other slot
+  uint8_t costOptionSlot0;       // +107: 2 waives gauge costs in game mode 2 for slot 0's fighter
+  uint8_t costOptionOthers;      // +108: the same for every other slot
   // +109..+113: the pause menu's options of the slot-1 fighter (the partner of scene 10), which
   // its option-driven controller reads (the menu's control, option, ruled option and two switches).
-  uint8_t stanceOption;  // +109: 0..3; 3 = the partner's kind's own controller drives it
-  uint8_t reactionOptionA;  // +110: 0..1, edited and read while the rule flag is clear
-  uint8_t reactionOptionB;  // +111: 0..5 (read signed), edited and read while it is set
-  uint8_t extraOption;       // +112: 0 or 1
-  uint8_t recoveryOption;    // +113: 0 or 1
+  uint8_t stanceOption;         // +109: 0..3; 3 = the partner's kind's own controller drives it
+  uint8_t reactionOptionA;      // +110: 0..1, edited and read while the rule flag is clear
+  uint8_t reactionOptionB;      // +111: 0..5 (read signed), edited and read while it is set
+  uint8_t extraOption;          // +112: 0 or 1
+  uint8_t recoveryOption;       // +113: 0 or 1
   int8_t textEntryProfilePage;  // +114
   uint8_t textEntryProfileCursor;
   uint8_t options116[7];
@@ -149,19 +149,19 @@ struct Settings {
   uint8_t displayMode;    // 0, 1 or 2
   int8_t soundLevels[3];  // sound categories 1, 2 and 3
   ControllerConfig controllers[4];
-  uint8_t runDifficulty;   // +211: a run's difficulty (also a hosted match's)
-  uint8_t runCollidable;   // +212: a run's collidable-objects option (also a hosted match's)
+  uint8_t runDifficulty;  // +211: a run's difficulty (also a hosted match's)
+  uint8_t runCollidable;  // +212: a run's collidable-objects option (also a hosted match's)
   // The online options the find and host states read.
-  uint8_t slotsMode;       // +213: 2 keeps one slot private when hosting
-  uint8_t slotsModeB;     // +214
-  uint8_t matchFilterA;   // +215: search filter (3: no pair 6)
-  uint8_t matchFilterB;   // +216
-  uint8_t anyRegion;       // +217: 1 searches every region
+  uint8_t slotsMode;     // +213: 2 keeps one slot private when hosting
+  uint8_t slotsModeB;    // +214
+  uint8_t matchFilterA;  // +215: search filter (3: no pair 6)
+  uint8_t matchFilterB;  // +216
+  uint8_t anyRegion;     // +217: 1 searches every region
   uint8_t option218;
-  int8_t profileSource;    // +219: a preset below 2, else a saved profile
-  uint8_t profileIndex;    // +220
-  uint8_t totalSlots;      // +221
-  uint8_t secondSlots;     // +222
+  int8_t profileSource;  // +219: a preset below 2, else a saved profile
+  uint8_t profileIndex;  // +220
+  uint8_t totalSlots;    // +221
+  uint8_t secondSlots;   // +222
   uint8_t option223;
   uint8_t openJoin;        // +224: 0 lets others join a running match
   uint8_t noConfirmation;  // +225: 1 joins a pick without asking
@@ -202,13 +202,13 @@ static_assert(sizeof(Settings) == 229);
 // A fighter slot's carry-over record (`GameState` keeps 24, the progress tail three).
 struct SlotRecord {
   be<uint32_t> experience;
-  be<uint16_t> gaugeA;      // +4: the current value carried to the next stage
+  be<uint16_t> gaugeA;     // +4: the current value carried to the next stage
   be<uint16_t> gaugeAMax;  // +6: its maximum; also the marker: 0 = nothing carried yet
-  be<uint16_t> gaugeB;      // +8
+  be<uint16_t> gaugeB;     // +8
   be<uint16_t> gaugeBMax;  // +10: also gauge B's marker
-  be<uint16_t> counter;      // +12: the fighter's carried counter (+214)
+  be<uint16_t> counter;    // +12: the fighter's carried counter (+214)
   uint8_t level;
-  uint8_t stats[6];    // +15: base stats, bytes 14..19 of the kind's record
+  uint8_t stats[6];   // +15: base stats, bytes 14..19 of the kind's record
   uint8_t bonusA[6];  // +21: bonus stats added to the base stats
   uint8_t bonusB[6];  // +27
   uint8_t spare[3];
@@ -245,15 +245,15 @@ static_assert(sizeof(ProgressEntry) == 8);
 // The run state kept for a resumed run; each field mirrors a `GameState` field. The session flow
 // sends the whole block to the other console as the match setup.
 struct ProgressTail {
-  uint8_t difficulty;  // GameState +941 (the session flow's "match G")
-  uint8_t collidable;  // bit 1 of GameState +1177 (the session flow's "match H")
-  uint8_t runByte;    // GameState +942 (the session flow's match code)
-  uint8_t stageType;  // next stage type of the resume point, from GameState +943; 0: none saved
-  be<uint32_t> words[8];    // GameState +952..+983
-  SlotRecord records[3];    // GameState +0, +36, +72
+  uint8_t difficulty;     // GameState +941 (the session flow's "match G")
+  uint8_t collidable;     // bit 1 of GameState +1177 (the session flow's "match H")
+  uint8_t runByte;        // GameState +942 (the session flow's match code)
+  uint8_t stageType;      // next stage type of the resume point, from GameState +943; 0: none saved
+  be<uint32_t> words[8];  // GameState +952..+983
+  SlotRecord records[3];  // GameState +0, +36, +72
   uint8_t slotEntries[3];  // GameState +984..+986 (fighter kinds; bit 7 set: no entry)
-  uint8_t slotBytesA[3];  // GameState +1016..+1018
-  uint8_t slotBytesB[3];  // GameState +1048..+1050
+  uint8_t slotBytesA[3];   // GameState +1016..+1018
+  uint8_t slotBytesB[3];   // GameState +1048..+1050
   uint8_t pad;
   be<uint16_t> slotHalfwords[3];  // GameState +1080..+1084
 };
@@ -268,7 +268,7 @@ struct ProgressData {
   be<uint32_t> kindBits[2];  // bit n for kind id n
   be<uint32_t> bitsA;        // bits 0..29 tested
   be<uint32_t> flags12;
-  be<uint32_t> bitsB;  // bits 0..6 tested
+  be<uint32_t> bitsB;       // bits 0..6 tested
   be<uint32_t> unlockBits;  // the extras lists' unlock bits (from GameState +1944)
   be<uint32_t> flags24;
   ProgressEntry entriesA[45];

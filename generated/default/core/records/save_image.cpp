@@ -10,8 +10,8 @@
 #include "core/records/progress_data.h"
 #include "core/records/settings.h"
 #include "core/storage/content_requests.h"
-#include "core/system/platform_services.h"
 #include "core/system/award_queue.h"
+#include "core/system/platform_services.h"
 #include "platform/crt/crt.h"
 #include "rex/logging.h"
 

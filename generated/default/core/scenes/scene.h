@@ -52,10 +52,10 @@ inline constexpr GuestAddr kCreateScene18Or19 = 0x82512BC0;  // (1 for id 19)
 inline constexpr GuestAddr kCreateScene20 = 0x8250D7B0;
 // Every creator, in the order of the scene ids it serves.
 inline constexpr GuestAddr kSceneCreators[] = {
-    kCreateScene2,      kCreateScene3,  kCreateScene4,      kCreateScene5Or6,
+    kCreateScene2,      kCreateScene3,      kCreateScene4,      kCreateScene5Or6,
     kCreateScene7,      CreateStageAddress, kCreateScene9,      kCreateScene10,
-    kCreateScene11,     kCreateScene12, kCreateScene13,     kCreateScene14,
-    kCreateScene15Or16, kCreateScene17, kCreateScene18Or19, kCreateScene20};
+    kCreateScene11,     kCreateScene12,     kCreateScene13,     kCreateScene14,
+    kCreateScene15Or16, kCreateScene17,     kCreateScene18Or19, kCreateScene20};
 
 struct Scene {
   HandleTarget base;

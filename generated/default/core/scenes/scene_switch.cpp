@@ -118,7 +118,7 @@ void StageSetUp(Guest g) {
 
 void CopyResultWordsToProgress(Guest g) {
   ProgressDataView(g).unlockBits = uint32_t(GameStateView(g).flagWords[2]);  // GameState +1944
-  ProgressDataView(g).flags24 = uint32_t(GameStateView(g).flagWords[3]);  // GameState +1948
+  ProgressDataView(g).flags24 = uint32_t(GameStateView(g).flagWords[3]);     // GameState +1948
 }
 
 int16_t StageExit(Guest g, uint32_t code) {

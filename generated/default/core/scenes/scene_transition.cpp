@@ -44,8 +44,7 @@ bool ConsoleChecks(Guest g) {
     return false;
   }
   if (GetUserEventFlag(g) != 0) return false;  // waits for the system interface
-  if (FetchAcceptedInvite(g) != 0 &&
-      ShowLocalizedMessageBoxB(g) != 0) {
+  if (FetchAcceptedInvite(g) != 0 && ShowLocalizedMessageBoxB(g) != 0) {
     ClearInviteAcceptedRequest(g);
   }
   return true;

@@ -12,10 +12,10 @@
 namespace qf {
 
 // Fields of an online group entry read here.
-inline constexpr uint32_t kGroupEntryTitleId = 0x20;            // u32
-inline constexpr uint32_t kGroupEntrySessionId = 0x28;          // u64
-inline constexpr uint32_t kGroupEntryPairFirst = 0x68;          // u64
-inline constexpr uint32_t kGroupEntryPairSecond = 0x70;         // u64
+inline constexpr uint32_t kGroupEntryTitleId = 0x20;     // u32
+inline constexpr uint32_t kGroupEntrySessionId = 0x28;   // u64
+inline constexpr uint32_t kGroupEntryPairFirst = 0x68;   // u64
+inline constexpr uint32_t kGroupEntryPairSecond = 0x70;  // u64
 // Factor j puts a character into bits 16j..16j+15 of a packed name word (four u64, game data).
 inline constexpr GuestAddr kPackedNameFactors = 0x8200A898;
 inline constexpr uint32_t kPackedNameCharacters = 16;

@@ -54,7 +54,8 @@ uint8_t SendMessageToMember(Guest g, uint32_t member, GuestAddr block, uint32_t 
                             uint32_t flags);
 uint8_t SendMessageToMemberIndex(Guest g, uint8_t member, GuestAddr data, uint32_t size,
                                  uint32_t flags, uint32_t id);
-QF_ROUTINE(0x82432648, uint8_t, SendMessageToMemberIndexFlags3, uint8_t member, GuestAddr data, uint32_t size, uint32_t id);
+QF_ROUTINE(0x82432648, uint8_t, SendMessageToMemberIndexFlags3, uint8_t member, GuestAddr data,
+           uint32_t size, uint32_t id);
 uint8_t SendGameData(Guest g, int32_t target, GuestAddr data, uint32_t size, uint8_t reliable,
                      uint8_t ordered);
 

@@ -16,15 +16,15 @@ namespace qf {
 inline constexpr GuestAddr kMemberRecords = 0x829A1AC8;
 inline constexpr uint32_t kMemberRecordCount = 36;
 struct MemberRecord {
-  be<uint32_t> member;            // +0 the SessionMember, 0 when the record is free
-  be<uint32_t> joinTick;         // +4
+  be<uint32_t> member;          // +0 the SessionMember, 0 when the record is free
+  be<uint32_t> joinTick;        // +4
   be<uint32_t> probeRetryTick;  // +8
-  be<int16_t> tieBreak;          // +12
+  be<int16_t> tieBreak;         // +12
   uint8_t pad14[2];
   be<uint32_t> bandwidthFigure;  // +16
-  uint8_t sentMarkA;            // +20
-  uint8_t sentMarkB;            // +21
-  uint8_t sentMarkC;            // +22
+  uint8_t sentMarkA;             // +20
+  uint8_t sentMarkB;             // +21
+  uint8_t sentMarkC;             // +22
   uint8_t lastSlot15;            // +23
   be<uint32_t> linkClass;        // +24
   be<int16_t> roundTrip;         // +28 ms, -1 = no result

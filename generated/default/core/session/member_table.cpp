@@ -100,8 +100,7 @@ uint32_t GetLocalSessionMemberCount(Guest g) {
 
 uint64_t GetSessionMemberXuid(Guest g, uint32_t member) {
   return g
-      .ref<SessionXuid>(AddrOf(kSessionMemberTable, &SessionMemberTable::memberXuids) +
-                        8 * member)
+      .ref<SessionXuid>(AddrOf(kSessionMemberTable, &SessionMemberTable::memberXuids) + 8 * member)
       .get();
 }
 

@@ -25,7 +25,7 @@ struct SessionXuid {
 inline constexpr GuestAddr kSessionMemberTable = 0x829A07DC;
 struct SessionMemberTable {
   uint8_t cachedSlot11IsOne;  // +0
-  uint8_t others[3];             // +1 .. +3: other words (+2 is kInviteJoinPending)
+  uint8_t others[3];          // +1 .. +3: other words (+2 is kInviteJoinPending)
   SessionXuid slot12MemberXuid;
   SessionXuid memberXuids[kSessionMembers];
   be<uint32_t> localMemberCount;
@@ -33,7 +33,7 @@ struct SessionMemberTable {
   be<uint32_t> lastSendMask;
   be<uint32_t> remoteMemberMask;
   be<uint32_t> activeUserMemberIndex;  // 0xFF when the session user is not a member
-  be<uint32_t> memberCount;              // 0 .. 12
+  be<uint32_t> memberCount;            // 0 .. 12
 };
 static_assert(offsetof(SessionMemberTable, slot12MemberXuid) == 0x829A07E0 - kSessionMemberTable);
 static_assert(offsetof(SessionMemberTable, memberXuids) == 0x829A07E8 - kSessionMemberTable);
@@ -57,7 +57,6 @@ inline constexpr uint32_t kInputSendClassDefault = 12;
 // One-shot marks of the session listener.
 inline constexpr GuestAddr kSessionEventByteA = 0x829A1951;
 inline constexpr GuestAddr kSessionEventByteB = 0x829A1952;
-
 
 QF_ROUTINE(0x82434290, void, RefreshSessionMemberTable);
 // Bit i: member i is on another console and in the session, one member per group.

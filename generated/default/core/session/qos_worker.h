@@ -43,7 +43,6 @@ inline constexpr uint32_t kQosRetryMs = 10'000, kQosServiceProbeMs = 10'000;
 // Machine states.
 inline constexpr int16_t kQosIdle = 0, kQosMemberProbe = 1, kQosServiceProbe = 2;
 
-
 QF_ROUTINE(0x824337E8, uint32_t, StartQosWorker);
 QF_ROUTINE(0x824336B8, uint32_t, QosWorkerThread, uint32_t parameter);
 // The machine until it is done for this pass (the thread's loop body without its sleep).

@@ -24,7 +24,6 @@ constexpr uint32_t kMaxResultProperties = 10000;
 constexpr uint32_t kPackedNameWords = 4;
 constexpr uint32_t kSessionMode1 = 1;
 
-
 void SetInt32(Guest g, GuestAddr p, uint32_t id, uint32_t value) {
   auto& prop = g.ref<SessionProperty>(p);
   prop.id = id;

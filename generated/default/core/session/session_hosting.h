@@ -30,10 +30,12 @@ inline constexpr uint32_t kContextSearch800A = 0x800A, kContextSearch800B = 0x80
 
 // Publishes the hosted session's sixteen properties with `contexts` (`context_count` pairs) and
 // asks the library to create it with slot counts `a` and `b`; 1 when it did.
-QF_ROUTINE(0x8242FD38, uint32_t, HostSession, GuestAddr contexts, uint32_t context_count, uint32_t a, uint32_t b);
+QF_ROUTINE(0x8242FD38, uint32_t, HostSession, GuestAddr contexts, uint32_t context_count,
+           uint32_t a, uint32_t b);
 // Starts search `query` with the caller's contexts and properties, or the defaults for a null
 // array (whose count is then ignored); 1 when the library started it.
-QF_ROUTINE(0x8242FB20, uint32_t, StartSessionSearch, uint32_t query, GuestAddr contexts, uint32_t context_count, GuestAddr properties, uint32_t property_count);
+QF_ROUTINE(0x8242FB20, uint32_t, StartSessionSearch, uint32_t query, GuestAddr contexts,
+           uint32_t context_count, GuestAddr properties, uint32_t property_count);
 // Empties the property vector `array` and appends the four default search filters.
 QF_ROUTINE(0x82434C08, void, FillDefaultSearchProperties, GuestAddr array);
 // The packed name of search result `index` into the wide string `out` (empty when none); 1 when

@@ -43,8 +43,7 @@ inline constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
 inline constexpr uint32_t kSigninLocal = 1, kSigninOnline = 2;
 // The QoS block starts at its lookup tick, then the result.
 inline constexpr uint32_t kQosBlockBytes = 28;
-static_assert(kQosServiceLookupTick + kQosBlockBytes ==
-              kQosServiceResult + sizeof(xnet::QosInfo));
+static_assert(kQosServiceLookupTick + kQosBlockBytes == kQosServiceResult + sizeof(xnet::QosInfo));
 
 // A member name slot emptied in place: capacity and heap buffer stay.
 void EmptyNameSlot(Guest g, GuestAddr slot) {

@@ -40,7 +40,6 @@ inline constexpr uint32_t kSessionAudioProcessor = 0x10;
 inline constexpr uint32_t kSessionModeDefault = 2;
 inline constexpr uint32_t kSessionSearchLimitDefault = 20;
 
-
 // Once at start-up, before any other routine of the layer.
 QF_ROUTINE(0x82433170, void, SessionLayerInit);
 // 1 when the layer runs for `user_index` (0..3); `users_word` the users' mask to create with, 0 to

@@ -26,7 +26,7 @@ QF_ROUTINE(0x82423380, void, CueStopAndRelease, GuestAddr slot);
 QF_ROUTINE(0x824234F0, void, CueStopAndReleaseB, GuestAddr slot);
 
 struct CueSlot {
-  be<uint32_t> cue;             // the engine cue held, 0 = none
+  be<uint32_t> cue;            // the engine cue held, 0 = none
   be<uint16_t> variableIndex;  // the cue's level variable, 0xFFFF = none
   uint8_t pad[2];
   be<float> level;  // the level last applied through CueSlotSetLevel
@@ -42,7 +42,8 @@ static_assert(sizeof(CueSlot) == 12);
 // Plays the cue `name` from bank slot `bank_slot`, or from the first loaded sound bank (in record
 // order) that knows it; into `holder` when it is not 0. 1 when a cue was started; 0 before the
 // sound mode is ready or when no bank knows the name (the holder is then left untouched).
-QF_ROUTINE(0x82424CA8, uint32_t, CueDispatcher, GuestAddr name, uint32_t bank_slot, GuestAddr holder);
+QF_ROUTINE(0x82424CA8, uint32_t, CueDispatcher, GuestAddr name, uint32_t bank_slot,
+           GuestAddr holder);
 // Voice or system sound `id` (0..366) from bank slot 0.
 QF_ROUTINE(0x82425098, uint32_t, RequestSoundById, int32_t id, GuestAddr holder);
 // Sound effect `id` (0..1202) through the sound-effect table; 0 for a silent effect.

@@ -64,9 +64,11 @@ QF_ROUTINE(0x82423350, int32_t, IntTimesConstantK, int32_t n);
 
 // --- Categories ---------------------------------------------------------------------------------
 QF_ROUTINE(0x82423328, float, GetSoundCategoryLevel, int32_t category);
-QF_ROUTINE(0x824237C8, void, SetSoundCategoryLevelA, uint32_t unused, int32_t category, float level);
+QF_ROUTINE(0x824237C8, void, SetSoundCategoryLevelA, uint32_t unused, int32_t category,
+           float level);
 QF_ROUTINE(0x82423C48, void, SetSoundCategory2Level, float level);
-QF_ROUTINE(0x824238C8, void, SetSoundCategoryLevelB, uint32_t unused, int32_t category, float factor);
+QF_ROUTINE(0x824238C8, void, SetSoundCategoryLevelB, uint32_t unused, int32_t category,
+           float factor);
 QF_ROUTINE(0x82424130, void, SoundStopAll, uint8_t stop_music);
 
 }  // namespace qf

@@ -60,8 +60,8 @@ inline constexpr GuestAddr kMusicTrackFactor = 0x820026C4;  // float K of IntTim
 // Names of the five engine categories, in the order of kEngineCategories.
 inline constexpr GuestAddr kEngineCategoryNames[] = {0x82002784, 0x8200277C, 0x82002774, 0x82002770,
                                                      0x8200276C};
-// The level range is read from the pooled words addr::kCoordHigh (top) and addr::kCoordLow (bottom);
-// the third constant of the cue level formula is addr::kFloat82000B68.
+// The level range is read from the pooled words addr::kCoordHigh (top) and addr::kCoordLow
+// (bottom); the third constant of the cue level formula is addr::kFloat82000B68.
 
 // The random generator of the sprite jitter.
 inline constexpr GuestAddr kSpriteJitterGenerator = 0x82911D54;
@@ -108,7 +108,7 @@ inline float ClampSoundLevel(Guest g, float level) {
 // --------------------------------------------------------------------------------------- The sound
 // configuration of the image (read only).
 struct SoundConfigRecord {
-  be<uint32_t> folder;          // C string, 0 = none
+  be<uint32_t> folder;         // C string, 0 = none
   be<uint32_t> dataFile;       // C string, 0 = none
   be<int32_t> settingsRecord;  // record of the engine's global settings
   be<uint32_t> waveBanks;      // BankLoadEntry[wave_bank_count]

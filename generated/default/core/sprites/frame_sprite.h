@@ -37,7 +37,7 @@ using rex::GuestAddr;
 struct FrameDataHeader {
   be<uint32_t> unused;
   be<uint32_t> frameTable;  // +4: offset of the 16-bit frame numbers (negative: no frame)
-  be<uint32_t> records;      // +8: offset of the FrameRecord array
+  be<uint32_t> records;     // +8: offset of the FrameRecord array
 };
 static_assert(sizeof(FrameDataHeader) == 12);
 
@@ -48,8 +48,8 @@ struct FrameRecord {
   be<uint32_t> unused8;
   be<int16_t> originX;        // +12: left edge from the sprite position, unscaled pixels
   be<int16_t> originY;        // +14
-  be<uint32_t> pixels;         // +16: offset of the pixel data
-  be<uint32_t> palette;        // +20: offset of the palette (kind 1)
+  be<uint32_t> pixels;        // +16: offset of the pixel data
+  be<uint32_t> palette;       // +20: offset of the palette (kind 1)
   be<uint32_t> paletteCount;  // +24: palette entries (kind 1)
 };
 static_assert(offsetof(FrameRecord, originX) == 12);
@@ -69,12 +69,12 @@ inline constexpr uint32_t kFormatFramePalette = 0x18280086;     // linear 32-bit
 inline constexpr GuestAddr kFrameSpriteBaseTable = 0x82002500;
 inline constexpr GuestAddr kFrameSpriteRectTable = 0x82002524;
 inline constexpr GuestAddr kFrameSpriteStripTable = 0x82002548;
-inline constexpr rex::ClassTable kFrameSpriteClass{
-    .name = "FrameSprite", .image = kFrameSpriteBaseTable};
-inline constexpr rex::ClassTable kFrameSpriteRectClass{
-    .name = "FrameSpriteRect", .image = kFrameSpriteRectTable};
-inline constexpr rex::ClassTable kFrameSpriteStripClass{
-    .name = "FrameSpriteStrip", .image = kFrameSpriteStripTable};
+inline constexpr rex::ClassTable kFrameSpriteClass{.name = "FrameSprite",
+                                                   .image = kFrameSpriteBaseTable};
+inline constexpr rex::ClassTable kFrameSpriteRectClass{.name = "FrameSpriteRect",
+                                                       .image = kFrameSpriteRectTable};
+inline constexpr rex::ClassTable kFrameSpriteStripClass{.name = "FrameSpriteStrip",
+                                                        .image = kFrameSpriteStripTable};
 inline constexpr uint32_t kFrameSpriteSlotDeletingDestructor = 5;
 inline constexpr uint32_t kFrameSpriteSlotAttachData = 6;
 inline constexpr uint32_t kFrameSpriteSlotLoadFile = 7;
@@ -82,20 +82,20 @@ inline constexpr uint32_t kFrameSpriteSlotBuildVertices = 8;
 
 struct FrameSprite {
   be<uint32_t> vtable;
-  be<uint32_t> layer;        // +4: 5 after construction
+  be<uint32_t> layer;       // +4: 5 after construction
   be<int32_t> sortKey;      // +8
-  ResourceNode image;        // +12: the frame's image texture
-  ResourceNode palette;      // +24: the frame's palette texture
-  be<float> colour[4];       // +36: shader float constant 0 when drawn
-  be<float> colour2[4];      // +52: shader float constant 1 when drawn
-  MaterialBlock material;    // +68
-  be<uint32_t> block;        // +120: the attached FrameDataBlock, 0 = none
+  ResourceNode image;       // +12: the frame's image texture
+  ResourceNode palette;     // +24: the frame's palette texture
+  be<float> colour[4];      // +36: shader float constant 0 when drawn
+  be<float> colour2[4];     // +52: shader float constant 1 when drawn
+  MaterialBlock material;   // +68
+  be<uint32_t> block;       // +120: the attached FrameDataBlock, 0 = none
   be<uint32_t> frameTable;  // +124
-  be<uint32_t> records;      // +128
+  be<uint32_t> records;     // +128
   be<uint32_t> tableIndex;  // +132: last index passed to SetFrameFromTable
-  be<int32_t> frame;         // +136: current frame number, -1 = none
-  be<float> width;           // +140
-  be<float> height;          // +144
+  be<int32_t> frame;        // +136: current frame number, -1 = none
+  be<float> width;          // +140
+  be<float> height;         // +144
   be<float> originX;        // +148
   be<float> originY;        // +152
 
@@ -145,10 +145,10 @@ struct FrameSpriteRect {
   FrameSprite base;
   be<float> position[2];  // +156
   be<float> scale[2];     // +164
-  uint8_t flipX;         // +172
-  uint8_t flipY;         // +173
+  uint8_t flipX;          // +172
+  uint8_t flipY;          // +173
   uint8_t pad[2];
-  SpriteVertex vertex[3];        // +176: the three corners of a rectangle list
+  SpriteVertex vertex[3];      // +176: the three corners of a rectangle list
   be<float> uvTopLeft[2];      // +224
   be<float> uvBottomRight[2];  // +232
 
@@ -168,8 +168,8 @@ static_assert(sizeof(FrameSpriteRect) == 240);
 // point as a fraction of the frame height.
 struct FrameSpriteStrip {
   FrameSprite base;
-  Vector16 vertices;   // +156: SpriteVertex
-  Vector16 spine;      // +172: spine points, filled by the owner
+  Vector16 vertices;  // +156: SpriteVertex
+  Vector16 spine;     // +172: spine points, filled by the owner
   be<float> vRaised;  // +188: v of the raised edge
   be<float> vSpine;   // +192: v of the spine edge
 

@@ -36,7 +36,7 @@ static_assert(sizeof(QuadVertex) == 12);
 struct QuadSpriteHeader {
   be<uint32_t> vtable;
   be<uint32_t> layer;      // 5 after construction
-  be<int32_t> sortKey;    // 0 after construction
+  be<int32_t> sortKey;     // 0 after construction
   be<float> colour[4];     // +12, shader float constant 0 when drawn
   MaterialBlock material;  // +28
 };
@@ -83,7 +83,8 @@ struct QuadSpriteA {
   QuadRectangle rectangle;  // +116
 
   QF_STATIC_ROUTINE(0x82422A00, GuestAddr, Construct, GuestAddr quad);
-  QF_STATIC_ROUTINE(0x82422AC0, void, Place, GuestAddr quad, GuestAddr position, float scale_x, float scale_y);
+  QF_STATIC_ROUTINE(0x82422AC0, void, Place, GuestAddr quad, GuestAddr position, float scale_x,
+                    float scale_y);
   static void BuildVertices(Guest g, GuestAddr quad);
   static void Draw(Guest g, GuestAddr quad);
 };
@@ -155,18 +156,18 @@ struct QuadSpriteE {
 static_assert(offsetof(QuadSpriteE, scale) == 132);
 static_assert(sizeof(QuadSpriteE) == 136);
 // The quads' classes (no host rows: kQuadSpriteTables below says what their slots hold).
-inline constexpr rex::ClassTable kQuadSpriteClass{
-    .name = "QuadSprite", .image = gfx::kQuadSpriteBaseTable};
-inline constexpr rex::ClassTable kQuadSpriteAClass{
-    .name = "QuadSpriteA", .image = gfx::kQuadSpriteATable};
-inline constexpr rex::ClassTable kQuadSpriteBClass{
-    .name = "QuadSpriteB", .image = gfx::kQuadSpriteBTable};
-inline constexpr rex::ClassTable kQuadSpriteCClass{
-    .name = "QuadSpriteC", .image = gfx::kQuadSpriteCTable};
-inline constexpr rex::ClassTable kQuadSpriteDClass{
-    .name = "QuadSpriteD", .image = gfx::kQuadSpriteDTable};
-inline constexpr rex::ClassTable kQuadSpriteEClass{
-    .name = "QuadSpriteE", .image = gfx::kQuadSpriteETable};
+inline constexpr rex::ClassTable kQuadSpriteClass{.name = "QuadSprite",
+                                                  .image = gfx::kQuadSpriteBaseTable};
+inline constexpr rex::ClassTable kQuadSpriteAClass{.name = "QuadSpriteA",
+                                                   .image = gfx::kQuadSpriteATable};
+inline constexpr rex::ClassTable kQuadSpriteBClass{.name = "QuadSpriteB",
+                                                   .image = gfx::kQuadSpriteBTable};
+inline constexpr rex::ClassTable kQuadSpriteCClass{.name = "QuadSpriteC",
+                                                   .image = gfx::kQuadSpriteCTable};
+inline constexpr rex::ClassTable kQuadSpriteDClass{.name = "QuadSpriteD",
+                                                   .image = gfx::kQuadSpriteDTable};
+inline constexpr rex::ClassTable kQuadSpriteEClass{.name = "QuadSpriteE",
+                                                   .image = gfx::kQuadSpriteETable};
 
 // The colour word 0xAARRGGBB of the four floats at `rgba`: each channel times the colour scale
 // constant, truncated to a 64-bit integer (saturating), of which the low byte is kept, so 256

@@ -76,40 +76,40 @@ inline constexpr uint32_t kSpritePaletteWidth = 256;
 // --- The base class ---------------------------------------------------------------------------
 
 inline constexpr GuestAddr kSpriteObjectTable = 0x820087D0;
-inline constexpr rex::ClassTable kSpriteObjectClass{
-    .name = "SpriteObject", .image = kSpriteObjectTable};
+inline constexpr rex::ClassTable kSpriteObjectClass{.name = "SpriteObject",
+                                                    .image = kSpriteObjectTable};
 
 struct SpriteObject {
   be<uint32_t> vtable;
-  be<uint32_t> layer;            // +4: draw layer, 5 after construction
+  be<uint32_t> layer;           // +4: draw layer, 5 after construction
   be<int32_t> sortKey;          // +8: 0 after construction; no sprite routine reads it
   ResourceNode cellTexture;     // +12: 8-bit view of the current cell's image
   ResourceNode paletteTexture;  // +24: 256 x 1 view of the current palette page
-  be<float> colour[4];           // +36: four unit floats; pixel-shader constant 0 of the draws
-  MaterialBlock material;        // +52
-  be<uint32_t> pack;             // +104: the bound SpritePack, 0 = none
-  be<uint32_t> cells;            // +108: pack + cells
-  be<uint32_t> animations;       // +112
-  be<uint32_t> frames;           // +116
-  be<uint32_t> palettes;         // +120
+  be<float> colour[4];          // +36: four unit floats; pixel-shader constant 0 of the draws
+  MaterialBlock material;       // +52
+  be<uint32_t> pack;            // +104: the bound SpritePack, 0 = none
+  be<uint32_t> cells;           // +108: pack + cells
+  be<uint32_t> animations;      // +112
+  be<uint32_t> frames;          // +116
+  be<uint32_t> palettes;        // +120
   be<int16_t> packValues[4];    // +124
-  be<int32_t> cell;              // +132: the cell shown, -1 = none
-  be<int32_t> animation;         // +136: -1 after construction
-  be<int32_t> frame;             // +140: frame within the animation, -1 after construction
-  be<int32_t> page;              // +144: palette page shown, -1 = none
+  be<int32_t> cell;             // +132: the cell shown, -1 = none
+  be<int32_t> animation;        // +136: -1 after construction
+  be<int32_t> frame;            // +140: frame within the animation, -1 after construction
+  be<int32_t> page;             // +144: palette page shown, -1 = none
   be<int32_t> altPage[3];       // +148: 13, 14, 15 (the full sprite's alternative palettes)
   be<int32_t> cellWidth;        // +160
   be<int32_t> cellHeight;       // +164
   be<int32_t> originX;          // +168
   be<int32_t> originY;          // +172
-  uint8_t finished;              // +176: the animation has ended; 1 after construction
-  uint8_t hold;                  // +177: the frame holds; 1 after construction
-  uint8_t paused;                // +178: set by owners
+  uint8_t finished;             // +176: the animation has ended; 1 after construction
+  uint8_t hold;                 // +177: the frame holds; 1 after construction
+  uint8_t paused;               // +178: set by owners
   // +179: the next step loads the frame record of +140 afresh; set when an animation starts (the
   // fighters read it as their animation start flag)
   uint8_t restart;
-  uint8_t loop;                  // +180: wrap to frame 0 after the last frame; 1
-  uint8_t entered;               // +181: the last step or animation call entered a frame
+  uint8_t loop;     // +180: wrap to frame 0 after the last frame; 1
+  uint8_t entered;  // +181: the last step or animation call entered a frame
   uint8_t pad182[2];
   be<int32_t> timer;  // +184: steps left in the current frame
   be<int32_t> loops;  // +188: completed loops of the current animation
@@ -144,7 +144,8 @@ static_assert(sizeof(SpriteObject) == 192);
 QF_ROUTINE(0x824259C0, void, SpriteObjectInitBase, GuestAddr sprite);
 // Binds `pack` and starts `animation` (showing its first frame at once); page -1 leaves the
 // palette texture as it is. Nothing for a pack of 0 or one that does not fit its loaded block.
-QF_ROUTINE(0x82426ED0, void, SpriteObjectBindPack, GuestAddr sprite, GuestAddr pack, int32_t animation, int32_t page);
+QF_ROUTINE(0x82426ED0, void, SpriteObjectBindPack, GuestAddr sprite, GuestAddr pack,
+           int32_t animation, int32_t page);
 // SpriteObjectBindPack answering whether the pack was bound.
 bool SpriteObjectTryBindPack(Guest g, GuestAddr sprite, GuestAddr pack, int32_t animation,
                              int32_t page);

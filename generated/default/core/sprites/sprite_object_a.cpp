@@ -169,8 +169,7 @@ void SpriteObjectA::Draw(Guest g, GuestAddr sprite) {
     SpriteObjectSetColourConstant(g, 1, lo, lo, lo, lo);
     BindTextureToStage(g, 0, AddrOf(sprite, &SpriteObjectA::effectTexture));
     d3d::D3DDevice_DrawVerticesUP(g, device, d3d::kPrimRectList, 3,
-                                  AddrOf(sprite, &SpriteObjectA::glowRect),
-                                  sizeof(SpriteVertex));
+                                  AddrOf(sprite, &SpriteObjectA::glowRect), sizeof(SpriteVertex));
   }
   SpriteObjectApplyRenderStates(g, sprite);
   GuestAddr cell = AddrOf(sprite, &SpriteObject::cellTexture);
@@ -191,8 +190,7 @@ void SpriteObjectA::Draw(Guest g, GuestAddr sprite) {
     BindTextureToStage(g, 3, AddrOf(sprite, &SpriteObjectA::tintPalette));
   }
   d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), d3d::kPrimRectList, 3,
-                                AddrOf(sprite, &SpriteObjectA::spriteRect),
-                                sizeof(SpriteVertex));
+                                AddrOf(sprite, &SpriteObjectA::spriteRect), sizeof(SpriteVertex));
 }
 
 void SpriteObjectA::DrawPass1(Guest g, GuestAddr sprite) {
@@ -213,8 +211,7 @@ void SpriteObjectA::DrawPass1(Guest g, GuestAddr sprite) {
     BindTextureToStage(g, 1, AddrOf(sprite, &SpriteObject::paletteTexture));
   }
   d3d::D3DDevice_DrawVerticesUP(g, GetD3DDevice(g), d3d::kPrimRectList, 3,
-                                AddrOf(sprite, &SpriteObjectA::shadowRect),
-                                sizeof(SpriteVertex));
+                                AddrOf(sprite, &SpriteObjectA::shadowRect), sizeof(SpriteVertex));
 }
 
 // --- Vertex update ----------------------------------------------------------------------------

@@ -17,8 +17,8 @@
 namespace qf {
 
 inline constexpr GuestAddr kSpriteObjectATable = 0x820087F4;
-inline constexpr rex::ClassTable kSpriteObjectAClass{
-    .name = "SpriteObjectA", .image = kSpriteObjectATable};
+inline constexpr rex::ClassTable kSpriteObjectAClass{.name = "SpriteObjectA",
+                                                     .image = kSpriteObjectATable};
 // The tint palette is palette page 12 of the pack.
 inline constexpr int32_t kSpriteTintPage = 12;
 // The effect texture: 64 x 64 tiled 32-bit colour, made when the sprite wants pass 0.
@@ -35,8 +35,8 @@ inline constexpr GuestAddr kGlowCoefficientD = 0x82008818;  // Gd
 
 struct SpriteObjectA {
   SpriteObject base;
-  Vec2 position;   // +192
-  Vec2 scale;      // +200
+  Vec2 position;  // +192
+  Vec2 scale;     // +200
   uint8_t flipX;  // +208
   uint8_t flipY;  // +209
   uint8_t pad210[2];
@@ -44,21 +44,21 @@ struct SpriteObjectA {
   ResourceNode tintPalette;     // +260: palette page 12 when the tint byte is set
   be<float> tintConstant1[4];   // +272: pixel-shader constant 1 of the tint path
   be<float> tintConstant2[4];   // +288: constant 2 of the tint path
-  Vec2 jitter;                   // +304: written by the tint jitter
+  Vec2 jitter;                  // +304: written by the tint jitter
   be<int32_t> jitterCountdown;  // +312: updates until the next jitter
   be<uint32_t> surfaceIndex;    // +316: graphics slot whose texture the tint binds to sampler 2
-  uint8_t tint;                  // +320: the tint path is allowed
+  uint8_t tint;                 // +320: the tint path is allowed
   uint8_t pad321[3];
   ResourceNode effectTexture;  // +324
   SpriteVertex glowRect[3];    // +336
   be<float> glowPhase;         // +384
   be<float> glowSize;          // +388
-  uint8_t glow;                 // +392: draw the glow from the effect texture
+  uint8_t glow;                // +392: draw the glow from the effect texture
   uint8_t pad393[3];
   SpriteVertex shadowRect[3];  // +396
   be<float> shadowBase;        // +444: y of the shadow's base line
   be<float> shadowFactor;      // +448: scales the shadow and the soft shadow's alpha
-  uint8_t shadow;               // +452: the sprite takes part in pass 1
+  uint8_t shadow;              // +452: the sprite takes part in pass 1
   uint8_t softShadow;          // +453: the shadow comes from the effect texture
   uint8_t pad454[2];
   ResourceNode altPalette[3];  // +456: views of pages +148, +152, +156
@@ -105,6 +105,8 @@ static_assert(sizeof(SpriteObjectA) == 528);
 // off), makes the tint and alternative palettes, and the effect texture when the sprite wants pass
 // 0 (that is, with the soft shadow). Nothing for a pack of 0 or one that does not fit. The eighth
 // argument position is not read.
-QF_ROUTINE(0x82427198, void, SpriteObjectAttachData, GuestAddr sprite, GuestAddr pack, int32_t animation, int32_t page, uint8_t tint, uint32_t unused, uint8_t shadow, uint8_t soft_shadow);
+QF_ROUTINE(0x82427198, void, SpriteObjectAttachData, GuestAddr sprite, GuestAddr pack,
+           int32_t animation, int32_t page, uint8_t tint, uint32_t unused, uint8_t shadow,
+           uint8_t soft_shadow);
 
 }  // namespace qf

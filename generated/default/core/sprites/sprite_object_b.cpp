@@ -29,8 +29,7 @@ GuestAddr SpriteObjectB::Construct(Guest g, GuestAddr sprite) {
   g.ref<SpriteObjectB>(sprite).base.vtable = kSpriteObjectBTable;
   SetVec2Default(g, AddrOf(sprite, &SpriteObjectB::position));
   SetVec2Default(g, AddrOf(sprite, &SpriteObjectB::scale));
-  for (uint32_t i = 0; i < 8; ++i)
-    SetVec2Default(g, AddrOf(sprite, &SpriteObjectB::quad) + 8 * i);
+  for (uint32_t i = 0; i < 8; ++i) SetVec2Default(g, AddrOf(sprite, &SpriteObjectB::quad) + 8 * i);
   ResourceNodeInit(g, AddrOf(sprite, &SpriteObjectB::effectTexture));
   for (uint32_t i = 0; i < 8; ++i) {
     SetVec2Default(g, AddrOf(sprite, &SpriteObjectB::shadow) + 8 * i);

@@ -11,22 +11,22 @@
 namespace qf {
 
 inline constexpr GuestAddr kSpriteObjectBTable = 0x82008824;
-inline constexpr rex::ClassTable kSpriteObjectBClass{
-    .name = "SpriteObjectB", .image = kSpriteObjectBTable};
+inline constexpr rex::ClassTable kSpriteObjectBClass{.name = "SpriteObjectB",
+                                                     .image = kSpriteObjectBTable};
 
 struct SpriteObjectB {
   SpriteObject base;
-  Vec2 position;   // +192
-  Vec2 scale;      // +200
+  Vec2 position;  // +192
+  Vec2 scale;     // +200
   uint8_t flipX;  // +208: negates scale x in the vertex update
   uint8_t flipY;  // +209
   uint8_t pad210[2];
-  SpriteVertex quad[4];         // +212: top-left, top-right, bottom-right, bottom-left
+  SpriteVertex quad[4];        // +212: top-left, top-right, bottom-right, bottom-left
   ResourceNode effectTexture;  // +276
-  SpriteVertex shadow[4];       // +288: the pass-1 draw uses the first three as a rect
+  SpriteVertex shadow[4];      // +288: the pass-1 draw uses the first three as a rect
   be<float> shadowGround;      // +352: y of the shadow's base line
   be<float> shadowWidth;       // +356: shadow width factor
-  uint8_t effect;               // +360: has an effect texture, builds and draws the shadow
+  uint8_t effect;              // +360: has an effect texture, builds and draws the shadow
   uint8_t pad361[3];
   be<float> angle;  // +364: scaled by the image's angle factor before sine and cosine
 
@@ -51,6 +51,7 @@ static_assert(sizeof(SpriteObjectB) == 368);
 
 // Binds the pack (nothing for 0 or a pack that does not fit), stores the effect byte and, when it
 // is set, makes the 64 x 64 effect texture.
-QF_ROUTINE(0x82427828, void, SpriteObjectCreateTexture64, GuestAddr sprite, GuestAddr pack, int32_t animation, int32_t page, uint8_t effect);
+QF_ROUTINE(0x82427828, void, SpriteObjectCreateTexture64, GuestAddr sprite, GuestAddr pack,
+           int32_t animation, int32_t page, uint8_t effect);
 
 }  // namespace qf

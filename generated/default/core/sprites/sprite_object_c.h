@@ -13,8 +13,8 @@
 namespace qf {
 
 inline constexpr GuestAddr kSpriteObjectCTable = 0x82008840;
-inline constexpr rex::ClassTable kSpriteObjectCClass{
-    .name = "SpriteObjectC", .image = kSpriteObjectCTable};
+inline constexpr rex::ClassTable kSpriteObjectCClass{.name = "SpriteObjectC",
+                                                     .image = kSpriteObjectCTable};
 
 // One point of the ribbon (20 bytes): its two edges and its parameter along the strip.
 struct StripPoint {
@@ -26,8 +26,8 @@ static_assert(sizeof(StripPoint) == 20);
 
 struct SpriteObjectC {
   SpriteObject base;
-  Vector16 vertices;   // +192: SpriteVertex
-  Vector16 points;     // +208: StripPoint (the vector's bounds are bytes)
+  Vector16 vertices;  // +192: SpriteVertex
+  Vector16 points;    // +208: StripPoint (the vector's bounds are bytes)
   be<int32_t> uSpan;  // +224: texels the strip covers across
   be<int32_t> vSpan;  // +228: texels per unit of the point parameter
 
@@ -46,6 +46,7 @@ static_assert(offsetof(SpriteObjectC, uSpan) == 224);
 static_assert(sizeof(SpriteObjectC) == 232);
 
 // SpriteObjectBindPack when `pack` is not 0.
-QF_ROUTINE(0x82427890, void, SpriteObjectAttachIfData, GuestAddr sprite, GuestAddr pack, int32_t animation, int32_t page);
+QF_ROUTINE(0x82427890, void, SpriteObjectAttachIfData, GuestAddr sprite, GuestAddr pack,
+           int32_t animation, int32_t page);
 
 }  // namespace qf

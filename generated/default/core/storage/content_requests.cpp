@@ -238,8 +238,8 @@ namespace content {
 bool ListFurther(Guest g, uint32_t count) {
   if (count < kContentEnumCapacity) return false;
   ZeroOverlapped(g);
-  return xam::XamEnumerate(g, g.u32(kPlatformHandle), 0, kContentEnumBuffer,
-                           kContentEnumBufferSize, 0, kPlatformOverlapped) == rex::kErrorIoPending;
+  return xam::XamEnumerate(g, g.u32(kPlatformHandle), 0, kContentEnumBuffer, kContentEnumBufferSize,
+                           0, kPlatformOverlapped) == rex::kErrorIoPending;
 }
 
 OpenOutcome PollPackageOpen(Guest g, uint32_t* error) {

@@ -70,7 +70,9 @@ void SetStorageDeviceChosenFlag(Guest g, uint8_t chosen) {
   g.set_u8(kStorageDeviceChosen, chosen);
 }
 
-uint8_t GetStorageDeviceChosenFlag(Guest g) { return g.u8(kStorageDeviceChosen); }
+uint8_t GetStorageDeviceChosenFlag(Guest g) {
+  return g.u8(kStorageDeviceChosen);
+}
 
 uint32_t IsPlatformResultOk(Guest g) {
   return g.u32(kPlatformResult) == 0 ? 1 : 0;

@@ -12,7 +12,6 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
-
 void CreateStorageIndicator(Guest g);
 void CreateSessionNoticeOverlay(Guest g);
 void UpdateStorageIndicator(Guest g);

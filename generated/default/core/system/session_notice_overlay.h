@@ -23,12 +23,12 @@ using rex::Guest;
 using rex::GuestAddr;
 
 struct SessionNotice {
-  be<uint16_t> name[16];    // +0 UTF-16, zero-terminated
-  be<uint64_t> xuid;        // +32
+  be<uint16_t> name[16];   // +0 UTF-16, zero-terminated
+  be<uint64_t> xuid;       // +32
   be<int32_t> framesLeft;  // +40 0 or less: free or finished
-  uint8_t joined;           // +44 1 join notice, 0 leave notice
+  uint8_t joined;          // +44 1 join notice, 0 leave notice
   uint8_t leftSince;       // +45 the player left after it was queued: dropped
-  uint8_t unused[2];        // +46
+  uint8_t unused[2];       // +46
 };
 static_assert(offsetof(SessionNotice, xuid) == 32);
 static_assert(offsetof(SessionNotice, framesLeft) == 40);

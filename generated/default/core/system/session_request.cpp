@@ -299,7 +299,7 @@ uint32_t SessionRequestMachine(Guest g) {
       GuestAddr e = CurrentEntry(g);
       if (!e) return missing_entry();
       return BuildStorageServerPath(g, 0, g.ref<SessionRequestEntry>(e).viewIndex) ? next()
-                                                                                    : error();
+                                                                                   : error();
     }
     case kWrite: {
       GuestAddr e = CurrentEntry(g);

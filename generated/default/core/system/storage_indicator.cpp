@@ -53,7 +53,8 @@ void UpdateStorageIndicator(Guest g) {
     TextObjectDrawString(g, text, position, kFullColour, g.u32(table + 4 * language), 1);
     stl::LocalString<stl::WString> dots(g);
     const uint32_t count = ((int32_t(frames) >> 4) & 3) + 1;
-    for (uint32_t i = 0; i < count; ++i) stl::WString::AppendText(g, dots.addr(), addr::kOverlayDots);
+    for (uint32_t i = 0; i < count; ++i)
+      stl::WString::AppendText(g, dots.addr(), addr::kOverlayDots);
     TextObjectDrawString(g, text, position, kFullColour, dots.data(), 0);
   }
   RegisterQuadListIfAny(g, text);

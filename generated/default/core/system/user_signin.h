@@ -47,7 +47,6 @@ inline constexpr uint32_t kPrivilegeMultiplayer = 254;
 // The privileges CheckPrivilege247 and CheckPrivilege246 ask the active user for.
 inline constexpr uint32_t kPrivilegeSocial = 247, kPrivilegeContent = 246;
 
-
 // Active user.
 QF_ROUTINE(0x82435188, int32_t, GetActivePadWord);
 // Makes `user` the active user: its id fetched (left as it was when the fetch fails), the change

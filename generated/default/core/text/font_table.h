@@ -17,13 +17,13 @@ using rex::GuestAddr;
 struct GlyphRecord;
 
 struct FontRecord {
-  be<float> cellHeight;                  // +0 glyph quad height in texels
+  be<float> cellHeight;                   // +0 glyph quad height in texels
   be<float> baseline;                     // +4 baseline offset (rotation centre height)
-  be<float> thirdMetric;                 // +8
-  be<float> lineSpacing;                 // +12
-  be<uint32_t> highestCode;              // +16
-  be<uint32_t> charMap;                  // +20 u16 glyph index per code 0..highest
-  be<uint32_t> glyphCount;               // +24
+  be<float> thirdMetric;                  // +8
+  be<float> lineSpacing;                  // +12
+  be<uint32_t> highestCode;               // +16
+  be<uint32_t> charMap;                   // +20 u16 glyph index per code 0..highest
+  be<uint32_t> glyphCount;                // +24
   be<rex::GuestPtr<GlyphRecord>> glyphs;  // +28
   be<uint32_t> texture;                   // +32
 };
@@ -33,10 +33,10 @@ static_assert(sizeof(FontRecord) == 36);
 
 struct GlyphRecord {
   be<uint16_t> left, top, right, bottom;  // texel rectangle
-  be<int16_t> leftOffset;                // +8
+  be<int16_t> leftOffset;                 // +8
   be<int16_t> width;                      // +10
-  be<int16_t> rightValue;                // +12
-  be<uint16_t> channelMask;              // +14
+  be<int16_t> rightValue;                 // +12
+  be<uint16_t> channelMask;               // +14
 };
 static_assert(sizeof(GlyphRecord) == 16);
 

@@ -32,7 +32,8 @@ QF_ROUTINE(0x82428850, void, AppendFrameCountAsTime, GuestAddr dst, uint32_t fra
 
 // Constructs the wide string at `dst` from the narrow string at `src` in `code_page`; an empty
 // source or a text the code page yields nothing for gives an empty string.
-QF_ROUTINE(0x824288D0, void, MultiByteToWideString, GuestAddr dst, GuestAddr src, uint32_t code_page, uint32_t flags);
+QF_ROUTINE(0x824288D0, void, MultiByteToWideString, GuestAddr dst, GuestAddr src,
+           uint32_t code_page, uint32_t flags);
 
 // 1 when both addresses are non-zero and the texts are equal byte for byte (case matters);
 // otherwise 0.

@@ -20,13 +20,13 @@ using rex::Guest;
 using rex::GuestAddr;
 
 struct TextObject {
-  be<uint32_t> vtable;   // +0
-  be<uint32_t> layer;    // +4  15
+  be<uint32_t> vtable;  // +0
+  be<uint32_t> layer;   // +4  15
   be<int32_t> sortKey;  // +8
   be<float> scaleX;     // +12
   be<float> scaleY;     // +16
-  be<float> slant;       // +20 added to the x of the upper corners
-  uint8_t rotate;        // +24
+  be<float> slant;      // +20 added to the x of the upper corners
+  uint8_t rotate;       // +24
   uint8_t pad25[3];
   be<float> rotCos;         // +28
   be<float> rotSin;         // +32
@@ -41,19 +41,19 @@ struct TextObject {
   uint8_t saveStates;       // +68
   uint8_t pad69[3];
   be<uint32_t> savedStates[16];  // +72
-  be<uint32_t> nesting;           // +136
-  be<uint32_t> font;              // +140 font table index
+  be<uint32_t> nesting;          // +136
+  be<uint32_t> font;             // +140 font table index
   be<uint32_t> nodesBegin;       // +144
   be<uint32_t> nodesEnd;         // +148
   be<uint32_t> nodesCapacity;    // +152
-  be<uint32_t> unused156;         // +156
+  be<uint32_t> unused156;        // +156
   uint8_t fixedPitch;            // +160
-  uint8_t shadow;                 // +161
-  uint8_t outline;                // +162
+  uint8_t shadow;                // +161
+  uint8_t outline;               // +162
   uint8_t pad163;
   be<float> shadowX;  // +164
   be<float> shadowY;  // +168
-  ListNode link;       // +172: on its owner's ordered list; list 0 when not linked
+  ListNode link;      // +172: on its owner's ordered list; list 0 when not linked
 };
 static_assert(offsetof(TextObject, rotate) == 24);
 static_assert(offsetof(TextObject, rotCos) == 28);
@@ -75,9 +75,9 @@ struct TextNode {
   be<float> anchorX, anchorY;  // +0
   be<float> offsetX, offsetY;  // +8
   be<float> scaleX, scaleY;    // +16
-  be<float> colour[4];           // +24
-  stl::WString text;             // +40 (length +56, capacity +60; its word at +64 is unused)
-  be<uint32_t> flags;            // +68
+  be<float> colour[4];         // +24
+  stl::WString text;           // +40 (length +56, capacity +60; its word at +64 is unused)
+  be<uint32_t> flags;          // +68
 };
 static_assert(offsetof(TextNode, colour) == 24);
 static_assert(offsetof(TextNode, text) == 40);

@@ -29,7 +29,6 @@ static_assert(offsetof(StateLatch, first) == 7);
 static_assert(offsetof(StateLatch, spare) == 8);
 static_assert(sizeof(StateLatch) == 10);
 
-
 // Arms the latch on `value` (low 16 bits) so that the next commit reports a change.
 QF_ROUTINE(0x82436078, void, StateLatchInit, GuestAddr latch, int32_t value);
 // Enters the pending state when it differs from the current one or when the latch is armed.

@@ -139,8 +139,7 @@ uint32_t FighterKind02::HandleSlam(Guest g, GuestAddr fighter) {
   if (frame == 0 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
     GuestAddr object = CreateAttackObject33(g, fighter, fighter, kGuardValue);
     if (object) TagAttackObject(g, fighter, object);
-    HandleRelease(g, AddrOf(AddrOf(fighter, &GameObject::actor), &ActorRecord::handles),
-                  object);
+    HandleRelease(g, AddrOf(AddrOf(fighter, &GameObject::actor), &ActorRecord::handles), object);
     Fighter::SetColourVectorsFromSetting(g, fighter, ColourFull(g), ColourNone(g), ColourNone(g),
                                          4);
     Slot(g, fighter, kind_slot::kSignalAttack, kSlamSignal);

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
-#include "fighters/kind_shapes/kind_shapes.h"
 #include "fighters/kind47/fighter_kind47.h"
+#include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
@@ -177,11 +177,10 @@ static_assert(FighterKind03::kSlotStartFlareA - kind_slot::kFirstOwn == 15);
 static_assert(DistinctSlots(kFighterKind03Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind03Class{
     .name = "FighterKind03", .image = FighterKind03::kVTable, .rows = kFighterKind03Slots};
-inline constexpr rex::ClassTable kTimerVariantEClass{
-    .name = "SequenceTimerVariantE", .image = FighterKind03::kTimerVariantE};
-inline constexpr rex::ClassTable kTimerVariantFClass{
-    .name = "SequenceTimerVariantF", .image = FighterKind03::kTimerVariantF};
-
+inline constexpr rex::ClassTable kTimerVariantEClass{.name = "SequenceTimerVariantE",
+                                                     .image = FighterKind03::kTimerVariantE};
+inline constexpr rex::ClassTable kTimerVariantFClass{.name = "SequenceTimerVariantF",
+                                                     .image = FighterKind03::kTimerVariantF};
 
 // The class of controller kind 4.
 struct ControllerKind04 {

@@ -304,8 +304,7 @@ uint32_t FighterKind03::HandleHaloSpecial(Guest g, GuestAddr fighter) {
       if (l.entered) {
         GuestAddr halo = CreateAttackObject34(g, fighter, fighter, kHaloTime, 0);
         if (halo) TagAttackObject(g, fighter, halo);
-        HandleRelease(g, AddrOf(AddrOf(fighter, &GameObject::actor), &ActorRecord::handles),
-                      halo);
+        HandleRelease(g, AddrOf(AddrOf(fighter, &GameObject::actor), &ActorRecord::handles), halo);
         ClearAttackTicks(g, fighter);
         Fade(g, fighter, ColourNone(g), ColourNone(g), ColourFull(g), 4);
       }

@@ -29,7 +29,7 @@ struct FighterKind30 {
 
   static constexpr GuestAddr kVTable = 0x820A9220;
   static constexpr GuestAddr kTimerVariantG = 0x820A921C;  // the class's own variant
-  static constexpr int32_t kRushSpeed = 0x80000;  // the rushes' starting speed
+  static constexpr int32_t kRushSpeed = 0x80000;           // the rushes' starting speed
   // The gauge move's ratio float (image data; ControllerKind12 tests the gauge with it too).
   static constexpr GuestAddr kGaugeRatio = 0x820A9214;
   // The class's float constant that the init stores (image data at no known address: 1.0 stands
@@ -125,8 +125,8 @@ static_assert(FighterKind30::kSlotStartGaugeMove - kind_slot::kFirstOwn + 1 == 1
 static_assert(DistinctSlots(kFighterKind30Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind30Class{
     .name = "FighterKind30", .image = FighterKind30::kVTable, .rows = kFighterKind30Slots};
-inline constexpr rex::ClassTable kTimerVariantGClass{
-    .name = "SequenceTimerVariantG", .image = FighterKind30::kTimerVariantG};
+inline constexpr rex::ClassTable kTimerVariantGClass{.name = "SequenceTimerVariantG",
+                                                     .image = FighterKind30::kTimerVariantG};
 
 // The class of controller kinds 12 and 13.
 struct ControllerKind12 {

@@ -11,6 +11,7 @@
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/sprite_object.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
 #include "rex/runtime.h"
@@ -19,7 +20,6 @@
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_init.h"
 #include "world/fighters/fighter_kind_record.h"
-#include "rex/log_once.h"
 
 namespace qf {
 

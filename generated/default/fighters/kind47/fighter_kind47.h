@@ -11,8 +11,8 @@
 
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
-#include "fighters/kind_shapes/kind_shapes.h"
 #include "core/sound/cue_slot.h"
+#include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
@@ -24,12 +24,12 @@ namespace qf {
 // 2,524 bytes.
 struct FighterKind47 {
   Fighter base;
-  Handle effectHandle;              // +1884: the aura of the beam and of the summon
-  CueSlot loopCue;                  // +1892: action 226's looping sound
+  Handle effectHandle;            // +1884: the aura of the beam and of the summon
+  CueSlot loopCue;                // +1892: action 226's looping sound
   SequenceTimer followUpWindowA;  // +1904: variant A, codes 100 and 101
-  SequenceTimer sequenceB;          // +2040: variant B, code 102
-  ChordRecord counterRecord;  // +2176: InitTripleCallbackRecord with 256, 512 and 0; code 103
-  SequenceTimer sequenceC;    // +2252: variant C, kind byte 2; codes 104 to 106
+  SequenceTimer sequenceB;        // +2040: variant B, code 102
+  ChordRecord counterRecord;      // +2176: InitTripleCallbackRecord with 256, 512 and 0; code 103
+  SequenceTimer sequenceC;        // +2252: variant C, kind byte 2; codes 104 to 106
   SequenceTimer followUpWindowB;  // +2388: variant B, codes 200 and 201
 
   static constexpr GuestAddr kVTable = 0x8209B048;
@@ -149,8 +149,8 @@ inline constexpr rex::SlotRow kFighterKind47Slots[] = {
 static_assert(DistinctSlots(kFighterKind47Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind47Class{
     .name = "FighterKind47", .image = FighterKind47::kVTable, .rows = kFighterKind47Slots};
-inline constexpr rex::ClassTable kTimerVariantCClass{
-    .name = "SequenceTimerVariantC", .image = FighterKind47::kTimerVariantC};
+inline constexpr rex::ClassTable kTimerVariantCClass{.name = "SequenceTimerVariantC",
+                                                     .image = FighterKind47::kTimerVariantC};
 
 // The class of controller kinds 36 and 44.
 struct ControllerKind36 {

@@ -288,8 +288,7 @@ uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
         if (shot) {
           TriggerSoundEffect(g, kShotSound, 0);
           const BodyRecord& o = g.ref<GameObject>(shot).body;
-          SpawnEffectB28At(g, o.position[0], o.position[1], o.position[2], o.scale, o.drawLayer,
-                           0);
+          SpawnEffectB28At(g, o.position[0], o.position[1], o.position[2], o.scale, o.drawLayer, 0);
         }
       }
       Slot(g, fighter, kind_slot::kAttackEventA);
@@ -372,6 +371,5 @@ bool Available(Guest g, GuestAddr controller, uint32_t gate) {
 bool Chance(Guest g, int32_t n) {
   return RandomBelow(g, n) == 0;
 }
-
 
 }  // namespace qf

@@ -45,9 +45,9 @@ inline constexpr uint32_t kBeforeStart = Fighter::kSlotActionOpen;              
 inline constexpr uint32_t kAfterStart = Fighter::kSlotActionClose;               // 111
 inline constexpr uint32_t kLand = Fighter::kSlotBeforeReset;                     // 112
 inline constexpr uint32_t kRequestInputSequence = Fighter::kSlotRequestInputSequence;  // 120
-inline constexpr uint32_t kSignalAttack = Fighter::kSlotWith20;              // 192: (fighter, n)
-inline constexpr uint32_t kAttackEventA = Fighter::kSlotAttackEventA;        // 193
-inline constexpr uint32_t kFrameHold = 196;  // each tick a charge goes on
+inline constexpr uint32_t kSignalAttack = Fighter::kSlotWith20;        // 192: (fighter, n)
+inline constexpr uint32_t kAttackEventA = Fighter::kSlotAttackEventA;  // 193
+inline constexpr uint32_t kFrameHold = 196;                            // each tick a charge goes on
 inline constexpr uint32_t kAttackEventB = 195;  // chosen: the second hook of the attack launches
 inline constexpr uint32_t kSpecialGate = input_slot::kSpecialAllowed;        // 221: byte
 inline constexpr uint32_t kCheckActionGate = Fighter::kSlot231;              // 231: (fighter, gate)
@@ -68,12 +68,12 @@ inline constexpr GuestAddr kSequenceTimerVariantA = 0x82089A90;
 inline constexpr GuestAddr kSequenceTimerVariantB = 0x82089A94;
 inline constexpr GuestAddr kSequenceTimerVariantD = 0x820A9218;
 // Their classes: every slot is answered at its own address.
-inline constexpr rex::ClassTable kSequenceTimerVariantAClass{
-    .name = "SequenceTimerVariantA", .image = kSequenceTimerVariantA};
-inline constexpr rex::ClassTable kSequenceTimerVariantBClass{
-    .name = "SequenceTimerVariantB", .image = kSequenceTimerVariantB};
-inline constexpr rex::ClassTable kSequenceTimerVariantDClass{
-    .name = "SequenceTimerVariantD", .image = kSequenceTimerVariantD};
+inline constexpr rex::ClassTable kSequenceTimerVariantAClass{.name = "SequenceTimerVariantA",
+                                                             .image = kSequenceTimerVariantA};
+inline constexpr rex::ClassTable kSequenceTimerVariantBClass{.name = "SequenceTimerVariantB",
+                                                             .image = kSequenceTimerVariantB};
+inline constexpr rex::ClassTable kSequenceTimerVariantDClass{.name = "SequenceTimerVariantD",
+                                                             .image = kSequenceTimerVariantD};
 
 // Calls on the fighter's own table.
 inline uint32_t Slot(Guest g, GuestAddr f, uint32_t slot) {
@@ -149,9 +149,9 @@ struct KindStartRow {
   uint8_t command;
   std::array<Store, 5> stores;
   int32_t sound;
-  uint32_t cost;    // gauge B, 0: no cost test
-  GuestAddr ratio;  // the ratio float of the image under the rule option
-  float ratio_value = 0.0f;  // the ratio where the image's float has no known address (ratio 0)
+  uint32_t cost;              // gauge B, 0: no cost test
+  GuestAddr ratio;            // the ratio float of the image under the rule option
+  float ratio_value = 0.0f;   // the ratio where the image's float has no known address (ratio 0)
   int32_t sound2 = kNoSound;  // a second sound after the first
   // The cost is the gauge-B maximum.
   static constexpr uint32_t kCostGaugeMax = 0xFFFFFFFFu;
@@ -177,12 +177,13 @@ constexpr auto KindStartSlots() {
     static_assert(((Rows[I].slot != 0) && ...), "a start row of a class table names its slot");
     return std::array<rex::SlotRow, sizeof...(I)>{
         rex::SlotRow{Rows[I].slot, &rex::GuestEntry<&KindStart<Rows, I>::Run>, 0}...};
-  }(std::make_index_sequence<std::size(Rows)>{});
+  }
+  (std::make_index_sequence<std::size(Rows)>{});
 }
 // A class's own rows followed by its start rows, as one table of rows.
 template <size_t A, size_t B>
 constexpr std::array<rex::SlotRow, A + B> JoinSlotRows(const std::array<rex::SlotRow, A>& a,
-                                                      const std::array<rex::SlotRow, B>& b) {
+                                                       const std::array<rex::SlotRow, B>& b) {
   std::array<rex::SlotRow, A + B> rows{};
   for (size_t i = 0; i < A; ++i) rows[i] = a[i];
   for (size_t i = 0; i < B; ++i) rows[A + i] = b[i];

@@ -52,10 +52,10 @@ inline constexpr GuestAddr kArenaRecords = 0x82914B68;
 inline constexpr int32_t kLastArena = 21;
 // One arena (scene definition) record.
 struct ArenaRecord {
-  be<uint32_t> fileName;   // +0: C string, the arena file's base name
-  be<uint32_t> words[8];   // +4: GamePlayScene's eight parameter words, in member order
-  be<int32_t> leftLimit;   // +36: 16.16
-  be<int32_t> rightLimit;  // +40
+  be<uint32_t> fileName;      // +0: C string, the arena file's base name
+  be<uint32_t> words[8];      // +4: GamePlayScene's eight parameter words, in member order
+  be<int32_t> leftLimit;      // +36: 16.16
+  be<int32_t> rightLimit;     // +40
   be<uint16_t> viewHalfword;  // +44: to PlayWork's depth limit
   be<int16_t> scaleLow;       // +46: ScaleRecord's low bound (-256 after its reset)
   be<int16_t> scaleHigh;      // +48: its high bound (1024 after its reset)
@@ -285,8 +285,8 @@ static_assert(offsetof(Scene10PlayerWatch, restTimer) == 8);
 static_assert(offsetof(Scene10PlayerWatch, downFlag) == 24);
 static_assert(offsetof(Scene10PlayerWatch, tallyTimer) == 28);
 static_assert(sizeof(Scene10PlayerWatch) == 44);
-inline constexpr rex::ClassTable kScene10PlayerWatchClass{
-    .name = "Scene10PlayerWatch", .image = kScene10PlayerWatchTable};
+inline constexpr rex::ClassTable kScene10PlayerWatchClass{.name = "Scene10PlayerWatch",
+                                                          .image = kScene10PlayerWatchTable};
 
 // Scene 10: 95,604 bytes.
 struct Scene10 {

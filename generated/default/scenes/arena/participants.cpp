@@ -131,8 +131,8 @@ void SpawnParticipantFighter(Guest g, GuestAddr /*scene*/) {
       auto& c = g.ref<Fighter>(f).sprite.glowColour;
       for (uint32_t i = 0; i < 4; ++i) c[i] = float(colours.vectors[team][i]);
     } else {
-      REX_LOG_ONCE(rex::SceneLog(), warn, "participant team {} has no colour entry (0 to {})",
-                   team, kTeamColours - 1);
+      REX_LOG_ONCE(rex::SceneLog(), warn, "participant team {} has no colour entry (0 to {})", team,
+                   kTeamColours - 1);
     }
     ActorRecord& a = g.ref<GameObject>(f).actor;
     const int32_t level = a.level;

@@ -47,7 +47,8 @@ GuestAddr Scene11::Construct(Guest g, GuestAddr scene) {
   StateLatchInit(g, scene + uint32_t(offsetof(Scene11, streamState)), 0);
   Scene11View(g, scene).playlist = {};
   TimedCallbackSlot::Init(g, scene + uint32_t(offsetof(Scene11, trackTimer)));
-  for (uint32_t i = 0; i < uint32_t(SpawnGroup::kGroups); ++i) ClearSpawnGroup(g, GroupAt(scene, i));
+  for (uint32_t i = 0; i < uint32_t(SpawnGroup::kGroups); ++i)
+    ClearSpawnGroup(g, GroupAt(scene, i));
 
   // The scene starts covered: the cover fader opaque black at once.
   const float low = g.f32(addr::kCoordLow);

@@ -110,7 +110,8 @@ bool StreamStep(Guest g, GuestAddr scene) {
         if (const GuestAddr player = SlotFighter(g, 0)) {
           Keep(g, g.ref<Fighter>(player).object.body.kind);
         }
-        for (uint32_t i = 0; i < uint32_t(SpawnGroup::kGroups); ++i) Keep(g, GroupKind(g, scene, i));
+        for (uint32_t i = 0; i < uint32_t(SpawnGroup::kGroups); ++i)
+          Keep(g, GroupKind(g, scene, i));
         if (const GuestAddr arena = g.ref<Scene9>(scene).sceneDefinition) {
           Path path(g);
           BuildDisplayModePath(g, path.addr(), g.ref<ArenaRecord>(arena).fileName);

@@ -187,8 +187,7 @@ void Scene11::SpawnEnemyFighter(Guest g, GuestAddr scene, int32_t kind, int32_t 
     const GuestAddr kind_record = kind >= 0 && kind < int32_t(kFighterKinds)
                                       ? g.u32(kFighterKindRecordTable + 4 * uint32_t(kind))
                                       : 0;
-    r.controller =
-        kind_record ? uint16_t(g.ref<FighterKindRecord>(kind_record).controllerWord) : 0;
+    r.controller = kind_record ? uint16_t(g.ref<FighterKindRecord>(kind_record).controllerWord) : 0;
     r.spawnValue = int16_t(v);
   }
   const bool even = (slot & 1) == 0;

@@ -47,8 +47,8 @@ void ApplyLayerWindow(Guest g, const LayerProjection& p, uint32_t layer, GuestAd
     hy = MulS(z, g.f32(addr::kSlideStart));
     cx = x;
     cy = y;
-    InitSamplerState(
-        g, AddrOf(AddrOf(graphic, &GraphicsObject::material), &MaterialBlock::sampler));
+    InitSamplerState(g,
+                     AddrOf(AddrOf(graphic, &GraphicsObject::material), &MaterialBlock::sampler));
   } else {
     hx = MulS(z, g.f32(addr::kScreenCentreX));
     hy = MulS(z, g.f32(addr::kScreenCentreY));

@@ -106,8 +106,7 @@ void LayerProjection::BuildGroundStrips(Guest g, GuestAddr projection, GuestAddr
   Vector16Clear(g, rows);
   const bool mode1 = DisplayModeOne(g);
   if (mode1) {
-    InitSamplerState(g,
-                     AddrOf(AddrOf(layer, &GraphicsObject::material), &MaterialBlock::sampler));
+    InitSamplerState(g, AddrOf(AddrOf(layer, &GraphicsObject::material), &MaterialBlock::sampler));
   }
   const GuestAddr scale_record = GetScaleRecord(g);
   const auto& scale = g.ref<ScaleRecord>(scale_record);

@@ -32,8 +32,8 @@ constexpr PageLayout kSwitchLayout{DebugSwitchPage::kLines, 4.5f, 320.0f, 760.0f
                                    PageText::kSwitchLabels};
 constexpr PageLayout kGraphicsLayout{DebugGraphicsPage::kLines, 12.0f, 280.0f, 720.0f, 0xEFFA, 19,
                                      PageText::kGraphicsLabels};
-constexpr PageLayout kSceneWorkLayout{DebugSceneWorkPage::kLines, 13.5f, 320.0f, 760.0f, 0x6DB6,
-                                      18, PageText::kSceneWorkLabels};
+constexpr PageLayout kSceneWorkLayout{DebugSceneWorkPage::kLines, 13.5f, 320.0f, 760.0f, 0x6DB6, 18,
+                                      PageText::kSceneWorkLabels};
 constexpr PageLayout kScaleLayout{DebugScalePage::kLines, 2.5f, 320.0f, 760.0f, 0, kNoGroups,
                                   PageText::kScaleLabels};
 constexpr PageLayout kProfileLayout{DebugProfilePage::kLines, 7.5f, 320.0f, 760.0f, 0, kNoGroups,
@@ -53,7 +53,7 @@ constexpr float kGraphicsReferences[9] = {kGraphicsReferenceA, 2.0f, 8.0f,
                                           kGraphicsReferenceB, 1.0f, 1.0f};
 
 // The nine floats of the auxiliary object that lines 5 to 13 show (its 19th to 27th words).
-constexpr be<float> CompositionParams::* kAuxFloats[9] = {
+constexpr be<float> CompositionParams::*kAuxFloats[9] = {
     &CompositionParams::prefilterX,      &CompositionParams::compositeX,
     &CompositionParams::compositeY,      &CompositionParams::prefilterY,
     &CompositionParams::secondaryAmount, &CompositionParams::secondaryW,
@@ -78,7 +78,6 @@ void Float(Guest g, GuestAddr s, float v) {
   FormatWideString(g, s, Format(g, kFloatFormat), double(v));
 }
 
-
 }  // namespace
 
 void DebugSwitchPage::Draw(Guest g, GuestAddr page) {
@@ -86,8 +85,10 @@ void DebugSwitchPage::Draw(Guest g, GuestAddr page) {
     const SystemSwitches& sw = g.ref<SystemSwitches>(GetSystemSwitches(g));
     const DebugSwitchPage& p = g.ref<DebugSwitchPage>(page);
     switch (line) {
-      case 4: return OnOff(g, s, sw.refillGaugeA != 0);
-      case 5: return OnOff(g, s, sw.refillGaugeB != 0);
+      case 4:
+        return OnOff(g, s, sw.refillGaugeA != 0);
+      case 5:
+        return OnOff(g, s, sw.refillGaugeB != 0);
       case 6:
       case 8:
         if ((line == 6 ? p.markA : p.markB) != 0) {
@@ -159,11 +160,16 @@ void DebugGraphicsPage::Draw(Guest g, GuestAddr page) {
       return;
     }
     switch (line) {
-      case 15: return OnOff(g, s, GetScreenFlagB(g) != 0);
-      case 16: return OnOff(g, s, GetScreenFlag0(g) != 0);
-      case 17: return OnOff(g, s, GetScreenFlagA(g) != 0);
-      case 18: return OnOff(g, s, GetScreenFlagC(g) != 0);
-      default: return OnOff(g, s, GetFrameGlobalsByteA(g) != 0);
+      case 15:
+        return OnOff(g, s, GetScreenFlagB(g) != 0);
+      case 16:
+        return OnOff(g, s, GetScreenFlag0(g) != 0);
+      case 17:
+        return OnOff(g, s, GetScreenFlagA(g) != 0);
+      case 18:
+        return OnOff(g, s, GetScreenFlagC(g) != 0);
+      default:
+        return OnOff(g, s, GetFrameGlobalsByteA(g) != 0);
     }
   });
 }

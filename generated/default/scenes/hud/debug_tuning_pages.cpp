@@ -32,9 +32,18 @@ static_assert(kSceneSlotProjectionChanged == 5);
 
 // Where a slider of lines 5 to 13 takes its step and its upper bound (the lower bound is the rest
 // level): an image constant, or one of the page's own limits.
-enum class Bound : uint8_t { kFine, kFull, kTuneScale, kLimitA, kLimitB, kLimitC, kLimitD, kLimitE };
+enum class Bound : uint8_t {
+  kFine,
+  kFull,
+  kTuneScale,
+  kLimitA,
+  kLimitB,
+  kLimitC,
+  kLimitD,
+  kLimitE
+};
 struct AuxSlider {
-  be<float> CompositionParams::* field;
+  be<float> CompositionParams::*field;
   Bound step;
   Bound high;
 };
@@ -52,14 +61,22 @@ constexpr AuxSlider kAuxSliders[9] = {
 
 float BoundValue(Guest g, Bound b) {
   switch (b) {
-    case Bound::kFine: return g.f32(addr::kSpanFullFactor);
-    case Bound::kFull: return g.f32(addr::kCoordHigh);
-    case Bound::kTuneScale: return g.f32(addr::kOverlayPanelMarginY);
-    case Bound::kLimitA: return kGraphicsLimitA;
-    case Bound::kLimitB: return kGraphicsLimitB;
-    case Bound::kLimitC: return kGraphicsLimitC;
-    case Bound::kLimitD: return kGraphicsLimitD;
-    case Bound::kLimitE: return kGraphicsLimitE;
+    case Bound::kFine:
+      return g.f32(addr::kSpanFullFactor);
+    case Bound::kFull:
+      return g.f32(addr::kCoordHigh);
+    case Bound::kTuneScale:
+      return g.f32(addr::kOverlayPanelMarginY);
+    case Bound::kLimitA:
+      return kGraphicsLimitA;
+    case Bound::kLimitB:
+      return kGraphicsLimitB;
+    case Bound::kLimitC:
+      return kGraphicsLimitC;
+    case Bound::kLimitD:
+      return kGraphicsLimitD;
+    case Bound::kLimitE:
+      return kGraphicsLimitE;
   }
   return 0.0f;
 }
@@ -93,11 +110,11 @@ void DebugGraphicsPage::Update(Guest g, GuestAddr page) {
   GuestAddr aux = GetGraphicsAuxPointer(g);
   bool leftRight = (pressed & kLeftRightBits) != 0;
   if (line >= 0 && line <= 2) {
-    HudPage::AdjustUnitFloat(g, page, state + uint32_t(offsetof(GraphicsStateBlock, adjust)) +
-                                          4 * uint32_t(line));
+    HudPage::AdjustUnitFloat(
+        g, page, state + uint32_t(offsetof(GraphicsStateBlock, adjust)) + 4 * uint32_t(line));
   } else if (line == 3 || line == 4) {
-    uint32_t field = line == 3 ? offsetof(GraphicsStateBlock, rampStart)
-                               : offsetof(GraphicsStateBlock, rampEnd);
+    uint32_t field =
+        line == 3 ? offsetof(GraphicsStateBlock, rampStart) : offsetof(GraphicsStateBlock, rampEnd);
     HudPage::AdjustUnitFloat(g, page, state + field + 12);  // the fourth component
   } else if (line >= 5 && line <= 13) {
     if (aux) {
@@ -116,12 +133,23 @@ void DebugGraphicsPage::Update(Guest g, GuestAddr page) {
     }
   } else if (leftRight) {
     switch (line) {
-      case 15: ToggleFlag<GetScreenFlagB, SetScreenFlagB>(g); break;
-      case 16: ToggleFlag<GetScreenFlag0, SetScreenFlag0>(g); break;
-      case 17: ToggleFlag<GetScreenFlagA, SetScreenFlagA>(g); break;
-      case 18: ToggleFlag<GetScreenFlagC, SetScreenFlagC>(g); break;
-      case 19: ToggleFlag<GetFrameGlobalsByteA, SetFrameGlobalsByteA>(g); break;
-      default: break;
+      case 15:
+        ToggleFlag<GetScreenFlagB, SetScreenFlagB>(g);
+        break;
+      case 16:
+        ToggleFlag<GetScreenFlag0, SetScreenFlag0>(g);
+        break;
+      case 17:
+        ToggleFlag<GetScreenFlagA, SetScreenFlagA>(g);
+        break;
+      case 18:
+        ToggleFlag<GetScreenFlagC, SetScreenFlagC>(g);
+        break;
+      case 19:
+        ToggleFlag<GetFrameGlobalsByteA, SetFrameGlobalsByteA>(g);
+        break;
+      default:
+        break;
     }
   }
   if (pressed & kAButton) {

@@ -92,8 +92,7 @@ void ConstructMembers(Guest g, GuestAddr hud) {
   MenuWidget::Construct(g, QF_HUD_MEMBER(hud, state20Panel));
   SetTable(g, QF_HUD_MEMBER(hud, state20Panel), rex::ClassTableAddress(g, kGameOptionsMenuClass));
   MenuWidget::Construct(g, QF_HUD_MEMBER(hud, state21Panel));
-  SetTable(g, QF_HUD_MEMBER(hud, state21Panel),
-           rex::ClassTableAddress(g, kLevelSettingsMenuClass));
+  SetTable(g, QF_HUD_MEMBER(hud, state21Panel), rex::ClassTableAddress(g, kLevelSettingsMenuClass));
   Widget::Construct(g, QF_HUD_MEMBER(hud, state22Panel));
   SetTable(g, QF_HUD_MEMBER(hud, state22Panel), rex::ClassTableAddress(g, kTextRollWidgetClass));
   MenuWidget::Construct(g, QF_HUD_MEMBER(hud, state23Menu));

@@ -191,10 +191,10 @@ inline constexpr rex::SlotRow kHudNoticeChoicePageSlots[] = {
 };
 inline constexpr rex::ClassTable kHudNoticeChoicePageClass =
     HudPageClass("HudNoticeChoicePage", kMenuWidgetVTable, kHudNoticeChoicePageSlots);
-inline constexpr rex::ClassTable kOptionListMap6PanelClass = HudPageClass(
-    "OptionListMap6Panel", kMenuWidgetVTable, OptionListMap6Panel::kSlots);
-inline constexpr rex::ClassTable kOptionListMap7PanelClass = HudPageClass(
-    "OptionListMap7Panel", kMenuWidgetVTable, OptionListMap7Panel::kSlots);
+inline constexpr rex::ClassTable kOptionListMap6PanelClass =
+    HudPageClass("OptionListMap6Panel", kMenuWidgetVTable, OptionListMap6Panel::kSlots);
+inline constexpr rex::ClassTable kOptionListMap7PanelClass =
+    HudPageClass("OptionListMap7Panel", kMenuWidgetVTable, OptionListMap7Panel::kSlots);
 inline constexpr rex::ClassTable kGameOptionsMenuClass =
     HudPageClass("GameOptionsMenu", kMenuWidgetVTable, GameOptionsMenu::kSlots);
 inline constexpr rex::ClassTable kLevelSettingsMenuClass =

@@ -88,8 +88,8 @@ void Hud::Draw(Guest g, GuestAddr hud) {
   if (state < 2) return;
   DrawHintLine(g, hud);
   if (state >= kFirstPageState && state <= kLastPageState) {
-    GuestAddr page = AddrOf(hud, &Hud::debugPages) +
-                     kDebugPageOffsets[uint32_t(state - kFirstPageState)];
+    GuestAddr page =
+        AddrOf(hud, &Hud::debugPages) + kDebugPageOffsets[uint32_t(state - kFirstPageState)];
     rex::CallVirtual<void>(g, page, DebugPage::kSlotDraw);
   }
   MarkLead<OptionListMap6Panel>(g, &PadPageA, hud);

@@ -17,17 +17,16 @@ inline constexpr auto kHudFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(Hud::Update),
 });
 
-inline constexpr auto kHudClassTables = rex::JoinClassLists(
-    std::to_array<const rex::ClassTable*>({
-        &kHudNoticeChoicePageClass,
-        &kOptionListMap6PanelClass,
-        &kOptionListMap7PanelClass,
-        &kGameOptionsMenuClass,
-        &kLevelSettingsMenuClass,
-        &kTextRollWidgetClass,
-        &kSubStateMenuPanelClass,
-        &kSlotImagePanelClass,
-    }),
-    kDebugPageClassList);
+inline constexpr auto kHudClassTables = rex::JoinClassLists(std::to_array<const rex::ClassTable*>({
+                                                                &kHudNoticeChoicePageClass,
+                                                                &kOptionListMap6PanelClass,
+                                                                &kOptionListMap7PanelClass,
+                                                                &kGameOptionsMenuClass,
+                                                                &kLevelSettingsMenuClass,
+                                                                &kTextRollWidgetClass,
+                                                                &kSubStateMenuPanelClass,
+                                                                &kSlotImagePanelClass,
+                                                            }),
+                                                            kDebugPageClassList);
 
 }  // namespace qf

@@ -6,9 +6,9 @@
 #include <cstddef>
 
 #include "core/handles/handle.h"
+#include "core/image_constants.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/records/game_state.h"
-#include "core/image_constants.h"
 #include "core/text/string_format.h"
 #include "core/text/string_routines.h"
 #include "platform/crt/std_string.h"
@@ -108,7 +108,8 @@ static_assert(std::size(kColumn4) == 23);
 // Column 3 ends with the three bytes after the word at +244.
 static_assert(A(offsetof(ActorRecord, bytes249) + 2) == A(offsetof(ActorRecord, juggle)) + 4 + 3);
 static_assert(A(offsetof(ActorRecord, actionWindows)) == A(offsetof(ActorRecord, bytes249)) + 5);
-static_assert(A(offsetof(ActorRecord, gaugeBRefill)) == A(offsetof(ActorRecord, actionWindows)) + 16,
+static_assert(A(offsetof(ActorRecord, gaugeBRefill)) ==
+                  A(offsetof(ActorRecord, actionWindows)) + 16,
               "nine halfwords from +254");
 static_assert(A(offsetof(ActorRecord, comboDamage)) == A(offsetof(ActorRecord, juggleCount)) + 2);
 static_assert(A(offsetof(ActorRecord, koScorePaid)) == A(offsetof(ActorRecord, score)) + 4);

@@ -58,16 +58,16 @@ inline constexpr GuestAddr kStatusColumn4Offset = 0x8201BA70;
 
 // How one member is handed to its line's format.
 enum class StatusField : uint8_t {
-  kHandle64,  // a handle whole: first word high, second word low, one 64-bit argument
-  kWord,      // u32, once
-  kWordTwice, // u32, twice
-  kFixed16,   // 16.16: the integer part (arithmetic shift), then the raw word
-  kS16,       // sign-extended, twice
-  kS8,        // sign-extended, twice
-  kU16,       // zero-extended, once
-  kU8,        // zero-extended, twice
-  kFlag,      // the set text when non-zero, else the clear text (one string argument)
-  kU16Twice,  // zero-extended, twice
+  kHandle64,   // a handle whole: first word high, second word low, one 64-bit argument
+  kWord,       // u32, once
+  kWordTwice,  // u32, twice
+  kFixed16,    // 16.16: the integer part (arithmetic shift), then the raw word
+  kS16,        // sign-extended, twice
+  kS8,         // sign-extended, twice
+  kU16,        // zero-extended, once
+  kU8,         // zero-extended, twice
+  kFlag,       // the set text when non-zero, else the clear text (one string argument)
+  kU16Twice,   // zero-extended, twice
 };
 // One line: the member's offset in the fighter, its form, its format text (image data).
 struct StatusLine {

@@ -37,11 +37,11 @@ namespace {
 
 using namespace debug_page;
 
-constexpr uint32_t kAcceptBit = 0x1000;      // A
-constexpr uint32_t kBackBits = 0x802000;     // B, BACK
-constexpr uint32_t kLeaveBit = 0x100000;     // left stick click
-constexpr uint32_t kLowBit = 0x10000;        // LB: set to the low end
-constexpr uint32_t kHighBit = 0x20000;       // RB: set to the high end
+constexpr uint32_t kAcceptBit = 0x1000;   // A
+constexpr uint32_t kBackBits = 0x802000;  // B, BACK
+constexpr uint32_t kLeaveBit = 0x100000;  // left stick click
+constexpr uint32_t kLowBit = 0x10000;     // LB: set to the low end
+constexpr uint32_t kHighBit = 0x20000;    // RB: set to the high end
 constexpr uint32_t kPreviousFighter = 0x400;
 constexpr uint32_t kNextFighter = 0x800;
 constexpr int16_t kTopMenuState = 5;
@@ -284,14 +284,18 @@ void DebugDisplaySwitchPage::Draw(Guest g, GuestAddr page) {
     const SystemSwitches& sw = g.ref<SystemSwitches>(GetSystemSwitches(g));
     uint32_t bits = sw.displaySwitches;
     switch (row) {
-      case 5: return OnOff(g, s, (bits >> 8) & 1u);
-      case 6: return OnOff(g, s, (bits >> 9) & 1u);
-      case 7: return Number(g, s, GameStateView(g).runByte);
+      case 5:
+        return OnOff(g, s, (bits >> 8) & 1u);
+      case 6:
+        return OnOff(g, s, (bits >> 9) & 1u);
+      case 7:
+        return Number(g, s, GameStateView(g).runByte);
       case 8:
         return OnOff(g, s, sw.switchByteD == 0);  // shown inverted
       case 9:
         return OnOff(g, s, sw.switchByteE != 0);
-      default: return OnOff(g, s, (bits >> row) & 1u);
+      default:
+        return OnOff(g, s, (bits >> row) & 1u);
     }
   });
 }

@@ -56,10 +56,10 @@ void Hud::Destruct(Guest g, GuestAddr hud) {
   PanelDestroyGraphicsMembers(g, At(hud, offsetof(Hud, state13Panel)));
   FourSpriteMenuWidget::Destruct(g, At(hud, offsetof(Hud, state12Panel)));
 
-  for (size_t offset : {offsetof(Hud, state11Menu), offsetof(Hud, state10Menu),
-                        offsetof(Hud, state28Panel), offsetof(Hud, state27Panel),
-                        offsetof(Hud, state9Panel), offsetof(Hud, state8Panel),
-                        offsetof(Hud, state7Menu)}) {
+  for (size_t offset :
+       {offsetof(Hud, state11Menu), offsetof(Hud, state10Menu), offsetof(Hud, state28Panel),
+        offsetof(Hud, state27Panel), offsetof(Hud, state9Panel), offsetof(Hud, state8Panel),
+        offsetof(Hud, state7Menu)}) {
     DestroyMenu(g, hud, offset);
   }
   Widget::Destruct(g, At(hud, offsetof(Hud, state6Panel)));

@@ -43,8 +43,7 @@ struct NoLeadLine {
 // the line step; false draws no rows), then each row's label and its value (built by `value`
 // into an empty string), and flag bit 2 cleared again.
 template <class Value, class Lead = NoLeadLine>
-void DrawPageLines(Guest g, GuestAddr page, const PageLayout& layout, Value value,
-                   Lead lead = {}) {
+void DrawPageLines(Guest g, GuestAddr page, const PageLayout& layout, Value value, Lead lead = {}) {
   using rex::ppc::AddS;
   using rex::ppc::MulS;
   using rex::ppc::SubS;

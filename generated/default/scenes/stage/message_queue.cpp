@@ -129,8 +129,8 @@ uint32_t MessageWindow::IsAdvanceRequested(Guest g, GuestAddr w) {
 void MessageWindow::Destruct(Guest g, GuestAddr w) {
   g.ref<MessageWindow>(w).vtable = kMessageWindowTable;
   for (uint32_t i = kMarkerQuads; i-- > 0;) {
-    QuadSprite::Destruct(g, w + uint32_t(offsetof(MessageWindow, markerQuads) +
-                                         sizeof(QuadSpriteE) * i));
+    QuadSprite::Destruct(
+        g, w + uint32_t(offsetof(MessageWindow, markerQuads) + sizeof(QuadSpriteE) * i));
   }
   GraphicsObject::Destruct(g, AddrOf(w, &MessageWindow::portrait));
   auto& ids = g.ref<stl::Vector>(AddrOf(w, &MessageWindow::messageIds));

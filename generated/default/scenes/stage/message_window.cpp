@@ -297,8 +297,9 @@ void MessageWindow::Update(Guest g, GuestAddr w) {
   // shrink; the one that started over last is drawn first.
   float spacing = MessageLineSpacing(g, w);
   float one = g.f32(addr::kCoordHigh), half = g.f32(addr::kHalf);
-  float end = g.f32(addr::kValueColumnMargin), fade = g.f32(kStatRateFactor);  // the marker's fade rate
-  float ratio = g.f32(addr::kOne);  // height to width of the marker
+  float end = g.f32(addr::kValueColumnMargin),
+        fade = g.f32(kStatRateFactor);  // the marker's fade rate
+  float ratio = g.f32(addr::kOne);      // height to width of the marker
   MessageWindow& m = MessageWindowView(g, w);
   float marker_y =
       AddS(AddS(MulS(float(m.lineIndex + 1), spacing), m.textOffset.y), g.f32(kMessageBaseLineY));

@@ -175,8 +175,8 @@ void Stage::Destruct(Guest g, GuestAddr s) {
   SystemFlow::Destruct(g, AddrOf(s, &Stage::systemFlow));
   GraphicsObject::Destruct(g, AddrOf(s, &Stage::idleDisplay));
   GraphicsObject::Destruct(g, AddrOf(s, &Stage::skipPrompt));
-  QuadSprite::Destruct(g, s + uint32_t(offsetof(Stage, noticeDisplay) +
-                                       offsetof(DisplayObject55, backdrop)));
+  QuadSprite::Destruct(
+      g, s + uint32_t(offsetof(Stage, noticeDisplay) + offsetof(DisplayObject55, backdrop)));
   GraphicsObject::Destruct(g, AddrOf(s, &Stage::noticeDisplay));
   GraphicsObject::Destruct(g, AddrOf(s, &Stage::overlayQuad));
   TextObjectDestruct(g, AddrOf(s, &Stage::stageText));

@@ -22,8 +22,8 @@
 // state); the stage then frees the task with operator delete (no destructor runs). Slot 2 draws.
 #pragma once
 
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/drawing/fader.h"
@@ -83,7 +83,7 @@ struct SlotCommandBlock {
   be<int32_t> wordB;
   be<int32_t> commandCounter;  // +12: counts for the slot commands
   be<int32_t> tickCountdown;   // +16: the scripts' tick countdown
-  ScrollWindow scroll;  // +20
+  ScrollWindow scroll;         // +20
   // Fighter slot + 1 of each fighter taken out of the view tracking, in rising slot order;
   // 0 = free entry.
   uint8_t participants[kScrollParticipants];  // +44
@@ -138,15 +138,15 @@ struct Stage {
   // starts entered (first flag set).
   StateLatch stepLatch;  // +86364
   uint8_t pad86374[2];
-  TimedCallbackSlot stepTimer;  // +86376
-  be<uint32_t> intro;           // +86392: StageTitleCard (the StageIntro), owned
-  be<uint32_t> scriptTask;      // +86396: StageScriptTask, owned
-  be<uint32_t> eventTask;       // +86400: the current StageTask, owned; 0 = none
-  MessageWindow messageWindow;  // +86404
-  StageBanner banner;           // +90644
-  Fader stageFader;             // +93960: full-screen cover, covered after construction
-  TextObject stageText;         // +94188: the online-session status text
-  SlotCommandBlock slotCommandBlock;            // +94376
+  TimedCallbackSlot stepTimer;        // +86376
+  be<uint32_t> intro;                 // +86392: StageTitleCard (the StageIntro), owned
+  be<uint32_t> scriptTask;            // +86396: StageScriptTask, owned
+  be<uint32_t> eventTask;             // +86400: the current StageTask, owned; 0 = none
+  MessageWindow messageWindow;        // +86404
+  StageBanner banner;                 // +90644
+  Fader stageFader;                   // +93960: full-screen cover, covered after construction
+  TextObject stageText;               // +94188: the online-session status text
+  SlotCommandBlock slotCommandBlock;  // +94376
   be<int32_t> principalSlots[kPrincipalRoles];  // +94620: fighter slot of roles 1 to 5
   be<uint32_t> clearState;                      // +94640
   uint8_t exitFadeAlternate;                    // +94644: the scripts' closing byte
@@ -345,7 +345,7 @@ static_assert(offsetof(StageFileList, preloadCount) == 20);
 static_assert(sizeof(StageFileList) == 24);
 
 inline constexpr GuestAddr kStageFileLists = 0x829148D8;  // StageFileList address per stage type
-static_assert(kStageTypes == 66);  // the flow steps' count of stage types
+static_assert(kStageTypes == 66);                         // the flow steps' count of stage types
 // Per stage type: the address of its stage file name (a zero-ended byte string), and the s8
 // resource-set entry that RequestResourceSetFiles is given (negative: none).
 inline constexpr GuestAddr kStageFileNames = 0x82914560;
@@ -410,8 +410,8 @@ struct PrincipalSlotGetterRow {
   GuestAddr address;
   uint32_t role;
 };
-inline constexpr auto kPrincipalSlotGetters = std::to_array<PrincipalSlotGetterRow>({
-    {0x824E2450, 1}, {0x824E2468, 2}, {0x824E2480, 3}, {0x824E2498, 4}, {0x824E24B0, 5}});
+inline constexpr auto kPrincipalSlotGetters = std::to_array<PrincipalSlotGetterRow>(
+    {{0x824E2450, 1}, {0x824E2468, 2}, {0x824E2480, 3}, {0x824E2498, 4}, {0x824E24B0, 5}});
 static_assert(kPrincipalSlotGetters.size() == kPrincipalRoles);
 template <const auto& Rows, size_t I>
 struct PrincipalSlotGetter {
@@ -480,12 +480,12 @@ inline constexpr rex::ClassTable kStageTaskClass{.name = "StageTask", .image = k
 struct StageScriptTask {
   // The states of `state`.
   enum State : int16_t {
-    kWaitHold = 0,     // until PlayWork's hold word is released (0)
-    kOpenRecord = 1,   // the next record, or kFinished after the last
-    kWalkItems = 2,    // the record's items as the view reaches them
-    kWaitEvent = 3,    // until the event result byte turns negative
-    kWaitClear = 4,    // until no fighter lives from the first enemy slot to slot 31
-    kAdoptFiles = 5,   // until the preload group is ready, then it is adopted
+    kWaitHold = 0,    // until PlayWork's hold word is released (0)
+    kOpenRecord = 1,  // the next record, or kFinished after the last
+    kWalkItems = 2,   // the record's items as the view reaches them
+    kWaitEvent = 3,   // until the event result byte turns negative
+    kWaitClear = 4,   // until no fighter lives from the first enemy slot to slot 31
+    kAdoptFiles = 5,  // until the preload group is ready, then it is adopted
     kFinished = 6,
   };
   static constexpr uint32_t kSlotRun = 0;
@@ -518,8 +518,8 @@ static_assert(offsetof(StageScriptTask, flag) == 48);
 static_assert(sizeof(StageScriptTask) == kStageScriptTaskSize);
 inline constexpr GuestAddr kStageScriptTaskTable = 0x8201DA0C;
 // Its slot 0 is Run, at its own address.
-inline constexpr rex::ClassTable kStageScriptTaskClass{
-    .name = "StageScriptTask", .image = kStageScriptTaskTable};
+inline constexpr rex::ClassTable kStageScriptTaskClass{.name = "StageScriptTask",
+                                                       .image = kStageScriptTaskTable};
 
 // One stretch of a stage's script (16 bytes, image data; also named WaveEntry). `limit` goes to
 // PlayWork's back limit (scroll_left), `hold` to its hold word (scroll_right).
@@ -616,7 +616,7 @@ static_assert(offsetof(StageTitleCard, scales) == 224);
 static_assert(offsetof(StageTitleCard, word288) == 288);
 static_assert(offsetof(StageTitleCard, visible) == 292);
 static_assert(sizeof(StageTitleCard) == 296);
-inline constexpr rex::ClassTable kStageTitleCardClass{
-    .name = "StageTitleCard", .image = kStageTitleCardTable};
+inline constexpr rex::ClassTable kStageTitleCardClass{.name = "StageTitleCard",
+                                                      .image = kStageTitleCardTable};
 
 }  // namespace qf

@@ -16,11 +16,11 @@ namespace {
 using rex::ppc::AddS;
 
 // The formats (no image text is known for them): the values go only as arguments.
-constexpr char16_t kSlotLine[] = u"slot %d %d %d %d %d";     // flag, words A to D
-constexpr char16_t kTaskLine[] = u"task %d %d %d %d %d";     // step state, results +48 .. +60
-constexpr char16_t kScrollLine[] = u"scroll %d %d %d";       // target centre, centre, speed
+constexpr char16_t kSlotLine[] = u"slot %d %d %d %d %d";  // flag, words A to D
+constexpr char16_t kTaskLine[] = u"task %d %d %d %d %d";  // step state, results +48 .. +60
+constexpr char16_t kScrollLine[] = u"scroll %d %d %d";    // target centre, centre, speed
 constexpr char16_t kScriptHeading[] = u"-- script --";
-constexpr char16_t kScriptLine[] = u"script %d";             // the script task's counter
+constexpr char16_t kScriptLine[] = u"script %d";  // the script task's counter
 
 constexpr uint32_t kStageBlockBit = 1u << 27;
 constexpr uint32_t kScriptBit = 1u << 28;

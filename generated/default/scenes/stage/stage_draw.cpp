@@ -38,7 +38,9 @@ constexpr uint32_t kDisplaySlotUpdate = 9;  // a display object's per-frame geom
 // kMirrorShrink, fall rate P2 kSessionPulseFallRate, lower bound P3 addr::kLevelWeight, rise rate
 // P4 kBannerLabelGapMode1, floor P5 addr::kFloat82000D98; the panel's x margin M1
 // addr::kFloat820011E4 and size margin M2 addr::kFixedPitchWide.
-float F(Guest g, GuestAddr a) { return g.f32(a); }
+float F(Guest g, GuestAddr a) {
+  return g.f32(a);
+}
 
 }  // namespace
 
@@ -77,7 +79,8 @@ void Stage::DrawNoticeOverlay(Guest g, GuestAddr s) {
 
 void Stage::DrawSessionText(Guest g, GuestAddr s) {
   if (Hud::IsInPlayState(g, AddrOf(AddrOf(s, &Stage::scene), &GamePlayScene::hud))) return;
-  if (!SessionServiceExists(g) || SessionServiceIsState6(g) || !SessionServiceSlot11IsOne(g)) return;
+  if (!SessionServiceExists(g) || SessionServiceIsState6(g) || !SessionServiceSlot11IsOne(g))
+    return;
   if (int32_t(SessionServiceGetMemberCount(g)) < 2) return;
   const float x = F(g, addr::kFloat8200B64C), y = F(g, addr::kStatusBoxExtraWidth);
   const float c1 = F(g, addr::kCoordHigh), floor = F(g, addr::kFloat82000D98);

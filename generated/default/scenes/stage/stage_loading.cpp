@@ -28,7 +28,9 @@ constexpr uint32_t kPrefixLength = 3;
 constexpr uint32_t kExtensionLength = 4;
 constexpr uint32_t kChosenCharacterSlots = 3;  // fighter slots 0, 1 and 2
 
-bool IsStageType(int32_t type) { return type >= 0 && type < kStageTypes; }
+bool IsStageType(int32_t type) {
+  return type >= 0 && type < kStageTypes;
+}
 
 int32_t StageTypeOf(Guest g, GuestAddr stage) {
   return rex::CallVirtual<int32_t>(g, stage, GamePlayScene::kSlotGetStageType);
@@ -76,8 +78,9 @@ void Stage::BuildStageFileName(Guest g, GuestAddr out, int32_t type) {
 void RebuildResourceSetForStage(Guest g, int32_t type) {
   if (type < 0) return;
   if (!IsStageType(type)) {
-    REX_LOG_ONCE(rex::SceneLog(), warn, "resource set not rebuilt for stage type {}: types are 0 to {}",
-                 type, kStageTypes - 1);
+    REX_LOG_ONCE(rex::SceneLog(), warn,
+                 "resource set not rebuilt for stage type {}: types are 0 to {}", type,
+                 kStageTypes - 1);
     return;
   }
   const GuestAddr set = GetResourcePack(g);
@@ -154,8 +157,8 @@ uint32_t Stage::PhaseLoad(Guest g, GuestAddr s) {
   }
   if (!FileLoaderGetFlagA(g)) return 1;
   static constexpr uint32_t kParameterSlots[] = {
-      kSlotGetViewRecord,       kSlotGetLayerSelection,       kSlotGetLayoutValue,
-      kSlotGetSceneColours,     kSlotGetPlacementTable,       kSlotGetLayerFadeScript1,
+      kSlotGetViewRecord,           kSlotGetLayerSelection,       kSlotGetLayoutValue,
+      kSlotGetSceneColours,         kSlotGetPlacementTable,       kSlotGetLayerFadeScript1,
       kSlotGetLayerFadeScript1 + 1, kSlotGetLayerFadeScript1 + 2,
   };
   static_assert(offsetof(GamePlayScene, layerFadeScripts) - offsetof(GamePlayScene, viewRecord) ==

@@ -18,10 +18,10 @@
 #include "core/system/award_queue.h"
 #include "core/system/system_dialogs.h"
 #include "platform/guest_addresses.h"
-#include "rex/ppc/numeric.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/hud/hud.h"
 #include "scenes/stage/stage.h"
 #include "world/display/transition_panel.h"
@@ -32,7 +32,7 @@ namespace qf {
 namespace {
 
 constexpr uint32_t kScreenFader = 1;
-constexpr uint32_t kMenuLeave = 2;  // the Hud's result: the player chose to leave the stage
+constexpr uint32_t kMenuLeave = 2;       // the Hud's result: the player chose to leave the stage
 constexpr uint32_t kPlayerFighters = 2;  // fighter slots 1 and 2
 
 bool Entered(Guest g, GuestAddr s) {
@@ -66,8 +66,12 @@ be<float>& FadeOutLevel(Guest g, GuestAddr s) {
 int32_t TimerCount(Guest g, GuestAddr s) {
   return StageView(g, s).scene.sceneTimer.count;
 }
-float C0(Guest g) { return g.f32(addr::kCoordLow); }
-float C1(Guest g) { return g.f32(addr::kCoordHigh); }
+float C0(Guest g) {
+  return g.f32(addr::kCoordLow);
+}
+float C1(Guest g) {
+  return g.f32(addr::kCoordHigh);
+}
 int32_t StageType(Guest g, GuestAddr s) {
   return rex::CallVirtual<int32_t>(g, s, GamePlayScene::kSlotGetStageType);
 }
@@ -79,7 +83,9 @@ int8_t TypeByte(Guest g, GuestAddr table, int32_t type) {
   }
   return int8_t(g.u8(table + uint32_t(type)));
 }
-void SetProgressBit(be<uint32_t>* words, uint32_t n) { words[n / 32] = words[n / 32] | (1u << (n % 32)); }
+void SetProgressBit(be<uint32_t>* words, uint32_t n) {
+  words[n / 32] = words[n / 32] | (1u << (n % 32));
+}
 
 // The endings by stage type: the ending when the players' counters sum to 0 or more, and when
 // they sum below 0.
@@ -101,13 +107,16 @@ void RecordStageEnd(Guest g, GuestAddr s) {
   StageView(g, s).clearState = 2;
   const int32_t type = StageType(g, s);
   ProgressData& progress = g.ref<ProgressData>(GetProgressData(g));
-  if (int8_t a = TypeByte(g, kStageProgressBitsA, type); a >= 0) SetProgressBit(progress.kindBits, uint32_t(a));
-  if (int8_t b = TypeByte(g, kStageProgressBitsB, type); b >= 0) SetProgressBit(&progress.bitsA, uint32_t(b));
+  if (int8_t a = TypeByte(g, kStageProgressBitsA, type); a >= 0)
+    SetProgressBit(progress.kindBits, uint32_t(a));
+  if (int8_t b = TypeByte(g, kStageProgressBitsB, type); b >= 0)
+    SetProgressBit(&progress.bitsA, uint32_t(b));
   if (TypeByte(g, kStageEndsGame, type) != 0) {
     SetExitCode(g, s, 3);
     int32_t sum = 0;
     for (uint32_t slot = 1; slot <= kPlayerFighters; ++slot) {
-      if (GuestAddr f = SlotFighter(g, slot)) sum += int16_t(g.ref<GameObject>(f).actor.carriedCounter);
+      if (GuestAddr f = SlotFighter(g, slot))
+        sum += int16_t(g.ref<GameObject>(f).actor.carriedCounter);
     }
     PlayerSetup& setup = g.ref<PlayerSetup>(GetPlayerSetup(g));
     for (const EndingRow& row : kEndings) {

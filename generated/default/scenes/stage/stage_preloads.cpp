@@ -88,8 +88,12 @@ void ForEachFighterFile(Guest g, int32_t kind, const std::function<void(int32_t)
 StageNameString::StageNameString(Guest g) : g_(g), frame_(g, sizeof(stl::String)) {
   stl::String::Construct(g, frame_.addr());
 }
-StageNameString::~StageNameString() { stl::String::Destruct(g_, frame_.addr()); }
-GuestAddr StageNameString::text() const { return stl::String::Data(g_, frame_.addr()); }
+StageNameString::~StageNameString() {
+  stl::String::Destruct(g_, frame_.addr());
+}
+GuestAddr StageNameString::text() const {
+  return stl::String::Data(g_, frame_.addr());
+}
 
 void Stage::StartFighterFileLoad(Guest g, int32_t kind) {
   ForEachFighterFile(g, kind, [g](int32_t k) { StartOneFileLoad(g, k); });
@@ -97,7 +101,8 @@ void Stage::StartFighterFileLoad(Guest g, int32_t kind) {
 
 void Stage::AdoptFighterFile(Guest g, int32_t kind) {
   ForEachFighterFile(g, kind, [g](int32_t k) {
-    WithFileName(g, k, [g](GuestAddr name) { ResourceSet::AddCachedFile(g, GetResourcePack(g), name); });
+    WithFileName(g, k,
+                 [g](GuestAddr name) { ResourceSet::AddCachedFile(g, GetResourcePack(g), name); });
   });
 }
 
@@ -187,7 +192,8 @@ void RequestResourceSetFiles(Guest g, int32_t type) {
   {
     StageNameString name(g);
     Stage::BuildStageFileName(g, name.addr(), type);
-    if (!ResourceSet::MainFileNameEquals(g, pack, name.text())) FileLoaderAddRequest(g, name.text());
+    if (!ResourceSet::MainFileNameEquals(g, pack, name.text()))
+      FileLoaderAddRequest(g, name.text());
   }
   {
     StageNameString name(g);

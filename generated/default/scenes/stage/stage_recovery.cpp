@@ -23,10 +23,10 @@ using rex::ppc::SubS;
 
 enum RecoveryState : int32_t { kWatching = 0, kKnockedOut = 1, kBlinking = 2 };
 
-constexpr uint32_t kPlayers = 2;           // fighter slots 1 and 2
-constexpr int32_t kReactionFirst = 96;     // the reaction actions a knock-out ends in
+constexpr uint32_t kPlayers = 2;        // fighter slots 1 and 2
+constexpr int32_t kReactionFirst = 96;  // the reaction actions a knock-out ends in
 constexpr int32_t kReactionLast = 159;
-constexpr int32_t kReviveAction = 114;     // lying down, ready to be revived
+constexpr int32_t kReviveAction = 114;  // lying down, ready to be revived
 constexpr int32_t kBlinkFrames = 256;
 constexpr int32_t kBlinkFastFrames = 8;    // the last frames blink by the second formula
 constexpr uint8_t kOwnerDownWithRule = 8;  // command-owner byte while down under the rule option
@@ -34,7 +34,8 @@ constexpr uint8_t kOwnerRevived = 0x60;    // bits set over the old command-owne
 constexpr uint8_t kNoCommandOwner = 255;
 constexpr int16_t kGameOverPhase = 6;
 
-// Every current value of the fighter's pairs back to its maximum: the spawn pair and gauges A, B, C.
+// Every current value of the fighter's pairs back to its maximum: the spawn pair and gauges A, B,
+// C.
 void Restore(Fighter& f) {
   BodyRecord& b = f.object.body;
   ActorRecord& a = f.object.actor;

@@ -18,20 +18,29 @@ namespace {
 constexpr int kMaxPasses = 10000;
 constexpr int32_t kLastSlot = 31;
 
-StageScriptTask& T(Guest g, GuestAddr t) { return g.ref<StageScriptTask>(t); }
+StageScriptTask& T(Guest g, GuestAddr t) {
+  return g.ref<StageScriptTask>(t);
+}
 
 const ScriptRecord& RecordOf(Guest g, GuestAddr t) {
   const StageScriptTask& task = T(g, t);
-  return g.ref<ScriptRecord>(task.records + sizeof(ScriptRecord) * uint32_t(task.recordIndex.get()));
+  return g.ref<ScriptRecord>(task.records +
+                             sizeof(ScriptRecord) * uint32_t(task.recordIndex.get()));
 }
 
 // A record whose item list is 0 has no items.
-int32_t ItemCount(const ScriptRecord& rec) { return rec.items ? int32_t(rec.itemCount) : 0; }
+int32_t ItemCount(const ScriptRecord& rec) {
+  return rec.items ? int32_t(rec.itemCount) : 0;
+}
 
-void Request(Guest g, GuestAddr t, int16_t state) { T(g, t).state.pending = state; }
+void Request(Guest g, GuestAddr t, int16_t state) {
+  T(g, t).state.pending = state;
+}
 
 // The first enemy slot is GameState's byte +946, which every scene start sets to 7.
-int32_t FirstEnemySlot(Guest g) { return GameStateView(g).sceneByte; }
+int32_t FirstEnemySlot(Guest g) {
+  return GameStateView(g).sceneByte;
+}
 
 // One state's action: true when it requested a state (the loop runs again), false to stop.
 bool Step(Guest g, GuestAddr t) {
@@ -123,8 +132,8 @@ void StageScriptTask::Run(Guest g, GuestAddr t) {
   int passes = 0;
   while (Step(g, t)) {
     if (++passes >= kMaxPasses) {
-      REX_LOG_ONCE(rex::SceneLog(), warn, "stage script did not stop in {} passes; stopped for this frame",
-                   kMaxPasses);
+      REX_LOG_ONCE(rex::SceneLog(), warn,
+                   "stage script did not stop in {} passes; stopped for this frame", kMaxPasses);
       break;
     }
   }

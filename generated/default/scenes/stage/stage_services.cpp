@@ -37,7 +37,9 @@ void WriteBounds(Guest g, const ScrollWindow& w) {
 
 }  // namespace
 
-GuestAddr StageOfTask(Guest g, GuestAddr task) { return g.ref<StageTask>(task).stage; }
+GuestAddr StageOfTask(Guest g, GuestAddr task) {
+  return g.ref<StageTask>(task).stage;
+}
 
 GuestAddr StageTask::GetSlotCommandBlock(Guest g, GuestAddr task) {
   return AddrOf(StageOfTask(g, task), &Stage::slotCommandBlock);
@@ -95,7 +97,9 @@ void StageTask::SnapScrollWindow(Guest g, GuestAddr task) {
   WriteBounds(g, w);
 }
 
-uint32_t StageTask::ReturnTrue(Guest, GuestAddr) { return 1; }
+uint32_t StageTask::ReturnTrue(Guest, GuestAddr) {
+  return 1;
+}
 
 int32_t FindFirstBusyFighterSlot0To5(Guest g) {
   constexpr int32_t kIdleAction = 16;

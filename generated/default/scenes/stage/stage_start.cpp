@@ -30,9 +30,9 @@ QF_PLACEHOLDER(void, SetPackedDisplayWord, Guest g, uint8_t a, uint8_t b)
 namespace {
 
 constexpr uint32_t kStartSlots = 3;
-constexpr int32_t kStartX = 0x400000;          // 64.0
-constexpr int32_t kStartZSlot0 = 0x600000;     // 96.0
-constexpr int32_t kStartZSlot2 = 0xC00000;     // 192.0
+constexpr int32_t kStartX = 0x400000;       // 64.0
+constexpr int32_t kStartZSlot0 = 0x600000;  // 96.0
+constexpr int32_t kStartZSlot2 = 0xC00000;  // 192.0
 constexpr uint8_t kNoCommandOwner = 255;
 constexpr uint32_t kSceneWorkViewFloats = 8;  // SceneWork vector 8: the four view floats
 
@@ -53,7 +53,8 @@ void BindStageTexts(Guest g, GuestAddr s) {
   GuestAddr pack = GetResourcePack(g);
   GuestAddr language = GetFirstWordOfMember(g, pack);
   if (!language) {
-    REX_LOG_ONCE(rex::SceneLog(), warn, "no language pack: the stage's message window has no texts");
+    REX_LOG_ONCE(rex::SceneLog(), warn,
+                 "no language pack: the stage's message window has no texts");
     return;
   }
   GuestAddr bank = LoadedPackBlock(g, language, uint64_t(word) + 1, 4, "the language pack");

@@ -25,8 +25,8 @@
 #include "scenes/stage/stage.h"
 #include "scenes/stage/stage_files.h"
 #include "world/attached_displays/attached_display.h"
-#include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_factory.h"
 #include "world/objects/game_object.h"
 
 namespace qf {
@@ -58,7 +58,8 @@ void EaseTowards(be<int32_t>& current, int32_t target, be<int32_t>& speed, int32
     speed = reset;
     return;
   }
-  current = int32_t(d < 0 ? uint32_t(current.get()) - uint32_t(v) : uint32_t(current.get()) + uint32_t(v));
+  current = int32_t(d < 0 ? uint32_t(current.get()) - uint32_t(v)
+                          : uint32_t(current.get()) + uint32_t(v));
 }
 
 ActorRecord& Actor(Guest g, GuestAddr fighter) {
@@ -228,8 +229,10 @@ uint32_t Stage::RunPhase(Guest g, GuestAddr s) {
   // would have the update run the switch again for ever).
   const GuestAddr routine = kStagePhases[size_t(phase)].routine;
   if (!rex::Answered(routine)) {
-    REX_LOG_ONCE(rex::SceneLog(), warn, "stage phase {} (0x{:08X}) is not built; the frame's "
-                 "phase work ends", phase, routine);
+    REX_LOG_ONCE(rex::SceneLog(), warn,
+                 "stage phase {} (0x{:08X}) is not built; the frame's "
+                 "phase work ends",
+                 phase, routine);
     return 1;
   }
   return rex::CallGuest<uint32_t>(g, routine, s);

@@ -11,6 +11,7 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "core/session/member_table.h"
+#include "core/session/session_queries.h"
 #include "core/session/session_service.h"
 #include "core/sound/cue_slot.h"
 #include "core/system/system_dialogs.h"
@@ -25,7 +26,6 @@
 #include "scenes/stage/stage_banner.h"
 #include "ui/panels/message_boxes.h"
 #include "world/attached_displays/attached_display.h"
-#include "core/session/session_queries.h"
 #include "world/collision/box_view.h"
 #include "world/display/display_object.h"
 #include "world/display/display_placement.h"
@@ -47,7 +47,9 @@ constexpr int32_t kNoticeFrames = 60;
 constexpr int16_t kIntroReady = StageTitleCard::kFinished;
 
 // The update holds while synchronised play has failed.
-bool IsUpdateHeld(Guest g) { return g.u8(kSyncFailedFlag) != 0; }
+bool IsUpdateHeld(Guest g) {
+  return g.u8(kSyncFailedFlag) != 0;
+}
 
 void CheckConnection(Guest g, GuestAddr s) {
   if (!SessionServiceNeedsCheck(g) && !IsUpdateHeld(g)) return;
@@ -182,7 +184,8 @@ void Stage::UpdateSessionNotices(Guest g, GuestAddr s) {
   constexpr int32_t kJoinedSound = 362;
   constexpr int32_t kLeftSound = 363;
   if (Hud::IsInPlayState(g, AddrOf(AddrOf(s, &Stage::scene), &GamePlayScene::hud))) return;
-  if (!SessionServiceExists(g) || SessionServiceIsState6(g) || !SessionServiceSlot11IsOne(g)) return;
+  if (!SessionServiceExists(g) || SessionServiceIsState6(g) || !SessionServiceSlot11IsOne(g))
+    return;
   GuestAddr cue = AddrOf(s, &Stage::noticeCue);
   if (GetSessionEventFlagA(g)) {
     CueStopAndRelease(g, cue);

@@ -26,7 +26,9 @@ using rex::ppc::SubS;
 // languages from 2 on (kMirrorShrink), the start offset factor (kBannerLabelGapMode1), the
 // screen's centre x, the heading width factor of the languages from 2 on (kKernelFactor) and the
 // name's y (kScaleRecordSceneFloat).
-float F(Guest g, GuestAddr a) { return g.f32(a); }
+float F(Guest g, GuestAddr a) {
+  return g.f32(a);
+}
 
 }  // namespace
 
@@ -100,7 +102,8 @@ uint32_t StageTitleCard::Step(Guest g, GuestAddr c) {
       const int32_t shown = int32_t(card.word288);
       if (card.timer.count > 0) {
         if (shown < 1) return 1;
-        const float a = F(g, kIntroFactorA), b = F(g, kIntroFactorB), f3 = F(g, display_build::kHalfScale);
+        const float a = F(g, kIntroFactorA), b = F(g, kIntroFactorB),
+                    f3 = F(g, display_build::kHalfScale);
         for (uint32_t k = 0; k < uint32_t(shown) && k < kParts; ++k) {
           Vec2& v = card.scales[k];
           const bool last = k == kParts - 1;
@@ -125,7 +128,6 @@ void StageTitleCard::Run(Guest g, GuestAddr c) {
   StepUntilDone([&] { return Step(g, c) != 0; }, "the stage title card");
   TimedCallbackSlot::Invoke(g, AddrOf(c, &StageTitleCard::timer));
 }
-
 
 void StageTitleCard::Draw(Guest g, GuestAddr c) {
   StageTitleCard& card = g.ref<StageTitleCard>(c);

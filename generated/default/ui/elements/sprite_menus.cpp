@@ -34,7 +34,9 @@ void WobblePair(Guest g, GuestAddr menu) {
   StatefulSprite::StepWobble(g, SpriteAt<Menu>(menu, 2));
 }
 
-int32_t Selected(Guest g, GuestAddr menu) { return g.ref<Widget>(menu).selectedIndex; }
+int32_t Selected(Guest g, GuestAddr menu) {
+  return g.ref<Widget>(menu).selectedIndex;
+}
 
 // The swing: every 40 frames both pictures turn round; in between each eases from one end to the
 // other by the countdown's progress.

@@ -88,12 +88,12 @@ static_assert(sizeof(SixSpriteMenuWidget) == 5356);
 // Pictures 0 to 7 and the effect display objects. Table 0x82018CF0.
 struct DecoratedMenuWidget {
   FramedMenuWidget framed;
-  StatefulSprite sprites[8];                            // +1876
-  uint8_t circleEffect[DisplayObject46::kSize];         // +6516: DisplayObject46
-  uint8_t circleEffectQuads[kDisplayObject47Size];      // +8392: DisplayObject47
-  uint8_t timedEffectA[kDisplayObject44Size];           // +8724: DisplayObject44
-  uint8_t timedEffectB[kDisplayObject45Size];           // +9052: DisplayObject45
-  TimedCallbackSlot effectTimer;                        // +9384: the swing's and the timed effect's
+  StatefulSprite sprites[8];                        // +1876
+  uint8_t circleEffect[DisplayObject46::kSize];     // +6516: DisplayObject46
+  uint8_t circleEffectQuads[kDisplayObject47Size];  // +8392: DisplayObject47
+  uint8_t timedEffectA[kDisplayObject44Size];       // +8724: DisplayObject44
+  uint8_t timedEffectB[kDisplayObject45Size];       // +9052: DisplayObject45
+  TimedCallbackSlot effectTimer;                    // +9384: the swing's and the timed effect's
   uint8_t circleEffectStarted;  // +9400: the decoration flag; the constructor leaves it 0
   uint8_t pad9401[3];
 

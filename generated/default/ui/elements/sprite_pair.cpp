@@ -149,13 +149,14 @@ uint32_t UiSpritePair::RunClosing(Guest g, GuestAddr pair) {
   auto& p = g.ref<UiSpritePair>(pair);
   float one = g.f32(addr::kCoordHigh);
   ui::Transition tr = ui::TransitionStep(g, p.state, p.transitionFrames);
-  SetHeights(p, one,
-             FmaddS(SubS(one, tr.s), g.f32(addr::kCoordLow), MulS(tr.s, p.targetHeight)));
+  SetHeights(p, one, FmaddS(SubS(one, tr.s), g.f32(addr::kCoordLow), MulS(tr.s, p.targetHeight)));
   return ui::FinishTransition(p.state, p.transitionFrames, kWidgetClosed);
 }
 
 // Nothing to do: a closed pair is not drawn.
-uint32_t UiSpritePair::RunClosed(Guest, GuestAddr) { return 1; }
+uint32_t UiSpritePair::RunClosed(Guest, GuestAddr) {
+  return 1;
+}
 
 void UiSpritePair::Draw(Guest g, GuestAddr pair) {
   int16_t s = g.ref<UiSpritePair>(pair).state.current;

@@ -13,7 +13,9 @@ namespace qf {
 
 namespace {
 
-GuestAddr Cursor(GuestAddr triple) { return AddrOf(triple, &UiSpriteTriple::cursorBar); }
+GuestAddr Cursor(GuestAddr triple) {
+  return AddrOf(triple, &UiSpriteTriple::cursorBar);
+}
 
 }  // namespace
 
@@ -65,7 +67,9 @@ void UiSpriteTriple::StepAnimation(Guest g, GuestAddr triple) {
   StepCursorColours(g, Cursor(triple), kPalette);
 }
 
-void UiSpriteTriple::Draw(Guest g, GuestAddr triple) { DrawCursorQuads(g, Cursor(triple)); }
+void UiSpriteTriple::Draw(Guest g, GuestAddr triple) {
+  DrawCursorQuads(g, Cursor(triple));
+}
 
 uint8_t UiSpriteTriple::GetCursorVisible(Guest g, GuestAddr triple) {
   return g.ref<UiSpriteTriple>(triple).cursorVisible;

@@ -243,7 +243,8 @@ GuestAddr HudFighterPage<Page>::Construct(Guest g, GuestAddr page) {
   MenuWidget::Construct(g, page);
   GuestMemset(g.base, page + sizeof(MenuWidget), 0, sizeof(Page) - sizeof(MenuWidget));
   static_assert(kHudFighterPageClass<Page> != nullptr);
-  if (GuestAddr table = rex::ClassTableAddress(g, *kHudFighterPageClass<Page>)) g.ref<Widget>(page).vtable = table;
+  if (GuestAddr table = rex::ClassTableAddress(g, *kHudFighterPageClass<Page>))
+    g.ref<Widget>(page).vtable = table;
   return page;
 }
 

@@ -57,12 +57,14 @@ inline constexpr rex::SlotRow kHudFighterPageSlots[] = {
     QF_SLOT(Widget::kSlotHandleOtherInput, HudFighterPage<Page>::HandleInput),
     QF_SLOT(Widget::kSlotDrawRowValue, HudFighterPage<Page>::DrawEntryValue),
 };
-inline constexpr rex::ClassTable kHudStatusPageClass{
-    .name = "HudStatusPage", .slots = ui::kWidgetTableSlots, .base_image = kMenuWidgetVTable,
-    .rows = kHudFighterPageSlots<HudStatusPage>};
-inline constexpr rex::ClassTable kHudOptionPageClass{
-    .name = "HudOptionPage", .slots = ui::kWidgetTableSlots, .base_image = kMenuWidgetVTable,
-    .rows = kHudFighterPageSlots<HudOptionPage>};
+inline constexpr rex::ClassTable kHudStatusPageClass{.name = "HudStatusPage",
+                                                     .slots = ui::kWidgetTableSlots,
+                                                     .base_image = kMenuWidgetVTable,
+                                                     .rows = kHudFighterPageSlots<HudStatusPage>};
+inline constexpr rex::ClassTable kHudOptionPageClass{.name = "HudOptionPage",
+                                                     .slots = ui::kWidgetTableSlots,
+                                                     .base_image = kMenuWidgetVTable,
+                                                     .rows = kHudFighterPageSlots<HudOptionPage>};
 // The class of each page of the pair.
 template <class Page>
 inline constexpr const rex::ClassTable* kHudFighterPageClass = nullptr;

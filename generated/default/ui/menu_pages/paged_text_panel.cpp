@@ -16,6 +16,7 @@
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
+#include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/hud/label_text.h"
@@ -24,7 +25,6 @@
 #include "ui/menus/menu_constants.h"
 #include "ui/profile_dialog/profile_pages.h"
 #include "ui/widgets/widget_constants.h"
-#include "rex/log_once.h"
 
 namespace qf {
 
@@ -78,7 +78,8 @@ float Blend(float s, float from, float to) {
 GuestAddr PagedTextPanel::Construct(Guest g, GuestAddr panel) {
   Widget::Construct(g, panel);
   GuestMemset(g.base, panel + sizeof(Widget), 0, sizeof(PagedTextPanel) - sizeof(Widget));
-  if (GuestAddr table = rex::ClassTableAddress(g, kPagedTextPanelClass)) P(g, panel).widget.vtable = table;
+  if (GuestAddr table = rex::ClassTableAddress(g, kPagedTextPanelClass))
+    P(g, panel).widget.vtable = table;
   SetVec2Default(g, AddrOf(panel, &PagedTextPanel::startSize));
   SetVec2Default(g, AddrOf(panel, &PagedTextPanel::targetSize));
   return panel;

@@ -61,8 +61,9 @@ inline constexpr rex::SlotRow kPagedTextPanelSlots[] = {
     QF_SLOT(Widget::kSlotUpdateActive, PagedTextPanel::Update),
     QF_SLOT(Widget::kSlotDraw, PagedTextPanel::Draw),
 };
-inline constexpr rex::ClassTable kPagedTextPanelClass{
-    .name = "PagedTextPanel", .slots = ui::kWidgetTableSlots, .base_image = ui::kWidgetVTable,
-    .rows = kPagedTextPanelSlots};
+inline constexpr rex::ClassTable kPagedTextPanelClass{.name = "PagedTextPanel",
+                                                      .slots = ui::kWidgetTableSlots,
+                                                      .base_image = ui::kWidgetVTable,
+                                                      .rows = kPagedTextPanelSlots};
 
 }  // namespace qf

@@ -39,8 +39,8 @@ GuestAddr FramedMenuWidget::Construct(Guest g, GuestAddr menu) {
 
 void FramedMenuWidget::ResetListState(Guest g, GuestAddr menu) {
   g.ref<FramedMenuWidget>(menu).dimOnPaging = 0;
-  InputListener::BindActions(g, AddrOf(menu, &Widget::input), kFramedListActions,
-                             kFramedListDelay, kFramedListRepeat);
+  InputListener::BindActions(g, AddrOf(menu, &Widget::input), kFramedListActions, kFramedListDelay,
+                             kFramedListRepeat);
   ListWidgetRebuildLayout(g, menu);
   g.ref<FramedMenuWidget>(menu).textBoxList = 0;
 }

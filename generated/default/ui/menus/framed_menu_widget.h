@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "core/sprites/quad_sprite.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "ui/menus/menu_widget.h"
-#include "rex/ppc/class_table.h"
 
 namespace qf {
 
@@ -52,8 +52,8 @@ struct FramedMenuWidget {
   // Both queue on the primary text with placement 0. A label or value of 0 is skipped.
   static void DrawStatusLine(Guest g, GuestAddr menu, GuestAddr label, GuestAddr value,
                              int32_t status, float x, float y);
-  static void DrawLabelValueLine(Guest g, GuestAddr menu, GuestAddr label, GuestAddr value,
-                                 float x, float y);
+  static void DrawLabelValueLine(Guest g, GuestAddr menu, GuestAddr label, GuestAddr value, float x,
+                                 float y);
   // Stores (x, y) at `at`; answers `at`.
   static GuestAddr Set2(Guest g, GuestAddr at, float x, float y);
 

@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "ui/menus/menu_widget.h"
-#include "rex/ppc/class_table.h"
 #include "ui/option_pages/paged_menus.h"
 
 namespace qf {

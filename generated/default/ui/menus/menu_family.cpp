@@ -62,7 +62,8 @@ GuestAddr DecoratedMenuWidget::Construct(Guest g, GuestAddr menu) {
 }
 
 void DestroyCellMenu(Guest g, GuestAddr menu, GuestAddr cells, uint32_t count) {
-  for (uint32_t i = count; i-- > 0;) StatefulSprite::Destruct(g, cells + i * sizeof(StatefulSprite));
+  for (uint32_t i = count; i-- > 0;)
+    StatefulSprite::Destruct(g, cells + i * sizeof(StatefulSprite));
   QuadSprite::Destruct(g, AddrOf(menu, &FramedMenuWidget::frameQuad));
   MenuWidgetDestruct(g, menu);
 }

@@ -70,17 +70,17 @@ inline constexpr rex::ClassTable kMenuWidgetClass{
     .name = "MenuWidget", .image = kMenuWidgetVTable, .rows = kMenuWidgetSlots};
 inline constexpr rex::ClassTable kFramedMenuWidgetClass{
     .name = "FramedMenuWidget", .image = kFramedMenuWidgetVTable, .rows = kFramedMenuWidgetSlots};
-inline constexpr rex::ClassTable kFourSpriteMenuWidgetClass{
-    .name = "FourSpriteMenuWidget", .image = ui::kFourCellMenuVTable,
-    .rows = kFourSpriteMenuWidgetSlots};
-inline constexpr rex::ClassTable kSixSpriteMenuWidgetClass{
-    .name = "SixSpriteMenuWidget", .image = ui::kSixCellMenuVTable,
-    .rows = kSixSpriteMenuWidgetSlots};
-inline constexpr rex::ClassTable kDecoratedMenuWidgetClass{
-    .name = "DecoratedMenuWidget", .image = ui::kDecoratedMenuVTable,
-    .rows = kDecoratedMenuWidgetSlots};
-inline constexpr rex::ClassTable kTextOnlyMenuWidgetClass{
-    .name = "TextOnlyMenuWidget", .image = ui::kTextOnlyMenuVTable,
-    .rows = kTextOnlyMenuWidgetSlots};
+inline constexpr rex::ClassTable kFourSpriteMenuWidgetClass{.name = "FourSpriteMenuWidget",
+                                                            .image = ui::kFourCellMenuVTable,
+                                                            .rows = kFourSpriteMenuWidgetSlots};
+inline constexpr rex::ClassTable kSixSpriteMenuWidgetClass{.name = "SixSpriteMenuWidget",
+                                                           .image = ui::kSixCellMenuVTable,
+                                                           .rows = kSixSpriteMenuWidgetSlots};
+inline constexpr rex::ClassTable kDecoratedMenuWidgetClass{.name = "DecoratedMenuWidget",
+                                                           .image = ui::kDecoratedMenuVTable,
+                                                           .rows = kDecoratedMenuWidgetSlots};
+inline constexpr rex::ClassTable kTextOnlyMenuWidgetClass{.name = "TextOnlyMenuWidget",
+                                                          .image = ui::kTextOnlyMenuVTable,
+                                                          .rows = kTextOnlyMenuWidgetSlots};
 
 }  // namespace qf

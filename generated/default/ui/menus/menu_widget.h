@@ -25,12 +25,12 @@ struct MenuWidget {
   be<uint32_t> spare1676;
   stl::Vector itemIds;  // +1680: u32, the index in `items` of each selectable entry
   be<uint32_t> spare1692;
-  be<int32_t> plainItemCount;     // +1696
-  be<int32_t> selectableCount;    // +1700
-  be<float> rowOffset;            // +1704: from the widget's position to the first row
-  be<float> valueColumnWidth;     // +1708
-  uint8_t entriesVisible;         // +1712
-  uint8_t helpLineVisible;        // +1713
+  be<int32_t> plainItemCount;   // +1696
+  be<int32_t> selectableCount;  // +1700
+  be<float> rowOffset;          // +1704: from the widget's position to the first row
+  be<float> valueColumnWidth;   // +1708
+  uint8_t entriesVisible;       // +1712
+  uint8_t helpLineVisible;      // +1713
   uint8_t pad1714[2];
 
   // The widget, the plain menu table, no items and no ids, both counts 0, the offset and the

@@ -12,9 +12,9 @@
 #include "rex/ppc/numeric.h"
 #include "ui/menus/list_builders.h"
 #include "ui/menus/menu_constants.h"
-#include "ui/panels/panel_values.h"
 #include "ui/option_pages/option_menus.h"
 #include "ui/option_pages/row_values.h"
+#include "ui/panels/panel_values.h"
 
 namespace qf {
 
@@ -33,8 +33,8 @@ void DrawOnOff(Guest g, GuestAddr menu, GuestAddr row, GuestAddr colour, uint32_
 
 // The long lists: a choice glyph for positions 1 to `choices`, the on/off value one after.
 template <class Panel>
-void DrawLongListValue(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour,
-                       int32_t position, uint32_t choices) {
+void DrawLongListValue(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour, int32_t position,
+                       uint32_t choices) {
   if (position <= 0 || uint32_t(position) > choices + 1) return;
   const auto& p = g.ref<Panel>(panel);
   float span = p.rowWidths[position];
@@ -50,13 +50,13 @@ void DrawLongListValue(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour
 
 }  // namespace
 
-void OptionListMap6Panel::DrawItemValue(Guest g, GuestAddr panel, GuestAddr row,
-                                        GuestAddr colour, int32_t position) {
+void OptionListMap6Panel::DrawItemValue(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour,
+                                        int32_t position) {
   DrawLongListValue<OptionListMap6Panel>(g, panel, row, colour, position, 8);
 }
 
-void OptionListMap7Panel::DrawItemValue(Guest g, GuestAddr panel, GuestAddr row,
-                                        GuestAddr colour, int32_t position) {
+void OptionListMap7Panel::DrawItemValue(Guest g, GuestAddr panel, GuestAddr row, GuestAddr colour,
+                                        int32_t position) {
   DrawLongListValue<OptionListMap7Panel>(g, panel, row, colour, position, 10);
 }
 

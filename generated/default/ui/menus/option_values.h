@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "rex/ppc/guest.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
 #include "ui/widgets/widget.h"
 
 namespace qf {

@@ -212,7 +212,7 @@ uint32_t SaveDataPanel::Step(Guest g, GuestAddr panel) {
     case kNoDeviceQuestion:
     case kDamagedQuestion: {
       const int16_t state = latch.current;
-      const Question& q = state == kOverwriteQuestion ? kOverwrite
+      const Question& q = state == kOverwriteQuestion  ? kOverwrite
                           : state == kNoDeviceQuestion ? kNoDevice
                                                        : kDamaged;
       if (entry) return start(ShowQuestion(g, q));

@@ -75,7 +75,8 @@ inline constexpr rex::SlotRow kAchievementsPanelSlots[] = {
 };
 inline constexpr rex::ClassTable kSaveDataPanelClass{
     .name = "SaveDataPanel", .image = kSaveDataPanelVTable, .rows = kSaveDataPanelSlots};
-inline constexpr rex::ClassTable kAchievementsPanelClass{
-    .name = "AchievementsPanel", .image = kAchievementsPanelVTable, .rows = kAchievementsPanelSlots};
+inline constexpr rex::ClassTable kAchievementsPanelClass{.name = "AchievementsPanel",
+                                                         .image = kAchievementsPanelVTable,
+                                                         .rows = kAchievementsPanelSlots};
 
 }  // namespace qf

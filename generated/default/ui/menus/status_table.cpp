@@ -16,18 +16,18 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "ui/menus/menu_constants.h"
-#include "world/display/status_plate.h"
 #include "ui/option_pages/paged_menus.h"
 #include "ui/widgets/widget_constants.h"
+#include "world/display/status_plate.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/objects/game_object.h"
 
 namespace qf {
 
+using dialog::LocalWString;
 using rex::ppc::AddS;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
-using dialog::LocalWString;
 
 namespace {
 
@@ -35,11 +35,12 @@ constexpr uint32_t kSavedRecords = 3;
 constexpr uint8_t kDefaultedKind = 7, kDefaultedKindName = 2;
 constexpr uint32_t kTopLevel = 200;
 // The rows that a gap of the line step times the image's spacer fraction precedes.
-constexpr bool GapBefore(uint32_t r) { return r == 1 || r == 2 || r == 4 || r == 10 || r == 11; }
+constexpr bool GapBefore(uint32_t r) {
+  return r == 1 || r == 2 || r == 4 || r == 10 || r == 11;
+}
 
 // Fills the local record of slot `k`; false when the slot (or saved record) is empty.
-bool FillRecord(Guest g, const SlotImagePanel& panel, uint32_t k, GuestAddr local,
-                int32_t& name) {
+bool FillRecord(Guest g, const SlotImagePanel& panel, uint32_t k, GuestAddr local, int32_t& name) {
   auto& rec = g.ref<SlotRecord>(local);
   if (panel.useLiveFighter == 0) {
     if (k >= kSavedRecords) return false;
@@ -73,8 +74,8 @@ bool FillRecord(Guest g, const SlotImagePanel& panel, uint32_t k, GuestAddr loca
   ClearStatBytes(g, AddrOf(local, &SlotRecord::bonusB));
   auto& filled = g.ref<SlotRecord>(local);
   for (uint32_t i = 0; i < 6; ++i) {
-    filled.stats[i] = a.descriptor ? uint8_t(g.ref<FighterKindRecord>(a.descriptor).baseStats[i])
-                                   : uint8_t(0);
+    filled.stats[i] =
+        a.descriptor ? uint8_t(g.ref<FighterKindRecord>(a.descriptor).baseStats[i]) : uint8_t(0);
   }
   if (kind == kDefaultedKind) SetDefaultStatBytes(g, AddrOf(local, &SlotRecord::bonusB));
   for (uint32_t i = 0; i < 6; ++i) {
@@ -144,11 +145,10 @@ void SlotImagePanel::Draw(Guest g, GuestAddr panel) {
   float step = AddS(MulS(h, w.primaryText.scaleY), g.f32(comp::kBlurRectNear));
   float x0 = w.position.x;
   float y = AddS(w.position.y, p.menu.rowOffset);
-  float d = SubS(MulS(w.panelQuad.rectangle.size.x, g.f32(addr::kHalf)),
-                 g.f32(addr::kValueColumnMargin));
+  float d =
+      SubS(MulS(w.panelQuad.rectangle.size.x, g.f32(addr::kHalf)), g.f32(addr::kValueColumnMargin));
   const SlotRecord rec = g.ref<SlotRecord>(local);
-  const uint32_t items =
-      (p.menu.items.last - p.menu.items.first) / uint32_t(sizeof(TextItem));
+  const uint32_t items = (p.menu.items.last - p.menu.items.first) / uint32_t(sizeof(TextItem));
   for (uint32_t r = 0; r < kRows && r < items; ++r) {
     if (GapBefore(r)) y = AddS(y, MulS(step, g.f32(ui::kPanelAlpha)));
     GuestAddr entry = p.menu.items.first + r * uint32_t(sizeof(TextItem));
@@ -190,8 +190,8 @@ void SlotImagePanel::Draw(Guest g, GuestAddr panel) {
     }
     y = AddS(y, step);
   }
-  float top = SubS(SubS(w.position.y, MulS(w.height, g.f32(addr::kHalf))),
-                   g.f32(ui::kStatusHeaderInset));
+  float top =
+      SubS(SubS(w.position.y, MulS(w.height, g.f32(addr::kHalf))), g.f32(ui::kStatusHeaderInset));
   Set2Floats(g, at, x0, top);
   rex::CallVirtual<void>(g, panel, Widget::kSlotDrawHeaderAt, at);
   RegisterQuadListIfAny(g, primary);

@@ -6,10 +6,10 @@
 #include <iterator>
 #include <type_traits>
 
+#include "core/composition/composition_area.h"
 #include "core/drawing/draw_lists.h"
 #include "core/flow/dialog_pages.h"
 #include "core/graphics/graphics_object.h"
-#include "core/composition/composition_area.h"
 #include "core/system/platform_services.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
@@ -19,21 +19,23 @@
 #include "ui/elements/sprite_menus.h"
 #include "ui/menus/framed_menu_widget.h"
 #include "ui/menus/menu_constants.h"
-#include "ui/panels/panel_values.h"
 #include "ui/option_pages/option_pages_constants.h"
+#include "ui/panels/panel_values.h"
 #include "world/display/display_placement.h"
 #include "world/fighter_services/view_projection.h"
 
 namespace qf {
 
+using dialog::LocalWString;
 using rex::ppc::AddS;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
-using dialog::LocalWString;
 
 namespace {
 // The row of bank 3's getter of `map`.
-constexpr size_t Bank3(int16_t map) { return dialog::TextGetterRow(3, map); }
+constexpr size_t Bank3(int16_t map) {
+  return dialog::TextGetterRow(3, map);
+}
 }  // namespace
 
 namespace pages {
@@ -43,7 +45,9 @@ namespace {
 // A counted page never has this many entries; a count word beyond it is damaged.
 constexpr int32_t kMaxCountedEntries = 10000;
 
-GuestAddr Primary(GuestAddr menu) { return AddrOf(menu, &Widget::primaryText); }
+GuestAddr Primary(GuestAddr menu) {
+  return AddrOf(menu, &Widget::primaryText);
+}
 
 // The text of one operand: a single piece as it stands, joined pieces in `temp`.
 GuestAddr PieceText(Guest g, size_t getter, uint32_t part) {
@@ -86,8 +90,8 @@ void DrawPageRows(Guest g, GuestAddr menu, const PageDef& page) {
     const CountedPage& c = *page.counted;
     int32_t count = int32_t(g.u32(c.countWord));
     if (count > kMaxCountedEntries) {
-      REX_LOG_ONCE(rex::UiLog(), warn, "a text page's entry count {} at 0x{:08X}; {} drawn",
-                   count, c.countWord, kMaxCountedEntries);
+      REX_LOG_ONCE(rex::UiLog(), warn, "a text page's entry count {} at 0x{:08X}; {} drawn", count,
+                   c.countWord, kMaxCountedEntries);
       count = kMaxCountedEntries;
     }
     for (int32_t k = 0; k < count; ++k) {
@@ -197,8 +201,8 @@ void FramedMenuWidget::DrawStatusLine(Guest g, GuestAddr menu, GuestAddr label, 
   TextObjectDrawString(g, text, Set2(g, at, AddS(x, width), y), colour, suffix_text.data(), 0);
 }
 
-void FramedMenuWidget::DrawLabelValueLine(Guest g, GuestAddr menu, GuestAddr label,
-                                          GuestAddr value, float x, float y) {
+void FramedMenuWidget::DrawLabelValueLine(Guest g, GuestAddr menu, GuestAddr label, GuestAddr value,
+                                          float x, float y) {
   GuestAddr text = AddrOf(menu, &Widget::primaryText);
   const float full = g.f32(addr::kCoordHigh), dim = g.f32(addr::kHalf);
   rex::GuestStackFrame frame(g, sizeof(Vec2) + sizeof(Vec4));
@@ -228,71 +232,105 @@ template <class... P>
 constexpr PageText T(uint32_t first, P... rest) {
   return {{first, uint32_t(rest)...}, uint8_t(1 + sizeof...(P))};
 }
-constexpr PageRow H(PageText t) { return {RowKind::kHeading, 0, 0, t, {}, 0}; }
-constexpr PageRow S(PageText l, PageText v, int32_t s) { return {RowKind::kStatus, 0, 0, l, v, s}; }
-constexpr PageRow S(PageText t, int32_t s) { return {RowKind::kStatus, 0, 0, t, {}, s}; }
-constexpr PageRow P(PageText l, PageText v) { return {RowKind::kLabelValue, 0, 0, l, v, 0}; }
+constexpr PageRow H(PageText t) {
+  return {RowKind::kHeading, 0, 0, t, {}, 0};
+}
+constexpr PageRow S(PageText l, PageText v, int32_t s) {
+  return {RowKind::kStatus, 0, 0, l, v, s};
+}
+constexpr PageRow S(PageText t, int32_t s) {
+  return {RowKind::kStatus, 0, 0, t, {}, s};
+}
+constexpr PageRow P(PageText l, PageText v) {
+  return {RowKind::kLabelValue, 0, 0, l, v, 0};
+}
 // The marks of the tables: +g, +G, +h, > and >>.
 constexpr PageRow Mark(PageRow r, uint8_t gap, uint8_t indent) {
   r.gap = uint8_t(r.gap | gap);
   if (indent) r.indent = indent;
   return r;
 }
-constexpr PageRow Gp(PageRow r) { return Mark(r, pages::kGapGroup, 0); }
-constexpr PageRow Gs(PageRow r) { return Mark(r, pages::kGapGroup | pages::kGapSection, 0); }
-constexpr PageRow Hf(PageRow r) { return Mark(r, pages::kGapHalf, 0); }
-constexpr PageRow In(PageRow r) { return Mark(r, 0, 1); }
-constexpr PageRow In2(PageRow r) { return Mark(r, 0, 2); }
+constexpr PageRow Gp(PageRow r) {
+  return Mark(r, pages::kGapGroup, 0);
+}
+constexpr PageRow Gs(PageRow r) {
+  return Mark(r, pages::kGapGroup | pages::kGapSection, 0);
+}
+constexpr PageRow Hf(PageRow r) {
+  return Mark(r, pages::kGapHalf, 0);
+}
+constexpr PageRow In(PageRow r) {
+  return Mark(r, 0, 1);
+}
+constexpr PageRow In2(PageRow r) {
+  return Mark(r, 0, 2);
+}
 
 // FourCellMenuWidget, rows 0 to 7: bank 3 maps 6 to 13.
 constexpr PageRow kFour0[] = {S(T(0x820187F0), T(0), 0), Gp(S(T(0x820187DC), T(1), 0)),
                               S(T(2), T(3), 0)};
-constexpr PageRow kFour1[] = {S(T(0x820187D0), T(0), 0), S(T(1), T(2), 2),
-                              Gp(S(T(3), T(4), 2))};
-constexpr PageRow kFour2[] = {
-    S(T(0x820173A4), T(0), 0),       Gp(S(T(0x82017384), T(1), 0)),
-    Hf(Gp(S(T(0x82017390), T(2), 1))), S(T(0x82018720), T(3), 2),
-    In(S(T(4), 3)),                  Hf(S(T(0x820187C8), T(5), 1)),
-    S(T(0x820187C0), T(6), 2),       In(S(T(7), 3))};
+constexpr PageRow kFour1[] = {S(T(0x820187D0), T(0), 0), S(T(1), T(2), 2), Gp(S(T(3), T(4), 2))};
+constexpr PageRow kFour2[] = {S(T(0x820173A4), T(0), 0),
+                              Gp(S(T(0x82017384), T(1), 0)),
+                              Hf(Gp(S(T(0x82017390), T(2), 1))),
+                              S(T(0x82018720), T(3), 2),
+                              In(S(T(4), 3)),
+                              Hf(S(T(0x820187C8), T(5), 1)),
+                              S(T(0x820187C0), T(6), 2),
+                              In(S(T(7), 3))};
 constexpr PageRow kFour3[] = {S(T(0x820187B8), T(0), 1), Gp(S(T(0x82018798), T(1), 1)),
                               Gp(S(T(0x82018788), T(2), 1)), Gp(S(T(0x8201877C), T(3), 2))};
 constexpr PageRow kFour4[] = {
     S(T(0x82017394), T(0), 1),     In(S(T(0x820187F0), T(1), 3)), In(S(T(0x82018768), T(2), 3)),
     In(S(T(0x8201739C), T(3), 3)), S(T(0x8201871C), T(4), 2),     In(S(T(0x820187F0), T(5), 3)),
-    In(S(T(0x82018768), T(6), 3)), In(S(T(0x8201739C), T(7), 3)),
-    Gs(S(T(8, 0x8201875C), T(9), 0))};
+    In(S(T(0x82018768), T(6), 3)), In(S(T(0x8201739C), T(7), 3)), Gs(S(T(8, 0x8201875C), T(9), 0))};
 constexpr PageRow kFour5[] = {S(T(0, 0x82018754, 1, 0x8201874C), T(2), 0),
                               Gp(S(T(3, 0x82018740), T(4), 1)), S(T(5, 0x8201872C), T(6), 2)};
 constexpr PageRow kFour6[] = {S(T(0x8201739C), T(0), 0), Gp(S(T(1), T(2), 0))};
-constexpr PageRow kFour7[] = {H(T(0)),           In(S(T(1), 0)),     In(S(T(2), 1)),
-                              H(T(3)),           Gs(H(T(4))),        In(P(T(5), T(6))),
-                              In(P(T(7), T(8))), In(P(T(9), T(10))), In(P(T(11), T(12))),
-                              In(P(T(13), T(14))), In(P(T(15), T(16)))};
-constexpr PageDef kFourPages[] = {
-    {Bank3(6), kFour0},  {Bank3(7), kFour1},
-    {Bank3(8), kFour2},  {Bank3(9), kFour3},
-    {Bank3(10), kFour4}, {Bank3(11), kFour5},
-    {Bank3(12), kFour6}, {Bank3(13), kFour7}};
+constexpr PageRow kFour7[] = {H(T(0)),
+                              In(S(T(1), 0)),
+                              In(S(T(2), 1)),
+                              H(T(3)),
+                              Gs(H(T(4))),
+                              In(P(T(5), T(6))),
+                              In(P(T(7), T(8))),
+                              In(P(T(9), T(10))),
+                              In(P(T(11), T(12))),
+                              In(P(T(13), T(14))),
+                              In(P(T(15), T(16)))};
+constexpr PageDef kFourPages[] = {{Bank3(6), kFour0},  {Bank3(7), kFour1},  {Bank3(8), kFour2},
+                                  {Bank3(9), kFour3},  {Bank3(10), kFour4}, {Bank3(11), kFour5},
+                                  {Bank3(12), kFour6}, {Bank3(13), kFour7}};
 
 // DecoratedMenuWidget, rows 0 to 5: maps 14 to 19.
-constexpr PageRow kDeco0[] = {
-    H(T(0)),           S(T(0x82017398), T(1), 0), In(S(T(0x820187F0), T(2), 3)),
-    In(S(T(0x82018768), T(3), 3)), In(S(T(0x8201739C), T(4), 3)), Gs(H(T(5))),
-    In(P(T(6), T(7))), In(P(T(8), T(9))),        In(P(T(10), T(11))),
-    In(P(T(12), T(13))), In(P(T(14), T(15)))};
-constexpr PageRow kDeco1[] = {H(T(0)), In(S(T(1), 1)), In(S(T(2), 2)),
-                              In(S(T(3), 2)), H(T(4)), H(T(5))};
-constexpr PageRow kDeco2[] = {S(T(0), 0), H(T(1)), H(T(2)),   H(T(3)),
+constexpr PageRow kDeco0[] = {H(T(0)),
+                              S(T(0x82017398), T(1), 0),
+                              In(S(T(0x820187F0), T(2), 3)),
+                              In(S(T(0x82018768), T(3), 3)),
+                              In(S(T(0x8201739C), T(4), 3)),
+                              Gs(H(T(5))),
+                              In(P(T(6), T(7))),
+                              In(P(T(8), T(9))),
+                              In(P(T(10), T(11))),
+                              In(P(T(12), T(13))),
+                              In(P(T(14), T(15)))};
+constexpr PageRow kDeco1[] = {H(T(0)),        In(S(T(1), 1)), In(S(T(2), 2)),
+                              In(S(T(3), 2)), H(T(4)),        H(T(5))};
+constexpr PageRow kDeco2[] = {S(T(0), 0),     H(T(1)), H(T(2)), H(T(3)),
                               Gp(S(T(4), 1)), H(T(5)), H(T(6))};
-constexpr PageRow kDeco3[] = {S(T(0x82018818), T(0), 1), S(T(0x82017390), T(1), 2), Gp(H(T(2))),
-                              In(S(T(3), 0)), In(S(T(4), 2)), In(S(T(5), 2)), In(S(T(6), 2))};
+constexpr PageRow kDeco3[] = {S(T(0x82018818), T(0), 1),
+                              S(T(0x82017390), T(1), 2),
+                              Gp(H(T(2))),
+                              In(S(T(3), 0)),
+                              In(S(T(4), 2)),
+                              In(S(T(5), 2)),
+                              In(S(T(6), 2))};
 constexpr PageRow kDeco4[] = {S(T(0, 0x82018810), T(1), 1), S(T(2), 3),
                               Gp(S(T(3, 0x82018804), T(4), 2)), S(T(5), 3)};
 constexpr PageRow kDeco5[] = {S(T(0, 0x820187F8), T(1), 2), S(T(2), 3)};
-constexpr PageDef kDecoratedPages[] = {
-    {Bank3(14), kDeco0}, {Bank3(15), kDeco1},
-    {Bank3(16), kDeco2}, {Bank3(17), kDeco3},
-    {Bank3(18), kDeco4}, {Bank3(19), kDeco5}};
+constexpr PageDef kDecoratedPages[] = {{Bank3(14), kDeco0}, {Bank3(15), kDeco1},
+                                       {Bank3(16), kDeco2}, {Bank3(17), kDeco3},
+                                       {Bank3(18), kDeco4}, {Bank3(19), kDeco5}};
 
 // SixCellMenuWidget, rows 0 to 4: maps 20 to 24.
 constexpr PageRow kSix0[] = {S(T(0, 0x8201320C, 1), T(2), 1), S(T(3, 0x82018860), T(4), 2),
@@ -307,9 +345,11 @@ constexpr PageRow kSix3[] = {S(T(0), 3),     In(S(T(1), 3)), In(S(T(2), 3)), In(
                              S(T(8), 3),     Hf(S(T(9), 3)), Hf(S(T(10), 3))};
 constexpr PageRow kSix4[] = {S(T(0), 3), In(S(T(1), 3)), In(S(T(2), 3)), In(S(T(3), 3)),
                              In(S(T(4), 3))};
-constexpr PageDef kSixPages[] = {
-    {Bank3(20), kSix0}, {Bank3(21), kSix1}, {Bank3(22), kSix2},
-    {Bank3(23), kSix3}, {Bank3(24), kSix4}};
+constexpr PageDef kSixPages[] = {{Bank3(20), kSix0},
+                                 {Bank3(21), kSix1},
+                                 {Bank3(22), kSix2},
+                                 {Bank3(23), kSix3},
+                                 {Bank3(24), kSix4}};
 
 // TextOnlyMenuWidget, rows 0 to 5: maps 25 to 30; rows 0 to 3 counted, row 5 by language.
 constexpr uint32_t Bits(std::initializer_list<uint32_t> ks) {
@@ -322,26 +362,24 @@ constexpr CountedPage kCounted1{0x8206B640, Bits({2, 3}), Bits({4, 5, 6}), 0};
 constexpr CountedPage kCounted2{0x8206B650, Bits({1, 2}), 0, 0};
 constexpr CountedPage kCounted3{0x8206B664, Bits({2, 3}), 0, Bits({4})};
 constexpr PageRow kText4[] = {
-    S(T(0), 3),      Hf(S(T(1), 3)), In(S(T(2), 3)),
-    In(S(T(0x820188C8, 0x820188C0, 0x820188B8, 0x820188B0), 3)),
-    Hf(S(T(3), 3)),  In(S(T(4), 3)), In(S(T(5), 3)),
-    In(S(T(0x820188A8, 0x820188A0, 0x82018898, 0x82018890), 3)),
-    Hf(S(T(6), 3)),  In(S(T(7), 3)), In(S(T(8), 3)),
-    In(S(T(0x82018888, 0x82018880, 0x82018878, 0x82018870), 3))};
+    S(T(0), 3),     Hf(S(T(1), 3)),
+    In(S(T(2), 3)), In(S(T(0x820188C8, 0x820188C0, 0x820188B8, 0x820188B0), 3)),
+    Hf(S(T(3), 3)), In(S(T(4), 3)),
+    In(S(T(5), 3)), In(S(T(0x820188A8, 0x820188A0, 0x82018898, 0x82018890), 3)),
+    Hf(S(T(6), 3)), In(S(T(7), 3)),
+    In(S(T(8), 3)), In(S(T(0x82018888, 0x82018880, 0x82018878, 0x82018870), 3))};
 constexpr PageRow kText5First[] = {
-    S(T(0), 3),        Hf(S(T(1), 3)),    In(P(T(2), T(3))),   In2(S(T(4), 3)),
-    In2(S(T(5), 3)),   In(P(T(6), T(7))), In2(S(T(8), 3)),     In2(S(T(9), 3)),
-    In(P(T(10), T(11))), In2(S(T(12), 3)), In2(S(T(13), 3)),   In2(S(T(14), 3)),
-    Hf(S(T(15), 3)),   In(S(T(16), 3)),   In(S(T(17), 3))};
+    S(T(0), 3),        Hf(S(T(1), 3)),   In(P(T(2), T(3))), In2(S(T(4), 3)),     In2(S(T(5), 3)),
+    In(P(T(6), T(7))), In2(S(T(8), 3)),  In2(S(T(9), 3)),   In(P(T(10), T(11))), In2(S(T(12), 3)),
+    In2(S(T(13), 3)),  In2(S(T(14), 3)), Hf(S(T(15), 3)),   In(S(T(16), 3)),     In(S(T(17), 3))};
 constexpr PageRow kText5Other[] = {
-    S(T(0), 3),          Hf(S(T(1), 3)),      In(P(T(2), T(3))),  In2(S(T(4), 3)),
-    In2(S(T(5), 3)),     In2(S(T(6), 3)),     In(P(T(7), T(8))),  In2(S(T(9), 3)),
-    In2(S(T(10), 3)),    In2(S(T(11), 3)),    In(P(T(12), T(13))), In2(S(T(14), 3)),
-    In2(S(T(15), 3)),    Hf(S(T(16), 3)),     In(S(T(17), 3)),    In(S(T(18), 3))};
-constexpr PageDef kTextPages[] = {
-    {Bank3(25), {}, &kCounted0}, {Bank3(26), {}, &kCounted1},
-    {Bank3(27), {}, &kCounted2}, {Bank3(28), {}, &kCounted3},
-    {Bank3(29), kText4},         {Bank3(30), kText5First}};
+    S(T(0), 3),       Hf(S(T(1), 3)),   In(P(T(2), T(3))),   In2(S(T(4), 3)),
+    In2(S(T(5), 3)),  In2(S(T(6), 3)),  In(P(T(7), T(8))),   In2(S(T(9), 3)),
+    In2(S(T(10), 3)), In2(S(T(11), 3)), In(P(T(12), T(13))), In2(S(T(14), 3)),
+    In2(S(T(15), 3)), Hf(S(T(16), 3)),  In(S(T(17), 3)),     In(S(T(18), 3))};
+constexpr PageDef kTextPages[] = {{Bank3(25), {}, &kCounted0}, {Bank3(26), {}, &kCounted1},
+                                  {Bank3(27), {}, &kCounted2}, {Bank3(28), {}, &kCounted3},
+                                  {Bank3(29), kText4},         {Bank3(30), kText5First}};
 // Row 5 in any language but the first: one more entry, and the compact step after its row 1.
 constexpr PageDef kText5OtherPage{Bank3(30), kText5Other, nullptr, 1};
 
@@ -449,8 +487,8 @@ void FramedMenuWidget::Draw(Guest g, GuestAddr menu) {
 
     float lh = FontGetLineHeight(g, text);
     float lw = MulS(lh, w.primaryText.scaleX);
-    float half_width = MulS(AddS(MulS(lw, g.f32(addr::kKernelFactor)), f.menu.valueColumnWidth),
-                            dim);
+    float half_width =
+        MulS(AddS(MulS(lw, g.f32(addr::kKernelFactor)), f.menu.valueColumnWidth), dim);
     TextObjectDrawString(g, text, Set2(g, at, SubS(cx, half_width), row_y), colour, kDialogIcons,
                          5);
     TextObjectDrawString(g, text, Set2(g, at, AddS(cx, half_width), row_y), colour,

@@ -70,11 +70,11 @@ void DrawPageRows(Guest g, GuestAddr menu, const PageDef& page);
 
 // PageLineStatus, the status of FramedMenuWidget::DrawStatusLine.
 enum PageLineStatus : int32_t {
-  kPageStatusBlue = 0,    // suffix: the prefix and bank 3 map 4, in (E, E, W)
-  kPageStatusRed = 1,     // the prefix and map 2, in (W, E, E)
-  kPageStatusGreen = 2,   // the prefix and map 3, in (E, W, E)
-  kPageStatusPlain = 3,   // no suffix
-  kPageStatusAlarm = 4,   // no suffix; label and value in (W, E, E)
+  kPageStatusBlue = 0,   // suffix: the prefix and bank 3 map 4, in (E, E, W)
+  kPageStatusRed = 1,    // the prefix and map 2, in (W, E, E)
+  kPageStatusGreen = 2,  // the prefix and map 3, in (E, W, E)
+  kPageStatusPlain = 3,  // no suffix
+  kPageStatusAlarm = 4,  // no suffix; label and value in (W, E, E)
 };
 
 }  // namespace qf

@@ -45,9 +45,13 @@ GuestAddr Binding(GuestAddr page, uint32_t action) {
   return WorkRecord<V>(page) + uint32_t(V.choices) + action;
 }
 
-uint32_t Pressed(Guest g, GuestAddr page) { return Widget::GetPadPressedBits(g, page); }
+uint32_t Pressed(Guest g, GuestAddr page) {
+  return Widget::GetPadPressedBits(g, page);
+}
 
-void FlattenCursorBar(Guest g, Widget& w) { w.cursorBar.rectangle.scale.y = g.f32(addr::kCoordLow); }
+void FlattenCursorBar(Guest g, Widget& w) {
+  w.cursorBar.rectangle.scale.y = g.f32(addr::kCoordLow);
+}
 
 // The growth of MenuWidget::HandleCursorInput on a frame without a move.
 void GrowCursorBar(Guest g, Widget& w) {
@@ -107,8 +111,10 @@ void Browse(Guest g, GuestAddr page, uint32_t pressed) {
     int32_t step = (pressed & kDownBits) ? 1 : -1, last = int32_t(V.row_count()) - 1;
     for (uint32_t k = 0; k < V.row_count(); ++k) {
       int32_t next = w.selectedIndex + step;
-      if (next > last) next = 0;
-      else if (next < 0) next = last;
+      if (next > last)
+        next = 0;
+      else if (next < 0)
+        next = last;
       w.selectedIndex = next;
       if (!IsBindingRow<V>(next)) break;
     }
@@ -213,7 +219,8 @@ float ButtonConfigPage::GetRowY(Guest g, GuestAddr page, int32_t row) {
 }
 
 template <const ButtonConfigVariant& V>
-void ButtonConfigPage::AdjustRowColour(Guest g, GuestAddr page, int32_t position, GuestAddr colour) {
+void ButtonConfigPage::AdjustRowColour(Guest g, GuestAddr page, int32_t position,
+                                       GuestAddr colour) {
   if (g.ref<View<V>>(page).assigning == 0) return;
   bool grey = position == 0 ||
               (position >= int32_t(V.vibration_row()) && uint32_t(position) <= V.defaults_row());
@@ -230,11 +237,11 @@ float ButtonConfigPage::GetRowFloat(Guest g, GuestAddr page, int32_t position) {
 
 void ButtonConfigPage::DoNothing(Guest, GuestAddr) {}
 
-#define QF_BUTTON_CONFIG_PAGE(V)                                                             \
-  template uint32_t ButtonConfigPage::UpdateActive<V>(Guest, GuestAddr);                     \
-  template void ButtonConfigPage::HandleVibrationRow<V>(Guest, GuestAddr);                   \
-  template void ButtonConfigPage::Reload<V>(Guest, GuestAddr);                               \
-  template void ButtonConfigPage::AdjustRowColour<V>(Guest, GuestAddr, int32_t, GuestAddr);  \
+#define QF_BUTTON_CONFIG_PAGE(V)                                                            \
+  template uint32_t ButtonConfigPage::UpdateActive<V>(Guest, GuestAddr);                    \
+  template void ButtonConfigPage::HandleVibrationRow<V>(Guest, GuestAddr);                  \
+  template void ButtonConfigPage::Reload<V>(Guest, GuestAddr);                              \
+  template void ButtonConfigPage::AdjustRowColour<V>(Guest, GuestAddr, int32_t, GuestAddr); \
   template float ButtonConfigPage::GetRowFloat<V>(Guest, GuestAddr, int32_t);
 QF_BUTTON_CONFIG_PAGE(kButtonConfigPageA)
 QF_BUTTON_CONFIG_PAGE(kButtonConfigPageB)

@@ -58,8 +58,10 @@ void EditFighterStatByte(Guest g, GuestAddr widget, GuestAddr value, uint8_t bas
   int32_t old = g.u8(value), v = old;
   if (pressed & kHorizontalBits) {
     v = (pressed & kRightBits) ? v + 1 : v - 1;
-    if (v > high) v = high;
-    else if (v < low) v = low;
+    if (v > high)
+      v = high;
+    else if (v < low)
+      v = low;
   }
   if (pressed & kRightShoulder) v = v >= mid ? high : mid;
   if (pressed & kLeftShoulder) v = v <= mid ? low : mid;

@@ -131,7 +131,8 @@ void SlotImagePanel::BindKindImage(Guest g, GuestAddr panel) {
     kind = g.ref<GameObject>(fighter).body.kind;
     if (kind == kKindSharingPicture) kind = kKindPictureShared;
   } else {
-    GuestAddr saved = AddrOf(AddrOf(GetProgressData(g), &ProgressData::tail), &ProgressTail::slotEntries) + slot;
+    GuestAddr saved =
+        AddrOf(AddrOf(GetProgressData(g), &ProgressData::tail), &ProgressTail::slotEntries) + slot;
     kind = int8_t(g.u8(saved));
     if (kind < 0) return;
   }

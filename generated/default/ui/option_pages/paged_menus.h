@@ -9,10 +9,10 @@
 #include <cstdint>
 
 #include "core/timing/state_latch.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "ui/menus/framed_menu_widget.h"
 #include "ui/menus/menu_widget.h"
-#include "rex/ppc/class_table.h"
 
 namespace qf {
 
@@ -51,9 +51,9 @@ struct SlotImagePanel {
   static constexpr uint32_t kRows = 13;
 
   MenuWidget menu;
-  be<uint32_t> slotIndex;        // +1716: the side; the panel shows fighter slot slotIndex + 1
-  be<float> rowWidths[kRows];    // +1720: each row's value column
-  uint8_t useLiveFighter;        // +1772: 1 the slot's live fighter, 0 the saved progress
+  be<uint32_t> slotIndex;      // +1716: the side; the panel shows fighter slot slotIndex + 1
+  be<float> rowWidths[kRows];  // +1720: each row's value column
+  uint8_t useLiveFighter;      // +1772: 1 the slot's live fighter, 0 the saved progress
   uint8_t pad1773[3];
 
   // Binds the picture of the slot's character (a block of the main pack) to the panel image and

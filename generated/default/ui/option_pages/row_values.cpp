@@ -47,8 +47,12 @@ RowGeometry Geometry(Guest g, GuestAddr widget, GuestAddr row) {
           AddS(left_of_box, MulS(box, half))};
 }
 
-GuestAddr PrimaryText(GuestAddr widget) { return AddrOf(widget, &Widget::primaryText); }
-GuestAddr SecondaryText(GuestAddr widget) { return AddrOf(widget, &Widget::secondaryText); }
+GuestAddr PrimaryText(GuestAddr widget) {
+  return AddrOf(widget, &Widget::primaryText);
+}
+GuestAddr SecondaryText(GuestAddr widget) {
+  return AddrOf(widget, &Widget::secondaryText);
+}
 
 void Queue(Guest g, GuestAddr object, float x, float y, GuestAddr colour, GuestAddr text,
            uint32_t flags) {
@@ -90,8 +94,8 @@ void DrawRowValueText(Guest g, GuestAddr widget, GuestAddr row, GuestAddr colour
   rex::GuestStackFrame frame(g, sizeof(Vec4));
   GuestAddr own = frame.addr();
   g.ref<Vec4>(own) = g.ref<Vec4>(colour);
-  Queue(g, use_secondary ? SecondaryText(widget) : PrimaryText(widget), at.value_centre, at.y,
-        own, text, kCentred);
+  Queue(g, use_secondary ? SecondaryText(widget) : PrimaryText(widget), at.value_centre, at.y, own,
+        text, kCentred);
   // The markers pulse with the widget's pulse timer.
   g.ref<Vec4>(own).a = g.ref<Widget>(widget).pulseTimer;
   if (left) {

@@ -19,8 +19,8 @@ void DrawRowValueText(Guest g, GuestAddr widget, GuestAddr row, GuestAddr colour
                       int32_t unused, uint8_t left, uint8_t right, float span,
                       uint8_t use_secondary);
 // The number; with `markers`, the left marker above 0 and the right one below 200.
-void DrawRowValueNumber(Guest g, GuestAddr widget, GuestAddr row, GuestAddr colour,
-                        uint32_t unused, int32_t value, uint8_t markers, float span);
+void DrawRowValueNumber(Guest g, GuestAddr widget, GuestAddr row, GuestAddr colour, uint32_t unused,
+                        int32_t value, uint8_t markers, float span);
 // The separator with the markers of a stat within [base, limit], base left of it and the gain
 // (current - base) right of it; the limit is 32, or base + 32 under the rule flag.
 void DrawRowValuePair(Guest g, GuestAddr widget, GuestAddr row, GuestAddr colour, uint32_t unused,

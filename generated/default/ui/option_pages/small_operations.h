@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "ui/menus/menu_widget.h"
-#include "rex/ppc/class_table.h"
 
 namespace qf {
 

@@ -111,9 +111,12 @@ uint32_t TextRollWidget::UpdateActive(Guest g, GuestAddr roll) {
   }
   uint32_t held = r.widget.inputEnabled ? uint32_t(r.widget.input.pad.held) : 0u;
   float step = ui::kRollStepAuto;
-  if (held & kHeldX) step = 0.0f;
-  else if (held & kHeldUp) step = ui::kRollStepUp;
-  else if (held & kHeldDown) step = ui::kRollStepDown;
+  if (held & kHeldX)
+    step = 0.0f;
+  else if (held & kHeldUp)
+    step = ui::kRollStepUp;
+  else if (held & kHeldDown)
+    step = ui::kRollStepDown;
   if (r.rollEnded && step < 0.0f) step = 0.0f;
   float y = AddS(r.scrollY, step);
   r.scrollY = y > ui::kRollBottomY ? ui::kRollBottomY : y;

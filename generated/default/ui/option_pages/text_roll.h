@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "rex/ppc/guest.h"
 #include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
 #include "ui/widgets/widget.h"
 
 namespace qf {
@@ -16,8 +16,8 @@ namespace qf {
 // 1,680 bytes. The fields after the widget are also called the panel fields.
 struct TextRollWidget {
   Widget widget;
-  be<int32_t> firstLine;  // +1664: the first line considered (0 to 719)
-  be<float> scrollY;      // +1668: the screen y of line firstLine
+  be<int32_t> firstLine;   // +1664: the first line considered (0 to 719)
+  be<float> scrollY;       // +1668: the screen y of line firstLine
   be<int32_t> holdFrames;  // +1672: frames of the heading fade; 0 while a line is visible
   uint8_t rollEnded;       // +1676: 1 while no line is visible after the roll entered the screen
   uint8_t rollFinished;    // +1677: set once no line is visible; the update then closes the roll

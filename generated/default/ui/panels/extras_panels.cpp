@@ -198,8 +198,8 @@ void SoundTestPanel::DrawRowValue(Guest g, GuestAddr panel, GuestAddr row, Guest
   const auto& p = g.ref<SoundTestPanel>(panel);
   const auto& s = PlayerSetupView(g);
   if (position == 0) {
-    CallDrawCounter(g, panel, row, colour, s.soundTestTrack + 1, extras::kTracks,
-                    p.valueWidths[0], addr::kFloat82000E7C);
+    CallDrawCounter(g, panel, row, colour, s.soundTestTrack + 1, extras::kTracks, p.valueWidths[0],
+                    addr::kFloat82000E7C);
   } else if (position == 1) {
     CallDrawCounter(g, panel, row, colour, s.soundTestVoice + 1, VoiceCount(g), p.valueWidths[1],
                     addr::kFloat82000E7C);

@@ -12,8 +12,8 @@
 #include "core/flow/system_flow.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
-#include "ui/menus/option_values.h"
 #include "ui/menus/menu_widget.h"
+#include "ui/menus/option_values.h"
 #include "ui/widgets/widget.h"
 
 namespace qf {
@@ -154,9 +154,9 @@ inline constexpr rex::SlotRow kEntryPickerPanelSlots[] = {
 };
 inline constexpr rex::ClassTable kSoundTestPanelClass{
     .name = "SoundTestPanel", .image = kSoundTestPanelVTable, .rows = kSoundTestPanelSlots};
-inline constexpr rex::ClassTable kFighterPickerPanelClass{
-    .name = "FighterPickerPanel", .image = kFighterPickerPanelVTable,
-    .rows = kFighterPickerPanelSlots};
+inline constexpr rex::ClassTable kFighterPickerPanelClass{.name = "FighterPickerPanel",
+                                                          .image = kFighterPickerPanelVTable,
+                                                          .rows = kFighterPickerPanelSlots};
 inline constexpr rex::ClassTable kPageCounterPanelClass{
     .name = "PageCounterPanel", .image = kPageCounterPanelVTable, .rows = kPageCounterPanelSlots};
 inline constexpr rex::ClassTable kEntryPickerPanelClass{

@@ -23,7 +23,7 @@ namespace qf {
 namespace {
 
 // Guest data of the panel.
-constexpr GuestAddr kJoinFrameWidth = 0x82018E74;   // float
+constexpr GuestAddr kJoinFrameWidth = 0x82018E74;  // float
 constexpr uint32_t kJoinSlots = 4;
 constexpr uint32_t kNameTextLayer = 11;
 constexpr int32_t kNameTextSortKey = -10;
@@ -209,9 +209,8 @@ void JoinPanel::Draw(Guest g, GuestAddr panel) {
       add(line2, kJoinLineSeparator);
       add(line2, stl::WString::Length(g, user.addr()) ? user.data() : dialog::Text<4, 30>(g, pad));
       add(line2, kJoinLineSeparator);
-      float scale = TextSetScaleAndMeasure(g, name, line2.data(),
-                                           g.f32(panel_values::kNameColumnWidth),
-                                           g.f32(addr::kCoordHigh));
+      float scale = TextSetScaleAndMeasure(
+          g, name, line2.data(), g.f32(panel_values::kNameColumnWidth), g.f32(addr::kCoordHigh));
       p.nameText.scaleX = scale;
       p.nameText.scaleY = scale;
     }

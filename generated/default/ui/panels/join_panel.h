@@ -29,7 +29,7 @@ struct JoinPanel {
   uint8_t signInRequired;   // +1664: the pad's user must be signed in to join
   uint8_t signInRequested;  // +1665: this panel asked for the sign-in UI
   uint8_t pad1666[2];
-  TextObject nameText;      // +1668: the user-name line
+  TextObject nameText;  // +1668: the user-name line
 
   // Right after construction: the frame, pad 0 (the owner stores the real pad afterwards), both
   // flags and the follow-primary flag 0, the two texts' draw modes, the name text on layer 11.

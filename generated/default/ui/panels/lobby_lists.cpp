@@ -61,17 +61,21 @@ constexpr LobbyList kSceneMenuA = List(55, 65, 3, 1u << 2);
 constexpr LobbyList kSceneMenuB = List(56, 66, 4, 1u << 3);
 constexpr LobbyList kTwoChoiceMenu = List(70, 75, 2, 0);
 constexpr LobbyList kLobbyMenu = List(68, 73, 3, 1u << 1);
-constexpr LobbyList kOptionMenu = {
-    TextGetterRow(0, 57), TextGetterRow(1, 67), 2, 1u << 1, 1u << 1, {Width{}, Widest(0, 59, 1)},
-    2};
-constexpr LobbyList kSettingsList = {TextGetterRow(0, 58),
-                                     TextGetterRow(1, 68),
-                                     SettingsList::kEntries,
-                                     (1u << 1) | (1u << 5),
-                                     0b0111100,
-                                     {Width{}, Width{}, kLine, kLine, Widest(0, 59, 1),
-                                      Widest(4, 43, 1), Width{}},
-                                     SettingsList::kEntries};
+constexpr LobbyList kOptionMenu = {TextGetterRow(0, 57),
+                                   TextGetterRow(1, 67),
+                                   2,
+                                   1u << 1,
+                                   1u << 1,
+                                   {Width{}, Widest(0, 59, 1)},
+                                   2};
+constexpr LobbyList kSettingsList = {
+    TextGetterRow(0, 58),
+    TextGetterRow(1, 68),
+    SettingsList::kEntries,
+    (1u << 1) | (1u << 5),
+    0b0111100,
+    {Width{}, Width{}, kLine, kLine, Widest(0, 59, 1), Widest(4, 43, 1), Width{}},
+    SettingsList::kEntries};
 constexpr LobbyList kSessionValues = {
     TextGetterRow(0, 60), TextGetterRow(1, 69), 2, 0, 0b11, {Widest(0, 61, 2), kLine}, 2};
 
@@ -303,9 +307,9 @@ void SettingsListDrawLine(Guest g, GuestAddr list, GuestAddr row, GuestAddr colo
     const auto& m = g.ref<MenuWidget>(list);
     const Vec2& at = g.ref<Vec2>(row);
     float span = SubS(m.widget.panelQuad.rectangle.size.x, m.valueColumnWidth);
-    float x = SubS(SubS(AddS(at.x, MulS(g.f32(addr::kHalf), span)),
-                        g.f32(addr::kOverlayPanelExtraHeight)),
-                   GetScaledTextLineHeight(g, list));
+    float x = SubS(
+        SubS(AddS(at.x, MulS(g.f32(addr::kHalf), span)), g.f32(addr::kOverlayPanelExtraHeight)),
+        GetScaledTextLineHeight(g, list));
     dialog::Vec2Record place(g);
     TextObjectDrawString(g, AddrOf(list, &Widget::primaryText), place.Set(x, at.y), colour,
                          panel_values::kUnavailableValue, kCentred);

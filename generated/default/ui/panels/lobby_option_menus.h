@@ -140,9 +140,9 @@ inline constexpr rex::SlotRow kPlayerCountMenuSlots[] = {
     QF_SLOT(Widget::kSlotHandleOtherInput, PlayerCountMenu::HandleSideInput),
     QF_SLOT(Widget::kSlotDrawRowValue, PlayerCountMenu::DrawItemValue),
 };
-inline constexpr rex::ClassTable kPlayerListOptionsMenuClass{
-    .name = "PlayerListOptionsMenu", .image = kPlayerListOptionsMenuVTable,
-    .rows = kPlayerListOptionsMenuSlots};
+inline constexpr rex::ClassTable kPlayerListOptionsMenuClass{.name = "PlayerListOptionsMenu",
+                                                             .image = kPlayerListOptionsMenuVTable,
+                                                             .rows = kPlayerListOptionsMenuSlots};
 inline constexpr rex::ClassTable kSessionSetupMenuClass{
     .name = "SessionSetupMenu", .image = kSessionSetupMenuVTable, .rows = kSessionSetupMenuSlots};
 inline constexpr rex::ClassTable kPlayerCountMenuClass{

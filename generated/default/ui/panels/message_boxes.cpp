@@ -7,7 +7,6 @@
 #include "core/flow/dialog_text.h"
 #include "core/packs/text_lookup.h"
 #include "core/records/game_state.h"
-#include "platform/guest_string.h"
 #include "core/records/global_records.h"
 #include "core/session/session_listener.h"
 #include "core/session/session_service.h"
@@ -15,6 +14,7 @@
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
 #include "platform/crt/std_string.h"
+#include "platform/guest_string.h"
 
 namespace qf {
 

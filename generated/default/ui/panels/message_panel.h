@@ -25,7 +25,7 @@ inline constexpr GuestAddr kWaitingListVTable = 0x82089660;
 struct MessagePanel {
   MenuWidget menu;
   uint8_t pad1716[4];
-  be<uint64_t> senderId;   // +1720
+  be<uint64_t> senderId;    // +1720
   stl::WString senderName;  // +1728
   uint8_t pad1756[4];
 

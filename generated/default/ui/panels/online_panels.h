@@ -24,5 +24,4 @@ QF_FORWARDER(0x824BF4A0, void, BuildFlowPanelD, GuestAddr panel);
 inline constexpr auto& BuildFlowPanelE = MessagePanel::BuildItems;
 inline constexpr auto& BuildFlowPanelF = BuildSessionValueItems;
 
-
 }  // namespace qf

@@ -199,9 +199,9 @@ inline constexpr rex::SlotRow kLeaderboardPanelSlots[] = {
     QF_SLOT(LeaderboardPanel::kSlotRunActiveState, LeaderboardPanel::RunActiveState),
     QF_SLOT(LeaderboardPanel::kSlotDraw, LeaderboardPanel::Draw),
 };
-inline constexpr rex::ClassTable kLocalRankingPanelClass{
-    .name = "LocalRankingPanel", .image = kLocalRankingPanelVTable,
-    .rows = kLocalRankingPanelSlots};
+inline constexpr rex::ClassTable kLocalRankingPanelClass{.name = "LocalRankingPanel",
+                                                         .image = kLocalRankingPanelVTable,
+                                                         .rows = kLocalRankingPanelSlots};
 inline constexpr rex::ClassTable kLeaderboardPanelClass{
     .name = "LeaderboardPanel", .image = kLeaderboardPanelVTable, .rows = kLeaderboardPanelSlots};
 

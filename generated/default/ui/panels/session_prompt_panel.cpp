@@ -132,7 +132,8 @@ void SessionPromptPanel::DrawHeader(Guest g, GuestAddr panel, float x, float y) 
   const GuestAddr main = AddrOf(panel, &Widget::primaryText);
   const float c1 = g.f32(addr::kHalf), c2 = g.f32(addr::kCoordHigh);
   dialog::LocalWString s(g);
-  stl::WString::AppendText(g, s.addr(), stl::WString::Data(g, AddrOf(panel, &SessionPromptPanel::name)));
+  stl::WString::AppendText(g, s.addr(),
+                           stl::WString::Data(g, AddrOf(panel, &SessionPromptPanel::name)));
   stl::WString::AppendText(g, s.addr(), kLegendTrailer);
   stl::WString::AppendText(g, s.addr(), Glyph(p));
   dialog::Vec2Record at(g);

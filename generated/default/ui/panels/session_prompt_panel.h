@@ -26,11 +26,11 @@ inline constexpr int32_t kPromptFrames = 1800;
 // 1,760 bytes (the system flow's `FlowMenuWidget`).
 struct SessionPromptPanel {
   MenuWidget menu;
-  stl::WString name;          // +1716: the member's name
-  be<uint32_t> linkQuality;   // +1744: 0 (not known) to 4 bars
-  be<int32_t> countdown;      // +1748: frames left, never below 0
-  be<int32_t> blinkCounter;   // +1752: 0 .. 9
-  be<int32_t> glyphFrame;     // +1756: 0 .. 3, the waiting glyph while the quality is 0
+  stl::WString name;         // +1716: the member's name
+  be<uint32_t> linkQuality;  // +1744: 0 (not known) to 4 bars
+  be<int32_t> countdown;     // +1748: frames left, never below 0
+  be<int32_t> blinkCounter;  // +1752: 0 .. 9
+  be<int32_t> glyphFrame;    // +1756: 0 .. 3, the waiting glyph while the quality is 0
 
   QF_STATIC_ROUTINE(0x824BC960, void, SetName, GuestAddr panel, GuestAddr text);
   QF_STATIC_ROUTINE(0x824BC220, void, SetLinkQuality, GuestAddr panel, uint32_t quality);
@@ -61,8 +61,8 @@ inline constexpr rex::SlotRow kSessionPromptPanelSlots[] = {
     QF_SLOT(Widget::kSlotUpdateActive, SessionPromptPanel::UpdateActive),
     QF_SLOT(Widget::kSlotDrawHeaderAt, SessionPromptPanel::DrawHeader),
 };
-inline constexpr rex::ClassTable kSessionPromptPanelClass{
-    .name = "SessionPromptPanel", .image = kSessionPromptPanelVTable,
-    .rows = kSessionPromptPanelSlots};
+inline constexpr rex::ClassTable kSessionPromptPanelClass{.name = "SessionPromptPanel",
+                                                          .image = kSessionPromptPanelVTable,
+                                                          .rows = kSessionPromptPanelSlots};
 
 }  // namespace qf

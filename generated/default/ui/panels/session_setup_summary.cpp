@@ -92,8 +92,8 @@ void DrawHelpLines(Guest g, GuestAddr menu, const HelpLines& at) {
   stl::WString::AppendText(g, line.addr(), panel_values::kProfileLineLead);
   AppendProfileName(g, line.addr());
   colour.SetRgb(dim, dim, full);
-  dialog::DrawWString(g, text, position.Set(x, rex::ppc::AddS(y, h)), colour.addr(),
-                      line.addr(), kCentred);
+  dialog::DrawWString(g, text, position.Set(x, rex::ppc::AddS(y, h)), colour.addr(), line.addr(),
+                      kCentred);
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 #include "core/flow/system_flow.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
-#include "ui/widgets/widget.h"
 #include "rex/ppc/routine.h"
+#include "ui/widgets/widget.h"
 
 namespace qf {
 

@@ -38,8 +38,8 @@ constexpr int32_t kSheetSortKey = -10, kHighlightSortKey = -6, kFramesSortKey = 
                   kOverlaySortKey = -2;
 constexpr float kSheetTextScale = rule_sheet::kDefaultScale, kGridTextScale = 0.6f;
 constexpr float kHighlightWidth = 520.0f, kHighlightPad = 4.0f, kHighlightLineScale = 1.0f;
-constexpr float kFrameLeft = 80.0f, kFrameRight = 640.0f, kFrameTop = 100.0f,
-                kFrameBottom = 500.0f, kFrameThickness = 2.0f;
+constexpr float kFrameLeft = 80.0f, kFrameRight = 640.0f, kFrameTop = 100.0f, kFrameBottom = 500.0f,
+                kFrameThickness = 2.0f;
 constexpr float kOverlayX = 0.0f, kOverlayY = 0.0f, kOverlayWidth = 1280.0f,
                 kOverlayHeight = 720.0f, kOverlayFade = 0.0f;
 // The value page's value column: the scaled line height times this, plus the row's own width.
@@ -167,7 +167,9 @@ GuestAddr KindGridPage::DeletingDestruct(Guest g, GuestAddr page, uint32_t flags
   return page;
 }
 
-void KindGridPage::Draw(Guest g, GuestAddr page) { Widget::DrawLayers(g, page); }
+void KindGridPage::Draw(Guest g, GuestAddr page) {
+  Widget::DrawLayers(g, page);
+}
 
 GuestAddr KindValuePage::Construct(Guest g, GuestAddr page) {
   ConstructPage(g, page, sizeof(KindValuePage), rex::ClassTableAddress(g, kKindValuePageClass));
@@ -253,10 +255,11 @@ uint32_t TwoChoiceBackStep(Guest g, GuestAddr menu) {
 
 void BuildMenuPanelLayout(Guest g, GuestAddr view, uint32_t source_mode) {
   View& v = DialogView(g, view);
-  InputListener::BindActions(g, AddrOf(view, &Widget::input), kFramedListActions,
-                             kFramedListDelay, kFramedListRepeat);
+  InputListener::BindActions(g, AddrOf(view, &Widget::input), kFramedListActions, kFramedListDelay,
+                             kFramedListRepeat);
   v.sourceMode = int32_t(source_mode);
-  for (size_t page : kPages) g.set_u32(view + uint32_t(page) + offsetof(ValueListPage, owner), view);
+  for (size_t page : kPages)
+    g.set_u32(view + uint32_t(page) + offsetof(ValueListPage, owner), view);
   v.page = 0;
   v.pageCount = 0;
   v.purpose = kProfilePick;
@@ -292,7 +295,7 @@ void ProfileDialog::ResetSheetState(Guest g, GuestAddr view) {
   if (v.sourceMode == kSourceCurrentRecord) {
     v.menu.widget.cursorVisible = 0;  // the two list-cursor visibility bytes
     v.menu.entriesVisible = 0;
-    v.menu.helpLineVisible = 0;       // the list flag byte
+    v.menu.helpLineVisible = 0;  // the list flag byte
     v.purpose = kProfileRuleSheet;
     v.menu.widget.closedByAccept = 1;
     v.sheetCursor = kSheetFirstGridCell;

@@ -34,8 +34,12 @@ constexpr uint32_t kNoticeLayer = 12;
 // The notice line's lead (game data: the image's string is not known here).
 constexpr char16_t kNoticePrefix[] = u"\u203B ";
 
-int32_t CursorOf(const View& v) { return v.menu.widget.selectedIndex; }
-void Sound(Guest g, int32_t id) { RequestSoundById(g, id, 0); }
+int32_t CursorOf(const View& v) {
+  return v.menu.widget.selectedIndex;
+}
+void Sound(Guest g, int32_t id) {
+  RequestSoundById(g, id, 0);
+}
 
 bool PicksFromTable(int32_t purpose) {
   return purpose == kProfileRuleSheet || purpose == kProfilePickAndStay ||
@@ -57,8 +61,12 @@ int32_t RecordsInUse(Guest g) {
   return free < 0 ? kTableRecords : free;
 }
 
-float C1(Guest g) { return g.f32(addr::kCoordHigh); }
-float C2(Guest g) { return g.f32(addr::kHalf); }
+float C1(Guest g) {
+  return g.f32(addr::kCoordHigh);
+}
+float C2(Guest g) {
+  return g.f32(addr::kHalf);
+}
 
 void SetStyleAt(Guest g, GuestAddr menu, int32_t position, int32_t style) {
   GuestAddr entry = ListWidgetEntryAt(g, menu, position);
@@ -242,7 +250,8 @@ void ProfileDialog::HandlePageFlip(Guest g, GuestAddr view) {
 
 void CopyProfileRecordForPage(Guest g, GuestAddr view, GuestAddr destination) {
   GuestAddr record = ResolveRecord(g, view, destination);
-  if (record != destination) std::memmove(g.host(destination), g.host(record), sizeof(ProfileRecord));
+  if (record != destination)
+    std::memmove(g.host(destination), g.host(record), sizeof(ProfileRecord));
 }
 
 GuestAddr GetProfileRecordForPage(Guest g, GuestAddr view) {

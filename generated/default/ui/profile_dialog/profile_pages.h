@@ -33,8 +33,8 @@ static_assert(sizeof(ValueListPage) == 1720);
 struct KindGridPage {
   static constexpr uint32_t kCells = 47;
   MenuWidget menu;
-  be<uint32_t> owner;                       // +1716
-  uint8_t cells[kCells][684];               // +1720: DisplayObject50
+  be<uint32_t> owner;          // +1716
+  uint8_t cells[kCells][684];  // +1720: DisplayObject50
 
   // The menu, the page's table, the 47 cells, no owner.
   QF_STATIC_ROUTINE(0x824C6068, GuestAddr, Construct, GuestAddr page);
@@ -51,9 +51,9 @@ static_assert(sizeof(KindGridPage) == 33868);
 struct KindValuePage {
   static constexpr uint32_t kValueRows = 3;
   MenuWidget menu;
-  be<uint32_t> owner;                   // +1716
-  be<uint32_t> kindId;                  // +1720: the character id whose entry is edited
-  be<float> valueWidths[kValueRows];    // +1724: each value row's value-column width
+  be<uint32_t> owner;                 // +1716
+  be<uint32_t> kindId;                // +1720: the character id whose entry is edited
+  be<float> valueWidths[kValueRows];  // +1724: each value row's value-column width
   be<uint32_t> unnamed1736;
 
   QF_STATIC_ROUTINE(0x824C6100, GuestAddr, Construct, GuestAddr page);
@@ -116,14 +116,17 @@ inline constexpr rex::SlotRow kKindMovePageSlots[] = {
     QF_SLOT(Widget::kSlotPollAccept, KindMovePage::PollConfirm),
     QF_SLOT(Widget::kSlotHandleOtherInput, KindMovePage::HandleInput),
 };
-inline constexpr rex::ClassTable kKindGridPageClass{
-    .name = "KindGridPage", .slots = ui::kWidgetTableSlots, .base_image = kMenuWidgetVTable,
-    .rows = kKindGridPageSlots};
-inline constexpr rex::ClassTable kKindValuePageClass{
-    .name = "KindValuePage", .slots = ui::kWidgetTableSlots, .base_image = kMenuWidgetVTable,
-    .rows = kKindValuePageSlots};
-inline constexpr rex::ClassTable kKindMovePageClass{
-    .name = "KindMovePage", .slots = ui::kWidgetTableSlots, .base_image = kMenuWidgetVTable,
-    .rows = kKindMovePageSlots};
+inline constexpr rex::ClassTable kKindGridPageClass{.name = "KindGridPage",
+                                                    .slots = ui::kWidgetTableSlots,
+                                                    .base_image = kMenuWidgetVTable,
+                                                    .rows = kKindGridPageSlots};
+inline constexpr rex::ClassTable kKindValuePageClass{.name = "KindValuePage",
+                                                     .slots = ui::kWidgetTableSlots,
+                                                     .base_image = kMenuWidgetVTable,
+                                                     .rows = kKindValuePageSlots};
+inline constexpr rex::ClassTable kKindMovePageClass{.name = "KindMovePage",
+                                                    .slots = ui::kWidgetTableSlots,
+                                                    .base_image = kMenuWidgetVTable,
+                                                    .rows = kKindMovePageSlots};
 
 }  // namespace qf

@@ -86,7 +86,8 @@ class SheetPainter {
     Set2Floats(g_, HighlightPosition(), x, y);
   }
   GuestAddr HighlightPosition() const {
-    return AddrOf(AddrOf(AddrOf(view_, &View::sheetHighlight), &QuadSpriteA::rectangle), &QuadRectangle::position);
+    return AddrOf(AddrOf(AddrOf(view_, &View::sheetHighlight), &QuadSpriteA::rectangle),
+                  &QuadRectangle::position);
   }
   GuestAddr label() const { return label_.addr(); }
   GuestAddr value() const { return value_.addr(); }
@@ -190,8 +191,8 @@ void ProfileDialog::DrawRuleSheet(Guest g, GuestAddr view) {
     bool scaled = e.group == SheetGroup::kSecondOptions && e.position == 0;
     if (scaled) {
       v.sheetText.scaleX = language == 2 || language == 3 ? kScaleLanguages23
-                            : language == 5                ? kScaleLanguage5
-                                                           : kDefaultScale;
+                           : language == 5                ? kScaleLanguage5
+                                                          : kDefaultScale;
     }
     GuestAddr s = p.Work();
     if (label) stl::WString::AppendText(g, s, label);

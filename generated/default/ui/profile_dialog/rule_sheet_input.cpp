@@ -9,6 +9,7 @@
 #include "core/sound/cue_slot.h"
 #include "core/text/string_format.h"
 #include "platform/guest_addresses.h"
+#include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/numeric.h"
@@ -18,7 +19,6 @@
 #include "ui/profile_dialog/profile_pages.h"
 #include "ui/profile_dialog/rule_sheet.h"
 #include "ui/profile_dialog/rule_sheet_constants.h"
-#include "rex/log_once.h"
 
 namespace qf {
 namespace {

@@ -28,9 +28,13 @@ inline void SetPair(Vec2& v, float x, float y) {
   v.y = y;
 }
 
-inline GuestAddr QuadColour(GuestAddr quad) { return AddrOf(quad, &QuadSpriteHeader::colour); }
+inline GuestAddr QuadColour(GuestAddr quad) {
+  return AddrOf(quad, &QuadSpriteHeader::colour);
+}
 // The colour's fourth float, where the interpolations write.
-inline GuestAddr QuadAlpha(GuestAddr quad) { return QuadColour(quad) + 3 * sizeof(float); }
+inline GuestAddr QuadAlpha(GuestAddr quad) {
+  return QuadColour(quad) + 3 * sizeof(float);
+}
 
 // QuadObjectUpdateB / QuadObjectUpdateA: position and size copied; the vertices are rebuilt from
 // them at the quad's next refresh.

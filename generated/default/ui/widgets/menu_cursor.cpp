@@ -58,8 +58,10 @@ uint32_t MenuWidget::HandleCursorInput(Guest g, GuestAddr menu) {
   for (uint32_t tries = 0;;) {
     bool wraps = uint8_t(rex::CallVirtual<uint32_t>(g, menu, Widget::kSlotCursorWraps)) != 0;
     int32_t next = AddW(w.selectedIndex, step);
-    if (next > n - 1) next = wraps ? 0 : n - 1;
-    else if (next < 0) next = wraps ? n - 1 : 0;
+    if (next > n - 1)
+      next = wraps ? 0 : n - 1;
+    else if (next < 0)
+      next = wraps ? n - 1 : 0;
     w.selectedIndex = next;
     if (uint8_t(rex::CallVirtual<uint32_t>(g, menu, Widget::kSlotCanSelect, next)) != 0) break;
     if (++tries >= uint32_t(n)) break;
@@ -77,13 +79,15 @@ uint32_t MenuWidget::UpdateActivePaged(Guest g, GuestAddr menu) {
   uint32_t pressed = Widget::GetPadPressedBits(g, menu);
   if (pressed & kShoulderBits) {
     int32_t old = w.selectedIndex;
-    int32_t count =
-        int32_t(rex::CallVirtual<uint32_t>(g, menu, Widget::kSlotGetShoulderStepCount));
+    int32_t count = int32_t(rex::CallVirtual<uint32_t>(g, menu, Widget::kSlotGetShoulderStepCount));
     int32_t next = (pressed & kRightShoulder) ? old + 1 : old - 1;
     // A count of 0 or less has no position to step to: the cursor stays on 0.
-    if (count <= 0) next = 0;
-    else if (next > count - 1) next = count - 1;
-    else if (next < 0) next = 0;
+    if (count <= 0)
+      next = 0;
+    else if (next > count - 1)
+      next = count - 1;
+    else if (next < 0)
+      next = 0;
     w.selectedIndex = next;
     if (next != old) {
       RequestSoundById(g, kSoundCursor, 0);
@@ -96,8 +100,10 @@ uint32_t MenuWidget::UpdateActivePaged(Guest g, GuestAddr menu) {
 
 void StepByteWithinRange(Guest g, GuestAddr value, int32_t low, int32_t high, uint8_t up) {
   int32_t v = int32_t(int8_t(g.u8(value))) + (up ? 1 : -1);
-  if (v > high) v = high;
-  else if (v < low) v = low;
+  if (v > high)
+    v = high;
+  else if (v < low)
+    v = low;
   g.set_u8(value, uint8_t(v));
 }
 

@@ -16,9 +16,15 @@ using rex::ppc::SubS;
 
 namespace {
 
-GuestAddr Ids(GuestAddr menu) { return AddrOf(menu, &MenuWidget::itemIds); }
-GuestAddr Items(GuestAddr menu) { return AddrOf(menu, &MenuWidget::items); }
-uint32_t IdCount(Guest g, GuestAddr menu) { return GuestVectorCount(g, Ids(menu), 4); }
+GuestAddr Ids(GuestAddr menu) {
+  return AddrOf(menu, &MenuWidget::itemIds);
+}
+GuestAddr Items(GuestAddr menu) {
+  return AddrOf(menu, &MenuWidget::items);
+}
+uint32_t IdCount(Guest g, GuestAddr menu) {
+  return GuestVectorCount(g, Ids(menu), 4);
+}
 uint32_t ItemCount(Guest g, GuestAddr menu) {
   return GuestVectorCount(g, Items(menu), sizeof(TextItem));
 }

@@ -8,8 +8,12 @@ namespace qf {
 
 namespace {
 
-GuestAddr Text(GuestAddr item) { return AddrOf(item, &TextItem::text); }
-GuestAddr HelpText(GuestAddr item) { return AddrOf(item, &TextItem::helpText); }
+GuestAddr Text(GuestAddr item) {
+  return AddrOf(item, &TextItem::text);
+}
+GuestAddr HelpText(GuestAddr item) {
+  return AddrOf(item, &TextItem::helpText);
+}
 
 // Empty in place: size 0 and a terminator where the characters live; capacity and block kept.
 void EmptyInPlace(Guest g, GuestAddr s) {

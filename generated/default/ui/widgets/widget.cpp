@@ -4,9 +4,9 @@
 
 #include "core/drawing/render_states.h"
 #include "generated/default/core/image_constants.h"
-#include "platform/guest_string.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "platform/guest_string.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/image.h"
@@ -27,8 +27,12 @@ using ui::PlaceQuad;
 using ui::QuadColour;
 using ui::SetPair;
 
-float One(Guest g) { return g.f32(addr::kCoordHigh); }
-float Zero(Guest g) { return g.f32(addr::kCoordLow); }
+float One(Guest g) {
+  return g.f32(addr::kCoordHigh);
+}
+float Zero(Guest g) {
+  return g.f32(addr::kCoordLow);
+}
 
 void SetColour(Guest g, GuestAddr colour, float r, float gr, float b, float a) {
   Set4Floats(g, colour, r, gr, b, a);
@@ -48,7 +52,9 @@ void Request(Guest g, Widget& w, WidgetState state) {
   w.pulseTimer = One(g);
 }
 
-bool JustEntered(const Widget& w) { return w.state.changed != 0; }
+bool JustEntered(const Widget& w) {
+  return w.state.changed != 0;
+}
 
 uint32_t RunOpening(Guest g, GuestAddr widget, float start_scale) {
   auto& w = g.ref<Widget>(widget);
@@ -273,8 +279,12 @@ void Widget::ShowCursorBarFull(Guest g, GuestAddr widget) {
   g.ref<Widget>(widget).cursorBar.rectangle.scale.y = One(g);
 }
 
-uint32_t GetUiPad(Guest g) { return g.u32(kUiPadWord); }
-void SetUiPad(Guest g, uint32_t pad) { g.set_u32(kUiPadWord, pad); }
+uint32_t GetUiPad(Guest g) {
+  return g.u32(kUiPadWord);
+}
+void SetUiPad(Guest g, uint32_t pad) {
+  g.set_u32(kUiPadWord, pad);
+}
 
 // --- per frame -------------------------------------------------------------------------------
 

@@ -15,9 +15,9 @@
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
-#include "ui/widgets/cursor_bar.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/routine.h"
+#include "ui/widgets/cursor_bar.h"
 #include "ui/widgets/widget_constants.h"
 
 namespace qf {
@@ -43,7 +43,7 @@ inline constexpr uint32_t kWidgetBackBits = 0x802000;    // B, BACK
 // 1,664 bytes, embedded in its owner (a scene, the system flow, the HUD, a panel or a menu).
 struct Widget {
   be<uint32_t> vtable;
-  StateLatch state;                    // +4
+  StateLatch state;  // +4
   uint8_t pad14[2];
   TimedCallbackSlot transitionFrames;  // +16: the opening and closing countdown
   InputListener input;                 // +32: its member index picks the controlling pad
@@ -63,24 +63,24 @@ struct Widget {
   uint8_t closedFlag;         // +1187: set on entering Closed
   uint8_t inputEnabled;       // +1188: 0 = the widget sees no pad bits
   uint8_t pad1189[3];
-  be<uint32_t> acceptMask;           // +1192
-  be<uint32_t> backMask;             // +1196
-  be<uint32_t> altBackMask;          // +1200
-  uint8_t claimUiPadOnActivate;      // +1204
+  be<uint32_t> acceptMask;       // +1192
+  be<uint32_t> backMask;         // +1196
+  be<uint32_t> altBackMask;      // +1200
+  uint8_t claimUiPadOnActivate;  // +1204
   uint8_t pad1205[3];
-  be<float> pulseTimer;              // +1208: 1.0 downwards, wrapping; row markers' alpha
-  be<float> width;                   // +1212
-  be<float> height;                  // +1216
-  uint8_t visible;                   // +1220
+  be<float> pulseTimer;  // +1208: 1.0 downwards, wrapping; row markers' alpha
+  be<float> width;       // +1212
+  be<float> height;      // +1216
+  uint8_t visible;       // +1220
   uint8_t pad1221[3];
-  QuadSpriteA cursorBar;             // +1224
-  QuadSpriteC cursorEdgeA;           // +1372
-  QuadSpriteC cursorEdgeB;           // +1496
-  Vec4 cursorColourA;                // +1620
-  Vec4 cursorColourB;                // +1636
-  be<int32_t> cursorCycleFrame;      // +1652
-  be<int32_t> cursorCycleIndex;      // +1656
-  uint8_t cursorVisible;             // +1660
+  QuadSpriteA cursorBar;         // +1224
+  QuadSpriteC cursorEdgeA;       // +1372
+  QuadSpriteC cursorEdgeB;       // +1496
+  Vec4 cursorColourA;            // +1620
+  Vec4 cursorColourB;            // +1636
+  be<int32_t> cursorCycleFrame;  // +1652
+  be<int32_t> cursorCycleIndex;  // +1656
+  uint8_t cursorVisible;         // +1660
   uint8_t pad1661[3];
 
   // Virtual slots. The image's table opens with one slot that this class does not call (0).

@@ -59,13 +59,11 @@ inline constexpr float kPulseFloor = 0.0f;
 // The cursor colours' blend step per frame (a palette step takes 60 frames).
 inline constexpr float kFadeStep = 1.0f / 60.0f;
 
-
 // Drawing: the panel image's alpha is the panel's times the factor, at most the cap; the header
 // point sits this far above the panel.
 inline constexpr float kImageAlphaFactor = 1.0f;
 inline constexpr float kImageAlphaCap = 1.0f;
 inline constexpr float kHeaderMargin = 8.0f;
-
 
 // List layout: the row pitch is the scaled line height plus the spacing; the frame is the measured
 // size plus the extra width and the inset, at least the minimum width; the help line sits at the
@@ -75,7 +73,6 @@ inline constexpr float kFrameExtraWidth = 64.0f;
 inline constexpr float kFrameInset = 32.0f;
 inline constexpr float kMinFrameWidth = 240.0f;
 inline constexpr float kHelpLineY = 620.0f;
-
 
 // The selected row's colour (red, green and blue; alpha 1.0). Greyed rows take the image grey.
 inline constexpr float kSelectedRowRed = 1.0f;

@@ -11,11 +11,11 @@
 
 namespace qf {
 
+using rex::ppc::AddS;
+using rex::ppc::DivS;
 using rex::ppc::FmaddS;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
-using rex::ppc::AddS;
-using rex::ppc::DivS;
 
 namespace {
 

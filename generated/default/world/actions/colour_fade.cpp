@@ -57,8 +57,8 @@ void Fighter::SetColourVectorsFromSetting(Guest g, GuestAddr fighter, float r, f
   StartFrames(f, frames);
 }
 
-void Fighter::SetTintFromSetting(Guest g, GuestAddr fighter, float r0, float g0, float b0,
-                                 float r1, float g1, float b1, int32_t frames) {
+void Fighter::SetTintFromSetting(Guest g, GuestAddr fighter, float r0, float g0, float b0, float r1,
+                                 float g1, float b1, int32_t frames) {
   if (StartersOff(g)) return;
   Set3Floats(g, AddrOf(fighter, &Fighter::tintA), r0, g0, b0);
   Set3Floats(g, AddrOf(fighter, &Fighter::tintB), r1, g1, b1);

@@ -43,17 +43,20 @@ constexpr uint64_t KindMask(std::initializer_list<KindRange> ranges) {
 }
 constexpr uint32_t kLastKind = 56;
 constexpr uint64_t kAllKinds = (uint64_t(1) << (kLastKind + 1)) - 1;
-constexpr uint64_t kReactionKindsMode0 =
-    KindMask({{1, 5}, {7, 10}, {13, 14}, {24, 24}, {27, 28}, {33, 33}, {47, 48}, {51, 54}, {56, 56}});
-constexpr uint64_t kReactionKindsMode3 =
-    KindMask({{0, 5}, {7, 8}, {10, 10}, {13, 13}, {24, 24}, {27, 28}, {47, 48}, {51, 54}, {56, 56}});
+constexpr uint64_t kReactionKindsMode0 = KindMask(
+    {{1, 5}, {7, 10}, {13, 14}, {24, 24}, {27, 28}, {33, 33}, {47, 48}, {51, 54}, {56, 56}});
+constexpr uint64_t kReactionKindsMode3 = KindMask(
+    {{0, 5}, {7, 8}, {10, 10}, {13, 13}, {24, 24}, {27, 28}, {47, 48}, {51, 54}, {56, 56}});
 // Each list is the complement of the kinds the game leaves out in that mode.
-static_assert(kReactionKindsMode0 ==
-              (kAllKinds & ~KindMask({{0, 0}, {6, 6}, {11, 12}, {15, 23}, {25, 26}, {29, 32},
-                                      {34, 46}, {49, 50}, {55, 55}})));
-static_assert(kReactionKindsMode3 ==
-              (kAllKinds & ~KindMask({{6, 6}, {9, 9}, {11, 12}, {14, 23}, {25, 26}, {29, 46},
-                                      {49, 50}, {55, 55}})));
+static_assert(
+    kReactionKindsMode0 ==
+    (kAllKinds &
+     ~KindMask(
+         {{0, 0}, {6, 6}, {11, 12}, {15, 23}, {25, 26}, {29, 32}, {34, 46}, {49, 50}, {55, 55}})));
+static_assert(
+    kReactionKindsMode3 ==
+    (kAllKinds &
+     ~KindMask({{6, 6}, {9, 9}, {11, 12}, {14, 23}, {25, 26}, {29, 46}, {49, 50}, {55, 55}})));
 
 bool PressesReactionButton(Guest g, uint8_t kind) {
   if (!GameRuleFlagActive(g)) return true;
@@ -67,11 +70,17 @@ GuestAddr OwnFighter(Guest g, GuestAddr controller) {
   return HandleGet(g, AddrOf(controller, &FighterController::fighter));
 }
 
-const PlayWork& Work(Guest g) { return g.ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork)); }
+const PlayWork& Work(Guest g) {
+  return g.ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
+}
 
-int32_t XOf(Guest g, GuestAddr object) { return g.ref<GameObject>(object).body.position[0]; }
+int32_t XOf(Guest g, GuestAddr object) {
+  return g.ref<GameObject>(object).body.position[0];
+}
 
-bool Outside(int32_t x, int32_t left, int32_t right) { return x < left || right < x; }
+bool Outside(int32_t x, int32_t left, int32_t right) {
+  return x < left || right < x;
+}
 
 // |a - b| over 32-bit wrap-around differences, compared signed as the guest does.
 int32_t Distance(int32_t a, int32_t b) {
@@ -204,7 +213,8 @@ void FighterController::StepReactionButton(Guest g, GuestAddr controller) {
       kReactionOpponentAction) {
     return;
   }
-  if (rex::CallVirtual<int32_t>(g, opponent, Fighter::kSlotMotionGate) >= kReactionOpponentPhase) return;
+  if (rex::CallVirtual<int32_t>(g, opponent, Fighter::kSlotMotionGate) >= kReactionOpponentPhase)
+    return;
   const auto& own_pos = f.object.body.position;
   const auto& opp_pos = g.ref<GameObject>(opponent).body.position;
   if (Distance(own_pos[0], opp_pos[0]) >= kReactionReachX) return;

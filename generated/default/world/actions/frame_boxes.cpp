@@ -95,12 +95,13 @@ void RegisterSlot(Guest g, const FrameShared& shared, const BoxShapeSet& set,
     RegisterList<2, HitBoxRecord>(g, set, place, kHitBoxRecordVTable, hit, geometry_only);
   }
   if (enable & kListEnable[2]) {
-    RegisterList<3, HurtBoxRecord>(g, set, place, kHurtBoxRecordVTable, [](HurtBoxRecord&) {},
-                                   [](HurtBoxRecord& r, const FrameBox& e) { SetHurtKind(r, e); });
+    RegisterList<3, HurtBoxRecord>(
+        g, set, place, kHurtBoxRecordVTable, [](HurtBoxRecord&) {},
+        [](HurtBoxRecord& r, const FrameBox& e) { SetHurtKind(r, e); });
   }
   if (enable & kListEnable[3]) {
-    RegisterList<4, BoxRecord>(g, set, place, kBoxRecordVTable, [](BoxRecord&) {},
-                               geometry_only);
+    RegisterList<4, BoxRecord>(
+        g, set, place, kBoxRecordVTable, [](BoxRecord&) {}, geometry_only);
   }
 }
 
@@ -139,8 +140,8 @@ void Fighter::RegisterFrameBoxes(Guest g, GuestAddr fighter) {
   bool down_boxes = (gs.profile.flagWord & ProfileRecord::kOptionDownBoxes) != 0;
   if (!down_boxes && f.object.actor.gaugeA < 0 && f.down != 0) return;
 
-  const auto& frame = g.ref<FighterFrameRecord>(
-      frames + uint32_t(sizeof(FighterFrameRecord)) * uint32_t(f.sprite.base.frame.get()));
+  const auto& frame = g.ref<FighterFrameRecord>(frames + uint32_t(sizeof(FighterFrameRecord)) *
+                                                             uint32_t(f.sprite.base.frame.get()));
   FrameShared shared{BoxPlacementOf(g, fighter, 0, 0, 0, 0),
                      f.object.small.boxLists,
                      GameRuleFlagActive(g) && f.countdown1865 > 0,

@@ -28,7 +28,9 @@ int32_t Gate(Guest g, GuestAddr f) {
 bool NewFrame(Guest g, GuestAddr f) {
   return rex::CallVirtual<uint8_t>(g, f, Fighter::kSlotNewFrameB) != 0;
 }
-void Play(Guest g, int16_t id) { TriggerSoundEffect(g, id, 0); }
+void Play(Guest g, int16_t id) {
+  TriggerSoundEffect(g, id, 0);
+}
 
 void PlayFrameRow(Guest g, GuestAddr f, KindFrameTest test, int16_t id) {
   switch (test) {

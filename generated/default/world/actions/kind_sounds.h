@@ -12,11 +12,11 @@ namespace qf {
 enum class KindFrameTest : uint8_t {
   kNone,
   kEvent0,
-  kEvent0Else4,                   // event 0, or else event 4: one sound at most
-  kEvent0And1,                    // event 0 plays the id, event 1 the id + 1; both may play
-  kEvent0NoStageEventThenDefault, // event 0 outside a stage event, then the default row
-  kGateOneOrFive,                 // the gate is exactly 1 or 5
-  kGateEven,                      // the gate is even
+  kEvent0Else4,                    // event 0, or else event 4: one sound at most
+  kEvent0And1,                     // event 0 plays the id, event 1 the id + 1; both may play
+  kEvent0NoStageEventThenDefault,  // event 0 outside a stage event, then the default row
+  kGateOneOrFive,                  // the gate is exactly 1 or 5
+  kGateEven,                       // the gate is even
 };
 enum class KindShotTest : uint8_t {
   kNone,
@@ -65,10 +65,10 @@ inline constexpr auto kKindSoundRows = std::to_array<KindSoundRow>({
 
 // Fighter::GetKindTableValue by kind 0 .. 56.
 inline constexpr auto kKindTableValues = std::to_array<uint16_t>({
-    1110, 148,  100, 112,  138,  128,  0,    100,  164,  1198, 156,  0,    0,    207, 195,
-    230,  0,    0,   0,    1100, 643,  404,  0,    630,  1156, 663,  1183, 171,  214, 237,
-    444,  1177, 0,   482,  0,    471,  453,  0,    0,    1087, 1092, 1083, 1085, 1089, 1195,
-    1165, 1081, 1124, 797, 242,  0,    219,  226,  1141, 214,  0,    1198,
+    1110, 148,  100,  112, 138,  128, 0,   100, 164,  1198, 156,  0,    0,    207,  195,
+    230,  0,    0,    0,   1100, 643, 404, 0,   630,  1156, 663,  1183, 171,  214,  237,
+    444,  1177, 0,    482, 0,    471, 453, 0,   0,    1087, 1092, 1083, 1085, 1089, 1195,
+    1165, 1081, 1124, 797, 242,  0,   219, 226, 1141, 214,  0,    1198,
 });
 
 constexpr bool KindSoundRowsAreWellFormed() {

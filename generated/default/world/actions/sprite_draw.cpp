@@ -72,9 +72,8 @@ void Fighter::PrepareSpriteDraw(Guest g, GuestAddr fighter) {
   float m = f.viewScale;
   f.sprite.scale.x = MulS(f.sprite.scale.x, m);
   f.sprite.scale.y = MulS(f.sprite.scale.y, m);
-  f.sprite.base.sortKey =
-      int32_t(uint32_t(f.object.body.position[2].get()) -
-              uint32_t(int32_t(f.object.body.drawLayer.get())));
+  f.sprite.base.sortKey = int32_t(uint32_t(f.object.body.position[2].get()) -
+                                  uint32_t(int32_t(f.object.body.drawLayer.get())));
   f.sprite.flipX = f.object.body.facing != 0 ? 1 : 0;
   rex::CallVirtual<void>(g, sprite, kSpriteSlotPrepareDraw);
   RegisterDrawable(g, sprite);

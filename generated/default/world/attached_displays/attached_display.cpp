@@ -40,9 +40,15 @@ using rex::ppc::SubS;
 constexpr uint32_t kDisplayModeWithoutExtraView = 1;
 constexpr uint8_t kSideNone = 255;
 
-GuestAddr Panel(GuestAddr display) { return AddrOf(display, &AttachedDisplay::panel); }
-GuestAddr Miniature(GuestAddr display) { return AddrOf(display, &AttachedDisplay::miniature); }
-GuestAddr Parent(GuestAddr display) { return AddrOf(display, &AttachedDisplay::parent); }
+GuestAddr Panel(GuestAddr display) {
+  return AddrOf(display, &AttachedDisplay::panel);
+}
+GuestAddr Miniature(GuestAddr display) {
+  return AddrOf(display, &AttachedDisplay::miniature);
+}
+GuestAddr Parent(GuestAddr display) {
+  return AddrOf(display, &AttachedDisplay::parent);
+}
 
 // The fighter a display whose fighter was found live this frame belongs to.
 Fighter& LiveFighter(Guest g, GuestAddr display) {
@@ -214,8 +220,7 @@ uint8_t AttachedDisplay::IsPlayerSlotInMode0(Guest g, GuestAddr display) {
 }
 
 uint8_t AttachedDisplay::IsSlot0InMode3(Guest g, GuestAddr display) {
-  return GameStateView(g).gameMode == 3 && LiveFighter(g, display).object.actor.slot == 0 ? 1
-                                                                                           : 0;
+  return GameStateView(g).gameMode == 3 && LiveFighter(g, display).object.actor.slot == 0 ? 1 : 0;
 }
 
 void AttachedDisplay::Update(Guest g, GuestAddr display) {
@@ -260,7 +265,8 @@ void AttachedDisplay::Update(Guest g, GuestAddr display) {
   Place(g, display, mode, a.slot);
 
   const GuestAddr mini = Miniature(display);
-  SpriteObjectPlayAnimation(g, mini, rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotAnimationNumber));
+  SpriteObjectPlayAnimation(g, mini,
+                            rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotAnimationNumber));
   SpriteObjectSetFrame(g, mini, rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotShownFrame));
   SpriteObjectStepAnimation(g, mini, 1);
   d.miniature.flipX = f.object.body.facing ? 1 : 0;

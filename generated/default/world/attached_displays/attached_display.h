@@ -33,15 +33,15 @@ struct AttachedDisplay {
   static constexpr uint32_t kTableSlots = 1;
 
   HandleTarget base;
-  ListNode node;            // +8: on the system's list; its owner is the display
-  Handle parent;            // +24: the fighter
-  DisplayObject61 panel;    // +32
-  SpriteObjectA miniature;  // +1656: draw layer 8, the fighter kind's sprite file
-  Vec2 position;            // +2184: the panel's top-left corner on screen
+  ListNode node;             // +8: on the system's list; its owner is the display
+  Handle parent;             // +24: the fighter
+  DisplayObject61 panel;     // +32
+  SpriteObjectA miniature;   // +1656: draw layer 8, the fighter kind's sprite file
+  Vec2 position;             // +2184: the panel's top-left corner on screen
   be<float> miniatureScale;  // +2192: relative to the fighter's own scale
   Vec2 miniatureOffset;      // +2196: from `position`
-  be<uint32_t> variant;       // +2204: 0, 1 or 2, fixed at construction
-  be<float> alpha;            // +2208: of panel and miniature; 1.0 at construction
+  be<uint32_t> variant;      // +2204: 0, 1 or 2, fixed at construction
+  be<float> alpha;           // +2208: of panel and miniature; 1.0 at construction
   uint8_t removeRequested;   // +2212: the update pass deletes the display
   uint8_t pad2213[3];
 

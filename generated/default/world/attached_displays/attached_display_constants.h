@@ -8,12 +8,12 @@
 namespace qf::attached {
 
 // --- Flow layout of the update pass (grid cells; the cursor moves after each display) ----------
-inline constexpr float kGridStartX = 16.0f;   // first cell and new rows of the first group
-inline constexpr float kGridStartY = 16.0f;   // first row; also the second group's x step
+inline constexpr float kGridStartX = 16.0f;  // first cell and new rows of the first group
+inline constexpr float kGridStartY = 16.0f;  // first row; also the second group's x step
 inline constexpr float kGridStepX = 96.0f;
-inline constexpr float kGridWrapX = 528.0f;   // the first group wraps when x passes it
+inline constexpr float kGridWrapX = 528.0f;  // the first group wraps when x passes it
 inline constexpr float kGridRowStep = 40.0f;
-inline constexpr float kGroupGap = 32.0f;     // after a first group whose last row has a cell
+inline constexpr float kGroupGap = 32.0f;  // after a first group whose last row has a cell
 inline constexpr float kGroup2StartX = 24.0f;
 inline constexpr float kGroup2WrapX = 600.0f;
 inline constexpr float kGroup2RowStep = 24.0f;

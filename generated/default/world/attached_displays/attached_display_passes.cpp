@@ -23,14 +23,19 @@ using rex::ppc::AddS;
 using rex::ppc::FmaddS;
 using rex::ppc::MulS;
 
-Vec2& GridCursor(Guest g) { return g.ref<Vec2>(kSlotPassVec2); }
+Vec2& GridCursor(Guest g) {
+  return g.ref<Vec2>(kSlotPassVec2);
+}
 
 // Whether the panels show this frame, by game mode and stage event.
 bool PanelsShown(const GameState& gs) {
   switch (gs.gameMode) {
-    case 1: return gs.stageEvent != 2 && gs.stageEvent != 3;
-    case 3: return true;
-    default: return gs.stageEvent == 0;
+    case 1:
+      return gs.stageEvent != 2 && gs.stageEvent != 3;
+    case 3:
+      return true;
+    default:
+      return gs.stageEvent == 0;
   }
 }
 
@@ -139,7 +144,9 @@ void AttachedDisplayUpdatePass(Guest g) {
     Walk(
         g, head, [](uint32_t variant) { return variant == 0; },
         [&](GuestAddr display) {
-          if (AttachedDisplay::IsPlayerSlotInMode0(g, display) || AttachedDisplay::IsSlot0InMode3(g, display)) return;
+          if (AttachedDisplay::IsPlayerSlotInMode0(g, display) ||
+              AttachedDisplay::IsSlot0InMode3(g, display))
+            return;
           cursor.x = AddS(cursor.x, kGridStepX);
           row_has_item = true;
           if (cursor.x > kGridWrapX) {
@@ -174,8 +181,7 @@ void AttachedDisplayDrawPass(Guest g) {
          node = g.ref<ListNode>(node).next) {
       const GuestAddr display = g.ref<ListNode>(node).owner;
       if (!display) break;
-      const GuestAddr fighter =
-          HandleGet(g, AddrOf(display, &AttachedDisplay::parent));
+      const GuestAddr fighter = HandleGet(g, AddrOf(display, &AttachedDisplay::parent));
       if (fighter) DrawDisplay(g, display, fighter);
     }
   } else if (AttachedDisplayLogNotes().no_list_draw.First()) {

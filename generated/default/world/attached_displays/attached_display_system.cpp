@@ -37,7 +37,9 @@ AttachedDisplayNotes g_notes;
 
 }  // namespace
 
-AttachedDisplayNotes& AttachedDisplayLogNotes() { return g_notes; }
+AttachedDisplayNotes& AttachedDisplayLogNotes() {
+  return g_notes;
+}
 
 void AttachedDisplaySystemInit(Guest g) {
   g_notes = {};

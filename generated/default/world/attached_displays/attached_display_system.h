@@ -21,7 +21,7 @@ using rex::GuestAddr;
 // kSlotPassVec2 (two floats), after two start-up floats of the image.
 struct AttachedDisplaySystem {
   be<uint32_t> displays;  // the OrderedListHead of all displays; 0 outside a game-play scene
-  be<uint32_t> textA;    // shared TextObjects, draw layer 8
+  be<uint32_t> textA;     // shared TextObjects, draw layer 8
   be<uint32_t> textB;
   uint8_t active;  // 1 while the panels are drawn this frame
   uint8_t pad13[3];

@@ -67,7 +67,7 @@ constexpr int16_t kBlastLife = 64;
 constexpr int32_t kBlastSound = 24;
 constexpr int16_t kShrinkFrames = 16;
 // The auras' end flags (their counters').
-constexpr uint32_t kAuraEnded = AttackObject25::kDisplayMember + 216;                // +1164
+constexpr uint32_t kAuraEnded = AttackObject25::kDisplayMember + 216;  // +1164
 static_assert(kAuraEnded == kFlashDone);
 // The held aura ends more than 768.0 above the ground line.
 constexpr int32_t kAuraCeiling = 0x3000000;
@@ -308,7 +308,9 @@ void AttackObject30::Update(Guest g, GuestAddr o) {
   FrameBoxStep(g, o, g.u32(o + kFrameData), kBoxAnimation, 0);
 }
 
-void AttackObject12::Step(Guest g, GuestAddr o) { SwellOnce(g, o, false, kBoxAnimation); }
+void AttackObject12::Step(Guest g, GuestAddr o) {
+  SwellOnce(g, o, false, kBoxAnimation);
+}
 
 void AttackObject25::Step(Guest g, GuestAddr o) {
   GuestAddr owner = HandleGet(g, o + kOwner);

@@ -12,11 +12,11 @@
 #include "core/sprites/sprite_object_a.h"
 #include "rex/ppc/numeric.h"
 #include "rex/ppc/placeholder.h"
+#include "world/attacks/attack_tables.h"
 #include "world/display/display_construction.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighter_services/vector_presets.h"
 #include "world/fighter_services/world_random.h"
-#include "world/attacks/attack_tables.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/fighters/transform_record.h"
 
@@ -48,9 +48,13 @@ static_assert(kIndex1Variant.number == 22 && kIndex1Variant.k == 1);
 GameObject& OwnerOf(Guest g, GuestAddr object) {
   return g.ref<GameObject>(HandleGetUnchecked(g, object + kOwnerHandle));
 }
-int32_t Add(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+int32_t Add(int32_t a, int32_t b) {
+  return int32_t(uint32_t(a) + uint32_t(b));
+}
 
-void Clear(Guest g, GuestAddr object, uint32_t size) { std::memset(g.host(object), 0, size); }
+void Clear(Guest g, GuestAddr object, uint32_t size) {
+  std::memset(g.host(object), 0, size);
+}
 
 // Facing, the draw layer plus `delta`, slot, team and saved team from the owner in the handle.
 void CopyOwnerBytes(Guest g, GuestAddr object, int delta) {
@@ -101,7 +105,8 @@ void SetShape(Guest g, GuestAddr at, uint8_t number) {
 
 // The beams' end: their attributes, a centred box of 16 a side, the rotated sprite bound to
 // picture 27 of pack block 2 at the block's page, additive, and the page kept.
-void FinishBeam(Guest g, GuestAddr object, uint8_t number, uint32_t sprite_at, const TransformRecord& b) {
+void FinishBeam(Guest g, GuestAddr object, uint8_t number, uint32_t sprite_at,
+                const TransformRecord& b) {
   SetBoxAttributes(g, object, number);
   BoxAttackObject& box = g.ref<BoxAttackObject>(object);
   SetTriple(box.boxSize, {16, 16, 16});
@@ -127,7 +132,8 @@ void StartShotFromOwner(Guest g, GuestAddr object, const TransformRecord& b) {
   o.body.scale = w.body.scale.get();
   AttackBody::Of(o.body).life() = 1024;
   int32_t front = mul(mul(2 * f - 1, sx), 128);
-  o.body.position[0] = Add(w.body.position[0], shl(int32_t(uint32_t(mul(sx, bx) / 256) - uint32_t(front)), 6));
+  o.body.position[0] =
+      Add(w.body.position[0], shl(int32_t(uint32_t(mul(sx, bx) / 256) - uint32_t(front)), 6));
   o.body.position[1] = int32_t(uint32_t(w.body.position[1].get()) -
                                uint32_t(shl(Add(mul(by, sy) / 256, mul(272, sy)), 6)));
   int32_t vx = shl(bx, 4);
@@ -148,16 +154,24 @@ void ConstructBoxBase(Guest g, GuestAddr object, uint32_t size, GuestAddr vtable
 void ConstructMember(Guest g, GuestAddr object, const AttackClass& row, const TransformRecord* b) {
   GuestAddr at = object + row.display_at;
   switch (row.display) {
-    case Display::kNone: return;
+    case Display::kNone:
+      return;
     case Display::kClass: {
       uint32_t arg = row.display_arg == kArgFromBlockMode ? b->displayParam.get() : row.display_arg;
-      ConstructDisplay(g, at, display_build::kDisplayConstructors[display_build::RowOf(row.display_number)],
-                       arg, 0);
+      ConstructDisplay(
+          g, at, display_build::kDisplayConstructors[display_build::RowOf(row.display_number)], arg,
+          0);
       break;
     }
-    case Display::kBlock15: ConstructDisplay15Variant(g, at, kBlock15Variant, 0, 0); break;
-    case Display::kBlock17: ConstructDisplay15Variant(g, at, kBlock17Variant, 0, 0); break;
-    case Display::kIndex1: ConstructDisplayIndexVariant(g, at, kIndex1Variant, 0, 0); break;
+    case Display::kBlock15:
+      ConstructDisplay15Variant(g, at, kBlock15Variant, 0, 0);
+      break;
+    case Display::kBlock17:
+      ConstructDisplay15Variant(g, at, kBlock17Variant, 0, 0);
+      break;
+    case Display::kIndex1:
+      ConstructDisplayIndexVariant(g, at, kIndex1Variant, 0, 0);
+      break;
   }
   if (row.display_blend == DisplayBlend::kAdditive) SetBlendAdditiveAt100(g, at);
   if (row.display_blend == DisplayBlend::kAlpha) SetBlendAlphaAt100(g, at);
@@ -168,9 +182,14 @@ void RunExtra(Guest g, GuestAddr object, const Extra& e, const TransformRecord* 
   switch (e.op) {
     case Op::kNone:
     case Op::kSlotUnwritten:
-    case Op::kSpriteFloat: break;
-    case Op::kShotFromOwner: StartShotFromOwner(g, object, *b); break;
-    case Op::kShape: SetShape(g, object + e.offset, uint8_t(e.value)); break;
+    case Op::kSpriteFloat:
+      break;
+    case Op::kShotFromOwner:
+      StartShotFromOwner(g, object, *b);
+      break;
+    case Op::kShape:
+      SetShape(g, object + e.offset, uint8_t(e.value));
+      break;
     case Op::kShapeOption:
       if (GameRuleFlagActive(g)) {
         HitAttributes& h = g.ref<HitShape>(object + e.offset).attributes;
@@ -178,21 +197,35 @@ void RunExtra(Guest g, GuestAddr object, const Extra& e, const TransformRecord* 
         h.hitReaction = kOptionReaction;
       }
       break;
-    case Op::kRandomRotation: g.set_f32(object + e.offset, float(RandomBelow(g, 20) - 10)); break;
-    case Op::kBlockHalf: g.set_u16(object + e.offset, g.u16(arg + e.value)); break;
+    case Op::kRandomRotation:
+      g.set_f32(object + e.offset, float(RandomBelow(g, 20) - 10));
+      break;
+    case Op::kBlockHalf:
+      g.set_u16(object + e.offset, g.u16(arg + e.value));
+      break;
     case Op::kOneAndAHalf: {
       int32_t v = OwnerOf(g, object).body.scale;
       a.body.scale = Add(v, v / 2);
       break;
     }
-    case Op::kByteFromArgument: g.set_u8(object + e.offset, uint8_t(arg)); break;
-    case Op::kWord: g.set_u32(object + e.offset, e.value); break;
-    case Op::kHalf: g.set_u16(object + e.offset, uint16_t(e.value)); break;
-    case Op::kOwnerZ: a.body.position[2] = OwnerOf(g, object).body.position[2].get(); break;
+    case Op::kByteFromArgument:
+      g.set_u8(object + e.offset, uint8_t(arg));
+      break;
+    case Op::kWord:
+      g.set_u32(object + e.offset, e.value);
+      break;
+    case Op::kHalf:
+      g.set_u16(object + e.offset, uint16_t(e.value));
+      break;
+    case Op::kOwnerZ:
+      a.body.position[2] = OwnerOf(g, object).body.position[2].get();
+      break;
     case Op::kSlotLess4:
       a.actor.slotCopy = uint8_t(OwnerOf(g, object).actor.slotCopy - 4);
       break;
-    case Op::kVec3Preset: SetVec3Preset(g, object, e.value, object + e.offset); break;
+    case Op::kVec3Preset:
+      SetVec3Preset(g, object, e.value, object + e.offset);
+      break;
     case Op::kOwnerOffset: {
       // Read from the owner directly; the offset stays in the acceleration words.
       const GameObject& o = OwnerOf(g, object);
@@ -225,7 +258,8 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
     SpriteObjectB::Construct(g, object + kClassMembers);
   }
   attack.object.base.vtable = rex::ClassTableAddress(g, DeclaredAttackClass(row.number));
-  const TransformRecord* block = row.form == Form::kOwnerBlock ? &g.ref<TransformRecord>(b) : nullptr;
+  const TransformRecord* block =
+      row.form == Form::kOwnerBlock ? &g.ref<TransformRecord>(b) : nullptr;
   ConstructMember(g, object, row, block);
   if (row.layout == Layout::kHandle) {
     GuestAddr held = AddrOf(object, &AttackObject13::held);
@@ -238,7 +272,8 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
   HandleRelease(g, object + kOwnerHandle, holder);
   GameObject& o = attack.object;
   if (row.kind != kNotWritten) o.body.kind = uint8_t(row.kind);
-  if (row.frame_word_at && !row.frame_word_late) g.set_u32(object + row.frame_word_at, row.frame_data);
+  if (row.frame_word_at && !row.frame_word_late)
+    g.set_u32(object + row.frame_word_at, row.frame_data);
   uint8_t base_slot = o.actor.slotCopy;
   CopyOwnerBytes(g, object, row.layer_delta);
   for (const Extra& e : row.extras) {
@@ -252,13 +287,15 @@ GuestAddr ConstructAttackClass(Guest g, GuestAddr object, const AttackClass& row
       }
     }
     if (row.scale_from_block) o.body.scale = block->extent.get();
-    if (row.block_half_at) g.set_u16(object + row.block_half_at, uint16_t(block->halves108[0].get()));
+    if (row.block_half_at)
+      g.set_u16(object + row.block_half_at, uint16_t(block->halves108[0].get()));
   }
   for (const Extra& e : row.extras) RunExtra(g, object, e, block, b);
 
   GuestAddr source = row.form == Form::kSourceTarget ? a : HandleGet(g, object + kOwnerHandle);
   AttackObject::InheritOwner(g, object, source);
-  if (row.frame_word_at && row.frame_word_late) g.set_u32(object + row.frame_word_at, row.frame_data);
+  if (row.frame_word_at && row.frame_word_late)
+    g.set_u32(object + row.frame_word_at, row.frame_data);
 
   if (row.bind != Bind::kNone) {
     GuestAddr sprite = object + kClassMembers;
@@ -339,7 +376,8 @@ GuestAddr AttackObject38::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   o.body.acceleration[1] = b.offset[1].get();
   {
     const GameObject& w = OwnerOf(g, object);
-    for (int i = 0; i < 3; ++i) o.body.position[i] = Add(w.body.position[i], o.body.acceleration[i]);
+    for (int i = 0; i < 3; ++i)
+      o.body.position[i] = Add(w.body.position[i], o.body.acceleration[i]);
   }
   AttackObject::InheritOwner(g, object, HandleGet(g, object + kOwnerHandle));
   o.actor.stats[0] = 1;
@@ -373,14 +411,16 @@ GuestAddr AttackObject37::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   return object;
 }
 
-GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner, const GroundPatchClass& row) {
+GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner,
+                               const GroundPatchClass& row) {
   // What the row does not fill (AttackObject39's attribute block and triples) reads 0.
   Clear(g, object, sizeof(AttackObject39));
   AttackObject::Construct(g, object);
   AttackObject39& p = g.ref<AttackObject39>(object);
   p.attack.object.base.vtable = rex::ClassTableAddress(g, DeclaredAttackClass(row.number));
   for (int i = 0; i < 4; ++i) EmptyFunction(g);
-  ConstructDisplay59(g, AddrOf(object, &AttackObject39::display), kDisplay59Constructors[row.strip], 0, 0);
+  ConstructDisplay59(g, AddrOf(object, &AttackObject39::display), kDisplay59Constructors[row.strip],
+                     0, 0);
   SpriteObjectC::Construct(g, AddrOf(object, &AttackObject39::sprite));
   HandleRelease(g, object + kOwnerHandle, owner);
   GameObject& o = p.attack.object;
@@ -412,7 +452,8 @@ GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, 
                    display_build::kDisplayConstructors[display_build::RowOf(1)], 0, 0);
   d.steps = {};
   for (int i = 0; i < 2; ++i) {
-    SpriteObjectB::Construct(g, AddrOf(object, &AttackObject08::sprites) + sizeof(SpriteObjectB) * i);
+    SpriteObjectB::Construct(g,
+                             AddrOf(object, &AttackObject08::sprites) + sizeof(SpriteObjectB) * i);
   }
   HandleRelease(g, object + kOwnerHandle, owner);
   GameObject& o = d.attack.object;
@@ -448,7 +489,8 @@ GuestAddr AttackObject08::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   return object;
 }
 
-GuestAddr ConstructBeam(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block, const BeamClass& row) {
+GuestAddr ConstructBeam(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block,
+                        const BeamClass& row) {
   ConstructBoxBase(g, object, sizeof(AttackObject09),
                    rex::ClassTableAddress(g, DeclaredAttackClass(row.number)));
   AttackObject09& beam = g.ref<AttackObject09>(object);
@@ -457,7 +499,8 @@ GuestAddr ConstructBeam(Guest g, GuestAddr object, GuestAddr owner, GuestAddr bl
   if (row.block_variant) {
     ConstructDisplay2Variant(g, display, kDisplay2Variants[0], b.spriteParam, 0);
   } else {
-    ConstructDisplay(g, display, display_build::kDisplayConstructors[display_build::RowOf(2)], 0, 0);
+    ConstructDisplay(g, display, display_build::kDisplayConstructors[display_build::RowOf(2)], 0,
+                     0);
   }
   beam.steps = {};
   CueSlotInit(g, AddrOf(object, &AttackObject09::cue));
@@ -529,6 +572,8 @@ GuestAddr AttackObject11::Construct(Guest g, GuestAddr object, GuestAddr owner, 
   return object;
 }
 
-float AttackObject22::GetSpriteRotation(Guest g, GuestAddr object) { return g.f32(object + kRotation); }
+float AttackObject22::GetSpriteRotation(Guest g, GuestAddr object) {
+  return g.f32(object + kRotation);
+}
 
 }  // namespace qf

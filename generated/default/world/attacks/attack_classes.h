@@ -10,10 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/flow/system_flow.h"
 #include "core/main_loop/thread_start.h"
 #include "core/sound/cue_slot.h"
 #include "core/sprites/sprite_object_b.h"
-#include "core/flow/system_flow.h"
 #include "core/sprites/sprite_object_c.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
@@ -35,8 +35,9 @@ inline constexpr GuestAddr kAttackAngleFactor = 0x8200E844;
 
 // --- Classes of the construction sequence -------------------------------------------------------
 
-#define QF_ATTACK_CLASS_CONSTRUCTOR(n) \
-  QF_STATIC_ROW_ROUTINE(Construct, AttackClassRow, attack_build::kAttackClasses, attack_build::ClassRow(n))
+#define QF_ATTACK_CLASS_CONSTRUCTOR(n)                                           \
+  QF_STATIC_ROW_ROUTINE(Construct, AttackClassRow, attack_build::kAttackClasses, \
+                        attack_build::ClassRow(n))
 
 struct AttackObject01 {
   QF_ATTACK_CLASS_CONSTRUCTOR(1);
@@ -49,7 +50,9 @@ struct AttackObject01 {
   // Slot 16: the homing shot's frame.
   QF_STATIC_ROUTINE(0x8245A0C8, void, Update, GuestAddr object);
 };
-struct AttackObject04 { QF_ATTACK_CLASS_CONSTRUCTOR(4); };
+struct AttackObject04 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(4);
+};
 struct AttackObject06 {
   QF_ATTACK_CLASS_CONSTRUCTOR(6);
   // The DisplayObject17 member's float at member +224, as its class's table answers it (f1).
@@ -74,8 +77,11 @@ struct AttackObject13 {
   QF_STATIC_ROUTINE(0x82465EB0, void, Update, GuestAddr object);
 };
 static_assert(offsetof(AttackObject13, held) == 420);
-static_assert(sizeof(AttackObject13) == attack_build::kAttackClasses[attack_build::ClassRow(13)].size);
-struct AttackObject14 { QF_ATTACK_CLASS_CONSTRUCTOR(14); };
+static_assert(sizeof(AttackObject13) ==
+              attack_build::kAttackClasses[attack_build::ClassRow(13)].size);
+struct AttackObject14 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(14);
+};
 struct AttackObject15 {
   QF_ATTACK_CLASS_CONSTRUCTOR(15);
   // A DisplayObject35 (its animator at member +208, its ended flag at member +220) and the
@@ -91,7 +97,9 @@ struct AttackObject16 {
   // Slot 2: flies and drops AttackObject15 blasts (emitter_updates.h).
   QF_STATIC_ROW_ROUTINE(Update, DropperRow, kDroppers, 0);
 };
-struct AttackObject19 { QF_ATTACK_CLASS_CONSTRUCTOR(19); };
+struct AttackObject19 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(19);
+};
 struct AttackObject20 {
   QF_ATTACK_CLASS_CONSTRUCTOR(20);
   // A DisplayObject22 (animator at member +208), the frame-data word and the frame of the last
@@ -170,7 +178,6 @@ struct AttackObject32 {
 
 // --- Box classes ------------------------------------------------------------------------------
 
-
 // The attribute values each box class stores (bytes +425 .. +431 in order).
 struct BoxAttributeRow {
   uint8_t number;
@@ -178,17 +185,12 @@ struct BoxAttributeRow {
   std::array<uint8_t, 7> bytes;
 };
 inline constexpr BoxAttributeRow kBoxAttributes[] = {
-    {33, 8, 4, {20, 0, 0, 1, 16, 8, 0}},
-    {37, 4, 2, {20, 0, 0, 1, 16, 8, 0}},
-    {8, 4, 4, {22, 0, 0, 1, 16, 9, 0}},
-    {9, 4, 2, {24, 0, 0, 1, 16, 10, 0}},
-    {7, 8, 4, {1, 0, 0, 1, 16, 8, 0}},
-    {11, 8, 4, {1, 2, 0, 1, 16, 12, 0}},
+    {33, 8, 4, {20, 0, 0, 1, 16, 8, 0}},  {37, 4, 2, {20, 0, 0, 1, 16, 8, 0}},
+    {8, 4, 4, {22, 0, 0, 1, 16, 9, 0}},   {9, 4, 2, {24, 0, 0, 1, 16, 10, 0}},
+    {7, 8, 4, {1, 0, 0, 1, 16, 8, 0}},    {11, 8, 4, {1, 2, 0, 1, 16, 12, 0}},
     {21, 16, 8, {16, 3, 0, 1, 16, 1, 0}},  // AttackObject21's and AttackObject22's
-    {22, 16, 8, {16, 3, 0, 1, 16, 1, 0}},
-    {34, 8, 4, {22, 0, 0, 1, 16, 9, 0}},
-    {35, 8, 4, {24, 0, 0, 1, 16, 10, 0}},
-    {38, 0, 0, {12, 1, 0, 1, 28, 1, 0}},
+    {22, 16, 8, {16, 3, 0, 1, 16, 1, 0}}, {34, 8, 4, {22, 0, 0, 1, 16, 9, 0}},
+    {35, 8, 4, {24, 0, 0, 1, 16, 10, 0}}, {38, 0, 0, {12, 1, 0, 1, 28, 1, 0}},
     {40, 6, 3, {24, 0, 0, 1, 16, 10, 0}},
 };
 // The hit shape of the shots that carry one after their members: the attribute block, the box
@@ -199,7 +201,7 @@ struct HitShape {
   uint8_t pad12[2];
   ShortTriple offset;  // +14
   ShortTriple size;    // +20
-  ShortTriple sizeB;  // +26
+  ShortTriple sizeB;   // +26
 };
 static_assert(offsetof(HitShape, offset) == offsetof(BoxAttackObject, boxOffset) - 420);
 static_assert(offsetof(HitShape, size) == offsetof(BoxAttackObject, boxSize) - 420);
@@ -287,7 +289,8 @@ static_assert(sizeof(AttackObject34) == 448 && sizeof(AttackObject38) == 448);
 // A small moving box.
 struct AttackObject37 {
   BoxAttackObject box;
-  QF_STATIC_ROUTINE(0x82464658, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  QF_STATIC_ROUTINE(0x82464658, GuestAddr, Construct, GuestAddr object, GuestAddr owner,
+                    GuestAddr block);
   // Slot 16: the flame stream, seen only through the EffectB06 it throws each frame.
   static void Step(Guest g, GuestAddr object);
 };
@@ -321,7 +324,8 @@ inline constexpr GroundPatchClass kGroundPatchClasses[] = {
      .own_team = false,
      .shape = true},
 };
-GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner, const GroundPatchClass& row);
+GuestAddr ConstructGroundPatch(Guest g, GuestAddr object, GuestAddr owner,
+                               const GroundPatchClass& row);
 template <const auto& Rows, size_t I>
 struct GroundPatchRow {
   static constexpr GuestAddr kAddress = Rows[I].address;
@@ -335,7 +339,7 @@ struct AttackObject39 {
   AttackObject attack;
   HitAttributes attributes;  // +420: not written by the constructor, cleared
   uint8_t pad432[2];
-  ShortTriple boxOffset;               // +434
+  ShortTriple boxOffset;                // +434
   std::array<ShortTriple, 3> segments;  // +440
   uint8_t pad458[2];
   DisplayObject display;  // +460: a DisplayObject59
@@ -386,7 +390,8 @@ inline constexpr float kSegmentZoomNear = 1.5f;
 
 // --- The beams --------------------------------------------------------------------------------
 
-// AttackObject09, held at an offset from its owner; AttackObject07 has the same layout. 1,320 bytes.
+// AttackObject09, held at an offset from its owner; AttackObject07 has the same layout. 1,320
+// bytes.
 struct AttackObject09 {
   AttackObject attack;
   HitAttributes attributes;  // +420
@@ -400,13 +405,14 @@ struct AttackObject09 {
   uint8_t displayTail[4];
   ClampedCounter steps;  // +904
   CueSlot cue;           // +916: the cue of the object's sound
-  uint8_t cueUsed;      // +928: 1 when a sound was asked with the cue slot
+  uint8_t cueUsed;       // +928: 1 when a sound was asked with the cue slot
   uint8_t pad929[3];
-  be<int32_t> ownerOffset[3];  // +932
+  be<int32_t> ownerOffset[3];   // +932
   be<uint32_t> firedValues[2];  // +944: the owner's action values at firing
-  SpriteObjectB sprite;          // +952
+  SpriteObjectB sprite;         // +952
 
-  QF_STATIC_ROUTINE(0x82461FA8, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  QF_STATIC_ROUTINE(0x82461FA8, GuestAddr, Construct, GuestAddr object, GuestAddr owner,
+                    GuestAddr block);
   // Follows the owner, then draws its display member, and its sprite in display mode 1, with the
   // rotation the constructor set.
   QF_STATIC_ROUTINE(0x8245C458, void, Draw, GuestAddr object);
@@ -429,30 +435,35 @@ inline constexpr GuestAddr kAttackObject09VTable = 0x82010920;
 // The beams differ in their table, their display constructor and their hit attributes.
 struct BeamClass {
   uint8_t number;
-  GuestAddr vtable;     // attack_build::kOwnTable: the class's own table
-  bool block_variant;   // DisplayObject2::ConstructWithBlock19 with the block's sprite word, else
-                        // DisplayObject2's own constructor
+  GuestAddr vtable;    // attack_build::kOwnTable: the class's own table
+  bool block_variant;  // DisplayObject2::ConstructWithBlock19 with the block's sprite word, else
+                       // DisplayObject2's own constructor
 };
 inline constexpr BeamClass kBeamClasses[] = {
     {7, attack_build::kOwnTable, true},
     {9, kAttackObject09VTable, false},
 };
-GuestAddr ConstructBeam(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block, const BeamClass& row);
+GuestAddr ConstructBeam(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block,
+                        const BeamClass& row);
 
 struct AttackObject07 {
   // The layout of AttackObject09.
-  QF_STATIC_ROUTINE(0x82461920, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  QF_STATIC_ROUTINE(0x82461920, GuestAddr, Construct, GuestAddr object, GuestAddr owner,
+                    GuestAddr block);
   // As AttackObject09::Draw, the rotation computed afresh from +74 and the facing.
   QF_STATIC_ROUTINE(0x8245BCC0, void, Draw, GuestAddr object);
   QF_STATIC_ROUTINE(0x8245B708, void, Update, GuestAddr object);
 };
 
 // --- Constructors of classes built elsewhere ------------------------------------------------
-#define QF_ATTACK_CLASS_CONSTRUCTOR(n) \
-  QF_STATIC_ROW_ROUTINE(Construct, AttackClassRow, attack_build::kAttackClasses, attack_build::ClassRow(n))
+#define QF_ATTACK_CLASS_CONSTRUCTOR(n)                                           \
+  QF_STATIC_ROW_ROUTINE(Construct, AttackClassRow, attack_build::kAttackClasses, \
+                        attack_build::ClassRow(n))
 
 // --- The shots of the construction sequence, later classes -----------------------------------
-struct AttackObject02 { QF_ATTACK_CLASS_CONSTRUCTOR(2); };
+struct AttackObject02 {
+  QF_ATTACK_CLASS_CONSTRUCTOR(2);
+};
 struct AttackObject03 {
   QF_ATTACK_CLASS_CONSTRUCTOR(3);
   // A DisplayObject26 (animator at member +208) and the frame-data word.
@@ -462,7 +473,9 @@ struct AttackObject03 {
   // Slot 16: the free shot's frame.
   QF_STATIC_ROUTINE(0x8245A9D8, void, Update, GuestAddr object);
 };
-struct AttackObject05 { QF_UNPLACED_CLASS_CONSTRUCTOR(5) };
+struct AttackObject05 {
+  QF_UNPLACED_CLASS_CONSTRUCTOR(5)
+};
 // The layout of AttackObject13: the Handle +420 keeps the object its countdown makes.
 struct AttackObject10 {
   QF_ATTACK_CLASS_CONSTRUCTOR(10);

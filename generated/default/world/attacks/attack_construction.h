@@ -44,16 +44,16 @@ enum class Form : uint8_t { kOwnerBlock, kOwner, kSourceTarget };
 
 enum class Display : uint8_t {
   kNone,
-  kClass,     // DisplayObjectN's constructor with the row's argument
-  kBlock15,   // DisplayObject15::ConstructWithBlock15
-  kBlock17,   // DisplayObject15::ConstructWithBlock17
-  kIndex1,    // DisplayObject22::Construct1
+  kClass,    // DisplayObjectN's constructor with the row's argument
+  kBlock15,  // DisplayObject15::ConstructWithBlock15
+  kBlock17,  // DisplayObject15::ConstructWithBlock17
+  kIndex1,   // DisplayObject22::Construct1
 };
 enum class DisplayBlend : uint8_t { kNone, kAdditive, kAlpha };  // SetBlend...At100 on the member
 inline constexpr uint32_t kArgFromBlockMode = 0xFFFFFFFF;  // the emit block's display mode +76
 
 enum class Bind : uint8_t { kNone, kAttach, kTexture };  // SpriteObjectAttachData / CreateTexture64
-inline constexpr int32_t kPageFromBlock = -2;             // the emit block's page +80
+inline constexpr int32_t kPageFromBlock = -2;            // the emit block's page +80
 
 // `words` words of the block from +from copied to the object from +to.
 struct Copy {
@@ -62,22 +62,22 @@ struct Copy {
 
 enum class Op : uint8_t {
   kNone,
-  kWord,          // u32 at offset = value
-  kHalf,          // s16 at offset = value
-  kOwnerZ,        // z +20 = the owner's z
-  kSlotLess4,     // slot +219 = the owner's slot - 4, 8-bit
-  kVec3Preset,    // SetVec3Preset `value` on the three floats at offset
-  kOwnerOffset,   // position = the owner's position plus the offset words +36 .. +44
-  kFloatAtMost,   // float at offset = the block's float +144, or F[value] when that is greater
-  kSpriteFloat,   // after the bind: float at offset = F[value]
-  kShotFromOwner,    // the free shot's start from the owner and the block's start words
-  kShape,            // the hit shape at offset: the attribute row `value`, its triples
-  kShapeOption,      // with the profile's option: the shape's first byte 12, its seventh 1
-  kRandomRotation,   // float at offset = RandomBelow(20) - 10
-  kBlockHalf,        // s16 at offset = the block's s16 at value
-  kOneAndAHalf,      // scale +52 = the owner's v + v / 2
-  kByteFromArgument, // u8 at offset = the second argument's low byte
-  kSlotUnwritten,    // +219 keeps the base's value
+  kWord,              // u32 at offset = value
+  kHalf,              // s16 at offset = value
+  kOwnerZ,            // z +20 = the owner's z
+  kSlotLess4,         // slot +219 = the owner's slot - 4, 8-bit
+  kVec3Preset,        // SetVec3Preset `value` on the three floats at offset
+  kOwnerOffset,       // position = the owner's position plus the offset words +36 .. +44
+  kFloatAtMost,       // float at offset = the block's float +144, or F[value] when that is greater
+  kSpriteFloat,       // after the bind: float at offset = F[value]
+  kShotFromOwner,     // the free shot's start from the owner and the block's start words
+  kShape,             // the hit shape at offset: the attribute row `value`, its triples
+  kShapeOption,       // with the profile's option: the shape's first byte 12, its seventh 1
+  kRandomRotation,    // float at offset = RandomBelow(20) - 10
+  kBlockHalf,         // s16 at offset = the block's s16 at value
+  kOneAndAHalf,       // scale +52 = the owner's v + v / 2
+  kByteFromArgument,  // u8 at offset = the second argument's low byte
+  kSlotUnwritten,     // +219 keeps the base's value
 };
 struct Extra {
   Op op = Op::kNone;
@@ -103,8 +103,8 @@ struct AttackClass {
   DisplayBlend display_blend;
   uint16_t frame_word_at;  // 0: none
   GuestAddr frame_data;
-  bool frame_word_late;    // stored after InheritOwner rather than with +84
-  int16_t kind;            // +84: kNotWritten or the value
+  bool frame_word_late;  // stored after InheritOwner rather than with +84
+  int16_t kind;          // +84: kNotWritten or the value
   int8_t layer_delta;
   std::array<Copy, kMaxCopies> copies;
   bool scale_from_block;   // +52 = B +48
@@ -114,7 +114,7 @@ struct AttackClass {
   uint8_t pack_block;
   int32_t animation;
   int32_t page;
-  bool sprite_additive;    // SetBlendAdditiveAt72 after the bind
+  bool sprite_additive;  // SetBlendAdditiveAt72 after the bind
   std::array<Extra, kMaxExtras> extras;
 };
 // The vtable word of a row whose class has no table the image is known to hold: the class's own
@@ -162,29 +162,48 @@ constexpr AttackClass Class(GuestAddr address, uint8_t number, uint16_t size, La
   return c;
 }
 
-constexpr Member Dc(uint16_t at, uint8_t n, uint32_t arg = 0, DisplayBlend b = DisplayBlend::kNone) {
+constexpr Member Dc(uint16_t at, uint8_t n, uint32_t arg = 0,
+                    DisplayBlend b = DisplayBlend::kNone) {
   return {Display::kClass, at, n, arg, b};
 }
-constexpr FrameWord Block2Word(uint16_t at, bool late = false) { return {at, kBlock2FrameData, late}; }
-constexpr FrameWord Block1Word(uint16_t at) { return {at, kBlock1FrameData, false}; }
+constexpr FrameWord Block2Word(uint16_t at, bool late = false) {
+  return {at, kBlock2FrameData, late};
+}
+constexpr FrameWord Block1Word(uint16_t at) {
+  return {at, kBlock1FrameData, false};
+}
 constexpr SpriteBind Attach(uint8_t block, int32_t animation, int32_t page, bool additive = true) {
   return {Bind::kAttach, block, animation, page, additive};
 }
 constexpr SpriteBind Texture(uint8_t block, int32_t animation, bool additive = false) {
   return {Bind::kTexture, block, animation, kPageFromBlock, additive};
 }
-constexpr Extra W(uint16_t at, int32_t v) { return {Op::kWord, at, uint32_t(v)}; }
-constexpr Extra H(uint16_t at, int16_t v) { return {Op::kHalf, at, uint32_t(uint16_t(v))}; }
+constexpr Extra W(uint16_t at, int32_t v) {
+  return {Op::kWord, at, uint32_t(v)};
+}
+constexpr Extra H(uint16_t at, int16_t v) {
+  return {Op::kHalf, at, uint32_t(uint16_t(v))};
+}
 inline constexpr Extra kOwnerZ{Op::kOwnerZ, 20, 0};
 inline constexpr Extra kSlotLess4{Op::kSlotLess4, 219, 0};
 inline constexpr Extra kShotFromOwner{Op::kShotFromOwner, 12, 0};
 inline constexpr Extra kOneAndAHalf{Op::kOneAndAHalf, 52, 0};
 inline constexpr Extra kSlotUnwritten{Op::kSlotUnwritten, 219, 0};
-constexpr Extra Shape(uint16_t at, uint8_t row) { return {Op::kShape, at, row}; }
-constexpr Extra ShapeOption(uint16_t at) { return {Op::kShapeOption, at, 0}; }
-constexpr Extra RandomRotation(uint16_t at) { return {Op::kRandomRotation, at, 0}; }
-constexpr Extra BlockHalf(uint16_t at, uint16_t from) { return {Op::kBlockHalf, at, from}; }
-constexpr Extra ArgumentByte(uint16_t at) { return {Op::kByteFromArgument, at, 0}; }
+constexpr Extra Shape(uint16_t at, uint8_t row) {
+  return {Op::kShape, at, row};
+}
+constexpr Extra ShapeOption(uint16_t at) {
+  return {Op::kShapeOption, at, 0};
+}
+constexpr Extra RandomRotation(uint16_t at) {
+  return {Op::kRandomRotation, at, 0};
+}
+constexpr Extra BlockHalf(uint16_t at, uint16_t from) {
+  return {Op::kBlockHalf, at, from};
+}
+constexpr Extra ArgumentByte(uint16_t at) {
+  return {Op::kByteFromArgument, at, 0};
+}
 // The block's words the shots take: +36 the start angle's low half, +114 the delay.
 inline constexpr uint16_t kBlockAngleHalf = 66;
 inline constexpr uint16_t kBlockDelay = 114;
@@ -202,14 +221,14 @@ using enum Form;
 
 // The classes, in guest order.
 inline constexpr AttackClass kAttackClasses[] = {
-    Class(0x82461018, 1, 1032, kSpriteB, kOwnerBlock, 0x82010680, Dc(788, 27), Block2Word(1028), 1, 1,
-          {{{{12, 0, 9}}}, true, 80, true}, Texture(2, 7)),
-    Class(0x82461180, 2, 1032, kSpriteB, kOwnerBlock, 0x820106D8, Dc(788, 27), Block2Word(1028), kNotWritten,
-          1, {{{{12, 0, 9}}}, true, 80, true}, Texture(2, 7), {kSlotUnwritten}),
+    Class(0x82461018, 1, 1032, kSpriteB, kOwnerBlock, 0x82010680, Dc(788, 27), Block2Word(1028), 1,
+          1, {{{{12, 0, 9}}}, true, 80, true}, Texture(2, 7)),
+    Class(0x82461180, 2, 1032, kSpriteB, kOwnerBlock, 0x820106D8, Dc(788, 27), Block2Word(1028),
+          kNotWritten, 1, {{{{12, 0, 9}}}, true, 80, true}, Texture(2, 7), {kSlotUnwritten}),
     Class(0x824612D0, 3, 1172, kSprite, kOwnerBlock, kOwnTable, Dc(948, 26), Block1Word(1168), 0, 1,
           {{}, false, 0, true}, Attach(1, 70, kPageFromBlock, false), {kShotFromOwner}),
-    Class(0x82461500, 4, 1172, kSprite, kOwnerBlock, 0x82010788, Dc(948, 16, 1), Block2Word(1168), 1, 1,
-          {{{{12, 0, 3}, {36, 24, 3}}}, true, 80, true}, Attach(2, 15, kPageFromBlock)),
+    Class(0x82461500, 4, 1172, kSprite, kOwnerBlock, 0x82010788, Dc(948, 16, 1), Block2Word(1168),
+          1, 1, {{{{12, 0, 3}, {36, 24, 3}}}, true, 80, true}, Attach(2, 15, kPageFromBlock)),
     Class(0x824617D0, 6, 1032, kSpriteB, kOwnerBlock, 0x82010838, Dc(788, 17, 0),
           Block2Word(1016, true), kNotWritten, 1, {{{{12, 0, 3}}}, true, 80, true}, Texture(2, 11),
           {W(1020, 0), W(1024, 0), W(1028, 0)}),
@@ -239,12 +258,15 @@ inline constexpr AttackClass kAttackClasses[] = {
           {Display::kIndex1, 948, 22, 0, DisplayBlend::kAlpha}, Block2Word(1172), 1, 1, kNoMotion,
           Attach(2, 4, 1),
           {kOwnerZ, W(36, 0x8000), W(40, 0x8000), W(44, 0x8000), H(80, 256), W(1176, -1)}),
-    Class(0x824632D8, 22, 1192, kSpriteB, kOwnerBlock, kOwnTable, Dc(788, 11, 0, DisplayBlend::kAlpha),
-          kNoFrameWord, 1, 0, {{{{12, 0, 3}, {24, 12, 1}}}, false, 0, true}, Texture(2, 10, true),
-          {H(80, 64), BlockHalf(74, kBlockAngleHalf), kOneAndAHalf, Shape(1148, 22), ShapeOption(1148)}),
+    Class(0x824632D8, 22, 1192, kSpriteB, kOwnerBlock, kOwnTable,
+          Dc(788, 11, 0, DisplayBlend::kAlpha), kNoFrameWord, 1, 0,
+          {{{{12, 0, 3}, {24, 12, 1}}}, false, 0, true}, Texture(2, 10, true),
+          {H(80, 64), BlockHalf(74, kBlockAngleHalf), kOneAndAHalf, Shape(1148, 22),
+           ShapeOption(1148)}),
     Class(0x82463618, 24, 1172, kSprite, kOwnerBlock, 0x82010DE8, {Display::kBlock17, 948, 15},
           Block2Word(1168), kNotWritten, -1, {{{{36, 36, 3}}}, true, 0, true}, Attach(2, 20, 3),
-          {{Op::kOwnerOffset, 12, 0}, {Op::kFloatAtMost, 1000, kMirrorShrink},
+          {{Op::kOwnerOffset, 12, 0},
+           {Op::kFloatAtMost, 1000, kMirrorShrink},
            {Op::kSpriteFloat, 468, addr::kOne}}),
     Class(0x824637A8, 25, 1172, kSprite, kOwner, kOwnTable, {Display::kBlock15, 948, 15},
           Block2Word(1168), kNotWritten, -1, kNoMotion, Attach(2, 12, 0)),
@@ -259,8 +281,8 @@ inline constexpr AttackClass kAttackClasses[] = {
           {H(80, 0x3FFF)}),
     Class(0x82463E88, 31, 420, kBase, kOwner, 0x82011040, kNoDisplay, kNoFrameWord, 0, 0, kNoMotion,
           kNoBind, {H(80, 0), W(28, int32_t(0xFFF00000))}),
-    Class(0x82463F40, 32, 1172, kSprite, kSourceTarget, 0x82011088, Dc(948, 26), Block1Word(1168), 0,
-          1, kNoMotion, Attach(1, 70, 1, false)),
+    Class(0x82463F40, 32, 1172, kSprite, kSourceTarget, 0x82011088, Dc(948, 26), Block1Word(1168),
+          0, 1, kNoMotion, Attach(1, 70, 1, false)),
 };
 
 // The classes whose constructors the image is not known to place: their creators call them
@@ -271,12 +293,13 @@ inline constexpr AttackClass kUnplacedAttackClasses[] = {
     Class(0, 21, 1228, kSprite, kOwner, kOwnTable, Dc(948, 10, 0, DisplayBlend::kAlpha),
           Block2Word(1212), kNotWritten, 1, kNoMotion, Attach(2, 10, 4),
           {H(80, 32), RandomRotation(948 + 224), Shape(1180, 21), kSlotLess4}),
-    Class(0, 23, 1200, kSprite, kOwner, kOwnTable, Dc(948, 14, 0, DisplayBlend::kAlpha), Block1Word(1192),
-          kNotWritten, 1, kNoMotion, Attach(1, 22, 5), {H(80, 32), ArgumentByte(1196)}),
+    Class(0, 23, 1200, kSprite, kOwner, kOwnTable, Dc(948, 14, 0, DisplayBlend::kAlpha),
+          Block1Word(1192), kNotWritten, 1, kNoMotion, Attach(1, 22, 5),
+          {H(80, 32), ArgumentByte(1196)}),
     Class(0, 27, 1172, kSprite, kOwner, kOwnTable, Dc(948, 16, 0), Block2Word(1168), kNotWritten, 1,
           kNoMotion, Attach(2, 11, 0)),
-    Class(0, 36, 1168, kSprite, kOwner, kOwnTable, Dc(948, 41, 1), Block1Word(1164), 0, 1, kNoMotion,
-          Attach(1, 75, 1)),
+    Class(0, 36, 1168, kSprite, kOwner, kOwnTable, Dc(948, 41, 1), Block1Word(1164), 0, 1,
+          kNoMotion, Attach(1, 75, 1)),
 };
 // The unplaced class of number `number`.
 constexpr const AttackClass& UnplacedClass(uint8_t number) {
@@ -297,14 +320,15 @@ template <size_t N>
 constexpr bool ClassesAreWellFormed(const AttackClass (&classes)[N], bool placed) {
   for (size_t i = 0; i < N; ++i) {
     const AttackClass& c = classes[i];
-    if (i > 0 && (c.number <= classes[i - 1].number ||
-                  (placed && c.address <= classes[i - 1].address)))
+    if (i > 0 &&
+        (c.number <= classes[i - 1].number || (placed && c.address <= classes[i - 1].address)))
       return false;
     if (placed != (c.address != 0)) return false;
     // The members lie where their layout puts them, the frame word ends the class.
     uint16_t members = c.layout == kSprite ? 948 : c.layout == kSpriteB ? 788 : 420;
     if (c.display != Display::kNone && c.display_at != members) return false;
-    if (c.frame_word_at && (c.frame_word_at < members || c.frame_word_at + 4 > c.size)) return false;
+    if (c.frame_word_at && (c.frame_word_at < members || c.frame_word_at + 4 > c.size))
+      return false;
     if ((c.layout == kSprite || c.layout == kSpriteB) != (c.bind != Bind::kNone)) return false;
     if (c.layout == kBase && c.size != 420) return false;
     // A shape lies inside the class, after its members.
@@ -313,7 +337,8 @@ constexpr bool ClassesAreWellFormed(const AttackClass (&classes)[N], bool placed
     }
     if (c.layout == kHandle && c.size != 428) return false;
     // Block-1 data goes with the block-1 sprites, block-2 data with the block-2 sprites.
-    if (c.frame_word_at && c.frame_data != (c.pack_block == 1 ? kBlock1FrameData : kBlock2FrameData))
+    if (c.frame_word_at &&
+        c.frame_data != (c.pack_block == 1 ? kBlock1FrameData : kBlock2FrameData))
       return false;
     // Only classes that take a block read it.
     bool reads_block = c.copies[0].words || c.scale_from_block || c.block_half_at ||
@@ -321,7 +346,8 @@ constexpr bool ClassesAreWellFormed(const AttackClass (&classes)[N], bool placed
                        c.display_arg == kArgFromBlockMode;
     if (reads_block && c.form != kOwnerBlock) return false;
     for (const Copy& k : c.copies) {
-      if (k.words && (k.to < 12 || k.to + 4 * k.words > 48 || k.from + 4 * k.words > 148)) return false;
+      if (k.words && (k.to < 12 || k.to + 4 * k.words > 48 || k.from + 4 * k.words > 148))
+        return false;
     }
   }
   return true;

@@ -54,9 +54,15 @@ constexpr AttackCreator Creator(uint8_t number, uint16_t size, ConstructFn const
   for (const CreatorWrite& w : writes) c.writes[i++] = w;
   return c;
 }
-constexpr CreatorWrite W(uint16_t at, uint8_t arg) { return {at, Put::kWord, arg}; }
-constexpr CreatorWrite H(uint16_t at, uint8_t arg) { return {at, Put::kHalf, arg}; }
-constexpr CreatorWrite Plus(uint16_t at, uint8_t arg) { return {at, Put::kOwnerPlus, arg}; }
+constexpr CreatorWrite W(uint16_t at, uint8_t arg) {
+  return {at, Put::kWord, arg};
+}
+constexpr CreatorWrite H(uint16_t at, uint8_t arg) {
+  return {at, Put::kHalf, arg};
+}
+constexpr CreatorWrite Plus(uint16_t at, uint8_t arg) {
+  return {at, Put::kOwnerPlus, arg};
+}
 
 // Positions, motion, scale, life +80, timer +78.
 constexpr uint16_t kX = 12, kY = 16, kZ = 20, kVx = 24, kVy = 28, kVz = 32, kDx = 36, kDy = 40,
@@ -186,8 +192,12 @@ GuestAddr Create(Guest g, const AttackCreator& c, GuestAddr owner, GuestAddr blo
     const CreatorWrite& w = c.writes[k];
     int32_t v = a[w.arg];
     switch (w.put) {
-      case Put::kWord: g.set_u32(object + w.offset, uint32_t(v)); break;
-      case Put::kHalf: g.set_u16(object + w.offset, uint16_t(v)); break;
+      case Put::kWord:
+        g.set_u32(object + w.offset, uint32_t(v));
+        break;
+      case Put::kHalf:
+        g.set_u16(object + w.offset, uint16_t(v));
+        break;
       case Put::kOwnerPlus:
         g.set_u32(object + w.offset, g.u32(owner + w.offset) + uint32_t(v));
         break;
@@ -197,7 +207,8 @@ GuestAddr Create(Guest g, const AttackCreator& c, GuestAddr owner, GuestAddr blo
 }
 
 // +251: the mask came from a source; +252: the slot of the first source.
-constexpr size_t kMaskInherited = 251 - offsetof(GameObject, actor) - offsetof(ActorRecord, bytes249);
+constexpr size_t kMaskInherited =
+    251 - offsetof(GameObject, actor) - offsetof(ActorRecord, bytes249);
 constexpr size_t kFirstSourceSlot = kMaskInherited + 1;
 static_assert(offsetof(GameObject, actor) + offsetof(ActorRecord, bytes249) == 249);
 
@@ -270,8 +281,8 @@ GuestAddr CreateAttackObjectFromBlock(Guest g, uint8_t number, GuestAddr owner, 
   return Create(g, Row(number), owner, block);
 }
 
-GuestAddr CreateAttackObject15(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t spread_x,
-                               int32_t spread_y, int32_t factor) {
+GuestAddr CreateAttackObject15(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+                               int32_t spread_x, int32_t spread_y, int32_t factor) {
   GuestAddr object = Create(g, Row(15), owner, 0, {x, y, z});
   if (object == 0) return 0;
   // One random velocity an axis: factor x (RandomBelow(2n) - n), n the spread in 1/256 units.
@@ -286,16 +297,16 @@ GuestAddr CreateAttackObject15(Guest g, GuestAddr owner, int32_t x, int32_t y, i
   return object;
 }
 
-GuestAddr CreateAttackObject20(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t vx, int32_t vy,
-                               int32_t scale) {
+GuestAddr CreateAttackObject20(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t vx,
+                               int32_t vy, int32_t scale) {
   return Create(g, Row(20), owner, 0, {x, y, vx, vy, scale});
 }
-GuestAddr CreateAttackObject21(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t vy,
-                               int32_t scale) {
+GuestAddr CreateAttackObject21(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+                               int32_t vy, int32_t scale) {
   return Create(g, Row(21), owner, 0, {x, y, z, vy, scale});
 }
-GuestAddr CreateAttackObject23(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t a, int32_t b,
-                               int32_t c, int32_t scale, uint8_t homing) {
+GuestAddr CreateAttackObject23(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t a,
+                               int32_t b, int32_t c, int32_t scale, uint8_t homing) {
   GuestAddr object = Create(g, Row(23), owner, homing, {x, y, z, a, b, c, scale});
   if (object == 0) return 0;
   BodyRecord& body = g.ref<GameObject>(object).body;
@@ -305,21 +316,24 @@ GuestAddr CreateAttackObject23(Guest g, GuestAddr owner, int32_t x, int32_t y, i
   motion[2] = c;
   return object;
 }
-GuestAddr CreateAttackObject27(Guest g, GuestAddr owner, int32_t dx, int32_t dy, int32_t dz, int32_t scale,
-                               int32_t vz, int16_t life) {
+GuestAddr CreateAttackObject27(Guest g, GuestAddr owner, int32_t dx, int32_t dy, int32_t dz,
+                               int32_t scale, int32_t vz, int16_t life) {
   return Create(g, Row(27), owner, 0, {dx, dy, dz, scale, vz, life});
 }
-GuestAddr CreateAttackObject28(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t scale) {
+GuestAddr CreateAttackObject28(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+                               int32_t scale) {
   return Create(g, Row(28), owner, 0, {x, y, z, scale});
 }
-GuestAddr CreateAttackObject32(Guest g, GuestAddr source, GuestAddr owner, int32_t x0, int32_t y0, int32_t z0,
-                               int32_t dx, int32_t dy, int32_t dz, int32_t scale) {
+GuestAddr CreateAttackObject32(Guest g, GuestAddr source, GuestAddr owner, int32_t x0, int32_t y0,
+                               int32_t z0, int32_t dx, int32_t dy, int32_t dz, int32_t scale) {
   if (source == 0 || owner == 0) return 0;
   auto plus = [](int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); };
-  return Create(g, Row(32), source, owner, {plus(x0, dx), plus(y0, dy), plus(z0, dz), dx, dy, dz, scale});
+  return Create(g, Row(32), source, owner,
+                {plus(x0, dx), plus(y0, dy), plus(z0, dz), dx, dy, dz, scale});
 }
-GuestAddr CreateAttackObject36(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t vx, int32_t vy,
-                               int32_t vz, int32_t ax, int32_t ay, int32_t az, int16_t life) {
+GuestAddr CreateAttackObject36(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+                               int32_t vx, int32_t vy, int32_t vz, int32_t ax, int32_t ay,
+                               int32_t az, int16_t life) {
   return Create(g, Row(36), owner, 0, {x, y, z, vx, vy, vz, ax, ay, az, life});
 }
 
@@ -330,49 +344,53 @@ GuestAddr CreateAttackObject38(Guest g, GuestAddr owner, GuestAddr block) {
   return Create(g, Row(38), owner, block);
 }
 
-GuestAddr CreateAttackObject12(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t scale) {
+GuestAddr CreateAttackObject12(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+                               int32_t scale) {
   return Create(g, Row(12), owner, 0, {x, y, z, scale});
 }
-GuestAddr CreateAttackObject16(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t vx,
-                               int32_t scale, int16_t life, int16_t timer) {
+GuestAddr CreateAttackObject16(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+                               int32_t vx, int32_t scale, int16_t life, int16_t timer) {
   return Create(g, Row(16), owner, 0, {x, y, z, vx, scale, life, timer});
 }
-GuestAddr CreateAttackObject17(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t scale,
-                               int16_t timer) {
+GuestAddr CreateAttackObject17(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+                               int32_t scale, int16_t timer) {
   return Create(g, Row(17), owner, 0, {x, y, z, scale, timer});
 }
-GuestAddr CreateAttackObject19(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t vx, int32_t vy,
-                               int32_t scale) {
+GuestAddr CreateAttackObject19(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t vx,
+                               int32_t vy, int32_t scale) {
   return Create(g, Row(19), owner, 0, {x, y, vx, vy, scale});
 }
-GuestAddr CreateAttackObject25(Guest g, GuestAddr owner, int32_t dx, int32_t dy, int32_t dz, int32_t scale) {
+GuestAddr CreateAttackObject25(Guest g, GuestAddr owner, int32_t dx, int32_t dy, int32_t dz,
+                               int32_t scale) {
   return Create(g, Row(25), owner, 0, {dx, dy, dz, scale});
 }
-GuestAddr CreateAttackObject26(Guest g, GuestAddr owner, int32_t dx, int32_t dy, int32_t dz, int32_t scale,
-                               int32_t vz, int16_t life) {
+GuestAddr CreateAttackObject26(Guest g, GuestAddr owner, int32_t dx, int32_t dy, int32_t dz,
+                               int32_t scale, int32_t vz, int16_t life) {
   return Create(g, Row(26), owner, 0, {dx, dy, dz, scale, vz, life});
 }
-GuestAddr CreateAttackObject29(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t vx,
-                               int32_t vy, int32_t vz, int32_t scale, int16_t life, int16_t timer) {
+GuestAddr CreateAttackObject29(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+                               int32_t vx, int32_t vy, int32_t vz, int32_t scale, int16_t life,
+                               int16_t timer) {
   return Create(g, Row(29), owner, 0, {x, y, z, vx, vy, vz, scale, life, timer});
 }
-GuestAddr CreateAttackObject31(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t scale,
-                               int16_t timer) {
+GuestAddr CreateAttackObject31(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+                               int32_t scale, int16_t timer) {
   return Create(g, Row(31), owner, 0, {x, y, z, scale, timer});
 }
-GuestAddr CreateAttackObject39(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t scale,
-                               int32_t az, int16_t life, int16_t timer) {
+GuestAddr CreateAttackObject39(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+                               int32_t scale, int32_t az, int16_t life, int16_t timer) {
   return Create(g, Row(39), owner, 0, {x, y, z, scale, az, life, timer});
 }
-GuestAddr CreateAttackObject40(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t scale,
-                               int32_t az, int16_t life, int16_t timer) {
+GuestAddr CreateAttackObject40(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+                               int32_t scale, int32_t az, int16_t life, int16_t timer) {
   return Create(g, Row(40), owner, 0, {x, y, z, scale, az, life, timer});
 }
 
 GuestAddr CreateAttackObject33(Guest g, GuestAddr owner, GuestAddr source, int32_t value) {
   return CreateContact(g, Row(33), owner, source, &value);
 }
-GuestAddr CreateAttackObject34(Guest g, GuestAddr owner, GuestAddr source, int32_t value, uint8_t byte) {
+GuestAddr CreateAttackObject34(Guest g, GuestAddr owner, GuestAddr source, int32_t value,
+                               uint8_t byte) {
   return CreateContact(g, Row(34), owner, source, &value, &byte);
 }
 GuestAddr CreateAttackObject35(Guest g, GuestAddr owner, GuestAddr source) {

@@ -32,12 +32,16 @@ constexpr uint32_t kSpriteDisplayMode = 1;
 constexpr uint32_t kSceneColour = 3;  // SceneWork vector at +48
 constexpr GuestAddr kSprite = offsetof(SpriteAttackObject, sprite);
 
-bool SpriteMode(Guest g) { return Settings::GetDisplayMode(g, GetSettings(g)) == kSpriteDisplayMode; }
+bool SpriteMode(Guest g) {
+  return Settings::GetDisplayMode(g, GetSettings(g)) == kSpriteDisplayMode;
+}
 
 int32_t SortWord(const GameObject& o) {
   return int32_t(uint32_t(o.body.position[2].get()) - uint32_t(int32_t(o.body.drawLayer.get())));
 }
-uint8_t Mirror(const GameObject& o) { return o.body.facing != 0 ? 1 : 0; }
+uint8_t Mirror(const GameObject& o) {
+  return o.body.facing != 0 ? 1 : 0;
+}
 
 void PlaceDisplay(Guest g, GuestAddr object, GuestAddr display) {
   ComputeObjectViewPosition(g, object, AddrOf(display, &DisplayObject::position), 0, 0);
@@ -163,10 +167,11 @@ void DrawBeam(Guest g, GuestAddr object, const BeamDraw& row) {
   GameObject& o = beam.attack.object;
   // Without an owner the beam stays where it is.
   if (row.follow && HandleGet(g, AddrOf(object, &AttackObject::owner)) != 0) {
-    const GameObject& w = g.ref<GameObject>(HandleGetUnchecked(g, AddrOf(object, &AttackObject::owner)));
+    const GameObject& w =
+        g.ref<GameObject>(HandleGetUnchecked(g, AddrOf(object, &AttackObject::owner)));
     for (int i = 0; i < 3; ++i) {
-      o.body.position[i] = int32_t(uint32_t(w.body.position[i].get()) +
-                                   uint32_t(beam.ownerOffset[i].get()));
+      o.body.position[i] =
+          int32_t(uint32_t(w.body.position[i].get()) + uint32_t(beam.ownerOffset[i].get()));
     }
   }
   GuestAddr display = AddrOf(object, &AttackObject09::display);
@@ -186,8 +191,8 @@ void DrawBeam(Guest g, GuestAddr object, const BeamDraw& row) {
   s.position.y = beam.display.position.y.get();
   // The sprite is sized from a scale of its own for one call; the object's come back after.
   const int32_t kept_x = o.body.scaleX, kept_y = o.body.scaleY;
-  int32_t scale = int32_t(uint32_t(o.body.scale.get()) *
-                          uint32_t(o.body.scaleFactorX.get() + 32)) / 256;
+  int32_t scale =
+      int32_t(uint32_t(o.body.scale.get()) * uint32_t(o.body.scaleFactorX.get() + 32)) / 256;
   o.body.scaleX = scale;
   o.body.scaleY = scale;
   GuestAddr sprite = object + row.sprite;
@@ -205,8 +210,14 @@ void DrawBeam(Guest g, GuestAddr object, const BeamDraw& row) {
   if (SpriteMode(g)) RegisterDrawable(g, sprite);
 }
 
-void AttackObject07::Draw(Guest g, GuestAddr object) { DrawBeam(g, object, kBeamDraws[0]); }
-void AttackObject09::Draw(Guest g, GuestAddr object) { DrawBeam(g, object, kBeamDraws[1]); }
-void AttackObject11::Draw(Guest g, GuestAddr object) { DrawBeam(g, object, kBeamDraws[2]); }
+void AttackObject07::Draw(Guest g, GuestAddr object) {
+  DrawBeam(g, object, kBeamDraws[0]);
+}
+void AttackObject09::Draw(Guest g, GuestAddr object) {
+  DrawBeam(g, object, kBeamDraws[1]);
+}
+void AttackObject11::Draw(Guest g, GuestAddr object) {
+  DrawBeam(g, object, kBeamDraws[2]);
+}
 
 }  // namespace qf

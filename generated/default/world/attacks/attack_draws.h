@@ -33,9 +33,9 @@ struct SpriteDraw {
   uint16_t scale_float_at;  // 0: none
 };
 inline constexpr SpriteDraw kSpriteDraws[] = {
-    {0x82458580, false, 0},    // DrawAttackSprite
-    {0x82459788, true, 960},   // LauncherObject05::Draw
-    {0x824598E0, true, 0},     // LauncherObject06::Draw
+    {0x82458580, false, 0},   // DrawAttackSprite
+    {0x82459788, true, 960},  // LauncherObject05::Draw
+    {0x824598E0, true, 0},    // LauncherObject06::Draw
 };
 void DrawSpriteOnly(Guest g, GuestAddr object, const SpriteDraw& row);
 template <const auto& Rows, size_t I>
@@ -68,14 +68,14 @@ struct TwoMemberDrawRow {
 // mode 1 as well, sized for one call from +52 x (+64 + 32) / 256 and turned by +896.
 struct BeamDraw {
   GuestAddr address;  // 0: none known
-  bool turn;     // the rotation +896 computed afresh from +74 and the facing
-  bool follow;   // placed at its owner's position plus the offset +932 first
-  uint32_t sprite;  // the rotated sprite's offset
+  bool turn;          // the rotation +896 computed afresh from +74 and the facing
+  bool follow;        // placed at its owner's position plus the offset +932 first
+  uint32_t sprite;    // the rotated sprite's offset
 };
 inline constexpr BeamDraw kBeamDraws[] = {
-    {0x8245BCC0, true, true, 952},    // AttackObject07::Draw
-    {0x8245C458, false, true, 952},   // AttackObject09::Draw
-    {0, false, false, 916},           // AttackObject11::Draw
+    {0x8245BCC0, true, true, 952},   // AttackObject07::Draw
+    {0x8245C458, false, true, 952},  // AttackObject09::Draw
+    {0, false, false, 916},          // AttackObject11::Draw
 };
 void DrawBeam(Guest g, GuestAddr object, const BeamDraw& row);
 

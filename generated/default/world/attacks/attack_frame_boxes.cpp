@@ -133,7 +133,9 @@ constexpr std::array<GuestAddr, kLists> kVTables = {kHitBoxRecordVTable, kHitBox
                                                     kHurtBoxRecordVTable, kBoxRecordVTable};
 
 // The enable bit of box list 1 .. 4 in +320: 0x40, 0x20, 0x10, 0x08.
-constexpr uint8_t ListEnableBit(size_t list) { return uint8_t(0x80 >> list); }
+constexpr uint8_t ListEnableBit(size_t list) {
+  return uint8_t(0x80 >> list);
+}
 
 // What every slot of a call shares, read once from the object: its scales, facing and list
 // enables (the boxes are written into the lists' storage, never into the object).
@@ -150,16 +152,17 @@ struct SlotPlace {
 };
 
 [[gnu::noinline]] uint32_t LoggedBound(uint32_t count, size_t list) {
-  REX_LOG_ONCE(rex::WorldLog(), warn, "an attack frame slot names {} boxes of list {}; {} registered",
-               count, list, kMaxBoxesPerList);
+  REX_LOG_ONCE(rex::WorldLog(), warn,
+               "an attack frame slot names {} boxes of list {}; {} registered", count, list,
+               kMaxBoxesPerList);
   return kMaxBoxesPerList;
 }
 
 // True when `bytes` bytes from `a` lie on one side of the shifted window and below the top of
 // the address space: one host run, where guest address a + k is host address host(a) + k.
 constexpr bool OneHostRun(GuestAddr a, uint64_t bytes) {
-  return uint64_t(a) + bytes <= (a >= rex::kGuestShiftedBase ? uint64_t(1) << 32
-                                                             : uint64_t(rex::kGuestShiftedBase));
+  return uint64_t(a) + bytes <=
+         (a >= rex::kGuestShiftedBase ? uint64_t(1) << 32 : uint64_t(rex::kGuestShiftedBase));
 }
 
 // The end of one box list as a call sees it: its end of records and the room from there to its
@@ -218,7 +221,8 @@ void RegisterList(Guest g, CallBoxes& c, uint8_t slot, const BoxShapeSet& shape)
   if (!elements) return;
   // The count is read once: what the boxes are written into is the list's own storage, not the
   // frame data.
-  const uint32_t count = l.count <= kMaxBoxesPerList ? uint32_t(l.count) : LoggedBound(l.count, List);
+  const uint32_t count =
+      l.count <= kMaxBoxesPerList ? uint32_t(l.count) : LoggedBound(l.count, List);
   if (count == 0) return;
   ListEnd& end = c.ends[List - 1];
   const uint32_t bytes = count * kBytes;
@@ -286,18 +290,18 @@ void RegisterSlot(Guest g, const ObjectBoxes& o, CallBoxes& c, uint8_t slot,
 
 }  // namespace
 
-void AttackObject::RegisterFrameBoxes(Guest g, GuestAddr object, GuestAddr data,
-                                      int32_t animation, int32_t frame, int16_t a, int16_t b) {
+void AttackObject::RegisterFrameBoxes(Guest g, GuestAddr object, GuestAddr data, int32_t animation,
+                                      int32_t frame, int16_t a, int16_t b) {
   // Absent data (a record, its tables or the animation's frames at 0) gives no boxes.
   if (!data) return;
   const FrameBoxTable& table = g.ref<FrameBoxTable>(data);
   if (!table.animations || !table.shapeSets) return;
-  GuestAddr frames =
-      g.ref<AnimationEntry>(table.animations + uint32_t(sizeof(AnimationEntry)) * uint32_t(animation))
-          .frames;
+  GuestAddr frames = g.ref<AnimationEntry>(table.animations +
+                                           uint32_t(sizeof(AnimationEntry)) * uint32_t(animation))
+                         .frames;
   if (!frames) return;
-  const auto& entry = g.ref<FighterFrameRecord>(
-      frames + uint32_t(sizeof(FighterFrameRecord)) * uint32_t(frame));
+  const auto& entry =
+      g.ref<FighterFrameRecord>(frames + uint32_t(sizeof(FighterFrameRecord)) * uint32_t(frame));
 
   // The object's part, read once.
   const BodyRecord& body = g.ref<GameObject>(object).body;
@@ -346,29 +350,44 @@ void WriteFrameBoxRunsPlain(const FrameBoxRuns& runs) {
   for (uint32_t i = 0; i < runs.count; ++i) {
     const FrameBoxRun& run = runs.runs[i];
     switch (run.list) {
-      case 1: WriteRunPlain<1>(runs, run); break;
-      case 2: WriteRunPlain<2>(runs, run); break;
-      case 3: WriteRunPlain<3>(runs, run); break;
-      case 4: WriteRunPlain<4>(runs, run); break;
+      case 1:
+        WriteRunPlain<1>(runs, run);
+        break;
+      case 2:
+        WriteRunPlain<2>(runs, run);
+        break;
+      case 3:
+        WriteRunPlain<3>(runs, run);
+        break;
+      case 4:
+        WriteRunPlain<4>(runs, run);
+        break;
     }
   }
 }
 
 #if QF_FMA_CLONES
 QF_FMA_TARGET void WriteFrameBoxRunsVector(const FrameBoxRuns& runs) {
-  const VectorParts v = {
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(runs.scales)),
-      _mm_setr_epi8(-1, -1, 5, 4, -1, -1, 7, 6, -1, -1, 9, 8, -1, -1, -1, -1),
-      _mm_setr_epi8(1, -1, -1, -1, 2, -1, -1, -1, 3, -1, -1, -1, -1, -1, -1, -1),
-      _mm_setr_epi8(-1, -1, 1, 0, 5, 4, 9, 8, -1, -1, -1, -1, -1, -1, -1, -1),
-      _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 1, 0, 5, 4, 9, 8, -1, -1)};
+  const VectorParts v = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(runs.scales)),
+                         _mm_setr_epi8(-1, -1, 5, 4, -1, -1, 7, 6, -1, -1, 9, 8, -1, -1, -1, -1),
+                         _mm_setr_epi8(1, -1, -1, -1, 2, -1, -1, -1, 3, -1, -1, -1, -1, -1, -1, -1),
+                         _mm_setr_epi8(-1, -1, 1, 0, 5, 4, 9, 8, -1, -1, -1, -1, -1, -1, -1, -1),
+                         _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 1, 0, 5, 4, 9, 8, -1, -1)};
   for (uint32_t i = 0; i < runs.count; ++i) {
     const FrameBoxRun& run = runs.runs[i];
     switch (run.list) {
-      case 1: WriteRunVector<1>(runs, run, v); break;
-      case 2: WriteRunVector<2>(runs, run, v); break;
-      case 3: WriteRunVector<3>(runs, run, v); break;
-      case 4: WriteRunVector<4>(runs, run, v); break;
+      case 1:
+        WriteRunVector<1>(runs, run, v);
+        break;
+      case 2:
+        WriteRunVector<2>(runs, run, v);
+        break;
+      case 3:
+        WriteRunVector<3>(runs, run, v);
+        break;
+      case 4:
+        WriteRunVector<4>(runs, run, v);
+        break;
     }
   }
 }

@@ -24,7 +24,6 @@ int32_t Stretched(int32_t scale, int32_t factor) {
   return int32_t(uint32_t(scale) * uint32_t(factor)) / 256;
 }
 
-
 // The timed callback's tick, called only while it would do something (its count above its
 // floor): most attacks run no countdown, and the test reads what the tick reads first.
 void TickCallback(Guest g, GuestAddr object) {
@@ -47,12 +46,15 @@ void TickCallback(Guest g, GuestAddr object) {
 
 }  // namespace
 
-void AttackObject::Update(Guest g, GuestAddr object) { StepScaleAndTick(g, object); }
+void AttackObject::Update(Guest g, GuestAddr object) {
+  StepScaleAndTick(g, object);
+}
 
 void AttackObject::SetTeamVec4(Guest g, GuestAddr object, GuestAddr owner) {
   GuestAddr source;
   if (GameStateView(g).gameMode == 0) {
-    source = AddrOf(GetSceneWork(g), &SceneWork::vectors) + sizeof(be<float>[4]) * kSceneCommonColour;
+    source =
+        AddrOf(GetSceneWork(g), &SceneWork::vectors) + sizeof(be<float>[4]) * kSceneCommonColour;
   } else {
     // The saved team read unsigned: 255 (none) is entry 3.
     uint8_t team = g.ref<GameObject>(owner).actor.teamB;
@@ -79,7 +81,9 @@ void UpdateBeamWithSpriteAt(Guest g, GuestAddr object, uint32_t sprite) {
   SpriteObjectStepAnimation(g, object + sprite, 1);
 }
 
-void UpdateBeamAttackObject(Guest g, GuestAddr object) { UpdateBeamWithSpriteAt(g, object, kBeamAttackSprite); }
+void UpdateBeamAttackObject(Guest g, GuestAddr object) {
+  UpdateBeamWithSpriteAt(g, object, kBeamAttackSprite);
+}
 
 void AttackObject11::Update(Guest g, GuestAddr object) {
   UpdateBeamWithSpriteAt(g, object, offsetof(AttackObject11, sprite));

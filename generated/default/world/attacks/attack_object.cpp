@@ -8,8 +8,8 @@
 #include "core/graphics/graphics_object.h"
 #include "core/sound/cue_slot.h"
 #include "core/sprites/sprite_object_c.h"
-#include "world/effects/effect_display_members.h"
 #include "platform/guest_addresses.h"
+#include "world/effects/effect_display_members.h"
 #include "world/fighters/fighter_values.h"
 #include "world/objects/object_registry.h"
 
@@ -17,9 +17,8 @@ namespace qf {
 namespace {
 
 constexpr GuestAddr kOwner = offsetof(AttackObject, owner);
-constexpr GuestAddr kRootOwner =
-    offsetof(GameObject, actor) + offsetof(ActorRecord, handles) +
-    sizeof(Handle) * ActorRecord::kRootOwner;
+constexpr GuestAddr kRootOwner = offsetof(GameObject, actor) + offsetof(ActorRecord, handles) +
+                                 sizeof(Handle) * ActorRecord::kRootOwner;
 static_assert(kRootOwner == 112);
 
 // Fall: gravity while rising slower than this, and the speed below which x stops decelerating.
@@ -68,15 +67,30 @@ void TearDownAttackObject(Guest g, GuestAddr object, const AttackTeardown& row) 
   for (const AttackMemberAt& m : row.members) {
     GuestAddr member = object + m.offset;
     switch (m.kind) {
-      case AttackMember::kNone: break;
+      case AttackMember::kNone:
+        break;
       // The sprites' own teardown: their extra resource nodes, then the sprite, not freed.
-      case AttackMember::kSpriteA: SpriteObjectA::DeletingDestructor(g, member, 0); break;
-      case AttackMember::kSpriteB: SpriteObjectB::DeletingDestructor(g, member, 0); break;
-      case AttackMember::kDisplay: GraphicsObject::Destruct(g, member); break;
-      case AttackMember::kHandle: Handle::Destruct(g, member); break;
-      case AttackMember::kCue: CueStopAndReleaseB(g, member); break;
-      case AttackMember::kStripSprite: SpriteObjectC::Destruct(g, member); break;
-      case AttackMember::kStripDisplay: DestroyTwoArrayDisplayMember(g, member); break;
+      case AttackMember::kSpriteA:
+        SpriteObjectA::DeletingDestructor(g, member, 0);
+        break;
+      case AttackMember::kSpriteB:
+        SpriteObjectB::DeletingDestructor(g, member, 0);
+        break;
+      case AttackMember::kDisplay:
+        GraphicsObject::Destruct(g, member);
+        break;
+      case AttackMember::kHandle:
+        Handle::Destruct(g, member);
+        break;
+      case AttackMember::kCue:
+        CueStopAndReleaseB(g, member);
+        break;
+      case AttackMember::kStripSprite:
+        SpriteObjectC::Destruct(g, member);
+        break;
+      case AttackMember::kStripDisplay:
+        DestroyTwoArrayDisplayMember(g, member);
+        break;
     }
   }
   Handle::Destruct(g, object + kOwner);
@@ -130,7 +144,9 @@ void AttackObject::EnterMode0(Guest g, GuestAddr object) {
   o.actor.team = o.actor.teamB;
 }
 
-void AttackObject::EnterMode3(Guest g, GuestAddr object) { EnterAttackCommand(g, object, kEnterMode3); }
+void AttackObject::EnterMode3(Guest g, GuestAddr object) {
+  EnterAttackCommand(g, object, kEnterMode3);
+}
 
 void EnterAttackLaunch(Guest g, GuestAddr object, const AttackLaunchEntry& row) {
   ClearCommandCounters(g, object);

@@ -67,7 +67,16 @@ inline constexpr GuestAddr kAttackKindDescriptor = 0x82016D40;
 // the sprite), a rotated sprite (its effect texture node, then the sprite) or a display member.
 // A Handle or a cue slot (its sound stopped and released) are members too, and the ground
 // patches' strip sprite (its buffers released) and strip display (its two arrays freed).
-enum class AttackMember : uint8_t { kNone, kSpriteA, kSpriteB, kDisplay, kHandle, kCue, kStripSprite, kStripDisplay };
+enum class AttackMember : uint8_t {
+  kNone,
+  kSpriteA,
+  kSpriteB,
+  kDisplay,
+  kHandle,
+  kCue,
+  kStripSprite,
+  kStripDisplay
+};
 struct AttackMemberAt {
   AttackMember kind = AttackMember::kNone;
   uint32_t offset = 0;
@@ -92,8 +101,11 @@ inline constexpr auto kAttackTeardowns = std::to_array<AttackTeardown>({
     // SpriteBAttackObject::DeletingDestructor.
     {0x82460FC0, true, {kSpriteBAt420}},
     // AttackObject08::~AttackObject08: its two rotated sprites, +1964 first, then its display.
-    {0x82461F00, false, {{{AttackMember::kSpriteB, 1964}, {AttackMember::kSpriteB, 1596},
-                          {AttackMember::kDisplay, 448}}}},
+    {0x82461F00,
+     false,
+     {{{AttackMember::kSpriteB, 1964},
+       {AttackMember::kSpriteB, 1596},
+       {AttackMember::kDisplay, 448}}}},
     // AttackObject11::DeletingDestructor.
     {0x824625A0, true, {{{AttackMember::kSpriteB, 916}, {AttackMember::kDisplay, 448}}}},
     // AttackObject18::DeletingDestructor: the SpriteBAttackObject classes with a display member
@@ -112,7 +124,9 @@ inline constexpr auto kUnplacedAttackTeardowns = std::to_array<AttackTeardown>({
     {0, true, {{{AttackMember::kHandle, 420}}}},
     // AttackObject07::DeletingDestructor: AttackObject07 and 09, the rotated sprite, the cue of
     // their sound, the display member.
-    {0, true, {{{AttackMember::kSpriteB, 952}, {AttackMember::kCue, 916}, {AttackMember::kDisplay, 448}}}},
+    {0,
+     true,
+     {{{AttackMember::kSpriteB, 952}, {AttackMember::kCue, 916}, {AttackMember::kDisplay, 448}}}},
     // AttackObject08::DeletingDestructor: what AttackObject08::~AttackObject08 destroys.
     {0, true, kAttackTeardowns[2].members},
     // LauncherObject03::DeletingDestructor: its display member, its owner link, its sprite.
@@ -226,11 +240,11 @@ static_assert(offsetof(GameObject, small) + offsetof(SmallRecord, bytes312) + 5 
 // 420 bytes.
 struct AttackObject {
   GameObject object;
-  Handle owner;              // +380: the object that created this one
-  StateLatch state;          // +388: the object's own state machine
+  Handle owner;      // +380: the object that created this one
+  StateLatch state;  // +388: the object's own state machine
   uint8_t pad398[2];
   TimedCallbackSlot callback;  // +400: run once a frame by the shared updates
-  be<uint32_t> spritePage;  // +416: handed on in the emit blocks of what the object spawns
+  be<uint32_t> spritePage;     // +416: handed on in the emit blocks of what the object spawns
 
   static constexpr uint8_t kAllBoxLists = 255;
 
@@ -248,13 +262,13 @@ struct AttackObject {
 
   // Virtual slots (the registry's 0 .. 2 are GameObject's; slot 1 is these classes' draw).
   static constexpr uint32_t kSlotDraw = kGameObjectSlotSecondStep;
-  static constexpr uint32_t kSlotClassLogic = 16;     // the class's own per-frame method
-  static constexpr uint32_t kSlotDisplayMember = 17;  // answers the display member's address
-  static constexpr uint32_t kSlotAfterCallback = 18;  // the sprite update's hook
-  static constexpr uint32_t kSlotDisplayFlip = 19;    // flip byte of the display member
-  static constexpr uint32_t kSlotSpriteFlip = 20;     // flip byte of the sprite member
-  static constexpr uint32_t kSlotSpriteRotation = 21; // rotation (float) of the sprite member
-  static constexpr uint32_t kSlotLanding = 30;        // the fall reached the ground line
+  static constexpr uint32_t kSlotClassLogic = 16;      // the class's own per-frame method
+  static constexpr uint32_t kSlotDisplayMember = 17;   // answers the display member's address
+  static constexpr uint32_t kSlotAfterCallback = 18;   // the sprite update's hook
+  static constexpr uint32_t kSlotDisplayFlip = 19;     // flip byte of the display member
+  static constexpr uint32_t kSlotSpriteFlip = 20;      // flip byte of the sprite member
+  static constexpr uint32_t kSlotSpriteRotation = 21;  // rotation (float) of the sprite member
+  static constexpr uint32_t kSlotLanding = 30;         // the fall reached the ground line
 
   // `AttackObject::AttackObject`: the GameObject part, the empty owner handle, the latch on 0,
   // the default callback table, the three records, the registration (category 0, last), then all
@@ -271,7 +285,8 @@ struct AttackObject {
   // `data` (animation table, shape table) for this frame's collision passes: up to three slots,
   // each in the lists 1 .. 4 its shape names and +320 allows. A positive `a` or `b` replaces the
   // first or second attribute value of the slot's list-1 and list-2 boxes (-1 keeps them).
-  QF_STATIC_ROUTINE(0x82459AA8, void, RegisterFrameBoxes, GuestAddr object, GuestAddr data, int32_t animation, int32_t frame, int16_t a, int16_t b);
+  QF_STATIC_ROUTINE(0x82459AA8, void, RegisterFrameBoxes, GuestAddr object, GuestAddr data,
+                    int32_t animation, int32_t frame, int16_t a, int16_t b);
 
   // The fall: x by vx, gravity 0x3000 while vy is above -1.0, y by the new vy, down to the
   // ground line, where slot 30 runs. Always 1.
@@ -397,7 +412,8 @@ struct AttackObject08 {
   // Slot 0 (no address is known: the class's table reaches it).
   static constexpr auto& DeletingDestructor = AttackTeardownRow<kUnplacedAttackTeardowns, 2>::Run;
   // Accepts an owner of 0: the object then takes only the block's values.
-  QF_STATIC_ROUTINE(0x82461C38, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  QF_STATIC_ROUTINE(0x82461C38, GuestAddr, Construct, GuestAddr object, GuestAddr owner,
+                    GuestAddr block);
   // Slot 2: AttackObject::Update (the step), then while it lives both sprites blink between
   // frames 0 and 1, two counts each.
   static void Update(Guest g, GuestAddr object);
@@ -429,7 +445,8 @@ struct AttackObject11 {
   SpriteObjectB sprite;  // +916
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kAttackTeardowns, 3);
   // At the block's x and y and the owner's depth.
-  QF_STATIC_ROUTINE(0x82462368, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  QF_STATIC_ROUTINE(0x82462368, GuestAddr, Construct, GuestAddr object, GuestAddr owner,
+                    GuestAddr block);
   // Slot 2: its step even when finished; while it lives its callback slot and its sprite, held on
   // frame 0. The scales stay as the step set them.
   static void Update(Guest g, GuestAddr object);
@@ -453,7 +470,8 @@ struct AttackObject18 {
   // Slot 16: the thrown shot's frame.
   QF_STATIC_ROUTINE(0x8245D4E8, void, Update, GuestAddr object);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kAttackTeardowns, 4);
-  QF_STATIC_ROW_ROUTINE(Construct, AttackClassRow, attack_build::kAttackClasses, attack_build::ClassRow(18));
+  QF_STATIC_ROW_ROUTINE(Construct, AttackClassRow, attack_build::kAttackClasses,
+                        attack_build::ClassRow(18));
 };
 struct AttackObject36 {
   QF_UNPLACED_CLASS_CONSTRUCTOR(36)

@@ -133,8 +133,8 @@ static_assert(kStayingAttackRoutines.size() + std::size(kDroppers) == 15);
 
 inline constexpr auto kAttacksFunctions = rex::JoinFunctionLists(
     kLauncherRoutines, rex::RowEntries<AttackTeardownRow, kLauncherTeardowns>(),
-    kStayingAttackRoutines, rex::RowEntries<DropperRow, kDroppers>(),
-    kAttackRoutines, rex::RowEntries<AttackTeardownRow, kAttackTeardowns>(),
+    kStayingAttackRoutines, rex::RowEntries<DropperRow, kDroppers>(), kAttackRoutines,
+    rex::RowEntries<AttackTeardownRow, kAttackTeardowns>(),
     rex::RowEntries<AttackCommandRow, kAttackCommandEntries>(),
     rex::RowEntries<AttackLaunchRow, kAttackLaunchEntries>(),
     rex::RowEntries<AttackClassRow, attack_build::kAttackClasses>(),
@@ -153,7 +153,7 @@ inline constexpr auto kAttackBaseClasses = std::to_array<const rex::ClassTable*>
     &kSpriteBAttackObjectClass,
     &kLauncherBaseObjectClass,
 });
-inline constexpr auto kAttacksClassTables = rex::JoinClassLists(
-    kAttackBaseClasses, kAttackClassList);
+inline constexpr auto kAttacksClassTables =
+    rex::JoinClassLists(kAttackBaseClasses, kAttackClassList);
 
 }  // namespace qf

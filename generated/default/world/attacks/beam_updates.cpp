@@ -111,11 +111,10 @@ void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
     return;
   }
   if (b.actionTimer > kFadeFrames) {
-    bool held =
-        uint32_t(rex::CallVirtual<int32_t>(g, owner, kGameObjectSlotCurrentAction)) ==
-            beam.firedValues[0] &&
-        uint32_t(rex::CallVirtual<int32_t>(g, owner, AttackObject09::kOwnerSlotActionValue)) ==
-            beam.firedValues[1];
+    bool held = uint32_t(rex::CallVirtual<int32_t>(g, owner, kGameObjectSlotCurrentAction)) ==
+                    beam.firedValues[0] &&
+                uint32_t(rex::CallVirtual<int32_t>(
+                    g, owner, AttackObject09::kOwnerSlotActionValue)) == beam.firedValues[1];
     if (!held) b.actionTimer = kFadeFrames;
   }
   b.actionTimer = int16_t(b.actionTimer - 1);
@@ -167,8 +166,8 @@ void UpdateBeam(Guest g, GuestAddr o, const BeamRow& row) {
       // point before it instead of dividing by 0.
       int32_t q = 0;
       if (sy != 0) {
-        q = rex::ppc::ToInt32(rex::ppc::DivS(rex::ppc::MulS(float(Abs32(a)), float(sx)),
-                                             float(Abs32(sy))));
+        q = rex::ppc::ToInt32(
+            rex::ppc::DivS(rex::ppc::MulS(float(Abs32(a)), float(sx)), float(Abs32(sy))));
       }
       b.position[0] = AddW(SubW(b.position[0], sx), q);
       if ((count & 1) == 0) {
@@ -249,9 +248,15 @@ void StepSegmentedBeam(Guest g, GuestAddr o, const BeamRow& row) {
 
 }  // namespace
 
-void AttackObject11::Step(Guest g, GuestAddr object) { StepSegmentedBeam(g, object, kBeamRows[2]); }
+void AttackObject11::Step(Guest g, GuestAddr object) {
+  StepSegmentedBeam(g, object, kBeamRows[2]);
+}
 
-void AttackObject07::Update(Guest g, GuestAddr object) { UpdateBeam(g, object, kBeamRows[0]); }
-void AttackObject09::Update(Guest g, GuestAddr object) { UpdateBeam(g, object, kBeamRows[1]); }
+void AttackObject07::Update(Guest g, GuestAddr object) {
+  UpdateBeam(g, object, kBeamRows[0]);
+}
+void AttackObject09::Update(Guest g, GuestAddr object) {
+  UpdateBeam(g, object, kBeamRows[1]);
+}
 
 }  // namespace qf

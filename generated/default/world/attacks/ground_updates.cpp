@@ -192,7 +192,8 @@ void AttackObject39::Draw(Guest g, GuestAddr object) {
   const int32_t w = MulW(base, b.scaleX) / 256;
   int32_t n = MulW(base, b.scaleY) / 256;
   if (n > kMaxStripRows) {
-    REX_LOG_ONCE(rex::WorldLog(), warn, "a ground strip asks for {} rows; {} drawn", n, kMaxStripRows);
+    REX_LOG_ONCE(rex::WorldLog(), warn, "a ground strip asks for {} rows; {} drawn", n,
+                 kMaxStripRows);
     n = kMaxStripRows;
   }
   LayFlatStripRows(g, object, object + kStripRows, object + kSpriteRows,

@@ -327,8 +327,7 @@ GuestAddr LauncherObject07::Construct(Guest g, GuestAddr object, GuestAddr owner
   GuestAddr kind = GetKindRecord(g, object);
   if (kind) {
     const FighterKindRecord& k = g.ref<FighterKindRecord>(kind);
-    o.actor.attributeCodes =
-        uint16_t(GameRuleFlagBit(g) ? k.ruled.startValue : k.plain.startValue);
+    o.actor.attributeCodes = uint16_t(GameRuleFlagBit(g) ? k.ruled.startValue : k.plain.startValue);
   } else {
     o.actor.attributeCodes = 0;
   }
@@ -420,8 +419,7 @@ uint32_t LauncherObject07::HoverDrop(Guest g, GuestAddr object) {
     int16_t n = b.actionTimer;
     if ((n & 1) == 0) Sparks(g, object, kDropVariant);
     if (n == kAttackAt) {
-      ReleaseLauncherBlast(g, object, b.position[0], b.groundLine().get(), b.position[2],
-                           b.scale);
+      ReleaseLauncherBlast(g, object, b.position[0], b.groundLine().get(), b.position[2], b.scale);
     }
     return DrainAndCount(g, object, n, kDropEnd);
   }

@@ -95,8 +95,7 @@ struct LauncherObject07 {
 };
 static_assert(offsetof(LauncherObject07, held) == 960);
 static_assert(offsetof(LauncherObject07, attributes) == 968);
-static_assert(offsetof(LauncherObject07, attributes) + offsetof(HitAttributes, hitReaction) ==
-              973);
+static_assert(offsetof(LauncherObject07, attributes) + offsetof(HitAttributes, hitReaction) == 973);
 static_assert(offsetof(LauncherObject07, boxOffset) == 982);
 static_assert(offsetof(LauncherObject07, boxSize) == 988);
 static_assert(offsetof(LauncherObject07, formationOffset) == 996);

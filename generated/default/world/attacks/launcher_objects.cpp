@@ -24,8 +24,8 @@ namespace {
 
 constexpr GuestAddr kSprite = offsetof(LauncherBaseObject, sprite);
 constexpr GuestAddr kLink = offsetof(LauncherObject04, ownerLink);
-constexpr GuestAddr kRootOwner =
-    offsetof(GameObject, actor) + offsetof(ActorRecord, handles) + sizeof(Handle) * ActorRecord::kRootOwner;
+constexpr GuestAddr kRootOwner = offsetof(GameObject, actor) + offsetof(ActorRecord, handles) +
+                                 sizeof(Handle) * ActorRecord::kRootOwner;
 // The display mode whose picture leaves out the tint and the shadows.
 constexpr uint32_t kModeWithoutTint = 1;
 
@@ -82,7 +82,8 @@ void StartFromBlock(Guest g, GuestAddr object, GuestAddr owner, const TransformR
 }
 
 // The launcher base: the attack object, the sprite, the word, the class's table and its owner.
-void ConstructLauncherBase(Guest g, GuestAddr object, uint32_t size, GuestAddr table, GuestAddr owner) {
+void ConstructLauncherBase(Guest g, GuestAddr object, uint32_t size, GuestAddr table,
+                           GuestAddr owner) {
   std::memset(g.host(object), 0, size);
   AttackObject::Construct(g, object);
   LauncherBaseObject& l = g.ref<LauncherBaseObject>(object);
@@ -136,7 +137,8 @@ GuestAddr LauncherObject02::Construct(Guest g, GuestAddr object, GuestAddr owner
   g.ref<GameObject>(object).base.vtable =
       rex::ClassTableAddress(g, DeclaredAttackClass(kLauncherKey + 2));
   SpriteObjectPlayAnimation(g, object + kSprite, kLauncher02Animation);
-  g.ref<GameObject>(object).body.acceleration[1] = g.ref<TransformRecord>(block).acceleration[1].get();
+  g.ref<GameObject>(object).body.acceleration[1] =
+      g.ref<TransformRecord>(block).acceleration[1].get();
   return object;
 }
 
@@ -155,7 +157,9 @@ GuestAddr LauncherObject06::Construct(Guest g, GuestAddr object, GuestAddr owner
   return object;
 }
 
-GuestAddr LauncherObject03::GetDisplayMember(Guest, GuestAddr object) { return object + kDisplayMember; }
+GuestAddr LauncherObject03::GetDisplayMember(Guest, GuestAddr object) {
+  return object + kDisplayMember;
+}
 
 GuestAddr LauncherObject03::Construct(Guest g, GuestAddr object, GuestAddr owner, GuestAddr block) {
   std::memset(g.host(object), 0, sizeof(LauncherObject03));
@@ -207,8 +211,8 @@ GuestAddr CreateLauncherObject03(Guest g, GuestAddr owner, GuestAddr block) {
   return Built(g, memory, LauncherObject03::Construct(g, memory, owner, block));
 }
 
-GuestAddr CreateLauncherObject04(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t vx,
-                                 int16_t life) {
+GuestAddr CreateLauncherObject04(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+                                 int32_t vx, int16_t life) {
   GuestAddr memory = Allocate(g, owner, sizeof(LauncherObject04));
   if (memory == 0) return 0;
   GuestAddr object = LauncherObject04::Construct(g, memory, owner);
@@ -224,7 +228,8 @@ GuestAddr CreateLauncherObject04(Guest g, GuestAddr owner, int32_t x, int32_t y,
 namespace {
 // LauncherObject05 (964 bytes, its scale float +960) and 06: at the position passed.
 template <const auto& Construct>
-GuestAddr CreatePlacedLauncher(Guest g, GuestAddr owner, uint32_t size, int32_t x, int32_t y, int32_t z) {
+GuestAddr CreatePlacedLauncher(Guest g, GuestAddr owner, uint32_t size, int32_t x, int32_t y,
+                               int32_t z) {
   GuestAddr memory = Allocate(g, owner, size);
   if (memory == 0) return 0;
   GuestAddr object = Built(g, memory, Construct(g, memory, owner));
@@ -238,11 +243,13 @@ GuestAddr CreatePlacedLauncher(Guest g, GuestAddr owner, uint32_t size, int32_t 
 }  // namespace
 
 GuestAddr CreateLauncherObject05(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z) {
-  return CreatePlacedLauncher<LauncherObject05::Construct>(g, owner, sizeof(LauncherObject05), x, y, z);
+  return CreatePlacedLauncher<LauncherObject05::Construct>(g, owner, sizeof(LauncherObject05), x, y,
+                                                           z);
 }
 
 GuestAddr CreateLauncherObject06(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z) {
-  return CreatePlacedLauncher<LauncherObject06::Construct>(g, owner, sizeof(LauncherObject04), x, y, z);
+  return CreatePlacedLauncher<LauncherObject06::Construct>(g, owner, sizeof(LauncherObject04), x, y,
+                                                           z);
 }
 
 }  // namespace qf

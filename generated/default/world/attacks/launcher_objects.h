@@ -40,14 +40,16 @@ inline constexpr GuestAddr kLauncherObject07VTable = 0x82011538;
 inline constexpr uint8_t kLauncher01BKey = kLauncherKey + 11;
 // Starting animations of the owner's sprite data.
 inline constexpr int32_t kLauncher01Animation = 0;
-inline constexpr int32_t kLauncher02Animation = 253;   // played once LauncherObject01's part is built
+inline constexpr int32_t kLauncher02Animation =
+    253;  // played once LauncherObject01's part is built
 inline constexpr int32_t kLauncher01BAnimation = 254;  // the same for LauncherObject01B
 inline constexpr int32_t kLauncher03Animation = 255;
 inline constexpr int32_t kLauncher04Animation = 254;
 inline constexpr int32_t kLauncher04OptionAnimation = 510;  // under the profile's option
 inline constexpr int32_t kLauncher05Animation = 255;
 inline constexpr int32_t kLauncher06Animation = 249;
-inline constexpr int32_t kLauncher03OptionAnimation = 511;  // LauncherObject03's frame boxes under the option
+inline constexpr int32_t kLauncher03OptionAnimation =
+    511;  // LauncherObject03's frame boxes under the option
 // Frames a launcher waits before its own motion when the block's sound switch +124 is set.
 inline constexpr int16_t kLauncherStartDelay = 30;
 // The fade step of the falling launchers (image float).
@@ -84,8 +86,9 @@ struct LauncherPattern {
 };
 inline constexpr auto kLauncherPatterns = std::to_array<LauncherPattern>({
     {0x82466998, kLauncherKey + 1, 964, kLauncher01Animation, -1, false, false, false},  // 01
-    {0x824670B0, kLauncherKey + 4, 960, kLauncher04Animation, kLauncher04OptionAnimation, true, true, false},
-    {0x824672A0, kLauncherKey + 5, 964, kLauncher05Animation, -1, true, true, true},  // 05
+    {0x824670B0, kLauncherKey + 4, 960, kLauncher04Animation, kLauncher04OptionAnimation, true,
+     true, false},
+    {0x824672A0, kLauncherKey + 5, 964, kLauncher05Animation, -1, true, true, true},   // 05
     {0x82467488, kLauncherKey + 6, 960, kLauncher06Animation, -1, true, true, false},  // 06
     {0x82467658, kLauncherKey + 7, 1012, -1, -1, true, false, false},                  // 07
 });
@@ -99,7 +102,9 @@ inline constexpr auto kLauncherTeardowns = std::to_array<AttackTeardown>({
     // LauncherObject01::DeletingDestructor: LauncherObject01, 02, 01B, 04, 05 and 06.
     {0x82466C08, true, {{{AttackMember::kHandle, 952}, kSpriteAt420}}},
     // LauncherObject07::DeletingDestructor: the held object's handle, then the owner's.
-    {0x824679A8, true, {{{AttackMember::kHandle, 960}, {AttackMember::kHandle, 952}, kSpriteAt420}}},
+    {0x824679A8,
+     true,
+     {{{AttackMember::kHandle, 960}, {AttackMember::kHandle, 952}, kSpriteAt420}}},
 });
 static_assert(AttackTeardownsAreWellFormed(kLauncherTeardowns));
 
@@ -133,7 +138,8 @@ struct LauncherObject01 {
   uint8_t pad962[2];
 
   // Not tinted and without the owner's stat bytes; at the block's position, its sprite page kept.
-  QF_STATIC_ROUTINE(0x82466998, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  QF_STATIC_ROUTINE(0x82466998, GuestAddr, Construct, GuestAddr object, GuestAddr owner,
+                    GuestAddr block);
   // Slot 16 of LauncherObject01 and 01B: at phase 3 one AttackObject08 with sound 32, in the
   // closing phases 20 and 21 the sprite's fade over eight frames, sound 941 when the delay runs
   // out; over when slot 11 says so, its owner is gone or it rose 768.0 above the ground line.
@@ -145,7 +151,8 @@ static_assert(offsetof(LauncherObject01, startDelay) == 960);
 static_assert(sizeof(LauncherObject01) == 964);
 struct LauncherObject02 {
   // LauncherObject01's part, then its own table, animation 253 and the block's acceleration y.
-  QF_STATIC_ROUTINE(0x82466BA8, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  QF_STATIC_ROUTINE(0x82466BA8, GuestAddr, Construct, GuestAddr object, GuestAddr owner,
+                    GuestAddr block);
   // Slot 16: falls under its acceleration; lands by its phase (0 bounces, 3 settles, 4 .. 6
   // fade over sixteen frames); sound 923 when the delay runs out.
   QF_STATIC_ROUTINE(0x8245F760, void, Update, GuestAddr object);
@@ -164,7 +171,8 @@ struct LauncherObject03 {
 
   static constexpr uint32_t kDisplayMember = 960;
   QF_STATIC_ROW_ROUTINE(Draw, TwoMemberDrawRow, kTwoMemberDraws, 2);
-  QF_STATIC_ROUTINE(0x82466E48, GuestAddr, Construct, GuestAddr object, GuestAddr owner, GuestAddr block);
+  QF_STATIC_ROUTINE(0x82466E48, GuestAddr, Construct, GuestAddr object, GuestAddr owner,
+                    GuestAddr block);
   QF_STATIC_ROW_ROUTINE(DeletingDestructor, AttackTeardownRow, kUnplacedAttackTeardowns, 3);
   // Slot 17: the display member (+960).
   QF_STATIC_ROUTINE(0x82467040, GuestAddr, GetDisplayMember, GuestAddr object);
@@ -206,14 +214,18 @@ struct LauncherObject06 {
 // The blast the launchers release: an AttackObject08 of `owner` at the point with `extent`
 // (+64 0, +68 the image's 0.0, display and sprite parameter 1, life 32), then sound 32. Nothing
 // keeps it.
-void ReleaseLauncherBlast(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t extent);
+void ReleaseLauncherBlast(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
+                          int32_t extent);
 
 // The creators.
 QF_ROUTINE(0x824684B8, GuestAddr, CreateLauncherObject02, GuestAddr owner, GuestAddr block);
 QF_ROUTINE(0x82468518, GuestAddr, CreateLauncherObject01B, GuestAddr owner, GuestAddr block);
 QF_ROUTINE(0x82468588, GuestAddr, CreateLauncherObject03, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x824685E8, GuestAddr, CreateLauncherObject04, GuestAddr owner, int32_t x, int32_t y, int32_t z, int32_t vx, int16_t life);
-QF_ROUTINE(0x82468660, GuestAddr, CreateLauncherObject05, GuestAddr owner, int32_t x, int32_t y, int32_t z);
-QF_ROUTINE(0x824686C8, GuestAddr, CreateLauncherObject06, GuestAddr owner, int32_t x, int32_t y, int32_t z);
+QF_ROUTINE(0x824685E8, GuestAddr, CreateLauncherObject04, GuestAddr owner, int32_t x, int32_t y,
+           int32_t z, int32_t vx, int16_t life);
+QF_ROUTINE(0x82468660, GuestAddr, CreateLauncherObject05, GuestAddr owner, int32_t x, int32_t y,
+           int32_t z);
+QF_ROUTINE(0x824686C8, GuestAddr, CreateLauncherObject06, GuestAddr owner, int32_t x, int32_t y,
+           int32_t z);
 
 }  // namespace qf

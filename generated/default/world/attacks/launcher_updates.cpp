@@ -6,8 +6,8 @@
 #include "quillfang_pch.h"
 
 #include "core/handles/handle.h"
-#include "core/sprites/sprite_object.h"
 #include "core/records/game_state.h"
+#include "core/sprites/sprite_object.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "world/attacks/attack_objects.h"

@@ -3,10 +3,10 @@
 #include "world/attacks/shot_steps.h"
 
 #include "core/handles/handle.h"
+#include "core/main_loop/thread_start.h"
 #include "core/maths/vector_routines.h"
 #include "core/records/game_state.h"
 #include "core/sprites/sprite_object.h"
-#include "core/main_loop/thread_start.h"
 #include "rex/ppc/numeric.h"
 #include "world/attacks/attack_classes.h"
 #include "world/attacks/attack_methods.h"
@@ -50,10 +50,18 @@ constexpr int16_t kOptionAttributeB = 4;
 constexpr int32_t kLastFrameAbove = 2;
 constexpr int16_t kLayerStep = 2;
 
-void Finish(Guest g, GuestAddr o) { g.ref<GameObject>(o).finished = 1; }
-GuestAddr Data(Guest g, GuestAddr o, const ShotLayout& l) { return g.u32(o + l.frame_data); }
-int32_t Extent(Guest g, GuestAddr o) { return g.ref<GameObject>(o).body.scale; }
-int32_t OneAndAHalf(int32_t e) { return AddW(e, DivPow2(e, 1)); }
+void Finish(Guest g, GuestAddr o) {
+  g.ref<GameObject>(o).finished = 1;
+}
+GuestAddr Data(Guest g, GuestAddr o, const ShotLayout& l) {
+  return g.u32(o + l.frame_data);
+}
+int32_t Extent(Guest g, GuestAddr o) {
+  return g.ref<GameObject>(o).body.scale;
+}
+int32_t OneAndAHalf(int32_t e) {
+  return AddW(e, DivPow2(e, 1));
+}
 
 void ToGround(Guest g, GuestAddr o) {
   AttackBody& b = AttackObject::Body(g, o);
@@ -64,9 +72,15 @@ void RearmOnOddLife(Guest g, GuestAddr o) {
   if (AttackBody::Of(a.body).life() & 1) a.actor.hitMask = kEveryHit;
 }
 // A product sign-extended from its low 28 bits.
-int32_t Low28(int32_t v) { return rex::ppc::Sraw(int32_t(uint32_t(v) << 4), 4); }
-int32_t Table16(uint32_t v) { return int16_t(uint16_t(v)); }
-float Turned(Guest g, int32_t angle) { return MulS(float(angle & kTurnMask), g.f32(kAttackAngleFactor)); }
+int32_t Low28(int32_t v) {
+  return rex::ppc::Sraw(int32_t(uint32_t(v) << 4), 4);
+}
+int32_t Table16(uint32_t v) {
+  return int16_t(uint16_t(v));
+}
+float Turned(Guest g, int32_t angle) {
+  return MulS(float(angle & kTurnMask), g.f32(kAttackAngleFactor));
+}
 
 }  // namespace
 
@@ -136,7 +150,9 @@ void AttackObject06Step(Guest g, GuestAddr o) {
     int32_t a1 = kHalfTurn, a2 = kHalfTurn;
     if (GuestAddr t = FindNearestOpponent(g, o)) {
       const BodyRecord& tb = g.ref<GameObject>(t).body;
-      auto whole = [&](int i) { return int32_t(int16_t(rex::ppc::Sraw(SubW(tb.position[i], b.position[i]), 16))); };
+      auto whole = [&](int i) {
+        return int32_t(int16_t(rex::ppc::Sraw(SubW(tb.position[i], b.position[i]), 16)));
+      };
       int32_t dx = whole(0), dy = whole(1), dz = whole(2);
       a1 = int16_t(ComputeShortRatioSteps(g, dx, dy));
       a2 = int16_t(ComputeShortRatioSteps(g, dz, dy));
@@ -188,7 +204,8 @@ void AttackObject19Step(Guest g, GuestAddr o) {
   if (!LifeAndOwner(g, o)) return;
   TailShrink(g, o);
   AttackBody& b = AttackObject::Body(g, o);
-  b.position[0] = b.facing ? SubW(b.position[0], b.velocity[0]) : AddW(b.position[0], b.velocity[0]);
+  b.position[0] =
+      b.facing ? SubW(b.position[0], b.velocity[0]) : AddW(b.position[0], b.velocity[0]);
   b.position[1] = AddW(b.position[1], b.velocity[1]);
   b.position[2] = AddW(b.position[2], b.velocity[2]);
   if (b.position[1] >= b.groundLine().get()) {
@@ -216,7 +233,8 @@ void AttackObject21Step(Guest g, GuestAddr o) {
   int32_t f = MemberFrame(g, member);
   int32_t box_frame = SubW(f, MulW(DivS32(f, kBoxFrames), kBoxFrames));
   bool option = GameRuleFlagActive(g);
-  int16_t a = option ? kOptionAttributeA : int16_t(-1), bb = option ? kOptionAttributeB : int16_t(-1);
+  int16_t a = option ? kOptionAttributeA : int16_t(-1),
+          bb = option ? kOptionAttributeB : int16_t(-1);
   // A display showing no frame names no box record.
   if (box_frame >= 0) {
     AttackObject::RegisterFrameBoxes(g, o, Data(g, o, l), l.animation, box_frame, a, bb);
@@ -225,7 +243,8 @@ void AttackObject21Step(Guest g, GuestAddr o) {
   GuestAddr owner = HandleGet(g, o + kOwner);
   if (!owner) return;
   int16_t layer = g.ref<GameObject>(owner).body.drawLayer;
-  g.ref<GameObject>(o).body.drawLayer = int16_t(h > kLastFrameAbove ? layer - kLayerStep : layer + kLayerStep);
+  g.ref<GameObject>(o).body.drawLayer =
+      int16_t(h > kLastFrameAbove ? layer - kLayerStep : layer + kLayerStep);
 }
 
 void AttackObject22Step(Guest g, GuestAddr o) {
@@ -238,8 +257,10 @@ void AttackObject22Step(Guest g, GuestAddr o) {
   }
   RearmOnOddLife(g, o);
   GuestAddr shape = o + AttackObject22::kShape;
-  RegisterBoxList1Record(g, o, AddrOf(shape, &HitShape::offset), AddrOf(shape, &HitShape::size), shape);
-  RegisterBoxList2Record(g, o, AddrOf(shape, &HitShape::offset), AddrOf(shape, &HitShape::sizeB), shape);
+  RegisterBoxList1Record(g, o, AddrOf(shape, &HitShape::offset), AddrOf(shape, &HitShape::size),
+                         shape);
+  RegisterBoxList2Record(g, o, AddrOf(shape, &HitShape::offset), AddrOf(shape, &HitShape::sizeB),
+                         shape);
   StepFrameCounterWrapB(g, o + AttackObject22::kDisplayMember);
   const AttackBody& b = AttackObject::Body(g, o);
   int32_t angle = b.angle();

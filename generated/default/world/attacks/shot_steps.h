@@ -27,12 +27,17 @@ struct ShotLayout {
 constexpr ShotLayout LayoutOf(const attack_build::AttackClass& c) {
   return {c.display_at, c.frame_word_at, c.animation};
 }
-inline constexpr ShotLayout kAttackObject02Layout = LayoutOf(attack_build::kAttackClasses[attack_build::ClassRow(2)]);
-inline constexpr ShotLayout kAttackObject04Layout = LayoutOf(attack_build::kAttackClasses[attack_build::ClassRow(4)]);
+inline constexpr ShotLayout kAttackObject02Layout =
+    LayoutOf(attack_build::kAttackClasses[attack_build::ClassRow(2)]);
+inline constexpr ShotLayout kAttackObject04Layout =
+    LayoutOf(attack_build::kAttackClasses[attack_build::ClassRow(4)]);
 inline constexpr ShotLayout kAttackObject05Layout = LayoutOf(attack_build::UnplacedClass(5));
-inline constexpr ShotLayout kAttackObject06Layout = LayoutOf(attack_build::kAttackClasses[attack_build::ClassRow(6)]);
-inline constexpr ShotLayout kAttackObject14Layout = LayoutOf(attack_build::kAttackClasses[attack_build::ClassRow(14)]);
-inline constexpr ShotLayout kAttackObject19Layout = LayoutOf(attack_build::kAttackClasses[attack_build::ClassRow(19)]);
+inline constexpr ShotLayout kAttackObject06Layout =
+    LayoutOf(attack_build::kAttackClasses[attack_build::ClassRow(6)]);
+inline constexpr ShotLayout kAttackObject14Layout =
+    LayoutOf(attack_build::kAttackClasses[attack_build::ClassRow(14)]);
+inline constexpr ShotLayout kAttackObject19Layout =
+    LayoutOf(attack_build::kAttackClasses[attack_build::ClassRow(19)]);
 inline constexpr ShotLayout kAttackObject21Layout = LayoutOf(attack_build::UnplacedClass(21));
 static_assert(kAttackObject02Layout.animation == 7 && kAttackObject04Layout.animation == 15 &&
               kAttackObject05Layout.animation == 11 && kAttackObject06Layout.animation == 11 &&

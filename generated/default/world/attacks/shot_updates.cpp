@@ -42,7 +42,9 @@ constexpr int kReturnSparks = 3;
 constexpr int32_t kSparkSpeedRange = 1024;
 constexpr int32_t kSparkSpeedCentre = 512;
 
-void Finish(Guest g, GuestAddr o) { g.ref<GameObject>(o).finished = 1; }
+void Finish(Guest g, GuestAddr o) {
+  g.ref<GameObject>(o).finished = 1;
+}
 
 // Timer, owner and the shrink of the last frames; answers the owner, or 0 (finished).
 GuestAddr LifeOwnerAndShrink(Guest g, GuestAddr o) {
@@ -61,7 +63,9 @@ Point PositionOf(Guest g, GuestAddr o) {
   return {b.position[0], b.position[1], b.position[2]};
 }
 
-int32_t Diff(int32_t a, int32_t b) { return Abs32(SubW(a, b)); }
+int32_t Diff(int32_t a, int32_t b) {
+  return Abs32(SubW(a, b));
+}
 
 // The spark of AttackObject20: at the shot, its extent, layer - 1.
 void SparkBlock(Guest g, GuestAddr o, EmitBlock& block) {
@@ -90,7 +94,8 @@ void AttackObject01::Update(Guest g, GuestAddr o) {
   StepFrameAnimationC(g, member);
   GuestAddr data = g.u32(o + kFrameData);
   FrameBoxStep(g, o, data, kBoxAnimation, MemberFrame(g, member));
-  SetFlightRotation(g, o + kRotation, g.ref<GameObject>(o).body.velocity[0], g.ref<GameObject>(o).body.velocity[1]);
+  SetFlightRotation(g, o + kRotation, g.ref<GameObject>(o).body.velocity[0],
+                    g.ref<GameObject>(o).body.velocity[1]);
 }
 
 void AttackObject03::Update(Guest g, GuestAddr o) {
@@ -98,8 +103,7 @@ void AttackObject03::Update(Guest g, GuestAddr o) {
   AttackBody& b = AttackObject::Body(g, o);
   b.scaleFactorX = SubW(b.scaleFactorX, kShrinkStep);
   b.scaleFactorY = SubW(b.scaleFactorY, kShrinkStep);
-  if (b.position[1] < SubW(b.groundLine().get(), kOutOfSight) ||
-      b.scaleFactorX < kShrunkAway) {
+  if (b.position[1] < SubW(b.groundLine().get(), kOutOfSight) || b.scaleFactorX < kShrunkAway) {
     Finish(g, o);
     return;
   }
@@ -159,8 +163,7 @@ void AttackObject20::Update(Guest g, GuestAddr o) {
   SteerTowards(g, o, aim);
 
   Point p = PositionOf(g, o), home = PositionOf(g, owner);
-  if (Diff(p.x, home.x) < kReturnReach &&
-      Diff(AddW(p.y, kReturnLift), home.y) < kReturnReach &&
+  if (Diff(p.x, home.x) < kReturnReach && Diff(AddW(p.y, kReturnLift), home.y) < kReturnReach &&
       Diff(p.z, home.z) < kReturnReach) {
     EmitBlock block(g, o, kParamSpark, -1);
     SparkBlock(g, o, block);

@@ -19,6 +19,8 @@ uint8_t AttackObject::FrameRearmsHits(Guest g, GuestAddr data, GuestAddr sprite)
   return attack_steps::FrameRearms(g, data, s.animation, s.frame) ? 1 : 0;
 }
 
-float SpriteAttackObject::GetSpriteRotation(Guest, GuestAddr) { return 0.0f; }
+float SpriteAttackObject::GetSpriteRotation(Guest, GuestAddr) {
+  return 0.0f;
+}
 
 }  // namespace qf

@@ -51,11 +51,15 @@ inline constexpr StateField kByteFields[] = {
 };
 template <const auto& Rows, size_t I>
 struct WordFieldRow {
-  static uint32_t Run(Guest g, GuestAddr object) { return g.u32(object + kSpriteAt + Rows[I].offset); }
+  static uint32_t Run(Guest g, GuestAddr object) {
+    return g.u32(object + kSpriteAt + Rows[I].offset);
+  }
 };
 template <const auto& Rows, size_t I>
 struct ByteFieldRow {
-  static uint8_t Run(Guest g, GuestAddr object) { return g.u8(object + kSpriteAt + Rows[I].offset); }
+  static uint8_t Run(Guest g, GuestAddr object) {
+    return g.u8(object + kSpriteAt + Rows[I].offset);
+  }
 };
 
 // SpriteAttackObject::PlayAnimation .. HasFrameAdvanced (the same for SpriteBAttackObject).

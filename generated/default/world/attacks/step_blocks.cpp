@@ -7,16 +7,16 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
-#include "world/effects/effect_creators.h"
-#include "world/effects_c/lightning_bolts.h"
-#include "world/fighter_services/world_random.h"
 #include "platform/crt/crt.h"
 #include "rex/ppc/numeric.h"
 #include "world/attacks/attack_object.h"
 #include "world/collision/box_owner.h"
 #include "world/display/display_effect_constants.h"
+#include "world/effects/effect_creators.h"
 #include "world/effects/family_b_spawners.h"
+#include "world/effects_c/lightning_bolts.h"
 #include "world/fighter_services/sound_trigger.h"
+#include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter_animation.h"
 
 namespace qf::attack_steps {
@@ -38,7 +38,9 @@ using rex::ppc::SubW;
 
 }  // namespace
 
-int32_t DivPow2(int32_t v, uint32_t n) { return rex::ppc::DivS32(v, int32_t(1) << n); }
+int32_t DivPow2(int32_t v, uint32_t n) {
+  return rex::ppc::DivS32(v, int32_t(1) << n);
+}
 int32_t Abs32(int32_t v) {
   int32_t s = v >> 31;
   return SubW(v ^ s, s);
@@ -59,12 +61,12 @@ bool FrameRearms(Guest g, GuestAddr data, int32_t animation, int32_t frame) {
   if (!data || animation < 0 || frame < 0) return false;
   const FrameBoxTable& table = g.ref<FrameBoxTable>(data);
   if (!table.animations) return false;
-  GuestAddr frames =
-      g.ref<AnimationEntry>(table.animations + uint32_t(sizeof(AnimationEntry)) * uint32_t(animation))
-          .frames;
+  GuestAddr frames = g.ref<AnimationEntry>(table.animations +
+                                           uint32_t(sizeof(AnimationEntry)) * uint32_t(animation))
+                         .frames;
   if (!frames) return false;
-  const auto& e = g.ref<FighterFrameRecord>(frames + uint32_t(sizeof(FighterFrameRecord)) *
-                                                         uint32_t(frame));
+  const auto& e =
+      g.ref<FighterFrameRecord>(frames + uint32_t(sizeof(FighterFrameRecord)) * uint32_t(frame));
   for (uint8_t flags : e.flagBytes) {
     if (flags & FighterFrameRecord::kHitActive) return true;
   }
@@ -106,7 +108,8 @@ bool BelowGround(Guest g, GuestAddr object) {
 void MoveAccelerated(Guest g, GuestAddr object) {
   AttackBody& b = AttackObject::Body(g, object);
   for (int i = 0; i < 3; ++i) b.velocity[i] = AddW(b.velocity[i], b.acceleration[i]);
-  b.position[0] = b.facing ? SubW(b.position[0], b.velocity[0]) : AddW(b.position[0], b.velocity[0]);
+  b.position[0] =
+      b.facing ? SubW(b.position[0], b.velocity[0]) : AddW(b.position[0], b.velocity[0]);
   b.position[1] = AddW(b.position[1], b.velocity[1]);
   b.position[2] = AddW(b.position[2], b.velocity[2]);
 }
@@ -193,7 +196,9 @@ void SteerTowards(Guest g, GuestAddr object, const Point& aim) {
   b.facing = b.velocity[0] <= 0 ? 1 : 0;
 }
 
-int32_t TargetHeight(Guest g, GuestAddr target) { return OwnerKindHeight(g, target); }
+int32_t TargetHeight(Guest g, GuestAddr target) {
+  return OwnerKindHeight(g, target);
+}
 
 Point AimAbove(Guest g, GuestAddr object, GuestAddr target, bool by_distance) {
   const BodyRecord& t = g.ref<GameObject>(target).body;
@@ -201,21 +206,23 @@ Point AimAbove(Guest g, GuestAddr object, GuestAddr target, bool by_distance) {
   int32_t lift = DivPow2(TargetHeight(g, target), 1);
   if (by_distance) {
     const AttackBody& b = AttackObject::Body(g, object);
-    int32_t d = IntFromMath2(g,
-                             IntFromMath2(g, Abs32(SubW(b.position[0], aim.x)),
-                                          Abs32(SubW(b.position[1], aim.y))),
-                             Abs32(SubW(b.position[2], aim.z)));
+    int32_t d = IntFromMath2(
+        g, IntFromMath2(g, Abs32(SubW(b.position[0], aim.x)), Abs32(SubW(b.position[1], aim.y))),
+        Abs32(SubW(b.position[2], aim.z)));
     lift = AddW(DivPow2(Abs32(d), 3), lift);
   }
   aim.y = SubW(aim.y, lift);
   return aim;
 }
 
-bool StageEventRuns(Guest g) { return GameStateView(g).stageEvent != 0; }
+bool StageEventRuns(Guest g) {
+  return GameStateView(g).stageEvent != 0;
+}
 
 void SetFlightRotation(Guest g, GuestAddr at, int32_t rx, int32_t vy) {
   float a = float(crt::Atan2(g, float(rx), float(SubW(0, vy))));
-  g.set_f32(at, rex::ppc::FmsubS(a, g.f32(display_effects::kTrailAngleFactor), g.f32(kFlightRotationOffset)));
+  g.set_f32(at, rex::ppc::FmsubS(a, g.f32(display_effects::kTrailAngleFactor),
+                                 g.f32(kFlightRotationOffset)));
 }
 
 EmitBlock::EmitBlock(Guest g, GuestAddr object, uint32_t display_param, int32_t layer_delta)
@@ -247,7 +254,8 @@ void Burst(Guest g, GuestAddr object, uint32_t display_param, int pieces, bool t
   int32_t e = b.scale;
   bool big = may_be_big && b.kind == 1 &&
              rex::CallVirtual<int32_t>(g, object, kGameObjectSlotCurrentAction) == kBigBurstAction;
-  BurstWith(g, object, {pieces, display_param, BurstSound::kFirst}, big ? MulW(e, 6) : AddW(e, DivPow2(e, 1)));
+  BurstWith(g, object, {pieces, display_param, BurstSound::kFirst},
+            big ? MulW(e, 6) : AddW(e, DivPow2(e, 1)));
 }
 
 }  // namespace qf::attack_steps

@@ -18,8 +18,12 @@ namespace qf {
 inline constexpr int16_t kKindCodeUnhittable = 85;  // takes no feedback, score or grab
 inline constexpr int16_t kKindCodeFixture = 88;     // takes no score, gauge C work or hold
 
-inline GameObject& Owner(Guest g, GuestAddr object) { return g.ref<GameObject>(object); }
-inline ActorRecord& Actor(Guest g, GuestAddr object) { return g.ref<GameObject>(object).actor; }
+inline GameObject& Owner(Guest g, GuestAddr object) {
+  return g.ref<GameObject>(object);
+}
+inline ActorRecord& Actor(Guest g, GuestAddr object) {
+  return g.ref<GameObject>(object).actor;
+}
 
 // The owner's descriptor record; an owner without one reads as a record of zeros (no special
 // kind, no height).

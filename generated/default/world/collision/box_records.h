@@ -71,9 +71,9 @@ struct HitAttributes {
   uint8_t unused4;
   uint8_t hitReaction;  // +5
   uint8_t effectCode;   // +6
-  uint8_t pause;         // +7
+  uint8_t pause;        // +7
   uint8_t heavyHit;     // +8
-  uint8_t strength;      // +9
+  uint8_t strength;     // +9
   uint8_t hitClass;     // +10
   uint8_t hitMode;      // +11
 };
@@ -111,7 +111,7 @@ static_assert(sizeof(ShortTriple) == 6);
 // One box of an animation frame's box table (entries follow each other without gaps). 10 bytes.
 struct FrameBox {
   uint8_t kindByte;  // its low seven bits become the hurt kind
-  uint8_t size[3];    // unsigned half-extents before scaling: x, y, z
+  uint8_t size[3];   // unsigned half-extents before scaling: x, y, z
   be<int16_t> offset[3];
 };
 static_assert(offsetof(FrameBox, offset) == 4);
@@ -140,8 +140,15 @@ struct BoxPlacement {
 inline BoxPlacement BoxPlacementAt(const BoxPlacement& p, int32_t x, int32_t y, int32_t z,
                                    uint8_t mirror) {
   const int16_t flip_x = int16_t(-(mirror & 1)), flip_y = int16_t(-((mirror >> 1) & 1));
-  return {p.owner, p.scale_x, p.scale_y, p.scale_z, flip_x, flip_y,
-          int16_t(int16_t(x) - flip_x), int16_t(int16_t(y) - flip_y), int16_t(z)};
+  return {p.owner,
+          p.scale_x,
+          p.scale_y,
+          p.scale_z,
+          flip_x,
+          flip_y,
+          int16_t(int16_t(x) - flip_x),
+          int16_t(int16_t(y) - flip_y),
+          int16_t(z)};
 }
 inline BoxPlacement BoxPlacementOf(Guest g, GuestAddr owner, int32_t x, int32_t y, int32_t z,
                                    uint8_t mirror) {
@@ -156,9 +163,9 @@ constexpr int16_t ScaledBoxValue(int32_t value, int32_t scale) {
 
 // Extents and centre of a box (not its owner) from its offset and extent triples, any sign.
 // Inline: a fighter's frame places every box of its lists through it.
-[[gnu::always_inline]] inline void PlaceBoxGeometry(BoxRecord& r, const BoxPlacement& p,
-                                                    int32_t ox, int32_t oy, int32_t oz,
-                                                    int32_t ex, int32_t ey, int32_t ez) {
+[[gnu::always_inline]] inline void PlaceBoxGeometry(BoxRecord& r, const BoxPlacement& p, int32_t ox,
+                                                    int32_t oy, int32_t oz, int32_t ex, int32_t ey,
+                                                    int32_t ez) {
   r.extentX = ScaledBoxValue(ex, p.scale_x);
   r.extentY = ScaledBoxValue(ey, p.scale_y);
   r.extentZ = ScaledBoxValue(ez, p.scale_z);
@@ -184,39 +191,51 @@ inline void SetHitAttributes(HitBoxRecord& r, const uint8_t* attributes, const u
   }
 }
 // The frame box's kind byte without bit 7 as the hurt kind.
-inline void SetHurtKind(HurtBoxRecord& r, const FrameBox& b) { r.hurtKind = b.kindByte & 0x7F; }
+inline void SetHurtKind(HurtBoxRecord& r, const FrameBox& b) {
+  r.hurtKind = b.kindByte & 0x7F;
+}
 
 // Writes owner, extents and centre: each triple value times the owner's scale word for its axis
 // (x +56, y +60, z +52; 8.8) shifted right by 8; the x offset is negated when bit 0 of `mirror` is
 // set, the y offset when bit 1 is, z never; offsets add to the base point (x, y, z).
-QF_ROUTINE(0x8249E410, void, BuildBoxGeometry, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents);
+QF_ROUTINE(0x8249E410, void, BuildBoxGeometry, GuestAddr record, GuestAddr owner, int32_t x,
+           int32_t y, int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents);
 // The geometry, then the four timer flags from `flags` (four zeros when it is 0).
-QF_ROUTINE(0x8249E5A8, void, BuildBoxRecordFromOwner, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents, GuestAddr flags);
+QF_ROUTINE(0x8249E5A8, void, BuildBoxRecordFromOwner, GuestAddr record, GuestAddr owner, int32_t x,
+           int32_t y, int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents,
+           GuestAddr flags);
 // The geometry, then the hurt kind: `kind` without bit 7. (Also called BuildList3BoxRecord.)
-QF_ROUTINE(0x8249E668, void, BuildBoxRecordWithKind, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents, uint8_t kind);
+QF_ROUTINE(0x8249E668, void, BuildBoxRecordWithKind, GuestAddr record, GuestAddr owner, int32_t x,
+           int32_t y, int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents,
+           uint8_t kind);
 // The geometry, then the two reaction codes and the hold offsets scaled like the extents.
 // (Also called BuildList5BoxRecord.)
-QF_ROUTINE(0x8249E6A0, void, BuildGrabBoxRecord, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents, uint8_t grabber_reaction, uint8_t grabbed_reaction, GuestAddr hold);
+QF_ROUTINE(0x8249E6A0, void, BuildGrabBoxRecord, GuestAddr record, GuestAddr owner, int32_t x,
+           int32_t y, int32_t z, uint8_t mirror, GuestAddr offsets, GuestAddr extents,
+           uint8_t grabber_reaction, uint8_t grabbed_reaction, GuestAddr hold);
 
 // The same from one frame box: its unsigned sizes as extents, its offsets as offsets.
-QF_ROUTINE(0x8249E330, void, BuildFrameBoxGeometry, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr box);
+QF_ROUTINE(0x8249E330, void, BuildFrameBoxGeometry, GuestAddr record, GuestAddr owner, int32_t x,
+           int32_t y, int32_t z, uint8_t mirror, GuestAddr box);
 // The frame box's geometry, the 12 bytes of `attributes` as the record's hit attributes (+24),
 // then the four timer flags from `flags` (four zeros when it is 0).
-QF_ROUTINE(0x8249E508, void, BuildFrameBoxRecordWithAttributes, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr box, GuestAddr attributes, GuestAddr flags);
+QF_ROUTINE(0x8249E508, void, BuildFrameBoxRecordWithAttributes, GuestAddr record, GuestAddr owner,
+           int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr box, GuestAddr attributes,
+           GuestAddr flags);
 // The frame box's geometry, then its kind byte without bit 7 as the hurt kind.
-QF_ROUTINE(0x8249E620, void, BuildFrameBoxRecordWithKind, GuestAddr record, GuestAddr owner, int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr box);
+QF_ROUTINE(0x8249E620, void, BuildFrameBoxRecordWithKind, GuestAddr record, GuestAddr owner,
+           int32_t x, int32_t y, int32_t z, uint8_t mirror, GuestAddr box);
 // The three are defined here, so that an owner that builds every box of its frame through them
 // pays neither the calls nor the placement's reads out of line.
-inline void BuildFrameBoxGeometry(Guest g, GuestAddr record, GuestAddr owner, int32_t x,
-                                  int32_t y, int32_t z, uint8_t mirror, GuestAddr box) {
+inline void BuildFrameBoxGeometry(Guest g, GuestAddr record, GuestAddr owner, int32_t x, int32_t y,
+                                  int32_t z, uint8_t mirror, GuestAddr box) {
   auto& r = g.ref<BoxRecord>(record);
   PlaceFrameBox(r, BoxPlacementOf(g, owner, x, y, z, mirror), g.ref<FrameBox>(box));
   r.owner = owner;
 }
-inline void BuildFrameBoxRecordWithAttributes(Guest g, GuestAddr record, GuestAddr owner,
-                                              int32_t x, int32_t y, int32_t z, uint8_t mirror,
-                                              GuestAddr box, GuestAddr attributes,
-                                              GuestAddr flags) {
+inline void BuildFrameBoxRecordWithAttributes(Guest g, GuestAddr record, GuestAddr owner, int32_t x,
+                                              int32_t y, int32_t z, uint8_t mirror, GuestAddr box,
+                                              GuestAddr attributes, GuestAddr flags) {
   BuildFrameBoxGeometry(g, record, owner, x, y, z, mirror, box);
   SetHitAttributes(g.ref<HitBoxRecord>(record), g.host(attributes),
                    flags ? g.host(flags) : nullptr);
@@ -266,10 +285,19 @@ inline void AppendToBoxList(Guest g, size_t list, GuestAddr record) {
   auto& v = g.ref<GuestVector>(kBoxLists[list - 1]);
   bool done = false;
   switch (list) {
-    case 1: case 2: done = box_lists::AppendInRoom<sizeof(HitBoxRecord)>(g, v, record); break;
-    case 3: done = box_lists::AppendInRoom<sizeof(HurtBoxRecord)>(g, v, record); break;
-    case 4: done = box_lists::AppendInRoom<sizeof(BoxRecord)>(g, v, record); break;
-    case 5: done = box_lists::AppendInRoom<sizeof(GrabBoxRecord)>(g, v, record); break;
+    case 1:
+    case 2:
+      done = box_lists::AppendInRoom<sizeof(HitBoxRecord)>(g, v, record);
+      break;
+    case 3:
+      done = box_lists::AppendInRoom<sizeof(HurtBoxRecord)>(g, v, record);
+      break;
+    case 4:
+      done = box_lists::AppendInRoom<sizeof(BoxRecord)>(g, v, record);
+      break;
+    case 5:
+      done = box_lists::AppendInRoom<sizeof(GrabBoxRecord)>(g, v, record);
+      break;
   }
   if (!done) AppendToFullBoxList(g, list, record);
 }
@@ -282,7 +310,7 @@ inline void AppendToBoxList(Guest g, size_t list, GuestAddr record) {
 // of finishing one record and appending it.
 template <size_t List, typename Finish>
 [[gnu::always_inline]] inline void AppendCopiesToBoxList(Guest g, const uint8_t* shared,
-                                                        uint32_t count, Finish finish) {
+                                                         uint32_t count, Finish finish) {
   constexpr uint32_t kBytes = kBoxListRecordBytes[List - 1];
   auto& v = g.ref<GuestVector>(kBoxLists[List - 1]);
   uint32_t last = v.last;

@@ -7,8 +7,8 @@
 #include "platform/crt/crt.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_string.h"
-#include "rex/ppc/function_table.h"
 #include "rex/logging.h"
+#include "rex/ppc/function_table.h"
 #include "rex/ppc/numeric.h"
 #include "rex/runtime.h"
 #include "ui/widgets/widget_constants.h"
@@ -20,12 +20,16 @@ namespace {
 using rex::ppc::AddS;
 using rex::ppc::MulS;
 
-GuestAddr Instance(Guest g) { return g.u32(kCollisionBoxViewInstance); }
+GuestAddr Instance(Guest g) {
+  return g.u32(kCollisionBoxViewInstance);
+}
 
 uint32_t BoxViewSwitches(Guest g) {
   return g.ref<SystemSwitches>(GetSystemSwitches(g)).boxViewSwitches;
 }
-bool Shown(uint32_t switches, uint32_t list) { return (switches >> list) & 1u; }
+bool Shown(uint32_t switches, uint32_t list) {
+  return (switches >> list) & 1u;
+}
 
 Vec4 Shaded(const Vec4& c, float shade) {
   Vec4 v;
@@ -41,8 +45,7 @@ struct ScreenRect {
   float x0, x1, y0, y1;
 };
 
-float ToScreen(Guest g, GuestAddr scale, int16_t value, int32_t view, int16_t depth,
-               float offset) {
+float ToScreen(Guest g, GuestAddr scale, int16_t value, int32_t view, int16_t depth, float offset) {
   int32_t v = int32_t(uint32_t(int32_t(value)) * 65536u - uint32_t(view));
   int32_t s = ScaleByRatio(g, scale, v, depth);
   return AddS(MulS(MulS(float(s), kProjectionFixedScale), kProjectionScale), offset);
@@ -95,8 +98,7 @@ void BuildFlatOutlines(Guest g, GuestAddr view, uint32_t list) {
 void BuildCuboidOutlines(Guest g, GuestAddr view, uint32_t list) {
   ForEachEntry(g, view, list, [&](GuestAddr, BoxViewEntry& e) {
     const Span s = SpanOf(e);
-    SetOutline(e.nearOutline,
-               ProjectRect(g, s.x0, s.x1, s.y0, s.y1, int16_t(e.z - e.extentZ)));
+    SetOutline(e.nearOutline, ProjectRect(g, s.x0, s.x1, s.y0, s.y1, int16_t(e.z - e.extentZ)));
     SetOutline(e.farOutline, ProjectRect(g, s.x0, s.x1, s.y0, s.y1, int16_t(e.z + e.extentZ)));
     for (int i = 0; i < 4; ++i) {
       e.edges[2 * i] = e.nearOutline[i];
@@ -305,8 +307,8 @@ void CollisionBoxView::Draw(Guest g, GuestAddr view) {
   SelectRenderPresetC(g, 1);
   SelectRenderPresetB(g, 0);
   SelectRenderPresetA(g, 0);
-  d3d::D3DDevice_SetScaledFloatState16(
-      g, device, g.u32(AddrOf(view, &CollisionBoxView::lineWidth)));
+  d3d::D3DDevice_SetScaledFloatState16(g, device,
+                                       g.u32(AddrOf(view, &CollisionBoxView::lineWidth)));
   ForEachShownList(
       g, [&](uint32_t k) { DrawFlatList(g, view, k); },
       [&](uint32_t k) { DrawCuboidList(g, view, k); });

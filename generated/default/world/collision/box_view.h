@@ -53,9 +53,9 @@ static_assert(sizeof(BoxViewVertex) == 12);
 
 // One displayed box. 276 bytes.
 struct BoxViewEntry {
-  Vec4 outlineColour;  // the list's colour: the near outline
-  Vec4 farColour;      // rgb x kFarOutlineShade, alpha 1
-  Vec4 edgeColour;     // rgb x kEdgeShade, alpha 1
+  Vec4 outlineColour;            // the list's colour: the near outline
+  Vec4 farColour;                // rgb x kFarOutlineShade, alpha 1
+  Vec4 edgeColour;               // rgb x kEdgeShade, alpha 1
   BoxViewVertex nearOutline[5];  // a closed line strip: corners 0, 1, 2, 3, 0
   BoxViewVertex farOutline[5];
   BoxViewVertex edges[8];  // a line list: near corner i, far corner i
@@ -80,10 +80,10 @@ struct CollisionBoxView {
 
   Drawable drawable;
   GuestVector lists[kListCount];  // list k: the boxes of box list k + 1, in submission order
-  SamplerState samplerFilters;   // {1, 1, 2}
-  AddressPair addressModes;      // clamp, clamp
+  SamplerState samplerFilters;    // {1, 1, 2}
+  AddressPair addressModes;       // clamp, clamp
   BlendState blend;               // alpha blending
-  be<float> lineWidth;           // 1.0
+  be<float> lineWidth;            // 1.0
 
   // Releases the view there is, makes a new one (0 without memory) and empties the box lists.
   static void CreateInstance(Guest g);

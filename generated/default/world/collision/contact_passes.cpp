@@ -1,5 +1,5 @@
-#include "world/collision/box_passes.h"
 #include "quillfang_pch.h"
+#include "world/collision/box_passes.h"
 
 #include <algorithm>
 
@@ -112,11 +112,23 @@ void MakeContact(Guest g, uint32_t i, uint32_t j, const HitBoxRecord& ra, const 
 // The guard reaction of the list-2 pass, by the guarding owner's action; 0 outside the table.
 uint8_t GuardReactionOf(int32_t action) {
   switch (action) {
-    case 40: case 41: case 108: return 65;
-    case 42: case 43: case 109: return 64;
-    case 44: case 45: case 110: return 66;
-    case 60: case 117: return 67;
-    default: return 0;
+    case 40:
+    case 41:
+    case 108:
+      return 65;
+    case 42:
+    case 43:
+    case 109:
+      return 64;
+    case 44:
+    case 45:
+    case 110:
+      return 66;
+    case 60:
+    case 117:
+      return 67;
+    default:
+      return 0;
   }
 }
 
@@ -133,8 +145,7 @@ void GuardedHitOnList2(Guest g, GuestAddr d, GuestAddr o, uint32_t i, uint32_t j
   if (ad.hitMask == kNoHitYet) ad.freezeTimer = ad.eventCleared = rd.pause;
   ao.freezeTimer = ad.freezeTimer.get();
   ad.hitMask = ad.hitMask ^ HitSlotBit(g, o);
-  Owner(g, o).body.facing =
-      Owner(g, d).body.position[0] < Owner(g, o).body.position[0] ? 1 : 0;
+  Owner(g, o).body.facing = Owner(g, d).body.position[0] < Owner(g, o).body.position[0] ? 1 : 0;
   ao.hitStrength = ComputeHitStrength(g, d, o, rd);
   ao.shakeAmplitude = Weight(ao.hitStrength);
   ApplyRecoilPush(g, d, o);

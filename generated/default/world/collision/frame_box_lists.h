@@ -16,8 +16,8 @@ namespace qf {
 // (the vtable and owner are set before it, the rest of the record starts zeroed), then each
 // element's geometry and its `own` part are written into its copy.
 template <size_t List, typename Record, typename Shared, typename Own>
-void AppendFrameBoxList(Guest g, const BoxShapeSet& set, uint32_t count,
-                        const BoxPlacement& place, GuestAddr vtable, Shared shared, Own own) {
+void AppendFrameBoxList(Guest g, const BoxShapeSet& set, uint32_t count, const BoxPlacement& place,
+                        GuestAddr vtable, Shared shared, Own own) {
   if (count == 0) return;
   Record record{};  // the box record is its first member
   auto& box = reinterpret_cast<BoxRecord&>(record);

@@ -19,7 +19,9 @@ bool TakesSpark(Guest g, GuestAddr second) {
   return (Actor(g, second).attributeCodes & 0x200) == 0 && !IsExempt(g, second);
 }
 
-bool IsHeavyKind(int16_t kind) { return kind == 51 || kind == 52 || kind == 55 || kind == 57; }
+bool IsHeavyKind(int16_t kind) {
+  return kind == 51 || kind == 52 || kind == 55 || kind == 57;
+}
 
 }  // namespace
 

@@ -32,11 +32,11 @@ inline constexpr int32_t kHitEffectExtentCap = 352;
 // particular to it.
 enum class HitEffectRule : uint8_t {
   kPlain,
-  kSpark,          // also a B10 spark, unless the second owner resists sparks
-  kPowerSound,     // the sound goes by power and by the second owner's kind
-  kGuard,          // the guard effect: point, extent and layer only
-  kEnlarged,       // the extent grows by half, for the feedback too
-  kSparkOrC35,     // the B10 spark, or C35 with sound 7 when the second owner resists sparks
+  kSpark,       // also a B10 spark, unless the second owner resists sparks
+  kPowerSound,  // the sound goes by power and by the second owner's kind
+  kGuard,       // the guard effect: point, extent and layer only
+  kEnlarged,    // the extent grows by half, for the feedback too
+  kSparkOrC35,  // the B10 spark, or C35 with sound 7 when the second owner resists sparks
 };
 struct HitEffectRow {
   GuestAddr creator;   // 0: no effect
@@ -44,35 +44,36 @@ struct HitEffectRow {
   HitEffectRule rule;
 };
 inline constexpr std::array<HitEffectRow, 24> kHitEffectRows = {{
-    {0, -1, HitEffectRule::kPlain},                                      // 0
-    {CreateEffectC35Address, 7, HitEffectRule::kPowerSound},             // 1
-    {CreateEffectC36Address, 10, HitEffectRule::kSpark},                 // 2
-    {CreateEffectC08Address, 10, HitEffectRule::kSpark},                 // 3
-    {CreateEffectC09Address, 10, HitEffectRule::kSpark},                 // 4
-    {CreateEffectC37Address, 10, HitEffectRule::kSpark},                 // 5
-    {CreateEffectC10Address, 10, HitEffectRule::kSpark},                 // 6
-    {CreateEffectC11Address, 10, HitEffectRule::kSpark},                 // 7
-    {0, -1, HitEffectRule::kPlain},                                      // 8
-    {0, -1, HitEffectRule::kPlain},                                      // 9
-    {0, -1, HitEffectRule::kPlain},                                      // 10
-    {0, -1, HitEffectRule::kPlain},                                      // 11
-    {0, -1, HitEffectRule::kPlain},                                      // 12
-    {0, -1, HitEffectRule::kPlain},                                      // 13
-    {0, -1, HitEffectRule::kPlain},                                      // 14
-    {0, -1, HitEffectRule::kPlain},                                      // 15
-    {SpawnEffectB28Variant3AtPointAddress, 16, HitEffectRule::kPlain},   // 16
-    {SpawnEffectB28Variant3AtPointAddress, 16, HitEffectRule::kPlain},   // 17
-    {SpawnEffectB28Variant0AtPointAddress, 19, HitEffectRule::kPlain},   // 18
-    {SpawnEffectB28Variant6AtPointAddress, 16, HitEffectRule::kPlain},   // 19
-    {CreateEffectImpactSetAddress, 13, HitEffectRule::kGuard},           // 20
-    {SpawnEffectB11AtPointAddress, 13, HitEffectRule::kEnlarged},        // 21
-    {0, -1, HitEffectRule::kPlain},                                      // 22
-    {SpawnEffectB10AtPointAddress, 10, HitEffectRule::kSparkOrC35},      // 23
+    {0, -1, HitEffectRule::kPlain},                                     // 0
+    {CreateEffectC35Address, 7, HitEffectRule::kPowerSound},            // 1
+    {CreateEffectC36Address, 10, HitEffectRule::kSpark},                // 2
+    {CreateEffectC08Address, 10, HitEffectRule::kSpark},                // 3
+    {CreateEffectC09Address, 10, HitEffectRule::kSpark},                // 4
+    {CreateEffectC37Address, 10, HitEffectRule::kSpark},                // 5
+    {CreateEffectC10Address, 10, HitEffectRule::kSpark},                // 6
+    {CreateEffectC11Address, 10, HitEffectRule::kSpark},                // 7
+    {0, -1, HitEffectRule::kPlain},                                     // 8
+    {0, -1, HitEffectRule::kPlain},                                     // 9
+    {0, -1, HitEffectRule::kPlain},                                     // 10
+    {0, -1, HitEffectRule::kPlain},                                     // 11
+    {0, -1, HitEffectRule::kPlain},                                     // 12
+    {0, -1, HitEffectRule::kPlain},                                     // 13
+    {0, -1, HitEffectRule::kPlain},                                     // 14
+    {0, -1, HitEffectRule::kPlain},                                     // 15
+    {SpawnEffectB28Variant3AtPointAddress, 16, HitEffectRule::kPlain},  // 16
+    {SpawnEffectB28Variant3AtPointAddress, 16, HitEffectRule::kPlain},  // 17
+    {SpawnEffectB28Variant0AtPointAddress, 19, HitEffectRule::kPlain},  // 18
+    {SpawnEffectB28Variant6AtPointAddress, 16, HitEffectRule::kPlain},  // 19
+    {CreateEffectImpactSetAddress, 13, HitEffectRule::kGuard},          // 20
+    {SpawnEffectB11AtPointAddress, 13, HitEffectRule::kEnlarged},       // 21
+    {0, -1, HitEffectRule::kPlain},                                     // 22
+    {SpawnEffectB10AtPointAddress, 10, HitEffectRule::kSparkOrC35},     // 23
 }};
 static_assert(kHitEffectRows[22].creator == 0 && kHitEffectRows[23].sound_base == 10);
 
 // (code, point as three 16.16 words, first owner, second owner, the dealing box's record; only its
 // power is read).
-QF_ROUTINE(0x8249F048, void, SpawnHitEffects, int32_t code, GuestAddr point, GuestAddr first, GuestAddr second, GuestAddr record);
+QF_ROUTINE(0x8249F048, void, SpawnHitEffects, int32_t code, GuestAddr point, GuestAddr first,
+           GuestAddr second, GuestAddr record);
 
 }  // namespace qf

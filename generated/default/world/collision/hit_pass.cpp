@@ -45,7 +45,9 @@ bool InAir(Guest g, GuestAddr object) {
   return b.position[1] < int32_t(b.familyWord);
 }
 
-int32_t X(Guest g, GuestAddr object) { return Owner(g, object).body.position[0]; }
+int32_t X(Guest g, GuestAddr object) {
+  return Owner(g, object).body.position[0];
+}
 
 uint8_t GuardedReaction(Guest g, GuestAddr d, GuestAddr r, const HitBoxRecord& rd) {
   if (InAir(g, r)) return 67;
@@ -274,8 +276,7 @@ void FullHit(Guest g, GuestAddr d, GuestAddr r, uint32_t i, const HitBoxRecord& 
     ar.gaugeC = int16_t(c);
     if (ar.gaugeA < 0) ar.gaugeC = ar.gaugeCMax.get();
     if (In(kGaugeCRefillActions, CurrentAction(g, r))) ar.gaugeC = ar.gaugeCMax.get();
-    if (ar.command >= 9 && ar.command <= 11 && Owner(g, r).body.actionTimer > 16 &&
-        ar.gaugeC < 0) {
+    if (ar.command >= 9 && ar.command <= 11 && Owner(g, r).body.actionTimer > 16 && ar.gaugeC < 0) {
       ar.gaugeC = ar.gaugeCMax.get();
     }
   }

@@ -20,11 +20,17 @@ using rex::ppc::MulW;
 
 constexpr int16_t kGuardActions[][2] = {{40, 45}, {108, 110}, {60, 60}, {117, 117}};
 
-uint16_t RulesWord(Guest g) { return GameStateView(g).profile.flagWord; }
+uint16_t RulesWord(Guest g) {
+  return GameStateView(g).profile.flagWord;
+}
 
 // ((p + 32) x 256) / (q + 32): an 8.8 factor.
-int32_t StatRatio(uint8_t p, uint8_t q) { return DivS32((p + 32) * 256, q + 32); }
-int32_t Scale(int32_t v, int32_t factor) { return DivS32(MulW(v, factor), 256); }
+int32_t StatRatio(uint8_t p, uint8_t q) {
+  return DivS32((p + 32) * 256, q + 32);
+}
+int32_t Scale(int32_t v, int32_t factor) {
+  return DivS32(MulW(v, factor), 256);
+}
 
 struct LuckDraws {
   int32_t dealer, receiver;
@@ -50,7 +56,9 @@ int32_t AttackRatio(Guest g, GuestAddr dealer, GuestAddr receiver) {
   return StatRatio(d.stats[ActorRecord::kStatAttack], r.stats[ActorRecord::kStatDefense]);
 }
 
-int32_t ClampScore(int64_t v) { return int32_t(std::clamp<int64_t>(v, -kScoreLimit, kScoreLimit)); }
+int32_t ClampScore(int64_t v) {
+  return int32_t(std::clamp<int64_t>(v, -kScoreLimit, kScoreLimit));
+}
 
 }  // namespace
 
@@ -115,7 +123,8 @@ void ApplyGuardDamage(Guest g, GuestAddr dealer, GuestAddr receiver, const HitBo
   r.gaugeA = int16_t(std::max<int32_t>(r.gaugeA - v, 0));
 }
 
-int16_t ComputeGaugeCDamage(Guest g, GuestAddr dealer, GuestAddr receiver, const HitBoxRecord& rec) {
+int16_t ComputeGaugeCDamage(Guest g, GuestAddr dealer, GuestAddr receiver,
+                            const HitBoxRecord& rec) {
   if (!(RulesWord(g) & kRulesGaugeCDamage)) return 0;
   LuckDraws luck = DrawLuck(g, dealer, receiver);
   int32_t ratio = StatRatio(Actor(g, dealer).stats[ActorRecord::kStatAttack],
@@ -127,7 +136,8 @@ int16_t ComputeGaugeCDamage(Guest g, GuestAddr dealer, GuestAddr receiver, const
 int16_t ComputeHitExperience(Guest g, GuestAddr dealer, GuestAddr receiver,
                              const HitBoxRecord& rec) {
   LuckDraws luck = DrawLuck(g, dealer, receiver);
-  int32_t v = int16_t(Scale(rec.power, StatRatio(Actor(g, receiver).level, Actor(g, dealer).level)));
+  int32_t v =
+      int16_t(Scale(rec.power, StatRatio(Actor(g, receiver).level, Actor(g, dealer).level)));
   return int16_t(ApplyLuck(g, v, luck));
 }
 

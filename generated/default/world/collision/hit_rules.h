@@ -14,10 +14,10 @@
 namespace qf {
 
 // Profile bits the rules read (the game state's own profile).
-inline constexpr uint8_t kProfileChipOption = 0x04;      // flags: guarded hits always chip
-inline constexpr uint16_t kRulesAffinity = 0x0001;       // rules word: class affinities apply
-inline constexpr uint16_t kRulesLuckScaling = 0x0002;    // rules word: luck scales values
-inline constexpr uint16_t kRulesGaugeCDamage = 0x0004;   // rules word: hits drain gauge C
+inline constexpr uint8_t kProfileChipOption = 0x04;     // flags: guarded hits always chip
+inline constexpr uint16_t kRulesAffinity = 0x0001;      // rules word: class affinities apply
+inline constexpr uint16_t kRulesLuckScaling = 0x0002;   // rules word: luck scales values
+inline constexpr uint16_t kRulesGaugeCDamage = 0x0004;  // rules word: hits drain gauge C
 inline constexpr int32_t kScoreLimit = 9999999;
 
 // The rule option: the profile's rule bit, counted only while no stage event runs (what
@@ -39,7 +39,8 @@ int16_t ComputeHitDamage(Guest g, GuestAddr dealer, GuestAddr receiver, const Hi
 // Chip damage of a guarded hit, never taking gauge A below 0.
 void ApplyGuardDamage(Guest g, GuestAddr dealer, GuestAddr receiver, const HitBoxRecord& rec);
 int16_t ComputeGaugeCDamage(Guest g, GuestAddr dealer, GuestAddr receiver, const HitBoxRecord& rec);
-int16_t ComputeHitExperience(Guest g, GuestAddr dealer, GuestAddr receiver, const HitBoxRecord& rec);
+int16_t ComputeHitExperience(Guest g, GuestAddr dealer, GuestAddr receiver,
+                             const HitBoxRecord& rec);
 // The receiver loses `amount`, the dealer (or under the rule option its root owner) gains it
 // plus `bonus`; both scores stay within +/-9,999,999. Either may be 0.
 void TransferScore(Guest g, GuestAddr dealer, GuestAddr receiver, int32_t amount, int32_t bonus);

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "rex/ppc/guest.h"
-#include "world/collision/box_passes.h"
 #include "rex/ppc/numeric.h"
+#include "world/collision/box_passes.h"
 #include "world/collision/box_records.h"
 #include "world/collision/hit_rules.h"
 #include "world/objects/game_object.h"
@@ -99,7 +99,9 @@ void SetPartner(Guest g, GuestAddr owner, GuestAddr other);
 // A hit starts the dealer's linked timers: the fifth unless the box hits heavily, then those its
 // flags name.
 void StartContactTimers(Guest g, GuestAddr owner, const HitBoxRecord& box);
-inline uint8_t Weight(uint8_t strength) { return uint8_t((strength >> 3) + 2); }
+inline uint8_t Weight(uint8_t strength) {
+  return uint8_t((strength >> 3) + 2);
+}
 // SpawnHitEffects with the point placed on the guest stack.
 void SpawnAt(Guest g, int32_t code, const Point& p, GuestAddr first, GuestAddr second,
              GuestAddr record);

@@ -67,7 +67,7 @@ void DisplayObject2::BuildBarStrip(Guest g, GuestAddr display) {
     r = z;
   }
   float k = MulS(g.f32(kSoundLevelStep), r);  // between body cross-sections
-  if (o.base.flipX) sx = -sx;                // the cap length keeps its sign
+  if (o.base.flipX) sx = -sx;                 // the cap length keeps its sign
   float theta = MulS(o.angle, g.f32(addr::kAngleScale));
   float s = float(crt::Sin(g, theta)), c = float(crt::Cos(g, theta));
   auto rot = [&](float u, float v) -> P2 {
@@ -114,8 +114,8 @@ void DisplayObject2::BuildBarStrip(Guest g, GuestAddr display) {
     const be<float>& v = j % 2 == 0 ? body.uvBottomRight.y : body.uvTopLeft.y;
     Record(g, at + 32 * j, p0, body.uvTopLeft.x, p1, body.uvBottomRight.x, v);
   }
-  Record(g, at + 32 * kBodySections, Add(p0, d0), cap.uvTopLeft.x, Add(p1, d1),
-         cap.uvBottomRight.x, cap.uvBottomRight.y);
+  Record(g, at + 32 * kBodySections, Add(p0, d0), cap.uvTopLeft.x, Add(p1, d1), cap.uvBottomRight.x,
+         cap.uvBottomRight.y);
 }
 
 }  // namespace qf

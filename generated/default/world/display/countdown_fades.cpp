@@ -69,8 +69,8 @@ void DisplayObject56::PlaceMirroredRectPair(Guest g, GuestAddr display) {
   float sx = MulS(o.base.scale.x, o.scaleFactor.x), sy = MulS(o.scaleFactor.y, o.base.scale.y);
   o.base.flipX = 1;
   o.base.flipY = 1;
-  PlaceCellRect(g, display, AddrOf(display, &DisplayObject56::mirrored), kRectPairCell, sx, sy,
-                ox, oy);
+  PlaceCellRect(g, display, AddrOf(display, &DisplayObject56::mirrored), kRectPairCell, sx, sy, ox,
+                oy);
   o.base.flipX = 0;
   o.base.flipY = 0;
   PlaceCellRect(g, display, AddrOf(display, &DisplayObject56::plain), kRectPairCell, sx, sy, ox,
@@ -95,8 +95,7 @@ uint32_t DisplayObject56::StepState(Guest g, GuestAddr display) {
       float t = GetProgressRatio(g, slot);
       o.alpha = t;
       o.scaleFactor.x = Blend(g, t, half, zero);
-      o.scaleFactor.y =
-          AddS(MulS(SubS(g.f32(addr::kCoordHigh), t), g.f32(comp::kBlurRectNear)), t);
+      o.scaleFactor.y = AddS(MulS(SubS(g.f32(addr::kCoordHigh), t), g.f32(comp::kBlurRectNear)), t);
       o.offset.y = Blend(g, t, zero, g.f32(addr::kSlideStart));
       break;
     }

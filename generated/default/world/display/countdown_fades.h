@@ -23,10 +23,10 @@ struct DisplayObject56 {
   uint8_t plain[48];     // +208: rectangle 1
   uint8_t done;          // +256
   uint8_t pad257[3];
-  Vec2 offset;        // +260: added to the cell's anchor
+  Vec2 offset;       // +260: added to the cell's anchor
   Vec2 scaleFactor;  // +268: times the object's scale
-  be<float> alpha;    // +276: copied to the colour alpha by the placement
-  StateLatch latch;   // +280: 0 stretch in, 1 fade out, 2 done
+  be<float> alpha;   // +276: copied to the colour alpha by the placement
+  StateLatch latch;  // +280: 0 stretch in, 1 fade out, 2 done
   uint8_t pad290[2];
   TimedCallbackSlot slot;  // +292
 

@@ -40,10 +40,13 @@ static_assert(DisplayObject19::kParticles ==
 
 namespace {
 
-constexpr uint32_t kSamplerAt = offsetof(GraphicsObject, material) + offsetof(MaterialBlock, sampler);
+constexpr uint32_t kSamplerAt =
+    offsetof(GraphicsObject, material) + offsetof(MaterialBlock, sampler);
 static_assert(kSamplerAt == 80);
 
-uint32_t DisplayMode(Guest g) { return Settings::GetDisplayMode(g, GetSettings(g)); }
+uint32_t DisplayMode(Guest g) {
+  return Settings::GetDisplayMode(g, GetSettings(g));
+}
 
 // Clears the object's bytes before construction (its owner's memory may have been used).
 void ClearObject(Guest g, GuestAddr object, uint32_t end) {
@@ -173,31 +176,46 @@ void RunStep(Guest g, GuestAddr object, const Step& s, const Context& c) {
 // The six-way kind choice from base b.
 uint32_t SixWayBlock(uint32_t b, uint32_t kind) {
   switch (kind) {
-    case 1: return b + 1;
-    case 3: return b + 2;
-    case 5: return b + 3;
-    case 6: return b + 4;
-    case 11: return b + 5;
-    default: return b;
+    case 1:
+      return b + 1;
+    case 3:
+      return b + 2;
+    case 5:
+      return b + 3;
+    case 6:
+      return b + 4;
+    case 11:
+      return b + 5;
+    default:
+      return b;
   }
 }
 
 uint32_t Case28Block(uint32_t kind) {
   switch (kind) {
-    case 3: return 45;
-    case 4: return 47;
-    case 5: return 46;
-    default: return 44;
+    case 3:
+      return 45;
+    case 4:
+      return 47;
+    case 5:
+      return 46;
+    default:
+      return 44;
   }
 }
 
 uint32_t Case22Block(uint32_t kind) {
   switch (kind) {
-    case 0: return 32;
-    case 3: return 34;
-    case 5: return 35;
-    case 11: return 36;
-    default: return 33;
+    case 0:
+      return 32;
+    case 3:
+      return 34;
+    case 5:
+      return 35;
+    case 11:
+      return 36;
+    default:
+      return 33;
   }
 }
 
@@ -305,7 +323,8 @@ GuestAddr ConstructDisplay15Variant(Guest g, GuestAddr object, const Display15Va
   ConstructDisplay(g, object, base, 0, 0);
   g.set_u32(object, base.vtable);
   BindDisplayBlock(g, object, v.block);
-  if (v.after == Variant15After::kColourAlpha) g.ref<GraphicsObject>(object).colourA[3] = g.f32(kMirrorShrink);
+  if (v.after == Variant15After::kColourAlpha)
+    g.ref<GraphicsObject>(object).colourA[3] = g.f32(kMirrorShrink);
   if (v.after == Variant15After::kAdditive) SetBlendAdditiveAt100(g, object);
   return object;
 }
@@ -361,8 +380,8 @@ GuestAddr DisplayObject19::Construct(Guest g, GuestAddr object) {
     g.set_f32(r + 24, RoundSingle(double(d) * s));
   }
   g.set_u32(object + kCentreScale, g.u32(addr::kCoordHigh));
-  Set4Floats(g, object + kMember + 40, g.f32(addr::kCoordHigh), g.f32(addr::kLevelWeight), g.f32(addr::kLevelWeight),
-             g.f32(addr::kOne));
+  Set4Floats(g, object + kMember + 40, g.f32(addr::kCoordHigh), g.f32(addr::kLevelWeight),
+             g.f32(addr::kLevelWeight), g.f32(addr::kOne));
   return object;
 }
 
@@ -402,15 +421,15 @@ GuestAddr DisplayObject55::Construct(Guest g, GuestAddr object) {
   g.set_u32(m + 132, g.u32(addr::kHalf));
   g.set_u32(m + 136, g.u32(addr::kHalf));
   int32_t h = o.base.height;
-  Set4Floats(g, m + 12, g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh));
+  Set4Floats(g, m + 12, g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh),
+             g.f32(addr::kCoordHigh));
   SetBlendSubtractAt48(g, m);
   g.set_u32(m + 124, g.u32(addr::kCoordHigh));
   g.set_u32(m + 128, g.u32(addr::kCoordLow));
   {
     rex::GuestStackFrame frame(g, 16);
     Set2Floats(g, frame.addr(), g.f32(addr::kScreenCentreX), g.f32(addr::kScreenCentreY));
-    QuadSpriteA::Place(g, m, frame.addr(), g.f32(0x82012FEC),
-                       MulS(float(h), g.f32(kHalfScale)));
+    QuadSpriteA::Place(g, m, frame.addr(), g.f32(0x82012FEC), MulS(float(h), g.f32(kHalfScale)));
   }
   auto& panel = g.ref<DisplayObject55>(object);
   panel.savedAlpha = g.ref<be<float>>(addr::kCoordLow);
@@ -431,7 +450,8 @@ GuestAddr DisplayObject57::Construct(Guest g, GuestAddr object) {
     material.presetB = 0;
     material.presetC = 1;
     InitSamplerState(g, object + kSamplerAt);
-    Set4Floats(g, object + 40, g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh));
+    Set4Floats(g, object + 40, g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh),
+               g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh));
   } else {
     BindDisplayBlock(g, object, 3);
     Set3Floats(g, object + 40, g.f32(addr::kOne), g.f32(addr::kOne), g.f32(addr::kOne));
@@ -456,7 +476,8 @@ GuestAddr DisplayObject58::Construct(Guest g, GuestAddr object) {
   material.presetC = 1;
   if (DisplayMode(g) == 1) {
     InitSamplerState(g, object + kSamplerAt);
-    Set4Floats(g, object + 40, g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh));
+    Set4Floats(g, object + 40, g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh),
+               g.f32(addr::kCoordHigh), g.f32(addr::kCoordHigh));
   } else {
     Set3Floats(g, object + 40, g.f32(addr::kOne), g.f32(addr::kOne), g.f32(addr::kOne));
   }

@@ -9,8 +9,8 @@
 // size (or to the end of its last field where no owner fixes the size).
 #pragma once
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -27,18 +27,17 @@ namespace qf {
 
 namespace display_build {
 
-
 // How a constructor chooses its block of the main pack.
 enum class BlockRule : uint8_t {
-  kNone,      // binds nothing
-  kFixed,     // block a
+  kNone,          // binds nothing
+  kFixed,         // block a
   kFixedSampler,  // block a and the sampler reset, in every display mode
-  kModePair,  // display mode 1: block a and the sampler reset; other modes: block b
-  kSixWay,    // by kind r4: 1 -> a+1, 3 -> a+2, 5 -> a+3, 6 -> a+4, 11 -> a+5, any other -> a
-  kCase28,    // by kind r4: 3 -> 45, 4 -> 47, 5 -> 46, any other -> 44
-  kCase22,    // by kind r5: 0 -> 32, 3 -> 34, 5 -> 35, 11 -> 36, any other -> 33
-  kFlagWord,  // r4 non-zero: block a, zero: block b
-  kFlagByte,  // low byte of r4 zero: block a, alpha; else block a+1, sampler reset, additive
+  kModePair,      // display mode 1: block a and the sampler reset; other modes: block b
+  kSixWay,        // by kind r4: 1 -> a+1, 3 -> a+2, 5 -> a+3, 6 -> a+4, 11 -> a+5, any other -> a
+  kCase28,        // by kind r4: 3 -> 45, 4 -> 47, 5 -> 46, any other -> 44
+  kCase22,        // by kind r5: 0 -> 32, 3 -> 34, 5 -> 35, 11 -> 36, any other -> 33
+  kFlagWord,      // r4 non-zero: block a, zero: block b
+  kFlagByte,      // low byte of r4 zero: block a, alpha; else block a+1, sampler reset, additive
 };
 struct Block {
   BlockRule rule;
@@ -88,59 +87,123 @@ struct Step {
   uint32_t other;
 };
 
-constexpr Step Vec2(uint16_t at, uint32_t n = 1) { return {Op::kVec2, at, n, 0}; }
-constexpr Step Records12(uint16_t at, uint32_t n) { return {Op::kRecords12, at, n, 0}; }
-constexpr Step Slot(uint16_t at) { return {Op::kSlot, at, 0, 0}; }
-constexpr Step Latch(uint16_t at, uint32_t state) { return {Op::kLatch, at, state, 0}; }
-constexpr Step EmptyCall(uint16_t at) { return {Op::kEmptyCall, at, 0, 0}; }
-constexpr Step QuadMember(uint16_t at) { return {Op::kQuadMember, at, 0, 0}; }
-constexpr Step Member19(uint16_t at) { return {Op::kMember19, at, 0, 0}; }
-constexpr Step Member60(uint16_t at) { return {Op::kMember60, at, 0, 0}; }
-constexpr Step TextMember(uint16_t at) { return {Op::kTextMember, at, 0, 0}; }
-constexpr Step TextStart(uint16_t at, GuestAddr sx, GuestAddr sy) { return {Op::kTextStart, at, sx, sy}; }
+constexpr Step Vec2(uint16_t at, uint32_t n = 1) {
+  return {Op::kVec2, at, n, 0};
+}
+constexpr Step Records12(uint16_t at, uint32_t n) {
+  return {Op::kRecords12, at, n, 0};
+}
+constexpr Step Slot(uint16_t at) {
+  return {Op::kSlot, at, 0, 0};
+}
+constexpr Step Latch(uint16_t at, uint32_t state) {
+  return {Op::kLatch, at, state, 0};
+}
+constexpr Step EmptyCall(uint16_t at) {
+  return {Op::kEmptyCall, at, 0, 0};
+}
+constexpr Step QuadMember(uint16_t at) {
+  return {Op::kQuadMember, at, 0, 0};
+}
+constexpr Step Member19(uint16_t at) {
+  return {Op::kMember19, at, 0, 0};
+}
+constexpr Step Member60(uint16_t at) {
+  return {Op::kMember60, at, 0, 0};
+}
+constexpr Step TextMember(uint16_t at) {
+  return {Op::kTextMember, at, 0, 0};
+}
+constexpr Step TextStart(uint16_t at, GuestAddr sx, GuestAddr sy) {
+  return {Op::kTextStart, at, sx, sy};
+}
 constexpr Step TextStartB(uint16_t at, GuestAddr sx, GuestAddr sy) {
   return {Op::kTextStartB, at, sx, sy};
 }
-constexpr Step H(uint16_t at, uint16_t v) { return {Op::kHalf, at, v, 0}; }
-constexpr Step W(uint16_t at, int32_t v) { return {Op::kWord, at, uint32_t(v), 0}; }
-constexpr Step B(uint16_t at, uint8_t v) { return {Op::kByte, at, v, 0}; }
-constexpr Step F(uint16_t at, GuestAddr a) { return {Op::kFloat, at, a, 0}; }
-constexpr Step FMode1(uint16_t at, GuestAddr a) { return {Op::kFloatMode1, at, a, 0}; }
+constexpr Step H(uint16_t at, uint16_t v) {
+  return {Op::kHalf, at, v, 0};
+}
+constexpr Step W(uint16_t at, int32_t v) {
+  return {Op::kWord, at, uint32_t(v), 0};
+}
+constexpr Step B(uint16_t at, uint8_t v) {
+  return {Op::kByte, at, v, 0};
+}
+constexpr Step F(uint16_t at, GuestAddr a) {
+  return {Op::kFloat, at, a, 0};
+}
+constexpr Step FMode1(uint16_t at, GuestAddr a) {
+  return {Op::kFloatMode1, at, a, 0};
+}
 constexpr Step FByMode(uint16_t at, GuestAddr mode1, GuestAddr other) {
   return {Op::kFloatByMode, at, mode1, other};
 }
-constexpr Step Flag(uint16_t at) { return {Op::kFlagByte, at, 0, 0}; }
-constexpr Step Anim(uint16_t at, GuestAddr table, uint32_t k) { return {Op::kAnimator, at, table, k}; }
-constexpr Step Random(uint16_t at, GuestAddr count) { return {Op::kRandomBelow, at, count, 0}; }
-constexpr Step RandomHalf(uint16_t at, GuestAddr count) { return {Op::kRandomHalf, at, count, 0}; }
-constexpr Step ClearPair(uint16_t at) { return {Op::kClearPair, at, 0, 0}; }
-constexpr Step ClampUV(uint16_t at) { return {Op::kClampUV, at, 0, 0}; }
-constexpr Step Set3(uint16_t at, GuestAddr a) { return {Op::kSet3, at, a, 0}; }
-constexpr Step Set4(uint16_t at, GuestAddr a) { return {Op::kSet4, at, a, 0}; }
+constexpr Step Flag(uint16_t at) {
+  return {Op::kFlagByte, at, 0, 0};
+}
+constexpr Step Anim(uint16_t at, GuestAddr table, uint32_t k) {
+  return {Op::kAnimator, at, table, k};
+}
+constexpr Step Random(uint16_t at, GuestAddr count) {
+  return {Op::kRandomBelow, at, count, 0};
+}
+constexpr Step RandomHalf(uint16_t at, GuestAddr count) {
+  return {Op::kRandomHalf, at, count, 0};
+}
+constexpr Step ClearPair(uint16_t at) {
+  return {Op::kClearPair, at, 0, 0};
+}
+constexpr Step ClampUV(uint16_t at) {
+  return {Op::kClampUV, at, 0, 0};
+}
+constexpr Step Set3(uint16_t at, GuestAddr a) {
+  return {Op::kSet3, at, a, 0};
+}
+constexpr Step Set4(uint16_t at, GuestAddr a) {
+  return {Op::kSet4, at, a, 0};
+}
 
 // The bytes a step writes from its offset.
 constexpr uint32_t StepBytes(const Step& s) {
   switch (s.op) {
-    case Op::kVec2: return 8 * s.value;
-    case Op::kRecords12: return 12 * s.value;
-    case Op::kSlot: return 16;
-    case Op::kLatch: return 12;
-    case Op::kEmptyCall: return 16;
-    case Op::kQuadMember: return 224;
-    case Op::kMember18: return 212;
-    case Op::kMember19: return 1480;
-    case Op::kMember60: return 180;
-    case Op::kTextMember: return 188;
+    case Op::kVec2:
+      return 8 * s.value;
+    case Op::kRecords12:
+      return 12 * s.value;
+    case Op::kSlot:
+      return 16;
+    case Op::kLatch:
+      return 12;
+    case Op::kEmptyCall:
+      return 16;
+    case Op::kQuadMember:
+      return 224;
+    case Op::kMember18:
+      return 212;
+    case Op::kMember19:
+      return 1480;
+    case Op::kMember60:
+      return 180;
+    case Op::kTextMember:
+      return 188;
     case Op::kTextStart:
-    case Op::kTextStartB: return 163;
-    case Op::kHalf: return 2;
+    case Op::kTextStartB:
+      return 163;
+    case Op::kHalf:
+      return 2;
     case Op::kByte:
-    case Op::kFlagByte: return 1;
-    case Op::kAnimator: return 12;
-    case Op::kClearPair: return 8;
-    case Op::kSet3: return 12;
-    case Op::kSet4: return 16;
-    default: return 4;
+    case Op::kFlagByte:
+      return 1;
+    case Op::kAnimator:
+      return 12;
+    case Op::kClearPair:
+      return 8;
+    case Op::kSet3:
+      return 12;
+    case Op::kSet4:
+      return 16;
+    default:
+      return 4;
   }
 }
 
@@ -148,13 +211,13 @@ inline constexpr size_t kMaxSteps = 25;
 
 struct DisplayConstructor {
   GuestAddr address;
-  uint8_t number;   // DisplayObjectN
+  uint8_t number;  // DisplayObjectN
   GuestAddr vtable;
   uint16_t vertices;
-  uint16_t size;    // 0 where no owner fixes it
+  uint16_t size;  // 0 where no owner fixes it
   Block block;
   Blend blend;
-  uint8_t before;   // steps run before the block
+  uint8_t before;  // steps run before the block
   uint8_t count;
   std::array<Step, kMaxSteps> steps;
 };
@@ -163,8 +226,16 @@ constexpr DisplayConstructor Row(GuestAddr address, uint8_t number, GuestAddr vt
                                  uint16_t vertices, uint16_t size, Block block, Blend blend,
                                  std::initializer_list<Step> before,
                                  std::initializer_list<Step> after) {
-  DisplayConstructor r{address, number, vtable, vertices, size, block, blend,
-                       uint8_t(before.size()), uint8_t(before.size() + after.size()), {}};
+  DisplayConstructor r{address,
+                       number,
+                       vtable,
+                       vertices,
+                       size,
+                       block,
+                       blend,
+                       uint8_t(before.size()),
+                       uint8_t(before.size() + after.size()),
+                       {}};
   size_t i = 0;
   for (const Step& s : before) r.steps[i++] = s;
   for (const Step& s : after) r.steps[i++] = s;
@@ -190,12 +261,24 @@ constexpr bool FitsItsSize(const DisplayConstructor& r) {
   return end <= r.size;
 }
 
-constexpr Block Fixed(uint8_t n) { return {BlockRule::kFixed, n, 0}; }
-constexpr Block FixedSampler(uint8_t n) { return {BlockRule::kFixedSampler, n, 0}; }
-constexpr Block ModePair(uint8_t mode1, uint8_t other) { return {BlockRule::kModePair, mode1, other}; }
-constexpr Block SixWay(uint8_t base) { return {BlockRule::kSixWay, base, 0}; }
-constexpr Block FlagWord(uint8_t set, uint8_t clear) { return {BlockRule::kFlagWord, set, clear}; }
-constexpr Block FlagByte(uint8_t a) { return {BlockRule::kFlagByte, a, 0}; }
+constexpr Block Fixed(uint8_t n) {
+  return {BlockRule::kFixed, n, 0};
+}
+constexpr Block FixedSampler(uint8_t n) {
+  return {BlockRule::kFixedSampler, n, 0};
+}
+constexpr Block ModePair(uint8_t mode1, uint8_t other) {
+  return {BlockRule::kModePair, mode1, other};
+}
+constexpr Block SixWay(uint8_t base) {
+  return {BlockRule::kSixWay, base, 0};
+}
+constexpr Block FlagWord(uint8_t set, uint8_t clear) {
+  return {BlockRule::kFlagWord, set, clear};
+}
+constexpr Block FlagByte(uint8_t a) {
+  return {BlockRule::kFlagByte, a, 0};
+}
 inline constexpr Block kNoBlock{BlockRule::kNone, 0, 0};
 inline constexpr Block kCase28{BlockRule::kCase28, 0, 0};
 inline constexpr Block kCase22{BlockRule::kCase22, 0, 0};
@@ -211,8 +294,8 @@ using enum Blend;
 // constructors store them.
 inline constexpr DisplayConstructor kDisplayConstructors[] = {
     Row(0x82481CC0, 1, 0x82012404, 60, 0, Fixed(3), kAdditive, {},
-        {ClearPair(92), Set3(40, addr::kOne), W(1124, 0), F(1120, addr::kCoordLow), F(1128, addr::kCoordLow),
-         F(1132, addr::kCoordLow)}),
+        {ClearPair(92), Set3(40, addr::kOne), W(1124, 0), F(1120, addr::kCoordLow),
+         F(1128, addr::kCoordLow), F(1132, addr::kCoordLow)}),
     Row(0x82481D70, 2, 0x8201243C, 18, 0, kNoBlock, kAlpha, {},
         {ClampUV(92), B(452, 1), F(52, addr::kFloat82008814), F(448, addr::kCoordLow)}),
     Row(0x824820D0, 3, 0x82012474, 9, 316, Fixed(84), kNone, {},
@@ -250,7 +333,8 @@ inline constexpr DisplayConstructor kDisplayConstructors[] = {
     Row(0x824836E0, 23, 0x820128DC, 3, 224, Fixed(37), kAdditive, {},
         {Anim(208, 0x82013C94, 0), B(220, 0)}),
     Row(0x82483770, 24, 0x82012914, 3, 232, Fixed(4), kAdditive, {Vec2(220)},
-        {W(208, 0), W(212, 16), B(216, 0), F(220, addr::kCoordLow), F(224, addr::kCoordLow), F(228, addr::kFloat82008814)}),
+        {W(208, 0), W(212, 16), B(216, 0), F(220, addr::kCoordLow), F(224, addr::kCoordLow),
+         F(228, addr::kFloat82008814)}),
     Row(0x82483850, 25, 0x8201294C, 3, 0, Fixed(38), kNone, {}, {W(208, 0), W(212, 0), B(216, 0)}),
     Row(0x82483920, 26, 0x82012984, 3, 220, Fixed(42), kNone, {}, {Anim(208, 0x82013DD0, 0)}),
     Row(0x824839A8, 27, 0x820129BC, 4, 240, Fixed(43), kNone, {},
@@ -281,45 +365,49 @@ inline constexpr DisplayConstructor kDisplayConstructors[] = {
         {Anim(208, 0x82013E9C, 0), B(220, 0)}),
     Row(0x82484210, 40, 0x82012C94, 3, 224, SixWay(66), kAlphaForKind11, {},
         {Anim(208, 0x82013EA8, 0), B(220, 0), B(221, 0)}),
-    Row(0x82484348, 41, 0x82012CCC, 3, 216, SixWay(72), kAlphaForKind11, {}, {W(208, 0), W(212, 0)}),
+    Row(0x82484348, 41, 0x82012CCC, 3, 216, SixWay(72), kAlphaForKind11, {},
+        {W(208, 0), W(212, 0)}),
     Row(0x82484460, 42, 0x82012D04, 3, 224, SixWay(72), kAlphaForKind11, {},
         {Anim(208, 0x82013EB4, 1), B(220, 0)}),
     Row(0x82484610, 43, 0x82012D3C, 3, 240, Fixed(78), kAlpha, {Vec2(212), Slot(224)},
-        {B(208, 0), F(212, kHalfScale), F(216, kHalfScale), F(220, addr::kFloat8200F544), W(228, 20),
-         W(232, 20)}),
+        {B(208, 0), F(212, kHalfScale), F(216, kHalfScale), F(220, addr::kFloat8200F544),
+         W(228, 20), W(232, 20)}),
     Row(0x824846D0, 44, 0x82012D74, 8, 328, FlagByte(79), kNone, {Vec2(292), Slot(308), Flag(325)},
-        {B(288, 0), F(292, addr::kCoordHigh), F(296, addr::kCoordHigh), F(300, addr::kFloat8200F544), F(304, addr::kCoordLow), W(312, 32),
-         W(316, 32), B(324, 0)}),
+        {B(288, 0), F(292, addr::kCoordHigh), F(296, addr::kCoordHigh),
+         F(300, addr::kFloat8200F544), F(304, addr::kCoordLow), W(312, 32), W(316, 32), B(324, 0)}),
     Row(0x824847E0, 45, 0x82012DAC, 8, 332, FlagByte(79), kNone, {Vec2(292), Slot(312), Flag(329)},
-        {B(288, 0), F(292, addr::kCoordHigh), F(296, addr::kCoordHigh), F(300, addr::kFloat8200F544), W(304, 0), W(308, 0), W(316, 32),
-         W(320, 32), B(328, 0)}),
+        {B(288, 0), F(292, addr::kCoordHigh), F(296, addr::kCoordHigh),
+         F(300, addr::kFloat8200F544), W(304, 0), W(308, 0), W(316, 32), W(320, 32), B(328, 0)}),
     Row(0x824849F8, 47, 0x82012E1C, 8, 332, FlagByte(81), kNone, {Vec2(292), Slot(312), Flag(329)},
-        {B(288, 0), F(292, addr::kCoordHigh), F(296, addr::kCoordHigh), F(300, addr::kFloat8200F544), W(304, 0), W(308, 0), W(316, 32),
-         W(320, 32), B(328, 0)}),
+        {B(288, 0), F(292, addr::kCoordHigh), F(296, addr::kCoordHigh),
+         F(300, addr::kFloat8200F544), W(304, 0), W(308, 0), W(316, 32), W(320, 32), B(328, 0)}),
     Row(0x82484B08, 48, 0x82012E54, 3, 212, Fixed(87), kNone, {}, {W(4, 8), W(208, 0)}),
     Row(0x82484BA8, 49, 0x82012E8C, 3, 208, Fixed(85), kAlpha, {}, {}),
     Row(0x82484C30, 50, 0x82012EC4, 15, 684, Fixed(100), kAlpha,
         {EmptyCall(408), QuadMember(436), Slot(664)},
-        {B(404, 0), W(400, -1), F(148, addr::kHalf), F(152, addr::kHalf), Set4(408, addr::kCoordHigh), W(424, 0),
-         W(428, 0), W(432, 0), B(680, 0), F(660, addr::kCoordLow)}),
-    Row(0x82485030, 51, 0x82012F08, 3, 224, ModePair(91, 90), kAlpha, {W(208, 0), W(212, 0), W(216, 0)},
+        {B(404, 0), W(400, -1), F(148, addr::kHalf), F(152, addr::kHalf),
+         Set4(408, addr::kCoordHigh), W(424, 0), W(428, 0), W(432, 0), B(680, 0),
+         F(660, addr::kCoordLow)}),
+    Row(0x82485030, 51, 0x82012F08, 3, 224, ModePair(91, 90), kAlpha,
+        {W(208, 0), W(212, 0), W(216, 0)},
         {FMode1(140, addr::kKernelFactor), FMode1(144, addr::kKernelFactor), W(220, 0), W(4, 9),
          FByMode(132, kStageXWide, kStageX), F(136, kStageY)}),
     Row(0x82485228, 52, 0x82012F40, 9, 308, ModePair(91, 90), kAlpha, {},
-        {FMode1(140, addr::kKernelFactor), FMode1(144, addr::kKernelFactor), W(4, 8), F(132, kStageXWide),
-         F(136, kStageY), W(304, 0)}),
+        {FMode1(140, addr::kKernelFactor), FMode1(144, addr::kKernelFactor), W(4, 8),
+         F(132, kStageXWide), F(136, kStageY), W(304, 0)}),
     Row(0x82485308, 53, 0x82012F78, 12, 0, ModePair(91, 90), kAlpha, {},
-        {FMode1(140, addr::kKernelFactor), FMode1(144, addr::kKernelFactor), W(4, 9), F(132, 0x820187EC),
-         F(136, kStageY), W(352, 0), W(356, 0)}),
+        {FMode1(140, addr::kKernelFactor), FMode1(144, addr::kKernelFactor), W(4, 9),
+         F(132, 0x820187EC), F(136, kStageY), W(352, 0), W(356, 0)}),
     Row(0x824853E8, 54, 0x82012FB4, 72, 0, ModePair(91, 90), kAlpha, {},
-        {FMode1(140, addr::kKernelFactor), FMode1(144, addr::kKernelFactor), W(4, 9), F(132, 0x82012FB0),
-         F(136, kStageY), W(1312, 0)}),
+        {FMode1(140, addr::kKernelFactor), FMode1(144, addr::kKernelFactor), W(4, 9),
+         F(132, 0x82012FB0), F(136, kStageY), W(1312, 0)}),
     Row(0x82485968, 56, 0x82013028, 6, 0, Fixed(78), kAlpha,
         {Vec2(260), Vec2(268), Latch(280, 0), Slot(292)},
-        {B(256, 0), F(260, addr::kCoordLow), F(264, addr::kCoordLow), F(268, addr::kCoordLow), F(272, addr::kCoordHigh), F(276, addr::kCoordHigh)}),
+        {B(256, 0), F(260, addr::kCoordLow), F(264, addr::kCoordLow), F(268, addr::kCoordLow),
+         F(272, addr::kCoordHigh), F(276, addr::kCoordHigh)}),
     // The glyph string: an empty vertex vector, the base glyph set.
-    Row(0x82486210, 60, 0x82013108, 0, 180, FixedSampler(93), kNone, {W(160, 0), W(164, 0), W(168, 0)},
-        {W(176, 0), W(4, 8), W(8, -1)}),
+    Row(0x82486210, 60, 0x82013108, 0, 180, FixedSampler(93), kNone,
+        {W(160, 0), W(164, 0), W(168, 0)}, {W(176, 0), W(4, 8), W(8, -1)}),
     // The status plate: an empty name, its two texts and glyph string, unit bars and alpha.
     Row(0x824862B8, 61, 0x82013140, 51, 1624, ModePair(93, 92), kNone,
         {W(1048, 0), W(1052, 7), H(1032, 0), TextMember(1068), TextMember(1256), Member60(1444)},
@@ -331,7 +419,8 @@ inline constexpr DisplayConstructor kDisplayConstructors[] = {
     // The name label and the tag label (one more word at +220 moves the members up by 4).
     Row(0x82486498, 62, 0x82013178, 3, 776, Fixed(92), kNone,
         {TextMember(220), TextMember(408), Member60(596)},
-        {W(208, 0), W(4, 8), W(212, -1), W(216, 0), TextStart(220, addr::kFloat82008814, addr::kFloat8200F544),
+        {W(208, 0), W(4, 8), W(212, -1), W(216, 0),
+         TextStart(220, addr::kFloat82008814, addr::kFloat8200F544),
          TextStartB(408, addr::kFloat82008814, addr::kFloat8200F544), W(596 + 176, 0)}),
     Row(0x82486580, 63, 0x820131B0, 3, 780, Fixed(92), kNone,
         {TextMember(224), TextMember(412), Member60(600)},
@@ -415,10 +504,10 @@ struct Display2Variant {
   Variant2After after;
 };
 inline constexpr Display2Variant kDisplay2Variants[] = {
-    {0x82481DF0, 24, 19, Variant2After::kNothing},  // ConstructWithBlock19
-    {0x82481E98, 25, 20, Variant2After::kNothing},  // ConstructWithBlock20
-    {0x82481F20, 26, 21, Variant2After::kNothing},  // ConstructWithBlock21
-    {0x82481FA8, 25, 22, Variant2After::kClearByte452},  // ConstructWithBlock22
+    {0x82481DF0, 24, 19, Variant2After::kNothing},               // ConstructWithBlock19
+    {0x82481E98, 25, 20, Variant2After::kNothing},               // ConstructWithBlock20
+    {0x82481F20, 26, 21, Variant2After::kNothing},               // ConstructWithBlock21
+    {0x82481FA8, 25, 22, Variant2After::kClearByte452},          // ConstructWithBlock22
     {0x82482038, 25, 23, Variant2After::kAdditiveClearByte452},  // ConstructWithBlock23
 };
 GuestAddr ConstructDisplay2Variant(Guest g, GuestAddr object, const Display2Variant& v, uint32_t r4,
@@ -432,12 +521,12 @@ struct Display15Variant {
   Variant15After after;
 };
 inline constexpr Display15Variant kDisplay15Variants[] = {
-    {0x82482B70, 17, Variant15After::kColourAlpha},     // ConstructWithBlock17: +52 = F[0x8200ECB4]
-    {0x82482BD0, 15, Variant15After::kNothing},   // ConstructWithBlock15
-    {0x82482C20, 18, Variant15After::kAdditive},  // ConstructWithBlock18
+    {0x82482B70, 17, Variant15After::kColourAlpha},  // ConstructWithBlock17: +52 = F[0x8200ECB4]
+    {0x82482BD0, 15, Variant15After::kNothing},      // ConstructWithBlock15
+    {0x82482C20, 18, Variant15After::kAdditive},     // ConstructWithBlock18
 };
-GuestAddr ConstructDisplay15Variant(Guest g, GuestAddr object, const Display15Variant& v, uint32_t r4,
-                                    uint32_t r5);
+GuestAddr ConstructDisplay15Variant(Guest g, GuestAddr object, const Display15Variant& v,
+                                    uint32_t r4, uint32_t r5);
 
 // DisplayObject21::Construct0 .. 2 (r3 only) and DisplayObject22::Construct0 .. 2 (r4 = kind):
 // the base constructor with animation index k.
@@ -463,9 +552,9 @@ struct Display59Constructor {
   GuestAddr cell_after;  // 0: none
 };
 inline constexpr Display59Constructor kDisplay59Constructors[] = {
-    {0x82486080, 0x829ABA58, 10, 0},           // DisplayObject59::DisplayObject59
-    {0x82486100, 0x829ABA58, 13, 0},           // ConstructWithBlock13
-    {0x82486180, 0, 31, 0x829ABED8},           // ConstructWithBlock31
+    {0x82486080, 0x829ABA58, 10, 0},  // DisplayObject59::DisplayObject59
+    {0x82486100, 0x829ABA58, 13, 0},  // ConstructWithBlock13
+    {0x82486180, 0, 31, 0x829ABED8},  // ConstructWithBlock31
 };
 GuestAddr ConstructDisplay59(Guest g, GuestAddr object, const Display59Constructor& c, uint32_t r4,
                              uint32_t r5);

@@ -11,8 +11,8 @@
 #include "core/sprites/quad_sprite.h"
 #include "core/text/overlays.h"
 #include "generated/default/core/image_constants.h"
-#include "platform/d3d/d3d_device.h"
 #include "platform/crt/std_vector.h"
+#include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "world/display/display_object.h"
@@ -55,7 +55,8 @@ void DrawDots(Guest g, GuestAddr display, GuestAddr dots) {
   if (n == 0) return;
   ApplyGraphicsObjectRenderStates(g, display);
   SelectRenderPresetA(g, 0);
-  d3d::D3DDevice_SetScaledFloatState16Pair(g, GetD3DDevice(g), g.u32(addr::kFloat82000E7C)  /* the point size */);
+  d3d::D3DDevice_SetScaledFloatState16Pair(g, GetD3DDevice(g),
+                                           g.u32(addr::kFloat82000E7C) /* the point size */);
   PushColourA(g, display + kColourA);
   DrawUp(g, d3d::kPrimPointList, uint32_t(n), v.first, sizeof(QuadVertex));
 }
@@ -151,7 +152,9 @@ void DisplayObject58::Draw(Guest g, GuestAddr display) {
   }
 }
 
-void DisplayObject58::DrawPoints(Guest g, GuestAddr display) { DrawDots(g, display, display + kDots); }
+void DisplayObject58::DrawPoints(Guest g, GuestAddr display) {
+  DrawDots(g, display, display + kDots);
+}
 
 void DisplayObject58::DrawLine(Guest g, GuestAddr display) {
   ApplyGraphicsObjectRenderStates(g, display);

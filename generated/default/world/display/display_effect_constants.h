@@ -19,7 +19,8 @@ inline constexpr GuestAddr kBarCapLength = 0x82012380;     // the bar's cap leng
 inline constexpr GuestAddr kRibbonSegment = 0x8201237C;    // the ribbon's step per cross-section
 // The ribbon's half-width cap and second-edge angle offset; the trail's second-edge angle offset.
 inline constexpr GuestAddr kFloat82012378 = 0x82012378;
-inline constexpr GuestAddr kParticleShrinkStep = 0x8200F344;  // a particle's shrinking step; a flat strip's fade per count
+inline constexpr GuestAddr kParticleShrinkStep =
+    0x8200F344;  // a particle's shrinking step; a flat strip's fade per count
 inline constexpr GuestAddr kParticleSizeFactor = 0x820123A4;  // a particle's size per frame
 inline constexpr GuestAddr kCentreScaleFactor = 0x820123A8;   // the burst centre's scale per frame
 inline constexpr GuestAddr kParticleStretchScale = 0x82012394;  // every fourth particle's y scale

@@ -144,10 +144,8 @@ inline constexpr auto kDisplayFunctions = rex::JoinFunctionLists(
     rex::RowEntries<ConstructorRows<&ConstructDisplay15Variant>::Row, kDisplay15Variants>(),
     rex::RowEntries<ConstructorRows<&ConstructDisplayIndexVariant>::Row, kDisplayIndexVariants>(),
     rex::RowEntries<ConstructorRows<&ConstructDisplay59>::Row, kDisplay59Constructors>(),
-    rex::RowEntries<DisplayRow, kDigitRectBuilders>(),
-    rex::RowEntries<AppendRect, kAppendRects>(),
-    rex::RowEntries<SlotLabelTest, kSlotLabelTests>(),
-    rex::RowEntries<TablePart, kTableParts>());
+    rex::RowEntries<DisplayRow, kDigitRectBuilders>(), rex::RowEntries<AppendRect, kAppendRects>(),
+    rex::RowEntries<SlotLabelTest, kSlotLabelTests>(), rex::RowEntries<TablePart, kTableParts>());
 
 // The 64 display classes (display_class_tables.h).
 inline constexpr auto kDisplayClassTables = kDisplayClassList;

@@ -24,8 +24,8 @@ struct Corners {
 }
 
 // Texture words are copied as they stand.
-[[gnu::always_inline]] inline void SetVertex(SpriteVertex& v, float x, float y,
-                                             const be<float>& u, const be<float>& tv) {
+[[gnu::always_inline]] inline void SetVertex(SpriteVertex& v, float x, float y, const be<float>& u,
+                                             const be<float>& tv) {
   v.x = x;
   v.y = y;
   v.u = u;
@@ -43,12 +43,9 @@ inline void PlaceCellRect(Guest g, GuestAddr display, GuestAddr out, GuestAddr c
   display_geometry::Corners k = display_geometry::LocalCorners(o, c, sx, sy, ax, ay);
   float x = o.position.x, y = o.position.y;
   auto* v = &g.ref<SpriteVertex>(out);
-  display_geometry::SetVertex(v[0], AddS(x, k.x0), AddS(y, k.y0), c.uvTopLeft.x,
-                              c.uvTopLeft.y);
-  display_geometry::SetVertex(v[1], AddS(x, k.x1), AddS(y, k.y0), c.uvBottomRight.x,
-                              c.uvTopLeft.y);
-  display_geometry::SetVertex(v[2], AddS(x, k.x0), AddS(y, k.y1), c.uvTopLeft.x,
-                              c.uvBottomRight.y);
+  display_geometry::SetVertex(v[0], AddS(x, k.x0), AddS(y, k.y0), c.uvTopLeft.x, c.uvTopLeft.y);
+  display_geometry::SetVertex(v[1], AddS(x, k.x1), AddS(y, k.y0), c.uvBottomRight.x, c.uvTopLeft.y);
+  display_geometry::SetVertex(v[2], AddS(x, k.x0), AddS(y, k.y1), c.uvTopLeft.x, c.uvBottomRight.y);
 }
 
 }  // namespace qf

@@ -2,9 +2,9 @@
 // small setters and the deleting destructors. Geometry is single precision with each product, sum
 // and difference rounded, and one rounding only where the game fuses the multiply-add.
 #include "world/display/display_object.h"
-#include "world/display/status_plate.h"
 #include "world/display/display_geometry.h"
 #include "world/display/display_placement.h"
+#include "world/display/status_plate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +27,9 @@ using rex::ppc::AddS;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
 
-bool DisplayModeIs1(Guest g) { return Settings::GetDisplayMode(g, GetSettings(g)) == 1; }
+bool DisplayModeIs1(Guest g) {
+  return Settings::GetDisplayMode(g, GetSettings(g)) == 1;
+}
 
 GuestAddr DisplayObject::Construct(Guest g, GuestAddr display) {
   GraphicsObject::Construct(g, display);
@@ -64,7 +66,8 @@ void PlaceCellQuad(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell, fl
   display_geometry::SetVertex(v[1], x_of(k.x1, k.y0), y_of(k.x1, k.y0), u1, v0);
   display_geometry::SetVertex(v[2], x_of(k.x1, k.y1), y_of(k.x1, k.y1), u1, v1);
   // The fourth corner's y is summed in the other order.
-  display_geometry::SetVertex(v[3], x_of(k.x0, k.y1), AddS(AddS(py, MulS(s, k.x0)), MulS(co, k.y1)), u0, v1);
+  display_geometry::SetVertex(v[3], x_of(k.x0, k.y1), AddS(AddS(py, MulS(s, k.x0)), MulS(co, k.y1)),
+                              u0, v1);
 }
 
 void FlipOffset2D(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell, GuestAddr scale,
@@ -74,8 +77,8 @@ void FlipOffset2D(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell, Gue
   PlaceCellRect(g, display, out, cell, s.x, s.y, a.x, a.y);
 }
 
-void FlipOffsetRotated2D(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell,
-                         GuestAddr scale, float angle, GuestAddr anchor) {
+void FlipOffsetRotated2D(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell, GuestAddr scale,
+                         float angle, GuestAddr anchor) {
   const auto& s = g.ref<Vec2>(scale);
   const auto& a = g.ref<Vec2>(anchor);
   PlaceCellQuad(g, display, out, cell, s.x, s.y, angle, a.x, a.y);
@@ -122,7 +125,9 @@ uint32_t AnswerSlot(Guest g, GuestAddr display, SlotAnswer answer, uint32_t valu
 
 // --- Destruction ------------------------------------------------------------------------------
 
-void DestroyDisplayObject(Guest g, GuestAddr display) { GraphicsObject::Destruct(g, display); }
+void DestroyDisplayObject(Guest g, GuestAddr display) {
+  GraphicsObject::Destruct(g, display);
+}
 
 void DestroyDisplayObject19(Guest g, GuestAddr display) {
   GraphicsObject::Destruct(g, display + DisplayObject19::kMember);
@@ -165,9 +170,17 @@ void DestroyDisplayObject60(Guest g, GuestAddr display) {
 void DestroyDisplayObject57(Guest g, GuestAddr display) {
   DestroyThreeArrayDisplayMember(g, display);
 }
-void DestroyDisplayObject59(Guest g, GuestAddr display) { DestroyTwoArrayDisplayMember(g, display); }
-void DestroyDisplayObject61(Guest g, GuestAddr display) { DisplayObject61::DestroyMembers(g, display); }
-void DestroyDisplayObject62(Guest g, GuestAddr display) { DestroyEffectC53Display(g, display); }
-void DestroyDisplayObject63(Guest g, GuestAddr display) { DestroyEffectC51Display(g, display); }
+void DestroyDisplayObject59(Guest g, GuestAddr display) {
+  DestroyTwoArrayDisplayMember(g, display);
+}
+void DestroyDisplayObject61(Guest g, GuestAddr display) {
+  DisplayObject61::DestroyMembers(g, display);
+}
+void DestroyDisplayObject62(Guest g, GuestAddr display) {
+  DestroyEffectC53Display(g, display);
+}
+void DestroyDisplayObject63(Guest g, GuestAddr display) {
+  DestroyEffectC51Display(g, display);
+}
 
 }  // namespace qf

@@ -40,9 +40,9 @@ static_assert(sizeof(PrimitiveVertexCount) == 8);
 
 struct DisplayObject {
   GraphicsObject base;
-  Vec2 position;   // +132: screen position of the origin
-  Vec2 scale;      // +140: applied to sizes and anchors
-  Vec2 extra;      // +148: set to the default and read by no routine of the base
+  Vec2 position;  // +132: screen position of the origin
+  Vec2 scale;     // +140: applied to sizes and anchors
+  Vec2 extra;     // +148: set to the default and read by no routine of the base
   uint8_t flipX;  // +156: non-zero mirrors horizontal offsets and sizes
   uint8_t flipY;  // +157: non-zero mirrors vertical offsets and sizes
   uint8_t pad158[2];
@@ -137,13 +137,13 @@ QF_ROUTINE(0x824805B0, void, SetValueClamped99, GuestAddr object, int32_t value)
 // --- Trivial slot answers --------------------------------------------------------------------
 
 enum class SlotAnswer : uint8_t {
-  kConstant,          // value
-  kWordAt,            // the s32 at object + value
-  kAddressOf,         // object + value
-  kStripByMode,       // 14 in display mode 1, else 16
-  kRectsInVector,     // 48-byte rectangles between the words +160 and +164
-  kStripInVector,     // triangles of the strip between the words +160 and +164
-  kNothing,           // does nothing
+  kConstant,       // value
+  kWordAt,         // the s32 at object + value
+  kAddressOf,      // object + value
+  kStripByMode,    // 14 in display mode 1, else 16
+  kRectsInVector,  // 48-byte rectangles between the words +160 and +164
+  kStripInVector,  // triangles of the strip between the words +160 and +164
+  kNothing,        // does nothing
 };
 struct TrivialOverride {
   GuestAddr address;
@@ -151,26 +151,26 @@ struct TrivialOverride {
   uint32_t value;
 };
 inline constexpr TrivialOverride kTrivialOverrides[] = {
-    {0x82481D68, SlotAnswer::kConstant, 58},        // GetPrimitiveCount58: DisplayObject1
-    {0x824849F0, SlotAnswer::kConstant, 20},        // GetPrimitiveCount20: DisplayObject46
-    {0x82483A38, SlotAnswer::kConstant, 13},        // GetPrimitiveTypeQuadList: DisplayObject27
-    {0x8247B120, SlotAnswer::kStripByMode, 0},      // GetStripCountByDisplayMode: DisplayObject2
-    {0x82486298, SlotAnswer::kRectsInVector, 0},    // GetRectCountFromVector: DisplayObject60
-    {0x82486068, SlotAnswer::kStripInVector, 0},    // GetStripCountFromVector: 57, 59
-    {0x824835F8, SlotAnswer::kAddressOf, 160},      // GetVerticesAt160
-    {0x82485F88, SlotAnswer::kWordAt, 160},         // GetVectorBegin160: DisplayObject57
-    {0x82483600, SlotAnswer::kWordAt, 212},         // GetFrameAt212
-    {0x82483818, SlotAnswer::kWordAt, 208},         // GetWordAt208: DisplayObject62, 63
-    {0x82483A40, SlotAnswer::kWordAt, 228},         // GetFrameAt228: DisplayObject27
-    {0x82482150, SlotAnswer::kWordAt, 312},         // GetWordAt312: DisplayObject3
-    {0x82482390, SlotAnswer::kWordAt, 464},         // GetWordAt464: DisplayObject6, 9
-    {0x824824F8, SlotAnswer::kWordAt, 584},         // GetWordAt584: DisplayObject8
-    {0x824826F8, SlotAnswer::kWordAt, 356},         // GetWordAt356: DisplayObject11
-    {0x82485300, SlotAnswer::kWordAt, 304},         // GetWordAt304: DisplayObject52
-    {0x824853E0, SlotAnswer::kWordAt, 352},         // GetWordAt352: DisplayObject53
-    {0x824854C0, SlotAnswer::kWordAt, 1312},        // GetWordAt1312: DisplayObject54
-    {0x82486408, SlotAnswer::kWordAt, 976},         // GetWordAt976: DisplayObject61
-    {0x82485E84, SlotAnswer::kNothing, 0},          // EmptyVirtual
+    {0x82481D68, SlotAnswer::kConstant, 58},      // GetPrimitiveCount58: DisplayObject1
+    {0x824849F0, SlotAnswer::kConstant, 20},      // GetPrimitiveCount20: DisplayObject46
+    {0x82483A38, SlotAnswer::kConstant, 13},      // GetPrimitiveTypeQuadList: DisplayObject27
+    {0x8247B120, SlotAnswer::kStripByMode, 0},    // GetStripCountByDisplayMode: DisplayObject2
+    {0x82486298, SlotAnswer::kRectsInVector, 0},  // GetRectCountFromVector: DisplayObject60
+    {0x82486068, SlotAnswer::kStripInVector, 0},  // GetStripCountFromVector: 57, 59
+    {0x824835F8, SlotAnswer::kAddressOf, 160},    // GetVerticesAt160
+    {0x82485F88, SlotAnswer::kWordAt, 160},       // GetVectorBegin160: DisplayObject57
+    {0x82483600, SlotAnswer::kWordAt, 212},       // GetFrameAt212
+    {0x82483818, SlotAnswer::kWordAt, 208},       // GetWordAt208: DisplayObject62, 63
+    {0x82483A40, SlotAnswer::kWordAt, 228},       // GetFrameAt228: DisplayObject27
+    {0x82482150, SlotAnswer::kWordAt, 312},       // GetWordAt312: DisplayObject3
+    {0x82482390, SlotAnswer::kWordAt, 464},       // GetWordAt464: DisplayObject6, 9
+    {0x824824F8, SlotAnswer::kWordAt, 584},       // GetWordAt584: DisplayObject8
+    {0x824826F8, SlotAnswer::kWordAt, 356},       // GetWordAt356: DisplayObject11
+    {0x82485300, SlotAnswer::kWordAt, 304},       // GetWordAt304: DisplayObject52
+    {0x824853E0, SlotAnswer::kWordAt, 352},       // GetWordAt352: DisplayObject53
+    {0x824854C0, SlotAnswer::kWordAt, 1312},      // GetWordAt1312: DisplayObject54
+    {0x82486408, SlotAnswer::kWordAt, 976},       // GetWordAt976: DisplayObject61
+    {0x82485E84, SlotAnswer::kNothing, 0},        // EmptyVirtual
 };
 static_assert(std::size(kTrivialOverrides) == 20);
 
@@ -204,7 +204,7 @@ QF_ROW_ROUTINE(EmptyVirtual, DisplayRow, kTrivialOverrides, 19);
 // The menu pages' item frame: rectangles in the global colour around a member graphics object that
 // shows item i's block, and an optional additive pass. Arrays of them are 684 bytes a element.
 struct DisplayObject50 {
-  static constexpr uint32_t kMember = 436;        // a graphics object, slot 6 binds a block
+  static constexpr uint32_t kMember = 436;         // a graphics object, slot 6 binds a block
   static constexpr uint32_t kAdditiveAlpha = 660;  // f32: alpha of the additive pass
   static constexpr uint32_t kAdditivePass = 680;   // u8: draws the additive pass while non-zero
 

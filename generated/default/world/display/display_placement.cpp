@@ -11,8 +11,8 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "world/display/display_effect_constants.h"
-#include "world/display/display_object.h"
 #include "world/display/display_geometry.h"
+#include "world/display/display_object.h"
 #include "world/display/frame_animators.h"
 
 #if QF_FMA_CLONES
@@ -31,9 +31,12 @@ struct Vec2Value {
   float x, y;
 };
 
-
-GuestAddr Cell(GuestAddr table, int32_t index) { return table + 32u * uint32_t(index); }
-int32_t Word(Guest g, GuestAddr a) { return int32_t(g.u32(a)); }
+GuestAddr Cell(GuestAddr table, int32_t index) {
+  return table + 32u * uint32_t(index);
+}
+int32_t Word(Guest g, GuestAddr a) {
+  return int32_t(g.u32(a));
+}
 
 // The object's scale and a cell's own anchor, as values.
 Vec2Value ScaleOf(Guest g, GuestAddr display) {
@@ -46,8 +49,7 @@ Vec2Value AnchorOf(Guest g, GuestAddr cell) {
 }
 
 // One rectangle at +160 (or `out`) of `cell` at scale `s` and anchor `a`.
-void Rect(Guest g, GuestAddr display, GuestAddr cell, Vec2Value s, Vec2Value a,
-          GuestAddr out = 0) {
+void Rect(Guest g, GuestAddr display, GuestAddr cell, Vec2Value s, Vec2Value a, GuestAddr out = 0) {
   PlaceCellRect(g, display, out ? out : display + kDisplayVertices, cell, s.x, s.y, a.x, a.y);
 }
 void Quad(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell, Vec2Value s, float angle,
@@ -64,13 +66,13 @@ struct FramePick {
 [[gnu::always_inline]] inline FramePick PickFrame(Guest g, GuestAddr display, uint32_t base,
                                                   GuestAddr animation_table, GuestAddr cell_table) {
   const auto& a = g.ref<DisplayAnimator>(display + base);
-  const auto& entry = g.ref<AnimationTableEntry>(animation_table + 8u * uint32_t(a.animation.get()));
+  const auto& entry =
+      g.ref<AnimationTableEntry>(animation_table + 8u * uint32_t(a.animation.get()));
   const auto& frame = g.ref<AnimationFrame>(entry.frames + 12u * uint32_t(a.frame.get()));
   GuestAddr cell = Cell(cell_table, frame.cell);
   const auto& c = g.ref<SpriteCell>(cell);
   return {cell, AddS(c.offset.x, frame.offset.x), AddS(frame.offset.y, c.offset.y)};
 }
-
 
 void CopyPositionAndScale(Guest g, GuestAddr display, GuestAddr member) {
   for (uint32_t k = 0; k < 16; k += 4) g.set_u32(member + 132 + k, g.u32(display + 132 + k));
@@ -138,7 +140,7 @@ QF_FMA_TARGET void PlaceFrameOffsetFma(Guest g, GuestAddr display, GuestAddr ani
       g.ref<AnimationTableEntry>(animation_table + 8u * uint32_t(o.animator.animation.get()));
   const auto& frame = g.ref<AnimationFrame>(entry.frames + 12u * uint32_t(o.animator.frame.get()));
   const auto& c = g.ref<SpriteCell>(Cell(cell_table, frame.cell));
-  __m128 uv = Load4(&c.uvTopLeft);                // u0 v0 u1 v1, guest order
+  __m128 uv = Load4(&c.uvTopLeft);                  // u0 v0 u1 v1, guest order
   __m128 cell = Swapped(Load4(&c.size));            // w h ax ay
   __m128 place = Swapped(Load4(&o.base.position));  // x y sx sy
   __m128 offset = Swapped(_mm_castsi128_ps(
@@ -148,8 +150,8 @@ QF_FMA_TARGET void PlaceFrameOffsetFma(Guest g, GuestAddr display, GuestAddr ani
   uint16_t flip_bytes;
   static_assert(offsetof(DisplayObject, flipY) == offsetof(DisplayObject, flipX) + 1);
   std::memcpy(&flip_bytes, &o.base.flipX, sizeof flip_bytes);
-  __m128i flipped = _mm_cmpgt_epi32(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(flip_bytes)),
-                                    _mm_setzero_si128());
+  __m128i flipped =
+      _mm_cmpgt_epi32(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(flip_bytes)), _mm_setzero_si128());
   __m128 flips = _mm_castsi128_ps(_mm_slli_epi32(flipped, 31));
   __m128 scale = _mm_xor_ps(_mm_movehl_ps(place, place), flips);
   __m128 near_corner = _mm_mul_ps(anchor, scale);              // x0 y0
@@ -246,12 +248,22 @@ void DisplayObject51::UpdateGeometry(Guest g, GuestAddr display) {
   int32_t index = 30;
   if (Word(g, display + 220) == 1) {
     switch (GetLanguageIndex(g)) {
-      case 2: index = 26; break;
-      case 3: index = 27; break;
-      case 4: index = 28; break;
+      case 2:
+        index = 26;
+        break;
+      case 3:
+        index = 27;
+        break;
+      case 4:
+        index = 28;
+        break;
       case 5:
-      case 6: index = 29; break;
-      default: index = 25; break;
+      case 6:
+        index = 29;
+        break;
+      default:
+        index = 25;
+        break;
     }
   }
   GuestAddr cell = Cell(table, index);

@@ -101,12 +101,12 @@ inline void RunDisplayRow(Guest g, GuestAddr object, const CellPlacement& row) {
 // The classes whose placement has a shape of its own.
 struct DisplayObject3 {
   DisplayObject base;
-  uint8_t rects[3 * 48];   // +160: up to three rectangle-list entries
-  be<int32_t> digit;       // +304: the digit cell's index
+  uint8_t rects[3 * 48];  // +160: up to three rectangle-list entries
+  be<int32_t> digit;      // +304: the digit cell's index
   uint8_t showDigit;      // +308
   uint8_t showMark;       // +309
   uint8_t pad310[2];
-  be<uint32_t> count;      // +312: rectangles built
+  be<uint32_t> count;  // +312: rectangles built
   // Up to three rectangles: always the frame, the digit cell while `show_digit` is set, the mark
   // while `show_mark` is set; their count in `count`.
   QF_STATIC_ROUTINE(0x82482158, void, UpdateGeometry, GuestAddr object);
@@ -142,9 +142,9 @@ struct DisplayObject43 {
 };
 struct DisplayObject51 {
   DisplayObject base;
-  uint8_t rect[48];                 // +160: one rectangle-list entry
-  be<uint32_t> animator[3];         // +208 .. +216: restarted with a new mode
-  be<int32_t> mode;                 // +220
+  uint8_t rect[48];          // +160: one rectangle-list entry
+  be<uint32_t> animator[3];  // +208 .. +216: restarted with a new mode
+  be<int32_t> mode;          // +220
   // The mode +220 (see SetAnimationSetClamped) and, in mode 1, the language pick the cell; the
   // display mode picks the table.
   QF_STATIC_ROUTINE(0x82485130, void, UpdateGeometry, GuestAddr object);
@@ -175,8 +175,7 @@ inline constexpr RotatedFramePlacement kRotatedFramePlacements[] = {
 };
 static_assert(std::size(kRotatedFramePlacements) == 4);
 
-void PlaceRotatedFrame(Guest g, GuestAddr object, GuestAddr animation_table,
-                       GuestAddr cell_table);
+void PlaceRotatedFrame(Guest g, GuestAddr object, GuestAddr animation_table, GuestAddr cell_table);
 inline void RunDisplayRow(Guest g, GuestAddr object, const RotatedFramePlacement& row) {
   PlaceRotatedFrame(g, object, row.animation_table, row.cell_table);
 }

@@ -32,7 +32,7 @@ struct DisplayObject44 {
   uint8_t quads[2 * 64];  // +160: the mirrored quad, then the plain one
   uint8_t finished;       // +288
   uint8_t pad289[3];
-  Vec2 scaleFactor;       // +292: times the object's scale
+  Vec2 scaleFactor;        // +292: times the object's scale
   be<float> alpha;         // +300: with selector 0
   be<float> angle;         // +304: of both quads
   TimedCallbackSlot slot;  // +308
@@ -60,12 +60,12 @@ struct DisplayObject45 {
   uint8_t finished;       // +288
   uint8_t pad289[3];
   Vec2 scaleFactor;         // +292
-  be<float> alpha;           // +300
+  be<float> alpha;          // +300
   be<float> mirroredAngle;  // +304
   be<float> plainAngle;     // +308
-  TimedCallbackSlot slot;    // +312
-  uint8_t direction;         // +328
-  uint8_t mode;              // +329: the constructor's flag byte
+  TimedCallbackSlot slot;   // +312
+  uint8_t direction;        // +328
+  uint8_t mode;             // +329: the constructor's flag byte
   uint8_t pad330[2];
 
   // Also DisplayObject47's reset.

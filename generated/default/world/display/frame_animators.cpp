@@ -9,13 +9,14 @@ namespace {
 
 using rex::ppc::AddS;
 
-
 GuestAddr FrameOf(Guest g, GuestAddr table, int32_t animation, int32_t frame) {
   const auto& entry = g.ref<AnimationTableEntry>(table + 8u * uint32_t(animation));
   return entry.frames + 12u * uint32_t(frame);
 }
 
-int32_t Limit(Guest g, GuestAddr word) { return int32_t(g.u32(word)); }
+int32_t Limit(Guest g, GuestAddr word) {
+  return int32_t(g.u32(word));
+}
 
 // The three-step counters: frame +228, timer +232, flag +236; a new frame every 3 steps.
 void StepEveryThird(Guest g, GuestAddr display, GuestAddr limit) {
@@ -55,8 +56,12 @@ void StepCounterAndDrift(Guest g, GuestAddr display) {
   g.set_f32(display + 1132, AddS(g.f32(display + 1132), g.f32(kDriftStepY)));
 }
 
-void StepFrameCounterWrapA(Guest g, GuestAddr display) { StepWrapping(g, display + 228); }
-void StepFrameCounterWrapB(Guest g, GuestAddr display) { StepWrapping(g, display + 356); }
+void StepFrameCounterWrapA(Guest g, GuestAddr display) {
+  StepWrapping(g, display + 228);
+}
+void StepFrameCounterWrapB(Guest g, GuestAddr display) {
+  StepWrapping(g, display + 356);
+}
 void StepFrameCounterGlobalB(Guest g, GuestAddr display) {
   StepEveryThird(g, display, kCounterLimitB);
 }
@@ -113,14 +118,28 @@ void StepDelayedFrameCounter18(Guest g, GuestAddr display) {
   }
 }
 
-void StartFrameAnimation0(Guest g, GuestAddr display) { StartAnimation(g, display, 0); }
-void StartFrameAnimation1(Guest g, GuestAddr display) { StartAnimation(g, display, 1); }
+void StartFrameAnimation0(Guest g, GuestAddr display) {
+  StartAnimation(g, display, 0);
+}
+void StartFrameAnimation1(Guest g, GuestAddr display) {
+  StartAnimation(g, display, 1);
+}
 
-void SetAnimationIndex0(Guest g, GuestAddr display) { g.set_u32(display + 208, 0u); }
-void SetAnimationIndex1(Guest g, GuestAddr display) { g.set_u32(display + 208, 1u); }
-void SetAnimationIndex2(Guest g, GuestAddr display) { g.set_u32(display + 208, 2u); }
-void SetAnimationIndex3(Guest g, GuestAddr display) { g.set_u32(display + 208, 3u); }
+void SetAnimationIndex0(Guest g, GuestAddr display) {
+  g.set_u32(display + 208, 0u);
+}
+void SetAnimationIndex1(Guest g, GuestAddr display) {
+  g.set_u32(display + 208, 1u);
+}
+void SetAnimationIndex2(Guest g, GuestAddr display) {
+  g.set_u32(display + 208, 2u);
+}
+void SetAnimationIndex3(Guest g, GuestAddr display) {
+  g.set_u32(display + 208, 3u);
+}
 
-void ClearWordAt356(Guest g, GuestAddr display) { g.set_u32(display + 356, 0u); }
+void ClearWordAt356(Guest g, GuestAddr display) {
+  g.set_u32(display + 356, 0u);
+}
 
 }  // namespace qf

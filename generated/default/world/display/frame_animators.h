@@ -24,7 +24,7 @@ using rex::GuestAddr;
 struct DisplayAnimator {
   be<int32_t> animation;  // row of the class's animation table
   be<int32_t> frame;
-  be<int32_t> timer;      // steps left before the next frame
+  be<int32_t> timer;  // steps left before the next frame
 };
 static_assert(sizeof(DisplayAnimator) == 12);
 inline constexpr uint32_t kAnimatorAt208 = 208;
@@ -98,8 +98,12 @@ static_assert(std::size(kTableAnimators) == 17);
 static_assert(TableAnimatorsAreWellFormed());
 
 // Integer steps wrap as the guest's 32-bit adds do.
-constexpr int32_t IncWrapping(int32_t v) { return int32_t(uint32_t(v) + 1u); }
-constexpr int32_t DecWrapping(int32_t v) { return int32_t(uint32_t(v) - 1u); }
+constexpr int32_t IncWrapping(int32_t v) {
+  return int32_t(uint32_t(v) + 1u);
+}
+constexpr int32_t DecWrapping(int32_t v) {
+  return int32_t(uint32_t(v) - 1u);
+}
 
 // Inline, so that each row's step has its table and end rule built in, as the game's copies do.
 // The animator, its flag and option are fields of the object's record, reached from the record's

@@ -20,7 +20,6 @@ using rex::ppc::SubS;
 
 namespace {
 
-
 // The character map, as ranges {first, last, cell of first}.
 struct GlyphRange {
   char16_t first, last;

@@ -27,7 +27,7 @@ using init::wide_glyph_table::kSecondBlock;
 struct DisplayObject60 {
   DisplayVertexVector vertices;  // +160 first, +164 last, +168 end of storage
   be<uint32_t> allocator;        // +172: the vector's fourth word, never touched here
-  be<uint32_t> glyphSet;        // +176: 0 the base set, any other value the alternative set
+  be<uint32_t> glyphSet;         // +176: 0 the base set, any other value the alternative set
 
   // The first cell of the base set, the distance to the alternative set, and the separators
   // that no character maps to (appended by index).

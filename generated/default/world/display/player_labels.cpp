@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "core/composition/composition_area.h"
 #include "core/drawing/draw_lists.h"
 #include "core/handles/handle.h"
-#include "core/composition/composition_area.h"
 #include "core/maths/vector_routines.h"
 #include "core/maths/vector_setters.h"
 #include "core/records/game_state.h"
@@ -43,15 +43,21 @@ namespace {
 // comp::kRectOrigin (0x8200FAF4, the plate's anchor factor), addr::kFixedPitchWide (0x820123B0,
 // a table text's indent), display_build::kStageY (0x82012EFC, a table part's fixed width),
 // kGlowCoefficientB (0x8201239C, the tag plate's margin).
-constexpr GuestAddr kPenLift = 0x82013290;       // f64, mode 1: the pen's y offset, floored
-constexpr GuestAddr kPlateHeight = 0x820122FC;   // also the tag plate's extra width
+constexpr GuestAddr kPenLift = 0x82013290;      // f64, mode 1: the pen's y offset, floored
+constexpr GuestAddr kPlateHeight = 0x820122FC;  // also the tag plate's extra width
 
 constexpr int32_t kLabelPlacementTable = 6;  // DrawString's placement word at an indented pen
 constexpr int32_t kLabelPlacementName = 4;   // the tag's name part at the pen itself
 
-float F(Guest g, GuestAddr a) { return g.f32(a); }
-float FloorS(Guest g, double v) { return RoundSingle(crt::Floor(g, v)); }
-float PenLift(Guest g) { return FloorS(g, g.ref<be<double>>(kPenLift)); }
+float F(Guest g, GuestAddr a) {
+  return g.f32(a);
+}
+float FloorS(Guest g, double v) {
+  return RoundSingle(crt::Floor(g, v));
+}
+float PenLift(Guest g) {
+  return FloorS(g, g.ref<be<double>>(kPenLift));
+}
 
 GuestAddr PlateCell(int32_t index) {
   return kLabelPlateCells + uint32_t(std::clamp(index, 0, kLabelPlates - 1)) * sizeof(SpriteCell);
@@ -126,9 +132,10 @@ void DisplayObject62::BuildNameLabel(Guest g, GuestAddr object) {
   // The plate's width beyond the text: the pooled word of the menus' value column margin.
   float width = AddS(w, F(g, addr::kValueColumnMargin));
   float height = FmaddS(g.ref<SpriteCell>(cell).size.y, o.base.scale.y, F(g, kPlateHeight));
-  float x0 = FmaddS(width, F(g, comp::kRectOrigin), x), y0 = FmaddS(height, F(g, comp::kRectOrigin), y);
-  AppendRectUpTo1(g, object, object + kDisplayVertices, x0, AddS(width, x0), y0,
-                  AddS(height, y0), cell);
+  float x0 = FmaddS(width, F(g, comp::kRectOrigin), x),
+        y0 = FmaddS(height, F(g, comp::kRectOrigin), y);
+  AppendRectUpTo1(g, object, object + kDisplayVertices, x0, AddS(width, x0), y0, AddS(height, y0),
+                  cell);
   o.textA.sortKey = depth;
   o.textB.sortKey = depth;
   RegisterQuadListIfAny(g, AddrOf(object, &DisplayObject62::textA));
@@ -144,11 +151,12 @@ float RunTablePart(Guest g, GuestAddr object, GuestAddr pen, const TablePartRow&
   if (DisplayModeIs1(g)) {
     float n = float(stl::WString::Length(g, s.addr()));
     rex::GuestStackFrame frame(g, 16);
-    Set2Floats(g, frame.addr(),
-               AddS(FloorS(g, MulS(n, F(g, kBannerLabelGapMode1))), AddS(F(g, addr::kFixedPitchWide), x)),
-               AddS(PenLift(g), y));
-    DisplayObject60::AppendStringLeftward(g, AddrOf(object, &DisplayObject63::glyphs),
-                                          frame.addr(), s.addr());
+    Set2Floats(
+        g, frame.addr(),
+        AddS(FloorS(g, MulS(n, F(g, kBannerLabelGapMode1))), AddS(F(g, addr::kFixedPitchWide), x)),
+        AddS(PenLift(g), y));
+    DisplayObject60::AppendStringLeftward(g, AddrOf(object, &DisplayObject63::glyphs), frame.addr(),
+                                          s.addr());
   } else {
     rex::GuestStackFrame frame(g, 32);
     GuestAddr colour = ColourRecord(g, object, frame), at = frame.addr() + 16;
@@ -175,8 +183,8 @@ float DisplayObject63::DrawNamePart(Guest g, GuestAddr object, GuestAddr pen) {
     float w = MulS(n, F(g, addr::kOverlayPanelMarginY));
     rex::GuestStackFrame frame(g, 16);
     Set2Floats(g, frame.addr(), AddS(x, FloorS(g, w)), AddS(y, PenLift(g)));
-    DisplayObject60::AppendStringLeftward(g, AddrOf(object, &DisplayObject63::glyphs),
-                                          frame.addr(), s.addr());
+    DisplayObject60::AppendStringLeftward(g, AddrOf(object, &DisplayObject63::glyphs), frame.addr(),
+                                          s.addr());
     return w;
   }
   rex::GuestStackFrame frame(g, 32);

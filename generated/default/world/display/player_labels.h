@@ -27,8 +27,8 @@ struct DisplayObject62 {
   be<int32_t> count;       // +208
   be<int32_t> slot;        // +212: negative for none
   be<int32_t> plate;       // +216: clamped to 0 .. 11
-  TextObject textA;       // +220: the name
-  TextObject textB;       // +408
+  TextObject textA;        // +220: the name
+  TextObject textB;        // +408
   DisplayObject60 glyphs;  // +596
 
   QF_STATIC_ROUTINE(0x82488830, void, BuildNameLabel, GuestAddr object);
@@ -64,9 +64,9 @@ struct DisplayObject63 {
   be<int32_t> count;       // +208
   be<int32_t> slot;        // +212: negative for none; also the second text's index
   be<int32_t> plate;       // +216
-  be<int32_t> firstText;  // +220: clamped to 0 .. 11
-  TextObject textA;       // +224: the name
-  TextObject textB;       // +412: the two table texts
+  be<int32_t> firstText;   // +220: clamped to 0 .. 11
+  TextObject textA;        // +224: the name
+  TextObject textB;        // +412: the two table texts
   DisplayObject60 glyphs;  // +600
 
   QF_STATIC_ROUTINE(0x82488FE0, void, BuildTagLabel, GuestAddr object);

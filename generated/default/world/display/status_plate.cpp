@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/drawing/draw_lists.h"
+#include "core/flow/dialog_pages.h"
 #include "core/flow/dialog_text.h"
 #include "core/graphics/graphics_object.h"
 #include "core/maths/vector_routines.h"
@@ -19,7 +20,6 @@
 #include "core/session/group_entries.h"
 #include "core/session/session_service.h"
 #include "core/sprites/sprite_object_a.h"
-#include "core/flow/dialog_pages.h"
 #include "core/system/user_signin.h"
 #include "core/text/string_format.h"
 #include "generated/default/core/image_constants.h"
@@ -40,7 +40,6 @@ using rex::ppc::SubS;
 using LocalWString = stl::LocalString<stl::WString>;
 
 namespace {
-
 
 float ClampFill(Guest g, float fill) {
   float upper = g.f32(addr::kCoordHigh), lower = g.f32(addr::kCoordLow);
@@ -133,30 +132,102 @@ struct PlateLayout {
 };
 // Rows: mode 1 kind 1, kind 2, other kinds; other modes kind 1, kind 2, other kinds.
 constexpr auto kPlateLayouts = std::to_array<PlateLayout>({
-    {kSecondBlock, 37, 39, 276, 44, 12, 23, 64,
-     {0x8201326C, 0x820123C8}, {0x82000B44, 0x82000E78}, {0x82000DA4, 0x82000DA4},
-     {0x82000DA4, 0x82000DA4}, {0x82000DA4, 0x820024F4}, {0x82013268, 0x82000DA4},
-     {0x82013268, 0x820024F4}, 0x82013270},
-    {kSecondBlock, 38, 39, 276, 48, 24, 35, 76,
-     {0x82013280, 0x82012340}, {0x82000B44, 0x82000E7C}, {0x82000DA4, 0x82000DA4},
-     {0x82000DA4, 0x82000DA4}, {0x82000DA4, 0x82012390}, {0x82013274, 0x82000DA4},
-     {0x82013274, 0x82012390}, 0x82000B48},
-    {kSecondBlock, 36, 39, 276, 40, 0, 11, 52,
-     {0x8201327C, 0x820123C8}, {0x82000B44, 0x820123B4}, {0x82000DA4, 0x82000DA4},
-     {0x82000DA4, 0x82000DA4}, {0x82000DA4, 0x82013288}, {0x82013278, 0x82000DA4},
-     {0x82013278, 0x82013288}, 0x8201238C},
-    {kTextQuadTable, 39, 40, 131, 49, 12, 23, 69,
-     {0x82013258, 0x820123C8}, {0x82000B48, 0x82000B48}, {0x82000B48, 0x82008810},
-     {0x820024F4, 0x820123B4}, {0x820024F4, 0x82012338}, {0x82000B68, 0x82000DA4},
-     {0x82000B68, 0x820122FC}, 0x820131E8},
-    {kTextQuadTable, 42, 43, 133, 53, 24, 35, 81,
-     {0x8201231C, 0x82012340}, {0x82000B48, 0x82000B48}, {0x82000B48, 0x82000E78},
-     {0x820122FC, 0x820123B4}, {0x820122FC, 0x82013284}, {0x8201325C, 0x82000B44},
-     {0x8201325C, 0x82012320}, 0x82000B48},
-    {kTextQuadTable, 36, 37, 129, 45, 0, 11, 57,
-     {0x82012EFC, 0x820123C8}, {0x82000B48, 0x82000B48}, {0x82000B44, 0x82008818},
-     {0x82013264, 0x82008810}, {0x82013264, 0x820123B0}, {0x82013260, 0x82000E7C},
-     {0x82013260, 0x82013288}, 0x82000B48},
+    {kSecondBlock,
+     37,
+     39,
+     276,
+     44,
+     12,
+     23,
+     64,
+     {0x8201326C, 0x820123C8},
+     {0x82000B44, 0x82000E78},
+     {0x82000DA4, 0x82000DA4},
+     {0x82000DA4, 0x82000DA4},
+     {0x82000DA4, 0x820024F4},
+     {0x82013268, 0x82000DA4},
+     {0x82013268, 0x820024F4},
+     0x82013270},
+    {kSecondBlock,
+     38,
+     39,
+     276,
+     48,
+     24,
+     35,
+     76,
+     {0x82013280, 0x82012340},
+     {0x82000B44, 0x82000E7C},
+     {0x82000DA4, 0x82000DA4},
+     {0x82000DA4, 0x82000DA4},
+     {0x82000DA4, 0x82012390},
+     {0x82013274, 0x82000DA4},
+     {0x82013274, 0x82012390},
+     0x82000B48},
+    {kSecondBlock,
+     36,
+     39,
+     276,
+     40,
+     0,
+     11,
+     52,
+     {0x8201327C, 0x820123C8},
+     {0x82000B44, 0x820123B4},
+     {0x82000DA4, 0x82000DA4},
+     {0x82000DA4, 0x82000DA4},
+     {0x82000DA4, 0x82013288},
+     {0x82013278, 0x82000DA4},
+     {0x82013278, 0x82013288},
+     0x8201238C},
+    {kTextQuadTable,
+     39,
+     40,
+     131,
+     49,
+     12,
+     23,
+     69,
+     {0x82013258, 0x820123C8},
+     {0x82000B48, 0x82000B48},
+     {0x82000B48, 0x82008810},
+     {0x820024F4, 0x820123B4},
+     {0x820024F4, 0x82012338},
+     {0x82000B68, 0x82000DA4},
+     {0x82000B68, 0x820122FC},
+     0x820131E8},
+    {kTextQuadTable,
+     42,
+     43,
+     133,
+     53,
+     24,
+     35,
+     81,
+     {0x8201231C, 0x82012340},
+     {0x82000B48, 0x82000B48},
+     {0x82000B48, 0x82000E78},
+     {0x820122FC, 0x820123B4},
+     {0x820122FC, 0x82013284},
+     {0x8201325C, 0x82000B44},
+     {0x8201325C, 0x82012320},
+     0x82000B48},
+    {kTextQuadTable,
+     36,
+     37,
+     129,
+     45,
+     0,
+     11,
+     57,
+     {0x82012EFC, 0x820123C8},
+     {0x82000B48, 0x82000B48},
+     {0x82000B44, 0x82008818},
+     {0x82013264, 0x82008810},
+     {0x82013264, 0x820123B0},
+     {0x82013260, 0x82000E7C},
+     {0x82013260, 0x82013288},
+     0x82000B48},
 });
 static_assert(kPlateLayouts.size() == 6);
 // The other modes' second picture follows the frame; mode 1 has one second picture for all kinds.
@@ -197,9 +268,13 @@ constexpr auto kObjectTextLayouts = std::to_array<ObjectTextLayout>({
     {0x82000D90, 0x82008814, 0x829126C8, 0x82000E78, 0, 0x82012390},
 });
 
-size_t KindRow(uint32_t kind) { return kind == 1 ? 0 : kind == 2 ? 1 : 2; }
+size_t KindRow(uint32_t kind) {
+  return kind == 1 ? 0 : kind == 2 ? 1 : 2;
+}
 
-float F(Guest g, GuestAddr a) { return g.f32(a); }
+float F(Guest g, GuestAddr a) {
+  return g.f32(a);
+}
 
 // The rectangles of the first half, all through the plate's append routine (the count caps them).
 class PlateWriter {
@@ -246,7 +321,9 @@ class PlateWriter {
 struct Pair {
   float x, y;
 };
-Pair Read(Guest g, const std::array<GuestAddr, 2>& a) { return {F(g, a[0]), F(g, a[1])}; }
+Pair Read(Guest g, const std::array<GuestAddr, 2>& a) {
+  return {F(g, a[0]), F(g, a[1])};
+}
 
 // The value line's condition G: game mode 1 and the profile's first option 1 there.
 bool ShowsValueE(Guest g) {
@@ -374,8 +451,8 @@ void DisplayObject61::UpdateGeometry(Guest g, GuestAddr object) {
   uint32_t kind = p.kind;
   const PlateLayout& l = kPlateLayouts[LayoutRow(mode1, kind)];
   if (mode1) p.glyphs.glyphSet = kind == 1 || kind == 2 ? 1u : 0u;
-  Pair f = Read(g, l.f), q = Read(g, l.q), b = Read(g, l.b), r1 = Read(g, l.r1),
-       r2 = Read(g, l.r2), na = Read(g, l.na), nb = Read(g, l.nb);
+  Pair f = Read(g, l.f), q = Read(g, l.q), b = Read(g, l.b), r1 = Read(g, l.r1), r2 = Read(g, l.r2),
+       na = Read(g, l.na), nb = Read(g, l.nb);
   float indicator_x = F(g, l.i);
   float spacing = F(g, mode1 ? addr::kCoordLow : 0x82000DA4);
   q = {AddS(f.x, q.x), AddS(f.y, q.y)};
@@ -404,7 +481,9 @@ void DisplayObject61::UpdateGeometry(Guest g, GuestAddr object) {
     float ratio;
     Pair at;
   };
-  const Bar bars[] = {{l.bar + 2, p.bar1, r1}, {l.bar, p.bar2, r1}, {l.bar + 3, p.bar3, r2},
+  const Bar bars[] = {{l.bar + 2, p.bar1, r1},
+                      {l.bar, p.bar2, r1},
+                      {l.bar + 3, p.bar3, r2},
                       {l.bar + 1, p.bar4, r2}};
   for (const Bar& bar : bars) {
     float bx = AddS(p0.x, bar.at.x), by = AddS(p0.y, bar.at.y);

@@ -23,29 +23,29 @@ namespace qf {
 
 struct DisplayObject61 {
   DisplayObject base;
-  SpriteVertex rects[51];    // +160: up to 17 rectangles
-  be<int32_t> count;         // +976: rectangles written by the last UpdateGeometry
-  be<int32_t> numberA;      // +980: 0 .. 9999, up to 4 digits
-  be<float> bar2;            // +984: follows a falling ratio at once, a rising one smoothly
-  be<float> bar1;            // +988: follows a rising ratio at once, a falling one smoothly
-  be<int32_t> numberB;      // +992: -9999 .. 9999 (or 0 .. 9999), up to 5 digits and a minus
-  be<float> bar4;            // +996: as bar 2
-  be<float> bar3;            // +1000: as bar 1
-  uint8_t highlight;         // +1004: non-zero tints the plate
+  SpriteVertex rects[51];  // +160: up to 17 rectangles
+  be<int32_t> count;       // +976: rectangles written by the last UpdateGeometry
+  be<int32_t> numberA;     // +980: 0 .. 9999, up to 4 digits
+  be<float> bar2;          // +984: follows a falling ratio at once, a rising one smoothly
+  be<float> bar1;          // +988: follows a rising ratio at once, a falling one smoothly
+  be<int32_t> numberB;     // +992: -9999 .. 9999 (or 0 .. 9999), up to 5 digits and a minus
+  be<float> bar4;          // +996: as bar 2
+  be<float> bar3;          // +1000: as bar 1
+  uint8_t highlight;       // +1004: non-zero tints the plate
   uint8_t pad1005[3];
-  be<int32_t> valueC;       // +1008: formatted into the value line
-  be<int32_t> valueD;       // +1012
-  be<int32_t> indicator;     // +1016: the state shown, 0 .. 11 when drawn
-  be<int32_t> valueE;       // +1020
-  uint8_t showsValueD;     // +1024
+  be<int32_t> valueC;     // +1008: formatted into the value line
+  be<int32_t> valueD;     // +1012
+  be<int32_t> indicator;  // +1016: the state shown, 0 .. 11 when drawn
+  be<int32_t> valueE;     // +1020
+  uint8_t showsValueD;    // +1024
   uint8_t pad1025[3];
-  be<uint32_t> badge;        // +1028: 0 none, 1 the first badge, any other value the second
-  stl::WString name;         // +1032 (length +1048, capacity +1052)
-  be<float> alpha;           // +1060: of the plate and its texts
-  be<uint32_t> kind;         // +1064: 0 .. 3, the layout (1, 2, or 0 and 3)
-  TextObject nameText;      // +1068
-  TextObject valueText;     // +1256
-  DisplayObject60 glyphs;    // +1444
+  be<uint32_t> badge;      // +1028: 0 none, 1 the first badge, any other value the second
+  stl::WString name;       // +1032 (length +1048, capacity +1052)
+  be<float> alpha;         // +1060: of the plate and its texts
+  be<uint32_t> kind;       // +1064: 0 .. 3, the layout (1, 2, or 0 and 3)
+  TextObject nameText;     // +1068
+  TextObject valueText;    // +1256
+  DisplayObject60 glyphs;  // +1444
 
   static constexpr int32_t kCapacity = 17;
 

@@ -19,7 +19,7 @@ struct DisplayObject1 {
   uint8_t ribbon[60 * 16];  // +160: 30 cross-sections of two vertices
   be<float> angle;          // +1120
   be<uint32_t> style;       // +1124: cell of the style table; the owner keeps it in range
-  be<float> vOffset;       // +1128
+  be<float> vOffset;        // +1128
   be<float> phase;          // +1132: the wave's phase at the ribbon's start
 
   static constexpr uint32_t kSections = 30;
@@ -34,7 +34,7 @@ struct DisplayObject2 {
   DisplayObject base;
   uint8_t strip[9 * 32];  // +160: records of two vertices (eight in display mode 1)
   be<float> angle;        // +448
-  uint8_t startCap;      // +452: 0 draws the start cap behind the start point
+  uint8_t startCap;       // +452: 0 draws the start cap behind the start point
   uint8_t pad453[3];
 
   static constexpr uint32_t kBodySections = 7;

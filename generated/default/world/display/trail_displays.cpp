@@ -175,9 +175,8 @@ void DisplayObject57::BuildStrip(Guest g, GuestAddr display) {
   float sx = o.flipX ? -o.scale.x : float(o.scale.x);
   uint32_t n = VectorCount(g, display + kPoints, sizeof(Vec2));
   float v = cell.uvTopLeft.y;
-  float step =
-      DivS(MulS(SubS(cell.uvBottomRight.y, cell.uvTopLeft.y), g.f32(addr::kKernelFactor)),
-           float(int32_t(n - 1)));
+  float step = DivS(MulS(SubS(cell.uvBottomRight.y, cell.uvTopLeft.y), g.f32(addr::kKernelFactor)),
+                    float(int32_t(n - 1)));
   float w = MulS(g.f32(addr::kFloat82000D98), MulS(cell.size.x, sx));
   rex::GuestStackFrame frame(g, sizeof(SpriteVertex));
   GuestAddr vertex = frame.addr();

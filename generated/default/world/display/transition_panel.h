@@ -42,7 +42,7 @@ struct DisplayObject55 {
   StateLatch latch;       // +356 (nine bytes)
   uint8_t pad366[2];
   TimedCallbackSlot countdown;  // +368: the state's frames
-  be<float> savedAlpha;        // +384: the panel's alpha when fading out began
+  be<float> savedAlpha;         // +384: the panel's alpha when fading out began
   uint8_t visible;              // +388: non-zero while the panel is shown
   uint8_t pad389[3];
 

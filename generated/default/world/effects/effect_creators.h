@@ -28,8 +28,8 @@ QF_ROUTINE(0x82454178, GuestAddr, CreateEffectC24, int32_t x, int32_t y, int32_t
 // effect, or three spreading left, right and in place. Not built here yet.
 QF_FORWARDER(0x8244DFD8, GuestAddr, SpawnEffectB01At, int32_t x, int32_t y, int32_t z,
              int32_t extent, int32_t bias);
-QF_FORWARDER(0x8244E0C8, void, SpawnEffectB01Trio, int32_t x, int32_t y, int32_t z,
-             int32_t extent, uint32_t bias);
+QF_FORWARDER(0x8244E0C8, void, SpawnEffectB01Trio, int32_t x, int32_t y, int32_t z, int32_t extent,
+             uint32_t bias);
 
 // One EffectB02 (1,140 bytes) from an emit block (a fighter's TransformRecord at +996).
 QF_FORWARDER(0x8244E1C0, GuestAddr, SpawnEffectB02FromEmitter, GuestAddr block);
@@ -45,7 +45,7 @@ struct ImpactCreator {
   uint8_t number;
 };
 inline constexpr ImpactCreator kImpactCreators[] = {
-    {0x82453888, 8}, {0x824538F8, 9}, {0x82453968, 10}, {0x824539D8, 11},
+    {0x82453888, 8},  {0x824538F8, 9},  {0x82453968, 10}, {0x824539D8, 11},
     {0x82454B98, 35}, {0x82454C08, 36}, {0x82454C78, 37},
 };
 // The class of `row` at the point with the extent, the layer's low half and the facing's low byte.
@@ -66,7 +66,8 @@ QF_ROW_ROUTINE(CreateEffectC35, ImpactCreatorRow, kImpactCreators, 4);
 QF_ROW_ROUTINE(CreateEffectC36, ImpactCreatorRow, kImpactCreators, 5);
 QF_ROW_ROUTINE(CreateEffectC37, ImpactCreatorRow, kImpactCreators, 6);
 // The guard effect: its core and two family-B effects at one point.
-QF_ROUTINE(0x82453A48, GuestAddr, CreateEffectImpactSet, GuestAddr point, int32_t extent, int16_t layer);
+QF_ROUTINE(0x82453A48, GuestAddr, CreateEffectImpactSet, GuestAddr point, int32_t extent,
+           int16_t layer);
 // From an emit block: the combo counter, the damage number and the knock-out marker.
 QF_ROUTINE(0x824541D0, GuestAddr, CreateEffectC25, GuestAddr block);
 QF_ROUTINE(0x82454228, GuestAddr, CreateEffectC26, GuestAddr block);
@@ -86,8 +87,8 @@ QF_ROUTINE(0x82454D88, GuestAddr, CreateEffectC22AndC23, GuestAddr owner, int32_
 
 // A family-B spawner the fighter kinds call: an EffectB28 of `variant` at a point with an extent
 // and a draw order (the emit-block spawners are in family_b_spawners.h).
-QF_ROUTINE(0x8244E888, GuestAddr, SpawnEffectB28At, int32_t x, int32_t y, int32_t z,
-             int32_t extent, int32_t order, int32_t variant);
+QF_ROUTINE(0x8244E888, GuestAddr, SpawnEffectB28At, int32_t x, int32_t y, int32_t z, int32_t extent,
+           int32_t order, int32_t variant);
 // Family-B spawners at x, y, z (16.16): the sweep (extent, draw order, facing), the glow (extent,
 // draw order, variant, start count), the flash (extent, draw order, variant) and the particle
 // drawn toward a focus (its three acceleration words, extent, draw order, variant).
@@ -95,20 +96,18 @@ QF_FORWARDER(0x8244E3D0, GuestAddr, SpawnEffectB08At, int32_t x, int32_t y, int3
              int32_t extent, int32_t order, uint8_t facing);
 QF_FORWARDER(0x8244E970, GuestAddr, SpawnEffectB11At, int32_t x, int32_t y, int32_t z,
              int32_t extent, int32_t order, int32_t variant);
-QF_FORWARDER(0x8244ECB0, GuestAddr, SpawnEffectB18At, int32_t x, int32_t y, int32_t z,
-             int32_t ax, int32_t ay, int32_t az, int32_t extent, int32_t order,
-             int32_t variant);
+QF_FORWARDER(0x8244ECB0, GuestAddr, SpawnEffectB18At, int32_t x, int32_t y, int32_t z, int32_t ax,
+             int32_t ay, int32_t az, int32_t extent, int32_t order, int32_t variant);
 // The strike flash, an EffectC52 (816 bytes) from an emit block.
 QF_ROUTINE(0x82457780, GuestAddr, CreateEffectC52, GuestAddr block);
 // The falling particle (its three acceleration words, extent, draw order, variant and the s16
 // at +80) and the spark (three velocity words, extent, the words +64 and +68, draw order,
 // facing, variant and the s16 at +78), family-B spawners at x, y, z.
-QF_FORWARDER(0x8244E9E0, GuestAddr, SpawnEffectB15At, int32_t x, int32_t y, int32_t z,
-             int32_t ax, int32_t ay, int32_t az, int32_t extent, int32_t order,
-             int32_t variant, int16_t value);
-QF_FORWARDER(0x8244EA68, GuestAddr, SpawnEffectB16At, int32_t x, int32_t y, int32_t z,
-             int32_t vx, int32_t vy, int32_t vz, int32_t extent, int32_t word64,
-             int32_t word68, int16_t order, uint8_t facing, int32_t variant, int16_t value);
+QF_FORWARDER(0x8244E9E0, GuestAddr, SpawnEffectB15At, int32_t x, int32_t y, int32_t z, int32_t ax,
+             int32_t ay, int32_t az, int32_t extent, int32_t order, int32_t variant, int16_t value);
+QF_FORWARDER(0x8244EA68, GuestAddr, SpawnEffectB16At, int32_t x, int32_t y, int32_t z, int32_t vx,
+             int32_t vy, int32_t vz, int32_t extent, int32_t word64, int32_t word68, int16_t order,
+             uint8_t facing, int32_t variant, int16_t value);
 // The aura, an EffectC34 (656 bytes) from an emit block; its command byte (+223) set to 1 fades
 // it out.
 QF_ROUTINE(0x82454508, GuestAddr, CreateEffectC34, GuestAddr block);
@@ -128,6 +127,5 @@ QF_ROUTINE(0x824543B0, GuestAddr, CreateEffectC31, GuestAddr owner, int32_t dx, 
 // updates at most, fading over the last 8.
 QF_ROUTINE(0x82454478, GuestAddr, CreateEffectC33, GuestAddr owner, int32_t dx, int32_t dy,
            int32_t dz, int32_t growth, int16_t frames);
-
 
 }  // namespace qf

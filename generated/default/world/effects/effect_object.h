@@ -246,13 +246,13 @@ inline constexpr uint32_t kCounterEffectLayer = 8;
 // cursor +78 (action_timer). The owner reads the result from its +78 and +235.
 struct EffectC31 {
   EffectObject effect;
-  Handle owner;              // +388: the fighter
-  be<uint32_t> kind;         // +396: the option set number, 0 .. 5; kind 0 is never checked
+  Handle owner;             // +388: the fighter
+  be<uint32_t> kind;        // +396: the option set number, 0 .. 5; kind 0 is never checked
   be<uint32_t> kindRecord;  // +400: the set's OptionSet record of the image
-  DisplayObject3 display;    // +404; its digit word (+708) holds the selected entry's value
+  DisplayObject3 display;   // +404; its digit word (+708) holds the selected entry's value
   // +720: +724 (count) is the input lock: the menu reads input only while it is 0 or less.
   TimedCallbackSlot timer;
-  uint8_t unavailable;       // +736: the selected entry cannot be used
+  uint8_t unavailable;  // +736: the selected entry cannot be used
   uint8_t pad737[3];
   SpriteObjectA sprites[3];  // +740 frame, +1268 entry, +1796 third
 
@@ -267,13 +267,13 @@ struct EffectC31 {
   static constexpr uint32_t kFallbackSet = 1;
   // An entry of a kind's table (16 bytes; only these fields are read).
   struct Entry {
-    be<int16_t> value;       // +0: the menu's result value while selected
-    be<int16_t> animation;   // +2: the entry sprite's animation
-    be<int16_t> page;        // +4: the entry sprite's palette page
-    be<int16_t> action;      // +6: asked of the owner's slot 231
+    be<int16_t> value;      // +0: the menu's result value while selected
+    be<int16_t> animation;  // +2: the entry sprite's animation
+    be<int16_t> page;       // +4: the entry sprite's palette page
+    be<int16_t> action;     // +6: asked of the owner's slot 231
     be<uint16_t> costKind;  // +8: 1 a share of the gauge-B maximum, else a fixed cost
-    be<uint16_t> cost;       // +10: the fixed cost, or the share's divisor
-    be<float> factor;        // +12: the cost factor of the ratio check
+    be<uint16_t> cost;      // +10: the fixed cost, or the share's divisor
+    be<float> factor;       // +12: the cost factor of the ratio check
   };
   static constexpr uint16_t kCostShare = 1;
 
@@ -309,7 +309,8 @@ struct EffectC31 {
 };
 inline constexpr rex::ClassTable kEffectC31Class{.name = "EffectC31", .image = EffectC31::kTable};
 static_assert(sizeof(EffectC31::OptionSet) == 8);
-static_assert(EffectC31::OptionSetRecord(5) == 0x8200E838 && EffectC31::OptionSetRecord(7) == 0x8200E818);
+static_assert(EffectC31::OptionSetRecord(5) == 0x8200E838 &&
+              EffectC31::OptionSetRecord(7) == 0x8200E818);
 static_assert(offsetof(EffectC31, owner) == 388);
 static_assert(offsetof(EffectC31, kind) == 396);
 static_assert(offsetof(EffectC31, kindRecord) == 400);

@@ -178,11 +178,11 @@ QF_ROUTINE(0x82449410, void, RandomLoopStep, GuestAddr object);
 // its draw submits the fader.
 struct EffectC34 {
   EffectObject effect;
-  Fader fader;  // +388: its idle byte (+464) is set when a fade has completed
+  Fader fader;          // +388: its idle byte (+464) is set when a fade has completed
   be<int32_t> fadeIn;   // +616: frames (the creator block's +110)
-  be<int32_t> hold;      // +620: frames; a negative hold keeps the picture for good
+  be<int32_t> hold;     // +620: frames; a negative hold keeps the picture for good
   be<int32_t> fadeOut;  // +624: frames
-  StateLatch latch;      // +628
+  StateLatch latch;     // +628
   uint8_t pad638[2];
   TimedCallbackSlot timer;  // +640
 
@@ -203,17 +203,17 @@ static_assert(sizeof(EffectC34) == 656);
 // The picture effect that fades its own alpha in, holds and fades it out (460 bytes).
 struct EffectC38 {
   EffectObject effect;
-  Handle owner;             // +388: may be empty
-  be<int32_t> offset[2];    // +396: the point's offset from the projected position
-  be<int32_t> fadeIn;   // +404: frames (the creator block's +110)
-  be<int32_t> hold;      // +408: (+108)
-  be<int32_t> fadeOut;  // +412: (+112)
-  StateLatch latch;      // +416
+  Handle owner;           // +388: may be empty
+  be<int32_t> offset[2];  // +396: the point's offset from the projected position
+  be<int32_t> fadeIn;     // +404: frames (the creator block's +110)
+  be<int32_t> hold;       // +408: (+108)
+  be<int32_t> fadeOut;    // +412: (+112)
+  StateLatch latch;       // +416
   uint8_t pad426[2];
   TimedCallbackSlot timer;  // +428
   Vec2 point;               // +444: screen point
-  be<float> alpha;  // +452: the strength; the image's 0.0 is the rest value
-  uint8_t hadOwner;        // +456: 1 when it was built with an owner
+  be<float> alpha;          // +452: the strength; the image's 0.0 is the rest value
+  uint8_t hadOwner;         // +456: 1 when it was built with an owner
   uint8_t pad457[3];
 
   // A phase of length 0 is skipped in the frame it is entered; 0 when it asked for the next

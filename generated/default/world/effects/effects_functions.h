@@ -145,7 +145,7 @@ inline constexpr auto kEffectClasses = std::to_array<const rex::ClassTable*>({
     &kEffectC29Class,
     &kEffectC30Class,
 });
-inline constexpr auto kEffectsClassTables = rex::JoinClassLists(
-    kEffectClasses, family_b::Classes::kList);
+inline constexpr auto kEffectsClassTables =
+    rex::JoinClassLists(kEffectClasses, family_b::Classes::kList);
 
 }  // namespace qf

@@ -33,9 +33,9 @@ using EffectEmitBlock = TransformRecord;  // the fighter's own record at +996, o
 // Class fields past the display member.
 struct EffectB14Fade {
   uint8_t head[1136];
-  uint8_t fade;          // +1136: non-zero fades the alpha out over the life counter
+  uint8_t fade;  // +1136: non-zero fades the alpha out over the life counter
   uint8_t pad1137;
-  be<int16_t> length;    // +1138: the frames of the fade
+  be<int16_t> length;  // +1138: the frames of the fade
 };
 static_assert(offsetof(EffectB14Fade, length) == 1138);
 struct EffectRandomAngle {  // EffectB07, EffectB17
@@ -57,7 +57,6 @@ struct EffectB16Rotation {
 };
 static_assert(offsetof(EffectB16Rotation, rotation) == 756 + 224);
 
-
 namespace family_b {
 
 // What r4 of the constructor is.
@@ -69,7 +68,7 @@ enum class Layout : uint8_t {
   kSpriteA,     // SpriteEffectObject, display member at +916
   kSpriteB,     // SpriteEffectObjectB, display member at +756, the sprite through a 64 texture
   kSpriteOnly,  // no intermediate, a sprite and no display member (EffectB13)
-  kTwin,        // no intermediate, two displays and two sprites in an order of their own (EffectB22)
+  kTwin,  // no intermediate, two displays and two sprites in an order of their own (EffectB22)
 };
 // The block-form copies of step 6.
 enum class Copies : uint8_t { kNoCopies, kPlace, kPlaceAndVelocity, kPlaceWithoutFacing };
@@ -117,33 +116,59 @@ using enum SetUp;
 
 // `EffectB01::EffectB01` .. `EffectB28::EffectB28` in guest order of the classes.
 inline constexpr Constructor kConstructors[] = {
-    {0x82449B70, 1, kNoArgument, 1140, 0x8200EA40, kSpriteA, 32, 0, kNoValue, 0, 1, 67, kFixed, 4, false, kPlace, kSceneColour},
-    {0x82449CD8, 2, kBlock, 1140, 0x8200EB00, kSpriteA, 42, 0, kBlockVariant, 0, 1, 24, kBlockPage, 0, true, kPlace, kScatter},
-    {0x82449E08, 3, kBlock, 1140, 0x8200EB58, kSpriteA, 23, 0, kNoValue, 0, 2, 6, kBlockPage, 0, false, kPlaceAndVelocity, kImageAlpha},
-    {0x82449EE8, 4, kBlock, 1140, 0x8200EBB0, kSpriteA, 22, 1, kBlockVariant, 0, 2, 4, kBlockPage, 0, true, kPlace, kNoSetUp},
-    {0x82449FB0, 5, kBlock, 1140, 0x8200EC08, kSpriteA, 22, 2, kBlockVariant, 0, 2, 9, kBlockPage, 0, true, kPlace, kNoSetUp},
-    {0x8244A078, 6, kBlock, 1156, 0x8200EC60, kSpriteA, 12, 0, kNoValue, 0, 1, 66, kBlockPage, 0, true, kPlace, kAmplitudes},
-    {0x8244A1A8, 7, kBlock, 1156, 0x8200ECB8, kSpriteA, 13, 0, kNoValue, 0, 2, 8, kBlockPage, 0, true, kPlace, kAlphaGlow},
-    {0x8244A2C0, 8, kNoArgument, 1140, 0x8200ED10, kSpriteA, 35, 0, kFixed, 0, 1, 71, kFixed, 0, false, kNoCopies, kNoSetUp},
-    {0x8244A358, 9, kNoArgument, 1124, 0x8200ED68, kSpriteA, 49, 0, kNoValue, 0, 1, 21, kFixed, 5, false, kNoCopies, kGrowFromZero},
-    {0x8244A530, 10, kNoArgument, 1140, 0x8200EDC0, kSpriteA, 36, 0, kNoValue, 0, 1, 23, kFixed, 0, false, kNoCopies, kNoSetUp},
-    {0x8244AB20, 11, kVariant, 1140, 0x8200EE18, kSpriteA, 40, 0, kR4, 0, 1, 17, kR4, 0, true, kNoCopies, kNoSetUp},
-    {0x8244A5C0, 11, kFixed6, 1140, 0x8200EE18, kSpriteA, 40, 0, kR4, 0, 1, 17, kR4, 0, true, kNoCopies, kNoSetUp},
-    {0x8244A758, 13, kNoArgument, 916, 0x8200EF00, kSpriteOnly, 0, 0, kNoValue, 0, 1, 17, kFixed, 1, true, kNoCopies, kNarrow},
-    {0x8244A958, 14, kVariant, 1140, 0x8200EF48, kSpriteA, 16, 0, kR4, 0, 1, 17, kR4, 0, true, kNoCopies, kNoFade},
-    {0x8244ABA8, 15, kVariant, 1140, 0x8200EFA0, kSpriteA, 40, 0, kR4, 0, 1, 17, kR4, 0, true, kNoCopies, kLooping},
-    {0x8244AC40, 16, kVariant, 984, 0x8200EFF8, kSpriteB, 17, 0, kR4, 0, 1, 17, kR4, 0, true, kNoCopies, kNoSetUp},
-    {0x8244AE18, 17, kVariant, 1160, 0x8200F050, kSpriteA, 14, 0, kNoValue, 0, 1, 22, kR4, 0, true, kNoCopies, kTintedGlow},
-    {0x8244AED8, 18, kVariant, 1140, 0x8200F0A8, kSpriteA, 40, 0, kR4, 0, 1, 17, kR4, 0, true, kNoCopies, kNoSetUp},
-    {0x8244B008, 19, kVariant, 1132, 0x8200F158, kSpriteA, 41, 0, kR4, 0, 1, 75, kR4, 0, true, kNoCopies, kNoSetUp},
-    {0x8244B1C8, 20, kBlock, 1148, 0x8200F208, kSpriteA, 24, 0, kNoValue, 0, 2, 3, kBlockPage, 0, true, kPlaceWithoutFacing, kNoSetUp},
-    {0x8244B328, 21, kNoArgument, 1136, 0x8200F2A8, kSpriteA, 26, 0, kNoValue, 0, 1, 70, kFixed, 1, false, kNoCopies, kNoSetUp},
-    {0x8244B528, 22, kBlock, 1868, 0x8200F300, kTwin, 18, 0, kNoValue, 0, 1, 129, kBlockPage, 0, true, kPlaceAndVelocity, kNoSetUp},
-    {0x8244A8D0, 28, kVariant, 1140, 0x8200F548, kSpriteA, 39, 0, kR4, 0, 1, 16, kR4, 0, true, kNoCopies, kNoSetUp},
+    {0x82449B70, 1, kNoArgument, 1140, 0x8200EA40, kSpriteA, 32, 0, kNoValue, 0, 1, 67, kFixed, 4,
+     false, kPlace, kSceneColour},
+    {0x82449CD8, 2, kBlock, 1140, 0x8200EB00, kSpriteA, 42, 0, kBlockVariant, 0, 1, 24, kBlockPage,
+     0, true, kPlace, kScatter},
+    {0x82449E08, 3, kBlock, 1140, 0x8200EB58, kSpriteA, 23, 0, kNoValue, 0, 2, 6, kBlockPage, 0,
+     false, kPlaceAndVelocity, kImageAlpha},
+    {0x82449EE8, 4, kBlock, 1140, 0x8200EBB0, kSpriteA, 22, 1, kBlockVariant, 0, 2, 4, kBlockPage,
+     0, true, kPlace, kNoSetUp},
+    {0x82449FB0, 5, kBlock, 1140, 0x8200EC08, kSpriteA, 22, 2, kBlockVariant, 0, 2, 9, kBlockPage,
+     0, true, kPlace, kNoSetUp},
+    {0x8244A078, 6, kBlock, 1156, 0x8200EC60, kSpriteA, 12, 0, kNoValue, 0, 1, 66, kBlockPage, 0,
+     true, kPlace, kAmplitudes},
+    {0x8244A1A8, 7, kBlock, 1156, 0x8200ECB8, kSpriteA, 13, 0, kNoValue, 0, 2, 8, kBlockPage, 0,
+     true, kPlace, kAlphaGlow},
+    {0x8244A2C0, 8, kNoArgument, 1140, 0x8200ED10, kSpriteA, 35, 0, kFixed, 0, 1, 71, kFixed, 0,
+     false, kNoCopies, kNoSetUp},
+    {0x8244A358, 9, kNoArgument, 1124, 0x8200ED68, kSpriteA, 49, 0, kNoValue, 0, 1, 21, kFixed, 5,
+     false, kNoCopies, kGrowFromZero},
+    {0x8244A530, 10, kNoArgument, 1140, 0x8200EDC0, kSpriteA, 36, 0, kNoValue, 0, 1, 23, kFixed, 0,
+     false, kNoCopies, kNoSetUp},
+    {0x8244AB20, 11, kVariant, 1140, 0x8200EE18, kSpriteA, 40, 0, kR4, 0, 1, 17, kR4, 0, true,
+     kNoCopies, kNoSetUp},
+    {0x8244A5C0, 11, kFixed6, 1140, 0x8200EE18, kSpriteA, 40, 0, kR4, 0, 1, 17, kR4, 0, true,
+     kNoCopies, kNoSetUp},
+    {0x8244A758, 13, kNoArgument, 916, 0x8200EF00, kSpriteOnly, 0, 0, kNoValue, 0, 1, 17, kFixed, 1,
+     true, kNoCopies, kNarrow},
+    {0x8244A958, 14, kVariant, 1140, 0x8200EF48, kSpriteA, 16, 0, kR4, 0, 1, 17, kR4, 0, true,
+     kNoCopies, kNoFade},
+    {0x8244ABA8, 15, kVariant, 1140, 0x8200EFA0, kSpriteA, 40, 0, kR4, 0, 1, 17, kR4, 0, true,
+     kNoCopies, kLooping},
+    {0x8244AC40, 16, kVariant, 984, 0x8200EFF8, kSpriteB, 17, 0, kR4, 0, 1, 17, kR4, 0, true,
+     kNoCopies, kNoSetUp},
+    {0x8244AE18, 17, kVariant, 1160, 0x8200F050, kSpriteA, 14, 0, kNoValue, 0, 1, 22, kR4, 0, true,
+     kNoCopies, kTintedGlow},
+    {0x8244AED8, 18, kVariant, 1140, 0x8200F0A8, kSpriteA, 40, 0, kR4, 0, 1, 17, kR4, 0, true,
+     kNoCopies, kNoSetUp},
+    {0x8244B008, 19, kVariant, 1132, 0x8200F158, kSpriteA, 41, 0, kR4, 0, 1, 75, kR4, 0, true,
+     kNoCopies, kNoSetUp},
+    {0x8244B1C8, 20, kBlock, 1148, 0x8200F208, kSpriteA, 24, 0, kNoValue, 0, 2, 3, kBlockPage, 0,
+     true, kPlaceWithoutFacing, kNoSetUp},
+    {0x8244B328, 21, kNoArgument, 1136, 0x8200F2A8, kSpriteA, 26, 0, kNoValue, 0, 1, 70, kFixed, 1,
+     false, kNoCopies, kNoSetUp},
+    {0x8244B528, 22, kBlock, 1868, 0x8200F300, kTwin, 18, 0, kNoValue, 0, 1, 129, kBlockPage, 0,
+     true, kPlaceAndVelocity, kNoSetUp},
+    {0x8244A8D0, 28, kVariant, 1140, 0x8200F548, kSpriteA, 39, 0, kR4, 0, 1, 16, kR4, 0, true,
+     kNoCopies, kNoSetUp},
     // The three classes only their own spawn functions make.
-    {0x8244D970, 25, kNoArgument, 1132, 0x8200F3E8, kSpriteA, 41, 0, kFixed, 5, 1, 75, kFixed, 4, true, kNoCopies, kNoSetUp},
-    {0x8244DA68, 26, kVariant, 1140, 0x8200F440, kSpriteA, 16, 0, kR4, 0, 2, 11, kR4, 0, true, kNoCopies, kNoFade},
-    {0x8244DC78, 27, kNoArgument, 1156, 0x8200F4F0, kSpriteA, 27, 0, kNoValue, 0, 2, 7, kFixed, 0, false, kNoCopies, kFalling},
+    {0x8244D970, 25, kNoArgument, 1132, 0x8200F3E8, kSpriteA, 41, 0, kFixed, 5, 1, 75, kFixed, 4,
+     true, kNoCopies, kNoSetUp},
+    {0x8244DA68, 26, kVariant, 1140, 0x8200F440, kSpriteA, 16, 0, kR4, 0, 2, 11, kR4, 0, true,
+     kNoCopies, kNoFade},
+    {0x8244DC78, 27, kNoArgument, 1156, 0x8200F4F0, kSpriteA, 27, 0, kNoValue, 0, 2, 7, kFixed, 0,
+     false, kNoCopies, kFalling},
 };
 static_assert(std::size(kConstructors) == 26);
 
@@ -413,13 +438,19 @@ inline constexpr Teardown kTeardowns[] = {
     // EffectB16::DeletingDestructor
     {0x8244ACD0, 2, {{{Member::kDisplay, 756}, {Member::kSpriteB, 388}}}},
     // EffectB22::DeletingDestructor (the body EffectB22::~EffectB22 is 0x8244B668)
-    {0x8244B718, 4,
-     {{{Member::kSpriteA, 1340}, {Member::kSpriteA, 812}, {Member::kDisplay, 600},
+    {0x8244B718,
+     4,
+     {{{Member::kSpriteA, 1340},
+       {Member::kSpriteA, 812},
+       {Member::kDisplay, 600},
        {Member::kDisplay, 388}}}},
     // EffectC08::~EffectC08 (2,620 bytes, table 0x8200F650): two graphics objects inside the
     // display member, the member, then the sprite. Its deleting destructor belongs to its class.
-    {0x8244A4B8, 4,
-     {{{Member::kDisplay, 2404}, {Member::kDisplay, 1140}, {Member::kDisplay, 916},
+    {0x8244A4B8,
+     4,
+     {{{Member::kDisplay, 2404},
+       {Member::kDisplay, 1140},
+       {Member::kDisplay, 916},
        {Member::kSpriteA, 388}}}},
     // DestroySpriteDisplayEffect
     {0x8244DC00, 2, {{{Member::kDisplay, 916}, {Member::kSpriteA, 388}}}},

@@ -44,8 +44,12 @@ struct Variant {
   uint32_t value;  // the fixed variant or the argument's position
 };
 inline constexpr Variant kNoVariant{Variant::kNone, 0};
-constexpr Variant Fixed(uint32_t v) { return {Variant::kFixed, v}; }
-constexpr Variant Arg(uint32_t position) { return {Variant::kArgument, position}; }
+constexpr Variant Fixed(uint32_t v) {
+  return {Variant::kFixed, v};
+}
+constexpr Variant Arg(uint32_t position) {
+  return {Variant::kArgument, position};
+}
 
 using ConstructFn = GuestAddr (*)(Guest g, GuestAddr object, uint32_t r4);
 
@@ -65,10 +69,11 @@ struct Spawner {
 };
 
 constexpr Spawner SpawnRow(GuestAddr address, uint16_t size, ConstructFn construct, Place place,
-                          Variant variant, std::initializer_list<ArgStore> stores,
-                          std::initializer_list<FixedStore> fixed) {
-  Spawner r{address, size, construct, place, variant, uint8_t(stores.size()), {},
-                   uint8_t(fixed.size()), {}};
+                           Variant variant, std::initializer_list<ArgStore> stores,
+                           std::initializer_list<FixedStore> fixed) {
+  Spawner r{
+      address, size, construct, place, variant, uint8_t(stores.size()), {}, uint8_t(fixed.size()),
+      {}};
   size_t i = 0;
   for (const ArgStore& s : stores) r.store[i++] = s;
   i = 0;
@@ -81,7 +86,9 @@ template <uint8_t N>
 constexpr ConstructFn B() {
   return &FamilyBConstructorRow<kConstructors, RowOf(N)>::Run;
 }
-constexpr ConstructFn B6() { return &FamilyBConstructorRow<kConstructors, RowOf(11, kFixed6)>::Run; }
+constexpr ConstructFn B6() {
+  return &FamilyBConstructorRow<kConstructors, RowOf(11, kFixed6)>::Run;
+}
 GuestAddr ConstructB12(Guest g, GuestAddr object, uint32_t r4);
 GuestAddr ConstructB23(Guest g, GuestAddr object, uint32_t r4);
 GuestAddr ConstructB24(Guest g, GuestAddr object, uint32_t r4);
@@ -93,7 +100,8 @@ inline constexpr Spawner kSpawners[] = {
     // SpawnEffectB01At
     SpawnRow(0x8244DFD8, 1140, B<1>(), kAt, kNoVariant, {{4, 52, 4}, {5, 72, 2}}, {{24, 4, 0}}),
     // SpawnEffectB01WithVelocity
-    SpawnRow(0x8244E048, 1140, B<1>(), kAt, kNoVariant, {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 52, 4}, {8, 72, 2}}, {}),
+    SpawnRow(0x8244E048, 1140, B<1>(), kAt, kNoVariant,
+             {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 52, 4}, {8, 72, 2}}, {}),
     // SpawnEffectB02FromEmitter
     SpawnRow(0x8244E1C0, 1140, B<2>(), kFromBlock, kNoVariant, {}, {}),
     // SpawnEffectB03FromEmitter
@@ -111,41 +119,76 @@ inline constexpr Spawner kSpawners[] = {
     // SpawnEffectB09At
     SpawnRow(0x8244E440, 1124, B<9>(), kAt, kNoVariant, {}, {}),
     // SpawnEffectB28Variant3AtPoint
-    SpawnRow(SpawnEffectB28Variant3AtPointAddress, 1140, B<28>(), kAtPoint, Fixed(3), {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
+    SpawnRow(SpawnEffectB28Variant3AtPointAddress, 1140, B<28>(), kAtPoint, Fixed(3),
+             {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
     // SpawnEffectB28Variant6AtPoint
-    SpawnRow(SpawnEffectB28Variant6AtPointAddress, 1140, B<28>(), kAtPoint, Fixed(6), {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
+    SpawnRow(SpawnEffectB28Variant6AtPointAddress, 1140, B<28>(), kAtPoint, Fixed(6),
+             {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
     // SpawnEffectB10AtPoint
-    SpawnRow(0x8244E6B0, 1140, B<10>(), kAtPoint, kNoVariant, {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
+    SpawnRow(0x8244E6B0, 1140, B<10>(), kAtPoint, kNoVariant, {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}},
+             {}),
     // SpawnEffectB11AtPoint
-    SpawnRow(SpawnEffectB11AtPointAddress, 1140, B6(), kAtPoint, kNoVariant, {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
+    SpawnRow(SpawnEffectB11AtPointAddress, 1140, B6(), kAtPoint, kNoVariant,
+             {{2, 52, 4}, {3, 72, 2}, {4, 85, 1}}, {}),
     // SpawnEffectB13At
-    SpawnRow(SpawnEffectB13AtAddress, 916, B<13>(), kAtPoint, kNoVariant, {{2, 52, 4, kHalf}, {3, 72, 2, kPlusOne}}, {}),
+    SpawnRow(SpawnEffectB13AtAddress, 916, B<13>(), kAtPoint, kNoVariant,
+             {{2, 52, 4, kHalf}, {3, 72, 2, kPlusOne}}, {}),
     // SpawnEffectB28At
     SpawnRow(SpawnEffectB28AtAddress, 1140, B<28>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}}, {}),
     // SpawnEffectB14At
-    SpawnRow(SpawnEffectB14AtAddress, 1140, B<14>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}, {7, 78, 2}}, {}),
+    SpawnRow(SpawnEffectB14AtAddress, 1140, B<14>(), kAt, Arg(6),
+             {{4, 52, 4}, {5, 72, 2}, {7, 78, 2}}, {}),
     // SpawnEffectB11At
     SpawnRow(0x8244E970, 1140, B<11>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}}, {}),
     // SpawnEffectB15At
-    SpawnRow(0x8244E9E0, 1140, B<15>(), kAt, Arg(9), {{4, 36, 4}, {5, 40, 4}, {6, 44, 4}, {7, 52, 4}, {8, 72, 2}, {10, 80, 2}}, {}),
+    SpawnRow(0x8244E9E0, 1140, B<15>(), kAt, Arg(9),
+             {{4, 36, 4}, {5, 40, 4}, {6, 44, 4}, {7, 52, 4}, {8, 72, 2}, {10, 80, 2}}, {}),
     // SpawnEffectB16At
-    SpawnRow(0x8244EA68, 984, B<16>(), kAt, Arg(12), {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 52, 4}, {8, 64, 4}, {9, 68, 4}, {10, 72, 2}, {11, 85, 1}, {13, 78, 2}}, {}),
+    SpawnRow(0x8244EA68, 984, B<16>(), kAt, Arg(12),
+             {{4, 24, 4},
+              {5, 28, 4},
+              {6, 32, 4},
+              {7, 52, 4},
+              {8, 64, 4},
+              {9, 68, 4},
+              {10, 72, 2},
+              {11, 85, 1},
+              {13, 78, 2}},
+             {}),
     // SpawnEffectB14AtWithFlag
-    SpawnRow(0x8244EB08, 1140, B<14>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}, {7, 78, 2}, {7, 1138, 2}}, {{1136, 1, 1}}),
+    SpawnRow(0x8244EB08, 1140, B<14>(), kAt, Arg(6),
+             {{4, 52, 4}, {5, 72, 2}, {7, 78, 2}, {7, 1138, 2}}, {{1136, 1, 1}}),
     // SpawnEffectB17At
-    SpawnRow(SpawnEffectB17AtAddress, 1160, B<17>(), kAt, Arg(10), {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 52, 4}, {8, 72, 2}, {9, 85, 1}}, {}),
+    SpawnRow(SpawnEffectB17AtAddress, 1160, B<17>(), kAt, Arg(10),
+             {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 52, 4}, {8, 72, 2}, {9, 85, 1}}, {}),
     // SpawnEffectB17WithMotion
-    SpawnRow(SpawnEffectB17WithMotionAddress, 1160, B<17>(), kAt, Arg(13), {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 36, 4}, {8, 40, 4}, {9, 44, 4}, {10, 52, 4}, {11, 72, 2}, {12, 85, 1}}, {}),
+    SpawnRow(SpawnEffectB17WithMotionAddress, 1160, B<17>(), kAt, Arg(13),
+             {{4, 24, 4},
+              {5, 28, 4},
+              {6, 32, 4},
+              {7, 36, 4},
+              {8, 40, 4},
+              {9, 44, 4},
+              {10, 52, 4},
+              {11, 72, 2},
+              {12, 85, 1}},
+             {}),
     // SpawnEffectB18At
-    SpawnRow(0x8244ECB0, 1140, B<18>(), kAt, Arg(9), {{4, 36, 4}, {5, 40, 4}, {6, 44, 4}, {7, 52, 4}, {8, 72, 2}}, {}),
+    SpawnRow(0x8244ECB0, 1140, B<18>(), kAt, Arg(9),
+             {{4, 36, 4}, {5, 40, 4}, {6, 44, 4}, {7, 52, 4}, {8, 72, 2}}, {}),
     // SpawnEffectB19At
-    SpawnRow(0x8244ED30, 1132, B<19>(), kAt, Arg(10), {{4, 36, 4}, {5, 40, 4}, {6, 44, 4}, {7, 52, 4}, {8, 72, 2}, {9, 85, 1}, {11, 80, 2}}, {}),
+    SpawnRow(0x8244ED30, 1132, B<19>(), kAt, Arg(10),
+             {{4, 36, 4}, {5, 40, 4}, {6, 44, 4}, {7, 52, 4}, {8, 72, 2}, {9, 85, 1}, {11, 80, 2}},
+             {}),
     // SpawnEffectB20FromEmitter
     SpawnRow(0x8244EDC0, 1148, B<20>(), kFromBlock, kNoVariant, {}, {}),
     // SpawnEffectB21At
-    SpawnRow(SpawnEffectB21AtAddress, 1136, B<21>(), kAt, kNoVariant, {{4, 40, 4}, {5, 52, 4}, {6, 72, 2}, {7, 85, 1}}, {{80, 2, 1}}),
+    SpawnRow(SpawnEffectB21AtAddress, 1136, B<21>(), kAt, kNoVariant,
+             {{4, 40, 4}, {5, 52, 4}, {6, 72, 2}, {7, 85, 1}}, {{80, 2, 1}}),
     // SpawnEffectB21WithVelocity
-    SpawnRow(0x8244EE98, 1136, B<21>(), kAt, kNoVariant, {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 40, 4}, {8, 52, 4}, {9, 72, 2}, {10, 85, 1}}, {{80, 2, 0}}),
+    SpawnRow(0x8244EE98, 1136, B<21>(), kAt, kNoVariant,
+             {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 40, 4}, {8, 52, 4}, {9, 72, 2}, {10, 85, 1}},
+             {{80, 2, 0}}),
     // SpawnEffectB23
     SpawnRow(0x8244EF30, 980, &ConstructB23, kNoArguments, kNoVariant, {}, {}),
     // SpawnEffectB24
@@ -153,9 +196,12 @@ inline constexpr Spawner kSpawners[] = {
     // SpawnEffectB22FromEmitter
     SpawnRow(0x8244F050, 1868, B<22>(), kFromBlock, kNoVariant, {}, {}),
     // SpawnEffectB12At
-    SpawnRow(SpawnEffectB12AtAddress, 628, &ConstructB12, kAtPoint, kNoVariant, {{2, 52, 4, kHalf}, {3, 72, 2}}, {}),
+    SpawnRow(SpawnEffectB12AtAddress, 628, &ConstructB12, kAtPoint, kNoVariant,
+             {{2, 52, 4, kHalf}, {3, 72, 2}}, {}),
     // SpawnEffectB25At
-    SpawnRow(0x8244EFC0, 1132, B<25>(), kAt, kNoVariant, {{4, 36, 4}, {5, 40, 4}, {6, 44, 4}, {7, 52, 4}, {8, 72, 2}, {9, 85, 1}, {10, 80, 2}}, {}),
+    SpawnRow(0x8244EFC0, 1132, B<25>(), kAt, kNoVariant,
+             {{4, 36, 4}, {5, 40, 4}, {6, 44, 4}, {7, 52, 4}, {8, 72, 2}, {9, 85, 1}, {10, 80, 2}},
+             {}),
     // SpawnEffectB26At
     SpawnRow(0x8244F1C0, 1140, B<26>(), kAt, Arg(6), {{4, 52, 4}, {5, 72, 2}, {7, 78, 2}}, {}),
     // SpawnEffectB27WithVelocity

@@ -110,9 +110,10 @@ GuestAddr SpawnEffectB11AtPoint(Guest g, GuestAddr point, int32_t extent, int16_
 }
 GuestAddr SpawnEffectB14At(Guest g, int32_t x, int32_t y, int32_t z, int32_t extent, int16_t layer,
                            int32_t variant, int16_t timer) {
-  return SpawnFamilyBEffect(g, RowAt(SpawnEffectB14AtAddress),
-                            {uint32_t(x), uint32_t(y), uint32_t(z), uint32_t(extent),
-                             uint32_t(int32_t(layer)), uint32_t(variant), uint32_t(int32_t(timer))});
+  return SpawnFamilyBEffect(
+      g, RowAt(SpawnEffectB14AtAddress),
+      {uint32_t(x), uint32_t(y), uint32_t(z), uint32_t(extent), uint32_t(int32_t(layer)),
+       uint32_t(variant), uint32_t(int32_t(timer))});
 }
 GuestAddr SpawnEffectB21At(Guest g, int32_t x, int32_t y, int32_t z, int32_t ay, int32_t extent,
                            int16_t layer, uint8_t facing) {
@@ -129,29 +130,28 @@ GuestAddr SpawnEffectB28At(Guest g, int32_t x, int32_t y, int32_t z, int32_t ext
 GuestAddr SpawnEffectB17At(Guest g, int32_t x, int32_t y, int32_t z, int32_t vx, int32_t vy,
                            int32_t vz, int32_t extent, int16_t layer, uint8_t facing,
                            int32_t variant) {
-  return SpawnFamilyBEffect(g, RowAt(SpawnEffectB17AtAddress),
-                            {uint32_t(x), uint32_t(y), uint32_t(z), uint32_t(vx), uint32_t(vy),
-                             uint32_t(vz), uint32_t(extent), uint32_t(int32_t(layer)), facing,
-                             uint32_t(variant)});
+  return SpawnFamilyBEffect(
+      g, RowAt(SpawnEffectB17AtAddress),
+      {uint32_t(x), uint32_t(y), uint32_t(z), uint32_t(vx), uint32_t(vy), uint32_t(vz),
+       uint32_t(extent), uint32_t(int32_t(layer)), facing, uint32_t(variant)});
 }
-GuestAddr SpawnEffectB17WithMotion(Guest g, int32_t x, int32_t y, int32_t z, int32_t vx,
-                                   int32_t vy, int32_t vz, int32_t ax, int32_t ay, int32_t az,
-                                   int32_t extent, int16_t layer, uint8_t facing,
-                                   int32_t variant) {
-  return SpawnFamilyBEffect(g, RowAt(SpawnEffectB17WithMotionAddress),
-                            {uint32_t(x), uint32_t(y), uint32_t(z), uint32_t(vx), uint32_t(vy),
-                             uint32_t(vz), uint32_t(ax), uint32_t(ay), uint32_t(az),
-                             uint32_t(extent), uint32_t(int32_t(layer)), facing,
-                             uint32_t(variant)});
+GuestAddr SpawnEffectB17WithMotion(Guest g, int32_t x, int32_t y, int32_t z, int32_t vx, int32_t vy,
+                                   int32_t vz, int32_t ax, int32_t ay, int32_t az, int32_t extent,
+                                   int16_t layer, uint8_t facing, int32_t variant) {
+  return SpawnFamilyBEffect(
+      g, RowAt(SpawnEffectB17WithMotionAddress),
+      {uint32_t(x), uint32_t(y), uint32_t(z), uint32_t(vx), uint32_t(vy), uint32_t(vz),
+       uint32_t(ax), uint32_t(ay), uint32_t(az), uint32_t(extent), uint32_t(int32_t(layer)), facing,
+       uint32_t(variant)});
 }
 
 GuestAddr SpawnEffectB21WithVelocity(Guest g, int32_t x, int32_t y, int32_t z, int32_t vx,
                                      int32_t vy, int32_t vz, int32_t ay, int32_t extent,
                                      int16_t layer, uint8_t facing) {
-  return SpawnFamilyBEffect(g, RowAt(SpawnEffectB21WithVelocityAddress),
-                            {uint32_t(x), uint32_t(y), uint32_t(z), uint32_t(vx), uint32_t(vy),
-                             uint32_t(vz), uint32_t(ay), uint32_t(extent),
-                             uint32_t(int32_t(layer)), facing});
+  return SpawnFamilyBEffect(
+      g, RowAt(SpawnEffectB21WithVelocityAddress),
+      {uint32_t(x), uint32_t(y), uint32_t(z), uint32_t(vx), uint32_t(vy), uint32_t(vz),
+       uint32_t(ay), uint32_t(extent), uint32_t(int32_t(layer)), facing});
 }
 
 GuestAddr SpawnEffectB28Variant0AtPoint(Guest g, GuestAddr point, int32_t extent, int16_t layer,

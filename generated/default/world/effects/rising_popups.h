@@ -103,7 +103,7 @@ struct EffectC25 {
   TimedCallbackSlot timer;   // +928
   SpriteObjectA sprites[6];  // +944
   be<int32_t> count;         // +4112: sprites of the row in use
-  be<float> firstX;         // +4116: the first sprite's x relative to the display's
+  be<float> firstX;          // +4116: the first sprite's x relative to the display's
 
   QF_STATIC_ROW_ROUTINE(Update, RisingPopupUpdate, popups::kPopups, 1);
   QF_STATIC_ROUTINE(0x8244C198, void, Draw, GuestAddr object);
@@ -126,7 +126,7 @@ struct EffectC26 {
   be<int32_t> offset[2];     // +884: 16.16 screen offset x, y
   SpriteObjectA sprites[5];  // +892
   be<int32_t> count;         // +3532
-  be<float> firstX;         // +3536
+  be<float> firstX;          // +3536
 
   QF_STATIC_ROW_ROUTINE(Update, RisingPopupUpdate, popups::kPopups, 2);
   QF_STATIC_ROUTINE(0x8244C518, void, Draw, GuestAddr object);

@@ -38,7 +38,7 @@ enum class Piece : uint8_t {
   kDropHandle,
   kDestroyGraphics,
   kDestroySprite,
-  kQuadTable,   // QuadSprite::~QuadSprite: the quad's base table back
+  kQuadTable,    // QuadSprite::~QuadSprite: the quad's base table back
   kStripArrays,  // DestroyTwoArrayDisplayMember
   kStripSprite,  // SpriteObjectC::~SpriteObjectC: its vertex and point storage freed
 };
@@ -153,7 +153,7 @@ struct EffectC16 {
   Handle owner;          // +916
   Handle partner;        // +924, empty without one
   uint8_t display[224];  // +932: DisplayObject22 (variant 0, parameter 1)
-  uint8_t hasPartner;   // +1156: 1 when the constructor was given one
+  uint8_t hasPartner;    // +1156: 1 when the constructor was given one
   uint8_t pad1157[3];
 
   static constexpr GuestAddr kTable = 0x8200F7E8;
@@ -228,7 +228,7 @@ enum class Part : uint8_t {
   kDisplay15,  // DisplayObject15::ConstructWithBlock18
   kDisplay21,  // DisplayObject21::Construct<value> (0, 1 or 2)
   kDisplay20,
-  kDisplay4,   // EffectC24Display
+  kDisplay4,  // EffectC24Display
   kDisplay7,
   kDisplay48,  // DisplayObject48's constructor; `value` is the animation the start selects
   kSlot,       // TimedCallbackSlot::Init, then counting down from `value` when it is not 0
@@ -420,7 +420,8 @@ inline constexpr DeletingDestructorOf kEffectCDeletingDestructors[] = {
     {0x82450960, &EffectC17::Destruct},
     {0x82450D58, &DestroyEffectC18},
     {0x82451210, &EffectCTeardownRow<effect_c::kInlineTeardowns, 1>::Run},  // EffectC20 .. C23
-    {0x82452B30, &DestroyOwnerDisplayEffect},  // DeleteOwnerDisplayEffect: C02 .. C07, C12, C19, C32, C33
+    {0x82452B30,
+     &DestroyOwnerDisplayEffect},  // DeleteOwnerDisplayEffect: C02 .. C07, C12, C19, C32, C33
     {0x82453508, &EffectCTeardownRow<effect_c::kInlineTeardowns, 2>::Run},  // EffectC34
     {0x82454AD8, &EffectCTeardownRow<effect_c::kInlineTeardowns, 3>::Run},  // EffectC38
     {0x82457588, &EffectCTeardownRow<effect_c::kInlineTeardowns, 4>::Run},  // EffectC52

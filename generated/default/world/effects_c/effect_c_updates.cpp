@@ -64,13 +64,13 @@ void EffectC15::Update(Guest g, GuestAddr object) {
     Finish(g, object);
     return;
   }
-  StepDelayedFrameCounter18(g,
-                            AddrOf(object, &EffectC15::display));  // DisplayObject25::StepFrame
+  StepDelayedFrameCounter18(g, AddrOf(object, &EffectC15::display));  // DisplayObject25::StepFrame
   if (g.u8(object + kDone)) {
     Finish(g, object);
     return;
   }
-  FollowOwner(g, object, HandleGetUnchecked(g, handle), EffectObject::Body(g, object).velocity, false);
+  FollowOwner(g, object, HandleGetUnchecked(g, handle), EffectObject::Body(g, object).velocity,
+              false);
 }
 
 void EffectC16::Update(Guest g, GuestAddr object) {
@@ -92,7 +92,8 @@ void EffectC16::Update(Guest g, GuestAddr object) {
     Finish(g, object);
     return;
   }
-  FollowOwner(g, object, HandleGetUnchecked(g, handle), EffectObject::Body(g, object).velocity, false);
+  FollowOwner(g, object, HandleGetUnchecked(g, handle), EffectObject::Body(g, object).velocity,
+              false);
 }
 
 // The phase step runs until it reports done: a step that moves on writes the next phase as

@@ -172,11 +172,8 @@ inline constexpr auto kEffectCClasses = std::to_array<const rex::ClassTable*>({
     &player_display::kEffectC53Class,
     &kOwnerSpriteEffectObjectClass,
 });
-inline constexpr auto kEffectsCClassTables = rex::JoinClassLists(
-    kEffectCClasses,
-    effect_c::Classes::kList,
-    number_rows::Classes::kList,
-    owner_sprite::Classes::kList,
-    owner_display::Classes::kList);
+inline constexpr auto kEffectsCClassTables =
+    rex::JoinClassLists(kEffectCClasses, effect_c::Classes::kList, number_rows::Classes::kList,
+                        owner_sprite::Classes::kList, owner_display::Classes::kList);
 
 }  // namespace qf

@@ -47,8 +47,8 @@ void EffectC52::Construct(Guest g, GuestAddr object, GuestAddr block) {
   o.acceleration[2] = b.param52.get();
   o.facing = b.facing;
   o.life() = b.halves108[0].get();
-  SpriteObjectAttachIfData(g, object + kSprite, MainPackBlock(g, GetResourcePack(g), 1),
-                           kAnimation, int32_t(b.displayParam.get()));
+  SpriteObjectAttachIfData(g, object + kSprite, MainPackBlock(g, GetResourcePack(g), 1), kAnimation,
+                           int32_t(b.displayParam.get()));
   SetBlendAdditiveAt72(g, object + kSprite);
   EffectC52& e = g.ref<EffectC52>(object);
   e.sprite.uSpan = kSpan;
@@ -70,7 +70,8 @@ void EffectC52::Draw(Guest g, GuestAddr object) {
                     g.f32(addr::kCoordLow), g.f32(addr::kCoordHigh)});
 
   const int16_t count = o.life().get();
-  if (count <= kFadeFrom) g.set_f32(object + kFade, MulS(float(count), g.f32(display_effects::kParticleShrinkStep)));
+  if (count <= kFadeFrom)
+    g.set_f32(object + kFade, MulS(float(count), g.f32(display_effects::kParticleShrinkStep)));
   const GameObject& self = g.ref<GameObject>(object);
   g.ref<GraphicsObject>(object + kDisplay).sortKey = EffectSortKey(self);
   rex::CallVirtual<void>(g, object + kDisplay, kSlotDisplayRows);

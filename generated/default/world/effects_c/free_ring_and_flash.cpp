@@ -30,7 +30,8 @@ void Finish(Guest g, GuestAddr object) {
 void Follow(Guest g, GuestAddr object, GuestAddr owner) {
   EffectBody& o = EffectObject::Body(g, object);
   for (int i = 0; i < 3; ++i) {
-    o.position[i] = owner ? AddW(EffectObject::Body(g, owner).position[i], o.velocity[i]) : o.velocity[i].get();
+    o.position[i] =
+        owner ? AddW(EffectObject::Body(g, owner).position[i], o.velocity[i]) : o.velocity[i].get();
   }
 }
 

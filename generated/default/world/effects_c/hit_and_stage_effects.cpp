@@ -156,7 +156,7 @@ void FillStripBlock(Guest g, GuestAddr block, GuestAddr object) {
   }
   b.extent = o.scale.get();
   b.param52 = 32;
-  b.displayParam = 1;  // the strip's sprite page
+  b.displayParam = 1;   // the strip's sprite page
   b.halves108[0] = 16;  // its count
   b.facing = o.facing;
 }
@@ -263,8 +263,7 @@ void EffectC18::Construct(Guest g, GuestAddr object) {
   SetBlendAdditiveAt72(g, sprite);
 }
 
-GuestAddr CreateEffectC18(Guest g, int32_t x, int32_t y, int32_t z, int32_t extent,
-                          int16_t layer) {
+GuestAddr CreateEffectC18(Guest g, int32_t x, int32_t y, int32_t z, int32_t extent, int16_t layer) {
   GuestAddr e = crt::OperatorNew(g, sizeof(EffectC18));
   if (!e) return 0;
   EffectC18::Construct(g, e);
@@ -345,7 +344,8 @@ void EffectC18::Update(Guest g, GuestAddr object) {
   SpriteObjectStepAnimation(g, sprite, 1);
 }
 
-// --- Number rows ----------------------------------------------------------------------------------
+// --- Number rows
+// ----------------------------------------------------------------------------------
 
 namespace {
 
@@ -447,13 +447,15 @@ GuestAddr CreateEffectC26(Guest g, GuestAddr block) {
   return NewNumberRow(g, number_rows::kNumberRows[1], block);
 }
 
-// --- Screen effects -------------------------------------------------------------------------------
+// --- Screen effects
+// -------------------------------------------------------------------------------
 
 void StepPhases(Guest g, GuestAddr object, uint32_t (*step)(Guest, GuestAddr), const char* what) {
   for (uint32_t pass = 0; step(g, object) == 0;) {
     if (++pass == kMaxPhasePasses) {
-      REX_LOG_ONCE(rex::WorldLog(), warn, "{} did not settle in {} phase steps; stopped for the frame",
-                   what, kMaxPhasePasses);
+      REX_LOG_ONCE(rex::WorldLog(), warn,
+                   "{} did not settle in {} phase steps; stopped for the frame", what,
+                   kMaxPhasePasses);
       return;
     }
   }

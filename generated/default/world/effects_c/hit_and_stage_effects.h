@@ -104,7 +104,6 @@ inline constexpr rex::ClassTable kEffectC14Class{.name = "EffectC14", .image = E
 static_assert(offsetof(EffectC14, action) == 856);
 static_assert(sizeof(EffectC14) == 864);
 
-
 // --- Number rows --------------------------------------------------------------------------------
 
 // The float the number rows' placement starts from and EffectC25's centring constant.
@@ -124,7 +123,7 @@ struct NumberRow {
   uint16_t slot;
   uint16_t sprites;
   uint8_t sprite_count;
-  uint16_t count;  // s32: the glyph count
+  uint16_t count;      // s32: the glyph count
   uint16_t placement;  // f32
   int16_t layer;
   GuestAddr gap;
@@ -236,8 +235,8 @@ static_assert(sizeof(EffectC52) == 816);
 
 QF_ROUTINE(0x82453BB0, GuestAddr, CreateEffectC13, GuestAddr owner, GuestAddr block);
 QF_ROUTINE(0x82453C08, GuestAddr, CreateEffectC14, GuestAddr owner, GuestAddr block);
-QF_ROUTINE(0x82453FB0, GuestAddr, CreateEffectC18, int32_t x, int32_t y, int32_t z,
-           int32_t extent, int16_t layer);
+QF_ROUTINE(0x82453FB0, GuestAddr, CreateEffectC18, int32_t x, int32_t y, int32_t z, int32_t extent,
+           int16_t layer);
 // The hit mark and the three panels (which take no arguments and write no place).
 QF_ROUTINE(0x824542D8, GuestAddr, CreateEffectC28);
 QF_ROUTINE(0x82454320, GuestAddr, CreateEffectC29);

@@ -44,7 +44,7 @@ static_assert(sizeof(OwnerSpriteEffect) == 924);
 struct EffectC39 {
   OwnerSpriteEffect base;
   TimedCallbackSlot count;  // +924: count and total the creator's
-  be<float> viewScale;     // +940: the owner's float +1856
+  be<float> viewScale;      // +940: the owner's float +1856
 
   // The sprite's material colour: three copies of the image's 1.0 (addr::kCoordHigh).
   static constexpr uint32_t kMaterialColour = 388 + 36;

@@ -1,6 +1,6 @@
 // The per-frame methods of the owner-sprite effects EffectC41 .. C48.
-#include "world/effects_c/owner_sprite_copies.h"
 #include "quillfang_pch.h"
+#include "world/effects_c/owner_sprite_copies.h"
 
 #include "rex/ppc/numeric.h"
 #include "world/fighters/fighter.h"

@@ -99,15 +99,17 @@ bool SpecialRule(Guest g, GuestAddr fighter) {
     return false;
   }
   const Fighter& f = g.ref<Fighter>(fighter);
-  bool trigger = GameRuleFlagActive(g) ? (Buttons(f) & kSpecialButton) != 0
-                                       : f.chord.output.count > 0;
+  bool trigger =
+      GameRuleFlagActive(g) ? (Buttons(f) & kSpecialButton) != 0 : f.chord.output.count > 0;
   if (!trigger) return false;
   rex::CallVirtual(g, fighter, slot::kSpecial);
   ClearSequenceWords(g, AddrOf(fighter, &Fighter::chord));
   return true;
 }
 
-bool Sideways(uint32_t d) { return d == Fighter::kInputLeft || d == Fighter::kInputRight; }
+bool Sideways(uint32_t d) {
+  return d == Fighter::kInputLeft || d == Fighter::kInputRight;
+}
 
 // The attacks of the rule-option scheme: the first button of P among 0x100, 0x200, 0x400.
 uint32_t ChainedAttack(Guest g, GuestAddr fighter, uint32_t p, std::array<uint32_t, 3> slots) {

@@ -14,7 +14,6 @@ namespace {
 using namespace fighter_input;
 namespace slot = input_slot;
 
-
 // One attack of the chain: its button, the chain bits that refuse it, and the repeat query that
 // lets it follow itself (0: none), with the bit of its own earlier use.
 struct ChainRule {

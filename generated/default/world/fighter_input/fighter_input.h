@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "core/input/sequence_records.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
-#include "core/input/sequence_records.h"
 #include "world/fighters/fighter.h"
 
 namespace qf::fighter_input {
@@ -29,9 +29,13 @@ inline constexpr int32_t kActionRun = 23;
 inline constexpr int32_t kActionSpecialBlocked = 24;
 
 // The input word I (+1168).
-inline uint32_t Held(const Fighter& f) { return f.input.pad.held; }
+inline uint32_t Held(const Fighter& f) {
+  return f.input.pad.held;
+}
 // The button word P: the second input word (+1172) ORed with the frozen one (+1772).
-inline uint32_t Buttons(const Fighter& f) { return f.input.pad.pressed | f.frozenInput; }
+inline uint32_t Buttons(const Fighter& f) {
+  return f.input.pad.pressed | f.frozenInput;
+}
 
 // On the floor: y at or below it (y grows downward).
 inline bool OnGround(const Fighter& f) {

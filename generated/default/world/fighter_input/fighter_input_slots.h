@@ -45,7 +45,7 @@ inline constexpr uint32_t kBoxThirdX = 240, kBoxThirdY = 241, kBoxThirdZ = 242;
 
 // Starts.
 inline constexpr uint32_t kStandUpNoInput = Fighter::kSlotEndStanding;  // 53, in action 22
-inline constexpr uint32_t kTurn = Fighter::kSlotTurning;  // 55
+inline constexpr uint32_t kTurn = Fighter::kSlotTurning;                // 55
 inline constexpr uint32_t kTurnCrouching = 56;
 inline constexpr uint32_t kCrouch = 57;
 inline constexpr uint32_t kStandUp = 58;

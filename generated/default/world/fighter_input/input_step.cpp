@@ -64,7 +64,8 @@ void Fighter::ResetLinkedControlState(Guest g, GuestAddr fighter) {
     f.input.pad.held = 0;
     f.input.pad.pressed = 0;
   }
-  for (uint32_t i = 0; i < kSequenceRecords; ++i) LatchRecordInit(g, fighter_input::SequenceMember(fighter, i));
+  for (uint32_t i = 0; i < kSequenceRecords; ++i)
+    LatchRecordInit(g, fighter_input::SequenceMember(fighter, i));
   ClearSequenceWords(g, fighter + kChord);
 }
 

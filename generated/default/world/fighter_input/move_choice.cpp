@@ -22,7 +22,9 @@ constexpr int32_t kActionWalk = 22;
 constexpr int32_t kForwardActions[] = {16, 1};
 constexpr uint32_t kDepthBits = Fighter::kInputDepthNear | Fighter::kInputDepthFar;
 
-uint32_t Held(Guest g, GuestAddr fighter) { return fighter_input::Held(g.ref<Fighter>(fighter)); }
+uint32_t Held(Guest g, GuestAddr fighter) {
+  return fighter_input::Held(g.ref<Fighter>(fighter));
+}
 
 // Under the rule option, in the run, slot 110 before the start.
 void OpenFromRun(Guest g, GuestAddr fighter) {

@@ -29,7 +29,9 @@ constexpr uint32_t kFirstPart = 5, kParts = 4;  // the part handles +128, +136, 
 constexpr int16_t kBurstDrawBias = 16;
 
 // |a - b| over 32-bit wrap-around differences.
-int32_t Magnitude(int32_t d) { return d < 0 ? int32_t(0u - uint32_t(d)) : d; }
+int32_t Magnitude(int32_t d) {
+  return d < 0 ? int32_t(0u - uint32_t(d)) : d;
+}
 
 // The push on the object `other` from the fighter `own`, stored into its push word: positive when
 // it stands at or right of the fighter (`at_right`), else negative. False beyond the reach.
@@ -39,9 +41,9 @@ bool PushOn(Guest g, const Fighter& own, GuestAddr other, bool& at_right) {
   int32_t dy = int32_t(uint32_t(own.object.body.position[1]) - uint32_t(p[1]));
   int32_t d = int32_t(uint32_t(Magnitude(dx)) + uint32_t(Magnitude(dy) >> 1));
   if (d > kRepelReach) return false;
-  int32_t magnitude =
-      d <= kRepelFullReach ? kRepelFullPush
-                           : RepelFade(g, d - kRepelFullReach, g.f32(kRepelPushScale));
+  int32_t magnitude = d <= kRepelFullReach
+                          ? kRepelFullPush
+                          : RepelFade(g, d - kRepelFullReach, g.f32(kRepelPushScale));
   at_right = int32_t(p[0]) >= int32_t(own.object.body.position[0]);
   g.ref<GameObject>(other).actor.knockbackVelocity =
       at_right ? uint32_t(magnitude) : 0u - uint32_t(magnitude);

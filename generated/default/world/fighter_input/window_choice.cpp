@@ -77,8 +77,8 @@ uint32_t Fighter::ChooseUpActionInWindow(Guest g, GuestAddr fighter) {
 
 uint32_t Fighter::ChooseSpecialInWindow(Guest g, GuestAddr fighter) {
   if (g.ref<Fighter>(fighter).object.actor.actionWindows[1] <= 0 ||
-      !Ask(g, fighter, slot::kSpecialAllowed) ||
-      Action(g, fighter) == kActionSpecialBlocked || !InPlay(g, fighter)) {
+      !Ask(g, fighter, slot::kSpecialAllowed) || Action(g, fighter) == kActionSpecialBlocked ||
+      !InPlay(g, fighter)) {
     return 0;
   }
   const Fighter& f = g.ref<Fighter>(fighter);

@@ -30,10 +30,15 @@ inline constexpr rex::ClassTable kGrabBoxRecordClass{.name = "GrabBoxRecord",
                                                      .image = kGrabBoxRecordVTable};
 
 // `attributes`: a 12-byte hit record (s16 +0, s16 +2, bytes +5 .. +11; +4 unused).
-QF_ROUTINE(0x824416A8, void, RegisterBoxList1Record, GuestAddr object, GuestAddr offsets, GuestAddr extents, GuestAddr attributes);
-QF_ROUTINE(0x824403D0, void, RegisterBoxList2Record, GuestAddr object, GuestAddr offsets, GuestAddr extents, GuestAddr attributes);
-QF_ROUTINE(0x82440488, void, RegisterBoxList3Record, GuestAddr object, GuestAddr offsets, GuestAddr extents, uint8_t kind);
-QF_ROUTINE(0x824404F0, void, RegisterBoxList4Record, GuestAddr object, GuestAddr offsets, GuestAddr extents);
-QF_ROUTINE(0x82440548, void, RegisterFighterBoxList5, GuestAddr object, GuestAddr offsets, GuestAddr extents, uint8_t grabber_reaction, uint8_t grabbed_reaction, GuestAddr hold);
+QF_ROUTINE(0x824416A8, void, RegisterBoxList1Record, GuestAddr object, GuestAddr offsets,
+           GuestAddr extents, GuestAddr attributes);
+QF_ROUTINE(0x824403D0, void, RegisterBoxList2Record, GuestAddr object, GuestAddr offsets,
+           GuestAddr extents, GuestAddr attributes);
+QF_ROUTINE(0x82440488, void, RegisterBoxList3Record, GuestAddr object, GuestAddr offsets,
+           GuestAddr extents, uint8_t kind);
+QF_ROUTINE(0x824404F0, void, RegisterBoxList4Record, GuestAddr object, GuestAddr offsets,
+           GuestAddr extents);
+QF_ROUTINE(0x82440548, void, RegisterFighterBoxList5, GuestAddr object, GuestAddr offsets,
+           GuestAddr extents, uint8_t grabber_reaction, uint8_t grabbed_reaction, GuestAddr hold);
 
 }  // namespace qf

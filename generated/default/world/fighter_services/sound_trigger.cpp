@@ -1,5 +1,5 @@
-#include "quillfang_pch.h"
 #include "world/fighter_services/sound_trigger.h"
+#include "quillfang_pch.h"
 
 #include <array>
 #include <utility>

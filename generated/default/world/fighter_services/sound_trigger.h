@@ -25,7 +25,8 @@ QF_ROUTINE(0x8243F0A0, void, TriggerSoundEffect, int32_t id, GuestAddr cue_slot)
 // Starts the screen shake (amplitude strength / 2 in 16.16 over `frames`) and, with `sound`, the
 // hit sound of the fighter's kind or of the strength (the strength tiers also ask for the end
 // sound of the shake). Frames 0 does nothing at all.
-QF_ROUTINE(0x8243F430, void, PlayHitSound, GuestAddr fighter, int32_t strength, int16_t frames, uint8_t sound);
+QF_ROUTINE(0x8243F430, void, PlayHitSound, GuestAddr fighter, int32_t strength, int16_t frames,
+           uint8_t sound);
 // The kind's own hit sound, or 0 when the kind takes the strength tiers.
 int32_t KindHitSound(uint8_t kind);
 

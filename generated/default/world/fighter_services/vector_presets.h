@@ -23,6 +23,7 @@ inline constexpr GuestAddr kPaletteTables[12] = {0x8200DFF4, 0x8200DFC0, 0x8200D
 QF_ROUTINE(0x8243F8D0, void, SetVec3Preset, GuestAddr object, uint32_t preset, GuestAddr vector);
 // Entry `entry` (taken into 0 .. 15) of palette `palette` times the palette scale; palettes
 // without a table give (1, 1, 1). `object` is not read.
-QF_ROUTINE(0x8243F9B0, void, SetVec3FromPalette, GuestAddr object, uint32_t palette, int32_t entry, GuestAddr vector);
+QF_ROUTINE(0x8243F9B0, void, SetVec3FromPalette, GuestAddr object, uint32_t palette, int32_t entry,
+           GuestAddr vector);
 
 }  // namespace qf

@@ -16,11 +16,12 @@ using rex::Guest;
 using rex::GuestAddr;
 
 // Image floats of the projections.
-inline constexpr GuestAddr kSpanSlope = 0x8200E03C;       // size factor per whole height unit
-using addr::kSpanFullFactor;  // size factor at full height
+inline constexpr GuestAddr kSpanSlope = 0x8200E03C;  // size factor per whole height unit
+using addr::kSpanFullFactor;                         // size factor at full height
 
 // Screen x and y of the object (plus a 16.16 offset) as two floats at `out`.
-QF_ROUTINE(0x82440A80, void, ComputeObjectViewPosition, GuestAddr object, GuestAddr out, int32_t dx, int32_t dy);
+QF_ROUTINE(0x82440A80, void, ComputeObjectViewPosition, GuestAddr object, GuestAddr out, int32_t dx,
+           int32_t dy);
 // On-screen size of the object's two scale words at its depth, as two floats at `out`.
 QF_ROUTINE(0x82440B80, void, ComputeObjectViewPositionB, GuestAddr object, GuestAddr out);
 // Screen y of the object's reference height (its word +8).

@@ -54,27 +54,27 @@ struct Fighter {
 
   GameObject object;    // +0 .. +379
   be<int16_t> half380;  // +380
-  uint8_t frameFlags;  // +382: the flag halfword of the frame last reached
+  uint8_t frameFlags;   // +382: the flag halfword of the frame last reached
   uint8_t unused383;
-  Handle handle384;         // +384
-  Handle handle392;         // +392
+  Handle handle384;        // +384
+  Handle handle392;        // +392
   StateLatch actionState;  // +400
   uint8_t unused410[2];
   TimedCallbackSlot stepCallback;  // +412: invoked once per animation step
   ClampedCounter stepCounter;      // +428: per animation step
-  ClampedCounter updateCounterA;  // +440: per update
-  ClampedCounter updateCounterB;  // +452: per update
-  SpriteObjectA sprite;             // +464 .. +991
-  be<uint32_t> animations;          // +992: the kind's FrameBoxTable (image data), 0: none
+  ClampedCounter updateCounterA;   // +440: per update
+  ClampedCounter updateCounterB;   // +452: per update
+  SpriteObjectA sprite;            // +464 .. +991
+  be<uint32_t> animations;         // +992: the kind's FrameBoxTable (image data), 0: none
   TransformRecord spawnParams;     // +996 .. +1143: for the objects the actions spawn (the emit
-                                    // block, EffectEmitBlock, of the trail effects)
-  InputListener input;              // +1144 .. +1351: its pad word +24 is the input word +1168
+                                   // block, EffectEmitBlock, of the trail effects)
+  InputListener input;             // +1144 .. +1351: its pad word +24 is the input word +1168
   MultiPressRecord sequences[kSequenceRecords];  // +1352, +1420, +1488, +1556, +1624
   ChordRecord chord;                             // +1692
   be<uint32_t> bufferedInput;                    // +1768: the buffered input word
   be<uint32_t> frozenInput;    // +1772: the second input word ORed over frozen updates
-  Vec4 vector1776;              // +1776: base colour; the image's 1.0 four times; its alpha
-                                //        is the fighter's visibility (fades, revive blink)
+  Vec4 vector1776;             // +1776: base colour; the image's 1.0 four times; its alpha
+                               //        is the fighter's visibility (fades, revive blink)
   Vec4 tintA;                  // +1792: colour fade start
   Vec4 tintB;                  // +1808: colour fade target
   TimedCallbackSlot tintFade;  // +1824: colour fade frames (count remaining, total)
@@ -82,7 +82,7 @@ struct Fighter {
   uint8_t greyOverride;        // +1844: grey override
   uint8_t unused1845[3];
   be<float> darkeningFactor;  // +1848: darkening factor; the image's 1.0
-  uint8_t down;         // +1852: non-zero while the fighter is down
+  uint8_t down;               // +1852: non-zero while the fighter is down
   // +1853: set by the status panel (AttachedDisplay) built for the fighter; fighter code clears
   // it to dismiss the panel. Chosen here: no table gives the byte.
   uint8_t hasStatusPanel;
@@ -95,48 +95,49 @@ struct Fighter {
   int8_t countdown1864;       // +1864
   int8_t countdown1865;       // +1865: burst cooldown
   be<int16_t> countdown1866;  // +1866: wait timer
-  uint8_t frameFlagByte;    // +1868: collected into +233 each update
-  uint8_t jumpForcedEnd;    // +1869: 1 when an up action starts in its window
-  uint8_t actionByte1870;  // +1870: cleared at the start of every action
+  uint8_t frameFlagByte;      // +1868: collected into +233 each update
+  uint8_t jumpForcedEnd;      // +1869: 1 when an up action starts in its window
+  uint8_t actionByte1870;     // +1870: cleared at the start of every action
   uint8_t unused1871;
   be<int16_t> chainBits;    // +1872: one bit per attack action 101 .. 109
   uint8_t restartPending3;  // +1874: a restart of sequence member 3 is pending
   uint8_t restartPending2;  // +1875: the same for member 2
-  uint8_t frameSounds;  // +1876: while 0, entered frames play no sound
+  uint8_t frameSounds;      // +1876: while 0, entered frames play no sound
   uint8_t unused1877[3];
   be<uint32_t> stepsThisUpdate;  // +1880
 
   // Virtual slots the base routines and the spawning code call. Kinds add their own names and
   // never renumber these.
   static constexpr uint32_t kSlotDeletingDestructor = 0;  // (fighter, flags); bit 0 frees
-  static constexpr uint32_t kSlotBroadcast = kGameObjectSlotHitFeedback;  // (fighter, f1, f2, count)
+  static constexpr uint32_t kSlotBroadcast =
+      kGameObjectSlotHitFeedback;  // (fighter, f1, f2, count)
   static constexpr uint32_t kSlotActionNumber = kGameObjectSlotCurrentAction;
-  static constexpr uint32_t kSlotRequestAction = 8;       // (fighter, n): may keep a running one
-  static constexpr uint32_t kSlotStartAction = 9;         // (fighter, n): start action n
-  static constexpr uint32_t kSlotGraphicsFileName = 13;   // (result string, fighter, name word)
+  static constexpr uint32_t kSlotRequestAction = 8;      // (fighter, n): may keep a running one
+  static constexpr uint32_t kSlotStartAction = 9;        // (fighter, n): start action n
+  static constexpr uint32_t kSlotGraphicsFileName = 13;  // (result string, fighter, name word)
   // The frame the fighter shows (the motion steps' gate, kSlotMotionGate, is the same slot).
   static constexpr uint32_t kSlotShownFrame = 10;
-  static constexpr uint32_t kSlotLastHook = 15;           // (fighter, 1): end of the update
-  static constexpr uint32_t kSlotSpawned = 16;            // after the factory filled the fighter
-  static constexpr uint32_t kSlotStep = 17;               // per animation step, after 114
-  static constexpr uint32_t kSlotFirstCommand = 18;       // 18 .. 52: command handlers by +223
+  static constexpr uint32_t kSlotLastHook = 15;      // (fighter, 1): end of the update
+  static constexpr uint32_t kSlotSpawned = 16;       // after the factory filled the fighter
+  static constexpr uint32_t kSlotStep = 17;          // per animation step, after 114
+  static constexpr uint32_t kSlotFirstCommand = 18;  // 18 .. 52: command handlers by +223
   static constexpr uint32_t kSlotLastCommand = 52;
   static constexpr uint32_t kSlotEndStanding = 53;   // end of an action with +232 = 0
   static constexpr uint32_t kSlotEndCrouching = 54;  // end of an action with +232 = 1
   // Eight consecutive base action routines with the handler convention (0 after ending or
   // replacing the action, 1 otherwise), to which the kinds' command handlers forward.
-  static constexpr uint32_t kSlotCommonHandlerA = 73;  // .. H = 80
+  static constexpr uint32_t kSlotCommonHandlerA = 73;     // .. H = 80
   static constexpr uint32_t kSlotEndActionNegative = 86;  // the action's end while gauge B < 0
-  static constexpr uint32_t kSlotActionOpen = 110;   // (fighter, n): before a bracketed start
-  static constexpr uint32_t kSlotActionClose = 111;  // last step of a bracketed start
-  static constexpr uint32_t kSlotBeforeReset = 112;  // (fighter, 0): before action 26's resets
-  static constexpr uint32_t kSlotAimAtPoint = 113;   // (fighter, x, z, 48): leaves a speed in +24
-  static constexpr uint32_t kSlotStepFirst = 114;       // per animation step while not frozen
+  static constexpr uint32_t kSlotActionOpen = 110;        // (fighter, n): before a bracketed start
+  static constexpr uint32_t kSlotActionClose = 111;       // last step of a bracketed start
+  static constexpr uint32_t kSlotBeforeReset = 112;       // (fighter, 0): before action 26's resets
+  static constexpr uint32_t kSlotAimAtPoint = 113;  // (fighter, x, z, 48): leaves a speed in +24
+  static constexpr uint32_t kSlotStepFirst = 114;   // per animation step while not frozen
   // (fighter, code, value byte): arms the kind's special move `code`; controllers call it.
   static constexpr uint32_t kSlotRequestInputSequence = 120;
-  static constexpr uint32_t kSlotRunSpeed = 122;        // s32 speed of the run (action 23)
-  static constexpr uint32_t kSlotLaunchSpeed = 123;     // s32 speed of action 294
-  static constexpr uint32_t kSlotFallSpeedX = 124;      // s32 motion of action 24
+  static constexpr uint32_t kSlotRunSpeed = 122;     // s32 speed of the run (action 23)
+  static constexpr uint32_t kSlotLaunchSpeed = 123;  // s32 speed of action 294
+  static constexpr uint32_t kSlotFallSpeedX = 124;   // s32 motion of action 24
   static constexpr uint32_t kSlotFallSpeedY = 125;
   static constexpr uint32_t kSlotFallGravity = 126;
   static constexpr uint32_t kSlotSlideChoice = 136;  // selector of action 24: 1 slide, 2 stand
@@ -253,16 +254,16 @@ struct Fighter {
   static constexpr GuestAddr ForwardSlot231ByOptionAddress = 0x8246AE38;
   static void DoNothing(PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr DoNothingAddress = 0x8246AD2C;
-  static constexpr uint32_t kSlotFloatPairA = 3;     // (fighter, f1, f2, count in r6)
-  static constexpr uint32_t kSlotFloatPairB = 191;   // (fighter, f1, f2, count in r6)
-  static constexpr uint32_t kSlotWith20 = 192;       // (fighter, 20)
+  static constexpr uint32_t kSlotFloatPairA = 3;    // (fighter, f1, f2, count in r6)
+  static constexpr uint32_t kSlotFloatPairB = 191;  // (fighter, f1, f2, count in r6)
+  static constexpr uint32_t kSlotWith20 = 192;      // (fighter, 20)
   // A hook of the kinds' attack launches (chosen: no table gives its number).
   static constexpr uint32_t kSlotAttackEventA = 193;
   // The current command's handler once (the kind's command dispatch); the caller repeats it
   // until it answers non-zero. Kinds' own virtual methods start at 257.
   static constexpr uint32_t kSlotDispatchCommand = 256;
   static constexpr uint32_t kSlotFirstKindOwn = 257;
-  static constexpr uint32_t kSlotWith18 = 194;       // (fighter, 18)
+  static constexpr uint32_t kSlotWith18 = 194;  // (fighter, 18)
 
   // Common action handlers (world/actions), reached through the kinds' tables and by the kinds'
   // own methods. Command dispatch: virtual slot kCommandSlots[+223] with every register as the
@@ -325,44 +326,44 @@ struct Fighter {
   // Motion steps (world/motion): each moves the fighter by one frame of its action and answers 1
   // while the action goes on, 0 on the frame it handed the fighter to a follow-up slot. Slots
   // they call besides the named ones above (7, 8, 9, 53, 54, 110, 112, 197, 249):
-  static constexpr uint32_t kSlotMotionGate = 10;        // s32: the skid and the jump arc wait on it,
-                                                         // a controller's reaction reads it
-  static constexpr uint32_t kSlotActionDone = 11;        // byte: non-zero ends the step
-  static constexpr uint32_t kSlotTurning = 55;           // before the facing byte changes
-  static constexpr uint32_t kSlotAirAction = 62;         // a press in the air with jumps left
-  static constexpr uint32_t kSlotLeftFloor = 63;         // the fighter is above its floor
-  static constexpr uint32_t kSlotLanded = 64;            // the fighter reached its floor
+  static constexpr uint32_t kSlotMotionGate = 10;  // s32: the skid and the jump arc wait on it,
+                                                   // a controller's reaction reads it
+  static constexpr uint32_t kSlotActionDone = 11;  // byte: non-zero ends the step
+  static constexpr uint32_t kSlotTurning = 55;     // before the facing byte changes
+  static constexpr uint32_t kSlotAirAction = 62;   // a press in the air with jumps left
+  static constexpr uint32_t kSlotLeftFloor = 63;   // the fighter is above its floor
+  static constexpr uint32_t kSlotLanded = 64;      // the fighter reached its floor
   static constexpr uint32_t kSlotCountdownOver = 96;
-  static constexpr uint32_t kSlotStepOver = 98;          // slide over, hold released, wait over
+  static constexpr uint32_t kSlotStepOver = 98;  // slide over, hold released, wait over
   static constexpr uint32_t kSlotRiseApex = 100;
-  static constexpr uint32_t kSlotDepthMove = 116;        // (fighter, x, z, 0, 1)
-  static constexpr uint32_t kSlotWithSide = 118;         // (fighter, r4, side flag in r5)
-  static constexpr uint32_t kSlotRunOn = 137;            // each frame a run, slide or approach goes on
-  static constexpr uint32_t kSlotRunStop = 138;          // at the end of a run, slide or approach
-  static constexpr uint32_t kSlotLandedGaugeA = 181;     // landing with gauge A below 0x8000
+  static constexpr uint32_t kSlotDepthMove = 116;     // (fighter, x, z, 0, 1)
+  static constexpr uint32_t kSlotWithSide = 118;      // (fighter, r4, side flag in r5)
+  static constexpr uint32_t kSlotRunOn = 137;         // each frame a run, slide or approach goes on
+  static constexpr uint32_t kSlotRunStop = 138;       // at the end of a run, slide or approach
+  static constexpr uint32_t kSlotLandedGaugeA = 181;  // landing with gauge A below 0x8000
   static constexpr uint32_t kSlotLandedGaugeAHigh = 182;  // landing with gauge A at 0x8000 or more
-  static constexpr uint32_t kSlotGaugeCHighEnd = 184;    // end with gauge C at 0x8000 or more
-  static constexpr uint32_t kSlotStepHook = 253;         // first call of several steps
+  static constexpr uint32_t kSlotGaugeCHighEnd = 184;     // end with gauge C at 0x8000 or more
+  static constexpr uint32_t kSlotStepHook = 253;          // first call of several steps
   // The jump, run, slide, fall and flight steps:
   static constexpr uint32_t kSlotJumpOver = 61;
-  static constexpr uint32_t kSlotFlightTakeOver = 65;    // byte: non-zero took the fighter over
-  static constexpr uint32_t kSlotStanceA = 66;           // 66 .. 68: stance by the input bits
+  static constexpr uint32_t kSlotFlightTakeOver = 65;  // byte: non-zero took the fighter over
+  static constexpr uint32_t kSlotStanceA = 66;         // 66 .. 68: stance by the input bits
   static constexpr uint32_t kSlotStanceB = 67;
   static constexpr uint32_t kSlotStanceC = 68;
-  static constexpr uint32_t kSlotStanceButton40 = 70;    // 70 .. 72: the reaction button by action
+  static constexpr uint32_t kSlotStanceButton40 = 70;  // 70 .. 72: the reaction button by action
   static constexpr uint32_t kSlotStanceButton44 = 71;
   static constexpr uint32_t kSlotStanceButton42 = 72;
-  static constexpr uint32_t kSlotRecover = 90;           // the paid recovery at a landing
+  static constexpr uint32_t kSlotRecover = 90;  // the paid recovery at a landing
   static constexpr uint32_t kSlotFlightOn = 121;
-  static constexpr uint32_t kSlotFlightStepX = 127;      // 127 .. 129: acceleration step x, y, z
-  static constexpr uint32_t kSlotFlightLimitX = 130;     // 130 .. 132: speed limit x, y, z
-  static constexpr uint32_t kSlotFlightBrakeX = 133;     // 133 .. 135: braking step x, y, z
-  static constexpr uint32_t kSlotFlightOver = 202;       // byte: non-zero ends the flight
-  static constexpr uint32_t kSlotMayLand = 246;          // byte: non-zero lets the fighter land
+  static constexpr uint32_t kSlotFlightStepX = 127;   // 127 .. 129: acceleration step x, y, z
+  static constexpr uint32_t kSlotFlightLimitX = 130;  // 130 .. 132: speed limit x, y, z
+  static constexpr uint32_t kSlotFlightBrakeX = 133;  // 133 .. 135: braking step x, y, z
+  static constexpr uint32_t kSlotFlightOver = 202;    // byte: non-zero ends the flight
+  static constexpr uint32_t kSlotMayLand = 246;       // byte: non-zero lets the fighter land
   static constexpr uint32_t kSlotLandingResponse = 247;
-  static constexpr uint32_t kSlotTrailGate = 250;        // (fighter, 0 effect / 1 motion): byte
-  static constexpr uint32_t kSlotRunEndWindowA = 251;    // s32: kind 23's run may end at 1 or less
-  static constexpr uint32_t kSlotRunEndWindowB = 252;    // s32: the run may end above 0
+  static constexpr uint32_t kSlotTrailGate = 250;      // (fighter, 0 effect / 1 motion): byte
+  static constexpr uint32_t kSlotRunEndWindowA = 251;  // s32: kind 23's run may end at 1 or less
+  static constexpr uint32_t kSlotRunEndWindowB = 252;  // s32: the run may end above 0
   QF_STATIC_ROUTINE(0x82469660, uint32_t, StepMoveCheckAirborne, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x824696F0, uint32_t, StepMoveUntilActionEnd, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x824697E8, uint32_t, StepMove, GuestAddr fighter);

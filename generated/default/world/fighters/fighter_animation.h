@@ -27,7 +27,7 @@ static_assert(sizeof(AnimationEntry) == 8);
 // sets their frames name.
 struct FrameBoxTable {
   be<uint32_t> animations;  // AnimationEntry array, indexed by animation number
-  be<uint32_t> shapeSets;  // u32 array of BoxShapeSet addresses (0: no set)
+  be<uint32_t> shapeSets;   // u32 array of BoxShapeSet addresses (0: no set)
 };
 static_assert(offsetof(FrameBoxTable, shapeSets) == 4);
 static_assert(sizeof(FrameBoxTable) == 8);
@@ -51,7 +51,7 @@ static_assert(sizeof(BoxShapeSet) == 40);
 // three box slots: slot i uses shape set 3 * shape_sets[i] + i of the kind's table, placed at its
 // offset from the fighter.
 struct FighterFrameRecord {
-  static constexpr uint8_t kHitActive = 0x10;  // in the OR of the three flag bytes
+  static constexpr uint8_t kHitActive = 0x10;     // in the OR of the three flag bytes
   static constexpr uint8_t kSlotFlipBits = 0x03;  // of a flag byte: XORed over the facing
   static constexpr uint32_t kSlots = 3;
 
@@ -65,7 +65,7 @@ struct FighterFrameRecord {
   be<uint16_t> frameFlags;
   uint8_t boxes26[4];
   be<uint16_t> sounds[3];  // +30, +32, +34: played when the frame is entered; 0 none
-  int8_t forwardStep;     // +36: whole units along the facing
+  int8_t forwardStep;      // +36: whole units along the facing
   uint8_t boxes37[2];
   int8_t verticalStep;  // +39: whole units of y
   uint8_t boxes40[2];

@@ -28,7 +28,8 @@ QF_ROUTINE(0x82442268, void, RequestGlobalEffect260);
 
 // Constructs `string` as prefix + name + suffix and answers it; `name` is zero-terminated (0 reads
 // as empty). The second argument is not read.
-QF_ROUTINE(0x82443648, GuestAddr, BuildResourcePath, GuestAddr string, GuestAddr unused, GuestAddr name);
+QF_ROUTINE(0x82443648, GuestAddr, BuildResourcePath, GuestAddr string, GuestAddr unused,
+           GuestAddr name);
 // The same with the name of fighter kind `kind`'s data record.
 QF_ROUTINE(0x8247AF60, GuestAddr, BuildResourcePathFromTable, GuestAddr string, uint32_t kind);
 

@@ -36,14 +36,14 @@ struct FighterController {
   ListNode node;          // +8: on the controller list; owner is the controller
   be<int16_t> parameter;  // +24: the high byte of the controller word
   uint8_t unused26[2];
-  Handle fighter;         // +28: own fighter
-  Handle target;          // +36: the view target, a random opponent inside the play area
-  Handle third;           // +44: the nearest opponent
-  Handle fourth;          // +52: the fighter a companion belongs to
+  Handle fighter;               // +28: own fighter
+  Handle target;                // +36: the view target, a random opponent inside the play area
+  Handle third;                 // +44: the nearest opponent
+  Handle fourth;                // +52: the fighter a companion belongs to
   be<int32_t> viewTargetTimer;  // +60: frames until the view target is chosen again
-  be<int32_t> reactionCounter;   // +64: frames the reaction button stays pressed
-  be<int32_t> words68[2];         // +68, +72: for the classes' routines
-  uint8_t dropped;        // +76: the fighter dropped it; the reaping pass destroys it
+  be<int32_t> reactionCounter;  // +64: frames the reaction button stays pressed
+  be<int32_t> words68[2];       // +68, +72: for the classes' routines
+  uint8_t dropped;              // +76: the fighter dropped it; the reaping pass destroys it
   uint8_t unused77[3];
 
   static constexpr uint32_t kSlotDeletingDestructor = 0;  // (controller, flags); bit 0 frees

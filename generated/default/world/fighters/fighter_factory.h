@@ -28,15 +28,15 @@ struct SpawnRecord {
   uint8_t slot;             // +0: 0 .. 31
   uint8_t flags;            // +1
   uint8_t kind;             // +2
-  uint8_t defaultB;        // +3: low byte of the defaults' +6
-  uint8_t defaultD;        // +4: low byte of the defaults' +10
+  uint8_t defaultB;         // +3: low byte of the defaults' +6
+  uint8_t defaultD;         // +4: low byte of the defaults' +10
   uint8_t team;             // +5
   uint8_t level;            // +6
   uint8_t unused7;          // +7: neither cleared nor read
   be<uint16_t> controller;  // +8: low byte the controller kind, high byte its parameter
-  be<int16_t> spawnValue;  // +10: to the fighter's +48 and +50
-  be<uint16_t> defaultC;   // +12: the defaults' +8
-  be<uint16_t> defaultE;   // +14: the defaults' +12
+  be<int16_t> spawnValue;   // +10: to the fighter's +48 and +50
+  be<uint16_t> defaultC;    // +12: the defaults' +8
+  be<uint16_t> defaultE;    // +14: the defaults' +12
   be<int32_t> x;            // +16
   be<int32_t> z;            // +20
 };
@@ -57,9 +57,9 @@ static_assert(sizeof(SpawnRecord) == 24);
 // Per-kind spawn defaults, image data: one 14-byte entry per fighter kind.
 inline constexpr GuestAddr kKindSpawnDefaults = 0x82011E80;
 struct KindSpawnDefaults {
-  be<uint16_t> team;       // +0
-  be<uint16_t> field2;     // +2: not read here
-  be<uint16_t> field4;     // +4: not read here
+  be<uint16_t> team;      // +0
+  be<uint16_t> field2;    // +2: not read here
+  be<uint16_t> field4;    // +4: not read here
   be<uint16_t> defaultB;  // +6
   be<uint16_t> defaultC;  // +8
   be<uint16_t> defaultD;  // +10
@@ -164,7 +164,8 @@ GuestAddr ConstructKindObject(Guest g, const char* family, uint32_t kind, uint32
 QF_ROUTINE(0x82440230, void, ClearSpawnRecord, GuestAddr record);
 // Slot, kind, position and the kind's defaults into the record (the team unless the record's flags
 // keep the caller's), then FighterFactory. Answers the fighter or 0.
-QF_ROUTINE(0x8247AE40, GuestAddr, SpawnFighter, GuestAddr record, uint32_t kind, uint32_t slot, int32_t x, int32_t z);
+QF_ROUTINE(0x8247AE40, GuestAddr, SpawnFighter, GuestAddr record, uint32_t kind, uint32_t slot,
+           int32_t x, int32_t z);
 // Builds the record's kind and fills the fighter from the record. Answers the fighter, or 0 with
 // nothing written (no memory, the kind's class not built, a slot outside the table).
 QF_ROUTINE(0x8247A6B0, GuestAddr, FighterFactory, GuestAddr record);

@@ -114,7 +114,7 @@ void AnimationStep(Guest g, GuestAddr f) {
   } else {
     rex::CallVirtual<uint32_t>(g, f, Fighter::kSlotAnimationNumber);
     fr.frameFlags |= body.position[1] < int32_t(body.familyWord.get()) ? kFrameFlagsBelowBody
-                                                                         : kFrameFlagsAtBody;
+                                                                       : kFrameFlagsAtBody;
   }
   actor.reactionCode = 0;
   actor.frameCounter = int16_t((actor.frameCounter + 1) & 0x3FF);

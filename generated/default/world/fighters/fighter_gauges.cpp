@@ -1,10 +1,10 @@
 #include "quillfang_pch.h"
 
+#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/profile_records.h"
 #include "core/records/save_blocks.h"
 #include "platform/guest_addresses.h"
-#include "core/image_constants.h"
 #include "rex/ppc/numeric.h"
 #include "world/actions/fighter_queries.h"
 #include "world/fighter_services/view_projection.h"
@@ -129,7 +129,7 @@ uint32_t FighterCostWaivedSetting(Guest g, GuestAddr fighter) {
   if (GameStateView(g).gameMode != kWaivingGameMode) return 0;
   const auto& settings = g.ref<Settings>(GlobalRecordAddress(GlobalRecord::kSettings));
   uint8_t option = g.ref<Fighter>(fighter).object.actor.slot == 0 ? settings.costOptionSlot0
-                                                                    : settings.costOptionOthers;
+                                                                  : settings.costOptionOthers;
   return option == kCostWaived ? 1 : 0;
 }
 
@@ -186,7 +186,7 @@ constexpr int32_t kRefillTenths = 4;
 constexpr int32_t kRefillPeriods[kRefillTenths] = {30, 40, 50, 60};
 // The stat +229 shortens the period: P / (K2 - s K1 + s K1 K3).
 // K1 is kStatRateFactor, K2 the image's 1.0.
-constexpr uint32_t kRefillStat = 3;                  // +229
+constexpr uint32_t kRefillStat = 3;  // +229
 
 bool RefillStopped(int32_t action) {
   return action == 24 || (action >= 33 && action <= 36);

@@ -32,17 +32,21 @@ QF_ROUTINE(0x8243F370, uint32_t, FighterCostWaivedSetting, GuestAddr fighter);
 QF_ROUTINE(0x8243FDD0, GuestAddr, GetKindRateRecordField, GuestAddr fighter);
 // Pays `cost` (scaled by the kind's rate unless `exact`) out of gauge B while its current value is
 // above half the cost; the gauge may go negative.
-QF_ROUTINE(0x82443310, uint32_t, FighterSpendGaugeB, GuestAddr fighter, uint32_t cost, uint8_t exact);
-QF_ROUTINE(0x824405B0, uint32_t, FighterCanAffordGaugeB, GuestAddr fighter, uint32_t cost, uint8_t exact);
+QF_ROUTINE(0x82443310, uint32_t, FighterSpendGaugeB, GuestAddr fighter, uint32_t cost,
+           uint8_t exact);
+QF_ROUTINE(0x824405B0, uint32_t, FighterCanAffordGaugeB, GuestAddr fighter, uint32_t cost,
+           uint8_t exact);
 // Pays a portion of the gauge B maximum; with `force` the payment always goes through and the
 // gauge stops at 0.
-QF_ROUTINE(0x82443478, uint32_t, FighterSpendGaugeBPortion, GuestAddr fighter, float ratio, uint8_t force);
+QF_ROUTINE(0x82443478, uint32_t, FighterSpendGaugeBPortion, GuestAddr fighter, float ratio,
+           uint8_t force);
 QF_ROUTINE(0x82440668, uint32_t, FighterCanAffordGaugeBPortion, GuestAddr fighter, float ratio);
 
 // Gauge maxima from a level and stats (low bytes of each; the first argument is not read):
 // A = (level + 2 x stat) x 10, B the same or 100 under the rule flag, C the sum of the three.
 QF_ROUTINE(0x8243F3F0, uint32_t, ComputeGaugeAMax, GuestAddr unused, uint32_t level, uint32_t stat);
 QF_ROUTINE(0x82440778, uint32_t, ComputeGaugeBMax, GuestAddr unused, uint32_t level, uint32_t stat);
-QF_ROUTINE(0x8243F410, uint32_t, ComputeGaugeCMax, GuestAddr unused, uint32_t level, uint32_t a, uint32_t b);
+QF_ROUTINE(0x8243F410, uint32_t, ComputeGaugeCMax, GuestAddr unused, uint32_t level, uint32_t a,
+           uint32_t b);
 
 }  // namespace qf

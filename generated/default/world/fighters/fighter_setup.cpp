@@ -234,7 +234,6 @@ void SaveFighterSlotRecord(Guest g, GuestAddr fighter) {
   rec.gaugeBMax = uint16_t(int16_t(a.gaugeBMax));
 }
 
-
 void Fighter::SetupStatsFromSlot(Guest g, GuestAddr fighter) {
   ActorRecord& a = g.ref<Fighter>(fighter).object.actor;
   // A slot past the records reads a record of zeros that nothing keeps.
@@ -249,8 +248,7 @@ void Fighter::SetupStatsFromSlot(Guest g, GuestAddr fighter) {
   a.experience = int32_t(rec->experience.get());
   a.level = rec->level;
   for (uint32_t k = 0; k < FighterKindRecord::kStats; ++k) {
-    rec->stats[k] =
-        a.descriptor ? uint8_t(g.ref<FighterKindRecord>(a.descriptor).baseStats[k]) : 0;
+    rec->stats[k] = a.descriptor ? uint8_t(g.ref<FighterKindRecord>(a.descriptor).baseStats[k]) : 0;
   }
   for (uint32_t k = 0; k < FighterKindRecord::kStats; ++k) {
     uint32_t sum = uint32_t(rec->stats[k]) + rec->bonusA[k] + rec->bonusB[k];

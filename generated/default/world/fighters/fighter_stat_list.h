@@ -17,7 +17,9 @@ namespace qf {
 
 // Guest address of stat `k` (0 .. 5 for +226 .. +231).
 inline GuestAddr FighterStatAddress(GuestAddr fighter, uint32_t k) {
-  return rex::AddrOf(rex::AddrOf(rex::AddrOf(fighter, &Fighter::object), &GameObject::actor), &ActorRecord::stats) + k;
+  return rex::AddrOf(rex::AddrOf(rex::AddrOf(fighter, &Fighter::object), &GameObject::actor),
+                     &ActorRecord::stats) +
+         k;
 }
 
 // Appends to the vector at `list` the addresses of the stats that `wanted(k, value)` accepts, in

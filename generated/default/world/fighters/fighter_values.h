@@ -25,9 +25,11 @@ QF_ROUTINE(0x824408D0, void, SetAccelerationFromKindRecord, GuestAddr fighter);
 // The 2-bit attribute code of `attribute` in the fighter's +216 (0 for attributes without one).
 uint32_t FighterAttributeCode(Guest g, GuestAddr fighter, uint8_t attribute);
 // With the adjustment switch on, code 0 halves, 1 negates, 2 keeps, 3 zeroes the value.
-QF_ROUTINE(0x82440DE8, int32_t, ComputeFighterValueFromState, GuestAddr fighter, uint32_t attribute, uint32_t value);
+QF_ROUTINE(0x82440DE8, int32_t, ComputeFighterValueFromState, GuestAddr fighter, uint32_t attribute,
+           uint32_t value);
 // Code 0 keeps the value; with the switch on, 1 doubles, 2 halves, 3 zeroes it.
-QF_ROUTINE(0x82440C68, int32_t, ComputeHitValueFromState, GuestAddr fighter, uint32_t attribute, uint32_t value);
+QF_ROUTINE(0x82440C68, int32_t, ComputeHitValueFromState, GuestAddr fighter, uint32_t attribute,
+           uint32_t value);
 // Lowers the fighter's tally by the gauge A a negative change takes (never below 0 of it), kept
 // within +/-9,999,999. The first argument is not read; r3 is left as the caller set it.
 QF_ROUTINE(0x82440A00, void, ScoreAddClamped, GuestAddr unused, GuestAddr fighter, int32_t change);

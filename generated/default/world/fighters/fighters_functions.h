@@ -96,7 +96,7 @@ inline constexpr auto kFighterClasses = std::to_array<const rex::ClassTable*>({
     &kFighterClass,
     &kFighterControllerClass,
 });
-inline constexpr auto kFightersClassTables = rex::JoinClassLists(
-    kFighterClasses, ControllerKindClasses::kList);
+inline constexpr auto kFightersClassTables =
+    rex::JoinClassLists(kFighterClasses, ControllerKindClasses::kList);
 
 }  // namespace qf

@@ -33,8 +33,8 @@ struct TransformRecord {
   be<int32_t> param64;          // +64
   be<float> float68;            // +68: the image's 0.0 after construction
   be<uint32_t> param72;         // +72
-  be<uint32_t> displayParam;   // +76: for the display member of effect objects
-  be<uint32_t> spriteParam;    // +80: the sprite data the new object binds
+  be<uint32_t> displayParam;    // +76: for the display member of effect objects
+  be<uint32_t> spriteParam;     // +80: the sprite data the new object binds
   uint8_t flag84;               // +84: 1 after construction and reset
   uint8_t unused85[3];
   be<int32_t> param88;       // +88
@@ -43,7 +43,7 @@ struct TransformRecord {
   be<uint32_t> param100;     // +100: some effect classes take their draw layer from its low half
   be<uint32_t> param104;     // +104
   be<int16_t> halves108[4];  // +108 .. +114: class parameters
-  be<int16_t> drawLayer;    // +116
+  be<int16_t> drawLayer;     // +116
   uint8_t facing;            // +118: bit 0 mirrored
   uint8_t unused119;
   be<uint32_t> spawnSound;  // +120: sound-effect id played on creation, 0 = none

@@ -19,13 +19,13 @@
 #include "core/records/save_blocks.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
 #include "world/fighter_services/view_projection.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter.h"
 #include "world/objects/object_registry.h"
-#include "rex/log_once.h"
 
 #if QF_FMA_CLONES
 #include <cpuid.h>

@@ -69,7 +69,9 @@ struct HitObject {
 
   // The anchor of the anchored props: +172 x and +176 y (16.16), +242 non-zero once taken.
   be<int32_t>& anchorX() { return object.actor.pushVelocityX; }
-  WordAs<int32_t, be<uint32_t>> anchorY() { return WordAs<int32_t, be<uint32_t>>(object.actor.word176); }
+  WordAs<int32_t, be<uint32_t>> anchorY() {
+    return WordAs<int32_t, be<uint32_t>>(object.actor.word176);
+  }
   uint8_t& anchorTaken() { return object.actor.byte242; }
 
   // `HitObject::HitObject`: a plain hit object in `memory` (at least 640 bytes), registered last

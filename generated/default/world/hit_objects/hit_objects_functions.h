@@ -46,7 +46,7 @@ inline constexpr auto kHitObjectClasses = std::to_array<const rex::ClassTable*>(
     &kStripObjectClass,
     &kHitObjectEmitter22Class,
 });
-inline constexpr auto kHitObjectsClassTables = rex::JoinClassLists(
-    kHitObjectClasses, PropClasses::kList);
+inline constexpr auto kHitObjectsClassTables =
+    rex::JoinClassLists(kHitObjectClasses, PropClasses::kList);
 
 }  // namespace qf

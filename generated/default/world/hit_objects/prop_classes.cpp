@@ -8,13 +8,13 @@
 #include "core/records/game_state.h"
 #include "core/sprites/frame_sprite.h"
 #include "platform/crt/crt.h"
+#include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
 #include "world/collision/box_owner.h"
 #include "world/collision/box_records.h"
 #include "world/fighter_services/box_builders.h"
 #include "world/fighter_services/sound_trigger.h"
-#include "rex/log_once.h"
 
 namespace qf {
 namespace {

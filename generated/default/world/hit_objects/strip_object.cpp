@@ -70,10 +70,9 @@ void StripObject::Draw(Guest g, GuestAddr object) {
   const int32_t shake = ScaleBySettingOption(g, GetPlayCounters(g));
 
   const BodyRecord& b = s.object.body;
-  const int32_t x =
-      AddW(SubW(MulW(b.shakeOffset, MulW(b.scaleX, 256)), p.centreX), b.position[0]);
-  const int32_t y = SubW(
-      SubW(AddW(MulW(b.drawOffsetB, MulW(b.scaleY, 256)), b.position[1]), p.heightY), shake);
+  const int32_t x = AddW(SubW(MulW(b.shakeOffset, MulW(b.scaleX, 256)), p.centreX), b.position[0]);
+  const int32_t y =
+      SubW(SubW(AddW(MulW(b.drawOffsetB, MulW(b.scaleY, 256)), b.position[1]), p.heightY), shake);
   const int32_t first = AddW(b.position[2], MulW(s.depthOffset, kUnit));
   const float k2 = g.f32(addr::kFloat82000E7C);
   const float cx = g.f32(addr::kScreenCentreX), cy = g.f32(addr::kScreenCentreY);

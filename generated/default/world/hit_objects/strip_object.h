@@ -43,8 +43,8 @@ struct StripObject {
 
   GameObject object;         // +0
   FrameSpriteStrip graphic;  // +380; its spine (+552) is the point list the draw rebuilds
-  be<int16_t> pointCount;   // +576
-  be<int16_t> depthOffset;  // +578: whole units from z to the first point
+  be<int16_t> pointCount;    // +576
+  be<int16_t> depthOffset;   // +578: whole units from z to the first point
   be<int32_t> width;         // +580: 8.8, projected at each point's depth
 
   // `StripObject::StripObject`: in 584-byte memory, registered last in category 1; answers it.

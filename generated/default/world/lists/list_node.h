@@ -43,7 +43,6 @@ struct OrderedListHead {
 static_assert(offsetof(OrderedListHead, last) == 4);
 static_assert(sizeof(OrderedListHead) == 8);
 
-
 // --- Plain lists ---------------------------------------------------------------------------------
 
 // Takes a linked node out of its plain list: the previous node's next (or the head word) takes the

@@ -130,8 +130,7 @@ uint32_t Fighter::StepSlide(Guest g, GuestAddr fighter) {
                        int32_t(int16_t(uint16_t(b.drawLayer) + 1u)));
     }
   } else if (kind == trail::kScatterKind) {
-    if (TrailGateOpen(g, fighter, 0) ||
-        (MotionFrameValue(g, fighter) == 1 && b.actionTimer == 8)) {
+    if (TrailGateOpen(g, fighter, 0) || (MotionFrameValue(g, fighter) == 1 && b.actionTimer == 8)) {
       ScatterOverKind23(g, fighter);
     }
   } else if (MotionFrameValue(g, fighter) % 4 == 0 && SlotFlag(g, fighter, kSlotNewFrameB)) {

@@ -19,10 +19,10 @@ namespace {
 using rex::ppc::AddW;
 
 constexpr uint32_t kReactionButton = 0x1000;
-constexpr uint32_t kMashBits = 0x3FFF;     // any of the low fourteen bits counts as input
+constexpr uint32_t kMashBits = 0x3FFF;  // any of the low fourteen bits counts as input
 constexpr uint32_t kReleaseButtons = 0x600;
 constexpr uint32_t kDirectionBits = 0x0F;
-constexpr uint8_t kAirGateFrames = 4;      // under the rule option, no air action before frame 5
+constexpr uint8_t kAirGateFrames = 4;  // under the rule option, no air action before frame 5
 constexpr int32_t kActionLanding60 = 60;
 constexpr int32_t kActionLanding117 = 117;
 constexpr int32_t kActionHeld = 115;
@@ -42,7 +42,9 @@ constexpr int32_t kReleaseHopVx = -0x20000;  // -2.0
 constexpr int32_t kReleaseHopVy = -0x50000;  // -5.0
 constexpr int32_t kReleaseHopAy = 0x3800;    // 0.21875
 
-uint32_t Pressed(const Fighter& f) { return f.input.pad.pressed | f.frozenInput; }
+uint32_t Pressed(const Fighter& f) {
+  return f.input.pad.pressed | f.frozenInput;
+}
 
 }  // namespace
 
@@ -93,7 +95,7 @@ uint32_t Fighter::StepAirWhileHeld(Guest g, GuestAddr fighter) {
 
 uint32_t Fighter::StepDecelerateCountedByInput(Guest g, GuestAddr fighter) {
   uint32_t held = g.ref<Fighter>(fighter).input.pad.held;
-  int32_t action = (held & kInputDown) ? kActionCrouchBrake
+  int32_t action = (held & kInputDown)  ? kActionCrouchBrake
                    : (held & kInputAct) ? kActionActBrake
                                         : kActionBrake;
   rex::CallVirtual(g, fighter, kSlotRequestAction, action);

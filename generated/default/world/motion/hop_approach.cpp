@@ -18,8 +18,8 @@ using rex::ppc::SubW;
 
 constexpr uint8_t kCommandHop = 18;
 constexpr int32_t kActionHop = 28;
-constexpr int32_t kActionHopFar = 50;   // the hop also moves toward larger z
-constexpr int32_t kActionHopNear = 51;  // toward smaller z
+constexpr int32_t kActionHopFar = 50;    // the hop also moves toward larger z
+constexpr int32_t kActionHopNear = 51;   // toward smaller z
 constexpr int32_t kHopFramesShort = 31;  // below 256.0 a hop takes 16 more frames
 constexpr int32_t kHopFramesExtra = 16;
 constexpr int32_t kHopFramesMax = 128;
@@ -29,24 +29,31 @@ constexpr int32_t kVoiceCooldown = 15;
 
 constexpr int32_t kActionWalk = 22;
 constexpr int32_t kActionRun = 23;
-constexpr int32_t kWalkSpeed = 0x18000;       // 1.5
-constexpr int32_t kRunSpeed = 0x40000;        // 4.0
-constexpr int32_t kArrived = 0x40000;         // 4.0
-constexpr int32_t kWalkRange = 0x200000;      // 32.0
-constexpr int32_t kFarRange = 0x700000;       // 112.0
-constexpr int32_t kPullInRange = 0x3000000;   // 768.0
+constexpr int32_t kWalkSpeed = 0x18000;      // 1.5
+constexpr int32_t kRunSpeed = 0x40000;       // 4.0
+constexpr int32_t kArrived = 0x40000;        // 4.0
+constexpr int32_t kWalkRange = 0x200000;     // 32.0
+constexpr int32_t kFarRange = 0x700000;      // 112.0
+constexpr int32_t kPullInRange = 0x3000000;  // 768.0
 constexpr uint8_t kRunnerKind = 19;
 
 // The kind's voice on a hop, or 0 for a kind without one.
 int32_t HopVoice(uint8_t kind) {
   switch (kind) {
-    case 1: return 697;
-    case 2: return 946;
-    case 3: return 108;
-    case 4: return 133;
-    case 5: return 353;
-    case 7: return 946;
-    default: return 0;
+    case 1:
+      return 697;
+    case 2:
+      return 946;
+    case 3:
+      return 108;
+    case 4:
+      return 133;
+    case 5:
+      return 353;
+    case 7:
+      return 946;
+    default:
+      return 0;
   }
 }
 

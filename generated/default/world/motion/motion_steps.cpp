@@ -24,12 +24,16 @@ constexpr int32_t kRiseGravity = 0x3000;     // 0.1875
 constexpr int32_t kStopBelow = 0x10000;      // a delayed slide stops under 1.0
 constexpr uint16_t kGaugeTopBit = 0x8000;
 
-int32_t Floor(const BodyRecord& b) { return int32_t(b.familyWord.get()); }
+int32_t Floor(const BodyRecord& b) {
+  return int32_t(b.familyWord.get());
+}
 
 bool ActionDone(Guest g, GuestAddr fighter) {
   return uint8_t(rex::CallVirtual<uint32_t>(g, fighter, Fighter::kSlotActionDone)) != 0;
 }
-void CallSlot(Guest g, GuestAddr fighter, uint32_t slot) { rex::CallVirtual(g, fighter, slot); }
+void CallSlot(Guest g, GuestAddr fighter, uint32_t slot) {
+  rex::CallVirtual(g, fighter, slot);
+}
 
 }  // namespace
 
@@ -55,7 +59,9 @@ void FallUnderGravity(Guest g, GuestAddr fighter) {
   b.position[1] = AddW(b.position[1], b.velocity[1]);
 }
 
-void RunStepHook(Guest g, GuestAddr fighter) { CallSlot(g, fighter, Fighter::kSlotStepHook); }
+void RunStepHook(Guest g, GuestAddr fighter) {
+  CallSlot(g, fighter, Fighter::kSlotStepHook);
+}
 
 uint32_t EndHandOver(Guest g, GuestAddr fighter) {
   bool crouching = g.ref<Fighter>(fighter).object.actor.actionStarted != 0;

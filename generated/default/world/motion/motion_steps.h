@@ -26,8 +26,8 @@ void MoveAlongFacing(Guest g, GuestAddr fighter, int32_t speed);
 void MoveXThenY(Guest g, GuestAddr fighter);
 // +28 += +40, then y += the new +28.
 void FallUnderGravity(Guest g, GuestAddr fighter);
-// +24 += +36, then +24 = 0 when the new speed lies on the side the acceleration pushes toward (above
-// 0 for an acceleration of 0 or more, below 0 for a negative one): braking never reverses.
+// +24 += +36, then +24 = 0 when the new speed lies on the side the acceleration pushes toward
+// (above 0 for an acceleration of 0 or more, below 0 for a negative one): braking never reverses.
 void DecelerateToStop(Guest g, GuestAddr fighter);
 // Virtual slot 253 with the fighter alone; its answer is not read.
 void RunStepHook(Guest g, GuestAddr fighter);

@@ -15,27 +15,39 @@ namespace {
 using rex::ppc::AddW;
 using rex::ppc::SubW;
 
-constexpr int32_t kCarryLimit = 0x100000;       // 16.0
-constexpr int32_t kPushDecayAir = 0x1000;       // 0.0625
-constexpr int32_t kPushDecayFloor = 0x3000;     // 0.1875
-constexpr int32_t kSecondPushDecay = 0xA000;    // 0.625
-constexpr int16_t kDustWeight = 10;             // heavier fighters raise dust
-constexpr int16_t kThudWeight = 150;            // heavier fighters also thud
-constexpr int32_t kLightLandingSound = 877;     // light kinds 6 and 34
+constexpr int32_t kCarryLimit = 0x100000;     // 16.0
+constexpr int32_t kPushDecayAir = 0x1000;     // 0.0625
+constexpr int32_t kPushDecayFloor = 0x3000;   // 0.1875
+constexpr int32_t kSecondPushDecay = 0xA000;  // 0.625
+constexpr int16_t kDustWeight = 10;           // heavier fighters raise dust
+constexpr int16_t kThudWeight = 150;          // heavier fighters also thud
+constexpr int32_t kLightLandingSound = 877;   // light kinds 6 and 34
 constexpr int32_t kDefaultLandingSound = 28;
 constexpr int16_t kThudFrames = 16;
 
 // A push speed is spent while its upper halfword is 0 (0 to just under 1.0); never when negative.
-bool Spent(int32_t p) { return (uint32_t(p) & 0xFFFF0000u) == 0; }
+bool Spent(int32_t p) {
+  return (uint32_t(p) & 0xFFFF0000u) == 0;
+}
 
-int32_t Decay(int32_t p, int32_t d) { return p > 0 ? SubW(p, d) : p < 0 ? AddW(p, d) : p; }
+int32_t Decay(int32_t p, int32_t d) {
+  return p > 0 ? SubW(p, d) : p < 0 ? AddW(p, d) : p;
+}
 
 // The landing sound of a kind with dust, or 0 for the kinds that land silently.
 int32_t LandingSound(uint8_t kind) {
   switch (kind) {
     case 45:
       return 868;
-    case 9: case 26: case 30: case 31: case 33: case 44: case 47: case 53: case 56:
+    case 9:
+    case 26:
+    case 30:
+    case 31:
+    case 33:
+    case 44:
+    case 47:
+    case 53:
+    case 56:
       return 0;
     default:
       return kDefaultLandingSound;

@@ -35,7 +35,9 @@ void Clamp(BodyRecord& b, uint8_t& flags, int32_t left, int32_t right) {
   }
 }
 
-bool StrictlyInside(int32_t x, int32_t left, int32_t right) { return x < right && x > left; }
+bool StrictlyInside(int32_t x, int32_t left, int32_t right) {
+  return x < right && x > left;
+}
 
 }  // namespace
 

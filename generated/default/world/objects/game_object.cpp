@@ -2,8 +2,8 @@
 
 #include "world/objects/game_object.h"
 
-#include "world/fighters/fighter_controller.h"
 #include "rex/ppc/guest_ptr.h"
+#include "world/fighters/fighter_controller.h"
 #include "world/lists/list_node.h"
 #include "world/objects/object_registry.h"
 
@@ -84,7 +84,8 @@ void GameObject::InitRecord8(Guest g, GuestAddr body) {
 
 void GameObject::InitRecord88(Guest g, GuestAddr actor) {
   const auto handles = rex::GuestPtr<ActorRecord>(actor).field(&ActorRecord::handles);
-  for (uint32_t i = 0; i < ActorRecord::kResetHandles; ++i) HandleRelease(g, (handles + i).addr(), 0);
+  for (uint32_t i = 0; i < ActorRecord::kResetHandles; ++i)
+    HandleRelease(g, (handles + i).addr(), 0);
   ActorRecord& a = g.ref<ActorRecord>(actor);
   // Field by field: the gaps between the fields are not the record's to write.
   a.descriptor = 0;

@@ -42,30 +42,30 @@ inline constexpr uint32_t kGameObjectSlotOnPushed = 11;      // (object, 0): the
 // Position, motion and scale (+8 of the object, 80 bytes). Positions, velocities and
 // accelerations are 16.16 fixed point; scales 8.8 (256 is 1.0).
 struct BodyRecord {
-  be<uint32_t> familyWord;     // +8: the fighter's ground height (16.16; collision's groundY)
+  be<uint32_t> familyWord;      // +8: the fighter's ground height (16.16; collision's groundY)
   be<int32_t> position[3];      // +12 x, +16 y, +20 z
   be<int32_t> velocity[3];      // +24
   be<int32_t> acceleration[3];  // +36
-  be<int16_t> spritePage;  // +48: a fighter's sprite page; both +48 and +50 take the spawn value
-  be<int16_t> spawnValue;  // +50
-  be<int32_t> scale;            // +52: the z or overall scale; effect objects' extent
-  be<int32_t> scaleX;          // +56
-  be<int32_t> scaleY;          // +60
-  be<int32_t> scaleFactorX;   // +64
-  be<int32_t> scaleFactorY;   // +68
+  be<int16_t> spritePage;    // +48: a fighter's sprite page; both +48 and +50 take the spawn value
+  be<int16_t> spawnValue;    // +50
+  be<int32_t> scale;         // +52: the z or overall scale; effect objects' extent
+  be<int32_t> scaleX;        // +56
+  be<int32_t> scaleY;        // +60
+  be<int32_t> scaleFactorX;  // +64
+  be<int32_t> scaleFactorY;  // +68
   // +72: a fighter's draw-order bias, set at every action start; the hit passes set it to -16
   // (collision's actionId).
   be<int16_t> drawLayer;
-  be<int16_t> halves74[2];      // +74, +76
+  be<int16_t> halves74[2];  // +74, +76
   // +78: a fighter's per-action timer, counted down or up by steps; a stun hit sets it
   // (collision's statusTimer).
   be<int16_t> actionTimer;
-  be<int16_t> half80;           // +80
-  be<int16_t> frameSpeed;      // +82: the fighter's animation accumulator, 1/32 steps
-  uint8_t kind;                 // +84: the fighter kind
-  uint8_t facing;               // +85: bit 0 facing left (mirrored)
-  int8_t shakeOffset;          // +86: alternates while a fighter is frozen
-  int8_t drawOffsetB;         // +87
+  be<int16_t> half80;      // +80
+  be<int16_t> frameSpeed;  // +82: the fighter's animation accumulator, 1/32 steps
+  uint8_t kind;            // +84: the fighter kind
+  uint8_t facing;          // +85: bit 0 facing left (mirrored)
+  int8_t shakeOffset;      // +86: alternates while a fighter is frozen
+  int8_t drawOffsetB;      // +87
 };
 static_assert(offsetof(BodyRecord, position) == 4);
 static_assert(offsetof(BodyRecord, velocity) == 16);
@@ -85,9 +85,7 @@ class WordAs {
   explicit WordAs(Word& word) : word_(word) {}
   operator T() const { return get(); }
   T get() const { return T(word_.get()); }
-  WordAs& operator=(T v)
-    requires(!std::is_const_v<Word>)
-  {
+  WordAs& operator=(T v) requires(!std::is_const_v<Word>) {
     word_ = decltype(word_.get())(v);
     return *this;
   }
@@ -143,73 +141,73 @@ struct ActorRecord {
   be<int32_t> pushVelocityX2;  // +180: a second push speed, world x 16.16, decays toward 0
   be<uint32_t> word184;
   be<uint32_t> hitMask;         // +188: one bit per fighter slot
-  be<int32_t> experience;        // +192: read signed by the level rules, so signed here
+  be<int32_t> experience;       // +192: read signed by the level rules, so signed here
   be<int16_t> frameCounter;     // +196: per animation step, 0 .. 1023
   be<int16_t> freezeTimer;      // +198: hit stop while above 0 (collision's pause count)
   be<int16_t> eventCleared;     // +200: where the last pause started (collision's pauseStart)
   be<int16_t> gaugeA;           // +202
-  be<int16_t> gaugeAMax;       // +204
+  be<int16_t> gaugeAMax;        // +204
   be<int16_t> gaugeB;           // +206
-  be<int16_t> gaugeBMax;       // +208
+  be<int16_t> gaugeBMax;        // +208
   be<int16_t> gaugeC;           // +210
-  be<int16_t> gaugeCMax;       // +212
+  be<int16_t> gaugeCMax;        // +212
   be<uint16_t> carriedCounter;  // +214
   be<uint16_t> attributeCodes;  // +216: six 2-bit codes (collision's affinity bits)
-  uint8_t slot;                  // +218
+  uint8_t slot;                 // +218
   uint8_t slotCopy;             // +219: the hit slot, 0 .. 31: its bit in others' hit masks
   uint8_t secondRange;          // +220: non-zero: the second play-area range also holds the fighter
-  uint8_t team;                  // +221: 255 = none (collision's side)
+  uint8_t team;                 // +221: 255 = none (collision's side)
   uint8_t teamB;                // +222: the team byte the controllers compare; 255 = none
-  uint8_t command;               // +223
-  uint8_t playerIndex;           // +224: 255 = none, which clears +200 every update
-  uint8_t level;                 // +225
-  uint8_t stats[6];              // +226 .. +231
+  uint8_t command;              // +223
+  uint8_t playerIndex;          // +224: 255 = none, which clears +200 every update
+  uint8_t level;                // +225
+  uint8_t stats[6];             // +226 .. +231
   // +232: a fighter's crouch flag, written by every action start (0 standing, 1 crouching); the
   // end of an action hands over through slot 53 when it is 0 and slot 54 otherwise.
   uint8_t actionStarted;
-  uint8_t byte233;               // +233: follow-up request bits
-  uint8_t reaction;              // +234: 6 or 24 after a contact
-  uint8_t reactionCode;         // +235: pending reaction code (collision's guardReaction)
-  uint8_t hitStrength;          // +236: strength of the last hit received
-  uint8_t shakeAmplitude;       // +237: of the hit-stop shake (collision's hitWeight)
-  uint8_t jumpAllowance;        // +238: air jumps left
+  uint8_t byte233;         // +233: follow-up request bits
+  uint8_t reaction;        // +234: 6 or 24 after a contact
+  uint8_t reactionCode;    // +235: pending reaction code (collision's guardReaction)
+  uint8_t hitStrength;     // +236: strength of the last hit received
+  uint8_t shakeAmplitude;  // +237: of the hit-stop shake (collision's hitWeight)
+  uint8_t jumpAllowance;   // +238: air jumps left
   // +239: play-area ranges held in and the last edge touched; bit 1 makes a hit recoil towards
   // +x, bit 0 towards -x (collision's pushDirection).
   uint8_t areaFlags;
-  uint8_t areaExempt;           // +240: non-zero: not held inside the play area
-  uint8_t byte241;               // +241
-  uint8_t byte242;               // +242
+  uint8_t areaExempt;     // +240: non-zero: not held inside the play area
+  uint8_t byte241;        // +241
+  uint8_t byte242;        // +242
   uint8_t neighbourSlot;  // +243: the slot before the fighter's (255 for slot 0), arena spawns
-  be<int32_t> juggle;    // +244: hits taken in a row in combo actions (collision's comboHits)
+  be<int32_t> juggle;     // +244: hits taken in a row in combo actions (collision's comboHits)
   // +248: per-action bits (0x80, 0x40 let the controllers' random steps act); collision's
   // hitResultFlags: 1 contact, 2 guarded hit dealt, 4 full hit dealt, 0x08 .. 0x80 pushed.
   uint8_t actionFlags;
-  uint8_t bytes249[4];   // +249 .. +252
-  uint8_t arenaMark;  // +253: 192 on an arena participant (the fighter code's own mark)
+  uint8_t bytes249[4];  // +249 .. +252
+  uint8_t arenaMark;    // +253: 192 on an arena participant (the fighter code's own mark)
   // +254 up action, +256 special, +258 ground follow-up, +260 air follow-up, +262 chain attack:
   // action windows, open while positive, cleared at every action start; a contact or hit opens
   // the ones its box names for 16 (collision's contactTimers).
   be<int16_t> actionWindows[5];
-  be<int16_t> repelWindow;       // +264: the repel burst's window (collision's guardTimer)
+  be<int16_t> repelWindow;  // +264: the repel burst's window (collision's guardTimer)
   // +266: a hold's button release is read while positive; 12 after a grab (collision's grabTimer)
   be<int16_t> releaseWindow;
-  be<int16_t> trackedEndTimer;  // +268: 6 when the tracked action ends
-  be<uint16_t> gaugeBRefill;    // +270: gauge B refill counter (at most 100)
+  be<int16_t> trackedEndTimer;     // +268: 6 when the tracked action ends
+  be<uint16_t> gaugeBRefill;       // +270: gauge B refill counter (at most 100)
   be<uint32_t> knockbackVelocity;  // +272: 16.16 horizontal, decays; the repel burst's push
-  be<int16_t> statusHits;   // +276: stun hits taken, at most 999 (chosen: no table gives it)
-  be<int16_t> juggleCount;  // +278: capped at 999
-  be<int32_t> comboDamage;  // +280
-  be<int32_t> comboCount;   // +284
+  be<int16_t> statusHits;          // +276: stun hits taken, at most 999 (chosen: no table gives it)
+  be<int16_t> juggleCount;         // +278: capped at 999
+  be<int32_t> comboDamage;         // +280
+  be<int32_t> comboCount;          // +284
   // +288: 128 after InitRecord88; the controllers' random draws are compared against it
   be<int16_t> decisionThreshold;
-  uint8_t grabbable;         // +290: 1 after InitRecord88; 0 cannot be grabbed
+  uint8_t grabbable;  // +290: 1 after InitRecord88; 0 cannot be grabbed
   uint8_t unused291;
   be<int16_t> trackedAction;  // +292: the action number tracked until it ends; 0 = none
-  uint8_t gaugeFloorOn;  // +294
+  uint8_t gaugeFloorOn;       // +294
   uint8_t unused295;
   be<int16_t> gaugeFloor;  // +296: gauge A never goes below it while gauge_floor_on is set
   uint8_t unused298[2];
-  be<int32_t> score;      // +300: kept within +/-9,999,999
+  be<int32_t> score;    // +300: kept within +/-9,999,999
   uint8_t koScorePaid;  // +304: the knock-out has been scored
   uint8_t unused305[3];
 
@@ -222,10 +220,10 @@ static_assert(sizeof(ActorRecord) == 220);
 
 // +308 of the object: two halfwords and nine bytes (13 bytes).
 struct SmallRecord {
-  be<int16_t> half0;  // +308
-  be<int16_t> half2;  // +310
+  be<int16_t> half0;    // +308
+  be<int16_t> half2;    // +310
   uint8_t bytes312[8];  // +312 .. +319
-  uint8_t boxLists;    // +320: box-list enable bits (0x40 list 1 .. 0x08 list 4)
+  uint8_t boxLists;     // +320: box-list enable bits (0x40 list 1 .. 0x08 list 4)
 };
 static_assert(offsetof(SmallRecord, bytes312) == 4);
 static_assert(sizeof(SmallRecord) == 14);
@@ -238,14 +236,14 @@ struct GameObject {
   SmallRecord small;  // +308
   uint8_t unused322[2];
   ListNode allObjectsNode;  // +324: node A, on the scene's all-objects list (plain)
-  be<uint32_t> word340;       // 0 at construction; nothing here reads it again
-  ListNode categoryNode;     // +344: node B, on one registry category list (ordered)
-  be<uint32_t> category;      // +360: the category node B joined
-  uint8_t finished;           // +364: destroy at the next reaping pass
-  uint8_t freezeExemption;   // +365: 1 at construction; 0 keeps slot 1 coming while frozen
+  be<uint32_t> word340;     // 0 at construction; nothing here reads it again
+  ListNode categoryNode;    // +344: node B, on one registry category list (ordered)
+  be<uint32_t> category;    // +360: the category node B joined
+  uint8_t finished;         // +364: destroy at the next reaping pass
+  uint8_t freezeExemption;  // +365: 1 at construction; 0 keeps slot 1 coming while frozen
   uint8_t unused366[2];
   be<uint32_t> word368;  // 0 at construction; nothing here reads it again
-  Handle controlLink;   // +372: the object's controller, which it does not own
+  Handle controlLink;    // +372: the object's controller, which it does not own
 
   // The body record of the object at `object`.
   static BodyRecord& Body(Guest g, GuestAddr object) { return g.ref<GameObject>(object).body; }

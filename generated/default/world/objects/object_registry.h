@@ -37,7 +37,7 @@ struct ObjectRegistryBlock {
   // While non-zero, the second pass skips objects whose freeze exemption byte is set.
   uint8_t freeze;
   be<int32_t> categoryCount;
-  be<uint32_t> allObjects;  // address of a heap PlainListHead, or 0 without a registry
+  be<uint32_t> allObjects;   // address of a heap PlainListHead, or 0 without a registry
   be<uint32_t> categories;   // address of a heap array of category_count OrderedListHeads, or 0
   be<uint32_t> controllers;  // address of a heap PlainListHead, or 0
   // World steps until the next kind-dependent voice may start; counts down to 0.
