@@ -168,19 +168,21 @@ void OnSessionEvent4(Guest g, uint64_t key, GuestAddr payload, uint32_t size) {
 void OnSessionEvent5(Guest g, uint64_t key, GuestAddr payload, uint32_t size) {
   if (!LongEnough(5, key, size, kEvent5Size)) return;
   auto& e = SessionEventGlobalsView(g);
+  const auto& in = g.ref<SessionMasksPayload>(payload);
   // Failed reads keep the saved masks; a peer's bits are merged, never removed.
   SessionServiceGetIntProperty1A(g, AddrOf(kPeerSyncMask, &SessionEventGlobals::propertyMaskA));
   SessionServiceGetIntProperty1B(g, AddrOf(kPeerSyncMask, &SessionEventGlobals::propertyMaskB));
-  e.propertyMaskA = g.u32(payload) | e.propertyMaskA;
+  e.propertyMaskA = uint32_t(in.maskA) | e.propertyMaskA;
   SetSessionEventReceived(g, SessionEvent::k5);
-  e.propertyMaskB = g.u32(payload + 4) | e.propertyMaskB;
+  e.propertyMaskB = uint32_t(in.maskB) | e.propertyMaskB;
   SessionServiceSetIntProperty1A(g, e.propertyMaskA);
   SessionServiceSetIntProperty1B(g, e.propertyMaskB);
 }
 
 void OnSessionEvent6(Guest g, uint64_t key, GuestAddr payload, uint32_t size) {
   if (!LongEnough(6, key, size, kEvent6Size)) return;
-  uint32_t report = g.u32(payload), bandwidth = g.u32(payload + 4);
+  const auto& in = g.ref<MemberReportPayload>(payload);
+  uint32_t report = in.report, bandwidth = in.bandwidth;
   UpdateMemberAndConsole(g, 6, key, [&](MemberRecord& r) {
     r.tieBreak = int16_t(report);
     r.bandwidthFigure = bandwidth;
@@ -209,9 +211,10 @@ void OnSessionEvent10(Guest g, uint64_t key, GuestAddr payload, uint32_t size) {
 
 void OnSessionEvent11(Guest g, uint64_t key, GuestAddr payload, uint32_t size) {
   if (!LongEnough(11, key, size, kEvent11Size)) return;
-  uint32_t a = g.u32(payload), b = g.u32(payload + 4);
-  uint16_t c = g.u16(payload + 8);
-  int16_t d = int16_t(g.u16(payload + 10));
+  const auto& in = g.ref<LinkRatesPayload>(payload);
+  uint32_t a = in.upstreamRate, b = in.downstreamRate;
+  uint16_t c = in.roundTrip;
+  int16_t d = int16_t(uint16_t(in.linkClass));
   UpdateMemberAndConsole(g, 11, key, [&](MemberRecord& r) {
     r.probeFailed = 0;
     r.upstreamRate = a;

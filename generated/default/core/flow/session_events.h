@@ -69,6 +69,29 @@ void StorePeerSyncMask(Guest g, uint32_t mask);
 // start-up, after the session layer's listener exists.
 QF_ROUTINE(0x8248C668, void, RegisterSessionEventHandlers);
 
+// The payloads of the events whose words the handlers read (big-endian, after the type word).
+// Event 5: the sender's two masks, its GameState +1936 and +1940, merged into session properties.
+struct SessionMasksPayload {
+  be<uint32_t> maskA;
+  be<uint32_t> maskB;
+};
+static_assert(sizeof(SessionMasksPayload) == 8);
+// Event 6: the member's report word (its low 16 bits kept) and its bandwidth figure.
+struct MemberReportPayload {
+  be<uint32_t> report;
+  be<uint32_t> bandwidth;
+};
+static_assert(sizeof(MemberReportPayload) == 8);
+// Event 11: the member's measured link.
+struct LinkRatesPayload {
+  be<uint32_t> upstreamRate;
+  be<uint32_t> downstreamRate;
+  be<uint16_t> roundTrip;
+  be<uint16_t> linkClass;  // read signed
+};
+static_assert(offsetof(LinkRatesPayload, roundTrip) == 8);
+static_assert(sizeof(LinkRatesPayload) == 12);
+
 // The guest addresses the handlers below are registered by.
 
 // The handlers: `key` is the sender's member key, `payload` a zero-filled copy of the message after
