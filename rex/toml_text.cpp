@@ -170,16 +170,26 @@ uint32_t FirstBraceInArray(std::string_view text) {
 }
 
 uint32_t FirstLineOutsideAscii(std::string_view text) {
+  auto ends_token = [](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '=' || c == '[' || c == ']' ||
+           c == '{' || c == '}' || c == ',';
+  };
   uint32_t line = 1;
+  // Inside a bare token that starts like a number or a date ("2", "-1", "1979-05-27"): the parser
+  // reads such a token up to the next blank or separator, quotes included, and tests each
+  // character for whitespace, so a quote there starts no string ("a = 2'x'").
+  bool in_number = false;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (i == 0 || ends_token(text[i - 1])) in_number = (c >= '0' && c <= '9') || c == '+' || c == '-';
     if (c == '\n') {
       ++line;
     } else if (static_cast<unsigned char>(c) >= 0x80) {
       return line;
     } else if (c == '#') {
+      in_number = false;
       while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
-    } else if (c == '"' || c == '\'') {
+    } else if ((c == '"' || c == '\'') && !in_number) {
       const uint32_t first = line;
       const size_t end = SkipString(text, i, line);
       if (text.substr(i, 3) == "\"\"\"") {

@@ -40,7 +40,8 @@ uint32_t FirstBraceInArray(std::string_view text);
 // or inside a multi-line basic string, or 0. TOML allows them only in strings and comments, and
 // the parser's test for whitespace, which it makes of such a character, ends in code it takes for
 // unreachable for most of them ("résolution = 1" is enough); in a multi-line basic string it makes
-// that test after a line-ending backslash.
+// that test after a line-ending backslash. A quote inside a token that starts like a number
+// ("a = 2'x'") starts no string: the parser reads on through it and makes that test.
 uint32_t FirstLineOutsideAscii(std::string_view text);
 
 // What must not reach the parser: the first such line of `text` and why, or line 0.

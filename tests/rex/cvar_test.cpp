@@ -370,6 +370,11 @@ TEST(TomlChecks, WhatTheParserCannotTakeIsFoundFirst) {
       {FirstLineOutsideAscii, "m = '''''''\uFCFFx'''\n", 1},
       {FirstLineOutsideAscii, "m = \"\"\"\"\"\"\"\uFCFFx\"\"\"\n", 1},
       {FirstLineOutsideAscii, "m = '''a''''\nn = '\uFCFF'\n", 0},
+      // A quote right after a number, a date or a sign belongs to that token.
+      {FirstLineOutsideAscii, "a = 2''''\uFCFFx\n", 1},
+      {FirstLineOutsideAscii, "a = 1\nb = [1, 1979-05-27'\u00e9']\n", 2},
+      {FirstLineOutsideAscii, "a = {b = -\"\u00e9\"}\n", 1},
+      {FirstLineOutsideAscii, "a = 2 '\u00e9'\nb = [1,'\u00e9']\nc.'\u00e9' = 1\n", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(c.check(c.text), c.line) << c.text;
 }
