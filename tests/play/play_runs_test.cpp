@@ -11,6 +11,7 @@
 #include "core/scenes/scene.h"
 #include "scenes/arena/arena_scenes.h"
 #include "tests/play/support/play_game.h"
+#include "world/lists/list_node.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
 
@@ -54,8 +55,26 @@ struct Outcome {
   std::vector<rex::GuestAddr> unanswered;
   // Where each participant's fighter stands at the end (x, y, z of its body), in slot order.
   std::vector<int32_t> positions;
+  // The objects and controllers still listed in the registry once the run is over; after a
+  // scene's teardown, none.
+  size_t leftOver = 0;
   bool operator==(const Outcome&) const = default;
 };
+
+// The nodes of a registry list (bounded: a list that loops counts as left over whole).
+size_t ListedNodes(Guest g, GuestAddr first) {
+  size_t n = 0;
+  for (GuestAddr node = first; node && n < 100000; node = g.ref<ListNode>(node).next) ++n;
+  return n;
+}
+
+size_t RegistryLeftOver(Guest g) {
+  const auto& registry = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock);
+  size_t n = 0;
+  if (registry.allObjects) n += ListedNodes(g, g.ref<PlainListHead>(registry.allObjects).first);
+  if (registry.controllers) n += ListedNodes(g, g.ref<PlainListHead>(registry.controllers).first);
+  return n;
+}
 
 Outcome Play(const PlayRun& run, PlayGame& game) {
   game.Start();
@@ -77,6 +96,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
     out.phase = game.g().ref<Scene9>(scene).base.phase.current;
   }
   out.exit_code = HandleGetResult(game.g(), kCurrentSceneHandle);
+  out.leftOver = RegistryLeftOver(game.g());
   for (rex::GuestAddr a : game.UnansweredAddresses()) out.unanswered.push_back(a);
   for (uint32_t k = 0; k < run.fighters.size(); ++k) {
     if (const GuestAddr f = SlotFighter(game.g(), k)) {
@@ -106,6 +126,7 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
     }
     if (run.next_scene != 0) {
       EXPECT_EQ(first.scene, run.next_scene) << run.name << " after " << first.frames << " frames";
+      EXPECT_EQ(first.leftOver, 0u) << run.name << ": registry entries after the teardown";
     } else {
       EXPECT_EQ(first.scene, run.scene) << run.name << ": listed as stopping: " << run.stops;
       EXPECT_EQ(first.frames, run.frames) << run.name;
@@ -123,20 +144,23 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // after-source step (slot 1 of 0x820024C0), scene 9's late update (slot 5 of 0x8201E100), scenes
 // 10 and 11's participant set-up, the Hud panels' and the leaderboard panel's update (slot 1), the
 // UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
-// attach hook (slot 3), the world objects' second step, and the panel's deleting destructor below.
+// attach hook (slot 3), the world objects' second step, and the fighters' base slots below.
 constexpr Unanswered kUndeclaredSlots{
     0x00000000, "image-table slots no description places, 0 on the play image"};
 // The start-up asks for the logo screen first; the front-end's frames before a run's scene reach
 // its creator, which is not built.
 constexpr Unanswered kLogoScreen{kCreateScene2, "CreateScene2: the logo screen is not built"};
-// The intro phase (6 of scene 9, 5 of scene 11) waits until its unfolding panel (EffectC28) is
-// gone. The panel finishes after its 135 frames, but the reaping pass removes an object through
-// slot 0 of its table, and which routine the panel's image table holds there is image data no
-// description gives: the panel stays, and so does the phase.
-constexpr const char* kPanelNotReaped =
-    "the intro waits for its panel, whose image table's deleting destructor is not placed";
-constexpr int16_t kScene9IntroPhase = 6;
-constexpr int16_t kScene11IntroPhase = 5;
+// Scene 11 without its own participants' set-up (below) has no player fighter: the play phase
+// finds the player gone, the game-over picture holds and the scene ends towards the main menu,
+// whose creator is not built.
+constexpr Unanswered kMainMenu{kCreateScene3, "CreateScene3: the main menu is not built"};
+// After the intro, scene 9's ready wait (phase 7) waits until every fighter is in its ready action
+// (16). The intro asks each fighter for its opening action through slot 8 (request action) of its
+// class table, a slot of the fighter base class that the image holds and no description places:
+// the fighters stay in action 0, and the wait holds.
+constexpr const char* kFightersNotReady =
+    "the ready wait holds: the fighters' request-action slot is not placed, so none gets ready";
+constexpr int16_t kScene9ReadyWaitPhase = 7;
 // Scene 10's phase 5 is the match itself, until the Hud's menu answers (result 2 or 3): the runs
 // press no pad.
 constexpr const char* kWaitsForHudResult =
@@ -146,8 +170,10 @@ constexpr int16_t kScene10ResultPhase = 5;
 // SetUpParticipants), which no description places in their image tables: they play without
 // fighters.
 constexpr size_t kNoneSetUp = 0;
-// Long enough for the panel to have run its course several times over.
+// Long enough for the intro's panel (135 frames) to have run its course several times over.
 constexpr int kStopFrames = 600;
+// A whole match at most, as the runs that end allow for.
+constexpr int kMatchFrames = 3600;
 
 // Computer-controlled participants: each built kind with the controller kind of its class.
 constexpr Participant k02{2, 3}, k03{3, 4}, k06{6, 5}, k07{7, 3}, k16{16, 3}, k17{17, 3},
@@ -156,23 +182,23 @@ constexpr Participant k02{2, 3}, k03{3, 4}, k06{6, 5}, k07{7, 3}, k16{16, 3}, k1
 // clang-format off
 const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9IntroPhase, .stops = kPanelNotReaped,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = 2},
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9IntroPhase, .stops = kPanelNotReaped,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = 2},
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9IntroPhase, .stops = kPanelNotReaped,
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = 4},
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9IntroPhase, .stops = kPanelNotReaped,
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = 4},
     {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = kNoneSetUp},
-    {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene11IntroPhase, .stops = kPanelNotReaped,
-     .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = kNoneSetUp},
+    {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kMatchFrames,
+     .next_scene = 3, .unanswered = {kUndeclaredSlots, kLogoScreen, kMainMenu},
+     .inPlay = kNoneSetUp},
 };
 // clang-format on
 

@@ -18,6 +18,9 @@
 #include "tests/core/initialisers/startup_initialiser_lists.h"
 #include "tests/play/support/play_data.h"
 #include "tests/support/class_table_words.h"
+#include "world/effects/screen_panels.h"
+#include "world/effects_c/effect_c_frame.h"
+#include "world/effects_c/hit_and_stage_effects.h"
 #include "world/fighters/fighter_kind_record.h"
 
 namespace qf::test {
@@ -54,6 +57,15 @@ constexpr NamedWord kPlayImageWords[] = {
     // The default callback table of every countdown: its tick.
     {"kDefaultCallbackTable", addr::kDefaultCallbackTable, NamedWord::kU32,
      double(CountdownTickAddress)},
+    // The deleting destructor of the sprite-and-display effects, in slot 0 of their tables: the
+    // reaping pass destroys finished hit marks, popups and panels through it (the intro of the
+    // arena scenes waits for its panel to be gone).
+    {"EffectC01 slot 0", EffectC01::kTable, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
+    {"EffectC24 slot 0", 0x8200FA58, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
+    {"EffectC27 slot 0", 0x8200FB40, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
+    {"EffectC28 slot 0", kEffectC28Table, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
+    {"EffectC29 slot 0", kEffectC29Table, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
+    {"EffectC30 slot 0", kEffectC30Table, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
 };
 // clang-format on
 

@@ -242,11 +242,16 @@ QF_ROUTINE(0x824542D8, GuestAddr, CreateEffectC28);
 QF_ROUTINE(0x82454320, GuestAddr, CreateEffectC29);
 QF_ROUTINE(0x82454368, GuestAddr, CreateEffectC30);
 
+// Slot 0 of the effects whose only destructible members are the sprite at +388 and one display
+// at +916 (C01, C24, C27 .. C30): destroys both, detaches, frees on bit 0 of its flags. Which
+// tables hold it is image data.
+inline constexpr GuestAddr kDeleteSpriteDisplayEffect = 0x82452F18;
+
 // The deleting destructors of this file's classes.
 inline constexpr DeletingDestructorOf kHitEffectDeletingDestructors[] = {
     {0x82451998, &DestroyEffectC25},
     {0x82451BE0, &DestroyEffectC26},
-    {0x82452F18, &DestroySpriteDisplayEffect},  // DeleteSpriteDisplayEffect: C01, C24, C27 .. C30
+    {kDeleteSpriteDisplayEffect, &DestroySpriteDisplayEffect},
     {0x82454670, &EffectC35::Destruct},
 };
 
