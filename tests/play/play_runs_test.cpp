@@ -141,8 +141,8 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // The image tables of the built classes hold words only for the slots their declarations name;
 // the slots no description places (by slot and routine address) read 0 on the play image. Those
 // the runs reach: the menu widget's fixed width (slot 15 of 0x82018BF0), the input listener's
-// after-source step (slot 1 of 0x820024C0), scene 9's late update (slot 5 of 0x8201E100), scenes
-// 10 and 11's participant set-up, the Hud panels' and the leaderboard panel's update (slot 1), the
+// after-source step (slot 1 of 0x820024C0), scene 9's late update (slot 5 of 0x8201E100), the
+// Hud panels' and the leaderboard panel's update (slot 1), the
 // UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
 // attach hook (slot 3), the world objects' second step, and the fighters' base slots below.
 constexpr Unanswered kUndeclaredSlots{
@@ -150,30 +150,21 @@ constexpr Unanswered kUndeclaredSlots{
 // The start-up asks for the logo screen first; the front-end's frames before a run's scene reach
 // its creator, which is not built.
 constexpr Unanswered kLogoScreen{kCreateScene2, "CreateScene2: the logo screen is not built"};
-// Scene 11 without its own participants' set-up (below) has no player fighter: the play phase
-// finds the player gone, the game-over picture holds and the scene ends towards the main menu,
-// whose creator is not built.
-constexpr Unanswered kMainMenu{kCreateScene3, "CreateScene3: the main menu is not built"};
-// After the intro, scene 9's ready wait (phase 7) waits until every fighter is in its ready action
-// (16). The intro asks each fighter for its opening action through slot 8 (request action) of its
-// class table, a slot of the fighter base class that the image holds and no description places:
-// the fighters stay in action 0, and the wait holds.
+// After the intro, the ready wait (phase 7 of scene 9, 6 of scene 11) waits until every fighter is
+// in its ready action (16). The intro asks each fighter for its opening action through slot 8
+// (request action) of its class table, a slot of the fighter base class that the image holds and
+// no description places: the fighters stay in action 0, and the wait holds.
 constexpr const char* kFightersNotReady =
     "the ready wait holds: the fighters' request-action slot is not placed, so none gets ready";
 constexpr int16_t kScene9ReadyWaitPhase = 7;
+constexpr int16_t kScene11ReadyWaitPhase = Scene11::kReadyWaitPhase;
 // Scene 10's phase 5 is the match itself, until the Hud's menu answers (result 2 or 3): the runs
 // press no pad.
 constexpr const char* kWaitsForHudResult =
     "phase 5 plays until the Hud's menu gives a result, and the run presses no pad";
 constexpr int16_t kScene10ResultPhase = 5;
-// Scenes 10 and 11 set their participants up through their own slot of the start sequence (their
-// SetUpParticipants), which no description places in their image tables: they play without
-// fighters.
-constexpr size_t kNoneSetUp = 0;
 // Long enough for the intro's panel (135 frames) to have run its course several times over.
 constexpr int kStopFrames = 600;
-// A whole match at most, as the runs that end allow for.
-constexpr int kMatchFrames = 3600;
 
 // Computer-controlled participants: each built kind with the controller kind of its class.
 constexpr Participant k02{2, 3}, k03{3, 4}, k06{6, 5}, k07{7, 3}, k16{16, 3}, k17{17, 3},
@@ -195,10 +186,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = 4},
     {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
-     .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = kNoneSetUp},
-    {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kMatchFrames,
-     .next_scene = 3, .unanswered = {kUndeclaredSlots, kLogoScreen, kMainMenu},
-     .inPlay = kNoneSetUp},
+     .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = 2},
+    {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene11ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = 1},
 };
 // clang-format on
 

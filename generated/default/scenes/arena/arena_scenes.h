@@ -325,10 +325,16 @@ static_assert(offsetof(Scene10, extensionDisplay) == 94288);
 static_assert(sizeof(Scene10) == Scene10::kSize);
 
 // Scene 10's class: the image's table, its controller creation of game mode 2 (slot 11, the slot
-// ControllerFactory asks) answered here; its destructor and update by address.
+// ControllerFactory asks) answered here; its destructor, update and participants' set-up by
+// address. The set-up is the scene's own virtual operation that spawns the participants: scene 9's
+// start hook calls it through the set-up slot (8), the one it overrides (chosen, not read from an
+// image). The start hooks it does not override are scene 9's.
 inline constexpr rex::SlotRow kScene10Slots[] = {
     QF_SLOT_ADDRESS(Scene::kSlotDestroy, 0x824E90E8),
     QF_SLOT_ADDRESS(Scene::kSlotUpdate, Scene10::UpdateAddress),
+    QF_SLOT(GamePlayScene::kSlotPrepareStart, Scene9::ApplySceneView),
+    QF_SLOT(GamePlayScene::kSlotGetMusicTrack, Scene9::StartSceneMusic),
+    QF_SLOT_ADDRESS(Scene9::kSlotSetUpParticipants, Scene10::SpawnParticipantsAndStartAddress),
     QF_SLOT(GamePlayScene::kSlotCreateControllerMode2, CreateOptionDrivenController),
 };
 inline constexpr rex::ClassTable kScene10Class{
@@ -428,7 +434,8 @@ struct Scene11 {
   // Virtual slots of the class (GamePlayScene's numbering).
   static constexpr uint32_t kSlotStartSceneMusic = GamePlayScene::kSlotGetStageType;  // 8
   static constexpr uint32_t kSlotSpawnEnemyFighter =
-      GamePlayScene::kSlotCreateControllerMode2;  // 11
+      GamePlayScene::kSlotCreateControllerMode2;                                          // 11
+  static constexpr uint32_t kSlotSpawnPlayerFighter = GamePlayScene::kSlotGetMusicTrack;  // 9
 
   Scene9 base;
   ClampedCounter frameCounter;          // +94200
@@ -516,12 +523,15 @@ inline Scene11& Scene11View(Guest g, GuestAddr scene) {
   return g.ref<Scene11>(scene);
 }
 
-// Scene 11's class: the image's table (its destructor and update by address), its empty
-// PrepareStart answered here.
+// Scene 11's class: the image's table (its destructor, update and player's spawn by address), its
+// empty PrepareStart answered here. The build phase calls slots 3 and 9 of the scene; 3 is the
+// empty PrepareStart, and the spawn of the player's fighter, a virtual operation of the scene, is
+// the one other it can be (slot 9, chosen, not read from an image; the scene's music is slot 8).
 inline constexpr rex::SlotRow kScene11Slots[] = {
     QF_SLOT_ADDRESS(Scene::kSlotDestroy, 0x8243E8E0),
     QF_SLOT_ADDRESS(Scene::kSlotUpdate, Scene11::UpdateAddress),
     QF_SLOT(GamePlayScene::kSlotPrepareStart, Scene11::PrepareStart),
+    QF_SLOT_ADDRESS(Scene11::kSlotSpawnPlayerFighter, Scene11::SpawnPlayerFighterAddress),
 };
 inline constexpr rex::ClassTable kScene11Class{
     .name = "Scene11", .image = kScene11Table, .rows = kScene11Slots};
