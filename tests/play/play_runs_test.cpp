@@ -144,18 +144,19 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // after-source step (slot 1 of 0x820024C0), scene 9's late update (slot 5 of 0x8201E100), the
 // Hud panels' and the leaderboard panel's update (slot 1), the
 // UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
-// attach hook (slot 3), the world objects' second step, and the fighters' base slots below.
+// attach hook (slot 3), the world objects' second step, and the fighters' command handlers below.
 constexpr Unanswered kUndeclaredSlots{
     0x00000000, "image-table slots no description places, 0 on the play image"};
 // The start-up asks for the logo screen first; the front-end's frames before a run's scene reach
 // its creator, which is not built.
 constexpr Unanswered kLogoScreen{kCreateScene2, "CreateScene2: the logo screen is not built"};
 // After the intro, the ready wait (phase 7 of scene 9, 6 of scene 11) waits until every fighter is
-// in its ready action (16). The intro asks each fighter for its opening action through slot 8
-// (request action) of its class table, a slot of the fighter base class that the image holds and
-// no description places: the fighters stay in action 0, and the wait holds.
+// in its ready action (16). The intro starts each fighter's opening action (3) with command 2, and
+// the fighters play it; but an action ends through the handler of its command (slots 18 to 52 of
+// the fighter's table, by the command byte), and which base routine each of those slots holds is
+// image data no description gives: the opening action never ends, and the wait holds.
 constexpr const char* kFightersNotReady =
-    "the ready wait holds: the fighters' request-action slot is not placed, so none gets ready";
+    "the ready wait holds: the opening action's command handler is not placed, so none ends it";
 constexpr int16_t kScene9ReadyWaitPhase = 7;
 constexpr int16_t kScene11ReadyWaitPhase = Scene11::kReadyWaitPhase;
 // Scene 10's phase 5 is the match itself, until the Hud's menu answers (result 2 or 3): the runs

@@ -21,6 +21,7 @@
 #include "world/effects/screen_panels.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/hit_and_stage_effects.h"
+#include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
 
 namespace qf::test {
@@ -68,6 +69,40 @@ constexpr NamedWord kPlayImageWords[] = {
     {"EffectC30 slot 0", kEffectC30Table, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
 };
 // clang-format on
+
+// The slots of the fighter base class that every kind's table holds where the kind does not
+// replace them: the running action is the fighter's sprite animation. What the callers rely on:
+// the current action id (the base set's number), a start that keeps an action already running
+// (slot 8) and one that starts it afresh (slot 9), the frame shown, the end of the animation, and
+// the end of an action back to standing or crouching.
+struct BaseSlot {
+  uint32_t slot;
+  rex::GuestAddr routine;
+};
+constexpr BaseSlot kFighterBaseSlots[] = {
+    {Fighter::kSlotActionNumber, Fighter::GetBaseAnimationAddress},
+    {Fighter::kSlotRequestAction, Fighter::PlayAnimationAddress},
+    {Fighter::kSlotStartAction, Fighter::RestartAnimationAddress},
+    {Fighter::kSlotShownFrame, Fighter::GetAnimationFrameAddress},
+    {Fighter::kSlotActionDone, Fighter::IsAnimationFinishedAddress},
+    {Fighter::kSlotEndStanding, Fighter::StartAction16WithResetsAddress},
+    {Fighter::kSlotEndCrouching, Fighter::StartAction18WithResetsAddress},
+};
+
+// The fighter classes' tables: the base class's and each kind's (by their declared names).
+void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable* const> tables,
+                           const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
+  for (const rex::ClassTable* t : tables) {
+    const std::string_view name = t->name;
+    if (t->laid_out_at_run_time() || (name != "Fighter" && !name.starts_with("FighterKind"))) {
+      continue;
+    }
+    for (const BaseSlot& b : kFighterBaseSlots) {
+      const rex::GuestAddr at = t->image + 4 * b.slot;
+      if (!planted.contains(at)) image.U32(at, b.routine);
+    }
+  }
+}
 
 // The kind records of the built fighter kinds (image data named by the kind record table): one
 // body and one set of speeds for all, in 16.16 (y grows downwards, so a jump is negative).
@@ -176,6 +211,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantKindRecords(g, runtime, image);
   out.initialisers = PlantStartupTables(runtime, image);
   PlantClassTableWords(image, GameClassTables(), out.classWords);
+  PlantFighterBaseSlots(image, GameClassTables(), out.classWords);
   return out;
 }
 
