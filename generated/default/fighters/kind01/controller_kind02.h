@@ -22,12 +22,6 @@ struct ControllerKind02 {
 
   static constexpr GuestAddr kVTable = 0x8211BD80;
 
-  // The states of +24 the state step knows.
-  static constexpr uint16_t kStateFresh = 0;
-  static constexpr uint16_t kStateRunning = 16;
-  static constexpr uint16_t kStateFinishRequested = 48;
-  static constexpr uint16_t kStateFinished = 49;
-
   // The state step, run by the think entry through slot 7, and the decision routine it hands a
   // running controller's frame to (slot 11).
   static constexpr uint32_t kSlotStepState = 7;
@@ -44,8 +38,13 @@ struct ControllerKind02 {
 static_assert(offsetof(ControllerKind02, base) == 0);
 static_assert(sizeof(ControllerKind02) == 80);
 
-// Every slot of the image's table is answered at its own address.
-inline constexpr rex::ClassTable kControllerKind02Class{.name = "ControllerKind02",
-                                                        .image = ControllerKind02::kVTable};
+// The image's table names both routines at their own addresses: the think entry in slot 1 and the
+// state step in slot 7 (chosen: the slot the think entry runs; no table gives it).
+inline constexpr rex::SlotRow kControllerKind02Slots[] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind02::ThinkAddress),
+    QF_SLOT_ADDRESS(ControllerKind02::kSlotStepState, ControllerKind02::StepStateAddress),
+};
+inline constexpr rex::ClassTable kControllerKind02Class{
+    .name = "ControllerKind02", .image = ControllerKind02::kVTable, .rows = kControllerKind02Slots};
 
 }  // namespace qf
