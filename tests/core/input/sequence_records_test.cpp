@@ -290,7 +290,7 @@ TEST_F(Sequences, APatternThatNeverSettlesOrIsNotBuiltEndsTheFrame) {
   EXPECT_EQ(logs().Count("did not settle in 10000 passes"), 1u);
   UsePattern(0x82400000);  // nothing answers it
   Idle(2);
-  EXPECT_EQ(logs().Count("is not built"), 1u);
+  EXPECT_EQ(logs().Count("pattern machine at 82400000 is not built"), 1u);
 }
 
 }  // namespace

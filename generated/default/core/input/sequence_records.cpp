@@ -200,16 +200,17 @@ void StepSequenceRecordA(Guest g, GuestAddr t, uint32_t input, uint32_t active, 
   }
   for (int i = 0; i < 4; ++i) TimedCallbackSlot::Invoke(g, ButtonSlot(t, i));
   TimedCallbackSlot::Invoke(g, t + kWindowSlot);
-  // A pattern of the image that is not built answers 0 to every pass: the frame goes on without it.
-  GuestAddr pattern = g.u32(s.vtable);
-  if (!rex::Answered(pattern)) {
+  StepUntilDone(rex::InputLog(), "a sequence pattern machine", [&] {
+    if (rex::CallVirtual<uint32_t>(g, t, 0) != 0) return true;
+    // A pattern of the image that is not built answers 0 to every pass: the frame goes on
+    // without it.
+    GuestAddr pattern = g.u32(s.vtable);
+    if (rex::Answered(pattern)) return false;
     REX_LOG_ONCE(rex::InputLog(), warn,
                  "the sequence pattern machine at {:08X} is not built; stopped for this frame",
                  pattern);
-    return;
-  }
-  StepUntilDone(rex::InputLog(), "a sequence pattern machine",
-                [&] { return rex::CallVirtual<uint32_t>(g, t, 0) != 0; });
+    return true;
+  });
 }
 
 uint32_t sequence::RunPattern(Guest g, GuestAddr t, const Pattern& p) {

@@ -198,13 +198,18 @@ ActionLatch CommitActionLatch(Guest g, GuestAddr fighter) {
   return {g, fighter, uint16_t(s.current), s.changed != 0};
 }
 
-uint32_t RunAirborneTail(Guest g, GuestAddr fighter) {
-  constexpr uint32_t kAirFollowUpButton = 0x01;
-  Fighter& f = g.ref<Fighter>(fighter);
-  BodyRecord& b = f.object.body;
+void FallStep(Guest g, GuestAddr fighter) {
+  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   MoveForward(g, fighter, b.velocity[0]);
   b.velocity[1] = AddW(b.velocity[1], b.acceleration[1]);
   b.position[1] = AddW(b.position[1], b.velocity[1]);
+}
+
+uint32_t RunAirborneTail(Guest g, GuestAddr fighter) {
+  constexpr uint32_t kAirFollowUpButton = 0x01;
+  FallStep(g, fighter);
+  Fighter& f = g.ref<Fighter>(fighter);
+  BodyRecord& b = f.object.body;
   if ((f.input.pad.pressed & kAirFollowUpButton) != 0 && f.object.actor.jumpAllowance != 0) {
     Slot(g, fighter, kind_slot::kAirFollowUp);
     return 0;
