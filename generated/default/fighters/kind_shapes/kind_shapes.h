@@ -262,9 +262,8 @@ ActionLatch CommitActionLatch(Guest g, GuestAddr fighter);
 // One step of a fall or jump: x moved by vx toward the side the fighter faces, vy += ay, y += vy.
 void FallStep(Guest g, GuestAddr fighter);
 // The tail of an airborne update on a frame that does not advance: the fall step; then input word
-// 2's bit 0x01 with the jump allowance
-// (+238) set ends in the air follow-up (slot 62), and y at or below the ground line in the landing
-// (slot 64), each answering 0; else 1.
+// 2's bit 0x01 with the jump allowance (+238) set ends in the air follow-up (slot 62), and y at or
+// below the ground line in the landing (slot 64), each answering 0; else 1.
 uint32_t RunAirborneTail(Guest g, GuestAddr fighter);
 
 // The controllers' state step on +24: a fresh controller (0) clears its work word (+60) and runs
