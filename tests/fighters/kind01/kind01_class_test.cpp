@@ -132,7 +132,13 @@ TEST_F(Kind01Test, ResetDisarmsEveryMemberAndTimerModeSetsTheLastFiveWindows) {
   }
   v.recordE.output.count = 7;
   v.recordE.windowA.count = 3;
+  // With a controller linked, the linked control state goes first: the input words cleared.
+  HandleRelease(g(), rex::AddrOf(f, &GameObject::controlLink), NewController(f, 0));
+  F(f).input.pad.held = 0x0C;
+  F(f).input.pad.pressed = 0x100;
   K::Reset(g(), f);
+  EXPECT_EQ(F(f).input.pad.held, 0u);
+  EXPECT_EQ(F(f).input.pad.pressed, 0u);
   for (SequenceTimer* t : timers) {
     EXPECT_EQ(t->output.count, 0);
     EXPECT_EQ(t->latch.current, 0);
