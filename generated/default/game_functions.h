@@ -28,6 +28,7 @@
 #include "generated/default/core/system/system_functions.h"
 #include "generated/default/core/text/text_functions.h"
 #include "generated/default/core/timing/timing_functions.h"
+#include "generated/default/fighters/kind01/kind01_functions.h"
 #include "generated/default/fighters/kind02/kind02_functions.h"
 #include "generated/default/fighters/kind03/kind03_functions.h"
 #include "generated/default/fighters/kind06/kind06_functions.h"
@@ -111,6 +112,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kGameplayFunctions,
     kHudFunctions,
     kStageFunctions,
+    kKind01Functions,
     kKind02Functions,
     kKind03Functions,
     kKind06Functions,
@@ -148,6 +150,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kGameplayClassTables,
     kHudClassTables,
     kStageClassTables,
+    kKind01ClassTables,
     kKind02ClassTables,
     kKind03ClassTables,
     kKind06ClassTables,

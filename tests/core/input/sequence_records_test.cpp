@@ -279,5 +279,19 @@ TEST_F(Chord, ModeOneWantsGroupBPressedWhileAIsHeld) {
   EXPECT_EQ(rec().output.count, 8);  // not ticked while held
 }
 
+// A pattern that never settles is given up for the frame after 10,000 passes, and one that is not
+// built at all is not run: each says so once, and the frame goes on.
+TEST_F(Sequences, APatternThatNeverSettlesOrIsNotBuiltEndsTheFrame) {
+  GuestAddr spin = NextFakeAddress();
+  FakeReturning(spin, 0);
+  UsePattern(spin);
+  Idle(2);
+  EXPECT_EQ(CallCount(spin), 20000u);
+  EXPECT_EQ(logs().Count("did not settle in 10000 passes"), 1u);
+  UsePattern(0x82400000);  // nothing answers it
+  Idle(2);
+  EXPECT_EQ(logs().Count("pattern machine at 82400000 is not built"), 1u);
+}
+
 }  // namespace
 }  // namespace qf::test

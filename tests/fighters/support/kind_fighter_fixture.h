@@ -2,11 +2,13 @@
 // base slots the kinds call and all of slots 256 .. 288 record their calls, the queries the kinds'
 // code branches on scripted per test (current action 7, animation frame 10, finished 11, the
 // action gates 231 by gate number, landing 246, new frame 249), kind blocks of a class's size,
-// and controllers holding their fighter (+28) and opponent (+44).
+// controllers holding their fighter (+28) and opponent (+44), controllers of the kinds' classes
+// whose slots 1 .. 14 record, and the base update's counters stepped a frame at a time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -85,6 +87,38 @@ class KindFighterTest : public SlotFighterTest {
     if (opponent) HandleRelease(g(), rex::AddrOf(c, &FighterController::third), opponent);
     return c;
   }
+  // A controller of the kinds' controller classes for `own`: a table of 15 slots whose slots
+  // 1 .. 14 record their calls (controller_calls_) and answer by controller_answers_ (else 0).
+  GuestAddr NewKindController(GuestAddr own) {
+    if (!kind_controller_vtable_) {
+      kind_controller_vtable_ = Alloc(4 * kKindControllerSlots);
+      for (uint32_t slot = 1; slot < kKindControllerSlots; ++slot) {
+        GuestAddr fake = NextFakeAddress();
+        Fake(fake, [this, slot](Guest g) {
+          controller_calls_.push_back({slot, g.ctx.r3.u32, g.ctx.r4.u32});
+          auto it = controller_answers_.find(slot);
+          g.ctx.r3.u64 = it != controller_answers_.end() ? it->second : 0;
+        });
+        g().set_u32(kind_controller_vtable_ + 4 * slot, fake);
+      }
+    }
+    GuestAddr c = NewController(own, 0);
+    g().set_u32(c, kind_controller_vtable_);
+    return c;
+  }
+  // The controller slots called, in order.
+  std::vector<uint32_t> ControllerSlotOrder() const {
+    std::vector<uint32_t> out;
+    for (const ControllerCall& c : controller_calls_) out.push_back(c.slot);
+    return out;
+  }
+  // One frame of the base update's counters that the kinds' states read: the action tick (+428)
+  // and the per-frame counter (+440), each one up.
+  void StepCounters(GuestAddr f) {
+    F(f).stepCounter.count = F(f).stepCounter.count + 1;
+    F(f).updateCounterA.count = F(f).updateCounterA.count + 1;
+  }
+
   BodyRecord& Body(GuestAddr f) { return F(f).object.body; }
   void Place(GuestAddr f, int32_t x, int32_t y, int32_t z) {
     Body(f).position[0] = x;
@@ -114,8 +148,12 @@ class KindFighterTest : public SlotFighterTest {
   bool may_land_ = false;
   bool new_frame_ = false;
   std::set<uint32_t> open_gates_;
+  std::map<uint32_t, uint32_t> controller_answers_;
 
  private:
+  static constexpr uint32_t kKindControllerSlots = 15;
+  GuestAddr kind_controller_vtable_ = 0;
+
   inline static const std::set<uint32_t> kQueries = {
       kind_slot::kCurrentAction,   kind_slot::kAnimationFrame, kind_slot::kAnimationFinished,
       kind_slot::kCheckActionGate, kind_slot::kCheckLanding,   kind_slot::kIsNewFrame};
@@ -134,6 +172,7 @@ class KindFighterTest : public SlotFighterTest {
             kind_slot::kCommonHandlerA,
             kind_slot::kCommonHandlerB,
             kind_slot::kCommonHandlerC,
+            kind_slot::kCommonHandlerD,
             kind_slot::kCommonHandlerF,
             kind_slot::kEndActionNegative,
             kind_slot::kSpecialEntry,
@@ -143,6 +182,7 @@ class KindFighterTest : public SlotFighterTest {
             kind_slot::kRequestInputSequence,
             kind_slot::kSignalAttack,
             kind_slot::kAttackEventA,
+            kind_slot::kNotFrozen,
             kind_slot::kAttackEventB,
             kind_slot::kFrameHold,
             kind_slot::kSpecialGate,

@@ -36,10 +36,17 @@ inline constexpr auto kInputRoutines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(InputListener::Destruct),
     QF_ROUTINE_ENTRY(InputListener::SetActive),
     QF_ROUTINE_ENTRY(InputListener::Update),
+    QF_ROUTINE_ENTRY(SetSequenceKindByte),
+    QF_ROUTINE_ENTRY(SequenceTimerReset),
+    QF_ROUTINE_ENTRY(StepSequenceRecordA),
+    QF_ROUTINE_ENTRY(SequenceArmByKind),
     QF_ROUTINE_ENTRY(LatchRecordInit),
     QF_ROUTINE_ENTRY(ClearSequenceWords),
     QF_ROUTINE_ENTRY(StepSequenceRecordC),
     QF_ROUTINE_ENTRY(StepSequenceRecordB),
+    QF_ROUTINE_ENTRY(SequenceInit),
+    QF_ROUTINE_ENTRY(InitTripleCallbackRecord),
+    QF_ROUTINE_ENTRY(SequenceTimer::Construct),
 });
 
 inline constexpr auto kInputFunctions = rex::JoinFunctionLists(

@@ -1,5 +1,6 @@
 #include "core/input/sequence_records.h"
 
+#include "core/shared/step_until_done.h"
 #include "platform/guest_addresses.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
@@ -12,7 +13,6 @@ constexpr int32_t kButtonWindow = 6;  // frames a changed button counts
 constexpr int32_t kButtonStateWindow = 16;
 constexpr int32_t kMultiPressGap = 12;
 constexpr int32_t kChordWindow = 6;
-constexpr int kMaxPasses = 10000;
 
 GuestAddr ButtonSlot(GuestAddr t, int i) {
   return t + 4 + 16 * uint32_t(i);
@@ -86,17 +86,6 @@ bool Check(SequenceTimer& s, const Condition& c) {
       return false;
   }
   return false;
-}
-
-// Calls `step` until it answers non-zero; a machine that never does (an entry of the image that
-// is not built answers 0) is stopped for the frame and reported once.
-template <class Step>
-void StepUntilDone(Step step, const char* what) {
-  for (int pass = 0; pass < kMaxPasses; ++pass) {
-    if (step()) return;
-  }
-  REX_LOG_ONCE(rex::InputLog(), warn, "{} did not settle in {} passes; stopped for this frame",
-               what, kMaxPasses);
 }
 
 }  // namespace
@@ -211,8 +200,17 @@ void StepSequenceRecordA(Guest g, GuestAddr t, uint32_t input, uint32_t active, 
   }
   for (int i = 0; i < 4; ++i) TimedCallbackSlot::Invoke(g, ButtonSlot(t, i));
   TimedCallbackSlot::Invoke(g, t + kWindowSlot);
-  StepUntilDone([&] { return rex::CallVirtual<uint32_t>(g, t, 0) != 0; },
-                "a sequence pattern machine");
+  StepUntilDone(rex::InputLog(), "a sequence pattern machine", [&] {
+    if (rex::CallVirtual<uint32_t>(g, t, 0) != 0) return true;
+    // A pattern of the image that is not built answers 0 to every pass: the frame goes on
+    // without it.
+    GuestAddr pattern = g.u32(s.vtable);
+    if (rex::Answered(pattern)) return false;
+    REX_LOG_ONCE(rex::InputLog(), warn,
+                 "the sequence pattern machine at {:08X} is not built; stopped for this frame",
+                 pattern);
+    return true;
+  });
 }
 
 uint32_t sequence::RunPattern(Guest g, GuestAddr t, const Pattern& p) {

@@ -46,7 +46,7 @@ struct SequenceTimer {
   uint8_t pendingSide;       // set by the patterns; copied to output_side on completion
   uint8_t padding133[3];
 
-  static void Construct(Guest g, GuestAddr timer);
+  QF_STATIC_ROUTINE(0x82420E90, void, Construct, GuestAddr timer);
 };
 static_assert(offsetof(SequenceTimer, button) == 4);
 static_assert(offsetof(SequenceTimer, current) == 68);
@@ -111,24 +111,26 @@ static_assert(offsetof(ChordRecord, mode) == 72);
 static_assert(sizeof(ChordRecord) == 76);
 
 // SequenceTimer.
-void SetSequenceKindByte(Guest g, GuestAddr timer, uint32_t kind);
-void SequenceTimerReset(Guest g, GuestAddr timer);
-void StepSequenceRecordA(Guest g, GuestAddr timer, uint32_t input, uint32_t active,
-                         uint32_t hold_off);
-void SequenceArmByKind(Guest g, GuestAddr timer, uint32_t bits, uint32_t side, int32_t length);
+QF_ROUTINE(0x8241E780, void, SetSequenceKindByte, GuestAddr timer, uint32_t kind);
+QF_ROUTINE(0x8241E838, void, SequenceTimerReset, GuestAddr timer);
+QF_ROUTINE(0x8241E880, void, StepSequenceRecordA, GuestAddr timer, uint32_t input, uint32_t active,
+           uint32_t hold_off);
+QF_ROUTINE(0x8241EB38, void, SequenceArmByKind, GuestAddr timer, uint32_t bits, uint32_t side,
+           int32_t length);
 uint32_t StepSequenceByKind(Guest g, GuestAddr timer, uint32_t act);
 void SequenceSetButtonFlags(Guest g, GuestAddr timer, uint32_t bits);
 
 // MultiPressRecord.
-void SequenceInit(Guest g, GuestAddr record, uint32_t mask, uint32_t presses_required);
+QF_ROUTINE(0x82420CC0, void, SequenceInit, GuestAddr record, uint32_t mask,
+           uint32_t presses_required);
 QF_ROUTINE(0x82420A18, void, LatchRecordInit, GuestAddr record);
 QF_ROUTINE(0x82420D28, void, StepSequenceRecordB, GuestAddr record, uint32_t input, uint32_t active,
            uint32_t hold_off);
 uint32_t MultiPressStateStep(Guest g, GuestAddr record);
 
 // ChordRecord.
-void InitTripleCallbackRecord(Guest g, GuestAddr record, uint32_t mask_a, uint32_t mask_b,
-                              uint32_t mode);
+QF_ROUTINE(0x82420E28, void, InitTripleCallbackRecord, GuestAddr record, uint32_t mask_a,
+           uint32_t mask_b, uint32_t mode);
 QF_ROUTINE(0x82420B88, void, ClearSequenceWords, GuestAddr record);
 QF_ROUTINE(0x82420BB8, void, StepSequenceRecordC, GuestAddr record, uint32_t input, uint32_t active,
            uint32_t hold_off);

@@ -24,6 +24,8 @@ inline constexpr auto kKind02ClassTables = std::to_array<const rex::ClassTable*>
     &kSequenceTimerVariantAClass,
     &kSequenceTimerVariantBClass,
     &kSequenceTimerVariantDClass,
+    &kSequenceTimerVariantEClass,
+    &kSequenceTimerVariantFClass,
 });
 
 }  // namespace qf

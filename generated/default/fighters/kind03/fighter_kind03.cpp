@@ -94,14 +94,10 @@ GuestAddr FighterKind03::Construct(Guest g, GuestAddr fighter) {
   SequenceInit(g, AddrOf(fighter, &K::k3Record1), 256, 2);
   SequenceInit(g, AddrOf(fighter, &K::k3Record2), 256, 3);
   // The fifth record times itself as kind 47's do.
-  const std::array<GuestAddr, 8> variants = {kSequenceTimerVariantA,
-                                             kSequenceTimerVariantB,
-                                             kSequenceTimerVariantA,
-                                             kSequenceTimerVariantD,
-                                             FighterKind47::kTimerVariantC,
-                                             kSequenceTimerVariantB,
-                                             kTimerVariantE,
-                                             kTimerVariantF};
+  const std::array<GuestAddr, 8> variants = {kSequenceTimerVariantA,        kSequenceTimerVariantB,
+                                             kSequenceTimerVariantA,        kSequenceTimerVariantD,
+                                             FighterKind47::kTimerVariantC, kSequenceTimerVariantB,
+                                             kSequenceTimerVariantE,        kSequenceTimerVariantF};
   for (size_t i = 0; i < variants.size(); ++i) {
     ConstructTimer(g, AddrOf(fighter, &K::k3Timer2) + i * sizeof(SequenceTimer), variants[i]);
   }
@@ -173,11 +169,9 @@ uint32_t FighterKind03::UpdateSweep(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind03::UpdateAirMove(Guest g, GuestAddr fighter) {
   Slot(g, fighter, kind_slot::kStepAnimation);
+  FallStep(g, fighter);
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
-  MoveForward(g, fighter, b.velocity[0]);
-  b.velocity[1] = AddW(b.velocity[1], b.acceleration[1]);
-  b.position[1] = AddW(b.position[1], b.velocity[1]);
   // The button first, then contact, then the floor.
   if ((f.input.pad.pressed & kAirFollowUpButton) != 0 && f.object.actor.byte241 != 0) {
     Slot(g, fighter, kind_slot::kAirFollowUp);

@@ -36,8 +36,6 @@ struct FighterKind03 {
   ChordRecord k3Triple;        // +3244: InitTripleCallbackRecord with 256, 512 and 0
 
   static constexpr GuestAddr kVTable = 0x820B5B78;
-  static constexpr GuestAddr kTimerVariantE = 0x820B5B70;  // the class's own two
-  static constexpr GuestAddr kTimerVariantF = 0x820B5B74;
   // StartSpecial64's ratio float (image data).
   static constexpr GuestAddr kSpecial64Ratio = 0x820B5B28;
   // The other specials' ratio floats under the rule option are image data at no known address:
@@ -177,10 +175,6 @@ static_assert(FighterKind03::kSlotStartFlareA - kind_slot::kFirstOwn == 15);
 static_assert(DistinctSlots(kFighterKind03Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind03Class{
     .name = "FighterKind03", .image = FighterKind03::kVTable, .rows = kFighterKind03Slots};
-inline constexpr rex::ClassTable kTimerVariantEClass{.name = "SequenceTimerVariantE",
-                                                     .image = FighterKind03::kTimerVariantE};
-inline constexpr rex::ClassTable kTimerVariantFClass{.name = "SequenceTimerVariantF",
-                                                     .image = FighterKind03::kTimerVariantF};
 
 // The class of controller kind 4.
 struct ControllerKind04 {

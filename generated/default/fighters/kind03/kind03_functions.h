@@ -21,8 +21,6 @@ inline constexpr auto kKind03Functions = std::to_array<rex::GuestFunctionRecord>
 inline constexpr auto kKind03ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind03Class,
     &kControllerKind04Class,
-    &kTimerVariantEClass,
-    &kTimerVariantFClass,
 });
 
 }  // namespace qf

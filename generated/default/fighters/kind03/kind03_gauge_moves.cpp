@@ -44,30 +44,13 @@ int32_t AttackTick(Guest g, GuestAddr fighter) {
   return g.ref<Fighter>(fighter).stepCounter.count;
 }
 
-// The handlers' state machine on the action latch: committed first, then `advance` moves on.
-struct Latch {
-  Guest g;
-  GuestAddr fighter;
-  int16_t current;
-  bool entered;
-  uint32_t Advance() const {
-    g.ref<Fighter>(fighter).actionState.pending = int16_t(current + 1);
-    return 0;
-  }
-};
-Latch CommitLatch(Guest g, GuestAddr fighter) {
-  StateLatchCommit(g, AddrOf(fighter, &Fighter::actionState));
-  const StateLatch& s = g.ref<Fighter>(fighter).actionState;
-  return {g, fighter, s.current, s.changed != 0};
-}
-
 void Fade(Guest g, GuestAddr fighter, float r, float gr, float b, int32_t frames) {
   Fighter::SetColourVectorsFromSetting(g, fighter, r, gr, b, frames);
 }
 
 // The end state of the four specials: the fade out on entry, then the gauge's end once the
 // animation is over (true: the action ended).
-bool EndState(const Latch& l) {
+bool EndState(const ActionLatch& l) {
   if (l.entered) {
     float none = ColourNone(l.g);
     Fade(l.g, l.fighter, none, none, none, 30);
@@ -215,8 +198,8 @@ uint32_t FighterKind03::HandleFanSpecial(Guest g, GuestAddr fighter) {
 uint32_t FighterKind03::HandleChargeRing(Guest g, GuestAddr fighter) {
   constexpr int32_t kChargeSound = 46;
   constexpr uint32_t kReleaseButtons = 0x700;  // 256, 512 or 1024
-  Latch l = CommitLatch(g, fighter);
-  switch (l.current) {
+  ActionLatch l = CommitActionLatch(g, fighter);
+  switch (l.state) {
     case 0:
       Slot(g, fighter, kind_slot::kStepAnimation);
       return l.Advance();
@@ -259,8 +242,8 @@ uint32_t FighterKind03::HandleChargeRing(Guest g, GuestAddr fighter) {
 uint32_t FighterKind03::HandleOrbitShots(Guest g, GuestAddr fighter) {
   constexpr int32_t kOrbitSound = 34;
   constexpr uint32_t kLightDrop = 7864320;  // 120.0 above the floor
-  Latch l = CommitLatch(g, fighter);
-  switch (l.current) {
+  ActionLatch l = CommitActionLatch(g, fighter);
+  switch (l.state) {
     case 0:
       Slot(g, fighter, kind_slot::kStepAnimation);
       return l.Advance();
@@ -293,8 +276,8 @@ uint32_t FighterKind03::HandleOrbitShots(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind03::HandleHaloSpecial(Guest g, GuestAddr fighter) {
   constexpr int32_t kHaloTime = 160;
-  Latch l = CommitLatch(g, fighter);
-  switch (l.current) {
+  ActionLatch l = CommitActionLatch(g, fighter);
+  switch (l.state) {
     case 0:
       Slot(g, fighter, kind_slot::kStepAnimation);
       return l.Advance();

@@ -9,6 +9,7 @@
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "core/shared/deleting_destructor.h"
+#include "core/shared/step_until_done.h"
 #include "core/sprites/sprite_object.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/log_once.h"
@@ -68,13 +69,12 @@ static_assert(kKind47Starts[kStart162].action == 162 && kKind47Starts[kStart220]
 constexpr rex::DataBlock kKind47RecordBlock{.name = "Kind47Records",
                                             .bytes = 2 * sizeof(FighterKindRecord)};
 
-constexpr int kMaxDispatchPasses = 10000;
 constexpr int32_t kAuraPeriod = 4;
 
 // The command dispatch until a handler answers non-zero; a dispatch or class handler that nothing
 // answers ends the frame, as does a dispatch that never settles.
 void RunDispatch(Guest g, GuestAddr fighter) {
-  for (int pass = 0; pass < kMaxDispatchPasses; ++pass) {
+  StepUntilDone(rex::GameLog(), "kind-47 command dispatch", [&] {
     GuestAddr table = g.u32(fighter);
     GuestAddr word = g.u32(table + 4 * kind_slot::kDispatchCommand);
     uint32_t handler = K::HandlerSlot(g.ref<Fighter>(fighter).object.actor.command);
@@ -85,13 +85,10 @@ void RunDispatch(Guest g, GuestAddr fighter) {
       REX_LOG_ONCE(rex::GameLog(), warn,
                    "kind-47 command dispatch at {:08X} is not built; the frame's action stops",
                    word);
-      return;
+      return true;
     }
-    if (uint8_t(Slot(g, fighter, kind_slot::kDispatchCommand)) != 0) return;
-  }
-  REX_LOG_ONCE(rex::GameLog(), warn,
-               "kind-47 command dispatch did not settle in {} passes; stopped for this frame",
-               kMaxDispatchPasses);
+    return uint8_t(Slot(g, fighter, kind_slot::kDispatchCommand)) != 0;
+  });
 }
 
 }  // namespace

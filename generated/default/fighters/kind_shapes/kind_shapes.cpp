@@ -43,9 +43,24 @@ bool StepOrEnd(Guest g, GuestAddr f, uint32_t end) {
 uint32_t DispatchKindCommand(Guest g, GuestAddr f, std::span<const CommandRoute> routes) {
   uint8_t command = g.ref<Fighter>(f).object.actor.command;
   for (const CommandRoute& r : routes) {
-    if (r.command == command) return uint8_t(Slot(g, f, r.slot));
+    if (r.command != command) continue;
+    return r.slot == CommandRoute::kAnswerOne ? 1 : uint8_t(Slot(g, f, r.slot));
   }
   return Fighter::DispatchCommand(g, f);
+}
+
+void ForwardKindCommand(PPCContext& ctx, uint8_t* base, std::span<const CommandRoute> routes) {
+  uint8_t command = Guest{ctx, base}.ref<Fighter>(ctx.r3.u32).object.actor.command;
+  for (const CommandRoute& r : routes) {
+    if (r.command != command) continue;
+    if (r.slot == CommandRoute::kAnswerOne) {
+      ctx.r3.u64 = 1;
+    } else {
+      ForwardToSlot(ctx, base, r.slot);
+    }
+    return;
+  }
+  Fighter::DispatchCommand(ctx, base);
 }
 
 void ConstructTimer(Guest g, GuestAddr member, GuestAddr variant) {
@@ -106,6 +121,12 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
     case KindStartRow::kYAtGround:
       b.position[1] = int32_t(b.familyWord.get());
       break;
+    case KindStartRow::kJumpAllowance:
+      g.ref<Fighter>(f).object.actor.jumpAllowance = uint8_t(s.value);
+      break;
+    case KindStartRow::kAccYAtY:
+      b.acceleration[1] = b.position[1];
+      break;
   }
 }
 
@@ -115,6 +136,7 @@ uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
   if (row.before_cost) Slot(g, f, kind_slot::kBeforeStart);
   if (row.cost != 0 && PayStart(g, f, row) != 0) return 0;
   SetDrawBias(g, f, row.layer_base);
+  if (row.param_first) g.ref<Fighter>(f).object.actor.pushVelocityX = 0;
   if (row.hooks == KindStartRow::kBeforeStart || row.hooks == KindStartRow::kBeforeAndAfter) {
     Slot(g, f, kind_slot::kBeforeStart);
   }
@@ -126,6 +148,10 @@ uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
   for (const KindStartRow::Store& s : row.stores) StoreField(g, f, s);
   if (row.hooks == KindStartRow::kBeforeAndAfter || row.hooks == KindStartRow::kAfterOnly) {
     Slot(g, f, kind_slot::kAfterStart);
+  }
+  if (row.ruled_command != 0 && GameRuleFlagActive(g)) {
+    StoreField(g, f, row.ruled_store);
+    g.ref<Fighter>(f).object.actor.command = row.ruled_command;
   }
   int32_t sound = row.sound;
   if (row.sound_kind != 0 && g.ref<Fighter>(f).object.body.kind != row.sound_kind) {
@@ -159,6 +185,61 @@ bool ArmByCode(Guest g, GuestAddr f, std::span<const ArmingRow> rows, int32_t co
     return true;
   }
   return false;
+}
+
+uint32_t ActionLatch::Advance() const {
+  g.ref<Fighter>(fighter).actionState.pending = int16_t(state + 1);
+  return 0;
+}
+
+ActionLatch CommitActionLatch(Guest g, GuestAddr fighter) {
+  StateLatchCommit(g, AddrOf(fighter, &Fighter::actionState));
+  const StateLatch& s = g.ref<Fighter>(fighter).actionState;
+  return {g, fighter, uint16_t(s.current), s.changed != 0};
+}
+
+void FallStep(Guest g, GuestAddr fighter) {
+  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+  MoveForward(g, fighter, b.velocity[0]);
+  b.velocity[1] = AddW(b.velocity[1], b.acceleration[1]);
+  b.position[1] = AddW(b.position[1], b.velocity[1]);
+}
+
+uint32_t RunAirborneTail(Guest g, GuestAddr fighter) {
+  constexpr uint32_t kAirFollowUpButton = 0x01;
+  FallStep(g, fighter);
+  Fighter& f = g.ref<Fighter>(fighter);
+  BodyRecord& b = f.object.body;
+  if ((f.input.pad.pressed & kAirFollowUpButton) != 0 && f.object.actor.jumpAllowance != 0) {
+    Slot(g, fighter, kind_slot::kAirFollowUp);
+    return 0;
+  }
+  if (b.position[1] >= int32_t(b.familyWord.get())) {
+    Slot(g, fighter, kind_slot::kFinishAction);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t StepControllerState(Guest g, GuestAddr controller, uint32_t decide) {
+  FighterController& c = g.ref<FighterController>(controller);
+  switch (uint16_t(c.parameter)) {
+    case ControllerState::kFresh:
+      c.viewTargetTimer = 0;
+      c.parameter = int16_t(ControllerState::kRunning);
+      return 1;
+    case ControllerState::kRunning:
+      return rex::CallVirtual<uint32_t>(g, controller, decide);
+    case ControllerState::kFinishRequested:
+      c.parameter = int16_t(ControllerState::kFinished);
+      c.dropped = 1;
+      return 1;
+    case ControllerState::kFinished:
+      c.dropped = 1;
+      return 1;
+    default:
+      return 1;
+  }
 }
 
 uint32_t RunKindJump(Guest g, GuestAddr fighter, int32_t still_frames) {
@@ -254,14 +335,12 @@ void TagAttackObject(Guest g, GuestAddr f, GuestAddr object) {
 
 uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
   constexpr int32_t kShotSound = 29;
-  StateLatchCommit(g, AddrOf(fighter, &Fighter::actionState));
+  ActionLatch l = CommitActionLatch(g, fighter);
   Fighter& f = g.ref<Fighter>(fighter);
-  StateLatch& s = f.actionState;
-  switch (s.current) {
+  switch (l.state) {
     case 0:
       Slot(g, fighter, kind_slot::kStepAnimation);
-      s.pending = 1;
-      return 0;
+      return l.Advance();
     case 1: {
       if (CurrentAnimationFrame(g, fighter) < 2) return 1;
       uint8_t stat = f.object.actor.stats[2];
@@ -297,15 +376,13 @@ uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
       Fighter& after = g.ref<Fighter>(fighter);
       after.stepCallback.count = 4;
       after.stepCallback.total = 4;
-      after.actionState.pending = 2;
-      return 0;
+      return l.Advance();
     }
     case 2:
       if (f.stepCallback.count > 0) return 1;
-      s.pending = 3;
-      return 0;
+      return l.Advance();
     case 3:
-      if (s.changed) {
+      if (l.entered) {
         Fighter::SetColourVectorsFromSetting(g, fighter, ColourNone(g), ColourNone(g),
                                              ColourNone(g), 30);
       }

@@ -38,6 +38,7 @@ inline constexpr uint32_t kFinishActionAirborne = Fighter::kSlotLeftFloor;      
 inline constexpr uint32_t kCommonHandlerA = Fighter::kSlotCommonHandlerA;        // 73
 inline constexpr uint32_t kCommonHandlerB = kCommonHandlerA + 1;                 // 74
 inline constexpr uint32_t kCommonHandlerC = kCommonHandlerA + 2;                 // 75
+inline constexpr uint32_t kCommonHandlerD = kCommonHandlerA + 3;                 // 76
 inline constexpr uint32_t kCommonHandlerF = kCommonHandlerA + 5;                 // 78
 inline constexpr uint32_t kEndActionNegative = Fighter::kSlotEndActionNegative;  // 86
 inline constexpr uint32_t kSpecialEntry = input_slot::kSpecial;                  // 90
@@ -47,6 +48,7 @@ inline constexpr uint32_t kLand = Fighter::kSlotBeforeReset;                    
 inline constexpr uint32_t kRequestInputSequence = Fighter::kSlotRequestInputSequence;  // 120
 inline constexpr uint32_t kSignalAttack = Fighter::kSlotWith20;        // 192: (fighter, n)
 inline constexpr uint32_t kAttackEventA = Fighter::kSlotAttackEventA;  // 193
+inline constexpr uint32_t kNotFrozen = Fighter::kSlotNotFrozen;        // 197
 inline constexpr uint32_t kFrameHold = 196;                            // each tick a charge goes on
 inline constexpr uint32_t kAttackEventB = 195;  // chosen: the second hook of the attack launches
 inline constexpr uint32_t kSpecialGate = input_slot::kSpecialAllowed;        // 221: byte
@@ -63,10 +65,13 @@ inline constexpr uint32_t kKindTableSlots = 289;
 }  // namespace kind_slot
 
 // The one-operation tables of the SequenceTimer variants that several kinds share (image data):
-// A for kinds 2, 3, 30 and 47, B for kinds 2, 3 and 47, D for kinds 3 and 30.
+// A for kinds 1, 2, 3, 30 and 47, B for kinds 1, 2, 3 and 47, D for kinds 1, 3 and 30, E and F
+// for kinds 1 and 3.
 inline constexpr GuestAddr kSequenceTimerVariantA = 0x82089A90;
 inline constexpr GuestAddr kSequenceTimerVariantB = 0x82089A94;
 inline constexpr GuestAddr kSequenceTimerVariantD = 0x820A9218;
+inline constexpr GuestAddr kSequenceTimerVariantE = 0x820B5B70;
+inline constexpr GuestAddr kSequenceTimerVariantF = 0x820B5B74;
 // Their classes: every slot is answered at its own address.
 inline constexpr rex::ClassTable kSequenceTimerVariantAClass{.name = "SequenceTimerVariantA",
                                                              .image = kSequenceTimerVariantA};
@@ -74,6 +79,10 @@ inline constexpr rex::ClassTable kSequenceTimerVariantBClass{.name = "SequenceTi
                                                              .image = kSequenceTimerVariantB};
 inline constexpr rex::ClassTable kSequenceTimerVariantDClass{.name = "SequenceTimerVariantD",
                                                              .image = kSequenceTimerVariantD};
+inline constexpr rex::ClassTable kSequenceTimerVariantEClass{.name = "SequenceTimerVariantE",
+                                                             .image = kSequenceTimerVariantE};
+inline constexpr rex::ClassTable kSequenceTimerVariantFClass{.name = "SequenceTimerVariantF",
+                                                             .image = kSequenceTimerVariantF};
 
 // Calls on the fighter's own table.
 inline uint32_t Slot(Guest g, GuestAddr f, uint32_t slot) {
@@ -96,12 +105,19 @@ inline bool GateOpen(Guest g, GuestAddr f, uint32_t gate) {
 // end slot `end`: true when the action ended (the handler answers 0).
 bool StepOrEnd(Guest g, GuestAddr f, uint32_t end);
 // A kind's command dispatch: the routes' commands to their slots (the handler's byte answered),
-// every other command to Fighter::DispatchCommand.
+// every other command to Fighter::DispatchCommand. A route to kAnswerOne answers 1 and calls
+// nothing.
 struct CommandRoute {
+  static constexpr uint32_t kAnswerOne = 0;
+
   uint8_t command;
   uint32_t slot;
 };
 uint32_t DispatchKindCommand(Guest g, GuestAddr f, std::span<const CommandRoute> routes);
+// The same as a tail call on the context (the fighter in r3): a routed handler and
+// Fighter::DispatchCommand get every register as the caller left it, and their answer is the
+// dispatch's, whole.
+void ForwardKindCommand(PPCContext& ctx, uint8_t* base, std::span<const CommandRoute> routes);
 // A SequenceTimer member built with its variant's table.
 void ConstructTimer(Guest g, GuestAddr member, GuestAddr variant);
 // What the kinds' steppers hand every member: the input word, the step byte sign-extended and 1
@@ -117,8 +133,9 @@ void MoveForward(Guest g, GuestAddr f, int32_t speed);
 
 // One start operation of a kind: the draw order from `layer_base`, the hooks, the per-action
 // reset (with or without the motion words), the action's sequence, the command byte, the action
-// flag cleared, the row's stores and its sound. A row with a cost pays it first (the ratio form
-// under the profile's rule option) and answers 0 with nothing changed when refused.
+// flag cleared, the row's stores in order, the after-start hook, the rule option's command and
+// store, and its sound. A row with a cost pays it first (the ratio form under the profile's rule
+// option) and answers 0 with nothing changed when refused.
 struct KindStartRow {
   enum Hooks : uint8_t { kNoHooks, kBeforeStart, kBeforeAndAfter, kAfterOnly };
   enum Field : uint8_t {
@@ -132,6 +149,8 @@ struct KindStartRow {
     kYAtGround,
     kActionTick,
     kActionFlag,
+    kJumpAllowance,  // +238
+    kAccYAtY,        // accY = the fighter's y where the action begins
   };
   struct Store {
     Field field;
@@ -162,11 +181,20 @@ struct KindStartRow {
   // A kind byte other than `sound_kind` plays `sound_else` in place of `sound` (0: `sound` always).
   uint8_t sound_kind = 0;
   int32_t sound_else = kNoSound;
+  // The start's own guest address, for a class whose starts the image's table reaches there (0:
+  // a class-table row or a routine of the class runs it).
+  GuestAddr address = 0;
+  // The action parameter (+172) cleared before the per-action reset.
+  bool param_first = false;
+  // Under the rule option, after the after-start hook: this command (0: none) and this store.
+  uint8_t ruled_command = 0;
+  Store ruled_store = {};
 };
 uint32_t RunKindStart(Guest g, GuestAddr fighter, const KindStartRow& row);
 
 template <const auto& Rows, size_t I>
 struct KindStart {
+  static constexpr GuestAddr kAddress = Rows[I].address;
   static uint32_t Run(Guest g, GuestAddr fighter) { return RunKindStart(g, fighter, Rows[I]); }
 };
 
@@ -218,6 +246,36 @@ struct ArmingRow {
 // row matched.
 bool ArmByCode(Guest g, GuestAddr fighter, std::span<const ArmingRow> rows, int32_t code,
                uint32_t value);
+
+// The kinds' state-machine updates on the fighter's action latch (+400): the latch committed first
+// and its state read unsigned (a negative state reads as a large one); Advance() requests the next
+// state and answers 0, so that the run loop runs the command again in the same frame.
+struct ActionLatch {
+  Guest g;
+  GuestAddr fighter;
+  uint16_t state;
+  bool entered;  // the latch's changed byte: the state's entry work runs
+  uint32_t Advance() const;
+};
+ActionLatch CommitActionLatch(Guest g, GuestAddr fighter);
+
+// One step of a fall or jump: x moved by vx toward the side the fighter faces, vy += ay, y += vy.
+void FallStep(Guest g, GuestAddr fighter);
+// The tail of an airborne update on a frame that does not advance: the fall step; then input word
+// 2's bit 0x01 with the jump allowance (+238) set ends in the air follow-up (slot 62), and y at or
+// below the ground line in the landing (slot 64), each answering 0; else 1.
+uint32_t RunAirborneTail(Guest g, GuestAddr fighter);
+
+// The controllers' state step on +24: a fresh controller (0) clears its work word (+60) and runs
+// (16); a running one answers its decision slot `decide`; a finish requested (48) moves to 49, and
+// 48 and 49 set the finished flag (+76); every other state does nothing. Answers 1 outside 16.
+struct ControllerState {
+  static constexpr uint16_t kFresh = 0;
+  static constexpr uint16_t kRunning = 16;
+  static constexpr uint16_t kFinishRequested = 48;
+  static constexpr uint16_t kFinished = 49;
+};
+uint32_t StepControllerState(Guest g, GuestAddr controller, uint32_t decide);
 
 // The kinds' jump (a start stored the arc): the animation alone up to frame `still_frames`, then
 // the arc (braked by accX while rising, the fall gravity once it falls) and the landing.

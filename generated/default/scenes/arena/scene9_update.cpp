@@ -252,7 +252,8 @@ void Scene9::Update(Guest g, GuestAddr scene) {
   if ((phase >= kFirstWatchedPhase && phase <= kLastWatchedPhase) || phase >= kPhases) {
     WatchSession(g, scene);
   }
-  StepUntilDone([&] { return RunState(g, scene) != 0; }, "scene 9's phase machine");
+  StepUntilDone(rex::SceneLog(), "scene 9's phase machine",
+                [&] { return RunState(g, scene) != 0; });
   if (Phase(g, scene).current < kHudPhase) return;
   Hud::Update(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
   if (!DisplayFlagsNoneOf0And3(g)) return;

@@ -286,7 +286,7 @@ void MessageWindow::SetPortraitExpression(Guest g, GuestAddr w, uint32_t code) {
 }
 
 void MessageWindow::Update(Guest g, GuestAddr w) {
-  StepUntilDone([&] { return Step(g, w); }, "the message window");
+  StepUntilDone(rex::SceneLog(), "the message window", [&] { return Step(g, w); });
   TimedCallbackSlot::Invoke(g, AddrOf(w, &MessageWindow::charDelay));
   MessageWindowView(g, w).pageFrames = MessageWindowView(g, w).pageFrames + 1;
   TimedCallbackSlot::Invoke(g, AddrOf(w, &MessageWindow::typingSoundPacing));

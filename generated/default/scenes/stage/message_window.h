@@ -19,6 +19,7 @@
 #include "core/graphics/graphics_object.h"
 #include "core/input/input_listener.h"
 #include "core/maths/vector_routines.h"
+#include "core/shared/step_until_done.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
@@ -276,20 +277,6 @@ constexpr GuestAddr MessageLine(GuestAddr window, uint32_t set, uint32_t k) {
 }
 // The 18 line strings empty (their storage kept) and no line centred.
 void ClearMessagePage(Guest g, GuestAddr window);
-
-// Runs `step` (answering true or non-zero when done for the frame) until it is done; a machine
-// that does not settle in 10,000 steps is stopped for the frame with one log line for `what`.
-template <class Step>
-void StepUntilDone(Step step, const char* what) {
-  constexpr int kMaxSteps = 10000;
-  for (int steps = 0; !step();) {
-    if (++steps == kMaxSteps) {
-      REX_LOG_ONCE(rex::SceneLog(), warn, "{} did not settle in {} steps; stopped for this frame",
-                   what, kMaxSteps);
-      return;
-    }
-  }
-}
 
 // Removes element `index` of a vector of u32, moving the later ones down; false (and nothing
 // changed) when `index` is not below the element count.

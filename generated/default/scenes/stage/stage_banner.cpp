@@ -207,7 +207,7 @@ uint32_t StageBanner::Step(Guest g, GuestAddr b) {
 }
 
 void StageBanner::Update(Guest g, GuestAddr b) {
-  StepUntilDone([&] { return Step(g, b) != 0; }, "the stage banner");
+  StepUntilDone(rex::SceneLog(), "the stage banner", [&] { return Step(g, b) != 0; });
   TimedCallbackSlot::Invoke(g, AddrOf(b, &StageBanner::holdTimer));
   FaderUpdate(g, AddrOf(b, &StageBanner::backdrop));
 }

@@ -164,7 +164,7 @@ void RunWorld(Guest g, GuestAddr s) {
 void Stage::Update(Guest g, GuestAddr s) {
   const int16_t phase = StageView(g, s).scene.phase.current;
   if (phase >= 0 && phase < kPhases && ((kCheckedPhases >> phase) & 1)) CheckConnection(g, s);
-  StepUntilDone([&] { return RunPhase(g, s) != 0; }, "the stage's phase machine");
+  StepUntilDone(rex::SceneLog(), "the stage's phase machine", [&] { return RunPhase(g, s) != 0; });
   rex::CallVirtual<void>(g, AddrOf(s, &Stage::systemFlow), SystemFlow::kSlotUpdate);
   if (StageView(g, s).scene.phase.current < kWorldPhase) return;
   Hud::Update(g, AddrOf(AddrOf(s, &Stage::scene), &GamePlayScene::hud));

@@ -125,7 +125,7 @@ uint32_t StageTitleCard::Step(Guest g, GuestAddr c) {
 }
 
 void StageTitleCard::Run(Guest g, GuestAddr c) {
-  StepUntilDone([&] { return Step(g, c) != 0; }, "the stage title card");
+  StepUntilDone(rex::SceneLog(), "the stage title card", [&] { return Step(g, c) != 0; });
   TimedCallbackSlot::Invoke(g, AddrOf(c, &StageTitleCard::timer));
 }
 

@@ -90,6 +90,10 @@ static_assert(
     }(),
     "rows keep the family's pairings");
 
+// The row of Fighter::StartAction170, which a kind's own start hands over to as a tail call.
+inline constexpr size_t kStartAction170Row = 20;
+static_assert(kFixedStartRows[kStartAction170Row].action == 170);
+
 // One fixed start: the row's sequence on `fighter`, answering 1.
 uint32_t RunFixedStart(Guest g, GuestAddr fighter, const FixedStartRow& row);
 

@@ -1,0 +1,143 @@
+// One frame of 32 kind-1 fighters and their controllers: each controller's think (ControllerKind02
+// through its state step to the decision slot), then the fighter's run loop over the command
+// dispatch, which hands command 37 to the arc update. The base slots the update asks (the
+// animation step, its frame, its end) answer at once; the arc runs its rising branch every frame.
+// Against it, the floor: as many calls through the objects' virtual tables as that frame makes
+// (eight a fighter: think, state step, decision; dispatch, handler, step, frame, end), to stand-ins
+// that only answer. What the kind's own code costs is the distance between the two.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "bench/bench_guest.h"
+#include "bench/ratios.h"
+#include "core/shared/step_until_done.h"
+#include "fighters/kind01/controller_kind02.h"
+#include "fighters/kind01/fighter_kind01.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "platform/crt/crt.h"
+#include "rex/logging.h"
+
+namespace {
+
+using qf::bench::kStandInAddress;
+
+constexpr uint32_t kFighters = 32;
+constexpr uint32_t kCallsPerFighter = 8;
+constexpr uint32_t kFighterSlots = qf::kind_slot::kKindTableSlots;
+constexpr uint32_t kControllerSlots = 16;
+// A second stand-in, answering 2 (the animation frame past the arc's still frame).
+constexpr uint32_t kFrameTwoAddress = kStandInAddress + 4;
+constexpr uint8_t kArcCommand = 37;
+
+__attribute__((noinline)) void AnswerZero(rex::PPCContext& ctx, uint8_t*) {
+  benchmark::DoNotOptimize(ctx.r3.u64);
+  ctx.r3.u64 = 0;
+}
+__attribute__((noinline)) void AnswerTwo(rex::PPCContext& ctx, uint8_t*) {
+  benchmark::DoNotOptimize(ctx.r3.u64);
+  ctx.r3.u64 = 2;
+}
+
+struct KindFighters : qf::bench::BenchGuest {
+  static constexpr uint32_t kStackBytes = 64 * 1024;
+  std::vector<uint32_t> fighters;
+  std::vector<uint32_t> controllers;
+
+  KindFighters() {
+    qf::crt::ResetCrtState();
+    rt.RegisterFunction(kStandInAddress, &AnswerZero);
+    rt.RegisterFunction(kFrameTwoAddress, &AnswerTwo);
+    uint32_t stack = rt.heap().Alloc(kStackBytes);
+    ctx.r1.u64 = stack + kStackBytes - 256;
+
+    uint32_t table = rt.heap().Alloc(4 * kFighterSlots);
+    for (uint32_t slot = 0; slot < kFighterSlots; ++slot) {
+      g.set_u32(table + 4 * slot, kStandInAddress);
+    }
+    g.set_u32(table + 4 * qf::kind_slot::kAnimationFrame, kFrameTwoAddress);
+    g.set_u32(table + 4 * qf::kind_slot::kDispatchCommand,
+              qf::FighterKind01::DispatchCommandAddress);
+    g.set_u32(table + 4 * qf::FighterKind01::kSlotCommand37,
+              qf::FighterKind01::UpdateArcToLandingAddress);
+    uint32_t ctable = rt.heap().Alloc(4 * kControllerSlots);
+    for (uint32_t slot = 0; slot < kControllerSlots; ++slot) {
+      g.set_u32(ctable + 4 * slot, kStandInAddress);
+    }
+    g.set_u32(ctable + 4 * qf::FighterController::kSlotThink, qf::ControllerKind02::ThinkAddress);
+    g.set_u32(ctable + 4 * qf::ControllerKind02::kSlotStepState,
+              qf::ControllerKind02::StepStateAddress);
+
+    for (uint32_t i = 0; i < kFighters; ++i) {
+      uint32_t f = rt.heap().Alloc(sizeof(qf::FighterKind01));
+      std::memset(g.host(f), 0, sizeof(qf::FighterKind01));
+      g.set_u32(f, table);
+      auto& v = g.ref<qf::Fighter>(f);
+      v.object.actor.command = kArcCommand;
+      v.object.body.familyWord = 0x7FFFFFFFu;  // never reached: the arc keeps rising
+      v.object.body.acceleration[0] = -0x4000;
+      fighters.push_back(f);
+      uint32_t c = rt.heap().Alloc(sizeof(qf::ControllerKind02));
+      std::memset(g.host(c), 0, sizeof(qf::ControllerKind02));
+      g.set_u32(c, ctable);
+      g.ref<qf::FighterController>(c).parameter = 16;  // running
+      controllers.push_back(c);
+    }
+  }
+  // The arc from the same place every frame: rising at 4.0 and braked.
+  void Rewind(uint32_t f) {
+    auto& b = g.ref<qf::Fighter>(f).object.body;
+    b.position[1] = 0;
+    b.velocity[0] = 0x40000;
+    b.velocity[1] = -0x80000;
+  }
+};
+
+// One fighter's frame: its controller's think, then the run loop.
+void Frame(KindFighters& w, uint32_t i) {
+  uint32_t f = w.fighters[i];
+  w.Rewind(f);
+  rex::CallVirtual<uint32_t>(w.g, w.controllers[i], qf::FighterController::kSlotThink);
+  qf::StepUntilDone(rex::GameLog(), "the kind-1 run loop", [&] {
+    return rex::CallVirtual<uint32_t>(w.g, f, qf::kind_slot::kDispatchCommand) != 0;
+  });
+}
+
+void BM_Kind01FighterFrame32(benchmark::State& state) {
+  KindFighters w;
+  // The arc ran: braked by a quarter while rising.
+  Frame(w, 0);
+  if (w.g.ref<qf::Fighter>(w.fighters[0]).object.body.velocity[0] != 0x40000 - 0x4000) {
+    state.SkipWithError("the dispatch did not reach the arc update");
+    return;
+  }
+  for (auto _ : state) {
+    for (uint32_t i = 0; i < kFighters; ++i) Frame(w, i);
+  }
+  state.SetItemsProcessed(state.iterations() * kFighters);
+}
+BENCHMARK(BM_Kind01FighterFrame32)->Unit(benchmark::kMicrosecond);
+
+// The floor: the frame's calls alone, through the objects' tables and the indirect-call table.
+void BM_Kind01FrameCalls256(benchmark::State& state) {
+  KindFighters w;
+  for (auto _ : state) {
+    for (uint32_t i = 0; i < kFighters; ++i) {
+      uint32_t c = w.controllers[i];
+      uint32_t f = w.fighters[i];
+      for (uint32_t k = 0; k < kCallsPerFighter / 2; ++k) {
+        benchmark::DoNotOptimize(rex::CallVirtual<uint32_t>(w.g, c, 2 + k));
+        benchmark::DoNotOptimize(rex::CallVirtual<uint32_t>(w.g, f, 20 + k));
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kFighters);
+}
+BENCHMARK(BM_Kind01FrameCalls256)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO(
+    "Kind-1 fighters' frame (think, run loop, arc), 32 fighters / their 256 virtual calls",
+    "BM_Kind01FighterFrame32", "BM_Kind01FrameCalls256");
+
+}  // namespace

@@ -1,0 +1,215 @@
+// FighterKind01, the class of fighter kind 1, the first of the five principal characters (kind
+// 13's class derives from it and keeps its layout). The class adds ten input-sequence windows, a
+// chord record and three press records after the Fighter base, a command dispatch to its own
+// handlers (slots 257 to 269), nineteen action starts, four of them paid from gauge B, and eight
+// action updates. Its computer player is ControllerKind02 (controller_kind02.h). Main thread
+// only; no locks.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/input/sequence_records.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "world/fighters/fighter.h"
+
+namespace qf {
+
+// 3,524 bytes.
+struct FighterKind01 {
+  Fighter base;
+  SequenceTimer windowW1;     // +1884: variant A
+  SequenceTimer windowW2;     // +2020: variant D
+  SequenceTimer windowW3;     // +2156: variant B
+  SequenceTimer windowW4;     // +2292: variant H, the class's own
+  ChordRecord recordE;        // +2428: InitTripleCallbackRecord with 256, 512 and 0
+  SequenceTimer windowW5;     // +2504: variant B
+  MultiPressRecord recordS1;  // +2640: SequenceInit with 512 and 4
+  MultiPressRecord recordS2;  // +2708: SequenceInit with 256 and 2
+  MultiPressRecord recordS3;  // +2776: SequenceInit with 256 and 3
+  SequenceTimer windowW6;     // +2844: variant A (kind byte 3 from here on)
+  SequenceTimer windowW7;     // +2980: variant D
+  SequenceTimer windowW8;     // +3116: variant B
+  SequenceTimer windowW9;     // +3252: variant E
+  SequenceTimer windowW10;    // +3388: variant F
+
+  static constexpr GuestAddr kVTable = 0x8211BDB8;
+  static constexpr GuestAddr kTimerVariantH = 0x820FFBA4;
+  // The kind's record (+168) and its frame-box table (+992): image data.
+  static constexpr GuestAddr kKindRecord = 0x820159C0;
+  static constexpr GuestAddr kAnimationTable = 0x8212E658;
+  // The ratio floats of the gauge-paid starts under the rule option (image data).
+  static constexpr GuestAddr kRatio228A = 0x8211BD6C;
+  static constexpr GuestAddr kRatio229And228B = 0x8211BD70;
+  static constexpr GuestAddr kRatio230 = 0x8211BD78;
+  static constexpr uint8_t kKind = 1;
+  static constexpr int32_t kScale = 256;  // 1.0
+
+  // The handlers of the class's own commands, from slot 257 (the dispatch's table).
+  static constexpr uint32_t kSlotCommand48 = 257;
+  static constexpr uint32_t kSlotCommand39 = 258;
+  static constexpr uint32_t kSlotCommand35 = 259;
+  static constexpr uint32_t kSlotCommand37 = 260;
+  static constexpr uint32_t kSlotCommand40 = 261;
+  static constexpr uint32_t kSlotCommand36 = 262;
+  static constexpr uint32_t kSlotCommand38 = 263;
+  static constexpr uint32_t kSlotCommand43 = 264;
+  static constexpr uint32_t kSlotCommand44 = 265;
+  static constexpr uint32_t kSlotCommand42 = 266;
+  static constexpr uint32_t kSlotCommand45 = 267;
+  static constexpr uint32_t kSlotCommand41 = 268;
+  static constexpr uint32_t kSlotCommand47 = 269;
+  // The five follow-ups the countdown chains by its step counter (0 .. 4), through gates 7 .. 11.
+  static constexpr uint32_t kSlotFollowUp0 = 282;
+  static constexpr uint32_t kFollowUps = 5;
+  static constexpr uint32_t kFirstFollowUpGate = 7;
+
+  // Clears the block, builds the Fighter base, stores the class's table and builds the fourteen
+  // members in offset order. Answers the fighter.
+  QF_STATIC_ROUTINE(0x82533EE0, GuestAddr, Construct, GuestAddr fighter);
+  // The kind record, the frame-box table and scale 1.0, then InitFighterBase.
+  QF_STATIC_ROUTINE(0x82532208, void, Init, GuestAddr fighter);
+  // Commands 35 to 45, 47 and 48 to the class's handlers, 54 answered 1 with no call, every other
+  // to Fighter::DispatchCommand; a tail call on the context.
+  static void DispatchCommand(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr DispatchCommandAddress = 0x82532230;
+  // Fighter::ResetLinkedControlState, then the fourteen members reset in offset order.
+  QF_STATIC_ROUTINE(0x82533D58, void, Reset, GuestAddr fighter);
+  // Fighter::SetSequence4And5Mode8, then kind byte 3 on windows W6 to W10.
+  QF_STATIC_ROUTINE(0x82533CF0, void, ConfigureTimers, GuestAddr fighter);
+  // Fighter::StartAction170 as a tail call.
+  static void StartSequence170(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr StartSequence170Address = 0x825330E8;
+  // Slot 74 on a kind-1 fighter, slot 76 on any other kind byte (kind 13), every register as the
+  // caller left it.
+  static void ForwardSlot74Or76(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot74Or76Address = 0x82533190;
+
+  // The action updates: 1 while the action goes on this frame, 0 once it ended or moved on.
+  QF_STATIC_ROUTINE(0x82532388, uint32_t, UpdateDropAndLand, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x825324F0, uint32_t, UpdateAttack22AtFrame3, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82532630, uint32_t, UpdateBurstAtFrame18, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x825327F0, uint32_t, UpdateArcToLanding, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82532978, uint32_t, UpdateFallUntilGround, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82532AB0, uint32_t, UpdateUntilContact, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82532B98, uint32_t, UpdateDiveAndRebound, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82532E08, uint32_t, UpdateCountdownFollowUp, GuestAddr fighter);
+};
+static_assert(offsetof(FighterKind01, windowW1) == 1884);
+static_assert(offsetof(FighterKind01, windowW2) == 2020);
+static_assert(offsetof(FighterKind01, windowW3) == 2156);
+static_assert(offsetof(FighterKind01, windowW4) == 2292);
+static_assert(offsetof(FighterKind01, recordE) == 2428);
+static_assert(offsetof(FighterKind01, windowW5) == 2504);
+static_assert(offsetof(FighterKind01, recordS1) == 2640);
+static_assert(offsetof(FighterKind01, recordS2) == 2708);
+static_assert(offsetof(FighterKind01, recordS3) == 2776);
+static_assert(offsetof(FighterKind01, windowW6) == 2844);
+static_assert(offsetof(FighterKind01, windowW7) == 2980);
+static_assert(offsetof(FighterKind01, windowW8) == 3116);
+static_assert(offsetof(FighterKind01, windowW9) == 3252);
+static_assert(offsetof(FighterKind01, windowW10) == 3388);
+static_assert(sizeof(FighterKind01) == 3524);
+
+// How the constructor builds a member, and how the reset returns it to its first state.
+struct Kind01MemberRow {
+  enum Member : uint8_t { kTimer, kChordRecord, kPressRecord };
+
+  uint32_t offset;
+  Member member;
+  GuestAddr variant;  // a timer's table
+  uint32_t mask_a;    // a record's arguments
+  uint32_t mask_b;
+};
+// clang-format off
+inline constexpr auto kKind01Members = std::to_array<Kind01MemberRow>({
+    {offsetof(FighterKind01, windowW1), Kind01MemberRow::kTimer, kSequenceTimerVariantA, 0, 0},
+    {offsetof(FighterKind01, windowW2), Kind01MemberRow::kTimer, kSequenceTimerVariantD, 0, 0},
+    {offsetof(FighterKind01, windowW3), Kind01MemberRow::kTimer, kSequenceTimerVariantB, 0, 0},
+    {offsetof(FighterKind01, windowW4), Kind01MemberRow::kTimer, FighterKind01::kTimerVariantH, 0, 0},
+    {offsetof(FighterKind01, recordE), Kind01MemberRow::kChordRecord, 0, 256, 512},
+    {offsetof(FighterKind01, windowW5), Kind01MemberRow::kTimer, kSequenceTimerVariantB, 0, 0},
+    {offsetof(FighterKind01, recordS1), Kind01MemberRow::kPressRecord, 0, 512, 4},
+    {offsetof(FighterKind01, recordS2), Kind01MemberRow::kPressRecord, 0, 256, 2},
+    {offsetof(FighterKind01, recordS3), Kind01MemberRow::kPressRecord, 0, 256, 3},
+    {offsetof(FighterKind01, windowW6), Kind01MemberRow::kTimer, kSequenceTimerVariantA, 0, 0},
+    {offsetof(FighterKind01, windowW7), Kind01MemberRow::kTimer, kSequenceTimerVariantD, 0, 0},
+    {offsetof(FighterKind01, windowW8), Kind01MemberRow::kTimer, kSequenceTimerVariantB, 0, 0},
+    {offsetof(FighterKind01, windowW9), Kind01MemberRow::kTimer, kSequenceTimerVariantE, 0, 0},
+    {offsetof(FighterKind01, windowW10), Kind01MemberRow::kTimer, kSequenceTimerVariantF, 0, 0},
+});
+// clang-format on
+// The windows whose kind byte the timer mode sets to 3: the last five.
+inline constexpr size_t kKind01FirstModeMember = 9;
+static_assert(kKind01Members.size() == 14);
+static_assert([] {
+  // Offset order, each member ending where the next begins, the last at the class's end; the
+  // timer-mode windows are timers.
+  uint32_t at = sizeof(Fighter);
+  for (const Kind01MemberRow& m : kKind01Members) {
+    if (m.offset != at) return false;
+    at += m.member == Kind01MemberRow::kTimer         ? sizeof(SequenceTimer)
+          : m.member == Kind01MemberRow::kChordRecord ? sizeof(ChordRecord)
+                                                      : sizeof(MultiPressRecord);
+  }
+  for (size_t i = kKind01FirstModeMember; i < kKind01Members.size(); ++i) {
+    if (kKind01Members[i].member != Kind01MemberRow::kTimer) return false;
+  }
+  return at == sizeof(FighterKind01) && kKind01Members.size() - kKind01FirstModeMember == 5;
+}());
+
+// The nineteen starts at their own addresses, in address order.
+// clang-format off
+inline constexpr auto kKind01Starts = std::to_array<KindStartRow>({
+    {.name = "FighterKind01::StartSequence161", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 21, .stores = {{{KindStartRow::kJumpAllowance, 0}, {KindStartRow::kVelX, 0x28000}, {KindStartRow::kAccY, 0x1400}, {KindStartRow::kVelY, -0x20000}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82533008, .ruled_command = 48, .ruled_store = {KindStartRow::kAccY, 0x1800}},
+    {.name = "FighterKind01::StartSequence169", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 169, .command = 20, .stores = {{{KindStartRow::kActionFlag, 1}, {KindStartRow::kVelX, 0x40000}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825330F0},
+    {.name = "FighterKind01::StartSequence234A", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 234, .command = 39, .stores = {{{KindStartRow::kVelX, 0x28000}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825331B8, .param_first = true},
+    {.name = "FighterKind01::StartSequence234B", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 234, .command = 39, .stores = {{{KindStartRow::kVelX, 0x48000}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82533240, .param_first = true},
+    {.name = "FighterKind01::StartSequence216", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 216, .command = 2, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825332C8},
+    {.name = "FighterKind01::StartSequence217", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 217, .command = 35, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82533360},
+    {.name = "FighterKind01::StartSequence226", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 226, .command = 37, .stores = {{{KindStartRow::kAccX, -0x4000}, {KindStartRow::kVelX, 0x50000}, {KindStartRow::kVelY, -0x50000}, {KindStartRow::kAccY, 0x4000}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825333F8},
+    {.name = "FighterKind01::StartSequence227", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 227, .command = 37, .stores = {{{KindStartRow::kAccX, -0x4000}, {KindStartRow::kVelX, 0x80000}, {KindStartRow::kVelY, -0x80000}, {KindStartRow::kAccY, 0x3800}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825334A0},
+    {.name = "FighterKind01::StartSequence237", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 237, .command = 40, .stores = {{{KindStartRow::kVelX, 0x10000}, {KindStartRow::kVelY, -0x60000}, {KindStartRow::kAccY, 0x4000}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82533548, .param_first = true},
+    {.name = "FighterKind01::StartSequence218", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 218, .command = 36, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825335E0},
+    {.name = "FighterKind01::StartSequence220", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 38, .stores = {{{KindStartRow::kVelX, 0x30000}, {KindStartRow::kVelY, 0x60000}, {KindStartRow::kActionParam, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82533668},
+    {.name = "FighterKind01::StartSequence222", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 38, .stores = {{{KindStartRow::kVelX, 0x60000}, {KindStartRow::kVelY, 0x60000}, {KindStartRow::kAccX, 1}, {KindStartRow::kActionParam, 0}, {KindStartRow::kAccYAtY, 0}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825336F0},
+    {.name = "FighterKind01::StartSequence225", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 225, .command = 5, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82533780},
+    {.name = "FighterKind01::StartSequence224", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 224, .command = 5, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825337E8},
+    {.name = "FighterKind01::StartSequence228A", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 228, .command = 43, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = 908, .cost = 32, .ratio = FighterKind01::kRatio228A, .sound_kind = FighterKind01::kKind, .sound_else = 924, .address = 0x82533850},
+    {.name = "FighterKind01::StartSequence229", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 229, .command = 44, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 64, .ratio = FighterKind01::kRatio229And228B, .address = 0x82533960},
+    {.name = "FighterKind01::StartSequence228B", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 228, .command = 42, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = 909, .cost = 96, .ratio = FighterKind01::kRatio229And228B, .sound_kind = FighterKind01::kKind, .sound_else = 925, .address = 0x82533A58},
+    {.name = "FighterKind01::StartSequence230", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 230, .command = 45, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = 907, .cost = 192, .ratio = FighterKind01::kRatio230, .sound_kind = FighterKind01::kKind, .sound_else = 927, .address = 0x82533B68},
+    {.name = "FighterKind01::StartSequence54", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 54, .command = 47, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82533C78},
+});
+// clang-format on
+static_assert(kKind01Starts.size() == 19);
+static_assert([] {
+  GuestAddr last = 0;
+  for (const KindStartRow& r : kKind01Starts) {
+    // Address order inside the class's start range; every start opens at 16; only 224 and 225
+    // keep the motion words; a cost has its ratio float and the four gauge starts clear +172.
+    if (r.address <= last || r.address < 0x82533008 || r.address > 0x82533C78) return false;
+    last = r.address;
+    if (r.layer_base != 16 || r.clear != (r.action != 224 && r.action != 225)) return false;
+    if ((r.cost != 0) != (r.ratio != 0)) return false;
+  }
+  return true;
+}());
+
+// The image's table names every routine at its own address; the slots the class's words are known
+// at: the command dispatch (256) and the set-up after the factory (16, chosen as kind 6's: no table
+// gives it). Which starts and updates fill the own slots 257 and up is image data.
+inline constexpr rex::SlotRow kFighterKind01Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind01::InitAddress),
+    QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind01::DispatchCommandAddress),
+};
+inline constexpr rex::ClassTable kFighterKind01Class{
+    .name = "FighterKind01", .image = FighterKind01::kVTable, .rows = kFighterKind01Slots};
+inline constexpr rex::ClassTable kTimerVariantHClass{.name = "SequenceTimerVariantH",
+                                                     .image = FighterKind01::kTimerVariantH};
+
+}  // namespace qf

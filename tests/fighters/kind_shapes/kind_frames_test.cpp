@@ -1,0 +1,87 @@
+// The frames the kinds' updates share: the action latch's state machine and the airborne tail.
+#include <gtest/gtest.h>
+
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/numeric.h"
+#include "tests/fighters/support/kind_fighter_fixture.h"
+
+namespace qf::test {
+namespace {
+
+using rex::ppc::Fixed16;
+
+constexpr int32_t U = Fixed16(1);
+
+class KindFrameTest : public KindFighterTest {};
+
+TEST_F(KindFrameTest, TheLatchCommitsReadsItsStateUnsignedAndAdvancesByOne) {
+  GuestAddr f = NewKind(sizeof(Fighter));
+  StateLatchInit(g(), rex::AddrOf(f, &Fighter::actionState), 0);
+  struct Seen {
+    uint16_t state;
+    bool entered;
+  };
+  auto commit = [&](bool advance) {
+    ActionLatch l = CommitActionLatch(g(), f);
+    if (advance) {
+      EXPECT_EQ(l.Advance(), 0u);
+    }
+    return Seen{l.state, l.entered};
+  };
+  Seen s = commit(true);
+  EXPECT_EQ(s.state, 0);
+  EXPECT_TRUE(s.entered);  // the first commit
+  s = commit(false);
+  EXPECT_EQ(s.state, 1);
+  EXPECT_TRUE(s.entered);
+  s = commit(false);
+  EXPECT_EQ(s.state, 1);
+  EXPECT_FALSE(s.entered);
+  // A negative state reads as a large one, past every case of a machine.
+  F(f).actionState.pending = -1;
+  EXPECT_EQ(commit(false).state, 0xFFFF);
+}
+
+TEST_F(KindFrameTest, TheAirborneTailMovesThenTakesTheAirButtonOrTheFloor) {
+  struct Case {
+    uint8_t facing;
+    uint32_t button;
+    uint8_t jumps;
+    int32_t y;
+    uint32_t ends;  // the slot it ends in, 0: goes on
+  };
+  const Case cases[] = {
+      {0, 0, 0, 50 * U, 0},
+      {1, 0, 0, 50 * U, 0},
+      {0, 0x01, 1, 50 * U, kind_slot::kAirFollowUp},
+      {0, 0x01, 0, 50 * U, 0},                        // no air jump left
+      {0, 0x01, 1, 97 * U, kind_slot::kAirFollowUp},  // the button before the floor
+      {0, 0, 0, 97 * U, kind_slot::kFinishAction},    // reaches the ground line
+      {0, 0x02, 1, 50 * U, 0},                        // another button
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y / U);
+    slot_calls_.clear();
+    GuestAddr f = NewKind(sizeof(Fighter));
+    Body(f).familyWord = uint32_t(100 * U);
+    Body(f).facing = c.facing;
+    Place(f, 200 * U, c.y, 0);
+    Body(f).velocity[0] = 2 * U;
+    Body(f).velocity[1] = 2 * U;
+    Body(f).acceleration[1] = U;
+    F(f).input.pad.pressed = c.button;
+    F(f).object.actor.jumpAllowance = c.jumps;
+    EXPECT_EQ(RunAirborneTail(g(), f), c.ends == 0 ? 1u : 0u);
+    EXPECT_EQ(Body(f).position[0], c.facing ? 198 * U : 202 * U);
+    EXPECT_EQ(Body(f).velocity[1], 3 * U);
+    EXPECT_EQ(Body(f).position[1], c.y + 3 * U);
+    if (c.ends == 0) {
+      EXPECT_TRUE(SlotOrder().empty());
+    } else {
+      EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{c.ends});
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qf::test
