@@ -99,8 +99,9 @@ int32_t CallSlotCommand(Guest g, GuestAddr task, int32_t slot, uint32_t role) {
 
 void RunEventTask(Guest g, GuestAddr task, std::span<const WatchedSlot> watched, TaskStep step) {
   for (const WatchedSlot& w : watched) {
-    const int32_t slot =
-        w.principal == WatchedSlot::kFixedSlot ? int32_t(w.slot) : kPrincipalGetters[w.principal](g, task);
+    const int32_t slot = w.principal == WatchedSlot::kFixedSlot
+                             ? int32_t(w.slot)
+                             : kPrincipalGetters[w.principal](g, task);
     const int32_t result = CallSlotCommand(g, task, slot, w.role);
     if (w.result != WatchedSlot::kDropped) {
       g.ref<be<int32_t>>(task + kTaskResults + 4 * uint32_t(w.result)) = result;

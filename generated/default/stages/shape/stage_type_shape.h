@@ -76,7 +76,8 @@ struct SpawnerRow {
 // Afterwards 1 while the task runs or the wait holds; then the next phase is requested (0).
 uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row);
 
-// --- The task run ---------------------------------------------------------------------------------
+// --- The task run
+// ---------------------------------------------------------------------------------
 
 // A slot the task watches before its step: a principal role's slot (principal 0 .. 4) or a fixed
 // fighter slot, the role the interpreter is told, and the result word (task +48 + 4 * index) its
@@ -158,7 +159,8 @@ struct PrincipalUpkeepRow {
 // without a controller it is reset and gets a kind-2 controller.
 void RunPrincipalUpkeep(Guest g, GuestAddr stage, const PrincipalUpkeepRow& row);
 
-// --- Data getters ---------------------------------------------------------------------------------
+// --- Data getters
+// ---------------------------------------------------------------------------------
 
 // A getter answers a constant, the address of an image record, or the word stored at an address.
 enum class GetterAnswer : uint8_t { kConstant, kAddress, kWordAt };
@@ -180,7 +182,8 @@ struct StageDataGetter {
   }
 };
 
-// --- Finished tests -------------------------------------------------------------------------------
+// --- Finished tests
+// -------------------------------------------------------------------------------
 
 // A task class's finished test (task slot 1): 1 when its step state is the class's final state.
 // One routine per final state serves every class that ends there.

@@ -94,8 +94,8 @@ inline constexpr rex::ClassTable kStageType01Class{.name = "StageType01",
 struct StageType01Task1 {
   static constexpr int16_t kFinished = 8;
   // The view's scroll target and the fighters' depths (16.16).
-  static constexpr int32_t kCentre = 0x04000000;      // 1024.0
-  static constexpr int32_t kScrollBack = 0x02000000;  // 512.0
+  static constexpr int32_t kCentre = 0x04000000;             // 1024.0
+  static constexpr int32_t kScrollBack = 0x02000000;         // 512.0
   static constexpr int32_t kRespawnX = int32_t(0xFF000000);  // -256.0
   static constexpr int32_t kRespawnZ = 0x00C00000;           // 192.0
   static constexpr uint8_t kRespawnCode = 10;

@@ -22,19 +22,19 @@ using rex::ppc::SubW;
 namespace {
 
 constexpr int32_t kDone = 1;
-constexpr int32_t kOffLeft = 0x2000000;        // 512.0: a player's fighter is placed this far left
-constexpr int32_t kLaunchX = 0x4000000;        // 1024.0
+constexpr int32_t kOffLeft = 0x2000000;  // 512.0: a player's fighter is placed this far left
+constexpr int32_t kLaunchX = 0x4000000;  // 1024.0
 constexpr int32_t kLaunchY = int32_t(0xFEB00000);  // -336.0
-constexpr int32_t kLaunchZ = 0xC00000;         // 192.0
-constexpr int32_t kExitWalk = 0xC00000;        // 192.0 past the view's high end
-constexpr int32_t kRemovedPast = 0x800000;     // 128.0 past it
-constexpr int32_t kRunSpeedRole3 = 0x50000;    // 5.0
-constexpr int32_t kRunSpeedRole5 = 0x40000;    // 4.0
-constexpr int32_t kPushRole4 = 0x10000;        // 1.0
+constexpr int32_t kLaunchZ = 0xC00000;             // 192.0
+constexpr int32_t kExitWalk = 0xC00000;            // 192.0 past the view's high end
+constexpr int32_t kRemovedPast = 0x800000;         // 128.0 past it
+constexpr int32_t kRunSpeedRole3 = 0x50000;        // 5.0
+constexpr int32_t kRunSpeedRole5 = 0x40000;        // 4.0
+constexpr int32_t kPushRole4 = 0x10000;            // 1.0
 constexpr int32_t kWaitingTicks = 48, kRoleOneTicks = 96;
-constexpr uint32_t kCompanionSlot = 6;         // follows the role-3 fighter
-constexpr uint32_t kChoiceBit = 1u << 2;       // GameState words[4]: slot 2 waits instead of 1
-constexpr int32_t kNoCharacter = 1;            // a player of character 1 counts for nothing here
+constexpr uint32_t kCompanionSlot = 6;    // follows the role-3 fighter
+constexpr uint32_t kChoiceBit = 1u << 2;  // GameState words[4]: slot 2 waits instead of 1
+constexpr int32_t kNoCharacter = 1;       // a player of character 1 counts for nothing here
 
 int32_t Done(Guest g, const SlotCommandCall& c) {
   SlotCommandOf(g, c.stage, c.slot) = kDone;
@@ -191,8 +191,8 @@ void RunOut(Guest g, GuestAddr f, int32_t speed) {
 
 void WalkOut(Guest g, GuestAddr f) {
   const int32_t x = AddW(g.ref<PlayWork>(GetPlayWork(g)).edgeRight, kExitWalk);
-  rex::CallVirtual<void>(g, f, Fighter::kSlotDepthMove, x, int32_t(Obj(g, f).body.position[2]),
-                         0, 1);
+  rex::CallVirtual<void>(g, f, Fighter::kSlotDepthMove, x, int32_t(Obj(g, f).body.position[2]), 0,
+                         1);
 }
 
 int32_t Leave(Guest g, const SlotCommandCall& c) {
@@ -235,7 +235,14 @@ int32_t RemoveWhenOut(Guest g, const SlotCommandCall& c) {
 
 // Commands 2 .. 9.
 constexpr auto kCommands = std::to_array<SlotCommand>({
-    WalkToParameter, Pose4, Place, Enter, EndEntrance, Delayed, Leave, RemoveWhenOut,
+    WalkToParameter,
+    Pose4,
+    Place,
+    Enter,
+    EndEntrance,
+    Delayed,
+    Leave,
+    RemoveWhenOut,
 });
 static_assert(kCommands.size() == 8);
 

@@ -30,8 +30,15 @@ constexpr std::array<uint32_t, 4> kLeavingOrder = {2, 1, 4, 3};
 constexpr std::array<int32_t, 4> kEnemyOrder = {11, 10, 9, 8};
 // Event 1's watched slots: the principals, then the enemies the script drives.
 constexpr auto kWatched = std::to_array<WatchedSlot>({
-    kPrincipalWatches[0], kPrincipalWatches[1], kPrincipalWatches[2], kPrincipalWatches[3],
-    kPrincipalWatches[4], ScriptSlot(8), ScriptSlot(9), ScriptSlot(10), ScriptSlot(11),
+    kPrincipalWatches[0],
+    kPrincipalWatches[1],
+    kPrincipalWatches[2],
+    kPrincipalWatches[3],
+    kPrincipalWatches[4],
+    ScriptSlot(8),
+    ScriptSlot(9),
+    ScriptSlot(10),
+    ScriptSlot(11),
 });
 // The enemies' delays (command 7's parameter), by slot 8 .. 11.
 constexpr std::array<int32_t, 4> kEnemyDelays = {1, 56, 48, 52};

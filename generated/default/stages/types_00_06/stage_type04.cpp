@@ -1,4 +1,5 @@
 // Stage type 4's class: construction and destruction and its one event phase.
+#include "stages/types_00_06/stage_type04.h"
 #include "core/drawing/render_states.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
@@ -6,7 +7,6 @@
 #include "core/records/play_work.h"
 #include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest_ptr.h"
-#include "stages/types_00_06/stage_type04.h"
 #include "world/objects/game_object.h"
 
 namespace qf {
