@@ -188,15 +188,15 @@ TEST_F(ShapeTest, InterpreterFrame) {
     std::vector<int> ran;
   };
   const Case cases[] = {
-      {5, 2, -1, {}},        // an empty slot
-      {40, 2, -1, {}},       // a slot outside the table
-      {-1, 2, -1, {}},       //
-      {4, 0, 0, {}},         // rest states answer their word
-      {4, 1, 1, {}},         //
-      {4, 10, 10, {}},       //
-      {4, 4, 4, {}},         // past this table's two commands
-      {4, 2, 1, {403}},      //
-      {4, 3, 3, {3}},        //
+      {5, 2, -1, {}},    // an empty slot
+      {40, 2, -1, {}},   // a slot outside the table
+      {-1, 2, -1, {}},   //
+      {4, 0, 0, {}},     // rest states answer their word
+      {4, 1, 1, {}},     //
+      {4, 10, 10, {}},   //
+      {4, 4, 4, {}},     // past this table's two commands
+      {4, 2, 1, {403}},  //
+      {4, 3, 3, {3}},    //
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.slot << " " << c.command);
@@ -236,7 +236,7 @@ TEST_F(ShapeTest, FinishedTestsAnswerOnlyAtTheirFinalState) {
     GuestAddr at;
     int16_t final_state;
   };
-  const Row rows[] = {{0x825C0BD0, 4}, {0x82583D80, 5},  {0x82586DB0, 6},
+  const Row rows[] = {{0x825C0BD0, 4}, {0x82583D80, 5}, {0x82586DB0, 6},
                       {0x825C0C00, 7}, {0x82585F70, 8}, {0x82586D98, 13}};
   const GuestAddr task = Alloc(sizeof(StageTask));
   for (const Row& r : rows) {

@@ -141,7 +141,10 @@ TEST_F(Type01Test, EntranceWithOnlyCharacterOneLaunchesAtOnceWithTheKindsSound) 
     std::vector<PlayedEffect> played;
   };
   const Case cases[] = {
-      {1, true, {{697, 0}}}, {5, true, {{353, 0}}}, {7, false, {{946, 0}}}, {6, true, {}},
+      {1, true, {{697, 0}}},
+      {5, true, {{353, 0}}},
+      {7, false, {{946, 0}}},
+      {6, true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.kind));
@@ -162,11 +165,10 @@ TEST_F(Type01Test, EntranceWithOnlyCharacterOneLaunchesAtOnceWithTheKindsSound) 
     EXPECT_EQ(int32_t(O(f).body.acceleration[1]), c.kind_record ? 0x2800 : 0);
     EXPECT_EQ(int32_t(O(f).body.acceleration[2]), U(192));
     EXPECT_EQ(O(f).actor.command, 18);
-    EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{Fighter::kSlotRequestAction,
-                                                  Fighter::kSlotFallStarted}));
+    EXPECT_EQ(SlotOrder(),
+              (std::vector<uint32_t>{Fighter::kSlotRequestAction, Fighter::kSlotFallStarted}));
     EXPECT_EQ(CallsOf(Fighter::kSlotRequestAction)[0].r4, 27u);
-    EXPECT_EQ(std::vector<PlayedEffect>(Played().begin() + long(before), Played().end()),
-              c.played);
+    EXPECT_EQ(std::vector<PlayedEffect>(Played().begin() + long(before), Played().end()), c.played);
   }
 }
 
@@ -374,7 +376,8 @@ TEST_F(Type01EventTest, TheEventFromItsOpeningToItsEnd) {
   EXPECT_EQ(State().scriptByte947, 0xFF);
 }
 
-TEST_F(Type01EventTest, TheEndHandsAnUnplayedFirstPrincipalToTheStageControllerAndSkipsAMissingOne) {
+TEST_F(Type01EventTest,
+       TheEndHandsAnUnplayedFirstPrincipalToTheStageControllerAndSkipsAMissingOne) {
   State().slotEntries[1] = -1;
   State().slotEntries[2] = 0;  // someone plays, so the busy query answers 0
   // A controller already drives the first principal (so the upkeep only fills its gauge), and the
@@ -475,7 +478,8 @@ TEST_F(Type01Test, UpkeepOfTheFirstPrincipal) {
   EXPECT_TRUE(SlotOrder().empty());
 }
 
-// --- The stage's controller -----------------------------------------------------------------------
+// --- The stage's controller
+// -----------------------------------------------------------------------
 
 TEST_F(Type01Test, OnlyKind49MakesAControllerAndItsBaseMustBeBuilt) {
   for (uint32_t kind : {48u, 50u, 2u}) {
