@@ -86,9 +86,17 @@ struct StageType01 {
 };
 static_assert(sizeof(StageType01) == kStageSize);
 
-// Every slot is answered by a routine at its own address.
-inline constexpr rex::ClassTable kStageType01Class{.name = "StageType01",
-                                                   .image = kStageType01Table};
+// Every slot is answered by a routine at its own address; the rows say which (the data getters'
+// slots are the image's business).
+inline constexpr auto kStageType01Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType01::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType01::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController,
+                    StageType01::CreateStageControllerAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType01::RunSlotCommandAddress),
+});
+inline constexpr rex::ClassTable kStageType01Class{
+    .name = "StageType01", .image = kStageType01Table, .rows = kStageType01Slots};
 
 // Event 1 (68 bytes): the StageTask and the five principal results.
 struct StageType01Task1 {
@@ -166,10 +174,10 @@ inline constexpr auto kStageType01LandingSounds = std::to_array<KindSoundRow>({
     {7, 946},
 });
 
-// Event 1's finished test is the shared one of final state 8; its run and step are at their own
-// addresses.
+// Event 1's run is at its own address, its finished test the shared one of final state 8.
 static_assert(kTypes07To13FinishedTests[1].step == StageType01Task1::kFinished);
 inline constexpr auto kStageType01Task1Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType01Task1::RunAddress),
     QF_SLOT(StageTask::kSlotIsFinished, StageType11Task2::IsFinished),
 });
 inline constexpr rex::ClassTable kStageType01Task1Class{

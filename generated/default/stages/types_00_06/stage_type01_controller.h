@@ -30,8 +30,13 @@ struct StageType01Controller49 {
 static_assert(offsetof(StageType01Controller49, stage) == 80);
 static_assert(sizeof(StageType01Controller49) == 84);
 
-// Its think entry answers slot 1 at its own address.
+// Its think entry answers slot 1 at its own address; the other slots are the base's.
+inline constexpr rex::SlotRow kStageType01Controller49Slots[] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType01Controller49::UpdateAddress),
+};
 inline constexpr rex::ClassTable kStageType01Controller49Class{
-    .name = "StageType01Controller49", .image = kStageType01Controller49Table};
+    .name = "StageType01Controller49",
+    .image = kStageType01Controller49Table,
+    .rows = kStageType01Controller49Slots};
 
 }  // namespace qf

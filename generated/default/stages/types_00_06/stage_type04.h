@@ -67,8 +67,13 @@ struct StageType04 {
 };
 static_assert(sizeof(StageType04) == kStageSize);
 
-// Every slot is answered by a routine at its own address.
-inline constexpr rex::ClassTable kStageType04Class{.name = "StageType04",
-                                                   .image = kStageType04Table};
+// Every slot is answered by a routine at its own address; the rows say which (the data getters'
+// slots are the image's business).
+inline constexpr auto kStageType04Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType04::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType04::AdvanceEventsAddress),
+});
+inline constexpr rex::ClassTable kStageType04Class{
+    .name = "StageType04", .image = kStageType04Table, .rows = kStageType04Slots};
 
 }  // namespace qf
