@@ -124,43 +124,48 @@ std::set<rex::GuestAddr> ReachedByTheStage(const PlayGame& game,
   return out;
 }
 
-TEST(PlayImage, StageTypes1And4AreMadeByCreateStageAndRunToTheirFirstEvent) {
-  {
-    PlayGame game;
-    game.Start();
-    const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
-    GameState& gs = GameStateView(game.g());
-    gs.stageType = 1;
-    const rex::GuestAddr stage = CreateStage(game.g());
-    ASSERT_NE(stage, 0u);
-    HandleRelease(game.g(), kCurrentSceneHandle, stage);
-    EXPECT_EQ(game.g().u32(stage), kStageType01Table);
-    TickStage(game, stage);
-    EXPECT_NE(game.g().ref<Stage>(stage).eventTask, 0u);
-    EXPECT_EQ(gs.stageEvent, 1);
-    for (int i = 0; i < 120; ++i) TickStage(game, stage);
-    EXPECT_EQ(gs.stageEvent, 1);  // the party waits for its entrance
-    // The principals brought back into the empty slots: kind 2 is the first built kind of them.
-    const rex::GuestAddr respawned = SlotFighter(game.g(), 0);
-    ASSERT_NE(respawned, 0u);
-    EXPECT_EQ(game.g().ref<GameObject>(respawned).body.kind, 2);
-    EXPECT_EQ(ReachedByTheStage(game, before),
-              (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress,
-                                        kFighterKindClasses[1].constructor,
-                                        ControllerKind02::ConstructAddress}));
-  }
+// The stage of `type` as CreateStage makes it on the started game, made the current scene.
+rex::GuestAddr StartStage(PlayGame& game, uint8_t type) {
+  GameStateView(game.g()).stageType = type;
+  const rex::GuestAddr stage = CreateStage(game.g());
+  if (stage) HandleRelease(game.g(), kCurrentSceneHandle, stage);
+  return stage;
+}
+
+TEST(PlayImage, StageType1IsMadeByCreateStageAndRunsItsFirstEvent) {
   PlayGame game;
   game.Start();
   const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
-  GameState& gs = GameStateView(game.g());
-  gs.stageType = 4;
-  const rex::GuestAddr stage = CreateStage(game.g());
+  const rex::GuestAddr stage = StartStage(game, 1);
   ASSERT_NE(stage, 0u);
-  HandleRelease(game.g(), kCurrentSceneHandle, stage);
+  EXPECT_EQ(game.g().u32(stage), kStageType01Table);
+  GameState& gs = GameStateView(game.g());
+  TickStage(game, stage);
+  EXPECT_NE(game.g().ref<Stage>(stage).eventTask, 0u);
+  EXPECT_EQ(gs.stageEvent, 1);
+  for (int i = 0; i < 120; ++i) TickStage(game, stage);
+  EXPECT_EQ(gs.stageEvent, 1);  // the party waits for its entrance
+  // The principals brought back into the empty slots: kind 2 is the first built kind of them.
+  const rex::GuestAddr respawned = SlotFighter(game.g(), 0);
+  ASSERT_NE(respawned, 0u);
+  EXPECT_EQ(game.g().ref<GameObject>(respawned).body.kind, 2);
+  EXPECT_EQ(ReachedByTheStage(game, before),
+            (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress,
+                                      kFighterKindClasses[1].constructor,
+                                      ControllerKind02::ConstructAddress}));
+}
+
+TEST(PlayImage, StageType4IsMadeByCreateStageAndEndsPastItsCentre) {
+  PlayGame game;
+  game.Start();
+  const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
+  const rex::GuestAddr stage = StartStage(game, 4);
+  ASSERT_NE(stage, 0u);
   EXPECT_EQ(game.g().u32(stage), kStageType04Table);
+  GameState& gs = GameStateView(game.g());
   TickStage(game, stage);
   EXPECT_EQ(gs.scriptByte945, 0);
-  game.g().ref<PlayWork>(GetPlayWork(game.g())).centreX = 0x18000001;
+  game.g().ref<PlayWork>(GetPlayWork(game.g())).centreX = StageType04::kExitCentre + 1;
   TickStage(game, stage);
   EXPECT_EQ(gs.scriptByte945, -1);
   EXPECT_EQ(gs.nextStageType, 5);

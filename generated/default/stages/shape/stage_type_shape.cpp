@@ -41,6 +41,17 @@ constexpr int32_t (*const kPrincipalGetters[kPrincipalRoles])(Guest, GuestAddr) 
 
 }  // namespace
 
+GuestAddr ConstructStageType(Guest g, GuestAddr stage, const rex::ClassTable& cls) {
+  Stage::Construct(g, stage);
+  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, cls);
+  return stage;
+}
+
+void DestructStageType(Guest g, GuestAddr stage, const rex::ClassTable& cls) {
+  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, cls);
+  Stage::Destruct(g, stage);
+}
+
 void RunEventPhases(Guest g, GuestAddr stage, std::span<const EventPhaseRow> rows) {
   const GuestAddr latch = AddrOf(stage, &Stage::stepLatch);
   for (uint32_t pass = 0;; ++pass) {

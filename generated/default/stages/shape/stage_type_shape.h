@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <span>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
@@ -34,13 +35,20 @@ using rex::GuestAddr;
 // what they do with the arguments).
 namespace stage_fighter {
 inline constexpr uint32_t kSlotWalkToX = 115;  // (fighter, x): walk to x once idle
-inline constexpr uint32_t kSlotWalkTo = 117;   // (fighter, x, z) -> 0 once there
 inline constexpr uint32_t kSlotPose = 119;     // (fighter, number: 3, 4, 101 or 300)
 inline constexpr int32_t kIdleAction = 16;     // slot 7's answer while the fighter stands idle
 }  // namespace stage_fighter
 
 // A loop that a bad handler or step could keep going stops after this many passes in one tick.
 inline constexpr uint32_t kStageLoopPasses = 10000;
+
+// --- Construction ----------------------------------------------------------------------------
+
+// Every stage type's constructor: Stage::Construct, then the class's table (the type adds its own
+// few stores after it). Answers the stage.
+GuestAddr ConstructStageType(Guest g, GuestAddr stage, const rex::ClassTable& cls);
+// Every stage type's destructor: the class's table again, then Stage::Destruct.
+void DestructStageType(Guest g, GuestAddr stage, const rex::ClassTable& cls);
 
 // --- Event phases -------------------------------------------------------------------------------
 

@@ -34,15 +34,13 @@ constexpr PrincipalUpkeepRow kUpkeep{.actionSlot = Fighter::kSlotRequestAction, 
 }  // namespace
 
 GuestAddr StageType01::Construct(Guest g, GuestAddr stage) {
-  Stage::Construct(g, stage);
-  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, kStageType01Class);
+  ConstructStageType(g, stage, kStageType01Class);
   g.ref<PlayWork>(GetPlayWork(g)).depthMax = 0;
   return stage;
 }
 
 void StageType01::Destruct(Guest g, GuestAddr stage) {
-  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, kStageType01Class);
-  Stage::Destruct(g, stage);
+  DestructStageType(g, stage, kStageType01Class);
 }
 
 GuestAddr StageType01::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {

@@ -27,14 +27,11 @@ GuestAddr LayerTwoAddressWord(GuestAddr stage) {
 }  // namespace
 
 GuestAddr StageType04::Construct(Guest g, GuestAddr stage) {
-  Stage::Construct(g, stage);
-  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, kStageType04Class);
-  return stage;
+  return ConstructStageType(g, stage, kStageType04Class);
 }
 
 void StageType04::Destruct(Guest g, GuestAddr stage) {
-  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, kStageType04Class);
-  Stage::Destruct(g, stage);
+  DestructStageType(g, stage, kStageType04Class);
 }
 
 GuestAddr StageType04::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
