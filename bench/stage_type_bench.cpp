@@ -1,7 +1,10 @@
-// One run of stage type 1's event task while its script waits in state 6 (the dialogue on show):
-// nine slot commands on live fighters (the five principals at rest, the four enemies leaving), the
-// step, the task's timer, its counter and the scroll window's ease. Its floor: the ten virtual
-// calls the run makes (the task's run and the nine slot commands), each answered at once.
+// One tick of stage type 1 while its event script waits in state 6 (the dialogue on show), as the
+// stage update makes it: the event method (the phase's spawner, the stage's timer, the first
+// principal's upkeep), then the event task's run (nine slot commands on live fighters: the five
+// principals at rest, the four enemies leaving; the step, the task's timer, its counter and the
+// scroll window's ease) and its finished test. Its floor: the virtual calls the tick makes (the
+// event method, the run, the finished test, the nine slot commands and the two timers' callbacks),
+// each answered at once.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_guest.h"
@@ -9,6 +12,7 @@
 #include "bench/ratios.h"
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
+#include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/crt/crt.h"
 #include "scenes/stage/message_window.h"
@@ -23,6 +27,7 @@ using qf::bench::kStandInAddress;
 
 constexpr uint32_t kClassSlots = 32;
 constexpr uint32_t kWatched = 9;
+constexpr uint32_t kTimers = 2;
 
 __attribute__((noinline)) void AnswerAtOnce(rex::PPCContext& ctx, uint8_t*) {
   benchmark::DoNotOptimize(ctx.r3.u64);
@@ -64,7 +69,15 @@ struct Type01Tick : bench::BenchGuest {
       g.ref<Stage>(stage).slotCommandBlock.commands[slot] = slot < 8 ? 1 : 9;
     }
     StateLatchInit(g, rex::AddrOf(task, &StageTask::step), 6);
-    g.ref<StageTask>(task).timer.count = 1 << 30;  // a countdown that runs for the whole run
+    // Countdowns that run for the whole run.
+    g.ref<StageTask>(task).timer.count = 1 << 30;
+    g.ref<Stage>(stage).stepTimer.table = addr::kDefaultCallbackTable;
+    g.ref<Stage>(stage).stepTimer.count = 1 << 30;
+    // The event phase entered and its task running; the first principal is a player's.
+    StateLatchInit(g, rex::AddrOf(stage, &Stage::stepLatch), 0);
+    StateLatchCommit(g, rex::AddrOf(stage, &Stage::stepLatch));
+    g.ref<Stage>(stage).eventTask = task;
+    GameStateView(g).slotEntries[1] = 0;
     MessageWindow::PushMessage(g, rex::AddrOf(stage, &Stage::messageWindow), 1);
     // The floor's object: a table that answers every slot at once.
     const uint32_t table = rt.heap().Alloc(4 * kClassSlots);
@@ -74,26 +87,33 @@ struct Type01Tick : bench::BenchGuest {
   }
 };
 
-void BM_StageType01TaskRunState6(benchmark::State& state) {
-  Type01Tick t;
-  for (auto _ : state) rex::CallVirtual<void>(t.g, t.task, StageTask::kSlotRun);
-  if (t.g.ref<StageTask>(t.task).step.current != 6) state.SkipWithError("the script left state 6");
-}
-BENCHMARK(BM_StageType01TaskRunState6);
-
-void BM_StageType01TaskRunCalls(benchmark::State& state) {
+void BM_StageType01TickState6(benchmark::State& state) {
   Type01Tick t;
   for (auto _ : state) {
+    rex::CallVirtual<void>(t.g, t.stage, Stage::kSlotRunSteps);
+    rex::CallVirtual<void>(t.g, t.task, StageTask::kSlotRun);
+    benchmark::DoNotOptimize(rex::CallVirtual<uint32_t>(t.g, t.task, StageTask::kSlotIsFinished));
+  }
+  if (t.g.ref<StageTask>(t.task).step.current != 6) state.SkipWithError("the script left state 6");
+}
+BENCHMARK(BM_StageType01TickState6);
+
+void BM_StageType01TickCalls(benchmark::State& state) {
+  Type01Tick t;
+  for (auto _ : state) {
+    rex::CallVirtual<void>(t.g, t.bare, Stage::kSlotRunSteps);
     rex::CallVirtual<void>(t.g, t.bare, StageTask::kSlotRun);
     for (uint32_t k = 0; k < kWatched; ++k) {
       benchmark::DoNotOptimize(
           rex::CallVirtual<int32_t>(t.g, t.bare, Stage::kSlotSetSlotValue, int32_t(k), 255u));
     }
+    for (uint32_t k = 0; k < kTimers; ++k) rex::CallVirtual<void>(t.g, t.bare, 0);
+    benchmark::DoNotOptimize(rex::CallVirtual<uint32_t>(t.g, t.bare, StageTask::kSlotIsFinished));
   }
 }
-BENCHMARK(BM_StageType01TaskRunCalls);
+BENCHMARK(BM_StageType01TickCalls);
 
-QF_BENCH_RATIO("stage type 1, an event run in state 6 / its ten virtual calls answered at once",
-               "BM_StageType01TaskRunState6", "BM_StageType01TaskRunCalls");
+QF_BENCH_RATIO("stage type 1, a tick in state 6 / its 14 virtual calls answered at once",
+               "BM_StageType01TickState6", "BM_StageType01TickCalls");
 
 }  // namespace
