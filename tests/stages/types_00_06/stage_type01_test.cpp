@@ -225,6 +225,13 @@ TEST_F(Type01Test, EndOfEntranceAndDelayedStart) {
   EXPECT_EQ(Run(8, 255), 1);
   EXPECT_EQ(B(8), 0);
   EXPECT_EQ(CallsOf(Fighter::kSlotRequestAction).at(0).r4, 88u);
+  // A delay of 0 is already past: the count goes below 0 and never fires.
+  slot_calls_.clear();
+  Command(8, 7, 0);
+  EXPECT_EQ(Run(8, 255), 7);
+  EXPECT_EQ(Run(8, 255), 7);
+  EXPECT_EQ(B(8), -2);
+  EXPECT_TRUE(SlotOrder().empty());
 }
 
 TEST_F(Type01Test, LeavingByRoleAndRemovalAtTheBound) {
