@@ -207,6 +207,36 @@ TEST_F(ShapeTest, InterpreterFrame) {
   }
 }
 
+TEST_F(ShapeTest, UpkeepRowsByType) {
+  struct Case {
+    const char* type;
+    const PrincipalUpkeepRow& row;
+    uint32_t action_slot;
+    uint8_t leaves_area;
+  };
+  const Case cases[] = {
+      {"0", kType00Upkeep, Fighter::kSlotStartAction, 0},
+      {"1", kType01Upkeep, Fighter::kSlotRequestAction, 1},
+      {"2", kType02Upkeep, Fighter::kSlotRequestAction, 1},
+  };
+  S().principalSlots[0] = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const GuestAddr f = Put(3);
+    slot_calls_.clear();
+    RunPrincipalUpkeep(g(), stage_, c.row);
+    ASSERT_EQ(CallsOf(c.action_slot).size(), 1u);
+    EXPECT_EQ(CallsOf(c.action_slot)[0].r4, 105u);
+    EXPECT_EQ(O(f).actor.areaExempt, c.leaves_area);
+    EXPECT_EQ(O(f).actor.command, 9);
+  }
+  // No fighter in the principal slot: nothing.
+  PlaceInSlot(3, 0);
+  slot_calls_.clear();
+  RunPrincipalUpkeep(g(), stage_, kType01Upkeep);
+  EXPECT_TRUE(slot_calls_.empty());
+}
+
 TEST_F(ShapeTest, GettersAnswerTheirRowsAtTheirAddresses) {
   image().U32(0x823283E4, 0x11223344);
   image().U32(0x82329DF4, 0x55667788);

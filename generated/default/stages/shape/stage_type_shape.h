@@ -25,6 +25,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
+#include "world/fighters/fighter.h"
 
 namespace qf {
 
@@ -166,6 +167,14 @@ struct PrincipalUpkeepRow {
 // While a controller drives the first principal fighter its gauge A stays full; unplayed and
 // without a controller it is reset and gets a kind-2 controller.
 void RunPrincipalUpkeep(Guest g, GuestAddr stage, const PrincipalUpkeepRow& row);
+// The types that keep it: type 0 starts action 105 outright and keeps the play area's hold; types
+// 1 and 2 ask for it and let the fighter leave the area.
+inline constexpr PrincipalUpkeepRow kType00Upkeep{.actionSlot = Fighter::kSlotStartAction,
+                                                  .leaveArea = false};
+inline constexpr PrincipalUpkeepRow kType01Upkeep{.actionSlot = Fighter::kSlotRequestAction,
+                                                  .leaveArea = true};
+inline constexpr PrincipalUpkeepRow kType02Upkeep{.actionSlot = Fighter::kSlotRequestAction,
+                                                  .leaveArea = true};
 
 // --- Data getters
 // ---------------------------------------------------------------------------------

@@ -29,8 +29,6 @@ constexpr auto kPhases = std::to_array<EventPhaseRow>({
     {1, StageType01::RunPhase1},
 });
 
-constexpr PrincipalUpkeepRow kUpkeep{.actionSlot = Fighter::kSlotRequestAction, .leaveArea = true};
-
 }  // namespace
 
 GuestAddr StageType01::Construct(Guest g, GuestAddr stage) {
@@ -49,7 +47,7 @@ GuestAddr StageType01::DeletingDestructor(Guest g, GuestAddr stage, uint32_t fla
 
 void StageType01::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventPhases(g, stage, kPhases);
-  RunPrincipalUpkeep(g, stage, kUpkeep);
+  RunPrincipalUpkeep(g, stage, kType01Upkeep);
 }
 
 uint32_t StageType01::SpawnEventTask1(Guest g, GuestAddr stage) {
