@@ -54,6 +54,7 @@ spdlog::logger& RecordLog();     // "record": the global records and the play pr
 spdlog::logger& SceneLog();      // "scene": scenes and the switches between them
 spdlog::logger& SessionLog();    // "session": the network session library and the session layer
 spdlog::logger& SpriteLog();     // "sprite": sprites and their frame data
+spdlog::logger& StageLog();      // "stage": the stage types, their events and slot commands
 spdlog::logger& SystemLog();     // "system": users, notifications, the system UI, platform requests
 spdlog::logger& TextLog();       // "text": text objects and their layout
 spdlog::logger& UiLog();         // "ui": widgets, menus and panels

@@ -38,6 +38,9 @@
 #include "generated/default/scenes/gameplay/gameplay_functions.h"
 #include "generated/default/scenes/hud/hud_functions.h"
 #include "generated/default/scenes/stage/stage_functions.h"
+#include "generated/default/stages/types_00_06/types_00_06_functions.h"
+#include "generated/default/stages/types_07_13/types_07_13_functions.h"
+#include "generated/default/stages/types_51_65/types_51_65_functions.h"
 #include "generated/default/ui/elements/elements_functions.h"
 #include "generated/default/ui/menu_pages/menu_pages_functions.h"
 #include "generated/default/ui/menus/menus_functions.h"
@@ -118,7 +121,10 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind06Functions,
     kKind30Functions,
     kKind47Functions,
-    kArenaFunctions);
+    kArenaFunctions,
+    kTypes00To06Functions,
+    kTypes07To13Functions,
+    kTypes51To65Functions);
 
 inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kFlowClassTables,
@@ -156,7 +162,8 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind06ClassTables,
     kKind30ClassTables,
     kKind47ClassTables,
-    kArenaClassTables);
+    kArenaClassTables,
+    kTypes00To06ClassTables);
 // clang-format on
 
 }  // namespace qf

@@ -2,6 +2,7 @@
 // declarations, words no declaration names left 0; the start-up finding the font and the language
 // pack, the initialisers run and the sound ready, and the game's own path when a run leaves a file
 // out.
+#include <set>
 #include "core/packs/resource_pack.h"
 #include "core/records/global_records.h"
 #include "core/scenes/scene.h"
@@ -11,6 +12,19 @@
 #include "scenes/arena/arena_scenes.h"
 #include "tests/play/support/play_game.h"
 #include "tests/support/class_table_words.h"
+
+#include "core/handles/handle.h"
+#include "core/records/game_state.h"
+#include "core/records/play_work.h"
+#include "fighters/kind01/controller_kind02.h"
+#include "platform/crt/crt.h"
+#include "scenes/stage/create_stage.h"
+#include "scenes/stage/stage.h"
+#include "stages/types_00_06/stage_type01.h"
+#include "stages/types_00_06/stage_type04.h"
+#include "ui/panels/online_panels.h"
+#include "world/fighters/fighter_factory.h"
+#include "world/objects/game_object.h"
 
 namespace qf::test {
 namespace {
@@ -74,6 +88,90 @@ TEST(PlayData, TheStartUpRunsTheInitialisersAndTheSoundGetsReadyUnlessItsDataIsL
   EXPECT_TRUE(WaitForGameThreads(
       [&] { return game.logs().Contains("the sound data file 'sound.dat' cannot be loaded"); }));
   EXPECT_NE(LoadSoundMode(game.g()), kSoundModeReady);
+}
+
+}  // namespace
+}  // namespace qf::test
+
+namespace qf::test {
+namespace {
+
+// No play run reaches a stage type's events yet (the stage's load phase waits for the file loader
+// to stop, which it does not on the play data): the stage classes of types 1 and 4 are made here
+// as CreateStage makes them, from their rows, and ticked as the stage update ticks them.
+void TickStage(PlayGame& game, rex::GuestAddr stage) {
+  rex::CallVirtual<void>(game.g(), stage, Stage::kSlotRunSteps);
+  Stage& s = game.g().ref<Stage>(stage);
+  if (const rex::GuestAddr task = s.eventTask) {
+    rex::CallVirtual<void>(game.g(), task, StageTask::kSlotRun);
+    if (rex::CallVirtual<uint32_t>(game.g(), task, StageTask::kSlotIsFinished)) {
+      crt::OperatorDelete(game.g(), task);
+      s.eventTask = 0;
+    }
+  }
+}
+
+// What the stage reaches that nothing answers beyond the start-up's own: the stage base's two
+// flow panels, and for type 1 the classes of fighter kind 1 (a principal the event brings back)
+// and of controller kind 2 (the upkeep's, and the base of the stage's kind-49 controller), not
+// built yet.
+std::set<rex::GuestAddr> ReachedByTheStage(const PlayGame& game,
+                                           const std::set<rex::GuestAddr>& before) {
+  std::set<rex::GuestAddr> out;
+  for (rex::GuestAddr a : game.UnansweredAddresses()) {
+    if (!before.count(a)) out.insert(a);
+  }
+  return out;
+}
+
+// The stage of `type` as CreateStage makes it on the started game, made the current scene.
+rex::GuestAddr StartStage(PlayGame& game, uint8_t type) {
+  GameStateView(game.g()).stageType = type;
+  const rex::GuestAddr stage = CreateStage(game.g());
+  if (stage) HandleRelease(game.g(), kCurrentSceneHandle, stage);
+  return stage;
+}
+
+TEST(PlayImage, StageType1IsMadeByCreateStageAndRunsItsFirstEvent) {
+  PlayGame game;
+  game.Start();
+  const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
+  const rex::GuestAddr stage = StartStage(game, 1);
+  ASSERT_NE(stage, 0u);
+  EXPECT_EQ(game.g().u32(stage), kStageType01Table);
+  GameState& gs = GameStateView(game.g());
+  TickStage(game, stage);
+  EXPECT_NE(game.g().ref<Stage>(stage).eventTask, 0u);
+  EXPECT_EQ(gs.stageEvent, 1);
+  for (int i = 0; i < 120; ++i) TickStage(game, stage);
+  EXPECT_EQ(gs.stageEvent, 1);  // the party waits for its entrance
+  // The principals brought back into the empty slots: kind 2 is the first built kind of them.
+  const rex::GuestAddr respawned = SlotFighter(game.g(), 0);
+  ASSERT_NE(respawned, 0u);
+  EXPECT_EQ(game.g().ref<GameObject>(respawned).body.kind, 2);
+  EXPECT_EQ(ReachedByTheStage(game, before),
+            (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress,
+                                      kFighterKindClasses[1].constructor,
+                                      ControllerKind02::ConstructAddress}));
+}
+
+TEST(PlayImage, StageType4IsMadeByCreateStageAndEndsPastItsCentre) {
+  PlayGame game;
+  game.Start();
+  const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
+  const rex::GuestAddr stage = StartStage(game, 4);
+  ASSERT_NE(stage, 0u);
+  EXPECT_EQ(game.g().u32(stage), kStageType04Table);
+  GameState& gs = GameStateView(game.g());
+  TickStage(game, stage);
+  EXPECT_EQ(gs.scriptByte945, 0);
+  game.g().ref<PlayWork>(GetPlayWork(game.g())).centreX = StageType04::kExitCentre + 1;
+  TickStage(game, stage);
+  EXPECT_EQ(gs.scriptByte945, -1);
+  EXPECT_EQ(gs.nextStageType, 5);
+  EXPECT_EQ(game.g().ref<Stage>(stage).eventTask, 0u);
+  EXPECT_EQ(ReachedByTheStage(game, before),
+            (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
 }
 
 }  // namespace

@@ -70,8 +70,9 @@ TEST(LogCategories, EachTopicLogsUnderItsOwnName) {
                {rex::MovieLog, "movie"},     {rex::ProfileLog, "profile"},
                {rex::RecordLog, "record"},   {rex::SceneLog, "scene"},
                {rex::SessionLog, "session"}, {rex::SpriteLog, "sprite"},
-               {rex::SystemLog, "system"},   {rex::TextLog, "text"},
-               {rex::WorldLog, "world"},     {rex::CoreLog, "core"}};
+               {rex::StageLog, "stage"},     {rex::SystemLog, "system"},
+               {rex::TextLog, "text"},       {rex::WorldLog, "world"},
+               {rex::CoreLog, "core"}};
   for (const Case& c : cases) c.log().warn("topic line");
   auto lines = logs.lines();
   ASSERT_EQ(lines.size(), std::size(cases));

@@ -1,0 +1,198 @@
+// The shapes every stage type runs: the phase loop, the spawner, the task run, the slot command
+// interpreter's frame and the upkeep of the first principal fighter.
+#include "stages/shape/stage_type_shape.h"
+
+#include <cstdint>
+
+#include "core/handles/handle.h"
+#include "core/main_loop/thread_start.h"
+#include "core/records/game_state.h"
+#include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
+#include "platform/crt/crt.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "rex/ppc/guest_ptr.h"
+#include "world/actions/command_dispatch.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_controller.h"
+#include "world/objects/game_object.h"
+
+namespace qf {
+
+using rex::AddrOf;
+
+namespace {
+
+constexpr uint32_t kCommandSlots = 24;  // the slot command table's fighter slots
+constexpr int32_t kUpkeepAction = 105;
+constexpr uint8_t kUpkeepCommand = 9;
+constexpr uint32_t kUpkeepController = 2;
+
+bool InTable(int32_t slot) {
+  return slot >= 0 && uint32_t(slot) < kCommandSlots;
+}
+
+// The five principal-slot getters of the tasks, by role index.
+constexpr int32_t (*const kPrincipalGetters[kPrincipalRoles])(Guest, GuestAddr) = {
+    StageTask::GetPrincipalSlot0, StageTask::GetPrincipalSlot1, StageTask::GetPrincipalSlot2,
+    StageTask::GetPrincipalSlot3, StageTask::GetPrincipalSlot4,
+};
+
+}  // namespace
+
+GuestAddr ConstructStageType(Guest g, GuestAddr stage, const rex::ClassTable& cls) {
+  Stage::Construct(g, stage);
+  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, cls);
+  return stage;
+}
+
+void DestructStageType(Guest g, GuestAddr stage, const rex::ClassTable& cls) {
+  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, cls);
+  Stage::Destruct(g, stage);
+}
+
+void RunEventPhases(Guest g, GuestAddr stage, std::span<const EventPhaseRow> rows) {
+  const GuestAddr latch = AddrOf(stage, &Stage::stepLatch);
+  for (uint32_t pass = 0;; ++pass) {
+    if (pass == kStageLoopPasses) {
+      REX_LOG_ONCE(rex::StageLog(), warn,
+                   "the event phases did not settle in {} passes; stopped for this tick",
+                   kStageLoopPasses);
+      break;
+    }
+    StateLatchCommit(g, latch);
+    const int16_t phase = StageView(g, stage).stepLatch.current;
+    uint8_t done = 1;
+    for (const EventPhaseRow& row : rows) {
+      if (row.phase == phase) {
+        done = uint8_t(row.handler(g, stage));
+        break;
+      }
+    }
+    if (done) break;
+  }
+  TimedCallbackSlot::Invoke(g, AddrOf(stage, &Stage::stepTimer));
+}
+
+uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
+  Stage& s = StageView(g, stage);
+  if (s.stepLatch.changed) {
+    GuestAddr task = crt::OperatorNew(g, row.size);
+    if (task) task = row.construct(g, task, stage);
+    s.eventTask = task;
+    if (task) {
+      GameStateView(g).stageEvent = row.event;
+      return 1;
+    }
+    static rex::OnceKeys<uint32_t> reported;
+    if (reported.First(row.event | (row.size << 8))) {
+      rex::StageLog().warn("event {}: no memory for its task ({} bytes); {}", row.event, row.size,
+                           row.retry ? "tried again next tick" : "the event is skipped");
+    }
+    // Entering the phase again makes the next tick try once more.
+    if (row.retry) s.stepLatch.first = 1;
+    return 1;
+  }
+  if (s.eventTask) return 1;
+  if (row.wait && row.wait(g, stage)) return 1;
+  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
+  return 0;
+}
+
+int32_t CallSlotCommand(Guest g, GuestAddr task, int32_t slot, uint32_t role) {
+  g.ctx.r3.u64 = task;
+  g.ctx.r4.s64 = slot;
+  g.ctx.r5.u64 = role;
+  StageTask::SetStageSlotValue(g.ctx, g.base);
+  return int32_t(g.ctx.r3.u32);
+}
+
+void RunEventTask(Guest g, GuestAddr task, std::span<const WatchedSlot> watched, TaskStep step) {
+  for (const WatchedSlot& w : watched) {
+    const int32_t slot = w.principal == WatchedSlot::kFixedSlot
+                             ? int32_t(w.slot)
+                             : kPrincipalGetters[w.principal](g, task);
+    const int32_t result = CallSlotCommand(g, task, slot, w.role);
+    if (w.result != WatchedSlot::kDropped) {
+      g.ref<be<int32_t>>(task + kTaskResults + 4 * uint32_t(w.result)) = result;
+    }
+  }
+  for (uint32_t pass = 0; uint8_t(step(g, task)) == 0; ++pass) {
+    if (pass + 1 == kStageLoopPasses) {
+      REX_LOG_ONCE(rex::StageLog(), warn,
+                   "an event step did not settle in {} passes; stopped for this tick",
+                   kStageLoopPasses);
+      break;
+    }
+  }
+  TimedCallbackSlot::Invoke(g, AddrOf(task, &StageTask::timer));
+  CounterIncrementClamped(g, AddrOf(task, &StageTask::runs));
+  StageTask::EaseScrollWindow(g, task);
+}
+
+int32_t RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role,
+                        std::span<const SlotCommand> commands) {
+  if (!InTable(slot)) {
+    REX_LOG_ONCE(rex::StageLog(), warn, "slot command for fighter slot {}: no such slot", slot);
+    return -1;
+  }
+  const GuestAddr fighter = SlotFighter(g, uint32_t(slot));
+  if (!fighter) return -1;
+  const int32_t command = SlotCommandOf(g, stage, uint32_t(slot));
+  const uint32_t index = uint32_t(command) - 2;
+  if (index >= commands.size()) return command;
+  return commands[index](g, {stage, uint32_t(slot), role, fighter});
+}
+
+be<int32_t>& SlotCommandOf(Guest g, GuestAddr stage, uint32_t slot) {
+  return StageView(g, stage).slotCommandBlock.commands[slot];
+}
+
+be<int32_t>& SlotParameterOf(Guest g, GuestAddr stage, uint32_t slot) {
+  return StageView(g, stage).slotCommandBlock.parameters[slot];
+}
+
+void SetSlotCommand(Guest g, GuestAddr stage, int32_t slot, int32_t command) {
+  if (InTable(slot)) SlotCommandOf(g, stage, uint32_t(slot)) = command;
+}
+
+void SetSlotParameter(Guest g, GuestAddr stage, int32_t slot, int32_t value) {
+  if (InTable(slot)) SlotParameterOf(g, stage, uint32_t(slot)) = value;
+}
+
+GuestAddr PrincipalFighter(Guest g, GuestAddr stage, uint32_t role_index) {
+  const int32_t slot = StageView(g, stage).principalSlots[role_index];
+  if (slot < 0 || uint32_t(slot) >= kStageFighterSlots) return 0;
+  return SlotFighter(g, uint32_t(slot));
+}
+
+int8_t PlayerByte(Guest g, int32_t slot) {
+  if (slot < 0 || uint32_t(slot) >= kStageFighterSlots) return -1;
+  return GameStateView(g).slotEntries[slot];
+}
+
+void RunPrincipalUpkeep(Guest g, GuestAddr stage, const PrincipalUpkeepRow& row) {
+  const GuestAddr f = PrincipalFighter(g, stage, 0);
+  if (!f) return;
+  GameObject& o = g.ref<GameObject>(f);
+  if (HandleGet(g, AddrOf(f, &GameObject::controlLink))) {
+    o.actor.gaugeA = o.actor.gaugeAMax;
+    return;
+  }
+  if (PlayerByte(g, StageView(g, stage).principalSlots[0]) >= 0) return;
+  o.body.spritePage = o.body.spawnValue;
+  o.actor.gaugeA = o.actor.gaugeAMax;
+  o.actor.gaugeB = o.actor.gaugeBMax;
+  o.actor.gaugeC = o.actor.gaugeCMax;
+  o.actor.secondRange = 0;
+  if (row.leaveArea) o.actor.areaExempt = 1;
+  g.ref<GameObject>(f).small.boxLists = 255;
+  o.actor.playerIndex = 255;
+  BeginAction(g, f);
+  rex::CallVirtual<void>(g, f, row.actionSlot, kUpkeepAction);
+  g.ref<GameObject>(f).actor.command = kUpkeepCommand;
+  ControllerFactory(g, f, kUpkeepController);
+}
+
+}  // namespace qf

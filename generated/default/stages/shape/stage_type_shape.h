@@ -1,0 +1,219 @@
+// What every stage type has in common. A stage type is one class derived from Stage that supplies
+// the stage's scripted course:
+//   - its event method (the stage's slot 11, once per tick before the event task runs) walks the
+//     event phases: it commits the phase latch and runs the handler of the current phase until one
+//     answers non-zero (a handler that moved the phase on answers 0, so the next phase's handler
+//     runs in the same tick), then ticks the stage's timer; some types add their own upkeep;
+//   - a phase's spawner makes the phase's event task on the tick the phase is entered, then waits
+//     for the task to end and for the type's own conditions, and moves the phase on;
+//   - its event tasks run one scripted event each (the task-run shape of StageTask: the watched
+//     slots' commands refreshed, the step run until it answers non-zero, the task's timer, its
+//     counter, the scroll window eased);
+//   - its per-slot command interpreter (the stage's slot 13) carries out the command each fighter
+//     slot holds (-1 for an empty slot; a command outside the type's table does nothing and
+//     answers the command word);
+//   - small data getters that hand the type's image records to the stage base.
+// The shapes below are written once; each type hands them its rows. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/stage/stage.h"
+#include "world/fighters/fighter.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// Fighter slots the stage scripts call besides the ones Fighter names (the fighter classes decide
+// what they do with the arguments).
+namespace stage_fighter {
+inline constexpr uint32_t kSlotWalkToX = 115;  // (fighter, x): walk to x once idle
+inline constexpr uint32_t kSlotPose = 119;     // (fighter, number: 3, 4, 101 or 300)
+inline constexpr int32_t kIdleAction = 16;     // slot 7's answer while the fighter stands idle
+}  // namespace stage_fighter
+
+// A loop that a bad handler or step could keep going stops after this many passes in one tick.
+inline constexpr uint32_t kStageLoopPasses = 10000;
+
+// --- Construction ----------------------------------------------------------------------------
+
+// Every stage type's constructor: Stage::Construct, then the class's table (the type adds its own
+// few stores after it). Answers the stage.
+GuestAddr ConstructStageType(Guest g, GuestAddr stage, const rex::ClassTable& cls);
+// Every stage type's destructor: the class's table again, then Stage::Destruct.
+void DestructStageType(Guest g, GuestAddr stage, const rex::ClassTable& cls);
+
+// --- Event phases -------------------------------------------------------------------------------
+
+// The handler of one event phase: non-zero when the tick's phase work is done, 0 after it has
+// requested another phase (which then runs at once).
+using StagePhaseHandler = uint32_t (*)(Guest g, GuestAddr stage);
+struct EventPhaseRow {
+  int16_t phase;
+  StagePhaseHandler handler;
+};
+
+// The phase loop of an event method: commit, run the current phase's handler (a phase without a
+// row answers 1) until one answers non-zero, then the stage's timer.
+void RunEventPhases(Guest g, GuestAddr stage, std::span<const EventPhaseRow> rows);
+
+// --- Spawners -----------------------------------------------------------------------------------
+
+// A phase's event task: its event number, its size and its constructor (task, stage), the type's
+// own wait (non-zero: the phase goes on waiting once the task has ended), and whether a failed
+// allocation is tried again on the next tick (only where the task alone writes what the stage
+// waits for, the stage result).
+struct SpawnerRow {
+  uint8_t event;
+  uint32_t size;
+  GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage);
+  uint32_t (*wait)(Guest g, GuestAddr stage);
+  bool retry;
+};
+
+// The spawner: on the tick the phase is entered, the task made and stored as the stage's event
+// task and its event number written (1). Without memory the event is skipped (logged once) and no
+// event number is written; a retrying row enters the same phase again on the next tick instead.
+// Afterwards 1 while the task runs or the wait holds; then the next phase is requested (0).
+uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row);
+
+// --- The task run
+// ---------------------------------------------------------------------------------
+
+// A slot the task watches before its step: a principal role's slot (principal 0 .. 4) or a fixed
+// fighter slot, the role the interpreter is told, and the result word (task +48 + 4 * index) its
+// answer goes to (kDropped: none).
+struct WatchedSlot {
+  static constexpr int8_t kFixedSlot = -1;
+  static constexpr int8_t kDropped = -1;
+  int8_t principal;
+  uint8_t slot;
+  uint8_t role;
+  int8_t result;
+};
+inline constexpr uint8_t kScriptRole = 255;  // the role of the slots a script drives itself
+
+// The five principal slots with roles 1 to 5, their answers into the result words 0 .. 4.
+inline constexpr std::array<WatchedSlot, kPrincipalRoles> kPrincipalWatches{{
+    {0, 0, 1, 0},
+    {1, 0, 2, 1},
+    {2, 0, 3, 2},
+    {3, 0, 4, 3},
+    {4, 0, 5, 4},
+}};
+// A fixed slot driven by the script, its answer dropped.
+constexpr WatchedSlot ScriptSlot(uint8_t slot) {
+  return {WatchedSlot::kFixedSlot, slot, kScriptRole, WatchedSlot::kDropped};
+}
+
+// The result words of a task (from +48).
+inline constexpr uint32_t kTaskResults = sizeof(StageTask);
+
+// The stage's slot command for `slot`, asked through the task (the stage's slot 13 with r4 and r5
+// as given).
+int32_t CallSlotCommand(Guest g, GuestAddr task, int32_t slot, uint32_t role);
+
+// The run of an event task: the watched slots in order, the step until it answers non-zero, the
+// task's timer, its counter, the scroll window eased.
+using TaskStep = uint32_t (*)(Guest g, GuestAddr task);
+void RunEventTask(Guest g, GuestAddr task, std::span<const WatchedSlot> watched, TaskStep step);
+
+// --- The slot command interpreter ----------------------------------------------------------------
+
+// One command's call: the stage, the fighter slot (0 .. 23), the role and the slot's fighter.
+struct SlotCommandCall {
+  GuestAddr stage;
+  uint32_t slot;
+  uint32_t role;
+  GuestAddr fighter;
+};
+// A command of the table (command 2 first): its result.
+using SlotCommand = int32_t (*)(Guest g, const SlotCommandCall& call);
+
+// The interpreter frame: -1 for a slot without a fighter (or outside the command table); a command
+// word outside the table (A - 2 as an unsigned number) answers the word and does nothing.
+int32_t RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role,
+                        std::span<const SlotCommand> commands);
+
+// The slot's command word and parameter; out of range (a principal slot word that names no fighter
+// slot of the table) nothing is written.
+void SetSlotCommand(Guest g, GuestAddr stage, int32_t slot, int32_t command);
+void SetSlotParameter(Guest g, GuestAddr stage, int32_t slot, int32_t value);
+be<int32_t>& SlotCommandOf(Guest g, GuestAddr stage, uint32_t slot);
+be<int32_t>& SlotParameterOf(Guest g, GuestAddr stage, uint32_t slot);
+
+// The fighter of the principal slot word `role_index` (0 .. 4), 0 when none (or the word names no
+// fighter slot).
+GuestAddr PrincipalFighter(Guest g, GuestAddr stage, uint32_t role_index);
+// The player byte of fighter slot `slot` (negative: no player).
+int8_t PlayerByte(Guest g, int32_t slot);
+
+// --- Upkeep of the first principal fighter -------------------------------------------------------
+
+// Per type: the fighter slot the reset asks for its action 105, and whether the fighter leaves the
+// play area's hold (+240).
+struct PrincipalUpkeepRow {
+  uint32_t actionSlot;
+  bool leaveArea;
+};
+// While a controller drives the first principal fighter its gauge A stays full; unplayed and
+// without a controller it is reset and gets a kind-2 controller.
+void RunPrincipalUpkeep(Guest g, GuestAddr stage, const PrincipalUpkeepRow& row);
+// The types that keep it: type 0 starts action 105 outright and keeps the play area's hold; types
+// 1 and 2 ask for it and let the fighter leave the area.
+inline constexpr PrincipalUpkeepRow kType00Upkeep{.actionSlot = Fighter::kSlotStartAction,
+                                                  .leaveArea = false};
+inline constexpr PrincipalUpkeepRow kType01Upkeep{.actionSlot = Fighter::kSlotRequestAction,
+                                                  .leaveArea = true};
+inline constexpr PrincipalUpkeepRow kType02Upkeep{.actionSlot = Fighter::kSlotRequestAction,
+                                                  .leaveArea = true};
+
+// --- Data getters
+// ---------------------------------------------------------------------------------
+
+// A getter answers a constant, the address of an image record, or the word stored at an address.
+enum class GetterAnswer : uint8_t { kConstant, kAddress, kWordAt };
+struct DataGetterRow {
+  GuestAddr address;
+  GetterAnswer answer;
+  uint32_t value;
+};
+template <const auto& Rows, size_t I>
+struct StageDataGetter {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static uint32_t Run(Guest g) {
+    constexpr DataGetterRow row = Rows[I];
+    if constexpr (row.answer == GetterAnswer::kWordAt) {
+      return g.ref<rex::be<uint32_t>>(row.value);
+    } else {
+      return row.value;
+    }
+  }
+};
+
+// --- Finished tests
+// -------------------------------------------------------------------------------
+
+// A task class's finished test (task slot 1): 1 when its step state is the class's final state.
+// One routine per final state serves every class that ends there.
+struct FinishedTestRow {
+  GuestAddr address;
+  int16_t step;
+};
+template <const auto& Rows, size_t I>
+struct TaskFinishedTest {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static uint32_t Run(Guest g, GuestAddr task) {
+    return g.ref<StageTask>(task).step.current == Rows[I].step ? 1 : 0;
+  }
+};
+
+}  // namespace qf

@@ -1,0 +1,34 @@
+// The finished tests (task slot 1) that stage types 7 to 13 hold for their event tasks: each
+// answers 1 when the task's step state is its final state. The compiler keeps one body per final
+// state, so the tasks of other types that end in the same state share them. The task classes
+// themselves are laid out with their types.
+#pragma once
+
+#include <array>
+
+#include "rex/ppc/routine.h"
+#include "stages/shape/stage_type_shape.h"
+
+namespace qf {
+
+inline constexpr auto kTypes07To13FinishedTests = std::to_array<FinishedTestRow>({
+    {0x82583D80, 5},   // StageType10Task1 (also named StageType10EventTask1)
+    {0x82585F70, 8},   // StageType11Task2 (StageType11EventTask2)
+    {0x82586D98, 13},  // StageType12Task1 (StageType12EventTask1)
+    {0x82586DB0, 6},   // StageType12Task2 (StageType12EventTask2)
+});
+
+struct StageType10Task1 {
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 0);
+};
+struct StageType11Task2 {
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 1);
+};
+struct StageType12Task1 {
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 2);
+};
+struct StageType12Task2 {
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 3);
+};
+
+}  // namespace qf

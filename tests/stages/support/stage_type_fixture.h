@@ -1,0 +1,124 @@
+// The fixture of the stage types: the slot fighters' fixture with the fighter slots the stage code
+// calls watched, a stage block of the type under test with its class table planted at the image
+// address (the event method, the controller maker, the slot command interpreter and the
+// destructor at their own addresses) and the stage current, the type's task tables, the
+// countdown's table, the message window, banner and services of the stage run for real, fakes
+// only at the addresses of routines not built, a heap that fails on request, and a tick driver
+// that runs a tick as the stage update does (slot 11, then the event task's slots 0 and 1, the
+// finished task freed).
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "core/handles/handle.h"
+#include "core/image_constants.h"
+#include "core/records/game_state.h"
+#include "core/records/play_work.h"
+#include "core/scenes/scene.h"
+#include "core/timing/timed_callback_slot.h"
+#include "platform/crt/crt.h"
+#include "rex/ppc/guest_ptr.h"
+#include "scenes/stage/message_window.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "tests/world/support/slot_fighter_fixture.h"
+#include "world/fighters/fighter.h"
+#include "world/objects/game_object.h"
+
+namespace qf::test {
+
+// One stage class's image table as the fixture plants it: the routine at each slot.
+struct PlantedSlot {
+  uint32_t slot;
+  GuestAddr routine;
+};
+
+class StageTypeTest : public SlotFighterTest {
+ protected:
+  static constexpr uint32_t kTableSlots = 31;
+
+  StageTypeTest()
+      : SlotFighterTest({Fighter::kSlotActionNumber, Fighter::kSlotRequestAction,
+                         Fighter::kSlotStartAction, stage_fighter::kSlotWalkToX,
+                         Fighter::kSlotDepthMove, stage_fighter::kSlotPose,
+                         Fighter::kSlotFallStarted, Fighter::kSlotBeforeThink}) {
+    image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
+    AnswerConst(Fighter::kSlotActionNumber, uint32_t(stage_fighter::kIdleAction));
+  }
+  ~StageTypeTest() override {
+    if (stage_) HandleRelease(g(), kCurrentSceneHandle, 0);
+  }
+
+  // Plants the class tables (`stage_table` with `stage_slots`, and each task table with its
+  // slots), binds the classes, and makes a zeroed stage block of `size` bytes of that class the
+  // current scene. The stage's event phase starts at 0 with first set, as Stage::Construct leaves
+  // it.
+  void MakeStage(GuestAddr stage_table, std::initializer_list<PlantedSlot> stage_slots,
+                 std::initializer_list<std::pair<GuestAddr, std::vector<PlantedSlot>>> tasks = {},
+                 uint32_t size = sizeof(Stage)) {
+    for (uint32_t slot = 0; slot < kTableSlots; ++slot) {
+      image().U32(stage_table + 4 * slot, 0);
+    }
+    for (const PlantedSlot& p : stage_slots) image().U32(stage_table + 4 * p.slot, p.routine);
+    for (const auto& [table, slots] : tasks) {
+      for (const PlantedSlot& p : slots) image().U32(table + 4 * p.slot, p.routine);
+    }
+    BindClasses();
+    stage_ = Alloc(size);
+    S().scene.base.base.vtable = stage_table;
+    StateLatchInit(g(), rex::AddrOf(stage_, &Stage::stepLatch), 0);
+    S().stepTimer.table = addr::kDefaultCallbackTable;
+    S().stageFader.idle = 1;
+    HandleRelease(g(), kCurrentSceneHandle, stage_);
+  }
+
+  // One tick as the stage update runs it.
+  void Tick() {
+    rex::CallVirtual<void>(g(), stage_, Stage::kSlotRunSteps);
+    if (const GuestAddr task = S().eventTask) {
+      rex::CallVirtual<void>(g(), task, StageTask::kSlotRun);
+      if (rex::CallVirtual<uint32_t>(g(), task, StageTask::kSlotIsFinished) != 0) {
+        crt::OperatorDelete(g(), task);
+        S().eventTask = 0;
+      }
+    }
+  }
+  void Ticks(int n) {
+    for (int i = 0; i < n; ++i) Tick();
+  }
+
+  // A fighter (idle, see the fixture's slot 7) in slot `slot`; `player` its player byte.
+  GuestAddr Put(uint32_t slot, int8_t player = -1) {
+    const GuestAddr f = NewFighter();
+    PlaceInSlot(slot, f);
+    State().slotEntries[slot] = player;
+    return f;
+  }
+  GameObject& O(GuestAddr f) { return g().ref<GameObject>(f); }
+
+  // The message ids queued in the stage's window, then taken: the window rests idle.
+  std::vector<uint32_t> TakeMessages() {
+    MessageWindow& w = S().messageWindow;
+    std::vector<uint32_t> ids;
+    for (GuestAddr at = w.messageIds.first; at < w.messageIds.last; at += 4) {
+      ids.push_back(g().u32(at));
+    }
+    w.messageIds.last = uint32_t(w.messageIds.first);
+    w.state.current = kMessageIdle;
+    return ids;
+  }
+
+  Stage& S() { return g().ref<Stage>(stage_); }
+  SlotCommandBlock& Block() { return S().slotCommandBlock; }
+  ScrollWindow& Window() { return S().slotCommandBlock.scroll; }
+  PlayWork& View() { return g().ref<PlayWork>(GetPlayWork(g())); }
+  int16_t Phase() { return S().stepLatch.current; }
+  int32_t A(uint32_t slot) { return Block().commands[slot]; }
+  int32_t B(uint32_t slot) { return Block().parameters[slot]; }
+
+  GuestAddr stage_ = 0;
+};
+
+}  // namespace qf::test
