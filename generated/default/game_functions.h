@@ -34,6 +34,7 @@
 #include "generated/default/fighters/kind30/kind30_functions.h"
 #include "generated/default/fighters/kind47/kind47_functions.h"
 #include "generated/default/scenes/arena/arena_functions.h"
+#include "generated/default/scenes/main_menu/main_menu_functions.h"
 #include "generated/default/scenes/gameplay/gameplay_functions.h"
 #include "generated/default/scenes/hud/hud_functions.h"
 #include "generated/default/scenes/stage/stage_functions.h"
@@ -116,7 +117,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind06Functions,
     kKind30Functions,
     kKind47Functions,
-    kArenaFunctions);
+    kArenaFunctions,
+    kMainMenuFunctions);
 
 inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kFlowClassTables,
@@ -153,7 +155,8 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind06ClassTables,
     kKind30ClassTables,
     kKind47ClassTables,
-    kArenaClassTables);
+    kArenaClassTables,
+    kMainMenuClassTables);
 // clang-format on
 
 }  // namespace qf
