@@ -10,6 +10,8 @@
 #include "core/records/game_state.h"
 #include "core/scenes/scene.h"
 #include "scenes/arena/arena_scenes.h"
+#include "scenes/main_menu/main_menu_scene.h"
+#include "scenes/scene_steps/scene_steps.h"
 #include "tests/play/support/play_game.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
@@ -74,7 +76,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   } while (out.frames < run.frames && game.SceneId() == run.scene);
   out.scene = game.SceneId();
   if (GuestAddr scene = GetCurrentScene(game.g())) {
-    out.phase = game.g().ref<Scene9>(scene).base.phase.current;
+    out.phase = game.g().ref<LatchedScene>(scene).state.current;
   }
   out.exit_code = HandleGetResult(game.g(), kCurrentSceneHandle);
   for (rex::GuestAddr a : game.UnansweredAddresses()) out.unanswered.push_back(a);
@@ -127,8 +129,16 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 constexpr Unanswered kUndeclaredSlots{
     0x00000000, "image-table slots no description places, 0 on the play image"};
 // The start-up asks for the logo screen first; the front-end's frames before a run's scene reach
-// its creator, which is not built.
+// its creator. Listed for the rows written before the logo screen was built; it answers now.
 constexpr Unanswered kLogoScreen{kCreateScene2, "CreateScene2: the logo screen is not built"};
+// The main menu's state 2 loads the title images: the screens of states 2 to 37 are not built,
+// and each answers that its frame's work is done, so the scene waits there.
+constexpr const char* kTitleImagesNotBuilt =
+    "state 2 (the title images) and the screens after it are not built: the scene waits there";
+constexpr int16_t kMainMenuLoadState = 2;
+// The logo scene of a run's switch is the run's second: pages 1 and 2, 316 frames each without a
+// press, then the wait for sound and pack, which are ready by then.
+constexpr int kLogoFrames = 1200;
 // The intro phase (6 of scene 9, 5 of scene 11) waits until its unfolding panel (EffectC28) is
 // gone. The panel finishes after its 135 frames, but the reaping pass removes an object through
 // slot 0 of its table, and which routine the panel's image table holds there is image data no
@@ -173,6 +183,12 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene11IntroPhase, .stops = kPanelNotReaped,
      .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = kNoneSetUp},
+    {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots}, .inPlay = 0},
+    {.name = "Scene3MainMenu", .scene = 3, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kMainMenuLoadState, .stops = kTitleImagesNotBuilt,
+     .unanswered = {kUndeclaredSlots}, .inPlay = 0},
 };
 // clang-format on
 
