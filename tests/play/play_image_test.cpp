@@ -63,10 +63,10 @@ TEST(PlayData, TheStartUpRunsTheInitialisersAndTheSoundGetsReadyUnlessItsDataIsL
     game.Start();
     EXPECT_EQ(LoadSoundMode(game.g()), kSoundModeReady);
     EXPECT_NE(game.g().u32(kSoundDataFile), 0u);
-    // The front-end's frames reach the logo screen the start-up asks for first, not built, and
-    // image-table slots no description places.
+    // The front-end's frames run the logo screen the start-up asks for first: they reach the
+    // platform's console locale query, not built, and image-table slots no description places.
     for (rex::GuestAddr a : game.UnansweredAddresses()) {
-      EXPECT_TRUE(a == kCreateScene2 || a == 0) << std::hex << a;
+      EXPECT_TRUE(a == addr::kGetConsoleLocale || a == 0) << std::hex << a;
     }
   }
   PlayGame game({.missing = {PlayFiles::kSoundDataPath}});

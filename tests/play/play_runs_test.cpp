@@ -9,10 +9,12 @@
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
 #include "core/scenes/scene.h"
+#include "platform/guest_addresses.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/scene_steps/scene_steps.h"
 #include "tests/play/support/play_game.h"
+#include "ui/panels/online_panels.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
 
@@ -128,9 +130,16 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // attach hook (slot 3), the world objects' second step, and the panel's deleting destructor below.
 constexpr Unanswered kUndeclaredSlots{
     0x00000000, "image-table slots no description places, 0 on the play image"};
-// The start-up asks for the logo screen first; the front-end's frames before a run's scene reach
-// its creator. Listed for the rows written before the logo screen was built; it answers now.
-constexpr Unanswered kLogoScreen{kCreateScene2, "CreateScene2: the logo screen is not built"};
+// The start-up asks for the logo screen first, and the front-end's frames before a run's scene run
+// it. It asks the platform for the console's locale (the country table behind its
+// configuration query), which no stand-in answers: the locale reads 0, so page 1 shows its second
+// picture.
+constexpr Unanswered kConsoleLocale{addr::kGetConsoleLocale,
+                                    "the platform's console locale query is not built"};
+// The main menu scene's system-service flow builds its dialog pages on construction; two of their
+// builders (the online panels) are not built.
+constexpr Unanswered kFlowPanelC{BuildFlowPanelCAddress, "BuildFlowPanelC: not built"};
+constexpr Unanswered kFlowPanelD{BuildFlowPanelDAddress, "BuildFlowPanelD: not built"};
 // The main menu's state 2 loads the title images: the screens of states 2 to 37 are not built,
 // and each answers that its frame's work is done, so the scene waits there.
 constexpr const char* kTitleImagesNotBuilt =
@@ -167,28 +176,28 @@ constexpr Participant k02{2, 3}, k03{3, 4}, k06{6, 5}, k07{7, 3}, k16{16, 3}, k1
 const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9IntroPhase, .stops = kPanelNotReaped,
-     .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = 2},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9IntroPhase, .stops = kPanelNotReaped,
-     .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = 2},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
      .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9IntroPhase, .stops = kPanelNotReaped,
-     .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = 4},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
      .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9IntroPhase, .stops = kPanelNotReaped,
-     .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = 4},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
     {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
-     .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = kNoneSetUp},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = kNoneSetUp},
     {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene11IntroPhase, .stops = kPanelNotReaped,
-     .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = kNoneSetUp},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = kNoneSetUp},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots}, .inPlay = 0},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene3MainMenu", .scene = 3, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kMainMenuLoadState, .stops = kTitleImagesNotBuilt,
-     .unanswered = {kUndeclaredSlots}, .inPlay = 0},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
 };
 // clang-format on
 

@@ -119,8 +119,8 @@ TEST_F(LogoScreen, BlocksOutsideTheFileAreNoPictures) {
     for (int b = 0; b < 4; ++b) f[at + size_t(b)] = uint8_t(w >> (24 - 8 * b));
   };
   // Region 255, locale 7: blocks 5, 2 and 3.
-  std::vector<uint8_t> file = BlockFile({MarkedBlob(0), MarkedBlob(1), MarkedBlob(2),
-                                         MarkedBlob(3), MarkedBlob(4), MarkedBlob(5)});
+  std::vector<uint8_t> file = BlockFile(
+      {MarkedBlob(0), MarkedBlob(1), MarkedBlob(2), MarkedBlob(3), MarkedBlob(4), MarkedBlob(5)});
   word(file, 32 * 5, 0x7F000000);  // block 5 starts past the end
   const size_t block3 = (size_t(file[32 * 3 + 2]) << 8) | file[32 * 3 + 3];
   word(file, block3 + 4, 0x00100000);  // block 3's packed data runs past the end
@@ -277,8 +277,7 @@ TEST_F(LogoScreen, TeardownFreesFileAndImagesAndClearsTheUserEventOnce) {
   PlantLogoFile();
   const GuestAddr scene = NewScene();
   const GuestAddr file = S(scene).logoFile;
-  std::vector<GuestAddr> expected{file, S(scene).images[0], S(scene).images[1],
-                                  S(scene).images[2]};
+  std::vector<GuestAddr> expected{file, S(scene).images[0], S(scene).images[1], S(scene).images[2]};
   g().set_u8(kUserEventFlag, 1);
   Frame(scene);  // destroyed before it finishes
   Scene2::DeletingDestructor(g(), scene, 1);

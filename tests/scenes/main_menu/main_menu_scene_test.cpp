@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/drawing/graphics_init.h"
 #include "core/drawing/graphics_area.h"
+#include "core/drawing/graphics_init.h"
 #include "core/image_constants.h"
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
@@ -106,8 +106,8 @@ TEST_F(MainMenuScene, ASavedSelectionOf255ComesBackAsMinusOne) {
 }
 
 TEST_F(MainMenuScene, TheMembersArePlacedAndTheFramedPanelsShareTheHelpTexts) {
-  image().F32(kJoinPanelPlaceBase, 100.0f);
-  image().F32(kJoinPanelPlaceStep, 250.5f);
+  image().F32(addr::kDialogWidgetPositionStart, 100.0f);
+  image().F32(addr::kDialogWidgetPositionStep, 250.5f);
   const GuestAddr scene = NewScene();
   const Scene3& s = S(scene);
   for (uint32_t k = 0; k < Scene3::kPads; ++k) {
@@ -188,8 +188,8 @@ TEST_F(MainMenuScene, AUserEventIsOnlyClearedInTheOpeningAndSignsOutInTheMenus) 
     int16_t state;
     uint8_t flag_after;
     bool signs_out;
-  } cases[] = {{3, 0, false}, {6, 0, false}, {7, 1, false}, {8, 1, false}, {36, 1, false},
-               {9, 1, true},  {20, 1, true}, {37, 1, true}};
+  } cases[] = {{3, 0, false},  {6, 0, false}, {7, 1, false}, {8, 1, false},
+               {36, 1, false}, {9, 1, true},  {20, 1, true}, {37, 1, true}};
   for (const Case& c : cases) {
     const GuestAddr scene = NewScene();
     Widget::RequestState1(g(), MainMenu(scene));  // open
@@ -207,6 +207,25 @@ TEST_F(MainMenuScene, AUserEventIsOnlyClearedInTheOpeningAndSignsOutInTheMenus) 
       EXPECT_EQ(S(scene).state.current, c.state) << c.state;
     }
     g().set_u8(kUserEventFlag, 0);
+    Destroy(scene);
+  }
+}
+
+TEST_F(MainMenuScene, AnAcceptedInviteLeavesWithCode8OnlyFromTheMenuStates) {
+  struct Case {
+    int16_t state;
+    bool leaves;
+  } cases[] = {{9, true}, {31, true}, {36, true}, {5, false}, {8, false}, {32, false}, {37, false}};
+  for (const Case& c : cases) {
+    const GuestAddr scene = NewScene();
+    g().set_u8(kInvitePending, 1);
+    g().set_u8(kInviteFetched, 1);
+    rex::StoreU64(g().base, kAcceptedInviteRecord + 8, 0x0009000012345678ull);  // another console
+    S(scene).state = {c.state, c.state, c.state, 0, 0, 0};
+    Scene3::Update(g(), scene);
+    EXPECT_EQ(S(scene).base.exitCode, c.leaves ? Scene3::kExitSessionJoin : 0u) << c.state;
+    EXPECT_EQ(S(scene).state.current, c.leaves ? Scene3::kFadeOutState : c.state) << c.state;
+    g().set_u8(kInvitePending, 0);
     Destroy(scene);
   }
 }

@@ -87,16 +87,7 @@ void LoadPages(Guest g, GuestAddr scene, uint32_t region, uint32_t locale) {
   const GuestAddr size_out = frame.addr();
   const GuestAddr file = LoadFileSync(g, kLogoFileName, size_out, kMemoryKindGpu);
   View(g, scene).logoFile = file;
-  if (!file) return;
-  const uint32_t size = g.u32(size_out);
-  for (uint32_t k = 0; k < Scene2::kPages; ++k) {
-    const GuestAddr blob = LogoBlock(g, file, size, PageBlock(k, region, locale));
-    const GuestAddr image = blob ? UnpackToGpuMemory(g, blob) : 0;
-    g.set_u32(ImageSlot(scene, k), image);
-    if (!image) continue;  // the page runs with an empty quad
-    rex::CallVirtual<void>(g, PageQuad(scene, k), GraphicsObject::kSlotCreateTexturesFromImageFile,
-                           image);
-  }
+  if (file) Scene2::BindPages(g, scene, file, g.u32(size_out), region, locale);
 }
 
 bool SoundAndPackReady(Guest g) {
@@ -181,6 +172,18 @@ constexpr auto kStateHandlers = std::to_array<StateHandler>({
 static_assert(kStateHandlers.size() == size_t(Scene2::kStates));
 
 }  // namespace
+
+void Scene2::BindPages(Guest g, GuestAddr scene, GuestAddr file, uint32_t size, uint32_t region,
+                       uint32_t locale) {
+  for (uint32_t k = 0; k < kPages; ++k) {
+    const GuestAddr blob = LogoBlock(g, file, size, PageBlock(k, region, locale));
+    const GuestAddr image = blob ? UnpackToGpuMemory(g, blob) : 0;
+    g.set_u32(ImageSlot(scene, k), image);
+    if (!image) continue;  // the page runs with an empty quad
+    rex::CallVirtual<void>(g, PageQuad(scene, k), GraphicsObject::kSlotCreateTexturesFromImageFile,
+                           image);
+  }
+}
 
 GuestAddr Scene2::Create(Guest g) {
   const GuestAddr scene = crt::OperatorNew(g, sizeof(Scene2));

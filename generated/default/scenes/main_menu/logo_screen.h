@@ -53,11 +53,11 @@ struct Scene2 {
   InputListener listener;          // +56: active for the scene's lifetime
   uint8_t skipRequested;           // +264: cleared when a page starts
   uint8_t pad265[3];
-  be<uint32_t> logoFile;                 // +268: GPU memory, 0 when not loaded
-  be<uint32_t> images[kPages];           // +272: unpacked images of the pages, GPU memory
-  GraphicsObjectQuad pages[kPages];      // +284
-  be<int32_t> page;                      // +956
-  uint8_t waiting;                       // +960: the loading caption shows
+  be<uint32_t> logoFile;             // +268: GPU memory, 0 when not loaded
+  be<uint32_t> images[kPages];       // +272: unpacked images of the pages, GPU memory
+  GraphicsObjectQuad pages[kPages];  // +284
+  be<int32_t> page;                  // +956
+  uint8_t waiting;                   // +960: the loading caption shows
   uint8_t pad961[3];
   be<int32_t> frameCounter;  // +964
   TextObject caption;        // +968
@@ -67,6 +67,12 @@ struct Scene2 {
   static GuestAddr Create(Guest g);
   static GuestAddr Construct(Guest g, GuestAddr scene);
   static void Destruct(Guest g, GuestAddr scene);
+  // The pages' pictures from the logo file of `size` bytes at `file`: each page's block (by the
+  // console's region and locale) unpacked into GPU memory and bound to its quad. A block whose
+  // directory entry or packed data lies outside the file, or that does not unpack, leaves its
+  // page empty.
+  static void BindPages(Guest g, GuestAddr scene, GuestAddr file, uint32_t size, uint32_t region,
+                        uint32_t locale);
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
   // The current page's quad; the caption and its dots while waiting.
   static void Draw(Guest g, GuestAddr scene);

@@ -5,6 +5,7 @@
 #include "core/drawing/frame_begin.h"
 #include "core/drawing/graphics_init.h"
 #include "core/flow/system_flow.h"
+#include "core/image_constants.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
@@ -16,7 +17,6 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
-#include "rex/ppc/placeholder.h"
 #include "scenes/main_menu/main_menu_scene.h"
 #include "ui/menus/menu_constants.h"
 #include "ui/option_pages/paged_menus.h"
@@ -24,10 +24,6 @@
 #include "ui/widgets/widget.h"
 
 namespace qf {
-
-// The two-item list of the state-10 menu (bank 0 map 70, help bank 1 map 75): its builder belongs
-// to the online panels, which do not build it yet; no address is known for it.
-QF_PLACEHOLDER(void, FillMenuFromTextMap70, Guest g, GuestAddr menu)
 
 namespace {
 
@@ -89,8 +85,10 @@ void ConstructMembers(Guest g, GuestAddr scene) {
   FramedMenuWidget::Construct(g, AddrOf(scene, &Scene3::framed));
   g.ref<Widget>(AddrOf(scene, &Scene3::framed)).vtable = ui::kTextOnlyMenuVTable;
   MenuWith(g, AddrOf(scene, &Scene3::padMenusMenu), kMenuWidgetVTable);
-  for (uint32_t k = 0; k < Scene3::kPads; ++k) MenuWith(g, PadMenuA(scene, k), kMainMenuPadMenuAVTable);
-  for (uint32_t k = 0; k < Scene3::kPads; ++k) MenuWith(g, PadMenuB(scene, k), kMainMenuPadMenuBVTable);
+  for (uint32_t k = 0; k < Scene3::kPads; ++k)
+    MenuWith(g, PadMenuA(scene, k), kMainMenuPadMenuAVTable);
+  for (uint32_t k = 0; k < Scene3::kPads; ++k)
+    MenuWith(g, PadMenuB(scene, k), kMainMenuPadMenuBVTable);
   MenuWith(g, AddrOf(scene, &Scene3::valuePanelsMenu), kMainMenuListMap8VTable);
   MenuWith(g, AddrOf(scene, &Scene3::gameOptions), kMainMenuGameOptionsVTable);
   MenuWith(g, AddrOf(scene, &Scene3::levelSettings), kMainMenuLevelSettingsVTable);
@@ -106,14 +104,15 @@ void ConstructMembers(Guest g, GuestAddr scene) {
   MenuWith(g, AddrOf(scene, &Scene3::messageMenuB), kMenuWidgetVTable);
   SystemFlow::Construct(g, AddrOf(scene, &Scene3::flow));
   InitDialogRequest(g, AddrOf(scene, &Scene3::request));
-  for (uint32_t k = 0; k < Scene3::kTitleQuads; ++k) GraphicsObjectQuad::Construct(g, TitleQuad(scene, k));
+  for (uint32_t k = 0; k < Scene3::kTitleQuads; ++k)
+    GraphicsObjectQuad::Construct(g, TitleQuad(scene, k));
 }
 
 void SetUpMembers(Guest g, GuestAddr scene) {
   UiTextBoxList::Clear(g, AddrOf(scene, &Scene3::helpTexts));
   MainMenuWidget::BuildEntries(g, AddrOf(scene, &Scene3::mainMenu));
   BuildMenuNoticeChoiceList(g, AddrOf(scene, &Scene3::noticeChoice));
-  FillMenuFromTextMap70(g, AddrOf(scene, &Scene3::twoChoice));
+  BuildMenuListMap70(g, AddrOf(scene, &Scene3::twoChoice));
   PanelSetupInputAndLayout(g, AddrOf(scene, &Scene3::localRanking));
   PanelSetupWithList(g, AddrOf(scene, &Scene3::leaderboard));
   SubStateMenuPanel::ClearFirstFlag(g, AddrOf(scene, &Scene3::achievements));
@@ -135,7 +134,8 @@ void SetUpMembers(Guest g, GuestAddr scene) {
   BuildOptionListMap10(g, AddrOf(scene, &Scene3::levelSettings));
   SubStateMenuPanel::ClearFourFlags(g, AddrOf(scene, &Scene3::saveData));
   ResetPanelFields(g, AddrOf(scene, &Scene3::textRoll));
-  const float c0 = g.f32(kJoinPanelPlaceBase), c1 = g.f32(kJoinPanelPlaceStep);
+  const float c0 = g.f32(addr::kDialogWidgetPositionStart),
+              c1 = g.f32(addr::kDialogWidgetPositionStep);
   for (uint32_t k = 0; k < Scene3::kPads; ++k) {
     JoinPanel::SetUp(g, JoinPanelAt(scene, k));
     g.ref<Widget>(JoinPanelAt(scene, k)).position.x =
@@ -171,11 +171,13 @@ void ChooseOpeningRoad(Guest g, GuestAddr scene, int32_t previous) {
   if (previous != 2 && g.ref<PlayerSetup>(setup).titleRoadRequest == 0 && signed_in) {
     s.panelMode = 2;
     s.stateAfterFade = Scene3::kMainMenuState;
-    g.ref<Widget>(menu).selectedIndex = int32_t(int8_t(g.ref<PlayerSetup>(setup).mainMenuSelection));
+    g.ref<Widget>(menu).selectedIndex =
+        int32_t(int8_t(g.ref<PlayerSetup>(setup).mainMenuSelection));
     if (!View(g, scene).sessionFlag) {
       Widget::RequestState3(g, menu);
       Widget::SetInputEnabled(g, menu, 0);
-      rex::CallVirtual<void>(g, AddrOf(scene, &Scene3::spritePair), UiSpritePair::kSlotRequestState4);
+      rex::CallVirtual<void>(g, AddrOf(scene, &Scene3::spritePair),
+                             UiSpritePair::kSlotRequestState4);
     }
     return;
   }

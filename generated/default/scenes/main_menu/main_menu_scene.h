@@ -45,9 +45,6 @@ inline constexpr GuestAddr kMainMenuListMap8VTable = 0x8201D760;
 inline constexpr GuestAddr kMainMenuGameOptionsVTable = 0x8201D7D0;
 inline constexpr GuestAddr kMainMenuLevelSettingsVTable = 0x8201D840;
 inline constexpr GuestAddr kMainMenuTextRollVTable = 0x8201A474;
-// The player-join panels' places: c0 + k c1.
-inline constexpr GuestAddr kJoinPanelPlaceBase = 0x8201765C;
-inline constexpr GuestAddr kJoinPanelPlaceStep = 0x82017658;
 // The title quads' base coordinate outside display mode 2.
 inline constexpr GuestAddr kTitleBaseCoordinate = 0x8208805C;
 // The title quads' colour target in panel modes 2 and 3 (and with the session flag).
@@ -75,23 +72,23 @@ struct Scene3 {
   Scene base;
   StateLatch state;  // +12: 0 to 38
   uint8_t pad22[2];
-  TimedCallbackSlot titleTimer;     // +24: the title states' countdown, read by the blink
-  InputListener listener;           // +40
-  UiSpritePair spritePair;          // +248: shared by all screens
-  UiTextBoxList helpTexts;          // +616: shared help texts of the framed panels
-  MainMenuWidget mainMenu;          // +6532: state 9
-  MenuWidget noticeChoice;          // +8300: state 28
-  MenuWidget twoChoice;             // +10016: state 10
-  LocalRankingPanel localRanking;   // +11732: state 11
-  LeaderboardPanel leaderboard;     // +13720: state 12
-  LatchedMenuWidget achievements;   // +17344: state 13
-  MenuWidget settingsMenu;          // +19072: state 14
-  MenuWidget settingsPanelsMenu;    // +20788: state 15
-  FourSpriteMenuWidget slotPanel4;  // +22504: state 16 (SlotPanelMenu4)
-  DecoratedMenuWidget decorated;    // +26700: state 17
-  SixSpriteMenuWidget slotPanel6;   // +36104: state 18 (SlotPanelMenu6)
-  TextOnlyMenuWidget framed;        // +41460: state 19
-  MenuWidget padMenusMenu;          // +43336: state 20
+  TimedCallbackSlot titleTimer;          // +24: the title states' countdown, read by the blink
+  InputListener listener;                // +40
+  UiSpritePair spritePair;               // +248: shared by all screens
+  UiTextBoxList helpTexts;               // +616: shared help texts of the framed panels
+  MainMenuWidget mainMenu;               // +6532: state 9
+  MenuWidget noticeChoice;               // +8300: state 28
+  MenuWidget twoChoice;                  // +10016: state 10
+  LocalRankingPanel localRanking;        // +11732: state 11
+  LeaderboardPanel leaderboard;          // +13720: state 12
+  LatchedMenuWidget achievements;        // +17344: state 13
+  MenuWidget settingsMenu;               // +19072: state 14
+  MenuWidget settingsPanelsMenu;         // +20788: state 15
+  FourSpriteMenuWidget slotPanel4;       // +22504: state 16 (SlotPanelMenu4)
+  DecoratedMenuWidget decorated;         // +26700: state 17
+  SixSpriteMenuWidget slotPanel6;        // +36104: state 18 (SlotPanelMenu6)
+  TextOnlyMenuWidget framed;             // +41460: state 19
+  MenuWidget padMenusMenu;               // +43336: state 20
   OptionListMap6Panel padMenusA[kPads];  // +45052: state 21, menu k listens to pad k
   OptionListMap7Panel padMenusB[kPads];  // +52188: state 22
   MenuWidget valuePanelsMenu;            // +59356: state 23
@@ -109,11 +106,11 @@ struct Scene3 {
   be<uint32_t> word238280;  // cleared by the constructor, read by no state here
   uint8_t sessionFlag;      // +238284: the session service existed at construction
   uint8_t pad238285[3];
-  be<uint32_t> panelMode;                         // +238288: 0 title, 1 sign-in, 2 menus, 3 join
-  be<uint32_t> blocks[kTitleQuads];               // +238292: GPU blocks of the title images
-  GraphicsObjectQuad titleQuads[kTitleQuads];     // +238332
-  be<float> baseCoordinate;                       // +240572: eased each frame
-  be<float> quadOffsets[kTitleQuads];             // +240576
+  be<uint32_t> panelMode;                      // +238288: 0 title, 1 sign-in, 2 menus, 3 join
+  be<uint32_t> blocks[kTitleQuads];            // +238292: GPU blocks of the title images
+  GraphicsObjectQuad titleQuads[kTitleQuads];  // +238332
+  be<float> baseCoordinate;                    // +240572: eased each frame
+  be<float> quadOffsets[kTitleQuads];          // +240576
 
   // `CreateScene3`: operator new of the scene, then the constructor with the previous scene id;
   // 0 without memory. Registered at the scene switch's kCreateScene3.
@@ -229,9 +226,8 @@ inline constexpr rex::ClassTable kMainMenuGameOptionsClass{.name = "MainMenuGame
 inline constexpr rex::ClassTable kMainMenuLevelSettingsClass{.name = "MainMenuLevelSettings",
                                                              .image = kMainMenuLevelSettingsVTable,
                                                              .rows = LevelSettingsMenu::kSlots};
-inline constexpr rex::ClassTable kMainMenuTextRollClass{.name = "MainMenuTextRoll",
-                                                        .image = kMainMenuTextRollVTable,
-                                                        .rows = TextRollWidget::kSlots};
+inline constexpr rex::ClassTable kMainMenuTextRollClass{
+    .name = "MainMenuTextRoll", .image = kMainMenuTextRollVTable, .rows = TextRollWidget::kSlots};
 
 // The step of the front-end scenes and of scenes 9, 10 and 11 that waits until the unpack workers
 // are idle, on any object with a StateLatch at +12: on entry (the latch's changed byte) it marks
