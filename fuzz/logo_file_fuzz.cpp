@@ -28,9 +28,9 @@ class LogoFileFuzz : public qf::test::FrontEndTest {
     const uint32_t region = region_choice == 0 ? 255 : region_choice == 1 ? 257 : region_choice;
     const uint32_t locale = in.U8();
     GuardedFile file(heap(), base(), in.Rest());
-    image().U32(qf::kGraphicsObjectQuadTable +
-                    4 * qf::GraphicsObject::kSlotCreateTexturesFromImageFile,
-                qf::GraphicsObject::CreateTexturesFromImageFileAddress);
+    image().U32(
+        qf::kGraphicsObjectQuadTable + 4 * qf::GraphicsObject::kSlotCreateTexturesFromImageFile,
+        qf::GraphicsObject::CreateTexturesFromImageFileAddress);
     qf::xapi::SetConsoleGameRegion(region);
     const GuestAddr scene = qf::Scene2::Create(g());  // no logo file among the game's files
     if (!scene) return;

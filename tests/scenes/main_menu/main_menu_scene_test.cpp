@@ -9,6 +9,7 @@
 #include "core/image_constants.h"
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
+#include "core/session/session_service.h"
 #include "core/system/user_signin.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
@@ -96,6 +97,17 @@ TEST_F(MainMenuScene, TheOpeningRoadTakesTheMenuOnlyForASignedInPlayerComingBack
     EXPECT_EQ(S(scene).state.first, 1);
     Destroy(scene);
   }
+}
+
+TEST_F(MainMenuScene, WithTheSessionServiceTheMenuRoadLeavesTheMenuClosed) {
+  SlotZero(1, true);
+  g().set_u32(kSessionService, Alloc(64));  // a service object whose table answers nothing
+  const GuestAddr scene = NewScene();
+  EXPECT_EQ(S(scene).sessionFlag, 1);
+  EXPECT_EQ(S(scene).stateAfterFade, Scene3::kMainMenuState);
+  EXPECT_EQ(S(scene).panelMode, 2u);
+  EXPECT_EQ(g().ref<Widget>(MainMenu(scene)).state.pending, 0) << "not opened";
+  g().set_u32(kSessionService, 0);
 }
 
 TEST_F(MainMenuScene, ASavedSelectionOf255ComesBackAsMinusOne) {

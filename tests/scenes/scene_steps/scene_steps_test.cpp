@@ -28,8 +28,8 @@ class SceneSteps : public CoreTest {
 
 TEST_F(SceneSteps, TheReleaseStepStopsTheLoaderOnEntryAndWaitsUntilItHasStopped) {
   for (int i = 0; i < 3; ++i) {
-    ResourceSet::AddFileData(g(), GetResourcePack(g()),
-                             AllocMemoryOfKind(g(), 64, kMemoryKindGpu), Text("f" + std::to_string(i)));
+    ResourceSet::AddFileData(g(), GetResourcePack(g()), AllocMemoryOfKind(g(), 64, kMemoryKindGpu),
+                             Text("f" + std::to_string(i)));
   }
   ResourceSet::SetAllFlags(g(), GetResourcePack(g()), 0);  // none marked for release yet
   Loader().stopped = 1;  // left over from an earlier stop: it does not count

@@ -24,6 +24,7 @@
 #include "tests/core/support/core_fixture.h"
 #include "tests/core/support/lz_encoder.h"
 #include "tests/core/support/session_services.h"
+#include "tests/scenes/support/draw_list_readers.h"
 #include "tests/ui/support/menu_fixture.h"
 
 namespace qf::test {
@@ -83,19 +84,8 @@ class FrontEndTest : public SessionServices<MenuTest> {
   }
 
   // Whether `drawable` is in one of the sixteen draw-layer lists.
-  bool Registered(rex::GuestAddr drawable) {
-    for (uint32_t layer = 0; layer < 16; ++layer) {
-      const rex::GuestAddr s = g().u32(gfx::kDrawLayerLists + 12 * layer);
-      for (rex::GuestAddr n = s ? g().u32(s) : 0, i = 0; n && n != s && i < 1000;
-           n = g().u32(n), ++i) {
-        if (g().u32(n + 8) == drawable) return true;
-      }
-    }
-    return false;
-  }
-  void ClearLayers() {
-    for (uint32_t l = 0; l < 16; ++l) ListClearAndFree(g(), gfx::kDrawLayerLists + 12 * l);
-  }
+  bool Registered(rex::GuestAddr drawable) { return IsRegisteredDrawable(g(), drawable); }
+  void ClearLayers() { ClearDrawLayers(g()); }
   // The blocks waiting on the deferred GPU free list, in order.
   std::vector<rex::GuestAddr> DeferredFrees() {
     std::vector<rex::GuestAddr> out;

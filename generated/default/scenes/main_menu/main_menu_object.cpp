@@ -76,7 +76,7 @@ void ConstructMembers(Guest g, GuestAddr scene) {
   TextObjectConstruct(g, AddrOf(board, &LeaderboardPanel::title));
   const GuestAddr achievements = AddrOf(scene, &Scene3::achievements);
   MenuWith(g, achievements, kAchievementsPanelVTable);
-  StateLatchInit(g, AddrOf(achievements, &LatchedMenuWidget::state), 0);
+  StateLatchInit(g, AddrOf(achievements, &SubStateMenuPanel::subState), 0);
   MenuWith(g, AddrOf(scene, &Scene3::settingsMenu), kMenuWidgetVTable);
   MenuWith(g, AddrOf(scene, &Scene3::settingsPanelsMenu), kMenuWidgetVTable);
   FourSpriteMenuWidget::Construct(g, AddrOf(scene, &Scene3::slotPanel4));

@@ -27,6 +27,7 @@
 #include "ui/menus/menu_widget.h"
 #include "ui/menus/save_data_panel.h"
 #include "ui/option_pages/option_menus.h"
+#include "ui/option_pages/paged_menus.h"
 #include "ui/option_pages/text_roll.h"
 #include "ui/panels/join_panel.h"
 #include "ui/panels/ranking_panels.h"
@@ -50,15 +51,6 @@ inline constexpr GuestAddr kTitleBaseCoordinate = 0x8208805C;
 // The title quads' colour target in panel modes 2 and 3 (and with the session flag).
 inline constexpr GuestAddr kTitleDimColour = 0x829CCEA0;
 
-// A MenuWidget with a state latch of its own (the achievements panel of state 13).
-struct LatchedMenuWidget {
-  MenuWidget menu;
-  StateLatch state;  // +1716
-  uint8_t pad1726[2];
-};
-static_assert(offsetof(LatchedMenuWidget, state) == 1716);
-static_assert(sizeof(LatchedMenuWidget) == AchievementsPanel::kSize);
-
 struct Scene3 {
   static constexpr uint32_t kPads = 4;
   static constexpr uint32_t kTitleQuads = 10;
@@ -72,16 +64,18 @@ struct Scene3 {
   Scene base;
   StateLatch state;  // +12: 0 to 38
   uint8_t pad22[2];
-  TimedCallbackSlot titleTimer;          // +24: the title states' countdown, read by the blink
-  InputListener listener;                // +40
-  UiSpritePair spritePair;               // +248: shared by all screens
-  UiTextBoxList helpTexts;               // +616: shared help texts of the framed panels
-  MainMenuWidget mainMenu;               // +6532: state 9
-  MenuWidget noticeChoice;               // +8300: state 28
-  MenuWidget twoChoice;                  // +10016: state 10
-  LocalRankingPanel localRanking;        // +11732: state 11
-  LeaderboardPanel leaderboard;          // +13720: state 12
-  LatchedMenuWidget achievements;        // +17344: state 13
+  TimedCallbackSlot titleTimer;    // +24: the title states' countdown, read by the blink
+  InputListener listener;          // +40
+  UiSpritePair spritePair;         // +248: shared by all screens
+  UiTextBoxList helpTexts;         // +616: shared help texts of the framed panels
+  MainMenuWidget mainMenu;         // +6532: state 9
+  MenuWidget noticeChoice;         // +8300: state 28
+  MenuWidget twoChoice;            // +10016: state 10
+  LocalRankingPanel localRanking;  // +11732: state 11
+  LeaderboardPanel leaderboard;    // +13720: state 12
+  // +17344: state 13, the AchievementsPanel, read through SubStateMenuPanel's view (the first
+  // 1,728 bytes of that view are the class's).
+  alignas(4) uint8_t achievements[AchievementsPanel::kSize];
   MenuWidget settingsMenu;               // +19072: state 14
   MenuWidget settingsPanelsMenu;         // +20788: state 15
   FourSpriteMenuWidget slotPanel4;       // +22504: state 16 (SlotPanelMenu4)
