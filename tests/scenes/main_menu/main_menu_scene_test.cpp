@@ -6,6 +6,8 @@
 
 #include "core/drawing/graphics_area.h"
 #include "core/drawing/graphics_init.h"
+#include "core/files/async_file_loader.h"
+#include "core/files/named_buffer_cache.h"
 #include "core/image_constants.h"
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
@@ -322,6 +324,52 @@ TEST_F(MainMenuScene, OnlyTheLowestIdlePerPadMenuShowsTheSharedElement) {
   EXPECT_EQ(s.padMenusB[0].menu.helpLineVisible, 1);
   EXPECT_EQ(s.padMenusB[1].menu.helpLineVisible, 0);
   EXPECT_EQ(s.padMenusB[3].menu.helpLineVisible, 9);
+}
+
+TEST_F(MainMenuScene, MembersUpdateAndDrawInTheirFixedOrder) {
+  // The 32 widget members as the update and the draw take them: the per-pad menus pairwise.
+  const std::vector<uint32_t> expected{
+      6532,  8300,  10016, 11732,  13720,  17344,  19072,  20788,  22504,  26700, 36104,
+      41460, 43336, 45052, 52188,  46836,  53980,  48620,  55772,  50404,  57564, 59356,
+      61072, 62804, 64536, 117944, 119624, 121480, 123336, 125192, 127048, 128764};
+  const GuestAddr scene = NewScene();
+  std::vector<uint32_t> updated, drawn;
+  const GuestAddr table = Alloc(4 * kTableSlots);
+  const GuestAddr update = NextFakeAddress(), draw = NextFakeAddress();
+  Fake(update, [&](rex::Guest t) { updated.push_back(t.ctx.r3.u32 - scene); });
+  Fake(draw, [&](rex::Guest t) { drawn.push_back(t.ctx.r3.u32 - scene); });
+  g().set_u32(table + 4 * Widget::kSlotUpdate, update);
+  g().set_u32(table + 4 * Widget::kSlotDraw, draw);
+  std::vector<uint32_t> tables;
+  for (uint32_t offset : expected) {
+    tables.push_back(g().u32(scene + offset));
+    g().set_u32(scene + offset, table);
+  }
+  S(scene).state = {39, 39, 39, 0, 0, 0};
+  Scene3::Update(g(), scene);
+  Scene3::Draw(g(), scene);
+  EXPECT_EQ(updated, expected);
+  EXPECT_EQ(drawn, expected);
+
+  // With the session flag the draw stops after the quads and the flow.
+  drawn.clear();
+  S(scene).sessionFlag = 1;
+  Scene3::Draw(g(), scene);
+  EXPECT_TRUE(drawn.empty());
+  for (size_t i = 0; i < expected.size(); ++i) g().set_u32(scene + expected[i], tables[i]);
+}
+
+TEST_F(MainMenuScene, AStateThatAnswers0HasTheNextStatesEntryRunInTheSameFrame) {
+  const GuestAddr scene = NewScene();
+  auto& loader = g().ref<AsyncFileLoader>(AsyncFileLoader::kGlobal);
+  Scene3::Update(g(), scene);  // state 0's entry: the loader asked to stop
+  EXPECT_EQ(S(scene).state.current, 0);
+  EXPECT_EQ(loader.stopRequest, 1);
+  g().set_u8(kNamedBufferCacheBusy, 0);
+  loader.stopped = 1;
+  Scene3::Update(g(), scene);
+  EXPECT_EQ(S(scene).state.current, 1);
+  EXPECT_EQ(g().u8(kNamedBufferCacheBusy), 1) << "state 1's entry ran in the same frame";
 }
 
 TEST_F(MainMenuScene, ThePackedDisplayWordKeepsTheOldLowByte) {
