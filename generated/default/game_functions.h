@@ -37,6 +37,7 @@
 #include "generated/default/scenes/arena/arena_functions.h"
 #include "generated/default/scenes/gameplay/gameplay_functions.h"
 #include "generated/default/scenes/hud/hud_functions.h"
+#include "generated/default/scenes/main_menu/main_menu_functions.h"
 #include "generated/default/scenes/stage/stage_functions.h"
 #include "generated/default/stages/types_00_06/types_00_06_functions.h"
 #include "generated/default/stages/types_07_13/types_07_13_functions.h"
@@ -124,7 +125,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kArenaFunctions,
     kTypes00To06Functions,
     kTypes07To13Functions,
-    kTypes51To65Functions);
+    kTypes51To65Functions,
+    kMainMenuFunctions);
 
 inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kFlowClassTables,
@@ -163,7 +165,8 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind30ClassTables,
     kKind47ClassTables,
     kArenaClassTables,
-    kTypes00To06ClassTables);
+    kTypes00To06ClassTables,
+    kMainMenuClassTables);
 // clang-format on
 
 }  // namespace qf

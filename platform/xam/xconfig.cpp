@@ -12,6 +12,8 @@ namespace {
 
 // 0 when no language is fixed.
 std::atomic<uint32_t> g_fixed_language{0};
+// The region XGetGameRegion reports; tests fix others.
+std::atomic<uint32_t> g_fixed_region{kGameRegion};
 
 // The first locale variable that is set decides, as for the host's own messages.
 std::string EnvironmentLocale() {
@@ -54,8 +56,12 @@ uint32_t XGetLanguage(Guest g) {
   return language;
 }
 
+void SetConsoleGameRegion(std::optional<uint32_t> region) {
+  g_fixed_region.store(region.value_or(kGameRegion));
+}
+
 uint32_t XGetGameRegion(Guest g) {
-  return kGameRegion;
+  return g_fixed_region.load();
 }
 
 }  // namespace qf::xapi

@@ -34,5 +34,7 @@ uint32_t XGetGameRegion(Guest g);
 uint32_t LanguageFromLocale(std::string_view locale);
 // Fixes the language every later XGetLanguage reports; nullopt returns to the environment's.
 void SetConsoleLanguage(std::optional<uint32_t> language);
+// Fixes the game region every later XGetGameRegion reports; nullopt returns to kGameRegion.
+void SetConsoleGameRegion(std::optional<uint32_t> region);
 
 }  // namespace qf::xapi

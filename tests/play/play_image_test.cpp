@@ -77,10 +77,10 @@ TEST(PlayData, TheStartUpRunsTheInitialisersAndTheSoundGetsReadyUnlessItsDataIsL
     game.Start();
     EXPECT_EQ(LoadSoundMode(game.g()), kSoundModeReady);
     EXPECT_NE(game.g().u32(kSoundDataFile), 0u);
-    // The front-end's frames reach the logo screen the start-up asks for first, not built, and
-    // image-table slots no description places.
+    // The front-end's frames run the logo screen the start-up asks for first: they reach the
+    // platform's console locale query, not built, and image-table slots no description places.
     for (rex::GuestAddr a : game.UnansweredAddresses()) {
-      EXPECT_TRUE(a == kCreateScene2 || a == 0) << std::hex << a;
+      EXPECT_TRUE(a == addr::kGetConsoleLocale || a == 0) << std::hex << a;
     }
   }
   PlayGame game({.missing = {PlayFiles::kSoundDataPath}});
@@ -145,14 +145,12 @@ TEST(PlayImage, StageType1IsMadeByCreateStageAndRunsItsFirstEvent) {
   EXPECT_EQ(gs.stageEvent, 1);
   for (int i = 0; i < 120; ++i) TickStage(game, stage);
   EXPECT_EQ(gs.stageEvent, 1);  // the party waits for its entrance
-  // The principals brought back into the empty slots: kind 2 is the first built kind of them.
+  // The principals brought back into the empty slots: kind 1 is the first of them.
   const rex::GuestAddr respawned = SlotFighter(game.g(), 0);
   ASSERT_NE(respawned, 0u);
-  EXPECT_EQ(game.g().ref<GameObject>(respawned).body.kind, 2);
+  EXPECT_EQ(game.g().ref<GameObject>(respawned).body.kind, 1);
   EXPECT_EQ(ReachedByTheStage(game, before),
-            (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress,
-                                      kFighterKindClasses[1].constructor,
-                                      ControllerKind02::ConstructAddress}));
+            (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
 }
 
 TEST(PlayImage, StageType4IsMadeByCreateStageAndEndsPastItsCentre) {

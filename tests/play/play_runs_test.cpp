@@ -9,8 +9,12 @@
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
 #include "core/scenes/scene.h"
+#include "platform/guest_addresses.h"
 #include "scenes/arena/arena_scenes.h"
+#include "scenes/main_menu/main_menu_scene.h"
+#include "scenes/scene_steps/scene_steps.h"
 #include "tests/play/support/play_game.h"
+#include "ui/panels/online_panels.h"
 #include "world/lists/list_node.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
@@ -93,7 +97,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   } while (out.frames < run.frames && game.SceneId() == run.scene);
   out.scene = game.SceneId();
   if (GuestAddr scene = GetCurrentScene(game.g())) {
-    out.phase = game.g().ref<Scene9>(scene).base.phase.current;
+    out.phase = game.g().ref<LatchedScene>(scene).state.current;
   }
   out.exit_code = HandleGetResult(game.g(), kCurrentSceneHandle);
   out.leftOver = RegistryLeftOver(game.g());
@@ -147,9 +151,24 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // attach hook (slot 3), the world objects' second step, and the fighters' command handlers below.
 constexpr Unanswered kUndeclaredSlots{
     0x00000000, "image-table slots no description places, 0 on the play image"};
-// The start-up asks for the logo screen first; the front-end's frames before a run's scene reach
-// its creator, which is not built.
-constexpr Unanswered kLogoScreen{kCreateScene2, "CreateScene2: the logo screen is not built"};
+// The start-up asks for the logo screen first, and the front-end's frames before a run's scene run
+// it. It asks the platform for the console's locale (the country table behind its
+// configuration query), which no stand-in answers: the locale reads 0, so page 1 shows its second
+// picture.
+constexpr Unanswered kConsoleLocale{addr::kGetConsoleLocale,
+                                    "the platform's console locale query is not built"};
+// The main menu scene's system-service flow builds its dialog pages on construction; two of their
+// builders (the online panels) are not built.
+constexpr Unanswered kFlowPanelC{BuildFlowPanelCAddress, "BuildFlowPanelC: not built"};
+constexpr Unanswered kFlowPanelD{BuildFlowPanelDAddress, "BuildFlowPanelD: not built"};
+// The main menu's state 2 loads the title images: the screens of states 2 to 37 are not built,
+// and each answers that its frame's work is done, so the scene waits there.
+constexpr const char* kTitleImagesNotBuilt =
+    "state 2 (the title images) and the screens after it are not built: the scene waits there";
+constexpr int16_t kMainMenuLoadState = 2;
+// The logo scene of a run's switch is the run's second: pages 1 and 2, 316 frames each without a
+// press, then the wait for sound and pack, which are ready by then.
+constexpr int kLogoFrames = 1200;
 // After the intro, the ready wait (phase 7 of scene 9, 6 of scene 11) waits until every fighter is
 // in its ready action (16). The intro starts each fighter's opening action (3) with command 2, and
 // the fighters play it; but an action ends through the handler of its command (slots 18 to 52 of
@@ -175,25 +194,31 @@ constexpr Participant k01{1, 2}, k01As15{1, 15}, k02{2, 3}, k03{3, 4}, k06{6, 5}
 const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = 2},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = 2},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
      .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = 4},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
      .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = 4},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
      .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = 3},
+     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
     {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
-     .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = 2},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene11ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kLogoScreen}, .inPlay = 1},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1},
+    {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+    {.name = "Scene3MainMenu", .scene = 3, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kMainMenuLoadState, .stops = kTitleImagesNotBuilt,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
 };
 // clang-format on
 

@@ -55,4 +55,8 @@ inline constexpr uint32_t kPanelSpriteScale = 0x8200F3E4;
 // The storage indicator's x; the y of the Hud's hint line; the x of the stage's online-session
 // status text.
 inline constexpr uint32_t kFloat8200B64C = 0x8200B64C;
+// The first position of the dialog widgets and of the main menu's player-join panels, and the step
+// between them.
+inline constexpr uint32_t kDialogWidgetPositionStart = 0x8201765C;
+inline constexpr uint32_t kDialogWidgetPositionStep = 0x82017658;
 }  // namespace qf::addr

@@ -183,7 +183,7 @@ TEST_F(SceneTransitionTest, UserEventReturnsToTheMainMenuOnceTheBoxIsShown) {
   EXPECT_EQ(host_.shown, 1u);
   EXPECT_EQ(g().u8(kUserEventFlag), 0);
   EXPECT_EQ(g().u8(kSessionLayerStarted), 0) << "the online session was shut down";
-  EXPECT_EQ(g().ref<PlayerSetup>(GetPlayerSetup(g())).titleRoad, 1);
+  EXPECT_EQ(g().ref<PlayerSetup>(GetPlayerSetup(g())).titleRoadRequest, 1);
   EXPECT_EQ(destroyed_, std::vector<GuestAddr>{scene});
   EXPECT_EQ(Latch().pending, 3);
   EXPECT_EQ(Latch().first, 1);

@@ -12,6 +12,7 @@
 #include "core/records/profile_records.h"
 #include "core/session/session_service.h"
 #include "rex/ppc/numeric.h"
+#include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/arena_fixture.h"
 

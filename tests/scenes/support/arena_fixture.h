@@ -33,6 +33,7 @@
 #include "scenes/stage/stage.h"
 #include "tests/core/support/lz_encoder.h"
 #include "tests/core/support/resource_pack_fixture.h"
+#include "tests/scenes/support/draw_list_readers.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/fighters/fighter_broadcast.h"
 
@@ -232,19 +233,9 @@ class ArenaTest : public SlotFighterTest {
     return n;
   }
 
-  // Whether `drawable` is in one of the sixteen draw-layer lists; emptying them.
-  bool Registered(GuestAddr drawable) {
-    for (uint32_t layer = 0; layer < 16; ++layer) {
-      const GuestAddr s = g().u32(gfx::kDrawLayerLists + 12 * layer);
-      for (GuestAddr n = s ? g().u32(s) : 0, i = 0; n && n != s && i < 1000; n = g().u32(n), ++i) {
-        if (g().u32(n + 8) == drawable) return true;
-      }
-    }
-    return false;
-  }
-  void ClearLayers() {
-    for (uint32_t l = 0; l < 16; ++l) ListClearAndFree(g(), gfx::kDrawLayerLists + 12 * l);
-  }
+  // Whether `drawable` is in one of the sixteen draw-layer lists.
+  bool Registered(rex::GuestAddr drawable) { return IsRegisteredDrawable(g(), drawable); }
+  void ClearLayers() { ClearDrawLayers(g()); }
 
   GuestAddr scene_ = 0;
   std::vector<SceneCall> scene_calls_;

@@ -398,12 +398,13 @@ TEST_F(Type01EventTest,
   EXPECT_EQ(uint32_t(g().ref<FighterController>(c).base.vtable), kStageType01Controller49Table);
   EXPECT_EQ(uint32_t(g().ref<StageType01Controller49>(c).stage), stage_);
   EXPECT_EQ(O(party_[0]).actor.areaExempt, 1);
-  // No fighter in principal slot 0: no controller, the event still ends.
+  // No fighter in principal slot 0: no controller, the event still ends. (Emptied once the
+  // event's first step, which brings the principals back, has run.)
   S().stepLatch.pending = 0;
   S().stepLatch.first = 1;
-  PlaceInSlot(1, 0);
   Tick();
   ASSERT_NE(Task(), 0u);
+  PlaceInSlot(1, 0);
   g().ref<StageTask>(Task()).step.pending = 7;
   slot_calls_.clear();
   Tick();

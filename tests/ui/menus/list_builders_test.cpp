@@ -57,6 +57,7 @@ TEST_F(ListBuildersTest, PlainListsAndTheirHudWrappers) {
       {&BuildMenuListMap50, 50, 60, 4, kAccept, kAlt},
       {&BuildMenuListMap5, 5, 3, 2, kAccept, kAlt},
       {&BuildMenuListMap8, 8, 7, 3, kAccept, kAlt},
+      {&BuildMenuListMap70, 70, 75, 2, kAccept, kAlt},
       {&HudBuildMenuListMap8, 8, 7, 2, 0x1000, 0x400000},
       {&HudBuildMenuListMap4, 4, 2, 4, 0x1000, 0x400000},
       {&HudBuildMenuListMap50, 50, 60, 4, 0x1000, 0x400000},

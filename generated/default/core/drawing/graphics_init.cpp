@@ -297,4 +297,11 @@ void SetClearColour(Guest g, uint32_t red, uint32_t green, uint32_t blue) {
             0xFF000000u | (red & 0xFF) << 16 | (green & 0xFF) << 8 | (blue & 0xFF));
 }
 
+uint32_t SetPackedDisplayWord(Guest g, uint8_t a, uint8_t b) {
+  const uint32_t word =
+      0xFF000000u | uint32_t(a) << 16 | uint32_t(b) << 8 | (g.u32(gfx::kClearColour) & 0xFF);
+  g.set_u32(gfx::kClearColour, word);
+  return word;
+}
+
 }  // namespace qf

@@ -110,5 +110,7 @@ GuestAddr GetRenderPresetB(Guest g, int32_t n);
 GuestAddr GetRenderPresetC(Guest g, int32_t n);
 // ClearColour = 0xFF000000 | red << 16 | green << 8 | blue, low bytes of each.
 void SetClearColour(Guest g, uint32_t red, uint32_t green, uint32_t blue);
+// ClearColour = 0xFF000000 | a << 16 | b << 8 | its previous low byte; answers the new word.
+uint32_t SetPackedDisplayWord(Guest g, uint8_t a, uint8_t b);
 
 }  // namespace qf

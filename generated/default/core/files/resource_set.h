@@ -62,6 +62,11 @@ static_assert(offsetof(ResourcePackHandle, packedMainPack) == 52);
 static_assert(offsetof(ResourcePackHandle, ready) == 56);
 static_assert(sizeof(ResourcePackHandle) == 60);
 
+// The record's ready byte: 1 once the pack loader has reached its final state, its loads done.
+inline uint32_t IsResourcePackLoaded(Guest g, GuestAddr record) {
+  return g.ref<ResourcePackHandle>(record).ready;
+}
+
 // The character appended to a composed file's name to get its path (image data).
 inline constexpr GuestAddr kComposedFileSuffix = 0x82018304;
 

@@ -21,10 +21,6 @@
 namespace qf {
 namespace {
 
-// Image floats: the dialog widgets' first position and the step between them.
-constexpr GuestAddr kDialogWidgetPositionStart = 0x8201765C;
-constexpr GuestAddr kDialogWidgetPositionStep = 0x82017658;
-
 constexpr uint32_t kDialogViewLayout = 3;
 constexpr uint32_t kFlowInputActions = 255;
 constexpr uint16_t kFlowInputDelay = 32;
@@ -135,8 +131,8 @@ GuestAddr SystemFlow::Construct(Guest g, GuestAddr flow) {
   g.set_u8(text_b + kTextMode160, 1);
   g.set_u8(text_b + kTextMode162, 1);
 
-  float position = g.f32(kDialogWidgetPositionStart);
-  float step = g.f32(kDialogWidgetPositionStep);
+  float position = g.f32(addr::kDialogWidgetPositionStart);
+  float step = g.f32(addr::kDialogWidgetPositionStep);
   for (uint32_t k = 0; k < 4; ++k) {
     GuestAddr widget = DialogWidget(flow, k);
     JoinPanel::SetUp(g, widget);

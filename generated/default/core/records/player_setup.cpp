@@ -19,7 +19,7 @@ constexpr uint8_t kNoPadByte = 0xFF;
 void InitPlayerSetup(Guest g, GuestAddr setup) {
   PlayerSetup& s = g.ref<PlayerSetup>(setup);
   s.byte0 = 0;
-  s.mainMenuCursor = 0;
+  s.mainMenuSelection = 0;
   std::memset(s.bytes2, 0, sizeof(s.bytes2));
   s.soundTestTrack = 0;
   s.soundTestVoice = 0;
@@ -44,7 +44,7 @@ void InitPlayerSetup(Guest g, GuestAddr setup) {
   }
   s.word520 = 0;
   InitProfileRecord(g, AddrOf(setup, &PlayerSetup::profile));
-  s.titleRoad = 0;
+  s.titleRoadRequest = 0;
   s.resultScore = 0;
   s.resultId = 0;
   s.resultTable = -1;

@@ -27,7 +27,7 @@ struct PlayerSetup {
   static constexpr int8_t kNoPad = -1;
 
   uint8_t byte0;
-  uint8_t mainMenuCursor;  // +1: the main menu's selection, kept between visits (signed)
+  uint8_t mainMenuSelection;  // +1: the main menu's selection, kept between visits (signed)
   uint8_t bytes2[5];
   uint8_t byte7;
   // The extras menu's values (its lists' cursor rows are the four bytes before them).
@@ -53,7 +53,7 @@ struct PlayerSetup {
   ControllerSlotRecord controllers[kPlayerSlots];
   be<uint32_t> word520;
   ProfileRecord profile;
-  uint8_t titleRoad;  // +1048: set: the main menu's next construction takes the title road
+  uint8_t titleRoadRequest;  // +1048: set: the main menu's next construction takes the title road
   uint8_t pad1049[3];
   be<uint32_t> resultScore;    // +1052
   be<uint32_t> resultId;       // +1056
@@ -84,7 +84,7 @@ static_assert(offsetof(PlayerSetup, soundTestTrack) == 8);
 static_assert(offsetof(PlayerSetup, soundTestVoice) == 10);
 static_assert(offsetof(PlayerSetup, extrasKind) == 12);
 static_assert(offsetof(PlayerSetup, extrasEntry) == 13);
-static_assert(offsetof(PlayerSetup, mainMenuCursor) == 1);
+static_assert(offsetof(PlayerSetup, mainMenuSelection) == 1);
 static_assert(offsetof(PlayerSetup, profileMenuCursor) == 14);
 static_assert(offsetof(PlayerSetup, sessionKind) == 16);
 static_assert(offsetof(PlayerSetup, lobbyTopMenuCursor) == 19);
@@ -97,7 +97,7 @@ static_assert(offsetof(PlayerSetup, arenaOption) == 129);
 static_assert(offsetof(PlayerSetup, controllers) == 136);
 static_assert(offsetof(PlayerSetup, word520) == 520);
 static_assert(offsetof(PlayerSetup, profile) == 524);
-static_assert(offsetof(PlayerSetup, titleRoad) == 1048);
+static_assert(offsetof(PlayerSetup, titleRoadRequest) == 1048);
 static_assert(offsetof(PlayerSetup, resultScore) == 1052);
 static_assert(offsetof(PlayerSetup, resultTable) == 1060);
 static_assert(offsetof(PlayerSetup, privateSession) == 1068);

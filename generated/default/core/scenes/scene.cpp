@@ -1,5 +1,8 @@
 #include "core/scenes/scene.h"
 
+#include <string>
+#include <string_view>
+
 #include "core/drawing/graphics_init.h"
 #include "core/main_loop/display_flags.h"
 #include "core/main_loop/frame_globals.h"
@@ -7,6 +10,8 @@
 #include "core/records/play_work.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
 
 namespace qf {
 GuestAddr Scene::Construct(Guest g, GuestAddr scene) {
@@ -26,6 +31,19 @@ void Scene::Destruct(Guest g, GuestAddr scene) {
   g.set_u32(scene, kSceneVTable);
   DisplayFlagsClear(g);
   HandleTarget::Destruct(g, scene);
+}
+
+bool Scene::HandResultToHolder(Guest g, GuestAddr scene, uint32_t result, const char* name) {
+  static rex::OnceKeys<std::string> without_holder(64);
+  const GuestAddr holder = g.ref<Scene>(scene).base.holder;
+  if (!holder) {
+    if (without_holder.First(std::string_view(name))) {
+      rex::SceneLog().warn("{} result {} not handed back: no holder", name, result);
+    }
+    return false;
+  }
+  g.ref<HandleHolder>(holder).result = result;
+  return true;
 }
 
 GuestAddr GetCurrentScene(Guest g) {

@@ -71,6 +71,11 @@ struct Scene {
   QF_STATIC_ROUTINE(0x82489230, void, Destruct, GuestAddr scene);
   // Destruct, then operator delete when bit 0 of `flags` is set; answers the scene.
   static constexpr auto& Destroy = DeleteThrough<&Destruct>;
+
+  // A scene's last state hands `result` to its handle's holder, whose result word the scene's
+  // enter routine reads. A scene made outside any handle has no holder: nothing is written, and
+  // one line per scene (`name`) says so. 1 when the word was written.
+  static bool HandResultToHolder(Guest g, GuestAddr scene, uint32_t result, const char* name);
 };
 static_assert(offsetof(Scene, exitCode) == 8);
 static_assert(sizeof(Scene) == 12);

@@ -37,7 +37,7 @@ bool ConsoleChecks(Guest g) {
     if (ShowLocalizedMessageBox(g) == 0) return false;
     ClearUserEventFlag(g);
     ShutdownOnlineSession(g);
-    g.ref<PlayerSetup>(GetPlayerSetup(g)).titleRoad = 1;
+    g.ref<PlayerSetup>(GetPlayerSetup(g)).titleRoadRequest = 1;
     SoundStopAll(g, 0);
     HandleDeleteTarget(g, kCurrentSceneHandle);
     RequestScene(g, kMainMenuScene);

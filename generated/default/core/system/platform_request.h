@@ -21,9 +21,13 @@ inline constexpr GuestAddr kPlatformLatch = 0x829AAEC0;        // StateLatch
 inline constexpr GuestAddr kSessionRequestList = 0x829AAECC;
 inline constexpr GuestAddr kPlatformOverlapped = 0x829AAC94;  // 28-byte completion record
 inline constexpr uint32_t kPlatformOverlappedSize = 28;
-inline constexpr GuestAddr kFileOverlapped = 0x829AAC80;       // 20-byte file record
-inline constexpr GuestAddr kPlatformResult = 0x829AAE8C;       // u32
-inline constexpr GuestAddr kStorageDeviceId = 0x829AACE8;      // u32, 0 none
+inline constexpr GuestAddr kFileOverlapped = 0x829AAC80;   // 20-byte file record
+inline constexpr GuestAddr kPlatformResult = 0x829AAE8C;   // u32
+inline constexpr GuestAddr kStorageDeviceId = 0x829AACE8;  // u32, 0 none
+// The platform-event word is the same word: clearing it forgets the chosen device.
+inline void ClearPlatformEventFlag(Guest g) {
+  g.set_u32(kStorageDeviceId, 0);
+}
 inline constexpr GuestAddr kStorageDeviceName = 0x829AACB0;    // 27 UTF-16 characters
 inline constexpr GuestAddr kStorageDeviceChosen = 0x82911E9C;  // u8
 inline constexpr GuestAddr kPlatformHandle = 0x829AA5F0;       // u32, -1 none

@@ -89,6 +89,11 @@ QF_ROUTINE(0x82435598, uint32_t, CheckPrivilege246);
 // 1 when an accepted invite from another console waits for the game. Fetches the invite's record
 // once; an invite sent from this console's own users is dropped.
 QF_ROUTINE(0x82435868, uint32_t, FetchAcceptedInvite);
+// Drops the pending invite: its byte and its user word cleared.
+inline void ClearMessageBoxRequest(Guest g) {
+  g.set_u8(kInvitePending, 0);
+  g.set_u32(kInviteUser, 0);
+}
 
 // The signed-in user's name into the wide string `out`; 1 when stored, 0 (string unchanged)
 // otherwise.

@@ -72,7 +72,6 @@ inline constexpr auto kArenaFunctions = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(Scene9::RunState),
     QF_ROUTINE_ENTRY(ScenePhaseCancelLoads),
     QF_ROUTINE_ENTRY(Scene9::PhaseSetUpStage),
-    QF_ROUTINE_ENTRY(AdvanceSceneStateWhenWorkersIdle),
     QF_ROUTINE_ENTRY(AdvanceSceneStepUnlessSessionWait),
     QF_ROUTINE_ENTRY(Scene9::PhaseNoWinner),
     QF_ROUTINE_ENTRY(Scene9::PhaseStandings),

@@ -583,10 +583,4 @@ inline constexpr GuestAddr kMusicTrackIds = 0x820083FC;
 inline constexpr GuestAddr kMusicChoiceTracks = 0x8201E0A0;
 inline constexpr uint32_t kMusicTrackChoices = 23;  // the tracks PlayMusicTrack has names for
 
-// The phase of the front-end scenes and of scenes 9, 10 and 11 that waits until the unpack workers
-// are idle, on any object with a StateLatch at +12: on entry (the latch's changed byte) it marks
-// the named-buffer cache busy and ends the frame (1); later, once the workers are idle, it asks
-// for the next phase and answers 0, else 1.
-QF_ROUTINE(0x824F57C8, uint32_t, AdvanceSceneStateWhenWorkersIdle, GuestAddr scene);
-
 }  // namespace qf

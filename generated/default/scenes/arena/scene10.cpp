@@ -16,6 +16,7 @@
 #include "rex/logging.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/arena/option_driven_controller.h"
+#include "scenes/main_menu/main_menu_scene.h"
 #include "world/attacks/launcher_familiars.h"
 #include "world/display/display_construction.h"
 #include "world/fighters/fighter.h"
@@ -122,12 +123,7 @@ uint32_t Scene10::RunExitPhase(Guest g, GuestAddr scene) {
   if (s.exitCode == 0) s.exitCode = 1;
   const uint32_t result = s.exitCode;
   SoundStopAll(g, 1);  // the pending requests go too, whatever the result
-  const GuestAddr holder = g.ref<Scene>(scene).base.holder;
-  if (!holder) {
-    REX_LOG_ONCE(rex::SceneLog(), warn, "scene 10 result {} not handed back: no holder", result);
-    return 1;
-  }
-  g.ref<HandleHolder>(holder).result = result;
+  Scene::HandResultToHolder(g, scene, result, "scene 10");
   return 1;
 }
 

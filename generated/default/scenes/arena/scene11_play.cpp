@@ -18,6 +18,7 @@
 #include "rex/logging.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/hud/hud.h"
+#include "scenes/main_menu/main_menu_scene.h"
 #include "world/actions/command_dispatch.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/fighter_services/world_random.h"
@@ -229,12 +230,7 @@ uint32_t Scene11::PhaseFinish(Guest g, GuestAddr scene) {
   if (Phase(g, scene).changed) RecordStageResult(g, GetProgressData(g));
   if (GameStateView(g).defeatCount != 0) g.ref<Scene>(scene).exitCode = 1;
   const uint32_t code = g.ref<Scene>(scene).exitCode;
-  const GuestAddr holder = g.ref<Scene>(scene).base.holder;
-  if (!holder) {
-    REX_LOG_ONCE(rex::SceneLog(), warn, "scene 11 result {} not handed back: no holder", code);
-    return 1;
-  }
-  g.ref<HandleHolder>(holder).result = code;
+  Scene::HandResultToHolder(g, scene, code, "scene 11");
   return 1;
 }
 

@@ -560,12 +560,7 @@ uint32_t Scene9::PhaseFinish(Guest g, GuestAddr scene) {
   if (s.exitCode == 0) s.exitCode = kDefaultExitCode;
   const uint32_t result = s.exitCode;
   SoundStopAll(g, 1);
-  const GuestAddr holder = g.ref<Scene>(scene).base.holder;
-  if (!holder) {
-    REX_LOG_ONCE(rex::SceneLog(), warn, "scene 9 result {} not handed back: no holder", result);
-    return 1;
-  }
-  g.ref<HandleHolder>(holder).result = result;
+  Scene::HandResultToHolder(g, scene, result, "scene 9");
   return 1;
 }
 

@@ -32,6 +32,7 @@
 #include "rex/runtime.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/hud/hud.h"
+#include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
 #include "ui/panels/message_boxes.h"
@@ -331,17 +332,6 @@ uint32_t Scene9::PhaseSetUpStage(Guest g, GuestAddr scene) {
   w.centreVertically = 1;
   SetUpOverlay(g, scene);
   RequestNext(g, scene);
-  return 0;
-}
-
-uint32_t AdvanceSceneStateWhenWorkersIdle(Guest g, GuestAddr scene) {
-  StateLatch& phase = g.ref<GamePlayScene>(scene).phase;
-  if (phase.changed) {
-    NamedBufferCacheSetBusy(g);
-    return 1;
-  }
-  if (!UnpackWorkersIdle(g)) return 1;
-  phase.pending = int16_t(phase.current + 1);
   return 0;
 }
 

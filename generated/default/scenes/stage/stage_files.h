@@ -30,10 +30,6 @@ void ForEachFighterFile(Guest g, int32_t kind, const std::function<void(int32_t)
 void ForEachListedKind(Guest g, GuestAddr list, bool preload,
                        const std::function<void(int32_t)>& fn);
 
-// A service the stage start calls whose owner (the frame services) has not built it; no address
-// is known for it. It logs once and does nothing.
-void SetPackedDisplayWord(Guest g, uint8_t a, uint8_t b);
-
 // A standard string on the guest stack, released on every way out. File names go to the resource
 // set, the loader and the cache as their characters (a name past 15 characters lives on the heap).
 class StageNameString {

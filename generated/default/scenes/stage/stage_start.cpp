@@ -1,6 +1,7 @@
 // Scene phase 1 of the stage, in one frame: music, layers and colours from the stage class, the
 // script task started on the type's records, the message window bound to the type's texts, the
 // fighters of slots 0 to 2 spawned, the principal slots assigned and the placed objects made.
+#include "core/drawing/graphics_init.h"
 #include "core/files/resource_set.h"
 #include "core/handles/handle.h"
 #include "core/packs/resource_pack.h"
@@ -12,7 +13,6 @@
 #include "core/sound/sound.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
-#include "rex/ppc/placeholder.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/hud/hud.h"
 #include "scenes/stage/stage.h"
@@ -23,9 +23,6 @@
 #include "world/objects/game_object.h"
 
 namespace qf {
-
-// Not built by its owner yet (no address is known for it).
-QF_PLACEHOLDER(void, SetPackedDisplayWord, Guest g, uint8_t a, uint8_t b)
 
 namespace {
 

@@ -268,13 +268,7 @@ uint32_t Stage::RunExitPhase(Guest g, GuestAddr s) {
   if (st.scene.base.exitCode == 0) st.scene.base.exitCode = 1;
   int32_t r = int32_t(st.scene.base.exitCode.get());
   SoundStopAll(g, (r == 1 || r == 3 || r == 4) ? 0 : 1);
-  GuestAddr holder = g.ref<Stage>(s).scene.base.base.holder;
-  if (!holder) {
-    REX_LOG_ONCE(rex::SceneLog(), warn, "stage result {} not handed back: the stage has no holder",
-                 r);
-    return 1;
-  }
-  g.ref<HandleHolder>(holder).result = uint32_t(r);
+  Scene::HandResultToHolder(g, s, uint32_t(r), "stage");
   return 1;
 }
 

@@ -71,6 +71,8 @@ constexpr PlainList kMenuListMap4 = Plain(4, 2, 4, true);
 constexpr PlainList kMenuListMap50 = Plain(50, 60, 4);
 constexpr PlainList kMenuListMap5 = Plain(5, 3, 2);
 constexpr PlainList kMenuListMap8 = Plain(8, 7, 3);
+// The two-item list of the main menu scene's state 10 (the online panels' FillMenuFromTextMap70).
+constexpr PlainList kMenuListMap70 = Plain(70, 75, 2);
 // The HUD's copy of Map8 skips the third entry.
 constexpr PlainList kHudMenuListMap8 = Plain(8, 7, 2);
 
@@ -252,6 +254,9 @@ void BuildMenuListMap5(Guest g, GuestAddr menu) {
 }
 void BuildMenuListMap8(Guest g, GuestAddr menu) {
   BuildPlainList(g, menu, kMenuListMap8);
+}
+void BuildMenuListMap70(Guest g, GuestAddr menu) {
+  BuildPlainList(g, menu, kMenuListMap70);
 }
 void HudBuildMenuListMap8(Guest g, GuestAddr menu) {
   BuildPlainList(g, menu, kHudMenuListMap8);

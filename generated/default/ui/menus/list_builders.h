@@ -77,6 +77,7 @@ void BuildMenuListMap4(Guest g, GuestAddr menu);  // entry 1 greyed while the se
 void BuildMenuListMap50(Guest g, GuestAddr menu);
 void BuildMenuListMap5(Guest g, GuestAddr menu);
 void BuildMenuListMap8(Guest g, GuestAddr menu);
+void BuildMenuListMap70(Guest g, GuestAddr menu);    // FillMenuFromTextMap70
 void HudBuildMenuListMap8(Guest g, GuestAddr menu);  // two of the three entries, and the masks
 
 // Option lists: rows with a value column, whose widths the builder stores after the menu.

@@ -1,0 +1,232 @@
+// Scene 3, the title screen and main menu: one object that owns every screen reached from the menu
+// (settings, records, player join) as member widgets, shown and hidden one per state by its state
+// machine. Values that outlive the scene live in PlayerSetup (the menu selection, the title-road
+// request). Main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/flow/system_flow.h"
+#include "core/graphics/graphics_object.h"
+#include "core/input/input_listener.h"
+#include "core/scenes/scene.h"
+#include "core/shared/deleting_destructor.h"
+#include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/memory.h"
+#include "rex/ppc/routine.h"
+#include "ui/elements/sprite_menus.h"
+#include "ui/elements/sprite_pair.h"
+#include "ui/elements/text_box_list.h"
+#include "ui/menu_pages/main_menu_widget.h"
+#include "ui/menus/list_builders.h"
+#include "ui/menus/menu_widget.h"
+#include "ui/menus/save_data_panel.h"
+#include "ui/option_pages/option_menus.h"
+#include "ui/option_pages/paged_menus.h"
+#include "ui/option_pages/text_roll.h"
+#include "ui/panels/join_panel.h"
+#include "ui/panels/ranking_panels.h"
+
+namespace qf {
+
+using rex::be;
+using rex::Guest;
+using rex::GuestAddr;
+
+inline constexpr GuestAddr kScene3VTable = 0x820882AC;
+// The image's tables of the members that only this scene builds with them.
+inline constexpr GuestAddr kMainMenuPadMenuAVTable = 0x8201D680;  // OptionListMap6Panel
+inline constexpr GuestAddr kMainMenuPadMenuBVTable = 0x8201D6F0;  // OptionListMap7Panel
+inline constexpr GuestAddr kMainMenuListMap8VTable = 0x8201D760;
+inline constexpr GuestAddr kMainMenuGameOptionsVTable = 0x8201D7D0;
+inline constexpr GuestAddr kMainMenuLevelSettingsVTable = 0x8201D840;
+inline constexpr GuestAddr kMainMenuTextRollVTable = 0x8201A474;
+// The title quads' base coordinate outside display mode 2.
+inline constexpr GuestAddr kTitleBaseCoordinate = 0x8208805C;
+// The title quads' colour target in panel modes 2 and 3 (and with the session flag).
+inline constexpr GuestAddr kTitleDimColour = 0x829CCEA0;
+
+struct Scene3 {
+  static constexpr uint32_t kPads = 4;
+  static constexpr uint32_t kTitleQuads = 10;
+  static constexpr uint32_t kBlinkQuad = 9;
+  static constexpr int16_t kStates = 39;
+  static constexpr int16_t kTitleState = 6, kMainMenuState = 9, kFadeOutState = 37,
+                           kFinalState = 38, kSignOutState = 36;
+  static constexpr uint32_t kExitToDashboard = 12;
+  static constexpr uint32_t kExitSessionJoin = 8;
+
+  Scene base;
+  StateLatch state;  // +12: 0 to 38
+  uint8_t pad22[2];
+  TimedCallbackSlot titleTimer;    // +24: the title states' countdown, read by the blink
+  InputListener listener;          // +40
+  UiSpritePair spritePair;         // +248: shared by all screens
+  UiTextBoxList helpTexts;         // +616: shared help texts of the framed panels
+  MainMenuWidget mainMenu;         // +6532: state 9
+  MenuWidget noticeChoice;         // +8300: state 28
+  MenuWidget twoChoice;            // +10016: state 10
+  LocalRankingPanel localRanking;  // +11732: state 11
+  LeaderboardPanel leaderboard;    // +13720: state 12
+  // +17344: state 13, the AchievementsPanel, read through SubStateMenuPanel's view (the first
+  // 1,728 bytes of that view are the class's).
+  alignas(4) uint8_t achievements[AchievementsPanel::kSize];
+  MenuWidget settingsMenu;               // +19072: state 14
+  MenuWidget settingsPanelsMenu;         // +20788: state 15
+  FourSpriteMenuWidget slotPanel4;       // +22504: state 16 (SlotPanelMenu4)
+  DecoratedMenuWidget decorated;         // +26700: state 17
+  SixSpriteMenuWidget slotPanel6;        // +36104: state 18 (SlotPanelMenu6)
+  TextOnlyMenuWidget framed;             // +41460: state 19
+  MenuWidget padMenusMenu;               // +43336: state 20
+  OptionListMap6Panel padMenusA[kPads];  // +45052: state 21, menu k listens to pad k
+  OptionListMap7Panel padMenusB[kPads];  // +52188: state 22
+  MenuWidget valuePanelsMenu;            // +59356: state 23
+  GameOptionsMenu gameOptions;           // +61072: state 24
+  LevelSettingsMenu levelSettings;       // +62804: state 25
+  SaveDataPanel saveData;                // +64536: states 8 and 26
+  TextRollWidget textRoll;               // +117944: state 27
+  JoinPanel joinPanels[kPads];           // +119624: state 33, panel k listens to pad k
+  MenuWidget messageMenuA;               // +127048: state 30
+  MenuWidget messageMenuB;               // +128764: state 29
+  SystemFlow flow;                       // +130480: states 5 and 34
+  DialogRequest request;                 // +238248
+  be<int16_t> stateAfterFade;            // +238276: 6 (title) or 9 (main menu)
+  uint8_t pad238278[2];
+  be<uint32_t> word238280;  // cleared by the constructor, read by no state here
+  uint8_t sessionFlag;      // +238284: the session service existed at construction
+  uint8_t pad238285[3];
+  be<uint32_t> panelMode;                      // +238288: 0 title, 1 sign-in, 2 menus, 3 join
+  be<uint32_t> blocks[kTitleQuads];            // +238292: GPU blocks of the title images
+  GraphicsObjectQuad titleQuads[kTitleQuads];  // +238332
+  be<float> baseCoordinate;                    // +240572: eased each frame
+  be<float> quadOffsets[kTitleQuads];          // +240576
+
+  // `CreateScene3`: operator new of the scene, then the constructor with the previous scene id;
+  // 0 without memory. Registered at the scene switch's kCreateScene3.
+  static GuestAddr Create(Guest g, int32_t previous);
+  static GuestAddr Construct(Guest g, GuestAddr scene, int32_t previous);
+  static void Destruct(Guest g, GuestAddr scene);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
+  // The sign-out reaction, the session join, the state machine, the members, the base coordinate.
+  static void Update(Guest g, GuestAddr scene);
+  // The title quads' easing, the flow, the members' draws and the title blink.
+  static void Draw(Guest g, GuestAddr scene);
+  // 0 after requesting another state (run again at once), 1 when the frame's work is done.
+  static uint32_t RunState(Guest g, GuestAddr scene);
+  // 1 while player 1's pad is signed in; else requests the title state and answers 0.
+  static uint32_t RequirePlayerOneSignedIn(Guest g, GuestAddr scene);
+};
+static_assert(offsetof(Scene3, state) == 12);
+static_assert(offsetof(Scene3, titleTimer) == 24);
+static_assert(offsetof(Scene3, listener) == 40);
+static_assert(offsetof(Scene3, spritePair) == 248);
+static_assert(offsetof(Scene3, helpTexts) == 616);
+static_assert(offsetof(Scene3, mainMenu) == 6532);
+static_assert(offsetof(Scene3, noticeChoice) == 8300);
+static_assert(offsetof(Scene3, twoChoice) == 10016);
+static_assert(offsetof(Scene3, localRanking) == 11732);
+static_assert(offsetof(Scene3, leaderboard) == 13720);
+static_assert(offsetof(Scene3, achievements) == 17344);
+static_assert(offsetof(Scene3, settingsMenu) == 19072);
+static_assert(offsetof(Scene3, settingsPanelsMenu) == 20788);
+static_assert(offsetof(Scene3, slotPanel4) == 22504);
+static_assert(offsetof(Scene3, decorated) == 26700);
+static_assert(offsetof(Scene3, slotPanel6) == 36104);
+static_assert(offsetof(Scene3, framed) == 41460);
+static_assert(offsetof(Scene3, padMenusMenu) == 43336);
+static_assert(offsetof(Scene3, padMenusA) == 45052);
+static_assert(offsetof(Scene3, padMenusB) == 52188);
+static_assert(offsetof(Scene3, valuePanelsMenu) == 59356);
+static_assert(offsetof(Scene3, gameOptions) == 61072);
+static_assert(offsetof(Scene3, levelSettings) == 62804);
+static_assert(offsetof(Scene3, saveData) == 64536);
+static_assert(offsetof(Scene3, textRoll) == 117944);
+static_assert(offsetof(Scene3, joinPanels) == 119624);
+static_assert(offsetof(Scene3, messageMenuA) == 127048);
+static_assert(offsetof(Scene3, messageMenuB) == 128764);
+static_assert(offsetof(Scene3, flow) == 130480);
+static_assert(offsetof(Scene3, request) == 238248);
+static_assert(offsetof(Scene3, stateAfterFade) == 238276);
+static_assert(offsetof(Scene3, word238280) == 238280);
+static_assert(offsetof(Scene3, sessionFlag) == 238284);
+static_assert(offsetof(Scene3, panelMode) == 238288);
+static_assert(offsetof(Scene3, blocks) == 238292);
+static_assert(offsetof(Scene3, titleQuads) == 238332);
+static_assert(offsetof(Scene3, baseCoordinate) == 240572);
+static_assert(offsetof(Scene3, quadOffsets) == 240576);
+static_assert(sizeof(Scene3) == 240616);
+
+// The 32 widget members in the order the sign-out close, the update and the draw take them.
+inline constexpr auto kScene3Widgets = std::to_array<uint32_t>({
+    offsetof(Scene3, mainMenu),
+    offsetof(Scene3, noticeChoice),
+    offsetof(Scene3, twoChoice),
+    offsetof(Scene3, localRanking),
+    offsetof(Scene3, leaderboard),
+    offsetof(Scene3, achievements),
+    offsetof(Scene3, settingsMenu),
+    offsetof(Scene3, settingsPanelsMenu),
+    offsetof(Scene3, slotPanel4),
+    offsetof(Scene3, decorated),
+    offsetof(Scene3, slotPanel6),
+    offsetof(Scene3, framed),
+    offsetof(Scene3, padMenusMenu),
+    offsetof(Scene3, padMenusA) + 0 * sizeof(OptionListMap6Panel),
+    offsetof(Scene3, padMenusB) + 0 * sizeof(OptionListMap7Panel),
+    offsetof(Scene3, padMenusA) + 1 * sizeof(OptionListMap6Panel),
+    offsetof(Scene3, padMenusB) + 1 * sizeof(OptionListMap7Panel),
+    offsetof(Scene3, padMenusA) + 2 * sizeof(OptionListMap6Panel),
+    offsetof(Scene3, padMenusB) + 2 * sizeof(OptionListMap7Panel),
+    offsetof(Scene3, padMenusA) + 3 * sizeof(OptionListMap6Panel),
+    offsetof(Scene3, padMenusB) + 3 * sizeof(OptionListMap7Panel),
+    offsetof(Scene3, valuePanelsMenu),
+    offsetof(Scene3, gameOptions),
+    offsetof(Scene3, levelSettings),
+    offsetof(Scene3, saveData),
+    offsetof(Scene3, textRoll),
+    offsetof(Scene3, joinPanels) + 0 * sizeof(JoinPanel),
+    offsetof(Scene3, joinPanels) + 1 * sizeof(JoinPanel),
+    offsetof(Scene3, joinPanels) + 2 * sizeof(JoinPanel),
+    offsetof(Scene3, joinPanels) + 3 * sizeof(JoinPanel),
+    offsetof(Scene3, messageMenuA),
+    offsetof(Scene3, messageMenuB),
+});
+static_assert(kScene3Widgets.size() == 32);
+
+inline constexpr rex::SlotRow kScene3Slots[] = {
+    QF_SLOT(Scene::kSlotDestroy, Scene3::DeletingDestructor),
+    QF_SLOT(Scene::kSlotTransitionHook, Scene3::Draw),
+    QF_SLOT(Scene::kSlotUpdate, Scene3::Update),
+};
+inline constexpr rex::ClassTable kScene3Class{
+    .name = "Scene3", .image = kScene3VTable, .rows = kScene3Slots};
+// The members' tables that only this scene stores.
+inline constexpr rex::ClassTable kMainMenuPadMenuAClass{.name = "MainMenuPadMenuA",
+                                                        .image = kMainMenuPadMenuAVTable,
+                                                        .rows = OptionListMap6Panel::kSlots};
+inline constexpr rex::ClassTable kMainMenuPadMenuBClass{.name = "MainMenuPadMenuB",
+                                                        .image = kMainMenuPadMenuBVTable,
+                                                        .rows = OptionListMap7Panel::kSlots};
+inline constexpr rex::ClassTable kMainMenuListMap8Class{.name = "MainMenuListMap8",
+                                                        .image = kMainMenuListMap8VTable};
+inline constexpr rex::ClassTable kMainMenuGameOptionsClass{.name = "MainMenuGameOptions",
+                                                           .image = kMainMenuGameOptionsVTable,
+                                                           .rows = GameOptionsMenu::kSlots};
+inline constexpr rex::ClassTable kMainMenuLevelSettingsClass{.name = "MainMenuLevelSettings",
+                                                             .image = kMainMenuLevelSettingsVTable,
+                                                             .rows = LevelSettingsMenu::kSlots};
+inline constexpr rex::ClassTable kMainMenuTextRollClass{
+    .name = "MainMenuTextRoll", .image = kMainMenuTextRollVTable, .rows = TextRollWidget::kSlots};
+
+// The step of the front-end scenes and of scenes 9, 10 and 11 that waits until the unpack workers
+// are idle, on any object with a StateLatch at +12: on entry (the latch's changed byte) it marks
+// the named-buffer cache busy and ends the frame (1); later, once the workers are idle, it asks
+// for the next state and answers 0, else 1.
+QF_ROUTINE(0x824F57C8, uint32_t, AdvanceSceneStateWhenWorkersIdle, GuestAddr scene);
+
+}  // namespace qf

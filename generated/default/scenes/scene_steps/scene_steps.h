@@ -1,0 +1,29 @@
+// Steps that several scenes share as states of their state machines, on any scene whose
+// StateLatch lies at +12. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "core/scenes/scene.h"
+#include "core/timing/state_latch.h"
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// The start of every scene whose state machine these steps serve: its latch right after the Scene
+// base.
+struct LatchedScene {
+  Scene base;
+  StateLatch state;  // +12
+};
+static_assert(offsetof(LatchedScene, state) == 12);
+
+// State 0 of the main menu and the lobby scenes: on entry the file loader is asked to stop; once
+// it has, every file the resource-pack record holds is released, the loader runs again and the
+// next state is requested (0). 1 while the loader has not stopped.
+uint32_t ReleaseResourcePackAndAdvanceState(Guest g, GuestAddr scene);
+
+}  // namespace qf
