@@ -37,6 +37,7 @@
 #include "generated/default/scenes/arena/arena_functions.h"
 #include "generated/default/scenes/gameplay/gameplay_functions.h"
 #include "generated/default/scenes/hud/hud_functions.h"
+#include "generated/default/scenes/fighter_select/fighter_select_functions.h"
 #include "generated/default/scenes/main_menu/main_menu_functions.h"
 #include "generated/default/scenes/stage/stage_functions.h"
 #include "generated/default/stages/types_00_06/types_00_06_functions.h"
@@ -126,7 +127,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kTypes00To06Functions,
     kTypes07To13Functions,
     kTypes51To65Functions,
-    kMainMenuFunctions);
+    kMainMenuFunctions,
+    kFighterSelectFunctions);
 
 inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kFlowClassTables,
@@ -166,7 +168,8 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind47ClassTables,
     kArenaClassTables,
     kTypes00To06ClassTables,
-    kMainMenuClassTables);
+    kMainMenuClassTables,
+    kFighterSelectClassTables);
 // clang-format on
 
 }  // namespace qf

@@ -28,6 +28,21 @@ void InitDialogRequest(Guest g, GuestAddr request) {
   FillRequest(g, request, 0);
 }
 
+// Kind 0 and the flags as InitDialogRequest sets them, but the parameter word and the byte after
+// it (+20, +24) keep what the caller left there.
+void ResetStatusRecord18(Guest g, GuestAddr request) {
+  auto& r = g.ref<DialogRequest>(request);
+  r.kind = 0;
+  r.argA = 0;
+  r.mode = 0;
+  r.argC = 0;
+  r.argD = 0;
+  r.argE = 0;
+  r.argF = 1;
+  r.argG = 1;
+  r.argH = 0;
+}
+
 void InitDialogRequestKind0(Guest g, GuestAddr request) {
   FillRequest(g, request, 0);
 }

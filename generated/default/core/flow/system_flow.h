@@ -249,6 +249,8 @@ static_assert(sizeof(DialogRequest) == 28);
 inline constexpr GuestAddr kStateKindTable = 0x82017340;
 
 QF_ROUTINE(0x8248C630, void, InitDialogRequest, GuestAddr request);
+// +0..+14 cleared, +15 and +16 set, +17 cleared; +20 on are left alone.
+void ResetStatusRecord18(Guest g, GuestAddr request);
 QF_ROUTINE(0x8248B908, void, InitDialogRequestKind0, GuestAddr request);
 QF_ROUTINE(0x8248B940, void, InitDialogRequestKind0Arg1, GuestAddr request);
 QF_ROUTINE(0x8248B978, void, InitDialogRequestKind2, GuestAddr request);

@@ -9,6 +9,7 @@
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
 #include "platform/xam/xcontent.h"
+#include "rex/ppc/placeholder.h"
 #include "platform/xam/xstats.h"
 #include "platform/xam/xuser.h"
 #include "platform/xapi/xobject.h"
@@ -435,5 +436,9 @@ uint32_t SetPresenceForUser(Guest g, int32_t user, int32_t mode) {
                        g.u32(kPresenceModeTable + 4 * uint32_t(mode)));
   return 1;
 }
+
+// The statistics reads that the fighter choice screen starts (boards 3 and 4) are not built yet.
+QF_PLACEHOLDER(void, StartStatsRequestAllUsers, Guest, uint32_t)
+QF_PLACEHOLDER(void, StartStatsRequestForUser, Guest, uint32_t, uint32_t)
 
 }  // namespace qf

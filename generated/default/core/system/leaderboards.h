@@ -80,5 +80,8 @@ uint32_t ReadLeaderboardRowEntry(Guest g, GuestAddr record, uint32_t row, uint32
 // Rich presence: the active user gets the mode's value, users 0..3 otherwise 0.
 QF_ROUTINE(0x824356B8, uint32_t, SetPresenceForActiveUser, int32_t mode);
 uint32_t SetPresenceForUser(Guest g, int32_t user, int32_t mode);
+// Statistics reads of a board (0..12) for every signed-in local user, or for one user.
+void StartStatsRequestAllUsers(Guest g, uint32_t board);
+void StartStatsRequestForUser(Guest g, uint32_t user, uint32_t board);
 
 }  // namespace qf
