@@ -288,8 +288,8 @@ TEST_F(SceneSwitchTest, StageRestartAndCompletionRule) {
 
 TEST_F(SceneSwitchTest, SceneNineTakesItsBytesFromSettingsOrThePlayerSetUp) {
   auto& settings = g().ref<Settings>(GetSettings(g()));
-  settings.sceneSourceA = 22;
-  settings.sceneSourceB = 5;
+  settings.arenaOption = 22;
+  settings.matchOption = 5;
   State().arenaNumber = 7;
   Enter(9, 7);
   EXPECT_EQ(State().arenaNumber, 7);  // 22 leaves it

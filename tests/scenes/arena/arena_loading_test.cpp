@@ -126,7 +126,7 @@ TEST_F(ArenaLoadingTest, PreloadRequestsTheArenaAndQueuesTheChosenCharactersOnce
   image().U16(kKindStatCodeTable + 2 * 7, 3);
   Settings& settings = g().ref<Settings>(GetSettings(g()));
   const uint8_t codes[12] = {5, 6, 5, 7, 47, 47, 47, 47, 47, 47, 47, 6};
-  for (uint32_t i = 0; i < 12; ++i) settings.slots[i].kind = codes[i];
+  for (uint32_t i = 0; i < 12; ++i) settings.slots[i].fighterId = codes[i];
   GameStateView(g()).arenaNumber = 3;
   PlantArena(3);
   PreloadScene9Resources(g());

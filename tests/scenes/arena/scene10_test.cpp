@@ -17,7 +17,11 @@ class Scene10Test : public ArenaTest {
     Build<Scene10>();
   }
   // Byte +3 of game-mode-2 character record `s` (Settings +91 + 7 s).
-  uint8_t& Level(uint32_t s) { return g().ref<Settings>(GetSettings(g())).options88[7 * s + 3]; }
+  // The record's level byte as stored (the offset is read signed elsewhere).
+  uint8_t& Level(uint32_t s) {
+    return *reinterpret_cast<uint8_t*>(
+        &g().ref<Settings>(GetSettings(g())).mode2Choices[s].levelOffset);
+  }
 };
 
 TEST_F(Scene10Test, ConstructionAddsTwoWatchesOnSlot0AndTheDisplay) {

@@ -520,7 +520,7 @@ int16_t ShutDownAfterWaiting(Guest g) {
 uint32_t StepAfterLobby(Guest g, GuestAddr flow) {
   if (Entered(g, flow)) {
     TimedCallbackSlot::Start(g, FlowTimerA(flow), kAfterLobbyFrames);
-    g.ref<PlayerSetup>(GetPlayerSetup(g)).byte1078 = 0;
+    g.ref<PlayerSetup>(GetPlayerSetup(g)).sessionLost = 0;
   }
   if (SystemFlowView(g, flow).flowTimerA.count <= 0) {
     SetFlowStep(g, flow, kWaitForSession);
@@ -566,7 +566,7 @@ uint32_t SystemFlow::RunState6(Guest g, GuestAddr flow) {
         SetFlowStep(g, flow, kAfterLobby);
         return 0;
       }
-      g.ref<PlayerSetup>(GetPlayerSetup(g)).byte1078 = 0;
+      g.ref<PlayerSetup>(GetPlayerSetup(g)).sessionLost = 0;
       SyncMemberFlagB(g, flow);
       SetFlowStep(g, flow, kLobby);
       return 0;

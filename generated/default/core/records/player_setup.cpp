@@ -53,13 +53,13 @@ void InitPlayerSetup(Guest g, GuestAddr setup) {
   s.pulseTimer = 0;
   s.endingNumber = 0;
   s.byte1077 = 1;
-  s.byte1078 = 0;
+  s.sessionLost = 0;
 }
 
 void PlayerSetup::ResetNameRecords(Guest g, GuestAddr setup) {
   PlayerSetup& s = g.ref<PlayerSetup>(setup);
   for (uint32_t k = 0; k < kPlayerSlots; ++k) {
-    s.names[k] = SlotEntry{45, uint8_t(k % kPlayerSlots), uint8_t(k), {0, 0, 0, 0}};
+    s.slotChoices[k] = SlotEntry{45, uint8_t(k % kPlayerSlots), uint8_t(k), 0, 0, 0, 0};
   }
   s.arenaOption = 22;
   s.matchOption = 23;

@@ -42,9 +42,9 @@ struct PlayerSetup {
   int8_t slotNumber;           // +18: this console's player-slot number in the session
   uint8_t lobbyTopMenuCursor;  // +19: the lobby top menu's selection, kept between visits
   int8_t pads[kPlayerSlots];   // the pad of player slot i; -1: none
-  int8_t savedPads[kPlayerSlots];  // the table SavePads replaced
-  uint8_t padsSaved;               // 1 while the table holds an automatic assignment
-  SlotEntry names[kPlayerSlots];
+  int8_t savedPads[kPlayerSlots];       // the table SavePads replaced
+  uint8_t padsSaved;                    // 1 while the table holds an automatic assignment
+  SlotEntry slotChoices[kPlayerSlots];  // +45: the slot choice records of an online session
   // +129, +130: the arena option (0..21, 22 random) and the second match option during an online
   // session (the settings' scene sources otherwise).
   uint8_t arenaOption;
@@ -64,7 +64,7 @@ struct PlayerSetup {
   be<uint32_t> pulseTimer;  // +1072: the scene pulse's frames, wrapping after 300
   uint8_t endingNumber;  // +1076: the game's ending, 0..6, written by the stage end (placed here)
   uint8_t byte1077;
-  uint8_t byte1078;
+  uint8_t sessionLost;  // +1078: set when the fighter selection screen lost its session
   uint8_t bytes1079[9];
 
   QF_STATIC_ROUTINE(0x82496A68, void, ResetNameRecords, GuestAddr setup);
@@ -92,7 +92,7 @@ static_assert(offsetof(PlayerSetup, slotNumber) == 18);
 static_assert(offsetof(PlayerSetup, pads) == 20);
 static_assert(offsetof(PlayerSetup, savedPads) == 32);
 static_assert(offsetof(PlayerSetup, padsSaved) == 44);
-static_assert(offsetof(PlayerSetup, names) == 45);
+static_assert(offsetof(PlayerSetup, slotChoices) == 45);
 static_assert(offsetof(PlayerSetup, arenaOption) == 129);
 static_assert(offsetof(PlayerSetup, controllers) == 136);
 static_assert(offsetof(PlayerSetup, word520) == 520);

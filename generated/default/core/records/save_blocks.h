@@ -111,12 +111,19 @@ static_assert(sizeof(ControllerConfig) == 20);
 
 // Seven bytes per player slot: {45, slot, slot, 0, 0, 0, 0} by default. `PlayerSetup` keeps twelve
 // of the same shape and calls them name entries.
+// A player slot's last fighter selection, kept per game mode (the fighter selection screen's
+// panels read it when built and write it when destroyed).
 struct SlotEntry {
-  uint8_t kind;
-  uint8_t a;
-  uint8_t b;
-  uint8_t rest[4];
+  uint8_t fighterId;      // 0..44, 45 random, 46 none
+  uint8_t furtherChoice;  // 0..11, 12 random
+  uint8_t colourChoice;   // 0..11, 12 random
+  int8_t levelOffset;     // +3
+  uint8_t statMode;       // 0..2
+  uint8_t takePart;
+  uint8_t variantToggle;  // +6
 };
+static_assert(offsetof(SlotEntry, levelOffset) == 3);
+static_assert(offsetof(SlotEntry, variantToggle) == 6);
 static_assert(sizeof(SlotEntry) == 7);
 
 struct Settings {
@@ -126,9 +133,11 @@ struct Settings {
   // scene and the online lobbies (+219/+220, named after the host state that reads them).
   int8_t playerListProfilePage;  // +84
   uint8_t playerListProfileCursor;
-  uint8_t sceneSourceA;  // +86 and +87: the source bytes a run's scene takes over
-  uint8_t sceneSourceB;
-  uint8_t options88[14];
+  // +86 and +87: the arena option (0..21, 22 random) and the second match option outside an
+  // online session; a run's scene takes them over.
+  uint8_t arenaOption;
+  uint8_t matchOption;
+  SlotEntry mode2Choices[2];     // +88: game mode 2's two slot choice records
   uint8_t playerListOptions[5];  // +102..+106: scene 7's options menu, rows 0 to 4
   uint8_t costOptionSlot0;       // +107: 2 waives gauge costs in game mode 2 for slot 0's fighter
   uint8_t costOptionOthers;      // +108: the same for every other slot
@@ -141,7 +150,7 @@ struct Settings {
   uint8_t recoveryOption;       // +113: 0 or 1
   int8_t textEntryProfilePage;  // +114
   uint8_t textEntryProfileCursor;
-  uint8_t options116[7];
+  SlotEntry mode3Choice;  // +116: game mode 3's one slot choice record
   uint8_t optionSwitchA;  // +123: an on/off switch of the game options menu (row 0)
   uint8_t optionSwitchB;  // +124: the same (row 1)
   uint8_t scaleOption;    // 0 scales to 0, 1 to a quarter, else whole
@@ -180,7 +189,9 @@ struct Settings {
 static_assert(offsetof(Settings, playerListProfilePage) == 84);
 static_assert(offsetof(Settings, textEntryProfilePage) == 114);
 static_assert(offsetof(Settings, optionSwitchA) == 123);
-static_assert(offsetof(Settings, sceneSourceA) == 86);
+static_assert(offsetof(Settings, arenaOption) == 86);
+static_assert(offsetof(Settings, mode2Choices) == 88);
+static_assert(offsetof(Settings, mode3Choice) == 116);
 static_assert(offsetof(Settings, playerListOptions) == 102);
 static_assert(offsetof(Settings, costOptionSlot0) == 107);
 static_assert(offsetof(Settings, stanceOption) == 109);

@@ -74,7 +74,7 @@ void ApplyChoices(Guest g, GuestAddr config, uint8_t (ControllerConfig::*choices
 void SetDefaultSettings(Guest g, GuestAddr settings) {
   auto& s = g.ref<Settings>(settings);
   for (uint32_t k = 0; k < kPlayerSlots; ++k) {
-    s.slots[k] = SlotEntry{45, uint8_t(k), uint8_t(k), {0, 0, 0, 0}};
+    s.slots[k] = SlotEntry{45, uint8_t(k), uint8_t(k), 0, 0, 0, 0};
   }
   WriteRuns(g, settings, kOptionDefaults);
   float most = g.f32(addr::kCoordHigh);

@@ -213,7 +213,7 @@ uint32_t EnterScene3(Guest g) {
     PlayerSetup& ps = PlayerSetupView(g);
     ps.privateSession = 0;
     ps.byte1077 = 1;
-    ps.byte1078 = 0;
+    ps.sessionLost = 0;
     GameStateView(g).randomSelect = 0;
     RefreshActivePadUserMask(g);
     switch (code) {
@@ -326,7 +326,7 @@ uint32_t EnterScene9(Guest g) {
     if (SessionServiceIsState6(g) != 0) {
       SetSourceBytes(g, PlayerSetupView(g).arenaOption, PlayerSetupView(g).matchOption);
     } else {
-      SetSourceBytes(g, SettingsView(g).sceneSourceA, SettingsView(g).sceneSourceB);
+      SetSourceBytes(g, SettingsView(g).arenaOption, SettingsView(g).matchOption);
     }
     return rex::CallGuest<GuestAddr>(g, kCreateScene9);
   };
@@ -342,7 +342,7 @@ uint32_t EnterScene9(Guest g) {
 uint32_t EnterScene10(Guest g) {
   auto create = [g] {
     StartRunScene(g, 2);
-    SetSourceBytes(g, SettingsView(g).sceneSourceA, SettingsView(g).sceneSourceB);
+    SetSourceBytes(g, SettingsView(g).arenaOption, SettingsView(g).matchOption);
     return rex::CallGuest<GuestAddr>(g, kCreateScene10);
   };
   return EnterShape(g, create, [](uint32_t code) -> int16_t { return code == 2 ? 7 : 3; });
@@ -354,7 +354,7 @@ uint32_t EnterScene11(Guest g) {
     GameStateView(g).defeatCount = 0;
     GameStateView(g).playTime = 0;
     GameStateView(g).arenaNumber = kScene11Byte1144;
-    GameStateView(g).matchOption = SettingsView(g).sceneSourceB;
+    GameStateView(g).matchOption = SettingsView(g).matchOption;
     MarkProfileStarted(g, ProfileInPlay(g));
     return rex::CallGuest<GuestAddr>(g, kCreateScene11);
   };

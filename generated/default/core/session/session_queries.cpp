@@ -25,4 +25,8 @@ QF_PLACEHOLDER(uint32_t, SessionServiceNeedsCheck, Guest g)
 QF_PLACEHOLDER(void, SessionServiceCollectMembers, Guest g, GuestAddr record)
 QF_PLACEHOLDER(void, SessionServiceReadStatusProperty, Guest g)
 
+QF_PLACEHOLDER(uint32_t, GetLocalUserCount, Guest g)
+QF_PLACEHOLDER(uint32_t, LocalUserSessionStateIsOne, Guest g, uint32_t user)
+QF_PLACEHOLDER(void, RefreshSessionPlayerSlots, Guest g)
+
 }  // namespace qf

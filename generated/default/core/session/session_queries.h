@@ -30,5 +30,11 @@ bool IsMemberInSession(Guest g, uint32_t member);
 uint32_t SessionServiceNeedsCheck(Guest g);
 void SessionServiceCollectMembers(Guest g, GuestAddr record);
 void SessionServiceReadStatusProperty(Guest g);
+// The local users the session layer knows, and whether local user `user`'s session member
+// reports state 1 (0 for a user at or past the count).
+uint32_t GetLocalUserCount(Guest g);
+uint32_t LocalUserSessionStateIsOne(Guest g, uint32_t user);
+// The session layer's player-slot routine, run as a match starts.
+void RefreshSessionPlayerSlots(Guest g);
 
 }  // namespace qf

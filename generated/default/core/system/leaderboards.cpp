@@ -9,13 +9,13 @@
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
 #include "platform/xam/xcontent.h"
-#include "rex/ppc/placeholder.h"
 #include "platform/xam/xstats.h"
 #include "platform/xam/xuser.h"
 #include "platform/xapi/xobject.h"
 #include "platform/xapi/xoverlapped.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/placeholder.h"
 
 namespace qf {
 namespace {

@@ -73,12 +73,12 @@ KindList ChosenKinds(Guest g, bool session) {
   GuestAddr first = GetSettings(g);
   uint32_t count = kCharacterRecords;
   if (session && SessionServiceIsState6(g)) {
-    first = GetPlayerSetup(g) + uint32_t(offsetof(PlayerSetup, names));
+    first = GetPlayerSetup(g) + uint32_t(offsetof(PlayerSetup, slotChoices));
   } else if (GameStateView(g).gameMode == 2) {
-    first += uint32_t(offsetof(Settings, options88));
+    first += uint32_t(offsetof(Settings, mode2Choices));
     count = 2;
   } else if (GameStateView(g).gameMode == 3) {
-    first += uint32_t(offsetof(Settings, options116));
+    first += uint32_t(offsetof(Settings, mode3Choice));
     count = 1;
   }
   KindList kinds;

@@ -48,7 +48,7 @@ static_assert(kScene10Phases.size() == size_t(Scene10::kPhases));
 
 // The game-mode-2 character record of fighter slot `slot` (0 or 1).
 GuestAddr Mode2Record(Guest g, uint32_t slot) {
-  return GetSettings(g) + uint32_t(offsetof(Settings, options88)) +
+  return GetSettings(g) + uint32_t(offsetof(Settings, mode2Choices)) +
          uint32_t(sizeof(SlotEntry)) * slot;
 }
 
@@ -88,7 +88,7 @@ void Scene10::Destruct(Guest g, GuestAddr scene) {
     const GuestAddr f = SlotFighter(g, slot);
     if (!f) continue;
     const uint8_t level = g.ref<Fighter>(f).object.actor.level;
-    g.ref<SlotEntry>(Mode2Record(g, slot)).rest[0] = uint8_t(level - kLevelOffset);  // +3
+    g.ref<SlotEntry>(Mode2Record(g, slot)).levelOffset = int8_t(level - kLevelOffset);
   }
   Scene9::Destruct(g, scene);
 }

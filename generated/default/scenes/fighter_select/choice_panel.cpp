@@ -35,8 +35,8 @@ using rex::ppc::MulAddS;
 using rex::ppc::MulS;
 using rex::ppc::SubS;
 
-constexpr uint32_t kStepButtons = 0xCC;       // left and right, on the d-pad and the stick
-constexpr uint32_t kNextButtons = 0x88;       // right
+constexpr uint32_t kStepButtons = 0xCC;        // left and right, on the d-pad and the stick
+constexpr uint32_t kNextButtons = 0x88;        // right
 constexpr uint32_t kDecideButtons = 0x401000;  // start, A
 constexpr uint32_t kBackButtons = 0x802000;    // back, B
 constexpr uint32_t kSoundMove = 0, kSoundStart = 1, kSoundBack = 333;
@@ -60,7 +60,8 @@ void StartCountdown(Guest g, GuestAddr panel, int32_t frames) {
   View(g, panel).countdown.total = frames;
 }
 void SetAllAlphas(Guest g, GuestAddr panel, float alpha) {
-  for (uint32_t k = 0; k < ChoicePanel::kPictures; ++k) View(g, panel).pictures[k].base.colourA[3] = alpha;
+  for (uint32_t k = 0; k < ChoicePanel::kPictures; ++k)
+    View(g, panel).pictures[k].base.colourA[3] = alpha;
 }
 
 // Picture k from block k + 1 of the scene's file. A missing file, or a block outside it, leaves

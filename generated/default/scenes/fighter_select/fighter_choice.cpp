@@ -11,6 +11,7 @@
 #include "core/drawing/frame_begin.h"
 #include "core/files/file_loading.h"
 #include "core/files/memory_kinds.h"
+#include "core/image_constants.h"
 #include "core/input/input.h"
 #include "core/input/player_slots.h"
 #include "core/packs/resource_pack.h"
@@ -25,7 +26,6 @@
 #include "core/sound/sound.h"
 #include "core/system/leaderboards.h"
 #include "core/system/platform_services.h"
-#include "core/image_constants.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/logging.h"
@@ -168,8 +168,7 @@ void RequestPairStats(Guest g) {
   }
   const GuestAddr setup = GetPlayerSetup(g);
   for (int32_t player = 0; player < 2; ++player) {
-    StartStatsRequestForUser(g, uint32_t(PlayerSetup::GetPad(g, setup, player)),
-                             kStatsBoardPair);
+    StartStatsRequestForUser(g, uint32_t(PlayerSetup::GetPad(g, setup, player)), kStatsBoardPair);
   }
 }
 
@@ -234,7 +233,8 @@ uint32_t ConfirmMenuState(Guest g, GuestAddr scene) {
 }
 
 uint32_t FadeOutState(Guest g, GuestAddr scene) {
-  if (View(g, scene).state.changed) ScreenFadeToColour(g, kFadeFrames, kFader, 0.0f, 0.0f, 0.0f, 1.0f);
+  if (View(g, scene).state.changed)
+    ScreenFadeToColour(g, kFadeFrames, kFader, 0.0f, 0.0f, 0.0f, 1.0f);
   if (!ScreenFaderIsIdle(g, kFader)) return 1;
   Request(g, scene, Scene4::kFinished);
   return 0;
@@ -267,8 +267,7 @@ void SetUpPlayerOneListener(Guest g, GuestAddr scene) {
   g.ref<InputListener>(listener).frozenWithGame = 1;
   InputListener::FetchPadState(g, listener);
   InputListener::BindActions(g, listener, 255, 32, 2);
-  g.ref<InputListener>(listener).memberIndex =
-      int8_t(PlayerSetup::GetPad(g, GetPlayerSetup(g), 0));
+  g.ref<InputListener>(listener).memberIndex = int8_t(PlayerSetup::GetPad(g, GetPlayerSetup(g), 0));
 }
 
 }  // namespace

@@ -38,13 +38,13 @@ inline constexpr GuestAddr kChoicePicturesFileName = 0x82088304;
 inline constexpr GuestAddr kChoiceEntryTable = 0x82089084;
 
 // The choice screen's layout floats (image data).
-inline constexpr GuestAddr kChoicePictureX = 0x820882D4;     // the pictures' x with one player
-inline constexpr GuestAddr kChoicePictureY = 0x8292144C;     // their y
-inline constexpr GuestAddr kChoicePlayerOneX = 0x82921444;   // player 1's x when two play
-inline constexpr GuestAddr kChoicePlayerTwoX = 0x82921448;   // player 2's x when two play
-inline constexpr GuestAddr kChoiceSideOffset = 0x820882DC;   // the neighbours' and a slide's offset
-inline constexpr GuestAddr kChoiceSmallScale = 0x820882E0;   // the neighbours' and a slide's scale
-inline constexpr GuestAddr kChoiceDimColour = 0x820882E4;    // the neighbours' colour
+inline constexpr GuestAddr kChoicePictureX = 0x820882D4;    // the pictures' x with one player
+inline constexpr GuestAddr kChoicePictureY = 0x8292144C;    // their y
+inline constexpr GuestAddr kChoicePlayerOneX = 0x82921444;  // player 1's x when two play
+inline constexpr GuestAddr kChoicePlayerTwoX = 0x82921448;  // player 2's x when two play
+inline constexpr GuestAddr kChoiceSideOffset = 0x820882DC;  // the neighbours' and a slide's offset
+inline constexpr GuestAddr kChoiceSmallScale = 0x820882E0;  // the neighbours' and a slide's scale
+inline constexpr GuestAddr kChoiceDimColour = 0x820882E4;   // the neighbours' colour
 // Pivot x in pixels of pictures 0 to 4 (pictures 0 and 3 share one float).
 inline constexpr auto kChoicePivotX =
     std::to_array<GuestAddr>({0x820882BC, 0x820882C0, 0x820882C4, 0x820882BC, 0x820882CC});
@@ -61,23 +61,23 @@ struct ChoicePanel {
   static constexpr uint32_t kSlotDraw = 1;
 
   be<uint32_t> vtable;
-  be<uint32_t> scene;        // +4: the owning Scene4
-  InputListener listener;    // +8: pad index +31, newly pressed word +36
-  StateLatch state;          // +216
+  be<uint32_t> scene;      // +4: the owning Scene4
+  InputListener listener;  // +8: pad index +31, newly pressed word +36
+  StateLatch state;        // +216
   uint8_t pad226[2];
-  TimedCallbackSlot countdown;                 // +228
-  Vec2 current;                                // +244: the chosen picture's position
-  Vec2 target;                                 // +252
-  be<int32_t> side;                            // +260: 0 alone, 1 player 1 of two, 2 player 2
-  Vec2 scale;                                  // +264: the chosen picture's
-  GraphicsObjectQuad pictures[kPictures];      // +272
-  be<int32_t> player;                          // +1392: 0 or 1
-  be<int32_t> choice;                          // +1396: 0..4
+  TimedCallbackSlot countdown;             // +228
+  Vec2 current;                            // +244: the chosen picture's position
+  Vec2 target;                             // +252
+  be<int32_t> side;                        // +260: 0 alone, 1 player 1 of two, 2 player 2
+  Vec2 scale;                              // +264: the chosen picture's
+  GraphicsObjectQuad pictures[kPictures];  // +272
+  be<int32_t> player;                      // +1392: 0 or 1
+  be<int32_t> choice;                      // +1396: 0..4
   be<uint32_t> unused1400;
-  uint8_t confirmed;   // +1404
-  uint8_t backedOut;   // +1405
-  uint8_t active;      // +1406: the player takes part
-  uint8_t direction;   // +1407: of the last step, 1 next, 0 previous
+  uint8_t confirmed;  // +1404
+  uint8_t backedOut;  // +1405
+  uint8_t active;     // +1406: the player takes part
+  uint8_t direction;  // +1407: of the last step, 1 next, 0 previous
 
   static void Construct(Guest g, GuestAddr panel, GuestAddr scene, int32_t player);
   // Commits an active panel's fighter into its player's GameState record.
@@ -131,16 +131,16 @@ struct Scene4 {
   Scene base;
   StateLatch state;  // +12: 0 to 7
   uint8_t pad22[26];
-  InputListener listener;             // +48: player 1's
-  SystemFlow flow;                    // +256: state 4's dialog
-  DialogRequest request;              // +108024
-  MenuWidget confirmMenu;             // +108052: state 5, the notice-choice page's table
-  be<uint32_t> panels[kPanels];       // +109768: player 1's, player 2's; 0 when not allocated
-  be<int32_t> players;                // +109776: 1, or 2 once a second player joined
-  uint8_t joinOpen;                   // +109780
+  InputListener listener;        // +48: player 1's
+  SystemFlow flow;               // +256: state 4's dialog
+  DialogRequest request;         // +108024
+  MenuWidget confirmMenu;        // +108052: state 5, the notice-choice page's table
+  be<uint32_t> panels[kPanels];  // +109768: player 1's, player 2's; 0 when not allocated
+  be<int32_t> players;           // +109776: 1, or 2 once a second player joined
+  uint8_t joinOpen;              // +109780
   uint8_t pad109781[7];
-  be<uint32_t> picturesFile;           // +109788: GPU memory, read by the panels
-  GraphicsObjectQuad background;       // +109792: block 99 of the main pack
+  be<uint32_t> picturesFile;      // +109788: GPU memory, read by the panels
+  GraphicsObjectQuad background;  // +109792: block 99 of the main pack
 
   // `CreateScene4`: operator new of the scene, then the constructor; 0 without memory.
   // Registered at the scene switch's kCreateScene4.

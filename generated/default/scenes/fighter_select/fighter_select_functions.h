@@ -9,16 +9,19 @@
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "scenes/fighter_select/fighter_choice.h"
+#include "scenes/fighter_select/fighter_selection.h"
 
 namespace qf {
 
 inline constexpr auto kFighterSelectFunctions = std::to_array<rex::GuestFunctionRecord>({
     QF_ENTRY(kCreateScene4, Scene4::Create),
+    QF_ENTRY(kCreateScene7, Scene7::Create),
 });
 
 inline constexpr auto kFighterSelectClassTables = std::to_array<const rex::ClassTable*>({
     &kScene4Class,
     &kChoicePanelClass,
+    &kScene7Class,
 });
 
 }  // namespace qf
