@@ -22,6 +22,9 @@ inline constexpr auto kFighterSelectClassTables = std::to_array<const rex::Class
     &kScene4Class,
     &kChoicePanelClass,
     &kScene7Class,
+    &kSelectionPanelClass,
+    &kFighterGridCellClass,
+    &kReadyBannerClass,
 });
 
 }  // namespace qf

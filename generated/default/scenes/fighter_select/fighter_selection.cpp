@@ -17,9 +17,9 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
-#include "core/session/session_queries.h"
 #include "core/records/profile_records.h"
 #include "core/session/member_queries.h"
+#include "core/session/session_queries.h"
 #include "core/session/session_service.h"
 #include "core/shared/step_until_done.h"
 #include "core/sound/sound.h"
@@ -304,8 +304,8 @@ void CheckSession(Guest g, GuestAddr scene) {
   }
   if (!lost) return;
   View(g, scene).base.exitCode = Scene7::kResultSessionLost;
-  const uint32_t shown = lost_state ? CheckOnlineConnectionAndWarn(g, 0)
-                                    : ShowSessionNoticeMessageBox(g);
+  const uint32_t shown =
+      lost_state ? CheckOnlineConnectionAndWarn(g, 0) : ShowSessionNoticeMessageBox(g);
   if (!shown) return;
   Request(g, scene, Scene7::kFadeOut);
   if (SessionServiceIsState6(g)) ResetSessionMembership(g);
@@ -482,8 +482,8 @@ void SelectionPanel::Destruct(Guest g, GuestAddr panel) {
   const int32_t id = q.resolvedFighterId;
   int32_t kind = -1, variant = 0;
   if (id >= 0 && id < kRandomFighterId) {
-    const FighterTableRecord& r =
-        g.ref<FighterTableRecord>(kFighterTable + uint32_t(sizeof(FighterTableRecord)) * uint32_t(id));
+    const FighterTableRecord& r = g.ref<FighterTableRecord>(
+        kFighterTable + uint32_t(sizeof(FighterTableRecord)) * uint32_t(id));
     kind = r.kind;
     variant = r.variant;
   }

@@ -59,14 +59,14 @@ static_assert(sizeof(CursorMarker) == 728);
 struct SelectionPanel {
   static constexpr uint32_t kQuads = 20, kMarkers = 4;
   be<uint32_t> vtable;
-  be<uint32_t> scene;               // +4: the owning Scene7
-  be<float> x, y;                   // +8
-  be<int32_t> slot;                 // +16: the player slot 0..11
-  be<int32_t> fighterId;            // +20: under the cursor, 0..46
-  be<int32_t> levelOffset;          // +24
-  be<int32_t> furtherChoice;        // +28: 0..11, 12 random
-  be<int32_t> colourChoice;         // +32: 0..11, 12 random
-  uint8_t takePart;                 // +36
+  be<uint32_t> scene;         // +4: the owning Scene7
+  be<float> x, y;             // +8
+  be<int32_t> slot;           // +16: the player slot 0..11
+  be<int32_t> fighterId;      // +20: under the cursor, 0..46
+  be<int32_t> levelOffset;    // +24
+  be<int32_t> furtherChoice;  // +28: 0..11, 12 random
+  be<int32_t> colourChoice;   // +32: 0..11, 12 random
+  uint8_t takePart;           // +36
   uint8_t pad37[3];
   be<int32_t> resolvedFighterId;    // +40
   be<int32_t> resolvedLevelOffset;  // +44
@@ -91,7 +91,7 @@ struct SelectionPanel {
   uint8_t body92[56];
   uint8_t statRows[4][6];  // +148: base, by hand (+154), even (+160), random (+166)
   uint8_t body172[12];
-  GraphicsObjectQuad quads[kQuads];  // +184
+  GraphicsObjectQuad quads[kQuads];     // +184
   GraphicsObjectRotatedQuad readyMark;  // +4664
   CursorMarker markers[kMarkers];       // +4908
   TextObject texts[4];                  // +7820: labels, values, player name, fighter name
@@ -119,13 +119,16 @@ static_assert(offsetof(SelectionPanel, texts) == 7820);
 static_assert(offsetof(SelectionPanel, highlight) == 8572);
 static_assert(offsetof(SelectionPanel, viewWord) == 9016);
 static_assert(sizeof(SelectionPanel) == 9024);
+// The panel's update and draw (slots 0 and 1) come with its construction.
+inline constexpr rex::ClassTable kSelectionPanelClass{.name = "SelectionPanel",
+                                                      .image = kSelectionPanelVTable};
 
 struct FighterGridCell {
   static constexpr uint32_t kMarkers = 4;
   be<uint32_t> vtable;
   uint8_t head4[12];
-  GraphicsObjectQuad frame;    // +16
-  GraphicsObjectQuad picture;  // +240
+  GraphicsObjectQuad frame;        // +16
+  GraphicsObjectQuad picture;      // +240
   CursorMarker markers[kMarkers];  // +464
 
   static void Destruct(Guest g, GuestAddr cell);
@@ -133,6 +136,8 @@ struct FighterGridCell {
 static_assert(offsetof(FighterGridCell, picture) == 240);
 static_assert(offsetof(FighterGridCell, markers) == 464);
 static_assert(sizeof(FighterGridCell) == 3376);
+inline constexpr rex::ClassTable kFighterGridCellClass{.name = "FighterGridCell",
+                                                       .image = kFighterGridCellVTable};
 
 struct ReadyBanner {
   static constexpr uint32_t kMarkers = 4;
@@ -140,7 +145,7 @@ struct ReadyBanner {
   uint8_t head4[12];
   StateLatch state;  // +16 (pending +18)
   uint8_t pad26[6];
-  uint8_t shown;    // +32
+  uint8_t shown;  // +32
   uint8_t pad33[23];
   GraphicsObjectQuad quads[3];     // +56
   be<uint32_t> arenaBlock;         // +728: GPU memory
@@ -160,6 +165,8 @@ static_assert(offsetof(ReadyBanner, caption) == 3644);
 static_assert(offsetof(ReadyBanner, sprite) == 3832);
 static_assert(offsetof(ReadyBanner, highlight) == 3980);
 static_assert(sizeof(ReadyBanner) == 4424);
+inline constexpr rex::ClassTable kReadyBannerClass{.name = "ReadyBanner",
+                                                   .image = kReadyBannerVTable};
 
 struct Scene7 {
   static constexpr uint32_t kSlots = 12, kQuads = 35, kFurtherBlocks = 9;
@@ -185,27 +192,27 @@ struct Scene7 {
   Scene base;
   StateLatch state;  // +12: 0 to 13 (pending +14, previous +16, changed +18)
   uint8_t pad22[2];
-  TimedCallbackSlot countdownA;          // +24: states 6 and 10, 12 frames
-  TimedCallbackSlot countdownB;          // +40: state 9, 1800 frames in a session
-  InputListener listeners[kSlots];       // +56
-  UiSpritePair spritePair;               // +2552
+  TimedCallbackSlot countdownA;                            // +24: states 6 and 10, 12 frames
+  TimedCallbackSlot countdownB;                            // +40: state 9, 1800 frames in a session
+  InputListener listeners[kSlots];                         // +56
+  UiSpritePair spritePair;                                 // +2552
   alignas(4) uint8_t profilePages[kSystemDialogViewSize];  // +2920: the SystemDialogView
-  PlayerListOptionsMenu optionsMenu;     // +86080: the rules page in game mode 2
-  TextObject captionA;                   // +87816
-  TextObject captionB;                   // +88004
+  PlayerListOptionsMenu optionsMenu;                       // +86080: the rules page in game mode 2
+  TextObject captionA;                                     // +87816
+  TextObject captionB;                                     // +88004
   be<uint32_t> word88192;
-  be<uint32_t> panelCount;               // +88196: 2 in mode 2, 1 in mode 3, else 12
-  be<int16_t> stateAfterFadeIn;          // +88200: 5, or 7
-  uint8_t done[kSlots];                  // +88202: per pad slot
+  be<uint32_t> panelCount;       // +88196: 2 in mode 2, 1 in mode 3, else 12
+  be<int16_t> stateAfterFadeIn;  // +88200: 5, or 7
+  uint8_t done[kSlots];          // +88202: per pad slot
   uint8_t pad88214[2];
-  be<uint32_t> commonBlock;              // +88216: GPU memory
-  be<uint32_t> fighterBlocks[kFighterIds];      // +88220
-  be<uint32_t> furtherBlocks[kFurtherBlocks];   // +88408
-  GraphicsObjectQuad quads[kQuads];             // +88444
-  be<uint32_t> panels[kSlots];                  // +96284: SelectionPanel, 0 none
-  be<uint32_t> cells[kFighterIds];              // +96332: FighterGridCell, 0 none
-  be<uint32_t> banner;                          // +96520: ReadyBanner, 0 none
-  be<uint32_t> phase;                           // +96524: 1 state 7, 2 state 8, 3 all ready
+  be<uint32_t> commonBlock;                    // +88216: GPU memory
+  be<uint32_t> fighterBlocks[kFighterIds];     // +88220
+  be<uint32_t> furtherBlocks[kFurtherBlocks];  // +88408
+  GraphicsObjectQuad quads[kQuads];            // +88444
+  be<uint32_t> panels[kSlots];                 // +96284: SelectionPanel, 0 none
+  be<uint32_t> cells[kFighterIds];             // +96332: FighterGridCell, 0 none
+  be<uint32_t> banner;                         // +96520: ReadyBanner, 0 none
+  be<uint32_t> phase;                          // +96524: 1 state 7, 2 state 8, 3 all ready
 
   // `CreateScene7`: operator new of the scene, then the constructor; 0 without memory.
   // Registered at the scene switch's kCreateScene7.
