@@ -183,6 +183,16 @@ constexpr int16_t kScene11ReadyWaitPhase = Scene11::kReadyWaitPhase;
 constexpr const char* kWaitsForHudResult =
     "phase 5 plays until the Hud's menu gives a result, and the run presses no pad";
 constexpr int16_t kScene10ResultPhase = 5;
+// The fighter choice screen chooses by pad presses, and the runs press no pad: player 1's panel
+// waits in its input state, and the scene in its choosing state.
+constexpr const char* kChoiceWaitsForAPress =
+    "the choosing state waits for player 1's panel, and the run presses no pad";
+constexpr int16_t kChoiceChoosingState = 2;
+// The fighter selection screen's state 2 loads its graphics and builds its panels, grid and
+// banner: it is not built, and answers that its frame's work is done, so the scene waits there.
+constexpr const char* kSelectionLoadingNotBuilt =
+    "state 2 (the loading and building state) is not built: the scene waits there";
+constexpr int16_t kSelectionLoadState = 2;
 // Long enough for the intro's panel (135 frames) to have run its course several times over.
 constexpr int kStopFrames = 600;
 
@@ -219,6 +229,12 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene3MainMenu", .scene = 3, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kMainMenuLoadState, .stops = kTitleImagesNotBuilt,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+    {.name = "Scene4FighterChoice", .scene = 4, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kChoiceChoosingState, .stops = kChoiceWaitsForAPress,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+    {.name = "Scene7FighterSelection", .scene = 7, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kSelectionLoadState, .stops = kSelectionLoadingNotBuilt,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0},
 };
 // clang-format on
 

@@ -10,8 +10,8 @@
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
 #include "core/session/session_service.h"
-#include "platform/net/xsession.h"
 #include "platform/crt/crt.h"
+#include "platform/net/xsession.h"
 #include "rex/ppc/guest_ptr.h"
 #include "tests/scenes/support/front_end_fixture.h"
 
@@ -89,10 +89,8 @@ TEST_F(FighterSelection, TheChoiceRecordFollowsTheSessionAndTheGameMode) {
     bool session;
     GuestAddr base;
   } cases[] = {
-      {2, false, GetSettings(g()) + 88},
-      {3, false, GetSettings(g()) + 116},
-      {0, false, GetSettings(g())},
-      {1, false, GetSettings(g())},
+      {2, false, GetSettings(g()) + 88},   {3, false, GetSettings(g()) + 116},
+      {0, false, GetSettings(g())},        {1, false, GetSettings(g())},
       {2, true, GetPlayerSetup(g()) + 45},
   };
   for (const Case& c : cases) {

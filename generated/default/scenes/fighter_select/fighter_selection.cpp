@@ -269,21 +269,19 @@ constexpr auto kRulesSettings = std::to_array<RulesSettingRow>({
 static_assert(kRulesSettings.size() == PlayerListOptionsMenu::kValueRows);
 
 void ApplyRulesSettings(Guest g) {
-  const GuestAddr profile = MatchProfile(g);
+  ProfileRecord& profile = g.ref<ProfileRecord>(MatchProfile(g));
   for (const RulesSettingRow& row : kRulesSettings) {
     const uint8_t value = g.ref<Settings>(GetSettings(g)).playerListOptions[row.setting];
     switch (row.target) {
       case RulesSettingRow::kByte4:
-        g.set_u8(profile + 4, value);
+        profile.rate = value;
         break;
-      case RulesSettingRow::kByte31Bit: {
-        const uint8_t b = g.u8(profile + 31);
-        g.set_u8(profile + 31, uint8_t(value ? b | row.bit : b & ~row.bit));
+      case RulesSettingRow::kByte31Bit:
+        profile.flags = uint8_t(value ? profile.flags | row.bit : profile.flags & ~row.bit);
         break;
-      }
       case RulesSettingRow::kWord32Bit: {
-        const uint16_t w = g.u16(profile + 32);
-        g.set_u16(profile + 32, uint16_t(value ? w | row.bit : w & ~row.bit));
+        const uint16_t w = profile.flagWord;
+        profile.flagWord = uint16_t(value ? w | row.bit : w & ~row.bit);
         break;
       }
     }
@@ -495,7 +493,8 @@ void SelectionPanel::Destruct(Guest g, GuestAddr panel) {
   int32_t level = 0;
   if (kind >= 0 && !mode3) {
     const GuestAddr entry = ProfileRecord::GetKindEntry(g, MatchProfile(g), uint32_t(kind));
-    const int32_t low = g.u8(entry), high = g.u8(entry + 1);
+    const KindEntry& levels = g.ref<KindEntry>(entry);
+    const int32_t low = levels.valueA, high = levels.valueB;  // the lowest and highest levels
     level = int32_t(q.resolvedLevelOffset) + ((low + high) >> 1);
     if (level > high) {
       level = high;
