@@ -180,7 +180,7 @@ TEST_F(FighterChoice, NoPictureFileBindsNothingAndDividesByNoWidth) {
   EXPECT_EQ(float(P(scene, 0).pictures[0].pivot.y), 1.0f);
 }
 
-TEST_F(FighterChoice, AMissingSecondPanelIsSkippedAndTheJoinStaysOpen) {
+TEST_F(FighterChoice, AMissingSecondPanelIsSkippedAndTheJoinCloses) {
   const GuestAddr scene = Choosing();
   // As when its allocation failed.
   const GuestAddr second = S(scene).panels[1];
@@ -190,11 +190,10 @@ TEST_F(FighterChoice, AMissingSecondPanelIsSkippedAndTheJoinStaysOpen) {
   Connect(2);
   Press(2, kStart);
   Frame(scene);
-  ReleaseAllPads();
-  Frame(scene);
+  Frame(scene);  // the press is still there: the closed join does not take it again
   EXPECT_EQ(S(scene).state.current, Scene4::kJoinAndChoose);
   EXPECT_EQ(S(scene).players, 1);
-  EXPECT_EQ(S(scene).joinOpen, 1);
+  EXPECT_EQ(S(scene).joinOpen, 0);
   EXPECT_EQ(P(scene, 0).side, 1);
   Scene4::Draw(g(), scene);
   Destroy(scene);

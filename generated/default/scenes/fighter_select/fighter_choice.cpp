@@ -182,11 +182,10 @@ uint32_t TwoPlayerSetupState(Guest g, GuestAddr scene) {
       PlacePanel(g, second, kChoicePlayerTwoX, 2);
     }
     Scene4& s = View(g, scene);
-    // Without the second panel nobody has joined: the join stays open.
-    if (second) {
-      s.joinOpen = 0;
-      s.players = rex::ppc::AddW(int32_t(s.players), 1);
-    }
+    // The join closes either way; without the second panel nobody plays beside player 1, so the
+    // count stays (and a second start is not taken again every other frame).
+    s.joinOpen = 0;
+    if (second) s.players = rex::ppc::AddW(int32_t(s.players), 1);
     RequestPairStats(g);
   }
   Request(g, scene, Scene4::kJoinAndChoose);
