@@ -132,8 +132,7 @@ constexpr ThinkRow kKind33Think[] = {
     Block({Is(T::kOwnStanding), Is(T::kTargetStanding)}, kBothStanding, false),
     Block({Is(T::kOwnStanding), Is(T::kTargetAirborne)}, kTargetInAir, false),
     Block({Is(T::kTargetBelow)}, kTargetBelow, true),
-    Block({Is(T::kOwnAirborne), Is(T::kTargetAirborne), Is(T::kTargetAbove)}, kTargetAbove,
-          true),
+    Block({Is(T::kOwnAirborne), Is(T::kTargetAirborne), Is(T::kTargetAbove)}, kTargetAbove, true),
 };
 
 }  // namespace

@@ -176,8 +176,8 @@ static_assert([] {
     if (m.offset != at) return false;
     at += m.member == Kind04MemberRow::kTimer ? sizeof(SequenceTimer) : sizeof(MultiPressRecord);
   }
-  return at == sizeof(FighterKind04) && kKind04Members[kKind04FirstModeMember].offset ==
-                                            Kind04Timer(6) &&
+  return at == sizeof(FighterKind04) &&
+         kKind04Members[kKind04FirstModeMember].offset == Kind04Timer(6) &&
          kKind04Members.size() - kKind04FirstModeMember == 4;
 }());
 

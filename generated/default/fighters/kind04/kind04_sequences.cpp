@@ -47,7 +47,8 @@ static_assert([] {
     // 101 .. 106 arm T0 .. T2 and 200 .. 201 T3 with 256 on the odd codes, 512 on the even; the
     // late codes 300 .. 303 T6 .. T9 with 1024.
     if (r.code > 100 && r.code < 200 &&
-        (r.offset != Kind04Timer(uint32_t(r.code - 101) / 2) || r.mask != (r.code % 2 ? 256u : 512u))) {
+        (r.offset != Kind04Timer(uint32_t(r.code - 101) / 2) ||
+         r.mask != (r.code % 2 ? 256u : 512u))) {
       return false;
     }
     if (r.code >= 300 && (r.offset != Kind04Timer(uint32_t(r.code - 294)) || r.mask != 1024)) {
@@ -60,9 +61,24 @@ static_assert([] {
 // T0, T1 and T2 in the order tried, each by its gate, its variant bits and whether the facing
 // the window stored comes back; a window without a variant bit is consumed all the same.
 constexpr auto kEarlyWindows = std::to_array<WindowRow>({
-    {.gate = 3, .member = Kind04Timer(0), .start_bit1 = K::kSlotT0Bit1, .start_bit0 = K::kSlotT0Bit0, .start_none = W::kNoStart, .restore_facing = false},
-    {.gate = 0, .member = Kind04Timer(1), .start_bit1 = K::kSlotT1Bit1, .start_bit0 = K::kSlotT1Bit0, .start_none = W::kNoStart, .restore_facing = false},
-    {.gate = 1, .member = Kind04Timer(2), .start_bit1 = K::kSlotT2Bit1, .start_bit0 = K::kSlotT2Bit0, .start_none = W::kNoStart, .restore_facing = true},
+    {.gate = 3,
+     .member = Kind04Timer(0),
+     .start_bit1 = K::kSlotT0Bit1,
+     .start_bit0 = K::kSlotT0Bit0,
+     .start_none = W::kNoStart,
+     .restore_facing = false},
+    {.gate = 0,
+     .member = Kind04Timer(1),
+     .start_bit1 = K::kSlotT1Bit1,
+     .start_bit0 = K::kSlotT1Bit0,
+     .start_none = W::kNoStart,
+     .restore_facing = false},
+    {.gate = 1,
+     .member = Kind04Timer(2),
+     .start_bit1 = K::kSlotT2Bit1,
+     .start_bit0 = K::kSlotT2Bit0,
+     .start_none = W::kNoStart,
+     .restore_facing = true},
 });
 // T7, T6, T8 and T9 in the order tried: one follow-up each, whatever bits the window saw.
 constexpr WindowRow Late(uint32_t timer, bool facing) {

@@ -92,10 +92,10 @@ void FlashBlock(Guest g, GuestAddr fighter, GuestAddr block, int32_t size) {
 }  // namespace
 
 uint32_t FighterKind04::UpdateLandingStrike(Guest g, GuestAddr fighter) {
-  constexpr int32_t kRise = 0x3400;      // 52.0 a unit of size
-  constexpr int32_t kHigh = 0x4400;      // 68.0
-  constexpr int32_t kAhead = 0x1800;     // 24.0
-  constexpr int32_t kBack = 0x1C00;      // 28.0, also up
+  constexpr int32_t kRise = 0x3400;   // 52.0 a unit of size
+  constexpr int32_t kHigh = 0x4400;   // 68.0
+  constexpr int32_t kAhead = 0x1800;  // 24.0
+  constexpr int32_t kBack = 0x1C00;   // 28.0, also up
   constexpr int16_t kBlastLife = 8;
   GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
   if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
@@ -144,7 +144,8 @@ uint32_t FighterKind04::UpdateLandingStrike(Guest g, GuestAddr fighter) {
     int32_t size = b.scale;
     int32_t x = b.position[0], y = b.position[1], d = Sign(b);
     FlashBlock(g, fighter, block, size);
-    Flash(g, fighter, block, AddW(x, MulW(MulW(d, size), kAhead)), SubW(y, MulW(size, kHigh)), size);
+    Flash(g, fighter, block, AddW(x, MulW(MulW(d, size), kAhead)), SubW(y, MulW(size, kHigh)),
+          size);
     Flash(g, fighter, block, SubW(x, MulW(MulW(d, size), kBack)), SubW(y, MulW(size, kBack)), size);
     Tint(g, fighter, ColourNone(g), ColourNone(g), ColourNone(g), 30);
     Slot(g, fighter, kind_slot::kSignalAttack, kSignal);

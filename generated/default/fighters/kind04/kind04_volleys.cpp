@@ -28,8 +28,8 @@ using K = FighterKind04;
 constexpr FanRow kKind04Fan = {
     .divisor = 4, .limit = 28, .ahead = 176, .up = 264, .fire_frame = 3, .reset_block = true};
 
-constexpr int32_t kBarrageFrame = 3;   // states 1 of the barrages wait for it
-constexpr int32_t kShotEvery = 4;      // a shot on every 4th count of the action tick
+constexpr int32_t kBarrageFrame = 3;      // states 1 of the barrages wait for it
+constexpr int32_t kShotEvery = 4;         // a shot on every 4th count of the action tick
 constexpr uint32_t kMuzzleAhead = 11264;  // 44.0 at scale 1.0
 constexpr uint32_t kMuzzleUp = 16896;     // 66.0
 

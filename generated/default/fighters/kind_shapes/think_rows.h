@@ -17,23 +17,23 @@ namespace qf {
 
 struct ThinkTest {
   enum Kind : uint8_t {
-    kNone,            // holds (an unused place)
-    kAction,          // the own fighter's current action is `value`
-    kDxBelow,         // distances (16.16), strict
+    kNone,     // holds (an unused place)
+    kAction,   // the own fighter's current action is `value`
+    kDxBelow,  // distances (16.16), strict
     kDxAbove,
     kDyBelow,
     kDyAbove,
     kDzAbove,
-    kAvailable,       // the follow-up group `value` may start (slot 231)
-    kChance,          // RandomBelow(value) answers 0
-    kDraw,            // RandomBelow(value) answers non-zero
-    kGauge,           // gauge B suffices for cost `value` (the ratio float at `ratio` under the
-                      // rule option)
-    kOwnStanding,     // the own fighter on its ground line
-    kOwnAirborne,     // above it
+    kAvailable,    // the follow-up group `value` may start (slot 231)
+    kChance,       // RandomBelow(value) answers 0
+    kDraw,         // RandomBelow(value) answers non-zero
+    kGauge,        // gauge B suffices for cost `value` (the ratio float at `ratio` under the
+                   // rule option)
+    kOwnStanding,  // the own fighter on its ground line
+    kOwnAirborne,  // above it
     kTargetStanding,
     kTargetAirborne,
-    kTargetBelow,     // the target's y greater than the own fighter's
+    kTargetBelow,  // the target's y greater than the own fighter's
     kTargetAbove,
   };
   Kind kind = kNone;
@@ -48,9 +48,9 @@ struct ThinkRow {
                // first when `toward`), then the own fighter turned toward the target
     kSpecial,  // turned toward the target, then special move `code`
     kSpecialByDraw,  // turned, then RandomBelow(2): `code` on 0, `code_else` otherwise
-    kHeld,     // only the first input word stored (`toward` as for kPress), no turn
-    kButtons,  // only the second input word stored; the frame goes on
-    kEnd,      // nothing more this frame
+    kHeld,           // only the first input word stored (`toward` as for kPress), no turn
+    kButtons,        // only the second input word stored; the frame goes on
+    kEnd,            // nothing more this frame
   };
   static constexpr size_t kTests = 4;
 
@@ -64,7 +64,7 @@ struct ThinkRow {
   int32_t code_else = 0;
   std::span<const ThinkRow> then = {};
   std::span<const ThinkRow> otherwise = {};  // run when a test of `when` fails
-  bool ends = false;                          // a block ends the frame after its rows
+  bool ends = false;                         // a block ends the frame after its rows
 };
 
 // One frame of a decision routine: both fighters taken through the controller's handles (nothing
