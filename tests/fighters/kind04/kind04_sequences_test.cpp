@@ -82,7 +82,8 @@ TEST_F(Kind04SequencesTest, SelectorsArmTheirMembers) {
   }
   // Any other selector arms nothing.
   RuleOption(false);
-  for (int i = 0; i < 10; ++i) SequenceTimerReset(g(), rex::AddrOf(f_, &FighterKind04::timers) + 136 * i);
+  for (int i = 0; i < 10; ++i)
+    SequenceTimerReset(g(), rex::AddrOf(f_, &FighterKind04::timers) + 136 * i);
   K::ResetSequenceCounter(g(), f_, 107, 0);
   K::ResetSequenceCounter(g(), f_, 304, 0);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(T(i).output.count, 0) << i;
@@ -229,7 +230,8 @@ TEST_F(Kind04SequencesTest, TheStepCountsEveryArmedMemberDown) {
   View().directionD1.outputLength = 6;
   K::ResetSequenceCounter(g(), f_, 100, 0);
   K::ResetSequenceCounter(g(), f_, 100, 1);
-  for (int32_t s : {101, 103, 105, 200, 202, 300, 301, 302, 303}) K::ResetSequenceCounter(g(), f_, s, 0);
+  for (int32_t s : {101, 103, 105, 200, 202, 300, 301, 302, 303})
+    K::ResetSequenceCounter(g(), f_, s, 0);
   Open(5, 0);
   K::UpdateTimersOrLinked(g(), f_);
   EXPECT_LT(View().directionD0.output.count, 7);

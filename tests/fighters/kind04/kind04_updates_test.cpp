@@ -308,8 +308,8 @@ TEST_F(Kind04UpdateTest, TheArcBurstFansUpToSeventeenShotsAndWaitsForThem) {
     size_t shots;
     int32_t first, last;
   };
-  for (const Case& c : {Case{0, 0, 5, 128, 384}, Case{48, 0, 17, 768, 768},
-                        Case{0, 1, 5, 896, 640}}) {
+  for (const Case& c :
+       {Case{0, 0, 5, 128, 384}, Case{48, 0, 17, 768, 768}, Case{0, 1, 5, 896, 640}}) {
     SCOPED_TRACE(int(c.stat) * 10 + c.facing);
     ObjectRegistry::Init(g(), 2);
     GuestAddr f = Kind04(c.facing);
@@ -377,7 +377,8 @@ TEST_F(Kind04UpdateTest, TheLandingStrikeLandsOnEveryTickOfStep7) {
   EXPECT_EQ(Body(f).position[1], 100 * U);
   EXPECT_EQ(CountOf(kind_slot::kLandWithImpact), 3u);
   EXPECT_EQ(CallsOf(kind_slot::kLandWithImpact)[0].r4, 8u);
-  EXPECT_EQ(Sounds(), std::vector<int32_t>{28});  // the effect's own re-trigger guard holds the rest
+  EXPECT_EQ(Sounds(),
+            std::vector<int32_t>{28});  // the effect's own re-trigger guard holds the rest
   // The end comes before everything else.
   slot_calls_.clear();
   finished_ = true;
