@@ -11,6 +11,7 @@
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/attacks/attack_tables.h"
 #include "world/effects/effect_creators.h"
+#include "world/fighters/transform_record.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
@@ -282,6 +283,15 @@ TEST_F(Kind04UpdateTest, TheSpiralFiresSixteenShotsInSixtyFourTicks) {
   EXPECT_EQ(uint16_t(Body(f).actionTimer), uint16_t(16 * 128));
   // The first shot: angle 0, radius 128 at the fighter's x (its sine is 0).
   EXPECT_EQ(g().ref<GameObject>(Attacks(8).front()).body.position[0], 200 * U);
+  // The template as the record is filled: x' also in the size word, the y-derived word in z
+  // (here the last shot's: angle 15 * 128 & 1023 = 896, radius 128 + 16 * 16 * 480 / 256).
+  const TransformRecord& e = F(f).spawnParams;
+  int32_t r = 128 + (16 * 16 * ((15 * 128) >> 2)) / 256;
+  EXPECT_EQ(e.extent, 200 * U + (256 * 896 / 256) * r);
+  EXPECT_EQ(e.position[0], e.extent);
+  EXPECT_EQ(e.position[2], 100 * U - (256 * ((896 + 256) & 1023) / 256) * r);
+  EXPECT_EQ(e.position[1], 100 * U);
+  EXPECT_EQ(e.halves108[0], 24);
   // Tick 64 still shoots before the state moves on.
   EXPECT_EQ(K::UpdateSpiralBarrage(g(), f), 0u);
   EXPECT_EQ(Attacks(8).size(), 17u);

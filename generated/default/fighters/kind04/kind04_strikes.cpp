@@ -33,8 +33,8 @@ constexpr int32_t kBlastSound = 32;
 
 // The handle of the attack object the fighter holds (+88).
 GuestAddr HeldHandle(GuestAddr fighter) {
-  return fighter + offsetof(Fighter, object) + offsetof(GameObject, actor) +
-         offsetof(ActorRecord, handles) + ActorRecord::kAttachedAttack * sizeof(Handle);
+  return AddrOf(AddrOf(fighter, &GameObject::actor), &ActorRecord::handles) +
+         ActorRecord::kAttachedAttack * sizeof(Handle);
 }
 GuestAddr ShotHandle(GuestAddr fighter, uint32_t i) {
   return fighter + offsetof(FighterKind04, shots) + i * sizeof(Handle);
