@@ -58,7 +58,8 @@ struct KindFighters : qf::bench::BenchGuest {
       g.set_u32(table + 4 * slot, kStandInAddress);
     }
     g.set_u32(table + 4 * qf::kind_slot::kAnimationFrame, kFrameTwoAddress);
-    g.set_u32(table + 4 * qf::kind_slot::kDispatchCommand, qf::FighterKind01::DispatchCommandAddress);
+    g.set_u32(table + 4 * qf::kind_slot::kDispatchCommand,
+              qf::FighterKind01::DispatchCommandAddress);
     g.set_u32(table + 4 * qf::FighterKind01::kSlotCommand37,
               qf::FighterKind01::UpdateArcToLandingAddress);
     uint32_t ctable = rt.heap().Alloc(4 * kControllerSlots);
@@ -136,8 +137,9 @@ void BM_Kind01FrameCalls256(benchmark::State& state) {
 }
 BENCHMARK(BM_Kind01FrameCalls256)->Unit(benchmark::kMicrosecond);
 
-QF_BENCH_RATIO("Kind-1 fighters' frame (think, run loop, arc), 32 fighters / their 256 virtual calls",
-               "BM_Kind01FighterFrame32", "BM_Kind01FrameCalls256");
+QF_BENCH_RATIO(
+    "Kind-1 fighters' frame (think, run loop, arc), 32 fighters / their 256 virtual calls",
+    "BM_Kind01FighterFrame32", "BM_Kind01FrameCalls256");
 
 // The kind-4 fighters' input members: 32 fighters, each frame the class's timer step (the base
 // step, then its two direction records and ten windows) and its three checks over the windows,

@@ -181,7 +181,8 @@ uint32_t FirstLineOutsideAscii(std::string_view text) {
   bool in_number = false;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (i == 0 || ends_token(text[i - 1])) in_number = (c >= '0' && c <= '9') || c == '+' || c == '-';
+    if (i == 0 || ends_token(text[i - 1]))
+      in_number = (c >= '0' && c <= '9') || c == '+' || c == '-';
     if (c == '\n') {
       ++line;
     } else if (static_cast<unsigned char>(c) >= 0x80) {

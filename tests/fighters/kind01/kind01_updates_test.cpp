@@ -52,8 +52,9 @@ TEST_F(Kind01UpdateTest, TheDropFallsWithoutAnimationThenLandsAndEndsInTheLandin
   ASSERT_EQ(CallCount(SpawnEffectB01TrioAddress), 1u);
   ASSERT_FALSE(Played().empty());
   EXPECT_EQ(Played().back().id, 28);
-  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{kind_slot::kLandWithImpact, kind_slot::kStepAnimation,
-                                                kind_slot::kEndAction, kind_slot::kNotFrozen}));
+  EXPECT_EQ(SlotOrder(),
+            (std::vector<uint32_t>{kind_slot::kLandWithImpact, kind_slot::kStepAnimation,
+                                   kind_slot::kEndAction, kind_slot::kNotFrozen}));
   EXPECT_EQ(F(f).object.actor.byte233, 7);
   // Down and still animating: only the step.
   slot_calls_.clear();
@@ -243,11 +244,8 @@ TEST_F(Kind01UpdateTest, TheDiveReboundsByItsStartDepthOrBouncesOffOnContact) {
     int32_t vy;
   };
   const Case cases[] = {
-      {-100 * U, false, -5 * U},
-      {-20 * U, false, -2 * U},
-      {-200 * U, false, -10 * U},
-      {-200 * U, true, -6 * U},
-      {-100 * U, true, -5 * U},
+      {-100 * U, false, -5 * U}, {-20 * U, false, -2 * U}, {-200 * U, false, -10 * U},
+      {-200 * U, true, -6 * U},  {-100 * U, true, -5 * U},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.depth / U);

@@ -54,10 +54,10 @@ TEST_F(KindFrameTest, TheAirborneTailMovesThenTakesTheAirButtonOrTheFloor) {
       {0, 0, 0, 50 * U, 0},
       {1, 0, 0, 50 * U, 0},
       {0, 0x01, 1, 50 * U, kind_slot::kAirFollowUp},
-      {0, 0x01, 0, 50 * U, 0},                          // no air jump left
-      {0, 0x01, 1, 97 * U, kind_slot::kAirFollowUp},    // the button before the floor
-      {0, 0, 0, 97 * U, kind_slot::kFinishAction},      // reaches the ground line
-      {0, 0x02, 1, 50 * U, 0},                          // another button
+      {0, 0x01, 0, 50 * U, 0},                        // no air jump left
+      {0, 0x01, 1, 97 * U, kind_slot::kAirFollowUp},  // the button before the floor
+      {0, 0, 0, 97 * U, kind_slot::kFinishAction},    // reaches the ground line
+      {0, 0x02, 1, 50 * U, 0},                        // another button
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.y / U);

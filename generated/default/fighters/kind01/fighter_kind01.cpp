@@ -17,10 +17,10 @@ using K = FighterKind01;
 
 // The class's own commands to their handlers; 54 answers 1 without a call.
 constexpr CommandRoute kKind01Routes[] = {
-    {35, K::kSlotCommand35}, {36, K::kSlotCommand36}, {37, K::kSlotCommand37},
-    {38, K::kSlotCommand38}, {39, K::kSlotCommand39}, {40, K::kSlotCommand40},
-    {41, K::kSlotCommand41}, {42, K::kSlotCommand42}, {43, K::kSlotCommand43},
-    {44, K::kSlotCommand44}, {45, K::kSlotCommand45}, {47, K::kSlotCommand47},
+    {35, K::kSlotCommand35}, {36, K::kSlotCommand36},        {37, K::kSlotCommand37},
+    {38, K::kSlotCommand38}, {39, K::kSlotCommand39},        {40, K::kSlotCommand40},
+    {41, K::kSlotCommand41}, {42, K::kSlotCommand42},        {43, K::kSlotCommand43},
+    {44, K::kSlotCommand44}, {45, K::kSlotCommand45},        {47, K::kSlotCommand47},
     {48, K::kSlotCommand48}, {54, CommandRoute::kAnswerOne},
 };
 static_assert(std::size(kKind01Routes) == 14);

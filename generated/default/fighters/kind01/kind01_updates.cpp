@@ -199,15 +199,16 @@ uint32_t FighterKind01::UpdateDiveAndRebound(Guest g, GuestAddr fighter) {
   constexpr uint8_t kBounceCommand = 5;
   constexpr int32_t kReboundAction = 223;
   constexpr uint8_t kReboundCommand = 21;
-  constexpr int32_t kFall = 0x4000;             // 0.25
-  constexpr int32_t kBounceVx = 0x28000;        // 2.5
-  constexpr int32_t kBounceVy = -0x40000;       // -4.0
-  constexpr int32_t kReboundVx = 0x40000;       // 4.0
+  constexpr int32_t kFall = 0x4000;              // 0.25
+  constexpr int32_t kBounceVx = 0x28000;         // 2.5
+  constexpr int32_t kBounceVy = -0x40000;        // -4.0
+  constexpr int32_t kReboundVx = 0x40000;        // 4.0
   constexpr int32_t kReboundSlowest = -0x20000;  // -2.0
   constexpr int32_t kReboundFastest = -0x60000;  // -6.0, under the rule option
   constexpr int32_t kReboundDivisor = 20;
   Slot(g, fighter, kind_slot::kStepAnimation);
-  bool go = CurrentAnimationFrame(g, fighter) == 1 || SlotByte(g, fighter, kind_slot::kCheckLanding);
+  bool go =
+      CurrentAnimationFrame(g, fighter) == 1 || SlotByte(g, fighter, kind_slot::kCheckLanding);
   if (go) {
     Fighter& f = g.ref<Fighter>(fighter);
     BodyRecord& b = f.object.body;
