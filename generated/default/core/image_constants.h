@@ -11,9 +11,8 @@ inline constexpr uint32_t kScreenCentreY = 0x82000D80;  // zoom, movie centre; d
 inline constexpr uint32_t kScreenCentreX = 0x82000D84;  // zoom and movie centre
 inline constexpr uint32_t kScreenWidth = 0x82000D88;    // also the fader's and zoom's right edge
 inline constexpr uint32_t kScreenHeight =
-    0x82000D8C;  // also the fader's, zoom's and movie's bottom
-inline constexpr uint32_t kFloat82000B44 = 0x82000B44;  // 1.0: stage colour shifts and fades
-inline constexpr uint32_t kOne = 0x82000D90;            // zoom opacity, composition prefilter x
+    0x82000D8C;                               // also the fader's, zoom's and movie's bottom
+inline constexpr uint32_t kOne = 0x82000D90;  // zoom opacity, composition prefilter x
 inline constexpr uint32_t kFloat82000D98 = 0x82000D98;  // ramp end alpha, picture weight
 inline constexpr uint32_t kFloat82000D9C =
     0x82000D9C;  // ramp start alpha, composite y, the flash's fade fraction

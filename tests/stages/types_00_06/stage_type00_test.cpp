@@ -6,11 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
 #include "core/sound/sound_globals.h"
+#include "platform/guest_addresses.h"
 #include "stages/types_00_06/stage_type00.h"
 #include "stages/types_00_06/stage_type00_controllers.h"
 #include "tests/stages/support/stage_type_fixture.h"
@@ -189,7 +189,7 @@ TEST_F(Type00Test, APlayerAtTheExitFacingRightLeavesAndEvent3FollowsWhenNoneIsLe
       // Slot 2 went last: its bit alone.
       EXPECT_EQ(uint32_t(State().words[4]), 4u);
       EXPECT_EQ(uint32_t(g().ref<FighterController>(
-                             HandleGet(g(), rex::AddrOf(p1, &GameObject::controlLink)))
+                                HandleGet(g(), rex::AddrOf(p1, &GameObject::controlLink)))
                              .base.vtable),
                 kStageType00Controller49Table);
     }
@@ -305,7 +305,7 @@ TEST_F(Type00Test, TheColourShiftFollowsTheDisplayMode) {
   Player(1);
   Block().commandCounter = 1000;
   Block().wordA = 2;
-  image().Floats(addr::kFloat82000B44, {1.0f});
+  image().Floats(addr::kCoordHigh, {1.0f});
   image().Floats(kType00ShiftRate, {0.5f});
   image().Floats(kType00ColourC0, {2.0f});
   image().Floats(kType00ColourC24, {4.0f});
@@ -509,7 +509,8 @@ TEST_F(Type00Test, Event3WithOnlyPlayer2StillCommandsSlots1To3) {
   EXPECT_EQ(State().scriptByte945, -1);
 }
 
-// --- Slot commands ---------------------------------------------------------------------------------
+// --- Slot commands
+// ---------------------------------------------------------------------------------
 
 TEST_F(Type00Test, CommandsOutsideTheTableAndOnEmptySlotsDoNothing) {
   EXPECT_EQ(Run(3, 1), -1);
@@ -597,7 +598,7 @@ TEST_F(Type00Test, LinesByRoleAndPlayerAndPlacesByRole) {
     int32_t x, z;
     uint8_t facing;
   };
-  const Case cases[] = {{1, U(192), U(96), 9}, {2, U(704), 0, 0},      {3, U(704), U(192), 0},
+  const Case cases[] = {{1, U(192), U(96), 9},  {2, U(704), 0, 0}, {3, U(704), U(192), 0},
                         {4, U(832), U(192), 1}, {5, U(832), 0, 1}, {255, U(192), U(96), 9}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.role);

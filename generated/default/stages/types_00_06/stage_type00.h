@@ -17,7 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/image_constants.h"
+#include "platform/guest_addresses.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
@@ -102,10 +102,10 @@ struct StageType00 {
   static constexpr int16_t kBattlePhase = 1;
   static constexpr int16_t kEndPhase = 2;
   static constexpr int16_t kFinalPhase = 3;
-  static constexpr int32_t kBattleLength = 9000;    // ticks
-  static constexpr int32_t kExitX = 0x3D00000;      // 976.0: a player walking past it leaves
-  static constexpr uint32_t kEnemyKind = 15;        // the battle's enemies
-  static constexpr uint32_t kFirstEnemySlot = 8;    // .. 10
+  static constexpr int32_t kBattleLength = 9000;  // ticks
+  static constexpr int32_t kExitX = 0x3D00000;    // 976.0: a player walking past it leaves
+  static constexpr uint32_t kEnemyKind = 15;      // the battle's enemies
+  static constexpr uint32_t kFirstEnemySlot = 8;  // .. 10
   static constexpr uint32_t kLeavingController = 49;
   static constexpr uint32_t kEnteringController = 50;
   static constexpr uint32_t kRunOffController = 51;
@@ -127,10 +127,10 @@ inline constexpr rex::ClassTable kStageType00Class{
 // Event 1 (76 bytes): the opening. Its constructor is written into the spawner.
 struct StageType00Task1 {
   static constexpr int16_t kFinished = 14;
-  static constexpr int32_t kCentre = 0x3000000;        // 768.0: the view's target
-  static constexpr int32_t kScrollBack = 0x1000000;    // 256.0
-  static constexpr int32_t kScrollOn = 0xA00000;       // 160.0
-  static constexpr int32_t kDepth = 0x600000;          // 96.0
+  static constexpr int32_t kCentre = 0x3000000;      // 768.0: the view's target
+  static constexpr int32_t kScrollBack = 0x1000000;  // 256.0
+  static constexpr int32_t kScrollOn = 0xA00000;     // 160.0
+  static constexpr int32_t kDepth = 0x600000;        // 96.0
   static constexpr uint8_t kRespawnCode = 10;
   static constexpr int32_t kSound = 288;
   static constexpr int32_t kSoundDelay = 16;
@@ -196,18 +196,18 @@ struct ColourShiftRow {
   GuestAddr otherFrom, otherTo;
 };
 inline constexpr auto kType00ColourShifts = std::to_array<ColourShiftRow>({
-    {48, addr::kFloat82000B44, kType00ColourC24, kType00ColourC28, kType00ColourC24},
-    {52, addr::kFloat82000B44, kType00ColourC28, kType00ColourC28, kType00ColourC28},
-    {56, addr::kFloat82000B44, kType00ColourC28, kType00ColourC24, kType00ColourC28},
-    {0, addr::kFloat82000B44, addr::kFloat82000B44, kType00ColourC0, addr::kFloat82000B44},
-    {4, addr::kFloat82000B44, kType00ColourC28, kType00ColourC0, kType00ColourC28},
-    {8, addr::kFloat82000B44, kType00ColourC28, kType00ColourC0, kType00ColourC28},
-    {16, addr::kFloat82000B44, addr::kFloat82000B44, addr::kFloat82000B44, addr::kFloat82000B44},
-    {20, addr::kFloat82000B44, kType00ColourC28, addr::kFloat82000B44, kType00ColourC28},
-    {24, addr::kFloat82000B44, kType00ColourC28, addr::kFloat82000B44, kType00ColourC28},
-    {32, addr::kFloat82000B44, addr::kFloat82000B44, addr::kFloat82000B44, addr::kFloat82000B44},
-    {36, addr::kFloat82000B44, kType00ColourC28, addr::kFloat82000B44, kType00ColourC28},
-    {40, addr::kFloat82000B44, kType00ColourC28, addr::kFloat82000B44, kType00ColourC28},
+    {48, addr::kCoordHigh, kType00ColourC24, kType00ColourC28, kType00ColourC24},
+    {52, addr::kCoordHigh, kType00ColourC28, kType00ColourC28, kType00ColourC28},
+    {56, addr::kCoordHigh, kType00ColourC28, kType00ColourC24, kType00ColourC28},
+    {0, addr::kCoordHigh, addr::kCoordHigh, kType00ColourC0, addr::kCoordHigh},
+    {4, addr::kCoordHigh, kType00ColourC28, kType00ColourC0, kType00ColourC28},
+    {8, addr::kCoordHigh, kType00ColourC28, kType00ColourC0, kType00ColourC28},
+    {16, addr::kCoordHigh, addr::kCoordHigh, addr::kCoordHigh, addr::kCoordHigh},
+    {20, addr::kCoordHigh, kType00ColourC28, addr::kCoordHigh, kType00ColourC28},
+    {24, addr::kCoordHigh, kType00ColourC28, addr::kCoordHigh, kType00ColourC28},
+    {32, addr::kCoordHigh, addr::kCoordHigh, addr::kCoordHigh, addr::kCoordHigh},
+    {36, addr::kCoordHigh, kType00ColourC28, addr::kCoordHigh, kType00ColourC28},
+    {40, addr::kCoordHigh, kType00ColourC28, addr::kCoordHigh, kType00ColourC28},
 });
 static_assert(kType00ColourShifts.size() == 12);
 

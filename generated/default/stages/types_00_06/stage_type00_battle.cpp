@@ -56,14 +56,14 @@ constexpr int32_t kFallZ = 0x12B0000;
 constexpr int32_t kFallVy = int32_t(0xFFFD0000);
 constexpr int32_t kFallDrift = 0x8000, kFallVxBase = 0x4000, kFallVzBase = 0x10000;
 // The entering enemy.
-constexpr int32_t kEnemyX = 0x1400000;       // 320.0
-constexpr int32_t kEnemyZ = 0x600000;        // 96.0
-constexpr int32_t kWalkInEnd = 0x1C00000;    // 448.0
+constexpr int32_t kEnemyX = 0x1400000;     // 320.0
+constexpr int32_t kEnemyZ = 0x600000;      // 96.0
+constexpr int32_t kWalkInEnd = 0x1C00000;  // 448.0
 constexpr uint8_t kEnemyLevel = 1;
 
 void Shift(Guest g, int32_t c) {
   float t = MulS(float(SubW(c, kWave2Tick)), g.ref<be<float>>(kType00ShiftRate));
-  const float one = g.ref<be<float>>(addr::kFloat82000B44);
+  const float one = g.ref<be<float>>(addr::kCoordHigh);
   if (t > one) t = one;
   const bool mode1 = Settings::GetDisplayMode(g, GetSettings(g)) == 1;
   const GuestAddr work = GetSceneWork(g);

@@ -4,11 +4,11 @@
 #include <array>
 
 #include "core/drawing/fader.h"
-#include "core/image_constants.h"
 #include "core/drawing/graphics_area.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
+#include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "scenes/stage/message_window.h"
 #include "stages/types_00_06/stage_type00.h"
@@ -81,7 +81,7 @@ uint32_t StageType00Task2::Step(Guest g, GuestAddr task) {
   const GuestAddr stage = t.stage;
   const GuestAddr window = StageTask::GetMessageWindow(g, task);
   const GuestAddr fader = AddrOf(stage, &Stage::stageFader);
-  const float one = Float(g, addr::kFloat82000B44);
+  const float one = Float(g, addr::kCoordHigh);
   switch (uint16_t(t.step.current)) {
     case 0:
       if (FindFirstBusyFighterSlot0To5(g) != 0) return 1;
@@ -93,7 +93,8 @@ uint32_t StageType00Task2::Step(Guest g, GuestAddr task) {
     case 1:
       if (!MessageWindow::IsIdle(g, window)) return 1;
       for (uint32_t i : kAll) SetSlotParameter(g, stage, StageView(g, stage).principalSlots[i], 0);
-      for (uint32_t i : kAll) SetSlotCommand(g, stage, StageView(g, stage).principalSlots[i], kLeave);
+      for (uint32_t i : kAll)
+        SetSlotCommand(g, stage, StageView(g, stage).principalSlots[i], kLeave);
       // The fourth component is the image's start value of the graphics-state block's third word.
       FaderFadeToColour(g, fader, kFadeTicks, one, one, one, Float(g, gfx::kStateC));
       return Done(g, task);

@@ -27,9 +27,9 @@ namespace {
 constexpr int32_t kDone = 1;
 constexpr int32_t kIdleStart = 1;  // the action commands 3 and 5 wait for
 constexpr uint32_t kCompanionSlot = 6;
-constexpr int32_t kStepX = 0x2000000;       // 512.0
-constexpr int32_t kNewcomerX = 0x2400000;   // 576.0
-constexpr int32_t kWalkOffStep = 0x1000000; // 256.0 past where the fighter stands
+constexpr int32_t kStepX = 0x2000000;        // 512.0
+constexpr int32_t kNewcomerX = 0x2400000;    // 576.0
+constexpr int32_t kWalkOffStep = 0x1000000;  // 256.0 past where the fighter stands
 constexpr int32_t kStepTicks = 48, kNewcomerTicks = 64, kNewcomerCountdown = 40;
 constexpr int32_t kWalkOffSlack = 20;
 constexpr uint32_t kPressWord = 0x200;
@@ -232,10 +232,10 @@ int32_t Gone(Guest g, const SlotCommandCall& c) {  // 21
 
 // Commands 2 .. 21.
 constexpr auto kCommands = std::to_array<SlotCommand>({
-    WalkWhenIdle, WalkFromStart, Walk,         StandFromStart, Place,         Greet,
-    StepForward,  Pose13,        PlayerLines,  WaitThenPose1,  NewcomerWalk,  WaitThenPress,
-    PressWhenIdle, ToExitPoint,  AtExitPoint,  WalkOff,        FarewellLines, ClosingLines,
-    UnplayedLines, Gone,
+    WalkWhenIdle, WalkFromStart, Walk,          StandFromStart, Place,
+    Greet,        StepForward,   Pose13,        PlayerLines,    WaitThenPose1,
+    NewcomerWalk, WaitThenPress, PressWhenIdle, ToExitPoint,    AtExitPoint,
+    WalkOff,      FarewellLines, ClosingLines,  UnplayedLines,  Gone,
 });
 static_assert(kCommands.size() == 20);
 

@@ -1,4 +1,5 @@
 // Stage type 0's controllers: their creation by the stage and their thinks.
+#include "stages/types_00_06/stage_type00_controllers.h"
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
 #include "platform/crt/crt.h"
@@ -8,7 +9,6 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
 #include "stages/types_00_06/stage_type00.h"
-#include "stages/types_00_06/stage_type00_controllers.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter.h"
@@ -66,6 +66,17 @@ void StartRequested(Guest g, GuestAddr f, int32_t action) {
   Obj(g, f).actor.command = 1;
 }
 
+// The construction every one of them has: the base, the stage word, the class's table.
+template <class Controller>
+GuestAddr ConstructController(Guest g, GuestAddr controller, GuestAddr stage,
+                              const rex::ClassTable& cls) {
+  FighterController::Construct(g, controller);
+  Controller& c = g.ref<Controller>(controller);
+  c.stage = stage;
+  c.base.base.vtable = rex::ClassTableAddress(g, cls);
+  return controller;
+}
+
 }  // namespace
 
 GuestAddr StageType00::CreateStageController(Guest g, GuestAddr stage, int16_t kind) {
@@ -75,29 +86,24 @@ GuestAddr StageType00::CreateStageController(Guest g, GuestAddr stage, int16_t k
   }
   const GuestAddr block = crt::OperatorNew(g, sizeof(StageType00Controller49));
   if (!block) return 0;
-  if (kind == int16_t(kEnteringController)) return StageType00Controller50::Construct(g, block, stage);
-  if (kind == int16_t(kRunOffController)) return StageType00Controller51::Construct(g, block, stage);
-  FighterController::Construct(g, block);
-  StageType00Controller49& c = g.ref<StageType00Controller49>(block);
-  c.stage = stage;
-  c.base.base.vtable = rex::ClassTableAddress(g, kStageType00Controller49Class);
-  return block;
+  if (kind == int16_t(kEnteringController)) {
+    return StageType00Controller50::Construct(g, block, stage);
+  }
+  if (kind == int16_t(kRunOffController)) {
+    return StageType00Controller51::Construct(g, block, stage);
+  }
+  return ConstructController<StageType00Controller49>(g, block, stage,
+                                                      kStageType00Controller49Class);
 }
 
 GuestAddr StageType00Controller50::Construct(Guest g, GuestAddr controller, GuestAddr stage) {
-  FighterController::Construct(g, controller);
-  StageType00Controller50& c = g.ref<StageType00Controller50>(controller);
-  c.stage = stage;
-  c.base.base.vtable = rex::ClassTableAddress(g, kStageType00Controller50Class);
-  return controller;
+  return ConstructController<StageType00Controller50>(g, controller, stage,
+                                                      kStageType00Controller50Class);
 }
 
 GuestAddr StageType00Controller51::Construct(Guest g, GuestAddr controller, GuestAddr stage) {
-  FighterController::Construct(g, controller);
-  StageType00Controller51& c = g.ref<StageType00Controller51>(controller);
-  c.stage = stage;
-  c.base.base.vtable = rex::ClassTableAddress(g, kStageType00Controller51Class);
-  return controller;
+  return ConstructController<StageType00Controller51>(g, controller, stage,
+                                                      kStageType00Controller51Class);
 }
 
 void StageType00Controller49::Update(Guest g, GuestAddr controller) {

@@ -70,8 +70,11 @@ struct StageType05 {
 
   // Stage::Construct, this class's table, the wave counter cleared, PlayWork's first x range and
   // depth word set. Answers the stage. The stage's slot 13 is type 11's interpreter: until that
-  // lands the constructor stays out of the function table, so CreateStage makes no type-5 stage.
-  QF_STATIC_ROUTINE(0x8257A3D0, GuestAddr, Construct, GuestAddr stage);
+  // lands the constructor is declared without its routine form and stays out of the function
+  // table, so CreateStage makes no type-5 stage; it then becomes
+  // QF_STATIC_ROUTINE(0x8257A3D0, GuestAddr, Construct, GuestAddr stage) with its entry.
+  static GuestAddr Construct(Guest g, GuestAddr stage);
+  static constexpr GuestAddr ConstructAddress = 0x8257A3D0;
   static void Destruct(Guest g, GuestAddr stage);
   QF_STATIC_ROUTINE(0x8257A4D8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
 
