@@ -9,6 +9,7 @@
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "core/sound/cue_slot.h"
+#include "platform/audio/xact3.h"
 #include "stages/types_00_06/stage_type02.h"
 #include "stages/types_07_13/task_finished_tests.h"
 #include "tests/stages/support/stage_type_fixture.h"
@@ -38,9 +39,9 @@ class Type02Test : public StageTypeTest {
                  {StageTask::kSlotIsFinished, StageType02Task2::IsFinishedAddress}}}});
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
     for (auto& e : State().slotEntries) e = -1;
-    for (uint32_t slot : {Fighter::kSlotMotionGate, Fighter::kSlotActionDone,
-                          Fighter::kSlotNewFrameB, Fighter::kSlotStepHook,
-                          stage02_fighter::kSlotAfterLaunch}) {
+    for (uint32_t slot :
+         {Fighter::kSlotMotionGate, Fighter::kSlotActionDone, Fighter::kSlotNewFrameB,
+          Fighter::kSlotStepHook, stage02_fighter::kSlotAfterLaunch}) {
       Watch(slot);
     }
   }
@@ -49,8 +50,8 @@ class Type02Test : public StageTypeTest {
     const GuestAddr fake = NextFakeAddress();
     Fake(fake, [this, slot](Guest g) {
       const GuestAddr f = g.ctx.r3.u32;
-      slot_calls_.push_back({slot, f, g.ctx.r4.u32, g.ctx.r5.u32, g.ctx.r6.u32, g.ctx.f[1].f64,
-                             g.ctx.f[2].f64});
+      slot_calls_.push_back(
+          {slot, f, g.ctx.r4.u32, g.ctx.r5.u32, g.ctx.r6.u32, g.ctx.f[1].f64, g.ctx.f[2].f64});
       auto it = answers_.find(slot);
       g.ctx.r3.u64 = it != answers_.end() ? it->second(f) : 0;
     });
@@ -119,9 +120,8 @@ TEST_F(Type02Test, Event2StartsAtNinetyFivePercentOfTheFoesGauge) {
     int16_t max, current;
     bool starts;
   };
-  for (const Case& c : {Case{10000, 9501, false}, Case{10000, 9500, true},
-                        Case{19, 1, false}, Case{19, 0, true}, Case{-40, -38, true},
-                        Case{-40, -37, false}}) {
+  for (const Case& c : {Case{10000, 9501, false}, Case{10000, 9500, true}, Case{19, 1, false},
+                        Case{19, 0, true}, Case{-40, -38, true}, Case{-40, -37, false}}) {
     SCOPED_TRACE(testing::Message() << c.max << " " << c.current);
     InPhase1();
     S().eventTask = 0;
@@ -190,7 +190,8 @@ TEST_F(Type02Test, TheFirstPrincipalIsKeptReadyOnlyWhileNoTaskRuns) {
   EXPECT_EQ(CallsOf(Fighter::kSlotRequestAction)[0].r4, 105u);
 }
 
-// --- Event 1 --------------------------------------------------------------------------------------
+// --- Event 1
+// --------------------------------------------------------------------------------------
 
 class Type02OpeningTest : public Type02Test {
  protected:
@@ -229,7 +230,7 @@ TEST_F(Type02OpeningTest, FromTheWalkInToTheOpenFight) {
   Tick();  // command 3 places everyone at 320.0 and moves on to 5
   for (uint32_t slot = 1; slot <= 5; ++slot) EXPECT_EQ(A(slot), 5) << slot;
   EXPECT_EQ(X(party_[0]), U(320));
-  EXPECT_EQ(Z(party_[0]), U(96));  // role 1
+  EXPECT_EQ(Z(party_[0]), U(96));   // role 1
   EXPECT_EQ(Z(party_[1]), U(192));  // slot 2
   EXPECT_EQ(Step(), 1);
   // The leader walks toward the kind-10 fighter; the view follows it.
@@ -280,8 +281,8 @@ TEST_F(Type02OpeningTest, FromTheWalkInToTheOpenFight) {
   EXPECT_EQ(State().stageEvent, 0);
   EXPECT_EQ((std::tuple{int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
             (std::tuple{U(736), U(1504)}));
-  EXPECT_EQ((std::tuple{int32_t(View().wallLeft), View().wallLeftActive,
-                        int32_t(View().wallRight), View().wallRightActive}),
+  EXPECT_EQ((std::tuple{int32_t(View().wallLeft), View().wallLeftActive, int32_t(View().wallRight),
+                        View().wallRightActive}),
             (std::tuple{U(736), uint8_t(1), U(1504), uint8_t(1)}));
   EXPECT_EQ(View().depthMax, 300);
   EXPECT_EQ(O(foe).actor.secondRange, 1);
@@ -312,7 +313,8 @@ TEST_F(Type02OpeningTest, TheFollowingViewWaitsWithoutAFighter) {
   EXPECT_EQ(int32_t(Window().targetCentre), U(1000));
 }
 
-// --- Event 2 --------------------------------------------------------------------------------------
+// --- Event 2
+// --------------------------------------------------------------------------------------
 
 class Type02ClosingTest : public Type02Test {
  protected:
@@ -326,8 +328,27 @@ class Type02ClosingTest : public Type02Test {
     Tick();  // event 2 made; its first run
   }
   StageType02Task2& T() { return g().ref<StageType02Task2>(Task()); }
+  GuestAddr CueSlotOfTask() { return rex::AddrOf(Task(), &StageType02Task2::cueSlot); }
+  // A cue in the task's slot whose stop is counted.
+  void HoldACue() {
+    if (!cue_) {
+      cue_ = Alloc(16);
+      const GuestAddr table = Alloc(16), stop = NextFakeAddress(), destroy = NextFakeAddress();
+      Fake(stop, [this](Guest g) {
+        ++stops_;
+        g.ctx.r3.u64 = 0;
+      });
+      Fake(destroy, [](Guest g) { g.ctx.r3.u64 = 0; });
+      g().set_u32(table + 4 * xact3::kCueStop, stop);
+      g().set_u32(table + 4 * xact3::kCueDestroy, destroy);
+      g().set_u32(cue_, table);
+    }
+    T().cueSlot.cue = cue_;
+  }
   std::vector<GuestAddr> party_;
   GuestAddr foe_ = 0;
+  GuestAddr cue_ = 0;
+  int stops_ = 0;
 };
 
 TEST_F(Type02ClosingTest, TheDialogueMovesTheViewToEachSpeaker) {
@@ -421,6 +442,65 @@ TEST_F(Type02ClosingTest, TheHeraldsAlphaIsRoundedAtEachStep) {
   EXPECT_EQ(Pending(), 11);
 }
 
+TEST_F(Type02ClosingTest, TheHeraldsArrivalSoundsAndTheWalkToTheCentre) {
+  HearSoundEffects();
+  TakeMessages();  // the window rests idle
+  for (uint32_t slot = 1; slot <= 5; ++slot) Command(slot, 1);
+  GoTo(5);
+  Window().currentCentre = int32_t(Window().targetCentre);
+  Block().tickCountdown = 1;
+  Tick();
+  EXPECT_EQ(Pending(), 6);
+  EXPECT_EQ(A(2), 17);
+  EXPECT_EQ(int32_t(Block().tickCountdown), 112);
+  ASSERT_FALSE(Played().empty());
+  EXPECT_EQ(Played().back(), (PlayedEffect{332, CueSlotOfTask()}));
+  // State 6 waits for role 2's command to end; sound 333 on its first counted frame.
+  Tick();
+  EXPECT_EQ(int32_t(Block().tickCountdown), 112);
+  Command(2, 1);
+  Tick();
+  EXPECT_EQ(Played().back(), (PlayedEffect{333, 0}));
+  EXPECT_EQ(int32_t(Block().tickCountdown), 111);
+  HoldACue();
+  Block().tickCountdown = 1;
+  Tick();
+  EXPECT_EQ(Pending(), 7);
+  EXPECT_EQ((std::tuple{A(0), B(0), int32_t(Block().tickCountdown)}), (std::tuple{19, 0, 32}));
+  EXPECT_EQ(Played().back(), (PlayedEffect{334, 0}));
+  EXPECT_EQ(stops_, 1);
+  // State 7 waits for the herald's command to end, then 32 frames.
+  Tick();
+  EXPECT_EQ(int32_t(Block().tickCountdown), 32);
+  const GuestAddr herald = Put(0);
+  Command(0, 1);
+  Ticks(32);
+  EXPECT_EQ(Pending(), 8);
+  EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().centreSpeed)}),
+            (std::tuple{U(1120), 0x30000}));
+  Window().currentCentre = U(1120);
+  Tick();
+  EXPECT_EQ(Pending(), 9);
+  for (uint32_t slot : {1u, 2u}) EXPECT_EQ(A(slot), 22);
+  EXPECT_EQ(A(7), 24);
+  // State 11 stops the cue the first time the herald is in action 12.
+  GoTo(11);
+  Command(0, 27);
+  HoldACue();
+  AnswerWith(Fighter::kSlotActionNumber, [&](GuestAddr f) { return f == herald ? 12u : 16u; });
+  Tick();
+  EXPECT_EQ(stops_, 2);
+  EXPECT_EQ(T().cueStopped, 1);
+  HoldACue();
+  Tick();
+  EXPECT_EQ(stops_, 2);
+  EXPECT_EQ(Step(), 11);
+  Command(0, 1);
+  Tick();
+  EXPECT_EQ(Pending(), 12);
+  EXPECT_EQ(int32_t(Block().tickCountdown), 64);
+}
+
 TEST_F(Type02ClosingTest, TheFoesDefeatAndTheEnd) {
   const GuestAddr herald = Put(0);
   At(herald, U(300), 0);
@@ -462,13 +542,17 @@ TEST_F(Type02ClosingTest, TheFoesDefeatAndTheEnd) {
   State().words[3] = 0xF;
   for (uint8_t& b : State().slotRecords[2].bonusB) b = 7;
   State().slotRecords[2].spare[0] = 7;
-  T().cueSlot.cue = 0;
+  HoldACue();
   Block().tickCountdown = 2;
   Tick();
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ(State().scriptByte945, 0);
+  EXPECT_EQ(stops_, 0);
+  const GuestAddr cue_word = CueSlotOfTask();
   Tick();
   EXPECT_EQ(Task(), 0u);
+  EXPECT_EQ(stops_, 1);  // freed without a destructor: its cue is stopped first
+  EXPECT_EQ(g().u32(cue_word), 0u);
   EXPECT_EQ(State().scriptByte945, -1);
   EXPECT_EQ(uint32_t(State().words[3]), 0xDu);
   for (uint8_t b : State().slotRecords[2].bonusB) EXPECT_EQ(b, 0);
@@ -476,7 +560,8 @@ TEST_F(Type02ClosingTest, TheFoesDefeatAndTheEnd) {
   EXPECT_EQ(State().slotRecords[2].bonusA[5], 0);
 }
 
-// --- The slot commands ------------------------------------------------------------------------------
+// --- The slot commands
+// ------------------------------------------------------------------------------
 
 TEST_F(Type02Test, RestValuesAndEmptySlotsDoNothing) {
   EXPECT_EQ(Run(3, 1), -1);
@@ -630,7 +715,7 @@ TEST_F(Type02Test, TheDialogueCommands) {
     std::vector<uint32_t> messages;
   };
   const Case cases[] = {
-      {5, U(96), 0x110, {9}}, {1, U(96), 0x110, {5}}, {2, U(96), 0x120, {}},
+      {5, U(96), 0x110, {9}},  {1, U(96), 0x110, {5}}, {2, U(96), 0x120, {}},
       {255, U(96), 0x120, {}}, {3, 0, 0x100, {7}},     {4, 0, 0x100, {8}},
   };
   for (const Case& c : cases) {
@@ -643,8 +728,8 @@ TEST_F(Type02Test, TheDialogueCommands) {
     EXPECT_EQ(Run(3, c.role), 7);
     EXPECT_EQ(uint32_t(F(f).input.pad.held), c.input);
     EXPECT_EQ(Run(3, c.role), 1);
-    EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{stage_fighter::kSlotWalkToX,
-                                                  stage_fighter::kSlotPose}));
+    EXPECT_EQ(SlotOrder(),
+              (std::vector<uint32_t>{stage_fighter::kSlotWalkToX, stage_fighter::kSlotPose}));
     EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(U(1300)));
     EXPECT_EQ(TakeMessages(), c.messages);
   }
@@ -804,12 +889,9 @@ TEST_F(Type02Test, TheTurnsTowardTheCentre) {
     uint8_t facing;
   };
   const Case cases[] = {
-      {22, 1, U(1120) + U(96), 1, U(1120), 7},
-      {22, 1, U(1120) - U(96) - 1, 2, U(1120), 7},
-      {22, 2, U(1120), 23, U(1120), 7},
-      {24, 255, U(1120) - U(128), 25, U(992), 0},
-      {24, 255, U(1120), 25, U(1248), 1},
-      {24, 255, U(1120) + U(128) + 1, 2, U(1120), 7},
+      {22, 1, U(1120) + U(96), 1, U(1120), 7}, {22, 1, U(1120) - U(96) - 1, 2, U(1120), 7},
+      {22, 2, U(1120), 23, U(1120), 7},        {24, 255, U(1120) - U(128), 25, U(992), 0},
+      {24, 255, U(1120), 25, U(1248), 1},      {24, 255, U(1120) + U(128) + 1, 2, U(1120), 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.command << " " << c.x);
@@ -872,8 +954,8 @@ TEST_F(Type02Test, TheHeraldsDescentLandingAndRise) {
   EXPECT_EQ(Run(0, 0), 28);
   EXPECT_TRUE(SlotOrder().empty());
   EXPECT_EQ(Run(0, 0), 28);
-  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{Fighter::kSlotStartAction,
-                                                Fighter::kSlotStepHook}));
+  EXPECT_EQ(SlotOrder(),
+            (std::vector<uint32_t>{Fighter::kSlotStartAction, Fighter::kSlotStepHook}));
   AnswerConst(Fighter::kSlotActionNumber, 12);
   EXPECT_EQ(Run(0, 0), 28);
   AnswerConst(Fighter::kSlotActionDone, 0x201);

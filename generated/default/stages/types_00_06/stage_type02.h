@@ -38,7 +38,7 @@ inline constexpr GuestAddr kFadePerDepthStep = 0x82328974;  // K3: fade factor p
 inline constexpr GuestAddr kFadePerFrame = 0x82008820;      // K4: fade factor per countdown frame
 inline constexpr GuestAddr kAlphaScale = 0x82000DA4;        // K12: state 10's factor
 inline constexpr GuestAddr kAlphaPerFrame = 0x8201407C;     // K13: state 10's step per frame
-inline constexpr GuestAddr kLaunchFloat = 0x82000B48;  // the attack record's +68 (command 17)
+inline constexpr GuestAddr kLaunchFloat = 0x82000B48;       // the attack record's +68 (command 17)
 }  // namespace stage02_constants
 
 // Fighter slots the stage's commands call besides the named ones (the fighter classes decide what

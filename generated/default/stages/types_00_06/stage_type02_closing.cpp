@@ -34,14 +34,14 @@ namespace {
 namespace k = stage02_constants;
 
 // Places and speeds (16.16).
-constexpr int32_t kOpenRight = 0x7FFF0000;   // 32767.0
-constexpr int32_t kSpawnMargin = 0x1800000;  // 384.0 left of the view's left edge
-constexpr int32_t kSpawnLead = 0xF00000;     // 240.0
-constexpr int32_t kFrontZ = 0x600000;        // 96.0
-constexpr int32_t kCentre = 0x4600000;       // 1120.0
-constexpr int32_t kToCentreSpeed = 0x30000;    // 3.0
-constexpr int32_t kBesideFoe = 0x300000;     // 48.0
-constexpr int32_t kFinalSpeed = 0x20000;     // 2.0
+constexpr int32_t kOpenRight = 0x7FFF0000;            // 32767.0
+constexpr int32_t kSpawnMargin = 0x1800000;           // 384.0 left of the view's left edge
+constexpr int32_t kSpawnLead = 0xF00000;              // 240.0
+constexpr int32_t kFrontZ = 0x600000;                 // 96.0
+constexpr int32_t kCentre = 0x4600000;                // 1120.0
+constexpr int32_t kToCentreSpeed = 0x30000;           // 3.0
+constexpr int32_t kBesideFoe = 0x300000;              // 48.0
+constexpr int32_t kFinalSpeed = 0x20000;              // 2.0
 constexpr int32_t kEffectLift = int32_t(0xFFC30000);  // -61.0
 constexpr int16_t kFadeEnd = -128;
 
@@ -169,8 +169,7 @@ void EndTheStage(Guest g, GuestAddr task, GuestAddr stage) {
     }
   }
   // The stage frees the task without a destructor: nothing may go on playing from its cue slot.
-  const GuestAddr cue = AddrOf(task, &StageType02Task2::cueSlot);
-  if (g.ref<CueSlot>(cue).cue != 0) CueStopAndRelease(g, cue);
+  CueStopAndRelease(g, AddrOf(task, &StageType02Task2::cueSlot));
 }
 
 }  // namespace

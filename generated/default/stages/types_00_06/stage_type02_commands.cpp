@@ -34,19 +34,19 @@ constexpr int32_t kDone = 1;
 constexpr int32_t kRemoved = 34;  // commands 31 and 33 end here
 
 // Places, speeds and distances (16.16).
-constexpr int32_t kStartX = 0x1400000;                // 320.0
-constexpr int32_t kStartZSlot2 = 0xC00000;            // 192.0
-constexpr int32_t kFrontZ = 0x600000;                 // 96.0
-constexpr int32_t kWalkInSpeed = 0x20000;             // 2.0
-constexpr int32_t kGuideExitPast = 0x1800000;         // 384.0 past the view's right edge
-constexpr int32_t kRunSpeed = 0x38000;                // 3.5
-constexpr int32_t kFoeEntranceX = 0x4F00000;          // 1264.0
-constexpr int32_t kStepBack = 0x800000;               // 128.0
-constexpr int32_t kCentre = 0x4600000;                // 1120.0
-constexpr int32_t kNearCentre = 0x600000;             // 96.0
-constexpr int32_t kFoeNearCentre = 0x800000;          // 128.0
-constexpr int32_t kFoeRetreatRight = 0x4E00000;       // 1248.0
-constexpr int32_t kFoeRetreatLeft = 0x3E00000;        // 992.0
+constexpr int32_t kStartX = 0x1400000;                  // 320.0
+constexpr int32_t kStartZSlot2 = 0xC00000;              // 192.0
+constexpr int32_t kFrontZ = 0x600000;                   // 96.0
+constexpr int32_t kWalkInSpeed = 0x20000;               // 2.0
+constexpr int32_t kGuideExitPast = 0x1800000;           // 384.0 past the view's right edge
+constexpr int32_t kRunSpeed = 0x38000;                  // 3.5
+constexpr int32_t kFoeEntranceX = 0x4F00000;            // 1264.0
+constexpr int32_t kStepBack = 0x800000;                 // 128.0
+constexpr int32_t kCentre = 0x4600000;                  // 1120.0
+constexpr int32_t kNearCentre = 0x600000;               // 96.0
+constexpr int32_t kFoeNearCentre = 0x800000;            // 128.0
+constexpr int32_t kFoeRetreatRight = 0x4E00000;         // 1248.0
+constexpr int32_t kFoeRetreatLeft = 0x3E00000;          // 992.0
 constexpr int32_t kHeraldStartY = int32_t(0xFF800000);  // -128.0
 constexpr int32_t kHeraldStartZ = 0x1800000;            // 384.0
 constexpr int32_t kHeraldLandY = int32_t(0xFFB00000);   // -80.0
@@ -171,7 +171,8 @@ int32_t WalkIn(Guest g, const SlotCommandCall& c) {  // 5
   return Pending(g, c);
 }
 
-// --- The dialogue ---------------------------------------------------------------------------------
+// --- The dialogue
+// ---------------------------------------------------------------------------------
 
 int32_t StepToTheFoesLine(Guest g, const SlotCommandCall& c) {  // 6
   const GuestAddr foe = SlotFighter(g, StageType02::kFoeSlot);
@@ -284,7 +285,8 @@ int32_t HoldAtTheLeftEdge(Guest g, const SlotCommandCall& c) {  // 14
   return Pending(g, c);
 }
 
-// --- The role-2 fighter ---------------------------------------------------------------------------
+// --- The role-2 fighter
+// ---------------------------------------------------------------------------
 
 int32_t WalkToTheTarget(Guest g, const SlotCommandCall& c) {  // 15
   be<int32_t>& b = B(g, c);
@@ -375,7 +377,8 @@ int32_t HoldTheGauge(Guest g, const SlotCommandCall& c) {  // 18
   return Set(g, c, kDone);
 }
 
-// --- The kind-0 fighter's scale phases -------------------------------------------------------------
+// --- The kind-0 fighter's scale phases
+// -------------------------------------------------------------
 
 int32_t ShrinkHeight(Guest g, const SlotCommandCall& c) {  // 19
   be<int32_t>& h = Obj(g, c.fighter).body.scaleFactorY;
@@ -404,7 +407,8 @@ int32_t Vanish(Guest g, const SlotCommandCall& c) {  // 21
   return Set(g, c, kDone);
 }
 
-// --- The turns toward the centre ------------------------------------------------------------------
+// --- The turns toward the centre
+// ------------------------------------------------------------------
 
 int32_t TurnToTheCentre(Guest g, const SlotCommandCall& c) {  // 22
   Set(g, c, 2);
@@ -444,7 +448,8 @@ int32_t TurnToTheCentreWhenIdle(Guest g, const SlotCommandCall& c) {  // 25
   return Set(g, c, 2);
 }
 
-// --- The kind-0 fighter's appearance ----------------------------------------------------------------
+// --- The kind-0 fighter's appearance
+// ----------------------------------------------------------------
 
 int32_t Appear(Guest g, const SlotCommandCall& c) {  // 26
   GameObject& o = Obj(g, c.fighter);
@@ -531,38 +536,38 @@ int32_t RemoveWhenCounted(Guest g, const SlotCommandCall& c) {  // 33
 
 // Commands 2 .. 33, in order.
 constexpr auto kCommands = std::to_array<SlotCommand>({
-    TurnToParameter,  // 2
-    PlaceAtStart,  // 3
-    WaitForTheView,  // 4
-    WalkIn,  // 5
-    StepToTheFoesLine,  // 6
-    SpeakToTheFoe,  // 7
-    GuideLeaves,  // 8
-    RunToTheCentre,  // 9
-    FoeEnters,  // 10
-    FoeGreets,  // 11
-    DoneWhenIdle,  // 12
-    FaceTheFoe,  // 13
-    HoldAtTheLeftEdge,  // 14
-    WalkToTheTarget,  // 15
-    Action65,  // 16
-    Launch,  // 17
-    HoldTheGauge,  // 18
-    ShrinkHeight,  // 19
-    NarrowAndStretch,  // 20
-    Vanish,  // 21
-    TurnToTheCentre,  // 22
-    Action9WhenIdle,  // 23
-    FoeClearsTheCentre,  // 24
+    TurnToParameter,          // 2
+    PlaceAtStart,             // 3
+    WaitForTheView,           // 4
+    WalkIn,                   // 5
+    StepToTheFoesLine,        // 6
+    SpeakToTheFoe,            // 7
+    GuideLeaves,              // 8
+    RunToTheCentre,           // 9
+    FoeEnters,                // 10
+    FoeGreets,                // 11
+    DoneWhenIdle,             // 12
+    FaceTheFoe,               // 13
+    HoldAtTheLeftEdge,        // 14
+    WalkToTheTarget,          // 15
+    Action65,                 // 16
+    Launch,                   // 17
+    HoldTheGauge,             // 18
+    ShrinkHeight,             // 19
+    NarrowAndStretch,         // 20
+    Vanish,                   // 21
+    TurnToTheCentre,          // 22
+    Action9WhenIdle,          // 23
+    FoeClearsTheCentre,       // 24
     TurnToTheCentreWhenIdle,  // 25
-    Appear,  // 26
-    Descend,  // 27
-    Land,  // 28
-    RiseToTheFoesLine,  // 29
-    StrikeWhenIdle,  // 30
-    Defeat,  // 31
-    Action88,  // 32
-    RemoveWhenCounted,  // 33
+    Appear,                   // 26
+    Descend,                  // 27
+    Land,                     // 28
+    RiseToTheFoesLine,        // 29
+    StrikeWhenIdle,           // 30
+    Defeat,                   // 31
+    Action88,                 // 32
+    RemoveWhenCounted,        // 33
 });
 static_assert(kCommands.size() == 32);
 
