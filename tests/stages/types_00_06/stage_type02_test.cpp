@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "core/sound/cue_slot.h"
@@ -426,7 +427,7 @@ TEST_F(Type02ClosingTest, TheFadesFollowTheirCounters) {
 TEST_F(Type02ClosingTest, TheHeraldsAlphaIsRoundedAtEachStep) {
   // Operands on which one fused rounding and three separate roundings differ.
   image().F32(stage02_constants::kFadeStart, 1.0f);
-  image().F32(stage02_constants::kAlphaScale, 1.0000001f);
+  image().F32(addr::kKernelFactor, 1.0000001f);
   image().F32(stage02_constants::kAlphaPerFrame, 0.0052083335f);
   const GuestAddr herald = Put(0);
   GoTo(10);
@@ -765,7 +766,6 @@ TEST_F(Type02Test, TheRole2Walk) {
 TEST_F(Type02Test, TheAttackLaunchPlacesTheObjectInFrontAndMovesTheHerald) {
   ObjectRegistry::Init(g(), 2);
   HearSoundEffects();
-  image().F32(stage02_constants::kLaunchFloat, 0.75f);
   struct Case {
     uint8_t facing;
     int32_t height;

@@ -29,16 +29,16 @@ inline constexpr GuestAddr kStageType02Table = 0x823288E0;
 inline constexpr GuestAddr kStageType02Task1Table = 0x8232895C;
 inline constexpr GuestAddr kStageType02Task2Table = 0x82328968;
 
-// Floats of the image the scripts read (their values come with the image).
+// Floats of the image the scripts read (their values come with the image). The closing event also
+// reads the pooled kSpriteSizeFactor's float (K4, its fade factor per countdown frame) and
+// addr::kKernelFactor's (K12, the factor of the kind-0 fighter's alpha); command 17 puts the
+// pooled 0.0 (addr::kCoordLow) in its attack record's +68.
 namespace stage02_constants {
 inline constexpr GuestAddr kFadeStart = 0x82328894;      // C1: colour fades' start, state 10's base
 inline constexpr GuestAddr kFadeEnd = 0x823288B8;        // C2: colour fades' end
 inline constexpr GuestAddr kMusicPerFrame = 0x82328978;  // K2: music level per countdown frame
 inline constexpr GuestAddr kFadePerDepthStep = 0x82328974;  // K3: fade factor per PlayWork +800
-inline constexpr GuestAddr kFadePerFrame = 0x82008820;      // K4: fade factor per countdown frame
-inline constexpr GuestAddr kAlphaScale = 0x82000DA4;        // K12: state 10's factor
 inline constexpr GuestAddr kAlphaPerFrame = 0x8201407C;     // K13: state 10's step per frame
-inline constexpr GuestAddr kLaunchFloat = 0x82000B48;       // the attack record's +68 (command 17)
 }  // namespace stage02_constants
 
 // Fighter slots the stage's commands call besides the named ones (the fighter classes decide what
@@ -102,6 +102,11 @@ struct StageType02 {
   QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType02Getters, 8);
 };
 static_assert(sizeof(StageType02) == kStageSize);
+
+// The scripts' spawns: a cleared record with flags 0, the spawn byte and the controller word, then
+// SpawnFighter. Answers the fighter or 0.
+GuestAddr SpawnStageType02Fighter(Guest g, uint32_t kind, int32_t slot, int32_t x, int32_t z,
+                                  uint8_t level, uint16_t controller);
 
 inline constexpr auto kStageType02Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(0, StageType02::DeletingDestructorAddress),

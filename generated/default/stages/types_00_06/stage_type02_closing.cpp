@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 
+#include "core/image_constants.h"
 #include "core/maths/vector_setters.h"
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "core/sound/sound.h"
+#include "core/sprites/sprite_object_a.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
@@ -17,7 +19,6 @@
 #include "world/effects/effect_creators.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter_broadcast.h"
-#include "world/fighters/fighter_factory.h"
 #include "world/fighters/transform_record.h"
 #include "world/objects/game_object.h"
 
@@ -92,28 +93,6 @@ void FadeColours(Guest g, float t) {
   }
 }
 
-GuestAddr SpawnRole2(Guest g, int32_t slot, int32_t x) {
-  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
-  const GuestAddr rec = frame.addr();
-  ClearSpawnRecord(g, rec);
-  SpawnRecord& r = g.ref<SpawnRecord>(rec);
-  r.flags = 0;
-  r.level = 1;
-  r.controller = 0;
-  return SpawnFighter(g, rec, 7, uint32_t(slot), x, kFrontZ);
-}
-
-GuestAddr SpawnHerald(Guest g) {
-  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
-  const GuestAddr rec = frame.addr();
-  ClearSpawnRecord(g, rec);
-  SpawnRecord& r = g.ref<SpawnRecord>(rec);
-  r.flags = 0;
-  r.level = 30;
-  r.controller = 0;
-  return SpawnFighter(g, rec, 0, kHeraldSlot, 0, 0);
-}
-
 // Nobody plays character 2: it comes in from the left, at least 384.0 beyond the view's left edge
 // and as far again as the furthest of slots 1, 2 and 7 stands left of the target.
 void BringInRole2(Guest g, GuestAddr stage) {
@@ -126,7 +105,7 @@ void BringInRole2(Guest g, GuestAddr stage) {
   const int32_t r = AddW(d, kSpawnMargin);
   const int32_t x = SubW(g.ref<PlayWork>(GetPlayWork(g)).edgeLeft, r);
   const int32_t slot = Principal(g, stage, 1);
-  if (const GuestAddr f = SpawnRole2(g, slot, x)) {
+  if (const GuestAddr f = SpawnStageType02Fighter(g, 7, slot, x, kFrontZ, 1, 0)) {
     const GuestAddr foe = SlotFighter(g, kFoeSlot);
     if (foe && Obj(g, f).body.position[2] == Obj(g, foe).body.position[2]) {
       Obj(g, f).body.position[2] = 0;
@@ -247,7 +226,7 @@ uint32_t StageType02Task2::Step(Guest g, GuestAddr task) {
     case 5:
       if (w.currentCentre != w.targetCentre || !MessageWindow::IsIdle(g, window)) return 1;
       if (!CountdownEnds(g, stage)) return 1;
-      if (const GuestAddr herald = SpawnHerald(g)) {
+      if (const GuestAddr herald = SpawnStageType02Fighter(g, 0, kHeraldSlot, 0, 0, 30, 0)) {
         Obj(g, herald).actor.command = 0;
         rex::CallVirtual<void>(g, herald, Fighter::kSlotStartAction, 40);
       }
@@ -299,7 +278,7 @@ uint32_t StageType02Task2::Step(Guest g, GuestAddr task) {
     case 10: {
       const float base = ImageFloat(g, k::kFadeStart);
       const float step = MulS(float(int32_t(countdown)), ImageFloat(g, k::kAlphaPerFrame));
-      const float scaled = MulS(ImageFloat(g, k::kAlphaScale), SubS(base, step));
+      const float scaled = MulS(ImageFloat(g, addr::kKernelFactor), SubS(base, step));
       const float alpha = scaled < base ? scaled : base;
       const GuestAddr herald = SlotFighter(g, kHeraldSlot);
       if (herald) g.ref<Fighter>(herald).vector1776.a = alpha;
@@ -321,7 +300,7 @@ uint32_t StageType02Task2::Step(Guest g, GuestAddr task) {
       return 1;
     case 12:
       countdown = SubW(countdown, 1);
-      FadeColours(g, MulS(float(int32_t(countdown)), ImageFloat(g, k::kFadePerFrame)));
+      FadeColours(g, MulS(float(int32_t(countdown)), ImageFloat(g, kSpriteSizeFactor)));
       if (countdown > 0) return 1;
       SetSlotCommand(g, stage, kHeraldSlot, 29);
       next();

@@ -5,6 +5,7 @@
 
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
+#include "platform/guest_addresses.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
@@ -319,7 +320,7 @@ void FillLaunchRecord(Guest g, GuestAddr record, GuestAddr f) {
   r.position[2] = b.position[2];
   r.extent = b.scale;
   r.param64 = 0;
-  r.float68 = float(g.ref<be<float>>(stage02_constants::kLaunchFloat));
+  r.float68 = float(g.ref<be<float>>(addr::kCoordLow));
   r.displayParam = 1;
   r.spriteParam = 2;
   r.halves108[0] = 64;

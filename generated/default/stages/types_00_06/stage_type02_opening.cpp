@@ -11,7 +11,6 @@
 #include "scenes/stage/message_window.h"
 #include "stages/types_00_06/stage_type02.h"
 #include "world/attached_displays/attached_display.h"
-#include "world/fighters/fighter_factory.h"
 #include "world/objects/game_object.h"
 
 namespace qf {
@@ -57,14 +56,7 @@ int32_t Principal(Guest g, GuestAddr stage, uint32_t index) {
 
 GuestAddr Spawn(Guest g, uint32_t kind, int32_t slot, int32_t x, uint8_t level,
                 uint16_t controller) {
-  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
-  const GuestAddr rec = frame.addr();
-  ClearSpawnRecord(g, rec);
-  SpawnRecord& r = g.ref<SpawnRecord>(rec);
-  r.flags = 0;
-  r.level = level;
-  r.controller = controller;
-  return SpawnFighter(g, rec, kind, uint32_t(slot), x, kFrontZ);
+  return SpawnStageType02Fighter(g, kind, slot, x, kFrontZ, level, controller);
 }
 
 // The slot's command word; a principal word that names no slot of the table reads as no command.
