@@ -22,6 +22,7 @@
 #include "scenes/stage/stage.h"
 #include "stages/types_00_06/stage_type00.h"
 #include "stages/types_00_06/stage_type01.h"
+#include "stages/types_00_06/stage_type02.h"
 #include "stages/types_00_06/stage_type04.h"
 #include "stages/types_00_06/stage_type05.h"
 #include "stages/types_07_13/stage_type11.h"
@@ -225,6 +226,38 @@ TEST(PlayImage, StageType5IsMadeByItsConstructorAndBringsItsFirstEventToItsBanne
             (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress,
                                       StageType05::ConstructAddress,
                                       StageType11::RunSlotCommandAddress}));
+}
+
+// Stage type 2 on the play data: the opening places the party and walks the leader right; the
+// kind-10 fighter it would meet is of a kind not built (its constructor, FighterKind10, is reached
+// and answers nothing), so its spawn fails, and the first state waits there: the leader never
+// comes near a fighter that is not there.
+TEST(PlayImage, StageType2IsMadeByCreateStageAndWalksItsLeaderIn) {
+  PlayGame game;
+  game.Start();
+  const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
+  const rex::GuestAddr stage = StartStage(game, 2);
+  ASSERT_NE(stage, 0u);
+  EXPECT_EQ(game.g().u32(stage), kStageType02Table);
+  GameState& gs = GameStateView(game.g());
+  TickStage(game, stage);
+  const rex::GuestAddr task = game.g().ref<Stage>(stage).eventTask;
+  ASSERT_NE(task, 0u);
+  EXPECT_EQ(game.g().u32(task), kStageType02Task1Table);
+  EXPECT_EQ(gs.stageEvent, 1);
+  for (int i = 0; i < 120; ++i) TickStage(game, stage);
+  EXPECT_EQ(gs.stageEvent, 1);
+  EXPECT_EQ(game.g().ref<StageTask>(task).step.current, 1);
+  // The leader, of kind 1, brought into the empty first principal slot.
+  const int32_t leader = game.g().ref<Stage>(stage).principalSlots[0];
+  const rex::GuestAddr f = SlotFighter(game.g(), uint32_t(leader));
+  ASSERT_NE(f, 0u);
+  EXPECT_EQ(game.g().ref<GameObject>(f).body.kind, 1);
+  EXPECT_EQ(SlotFighter(game.g(), StageType02::kGuideSlot), 0u);
+  const rex::GuestAddr kFighterKind10 = kFighterKindClasses[10].constructor;
+  EXPECT_EQ(
+      ReachedByTheStage(game, before),
+      (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress, kFighterKind10}));
 }
 
 }  // namespace

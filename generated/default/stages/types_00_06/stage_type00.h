@@ -23,6 +23,7 @@
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
+#include "stages/types_00_06/finished_tests.h"
 
 namespace qf {
 
@@ -154,13 +155,12 @@ static_assert(offsetof(StageType00Task1, newcomerResult) == 68);
 static_assert(offsetof(StageType00Task1, soundCountdown) == 72);
 static_assert(sizeof(StageType00Task1) == 76);
 
-// The finished test of event 1 (final state 14), held by this type.
-inline constexpr auto kTypes00To06FinishedTests = std::to_array<FinishedTestRow>({
-    {0x8256DC58, StageType00Task1::kFinished},  // StageType00Task1::IsFinished
-});
+// The finished test of event 1, held by this type.
 struct StageType00Task1Finished {
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes00To06FinishedTests, 0);
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes00To06FinishedTests,
+                        kType00Event1Finished);
 };
+static_assert(kTypes00To06FinishedTests[kType00Event1Finished].step == StageType00Task1::kFinished);
 
 // Events 2 and 3 (68 bytes each): the StageTask and the five principal results. Both rest in state
 // 4 and keep running the principals' commands until the stage ends.

@@ -10,6 +10,7 @@
 #include "stages/types_00_06/stage_type00_controllers.h"
 #include "stages/types_00_06/stage_type01.h"
 #include "stages/types_00_06/stage_type01_controller.h"
+#include "stages/types_00_06/stage_type02.h"
 #include "stages/types_00_06/stage_type04.h"
 #include "stages/types_00_06/stage_type05.h"
 
@@ -64,11 +65,23 @@ inline constexpr auto kTypes00To06Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType05Task2::Construct),
     QF_ROUTINE_ENTRY(StageType05Task2::Run),
     QF_ROUTINE_ENTRY(StageType05Task2::Step),
+    QF_ROUTINE_ENTRY(StageType02::Construct),
+    QF_ROUTINE_ENTRY(StageType02Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType02::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType02::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType02::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType02::RunSlotCommand),
+    QF_ROUTINE_ENTRY(StageType02Task1::Step),
+    QF_ROUTINE_ENTRY(StageType02Task2::Step),
+    QF_ROUTINE_ENTRY(StageType02Task1::Run),
+    QF_ROUTINE_ENTRY(StageType02Task2::Run),
+    QF_ROUTINE_ENTRY(StageType02::AdvanceEvents),
 });
 
 inline constexpr auto kTypes00To06Functions = rex::JoinFunctionLists(
     kTypes00To06Routines, rex::RowEntries<StageDataGetter, kStageType00Getters>(),
     rex::RowEntries<StageDataGetter, kStageType01Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType02Getters>(),
     rex::RowEntries<StageDataGetter, kStageType04Getters>(),
     rex::RowEntries<StageDataGetter, kStageType05Getters>(),
     rex::RowEntries<TaskFinishedTest, kTypes00To06FinishedTests>());
@@ -88,6 +101,9 @@ inline constexpr auto kTypes00To06ClassTables = std::to_array<const rex::ClassTa
     &kStageType05Class,
     &kStageType05Task1Class,
     &kStageType05Task2Class,
+    &kStageType02Class,
+    &kStageType02Task1Class,
+    &kStageType02Task2Class,
 });
 
 }  // namespace qf
