@@ -5,10 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/composition/composition_area.h"
 #include "core/drawing/fader.h"
 #include "core/files/lz_unpack.h"
 #include "core/files/named_buffer_cache.h"
 #include "core/files/unpack_workers.h"
+#include "core/image_constants.h"
 #include "core/input/input_globals.h"
 #include "core/input/player_slots.h"
 #include "core/records/game_state.h"
@@ -198,7 +200,8 @@ TEST_F(TitleImages, CachedAndDirectImagesAreTakenAndImageSixFollowsTheLanguage) 
 
 TEST_F(TitleImages, NoFileReleasesTheCacheBindsNothingAndTheRoadGoesOn) {
   files().RemoveFile("title.bin");
-  NamedBufferCacheLoad(g(), PutBytes(MarkedBlob(3)), -1, CString("stale"));  // an earlier scene's record
+  NamedBufferCacheLoad(g(), PutBytes(MarkedBlob(3)), -1,
+                       CString("stale"));  // an earlier scene's record
   g().set_u8(kNamedBufferCacheBusy, 1);
   Enter(2);
   Step();
@@ -222,11 +225,12 @@ TEST_F(TitleImages, ASubBlockOutsideTheFileIsNoImage) {
   EXPECT_EQ(Mark(6), 10) << "sub-block 1 is in the file";
 }
 
-// --- Quads, fades, the opening dialog -------------------------------------------------------------
+// --- Quads, fades, the opening dialog
+// -------------------------------------------------------------
 
 TEST_F(MainMenuStates, TheQuadsShowTheirImagesAndAMenuOpeningStartsDimmed) {
   for (uint32_t k = 0; k < Scene3::kTitleImages; ++k) S().blocks[1 + k] = 0x1000 + k;
-  image().F32(0x82000D84, 640.0f);
+  image().F32(addr::kScreenCentreX, 640.0f);
   image().F32(0x820881B8, 0.5f);
   image().F32(0x820881B4, 100.25f);
   image().F32(kTitleDimColour + 12, 0.25f);
@@ -293,7 +297,8 @@ TEST_F(MainMenuStates, TheClosingFadeIsLongOnlyForTheDashboard) {
   }
 }
 
-// --- Title screen ---------------------------------------------------------------------------------
+// --- Title screen
+// ---------------------------------------------------------------------------------
 
 TEST_F(MainMenuStates, TheFirstConfirmingPadIsTakenAndOnlyCancelsBeforeItCount) {
   struct Case {
@@ -382,7 +387,8 @@ TEST_F(MainMenuStates, TheTitlesEntryClearsAllTwelvePads) {
   }
 }
 
-// --- Sign-in, notice, outro, sign-out message -----------------------------------------------------
+// --- Sign-in, notice, outro, sign-out message
+// -----------------------------------------------------
 
 TEST_F(MainMenuStates, TheSignInWaitsForTheSystemUiThenGoesOnOrBack) {
   for (bool signed_in : {true, false}) {
@@ -439,7 +445,8 @@ TEST_F(MainMenuStates, TheOutroWaitsTwelveFramesOnlyWithThePairShown) {
   }
 }
 
-// --- The main menu --------------------------------------------------------------------------------
+// --- The main menu
+// --------------------------------------------------------------------------------
 
 TEST_F(MainMenuStates, EachMainMenuEntryHasItsSoundCodeAndState) {
   struct Case {
@@ -448,8 +455,8 @@ TEST_F(MainMenuStates, EachMainMenuEntryHasItsSoundCodeAndState) {
     int16_t next;
     bool menu_closed;
   } cases[] = {
-      {0, 1, 2, 37, false}, {1, 1, 3, 37, false}, {2, 1, 4, 37, false}, {3, 1, 5, 37, false},
-      {4, 1, 6, 37, false}, {5, 1, 7, 37, false}, {6, 69, 0, 9, true},  {7, 69, 0, 10, true},
+      {0, 1, 2, 37, false}, {1, 1, 3, 37, false}, {2, 1, 4, 37, false},  {3, 1, 5, 37, false},
+      {4, 1, 6, 37, false}, {5, 1, 7, 37, false}, {6, 69, 0, 9, true},   {7, 69, 0, 10, true},
       {8, 69, 0, 13, true}, {9, 69, 0, 14, true}, {10, 69, 0, 28, true},
   };
   const GuestAddr menu = AddrOf(scene_, &Scene3::mainMenu);
@@ -541,7 +548,8 @@ TEST_F(MainMenuStates, TwoChoiceItemOneNeedsAnOnlineUser) {
   EXPECT_EQ(Pending(), 30) << "the local profile is not online";
 }
 
-// --- Settings -------------------------------------------------------------------------------------
+// --- Settings
+// -------------------------------------------------------------------------------------
 
 TEST_F(MainMenuStates, TheSettingsMenusRouteByIndexAndCancel) {
   struct Case {
@@ -550,10 +558,14 @@ TEST_F(MainMenuStates, TheSettingsMenusRouteByIndexAndCancel) {
     int32_t index;  // -1: cancel
     int16_t next;
   } cases[] = {
-      {14, offsetof(Scene3, settingsMenu), 0, 15},    {14, offsetof(Scene3, settingsMenu), 3, 27},
-      {14, offsetof(Scene3, settingsMenu), -1, 9},    {15, offsetof(Scene3, settingsPanelsMenu), 2, 18},
-      {15, offsetof(Scene3, settingsPanelsMenu), -1, 14}, {20, offsetof(Scene3, padMenusMenu), 1, 22},
-      {20, offsetof(Scene3, padMenusMenu), 2, 20},    {23, offsetof(Scene3, valuePanelsMenu), 2, 26},
+      {14, offsetof(Scene3, settingsMenu), 0, 15},
+      {14, offsetof(Scene3, settingsMenu), 3, 27},
+      {14, offsetof(Scene3, settingsMenu), -1, 9},
+      {15, offsetof(Scene3, settingsPanelsMenu), 2, 18},
+      {15, offsetof(Scene3, settingsPanelsMenu), -1, 14},
+      {20, offsetof(Scene3, padMenusMenu), 1, 22},
+      {20, offsetof(Scene3, padMenusMenu), 2, 20},
+      {23, offsetof(Scene3, valuePanelsMenu), 2, 26},
       {23, offsetof(Scene3, valuePanelsMenu), -1, 14},
   };
   SlotZero(0, true);
@@ -585,13 +597,14 @@ TEST_F(MainMenuStates, SettingsPanelsLeaveOnlyThroughCancel) {
 }
 
 TEST_F(MainMenuStates, ThePerPadMenusAreCentredOnTheConnectedPads) {
-  image().F32(0x82000D84, 640.0f);
-  image().F32(0x82000E78, 12.3f);
-  image().F32(0x82000E58, 0.5f);
+  image().F32(addr::kScreenCentreX, 640.0f);
+  image().F32(comp::kBlurRectNear, 12.3f);
+  image().F32(addr::kHalf, 0.5f);
   SlotZero(0, true);
   for (uint32_t n = 1; n <= 4; ++n) {
     for (uint32_t p = 0; p < 4; ++p) SetPadConnected(p, p < n);
-    for (uint32_t k = 0; k < 4; ++k) W(AddrOf(scene_, &Scene3::padMenusA) + k * sizeof(OptionListMap6Panel)).width = 200.1f;
+    for (uint32_t k = 0; k < 4; ++k)
+      W(AddrOf(scene_, &Scene3::padMenusA) + k * sizeof(OptionListMap6Panel)).width = 200.1f;
     Enter(21, 20);
     Step();
     const float step = rex::ppc::AddS(200.1f, 12.3f);
@@ -647,7 +660,8 @@ TEST_F(MainMenuStates, ASignOutInASettingsScreenSendsToTheTitle) {
   }
 }
 
-// --- Player join and session start ----------------------------------------------------------------
+// --- Player join and session start
+// ----------------------------------------------------------------
 
 class PlayerJoin : public MainMenuStates {
  protected:
@@ -696,7 +710,8 @@ TEST_F(PlayerJoin, TheDialogsAnswerEndsTheSceneWithTheSessionsProperties) {
     GS().flagWords[0] = 0x11;
     GS().flagWords[1] = 0x22;
     if (c.properties) {
-      SetSessionProperties({{kPropertyInt0A, 77}, {kPropertyInt18, 0x100}, {kPropertyInt19, 0x200}});
+      SetSessionProperties(
+          {{kPropertyInt0A, 77}, {kPropertyInt18, 0x100}, {kPropertyInt19, 0x200}});
     } else {
       SetSessionProperties({});
     }

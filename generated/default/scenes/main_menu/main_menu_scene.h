@@ -177,6 +177,10 @@ struct Scene3 {
   static uint32_t PlayerJoinState(Guest g, GuestAddr scene);  // 33
   static uint32_t JoinDialogState(Guest g, GuestAddr scene);  // 34
 
+  // Whether player 1 comes through a scene change or a dialog still signed in: slot 0's pad signed
+  // in (that pad then drives the menus), no user event (it forgets the storage device) and no
+  // accepted invite waiting.
+  static bool PlayerOneStaysSignedIn(Guest g);
   // Binds pad `pad` to player 1: the scene's listener, slot 0 of PlayerSetup, the active user and
   // the menus' pad. A change of the active user forgets the storage device and marks it chosen.
   static void BindPadToPlayerOne(Guest g, GuestAddr scene, int32_t pad);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/composition/composition_area.h"
 #include "core/drawing/fader.h"
 #include "core/drawing/render_states.h"
 #include "core/files/file_loading.h"
@@ -14,6 +15,7 @@
 #include "core/files/memory_kinds.h"
 #include "core/files/named_buffer_cache.h"
 #include "core/files/unpack_workers.h"
+#include "core/image_constants.h"
 #include "core/input/input.h"
 #include "core/input/player_slots.h"
 #include "core/random/primary_random.h"
@@ -31,13 +33,15 @@
 #include "core/system/platform_services.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
-#include "ui/option_pages/paged_menus.h"
 #include "platform/guest_addresses.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
+#include "scenes/main_menu/logo_screen.h"
 #include "scenes/main_menu/main_menu_scene.h"
+#include "ui/menus/menu_constants.h"
+#include "ui/option_pages/paged_menus.h"
 #include "ui/panels/join_panel.h"
 #include "ui/panels/message_boxes.h"
 #include "ui/widgets/widget.h"
@@ -51,13 +55,10 @@ using rex::ppc::AddS;
 using rex::ppc::FmsubS;
 using rex::ppc::MulS;
 
-// Float constants of the game image the title layout and the per-pad menus read.
-constexpr GuestAddr kPivotHalf = 0x82000E58;
-constexpr GuestAddr kCentreX = 0x82000D84;
-constexpr GuestAddr kRowY = 0x82000D80;
-constexpr GuestAddr kPadMenuGap = 0x82000E78;
+// Float constants of the game image the title layout reads (the pooled words of other modules
+// serve as its centre, rows and pivot; the per-pad menus' gap is the blur rectangle's word).
 constexpr GuestAddr kQuad1Y = 0x820881BC, kQuad2Y = 0x820881C0, kQuad9Y = 0x820881AC;
-constexpr GuestAddr kQuad3X = 0x820881B4, kQuadShiftX = 0x820881B8, kQuad3Y = 0x82018A4C;
+constexpr GuestAddr kQuad3X = 0x820881B4, kQuadShiftX = 0x820881B8;
 constexpr GuestAddr kQuad5X = 0x820881B0, kQuad7X = 0x820881C4, kQuad7Scale = 0x820881C8;
 constexpr GuestAddr kQuad8X = 0x820881CC;
 
@@ -67,8 +68,6 @@ constexpr int32_t kMenuMusic = 18;
 constexpr int32_t kTitleFrames = 4800;
 constexpr int32_t kOutroFrames = 12;
 constexpr uint32_t kConfirmBits = 0x401000, kCancelBits = 0x802000, kStartBit = 0x400000;
-constexpr uint32_t kDirectoryEntry = 32;
-constexpr uint32_t kBlobHeader = 8;  // {unpacked size, packed size}
 constexpr uint32_t kLanguageImage = 6;
 
 // Front-end sounds.
@@ -87,16 +86,16 @@ struct QuadPlacement {
   QuadExtra extra;
 };
 constexpr auto kQuadPlacements = std::to_array<QuadPlacement>({
-    {kCentreX, 0, kRowY, QuadExtra::kNone},
-    {kCentreX, 0, kQuad1Y, QuadExtra::kNone},
-    {kCentreX, 0, kQuad2Y, QuadExtra::kNone},
-    {kQuad3X, kQuadShiftX, kQuad3Y, QuadExtra::kAdditive},
-    {kCentreX, kQuadShiftX, kRowY, QuadExtra::kNone},
-    {kQuad5X, 0, kRowY, QuadExtra::kNone},
-    {addr::kCoordLow, 0, kRowY, QuadExtra::kFullPivotX},
-    {kQuad7X, 0, kRowY, QuadExtra::kScaleAndSampler},
+    {addr::kScreenCentreX, 0, addr::kScreenCentreY, QuadExtra::kNone},
+    {addr::kScreenCentreX, 0, kQuad1Y, QuadExtra::kNone},
+    {addr::kScreenCentreX, 0, kQuad2Y, QuadExtra::kNone},
+    {kQuad3X, kQuadShiftX, ui::kStatusY, QuadExtra::kAdditive},
+    {addr::kScreenCentreX, kQuadShiftX, addr::kScreenCentreY, QuadExtra::kNone},
+    {kQuad5X, 0, addr::kScreenCentreY, QuadExtra::kNone},
+    {addr::kCoordLow, 0, addr::kScreenCentreY, QuadExtra::kFullPivotX},
+    {kQuad7X, 0, addr::kScreenCentreY, QuadExtra::kScaleAndSampler},
     {kQuad8X, 0, kQuad2Y, QuadExtra::kNone},
-    {kCentreX, 0, kQuad9Y, QuadExtra::kNone},
+    {addr::kScreenCentreX, 0, kQuad9Y, QuadExtra::kNone},
 });
 static_assert(kQuadPlacements.size() == Scene3::kTitleQuads);
 
@@ -160,24 +159,9 @@ bool ChosenOrCancelled(Guest g, GuestAddr widget) {
 
 // --- Opening ------------------------------------------------------------------------------------
 
-// Sub-block n of the title file of `size` bytes (its offset in the directory entry after the
-// first); 0, logged, when the entry or the packed image lies outside the file.
+// Sub-block n of the title file: its offset stands in the directory entry after the first.
 GuestAddr TitleBlock(Guest g, GuestAddr file, uint32_t size, uint32_t n) {
-  const uint64_t entry = uint64_t(kDirectoryEntry) * (uint64_t(n) + 1);
-  const char* fault = nullptr;
-  uint64_t offset = 0;
-  if (entry + 4 > size) {
-    fault = "its directory entry lies past the end of the file";
-  } else {
-    offset = g.u32(file + uint32_t(entry));
-    if (offset + kBlobHeader > size ||
-        offset + kBlobHeader + g.u32(file + uint32_t(offset) + 4) > size) {
-      fault = "its packed data lies outside the file";
-    }
-  }
-  if (!fault) return file + uint32_t(offset);
-  rex::FileLog().warn("title file sub-block {} is not read: {}", n, fault);
-  return 0;
+  return FrontEndFileBlock(g, file, size, n + 1, "title file");
 }
 
 // Image 6 is the language's own picture for languages 2 to 5 and picture 1 for the others.
@@ -224,7 +208,7 @@ void PlaceTitleQuad(Guest g, GuestAddr scene, uint32_t q) {
     rex::CallVirtual<void>(g, quad, GraphicsObject::kSlotCreateTexturesFromImageFile, image);
   }
   GraphicsObjectQuad& Q = g.ref<GraphicsObjectQuad>(quad);
-  const float half = g.f32(kPivotHalf);
+  const float half = g.f32(addr::kHalf);
   Q.pivot.x = half;
   Q.pivot.y = half;
   const QuadPlacement& p = kQuadPlacements[q];
@@ -417,7 +401,8 @@ uint32_t RunPanel(Guest g, GuestAddr scene, int16_t state) {
     // The message panels look at their bytes in the entry call too.
     if (row.guard != Guard::kNone) return 1;
   }
-  if (row.guard != Guard::kNone && GuardFails(g, scene, {panel}, row.guard == Guard::kCloseAndPair)) {
+  if (row.guard != Guard::kNone &&
+      GuardFails(g, scene, {panel}, row.guard == Guard::kCloseAndPair)) {
     return 0;
   }
   const bool leave = row.cancelOnly ? W(g, panel).closedByBack != 0 : ChosenOrCancelled(g, panel);
@@ -449,7 +434,8 @@ uint32_t RunSettingsMenu(Guest g, GuestAddr scene, int16_t state) {
       OpenAfresh(g, menu);
     } else {
       Widget::RequestState2(g, menu);
-      const bool from_c = state == kSettingsMenus[0].state && Latch(g, scene).previous == kValuePanelC;
+      const bool from_c =
+          state == kSettingsMenus[0].state && Latch(g, scene).previous == kValuePanelC;
       HelpSlot(g, scene, from_c ? UiTextBoxList::kSlotReopenAll : UiTextBoxList::kSlotPrepare);
     }
     return 1;
@@ -464,7 +450,8 @@ uint32_t RunSettingsMenu(Guest g, GuestAddr scene, int16_t state) {
     } else {
       HelpForSelection(g, scene, menu);
     }
-    const int16_t target = index >= 0 && index < int32_t(row.targets.size()) ? row.targets[size_t(index)] : -1;
+    const int16_t target =
+        index >= 0 && index < int32_t(row.targets.size()) ? row.targets[size_t(index)] : -1;
     // An index without a target takes no action: the state stays and its menu stays closed.
     if (target >= 0) Request(g, scene, target);
     return 0;
@@ -489,10 +476,10 @@ struct PadMenus {
       SetPanelMode(g, scene, 2);
       uint32_t n = 0;
       for (uint32_t k = 0; k < Scene3::kPads; ++k) n += IsPadConnected(g, k) ? 1 : 0;
-      const float step = AddS(W(g, At(scene, 0)).width, g.f32(kPadMenuGap));
-      const float t = MulS(step, g.f32(kPivotHalf));
+      const float step = AddS(W(g, At(scene, 0)).width, g.f32(comp::kBlurRectNear));
+      const float t = MulS(step, g.f32(addr::kHalf));
       // centre - (n - 1) t, one fused multiply-subtract
-      float x = -FmsubS(float(int32_t(n) - 1), t, g.f32(kCentreX));
+      float x = -FmsubS(float(int32_t(n) - 1), t, g.f32(addr::kScreenCentreX));
       for (uint32_t k = 0; k < Scene3::kPads; ++k) {
         const GuestAddr menu = At(scene, k);
         if (IsPadConnected(g, k)) {
@@ -536,7 +523,8 @@ GuestAddr JoinPanelAt(GuestAddr scene, uint32_t k) {
 
 }  // namespace
 
-// --- Opening and closing --------------------------------------------------------------------------
+// --- Opening and closing
+// --------------------------------------------------------------------------
 
 uint32_t Scene3::LoadTitleImagesState(Guest g, GuestAddr scene) {
   if (Entering(g, scene)) {
@@ -587,18 +575,7 @@ uint32_t Scene3::OpeningDialogState(Guest g, GuestAddr scene) {
   const uint32_t answer = View(g, scene).flow.flowResult;
   if (answer != 1 && answer != 2) return 1;
   View(g, scene).sessionFlag = 0;
-  bool signed_in = false;
-  const GuestAddr setup = GetPlayerSetup(g);
-  if (PlayerSetup::HasPad(g, setup, 0)) {
-    const int32_t pad = PlayerSetup::GetPad(g, setup, 0);
-    signed_in = IsUserSignedIn(g, pad) != 0;
-    SetUiPad(g, uint32_t(pad));
-  }
-  if (GetUserEventFlag(g)) {
-    signed_in = false;
-    ForgetStorageDevice(g);
-  }
-  if (FetchAcceptedInvite(g)) signed_in = false;
+  const bool signed_in = PlayerOneStaysSignedIn(g);
   if (!signed_in) {
     View(g, scene).stateAfterFade = kTitleState;
     View(g, scene).panelMode = 0;
@@ -620,7 +597,8 @@ uint32_t Scene3::FadeOutState(Guest g, GuestAddr scene) {
   return 0;
 }
 
-// --- Title screen and sign-in ---------------------------------------------------------------------
+// --- Title screen and sign-in
+// ---------------------------------------------------------------------
 
 void Scene3::BindPadToPlayerOne(Guest g, GuestAddr scene, int32_t pad) {
   const int32_t previous = GetActivePadWord(g);
@@ -732,7 +710,8 @@ uint32_t Scene3::SignOutMessageState(Guest g, GuestAddr scene) {
   return 1;
 }
 
-// --- The main menu and its screens ----------------------------------------------------------------
+// --- The main menu and its screens
+// ----------------------------------------------------------------
 
 uint32_t Scene3::MainMenuState(Guest g, GuestAddr scene) {
   const GuestAddr menu = AddrOf(scene, &Scene3::mainMenu);
@@ -755,8 +734,9 @@ uint32_t Scene3::MainMenuState(Guest g, GuestAddr scene) {
   if (GuardFails(g, scene, {menu}, true)) return 0;
   if (W(g, menu).closedByAccept) {
     const int32_t index = W(g, menu).selectedIndex;
-    const MainMenuEntry& e =
-        index >= 0 && index < int32_t(kMainMenuEntries.size()) ? kMainMenuEntries[size_t(index)] : kNoEntry;
+    const MainMenuEntry& e = index >= 0 && index < int32_t(kMainMenuEntries.size())
+                                 ? kMainMenuEntries[size_t(index)]
+                                 : kNoEntry;
     Sound(g, e.sound);
     if (e.exitCode == 0) {
       Widget::ForceState5(g, menu);
@@ -858,7 +838,8 @@ uint32_t Scene3::MessagePanelBState(Guest g, GuestAddr scene) {
   return RunPanel(g, scene, 30);
 }
 
-// --- Settings -------------------------------------------------------------------------------------
+// --- Settings
+// -------------------------------------------------------------------------------------
 
 uint32_t Scene3::SettingsMenuState(Guest g, GuestAddr scene) {
   return RunSettingsMenu(g, scene, 14);
@@ -903,7 +884,8 @@ uint32_t Scene3::ValuePanelCState(Guest g, GuestAddr scene) {
   return RunPanel(g, scene, 27);
 }
 
-// --- Player join and session start ----------------------------------------------------------------
+// --- Player join and session start
+// ----------------------------------------------------------------
 
 uint32_t Scene3::PlayerJoinState(Guest g, GuestAddr scene) {
   if (Entering(g, scene)) {
