@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,10 +26,12 @@
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
 #include "platform/net/xsession.h"
+#include "platform/xam/xsystem_ui.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/main_menu/main_menu_scene.h"
 #include "tests/scenes/support/front_end_fixture.h"
+#include "ui/panels/message_boxes.h"
 
 namespace qf::test {
 namespace {
@@ -442,6 +445,51 @@ TEST_F(MainMenuStates, TheOutroWaitsTwelveFramesOnlyWithThePairShown) {
     }
     EXPECT_EQ(frames, a == 0 ? 12 : 0) << a;
     EXPECT_GE(State(), 33);
+  }
+}
+
+TEST_F(MainMenuStates, TheSignOutBoxIsRetriedUntilTheSystemTakesIt) {
+  // A host that keeps each box open: a second box is refused while the first is up.
+  struct HoldingHost : xam::SystemUiHost {
+    void ShowMessageBox(xam::MessageBoxRequest,
+                        std::function<void(xam::MessageBoxAnswer)>) override {
+      ++shown;
+    }
+    void ShowKeyboard(xam::KeyboardRequest, std::function<void(xam::KeyboardAnswer)>) override {}
+    int shown = 0;
+  } host;
+  xam::SetSystemUiHost(&host);
+  ShowLocalizedMessageBox(g());  // another box is up
+  Enter(36, 9);
+  Step();
+  Step();
+  EXPECT_EQ(State(), 36);
+  EXPECT_EQ(S().state.first, 1) << "the entry runs again";
+  xam::ResetSystemUi();
+  g().set_u8(kSystemUiVisible, 0);
+  Step();
+  EXPECT_EQ(host.shown, 2);
+  g().set_u8(kUserEventFlag, 1);
+  Step();
+  EXPECT_EQ(Pending(), 6);
+  EXPECT_EQ(g().u8(kUserEventFlag), 0);
+  xam::SetSystemUiHost(nullptr);
+  xam::ResetSystemUi();
+}
+
+TEST_F(MainMenuStates, AnInviteOnTheTitleBindsItsUserAndGoesToTheJoin) {
+  for (uint8_t chosen : {0, 1}) {
+    g().set_u32(kActivePadWord, 2);
+    g().set_u32(kStorageDeviceId, 0);
+    Enter(6, 9);
+    g().set_u8(kInvitePending, 1);
+    g().set_u8(kInviteFetched, 1);
+    g().set_u32(kInviteUser, 2);
+    rex::StoreU64(g().base, kAcceptedInviteRecord + 8, 0x0009000012345678ull);  // another console
+    g().set_u8(kStorageDeviceChosen, chosen);
+    Step();
+    EXPECT_EQ(PlayerSetup::GetPad(g(), GetPlayerSetup(g()), 0), 2);
+    EXPECT_EQ(Pending(), chosen ? 8 : 32) << int(chosen) << ": the active pad stayed";
   }
 }
 
