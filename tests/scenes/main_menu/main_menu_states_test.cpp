@@ -625,8 +625,9 @@ TEST_F(MainMenuStates, TheSettingsMenusRouteByIndexAndCancel) {
     } else {
       Choose(At(c.menu), c.index);
     }
-    Scene3::RunState(g(), scene_);
+    const uint32_t done = Scene3::RunState(g(), scene_);
     EXPECT_EQ(Pending(), c.next) << c.state << " " << c.index;
+    EXPECT_EQ(done, c.next == c.state || c.index < 0 ? 1u : 0u) << c.state << " " << c.index;
     ClearBytes(At(c.menu));
   }
 }

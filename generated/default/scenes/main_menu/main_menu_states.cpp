@@ -452,8 +452,10 @@ uint32_t RunSettingsMenu(Guest g, GuestAddr scene, int16_t state) {
     }
     const int16_t target =
         index >= 0 && index < int32_t(row.targets.size()) ? row.targets[size_t(index)] : -1;
-    // An index without a target takes no action: the state stays and its menu stays closed.
-    if (target >= 0) Request(g, scene, target);
+    // An index without a target takes no action: the state stays, its menu closed, and the frame
+    // ends here (run again at once, the chosen byte would repeat the sound pass after pass).
+    if (target < 0) return 1;
+    Request(g, scene, target);
     return 0;
   }
   if (W(g, menu).closedByBack) {
