@@ -161,11 +161,13 @@ constexpr Unanswered kConsoleLocale{addr::kGetConsoleLocale,
 // builders (the online panels) are not built.
 constexpr Unanswered kFlowPanelC{BuildFlowPanelCAddress, "BuildFlowPanelC: not built"};
 constexpr Unanswered kFlowPanelD{BuildFlowPanelDAddress, "BuildFlowPanelD: not built"};
-// The main menu's state 2 loads the title images: the screens of states 2 to 37 are not built,
-// and each answers that its frame's work is done, so the scene waits there.
-constexpr const char* kTitleImagesNotBuilt =
-    "state 2 (the title images) and the screens after it are not built: the scene waits there";
-constexpr int16_t kMainMenuLoadState = 2;
+// The main menu opens on the title screen (the play data holds no title images: the quads stay
+// unbound) and waits there for a press; the runs press none, so after 4800 frames it gives up and
+// hands over to the logo scene.
+constexpr const char* kTitleWaitsForAPress =
+    "the title screen waits for a press on a pad, and the run presses none";
+constexpr int16_t kMainMenuTitleState = Scene3::kTitleState;
+constexpr int kTitleGivesUpFrames = 5000;
 // The logo scene of a run's switch is the run's second: pages 1 and 2, 316 frames each without a
 // press, then the wait for sound and pack, which are ready by then.
 constexpr int kLogoFrames = 1200;
@@ -220,7 +222,10 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene3MainMenu", .scene = 3, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kMainMenuLoadState, .stops = kTitleImagesNotBuilt,
+     .next_scene = 0, .stop_phase = kMainMenuTitleState, .stops = kTitleWaitsForAPress,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+    {.name = "Scene3TitleGivesUpToLogo", .scene = 3, .fighters = {}, .frames = kTitleGivesUpFrames,
+     .next_scene = 2, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
 };
 // clang-format on
