@@ -32,11 +32,8 @@ class Kind04Test : public KindFighterTest {
   // A fighter mid-action: motion words, the action parameter and the crouch flag all set.
   GuestAddr Moving() {
     GuestAddr f = Kind04();
-    for (auto& v : Body(f).velocity) v = 0x5A5A;
-    for (auto& v : Body(f).acceleration) v = 0x5A5A;
+    SetMidAction(f);
     Body(f).actionTimer = 0x55;
-    F(f).object.actor.pushVelocityX = 0x5A5A;
-    F(f).object.actor.actionStarted = 1;
     F(f).object.actor.jumpAllowance = 2;
     return f;
   }
