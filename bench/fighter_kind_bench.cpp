@@ -15,6 +15,7 @@
 #include "core/shared/step_until_done.h"
 #include "fighters/kind01/controller_kind02.h"
 #include "fighters/kind01/fighter_kind01.h"
+#include "fighters/kind04/fighter_kind04.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "platform/crt/crt.h"
 #include "rex/logging.h"
@@ -139,5 +140,76 @@ BENCHMARK(BM_Kind01FrameCalls256)->Unit(benchmark::kMicrosecond);
 QF_BENCH_RATIO(
     "Kind-1 fighters' frame (think, run loop, arc), 32 fighters / their 256 virtual calls",
     "BM_Kind01FighterFrame32", "BM_Kind01FrameCalls256");
+
+// The kind-4 fighters' input members: 32 fighters, each frame the class's timer step (the base
+// step, then its two direction records and ten windows) and its three checks over the windows,
+// none armed, so every check asks its gates and finds nothing. Against it, the floor: the same
+// thirteen step calls and nine gate asks, answered by stand-ins.
+constexpr uint32_t kStepCalls = 13;
+constexpr uint32_t kGateAsks = 9;
+
+struct Kind04Fighters : qf::bench::BenchGuest {
+  static constexpr uint32_t kStackBytes = 64 * 1024;
+  std::vector<uint32_t> fighters;
+  uint32_t table = 0;
+
+  Kind04Fighters() {
+    qf::crt::ResetCrtState();
+    rt.RegisterFunction(kStandInAddress, &AnswerZero);
+    uint32_t stack = rt.heap().Alloc(kStackBytes);
+    ctx.r1.u64 = stack + kStackBytes - 256;
+    table = rt.heap().Alloc(4 * kFighterSlots);
+    for (uint32_t slot = 0; slot < kFighterSlots; ++slot) {
+      g.set_u32(table + 4 * slot, kStandInAddress);
+    }
+    for (uint32_t i = 0; i < kFighters; ++i) {
+      uint32_t f = rt.heap().Alloc(sizeof(qf::FighterKind04));
+      qf::FighterKind04::Construct(g, f);
+      qf::FighterKind04::ConfigureTimers(g, f);
+      g.set_u32(f, table);
+      fighters.push_back(f);
+    }
+  }
+};
+
+void Kind04Frame(Kind04Fighters& w, uint32_t f) {
+  qf::FighterKind04::UpdateTimersOrLinked(w.g, f);
+  benchmark::DoNotOptimize(qf::FighterKind04::CheckDashAndEarlySequences(w.g, f));
+  benchmark::DoNotOptimize(qf::FighterKind04::CheckMiddleSequences(w.g, f));
+  benchmark::DoNotOptimize(qf::FighterKind04::CheckLateSequences(w.g, f));
+}
+
+void BM_Kind04MembersFrame32(benchmark::State& state) {
+  Kind04Fighters w;
+  for (auto _ : state) {
+    for (uint32_t f : w.fighters) Kind04Frame(w, f);
+  }
+  state.SetItemsProcessed(state.iterations() * kFighters);
+}
+BENCHMARK(BM_Kind04MembersFrame32)->Unit(benchmark::kMicrosecond);
+
+// The floor: the step calls through the indirect-call table and the gate asks through the
+// fighters' tables, to stand-ins that only answer.
+void BM_Kind04MemberCalls704(benchmark::State& state) {
+  Kind04Fighters w;
+  for (auto _ : state) {
+    for (uint32_t f : w.fighters) {
+      for (uint32_t k = 0; k < kStepCalls; ++k) {
+        benchmark::DoNotOptimize(rex::CallGuest<uint32_t>(w.g, kStandInAddress, f, 0u, 0u, 0u));
+      }
+      for (uint32_t k = 0; k < kGateAsks; ++k) {
+        benchmark::DoNotOptimize(
+            rex::CallVirtual<uint32_t>(w.g, f, qf::kind_slot::kCheckActionGate, k));
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kFighters);
+}
+BENCHMARK(BM_Kind04MemberCalls704)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO(
+    "Kind-4 fighters' input members (timer step, three checks), 32 fighters / their 704 "
+    "calls",
+    "BM_Kind04MembersFrame32", "BM_Kind04MemberCalls704");
 
 }  // namespace

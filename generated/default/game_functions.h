@@ -31,6 +31,7 @@
 #include "generated/default/fighters/kind01/kind01_functions.h"
 #include "generated/default/fighters/kind02/kind02_functions.h"
 #include "generated/default/fighters/kind03/kind03_functions.h"
+#include "generated/default/fighters/kind04/kind04_functions.h"
 #include "generated/default/fighters/kind06/kind06_functions.h"
 #include "generated/default/fighters/kind30/kind30_functions.h"
 #include "generated/default/fighters/kind47/kind47_functions.h"
@@ -120,6 +121,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind01Functions,
     kKind02Functions,
     kKind03Functions,
+    kKind04Functions,
     kKind06Functions,
     kKind30Functions,
     kKind47Functions,
@@ -163,6 +165,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind01ClassTables,
     kKind02ClassTables,
     kKind03ClassTables,
+    kKind04ClassTables,
     kKind06ClassTables,
     kKind30ClassTables,
     kKind47ClassTables,

@@ -20,8 +20,12 @@
 #include "platform/crt/crt.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/types_00_06/stage_type00.h"
 #include "stages/types_00_06/stage_type01.h"
+#include "stages/types_00_06/stage_type02.h"
 #include "stages/types_00_06/stage_type04.h"
+#include "stages/types_00_06/stage_type05.h"
+#include "stages/types_07_13/stage_type11.h"
 #include "ui/panels/online_panels.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/objects/game_object.h"
@@ -97,8 +101,9 @@ namespace qf::test {
 namespace {
 
 // No play run reaches a stage type's events yet (the stage's load phase waits for the file loader
-// to stop, which it does not on the play data): the stage classes of types 1 and 4 are made here
-// as CreateStage makes them, from their rows, and ticked as the stage update ticks them.
+// to stop, which it does not on the play data): the stage classes of types 0, 1 and 4 are made
+// here as CreateStage makes them, from their rows, type 5 by its constructor, and each is ticked
+// as the stage update ticks them.
 void TickStage(PlayGame& game, rex::GuestAddr stage) {
   rex::CallVirtual<void>(game.g(), stage, Stage::kSlotRunSteps);
   Stage& s = game.g().ref<Stage>(stage);
@@ -170,6 +175,89 @@ TEST(PlayImage, StageType4IsMadeByCreateStageAndEndsPastItsCentre) {
   EXPECT_EQ(game.g().ref<Stage>(stage).eventTask, 0u);
   EXPECT_EQ(ReachedByTheStage(game, before),
             (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
+}
+
+TEST(PlayImage, StageType0IsMadeByCreateStageForEveryByteItHasNoClassForAndRunsItsOpening) {
+  for (uint8_t byte : {uint8_t(0), uint8_t(66), uint8_t(255)}) {
+    SCOPED_TRACE(int(byte));
+    PlayGame game;
+    game.Start();
+    const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
+    const rex::GuestAddr stage = StartStage(game, byte);
+    ASSERT_NE(stage, 0u);
+    EXPECT_EQ(game.g().u32(stage), kStageType00Table);
+    GameState& gs = GameStateView(game.g());
+    TickStage(game, stage);
+    EXPECT_EQ(gs.stageEvent, 1);
+    EXPECT_EQ(game.g().ref<Stage>(stage).stepLatch.current, StageType00::kBattlePhase);
+    for (int i = 0; i < 120; ++i) TickStage(game, stage);
+    EXPECT_EQ(gs.stageEvent, 1);  // the opening waits for its fade and its lines
+    // The principals brought back into the empty slots: kind 1 is the first of them.
+    const rex::GuestAddr respawned = SlotFighter(game.g(), 0);
+    ASSERT_NE(respawned, 0u);
+    EXPECT_EQ(game.g().ref<GameObject>(respawned).body.kind, 1);
+    EXPECT_EQ(ReachedByTheStage(game, before),
+              (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
+  }
+}
+
+TEST(PlayImage, StageType5IsMadeByItsConstructorAndBringsItsFirstEventToItsBanner) {
+  PlayGame game;
+  game.Start();
+  const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
+  // Its table names type 11's interpreter, not built: CreateStage makes no type-5 stage yet.
+  EXPECT_EQ(StartStage(game, 5), 0u);
+  const rex::GuestAddr stage = crt::OperatorNew(game.g(), sizeof(StageType05));
+  ASSERT_NE(stage, 0u);
+  StageType05::Construct(game.g(), stage);
+  HandleRelease(game.g(), kCurrentSceneHandle, stage);
+  EXPECT_EQ(game.g().u32(stage), kStageType05Table);
+  Stage& s = game.g().ref<Stage>(stage);
+  s.stageFader.idle = 1;
+  GameState& gs = GameStateView(game.g());
+  TickStage(game, stage);
+  EXPECT_EQ(gs.stageEvent, 1);
+  ASSERT_NE(s.eventTask, 0u);
+  for (int i = 0; i < 80; ++i) TickStage(game, stage);
+  // The banner shown: the script waits for it to rest.
+  EXPECT_EQ(game.g().ref<StageTask>(s.eventTask).step.current, 2);
+  // Beside the stage base's panels: the constructor CreateStage asked for, and the interpreter.
+  EXPECT_EQ(ReachedByTheStage(game, before),
+            (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress,
+                                      StageType05::ConstructAddress,
+                                      StageType11::RunSlotCommandAddress}));
+}
+
+// Stage type 2 on the play data: the opening places the party and walks the leader right; the
+// kind-10 fighter it would meet is of a kind not built (its constructor, FighterKind10, is reached
+// and answers nothing), so its spawn fails, and the first state waits there: the leader never
+// comes near a fighter that is not there.
+TEST(PlayImage, StageType2IsMadeByCreateStageAndWalksItsLeaderIn) {
+  PlayGame game;
+  game.Start();
+  const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
+  const rex::GuestAddr stage = StartStage(game, 2);
+  ASSERT_NE(stage, 0u);
+  EXPECT_EQ(game.g().u32(stage), kStageType02Table);
+  GameState& gs = GameStateView(game.g());
+  TickStage(game, stage);
+  const rex::GuestAddr task = game.g().ref<Stage>(stage).eventTask;
+  ASSERT_NE(task, 0u);
+  EXPECT_EQ(game.g().u32(task), kStageType02Task1Table);
+  EXPECT_EQ(gs.stageEvent, 1);
+  for (int i = 0; i < 120; ++i) TickStage(game, stage);
+  EXPECT_EQ(gs.stageEvent, 1);
+  EXPECT_EQ(game.g().ref<StageTask>(task).step.current, 1);
+  // The leader, of kind 1, brought into the empty first principal slot.
+  const int32_t leader = game.g().ref<Stage>(stage).principalSlots[0];
+  const rex::GuestAddr f = SlotFighter(game.g(), uint32_t(leader));
+  ASSERT_NE(f, 0u);
+  EXPECT_EQ(game.g().ref<GameObject>(f).body.kind, 1);
+  EXPECT_EQ(SlotFighter(game.g(), StageType02::kGuideSlot), 0u);
+  const rex::GuestAddr kFighterKind10 = kFighterKindClasses[10].constructor;
+  EXPECT_EQ(
+      ReachedByTheStage(game, before),
+      (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress, kFighterKind10}));
 }
 
 }  // namespace

@@ -161,11 +161,13 @@ constexpr Unanswered kConsoleLocale{addr::kGetConsoleLocale,
 // builders (the online panels) are not built.
 constexpr Unanswered kFlowPanelC{BuildFlowPanelCAddress, "BuildFlowPanelC: not built"};
 constexpr Unanswered kFlowPanelD{BuildFlowPanelDAddress, "BuildFlowPanelD: not built"};
-// The main menu's state 2 loads the title images: the screens of states 2 to 37 are not built,
-// and each answers that its frame's work is done, so the scene waits there.
-constexpr const char* kTitleImagesNotBuilt =
-    "state 2 (the title images) and the screens after it are not built: the scene waits there";
-constexpr int16_t kMainMenuLoadState = 2;
+// The main menu opens on the title screen (the play data holds no title images: the quads stay
+// unbound) and waits there for a press; the runs press none, so after 4800 frames it gives up and
+// hands over to the logo scene.
+constexpr const char* kTitleWaitsForAPress =
+    "the title screen waits for a press on a pad, and the run presses none";
+constexpr int16_t kMainMenuTitleState = Scene3::kTitleState;
+constexpr int kTitleGivesUpFrames = 5000;
 // The logo scene of a run's switch is the run's second: pages 1 and 2, 316 frames each without a
 // press, then the wait for sound and pack, which are ready by then.
 constexpr int kLogoFrames = 1200;
@@ -197,8 +199,8 @@ constexpr int16_t kSelectionLoadState = 2;
 constexpr int kStopFrames = 600;
 
 // Computer-controlled participants: each built kind with the controller kind of its class.
-constexpr Participant k01{1, 2}, k01As15{1, 15}, k02{2, 3}, k03{3, 4}, k06{6, 5}, k07{7, 3},
-    k16{16, 3}, k17{17, 3}, k18{18, 3}, k30{30, 12}, k47{47, 36};
+constexpr Participant k01{1, 2}, k01As15{1, 15}, k02{2, 3}, k03{3, 4}, k04{4, 33}, k06{6, 5},
+    k07{7, 3}, k16{16, 3}, k17{17, 3}, k18{18, 3}, k30{30, 12}, k47{47, 36};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -217,6 +219,9 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
      .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
      .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
+    {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
@@ -227,7 +232,10 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene3MainMenu", .scene = 3, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kMainMenuLoadState, .stops = kTitleImagesNotBuilt,
+     .next_scene = 0, .stop_phase = kMainMenuTitleState, .stops = kTitleWaitsForAPress,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+    {.name = "Scene3TitleGivesUpToLogo", .scene = 3, .fighters = {}, .frames = kTitleGivesUpFrames,
+     .next_scene = 2, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene4FighterChoice", .scene = 4, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kChoiceChoosingState, .stops = kChoiceWaitsForAPress,

@@ -34,10 +34,7 @@ class Kind01Test : public KindFighterTest {
   GuestAddr Moving() {
     GuestAddr f = Kind01();
     F(f).object.actor.slot = 1;
-    for (auto& v : Body(f).velocity) v = 0x5A5A;
-    for (auto& v : Body(f).acceleration) v = 0x5A5A;
-    F(f).object.actor.pushVelocityX = 0x5A5A;
-    F(f).object.actor.actionStarted = 1;
+    SetMidAction(f);
     F(f).object.actor.jumpAllowance = 2;
     Body(f).position[1] = Fixed16(-30);
     return f;

@@ -23,10 +23,7 @@ class KindStartTest : public KindFighterTest {
   GuestAddr Primed() {
     GuestAddr f = NewKind(sizeof(FighterKind02));
     F(f).object.actor.slot = 1;
-    for (auto& v : Body(f).velocity) v = 0x5A5A;
-    for (auto& v : Body(f).acceleration) v = 0x5A5A;
-    F(f).object.actor.actionStarted = 1;
-    F(f).object.actor.pushVelocityX = 0x5A5A;
+    SetMidAction(f);
     Body(f).familyWord = Fixed16(100);
     return f;
   }

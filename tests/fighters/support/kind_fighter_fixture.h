@@ -120,6 +120,15 @@ class KindFighterTest : public SlotFighterTest {
   }
 
   BodyRecord& Body(GuestAddr f) { return F(f).object.body; }
+  // Marks `f` as in the middle of an action, so that a start shows what it clears and what it
+  // keeps: every motion word and the push speed kMidAction, the action started.
+  static constexpr int32_t kMidAction = 0x5A5A;
+  void SetMidAction(GuestAddr f) {
+    for (auto& v : Body(f).velocity) v = kMidAction;
+    for (auto& v : Body(f).acceleration) v = kMidAction;
+    F(f).object.actor.pushVelocityX = kMidAction;
+    F(f).object.actor.actionStarted = 1;
+  }
   void Place(GuestAddr f, int32_t x, int32_t y, int32_t z) {
     Body(f).position[0] = x;
     Body(f).position[1] = y;

@@ -40,10 +40,10 @@ class StageTypeTest : public SlotFighterTest {
   static constexpr uint32_t kTableSlots = 31;
 
   StageTypeTest()
-      : SlotFighterTest({Fighter::kSlotActionNumber, Fighter::kSlotRequestAction,
-                         Fighter::kSlotStartAction, stage_fighter::kSlotWalkToX,
-                         Fighter::kSlotDepthMove, stage_fighter::kSlotPose,
-                         Fighter::kSlotFallStarted, Fighter::kSlotBeforeThink}) {
+      : SlotFighterTest(
+            {Fighter::kSlotActionNumber, Fighter::kSlotRequestAction, Fighter::kSlotStartAction,
+             stage_fighter::kSlotWalkToX, Fighter::kSlotDepthMove, stage_fighter::kSlotPose,
+             stage_fighter::kSlotMoveTo, Fighter::kSlotFallStarted, Fighter::kSlotBeforeThink}) {
     image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
     AnswerConst(Fighter::kSlotActionNumber, uint32_t(stage_fighter::kIdleAction));
   }

@@ -1,5 +1,5 @@
-// The stage classes of types 1 and 4 as CreateStage makes them over junk, their deleting
-// destructors with flags 0 and 1, and event 1's task over junk.
+// The stage classes of types 0, 1 and 4 as CreateStage makes them over junk and type 5 as its
+// constructor does, their deleting destructors with flags 0 and 1, and event 1's task over junk.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,8 +9,10 @@
 #include "platform/crt/crt.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/stage.h"
+#include "stages/types_00_06/stage_type00.h"
 #include "stages/types_00_06/stage_type01.h"
 #include "stages/types_00_06/stage_type04.h"
+#include "stages/types_00_06/stage_type05.h"
 #include "tests/scenes/support/stage_fixture.h"
 
 namespace qf::test {
@@ -25,7 +27,7 @@ class StageTypeObjectTest : public StageTest {
   PlayWork& View() { return g().ref<PlayWork>(GetPlayWork(g())); }
 };
 
-TEST_F(StageTypeObjectTest, CreateStageBuildsTypes1And4OverJunkAndTheirDestructorsFreeOnFlag1) {
+TEST_F(StageTypeObjectTest, CreateStageBuildsTypes0To4OverJunkAndTheirDestructorsFreeOnFlag1) {
   struct Case {
     uint8_t type;
     GuestAddr table;
@@ -41,19 +43,25 @@ TEST_F(StageTypeObjectTest, CreateStageBuildsTypes1And4OverJunkAndTheirDestructo
   crt::OperatorDelete(g(), plain);
   ASSERT_NE(base_depth, 0);
   const Case cases[] = {
+      {0, kStageType00Table, StageType00::DeletingDestructorAddress, true},
+      {66, kStageType00Table, StageType00::DeletingDestructorAddress, true},
+      {255, kStageType00Table, StageType00::DeletingDestructorAddress, true},
       {1, kStageType01Table, StageType01::DeletingDestructorAddress, true},
       {4, kStageType04Table, StageType04::DeletingDestructorAddress, false},
   };
-  for (const Case& c : cases) {
+  EXPECT_EQ(kStageClassRows[0].constructor, StageType00::ConstructAddress);
+  EXPECT_EQ(kStageClassRows[1].constructor, StageType01::ConstructAddress);
+  EXPECT_EQ(kStageClassRows[4].constructor, StageType04::ConstructAddress);
+  for (Case c : cases) {
     SCOPED_TRACE(int(c.type));
-    EXPECT_EQ(kStageClassRows[c.type].constructor,
-              c.type == 1 ? StageType01::ConstructAddress : StageType04::ConstructAddress);
+    const uint8_t byte = c.type;
+    if (c.type > 65) c.type = 0;
     // The block CreateStage will get, filled with junk first.
     GuestAddr junk = crt::OperatorNew(g(), kStageClassRows[c.type].size);
     std::memset(g().host(junk), 0xA5, kStageClassRows[c.type].size);
     crt::OperatorDelete(g(), junk);
     View().depthMax = 77;
-    GameStateView(g()).stageType = c.type;
+    GameStateView(g()).stageType = byte;
     const GuestAddr stage = CreateStage(g());
     ASSERT_EQ(stage, junk);
     const Stage& s = g().ref<Stage>(stage);
@@ -75,6 +83,25 @@ TEST_F(StageTypeObjectTest, CreateStageBuildsTypes1And4OverJunkAndTheirDestructo
     EXPECT_EQ(reused, again);
     crt::OperatorDelete(g(), reused);
   }
+}
+
+TEST_F(StageTypeObjectTest, Type5IsBuiltByItsConstructorButCreateStageWaitsForItsInterpreter) {
+  EXPECT_EQ(kStageClassRows[5].constructor, StageType05::ConstructAddress);
+  GameStateView(g()).stageType = 5;
+  EXPECT_EQ(CreateStage(g()), 0u);
+  const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType05));
+  std::memset(g().host(stage), 0xA5, sizeof(StageType05));
+  EXPECT_EQ(StageType05::Construct(g(), stage), stage);
+  const StageType05& s = g().ref<StageType05>(stage);
+  EXPECT_EQ(uint32_t(s.stage.scene.base.base.vtable), kStageType05Table);
+  EXPECT_EQ(uint32_t(s.waveCounter), 0u);
+  EXPECT_EQ(int32_t(View().scrollLeft), StageType05::kRangeLow);
+  EXPECT_EQ(int32_t(View().scrollRight), StageType05::kRangeHigh);
+  EXPECT_EQ(View().depthMax, 300);
+  EXPECT_EQ(StageType05::DeletingDestructor(g(), stage, 1), stage);
+  const GuestAddr reused = crt::OperatorNew(g(), sizeof(StageType05));
+  EXPECT_EQ(reused, stage);
+  crt::OperatorDelete(g(), reused);
 }
 
 TEST_F(StageTypeObjectTest, Event1sTaskOverJunkClearsItsResultsAndTheSlotCommandBlock) {

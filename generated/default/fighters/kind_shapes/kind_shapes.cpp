@@ -149,9 +149,11 @@ uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
   if (row.hooks == KindStartRow::kBeforeAndAfter || row.hooks == KindStartRow::kAfterOnly) {
     Slot(g, f, kind_slot::kAfterStart);
   }
-  if (row.ruled_command != 0 && GameRuleFlagActive(g)) {
+  bool ruled = row.ruled_command != 0 || row.ruled_store.field != KindStartRow::kNoField;
+  if (ruled && GameRuleFlagActive(g)) {
     StoreField(g, f, row.ruled_store);
-    g.ref<Fighter>(f).object.actor.command = row.ruled_command;
+    StoreField(g, f, row.ruled_store2);
+    if (row.ruled_command != 0) g.ref<Fighter>(f).object.actor.command = row.ruled_command;
   }
   int32_t sound = row.sound;
   if (row.sound_kind != 0 && g.ref<Fighter>(f).object.body.kind != row.sound_kind) {
@@ -167,7 +169,8 @@ bool ArmByCode(Guest g, GuestAddr f, std::span<const ArmingRow> rows, int32_t co
   Fighter::ResetSequenceCounter(g, f, uint32_t(code));
   for (const ArmingRow& row : rows) {
     if (row.code != code) continue;
-    uint32_t offset = row.ruled_offset && GameRuleFlagActive(g) ? row.ruled_offset : row.offset;
+    bool alternate = row.alternate_by_value ? value != 0 : GameRuleFlagActive(g);
+    uint32_t offset = row.ruled_offset && alternate ? row.ruled_offset : row.offset;
     GuestAddr member = f + offset;
     switch (row.member) {
       case ArmingRow::kTimer:
@@ -342,7 +345,7 @@ uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
       Slot(g, fighter, kind_slot::kStepAnimation);
       return l.Advance();
     case 1: {
-      if (CurrentAnimationFrame(g, fighter) < 2) return 1;
+      if (CurrentAnimationFrame(g, fighter) < row.fire_frame) return 1;
       uint8_t stat = f.object.actor.stats[2];
       int32_t k = stat < row.limit ? stat / row.divisor : 6;
       BodyRecord& b = f.object.body;
@@ -355,6 +358,7 @@ uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
         if (b.facing != 0) angle = 1024 - angle;
         int32_t sn = int16_t(SinFromTable(g, angle));
         int32_t cs = int16_t(CosFromTable(g, angle));
+        if (row.reset_block) ResetTransformRecord(g, block);
         e.velocity[0] = sn;
         e.velocity[1] = cs;
         e.displayParam = 0;

@@ -186,9 +186,10 @@ struct KindStartRow {
   GuestAddr address = 0;
   // The action parameter (+172) cleared before the per-action reset.
   bool param_first = false;
-  // Under the rule option, after the after-start hook: this command (0: none) and this store.
+  // Under the rule option, after the after-start hook: this command (0: none) and these stores.
   uint8_t ruled_command = 0;
   Store ruled_store = {};
+  Store ruled_store2 = {};
 };
 uint32_t RunKindStart(Guest g, GuestAddr fighter, const KindStartRow& row);
 
@@ -240,6 +241,9 @@ struct ArmingRow {
   uint32_t offset;
   uint32_t mask;
   uint32_t ruled_offset;  // 0: `offset` either way
+  // `ruled_offset` is the member when the request's value byte (a facing) is non-zero, whatever
+  // the rule option.
+  bool alternate_by_value = false;
 };
 // A kind's special-move request: the base's restarts (Fighter::ResetSequenceCounter, codes 1 to
 // 4), then the row of `code`, if any, armed with `value` as the window's value byte; true when a
@@ -329,6 +333,8 @@ struct FanRow {
   int32_t limit;
   uint32_t ahead;
   uint32_t up;
+  int32_t fire_frame = 2;    // the animation frame from which the fan fires
+  bool reset_block = false;  // each shot's emit block reset before it is filled
 };
 uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row);
 

@@ -43,8 +43,6 @@ constexpr uint32_t kFader = 1;
 constexpr uint32_t kSkipButtons = 0xC03000;  // A, B, start, back
 constexpr uint32_t kPads = 4;
 constexpr uint32_t kCaptionLayer = 14;
-constexpr uint32_t kDirectoryEntry = 32;
-constexpr uint32_t kBlobHeader = 8;  // {unpacked size, packed size}
 
 Scene2& View(Guest g, GuestAddr scene) {
   return g.ref<Scene2>(scene);
@@ -61,26 +59,6 @@ uint32_t PageBlock(uint32_t page, uint32_t region, uint32_t locale) {
   if (page == 0) return region == kRegionLongNotice ? 5 : 4;
   if (page == 1) return locale == kLocaleFirstPicture ? 1 : 2;
   return 3;
-}
-
-// Block n of the logo file of `size` bytes, in the resource packs' layout; 0, logged, when its
-// directory entry or its packed blob lies outside the file.
-GuestAddr LogoBlock(Guest g, GuestAddr file, uint32_t size, uint32_t n) {
-  const uint64_t entry = uint64_t(kDirectoryEntry) * n;
-  const char* fault = nullptr;
-  uint64_t offset = 0;
-  if (entry + 4 > size) {
-    fault = "its directory entry lies past the end of the file";
-  } else {
-    offset = g.u32(file + uint32_t(entry));
-    if (offset + kBlobHeader > size ||
-        offset + kBlobHeader + g.u32(file + uint32_t(offset) + 4) > size) {
-      fault = "its packed data lies outside the file";
-    }
-  }
-  if (!fault) return file + uint32_t(offset);
-  rex::FileLog().warn("logo file block {} is not read: {}", n, fault);
-  return 0;
 }
 
 void LoadPages(Guest g, GuestAddr scene, uint32_t region, uint32_t locale) {
@@ -174,10 +152,32 @@ static_assert(kStateHandlers.size() == size_t(Scene2::kStates));
 
 }  // namespace
 
+GuestAddr FrontEndFileBlock(Guest g, GuestAddr file, uint32_t size, uint32_t entry,
+                            const char* what) {
+  constexpr uint32_t kDirectoryEntry = 32;
+  constexpr uint32_t kBlobHeader = 8;  // {unpacked size, packed size}
+  const uint64_t at = uint64_t(kDirectoryEntry) * entry;
+  const char* fault = nullptr;
+  uint64_t offset = 0;
+  if (at + 4 > size) {
+    fault = "its directory entry lies past the end of the file";
+  } else {
+    offset = g.u32(file + uint32_t(at));
+    if (offset + kBlobHeader > size ||
+        offset + kBlobHeader + g.u32(file + uint32_t(offset) + 4) > size) {
+      fault = "its packed data lies outside the file";
+    }
+  }
+  if (!fault) return file + uint32_t(offset);
+  rex::FileLog().warn("{} block {} is not read: {}", what, entry, fault);
+  return 0;
+}
+
 void Scene2::BindPages(Guest g, GuestAddr scene, GuestAddr file, uint32_t size, uint32_t region,
                        uint32_t locale) {
   for (uint32_t k = 0; k < kPages; ++k) {
-    const GuestAddr blob = LogoBlock(g, file, size, PageBlock(k, region, locale));
+    const GuestAddr blob =
+        FrontEndFileBlock(g, file, size, PageBlock(k, region, locale), "logo file");
     const GuestAddr image = blob ? UnpackToGpuMemory(g, blob) : 0;
     g.set_u32(ImageSlot(scene, k), image);
     if (!image) continue;  // the page runs with an empty quad

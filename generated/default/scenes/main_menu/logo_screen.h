@@ -95,6 +95,12 @@ static_assert(offsetof(Scene2, frameCounter) == 964);
 static_assert(offsetof(Scene2, caption) == 968);
 static_assert(sizeof(Scene2) == 1156);
 
+// The packed image whose offset the front-end block file of `size` bytes at `file` holds in its
+// 32-byte directory entry `entry`: 0, logged with `what`, when the entry or the packed data lies
+// outside the file.
+GuestAddr FrontEndFileBlock(Guest g, GuestAddr file, uint32_t size, uint32_t entry,
+                            const char* what);
+
 inline constexpr rex::SlotRow kScene2Slots[] = {
     QF_SLOT(Scene::kSlotDestroy, Scene2::DeletingDestructor),
     QF_SLOT(Scene::kSlotTransitionHook, Scene2::Draw),

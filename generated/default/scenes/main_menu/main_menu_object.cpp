@@ -155,17 +155,7 @@ void SetUpMembers(Guest g, GuestAddr scene) {
 // from another scene, else the title screen.
 void ChooseOpeningRoad(Guest g, GuestAddr scene, int32_t previous) {
   const GuestAddr setup = GetPlayerSetup(g);
-  bool signed_in = false;
-  if (PlayerSetup::HasPad(g, setup, 0)) {
-    const int32_t pad = PlayerSetup::GetPad(g, setup, 0);
-    signed_in = IsUserSignedIn(g, pad) != 0;
-    SetUiPad(g, uint32_t(pad));
-  }
-  if (GetUserEventFlag(g)) {
-    signed_in = false;
-    ClearPlatformEventFlag(g);
-  }
-  if (FetchAcceptedInvite(g)) signed_in = false;
+  const bool signed_in = Scene3::PlayerOneStaysSignedIn(g);
   const GuestAddr menu = AddrOf(scene, &Scene3::mainMenu);
   Scene3& s = View(g, scene);
   if (previous != 2 && g.ref<PlayerSetup>(setup).titleRoadRequest == 0 && signed_in) {
@@ -192,6 +182,22 @@ float DisplayModeTarget(Guest g) {
 }
 
 }  // namespace
+
+bool Scene3::PlayerOneStaysSignedIn(Guest g) {
+  const GuestAddr setup = GetPlayerSetup(g);
+  bool signed_in = false;
+  if (PlayerSetup::HasPad(g, setup, 0)) {
+    const int32_t pad = PlayerSetup::GetPad(g, setup, 0);
+    signed_in = IsUserSignedIn(g, pad) != 0;
+    SetUiPad(g, uint32_t(pad));
+  }
+  if (GetUserEventFlag(g)) {
+    signed_in = false;
+    ClearPlatformEventFlag(g);
+  }
+  if (FetchAcceptedInvite(g)) signed_in = false;
+  return signed_in;
+}
 
 GuestAddr Scene3::Create(Guest g, int32_t previous) {
   const GuestAddr scene = crt::OperatorNew(g, sizeof(Scene3));

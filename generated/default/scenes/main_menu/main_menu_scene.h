@@ -50,6 +50,20 @@ inline constexpr GuestAddr kMainMenuTextRollVTable = 0x8201A474;
 inline constexpr GuestAddr kTitleBaseCoordinate = 0x8208805C;
 // The title quads' colour target in panel modes 2 and 3 (and with the session flag).
 inline constexpr GuestAddr kTitleDimColour = 0x829CCEA0;
+// The title images' file and the image data that says where each of its nine images comes from.
+inline constexpr GuestAddr kTitleFileName = 0x820880DC;
+inline constexpr GuestAddr kTitleImageTable = 0x82088070;
+
+// One title image: unpacked by the named-buffer cache's workers (under its cache name) or at once.
+struct TitleImageRecord {
+  uint8_t cached;  // 1: through the named-buffer cache; 0: unpacked on the main thread
+  uint8_t pad1[3];
+  be<uint32_t> block;  // sub-block number in the title file
+  be<uint32_t> name;   // the image's cache name, a string of the game image
+};
+static_assert(offsetof(TitleImageRecord, block) == 4);
+static_assert(offsetof(TitleImageRecord, name) == 8);
+static_assert(sizeof(TitleImageRecord) == 12);
 
 struct Scene3 {
   static constexpr uint32_t kPads = 4;
@@ -60,6 +74,7 @@ struct Scene3 {
                            kFinalState = 38, kSignOutState = 36;
   static constexpr uint32_t kExitToDashboard = 12;
   static constexpr uint32_t kExitSessionJoin = 8;
+  static constexpr uint32_t kTitleImages = 9;
 
   Scene base;
   StateLatch state;  // +12: 0 to 38
@@ -101,7 +116,7 @@ struct Scene3 {
   uint8_t sessionFlag;      // +238284: the session service existed at construction
   uint8_t pad238285[3];
   be<uint32_t> panelMode;                      // +238288: 0 title, 1 sign-in, 2 menus, 3 join
-  be<uint32_t> blocks[kTitleQuads];            // +238292: GPU blocks of the title images
+  be<uint32_t> blocks[kTitleQuads];            // +238292: the title file, then images 0 to 8
   GraphicsObjectQuad titleQuads[kTitleQuads];  // +238332
   be<float> baseCoordinate;                    // +240572: eased each frame
   be<float> quadOffsets[kTitleQuads];          // +240576
@@ -120,6 +135,55 @@ struct Scene3 {
   static uint32_t RunState(Guest g, GuestAddr scene);
   // 1 while player 1's pad is signed in; else requests the title state and answers 0.
   static uint32_t RequirePlayerOneSignedIn(Guest g, GuestAddr scene);
+
+  // The state handlers: 0 after requesting another state, 1 when the frame's work is done.
+  // Opening and closing.
+  static uint32_t LoadTitleImagesState(Guest g, GuestAddr scene);  // 2
+  static uint32_t SetUpTitleQuadsState(Guest g, GuestAddr scene);  // 3
+  static uint32_t FadeInState(Guest g, GuestAddr scene);           // 4
+  static uint32_t OpeningDialogState(Guest g, GuestAddr scene);    // 5
+  static uint32_t FadeOutState(Guest g, GuestAddr scene);          // 37
+  // Title screen and sign-in.
+  static uint32_t TitleState(Guest g, GuestAddr scene);           // 6
+  static uint32_t SignInState(Guest g, GuestAddr scene);          // 7
+  static uint32_t NoticePanelState(Guest g, GuestAddr scene);     // 8
+  static uint32_t TitleOutroState(Guest g, GuestAddr scene);      // 32
+  static uint32_t SignOutMessageState(Guest g, GuestAddr scene);  // 36
+  // The main menu and its screens.
+  static uint32_t MainMenuState(Guest g, GuestAddr scene);       // 9
+  static uint32_t TwoChoiceMenuState(Guest g, GuestAddr scene);  // 10
+  static uint32_t TextPanelState(Guest g, GuestAddr scene);      // 11
+  static uint32_t ListPanelState(Guest g, GuestAddr scene);      // 12
+  static uint32_t ViewerPanelState(Guest g, GuestAddr scene);    // 13
+  static uint32_t QuitConfirmState(Guest g, GuestAddr scene);    // 28
+  static uint32_t MessagePanelAState(Guest g, GuestAddr scene);  // 29
+  static uint32_t MessagePanelBState(Guest g, GuestAddr scene);  // 30
+  // Settings.
+  static uint32_t SettingsMenuState(Guest g, GuestAddr scene);           // 14
+  static uint32_t SettingsPanelsMenuState(Guest g, GuestAddr scene);     // 15
+  static uint32_t SlotPanel4State(Guest g, GuestAddr scene);             // 16
+  static uint32_t DecoratedPanelState(Guest g, GuestAddr scene);         // 17
+  static uint32_t SlotPanel6State(Guest g, GuestAddr scene);             // 18
+  static uint32_t FramedPanelState(Guest g, GuestAddr scene);            // 19
+  static uint32_t PadMenusMenuState(Guest g, GuestAddr scene);           // 20
+  static uint32_t PadMenusAState(Guest g, GuestAddr scene);              // 21
+  static uint32_t PadMenusBState(Guest g, GuestAddr scene);              // 22
+  static uint32_t ValuePanelsMenuState(Guest g, GuestAddr scene);        // 23
+  static uint32_t ValuePanelAState(Guest g, GuestAddr scene);            // 24
+  static uint32_t ValuePanelBState(Guest g, GuestAddr scene);            // 25
+  static uint32_t NoticePanelSecondModeState(Guest g, GuestAddr scene);  // 26
+  static uint32_t ValuePanelCState(Guest g, GuestAddr scene);            // 27
+  // Player join and session start.
+  static uint32_t PlayerJoinState(Guest g, GuestAddr scene);  // 33
+  static uint32_t JoinDialogState(Guest g, GuestAddr scene);  // 34
+
+  // Whether player 1 comes through a scene change or a dialog still signed in: slot 0's pad signed
+  // in (that pad then drives the menus), no user event (it forgets the storage device) and no
+  // accepted invite waiting.
+  static bool PlayerOneStaysSignedIn(Guest g);
+  // Binds pad `pad` to player 1: the scene's listener, slot 0 of PlayerSetup, the active user and
+  // the menus' pad. A change of the active user forgets the storage device and marks it chosen.
+  static void BindPadToPlayerOne(Guest g, GuestAddr scene, int32_t pad);
 };
 static_assert(offsetof(Scene3, state) == 12);
 static_assert(offsetof(Scene3, titleTimer) == 24);

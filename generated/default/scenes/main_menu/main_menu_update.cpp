@@ -47,16 +47,6 @@ GuestAddr TitleQuad(GuestAddr scene, uint32_t k) {
   return AddrOf(scene, &Scene3::titleQuads) + uint32_t(sizeof(GraphicsObjectQuad)) * k;
 }
 
-// The screens of states 2 to 37 are not built yet: each answers "done" for the frame (a 0 would
-// spin the machine), logged once per state.
-uint32_t ScreenNotBuilt(Guest g, GuestAddr scene) {
-  static rex::OnceKeys<int16_t> logged(Scene3::kStates);
-  const int16_t state = View(g, scene).state.current;
-  if (logged.First(state)) {
-    rex::SceneLog().warn("scene 3 state {} is not built; it waits", state);
-  }
-  return 1;
-}
 // States 31 and 35: no state requests them.
 uint32_t NoHandler(Guest, GuestAddr) {
   return 1;
@@ -80,16 +70,47 @@ struct Scene3StateRow {
   int16_t state;
   StateHandler handler;
 };
-constexpr auto kScene3States = [] {
-  std::array<Scene3StateRow, size_t(Scene3::kStates)> rows{};
-  for (int16_t s = 0; s < Scene3::kStates; ++s) rows[size_t(s)] = {s, ScreenNotBuilt};
-  rows[0].handler = ReleaseResourcePackAndAdvanceState;
-  rows[1].handler = AdvanceSceneStateWhenWorkersIdle;
-  rows[31].handler = NoHandler;
-  rows[35].handler = NoHandler;
-  rows[38].handler = FinalState;
-  return rows;
-}();
+constexpr auto kScene3States = std::to_array<Scene3StateRow>({
+    {0, ReleaseResourcePackAndAdvanceState},
+    {1, AdvanceSceneStateWhenWorkersIdle},
+    {2, Scene3::LoadTitleImagesState},
+    {3, Scene3::SetUpTitleQuadsState},
+    {4, Scene3::FadeInState},
+    {5, Scene3::OpeningDialogState},
+    {6, Scene3::TitleState},
+    {7, Scene3::SignInState},
+    {8, Scene3::NoticePanelState},
+    {9, Scene3::MainMenuState},
+    {10, Scene3::TwoChoiceMenuState},
+    {11, Scene3::TextPanelState},
+    {12, Scene3::ListPanelState},
+    {13, Scene3::ViewerPanelState},
+    {14, Scene3::SettingsMenuState},
+    {15, Scene3::SettingsPanelsMenuState},
+    {16, Scene3::SlotPanel4State},
+    {17, Scene3::DecoratedPanelState},
+    {18, Scene3::SlotPanel6State},
+    {19, Scene3::FramedPanelState},
+    {20, Scene3::PadMenusMenuState},
+    {21, Scene3::PadMenusAState},
+    {22, Scene3::PadMenusBState},
+    {23, Scene3::ValuePanelsMenuState},
+    {24, Scene3::ValuePanelAState},
+    {25, Scene3::ValuePanelBState},
+    {26, Scene3::NoticePanelSecondModeState},
+    {27, Scene3::ValuePanelCState},
+    {28, Scene3::QuitConfirmState},
+    {29, Scene3::MessagePanelAState},
+    {30, Scene3::MessagePanelBState},
+    {31, NoHandler},
+    {32, Scene3::TitleOutroState},
+    {33, Scene3::PlayerJoinState},
+    {34, Scene3::JoinDialogState},
+    {35, NoHandler},
+    {36, Scene3::SignOutMessageState},
+    {37, Scene3::FadeOutState},
+    {38, FinalState},
+});
 static_assert(kScene3States.size() == 39);
 constexpr bool StatesInOrder() {
   for (size_t i = 0; i < kScene3States.size(); ++i) {

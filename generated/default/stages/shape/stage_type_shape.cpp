@@ -100,6 +100,24 @@ uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
   return 0;
 }
 
+GuestAddr NewEventTask(Guest g, GuestAddr stage, uint8_t event, uint32_t size,
+                       GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage),
+                       bool retried) {
+  GuestAddr task = crt::OperatorNew(g, size);
+  if (task) task = construct(g, task, stage);
+  StageView(g, stage).eventTask = task;
+  if (task) {
+    GameStateView(g).stageEvent = event;
+    return task;
+  }
+  static rex::OnceKeys<uint32_t> reported;
+  if (reported.First(event | (size << 8))) {
+    rex::StageLog().warn("event {}: no memory for its task ({} bytes); {}", event, size,
+                         retried ? "tried again next tick" : "the event is skipped");
+  }
+  return 0;
+}
+
 int32_t CallSlotCommand(Guest g, GuestAddr task, int32_t slot, uint32_t role) {
   g.ctx.r3.u64 = task;
   g.ctx.r4.s64 = slot;

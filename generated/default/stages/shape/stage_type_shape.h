@@ -37,6 +37,7 @@ using rex::GuestAddr;
 namespace stage_fighter {
 inline constexpr uint32_t kSlotWalkToX = 115;  // (fighter, x): walk to x once idle
 inline constexpr uint32_t kSlotPose = 119;     // (fighter, number: 3, 4, 101 or 300)
+inline constexpr uint32_t kSlotMoveTo = 117;   // (fighter, x, z): 0 once it stands there
 inline constexpr int32_t kIdleAction = 16;     // slot 7's answer while the fighter stands idle
 }  // namespace stage_fighter
 
@@ -84,6 +85,14 @@ struct SpawnerRow {
 // event number is written; a retrying row enters the same phase again on the next tick instead.
 // Afterwards 1 while the task runs or the wait holds; then the next phase is requested (0).
 uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row);
+
+// An event task made outside the spawner shape: `size` bytes built by `construct` (task, stage),
+// stored as the stage's event task and its event number written. Without memory the stage keeps no
+// task and no event number is written; the first failure of each event is logged, saying whether
+// the caller tries again on the next tick (`retried`). Answers the task or 0.
+GuestAddr NewEventTask(Guest g, GuestAddr stage, uint8_t event, uint32_t size,
+                       GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage),
+                       bool retried);
 
 // --- The task run
 // ---------------------------------------------------------------------------------

@@ -46,6 +46,9 @@ struct UiSpritePair {
   static constexpr uint32_t kSlotRunActive = 10;
   static constexpr uint32_t kSlotRunClosing = 11;
   static constexpr uint32_t kSlotRunClosed = 12;
+  // The main menu's title outro asks it whether the pair is away: 0 while it is on screen. Named
+  // from that caller's use alone; no routine of the pair's own is bound to it.
+  static constexpr uint32_t kSlotIsOffScreen = 13;
   static constexpr uint32_t kSlotDraw = 14;
 
   // The pair in state 0: a flat line of full width at the shared origin.

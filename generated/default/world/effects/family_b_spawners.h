@@ -61,6 +61,10 @@ QF_ROUTINE(0x8244EC10, GuestAddr, SpawnEffectB17WithMotion, int32_t x, int32_t y
 // block; the EffectB14 of SpawnEffectB14At with its flag byte set and the timer also in its
 // second counter.
 QF_FORWARDER(0x8244E218, GuestAddr, SpawnEffectB03FromEmitter, GuestAddr block);
+// The row of the spawner family that stage type 0's battle calls: an EffectB27 at x, y, z with a
+// velocity (all 16.16).
+QF_FORWARDER(0x8244F350, GuestAddr, SpawnEffectB27WithVelocity, int32_t x, int32_t y, int32_t z,
+             int32_t vx, int32_t vy, int32_t vz);
 QF_FORWARDER(0x8244EDC0, GuestAddr, SpawnEffectB20FromEmitter, GuestAddr block);
 QF_FORWARDER(0x8244EB08, GuestAddr, SpawnEffectB14AtWithFlag, int32_t x, int32_t y, int32_t z,
              int32_t extent, int16_t layer, int32_t variant, int16_t timer);

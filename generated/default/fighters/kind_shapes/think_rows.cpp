@@ -1,0 +1,110 @@
+#include "quillfang_pch.h"
+
+#include "fighters/kind_shapes/think_rows.h"
+
+#include "world/fighter_services/world_random.h"
+#include "world/fighters/fighter_controller.h"
+
+namespace qf {
+
+namespace {
+
+using T = ThinkTest;
+
+bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t) {
+  switch (t.kind) {
+    case T::kNone:
+      return true;
+    case T::kAction:
+      return int32_t(Slot(g, d.own, kind_slot::kCurrentAction)) == t.value;
+    case T::kDxBelow:
+      return d.dx < t.value;
+    case T::kDxAbove:
+      return d.dx > t.value;
+    case T::kDyBelow:
+      return d.dy < t.value;
+    case T::kDyAbove:
+      return d.dy > t.value;
+    case T::kDzAbove:
+      return d.dz > t.value;
+    case T::kAvailable:
+      return Available(g, c, uint32_t(t.value));
+    case T::kChance:
+      return Chance(g, t.value);
+    case T::kDraw:
+      return RandomBelow(g, t.value) != 0;
+    case T::kGauge:
+      return FighterController::HasGaugeBFor(g, c, t.value, t.ratio ? g.f32(t.ratio) : 0.0f) != 0;
+    case T::kOwnStanding:
+      return d.own_standing;
+    case T::kOwnAirborne:
+      return d.own_air;
+    case T::kTargetStanding:
+      return d.opponent_standing;
+    case T::kTargetAirborne:
+      return d.opponent_air;
+    case T::kTargetBelow:
+      return d.own_above;
+    case T::kTargetAbove:
+      return d.own_below;
+  }
+  return false;
+}
+
+// True when the frame ended.
+bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, bool twin) {
+  for (const ThinkRow& row : rows) {
+    bool holds = true;
+    for (const ThinkTest& t : row.when) {
+      if (!Holds(g, c, d, t)) {
+        holds = false;
+        break;
+      }
+    }
+    if (!holds) {
+      if (!row.otherwise.empty() && Run(g, c, d, row.otherwise, twin)) return true;
+      continue;
+    }
+    Fighter& f = g.ref<Fighter>(d.own);
+    uint32_t word = row.toward ? (row.word | d.toward) : row.word;
+    uint32_t word2 = twin && row.twin_word2 != 0 ? row.twin_word2 : row.word2;
+    switch (row.outcome) {
+      case ThinkRow::kBlock:
+        if (Run(g, c, d, row.then, twin) || row.ends) return true;
+        break;
+      case ThinkRow::kPress:
+        Press(g, c, d, word, word2);
+        return true;
+      case ThinkRow::kSpecial:
+        Special(g, c, d, row.code);
+        return true;
+      case ThinkRow::kSpecialByDraw: {
+        FighterController::TurnTowardTarget(g, c, d.opponent);
+        int32_t code = RandomBelow(g, 2) == 0 ? row.code : row.code_else;
+        uint32_t facing = g.ref<Fighter>(d.own).object.body.facing;
+        rex::CallVirtual<void>(g, d.own, kind_slot::kRequestInputSequence, uint32_t(code), facing);
+        return true;
+      }
+      case ThinkRow::kHeld:
+        f.input.pad.held = word;
+        return true;
+      case ThinkRow::kButtons:
+        f.input.pad.pressed = word2;
+        break;
+      case ThinkRow::kEnd:
+        return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void RunThinkRows(Guest g, GuestAddr controller, std::span<const ThinkRow> rows, bool twin) {
+  Duel d;
+  if (!ResolveDuel(g, controller, d)) return;
+  if (FighterController::RollDifficultyChance(g, controller) == 0) return;
+  Run(g, controller, d, rows, twin);
+}
+
+}  // namespace qf

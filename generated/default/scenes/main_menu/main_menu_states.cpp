@@ -1,0 +1,973 @@
+// Scene 3's state handlers from the title images' load to the closing fade: the opening (title
+// images, quads, fade-in, the dialog of a scene made during a session), the title screen and the
+// sign-in, the main menu and its screens, the settings branch, the player join with the session
+// start, and the closing fade. Each answers 0 after requesting another state (its entry then runs
+// in the same frame) and 1 when the frame's work is done.
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "core/composition/composition_area.h"
+#include "core/drawing/fader.h"
+#include "core/drawing/render_states.h"
+#include "core/files/file_loading.h"
+#include "core/files/lz_unpack.h"
+#include "core/files/memory_kinds.h"
+#include "core/files/named_buffer_cache.h"
+#include "core/files/unpack_workers.h"
+#include "core/image_constants.h"
+#include "core/input/input.h"
+#include "core/input/player_slots.h"
+#include "core/random/primary_random.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/player_setup.h"
+#include "core/records/progress_data.h"
+#include "core/records/save_image.h"
+#include "core/session/session_service.h"
+#include "core/sound/cue_slot.h"
+#include "core/sound/sound.h"
+#include "core/system/award_queue.h"
+#include "core/system/leaderboards.h"
+#include "core/system/platform_request.h"
+#include "core/system/platform_services.h"
+#include "core/system/system_dialogs.h"
+#include "core/system/user_signin.h"
+#include "platform/guest_addresses.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
+#include "scenes/main_menu/logo_screen.h"
+#include "scenes/main_menu/main_menu_scene.h"
+#include "ui/menus/menu_constants.h"
+#include "ui/option_pages/paged_menus.h"
+#include "ui/panels/join_panel.h"
+#include "ui/panels/message_boxes.h"
+#include "ui/widgets/widget.h"
+
+namespace qf {
+
+namespace {
+
+using rex::AddrOf;
+using rex::ppc::AddS;
+using rex::ppc::FmsubS;
+using rex::ppc::MulS;
+
+// Float constants of the game image the title layout reads (the pooled words of other modules
+// serve as its centre, rows and pivot; the per-pad menus' gap is the blur rectangle's word).
+constexpr GuestAddr kQuad1Y = 0x820881BC, kQuad2Y = 0x820881C0, kQuad9Y = 0x820881AC;
+constexpr GuestAddr kQuad3X = 0x820881B4, kQuadShiftX = 0x820881B8;
+constexpr GuestAddr kQuad5X = 0x820881B0, kQuad7X = 0x820881C4, kQuad7Scale = 0x820881C8;
+constexpr GuestAddr kQuad8X = 0x820881CC;
+
+constexpr int32_t kFadeFrames = 8, kDashboardFadeFrames = 90;
+constexpr uint32_t kFader = 1;
+constexpr int32_t kMenuMusic = 18;
+constexpr int32_t kTitleFrames = 4800;
+constexpr int32_t kOutroFrames = 12;
+constexpr uint32_t kConfirmBits = 0x401000, kCancelBits = 0x802000, kStartBit = 0x400000;
+constexpr uint32_t kLanguageImage = 6;
+
+// Front-end sounds.
+constexpr int32_t kSoundStart = 1, kSoundConfirm = 69, kSoundBack = 333;
+constexpr int32_t kNoSound = -1;
+
+// The quad-to-image table: which title image each of the ten title quads shows.
+constexpr auto kQuadImage = std::to_array<uint32_t>({0, 1, 2, 3, 4, 5, 7, 8, 2, 6});
+static_assert(kQuadImage.size() == Scene3::kTitleQuads);
+
+// The title quads' placement: x is the first constant plus the second (when given), y one
+// constant; some quads take an extra.
+enum class QuadExtra : uint8_t { kNone, kAdditive, kFullPivotX, kScaleAndSampler };
+struct QuadPlacement {
+  GuestAddr x, xShift, y;  // xShift 0: none
+  QuadExtra extra;
+};
+constexpr auto kQuadPlacements = std::to_array<QuadPlacement>({
+    {addr::kScreenCentreX, 0, addr::kScreenCentreY, QuadExtra::kNone},
+    {addr::kScreenCentreX, 0, kQuad1Y, QuadExtra::kNone},
+    {addr::kScreenCentreX, 0, kQuad2Y, QuadExtra::kNone},
+    {kQuad3X, kQuadShiftX, ui::kStatusY, QuadExtra::kAdditive},
+    {addr::kScreenCentreX, kQuadShiftX, addr::kScreenCentreY, QuadExtra::kNone},
+    {kQuad5X, 0, addr::kScreenCentreY, QuadExtra::kNone},
+    {addr::kCoordLow, 0, addr::kScreenCentreY, QuadExtra::kFullPivotX},
+    {kQuad7X, 0, addr::kScreenCentreY, QuadExtra::kScaleAndSampler},
+    {kQuad8X, 0, kQuad2Y, QuadExtra::kNone},
+    {addr::kScreenCentreX, 0, kQuad9Y, QuadExtra::kNone},
+});
+static_assert(kQuadPlacements.size() == Scene3::kTitleQuads);
+
+Scene3& View(Guest g, GuestAddr scene) {
+  return g.ref<Scene3>(scene);
+}
+StateLatch& Latch(Guest g, GuestAddr scene) {
+  return View(g, scene).state;
+}
+bool Entering(Guest g, GuestAddr scene) {
+  return Latch(g, scene).changed != 0;
+}
+void Request(Guest g, GuestAddr scene, int16_t state) {
+  Latch(g, scene).pending = state;
+}
+void SetPanelMode(Guest g, GuestAddr scene, uint32_t mode) {
+  View(g, scene).panelMode = mode;
+}
+void SetCountdown(Guest g, GuestAddr scene, int32_t frames) {
+  View(g, scene).titleTimer.count = frames;
+  View(g, scene).titleTimer.total = frames;
+}
+void Sound(Guest g, int32_t id) {
+  if (id != kNoSound) RequestSoundById(g, id, 0);
+}
+GuestAddr TitleQuad(GuestAddr scene, uint32_t q) {
+  return AddrOf(scene, &Scene3::titleQuads) + uint32_t(sizeof(GraphicsObjectQuad)) * q;
+}
+GuestAddr ImageWord(GuestAddr scene, uint32_t k) {
+  return AddrOf(scene, &Scene3::blocks) + 4 * (1 + k);
+}
+const TitleImageRecord& TitleImage(Guest g, uint32_t k) {
+  return g.ref<TitleImageRecord>(kTitleImageTable + uint32_t(sizeof(TitleImageRecord)) * k);
+}
+
+// The shared sprite pair and help texts.
+void PairOnScreen(Guest g, GuestAddr scene) {
+  rex::CallVirtual<void>(g, AddrOf(scene, &Scene3::spritePair), UiSpritePair::kSlotForceState5);
+}
+void PairExit(Guest g, GuestAddr scene) {
+  rex::CallVirtual<void>(g, AddrOf(scene, &Scene3::spritePair), UiSpritePair::kSlotRequestState2);
+}
+void HelpSlot(Guest g, GuestAddr scene, uint32_t slot) {
+  rex::CallVirtual<void>(g, AddrOf(scene, &Scene3::helpTexts), slot);
+}
+// The help text of the menu's selected entry (the entry's text, passed on as it is).
+void HelpForSelection(Guest g, GuestAddr scene, GuestAddr menu) {
+  rex::CallVirtual<void>(g, AddrOf(scene, &Scene3::helpTexts), UiTextBoxList::kSlotAdd,
+                         ListWidgetGetSelectedValue(g, menu));
+}
+
+void OpenAfresh(Guest g, GuestAddr widget) {
+  rex::CallVirtual<void>(g, widget, Widget::kSlotOpen);
+}
+Widget& W(Guest g, GuestAddr widget) {
+  return g.ref<Widget>(widget);
+}
+bool ChosenOrCancelled(Guest g, GuestAddr widget) {
+  return W(g, widget).closedByAccept != 0 || W(g, widget).closedByBack != 0;
+}
+
+// --- Opening ------------------------------------------------------------------------------------
+
+// Sub-block n of the title file: its offset stands in the directory entry after the first.
+GuestAddr TitleBlock(Guest g, GuestAddr file, uint32_t size, uint32_t n) {
+  return FrontEndFileBlock(g, file, size, n + 1, "title file");
+}
+
+// Image 6 is the language's own picture for languages 2 to 5 and picture 1 for the others.
+uint32_t TitleImageBlock(Guest g, uint32_t k) {
+  if (k != kLanguageImage) return TitleImage(g, k).block;
+  const uint32_t language = GetLanguageIndex(g);
+  return language >= 2 && language <= 5 ? language : 1;
+}
+
+void StartTitleImageLoad(Guest g, GuestAddr scene) {
+  StopwatchStart(g);
+  rex::GuestStackFrame frame(g, 4);
+  const GuestAddr size_out = frame.addr();
+  g.set_u32(size_out, 0);
+  const GuestAddr file = LoadFileSync(g, kTitleFileName, size_out, kMemoryKindGpu);
+  View(g, scene).blocks[0] = file;
+  // Records an earlier scene left in the cache are released whether or not the file opened: the
+  // later calls wait for the cache, and stale records could hold them forever.
+  NamedBufferCacheFreeAll(g);
+  if (!file) {
+    rex::FileLog().warn("the title images' file did not load; the title shows without them");
+    NamedBufferCacheClearBusy(g);
+    return;
+  }
+  const uint32_t size = g.u32(size_out);
+  for (uint32_t k = 0; k < Scene3::kTitleImages; ++k) {
+    if (!TitleImage(g, k).cached) continue;
+    const GuestAddr blob = TitleBlock(g, file, size, TitleImage(g, k).block);
+    if (blob) NamedBufferCacheLoad(g, blob, -1, TitleImage(g, k).name);
+  }
+  NamedBufferCacheClearBusy(g);
+  for (uint32_t k = 0; k < Scene3::kTitleImages; ++k) {
+    if (TitleImage(g, k).cached) continue;
+    const GuestAddr blob = TitleBlock(g, file, size, TitleImageBlock(g, k));
+    g.set_u32(ImageWord(scene, k), blob ? UnpackToGpuMemory(g, blob) : 0);
+  }
+}
+
+void PlaceTitleQuad(Guest g, GuestAddr scene, uint32_t q) {
+  const GuestAddr quad = TitleQuad(scene, q);
+  const GuestAddr image = g.u32(ImageWord(scene, kQuadImage[q]));
+  // A quad whose image is missing stays unbound: nothing is read at 0.
+  if (image) {
+    rex::CallVirtual<void>(g, quad, GraphicsObject::kSlotCreateTexturesFromImageFile, image);
+  }
+  GraphicsObjectQuad& Q = g.ref<GraphicsObjectQuad>(quad);
+  const float half = g.f32(addr::kHalf);
+  Q.pivot.x = half;
+  Q.pivot.y = half;
+  const QuadPlacement& p = kQuadPlacements[q];
+  float x = g.f32(p.x);
+  if (p.xShift) x = AddS(x, g.f32(p.xShift));
+  Q.position.x = x;
+  Q.position.y = g.f32(p.y);
+  switch (p.extra) {
+    case QuadExtra::kNone:
+      break;
+    case QuadExtra::kAdditive:
+      SetBlendAdditiveAt100(g, quad);
+      break;
+    case QuadExtra::kFullPivotX:
+      Q.pivot.x = g.f32(addr::kCoordHigh);
+      break;
+    case QuadExtra::kScaleAndSampler: {
+      const float scale = g.f32(kQuad7Scale);
+      Q.scale.x = scale;
+      Q.scale.y = scale;
+      InitSamplerState(g, AddrOf(quad, &GraphicsObject::material));
+      break;
+    }
+  }
+  View(g, scene).quadOffsets[q] = x;
+}
+
+void ClosingFade(Guest g, int32_t frames) {
+  const float low = g.f32(addr::kCoordLow);
+  ScreenFadeToColour(g, frames, kFader, low, low, low, g.f32(addr::kCoordHigh));
+}
+
+// --- Sign-in ------------------------------------------------------------------------------------
+
+bool SignedInMember(Guest g, int32_t pad) {
+  return IsUserSignedIn(g, pad) != 0 && IsGuestOrUnknownUser(g, pad) == 0;
+}
+// A signed-in player goes on to `ready`; the notice panel comes first when the storage device
+// was chosen by this press and none is selected yet.
+int16_t ReadyRoad(Guest g, int16_t ready) {
+  if (IsStorageDeviceSelected(g)) return ready;
+  return GetStorageDeviceChosenFlag(g) ? int16_t(8) : ready;
+}
+
+// The sign-in guard of the menu screens: on a sign-out the screen's widgets close (the pair goes
+// on screen when `pair`) and the title state, already requested, runs at once.
+bool GuardFails(Guest g, GuestAddr scene, std::initializer_list<GuestAddr> widgets, bool pair) {
+  if (Scene3::RequirePlayerOneSignedIn(g, scene)) return false;
+  for (GuestAddr w : widgets) Widget::ForceState5(g, w);
+  if (pair) PairOnScreen(g, scene);
+  return true;
+}
+
+// --- The main menu ------------------------------------------------------------------------------
+
+// What each main menu entry does: the sound, the statistics board asked for (-1 none), whether the
+// unlock words are taken from the progress record, and the exit code (the closing fade follows)
+// or the state of a sub-screen.
+struct MainMenuEntry {
+  int32_t sound;
+  int32_t board;
+  bool takeUnlocks;
+  uint32_t exitCode;  // 0: none
+  int16_t state;      // -1: no action of its own
+};
+constexpr auto kMainMenuEntries = std::to_array<MainMenuEntry>({
+    {kSoundStart, -1, false, 2, Scene3::kFadeOutState},
+    {kSoundStart, -1, false, 3, Scene3::kFadeOutState},
+    {kSoundStart, 9, true, 4, Scene3::kFadeOutState},
+    {kSoundStart, 10, true, 5, Scene3::kFadeOutState},
+    {kSoundStart, 11, false, 6, Scene3::kFadeOutState},
+    {kSoundStart, -1, false, 7, Scene3::kFadeOutState},
+    {kSoundConfirm, -1, false, 0, -1},  // the disabled entry
+    {kSoundConfirm, -1, false, 0, 10},
+    {kSoundConfirm, -1, false, 0, 13},
+    {kSoundConfirm, -1, false, 0, 14},
+    {kSoundConfirm, -1, false, 0, 28},
+});
+static_assert(kMainMenuEntries.size() == 11);
+// Entries that leave the scene keep the menu open through the closing fade.
+constexpr bool LeavingEntriesUseTheStartSound() {
+  for (const MainMenuEntry& e : kMainMenuEntries) {
+    if ((e.exitCode != 0) != (e.sound == kSoundStart)) return false;
+  }
+  return true;
+}
+static_assert(LeavingEntriesUseTheStartSound());
+// An index outside the list (or the disabled entry) has no action of its own.
+constexpr MainMenuEntry kNoEntry{kSoundConfirm, -1, false, 0, -1};
+
+// --- Settings -----------------------------------------------------------------------------------
+
+// The four settings menus: their parent (whose road opens them afresh), their targets by selected
+// index (-1: no action), their cancel target. The settings menu itself restores the help text
+// through another slot when it comes back from the value panel C, and shows another help for its
+// index 3.
+struct SettingsMenuRow {
+  int16_t state;
+  uint32_t widget;  // offset in the scene
+  int16_t parent;
+  std::array<int16_t, 4> targets;
+  int16_t cancel;
+};
+constexpr auto kSettingsMenus = std::to_array<SettingsMenuRow>({
+    {14, offsetof(Scene3, settingsMenu), 9, {15, 20, 23, 27}, 9},
+    {15, offsetof(Scene3, settingsPanelsMenu), 14, {16, 17, 18, 19}, 14},
+    {20, offsetof(Scene3, padMenusMenu), 14, {21, 22, -1, -1}, 14},
+    {23, offsetof(Scene3, valuePanelsMenu), 14, {24, 25, 26, -1}, 14},
+});
+static_assert(kSettingsMenus.size() == 4);
+constexpr int16_t kValuePanelC = 27;
+constexpr int32_t kSettingsAltHelpIndex = 3;
+
+// The panels: opened afresh (slot 16) or from nothing (state 1), the pair put on screen at
+// entry, left by the cancel byte alone or by either byte, the sound on leaving and the pair's exit
+// animation, the state they return to; the guard (and whether it puts the pair on screen).
+enum class Opening : uint8_t { kAfresh, kState1 };
+enum class Guard : uint8_t { kNone, kClose, kCloseAndPair };
+struct PanelRow {
+  int16_t state;
+  uint32_t widget;
+  int16_t parent;  // -1: the previous state (6 after the player join)
+  Opening opening;
+  bool pairAtEntry;
+  bool cancelOnly;
+  int32_t sound;
+  bool pairExit;
+  Guard guard;
+};
+constexpr auto kPanels = std::to_array<PanelRow>({
+    {11, offsetof(Scene3, localRanking), 10, Opening::kState1, false, false, kSoundBack, false,
+     Guard::kCloseAndPair},
+    {12, offsetof(Scene3, leaderboard), 10, Opening::kState1, false, false, kSoundBack, false,
+     Guard::kCloseAndPair},
+    {13, offsetof(Scene3, achievements), 9, Opening::kAfresh, true, false, kNoSound, true,
+     Guard::kCloseAndPair},
+    {16, offsetof(Scene3, slotPanel4), 15, Opening::kAfresh, false, true, kSoundBack, false,
+     Guard::kCloseAndPair},
+    {17, offsetof(Scene3, decorated), 15, Opening::kAfresh, false, true, kSoundBack, false,
+     Guard::kCloseAndPair},
+    {18, offsetof(Scene3, slotPanel6), 15, Opening::kAfresh, false, true, kSoundBack, false,
+     Guard::kCloseAndPair},
+    {19, offsetof(Scene3, framed), 15, Opening::kAfresh, false, true, kSoundBack, false,
+     Guard::kCloseAndPair},
+    {24, offsetof(Scene3, gameOptions), 23, Opening::kAfresh, false, false, kSoundBack, false,
+     Guard::kCloseAndPair},
+    {25, offsetof(Scene3, levelSettings), 23, Opening::kAfresh, false, false, kSoundBack, false,
+     Guard::kCloseAndPair},
+    {26, offsetof(Scene3, saveData), 23, Opening::kAfresh, true, false, kNoSound, true,
+     Guard::kClose},
+    {27, offsetof(Scene3, textRoll), 14, Opening::kState1, true, false, kSoundBack, true,
+     Guard::kClose},
+    {29, offsetof(Scene3, messageMenuB), 6, Opening::kAfresh, false, false, kSoundConfirm, false,
+     Guard::kNone},
+    {30, offsetof(Scene3, messageMenuA), -1, Opening::kAfresh, false, false, kSoundConfirm, false,
+     Guard::kNone},
+});
+constexpr int16_t kListPanelState = 12, kNoticeSecondMode = 26, kPlayerJoinState = 33;
+
+const PanelRow& PanelOf(int16_t state) {
+  for (const PanelRow& r : kPanels) {
+    if (r.state == state) return r;
+  }
+  return kPanels[0];  // every caller passes a state of the table
+}
+const SettingsMenuRow& SettingsMenuOf(int16_t state) {
+  for (const SettingsMenuRow& r : kSettingsMenus) {
+    if (r.state == state) return r;
+  }
+  return kSettingsMenus[0];
+}
+
+uint32_t RunPanel(Guest g, GuestAddr scene, int16_t state) {
+  const PanelRow& row = PanelOf(state);
+  const GuestAddr panel = scene + row.widget;
+  const bool entering = Entering(g, scene);
+  if (entering) {
+    SetPanelMode(g, scene, 2);
+    if (state == kNoticeSecondMode) {
+      SubStateMenuPanel& p = g.ref<SubStateMenuPanel>(panel);
+      p.loadMode = 0;
+      OpenAfresh(g, panel);
+      g.ref<SubStateMenuPanel>(panel).forceDeviceSelection = 1;
+    } else if (row.opening == Opening::kAfresh) {
+      OpenAfresh(g, panel);
+    } else {
+      Widget::RequestState1(g, panel);
+    }
+    if (row.pairAtEntry) PairOnScreen(g, scene);
+    // The message panels look at their bytes in the entry call too.
+    if (row.guard != Guard::kNone) return 1;
+  }
+  if (row.guard != Guard::kNone &&
+      GuardFails(g, scene, {panel}, row.guard == Guard::kCloseAndPair)) {
+    return 0;
+  }
+  const bool leave = row.cancelOnly ? W(g, panel).closedByBack != 0 : ChosenOrCancelled(g, panel);
+  if (!leave) return 1;
+  Sound(g, row.sound);
+  Widget::ForceState5(g, panel);
+  if (row.pairExit) PairExit(g, scene);
+  int16_t next = row.parent;
+  if (next < 0) {
+    const int16_t previous = Latch(g, scene).previous;
+    next = previous == kPlayerJoinState ? Scene3::kTitleState : previous;
+  }
+  Request(g, scene, next);
+  // Leaving the list panel with its notice raised shows message panel B over the two-choice menu:
+  // the two-choice menu becomes the state the message returns to.
+  if (state == kListPanelState && g.ref<LeaderboardPanel>(panel).closing) {
+    StateLatchCommit(g, AddrOf(scene, &Scene3::state));
+    Request(g, scene, 30);
+  }
+  return 1;
+}
+
+uint32_t RunSettingsMenu(Guest g, GuestAddr scene, int16_t state) {
+  const SettingsMenuRow& row = SettingsMenuOf(state);
+  const GuestAddr menu = scene + row.widget;
+  if (Entering(g, scene)) {
+    SetPanelMode(g, scene, 2);
+    if (Latch(g, scene).previous == row.parent) {
+      OpenAfresh(g, menu);
+    } else {
+      Widget::RequestState2(g, menu);
+      const bool from_c =
+          state == kSettingsMenus[0].state && Latch(g, scene).previous == kValuePanelC;
+      HelpSlot(g, scene, from_c ? UiTextBoxList::kSlotReopenAll : UiTextBoxList::kSlotPrepare);
+    }
+    return 1;
+  }
+  if (GuardFails(g, scene, {menu}, true)) return 0;
+  if (W(g, menu).closedByAccept) {
+    Sound(g, kSoundConfirm);
+    Widget::ForceState5(g, menu);
+    const int32_t index = W(g, menu).selectedIndex;
+    if (state == kSettingsMenus[0].state && index == kSettingsAltHelpIndex) {
+      HelpSlot(g, scene, UiTextBoxList::kSlotHideAll);
+    } else {
+      HelpForSelection(g, scene, menu);
+    }
+    const int16_t target =
+        index >= 0 && index < int32_t(row.targets.size()) ? row.targets[size_t(index)] : -1;
+    // An index without a target takes no action: the state stays, its menu closed, and the frame
+    // ends here (run again at once, the chosen byte would repeat the sound pass after pass).
+    if (target < 0) return 1;
+    Request(g, scene, target);
+    return 0;
+  }
+  if (W(g, menu).closedByBack) {
+    Sound(g, kSoundBack);
+    Widget::ForceState5(g, menu);
+    Request(g, scene, row.cancel);
+    return 1;
+  }
+  return 1;
+}
+
+// The four per-pad menus of states 21 and 22, `stride` apart from `first`.
+template <typename Menu, auto Member>
+struct PadMenus {
+  static GuestAddr At(GuestAddr scene, uint32_t k) {
+    return AddrOf(scene, Member) + uint32_t(sizeof(Menu)) * k;
+  }
+  static uint32_t Run(Guest g, GuestAddr scene) {
+    if (Entering(g, scene)) {
+      SetPanelMode(g, scene, 2);
+      uint32_t n = 0;
+      for (uint32_t k = 0; k < Scene3::kPads; ++k) n += IsPadConnected(g, k) ? 1 : 0;
+      const float step = AddS(W(g, At(scene, 0)).width, g.f32(comp::kBlurRectNear));
+      const float t = MulS(step, g.f32(addr::kHalf));
+      // centre - (n - 1) t, one fused multiply-subtract
+      float x = -FmsubS(float(int32_t(n) - 1), t, g.f32(addr::kScreenCentreX));
+      for (uint32_t k = 0; k < Scene3::kPads; ++k) {
+        const GuestAddr menu = At(scene, k);
+        if (IsPadConnected(g, k)) {
+          OpenAfresh(g, menu);
+          W(g, menu).position.x = x;
+          x = AddS(x, step);
+        } else {
+          Widget::ForceState5(g, menu);
+        }
+      }
+      return 1;
+    }
+    if (!Scene3::RequirePlayerOneSignedIn(g, scene)) {
+      for (uint32_t k = 0; k < Scene3::kPads; ++k) Widget::ForceState5(g, At(scene, k));
+      PairOnScreen(g, scene);
+      return 0;
+    }
+    if (View(g, scene).listener.pad.pressed & kStartBit) {
+      Sound(g, kSoundBack);
+      for (uint32_t k = 0; k < Scene3::kPads; ++k) {
+        if (W(g, At(scene, k)).state.current == kWidgetActive) Widget::ForceState5(g, At(scene, k));
+      }
+      Request(g, scene, 20);
+      return 1;
+    }
+    for (uint32_t k = 0; k < Scene3::kPads; ++k) {
+      const Widget& w = W(g, At(scene, k));
+      if (!w.closedFlag && !w.closedByBack) return 1;
+    }
+    for (uint32_t k = 0; k < Scene3::kPads; ++k) Widget::ForceState5(g, At(scene, k));
+    Request(g, scene, 20);
+    return 1;
+  }
+};
+
+// --- Player join --------------------------------------------------------------------------------
+
+GuestAddr JoinPanelAt(GuestAddr scene, uint32_t k) {
+  return AddrOf(scene, &Scene3::joinPanels) + uint32_t(sizeof(JoinPanel)) * k;
+}
+
+}  // namespace
+
+// --- Opening and closing
+// --------------------------------------------------------------------------
+
+uint32_t Scene3::LoadTitleImagesState(Guest g, GuestAddr scene) {
+  if (Entering(g, scene)) {
+    StartTitleImageLoad(g, scene);
+    return 1;
+  }
+  if (!NamedBufferCacheAllLoaded(g)) return 1;
+  StopwatchStop(g);
+  for (uint32_t k = 0; k < kTitleImages; ++k) {
+    if (TitleImage(g, k).cached) {
+      g.set_u32(ImageWord(scene, k), NamedBufferCacheTake(g, TitleImage(g, k).name));
+    }
+  }
+  NamedBufferCacheFreeAll(g);
+  Request(g, scene, 3);
+  return 0;
+}
+
+uint32_t Scene3::SetUpTitleQuadsState(Guest g, GuestAddr scene) {
+  for (uint32_t q = 0; q < kTitleQuads; ++q) PlaceTitleQuad(g, scene, q);
+  if (View(g, scene).panelMode == 2 || View(g, scene).sessionFlag != 0) {
+    // A scene that opens straight into the main menu starts dimmed; the blinking quad keeps its
+    // colour.
+    for (uint32_t q = 0; q < kBlinkQuad; ++q) {
+      GraphicsObject& quad = g.ref<GraphicsObject>(TitleQuad(scene, q));
+      for (uint32_t c = 0; c < 4; ++c) quad.colourA[c] = g.f32(kTitleDimColour + 4 * c);
+    }
+  }
+  Request(g, scene, 4);
+  return 0;
+}
+
+uint32_t Scene3::FadeInState(Guest g, GuestAddr scene) {
+  if (Entering(g, scene)) {
+    RequestMusicTrack(g, kMenuMusic, 0);
+    ScreenFadeToClear(g, kFadeFrames, kFader);
+  }
+  if (!ScreenFaderIsIdle(g, kFader)) return 1;
+  Request(g, scene, View(g, scene).sessionFlag ? int16_t(5) : View(g, scene).stateAfterFade.get());
+  return 0;
+}
+
+uint32_t Scene3::OpeningDialogState(Guest g, GuestAddr scene) {
+  if (Entering(g, scene)) {
+    InitDialogRequestKind5(g, AddrOf(scene, &Scene3::request));
+    SystemFlow::PostDialogRequest(g, AddrOf(scene, &Scene3::flow), AddrOf(scene, &Scene3::request));
+  }
+  const uint32_t answer = View(g, scene).flow.flowResult;
+  if (answer != 1 && answer != 2) return 1;
+  View(g, scene).sessionFlag = 0;
+  const bool signed_in = PlayerOneStaysSignedIn(g);
+  if (!signed_in) {
+    View(g, scene).stateAfterFade = kTitleState;
+    View(g, scene).panelMode = 0;
+  }
+  Request(g, scene, View(g, scene).stateAfterFade);
+  return 0;
+}
+
+uint32_t Scene3::FadeOutState(Guest g, GuestAddr scene) {
+  if (Entering(g, scene)) {
+    const uint32_t code = View(g, scene).base.exitCode;
+    const int32_t frames = code == kExitToDashboard ? kDashboardFadeFrames : kFadeFrames;
+    ClosingFade(g, frames);
+    StopMusic(g, frames);
+    if (code != 1) PairOnScreen(g, scene);
+  }
+  if (!ScreenFaderIsIdle(g, kFader)) return 1;
+  Request(g, scene, kFinalState);
+  return 0;
+}
+
+// --- Title screen and sign-in
+// ---------------------------------------------------------------------
+
+void Scene3::BindPadToPlayerOne(Guest g, GuestAddr scene, int32_t pad) {
+  const int32_t previous = GetActivePadWord(g);
+  View(g, scene).listener.memberIndex = int8_t(pad);
+  PlayerSetup::SetPad(g, GetPlayerSetup(g), 0, uint8_t(pad));
+  SetActivePad(g, uint32_t(pad));
+  SetUiPad(g, uint32_t(pad));
+  if (GetActivePadWord(g) != previous) {
+    ForgetStorageDevice(g);
+    SetStorageDeviceChosenFlag(g, 1);
+  }
+}
+
+uint32_t Scene3::TitleState(Guest g, GuestAddr scene) {
+  if (Entering(g, scene)) {
+    SetCountdown(g, scene, kTitleFrames);
+    SetPanelMode(g, scene, 0);
+    PlayerSetup::ClearAllPads(g, GetPlayerSetup(g));
+    UiTextBoxList::Clear(g, AddrOf(scene, &Scene3::helpTexts));
+  }
+  if (FetchAcceptedInvite(g)) {
+    BindPadToPlayerOne(g, scene, int32_t(GetInviteAcceptedUser(g)));
+    Request(g, scene, ReadyRoad(g, 32));
+    return 1;
+  }
+  int32_t taken = -1;
+  bool cancel = false;
+  for (uint32_t p = 0; p < kPads; ++p) {
+    const uint32_t pressed = g.u32(GetPadRecord(g, p));
+    if (pressed & kConfirmBits) {
+      taken = int32_t(p);
+      break;
+    }
+    if (pressed & kCancelBits) cancel = true;
+  }
+  if (taken >= 0) {
+    BindPadToPlayerOne(g, scene, taken);
+    Sound(g, kSoundStart);
+    const int32_t pad = PlayerSetup::GetPad(g, GetPlayerSetup(g), 0);
+    Request(g, scene, SignedInMember(g, pad) ? ReadyRoad(g, kMainMenuState) : int16_t(7));
+    return 1;
+  }
+  if (cancel || View(g, scene).titleTimer.count <= 0) {
+    View(g, scene).base.exitCode = 1;
+    Request(g, scene, kFadeOutState);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t Scene3::SignInState(Guest g, GuestAddr scene) {
+  if (Entering(g, scene)) {
+    RequestSignInUi(g, 0, 1);
+    SetPanelMode(g, scene, 1);
+    return 1;
+  }
+  if (IsSystemUiBusy(g)) return 1;
+  const int32_t pad = PlayerSetup::GetPad(g, GetPlayerSetup(g), 0);
+  if (SignedInMember(g, pad)) {
+    SetActivePad(g, uint32_t(pad));
+    ForgetStorageDevice(g);
+    Request(g, scene, 8);
+  } else {
+    Request(g, scene, kTitleState);
+  }
+  return 1;
+}
+
+uint32_t Scene3::NoticePanelState(Guest g, GuestAddr scene) {
+  const GuestAddr panel = AddrOf(scene, &Scene3::saveData);
+  if (Entering(g, scene)) {
+    SetPanelMode(g, scene, 2);
+    g.ref<SubStateMenuPanel>(panel).loadMode = 1;
+    OpenAfresh(g, panel);
+    g.ref<SubStateMenuPanel>(panel).forceDeviceSelection = 0;
+    return 1;
+  }
+  if (ChosenOrCancelled(g, panel)) Request(g, scene, FetchAcceptedInvite(g) ? 32 : kMainMenuState);
+  return 1;
+}
+
+uint32_t Scene3::TitleOutroState(Guest g, GuestAddr scene) {
+  if (Entering(g, scene)) {
+    const GuestAddr pair = AddrOf(scene, &Scene3::spritePair);
+    int32_t frames = 0;
+    if (rex::CallVirtual<uint32_t>(g, pair, UiSpritePair::kSlotIsOffScreen) == 0) {
+      PairExit(g, scene);
+      frames = kOutroFrames;
+    }
+    SetCountdown(g, scene, frames);
+  }
+  if (View(g, scene).titleTimer.count > 0) return 1;
+  Request(g, scene, kPlayerJoinState);
+  return 0;
+}
+
+uint32_t Scene3::SignOutMessageState(Guest g, GuestAddr scene) {
+  if (Entering(g, scene)) {
+    SetCountdown(g, scene, kTitleFrames);
+    SetPanelMode(g, scene, 0);
+    PlayerSetup::ClearAllPads(g, GetPlayerSetup(g));
+    UiTextBoxList::Clear(g, AddrOf(scene, &Scene3::helpTexts));
+    // Not started: the entry runs again at the next commit.
+    if (!ShowLocalizedMessageBox(g)) Latch(g, scene).first = 1;
+    return 1;
+  }
+  ClearUserEventFlag(g);
+  Request(g, scene, kTitleState);
+  return 1;
+}
+
+// --- The main menu and its screens
+// ----------------------------------------------------------------
+
+uint32_t Scene3::MainMenuState(Guest g, GuestAddr scene) {
+  const GuestAddr menu = AddrOf(scene, &Scene3::mainMenu);
+  if (Entering(g, scene)) {
+    SetPanelMode(g, scene, 2);
+    const int16_t previous = Latch(g, scene).previous;
+    if (previous >= 4 && previous <= 8) {
+      OpenAfresh(g, menu);
+      PairExit(g, scene);
+      QueueAwardKind2(g, 0);
+    } else {
+      Widget::RequestState2(g, menu);
+      HelpSlot(g, scene, UiTextBoxList::kSlotPrepare);
+    }
+    Widget::SetInputEnabled(g, menu, 1);
+    // Every arrival at the menu saves what changed (settings, unlocks, records).
+    WriteSaveImage(g, GetSaveImage(g), 0, 0);
+    SetPresenceForActiveUser(g, 1);
+  }
+  if (GuardFails(g, scene, {menu}, true)) return 0;
+  if (W(g, menu).closedByAccept) {
+    const int32_t index = W(g, menu).selectedIndex;
+    const MainMenuEntry& e = index >= 0 && index < int32_t(kMainMenuEntries.size())
+                                 ? kMainMenuEntries[size_t(index)]
+                                 : kNoEntry;
+    Sound(g, e.sound);
+    if (e.exitCode == 0) {
+      Widget::ForceState5(g, menu);
+      HelpForSelection(g, scene, menu);
+    }
+    if (e.board >= 0) SetPresenceForActiveUser(g, e.board);
+    if (e.takeUnlocks) {
+      const ProgressData& progress = ProgressDataView(g);
+      GameState& state = g.ref<GameState>(GetGameState(g));
+      state.flagWords[0] = progress.kindBits[0].get();
+      state.flagWords[1] = progress.kindBits[1].get();
+    }
+    if (e.exitCode != 0) View(g, scene).base.exitCode = e.exitCode;
+    if (e.state >= 0) {
+      Request(g, scene, e.state);
+      return 0;
+    }
+  }
+  if (W(g, menu).closedByBack) {
+    Sound(g, kSoundBack);
+    PairOnScreen(g, scene);
+    Request(g, scene, kTitleState);
+  }
+  return 1;
+}
+
+uint32_t Scene3::TwoChoiceMenuState(Guest g, GuestAddr scene) {
+  const GuestAddr menu = AddrOf(scene, &Scene3::twoChoice);
+  if (Entering(g, scene)) {
+    SetPanelMode(g, scene, 2);
+    if (Latch(g, scene).previous == kMainMenuState) {
+      OpenAfresh(g, menu);
+    } else {
+      Widget::RequestState2(g, menu);
+      HelpSlot(g, scene, UiTextBoxList::kSlotPrepare);
+    }
+    return 1;
+  }
+  if (GuardFails(g, scene, {menu}, true)) return 0;
+  if (W(g, menu).closedByAccept) {
+    Sound(g, kSoundConfirm);
+    Widget::ForceState5(g, menu);
+    HelpForSelection(g, scene, menu);
+    if (W(g, menu).selectedIndex == 1) {
+      Request(g, scene, IsActivePadSignedIn(g) ? int16_t(12) : int16_t(30));
+    } else {
+      Request(g, scene, 11);
+    }
+    return 0;
+  }
+  if (W(g, menu).closedByBack) {
+    Sound(g, kSoundBack);
+    Widget::ForceState5(g, menu);
+    Request(g, scene, kMainMenuState);
+  }
+  return 1;
+}
+
+uint32_t Scene3::TextPanelState(Guest g, GuestAddr scene) {
+  return RunPanel(g, scene, 11);
+}
+uint32_t Scene3::ListPanelState(Guest g, GuestAddr scene) {
+  return RunPanel(g, scene, 12);
+}
+uint32_t Scene3::ViewerPanelState(Guest g, GuestAddr scene) {
+  return RunPanel(g, scene, 13);
+}
+
+uint32_t Scene3::QuitConfirmState(Guest g, GuestAddr scene) {
+  const GuestAddr menu = AddrOf(scene, &Scene3::noticeChoice);
+  if (Entering(g, scene)) {
+    SetPanelMode(g, scene, 2);
+    OpenAfresh(g, menu);
+    PairOnScreen(g, scene);
+    return 1;
+  }
+  if (GuardFails(g, scene, {menu}, false)) return 0;
+  const Widget& w = W(g, menu);
+  if (w.closedByAccept && w.selectedIndex == 0) {
+    Sound(g, kSoundStart);
+    View(g, scene).base.exitCode = kExitToDashboard;
+    HelpSlot(g, scene, UiTextBoxList::kSlotCloseAll);
+    Request(g, scene, kFadeOutState);
+    return 0;
+  }
+  if (w.closedByAccept || w.closedByBack) {
+    Sound(g, kSoundBack);
+    Widget::ForceState5(g, menu);
+    PairExit(g, scene);
+    Request(g, scene, kMainMenuState);
+  }
+  return 1;
+}
+
+uint32_t Scene3::MessagePanelAState(Guest g, GuestAddr scene) {
+  return RunPanel(g, scene, 29);
+}
+uint32_t Scene3::MessagePanelBState(Guest g, GuestAddr scene) {
+  return RunPanel(g, scene, 30);
+}
+
+// --- Settings
+// -------------------------------------------------------------------------------------
+
+uint32_t Scene3::SettingsMenuState(Guest g, GuestAddr scene) {
+  return RunSettingsMenu(g, scene, 14);
+}
+uint32_t Scene3::SettingsPanelsMenuState(Guest g, GuestAddr scene) {
+  return RunSettingsMenu(g, scene, 15);
+}
+uint32_t Scene3::SlotPanel4State(Guest g, GuestAddr scene) {
+  return RunPanel(g, scene, 16);
+}
+uint32_t Scene3::DecoratedPanelState(Guest g, GuestAddr scene) {
+  return RunPanel(g, scene, 17);
+}
+uint32_t Scene3::SlotPanel6State(Guest g, GuestAddr scene) {
+  return RunPanel(g, scene, 18);
+}
+uint32_t Scene3::FramedPanelState(Guest g, GuestAddr scene) {
+  return RunPanel(g, scene, 19);
+}
+uint32_t Scene3::PadMenusMenuState(Guest g, GuestAddr scene) {
+  return RunSettingsMenu(g, scene, 20);
+}
+uint32_t Scene3::PadMenusAState(Guest g, GuestAddr scene) {
+  return PadMenus<OptionListMap6Panel, &Scene3::padMenusA>::Run(g, scene);
+}
+uint32_t Scene3::PadMenusBState(Guest g, GuestAddr scene) {
+  return PadMenus<OptionListMap7Panel, &Scene3::padMenusB>::Run(g, scene);
+}
+uint32_t Scene3::ValuePanelsMenuState(Guest g, GuestAddr scene) {
+  return RunSettingsMenu(g, scene, 23);
+}
+uint32_t Scene3::ValuePanelAState(Guest g, GuestAddr scene) {
+  return RunPanel(g, scene, 24);
+}
+uint32_t Scene3::ValuePanelBState(Guest g, GuestAddr scene) {
+  return RunPanel(g, scene, 25);
+}
+uint32_t Scene3::NoticePanelSecondModeState(Guest g, GuestAddr scene) {
+  return RunPanel(g, scene, 26);
+}
+uint32_t Scene3::ValuePanelCState(Guest g, GuestAddr scene) {
+  return RunPanel(g, scene, 27);
+}
+
+// --- Player join and session start
+// ----------------------------------------------------------------
+
+uint32_t Scene3::PlayerJoinState(Guest g, GuestAddr scene) {
+  if (Entering(g, scene)) {
+    SetPanelMode(g, scene, 2);
+    for (uint32_t k = 0; k < kPads; ++k) {
+      Widget::RequestState1(g, JoinPanelAt(scene, k));
+      Widget::SetInputEnabled(g, JoinPanelAt(scene, k), 1);
+      SetPanelFlagByte(g, JoinPanelAt(scene, k));
+    }
+  }
+  if (W(g, JoinPanelAt(scene, 0)).state.current != kWidgetActive) return 1;
+  const uint32_t pressed = View(g, scene).listener.pad.pressed;
+  const GuestAddr setup = GetPlayerSetup(g);
+  if (pressed & kStartBit) {
+    Sound(g, kSoundConfirm);
+    uint32_t mask = 0;
+    for (uint32_t k = 0; k < kPads; ++k) {
+      const GuestAddr panel = JoinPanelAt(scene, k);
+      Widget::ForceState5(g, panel);
+      const int32_t slot = FindSlotOfPanelPad(g, panel);
+      if (PlayerSetup::HasPad(g, setup, slot)) {
+        SetSlotUserWord(g, k, CountAssignedPadsBelow(g, panel));
+        mask |= 1u << k;
+      }
+    }
+    SetActivePadUserMask(g, mask);
+    const bool online = IsActivePadSignedIn(g) != 0;
+    if (online && CheckMultiplayerPrivilege(g)) {
+      Request(g, scene, 34);
+      return 0;
+    }
+    PairOnScreen(g, scene);
+    PlayerSetup::ResetPads(g, setup);
+    ClearMessageBoxRequest(g);
+    RefreshActivePadUserMask(g);
+    Request(g, scene, online ? int16_t(29) : int16_t(30));
+    return 1;
+  }
+  if (pressed & kCancelBits) {
+    Sound(g, kSoundBack);
+    for (uint32_t k = 0; k < kPads; ++k) Widget::ForceState5(g, JoinPanelAt(scene, k));
+    PlayerSetup::ResetPads(g, setup);
+    ClearMessageBoxRequest(g);
+    PairOnScreen(g, scene);
+    Request(g, scene, kTitleState);
+  }
+  return 1;
+}
+
+uint32_t Scene3::JoinDialogState(Guest g, GuestAddr scene) {
+  if (Entering(g, scene)) {
+    SetPanelMode(g, scene, 3);
+    InitDialogRequestKind4(g, AddrOf(scene, &Scene3::request));
+    SystemFlow::PostDialogRequest(g, AddrOf(scene, &Scene3::flow), AddrOf(scene, &Scene3::request));
+  }
+  const uint32_t answer = View(g, scene).flow.flowResult;
+  if (answer == 1) {
+    const bool second = View(g, scene).flow.flowArgA == 1;
+    View(g, scene).base.exitCode = second ? 10 : 9;
+    SetPresenceForActiveUser(g, second ? 8 : 4);
+    rex::GuestStackFrame frame(g, 4);
+    const GuestAddr value = frame.addr();
+    g.set_u32(value, 0);
+    if (SessionServiceGetIntProperty0A(g, value)) SetPrimaryRandomSeed(g, g.u32(value));
+    g.set_u32(value, 0);
+    GameState& state = g.ref<GameState>(GetGameState(g));
+    if (SessionServiceGetIntProperty18(g, value)) state.flagWords[0] = g.u32(value);
+    if (SessionServiceGetIntProperty19(g, value)) state.flagWords[1] = g.u32(value);
+    if (second) PlayerSetup::ResetNameRecords(g, GetPlayerSetup(g));
+    ResetSessionMembership(g);
+    PairOnScreen(g, scene);
+    Request(g, scene, kFadeOutState);
+    return 0;
+  }
+  if (answer == 2) {
+    PairOnScreen(g, scene);
+    RefreshActivePadUserMask(g);
+    Request(g, scene, kTitleState);
+  }
+  return 1;
+}
+
+}  // namespace qf

@@ -1,0 +1,98 @@
+// Stage type 0's own controllers, made by its CreateStageController for the kinds the battle asks
+// for: kind 49 takes a player character that walked off the right of the view out of the stage
+// (its parting line, the walk to the exit point, the walk off, its slot record saved); kind 50
+// walks a newly entered enemy in to its lane and hands it to the ordinary controller kind 8; kind
+// 51 runs an enemy off to the right when the battle's time is up. Each is a FighterController with
+// the stage in one added word; its think (slot 1) keeps its state in the base's +24, and it
+// finishes (the base's dropped byte) once its work is done or its fighter is gone. Guest main
+// thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "world/fighters/fighter_controller.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType00Controller49Table = 0x82327E68;
+inline constexpr GuestAddr kStageType00Controller50Table = 0x82327E90;
+inline constexpr GuestAddr kStageType00Controller51Table = 0x82327EB8;
+
+// The exit point every leaving fighter makes for (16.16).
+inline constexpr int32_t kType00ExitX = 0x3D00000;  // 976.0
+inline constexpr int32_t kType00ExitZ = 0x600000;   // 96.0
+
+// The parting line of kind 49 by the character's record id - 2 (0 .. 9; 0: none).
+inline constexpr std::array<uint32_t, 10> kType00PartingLines = {9, 0, 11, 0, 10, 0, 10, 12, 0, 13};
+
+// Kind 49: the base's +60 is the walk-off countdown. Its constructor is written into the stage's
+// CreateStageController.
+struct StageType00Controller49 {
+  FighterController base;
+  be<uint32_t> stage;  // +80: the stage that made it
+
+  QF_STATIC_ROUTINE(0x825706D0, void, Update, GuestAddr controller);
+};
+static_assert(offsetof(StageType00Controller49, stage) == 80);
+static_assert(sizeof(StageType00Controller49) == 84);
+
+// Kind 50: the base's +68 is the x where the walk-in ends, +72 the lane's z (both set by the
+// battle after the controller is made).
+struct StageType00Controller50 {
+  static constexpr int32_t kLaneStep = 0x400000;  // 64.0 past the walk-in's end
+  static constexpr uint32_t kHandOverController = 8;
+
+  FighterController base;
+  be<uint32_t> stage;  // +80
+
+  // FighterController::Construct, the stage word, this class's table. Answers the controller.
+  QF_STATIC_ROUTINE(0x8256DBB8, GuestAddr, Construct, GuestAddr controller, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82570978, void, Update, GuestAddr controller);
+};
+static_assert(offsetof(StageType00Controller50, stage) == 80);
+static_assert(sizeof(StageType00Controller50) == 84);
+
+// Kind 51: the base's +60 is the run-off countdown.
+struct StageType00Controller51 {
+  static constexpr int32_t kRunSpeed = 0x20000;  // 2.0
+  static constexpr int32_t kRunOn = 0xC00000;    // 192.0 past the exit point's x
+  static constexpr int32_t kSound = 424;
+
+  FighterController base;
+  be<uint32_t> stage;  // +80
+
+  QF_STATIC_ROUTINE(0x8256DC08, GuestAddr, Construct, GuestAddr controller, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825703E0, void, Update, GuestAddr controller);
+};
+static_assert(offsetof(StageType00Controller51, stage) == 80);
+static_assert(sizeof(StageType00Controller51) == 84);
+
+// Each think answers slot 1 at its own address; the other slots are the image's.
+inline constexpr rex::SlotRow kStageType00Controller49Slots[] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType00Controller49::UpdateAddress),
+};
+inline constexpr rex::ClassTable kStageType00Controller49Class{
+    .name = "StageType00Controller49",
+    .image = kStageType00Controller49Table,
+    .rows = kStageType00Controller49Slots};
+inline constexpr rex::SlotRow kStageType00Controller50Slots[] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType00Controller50::UpdateAddress),
+};
+inline constexpr rex::ClassTable kStageType00Controller50Class{
+    .name = "StageType00Controller50",
+    .image = kStageType00Controller50Table,
+    .rows = kStageType00Controller50Slots};
+inline constexpr rex::SlotRow kStageType00Controller51Slots[] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType00Controller51::UpdateAddress),
+};
+inline constexpr rex::ClassTable kStageType00Controller51Class{
+    .name = "StageType00Controller51",
+    .image = kStageType00Controller51Table,
+    .rows = kStageType00Controller51Slots};
+
+}  // namespace qf

@@ -1,0 +1,175 @@
+// Stage type 5, the wave stage: event 1 brings one enemy group in; event 2 is repeated, one group
+// per repetition, until GameState +945 turns negative, each repetition raising the wave counter
+// that makes the groups bigger under the game rule option. Both events can take an end route
+// instead (GameState +944 set by the banner's choice): they wait for the message window and end
+// the stage. The scripts drive the player slots 1 and 2, the enemy slots 8 to 16 and slot 20; the
+// stage has no interpreter of its own (its slot 13 is type 11's) and no controller. Guest main
+// thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/handles/handle.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_07_13/stage_type11.h"
+#include "stages/types_07_13/task_finished_tests.h"
+#include "stages/types_51_65/type56_finished_tests.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType05Table = 0x8232B080;
+inline constexpr GuestAddr kStageType05Task1Table = 0x8232B11C;
+inline constexpr GuestAddr kStageType05Task2Table = 0x8232B128;
+// The five enemy groups' first fighters (StageType05WaveEntry), image data.
+inline constexpr GuestAddr kStageType05Waves = 0x8232B0FC;
+inline constexpr uint32_t kStageType05WaveEntries = 5;
+
+// The stage's data getters, in guest address order; the first answers a constant.
+inline constexpr auto kStageType05Getters = std::to_array<DataGetterRow>({
+    {0x8257A440, GetterAnswer::kConstant, 5},
+    {0x8257A448, GetterAnswer::kAddress, 0x82921AE0},
+    {0x8257A458, GetterAnswer::kWordAt, 0x8232B1A8},
+    {0x8257A468, GetterAnswer::kAddress, 0x8232B1AC},
+    {0x8257A478, GetterAnswer::kAddress, 0x8232B1B4},
+    {0x8257A488, GetterAnswer::kAddress, 0x8232B1C4},
+    {0x8257A498, GetterAnswer::kAddress, 0x8232B1DC},
+    {0x8257A4A8, GetterAnswer::kAddress, 0x82921AF0},
+    {0x8257A4B8, GetterAnswer::kAddress, 0x82921AFC},
+    {0x8257A4C8, GetterAnswer::kAddress, 0x8232B1F0},
+});
+static_assert(kStageType05Getters.size() == 10);
+
+// One entry of the wave table (6 bytes): the fighter kind, its controller word (kind in the low
+// byte, parameter in the high byte) and the first variant number of the group.
+struct StageType05WaveEntry {
+  be<int16_t> kind;
+  be<uint16_t> controller;
+  be<uint16_t> variantBase;
+};
+static_assert(offsetof(StageType05WaveEntry, controller) == 2);
+static_assert(sizeof(StageType05WaveEntry) == 6);
+
+struct StageType05 {
+  static constexpr uint32_t kMaxWave = 100;
+  static constexpr uint32_t kFirstEnemySlot = 8;
+  static constexpr uint32_t kLastEnemySlot = 10;        // without the rule option
+  static constexpr uint32_t kLastEnemySlotOption = 16;  // with it
+  static constexpr int32_t kRangeLow = 0xA00000;        // 160.0
+  static constexpr int32_t kRangeHigh = 0x6E00000;      // 1760.0
+  static constexpr uint16_t kDepthWord = 300;
+
+  Stage stage;
+  be<uint32_t> waveCounter;  // +203960: 0 at construction, at most 100
+  be<uint32_t> unused203964;
+
+  // Stage::Construct, this class's table, the wave counter cleared, PlayWork's first x range and
+  // depth word set. Answers the stage. The stage's slot 13 is type 11's interpreter: until that
+  // lands the constructor is declared without its routine form and stays out of the function
+  // table, so CreateStage makes no type-5 stage; it then becomes
+  // QF_STATIC_ROUTINE(0x8257A3D0, GuestAddr, Construct, GuestAddr stage) with its entry.
+  static GuestAddr Construct(Guest g, GuestAddr stage);
+  static constexpr GuestAddr ConstructAddress = 0x8257A3D0;
+  static void Destruct(Guest g, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x8257A4D8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+
+  // The event method (stage slot 11; also named UpdateEventPhase): phases 0 (event 1) and 1
+  // (event 2, repeated), the stage's timer, slot 20's command cleared.
+  QF_STATIC_ROUTINE(0x8257B790, void, AdvanceEvents, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x8257B220, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // On entry the wave counter raised; once the repetition and its enemies are gone, the next
+  // repetition at once, or phase 2 when GameState +945 is negative.
+  QF_STATIC_ROUTINE(0x8257B340, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // One enemy group into slots 8, 9, ...: 1 to 3 fighters, or wave + 3 (at most 9) under the
+  // rule option, whose stats are then levelled.
+  QF_STATIC_ROUTINE(0x8257A538, void, SpawnWave, uint32_t wave);
+
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType05Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType05Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType05Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType05Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType05Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType05Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType05Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType05Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType05Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType05Getters, 9);
+};
+static_assert(offsetof(StageType05, waveCounter) == 203960);
+static_assert(sizeof(StageType05) == 203968);
+
+// Slots 0 and 11 are answered by this type's routines, slot 13 by type 11's interpreter; the data
+// getters' and slot 12's words are the image's business.
+inline constexpr auto kStageType05Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType05::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType05::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType11::RunSlotCommandAddress),
+});
+inline constexpr rex::ClassTable kStageType05Class{
+    .name = "StageType05", .image = kStageType05Table, .rows = kStageType05Slots};
+
+// The layout both event tasks share (104 bytes).
+struct StageType05Task {
+  static constexpr uint32_t kEnemySlots = 9;  // 8 .. 16
+
+  StageTask task;
+  be<int32_t> playerResults[2];           // +48: slots 1 and 2
+  be<int32_t> enemyResults[kEnemySlots];  // +56: slots 8 .. 16
+  Handle effect;                          // +92: the effect that ends the event
+  be<uint32_t> wave;                      // +100: given at construction
+};
+static_assert(offsetof(StageType05Task, playerResults) == 48);
+static_assert(offsetof(StageType05Task, enemyResults) == 56);
+static_assert(offsetof(StageType05Task, effect) == 92);
+static_assert(offsetof(StageType05Task, wave) == 100);
+static_assert(sizeof(StageType05Task) == 104);
+
+// Event 1: the opening group (finished in state 7).
+struct StageType05Task1 {
+  static constexpr int16_t kFinished = 7;
+  StageType05Task t;
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the effect
+  // handle empty, the results cleared, the wave stored. Answers the task.
+  QF_STATIC_ROUTINE(0x8257A728, GuestAddr, Construct, GuestAddr task, GuestAddr stage,
+                    uint32_t wave);
+  QF_STATIC_ROUTINE(0x8257B490, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x8257A7A0, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(StageType05Task1) == 104);
+
+// Event 2: one repetition of the wave loop (finished in state 8).
+struct StageType05Task2 {
+  static constexpr int16_t kFinished = 8;
+  StageType05Task t;
+
+  // As event 1's, then the view's participants captured.
+  QF_STATIC_ROUTINE(0x8257AC20, GuestAddr, Construct, GuestAddr task, GuestAddr stage,
+                    uint32_t wave);
+  QF_STATIC_ROUTINE(0x8257B610, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x8257ACA0, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(StageType05Task2) == 104);
+
+// The runs are at their own addresses, the finished tests the shared ones of final states 7 and 8.
+static_assert(kTypes51To65FinishedTests[1].step == StageType05Task1::kFinished);
+static_assert(kTypes07To13FinishedTests[1].step == StageType05Task2::kFinished);
+inline constexpr auto kStageType05Task1Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType05Task1::RunAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType56Task3::IsFinishedAddress),
+});
+inline constexpr rex::ClassTable kStageType05Task1Class{
+    .name = "StageType05Task1", .image = kStageType05Task1Table, .rows = kStageType05Task1Slots};
+inline constexpr auto kStageType05Task2Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType05Task2::RunAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType11Task2::IsFinishedAddress),
+});
+inline constexpr rex::ClassTable kStageType05Task2Class{
+    .name = "StageType05Task2", .image = kStageType05Task2Table, .rows = kStageType05Task2Slots};
+
+}  // namespace qf
