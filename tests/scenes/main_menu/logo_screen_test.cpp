@@ -134,6 +134,18 @@ TEST_F(LogoScreen, BlocksOutsideTheFileAreNoPictures) {
   EXPECT_TRUE(logs().Contains("logo file block 3 is not read: its packed data lies outside"));
   Scene2::DeletingDestructor(g(), scene, 1);
 
+  // A block whose packed data starts off a word boundary: no picture, nothing read there.
+  std::vector<uint8_t> odd = BlockFile(
+      {MarkedBlob(0), MarkedBlob(1), MarkedBlob(2), MarkedBlob(3), MarkedBlob(4), MarkedBlob(5)});
+  const size_t block2 = (size_t(odd[32 * 2 + 2]) << 8) | odd[32 * 2 + 3];
+  word(odd, 32 * 2, uint32_t(block2 + 1));
+  files().AddFile("logo.bin", odd);
+  binds_.clear();
+  const GuestAddr odd_scene = NewScene(255);
+  EXPECT_EQ(S(odd_scene).images[1], 0u);
+  EXPECT_TRUE(logs().Contains("logo file block 2 is not read: its packed data is off a word"));
+  Scene2::DeletingDestructor(g(), odd_scene, 1);
+
   // A file that ends inside its directory: entries 2 to 5 lie past its end.
   files().AddFile("logo.bin", std::vector<uint8_t>(64, 0));
   binds_.clear();
