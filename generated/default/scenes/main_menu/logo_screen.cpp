@@ -166,7 +166,7 @@ GuestAddr FrontEndFileBlock(Guest g, GuestAddr file, uint32_t size, uint32_t ent
     if ((file + offset) % 4 != 0) {
       fault = "its packed data is off a word boundary";
     } else if (offset + kBlobHeader > size ||
-        offset + kBlobHeader + g.u32(file + uint32_t(offset) + 4) > size) {
+               offset + kBlobHeader + g.u32(file + uint32_t(offset) + 4) > size) {
       fault = "its packed data lies outside the file";
     }
   }
