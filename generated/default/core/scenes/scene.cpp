@@ -46,6 +46,12 @@ bool Scene::HandResultToHolder(Guest g, GuestAddr scene, uint32_t result, const 
   return true;
 }
 
+uint32_t Scene::SettleExitCode(Guest g, GuestAddr scene, uint32_t fallback) {
+  Scene& s = g.ref<Scene>(scene);
+  if (s.exitCode == 0) s.exitCode = fallback;
+  return s.exitCode;
+}
+
 GuestAddr GetCurrentScene(Guest g) {
   return HandleGet(g, kCurrentSceneHandle);
 }

@@ -76,6 +76,8 @@ struct Scene {
   // enter routine reads. A scene made outside any handle has no holder: nothing is written, and
   // one line per scene (`name`) says so. 1 when the word was written.
   static bool HandResultToHolder(Guest g, GuestAddr scene, uint32_t result, const char* name);
+  // The result a last state hands on: the exit code, set to `fallback` first while it is 0.
+  static uint32_t SettleExitCode(Guest g, GuestAddr scene, uint32_t fallback);
 };
 static_assert(offsetof(Scene, exitCode) == 8);
 static_assert(sizeof(Scene) == 12);

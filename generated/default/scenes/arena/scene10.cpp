@@ -119,9 +119,7 @@ void Scene10::SpawnParticipantsAndStart(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene10::RunExitPhase(Guest g, GuestAddr scene) {
-  Scene& s = g.ref<Scene>(scene);
-  if (s.exitCode == 0) s.exitCode = 1;
-  const uint32_t result = s.exitCode;
+  const uint32_t result = Scene::SettleExitCode(g, scene, 1);
   SoundStopAll(g, 1);  // the pending requests go too, whatever the result
   Scene::HandResultToHolder(g, scene, result, "scene 10");
   return 1;

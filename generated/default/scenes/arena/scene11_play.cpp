@@ -223,8 +223,7 @@ uint32_t Scene11::PhaseExitFade(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene11::PhaseFinish(Guest g, GuestAddr scene) {
-  Scene& s = g.ref<Scene>(scene);
-  if (s.exitCode == 0) s.exitCode = 2;
+  Scene::SettleExitCode(g, scene, 2);
   SoundStopAll(g, 1);
   // Once per play: every further frame would enter the same play into the top-ten table again.
   if (Phase(g, scene).changed) RecordStageResult(g, GetProgressData(g));

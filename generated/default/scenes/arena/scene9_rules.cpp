@@ -556,9 +556,7 @@ uint32_t Scene9::PhaseVictory(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene9::PhaseFinish(Guest g, GuestAddr scene) {
-  Scene& s = g.ref<Scene>(scene);
-  if (s.exitCode == 0) s.exitCode = kDefaultExitCode;
-  const uint32_t result = s.exitCode;
+  const uint32_t result = Scene::SettleExitCode(g, scene, kDefaultExitCode);
   SoundStopAll(g, 1);
   Scene::HandResultToHolder(g, scene, result, "scene 9");
   return 1;

@@ -241,9 +241,7 @@ uint32_t FadeOutState(Guest g, GuestAddr scene) {
 
 // Republished every frame until the framework ends the scene.
 uint32_t FinishedState(Guest g, GuestAddr scene) {
-  Scene& s = View(g, scene).base;
-  if (s.exitCode == 0) s.exitCode = 2;
-  Scene::HandResultToHolder(g, scene, s.exitCode, "scene 4");
+  Scene::HandResultToHolder(g, scene, Scene::SettleExitCode(g, scene, 2), "scene 4");
   return 1;
 }
 

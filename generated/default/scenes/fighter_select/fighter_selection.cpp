@@ -228,9 +228,8 @@ uint32_t FadeOutState(Guest g, GuestAddr scene) {
 
 // Republished every frame until the framework ends the scene.
 uint32_t FinishedState(Guest g, GuestAddr scene) {
-  Scene& s = View(g, scene).base;
-  if (s.exitCode == 0) s.exitCode = Scene7::kResultStart;
-  Scene::HandResultToHolder(g, scene, s.exitCode, "scene 7");
+  Scene::HandResultToHolder(g, scene, Scene::SettleExitCode(g, scene, Scene7::kResultStart),
+                            "scene 7");
   return 1;
 }
 

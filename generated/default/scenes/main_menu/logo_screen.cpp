@@ -133,9 +133,7 @@ uint32_t StateWait(Guest g, GuestAddr scene) {
 
 // Republished every frame until the framework ends the scene.
 uint32_t StateFinished(Guest g, GuestAddr scene) {
-  Scene& s = View(g, scene).base;
-  if (s.exitCode == 0) s.exitCode = 1;
-  Scene::HandResultToHolder(g, scene, s.exitCode, "scene 2");
+  Scene::HandResultToHolder(g, scene, Scene::SettleExitCode(g, scene, 1), "scene 2");
   return 1;
 }
 

@@ -60,8 +60,7 @@ uint32_t FinalState(Guest g, GuestAddr scene) {
     if (View(g, scene).state.changed) ExitToDashboard(g);
     return 1;
   }
-  if (s.exitCode == 0) s.exitCode = 1;
-  Scene::HandResultToHolder(g, scene, s.exitCode, "scene 3");
+  Scene::HandResultToHolder(g, scene, Scene::SettleExitCode(g, scene, 1), "scene 3");
   return 1;
 }
 

@@ -264,9 +264,7 @@ uint32_t Stage::RunJoinPhase(Guest g, GuestAddr s) {
 }
 
 uint32_t Stage::RunExitPhase(Guest g, GuestAddr s) {
-  Stage& st = g.ref<Stage>(s);
-  if (st.scene.base.exitCode == 0) st.scene.base.exitCode = 1;
-  int32_t r = int32_t(st.scene.base.exitCode.get());
+  const int32_t r = int32_t(Scene::SettleExitCode(g, s, 1));
   SoundStopAll(g, (r == 1 || r == 3 || r == 4) ? 0 : 1);
   Scene::HandResultToHolder(g, s, uint32_t(r), "stage");
   return 1;
