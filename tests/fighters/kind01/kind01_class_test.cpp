@@ -20,8 +20,6 @@ using K = FighterKind01;
 
 class Kind01Test : public KindFighterTest {
  protected:
-  static constexpr uint32_t kJunk = 0xA5A5A5A5;
-
   // A constructed kind-1 fighter on the fixture's table.
   GuestAddr Kind01() {
     GuestAddr f = NewKind(sizeof(FighterKind01));
@@ -38,9 +36,6 @@ class Kind01Test : public KindFighterTest {
     F(f).object.actor.jumpAllowance = 2;
     Body(f).position[1] = Fixed16(-30);
     return f;
-  }
-  uint32_t RunAt(GuestAddr address, GuestAddr f) {
-    return rex::CallGuest<uint32_t>(g(), address, f);
   }
 };
 
@@ -60,13 +55,10 @@ TEST_F(Kind01Test, TheConstructorBuildsTheFourteenMembersInAUsedBlock) {
       {3252, 'T', 0x820B5B70, 0, 0}, {3388, 'T', 0x820B5B74, 0, 0},
   };
   // The block lies in a larger one: the constructor writes nothing past its 3,524 bytes.
-  GuestAddr block = Alloc(sizeof(FighterKind01) + 64);
-  for (uint32_t i = 0; i < sizeof(FighterKind01) + 64; i += 4) g().set_u32(block + i, kJunk);
+  GuestAddr block = JunkBlock(sizeof(FighterKind01));
   EXPECT_EQ(K::Construct(g(), block), block);
   EXPECT_EQ(g().u32(block), K::kVTable);
-  for (uint32_t i = sizeof(FighterKind01); i < sizeof(FighterKind01) + 64; i += 4) {
-    EXPECT_EQ(g().u32(block + i), kJunk);
-  }
+  ExpectJunkTailUntouched(block, sizeof(FighterKind01));
   for (const Member& m : members) {
     SCOPED_TRACE(m.offset);
     GuestAddr at = block + m.offset;

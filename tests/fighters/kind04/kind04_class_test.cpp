@@ -20,8 +20,6 @@ using K = FighterKind04;
 
 class Kind04Test : public KindFighterTest {
  protected:
-  static constexpr uint32_t kJunk = 0xA5A5A5A5;
-
   GuestAddr Kind04() {
     GuestAddr f = NewKind(sizeof(FighterKind04));
     K::Construct(g(), f);
@@ -37,9 +35,6 @@ class Kind04Test : public KindFighterTest {
     F(f).object.actor.jumpAllowance = 2;
     return f;
   }
-  uint32_t RunAt(GuestAddr address, GuestAddr f) {
-    return rex::CallGuest<uint32_t>(g(), address, f);
-  }
 };
 
 TEST_F(Kind04Test, TheConstructorBuildsHandlesRecordsAndTimersInAUsedBlock) {
@@ -47,13 +42,10 @@ TEST_F(Kind04Test, TheConstructorBuildsHandlesRecordsAndTimersInAUsedBlock) {
   const GuestAddr timers[] = {0x820A9218, 0x82089A94, 0x82089A90, 0x82089A94, 0x820CE88C,
                               0x82089A90, 0x82089A90, 0x820CE888, 0x820A9218, 0x82089A94};
   const std::pair<uint32_t, uint32_t> records[] = {{2020, 8}, {2088, 4}};
-  GuestAddr block = Alloc(sizeof(FighterKind04) + 64);
-  for (uint32_t i = 0; i < sizeof(FighterKind04) + 64; i += 4) g().set_u32(block + i, kJunk);
+  GuestAddr block = JunkBlock(sizeof(FighterKind04));
   EXPECT_EQ(K::Construct(g(), block), block);
   EXPECT_EQ(g().u32(block), K::kVTable);
-  for (uint32_t i = sizeof(FighterKind04); i < sizeof(FighterKind04) + 64; i += 4) {
-    EXPECT_EQ(g().u32(block + i), kJunk);
-  }
+  ExpectJunkTailUntouched(block, sizeof(FighterKind04));
   // Seventeen handles, every one empty.
   for (uint32_t i = 0; i < 17; ++i) {
     SCOPED_TRACE(i);

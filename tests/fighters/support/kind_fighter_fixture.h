@@ -120,6 +120,22 @@ class KindFighterTest : public SlotFighterTest {
   }
 
   BodyRecord& Body(GuestAddr f) { return F(f).object.body; }
+  // A block of `bytes` and kJunkTail more, all junk, for a constructor to build in: it clears what
+  // it owns and writes nothing past it (JunkTailUntouched).
+  static constexpr uint32_t kJunk = 0xA5A5A5A5;
+  static constexpr uint32_t kJunkTail = 64;
+  GuestAddr JunkBlock(uint32_t bytes) {
+    GuestAddr block = Alloc(bytes + kJunkTail);
+    for (uint32_t i = 0; i < bytes + kJunkTail; i += 4) g().set_u32(block + i, kJunk);
+    return block;
+  }
+  void ExpectJunkTailUntouched(GuestAddr block, uint32_t bytes) {
+    for (uint32_t i = bytes; i < bytes + kJunkTail; i += 4) EXPECT_EQ(g().u32(block + i), kJunk);
+  }
+  // A guest routine called at its address with the fighter.
+  uint32_t RunAt(GuestAddr address, GuestAddr f) {
+    return rex::CallGuest<uint32_t>(g(), address, f);
+  }
   // Marks `f` as in the middle of an action, so that a start shows what it clears and what it
   // keeps: every motion word and the push speed kMidAction, the action started.
   static constexpr int32_t kMidAction = 0x5A5A;
