@@ -33,6 +33,11 @@ void MoveForward(Guest g, GuestAddr f, int32_t speed) {
   x = int32_t(g.ref<Fighter>(f).object.body.facing ? v - uint32_t(speed) : v + uint32_t(speed));
 }
 
+int32_t PointAhead(const BodyRecord& b, uint32_t scale, uint32_t units) {
+  uint32_t dir = uint32_t(2 * int32_t(b.facing) - 1);
+  return SubW(b.position[0], MulW(MulW(dir, scale), units));
+}
+
 bool StepOrEnd(Guest g, GuestAddr f, uint32_t end) {
   Slot(g, f, kind_slot::kStepAnimation);
   if (!SlotByte(g, f, kind_slot::kAnimationFinished)) return false;
@@ -141,7 +146,11 @@ uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
     Slot(g, f, kind_slot::kBeforeStart);
   }
   ResetForAction(g, f, row.clear);
-  StartActionSlot(g, f, row.action);
+  if (row.through_request) {
+    Slot(g, f, kind_slot::kRequestAction, uint32_t(row.action));
+  } else {
+    StartActionSlot(g, f, row.action);
+  }
   ActorRecord& a = g.ref<Fighter>(f).object.actor;
   a.command = row.command;
   a.actionStarted = 0;
@@ -172,9 +181,13 @@ bool ArmByCode(Guest g, GuestAddr f, std::span<const ArmingRow> rows, int32_t co
     bool alternate = row.alternate_by_value ? value != 0 : GameRuleFlagActive(g);
     uint32_t offset = row.ruled_offset && alternate ? row.ruled_offset : row.offset;
     GuestAddr member = f + offset;
+    uint32_t side = row.value == ArmingRow::kGiven      ? value
+                    : row.value == ArmingRow::kInverted ? (value == 0 ? 1u : 0u)
+                    : row.value == ArmingRow::kFixed1   ? 1u
+                                                        : 0u;
     switch (row.member) {
       case ArmingRow::kTimer:
-        SequenceArmByKind(g, member, row.mask, value, ArmingRow::kArmFrames);
+        SequenceArmByKind(g, member, row.mask, side, ArmingRow::kArmFrames);
         break;
       case ArmingRow::kPressRecord:
         TimedCallbackSlot::Start(g, AddrOf(member, &MultiPressRecord::output),
@@ -284,7 +297,8 @@ bool TryWindowRows(Guest g, GuestAddr f, std::span<const WindowRow> rows) {
     uint32_t start = (bits & 2) ? w.start_bit1 : (bits & 1) ? w.start_bit0 : w.start_none;
     if (start != WindowRow::kNoStart) Slot(g, f, start);
     if (w.restore_facing) {
-      g.ref<Fighter>(f).object.body.facing = g.ref<SequenceTimer>(member).outputSide;
+      uint8_t stored = g.ref<SequenceTimer>(member).outputSide;
+      g.ref<Fighter>(f).object.body.facing = w.invert_facing ? (stored == 0 ? 1 : 0) : stored;
     }
     SequenceTimerReset(g, member);
     return true;
@@ -334,6 +348,19 @@ void TagAttackObject(Guest g, GuestAddr f, GuestAddr object) {
   o.teamB = a.team;
   // The attack object's level word (chosen: +184 of the actor record).
   if (Settings::GetDisplayMode(g, GetSettings(g)) != 1) o.word184 = 0;
+}
+
+void HoldAttackObject34(Guest g, GuestAddr fighter, int32_t value, uint8_t command) {
+  GuestAddr a = CreateAttackObject34(g, fighter, fighter, value, command);
+  if (a != 0) {
+    const ActorRecord& from = g.ref<Fighter>(fighter).object.actor;
+    GameObject& o = g.ref<GameObject>(a);
+    o.actor.slotCopy = from.slotCopy;
+    o.actor.team = from.team;
+    o.actor.teamB = from.team;
+    if (Settings::GetDisplayMode(g, GetSettings(g)) != 1) o.word340 = 0;
+  }
+  HandleRelease(g, AddrOf(AddrOf(fighter, &GameObject::actor), &ActorRecord::handles), a);
 }
 
 uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {

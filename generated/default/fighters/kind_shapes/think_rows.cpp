@@ -2,6 +2,7 @@
 
 #include "fighters/kind_shapes/think_rows.h"
 
+#include "world/actions/fighter_queries.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter_controller.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 using T = ThinkTest;
 
-bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t) {
+bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, bool twin) {
   switch (t.kind) {
     case T::kNone:
       return true;
@@ -47,6 +48,11 @@ bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t) {
       return d.own_above;
     case T::kTargetAbove:
       return d.own_below;
+    case T::kDifficultyChance:
+      return DifficultyChanceOneIn(g, c, t.value) != 0;
+    case T::kInView:
+      return (twin ? FighterController::IsFighterOutsideViewB(g, c)
+                   : FighterController::IsFighterOutsideView(g, c)) == 0;
   }
   return false;
 }
@@ -56,7 +62,7 @@ bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, bo
   for (const ThinkRow& row : rows) {
     bool holds = true;
     for (const ThinkTest& t : row.when) {
-      if (!Holds(g, c, d, t)) {
+      if (!Holds(g, c, d, t, twin)) {
         holds = false;
         break;
       }
@@ -66,7 +72,10 @@ bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, bo
       continue;
     }
     Fighter& f = g.ref<Fighter>(d.own);
-    uint32_t word = row.toward ? (row.word | d.toward) : row.word;
+    bool twin_first = twin && row.twin_first;
+    uint32_t first = twin_first ? row.twin_word : row.word;
+    bool toward = twin_first ? row.twin_toward : row.toward;
+    uint32_t word = toward ? (first | d.toward) : first;
     uint32_t word2 = twin && row.twin_word2 != 0 ? row.twin_word2 : row.word2;
     switch (row.outcome) {
       case ThinkRow::kBlock:
@@ -77,6 +86,10 @@ bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, bo
         return true;
       case ThinkRow::kSpecial:
         Special(g, c, d, row.code);
+        return true;
+      case ThinkRow::kSpecialThenButtons:
+        Special(g, c, d, row.code);
+        g.ref<Fighter>(d.own).input.pad.pressed = word2;
         return true;
       case ThinkRow::kSpecialByDraw: {
         FighterController::TurnTowardTarget(g, c, d.opponent);

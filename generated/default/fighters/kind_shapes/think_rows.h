@@ -35,6 +35,8 @@ struct ThinkTest {
     kTargetAirborne,
     kTargetBelow,  // the target's y greater than the own fighter's
     kTargetAbove,
+    kDifficultyChance,  // DifficultyChanceOneIn(value): never at difficulty 0, always at 2
+    kInView,  // the own fighter inside the view's first x range (the twin: the second range)
   };
   Kind kind = kNone;
   int32_t value = 0;
@@ -43,14 +45,15 @@ struct ThinkTest {
 
 struct ThinkRow {
   enum Outcome : uint8_t {
-    kBlock,    // the rows of `then`; the frame goes on after them unless `ends`
-    kPress,    // both input words stored whole (the direction bit toward the target ORed into the
-               // first when `toward`), then the own fighter turned toward the target
-    kSpecial,  // turned toward the target, then special move `code`
-    kSpecialByDraw,  // turned, then RandomBelow(2): `code` on 0, `code_else` otherwise
-    kHeld,           // only the first input word stored (`toward` as for kPress), no turn
-    kButtons,        // only the second input word stored; the frame goes on
-    kEnd,            // nothing more this frame
+    kBlock,  // the rows of `then`; the frame goes on after them unless `ends`
+    kPress,  // both input words stored whole (the direction bit toward the target ORed into the
+             // first when `toward`), then the own fighter turned toward the target
+    kSpecialThenButtons,  // kSpecial, then only the second input word stored
+    kSpecial,             // turned toward the target, then special move `code`
+    kSpecialByDraw,       // turned, then RandomBelow(2): `code` on 0, `code_else` otherwise
+    kHeld,                // only the first input word stored (`toward` as for kPress), no turn
+    kButtons,             // only the second input word stored; the frame goes on
+    kEnd,                 // nothing more this frame
   };
   static constexpr size_t kTests = 4;
 
@@ -60,6 +63,10 @@ struct ThinkRow {
   bool toward = false;
   uint32_t word2 = 0;
   uint32_t twin_word2 = 0;  // the twin's second word (0: the same)
+  // The twin's first word and its direction bit, where `twin_first` says it differs.
+  bool twin_first = false;
+  uint32_t twin_word = 0;
+  bool twin_toward = false;
   int32_t code = 0;
   int32_t code_else = 0;
   std::span<const ThinkRow> then = {};
