@@ -186,6 +186,7 @@ class KindFighterTest : public SlotFighterTest {
   // The base slots the kinds' code calls.
   static std::vector<uint32_t> BaseSlots() {
     return {kind_slot::kCurrentAction,
+            kind_slot::kRequestAction,
             kind_slot::kStartSequence,
             kind_slot::kAnimationFrame,
             kind_slot::kAnimationFinished,
