@@ -201,6 +201,8 @@ constexpr int kStopFrames = 600;
 // Computer-controlled participants: each built kind with the controller kind of its class.
 constexpr Participant k01{1, 2}, k01As15{1, 15}, k02{2, 3}, k03{3, 4}, k04{4, 33}, k06{6, 5},
     k07{7, 3}, k16{16, 3}, k17{17, 3}, k18{18, 3}, k30{30, 12}, k47{47, 36};
+// The stage character of kind 15 with its own controller (state 0: the walk-in), and kind 49.
+constexpr Participant k15{15, 8}, k49{49, 39};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -219,6 +221,9 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
      .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
      .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
+    {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},

@@ -52,9 +52,7 @@ class Controller08Test : public KindFighterTest {
     PlaceInSlot(5, t);
     return t;
   }
-  GuestAddr Third(GuestAddr c) {
-    return HandleGet(g(), rex::AddrOf(c, &FighterController::third));
-  }
+  GuestAddr Third(GuestAddr c) { return HandleGet(g(), rex::AddrOf(c, &FighterController::third)); }
 
   GuestAddr own_ = 0;
   std::vector<std::vector<uint32_t>> bursts_;
@@ -68,8 +66,8 @@ TEST_F(Controller08Test, TheStepRoutesEachStateToItsSlot) {
     uint8_t finished;
   };
   const Case cases[] = {
-      {0, {11}, 0, 0},   {1, {12}, 1, 0},  {16, {7}, 16, 0}, {17, {8}, 17, 0},  {18, {13}, 18, 0},
-      {32, {14}, 32, 0}, {48, {}, 49, 1},  {49, {}, 49, 1},  {2, {}, 2, 0},     {50, {}, 50, 0},
+      {0, {11}, 0, 0},   {1, {12}, 1, 0}, {16, {7}, 16, 0}, {17, {8}, 17, 0}, {18, {13}, 18, 0},
+      {32, {14}, 32, 0}, {48, {}, 49, 1}, {49, {}, 49, 1},  {2, {}, 2, 0},    {50, {}, 50, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
@@ -179,7 +177,9 @@ TEST_F(Controller08Test, TheWalkLeavesOnlyPastEitherEdgeBy128) {
     bool leaves;
   };
   const Case cases[] = {
-      {Fixed16(768), false}, {Fixed16(768) + 1, true}, {Fixed16(-128), false},
+      {Fixed16(768), false},
+      {Fixed16(768) + 1, true},
+      {Fixed16(-128), false},
       {Fixed16(-128) - 1, true},
   };
   for (const Case& c : cases) {
@@ -205,7 +205,10 @@ TEST_F(Controller08Test, TheWalkerTurnsAwayFromATargetItPassesClose) {
     uint8_t facing;  // 2: unchanged
   };
   const Case cases[] = {
-      {-127, 0, 0}, {127, 47, 1}, {128, 0, 2}, {10, 48, 2},
+      {-127, 0, 0},
+      {127, 47, 1},
+      {128, 0, 2},
+      {10, 48, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dx);
@@ -249,8 +252,10 @@ TEST_F(Controller08Test, TheWaitNeverLeavesRightAndWaitsWhileTheTargetIsOutOfRea
     bool jumps;
   };
   const Case cases[] = {
-      {160, 0, Fixed16(600), false}, {-20, 48, Fixed16(600), false},
-      {159, 47, Fixed16(600), true}, {160, 0, Fixed16(640) + 0x8000, true},
+      {160, 0, Fixed16(600), false},
+      {-20, 48, Fixed16(600), false},
+      {159, 47, Fixed16(600), true},
+      {160, 0, Fixed16(640) + 0x8000, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dx);
@@ -362,7 +367,7 @@ TEST_F(Engage08Test, TheGroundTableByBandDrawAndRoll) {
       {20, 0, {}, 2, 256, 2, 256},
       {20, half, {}, 0, 256, 0, 256},
       {40, 0, {0}, T | 2, 256, T | 2, 512},
-      {40, 0, {kNo, 0}, 2, 512, 2, 512},              // the 48-64 cell after a lost roll
+      {40, 0, {kNo, 0}, 2, 512, 2, 512},                // the 48-64 cell after a lost roll
       {40, 0, {kNo, kNo, 0}, T | 2, 512, T | 2, 1024},  // the third roll
       {40, 0, {kNo, kNo, kNo}, 0x5A, 0xA5, 0x5A, 0xA5},
       {40, half, {}, 0, 512, 0, 1024},

@@ -20,7 +20,7 @@ using rex::ppc::Fixed16;
 
 using C = ControllerKind39;
 constexpr int32_t U = Fixed16(1);
-constexpr uint32_t kNo = 0xFFFFFFFF;  // a draw that answers n - 1
+constexpr uint32_t kNo = 0xFFFFFFFF;    // a draw that answers n - 1
 constexpr uint32_t kHalf = 0x80000000;  // RandomBelow(2) answers 1
 constexpr int32_t kFloor = 200;
 constexpr uint32_t kKeep = 0x5A, kKeep2 = 0xA5;

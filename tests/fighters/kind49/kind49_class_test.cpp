@@ -79,8 +79,8 @@ TEST_F(Kind49Test, TheRequestCodesArmTheirTimers) {
     uint8_t side;
   };
   const Case cases[] = {
-      {100, 1, 0, 1}, {101, 0, 0, 0}, {102, 1, 1, 1}, {103, 1, 1, 1},
-      {104, 0, 2, 1}, {104, 5, 2, 0}, {300, 1, 3, 1}, {1, 1, -1, 0},
+      {100, 1, 0, 1}, {101, 0, 0, 0},  {102, 1, 1, 1},  {103, 1, 1, 1},
+      {104, 0, 2, 1}, {104, 5, 2, 0},  {300, 1, 3, 1},  {1, 1, -1, 0},
       {4, 1, -1, 0},  {105, 1, -1, 0}, {299, 1, -1, 0}, {301, 1, -1, 0},
   };
   for (const Case& c : cases) {
@@ -181,8 +181,8 @@ TEST_F(Kind49Test, TheSpecialPaysGaugeBOrIsRefusedWithNothingChanged) {
     EXPECT_EQ(RunAt(0x8252B560, f), paid ? 1u : 0u);
     EXPECT_EQ(F(f).object.actor.command, paid ? 38 : 5);
     EXPECT_EQ(Body(f).drawLayer, paid ? AdjustDrawBias(g(), f, 16) : 77);
-    EXPECT_EQ(SlotOrder(), paid ? std::vector<uint32_t>{kind_slot::kStartSequence}
-                                : std::vector<uint32_t>{});
+    EXPECT_EQ(SlotOrder(),
+              paid ? std::vector<uint32_t>{kind_slot::kStartSequence} : std::vector<uint32_t>{});
     EXPECT_EQ(F(f).object.actor.gaugeB, paid ? gauge - 64 : gauge);
     if (paid) {
       EXPECT_EQ(CallsOf(kind_slot::kStartSequence).at(0).r4, 221u);

@@ -4,17 +4,17 @@
 
 #include <vector>
 
+#include "core/handles/handle.h"
 #include "core/records/save_blocks.h"
 #include "core/timing/state_latch.h"
 #include "fighters/kind49/fighter_kind49.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
-#include "world/attacks/attack_objects.h"
-#include "world/effects/effect_creators.h"
-#include "world/attacks/attack_tables.h"
-#include "world/objects/object_registry.h"
-#include "core/handles/handle.h"
 #include "world/actions/command_dispatch.h"
+#include "world/attacks/attack_objects.h"
+#include "world/attacks/attack_tables.h"
+#include "world/effects/effect_creators.h"
+#include "world/objects/object_registry.h"
 
 namespace qf::test {
 namespace {
@@ -168,8 +168,9 @@ class Kind49SequenceTest : public Kind49UpdateTest {
   // The emit block as the last AttackObject08 took it: x, y, z, extent, +64, +76, +80, +108.
   std::vector<uint32_t> Block() {
     const TransformRecord& e = F(f_).spawnParams;
-    return {uint32_t(e.position[0]), uint32_t(e.position[1]), uint32_t(e.position[2]),
-            uint32_t(e.extent),      uint32_t(e.param64),     e.displayParam,
+    return {uint32_t(e.position[0]), uint32_t(e.position[1]),
+            uint32_t(e.position[2]), uint32_t(e.extent),
+            uint32_t(e.param64),     e.displayParam,
             e.spriteParam,           uint32_t(uint16_t(e.halves108[0]))};
   }
   // The objects made since `before` that are not attack objects 08 or 34 (the puffs).

@@ -183,10 +183,14 @@ class KindFighterTest : public SlotFighterTest {
       kind_slot::kCurrentAction,   kind_slot::kAnimationFrame, kind_slot::kAnimationFinished,
       kind_slot::kCheckActionGate, kind_slot::kCheckLanding,   kind_slot::kIsNewFrame};
 
-  // The base slots the kinds' code calls.
+  // The base slots the kinds' code calls, and the action request (slot 8) of kind 15's starts.
   static std::vector<uint32_t> BaseSlots() {
+    std::vector<uint32_t> slots = CalledBaseSlots();
+    slots.push_back(kind_slot::kRequestAction);
+    return slots;
+  }
+  static std::vector<uint32_t> CalledBaseSlots() {
     return {kind_slot::kCurrentAction,
-            kind_slot::kRequestAction,
             kind_slot::kStartSequence,
             kind_slot::kAnimationFrame,
             kind_slot::kAnimationFinished,

@@ -131,37 +131,17 @@ uint32_t RunOpening(Guest g, GuestAddr c, const OpeningRow& row) {
 using T = ThinkTest;
 using R = ThinkRow;
 using Tests = std::array<ThinkTest, ThinkRow::kTests>;
+using think::DxAbove;
+using think::DxBelow;
+using think::DyAbove;
+using think::DyBelow;
+using think::Is;
+using think::Move;
 
 constexpr uint32_t kDown = Fighter::kInputDown;
 
-constexpr ThinkTest DxBelow(int32_t whole) {
-  return {T::kDxBelow, Fixed16(whole)};
-}
-constexpr ThinkTest DxAbove(int32_t whole) {
-  return {T::kDxAbove, Fixed16(whole)};
-}
-constexpr ThinkTest DyBelow(int32_t whole) {
-  return {T::kDyBelow, Fixed16(whole)};
-}
-constexpr ThinkTest DyAbove(int32_t whole) {
-  return {T::kDyAbove, Fixed16(whole)};
-}
-constexpr ThinkTest Is(T::Kind kind, int32_t value = 0) {
-  return {kind, value};
-}
 // One chance in 16 by difficulty, drawn anew by every cell that asks.
 constexpr ThinkTest kRoll{T::kDifficultyChance, 16};
-// A leaf: the two words, `toward` adding the direction bit of the target to the first; B's words
-// where they differ.
-constexpr ThinkRow Leaf(Tests when, uint32_t word, bool toward, uint32_t word2,
-                        uint32_t twin_word2 = 0) {
-  return {.when = when,
-          .outcome = R::kPress,
-          .word = word,
-          .toward = toward,
-          .word2 = word2,
-          .twin_word2 = twin_word2};
-}
 // A leaf whose first word differs in B.
 constexpr ThinkRow Leaf2(Tests when, uint32_t word, bool toward, uint32_t word2, uint32_t b_word,
                          bool b_toward, uint32_t b_word2) {
@@ -179,15 +159,15 @@ constexpr ThinkRow Leaf2(Tests when, uint32_t word, bool toward, uint32_t word2,
 // Both on the ground, r = 0: a failed roll falls through to the next band's cell (up to three
 // rolls), and past 80.0 to the air steps.
 constexpr ThinkRow kGroundDrawZero[] = {
-    Leaf({DxBelow(32)}, kDown, false, 256),
-    Leaf({DxBelow(48), kRoll}, kDown, true, 256, 512),
-    Leaf({DxBelow(64), kRoll}, kDown, false, 512),
-    Leaf({DxBelow(80), kRoll}, kDown, true, 512, 1024),
+    Move({DxBelow(32)}, kDown, false, 256),
+    Move({DxBelow(48), kRoll}, kDown, true, 256, 512),
+    Move({DxBelow(64), kRoll}, kDown, false, 512),
+    Move({DxBelow(80), kRoll}, kDown, true, 512, 1024),
 };
 // Both on the ground, r != 0.
 constexpr ThinkRow kGroundDrawOther[] = {
-    Leaf({DxBelow(32)}, 0, false, 256),
-    Leaf({DxBelow(48)}, 0, false, 512, 1024),
+    Move({DxBelow(32)}, 0, false, 256),
+    Move({DxBelow(48)}, 0, false, 512, 1024),
     Leaf2({DxBelow(64)}, 0, true, 256, 0, false, 512),
     Leaf2({DxBelow(80)}, 0, true, 512, 0, false, 512),
 };
@@ -203,19 +183,19 @@ constexpr ThinkRow kBothOnGround[] = {
 };
 // The target in the air, the own fighter on the ground.
 constexpr ThinkRow kTargetInAir[] = {
-    Leaf({DxBelow(32), DyBelow(96)}, kDown, true, 256, 512),
-    Leaf({DxBelow(64), DyBelow(128)}, 0, false, 512, 1024),
-    Leaf({DxBelow(96), DyAbove(96)}, kDown, false, 512),
+    Move({DxBelow(32), DyBelow(96)}, kDown, true, 256, 512),
+    Move({DxBelow(64), DyBelow(128)}, 0, false, 512, 1024),
+    Move({DxBelow(96), DyAbove(96)}, kDown, false, 512),
 };
 // The own fighter above the target.
 constexpr ThinkRow kOwnAbove[] = {
-    Leaf({DxBelow(48), DyBelow(80)}, kDown, false, 256),
-    Leaf({DxBelow(96), DyBelow(96)}, kDown, false, 512),
+    Move({DxBelow(48), DyBelow(80)}, kDown, false, 256),
+    Move({DxBelow(96), DyBelow(96)}, kDown, false, 512),
 };
 // Both in the air, the own fighter below.
 constexpr ThinkRow kOwnBelowInAir[] = {
-    Leaf({DxBelow(48), DyBelow(80)}, 0, false, 256),
-    Leaf({DxBelow(96), DyBelow(96)}, 0, false, 512, 1024),
+    Move({DxBelow(48), DyBelow(80)}, 0, false, 256),
+    Move({DxBelow(96), DyBelow(96)}, 0, false, 512, 1024),
 };
 constexpr ThinkRow kEngage[] = {
     {.when = {Is(T::kDzAbove, Fixed16(16))}, .outcome = R::kEnd},

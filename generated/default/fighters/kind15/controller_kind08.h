@@ -25,12 +25,12 @@ struct ControllerKind08 {
   static constexpr GuestAddr kVTable = 0x820F1A78;
 
   // The state handlers of the class's table, by the states the step hands them.
-  static constexpr uint32_t kSlotWalking = 7;        // 16, and 19 while healthy
-  static constexpr uint32_t kSlotEngaged = 8;        // 17
-  static constexpr uint32_t kSlotOpeningWalk = 11;   // 0
-  static constexpr uint32_t kSlotOpeningWait = 12;   // 1
-  static constexpr uint32_t kSlotWaiting = 13;       // 18
-  static constexpr uint32_t kSlotHurt = 14;          // 32
+  static constexpr uint32_t kSlotWalking = 7;       // 16, and 19 while healthy
+  static constexpr uint32_t kSlotEngaged = 8;       // 17
+  static constexpr uint32_t kSlotOpeningWalk = 11;  // 0
+  static constexpr uint32_t kSlotOpeningWait = 12;  // 1
+  static constexpr uint32_t kSlotWaiting = 13;      // 18
+  static constexpr uint32_t kSlotHurt = 14;         // 32
 
   static constexpr int16_t kStateWalkIn = 0;
   static constexpr int16_t kStateWaitPose = 1;

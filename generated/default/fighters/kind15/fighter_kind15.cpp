@@ -22,11 +22,22 @@ using K = FighterKind15;
 
 // The request codes that arm the timer, with the side each stores.
 constexpr ArmingRow kKind15Arming[] = {
-    {.code = 8, .member = ArmingRow::kTimer, .offset = offsetof(K, armedInput), .mask = 768,
-     .ruled_offset = 0, .value = ArmingRow::kFixed0},
-    {.code = 9, .member = ArmingRow::kTimer, .offset = offsetof(K, armedInput), .mask = 768,
-     .ruled_offset = 0, .value = ArmingRow::kFixed1},
-    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(K, armedInput), .mask = 768,
+    {.code = 8,
+     .member = ArmingRow::kTimer,
+     .offset = offsetof(K, armedInput),
+     .mask = 768,
+     .ruled_offset = 0,
+     .value = ArmingRow::kFixed0},
+    {.code = 9,
+     .member = ArmingRow::kTimer,
+     .offset = offsetof(K, armedInput),
+     .mask = 768,
+     .ruled_offset = 0,
+     .value = ArmingRow::kFixed1},
+    {.code = 100,
+     .member = ArmingRow::kTimer,
+     .offset = offsetof(K, armedInput),
+     .mask = 768,
      .ruled_offset = 0},
 };
 
@@ -66,8 +77,7 @@ void FighterKind15::Reset(Guest g, GuestAddr fighter) {
   SequenceTimerReset(g, AddrOf(fighter, &K::armedInput));
 }
 
-void FighterKind15::ResetSequenceCounter(Guest g, GuestAddr fighter, int32_t code,
-                                         uint32_t value) {
+void FighterKind15::ResetSequenceCounter(Guest g, GuestAddr fighter, int32_t code, uint32_t value) {
   ArmByCode(g, fighter, kKind15Arming, code, value);
 }
 
@@ -110,8 +120,9 @@ uint32_t FighterKind15::DrainContactPartner(Guest g, GuestAddr fighter) {
   if (g.ref<Fighter>(fighter).object.actor.reactionCode == 0) return 0;
   int32_t action = int32_t(Slot(g, fighter, kind_slot::kCurrentAction));
   if (action < kFirstDrainedAction || action > kLastDrainedAction) return 0;
-  GuestAddr partner = HandleGet(g, AddrOf(AddrOf(fighter, &GameObject::actor), &ActorRecord::handles) +
-                                      ActorRecord::kContactPartner * sizeof(Handle));
+  GuestAddr partner =
+      HandleGet(g, AddrOf(AddrOf(fighter, &GameObject::actor), &ActorRecord::handles) +
+                       ActorRecord::kContactPartner * sizeof(Handle));
   if (partner) {
     auto& counter = g.ref<GameObject>(partner).actor.carriedCounter;
     counter = uint16_t(counter - kDrain);

@@ -117,7 +117,7 @@ inline constexpr rex::SlotRow kFighterKind15Slots[] = {
 };
 inline constexpr rex::ClassTable kFighterKind15Class{
     .name = "FighterKind15", .image = FighterKind15::kVTable, .rows = kFighterKind15Slots};
-inline constexpr rex::ClassTable kKind15TimerVariantClass{
-    .name = "SequenceTimerVariantKind15", .image = FighterKind15::kTimerVariant};
+inline constexpr rex::ClassTable kKind15TimerVariantClass{.name = "SequenceTimerVariantKind15",
+                                                          .image = FighterKind15::kTimerVariant};
 
 }  // namespace qf

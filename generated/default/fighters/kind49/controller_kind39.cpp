@@ -16,51 +16,27 @@ using T = ThinkTest;
 using R = ThinkRow;
 using K = FighterKind49;
 using Tests = std::array<ThinkTest, ThinkRow::kTests>;
+using think::Block;
+using think::DxAbove;
+using think::DxBelow;
+using think::DyAbove;
+using think::DyBelow;
+using think::Gate;
+using think::Is;
+using think::Move;
+using think::OneIn;
 
 constexpr uint32_t kDown = Fighter::kInputDown;
 
-constexpr ThinkTest Gate(int32_t n) {
-  return {T::kAvailable, n};
-}
-constexpr ThinkTest DxBelow(int32_t whole) {
-  return {T::kDxBelow, Fixed16(whole)};
-}
-constexpr ThinkTest DxAbove(int32_t whole) {
-  return {T::kDxAbove, Fixed16(whole)};
-}
-constexpr ThinkTest DyBelow(int32_t whole) {
-  return {T::kDyBelow, Fixed16(whole)};
-}
-constexpr ThinkTest DyAbove(int32_t whole) {
-  return {T::kDyAbove, Fixed16(whole)};
-}
-constexpr ThinkTest OneIn(int32_t n) {
-  return {T::kChance, n};
-}
-constexpr ThinkTest Is(T::Kind kind, int32_t value = 0) {
-  return {kind, value};
-}
 constexpr ThinkTest kGauge{T::kGauge, K::kSpecialCost, K::kSpecialRatio};
 constexpr ThinkTest kInView{T::kInView};
 
-constexpr ThinkRow Move(Tests when, uint32_t word, bool toward, uint32_t word2,
-                        uint32_t twin_word2 = 0) {
-  return {.when = when,
-          .outcome = R::kPress,
-          .word = word,
-          .toward = toward,
-          .word2 = word2,
-          .twin_word2 = twin_word2};
-}
 constexpr ThinkRow Request(Tests when, int32_t code) {
   return {.when = when, .outcome = R::kSpecial, .code = code};
 }
 // Request 4, then only the second word.
 constexpr ThinkRow RequestThenPress(Tests when, uint32_t word2) {
   return {.when = when, .outcome = R::kSpecialThenButtons, .word2 = word2, .code = 4};
-}
-constexpr ThinkRow Block(Tests when, std::span<const ThinkRow> then, bool ends = false) {
-  return {.when = when, .outcome = R::kBlock, .then = then, .ends = ends};
 }
 
 // Request 300 once the group, view and reach tests before it held, the gauge suffices and one
@@ -119,8 +95,7 @@ constexpr ThinkRow kKind39Think[] = {
     Block({Is(T::kOwnStanding), Is(T::kTargetStanding)}, kBothOnGround),
     Block({Is(T::kOwnStanding), Is(T::kTargetAirborne)}, kTargetInAir),
     Block({Is(T::kTargetBelow)}, kOwnAbove),
-    Block({Is(T::kOwnAirborne), Is(T::kTargetAirborne), Is(T::kTargetAbove)}, kOwnBelowInAir,
-          true),
+    Block({Is(T::kOwnAirborne), Is(T::kTargetAirborne), Is(T::kTargetAbove)}, kOwnBelowInAir, true),
 };
 
 }  // namespace

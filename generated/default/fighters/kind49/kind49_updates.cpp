@@ -74,8 +74,8 @@ uint32_t RunDash(Guest g, GuestAddr fighter, const DashRow& row) {
 
 // --- The special's attack sequence -------------------------------------------------------------
 
-constexpr uint32_t kHeadRise = 0x6A00;  // 106.0 a unit of the y scale
-constexpr uint32_t kAhead = 9 * 1024;   // 36.0 a unit of the x scale
+constexpr uint32_t kHeadRise = 0x6A00;   // 106.0 a unit of the y scale
+constexpr uint32_t kAhead = 9 * 1024;    // 36.0 a unit of the x scale
 constexpr int32_t kChestRiseShift = 14;  // 64.0 a unit of the y scale
 constexpr int32_t kFirstFrame = 2;
 constexpr int32_t kSecondFrame = 6;
@@ -166,8 +166,8 @@ uint32_t FighterKind49::UpdateAttackObjectSequence(Guest g, GuestAddr fighter) {
       TriggerSoundEffect(g, kShotSound, 0);
       HoldAttackObject34(g, fighter, kHeldValue, 0);
       Slot(g, fighter, kind_slot::kAttackEventA);
-      Fighter::SetColourVectorsFromSetting(g, fighter, ColourNone(g), ColourNone(g),
-                                           ColourFull(g), kTintIn);
+      Fighter::SetColourVectorsFromSetting(g, fighter, ColourNone(g), ColourNone(g), ColourFull(g),
+                                           kTintIn);
       return l.Advance();
     }
     case 2: {
