@@ -58,6 +58,21 @@ class Controller08Test : public KindFighterTest {
   std::vector<std::vector<uint32_t>> bursts_;
 };
 
+TEST_F(Controller08Test, TheFactoryBuildsItForKinds8And9WithTheParameterAsState) {
+  struct Case {
+    uint32_t kind;
+    GuestAddr table;
+  };
+  for (const Case& c : {Case{8, 0x820F1A78}, Case{9, 0x82011BC8}}) {
+    SCOPED_TRACE(c.kind);
+    GuestAddr k = ControllerFactory(g(), own_, (16u << 8) | c.kind);
+    ASSERT_NE(k, 0u);
+    EXPECT_EQ(g().u32(k), c.table);
+    EXPECT_EQ(State(k), 16);
+    EXPECT_EQ(HandleGet(g(), rex::AddrOf(k, &FighterController::fighter)), own_);
+  }
+}
+
 TEST_F(Controller08Test, TheStepRoutesEachStateToItsSlot) {
   struct Case {
     int16_t state;
