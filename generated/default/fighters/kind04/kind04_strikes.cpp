@@ -37,7 +37,7 @@ GuestAddr HeldHandle(GuestAddr fighter) {
          ActorRecord::kAttachedAttack * sizeof(Handle);
 }
 GuestAddr ShotHandle(GuestAddr fighter, uint32_t i) {
-  return fighter + offsetof(FighterKind04, shots) + i * sizeof(Handle);
+  return AddrOf(fighter, &FighterKind04::shots) + i * sizeof(Handle);
 }
 // +1 facing left, -1 facing right.
 int32_t Sign(const BodyRecord& b) {

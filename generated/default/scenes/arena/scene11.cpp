@@ -161,7 +161,7 @@ void Scene11::Destruct(Guest g, GuestAddr scene) {
     Scene11View(g, scene).playlist.vector = {};
   }
   GraphicsObject::Destruct(g, scene + uint32_t(offsetof(Scene11, overlayQuad)));
-  QuadSprite::Destruct(g, scene + uint32_t(offsetof(Scene11, sceneFader) + offsetof(Fader, quad)));
+  QuadSprite::Destruct(g, AddrOf(AddrOf(scene, &Scene11::sceneFader), &Fader::quad));
   Scene9::Destruct(g, scene);
 }
 

@@ -225,8 +225,7 @@ void DrawNeighbour(Guest g, GuestAddr panel, uint32_t k, const NeighbourRow& row
 int32_t StepChoice(Guest g, GuestAddr, int32_t choice, uint32_t direction) {
   if (choice < 0) return 0;
   if (choice > ChoicePanel::kLastChoice) choice = ChoicePanel::kLastChoice;
-  const bool unlocked =
-      (uint32_t(g.ref<GameState>(GetGameState(g)).flagWords[0]) & kFifthChoiceUnlockBit) != 0;
+  const bool unlocked = (uint32_t(GameStateView(g).flagWords[0]) & kFifthChoiceUnlockBit) != 0;
   if (direction) {
     const int32_t n = choice + 1;
     if (n > ChoicePanel::kLastChoice) return 0;

@@ -86,7 +86,7 @@ uint32_t StateStart(Guest g, GuestAddr scene) {
 uint32_t FadeInState(Guest g, GuestAddr scene) {
   if (View(g, scene).state.changed) {
     ScreenFadeToClear(g, kFadeFrames, kFader);
-    RequestResourceSetFiles(g, int32_t(int8_t(g.ref<GameState>(GetGameState(g)).stageType)));
+    RequestResourceSetFiles(g, int32_t(int8_t(GameStateView(g).stageType)));
     RequestMusicTrack(g, 0, 0);
   }
   if (!ScreenFaderIsIdle(g, kFader)) return 1;
@@ -290,7 +290,7 @@ GuestAddr Scene4::Construct(Guest g, GuestAddr scene) {
   GraphicsObjectQuad::Construct(g, background);
 
   StartStatsRequestAllUsers(g, kStatsBoardAll);
-  GameState& gs = g.ref<GameState>(GetGameState(g));
+  GameState& gs = GameStateView(g);
   const ProgressData& progress = ProgressDataView(g);
   gs.flagWords[0] = uint32_t(progress.kindBits[0]);
   gs.flagWords[1] = uint32_t(progress.kindBits[1]);

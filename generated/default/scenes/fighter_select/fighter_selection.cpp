@@ -65,7 +65,7 @@ uint32_t Next(Guest g, GuestAddr scene) {
   return 0;
 }
 uint8_t GameMode(Guest g) {
-  return g.ref<GameState>(GetGameState(g)).gameMode;
+  return GameStateView(g).gameMode;
 }
 GuestAddr Listener(GuestAddr scene, uint32_t i) {
   return AddrOf(scene, &Scene7::listeners) + uint32_t(sizeof(InputListener)) * i;
@@ -129,12 +129,12 @@ uint32_t NotBuilt(Guest g, GuestAddr scene) {
 uint32_t ResolveArenaState(Guest g, GuestAddr scene) {
   if (View(g, scene).state.changed) FileLoaderSetCancel(g, 1);
   if (!FileLoaderGetFlagA(g)) return 1;
-  GameState& gs = g.ref<GameState>(GetGameState(g));
+  GameState& gs = GameStateView(g);
   if (GameMode(g) == 3) {
     gs.arenaNumber = kArenaOfMode3;
   } else if (ArenaOption(g) == kRandomArena) {
     const int32_t arena = RandomBelow(g, int32_t(kArenas));
-    g.ref<GameState>(GetGameState(g)).arenaNumber = uint8_t(arena);
+    GameStateView(g).arenaNumber = uint8_t(arena);
   }
   FileLoaderSetCancel(g, 0);
   return Next(g, scene);
@@ -504,7 +504,7 @@ void SelectionPanel::Destruct(Guest g, GuestAddr panel) {
   }
   if (mode3) colour = 0;
   if (in_range) {
-    GameState& gs = g.ref<GameState>(GetGameState(g));
+    GameState& gs = GameStateView(g);
     const uint32_t s = uint32_t(slot);
     gs.slotEntries[s] = int8_t(kind);
     gs.slotBytesA[s] = uint8_t(var);

@@ -205,7 +205,7 @@ void DebugFighterEditPage::EditLevelAndStats(Guest g, GuestAddr page) {
   uint32_t pressed = DebugPage::PressedBits(g, page);
   ActorRecord& a = Actor(g, f);
   const uint8_t old = a.level;
-  GuestAddr stats = f + uint32_t(offsetof(GameObject, actor) + offsetof(ActorRecord, stats));
+  GuestAddr stats = AddrOf(AddrOf(f, &GameObject::actor), &ActorRecord::stats);
   if (pressed & kLeftRightBits) {
     a.level = uint8_t(std::clamp(int32_t(old) + Direction(pressed), kLowestLevel, kHighestLevel));
   }

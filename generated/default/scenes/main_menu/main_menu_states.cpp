@@ -747,7 +747,7 @@ uint32_t Scene3::MainMenuState(Guest g, GuestAddr scene) {
     if (e.board >= 0) SetPresenceForActiveUser(g, e.board);
     if (e.takeUnlocks) {
       const ProgressData& progress = ProgressDataView(g);
-      GameState& state = g.ref<GameState>(GetGameState(g));
+      GameState& state = GameStateView(g);
       state.flagWords[0] = progress.kindBits[0].get();
       state.flagWords[1] = progress.kindBits[1].get();
     }
@@ -953,7 +953,7 @@ uint32_t Scene3::JoinDialogState(Guest g, GuestAddr scene) {
     g.set_u32(value, 0);
     if (SessionServiceGetIntProperty0A(g, value)) SetPrimaryRandomSeed(g, g.u32(value));
     g.set_u32(value, 0);
-    GameState& state = g.ref<GameState>(GetGameState(g));
+    GameState& state = GameStateView(g);
     if (SessionServiceGetIntProperty18(g, value)) state.flagWords[0] = g.u32(value);
     if (SessionServiceGetIntProperty19(g, value)) state.flagWords[1] = g.u32(value);
     if (second) PlayerSetup::ResetNameRecords(g, GetPlayerSetup(g));
