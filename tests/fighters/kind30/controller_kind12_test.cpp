@@ -161,6 +161,7 @@ TEST_F(Controller12Test, TheTwinPressesItsOwnButtonsAtTheBandsAndHeights) {
   };
   const uint32_t r = Fighter::kInputRight, l = Fighter::kInputLeft;
   const int32_t x0 = 100 * U, g0 = 200 * U;
+  const int32_t air = 110 * U + U / 2;  // 0.5 below the opponent at 110.0
   const Case cases[] = {
       {"adz 16.0 still decides", g0, g0, g0, x0 + 30 * U, g0, 16 * U, {0, kNo, kNo}, r, 0x400},
       {"adz one unit more", g0, g0, g0, x0 + 30 * U, g0, 16 * U + 1, {0, kNo, kNo}, 0x5A, 0xA5},
@@ -170,7 +171,7 @@ TEST_F(Controller12Test, TheTwinPressesItsOwnButtonsAtTheBandsAndHeights) {
       {"adx 80.0, c 1", g0, g0, g0, x0 + 80 * U, g0, 0, {0, kNo, kNo}, r, 0x400},
       {"level in x", g0, g0, g0, x0, g0, 0, {0, kNo, kNo}, l, 0x400},
       // Steps 4 and 6 need both standing: no draw past the roll.
-      {"t 0.5 up at 40.0 / 90.0", g0, g0, 110 * U + U / 2, x0 + 40 * U, 110 * U, 0, {0}, r | 2, 0x200},
+      {"t 0.5 up, 40.0 / 90.0", g0, g0, air, x0 + 40 * U, 110 * U, 0, {0}, r | 2, 0x200},
       {"f higher at 100.0 / 120.0", 400 * U, g0, 320 * U, x0 + 100 * U, 320 * U, 0, {0}, 2, 0x400},
       {"f higher, ady 128.0", 400 * U, g0, 328 * U, x0 + 100 * U, 328 * U, 0, {0}, 0x5A, 0xA5},
   };

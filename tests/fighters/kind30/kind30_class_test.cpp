@@ -257,7 +257,8 @@ TEST_F(Kind30Test, TheFrontStrikeEndsFirstThenFlashesOnFrameFoursFirstTick) {
   new_frame_ = true;
   finished_ = true;
   EXPECT_EQ(K::UpdateStrikeB(g(), f), 0u);
-  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{kind_slot::kStepAnimation, kind_slot::kEndActionB}));
+  EXPECT_EQ(SlotOrder(),
+            (std::vector<uint32_t>{kind_slot::kStepAnimation, kind_slot::kEndActionB}));
   EXPECT_TRUE(Sounds().empty());
   finished_ = false;
   new_frame_ = false;
@@ -298,7 +299,8 @@ TEST_F(Kind30Test, FrameSoundsAreTiedToTheirActionsFrameAndFirstTick) {
     size_t before = Played().size();
     // Slot 256 is asked again until it answers non-zero, within the call.
     int asked = 0;
-    AnswerWith(kind_slot::kDispatchCommand, [&](GuestAddr) { return ++asked == 3 ? 0x100u | 1 : 0x100u; });
+    AnswerWith(kind_slot::kDispatchCommand,
+               [&](GuestAddr) { return ++asked == 3 ? 0x100u | 1 : 0x100u; });
     K::PlayFrameHitSounds(g(), f);
     EXPECT_EQ(asked, 3);
     std::vector<int32_t> heard = Sounds();

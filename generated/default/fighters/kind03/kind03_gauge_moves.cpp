@@ -235,8 +235,8 @@ void HaloShot(Guest g, GuestAddr fighter, int32_t tick) {
 // wait (its states 0 .. 4 read as the shot's 0, 2 .. 5).
 struct ChargedRow {
   enum Release : uint8_t { kButtons, kFrame, kGauge };
-  bool waits;            // the wait for frame 1 before the charge
-  bool red;              // the charge's tint: red (else cyan)
+  bool waits;  // the wait for frame 1 before the charge
+  bool red;    // the charge's tint: red (else cyan)
   const SparkRow* spark;
   uint32_t charge_shift;  // c += ((stat + 1) << shift) / divisor
   int32_t charge_divisor;
@@ -250,48 +250,48 @@ struct ChargedRow {
   std::span<const PuffRow> puffs;
   int32_t puff_variant;
 };
-constexpr ChargedRow kChargedShot = {.waits = true,
-                                     .red = false,
-                                     .spark = &kShotSpark,
-                                     .charge_shift = 18,
-                                     .charge_divisor = 48,
-                                     .release = {ChargedRow::kButtons, ChargedRow::kFrame,
-                                                 ChargedRow::kGauge},
-                                     .release_ticks = 2,
-                                     .release_frame = 3,
-                                     .windup_entry_frame = 1,
-                                     .windup_signal = 2,
-                                     .windup_end_frame = 3,
-                                     .beam = false,
-                                     .puffs = kShotPuffs,
-                                     .puff_variant = 1};
-constexpr ChargedRow kChargedBeam = {.waits = false,
-                                     .red = true,
-                                     .spark = &kBeamSpark,
-                                     .charge_shift = 19,
-                                     .charge_divisor = 24,
-                                     .release = {ChargedRow::kFrame, ChargedRow::kGauge,
-                                                 ChargedRow::kButtons},
-                                     .release_ticks = 5,
-                                     .release_frame = 1,
-                                     .windup_entry_frame = 0,
-                                     .windup_signal = 1,
-                                     .windup_end_frame = 7,
-                                     .beam = true,
-                                     .puffs = kBeamPuffs,
-                                     .puff_variant = 0};
+constexpr ChargedRow kChargedShot = {
+    .waits = true,
+    .red = false,
+    .spark = &kShotSpark,
+    .charge_shift = 18,
+    .charge_divisor = 48,
+    .release = {ChargedRow::kButtons, ChargedRow::kFrame, ChargedRow::kGauge},
+    .release_ticks = 2,
+    .release_frame = 3,
+    .windup_entry_frame = 1,
+    .windup_signal = 2,
+    .windup_end_frame = 3,
+    .beam = false,
+    .puffs = kShotPuffs,
+    .puff_variant = 1};
+constexpr ChargedRow kChargedBeam = {
+    .waits = false,
+    .red = true,
+    .spark = &kBeamSpark,
+    .charge_shift = 19,
+    .charge_divisor = 24,
+    .release = {ChargedRow::kFrame, ChargedRow::kGauge, ChargedRow::kButtons},
+    .release_ticks = 5,
+    .release_frame = 1,
+    .windup_entry_frame = 0,
+    .windup_signal = 1,
+    .windup_end_frame = 7,
+    .beam = true,
+    .puffs = kBeamPuffs,
+    .puff_variant = 0};
 
 // The charge ring's charge state is the same shape: 1/32 of the stat + 1 a frame, released from
 // frame 2.
-constexpr ChargedRow kRingCharge = {.waits = true,
-                                    .red = true,
-                                    .spark = &kRingSpark,
-                                    .charge_shift = 13,
-                                    .charge_divisor = 1,
-                                    .release = {ChargedRow::kButtons, ChargedRow::kFrame,
-                                                ChargedRow::kGauge},
-                                    .release_ticks = 2,
-                                    .release_frame = 2};
+constexpr ChargedRow kRingCharge = {
+    .waits = true,
+    .red = true,
+    .spark = &kRingSpark,
+    .charge_shift = 13,
+    .charge_divisor = 1,
+    .release = {ChargedRow::kButtons, ChargedRow::kFrame, ChargedRow::kGauge},
+    .release_ticks = 2,
+    .release_frame = 2};
 
 // c / s52 / 256 with the guest's divide check on the size scale.
 int32_t SizedByScale(Guest g, int32_t c, int32_t s52) {
@@ -414,7 +414,8 @@ bool BeamStep(const ActionLatch& l) {
     uint32_t dsx = uint32_t(Dir(b)) * uint32_t(b.scaleX.get());
     int32_t x0 = int32_t(uint32_t(b.position[0].get()) - 14336u * dsx);
     int32_t y0 = int32_t(uint32_t(b.position[1].get()) - 8192u * uint32_t(b.scaleY.get()));
-    int32_t x1 = int32_t(uint32_t(x0) + dsx * uint32_t(rex::ppc::Sraw(b.acceleration[2], 18)) * 256u);
+    int32_t x1 =
+        int32_t(uint32_t(x0) + dsx * uint32_t(rex::ppc::Sraw(b.acceleration[2], 18)) * 256u);
     CreateEffectC49(g, x0, y0, b.position[2], x1, y0, b.position[2], 6, 0, kind);
   }
   GuestAddr beam = HandleGet(g, AddrOf(fighter, &Fighter::handle384));
@@ -431,8 +432,8 @@ bool BeamStep(const ActionLatch& l) {
   if (b.actionTimer < 0) return true;
   if (AttackTick(g, fighter) % kTintTicks == 0) {
     float full = ColourFull(g), none = ColourNone(g);
-    Fighter::SetTintFromSetting(g, fighter, g.f32(FighterKind03::kBeamTint), none, none, full,
-                                none, none, kTintTicks);
+    Fighter::SetTintFromSetting(g, fighter, g.f32(FighterKind03::kBeamTint), none, none, full, none,
+                                none, kTintTicks);
   }
   return false;
 }

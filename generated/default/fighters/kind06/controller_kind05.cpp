@@ -27,10 +27,8 @@ constexpr uint32_t kDown = Fighter::kInputDown;
 
 // Both on the ground: the coin's two ways; past 80.0 heads may ask for the charge.
 constexpr ThinkRow kMeleeHeads[] = {
-    Move({DxBelow(32)}, 0, false, 0x100),
-    Move({DxBelow(48)}, 0, false, 0x200),
-    Move({DxBelow(64)}, 0, true, 0x100),
-    Move({DxBelow(80)}, 0, true, 0x400),
+    Move({DxBelow(32)}, 0, false, 0x100),         Move({DxBelow(48)}, 0, false, 0x200),
+    Move({DxBelow(64)}, 0, true, 0x100),          Move({DxBelow(80)}, 0, true, 0x400),
     Arm({Gate(0), DxBelow(128), OneIn(64)}, 100),
 };
 constexpr ThinkRow kMeleeTails[] = {
@@ -159,7 +157,7 @@ void ControllerKind05::ThinkMelee(Guest g, GuestAddr controller) {
 void ControllerKind05::ThinkFollow(Guest g, GuestAddr controller) {
   constexpr int32_t kNear = Fixed16(48);
   constexpr int32_t kDepthApart = Fixed16(24);
-  constexpr int32_t kCloseInX = 800000;  // about 12.2
+  constexpr int32_t kCloseInX = 800000;       // about 12.2
   constexpr uint32_t kDepthLimit = 0xC00000;  // 192.0
   constexpr int32_t kFar = Fixed16(128);
   constexpr int32_t kSourceOpening = 1;
