@@ -246,9 +246,7 @@ uint32_t FighterKind03::UpdateDebrisBurst(Guest g, GuestAddr fighter) {
   constexpr uint32_t kAhead = 19456;  // 76.0 at scale 1.0
   constexpr int kPieces = 4;
   if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
-  if (CurrentAnimationFrame(g, fighter) != 5 || !SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
-    return 1;
-  }
+  if (!FirstTickOf(g, fighter, 5)) return 1;
   GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
   ResetTransformRecord(g, block);
   Fighter& f = g.ref<Fighter>(fighter);
@@ -315,15 +313,7 @@ uint32_t FighterKind03::UpdateAirChain(Guest g, GuestAddr fighter) {
 uint32_t FighterKind03::UpdateFollowUpCountdown(Guest g, GuestAddr fighter) {
   constexpr uint32_t kFollowUps = 6;
   constexpr uint32_t kFirstGate = 5;
-  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-  b.acceleration[2] = SubW(b.acceleration[2], 1);
-  if (b.acceleration[2] > 0) return 1;
-  Slot(g, fighter, kind_slot::kEndAction);
-  uint32_t k = uint16_t(g.ref<Fighter>(fighter).object.body.actionTimer);
-  if (k < kFollowUps && GateOpen(g, fighter, kFirstGate + k)) {
-    Slot(g, fighter, kSlotStartSpecial32 + k);
-  }
-  return 0;
+  return RunFollowUpCountdown(g, fighter, kFollowUps, kFirstGate, kSlotStartSpecial32);
 }
 
 }  // namespace qf

@@ -78,10 +78,7 @@ constexpr StrikeRow kStrikeB = {.frame = 4,
 uint32_t RunStrike(Guest g, GuestAddr fighter, const StrikeRow& row) {
   constexpr int32_t kFeedbackFrames = 64;
   if (StepOrEnd(g, fighter, row.end)) return 0;
-  if (CurrentAnimationFrame(g, fighter) != row.frame ||
-      !SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
-    return 1;
-  }
+  if (!FirstTickOf(g, fighter, row.frame)) return 1;
   GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
   ResetTransformRecord(g, block);
   Fighter& f = g.ref<Fighter>(fighter);

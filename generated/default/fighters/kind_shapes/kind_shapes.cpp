@@ -54,6 +54,18 @@ bool RepeatSlotUntilSet(Guest g, GuestAddr object, uint32_t slot, const char* wh
   });
 }
 
+uint32_t RunFollowUpCountdown(Guest g, GuestAddr f, uint32_t follow_ups, uint32_t first_gate,
+                              uint32_t first_start) {
+  BodyRecord& b = g.ref<Fighter>(f).object.body;
+  b.acceleration[2] = SubW(b.acceleration[2], 1);
+  if (b.acceleration[2] > 0) return 1;
+  Slot(g, f, kind_slot::kEndAction);
+  // A negative counter reads as a large one: no follow-up.
+  uint32_t k = uint16_t(g.ref<Fighter>(f).object.body.actionTimer);
+  if (k < follow_ups && GateOpen(g, f, first_gate + k)) Slot(g, f, first_start + k);
+  return 0;
+}
+
 bool StepOrEnd(Guest g, GuestAddr f, uint32_t end) {
   Slot(g, f, kind_slot::kStepAnimation);
   if (!SlotByte(g, f, kind_slot::kAnimationFinished)) return false;

@@ -106,6 +106,15 @@ inline bool GateOpen(Guest g, GuestAddr f, uint32_t gate) {
 // that nothing answers (no routine built there), each logged once per `what`. True when the slot
 // answered.
 bool RepeatSlotUntilSet(Guest g, GuestAddr object, uint32_t slot, const char* what);
+// True on the first tick of animation frame `frame` (slot 10, then slot 249).
+inline bool FirstTickOf(Guest g, GuestAddr f, int32_t frame) {
+  return CurrentAnimationFrame(g, f) == frame && SlotByte(g, f, kind_slot::kIsNewFrame);
+}
+// The kinds' follow-up countdown: +44 counted down; on reaching 0 or below the action ends
+// (slot 53) and, with the chain counter +78 read unsigned below `follow_ups`, follow-up k starts
+// through slot `first_start` + k when gate `first_gate` + k is open. 1 while counting, else 0.
+uint32_t RunFollowUpCountdown(Guest g, GuestAddr f, uint32_t follow_ups, uint32_t first_gate,
+                              uint32_t first_start);
 // The head of the kinds' handlers: one animation step, then, once the animation has ended, the
 // end slot `end`: true when the action ended (the handler answers 0).
 bool StepOrEnd(Guest g, GuestAddr f, uint32_t end);
