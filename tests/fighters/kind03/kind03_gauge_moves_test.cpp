@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/handles/handle.h"
+#include "core/image_constants.h"
 #include "fighters/kind03/fighter_kind03.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
@@ -222,6 +223,8 @@ const ChargedCase kChargedCases[] = {
 constexpr GuestAddr kEffectB14Table = 0x8200EF48;  // the puffs' class table (image data)
 
 TEST_F(Kind03SpecialTest, ChargesGrowByStatAndIgnoreButtonsBeforeTheirTick) {
+  image().F32(addr::kCoordLow, 0.25f);
+  image().F32(addr::kCoordHigh, 0.75f);
   for (const ChargedCase& c : kChargedCases) {
     SCOPED_TRACE(c.name);
     GuestAddr f = Kind03();
@@ -235,6 +238,12 @@ TEST_F(Kind03SpecialTest, ChargesGrowByStatAndIgnoreButtonsBeforeTheirTick) {
       ASSERT_EQ(c.update(g(), f), 1u) << tick;
       EXPECT_EQ(Body(f).acceleration[2], (tick + 1) * c.step);
     }
+    // The charge's tint: cyan for the shot, red for the beam.
+    const Vec4& tint = F(f).tintB;
+    bool beam = c.charge == 1;
+    EXPECT_EQ(tint.r, beam ? 0.75f : 0.25f);
+    EXPECT_EQ(tint.g, beam ? 0.25f : 0.75f);
+    EXPECT_EQ(tint.b, beam ? 0.25f : 0.75f);
     F(f).stepCounter.count = c.button_tick;
     EXPECT_EQ(c.update(g(), f), 0u);
     EXPECT_EQ(F(f).actionState.pending, c.charge + 1);
@@ -317,6 +326,7 @@ TEST_F(Kind03SpecialTest, TheShotFiresOneObjectSizedByTheChargeAndAZeroScaleGive
 
 TEST_F(Kind03SpecialTest, TheBeamLastsItsFrameCountPlusOneAndCapsItAt254) {
   ObjectRegistry::Init(g(), 2);
+  image().F32(K::kBeamTint, 0.5f);
   GuestAddr f = Kind03();
   int32_t c = 0x80000;  // 8.0: (c / 4) >> 16 = 2 frames
   Body(f).acceleration[2] = c;
@@ -326,6 +336,7 @@ TEST_F(Kind03SpecialTest, TheBeamLastsItsFrameCountPlusOneAndCapsItAt254) {
   GuestAddr beam = HandleGet(g(), rex::AddrOf(f, &Fighter::handle384));
   ASSERT_NE(beam, 0u);
   EXPECT_EQ(CallsOf(kind_slot::kSignalAttack).at(0).r4, 22u);
+  EXPECT_EQ(F(f).tintA.r, 0.5f);  // the beam's tint float, on tick 0
   EXPECT_EQ(Body(f).acceleration[1], c / 8);
   EXPECT_EQ(K::UpdateChargedBeam(g(), f), 1u);
   EXPECT_EQ(K::UpdateChargedBeam(g(), f), 0u);
