@@ -46,9 +46,6 @@ int32_t Sign(const BodyRecord& b) {
 void Tint(Guest g, GuestAddr fighter, float r, float gr, float b, int32_t frames) {
   Fighter::SetColourVectorsFromSetting(g, fighter, r, gr, b, frames);
 }
-bool FirstTickOf(Guest g, GuestAddr fighter, int32_t frame) {
-  return CurrentAnimationFrame(g, fighter) == frame && SlotByte(g, fighter, kind_slot::kIsNewFrame);
-}
 
 // The held attack object: an AttackObject34 of the fighter's, tagged with its hit slot and team
 // and its level word cleared unless the display mode is 1; the handle holds it, or is emptied.

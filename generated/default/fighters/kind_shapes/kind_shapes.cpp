@@ -2,14 +2,20 @@
 
 #include "fighters/kind_shapes/kind_shapes.h"
 
+#include <string>
+#include <string_view>
+
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
 #include "core/maths/vector_routines.h"
 #include "core/records/save_blocks.h"
+#include "core/shared/step_until_done.h"
 #include "core/timing/state_latch.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "platform/host_thunk.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
 #include "rex/runtime.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attacks/attack_objects.h"
@@ -31,6 +37,33 @@ void MoveForward(Guest g, GuestAddr f, int32_t speed) {
   auto& x = g.ref<Fighter>(f).object.body.position[0];
   uint32_t v = uint32_t(x.get());
   x = int32_t(g.ref<Fighter>(f).object.body.facing ? v - uint32_t(speed) : v + uint32_t(speed));
+}
+
+bool RepeatSlotUntilSet(Guest g, GuestAddr object, uint32_t slot, const char* what) {
+  static rex::OnceKeys<std::string> unanswered;
+  GuestAddr word = g.u32(g.u32(object) + 4 * slot);
+  return StepUntilDone(rex::WorldLog(), what, [&] {
+    if (!rex::Answered(word)) {
+      if (unanswered.First(std::string_view(what))) {
+        rex::WorldLog().warn("{}: slot {} (0x{:08X}) is not built; the repeat ends for the frame",
+                             what, slot, word);
+      }
+      return true;
+    }
+    return uint8_t(rex::CallVirtual<uint32_t>(g, object, slot)) != 0;
+  });
+}
+
+uint32_t RunFollowUpCountdown(Guest g, GuestAddr f, uint32_t follow_ups, uint32_t first_gate,
+                              uint32_t first_start) {
+  BodyRecord& b = g.ref<Fighter>(f).object.body;
+  b.acceleration[2] = SubW(b.acceleration[2], 1);
+  if (b.acceleration[2] > 0) return 1;
+  Slot(g, f, kind_slot::kEndAction);
+  // A negative counter reads as a large one: no follow-up.
+  uint32_t k = uint16_t(g.ref<Fighter>(f).object.body.actionTimer);
+  if (k < follow_ups && GateOpen(g, f, first_gate + k)) Slot(g, f, first_start + k);
+  return 0;
 }
 
 bool StepOrEnd(Guest g, GuestAddr f, uint32_t end) {
@@ -281,6 +314,18 @@ bool TryWindowRows(Guest g, GuestAddr f, std::span<const WindowRow> rows) {
     if (!GateOpen(g, f, w.gate) || g.ref<SequenceTimer>(member).output.count <= 0) continue;
     uint8_t bits = g.ref<SequenceTimer>(member).buttonFlags;
     if ((bits & w.needs) != w.needs) continue;
+    if (w.one_shot) {
+      // The 0x200 follow-up first, then the 0x100 one, each while its flag bit is clear.
+      for (uint32_t bit : {1u, 0u}) {
+        if ((bits & (1u << bit)) == 0 || Fighter::TestFlag1860(g, f, bit) != 0) continue;
+        Slot(g, f, bit == 1 ? w.start_bit1 : w.start_bit0);
+        Fighter::SetFlag1860(g, f, bit, 1);
+        SequenceTimerReset(g, member);
+        return true;
+      }
+      SequenceTimerReset(g, member);
+      return false;
+    }
     uint32_t start = (bits & 2) ? w.start_bit1 : (bits & 1) ? w.start_bit0 : w.start_none;
     if (start != WindowRow::kNoStart) Slot(g, f, start);
     if (w.restore_facing) {

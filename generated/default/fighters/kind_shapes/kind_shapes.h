@@ -101,6 +101,20 @@ inline int32_t CurrentAnimationFrame(Guest g, GuestAddr f) {
 inline bool GateOpen(Guest g, GuestAddr f, uint32_t gate) {
   return uint8_t(Slot(g, f, kind_slot::kCheckActionGate, gate)) != 0;
 }
+// A slot of `object` called again and again in one frame until it answers a non-zero byte: the
+// repeat stops for the frame after kMaxStepPasses passes, or at once when the slot's word is one
+// that nothing answers (no routine built there), each logged once per `what`. True when the slot
+// answered.
+bool RepeatSlotUntilSet(Guest g, GuestAddr object, uint32_t slot, const char* what);
+// True on the first tick of animation frame `frame` (slot 10, then slot 249).
+inline bool FirstTickOf(Guest g, GuestAddr f, int32_t frame) {
+  return CurrentAnimationFrame(g, f) == frame && SlotByte(g, f, kind_slot::kIsNewFrame);
+}
+// The kinds' follow-up countdown: +44 counted down; on reaching 0 or below the action ends
+// (slot 53) and, with the chain counter +78 read unsigned below `follow_ups`, follow-up k starts
+// through slot `first_start` + k when gate `first_gate` + k is open. 1 while counting, else 0.
+uint32_t RunFollowUpCountdown(Guest g, GuestAddr f, uint32_t follow_ups, uint32_t first_gate,
+                              uint32_t first_start);
 // The head of the kinds' handlers: one animation step, then, once the animation has ended, the
 // end slot `end`: true when the action ended (the handler answers 0).
 bool StepOrEnd(Guest g, GuestAddr f, uint32_t end);
@@ -299,6 +313,10 @@ struct WindowRow {
   uint32_t start_none;
   bool restore_facing;
   uint8_t needs = 0;
+  // Each start at most once while its bit of the flag word (+1860) is set: bit 1 for start_bit1,
+  // bit 0 for start_bit0 (read through Fighter::TestFlag1860, set after the start). A window
+  // whose starts are all used is consumed without one and the rows answer false.
+  bool one_shot = false;
 };
 // The rows in order: true when one consumed its window.
 bool TryWindowRows(Guest g, GuestAddr fighter, std::span<const WindowRow> rows);

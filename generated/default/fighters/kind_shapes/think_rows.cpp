@@ -11,7 +11,7 @@ namespace {
 
 using T = ThinkTest;
 
-bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t) {
+bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, bool twin) {
   switch (t.kind) {
     case T::kNone:
       return true;
@@ -47,6 +47,9 @@ bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t) {
       return d.own_above;
     case T::kTargetAbove:
       return d.own_below;
+    case T::kInView:
+      return (twin ? FighterController::IsFighterOutsideViewB(g, c)
+                   : FighterController::IsFighterOutsideView(g, c)) == 0;
   }
   return false;
 }
@@ -56,7 +59,7 @@ bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, bo
   for (const ThinkRow& row : rows) {
     bool holds = true;
     for (const ThinkTest& t : row.when) {
-      if (!Holds(g, c, d, t)) {
+      if (!Holds(g, c, d, t, twin)) {
         holds = false;
         break;
       }
@@ -66,7 +69,9 @@ bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, bo
       continue;
     }
     Fighter& f = g.ref<Fighter>(d.own);
-    uint32_t word = row.toward ? (row.word | d.toward) : row.word;
+    bool first_twin = twin && row.twin_first;
+    uint32_t word = first_twin ? row.twin_word : row.word;
+    if (first_twin ? row.twin_toward : row.toward) word |= d.toward;
     uint32_t word2 = twin && row.twin_word2 != 0 ? row.twin_word2 : row.word2;
     switch (row.outcome) {
       case ThinkRow::kBlock:

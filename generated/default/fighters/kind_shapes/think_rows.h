@@ -35,6 +35,7 @@ struct ThinkTest {
     kTargetAirborne,
     kTargetBelow,  // the target's y greater than the own fighter's
     kTargetAbove,
+    kInView,  // the own fighter inside the play work's first x range (the twin: the second)
   };
   Kind kind = kNone;
   int32_t value = 0;
@@ -60,6 +61,10 @@ struct ThinkRow {
   bool toward = false;
   uint32_t word2 = 0;
   uint32_t twin_word2 = 0;  // the twin's second word (0: the same)
+  // The twin's first word and direction bit in place of `word` and `toward` (when `twin_first`).
+  bool twin_first = false;
+  uint32_t twin_word = 0;
+  bool twin_toward = false;
   int32_t code = 0;
   int32_t code_else = 0;
   std::span<const ThinkRow> then = {};
@@ -67,9 +72,65 @@ struct ThinkRow {
   bool ends = false;                         // a block ends the frame after its rows
 };
 
+// The rows as the decision routines write them.
+namespace think {
+using Tests = std::array<ThinkTest, ThinkRow::kTests>;
+// Distances in whole units (16.16 thresholds).
+constexpr ThinkTest DxBelow(int32_t whole) {
+  return {ThinkTest::kDxBelow, whole << 16};
+}
+constexpr ThinkTest DxAbove(int32_t whole) {
+  return {ThinkTest::kDxAbove, whole << 16};
+}
+constexpr ThinkTest DyBelow(int32_t whole) {
+  return {ThinkTest::kDyBelow, whole << 16};
+}
+constexpr ThinkTest DyAbove(int32_t whole) {
+  return {ThinkTest::kDyAbove, whole << 16};
+}
+constexpr ThinkTest DzAbove(int32_t whole) {
+  return {ThinkTest::kDzAbove, whole << 16};
+}
+constexpr ThinkTest Gate(int32_t n) {
+  return {ThinkTest::kAvailable, n};
+}
+constexpr ThinkTest OneIn(int32_t n) {
+  return {ThinkTest::kChance, n};
+}
+constexpr ThinkTest Is(ThinkTest::Kind kind, int32_t value = 0) {
+  return {kind, value};
+}
+constexpr ThinkTest Gauge(int32_t cost, GuestAddr ratio) {
+  return {ThinkTest::kGauge, cost, ratio};
+}
+constexpr ThinkRow Arm(Tests when, int32_t code) {
+  return {.when = when, .outcome = ThinkRow::kSpecial, .code = code};
+}
+// Both words pressed; `toward` adds the direction bit of the target to the first.
+constexpr ThinkRow Move(Tests when, uint32_t word, bool toward, uint32_t word2,
+                        uint32_t twin_word2 = 0) {
+  return {.when = when,
+          .outcome = ThinkRow::kPress,
+          .word = word,
+          .toward = toward,
+          .word2 = word2,
+          .twin_word2 = twin_word2};
+}
+constexpr ThinkRow Block(Tests when, std::span<const ThinkRow> then, bool ends) {
+  return {.when = when, .outcome = ThinkRow::kBlock, .then = then, .ends = ends};
+}
+// A coin: RandomBelow(2) non-zero runs `heads`, zero runs `tails`.
+constexpr ThinkRow Coin(std::span<const ThinkRow> heads, std::span<const ThinkRow> tails) {
+  return {.when = {Is(ThinkTest::kDraw, 2)},
+          .outcome = ThinkRow::kBlock,
+          .then = heads,
+          .otherwise = tails};
+}
+}  // namespace think
+
 // One frame of a decision routine: both fighters taken through the controller's handles (nothing
 // is written when either is empty), the difficulty roll (nothing is written when it fails), then
-// the rows in order. `twin` picks each press's twin word.
+// the rows in order. `twin` picks each press's twin words and the twin's view range.
 void RunThinkRows(Guest g, GuestAddr controller, std::span<const ThinkRow> rows, bool twin);
 
 }  // namespace qf
