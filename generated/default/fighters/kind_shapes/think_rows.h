@@ -60,6 +60,10 @@ struct ThinkRow {
   bool toward = false;
   uint32_t word2 = 0;
   uint32_t twin_word2 = 0;  // the twin's second word (0: the same)
+  // The twin's first word and direction bit where they differ (kSameWord: the same).
+  static constexpr uint32_t kSameWord = 0xFFFFFFFF;
+  uint32_t twin_word = kSameWord;
+  bool twin_toward = false;
   int32_t code = 0;
   int32_t code_else = 0;
   std::span<const ThinkRow> then = {};
