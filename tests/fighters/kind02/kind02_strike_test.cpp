@@ -39,9 +39,7 @@ class Kind02StrikeTest : public KindFighterTest {
     const auto& v = g().ref<GuestVector>(kBoxLists[4]);
     return g().ref<GrabBoxRecord>(v.last - sizeof(GrabBoxRecord));
   }
-  void Arm(GuestAddr member, int32_t count) {
-    TimedCallbackSlot::Start(g(), member, count);
-  }
+  void Arm(GuestAddr member, int32_t count) { TimedCallbackSlot::Start(g(), member, count); }
   int32_t scale_ = 256, scale_x_ = 256, scale_y_ = 256;
 };
 
@@ -120,7 +118,7 @@ TEST_F(Kind02StrikeTest, TheStrikeMovesAndRegistersOnItsFramesOnly) {
     int32_t frame;
     bool active;
   };
-  const Case cases[] = {{218, 2, false}, {218, 3, true},  {218, 8, true},  {218, 9, false},
+  const Case cases[] = {{218, 2, false}, {218, 3, true},  {218, 8, true},   {218, 9, false},
                         {219, 3, true},  {219, 20, true}, {219, 21, false}, {220, 5, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action * 100 + c.frame);

@@ -109,8 +109,8 @@ TEST_F(Kind47StartTest, TheSwapCountsTheMagnitudeAndFourIsFast) {
     int32_t action;
     int32_t restarted;  // 0: none
   };
-  const Case cases[] = {{4 * U, 33, 34},     {4 * U, 34, 0},      {4 * U - 1, 34, 33},
-                        {-4 * U, 33, 34},    {-4 * U + 1, 34, 33}, {0, 33, 0},
+  const Case cases[] = {{4 * U, 33, 34},      {4 * U, 34, 0},       {4 * U - 1, 34, 33},
+                        {-4 * U, 33, 34},     {-4 * U + 1, 34, 33}, {0, 33, 0},
                         {-(4 * U - 1), 33, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.vx << " in " << c.action);
@@ -164,8 +164,8 @@ TEST_F(Kind47StartTest, TheArmedRecordsInOrder) {
   // B: the chord record's countdown, cleared when it fires.
   slot_calls_.clear();
   auto& chord = g().ref<ChordRecord>(rex::AddrOf(f, &K::counterRecord));
-  TimedCallbackSlot::Start(g(), rex::AddrOf(rex::AddrOf(f, &K::counterRecord), &ChordRecord::output),
-                           3);
+  TimedCallbackSlot::Start(g(),
+                           rex::AddrOf(rex::AddrOf(f, &K::counterRecord), &ChordRecord::output), 3);
   EXPECT_EQ(K::TriggerArmedFollowUps(g(), f), 1u);
   EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{279});
   EXPECT_EQ(chord.output.count, 0);
