@@ -200,7 +200,8 @@ constexpr int kStopFrames = 600;
 
 // Computer-controlled participants: each built kind with the controller kind of its class.
 constexpr Participant k01{1, 2}, k01As15{1, 15}, k02{2, 3}, k03{3, 4}, k04{4, 33}, k06{6, 5},
-    k07{7, 3}, k16{16, 3}, k17{17, 3}, k18{18, 3}, k30{30, 12}, k47{47, 36};
+    k07{7, 3}, k16{16, 3}, k17{17, 3}, k18{18, 3}, k30{30, 12}, k47{47, 36}, k02As45{2, 45},
+    k47As44{47, 44};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -222,6 +223,9 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
+     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
