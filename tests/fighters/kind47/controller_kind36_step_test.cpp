@@ -122,8 +122,8 @@ TEST_F(Controller36StepTest, TheGaugeGuardOverwritesTheWord) {
     int16_t cur;
     bool fires;
   };
-  const Case cases[] = {{true, 99, true}, {true, 100, false}, {false, 249, true},
-                        {false, 250, false}};
+  const Case cases[] = {
+      {true, 99, true}, {true, 100, false}, {false, 249, true}, {false, 250, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.option << " " << k.cur);
     RuleOption(k.option);
@@ -146,8 +146,8 @@ TEST_F(Controller36StepTest, TheSpacingBitsKeepTheirBands) {
   };
   // The own fighter left of and below the target (greater y).
   const Case cases[] = {
-      {95, 200, 0x04 | 0x01},  {100, 200, 0x01}, {192, 200, 0x01}, {193, 200, 0x08 | 0x01},
-      {100, 95, 0x02},         {100, 96, 0},     {100, 128, 0},    {100, 129, 0x01},
+      {95, 200, 0x04 | 0x01}, {100, 200, 0x01}, {192, 200, 0x01}, {193, 200, 0x08 | 0x01},
+      {100, 95, 0x02},        {100, 96, 0},     {100, 128, 0},    {100, 129, 0x01},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.dx << ", " << k.dy);
