@@ -59,6 +59,47 @@ void ChargeRatio(Guest g, GuestAddr fighter, GuestAddr ratio) {
   if (GameRuleFlagActive(g)) FighterSpendGaugeBPortion(g, fighter, g.f32(ratio), 1);
 }
 
+// An attack object released from the emit block: its offset `ahead` and `above` the fighter
+// (times the scales, mirrored by the facing), its size the fighter's times `size`, its sound, and
+// the action and frame it leaves in; kept in handle +384, then slot 192 with `signal`.
+struct Release {
+  int32_t param64;
+  uint32_t sound;
+  uint32_t ahead;
+  int32_t above;
+  int32_t size;
+  uint32_t display;  // +76 and +80
+  GuestAddr (*create)(Guest, GuestAddr, GuestAddr);
+  uint32_t signal;
+};
+constexpr Release kRelease07 = {256, 678, 3072, 18432, 2, 0, &CreateAttackObject07, 84};
+constexpr Release kRelease09 = {480, 679, 4096, 1024, 1, 1, &CreateAttackObject09, 50};
+
+void ReleaseAttack(Guest g, GuestAddr fighter, const Release& r) {
+  const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+  uint32_t side = Side(b);
+  int32_t s52 = b.scale, s56 = b.scaleX, s60 = b.scaleY;
+  TransformRecord& e = ResetBlock(g, fighter);
+  e.param64 = r.param64;
+  e.spawnSound = r.sound;
+  e.offset[2] = 0;
+  e.defaultSound = 1;
+  e.offset[1] = MulW(-r.above, s60);
+  e.extent = MulW(r.size, s52);
+  e.offset[0] = MulW(MulW(0u - r.ahead, side), uint32_t(s56));
+  e.halves108[0] = 64;
+  int32_t action = int32_t(Slot(g, fighter, kind_slot::kCurrentAction));
+  int32_t frame = CurrentAnimationFrame(g, fighter);
+  TransformRecord& w = g.ref<Fighter>(fighter).spawnParams;
+  w.param88 = action;
+  w.param92 = frame;
+  w.displayParam = r.display;
+  w.spriteParam = r.display;
+  GuestAddr o = r.create(g, fighter, Block(fighter));
+  HandleRelease(g, AddrOf(fighter, &Fighter::handle384), o);
+  Slot(g, fighter, kind_slot::kSignalAttack, r.signal);
+}
+
 }  // namespace
 
 uint32_t FighterKind47::UpdateAirborneShot(Guest g, GuestAddr fighter) {
@@ -189,8 +230,7 @@ uint32_t FighterKind47::UpdateGaugeCharge(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind47::UpdateChargedAttack07(Guest g, GuestAddr fighter) {
-  constexpr int32_t kGatherSound = 680, kReleaseSound = 678;
-  constexpr uint32_t kReleaseSignal = 84;
+  constexpr int32_t kGatherSound = 680;
   if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
   if (CurrentAnimationFrame(g, fighter) == 3 && NewFrame(g, fighter)) {
     TriggerSoundEffect(g, kGatherSound, 0);
@@ -214,63 +254,16 @@ uint32_t FighterKind47::UpdateChargedAttack07(Guest g, GuestAddr fighter) {
       f.object.body.acceleration[2] = AddW(f.object.body.acceleration[2], 8);
     }
   }
-  if (CurrentAnimationFrame(g, fighter) == 4 && NewFrame(g, fighter)) {
-    const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-    uint32_t s = Side(b);
-    int32_t s52 = b.scale, s56 = b.scaleX, s60 = b.scaleY;
-    TransformRecord& e = ResetBlock(g, fighter);
-    e.param64 = 256;
-    e.spawnSound = kReleaseSound;
-    e.offset[2] = 0;
-    e.defaultSound = 1;
-    e.offset[1] = MulW(-18432, s60);
-    e.extent = MulW(2, s52);
-    e.offset[0] = MulW(MulW(uint32_t(-3072), s), uint32_t(s56));
-    e.halves108[0] = 64;
-    int32_t action = int32_t(Slot(g, fighter, kind_slot::kCurrentAction));
-    int32_t at = CurrentAnimationFrame(g, fighter);
-    TransformRecord& w = g.ref<Fighter>(fighter).spawnParams;
-    w.param88 = action;
-    w.param92 = at;
-    w.displayParam = 0;
-    w.spriteParam = 0;
-    GuestAddr o = CreateAttackObject07(g, fighter, Block(fighter));
-    HandleRelease(g, AddrOf(fighter, &Fighter::handle384), o);
-    Slot(g, fighter, kind_slot::kSignalAttack, kReleaseSignal);
-  }
+  if (CurrentAnimationFrame(g, fighter) == 4 && NewFrame(g, fighter))
+    ReleaseAttack(g, fighter, kRelease07);
   return 1;
 }
 
 uint32_t FighterKind47::UpdateAirborneAttack09(Guest g, GuestAddr fighter) {
-  constexpr int32_t kReleaseSound = 679;
-  constexpr uint32_t kReleaseSignal = 50;
   Slot(g, fighter, kind_slot::kStepAnimation);
   FallStep(g, fighter);
   if (CurrentAnimationFrame(g, fighter) == 3) {
-    if (NewFrame(g, fighter)) {
-      const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-      uint32_t s = Side(b);
-      int32_t s52 = b.scale, s56 = b.scaleX, s60 = b.scaleY;
-      TransformRecord& e = ResetBlock(g, fighter);
-      e.offset[2] = 0;
-      e.defaultSound = 1;
-      e.param64 = 480;
-      e.halves108[0] = 64;
-      e.spawnSound = kReleaseSound;
-      e.offset[1] = MulW(-1024, s60);
-      e.extent = s52;
-      e.offset[0] = MulW(MulW(uint32_t(-4096), s), uint32_t(s56));
-      int32_t action = int32_t(Slot(g, fighter, kind_slot::kCurrentAction));
-      int32_t at = CurrentAnimationFrame(g, fighter);
-      TransformRecord& w = g.ref<Fighter>(fighter).spawnParams;
-      w.param88 = action;
-      w.param92 = at;
-      w.displayParam = 1;
-      w.spriteParam = 1;
-      GuestAddr o = CreateAttackObject09(g, fighter, Block(fighter));
-      HandleRelease(g, AddrOf(fighter, &Fighter::handle384), o);
-      Slot(g, fighter, kind_slot::kSignalAttack, kReleaseSignal);
-    }
+    if (NewFrame(g, fighter)) ReleaseAttack(g, fighter, kRelease09);
     GuestAddr held = HandleGet(g, AddrOf(fighter, &Fighter::handle384));
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     if (held && b.position[1] >= Ground(b)) Finish(g, held);
