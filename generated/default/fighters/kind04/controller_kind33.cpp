@@ -16,17 +16,8 @@ using T = ThinkTest;
 using R = ThinkRow;
 using K = FighterKind04;
 
-using think::Arm;
-using think::Block;
-using think::DxAbove;
-using think::DxBelow;
-using think::DyAbove;
-using think::DyBelow;
-using think::Gate;
-using think::Gauge;
-using think::Is;
-using think::Move;
-using think::OneIn;
+// The row builders.
+using namespace think;
 
 constexpr uint32_t kUp = Fighter::kInputAct;
 constexpr uint32_t kDown = Fighter::kInputDown;
