@@ -127,7 +127,8 @@ static_assert(offsetof(FighterKind02, seqRecord3) == 2428);
 static_assert(offsetof(FighterKind02, seqTimer4) == 2496);
 static_assert(sizeof(FighterKind02) == 2632);
 
-// The start operations of this class, in slot order (the class's other part has the rest).
+// The start operations this table's rows answer, in slot order (the starts at their own
+// addresses are rows of kind02_strike.cpp).
 // clang-format off
 inline constexpr auto kKind02Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind02::StartDashB", .slot = FighterKind02::kSlotStartDashB, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 36, .stores = {{{KindStartRow::kVelX, 327680}, {KindStartRow::kActionParam, 0}, {}}}, .sound = KindStartRow::kNoSound},
@@ -149,7 +150,7 @@ static_assert([] {
 }());
 
 // The class's table: the Fighter table's slots up to the command dispatch, then the class's rows
-// (its routines built here, those of its other part by address, and the starts).
+// (its routines, those registered at their own addresses by address, and the starts).
 // clang-format off
 inline constexpr auto kFighterKind02Slots = JoinSlotRows(std::to_array<rex::SlotRow>({
     QF_SLOT(Fighter::kSlotSpawned, FighterKind02::Init),
