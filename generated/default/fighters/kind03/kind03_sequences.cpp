@@ -77,7 +77,9 @@ constexpr WindowRow kTimer0Window[] = {
      .start_bit0 = K::kSlotStartFlareA,
      .start_none = W::kNoStart,
      .restore_facing = false,
-     .one_shot = true},
+     .flag_bit1 = 1,
+     .flag_bit0 = 0,
+     .fail_unstarted = true},
 };
 
 // The special windows in the order tried (by code 304, 305, 302, 300, 303, 301): gate, window,

@@ -63,7 +63,6 @@ constexpr ThinkRow kKind12Think[] = {
      .outcome = R::kPress,
      .word2 = 512,
      .twin_word2 = 0x200,
-     .twin_first = true,
      .twin_word = kDown,
      .twin_toward = true},
     Block({Is(T::kTargetBelow)}, kTargetBelow, false),

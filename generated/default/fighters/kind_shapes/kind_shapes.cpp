@@ -160,6 +160,17 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
     case KindStartRow::kAccYAtY:
       b.acceleration[1] = b.position[1];
       break;
+    case KindStartRow::kVelXAhead: {
+      uint32_t x = uint32_t(b.position[0].get());
+      b.velocity[0] = int32_t(b.facing ? x - uint32_t(s.value) : x + uint32_t(s.value));
+      break;
+    }
+    case KindStartRow::kVelYAtGround:
+      b.velocity[1] = int32_t(b.familyWord.get());
+      break;
+    case KindStartRow::kVelZAtZ:
+      b.velocity[2] = b.position[2];
+      break;
   }
 }
 
@@ -308,30 +319,79 @@ uint32_t RunKindJump(Guest g, GuestAddr fighter, int32_t still_frames) {
   return 1;
 }
 
+namespace {
+
+// A window row's member: its countdown (above 0 while open), its button bits and its reset.
+int32_t WindowCount(Guest g, GuestAddr member, WindowRow::Record record) {
+  switch (record) {
+    case WindowRow::kTimer:
+      return g.ref<SequenceTimer>(member).output.count;
+    case WindowRow::kPressRecord:
+      return g.ref<MultiPressRecord>(member).output.count;
+    case WindowRow::kChordRecord:
+      return g.ref<ChordRecord>(member).output.count;
+  }
+  return 0;
+}
+void ResetWindow(Guest g, GuestAddr member, WindowRow::Record record) {
+  switch (record) {
+    case WindowRow::kTimer:
+      SequenceTimerReset(g, member);
+      break;
+    case WindowRow::kPressRecord:
+      LatchRecordInit(g, member);
+      break;
+    case WindowRow::kChordRecord:
+      ClearSequenceWords(g, member);
+      break;
+  }
+}
+bool FlagFree(Guest g, GuestAddr f, uint8_t flag) {
+  return flag == WindowRow::kNoFlag || Fighter::TestFlag1860(g, f, flag) == 0;
+}
+
+}  // namespace
+
 bool TryWindowRows(Guest g, GuestAddr f, std::span<const WindowRow> rows) {
+  constexpr uint32_t kDirectionBits = 0x0F;
   for (const WindowRow& w : rows) {
     GuestAddr member = f + w.member;
-    if (!GateOpen(g, f, w.gate) || g.ref<SequenceTimer>(member).output.count <= 0) continue;
-    uint8_t bits = g.ref<SequenceTimer>(member).buttonFlags;
-    if ((bits & w.needs) != w.needs) continue;
-    if (w.one_shot) {
-      // The 0x200 follow-up first, then the 0x100 one, each while its flag bit is clear.
-      for (uint32_t bit : {1u, 0u}) {
-        if ((bits & (1u << bit)) == 0 || Fighter::TestFlag1860(g, f, bit) != 0) continue;
-        Slot(g, f, bit == 1 ? w.start_bit1 : w.start_bit0);
-        Fighter::SetFlag1860(g, f, bit, 1);
-        SequenceTimerReset(g, member);
-        return true;
-      }
-      SequenceTimerReset(g, member);
-      return false;
+    if (!GateOpen(g, f, w.gate)) continue;
+    if (w.options != 0 && (GameStateView(g).profile.flagWord & w.options) != w.options) continue;
+    if (WindowCount(g, member, w.record) <= 0) continue;
+    if (w.still_unless_ruled && !GameRuleFlagActive(g) &&
+        (g.ref<Fighter>(f).input.pad.held & kDirectionBits) != 0) {
+      continue;
     }
-    uint32_t start = (bits & 2) ? w.start_bit1 : (bits & 1) ? w.start_bit0 : w.start_none;
-    if (start != WindowRow::kNoStart) Slot(g, f, start);
-    if (w.restore_facing) {
+    bool timer = w.record == WindowRow::kTimer;
+    uint8_t bits = timer ? g.ref<SequenceTimer>(member).buttonFlags : 0;
+    if ((bits & w.needs) != w.needs) continue;
+    uint32_t start = WindowRow::kNoStart;
+    uint8_t flag = WindowRow::kNoFlag;
+    if ((bits & 2) && FlagFree(g, f, w.flag_bit1)) {
+      start = w.start_bit1, flag = w.flag_bit1;
+    } else if ((bits & 1) && FlagFree(g, f, w.flag_bit0)) {
+      start = w.start_bit0, flag = w.flag_bit0;
+    } else if ((bits & 3) == 0) {
+      if ((bits & 4) && w.start_bit2 != WindowRow::kNoStart) {
+        start = w.start_bit2;
+      } else if (FlagFree(g, f, w.flag_none)) {
+        start = w.start_none, flag = w.flag_none;
+      }
+    }
+    if (start == WindowRow::kNoStart && (w.pass_unstarted || w.fail_unstarted)) {
+      ResetWindow(g, member, w.record);
+      if (w.fail_unstarted) return false;
+      continue;
+    }
+    if (start != WindowRow::kNoStart) {
+      Slot(g, f, start);
+      if (flag != WindowRow::kNoFlag) Fighter::SetFlag1860(g, f, flag, 1);
+    }
+    if (w.restore_facing && timer) {
       g.ref<Fighter>(f).object.body.facing = g.ref<SequenceTimer>(member).outputSide;
     }
-    SequenceTimerReset(g, member);
+    ResetWindow(g, member, w.record);
     return true;
   }
   return false;

@@ -42,9 +42,10 @@ inline constexpr uint32_t kCommonHandlerD = kCommonHandlerA + 3;                
 inline constexpr uint32_t kCommonHandlerF = kCommonHandlerA + 5;                 // 78
 inline constexpr uint32_t kEndActionNegative = Fighter::kSlotEndActionNegative;  // 86
 inline constexpr uint32_t kSpecialEntry = input_slot::kSpecial;                  // 90
-inline constexpr uint32_t kBeforeStart = Fighter::kSlotActionOpen;               // 110
-inline constexpr uint32_t kAfterStart = Fighter::kSlotActionClose;               // 111
-inline constexpr uint32_t kLand = Fighter::kSlotBeforeReset;                     // 112
+inline constexpr uint32_t kButtonCancel = 93;  // input word 2's buttons cancel the action
+inline constexpr uint32_t kBeforeStart = Fighter::kSlotActionOpen;                     // 110
+inline constexpr uint32_t kAfterStart = Fighter::kSlotActionClose;                     // 111
+inline constexpr uint32_t kLand = Fighter::kSlotBeforeReset;                           // 112
 inline constexpr uint32_t kRequestInputSequence = Fighter::kSlotRequestInputSequence;  // 120
 inline constexpr uint32_t kSignalAttack = Fighter::kSlotWith20;        // 192: (fighter, n)
 inline constexpr uint32_t kAttackEventA = Fighter::kSlotAttackEventA;  // 193
@@ -165,6 +166,9 @@ struct KindStartRow {
     kActionFlag,
     kJumpAllowance,  // +238
     kAccYAtY,        // accY = the fighter's y where the action begins
+    kVelXAhead,      // velX = x + value facing right, x - value facing left (a target x)
+    kVelYAtGround,   // velY = the ground line (a target y)
+    kVelZAtZ,        // velZ = z (a target z)
   };
   struct Store {
     Field field;
@@ -303,20 +307,36 @@ uint32_t RunKindJump(Guest g, GuestAddr fighter, int32_t still_frames);
 // window saw the `needs` variant bits), the start of its variant bits (bit 1 first, then bit 0,
 // else `start_none`; 0: no start) runs through the table, the facing the window stored comes back
 // where the row says, and the window is consumed.
+//
+// The further columns, defaulted for the plain rows: the member may be a press record or a chord
+// record (no button bits, its own countdown and reset, never a facing); a start of bit 2 comes
+// after bits 1 and 0; a start with a one-shot flag of +1860 is passed over while the flag is set
+// (Fighter::TestFlag1860) and sets it; a window that starts nothing may be consumed and the next
+// row tried; a row may need option bits of GameState +1178, or no direction held unless the
+// profile option holds.
 struct WindowRow {
   static constexpr uint32_t kNoStart = 0;
+  static constexpr uint8_t kNoFlag = 0xFF;
+  enum Record : uint8_t { kTimer, kPressRecord, kChordRecord };
 
   uint32_t gate;
-  uint32_t member;  // a SequenceTimer
+  uint32_t member;  // a SequenceTimer unless `record` says otherwise
   uint32_t start_bit1;
   uint32_t start_bit0;
   uint32_t start_none;
   bool restore_facing;
   uint8_t needs = 0;
-  // Each start at most once while its bit of the flag word (+1860) is set: bit 1 for start_bit1,
-  // bit 0 for start_bit0 (read through Fighter::TestFlag1860, set after the start). A window
-  // whose starts are all used is consumed without one and the rows answer false.
-  bool one_shot = false;
+  Record record = kTimer;
+  uint32_t start_bit2 = kNoStart;
+  uint8_t flag_bit1 = kNoFlag;
+  uint8_t flag_bit0 = kNoFlag;
+  uint8_t flag_none = kNoFlag;
+  bool pass_unstarted = false;
+  uint16_t options = 0;
+  bool still_unless_ruled = false;
+  // A window that starts nothing (every start used or none for its bits) is consumed, and the rows
+  // answer false.
+  bool fail_unstarted = false;
 };
 // The rows in order: true when one consumed its window.
 bool TryWindowRows(Guest g, GuestAddr fighter, std::span<const WindowRow> rows);

@@ -69,9 +69,10 @@ bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, bo
       continue;
     }
     Fighter& f = g.ref<Fighter>(d.own);
-    bool first_twin = twin && row.twin_first;
-    uint32_t word = first_twin ? row.twin_word : row.word;
-    if (first_twin ? row.twin_toward : row.toward) word |= d.toward;
+    bool own_word = !twin || row.twin_word == ThinkRow::kSameWord;
+    uint32_t base_word = own_word ? row.word : row.twin_word;
+    bool toward = own_word ? row.toward : row.twin_toward;
+    uint32_t word = toward ? (base_word | d.toward) : base_word;
     uint32_t word2 = twin && row.twin_word2 != 0 ? row.twin_word2 : row.word2;
     switch (row.outcome) {
       case ThinkRow::kBlock:

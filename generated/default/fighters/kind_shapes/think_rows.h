@@ -12,6 +12,7 @@
 
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf {
 
@@ -61,9 +62,9 @@ struct ThinkRow {
   bool toward = false;
   uint32_t word2 = 0;
   uint32_t twin_word2 = 0;  // the twin's second word (0: the same)
-  // The twin's first word and direction bit in place of `word` and `toward` (when `twin_first`).
-  bool twin_first = false;
-  uint32_t twin_word = 0;
+  // The twin's first word and direction bit where they differ (kSameWord: the same).
+  static constexpr uint32_t kSameWord = 0xFFFFFFFF;
+  uint32_t twin_word = kSameWord;
   bool twin_toward = false;
   int32_t code = 0;
   int32_t code_else = 0;
@@ -72,27 +73,26 @@ struct ThinkRow {
   bool ends = false;                         // a block ends the frame after its rows
 };
 
-// The rows as the decision routines write them.
+// Builders of the decision tables' rows, distances in whole units.
 namespace think {
 using Tests = std::array<ThinkTest, ThinkRow::kTests>;
-// Distances in whole units (16.16 thresholds).
-constexpr ThinkTest DxBelow(int32_t whole) {
-  return {ThinkTest::kDxBelow, whole << 16};
-}
-constexpr ThinkTest DxAbove(int32_t whole) {
-  return {ThinkTest::kDxAbove, whole << 16};
-}
-constexpr ThinkTest DyBelow(int32_t whole) {
-  return {ThinkTest::kDyBelow, whole << 16};
-}
-constexpr ThinkTest DyAbove(int32_t whole) {
-  return {ThinkTest::kDyAbove, whole << 16};
-}
-constexpr ThinkTest DzAbove(int32_t whole) {
-  return {ThinkTest::kDzAbove, whole << 16};
-}
 constexpr ThinkTest Gate(int32_t n) {
   return {ThinkTest::kAvailable, n};
+}
+constexpr ThinkTest DxBelow(int32_t whole) {
+  return {ThinkTest::kDxBelow, rex::ppc::Fixed16(whole)};
+}
+constexpr ThinkTest DxAbove(int32_t whole) {
+  return {ThinkTest::kDxAbove, rex::ppc::Fixed16(whole)};
+}
+constexpr ThinkTest DyBelow(int32_t whole) {
+  return {ThinkTest::kDyBelow, rex::ppc::Fixed16(whole)};
+}
+constexpr ThinkTest DyAbove(int32_t whole) {
+  return {ThinkTest::kDyAbove, rex::ppc::Fixed16(whole)};
+}
+constexpr ThinkTest DzAbove(int32_t whole) {
+  return {ThinkTest::kDzAbove, rex::ppc::Fixed16(whole)};
 }
 constexpr ThinkTest OneIn(int32_t n) {
   return {ThinkTest::kChance, n};
@@ -106,7 +106,8 @@ constexpr ThinkTest Gauge(int32_t cost, GuestAddr ratio) {
 constexpr ThinkRow Arm(Tests when, int32_t code) {
   return {.when = when, .outcome = ThinkRow::kSpecial, .code = code};
 }
-// Both words pressed; `toward` adds the direction bit of the target to the first.
+// Both words pressed; `toward` adds the direction bit of the target to the first; the twin's
+// second word where it differs.
 constexpr ThinkRow Move(Tests when, uint32_t word, bool toward, uint32_t word2,
                         uint32_t twin_word2 = 0) {
   return {.when = when,
