@@ -11,22 +11,18 @@
 #include "core/scenes/scene.h"
 #include "platform/guest_addresses.h"
 #include "scenes/arena/arena_scenes.h"
+#include "scenes/arena/option_driven_controller.h"
 #include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/scene_steps/scene_steps.h"
 #include "tests/play/support/play_game.h"
 #include "ui/panels/online_panels.h"
+#include "world/fighters/fighter_controller.h"
 #include "world/lists/list_node.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
 namespace {
-
-// Who controls a participant: a controller kind (the computer), or none (a pad).
-struct Participant {
-  uint8_t kind;
-  uint8_t controller;
-};
 
 // An address a run may reach that nothing answers, and why.
 struct Unanswered {
@@ -48,6 +44,10 @@ struct PlayRun {
   std::vector<Unanswered> unanswered;
   // The participants whose fighters are in play at the end.
   size_t inPlay;
+  // The game mode the run plays in (GameState +940), and the slot whose fighter the scene's
+  // option-driven controller drives in it (-1: none).
+  uint8_t gameMode = 0;
+  int optionDrivenSlot = -1;
 };
 
 // What a run did, compared between two runs of one row.
@@ -59,6 +59,8 @@ struct Outcome {
   std::vector<rex::GuestAddr> unanswered;
   // Where each participant's fighter stands at the end (x, y, z of its body), in slot order.
   std::vector<int32_t> positions;
+  // The class table of each participant's controller at the end, in slot order (0: none).
+  std::vector<GuestAddr> controllers;
   // The objects and controllers still listed in the registry once the run is over; after a
   // scene's teardown, none.
   size_t leftOver = 0;
@@ -82,12 +84,8 @@ size_t RegistryLeftOver(Guest g) {
 
 Outcome Play(const PlayRun& run, PlayGame& game) {
   game.Start();
-  GameState& gs = GameStateView(game.g());
-  for (auto& e : gs.slotEntries) e = int8_t(GameState::kNoEntry);
-  for (size_t k = 0; k < run.fighters.size(); ++k) {
-    gs.slotEntries[k] = int8_t(run.fighters[k].kind);
-    gs.slotBytesA[k] = run.fighters[k].controller;
-  }
+  game.Seat(run.fighters);
+  GameStateView(game.g()).gameMode = run.gameMode;
   game.SwitchTo(run.scene);
   Outcome out;
   // The switch happens in the first frame's transition.
@@ -105,6 +103,8 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   for (uint32_t k = 0; k < run.fighters.size(); ++k) {
     if (const GuestAddr f = SlotFighter(game.g(), k)) {
       for (const auto& p : game.g().ref<GameObject>(f).body.position) out.positions.push_back(p);
+      const GuestAddr c = HandleGet(game.g(), rex::AddrOf(f, &GameObject::controlLink));
+      out.controllers.push_back(c ? GuestAddr(game.g().ref<FighterController>(c).base.vtable) : 0);
     }
   }
   return out;
@@ -137,6 +137,12 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
       EXPECT_EQ(first.phase, run.stop_phase) << run.name << ": " << run.stops;
     }
     EXPECT_EQ(first.positions.size(), 3 * run.inPlay) << run.name << ": fighters in play";
+    if (run.optionDrivenSlot >= 0) {
+      ASSERT_LT(size_t(run.optionDrivenSlot), first.controllers.size()) << run.name;
+      EXPECT_EQ(first.controllers[size_t(run.optionDrivenSlot)],
+                rex::ClassTableAddress(game.g(), kOptionDrivenControllerClass))
+          << run.name << ": the partner's controller is the option-driven one";
+    }
   }
   PlayGame again;
   EXPECT_EQ(Play(run, again), first) << run.name << ": the same run twice";
@@ -200,7 +206,12 @@ constexpr int kStopFrames = 600;
 
 // Computer-controlled participants: each built kind with the controller kind of its class.
 constexpr Participant k01{1, 2}, k01As15{1, 15}, k02{2, 3}, k03{3, 4}, k04{4, 33}, k06{6, 5},
-    k07{7, 3}, k16{16, 3}, k17{17, 3}, k18{18, 3}, k30{30, 12}, k47{47, 36};
+    k07{7, 3}, k16{16, 3}, k17{17, 3}, k18{18, 3}, k30{30, 12}, k47{47, 36}, k02As45{2, 45},
+    k47As44{47, 44};
+// A kind-3 partner whose controller the scene makes (a controller kind from 47 on).
+constexpr Participant kPartner03{3, 47};
+// Kind 30 under controller kind 13, which builds controller 12's class again.
+constexpr Participant k30As13{30, 13};
 // The stage character of kind 15 with its own controller (state 0: the walk-in), and kind 49.
 constexpr Participant k15{15, 8}, k49{49, 39};
 
@@ -227,9 +238,21 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Three30As13And06And03", .scene = 9, .fighters = {k30As13, k06, k03},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
+     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
+    {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
+     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    // Game mode 2: the partner in slot 1 asks the scene for its controller (controller kinds from
+    // 47 on), and scene 10 gives it the option-driven one, which plays by the Settings' options.
+    {.name = "Scene10OptionDrivenPartner", .scene = 10, .fighters = {k02, kPartner03},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene10ResultPhase,
+     .stops = kWaitsForHudResult, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
+     .gameMode = 2, .optionDrivenSlot = 1},
     {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene11ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1},

@@ -2,6 +2,8 @@
 // duel, the specials by gate, and the draws that the conditions before them spare.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "fighters/kind02/fighter_kind02.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
@@ -28,6 +30,24 @@ class Controller03Test : public KindFighterTest {
   uint32_t Word() { return F(own_).input.pad.held; }
   uint32_t Word2() { return F(own_).input.pad.pressed; }
   void Decide() { ControllerKind03::Decide(g(), controller_); }
+  // The standing duel at dx (whole units) with the draw of 2 non-zero (`half`) or zero.
+  struct Band {
+    int32_t dx;
+    bool half;
+    uint32_t word, word2;
+  };
+  void ExpectBands(std::span<const Band> bands, void (*think)(Guest, GuestAddr)) {
+    for (const Band& c : bands) {
+      SCOPED_TRACE(testing::Message() << c.dx << (c.half ? " non-zero" : " zero"));
+      F(own_).input.pad.held = 0x5A;
+      F(own_).input.pad.pressed = 0xA5;
+      Place(opponent_, 100 * U + c.dx * U, 200 * U, 0);
+      ScriptDraws({0, c.half ? kNo : 0});
+      think(g(), controller_);
+      EXPECT_EQ(Word(), c.word);
+      EXPECT_EQ(Word2(), c.word2);
+    }
+  }
 
   GuestAddr own_ = 0, opponent_ = 0, controller_ = 0;
 };
@@ -66,27 +86,13 @@ TEST_F(Controller03Test, DepthSixteenIsAlignedAndTheNextUnitIsApart) {
 }
 
 TEST_F(Controller03Test, BandEdgesOfTheStandingDuel) {
-  struct Case {
-    int32_t dx;
-    bool half;  // the draw of 2 answered non-zero
-    uint32_t word, word2;
-  };
   const uint32_t t = Fighter::kInputRight;
-  const Case cases[] = {
+  const Band cases[] = {
       {55, true, t, 512},  {56, true, 0, 256},  {63, true, 0, 256},      {64, true, t, 256},
       {80, true, t, 512},  {96, true, 0, 512},  {127, true, 0, 512},     {63, false, 2, 256},
       {64, false, 2, 512}, {95, false, 2, 512}, {96, false, t + 2, 512}, {127, false, t + 2, 512},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.dx << (c.half ? " non-zero" : " zero"));
-    F(own_).input.pad.held = 0x5A;
-    F(own_).input.pad.pressed = 0xA5;
-    Place(opponent_, 100 * U + c.dx * U, 200 * U, 0);
-    ScriptDraws({0, c.half ? kNo : 0});
-    Decide();
-    EXPECT_EQ(Word(), c.word);
-    EXPECT_EQ(Word2(), c.word2);
-  }
+  ExpectBands(cases, &ControllerKind03::Decide);
 }
 
 TEST_F(Controller03Test, TheStepTowardAFarOpponentWritesTheFirstWordOnly) {
@@ -160,14 +166,62 @@ TEST_F(Controller03Test, FromAboveExactly128ReachesNeitherSpecial4) {
 }
 
 TEST_F(Controller03Test, TheThinkEntryChoosesTheTwinUnderTheRuleOption) {
-  FakeReturning(ControllerKind03::DecideAltAddress, 0);
-  ScriptDraws({kNo});
+  // Grounded at dx 100 with a non-zero half: Decide presses (0, 512), the twin down toward the
+  // target with 0x400.
+  Place(opponent_, 200 * U, 200 * U, 0);
+  ScriptDraws({0, kNo});
   ControllerKind03::Think(g(), controller_);
-  EXPECT_EQ(CallCount(ControllerKind03::DecideAltAddress), 0u);
-  EXPECT_EQ(DrawsMade(), 1u);
+  EXPECT_EQ(Word(), 0u);
+  EXPECT_EQ(Word2(), 512u);
   RuleOption(true);
+  ScriptDraws({0, kNo});
   ControllerKind03::Think(g(), controller_);
-  EXPECT_EQ(CallCount(ControllerKind03::DecideAltAddress), 1u);
+  EXPECT_EQ(Word(), Fighter::kInputRight | Fighter::kInputDown);
+  EXPECT_EQ(Word2(), 0x400u);
+}
+
+TEST_F(Controller03Test, ThinkByDistanceBandsOfTheStandingDuel) {
+  const uint32_t t = Fighter::kInputRight, down = Fighter::kInputDown;
+  const Band cases[] = {
+      {55, true, t, 0x400},          {56, true, 0, 0x100},        {64, true, t, 0x200},
+      {80, true, t, 0x400},          {96, true, t | down, 0x400}, {127, true, t | down, 0x400},
+      {63, false, down, 0x100},      {64, false, down, 0x400},    {96, false, t | down, 0x200},
+      {127, false, t | down, 0x200},
+  };
+  ExpectBands(cases, &ControllerKind03::ThinkByDistance);
+  // At dx 128.0 exactly the step toward the target does not apply; with its gate shut the last
+  // band row draws no chance and nothing is written.
+  F(own_).input.pad.held = 0x5A;
+  Place(opponent_, 228 * U, 200 * U, 0);
+  ScriptDraws({0, kNo});
+  ControllerKind03::ThinkByDistance(g(), controller_);
+  EXPECT_EQ(Word(), 0x5Au);
+  EXPECT_EQ(DrawsMade(), 2u);
+}
+
+TEST_F(Controller03Test, ThinkByDistanceInTheAirAndWithoutATarget) {
+  // Both in the air, the target higher and close: (0, 0x400) where Decide presses 512.
+  Place(own_, 100 * U, 150 * U, 0);
+  Place(opponent_, 160 * U, 100 * U, 0);
+  ScriptDraws({0});
+  ControllerKind03::ThinkByDistance(g(), controller_);
+  EXPECT_EQ(Word(), 0u);
+  EXPECT_EQ(Word2(), 0x400u);
+  // Action 52 alone leaves 0x1000 in input word 2.
+  action_ = 52;
+  F(own_).input.pad.held = 0x5A;
+  Place(opponent_, 400 * U, 100 * U, 0);
+  ScriptDraws({0});
+  ControllerKind03::ThinkByDistance(g(), controller_);
+  EXPECT_EQ(Word(), 0x5Au);
+  EXPECT_EQ(Word2(), 0x1000u);
+  // An empty target: no roll, nothing written.
+  GuestAddr c = NewDuel(own_, 0);
+  F(own_).input.pad.pressed = 0xA5;
+  ScriptDraws({0});
+  ControllerKind03::ThinkByDistance(g(), c);
+  EXPECT_EQ(DrawsMade(), 0u);
+  EXPECT_EQ(Word2(), 0xA5u);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST_F(Kind02Test, ConstructionInstallsTheClassTableAndTheMembers) {
   GuestAddr table = g().u32(f);
   EXPECT_EQ(table, rex::ClassTableAddress(g(), kFighterKind02Class));
   // The Fighter table's slots are kept, the class's own rows answer.
-  EXPECT_EQ(g().u32(table + 4 * K::kSlotStartDashA), K::StartDashAAddress);
+  EXPECT_EQ(g().u32(table + 4 * K::kSlotStartDashA), K::StartCommand36Address);
   EXPECT_EQ(g().u32(table + 4 * kind_slot::kDispatchCommand), K::DispatchCommandAddress);
   EXPECT_NE(runtime().LookupFunction(g().u32(table + 4 * K::kSlotStartDashB)), nullptr);
   const auto& k = g().ref<FighterKind02>(f);

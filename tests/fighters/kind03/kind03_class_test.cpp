@@ -9,6 +9,7 @@
 #include "world/actions/command_dispatch.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/effect_c_frame.h"
+#include "world/objects/game_object.h"
 
 namespace qf::test {
 namespace {
@@ -31,10 +32,11 @@ class Kind03Test : public KindFighterTest {
 };
 
 TEST_F(Kind03Test, ConstructionBuildsTheTwelveMembersInOrder) {
-  GuestAddr f = NewKind(sizeof(FighterKind03));
-  for (uint32_t i = 1884; i < sizeof(FighterKind03); i += 4) g().set_u32(f + i, 0xDEADBEEF);
+  GuestAddr f = JunkBlock(sizeof(FighterKind03));
   ASSERT_EQ(K::Construct(g(), f), f);
   EXPECT_EQ(g().u32(f), K::kVTable);
+  ExpectJunkTailUntouched(f, sizeof(FighterKind03));
+  EXPECT_EQ(View(f).k3Triple.output.count, 0);
   const FighterKind03& k = View(f);
   const GuestAddr variants[] = {0x820A9218, 0x82089A90, 0x82089A94, 0x82089A90, 0x820A9218,
                                 0x8209B044, 0x82089A94, 0x820B5B70, 0x820B5B74};
@@ -292,6 +294,150 @@ TEST_F(Kind03Test, TheJumpMovesFromFrameFour) {
   frame_ = 4;
   K::UpdateJump(g(), f);
   EXPECT_LT(Body(f).position[1], 100 * U);
+}
+
+TEST_F(Kind03Test, TheAddressStartsRunTheirRowsAndTheGaugeGateRefuses) {
+  GuestAddr f = Kind03();
+  SetMidAction(f);
+  EXPECT_EQ(RunAt(K::StartFlareBAddress, f), 1u);
+  EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{163});
+  EXPECT_EQ(F(f).object.actor.command, 37);
+  EXPECT_EQ(F(f).object.actor.actionStarted, 0);
+  EXPECT_EQ(Body(f).velocity[0], 0);
+  EXPECT_EQ(CountOf(kind_slot::kBeforeStart), 1u);
+  EXPECT_EQ(CountOf(kind_slot::kAfterStart), 1u);
+  // 221: refused on an empty gauge (nothing written), else the countdown word and +172.
+  GuestAddr g221 = Kind03();
+  SetMidAction(g221);
+  F(g221).object.actor.command = 41;
+  F(g221).object.actor.gaugeB = 0;
+  slot_calls_.clear();
+  EXPECT_EQ(RunAt(K::StartSpecial64Address, g221), 0u);
+  EXPECT_TRUE(ActionsStarted().empty());
+  EXPECT_EQ(F(g221).object.actor.command, 41);
+  EXPECT_EQ(Body(g221).acceleration[2], kMidAction);
+  F(g221).object.actor.gaugeB = 1000;
+  EXPECT_EQ(RunAt(K::StartSpecial64Address, g221), 1u);
+  EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{221});
+  EXPECT_EQ(F(g221).object.actor.command, 47);
+  EXPECT_EQ(Body(g221).acceleration[2], 0x600000);
+  EXPECT_EQ(F(g221).object.actor.pushVelocityX, 0);
+  EXPECT_LT(F(g221).object.actor.gaugeB, 1000);
+  EXPECT_EQ(CountOf(kind_slot::kBeforeStart), 0u);
+}
+
+TEST_F(Kind03Test, TheDebrisFliesUpFromSeventySixInFrontOnFrameFivesFirstTick) {
+  GuestAddr f = Kind03();
+  Body(f).scale = 256;
+  Body(f).facing = 1;
+  Body(f).drawLayer = 7;
+  Place(f, 300 * U, 100 * U, 20 * U);
+  // Four spawns: two pieces falling, one rising, one not made.
+  std::vector<GuestAddr> pieces;
+  for (int32_t vy : {5 * U, -3 * U, 1}) {
+    GuestAddr p = Alloc(sizeof(GameObject));
+    GameObject::Body(g(), p).velocity[1] = vy;
+    pieces.push_back(p);
+  }
+  pieces.push_back(0);
+  size_t next = 0;
+  int32_t block_x = 0;
+  Fake(SpawnEffectB02FromEmitterAddress, [&](Guest g) {
+    block_x = g.ref<TransformRecord>(g.ctx.r3.u32).position[0];
+    g.ctx.r3.u64 = pieces[next++ % pieces.size()];
+  });
+  frame_ = 5;
+  EXPECT_EQ(K::UpdateDebrisBurst(g(), f), 1u);  // not the first tick
+  EXPECT_EQ(next, 0u);
+  new_frame_ = true;
+  frame_ = 4;
+  EXPECT_EQ(K::UpdateDebrisBurst(g(), f), 1u);
+  EXPECT_EQ(next, 0u);
+  frame_ = 5;
+  EXPECT_EQ(K::UpdateDebrisBurst(g(), f), 1u);
+  EXPECT_EQ(next, 4u);
+  EXPECT_EQ(block_x, 224 * U);
+  EXPECT_EQ(F(f).spawnParams.drawLayer, 8);
+  EXPECT_EQ(F(f).spawnParams.extent, 256);
+  for (size_t i = 0; i < 3; ++i) EXPECT_LE(GameObject::Body(g(), pieces[i]).velocity[1], 0) << i;
+  EXPECT_EQ(GameObject::Body(g(), pieces[0]).velocity[1], -5 * U);
+  finished_ = true;
+  EXPECT_EQ(K::UpdateDebrisBurst(g(), f), 0u);
+  EXPECT_EQ(next, 4u);
+  EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
+}
+
+TEST_F(Kind03Test, TheAirChainSteersChainsAfterFourTicksAndLandsFirst) {
+  GuestAddr f = Kind03();
+  Body(f).familyWord = uint32_t(200 * U);
+  auto steer = [&](int32_t vx, uint32_t held, uint8_t facing) {
+    Place(f, 0, 100 * U, 0);
+    Body(f).velocity[0] = vx;
+    Body(f).facing = facing;
+    F(f).input.pad.held = held;
+    K::UpdateAirChain(g(), f);
+    return Body(f).velocity[0];
+  };
+  // Backward first, tested before the step; both held: back, then forward.
+  EXPECT_EQ(steer(-0x3C000, Fighter::kInputLeft, 0), -0x44000);  // -3.75 -> -4.25
+  EXPECT_EQ(steer(-0x40000, Fighter::kInputLeft, 0), -0x40000);
+  EXPECT_EQ(steer(0x3C000, Fighter::kInputLeft, 1), 0x44000);
+  EXPECT_EQ(steer(-0x40000, Fighter::kInputLeft | Fighter::kInputRight, 0), -0x38000);
+  // The chain: +44 of 4 only counts; at 5 the press chains into 224 + k.
+  F(f).input.pad.held = 0;
+  Body(f).velocity[0] = 0;
+  Body(f).acceleration[2] = 4;
+  Body(f).actionTimer = 0;
+  F(f).input.pad.pressed = 0x200;
+  Place(f, 0, 100 * U, 0);
+  EXPECT_EQ(K::UpdateAirChain(g(), f), 1u);
+  EXPECT_EQ(Body(f).acceleration[2], 5);
+  EXPECT_TRUE(ActionsStarted().empty());
+  EXPECT_EQ(K::UpdateAirChain(g(), f), 0u);
+  EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{224});
+  EXPECT_EQ(F(f).object.actor.command, 44);
+  EXPECT_EQ(Body(f).actionTimer, 1);
+  // After three chains a press only counts.
+  Body(f).actionTimer = 3;
+  EXPECT_EQ(K::UpdateAirChain(g(), f), 1u);
+  // Reaching the ground line on a press: the landing, no chain.
+  Body(f).actionTimer = 0;
+  Body(f).acceleration[1] = 0;
+  Body(f).velocity[1] = 0;
+  Place(f, 0, 200 * U, 0);
+  EXPECT_EQ(K::UpdateAirChain(g(), f), 0u);
+  EXPECT_EQ(CountOf(kind_slot::kFinishAction), 1u);
+  EXPECT_EQ(ActionsStarted().size(), 1u);
+}
+
+TEST_F(Kind03Test, TheCountdownEndsThenStartsTheChainCountersFollowUp) {
+  struct Case {
+    int16_t k;
+    std::vector<uint32_t> slots;
+  };
+  const Case cases[] = {{0, {kind_slot::kEndAction, 278}},
+                        {5, {kind_slot::kEndAction, 283}},
+                        {6, {kind_slot::kEndAction}},
+                        {-1, {kind_slot::kEndAction}}};
+  open_gates_ = {5, 6, 7, 8, 9, 10};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.k);
+    GuestAddr f = Kind03();
+    Body(f).actionTimer = c.k;
+    Body(f).acceleration[2] = 2;
+    slot_calls_.clear();
+    EXPECT_EQ(K::UpdateFollowUpCountdown(g(), f), 1u);
+    EXPECT_TRUE(SlotOrder().empty());
+    EXPECT_EQ(K::UpdateFollowUpCountdown(g(), f), 0u);  // +44 of 1 ends on that call
+    EXPECT_EQ(SlotOrder(), c.slots);
+  }
+  // A shut gate: the action still ends, no follow-up.
+  open_gates_ = {};
+  GuestAddr f = Kind03();
+  Body(f).acceleration[2] = 1;
+  slot_calls_.clear();
+  EXPECT_EQ(K::UpdateFollowUpCountdown(g(), f), 0u);
+  EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{kind_slot::kEndAction});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/handles/handle.h"
+#include "core/image_constants.h"
 #include "fighters/kind03/fighter_kind03.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
@@ -205,6 +206,156 @@ TEST_F(Kind03SpecialTest, TheHaloKeepsItsAttackAndShootsFromYZero) {
   K::HandleHaloSpecial(g(), f);
   EXPECT_EQ(Objects(13).size(), 2u);
   EXPECT_EQ(Objects(34).size(), 1u);  // the halo once, on entry
+}
+
+// The charged shot and beam: their charge state, release, fire and tails, by row.
+struct ChargedCase {
+  const char* name;
+  uint32_t (*update)(Guest, GuestAddr);
+  int16_t charge;  // the charge state; fire, recovery and the first tail-only state follow
+  int32_t step;    // the charge a frame at stat byte 0
+  int32_t button_tick;
+};
+const ChargedCase kChargedCases[] = {
+    {"shot", &K::UpdateChargedShot, 2, 5461, 2},
+    {"beam", &K::UpdateChargedBeam, 1, 21845, 5},
+};
+constexpr GuestAddr kEffectB14Table = 0x8200EF48;  // the puffs' class table (image data)
+
+TEST_F(Kind03SpecialTest, ChargesGrowByStatAndIgnoreButtonsBeforeTheirTick) {
+  image().F32(addr::kCoordLow, 0.25f);
+  image().F32(addr::kCoordHigh, 0.75f);
+  for (const ChargedCase& c : kChargedCases) {
+    SCOPED_TRACE(c.name);
+    GuestAddr f = Kind03();
+    F(f).object.actor.gaugeB = 100;
+    F(f).input.pad.pressed = 0x100;
+    Enter(f, c.charge);
+    frame_ = 0;
+    slot_calls_.clear();
+    for (int32_t tick = 0; tick < c.button_tick; ++tick) {
+      F(f).stepCounter.count = tick;
+      ASSERT_EQ(c.update(g(), f), 1u) << tick;
+      EXPECT_EQ(Body(f).acceleration[2], (tick + 1) * c.step);
+    }
+    // The charge's tint: cyan for the shot, red for the beam.
+    const Vec4& tint = F(f).tintB;
+    bool beam = c.charge == 1;
+    EXPECT_EQ(tint.r, beam ? 0.75f : 0.25f);
+    EXPECT_EQ(tint.g, beam ? 0.25f : 0.75f);
+    EXPECT_EQ(tint.b, beam ? 0.25f : 0.75f);
+    F(f).stepCounter.count = c.button_tick;
+    EXPECT_EQ(c.update(g(), f), 0u);
+    EXPECT_EQ(F(f).actionState.pending, c.charge + 1);
+    EXPECT_EQ(F(f).object.actor.gaugeB, 100 - (c.button_tick + 1));  // one point a frame
+    EXPECT_EQ(CountOf(kind_slot::kFrameHold), size_t(c.button_tick));
+  }
+}
+
+TEST_F(Kind03SpecialTest, UnderTheOptionChargesSpendNothingAndANegativeGaugeGoesOn) {
+  for (const ChargedCase& c : kChargedCases) {
+    for (bool option : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.name << (option ? " option" : ""));
+      RuleOption(option);
+      GuestAddr f = Kind03();
+      F(f).object.actor.gaugeB = -5;  // drained below zero
+      Enter(f, c.charge);
+      frame_ = 0;
+      EXPECT_EQ(c.update(g(), f), option ? 1u : 0u);
+      EXPECT_EQ(F(f).object.actor.gaugeB, -5);
+      // The recovery then ends through slot 86.
+      Enter(f, int16_t(c.charge + 3));
+      finished_ = true;
+      slot_calls_.clear();
+      EXPECT_EQ(c.update(g(), f), 0u);
+      EXPECT_EQ(CountOf(kind_slot::kEndActionNegative), 1u);
+      EXPECT_EQ(CountOf(kind_slot::kEndAction), 0u);
+      finished_ = false;
+    }
+  }
+}
+
+TEST_F(Kind03SpecialTest, StatesPastTheLastRunOnlyTheTail) {
+  ObjectRegistry::Init(g(), 2);
+  for (const ChargedCase& c : kChargedCases) {
+    SCOPED_TRACE(c.name);
+    GuestAddr f = Kind03();
+    Body(f).acceleration[2] = 64 * 256 * 256;
+    Enter(f, int16_t(c.charge + 4));
+    frame_ = 1;
+    size_t before = Registered(kEffectB14Table).size();
+    slot_calls_.clear();
+    EXPECT_EQ(c.update(g(), f), 1u);
+    EXPECT_TRUE(SlotOrder().empty());
+    std::vector<GuestAddr> puffs = Registered(kEffectB14Table);
+    ASSERT_EQ(puffs.size(), before + 1);
+    // The shot's puff sized by the whole charge, the beam's by five eighths of it.
+    EXPECT_EQ(g().ref<GameObject>(puffs.back()).body.scale, c.charge == 2 ? 64 : 40);
+  }
+  // The beam puffs on every frame up to 7, the shot only on frames 1 and 2.
+  GuestAddr f = Kind03();
+  Enter(f, 5);
+  size_t before = Registered(kEffectB14Table).size();
+  for (int32_t frame : {0, 4, 7, 8}) {
+    frame_ = frame;
+    K::UpdateChargedBeam(g(), f);
+  }
+  EXPECT_EQ(Registered(kEffectB14Table).size(), before + 3);
+}
+
+TEST_F(Kind03SpecialTest, TheShotFiresOneObjectSizedByTheChargeAndAZeroScaleGivesZero) {
+  ObjectRegistry::Init(g(), 2);
+  for (int32_t s52 : {256, 0}) {
+    SCOPED_TRACE(s52);
+    GuestAddr f = Kind03();
+    Body(f).scale = s52;
+    Body(f).acceleration[2] = 64 * 256 * 256;
+    Place(f, 500 * U, 300 * U, 10 * U);
+    Enter(f, 4);
+    size_t before = Objects(40).size();
+    EXPECT_EQ(K::UpdateChargedShot(g(), f), 0u);
+    EXPECT_EQ(F(f).actionState.pending, 5);
+    std::vector<GuestAddr> shots = Objects(40);
+    ASSERT_EQ(shots.size(), before + 1);
+    const BodyRecord& b = g().ref<GameObject>(shots.back()).body;
+    EXPECT_EQ(b.scale, s52 ? 64 : 0);  // the trapped division answers 0
+    EXPECT_EQ(b.position[0], 540 * U);
+    EXPECT_EQ(CallsOf(kind_slot::kSignalAttack).back().r4, 80u);
+  }
+}
+
+TEST_F(Kind03SpecialTest, TheBeamLastsItsFrameCountPlusOneAndCapsItAt254) {
+  ObjectRegistry::Init(g(), 2);
+  image().F32(K::kBeamTint, 0.5f);
+  GuestAddr f = Kind03();
+  int32_t c = 0x80000;  // 8.0: (c / 4) >> 16 = 2 frames
+  Body(f).acceleration[2] = c;
+  Enter(f, 3);
+  frame_ = 3;
+  EXPECT_EQ(K::UpdateChargedBeam(g(), f), 1u);
+  GuestAddr beam = HandleGet(g(), rex::AddrOf(f, &Fighter::handle384));
+  ASSERT_NE(beam, 0u);
+  EXPECT_EQ(CallsOf(kind_slot::kSignalAttack).at(0).r4, 22u);
+  EXPECT_EQ(F(f).tintA.r, 0.5f);  // the beam's tint float, on tick 0
+  EXPECT_EQ(Body(f).acceleration[1], c / 8);
+  EXPECT_EQ(K::UpdateChargedBeam(g(), f), 1u);
+  EXPECT_EQ(K::UpdateChargedBeam(g(), f), 0u);
+  EXPECT_EQ(F(f).actionState.pending, 4);
+  EXPECT_EQ(Body(f).acceleration[0], 3 * Fixed16(16));  // pushed while the object lives
+  EXPECT_EQ(Body(f).acceleration[2], c - 3 * (c / 8));  // the last eight frames fade
+  // A huge charge: 254 frames, and the object told at 8 left.
+  GuestAddr h = Kind03();
+  Body(h).acceleration[2] = 0x7FFFFFFF;
+  Enter(h, 3);
+  slot_calls_.clear();
+  K::UpdateChargedBeam(g(), h);
+  EXPECT_EQ(Body(h).actionTimer, 253);
+  EXPECT_EQ(CallsOf(kind_slot::kSignalAttack).at(0).r4, 274u);
+  GuestAddr big = HandleGet(g(), rex::AddrOf(h, &Fighter::handle384));
+  ASSERT_NE(big, 0u);
+  Body(h).actionTimer = 8;
+  K::UpdateChargedBeam(g(), h);
+  EXPECT_EQ(g().ref<GameObject>(big).body.actionTimer, 8);
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(Kind03WindowTest, TimerWindowsStartByTheirVariantBits) {
       {3, 0, 0, 1, {}},  // consumed without a move
       {1, 3, 2, 1, {K::kSlotStartFlareB}},
       {1, 3, 1, 1, {K::kSlotStartFlareA}},
-      {1, 3, 0, 1, {}},
+      {1, 3, 0, 0, {}},  // spent without a flare
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "timer " << c.timer << " bits " << int(c.bits));
@@ -116,7 +116,7 @@ TEST_F(Kind03WindowTest, TimerWindowsStartByTheirVariantBits) {
     slot_calls_.clear();
     EXPECT_EQ(K::TryFollowUps(g(), f), c.result);
     EXPECT_EQ(SlotOrder(), c.starts);
-    EXPECT_EQ(Timer(f, c.timer).output.count, c.result ? 0 : 5);
+    EXPECT_EQ(Timer(f, c.timer).output.count, c.result || c.timer == 1 ? 0 : 5);
     EXPECT_EQ(Body(f).facing, 0);  // these windows give no facing back
   }
   // A counter of exactly 0 is closed.
@@ -125,6 +125,37 @@ TEST_F(Kind03WindowTest, TimerWindowsStartByTheirVariantBits) {
   Timer(f, 3).output.count = 0;
   open_gates_ = {0, 1, 2, 3};
   EXPECT_EQ(K::TryFollowUps(g(), f), 0u);
+}
+
+TEST_F(Kind03WindowTest, TheFirstTimersFlaresStartOnceEachWhileTheirFlagsAreSet) {
+  GuestAddr f = Kind03();
+  open_gates_ = {3};
+  Body(f).facing = 1;
+  std::vector<uint32_t> starts;
+  // Both bits: the 0x200 flare first, then (its flag set) the 0x100 one, then neither.
+  for (uint32_t expected : {1u, 1u, 0u}) {
+    Open(f, 1, 3, 0);
+    slot_calls_.clear();
+    EXPECT_EQ(K::TriggerTimer0FollowUp(g(), f), expected);
+    for (uint32_t slot : SlotOrder()) starts.push_back(slot);
+    EXPECT_EQ(Timer(f, 1).output.count, 0);  // consumed either way
+  }
+  EXPECT_EQ(starts, (std::vector<uint32_t>{K::kSlotStartFlareB, K::kSlotStartFlareA}));
+  EXPECT_EQ(F(f).flagWord, 3u);
+  EXPECT_EQ(Body(f).facing, 1);
+  // The profile's option makes both flags read clear.
+  State().profile.flagWord = State().profile.flagWord | ProfileRecord::kOptionNoFlagTest;
+  Open(f, 1, 3, 0);
+  slot_calls_.clear();
+  EXPECT_EQ(K::TriggerTimer0FollowUp(g(), f), 1u);
+  EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotStartFlareB});
+  // Gate 3 shut: the window stays armed for a later call.
+  open_gates_ = {};
+  Open(f, 1, 3, 0);
+  EXPECT_EQ(K::TriggerTimer0FollowUp(g(), f), 0u);
+  EXPECT_EQ(Timer(f, 1).output.count, 5);
+  open_gates_ = {3};
+  EXPECT_EQ(K::TriggerTimer0FollowUp(g(), f), 1u);
 }
 
 TEST_F(Kind03WindowTest, SpecialsGoInEventOrderThreeHundredFourFirst) {

@@ -204,20 +204,6 @@ TEST_F(Kind06Test, TheSmallOverridesAndTheControllersThink) {
   K::ForwardSlot73(ctx(), g().base);
   ASSERT_EQ(CountOf(kind_slot::kCommonHandlerA), 1u);
   EXPECT_EQ(CallsOf(kind_slot::kCommonHandlerA)[0].r4, 0x1234u);
-  // The think runs decision slot 7, or 8 under the rule option.
-  GuestAddr c = NewController(f, 0);
-  std::vector<uint32_t> slots;
-  GuestAddr table = Alloc(4 * 9);
-  g().set_u32(c, table);
-  for (uint32_t slot : {ControllerKind05::kSlotDecideFirst, ControllerKind05::kSlotDecideSecond}) {
-    GuestAddr fake = NextFakeAddress();
-    Fake(fake, [&, slot](Guest) { slots.push_back(slot); });
-    g().set_u32(table + 4 * slot, fake);
-  }
-  ControllerKind05::Think(g(), c);
-  RuleOption(true);
-  ControllerKind05::Think(g(), c);
-  EXPECT_EQ(slots, (std::vector<uint32_t>{7, 8}));
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ class Controller12Test : public KindFighterTest {
     F(own_).input.pad.pressed = 0xA5;
   }
   void Decide() { ControllerKind12::Decide(g(), controller_); }
+  void DecideB() { ControllerKind12::DecideB(g(), controller_); }
   uint32_t Word() { return F(own_).input.pad.held; }
   uint32_t Word2() { return F(own_).input.pad.pressed; }
 
@@ -148,6 +149,71 @@ TEST_F(Controller12Test, AnUndecidedStandingStepFallsToTheHeightCases) {
   ScriptDraws({0});
   Decide();
   EXPECT_EQ(Word2(), 512u);
+}
+
+TEST_F(Controller12Test, TheTwinPressesItsOwnButtonsAtTheBandsAndHeights) {
+  struct Case {
+    const char* name;
+    int32_t own_line, own_y;  // the own fighter at x 100.0, z 0
+    int32_t line, x, y, z;    // the opponent
+    std::vector<uint32_t> draws;
+    uint32_t word, word2;
+  };
+  const uint32_t r = Fighter::kInputRight, l = Fighter::kInputLeft;
+  const int32_t x0 = 100 * U, g0 = 200 * U;
+  const int32_t air = 110 * U + U / 2;  // 0.5 below the opponent at 110.0
+  const Case cases[] = {
+      {"adz 16.0 still decides", g0, g0, g0, x0 + 30 * U, g0, 16 * U, {0, kNo, kNo}, r, 0x400},
+      {"adz one unit more", g0, g0, g0, x0 + 30 * U, g0, 16 * U + 1, {0, kNo, kNo}, 0x5A, 0xA5},
+      {"adx 48.0, c 0", g0, g0, g0, x0 + 48 * U, g0, 0, {0, kNo, 0}, 2, 0x400},
+      {"adx 48.0, c 1", g0, g0, g0, x0 + 48 * U, g0, 0, {0, kNo, kNo}, 0, 0x100},
+      {"adx 64.0, c 1", g0, g0, g0, x0 + 64 * U, g0, 0, {0, kNo, kNo}, r, 0x200},
+      {"adx 80.0, c 1", g0, g0, g0, x0 + 80 * U, g0, 0, {0, kNo, kNo}, r, 0x400},
+      {"level in x", g0, g0, g0, x0, g0, 0, {0, kNo, kNo}, l, 0x400},
+      // Steps 4 and 6 need both standing: no draw past the roll.
+      {"t 0.5 up, 40.0 / 90.0", g0, g0, air, x0 + 40 * U, 110 * U, 0, {0}, r | 2, 0x200},
+      {"f higher at 100.0 / 120.0", 400 * U, g0, 320 * U, x0 + 100 * U, 320 * U, 0, {0}, 2, 0x400},
+      {"f higher, ady 128.0", 400 * U, g0, 328 * U, x0 + 100 * U, 328 * U, 0, {0}, 0x5A, 0xA5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    F(own_).input.pad.held = 0x5A;
+    F(own_).input.pad.pressed = 0xA5;
+    Body(own_).familyWord = uint32_t(c.own_line);
+    Place(own_, x0, c.own_y, 0);
+    Body(opponent_).familyWord = uint32_t(c.line);
+    Place(opponent_, c.x, c.y, c.z);
+    ScriptDraws(c.draws);
+    DecideB();
+    EXPECT_EQ(Word(), c.word);
+    EXPECT_EQ(Word2(), c.word2);
+  }
+}
+
+TEST_F(Controller12Test, TheTwinsSpecial106AsksTheSecondViewRange) {
+  open_gates_ = {3};
+  Place(opponent_, 100 * U + 400 * U, 200 * U, 0);
+  F(own_).object.actor.gaugeB = 33;
+  PlayWork& w = g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
+  // Outside the first range, inside the second: only the twin goes on.
+  w.scrollLeft = 200 * U;
+  w.edgeLeft = 0;
+  w.edgeRight = 1000 * U;
+  ScriptDraws({0, kNo, kNo, 0});
+  Decide();
+  EXPECT_TRUE(Specials().empty());
+  ScriptDraws({0, kNo, kNo, 0});
+  DecideB();
+  EXPECT_EQ(Specials(), std::vector<uint32_t>{106});
+}
+
+TEST_F(Controller12Test, WithoutAnOpponentNothingIsWrittenOrDrawn) {
+  HandleRelease(g(), rex::AddrOf(controller_, &FighterController::third), 0);
+  ScriptDraws({0, 0, 0});
+  DecideB();
+  EXPECT_EQ(Word(), 0x5Au);
+  EXPECT_EQ(Word2(), 0xA5u);
+  EXPECT_EQ(DrawsMade(), 0u);
 }
 
 }  // namespace

@@ -26,7 +26,15 @@ using K = FighterKind30;
 
 class Kind30Test : public KindFighterTest {
  protected:
-  Kind30Test() { PlantImageTable(K::kVTable); }
+  Kind30Test() {
+    PlantImageTable(K::kVTable);
+    HearSoundEffects();
+  }
+  std::vector<int32_t> Sounds() {
+    std::vector<int32_t> out;
+    for (const auto& p : Played()) out.push_back(p.id);
+    return out;
+  }
   GuestAddr Kind30() {
     GuestAddr f = NewKind(sizeof(FighterKind30));
     K::Construct(g(), f);
@@ -40,9 +48,12 @@ class Kind30Test : public KindFighterTest {
 };
 
 TEST_F(Kind30Test, ConstructionBindsTheImageTableAndBuildsTheMembers) {
-  GuestAddr f = NewKind(sizeof(FighterKind30));
+  // In a block of junk inside a larger one: the constructor writes nothing past its 2,368 bytes.
+  GuestAddr f = JunkBlock(sizeof(FighterKind30));
   EXPECT_EQ(K::Construct(g(), f), f);
   EXPECT_EQ(g().u32(f), K::kVTable);
+  ExpectJunkTailUntouched(f, sizeof(FighterKind30));
+  EXPECT_EQ(g().ref<FighterKind30>(f).k30Timer1.output.count, 0);
   const auto& k = g().ref<FighterKind30>(f);
   EXPECT_EQ(k.k30Timer1.vtable, kSequenceTimerVariantD);
   EXPECT_EQ(k.k30Timer2.vtable, kSequenceTimerVariantA);
@@ -51,7 +62,7 @@ TEST_F(Kind30Test, ConstructionBindsTheImageTableAndBuildsTheMembers) {
   EXPECT_EQ(k.k30Triple.maskB, 512u);
   EXPECT_EQ(k.k30Triple.outputLength, 8);
   for (uint32_t slot = K::kSlotUpdateSlide; slot <= K::kSlotStartGaugeMove; ++slot) {
-    bool own = slot != K::kSlotUpdateStrikeB;  // built with the class's other part
+    bool own = slot != K::kSlotUpdateStrikeB;  // answered at its own address
     EXPECT_EQ(runtime().LookupFunction(kImageCode + 4 * slot) != nullptr, own) << slot;
   }
   EXPECT_EQ(runtime().LookupFunction(kImageCode + 4 * K::kSlotStartGaugeMove + 4), nullptr);
@@ -238,6 +249,89 @@ TEST_F(Kind30Test, TheStrikeFlashSitsSixteenInFront) {
     EXPECT_EQ(e.acceleration[2], 32);  // the block's +52
     EXPECT_EQ(F(f).spawnParams.extent, 384);
   }
+}
+
+TEST_F(Kind30Test, TheFrontStrikeEndsFirstThenFlashesOnFrameFoursFirstTick) {
+  GuestAddr f = Kind30();
+  frame_ = 4;
+  new_frame_ = true;
+  finished_ = true;
+  EXPECT_EQ(K::UpdateStrikeB(g(), f), 0u);
+  EXPECT_EQ(SlotOrder(),
+            (std::vector<uint32_t>{kind_slot::kStepAnimation, kind_slot::kEndActionB}));
+  EXPECT_TRUE(Sounds().empty());
+  finished_ = false;
+  new_frame_ = false;
+  EXPECT_EQ(K::UpdateStrikeB(g(), f), 1u);
+  EXPECT_TRUE(Sounds().empty());
+  // No registry: the flash cannot be made, the feedback and the sound come all the same.
+  Body(f).position[0] = Fixed16(100);
+  Body(f).scaleX = 256;
+  Body(f).scale = 384;
+  Body(f).facing = 1;
+  new_frame_ = true;
+  EXPECT_EQ(K::UpdateStrikeB(g(), f), 1u);
+  EXPECT_EQ(Sounds(), std::vector<int32_t>{324});
+  const TransformRecord& e = F(f).spawnParams;
+  EXPECT_EQ(e.position[0], Fixed16(84));
+  EXPECT_EQ(e.param52, 64);
+  EXPECT_EQ(e.halves108[0], 32);
+  EXPECT_EQ(e.displayParam, 3u);
+  EXPECT_EQ(e.extent, 384);
+  EXPECT_EQ(e.facing, 1);
+}
+
+TEST_F(Kind30Test, FrameSoundsAreTiedToTheirActionsFrameAndFirstTick) {
+  struct Case {
+    int32_t action, frame;
+    bool first_tick;
+    std::vector<int32_t> sounds;
+  };
+  const Case cases[] = {{161, 5, true, {322}}, {168, 4, true, {323}}, {161, 5, false, {}},
+                        {168, 4, false, {}},   {161, 4, true, {}},    {168, 5, true, {}},
+                        {160, 5, true, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action * 10 + c.frame);
+    GuestAddr f = Kind30();
+    action_ = c.action;
+    frame_ = c.frame;
+    new_frame_ = c.first_tick;
+    size_t before = Played().size();
+    // Slot 256 is asked again until it answers non-zero, within the call.
+    int asked = 0;
+    AnswerWith(kind_slot::kDispatchCommand,
+               [&](GuestAddr) { return ++asked == 3 ? 0x100u | 1 : 0x100u; });
+    K::PlayFrameHitSounds(g(), f);
+    EXPECT_EQ(asked, 3);
+    std::vector<int32_t> heard = Sounds();
+    EXPECT_EQ(std::vector<int32_t>(heard.begin() + long(before), heard.end()), c.sounds);
+  }
+}
+
+TEST_F(Kind30Test, FrameSoundsStopAskingSlot256AfterTenThousandPasses) {
+  GuestAddr f = Kind30();
+  int asked = 0;
+  AnswerWith(kind_slot::kDispatchCommand, [&](GuestAddr) { return ++asked, 0x100u; });
+  action_ = 161;
+  frame_ = 5;
+  new_frame_ = true;
+  K::PlayFrameHitSounds(g(), f);
+  EXPECT_EQ(asked, 10000);
+  EXPECT_EQ(Sounds(), std::vector<int32_t>{322});
+}
+
+TEST_F(Kind30Test, ResetReturnsTheTimersAndClearsTheChordRecordsWords) {
+  GuestAddr f = Kind30();
+  auto& k = g().ref<FighterKind30>(f);
+  for (SequenceTimer* t : {&k.k30Timer1, &k.k30Timer2, &k.k30Timer3}) t->output.count = 5;
+  k.k30Triple.output.count = 7;
+  k.k30Triple.windowA.count = 3;
+  k.k30Triple.maskA = 256;
+  K::Reset(g(), f);
+  for (SequenceTimer* t : {&k.k30Timer1, &k.k30Timer2, &k.k30Timer3}) EXPECT_EQ(t->output.count, 0);
+  EXPECT_EQ(k.k30Triple.output.count, 0);
+  EXPECT_EQ(k.k30Triple.windowA.count, 0);
+  EXPECT_EQ(k.k30Triple.maskA, 256u);  // the masks stay
 }
 
 TEST_F(Kind30Test, FollowUpsTakeTheFirstQualifyingWindow) {

@@ -48,10 +48,6 @@ class Kind47Test : public KindFighterTest {
     return f;
   }
   SequenceTimer& Timer(GuestAddr f, size_t member) { return g().ref<SequenceTimer>(f + member); }
-  void QuietCooldowns() {
-    auto& registry = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock);
-    std::memset(registry.soundCooldowns, 0, sizeof registry.soundCooldowns);
-  }
   static constexpr GuestAddr kImageCode = 0x82640000;  // words nothing answers yet
 };
 
@@ -93,21 +89,23 @@ TEST_F(Kind47Test, DispatchRoutesCommands36To50) {
 TEST_F(Kind47Test, StartsChooseTheirSoundByKind) {
   HearSoundEffects();
   struct Case {
-    size_t row;
+    GuestAddr address;
     int32_t action;
     uint8_t command;
     int32_t sound47, sound53;
   };
-  const Case cases[] = {
-      {3, 218, 48, 1122, 1142}, {4, 216, 47, 1118, 1137}, {5, 224, 50, 1120, 1138}};
+  const Case cases[] = {{K::StartCommand48Address, 218, 48, 1122, 1142},
+                        {K::StartCommand47AAddress, 216, 47, 1118, 1137},
+                        {K::StartCommand47BAddress, 216, 47, 1118, 1137},
+                        {K::StartCommand50Address, 224, 50, 1120, 1138}};
   for (const Case& c : cases) {
-    for (uint8_t kind : {uint8_t(47), uint8_t(53)}) {
-      SCOPED_TRACE(c.action * 100 + kind);
+    for (uint8_t kind : {uint8_t(47), uint8_t(53), uint8_t(0)}) {
+      SCOPED_TRACE(c.action * 1000 + c.address % 1000 + kind);
       GuestAddr f = Kind47();
       Body(f).kind = kind;
       QuietCooldowns();
       slot_calls_.clear();
-      EXPECT_EQ(RunKind47Start(g(), f, c.row), 1u);
+      EXPECT_EQ(RunAt(c.address, f), 1u);
       EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, uint32_t(c.action));
       EXPECT_EQ(F(f).object.actor.command, c.command);
       ASSERT_FALSE(Played().empty());
@@ -115,11 +113,17 @@ TEST_F(Kind47Test, StartsChooseTheirSoundByKind) {
     }
   }
   GuestAddr f = Kind47();
-  RunKind47Start(g(), f, 3);
-  EXPECT_EQ(Body(f).velocity[0], 16 * U);
-  RunKind47Start(g(), f, 5);
+  SetMidAction(f);
+  K::StartCommand48(g(), f);
   EXPECT_EQ(Body(f).velocity[0], 8 * U);
-  EXPECT_EQ(Body(f).velocity[1], 8 * U);
+  EXPECT_EQ(F(f).object.actor.pushVelocityX, 0);
+  K::StartCommand50(g(), f);
+  EXPECT_EQ(Body(f).velocity[0], 2 * U);
+  EXPECT_EQ(Body(f).velocity[1], 12 * U);
+  K::StartCommand47A(g(), f);
+  EXPECT_EQ(Body(f).acceleration[0], 1);
+  K::StartCommand47B(g(), f);
+  EXPECT_EQ(Body(f).acceleration[0], 2);
 }
 
 TEST_F(Kind47Test, ARefusedStartChangesNothingAnd220PaysTheWholeMaximum) {
@@ -153,13 +157,13 @@ TEST_F(Kind47Test, UnderTheOptionTheStartsUseTheirRatioForms) {
   a.gaugeBMax = 100;
   a.gaugeB = 0;
   a.command = 7;
-  for (size_t row = 6; row < kKind47StartRows; ++row) {
+  for (size_t row = 3; row < kKind47StartRows; ++row) {
     EXPECT_EQ(RunKind47Start(g(), f, row), 0u) << row;
   }
   EXPECT_EQ(a.command, 7);
   // Action 161 only checks its ratio: a full gauge lets it start and keeps the gauge.
   a.gaugeB = 100;
-  EXPECT_EQ(RunKind47Start(g(), f, 7), 1u);
+  EXPECT_EQ(RunKind47Start(g(), f, 4), 1u);
   EXPECT_EQ(a.command, 38);
   EXPECT_EQ(a.gaugeB, 100);
 }

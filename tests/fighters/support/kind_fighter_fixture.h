@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
@@ -120,6 +121,11 @@ class KindFighterTest : public SlotFighterTest {
   }
 
   BodyRecord& Body(GuestAddr f) { return F(f).object.body; }
+  // Every sound effect's re-trigger guard cleared, so that the next request of each plays.
+  void QuietCooldowns() {
+    auto& registry = g().ref<ObjectRegistryBlock>(kObjectRegistryBlock);
+    std::memset(registry.soundCooldowns, 0, sizeof registry.soundCooldowns);
+  }
   // A block of `bytes` and kJunkTail more, all junk, for a constructor to build in: it clears what
   // it owns and writes nothing past it (JunkTailUntouched).
   static constexpr uint32_t kJunk = 0xA5A5A5A5;
@@ -190,38 +196,18 @@ class KindFighterTest : public SlotFighterTest {
     return slots;
   }
   static std::vector<uint32_t> CalledBaseSlots() {
-    return {kind_slot::kCurrentAction,
-            kind_slot::kStartSequence,
-            kind_slot::kAnimationFrame,
-            kind_slot::kAnimationFinished,
-            kind_slot::kEndAction,
-            kind_slot::kEndActionB,
-            kind_slot::kAirFollowUp,
-            kind_slot::kFinishAction,
-            kind_slot::kFinishActionAirborne,
-            kind_slot::kCommonHandlerA,
-            kind_slot::kCommonHandlerB,
-            kind_slot::kCommonHandlerC,
-            kind_slot::kCommonHandlerD,
-            kind_slot::kCommonHandlerF,
-            kind_slot::kEndActionNegative,
-            kind_slot::kSpecialEntry,
-            kind_slot::kBeforeStart,
-            kind_slot::kAfterStart,
-            kind_slot::kLand,
-            kind_slot::kRequestInputSequence,
-            kind_slot::kSignalAttack,
-            kind_slot::kAttackEventA,
-            kind_slot::kNotFrozen,
-            kind_slot::kAttackEventB,
-            kind_slot::kFrameHold,
-            kind_slot::kSpecialGate,
-            kind_slot::kCheckActionGate,
-            kind_slot::kCheckLanding,
-            kind_slot::kAfterLand,
-            kind_slot::kLandWithImpact,
-            kind_slot::kIsNewFrame,
-            kind_slot::kStepAnimation};
+    return {
+        kind_slot::kCurrentAction,     kind_slot::kStartSequence,  kind_slot::kAnimationFrame,
+        kind_slot::kAnimationFinished, kind_slot::kEndAction,      kind_slot::kEndActionB,
+        kind_slot::kAirFollowUp,       kind_slot::kFinishAction,   kind_slot::kFinishActionAirborne,
+        kind_slot::kCommonHandlerA,    kind_slot::kCommonHandlerB, kind_slot::kCommonHandlerC,
+        kind_slot::kCommonHandlerD,    kind_slot::kCommonHandlerF, kind_slot::kEndActionNegative,
+        kind_slot::kSpecialEntry,      kind_slot::kButtonCancel,   kind_slot::kBeforeStart,
+        kind_slot::kAfterStart,        kind_slot::kLand,           kind_slot::kRequestInputSequence,
+        kind_slot::kSignalAttack,      kind_slot::kAttackEventA,   kind_slot::kNotFrozen,
+        kind_slot::kAttackEventB,      kind_slot::kFrameHold,      kind_slot::kSpecialGate,
+        kind_slot::kCheckActionGate,   kind_slot::kCheckLanding,   kind_slot::kAfterLand,
+        kind_slot::kLandWithImpact,    kind_slot::kIsNewFrame,     kind_slot::kStepAnimation};
   }
 };
 

@@ -9,6 +9,7 @@
 #include "core/main_loop/game_main.h"
 #include "core/main_loop/startup.h"
 #include "core/packs/resource_pack.h"
+#include "core/records/game_state.h"
 #include "core/scenes/scene.h"
 #include "core/sound/sound.h"
 #include "core/sound/sound_globals.h"
@@ -90,6 +91,15 @@ void PlayGame::Start() {
   const auto& pack = g().ref<ResourcePackHandle>(GetResourcePack(g()));
   for (int f = 0; f < kFrontEndFrames && pack.loaderState.current != kPackFinished; ++f) Frame();
   EXPECT_EQ(pack.loaderState.current, kPackFinished) << "the resource packs did not load";
+}
+
+void PlayGame::Seat(std::span<const Participant> participants) {
+  GameState& gs = GameStateView(g());
+  for (auto& e : gs.slotEntries) e = int8_t(GameState::kNoEntry);
+  for (size_t k = 0; k < participants.size() && k < std::size(gs.slotEntries); ++k) {
+    gs.slotEntries[k] = int8_t(participants[k].kind);
+    gs.slotBytesA[k] = participants[k].controller;
+  }
 }
 
 void PlayGame::SwitchTo(int16_t id) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,12 @@
 #include "tests/play/support/play_image.h"
 
 namespace qf::test {
+
+// Who controls a participant: a controller kind (the computer), or none (a pad).
+struct Participant {
+  uint8_t kind;
+  uint8_t controller;
+};
 
 // Spins (yielding, never sleeping) until `done` holds, which the game's threads bring about; false
 // after ten seconds.
@@ -42,6 +49,9 @@ class PlayGame : public CoreTest {
   // The entry point's initialiser passes, GameMain's start-up sequence, and the sound loading the
   // logo screen starts, waited for unless the run leaves the sound data out.
   void Start();
+  // Seats the participants in the fighter slots from slot 0 on (their kinds and controller kinds);
+  // the other slots hold no entry.
+  void Seat(std::span<const Participant> participants);
   // Asks for scene `id` as the scene that ends the previous one does, and opens the frame gate
   // the transition waits for.
   void SwitchTo(int16_t id);

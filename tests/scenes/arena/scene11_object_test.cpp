@@ -171,7 +171,7 @@ TEST_F(Scene11ObjectTest, TheDeletingDestructorUndoesWhatTheConstructorMade) {
 TEST_F(Scene11ObjectTest, TheDrawRunsFromPhase4AndShowsThePictureOnlyAfterTheGameOver) {
   Construct();
   UseRecordingTable();
-  const GuestAddr cover = scene_ + uint32_t(offsetof(Scene11, sceneFader) + offsetof(Fader, quad));
+  const GuestAddr cover = rex::AddrOf(rex::AddrOf(scene_, &Scene11::sceneFader), &Fader::quad);
   const GuestAddr picture = scene_ + uint32_t(offsetof(Scene11, overlayQuad));
   struct Case {
     int16_t phase;

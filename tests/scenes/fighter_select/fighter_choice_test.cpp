@@ -91,11 +91,9 @@ class FighterChoice : public FrontEndTest {
     P(scene, i).listener.pad.pressed = bits;
   }
   void Connect(uint32_t pad) { g().set_u32(kPadStatusWords + 4 * pad, 1); }
-  void SetUnlocked(bool on) {
-    g().ref<GameState>(GetGameState(g())).flagWords[0] = on ? kFifthChoiceUnlockBit : 0;
-  }
+  void SetUnlocked(bool on) { GameStateView(g()).flagWords[0] = on ? kFifthChoiceUnlockBit : 0; }
 
-  GameState& GS() { return g().ref<GameState>(GetGameState(g())); }
+  GameState& GS() { return GameStateView(g()); }
   // The fighter entries the panels committed, slot 1 and slot 2 (-1: none).
   std::vector<int> Committed() { return {GS().slotEntries[1], GS().slotEntries[2]}; }
   std::vector<GuestAddr> scenes_;

@@ -43,7 +43,7 @@ class FighterSelection : public FrontEndTest {
     g().set_u32(kSessionService, service);
   }
   void EndSession() { g().set_u32(kSessionService, 0); }
-  GameState& GS() { return g().ref<GameState>(GetGameState(g())); }
+  GameState& GS() { return GameStateView(g()); }
   Settings& Set() { return g().ref<Settings>(GetSettings(g())); }
   GuestAddr NewScene(uint8_t mode = 0) {
     GS().gameMode = mode;

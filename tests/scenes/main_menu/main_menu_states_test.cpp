@@ -61,7 +61,7 @@ class MainMenuStates : public FrontEndTest {
   Widget& W(GuestAddr widget) { return g().ref<Widget>(widget); }
   GuestAddr At(uint32_t offset) { return scene_ + offset; }
   PlayerSetup& PS() { return g().ref<PlayerSetup>(GetPlayerSetup(g())); }
-  GameState& GS() { return g().ref<GameState>(GetGameState(g())); }
+  GameState& GS() { return GameStateView(g()); }
   int16_t State() { return S().state.current; }
   int16_t Pending() { return S().state.pending; }
 

@@ -38,9 +38,9 @@ TEST_F(MessageDrawTest, AnIdleWindowDrawsOnlyItsBackdrop) {
   EXPECT_EQ(W(w).markerFirst, 0u);
   ClearLayers();
   MessageWindow::Draw(g(), w);
-  EXPECT_EQ(Layer(kBackdropLayer),
-            (std::vector<uint32_t>{
-                w + uint32_t(offsetof(MessageWindow, backdrop) + offsetof(Fader, quad))}));
+  EXPECT_EQ(
+      Layer(kBackdropLayer),
+      (std::vector<uint32_t>{rex::AddrOf(rex::AddrOf(w, &MessageWindow::backdrop), &Fader::quad)}));
   EXPECT_TRUE(Layer(kMessageLayer).empty());
   EXPECT_TRUE(Strings(TextOf(w)).empty());
 }

@@ -53,7 +53,7 @@ class SpriteMenusTest : public ElementTest {
     GuestAddr s = AddrOf(m, &Menu::sprites) + i * sizeof(StatefulSprite);
     GuestAddr rec = Alloc(sizeof(SequenceStep));
     g().ref<SequenceStep>(rec).duration = -1;
-    GuestVectorPush(g(), s + offsetof(StatefulSprite, steps), rec, sizeof(SequenceStep));
+    GuestVectorPush(g(), rex::AddrOf(s, &StatefulSprite::steps), rec, sizeof(SequenceStep));
     g().ref<StatefulSprite>(s).state.pending = kSequenceChoose;
     g().ref<StatefulSprite>(s).state.first = 1;
   }

@@ -58,6 +58,20 @@ TEST_F(SpritePairTest, ANewPairIsAFlatLineAtTheSharedOriginAndDrawsNothing) {
   EXPECT_EQ(P(b).panelQuad.rectangle.position.y, kOriginY);
 }
 
+// An image whose state-update slot nothing answers: the update asks once a frame and goes on
+// (a state update that commits nothing would otherwise be asked 10,000 times a frame).
+TEST_F(SpritePairTest, AStateUpdateNothingAnswersIsAskedOnceAFrame) {
+  image().U32(ui::kSpritePairVTable + 4 * UiSpritePair::kSlotUpdateState, 0);
+  BindClasses();
+  GuestAddr a = NewPair();
+  Call(a, UiSpritePair::kSlotRequestState1);
+  Update(a, 3);
+  EXPECT_EQ(P(a).state.current, 0);
+  EXPECT_EQ(P(a).state.pending, kWidgetOpeningFromZero);
+  EXPECT_EQ(logs().Count("its state update (0x00000000) is not built"), 1u);
+  EXPECT_EQ(logs().Count("did not settle"), 0u);
+}
+
 TEST_F(SpritePairTest, OpensToEitherHeightAndMovesBetweenThem) {
   GuestAddr a = NewPair();
   Call(a, UiSpritePair::kSlotRequestState1);

@@ -151,6 +151,41 @@ TEST_F(LauncherUpdatesTest, PlacedLaunchersTakeTheOwnersTintStatsAndScaleFloat) 
   EXPECT_EQ(Obj(six).body.position[2], 6);
 }
 
+// Every launcher creator, called at its address, asks operator new for its class's bytes and ends
+// with its class table; the familiars' creator makes four, each held by the owner.
+TEST_F(LauncherUpdatesTest, EveryCreatorAllocatesItsClassesBytesWithItsTable) {
+  struct Row {
+    const char* name;
+    GuestAddr address;
+    uint32_t bytes;
+    GuestAddr table;
+    bool takes_block;
+  };
+  const Row rows[] = {
+      {"CreateLauncherObject02", 0x824684B8, 964, 0x82011300, true},
+      {"CreateLauncherObject01B", 0x82468518, 964, 0x82011360, true},
+      {"CreateLauncherObject03", 0x82468588, 1188, 0x820113C0, true},
+      {"CreateLauncherObject04", 0x824685E8, 960, 0x82011418, false},
+      {"CreateLauncherObject05", 0x82468660, 964, 0x82011478, false},
+      {"CreateLauncherObject06", 0x824686C8, 960, 0x820114D8, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GuestAddr o = rex::CallGuest<GuestAddr>(g(), row.address, owner_, row.takes_block ? block_ : 0u,
+                                            0u, 0u, 0u, 0u);
+    ASSERT_NE(o, 0u);
+    EXPECT_EQ(heap().BlockSize(o), row.bytes);
+    EXPECT_EQ(Obj(o).base.vtable, row.table);
+  }
+  rex::CallGuest<GuestAddr>(g(), 0x82468730, owner_);
+  for (uint32_t i = 0; i < 4; ++i) {
+    GuestAddr o = HandleGet(g(), owner_ + 128 + 8 * i);
+    ASSERT_NE(o, 0u) << i;
+    EXPECT_EQ(heap().BlockSize(o), 1012u) << i;
+    EXPECT_EQ(Obj(o).base.vtable, 0x82011538u) << i;
+  }
+}
+
 TEST_F(LauncherUpdatesTest, DeletingDestructorsFreeOnlyForBitZero) {
   GuestAddr five = CreateLauncherObject05(g(), owner_, 1, 2, 3);
   GuestAddr fam = CreateLauncherObject07(g(), owner_);

@@ -53,7 +53,7 @@ class NumberDisplays : public DisplayTest {
     image().F32(kDigitRightEdgeMode1, kEdgeMode1);
     image().F32(kDigitPitchMode1, kPitchMode1);
   }
-  GameState& State() { return g().ref<GameState>(GetGameState(g())); }
+  GameState& State() { return GameStateView(g()); }
   // Cell i of the other modes' table (as planted by PlantCells).
   static float W(uint32_t i) { return 10.0f + float(i); }
   static float H(uint32_t i) { return 20.0f + float(i); }

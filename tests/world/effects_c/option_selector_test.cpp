@@ -310,7 +310,7 @@ TEST_F(OptionSelectorTest, AStageEventClosesTheMenuWithTheCancelValue) {
   GuestAddr owner = Owner();
   GuestAddr e = Menu(owner);
   EffectC31::UpdateMenu(g(), e);
-  g().ref<GameState>(GetGameState(g())).stageEvent = 4;
+  GameStateView(g()).stageEvent = 4;
   EffectC31::UpdateMenu(g(), e);
   EXPECT_EQ(Obj(owner).actor.reactionCode, 255);
   EXPECT_EQ(State(e), 2);

@@ -72,12 +72,12 @@ class WorldTest : public CoreTest {
     EXPECT_NE(c, 0u);
     HandleTarget::Construct(g(), c);
     g().set_u32(c, controller_vtable_);
-    auto& node = g().ref<ListNode>(c + offsetof(FighterController, node));
+    auto& node = g().ref<ListNode>(rex::AddrOf(c, &FighterController::node));
     node.list = 0;
     node.owner = c;
     g().ref<FighterController>(c).dropped = 0;
     if (GuestAddr head = GetObjectRegistryHeadWord(g())) {
-      ListNodeMoveToFront(g(), c + offsetof(FighterController, node), head);
+      ListNodeMoveToFront(g(), rex::AddrOf(c, &FighterController::node), head);
     }
     return c;
   }
@@ -149,7 +149,7 @@ class WorldTest : public CoreTest {
     GuestAddr c = g.ctx.r3.u32;
     uint32_t flags = g.ctx.r4.u32;
     visits_.push_back({kGameObjectSlotDeletingDestructor, c});
-    PlainListUnlink(g, c + offsetof(FighterController, node));
+    PlainListUnlink(g, rex::AddrOf(c, &FighterController::node));
     HandleTarget::Destruct(g, c);
     if (flags & 1) crt::OperatorDelete(g, c);
     g.ctx.r3.u64 = c;

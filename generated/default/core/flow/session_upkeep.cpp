@@ -34,10 +34,6 @@ constexpr int32_t kSoundMemberLeft = 363;
 constexpr int32_t kSoundMemberReady = 364;
 constexpr int32_t kSoundMemberNotReady = 365;
 
-MemberRecord& Record(Guest g, GuestAddr d) {
-  return g.ref<MemberRecord>(d);
-}
-
 int32_t EntryCount(Guest g) {
   return SessionServiceGetMemberCount(g);
 }
@@ -70,7 +66,7 @@ void MarkConsoleOf(Guest g, int32_t i, int32_t count, Mark mark) {
   for (int32_t j = 0; j < count; ++j) {
     GuestAddr f = SessionServiceGetMember(g, j);
     if (!f || !SessionMemberSlot17IsOne(g, e, f)) continue;
-    if (GuestAddr d = SessionServiceMemberLookupSlot14(g, j)) mark(Record(g, d));
+    if (GuestAddr d = SessionServiceMemberLookupSlot14(g, j)) mark(g.ref<MemberRecord>(d));
   }
 }
 
@@ -94,7 +90,7 @@ uint32_t AllLocalMembersReported(Guest g) {
   uint32_t players = GetSessionMemberCount(g);
   for (uint32_t i = 0; i < players; ++i) {
     GuestAddr d = SessionServiceMemberLookupSlot15(g, GetSessionMemberXuid(g, i));
-    if (d && Record(g, d).tieBreak < 0) return 0;
+    if (d && g.ref<MemberRecord>(d).tieBreak < 0) return 0;
   }
   return 1;
 }
@@ -104,7 +100,7 @@ void InitMemberReportWords(Guest g) {
     GuestAddr d = SessionServiceMemberLookupSlot14(g, i);
     if (!d) continue;
     // Entries of this console report nothing; the others owe their console's report.
-    Record(g, d).tieBreak = SessionServiceMemberReady(g, i) ? int16_t(0) : int16_t(-1);
+    g.ref<MemberRecord>(d).tieBreak = SessionServiceMemberReady(g, i) ? int16_t(0) : int16_t(-1);
   }
 }
 
@@ -113,7 +109,7 @@ int8_t LatencyStepsFromReports(Guest g) {
   uint32_t players = GetSessionMemberCount(g);
   for (uint32_t i = 0; i < players; ++i) {
     GuestAddr d = SessionServiceMemberLookupSlot15(g, GetSessionMemberXuid(g, i));
-    if (d && Record(g, d).tieBreak >= largest) largest = Record(g, d).tieBreak;
+    if (d && g.ref<MemberRecord>(d).tieBreak >= largest) largest = g.ref<MemberRecord>(d).tieBreak;
   }
   int32_t half = (int32_t(largest) + 16) / 2;
   return int8_t(int16_t(half + 32) / 17);
@@ -272,7 +268,7 @@ void SendQosInfoToMembers(Guest g, GuestAddr flow) {
     if (SessionServiceMemberReady(g, i)) continue;
     GuestAddr d = SessionServiceMemberLookupSlot14(g, i);
     if (!d) continue;
-    MemberRecord& r = Record(g, d);
+    MemberRecord& r = g.ref<MemberRecord>(d);
     if (r.ratesKnown2 || !r.probeDone || r.probeFailed) continue;
     m.ping = uint16_t(r.roundTrip.get());
     if (!SendMessageToMemberIndexFlags3(g, uint8_t(i), message, sizeof(LinkFiguresMessage),
@@ -295,7 +291,7 @@ void RequestQosInfoFromMembers(Guest g, GuestAddr flow) {
     if (SessionServiceMemberReady(g, i)) continue;
     GuestAddr d = SessionServiceMemberLookupSlot14(g, i);
     if (!d) continue;
-    MemberRecord& r = Record(g, d);
+    MemberRecord& r = g.ref<MemberRecord>(d);
     // Unsigned difference: the tick count may wrap between two requests.
     if (r.ratesKnown || now - r.spare.get() < kFiguresRequestInterval) continue;
     g.set_u32(request, 0);
@@ -311,8 +307,8 @@ void DropMembersWithOtherVersion(Guest g, GuestAddr flow) {
   for (int32_t i = 0; i < EntryCount(g); ++i) {
     if (SessionServiceMemberReady(g, i)) continue;
     GuestAddr d = SessionServiceMemberLookupSlot14(g, i);
-    if (!d || !Record(g, d).ratesKnown) continue;
-    if (Record(g, d).linkClass != ReturnConstant7(g)) {
+    if (!d || !g.ref<MemberRecord>(d).ratesKnown) continue;
+    if (g.ref<MemberRecord>(d).linkClass != ReturnConstant7(g)) {
       SessionMemberByXuidSlot20IsZero(g, SessionMemberGetXuid(g, i));
     }
   }

@@ -236,16 +236,7 @@ uint32_t FighterKind01::UpdateDiveAndRebound(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind01::UpdateCountdownFollowUp(Guest g, GuestAddr fighter) {
-  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-  b.acceleration[2] = SubW(b.acceleration[2], 1);
-  if (b.acceleration[2] > 0) return 1;
-  Slot(g, fighter, kind_slot::kEndAction);
-  // The step counter read unsigned: a negative one names no follow-up.
-  uint32_t step = uint16_t(g.ref<Fighter>(fighter).object.body.actionTimer);
-  if (step < kFollowUps && GateOpen(g, fighter, kFirstFollowUpGate + step)) {
-    Slot(g, fighter, kSlotFollowUp0 + step);
-  }
-  return 0;
+  return RunFollowUpCountdown(g, fighter, kFollowUps, kFirstFollowUpGate, kSlotFollowUp0);
 }
 
 }  // namespace qf

@@ -2,57 +2,83 @@
 
 #include "fighters/kind02/fighter_kind02.h"
 #include "fighters/kind_shapes/kind_shapes.h"
-#include "world/fighter_services/world_random.h"
-#include "world/fighters/fighter_controller.h"
+#include "fighters/kind_shapes/think_rows.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf {
 
 namespace {
 
 using rex::ppc::Fixed16;
+using T = ThinkTest;
+using R = ThinkRow;
+using K = FighterKind02;
 
-// 16.16 distances.
-constexpr int32_t kDepthLimit = Fixed16(16);
-constexpr int32_t kClose = Fixed16(48);
-constexpr int32_t kShort = Fixed16(56);
-constexpr int32_t kNear = Fixed16(64);
-constexpr int32_t kMid = Fixed16(96);
-constexpr int32_t kFar = Fixed16(128);
+// The row builders.
+using namespace think;
 
-constexpr int32_t kSpecialCost = 32;
-constexpr int32_t kChanceRange = 16;
-constexpr uint32_t kHeldWord2 = 4096;  // while the fighter's action is 52
+constexpr uint32_t kUp = Fighter::kInputAct;
+constexpr uint32_t kDown = Fighter::kInputDown;
 
-bool Gauge(Guest g, GuestAddr controller) {
-  return FighterController::HasGaugeBFor(g, controller, kSpecialCost,
-                                         g.f32(FighterKind02::kGaugeRatio)) != 0;
-}
-
-// Steps 5 to 7: the cases of the two heights.
-void DecideByHeight(Guest g, GuestAddr c, const Duel& d) {
-  if (d.own_standing && d.opponent_air) {
-    if (Available(g, c, 2) && d.dx < kNear && d.dy < kMid) return Special(g, c, d, 102);
-  }
-  if (d.own_above) {
-    if (Available(g, c, 4) && d.dx < kClose && d.dy < Fixed16(80) && Chance(g, kChanceRange)) {
-      return Special(g, c, d, 202);
-    }
-    if (d.dx < kClose && d.dy < Fixed16(80)) return Press(g, c, d, 2, 256);
-    if (d.dx < kMid && d.dy < kMid) return Press(g, c, d, 2, 512);
-    if (d.dx < kFar && d.dy < kFar) {
-      if (Chance(g, kChanceRange)) return Special(g, c, d, 4);
-    } else if (d.dx > kFar && d.dy > kFar && Chance(g, kChanceRange)) {
-      return Special(g, c, d, 4);
-    }
-  }
-  if (d.own_air && d.opponent_air && d.own_below) {
-    if (Available(g, c, 4) && d.dx < kClose && d.dy < Fixed16(80) && Chance(g, kChanceRange)) {
-      return Special(g, c, d, 202);
-    }
-    if (d.dx < kClose && d.dy < Fixed16(80)) return Press(g, c, d, 0, 256);
-    if (d.dx < kMid && d.dy < kMid) return Press(g, c, d, 0, 512);
-  }
-}
+// Far apart in depth: only the depth special.
+constexpr ThinkRow kApartInDepth[] = {
+    Arm({Gate(6), DxBelow(128), OneIn(16), Gauge(32, K::kGaugeRatio)}, 300),
+};
+// Both on the ground, the two halves of the draw of 2.
+constexpr ThinkRow kDrawNonZero[] = {
+    Move({DxBelow(56)}, 0, true, 0x200, 0x400),
+    Move({DxBelow(64)}, 0, false, 0x100),
+    Move({DxBelow(80)}, 0, true, 0x100, 0x200),
+    Move({DxBelow(96)}, 0, true, 0x200, 0x400),
+    // ThinkByDistance presses down toward the target here.
+    {.when = {DxBelow(128)},
+     .outcome = R::kPress,
+     .word = 0,
+     .word2 = 0x200,
+     .twin_word2 = 0x400,
+     .twin_word = kDown,
+     .twin_toward = true},
+    Arm({Gate(0), DxBelow(384), OneIn(16)}, 101),
+};
+constexpr ThinkRow kDrawZero[] = {
+    Move({DxBelow(64)}, kDown, false, 0x100),
+    Move({DxBelow(96)}, kDown, false, 0x200, 0x400),
+    Move({DxBelow(128)}, kDown, true, 0x200),
+    Arm({Gate(0), DxBelow(256), OneIn(16)}, 100),
+};
+constexpr ThinkRow kBothStanding[] = {
+    {.when = {DxAbove(128), DxBelow(160), OneIn(15)},
+     .outcome = R::kHeld,
+     .word = kUp,
+     .toward = true},
+    {.when = {Is(T::kDraw, 2)}, .outcome = R::kBlock, .then = kDrawNonZero, .otherwise = kDrawZero},
+};
+// On the ground, the target in the air.
+constexpr ThinkRow kTargetInAir[] = {
+    Arm({Gate(2), DxBelow(64), DyBelow(96)}, 102),
+};
+// The target below.
+constexpr ThinkRow kTargetBelow[] = {
+    Arm({Gate(4), DxBelow(48), DyBelow(80), OneIn(16)}, 202),
+    Move({DxBelow(48), DyBelow(80)}, kDown, false, 0x100),
+    Move({DxBelow(96), DyBelow(96)}, kDown, false, 0x200),
+    Arm({DxBelow(128), DyBelow(128), OneIn(16)}, 4),
+    Arm({DxAbove(128), DyAbove(128), OneIn(16)}, 4),
+};
+// Both in the air, the target above.
+constexpr ThinkRow kTargetAbove[] = {
+    Arm({Gate(4), DxBelow(48), DyBelow(80), OneIn(16)}, 202),
+    Move({DxBelow(48), DyBelow(80)}, 0, false, 0x100),
+    Move({DxBelow(96), DyBelow(96)}, 0, false, 0x200, 0x400),
+};
+constexpr ThinkRow kKind03Think[] = {
+    {.when = {Is(T::kAction, 52)}, .outcome = R::kButtons, .word2 = 0x1000},
+    Block({Is(T::kDzAbove, Fixed16(16))}, kApartInDepth, true),
+    Block({Is(T::kOwnStanding), Is(T::kTargetStanding)}, kBothStanding, false),
+    Block({Is(T::kOwnStanding), Is(T::kTargetAirborne)}, kTargetInAir, false),
+    Block({Is(T::kTargetBelow)}, kTargetBelow, true),
+    Block({Is(T::kOwnAirborne), Is(T::kTargetAirborne), Is(T::kTargetAbove)}, kTargetAbove, true),
+};
 
 }  // namespace
 
@@ -63,45 +89,15 @@ GuestAddr ControllerKind03::Construct(Guest g, GuestAddr controller) {
 }
 
 void ControllerKind03::Think(Guest g, GuestAddr controller) {
-  ThinkByOption<&ControllerKind03::Decide, ControllerKind03::DecideAlt>(g, controller);
+  ThinkByOption<&ControllerKind03::Decide, &ControllerKind03::ThinkByDistance>(g, controller);
 }
 
-void ControllerKind03::Decide(Guest g, GuestAddr c) {
-  Duel d;
-  if (!ResolveDuel(g, c, d)) return;
-  if (!FighterController::RollDifficultyChance(g, c)) return;
-  Fighter& f = g.ref<Fighter>(d.own);
-  if (Slot(g, d.own, kind_slot::kCurrentAction) == 52) f.input.pad.pressed = kHeldWord2;
-  if (d.dz > kDepthLimit) {
-    if (Available(g, c, 6) && d.dx < kFar && Chance(g, kChanceRange) && Gauge(g, c)) {
-      Special(g, c, d, 300);
-    }
-    return;
-  }
-  if (d.own_standing && d.opponent_standing) {
-    if (d.dx > kFar && d.dx < Fixed16(160) && Chance(g, 15)) {
-      f.input.pad.held = d.toward + 1;
-      return;
-    }
-    if (RandomBelow(g, 2) != 0) {
-      if (d.dx < kShort) return Press(g, c, d, d.toward, 512);
-      if (d.dx < kNear) return Press(g, c, d, 0, 256);
-      if (d.dx < Fixed16(80)) return Press(g, c, d, d.toward, 256);
-      if (d.dx < kMid) return Press(g, c, d, d.toward, 512);
-      if (d.dx < kFar) return Press(g, c, d, 0, 512);
-      if (Available(g, c, 0) && d.dx < Fixed16(384) && Chance(g, kChanceRange)) {
-        return Special(g, c, d, 101);
-      }
-    } else {
-      if (d.dx < kNear) return Press(g, c, d, 2, 256);
-      if (d.dx < kMid) return Press(g, c, d, 2, 512);
-      if (d.dx < kFar) return Press(g, c, d, d.toward + 2, 512);
-      if (Available(g, c, 0) && d.dx < Fixed16(256) && Chance(g, kChanceRange)) {
-        return Special(g, c, d, 100);
-      }
-    }
-  }
-  DecideByHeight(g, c, d);
+void ControllerKind03::Decide(Guest g, GuestAddr controller) {
+  RunThinkRows(g, controller, kKind03Think, false);
+}
+
+void ControllerKind03::ThinkByDistance(Guest g, GuestAddr controller) {
+  RunThinkRows(g, controller, kKind03Think, true);
 }
 
 }  // namespace qf

@@ -54,6 +54,8 @@ struct FighterKind02 {
   static constexpr uint32_t kSlotStartAction225 = 274;
   static constexpr uint32_t kSlotStartGaugeSpecial = 275;  // kind 54's class overrides it
   static constexpr uint32_t kSlotStartAction54 = 276;
+  // The base slot the strike calls when input word 2's buttons cancel it.
+  static constexpr uint32_t kSlotStrikeCancel = kind_slot::kButtonCancel;
 
   // Builds the Fighter base, stores the class table (laid out once per run from the Fighter
   // table) and builds the seven members. Answers the fighter.
@@ -73,15 +75,31 @@ struct FighterKind02 {
   static uint32_t UpdateDive(Guest g, GuestAddr fighter);
   static uint32_t UpdateTimedLaunch(Guest g, GuestAddr fighter);
   static uint32_t RunCommand48(Guest g, GuestAddr fighter);
-  // The class's methods built with its other part; until then calls reach the not-built answer.
-  QF_STATIC_FORWARDER(0x82512E18, uint32_t, UpdateDash, GuestAddr fighter);
-  QF_STATIC_FORWARDER(0x82513618, uint32_t, RunCommand42, GuestAddr fighter);
-  QF_STATIC_FORWARDER(0x82513678, uint32_t, StartDashA, GuestAddr fighter);
-  QF_STATIC_FORWARDER(0x82513778, uint32_t, StartAction220, GuestAddr fighter);
-  QF_STATIC_FORWARDER(0x82513938, uint32_t, StartAction164, GuestAddr fighter);
-  QF_STATIC_FORWARDER(0x825139A8, uint32_t, StartChainStrike, GuestAddr fighter);
-  QF_STATIC_FORWARDER(0x82513A28, uint32_t, StartAction185, GuestAddr fighter);
-  QF_STATIC_FORWARDER(0x82513BB0, uint32_t, StartAction225, GuestAddr fighter);
+  // The forward strike of sequences 218 and 219 (command 36): the strike moves and registers its
+  // box on frames 3 to 8 of 218 and 3 to 20 of 219. Tree name UpdateDash.
+  QF_STATIC_ROUTINE(0x82512E18, uint32_t, UpdateSequence218Or219, GuestAddr fighter);
+  // Command 42: a tail call of common handler B (slot 74) for kind 54, else A (slot 73), every
+  // register as the caller left it. Tree name RunCommand42.
+  static void ForwardSlot73Or74(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot73Or74Address = 0x82513618;
+  // The starts of the class's start rows at their own addresses (tree names StartDashA,
+  // StartAction220, StartAction164, StartChainStrike, StartAction185, StartAction225).
+  QF_STATIC_ROUTINE(0x82513678, uint32_t, StartCommand36, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82513778, uint32_t, StartCommand2Seq220, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82513938, uint32_t, StartCommand2Seq164, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x825139A8, uint32_t, StartCommand49, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82513A28, uint32_t, StartCommand2Seq185, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82513BB0, uint32_t, StartCommand5, GuestAddr fighter);
+  // 1 unless the kind byte is 54.
+  QF_STATIC_ROUTINE(0x82513E38, uint32_t, IsNotKind54, GuestAddr fighter);
+  // A tail call of the fighter's slot 269, every register as the caller left it.
+  static void ForwardSlot269(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot269Address = 0x82513F30;
+  QF_STATIC_ROUTINE(0x82513F60, uint32_t, GetValue36, GuestAddr fighter);
+  // The armed records A (seqTimer3) and B (seqRecord3) to their follow-ups: 1 when one started.
+  QF_STATIC_ROUTINE(0x82514718, uint32_t, TriggerArmedFollowUps, GuestAddr fighter);
+  // Kind 7 only: the sprite's pages 16 and 17.
+  QF_STATIC_ROUTINE(0x82514A68, void, SelectKind7Page, GuestAddr fighter);
 
   // Special moves by code (slot 120): the base's restarts, then the members of the arming rows.
   static void RequestInputSequence(Guest g, GuestAddr fighter, int32_t code, uint32_t value);
@@ -109,7 +127,8 @@ static_assert(offsetof(FighterKind02, seqRecord3) == 2428);
 static_assert(offsetof(FighterKind02, seqTimer4) == 2496);
 static_assert(sizeof(FighterKind02) == 2632);
 
-// The start operations of this class, in slot order (the class's other part has the rest).
+// The start operations this table's rows answer, in slot order (the starts at their own
+// addresses are rows of kind02_strike.cpp).
 // clang-format off
 inline constexpr auto kKind02Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind02::StartDashB", .slot = FighterKind02::kSlotStartDashB, .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 36, .stores = {{{KindStartRow::kVelX, 327680}, {KindStartRow::kActionParam, 0}, {}}}, .sound = KindStartRow::kNoSound},
@@ -131,25 +150,25 @@ static_assert([] {
 }());
 
 // The class's table: the Fighter table's slots up to the command dispatch, then the class's rows
-// (its routines built here, those of its other part by address, and the starts).
+// (its routines, those registered at their own addresses by address, and the starts).
 // clang-format off
 inline constexpr auto kFighterKind02Slots = JoinSlotRows(std::to_array<rex::SlotRow>({
     QF_SLOT(Fighter::kSlotSpawned, FighterKind02::Init),
     QF_SLOT(kind_slot::kRequestInputSequence, FighterKind02::RequestInputSequence),
     QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind02::DispatchCommandAddress),
-    QF_SLOT_ADDRESS(FighterKind02::kSlotUpdateDash, FighterKind02::UpdateDashAddress),
+    QF_SLOT_ADDRESS(FighterKind02::kSlotUpdateDash, FighterKind02::UpdateSequence218Or219Address),
     QF_SLOT(FighterKind02::kSlotUpdateJump, FighterKind02::UpdateJump),
     QF_SLOT(FighterKind02::kSlotUpdateChainStrike, FighterKind02::UpdateChainStrike),
     QF_SLOT(FighterKind02::kSlotUpdateDive, FighterKind02::UpdateDive),
     QF_SLOT(FighterKind02::kSlotUpdateTimedLaunch, FighterKind02::UpdateTimedLaunch),
-    QF_SLOT_ADDRESS(FighterKind02::kSlotRunCommand42, FighterKind02::RunCommand42Address),
+    QF_SLOT_ADDRESS(FighterKind02::kSlotRunCommand42, FighterKind02::ForwardSlot73Or74Address),
     QF_SLOT(FighterKind02::kSlotRunCommand48, FighterKind02::RunCommand48),
-    QF_SLOT_ADDRESS(FighterKind02::kSlotStartDashA, FighterKind02::StartDashAAddress),
-    QF_SLOT_ADDRESS(FighterKind02::kSlotStartAction220, FighterKind02::StartAction220Address),
-    QF_SLOT_ADDRESS(FighterKind02::kSlotStartAction164, FighterKind02::StartAction164Address),
-    QF_SLOT_ADDRESS(FighterKind02::kSlotStartChainStrike, FighterKind02::StartChainStrikeAddress),
-    QF_SLOT_ADDRESS(FighterKind02::kSlotStartAction185, FighterKind02::StartAction185Address),
-    QF_SLOT_ADDRESS(FighterKind02::kSlotStartAction225, FighterKind02::StartAction225Address),
+    QF_SLOT_ADDRESS(FighterKind02::kSlotStartDashA, FighterKind02::StartCommand36Address),
+    QF_SLOT_ADDRESS(FighterKind02::kSlotStartAction220, FighterKind02::StartCommand2Seq220Address),
+    QF_SLOT_ADDRESS(FighterKind02::kSlotStartAction164, FighterKind02::StartCommand2Seq164Address),
+    QF_SLOT_ADDRESS(FighterKind02::kSlotStartChainStrike, FighterKind02::StartCommand49Address),
+    QF_SLOT_ADDRESS(FighterKind02::kSlotStartAction185, FighterKind02::StartCommand2Seq185Address),
+    QF_SLOT_ADDRESS(FighterKind02::kSlotStartAction225, FighterKind02::StartCommand5Address),
 }), KindStartSlots<kKind02Starts>());
 // clang-format on
 static_assert(kFighterKind02Slots.size() == 3 + 20);
@@ -168,9 +187,9 @@ struct ControllerKind03 {
   QF_STATIC_ROUTINE(0x82513E50, GuestAddr, Construct, GuestAddr controller);
   // One frame's decision from the distances to the opponent: the input words, or a special move.
   QF_STATIC_ROUTINE(0x82514EE8, void, Decide, GuestAddr controller);
-  // The twin decision routine, built with the class's other part.
-  QF_STATIC_FORWARDER(0x825154F8, void, DecideAlt, GuestAddr controller);
-  // The think entry (slot 1): DecideAlt under the rule option, else Decide.
+  // The twin decision (tree name DecideAlt): other buttons and one other press.
+  QF_STATIC_ROUTINE(0x825154F8, void, ThinkByDistance, GuestAddr controller);
+  // The think entry (slot 1): ThinkByDistance under the rule option, else Decide.
   static void Think(Guest g, GuestAddr controller);
 };
 inline constexpr rex::SlotRow kControllerKind03Slots[] = {

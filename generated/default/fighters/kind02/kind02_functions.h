@@ -15,6 +15,20 @@ inline constexpr auto kKind02Functions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(ControllerKind03::Construct),
     QF_ROUTINE_ENTRY(FighterKind02::Construct),
     QF_ROUTINE_ENTRY(ControllerKind03::Decide),
+    QF_ROUTINE_ENTRY(FighterKind02::UpdateSequence218Or219),
+    QF_RAW_ENTRY(FighterKind02::ForwardSlot73Or74Address, FighterKind02::ForwardSlot73Or74),
+    QF_ROUTINE_ENTRY(FighterKind02::StartCommand36),
+    QF_ROUTINE_ENTRY(FighterKind02::StartCommand2Seq220),
+    QF_ROUTINE_ENTRY(FighterKind02::StartCommand2Seq164),
+    QF_ROUTINE_ENTRY(FighterKind02::StartCommand49),
+    QF_ROUTINE_ENTRY(FighterKind02::StartCommand2Seq185),
+    QF_ROUTINE_ENTRY(FighterKind02::StartCommand5),
+    QF_ROUTINE_ENTRY(FighterKind02::IsNotKind54),
+    QF_RAW_ENTRY(FighterKind02::ForwardSlot269Address, FighterKind02::ForwardSlot269),
+    QF_ROUTINE_ENTRY(FighterKind02::GetValue36),
+    QF_ROUTINE_ENTRY(FighterKind02::TriggerArmedFollowUps),
+    QF_ROUTINE_ENTRY(FighterKind02::SelectKind7Page),
+    QF_ROUTINE_ENTRY(ControllerKind03::ThinkByDistance),
 });
 
 // The SequenceTimer variants the kinds share (kind_shapes) are listed with the first kind.

@@ -3,6 +3,7 @@
 #include "fighters/kind03/fighter_kind03.h"
 
 #include <array>
+#include <cstring>
 
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "world/actions/command_dispatch.h"
@@ -12,6 +13,7 @@
 #include "world/fighters/fighter_init.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/fighters/transform_record.h"
+#include "world/objects/game_object.h"
 
 namespace qf {
 
@@ -88,6 +90,8 @@ Kind03Records GetKind03Records(Guest g) {
 }
 
 GuestAddr FighterKind03::Construct(Guest g, GuestAddr fighter) {
+  // The heap hands out used memory: what no member writes reads zero.
+  std::memset(g.host(fighter), 0, sizeof(FighterKind03));
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
   ConstructTimer(g, AddrOf(fighter, &K::k3Timer1), kSequenceTimerVariantD);
@@ -228,6 +232,88 @@ uint32_t FighterKind03::UpdateDrop(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind03::UpdateJump(Guest g, GuestAddr fighter) {
   return RunKindJump(g, fighter, 3);
+}
+
+uint32_t FighterKind03::StartFlareB(Guest g, GuestAddr fighter) {
+  return RunKindStart(g, fighter, kKind03AddressStarts[0]);
+}
+
+uint32_t FighterKind03::StartSpecial64(Guest g, GuestAddr fighter) {
+  return RunKindStart(g, fighter, kKind03AddressStarts[1]);
+}
+
+uint32_t FighterKind03::UpdateDebrisBurst(Guest g, GuestAddr fighter) {
+  constexpr uint32_t kAhead = 19456;  // 76.0 at scale 1.0
+  constexpr int kPieces = 4;
+  if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
+  if (!FirstTickOf(g, fighter, 5)) return 1;
+  GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
+  ResetTransformRecord(g, block);
+  Fighter& f = g.ref<Fighter>(fighter);
+  const BodyRecord& b = f.object.body;
+  TransformRecord& e = f.spawnParams;
+  uint32_t d = uint32_t(2 * int32_t(b.facing) - 1);
+  e.displayParam = 0;
+  e.spriteParam = 0;
+  e.facing = b.facing;
+  e.extent = b.scale;
+  e.drawLayer = int16_t(uint16_t(b.drawLayer) + 1);
+  e.position[1] = b.position[1];
+  e.position[2] = b.position[2];
+  e.position[0] = SubW(b.position[0], MulW(MulW(d, kAhead), b.scale));
+  for (int i = 0; i < kPieces; ++i) {
+    GuestAddr piece = SpawnEffectB02FromEmitter(g, block);
+    if (!piece) continue;
+    // Every piece flies upward at the start.
+    auto& vy = GameObject::Body(g, piece).velocity[1];
+    if (vy > 0) vy = SubW(0, vy);
+  }
+  return 1;
+}
+
+uint32_t FighterKind03::UpdateAirChain(Guest g, GuestAddr fighter) {
+  constexpr int32_t kSteer = 0x8000;        // 0.5
+  constexpr int32_t kSteerLimit = 0x40000;  // 4.0
+  constexpr uint32_t kChainButtons = 0x300;
+  constexpr int32_t kChainTicks = 4;  // airborne ticks before a chain
+  constexpr int16_t kChains = 3;
+  constexpr int32_t kFirstChain = 224;
+  constexpr uint8_t kChainCommand = 44;
+  Slot(g, fighter, kind_slot::kStepAnimation);
+  Fighter& f = g.ref<Fighter>(fighter);
+  BodyRecord& b = f.object.body;
+  uint32_t held = f.input.pad.held;
+  bool left = (held & Fighter::kInputLeft) != 0, right = (held & Fighter::kInputRight) != 0;
+  // Backward, then forward: with both held both apply.
+  if ((left && b.facing == 0) || (right && b.facing == 1)) {
+    if (b.velocity[0] > -kSteerLimit) b.velocity[0] = SubW(b.velocity[0], kSteer);
+  }
+  if ((right && b.facing == 0) || (left && b.facing == 1)) {
+    if (b.velocity[0] < kSteerLimit) b.velocity[0] = AddW(b.velocity[0], kSteer);
+  }
+  FallStep(g, fighter);
+  if (b.position[1] >= int32_t(b.familyWord.get())) {
+    Slot(g, fighter, kind_slot::kFinishAction);
+    return 0;
+  }
+  int16_t k = b.actionTimer;
+  if ((f.input.pad.pressed & kChainButtons) != 0 && b.acceleration[2] > kChainTicks && k >= 0 &&
+      k < kChains) {
+    BeginAction(g, fighter);
+    StartActionSlot(g, fighter, kFirstChain + k);
+    BodyRecord& now = g.ref<Fighter>(fighter).object.body;
+    g.ref<Fighter>(fighter).object.actor.command = kChainCommand;
+    now.actionTimer = int16_t(now.actionTimer + 1);
+    return 0;
+  }
+  b.acceleration[2] = AddW(b.acceleration[2], 1);
+  return 1;
+}
+
+uint32_t FighterKind03::UpdateFollowUpCountdown(Guest g, GuestAddr fighter) {
+  constexpr uint32_t kFollowUps = 6;
+  constexpr uint32_t kFirstGate = 5;
+  return RunFollowUpCountdown(g, fighter, kFollowUps, kFirstGate, kSlotStartSpecial32);
 }
 
 }  // namespace qf

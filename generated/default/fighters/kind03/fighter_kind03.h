@@ -38,6 +38,8 @@ struct FighterKind03 {
   static constexpr GuestAddr kVTable = 0x820B5B78;
   // StartSpecial64's ratio float (image data).
   static constexpr GuestAddr kSpecial64Ratio = 0x820B5B28;
+  // The charged beam's tint float (image data).
+  static constexpr GuestAddr kBeamTint = 0x820B5B2C;
   // The other specials' ratio floats under the rule option are image data at no known address:
   // the cost's share of a 256-unit gauge stands in (ControllerKind04 tests the gauge with them).
   static constexpr float SpecialRatio(int32_t cost) { return float(cost) / 256.0f; }
@@ -92,9 +94,13 @@ struct FighterKind03 {
   // The per-frame step: Fighter::UpdateTimersOrLinked, then the twelve members with the input
   // word.
   static void StepSequences(Guest g, GuestAddr fighter);
-  // Follow-ups of the windows of codes 100 to 106, then of 300 to 305 and the extra button: 1
-  // when a window was consumed (or the extra button acted).
+  // Follow-ups of the windows of codes 100 to 106 (the first timer's through
+  // TriggerTimer0FollowUp), then of 300 to 305 and the extra button: 1 when a window was
+  // consumed (or the extra button acted).
   static uint32_t TryFollowUps(Guest g, GuestAddr fighter);
+  // The first timer's follow-ups while gate 3 is open: the 0x200 one (slot 273), else the 0x100
+  // one (slot 272), each once while its bit of the flag word +1860 is set; 1 when one started.
+  QF_STATIC_ROUTINE(0x82520D88, uint32_t, TriggerTimer0FollowUp, GuestAddr fighter);
   static uint32_t TrySpecialFollowUps(Guest g, GuestAddr fighter);
   static uint32_t TripleWindowOpen(Guest g, GuestAddr fighter);
 
@@ -110,9 +116,21 @@ struct FighterKind03 {
   static uint32_t HandleOrbitShots(Guest g, GuestAddr fighter);
   static uint32_t HandleHaloSpecial(Guest g, GuestAddr fighter);
 
-  // The two starts built with the class's other part, reached by slot.
-  QF_STATIC_FORWARDER(0x8251E7F8, uint32_t, StartFlareB, GuestAddr fighter);
-  QF_STATIC_FORWARDER(0x8251EE28, uint32_t, StartSpecial64, GuestAddr fighter);
+  // The two starts at their own addresses (also called StartSequence163 and StartSequence221),
+  // the rows of kKind03AddressStarts; StartSpecial64 answers 0 when refused.
+  QF_STATIC_ROUTINE(0x8251E7F8, uint32_t, StartFlareB, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8251EE28, uint32_t, StartSpecial64, GuestAddr fighter);
+
+  // Action updates at their own addresses: 1 while the action goes on, 0 once it ended or moved
+  // on. Four pieces of debris thrown up 76.0 in front on the first tick of frame 5.
+  QF_STATIC_ROUTINE(0x8251DBD8, uint32_t, UpdateDebrisBurst, GuestAddr fighter);
+  // The steerable airborne action whose attack buttons chain sequences 224 to 226.
+  QF_STATIC_ROUTINE(0x8251DF68, uint32_t, UpdateAirChain, GuestAddr fighter);
+  // A countdown in +44 that ends the action and starts the follow-up of the chain counter.
+  QF_STATIC_ROUTINE(0x8251E508, uint32_t, UpdateFollowUpCountdown, GuestAddr fighter);
+  // The charged shot (states 0 to 5) and the charged beam (0 to 4) on the action latch.
+  QF_STATIC_ROUTINE(0x8251FE70, uint32_t, UpdateChargedShot, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x825214C0, uint32_t, UpdateChargedBeam, GuestAddr fighter);
 };
 static_assert(offsetof(FighterKind03, k3Timer1) == 1884);
 static_assert(offsetof(FighterKind03, k3Record1) == 2020);
@@ -152,6 +170,14 @@ static_assert([] {
   }
   return true;
 }());
+
+// The two starts at their own addresses (the image's table reaches them there).
+// clang-format off
+inline constexpr auto kKind03AddressStarts = std::to_array<KindStartRow>({
+    {.name = "FighterKind03::StartFlareB", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 163, .command = 37, .sound = KindStartRow::kNoSound, .address = FighterKind03::StartFlareBAddress},
+    {.name = "FighterKind03::StartSpecial64", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 221, .command = 47, .stores = {{{KindStartRow::kAccZ, 0x600000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 64, .ratio = FighterKind03::kSpecial64Ratio, .address = FighterKind03::StartSpecial64Address},
+});
+// clang-format on
 
 // The image table's slots that the class's routines without an address of their own answer (its
 // other part's StartFlareB and StartSpecial64 answer at their own addresses), and the starts.

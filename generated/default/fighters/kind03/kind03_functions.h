@@ -16,6 +16,14 @@ inline constexpr auto kKind03Functions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(FighterKind03::ResetControlState),
     QF_ROUTINE_ENTRY(ControllerKind04::Construct),
     QF_ROUTINE_ENTRY(FighterKind03::Construct),
+    QF_ROUTINE_ENTRY(FighterKind03::StartFlareB),
+    QF_ROUTINE_ENTRY(FighterKind03::StartSpecial64),
+    QF_ROUTINE_ENTRY(FighterKind03::UpdateDebrisBurst),
+    QF_ROUTINE_ENTRY(FighterKind03::UpdateAirChain),
+    QF_ROUTINE_ENTRY(FighterKind03::UpdateFollowUpCountdown),
+    QF_ROUTINE_ENTRY(FighterKind03::UpdateChargedShot),
+    QF_ROUTINE_ENTRY(FighterKind03::UpdateChargedBeam),
+    QF_ROUTINE_ENTRY(FighterKind03::TriggerTimer0FollowUp),
 });
 
 inline constexpr auto kKind03ClassTables = std::to_array<const rex::ClassTable*>({

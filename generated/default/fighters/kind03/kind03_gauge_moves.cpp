@@ -1,5 +1,9 @@
 #include "quillfang_pch.h"
 
+#include <array>
+#include <limits>
+#include <span>
+
 #include "core/handles/handle.h"
 #include "core/maths/vector_routines.h"
 #include "core/records/game_state.h"
@@ -9,10 +13,12 @@
 #include "fighters/kind03/fighter_kind03.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/numeric.h"
+#include "rex/ppc/ppc_trap.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/effects_c/effect_c_frame.h"
+#include "world/effects_c/lightning_bolts.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter_progress.h"
@@ -82,36 +88,71 @@ int32_t ChargeExtent(const BodyRecord& b) {
   return rex::ppc::DivS32(b.acceleration[2], b.scale) / 256;
 }
 
-// The glow of the charge ring on frames 1 and 2.
-void ChargeGlow(Guest g, GuestAddr fighter) {
-  int32_t frame = CurrentAnimationFrame(g, fighter);
-  if (frame != 1 && frame != 2) return;
-  const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-  uint32_t dsx = uint32_t(Dir(b)) * uint32_t(b.scaleX.get());
-  uint32_t sy = uint32_t(b.scaleY.get());
-  uint32_t x = uint32_t(b.position[0].get()), y = uint32_t(b.position[1].get());
-  int32_t gx = frame == 1 ? int32_t(x + 3072u * dsx) : int32_t(x - 2048u * dsx);
-  int32_t gy = frame == 1 ? int32_t(y - 18432u * sy) : int32_t(y - 16384u * sy);
-  SpawnEffectB14At(g, gx, gy, b.position[2], int16_t(ChargeExtent(b)), -20, 0, 1);
+// The puffs of the charges' common tails: one on each frame from `first` to `last`, at `ahead`
+// units (times the x scale, toward the facing side when negative) from the fighter and `up` units
+// (times the y scale) above it.
+struct PuffRow {
+  int32_t first;
+  int32_t last;
+  int32_t ahead;
+  uint32_t up;
+};
+// Frame 1 behind the fighter, frame 2 in front (the ring and the shot).
+constexpr PuffRow kShotPuffs[] = {{1, 1, 3072, 18432}, {2, 2, -2048, 16384}};
+// Every frame up to 7: above the fighter to frame 4, then in front.
+constexpr PuffRow kBeamPuffs[] = {{std::numeric_limits<int32_t>::min(), 4, 0, 12288},
+                                  {5, 7, -4096, 8192}};
+
+void Puffs(Guest g, GuestAddr fighter, std::span<const PuffRow> rows, int32_t extent,
+           int32_t variant) {
+  for (const PuffRow& row : rows) {
+    int32_t frame = CurrentAnimationFrame(g, fighter);
+    if (frame < row.first || frame > row.last) continue;
+    const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+    uint32_t dsx = uint32_t(Dir(b)) * uint32_t(b.scaleX.get());
+    uint32_t x = uint32_t(b.position[0].get()), y = uint32_t(b.position[1].get());
+    int32_t px = int32_t(x + uint32_t(row.ahead) * dsx);
+    int32_t py = int32_t(y - row.up * uint32_t(b.scaleY.get()));
+    SpawnEffectB14At(g, px, py, b.position[2], int16_t(extent), -20, variant, 1);
+  }
 }
 
-// One charge particle drawn toward the focus 12.0 behind and 72.0 above the fighter.
-void ChargeParticle(Guest g, GuestAddr fighter) {
+// The glow of the charge ring on frames 1 and 2.
+void ChargeGlow(Guest g, GuestAddr fighter) {
+  Puffs(g, fighter, kShotPuffs, ChargeExtent(g.ref<Fighter>(fighter).object.body), 0);
+}
+
+// A gathering spark of the charges: drawn from a random point within 96.0 of the spot `back`
+// units (times the x scale) behind and `up` units (times the size scale) above the fighter, toward
+// the focus, whose height takes the y scale or, where `focus_by_size`, the size scale.
+struct SparkRow {
+  uint32_t back;
+  uint32_t up;
+  bool focus_by_size;
+  int32_t variant;
+};
+// The ring's and the shot's: 12.0 behind and 72.0 above; the beam's: 48.0 above the fighter.
+constexpr SparkRow kRingSpark = {.back = 3072, .up = 18432, .focus_by_size = false, .variant = 0};
+constexpr SparkRow kShotSpark = {.back = 3072, .up = 18432, .focus_by_size = false, .variant = 1};
+constexpr SparkRow kBeamSpark = {.back = 0, .up = 12288, .focus_by_size = true, .variant = 0};
+
+void ChargeParticle(Guest g, GuestAddr fighter, const SparkRow& row) {
   constexpr int32_t kSpread = 12582912;  // 192.0
   constexpr uint32_t kHalfSpread = 6291456;
   int32_t r1 = RandomBelow(g, kSpread);
   int32_t r2 = RandomBelow(g, kSpread);
   int32_t r3 = RandomBelow(g, kSpread);
   const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-  uint32_t back = 3072u * uint32_t(Dir(b)) * uint32_t(b.scaleX.get());
+  uint32_t back = row.back * uint32_t(Dir(b)) * uint32_t(b.scaleX.get());
   uint32_t x = uint32_t(b.position[0].get()), y = uint32_t(b.position[1].get());
   uint32_t z = uint32_t(b.position[2].get());
-  int32_t fx = int32_t(x + back), fy = int32_t(y - 18432u * uint32_t(b.scaleY.get()));
-  // Kept: the particles' height uses scaleZ where the focus uses scaleY.
+  uint32_t focus_scale = uint32_t(row.focus_by_size ? b.scale.get() : b.scaleY.get());
+  int32_t fx = int32_t(x + back), fy = int32_t(y - row.up * focus_scale);
+  // Kept: the sparks' height uses the size scale where the ring's focus uses the y scale.
   int32_t px = int32_t(x + uint32_t(r1) - kHalfSpread + back);
-  int32_t py = int32_t(y - 18432u * uint32_t(b.scale.get()) + uint32_t(r2) - kHalfSpread);
+  int32_t py = int32_t(y - row.up * uint32_t(b.scale.get()) + uint32_t(r2) - kHalfSpread);
   int32_t pz = int32_t(z + uint32_t(r3) - kHalfSpread);
-  SpawnEffectB18At(g, px, py, pz, fx, fy, b.position[2], 64, b.drawLayer + 1, 0);
+  SpawnEffectB18At(g, px, py, pz, fx, fy, b.position[2], 64, b.drawLayer + 1, row.variant);
 }
 
 // The sixteen shots of the ring's release.
@@ -189,6 +230,256 @@ void HaloShot(Guest g, GuestAddr fighter, int32_t tick) {
   Slot(g, fighter, kind_slot::kAttackEventA);
 }
 
+// The charged shot and beam: one shape, the beam's differences as a row. The charge c is +44;
+// the shot's states 0 .. 5 are step, wait, charge, wind-up, fire and recovery, the beam has no
+// wait (its states 0 .. 4 read as the shot's 0, 2 .. 5).
+struct ChargedRow {
+  enum Release : uint8_t { kButtons, kFrame, kGauge };
+  bool waits;  // the wait for frame 1 before the charge
+  bool red;    // the charge's tint: red (else cyan)
+  const SparkRow* spark;
+  uint32_t charge_shift;  // c += ((stat + 1) << shift) / divisor
+  int32_t charge_divisor;
+  std::array<Release, 3> release;  // the release tests in order
+  int32_t release_ticks;           // the buttons count from this tick
+  int32_t release_frame;
+  int32_t windup_entry_frame;  // slot 248 with windup_signal on entry at this frame
+  uint32_t windup_signal;
+  int32_t windup_end_frame;
+  bool beam;  // the beam's firing state (else the shot's one frame)
+  std::span<const PuffRow> puffs;
+  int32_t puff_variant;
+};
+constexpr ChargedRow kChargedShot = {
+    .waits = true,
+    .red = false,
+    .spark = &kShotSpark,
+    .charge_shift = 18,
+    .charge_divisor = 48,
+    .release = {ChargedRow::kButtons, ChargedRow::kFrame, ChargedRow::kGauge},
+    .release_ticks = 2,
+    .release_frame = 3,
+    .windup_entry_frame = 1,
+    .windup_signal = 2,
+    .windup_end_frame = 3,
+    .beam = false,
+    .puffs = kShotPuffs,
+    .puff_variant = 1};
+constexpr ChargedRow kChargedBeam = {
+    .waits = false,
+    .red = true,
+    .spark = &kBeamSpark,
+    .charge_shift = 19,
+    .charge_divisor = 24,
+    .release = {ChargedRow::kFrame, ChargedRow::kGauge, ChargedRow::kButtons},
+    .release_ticks = 5,
+    .release_frame = 1,
+    .windup_entry_frame = 0,
+    .windup_signal = 1,
+    .windup_end_frame = 7,
+    .beam = true,
+    .puffs = kBeamPuffs,
+    .puff_variant = 0};
+
+// The charge ring's charge state is the same shape: 1/32 of the stat + 1 a frame, released from
+// frame 2.
+constexpr ChargedRow kRingCharge = {
+    .waits = true,
+    .red = true,
+    .spark = &kRingSpark,
+    .charge_shift = 13,
+    .charge_divisor = 1,
+    .release = {ChargedRow::kButtons, ChargedRow::kFrame, ChargedRow::kGauge},
+    .release_ticks = 2,
+    .release_frame = 2};
+
+// c / s52 / 256 with the guest's divide check on the size scale.
+int32_t SizedByScale(Guest g, int32_t c, int32_t s52) {
+  return rex::ppc::CheckedDivS32(g.ctx, g.base, c, s52) / 256;
+}
+
+uint32_t ChargedTail(Guest g, GuestAddr fighter, const ChargedRow& row) {
+  const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+  int32_t c = b.acceleration[2];
+  // The beam's puffs take five eighths of the charge.
+  int32_t sized = row.beam ? AddW(rex::ppc::Sraw(c, 1), rex::ppc::Sraw(c, 3)) : c;
+  Puffs(g, fighter, row.puffs, SizedByScale(g, sized, b.scale), row.puff_variant);
+  return 1;
+}
+
+// The charge state: true when it released (the latch advanced).
+bool ChargeStep(Guest g, GuestAddr fighter, const ChargedRow& row, bool entered) {
+  constexpr int32_t kChargeSound = 46;
+  constexpr uint32_t kReleaseButtons = 0x700;  // 256, 512 or 1024
+  if (entered) {
+    ClearAttackTicks(g, fighter);
+    float full = ColourFull(g), none = ColourNone(g);
+    if (row.red) {
+      Fade(g, fighter, full, none, none, 4);
+    } else {
+      Fade(g, fighter, none, full, full, 4);
+    }
+    TriggerSoundEffect(g, kChargeSound, 0);
+  }
+  bool option = GameRuleFlagActive(g);
+  if (AttackTick(g, fighter) % 2 == 0) ChargeParticle(g, fighter, *row.spark);
+  if (!option) FighterSpendGaugeB(g, fighter, 1, 0);
+  Fighter& f = g.ref<Fighter>(fighter);
+  BodyRecord& b = f.object.body;
+  int32_t step = rex::ppc::DivS32(int32_t((uint32_t(StatByte4(f)) + 1) << row.charge_shift),
+                                  row.charge_divisor);
+  b.acceleration[2] = AddW(b.acceleration[2], step);
+  for (ChargedRow::Release r : row.release) {
+    switch (r) {
+      case ChargedRow::kButtons:
+        if (AttackTick(g, fighter) >= row.release_ticks &&
+            (g.ref<Fighter>(fighter).input.pad.pressed & kReleaseButtons) != 0) {
+          return true;
+        }
+        break;
+      case ChargedRow::kFrame:
+        if (CurrentAnimationFrame(g, fighter) >= row.release_frame) return true;
+        break;
+      case ChargedRow::kGauge:
+        if (!option && g.ref<Fighter>(fighter).object.actor.gaugeB < 0) return true;
+        break;
+    }
+  }
+  return false;
+}
+
+// The shot's one frame of fire: an AttackObject40 40.0 in front sized by the charge.
+void FireShot(Guest g, GuestAddr fighter) {
+  constexpr uint32_t kAhead = 10240;
+  constexpr int16_t kShotLife = 321;
+  constexpr int16_t kShotTimer = 64;
+  constexpr int32_t kShotSound = 31;
+  constexpr uint32_t kShotSignal = 80;
+  const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+  int32_t q = SizedByScale(g, b.acceleration[2], b.scale);
+  uint32_t ahead = kAhead * uint32_t(Dir(b)) * uint32_t(b.scaleX.get());
+  CreateAttackObject40(g, fighter, int32_t(uint32_t(b.position[0].get()) - ahead), b.position[1],
+                       b.position[2], q, q / 8, kShotLife, kShotTimer);
+  TriggerSoundEffect(g, kShotSound, 0);
+  Slot(g, fighter, kind_slot::kSignalAttack, kShotSignal);
+}
+
+// The beam's first frame: its frame count (at most 254), the fade step, and its attack object.
+void StartBeam(Guest g, GuestAddr fighter) {
+  constexpr int32_t kMaxFrames = 254;
+  constexpr uint32_t kBeamSignalBase = 20;
+  Fighter& f = g.ref<Fighter>(fighter);
+  BodyRecord& b = f.object.body;
+  int32_t c = b.acceleration[2];
+  int32_t frames = rex::ppc::DivS32(c, 4) >> 16;
+  b.actionTimer = int16_t(frames > kMaxFrames - 1 ? kMaxFrames : frames);
+  b.acceleration[1] = rex::ppc::DivS32(c, 8);
+  GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
+  ResetTransformRecord(g, block);
+  uint32_t action = Slot(g, fighter, kind_slot::kCurrentAction);
+  int32_t frame = CurrentAnimationFrame(g, fighter);
+  Fighter& now = g.ref<Fighter>(fighter);
+  const BodyRecord& nb = now.object.body;
+  TransformRecord& e = now.spawnParams;
+  e.offset[0] = int32_t(0u - 14336u * uint32_t(Dir(nb)) * uint32_t(nb.scaleX.get()));
+  e.offset[1] = int32_t(0u - 8192u * uint32_t(nb.scaleY.get()));
+  e.offset[2] = 0;
+  e.extent = SizedByScale(g, nb.acceleration[2], nb.scale);
+  e.param64 = 256;
+  e.displayParam = 0;
+  e.spriteParam = 0;
+  e.param88 = int32_t(action);
+  e.param92 = frame;
+  e.halves108[0] = 256;
+  e.spawnSound = 0;
+  e.defaultSound = 1;
+  GuestAddr beam = CreateAttackObject07(g, fighter, block);
+  HandleRelease(g, AddrOf(fighter, &Fighter::handle384), beam);
+  int32_t left = g.ref<Fighter>(fighter).object.body.actionTimer;
+  Slot(g, fighter, kind_slot::kSignalAttack, uint32_t(left) + kBeamSignalBase);
+}
+
+// Every frame of the beam: three bolts along it, its object's last eight frames, the charge's
+// fade, and the tint every 20 ticks. True when the beam ended (the latch advanced).
+bool BeamStep(const ActionLatch& l) {
+  constexpr int32_t kBoltKinds[] = {2, 4, 6};
+  constexpr int16_t kLastFrames = 8;
+  constexpr int32_t kPush = 0x100000;  // 16.0 a frame
+  constexpr int32_t kTintTicks = 20;
+  Guest g = l.g;
+  GuestAddr fighter = l.fighter;
+  if (l.entered) StartBeam(g, fighter);
+  for (int32_t kind : kBoltKinds) {
+    const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+    uint32_t dsx = uint32_t(Dir(b)) * uint32_t(b.scaleX.get());
+    int32_t x0 = int32_t(uint32_t(b.position[0].get()) - 14336u * dsx);
+    int32_t y0 = int32_t(uint32_t(b.position[1].get()) - 8192u * uint32_t(b.scaleY.get()));
+    int32_t x1 =
+        int32_t(uint32_t(x0) + dsx * uint32_t(rex::ppc::Sraw(b.acceleration[2], 18)) * 256u);
+    CreateEffectC49(g, x0, y0, b.position[2], x1, y0, b.position[2], 6, 0, kind);
+  }
+  GuestAddr beam = HandleGet(g, AddrOf(fighter, &Fighter::handle384));
+  if (beam) {
+    if (g.ref<Fighter>(fighter).object.body.actionTimer == kLastFrames) {
+      GameObject::Body(g, beam).actionTimer = kLastFrames;
+    }
+    BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+    b.acceleration[0] = AddW(b.acceleration[0], kPush);
+  }
+  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+  if (b.actionTimer < kLastFrames) b.acceleration[2] = SubW(b.acceleration[2], b.acceleration[1]);
+  b.actionTimer = int16_t(b.actionTimer - 1);
+  if (b.actionTimer < 0) return true;
+  if (AttackTick(g, fighter) % kTintTicks == 0) {
+    float full = ColourFull(g), none = ColourNone(g);
+    Fighter::SetTintFromSetting(g, fighter, g.f32(FighterKind03::kBeamTint), none, none, full, none,
+                                none, kTintTicks);
+  }
+  return false;
+}
+
+uint32_t RunCharged(Guest g, GuestAddr fighter, const ChargedRow& row) {
+  constexpr uint32_t kRecoverySignal = 8;
+  constexpr int32_t kRecoveryFrame = 7;
+  ActionLatch l = CommitActionLatch(g, fighter);
+  // The beam's states 1 .. read as the shot's 2 ..
+  uint32_t state = (!row.waits && l.state >= 1) ? uint32_t(l.state) + 1 : l.state;
+  switch (state) {
+    case 0:
+      Slot(g, fighter, kind_slot::kStepAnimation);
+      return l.Advance();
+    case 1:
+      if (CurrentAnimationFrame(g, fighter) >= 1) return l.Advance();
+      break;
+    case 2:
+      if (ChargeStep(g, fighter, row, l.entered)) return l.Advance();
+      Slot(g, fighter, kind_slot::kFrameHold);
+      break;
+    case 3:
+      if (l.entered && CurrentAnimationFrame(g, fighter) == row.windup_entry_frame) {
+        Slot(g, fighter, kind_slot::kLandWithImpact, row.windup_signal);
+      }
+      if (CurrentAnimationFrame(g, fighter) >= row.windup_end_frame) return l.Advance();
+      break;
+    case 4:
+      if (!row.beam) {
+        FireShot(g, fighter);
+        return l.Advance();
+      }
+      if (BeamStep(l)) return l.Advance();
+      break;
+    case 5:
+      if (row.beam && l.entered && CurrentAnimationFrame(g, fighter) == kRecoveryFrame) {
+        Slot(g, fighter, kind_slot::kLandWithImpact, kRecoverySignal);
+      }
+      if (EndState(l)) return 0;
+      break;
+    default:
+      break;
+  }
+  return ChargedTail(g, fighter, row);
+}
+
 }  // namespace
 
 uint32_t FighterKind03::HandleFanSpecial(Guest g, GuestAddr fighter) {
@@ -196,8 +487,6 @@ uint32_t FighterKind03::HandleFanSpecial(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind03::HandleChargeRing(Guest g, GuestAddr fighter) {
-  constexpr int32_t kChargeSound = 46;
-  constexpr uint32_t kReleaseButtons = 0x700;  // 256, 512 or 1024
   ActionLatch l = CommitActionLatch(g, fighter);
   switch (l.state) {
     case 0:
@@ -205,27 +494,11 @@ uint32_t FighterKind03::HandleChargeRing(Guest g, GuestAddr fighter) {
       return l.Advance();
     case 1:
       return CurrentAnimationFrame(g, fighter) >= 1 ? l.Advance() : 1;
-    case 2: {
-      if (l.entered) {
-        ClearAttackTicks(g, fighter);
-        Fade(g, fighter, ColourFull(g), ColourNone(g), ColourNone(g), 4);
-        TriggerSoundEffect(g, kChargeSound, 0);
-      }
-      bool option = GameRuleFlagActive(g);
-      if (AttackTick(g, fighter) % 2 == 0) ChargeParticle(g, fighter);
-      if (!option) FighterSpendGaugeB(g, fighter, 1, 0);
-      Fighter& f = g.ref<Fighter>(fighter);
-      BodyRecord& b = f.object.body;
-      b.acceleration[2] = AddW(b.acceleration[2], MulW(StatByte4(f) + 1, 8192));
-      if (AttackTick(g, fighter) >= 2 && (f.input.pad.pressed & kReleaseButtons) != 0) {
-        return l.Advance();
-      }
-      if (CurrentAnimationFrame(g, fighter) >= 2) return l.Advance();
-      if (!option && g.ref<Fighter>(fighter).object.actor.gaugeB < 0) return l.Advance();
+    case 2:
+      if (ChargeStep(g, fighter, kRingCharge, l.entered)) return l.Advance();
       Slot(g, fighter, kind_slot::kFrameHold);
       ChargeGlow(g, fighter);
       return 1;
-    }
     case 3:
       if (l.entered) ReleaseRing(g, fighter);
       return l.Advance();
@@ -300,6 +573,14 @@ uint32_t FighterKind03::HandleHaloSpecial(Guest g, GuestAddr fighter) {
     default:
       return 1;
   }
+}
+
+uint32_t FighterKind03::UpdateChargedShot(Guest g, GuestAddr fighter) {
+  return RunCharged(g, fighter, kChargedShot);
+}
+
+uint32_t FighterKind03::UpdateChargedBeam(Guest g, GuestAddr fighter) {
+  return RunCharged(g, fighter, kChargedBeam);
 }
 
 }  // namespace qf

@@ -51,8 +51,9 @@ static_assert([] {
   return true;
 }());
 
-// The windows of codes 103 to 106 and 100 to 101 in the order tried: the sweep only from a window
-// that saw button bit 0; the others consumed even without a variant bit. No facing comes back.
+// The windows of codes 103 to 106 in the order tried (those of 100 and 101 follow, through
+// TriggerTimer0FollowUp): the sweep only from a window that saw button bit 0; the other consumed
+// even without a variant bit. No facing comes back.
 constexpr auto kWindows = std::to_array<WindowRow>({
     {.gate = 1,
      .member = Timer(2),
@@ -67,13 +68,19 @@ constexpr auto kWindows = std::to_array<WindowRow>({
      .start_bit0 = K::kSlotStartAirMove,
      .start_none = W::kNoStart,
      .restore_facing = false},
+});
+// The first timer's window: each flare once while its flag bit is set.
+constexpr WindowRow kTimer0Window[] = {
     {.gate = 3,
      .member = offsetof(K, k3Timer1),
      .start_bit1 = K::kSlotStartFlareB,
      .start_bit0 = K::kSlotStartFlareA,
      .start_none = W::kNoStart,
-     .restore_facing = false},
-});
+     .restore_facing = false,
+     .flag_bit1 = 1,
+     .flag_bit0 = 0,
+     .fail_unstarted = true},
+};
 
 // The special windows in the order tried (by code 304, 305, 302, 300, 303, 301): gate, window,
 // start, facing restored.
@@ -127,7 +134,12 @@ uint32_t FighterKind03::TryFollowUps(Guest g, GuestAddr fighter) {
                                             .ruled_record = offsetof(K, k3Record2),
                                             .start = kSlotStartAction161};
   if (TryRecordFollowUp(g, fighter, kAction161)) return 1;
-  return TryWindowRows(g, fighter, kWindows) ? 1 : 0;
+  if (TryWindowRows(g, fighter, kWindows)) return 1;
+  return TriggerTimer0FollowUp(g, fighter);
+}
+
+uint32_t FighterKind03::TriggerTimer0FollowUp(Guest g, GuestAddr fighter) {
+  return TryWindowRows(g, fighter, kTimer0Window) ? 1 : 0;
 }
 
 uint32_t FighterKind03::TrySpecialFollowUps(Guest g, GuestAddr fighter) {

@@ -5,33 +5,15 @@
 #include "fighters/kind04/fighter_kind04.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "fighters/kind_shapes/think_rows.h"
-#include "rex/ppc/numeric.h"
 
 namespace qf {
 
 namespace {
 
-using rex::ppc::Fixed16;
+using namespace think;
 using T = ThinkTest;
 using R = ThinkRow;
 using K = FighterKind04;
-using Tests = std::array<ThinkTest, ThinkRow::kTests>;
-using think::Block;
-using think::DxAbove;
-using think::DxBelow;
-using think::DyAbove;
-using think::DyBelow;
-using think::Gate;
-using think::Is;
-using think::Move;
-using think::OneIn;
-
-constexpr ThinkTest Gauge(int32_t cost, GuestAddr ratio) {
-  return {T::kGauge, cost, ratio};
-}
-constexpr ThinkRow Arm(Tests when, int32_t code) {
-  return {.when = when, .outcome = R::kSpecial, .code = code};
-}
 
 constexpr uint32_t kUp = Fighter::kInputAct;
 constexpr uint32_t kDown = Fighter::kInputDown;
@@ -72,7 +54,7 @@ constexpr ThinkRow kBothStanding[] = {
      .outcome = R::kHeld,
      .word = kUp,
      .toward = true},
-    {.when = {Is(T::kDraw, 2)}, .outcome = R::kBlock, .then = kCoinHeads, .otherwise = kCoinTails},
+    Coin(kCoinHeads, kCoinTails),
 };
 // On the ground, the target in the air.
 constexpr ThinkRow kRisingNear[] = {
@@ -103,7 +85,7 @@ constexpr ThinkRow kTargetAbove[] = {
 };
 constexpr ThinkRow kKind33Think[] = {
     {.when = {Is(T::kAction, 52)}, .outcome = R::kButtons, .word2 = 0x1000},
-    Block({Is(T::kDzAbove, Fixed16(16))}, kApartInDepth, true),
+    Block({DzAbove(16)}, kApartInDepth, true),
     Block({Is(T::kOwnStanding), Is(T::kTargetStanding)}, kBothStanding, false),
     Block({Is(T::kOwnStanding), Is(T::kTargetAirborne)}, kTargetInAir, false),
     Block({Is(T::kTargetBelow)}, kTargetBelow, true),

@@ -45,7 +45,7 @@ GuestAddr FighterKind04::Construct(Guest g, GuestAddr fighter) {
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
   for (uint32_t i = 0; i < kShots; ++i) {
-    HandleConstructEmpty(g, fighter + offsetof(FighterKind04, shots) + i * sizeof(Handle));
+    HandleConstructEmpty(g, AddrOf(fighter, &FighterKind04::shots) + i * sizeof(Handle));
   }
   for (const Kind04MemberRow& m : kKind04Members) {
     GuestAddr member = fighter + m.offset;

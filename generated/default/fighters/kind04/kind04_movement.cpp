@@ -34,9 +34,6 @@ constexpr size_t kStartAction179Row = [] {
 static_assert(kStartAction179Row < kFixedStartRows.size() &&
               kFixedStartRows[kStartAction179Row].address == 0x82471FA0);
 
-BodyRecord& Body(Guest g, GuestAddr fighter) {
-  return g.ref<Fighter>(fighter).object.body;
-}
 int32_t Ground(const BodyRecord& b) {
   return int32_t(b.familyWord.get());
 }
@@ -44,30 +41,30 @@ bool Finished(Guest g, GuestAddr fighter) {
   return SlotByte(g, fighter, kind_slot::kAnimationFinished);
 }
 void Drift(Guest g, GuestAddr fighter) {
-  MoveForward(g, fighter, Body(g, fighter).velocity[0]);
+  MoveForward(g, fighter, g.ref<Fighter>(fighter).object.body.velocity[0]);
 }
 // vy += ay, then y += vy.
 void Fall(Guest g, GuestAddr fighter) {
-  BodyRecord& b = Body(g, fighter);
+  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   b.velocity[1] = AddW(b.velocity[1], b.acceleration[1]);
   b.position[1] = AddW(b.position[1], b.velocity[1]);
 }
 // y += vy, no acceleration.
 void Glide(Guest g, GuestAddr fighter) {
-  BodyRecord& b = Body(g, fighter);
+  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   b.position[1] = AddW(b.position[1], b.velocity[1]);
 }
 bool Grounded(Guest g, GuestAddr fighter) {
-  const BodyRecord& b = Body(g, fighter);
+  const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   return b.position[1] >= Ground(b);
 }
 void SnapToGround(Guest g, GuestAddr fighter) {
-  BodyRecord& b = Body(g, fighter);
+  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   b.position[1] = Ground(b);
 }
 // Three dust puffs at the feet and the landing sound.
 void DustTrio(Guest g, GuestAddr fighter) {
-  const BodyRecord& b = Body(g, fighter);
+  const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   SpawnEffectB01Trio(g, b.position[0], b.position[1], b.position[2], b.scale,
                      uint32_t(int32_t(b.drawLayer)));
   TriggerSoundEffect(g, kLandingSound, 0);
@@ -139,7 +136,7 @@ uint32_t FighterKind04::UpdateHop(Guest g, GuestAddr fighter) {
   }
   bool landed = false;
   if (g.ref<Fighter>(fighter).object.actor.byte242 == 0 && CurrentAnimationFrame(g, fighter) > 2) {
-    BodyRecord& b = Body(g, fighter);
+    BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     if (b.velocity[1] < 0) {
       b.velocity[0] = 0;
       b.acceleration[0] = 0;
@@ -185,7 +182,7 @@ uint32_t FighterKind04::UpdateJumpA(Guest g, GuestAddr fighter) {
   constexpr int32_t kLift = Fixed16(12);
   if (JumpFrame(g, fighter)) return 0;
   if (EventSeen(g, fighter)) {
-    BodyRecord& b = Body(g, fighter);
+    BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     b.position[1] = SubW(b.position[1], kLift);
     FixedStart<kFixedStartRows, kStartAction179Row>::Run(g, fighter);
     return 0;
@@ -198,7 +195,7 @@ uint32_t FighterKind04::UpdateJumpB(Guest g, GuestAddr fighter) {
   if (JumpFrame(g, fighter)) return 0;
   if (EventSeen(g, fighter)) {
     g.ref<Fighter>(fighter).object.actor.actionFlags = 0;
-    BodyRecord& b = Body(g, fighter);
+    BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     b.position[1] = SubW(b.position[1], kLift);
   }
   return JumpLanding(g, fighter);
@@ -209,7 +206,8 @@ uint32_t FighterKind04::UpdateLunge(Guest g, GuestAddr fighter) {
   constexpr int32_t kBurst = Fixed16(16);
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (Finished(g, fighter)) return End(g, fighter);
-  if (CurrentAnimationFrame(g, fighter) == kBurstFrame) Body(g, fighter).velocity[0] = kBurst;
+  if (CurrentAnimationFrame(g, fighter) == kBurstFrame)
+    g.ref<Fighter>(fighter).object.body.velocity[0] = kBurst;
   if (CurrentAnimationFrame(g, fighter) < kBurstFrame + 1) Drift(g, fighter);
   return 1;
 }
@@ -237,7 +235,7 @@ uint32_t FighterKind04::UpdateDrop(Guest g, GuestAddr fighter) {
   bool moves = CurrentAnimationFrame(g, fighter) == kFallFrame ||
                SlotByte(g, fighter, kind_slot::kCheckLanding);
   if (moves) {
-    if (Body(g, fighter).acceleration[0] == 0 && EventSeen(g, fighter)) {
+    if (g.ref<Fighter>(fighter).object.body.acceleration[0] == 0 && EventSeen(g, fighter)) {
       Slot(g, fighter, kind_slot::kAirFollowUp);
       return 0;
     }
@@ -257,12 +255,13 @@ uint32_t FighterKind04::UpdateTumble(Guest g, GuestAddr fighter) {
   constexpr int16_t kTrailCount = 8;
   constexpr int32_t kLandingAction = 227;
   constexpr uint8_t kLandingCommand = 2;
-  BodyRecord& b = Body(g, fighter);
+  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   // Every second frame by the counter as it stands (C remainder: negative counts too).
   if (int32_t(b.actionTimer) % 2 == 0) {
     CreateEffectC39(g, fighter, 0, 0, 0, kTrailOrder, kTrailCount);
   }
-  Body(g, fighter).actionTimer = int16_t(Body(g, fighter).actionTimer + 1);
+  g.ref<Fighter>(fighter).object.body.actionTimer =
+      int16_t(g.ref<Fighter>(fighter).object.body.actionTimer + 1);
   Drift(g, fighter);
   Glide(g, fighter);
   if (!Grounded(g, fighter)) return 1;
@@ -279,12 +278,12 @@ uint32_t FighterKind04::UpdateTumble(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind04::UpdateCountdownChain(Guest g, GuestAddr fighter) {
-  BodyRecord& b = Body(g, fighter);
+  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   b.acceleration[2] = SubW(b.acceleration[2], 1);
   if (b.acceleration[2] > 0) return 1;
   Slot(g, fighter, kind_slot::kEndAction);
   // The late follow-up the step counter names (0 .. 3: T6's .. T9's), when its gate is open.
-  int32_t n = Body(g, fighter).actionTimer;
+  int32_t n = g.ref<Fighter>(fighter).object.body.actionTimer;
   if (n >= 0 && n <= 3) {
     uint32_t i = uint32_t(n);
     if (GateOpen(g, fighter, kFirstLateGate + i)) Slot(g, fighter, kSlotLateT6 + i);

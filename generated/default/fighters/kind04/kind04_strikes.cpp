@@ -37,7 +37,7 @@ GuestAddr HeldHandle(GuestAddr fighter) {
          ActorRecord::kAttachedAttack * sizeof(Handle);
 }
 GuestAddr ShotHandle(GuestAddr fighter, uint32_t i) {
-  return fighter + offsetof(FighterKind04, shots) + i * sizeof(Handle);
+  return AddrOf(fighter, &FighterKind04::shots) + i * sizeof(Handle);
 }
 // +1 facing left, -1 facing right.
 int32_t Sign(const BodyRecord& b) {
@@ -45,9 +45,6 @@ int32_t Sign(const BodyRecord& b) {
 }
 void Tint(Guest g, GuestAddr fighter, float r, float gr, float b, int32_t frames) {
   Fighter::SetColourVectorsFromSetting(g, fighter, r, gr, b, frames);
-}
-bool FirstTickOf(Guest g, GuestAddr fighter, int32_t frame) {
-  return CurrentAnimationFrame(g, fighter) == frame && SlotByte(g, fighter, kind_slot::kIsNewFrame);
 }
 
 // A flash at (x, y): the C01 from the emit block as it stands, then an EffectB11 there.

@@ -236,15 +236,4 @@ float FighterKind06::GetFloatConstant(Guest g, GuestAddr) {
   return g.f32(addr::kKernelFactor);
 }
 
-GuestAddr ControllerKind05::Construct(Guest g, GuestAddr controller) {
-  FighterController::Construct(g, controller);
-  g.set_u32(controller, kVTable);
-  return controller;
-}
-
-void ControllerKind05::Think(Guest g, GuestAddr controller) {
-  uint32_t slot = GameRuleFlagActive(g) ? kSlotDecideSecond : kSlotDecideFirst;
-  rex::CallVirtual<void>(g, controller, slot);
-}
-
 }  // namespace qf

@@ -78,20 +78,42 @@ static_assert(DistinctSlots(kFighterKind06Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind06Class{
     .name = "FighterKind06", .image = FighterKind06::kVTable, .rows = kFighterKind06Slots};
 
-// The class of controller kind 5: the base controller, its own table, and a think that runs one
-// of its two decision slots (their routines are the class's other part).
+// The class of controller kind 5: the base controller and its own table. A driver repeats its
+// script step until done; the step runs the decision of a free companion, or, during the stage's
+// events, follows and mimics the fighter it belongs to.
 struct ControllerKind05 {
   static constexpr GuestAddr kVTable = 0x820C756C;
-  // The two decision slots after the FighterController slots (chosen: 7 and 8).
-  static constexpr uint32_t kSlotDecideFirst = 7;
-  static constexpr uint32_t kSlotDecideSecond = 8;
+  // The class's own slots (which routine fills each is the image table's; the rows below choose
+  // where nothing answers yet).
+  static constexpr uint32_t kSlotNearestFound = FighterController::kSlotNearestFirst;  // 6
+  static constexpr uint32_t kSlotDecide = 7;       // state 16, no stage event running
+  static constexpr uint32_t kSlotStepScript = 10;  // repeated by RunStateHandlers
+  static constexpr uint32_t kSlotFollow = 11;      // states 17 and 18, the followed object live
+  static constexpr uint32_t kSlotMimic = 12;       // state 17, the source fighter live
+  // Script states of +24 beyond the shared controller step's.
+  static constexpr uint16_t kFollowing = 17;  // no stage event
+  static constexpr uint16_t kEventFollowing = 18;
 
   QF_STATIC_ROUTINE(0x82523158, GuestAddr, Construct, GuestAddr controller);
-  // The think entry (slot 1): the second decision under the rule option, else the first.
-  static void Think(Guest g, GuestAddr controller);
+  // Slot 10 again and again until it answers non-zero while the own fighter is live; without it
+  // the controller is done (+76 = 1).
+  QF_STATIC_ROUTINE(0x825233A8, void, RunStateHandlers, GuestAddr controller);
+  // The script step on +24 (always 1).
+  QF_STATIC_ROUTINE(0x82523420, uint32_t, StepScript, GuestAddr controller);
+  // Spacing and attacks against the nearest opponent (+44).
+  QF_STATIC_ROUTINE(0x82523680, void, ThinkMelee, GuestAddr controller);
+  // Toward the followed object (+36); the opening restart when the source (+52) enters action 1.
+  QF_STATIC_ROUTINE(0x82523A68, void, ThinkFollow, GuestAddr controller);
+  // The source's input copied when close to it, else the nearest opponent sought.
+  QF_STATIC_ROUTINE(0x82523C78, void, ThinkMimic, GuestAddr controller);
 };
 inline constexpr rex::SlotRow kControllerKind05Slots[] = {
-    QF_SLOT(FighterController::kSlotThink, ControllerKind05::Think),
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind05::RunStateHandlersAddress),
+    QF_SLOT_ADDRESS(ControllerKind05::kSlotNearestFound, ControllerKind05::ThinkMeleeAddress),
+    QF_SLOT_ADDRESS(ControllerKind05::kSlotDecide, ControllerKind05::ThinkMeleeAddress),
+    QF_SLOT_ADDRESS(ControllerKind05::kSlotStepScript, ControllerKind05::StepScriptAddress),
+    QF_SLOT_ADDRESS(ControllerKind05::kSlotFollow, ControllerKind05::ThinkFollowAddress),
+    QF_SLOT_ADDRESS(ControllerKind05::kSlotMimic, ControllerKind05::ThinkMimicAddress),
 };
 inline constexpr rex::ClassTable kControllerKind05Class{
     .name = "ControllerKind05", .image = ControllerKind05::kVTable, .rows = kControllerKind05Slots};

@@ -19,6 +19,11 @@ inline constexpr auto kKind06Functions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(FighterKind06::RequestInputSequence),
     QF_ROUTINE_ENTRY(FighterKind06::StepSequences),
     QF_ROUTINE_ENTRY(FighterKind06::TryFollowUps),
+    QF_ROUTINE_ENTRY(ControllerKind05::RunStateHandlers),
+    QF_ROUTINE_ENTRY(ControllerKind05::StepScript),
+    QF_ROUTINE_ENTRY(ControllerKind05::ThinkMelee),
+    QF_ROUTINE_ENTRY(ControllerKind05::ThinkFollow),
+    QF_ROUTINE_ENTRY(ControllerKind05::ThinkMimic),
 });
 
 inline constexpr auto kKind06ClassTables = std::to_array<const rex::ClassTable*>({

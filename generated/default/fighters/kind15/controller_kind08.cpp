@@ -130,13 +130,7 @@ uint32_t RunOpening(Guest g, GuestAddr c, const OpeningRow& row) {
 
 using T = ThinkTest;
 using R = ThinkRow;
-using Tests = std::array<ThinkTest, ThinkRow::kTests>;
-using think::DxAbove;
-using think::DxBelow;
-using think::DyAbove;
-using think::DyBelow;
-using think::Is;
-using think::Move;
+using namespace think;
 
 constexpr uint32_t kDown = Fighter::kInputDown;
 
@@ -151,7 +145,6 @@ constexpr ThinkRow Leaf2(Tests when, uint32_t word, bool toward, uint32_t word2,
           .toward = toward,
           .word2 = word2,
           .twin_word2 = b_word2,
-          .twin_first = true,
           .twin_word = b_word,
           .twin_toward = b_toward};
 }

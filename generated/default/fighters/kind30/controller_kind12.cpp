@@ -2,48 +2,72 @@
 
 #include "fighters/kind30/fighter_kind30.h"
 #include "fighters/kind_shapes/kind_shapes.h"
-#include "world/fighter_services/world_random.h"
+#include "fighters/kind_shapes/think_rows.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
 
 namespace {
 
-using rex::ppc::Fixed16;
+using namespace think;
+using T = ThinkTest;
+using R = ThinkRow;
 
-constexpr int32_t kChanceRange = 64;
-constexpr int32_t kGaugeCost = 64;
+constexpr uint32_t kDown = Fighter::kInputDown;
 
-bool Gauge(Guest g, GuestAddr c) {
-  return FighterController::HasGaugeBFor(g, c, kGaugeCost, g.f32(FighterKind30::kGaugeRatio)) != 0;
-}
-
-// Step 4 with both fighters standing: true when it decided.
-bool DecideStanding(Guest g, GuestAddr c, const Duel& d) {
-  if (RandomBelow(g, 2) != 0) {
-    if (d.dx < Fixed16(48)) return Press(g, c, d, d.toward, 512), true;
-    if (d.dx < Fixed16(64)) return Press(g, c, d, 0, 256), true;
-    if (d.dx < Fixed16(80)) return Press(g, c, d, d.toward, 256), true;
-    if (d.dx < Fixed16(96)) return Press(g, c, d, d.toward, 512), true;
-    if (Available(g, c, 1)) {
-      if (d.dx < Fixed16(128)) return Special(g, c, d, 102), true;
-      if (d.dx < Fixed16(160) && Chance(g, kChanceRange)) return Special(g, c, d, 102), true;
-      if (d.dx < Fixed16(320) && Chance(g, kChanceRange)) return Special(g, c, d, 103), true;
-    }
-    if (Available(g, c, 3) && FighterController::IsFighterOutsideView(g, c) == 0 &&
-        Chance(g, kChanceRange) && Gauge(g, c)) {
-      return Special(g, c, d, 106), true;
-    }
-    return false;
-  }
-  if (d.dx < Fixed16(48)) return Press(g, c, d, 2, 256), true;
-  if (d.dx < Fixed16(64)) return Press(g, c, d, 2, 512), true;
-  if (Available(g, c, 2)) {
-    if (d.dx < Fixed16(160) && Chance(g, kChanceRange)) return Special(g, c, d, 104), true;
-    if (d.dx < Fixed16(320) && Chance(g, kChanceRange)) return Special(g, c, d, 105), true;
-  }
-  return false;
-}
+// Both standing, far apart: the long-range specials, before the depth test.
+constexpr ThinkRow kFar[] = {
+    Arm({DxBelow(256)}, 100),
+    Arm({DxBelow(512)}, 101),
+};
+// Both standing, the coin's two ways (the twin presses 0x200 and 0x400 where the first presses
+// 256 and 512).
+constexpr ThinkRow kHeadsSpecials[] = {
+    Arm({DxBelow(128)}, 102),
+    Arm({DxBelow(160), OneIn(64)}, 102),
+    Arm({DxBelow(320), OneIn(64)}, 103),
+};
+constexpr ThinkRow kHeads[] = {
+    Move({DxBelow(48)}, 0, true, 512, 0x400),
+    Move({DxBelow(64)}, 0, false, 256),
+    Move({DxBelow(80)}, 0, true, 256, 0x200),
+    Move({DxBelow(96)}, 0, true, 512, 0x400),
+    Block({Gate(1)}, kHeadsSpecials, false),
+    Arm({Gate(3), Is(T::kInView), OneIn(64), Gauge(64, FighterKind30::kGaugeRatio)}, 106),
+};
+constexpr ThinkRow kTailsSpecials[] = {
+    Arm({DxBelow(160), OneIn(64)}, 104),
+    Arm({DxBelow(320), OneIn(64)}, 105),
+};
+constexpr ThinkRow kTails[] = {
+    Move({DxBelow(48)}, kDown, false, 256),
+    Move({DxBelow(64)}, kDown, false, 512, 0x400),
+    Block({Gate(2)}, kTailsSpecials, false),
+};
+constexpr ThinkRow kBothStanding[] = {Coin(kHeads, kTails)};
+// The own fighter higher than the target.
+constexpr ThinkRow kTargetBelow[] = {
+    Move({DxBelow(48), DyBelow(96)}, 0, false, 256),
+    Move({DxBelow(112), DyBelow(128)}, kDown, false, 512, 0x400),
+};
+// Both in the air, the target higher.
+constexpr ThinkRow kTargetAbove[] = {
+    Move({DxBelow(48), DyBelow(80)}, kDown, false, 256),
+};
+constexpr ThinkRow kKind12Think[] = {
+    Block({Is(T::kOwnStanding), Is(T::kTargetStanding), OneIn(64), Gate(0)}, kFar, false),
+    {.when = {DzAbove(16)}, .outcome = R::kEnd},
+    Block({Is(T::kOwnStanding), Is(T::kTargetStanding)}, kBothStanding, false),
+    // From the ground at a target in the air: the twin presses down toward it.
+    {.when = {Is(T::kOwnStanding), Is(T::kTargetAirborne), DxBelow(48), DyBelow(96)},
+     .outcome = R::kPress,
+     .word2 = 512,
+     .twin_word2 = 0x200,
+     .twin_word = kDown,
+     .twin_toward = true},
+    Block({Is(T::kTargetBelow)}, kTargetBelow, false),
+    Block({Is(T::kOwnAirborne), Is(T::kTargetAirborne), Is(T::kTargetAbove)}, kTargetAbove, true),
+};
 
 }  // namespace
 
@@ -54,29 +78,15 @@ GuestAddr ControllerKind12::Construct(Guest g, GuestAddr controller) {
 }
 
 void ControllerKind12::Think(Guest g, GuestAddr controller) {
-  ThinkByOption<&ControllerKind12::Decide, ControllerKind12::DecideB>(g, controller);
+  ThinkByOption<&ControllerKind12::Decide, &ControllerKind12::DecideB>(g, controller);
 }
 
-void ControllerKind12::Decide(Guest g, GuestAddr c) {
-  Duel d;
-  if (!ResolveDuel(g, c, d)) return;
-  if (!FighterController::RollDifficultyChance(g, c)) return;
-  bool standing = d.own_standing && d.opponent_standing;
-  if (standing && Chance(g, kChanceRange) && Available(g, c, 0)) {
-    if (d.dx < Fixed16(256)) return Special(g, c, d, 100);
-    if (d.dx < Fixed16(512)) return Special(g, c, d, 101);
-  }
-  if (d.dz > Fixed16(16)) return;
-  if (standing && DecideStanding(g, c, d)) return;
-  if (d.own_standing && d.opponent_air && d.dx < Fixed16(48) && d.dy < Fixed16(96))
-    return Press(g, c, d, 0, 512);
-  if (d.own_above) {
-    if (d.dx < Fixed16(48) && d.dy < Fixed16(96)) return Press(g, c, d, 0, 256);
-    if (d.dx < Fixed16(112) && d.dy < Fixed16(128)) return Press(g, c, d, 2, 512);
-  }
-  if (d.own_air && d.opponent_air && d.own_below && d.dx < Fixed16(48) && d.dy < Fixed16(80)) {
-    Press(g, c, d, 2, 256);
-  }
+void ControllerKind12::Decide(Guest g, GuestAddr controller) {
+  RunThinkRows(g, controller, kKind12Think, false);
+}
+
+void ControllerKind12::DecideB(Guest g, GuestAddr controller) {
+  RunThinkRows(g, controller, kKind12Think, true);
 }
 
 }  // namespace qf

@@ -3,8 +3,10 @@
 #include "fighters/kind30/fighter_kind30.h"
 
 #include <array>
+#include <cstring>
 
 #include "core/handles/handle.h"
+#include "core/input/sequence_records.h"
 #include "core/records/game_state.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "world/actions/command_dispatch.h"
@@ -49,6 +51,55 @@ uint32_t SlideOn(Guest g, GuestAddr fighter, int32_t frame, int32_t period) {
   return 1;
 }
 
+// The two strikes: one shape, a row each (the frame of the flash, the end slot, the flash's
+// words +52 and +108, the feedback's strength and the sound).
+struct StrikeRow {
+  int32_t frame;
+  uint32_t end;
+  int32_t param52;
+  int16_t life;
+  int32_t strength;
+  int32_t sound;
+};
+constexpr StrikeRow kStrikeA = {.frame = 3,
+                                .end = kind_slot::kEndAction,
+                                .param52 = 32,
+                                .life = 32,
+                                .strength = 8,
+                                .sound = 322};
+constexpr StrikeRow kStrikeB = {.frame = 4,
+                                .end = kind_slot::kEndActionB,
+                                .param52 = 64,
+                                .life = 32,
+                                .strength = 16,
+                                .sound = 324};
+
+// The flash 16.0 x (s56 / 256) in front of the fighter on the first tick of the row's frame.
+uint32_t RunStrike(Guest g, GuestAddr fighter, const StrikeRow& row) {
+  constexpr int32_t kFeedbackFrames = 64;
+  if (StepOrEnd(g, fighter, row.end)) return 0;
+  if (!FirstTickOf(g, fighter, row.frame)) return 1;
+  GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
+  ResetTransformRecord(g, block);
+  Fighter& f = g.ref<Fighter>(fighter);
+  const BodyRecord& b = f.object.body;
+  TransformRecord& e = f.spawnParams;
+  uint32_t s = uint32_t(2 * int32_t(b.facing) - 1);
+  for (auto& v : e.velocity) v = 0;
+  e.param52 = row.param52;
+  e.halves108[0] = row.life;
+  e.displayParam = 3;
+  e.facing = b.facing;
+  e.position[1] = b.position[1];
+  e.position[2] = b.position[2];
+  e.extent = b.scale;
+  e.position[0] = SubW(b.position[0], MulW(MulW(s, b.scaleX), 4096));
+  CreateEffectC52(g, block);
+  PlayHitSound(g, fighter, row.strength, kFeedbackFrames, 0);
+  TriggerSoundEffect(g, row.sound, 0);
+  return 1;
+}
+
 }  // namespace
 
 Kind30Records GetKind30Records(Guest g) {
@@ -59,6 +110,8 @@ Kind30Records GetKind30Records(Guest g) {
 }
 
 GuestAddr FighterKind30::Construct(Guest g, GuestAddr fighter) {
+  // The heap hands out used memory: what no member writes reads zero.
+  std::memset(g.host(fighter), 0, sizeof(FighterKind30));
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
   ConstructTimer(g, AddrOf(fighter, &K::k30Timer1), kSequenceTimerVariantD);
@@ -103,29 +156,39 @@ uint32_t FighterKind30::UpdateRush(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind30::UpdateStrikeA(Guest g, GuestAddr fighter) {
-  constexpr int32_t kStrikeSound = 322;
-  if (StepOrEnd(g, fighter, kind_slot::kEndAction)) return 0;
-  if (CurrentAnimationFrame(g, fighter) == 3 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
-    Fighter& f = g.ref<Fighter>(fighter);
-    const BodyRecord& b = f.object.body;
-    GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
-    ResetTransformRecord(g, block);
-    TransformRecord& e = f.spawnParams;
-    uint32_t s = uint32_t(2 * int32_t(b.facing) - 1);
-    e.position[0] = SubW(b.position[0], MulW(MulW(s, b.scaleX), 4096));
-    e.position[1] = b.position[1];
-    e.position[2] = b.position[2];
-    for (auto& v : e.velocity) v = 0;
-    e.extent = b.scale;
-    e.param52 = 32;
-    e.displayParam = 3;
-    e.halves108[0] = 32;
-    e.facing = b.facing;
-    CreateEffectC52(g, block);
-    PlayHitSound(g, fighter, 8, 64, 0);
-    TriggerSoundEffect(g, kStrikeSound, 0);
+  return RunStrike(g, fighter, kStrikeA);
+}
+
+uint32_t FighterKind30::UpdateStrikeB(Guest g, GuestAddr fighter) {
+  return RunStrike(g, fighter, kStrikeB);
+}
+
+void FighterKind30::Reset(Guest g, GuestAddr fighter) {
+  Fighter::ResetLinkedControlState(g, fighter);
+  SequenceTimerReset(g, AddrOf(fighter, &K::k30Timer1));
+  SequenceTimerReset(g, AddrOf(fighter, &K::k30Timer2));
+  SequenceTimerReset(g, AddrOf(fighter, &K::k30Timer3));
+  ClearSequenceWords(g, AddrOf(fighter, &K::k30Triple));
+}
+
+void FighterKind30::PlayFrameHitSounds(Guest g, GuestAddr fighter) {
+  // Each action's one frame and its sound.
+  struct FrameSound {
+    int32_t action;
+    int32_t frame;
+    int32_t sound;
+  };
+  static constexpr FrameSound kFrames[] = {{161, 5, 322}, {168, 4, 323}};
+  RepeatSlotUntilSet(g, fighter, kind_slot::kDispatchCommand, "kind 30's frame sounds");
+  int32_t action = int32_t(Slot(g, fighter, kind_slot::kCurrentAction));
+  for (const FrameSound& f : kFrames) {
+    if (action != f.action || CurrentAnimationFrame(g, fighter) != f.frame ||
+        !SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
+      continue;
+    }
+    PlayHitSound(g, fighter, 8, 16, 0);
+    TriggerSoundEffect(g, f.sound, 0);
   }
-  return 1;
 }
 
 int32_t FighterKind30::FixedValueA(Guest, GuestAddr) {

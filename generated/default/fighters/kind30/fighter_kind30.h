@@ -74,8 +74,14 @@ struct FighterKind30 {
   static uint32_t UpdateStrikeA(Guest g, GuestAddr fighter);
   static uint32_t UpdateRush(Guest g, GuestAddr fighter);
   static uint32_t UpdateGaugeMove(Guest g, GuestAddr fighter);
-  // Built with the class's other part.
-  QF_STATIC_FORWARDER(0x8251BC70, uint32_t, UpdateStrikeB, GuestAddr fighter);
+  // The front strike (also called UpdateFrontEffectC52): the flash 16.0 in front on the first
+  // tick of frame 4, with its feedback and sound.
+  QF_STATIC_ROUTINE(0x8251BC70, uint32_t, UpdateStrikeB, GuestAddr fighter);
+  // The reset: the linked-controller state, the three timers and the chord record's words.
+  QF_STATIC_ROUTINE(0x8251C508, void, Reset, GuestAddr fighter);
+  // The hit feedback of frame 5 of action 161 and frame 4 of action 168, on the frame's first tick
+  // only, after slot 256 has answered non-zero.
+  QF_STATIC_ROUTINE(0x8251B810, void, PlayFrameHitSounds, GuestAddr fighter);
 
   static int32_t FixedValueA(Guest g, GuestAddr fighter);
   static int32_t FixedValueB(Guest g, GuestAddr fighter);
@@ -134,8 +140,9 @@ struct ControllerKind12 {
 
   QF_STATIC_ROUTINE(0x8251C558, GuestAddr, Construct, GuestAddr controller);
   QF_STATIC_ROUTINE(0x8251CC90, void, Decide, GuestAddr controller);
-  // The twin decision routine, built with the class's other part.
-  QF_STATIC_FORWARDER(0x8251D1D0, void, DecideB, GuestAddr controller);
+  // The twin decision routine (also called ThinkAttack): Decide's rows with the twin's buttons,
+  // its down press toward an airborne target and the play work's second view range.
+  QF_STATIC_ROUTINE(0x8251D1D0, void, DecideB, GuestAddr controller);
   // The think entry (slot 1): DecideB under the rule option, else Decide.
   static void Think(Guest g, GuestAddr controller);
 };

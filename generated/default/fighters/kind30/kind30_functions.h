@@ -18,6 +18,10 @@ inline constexpr auto kKind30Functions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(FighterKind30::RequestInputSequence),
     QF_ROUTINE_ENTRY(FighterKind30::StepSequences),
     QF_ROUTINE_ENTRY(ControllerKind12::Decide),
+    QF_ROUTINE_ENTRY(ControllerKind12::DecideB),
+    QF_ROUTINE_ENTRY(FighterKind30::UpdateStrikeB),
+    QF_ROUTINE_ENTRY(FighterKind30::Reset),
+    QF_ROUTINE_ENTRY(FighterKind30::PlayFrameHitSounds),
 });
 
 inline constexpr auto kKind30ClassTables = std::to_array<const rex::ClassTable*>({

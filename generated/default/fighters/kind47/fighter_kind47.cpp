@@ -31,16 +31,13 @@ using K = FighterKind47;
 
 constexpr int32_t kRefillAction = 226;
 
-// The starts of the class: six plain, then six that pay gauge B first. The three moves that
-// choose their sound by the kind byte play the second sound for kind 53.
+// The starts of the class without an address of their own: three plain, then six that pay gauge B
+// first.
 // clang-format off
 constexpr auto kKind47Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind47::StartAction168", .layer_base = 16, .hooks = Row::kBeforeAndAfter, .clear = true, .action = 168, .command = 41, .sound = Row::kNoSound},
     {.name = "FighterKind47::StartAction226", .layer_base = 0, .hooks = Row::kNoHooks, .clear = true, .action = 226, .command = 36, .stores = {{{Row::kActionParam, 0}}}, .sound = Row::kNoSound},
     {.name = "FighterKind47::StartAction225", .layer_base = 0, .hooks = Row::kNoHooks, .clear = true, .action = 225, .command = 46, .stores = {{{Row::kActionParam, 0}}}, .sound = 674},
-    {.name = "FighterKind47::StartAction218", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 218, .command = 48, .stores = {{{Row::kVelX, 1048576}, {Row::kActionParam, 0}}}, .sound = 1122, .sound_kind = K::kKind, .sound_else = 1142},
-    {.name = "FighterKind47::StartAction216", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 216, .command = 47, .stores = {{{Row::kAccX, 0}, {Row::kActionParam, 0}}}, .sound = 1118, .sound_kind = K::kKind, .sound_else = 1137},
-    {.name = "FighterKind47::StartAction224", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 224, .command = 50, .stores = {{{Row::kVelX, 524288}, {Row::kVelY, 524288}, {Row::kActionParam, 0}}}, .sound = 1120, .sound_kind = K::kKind, .sound_else = 1138},
     {.name = "FighterKind47::TryStartAction162", .layer_base = 16, .hooks = Row::kAfterOnly, .clear = true, .action = 162, .command = 39, .stores = {{{Row::kActionTick, 0}}}, .sound = Row::kNoSound, .cost = 16, .ratio_value = K::kRatio162, .before_cost = true},
     {.name = "FighterKind47::TryStartAction161", .layer_base = 16, .hooks = Row::kAfterOnly, .clear = true, .action = 161, .command = 38, .stores = {{{Row::kActionParam, 0}}}, .sound = Row::kNoSound, .cost = 32, .ratio_value = K::kRatio161, .ratio_check = true},
     {.name = "FighterKind47::TryStartAction178", .layer_base = 16, .hooks = Row::kNoHooks, .clear = false, .action = 178, .command = 43, .sound = Row::kNoSound, .cost = 4, .ratio_value = K::kRatio178},
@@ -49,20 +46,20 @@ constexpr auto kKind47Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind47::TryStartAction220", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 220, .command = 49, .stores = {{{Row::kActionTick, 0}}}, .sound = Row::kNoSound, .cost = Row::kCostGaugeMax, .ratio_value = K::kRatio220, .exact = true},
 });
 // clang-format on
-static_assert(kKind47Starts.size() == 12);
+static_assert(kKind47Starts.size() == kKind47StartRows);
 static_assert([] {
   for (size_t i = 0; i < kKind47Starts.size(); ++i) {
     const KindStartRow& r = kKind47Starts[i];
-    // The first six cost nothing; every cost-gated start opens at 16 and has its ratio.
-    if ((r.cost != 0) != (i >= 6)) return false;
+    // The first three cost nothing; every cost-gated start opens at 16 and has its ratio.
+    if ((r.cost != 0) != (i >= 3)) return false;
     if (r.cost != 0 && (r.layer_base != 16 || r.ratio_value == 0.0f)) return false;
     // Only actions 177 and 178 keep the motion words.
     if (r.clear == (r.action == 177 || r.action == 178)) return false;
   }
   return true;
 }());
-constexpr size_t kStart162 = 6;
-constexpr size_t kStart220 = 11;
+constexpr size_t kStart162 = 3;
+constexpr size_t kStart220 = 8;
 static_assert(kKind47Starts[kStart162].action == 162 && kKind47Starts[kStart220].action == 220);
 
 // The kind's data record and table: image data at no known address, laid out zeroed once per run.

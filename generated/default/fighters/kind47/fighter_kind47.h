@@ -65,6 +65,25 @@ struct FighterKind47 {
   static constexpr uint32_t kSlotFollowUpA2 = 278;
   static constexpr uint32_t kSlotFollowUpB1 = 283;
   static constexpr uint32_t kSlotFollowUpB2 = 284;
+  // The follow-ups the button check and the armed records start (their numbers hold over the
+  // choices above where they meet): record A's, the two buttons', record B's and record C's by
+  // button bit (0x02, 0x01, 0x04); record D's are kSlotFollowUpA2 and kSlotFollowUpA1.
+  static constexpr uint32_t kSlotFollowUpRecordA = 273;
+  static constexpr uint32_t kSlotButtonFollowUp1 = 275;  // input word 2 bit 0x100
+  static constexpr uint32_t kSlotButtonFollowUp2 = 276;  // input word 2 bit 0x200
+  static constexpr uint32_t kSlotFollowUpRecordB = 279;
+  static constexpr uint32_t kSlotFollowUpC0 = 280;
+  static constexpr uint32_t kSlotFollowUpC1 = 281;
+  static constexpr uint32_t kSlotFollowUpC2 = 282;
+  // The end of the target strike in the air (the chain action's slot).
+  static constexpr uint32_t kSlotEndInAir = kSlotChainAction;
+
+  // The ratio floats of the gauge gates under the profile option (image data): the cost-32 and
+  // cost-16 starts and the spacing think's close attack, the target strike and the middle
+  // attack, the charged attack.
+  static constexpr GuestAddr kRatioA = 0x8209B01C;
+  static constexpr GuestAddr kRatioB = 0x8209B024;
+  static constexpr GuestAddr kRatioCharged = 0x8209B028;
 
   // The ratio floats of the cost-gated starts under the rule option, the class's float constant,
   // the aura colour and the summon's ratio with no reload: image data at no known address (the
@@ -99,6 +118,27 @@ struct FighterKind47 {
   // The two cost-gated starts that other code calls by address; the other starts are rows.
   QF_STATIC_ROUTINE(0x82516530, uint32_t, TryStartAction162, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x82516FE8, uint32_t, TryStartAction220, GuestAddr fighter);
+
+  // The starts at their own addresses (rows of kKind47AddressedStarts).
+  QF_STATIC_ROUTINE(0x82516648, uint32_t, StartCommand37, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82516750, uint32_t, StartCommand40, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82516CC0, uint32_t, StartCommand45, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82516EB8, uint32_t, StartCommand48, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82517180, uint32_t, StartCommand47A, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82517218, uint32_t, StartCommand47B, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x825172B0, uint32_t, StartCommand50, GuestAddr fighter);
+  // Sequence 34 back to 33 below the speed 4.0, 33 on to 34 at or above it.
+  QF_STATIC_ROUTINE(0x82517430, void, SwapSequence33And34BySpeed, GuestAddr fighter);
+  // Input word 2's buttons 0x100 and 0x200 to their follow-ups: 1 when the command left 26.
+  QF_STATIC_ROUTINE(0x82517618, uint32_t, TryButtonFollowUps, GuestAddr fighter);
+  // The armed records A, B, C and D to their follow-ups: 1 when one fired.
+  QF_STATIC_ROUTINE(0x825188A8, uint32_t, TriggerArmedFollowUps, GuestAddr fighter);
+  // Action updates: 1 while the action goes on, 0 once it ended.
+  QF_STATIC_ROUTINE(0x82515FE0, uint32_t, UpdateAirborneShot, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82517CD0, uint32_t, UpdateTargetStrike, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82517F90, uint32_t, UpdateGaugeCharge, GuestAddr fighter);  // action 226
+  QF_STATIC_ROUTINE(0x82519578, uint32_t, UpdateChargedAttack07, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82519930, uint32_t, UpdateAirborneAttack09, GuestAddr fighter);
 
   // The base's control, then the charge follow-up while gate 3 is open, gauge B below its maximum
   // and input bit 0x200 held: 1 when the frame was handled.
@@ -168,16 +208,27 @@ struct ControllerKind36 {
   // move. B is A with other codes and buttons in some branches.
   static void ChooseMoveA(Guest g, GuestAddr controller);
   static void ChooseMoveB(Guest g, GuestAddr controller);
+  // The state step: the opening pose (sequence 16), then the normal think (slot 7) until the
+  // fighter's action is 33, 34 or 225, then the think against the nearest opponent (slot 11)
+  // until a reaction or an action of 29 or less. Answers 1.
+  QF_STATIC_ROUTINE(0x8251A3D8, uint32_t, StepState, GuestAddr controller);
+  // Holds the fighter at its distance from the target, lines it up in depth, keeps gauge B from
+  // running dry and presses the two attacks at close and middle range.
+  QF_STATIC_ROUTINE(0x8251A598, void, ThinkSpacing, GuestAddr controller);
+  // The decision slots StepState calls in states 16 and 17 (the first is kSlotDecideFirst).
+  static constexpr uint32_t kSlotThinkNormal = 7;
+  static constexpr uint32_t kSlotThinkNearest = 11;
 };
+static_assert(ControllerKind36::kSlotThinkNormal == ControllerKind36::kSlotDecideFirst);
 inline constexpr rex::SlotRow kControllerKind36Slots[] = {
     QF_SLOT(FighterController::kSlotThink, ControllerKind36::Think),
 };
 inline constexpr rex::ClassTable kControllerKind36Class{
     .name = "ControllerKind36", .image = ControllerKind36::kVTable, .rows = kControllerKind36Slots};
 
-// Start row `row` of the class, in the order 168, 226, 225, 218, 216, 224 (plain), then 162, 161,
-// 178, 177, 222 and 220 (cost-gated): 1 started, 0 refused.
-inline constexpr size_t kKind47StartRows = 12;
+// Start row `row` of the class, in the order 168, 226, 225 (plain), then 162, 161, 178, 177, 222
+// and 220 (cost-gated): 1 started, 0 refused. The starts at their own addresses are routines.
+inline constexpr size_t kKind47StartRows = 9;
 uint32_t RunKind47Start(Guest g, GuestAddr fighter, size_t row);
 
 // The kind's data record and second record: image data at no known address, zeroed stand-ins

@@ -19,6 +19,23 @@ inline constexpr auto kKind47Functions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(ControllerKind36::Construct),
     QF_ROUTINE_ENTRY(FighterKind47::Construct),
     QF_ROUTINE_ENTRY(FighterKind47::DeletingDestructor),
+    QF_ROUTINE_ENTRY(FighterKind47::UpdateAirborneShot),
+    QF_ROUTINE_ENTRY(FighterKind47::StartCommand37),
+    QF_ROUTINE_ENTRY(FighterKind47::StartCommand40),
+    QF_ROUTINE_ENTRY(FighterKind47::StartCommand45),
+    QF_ROUTINE_ENTRY(FighterKind47::StartCommand48),
+    QF_ROUTINE_ENTRY(FighterKind47::StartCommand47A),
+    QF_ROUTINE_ENTRY(FighterKind47::StartCommand47B),
+    QF_ROUTINE_ENTRY(FighterKind47::StartCommand50),
+    QF_ROUTINE_ENTRY(FighterKind47::SwapSequence33And34BySpeed),
+    QF_ROUTINE_ENTRY(FighterKind47::TryButtonFollowUps),
+    QF_ROUTINE_ENTRY(FighterKind47::UpdateTargetStrike),
+    QF_ROUTINE_ENTRY(FighterKind47::UpdateGaugeCharge),
+    QF_ROUTINE_ENTRY(FighterKind47::TriggerArmedFollowUps),
+    QF_ROUTINE_ENTRY(FighterKind47::UpdateChargedAttack07),
+    QF_ROUTINE_ENTRY(FighterKind47::UpdateAirborneAttack09),
+    QF_ROUTINE_ENTRY(ControllerKind36::StepState),
+    QF_ROUTINE_ENTRY(ControllerKind36::ThinkSpacing),
 });
 
 inline constexpr auto kKind47ClassTables = std::to_array<const rex::ClassTable*>({

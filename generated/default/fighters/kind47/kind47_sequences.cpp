@@ -28,49 +28,15 @@ constexpr auto kKind47Arming = std::to_array<ArmingRow>({
 // clang-format on
 static_assert(kKind47Arming.size() == 9);
 
-constexpr uint8_t kChoice0 = 1;  // input bit 256
-constexpr uint8_t kChoice1 = 2;  // input bit 512
-
-// One follow-up window: the bit-1 follow-up unless used, else the bit-0 one unless used, each
-// marking its use in flagWord; the window is consumed whether or not one started.
-struct Window {
-  uint32_t gate;
-  size_t member;
-  uint32_t start1, used1;  // choice bit 1
-  uint32_t start0, used0;  // choice bit 0
-  bool restore_facing;
-};
-constexpr std::array<Window, 2> kWindows = {{
-    {4, offsetof(K, followUpWindowA), K::kSlotFollowUpA2, 1, K::kSlotFollowUpA1, 0, true},
-    {5, offsetof(K, followUpWindowB), K::kSlotFollowUpB2, 3, K::kSlotFollowUpB1, 2, false},
-}};
-
-bool TryWindow(Guest g, GuestAddr fighter, const Window& w) {
-  GuestAddr member = fighter + w.member;
-  if (!GateOpen(g, fighter, w.gate) || g.ref<SequenceTimer>(member).output.count <= 0) {
-    return false;
-  }
-  uint8_t bits = g.ref<SequenceTimer>(member).buttonFlags;
-  uint32_t start = 0, used = 0;
-  if ((bits & kChoice1) && Fighter::TestFlag1860(g, fighter, w.used1) == 0) {
-    start = w.start1;
-    used = w.used1;
-  } else if ((bits & kChoice0) && Fighter::TestFlag1860(g, fighter, w.used0) == 0) {
-    start = w.start0;
-    used = w.used0;
-  }
-  if (start == 0) {
-    SequenceTimerReset(g, member);
-    return false;
-  }
-  Slot(g, fighter, start);
-  Fighter::SetFlag1860(g, fighter, used, 1);
-  if (w.restore_facing) {
-    g.ref<Fighter>(fighter).object.body.facing = g.ref<SequenceTimer>(member).outputSide;
-  }
-  SequenceTimerReset(g, member);
-  return true;
-}
+// The follow-up windows at gates 4 and 5: the bit-1 follow-up unless used, else the bit-0 one
+// unless used, each marking its use in flagWord; a window that starts nothing is consumed and the
+// next tried.
+// clang-format off
+constexpr auto kWindows = std::to_array<WindowRow>({
+    {.gate = 4, .member = offsetof(K, followUpWindowA), .start_bit1 = K::kSlotFollowUpA2, .start_bit0 = K::kSlotFollowUpA1, .start_none = WindowRow::kNoStart, .restore_facing = true, .flag_bit1 = 1, .flag_bit0 = 0, .pass_unstarted = true},
+    {.gate = 5, .member = offsetof(K, followUpWindowB), .start_bit1 = K::kSlotFollowUpB2, .start_bit0 = K::kSlotFollowUpB1, .start_none = WindowRow::kNoStart, .restore_facing = false, .flag_bit1 = 3, .flag_bit0 = 2, .pass_unstarted = true},
+});
+// clang-format on
 
 }  // namespace
 
@@ -89,10 +55,7 @@ void FighterKind47::StepSequences(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind47::TryFollowUps(Guest g, GuestAddr fighter) {
-  for (const Window& w : kWindows) {
-    if (TryWindow(g, fighter, w)) return 1;
-  }
-  return 0;
+  return TryWindowRows(g, fighter, kWindows) ? 1 : 0;
 }
 
 void FighterKind47::ResetSequences(Guest g, GuestAddr fighter) {

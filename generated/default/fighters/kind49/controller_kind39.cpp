@@ -15,25 +15,13 @@ using rex::ppc::Fixed16;
 using T = ThinkTest;
 using R = ThinkRow;
 using K = FighterKind49;
-using Tests = std::array<ThinkTest, ThinkRow::kTests>;
-using think::Block;
-using think::DxAbove;
-using think::DxBelow;
-using think::DyAbove;
-using think::DyBelow;
-using think::Gate;
-using think::Is;
-using think::Move;
-using think::OneIn;
+using namespace think;
 
 constexpr uint32_t kDown = Fighter::kInputDown;
 
-constexpr ThinkTest kGauge{T::kGauge, K::kSpecialCost, K::kSpecialRatio};
+constexpr ThinkTest kGauge = Gauge(K::kSpecialCost, K::kSpecialRatio);
 constexpr ThinkTest kInView{T::kInView};
 
-constexpr ThinkRow Request(Tests when, int32_t code) {
-  return {.when = when, .outcome = R::kSpecial, .code = code};
-}
 // Request 4, then only the second word.
 constexpr ThinkRow RequestThenPress(Tests when, uint32_t word2) {
   return {.when = when, .outcome = R::kSpecialThenButtons, .word2 = word2, .code = 4};
@@ -41,7 +29,7 @@ constexpr ThinkRow RequestThenPress(Tests when, uint32_t word2) {
 
 // Request 300 once the group, view and reach tests before it held, the gauge suffices and one
 // chance in 16 wins.
-constexpr ThinkRow kGaugeSpecial[] = {Request({kGauge, OneIn(16)}, 300)};
+constexpr ThinkRow kGaugeSpecial[] = {Arm({kGauge, OneIn(16)}, 300)};
 // Both on the ground, r != 0: the approach band. From 56.0 on, group 2 is asked first; its answer
 // changes nothing (an empty block either way).
 constexpr ThinkRow kApproach[] = {
@@ -55,7 +43,6 @@ constexpr ThinkRow kApproach[] = {
      .word = 0,
      .toward = false,
      .word2 = 0x200,
-     .twin_first = true,
      .twin_word = kDown,
      .twin_toward = true},
 };
@@ -76,7 +63,7 @@ constexpr ThinkRow kBothOnGround[] = {
 // On the ground, the target in the air.
 constexpr ThinkRow kTargetInAir[] = {
     Block({Gate(3), kInView, DxBelow(32)}, kGaugeSpecial),
-    Request({Gate(1), DxBelow(64), DyBelow(96)}, 102),
+    Arm({Gate(1), DxBelow(64), DyBelow(96)}, 102),
 };
 // The own fighter higher than the target.
 constexpr ThinkRow kOwnAbove[] = {

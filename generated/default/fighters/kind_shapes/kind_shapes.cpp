@@ -2,14 +2,20 @@
 
 #include "fighters/kind_shapes/kind_shapes.h"
 
+#include <string>
+#include <string_view>
+
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
 #include "core/maths/vector_routines.h"
 #include "core/records/save_blocks.h"
+#include "core/shared/step_until_done.h"
 #include "core/timing/state_latch.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "platform/host_thunk.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
 #include "rex/runtime.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attacks/attack_objects.h"
@@ -31,6 +37,33 @@ void MoveForward(Guest g, GuestAddr f, int32_t speed) {
   auto& x = g.ref<Fighter>(f).object.body.position[0];
   uint32_t v = uint32_t(x.get());
   x = int32_t(g.ref<Fighter>(f).object.body.facing ? v - uint32_t(speed) : v + uint32_t(speed));
+}
+
+bool RepeatSlotUntilSet(Guest g, GuestAddr object, uint32_t slot, const char* what) {
+  static rex::OnceKeys<std::string> unanswered;
+  GuestAddr word = g.u32(g.u32(object) + 4 * slot);
+  return StepUntilDone(rex::WorldLog(), what, [&] {
+    if (!rex::Answered(word)) {
+      if (unanswered.First(std::string_view(what))) {
+        rex::WorldLog().warn("{}: slot {} (0x{:08X}) is not built; the repeat ends for the frame",
+                             what, slot, word);
+      }
+      return true;
+    }
+    return uint8_t(rex::CallVirtual<uint32_t>(g, object, slot)) != 0;
+  });
+}
+
+uint32_t RunFollowUpCountdown(Guest g, GuestAddr f, uint32_t follow_ups, uint32_t first_gate,
+                              uint32_t first_start) {
+  BodyRecord& b = g.ref<Fighter>(f).object.body;
+  b.acceleration[2] = SubW(b.acceleration[2], 1);
+  if (b.acceleration[2] > 0) return 1;
+  Slot(g, f, kind_slot::kEndAction);
+  // A negative counter reads as a large one: no follow-up.
+  uint32_t k = uint16_t(g.ref<Fighter>(f).object.body.actionTimer);
+  if (k < follow_ups && GateOpen(g, f, first_gate + k)) Slot(g, f, first_start + k);
+  return 0;
 }
 
 int32_t PointAhead(const BodyRecord& b, uint32_t scale, uint32_t units) {
@@ -132,6 +165,17 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
     case KindStartRow::kAccYAtY:
       b.acceleration[1] = b.position[1];
       break;
+    case KindStartRow::kVelXAhead: {
+      uint32_t x = uint32_t(b.position[0].get());
+      b.velocity[0] = int32_t(b.facing ? x - uint32_t(s.value) : x + uint32_t(s.value));
+      break;
+    }
+    case KindStartRow::kVelYAtGround:
+      b.velocity[1] = int32_t(b.familyWord.get());
+      break;
+    case KindStartRow::kVelZAtZ:
+      b.velocity[2] = b.position[2];
+      break;
   }
 }
 
@@ -173,6 +217,25 @@ uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
   return 1;
 }
 
+namespace {
+
+// The side byte a timer row arms with.
+uint32_t ArmedSide(const ArmingRow& row, uint32_t value) {
+  switch (row.value) {
+    case ArmingRow::kGiven:
+      return value;
+    case ArmingRow::kInverted:
+      return value == 0 ? 1 : 0;
+    case ArmingRow::kFixed0:
+      return 0;
+    case ArmingRow::kFixed1:
+      return 1;
+  }
+  return value;
+}
+
+}  // namespace
+
 bool ArmByCode(Guest g, GuestAddr f, std::span<const ArmingRow> rows, int32_t code,
                uint32_t value) {
   Fighter::ResetSequenceCounter(g, f, uint32_t(code));
@@ -181,13 +244,9 @@ bool ArmByCode(Guest g, GuestAddr f, std::span<const ArmingRow> rows, int32_t co
     bool alternate = row.alternate_by_value ? value != 0 : GameRuleFlagActive(g);
     uint32_t offset = row.ruled_offset && alternate ? row.ruled_offset : row.offset;
     GuestAddr member = f + offset;
-    uint32_t side = row.value == ArmingRow::kGiven      ? value
-                    : row.value == ArmingRow::kInverted ? (value == 0 ? 1u : 0u)
-                    : row.value == ArmingRow::kFixed1   ? 1u
-                                                        : 0u;
     switch (row.member) {
       case ArmingRow::kTimer:
-        SequenceArmByKind(g, member, row.mask, side, ArmingRow::kArmFrames);
+        SequenceArmByKind(g, member, row.mask, ArmedSide(row, value), ArmingRow::kArmFrames);
         break;
       case ArmingRow::kPressRecord:
         TimedCallbackSlot::Start(g, AddrOf(member, &MultiPressRecord::output),
@@ -288,19 +347,80 @@ uint32_t RunKindJump(Guest g, GuestAddr fighter, int32_t still_frames) {
   return 1;
 }
 
+namespace {
+
+// A window row's member: its countdown (above 0 while open), its button bits and its reset.
+int32_t WindowCount(Guest g, GuestAddr member, WindowRow::Record record) {
+  switch (record) {
+    case WindowRow::kTimer:
+      return g.ref<SequenceTimer>(member).output.count;
+    case WindowRow::kPressRecord:
+      return g.ref<MultiPressRecord>(member).output.count;
+    case WindowRow::kChordRecord:
+      return g.ref<ChordRecord>(member).output.count;
+  }
+  return 0;
+}
+void ResetWindow(Guest g, GuestAddr member, WindowRow::Record record) {
+  switch (record) {
+    case WindowRow::kTimer:
+      SequenceTimerReset(g, member);
+      break;
+    case WindowRow::kPressRecord:
+      LatchRecordInit(g, member);
+      break;
+    case WindowRow::kChordRecord:
+      ClearSequenceWords(g, member);
+      break;
+  }
+}
+bool FlagFree(Guest g, GuestAddr f, uint8_t flag) {
+  return flag == WindowRow::kNoFlag || Fighter::TestFlag1860(g, f, flag) == 0;
+}
+
+}  // namespace
+
 bool TryWindowRows(Guest g, GuestAddr f, std::span<const WindowRow> rows) {
+  constexpr uint32_t kDirectionBits = 0x0F;
   for (const WindowRow& w : rows) {
     GuestAddr member = f + w.member;
-    if (!GateOpen(g, f, w.gate) || g.ref<SequenceTimer>(member).output.count <= 0) continue;
-    uint8_t bits = g.ref<SequenceTimer>(member).buttonFlags;
+    if (!GateOpen(g, f, w.gate)) continue;
+    if (w.options != 0 && (GameStateView(g).profile.flagWord & w.options) != w.options) continue;
+    if (WindowCount(g, member, w.record) <= 0) continue;
+    if (w.still_unless_ruled && !GameRuleFlagActive(g) &&
+        (g.ref<Fighter>(f).input.pad.held & kDirectionBits) != 0) {
+      continue;
+    }
+    bool timer = w.record == WindowRow::kTimer;
+    uint8_t bits = timer ? g.ref<SequenceTimer>(member).buttonFlags : 0;
     if ((bits & w.needs) != w.needs) continue;
-    uint32_t start = (bits & 2) ? w.start_bit1 : (bits & 1) ? w.start_bit0 : w.start_none;
-    if (start != WindowRow::kNoStart) Slot(g, f, start);
-    if (w.restore_facing) {
+    uint32_t start = WindowRow::kNoStart;
+    uint8_t flag = WindowRow::kNoFlag;
+    if ((bits & 2) && FlagFree(g, f, w.flag_bit1)) {
+      start = w.start_bit1, flag = w.flag_bit1;
+    } else if ((bits & 1) && FlagFree(g, f, w.flag_bit0)) {
+      start = w.start_bit0, flag = w.flag_bit0;
+    } else if ((bits & 3) == 0) {
+      if ((bits & 4) && w.start_bit2 != WindowRow::kNoStart) {
+        start = w.start_bit2;
+      } else if (FlagFree(g, f, w.flag_none)) {
+        start = w.start_none, flag = w.flag_none;
+      }
+    }
+    if (start == WindowRow::kNoStart && (w.pass_unstarted || w.fail_unstarted)) {
+      ResetWindow(g, member, w.record);
+      if (w.fail_unstarted) return false;
+      continue;
+    }
+    if (start != WindowRow::kNoStart) {
+      Slot(g, f, start);
+      if (flag != WindowRow::kNoFlag) Fighter::SetFlag1860(g, f, flag, 1);
+    }
+    if (w.restore_facing && timer) {
       uint8_t stored = g.ref<SequenceTimer>(member).outputSide;
       g.ref<Fighter>(f).object.body.facing = w.invert_facing ? (stored == 0 ? 1 : 0) : stored;
     }
-    SequenceTimerReset(g, member);
+    ResetWindow(g, member, w.record);
     return true;
   }
   return false;

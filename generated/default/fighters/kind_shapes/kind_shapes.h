@@ -43,9 +43,10 @@ inline constexpr uint32_t kCommonHandlerD = kCommonHandlerA + 3;                
 inline constexpr uint32_t kCommonHandlerF = kCommonHandlerA + 5;                 // 78
 inline constexpr uint32_t kEndActionNegative = Fighter::kSlotEndActionNegative;  // 86
 inline constexpr uint32_t kSpecialEntry = input_slot::kSpecial;                  // 90
-inline constexpr uint32_t kBeforeStart = Fighter::kSlotActionOpen;               // 110
-inline constexpr uint32_t kAfterStart = Fighter::kSlotActionClose;               // 111
-inline constexpr uint32_t kLand = Fighter::kSlotBeforeReset;                     // 112
+inline constexpr uint32_t kButtonCancel = 93;  // input word 2's buttons cancel the action
+inline constexpr uint32_t kBeforeStart = Fighter::kSlotActionOpen;                     // 110
+inline constexpr uint32_t kAfterStart = Fighter::kSlotActionClose;                     // 111
+inline constexpr uint32_t kLand = Fighter::kSlotBeforeReset;                           // 112
 inline constexpr uint32_t kRequestInputSequence = Fighter::kSlotRequestInputSequence;  // 120
 inline constexpr uint32_t kSignalAttack = Fighter::kSlotWith20;        // 192: (fighter, n)
 inline constexpr uint32_t kAttackEventA = Fighter::kSlotAttackEventA;  // 193
@@ -102,6 +103,20 @@ inline int32_t CurrentAnimationFrame(Guest g, GuestAddr f) {
 inline bool GateOpen(Guest g, GuestAddr f, uint32_t gate) {
   return uint8_t(Slot(g, f, kind_slot::kCheckActionGate, gate)) != 0;
 }
+// A slot of `object` called again and again in one frame until it answers a non-zero byte: the
+// repeat stops for the frame after kMaxStepPasses passes, or at once when the slot's word is one
+// that nothing answers (no routine built there), each logged once per `what`. True when the slot
+// answered.
+bool RepeatSlotUntilSet(Guest g, GuestAddr object, uint32_t slot, const char* what);
+// True on the first tick of animation frame `frame` (slot 10, then slot 249).
+inline bool FirstTickOf(Guest g, GuestAddr f, int32_t frame) {
+  return CurrentAnimationFrame(g, f) == frame && SlotByte(g, f, kind_slot::kIsNewFrame);
+}
+// The kinds' follow-up countdown: +44 counted down; on reaching 0 or below the action ends
+// (slot 53) and, with the chain counter +78 read unsigned below `follow_ups`, follow-up k starts
+// through slot `first_start` + k when gate `first_gate` + k is open. 1 while counting, else 0.
+uint32_t RunFollowUpCountdown(Guest g, GuestAddr f, uint32_t follow_ups, uint32_t first_gate,
+                              uint32_t first_start);
 // The head of the kinds' handlers: one animation step, then, once the animation has ended, the
 // end slot `end`: true when the action ended (the handler answers 0).
 bool StepOrEnd(Guest g, GuestAddr f, uint32_t end);
@@ -155,6 +170,9 @@ struct KindStartRow {
     kActionFlag,
     kJumpAllowance,  // +238
     kAccYAtY,        // accY = the fighter's y where the action begins
+    kVelXAhead,      // velX = x + value facing right, x - value facing left (a target x)
+    kVelYAtGround,   // velY = the ground line (a target y)
+    kVelZAtZ,        // velZ = z (a target z)
   };
   struct Store {
     Field field;
@@ -298,16 +316,36 @@ uint32_t RunKindJump(Guest g, GuestAddr fighter, int32_t still_frames);
 // window saw the `needs` variant bits), the start of its variant bits (bit 1 first, then bit 0,
 // else `start_none`; 0: no start) runs through the table, the facing the window stored comes back
 // where the row says, and the window is consumed.
+//
+// The further columns, defaulted for the plain rows: the member may be a press record or a chord
+// record (no button bits, its own countdown and reset, never a facing); a start of bit 2 comes
+// after bits 1 and 0; a start with a one-shot flag of +1860 is passed over while the flag is set
+// (Fighter::TestFlag1860) and sets it; a window that starts nothing may be consumed and the next
+// row tried; a row may need option bits of GameState +1178, or no direction held unless the
+// profile option holds.
 struct WindowRow {
   static constexpr uint32_t kNoStart = 0;
+  static constexpr uint8_t kNoFlag = 0xFF;
+  enum Record : uint8_t { kTimer, kPressRecord, kChordRecord };
 
   uint32_t gate;
-  uint32_t member;  // a SequenceTimer
+  uint32_t member;  // a SequenceTimer unless `record` says otherwise
   uint32_t start_bit1;
   uint32_t start_bit0;
   uint32_t start_none;
   bool restore_facing;
   uint8_t needs = 0;
+  Record record = kTimer;
+  uint32_t start_bit2 = kNoStart;
+  uint8_t flag_bit1 = kNoFlag;
+  uint8_t flag_bit0 = kNoFlag;
+  uint8_t flag_none = kNoFlag;
+  bool pass_unstarted = false;
+  uint16_t options = 0;
+  bool still_unless_ruled = false;
+  // A window that starts nothing (every start used or none for its bits) is consumed, and the rows
+  // answer false.
+  bool fail_unstarted = false;
   // The facing restored inverted: 1 when the window stored 0, else 0.
   bool invert_facing = false;
 };

@@ -48,11 +48,11 @@ bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, bool twin) {
       return d.own_above;
     case T::kTargetAbove:
       return d.own_below;
-    case T::kDifficultyChance:
-      return DifficultyChanceOneIn(g, c, t.value) != 0;
     case T::kInView:
       return (twin ? FighterController::IsFighterOutsideViewB(g, c)
                    : FighterController::IsFighterOutsideView(g, c)) == 0;
+    case T::kDifficultyChance:
+      return DifficultyChanceOneIn(g, c, t.value) != 0;
   }
   return false;
 }
@@ -72,10 +72,10 @@ bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, bo
       continue;
     }
     Fighter& f = g.ref<Fighter>(d.own);
-    bool twin_first = twin && row.twin_first;
-    uint32_t first = twin_first ? row.twin_word : row.word;
-    bool toward = twin_first ? row.twin_toward : row.toward;
-    uint32_t word = toward ? (first | d.toward) : first;
+    bool own_word = !twin || row.twin_word == ThinkRow::kSameWord;
+    uint32_t base_word = own_word ? row.word : row.twin_word;
+    bool toward = own_word ? row.toward : row.twin_toward;
+    uint32_t word = toward ? (base_word | d.toward) : base_word;
     uint32_t word2 = twin && row.twin_word2 != 0 ? row.twin_word2 : row.word2;
     switch (row.outcome) {
       case ThinkRow::kBlock:

@@ -36,8 +36,8 @@ struct ThinkTest {
     kTargetAirborne,
     kTargetBelow,  // the target's y greater than the own fighter's
     kTargetAbove,
+    kInView,  // the own fighter inside the play work's first x range (the twin: the second)
     kDifficultyChance,  // DifficultyChanceOneIn(value): never at difficulty 0, always at 2
-    kInView,  // the own fighter inside the view's first x range (the twin: the second range)
   };
   Kind kind = kNone;
   int32_t value = 0;
@@ -46,11 +46,11 @@ struct ThinkTest {
 
 struct ThinkRow {
   enum Outcome : uint8_t {
-    kBlock,  // the rows of `then`; the frame goes on after them unless `ends`
-    kPress,  // both input words stored whole (the direction bit toward the target ORed into the
-             // first when `toward`), then the own fighter turned toward the target
+    kBlock,    // the rows of `then`; the frame goes on after them unless `ends`
+    kPress,    // both input words stored whole (the direction bit toward the target ORed into the
+               // first when `toward`), then the own fighter turned toward the target
+    kSpecial,  // turned toward the target, then special move `code`
     kSpecialThenButtons,  // kSpecial, then only the second input word stored
-    kSpecial,             // turned toward the target, then special move `code`
     kSpecialByDraw,       // turned, then RandomBelow(2): `code` on 0, `code_else` otherwise
     kHeld,                // only the first input word stored (`toward` as for kPress), no turn
     kButtons,             // only the second input word stored; the frame goes on
@@ -64,9 +64,9 @@ struct ThinkRow {
   bool toward = false;
   uint32_t word2 = 0;
   uint32_t twin_word2 = 0;  // the twin's second word (0: the same)
-  // The twin's first word and its direction bit, where `twin_first` says it differs.
-  bool twin_first = false;
-  uint32_t twin_word = 0;
+  // The twin's first word and direction bit where they differ (kSameWord: the same).
+  static constexpr uint32_t kSameWord = 0xFFFFFFFF;
+  uint32_t twin_word = kSameWord;
   bool twin_toward = false;
   int32_t code = 0;
   int32_t code_else = 0;
@@ -75,7 +75,7 @@ struct ThinkRow {
   bool ends = false;                         // a block ends the frame after its rows
 };
 
-// Builders of the rows, the distances in whole units.
+// Builders of the decision tables' rows, distances in whole units.
 namespace think {
 using Tests = std::array<ThinkTest, ThinkRow::kTests>;
 constexpr ThinkTest Gate(int32_t n) {
@@ -93,11 +93,20 @@ constexpr ThinkTest DyBelow(int32_t whole) {
 constexpr ThinkTest DyAbove(int32_t whole) {
   return {ThinkTest::kDyAbove, rex::ppc::Fixed16(whole)};
 }
+constexpr ThinkTest DzAbove(int32_t whole) {
+  return {ThinkTest::kDzAbove, rex::ppc::Fixed16(whole)};
+}
 constexpr ThinkTest OneIn(int32_t n) {
   return {ThinkTest::kChance, n};
 }
 constexpr ThinkTest Is(ThinkTest::Kind kind, int32_t value = 0) {
   return {kind, value};
+}
+constexpr ThinkTest Gauge(int32_t cost, GuestAddr ratio) {
+  return {ThinkTest::kGauge, cost, ratio};
+}
+constexpr ThinkRow Arm(Tests when, int32_t code) {
+  return {.when = when, .outcome = ThinkRow::kSpecial, .code = code};
 }
 // Both words pressed; `toward` adds the direction bit of the target to the first; the twin's
 // second word where it differs.
@@ -113,11 +122,18 @@ constexpr ThinkRow Move(Tests when, uint32_t word, bool toward, uint32_t word2,
 constexpr ThinkRow Block(Tests when, std::span<const ThinkRow> then, bool ends = false) {
   return {.when = when, .outcome = ThinkRow::kBlock, .then = then, .ends = ends};
 }
+// A coin: RandomBelow(2) non-zero runs `heads`, zero runs `tails`.
+constexpr ThinkRow Coin(std::span<const ThinkRow> heads, std::span<const ThinkRow> tails) {
+  return {.when = {Is(ThinkTest::kDraw, 2)},
+          .outcome = ThinkRow::kBlock,
+          .then = heads,
+          .otherwise = tails};
+}
 }  // namespace think
 
 // One frame of a decision routine: both fighters taken through the controller's handles (nothing
 // is written when either is empty), the difficulty roll (nothing is written when it fails), then
-// the rows in order. `twin` picks each press's twin word.
+// the rows in order. `twin` picks each press's twin words and the twin's view range.
 void RunThinkRows(Guest g, GuestAddr controller, std::span<const ThinkRow> rows, bool twin);
 
 }  // namespace qf

@@ -28,11 +28,8 @@ constexpr uint32_t kReadyAction = 16;
 constexpr uint8_t kOpeningCommand = 2;
 constexpr int32_t kLowestScore = -9999999;
 
-StateLatch& Phase(Guest g, GuestAddr scene) {
-  return g.ref<Scene9>(scene).base.phase;
-}
 void RequestNext(Guest g, GuestAddr scene) {
-  StateLatch& p = Phase(g, scene);
+  StateLatch& p = g.ref<Scene9>(scene).base.phase;
   p.pending = int16_t(p.current + 1);
 }
 
@@ -64,7 +61,7 @@ bool IsArenaParticipant(Guest g, uint32_t slot) {
 }
 
 uint32_t Scene9::RunFadeInPhase(Guest g, GuestAddr scene) {
-  if (Phase(g, scene).changed) ScreenFadeToClear(g, kShortFade, kScreenFader);
+  if (g.ref<Scene9>(scene).base.phase.changed) ScreenFadeToClear(g, kShortFade, kScreenFader);
   if (!ScreenFaderIsIdle(g, kScreenFader)) return 1;
   RequestNext(g, scene);
   return 0;
@@ -72,7 +69,7 @@ uint32_t Scene9::RunFadeInPhase(Guest g, GuestAddr scene) {
 
 uint32_t Scene9::RunIntroPhase(Guest g, GuestAddr scene) {
   const GuestAddr effect = scene + uint32_t(offsetof(Scene9, phaseEffect));
-  if (Phase(g, scene).changed) {
+  if (g.ref<Scene9>(scene).base.phase.changed) {
     HandleRelease(g, effect, CreateEffectC28(g));
     Hud::Show(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
     for (uint32_t k = 0; k < kParticipantSlots; ++k) {
@@ -101,12 +98,12 @@ uint32_t Scene9::RunReadyWaitPhase(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene9::RunJudgePhase(Guest g, GuestAddr scene) {
-  if (Phase(g, scene).changed) GameStateView(g).stageEvent = 0;
+  if (g.ref<Scene9>(scene).base.phase.changed) GameStateView(g).stageEvent = 0;
   if (EndedByHud(g, scene)) return 0;
   const int32_t rule = g.ref<Scene9>(scene).aliveSides;
   if (rule == 0) {
     g.ref<Scene9>(scene).base.base.exitCode = 1;
-    Phase(g, scene).pending = kNoWinnerPhase;
+    g.ref<Scene9>(scene).base.phase.pending = kNoWinnerPhase;
     return 0;
   }
   const bool score = ScoreSource(g);
@@ -170,11 +167,11 @@ uint32_t Scene9::IsTeamListed(Guest g, GuestAddr scene, uint32_t team) {
 }
 
 uint32_t Scene9::RunFadeOutPhase(Guest g, GuestAddr scene) {
-  if (Phase(g, scene).changed) {
+  if (g.ref<Scene9>(scene).base.phase.changed) {
     Hud::Hide(g, scene + uint32_t(offsetof(GamePlayScene, hud)), 0);
     const int32_t code = int32_t(uint32_t(g.ref<Scene9>(scene).base.base.exitCode));
     int32_t frames = (code >= 1 && code <= 3) || code == 5 ? kShortFade : kLongFade;
-    if (Phase(g, scene).previous == kVictoryPhase) frames = kLongFade;
+    if (g.ref<Scene9>(scene).base.phase.previous == kVictoryPhase) frames = kLongFade;
     const float c = g.f32(addr::kCoordLow);
     ScreenFadeToColour(g, frames, kScreenFader, c, c, c, g.f32(addr::kCoordHigh));
     GameStateView(g).randomSelect = 1;

@@ -51,11 +51,8 @@ constexpr int32_t kGetUpAction = 107;  // the end of kDownAction (option_driven_
 constexpr auto kRestingActions = std::to_array<int32_t>({16, 18, 20, 21, 25, 26, 27, 40, 44, 60});
 constexpr uint8_t kRefillWhenRested = 1, kRefillAlways = 2;
 
-StateLatch& Phase(Guest g, GuestAddr scene) {
-  return g.ref<GamePlayScene>(scene).phase;
-}
 void RequestPhase(Guest g, GuestAddr scene, int16_t p) {
-  Phase(g, scene).pending = p;
+  g.ref<GamePlayScene>(scene).phase.pending = p;
 }
 void Restart(TimedCallbackSlot& t, int32_t frames) {
   t.count = frames;
@@ -134,11 +131,11 @@ void Scene10::Update(Guest g, GuestAddr scene) {
   for (int pass = 0; (RunPhase(g, scene) & 0xFF) == 0;) {
     if (++pass == kMaxPasses) {
       REX_LOG_ONCE(rex::SceneLog(), warn, "scene 10 phase {} did not settle in {} passes",
-                   int(Phase(g, scene).current), kMaxPasses);
+                   int(g.ref<GamePlayScene>(scene).phase.current), kMaxPasses);
       break;
     }
   }
-  if (Phase(g, scene).current < kPlayPhase) return;
+  if (g.ref<GamePlayScene>(scene).phase.current < kPlayPhase) return;
   Hud::Update(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
   if (!DisplayFlagsNoneOf0And3(g)) return;
   ObjectRegistry::UpdatePass(g);
@@ -163,7 +160,7 @@ uint32_t Scene10::PhaseSetUp(Guest g, GuestAddr scene) {
 
 uint32_t Scene10::PhaseResult(Guest g, GuestAddr scene) {
   const GuestAddr hud = scene + uint32_t(offsetof(GamePlayScene, hud));
-  if (Phase(g, scene).changed) {
+  if (g.ref<GamePlayScene>(scene).phase.changed) {
     Hud::Show(g, hud);
     GameStateView(g).stageEvent = 0;
   }
@@ -184,7 +181,7 @@ uint32_t Scene10::PhaseResult(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene10::PhaseLeave(Guest g, GuestAddr scene) {
-  if (Phase(g, scene).changed) {
+  if (g.ref<GamePlayScene>(scene).phase.changed) {
     Hud::Hide(g, scene + uint32_t(offsetof(GamePlayScene, hud)), 0);
     const uint32_t code = g.ref<Scene>(scene).exitCode;
     const int32_t frames = code == 2 || code == 3 ? kShortFade : kLongFade;
@@ -198,7 +195,7 @@ uint32_t Scene10::PhaseLeave(Guest g, GuestAddr scene) {
 }
 
 void Scene10::Draw(Guest g, GuestAddr scene) {
-  if (Phase(g, scene).current < kPlayPhase) return;
+  if (g.ref<GamePlayScene>(scene).phase.current < kPlayPhase) return;
   GamePlayScene::DrawScene(g, scene);
   const GuestAddr display = scene + uint32_t(offsetof(Scene10, extensionDisplay));
   rex::CallVirtual(g, display, GraphicsObject::kSlotUpdateVertices);

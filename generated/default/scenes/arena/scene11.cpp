@@ -34,10 +34,6 @@ constexpr uint32_t kScreenFader = 1;
 constexpr int32_t kFadeInFrames = 8;
 constexpr int kMaxPasses = 10000;
 
-StateLatch& Phase(Guest g, GuestAddr scene) {
-  return g.ref<GamePlayScene>(scene).phase;
-}
-
 // EffectB23's creator among the family-B spawn rows (it reads no argument).
 constexpr size_t kEffectB23Row = family_b::SpawnerRowOf(&family_b::ConstructB23);
 static_assert(kEffectB23Row < std::size(family_b::kSpawners));
@@ -48,11 +44,11 @@ void Scene11::Update(Guest g, GuestAddr scene) {
   for (int pass = 0; (RunState(g, scene) & 0xFF) == 0;) {
     if (++pass == kMaxPasses) {
       REX_LOG_ONCE(rex::SceneLog(), warn, "scene 11 phase {} did not settle in {} passes",
-                   int(Phase(g, scene).current), kMaxPasses);
+                   int(g.ref<GamePlayScene>(scene).phase.current), kMaxPasses);
       break;
     }
   }
-  if (Phase(g, scene).current < kFadeInPhase) return;
+  if (g.ref<GamePlayScene>(scene).phase.current < kFadeInPhase) return;
   Hud::Update(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
   if (DisplayFlagsNoneOf0And3(g)) {
     ObjectRegistry::UpdatePass(g);
@@ -84,30 +80,32 @@ uint32_t Scene11::RunBuildPhase(Guest g, GuestAddr scene) {
     w.wallRight = int32_t(w.scrollRight);
     w.wallRightActive = 1;
   }
-  Phase(g, scene).pending = int16_t(Phase(g, scene).current + 1);
+  g.ref<GamePlayScene>(scene).phase.pending =
+      int16_t(g.ref<GamePlayScene>(scene).phase.current + 1);
   return 0;
 }
 
 uint32_t Scene11::RunFadeInPhase(Guest g, GuestAddr scene) {
-  if (Phase(g, scene).changed) {
+  if (g.ref<GamePlayScene>(scene).phase.changed) {
     ScreenFadeToClear(g, kFadeInFrames, kScreenFader);
     FaderFadeToClear(g, scene + uint32_t(offsetof(Scene11, sceneFader)), 0);
   }
   if (!ScreenFaderIsIdle(g, kScreenFader)) return 1;
-  Phase(g, scene).pending = int16_t(Phase(g, scene).current + 1);
+  g.ref<GamePlayScene>(scene).phase.pending =
+      int16_t(g.ref<GamePlayScene>(scene).phase.current + 1);
   return 0;
 }
 
 uint32_t Scene11::RunPlayPhase(Guest g, GuestAddr scene) {
-  if (Phase(g, scene).changed) GameStateView(g).stageEvent = 0;
+  if (g.ref<GamePlayScene>(scene).phase.changed) GameStateView(g).stageEvent = 0;
   if (g.ref<GamePlayScene>(scene).hud.result == 2) {
     g.ref<Scene>(scene).exitCode = 2;
-    Phase(g, scene).pending = kFadeOutPhase;
+    g.ref<GamePlayScene>(scene).phase.pending = kFadeOutPhase;
     return 0;
   }
   const GuestAddr player = SlotFighter(g, 0);
   if (!player || g.ref<Fighter>(player).object.actor.gaugeA < 0) {
-    Phase(g, scene).pending = kDefeatPhase;
+    g.ref<GamePlayScene>(scene).phase.pending = kDefeatPhase;
     return 0;
   }
   if (DisplayFlagsNoneOf0And3(g)) {
@@ -161,7 +159,7 @@ void Scene11::Destruct(Guest g, GuestAddr scene) {
     Scene11View(g, scene).playlist.vector = {};
   }
   GraphicsObject::Destruct(g, scene + uint32_t(offsetof(Scene11, overlayQuad)));
-  QuadSprite::Destruct(g, scene + uint32_t(offsetof(Scene11, sceneFader) + offsetof(Fader, quad)));
+  QuadSprite::Destruct(g, AddrOf(AddrOf(scene, &Scene11::sceneFader), &Fader::quad));
   Scene9::Destruct(g, scene);
 }
 

@@ -66,11 +66,8 @@ constexpr bool PhaseRowsInOrder() {
 }
 static_assert(PhaseRowsInOrder());
 
-StateLatch& Phase(Guest g, GuestAddr scene) {
-  return g.ref<GamePlayScene>(scene).phase;
-}
 uint32_t Request(Guest g, GuestAddr scene, int16_t phase) {
-  Phase(g, scene).pending = phase;
+  g.ref<GamePlayScene>(scene).phase.pending = phase;
   return 0;
 }
 // The Hud's quit: exit code 2 and the exit fade.
@@ -140,13 +137,13 @@ uint32_t Scene11::StartSceneMusic(Guest g, GuestAddr scene) {
 
 uint32_t Scene11::RunState(Guest g, GuestAddr scene) {
   StateLatchCommit(g, scene + uint32_t(offsetof(GamePlayScene, phase)));
-  const int16_t phase = Phase(g, scene).current;
+  const int16_t phase = g.ref<GamePlayScene>(scene).phase.current;
   if (phase < 0 || phase >= kPhases) return 1;
   return rex::CallGuest<uint32_t>(g, kScene11Phases[size_t(phase)].routine, scene);
 }
 
 uint32_t Scene11::PhaseIntro(Guest g, GuestAddr scene) {
-  if (Phase(g, scene).changed) {
+  if (g.ref<GamePlayScene>(scene).phase.changed) {
     HandleRelease(g, scene + uint32_t(offsetof(Scene9, phaseEffect)), CreateEffectC28(g));
     Hud::Show(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
     if (const GuestAddr f = SlotFighter(g, 0)) {
@@ -169,7 +166,7 @@ uint32_t Scene11::PhaseReadyWait(Guest g, GuestAddr scene) {
 
 uint32_t Scene11::PhaseGameOverFade(Guest g, GuestAddr scene) {
   const GuestAddr timer = scene + uint32_t(offsetof(GamePlayScene, sceneTimer));
-  if (Phase(g, scene).changed) {
+  if (g.ref<GamePlayScene>(scene).phase.changed) {
     const GuestAddr cover = scene + uint32_t(offsetof(Scene11, sceneFader));
     FaderFadeToColour(g, cover, kGameOverFrames, 0.0f, 0.0f, 0.0f, 1.0f);
     FaderSetDrawLayer(g, cover, kCoverLayer);
@@ -188,7 +185,7 @@ uint32_t Scene11::PhaseGameOverFade(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene11::PhaseGameOverHold(Guest g, GuestAddr scene) {
-  if (Phase(g, scene).changed) {
+  if (g.ref<GamePlayScene>(scene).phase.changed) {
     SoundStopAll(g, 1);
     PictureLevel(g, scene, 1.0f);
     Restart(Scene11View(g, scene).gameOverHoldTimer, kHoldFrames);
@@ -207,7 +204,7 @@ uint32_t Scene11::PhaseGameOverHold(Guest g, GuestAddr scene) {
 }
 
 uint32_t Scene11::PhaseExitFade(Guest g, GuestAddr scene) {
-  if (Phase(g, scene).changed) {
+  if (g.ref<GamePlayScene>(scene).phase.changed) {
     Hud::Hide(g, scene + uint32_t(offsetof(GamePlayScene, hud)), 0);
     int32_t frames = kLongFade;
     if (Scene11View(g, scene).gameOverFlag) {
@@ -226,7 +223,7 @@ uint32_t Scene11::PhaseFinish(Guest g, GuestAddr scene) {
   Scene::SettleExitCode(g, scene, 2);
   SoundStopAll(g, 1);
   // Once per play: every further frame would enter the same play into the top-ten table again.
-  if (Phase(g, scene).changed) RecordStageResult(g, GetProgressData(g));
+  if (g.ref<GamePlayScene>(scene).phase.changed) RecordStageResult(g, GetProgressData(g));
   if (GameStateView(g).defeatCount != 0) g.ref<Scene>(scene).exitCode = 1;
   const uint32_t code = g.ref<Scene>(scene).exitCode;
   Scene::HandResultToHolder(g, scene, code, "scene 11");

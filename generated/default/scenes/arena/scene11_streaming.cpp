@@ -51,9 +51,6 @@ class FilePath {
   GuestAddr data_ = 0;
 };
 
-StateLatch& Stream(Guest g, GuestAddr scene) {
-  return Scene11View(g, scene).streamState;
-}
 int32_t GroupKind(Guest g, GuestAddr scene, uint32_t i) {
   return Scene11View(g, scene).spawnGroups[i].kind;
 }
@@ -80,7 +77,7 @@ void Keep(Guest g, int32_t index) {
 bool StreamStep(Guest g, GuestAddr scene) {
   const GuestAddr latch = scene + uint32_t(offsetof(Scene11, streamState));
   StateLatchCommit(g, latch);
-  const StateLatch& st = Stream(g, scene);
+  const StateLatch& st = Scene11View(g, scene).streamState;
   switch (st.current) {
     case Scene11::kStreamScan: {
       Scene11View(g, scene).pendingFile = -1;
@@ -91,7 +88,7 @@ bool StreamStep(Guest g, GuestAddr scene) {
         break;
       }
       if (Scene11View(g, scene).pendingFile < 0) return true;
-      Stream(g, scene).pending = Scene11::kStreamPause;
+      Scene11View(g, scene).streamState.pending = Scene11::kStreamPause;
       return false;
     }
     case Scene11::kStreamPause:
@@ -100,7 +97,7 @@ bool StreamStep(Guest g, GuestAddr scene) {
         return true;
       }
       if (!UnpackWorkersIdle(g)) return true;
-      Stream(g, scene).pending = Scene11::kStreamSwap;
+      Scene11View(g, scene).streamState.pending = Scene11::kStreamSwap;
       return false;
     case Scene11::kStreamSwap: {
       const GuestAddr pack = GetResourcePack(g);

@@ -89,12 +89,6 @@ constexpr uint32_t kColumns = uint32_t(kColumnOffsets.size());
 constexpr int16_t kWalkCheck = 0, kWalkStand = 1, kWalkGo = 2, kWalkArrive = 3, kWalkTurn = 4,
                   kWalkSettle = 5, kWalkDone = 6;
 
-StateLatch& Phase(Guest g, GuestAddr scene) {
-  return Scene9View(g, scene).base.phase;
-}
-ActorRecord& Actor(Guest g, GuestAddr f) {
-  return g.ref<Fighter>(f).object.actor;
-}
 bool ScoreRules(Guest g) {
   return GetByteIfGameModeOne(g, GameStateProfile()) != 0;
 }
@@ -106,7 +100,7 @@ GuestAddr UsedSlotFighter(Guest g, uint32_t k) {
   return IsArenaParticipant(g, k) ? SlotFighter(g, k) : 0;
 }
 bool OnWinningTeam(Guest g, GuestAddr scene, GuestAddr f) {
-  return Scene9::IsTeamListed(g, scene, Actor(g, f).teamB) != 0;
+  return Scene9::IsTeamListed(g, scene, g.ref<Fighter>(f).object.actor.teamB) != 0;
 }
 GuestAddr Member(GuestAddr scene, size_t offset) {
   return scene + uint32_t(offset);
@@ -170,7 +164,7 @@ void RankStandings(Guest g, GuestAddr scene, bool score) {
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
     const GuestAddr f = SlotFighter(g, k);
     if (!f) continue;
-    const ActorRecord& a = Actor(g, f);
+    const ActorRecord& a = g.ref<Fighter>(f).object.actor;
     const int32_t value = score ? int32_t(a.score) : int32_t(int16_t(a.gaugeA));
     const int32_t fall = score ? -1 : int32_t(Scene9View(g, scene).eliminationTime[k]);
     list.push_back({-1, int32_t(k), value, fall});
@@ -200,10 +194,10 @@ void PrepareFighters(Guest g, GuestAddr scene, bool score) {
     const GuestAddr f = SlotFighter(g, k);
     if (!f) continue;
     GameObject::ClearControlLink(g, f);
-    ActorRecord& a = Actor(g, f);
+    ActorRecord& a = g.ref<Fighter>(f).object.actor;
     a.gaugeC = int16_t(a.gaugeCMax);
     if (!OnWinningTeam(g, scene, f)) continue;
-    if (int16_t(Actor(g, f).gaugeA) < 0) {
+    if (int16_t(g.ref<Fighter>(f).object.actor.gaugeA) < 0) {
       if (!score) {
         const PlayWork& w = g.ref<PlayWork>(GetPlayWork(g));
         const int64_t lo = int64_t(int32_t(w.edgeLeft)) - kViewMargin;
@@ -216,7 +210,7 @@ void PrepareFighters(Guest g, GuestAddr scene, bool score) {
           x = int32_t(hi);
         }
       }
-      Actor(g, f).gaugeA = 1;
+      g.ref<Fighter>(f).object.actor.gaugeA = 1;
       if (ActionOf(g, f) == kDownAction) FighterRecover(g, f);
     }
     const int32_t x = g.ref<Fighter>(f).object.body.position[0];
@@ -232,7 +226,7 @@ void ChooseTopWinners(Guest g, GuestAddr scene, bool score) {
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
     const GuestAddr f = SlotFighter(g, k);
     if (!f || !OnWinningTeam(g, scene, f)) continue;
-    const ActorRecord& a = Actor(g, f);
+    const ActorRecord& a = g.ref<Fighter>(f).object.actor;
     const int32_t key = score ? int32_t(a.score) : int32_t(int16_t(a.gaugeA));
     if (key < int32_t(Scene9View(g, scene).bestKey)) continue;
     if (!VectorHolds(g, top, k)) Append(g, top, k, "top winners");
@@ -280,7 +274,7 @@ void PlaceFormation(Guest g, GuestAddr scene, bool score) {
     if (!f) continue;
     if (OnWinningTeam(g, scene, f)) {
       if (std::find(top.begin(), top.end(), k) == top.end()) second.push_back(k);
-    } else if (score || int16_t(Actor(g, f).gaugeA) >= 0) {
+    } else if (score || int16_t(g.ref<Fighter>(f).object.actor.gaugeA) >= 0) {
       third.push_back(k);
     }
   }
@@ -326,11 +320,11 @@ bool StepWalk(Guest g, GuestAddr scene, uint32_t k, bool score) {
     case kWalkCheck: {
       const bool winner = OnWinningTeam(g, scene, f);
       if (!winner && int32_t(Scene9View(g, scene).matchClock.count) > 0) return go(kWalkDone);
-      if (score || int16_t(Actor(g, f).gaugeA) >= 0) return go(kWalkStand);
+      if (score || int16_t(g.ref<Fighter>(f).object.actor.gaugeA) >= 0) return go(kWalkStand);
       return go(kWalkDone);
     }
     case kWalkStand:
-      if (!score && int16_t(Actor(g, f).gaugeA) < 0) return go(kWalkDone);
+      if (!score && int16_t(g.ref<Fighter>(f).object.actor.gaugeA) < 0) return go(kWalkDone);
       if (ActionOf(g, f) == kDownAction) FighterRecover(g, f);
       return ActionOf(g, f) == kNeutralAction ? go(kWalkGo) : false;
     case kWalkGo:
@@ -363,7 +357,7 @@ bool AllWalksDone(Guest g, GuestAddr scene) {
 void StartPose(Guest g, GuestAddr f, uint32_t action) {
   BeginAction(g, f);
   rex::CallVirtual(g, f, Fighter::kSlotStartAction, action);
-  Actor(g, f).command = kPoseCommand;
+  g.ref<Fighter>(f).object.actor.command = kPoseCommand;
 }
 
 void BeginVictory(Guest g, GuestAddr scene) {
@@ -377,7 +371,7 @@ void BeginVictory(Guest g, GuestAddr scene) {
     if (ActionOf(g, f) != kNeutralAction) continue;
     if (winner) {
       StartPose(g, f, kVictoryAction);
-    } else if (int16_t(Actor(g, f).gaugeA) >= 0) {
+    } else if (int16_t(g.ref<Fighter>(f).object.actor.gaugeA) >= 0) {
       StartPose(g, f, kDefeatAction);
     }
   }
@@ -436,20 +430,20 @@ void Scene9::TrackSurvivors(Guest g, GuestAddr scene) {
   for (uint32_t k = 0; k < kParticipantSlots; ++k) {
     const GuestAddr f = UsedSlotFighter(g, k);
     if (!f) continue;
-    const uint32_t team = Actor(g, f).teamB;
+    const uint32_t team = g.ref<Fighter>(f).object.actor.teamB;
     if (!g.ref<Fighter>(f).down && !IsTeamListed(g, scene, team)) {
       ClearVector(g, teams);
       Append(g, teams, team, "team list");
       Scene9View(g, scene).aliveSides = int32_t(Scene9View(g, scene).aliveSides) + 1;
     }
-    if (int16_t(Actor(g, f).gaugeA) >= 0) continue;
-    Actor(g, f).gaugeA = -1;
+    if (int16_t(g.ref<Fighter>(f).object.actor.gaugeA) >= 0) continue;
+    g.ref<Fighter>(f).object.actor.gaugeA = -1;
     Scene9& s = Scene9View(g, scene);
     if (int32_t(s.eliminationTime[k]) < 0) s.eliminationTime[k] = int32_t(s.matchClock.count);
     if (ActionOf(g, f) != kFallenAction) continue;
     BeginAction(g, f);
     rex::CallVirtual(g, f, Fighter::kSlotStartAction, kFallSequence);
-    Actor(g, f).command = kFallCommand;
+    g.ref<Fighter>(f).object.actor.command = kFallCommand;
     g.ref<Fighter>(f).object.body.drawLayer = kFallenDrawLayer;
   }
 }
@@ -461,7 +455,7 @@ void Scene9::ScoreModeStep(Guest g, GuestAddr scene) {
     if (!f) continue;
     Scene9View(g, scene).aliveSides = int32_t(Scene9View(g, scene).aliveSides) + 1;
     if (ActionOf(g, f) != kFallenAction) continue;
-    ActorRecord& a = Actor(g, f);
+    ActorRecord& a = g.ref<Fighter>(f).object.actor;
     a.gaugeA = int16_t(a.gaugeAMax);
     a.gaugeB = int16_t(a.gaugeBMax);
     a.gaugeC = int16_t(a.gaugeCMax);
@@ -488,7 +482,7 @@ uint32_t CompareStandingsByElimination(const StandingsRecord& a, const Standings
 // --- Results ------------------------------------------------------------------------------------
 
 uint32_t Scene9::PhaseStandings(Guest g, GuestAddr scene) {
-  if (Phase(g, scene).changed) BeginStandings(g, scene);
+  if (Scene9View(g, scene).base.phase.changed) BeginStandings(g, scene);
   if (LeftThroughHud(g, scene)) return 0;
   const bool waiting = HandleGet(g, Member(scene, offsetof(Scene9, phaseEffect))) != 0 ||
                        !AllWalksDone(g, scene) ||
@@ -498,7 +492,7 @@ uint32_t Scene9::PhaseStandings(Guest g, GuestAddr scene) {
     s.standingsFrames = uint32_t(s.standingsFrames) + 1;
     if (uint32_t(s.standingsFrames) <= kStandingsFrameLimit) return 1;
   }
-  Phase(g, scene).pending = kVictoryPhase;
+  Scene9View(g, scene).base.phase.pending = kVictoryPhase;
   return 0;
 }
 
@@ -514,7 +508,7 @@ void Scene9::StepResultWalks(Guest g, GuestAddr scene) {
 
 uint32_t Scene9::PhaseNoWinner(Guest g, GuestAddr scene) {
   const GuestAddr effect = Member(scene, offsetof(Scene9, phaseEffect));
-  if (Phase(g, scene).changed) {
+  if (Scene9View(g, scene).base.phase.changed) {
     HandleRelease(g, effect, CreateEffectC30(g));
     GameStateView(g).stageEvent = 2;
   }
@@ -526,12 +520,12 @@ uint32_t Scene9::PhaseNoWinner(Guest g, GuestAddr scene) {
     }
     return 1;
   }
-  Phase(g, scene).pending = kFadeOutPhase;
+  Scene9View(g, scene).base.phase.pending = kFadeOutPhase;
   return 0;
 }
 
 uint32_t Scene9::PhaseVictory(Guest g, GuestAddr scene) {
-  if (Phase(g, scene).changed) BeginVictory(g, scene);
+  if (Scene9View(g, scene).base.phase.changed) BeginVictory(g, scene);
   const GuestAddr window = Member(scene, offsetof(Scene9, messageWindow));
   const size_t top = VectorWords(g, Member(scene, offsetof(Scene9, topWinners))).size();
   if (top < 2) {
@@ -542,7 +536,7 @@ uint32_t Scene9::PhaseVictory(Guest g, GuestAddr scene) {
     g.ref<MessageWindow>(window).inputEnabled = 1;
     g.ref<MessageWindow>(window).advanceRequested = 1;
     Scene9View(g, scene).overlayFadeOut = 1;
-    Phase(g, scene).pending = kFadeOutPhase;
+    Scene9View(g, scene).base.phase.pending = kFadeOutPhase;
     return 0;
   }
   bool leave = false;
@@ -551,7 +545,7 @@ uint32_t Scene9::PhaseVictory(Guest g, GuestAddr scene) {
   }
   if (int32_t(Scene9View(g, scene).base.sceneTimer.count) <= 0) leave = true;
   if (!leave) return 1;
-  Phase(g, scene).pending = kFadeOutPhase;
+  Scene9View(g, scene).base.phase.pending = kFadeOutPhase;
   return 0;
 }
 

@@ -105,11 +105,8 @@ static_assert(PhasesInOrder());
 constexpr size_t kEffectB24Row = family_b::SpawnerRowOf(&family_b::ConstructB24);
 static_assert(kEffectB24Row < std::size(family_b::kSpawners));
 
-StateLatch& Phase(Guest g, GuestAddr scene) {
-  return Scene9View(g, scene).base.phase;
-}
 void RequestNext(Guest g, GuestAddr scene) {
-  Phase(g, scene).pending = int16_t(Phase(g, scene).current + 1);
+  Scene9View(g, scene).base.phase.pending = int16_t(Scene9View(g, scene).base.phase.current + 1);
 }
 
 // The warning's go-ahead once the session is lost: non-zero moves the scene to its fade-out.
@@ -129,7 +126,7 @@ void WatchSession(Guest g, GuestAddr scene) {
   if (!lost) return;
   Scene9View(g, scene).base.base.exitCode = kSessionLost;
   if (!SessionGoAhead(g)) return;  // asked again next frame
-  Phase(g, scene).pending = kFadeOutPhase;
+  Scene9View(g, scene).base.phase.pending = kFadeOutPhase;
   if (SessionServiceIsState6(g)) ResetSessionMembership(g);
   ResetSessionMembershipAndResume(g);
   g.ref<PlayerSetup>(GetPlayerSetup(g)).byte1077 = 1;  // the session-loss byte
@@ -214,7 +211,7 @@ void SetUpOverlay(Guest g, GuestAddr scene) {
 
 uint32_t Scene9::RunState(Guest g, GuestAddr scene) {
   StateLatchCommit(g, scene + uint32_t(offsetof(GamePlayScene, phase)));
-  const int16_t phase = Phase(g, scene).current;
+  const int16_t phase = Scene9View(g, scene).base.phase.current;
   if (phase < 0 || phase >= kPhases) return 1;
   const GuestAddr routine = kScene9Phases[size_t(phase)].routine;
   // A phase nothing answers would answer 0 for ever: the frame's phase work ends instead.
@@ -249,13 +246,13 @@ void Scene9::RunSimulationStep(Guest g, GuestAddr scene) {
 }
 
 void Scene9::Update(Guest g, GuestAddr scene) {
-  const int16_t phase = Phase(g, scene).current;
+  const int16_t phase = Scene9View(g, scene).base.phase.current;
   if ((phase >= kFirstWatchedPhase && phase <= kLastWatchedPhase) || phase >= kPhases) {
     WatchSession(g, scene);
   }
   StepUntilDone(rex::SceneLog(), "scene 9's phase machine",
                 [&] { return RunState(g, scene) != 0; });
-  if (Phase(g, scene).current < kHudPhase) return;
+  if (Scene9View(g, scene).base.phase.current < kHudPhase) return;
   Hud::Update(g, scene + uint32_t(offsetof(GamePlayScene, hud)));
   if (!DisplayFlagsNoneOf0And3(g)) return;
   const bool human = IsHumanInPlay(g, scene) != 0;
@@ -283,7 +280,7 @@ void Scene9::Update(Guest g, GuestAddr scene) {
 // --- Start phases -------------------------------------------------------------------------------
 
 uint32_t ScenePhaseCancelLoads(Guest g, GuestAddr scene) {
-  if (Phase(g, scene).changed) {
+  if (Scene9View(g, scene).base.phase.changed) {
     GameStateView(g).stageEvent = 1;
     Hud::Hide(g, scene + uint32_t(offsetof(GamePlayScene, hud)), 1);
     FileLoaderSetCancel(g, 1);

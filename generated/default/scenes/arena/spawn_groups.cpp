@@ -44,10 +44,6 @@ constexpr uint32_t kBonusCap = 256;
 constexpr uint32_t kCounterCap = 0xFFFFFFFE;
 constexpr uint8_t kLauncherKind = 56;
 
-SpawnGroup& G(Guest g, GuestAddr group) {
-  return g.ref<SpawnGroup>(group);
-}
-
 int32_t ListEntry(Guest g, const SpawnGroup& grp, int32_t i) {
   return int16_t(g.u16(grp.kinds + 2 * uint32_t(i)));
 }
@@ -58,7 +54,7 @@ bool Occupied(Guest g, int32_t slot) {
 
 // The state runs its entry again: the next try (or spawn) waits another interval.
 uint32_t Restart(Guest g, GuestAddr group) {
-  G(g, group).state.first = 1;
+  g.ref<SpawnGroup>(group).state.first = 1;
   return 0;
 }
 
@@ -80,7 +76,7 @@ int32_t NextFreeVariant(Guest g, int32_t cursor, int32_t kind) {
 }  // namespace
 
 void SpawnGroup::Init(Guest g, GuestAddr group, GuestAddr scene, int32_t index) {
-  SpawnGroup& grp = G(g, group);
+  SpawnGroup& grp = g.ref<SpawnGroup>(group);
   grp.scene = scene;
   grp.index = index;
   if (index < 0 || index >= kGroups) return;
@@ -97,11 +93,11 @@ void SpawnGroup::Init(Guest g, GuestAddr group, GuestAddr scene, int32_t index) 
 }
 
 void SpawnGroup::Step(Guest g, GuestAddr group) {
-  if (!G(g, group).scene) return;
+  if (!g.ref<SpawnGroup>(group).scene) return;
   for (int pass = 0; RunState(g, group) == 0;) {
     if (++pass == kMaxPasses) {
       REX_LOG_ONCE(rex::SceneLog(), warn, "spawn group state {} did not settle in {} passes",
-                   int(G(g, group).state.current), kMaxPasses);
+                   int(g.ref<SpawnGroup>(group).state.current), kMaxPasses);
       break;
     }
   }
@@ -110,11 +106,11 @@ void SpawnGroup::Step(Guest g, GuestAddr group) {
 
 uint32_t SpawnGroup::RunState(Guest g, GuestAddr group) {
   StateLatchCommit(g, group + uint32_t(offsetof(SpawnGroup, state)));
-  SpawnGroup& grp = G(g, group);
+  SpawnGroup& grp = g.ref<SpawnGroup>(group);
   switch (grp.state.current) {
     case kWaitForFile:
       if (!IsResourceFileByIndexLoaded(g, grp.scene, grp.kind)) return 1;
-      G(g, group).state.pending = kStartKind;
+      g.ref<SpawnGroup>(group).state.pending = kStartKind;
       return 0;
     case kStartKind:
       grp.spawned = 0;
@@ -136,10 +132,10 @@ uint32_t SpawnGroup::RunState(Guest g, GuestAddr group) {
       if (slot < 0) return Restart(g, group);  // all taken: try again an interval later
       const int32_t from = (int32_t(grp.variantCursor) + 1) % kVariants;
       const int32_t variant = NextFreeVariant(g, from < 0 ? 0 : from, grp.kind);
-      G(g, group).variantCursor = variant;
-      rex::CallVirtual(g, G(g, group).scene, Scene11::kSlotSpawnEnemyFighter,
-                       int32_t(G(g, group).kind), slot, variant);
-      SpawnGroup& after = G(g, group);
+      g.ref<SpawnGroup>(group).variantCursor = variant;
+      rex::CallVirtual(g, g.ref<SpawnGroup>(group).scene, Scene11::kSlotSpawnEnemyFighter,
+                       int32_t(g.ref<SpawnGroup>(group).kind), slot, variant);
+      SpawnGroup& after = g.ref<SpawnGroup>(group);
       after.spawned = after.spawned + 1;
       if (after.spawned < after.quota) return Restart(g, group);
       after.state.pending = kWaitBeaten;

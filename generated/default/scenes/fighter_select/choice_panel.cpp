@@ -46,22 +46,19 @@ constexpr uint32_t kPictureLayer = 11;
 constexpr auto kConfirmEffects = std::to_array<int32_t>({286, 303, 381, 125, 149});
 static_assert(kConfirmEffects.size() == ChoicePanel::kPictures);
 
-ChoicePanel& View(Guest g, GuestAddr panel) {
-  return g.ref<ChoicePanel>(panel);
-}
 GuestAddr Picture(GuestAddr panel, uint32_t k) {
   return AddrOf(panel, &ChoicePanel::pictures) + uint32_t(sizeof(GraphicsObjectQuad)) * k;
 }
 void Request(Guest g, GuestAddr panel, int16_t state) {
-  View(g, panel).state.pending = state;
+  g.ref<ChoicePanel>(panel).state.pending = state;
 }
 void StartCountdown(Guest g, GuestAddr panel, int32_t frames) {
-  View(g, panel).countdown.count = frames;
-  View(g, panel).countdown.total = frames;
+  g.ref<ChoicePanel>(panel).countdown.count = frames;
+  g.ref<ChoicePanel>(panel).countdown.total = frames;
 }
 void SetAllAlphas(Guest g, GuestAddr panel, float alpha) {
   for (uint32_t k = 0; k < ChoicePanel::kPictures; ++k)
-    View(g, panel).pictures[k].base.colourA[3] = alpha;
+    g.ref<ChoicePanel>(panel).pictures[k].base.colourA[3] = alpha;
 }
 
 // Picture k from block k + 1 of the scene's file. A missing file, or a block outside it, leaves
@@ -73,7 +70,7 @@ void BindPicture(Guest g, GuestAddr panel, GuestAddr file, uint32_t k) {
   if (block) {
     rex::CallVirtual<void>(g, quad, GraphicsObject::kSlotCreateTexturesFromImageFile, block);
   }
-  GraphicsObjectQuad& q = View(g, panel).pictures[k];
+  GraphicsObjectQuad& q = g.ref<ChoicePanel>(panel).pictures[k];
   const int32_t width = q.base.width;
   if (block && width != 0) q.pivot.x = rex::ppc::DivS(g.f32(kChoicePivotX[k]), float(width));
   q.position.x = g.f32(kChoicePictureX);
@@ -89,7 +86,7 @@ float BaseX(Guest g, int32_t side) {
 }
 
 uint32_t InputState(Guest g, GuestAddr panel) {
-  ChoicePanel& p = View(g, panel);
+  ChoicePanel& p = g.ref<ChoicePanel>(panel);
   const uint32_t v = p.listener.pad.pressed;
   if (v & kStepButtons) {
     RequestSoundById(g, kSoundMove, 0);
@@ -114,9 +111,9 @@ float ProgressT(Guest g, GuestAddr panel) {
 }
 
 uint32_t SlideState(Guest g, GuestAddr panel) {
-  if (View(g, panel).state.changed) {
+  if (g.ref<ChoicePanel>(panel).state.changed) {
     StartCountdown(g, panel, kSlideFrames);
-    ChoicePanel& p = View(g, panel);
+    ChoicePanel& p = g.ref<ChoicePanel>(panel);
     const float base = BaseX(g, p.side);
     const float offset = g.f32(kChoiceSideOffset);
     p.current.x = base;
@@ -131,9 +128,9 @@ uint32_t SlideState(Guest g, GuestAddr panel) {
   const float s = std::min(MulS(g.f32(display_build::kHalfScale), t), one);
   const float w = float(crt::Sin(g, double(MulS(g.f32(comp::kSecondPassAngle), s))));
   const float scale = MulAddS(SubS(one, w), g.f32(kChoiceSmallScale), w);
-  View(g, panel).scale.x = scale;
-  View(g, panel).scale.y = scale;
-  if (View(g, panel).countdown.count < 1) {
+  g.ref<ChoicePanel>(panel).scale.x = scale;
+  g.ref<ChoicePanel>(panel).scale.y = scale;
+  if (g.ref<ChoicePanel>(panel).countdown.count < 1) {
     Request(g, panel, ChoicePanel::kInput);
     return 0;
   }
@@ -141,16 +138,16 @@ uint32_t SlideState(Guest g, GuestAddr panel) {
 }
 
 uint32_t MoveState(Guest g, GuestAddr panel) {
-  if (View(g, panel).state.changed) {
+  if (g.ref<ChoicePanel>(panel).state.changed) {
     StartCountdown(g, panel, kMoveFrames);
     const float one = g.f32(addr::kCoordHigh);
-    View(g, panel).scale.x = one;
-    View(g, panel).scale.y = one;
+    g.ref<ChoicePanel>(panel).scale.x = one;
+    g.ref<ChoicePanel>(panel).scale.y = one;
   }
   const float t = ProgressT(g, panel);
   EaseVec2Toward(g, AddrOf(panel, &ChoicePanel::current), AddrOf(panel, &ChoicePanel::target), t);
   SetAllAlphas(g, panel, t);
-  if (View(g, panel).countdown.count < 1) {
+  if (g.ref<ChoicePanel>(panel).countdown.count < 1) {
     Request(g, panel, ChoicePanel::kInput);
     return 0;
   }
@@ -158,7 +155,7 @@ uint32_t MoveState(Guest g, GuestAddr panel) {
 }
 
 uint32_t ConfirmState(Guest g, GuestAddr panel) {
-  ChoicePanel& p = View(g, panel);
+  ChoicePanel& p = g.ref<ChoicePanel>(panel);
   if (p.state.changed) {
     StartCountdown(g, panel, kConfirmFrames);
     RequestSoundById(g, kSoundStart, 0);
@@ -166,18 +163,18 @@ uint32_t ConfirmState(Guest g, GuestAddr panel) {
     if (choice >= 0 && choice < int32_t(kConfirmEffects.size())) {
       PlaySoundEffectById(g, kConfirmEffects[size_t(choice)], 0);
     }
-    g.ref<Scene4>(View(g, panel).scene).joinOpen = 0;
+    g.ref<Scene4>(g.ref<ChoicePanel>(panel).scene).joinOpen = 0;
   }
   const float r = GetProgressRatio(g, AddrOf(panel, &ChoicePanel::countdown));
   for (uint32_t k = 0; k < ChoicePanel::kPictures; ++k) {
-    if (int32_t(k) == View(g, panel).choice) {
+    if (int32_t(k) == g.ref<ChoicePanel>(panel).choice) {
       const float c = MulS(r, g.f32(kMirrorShrink));
       Set3Floats(g, AddrOf(Picture(panel, k), &GraphicsObject::colourB), c, c, c);
     } else {
-      View(g, panel).pictures[k].base.colourA[3] = r;
+      g.ref<ChoicePanel>(panel).pictures[k].base.colourA[3] = r;
     }
   }
-  if (View(g, panel).countdown.count < 1) {
+  if (g.ref<ChoicePanel>(panel).countdown.count < 1) {
     Request(g, panel, ChoicePanel::kConfirmed);
     return 0;
   }
@@ -185,7 +182,7 @@ uint32_t ConfirmState(Guest g, GuestAddr panel) {
 }
 
 uint32_t ConfirmedState(Guest g, GuestAddr panel) {
-  View(g, panel).confirmed = 1;
+  g.ref<ChoicePanel>(panel).confirmed = 1;
   return 1;
 }
 
@@ -207,7 +204,7 @@ struct NeighbourRow {
 constexpr NeighbourRow kPrevious{1, false}, kNext{2, true};
 
 void DrawNeighbour(Guest g, GuestAddr panel, uint32_t k, const NeighbourRow& row) {
-  ChoicePanel& p = View(g, panel);
+  ChoicePanel& p = g.ref<ChoicePanel>(panel);
   GraphicsObjectQuad& q = p.pictures[k];
   const float offset = g.f32(kChoiceSideOffset);
   q.position.x = row.after ? rex::ppc::AddS(p.current.x, offset) : SubS(p.current.x, offset);
@@ -216,8 +213,8 @@ void DrawNeighbour(Guest g, GuestAddr panel, uint32_t k, const NeighbourRow& row
   const float dim = g.f32(kChoiceDimColour);
   Set3Floats(g, AddrOf(Picture(panel, k), &GraphicsObject::colourA), dim, dim, dim);
   const float small = g.f32(kChoiceSmallScale);
-  View(g, panel).pictures[k].scale.x = small;
-  View(g, panel).pictures[k].scale.y = small;
+  g.ref<ChoicePanel>(panel).pictures[k].scale.x = small;
+  g.ref<ChoicePanel>(panel).pictures[k].scale.y = small;
 }
 
 }  // namespace
@@ -225,8 +222,7 @@ void DrawNeighbour(Guest g, GuestAddr panel, uint32_t k, const NeighbourRow& row
 int32_t StepChoice(Guest g, GuestAddr, int32_t choice, uint32_t direction) {
   if (choice < 0) return 0;
   if (choice > ChoicePanel::kLastChoice) choice = ChoicePanel::kLastChoice;
-  const bool unlocked =
-      (uint32_t(g.ref<GameState>(GetGameState(g)).flagWords[0]) & kFifthChoiceUnlockBit) != 0;
+  const bool unlocked = (uint32_t(GameStateView(g).flagWords[0]) & kFifthChoiceUnlockBit) != 0;
   if (direction) {
     const int32_t n = choice + 1;
     if (n > ChoicePanel::kLastChoice) return 0;
@@ -261,11 +257,11 @@ void EaseVec2Toward(Guest g, GuestAddr v, GuestAddr target, float t) {
 void ChoicePanel::Construct(Guest g, GuestAddr panel, GuestAddr scene, int32_t player) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(panel), 0, sizeof(ChoicePanel));
-  View(g, panel).vtable = kChoicePanelVTable;
+  g.ref<ChoicePanel>(panel).vtable = kChoicePanelVTable;
   const GuestAddr listener = AddrOf(panel, &ChoicePanel::listener);
   InputListener::Construct(g, listener);
   StateLatchInit(g, AddrOf(panel, &ChoicePanel::state), kInput);
-  TimedCallbackSlot& c = View(g, panel).countdown;
+  TimedCallbackSlot& c = g.ref<ChoicePanel>(panel).countdown;
   c.table = addr::kDefaultCallbackTable;
   c.count = 0;
   c.total = 0;
@@ -274,13 +270,13 @@ void ChoicePanel::Construct(Guest g, GuestAddr panel, GuestAddr scene, int32_t p
   SetVec2Default(g, AddrOf(panel, &ChoicePanel::target));
   SetVec2Default(g, AddrOf(panel, &ChoicePanel::scale));
   for (uint32_t k = 0; k < kPictures; ++k) GraphicsObjectQuad::Construct(g, Picture(panel, k));
-  ChoicePanel& p = View(g, panel);
+  ChoicePanel& p = g.ref<ChoicePanel>(panel);
   p.scene = scene;
   p.player = player;
   p.choice = 0;
   const GuestAddr file = g.ref<Scene4>(scene).picturesFile;
   for (uint32_t k = 0; k < kPictures; ++k) BindPicture(g, panel, file, k);
-  ChoicePanel& q = View(g, panel);
+  ChoicePanel& q = g.ref<ChoicePanel>(panel);
   q.current.x = g.f32(kChoicePictureX);
   q.current.y = g.f32(kChoicePictureY);
   q.target = Vec2(q.current);
@@ -292,22 +288,23 @@ void ChoicePanel::Construct(Guest g, GuestAddr panel, GuestAddr scene, int32_t p
   q.direction = 0;
   q.active = player == 0 ? 1 : 0;
   InputListener::SetActive(g, listener, 1);
-  View(g, panel).listener.frozenWithGame = 1;
+  g.ref<ChoicePanel>(panel).listener.frozenWithGame = 1;
   InputListener::FetchPadState(g, listener);
   InputListener::BindActions(g, listener, 255, 32, 2);
   const GuestAddr setup = GetPlayerSetup(g);
   if (PlayerSetup::HasPad(g, setup, player)) {
-    View(g, panel).listener.memberIndex = int8_t(PlayerSetup::GetPad(g, setup, player));
+    g.ref<ChoicePanel>(panel).listener.memberIndex = int8_t(PlayerSetup::GetPad(g, setup, player));
   }
 }
 
 void ChoicePanel::Destruct(Guest g, GuestAddr panel) {
-  View(g, panel).vtable = kChoicePanelVTable;
-  if (View(g, panel).active) {
-    const int32_t choice = View(g, panel).choice;
+  g.ref<ChoicePanel>(panel).vtable = kChoicePanelVTable;
+  if (g.ref<ChoicePanel>(panel).active) {
+    const int32_t choice = g.ref<ChoicePanel>(panel).choice;
     // A choice outside the table commits nothing (it never is one: the ring holds 0..4).
     if (choice >= 0 && choice < int32_t(kPictures)) {
-      GameState::FillRecord36FromTable(g, GetGameState(g), uint32_t(View(g, panel).player + 1),
+      GameState::FillRecord36FromTable(g, GetGameState(g),
+                                       uint32_t(g.ref<ChoicePanel>(panel).player + 1),
                                        g.u32(kChoiceEntryTable + 4 * uint32_t(choice)));
     }
   }
@@ -316,24 +313,24 @@ void ChoicePanel::Destruct(Guest g, GuestAddr panel) {
 }
 
 void ChoicePanel::Activate(Guest g, GuestAddr panel) {
-  ChoicePanel& p = View(g, panel);
+  ChoicePanel& p = g.ref<ChoicePanel>(panel);
   p.active = 1;
   p.choice = -1;
   p.choice = Scene4::NextFreeChoice(g, p.scene, p.player, -1, 1);
   SetAllAlphas(g, panel, g.f32(addr::kCoordLow));
-  View(g, panel).listener.memberIndex =
-      int8_t(PlayerSetup::GetPad(g, GetPlayerSetup(g), View(g, panel).player));
+  g.ref<ChoicePanel>(panel).listener.memberIndex =
+      int8_t(PlayerSetup::GetPad(g, GetPlayerSetup(g), g.ref<ChoicePanel>(panel).player));
 }
 
 uint32_t ChoicePanel::RunState(Guest g, GuestAddr panel) {
   StateLatchCommit(g, AddrOf(panel, &ChoicePanel::state));
-  const int16_t state = View(g, panel).state.current;
+  const int16_t state = g.ref<ChoicePanel>(panel).state.current;
   if (state < 0 || state >= kStates) return 1;
   return kStateHandlers[size_t(state)](g, panel);
 }
 
 void ChoicePanel::Update(Guest g, GuestAddr panel) {
-  const ChoicePanel& p = View(g, panel);
+  const ChoicePanel& p = g.ref<ChoicePanel>(panel);
   if (p.confirmed || p.backedOut || p.active != 1) return;
   StepUntilDone(rex::SceneLog(), "a choice panel's state machine",
                 [&] { return RunState(g, panel) != 0; });
@@ -341,21 +338,21 @@ void ChoicePanel::Update(Guest g, GuestAddr panel) {
 }
 
 void ChoicePanel::Draw(Guest g, GuestAddr panel) {
-  if (!View(g, panel).active) return;
-  const ChoicePanel& p = View(g, panel);
+  if (!g.ref<ChoicePanel>(panel).active) return;
+  const ChoicePanel& p = g.ref<ChoicePanel>(panel);
   const int32_t choice = p.choice;
   const int32_t previous = Scene4::NextFreeChoice(g, p.scene, p.player, choice, 0);
   const int32_t next = Scene4::NextFreeChoice(g, p.scene, p.player, choice, 1);
   for (uint32_t k = 0; k < kPictures; ++k) {
     const int32_t n = int32_t(k);
     if (n == choice) {
-      ChoicePanel& c = View(g, panel);
+      ChoicePanel& c = g.ref<ChoicePanel>(panel);
       GraphicsObjectQuad& q = c.pictures[k];
       q.position = Vec2(c.current);
       q.base.sortKey = 0;
       const float one = g.f32(addr::kCoordHigh);
       Set3Floats(g, AddrOf(Picture(panel, k), &GraphicsObject::colourA), one, one, one);
-      View(g, panel).pictures[k].scale = Vec2(View(g, panel).scale);
+      g.ref<ChoicePanel>(panel).pictures[k].scale = Vec2(g.ref<ChoicePanel>(panel).scale);
     } else if (n == previous) {
       DrawNeighbour(g, panel, k, kPrevious);
     } else if (n == next) {

@@ -49,14 +49,11 @@ constexpr uint32_t kSoundStart = 1, kSoundDecide = 69, kSoundBack = 333;
 constexpr uint32_t kDialogKind = 1;
 constexpr uint32_t kPanelBytes = sizeof(ChoicePanel);
 
-Scene4& View(Guest g, GuestAddr scene) {
-  return g.ref<Scene4>(scene);
-}
 void Request(Guest g, GuestAddr scene, int16_t state) {
-  View(g, scene).state.pending = state;
+  g.ref<Scene4>(scene).state.pending = state;
 }
 GuestAddr Panel(Guest g, GuestAddr scene, uint32_t i) {
-  return View(g, scene).panels[i];
+  return g.ref<Scene4>(scene).panels[i];
 }
 
 // The dialog's parameter by player 1's choice, when one player confirmed alone.
@@ -84,9 +81,9 @@ uint32_t StateStart(Guest g, GuestAddr scene) {
 }
 
 uint32_t FadeInState(Guest g, GuestAddr scene) {
-  if (View(g, scene).state.changed) {
+  if (g.ref<Scene4>(scene).state.changed) {
     ScreenFadeToClear(g, kFadeFrames, kFader);
-    RequestResourceSetFiles(g, int32_t(int8_t(g.ref<GameState>(GetGameState(g)).stageType)));
+    RequestResourceSetFiles(g, int32_t(int8_t(GameStateView(g).stageType)));
     RequestMusicTrack(g, 0, 0);
   }
   if (!ScreenFaderIsIdle(g, kFader)) return 1;
@@ -111,7 +108,7 @@ bool JoinSecondPlayer(Guest g, GuestAddr scene) {
 }
 
 uint32_t JoinAndChooseState(Guest g, GuestAddr scene) {
-  if (View(g, scene).joinOpen && JoinSecondPlayer(g, scene)) return 0;
+  if (g.ref<Scene4>(scene).joinOpen && JoinSecondPlayer(g, scene)) return 0;
   bool backed_out = false, choosing = false;
   for (uint32_t i = 0; i < Scene4::kPanels; ++i) {
     const GuestAddr panel = Panel(g, scene, i);
@@ -121,7 +118,7 @@ uint32_t JoinAndChooseState(Guest g, GuestAddr scene) {
     if (p.backedOut) backed_out = true;
     if (p.active && !p.confirmed) choosing = true;
   }
-  Scene4& s = View(g, scene);
+  Scene4& s = g.ref<Scene4>(scene);
   if (backed_out) {
     Request(g, scene, Scene4::kFadeOut);
     s.base.exitCode = 2;
@@ -174,14 +171,14 @@ void RequestPairStats(Guest g) {
 
 // One frame: both panels move to their places for two players.
 uint32_t TwoPlayerSetupState(Guest g, GuestAddr scene) {
-  if (View(g, scene).state.changed) {
+  if (g.ref<Scene4>(scene).state.changed) {
     PlacePanel(g, Panel(g, scene, 0), kChoicePlayerOneX, 1);
     const GuestAddr second = Panel(g, scene, 1);
     if (second) {
       ChoicePanel::Activate(g, second);
       PlacePanel(g, second, kChoicePlayerTwoX, 2);
     }
-    Scene4& s = View(g, scene);
+    Scene4& s = g.ref<Scene4>(scene);
     // The join closes either way; without the second panel nobody plays beside player 1, so the
     // count stays (and a second start is not taken again every other frame).
     s.joinOpen = 0;
@@ -194,7 +191,7 @@ uint32_t TwoPlayerSetupState(Guest g, GuestAddr scene) {
 
 uint32_t DialogState(Guest g, GuestAddr scene) {
   const GuestAddr flow = AddrOf(scene, &Scene4::flow);
-  if (View(g, scene).state.changed) {
+  if (g.ref<Scene4>(scene).state.changed) {
     g.ref<DialogRequest>(AddrOf(scene, &Scene4::request)).kind = kDialogKind;
     SystemFlow::PostDialogRequest(g, flow, AddrOf(scene, &Scene4::request));
   }
@@ -213,9 +210,9 @@ uint32_t DialogState(Guest g, GuestAddr scene) {
 
 uint32_t ConfirmMenuState(Guest g, GuestAddr scene) {
   const GuestAddr menu = AddrOf(scene, &Scene4::confirmMenu);
-  if (View(g, scene).state.changed) rex::CallVirtual<void>(g, menu, Widget::kSlotOpen);
+  if (g.ref<Scene4>(scene).state.changed) rex::CallVirtual<void>(g, menu, Widget::kSlotOpen);
   const Widget& w = g.ref<Widget>(menu);
-  const int16_t back = View(g, scene).state.previous;
+  const int16_t back = g.ref<Scene4>(scene).state.previous;
   if (w.closedByAccept) {
     RequestSoundById(g, kSoundDecide, 0);
     const bool first = w.selectedIndex == 0;
@@ -232,7 +229,7 @@ uint32_t ConfirmMenuState(Guest g, GuestAddr scene) {
 }
 
 uint32_t FadeOutState(Guest g, GuestAddr scene) {
-  if (View(g, scene).state.changed)
+  if (g.ref<Scene4>(scene).state.changed)
     ScreenFadeToColour(g, kFadeFrames, kFader, 0.0f, 0.0f, 0.0f, 1.0f);
   if (!ScreenFaderIsIdle(g, kFader)) return 1;
   Request(g, scene, Scene4::kFinished);
@@ -278,7 +275,7 @@ GuestAddr Scene4::Construct(Guest g, GuestAddr scene) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(scene), 0, sizeof(Scene4));
   Scene::Construct(g, scene);
-  View(g, scene).base.base.vtable = kScene4VTable;
+  g.ref<Scene4>(scene).base.base.vtable = kScene4VTable;
   StateLatchInit(g, AddrOf(scene, &Scene4::state), kStart);
   InputListener::Construct(g, AddrOf(scene, &Scene4::listener));
   SystemFlow::Construct(g, AddrOf(scene, &Scene4::flow));
@@ -290,18 +287,18 @@ GuestAddr Scene4::Construct(Guest g, GuestAddr scene) {
   GraphicsObjectQuad::Construct(g, background);
 
   StartStatsRequestAllUsers(g, kStatsBoardAll);
-  GameState& gs = g.ref<GameState>(GetGameState(g));
+  GameState& gs = GameStateView(g);
   const ProgressData& progress = ProgressDataView(g);
   gs.flagWords[0] = uint32_t(progress.kindBits[0]);
   gs.flagWords[1] = uint32_t(progress.kindBits[1]);
   SetUpPlayerOneListener(g, scene);
 
-  Scene4& s = View(g, scene);
+  Scene4& s = g.ref<Scene4>(scene);
   s.picturesFile = 0;
   s.panels[0] = 0;
   s.panels[1] = 0;
   StopwatchStart(g);
-  View(g, scene).picturesFile = LoadFileSync(g, kChoicePicturesFileName, 0, kMemoryKindGpu);
+  g.ref<Scene4>(scene).picturesFile = LoadFileSync(g, kChoicePicturesFileName, 0, kMemoryKindGpu);
   const GuestAddr block = MainPackBlock(g, GetResourcePack(g), kBackgroundBlock);
   // Without a main pack there is no block: the background stays unbound.
   if (block) {
@@ -317,21 +314,21 @@ GuestAddr Scene4::Construct(Guest g, GuestAddr scene) {
   for (uint32_t i = 0; i < kPanels; ++i) {
     const GuestAddr panel = crt::OperatorNew(g, kPanelBytes);
     if (panel) ChoicePanel::Construct(g, panel, scene, int32_t(i));
-    View(g, scene).panels[i] = panel;
+    g.ref<Scene4>(scene).panels[i] = panel;
   }
-  View(g, scene).players = 1;
-  View(g, scene).joinOpen = 1;
+  g.ref<Scene4>(scene).players = 1;
+  g.ref<Scene4>(scene).joinOpen = 1;
   return scene;
 }
 
 void Scene4::Destruct(Guest g, GuestAddr scene) {
-  View(g, scene).base.base.vtable = kScene4VTable;
+  g.ref<Scene4>(scene).base.base.vtable = kScene4VTable;
   for (uint32_t i = 0; i < kPanels; ++i) {
     const GuestAddr panel = Panel(g, scene, i);
     if (!panel) continue;
     ChoicePanel::Destruct(g, panel);
     crt::OperatorDelete(g, panel);
-    View(g, scene).panels[i] = 0;
+    g.ref<Scene4>(scene).panels[i] = 0;
   }
   DeferFreeGpuBlock(g, AddrOf(scene, &Scene4::picturesFile));
   GraphicsObject::Destruct(g, AddrOf(scene, &Scene4::background));
@@ -343,7 +340,7 @@ void Scene4::Destruct(Guest g, GuestAddr scene) {
 
 uint32_t Scene4::RunState(Guest g, GuestAddr scene) {
   StateLatchCommit(g, AddrOf(scene, &Scene4::state));
-  const int16_t state = View(g, scene).state.current;
+  const int16_t state = g.ref<Scene4>(scene).state.current;
   if (state < 0 || state >= kStates) return 1;
   return kStateHandlers[size_t(state)](g, scene);
 }

@@ -54,18 +54,15 @@ constexpr uint8_t kArenaOfMode3 = 8;
 constexpr uint32_t kArenas = 22;
 constexpr uint32_t kRulesPreset = 7;
 
-Scene7& View(Guest g, GuestAddr scene) {
-  return g.ref<Scene7>(scene);
-}
 void Request(Guest g, GuestAddr scene, int16_t state) {
-  View(g, scene).state.pending = state;
+  g.ref<Scene7>(scene).state.pending = state;
 }
 uint32_t Next(Guest g, GuestAddr scene) {
-  Request(g, scene, int16_t(View(g, scene).state.current + 1));
+  Request(g, scene, int16_t(g.ref<Scene7>(scene).state.current + 1));
   return 0;
 }
 uint8_t GameMode(Guest g) {
-  return g.ref<GameState>(GetGameState(g)).gameMode;
+  return GameStateView(g).gameMode;
 }
 GuestAddr Listener(GuestAddr scene, uint32_t i) {
   return AddrOf(scene, &Scene7::listeners) + uint32_t(sizeof(InputListener)) * i;
@@ -99,7 +96,7 @@ bool SessionProfileIsCustom(Guest g) {
 // The panels' showing bytes cleared, as the rules page and the outro do.
 void QuietPanels(Guest g, GuestAddr scene) {
   for (uint32_t i = 0; i < Scene7::kSlots; ++i) {
-    const GuestAddr panel = View(g, scene).panels[i];
+    const GuestAddr panel = g.ref<Scene7>(scene).panels[i];
     if (!panel) continue;
     SelectionPanel& p = g.ref<SelectionPanel>(panel);
     p.state.pending = 0;
@@ -121,65 +118,65 @@ void DestroyMarkers(Guest g, GuestAddr first, uint32_t count) {
 // The states the loading and selection issues build: each waits, logged once.
 uint32_t NotBuilt(Guest g, GuestAddr scene) {
   static rex::OnceKeys<int16_t> logged(Scene7::kStates);
-  const int16_t state = View(g, scene).state.current;
+  const int16_t state = g.ref<Scene7>(scene).state.current;
   if (logged.First(state)) rex::SceneLog().warn("scene 7 state {} is not built; it waits", state);
   return 1;
 }
 
 uint32_t ResolveArenaState(Guest g, GuestAddr scene) {
-  if (View(g, scene).state.changed) FileLoaderSetCancel(g, 1);
+  if (g.ref<Scene7>(scene).state.changed) FileLoaderSetCancel(g, 1);
   if (!FileLoaderGetFlagA(g)) return 1;
-  GameState& gs = g.ref<GameState>(GetGameState(g));
+  GameState& gs = GameStateView(g);
   if (GameMode(g) == 3) {
     gs.arenaNumber = kArenaOfMode3;
   } else if (ArenaOption(g) == kRandomArena) {
     const int32_t arena = RandomBelow(g, int32_t(kArenas));
-    g.ref<GameState>(GetGameState(g)).arenaNumber = uint8_t(arena);
+    GameStateView(g).arenaNumber = uint8_t(arena);
   }
   FileLoaderSetCancel(g, 0);
   return Next(g, scene);
 }
 
 uint32_t FadeInState(Guest g, GuestAddr scene) {
-  if (View(g, scene).state.changed) {
+  if (g.ref<Scene7>(scene).state.changed) {
     ScreenFadeToClear(g, kFadeFrames, kFader);
     RequestMusicTrack(g, kMusicTrack, 0);
   }
   if (!ScreenFaderIsIdle(g, kFader)) return 1;
-  Request(g, scene, View(g, scene).stateAfterFadeIn);
+  Request(g, scene, g.ref<Scene7>(scene).stateAfterFadeIn);
   return 0;
 }
 
 uint32_t IntroState(Guest g, GuestAddr scene) {
-  Scene7& s = View(g, scene);
+  Scene7& s = g.ref<Scene7>(scene);
   if (s.state.changed) {
     rex::CallVirtual<void>(g, AddrOf(scene, &Scene7::spritePair), UiSpritePair::kSlotRequestState3);
-    View(g, scene).countdownA.count = kAnimationFrames;
-    View(g, scene).countdownA.total = kAnimationFrames;
+    g.ref<Scene7>(scene).countdownA.count = kAnimationFrames;
+    g.ref<Scene7>(scene).countdownA.total = kAnimationFrames;
   }
-  if (View(g, scene).countdownA.count <= 0) Request(g, scene, Scene7::kSelectFighters);
+  if (g.ref<Scene7>(scene).countdownA.count <= 0) Request(g, scene, Scene7::kSelectFighters);
   return 1;
 }
 
 uint32_t AllReadyState(Guest g, GuestAddr scene) {
-  if (View(g, scene).state.changed) {
-    View(g, scene).phase = 3;
-    const GuestAddr banner = View(g, scene).banner;
+  if (g.ref<Scene7>(scene).state.changed) {
+    g.ref<Scene7>(scene).phase = 3;
+    const GuestAddr banner = g.ref<Scene7>(scene).banner;
     if (banner) {
       ReadyBanner& b = g.ref<ReadyBanner>(banner);
       b.state.pending = 1;
       b.state.first = 1;
       b.shown = 1;
     }
-    View(g, scene).countdownB.count = kSessionStartFrames;
-    View(g, scene).countdownB.total = kSessionStartFrames;
+    g.ref<Scene7>(scene).countdownB.count = kSessionStartFrames;
+    g.ref<Scene7>(scene).countdownB.total = kSessionStartFrames;
     return 1;
   }
   const uint32_t pressed = Scene7::GetControllingPlayerPressed(g, scene);
   const bool session = SessionServiceIsState6(g) != 0;
-  if ((pressed & kStartButton) || (session && View(g, scene).countdownB.count <= 0)) {
+  if ((pressed & kStartButton) || (session && g.ref<Scene7>(scene).countdownB.count <= 0)) {
     RequestSoundById(g, kStartSound, 0);
-    View(g, scene).base.exitCode = Scene7::kResultStart;
+    g.ref<Scene7>(scene).base.exitCode = Scene7::kResultStart;
     Request(g, scene, Scene7::kFadeOut);
     return 0;
   }
@@ -191,21 +188,21 @@ uint32_t AllReadyState(Guest g, GuestAddr scene) {
 }
 
 uint32_t OutroState(Guest g, GuestAddr scene) {
-  if (View(g, scene).state.changed) {
-    View(g, scene).phase = 0;
+  if (g.ref<Scene7>(scene).state.changed) {
+    g.ref<Scene7>(scene).phase = 0;
     rex::CallVirtual<void>(g, AddrOf(scene, &Scene7::spritePair), UiSpritePair::kSlotRequestState2);
     QuietPanels(g, scene);
-    View(g, scene).countdownA.count = kAnimationFrames;
-    View(g, scene).countdownA.total = kAnimationFrames;
+    g.ref<Scene7>(scene).countdownA.count = kAnimationFrames;
+    g.ref<Scene7>(scene).countdownA.total = kAnimationFrames;
   }
-  if (View(g, scene).countdownA.count > 0) return 1;
+  if (g.ref<Scene7>(scene).countdownA.count > 0) return 1;
   Request(g, scene, Scene7::kProfilePage);
   return 0;
 }
 
 uint32_t ProfilePageState(Guest g, GuestAddr scene) {
   const GuestAddr pages = ProfilePages(scene);
-  if (View(g, scene).state.changed) {
+  if (g.ref<Scene7>(scene).state.changed) {
     BuildMenuPanelLayout(g, pages, 3);
     Widget::RequestState3(g, pages);
     Widget::SetInputEnabled(g, pages, 1);
@@ -217,7 +214,7 @@ uint32_t ProfilePageState(Guest g, GuestAddr scene) {
 }
 
 uint32_t FadeOutState(Guest g, GuestAddr scene) {
-  if (View(g, scene).state.changed) {
+  if (g.ref<Scene7>(scene).state.changed) {
     const float low = g.f32(addr::kCoordLow);
     ScreenFadeToColour(g, kFadeFrames, kFader, low, low, low, g.f32(addr::kCoordHigh));
     if (SessionServiceIsState6(g)) RefreshSessionPlayerSlots(g);
@@ -289,7 +286,7 @@ void ApplyRulesSettings(Guest g) {
 
 // Session lost: the warning is shown (retried each frame until it is), then the fade-out.
 void CheckSession(Guest g, GuestAddr scene) {
-  const int16_t state = View(g, scene).state.current;
+  const int16_t state = g.ref<Scene7>(scene).state.current;
   if (state < Scene7::kSessionWait || state == Scene7::kFadeOut || state == Scene7::kFinished) {
     return;
   }
@@ -300,7 +297,7 @@ void CheckSession(Guest g, GuestAddr scene) {
     lost = s == 3 || s == 0;
   }
   if (!lost) return;
-  View(g, scene).base.exitCode = Scene7::kResultSessionLost;
+  g.ref<Scene7>(scene).base.exitCode = Scene7::kResultSessionLost;
   const uint32_t shown =
       lost_state ? CheckOnlineConnectionAndWarn(g, 0) : ShowSessionNoticeMessageBox(g);
   if (!shown) return;
@@ -355,7 +352,7 @@ GuestAddr Scene7::Construct(Guest g, GuestAddr scene) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(scene), 0, sizeof(Scene7));
   Scene::Construct(g, scene);
-  View(g, scene).base.base.vtable = kScene7VTable;
+  g.ref<Scene7>(scene).base.base.vtable = kScene7VTable;
   StateLatchInit(g, AddrOf(scene, &Scene7::state), kResolveArena);
   ConstructMembers(g, scene);
   const GuestAddr setup = GetPlayerSetup(g);
@@ -369,7 +366,7 @@ GuestAddr Scene7::Construct(Guest g, GuestAddr scene) {
     g.ref<InputListener>(listener).memberIndex = int8_t(PlayerSetup::GetPad(g, setup, int32_t(i)));
   }
   SetUiPad(g, uint32_t(PlayerSetup::GetPad(g, setup, 0)));
-  Scene7& s = View(g, scene);
+  Scene7& s = g.ref<Scene7>(scene);
   s.word88192 = 0;
   s.panelCount = 0;
   s.stateAfterFadeIn = kRulesPage;
@@ -379,20 +376,20 @@ GuestAddr Scene7::Construct(Guest g, GuestAddr scene) {
     t->scaleX = g.f32(addr::kCoordHigh);
     t->scaleY = g.f32(addr::kCoordHigh);
   }
-  View(g, scene).captionB.fixedPitch = 1;
+  g.ref<Scene7>(scene).captionB.fixedPitch = 1;
   BuildMenuPanelLayout(g, ProfilePages(scene), 1);
   BuildPlayerListOptionsMenuItems(g, OptionsMenu(scene));
   const uint8_t mode = GameMode(g);
   if (mode == 2) {
-    View(g, scene).panelCount = 2;
+    g.ref<Scene7>(scene).panelCount = 2;
   } else if (mode == 3) {
-    View(g, scene).panelCount = 1;
-    View(g, scene).stateAfterFadeIn = kSelectFighters;
+    g.ref<Scene7>(scene).panelCount = 1;
+    g.ref<Scene7>(scene).stateAfterFadeIn = kSelectFighters;
   } else {
-    View(g, scene).panelCount = kSlots;
+    g.ref<Scene7>(scene).panelCount = kSlots;
   }
   if (SessionServiceIsState6(g)) {
-    View(g, scene).stateAfterFadeIn = kSelectFighters;
+    g.ref<Scene7>(scene).stateAfterFadeIn = kSelectFighters;
     const GuestAddr profile = MatchProfile(g);
     MarkProfileStarted(g, profile);
     if (SessionProfileIsCustom(g)) {
@@ -410,7 +407,7 @@ GuestAddr Scene7::Construct(Guest g, GuestAddr scene) {
 }
 
 void Scene7::Destruct(Guest g, GuestAddr scene) {
-  View(g, scene).base.base.vtable = kScene7VTable;
+  g.ref<Scene7>(scene).base.base.vtable = kScene7VTable;
   PlayerSetup::RestorePads(g, GetPlayerSetup(g));
   if (GameMode(g) == 1) {
     const SystemDialogView& v = g.ref<SystemDialogView>(ProfilePages(scene));
@@ -420,23 +417,23 @@ void Scene7::Destruct(Guest g, GuestAddr scene) {
   }
   g.ref<PlayerSetup>(GetPlayerSetup(g)).byte1077 = 0;
   for (uint32_t i = 0; i < kSlots; ++i) {
-    const GuestAddr panel = View(g, scene).panels[i];
+    const GuestAddr panel = g.ref<Scene7>(scene).panels[i];
     if (!panel) continue;
     SelectionPanel::Destruct(g, panel);
     crt::OperatorDelete(g, panel);
-    View(g, scene).panels[i] = 0;
+    g.ref<Scene7>(scene).panels[i] = 0;
   }
   for (uint32_t i = 0; i < kFighterIds; ++i) {
-    const GuestAddr cell = View(g, scene).cells[i];
+    const GuestAddr cell = g.ref<Scene7>(scene).cells[i];
     if (!cell) continue;
     FighterGridCell::Destruct(g, cell);
     crt::OperatorDelete(g, cell);
-    View(g, scene).cells[i] = 0;
+    g.ref<Scene7>(scene).cells[i] = 0;
   }
-  if (const GuestAddr banner = View(g, scene).banner) {
+  if (const GuestAddr banner = g.ref<Scene7>(scene).banner) {
     ReadyBanner::Destruct(g, banner);
     crt::OperatorDelete(g, banner);
-    View(g, scene).banner = 0;
+    g.ref<Scene7>(scene).banner = 0;
   }
   for (uint32_t i = 0; i < kFighterIds; ++i) {
     DeferFreeGpuBlock(g, AddrOf(scene, &Scene7::fighterBlocks) + 4 * i);
@@ -504,7 +501,7 @@ void SelectionPanel::Destruct(Guest g, GuestAddr panel) {
   }
   if (mode3) colour = 0;
   if (in_range) {
-    GameState& gs = g.ref<GameState>(GetGameState(g));
+    GameState& gs = GameStateView(g);
     const uint32_t s = uint32_t(slot);
     gs.slotEntries[s] = int8_t(kind);
     gs.slotBytesA[s] = uint8_t(var);
@@ -568,8 +565,8 @@ uint32_t Scene7::GetControllingPlayerPressed(Guest g, GuestAddr scene) {
 uint32_t Scene7::RulesPageState(Guest g, GuestAddr scene) {
   const bool mode2 = GameMode(g) == 2;
   const GuestAddr page = mode2 ? OptionsMenu(scene) : ProfilePages(scene);
-  if (View(g, scene).state.changed) {
-    View(g, scene).phase = 0;
+  if (g.ref<Scene7>(scene).state.changed) {
+    g.ref<Scene7>(scene).phase = 0;
     rex::CallVirtual<void>(g, page, Widget::kSlotOpen);
     rex::CallVirtual<void>(g, AddrOf(scene, &Scene7::spritePair), UiSpritePair::kSlotRequestState2);
     Widget::SetInputEnabled(g, page, 1);
@@ -589,7 +586,7 @@ uint32_t Scene7::RulesPageState(Guest g, GuestAddr scene) {
   }
   if (w.closedByBack) {
     RequestSoundById(g, kBackSound, 0);
-    View(g, scene).base.exitCode = kResultLeft;
+    g.ref<Scene7>(scene).base.exitCode = kResultLeft;
     Request(g, scene, kFadeOut);
     return 0;
   }
@@ -598,7 +595,7 @@ uint32_t Scene7::RulesPageState(Guest g, GuestAddr scene) {
 
 uint32_t Scene7::RunState(Guest g, GuestAddr scene) {
   StateLatchCommit(g, AddrOf(scene, &Scene7::state));
-  const int16_t state = View(g, scene).state.current;
+  const int16_t state = g.ref<Scene7>(scene).state.current;
   if (state < 0 || state >= kStates) return 1;
   return kStateHandlers[size_t(state)](g, scene);
 }
@@ -613,12 +610,12 @@ void Scene7::Update(Guest g, GuestAddr scene) {
   TimedCallbackSlot::Invoke(g, AddrOf(scene, &Scene7::countdownA));
   TimedCallbackSlot::Invoke(g, AddrOf(scene, &Scene7::countdownB));
   for (uint32_t i = 0; i < kSlots; ++i) {
-    if (const GuestAddr panel = View(g, scene).panels[i]) rex::CallVirtual<void>(g, panel, 0);
+    if (const GuestAddr panel = g.ref<Scene7>(scene).panels[i]) rex::CallVirtual<void>(g, panel, 0);
   }
   for (uint32_t i = 0; i < kFighterIds; ++i) {
-    if (const GuestAddr cell = View(g, scene).cells[i]) rex::CallVirtual<void>(g, cell, 0);
+    if (const GuestAddr cell = g.ref<Scene7>(scene).cells[i]) rex::CallVirtual<void>(g, cell, 0);
   }
-  if (const GuestAddr banner = View(g, scene).banner) rex::CallVirtual<void>(g, banner, 0);
+  if (const GuestAddr banner = g.ref<Scene7>(scene).banner) rex::CallVirtual<void>(g, banner, 0);
 }
 
 }  // namespace qf

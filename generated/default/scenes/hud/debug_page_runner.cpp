@@ -64,9 +64,6 @@ constexpr int32_t kLowestStat = 1, kHighestStat = 48;
 SystemSwitches& Switches(Guest g) {
   return g.ref<SystemSwitches>(GetSystemSwitches(g));
 }
-ActorRecord& Actor(Guest g, GuestAddr fighter) {
-  return g.ref<Fighter>(fighter).object.actor;
-}
 
 void Toggle(uint8_t& byte) {
   byte = byte == 0 ? 1 : 0;
@@ -145,7 +142,7 @@ void DebugSwitchPage::Update(Guest g, GuestAddr page) {
       GuestAddr f = PageSlotFighter(g, slot);
       if (!f) continue;
       if (line == 6) {
-        Actor(g, f).gaugeA = 0;
+        g.ref<Fighter>(f).object.actor.gaugeA = 0;
       } else if (HandleGet(g, f + uint32_t(offsetof(GameObject, controlLink)))) {
         ControllerFactory(g, f, 0);
       }
@@ -182,7 +179,7 @@ void DebugFighterStatusPage::Update(Guest g, GuestAddr page) {
   }
   GuestAddr f = PageSlotFighter(g, p.fighterSlot);
   if (!f) return;
-  ActorRecord& a = Actor(g, f);
+  ActorRecord& a = g.ref<Fighter>(f).object.actor;
   if (pressed & kRbButton) a.gaugeA = a.gaugeAMax.get();
   if (pressed & kLbButton) a.gaugeA = 0;
   if (pressed & kYButton) a.gaugeB = a.gaugeBMax.get();
@@ -203,9 +200,9 @@ void DebugFighterEditPage::EditLevelAndStats(Guest g, GuestAddr page) {
   GuestAddr f = PageSlotFighter(g, GameStateView(g).gameMode == 0 ? 1u : 0u);
   if (!f) return;
   uint32_t pressed = DebugPage::PressedBits(g, page);
-  ActorRecord& a = Actor(g, f);
+  ActorRecord& a = g.ref<Fighter>(f).object.actor;
   const uint8_t old = a.level;
-  GuestAddr stats = f + uint32_t(offsetof(GameObject, actor) + offsetof(ActorRecord, stats));
+  GuestAddr stats = AddrOf(AddrOf(f, &GameObject::actor), &ActorRecord::stats);
   if (pressed & kLeftRightBits) {
     a.level = uint8_t(std::clamp(int32_t(old) + Direction(pressed), kLowestLevel, kHighestLevel));
   }

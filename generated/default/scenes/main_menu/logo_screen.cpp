@@ -44,9 +44,6 @@ constexpr uint32_t kSkipButtons = 0xC03000;  // A, B, start, back
 constexpr uint32_t kPads = 4;
 constexpr uint32_t kCaptionLayer = 14;
 
-Scene2& View(Guest g, GuestAddr scene) {
-  return g.ref<Scene2>(scene);
-}
 GuestAddr PageQuad(GuestAddr scene, uint32_t page) {
   return rex::AddrOf(scene, &Scene2::pages) + uint32_t(sizeof(GraphicsObjectQuad)) * page;
 }
@@ -65,7 +62,7 @@ void LoadPages(Guest g, GuestAddr scene, uint32_t region, uint32_t locale) {
   rex::GuestStackFrame frame(g, 4);
   const GuestAddr size_out = frame.addr();
   const GuestAddr file = LoadFileSync(g, kLogoFileName, size_out, kMemoryKindGpu);
-  View(g, scene).logoFile = file;
+  g.ref<Scene2>(scene).logoFile = file;
   if (file) Scene2::BindPages(g, scene, file, g.u32(size_out), region, locale);
 }
 
@@ -74,7 +71,7 @@ bool SoundAndPackReady(Guest g) {
 }
 
 void Request(Guest g, GuestAddr scene, int16_t state) {
-  View(g, scene).state.pending = state;
+  g.ref<Scene2>(scene).state.pending = state;
 }
 
 uint32_t StateStart(Guest g, GuestAddr scene) {
@@ -83,14 +80,14 @@ uint32_t StateStart(Guest g, GuestAddr scene) {
 }
 
 uint32_t StateFadeIn(Guest g, GuestAddr scene) {
-  if (View(g, scene).state.changed) ScreenFadeToClear(g, kFadeFrames, kFader);
+  if (g.ref<Scene2>(scene).state.changed) ScreenFadeToClear(g, kFadeFrames, kFader);
   if (!ScreenFaderIsIdle(g, kFader)) return 1;
   Request(g, scene, Scene2::kShown);
   return 0;
 }
 
 uint32_t StateShown(Guest g, GuestAddr scene) {
-  Scene2& s = View(g, scene);
+  Scene2& s = g.ref<Scene2>(scene);
   if (s.state.changed) {
     s.displayTimer.count = kShownFrames;
     s.displayTimer.total = kShownFrames;
@@ -106,12 +103,12 @@ uint32_t StateShown(Guest g, GuestAddr scene) {
 }
 
 uint32_t StateFadeOut(Guest g, GuestAddr scene) {
-  if (View(g, scene).state.changed) {
+  if (g.ref<Scene2>(scene).state.changed) {
     const float low = g.f32(addr::kCoordLow);
     ScreenFadeToColour(g, kFadeFrames, kFader, low, low, low, g.f32(addr::kCoordHigh));
   }
   if (!ScreenFaderIsIdle(g, kFader)) return 1;
-  Scene2& s = View(g, scene);
+  Scene2& s = g.ref<Scene2>(scene);
   if (s.page < int32_t(Scene2::kPages) - 1) {
     s.page = s.page + 1;
     Request(g, scene, Scene2::kFadeIn);
@@ -123,10 +120,10 @@ uint32_t StateFadeOut(Guest g, GuestAddr scene) {
 
 uint32_t StateWait(Guest g, GuestAddr scene) {
   if (!SoundAndPackReady(g)) {
-    View(g, scene).waiting = 1;
+    g.ref<Scene2>(scene).waiting = 1;
     return 1;
   }
-  View(g, scene).waiting = 0;
+  g.ref<Scene2>(scene).waiting = 0;
   Request(g, scene, Scene2::kFinished);
   return 0;
 }
@@ -195,7 +192,7 @@ GuestAddr Scene2::Construct(Guest g, GuestAddr scene) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(scene), 0, sizeof(Scene2));
   Scene::Construct(g, scene);
-  View(g, scene).base.base.vtable = kScene2VTable;
+  g.ref<Scene2>(scene).base.base.vtable = kScene2VTable;
   StateLatchInit(g, rex::AddrOf(scene, &Scene2::state), kStart);
   for (auto timer : {&Scene2::displayTimer, &Scene2::skipLock}) {
     TimedCallbackSlot& t = g.ref<TimedCallbackSlot>(rex::AddrOf(scene, timer));
@@ -214,7 +211,7 @@ GuestAddr Scene2::Construct(Guest g, GuestAddr scene) {
   g.ref<InputListener>(listener).frozenWithGame = 1;
   InputListener::FetchPadState(g, listener);
 
-  Scene2& s = View(g, scene);
+  Scene2& s = g.ref<Scene2>(scene);
   s.skipRequested = 0;
   s.logoFile = 0;
   for (auto& image : s.images) image = 0;
@@ -244,14 +241,14 @@ GuestAddr Scene2::Construct(Guest g, GuestAddr scene) {
   t.shadow = 0;
   t.outline = 0;
 
-  View(g, scene).page = LogoFlagsView(g).noticeDone ? 1 : 0;
+  g.ref<Scene2>(scene).page = LogoFlagsView(g).noticeDone ? 1 : 0;
   LogoFlagsView(g).noticeDone = 1;
   StartSoundLoading(g);
   return scene;
 }
 
 void Scene2::Destruct(Guest g, GuestAddr scene) {
-  View(g, scene).base.base.vtable = kScene2VTable;
+  g.ref<Scene2>(scene).base.base.vtable = kScene2VTable;
   DeferFreeGpuBlock(g, rex::AddrOf(scene, &Scene2::logoFile));
   for (uint32_t k = 0; k < kPages; ++k) DeferFreeGpuBlock(g, ImageSlot(scene, k));
   if (!LogoFlagsView(g).userEventCleared) {
@@ -266,7 +263,7 @@ void Scene2::Destruct(Guest g, GuestAddr scene) {
 
 uint32_t Scene2::RunState(Guest g, GuestAddr scene) {
   StateLatchCommit(g, rex::AddrOf(scene, &Scene2::state));
-  const int16_t state = View(g, scene).state.current;
+  const int16_t state = g.ref<Scene2>(scene).state.current;
   if (state < 0 || state >= kStates) return 1;
   return kStateHandlers[size_t(state)](g, scene);
 }
@@ -274,25 +271,25 @@ uint32_t Scene2::RunState(Guest g, GuestAddr scene) {
 void Scene2::Update(Guest g, GuestAddr scene) {
   StepUntilDone(rex::SceneLog(), "scene 2's state machine",
                 [&] { return RunState(g, scene) != 0; });
-  if (SoundAndPackReady(g) && View(g, scene).skipLock.count <= 0) {
+  if (SoundAndPackReady(g) && g.ref<Scene2>(scene).skipLock.count <= 0) {
     for (uint32_t pad = 0; pad < kPads; ++pad) {
-      if (g.u32(GetPadRecord(g, pad)) & kSkipButtons) View(g, scene).skipRequested = 1;
+      if (g.u32(GetPadRecord(g, pad)) & kSkipButtons) g.ref<Scene2>(scene).skipRequested = 1;
     }
   }
   TimedCallbackSlot::Invoke(g, rex::AddrOf(scene, &Scene2::displayTimer));
   TimedCallbackSlot::Invoke(g, rex::AddrOf(scene, &Scene2::skipLock));
-  Scene2& s = View(g, scene);
+  Scene2& s = g.ref<Scene2>(scene);
   s.frameCounter = rex::ppc::AddW(int32_t(s.frameCounter), 1);
 }
 
 void Scene2::Draw(Guest g, GuestAddr scene) {
-  const int32_t page = View(g, scene).page;
+  const int32_t page = g.ref<Scene2>(scene).page;
   if (page >= 0 && page < int32_t(kPages)) {
     const GuestAddr quad = PageQuad(scene, uint32_t(page));
     rex::CallVirtual<void>(g, quad, GraphicsObject::kSlotUpdateVertices);
     RegisterDrawable(g, quad);
   }
-  if (!View(g, scene).waiting) return;
+  if (!g.ref<Scene2>(scene).waiting) return;
   const GuestAddr caption = rex::AddrOf(scene, &Scene2::caption);
   rex::GuestStackFrame frame(g, sizeof(Vec2));
   const GuestAddr position = frame.addr();
@@ -300,7 +297,7 @@ void Scene2::Draw(Guest g, GuestAddr scene) {
   TextObjectDrawString(g, caption, position, kFullColour, dialog::Text<8, 1>(g, 0), 1);
   {
     dialog::LocalWString dots(g);
-    const uint32_t n = (uint32_t(int32_t(View(g, scene).frameCounter) >> 4) & 3) + 1;
+    const uint32_t n = (uint32_t(int32_t(g.ref<Scene2>(scene).frameCounter) >> 4) & 3) + 1;
     for (uint32_t i = 0; i < n; ++i) stl::WString::AppendText(g, dots.addr(), addr::kOverlayDots);
     TextObjectDrawString(g, caption, position, kFullColour, dots.data(), 0);
   }

@@ -29,10 +29,6 @@ namespace {
 
 using rex::AddrOf;
 
-Scene3& View(Guest g, GuestAddr scene) {
-  return g.ref<Scene3>(scene);
-}
-
 GuestAddr PadMenuA(GuestAddr scene, uint32_t k) {
   return AddrOf(scene, &Scene3::padMenusA) + uint32_t(sizeof(OptionListMap6Panel)) * k;
 }
@@ -145,10 +141,10 @@ void SetUpMembers(Guest g, GuestAddr scene) {
   PanelBuildItemsFromTableB(g, AddrOf(scene, &Scene3::messageMenuA));
   PanelBuildItemsFromTableA(g, AddrOf(scene, &Scene3::messageMenuB));
   const GuestAddr help = AddrOf(scene, &Scene3::helpTexts);
-  View(g, scene).slotPanel4.framed.textBoxList = help;
-  View(g, scene).decorated.framed.textBoxList = help;
-  View(g, scene).slotPanel6.framed.textBoxList = help;
-  View(g, scene).framed.framed.textBoxList = help;
+  g.ref<Scene3>(scene).slotPanel4.framed.textBoxList = help;
+  g.ref<Scene3>(scene).decorated.framed.textBoxList = help;
+  g.ref<Scene3>(scene).slotPanel6.framed.textBoxList = help;
+  g.ref<Scene3>(scene).framed.framed.textBoxList = help;
 }
 
 // The state after the opening fade: the main menu when a signed-in player 1 comes back to it
@@ -157,13 +153,13 @@ void ChooseOpeningRoad(Guest g, GuestAddr scene, int32_t previous) {
   const GuestAddr setup = GetPlayerSetup(g);
   const bool signed_in = Scene3::PlayerOneStaysSignedIn(g);
   const GuestAddr menu = AddrOf(scene, &Scene3::mainMenu);
-  Scene3& s = View(g, scene);
+  Scene3& s = g.ref<Scene3>(scene);
   if (previous != 2 && g.ref<PlayerSetup>(setup).titleRoadRequest == 0 && signed_in) {
     s.panelMode = 2;
     s.stateAfterFade = Scene3::kMainMenuState;
     g.ref<Widget>(menu).selectedIndex =
         int32_t(int8_t(g.ref<PlayerSetup>(setup).mainMenuSelection));
-    if (!View(g, scene).sessionFlag) {
+    if (!g.ref<Scene3>(scene).sessionFlag) {
       Widget::RequestState3(g, menu);
       Widget::SetInputEnabled(g, menu, 0);
       rex::CallVirtual<void>(g, AddrOf(scene, &Scene3::spritePair),
@@ -208,9 +204,9 @@ GuestAddr Scene3::Construct(Guest g, GuestAddr scene, int32_t previous) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
   std::memset(g.host(scene), 0, sizeof(Scene3));
   Scene::Construct(g, scene);
-  View(g, scene).base.base.vtable = kScene3VTable;
+  g.ref<Scene3>(scene).base.base.vtable = kScene3VTable;
   StateLatchInit(g, AddrOf(scene, &Scene3::state), 0);
-  TimedCallbackSlot& timer = View(g, scene).titleTimer;
+  TimedCallbackSlot& timer = g.ref<Scene3>(scene).titleTimer;
   timer.count = 0;
   timer.table = addr::kDefaultCallbackTable;
   timer.total = 0;
@@ -222,21 +218,21 @@ GuestAddr Scene3::Construct(Guest g, GuestAddr scene, int32_t previous) {
   g.ref<InputListener>(listener).frozenWithGame = 1;
   InputListener::FetchPadState(g, listener);
   InputListener::BindActions(g, listener, 255, 32, 2);
-  for (auto& b : View(g, scene).blocks) b = 0;
-  View(g, scene).baseCoordinate = g.f32(addr::kCoordLow);
-  for (auto& o : View(g, scene).quadOffsets) o = 0.0f;
+  for (auto& b : g.ref<Scene3>(scene).blocks) b = 0;
+  g.ref<Scene3>(scene).baseCoordinate = g.f32(addr::kCoordLow);
+  for (auto& o : g.ref<Scene3>(scene).quadOffsets) o = 0.0f;
   SetPackedDisplayWord(g, 0, 0);
   SetUpMembers(g, scene);
-  View(g, scene).sessionFlag = SessionServiceExists(g) ? 1 : 0;
+  g.ref<Scene3>(scene).sessionFlag = SessionServiceExists(g) ? 1 : 0;
   ChooseOpeningRoad(g, scene, previous);
-  View(g, scene).word238280 = 0;
+  g.ref<Scene3>(scene).word238280 = 0;
   g.ref<PlayerSetup>(GetPlayerSetup(g)).titleRoadRequest = 0;
-  View(g, scene).baseCoordinate = DisplayModeTarget(g);
+  g.ref<Scene3>(scene).baseCoordinate = DisplayModeTarget(g);
   return scene;
 }
 
 void Scene3::Destruct(Guest g, GuestAddr scene) {
-  View(g, scene).base.base.vtable = kScene3VTable;
+  g.ref<Scene3>(scene).base.base.vtable = kScene3VTable;
   for (uint32_t k = 0; k < kTitleQuads; ++k) {
     DeferFreeGpuBlock(g, AddrOf(scene, &Scene3::blocks) + 4 * k);
   }

@@ -99,24 +99,18 @@ constexpr auto kQuadPlacements = std::to_array<QuadPlacement>({
 });
 static_assert(kQuadPlacements.size() == Scene3::kTitleQuads);
 
-Scene3& View(Guest g, GuestAddr scene) {
-  return g.ref<Scene3>(scene);
-}
-StateLatch& Latch(Guest g, GuestAddr scene) {
-  return View(g, scene).state;
-}
 bool Entering(Guest g, GuestAddr scene) {
-  return Latch(g, scene).changed != 0;
+  return g.ref<Scene3>(scene).state.changed != 0;
 }
 void Request(Guest g, GuestAddr scene, int16_t state) {
-  Latch(g, scene).pending = state;
+  g.ref<Scene3>(scene).state.pending = state;
 }
 void SetPanelMode(Guest g, GuestAddr scene, uint32_t mode) {
-  View(g, scene).panelMode = mode;
+  g.ref<Scene3>(scene).panelMode = mode;
 }
 void SetCountdown(Guest g, GuestAddr scene, int32_t frames) {
-  View(g, scene).titleTimer.count = frames;
-  View(g, scene).titleTimer.total = frames;
+  g.ref<Scene3>(scene).titleTimer.count = frames;
+  g.ref<Scene3>(scene).titleTimer.total = frames;
 }
 void Sound(Guest g, int32_t id) {
   if (id != kNoSound) RequestSoundById(g, id, 0);
@@ -150,11 +144,8 @@ void HelpForSelection(Guest g, GuestAddr scene, GuestAddr menu) {
 void OpenAfresh(Guest g, GuestAddr widget) {
   rex::CallVirtual<void>(g, widget, Widget::kSlotOpen);
 }
-Widget& W(Guest g, GuestAddr widget) {
-  return g.ref<Widget>(widget);
-}
 bool ChosenOrCancelled(Guest g, GuestAddr widget) {
-  return W(g, widget).closedByAccept != 0 || W(g, widget).closedByBack != 0;
+  return g.ref<Widget>(widget).closedByAccept != 0 || g.ref<Widget>(widget).closedByBack != 0;
 }
 
 // --- Opening ------------------------------------------------------------------------------------
@@ -177,7 +168,7 @@ void StartTitleImageLoad(Guest g, GuestAddr scene) {
   const GuestAddr size_out = frame.addr();
   g.set_u32(size_out, 0);
   const GuestAddr file = LoadFileSync(g, kTitleFileName, size_out, kMemoryKindGpu);
-  View(g, scene).blocks[0] = file;
+  g.ref<Scene3>(scene).blocks[0] = file;
   // Records an earlier scene left in the cache are released whether or not the file opened: the
   // later calls wait for the cache, and stale records could hold them forever.
   NamedBufferCacheFreeAll(g);
@@ -233,7 +224,7 @@ void PlaceTitleQuad(Guest g, GuestAddr scene, uint32_t q) {
       break;
     }
   }
-  View(g, scene).quadOffsets[q] = x;
+  g.ref<Scene3>(scene).quadOffsets[q] = x;
 }
 
 void ClosingFade(Guest g, int32_t frames) {
@@ -405,14 +396,15 @@ uint32_t RunPanel(Guest g, GuestAddr scene, int16_t state) {
       GuardFails(g, scene, {panel}, row.guard == Guard::kCloseAndPair)) {
     return 0;
   }
-  const bool leave = row.cancelOnly ? W(g, panel).closedByBack != 0 : ChosenOrCancelled(g, panel);
+  const bool leave =
+      row.cancelOnly ? g.ref<Widget>(panel).closedByBack != 0 : ChosenOrCancelled(g, panel);
   if (!leave) return 1;
   Sound(g, row.sound);
   Widget::ForceState5(g, panel);
   if (row.pairExit) PairExit(g, scene);
   int16_t next = row.parent;
   if (next < 0) {
-    const int16_t previous = Latch(g, scene).previous;
+    const int16_t previous = g.ref<Scene3>(scene).state.previous;
     next = previous == kPlayerJoinState ? Scene3::kTitleState : previous;
   }
   Request(g, scene, next);
@@ -430,21 +422,21 @@ uint32_t RunSettingsMenu(Guest g, GuestAddr scene, int16_t state) {
   const GuestAddr menu = scene + row.widget;
   if (Entering(g, scene)) {
     SetPanelMode(g, scene, 2);
-    if (Latch(g, scene).previous == row.parent) {
+    if (g.ref<Scene3>(scene).state.previous == row.parent) {
       OpenAfresh(g, menu);
     } else {
       Widget::RequestState2(g, menu);
       const bool from_c =
-          state == kSettingsMenus[0].state && Latch(g, scene).previous == kValuePanelC;
+          state == kSettingsMenus[0].state && g.ref<Scene3>(scene).state.previous == kValuePanelC;
       HelpSlot(g, scene, from_c ? UiTextBoxList::kSlotReopenAll : UiTextBoxList::kSlotPrepare);
     }
     return 1;
   }
   if (GuardFails(g, scene, {menu}, true)) return 0;
-  if (W(g, menu).closedByAccept) {
+  if (g.ref<Widget>(menu).closedByAccept) {
     Sound(g, kSoundConfirm);
     Widget::ForceState5(g, menu);
-    const int32_t index = W(g, menu).selectedIndex;
+    const int32_t index = g.ref<Widget>(menu).selectedIndex;
     if (state == kSettingsMenus[0].state && index == kSettingsAltHelpIndex) {
       HelpSlot(g, scene, UiTextBoxList::kSlotHideAll);
     } else {
@@ -458,7 +450,7 @@ uint32_t RunSettingsMenu(Guest g, GuestAddr scene, int16_t state) {
     Request(g, scene, target);
     return 0;
   }
-  if (W(g, menu).closedByBack) {
+  if (g.ref<Widget>(menu).closedByBack) {
     Sound(g, kSoundBack);
     Widget::ForceState5(g, menu);
     Request(g, scene, row.cancel);
@@ -478,7 +470,7 @@ struct PadMenus {
       SetPanelMode(g, scene, 2);
       uint32_t n = 0;
       for (uint32_t k = 0; k < Scene3::kPads; ++k) n += IsPadConnected(g, k) ? 1 : 0;
-      const float step = AddS(W(g, At(scene, 0)).width, g.f32(comp::kBlurRectNear));
+      const float step = AddS(g.ref<Widget>(At(scene, 0)).width, g.f32(comp::kBlurRectNear));
       const float t = MulS(step, g.f32(addr::kHalf));
       // centre - (n - 1) t, one fused multiply-subtract
       float x = -FmsubS(float(int32_t(n) - 1), t, g.f32(addr::kScreenCentreX));
@@ -486,7 +478,7 @@ struct PadMenus {
         const GuestAddr menu = At(scene, k);
         if (IsPadConnected(g, k)) {
           OpenAfresh(g, menu);
-          W(g, menu).position.x = x;
+          g.ref<Widget>(menu).position.x = x;
           x = AddS(x, step);
         } else {
           Widget::ForceState5(g, menu);
@@ -499,16 +491,17 @@ struct PadMenus {
       PairOnScreen(g, scene);
       return 0;
     }
-    if (View(g, scene).listener.pad.pressed & kStartBit) {
+    if (g.ref<Scene3>(scene).listener.pad.pressed & kStartBit) {
       Sound(g, kSoundBack);
       for (uint32_t k = 0; k < Scene3::kPads; ++k) {
-        if (W(g, At(scene, k)).state.current == kWidgetActive) Widget::ForceState5(g, At(scene, k));
+        if (g.ref<Widget>(At(scene, k)).state.current == kWidgetActive)
+          Widget::ForceState5(g, At(scene, k));
       }
       Request(g, scene, 20);
       return 1;
     }
     for (uint32_t k = 0; k < Scene3::kPads; ++k) {
-      const Widget& w = W(g, At(scene, k));
+      const Widget& w = g.ref<Widget>(At(scene, k));
       if (!w.closedFlag && !w.closedByBack) return 1;
     }
     for (uint32_t k = 0; k < Scene3::kPads; ++k) Widget::ForceState5(g, At(scene, k));
@@ -547,7 +540,7 @@ uint32_t Scene3::LoadTitleImagesState(Guest g, GuestAddr scene) {
 
 uint32_t Scene3::SetUpTitleQuadsState(Guest g, GuestAddr scene) {
   for (uint32_t q = 0; q < kTitleQuads; ++q) PlaceTitleQuad(g, scene, q);
-  if (View(g, scene).panelMode == 2 || View(g, scene).sessionFlag != 0) {
+  if (g.ref<Scene3>(scene).panelMode == 2 || g.ref<Scene3>(scene).sessionFlag != 0) {
     // A scene that opens straight into the main menu starts dimmed; the blinking quad keeps its
     // colour.
     for (uint32_t q = 0; q < kBlinkQuad; ++q) {
@@ -565,7 +558,9 @@ uint32_t Scene3::FadeInState(Guest g, GuestAddr scene) {
     ScreenFadeToClear(g, kFadeFrames, kFader);
   }
   if (!ScreenFaderIsIdle(g, kFader)) return 1;
-  Request(g, scene, View(g, scene).sessionFlag ? int16_t(5) : View(g, scene).stateAfterFade.get());
+  Request(
+      g, scene,
+      g.ref<Scene3>(scene).sessionFlag ? int16_t(5) : g.ref<Scene3>(scene).stateAfterFade.get());
   return 0;
 }
 
@@ -574,21 +569,21 @@ uint32_t Scene3::OpeningDialogState(Guest g, GuestAddr scene) {
     InitDialogRequestKind5(g, AddrOf(scene, &Scene3::request));
     SystemFlow::PostDialogRequest(g, AddrOf(scene, &Scene3::flow), AddrOf(scene, &Scene3::request));
   }
-  const uint32_t answer = View(g, scene).flow.flowResult;
+  const uint32_t answer = g.ref<Scene3>(scene).flow.flowResult;
   if (answer != 1 && answer != 2) return 1;
-  View(g, scene).sessionFlag = 0;
+  g.ref<Scene3>(scene).sessionFlag = 0;
   const bool signed_in = PlayerOneStaysSignedIn(g);
   if (!signed_in) {
-    View(g, scene).stateAfterFade = kTitleState;
-    View(g, scene).panelMode = 0;
+    g.ref<Scene3>(scene).stateAfterFade = kTitleState;
+    g.ref<Scene3>(scene).panelMode = 0;
   }
-  Request(g, scene, View(g, scene).stateAfterFade);
+  Request(g, scene, g.ref<Scene3>(scene).stateAfterFade);
   return 0;
 }
 
 uint32_t Scene3::FadeOutState(Guest g, GuestAddr scene) {
   if (Entering(g, scene)) {
-    const uint32_t code = View(g, scene).base.exitCode;
+    const uint32_t code = g.ref<Scene3>(scene).base.exitCode;
     const int32_t frames = code == kExitToDashboard ? kDashboardFadeFrames : kFadeFrames;
     ClosingFade(g, frames);
     StopMusic(g, frames);
@@ -604,7 +599,7 @@ uint32_t Scene3::FadeOutState(Guest g, GuestAddr scene) {
 
 void Scene3::BindPadToPlayerOne(Guest g, GuestAddr scene, int32_t pad) {
   const int32_t previous = GetActivePadWord(g);
-  View(g, scene).listener.memberIndex = int8_t(pad);
+  g.ref<Scene3>(scene).listener.memberIndex = int8_t(pad);
   PlayerSetup::SetPad(g, GetPlayerSetup(g), 0, uint8_t(pad));
   SetActivePad(g, uint32_t(pad));
   SetUiPad(g, uint32_t(pad));
@@ -643,8 +638,8 @@ uint32_t Scene3::TitleState(Guest g, GuestAddr scene) {
     Request(g, scene, SignedInMember(g, pad) ? ReadyRoad(g, kMainMenuState) : int16_t(7));
     return 1;
   }
-  if (cancel || View(g, scene).titleTimer.count <= 0) {
-    View(g, scene).base.exitCode = 1;
+  if (cancel || g.ref<Scene3>(scene).titleTimer.count <= 0) {
+    g.ref<Scene3>(scene).base.exitCode = 1;
     Request(g, scene, kFadeOutState);
     return 0;
   }
@@ -692,7 +687,7 @@ uint32_t Scene3::TitleOutroState(Guest g, GuestAddr scene) {
     }
     SetCountdown(g, scene, frames);
   }
-  if (View(g, scene).titleTimer.count > 0) return 1;
+  if (g.ref<Scene3>(scene).titleTimer.count > 0) return 1;
   Request(g, scene, kPlayerJoinState);
   return 0;
 }
@@ -704,7 +699,7 @@ uint32_t Scene3::SignOutMessageState(Guest g, GuestAddr scene) {
     PlayerSetup::ClearAllPads(g, GetPlayerSetup(g));
     UiTextBoxList::Clear(g, AddrOf(scene, &Scene3::helpTexts));
     // Not started: the entry runs again at the next commit.
-    if (!ShowLocalizedMessageBox(g)) Latch(g, scene).first = 1;
+    if (!ShowLocalizedMessageBox(g)) g.ref<Scene3>(scene).state.first = 1;
     return 1;
   }
   ClearUserEventFlag(g);
@@ -719,7 +714,7 @@ uint32_t Scene3::MainMenuState(Guest g, GuestAddr scene) {
   const GuestAddr menu = AddrOf(scene, &Scene3::mainMenu);
   if (Entering(g, scene)) {
     SetPanelMode(g, scene, 2);
-    const int16_t previous = Latch(g, scene).previous;
+    const int16_t previous = g.ref<Scene3>(scene).state.previous;
     if (previous >= 4 && previous <= 8) {
       OpenAfresh(g, menu);
       PairExit(g, scene);
@@ -734,8 +729,8 @@ uint32_t Scene3::MainMenuState(Guest g, GuestAddr scene) {
     SetPresenceForActiveUser(g, 1);
   }
   if (GuardFails(g, scene, {menu}, true)) return 0;
-  if (W(g, menu).closedByAccept) {
-    const int32_t index = W(g, menu).selectedIndex;
+  if (g.ref<Widget>(menu).closedByAccept) {
+    const int32_t index = g.ref<Widget>(menu).selectedIndex;
     const MainMenuEntry& e = index >= 0 && index < int32_t(kMainMenuEntries.size())
                                  ? kMainMenuEntries[size_t(index)]
                                  : kNoEntry;
@@ -747,17 +742,17 @@ uint32_t Scene3::MainMenuState(Guest g, GuestAddr scene) {
     if (e.board >= 0) SetPresenceForActiveUser(g, e.board);
     if (e.takeUnlocks) {
       const ProgressData& progress = ProgressDataView(g);
-      GameState& state = g.ref<GameState>(GetGameState(g));
+      GameState& state = GameStateView(g);
       state.flagWords[0] = progress.kindBits[0].get();
       state.flagWords[1] = progress.kindBits[1].get();
     }
-    if (e.exitCode != 0) View(g, scene).base.exitCode = e.exitCode;
+    if (e.exitCode != 0) g.ref<Scene3>(scene).base.exitCode = e.exitCode;
     if (e.state >= 0) {
       Request(g, scene, e.state);
       return 0;
     }
   }
-  if (W(g, menu).closedByBack) {
+  if (g.ref<Widget>(menu).closedByBack) {
     Sound(g, kSoundBack);
     PairOnScreen(g, scene);
     Request(g, scene, kTitleState);
@@ -769,7 +764,7 @@ uint32_t Scene3::TwoChoiceMenuState(Guest g, GuestAddr scene) {
   const GuestAddr menu = AddrOf(scene, &Scene3::twoChoice);
   if (Entering(g, scene)) {
     SetPanelMode(g, scene, 2);
-    if (Latch(g, scene).previous == kMainMenuState) {
+    if (g.ref<Scene3>(scene).state.previous == kMainMenuState) {
       OpenAfresh(g, menu);
     } else {
       Widget::RequestState2(g, menu);
@@ -778,18 +773,18 @@ uint32_t Scene3::TwoChoiceMenuState(Guest g, GuestAddr scene) {
     return 1;
   }
   if (GuardFails(g, scene, {menu}, true)) return 0;
-  if (W(g, menu).closedByAccept) {
+  if (g.ref<Widget>(menu).closedByAccept) {
     Sound(g, kSoundConfirm);
     Widget::ForceState5(g, menu);
     HelpForSelection(g, scene, menu);
-    if (W(g, menu).selectedIndex == 1) {
+    if (g.ref<Widget>(menu).selectedIndex == 1) {
       Request(g, scene, IsActivePadSignedIn(g) ? int16_t(12) : int16_t(30));
     } else {
       Request(g, scene, 11);
     }
     return 0;
   }
-  if (W(g, menu).closedByBack) {
+  if (g.ref<Widget>(menu).closedByBack) {
     Sound(g, kSoundBack);
     Widget::ForceState5(g, menu);
     Request(g, scene, kMainMenuState);
@@ -816,10 +811,10 @@ uint32_t Scene3::QuitConfirmState(Guest g, GuestAddr scene) {
     return 1;
   }
   if (GuardFails(g, scene, {menu}, false)) return 0;
-  const Widget& w = W(g, menu);
+  const Widget& w = g.ref<Widget>(menu);
   if (w.closedByAccept && w.selectedIndex == 0) {
     Sound(g, kSoundStart);
-    View(g, scene).base.exitCode = kExitToDashboard;
+    g.ref<Scene3>(scene).base.exitCode = kExitToDashboard;
     HelpSlot(g, scene, UiTextBoxList::kSlotCloseAll);
     Request(g, scene, kFadeOutState);
     return 0;
@@ -898,8 +893,8 @@ uint32_t Scene3::PlayerJoinState(Guest g, GuestAddr scene) {
       SetPanelFlagByte(g, JoinPanelAt(scene, k));
     }
   }
-  if (W(g, JoinPanelAt(scene, 0)).state.current != kWidgetActive) return 1;
-  const uint32_t pressed = View(g, scene).listener.pad.pressed;
+  if (g.ref<Widget>(JoinPanelAt(scene, 0)).state.current != kWidgetActive) return 1;
+  const uint32_t pressed = g.ref<Scene3>(scene).listener.pad.pressed;
   const GuestAddr setup = GetPlayerSetup(g);
   if (pressed & kStartBit) {
     Sound(g, kSoundConfirm);
@@ -943,17 +938,17 @@ uint32_t Scene3::JoinDialogState(Guest g, GuestAddr scene) {
     InitDialogRequestKind4(g, AddrOf(scene, &Scene3::request));
     SystemFlow::PostDialogRequest(g, AddrOf(scene, &Scene3::flow), AddrOf(scene, &Scene3::request));
   }
-  const uint32_t answer = View(g, scene).flow.flowResult;
+  const uint32_t answer = g.ref<Scene3>(scene).flow.flowResult;
   if (answer == 1) {
-    const bool second = View(g, scene).flow.flowArgA == 1;
-    View(g, scene).base.exitCode = second ? 10 : 9;
+    const bool second = g.ref<Scene3>(scene).flow.flowArgA == 1;
+    g.ref<Scene3>(scene).base.exitCode = second ? 10 : 9;
     SetPresenceForActiveUser(g, second ? 8 : 4);
     rex::GuestStackFrame frame(g, 4);
     const GuestAddr value = frame.addr();
     g.set_u32(value, 0);
     if (SessionServiceGetIntProperty0A(g, value)) SetPrimaryRandomSeed(g, g.u32(value));
     g.set_u32(value, 0);
-    GameState& state = g.ref<GameState>(GetGameState(g));
+    GameState& state = GameStateView(g);
     if (SessionServiceGetIntProperty18(g, value)) state.flagWords[0] = g.u32(value);
     if (SessionServiceGetIntProperty19(g, value)) state.flagWords[1] = g.u32(value);
     if (second) PlayerSetup::ResetNameRecords(g, GetPlayerSetup(g));

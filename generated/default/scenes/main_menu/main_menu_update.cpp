@@ -40,9 +40,6 @@ using rex::ppc::SubS;
 constexpr uint32_t kBlinkPeriod = 60;
 constexpr int32_t kBlinkRampLow = 10, kBlinkRampHigh = 50;
 
-Scene3& View(Guest g, GuestAddr scene) {
-  return g.ref<Scene3>(scene);
-}
 GuestAddr TitleQuad(GuestAddr scene, uint32_t k) {
   return AddrOf(scene, &Scene3::titleQuads) + uint32_t(sizeof(GraphicsObjectQuad)) * k;
 }
@@ -55,9 +52,9 @@ uint32_t NoHandler(Guest, GuestAddr) {
 // The hand-over of the exit code: code 12 leaves for the dashboard once, on entry; any other code
 // (0 counts as 1) is published to the holder every frame.
 uint32_t FinalState(Guest g, GuestAddr scene) {
-  Scene& s = View(g, scene).base;
+  Scene& s = g.ref<Scene3>(scene).base;
   if (s.exitCode == Scene3::kExitToDashboard) {
-    if (View(g, scene).state.changed) ExitToDashboard(g);
+    if (g.ref<Scene3>(scene).state.changed) ExitToDashboard(g);
     return 1;
   }
   Scene::HandResultToHolder(g, scene, Scene::SettleExitCode(g, scene, 1), "scene 3");
@@ -129,7 +126,7 @@ void SignOutReaction(Guest g, GuestAddr scene) {
     if (Widget::IsInStates1To3(g, scene + offset)) Widget::RequestState4(g, scene + offset);
   }
   if (FetchAcceptedInvite(g)) ClearMessageBoxRequest(g);
-  View(g, scene).state.pending = Scene3::kSignOutState;
+  g.ref<Scene3>(scene).state.pending = Scene3::kSignOutState;
 }
 
 float DisplayModeTarget(Guest g) {
@@ -178,7 +175,7 @@ uint32_t AdvanceSceneStateWhenWorkersIdle(Guest g, GuestAddr scene) {
 
 uint32_t Scene3::RunState(Guest g, GuestAddr scene) {
   StateLatchCommit(g, AddrOf(scene, &Scene3::state));
-  const int16_t state = View(g, scene).state.current;
+  const int16_t state = g.ref<Scene3>(scene).state.current;
   if (state < 0 || state >= kStates) return 1;
   return kScene3States[size_t(state)].handler(g, scene);
 }
@@ -186,12 +183,12 @@ uint32_t Scene3::RunState(Guest g, GuestAddr scene) {
 uint32_t Scene3::RequirePlayerOneSignedIn(Guest g, GuestAddr scene) {
   const int32_t pad = PlayerSetup::GetPad(g, GetPlayerSetup(g), 0);
   if (IsUserSignedIn(g, pad)) return 1;
-  View(g, scene).state.pending = kTitleState;
+  g.ref<Scene3>(scene).state.pending = kTitleState;
   return 0;
 }
 
 void Scene3::Update(Guest g, GuestAddr scene) {
-  const int16_t s = View(g, scene).state.current;
+  const int16_t s = g.ref<Scene3>(scene).state.current;
   bool signed_out = false;
   if (s >= 0 && s <= kTitleState) {
     if (GetUserEventFlag(g)) ClearUserEventFlag(g);
@@ -203,8 +200,8 @@ void Scene3::Update(Guest g, GuestAddr scene) {
   }
   if (!signed_out && ((s >= kMainMenuState && s <= 31) || s == kSignOutState)) {
     if (FetchAcceptedInvite(g)) {
-      View(g, scene).base.exitCode = kExitSessionJoin;
-      View(g, scene).state.pending = kFadeOutState;
+      g.ref<Scene3>(scene).base.exitCode = kExitSessionJoin;
+      g.ref<Scene3>(scene).state.pending = kFadeOutState;
     }
   }
   StepUntilDone(rex::SceneLog(), "scene 3's state machine",
@@ -219,27 +216,27 @@ void Scene3::Update(Guest g, GuestAddr scene) {
   TimedCallbackSlot::Invoke(g, AddrOf(scene, &Scene3::titleTimer));
 
   const float target = DisplayModeTarget(g);
-  Scene3& v = View(g, scene);
+  Scene3& v = g.ref<Scene3>(scene);
   v.baseCoordinate = FmaddS(v.baseCoordinate, g.f32(addr::kFloat82008814),
                             MulS(target, g.f32(addr::kLevelWeight)));
 }
 
 void Scene3::Draw(Guest g, GuestAddr scene) {
-  const uint32_t mode = View(g, scene).panelMode;
-  const bool dim = mode == 2 || mode == 3 || View(g, scene).sessionFlag != 0;
+  const uint32_t mode = g.ref<Scene3>(scene).panelMode;
+  const bool dim = mode == 2 || mode == 3 || g.ref<Scene3>(scene).sessionFlag != 0;
   const GuestAddr target = dim ? kTitleDimColour : kFullColour;
   const float t = g.f32(addr::kFloat82000D98);
   for (uint32_t k = 0; k < kBlinkQuad; ++k) {
     const GuestAddr quad = TitleQuad(scene, k);
     const GuestAddr colour = AddrOf(quad, &GraphicsObject::colourA);
     LerpVec3(g, colour, colour, target, t);
-    Scene3& v = View(g, scene);
+    Scene3& v = g.ref<Scene3>(scene);
     v.titleQuads[k].position.x = rex::ppc::AddS(v.baseCoordinate, v.quadOffsets[k]);
     rex::CallVirtual<void>(g, quad, GraphicsObject::kSlotUpdateVertices);
     RegisterDrawable(g, quad);
   }
   rex::CallVirtual<void>(g, AddrOf(scene, &Scene3::flow), SystemFlow::kSlotDialogBuilder);
-  if (View(g, scene).sessionFlag) return;
+  if (g.ref<Scene3>(scene).sessionFlag) return;
 
   MarkLowestIdlePadMenu(g, AddrOf(scene, &Scene3::padMenusA), sizeof(OptionListMap6Panel));
   MarkLowestIdlePadMenu(g, AddrOf(scene, &Scene3::padMenusB), sizeof(OptionListMap7Panel));
@@ -249,10 +246,11 @@ void Scene3::Draw(Guest g, GuestAddr scene) {
     rex::CallVirtual<void>(g, scene + offset, Widget::kSlotDraw);
   }
 
-  if (View(g, scene).panelMode != 0 || View(g, scene).state.current != kTitleState) return;
+  if (g.ref<Scene3>(scene).panelMode != 0 || g.ref<Scene3>(scene).state.current != kTitleState)
+    return;
   const GuestAddr quad = TitleQuad(scene, kBlinkQuad);
-  View(g, scene).titleQuads[kBlinkQuad].base.colourA[3] =
-      BlinkAlpha(g, View(g, scene).titleTimer.count);
+  g.ref<Scene3>(scene).titleQuads[kBlinkQuad].base.colourA[3] =
+      BlinkAlpha(g, g.ref<Scene3>(scene).titleTimer.count);
   rex::CallVirtual<void>(g, quad, GraphicsObject::kSlotUpdateVertices);
   RegisterDrawable(g, quad);
 }

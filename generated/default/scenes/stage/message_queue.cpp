@@ -142,7 +142,7 @@ void MessageWindow::Destruct(Guest g, GuestAddr w) {
   for (uint32_t set = 2; set-- > 0;) {
     for (uint32_t k = kMessageLines; k-- > 0;) stl::WString::Destruct(g, MessageLine(w, set, k));
   }
-  QuadSprite::Destruct(g, w + uint32_t(offsetof(MessageWindow, backdrop) + offsetof(Fader, quad)));
+  QuadSprite::Destruct(g, AddrOf(AddrOf(w, &MessageWindow::backdrop), &Fader::quad));
   TextObjectDestruct(g, AddrOf(w, &MessageWindow::text));
 }
 
@@ -153,7 +153,7 @@ void StageBanner::Destruct(Guest g, GuestAddr b) {
     InputListener::Destruct(
         g, b + uint32_t(offsetof(StageBanner, listeners) + sizeof(InputListener) * k));
   }
-  QuadSprite::Destruct(g, b + uint32_t(offsetof(StageBanner, backdrop) + offsetof(Fader, quad)));
+  QuadSprite::Destruct(g, AddrOf(AddrOf(b, &StageBanner::backdrop), &Fader::quad));
   TextObjectDestruct(g, AddrOf(b, &StageBanner::text));
 }
 

@@ -175,12 +175,11 @@ void Stage::Destruct(Guest g, GuestAddr s) {
   SystemFlow::Destruct(g, AddrOf(s, &Stage::systemFlow));
   GraphicsObject::Destruct(g, AddrOf(s, &Stage::idleDisplay));
   GraphicsObject::Destruct(g, AddrOf(s, &Stage::skipPrompt));
-  QuadSprite::Destruct(
-      g, s + uint32_t(offsetof(Stage, noticeDisplay) + offsetof(DisplayObject55, backdrop)));
+  QuadSprite::Destruct(g, AddrOf(AddrOf(s, &Stage::noticeDisplay), &DisplayObject55::backdrop));
   GraphicsObject::Destruct(g, AddrOf(s, &Stage::noticeDisplay));
   GraphicsObject::Destruct(g, AddrOf(s, &Stage::overlayQuad));
   TextObjectDestruct(g, AddrOf(s, &Stage::stageText));
-  QuadSprite::Destruct(g, s + uint32_t(offsetof(Stage, stageFader) + offsetof(Fader, quad)));
+  QuadSprite::Destruct(g, AddrOf(AddrOf(s, &Stage::stageFader), &Fader::quad));
   StageBanner::Destruct(g, AddrOf(s, &Stage::banner));
   MessageWindow::Destruct(g, AddrOf(s, &Stage::messageWindow));
   GamePlayScene::Destruct(g, s);

@@ -33,9 +33,6 @@ namespace {
 constexpr uint32_t kListeners = 12;
 constexpr int32_t kMaxChoices = 10000;
 
-StageBanner& B(Guest g, GuestAddr b) {
-  return g.ref<StageBanner>(b);
-}
 GuestAddr ListenerOf(GuestAddr b, uint32_t k) {
   return AddrOf(b, &StageBanner::listeners) + sizeof(InputListener) * k;
 }
@@ -51,7 +48,7 @@ int32_t ChoiceFlag(Guest g, int32_t kind, int32_t cursor) {
 
 GuestAddr StageBanner::Construct(Guest g, GuestAddr b) {
   crt::Memset(g, b, 0, sizeof(StageBanner));
-  B(g, b).vtable = kStageBannerTable;
+  g.ref<StageBanner>(b).vtable = kStageBannerTable;
   TextObjectConstruct(g, AddrOf(b, &StageBanner::text));
   FaderInit(g, AddrOf(b, &StageBanner::backdrop));
   StateLatchInit(g, AddrOf(b, &StageBanner::state), 0);
@@ -66,7 +63,7 @@ GuestAddr StageBanner::Construct(Guest g, GuestAddr b) {
     InputListener::BindActions(g, l, 255, 32, 2);
     g.ref<InputListener>(l).memberIndex = int8_t(k);
   }
-  StageBanner& s = B(g, b);
+  StageBanner& s = g.ref<StageBanner>(b);
   s.state.pending = kBannerIdle;  // the first update settles in the idle state
   s.holdTimer.count = 0;
   s.holdTimer.total = 0;
@@ -103,7 +100,7 @@ void StageBanner::Show(Guest g, GuestAddr b, int32_t kind) {
     REX_LOG_ONCE(rex::SceneLog(), warn, "stage banner of kind {} refused: it has no choices", kind);
     return;
   }
-  StageBanner& s = B(g, b);
+  StageBanner& s = g.ref<StageBanner>(b);
   s.holdTimer.count = 0;
   s.holdTimer.total = 0;
   s.holdTimer.floor = 0;
@@ -130,7 +127,7 @@ namespace {
 // State 2: cursor moves and the confirm.
 void HandleInput(Guest g, GuestAddr b) {
   uint32_t pressed = StageBanner::GetPressedButtons(g, b);
-  StageBanner& s = B(g, b);
+  StageBanner& s = g.ref<StageBanner>(b);
   const ListRecord& list = ChoicesOf(g, s.kind);
   int32_t count = list.count;
   if (pressed & kPadUpDown) {
@@ -161,7 +158,7 @@ void HandleInput(Guest g, GuestAddr b) {
 
 uint32_t StageBanner::Step(Guest g, GuestAddr b) {
   StateLatchCommit(g, AddrOf(b, &StageBanner::state));
-  StageBanner& s = B(g, b);
+  StageBanner& s = g.ref<StageBanner>(b);
   bool entered = s.state.changed != 0;
   GuestAddr backdrop = AddrOf(b, &StageBanner::backdrop);
   GuestAddr hold = AddrOf(b, &StageBanner::holdTimer);
@@ -214,7 +211,7 @@ void StageBanner::Update(Guest g, GuestAddr b) {
 
 void StageBanner::Draw(Guest g, GuestAddr b) {
   FaderSubmitQuad(g, AddrOf(b, &StageBanner::backdrop));
-  const StageBanner& s = B(g, b);
+  const StageBanner& s = g.ref<StageBanner>(b);
   int16_t state = s.state.current;
   if (state < 2 || state > 4) return;
   GuestAddr text = AddrOf(b, &StageBanner::text);
@@ -250,7 +247,7 @@ void StageBanner::Draw(Guest g, GuestAddr b) {
 }
 
 void StageBanner::DrawPicture(Guest g, GuestAddr b) {
-  const StageBanner& s = B(g, b);
+  const StageBanner& s = g.ref<StageBanner>(b);
   int32_t kind = s.kind;
   if (kind == 0 || kind == 1 || kind == kBannerKindNoPictureLast) return;
   if (kind < 0 || kind >= kBannerKinds) return;

@@ -18,12 +18,8 @@ namespace {
 constexpr int kMaxPasses = 10000;
 constexpr int32_t kLastSlot = 31;
 
-StageScriptTask& T(Guest g, GuestAddr t) {
-  return g.ref<StageScriptTask>(t);
-}
-
 const ScriptRecord& RecordOf(Guest g, GuestAddr t) {
-  const StageScriptTask& task = T(g, t);
+  const StageScriptTask& task = g.ref<StageScriptTask>(t);
   return g.ref<ScriptRecord>(task.records +
                              sizeof(ScriptRecord) * uint32_t(task.recordIndex.get()));
 }
@@ -34,7 +30,7 @@ int32_t ItemCount(const ScriptRecord& rec) {
 }
 
 void Request(Guest g, GuestAddr t, int16_t state) {
-  T(g, t).state.pending = state;
+  g.ref<StageScriptTask>(t).state.pending = state;
 }
 
 // The first enemy slot is GameState's byte +946, which every scene start sets to 7.
@@ -47,20 +43,20 @@ bool Step(Guest g, GuestAddr t) {
   using S = StageScriptTask;
   StateLatchCommit(g, AddrOf(t, &StageScriptTask::state));
   PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  switch (T(g, t).state.current) {
+  switch (g.ref<StageScriptTask>(t).state.current) {
     case S::kWaitHold:
       if (view.scrollRight != 0) return false;  // the hold word
-      T(g, t).counter = 0;
-      T(g, t).flag = 0;
+      g.ref<StageScriptTask>(t).counter = 0;
+      g.ref<StageScriptTask>(t).flag = 0;
       Request(g, t, S::kOpenRecord);
       return true;
     case S::kOpenRecord: {
-      if (T(g, t).recordIndex >= T(g, t).recordCount) {
+      if (g.ref<StageScriptTask>(t).recordIndex >= g.ref<StageScriptTask>(t).recordCount) {
         Request(g, t, S::kFinished);
         return true;
       }
       const ScriptRecord& rec = RecordOf(g, t);
-      StageScriptTask& task = T(g, t);
+      StageScriptTask& task = g.ref<StageScriptTask>(t);
       task.itemIndex = 0;
       task.limit = rec.limit.get();
       task.hold = rec.hold.get();
@@ -70,7 +66,7 @@ bool Step(Guest g, GuestAddr t) {
     }
     case S::kWalkItems: {
       const ScriptRecord& rec = RecordOf(g, t);
-      StageScriptTask& task = T(g, t);
+      StageScriptTask& task = g.ref<StageScriptTask>(t);
       if (task.itemIndex >= ItemCount(rec)) {
         task.recordIndex = task.recordIndex + 1;
         Request(g, t, S::kWaitClear);
@@ -92,15 +88,16 @@ bool Step(Guest g, GuestAddr t) {
       if (Fixed16Whole(view.edgeRight) < x && Fixed16Whole(view.centreX) < x)
         return false;  // not yet
       StageScriptTask::SpawnItem(g, t, item);
-      T(g, t).state.first = 1;  // the next commit reports this state as entered anew
-      T(g, t).itemIndex = T(g, t).itemIndex + 1;
+      g.ref<StageScriptTask>(t).state.first =
+          1;  // the next commit reports this state as entered anew
+      g.ref<StageScriptTask>(t).itemIndex = g.ref<StageScriptTask>(t).itemIndex + 1;
       return true;
     }
     case S::kWaitEvent: {
       GameState& gs = GameStateView(g);
-      if (T(g, t).state.changed) gs.scriptByte947 = 0;  // the event result byte
+      if (g.ref<StageScriptTask>(t).state.changed) gs.scriptByte947 = 0;  // the event result byte
       if (int8_t(gs.scriptByte947) >= 0) return false;
-      StageScriptTask& task = T(g, t);
+      StageScriptTask& task = g.ref<StageScriptTask>(t);
       if (task.itemIndex < ItemCount(RecordOf(g, t))) {
         Request(g, t, S::kWalkItems);
       } else {
@@ -114,7 +111,7 @@ bool Step(Guest g, GuestAddr t) {
       Request(g, t, S::kOpenRecord);
       return true;
     case S::kAdoptFiles: {
-      GuestAddr stage = T(g, t).stage;
+      GuestAddr stage = g.ref<StageScriptTask>(t).stage;
       if (!Stage::ArePreloadFilesReady(g, stage)) return false;
       Stage::AdoptPreloadedFiles(g, stage);
       Request(g, t, S::kWalkItems);
@@ -128,7 +125,7 @@ bool Step(Guest g, GuestAddr t) {
 }  // namespace
 
 void StageScriptTask::Run(Guest g, GuestAddr t) {
-  if (!T(g, t).records) return;
+  if (!g.ref<StageScriptTask>(t).records) return;
   int passes = 0;
   while (Step(g, t)) {
     if (++passes >= kMaxPasses) {
@@ -140,7 +137,8 @@ void StageScriptTask::Run(Guest g, GuestAddr t) {
   if (GameStateView(g).stageEvent != 0) return;  // an event runs: the back limit is its own
   PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
   if (view.scrollLeft < view.edgeLeft) view.scrollLeft = view.edgeLeft.get();
-  if (view.edgeLeft >= T(g, t).limit) view.scrollLeft = T(g, t).limit.get();
+  if (view.edgeLeft >= g.ref<StageScriptTask>(t).limit)
+    view.scrollLeft = g.ref<StageScriptTask>(t).limit.get();
 }
 
 }  // namespace qf

@@ -62,10 +62,6 @@ void EaseTowards(be<int32_t>& current, int32_t target, be<int32_t>& speed, int32
                           : uint32_t(current.get()) + uint32_t(v));
 }
 
-ActorRecord& Actor(Guest g, GuestAddr fighter) {
-  return g.ref<GameObject>(fighter).actor;
-}
-
 }  // namespace
 
 // --- Event tasks --------------------------------------------------------------------------------
@@ -126,7 +122,7 @@ void StageTask::ReleaseScrollParticipants(Guest g, GuestAddr t) {
     GuestAddr f = SlotFighter(g, slot);
     if (!f) continue;
     g.ref<GameObject>(f).small.boxLists = 255;
-    ActorRecord& a = Actor(g, f);
+    ActorRecord& a = g.ref<GameObject>(f).actor;
     a.team = a.teamB;
     if (j < kScrollParticipants && list[j] == slot + 1) {
       ++j;
@@ -185,7 +181,8 @@ void StageScriptTask::SpawnItem(Guest g, GuestAddr, GuestAddr item) {
   if (p.gaugeA != ScriptItem::kKeepGauge) Fighter::SetGaugeA(g, f, p.gaugeA);
   if (p.gaugeB != ScriptItem::kKeepGauge) Fighter::SetGaugeB(g, f, p.gaugeB);
   g.ref<GameObject>(f).small.boxLists = 255;
-  if (g.ref<SystemSwitches>(GetSystemSwitches(g)).switchByteC) Actor(g, f).gaugeA = 0;
+  if (g.ref<SystemSwitches>(GetSystemSwitches(g)).switchByteC)
+    g.ref<GameObject>(f).actor.gaugeA = 0;
   if (p.marker == ScriptItem::kNoMarker) return;
   if (p.marker == 1 || p.marker == 3) {
     CreateAttachedDisplayKind0(g, f);

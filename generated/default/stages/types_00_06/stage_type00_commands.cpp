@@ -35,9 +35,6 @@ constexpr int32_t kWalkOffSlack = 20;
 constexpr uint32_t kPressWord = 0x200;
 constexpr int32_t kGreetSound = 1039, kStepSound = 697;
 
-GameObject& Obj(Guest g, GuestAddr f) {
-  return g.ref<GameObject>(f);
-}
 be<int32_t>& A(Guest g, const SlotCommandCall& c) {
   return SlotCommandOf(g, c.stage, c.slot);
 }
@@ -105,8 +102,8 @@ int32_t StandFromStart(Guest g, const SlotCommandCall& c) {  // 5
   A(g, c) = kDone;
   if (Action(g, c.fighter) == kIdleStart) {
     Start(g, c.fighter, 3);
-    Obj(g, c.fighter).actor.bytes249[0] = 0;
-    Obj(g, c.fighter).actor.command = 2;
+    g.ref<GameObject>(c.fighter).actor.bytes249[0] = 0;
+    g.ref<GameObject>(c.fighter).actor.command = 2;
   }
   return A(g, c);
 }
@@ -116,18 +113,18 @@ int32_t Place(Guest g, const SlotCommandCall& c) {  // 6
   for (const RolePlaceRow& r : kType00Places) {
     if (r.role == c.role) place = &r;
   }
-  GameObject& o = Obj(g, c.fighter);
+  GameObject& o = g.ref<GameObject>(c.fighter);
   o.body.position[0] = place->x;
   o.body.position[2] = place->z;
   if (place->setFacing) o.body.facing = place->facing;
   if (c.role == 1) o.small.boxLists = 0xFF;
   if (c.role == 3) {
     if (const GuestAddr companion = SlotFighter(g, kCompanionSlot)) {
-      Obj(g, companion).body.position[0] = place->x;
-      Obj(g, companion).body.position[2] = place->z;
+      g.ref<GameObject>(companion).body.position[0] = place->x;
+      g.ref<GameObject>(companion).body.position[2] = place->z;
     }
   }
-  Obj(g, c.fighter).actor.areaFlags = 0;
+  g.ref<GameObject>(c.fighter).actor.areaFlags = 0;
   return Finish(g, c);
 }
 int32_t Greet(Guest g, const SlotCommandCall& c) {  // 7
@@ -189,7 +186,7 @@ int32_t ToExitPoint(Guest g, const SlotCommandCall& c) {  // 15
   return A(g, c);
 }
 int32_t AtExitPoint(Guest g, const SlotCommandCall& c) {  // 16
-  const GameObject& o = Obj(g, c.fighter);
+  const GameObject& o = g.ref<GameObject>(c.fighter);
   if (o.body.position[0] < kType00ExitX || o.body.position[2] != kType00ExitZ) {
     B(g, c) = 0;
     return Finish(g, c, 15);
@@ -198,9 +195,9 @@ int32_t AtExitPoint(Guest g, const SlotCommandCall& c) {  // 16
 }
 int32_t WalkOff(Guest g, const SlotCommandCall& c) {  // 17
   if (!Idle(g, c.fighter)) return A(g, c);
-  const int32_t x = Obj(g, c.fighter).body.position[0];
+  const int32_t x = g.ref<GameObject>(c.fighter).body.position[0];
   const int32_t t = DepthMove(g, c.fighter, AddW(x, kWalkOffStep), kType00ExitZ, 0);
-  GameObject& o = Obj(g, c.fighter);
+  GameObject& o = g.ref<GameObject>(c.fighter);
   o.actor.command = 0;
   o.actor.areaExempt = 1;
   B(g, c) = AddW(t, kWalkOffSlack);
@@ -224,7 +221,7 @@ int32_t UnplayedLines(Guest g, const SlotCommandCall& c) {  // 20
 int32_t Gone(Guest g, const SlotCommandCall& c) {  // 21
   if (CountDown(g, c)) {
     if (Played(g, c)) SaveFighterSlotRecord(g, c.fighter);
-    Obj(g, c.fighter).finished = 1;
+    g.ref<GameObject>(c.fighter).finished = 1;
     A(g, c) = 22;
   }
   return A(g, c);

@@ -45,9 +45,6 @@ void SetState(Guest g, GuestAddr controller, uint16_t state) {
 int32_t Action(Guest g, GuestAddr f) {
   return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber);
 }
-GameObject& Obj(Guest g, GuestAddr f) {
-  return g.ref<GameObject>(f);
-}
 uint8_t EventNumber(Guest g) {
   return GameStateView(g).stageEvent;
 }
@@ -55,7 +52,7 @@ GuestAddr Window(Guest g, GuestAddr controller) {
   return AddrOf(g.ref<StageType00Controller49>(controller).stage, &Stage::messageWindow);
 }
 int32_t WalkOff(Guest g, GuestAddr f, int32_t step) {
-  const int32_t x = Obj(g, f).body.position[0];
+  const int32_t x = g.ref<GameObject>(f).body.position[0];
   return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotDepthMove, AddW(x, step), kType00ExitZ, 0,
                                    1);
 }
@@ -63,7 +60,7 @@ void StartRequested(Guest g, GuestAddr f, int32_t action) {
   BeginAction(g, f);
   ClearMotionAndCrouchFlag(g, f);
   rex::CallVirtual<void>(g, f, Fighter::kSlotRequestAction, action);
-  Obj(g, f).actor.command = 1;
+  g.ref<GameObject>(f).actor.command = 1;
 }
 
 // The construction every one of them has: the base, the stage word, the class's table.
@@ -117,12 +114,12 @@ void StageType00Controller49::Update(Guest g, GuestAddr controller) {
       case 0: {
         if (EventNumber(g) != 0 || Action(g, f) != stage_fighter::kIdleAction) return;
         // A fighter without a kind record reads a record of zeros: no line.
-        const GuestAddr rec = Obj(g, f).actor.descriptor;
+        const GuestAddr rec = g.ref<GameObject>(f).actor.descriptor;
         const int32_t n = rec ? int32_t(g.ref<FighterKindRecord>(rec).kindCode) - 2 : -2;
         if (n >= 0 && uint32_t(n) < kType00PartingLines.size() && kType00PartingLines[n] != 0) {
           MessageWindow::PushMessage(g, Window(g, controller), kType00PartingLines[n]);
         }
-        Obj(g, f).body.facing = 1;
+        g.ref<GameObject>(f).body.facing = 1;
         SetState(g, controller, 1);
         return;
       }
@@ -140,7 +137,7 @@ void StageType00Controller49::Update(Guest g, GuestAddr controller) {
       case 2: {
         if (EventNumber(g) != 0 || !MessageWindow::IsIdle(g, Window(g, controller))) return;
         const int32_t t = WalkOff(g, f, kWalkOffStep);
-        GameObject& o = Obj(g, f);
+        GameObject& o = g.ref<GameObject>(f);
         o.actor.command = 0;
         o.actor.areaExempt = 1;
         SetState(g, controller, 3);
@@ -151,7 +148,7 @@ void StageType00Controller49::Update(Guest g, GuestAddr controller) {
         c.viewTargetTimer = SubW(c.viewTargetTimer, 1);
         if (c.viewTargetTimer < 1) {
           SaveFighterSlotRecord(g, f);
-          Obj(g, f).finished = 1;
+          g.ref<GameObject>(f).finished = 1;
           c.dropped = 1;
         }
         return;
@@ -172,19 +169,19 @@ void StageType00Controller50::Update(Guest g, GuestAddr controller) {
         continue;
       case 1: {
         const int32_t end = c.words68[0];
-        if (Obj(g, f).body.position[0] < end) {
+        if (g.ref<GameObject>(f).body.position[0] < end) {
           rex::CallVirtual<void>(g, f, stage_fighter::kSlotPose, 2);
           return;
         }
         if (Action(g, f) != stage_fighter::kIdleAction) return;
-        if (Obj(g, f).body.position[2] == c.words68[1]) {
+        if (g.ref<GameObject>(f).body.position[2] == c.words68[1]) {
           SetState(g, controller, 4);
           return;
         }
         rex::CallVirtual<int32_t>(g, f, Fighter::kSlotDepthMove, AddW(end, kLaneStep),
                                   int32_t(c.words68[1]), 48, 1);
-        Obj(g, f).actor.actionStarted = 0;
-        const int32_t depth = Obj(g, f).body.acceleration[2];
+        g.ref<GameObject>(f).actor.actionStarted = 0;
+        const int32_t depth = g.ref<GameObject>(f).body.acceleration[2];
         if (depth == 0xC00000) {
           rex::CallVirtual<void>(g, f, Fighter::kSlotRequestAction, 50);
         } else if (depth == 0) {
@@ -200,7 +197,7 @@ void StageType00Controller50::Update(Guest g, GuestAddr controller) {
       case 4:
         SetState(g, controller, kFinishedState);
         c.dropped = 1;
-        Obj(g, f).small.boxLists = 0xFF;
+        g.ref<GameObject>(f).small.boxLists = 0xFF;
         ControllerFactory(g, f, kHandOverController);
         return;
       case kFinishedState:
@@ -223,18 +220,18 @@ void StageType00Controller51::Update(Guest g, GuestAddr controller) {
     case 1: {
       if (Action(g, f) == stage_fighter::kIdleAction) {
         StartRequested(g, f, kRunAction);
-        GameObject& o = Obj(g, f);
+        GameObject& o = g.ref<GameObject>(f);
         o.body.velocity[0] = kRunSpeed;
         o.body.facing = 0;
         TriggerSoundEffect(g, kSound, 0);
       }
-      if (Obj(g, f).body.position[0] >= kType00ExitX && Action(g, f) == kRunAction) {
-        GameObject& o = Obj(g, f);
+      if (g.ref<GameObject>(f).body.position[0] >= kType00ExitX && Action(g, f) == kRunAction) {
+        GameObject& o = g.ref<GameObject>(f);
         o.small.boxLists = 0;
         o.actor.areaExempt = 1;
         const int32_t t = WalkOff(g, f, kRunOn);
         c.viewTargetTimer = t;
-        Obj(g, f).actor.command = 0;
+        g.ref<GameObject>(f).actor.command = 0;
         SetState(g, controller, 2);
         c.viewTargetTimer = AddW(t, kCountdownSlack);
       }
@@ -244,7 +241,7 @@ void StageType00Controller51::Update(Guest g, GuestAddr controller) {
       c.viewTargetTimer = SubW(c.viewTargetTimer, 1);
       if (c.viewTargetTimer < 1) {
         c.dropped = 1;
-        Obj(g, f).finished = 1;
+        g.ref<GameObject>(f).finished = 1;
       }
       return;
     default:

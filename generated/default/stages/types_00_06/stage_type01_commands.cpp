@@ -45,10 +45,6 @@ bool Idle(Guest g, GuestAddr f) {
   return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber) == stage_fighter::kIdleAction;
 }
 
-GameObject& Obj(Guest g, GuestAddr f) {
-  return g.ref<GameObject>(f);
-}
-
 int32_t Target(Guest g, GuestAddr stage) {
   return StageView(g, stage).slotCommandBlock.scroll.targetCentre;
 }
@@ -58,7 +54,7 @@ void MoveCompanion(Guest g, GuestAddr f) {
   const GuestAddr companion = SlotFighter(g, kCompanionSlot);
   if (!companion) return;
   for (int k = 0; k < 3; ++k) {
-    Obj(g, companion).body.position[k] = int32_t(Obj(g, f).body.position[k]);
+    g.ref<GameObject>(companion).body.position[k] = int32_t(g.ref<GameObject>(f).body.position[k]);
   }
 }
 
@@ -82,7 +78,7 @@ int32_t Pose4(Guest g, const SlotCommandCall& c) {
 }
 
 int32_t Place(Guest g, const SlotCommandCall& c) {
-  GameObject& o = Obj(g, c.fighter);
+  GameObject& o = g.ref<GameObject>(c.fighter);
   const int32_t t = Target(g, c.stage);
   o.actor.areaFlags = 0;
   for (const PlaceRow& p : kStageType01Places) {
@@ -104,7 +100,7 @@ int32_t Launch(Guest g, const SlotCommandCall& c) {
   const GuestAddr f = c.fighter;
   BeginAction(g, f);
   ClearMotionAndCrouchFlag(g, f);
-  GameObject& o = Obj(g, f);
+  GameObject& o = g.ref<GameObject>(f);
   o.body.position[0] = kLaunchX;
   o.body.position[1] = kLaunchY;
   o.body.position[2] = kLaunchZ;
@@ -116,7 +112,7 @@ int32_t Launch(Guest g, const SlotCommandCall& c) {
   rex::CallVirtual<void>(g, f, Fighter::kSlotRequestAction, 27);
   rex::CallVirtual<void>(g, f, Fighter::kSlotFallStarted, 1);
   if (c.role == 3) MoveCompanion(g, f);
-  const uint8_t kind = Obj(g, f).body.kind;
+  const uint8_t kind = g.ref<GameObject>(f).body.kind;
   for (const KindSoundRow& s : kStageType01LandingSounds) {
     if (s.kind == kind) TriggerSoundEffect(g, s.sound, 0);
   }
@@ -133,7 +129,7 @@ int32_t Enter(Guest g, const SlotCommandCall& c) {
   }
   Stage& s = StageView(g, c.stage);
   s.slotCommandBlock.commandCounter = n;
-  Obj(g, c.fighter).body.facing = 0;
+  g.ref<GameObject>(c.fighter).body.facing = 0;
   be<int32_t>& a = SlotCommandOf(g, c.stage, c.slot);
   be<int32_t>& b = SlotParameterOf(g, c.stage, c.slot);
   b = 0;
@@ -150,7 +146,7 @@ int32_t Enter(Guest g, const SlotCommandCall& c) {
           b = 1;
         }
       } else if (c.slot == leading) {
-        Obj(g, c.fighter).body.facing = 1;
+        g.ref<GameObject>(c.fighter).body.facing = 1;
         a = 6;
         b = 1;
       } else {
@@ -185,19 +181,19 @@ void RunOut(Guest g, GuestAddr f, int32_t speed) {
   BeginAction(g, f);
   ClearMotionAndCrouchFlag(g, f);
   rex::CallVirtual<void>(g, f, Fighter::kSlotRequestAction, 23);
-  Obj(g, f).actor.command = 0;
-  Obj(g, f).body.velocity[0] = speed;
+  g.ref<GameObject>(f).actor.command = 0;
+  g.ref<GameObject>(f).body.velocity[0] = speed;
 }
 
 void WalkOut(Guest g, GuestAddr f) {
   const int32_t x = AddW(g.ref<PlayWork>(GetPlayWork(g)).edgeRight, kExitWalk);
-  rex::CallVirtual<void>(g, f, Fighter::kSlotDepthMove, x, int32_t(Obj(g, f).body.position[2]), 0,
-                         1);
+  rex::CallVirtual<void>(g, f, Fighter::kSlotDepthMove, x,
+                         int32_t(g.ref<GameObject>(f).body.position[2]), 0, 1);
 }
 
 int32_t Leave(Guest g, const SlotCommandCall& c) {
   if (PlayerByte(g, int32_t(c.slot)) >= 0) return Done(g, c);
-  GameObject& o = Obj(g, c.fighter);
+  GameObject& o = g.ref<GameObject>(c.fighter);
   o.body.facing = 0;
   o.actor.areaExempt = 1;
   switch (c.role) {
@@ -210,8 +206,8 @@ int32_t Leave(Guest g, const SlotCommandCall& c) {
       break;
     case 4:
       WalkOut(g, c.fighter);
-      Obj(g, c.fighter).body.acceleration[1] = 0;
-      Obj(g, c.fighter).body.acceleration[0] = kPushRole4;
+      g.ref<GameObject>(c.fighter).body.acceleration[1] = 0;
+      g.ref<GameObject>(c.fighter).body.acceleration[0] = kPushRole4;
       TriggerSoundEffect(g, 988, 0);
       break;
     case 5:
@@ -226,8 +222,8 @@ int32_t Leave(Guest g, const SlotCommandCall& c) {
 
 int32_t RemoveWhenOut(Guest g, const SlotCommandCall& c) {
   const int32_t bound = AddW(g.ref<PlayWork>(GetPlayWork(g)).edgeRight, kRemovedPast);
-  if (Obj(g, c.fighter).body.position[0] >= bound) {
-    Obj(g, c.fighter).finished = 1;
+  if (g.ref<GameObject>(c.fighter).body.position[0] >= bound) {
+    g.ref<GameObject>(c.fighter).finished = 1;
     SlotCommandOf(g, c.stage, c.slot) = 10;
   }
   return SlotCommandOf(g, c.stage, c.slot);

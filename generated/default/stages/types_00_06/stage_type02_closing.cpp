@@ -62,11 +62,8 @@ float ImageFloat(Guest g, GuestAddr at) {
   return g.ref<be<float>>(at);
 }
 
-GameObject& Obj(Guest g, GuestAddr f) {
-  return g.ref<GameObject>(f);
-}
 int32_t X(Guest g, GuestAddr f) {
-  return Obj(g, f).body.position[0];
+  return g.ref<GameObject>(f).body.position[0];
 }
 int32_t Principal(Guest g, GuestAddr stage, uint32_t index) {
   return StageView(g, stage).principalSlots[index];
@@ -107,8 +104,8 @@ void BringInRole2(Guest g, GuestAddr stage) {
   const int32_t slot = Principal(g, stage, 1);
   if (const GuestAddr f = SpawnStageType02Fighter(g, 7, slot, x, kFrontZ, 1, 0)) {
     const GuestAddr foe = SlotFighter(g, kFoeSlot);
-    if (foe && Obj(g, f).body.position[2] == Obj(g, foe).body.position[2]) {
-      Obj(g, f).body.position[2] = 0;
+    if (foe && g.ref<GameObject>(f).body.position[2] == g.ref<GameObject>(foe).body.position[2]) {
+      g.ref<GameObject>(f).body.position[2] = 0;
     }
   }
   SetSlotParameter(g, stage, slot, 0);
@@ -227,7 +224,7 @@ uint32_t StageType02Task2::Step(Guest g, GuestAddr task) {
       if (w.currentCentre != w.targetCentre || !MessageWindow::IsIdle(g, window)) return 1;
       if (!CountdownEnds(g, stage)) return 1;
       if (const GuestAddr herald = SpawnStageType02Fighter(g, 0, kHeraldSlot, 0, 0, 30, 0)) {
-        Obj(g, herald).actor.command = 0;
+        g.ref<GameObject>(herald).actor.command = 0;
         rex::CallVirtual<void>(g, herald, Fighter::kSlotStartAction, 40);
       }
       SetSlotCommand(g, stage, role2, 17);
@@ -312,7 +309,8 @@ uint32_t StageType02Task2::Step(Guest g, GuestAddr task) {
         const int32_t x = X(g, foe);
         w.targetCentre = x < kCentre ? AddW(x, kBesideFoe) : SubW(x, kBesideFoe);
       }
-      if (const GuestAddr f = PrincipalFighter(g, stage, 1)) Obj(g, f).small.boxLists = 0;
+      if (const GuestAddr f = PrincipalFighter(g, stage, 1))
+        g.ref<GameObject>(f).small.boxLists = 0;
       w.centreSpeed = kFinalSpeed;
       next();
       return 1;

@@ -63,14 +63,11 @@ constexpr uint32_t kInputHold = 0x1000;
 constexpr uint8_t kStageControlAll = 255;
 constexpr uint8_t kStageControlLift = 224;
 
-GameObject& Obj(Guest g, GuestAddr f) {
-  return g.ref<GameObject>(f);
-}
 int32_t X(Guest g, GuestAddr f) {
-  return Obj(g, f).body.position[0];
+  return g.ref<GameObject>(f).body.position[0];
 }
 int32_t Z(Guest g, GuestAddr f) {
-  return Obj(g, f).body.position[2];
+  return g.ref<GameObject>(f).body.position[2];
 }
 
 be<int32_t>& A(Guest g, const SlotCommandCall& c) {
@@ -152,7 +149,7 @@ int32_t TurnToParameter(Guest g, const SlotCommandCall& c) {  // 2
 }
 
 int32_t PlaceAtStart(Guest g, const SlotCommandCall& c) {  // 3
-  BodyRecord& b = Obj(g, c.fighter).body;
+  BodyRecord& b = g.ref<GameObject>(c.fighter).body;
   b.position[0] = kStartX;
   if (c.slot == 1) b.position[2] = 0;
   if (c.slot == 2) b.position[2] = kStartZSlot2;
@@ -167,7 +164,7 @@ int32_t WaitForTheView(Guest g, const SlotCommandCall& c) {  // 4
 
 int32_t WalkIn(Guest g, const SlotCommandCall& c) {  // 5
   SetInput(g, c.fighter, kInputRight);
-  be<int32_t>& vx = Obj(g, c.fighter).body.velocity[0];
+  be<int32_t>& vx = g.ref<GameObject>(c.fighter).body.velocity[0];
   if (vx != 0) vx = kWalkInSpeed;
   return Pending(g, c);
 }
@@ -215,7 +212,7 @@ int32_t SpeakToTheFoe(Guest g, const SlotCommandCall& c) {  // 7
 int32_t GuideLeaves(Guest g, const SlotCommandCall& c) {  // 8
   if (!CountedToZero(g, c)) return Pending(g, c);
   WalkTo(g, c.fighter, AddW(View(g).edgeRight, kGuideExitPast), kFrontZ, 64);
-  Obj(g, c.fighter).actor.command = 0;
+  g.ref<GameObject>(c.fighter).actor.command = 0;
   B(g, c) = 56;
   Set(g, c, 33);
   TriggerSoundEffect(g, 573, 0);
@@ -229,9 +226,9 @@ int32_t RunToTheCentre(Guest g, const SlotCommandCall& c) {  // 9
   if (Action(g, f) != 23) {
     BeginAction(g, f);
     ClearMotionAndCrouchFlag(g, f);
-    Obj(g, f).actor.command = 0;
+    g.ref<GameObject>(f).actor.command = 0;
     StartAction(g, f, 23);
-    Obj(g, f).body.velocity[0] = kRunSpeed;
+    g.ref<GameObject>(f).body.velocity[0] = kRunSpeed;
   }
   ScrollWindow& w = StageView(g, c.stage).slotCommandBlock.scroll;
   if (w.targetCentre < X(g, f)) w.targetCentre = X(g, f);
@@ -265,24 +262,24 @@ int32_t FaceTheFoe(Guest g, const SlotCommandCall& c) {  // 13
   if (Z(g, f) == Z(g, foe)) {
     BeginAction(g, f);
     ClearMotionAndCrouchFlag(g, f);
-    Obj(g, f).actor.command = 1;
+    g.ref<GameObject>(f).actor.command = 1;
     StartAction(g, f, stage_fighter::kIdleAction);
-    Obj(g, f).small.boxLists = kStageControlAll;
+    g.ref<GameObject>(f).small.boxLists = kStageControlAll;
     Pose(g, f, 4);
     return Set(g, c, 14);
   }
   WalkTo(g, f, SubW(Target(g, c.stage), kStepBack), Z(g, f), 0);
   rex::CallVirtual<void>(g, f, Fighter::kSlotRequestAction, 29);
-  be<int32_t>& vx = Obj(g, f).body.velocity[0];
+  be<int32_t>& vx = g.ref<GameObject>(f).body.velocity[0];
   vx = SubW(0, vx);
-  Obj(g, f).body.facing = 0;
+  g.ref<GameObject>(f).body.facing = 0;
   return Set(g, c, kDone);
 }
 
 int32_t HoldAtTheLeftEdge(Guest g, const SlotCommandCall& c) {  // 14
   SetInput(g, c.fighter, kInputHold);
   const int32_t left = View(g).edgeLeft;
-  if (X(g, c.fighter) <= left) Obj(g, c.fighter).body.position[0] = left;
+  if (X(g, c.fighter) <= left) g.ref<GameObject>(c.fighter).body.position[0] = left;
   return Pending(g, c);
 }
 
@@ -302,7 +299,7 @@ int32_t WalkToTheTarget(Guest g, const SlotCommandCall& c) {  // 15
 int32_t Action65(Guest g, const SlotCommandCall& c) {  // 16
   BeginAction(g, c.fighter);
   StartAction(g, c.fighter, 65);
-  Obj(g, c.fighter).actor.command = 1;
+  g.ref<GameObject>(c.fighter).actor.command = 1;
   return Set(g, c, kDone);
 }
 
@@ -310,11 +307,11 @@ int32_t Action65(Guest g, const SlotCommandCall& c) {  // 16
 void FillLaunchRecord(Guest g, GuestAddr record, GuestAddr f) {
   InitTransformRecordMember(g, record);
   TransformRecord& r = g.ref<TransformRecord>(record);
-  const BodyRecord& b = Obj(g, f).body;
+  const BodyRecord& b = g.ref<GameObject>(f).body;
   const int32_t s = b.facing == 1 ? 1 : -1;
   r.position[0] = SubW(b.position[0], int32_t(Slw(uint32_t(MulW(s, b.scaleX)), 13)));
   // A fighter without a kind record reads its height as 0.
-  const GuestAddr kind = Obj(g, f).actor.descriptor;
+  const GuestAddr kind = g.ref<GameObject>(f).actor.descriptor;
   const int32_t height = kind ? int32_t(g.ref<FighterKindRecord>(kind).height) : 0;
   r.position[1] = SubW(b.position[1], DivS32(height, 2));
   r.position[2] = b.position[2];
@@ -335,17 +332,17 @@ int32_t Launch(Guest g, const SlotCommandCall& c) {  // 17
     object = CreateAttackObject08(g, f, frame.addr());
   }
   if (!object) return Pending(g, c);
-  GameObject& o = Obj(g, f);
+  GameObject& o = g.ref<GameObject>(f);
   const uint8_t team = uint8_t(o.actor.teamB + 1);
   o.small.boxLists = kStageControlAll;
   o.actor.gaugeA = int16_t(o.actor.gaugeAMax);
-  GameObject& a = Obj(g, object);
+  GameObject& a = g.ref<GameObject>(object);
   a.actor.team = team;
   a.actor.teamB = team;
   a.small.boxLists = kStageControlAll;
   if (const GuestAddr herald = SlotFighter(g, StageType02::kHeraldSlot)) {
-    Obj(g, herald).body.position[0] = int32_t(a.body.position[0]);
-    Obj(g, herald).body.position[2] = Z(g, f);
+    g.ref<GameObject>(herald).body.position[0] = int32_t(a.body.position[0]);
+    g.ref<GameObject>(herald).body.position[2] = Z(g, f);
   }
   TriggerSoundEffect(g, 331, 0);
   TriggerSoundEffect(g, 281, 0);
@@ -356,7 +353,7 @@ int32_t Launch(Guest g, const SlotCommandCall& c) {  // 17
 
 int32_t HoldTheGauge(Guest g, const SlotCommandCall& c) {  // 18
   const GuestAddr f = c.fighter;
-  ActorRecord& a = Obj(g, f).actor;
+  ActorRecord& a = g.ref<GameObject>(f).actor;
   if (a.gaugeA == a.gaugeAMax) return Pending(g, c);
   a.gaugeA = int16_t(DivS32(int16_t(a.gaugeAMax), 2));
   a.gaugeC = int16_t(a.gaugeCMax);
@@ -372,7 +369,7 @@ int32_t HoldTheGauge(Guest g, const SlotCommandCall& c) {  // 18
     return Pending(g, c);
   }
   BeginAction(g, f);
-  Obj(g, f).actor.command = 1;
+  g.ref<GameObject>(f).actor.command = 1;
   StartAction(g, f, 9);
   Say(g, c.stage, 11);
   return Set(g, c, kDone);
@@ -382,7 +379,7 @@ int32_t HoldTheGauge(Guest g, const SlotCommandCall& c) {  // 18
 // -------------------------------------------------------------
 
 int32_t ShrinkHeight(Guest g, const SlotCommandCall& c) {  // 19
-  be<int32_t>& h = Obj(g, c.fighter).body.scaleFactorY;
+  be<int32_t>& h = g.ref<GameObject>(c.fighter).body.scaleFactorY;
   h = SubW(h, 20);
   if (h > 64) return Pending(g, c);
   h = 64;
@@ -390,7 +387,7 @@ int32_t ShrinkHeight(Guest g, const SlotCommandCall& c) {  // 19
 }
 
 int32_t NarrowAndStretch(Guest g, const SlotCommandCall& c) {  // 20
-  BodyRecord& b = Obj(g, c.fighter).body;
+  BodyRecord& b = g.ref<GameObject>(c.fighter).body;
   b.scaleFactorX = SubW(b.scaleFactorX, 16);
   b.scaleFactorY = AddW(b.scaleFactorY, 32);
   if (b.scaleFactorX > 1) return Pending(g, c);
@@ -399,7 +396,7 @@ int32_t NarrowAndStretch(Guest g, const SlotCommandCall& c) {  // 20
 }
 
 int32_t Vanish(Guest g, const SlotCommandCall& c) {  // 21
-  GameObject& o = Obj(g, c.fighter);
+  GameObject& o = g.ref<GameObject>(c.fighter);
   o.body.scaleFactorY = SubW(o.body.scaleFactorY, 32);
   if (o.body.scaleFactorY > 1) return Pending(g, c);
   o.body.scaleFactorY = 1;
@@ -423,7 +420,7 @@ int32_t TurnToTheCentre(Guest g, const SlotCommandCall& c) {  // 22
 int32_t Action9WhenIdle(Guest g, const SlotCommandCall& c) {  // 23
   if (!Idle(g, c.fighter)) return Pending(g, c);
   BeginAction(g, c.fighter);
-  Obj(g, c.fighter).actor.command = 1;
+  g.ref<GameObject>(c.fighter).actor.command = 1;
   StartAction(g, c.fighter, 9);
   return Set(g, c, kDone);
 }
@@ -437,9 +434,9 @@ int32_t FoeClearsTheCentre(Guest g, const SlotCommandCall& c) {  // 24
   B(g, c) = right ? kFoeRetreatRight : kFoeRetreatLeft;
   WalkTo(g, f, B(g, c), Z(g, f), 0);
   StartAction(g, f, 29);
-  be<int32_t>& vx = Obj(g, f).body.velocity[0];
+  be<int32_t>& vx = g.ref<GameObject>(f).body.velocity[0];
   vx = SubW(0, vx);
-  Obj(g, f).body.facing = right;
+  g.ref<GameObject>(f).body.facing = right;
   return Set(g, c, 25);
 }
 
@@ -453,7 +450,7 @@ int32_t TurnToTheCentreWhenIdle(Guest g, const SlotCommandCall& c) {  // 25
 // ----------------------------------------------------------------
 
 int32_t Appear(Guest g, const SlotCommandCall& c) {  // 26
-  GameObject& o = Obj(g, c.fighter);
+  GameObject& o = g.ref<GameObject>(c.fighter);
   o.body.scaleFactorY = 256;
   o.body.position[0] = kCentre;
   o.body.position[1] = kHeraldStartY;
@@ -466,14 +463,14 @@ int32_t Appear(Guest g, const SlotCommandCall& c) {  // 26
 int32_t Descend(Guest g, const SlotCommandCall& c) {  // 27
   const GuestAddr f = c.fighter;
   if (B(g, c) != 0) {
-    Obj(g, f).body.velocity[1] = kHeraldRise;
-    Obj(g, f).body.spritePage = int16_t(Obj(g, f).body.spawnValue);
+    g.ref<GameObject>(f).body.velocity[1] = kHeraldRise;
+    g.ref<GameObject>(f).body.spritePage = int16_t(g.ref<GameObject>(f).body.spawnValue);
     B(g, c) = 0;
   }
-  if (Obj(g, f).body.position[1] < kHeraldLandY) return Pending(g, c);
-  Obj(g, f).body.position[1] = kHeraldLandY;
+  if (g.ref<GameObject>(f).body.position[1] < kHeraldLandY) return Pending(g, c);
+  g.ref<GameObject>(f).body.position[1] = kHeraldLandY;
   ClearMotionAndCrouchFlag(g, f);
-  const BodyRecord& b = Obj(g, f).body;
+  const BodyRecord& b = g.ref<GameObject>(f).body;
   CreateEffectC18(g, b.position[0], b.position[1], b.position[2], 512, -4);
   B(g, c) = 160;
   return Set(g, c, 28);
@@ -501,10 +498,10 @@ int32_t RiseToTheFoesLine(Guest g, const SlotCommandCall& c) {  // 29
   if (!foe) return Pending(g, c);
   const GuestAddr f = c.fighter;
   WalkTo(g, f, X(g, f), Z(g, foe), 64);
-  if (X(g, foe) < X(g, f)) Obj(g, f).body.facing = 1;
-  Obj(g, f).body.acceleration[1] = kHeraldLift;
+  if (X(g, foe) < X(g, f)) g.ref<GameObject>(f).body.facing = 1;
+  g.ref<GameObject>(f).body.acceleration[1] = kHeraldLift;
   StartAction(g, f, 51);
-  Obj(g, f).small.boxLists = kStageControlLift;
+  g.ref<GameObject>(f).small.boxLists = kStageControlLift;
   TriggerSoundEffect(g, 338, 0);
   SlotParameterOf(g, c.stage, StageType02::kHeraldSlot) = 31;
   return Set(g, c, 30);
@@ -518,8 +515,8 @@ int32_t StrikeWhenIdle(Guest g, const SlotCommandCall& c) {  // 30
 }
 
 int32_t Defeat(Guest g, const SlotCommandCall& c) {  // 31
-  Obj(g, c.fighter).small.boxLists = kStageControlAll;
-  Obj(g, c.fighter).actor.gaugeA = 0;
+  g.ref<GameObject>(c.fighter).small.boxLists = kStageControlAll;
+  g.ref<GameObject>(c.fighter).actor.gaugeA = 0;
   return Set(g, c, kRemoved);
 }
 
@@ -531,7 +528,7 @@ int32_t Action88(Guest g, const SlotCommandCall& c) {  // 32
 
 int32_t RemoveWhenCounted(Guest g, const SlotCommandCall& c) {  // 33
   if (!CountedToZero(g, c)) return Pending(g, c);
-  Obj(g, c.fighter).finished = 1;
+  g.ref<GameObject>(c.fighter).finished = 1;
   return Set(g, c, kRemoved);
 }
 

@@ -66,11 +66,8 @@ int32_t CommandOf(Guest g, GuestAddr stage, int32_t slot) {
   return commands[slot];
 }
 
-GameObject& Obj(Guest g, GuestAddr f) {
-  return g.ref<GameObject>(f);
-}
 int32_t X(Guest g, GuestAddr f) {
-  return Obj(g, f).body.position[0];
+  return g.ref<GameObject>(f).body.position[0];
 }
 
 void SetUp(Guest g, GuestAddr task, GuestAddr stage) {
@@ -86,12 +83,12 @@ void SetUp(Guest g, GuestAddr task, GuestAddr stage) {
   if (!PrincipalFighter(g, stage, 0)) Spawn(g, 1, leader, kStartCentre, 15, 2);
   if (const GuestAddr guide = Spawn(g, 10, StageType02::kGuideSlot, kGuideX, 1, 0)) {
     rex::CallVirtual<void>(g, guide, Fighter::kSlotStartAction, 1);
-    Obj(g, guide).body.facing = 1;
+    g.ref<GameObject>(guide).body.facing = 1;
   }
   for (uint32_t i : kPartyOrder) SetSlotCommand(g, stage, Principal(g, stage, i), kPlace);
   if (PlayerByte(g, leader) < 0) {
     if (const GuestAddr f = PrincipalFighter(g, stage, 0)) {
-      Obj(g, f).body.position[0] = kUnplayedLeaderX;
+      g.ref<GameObject>(f).body.position[0] = kUnplayedLeaderX;
     }
     SetSlotCommand(g, stage, leader, kWaitForView);
   }
@@ -124,7 +121,7 @@ void BringInTheFoe(Guest g, GuestAddr task, GuestAddr stage) {
   const GuestAddr foe = Spawn(g, 44, StageType02::kFoeSlot, kFoeX, 15, 30);
   CreateAttachedDisplayKind0(g, foe);
   if (foe) {
-    Obj(g, foe).small.boxLists = 255;
+    g.ref<GameObject>(foe).small.boxLists = 255;
     Fighter::SetGaugesAB(g, foe, uint32_t(kFoeGaugeA), uint32_t(kFoeGaugeB));
   }
   const int32_t leader = Principal(g, stage, 0);
@@ -135,7 +132,8 @@ void BringInTheFoe(Guest g, GuestAddr task, GuestAddr stage) {
   for (int32_t slot : {leader, 2, 1}) SetSlotParameter(g, stage, slot, 32);
   for (int32_t slot : {leader, 2, 1}) SetSlotCommand(g, stage, slot, kRun);
   if (const GuestAddr f = PrincipalFighter(g, stage, 0)) {
-    g.ref<StageType02Task1>(task).savedGaugeA = uint16_t(int16_t(Obj(g, f).actor.gaugeA));
+    g.ref<StageType02Task1>(task).savedGaugeA =
+        uint16_t(int16_t(g.ref<GameObject>(f).actor.gaugeA));
   }
 }
 
@@ -151,12 +149,13 @@ void OpenTheFight(Guest g, GuestAddr task, GuestAddr stage) {
   view.wallRightActive = 1;
   view.depthMax = kDepthWordAtEnd;
   if (const GuestAddr foe = SlotFighter(g, StageType02::kFoeSlot)) {
-    Obj(g, foe).actor.secondRange = 1;
-    Obj(g, foe).actor.areaFlags = 0;
+    g.ref<GameObject>(foe).actor.secondRange = 1;
+    g.ref<GameObject>(foe).actor.areaFlags = 0;
   }
   if (const GuestAddr f = PrincipalFighter(g, stage, 0)) {
-    Obj(g, f).actor.areaFlags = kLeaderMark;
-    Obj(g, f).actor.gaugeA = int16_t(uint16_t(g.ref<StageType02Task1>(task).savedGaugeA));
+    g.ref<GameObject>(f).actor.areaFlags = kLeaderMark;
+    g.ref<GameObject>(f).actor.gaugeA =
+        int16_t(uint16_t(g.ref<StageType02Task1>(task).savedGaugeA));
   }
 }
 

@@ -125,7 +125,7 @@ GuestAddr SettingsByte(Guest g, const ChoiceValue& v) {
 }
 
 GuestAddr StatByte(GuestAddr fighter, uint32_t k) {
-  return fighter + uint32_t(offsetof(GameObject, actor) + offsetof(ActorRecord, stats)) + k;
+  return AddrOf(AddrOf(fighter, &GameObject::actor), &ActorRecord::stats) + k;
 }
 
 // Hands the slot-1 fighter to the computer (its kind's controller, its parameter by kind) or back.

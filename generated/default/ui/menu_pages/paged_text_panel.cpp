@@ -43,9 +43,6 @@ constexpr uint8_t kGameModeFromSlot1 = 0;
 constexpr uint32_t kNameMode = 4, kDescriptionMode = 5, kCentredMode = 6;
 constexpr int32_t kMaxRecords = 10000;
 
-PagedTextPanel& P(Guest g, GuestAddr panel) {
-  return g.ref<PagedTextPanel>(panel);
-}
 GuestAddr Text(GuestAddr panel) {
   return AddrOf(panel, &Widget::primaryText);
 }
@@ -79,7 +76,7 @@ GuestAddr PagedTextPanel::Construct(Guest g, GuestAddr panel) {
   Widget::Construct(g, panel);
   GuestMemset(g.base, panel + sizeof(Widget), 0, sizeof(PagedTextPanel) - sizeof(Widget));
   if (GuestAddr table = rex::ClassTableAddress(g, kPagedTextPanelClass))
-    P(g, panel).widget.vtable = table;
+    g.ref<PagedTextPanel>(panel).widget.vtable = table;
   SetVec2Default(g, AddrOf(panel, &PagedTextPanel::startSize));
   SetVec2Default(g, AddrOf(panel, &PagedTextPanel::targetSize));
   return panel;
@@ -90,7 +87,7 @@ void PagedTextPanel::SetUp(Guest g, GuestAddr panel) {
   int32_t player = PlayerSetup::FindPlayerByPad(g, GetPlayerSetup(g), pad);
   const GameState& gs = GameStateView(g);
   if (gs.gameMode == kGameModeFromSlot1) ++player;
-  PagedTextPanel& p = P(g, panel);
+  PagedTextPanel& p = g.ref<PagedTextPanel>(panel);
   // A pad of no player names no slot: no entry.
   bool in_slots = player >= 0 && uint32_t(player) < GameState::kFighterSlots;
   p.entry = in_slots ? int32_t(gs.slotEntries[player]) : -1;
@@ -105,7 +102,7 @@ void PagedTextPanel::SetUp(Guest g, GuestAddr panel) {
 }
 
 float PagedTextPanel::ComputeWidth(Guest g, GuestAddr panel) {
-  int32_t entry = P(g, panel).entry;
+  int32_t entry = g.ref<PagedTextPanel>(panel).entry;
   bool wide = false;
   if (!GameRuleFlagBit(g)) {
     for (int32_t e : kWideEntries) wide = wide || e == entry;
@@ -116,7 +113,7 @@ float PagedTextPanel::ComputeWidth(Guest g, GuestAddr panel) {
 }
 
 float PagedTextPanel::ComputeHeight(Guest g, GuestAddr panel) {
-  const PagedTextPanel& p = P(g, panel);
+  const PagedTextPanel& p = g.ref<PagedTextPanel>(panel);
   int32_t n = KindRecordCount(g, p.entry, p.page);
   float lh = GetScaledTextLineHeight(g, panel);
   if (n <= 0) return AddS(kPanelHeightBase, lh);
@@ -126,7 +123,7 @@ float PagedTextPanel::ComputeHeight(Guest g, GuestAddr panel) {
 }
 
 uint32_t PagedTextPanel::Update(Guest g, GuestAddr panel) {
-  PagedTextPanel& p = P(g, panel);
+  PagedTextPanel& p = g.ref<PagedTextPanel>(panel);
   Widget& w = p.widget;
   if (p.resizing) {
     float s = EaseFactor(g, w);
@@ -161,7 +158,7 @@ uint32_t PagedTextPanel::Update(Guest g, GuestAddr panel) {
 }
 
 uint32_t PagedTextPanel::PollInput(Guest g, GuestAddr panel) {
-  Widget& w = P(g, panel).widget;
+  Widget& w = g.ref<PagedTextPanel>(panel).widget;
   if (Widget::GetPadPressedBits(g, panel) & w.altBackMask) {
     w.closedByBack = 1;
     w.closedByAltBack = 1;
@@ -173,7 +170,7 @@ uint32_t PagedTextPanel::PollInput(Guest g, GuestAddr panel) {
 }
 
 void PagedTextPanel::Draw(Guest g, GuestAddr panel) {
-  const PagedTextPanel& p = P(g, panel);
+  const PagedTextPanel& p = g.ref<PagedTextPanel>(panel);
   const Widget& w = p.widget;
   float width = ComputeWidth(g, panel);
   float half = g.f32(addr::kHalf);

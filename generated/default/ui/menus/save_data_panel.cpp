@@ -69,16 +69,13 @@ Answer PollQuestion(Guest g) {
 constexpr uint32_t kRunAgain = 0;
 constexpr uint32_t kFrameDone = 1;
 
-StateLatch& Latch(Guest g, GuestAddr panel) {
-  return g.ref<SubStateMenuPanel>(panel).subState;
-}
 uint32_t GoTo(Guest g, GuestAddr panel, int16_t state) {
-  Latch(g, panel).pending = state;
+  g.ref<SubStateMenuPanel>(panel).subState.pending = state;
   return kRunAgain;
 }
 // A refused request: the state's entry runs again on the next frame.
 void RetryEntry(Guest g, GuestAddr panel) {
-  Latch(g, panel).first = 1;
+  g.ref<SubStateMenuPanel>(panel).subState.first = 1;
 }
 
 // The notice's dismissal: a confirm or back button of the widget (nothing while input is off).
@@ -113,7 +110,7 @@ uint32_t UpdateWith(Guest g, GuestAddr panel, uint32_t (*step)(Guest, GuestAddr)
 
 uint32_t AchievementsStep(Guest g, GuestAddr panel) {
   using S = AchievementsPanel::State;
-  StateLatch& latch = Latch(g, panel);
+  StateLatch& latch = g.ref<SubStateMenuPanel>(panel).subState;
   StateLatchCommit(g, AddrOf(panel, &SubStateMenuPanel::subState));
   const bool entry = latch.changed != 0;
   switch (latch.current) {

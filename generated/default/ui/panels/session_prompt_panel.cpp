@@ -28,10 +28,6 @@ constexpr uint32_t kMaxQuality = 4;
 constexpr uint32_t kPromptLayer = 12;
 constexpr uint32_t kCentred = 6, kLeftAligned = 4;
 
-SessionPromptPanel& P(Guest g, GuestAddr panel) {
-  return g.ref<SessionPromptPanel>(panel);
-}
-
 // Glyphs 0 .. 3: one to four bars; 4 .. 7: the waiting glyph's frames 1, 2, 3, 0.
 GuestAddr Glyph(const SessionPromptPanel& p) {
   const uint32_t quality = p.linkQuality;
@@ -71,7 +67,7 @@ void BuildSessionPromptItems(Guest g, GuestAddr panel) {
     ListWidgetRebuildLayout(g, panel);
   }
   rex::CallVirtual<void>(g, panel, Widget::kSlotSetDrawLayer, kPromptLayer);
-  auto& p = P(g, panel);
+  auto& p = g.ref<SessionPromptPanel>(panel);
   stl::WString::AssignText(g, AddrOf(panel, &SessionPromptPanel::name),
                            panel_values::kUnavailableValue);
   p.linkQuality = 0;
@@ -85,11 +81,11 @@ void SessionPromptPanel::SetName(Guest g, GuestAddr panel, GuestAddr text) {
 }
 
 void SessionPromptPanel::SetLinkQuality(Guest g, GuestAddr panel, uint32_t quality) {
-  P(g, panel).linkQuality = quality;
+  g.ref<SessionPromptPanel>(panel).linkQuality = quality;
 }
 
 void SessionPromptPanel::OnOpen(Guest g, GuestAddr panel) {
-  auto& p = P(g, panel);
+  auto& p = g.ref<SessionPromptPanel>(panel);
   p.menu.widget.selectedIndex = 0;
   p.countdown = kPromptFrames;
   p.blinkCounter = 0;
@@ -98,7 +94,7 @@ void SessionPromptPanel::OnOpen(Guest g, GuestAddr panel) {
 }
 
 uint32_t SessionPromptPanel::UpdateActive(Guest g, GuestAddr panel) {
-  auto& p = P(g, panel);
+  auto& p = g.ref<SessionPromptPanel>(panel);
   p.countdown = std::max<int32_t>(p.countdown - 1, 0);
   int32_t blink = p.blinkCounter + 1;
   if (blink >= kBlinkFrames) {
@@ -111,7 +107,7 @@ uint32_t SessionPromptPanel::UpdateActive(Guest g, GuestAddr panel) {
 }
 
 uint32_t SessionPromptPanel::PollBack(Guest g, GuestAddr panel) {
-  auto& p = P(g, panel);
+  auto& p = g.ref<SessionPromptPanel>(panel);
   if (Widget::GetPadPressedBits(g, panel) & p.menu.widget.backMask) {
     if (p.menu.widget.selectedIndex == kSecondChoice) return CloseAsBack(g, panel);
     RequestSoundById(g, 0, 0);
@@ -128,7 +124,7 @@ void SessionPromptPanel::SelectSecondChoice(Guest g, GuestAddr panel) {
 }
 
 void SessionPromptPanel::DrawHeader(Guest g, GuestAddr panel, float x, float y) {
-  const auto& p = P(g, panel);
+  const auto& p = g.ref<SessionPromptPanel>(panel);
   const GuestAddr main = AddrOf(panel, &Widget::primaryText);
   const float c1 = g.f32(addr::kHalf), c2 = g.f32(addr::kCoordHigh);
   dialog::LocalWString s(g);

@@ -258,8 +258,7 @@ void BuildMenuPanelLayout(Guest g, GuestAddr view, uint32_t source_mode) {
   InputListener::BindActions(g, AddrOf(view, &Widget::input), kFramedListActions, kFramedListDelay,
                              kFramedListRepeat);
   v.sourceMode = int32_t(source_mode);
-  for (size_t page : kPages)
-    g.set_u32(view + uint32_t(page) + offsetof(ValueListPage, owner), view);
+  for (size_t page : kPages) g.set_u32(AddrOf(view + uint32_t(page), &ValueListPage::owner), view);
   v.page = 0;
   v.pageCount = 0;
   v.purpose = kProfilePick;

@@ -8,6 +8,7 @@
 #include "platform/crt/crt.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/image.h"
 #include "rex/ppc/numeric.h"
 #include "rex/runtime.h"
@@ -63,6 +64,17 @@ void SettleStates(Guest g, GuestAddr object, uint32_t update_state, const StateL
                    "for another state; the state update stops for this frame",
                    object);
       return;
+    }
+    // A state update nothing answers commits nothing and answers "not done" to every pass.
+    if (pass == 0) {
+      const GuestAddr routine = g.u32(g.u32(object) + 4 * update_state);
+      if (!rex::Answered(routine)) {
+        REX_LOG_ONCE(rex::UiLog(), warn,
+                     "UI element 0x{:08X}: its state update (0x{:08X}) is not built; the state "
+                     "update stops for this frame",
+                     object, routine);
+        return;
+      }
     }
   }
   REX_LOG_ONCE(rex::UiLog(), warn, "UI element 0x{:08X} did not settle in {} passes", object,

@@ -103,7 +103,8 @@ void ShowPanelClosed(Guest g, R& r) {
 
 // The state loop of an element's `Update`: the slot `update_state` of the object's table until its
 // low byte answers "done". An answer "not done" that asks for no other state (an operation not
-// built answers so) ends the loop for this frame, and so do 10,000 passes; each logs once.
+// built answers so) ends the loop for this frame, and so do a state update that nothing answers
+// and 10,000 passes; each logs once.
 void SettleStates(Guest g, GuestAddr object, uint32_t update_state, const StateLatch& latch);
 
 // `UpdateState` of the elements: commits the latch and, for states 1 to 5, answers the operation in

@@ -8,6 +8,7 @@
 
 #include "core/handles/handle.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/objects/game_object.h"
@@ -45,7 +46,7 @@ inline bool IsExempt(Guest g, GuestAddr object) {
 
 // The guest address of the owner's handle `index` (ActorRecord::kContactPartner ...).
 inline GuestAddr OwnerHandle(GuestAddr object, uint32_t index) {
-  return object + uint32_t(offsetof(GameObject, actor) + offsetof(ActorRecord, handles)) +
+  return rex::AddrOf(rex::AddrOf(object, &GameObject::actor), &ActorRecord::handles) +
          uint32_t(sizeof(Handle)) * index;
 }
 // The object the handle holds, or 0.

@@ -35,7 +35,7 @@ bool In(const std::array<int32_t, N>& set, int32_t v) {
 constexpr int32_t kComboHitsLimit = 99999;
 constexpr int32_t kGaugeALowest = -9999;
 constexpr int32_t kKnockOutBonusCap = 3000;
-constexpr int32_t kNumberRise = 18 << 16;
+constexpr int32_t kNumberRise = rex::ppc::Fixed16(18);
 // The number effects' style, by combo hits modulo 5: image data that no table places, so chosen
 // here.
 constexpr std::array<int32_t, 5> kNumberStyles = {0, 1, 2, 3, 4};

@@ -18,19 +18,15 @@ namespace {
 constexpr ElementKind kRowKind{sizeof(StripRow), kRowArrayLimit, &AllocateArray20};
 constexpr ElementKind kVec2Kind{8, kVec2ArrayLimit, &AllocateArray8};
 
-stl::Vector& Items(Guest g, GuestAddr array) {
-  return g.ref<ElementArray>(array).items;
-}
-
 }  // namespace
 
 uint32_t ElementArraySize(Guest g, GuestAddr array, uint32_t element_size) {
-  const stl::Vector& v = Items(g, array);
+  const stl::Vector& v = g.ref<ElementArray>(array).items;
   return (v.last - v.first) / element_size;
 }
 
 uint32_t ElementArrayCapacity(Guest g, GuestAddr array, uint32_t element_size) {
-  const stl::Vector& v = Items(g, array);
+  const stl::Vector& v = g.ref<ElementArray>(array).items;
   return (v.end - v.first) / element_size;
 }
 
@@ -50,7 +46,7 @@ void ElementArrayReserve(Guest g, GuestAddr array, uint32_t n, const ElementKind
                  "no block for {} elements of {} bytes; the array keeps its block", n, kind.size);
     return;
   }
-  stl::Vector& v = Items(g, array);
+  stl::Vector& v = g.ref<ElementArray>(array).items;
   if (size) GuestMemmove(g.base, block, v.first, size * kind.size);
   if (v.first) crt::OperatorDelete(g, v.first);
   v.first = block;
@@ -75,16 +71,16 @@ void ElementArrayGrow(Guest g, GuestAddr array, uint32_t k, const ElementKind& k
 
 void ElementArrayPushBack(Guest g, GuestAddr array, GuestAddr element, const ElementKind& kind) {
   GuestAddr source = element;
-  const stl::Vector& v = Items(g, array);
+  const stl::Vector& v = g.ref<ElementArray>(array).items;
   if (v.first <= element && element < v.last) {
     // One of the array's own elements: found again by its index once the block has moved.
     uint32_t i = (element - v.first) / kind.size;
     if (v.last == v.end) ElementArrayGrow(g, array, 1, kind);
-    source = Items(g, array).first + i * kind.size;
+    source = g.ref<ElementArray>(array).items.first + i * kind.size;
   } else if (v.last == v.end) {
     ElementArrayGrow(g, array, 1, kind);
   }
-  stl::Vector& w = Items(g, array);
+  stl::Vector& w = g.ref<ElementArray>(array).items;
   if (w.last == w.end) {
     REX_LOG_ONCE(rex::DrawLog(), error,
                  "an array of {}-byte elements could not grow; the element is dropped", kind.size);
@@ -128,7 +124,7 @@ namespace {
 // must grow first or the element is one of its own.
 template <const ElementKind& Kind>
 [[gnu::always_inline]] inline bool PushBackInRoom(Guest g, GuestAddr array, GuestAddr element) {
-  stl::Vector& v = Items(g, array);
+  stl::Vector& v = g.ref<ElementArray>(array).items;
   const uint32_t last = v.last;
   if (last == v.end || (v.first <= element && element < last)) return false;
   // Through a copy of its own, as a memmove would: a copy of a known size is made inline.
@@ -153,7 +149,7 @@ void Vec2ArrayPushBack(Guest g, GuestAddr array, GuestAddr element) {
 }
 
 void ClearArray(Guest g, GuestAddr array) {
-  stl::Vector& v = Items(g, array);
+  stl::Vector& v = g.ref<ElementArray>(array).items;
   if (v.first != v.last) v.last = v.first.get();
 }
 

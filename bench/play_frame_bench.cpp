@@ -1,0 +1,135 @@
+// A frame of play as the game plays it: the play runs' game (the play image laid out from the class
+// declarations, the play data in the game's formats, the game's own start-up) switched to a scene
+// with computer-controlled fighters of the built kinds, then GameMainFrame timed whole and by the
+// frame's steps, against the 16.67 ms frame budget. Between two frames the game's threads finish
+// what they were handed (as they do within a console's frame); that wait is not timed.
+//   - scene 10's match phase with two fighters (the fighters think, act and fight; the HUD runs);
+//   - scene 9's ready wait with four fighters playing their opening action.
+// A scene's loading is played before the timing starts; the scenes then hold their phase (the runs
+// press no pad), so every timed frame is a frame of that phase.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <string_view>
+#include <vector>
+
+#include "bench/ratios.h"
+#include "core/main_loop/game_main.h"
+#include "tests/play/support/play_game.h"
+
+namespace {
+
+using namespace qf;
+
+constexpr double kFrameBudget = 1.0 / 60.0;
+// Frames from the scene switch until the scene plays its timed phase (its loading and intro past).
+constexpr int kLeadInFrames = 600;
+
+enum Area { kInput, kSound, kFiles, kScene, kOverlays, kDrawDispatch, kPresent, kOther, kAreas };
+struct AreaName {
+  const char* counter;
+  const char* label;
+};
+constexpr std::array<AreaName, kAreas> kAreaNames = {{
+    {"input_us", "  input update"},
+    {"sound_us", "  sound frame update"},
+    {"files_us", "  file loader step"},
+    {"scene_us", "  scene update: the scene's rules, the world's passes, fighters, HUD"},
+    {"overlays_us", "  overlays, faders and debug text"},
+    {"draw_dispatch_us", "  DrawDispatch: sort, passes, sprites and text drawn"},
+    {"present_us", "  present"},
+    {"other_steps_us", "  the frame's other steps"},
+}};
+
+Area AreaOfStep(std::string_view step) {
+  if (step == "InputUpdate") return kInput;
+  if (step == "SoundFrameUpdate") return kSound;
+  if (step == "FileLoaderFrameStep") return kFiles;
+  if (step == "UpdateCurrentScene") return kScene;
+  if (step == "PlatformOverlaysDraw" || step == "SystemOverlayDraw" ||
+      step == "ScreenFadersSubmit" || step == "DebugTextOverlay") {
+    return kOverlays;
+  }
+  if (step == "DrawDispatch") return kDrawDispatch;
+  if (step == "FramePresent") return kPresent;
+  return kOther;
+}
+
+// Time spent in each area, taken at each step of the frame.
+class AreaClock {
+ public:
+  void Enter(Area area) {
+    auto now = std::chrono::steady_clock::now();
+    spent_[current_] += std::chrono::duration<double>(now - since_).count();
+    current_ = area;
+    since_ = now;
+  }
+  void Start() {
+    current_ = kOther;
+    since_ = std::chrono::steady_clock::now();
+  }
+  double spent(Area area) const { return spent_[area]; }
+
+ private:
+  std::array<double, kAreas> spent_{};
+  Area current_ = kOther;
+  std::chrono::steady_clock::time_point since_;
+};
+
+void PlayFrames(benchmark::State& state, int16_t scene,
+                const std::vector<test::Participant>& fighters) {
+  test::PlayGame game;
+  game.Start();
+  game.Seat(fighters);
+  game.SwitchTo(scene);
+  for (int f = 0; f < kLeadInFrames; ++f) game.Frame();
+  if (game.SceneId() != scene) {
+    state.SkipWithError("the scene ended during its lead-in");
+    return;
+  }
+  AreaClock clock;
+  SetGameMainStepObserver([&clock](std::string_view step) { clock.Enter(AreaOfStep(step)); });
+  double seconds = 0;
+  for (auto _ : state) {
+    game.Settle();
+    auto t0 = std::chrono::steady_clock::now();
+    clock.Start();
+    GameMainFrame(game.g());
+    clock.Enter(kOther);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds += s;
+    state.SetIterationTime(s);
+  }
+  SetGameMainStepObserver({});
+  if (game.SceneId() != scene) state.SkipWithError("the scene ended while it was timed");
+  const double frames = double(state.iterations());
+  state.counters["share_of_16.67ms_%"] = seconds / frames / kFrameBudget * 100.0;
+  for (int a = 0; a < kAreas; ++a) {
+    state.counters[kAreaNames[a].counter] = clock.spent(Area(a)) / frames * 1e6;
+  }
+}
+
+// Kinds 2 and 47 with the controller kinds of their classes; kinds 6, 7, 16 and 17 likewise.
+void BM_PlayFrameScene10Match(benchmark::State& state) {
+  PlayFrames(state, 10, {{2, 3}, {47, 36}});
+}
+BENCHMARK(BM_PlayFrameScene10Match)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_PlayFrameScene9Four(benchmark::State& state) {
+  PlayFrames(state, 9, {{6, 5}, {7, 3}, {16, 3}, {17, 3}});
+}
+BENCHMARK(BM_PlayFrameScene9Four)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO("Play run frame: scene 10's match, 2 fighters", "BM_PlayFrameScene10Match",
+               kFrameBudget * 1e9);
+QF_BENCH_RATIO("Play run frame: scene 9's ready wait, 4 fighters", "BM_PlayFrameScene9Four",
+               kFrameBudget * 1e9);
+const bool kAreasRegistered = [] {
+  for (const AreaName& a : kAreaNames) {
+    bench::AddCounterShare(a.label, "BM_PlayFrameScene10Match", a.counter, kFrameBudget * 1e9);
+  }
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "quillfang_pch.h"
+
+#include <array>
+
+#include "core/input/sequence_records.h"
+#include "fighters/kind47/fighter_kind47.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/numeric.h"
+#include "world/actions/command_dispatch.h"
+
+namespace qf {
+
+namespace {
+
+using K = FighterKind47;
+using Row = KindStartRow;
+
+// The seven starts at their own addresses, in address order. The three gated ones pay gauge B (the
+// ratio form under the profile option; command 40's ratio form only checks); the three of the
+// second half play their second sound for every kind byte but 47.
+// clang-format off
+constexpr auto kKind47AddressedStarts = std::to_array<KindStartRow>({
+    {.name = "FighterKind47::StartCommand37", .layer_base = 16, .hooks = Row::kAfterOnly, .clear = true, .action = 160, .command = 37, .stores = {{{Row::kActionParam, 0}}}, .sound = Row::kNoSound, .cost = 32, .ratio = K::kRatioA, .address = K::StartCommand37Address},
+    {.name = "FighterKind47::StartCommand40", .layer_base = 16, .hooks = Row::kAfterOnly, .clear = true, .action = 163, .command = 40, .stores = {{{Row::kActionParam, 0}, {Row::kVelXAhead, 0x200000}, {Row::kVelYAtGround, 0}, {Row::kVelZAtZ, 0}}}, .sound = Row::kNoSound, .cost = 16, .ratio = K::kRatioB, .ratio_check = true, .address = K::StartCommand40Address},
+    {.name = "FighterKind47::StartCommand45", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 223, .command = 45, .stores = {{{Row::kActionParam, 0}, {Row::kActionTick, 0}}}, .sound = Row::kNoSound, .cost = 16, .ratio = K::kRatioA, .address = K::StartCommand45Address},
+    {.name = "FighterKind47::StartCommand48", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 218, .command = 48, .stores = {{{Row::kVelX, 0x80000}, {Row::kActionParam, 0}}}, .sound = 1122, .sound_kind = K::kKind, .sound_else = 1142, .address = K::StartCommand48Address},
+    {.name = "FighterKind47::StartCommand47A", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 216, .command = 47, .stores = {{{Row::kAccX, 1}, {Row::kActionParam, 0}}}, .sound = 1118, .sound_kind = K::kKind, .sound_else = 1137, .address = K::StartCommand47AAddress},
+    {.name = "FighterKind47::StartCommand47B", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 216, .command = 47, .stores = {{{Row::kAccX, 2}, {Row::kActionParam, 0}}}, .sound = 1118, .sound_kind = K::kKind, .sound_else = 1137, .address = K::StartCommand47BAddress},
+    {.name = "FighterKind47::StartCommand50", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 224, .command = 50, .stores = {{{Row::kVelX, 0x20000}, {Row::kVelY, 0xC0000}, {Row::kActionParam, 0}}}, .sound = 1120, .sound_kind = K::kKind, .sound_else = 1138, .address = K::StartCommand50Address},
+});
+// clang-format on
+static_assert(kKind47AddressedStarts.size() == 7);
+static_assert([] {
+  GuestAddr last = 0;
+  for (size_t i = 0; i < kKind47AddressedStarts.size(); ++i) {
+    const KindStartRow& r = kKind47AddressedStarts[i];
+    // Address order; all open at 16 and clear the motion words; the first three are gated and
+    // silent, the last four free with a sound by kind.
+    if (r.address <= last || r.layer_base != 16 || !r.clear) return false;
+    if ((r.cost != 0) != (i < 3) || (r.sound_kind != 0) != (i >= 3)) return false;
+    last = r.address;
+  }
+  return true;
+}());
+
+uint32_t Start(Guest g, GuestAddr fighter, size_t row) {
+  return RunKindStart(g, fighter, kKind47AddressedStarts[row]);
+}
+
+// The armed records in order: A only under GameState option 0x80 and with button bit 0x02; B the
+// chord record; C and D by button bit, their facing restored even when no bit starts one.
+// clang-format off
+constexpr auto kArmedRecords = std::to_array<WindowRow>({
+    {.gate = 0, .member = offsetof(K, sequenceB), .start_bit1 = K::kSlotFollowUpRecordA, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = false, .needs = 0x02, .options = 0x80},
+    {.gate = 1, .member = offsetof(K, counterRecord), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = K::kSlotFollowUpRecordB, .restore_facing = false, .record = WindowRow::kChordRecord},
+    {.gate = 2, .member = offsetof(K, sequenceC), .start_bit1 = K::kSlotFollowUpC1, .start_bit0 = K::kSlotFollowUpC0, .start_none = WindowRow::kNoStart, .restore_facing = true, .start_bit2 = K::kSlotFollowUpC2},
+    {.gate = 4, .member = offsetof(K, followUpWindowA), .start_bit1 = K::kSlotFollowUpA2, .start_bit0 = K::kSlotFollowUpA1, .start_none = WindowRow::kNoStart, .restore_facing = true},
+});
+// clang-format on
+static_assert(K::kSlotFollowUpA1 == 277 && K::kSlotFollowUpA2 == 278);
+
+}  // namespace
+
+uint32_t FighterKind47::StartCommand37(Guest g, GuestAddr fighter) {
+  return Start(g, fighter, 0);
+}
+uint32_t FighterKind47::StartCommand40(Guest g, GuestAddr fighter) {
+  return Start(g, fighter, 1);
+}
+uint32_t FighterKind47::StartCommand45(Guest g, GuestAddr fighter) {
+  return Start(g, fighter, 2);
+}
+uint32_t FighterKind47::StartCommand48(Guest g, GuestAddr fighter) {
+  return Start(g, fighter, 3);
+}
+uint32_t FighterKind47::StartCommand47A(Guest g, GuestAddr fighter) {
+  return Start(g, fighter, 4);
+}
+uint32_t FighterKind47::StartCommand47B(Guest g, GuestAddr fighter) {
+  return Start(g, fighter, 5);
+}
+uint32_t FighterKind47::StartCommand50(Guest g, GuestAddr fighter) {
+  return Start(g, fighter, 6);
+}
+
+void FighterKind47::SwapSequence33And34BySpeed(Guest g, GuestAddr fighter) {
+  constexpr int32_t kFast = rex::ppc::Fixed16(4);
+  int32_t vx = g.ref<Fighter>(fighter).object.body.velocity[0];
+  int32_t speed = vx < 0 ? rex::ppc::SubW(0, vx) : vx;
+  int32_t action = int32_t(Slot(g, fighter, kind_slot::kCurrentAction));
+  int32_t from = speed < kFast ? 34 : 33;
+  if (action != from) return;
+  BeginAction(g, fighter);
+  StartActionSlot(g, fighter, speed < kFast ? 33 : 34);
+}
+
+uint32_t FighterKind47::TryButtonFollowUps(Guest g, GuestAddr fighter) {
+  constexpr uint8_t kIdleCommand = 26;
+  auto command = [&] { return g.ref<Fighter>(fighter).object.actor.command; };
+  uint32_t buttons = g.ref<Fighter>(fighter).input.pad.pressed;
+  if (buttons & 0x100) {
+    Slot(g, fighter, kSlotButtonFollowUp1);
+    if (command() != kIdleCommand) return 1;
+  }
+  if (g.ref<Fighter>(fighter).input.pad.pressed & 0x200) {
+    Slot(g, fighter, kSlotButtonFollowUp2);
+    return command() != kIdleCommand ? 1 : 0;
+  }
+  return 0;
+}
+
+uint32_t FighterKind47::TriggerArmedFollowUps(Guest g, GuestAddr fighter) {
+  return TryWindowRows(g, fighter, kArmedRecords) ? 1 : 0;
+}
+
+}  // namespace qf
