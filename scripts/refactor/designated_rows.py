@@ -169,6 +169,7 @@ def items(code, start, end):
 class Report:
     def __init__(self):
         self.rows = collections.Counter()
+        self.structs = set()
         self.left = collections.defaultdict(list)
 
     def leave(self, why, where):
@@ -216,6 +217,7 @@ def convert(src, shapes, aliases, report):
                 for (va, _), field in zip(values, shape.fields):
                     src.replace(va, va, f".{field} = ")
                 report.rows[src.path] += 1
+                report.structs.add((shape.name, shape.path))
 
 
 ROW_LINE = re.compile(r"^\s*\{(?P<body>.*)\},?\s*$")
@@ -289,7 +291,7 @@ def main():
         per_file = collections.Counter(w.split(":")[0] for w in where)
         for w in sorted(set(where) if len(where) < 10 else per_file):
             print(f"        {w}" + (f" ({per_file[w]})" if w in per_file else ""))
-    print(f"{sum(report.rows.values())} rows over {changed} files")
+    print(f"{sum(report.rows.values())} rows of {len(report.structs)} structs over {changed} files")
 
 
 if __name__ == "__main__":
