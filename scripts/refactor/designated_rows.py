@@ -90,12 +90,12 @@ def data_members(struct):
             out.append(fp.group(1))
             continue
         decl = re.sub(r"<[^<>]*(?:<[^<>]*(?:<[^<>]*>[^<>]*)*>[^<>]*)*>", "", text)  # template arguments
-        parts = [decl[a:b] for a, b in items(decl, 0, len(decl))]
-        if not parts or "(" in re.split(r"[={]", parts[0], maxsplit=1)[0]:
+        declarators = [decl[a:b] for a, b in items(decl, 0, len(decl))]
+        if not declarators or "(" in re.split(r"[={]", declarators[0], maxsplit=1)[0]:
             continue  # a member function
-        for part in parts:
+        for declarator in declarators:
             # The declarator before its default initialiser (`= value` or `{value}`).
-            head = re.split(r"[={]", part, maxsplit=1)[0]
+            head = re.split(r"[={]", declarator, maxsplit=1)[0]
             head = re.sub(r"\[[^\]]*\]|(?<!:):(?!:)\s*\w+\s*$", "", head).strip()
             m = re.search(rf"({IDENT})\s*$", head)
             if not m:
