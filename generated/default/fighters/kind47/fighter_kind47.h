@@ -33,7 +33,7 @@ struct FighterKind47 {
   SequenceTimer followUpWindowB;  // +2388: variant B, codes 200 and 201
 
   static constexpr GuestAddr kVTable = 0x8209B048;
-  static constexpr GuestAddr kTimerVariantC = 0x8209B044;  // the class's own variant
+  static constexpr GuestAddr kTimerVariantC = kSequenceTimerVariantC;
   static constexpr uint8_t kKind = 47;
   static constexpr int32_t kScale = 384;  // 1.5
 

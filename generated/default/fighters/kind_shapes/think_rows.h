@@ -35,10 +35,14 @@ struct ThinkTest {
     kTargetAirborne,
     kTargetBelow,  // the target's y greater than the own fighter's
     kTargetAbove,
+    kCommandIn,         // the own fighter's command byte within value .. value2
+    kGaugeANotFull,     // the own fighter's gauge A below its maximum
+    kGaugeAAboveShare,  // gauge A above its maximum / value (the quotient truncated)
   };
   Kind kind = kNone;
   int32_t value = 0;
   GuestAddr ratio = 0;
+  int32_t value2 = 0;
 };
 
 struct ThinkRow {
@@ -52,7 +56,7 @@ struct ThinkRow {
     kButtons,        // only the second input word stored; the frame goes on
     kEnd,            // nothing more this frame
   };
-  static constexpr size_t kTests = 4;
+  static constexpr size_t kTests = 5;
 
   std::array<ThinkTest, kTests> when = {};
   Outcome outcome = kEnd;
