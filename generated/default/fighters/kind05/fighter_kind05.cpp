@@ -158,7 +158,8 @@ void FighterKind05::ConfigureTimers(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind05::StartCommand2OrSlot78(Guest g, GuestAddr fighter) {
-  if (GameRuleFlagActive(g)) return FixedStart<kFixedStartRows, kStartAction169Row>::Run(g, fighter);
+  if (GameRuleFlagActive(g))
+    return FixedStart<kFixedStartRows, kStartAction169Row>::Run(g, fighter);
   return Slot(g, fighter, kind_slot::kCommonHandlerF);
 }
 

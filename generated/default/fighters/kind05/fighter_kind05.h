@@ -191,8 +191,8 @@ static_assert([] {
   for (size_t i = kKind05FirstModeMember; i < kKind05Members.size(); ++i) {
     if (kKind05Members[i].member != Kind05MemberRow::kTimer) return false;
   }
-  return at == sizeof(FighterKind05) && kKind05Members[kKind05FirstModeMember].offset ==
-                                            offsetof(FighterKind05, timerD);
+  return at == sizeof(FighterKind05) &&
+         kKind05Members[kKind05FirstModeMember].offset == offsetof(FighterKind05, timerD);
 }());
 
 // The starts that are rows alone, at their own addresses, in address order; the row parts of the

@@ -49,8 +49,8 @@ static_assert([] {
   for (const ArmingRow& r : kKind05Arming) {
     // 100 .. 105 arm A, B, C, 256 on the even codes and 512 on the odd; 300 .. 303 D .. G with
     // 1024.
-    if (r.code < 106 && (r.offset != kEarly[(r.code - 100) / 2] ||
-                         r.mask != (r.code % 2 ? 512u : 256u))) {
+    if (r.code < 106 &&
+        (r.offset != kEarly[(r.code - 100) / 2] || r.mask != (r.code % 2 ? 512u : 256u))) {
       return false;
     }
     if (r.code >= 300 && (r.offset != kLate[r.code - 300] || r.mask != 1024)) return false;

@@ -74,11 +74,11 @@ void SpawnFanSpark(Guest g, GuestAddr fighter) {
   int32_t o = b.actionTimer;
   int32_t a = Mirror(b, 416 - 64 * o);
   int32_t s = Sin(g, a), c = Cos(g, a);
-  int32_t x = SubW(AddW(b.position[0], MulW(16, Scaled(s, b.scaleX))),
-                   MulW(MulW(Dir(b), 10240), b.scaleX));
+  int32_t x =
+      SubW(AddW(b.position[0], MulW(16, Scaled(s, b.scaleX))), MulW(MulW(Dir(b), 10240), b.scaleX));
   int32_t y = SubW(b.position[1], MulW(16, AddW(MulW(768, b.scaleY), Scaled(c, b.scaleY))));
-  SpawnEffectB17At(g, x, y, b.position[2], std::abs(8 * s), -8 * c, 0, MulW(2, b.scale),
-                   LayerUp(b), b.facing, kSparkVariant);
+  SpawnEffectB17At(g, x, y, b.position[2], std::abs(8 * s), -8 * c, 0, MulW(2, b.scale), LayerUp(b),
+                   b.facing, kSparkVariant);
   TriggerSoundEffect(g, kSparkSound, 0);
   Fighter& after = g.ref<Fighter>(fighter);
   after.object.body.actionTimer = int16_t(rex::ppc::RemS32(o + 1, 5));
@@ -204,8 +204,8 @@ uint32_t FighterKind05::UpdateRisingSpin(Guest g, GuestAddr fighter) {
     int32_t x = AddW(b.position[0], MulW(16, Scaled(s, b.scaleX)));
     int32_t y = SubW(b.position[1], MulW(16384, b.scale));
     int32_t z = SubW(b.position[2], MulW(16, Scaled(c, b.scale)));
-    SpawnEffectB17At(g, x, y, z, std::abs(8 * s), 0, -8 * c, MulW(2, b.scale), LayerUp(b),
-                     b.facing, kSparkVariant);
+    SpawnEffectB17At(g, x, y, z, std::abs(8 * s), 0, -8 * c, MulW(2, b.scale), LayerUp(b), b.facing,
+                     kSparkVariant);
     TriggerSoundEffect(g, kSparkSound, 0);
     g.ref<Fighter>(fighter).object.body.actionTimer = int16_t((o + 128) & 1023);
   }

@@ -209,8 +209,8 @@ void WaveGaugeA(Guest g, GuestAddr fighter) {
     // The share saturates at the halfword's range instead of wrapping.
     int32_t share = DivS32(MulW(g.ref<Fighter>(other).object.actor.gaugeAMax, stat), 64);
     int16_t amount = int16_t(std::clamp(share, -32768, 32767));
-    int16_t gain = int16_t(
-        ComputeFighterValueFromState(g, other, kWaveAttribute, uint32_t(int32_t(amount))));
+    int16_t gain =
+        int16_t(ComputeFighterValueFromState(g, other, kWaveAttribute, uint32_t(int32_t(amount))));
     ScoreAddClamped(g, fighter, other, gain);
     ActorRecord& a = g.ref<Fighter>(other).object.actor;
     int32_t max = a.gaugeAMax;
@@ -282,8 +282,8 @@ constexpr SpecialRow kDropLauncher = {kDropFlash, &ReleaseLauncher, nullptr, &Fr
 constexpr SpecialRow kGaugeARefill = {kGaugeFlash, &RefillGaugeA, nullptr, &FrameFrom3, false};
 constexpr SpecialRow kTrailStrike = {kGaugeFlash, &ReleaseTrail, nullptr, &FrameAbove2, false};
 constexpr SpecialRow kGaugeAWave = {kGaugeFlash, &WaveGaugeA, &WaveSpark, &FrameAbove2, true};
-constexpr SpecialRow kLoopedStrike = {kLoopFlash, &ClearTicksOf, &RenewStrike, &LoopedExit, true,
-                                      &LoopSound, true};
+constexpr SpecialRow kLoopedStrike = {kLoopFlash, &ClearTicksOf, &RenewStrike, &LoopedExit,
+                                      true,       &LoopSound,    true};
 
 }  // namespace
 

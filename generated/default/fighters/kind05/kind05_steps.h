@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "core/maths/vector_routines.h"
-#include "core/records/save_blocks.h"
 #include "core/records/global_records.h"
+#include "core/records/save_blocks.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
