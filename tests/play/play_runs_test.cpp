@@ -199,8 +199,8 @@ constexpr int16_t kSelectionLoadState = 2;
 constexpr int kStopFrames = 600;
 
 // Computer-controlled participants: each built kind with the controller kind of its class.
-constexpr Participant k01{1, 2}, k01As15{1, 15}, k02{2, 3}, k03{3, 4}, k04{4, 33}, k06{6, 5},
-    k07{7, 3}, k16{16, 3}, k17{17, 3}, k18{18, 3}, k30{30, 12}, k47{47, 36};
+constexpr Participant k01{1, 2}, k01As15{1, 15}, k02{2, 3}, k03{3, 4}, k04{4, 33}, k05{5, 40},
+    k06{6, 5}, k07{7, 3}, k16{16, 3}, k17{17, 3}, k18{18, 3}, k30{30, 12}, k47{47, 36};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -220,6 +220,9 @@ const PlayRun kPlayRuns[] = {
      .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
      .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kStopFrames,

@@ -106,12 +106,9 @@ TEST_F(Controller40Test, ApartInDepthOnlyTheDepthSpecialsAndExactly16IsNear) {
     std::vector<uint32_t> specials;
   };
   const Case cases[] = {
-      {100, {6}, 0, {0}, {300}},
-      {100, {7}, 0, {0}, {301}},
-      {200, {6, 7, 9}, 0, {0}, {303}},
-      {300, {8}, 10, {}, {302}},
-      {300, {8}, 160, {}, {}},       // gauge A full
-      {256, {8, 9}, 10, {0}, {}},    // 256.0: neither the 256 special nor the far one
+      {100, {6}, 0, {0}, {300}},     {100, {7}, 0, {0}, {301}}, {200, {6, 7, 9}, 0, {0}, {303}},
+      {300, {8}, 10, {}, {302}},     {300, {8}, 160, {}, {}},  // gauge A full
+      {256, {8, 9}, 10, {0}, {}},  // 256.0: neither the 256 special nor the far one
       {257, {8, 9}, 10, {0}, {302}},
   };
   for (const Case& c : cases) {

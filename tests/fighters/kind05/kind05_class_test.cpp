@@ -130,9 +130,9 @@ TEST_F(Kind05Test, InitResetAndTimerMode) {
 
 TEST_F(Kind05Test, TheDispatchSendsTheOwnCommandsToTheirSlotsAnd40_52_53ToTheBase) {
   const std::pair<uint8_t, uint32_t> own[] = {
-      {35, 257}, {36, 258}, {37, 259}, {38, 260}, {39, 263}, {41, 264}, {42, 261}, {43, 262},
-      {44, 265}, {45, 267}, {46, 268}, {47, 269}, {48, 266}, {49, 270}, {50, 271}, {51, 272},
-      {54, 273},
+      {35, 257}, {36, 258}, {37, 259}, {38, 260}, {39, 263}, {41, 264},
+      {42, 261}, {43, 262}, {44, 265}, {45, 267}, {46, 268}, {47, 269},
+      {48, 266}, {49, 270}, {50, 271}, {51, 272}, {54, 273},
   };
   GuestAddr f = Kind05();
   auto dispatch = [&](uint8_t command) {
@@ -196,9 +196,8 @@ TEST_F(Kind05Test, TheGuardStepGivesWayToSlot276OnceIn1024InActions22And23) {
     size_t draws;
   };
   const Case cases[] = {
-      {22, 0, 0, 0, true, 1},        {23, 0, 0, 0, true, 1},
-      {22, 0, 0, DrawOf(1, 1024), false, 1}, {24, 0, 0, 0, false, 0},
-      {22, 1, 0, 0, false, 0},       {22, 0, 5, 0, false, 0},
+      {22, 0, 0, 0, true, 1},  {23, 0, 0, 0, true, 1},  {22, 0, 0, DrawOf(1, 1024), false, 1},
+      {24, 0, 0, 0, false, 0}, {22, 1, 0, 0, false, 0}, {22, 0, 5, 0, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action * 100 + c.reaction * 10 + c.event);
@@ -280,9 +279,9 @@ TEST_F(Kind05Test, Start41PaysASixteenthOfGaugeA) {
     int16_t left;
   };
   // Below 16 the cost is 0 and gauge A must still be above 0; -17 / 16 is -1.
-  for (const Case& c : {Case{15, 0, false, 0}, Case{15, 1, true, 1}, Case{-17, 0, false, 0},
-                        Case{-17, 1, true, 2}, Case{320, 10, false, 10}, Case{320, 11, true, 0},
-                        Case{320, 40, true, 20}}) {
+  for (const Case& c :
+       {Case{15, 0, false, 0}, Case{15, 1, true, 1}, Case{-17, 0, false, 0}, Case{-17, 1, true, 2},
+        Case{320, 10, false, 10}, Case{320, 11, true, 0}, Case{320, 40, true, 20}}) {
     SCOPED_TRACE(c.max * 100 + c.gauge);
     slot_calls_.clear();
     GuestAddr f = Moving();
@@ -305,9 +304,8 @@ TEST_F(Kind05Test, Start45To47ChoosesByTheStatByteAndStart49To51ByADraw) {
     int32_t sound;
   };
   const Case cases[] = {
-      {0, 0, 45, 363},  {2, 0, 46, 130},  {2, 1, 46, 130},
-      {2, 2, 45, 363},  {96, 31, 47, 130}, {9, 2, 47, 130},
-      {9, 3, 46, 130},  {9, 9, 45, 363},
+      {0, 0, 45, 363},   {2, 0, 46, 130}, {2, 1, 46, 130}, {2, 2, 45, 363},
+      {96, 31, 47, 130}, {9, 2, 47, 130}, {9, 3, 46, 130}, {9, 9, 45, 363},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.stat) * 100 + int(c.r));

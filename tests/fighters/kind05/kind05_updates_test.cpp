@@ -75,8 +75,8 @@ TEST_F(Kind05UpdateTest, TheSparkFanTurnsThroughFiveDirectionsMirroredFacingMinu
     int16_t step;
     int32_t angle;
   };
-  for (const Case& c : {Case{0, 0, 416}, Case{1, 0, 1024 - 416}, Case{0, 4, 160},
-                        Case{1, 4, 1024 - 160}}) {
+  for (const Case& c :
+       {Case{0, 0, 416}, Case{1, 0, 1024 - 416}, Case{0, 4, 160}, Case{1, 4, 1024 - 160}}) {
     SCOPED_TRACE(c.facing * 10 + c.step);
     GuestAddr f = Kind05(c.facing);
     Enter(f, 2);
@@ -149,8 +149,8 @@ TEST_F(Kind05UpdateTest, TheAirShotsFlyLandAtTheGroundAndTheCancelWins) {
     EXPECT_EQ(K::UpdateAirShot(g(), f), 0u);
     EXPECT_EQ(Body(f).position[0], 201 * U);
     EXPECT_EQ(Body(f).position[1], 100 * U);  // exactly at the ground: lands
-    EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{cancel ? kind_slot::kAirFollowUp
-                                                        : kind_slot::kFinishAction});
+    EXPECT_EQ(SlotOrder(),
+              std::vector<uint32_t>{cancel ? kind_slot::kAirFollowUp : kind_slot::kFinishAction});
   }
   // The spray: one shot on the first spawn call, its vertical speed drawn.
   GuestAddr f = Kind05();
@@ -342,8 +342,8 @@ TEST_F(Kind05UpdateTest, TheRefillIsLimitedToTheMaximumAtFullWidth) {
     int16_t max, gauge, after;
   };
   const Case cases[] = {
-      {0, 100, 30, 30},          {128, 100, 30, 100},         {64, 100, 100, 100},
-      {64, 100, -80, -30},       {255, 20000, 1000, 20000},   {64, 1000, 100, 600},
+      {0, 100, 30, 30},    {128, 100, 30, 100},       {64, 100, 100, 100},
+      {64, 100, -80, -30}, {255, 20000, 1000, 20000}, {64, 1000, 100, 600},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stat * 100000 + c.max);
@@ -366,11 +366,11 @@ TEST_F(Kind05UpdateTest, TheWaveRaisesEveryTeamsGaugeAndSkipsReactionsBelowZero)
     int16_t after;
   };
   const Other others[] = {
-      {-50, 100, 100, 0, -50},   // negative in a reaction action: left alone
-      {-50, 100, 20, 1, 50},     // negative elsewhere: raised
-      {-200, 100, 20, 1, 0},     // still below 0: set to 0
-      {90, 100, 96, 2, 100},     // limited to the maximum
-      {10, 100, 20, 255, 10},    // no team
+      {-50, 100, 100, 0, -50},  // negative in a reaction action: left alone
+      {-50, 100, 20, 1, 50},    // negative elsewhere: raised
+      {-200, 100, 20, 1, 0},    // still below 0: set to 0
+      {90, 100, 96, 2, 100},    // limited to the maximum
+      {10, 100, 20, 255, 10},   // no team
   };
   GuestAddr f = Kind05();
   F(f).object.actor.stats[2] = 64;
@@ -451,11 +451,11 @@ TEST_F(Kind05UpdateTest, SteeringStepsByHalfUpToItsUnevenLimits) {
     int32_t after;
   };
   const Case cases[] = {
-      {0x3C000, Fighter::kInputRight, 0, 0x44000},  // 3.75 -> 4.25
-      {0x44000, Fighter::kInputRight, 0, 0x44000},  // stays
-      {0x40000, Fighter::kInputLeft, 1, 0x40000},   // exactly 4.0: no forward step
-      {-0x40000, Fighter::kInputLeft, 0, -0x48000},  // -4.0 -> -4.5
-      {-0x48000, Fighter::kInputLeft, 0, -0x48000},  // stays
+      {0x3C000, Fighter::kInputRight, 0, 0x44000},            // 3.75 -> 4.25
+      {0x44000, Fighter::kInputRight, 0, 0x44000},            // stays
+      {0x40000, Fighter::kInputLeft, 1, 0x40000},             // exactly 4.0: no forward step
+      {-0x40000, Fighter::kInputLeft, 0, -0x48000},           // -4.0 -> -4.5
+      {-0x48000, Fighter::kInputLeft, 0, -0x48000},           // stays
       {0, Fighter::kInputLeft | Fighter::kInputRight, 0, 0},  // both steps
   };
   for (const Case& c : cases) {

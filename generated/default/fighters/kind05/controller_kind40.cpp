@@ -15,52 +15,7 @@ using rex::ppc::Fixed16;
 using T = ThinkTest;
 using R = ThinkRow;
 using K = FighterKind05;
-using Tests = std::array<ThinkTest, ThinkRow::kTests>;
-
-constexpr ThinkTest Gate(int32_t n) {
-  return {T::kAvailable, n};
-}
-constexpr ThinkTest DxBelow(int32_t whole) {
-  return {T::kDxBelow, Fixed16(whole)};
-}
-constexpr ThinkTest DxAbove(int32_t whole) {
-  return {T::kDxAbove, Fixed16(whole)};
-}
-constexpr ThinkTest DyBelow(int32_t whole) {
-  return {T::kDyBelow, Fixed16(whole)};
-}
-constexpr ThinkTest DyAbove(int32_t whole) {
-  return {T::kDyAbove, Fixed16(whole)};
-}
-constexpr ThinkTest OneIn(int32_t n) {
-  return {T::kChance, n};
-}
-constexpr ThinkTest Is(T::Kind kind, int32_t value = 0) {
-  return {kind, value};
-}
-constexpr ThinkTest Gauge(int32_t cost, GuestAddr ratio) {
-  return {T::kGauge, cost, ratio};
-}
-// The own fighter's command byte within low .. high.
-constexpr ThinkTest CommandIn(int32_t low, int32_t high) {
-  return {.kind = T::kCommandIn, .value = low, .value2 = high};
-}
-constexpr ThinkRow Arm(Tests when, int32_t code) {
-  return {.when = when, .outcome = R::kSpecial, .code = code};
-}
-// Both words pressed; `toward` adds the direction bit of the target to the first.
-constexpr ThinkRow Move(Tests when, uint32_t word, bool toward, uint32_t word2,
-                        uint32_t twin_word2 = 0) {
-  return {.when = when,
-          .outcome = R::kPress,
-          .word = word,
-          .toward = toward,
-          .word2 = word2,
-          .twin_word2 = twin_word2};
-}
-constexpr ThinkRow Block(Tests when, std::span<const ThinkRow> then, bool ends) {
-  return {.when = when, .outcome = R::kBlock, .then = then, .ends = ends};
-}
+using namespace think_row;  // NOLINT(google-build-using-namespace)
 
 constexpr uint32_t kDown = 0x02;
 constexpr uint32_t kJump = 0x01;

@@ -12,6 +12,7 @@
 
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
 
 namespace qf {
 
@@ -70,6 +71,59 @@ struct ThinkRow {
   std::span<const ThinkRow> otherwise = {};  // run when a test of `when` fails
   bool ends = false;                         // a block ends the frame after its rows
 };
+
+// The builders the controllers' tables are written with: distances in whole units.
+namespace think_row {
+
+using Tests = std::array<ThinkTest, ThinkRow::kTests>;
+
+// Follow-up or special group n may start (slot 231).
+constexpr ThinkTest Gate(int32_t n) {
+  return {ThinkTest::kAvailable, n};
+}
+constexpr ThinkTest DxBelow(int32_t whole) {
+  return {ThinkTest::kDxBelow, rex::ppc::Fixed16(whole)};
+}
+constexpr ThinkTest DxAbove(int32_t whole) {
+  return {ThinkTest::kDxAbove, rex::ppc::Fixed16(whole)};
+}
+constexpr ThinkTest DyBelow(int32_t whole) {
+  return {ThinkTest::kDyBelow, rex::ppc::Fixed16(whole)};
+}
+constexpr ThinkTest DyAbove(int32_t whole) {
+  return {ThinkTest::kDyAbove, rex::ppc::Fixed16(whole)};
+}
+constexpr ThinkTest OneIn(int32_t n) {
+  return {ThinkTest::kChance, n};
+}
+constexpr ThinkTest Is(ThinkTest::Kind kind, int32_t value = 0) {
+  return {kind, value};
+}
+constexpr ThinkTest Gauge(int32_t cost, GuestAddr ratio) {
+  return {ThinkTest::kGauge, cost, ratio};
+}
+// The own fighter's command byte within low .. high.
+constexpr ThinkTest CommandIn(int32_t low, int32_t high) {
+  return {.kind = ThinkTest::kCommandIn, .value = low, .value2 = high};
+}
+constexpr ThinkRow Arm(Tests when, int32_t code) {
+  return {.when = when, .outcome = ThinkRow::kSpecial, .code = code};
+}
+// Both words pressed; `toward` adds the direction bit of the target to the first.
+constexpr ThinkRow Move(Tests when, uint32_t word, bool toward, uint32_t word2,
+                        uint32_t twin_word2 = 0) {
+  return {.when = when,
+          .outcome = ThinkRow::kPress,
+          .word = word,
+          .toward = toward,
+          .word2 = word2,
+          .twin_word2 = twin_word2};
+}
+constexpr ThinkRow Block(Tests when, std::span<const ThinkRow> then, bool ends) {
+  return {.when = when, .outcome = ThinkRow::kBlock, .then = then, .ends = ends};
+}
+
+}  // namespace think_row
 
 // One frame of a decision routine: both fighters taken through the controller's handles (nothing
 // is written when either is empty), the difficulty roll (nothing is written when it fails), then
