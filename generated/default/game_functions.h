@@ -32,6 +32,7 @@
 #include "generated/default/fighters/kind02/kind02_functions.h"
 #include "generated/default/fighters/kind03/kind03_functions.h"
 #include "generated/default/fighters/kind04/kind04_functions.h"
+#include "generated/default/fighters/kind05/kind05_functions.h"
 #include "generated/default/fighters/kind06/kind06_functions.h"
 #include "generated/default/fighters/kind15/kind15_functions.h"
 #include "generated/default/fighters/kind30/kind30_functions.h"
@@ -124,6 +125,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind02Functions,
     kKind03Functions,
     kKind04Functions,
+    kKind05Functions,
     kKind06Functions,
     kKind15Functions,
     kKind30Functions,
@@ -170,6 +172,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind02ClassTables,
     kKind03ClassTables,
     kKind04ClassTables,
+    kKind05ClassTables,
     kKind06ClassTables,
     kKind15ClassTables,
     kKind30ClassTables,

@@ -6,6 +6,8 @@
 // whose slots 1 .. 14 record, and the base update's counters stepped a frame at a time.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -161,6 +163,18 @@ class KindFighterTest : public SlotFighterTest {
     std::vector<uint32_t> out;
     for (const SlotCall& c : CallsOf(kind_slot::kRequestInputSequence)) out.push_back(c.r4);
     return out;
+  }
+
+  // What a start called, without the queries: the before-start hook when `before`, the sequence
+  // `action`, the after-start hook when `after`.
+  void ExpectStartSlots(bool before, int32_t action, bool after) const {
+    std::vector<uint32_t> order;
+    if (before) order.push_back(kind_slot::kBeforeStart);
+    order.push_back(kind_slot::kStartSequence);
+    if (after) order.push_back(kind_slot::kAfterStart);
+    EXPECT_EQ(SlotOrder(), order);
+    ASSERT_FALSE(CallsOf(kind_slot::kStartSequence).empty());
+    EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, uint32_t(action));
   }
 
   // The slots called, in order, without the scripted queries.

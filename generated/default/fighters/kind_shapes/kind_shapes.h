@@ -68,9 +68,10 @@ inline constexpr uint32_t kKindTableSlots = 289;
 
 // The one-operation tables of the SequenceTimer variants that several kinds share (image data):
 // A for kinds 1, 2, 3, 30 and 47, B for kinds 1, 2, 3 and 47, D for kinds 1, 3 and 30, E and F
-// for kinds 1 and 3.
+// for kinds 1 and 3, C for kinds 5 and 47.
 inline constexpr GuestAddr kSequenceTimerVariantA = 0x82089A90;
 inline constexpr GuestAddr kSequenceTimerVariantB = 0x82089A94;
+inline constexpr GuestAddr kSequenceTimerVariantC = 0x8209B044;
 inline constexpr GuestAddr kSequenceTimerVariantD = 0x820A9218;
 inline constexpr GuestAddr kSequenceTimerVariantE = 0x820B5B70;
 inline constexpr GuestAddr kSequenceTimerVariantF = 0x820B5B74;
@@ -79,6 +80,8 @@ inline constexpr rex::ClassTable kSequenceTimerVariantAClass{.name = "SequenceTi
                                                              .image = kSequenceTimerVariantA};
 inline constexpr rex::ClassTable kSequenceTimerVariantBClass{.name = "SequenceTimerVariantB",
                                                              .image = kSequenceTimerVariantB};
+inline constexpr rex::ClassTable kSequenceTimerVariantCClass{.name = "SequenceTimerVariantC",
+                                                             .image = kSequenceTimerVariantC};
 inline constexpr rex::ClassTable kSequenceTimerVariantDClass{.name = "SequenceTimerVariantD",
                                                              .image = kSequenceTimerVariantD};
 inline constexpr rex::ClassTable kSequenceTimerVariantEClass{.name = "SequenceTimerVariantE",

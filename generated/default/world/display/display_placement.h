@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "core/image_constants.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
@@ -300,8 +301,7 @@ struct DisplayObject11 {
   // +288 and the last at +160, each a factor smaller than the one before.
   QF_STATIC_ROUTINE(0x82482750, void, PlaceRotatedCellTrio, GuestAddr object);
 };
-// The shrink between a mirrored pair's quads; also DisplayObject15's alpha with block 17.
-inline constexpr GuestAddr kMirrorShrink = 0x8200ECB4;
+using addr::kMirrorShrink;
 
 struct DisplayObject46 {
   // Twenty quads, each of its own cell (+1776 + 4i) and angle (+1616 + 4i), moved by its offset
