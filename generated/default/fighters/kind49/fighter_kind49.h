@@ -103,7 +103,7 @@ struct Kind49TimerRow {
 };
 inline constexpr auto kKind49Timers = std::to_array<Kind49TimerRow>({
     {offsetof(FighterKind49, timerT0), kSequenceTimerVariantA},
-    {offsetof(FighterKind49, timerT1), FighterKind47::kTimerVariantC},
+    {offsetof(FighterKind49, timerT1), kSequenceTimerVariantC},
     {offsetof(FighterKind49, timerT2), FighterKind01::kTimerVariantH},
     {offsetof(FighterKind49, timerT3), kSequenceTimerVariantD},
 });
