@@ -134,14 +134,14 @@ struct LeapSpark {
   bool short_leap;
 };
 constexpr auto kLeapSparks = std::to_array<LeapSpark>({
-    {3, -24, 32, true},
-    {4, 8, 38, true},
-    {5, 30, 58, true},
-    {6, 20, 82, true},
-    {8, -24, 32, false},
-    {9, 8, 38, false},
-    {10, 30, 58, false},
-    {11, 20, 82, false},
+    {.frame = 3, .ahead = -24, .up = 32, .short_leap = true},
+    {.frame = 4, .ahead = 8, .up = 38, .short_leap = true},
+    {.frame = 5, .ahead = 30, .up = 58, .short_leap = true},
+    {.frame = 6, .ahead = 20, .up = 82, .short_leap = true},
+    {.frame = 8, .ahead = -24, .up = 32, .short_leap = false},
+    {.frame = 9, .ahead = 8, .up = 38, .short_leap = false},
+    {.frame = 10, .ahead = 30, .up = 58, .short_leap = false},
+    {.frame = 11, .ahead = 20, .up = 82, .short_leap = false},
 });
 static_assert(kLeapSparks.size() == 8);
 static_assert([] {
