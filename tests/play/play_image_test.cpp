@@ -61,6 +61,20 @@ TEST(PlayImage, EveryDeclaredImageTableRowAnswersAndUndeclaredWordsStayZero) {
   EXPECT_EQ(rex::Runtime::current()->LookupFunction(game.g().u32(kNewTable + 12)), &Other);
 }
 
+// The stage classes' tables hold the stage's own routines where a type answers nothing itself (its
+// update and draws); their tasks' and controllers' tables do not.
+TEST(PlayImage, TheStageTypesTablesHoldTheStagesRoutinesTheyDoNotAnswerThemselves) {
+  PlayGame game;
+  const rex::GuestAddr update = game.g().u32(kStageTable + 4 * Scene::kSlotUpdate);
+  ASSERT_EQ(rex::Runtime::current()->LookupFunction(update), &rex::GuestEntry<&Stage::Update>);
+  EXPECT_EQ(game.g().u32(kStageType01Table + 4 * Scene::kSlotUpdate), update);
+  EXPECT_EQ(game.g().u32(kStageType04Table + 4 * Stage::kSlotDraw),
+            game.g().u32(kStageTable + 4 * Stage::kSlotDraw));
+  EXPECT_EQ(game.g().u32(kStageType01Table), StageType01::DeletingDestructorAddress)
+      << "each type keeps its own destructor";
+  EXPECT_NE(game.g().u32(kStageType01Task1Table + 4 * Scene::kSlotUpdate), update);
+}
+
 TEST(PlayData, TheStartUpFindsTheFontAndTheLanguagePackAndAMissingFontTakesTheGamesPath) {
   {
     PlayGame game;
@@ -100,10 +114,9 @@ TEST(PlayData, TheStartUpRunsTheInitialisersAndTheSoundGetsReadyUnlessItsDataIsL
 namespace qf::test {
 namespace {
 
-// No play run reaches a stage type's events yet (the stage's load phase waits for the file loader
-// to stop, which it does not on the play data): the stage classes of types 0, 1 and 4 are made
-// here as CreateStage makes them, from their rows, type 5 by its constructor, and each is ticked
-// as the stage update ticks them.
+// The play runs hold in a stage's first event (its opponents are never defeated): here the stage
+// classes of types 0, 1 and 4 are made as CreateStage makes them, from their rows, type 5 by its
+// constructor, and each is ticked as the stage update ticks them through its events.
 void TickStage(PlayGame& game, rex::GuestAddr stage) {
   rex::CallVirtual<void>(game.g(), stage, Stage::kSlotRunSteps);
   Stage& s = game.g().ref<Stage>(stage);

@@ -48,6 +48,8 @@ struct PlayRun {
   // option-driven controller drives in it (-1: none).
   uint8_t gameMode = 0;
   int optionDrivenSlot = -1;
+  // The stage type scene 8 makes (GameState +945); -1 for the other scenes.
+  int16_t stageType = -1;
 };
 
 // What a run did, compared between two runs of one row.
@@ -86,6 +88,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   game.Start();
   game.Seat(run.fighters);
   GameStateView(game.g()).gameMode = run.gameMode;
+  if (run.stageType >= 0) GameStateView(game.g()).stageType = uint8_t(run.stageType);
   game.SwitchTo(run.scene);
   Outcome out;
   // The switch happens in the first frame's transition.
@@ -201,6 +204,16 @@ constexpr int16_t kChoiceChoosingState = 2;
 constexpr const char* kSelectionLoadingNotBuilt =
     "state 2 (the loading and building state) is not built: the scene waits there";
 constexpr int16_t kSelectionLoadState = 2;
+// The stage (scene 8) loads its files, fades in, shows its title and plays its first event; the
+// event waits until the opponents it brings on are gone, and the fighters cannot fight them (their
+// command handlers are not placed, as in scene 9).
+constexpr const char* kStageEventHolds =
+    "the stage's first event waits until its opponents are gone, and no fighter can fight them";
+constexpr int16_t kStagePlayPhase = 5;
+// Its system flow builds the dialog pages as the main menu's does, and stage types 2 and 4 bring
+// on opponents of kinds 10 and 0, not built yet.
+constexpr Unanswered kKind00{0x825387A0, "the kind-0 fighter's constructor is not built"};
+constexpr Unanswered kKind10{0x8253A6E8, "the kind-10 fighter's constructor is not built"};
 // Long enough for the intro's panel (135 frames) to have run its course several times over.
 constexpr int kStopFrames = 600;
 
@@ -259,6 +272,22 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene11ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1},
+    {.name = "Scene8StageType00", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 0},
+    {.name = "Scene8StageType01", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 1},
+    {.name = "Scene8StageType02", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD, kKind10},
+     .inPlay = 0, .stageType = 2},
+    {.name = "Scene8StageType04", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD, kKind00},
+     .inPlay = 0, .stageType = 4},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},

@@ -1,6 +1,7 @@
 #include "tests/play/support/play_image.h"
 
 #include <algorithm>
+#include <cctype>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "rex/runtime.h"
+#include "scenes/stage/stage.h"
 #include "tests/core/initialisers/startup_initialiser_lists.h"
 #include "tests/play/support/play_data.h"
 #include "tests/support/class_table_words.h"
@@ -100,6 +102,27 @@ void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable*
     for (const BaseSlot& b : kFighterBaseSlots) {
       const rex::GuestAddr at = t->image + 4 * b.slot;
       if (!planted.contains(at)) image.U32(at, b.routine);
+    }
+  }
+}
+
+// The stage types' tables: every slot of the stage's own table that a type does not answer itself
+// holds the stage's routine (its update, draws and hooks; each type has its own destructor).
+void PlantStageBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable* const> tables,
+                         const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
+  for (const rex::ClassTable* t : tables) {
+    // The stage classes are StageTypeNN; their tasks and controllers have names of their own.
+    const std::string_view name = t->name;
+    const bool stage_class = name.size() == 11 && name.starts_with("StageType") &&
+                             std::isdigit(static_cast<unsigned char>(name[9])) &&
+                             std::isdigit(static_cast<unsigned char>(name[10]));
+    if (t->laid_out_at_run_time() || !stage_class) continue;
+    for (const rex::SlotRow& row : kStageSlots) {
+      const auto word = planted.find(kStageTable + 4 * row.slot);
+      const rex::GuestAddr at = t->image + 4 * row.slot;
+      if (row.slot != 0 && word != planted.end() && !planted.contains(at)) {
+        image.U32(at, word->second);
+      }
     }
   }
 }
@@ -212,6 +235,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   out.initialisers = PlantStartupTables(runtime, image);
   PlantClassTableWords(image, GameClassTables(), out.classWords);
   PlantFighterBaseSlots(image, GameClassTables(), out.classWords);
+  PlantStageBaseSlots(image, GameClassTables(), out.classWords);
   return out;
 }
 

@@ -304,6 +304,7 @@ inline Stage& StageView(Guest g, GuestAddr stage) {
 // hooks it inherits from GamePlayScene answered here.
 inline constexpr rex::SlotRow kStageSlots[] = {
     QF_SLOT(0, Stage::DeletingDestructor),
+    QF_SLOT(Scene::kSlotUpdate, Stage::Update),
     QF_SLOT(Stage::kSlotDraw, Stage::Draw),
     QF_SLOT(Stage::kSlotDrawNoticeOverlay, Stage::DrawNoticeOverlay),
     QF_SLOT(Stage::kSlotDrawSessionText, Stage::DrawSessionText),
