@@ -171,6 +171,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind47ClassTables,
     kArenaClassTables,
     kTypes00To06ClassTables,
+    kTypes07To13ClassTables,
     kMainMenuClassTables,
     kFighterSelectClassTables);
 // clang-format on

@@ -225,7 +225,7 @@ TEST(PlayImage, StageType5IsMadeByItsConstructorAndBringsItsFirstEventToItsBanne
   EXPECT_EQ(ReachedByTheStage(game, before),
             (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress,
                                       StageType05::ConstructAddress,
-                                      StageType11::RunSlotCommandAddress}));
+                                      StageType11::InterpretSlotCommandsAddress}));
 }
 
 // Stage type 2 on the play data: the opening places the party and walks the leader right; the
