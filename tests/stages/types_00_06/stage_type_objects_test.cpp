@@ -1,4 +1,5 @@
-// The stage classes of types 0, 1, 4 and 5 as CreateStage makes them over junk, their deleting destructors with flags 0 and 1, and event 1's task over junk.
+// The stage classes of types 0, 1, 4 and 5 as CreateStage makes them over junk, their deleting
+// destructors with flags 0 and 1, and event 1's task over junk.
 #include <gtest/gtest.h>
 
 #include <cstring>

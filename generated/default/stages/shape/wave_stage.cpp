@@ -86,7 +86,7 @@ static_assert(offsetof(WaveStageTask, enemyResults) == kTaskResults + 4 * 2);
 
 // --- The scripts ---------------------------------------------------------------------------------
 
-constexpr uint32_t kPlayers[] = {2, 1};  // in the order the scripts write them
+constexpr uint32_t kPlayers[] = {2, 1};              // in the order the scripts write them
 constexpr uint32_t kSavedLow = 18, kSavedHigh = 19;  // PlayWork's first range during event 2
 constexpr int32_t kOpenHigh = 0x70000000;            // 28672.0
 constexpr int32_t kBannerWait = 64, kEffectWait = 48;
@@ -131,7 +131,9 @@ struct Script {
            StageBanner::kIdle;
   }
   bool EffectGone() { return HandleGet(g, AddrOf(task, &WaveStageTask::effect)) == 0; }
-  void StartEffect(GuestAddr effect) { HandleRelease(g, AddrOf(task, &WaveStageTask::effect), effect); }
+  void StartEffect(GuestAddr effect) {
+    HandleRelease(g, AddrOf(task, &WaveStageTask::effect), effect);
+  }
   void EndEffect() {
     SetSlotParameter(g, stage, int32_t(kControlSlot), 0);
     SetSlotCommand(g, stage, int32_t(kControlSlot), kDropIn);
@@ -246,8 +248,8 @@ void SpawnWaveFrom(Guest g, uint32_t wave, GuestAddr waves) {
     r.spawnValue = int16_t(variant);
     r.controller = e.controller;
     const int32_t x = AddW(g.ref<PlayWork>(GetPlayWork(g)).edgeRight, kEntryOffset);
-    const GuestAddr f = SpawnFighter(g, rec, uint32_t(int32_t(e.kind)),
-                                     WaveStage::kFirstEnemySlot + i, x, kEntryZ);
+    const GuestAddr f =
+        SpawnFighter(g, rec, uint32_t(int32_t(e.kind)), WaveStage::kFirstEnemySlot + i, x, kEntryZ);
     CreateAttachedDisplayKind2(g, f);
     if (option && f) Level(g, f);
   }

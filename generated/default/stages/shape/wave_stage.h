@@ -67,14 +67,13 @@ static_assert(offsetof(WaveStageTask, effect) == 92);
 static_assert(offsetof(WaveStageTask, wave) == 100);
 static_assert(sizeof(WaveStageTask) == 104);
 
-using WaveTaskConstructor = GuestAddr (*)(Guest g, GuestAddr task, GuestAddr stage,
-                                          uint32_t wave);
+using WaveTaskConstructor = GuestAddr (*)(Guest g, GuestAddr task, GuestAddr stage, uint32_t wave);
 
 // What one wave stage type hands the shape.
 struct WaveStageRow {
-  GuestAddr waves;                // its wave table
-  uint8_t nextStageOnEnd;         // GameState +944 when an end route ends the stage
-  WaveTaskConstructor event1;     // its event tasks' constructors
+  GuestAddr waves;             // its wave table
+  uint8_t nextStageOnEnd;      // GameState +944 when an end route ends the stage
+  WaveTaskConstructor event1;  // its event tasks' constructors
   WaveTaskConstructor event2;
   void (*spawnWave)(Guest g, uint32_t wave);  // its own wave routine (over `waves`)
 };

@@ -30,16 +30,16 @@ inline constexpr GuestAddr kStageType11Waves = 0x8232F1C4;
 
 // The stage's data getters, in guest address order.
 inline constexpr auto kStageType11Getters = std::to_array<DataGetterRow>({
-    {0x825850F0, GetterAnswer::kConstant, 11},           // GetTypeId
-    {0x825850F8, GetterAnswer::kAddress, 0x82921E78},    // GetDataRecord1
-    {0x82585108, GetterAnswer::kWordAt, 0x8232F270},     // GetConstantWord
-    {0x82585118, GetterAnswer::kAddress, 0x8232F274},    // GetConstantTable1
-    {0x82585128, GetterAnswer::kAddress, 0x8232F27C},    // GetConstantTable2
-    {0x82585138, GetterAnswer::kAddress, 0x8232F28C},    // GetConstantTable3
-    {0x82585148, GetterAnswer::kAddress, 0x8232F2A4},    // GetConstantTable4
-    {0x82585158, GetterAnswer::kAddress, 0x82921E88},    // GetDataRecord2
-    {0x82585168, GetterAnswer::kAddress, 0x82921E94},    // GetDataRecord3
-    {0x82585178, GetterAnswer::kAddress, 0x8232F2B8},    // GetConstantTable5
+    {0x825850F0, GetterAnswer::kConstant, 11},         // GetTypeId
+    {0x825850F8, GetterAnswer::kAddress, 0x82921E78},  // GetDataRecord1
+    {0x82585108, GetterAnswer::kWordAt, 0x8232F270},   // GetConstantWord
+    {0x82585118, GetterAnswer::kAddress, 0x8232F274},  // GetConstantTable1
+    {0x82585128, GetterAnswer::kAddress, 0x8232F27C},  // GetConstantTable2
+    {0x82585138, GetterAnswer::kAddress, 0x8232F28C},  // GetConstantTable3
+    {0x82585148, GetterAnswer::kAddress, 0x8232F2A4},  // GetConstantTable4
+    {0x82585158, GetterAnswer::kAddress, 0x82921E88},  // GetDataRecord2
+    {0x82585168, GetterAnswer::kAddress, 0x82921E94},  // GetDataRecord3
+    {0x82585178, GetterAnswer::kAddress, 0x8232F2B8},  // GetConstantTable5
 });
 static_assert(kStageType11Getters.size() == 10);
 

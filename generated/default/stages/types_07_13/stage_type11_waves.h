@@ -8,9 +8,9 @@
 namespace qf {
 
 inline constexpr WaveStageRow kStageType11WaveRow{.waves = kStageType11Waves,
-                                                .nextStageOnEnd = 12,
-                                                .event1 = StageType11Task1::Construct,
-                                                .event2 = StageType11Task2::Construct,
-                                                .spawnWave = StageType11SpawnWave};
+                                                  .nextStageOnEnd = 12,
+                                                  .event1 = StageType11Task1::Construct,
+                                                  .event2 = StageType11Task2::Construct,
+                                                  .spawnWave = StageType11SpawnWave};
 
 }  // namespace qf

@@ -45,8 +45,8 @@ constexpr auto kWatches = std::to_array<WatchedSlot>({
 constexpr uint32_t kFirstWatched = 8, kLastWatched = 31;
 constexpr int32_t kWalkIn = 2, kRunRight = 3;
 constexpr int32_t kDone = 1;
-constexpr uint32_t kRightBit = 8;           // the input word's right-direction bit
-constexpr int32_t kRunSpeed = 0x18000;      // 1.5
+constexpr uint32_t kRightBit = 8;       // the input word's right-direction bit
+constexpr int32_t kRunSpeed = 0x18000;  // 1.5
 constexpr int32_t kRunAction = 22, kWalkAction = 4;
 
 int32_t Action(Guest g, GuestAddr f) {
@@ -131,8 +131,7 @@ uint32_t StageType07::SpawnEventTask1(Guest g, GuestAddr stage) {
   return RunSpawner(g, stage, kEvent1);
 }
 
-int32_t StageType07::InterpretSlotCommands(Guest g, GuestAddr stage, int32_t slot,
-                                           uint32_t role) {
+int32_t StageType07::InterpretSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
   return RunSlotCommands(g, stage, slot, role, kCommands);
 }
 

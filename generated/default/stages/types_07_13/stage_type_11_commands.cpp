@@ -24,7 +24,7 @@ namespace {
 constexpr int32_t kDone = 1;
 constexpr int32_t kTurnToParameter = 2;  // command 2: face B once idle
 constexpr int32_t kGather = 7;
-constexpr int32_t kNear = 0x400000;      // 64.0
+constexpr int32_t kNear = 0x400000;        // 64.0
 constexpr int32_t kMaxStride = 0x2800000;  // 640.0: the farthest a formation target is set
 constexpr uint32_t kControlSlot = 20;
 constexpr int32_t kControlGather = 3;  // slot 20's command when the first fighter gathers
@@ -130,7 +130,8 @@ int32_t Formation(Guest g, const SlotCommandCall& c) {
   const int32_t centre = TargetCentre(g, c.stage);
   int32_t x = AddW(centre, place.dx);
   const int32_t fx = g.ref<GameObject>(c.fighter).body.position[0];
-  if (std::abs(int64_t(x) - fx) > kMaxStride) x = fx > x ? SubW(fx, kMaxStride) : AddW(fx, kMaxStride);
+  if (std::abs(int64_t(x) - fx) > kMaxStride)
+    x = fx > x ? SubW(fx, kMaxStride) : AddW(fx, kMaxStride);
   if (rex::CallVirtual<int32_t>(g, c.fighter, stage_fighter::kSlotMoveTo, x, place.z) != 0) {
     return SlotCommandOf(g, c.stage, c.slot);
   }
@@ -212,8 +213,7 @@ static_assert(kCommands.size() == 10);
 
 }  // namespace
 
-int32_t StageType11::InterpretSlotCommands(Guest g, GuestAddr stage, int32_t slot,
-                                           uint32_t role) {
+int32_t StageType11::InterpretSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
   return RunSlotCommands(g, stage, slot, role, kCommands);
 }
 

@@ -1,6 +1,6 @@
-// The finished tests (task slot 1) of stage types 56 and 61's event tasks: each answers 1 when the task's
-// step state is its final state. The compiler keeps one body per final state, so the tasks of
-// other types that end in the same state share them. The task classes themselves are laid out
+// The finished tests (task slot 1) of stage types 56 and 61's event tasks: each answers 1 when the
+// task's step state is its final state. The compiler keeps one body per final state, so the tasks
+// of other types that end in the same state share them. The task classes themselves are laid out
 // with their type.
 #pragma once
 
