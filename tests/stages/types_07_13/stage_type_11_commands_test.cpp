@@ -105,13 +105,13 @@ TEST_F(Type11CommandsTest, Command6WalksIntoTheFormationAtMost640Away) {
     int32_t x, z;  // the target asked for
   };
   const Case cases[] = {
-      {2, U(1000), U(936), U(192)},     // C - 64.0
-      {9, U(1000), U(1128), U(96)},     // C + 128.0
-      {15, U(1000), U(1256), U(96)},    // C + 256.0
-      {5, U(1000), U(936), 0},          // no row: C - 64.0, 0
-      {8, U(100), U(740), 0},           // 964.0 is more than 640.0 right: 100.0 + 640.0
-      {8, U(3000), U(2360), 0},         // and left: 3000.0 - 640.0
-      {8, U(1704), U(1064), 0},         // exactly 640.0: the real target
+      {2, U(1000), U(936), U(192)},   // C - 64.0
+      {9, U(1000), U(1128), U(96)},   // C + 128.0
+      {15, U(1000), U(1256), U(96)},  // C + 256.0
+      {5, U(1000), U(936), 0},        // no row: C - 64.0, 0
+      {8, U(100), U(740), 0},         // 964.0 is more than 640.0 right: 100.0 + 640.0
+      {8, U(3000), U(2360), 0},       // and left: 3000.0 - 640.0
+      {8, U(1704), U(1064), 0},       // exactly 640.0: the real target
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.slot << " from " << (c.from >> 16));
@@ -186,23 +186,23 @@ TEST_F(Type11CommandsTest, TheLinesOfCommands8To11) {
   struct Case {
     const char* what;
     int32_t command;
-    int8_t player;   // the slot's player byte k
-    int32_t b;       // command 8 pushes only for the first gatherer
-    bool idle;       // the window
-    uint32_t frames; // GameState +936: its bit 0 picks command 8's line
+    int8_t player;    // the slot's player byte k
+    int32_t b;        // command 8 pushes only for the first gatherer
+    bool idle;        // the window
+    uint32_t frames;  // GameState +936: its bit 0 picks command 8's line
     std::vector<uint32_t> pushed;
   };
   const Case cases[] = {
-      {"8, first gatherer", 8, 2, 1, false, 0, {5}},      // 4k - 3, not waiting for the window
+      {"8, first gatherer", 8, 2, 1, false, 0, {5}},  // 4k - 3, not waiting for the window
       {"8, odd frame", 8, 2, 1, true, 7, {6}},
       {"8, B 2", 8, 2, 2, true, 0, {}},
       {"8, no player", 8, -1, 1, true, 0, {}},
-      {"10, idle", 10, 3, 0, true, 0, {11}},              // 4k - 1
+      {"10, idle", 10, 3, 0, true, 0, {11}},  // 4k - 1
       {"10, busy window", 10, 3, 0, false, 0, {}},
-      {"11, idle", 11, 3, 0, true, 0, {12}},              // 4k
+      {"11, idle", 11, 3, 0, true, 0, {12}},  // 4k
       {"11, busy window", 11, 3, 0, false, 0, {}},
       {"11, no player", 11, -1, 0, true, 0, {}},
-      {"10, player byte 0", 10, 0, 0, true, 0, {}},       // no id below 1
+      {"10, player byte 0", 10, 0, 0, true, 0, {}},  // no id below 1
   };
   const GuestAddr f = Put(1);
   for (const Case& c : cases) {

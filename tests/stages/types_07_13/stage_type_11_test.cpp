@@ -177,7 +177,7 @@ TEST_F(Type11Test, Event1PlacesThePlayersBringsAWaveIntoFormationAndHandsOverToE
   EXPECT_EQ(A(8), 6);
   // The wave fighter arrives at once (slot 117 answers 0), turns (command 2), is done.
   EXPECT_EQ(TicksUntil([&] { return A(8) == 9; }), 2);
-  Tick();  // the refill, then state 4's effect
+  Tick();               // the refill, then state 4's effect
   EXPECT_EQ(A(20), 5);  // until the next spawner pass
   EXPECT_NE(Effect(), 0u);
   Tick();
