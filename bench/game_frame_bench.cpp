@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/area_clock.h"
 #include "bench/bench_image.h"
 #include "bench/game_setup.h"
 #include "bench/ratios.h"
@@ -80,26 +81,7 @@ constexpr std::array<AreaName, kAreas> kAreaNames = {{
     {"other_steps_us", "  the frame's other steps"},
 }};
 
-// Time spent in each area, taken at each change of area.
-class AreaClock {
- public:
-  void Enter(Area area) {
-    auto now = std::chrono::steady_clock::now();
-    spent_[current_] += std::chrono::duration<double>(now - since_).count();
-    current_ = area;
-    since_ = now;
-  }
-  void Start() {
-    current_ = kOther;
-    since_ = std::chrono::steady_clock::now();
-  }
-  double spent(Area area) const { return spent_[area]; }
-
- private:
-  std::array<double, kAreas> spent_{};
-  Area current_ = kOther;
-  std::chrono::steady_clock::time_point since_;
-};
+using AreaClock = bench::AreaClock<kAreas>;
 AreaClock* g_clock = nullptr;
 
 // Host stand-ins for the classes not built yet, reached through the bench's tables.
@@ -330,7 +312,7 @@ Area AreaOfStep(std::string_view step) {
 void BM_GameMainFrameOfPlay(benchmark::State& state) {
   Match match;
   Match::current = &match;
-  AreaClock clock;
+  AreaClock clock(kOther);
   g_clock = &clock;
   SetGameMainStepObserver([](std::string_view step) { g_clock->Enter(AreaOfStep(step)); });
   double seconds = 0;
@@ -348,7 +330,7 @@ void BM_GameMainFrameOfPlay(benchmark::State& state) {
   state.counters["frame_us"] = seconds / frames * 1e6;
   state.counters["share_of_16.67ms_%"] = seconds / frames / kFrameBudget * 100.0;
   for (int a = 0; a < kAreas; ++a) {
-    state.counters[kAreaNames[a].counter] = clock.spent(Area(a)) / frames * 1e6;
+    state.counters[kAreaNames[a].counter] = clock.spent(size_t(a)) / frames * 1e6;
   }
 }
 BENCHMARK(BM_GameMainFrameOfPlay)->Unit(benchmark::kMicrosecond);

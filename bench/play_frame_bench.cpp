@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/area_clock.h"
 #include "bench/ratios.h"
 #include "core/main_loop/game_main.h"
 #include "tests/play/support/play_game.h"
@@ -56,26 +57,7 @@ Area AreaOfStep(std::string_view step) {
   return kOther;
 }
 
-// Time spent in each area, taken at each step of the frame.
-class AreaClock {
- public:
-  void Enter(Area area) {
-    auto now = std::chrono::steady_clock::now();
-    spent_[current_] += std::chrono::duration<double>(now - since_).count();
-    current_ = area;
-    since_ = now;
-  }
-  void Start() {
-    current_ = kOther;
-    since_ = std::chrono::steady_clock::now();
-  }
-  double spent(Area area) const { return spent_[area]; }
-
- private:
-  std::array<double, kAreas> spent_{};
-  Area current_ = kOther;
-  std::chrono::steady_clock::time_point since_;
-};
+using AreaClock = bench::AreaClock<kAreas>;
 
 void PlayFrames(benchmark::State& state, int16_t scene,
                 const std::vector<test::Participant>& fighters) {
@@ -88,7 +70,7 @@ void PlayFrames(benchmark::State& state, int16_t scene,
     state.SkipWithError("the scene ended during its lead-in");
     return;
   }
-  AreaClock clock;
+  AreaClock clock(kOther);
   SetGameMainStepObserver([&clock](std::string_view step) { clock.Enter(AreaOfStep(step)); });
   double seconds = 0;
   for (auto _ : state) {
@@ -106,7 +88,7 @@ void PlayFrames(benchmark::State& state, int16_t scene,
   const double frames = double(state.iterations());
   state.counters["share_of_16.67ms_%"] = seconds / frames / kFrameBudget * 100.0;
   for (int a = 0; a < kAreas; ++a) {
-    state.counters[kAreaNames[a].counter] = clock.spent(Area(a)) / frames * 1e6;
+    state.counters[kAreaNames[a].counter] = clock.spent(size_t(a)) / frames * 1e6;
   }
 }
 

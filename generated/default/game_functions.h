@@ -32,9 +32,12 @@
 #include "generated/default/fighters/kind02/kind02_functions.h"
 #include "generated/default/fighters/kind03/kind03_functions.h"
 #include "generated/default/fighters/kind04/kind04_functions.h"
+#include "generated/default/fighters/kind05/kind05_functions.h"
 #include "generated/default/fighters/kind06/kind06_functions.h"
+#include "generated/default/fighters/kind15/kind15_functions.h"
 #include "generated/default/fighters/kind30/kind30_functions.h"
 #include "generated/default/fighters/kind47/kind47_functions.h"
+#include "generated/default/fighters/kind49/kind49_functions.h"
 #include "generated/default/scenes/arena/arena_functions.h"
 #include "generated/default/scenes/fighter_select/fighter_select_functions.h"
 #include "generated/default/scenes/gameplay/gameplay_functions.h"
@@ -122,9 +125,12 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind02Functions,
     kKind03Functions,
     kKind04Functions,
+    kKind05Functions,
     kKind06Functions,
+    kKind15Functions,
     kKind30Functions,
     kKind47Functions,
+    kKind49Functions,
     kArenaFunctions,
     kTypes00To06Functions,
     kTypes07To13Functions,
@@ -166,9 +172,12 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind02ClassTables,
     kKind03ClassTables,
     kKind04ClassTables,
+    kKind05ClassTables,
     kKind06ClassTables,
+    kKind15ClassTables,
     kKind30ClassTables,
     kKind47ClassTables,
+    kKind49ClassTables,
     kArenaClassTables,
     kTypes00To06ClassTables,
     kTypes07To13ClassTables,

@@ -220,12 +220,7 @@ TEST_F(Kind01Test, TheStartsRunTheirRows) {
     slot_calls_.clear();
     GuestAddr f = Moving();
     EXPECT_EQ(RunAt(c.address, f), 1u);
-    std::vector<uint32_t> order;
-    if (c.before) order.push_back(kind_slot::kBeforeStart);
-    order.push_back(kind_slot::kStartSequence);
-    if (c.after) order.push_back(kind_slot::kAfterStart);
-    EXPECT_EQ(SlotOrder(), order);
-    EXPECT_EQ(CallsOf(kind_slot::kStartSequence).at(0).r4, uint32_t(c.action));
+    ExpectStartSlots(c.before, c.action, c.after);
     EXPECT_EQ(F(f).object.actor.command, c.command);
     EXPECT_EQ(F(f).object.actor.actionStarted, c.crouch);
     EXPECT_EQ(Body(f).velocity[0], c.vx);

@@ -59,7 +59,7 @@ TEST_F(Kind47Test, ConstructionBindsThePlacedSlotsAndBuildsTheMembers) {
   const auto& k = g().ref<FighterKind47>(f);
   EXPECT_EQ(k.followUpWindowA.vtable, kSequenceTimerVariantA);
   EXPECT_EQ(k.sequenceB.vtable, kSequenceTimerVariantB);
-  EXPECT_EQ(k.sequenceC.vtable, K::kTimerVariantC);
+  EXPECT_EQ(k.sequenceC.vtable, kSequenceTimerVariantC);
   EXPECT_EQ(k.followUpWindowB.vtable, kSequenceTimerVariantB);
   EXPECT_EQ(k.counterRecord.maskA, 256u);
   EXPECT_EQ(k.counterRecord.maskB, 512u);

@@ -50,11 +50,7 @@ TEST_F(KindStartTest, Kind2StartsRunTheirRows) {
     slot_calls_.clear();
     GuestAddr f = Primed();
     EXPECT_EQ(RunClassSlot(c.slot, f), 1u);
-    std::vector<uint32_t> order;
-    if (c.before) order.push_back(kind_slot::kBeforeStart);
-    order.push_back(kind_slot::kStartSequence);
-    EXPECT_EQ(SlotOrder(), order);
-    EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, uint32_t(c.action));
+    ExpectStartSlots(c.before, c.action, false);
     EXPECT_EQ(F(f).object.actor.command, c.command);
     EXPECT_EQ(F(f).object.actor.actionStarted, 0);
     EXPECT_EQ(Body(f).velocity[0], c.vx);

@@ -6,6 +6,8 @@
 // whose slots 1 .. 14 record, and the base update's counters stepped a frame at a time.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -163,6 +165,18 @@ class KindFighterTest : public SlotFighterTest {
     return out;
   }
 
+  // What a start called, without the queries: the before-start hook when `before`, the sequence
+  // `action`, the after-start hook when `after`.
+  void ExpectStartSlots(bool before, int32_t action, bool after) const {
+    std::vector<uint32_t> order;
+    if (before) order.push_back(kind_slot::kBeforeStart);
+    order.push_back(kind_slot::kStartSequence);
+    if (after) order.push_back(kind_slot::kAfterStart);
+    EXPECT_EQ(SlotOrder(), order);
+    ASSERT_FALSE(CallsOf(kind_slot::kStartSequence).empty());
+    EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, uint32_t(action));
+  }
+
   // The slots called, in order, without the scripted queries.
   std::vector<uint32_t> SlotOrder() const {
     std::vector<uint32_t> out;
@@ -189,8 +203,13 @@ class KindFighterTest : public SlotFighterTest {
       kind_slot::kCurrentAction,   kind_slot::kAnimationFrame, kind_slot::kAnimationFinished,
       kind_slot::kCheckActionGate, kind_slot::kCheckLanding,   kind_slot::kIsNewFrame};
 
-  // The base slots the kinds' code calls.
+  // The base slots the kinds' code calls, and the action request (slot 8) of kind 15's starts.
   static std::vector<uint32_t> BaseSlots() {
+    std::vector<uint32_t> slots = CalledBaseSlots();
+    slots.push_back(kind_slot::kRequestAction);
+    return slots;
+  }
+  static std::vector<uint32_t> CalledBaseSlots() {
     return {
         kind_slot::kCurrentAction,     kind_slot::kStartSequence,  kind_slot::kAnimationFrame,
         kind_slot::kAnimationFinished, kind_slot::kEndAction,      kind_slot::kEndActionB,

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/handles/handle.h"
 #include "core/records/game_state.h"
 #include "core/records/global_startup.h"
 #include "core/records/progress_data.h"
@@ -378,6 +379,11 @@ TEST_F(Type01EventTest, TheEventFromItsOpeningToItsEnd) {
   EXPECT_EQ(View().depthMax, 300);
   EXPECT_TRUE(CallsOf(Fighter::kSlotBeforeThink).empty());
   EXPECT_EQ(Phase(), 0);
+  // The enemy group (kinds 49 and 15 in slots 8 .. 11) holds the phase until it is gone.
+  for (uint32_t slot : {8u, 9u, 10u, 11u}) EXPECT_NE(HandleGet(g(), GameStateSlotHandle(slot)), 0u);
+  Tick();
+  EXPECT_EQ(Phase(), 0);
+  for (uint32_t slot : {8u, 9u, 10u, 11u}) HandleRelease(g(), GameStateSlotHandle(slot), 0);
   Tick();  // the task gone and slots 8 .. 31 empty: phase 1
   EXPECT_EQ(Phase(), 1);
   EXPECT_EQ(State().scriptByte947, 0xFF);

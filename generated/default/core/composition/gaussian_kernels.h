@@ -22,13 +22,13 @@ struct GaussianKernel {
 };
 inline constexpr uint32_t kKernelCount = 7;
 inline constexpr std::array<GaussianKernel, kKernelCount> kGaussianKernels = {{
-    {0x8297B5E4, 0x8297C0F8, 9, 0x82000B44},
-    {0x8297BCB0, 0x8297C188, 25, 0x82000E8C},
-    {0x8297BBE8, 0x8297C318, 49, 0x82000E88},
-    {0x8297BAA0, 0x8297C628, 81, 0x82000E84},
-    {0x8297B8B8, 0x8297CB38, 121, 0x82000DA4},
-    {0x8297B608, 0x8297D2C8, 169, 0x82000E80},
-    {0x8297B260, 0x8297DD58, 225, 0x82000E7C},
+    {.weights = 0x8297B5E4, .constants = 0x8297C0F8, .taps = 9, .sigma = 0x82000B44},
+    {.weights = 0x8297BCB0, .constants = 0x8297C188, .taps = 25, .sigma = 0x82000E8C},
+    {.weights = 0x8297BBE8, .constants = 0x8297C318, .taps = 49, .sigma = 0x82000E88},
+    {.weights = 0x8297BAA0, .constants = 0x8297C628, .taps = 81, .sigma = 0x82000E84},
+    {.weights = 0x8297B8B8, .constants = 0x8297CB38, .taps = 121, .sigma = 0x82000DA4},
+    {.weights = 0x8297B608, .constants = 0x8297D2C8, .taps = 169, .sigma = 0x82000E80},
+    {.weights = 0x8297B260, .constants = 0x8297DD58, .taps = 225, .sigma = 0x82000E7C},
 }};
 
 // The weight tables of all seven kernels, scale kCoordHigh (GraphicsInit runs it once).

@@ -45,10 +45,10 @@ inline constexpr TableInitialiser<CellTable<9>> kQuadTable829AB938{
                   {0x820133BC, 0x820133BC}, {0x82912738, 0x8291273C})}};
 inline constexpr TableInitialiser<CellTable<1>> kQuadTable829ABA58{
     0x828EEB30,
-    {0x829ABA58, std::array<Cell, 1>{{{{0x8201402C, 0x8201402C},
-                                       {0x82014008, 0x82014008},
-                                       {0x8201339C, 0x8201339C},
-                                       {0x82912740, 0x82912744}}}}}};
+    {0x829ABA58, std::array<Cell, 1>{{{.uvTopLeft = {0x8201402C, 0x8201402C},
+                                       .uvBottomRight = {0x82014008, 0x82014008},
+                                       .size = {0x8201339C, 0x8201339C},
+                                       .offset = {0x82912740, 0x82912744}}}}}};
 inline constexpr TableInitialiser<CellTable<2>> kQuadTable829ABA98{
     0x828EEC40,
     {0x829ABA98,

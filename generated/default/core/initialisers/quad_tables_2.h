@@ -56,10 +56,10 @@ inline constexpr TableInitialiser<CellTable<20>> kQuadTable829AC838{
                  })}};
 inline constexpr TableInitialiser<CellTable<1>> kQuadTable829ACC98{
     0x828F2A60,
-    {0x829ACC98, std::array<Cell, 1>{{{{0x8200E038, 0x8200E038},
-                                       {0x82014154, 0x82014154},
-                                       {0x82013420, 0x82013420},
-                                       {0x829127C4, 0x829127C8}}}}}};
+    {0x829ACC98, std::array<Cell, 1>{{{.uvTopLeft = {0x8200E038, 0x8200E038},
+                                       .uvBottomRight = {0x82014154, 0x82014154},
+                                       .size = {0x82013420, 0x82013420},
+                                       .offset = {0x829127C4, 0x829127C8}}}}}};
 inline constexpr TableInitialiser<CellTable<30>> kQuadTable829ACCB8{
     0x828F2B00,
     {0x829ACCB8,

@@ -63,8 +63,14 @@ namespace init::service_globals {
 
 // --- Derived floats ------------------------------------------------------------------------
 inline constexpr std::array<DerivedFloat, 2> kDerivedFloats{{
-    {0x828ECC20, 0x8297B180, Derived::kDiv, {0x82000958, 0x82000958}},
-    {0x828ECC38, 0x8297B184, Derived::kDiv, {0x82000954, 0x82000958}},
+    {.initialiser = 0x828ECC20,
+     .target = 0x8297B180,
+     .form = Derived::kDiv,
+     .operands = {0x82000958, 0x82000958}},
+    {.initialiser = 0x828ECC38,
+     .target = 0x8297B184,
+     .form = Derived::kDiv,
+     .operands = {0x82000954, 0x82000958}},
 }};
 
 // --- Rows alike -----------------------------------------------------------------------------

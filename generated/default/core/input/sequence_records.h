@@ -182,20 +182,20 @@ inline constexpr Test P = Test::kPressed, H = Test::kHeld, N = Test::kNew;
 
 // clang-format off
 inline constexpr Pattern kSequencePatterns[] = {
-    /* 01 */ {0x8241ED88, Plain(P, 2), 1, {{16, Choose(N, 4, 1, 8, 0)}}},
-    /* 02 */ {0x8241EF90, Choose(H, 4, 1, 8, 0), 2, {{16, Plain(P, 2)}, {16, BySide(P, 4, 8)}}},
-    /* 03 */ {0x8241F198, Choose(H, 8, 1, 4, 0), 2, {{16, Plain(P, 2)}, {16, BySide(P, 4, 8)}}},
-    /* 04 */ {0x8241F3A0, Plain(N, 2), 1, {{16, Plain(P, 2)}}},
-    /* 05 */ {0x8241F520, Plain(N, 2), 1, {{16, Plain(P, 1)}}},
-    /* 06 */ {0x8241F6A0, Choose(H, 4, 1, 8, 0), 3, {{24, BySide(P, 8, 4)}, {16, Plain(P, 2)}, {16, Plain(P, 1)}}},
-    /* 07 */ {0x8241F8F8, Choose(H, 4, 1, 8, 0), 3, {{16, Plain(P, 2)}, {16, BySide(P, 8, 4)}, {16, BySide(P, 4, 8)}}},
-    /* 08 */ {0x8241FB78, Choose(H, 4, 0, 8, 1), 3, {{16, Plain(P, 2)}, {16, BySide(P, 4, 8)}, {16, Plain(P, 1)}}},
-    /* 09 */ {0x8241FDC0, Choose(P, 4, 1, 8, 0), 1, {{16, BySide(P, 4, 8)}}},
-    /* 10 */ {0x8241FF90, Choose(H, 8, 1, 4, 0), 2, {{24, BySide(P, 4, 8)}, {16, BySide(P, 4, 8)}}},
-    /* 11 */ {0x824201E0, Choose(N, 5, 1, 9, 0), 0, {}},
-    /* 12 */ {0x82420370, Choose(N, 6, 1, 10, 0), 0, {}},
-    /* 13 */ {0x82420500, Choose(N, 10, 1, 6, 0), 1, {{16, BySide(N, 10, 6)}}},
-    /* 14 */ {0x82420750, Choose(N, 8, 1, 4, 0), 1, {{16, BySide(N, 10, 6)}}},
+    /* 01 */ {.address = 0x8241ED88, .opening = Plain(P, 2), .waits = 1, .wait = {{16, Choose(N, 4, 1, 8, 0)}}},
+    /* 02 */ {.address = 0x8241EF90, .opening = Choose(H, 4, 1, 8, 0), .waits = 2, .wait = {{16, Plain(P, 2)}, {16, BySide(P, 4, 8)}}},
+    /* 03 */ {.address = 0x8241F198, .opening = Choose(H, 8, 1, 4, 0), .waits = 2, .wait = {{16, Plain(P, 2)}, {16, BySide(P, 4, 8)}}},
+    /* 04 */ {.address = 0x8241F3A0, .opening = Plain(N, 2), .waits = 1, .wait = {{16, Plain(P, 2)}}},
+    /* 05 */ {.address = 0x8241F520, .opening = Plain(N, 2), .waits = 1, .wait = {{16, Plain(P, 1)}}},
+    /* 06 */ {.address = 0x8241F6A0, .opening = Choose(H, 4, 1, 8, 0), .waits = 3, .wait = {{24, BySide(P, 8, 4)}, {16, Plain(P, 2)}, {16, Plain(P, 1)}}},
+    /* 07 */ {.address = 0x8241F8F8, .opening = Choose(H, 4, 1, 8, 0), .waits = 3, .wait = {{16, Plain(P, 2)}, {16, BySide(P, 8, 4)}, {16, BySide(P, 4, 8)}}},
+    /* 08 */ {.address = 0x8241FB78, .opening = Choose(H, 4, 0, 8, 1), .waits = 3, .wait = {{16, Plain(P, 2)}, {16, BySide(P, 4, 8)}, {16, Plain(P, 1)}}},
+    /* 09 */ {.address = 0x8241FDC0, .opening = Choose(P, 4, 1, 8, 0), .waits = 1, .wait = {{16, BySide(P, 4, 8)}}},
+    /* 10 */ {.address = 0x8241FF90, .opening = Choose(H, 8, 1, 4, 0), .waits = 2, .wait = {{24, BySide(P, 4, 8)}, {16, BySide(P, 4, 8)}}},
+    /* 11 */ {.address = 0x824201E0, .opening = Choose(N, 5, 1, 9, 0), .waits = 0, .wait = {}},
+    /* 12 */ {.address = 0x82420370, .opening = Choose(N, 6, 1, 10, 0), .waits = 0, .wait = {}},
+    /* 13 */ {.address = 0x82420500, .opening = Choose(N, 10, 1, 6, 0), .waits = 1, .wait = {{16, BySide(N, 10, 6)}}},
+    /* 14 */ {.address = 0x82420750, .opening = Choose(N, 8, 1, 4, 0), .waits = 1, .wait = {{16, BySide(N, 10, 6)}}},
 };
 // clang-format on
 

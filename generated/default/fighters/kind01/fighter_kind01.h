@@ -127,20 +127,20 @@ struct Kind01MemberRow {
 };
 // clang-format off
 inline constexpr auto kKind01Members = std::to_array<Kind01MemberRow>({
-    {offsetof(FighterKind01, windowW1), Kind01MemberRow::kTimer, kSequenceTimerVariantA, 0, 0},
-    {offsetof(FighterKind01, windowW2), Kind01MemberRow::kTimer, kSequenceTimerVariantD, 0, 0},
-    {offsetof(FighterKind01, windowW3), Kind01MemberRow::kTimer, kSequenceTimerVariantB, 0, 0},
-    {offsetof(FighterKind01, windowW4), Kind01MemberRow::kTimer, FighterKind01::kTimerVariantH, 0, 0},
-    {offsetof(FighterKind01, recordE), Kind01MemberRow::kChordRecord, 0, 256, 512},
-    {offsetof(FighterKind01, windowW5), Kind01MemberRow::kTimer, kSequenceTimerVariantB, 0, 0},
-    {offsetof(FighterKind01, recordS1), Kind01MemberRow::kPressRecord, 0, 512, 4},
-    {offsetof(FighterKind01, recordS2), Kind01MemberRow::kPressRecord, 0, 256, 2},
-    {offsetof(FighterKind01, recordS3), Kind01MemberRow::kPressRecord, 0, 256, 3},
-    {offsetof(FighterKind01, windowW6), Kind01MemberRow::kTimer, kSequenceTimerVariantA, 0, 0},
-    {offsetof(FighterKind01, windowW7), Kind01MemberRow::kTimer, kSequenceTimerVariantD, 0, 0},
-    {offsetof(FighterKind01, windowW8), Kind01MemberRow::kTimer, kSequenceTimerVariantB, 0, 0},
-    {offsetof(FighterKind01, windowW9), Kind01MemberRow::kTimer, kSequenceTimerVariantE, 0, 0},
-    {offsetof(FighterKind01, windowW10), Kind01MemberRow::kTimer, kSequenceTimerVariantF, 0, 0},
+    {.offset = offsetof(FighterKind01, windowW1), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantA, .mask_a = 0, .mask_b = 0},
+    {.offset = offsetof(FighterKind01, windowW2), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantD, .mask_a = 0, .mask_b = 0},
+    {.offset = offsetof(FighterKind01, windowW3), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantB, .mask_a = 0, .mask_b = 0},
+    {.offset = offsetof(FighterKind01, windowW4), .member = Kind01MemberRow::kTimer, .variant = FighterKind01::kTimerVariantH, .mask_a = 0, .mask_b = 0},
+    {.offset = offsetof(FighterKind01, recordE), .member = Kind01MemberRow::kChordRecord, .variant = 0, .mask_a = 256, .mask_b = 512},
+    {.offset = offsetof(FighterKind01, windowW5), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantB, .mask_a = 0, .mask_b = 0},
+    {.offset = offsetof(FighterKind01, recordS1), .member = Kind01MemberRow::kPressRecord, .variant = 0, .mask_a = 512, .mask_b = 4},
+    {.offset = offsetof(FighterKind01, recordS2), .member = Kind01MemberRow::kPressRecord, .variant = 0, .mask_a = 256, .mask_b = 2},
+    {.offset = offsetof(FighterKind01, recordS3), .member = Kind01MemberRow::kPressRecord, .variant = 0, .mask_a = 256, .mask_b = 3},
+    {.offset = offsetof(FighterKind01, windowW6), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantA, .mask_a = 0, .mask_b = 0},
+    {.offset = offsetof(FighterKind01, windowW7), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantD, .mask_a = 0, .mask_b = 0},
+    {.offset = offsetof(FighterKind01, windowW8), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantB, .mask_a = 0, .mask_b = 0},
+    {.offset = offsetof(FighterKind01, windowW9), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantE, .mask_a = 0, .mask_b = 0},
+    {.offset = offsetof(FighterKind01, windowW10), .member = Kind01MemberRow::kTimer, .variant = kSequenceTimerVariantF, .mask_a = 0, .mask_b = 0},
 });
 // clang-format on
 // The windows whose kind byte the timer mode sets to 3: the last five.

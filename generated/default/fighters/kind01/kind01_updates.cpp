@@ -27,10 +27,6 @@ constexpr uint8_t kTouchBit = 0x01;
 int32_t Ground(const BodyRecord& b) {
   return int32_t(b.familyWord.get());
 }
-// 2 * facing - 1: -1 facing right, 1 facing left.
-uint32_t Dir(const BodyRecord& b) {
-  return uint32_t(2 * int32_t(b.facing) - 1);
-}
 bool Finished(Guest g, GuestAddr fighter) {
   return SlotByte(g, fighter, kind_slot::kAnimationFinished);
 }
@@ -100,7 +96,7 @@ uint32_t FighterKind01::UpdateAttack22AtFrame3(Guest g, GuestAddr fighter) {
     e.spriteParam = kSprite;
     e.param64 = kAttackParam;
     uint32_t s = uint32_t(b.scale.get());
-    e.position[0] = SubW(b.position[0], MulW(MulW(Dir(b), s), kAhead));
+    e.position[0] = PointAhead(b, s, kAhead);
     e.position[1] = SubW(b.position[1], MulW(s, kUp));
     e.position[2] = b.position[2];
     e.velocity[0] = b.velocity[0];
@@ -121,7 +117,7 @@ uint32_t FighterKind01::UpdateBurstAtFrame18(Guest g, GuestAddr fighter) {
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     int32_t s = b.scale;
     int32_t q = s / 4;
-    int32_t x = SubW(b.position[0], MulW(MulW(Dir(b), uint32_t(b.scaleX.get())), kAhead));
+    int32_t x = PointAhead(b, uint32_t(b.scaleX.get()), kAhead);
     CreateAttackObject15(g, fighter, x, b.position[1], b.position[2], 0, 0, MulW(3, q));
     TriggerSoundEffect(g, kSound, 0);
     GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);

@@ -98,10 +98,10 @@ GuestAddr FighterKind03::Construct(Guest g, GuestAddr fighter) {
   SequenceInit(g, AddrOf(fighter, &K::k3Record1), 256, 2);
   SequenceInit(g, AddrOf(fighter, &K::k3Record2), 256, 3);
   // The fifth record times itself as kind 47's do.
-  const std::array<GuestAddr, 8> variants = {kSequenceTimerVariantA,        kSequenceTimerVariantB,
-                                             kSequenceTimerVariantA,        kSequenceTimerVariantD,
-                                             FighterKind47::kTimerVariantC, kSequenceTimerVariantB,
-                                             kSequenceTimerVariantE,        kSequenceTimerVariantF};
+  const std::array<GuestAddr, 8> variants = {kSequenceTimerVariantA, kSequenceTimerVariantB,
+                                             kSequenceTimerVariantA, kSequenceTimerVariantD,
+                                             kSequenceTimerVariantC, kSequenceTimerVariantB,
+                                             kSequenceTimerVariantE, kSequenceTimerVariantF};
   for (size_t i = 0; i < variants.size(); ++i) {
     ConstructTimer(g, AddrOf(fighter, &K::k3Timer2) + i * sizeof(SequenceTimer), variants[i]);
   }

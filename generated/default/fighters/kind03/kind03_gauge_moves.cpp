@@ -98,10 +98,12 @@ struct PuffRow {
   uint32_t up;
 };
 // Frame 1 behind the fighter, frame 2 in front (the ring and the shot).
-constexpr PuffRow kShotPuffs[] = {{1, 1, 3072, 18432}, {2, 2, -2048, 16384}};
+constexpr PuffRow kShotPuffs[] = {{.first = 1, .last = 1, .ahead = 3072, .up = 18432},
+                                  {.first = 2, .last = 2, .ahead = -2048, .up = 16384}};
 // Every frame up to 7: above the fighter to frame 4, then in front.
-constexpr PuffRow kBeamPuffs[] = {{std::numeric_limits<int32_t>::min(), 4, 0, 12288},
-                                  {5, 7, -4096, 8192}};
+constexpr PuffRow kBeamPuffs[] = {
+    {.first = std::numeric_limits<int32_t>::min(), .last = 4, .ahead = 0, .up = 12288},
+    {.first = 5, .last = 7, .ahead = -4096, .up = 8192}};
 
 void Puffs(Guest g, GuestAddr fighter, std::span<const PuffRow> rows, int32_t extent,
            int32_t variant) {

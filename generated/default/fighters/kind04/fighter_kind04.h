@@ -151,18 +151,18 @@ inline constexpr uint32_t Kind04Timer(uint32_t i) {
 }
 // clang-format off
 inline constexpr auto kKind04Members = std::to_array<Kind04MemberRow>({
-    {offsetof(FighterKind04, directionD0), Kind04MemberRow::kPressRecord, 0, 8, 4},
-    {offsetof(FighterKind04, directionD1), Kind04MemberRow::kPressRecord, 0, 4, 4},
-    {Kind04Timer(0), Kind04MemberRow::kTimer, kSequenceTimerVariantD, 0, 0},
-    {Kind04Timer(1), Kind04MemberRow::kTimer, kSequenceTimerVariantB, 0, 0},
-    {Kind04Timer(2), Kind04MemberRow::kTimer, kSequenceTimerVariantA, 0, 0},
-    {Kind04Timer(3), Kind04MemberRow::kTimer, kSequenceTimerVariantB, 0, 0},
-    {Kind04Timer(4), Kind04MemberRow::kTimer, FighterKind04::kTimerVariantT4, 0, 0},
-    {Kind04Timer(5), Kind04MemberRow::kTimer, kSequenceTimerVariantA, 0, 0},
-    {Kind04Timer(6), Kind04MemberRow::kTimer, kSequenceTimerVariantA, 0, 0},
-    {Kind04Timer(7), Kind04MemberRow::kTimer, FighterKind04::kTimerVariantT7, 0, 0},
-    {Kind04Timer(8), Kind04MemberRow::kTimer, kSequenceTimerVariantD, 0, 0},
-    {Kind04Timer(9), Kind04MemberRow::kTimer, kSequenceTimerVariantB, 0, 0},
+    {.offset = offsetof(FighterKind04, directionD0), .member = Kind04MemberRow::kPressRecord, .variant = 0, .mask = 8, .count = 4},
+    {.offset = offsetof(FighterKind04, directionD1), .member = Kind04MemberRow::kPressRecord, .variant = 0, .mask = 4, .count = 4},
+    {.offset = Kind04Timer(0), .member = Kind04MemberRow::kTimer, .variant = kSequenceTimerVariantD, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(1), .member = Kind04MemberRow::kTimer, .variant = kSequenceTimerVariantB, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(2), .member = Kind04MemberRow::kTimer, .variant = kSequenceTimerVariantA, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(3), .member = Kind04MemberRow::kTimer, .variant = kSequenceTimerVariantB, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(4), .member = Kind04MemberRow::kTimer, .variant = FighterKind04::kTimerVariantT4, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(5), .member = Kind04MemberRow::kTimer, .variant = kSequenceTimerVariantA, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(6), .member = Kind04MemberRow::kTimer, .variant = kSequenceTimerVariantA, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(7), .member = Kind04MemberRow::kTimer, .variant = FighterKind04::kTimerVariantT7, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(8), .member = Kind04MemberRow::kTimer, .variant = kSequenceTimerVariantD, .mask = 0, .count = 0},
+    {.offset = Kind04Timer(9), .member = Kind04MemberRow::kTimer, .variant = kSequenceTimerVariantB, .mask = 0, .count = 0},
 });
 // clang-format on
 // The windows whose kind byte the timer mode sets to 3: T6 .. T9.

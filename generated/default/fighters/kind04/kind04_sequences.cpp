@@ -109,12 +109,12 @@ struct FlaggedVariant {
 };
 constexpr uint32_t kMiddleGate = 4;
 constexpr FlaggedVariant kT3Variants[] = {
-    {0x02, 6, K::kSlotT3Bit1, 1},
-    {0x01, 5, K::kSlotT3Bit0, 0},
+    {.bits = 0x02, .gate = 6, .start = K::kSlotT3Bit1, .flag = 1},
+    {.bits = 0x01, .gate = 5, .start = K::kSlotT3Bit0, .flag = 0},
 };
 constexpr FlaggedVariant kMiddleVariants[] = {
-    {0x02, kMiddleGate, K::kSlotMiddleBit1, 3},
-    {0x01, kMiddleGate, K::kSlotMiddleBit0, 2},
+    {.bits = 0x02, .gate = kMiddleGate, .start = K::kSlotMiddleBit1, .flag = 3},
+    {.bits = 0x01, .gate = kMiddleGate, .start = K::kSlotMiddleBit0, .flag = 2},
 };
 
 bool Open(Guest g, GuestAddr member) {

@@ -47,21 +47,6 @@ void Tint(Guest g, GuestAddr fighter, float r, float gr, float b, int32_t frames
   Fighter::SetColourVectorsFromSetting(g, fighter, r, gr, b, frames);
 }
 
-// The held attack object: an AttackObject34 of the fighter's, tagged with its hit slot and team
-// and its level word cleared unless the display mode is 1; the handle holds it, or is emptied.
-void HoldAttack(Guest g, GuestAddr fighter, int32_t value, uint8_t command) {
-  GuestAddr a = CreateAttackObject34(g, fighter, fighter, value, command);
-  if (a != 0) {
-    const ActorRecord& from = g.ref<Fighter>(fighter).object.actor;
-    GameObject& o = g.ref<GameObject>(a);
-    o.actor.slotCopy = from.slotCopy;
-    o.actor.team = from.team;
-    o.actor.teamB = from.team;
-    if (Settings::GetDisplayMode(g, GetSettings(g)) != 1) o.word340 = 0;
-  }
-  HandleRelease(g, HeldHandle(fighter), a);
-}
-
 // A flash at (x, y): the C01 from the emit block as it stands, then an EffectB11 there.
 void Flash(Guest g, GuestAddr fighter, GuestAddr block, int32_t x, int32_t y, int32_t size) {
   Fighter& f = g.ref<Fighter>(fighter);
@@ -105,7 +90,7 @@ uint32_t FighterKind04::UpdateLandingStrike(Guest g, GuestAddr fighter) {
     Slot(g, fighter, kind_slot::kSignalAttack, kSignal);
   }
   if (FirstTickOf(g, fighter, 1)) {
-    HoldAttack(g, fighter, 76, 0);
+    HoldAttackObject34(g, fighter, 76, 0);
     Tint(g, fighter, ColourNone(g), ColourNone(g), ColourFull(g), 4);
   }
   if (CurrentAnimationFrame(g, fighter) == 7) {
@@ -164,7 +149,7 @@ uint32_t FighterKind04::UpdateArcBurst(Guest g, GuestAddr fighter) {
       return CurrentAnimationFrame(g, fighter) >= 3 ? l.Advance() : 1;
     case 2:
       if (l.entered) {
-        HoldAttack(g, fighter, 48, 1);
+        HoldAttackObject34(g, fighter, 48, 1);
         Tint(g, fighter, ColourNone(g), ColourNone(g), ColourFull(g), 4);
       }
       return CurrentAnimationFrame(g, fighter) >= 4 ? l.Advance() : 1;

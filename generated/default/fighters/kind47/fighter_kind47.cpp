@@ -141,7 +141,7 @@ GuestAddr FighterKind47::Construct(Guest g, GuestAddr fighter) {
   ConstructTimer(g, AddrOf(fighter, &K::followUpWindowA), kSequenceTimerVariantA);
   ConstructTimer(g, AddrOf(fighter, &K::sequenceB), kSequenceTimerVariantB);
   InitTripleCallbackRecord(g, AddrOf(fighter, &K::counterRecord), 256, 512, 0);
-  ConstructTimer(g, AddrOf(fighter, &K::sequenceC), kTimerVariantC);
+  ConstructTimer(g, AddrOf(fighter, &K::sequenceC), kSequenceTimerVariantC);
   ConstructTimer(g, AddrOf(fighter, &K::followUpWindowB), kSequenceTimerVariantB);
   return fighter;
 }

@@ -33,7 +33,6 @@ struct FighterKind47 {
   SequenceTimer followUpWindowB;  // +2388: variant B, codes 200 and 201
 
   static constexpr GuestAddr kVTable = 0x8209B048;
-  static constexpr GuestAddr kTimerVariantC = 0x8209B044;  // the class's own variant
   static constexpr uint8_t kKind = 47;
   static constexpr int32_t kScale = 384;  // 1.5
 
@@ -189,8 +188,6 @@ inline constexpr rex::SlotRow kFighterKind47Slots[] = {
 static_assert(DistinctSlots(kFighterKind47Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind47Class{
     .name = "FighterKind47", .image = FighterKind47::kVTable, .rows = kFighterKind47Slots};
-inline constexpr rex::ClassTable kTimerVariantCClass{.name = "SequenceTimerVariantC",
-                                                     .image = FighterKind47::kTimerVariantC};
 
 // The class of controller kinds 36 and 44.
 struct ControllerKind36 {

@@ -41,7 +41,7 @@ inline constexpr auto kKind47Functions = std::to_array<rex::GuestFunctionRecord>
 inline constexpr auto kKind47ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind47Class,
     &kControllerKind36Class,
-    &kTimerVariantCClass,
+    &kSequenceTimerVariantCClass,
 });
 
 }  // namespace qf

@@ -66,6 +66,11 @@ uint32_t RunFollowUpCountdown(Guest g, GuestAddr f, uint32_t follow_ups, uint32_
   return 0;
 }
 
+int32_t PointAhead(const BodyRecord& b, uint32_t scale, uint32_t units) {
+  uint32_t dir = uint32_t(2 * int32_t(b.facing) - 1);
+  return SubW(b.position[0], MulW(MulW(dir, scale), units));
+}
+
 bool StepOrEnd(Guest g, GuestAddr f, uint32_t end) {
   Slot(g, f, kind_slot::kStepAnimation);
   if (!SlotByte(g, f, kind_slot::kAnimationFinished)) return false;
@@ -185,7 +190,11 @@ uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
     Slot(g, f, kind_slot::kBeforeStart);
   }
   ResetForAction(g, f, row.clear);
-  StartActionSlot(g, f, row.action);
+  if (row.through_request) {
+    Slot(g, f, kind_slot::kRequestAction, uint32_t(row.action));
+  } else {
+    StartActionSlot(g, f, row.action);
+  }
   ActorRecord& a = g.ref<Fighter>(f).object.actor;
   a.command = row.command;
   a.actionStarted = 0;
@@ -208,6 +217,25 @@ uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
   return 1;
 }
 
+namespace {
+
+// The side byte a timer row arms with.
+uint32_t ArmedSide(const ArmingRow& row, uint32_t value) {
+  switch (row.value) {
+    case ArmingRow::kGiven:
+      return value;
+    case ArmingRow::kInverted:
+      return value == 0 ? 1 : 0;
+    case ArmingRow::kFixed0:
+      return 0;
+    case ArmingRow::kFixed1:
+      return 1;
+  }
+  return value;
+}
+
+}  // namespace
+
 bool ArmByCode(Guest g, GuestAddr f, std::span<const ArmingRow> rows, int32_t code,
                uint32_t value) {
   Fighter::ResetSequenceCounter(g, f, uint32_t(code));
@@ -218,7 +246,7 @@ bool ArmByCode(Guest g, GuestAddr f, std::span<const ArmingRow> rows, int32_t co
     GuestAddr member = f + offset;
     switch (row.member) {
       case ArmingRow::kTimer:
-        SequenceArmByKind(g, member, row.mask, value, ArmingRow::kArmFrames);
+        SequenceArmByKind(g, member, row.mask, ArmedSide(row, value), ArmingRow::kArmFrames);
         break;
       case ArmingRow::kPressRecord:
         TimedCallbackSlot::Start(g, AddrOf(member, &MultiPressRecord::output),
@@ -389,7 +417,8 @@ bool TryWindowRows(Guest g, GuestAddr f, std::span<const WindowRow> rows) {
       if (flag != WindowRow::kNoFlag) Fighter::SetFlag1860(g, f, flag, 1);
     }
     if (w.restore_facing && timer) {
-      g.ref<Fighter>(f).object.body.facing = g.ref<SequenceTimer>(member).outputSide;
+      uint8_t stored = g.ref<SequenceTimer>(member).outputSide;
+      g.ref<Fighter>(f).object.body.facing = w.invert_facing ? (stored == 0 ? 1 : 0) : stored;
     }
     ResetWindow(g, member, w.record);
     return true;
@@ -439,6 +468,19 @@ void TagAttackObject(Guest g, GuestAddr f, GuestAddr object) {
   o.teamB = a.team;
   // The attack object's level word (chosen: +184 of the actor record).
   if (Settings::GetDisplayMode(g, GetSettings(g)) != 1) o.word184 = 0;
+}
+
+void HoldAttackObject34(Guest g, GuestAddr fighter, int32_t value, uint8_t command) {
+  GuestAddr a = CreateAttackObject34(g, fighter, fighter, value, command);
+  if (a != 0) {
+    const ActorRecord& from = g.ref<Fighter>(fighter).object.actor;
+    GameObject& o = g.ref<GameObject>(a);
+    o.actor.slotCopy = from.slotCopy;
+    o.actor.team = from.team;
+    o.actor.teamB = from.team;
+    if (Settings::GetDisplayMode(g, GetSettings(g)) != 1) o.word340 = 0;
+  }
+  HandleRelease(g, AddrOf(AddrOf(fighter, &GameObject::actor), &ActorRecord::handles), a);
 }
 
 uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {

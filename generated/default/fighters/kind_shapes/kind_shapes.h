@@ -27,6 +27,7 @@ using rex::GuestAddr;
 // and its gate), AttackEventA is chosen in Fighter.
 namespace kind_slot {
 inline constexpr uint32_t kCurrentAction = Fighter::kSlotActionNumber;           // 7
+inline constexpr uint32_t kRequestAction = Fighter::kSlotRequestAction;          // 8: (fighter, n)
 inline constexpr uint32_t kStartSequence = Fighter::kSlotStartAction;            // 9: (fighter, n)
 inline constexpr uint32_t kAnimationFrame = Fighter::kSlotMotionGate;            // 10
 inline constexpr uint32_t kAnimationFinished = Fighter::kSlotActionDone;         // 11: byte
@@ -67,9 +68,10 @@ inline constexpr uint32_t kKindTableSlots = 289;
 
 // The one-operation tables of the SequenceTimer variants that several kinds share (image data):
 // A for kinds 1, 2, 3, 30 and 47, B for kinds 1, 2, 3 and 47, D for kinds 1, 3 and 30, E and F
-// for kinds 1 and 3.
+// for kinds 1 and 3, C for kinds 5 and 47.
 inline constexpr GuestAddr kSequenceTimerVariantA = 0x82089A90;
 inline constexpr GuestAddr kSequenceTimerVariantB = 0x82089A94;
+inline constexpr GuestAddr kSequenceTimerVariantC = 0x8209B044;
 inline constexpr GuestAddr kSequenceTimerVariantD = 0x820A9218;
 inline constexpr GuestAddr kSequenceTimerVariantE = 0x820B5B70;
 inline constexpr GuestAddr kSequenceTimerVariantF = 0x820B5B74;
@@ -78,6 +80,8 @@ inline constexpr rex::ClassTable kSequenceTimerVariantAClass{.name = "SequenceTi
                                                              .image = kSequenceTimerVariantA};
 inline constexpr rex::ClassTable kSequenceTimerVariantBClass{.name = "SequenceTimerVariantB",
                                                              .image = kSequenceTimerVariantB};
+inline constexpr rex::ClassTable kSequenceTimerVariantCClass{.name = "SequenceTimerVariantC",
+                                                             .image = kSequenceTimerVariantC};
 inline constexpr rex::ClassTable kSequenceTimerVariantDClass{.name = "SequenceTimerVariantD",
                                                              .image = kSequenceTimerVariantD};
 inline constexpr rex::ClassTable kSequenceTimerVariantEClass{.name = "SequenceTimerVariantE",
@@ -145,6 +149,9 @@ struct MemberStep {
 MemberStep MemberStepOf(Guest g, GuestAddr f);
 // x moved by `speed` towards the side the fighter faces.
 void MoveForward(Guest g, GuestAddr f, int32_t speed);
+// The x of the point `units` (per unit of `scale`, 8.8) in front of the fighter: x - dir * scale *
+// units, dir = 2 * facing - 1, in wrapping arithmetic.
+int32_t PointAhead(const BodyRecord& b, uint32_t scale, uint32_t units);
 
 // One start operation of a kind: the draw order from `layer_base`, the hooks, the per-action
 // reset (with or without the motion words), the action's sequence, the command byte, the action
@@ -208,6 +215,8 @@ struct KindStartRow {
   uint8_t ruled_command = 0;
   Store ruled_store = {};
   Store ruled_store2 = {};
+  // The action's sequence handed to slot 8 (the action request) in place of slot 9.
+  bool through_request = false;
 };
 uint32_t RunKindStart(Guest g, GuestAddr fighter, const KindStartRow& row);
 
@@ -262,6 +271,9 @@ struct ArmingRow {
   // `ruled_offset` is the member when the request's value byte (a facing) is non-zero, whatever
   // the rule option.
   bool alternate_by_value = false;
+  // The window's value byte: the request's, its inverse (1 for 0, else 0), or a fixed 0 or 1.
+  enum Value : uint8_t { kGiven, kInverted, kFixed0, kFixed1 };
+  Value value = kGiven;
 };
 // A kind's special-move request: the base's restarts (Fighter::ResetSequenceCounter, codes 1 to
 // 4), then the row of `code`, if any, armed with `value` as the window's value byte; true when a
@@ -337,6 +349,8 @@ struct WindowRow {
   // A window that starts nothing (every start used or none for its bits) is consumed, and the rows
   // answer false.
   bool fail_unstarted = false;
+  // The facing restored inverted: 1 when the window stored 0, else 0.
+  bool invert_facing = false;
 };
 // The rows in order: true when one consumed its window.
 bool TryWindowRows(Guest g, GuestAddr fighter, std::span<const WindowRow> rows);
@@ -362,6 +376,10 @@ void EndByGauge(Guest g, GuestAddr fighter);
 // An attack object made by a fighter's action: the fighter's hit slot and team (both team bytes),
 // and its level word 0 unless the display mode is 1.
 void TagAttackObject(Guest g, GuestAddr fighter, GuestAddr object);
+// The held attack object: an AttackObject34 of the fighter's (`value`, `command`), tagged with its
+// hit slot and team (both team bytes) and its word +340 cleared unless the display mode is 1; the
+// fighter's handle +88 holds it, or is emptied when none was made.
+void HoldAttackObject34(Guest g, GuestAddr fighter, int32_t value, uint8_t command);
 
 // The fan of shots of the kinds' gauge specials (a state machine on the action latch): k + 1 shots,
 // k = statByte4 / `divisor` below `limit`, else 6, at angles 256 - 32k + 64i, placed `ahead` and

@@ -2,6 +2,8 @@
 
 #include "fighters/kind_shapes/think_rows.h"
 
+#include "rex/ppc/numeric.h"
+#include "world/actions/fighter_queries.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter_controller.h"
 
@@ -50,6 +52,20 @@ bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, bool twin) {
     case T::kInView:
       return (twin ? FighterController::IsFighterOutsideViewB(g, c)
                    : FighterController::IsFighterOutsideView(g, c)) == 0;
+    case T::kDifficultyChance:
+      return DifficultyChanceOneIn(g, c, t.value) != 0;
+    case T::kCommandIn: {
+      int32_t command = g.ref<Fighter>(d.own).object.actor.command;
+      return command >= t.value && command <= t.value2;
+    }
+    case T::kGaugeANotFull: {
+      const ActorRecord& a = g.ref<Fighter>(d.own).object.actor;
+      return a.gaugeA < a.gaugeAMax;
+    }
+    case T::kGaugeAAboveShare: {
+      const ActorRecord& a = g.ref<Fighter>(d.own).object.actor;
+      return a.gaugeA > rex::ppc::DivS32(a.gaugeAMax, t.value);
+    }
   }
   return false;
 }
@@ -83,6 +99,10 @@ bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, bo
         return true;
       case ThinkRow::kSpecial:
         Special(g, c, d, row.code);
+        return true;
+      case ThinkRow::kSpecialThenButtons:
+        Special(g, c, d, row.code);
+        g.ref<Fighter>(d.own).input.pad.pressed = word2;
         return true;
       case ThinkRow::kSpecialByDraw: {
         FighterController::TurnTowardTarget(g, c, d.opponent);

@@ -37,10 +37,15 @@ struct ThinkTest {
     kTargetBelow,  // the target's y greater than the own fighter's
     kTargetAbove,
     kInView,  // the own fighter inside the play work's first x range (the twin: the second)
+    kDifficultyChance,  // DifficultyChanceOneIn(value): never at difficulty 0, always at 2
+    kCommandIn,         // the own fighter's command byte within value .. value2
+    kGaugeANotFull,     // the own fighter's gauge A below its maximum
+    kGaugeAAboveShare,  // gauge A above its maximum / value (the quotient truncated)
   };
   Kind kind = kNone;
   int32_t value = 0;
   GuestAddr ratio = 0;
+  int32_t value2 = 0;
 };
 
 struct ThinkRow {
@@ -49,12 +54,13 @@ struct ThinkRow {
     kPress,    // both input words stored whole (the direction bit toward the target ORed into the
                // first when `toward`), then the own fighter turned toward the target
     kSpecial,  // turned toward the target, then special move `code`
-    kSpecialByDraw,  // turned, then RandomBelow(2): `code` on 0, `code_else` otherwise
-    kHeld,           // only the first input word stored (`toward` as for kPress), no turn
-    kButtons,        // only the second input word stored; the frame goes on
-    kEnd,            // nothing more this frame
+    kSpecialThenButtons,  // kSpecial, then only the second input word stored
+    kSpecialByDraw,       // turned, then RandomBelow(2): `code` on 0, `code_else` otherwise
+    kHeld,                // only the first input word stored (`toward` as for kPress), no turn
+    kButtons,             // only the second input word stored; the frame goes on
+    kEnd,                 // nothing more this frame
   };
-  static constexpr size_t kTests = 4;
+  static constexpr size_t kTests = 5;
 
   std::array<ThinkTest, kTests> when = {};
   Outcome outcome = kEnd;
@@ -76,6 +82,8 @@ struct ThinkRow {
 // Builders of the decision tables' rows, distances in whole units.
 namespace think {
 using Tests = std::array<ThinkTest, ThinkRow::kTests>;
+
+// Follow-up or special group n may start (slot 231).
 constexpr ThinkTest Gate(int32_t n) {
   return {ThinkTest::kAvailable, n};
 }
@@ -103,6 +111,10 @@ constexpr ThinkTest Is(ThinkTest::Kind kind, int32_t value = 0) {
 constexpr ThinkTest Gauge(int32_t cost, GuestAddr ratio) {
   return {ThinkTest::kGauge, cost, ratio};
 }
+// The own fighter's command byte within low .. high.
+constexpr ThinkTest CommandIn(int32_t low, int32_t high) {
+  return {.kind = ThinkTest::kCommandIn, .value = low, .value2 = high};
+}
 constexpr ThinkRow Arm(Tests when, int32_t code) {
   return {.when = when, .outcome = ThinkRow::kSpecial, .code = code};
 }
@@ -117,7 +129,7 @@ constexpr ThinkRow Move(Tests when, uint32_t word, bool toward, uint32_t word2,
           .word2 = word2,
           .twin_word2 = twin_word2};
 }
-constexpr ThinkRow Block(Tests when, std::span<const ThinkRow> then, bool ends) {
+constexpr ThinkRow Block(Tests when, std::span<const ThinkRow> then, bool ends = false) {
   return {.when = when, .outcome = ThinkRow::kBlock, .then = then, .ends = ends};
 }
 // A coin: RandomBelow(2) non-zero runs `heads`, zero runs `tails`.

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/drawing/fader.h"
+#include "core/image_constants.h"
 #include "core/input/input_listener.h"
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
@@ -30,7 +31,7 @@ inline constexpr GuestAddr kStageBannerTable = 0x82019878;  // slot 0: the delet
 // The choice list of each kind is the record {list, count} of kTextListTableA (text_lookup.h);
 // a list is 4-byte choices {u16 value, u16 text id of text bank 5}.
 inline constexpr GuestAddr kChoiceFlagBase = 0x82019744;  // s16 per kind: flag of its choice 0
-inline constexpr GuestAddr kBannerDimStep = 0x820198A0;
+using addr::kBannerDimStep;
 inline constexpr GuestAddr kBannerLineSpacing = 0x82000E84;  // times the font's line height
 
 inline constexpr int32_t kBannerKinds = 19;

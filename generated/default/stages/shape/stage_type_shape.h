@@ -112,11 +112,11 @@ inline constexpr uint8_t kScriptRole = 255;  // the role of the slots a script d
 
 // The five principal slots with roles 1 to 5, their answers into the result words 0 .. 4.
 inline constexpr std::array<WatchedSlot, kPrincipalRoles> kPrincipalWatches{{
-    {0, 0, 1, 0},
-    {1, 0, 2, 1},
-    {2, 0, 3, 2},
-    {3, 0, 4, 3},
-    {4, 0, 5, 4},
+    {.principal = 0, .slot = 0, .role = 1, .result = 0},
+    {.principal = 1, .slot = 0, .role = 2, .result = 1},
+    {.principal = 2, .slot = 0, .role = 3, .result = 2},
+    {.principal = 3, .slot = 0, .role = 4, .result = 3},
+    {.principal = 4, .slot = 0, .role = 5, .result = 4},
 }};
 // A fixed slot driven by the script, its answer dropped.
 constexpr WatchedSlot ScriptSlot(uint8_t slot) {

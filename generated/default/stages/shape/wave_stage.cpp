@@ -71,15 +71,15 @@ void Level(Guest g, GuestAddr f) {
 }
 
 constexpr auto kEnemyWatches = std::to_array<WatchedSlot>({
-    {WatchedSlot::kFixedSlot, 8, kScriptRole, 2},
-    {WatchedSlot::kFixedSlot, 9, kScriptRole, 3},
-    {WatchedSlot::kFixedSlot, 10, kScriptRole, 4},
-    {WatchedSlot::kFixedSlot, 11, kScriptRole, 5},
-    {WatchedSlot::kFixedSlot, 12, kScriptRole, 6},
-    {WatchedSlot::kFixedSlot, 13, kScriptRole, 7},
-    {WatchedSlot::kFixedSlot, 14, kScriptRole, 8},
-    {WatchedSlot::kFixedSlot, 15, kScriptRole, 9},
-    {WatchedSlot::kFixedSlot, 16, kScriptRole, 10},
+    {.principal = WatchedSlot::kFixedSlot, .slot = 8, .role = kScriptRole, .result = 2},
+    {.principal = WatchedSlot::kFixedSlot, .slot = 9, .role = kScriptRole, .result = 3},
+    {.principal = WatchedSlot::kFixedSlot, .slot = 10, .role = kScriptRole, .result = 4},
+    {.principal = WatchedSlot::kFixedSlot, .slot = 11, .role = kScriptRole, .result = 5},
+    {.principal = WatchedSlot::kFixedSlot, .slot = 12, .role = kScriptRole, .result = 6},
+    {.principal = WatchedSlot::kFixedSlot, .slot = 13, .role = kScriptRole, .result = 7},
+    {.principal = WatchedSlot::kFixedSlot, .slot = 14, .role = kScriptRole, .result = 8},
+    {.principal = WatchedSlot::kFixedSlot, .slot = 15, .role = kScriptRole, .result = 9},
+    {.principal = WatchedSlot::kFixedSlot, .slot = 16, .role = kScriptRole, .result = 10},
 });
 static_assert(kEnemyWatches.size() == WaveStageTask::kEnemySlots);
 static_assert(offsetof(WaveStageTask, enemyResults) == kTaskResults + 4 * 2);

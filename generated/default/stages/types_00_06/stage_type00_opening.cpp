@@ -31,7 +31,10 @@ constexpr auto kWatched = std::to_array<WatchedSlot>({
     kPrincipalWatches[2],
     kPrincipalWatches[3],
     kPrincipalWatches[4],
-    {WatchedSlot::kFixedSlot, StageType00Task1::kNewcomerSlot, kScriptRole, 5},
+    {.principal = WatchedSlot::kFixedSlot,
+     .slot = StageType00Task1::kNewcomerSlot,
+     .role = kScriptRole,
+     .result = 5},
 });
 static_assert(offsetof(StageType00Task1, newcomerResult) == kTaskResults + 4 * 5);
 

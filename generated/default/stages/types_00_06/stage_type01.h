@@ -135,10 +135,10 @@ struct EnemySpawnRow {
   uint8_t display;
 };
 inline constexpr auto kStageType01Enemies = std::to_array<EnemySpawnRow>({
-    {8, 49, 5, 39, 0},
-    {9, 15, 2, 8, 2},
-    {10, 15, 2, 8, 2},
-    {11, 15, 2, 8, 2},
+    {.slot = 8, .kind = 49, .level = 5, .controller = 39, .display = 0},
+    {.slot = 9, .kind = 15, .level = 2, .controller = 8, .display = 2},
+    {.slot = 10, .kind = 15, .level = 2, .controller = 8, .display = 2},
+    {.slot = 11, .kind = 15, .level = 2, .controller = 8, .display = 2},
 });
 inline constexpr int32_t kStageType01EnemyZ = 0x00600000;  // 96.0; x 0
 

@@ -34,12 +34,12 @@ constexpr SpawnerRow kEvent1{.event = 1,
 
 // Slot 0 with role 0 into result 0, then the five principal slots with roles 1 to 5.
 constexpr auto kWatches = std::to_array<WatchedSlot>({
-    {WatchedSlot::kFixedSlot, 0, 0, 0},
-    {0, 0, 1, 1},
-    {1, 0, 2, 2},
-    {2, 0, 3, 3},
-    {3, 0, 4, 4},
-    {4, 0, 5, 5},
+    {.principal = WatchedSlot::kFixedSlot, .slot = 0, .role = 0, .result = 0},
+    {.principal = 0, .slot = 0, .role = 1, .result = 1},
+    {.principal = 1, .slot = 0, .role = 2, .result = 2},
+    {.principal = 2, .slot = 0, .role = 3, .result = 3},
+    {.principal = 3, .slot = 0, .role = 4, .result = 4},
+    {.principal = 4, .slot = 0, .role = 5, .result = 5},
 });
 
 constexpr uint32_t kFirstWatched = 8, kLastWatched = 31;

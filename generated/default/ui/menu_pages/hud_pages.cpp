@@ -85,8 +85,8 @@ constexpr ChoiceRow kStatusChoices[] = {
 };
 constexpr ChoiceRow kOptionChoices[] = {
     Stepped(offsetof(Settings, stanceOption), 3, 20, true),
-    {{offsetof(Settings, reactionOptionA), 1, dialog::TextGetterRow(0, 21)},
-     {offsetof(Settings, reactionOptionB), 5, dialog::TextGetterRow(0, 22)}},
+    {.plain = {offsetof(Settings, reactionOptionA), 1, dialog::TextGetterRow(0, 21)},
+     .ruled = {offsetof(Settings, reactionOptionB), 5, dialog::TextGetterRow(0, 22)}},
     Jump(offsetof(Settings, extraOption), 23),
     Jump(offsetof(Settings, recoveryOption), 24),
     Stepped(offsetof(Settings, costOptionOthers), 2, 25),

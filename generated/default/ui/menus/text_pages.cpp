@@ -298,9 +298,11 @@ constexpr PageRow kFour7[] = {H(T(0)),
                               In(P(T(11), T(12))),
                               In(P(T(13), T(14))),
                               In(P(T(15), T(16)))};
-constexpr PageDef kFourPages[] = {{Bank3(6), kFour0},  {Bank3(7), kFour1},  {Bank3(8), kFour2},
-                                  {Bank3(9), kFour3},  {Bank3(10), kFour4}, {Bank3(11), kFour5},
-                                  {Bank3(12), kFour6}, {Bank3(13), kFour7}};
+constexpr PageDef kFourPages[] = {
+    {.getter = Bank3(6), .rows = kFour0},  {.getter = Bank3(7), .rows = kFour1},
+    {.getter = Bank3(8), .rows = kFour2},  {.getter = Bank3(9), .rows = kFour3},
+    {.getter = Bank3(10), .rows = kFour4}, {.getter = Bank3(11), .rows = kFour5},
+    {.getter = Bank3(12), .rows = kFour6}, {.getter = Bank3(13), .rows = kFour7}};
 
 // DecoratedMenuWidget, rows 0 to 5: maps 14 to 19.
 constexpr PageRow kDeco0[] = {H(T(0)),
@@ -328,9 +330,10 @@ constexpr PageRow kDeco3[] = {S(T(0x82018818), T(0), 1),
 constexpr PageRow kDeco4[] = {S(T(0, 0x82018810), T(1), 1), S(T(2), 3),
                               Gp(S(T(3, 0x82018804), T(4), 2)), S(T(5), 3)};
 constexpr PageRow kDeco5[] = {S(T(0, 0x820187F8), T(1), 2), S(T(2), 3)};
-constexpr PageDef kDecoratedPages[] = {{Bank3(14), kDeco0}, {Bank3(15), kDeco1},
-                                       {Bank3(16), kDeco2}, {Bank3(17), kDeco3},
-                                       {Bank3(18), kDeco4}, {Bank3(19), kDeco5}};
+constexpr PageDef kDecoratedPages[] = {
+    {.getter = Bank3(14), .rows = kDeco0}, {.getter = Bank3(15), .rows = kDeco1},
+    {.getter = Bank3(16), .rows = kDeco2}, {.getter = Bank3(17), .rows = kDeco3},
+    {.getter = Bank3(18), .rows = kDeco4}, {.getter = Bank3(19), .rows = kDeco5}};
 
 // SixCellMenuWidget, rows 0 to 4: maps 20 to 24.
 constexpr PageRow kSix0[] = {S(T(0, 0x8201320C, 1), T(2), 1), S(T(3, 0x82018860), T(4), 2),
@@ -345,11 +348,11 @@ constexpr PageRow kSix3[] = {S(T(0), 3),     In(S(T(1), 3)), In(S(T(2), 3)), In(
                              S(T(8), 3),     Hf(S(T(9), 3)), Hf(S(T(10), 3))};
 constexpr PageRow kSix4[] = {S(T(0), 3), In(S(T(1), 3)), In(S(T(2), 3)), In(S(T(3), 3)),
                              In(S(T(4), 3))};
-constexpr PageDef kSixPages[] = {{Bank3(20), kSix0},
-                                 {Bank3(21), kSix1},
-                                 {Bank3(22), kSix2},
-                                 {Bank3(23), kSix3},
-                                 {Bank3(24), kSix4}};
+constexpr PageDef kSixPages[] = {{.getter = Bank3(20), .rows = kSix0},
+                                 {.getter = Bank3(21), .rows = kSix1},
+                                 {.getter = Bank3(22), .rows = kSix2},
+                                 {.getter = Bank3(23), .rows = kSix3},
+                                 {.getter = Bank3(24), .rows = kSix4}};
 
 // TextOnlyMenuWidget, rows 0 to 5: maps 25 to 30; rows 0 to 3 counted, row 5 by language.
 constexpr uint32_t Bits(std::initializer_list<uint32_t> ks) {
@@ -377,9 +380,12 @@ constexpr PageRow kText5Other[] = {
     In2(S(T(5), 3)),  In2(S(T(6), 3)),  In(P(T(7), T(8))),   In2(S(T(9), 3)),
     In2(S(T(10), 3)), In2(S(T(11), 3)), In(P(T(12), T(13))), In2(S(T(14), 3)),
     In2(S(T(15), 3)), Hf(S(T(16), 3)),  In(S(T(17), 3)),     In(S(T(18), 3))};
-constexpr PageDef kTextPages[] = {{Bank3(25), {}, &kCounted0}, {Bank3(26), {}, &kCounted1},
-                                  {Bank3(27), {}, &kCounted2}, {Bank3(28), {}, &kCounted3},
-                                  {Bank3(29), kText4},         {Bank3(30), kText5First}};
+constexpr PageDef kTextPages[] = {{.getter = Bank3(25), .rows = {}, .counted = &kCounted0},
+                                  {.getter = Bank3(26), .rows = {}, .counted = &kCounted1},
+                                  {.getter = Bank3(27), .rows = {}, .counted = &kCounted2},
+                                  {.getter = Bank3(28), .rows = {}, .counted = &kCounted3},
+                                  {.getter = Bank3(29), .rows = kText4},
+                                  {.getter = Bank3(30), .rows = kText5First}};
 // Row 5 in any language but the first: one more entry, and the compact step after its row 1.
 constexpr PageDef kText5OtherPage{Bank3(30), kText5Other, nullptr, 1};
 

@@ -185,13 +185,21 @@ struct BoxAttributeRow {
   std::array<uint8_t, 7> bytes;
 };
 inline constexpr BoxAttributeRow kBoxAttributes[] = {
-    {33, 8, 4, {20, 0, 0, 1, 16, 8, 0}},  {37, 4, 2, {20, 0, 0, 1, 16, 8, 0}},
-    {8, 4, 4, {22, 0, 0, 1, 16, 9, 0}},   {9, 4, 2, {24, 0, 0, 1, 16, 10, 0}},
-    {7, 8, 4, {1, 0, 0, 1, 16, 8, 0}},    {11, 8, 4, {1, 2, 0, 1, 16, 12, 0}},
-    {21, 16, 8, {16, 3, 0, 1, 16, 1, 0}},  // AttackObject21's and AttackObject22's
-    {22, 16, 8, {16, 3, 0, 1, 16, 1, 0}}, {34, 8, 4, {22, 0, 0, 1, 16, 9, 0}},
-    {35, 8, 4, {24, 0, 0, 1, 16, 10, 0}}, {38, 0, 0, {12, 1, 0, 1, 28, 1, 0}},
-    {40, 6, 3, {24, 0, 0, 1, 16, 10, 0}},
+    {.number = 33, .power = 8, .power2 = 4, .bytes = {20, 0, 0, 1, 16, 8, 0}},
+    {.number = 37, .power = 4, .power2 = 2, .bytes = {20, 0, 0, 1, 16, 8, 0}},
+    {.number = 8, .power = 4, .power2 = 4, .bytes = {22, 0, 0, 1, 16, 9, 0}},
+    {.number = 9, .power = 4, .power2 = 2, .bytes = {24, 0, 0, 1, 16, 10, 0}},
+    {.number = 7, .power = 8, .power2 = 4, .bytes = {1, 0, 0, 1, 16, 8, 0}},
+    {.number = 11, .power = 8, .power2 = 4, .bytes = {1, 2, 0, 1, 16, 12, 0}},
+    {.number = 21,
+     .power = 16,
+     .power2 = 8,
+     .bytes = {16, 3, 0, 1, 16, 1, 0}},  // AttackObject21's and AttackObject22's
+    {.number = 22, .power = 16, .power2 = 8, .bytes = {16, 3, 0, 1, 16, 1, 0}},
+    {.number = 34, .power = 8, .power2 = 4, .bytes = {22, 0, 0, 1, 16, 9, 0}},
+    {.number = 35, .power = 8, .power2 = 4, .bytes = {24, 0, 0, 1, 16, 10, 0}},
+    {.number = 38, .power = 0, .power2 = 0, .bytes = {12, 1, 0, 1, 28, 1, 0}},
+    {.number = 40, .power = 6, .power2 = 3, .bytes = {24, 0, 0, 1, 16, 10, 0}},
 };
 // The hit shape of the shots that carry one after their members: the attribute block, the box
 // offset and size (whole units, x mirrored by the facing) and a second size (its first element
@@ -212,8 +220,8 @@ struct ShapeTriples {
   std::array<int16_t, 3> offset, size, size_b;
 };
 inline constexpr ShapeTriples kShapeTriples[] = {
-    {21, {-2, -2, 0}, {18, 15, 16}, {23, 18, 16}},
-    {22, {-2, -2, 0}, {18, 15, 16}, {23, 18, 16}},
+    {.number = 21, .offset = {-2, -2, 0}, .size = {18, 15, 16}, .size_b = {23, 18, 16}},
+    {.number = 22, .offset = {-2, -2, 0}, .size = {18, 15, 16}, .size_b = {23, 18, 16}},
 };
 // The profile's option gives AttackObject22's shape this reaction code and last byte.
 inline constexpr uint8_t kOptionReaction = 12;

@@ -73,9 +73,9 @@ struct BeamDraw {
   uint32_t sprite;    // the rotated sprite's offset
 };
 inline constexpr BeamDraw kBeamDraws[] = {
-    {0x8245BCC0, true, true, 952},   // AttackObject07::Draw
-    {0x8245C458, false, true, 952},  // AttackObject09::Draw
-    {0, false, false, 916},          // AttackObject11::Draw
+    {.address = 0x8245BCC0, .turn = true, .follow = true, .sprite = 952},   // AttackObject07::Draw
+    {.address = 0x8245C458, .turn = false, .follow = true, .sprite = 952},  // AttackObject09::Draw
+    {.address = 0, .turn = false, .follow = false, .sprite = 916},          // AttackObject11::Draw
 };
 void DrawBeam(Guest g, GuestAddr object, const BeamDraw& row);
 

@@ -30,9 +30,21 @@ struct BeamRow {
   bool puff_extent_at_256;  // the puff's extent raised to 256 when below
 };
 constexpr BeamRow kBeamRows[] = {
-    {0x8245B708, true, 0, false, true},   // AttackObject07::Update
-    {0x8245BEB8, false, 1, true, false},  // AttackObject09::Update
-    {0, false, 11, true, false},          // AttackObject11::Step
+    {.address = 0x8245B708,
+     .raises_reaction = true,
+     .display_param = 0,
+     .puff_page = false,
+     .puff_extent_at_256 = true},  // AttackObject07::Update
+    {.address = 0x8245BEB8,
+     .raises_reaction = false,
+     .display_param = 1,
+     .puff_page = true,
+     .puff_extent_at_256 = false},  // AttackObject09::Update
+    {.address = 0,
+     .raises_reaction = false,
+     .display_param = 11,
+     .puff_page = true,
+     .puff_extent_at_256 = false},  // AttackObject11::Step
 };
 static_assert(kBeamRows[0].address == AttackObject07::UpdateAddress);
 static_assert(kBeamRows[1].address == AttackObject09::UpdateAddress);

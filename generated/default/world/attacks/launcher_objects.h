@@ -85,12 +85,46 @@ struct LauncherPattern {
   bool scale_float;
 };
 inline constexpr auto kLauncherPatterns = std::to_array<LauncherPattern>({
-    {0x82466998, kLauncherKey + 1, 964, kLauncher01Animation, -1, false, false, false},  // 01
-    {0x824670B0, kLauncherKey + 4, 960, kLauncher04Animation, kLauncher04OptionAnimation, true,
-     true, false},
-    {0x824672A0, kLauncherKey + 5, 964, kLauncher05Animation, -1, true, true, true},   // 05
-    {0x82467488, kLauncherKey + 6, 960, kLauncher06Animation, -1, true, true, false},  // 06
-    {0x82467658, kLauncherKey + 7, 1012, -1, -1, true, false, false},                  // 07
+    {.address = 0x82466998,
+     .key = kLauncherKey + 1,
+     .size = 964,
+     .animation = kLauncher01Animation,
+     .option_animation = -1,
+     .tint = false,
+     .stats = false,
+     .scale_float = false},  // 01
+    {.address = 0x824670B0,
+     .key = kLauncherKey + 4,
+     .size = 960,
+     .animation = kLauncher04Animation,
+     .option_animation = kLauncher04OptionAnimation,
+     .tint = true,
+     .stats = true,
+     .scale_float = false},
+    {.address = 0x824672A0,
+     .key = kLauncherKey + 5,
+     .size = 964,
+     .animation = kLauncher05Animation,
+     .option_animation = -1,
+     .tint = true,
+     .stats = true,
+     .scale_float = true},  // 05
+    {.address = 0x82467488,
+     .key = kLauncherKey + 6,
+     .size = 960,
+     .animation = kLauncher06Animation,
+     .option_animation = -1,
+     .tint = true,
+     .stats = true,
+     .scale_float = false},  // 06
+    {.address = 0x82467658,
+     .key = kLauncherKey + 7,
+     .size = 1012,
+     .animation = -1,
+     .option_animation = -1,
+     .tint = true,
+     .stats = false,
+     .scale_float = false},  // 07
 });
 // Builds the pattern's part in `object` for `owner` (non-null); `animation` stands where the row
 // has -1.

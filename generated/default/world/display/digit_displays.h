@@ -90,10 +90,34 @@ struct DigitRectBuilder {
   bool by_mode;     // reads the display mode (once, at entry)
 };
 inline constexpr DigitRectBuilder kDigitRectBuilders[] = {
-    {0x8247C8B8, 5, 448, 452, 524, 0x829ADDF8, false},
-    {0x8247CB18, 6, 0, 404, 464, 0x829ADDF8, false},
-    {0x8247CD98, 8, 0, 500, 584, 0, true},
-    {0x8247D078, 9, 0, 404, 464, 0, true},
+    {.address = 0x8247C8B8,
+     .class_number = 5,
+     .value = 448,
+     .slots = 452,
+     .count = 524,
+     .table = 0x829ADDF8,
+     .by_mode = false},
+    {.address = 0x8247CB18,
+     .class_number = 6,
+     .value = 0,
+     .slots = 404,
+     .count = 464,
+     .table = 0x829ADDF8,
+     .by_mode = false},
+    {.address = 0x8247CD98,
+     .class_number = 8,
+     .value = 0,
+     .slots = 500,
+     .count = 584,
+     .table = 0,
+     .by_mode = true},
+    {.address = 0x8247D078,
+     .class_number = 9,
+     .value = 0,
+     .slots = 404,
+     .count = 464,
+     .table = 0,
+     .by_mode = true},
 };
 static_assert(std::size(kDigitRectBuilders) == 4);
 static_assert(kDigitRectBuilders[0].value == offsetof(DisplayObject5, value) &&

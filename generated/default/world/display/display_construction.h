@@ -504,11 +504,26 @@ struct Display2Variant {
   Variant2After after;
 };
 inline constexpr Display2Variant kDisplay2Variants[] = {
-    {0x82481DF0, 24, 19, Variant2After::kNothing},               // ConstructWithBlock19
-    {0x82481E98, 25, 20, Variant2After::kNothing},               // ConstructWithBlock20
-    {0x82481F20, 26, 21, Variant2After::kNothing},               // ConstructWithBlock21
-    {0x82481FA8, 25, 22, Variant2After::kClearByte452},          // ConstructWithBlock22
-    {0x82482038, 25, 23, Variant2After::kAdditiveClearByte452},  // ConstructWithBlock23
+    {.address = 0x82481DF0,
+     .mode1 = 24,
+     .other = 19,
+     .after = Variant2After::kNothing},  // ConstructWithBlock19
+    {.address = 0x82481E98,
+     .mode1 = 25,
+     .other = 20,
+     .after = Variant2After::kNothing},  // ConstructWithBlock20
+    {.address = 0x82481F20,
+     .mode1 = 26,
+     .other = 21,
+     .after = Variant2After::kNothing},  // ConstructWithBlock21
+    {.address = 0x82481FA8,
+     .mode1 = 25,
+     .other = 22,
+     .after = Variant2After::kClearByte452},  // ConstructWithBlock22
+    {.address = 0x82482038,
+     .mode1 = 25,
+     .other = 23,
+     .after = Variant2After::kAdditiveClearByte452},  // ConstructWithBlock23
 };
 GuestAddr ConstructDisplay2Variant(Guest g, GuestAddr object, const Display2Variant& v, uint32_t r4,
                                    uint32_t r5);
@@ -552,9 +567,18 @@ struct Display59Constructor {
   GuestAddr cell_after;  // 0: none
 };
 inline constexpr Display59Constructor kDisplay59Constructors[] = {
-    {0x82486080, 0x829ABA58, 10, 0},  // DisplayObject59::DisplayObject59
-    {0x82486100, 0x829ABA58, 13, 0},  // ConstructWithBlock13
-    {0x82486180, 0, 31, 0x829ABED8},  // ConstructWithBlock31
+    {.address = 0x82486080,
+     .cell = 0x829ABA58,
+     .block = 10,
+     .cell_after = 0},  // DisplayObject59::DisplayObject59
+    {.address = 0x82486100,
+     .cell = 0x829ABA58,
+     .block = 13,
+     .cell_after = 0},  // ConstructWithBlock13
+    {.address = 0x82486180,
+     .cell = 0,
+     .block = 31,
+     .cell_after = 0x829ABED8},  // ConstructWithBlock31
 };
 GuestAddr ConstructDisplay59(Guest g, GuestAddr object, const Display59Constructor& c, uint32_t r4,
                              uint32_t r5);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "core/image_constants.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
@@ -30,13 +31,62 @@ struct FrameOffsetPlacement {
   uint8_t class_number;
 };
 inline constexpr FrameOffsetPlacement kFrameOffsetPlacements[] = {
-    {0x8247DCC0, 0x82013C78, 0x829ABF38, 22}, {0x8247DD68, 0x82013C94, 0x829AC058, 23},
-    {0x8247DE10, 0x82013DD0, 0x829AC738, 26}, {0x8247DF68, 0x82013DE8, 0x829AC838, 28},
-    {0x8247E0C0, 0x82013E00, 0x829ACBD8, 30}, {0x8247E168, 0x82013E14, 0x829ACC98, 31},
-    {0x8247E210, 0x82013E20, 0x829ACCB8, 32}, {0x8247E2B8, 0x82013E2C, 0x829AD078, 33},
-    {0x8247E360, 0x82013E38, 0x829AD138, 34}, {0x8247E408, 0x82013E64, 0x829AD258, 35},
-    {0x8247E4B0, 0x82013E78, 0x829AD3D8, 36}, {0x8247E6B8, 0x82013E9C, 0x829AD578, 39},
-    {0x8247E760, 0x82013EA8, 0x829AD678, 40}, {0x8247E808, 0x82013EB4, 0x829AD778, 42},
+    {.address = 0x8247DCC0,
+     .animation_table = 0x82013C78,
+     .cell_table = 0x829ABF38,
+     .class_number = 22},
+    {.address = 0x8247DD68,
+     .animation_table = 0x82013C94,
+     .cell_table = 0x829AC058,
+     .class_number = 23},
+    {.address = 0x8247DE10,
+     .animation_table = 0x82013DD0,
+     .cell_table = 0x829AC738,
+     .class_number = 26},
+    {.address = 0x8247DF68,
+     .animation_table = 0x82013DE8,
+     .cell_table = 0x829AC838,
+     .class_number = 28},
+    {.address = 0x8247E0C0,
+     .animation_table = 0x82013E00,
+     .cell_table = 0x829ACBD8,
+     .class_number = 30},
+    {.address = 0x8247E168,
+     .animation_table = 0x82013E14,
+     .cell_table = 0x829ACC98,
+     .class_number = 31},
+    {.address = 0x8247E210,
+     .animation_table = 0x82013E20,
+     .cell_table = 0x829ACCB8,
+     .class_number = 32},
+    {.address = 0x8247E2B8,
+     .animation_table = 0x82013E2C,
+     .cell_table = 0x829AD078,
+     .class_number = 33},
+    {.address = 0x8247E360,
+     .animation_table = 0x82013E38,
+     .cell_table = 0x829AD138,
+     .class_number = 34},
+    {.address = 0x8247E408,
+     .animation_table = 0x82013E64,
+     .cell_table = 0x829AD258,
+     .class_number = 35},
+    {.address = 0x8247E4B0,
+     .animation_table = 0x82013E78,
+     .cell_table = 0x829AD3D8,
+     .class_number = 36},
+    {.address = 0x8247E6B8,
+     .animation_table = 0x82013E9C,
+     .cell_table = 0x829AD578,
+     .class_number = 39},
+    {.address = 0x8247E760,
+     .animation_table = 0x82013EA8,
+     .cell_table = 0x829AD678,
+     .class_number = 40},
+    {.address = 0x8247E808,
+     .animation_table = 0x82013EB4,
+     .cell_table = 0x829AD778,
+     .class_number = 42},
 };
 constexpr bool FrameOffsetPlacementsAreWellFormed() {
   for (size_t i = 1; i < std::size(kFrameOffsetPlacements); ++i) {
@@ -84,12 +134,24 @@ struct CellPlacement {
   uint8_t class_number;
 };
 inline constexpr CellPlacement kCellPlacements[] = {
-    {0x82482F80, CellChoice::kIndexed, 0x829ABED8, 18},
-    {0x82484B80, CellChoice::kIndexed, 0x829AE0F8, 48},
-    {0x82483820, CellChoice::kIndexedFadeAt228, 0x829AB438, 24},
-    {0x824838C8, CellChoice::kIndexedUpsideDown, 0x829AC1D8, 25},
-    {0x82482268, CellChoice::kFixed, 0x829ADDF8, 4},
-    {0x82484C18, CellChoice::kFixed, 0x829ADDD8, 49},
+    {.address = 0x82482F80,
+     .choice = CellChoice::kIndexed,
+     .cells = 0x829ABED8,
+     .class_number = 18},
+    {.address = 0x82484B80,
+     .choice = CellChoice::kIndexed,
+     .cells = 0x829AE0F8,
+     .class_number = 48},
+    {.address = 0x82483820,
+     .choice = CellChoice::kIndexedFadeAt228,
+     .cells = 0x829AB438,
+     .class_number = 24},
+    {.address = 0x824838C8,
+     .choice = CellChoice::kIndexedUpsideDown,
+     .cells = 0x829AC1D8,
+     .class_number = 25},
+    {.address = 0x82482268, .choice = CellChoice::kFixed, .cells = 0x829ADDF8, .class_number = 4},
+    {.address = 0x82484C18, .choice = CellChoice::kFixed, .cells = 0x829ADDD8, .class_number = 49},
 };
 static_assert(std::size(kCellPlacements) == 6);
 
@@ -168,10 +230,22 @@ struct RotatedFramePlacement {
   uint8_t class_number;
 };
 inline constexpr RotatedFramePlacement kRotatedFramePlacements[] = {
-    {0x8247DEB8, 0x82013DDC, 0x829AC7B8, 27},
-    {0x8247E010, 0x82013DF4, 0x829ACAB8, 29},
-    {0x8247E558, 0x82013E84, 0x829AD4B8, 37},
-    {0x8247E608, 0x82013E90, 0x829AD518, 38},
+    {.address = 0x8247DEB8,
+     .animation_table = 0x82013DDC,
+     .cell_table = 0x829AC7B8,
+     .class_number = 27},
+    {.address = 0x8247E010,
+     .animation_table = 0x82013DF4,
+     .cell_table = 0x829ACAB8,
+     .class_number = 29},
+    {.address = 0x8247E558,
+     .animation_table = 0x82013E84,
+     .cell_table = 0x829AD4B8,
+     .class_number = 37},
+    {.address = 0x8247E608,
+     .animation_table = 0x82013E90,
+     .cell_table = 0x829AD518,
+     .class_number = 38},
 };
 static_assert(std::size(kRotatedFramePlacements) == 4);
 
@@ -189,9 +263,11 @@ struct RotatedCellPlacement {
   uint8_t class_number;
 };
 inline constexpr RotatedCellPlacement kRotatedCellPlacements[] = {
-    {0x82482648, 0x829AB538, true, 10},  {0x82482898, 0x829AB718, true, 12},
-    {0x82482960, 0x829AB878, true, 13},  {0x82482A20, 0x829AB938, true, 14},
-    {0x82482EE8, 0x829ABA58, false, 17},
+    {.address = 0x82482648, .cells = 0x829AB538, .indexed = true, .class_number = 10},
+    {.address = 0x82482898, .cells = 0x829AB718, .indexed = true, .class_number = 12},
+    {.address = 0x82482960, .cells = 0x829AB878, .indexed = true, .class_number = 13},
+    {.address = 0x82482A20, .cells = 0x829AB938, .indexed = true, .class_number = 14},
+    {.address = 0x82482EE8, .cells = 0x829ABA58, .indexed = false, .class_number = 17},
 };
 static_assert(std::size(kRotatedCellPlacements) == 5);
 
@@ -210,8 +286,8 @@ struct MirroredPairPlacement {
   uint8_t class_number;
 };
 inline constexpr MirroredPairPlacement kMirroredPairPlacements[] = {
-    {0x8247F100, 0x829AD8F8, 0x829AD938, 45},
-    {0x8247F708, 0x829AD958, 0x829ADA38, 47},
+    {.address = 0x8247F100, .cell_mode0 = 0x829AD8F8, .cell_other = 0x829AD938, .class_number = 45},
+    {.address = 0x8247F708, .cell_mode0 = 0x829AD958, .cell_other = 0x829ADA38, .class_number = 47},
 };
 static_assert(std::size(kMirroredPairPlacements) == 2);
 
@@ -225,8 +301,7 @@ struct DisplayObject11 {
   // +288 and the last at +160, each a factor smaller than the one before.
   QF_STATIC_ROUTINE(0x82482750, void, PlaceRotatedCellTrio, GuestAddr object);
 };
-// The shrink between a mirrored pair's quads; also DisplayObject15's alpha with block 17.
-inline constexpr GuestAddr kMirrorShrink = 0x8200ECB4;
+using addr::kMirrorShrink;
 
 struct DisplayObject46 {
   // Twenty quads, each of its own cell (+1776 + 4i) and angle (+1616 + 4i), moved by its offset

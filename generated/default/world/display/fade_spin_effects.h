@@ -94,9 +94,24 @@ struct FadeSpinStep {
   uint8_t class_number;
 };
 inline constexpr FadeSpinStep kFadeSpinSteps[] = {
-    {0x8247EFD8, 308, 324, false, addr::kKernelFactor, 44},
-    {0x8247F238, 312, 328, true, comp::kBlurRectNear, 45},
-    {0x8247F7F0, 312, 328, true, addr::kProfilerDisplayScale, 47},
+    {.address = 0x8247EFD8,
+     .slot = 308,
+     .direction = 324,
+     .pair = false,
+     .scale_end = addr::kKernelFactor,
+     .class_number = 44},
+    {.address = 0x8247F238,
+     .slot = 312,
+     .direction = 328,
+     .pair = true,
+     .scale_end = comp::kBlurRectNear,
+     .class_number = 45},
+    {.address = 0x8247F7F0,
+     .slot = 312,
+     .direction = 328,
+     .pair = true,
+     .scale_end = addr::kProfilerDisplayScale,
+     .class_number = 47},
 };
 static_assert(std::size(kFadeSpinSteps) == 3);
 static_assert(kFadeSpinSteps[0].slot == offsetof(DisplayObject44, slot) &&

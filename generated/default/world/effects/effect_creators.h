@@ -94,6 +94,8 @@ QF_ROUTINE(0x8244E888, GuestAddr, SpawnEffectB28At, int32_t x, int32_t y, int32_
 // drawn toward a focus (its three acceleration words, extent, draw order, variant).
 QF_FORWARDER(0x8244E3D0, GuestAddr, SpawnEffectB08At, int32_t x, int32_t y, int32_t z,
              int32_t extent, int32_t order, uint8_t facing);
+// The jump-out burst at x, y, z (16.16).
+QF_FORWARDER(0x8244E440, GuestAddr, SpawnEffectB09At, int32_t x, int32_t y, int32_t z);
 QF_FORWARDER(0x8244E970, GuestAddr, SpawnEffectB11At, int32_t x, int32_t y, int32_t z,
              int32_t extent, int32_t order, int32_t variant);
 QF_FORWARDER(0x8244ECB0, GuestAddr, SpawnEffectB18At, int32_t x, int32_t y, int32_t z, int32_t ax,

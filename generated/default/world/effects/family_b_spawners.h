@@ -57,6 +57,12 @@ QF_ROUTINE(0x8244EC10, GuestAddr, SpawnEffectB17WithMotion, int32_t x, int32_t y
            int32_t vx, int32_t vy, int32_t vz, int32_t ax, int32_t ay, int32_t az, int32_t extent,
            int16_t layer, uint8_t facing, int32_t variant);
 
+// An EffectB19 at x, y, z with an acceleration, an extent, a draw layer, a facing, a variant and
+// its halfword +80.
+QF_FORWARDER(0x8244ED30, GuestAddr, SpawnEffectB19At, int32_t x, int32_t y, int32_t z, int32_t ax,
+             int32_t ay, int32_t az, int32_t extent, int16_t layer, uint8_t facing, int32_t variant,
+             int16_t half80);
+
 // Rows of the spawner family that the attacks call: an EffectB03 and an EffectB20 from an emit
 // block; the EffectB14 of SpawnEffectB14At with its flag byte set and the timer also in its
 // second counter.

@@ -131,8 +131,8 @@ struct NumberRow {
 };
 // clang-format off
 inline constexpr NumberRow kNumberRows[] = {
-    {0x82451780, 0x82451928, 25, 4120, 0x8200FAB0, 916, 928, 944, 6, 4112, 4116, 48, 0x820123B0, true},
-    {0x824519E8, 0x82451B70, 26, 3540, 0x8200FAF8, 856, 868, 892, 5, 3532, 3536, 46, 0x820011E4, false},
+    {.constructor = 0x82451780, .destructor = 0x82451928, .number = 25, .size = 4120, .table = 0x8200FAB0, .latch = 916, .slot = 928, .sprites = 944, .sprite_count = 6, .count = 4112, .placement = 4116, .layer = 48, .gap = 0x820123B0, .marker = true},
+    {.constructor = 0x824519E8, .destructor = 0x82451B70, .number = 26, .size = 3540, .table = 0x8200FAF8, .latch = 856, .slot = 868, .sprites = 892, .sprite_count = 5, .count = 3532, .placement = 3536, .layer = 46, .gap = 0x820011E4, .marker = false},
 };
 // clang-format on
 static_assert(kNumberRows[0].sprites == offsetof(EffectC25, sprites) &&

@@ -60,11 +60,11 @@ struct RingLook {
 inline constexpr uint8_t kRingSpriteBlock = 1;
 // clang-format off
 inline constexpr RingLook kRingLooks[] = {
-    {0x8244F940, 3, 1, 69, 5},
-    {0x8244F9E8, 4, 3, 77, 1},
-    {0x8244FA90, 5, 4, 78, 1},
-    {0x8244FB38, 6, 2, 76, 4},
-    {0x8244FBE0, 7, 0, 68, 0},
+    {.constructor = 0x8244F940, .number = 3, .ring_kind = 1, .animation = 69, .page = 5},
+    {.constructor = 0x8244F9E8, .number = 4, .ring_kind = 3, .animation = 77, .page = 1},
+    {.constructor = 0x8244FA90, .number = 5, .ring_kind = 4, .animation = 78, .page = 1},
+    {.constructor = 0x8244FB38, .number = 6, .ring_kind = 2, .animation = 76, .page = 4},
+    {.constructor = 0x8244FBE0, .number = 7, .ring_kind = 0, .animation = 68, .page = 0},
 };
 // clang-format on
 constexpr bool RingLooksAreWellFormed() {

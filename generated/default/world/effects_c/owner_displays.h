@@ -43,10 +43,10 @@ inline constexpr int16_t kOwnerLayer = -1;
 inline constexpr int16_t kLayerBehind = 4;
 // clang-format off
 inline constexpr Class kClasses[] = {
-    {0x82450FA0, 0x82451068, 20, 724, 0x8200F938, 44, 684, 720, kOwnerLayer},
-    {0x82451148, 0x82451278, 21, 728, 0x8200F980, 45, 684, 724, kOwnerLayer},
-    {0x82451358, 0x82451420, 22, 2272, 0x8200F9C8, 46, 1836, 2268, 20},
-    {0x82451500, 0x824515C8, 23, 728, 0x8200FA10, 47, 684, 724, kOwnerLayer},
+    {.constructor = 0x82450FA0, .update = 0x82451068, .number = 20, .size = 724, .table = 0x8200F938, .display = 44, .done = 684, .flip = 720, .layer = kOwnerLayer},
+    {.constructor = 0x82451148, .update = 0x82451278, .number = 21, .size = 728, .table = 0x8200F980, .display = 45, .done = 684, .flip = 724, .layer = kOwnerLayer},
+    {.constructor = 0x82451358, .update = 0x82451420, .number = 22, .size = 2272, .table = 0x8200F9C8, .display = 46, .done = 1836, .flip = 2268, .layer = 20},
+    {.constructor = 0x82451500, .update = 0x824515C8, .number = 23, .size = 728, .table = 0x8200FA10, .display = 47, .done = 684, .flip = 724, .layer = kOwnerLayer},
 };
 // clang-format on
 constexpr bool ClassesAreWellFormed() {

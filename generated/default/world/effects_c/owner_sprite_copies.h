@@ -109,16 +109,16 @@ using enum Animation;
 using enum Flags;
 // clang-format off
 inline constexpr Class kClasses[] = {
-    {0x82454E80, 39, 944, 0x8200FED8, kCounter, kCount, kOwners, 0, kModeOnly, kLayerNotSet, true, 0, 0},
-    {0x82455090, 40, 916, 0x8200FF38, kSpriteOnly, kAnimation, kArgument, 0, kModeAndOne, 1, false, 0, 0},
-    {0x824551A0, 41, 1008, 0x82010110, kRotated, kAngle, kFixed, 255, kNone, 1, false, 37, 1},
-    {0x824552F0, 42, 1008, 0x8200FF98, kRotated, kAngle, kFixed, 255, kNone, 1, false, 38, 1},
-    {0x82455440, 43, 924, 0x8200FFF0, kHandle, kAnimation, kArgument, 0, kModeAndOne, 1, false, 0, 0},
-    {0x82455668, 44, 924, 0x82010050, kHandle, kNothing, kFixed, 218, kModeAndOne, 1, true, 0, 0},
-    {0x824557D8, 45, 924, 0x82010050, kHandle, kNothing, kFixed, 255, kModeAndOne, 1, false, 0, 0},
-    {0x82455930, 46, 924, 0x820100B0, kHandle, kNothing, kFixed, 255, kNone, -4, true, 0, 0},
-    {0x82455A78, 47, 1008, 0x82010110, kRotated, kAngle, kFixed, 250, kNone, 1, false, 37, 0},
-    {0x82455C38, 48, 924, 0x82010168, kHandle, kNothing, kFixed, 251, kModeAndOne, 1, false, 0, 0},
+    {.constructor = 0x82454E80, .number = 39, .size = 944, .table = 0x8200FED8, .layout = kCounter, .takes = kCount, .animation = kOwners, .fixed_animation = 0, .flags = kModeOnly, .layer = kLayerNotSet, .at_owner = true, .display = 0, .variant = 0},
+    {.constructor = 0x82455090, .number = 40, .size = 916, .table = 0x8200FF38, .layout = kSpriteOnly, .takes = kAnimation, .animation = kArgument, .fixed_animation = 0, .flags = kModeAndOne, .layer = 1, .at_owner = false, .display = 0, .variant = 0},
+    {.constructor = 0x824551A0, .number = 41, .size = 1008, .table = 0x82010110, .layout = kRotated, .takes = kAngle, .animation = kFixed, .fixed_animation = 255, .flags = kNone, .layer = 1, .at_owner = false, .display = 37, .variant = 1},
+    {.constructor = 0x824552F0, .number = 42, .size = 1008, .table = 0x8200FF98, .layout = kRotated, .takes = kAngle, .animation = kFixed, .fixed_animation = 255, .flags = kNone, .layer = 1, .at_owner = false, .display = 38, .variant = 1},
+    {.constructor = 0x82455440, .number = 43, .size = 924, .table = 0x8200FFF0, .layout = kHandle, .takes = kAnimation, .animation = kArgument, .fixed_animation = 0, .flags = kModeAndOne, .layer = 1, .at_owner = false, .display = 0, .variant = 0},
+    {.constructor = 0x82455668, .number = 44, .size = 924, .table = 0x82010050, .layout = kHandle, .takes = kNothing, .animation = kFixed, .fixed_animation = 218, .flags = kModeAndOne, .layer = 1, .at_owner = true, .display = 0, .variant = 0},
+    {.constructor = 0x824557D8, .number = 45, .size = 924, .table = 0x82010050, .layout = kHandle, .takes = kNothing, .animation = kFixed, .fixed_animation = 255, .flags = kModeAndOne, .layer = 1, .at_owner = false, .display = 0, .variant = 0},
+    {.constructor = 0x82455930, .number = 46, .size = 924, .table = 0x820100B0, .layout = kHandle, .takes = kNothing, .animation = kFixed, .fixed_animation = 255, .flags = kNone, .layer = -4, .at_owner = true, .display = 0, .variant = 0},
+    {.constructor = 0x82455A78, .number = 47, .size = 1008, .table = 0x82010110, .layout = kRotated, .takes = kAngle, .animation = kFixed, .fixed_animation = 250, .flags = kNone, .layer = 1, .at_owner = false, .display = 37, .variant = 0},
+    {.constructor = 0x82455C38, .number = 48, .size = 924, .table = 0x82010168, .layout = kHandle, .takes = kNothing, .animation = kFixed, .fixed_animation = 251, .flags = kModeAndOne, .layer = 1, .at_owner = false, .display = 0, .variant = 0},
 };
 // clang-format on
 constexpr size_t RowOf(uint8_t number) {

@@ -23,19 +23,19 @@ struct ChainRule {
   uint32_t start;
 };
 constexpr ChainRule kAirChain[] = {
-    {kButton1, 0x0180, slot::kRepeat107, 107},
-    {kButton2, 0x0180, 0, 108},
-    {kButton3, 0x0100, 0, 109},
+    {.button = kButton1, .refused_by = 0x0180, .repeat_query = slot::kRepeat107, .start = 107},
+    {.button = kButton2, .refused_by = 0x0180, .repeat_query = 0, .start = 108},
+    {.button = kButton3, .refused_by = 0x0100, .repeat_query = 0, .start = 109},
 };
 constexpr ChainRule kDownChain[] = {
-    {kButton1, 0x003C, slot::kRepeat104, 104},
-    {kButton2, 0x0038, 0, 105},
-    {kButton3, 0x0020, 0, 106},
+    {.button = kButton1, .refused_by = 0x003C, .repeat_query = slot::kRepeat104, .start = 104},
+    {.button = kButton2, .refused_by = 0x0038, .repeat_query = 0, .start = 105},
+    {.button = kButton3, .refused_by = 0x0020, .repeat_query = 0, .start = 106},
 };
 constexpr ChainRule kStandingChain[] = {
-    {kButton1, 0x003C, slot::kRepeat101, 101},
-    {kButton2, 0x0034, 0, 102},
-    {kButton3, 0x0010, 0, 103},
+    {.button = kButton1, .refused_by = 0x003C, .repeat_query = slot::kRepeat101, .start = 101},
+    {.button = kButton2, .refused_by = 0x0034, .repeat_query = 0, .start = 102},
+    {.button = kButton3, .refused_by = 0x0010, .repeat_query = 0, .start = 103},
 };
 
 uint32_t TryChain(Guest g, GuestAddr fighter, const ChainRule (&rules)[3]) {

@@ -29,8 +29,18 @@ struct AirMashRow {
 };
 
 inline constexpr auto kAirMashRows = std::to_array<AirMashRow>({
-    {"Fighter::StepMashEscapeAir6", 0x8246FC90, 19, 6, 6, AirMashRow::kFloorThenSound},
-    {"Fighter::StepMashEscapeAir8", 0x8246FE68, 25, 8, 8, AirMashRow::kSoundThenFloor},
+    {.name = "Fighter::StepMashEscapeAir6",
+     .address = 0x8246FC90,
+     .late_from = 19,
+     .late_bonus = 6,
+     .escape_above = 6,
+     .landing = AirMashRow::kFloorThenSound},
+    {.name = "Fighter::StepMashEscapeAir8",
+     .address = 0x8246FE68,
+     .late_from = 25,
+     .late_bonus = 8,
+     .escape_above = 8,
+     .landing = AirMashRow::kSoundThenFloor},
 });
 static_assert(kAirMashRows.size() == 2);
 static_assert(

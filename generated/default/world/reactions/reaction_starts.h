@@ -71,34 +71,34 @@ using RR = ReactionStartRow;
 
 // clang-format off
 inline constexpr auto kReactionStartRows = std::to_array<ReactionStartRow>({
-    {"Fighter::StartAction96Back", 0x82473A50, RR::kNoPre, RR::kClear, {{{RS::kPush, 0}}}, 96, {{{RS::kCrouch, 0}, {RS::kCommand, 7}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
-    {"Fighter::StartAction96Forward", 0x82473B10, RR::kNoPre, RR::kClear, {{{RS::kPush, 0}}}, 96, {{{RS::kCrouch, 0}, {RS::kCommand, 7}, {RS::kAccelX, -0xA000}, {RS::kSpeedX, 1, RS::kHalfStrength}}}},
-    {"Fighter::StartAction97Back", 0x82473BC8, RR::kNoPre, RR::kClear, {{{RS::kPush, 0}}}, 97, {{{RS::kCrouch, 0}, {RS::kCommand, 7}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
-    {"Fighter::StartAction97Forward", 0x82473C88, RR::kNoPre, RR::kClear, {{{RS::kPush, 0}}}, 97, {{{RS::kCrouch, 0}, {RS::kCommand, 7}, {RS::kAccelX, -0xA000}, {RS::kSpeedX, 1, RS::kHalfStrength}}}},
-    {"Fighter::StartAction98Back", 0x82473D40, RR::kNoPre, RR::kClear, {{{RS::kPush, 0}}}, 98, {{{RS::kCrouch, 1}, {RS::kCommand, 7}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
-    {"Fighter::StartAction98Forward", 0x82473DE8, RR::kNoPre, RR::kClear, {{{RS::kPush, 0}}}, 98, {{{RS::kCrouch, 1}, {RS::kCommand, 7}, {RS::kAccelX, -0xA000}, {RS::kSpeedX, 1, RS::kHalfStrength}}}},
-    {"Fighter::StartAction96InPlace", 0x82475050, RR::kNoPre, RR::kClear, {{{RS::kPush, 0}}}, 96, {{{RS::kCrouch, 0}, {RS::kCommand, 7}}}},
-    {"Fighter::StartAction97InPlace", 0x824750F0, RR::kNoPre, RR::kClear, {{{RS::kPush, 0}}}, 97, {{{RS::kCrouch, 0}, {RS::kCommand, 7}}}},
-    {"Fighter::StartAction109", 0x82475230, RR::kNoPre, RR::kClear, {{{RS::kPush, 0}, {RS::kHitMask, -1}}}, 109, {{{RS::kCrouch, 0}, {RS::kCommand, 8}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
-    {"Fighter::StartAction108", 0x824752F8, RR::kNoPre, RR::kClear, {{{RS::kPush, 0}, {RS::kHitMask, -1}}}, 108, {{{RS::kCrouch, 0}, {RS::kCommand, 8}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
-    {"Fighter::StartAction110", 0x824753C0, RR::kNoPre, RR::kClear, {{{RS::kPush, 0}, {RS::kHitMask, -1}}}, 110, {{{RS::kCrouch, 1}, {RS::kCommand, 8}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
-    {"Fighter::StartAction99Back", 0x82474128, RR::kNoPre, RR::kClear, {{{RS::kTimer, 0}, {RS::kPush, 0}}}, 99, {{{RS::kCrouch, 0}, {RS::kCommand, 9}, {RS::kSpeedX, -0x20000}, {RS::kSpeedY, -0x40000}, {RS::kGravity, 0x6000}}}},
-    {"Fighter::StartAction99Forward", 0x824741E8, RR::kNoPre, RR::kClear, {{{RS::kTimer, 0}, {RS::kPush, 0}}}, 99, {{{RS::kCrouch, 0}, {RS::kCommand, 9}, {RS::kSpeedX, 0x20000}, {RS::kSpeedY, -0x40000}, {RS::kGravity, 0x6000}}}},
-    {"Fighter::StartAction115WithGravity", 0x82474E20, RR::kSlot110, RR::kClear, {}, 115, {{{RS::kCrouch, 0}, {RS::kCommand, 12}, {RS::kGravity, 0x3800}}}},
-    {"Fighter::StartAction115IfGaugeA", 0x82474ED8, RR::kGaugeAGate, RR::kClear, {}, 115, {{{RS::kCommand, 13, RS::kByRuleOption, 2}, {RS::kCrouch, 0}, {RS::kPush, 0}}}},
-    {"Fighter::StartAction116IfGaugeA", 0x82474FA0, RR::kGaugeAGate, RR::kClear, {}, 116, {{{RS::kCrouch, 0}, {RS::kPush, 0}, {RS::kCommand, 13}}}},
-    {"Fighter::StartAction53", 0x82475190, RR::kNoPre, RR::kClear, {}, 53, {{{RS::kCrouch, 0}, {RS::kCommand, 22}}}},
-    {"Fighter::StartAction107", 0x82475578, RR::kNoPre, RR::kClear, {}, 107, {{{RS::kCrouch, 0}, {RS::kCommand, 16}, {RS::kJuggleReset}}}},
-    {"Fighter::StartAction105", 0x82475A80, RR::kDrawBias, RR::kKeep, {}, 105, {{{RS::kCrouch, 0}, {RS::kCommand, 9}, {RS::kJuggleReset}}}},
-    {"Fighter::StartAction5", 0x82475B50, RR::kNoPre, RR::kClear, {}, 5, {{{RS::kCrouch, 0}, {RS::kCommand, 24}, {RS::kTimer, 60, RS::kGaugeCTimer}, {RS::kJuggleReset}}}},
-    {"Fighter::StartAction101KeepMotion", 0x82475C38, RR::kNoPre, RR::kKeep, {}, 101, {{{RS::kCommand, 34}, {RS::kDrawBias, -18}, {RS::kTimer, 60}}}},
+    {.name = "Fighter::StartAction96Back", .address = 0x82473A50, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}}}, .action = 96, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 7}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
+    {.name = "Fighter::StartAction96Forward", .address = 0x82473B10, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}}}, .action = 96, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 7}, {RS::kAccelX, -0xA000}, {RS::kSpeedX, 1, RS::kHalfStrength}}}},
+    {.name = "Fighter::StartAction97Back", .address = 0x82473BC8, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}}}, .action = 97, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 7}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
+    {.name = "Fighter::StartAction97Forward", .address = 0x82473C88, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}}}, .action = 97, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 7}, {RS::kAccelX, -0xA000}, {RS::kSpeedX, 1, RS::kHalfStrength}}}},
+    {.name = "Fighter::StartAction98Back", .address = 0x82473D40, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}}}, .action = 98, .after = {{{RS::kCrouch, 1}, {RS::kCommand, 7}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
+    {.name = "Fighter::StartAction98Forward", .address = 0x82473DE8, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}}}, .action = 98, .after = {{{RS::kCrouch, 1}, {RS::kCommand, 7}, {RS::kAccelX, -0xA000}, {RS::kSpeedX, 1, RS::kHalfStrength}}}},
+    {.name = "Fighter::StartAction96InPlace", .address = 0x82475050, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}}}, .action = 96, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 7}}}},
+    {.name = "Fighter::StartAction97InPlace", .address = 0x824750F0, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}}}, .action = 97, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 7}}}},
+    {.name = "Fighter::StartAction109", .address = 0x82475230, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}, {RS::kHitMask, -1}}}, .action = 109, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 8}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
+    {.name = "Fighter::StartAction108", .address = 0x824752F8, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}, {RS::kHitMask, -1}}}, .action = 108, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 8}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
+    {.name = "Fighter::StartAction110", .address = 0x824753C0, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kPush, 0}, {RS::kHitMask, -1}}}, .action = 110, .after = {{{RS::kCrouch, 1}, {RS::kCommand, 8}, {RS::kAccelX, 0xA000}, {RS::kSpeedX, -1, RS::kHalfStrength}}}},
+    {.name = "Fighter::StartAction99Back", .address = 0x82474128, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kTimer, 0}, {RS::kPush, 0}}}, .action = 99, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 9}, {RS::kSpeedX, -0x20000}, {RS::kSpeedY, -0x40000}, {RS::kGravity, 0x6000}}}},
+    {.name = "Fighter::StartAction99Forward", .address = 0x824741E8, .pre = RR::kNoPre, .motion = RR::kClear, .before = {{{RS::kTimer, 0}, {RS::kPush, 0}}}, .action = 99, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 9}, {RS::kSpeedX, 0x20000}, {RS::kSpeedY, -0x40000}, {RS::kGravity, 0x6000}}}},
+    {.name = "Fighter::StartAction115WithGravity", .address = 0x82474E20, .pre = RR::kSlot110, .motion = RR::kClear, .before = {}, .action = 115, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 12}, {RS::kGravity, 0x3800}}}},
+    {.name = "Fighter::StartAction115IfGaugeA", .address = 0x82474ED8, .pre = RR::kGaugeAGate, .motion = RR::kClear, .before = {}, .action = 115, .after = {{{RS::kCommand, 13, RS::kByRuleOption, 2}, {RS::kCrouch, 0}, {RS::kPush, 0}}}},
+    {.name = "Fighter::StartAction116IfGaugeA", .address = 0x82474FA0, .pre = RR::kGaugeAGate, .motion = RR::kClear, .before = {}, .action = 116, .after = {{{RS::kCrouch, 0}, {RS::kPush, 0}, {RS::kCommand, 13}}}},
+    {.name = "Fighter::StartAction53", .address = 0x82475190, .pre = RR::kNoPre, .motion = RR::kClear, .before = {}, .action = 53, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 22}}}},
+    {.name = "Fighter::StartAction107", .address = 0x82475578, .pre = RR::kNoPre, .motion = RR::kClear, .before = {}, .action = 107, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 16}, {RS::kJuggleReset}}}},
+    {.name = "Fighter::StartAction105", .address = 0x82475A80, .pre = RR::kDrawBias, .motion = RR::kKeep, .before = {}, .action = 105, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 9}, {RS::kJuggleReset}}}},
+    {.name = "Fighter::StartAction5", .address = 0x82475B50, .pre = RR::kNoPre, .motion = RR::kClear, .before = {}, .action = 5, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 24}, {RS::kTimer, 60, RS::kGaugeCTimer}, {RS::kJuggleReset}}}},
+    {.name = "Fighter::StartAction101KeepMotion", .address = 0x82475C38, .pre = RR::kNoPre, .motion = RR::kKeep, .before = {}, .action = 101, .after = {{{RS::kCommand, 34}, {RS::kDrawBias, -18}, {RS::kTimer, 60}}}},
 });
 
 // The floor impacts: dust, a floor sound and a hit sound by the kind's weight before the start.
 inline constexpr auto kFloorImpactRows = std::to_array<ReactionStartRow>({
-    {"Fighter::StartLandingBounce", 0x82475640, RR::kImpact6, RR::kKeep, {{{RS::kPush, 0}}}, 112, {{{RS::kCrouch, 0}, {RS::kCommand, 14}, {RS::kBounce}}}},
-    {"Fighter::StartLanding101", 0x824757F8, RR::kImpact7, RR::kClear, {}, 101, {{{RS::kCrouch, 0}, {RS::kTimer, 0}, {RS::kCommand, 15}}}},
-    {"Fighter::StartLanding114", 0x82475928, RR::kImpact6, RR::kClear, {}, 114, {{{RS::kCrouch, 0}, {RS::kCommand, 17}, {RS::kJuggleReset}}}},
+    {.name = "Fighter::StartLandingBounce", .address = 0x82475640, .pre = RR::kImpact6, .motion = RR::kKeep, .before = {{{RS::kPush, 0}}}, .action = 112, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 14}, {RS::kBounce}}}},
+    {.name = "Fighter::StartLanding101", .address = 0x824757F8, .pre = RR::kImpact7, .motion = RR::kClear, .before = {}, .action = 101, .after = {{{RS::kCrouch, 0}, {RS::kTimer, 0}, {RS::kCommand, 15}}}},
+    {.name = "Fighter::StartLanding114", .address = 0x82475928, .pre = RR::kImpact6, .motion = RR::kClear, .before = {}, .action = 114, .after = {{{RS::kCrouch, 0}, {RS::kCommand, 17}, {RS::kJuggleReset}}}},
 });
 // clang-format on
 }  // namespace reaction_rows
@@ -194,19 +194,19 @@ using LR = LaunchRow;
 
 // clang-format off
 inline constexpr auto kLaunchRows = std::to_array<LaunchRow>({
-    {"Fighter::StartLaunch100Back", 0x82473E88, LR::kLaunchFirst, LR::kTimerAndPush, 100, 0, 9, LR::kBack, 6, 6, LR::kPopUpCheck},
-    {"Fighter::StartLaunch100Forward", 0x82473FC8, LR::kLaunchFirst, LR::kTimerAndPush, 100, 0, 9, LR::kForward, 6, 6, LR::kPopUpCheck},
-    {"Fighter::StartLaunch111StrongBack", 0x824742A8, LR::kLaunchFirst, LR::kTimerAndPush, 111, 0, 9, LR::kBack, 3, 3, LR::kLiftThenPopUpCheck},
-    {"Fighter::StartLaunch111StrongForward", 0x82474420, LR::kLaunchFirst, LR::kTimerAndPush, 111, 0, 9, LR::kForward, 3, 3, LR::kLiftThenPopUpCheck},
-    {"Fighter::StartLaunch111MediumBack", 0x82474A28, LR::kActionFirst, LR::kPush, 111, 0, 10, LR::kBack, 4, 4, LR::kLateTimer},
-    {"Fighter::StartLaunch111MediumForward", 0x82474B18, LR::kActionFirst, LR::kPush, 111, 0, 10, LR::kForward, 4, 4, LR::kLateTimer},
-    {"Fighter::StartLaunch111WeakBack", 0x82474C28, LR::kActionFirst, LR::kPush, 111, 0, 11, LR::kBack, 6, 6, LR::kLateTimer},
-    {"Fighter::StartLaunch111WeakForward", 0x82474D18, LR::kActionFirst, LR::kPush, 111, 0, 11, LR::kForward, 6, 6, LR::kLateTimer},
-    {"Fighter::StartLaunch102Back", 0x824745B8, LR::kActionFirst, LR::kTimerAndPush, 102, 0, 9, LR::kBack, 2, 0, LR::kHalfGravity},
-    {"Fighter::StartLaunch113Forward", 0x824746B0, LR::kActionFirst, LR::kTimerAndPush, 113, 0, 9, LR::kForward, 2, 0, LR::kHalfGravity},
-    {"Fighter::StartLaunch103Up", 0x824747B0, LR::kActionFirst, LR::kTimerAndPush, 103, 0, 9, LR::kUp, 0, 3, LR::kLift},
-    {"Fighter::StartLaunch104Down", 0x824748C8, LR::kActionFirst, LR::kTimerAndPush, 104, 0, 9, LR::kDown, 3, 3, LR::kNoLast},
-    {"Fighter::StartLaunch117", 0x82475470, LR::kActionFirst, LR::kTimerPushAndHitMask, 117, 0, 9, LR::kBack, 3, 6, LR::kNoLast},
+    {.name = "Fighter::StartLaunch100Back", .address = 0x82473E88, .order = LR::kLaunchFirst, .clears = LR::kTimerAndPush, .action = 100, .crouch = 0, .command = 9, .side = LR::kBack, .dx = 6, .dy = 6, .last = LR::kPopUpCheck},
+    {.name = "Fighter::StartLaunch100Forward", .address = 0x82473FC8, .order = LR::kLaunchFirst, .clears = LR::kTimerAndPush, .action = 100, .crouch = 0, .command = 9, .side = LR::kForward, .dx = 6, .dy = 6, .last = LR::kPopUpCheck},
+    {.name = "Fighter::StartLaunch111StrongBack", .address = 0x824742A8, .order = LR::kLaunchFirst, .clears = LR::kTimerAndPush, .action = 111, .crouch = 0, .command = 9, .side = LR::kBack, .dx = 3, .dy = 3, .last = LR::kLiftThenPopUpCheck},
+    {.name = "Fighter::StartLaunch111StrongForward", .address = 0x82474420, .order = LR::kLaunchFirst, .clears = LR::kTimerAndPush, .action = 111, .crouch = 0, .command = 9, .side = LR::kForward, .dx = 3, .dy = 3, .last = LR::kLiftThenPopUpCheck},
+    {.name = "Fighter::StartLaunch111MediumBack", .address = 0x82474A28, .order = LR::kActionFirst, .clears = LR::kPush, .action = 111, .crouch = 0, .command = 10, .side = LR::kBack, .dx = 4, .dy = 4, .last = LR::kLateTimer},
+    {.name = "Fighter::StartLaunch111MediumForward", .address = 0x82474B18, .order = LR::kActionFirst, .clears = LR::kPush, .action = 111, .crouch = 0, .command = 10, .side = LR::kForward, .dx = 4, .dy = 4, .last = LR::kLateTimer},
+    {.name = "Fighter::StartLaunch111WeakBack", .address = 0x82474C28, .order = LR::kActionFirst, .clears = LR::kPush, .action = 111, .crouch = 0, .command = 11, .side = LR::kBack, .dx = 6, .dy = 6, .last = LR::kLateTimer},
+    {.name = "Fighter::StartLaunch111WeakForward", .address = 0x82474D18, .order = LR::kActionFirst, .clears = LR::kPush, .action = 111, .crouch = 0, .command = 11, .side = LR::kForward, .dx = 6, .dy = 6, .last = LR::kLateTimer},
+    {.name = "Fighter::StartLaunch102Back", .address = 0x824745B8, .order = LR::kActionFirst, .clears = LR::kTimerAndPush, .action = 102, .crouch = 0, .command = 9, .side = LR::kBack, .dx = 2, .dy = 0, .last = LR::kHalfGravity},
+    {.name = "Fighter::StartLaunch113Forward", .address = 0x824746B0, .order = LR::kActionFirst, .clears = LR::kTimerAndPush, .action = 113, .crouch = 0, .command = 9, .side = LR::kForward, .dx = 2, .dy = 0, .last = LR::kHalfGravity},
+    {.name = "Fighter::StartLaunch103Up", .address = 0x824747B0, .order = LR::kActionFirst, .clears = LR::kTimerAndPush, .action = 103, .crouch = 0, .command = 9, .side = LR::kUp, .dx = 0, .dy = 3, .last = LR::kLift},
+    {.name = "Fighter::StartLaunch104Down", .address = 0x824748C8, .order = LR::kActionFirst, .clears = LR::kTimerAndPush, .action = 104, .crouch = 0, .command = 9, .side = LR::kDown, .dx = 3, .dy = 3, .last = LR::kNoLast},
+    {.name = "Fighter::StartLaunch117", .address = 0x82475470, .order = LR::kActionFirst, .clears = LR::kTimerPushAndHitMask, .action = 117, .crouch = 0, .command = 9, .side = LR::kBack, .dx = 3, .dy = 6, .last = LR::kNoLast},
 });
 // clang-format on
 }  // namespace reaction_rows

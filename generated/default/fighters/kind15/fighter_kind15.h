@@ -1,0 +1,123 @@
+// FighterKind15, the class of fighter kind 15 (the stage characters that walk in, wait, engage and
+// leave; kinds 19, 20 and 21 derive from it and keep its size). The class adds one sequence timer
+// after the Fighter base, armed by the special-move request and fired by the armed-input check;
+// seven action starts that hand their sequence to slot 8 (the action request) where every other
+// kind uses slot 9; an idle roll in front of the guard step; and four per-tick action updates.
+// Its computer player is ControllerKind08 (controller_kind08.h). Main thread only; no locks.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/input/sequence_records.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "world/fighters/fighter.h"
+
+namespace qf {
+
+// 2,020 bytes.
+struct FighterKind15 {
+  Fighter base;
+  SequenceTimer armedInput;  // +1884: the class's own variant, kind byte 1 (mask 768)
+
+  static constexpr GuestAddr kVTable = 0x820F1AC0;
+  static constexpr GuestAddr kTimerVariant = 0x820F1ABC;
+  // The kind's record (+168) and its frame-box table (+992): image data.
+  static constexpr GuestAddr kKindRecord = 0x82016260;
+  static constexpr GuestAddr kAnimationTable = 0x820FFB60;
+  static constexpr int32_t kScale = 256;  // 1.0
+  static constexpr uint32_t kArmedKind = 1;
+
+  // The idle turns the roll picks from (draw 0, 1, 2), and the armed input's action.
+  static constexpr uint32_t kSlotIdleTurn0 = 261;
+  static constexpr uint32_t kSlotIdleTurn1 = 262;
+  static constexpr uint32_t kSlotIdleTurn2 = 263;
+  static constexpr uint32_t kSlotArmedAction = 264;
+  // The follow-up group the armed input waits for (slot 231's argument).
+  static constexpr uint32_t kArmedGate = 0;
+
+  // Builds the Fighter base in a cleared block, stores the class's table and builds the timer.
+  // Answers the fighter.
+  QF_STATIC_ROUTINE(0x82529D08, GuestAddr, Construct, GuestAddr fighter);
+  // The kind record, the frame-box table and scale 1.0, then InitFighterBase.
+  QF_STATIC_ROUTINE(0x82529158, void, Init, GuestAddr fighter);
+  // Fighter::SetSequence4And5Mode8, then kind byte 1 on the timer.
+  QF_STATIC_ROUTINE(0x82529B18, void, ConfigureTimers, GuestAddr fighter);
+  // Fighter::ResetLinkedControlState, then the timer disarmed.
+  QF_STATIC_ROUTINE(0x82529B50, void, Reset, GuestAddr fighter);
+  // The base's restarts (codes 1 to 4), then codes 8, 9 and 100 arm the timer for 9 frames with
+  // the side 0, 1 or `value`.
+  QF_STATIC_ROUTINE(0x82529AB8, void, ResetSequenceCounter, GuestAddr fighter, int32_t code,
+                    uint32_t value);
+  // Outside a reaction, in action 22 or 23, outside stage events and strictly inside the view's
+  // first x range: one chance in 511 to turn to an idle slot (its answer returned) in place of
+  // Fighter::ProcessFollowUpRequests, which answers nothing (0).
+  QF_STATIC_ROUTINE(0x82529B88, uint32_t, StepGuardWithIdleRoll, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82529D58, int32_t, GetValueMinus30, GuestAddr fighter);
+  // While group 0 may start and the timer is armed: the armed side as the facing, the armed
+  // action, the timer disarmed; 1. Else 0.
+  QF_STATIC_ROUTINE(0x82529D60, uint32_t, FireArmedInput, GuestAddr fighter);
+  // In a reaction and actions 64 to 66: the contact partner's carried counter lowered by 4.
+  // Answers 0.
+  QF_STATIC_ROUTINE(0x8252A0B8, uint32_t, DrainContactPartner, GuestAddr fighter);
+
+  // The action updates: 1 while the action goes on this tick, 0 once it took its exit.
+  QF_STATIC_ROUTINE(0x82529180, uint32_t, UpdateAdvanceSteps4To7, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x825292D8, uint32_t, UpdateMoveStep1, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82529408, uint32_t, UpdateDeceleratingSlide, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x825295C8, uint32_t, UpdateMoveSteps1To2, GuestAddr fighter);
+};
+static_assert(offsetof(FighterKind15, armedInput) == 1884);
+static_assert(sizeof(FighterKind15) == 2020);
+
+// The seven starts at their own addresses, in address order; each hands its sequence to slot 8.
+// clang-format off
+inline constexpr auto kKind15Starts = std::to_array<KindStartRow>({
+    {.name = "FighterKind15::StartSequence168", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 168, .command = 36, .stores = {{{KindStartRow::kActionFlag, 1}, {KindStartRow::kVelX, 0x38000}}}, .sound = 396, .address = 0x825296B8, .through_request = true},
+    {.name = "FighterKind15::StartSequence171", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 171, .command = 36, .stores = {{{KindStartRow::kActionFlag, 1}, {KindStartRow::kVelX, 0x30000}}}, .sound = 397, .address = 0x82529768, .through_request = true},
+    {.name = "FighterKind15::StartSequence169", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 169, .command = 37, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kAccX, -0x4000}}}, .sound = KindStartRow::kNoSound, .address = 0x82529818, .through_request = true},
+    {.name = "FighterKind15::StartSequence32", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 32, .command = 35, .stores = {{{KindStartRow::kVelX, 0x28000}, {KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound, .address = 0x825298C0, .through_request = true},
+    {.name = "FighterKind15::StartSequence11", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 11, .command = 2, .stores = {{{KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound, .address = 0x82529940, .through_request = true},
+    {.name = "FighterKind15::StartSequence64", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 64, .command = 2, .stores = {{{KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound, .address = 0x825299B8, .through_request = true},
+    {.name = "FighterKind15::StartSequence216", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 216, .command = 38, .stores = {{{KindStartRow::kVelX, 0x80000}}}, .sound = KindStartRow::kNoSound, .address = 0x82529A30, .param_first = true, .through_request = true},
+});
+// clang-format on
+static_assert(kKind15Starts.size() == 7);
+static_assert([] {
+  GuestAddr last = 0;
+  for (const KindStartRow& r : kKind15Starts) {
+    // Address order inside the class's start range; every start goes through slot 8, clears the
+    // motion words and pays nothing; the base 0 exactly for 32, 11 and 64; slot 110 exactly with
+    // slot 111, on the three with base 16 that are not 216.
+    if (r.address <= last || r.address < 0x825296B8 || r.address > 0x82529A30) return false;
+    last = r.address;
+    if (!r.through_request || !r.clear || r.cost != 0) return false;
+    bool base0 = r.action == 32 || r.action == 11 || r.action == 64;
+    if (r.layer_base != (base0 ? 0 : 16)) return false;
+    bool bracketed = !base0 && r.action != 216;
+    if ((r.hooks == KindStartRow::kBeforeAndAfter) != bracketed) return false;
+    if (!bracketed && r.hooks != KindStartRow::kNoHooks) return false;
+    // Only 216 clears +172 before the per-action reset.
+    if (r.param_first != (r.action == 216)) return false;
+  }
+  return true;
+}());
+
+// The image's table names every routine at its own address; the slots known: the set-up after
+// the factory (16, chosen as kind 1's) and the special-move request (120). Which starts and
+// updates fill the own slots, and the dispatch, per-tick override and destructor the table holds,
+// are image data.
+inline constexpr rex::SlotRow kFighterKind15Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind15::InitAddress),
+    QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind15::ResetSequenceCounterAddress),
+};
+inline constexpr rex::ClassTable kFighterKind15Class{
+    .name = "FighterKind15", .image = FighterKind15::kVTable, .rows = kFighterKind15Slots};
+inline constexpr rex::ClassTable kKind15TimerVariantClass{.name = "SequenceTimerVariantKind15",
+                                                          .image = FighterKind15::kTimerVariant};
+
+}  // namespace qf

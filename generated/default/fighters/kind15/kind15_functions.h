@@ -1,0 +1,48 @@
+// Function-table entries of the kind-15 fighter class and its controller class.
+#pragma once
+
+#include <array>
+
+#include "fighters/kind15/controller_kind08.h"
+#include "fighters/kind15/fighter_kind15.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
+
+namespace qf {
+
+inline constexpr auto kKind15Routines = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(FighterKind15::Init),
+    QF_ROUTINE_ENTRY(FighterKind15::UpdateAdvanceSteps4To7),
+    QF_ROUTINE_ENTRY(FighterKind15::UpdateMoveStep1),
+    QF_ROUTINE_ENTRY(FighterKind15::UpdateDeceleratingSlide),
+    QF_ROUTINE_ENTRY(FighterKind15::UpdateMoveSteps1To2),
+    QF_ROUTINE_ENTRY(FighterKind15::ResetSequenceCounter),
+    QF_ROUTINE_ENTRY(FighterKind15::ConfigureTimers),
+    QF_ROUTINE_ENTRY(FighterKind15::Reset),
+    QF_ROUTINE_ENTRY(FighterKind15::StepGuardWithIdleRoll),
+    QF_ROUTINE_ENTRY(ControllerKind08::Construct),
+    QF_ROUTINE_ENTRY(FighterKind15::Construct),
+    QF_ROUTINE_ENTRY(FighterKind15::GetValueMinus30),
+    QF_ROUTINE_ENTRY(FighterKind15::FireArmedInput),
+    QF_ROUTINE_ENTRY(ControllerKind08::StepState),
+    QF_ROUTINE_ENTRY(ControllerKind08::StartWalkIn),
+    QF_ROUTINE_ENTRY(ControllerKind08::StartWaiting),
+    QF_ROUTINE_ENTRY(FighterKind15::DrainContactPartner),
+    QF_ROUTINE_ENTRY(ControllerKind08::WaitForTarget),
+    QF_ROUTINE_ENTRY(ControllerKind08::WalkAcross),
+    QF_ROUTINE_ENTRY(ControllerKind08::EngageA),
+    QF_ROUTINE_ENTRY(ControllerKind08::EngageB),
+});
+
+// The routines above and the seven starts at their own addresses.
+inline constexpr auto kKind15Functions =
+    rex::JoinFunctionLists(kKind15Routines, rex::RowEntries<KindStart, kKind15Starts>());
+
+inline constexpr auto kKind15ClassTables = std::to_array<const rex::ClassTable*>({
+    &kFighterKind15Class,
+    &kControllerKind08Class,
+    &kKind15TimerVariantClass,
+});
+
+}  // namespace qf
