@@ -17,6 +17,7 @@
 #include "platform/crt/crt.h"
 #include "scenes/stage/message_window.h"
 #include "stages/types_00_06/stage_type01.h"
+#include "stages/types_07_13/stage_type11.h"
 #include "stages/types_07_13/task_finished_tests.h"
 #include "world/fighters/fighter.h"
 
@@ -115,5 +116,79 @@ BENCHMARK(BM_StageType01TickCalls);
 
 QF_BENCH_RATIO("stage type 1, a tick in state 6 / its 14 virtual calls answered at once",
                "BM_StageType01TickState6", "BM_StageType01TickCalls");
+
+}  // namespace
+
+// Stage type 11's event 2, 40 passes of its run in state 1 (the players gathering, the wave
+// walking into formation): per pass the eleven slot commands on live fighters whose slots answer
+// at once (so the players never stand idle and the wave never arrives), the step, the task's timer,
+// its counter and the scroll window's ease. Its floor: the same 440 interpreter calls in a loop.
+namespace {
+
+using namespace qf;
+using qf::bench::kStandInAddress;
+
+constexpr uint32_t kWavePasses = 40;
+constexpr uint32_t kWaveSlots[] = {1, 2, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+
+struct Type11Run : bench::BenchGuest {
+  uint32_t stage = 0, task = 0;
+
+  Type11Run() {
+    rex::StoreU32(g.base, addr::kDefaultCallbackTable, CountdownTickAddress);
+    rt.RegisterFunction(kStandInAddress, &AnswerAtOnce);
+    rex::StoreU32(g.base, kStageType11Table + 4 * Stage::kSlotSetSlotValue,
+                  StageType11::InterpretSlotCommandsAddress);
+    rex::StoreU32(g.base, kStageType11Task2Table + 4 * StageTask::kSlotRun,
+                  StageType11Task2::RunAddress);
+    BindClasses();
+    InitGameStateSlotHandles(g, GlobalRecordAddress(GlobalRecord::kGameState));
+    stage = rt.heap().Alloc(sizeof(StageType11));
+    g.ref<Stage>(stage).scene.base.base.vtable = kStageType11Table;
+    const uint32_t fighter_table = rt.heap().Alloc(4 * 256);
+    for (uint32_t s = 0; s < 256; ++s) g.set_u32(fighter_table + 4 * s, kStandInAddress);
+    for (uint32_t slot : kWaveSlots) {
+      const uint32_t f = rt.heap().Alloc(sizeof(Fighter));
+      g.set_u32(f, fighter_table);
+      HandleRelease(g, GameStateSlotHandle(slot), f);
+    }
+    task = crt::OperatorNew(g, sizeof(WaveStageTask));
+    StageType11Task2::Construct(g, task, stage, 1);
+    // The players gathering (command 7), the wave walking into formation (command 6).
+    for (uint32_t slot : kWaveSlots) {
+      g.ref<Stage>(stage).slotCommandBlock.commands[slot] = slot < 8 ? 7 : 6;
+    }
+    StateLatchInit(g, rex::AddrOf(task, &StageTask::step), 1);
+    g.ref<StageTask>(task).timer.count = 1 << 30;
+    GameStateView(g).slotEntries[1] = 0;
+  }
+};
+
+void BM_StageType11Event2Run(benchmark::State& state) {
+  Type11Run t;
+  for (auto _ : state) {
+    for (uint32_t pass = 0; pass < kWavePasses; ++pass) {
+      rex::CallVirtual<void>(t.g, t.task, StageTask::kSlotRun);
+    }
+  }
+  if (t.g.ref<StageTask>(t.task).step.current != 1) state.SkipWithError("the script left state 1");
+}
+BENCHMARK(BM_StageType11Event2Run);
+
+void BM_StageType11Event2Interpreter(benchmark::State& state) {
+  Type11Run t;
+  for (auto _ : state) {
+    for (uint32_t pass = 0; pass < kWavePasses; ++pass) {
+      for (uint32_t slot : kWaveSlots) {
+        benchmark::DoNotOptimize(
+            StageType11::InterpretSlotCommands(t.g, t.stage, int32_t(slot), 255u));
+      }
+    }
+  }
+}
+BENCHMARK(BM_StageType11Event2Interpreter);
+
+QF_BENCH_RATIO("stage type 11, event 2's run, 40 passes / its 440 interpreter calls in a loop",
+               "BM_StageType11Event2Run", "BM_StageType11Event2Interpreter");
 
 }  // namespace

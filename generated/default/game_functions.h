@@ -180,6 +180,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind49ClassTables,
     kArenaClassTables,
     kTypes00To06ClassTables,
+    kTypes07To13ClassTables,
     kMainMenuClassTables,
     kFighterSelectClassTables);
 // clang-format on

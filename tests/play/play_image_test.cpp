@@ -26,6 +26,8 @@
 #include "stages/types_00_06/stage_type04.h"
 #include "stages/types_00_06/stage_type05.h"
 #include "stages/types_07_13/stage_type11.h"
+#include "stages/types_07_13/stage_type_07.h"
+#include "stages/types_07_13/stage_type_08.h"
 #include "ui/panels/online_panels.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/objects/game_object.h"
@@ -115,8 +117,8 @@ namespace qf::test {
 namespace {
 
 // The play runs hold in a stage's first event (its opponents are never defeated): here the stage
-// classes of types 0, 1 and 4 are made as CreateStage makes them, from their rows, type 5 by its
-// constructor, and each is ticked as the stage update ticks them through its events.
+// classes of types 0, 1 and 4 are made as CreateStage makes them, from their rows, and each is
+// ticked as the stage update ticks them through its events.
 void TickStage(PlayGame& game, rex::GuestAddr stage) {
   rex::CallVirtual<void>(game.g(), stage, Stage::kSlotRunSteps);
   Stage& s = game.g().ref<Stage>(stage);
@@ -214,31 +216,69 @@ TEST(PlayImage, StageType0IsMadeByCreateStageForEveryByteItHasNoClassForAndRunsI
   }
 }
 
-TEST(PlayImage, StageType5IsMadeByItsConstructorAndBringsItsFirstEventToItsBanner) {
-  PlayGame game;
-  game.Start();
-  const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
-  // Its table names type 11's interpreter, not built: CreateStage makes no type-5 stage yet.
-  EXPECT_EQ(StartStage(game, 5), 0u);
-  const rex::GuestAddr stage = crt::OperatorNew(game.g(), sizeof(StageType05));
-  ASSERT_NE(stage, 0u);
-  StageType05::Construct(game.g(), stage);
-  HandleRelease(game.g(), kCurrentSceneHandle, stage);
-  EXPECT_EQ(game.g().u32(stage), kStageType05Table);
-  Stage& s = game.g().ref<Stage>(stage);
-  s.stageFader.idle = 1;
-  GameState& gs = GameStateView(game.g());
-  TickStage(game, stage);
-  EXPECT_EQ(gs.stageEvent, 1);
-  ASSERT_NE(s.eventTask, 0u);
-  for (int i = 0; i < 80; ++i) TickStage(game, stage);
-  // The banner shown: the script waits for it to rest.
-  EXPECT_EQ(game.g().ref<StageTask>(s.eventTask).step.current, 2);
-  // Beside the stage base's panels: the constructor CreateStage asked for, and the interpreter.
-  EXPECT_EQ(ReachedByTheStage(game, before),
-            (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress,
-                                      StageType05::ConstructAddress,
-                                      StageType11::RunSlotCommandAddress}));
+// The wave fights, types 5 and 11, on the play data: event 1 frames the view and brings its
+// first event to the banner.
+TEST(PlayImage, TheWaveStagesAreMadeByCreateStageAndBringTheirFirstEventToTheBanner) {
+  struct Case {
+    uint8_t type;
+    rex::GuestAddr table;
+  };
+  for (const Case c : {Case{5, kStageType05Table}, Case{11, kStageType11Table}}) {
+    SCOPED_TRACE(int(c.type));
+    PlayGame game;
+    game.Start();
+    const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
+    const rex::GuestAddr stage = StartStage(game, c.type);
+    ASSERT_NE(stage, 0u);
+    EXPECT_EQ(game.g().u32(stage), c.table);
+    Stage& s = game.g().ref<Stage>(stage);
+    s.stageFader.idle = 1;
+    GameState& gs = GameStateView(game.g());
+    TickStage(game, stage);
+    EXPECT_EQ(gs.stageEvent, 1);
+    ASSERT_NE(s.eventTask, 0u);
+    EXPECT_EQ(int32_t(s.slotCommandBlock.scroll.targetCentre), 0x3C00000);  // 960.0
+    for (int i = 0; i < 80; ++i) TickStage(game, stage);
+    // The banner shown: the script waits for it to rest.
+    EXPECT_EQ(game.g().ref<StageTask>(s.eventTask).step.current, 2);
+    EXPECT_EQ(ReachedByTheStage(game, before),
+              (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
+  }
+}
+
+// Types 7 and 8 on the play data, their script task set at the record they wait for (the task
+// itself runs only once the load phase has run): type 7's interlude runs to the stage's end, type
+// 8 ends at once.
+TEST(PlayImage, TheInterludeAndTheMarkAndEndStageAreMadeByCreateStageAndEndTheirStage) {
+  struct Case {
+    uint8_t type;
+    rex::GuestAddr table;
+    int32_t record;
+    int ticks;  // until the end byte
+  };
+  for (const Case c : {Case{7, kStageType07Table, 2, 99}, Case{8, kStageType08Table, 4, 2}}) {
+    SCOPED_TRACE(int(c.type));
+    PlayGame game;
+    game.Start();
+    const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
+    const rex::GuestAddr stage = StartStage(game, c.type);
+    ASSERT_NE(stage, 0u);
+    EXPECT_EQ(game.g().u32(stage), c.table);
+    Stage& s = game.g().ref<Stage>(stage);
+    ASSERT_NE(s.scriptTask, 0u);
+    game.g().ref<StageScriptTask>(s.scriptTask).recordIndex = c.record;
+    GameState& gs = GameStateView(game.g());
+    gs.slotEntries[1] = 0;  // a player: the interlude's first state waits for none busy
+    int n = 0;
+    while (gs.scriptByte945 == 0 && n < 400) {
+      TickStage(game, stage);
+      ++n;
+    }
+    EXPECT_EQ(n, c.ticks);
+    EXPECT_EQ(gs.scriptByte945, -1);
+    EXPECT_EQ(ReachedByTheStage(game, before),
+              (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
+  }
 }
 
 // Stage type 2 on the play data: the opening places the party and walks the leader right; the

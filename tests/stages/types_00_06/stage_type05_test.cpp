@@ -28,7 +28,7 @@ class Type05Test : public StageTypeTest {
     MakeStage(kStageType05Table,
               {{0, StageType05::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, StageType05::AdvanceEventsAddress},
-               {Stage::kSlotSetSlotValue, StageType11::RunSlotCommandAddress}},
+               {Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress}},
               {{kStageType05Task1Table,
                 {{StageTask::kSlotRun, StageType05Task1::RunAddress},
                  {StageTask::kSlotIsFinished, StageType56Task3::IsFinishedAddress}}},
@@ -42,7 +42,7 @@ class Type05Test : public StageTypeTest {
     View().scrollRight = StageType05::kRangeHigh;
     View().edgeRight = U(1000);
     // Type 11's interpreter: records (slot, role) and answers the slot's scripted result (1).
-    Fake(StageType11::RunSlotCommandAddress, [this](Guest t) {
+    Fake(StageType11::InterpretSlotCommandsAddress, [this](Guest t) {
       interpreted_.push_back({t.ctx.r4.u32, t.ctx.r5.u32});
       const auto it = results_.find(t.ctx.r4.u32);
       t.ctx.r3.u64 = uint32_t(it == results_.end() ? 1 : it->second);

@@ -1,5 +1,5 @@
-// The stage classes of types 0, 1 and 4 as CreateStage makes them over junk and type 5 as its
-// constructor does, their deleting destructors with flags 0 and 1, and event 1's task over junk.
+// The stage classes of types 0, 1, 4 and 5 as CreateStage makes them over junk, their deleting
+// destructors with flags 0 and 1, and event 1's task over junk.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -85,13 +85,14 @@ TEST_F(StageTypeObjectTest, CreateStageBuildsTypes0To4OverJunkAndTheirDestructor
   }
 }
 
-TEST_F(StageTypeObjectTest, Type5IsBuiltByItsConstructorButCreateStageWaitsForItsInterpreter) {
+TEST_F(StageTypeObjectTest, CreateStageBuildsType5OverJunkWithItsWaveCounterCleared) {
   EXPECT_EQ(kStageClassRows[5].constructor, StageType05::ConstructAddress);
+  const GuestAddr junk = crt::OperatorNew(g(), sizeof(StageType05));
+  std::memset(g().host(junk), 0xA5, sizeof(StageType05));
+  crt::OperatorDelete(g(), junk);
   GameStateView(g()).stageType = 5;
-  EXPECT_EQ(CreateStage(g()), 0u);
-  const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType05));
-  std::memset(g().host(stage), 0xA5, sizeof(StageType05));
-  EXPECT_EQ(StageType05::Construct(g(), stage), stage);
+  const GuestAddr stage = CreateStage(g());
+  ASSERT_EQ(stage, junk);
   const StageType05& s = g().ref<StageType05>(stage);
   EXPECT_EQ(uint32_t(s.stage.scene.base.base.vtable), kStageType05Table);
   EXPECT_EQ(uint32_t(s.waveCounter), 0u);

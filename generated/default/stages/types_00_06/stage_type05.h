@@ -17,6 +17,7 @@
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
+#include "stages/shape/wave_stage.h"
 #include "stages/types_07_13/stage_type11.h"
 #include "stages/types_07_13/task_finished_tests.h"
 #include "stages/types_51_65/type56_finished_tests.h"
@@ -28,7 +29,7 @@ inline constexpr GuestAddr kStageType05Task1Table = 0x8232B11C;
 inline constexpr GuestAddr kStageType05Task2Table = 0x8232B128;
 // The five enemy groups' first fighters (StageType05WaveEntry), image data.
 inline constexpr GuestAddr kStageType05Waves = 0x8232B0FC;
-inline constexpr uint32_t kStageType05WaveEntries = 5;
+inline constexpr uint32_t kStageType05WaveEntries = kWaveEntries;
 
 // The stage's data getters, in guest address order; the first answers a constant.
 inline constexpr auto kStageType05Getters = std::to_array<DataGetterRow>({
@@ -45,36 +46,15 @@ inline constexpr auto kStageType05Getters = std::to_array<DataGetterRow>({
 });
 static_assert(kStageType05Getters.size() == 10);
 
-// One entry of the wave table (6 bytes): the fighter kind, its controller word (kind in the low
-// byte, parameter in the high byte) and the first variant number of the group.
-struct StageType05WaveEntry {
-  be<int16_t> kind;
-  be<uint16_t> controller;
-  be<uint16_t> variantBase;
-};
-static_assert(offsetof(StageType05WaveEntry, controller) == 2);
-static_assert(sizeof(StageType05WaveEntry) == 6);
+// The wave table's entries and the tasks' layout are the wave fight's (shared with type 11).
+using StageType05WaveEntry = WaveEntry;
+using StageType05Task = WaveStageTask;
 
-struct StageType05 {
-  static constexpr uint32_t kMaxWave = 100;
-  static constexpr uint32_t kFirstEnemySlot = 8;
-  static constexpr uint32_t kLastEnemySlot = 10;        // without the rule option
-  static constexpr uint32_t kLastEnemySlotOption = 16;  // with it
-  static constexpr int32_t kRangeLow = 0xA00000;        // 160.0
-  static constexpr int32_t kRangeHigh = 0x6E00000;      // 1760.0
-  static constexpr uint16_t kDepthWord = 300;
-
-  Stage stage;
-  be<uint32_t> waveCounter;  // +203960: 0 at construction, at most 100
-  be<uint32_t> unused203964;
-
+// The wave fight's class (WaveStage: the Stage and the wave counter).
+struct StageType05 : WaveStage {
   // Stage::Construct, this class's table, the wave counter cleared, PlayWork's first x range and
-  // depth word set. Answers the stage. The stage's slot 13 is type 11's interpreter: until that
-  // lands the constructor is declared without its routine form and stays out of the function
-  // table, so CreateStage makes no type-5 stage; it then becomes
-  // QF_STATIC_ROUTINE(0x8257A3D0, GuestAddr, Construct, GuestAddr stage) with its entry.
-  static GuestAddr Construct(Guest g, GuestAddr stage);
-  static constexpr GuestAddr ConstructAddress = 0x8257A3D0;
+  // depth word set. Answers the stage. The stage's slot 13 is type 11's interpreter.
+  QF_STATIC_ROUTINE(0x8257A3D0, GuestAddr, Construct, GuestAddr stage);
   static void Destruct(Guest g, GuestAddr stage);
   QF_STATIC_ROUTINE(0x8257A4D8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
 
@@ -108,30 +88,14 @@ static_assert(sizeof(StageType05) == 203968);
 inline constexpr auto kStageType05Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(0, StageType05::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType05::AdvanceEventsAddress),
-    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType11::RunSlotCommandAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kStageType05Class{
     .name = "StageType05", .image = kStageType05Table, .rows = kStageType05Slots};
 
-// The layout both event tasks share (104 bytes).
-struct StageType05Task {
-  static constexpr uint32_t kEnemySlots = 9;  // 8 .. 16
-
-  StageTask task;
-  be<int32_t> playerResults[2];           // +48: slots 1 and 2
-  be<int32_t> enemyResults[kEnemySlots];  // +56: slots 8 .. 16
-  Handle effect;                          // +92: the effect that ends the event
-  be<uint32_t> wave;                      // +100: given at construction
-};
-static_assert(offsetof(StageType05Task, playerResults) == 48);
-static_assert(offsetof(StageType05Task, enemyResults) == 56);
-static_assert(offsetof(StageType05Task, effect) == 92);
-static_assert(offsetof(StageType05Task, wave) == 100);
-static_assert(sizeof(StageType05Task) == 104);
-
 // Event 1: the opening group (finished in state 7).
 struct StageType05Task1 {
-  static constexpr int16_t kFinished = 7;
+  static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
   StageType05Task t;
 
   // StageTask::Construct with the slot command block cleared, this class's table, the effect
@@ -145,7 +109,7 @@ static_assert(sizeof(StageType05Task1) == 104);
 
 // Event 2: one repetition of the wave loop (finished in state 8).
 struct StageType05Task2 {
-  static constexpr int16_t kFinished = 8;
+  static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
   StageType05Task t;
 
   // As event 1's, then the view's participants captured.

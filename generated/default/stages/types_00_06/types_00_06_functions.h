@@ -53,7 +53,7 @@ inline constexpr auto kTypes00To06Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType04::DeletingDestructor),
     QF_ROUTINE_ENTRY(StageType04::RunPhase0),
     QF_ROUTINE_ENTRY(StageType04::AdvanceEvents),
-    // StageType05::Construct joins once type 11's interpreter, which its table names, is built.
+    QF_ROUTINE_ENTRY(StageType05::Construct),
     QF_ROUTINE_ENTRY(StageType05::DeletingDestructor),
     QF_ROUTINE_ENTRY(StageType05::AdvanceEvents),
     QF_ROUTINE_ENTRY(StageType05::SpawnEventTask1),

@@ -1,7 +1,7 @@
 // The finished tests (task slot 1) that stage types 7 to 13 hold for their event tasks: each
 // answers 1 when the task's step state is its final state. The compiler keeps one body per final
 // state, so the tasks of other types that end in the same state share them. The task classes
-// themselves are laid out with their types.
+// themselves are laid out with their types (StageType11Task2's beside its class).
 #pragma once
 
 #include <array>
@@ -20,9 +20,6 @@ inline constexpr auto kTypes07To13FinishedTests = std::to_array<FinishedTestRow>
 
 struct StageType10Task1 {
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 0);
-};
-struct StageType11Task2 {
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 1);
 };
 struct StageType12Task1 {
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 2);

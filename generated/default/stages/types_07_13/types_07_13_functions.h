@@ -1,12 +1,60 @@
-// Function-table entries of stage types 7 to 13.
+// Function-table entries and class tables of stage types 7 to 13.
 #pragma once
 
+#include <array>
+
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
+#include "stages/types_07_13/stage_type11.h"
+#include "stages/types_07_13/stage_type_07.h"
+#include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
 
-inline constexpr auto kTypes07To13Functions =
-    rex::RowEntries<TaskFinishedTest, kTypes07To13FinishedTests>();
+inline constexpr auto kTypes07To13Routines = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(StageType07::Construct),
+    QF_ROUTINE_ENTRY(StageType07Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType07::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType07::WaitForFieldClear),
+    QF_ROUTINE_ENTRY(StageType07::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType07::InterpretSlotCommands),
+    QF_ROUTINE_ENTRY(StageType07Task1::Step),
+    QF_ROUTINE_ENTRY(StageType07::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType07Task1::Run),
+    QF_ROUTINE_ENTRY(StageType08::Construct),
+    QF_ROUTINE_ENTRY(StageType08::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType08::WaitForFieldClear),
+    QF_ROUTINE_ENTRY(StageType08::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType11::Construct),
+    QF_ROUTINE_ENTRY(StageType11::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType11SpawnWave),
+    QF_ROUTINE_ENTRY(StageType11::InterpretSlotCommands),
+    QF_ROUTINE_ENTRY(StageType11Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType11Task1::Step),
+    QF_ROUTINE_ENTRY(StageType11Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType11Task2::Step),
+    QF_ROUTINE_ENTRY(StageType11::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType11::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType11Task1::Run),
+    QF_ROUTINE_ENTRY(StageType11Task2::Run),
+    QF_ROUTINE_ENTRY(StageType11::AdvanceEvents),
+});
+
+inline constexpr auto kTypes07To13Functions = rex::JoinFunctionLists(
+    kTypes07To13Routines, rex::RowEntries<StageDataGetter, kStageType07Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType08Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType11Getters>(),
+    rex::RowEntries<TaskFinishedTest, kTypes07To13FinishedTests>());
+
+inline constexpr auto kTypes07To13ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType07Class,
+    &kStageType07Task1Class,
+    &kStageType08Class,
+    &kStageType11Class,
+    &kStageType11Task1Class,
+    &kStageType11Task2Class,
+});
 
 }  // namespace qf

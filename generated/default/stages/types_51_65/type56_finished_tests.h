@@ -1,6 +1,6 @@
-// The finished tests (task slot 1) of stage type 56's event tasks: each answers 1 when the task's
-// step state is its final state. The compiler keeps one body per final state, so the tasks of
-// other types that end in the same state share them. The task classes themselves are laid out
+// The finished tests (task slot 1) of stage types 56 and 61's event tasks: each answers 1 when the
+// task's step state is its final state. The compiler keeps one body per final state, so the tasks
+// of other types that end in the same state share them. The task classes themselves are laid out
 // with their type.
 #pragma once
 
@@ -14,6 +14,7 @@ namespace qf {
 inline constexpr auto kTypes51To65FinishedTests = std::to_array<FinishedTestRow>({
     {0x825C0BD0, 4},  // StageType56Task1
     {0x825C0C00, 7},  // StageType56Task3
+    {0x825C62C0, 3},  // StageType61Task2
 });
 
 struct StageType56Task1 {
@@ -21,6 +22,9 @@ struct StageType56Task1 {
 };
 struct StageType56Task3 {
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 1);
+};
+struct StageType61Task2 {
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 2);
 };
 
 }  // namespace qf

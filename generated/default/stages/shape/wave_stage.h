@@ -1,0 +1,106 @@
+// The wave fight that stage types 5 and 11 share. Event 1 frames the view, waits for the fade-in,
+// shows the first banner, brings the first wave of opponents in (slots 8 and up) and ends with an
+// effect once the wave stands in formation; event 2 is repeated, one wave per repetition, until
+// GameState +945 turns negative, each repetition raising the wave counter that makes the waves
+// bigger under the game rule option. Either event takes an end route instead when the banner's
+// choice has set GameState +944: it waits for the message window and ends the stage. The scripts
+// drive the player slots 1 and 2, the wave slots 8 to 16 and slot 20 through the slot command
+// interpreter of type 11. The types differ only in their rows: their classes, wave tables and the
+// next stage their end route chooses. Guest main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "core/handles/handle.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+
+namespace qf {
+
+// The class of a wave stage (203,968 bytes): the Stage and the wave counter.
+struct WaveStage {
+  static constexpr uint32_t kMaxWave = 100;
+  static constexpr uint32_t kFirstEnemySlot = 8;
+  static constexpr uint32_t kLastEnemySlot = 10;        // without the rule option
+  static constexpr uint32_t kLastEnemySlotOption = 16;  // with it
+  static constexpr int32_t kRangeLow = 0xA00000;        // 160.0
+  static constexpr int32_t kRangeHigh = 0x6E00000;      // 1760.0
+  static constexpr uint16_t kDepthWord = 300;
+
+  Stage stage;
+  be<uint32_t> waveCounter;  // +203960: 0 at construction, at most 100
+  be<uint32_t> unused203964;
+};
+static_assert(offsetof(WaveStage, waveCounter) == 203960);
+static_assert(sizeof(WaveStage) == 203968);
+
+// One entry of a wave table (6 bytes, image data): the fighter kind, its controller word (kind
+// in the low byte, parameter in the high byte) and the first variant number of the wave.
+struct WaveEntry {
+  be<int16_t> kind;
+  be<uint16_t> controller;
+  be<uint16_t> variantBase;
+};
+static_assert(offsetof(WaveEntry, controller) == 2);
+static_assert(sizeof(WaveEntry) == 6);
+inline constexpr uint32_t kWaveEntries = 5;
+
+// The layout both event tasks share (104 bytes).
+struct WaveStageTask {
+  static constexpr uint32_t kEnemySlots = 9;  // 8 .. 16
+  static constexpr int16_t kEvent1Finished = 7;
+  static constexpr int16_t kEvent2Finished = 8;
+
+  StageTask task;
+  be<int32_t> playerResults[2];           // +48: slots 1 and 2
+  be<int32_t> enemyResults[kEnemySlots];  // +56: slots 8 .. 16
+  Handle effect;                          // +92: the effect that ends the event
+  be<uint32_t> wave;                      // +100: given at construction
+};
+static_assert(offsetof(WaveStageTask, playerResults) == 48);
+static_assert(offsetof(WaveStageTask, enemyResults) == 56);
+static_assert(offsetof(WaveStageTask, effect) == 92);
+static_assert(offsetof(WaveStageTask, wave) == 100);
+static_assert(sizeof(WaveStageTask) == 104);
+
+using WaveTaskConstructor = GuestAddr (*)(Guest g, GuestAddr task, GuestAddr stage, uint32_t wave);
+
+// What one wave stage type hands the shape.
+struct WaveStageRow {
+  GuestAddr waves;             // its wave table
+  uint8_t nextStageOnEnd;      // GameState +944 when an end route ends the stage
+  WaveTaskConstructor event1;  // its event tasks' constructors
+  WaveTaskConstructor event2;
+  void (*spawnWave)(Guest g, uint32_t wave);  // its own wave routine (over `waves`)
+};
+
+// Stage::Construct, the class's table, the wave counter cleared, PlayWork's first x range and
+// depth word set. Answers the stage.
+GuestAddr ConstructWaveStage(Guest g, GuestAddr stage, const rex::ClassTable& cls);
+// The event method: phases 0 (event 1) and 1 (event 2, repeated), the stage's timer, slot 20's
+// command cleared.
+void AdvanceWaveEvents(Guest g, GuestAddr stage, std::span<const EventPhaseRow> phases);
+// Phase 0: event 1 on entry; then 1 until its task and the wave are gone.
+uint32_t SpawnWaveEvent1(Guest g, GuestAddr stage, const WaveStageRow& row);
+// Phase 1: on entry the wave counter raised and event 2 made; once it and its wave are gone, the
+// next repetition at once, or phase 2 when GameState +945 is negative.
+uint32_t SpawnWaveEvent2(Guest g, GuestAddr stage, const WaveStageRow& row);
+// One wave from `waves` into slots 8, 9, ...: 1 to 3 fighters, or wave + 3 (at most 9) under the
+// rule option, whose stats are then levelled. Nothing is written into a fighter not made.
+void SpawnWaveFrom(Guest g, uint32_t wave, GuestAddr waves);
+
+// StageTask::Construct with the slot command block cleared, the class's table, the effect handle
+// empty, the results cleared, the wave stored. Answers the task.
+GuestAddr ConstructWaveTask(Guest g, GuestAddr task, GuestAddr stage, uint32_t wave,
+                            const rex::ClassTable& cls);
+// The run: the players' slots first, each told its player's byte as its role, then the wave's.
+void RunWaveTask(Guest g, GuestAddr task, TaskStep step);
+// The two event scripts. Always 1.
+uint32_t RunWaveEvent1Step(Guest g, GuestAddr task, const WaveStageRow& row);
+uint32_t RunWaveEvent2Step(Guest g, GuestAddr task, const WaveStageRow& row);
+
+}  // namespace qf

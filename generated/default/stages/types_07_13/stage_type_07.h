@@ -1,0 +1,116 @@
+// Stage type 7, a short scripted interlude. Once the field is clear (no fighter in slots 8 to 31,
+// and the stage's script task past its second record) event 1 (StageType07Task1) waits until no
+// fighter of slots 0 to 5 is busy, walks the fighters of slots 1 and 2 through command 2, runs the
+// fighters of slots 0 to 2 to the right for 96 ticks (command 3) and ends the stage (GameState
+// +945 = 0xFF). The constructor holds the view's right edge at 3072.0. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_51_65/type56_finished_tests.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType07Table = 0x8232C5B8;
+inline constexpr GuestAddr kStageType07Task1Table = 0x8232C634;
+
+// The stage's data getters, in guest address order.
+inline constexpr auto kStageType07Getters = std::to_array<DataGetterRow>({
+    {0x825804B0, GetterAnswer::kAddress, 0x82921C08},  // GetDataRecord1
+    {0x825804C0, GetterAnswer::kWordAt, 0x8232C868},   // GetConstantWord
+    {0x825804D0, GetterAnswer::kAddress, 0x8232C86C},  // GetConstantTable1
+    {0x825804E0, GetterAnswer::kAddress, 0x8232C874},  // GetConstantTable2
+    {0x825804F0, GetterAnswer::kAddress, 0x8232C884},  // GetConstantTable3
+    {0x82580500, GetterAnswer::kAddress, 0x8232C89C},  // GetConstantTable4
+    {0x82580510, GetterAnswer::kAddress, 0x82921C28},  // GetDataRecord2
+    {0x82580520, GetterAnswer::kAddress, 0x82921C34},  // GetDataRecord3
+    {0x82580530, GetterAnswer::kAddress, 0x8232C8AC},  // GetConstantTable5
+    {0x82580540, GetterAnswer::kAddress, 0x8232CBF8},  // GetConstantTable6
+});
+static_assert(kStageType07Getters.size() == 10);
+
+// The field is clear for types 7 and 8: not on the first tick of the phase, the stage's script
+// task at record `min_record` or later, no fighter in slots 8 to 31.
+bool StageFieldClear(Guest g, GuestAddr stage, int32_t min_record);
+
+// No fields of its own: the Stage.
+struct StageType07 {
+  static constexpr int32_t kFieldClearRecord = 2;
+  static constexpr int32_t kRightWall = 0x0C000000;  // 3072.0
+  static constexpr uint16_t kDepthWord = 300;
+
+  Stage stage;
+
+  // Stage::Construct, this class's table, PlayWork's depth word and right wall set. Answers the
+  // stage.
+  QF_STATIC_ROUTINE(0x82580450, GuestAddr, Construct, GuestAddr stage);
+  static void Destruct(Guest g, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825805B8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 11; also named SpawnEventTasks): phases 0 (the wait for a clear
+  // field) and 1 (event 1), then the stage's timer.
+  QF_STATIC_ROUTINE(0x82580A50, void, AdvanceEvents, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82580618, uint32_t, WaitForFieldClear, GuestAddr stage);
+  // Event 1's task made on entry (tried again next tick without memory: the task alone ends the
+  // stage); then 1 while it runs; then phase 2, which has no handler.
+  QF_STATIC_ROUTINE(0x825806B0, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Stage slot 13: commands 2 and 3; -1 for an empty slot; the role is not read.
+  QF_STATIC_ROUTINE(0x82580768, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType07Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType07Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType07Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType07Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType07Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType07Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType07Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType07Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType07Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType07Getters, 9);
+};
+static_assert(sizeof(StageType07) == kStageSize);
+
+inline constexpr auto kStageType07Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType07::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType07::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType07::InterpretSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType07Class{
+    .name = "StageType07", .image = kStageType07Table, .rows = kStageType07Slots};
+
+// Event 1 (72 bytes): the StageTask and six results (slot 0, then the five principal slots).
+struct StageType07Task1 {
+  static constexpr int16_t kFinished = 3;
+  static constexpr int32_t kOpenHigh = 0x70000000;  // 28672.0: PlayWork's x range opened
+  static constexpr int32_t kRunTicks = 96;
+
+  StageTask task;
+  be<int32_t> results[6];  // +48
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured. Answers the task.
+  QF_STATIC_ROUTINE(0x82580550, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82580B10, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x82580908, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType07Task1, results) == 48);
+static_assert(sizeof(StageType07Task1) == 72);
+
+// Its run is at its own address, its finished test the shared one of final state 3 (in type 61's
+// class file).
+static_assert(kTypes51To65FinishedTests[2].step == StageType07Task1::kFinished);
+inline constexpr auto kStageType07Task1Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType07Task1::RunAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType61Task2::IsFinishedAddress),
+});
+inline constexpr rex::ClassTable kStageType07Task1Class{
+    .name = "StageType07Task1", .image = kStageType07Task1Table, .rows = kStageType07Task1Slots};
+
+}  // namespace qf

@@ -1,0 +1,45 @@
+// Stage type 8's class: construction and destruction and its one waiting phase.
+#include <array>
+
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/global_startup.h"
+#include "core/shared/deleting_destructor.h"
+#include "stages/types_07_13/stage_type_07.h"
+#include "stages/types_07_13/stage_type_08.h"
+
+namespace qf {
+
+namespace {
+
+constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, StageType08::WaitForFieldClear}});
+constexpr int32_t kMarkedKinds[] = {23, 44};
+
+}  // namespace
+
+GuestAddr StageType08::Construct(Guest g, GuestAddr stage) {
+  return ConstructStageType(g, stage, kStageType08Class);
+}
+
+void StageType08::Destruct(Guest g, GuestAddr stage) {
+  DestructStageType(g, stage, kStageType08Class);
+}
+
+GuestAddr StageType08::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
+  return DeleteThrough<&StageType08::Destruct>(g, stage, flags);
+}
+
+void StageType08::AdvanceEvents(Guest g, GuestAddr stage) {
+  RunEventPhases(g, stage, kPhases);
+}
+
+uint32_t StageType08::WaitForFieldClear(Guest g, GuestAddr stage) {
+  if (!StageFieldClear(g, stage, kFieldClearRecord)) return 1;
+  for (int32_t kind : kMarkedKinds) MarkKindInBitSet(g, GetProgressData(g), kind);
+  GameStateView(g).scriptByte945 = -1;
+  StateLatch& phase = StageView(g, stage).stepLatch;
+  phase.pending = int16_t(phase.current + 1);
+  return 0;
+}
+
+}  // namespace qf

@@ -1,0 +1,72 @@
+// Stage type 8, a stage without events: once the field is clear (no fighter in slots 8 to 31, and
+// the stage's script task at its fourth record or later) it marks fighter kinds 23 and 44 in the
+// progress set and ends the stage (GameState +945 = 0xFF). Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType08Table = 0x8232CC10;
+
+// The stage's data getters, in guest address order; the first answers the type id 21 (not 8).
+inline constexpr auto kStageType08Getters = std::to_array<DataGetterRow>({
+    {0x82580C80, GetterAnswer::kConstant, 21},         // GetTypeId
+    {0x82580C88, GetterAnswer::kAddress, 0x82921CB0},  // GetDataRecord1
+    {0x82580C98, GetterAnswer::kWordAt, 0x8232CDAC},   // GetConstantWord
+    {0x82580CA8, GetterAnswer::kAddress, 0x8232D02C},  // GetConstantTable1
+    {0x82580CB8, GetterAnswer::kAddress, 0x8232D034},  // GetConstantTable2
+    {0x82580CC8, GetterAnswer::kAddress, 0x8232D044},  // GetConstantTable3
+    {0x82580CD8, GetterAnswer::kAddress, 0x8232D05C},  // GetConstantTable4
+    {0x82580CE8, GetterAnswer::kAddress, 0x82921CA4},  // GetDataRecord2
+    {0x82580CF8, GetterAnswer::kAddress, 0x82921CF0},  // GetDataRecord3
+    {0x82580D08, GetterAnswer::kAddress, 0x8232D06C},  // GetConstantTable5
+    {0x82580D18, GetterAnswer::kAddress, 0x8232DAC0},  // GetConstantTable6
+});
+static_assert(kStageType08Getters.size() == 11);
+
+// No fields of its own: the Stage.
+struct StageType08 {
+  static constexpr int32_t kFieldClearRecord = 4;
+
+  Stage stage;
+
+  // Stage::Construct, then this class's table. Answers the stage.
+  QF_STATIC_ROUTINE(0x82580C40, GuestAddr, Construct, GuestAddr stage);
+  static void Destruct(Guest g, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82580D28, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 11; also named SpawnEventTasks): phase 0, then the stage's
+  // timer.
+  QF_STATIC_ROUTINE(0x82580E48, void, AdvanceEvents, GuestAddr stage);
+  // Phase 0: once the field is clear, the marks, the end byte and phase 1 (0); else 1.
+  QF_STATIC_ROUTINE(0x82580D88, uint32_t, WaitForFieldClear, GuestAddr stage);
+
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType08Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType08Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType08Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType08Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType08Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType08Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType08Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType08Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType08Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType08Getters, 9);
+  QF_STATIC_ROW_ROUTINE(GetTable11, StageDataGetter, kStageType08Getters, 10);
+};
+static_assert(sizeof(StageType08) == kStageSize);
+
+inline constexpr auto kStageType08Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType08::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType08::AdvanceEventsAddress),
+});
+inline constexpr rex::ClassTable kStageType08Class{
+    .name = "StageType08", .image = kStageType08Table, .rows = kStageType08Slots};
+
+}  // namespace qf

@@ -1,0 +1,241 @@
+// Stage type 11: its class as CreateStage makes it, its waves from its own table, the spawners'
+// repetition of event 2, and both events with the stage's own interpreter on their normal and end
+// routes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/records/game_state.h"
+#include "core/records/play_work.h"
+#include "platform/crt/crt.h"
+#include "scenes/stage/create_stage.h"
+#include "stages/types_07_13/stage_type11.h"
+#include "stages/types_21_33/stage_type_28.h"
+#include "tests/stages/support/stage_type_fixture.h"
+#include "world/fighters/fighter_factory.h"
+
+namespace qf::test {
+namespace {
+
+constexpr int32_t U(int32_t whole) {
+  return whole * 0x10000;
+}
+constexpr uint32_t kKind = 15;
+
+class Type11Test : public StageTypeTest {
+ protected:
+  Type11Test() {
+    MakeStage(kStageType11Table,
+              {{0, StageType11::DeletingDestructorAddress},
+               {Stage::kSlotRunSteps, StageType11::AdvanceEventsAddress},
+               {Stage::kSlotSetSlotValue, StageType11::InterpretSlotCommandsAddress}},
+              {{kStageType11Task1Table,
+                {{StageTask::kSlotRun, StageType11Task1::RunAddress},
+                 {StageTask::kSlotIsFinished, StageType56Task3::IsFinishedAddress}}},
+               {kStageType11Task2Table,
+                {{StageTask::kSlotRun, StageType11Task2::RunAddress},
+                 {StageTask::kSlotIsFinished, StageType11Task2::IsFinishedAddress}}}},
+              sizeof(StageType11));
+    for (auto& e : State().slotEntries) e = -1;
+    State().slotEntries[1] = 0;  // player 1 plays: the busy query answers 0
+    View().scrollLeft = WaveStage::kRangeLow;
+    View().scrollRight = WaveStage::kRangeHigh;
+    View().edgeRight = U(1000);
+    FakeReturning(RollFromPlayerFighterSumAddress, 40);
+    TakeMessages();
+    for (uint32_t k = 0; k < kWaveEntries; ++k) Entry(k, 0);
+    Fake(kFighterKindClasses[kKind].constructor, [this](Guest t) {
+      const GuestAddr f = t.ctx.r3.u32;
+      t.set_u32(f, vtable_);
+      const uint8_t stats[6] = {250, 16, 10, 16, 0, 31};
+      std::memcpy(t.ref<GameObject>(f).actor.stats, stats, 6);
+    });
+  }
+  void Entry(uint32_t k, uint16_t base) {
+    const GuestAddr at = kStageType11Waves + 6 * k;
+    image().U16(at, kKind);
+    image().U16(at + 2, 0x0308);
+    image().U16(at + 4, base);
+  }
+  StageType11& S11() { return g().ref<StageType11>(stage_); }
+  GuestAddr Task() { return S().eventTask; }
+  WaveStageTask& T() { return g().ref<WaveStageTask>(Task()); }
+  std::vector<uint32_t> Spawned() {
+    std::vector<uint32_t> out;
+    for (uint32_t s = 8; s <= 16; ++s) {
+      if (SlotFighter(g(), s)) out.push_back(s);
+    }
+    return out;
+  }
+  template <class F>
+  int TicksUntil(F done, int limit = 400) {
+    int n = 0;
+    while (!done() && n < limit) {
+      Tick();
+      ++n;
+    }
+    return n;
+  }
+  void BannerRests() { S().banner.state.current = StageBanner::kIdle; }
+  GuestAddr Effect() { return HandleGet(g(), rex::AddrOf(Task(), &WaveStageTask::effect)); }
+  void EffectEnds() { HandleRelease(g(), rex::AddrOf(Task(), &WaveStageTask::effect), 0); }
+};
+
+TEST_F(Type11Test, CreateStageBuildsItOverJunkWithItsCounterAndFieldRange) {
+  EXPECT_EQ(kStageClassRows[11].constructor, StageType11::ConstructAddress);
+  EXPECT_EQ(kStageClassRows[11].size, sizeof(StageType11));
+  const GuestAddr junk = crt::OperatorNew(g(), sizeof(StageType11));
+  std::memset(g().host(junk), 0xA5, sizeof(StageType11));
+  crt::OperatorDelete(g(), junk);
+  View().scrollLeft = 0;
+  View().depthMax = 0;
+  State().stageType = 11;
+  const GuestAddr stage = CreateStage(g());
+  ASSERT_EQ(stage, junk);
+  EXPECT_EQ(g().u32(stage), kStageType11Table);
+  EXPECT_EQ(uint32_t(g().ref<StageType11>(stage).waveCounter), 0u);
+  EXPECT_EQ(int32_t(View().scrollLeft), U(160));
+  EXPECT_EQ(int32_t(View().scrollRight), U(1760));
+  EXPECT_EQ(View().depthMax, 300);
+  EXPECT_EQ(StageType11::GetTable1(g()), 11u);
+  EXPECT_EQ(StageType11::DeletingDestructor(g(), stage, 1), stage);
+}
+
+TEST_F(Type11Test, AWaveComesFromItsOwnTableAndIsLevelledAtFullWidth) {
+  ScriptDraws({0, 0});  // RandomBelow(3) = 0: one fighter, entry 0
+  Entry(0, 11);
+  StageType11SpawnWave(g(), 0);
+  ASSERT_EQ(Spawned(), std::vector<uint32_t>{8});
+  EXPECT_EQ(int16_t(O(SlotFighter(g(), 8)).body.spawnValue), 11);
+  EXPECT_EQ(O(SlotFighter(g(), 8)).actor.stats[0], 250);  // levelled only under the option
+  for (uint32_t s = 8; s <= 16; ++s) PlaceInSlot(s, 0);
+  RuleOption(true);
+  ScriptDraws({0, 0, 0});
+  StageType11SpawnWave(g(), 0);  // n + 3 = 3 fighters
+  ASSERT_EQ(Spawned(), (std::vector<uint32_t>{8, 9, 10}));
+  // Base 11: 11, then 12 wraps to 0, 13 to 1.
+  EXPECT_EQ(int16_t(O(SlotFighter(g(), 9)).body.spawnValue), 0);
+  EXPECT_EQ(int16_t(O(SlotFighter(g(), 10)).body.spawnValue), 1);
+  // d = (15 + 15) / 3 = 10: 250 + 10 is held at 32, not wrapped to 4.
+  const ActorRecord& a = O(SlotFighter(g(), 8)).actor;
+  EXPECT_EQ((std::vector<int>(a.stats, a.stats + 6)), (std::vector<int>{32, 1, 20, 1, 10, 32}));
+  EXPECT_EQ(O(SlotFighter(g(), 8)).actor.level, 40);
+}
+
+TEST_F(Type11Test, Event2RepeatsInTheSamePassUpToWave100AndSlot20IsClearedEveryPass) {
+  S().stepLatch.pending = 1;
+  S().stepLatch.first = 1;
+  S11().waveCounter = 99;
+  Tick();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ(uint32_t(T().wave), 100u);
+  EXPECT_EQ(State().stageEvent, 2);
+  const GuestAddr first = Task();
+  // The task gone and the wave's slots empty: the next repetition is made in the same pass.
+  crt::OperatorDelete(g(), first);
+  S().eventTask = 0;
+  Block().commands[20] = 5;
+  StageType11::AdvanceEvents(g(), stage_);
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ(uint32_t(S11().waveCounter), 100u);
+  EXPECT_EQ(A(20), 0);
+  // A wave fighter in slot 14 holds the loop under the option only.
+  crt::OperatorDelete(g(), Task());
+  S().eventTask = 0;
+  Put(14);
+  RuleOption(true);
+  StageType11::AdvanceEvents(g(), stage_);
+  EXPECT_EQ(Task(), 0u);
+  // Without memory the repetition is skipped, and no event number is written.
+  RuleOption(false);
+  State().stageEvent = 0;
+  heap().FailAll(true);
+  StageType11::AdvanceEvents(g(), stage_);
+  heap().FailAll(false);
+  EXPECT_EQ(Task(), 0u);
+  EXPECT_EQ(State().stageEvent, 0);
+  EXPECT_EQ(Phase(), 1);
+}
+
+TEST_F(Type11Test, Event1PlacesThePlayersBringsAWaveIntoFormationAndHandsOverToEvent2) {
+  const GuestAddr p1 = Put(1, 0);
+  ScriptDraws({0, 0});  // one fighter, entry 0
+  S().stageFader.idle = 0;
+  Tick();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ(int32_t(Window().targetCentre), U(960));
+  EXPECT_EQ(A(1), 5);
+  Ticks(10);  // the countdown waits for the fader
+  EXPECT_EQ(int32_t(Block().tickCountdown), 64);
+  EXPECT_EQ(int32_t(O(p1).body.position[0]), U(896));  // command 5: C - 64.0
+  S().stageFader.idle = 1;
+  EXPECT_EQ(TicksUntil([&] { return T().task.step.current == 2; }), 65);
+  BannerRests();
+  Tick();
+  ASSERT_EQ(Spawned(), std::vector<uint32_t>{8});
+  EXPECT_EQ(A(8), 6);
+  // The wave fighter arrives at once (slot 117 answers 0), turns (command 2), is done.
+  EXPECT_EQ(TicksUntil([&] { return A(8) == 9; }), 2);
+  Tick();               // the refill, then state 4's effect
+  EXPECT_EQ(A(20), 5);  // until the next spawner pass
+  EXPECT_NE(Effect(), 0u);
+  Tick();
+  EXPECT_EQ(A(20), 0);
+  EffectEnds();
+  Tick();
+  EXPECT_EQ(State().stageEvent, 0);
+  PlaceInSlot(8, 0);  // the wave gone
+  EXPECT_EQ(TicksUntil([&] { return State().stageEvent == 2; }), 2);
+  EXPECT_EQ(uint32_t(T().wave), 1u);
+  EXPECT_EQ(g().u32(Task()), kStageType11Task2Table);
+}
+
+TEST_F(Type11Test, TheBranchByteEndsBothEventsWithoutAWaveAndStopsTheLoop) {
+  State().nextStageType = 3;
+  State().slotEntries[1] = 1;  // k = 1: the lines 4k - 3 .. 4k are 1 .. 4
+  Put(1, 1);
+  std::vector<uint32_t> lines;
+  // Ticks until `done`, the window's lines taken after each.
+  const auto run = [&](auto done) {
+    int n = 0;
+    while (!done() && n < 400) {
+      Tick();
+      for (uint32_t id : TakeMessages()) lines.push_back(id);
+      ++n;
+    }
+    return n;
+  };
+  Tick();
+  EXPECT_EQ(run([&] { return T().task.step.current == 2; }), 65);
+  BannerRests();
+  run([&] { return A(1) == 10; });
+  const GuestAddr held = NewFighter();
+  HandleRelease(g(), rex::AddrOf(Task(), &WaveStageTask::effect), held);
+  // The first tick waits for the window that command 10's line fills; then 64 counted.
+  EXPECT_EQ(run([&] { return State().scriptByte945 != 0; }), 65);
+  EXPECT_EQ(lines, std::vector<uint32_t>{3});  // command 10's line
+  EXPECT_EQ(State().nextStageType, 12);
+  EXPECT_EQ(Effect(), 0u);  // released in the step that ends the task
+  EXPECT_EQ(State().stageEvent, 1);
+  Tick();
+  EXPECT_EQ(Task(), 0u);
+  // Event 2 runs once (wave 1), also without a wave, then the spawner rests in phase 2.
+  Tick();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ(uint32_t(T().wave), 1u);
+  EXPECT_EQ(B(18), WaveStage::kRangeLow);
+  EffectEnds();
+  lines.clear();
+  run([&] { return T().task.step.current == 3; });
+  BannerRests();
+  run([&] { return Task() == 0; });
+  EXPECT_EQ(lines, (std::vector<uint32_t>{1, 4}));  // command 8's first gatherer, command 11
+  Tick();
+  EXPECT_EQ(Phase(), 2);
+  EXPECT_TRUE(Spawned().empty());
+  EXPECT_EQ(int32_t(View().scrollRight), 0x70000000);  // restored on the normal end only
+}
+
+}  // namespace
+}  // namespace qf::test
