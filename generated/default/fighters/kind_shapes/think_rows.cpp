@@ -50,6 +50,8 @@ bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, bool twin) {
     case T::kInView:
       return (twin ? FighterController::IsFighterOutsideViewB(g, c)
                    : FighterController::IsFighterOutsideView(g, c)) == 0;
+    case T::kState:
+      return g.ref<FighterController>(c).parameter == t.value;
   }
   return false;
 }

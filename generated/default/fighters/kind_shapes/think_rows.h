@@ -37,6 +37,7 @@ struct ThinkTest {
     kTargetBelow,  // the target's y greater than the own fighter's
     kTargetAbove,
     kInView,  // the own fighter inside the play work's first x range (the twin: the second)
+    kState,   // the controller's state (+24) is `value`
   };
   Kind kind = kNone;
   int32_t value = 0;
@@ -54,7 +55,7 @@ struct ThinkRow {
     kButtons,        // only the second input word stored; the frame goes on
     kEnd,            // nothing more this frame
   };
-  static constexpr size_t kTests = 4;
+  static constexpr size_t kTests = 5;
 
   std::array<ThinkTest, kTests> when = {};
   Outcome outcome = kEnd;
@@ -99,6 +100,9 @@ constexpr ThinkTest OneIn(int32_t n) {
 }
 constexpr ThinkTest Is(ThinkTest::Kind kind, int32_t value = 0) {
   return {kind, value};
+}
+constexpr ThinkTest State(int32_t state) {
+  return {ThinkTest::kState, state};
 }
 constexpr ThinkTest Gauge(int32_t cost, GuestAddr ratio) {
   return {ThinkTest::kGauge, cost, ratio};
