@@ -212,6 +212,9 @@ constexpr Participant k01{1, 2}, k01As15{1, 15}, k02{2, 3}, k03{3, 4}, k04{4, 33
 constexpr Participant kPartner03{3, 47};
 // Kind 30 under controller kind 13, which builds controller 12's class again.
 constexpr Participant k30As13{30, 13};
+// Kinds 0 and 24 under controller kind 1, and kind 0 under kind 22 (controller 1's class with its
+// own table).
+constexpr Participant k00{0, 1}, k24{24, 1}, k00As22{0, 22};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -239,6 +242,12 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
      .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
      .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Three00And24And00As22", .scene = 9, .fighters = {k00, k24, k00As22},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
+     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
+    {.name = "Scene10Pair00And24", .scene = 10, .fighters = {k00, k24}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
