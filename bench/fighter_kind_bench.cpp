@@ -12,10 +12,10 @@
 
 #include "bench/bench_guest.h"
 #include "bench/ratios.h"
-#include "core/shared/step_until_done.h"
 #include "core/handles/handle.h"
 #include "core/random/random_generator.h"
 #include "core/records/game_state.h"
+#include "core/shared/step_until_done.h"
 #include "fighters/kind00/fighter_kind00.h"
 #include "fighters/kind01/controller_kind02.h"
 #include "fighters/kind01/fighter_kind01.h"

@@ -162,9 +162,8 @@ TEST_F(Controller01Test, State20SteersBackInsideWithTheRunRequestWhenFarOut) {
     std::vector<uint32_t> codes;
   };
   const Case cases[] = {
-      {1000 * U, 0x5A, {}},  {2000 * U, 0x5A, {}},   {900 * U, 8, {}},
-      {744 * U, 8, {}},      {700 * U, 8, {2}},      {2300 * U, 4, {3}},
-      {2256 * U, 4, {}},
+      {1000 * U, 0x5A, {}}, {2000 * U, 0x5A, {}}, {900 * U, 8, {}},  {744 * U, 8, {}},
+      {700 * U, 8, {2}},    {2300 * U, 4, {3}},   {2256 * U, 4, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x / U);
@@ -233,15 +232,16 @@ TEST_F(ChooseAttackTest, TheBothStandingTablesByDrawAndColumn) {
     uint32_t a1, a2, b1, b2;
   };
   const Case cases[] = {
-      {63, false, 2, 0x100, 2, 0x100},         {64, false, 0, 0x200, 0, 0x200},
-      {80, false, t | 2, 0x100, t | 2, 0x200}, {96, false, 2, 0x200, 2, 0x400},
+      {63, false, 2, 0x100, 2, 0x100},          {64, false, 0, 0x200, 0, 0x200},
+      {80, false, t | 2, 0x100, t | 2, 0x200},  {96, false, 2, 0x200, 2, 0x400},
       {128, false, t | 2, 0x200, t | 2, 0x200}, {159, false, t | 2, 0x200, t | 2, 0x200},
-      {63, true, 0, 0x100, 0, 0x100},          {64, true, t, 0x100, t, 0x200},
+      {63, true, 0, 0x100, 0, 0x100},           {64, true, t, 0x100, t, 0x200},
       {128, true, t, 0x200, t, 0x400},
   };
   for (const Case& c : cases) {
     for (bool b : {false, true}) {
-      SCOPED_TRACE(testing::Message() << c.dx << (c.heads ? " heads" : " tails") << (b ? " B" : " A"));
+      SCOPED_TRACE(testing::Message()
+                   << c.dx << (c.heads ? " heads" : " tails") << (b ? " B" : " A"));
       Apart(c.dx * U);
       Choose({c.heads ? kNo : 0}, b);
       EXPECT_EQ(Word(), b ? c.b1 : c.a1);
@@ -301,7 +301,7 @@ TEST_F(ChooseAttackTest, TheSpecialsNeedTheirGateGaugeStateAndDraw) {
   View(k).parameter = 0;
   Apart(70 * U);
   Choose({kNo, 0});
-  EXPECT_EQ(DrawsMade(), 3u);  // roll, coin, the draw of 8
+  EXPECT_EQ(DrawsMade(), 3u);               // roll, coin, the draw of 8
   EXPECT_EQ(Word(), Fighter::kInputRight);  // the table's press: state 0 has no special
   View(k).parameter = 19;
   Choose({kNo, 0});
@@ -341,7 +341,8 @@ TEST_F(ChooseAttackTest, TheAirRulesByHeightAndColumn) {
   };
   for (const Case& c : cases) {
     for (bool b : {false, true}) {
-      SCOPED_TRACE(testing::Message() << c.own_y << "/" << c.opp_y << " dx " << c.dx << (b ? " B" : ""));
+      SCOPED_TRACE(testing::Message()
+                   << c.own_y << "/" << c.opp_y << " dx " << c.dx << (b ? " B" : ""));
       open_gates_ = std::set<uint32_t>(c.gates.begin(), c.gates.end());
       slot_calls_.clear();
       Place(own_, 100 * U, c.own_y * U, 0);

@@ -72,8 +72,8 @@ TEST_F(Kind00ActionTest, TheJumpCreepsAtOneRawUnitAndLandsAtTheGround) {
   slot_calls_.clear();
   EXPECT_EQ(K::JumpTick(g(), f), 0u);
   EXPECT_EQ(Body(f).position[1], 100 * U);
-  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{kind_slot::kStepAnimation,
-                                                kind_slot::kFinishAction}));
+  EXPECT_EQ(SlotOrder(),
+            (std::vector<uint32_t>{kind_slot::kStepAnimation, kind_slot::kFinishAction}));
 }
 
 TEST_F(Kind00ActionTest, TheShotSpawnsItsEmitterPulseAndOneAttackObjectByFrame) {
@@ -173,8 +173,7 @@ TEST_F(Kind00ActionTest, ThePulseSpawnsOnEveryTickOfFrames2_10And18) {
   for (int32_t frame : {1, 2, 2, 3, 10, 17, 18}) {
     frame_ = frame;
     bool pulse = frame == 2 || frame == 10 || frame == 18;
-    EXPECT_EQ(Made([&] { EXPECT_EQ(K::PulseTick(g(), f), 1u); }).size(), pulse ? 1u : 0u)
-        << frame;
+    EXPECT_EQ(Made([&] { EXPECT_EQ(K::PulseTick(g(), f), 1u); }).size(), pulse ? 1u : 0u) << frame;
   }
   finished_ = true;
   EXPECT_EQ(K::PulseTick(g(), f), 0u);

@@ -48,7 +48,8 @@ TEST_F(Kind00Test, BothConstructorsBuildTheHandleAndWindowsInAUsedBlock) {
     GuestAddr (*construct)(Guest, GuestAddr);
     GuestAddr table;
   };
-  for (const Case& c : {Case{&K::Construct, 0x8213E748}, Case{&FighterKind24::Construct, 0x8218D658}}) {
+  for (const Case& c :
+       {Case{&K::Construct, 0x8213E748}, Case{&FighterKind24::Construct, 0x8218D658}}) {
     SCOPED_TRACE(c.table);
     GuestAddr block = JunkBlock(sizeof(FighterKind00));
     EXPECT_EQ(c.construct(g(), block), block);
@@ -304,8 +305,8 @@ TEST_F(Kind00Test, TheSixStartsRunTheirRowsAndTheGaugeStartsPayOrRefuse) {
   }
   // Under the rule option the image's ratio float decides: an empty gauge refuses.
   RuleOption(true);
-  for (auto [address, ratio] : {std::pair{0x82537DE8u, K::kShotRatio},
-                                std::pair{0x82538210u, K::kFullGaugeRatio}}) {
+  for (auto [address, ratio] :
+       {std::pair{0x82537DE8u, K::kShotRatio}, std::pair{0x82538210u, K::kFullGaugeRatio}}) {
     image().F32(ratio, 1.0f);
     GuestAddr f = Kind00();
     F(f).object.actor.command = 9;

@@ -80,7 +80,8 @@ static_assert(kStandDraw0.size() == 5 && kStandDraw1.size() == 5 && kBothStandin
               kChooseAttack.size() == 6);
 static_assert([] {
   // The presses by distance rise strictly in each table.
-  for (auto rows : {std::span<const ThinkRow>(kStandDraw0), std::span<const ThinkRow>(kStandDraw1)}) {
+  for (auto rows :
+       {std::span<const ThinkRow>(kStandDraw0), std::span<const ThinkRow>(kStandDraw1)}) {
     int32_t last = 0;
     for (const ThinkRow& r : rows) {
       if (r.outcome != ThinkRow::kPress) continue;
@@ -96,8 +97,9 @@ static_assert([] {
 // one was found.
 void Watch(Guest g, GuestAddr controller, GuestAddr fighter, uint32_t slot) {
   GuestAddr held = AddrOf(controller, &FighterController::target);
-  HandleRelease(g, held, slot == C::kSlotStateA ? FindNearestOpponent(g, fighter)
-                                                : FindNearestPlayerFighter(g, fighter));
+  HandleRelease(g, held,
+                slot == C::kSlotStateA ? FindNearestOpponent(g, fighter)
+                                       : FindNearestPlayerFighter(g, fighter));
   if (HandleGet(g, held)) rex::CallVirtual<uint32_t>(g, controller, slot);
 }
 void WatchOpponent(Guest g, GuestAddr controller, GuestAddr fighter) {

@@ -60,7 +60,7 @@ int32_t StepCounter(Guest g, GuestAddr fighter) {
 
 uint32_t ChargePhase(Guest g, GuestAddr fighter) {
   constexpr int32_t kChargeSound = 46;
-  constexpr int32_t kSpread = 0xC00000;     // 192.0
+  constexpr int32_t kSpread = 0xC00000;      // 192.0
   constexpr int32_t kHalfSpread = 0x600000;  // 96.0
   constexpr int32_t kCentreUp = 14336;       // 56.0 at scale 1.0
   constexpr int32_t kSparkExtent = 64;
