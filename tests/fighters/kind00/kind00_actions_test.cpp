@@ -1,5 +1,5 @@
 // Kind 0's action updates: the jump's creep and landing, the shot's emitter, pulse and attack
-// object by frame, the piece burst and the pulse ticks; and the charge move's three phases.
+// object by frame, the burst and the pulse ticks; and the charge move's three phases.
 #include <gtest/gtest.h>
 
 #include "core/handles/handle.h"
@@ -140,12 +140,12 @@ TEST_F(Kind00ActionTest, TheShotSpawnsItsEmitterPulseAndOneAttackObjectByFrame) 
   EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
 }
 
-TEST_F(Kind00ActionTest, TheBurstScattersThirteenPiecesAndHandsOverToStanding) {
+TEST_F(Kind00ActionTest, TheBurstScattersThirteenShardsAndHandsOverToStanding) {
   ObjectRegistry::Init(g(), 2);
   HearSoundEffects();
   for (int16_t i = 0; i < 13; ++i) {
-    image().U16(K::kPieceOffsets + 4 * i, uint16_t(i));
-    image().U16(K::kPieceOffsets + 4 * i + 2, uint16_t(-i));
+    image().U16(K::kBurstOffsets + 4 * i, uint16_t(i));
+    image().U16(K::kBurstOffsets + 4 * i + 2, uint16_t(-i));
   }
   GuestAddr f = Kind00(1);
   frame_ = 6;
@@ -155,10 +155,10 @@ TEST_F(Kind00ActionTest, TheBurstScattersThirteenPiecesAndHandsOverToStanding) {
   EXPECT_EQ(Played().back().id, 489);
   finished_ = true;
   slot_calls_.clear();
-  std::vector<GuestAddr> pieces = Made([&] { EXPECT_EQ(K::PieceBurstTick(g(), f), 1u); });
-  ASSERT_EQ(pieces.size(), 13u);
+  std::vector<GuestAddr> shards = Made([&] { EXPECT_EQ(K::PieceBurstTick(g(), f), 1u); });
+  ASSERT_EQ(shards.size(), 13u);
   for (int32_t i = 0; i < 13; ++i) {
-    const BodyRecord& p = g().ref<GameObject>(pieces[i]).body;
+    const BodyRecord& p = g().ref<GameObject>(shards[i]).body;
     EXPECT_EQ(p.position[0], 200 * U - i * 256 * 256) << i;
     EXPECT_EQ(p.position[1], 100 * U - i * 256 * 256) << i;
   }

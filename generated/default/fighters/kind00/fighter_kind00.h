@@ -39,11 +39,11 @@ struct FighterKind00 {
   static constexpr GuestAddr kShotRatio = 0x8213E674;
   static constexpr GuestAddr kFullGaugeRatio = 0x8213E678;
   // The offsets of the shot's emitter (three s16 a frame, frames 0 .. 14) and of the burst's
-  // thirteen pieces (two s16 each): image data.
+  // thirteen shards (two s16 each): image data.
   static constexpr GuestAddr kShotOffsets = 0x8213E6B0;
   static constexpr uint32_t kShotFrames = 15;
-  static constexpr GuestAddr kPieceOffsets = 0x8213E67C;
-  static constexpr uint32_t kPieces = 13;
+  static constexpr GuestAddr kBurstOffsets = 0x8213E67C;
+  static constexpr uint32_t kBurstShards = 13;
   // The alpha of the charge's release colour (image data).
   static constexpr GuestAddr kReleaseAlpha = 0x8209B4C0;
 

@@ -230,19 +230,19 @@ uint32_t FighterKind00::ShotTick(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind00::PieceBurstTick(Guest g, GuestAddr fighter) {
-  constexpr int32_t kFirstPiece = 243;
+  constexpr int32_t kFirstShard = 243;
   constexpr int32_t kBurstSound = 490;
   constexpr int32_t kWindUpSound = 489;
   constexpr int32_t kWindUpFrame = 6;
   constexpr uint8_t kStandCommand = 1;
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
-    for (uint32_t i = 0; i < kPieces; ++i) {
-      GuestAddr entry = kPieceOffsets + 4 * i;
+    for (uint32_t i = 0; i < kBurstShards; ++i) {
+      GuestAddr entry = kBurstOffsets + 4 * i;
       int32_t h0 = int16_t(g.u16(entry)), h1 = int16_t(g.u16(entry + 2));
       const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
       CreateEffectC40(g, fighter, AheadX(b, h0), DownY(b, h1), b.position[2],
-                      kFirstPiece + int32_t(i));
+                      kFirstShard + int32_t(i));
     }
     TriggerSoundEffect(g, kBurstSound, 0);
     BeginAction(g, fighter);
