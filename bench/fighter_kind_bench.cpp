@@ -12,7 +12,11 @@
 
 #include "bench/bench_guest.h"
 #include "bench/ratios.h"
+#include "core/handles/handle.h"
+#include "core/random/random_generator.h"
+#include "core/records/game_state.h"
 #include "core/shared/step_until_done.h"
+#include "fighters/kind00/fighter_kind00.h"
 #include "fighters/kind01/controller_kind02.h"
 #include "fighters/kind01/fighter_kind01.h"
 #include "fighters/kind04/fighter_kind04.h"
@@ -211,5 +215,92 @@ QF_BENCH_RATIO(
     "Kind-4 fighters' input members (timer step, three checks), 32 fighters / their 704 "
     "calls",
     "BM_Kind04MembersFrame32", "BM_Kind04MemberCalls704");
+
+// ControllerKind01's attack decision for 32 controllers, each pair of fighters in the air with the
+// target higher and 100.0 away: the decision resolves both handles, rolls, asks the full-gauge
+// special's gate (shut), passes the depth test and every rule before the last air rule, which
+// presses (0, 0x200) and turns. Against it, the floor: per controller the calls the decision cannot
+// avoid (both handles, the roll with its draw, the gate ask, the turn) and the two stores.
+struct Kind01Controllers : qf::bench::BenchGuest {
+  static constexpr uint32_t kStackBytes = 64 * 1024;
+  std::vector<uint32_t> controllers, owns, opponents;
+
+  Kind01Controllers() {
+    qf::crt::ResetCrtState();
+    rt.RegisterFunction(kStandInAddress, &AnswerZero);
+    uint32_t stack = rt.heap().Alloc(kStackBytes);
+    ctx.r1.u64 = stack + kStackBytes - 256;
+    uint32_t random_table = rt.heap().Alloc(4);
+    g.set_u32(random_table, qf::RandomGeneratorNextAddress);
+    for (uint32_t gen : {qf::kPrimaryRandomGenerator, qf::kSecondaryRandomGenerator}) {
+      g.ref<qf::RandomGenerator>(gen).vtable = random_table;
+    }
+    qf::GameStateView(g).difficulty = 2;  // the roll's limit 512: it always passes below
+    uint32_t table = rt.heap().Alloc(4 * kFighterSlots);
+    for (uint32_t slot = 0; slot < kFighterSlots; ++slot) {
+      g.set_u32(table + 4 * slot, kStandInAddress);
+    }
+    auto fighter = [&](int32_t x, int32_t y) {
+      uint32_t f = rt.heap().Alloc(sizeof(qf::FighterKind00));
+      std::memset(g.host(f), 0, sizeof(qf::FighterKind00));
+      g.set_u32(f, table);
+      auto& v = g.ref<qf::Fighter>(f);
+      v.object.body.familyWord = uint32_t(100 << 16);
+      v.object.body.position[0] = x;
+      v.object.body.position[1] = y;
+      v.object.actor.stats[2] = 255;  // the decision threshold 1,020
+      return f;
+    };
+    for (uint32_t i = 0; i < kFighters; ++i) {
+      uint32_t own = fighter(0, 50 << 16), opponent = fighter(100 << 16, 20 << 16);
+      uint32_t c = rt.heap().Alloc(sizeof(qf::ControllerKind01));
+      qf::ControllerKind01::Construct(g, c);
+      qf::HandleRelease(g, rex::AddrOf(c, &qf::FighterController::fighter), own);
+      qf::HandleRelease(g, rex::AddrOf(c, &qf::FighterController::third), opponent);
+      controllers.push_back(c);
+      owns.push_back(own);
+      opponents.push_back(opponent);
+    }
+  }
+};
+
+void BM_Kind01ChooseAttack32(benchmark::State& state) {
+  Kind01Controllers w;
+  qf::ControllerKind01::ChooseAttackA(w.g, w.controllers[0]);
+  if (w.g.ref<qf::Fighter>(w.owns[0]).input.pad.pressed != 0x200u) {
+    state.SkipWithError("the decision did not reach the last air rule");
+    return;
+  }
+  for (auto _ : state) {
+    for (uint32_t c : w.controllers) qf::ControllerKind01::ChooseAttackA(w.g, c);
+  }
+  state.SetItemsProcessed(state.iterations() * kFighters);
+}
+BENCHMARK(BM_Kind01ChooseAttack32)->Unit(benchmark::kMicrosecond);
+
+void BM_Kind01ChooseAttackCalls32(benchmark::State& state) {
+  Kind01Controllers w;
+  for (auto _ : state) {
+    for (uint32_t i = 0; i < kFighters; ++i) {
+      uint32_t c = w.controllers[i];
+      uint32_t own = qf::HandleGet(w.g, rex::AddrOf(c, &qf::FighterController::fighter));
+      uint32_t opponent = qf::HandleGet(w.g, rex::AddrOf(c, &qf::FighterController::third));
+      benchmark::DoNotOptimize(qf::FighterController::RollDifficultyChance(w.g, c));
+      benchmark::DoNotOptimize(
+          rex::CallVirtual<uint32_t>(w.g, own, qf::kind_slot::kCheckActionGate, 3u));
+      auto& input = w.g.ref<qf::Fighter>(own).input.pad;
+      input.held = 0;
+      input.pressed = 0x200;
+      qf::FighterController::TurnTowardTarget(w.g, c, opponent);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kFighters);
+}
+BENCHMARK(BM_Kind01ChooseAttackCalls32)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO(
+    "ControllerKind01's attack decision to its last air rule, 32 controllers / their unavoidable "
+    "calls",
+    "BM_Kind01ChooseAttack32", "BM_Kind01ChooseAttackCalls32");
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "generated/default/core/system/system_functions.h"
 #include "generated/default/core/text/text_functions.h"
 #include "generated/default/core/timing/timing_functions.h"
+#include "generated/default/fighters/kind00/kind00_functions.h"
 #include "generated/default/fighters/kind01/kind01_functions.h"
 #include "generated/default/fighters/kind02/kind02_functions.h"
 #include "generated/default/fighters/kind03/kind03_functions.h"
@@ -121,6 +122,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kGameplayFunctions,
     kHudFunctions,
     kStageFunctions,
+    kKind00Functions,
     kKind01Functions,
     kKind02Functions,
     kKind03Functions,
@@ -168,6 +170,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kGameplayClassTables,
     kHudClassTables,
     kStageClassTables,
+    kKind00ClassTables,
     kKind01ClassTables,
     kKind02ClassTables,
     kKind03ClassTables,

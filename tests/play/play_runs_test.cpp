@@ -227,6 +227,9 @@ constexpr Participant kPartner03{3, 47};
 constexpr Participant k30As13{30, 13};
 // The stage character of kind 15 with its own controller (state 0: the walk-in), and kind 49.
 constexpr Participant k15{15, 8}, k49{49, 39};
+// Kinds 0 and 24 under controller kind 1, and kind 0 under kind 22 (controller 1's class with its
+// own table).
+constexpr Participant k00{0, 1}, k24{24, 1}, k00As22{0, 22};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -259,6 +262,12 @@ const PlayRun kPlayRuns[] = {
      .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Three00And24And00As22", .scene = 9, .fighters = {k00, k24, k00As22},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
+     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
+    {.name = "Scene10Pair00And24", .scene = 10, .fighters = {k00, k24}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,

@@ -23,6 +23,7 @@
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter_controller.h"
+#include "world/fighters/fighter_init.h"
 #include "world/fighters/fighter_progress.h"
 #include "world/fighters/fighter_values.h"
 #include "world/fighters/transform_record.h"
@@ -39,10 +40,12 @@ void MoveForward(Guest g, GuestAddr f, int32_t speed) {
   x = int32_t(g.ref<Fighter>(f).object.body.facing ? v - uint32_t(speed) : v + uint32_t(speed));
 }
 
-bool RepeatSlotUntilSet(Guest g, GuestAddr object, uint32_t slot, const char* what) {
+bool RepeatSlotUntilSet(Guest g, GuestAddr object, uint32_t slot, const char* what,
+                        uint32_t* answer) {
   static rex::OnceKeys<std::string> unanswered;
   GuestAddr word = g.u32(g.u32(object) + 4 * slot);
-  return StepUntilDone(rex::WorldLog(), what, [&] {
+  uint32_t last = 0;
+  bool done = StepUntilDone(rex::WorldLog(), what, [&] {
     if (!rex::Answered(word)) {
       if (unanswered.First(std::string_view(what))) {
         rex::WorldLog().warn("{}: slot {} (0x{:08X}) is not built; the repeat ends for the frame",
@@ -50,8 +53,11 @@ bool RepeatSlotUntilSet(Guest g, GuestAddr object, uint32_t slot, const char* wh
       }
       return true;
     }
-    return uint8_t(rex::CallVirtual<uint32_t>(g, object, slot)) != 0;
+    last = rex::CallVirtual<uint32_t>(g, object, slot);
+    return uint8_t(last) != 0;
   });
+  if (answer) *answer = last;
+  return done;
 }
 
 uint32_t RunFollowUpCountdown(Guest g, GuestAddr f, uint32_t follow_ups, uint32_t first_gate,
@@ -209,7 +215,8 @@ uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
     if (row.ruled_command != 0) g.ref<Fighter>(f).object.actor.command = row.ruled_command;
   }
   int32_t sound = row.sound;
-  if (row.sound_kind != 0 && g.ref<Fighter>(f).object.body.kind != row.sound_kind) {
+  if (row.sound_else != KindStartRow::kNoSound &&
+      g.ref<Fighter>(f).object.body.kind != row.sound_kind) {
     sound = row.sound_else;
   }
   if (sound != KindStartRow::kNoSound) TriggerSoundEffect(g, sound, 0);
@@ -235,6 +242,14 @@ uint32_t ArmedSide(const ArmingRow& row, uint32_t value) {
 }
 
 }  // namespace
+
+void RunKindInit(Guest g, GuestAddr fighter, const KindInitRow& row) {
+  Fighter& f = g.ref<Fighter>(fighter);
+  f.object.actor.descriptor = row.record;
+  f.animations = row.data;
+  f.object.body.scale = row.scale;
+  InitFighterBase(g, fighter);
+}
 
 bool ArmByCode(Guest g, GuestAddr f, std::span<const ArmingRow> rows, int32_t code,
                uint32_t value) {

@@ -110,7 +110,9 @@ inline bool GateOpen(Guest g, GuestAddr f, uint32_t gate) {
 // repeat stops for the frame after kMaxStepPasses passes, or at once when the slot's word is one
 // that nothing answers (no routine built there), each logged once per `what`. True when the slot
 // answered.
-bool RepeatSlotUntilSet(Guest g, GuestAddr object, uint32_t slot, const char* what);
+// `answer`, when given, receives the slot's last answer (0 when it was not built).
+bool RepeatSlotUntilSet(Guest g, GuestAddr object, uint32_t slot, const char* what,
+                        uint32_t* answer = nullptr);
 // True on the first tick of animation frame `frame` (slot 10, then slot 249).
 inline bool FirstTickOf(Guest g, GuestAddr f, int32_t frame) {
   return CurrentAnimationFrame(g, f) == frame && SlotByte(g, f, kind_slot::kIsNewFrame);
@@ -203,7 +205,8 @@ struct KindStartRow {
   bool before_cost = false;
   bool exact = false;        // the cost unscaled by the kind's rate
   bool ratio_check = false;  // the ratio form only checks (a zero answer refuses), paying nothing
-  // A kind byte other than `sound_kind` plays `sound_else` in place of `sound` (0: `sound` always).
+  // A kind byte other than `sound_kind` plays `sound_else` in place of `sound` (no `sound_else`:
+  // `sound` always).
   uint8_t sound_kind = 0;
   int32_t sound_else = kNoSound;
   // The start's own guest address, for a class whose starts the image's table reaches there (0:
@@ -219,6 +222,15 @@ struct KindStartRow {
   bool through_request = false;
 };
 uint32_t RunKindStart(Guest g, GuestAddr fighter, const KindStartRow& row);
+
+// A kind's set-up: its kind record (+168), its data table (+992) and its scale (+52), then
+// InitFighterBase.
+struct KindInitRow {
+  GuestAddr record;
+  GuestAddr data;
+  int32_t scale;
+};
+void RunKindInit(Guest g, GuestAddr fighter, const KindInitRow& row);
 
 template <const auto& Rows, size_t I>
 struct KindStart {

@@ -66,6 +66,8 @@ bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, bool twin) {
       const ActorRecord& a = g.ref<Fighter>(d.own).object.actor;
       return a.gaugeA > rex::ppc::DivS32(a.gaugeAMax, t.value);
     }
+    case T::kState:
+      return g.ref<FighterController>(c).parameter == t.value;
   }
   return false;
 }

@@ -41,6 +41,7 @@ struct ThinkTest {
     kCommandIn,         // the own fighter's command byte within value .. value2
     kGaugeANotFull,     // the own fighter's gauge A below its maximum
     kGaugeAAboveShare,  // gauge A above its maximum / value (the quotient truncated)
+    kState,             // the controller's state (+24) is `value`
   };
   Kind kind = kNone;
   int32_t value = 0;
@@ -107,6 +108,9 @@ constexpr ThinkTest OneIn(int32_t n) {
 }
 constexpr ThinkTest Is(ThinkTest::Kind kind, int32_t value = 0) {
   return {kind, value};
+}
+constexpr ThinkTest State(int32_t state) {
+  return {ThinkTest::kState, state};
 }
 constexpr ThinkTest Gauge(int32_t cost, GuestAddr ratio) {
   return {ThinkTest::kGauge, cost, ratio};

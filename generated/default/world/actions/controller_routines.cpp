@@ -113,14 +113,13 @@ uint32_t RandomInputStepWith(Guest g, GuestAddr controller, uint8_t enable) {
 }
 
 // The own fighter's slot with every register but r3 as the caller left it; 0 without a fighter.
+// The handle is read by two loads that touch no register, so nothing needs saving around it.
 void ForwardToOwnFighterSlot(PPCContext& ctx, uint8_t* base, uint32_t slot) {
-  const rex::PPCContext saved = ctx;
   GuestAddr own = OwnFighter(Guest{ctx, base}, ctx.r3.u32);
   if (!own) {
     ctx.r3.u64 = 0;
     return;
   }
-  ctx = saved;
   ctx.r3.u64 = own;
   ForwardToSlot(ctx, base, slot);
 }
