@@ -210,6 +210,12 @@ constexpr int16_t kSelectionLoadState = 2;
 constexpr const char* kStageEventHolds =
     "the stage's first event waits until its opponents are gone, and no fighter can fight them";
 constexpr int16_t kStagePlayPhase = 5;
+// The wave stages (types 5 and 11) reach the end of their route within the run on the play data
+// (no participant is seated to fight their waves), and the game makes the stage type that route
+// names (6 and 12), which is not built: scene 8 goes on with no stage.
+constexpr const char* kWaveStageGoesOn =
+    "the wave stage ends and the next stage type it names is not built: scene 8 has no stage";
+constexpr int16_t kNoStage = -1;
 // Its system flow builds the dialog pages as the main menu's does, and stage types 2 and 4 bring
 // on opponents of kinds 10 and 0, not built yet.
 constexpr Unanswered kKind00{0x825387A0, "the kind-0 fighter's constructor is not built"};
@@ -297,6 +303,24 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD, kKind00},
      .inPlay = 0, .stageType = 4},
+    {.name = "Scene8StageType05", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kNoStage, .stops = kWaveStageGoesOn,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
+                    {0x8257B860, "the next stage type's constructor is not built"}},
+     .inPlay = 0, .stageType = 5},
+    {.name = "Scene8StageType07", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 7},
+    {.name = "Scene8StageType08", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 8},
+    {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kNoStage, .stops = kWaveStageGoesOn,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
+                    {0x82586B48, "the next stage type's constructor is not built"}},
+     .inPlay = 0, .stageType = 11},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
