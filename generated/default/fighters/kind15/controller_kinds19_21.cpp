@@ -104,10 +104,8 @@ constexpr ThinkRow kDuel[] = {
 // Kind 19: the twins A and B.
 using C19 = FighterKind19Controller;
 constexpr ThinkRow kLongDrawZero[] = {
-    Move({DxBelow(64)}, kDown, false, 0x100),
-    Move({DxBelow(80)}, 0, false, 0x200),
-    Move({DxBelow(96)}, kDown, true, 0x100),
-    Move({DxBelow(128)}, kDown, false, 0x200),
+    Move({DxBelow(64)}, kDown, false, 0x100), Move({DxBelow(80)}, 0, false, 0x200),
+    Move({DxBelow(96)}, kDown, true, 0x100),  Move({DxBelow(128)}, kDown, false, 0x200),
     Move({DxBelow(160)}, kDown, true, 0x200),
 };
 constexpr ThinkRow kLongDrawOne[] = {

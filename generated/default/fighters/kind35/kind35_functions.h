@@ -20,10 +20,9 @@ inline constexpr auto kKind35Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(ControllerKind07::ChooseAttackB),
 });
 
-inline constexpr auto kKind35Functions =
-    rex::JoinFunctionLists(kKind35Routines, rex::RowEntries<KindConstruct, kKind35Constructors>(),
-                           rex::RowEntries<KindInit, kKind35Inits>(),
-                           rex::RowEntries<KindLeaf, kKind35Leaves>());
+inline constexpr auto kKind35Functions = rex::JoinFunctionLists(
+    kKind35Routines, rex::RowEntries<KindConstruct, kKind35Constructors>(),
+    rex::RowEntries<KindInit, kKind35Inits>(), rex::RowEntries<KindLeaf, kKind35Leaves>());
 
 inline constexpr auto kKind35ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind35Class,

@@ -9,7 +9,8 @@ namespace qf {
 
 namespace {
 
-constexpr CommandRoute kKind36Commands[] = {{FighterKind36::kJumpCommand, FighterKind36::kSlotJump}};
+constexpr CommandRoute kKind36Commands[] = {
+    {FighterKind36::kJumpCommand, FighterKind36::kSlotJump}};
 
 }  // namespace
 

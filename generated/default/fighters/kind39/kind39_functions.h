@@ -9,10 +9,9 @@
 
 namespace qf {
 
-inline constexpr auto kKind39Functions =
-    rex::JoinFunctionLists(rex::RowEntries<KindConstruct, kKind39Constructors>(),
-                           rex::RowEntries<KindInit, kKind39Inits>(),
-                           rex::RowEntries<KindLeaf, kKind39Leaves>());
+inline constexpr auto kKind39Functions = rex::JoinFunctionLists(
+    rex::RowEntries<KindConstruct, kKind39Constructors>(),
+    rex::RowEntries<KindInit, kKind39Inits>(), rex::RowEntries<KindLeaf, kKind39Leaves>());
 
 inline constexpr auto kKind39ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind39Class,

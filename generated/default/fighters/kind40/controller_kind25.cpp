@@ -149,9 +149,8 @@ void Flee(Guest g, GuestAddr controller, GuestAddr own) {
   int32_t x = g.ref<Fighter>(own).object.body.position[0];
   if (x <= AddW(w.edgeRight, kLeaveMargin) && x >= SubW(w.edgeLeft, kLeaveMargin)) return;
   Retire(g, controller, own);
-  GuestAddr contact =
-      HandleGet(g, AddrOf(AddrOf(own, &GameObject::actor), &ActorRecord::handles) +
-                       ActorRecord::kContactPartner * sizeof(Handle));
+  GuestAddr contact = HandleGet(g, AddrOf(AddrOf(own, &GameObject::actor), &ActorRecord::handles) +
+                                       ActorRecord::kContactPartner * sizeof(Handle));
   if (!contact) return;
   uint32_t award = rex::CallVirtual<uint32_t>(g, controller, C::kSlotLeaveAward);
   auto& counter = g.ref<GameObject>(contact).actor.carriedCounter;

@@ -39,8 +39,7 @@ uint32_t FighterKind40::JumpTick(Guest g, GuestAddr fighter) {
 
 uint32_t FighterKind40::Walk(Guest g, GuestAddr fighter) {
   uint32_t input = g.ref<Fighter>(fighter).input.pad.held;
-  bool depth_option =
-      (GameStateView(g).profile.flagWord & ProfileRecord::kOptionDepthFlight) != 0;
+  bool depth_option = (GameStateView(g).profile.flagWord & ProfileRecord::kOptionDepthFlight) != 0;
   if (!depth_option) {
     int32_t action = int32_t(Slot(g, fighter, kind_slot::kCurrentAction));
     if (action == 1 || action == 16 || action == kWalkAction) {
@@ -81,7 +80,8 @@ uint32_t FighterKind40::Walk(Guest g, GuestAddr fighter) {
 void FighterKind40::StepAndSlide(Guest g, GuestAddr fighter) {
   RepeatSlotUntilSet(g, fighter, kind_slot::kDispatchCommand, "FighterKind40's step");
   GuestAddr controller = HandleGet(g, AddrOf(fighter, &GameObject::controlLink));
-  if (controller && g.ref<FighterController>(controller).parameter == ControllerKind25::kStateFlee &&
+  if (controller &&
+      g.ref<FighterController>(controller).parameter == ControllerKind25::kStateFlee &&
       int32_t(Slot(g, fighter, kind_slot::kCurrentAction)) == kFleeAction) {
     uint32_t input = g.ref<Fighter>(fighter).input.pad.held;
     int32_t rate = WalkRate(g, fighter);
@@ -89,8 +89,9 @@ void FighterKind40::StepAndSlide(Guest g, GuestAddr fighter) {
     if (input & kNear) z = rex::ppc::SubW(z, rate);
     if (input & kFar) z = rex::ppc::AddW(z, rate);
   }
-  ClampWordToRange(g, GetScaleRecord(g), AddrOf(fighter, &GameObject::body) +
-                                             offsetof(BodyRecord, position) + 2 * sizeof(int32_t));
+  ClampWordToRange(
+      g, GetScaleRecord(g),
+      AddrOf(fighter, &GameObject::body) + offsetof(BodyRecord, position) + 2 * sizeof(int32_t));
 }
 
 uint32_t FighterKind40::DrainContactCounter(Guest g, GuestAddr fighter) {

@@ -51,8 +51,8 @@ struct FighterKind40 {
   Fighter base;
 
   static constexpr GuestAddr kVTable = kKind40Constructors[0].table;
-  static constexpr uint32_t kSlotHop = 258;         // command 35's handler
-  static constexpr uint32_t kSlotDrain = 257;       // what a contact drains
+  static constexpr uint32_t kSlotHop = 258;                              // command 35's handler
+  static constexpr uint32_t kSlotDrain = 257;                            // what a contact drains
   static constexpr uint32_t kSlotStepIn = Fighter::kSlotFlightTakeOver;  // 65
   // Its input word's bits.
   static constexpr uint32_t kLeft = 0x04;

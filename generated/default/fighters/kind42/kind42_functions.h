@@ -14,10 +14,9 @@ inline constexpr auto kKind42Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(FighterKind42::HopTick),
 });
 
-inline constexpr auto kKind42Functions =
-    rex::JoinFunctionLists(kKind42Routines, rex::RowEntries<KindConstruct, kKind42Constructors>(),
-                           rex::RowEntries<KindInit, kKind42Inits>(),
-                           rex::RowEntries<KindStart, kKind42Starts>());
+inline constexpr auto kKind42Functions = rex::JoinFunctionLists(
+    kKind42Routines, rex::RowEntries<KindConstruct, kKind42Constructors>(),
+    rex::RowEntries<KindInit, kKind42Inits>(), rex::RowEntries<KindStart, kKind42Starts>());
 
 inline constexpr auto kKind42ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind42Class,

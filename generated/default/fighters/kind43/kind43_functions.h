@@ -9,10 +9,9 @@
 
 namespace qf {
 
-inline constexpr auto kKind43Functions =
-    rex::JoinFunctionLists(rex::RowEntries<KindConstruct, kKind43Constructors>(),
-                           rex::RowEntries<KindInit, kKind43Inits>(),
-                           rex::RowEntries<KindLeaf, kKind43Leaves>());
+inline constexpr auto kKind43Functions = rex::JoinFunctionLists(
+    rex::RowEntries<KindConstruct, kKind43Constructors>(),
+    rex::RowEntries<KindInit, kKind43Inits>(), rex::RowEntries<KindLeaf, kKind43Leaves>());
 
 inline constexpr auto kKind43ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind43Class,
