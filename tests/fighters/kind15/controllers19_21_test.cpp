@@ -20,7 +20,7 @@ namespace {
 using rex::ppc::Fixed16;
 
 constexpr int32_t U = Fixed16(1);
-constexpr uint32_t kNo = 0xFFFFFFFF;  // a draw that answers n - 1
+constexpr uint32_t kNo = 0xFFFFFFFF;   // a draw that answers n - 1
 constexpr uint32_t kOne = 0x80000000;  // RandomBelow(2) answers 1
 
 class Handlers19To21Test : public KindFighterTest {

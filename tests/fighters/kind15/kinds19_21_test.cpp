@@ -100,8 +100,7 @@ TEST_F(Kinds19To21Test, Kind19ChoosesSlot16UnderTheRuleOptionAndForwardsSlot79) 
   // The forwarder keeps every argument register.
   AnswerConst(FighterKind19::kSlotForwarded, 0x79);
   g().ctx.r3.u64 = f;
-  rex::CallGuest<uint32_t>(g(), FighterKind19::ForwardSlot79Address, f, 0x4000u, 0x5000u,
-                           0x6000u);
+  rex::CallGuest<uint32_t>(g(), FighterKind19::ForwardSlot79Address, f, 0x4000u, 0x5000u, 0x6000u);
   ASSERT_EQ(CountOf(FighterKind19::kSlotForwarded), 1u);
   EXPECT_EQ(g().ctx.r3.u32, 0x79u);
   const SlotCall c = CallsOf(FighterKind19::kSlotForwarded)[0];

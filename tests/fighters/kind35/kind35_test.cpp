@@ -93,8 +93,8 @@ TEST_F(Controller07Test, TheDecisionsByList) {
       {60, kFloor, kFloor, kOne, 0, 0x200, 0, 0x100},
       {48, kFloor, kFloor, 0, 2, 0x200, 2, 0x200},  // 48.0 with draw 0: the second row
       {100, kFloor, kFloor, 0, 0x5A, 0xA5, 2, 0x400},
-      {50, kFloor, kFloor - 50, 0, 0, 0x100, T | 2, 0x400},  // the target in the air
-      {60, kFloor - 50, kFloor, 0, 0, 0x200, 0, 0x400},      // own above
+      {50, kFloor, kFloor - 50, 0, 0, 0x100, T | 2, 0x400},    // the target in the air
+      {60, kFloor - 50, kFloor, 0, 0, 0x200, 0, 0x400},        // own above
       {90, kFloor - 50, kFloor - 100, 0, 2, 0x200, 2, 0x200},  // both up, the target higher
   };
   for (const Case& c : cases) {

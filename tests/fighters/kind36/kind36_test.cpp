@@ -163,14 +163,14 @@ TEST_F(Controller06Test, TheTwinsDifferOnlyInTheFarLeaves) {
   };
   const uint32_t T = 8;
   const Case cases[] = {
-      {20, 200, 200, 0, 0x100, 0x100},    // C
-      {40, 200, 200, 0, 0x200, 0x200},    // D
-      {70, 200, 200, T, 0x100, 0x400},    // N1
-      {90, 200, 200, T, 0x200, 0x400},    // N2
-      {60, 200, 160, 0, 0x200, 0x200},    // target in the air: D
-      {70, 160, 200, 0, 0x100, 0x100},    // own above: C
-      {90, 150, 100, 0, 0x200, 0x400},    // both in the air, own lower: U
-      {96, 200, 200, 0x5A, 0xA5, 0xA5},   // 96.0 on the ground: neither dash nor N2
+      {20, 200, 200, 0, 0x100, 0x100},   // C
+      {40, 200, 200, 0, 0x200, 0x200},   // D
+      {70, 200, 200, T, 0x100, 0x400},   // N1
+      {90, 200, 200, T, 0x200, 0x400},   // N2
+      {60, 200, 160, 0, 0x200, 0x200},   // target in the air: D
+      {70, 160, 200, 0, 0x100, 0x100},   // own above: C
+      {90, 150, 100, 0, 0x200, 0x400},   // both in the air, own lower: U
+      {96, 200, 200, 0x5A, 0xA5, 0xA5},  // 96.0 on the ground: neither dash nor N2
   };
   for (const Case& c : cases) {
     for (bool b : {false, true}) {

@@ -49,7 +49,8 @@ TEST_F(Kind40Test, TheHopsAndTheirTick) {
     uint32_t action;
     int32_t vx;
   };
-  for (const Case& c : {Case{K::StartHopLowAddress, 162, 2 * U}, Case{K::StartHopFarAddress, 160, 3 * U}}) {
+  for (const Case& c :
+       {Case{K::StartHopLowAddress, 162, 2 * U}, Case{K::StartHopFarAddress, 160, 3 * U}}) {
     SCOPED_TRACE(c.action);
     GuestAddr f = Kind40();
     slot_calls_.clear();
@@ -213,9 +214,9 @@ TEST_F(Controller25Test, TheLaneSteeringByDepth) {
   };
   // Strictly within 4.0 of a lane: on it; else toward the nearest lane.
   const Case cases[] = {
-      {3 * U + 0xFFFF, 0}, {4 * U, 0x10},   {-4 * U, 0x20},  {99 * U, 0},     {100 * U, 0x10},
-      {194 * U, 0},        {197 * U, 0x10}, {40 * U, 0x10},  {60 * U, 0x20},  {120 * U, 0x10},
-      {150 * U, 0x20},
+      {3 * U + 0xFFFF, 0}, {4 * U, 0x10},   {-4 * U, 0x20},  {99 * U, 0},
+      {100 * U, 0x10},     {194 * U, 0},    {197 * U, 0x10}, {40 * U, 0x10},
+      {60 * U, 0x20},      {120 * U, 0x10}, {150 * U, 0x20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.z);
@@ -309,8 +310,9 @@ TEST_F(Controller25Test, TheFlightPicksItsSideAndAwardsTheContactOnLeaving) {
   EXPECT_EQ(CallsOf(kind_slot::kRequestInputSequence).back().r4, 2u);
   // Past the left edge: retired, the contact given slot 11's answer.
   GuestAddr contact = NewKind(sizeof(FighterKind40));
-  HandleRelease(g(), rex::AddrOf(rex::AddrOf(own_, &GameObject::actor), &ActorRecord::handles) +
-                         ActorRecord::kContactPartner * sizeof(Handle),
+  HandleRelease(g(),
+                rex::AddrOf(rex::AddrOf(own_, &GameObject::actor), &ActorRecord::handles) +
+                    ActorRecord::kContactPartner * sizeof(Handle),
                 contact);
   controller_answers_[C::kSlotLeaveAward] = 7;
   Place(own_, -129 * U, 0, 0);

@@ -96,9 +96,9 @@ TEST_F(KindClassesTest, TheLeavesAnswerTheirConstantsAndReadNoObject) {
     int32_t value;
   };
   const Case cases[] = {
-      {0x825400F0, -0x38000}, {0x825409F8, Fixed16(-3)}, {0x82540A00, -32}, {0x82540A08, 48},
-      {0x82540A10, 16},       {0x82540A18, 32},          {0x825411B8, Fixed16(3)},
-      {0x825423B8, Fixed16(2)}, {0x82542690, 0x28000},
+      {0x825400F0, -0x38000},   {0x825409F8, Fixed16(-3)}, {0x82540A00, -32},
+      {0x82540A08, 48},         {0x82540A10, 16},          {0x82540A18, 32},
+      {0x825411B8, Fixed16(3)}, {0x825423B8, Fixed16(2)},  {0x82542690, 0x28000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.leaf);
