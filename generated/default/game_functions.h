@@ -37,6 +37,13 @@
 #include "generated/default/fighters/kind06/kind06_functions.h"
 #include "generated/default/fighters/kind15/kind15_functions.h"
 #include "generated/default/fighters/kind30/kind30_functions.h"
+#include "generated/default/fighters/kind35/kind35_functions.h"
+#include "generated/default/fighters/kind36/kind36_functions.h"
+#include "generated/default/fighters/kind39/kind39_functions.h"
+#include "generated/default/fighters/kind40/kind40_functions.h"
+#include "generated/default/fighters/kind41/kind41_functions.h"
+#include "generated/default/fighters/kind42/kind42_functions.h"
+#include "generated/default/fighters/kind43/kind43_functions.h"
 #include "generated/default/fighters/kind47/kind47_functions.h"
 #include "generated/default/fighters/kind49/kind49_functions.h"
 #include "generated/default/scenes/arena/arena_functions.h"
@@ -131,6 +138,13 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind06Functions,
     kKind15Functions,
     kKind30Functions,
+    kKind35Functions,
+    kKind36Functions,
+    kKind39Functions,
+    kKind40Functions,
+    kKind41Functions,
+    kKind42Functions,
+    kKind43Functions,
     kKind47Functions,
     kKind49Functions,
     kArenaFunctions,
@@ -179,6 +193,13 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind06ClassTables,
     kKind15ClassTables,
     kKind30ClassTables,
+    kKind35ClassTables,
+    kKind36ClassTables,
+    kKind39ClassTables,
+    kKind40ClassTables,
+    kKind41ClassTables,
+    kKind42ClassTables,
+    kKind43ClassTables,
     kKind47ClassTables,
     kKind49ClassTables,
     kArenaClassTables,

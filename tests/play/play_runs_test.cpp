@@ -236,6 +236,10 @@ constexpr Participant k15{15, 8}, k49{49, 39};
 // Kinds 0 and 24 under controller kind 1, and kind 0 under kind 22 (controller 1's class with its
 // own table).
 constexpr Participant k00{0, 1}, k24{24, 1}, k00As22{0, 22};
+// The supporting cast: kinds 19 to 21 under controller kinds of the kind-8 family, 35 and 36 under
+// controller kinds 7 and 6, 40 under controller kind 25, and 39, 41, 42 and 43 without one.
+constexpr Participant k19{19, 9}, k20{20, 20}, k21{21, 19}, k35{35, 7}, k36{36, 6}, k39{39, 0},
+    k40{40, 25}, k41{41, 0}, k42{42, 0}, k43{43, 0};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -255,6 +259,15 @@ const PlayRun kPlayRuns[] = {
      .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
      .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
     {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
+     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
+    {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
+     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
+    {.name = "Scene9Pair42And43", .scene = 9, .fighters = {k42, k43}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kStopFrames,

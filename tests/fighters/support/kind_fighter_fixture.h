@@ -203,12 +203,18 @@ class KindFighterTest : public SlotFighterTest {
       kind_slot::kCurrentAction,   kind_slot::kAnimationFrame, kind_slot::kAnimationFinished,
       kind_slot::kCheckActionGate, kind_slot::kCheckLanding,   kind_slot::kIsNewFrame};
 
-  // The base slots the kinds' code calls, and the action request (slot 8) of kind 15's starts.
+  // The base slots the kinds' code calls, the action request (slot 8) of kind 15's starts, and
+  // the slots the smaller kinds hand over to (15 and 16 by the rule option, 65 to step in, 79).
   static std::vector<uint32_t> BaseSlots() {
     std::vector<uint32_t> slots = CalledBaseSlots();
     slots.push_back(kind_slot::kRequestAction);
+    for (uint32_t slot : {Fighter::kSlotLastHook, Fighter::kSlotSpawned,
+                          Fighter::kSlotFlightTakeOver, kSlotHandedOver79}) {
+      slots.push_back(slot);
+    }
     return slots;
   }
+  static constexpr uint32_t kSlotHandedOver79 = 79;
   static std::vector<uint32_t> CalledBaseSlots() {
     return {
         kind_slot::kCurrentAction,     kind_slot::kStartSequence,  kind_slot::kAnimationFrame,

@@ -40,7 +40,7 @@ class StageScriptTest : public StageRoutineTest {
   StageScriptTask& T() { return g().ref<StageScriptTask>(task_); }
   PlayWork& View() { return g().ref<PlayWork>(GetPlayWork(g())); }
 
-  // The records in guest memory; fighter items spawn kind 20 into slot 30 (whose class is not
+  // The records in guest memory; fighter items spawn kind 55 into slot 30 (whose class is not
   // built: SpawnFighter answers 0 and the item is simply passed).
   GuestAddr Records(const std::vector<Record>& records) {
     GuestAddr at = Alloc(uint32_t(sizeof(ScriptRecord) * records.size()) + 16);
@@ -53,7 +53,7 @@ class StageScriptTest : public StageRoutineTest {
         ScriptItem& it = g().ref<ScriptItem>(items + uint32_t(sizeof(ScriptItem) * i));
         it.kind = records[r].items[i].kind;
         it.x = records[r].items[i].x;
-        it.fighterKind = 20;
+        it.fighterKind = 55;
         it.slot = 30;
         it.marker = ScriptItem::kNoMarker;
       }

@@ -206,7 +206,12 @@ uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
   a.actionStarted = 0;
   for (const KindStartRow::Store& s : row.stores) StoreField(g, f, s);
   if (row.hooks == KindStartRow::kBeforeAndAfter || row.hooks == KindStartRow::kAfterOnly) {
-    Slot(g, f, kind_slot::kAfterStart);
+    if (row.after_with_args) {
+      rex::CallVirtual<uint32_t>(g, f, kind_slot::kAfterStart, uint32_t(row.after_args[0]),
+                                 uint32_t(row.after_args[1]), uint32_t(row.after_args[2]));
+    } else {
+      Slot(g, f, kind_slot::kAfterStart);
+    }
   }
   bool ruled = row.ruled_command != 0 || row.ruled_store.field != KindStartRow::kNoField;
   if (ruled && GameRuleFlagActive(g)) {

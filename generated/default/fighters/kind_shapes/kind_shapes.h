@@ -220,6 +220,9 @@ struct KindStartRow {
   Store ruled_store2 = {};
   // The action's sequence handed to slot 8 (the action request) in place of slot 9.
   bool through_request = false;
+  // The after-start hook given three arguments (r4, r5, r6), as the jumps give it their arc.
+  bool after_with_args = false;
+  std::array<int32_t, 3> after_args = {};
 };
 uint32_t RunKindStart(Guest g, GuestAddr fighter, const KindStartRow& row);
 

@@ -13,7 +13,8 @@ namespace {
 
 using T = ThinkTest;
 
-bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, bool twin) {
+bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, int column) {
+  bool twin = column == 1;
   switch (t.kind) {
     case T::kNone:
       return true;
@@ -68,22 +69,29 @@ bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, bool twin) {
     }
     case T::kState:
       return g.ref<FighterController>(c).parameter == t.value;
+    case T::kColumn:
+      return column == t.value;
+    case T::kChanceOrMode: {
+      bool won = Chance(g, t.value);
+      return won || g.ref<FighterController>(c).parameter == t.value2;
+    }
   }
   return false;
 }
 
 // True when the frame ended.
-bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, bool twin) {
+bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, int column) {
+  bool twin = column == 1;
   for (const ThinkRow& row : rows) {
     bool holds = true;
     for (const ThinkTest& t : row.when) {
-      if (!Holds(g, c, d, t, twin)) {
+      if (!Holds(g, c, d, t, column)) {
         holds = false;
         break;
       }
     }
     if (!holds) {
-      if (!row.otherwise.empty() && Run(g, c, d, row.otherwise, twin)) return true;
+      if (!row.otherwise.empty() && Run(g, c, d, row.otherwise, column)) return true;
       continue;
     }
     Fighter& f = g.ref<Fighter>(d.own);
@@ -91,10 +99,12 @@ bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, bo
     uint32_t base_word = own_word ? row.word : row.twin_word;
     bool toward = own_word ? row.toward : row.twin_toward;
     uint32_t word = toward ? (base_word | d.toward) : base_word;
-    uint32_t word2 = twin && row.twin_word2 != 0 ? row.twin_word2 : row.word2;
+    uint32_t word2 = row.word2;
+    if (twin && row.twin_word2 != 0) word2 = row.twin_word2;
+    if (column == 2 && row.third_word2 != 0) word2 = row.third_word2;
     switch (row.outcome) {
       case ThinkRow::kBlock:
-        if (Run(g, c, d, row.then, twin) || row.ends) return true;
+        if (Run(g, c, d, row.then, column) || row.ends) return true;
         break;
       case ThinkRow::kPress:
         Press(g, c, d, word, word2);
@@ -121,6 +131,12 @@ bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, bo
         break;
       case ThinkRow::kEnd:
         return true;
+      case ThinkRow::kRequest: {
+        uint32_t facing = g.ref<Fighter>(d.own).object.body.facing;
+        rex::CallVirtual<void>(g, d.own, kind_slot::kRequestInputSequence, uint32_t(row.code),
+                               facing);
+        return true;
+      }
     }
   }
   return false;
@@ -128,11 +144,15 @@ bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, bo
 
 }  // namespace
 
-void RunThinkRows(Guest g, GuestAddr controller, std::span<const ThinkRow> rows, bool twin) {
+void RunThinkColumn(Guest g, GuestAddr controller, std::span<const ThinkRow> rows, int column) {
   Duel d;
   if (!ResolveDuel(g, controller, d)) return;
   if (FighterController::RollDifficultyChance(g, controller) == 0) return;
-  Run(g, controller, d, rows, twin);
+  Run(g, controller, d, rows, column);
+}
+
+void RunThinkRows(Guest g, GuestAddr controller, std::span<const ThinkRow> rows, bool twin) {
+  RunThinkColumn(g, controller, rows, twin ? 1 : 0);
 }
 
 }  // namespace qf

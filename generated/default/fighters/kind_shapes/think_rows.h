@@ -41,7 +41,10 @@ struct ThinkTest {
     kCommandIn,         // the own fighter's command byte within value .. value2
     kGaugeANotFull,     // the own fighter's gauge A below its maximum
     kGaugeAAboveShare,  // gauge A above its maximum / value (the quotient truncated)
-    kState,             // the controller's state (+24) is `value`
+    kState,  // the controller's state (+24) (+24, the parameter: a state machine's state, a kind's
+             // mode) is `value`
+    kChanceOrMode,  // RandomBelow(value) drawn: it answered 0, or the parameter is `value2`
+    kColumn,        // the table runs for column `value` (a row of one routine of three)
   };
   Kind kind = kNone;
   int32_t value = 0;
@@ -60,6 +63,7 @@ struct ThinkRow {
     kHeld,                // only the first input word stored (`toward` as for kPress), no turn
     kButtons,             // only the second input word stored; the frame goes on
     kEnd,                 // nothing more this frame
+    kRequest,             // special move `code` asked for without a turn
   };
   static constexpr size_t kTests = 5;
 
@@ -68,7 +72,8 @@ struct ThinkRow {
   uint32_t word = 0;
   bool toward = false;
   uint32_t word2 = 0;
-  uint32_t twin_word2 = 0;  // the twin's second word (0: the same)
+  uint32_t twin_word2 = 0;   // the twin's second word (0: the same)
+  uint32_t third_word2 = 0;  // a third column's second word (0: the first's)
   // The twin's first word and direction bit where they differ (kSameWord: the same).
   static constexpr uint32_t kSameWord = 0xFFFFFFFF;
   uint32_t twin_word = kSameWord;
@@ -119,6 +124,14 @@ constexpr ThinkTest Gauge(int32_t cost, GuestAddr ratio) {
 constexpr ThinkTest CommandIn(int32_t low, int32_t high) {
   return {.kind = ThinkTest::kCommandIn, .value = low, .value2 = high};
 }
+// The controller's parameter (+24) is `mode`.
+constexpr ThinkTest Mode(int32_t mode) {
+  return {ThinkTest::kState, mode};
+}
+// RandomBelow(n) drawn: it answered 0, or the parameter is `mode`.
+constexpr ThinkTest OneInOrMode(int32_t n, int32_t mode) {
+  return {.kind = ThinkTest::kChanceOrMode, .value = n, .value2 = mode};
+}
 constexpr ThinkRow Arm(Tests when, int32_t code) {
   return {.when = when, .outcome = ThinkRow::kSpecial, .code = code};
 }
@@ -132,6 +145,16 @@ constexpr ThinkRow Move(Tests when, uint32_t word, bool toward, uint32_t word2,
           .toward = toward,
           .word2 = word2,
           .twin_word2 = twin_word2};
+}
+// Both words pressed, the second word of each of three columns.
+constexpr ThinkRow Move3(Tests when, uint32_t word, bool toward, std::array<uint32_t, 3> word2) {
+  return {.when = when,
+          .outcome = ThinkRow::kPress,
+          .word = word,
+          .toward = toward,
+          .word2 = word2[0],
+          .twin_word2 = word2[1],
+          .third_word2 = word2[2]};
 }
 constexpr ThinkRow Block(Tests when, std::span<const ThinkRow> then, bool ends = false) {
   return {.when = when, .outcome = ThinkRow::kBlock, .then = then, .ends = ends};
@@ -149,5 +172,7 @@ constexpr ThinkRow Coin(std::span<const ThinkRow> heads, std::span<const ThinkRo
 // is written when either is empty), the difficulty roll (nothing is written when it fails), then
 // the rows in order. `twin` picks each press's twin words and the twin's view range.
 void RunThinkRows(Guest g, GuestAddr controller, std::span<const ThinkRow> rows, bool twin);
+// The same for a table of three columns: 0 the first words, 1 the twin's, 2 the third's.
+void RunThinkColumn(Guest g, GuestAddr controller, std::span<const ThinkRow> rows, int column);
 
 }  // namespace qf

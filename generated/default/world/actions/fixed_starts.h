@@ -93,6 +93,11 @@ static_assert(
 // The row of Fighter::StartAction170, which a kind's own start hands over to as a tail call.
 inline constexpr size_t kStartAction170Row = 20;
 static_assert(kFixedStartRows[kStartAction170Row].action == 170);
+// The rows of Fighter::StartAction161 and Fighter::StartAction169, which other kinds continue into.
+inline constexpr size_t kFixedStart161Row = 15;
+inline constexpr size_t kFixedStart169Row = 19;
+static_assert(kFixedStartRows[kFixedStart161Row].action == 161);
+static_assert(kFixedStartRows[kFixedStart169Row].action == 169);
 
 // One fixed start: the row's sequence on `fighter`, answering 1.
 uint32_t RunFixedStart(Guest g, GuestAddr fighter, const FixedStartRow& row);

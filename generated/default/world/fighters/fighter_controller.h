@@ -136,13 +136,41 @@ static_assert(sizeof(FighterController) == 80);
 inline constexpr rex::ClassTable kFighterControllerClass{.name = "FighterController",
                                                          .image = kFighterControllerVTable};
 
-// The class of controller kinds 25 to 29: 84 bytes.
+// The class of controller kinds 25 to 29 (the kind-40 character's): 84 bytes. Its state is the
+// base's `parameter` (+24); `viewTargetTimer` (+60) is the re-pick countdown in state 16 and the
+// flight side in state 34. Its routines are the kind-40 module's (fighters/kind40).
 struct ControllerKind25 {
   FighterController base;
-  be<uint16_t> half80;  // +80: cleared by its constructor
+  be<int16_t> lanePause;  // +80: frames during which the lane steering does nothing (was half80)
   uint8_t unused82[2];
+
+  static constexpr GuestAddr kVTable = 0x821DB974;
+  // The subclasses' own slots (kinds 25 to 29 answer them differently).
+  static constexpr uint32_t kSlotWithViewTarget = 2;  // each frame of state 16 with one held
+  static constexpr uint32_t kSlotLeaveAward = 11;     // what a fleeing leave adds to the contact
+  static constexpr uint32_t kSlotButtonChoice = 12;   // non-zero: the button may be drawn
+  static constexpr uint32_t kSlotStrongButton = 13;   // non-zero: 0x200 (else 0x100)
+
+  static constexpr int16_t kStateStand = 0;
+  static constexpr int16_t kStateWalk = 1;
+  static constexpr int16_t kStateFight = 16;
+  static constexpr int16_t kStateWalkRight = 17;
+  static constexpr int16_t kStateWalkLeft = 18;
+  static constexpr int16_t kStateSequenceRight = 32;
+  static constexpr int16_t kStateSequenceLeft = 33;
+  static constexpr int16_t kStateFlee = 34;
+  static constexpr int16_t kStateRetired = 48;
+  static constexpr int16_t kStateFinished = 49;
+
+  // FighterController's construction, lanePause 0, the class's table. Answers the controller.
+  QF_STATIC_ROUTINE(0x825411C0, GuestAddr, Construct, GuestAddr controller);
+  // The state step on `parameter`. Answers 1; without its fighter it writes nothing.
+  QF_STATIC_ROUTINE(0x82541770, uint32_t, StepState, GuestAddr controller);
+  // Depth steering toward the nearest of the lanes z = 0.0, 96.0 and 192.0 (strictly within 4.0:
+  // on it), paused while lanePause counts down.
+  QF_STATIC_ROUTINE(0x825414D8, void, SteerToLane, GuestAddr controller);
 };
-static_assert(offsetof(ControllerKind25, half80) == 80);
+static_assert(offsetof(ControllerKind25, lanePause) == 80);
 static_assert(sizeof(ControllerKind25) == 84);
 
 // One controller kind: the block to allocate, the constructor (a guest address, called through

@@ -1,0 +1,48 @@
+// FighterKind39, the class of fighter kind 39: a Fighter without members of its own; its
+// constructor, init and one constant leaf. Main thread only; no locks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "fighters/kind_shapes/kind_classes.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_factory.h"
+
+namespace qf {
+
+// clang-format off
+inline constexpr auto kKind39Constructors = std::to_array<KindConstructRow>({
+    {.name = "FighterKind39::FighterKind39", .address = 0x82541178, .table = 0x821D6940, .bytes = sizeof(Fighter), .base = &Fighter::Construct},
+});
+inline constexpr auto kKind39Inits = std::to_array<KindInitRow>({
+    {.name = "FighterKind39::Init", .address = 0x82541150, .record = 0x820168C0, .data = 0x821DB968},
+});
+inline constexpr auto kKind39Leaves = std::to_array<KindLeafRow>({
+    {.name = "FighterKind39::Return3", .address = 0x825411B8, .value = 0x30000},
+});
+// clang-format on
+
+// 1,884 bytes: the Fighter.
+struct FighterKind39 {
+  Fighter base;
+
+  static constexpr GuestAddr kVTable = kKind39Constructors[0].table;
+
+  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind39Constructors, 0);
+  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind39Inits, 0);
+};
+static_assert(sizeof(FighterKind39) == 1884);
+static_assert(kFighterKindClasses[39].bytes == sizeof(FighterKind39) &&
+              kFighterKindClasses[39].constructor == FighterKind39::ConstructAddress);
+
+inline constexpr rex::SlotRow kFighterKind39Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind39::InitAddress),
+};
+inline constexpr rex::ClassTable kFighterKind39Class{
+    .name = "FighterKind39", .image = FighterKind39::kVTable, .rows = kFighterKind39Slots};
+
+}  // namespace qf

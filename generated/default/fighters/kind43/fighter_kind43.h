@@ -1,0 +1,48 @@
+// FighterKind43, the class of fighter kind 43: a Fighter without members of its own; its
+// constructor, init and one constant leaf. Main thread only; no locks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "fighters/kind_shapes/kind_classes.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_factory.h"
+
+namespace qf {
+
+// clang-format off
+inline constexpr auto kKind43Constructors = std::to_array<KindConstructRow>({
+    {.name = "FighterKind43::FighterKind43", .address = 0x82542650, .table = 0x821EA848, .bytes = sizeof(Fighter), .base = &Fighter::Construct},
+});
+inline constexpr auto kKind43Inits = std::to_array<KindInitRow>({
+    {.name = "FighterKind43::Init", .address = 0x82542628, .record = 0x82016A40, .data = 0x821EF928},
+});
+inline constexpr auto kKind43Leaves = std::to_array<KindLeafRow>({
+    {.name = "FighterKind43::ReturnTwoAndHalf", .address = 0x82542690, .value = 0x28000},
+});
+// clang-format on
+
+// 1,884 bytes: the Fighter.
+struct FighterKind43 {
+  Fighter base;
+
+  static constexpr GuestAddr kVTable = kKind43Constructors[0].table;
+
+  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind43Constructors, 0);
+  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind43Inits, 0);
+};
+static_assert(sizeof(FighterKind43) == 1884);
+static_assert(kFighterKindClasses[43].bytes == sizeof(FighterKind43) &&
+              kFighterKindClasses[43].constructor == FighterKind43::ConstructAddress);
+
+inline constexpr rex::SlotRow kFighterKind43Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind43::InitAddress),
+};
+inline constexpr rex::ClassTable kFighterKind43Class{
+    .name = "FighterKind43", .image = FighterKind43::kVTable, .rows = kFighterKind43Slots};
+
+}  // namespace qf

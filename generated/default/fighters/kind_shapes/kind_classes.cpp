@@ -1,0 +1,43 @@
+#include "quillfang_pch.h"
+
+#include "fighters/kind_shapes/kind_classes.h"
+
+#include <cstring>
+
+#include "core/sound/cue_slot.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/numeric.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_init.h"
+
+namespace qf {
+
+GuestAddr RunKindConstruct(Guest g, GuestAddr object, const KindConstructRow& row) {
+  std::memset(g.host(object), 0, row.bytes);
+  if (row.base(g, object) == 0) return 0;
+  g.set_u32(object, row.table);
+  if (row.cue_slot != 0) CueSlotInit(g, object + row.cue_slot);
+  return object;
+}
+
+void RunKindInit(Guest g, GuestAddr fighter, const KindInitRow& row) {
+  Fighter& f = g.ref<Fighter>(fighter);
+  f.object.actor.descriptor = row.record;
+  f.animations = row.data;
+  f.object.body.scale = 256;
+  InitFighterBase(g, fighter);
+}
+
+uint32_t RunLandingHop(Guest g, GuestAddr fighter) {
+  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+  MoveForward(g, fighter, b.velocity[0]);
+  b.velocity[1] = rex::ppc::AddW(b.velocity[1], b.acceleration[1]);
+  b.position[1] = rex::ppc::AddW(b.position[1], b.velocity[1]);
+  int32_t ground = int32_t(b.familyWord.get());
+  if (b.position[1] < ground) return 1;
+  b.position[1] = ground;
+  Slot(g, fighter, kind_slot::kEndAction);
+  return 0;
+}
+
+}  // namespace qf

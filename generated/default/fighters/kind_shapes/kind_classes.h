@@ -1,0 +1,78 @@
+// The one-shape routines of the small kind classes, as rows: the constructors over a base
+// constructor, the init virtuals (the kind's record, its data record and scale 1.0, then
+// InitFighterBase) and the constant leaves (an integer in r3, or an image float in f1). Each row
+// is one routine at its own address. Main thread only; no locks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// A kind's constructor: the block cleared to the class's size, the base's constructor on it (a
+// base that answers 0 makes the constructor answer 0 with nothing more written), the class's table
+// word, and the class's cue slot where it has one. Answers the object.
+using BaseConstructor = GuestAddr (*)(Guest g, GuestAddr object);
+struct KindConstructRow {
+  const char* name;
+  GuestAddr address;
+  GuestAddr table;
+  uint32_t bytes;
+  BaseConstructor base;
+  uint32_t cue_slot = 0;  // offset of the class's CueSlot member (0: none)
+};
+GuestAddr RunKindConstruct(Guest g, GuestAddr object, const KindConstructRow& row);
+
+template <const auto& Rows, size_t I>
+struct KindConstruct {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static GuestAddr Run(Guest g, GuestAddr object) { return RunKindConstruct(g, object, Rows[I]); }
+};
+
+// A kind's init virtual: +168 the kind's record, +992 its data record, +52 = 256, then
+// InitFighterBase.
+struct KindInitRow {
+  const char* name;
+  GuestAddr address;
+  GuestAddr record;
+  GuestAddr data;
+};
+void RunKindInit(Guest g, GuestAddr fighter, const KindInitRow& row);
+
+template <const auto& Rows, size_t I>
+struct KindInit {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static void Run(Guest g, GuestAddr fighter) { RunKindInit(g, fighter, Rows[I]); }
+};
+
+// A constant leaf: `value` in r3, or the image's float at `float_at` in f1. It reads nothing of
+// the object, so other classes' tables may hold it too.
+struct KindLeafRow {
+  const char* name;
+  GuestAddr address;
+  int32_t value;
+  GuestAddr float_at = 0;
+};
+
+template <const auto& Rows, size_t I>
+struct KindLeaf {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static auto Run(Guest g, GuestAddr) {
+    if constexpr (Rows[I].float_at != 0) {
+      return g.f32(Rows[I].float_at);
+    } else {
+      return Rows[I].value;
+    }
+  }
+};
+
+// One tick of a hop that lands on the ground: x along the facing by vx, vy += ay, y += vy; at or
+// past the ground y is put on it and the action ends (slot 53): 0. In the air: 1.
+uint32_t RunLandingHop(Guest g, GuestAddr fighter);
+
+}  // namespace qf

@@ -1,0 +1,128 @@
+// Kind 35's starts that continue into the common starts of actions 161 and 169, and controller
+// kind 7's state step and its two attack decisions.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fighters/kind35/controller_kind07.h"
+#include "fighters/kind35/fighter_kind35.h"
+#include "rex/ppc/numeric.h"
+#include "tests/fighters/support/kind_fighter_fixture.h"
+
+namespace qf::test {
+namespace {
+
+using rex::ppc::Fixed16;
+constexpr int32_t U = Fixed16(1);
+constexpr uint32_t kNo = 0xFFFFFFFF;
+constexpr uint32_t kOne = 0x80000000;  // RandomBelow(2) answers 1
+constexpr int32_t kFloor = 200;
+
+class Kind35Test : public KindFighterTest {};
+
+TEST_F(Kind35Test, TheStartsContinueIntoTheCommonStarts) {
+  struct Case {
+    GuestAddr start;
+    uint32_t action;
+    uint8_t crouch;
+  };
+  for (const Case& c : {Case{FighterKind35::StartAction161Address, 161, 0},
+                        Case{FighterKind35::StartAction16Address, 169, 1}}) {
+    SCOPED_TRACE(c.action);
+    GuestAddr f = NewKind(sizeof(FighterKind35));
+    SetMidAction(f);
+    slot_calls_.clear();
+    EXPECT_EQ(RunAt(c.start, f), 1u);
+    ExpectStartSlots(true, int32_t(c.action), true);
+    EXPECT_EQ(F(f).object.actor.command, 2);
+    EXPECT_EQ(F(f).object.actor.actionStarted, c.crouch);
+    EXPECT_EQ(Body(f).velocity[0], 0);
+  }
+}
+
+// --- Controller kind 7 ---------------------------------------------------------------------------
+
+class Controller07Test : public KindFighterTest {
+ protected:
+  Controller07Test() {
+    own_ = NewKind(sizeof(FighterKind35));
+    target_ = NewKind(sizeof(FighterKind35));
+    controller_ = NewDuel(own_, target_);
+    for (GuestAddr f : {own_, target_}) Body(f).familyWord = kFloor * U;
+    Difficulty(2);
+  }
+  void Reset() {
+    F(own_).input.pad.held = 0x5A;
+    F(own_).input.pad.pressed = 0xA5;
+  }
+  GuestAddr own_ = 0, target_ = 0, controller_ = 0;
+};
+
+TEST_F(Controller07Test, TheStateStepOpensOnceThenRunsSlot7AndFinishes) {
+  GuestAddr c = NewKindController(own_);
+  auto& k = g().ref<FighterController>(c);
+  k.viewTargetTimer = 5;
+  Body(own_).velocity[0] = 9;
+  EXPECT_EQ(ControllerKind07::Think(g(), c), 1u);
+  EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{16});
+  EXPECT_EQ(F(own_).object.actor.command, 2);
+  EXPECT_EQ(Body(own_).velocity[0], 0);
+  EXPECT_EQ(k.viewTargetTimer, 0);
+  EXPECT_EQ(k.parameter, 16);
+  ControllerKind07::Think(g(), c);
+  EXPECT_EQ(ControllerSlotOrder(), std::vector<uint32_t>{ControllerKind07::kSlotDecide});
+  k.parameter = 48;
+  ControllerKind07::Think(g(), c);
+  EXPECT_EQ(k.parameter, 49);
+  EXPECT_EQ(k.dropped, 1);
+  // State 0 without its fighter writes nothing.
+  GuestAddr lone = NewKindController(0);
+  EXPECT_EQ(ControllerKind07::Think(g(), lone), 1u);
+  EXPECT_EQ(g().ref<FighterController>(lone).parameter, 0);
+}
+
+TEST_F(Controller07Test, TheDecisionsByList) {
+  struct Case {
+    int32_t dx, own_y, target_y;
+    uint32_t r;
+    uint32_t a_word, a2, b_word, b2;
+  };
+  const uint32_t T = 8;
+  const Case cases[] = {
+      {40, kFloor, kFloor, kOne, 0, 0x100, T, 0x400},
+      {60, kFloor, kFloor, kOne, 0, 0x200, 0, 0x100},
+      {48, kFloor, kFloor, 0, 2, 0x200, 2, 0x200},  // 48.0 with draw 0: the second row
+      {100, kFloor, kFloor, 0, 0x5A, 0xA5, 2, 0x400},
+      {50, kFloor, kFloor - 50, 0, 0, 0x100, T | 2, 0x400},    // the target in the air
+      {60, kFloor - 50, kFloor, 0, 0, 0x200, 0, 0x400},        // own above
+      {90, kFloor - 50, kFloor - 100, 0, 2, 0x200, 2, 0x200},  // both up, the target higher
+  };
+  for (const Case& c : cases) {
+    for (bool b : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.dx << (b ? " B" : " A"));
+      Reset();
+      Place(own_, 100 * U, c.own_y * U, 0);
+      Place(target_, (100 + c.dx) * U, c.target_y * U, 0);
+      ScriptDraws({0, c.r, kNo});
+      (b ? ControllerKind07::ChooseAttackB : ControllerKind07::ChooseAttackA)(g(), controller_);
+      EXPECT_EQ(F(own_).input.pad.held, b ? c.b_word : c.a_word);
+      EXPECT_EQ(F(own_).input.pad.pressed, b ? c.b2 : c.a2);
+    }
+  }
+  // 140.0 on the ground: the tap's draw first; lost, no list applies and nothing is written.
+  Reset();
+  Place(own_, 100 * U, kFloor * U, 0);
+  Place(target_, 240 * U, kFloor * U, 0);
+  ScriptDraws({0, kNo, 0});
+  ControllerKind07::ChooseAttackB(g(), controller_);
+  EXPECT_EQ(F(own_).input.pad.held, 0x5Au);
+  EXPECT_EQ(DrawsMade(), 3u);
+  // Won: the tap alone.
+  ScriptDraws({0, 0});
+  ControllerKind07::ChooseAttackA(g(), controller_);
+  EXPECT_EQ(F(own_).input.pad.held, T | 1u);
+  EXPECT_EQ(F(own_).input.pad.pressed, 0xA5u);
+}
+
+}  // namespace
+}  // namespace qf::test

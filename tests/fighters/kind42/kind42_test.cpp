@@ -1,0 +1,43 @@
+// Kind 42's hop: its start and the tick that waits out frame 0, then lands on the ground.
+#include <gtest/gtest.h>
+
+#include "fighters/kind42/fighter_kind42.h"
+#include "rex/ppc/numeric.h"
+#include "tests/fighters/support/kind_fighter_fixture.h"
+
+namespace qf::test {
+namespace {
+
+using rex::ppc::Fixed16;
+using K = FighterKind42;
+
+class Kind42Test : public KindFighterTest {};
+
+TEST_F(Kind42Test, TheHopStartsItsArcAndWaitsOutFrame0) {
+  GuestAddr f = NewKind(sizeof(FighterKind42));
+  SetMidAction(f);
+  EXPECT_EQ(K::StartHop(g(), f), 1u);
+  ExpectStartSlots(true, 160, true);
+  const SlotCall arc = CallsOf(kind_slot::kAfterStart)[0];
+  EXPECT_EQ(int32_t(arc.r4), -0x28000);
+  EXPECT_EQ(int32_t(arc.r5), Fixed16(4));
+  EXPECT_EQ(arc.r6, 0u);
+  EXPECT_EQ(F(f).object.actor.command, 35);
+  EXPECT_EQ(Body(f).acceleration[1], 0x2000);
+  EXPECT_EQ(Body(f).acceleration[2], 0);  // cleared: no brake on the arc
+
+  Body(f).familyWord = uint32_t(Fixed16(100));
+  Place(f, Fixed16(10), Fixed16(99), 0);
+  frame_ = 0;
+  EXPECT_EQ(K::HopTick(g(), f), 1u);
+  EXPECT_EQ(Body(f).position[0], Fixed16(10));  // still on frame 0
+  frame_ = 1;
+  Body(f).velocity[1] = Fixed16(3);
+  EXPECT_EQ(K::HopTick(g(), f), 0u);
+  EXPECT_EQ(Body(f).position[0], Fixed16(14));
+  EXPECT_EQ(Body(f).position[1], Fixed16(100));
+  EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
+}
+
+}  // namespace
+}  // namespace qf::test
