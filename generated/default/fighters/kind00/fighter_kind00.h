@@ -12,6 +12,7 @@
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
 #include "fighters/kind04/fighter_kind04.h"
+#include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
@@ -33,7 +34,7 @@ struct FighterKind00 {
 
   static constexpr GuestAddr kVTable = 0x8213E748;
   static constexpr GuestAddr kTimerVariantW4 = 0x8213E740;
-  static constexpr KindInitRow kInit = {.record = 0x82015A20, .data = 0x8214EEE8, .scale = 256};
+  static constexpr KindInitRow kInit = {.record = 0x82015A20, .data = 0x8214EEE8};
   // The ratio floats of the gauge-paid starts under the rule option (image data); the controller
   // tests the gauge with them too.
   static constexpr GuestAddr kShotRatio = 0x8213E674;
@@ -164,7 +165,7 @@ struct FighterKind24 {
   FighterKind00 base;
 
   static constexpr GuestAddr kVTable = 0x8218D658;
-  static constexpr KindInitRow kInit = {.record = 0x82015A80, .data = 0x821A2348, .scale = 256};
+  static constexpr KindInitRow kInit = {.record = 0x82015A80, .data = 0x821A2348};
 
   // FighterKind00's construction, then the class's table; 0 (nothing written past what the base
   // wrote) when the base answers 0.

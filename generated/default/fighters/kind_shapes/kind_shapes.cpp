@@ -248,14 +248,6 @@ uint32_t ArmedSide(const ArmingRow& row, uint32_t value) {
 
 }  // namespace
 
-void RunKindInit(Guest g, GuestAddr fighter, const KindInitRow& row) {
-  Fighter& f = g.ref<Fighter>(fighter);
-  f.object.actor.descriptor = row.record;
-  f.animations = row.data;
-  f.object.body.scale = row.scale;
-  InitFighterBase(g, fighter);
-}
-
 bool ArmByCode(Guest g, GuestAddr f, std::span<const ArmingRow> rows, int32_t code,
                uint32_t value) {
   Fighter::ResetSequenceCounter(g, f, uint32_t(code));

@@ -226,15 +226,6 @@ struct KindStartRow {
 };
 uint32_t RunKindStart(Guest g, GuestAddr fighter, const KindStartRow& row);
 
-// A kind's set-up: its kind record (+168), its data table (+992) and its scale (+52), then
-// InitFighterBase.
-struct KindInitRow {
-  GuestAddr record;
-  GuestAddr data;
-  int32_t scale;
-};
-void RunKindInit(Guest g, GuestAddr fighter, const KindInitRow& row);
-
 template <const auto& Rows, size_t I>
 struct KindStart {
   static constexpr GuestAddr kAddress = Rows[I].address;
