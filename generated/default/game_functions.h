@@ -34,8 +34,10 @@
 #include "generated/default/fighters/kind04/kind04_functions.h"
 #include "generated/default/fighters/kind05/kind05_functions.h"
 #include "generated/default/fighters/kind06/kind06_functions.h"
+#include "generated/default/fighters/kind10/kind10_functions.h"
 #include "generated/default/fighters/kind15/kind15_functions.h"
 #include "generated/default/fighters/kind30/kind30_functions.h"
+#include "generated/default/fighters/kind44/kind44_functions.h"
 #include "generated/default/fighters/kind47/kind47_functions.h"
 #include "generated/default/fighters/kind49/kind49_functions.h"
 #include "generated/default/scenes/arena/arena_functions.h"
@@ -127,8 +129,10 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind04Functions,
     kKind05Functions,
     kKind06Functions,
+    kKind10Functions,
     kKind15Functions,
     kKind30Functions,
+    kKind44Functions,
     kKind47Functions,
     kKind49Functions,
     kArenaFunctions,
@@ -174,8 +178,10 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind04ClassTables,
     kKind05ClassTables,
     kKind06ClassTables,
+    kKind10ClassTables,
     kKind15ClassTables,
     kKind30ClassTables,
+    kKind44ClassTables,
     kKind47ClassTables,
     kKind49ClassTables,
     kArenaClassTables,
