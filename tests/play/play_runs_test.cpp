@@ -214,6 +214,8 @@ constexpr Participant kPartner03{3, 47};
 constexpr Participant k30As13{30, 13};
 // The stage character of kind 15 with its own controller (state 0: the walk-in), and kind 49.
 constexpr Participant k15{15, 8}, k49{49, 39};
+// Kind 10 under controller 14, kind 44 under controller 30 (state 0: normal play).
+constexpr Participant k10{10, 14}, k44{44, 30};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -233,6 +235,9 @@ const PlayRun kPlayRuns[] = {
      .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
      .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
     {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kStopFrames,

@@ -47,7 +47,9 @@ class Controller14Test : public KindFighterTest {
       C::ChooseAttackA(g(), controller_);
     }
   }
-  void Target(int32_t dx, int32_t y = kFloor, int32_t z = 0) { Place(target_, (100 + dx) * U, y * U, z); }
+  void Target(int32_t dx, int32_t y = kFloor, int32_t z = 0) {
+    Place(target_, (100 + dx) * U, y * U, z);
+  }
   GuestAddr own_ = 0, target_ = 0, controller_ = 0;
 };
 
@@ -119,9 +121,9 @@ TEST_F(Controller14Test, TheGroundBandsByCoin) {
   };
   const uint32_t T = 8;
   const Case cases[] = {
-      {40, kHalf, T, 0x200, T, 0x400},      {50, kHalf, 0, 0x100, 0, 0x100},
-      {70, kHalf, 0, 0x200, 0, 0x200},      {90, kHalf, T, 0x100, T | 2, 0x200},
-      {110, kHalf, T, 0x200, T, 0x400},     {40, 0, 2, 0x100, 2, 0x100},
+      {40, kHalf, T, 0x200, T, 0x400},  {50, kHalf, 0, 0x100, 0, 0x100},
+      {70, kHalf, 0, 0x200, 0, 0x200},  {90, kHalf, T, 0x100, T | 2, 0x200},
+      {110, kHalf, T, 0x200, T, 0x400}, {40, 0, 2, 0x100, 2, 0x100},
       {70, 0, 2, 0x200, 2, 0x400},
   };
   for (const Case& c : cases) {
@@ -183,7 +185,9 @@ TEST_F(Controller14Test, TheAirTiersDifferInB) {
     int32_t dx, dy;
     uint32_t a_word2, b_word2;  // kKeep2: nothing
   };
-  const Case cases[] = {{50, 70, 0x100, 0x100}, {90, 90, 0x200, 0x400}, {110, 90, 0x200, 0x200},
+  const Case cases[] = {{50, 70, 0x100, 0x100},
+                        {90, 90, 0x200, 0x400},
+                        {110, 90, 0x200, 0x200},
                         {110, 100, kKeep2, kKeep2}};
   // The own fighter in the air above the target.
   Body(own_).position[1] = 150 * U;

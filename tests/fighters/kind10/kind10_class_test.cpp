@@ -70,8 +70,8 @@ TEST_F(Kind10Test, ConstructionBuildsTheWindowsAndInitStoresTheKindData) {
 }
 
 TEST_F(Kind10Test, TheDispatchSendsCommands35To39ToTheirSlotsAndTheRestToTheBase) {
-  const std::pair<uint8_t, uint32_t> routes[] = {{39, 257}, {37, 258}, {35, 259}, {36, 260},
-                                                 {38, 261}};
+  const std::pair<uint8_t, uint32_t> routes[] = {
+      {39, 257}, {37, 258}, {35, 259}, {36, 260}, {38, 261}};
   GuestAddr f = Kind10();
   for (auto [command, slot] : routes) {
     slot_calls_.clear();
@@ -157,8 +157,8 @@ TEST_F(Kind10Test, TheRequestCodesArmTheirWindows) {
     int32_t code;
     int window;  // -1: none
   };
-  const Case cases[] = {{100, 0}, {101, 0}, {102, 1}, {103, 1}, {104, 2}, {105, 2},
-                        {3, -1},  {106, -1}, {299, -1}};
+  const Case cases[] = {{100, 0}, {101, 0}, {102, 1},  {103, 1}, {104, 2},
+                        {105, 2}, {3, -1},  {106, -1}, {299, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     GuestAddr f = Kind10();
@@ -253,8 +253,7 @@ TEST_F(Kind10Test, TheJumpLandsOnlyWhenSlot246AgreesAndStepsSoundWhileTheBitsSta
   EXPECT_EQ(K::JumpTick(g(), f), 1u);
   EXPECT_EQ(Body(f).position[1], 100 * U);
   EXPECT_EQ(F(f).object.actor.byte242, 1);
-  EXPECT_EQ(SlotOrder(),
-            (std::vector<uint32_t>{kind_slot::kAfterLand, kind_slot::kStepAnimation}));
+  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{kind_slot::kAfterLand, kind_slot::kStepAnimation}));
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{153, 28}));
   finished_ = true;
   slot_calls_.clear();

@@ -149,8 +149,8 @@ TEST_F(Controller30Test, TheCoinsBandsAndTheWindowMove) {
   };
   const uint32_t T = 8;
   const Case cases[] = {
-      {30, 0, 0, 0x200, 0x200},         {50, 0, T | 2, 0x100, 0x100}, {170, 0, T, 0x200, 0x400},
-      {30, kHalf, T, 0x200, 0x400},     {60, kHalf, 0, 0x100, 0x100},
+      {30, 0, 0, 0x200, 0x200},     {50, 0, T | 2, 0x100, 0x100}, {170, 0, T, 0x200, 0x400},
+      {30, kHalf, T, 0x200, 0x400}, {60, kHalf, 0, 0x100, 0x100},
   };
   for (const Case& c : cases) {
     for (bool b : {false, true}) {

@@ -1,9 +1,10 @@
 // Fighters of the kind classes on SlotFighterTest: one class table of the kinds' 289 slots whose
 // base slots the kinds call and all of slots 256 .. 288 record their calls, the queries the kinds'
 // code branches on scripted per test (current action 7, animation frame 10, finished 11, the
-// action gates 231 by gate number, landing 246, new frame 249, frame events 250 by frame), kind blocks of a class's size,
-// controllers holding their fighter (+28) and opponent (+44), controllers of the kinds' classes
-// whose slots 1 .. 14 record, and the base update's counters stepped a frame at a time.
+// action gates 231 by gate number, landing 246, new frame 249, frame events 250 by frame), kind
+// blocks of a class's size, controllers holding their fighter (+28) and opponent (+44), controllers
+// of the kinds' classes whose slots 1 .. 14 record, and the base update's counters stepped a frame
+// at a time.
 #pragma once
 
 #include <gtest/gtest.h>

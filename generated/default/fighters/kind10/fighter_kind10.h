@@ -66,8 +66,7 @@ struct FighterKind10 {
   static constexpr GuestAddr DispatchCommandAddress = 0x82539D88;
   // Special moves by code (slot 120): the base's restarts, then codes 100 to 105 and 300 arm
   // their windows for 9 frames.
-  QF_STATIC_ROUTINE(0x8253A590, void, ArmSequence, GuestAddr fighter, int32_t code,
-                    uint32_t value);
+  QF_STATIC_ROUTINE(0x8253A590, void, ArmSequence, GuestAddr fighter, int32_t code, uint32_t value);
 
   // The per-tick routines: 1 while the action goes on, 0 once it ended.
   QF_STATIC_ROUTINE(0x82539E08, uint32_t, RunEmitMove, GuestAddr fighter);

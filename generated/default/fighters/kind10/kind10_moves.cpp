@@ -145,7 +145,8 @@ uint32_t BeamCharge(Guest g, GuestAddr fighter, const ActionLatch& l) {
   b.velocity[0] = -MulW(DivS32(b.acceleration[2], 32), 0x10000);
   if (CurrentAnimationFrame(g, fighter) >= 2) return l.Advance();
   Fighter& after = g.ref<Fighter>(fighter);
-  if (after.stepCounter.count >= kReleaseTicks && (after.input.pad.pressed & kReleaseButtons) != 0) {
+  if (after.stepCounter.count >= kReleaseTicks &&
+      (after.input.pad.pressed & kReleaseButtons) != 0) {
     return l.Advance();
   }
   Slot(g, fighter, kind_slot::kFrameHold);

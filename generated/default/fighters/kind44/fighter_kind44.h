@@ -57,8 +57,7 @@ struct FighterKind44 {
   static void DispatchCommand(PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr DispatchCommandAddress = 0x8253BF38;
   // Special moves by code (slot 120): the base's restarts, then 300 arms the window for 9 frames.
-  QF_STATIC_ROUTINE(0x8253CBA0, void, ArmSequence, GuestAddr fighter, int32_t code,
-                    uint32_t value);
+  QF_STATIC_ROUTINE(0x8253CBA0, void, ArmSequence, GuestAddr fighter, int32_t code, uint32_t value);
   // Fighter::SetSequence4And5Mode8, then kind byte 3 on the window.
   QF_STATIC_ROUTINE(0x8253CBE0, void, SetSequenceModes, GuestAddr fighter);
 

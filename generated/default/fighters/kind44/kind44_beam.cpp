@@ -103,8 +103,7 @@ uint32_t Charge(Guest g, GuestAddr fighter, const ActionLatch& l) {
     const BodyRecord& s = g.ref<Fighter>(fighter).object.body;
     int32_t dir = 2 * int32_t(s.facing) - 1;
     int32_t x = SubW(s.position[0], MulW(MulW(MulW(s.scaleX, dir), n), 1 << 8));
-    int32_t y =
-        AddW(SubW(s.position[1], MulW(MulW(3, AddW(s.scale, 512)), 1 << 12)), yj);
+    int32_t y = AddW(SubW(s.position[1], MulW(MulW(3, AddW(s.scale, 512)), 1 << 12)), yj);
     int32_t z = AddW(SubW(s.position[2], 0x600000), zj);
     int32_t toward_y = SubW(s.position[1], MulW(MulW(3, s.scale), 1 << 12));
     SpawnEffectB18At(g, x, y, z, MuzzleX(s), toward_y, s.position[2], 64,
@@ -152,8 +151,8 @@ uint32_t Beam(Guest g, GuestAddr fighter, const ActionLatch& l) {
   {
     const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     int32_t x1 = MuzzleX(b), y1 = MuzzleY(b);
-    int32_t length = MulW(MulW(MulW(b.scaleX, b.acceleration[2] >> 18), 2 * int32_t(b.facing) - 1),
-                          1 << 8);
+    int32_t length =
+        MulW(MulW(MulW(b.scaleX, b.acceleration[2] >> 18), 2 * int32_t(b.facing) - 1), 1 << 8);
     int32_t x2 = AddW(x1, length), z = b.position[2];
     for (int32_t v : {2, 4, 6}) CreateEffectC49(g, x1, y1, z, x2, y1, z, 6, 0, v);
   }
@@ -163,7 +162,8 @@ uint32_t Beam(Guest g, GuestAddr fighter, const ActionLatch& l) {
     if (b.actionTimer == kHandOverFrame) g.ref<GameObject>(beam).body.actionTimer = kHandOverFrame;
     b.acceleration[0] = AddW(b.acceleration[0], kBeamRise);
   }
-  if (b.actionTimer < kHandOverFrame) b.acceleration[2] = SubW(b.acceleration[2], b.acceleration[1]);
+  if (b.actionTimer < kHandOverFrame)
+    b.acceleration[2] = SubW(b.acceleration[2], b.acceleration[1]);
   b.actionTimer = int16_t(b.actionTimer - 1);
   if (b.actionTimer >= 0) return CommonTail(g, fighter, l.state);
   return l.Advance();
