@@ -207,6 +207,28 @@ TEST_F(Kind44Test, TheFrameEffectsComeOnStepsOneToEightWithSlot249) {
   EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
 }
 
+TEST_F(Kind44Test, TheFrameEffectsStandInFrontOfTheFacing) {
+  // Step 3: C41 16 and 56 ahead, 24 up; C42 72 and 112 ahead on the fighter's line (x scale 2.0).
+  for (uint8_t facing : {0, 1}) {
+    SCOPED_TRACE(int(facing));
+    GuestAddr f = Kind44(facing);
+    Body(f).scaleX = 512;
+    new_frame_ = true;
+    frame_ = 3;
+    std::vector<GuestAddr> before = Objects();
+    K::RunFrameEffects(g(), f);
+    std::vector<GuestAddr> made = MadeSince(before);
+    ASSERT_EQ(made.size(), 4u);
+    int32_t ahead = facing ? -1 : 1;
+    const int32_t xs[] = {16, 56, 72, 112};
+    const int32_t ys[] = {76, 76, 100, 100};
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(GameObject::Body(g(), made[i]).position[0], (100 + ahead * 2 * xs[i]) * U) << i;
+      EXPECT_EQ(GameObject::Body(g(), made[i]).position[1], ys[i] * U) << i;
+    }
+  }
+}
+
 TEST_F(Kind44Test, TheJumpAnswersZeroAndLandsOnEveryUpdateAtTheFloor) {
   GuestAddr f = Kind44(1);
   Body(f).velocity[0] = 2 * U;
