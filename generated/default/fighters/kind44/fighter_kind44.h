@@ -36,8 +36,6 @@ struct FighterKind44 {
   // gauge B with it too.
   static constexpr GuestAddr kGaugeRatio = 0x8215DA3C;
   static constexpr uint32_t kGaugeCost = 64;
-  // The beam's flash red (image data).
-  static constexpr GuestAddr kFlashRed = 0x82000DA0;
   static constexpr uint32_t kWindowKind = 3;
 
   // The handlers of commands 35, 36 and 37 (the dispatch's table), and the move the window
