@@ -8,7 +8,7 @@
 
 #include "fighters/kind10/fighter_kind10.h"
 #include "rex/ppc/numeric.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_duel_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -16,30 +16,10 @@ namespace {
 using rex::ppc::Fixed16;
 
 using C = ControllerKind14;
-constexpr int32_t U = Fixed16(1);
-constexpr uint32_t kNo = 0xFFFFFFFF;    // a draw that answers n - 1
-constexpr uint32_t kHalf = 0x80000000;  // RandomBelow(2) answers 1
-constexpr int32_t kFloor = 200;
-constexpr uint32_t kKeep = 0x5A, kKeep2 = 0xA5;
 
-class Controller14Test : public KindFighterTest {
+class Controller14Test : public KindDuelTest {
  protected:
-  Controller14Test() {
-    own_ = NewKind(sizeof(FighterKind10));
-    target_ = NewKind(sizeof(FighterKind10));
-    controller_ = NewDuel(own_, target_);
-    for (GuestAddr f : {own_, target_}) Body(f).familyWord = kFloor * U;
-    Place(own_, 100 * U, kFloor * U, 0);
-    F(own_).object.actor.gaugeB = 1000;
-    Reset();
-  }
-  void Reset() {
-    F(own_).input.pad.held = kKeep;
-    F(own_).input.pad.pressed = kKeep2;
-    slot_calls_.clear();
-  }
-  uint32_t Word() { return F(own_).input.pad.held; }
-  uint32_t Word2() { return F(own_).input.pad.pressed; }
+  Controller14Test() : KindDuelTest(sizeof(FighterKind10)) {}
   void Decide(bool b) {
     if (b) {
       C::ChooseAttackB(g(), controller_);
@@ -47,10 +27,6 @@ class Controller14Test : public KindFighterTest {
       C::ChooseAttackA(g(), controller_);
     }
   }
-  void Target(int32_t dx, int32_t y = kFloor, int32_t z = 0) {
-    Place(target_, (100 + dx) * U, y * U, z);
-  }
-  GuestAddr own_ = 0, target_ = 0, controller_ = 0;
 };
 
 TEST_F(Controller14Test, TheThinkSetsTheFighterUpThenRunsTheDecision) {
