@@ -35,6 +35,7 @@
 #include "generated/default/fighters/kind04/kind04_functions.h"
 #include "generated/default/fighters/kind05/kind05_functions.h"
 #include "generated/default/fighters/kind06/kind06_functions.h"
+#include "generated/default/fighters/kind10/kind10_functions.h"
 #include "generated/default/fighters/kind15/kind15_functions.h"
 #include "generated/default/fighters/kind30/kind30_functions.h"
 #include "generated/default/fighters/kind35/kind35_functions.h"
@@ -44,6 +45,7 @@
 #include "generated/default/fighters/kind41/kind41_functions.h"
 #include "generated/default/fighters/kind42/kind42_functions.h"
 #include "generated/default/fighters/kind43/kind43_functions.h"
+#include "generated/default/fighters/kind44/kind44_functions.h"
 #include "generated/default/fighters/kind47/kind47_functions.h"
 #include "generated/default/fighters/kind49/kind49_functions.h"
 #include "generated/default/scenes/arena/arena_functions.h"
@@ -136,6 +138,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind04Functions,
     kKind05Functions,
     kKind06Functions,
+    kKind10Functions,
     kKind15Functions,
     kKind30Functions,
     kKind35Functions,
@@ -145,6 +148,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind41Functions,
     kKind42Functions,
     kKind43Functions,
+    kKind44Functions,
     kKind47Functions,
     kKind49Functions,
     kArenaFunctions,
@@ -191,6 +195,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind04ClassTables,
     kKind05ClassTables,
     kKind06ClassTables,
+    kKind10ClassTables,
     kKind15ClassTables,
     kKind30ClassTables,
     kKind35ClassTables,
@@ -200,6 +205,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind41ClassTables,
     kKind42ClassTables,
     kKind43ClassTables,
+    kKind44ClassTables,
     kKind47ClassTables,
     kKind49ClassTables,
     kArenaClassTables,

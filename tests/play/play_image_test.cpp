@@ -281,10 +281,8 @@ TEST(PlayImage, TheInterludeAndTheMarkAndEndStageAreMadeByCreateStageAndEndTheir
   }
 }
 
-// Stage type 2 on the play data: the opening places the party and walks the leader right; the
-// kind-10 fighter it would meet is of a kind not built (its constructor, FighterKind10, is reached
-// and answers nothing), so its spawn fails, and the first state waits there: the leader never
-// comes near a fighter that is not there.
+// Stage type 2 on the play data: the opening places the party, spawns the kind-10 fighter the
+// leader is to meet in the guide slot and walks the leader right; the first state waits there.
 TEST(PlayImage, StageType2IsMadeByCreateStageAndWalksItsLeaderIn) {
   PlayGame game;
   game.Start();
@@ -306,11 +304,11 @@ TEST(PlayImage, StageType2IsMadeByCreateStageAndWalksItsLeaderIn) {
   const rex::GuestAddr f = SlotFighter(game.g(), uint32_t(leader));
   ASSERT_NE(f, 0u);
   EXPECT_EQ(game.g().ref<GameObject>(f).body.kind, 1);
-  EXPECT_EQ(SlotFighter(game.g(), StageType02::kGuideSlot), 0u);
-  const rex::GuestAddr kFighterKind10 = kFighterKindClasses[10].constructor;
-  EXPECT_EQ(
-      ReachedByTheStage(game, before),
-      (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress, kFighterKind10}));
+  const rex::GuestAddr guide = SlotFighter(game.g(), StageType02::kGuideSlot);
+  ASSERT_NE(guide, 0u);
+  EXPECT_EQ(game.g().ref<GameObject>(guide).body.kind, 10);
+  EXPECT_EQ(ReachedByTheStage(game, before),
+            (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
 }
 
 }  // namespace

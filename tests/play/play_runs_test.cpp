@@ -240,6 +240,8 @@ constexpr Participant k00{0, 1}, k24{24, 1}, k00As22{0, 22};
 // controller kinds 7 and 6, 40 under controller kind 25, and 39, 41, 42 and 43 without one.
 constexpr Participant k19{19, 9}, k20{20, 20}, k21{21, 19}, k35{35, 7}, k36{36, 6}, k39{39, 0},
     k40{40, 25}, k41{41, 0}, k42{42, 0}, k43{43, 0};
+// Kind 10 under controller 14, kind 44 under controller 30 (state 0: normal play).
+constexpr Participant k10{10, 14}, k44{44, 30};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -268,6 +270,9 @@ const PlayRun kPlayRuns[] = {
      .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
      .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
     {.name = "Scene9Pair42And43", .scene = 9, .fighters = {k42, k43}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kStopFrames,

@@ -1,9 +1,10 @@
 // Fighters of the kind classes on SlotFighterTest: one class table of the kinds' 289 slots whose
 // base slots the kinds call and all of slots 256 .. 288 record their calls, the queries the kinds'
 // code branches on scripted per test (current action 7, animation frame 10, finished 11, the
-// action gates 231 by gate number, landing 246, new frame 249), kind blocks of a class's size,
-// controllers holding their fighter (+28) and opponent (+44), controllers of the kinds' classes
-// whose slots 1 .. 14 record, and the base update's counters stepped a frame at a time.
+// action gates 231 by gate number, landing 246, new frame 249, frame events 250 by frame), kind
+// blocks of a class's size, controllers holding their fighter (+28) and opponent (+44), controllers
+// of the kinds' classes whose slots 1 .. 14 record, and the base update's counters stepped a frame
+// at a time.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -48,6 +49,8 @@ class KindFighterTest : public SlotFighterTest {
     AnswerWith(kind_slot::kAnimationFinished, [this](GuestAddr) { return finished_ ? 1u : 0u; });
     AnswerWith(kind_slot::kCheckLanding, [this](GuestAddr) { return may_land_ ? 1u : 0u; });
     AnswerWith(kind_slot::kIsNewFrame, [this](GuestAddr) { return new_frame_ ? 1u : 0u; });
+    AnswerWith(kind_slot::kFrameEvent,
+               [this](GuestAddr) { return frame_events_.count(slot_calls_.back().r4) ? 1u : 0u; });
     AnswerWith(kind_slot::kCheckActionGate,
                [this](GuestAddr) { return open_gates_.count(slot_calls_.back().r4) ? 1u : 0u; });
   }
@@ -193,6 +196,7 @@ class KindFighterTest : public SlotFighterTest {
   bool may_land_ = false;
   bool new_frame_ = false;
   std::set<uint32_t> open_gates_;
+  std::set<uint32_t> frame_events_;  // the frames whose first tick slot 250 reports
   std::map<uint32_t, uint32_t> controller_answers_;
 
  private:
@@ -201,7 +205,8 @@ class KindFighterTest : public SlotFighterTest {
 
   inline static const std::set<uint32_t> kQueries = {
       kind_slot::kCurrentAction,   kind_slot::kAnimationFrame, kind_slot::kAnimationFinished,
-      kind_slot::kCheckActionGate, kind_slot::kCheckLanding,   kind_slot::kIsNewFrame};
+      kind_slot::kCheckActionGate, kind_slot::kCheckLanding,   kind_slot::kIsNewFrame,
+      kind_slot::kFrameEvent};
 
   // The base slots the kinds' code calls, the action request (slot 8) of kind 15's starts, and
   // the slots the smaller kinds hand over to (15 and 16 by the rule option, 65 to step in, 79).
@@ -227,7 +232,8 @@ class KindFighterTest : public SlotFighterTest {
         kind_slot::kSignalAttack,      kind_slot::kAttackEventA,   kind_slot::kNotFrozen,
         kind_slot::kAttackEventB,      kind_slot::kFrameHold,      kind_slot::kSpecialGate,
         kind_slot::kCheckActionGate,   kind_slot::kCheckLanding,   kind_slot::kAfterLand,
-        kind_slot::kLandWithImpact,    kind_slot::kIsNewFrame,     kind_slot::kStepAnimation};
+        kind_slot::kLandWithImpact,    kind_slot::kIsNewFrame,     kind_slot::kStepAnimation,
+        kind_slot::kFrameEvent};
   }
 };
 

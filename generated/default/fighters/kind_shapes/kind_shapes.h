@@ -59,6 +59,7 @@ inline constexpr uint32_t kCheckLanding = Fighter::kSlotMayLand;             // 
 inline constexpr uint32_t kAfterLand = Fighter::kSlotLandingResponse;        // 247
 inline constexpr uint32_t kLandWithImpact = Fighter::kSlotFallStarted;       // 248: (fighter, code)
 inline constexpr uint32_t kIsNewFrame = Fighter::kSlotNewFrameB;             // 249: byte
+inline constexpr uint32_t kFrameEvent = Fighter::kSlotFrameEvent;            // 250: (fighter, n)
 inline constexpr uint32_t kStepAnimation = Fighter::kSlotStepHook;           // 253
 inline constexpr uint32_t kDispatchCommand = Fighter::kSlotDispatchCommand;  // 256
 inline constexpr uint32_t kFirstOwn = Fighter::kSlotFirstKindOwn;            // 257

@@ -34,12 +34,17 @@ QF_ROUTINE(0x8244E810, GuestAddr, SpawnEffectB13At, GuestAddr point, int32_t ext
 // An EffectB14 at x, y, z with an extent, a draw layer, a variant and a timer (its +78).
 QF_ROUTINE(0x8244E8F8, GuestAddr, SpawnEffectB14At, int32_t x, int32_t y, int32_t z, int32_t extent,
            int16_t layer, int32_t variant, int16_t timer);
+// An EffectB26 at x, y, z with an extent, a draw layer, a variant and a timer (its +78).
+QF_FORWARDER(0x8244F1C0, GuestAddr, SpawnEffectB26At, int32_t x, int32_t y, int32_t z,
+             int32_t extent, int16_t layer, int32_t variant, int16_t timer);
 // A falling EffectB21 at x, y, z with a vertical acceleration, an extent, a draw layer and a
 // facing; 0 when no memory was had.
 QF_ROUTINE(0x8244EE18, GuestAddr, SpawnEffectB21At, int32_t x, int32_t y, int32_t z, int32_t ay,
            int32_t extent, int16_t layer, uint8_t facing);
-// One effect built from an emit block (EffectB05 1,140 bytes, EffectB06 a spray piece whose spread
-// starts from the block's +12 and +16, EffectB07 1,156 bytes); 0 when no memory was had.
+// One effect built from an emit block (EffectB04 and EffectB05 1,140 bytes, EffectB06 a spray piece
+// whose spread starts from the block's +12 and +16, EffectB07 1,156 bytes); 0 when no memory was
+// had.
+QF_FORWARDER(0x8244E270, GuestAddr, SpawnEffectB04FromEmitter, GuestAddr block);
 QF_FORWARDER(0x8244E2C8, GuestAddr, SpawnEffectB05FromEmitter, GuestAddr block);
 QF_FORWARDER(0x8244E320, GuestAddr, SpawnEffectB06FromEmitter, GuestAddr block);
 QF_FORWARDER(0x8244E378, GuestAddr, SpawnEffectB07FromEmitter, GuestAddr block);
