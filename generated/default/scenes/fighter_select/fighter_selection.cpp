@@ -1,7 +1,7 @@
 // Scene 7's object (members, construction, teardown with the panels' commit of the players'
 // choices), its per-frame update with the session check, its state machine with the short states
-// in full, and the rules page. The loading state and the two selection states are not built yet:
-// each answers "done" for the frame.
+// in full, and the rules page. The two selection states are not built yet: each answers "done"
+// for the frame.
 #include "scenes/fighter_select/fighter_selection.h"
 
 #include <algorithm>
@@ -115,7 +115,7 @@ void DestroyMarkers(Guest g, GuestAddr first, uint32_t count) {
   for (uint32_t k = count; k-- > 0;) DestroyMarker(g, first + uint32_t(sizeof(CursorMarker)) * k);
 }
 
-// The states the loading and selection issues build: each waits, logged once.
+// The selection states: each waits, logged once.
 uint32_t NotBuilt(Guest g, GuestAddr scene) {
   static rex::OnceKeys<int16_t> logged(Scene7::kStates);
   const int16_t state = g.ref<Scene7>(scene).state.current;
@@ -234,7 +234,7 @@ using StateHandler = uint32_t (*)(Guest, GuestAddr);
 constexpr auto kStateHandlers = std::to_array<StateHandler>({
     ResolveArenaState,
     AdvanceSceneStateWhenWorkersIdle,
-    NotBuilt,  // loading and building
+    Scene7::LoadAndBuildState,
     AdvanceSceneStepUnlessSessionWait,
     FadeInState,
     Scene7::RulesPageState,

@@ -12,6 +12,7 @@
 #include "core/flow/system_flow.h"
 #include "core/graphics/graphics_object.h"
 #include "core/input/input_listener.h"
+#include "core/maths/vector_routines.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
 #include "core/shared/deleting_destructor.h"
@@ -48,13 +49,48 @@ struct FighterTableRecord {
 };
 static_assert(sizeof(FighterTableRecord) == 8);
 
-// A controller's cursor: three quads.
+inline constexpr GuestAddr kCursorMarkerVTable = 0x820886EC;
+
+// A controller's cursor: a corner, its glow and a drifting spark, lit while the pad's cursor rests
+// on the owner. Panels, grid cells and the banner each own four, one per pad 0..3.
 struct CursorMarker {
-  uint8_t head[56];
+  be<uint32_t> vtable;
+  be<int32_t> pad;              // +4: 0..3; any other value is drawn as pad 0
+  Vec2 position;                // +8: copied into every quad by Setup
+  Vec2 scale;                   // +16: the owner's, set right after Setup
+  Vec2 drift;                   // +24: quad 2's drift direction, by pad
+  be<float> fade;               // +32
+  TimedCallbackSlot countdown;  // +36
+  uint8_t visible;              // +52: written by the owner every frame
+  uint8_t pad53[3];
   GraphicsObjectQuad quads[3];  // +56, +280, +504
+
+  static constexpr uint32_t kSlotUpdate = 0, kSlotDraw = 1;
+  static constexpr int32_t kFadeFrames = 40;
+
+  static void Construct(Guest g, GuestAddr marker);
+  // x and y come in f1 and f2, the pad in r7; r5 and r6 are not read.
+  static void Setup(Guest g, GuestAddr marker, GuestAddr scene, float x, float y, int32_t pad);
+  // Runs the countdown, restarting it at 40, and fades from one towards zero over it, shown or
+  // not.
+  static void Update(Guest g, GuestAddr marker);
+  // Places and registers the three quads while the owner shows the marker.
+  static void Draw(Guest g, GuestAddr marker);
 };
+static_assert(offsetof(CursorMarker, pad) == 4);
+static_assert(offsetof(CursorMarker, scale) == 16);
+static_assert(offsetof(CursorMarker, drift) == 24);
+static_assert(offsetof(CursorMarker, fade) == 32);
+static_assert(offsetof(CursorMarker, countdown) == 36);
+static_assert(offsetof(CursorMarker, visible) == 52);
 static_assert(offsetof(CursorMarker, quads) == 56);
 static_assert(sizeof(CursorMarker) == 728);
+inline constexpr rex::SlotRow kCursorMarkerSlots[] = {
+    QF_SLOT(CursorMarker::kSlotUpdate, CursorMarker::Update),
+    QF_SLOT(CursorMarker::kSlotDraw, CursorMarker::Draw),
+};
+inline constexpr rex::ClassTable kCursorMarkerClass{
+    .name = "CursorMarker", .image = kCursorMarkerVTable, .rows = kCursorMarkerSlots};
 
 struct SelectionPanel {
   static constexpr uint32_t kQuads = 20, kMarkers = 4;
@@ -126,13 +162,18 @@ inline constexpr rex::ClassTable kSelectionPanelClass{.name = "SelectionPanel",
 struct FighterGridCell {
   static constexpr uint32_t kMarkers = 4;
   be<uint32_t> vtable;
-  uint8_t head4[12];
+  be<uint32_t> scene;              // +4
+  be<int32_t> fighterId;           // +8: 0..46
+  be<uint32_t> cursorMask;         // +12: the pads whose cursor is on the cell, refilled each frame
   GraphicsObjectQuad frame;        // +16
-  GraphicsObjectQuad picture;      // +240
+  GraphicsObjectQuad picture;      // +240: the fighter's icon
   CursorMarker markers[kMarkers];  // +464
 
+  static GuestAddr Construct(Guest g, GuestAddr cell, GuestAddr scene, int32_t fighter_id);
   static void Destruct(Guest g, GuestAddr cell);
 };
+static_assert(offsetof(FighterGridCell, fighterId) == 8);
+static_assert(offsetof(FighterGridCell, frame) == 16);
 static_assert(offsetof(FighterGridCell, picture) == 240);
 static_assert(offsetof(FighterGridCell, markers) == 464);
 static_assert(sizeof(FighterGridCell) == 3376);
@@ -229,6 +270,9 @@ struct Scene7 {
   // That slot's listener's newly pressed word; 0 when the slot has no pad.
   static uint32_t GetControllingPlayerPressed(Guest g, GuestAddr scene);
   static uint32_t RulesPageState(Guest g, GuestAddr scene);
+  // State 2: loads the screen's container and unpacks its graphics, then builds the fixed quads,
+  // the panels, the grid cells and the banner. 1 while loading, 0 once state 3 is requested.
+  static uint32_t LoadAndBuildState(Guest g, GuestAddr scene);
 };
 static_assert(offsetof(Scene7, countdownA) == 24);
 static_assert(offsetof(Scene7, countdownB) == 40);

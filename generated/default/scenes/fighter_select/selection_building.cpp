@@ -1,0 +1,458 @@
+// Scene 7's loading state and the objects it builds: the screen's container and its unpacked
+// graphics, the 35 fixed quads, the cursor markers and the fighter grid cells. Every quad here is
+// laid out the same way: bound to a graphic through slot 6, then layer, sort key, position, pivot,
+// size, and a texture rectangle of texel constants over the bound texture's size.
+#include <array>
+#include <cstring>
+
+#include "core/drawing/draw_lists.h"
+#include "core/files/file_loading.h"
+#include "core/files/lz_unpack.h"
+#include "core/files/memory_kinds.h"
+#include "core/files/named_buffer_cache.h"
+#include "core/files/unpack_workers.h"
+#include "core/image_constants.h"
+#include "core/maths/vector_setters.h"
+#include "core/packs/resource_pack.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/system/platform_services.h"
+#include "platform/crt/crt.h"
+#include "platform/guest_addresses.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
+#include "scenes/arena/arena_scenes.h"
+#include "scenes/fighter_select/fighter_selection.h"
+
+namespace qf {
+
+namespace {
+
+using rex::AddrOf;
+using rex::ppc::AddS;
+using rex::ppc::DivS;
+using rex::ppc::MulS;
+
+constexpr GuestAddr kContainerName = 0x82088A0C;
+constexpr const char* kContainerFile = "the fighter selection container";
+constexpr uint32_t kBackgroundEntry = 71;
+constexpr uint32_t kLayer = 5;
+
+// One record per fighter id: the container entry of its graphic and the cache name it unpacks
+// under.
+struct FighterGraphicRecord {
+  uint8_t used;
+  uint8_t pad1[3];
+  be<uint32_t> entry;  // container entry minus one
+  be<uint32_t> name;   // the named-buffer cache key
+};
+static_assert(sizeof(FighterGraphicRecord) == 12);
+constexpr GuestAddr kFighterGraphics = 0x820887D8;
+// The nine graphics unpacked at once: container entry minus one of each.
+constexpr GuestAddr kDirectGraphics = 0x820887B0;
+
+// Layout values of the screen, computed at start-up.
+constexpr GuestAddr kOriginX = 0x829CCEB8, kOriginY = 0x82921478, kGridOriginY = 0x829CCEBC;
+constexpr GuestAddr kCellPlaces = 0x829CCF18;  // one (x, y) pair per fighter id
+constexpr GuestAddr kHalf = 0x82000E58;
+
+// The drawn part of a quad: its sort key, its size in pixels and its texture rectangle as texel
+// constants (left, top, right, bottom).
+struct QuadRow {
+  int32_t sortKey;
+  int32_t width, height;
+  std::array<GuestAddr, 4> rect;
+};
+struct QuadPlace {
+  float x, y, pivotX, pivotY;
+};
+
+float K(Guest g, GuestAddr a) {
+  return g.f32(a);
+}
+
+GuestAddr QuadAt(GuestAddr first, uint32_t k) {
+  return first + uint32_t(sizeof(GraphicsObjectQuad)) * k;
+}
+
+// Binds `graphic` to the quad through its slot 6; a graphic of 0 binds nothing.
+bool BindGraphic(Guest g, GuestAddr quad, GuestAddr graphic) {
+  if (!graphic) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "fighter selection: a quad has no graphic; left unbound");
+    return false;
+  }
+  rex::CallVirtual<void>(g, quad, GraphicsObject::kSlotCreateTexturesFromImageFile, graphic);
+  return true;
+}
+
+// The whole set-up. A quad left with no image, or with one 0 wide or high, keeps the rectangle
+// and size it was constructed with.
+void LayOutQuad(Guest g, GuestAddr quad, GuestAddr graphic, const QuadRow& row, QuadPlace at) {
+  BindGraphic(g, quad, graphic);
+  GraphicsObjectQuad& q = g.ref<GraphicsObjectQuad>(quad);
+  q.base.layer = kLayer;
+  q.base.sortKey = row.sortKey;
+  q.position.x = at.x;
+  q.position.y = at.y;
+  q.pivot.x = at.pivotX;
+  q.pivot.y = at.pivotY;
+  const GuestAddr image = q.base.image;
+  if (!image) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "fighter selection: a quad has no image; size kept");
+    return;
+  }
+  const GraphicsImageHeader& h = g.ref<GraphicsImageHeader>(image);
+  const int32_t w = int32_t(uint32_t(h.width)), t = int32_t(uint32_t(h.height));
+  if (w == 0 || t == 0) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "fighter selection: a quad's image is empty; size kept");
+    return;
+  }
+  const float one = K(g, addr::kCoordHigh);
+  const float rw = DivS(one, float(w)), rh = DivS(one, float(t));
+  GraphicsObjectQuad& r = g.ref<GraphicsObjectQuad>(quad);
+  r.base.width = row.width;
+  r.base.height = row.height;
+  r.uv0.x = MulS(K(g, row.rect[0]), rw);
+  r.uv0.y = MulS(K(g, row.rect[1]), rh);
+  r.uv1.x = MulS(K(g, row.rect[2]), rw);
+  r.uv1.y = MulS(K(g, row.rect[3]), rh);
+}
+
+// --- Cursor markers --------------------------------------------------------------------------
+
+constexpr GuestAddr kMarkerSparkScale = 0x82000DA4;
+constexpr GuestAddr kDriftA = 0x820024F4, kDriftB = 0x820141EC;
+
+struct MarkerQuadRow {
+  QuadRow quad;
+  bool additive;
+  bool spark;  // scaled, centred, and drifting by pad
+};
+constexpr auto kCursorQuadRows = std::to_array<MarkerQuadRow>({
+    {.quad = {.sortKey = -21,
+              .width = 32,
+              .height = 32,
+              .rect = {kHalf, 0x82088710, 0x82088708, 0x82088704}},
+     .additive = false,
+     .spark = false},
+    {.quad = {.sortKey = -22,
+              .width = 32,
+              .height = 32,
+              .rect = {kHalf, 0x820886F8, 0x82088708, 0x8208870C}},
+     .additive = true,
+     .spark = false},
+    {.quad = {.sortKey = -23,
+              .width = 72,
+              .height = 72,
+              .rect = {0x820886F4, 0x820886F8, 0x820886FC, 0x82088700}},
+     .additive = true,
+     .spark = true},
+});
+static_assert(kCursorQuadRows.size() == 3);
+
+// By pad 0..3: the corner's pivot (one or zero on each axis), its flips, and the spark's drift.
+struct MarkerPadRow {
+  bool pivotXOne, pivotYOne;
+  bool flipU, flipV;
+  GuestAddr driftX, driftY;
+};
+constexpr auto kCursorPadRows = std::to_array<MarkerPadRow>({
+    {.pivotXOne = true, .pivotYOne = true, .flipU = false, .flipV = false, .driftX = kDriftB,
+     .driftY = kDriftB},
+    {.pivotXOne = false, .pivotYOne = true, .flipU = true, .flipV = false, .driftX = kDriftA,
+     .driftY = kDriftB},
+    {.pivotXOne = true, .pivotYOne = false, .flipU = false, .flipV = true, .driftX = kDriftB,
+     .driftY = kDriftA},
+    {.pivotXOne = false, .pivotYOne = false, .flipU = true, .flipV = true, .driftX = kDriftA,
+     .driftY = kDriftA},
+});
+
+// --- The fixed quads -------------------------------------------------------------------------
+
+constexpr GuestAddr kColumnStep = 0x82088714, kColumnOffset = 0x82018764;
+constexpr GuestAddr kLowerRowY = 0x82008810;
+
+// A run of fixed quads: in columns from the origin, or one quad at the origin plus an offset.
+struct FixedQuadRow {
+  uint32_t first, count;
+  GuestAddr offsetX;  // 0: the run's columns
+  GuestAddr offsetY;  // 0: on the origin's row
+  QuadRow quad;
+};
+constexpr QuadRow kTallQuad{.sortKey = -10,
+                            .width = 128,
+                            .height = 224,
+                            .rect = {0x820887A4, kHalf, 0x8208874C, 0x8208874C}};
+constexpr QuadRow kSquareQuad{.sortKey = -10,
+                              .width = 96,
+                              .height = 96,
+                              .rect = {kHalf, kHalf, 0x82088794, 0x82088794}};
+constexpr QuadRow kTallLowerQuad{.sortKey = -7,
+                                 .width = 128,
+                                 .height = 224,
+                                 .rect = {0x82088788, kHalf, 0x820887AC, 0x8208874C}};
+constexpr QuadRow kSquareLowerQuad{.sortKey = -7,
+                                   .width = 96,
+                                   .height = 96,
+                                   .rect = {kHalf, 0x820887A4, 0x82088794, 0x8201987C}};
+constexpr auto kFixedQuads = std::to_array<FixedQuadRow>({
+    {.first = 1, .count = 15, .offsetX = 0, .offsetY = 0, .quad = kTallQuad},
+    {.first = 16, .count = 1, .offsetX = 0x82000E78, .offsetY = 0, .quad = kSquareQuad},
+    {.first = 17, .count = 1, .offsetX = 0x820887A8, .offsetY = 0, .quad = kSquareQuad},
+    {.first = 18, .count = 15, .offsetX = 0, .offsetY = 0, .quad = kTallLowerQuad},
+    {.first = 33, .count = 1, .offsetX = 0x82000E78, .offsetY = kLowerRowY,
+     .quad = kSquareLowerQuad},
+    {.first = 34, .count = 1, .offsetX = 0x820887A8, .offsetY = kLowerRowY,
+     .quad = kSquareLowerQuad},
+});
+constexpr uint32_t FixedQuadCount() {
+  uint32_t n = 1;  // the background
+  for (const FixedQuadRow& r : kFixedQuads) n += r.count;
+  return n;
+}
+static_assert(FixedQuadCount() == Scene7::kQuads);
+static_assert(FixedQuadCount() == 35);
+
+void LayOutFixedQuads(Guest g, GuestAddr scene, GuestAddr container) {
+  const GuestAddr first = AddrOf(scene, &Scene7::quads);
+  const GuestAddr background = QuadAt(first, 0);
+  BindGraphic(g, background,
+              LoadedPackBlock(g, container, kBackgroundEntry, sizeof(GraphicsImageHeader),
+                              kContainerFile));
+  const float grey = K(g, addr::kOne);
+  Set3Floats(g, AddrOf(background, &GraphicsObject::colourA), grey, grey, grey);
+  g.ref<GraphicsObject>(background).layer = 0;
+
+  const GuestAddr graphic = g.ref<Scene7>(scene).furtherBlocks[0];
+  const float x0 = K(g, kOriginX), y0 = K(g, kOriginY);
+  const QuadPlace base{.x = x0, .y = y0, .pivotX = K(g, addr::kCoordLow), .pivotY = K(g, kHalf)};
+  for (const FixedQuadRow& row : kFixedQuads) {
+    for (uint32_t i = 0; i < row.count; ++i) {
+      QuadPlace at = base;
+      if (row.offsetX) {
+        at.x = AddS(x0, K(g, row.offsetX));
+      } else {
+        // In double, rounded once, then the column offset.
+        const float column = rex::ppc::RoundSingle(
+            rex::ppc::Fmadd(double(int32_t(i)), double(K(g, kColumnStep)), double(x0)));
+        at.x = AddS(column, K(g, kColumnOffset));
+      }
+      if (row.offsetY) at.y = AddS(y0, K(g, row.offsetY));
+      LayOutQuad(g, QuadAt(first, row.first + i), graphic, row.quad, at);
+    }
+  }
+}
+
+// --- Loading ---------------------------------------------------------------------------------
+
+const FighterGraphicRecord& GraphicRecord(Guest g, uint32_t id) {
+  return g.ref<FighterGraphicRecord>(kFighterGraphics +
+                                     uint32_t(sizeof(FighterGraphicRecord)) * id);
+}
+
+// Entry `entry` + 1 of the container, as an unpack blob; 0 outside the file.
+GuestAddr ContainerBlob(Guest g, GuestAddr container, uint32_t entry) {
+  return LoadedPackBlock(g, container, uint64_t(entry) + 1, 8, kContainerFile);
+}
+
+uint32_t StartLoading(Guest g, GuestAddr scene) {
+  StopwatchStart(g);
+  const GuestAddr container = LoadFileSync(g, kContainerName, 0, kMemoryKindGpu);
+  g.ref<Scene7>(scene).commonBlock = container;
+  if (!container) {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "fighter selection: no container; built without graphics");
+    return 1;
+  }
+  NamedBufferCacheFreeAll(g);
+  for (uint32_t id = 0; id < kFighterIds; ++id) {
+    const FighterGraphicRecord& r = GraphicRecord(g, id);
+    if (!r.used) continue;
+    const GuestAddr blob = ContainerBlob(g, container, r.entry);
+    if (blob) NamedBufferCacheLoad(g, blob, -1, GraphicRecord(g, id).name);
+  }
+  NamedBufferCacheClearBusy(g);
+  for (uint32_t j = 0; j < Scene7::kFurtherBlocks; ++j) {
+    const GuestAddr blob = ContainerBlob(g, container, g.u32(kDirectGraphics + 4 * j));
+    g.ref<Scene7>(scene).furtherBlocks[j] = blob ? UnpackToGpuMemory(g, blob) : 0;
+  }
+  return 1;
+}
+
+template <class Object, auto Construct, class... Args>
+GuestAddr NewObject(Guest g, Args... args) {
+  const GuestAddr object = crt::OperatorNew(g, sizeof(Object));
+  return object ? Construct(g, object, args...) : 0;
+}
+
+}  // namespace
+
+void CursorMarker::Construct(Guest g, GuestAddr marker) {
+  CursorMarker& m = g.ref<CursorMarker>(marker);
+  m.vtable = kCursorMarkerVTable;
+  const float zero = K(g, addr::kCoordLow), one = K(g, addr::kCoordHigh);
+  m.position = {zero, zero};
+  m.scale = {one, one};
+  m.drift = {zero, zero};
+  m.fade = zero;
+  m.pad = 0;
+  TimedCallbackSlot::Init(g, AddrOf(marker, &CursorMarker::countdown));
+  g.ref<CursorMarker>(marker).visible = 0;
+  for (uint32_t k = 0; k < 3; ++k) {
+    GraphicsObjectQuad::Construct(g, QuadAt(AddrOf(marker, &CursorMarker::quads), k));
+  }
+}
+
+void CursorMarker::Setup(Guest g, GuestAddr marker, GuestAddr scene, float x, float y,
+                         int32_t pad) {
+  CursorMarker& m = g.ref<CursorMarker>(marker);
+  m.pad = pad;
+  m.fade = K(g, addr::kCoordHigh);
+  m.position.x = x;
+  m.position.y = y;
+  const MarkerPadRow& p = kCursorPadRows[pad >= 1 && pad <= 3 ? size_t(pad) : 0];
+  const float zero = K(g, addr::kCoordLow), one = K(g, addr::kCoordHigh);
+  const GuestAddr graphic = g.ref<Scene7>(scene).furtherBlocks[6];
+  for (uint32_t k = 0; k < kCursorQuadRows.size(); ++k) {
+    const MarkerQuadRow& row = kCursorQuadRows[k];
+    const GuestAddr quad = QuadAt(AddrOf(marker, &CursorMarker::quads), k);
+    QuadPlace at{.x = x, .y = y, .pivotX = p.pivotXOne ? one : zero,
+                 .pivotY = p.pivotYOne ? one : zero};
+    if (row.spark) at.pivotX = at.pivotY = K(g, kHalf);
+    if (row.additive) SetBlendAdditiveAt100(g, quad);
+    LayOutQuad(g, quad, graphic, row.quad, at);
+    GraphicsObjectQuad& q = g.ref<GraphicsObjectQuad>(quad);
+    if (row.spark) {
+      q.scale.x = K(g, kMarkerSparkScale);
+      q.scale.y = K(g, kMarkerSparkScale);
+      CursorMarker& n = g.ref<CursorMarker>(marker);
+      n.drift.x = K(g, p.driftX);
+      n.drift.y = K(g, p.driftY);
+    } else {
+      if (p.flipU) q.flipU = 1;
+      if (p.flipV) q.flipV = 1;
+    }
+  }
+}
+
+void CursorMarker::Update(Guest g, GuestAddr marker) {
+  const GuestAddr countdown = AddrOf(marker, &CursorMarker::countdown);
+  TimedCallbackSlot::Invoke(g, countdown);
+  TimedCallbackSlot& c = g.ref<TimedCallbackSlot>(countdown);
+  if (c.count <= 0) {
+    c.count = kFadeFrames;
+    c.total = kFadeFrames;
+  }
+  const float zero = K(g, addr::kCoordLow), one = K(g, addr::kCoordHigh);
+  const int32_t total = c.total;
+  const float t = total != 0 ? DivS(float(int32_t(c.count)), float(total)) : zero;
+  g.ref<CursorMarker>(marker).fade = rex::ppc::FmaddS(rex::ppc::SubS(one, t), zero, t);
+}
+
+void CursorMarker::Draw(Guest g, GuestAddr marker) {
+  const CursorMarker& m = g.ref<CursorMarker>(marker);
+  if (!m.visible) return;
+  for (uint32_t k = 0; k < 3; ++k) {
+    const GuestAddr quad = QuadAt(AddrOf(marker, &CursorMarker::quads), k);
+    GraphicsObjectQuad& q = g.ref<GraphicsObjectQuad>(quad);
+    const CursorMarker& n = g.ref<CursorMarker>(marker);
+    if (k != 0) q.base.colourA[3] = float(n.fade);
+    q.position = n.position;
+    if (k != 2) {
+      q.scale = n.scale;
+    } else {
+      q.position.x = rex::ppc::FmaddS(n.drift.x, n.scale.x, q.position.x);
+      q.position.y = rex::ppc::FmaddS(n.drift.y, n.scale.y, q.position.y);
+      const float spark = K(g, kMarkerSparkScale);
+      q.scale.x = MulS(n.scale.x, spark);
+      q.scale.y = MulS(n.scale.y, spark);
+    }
+    rex::CallVirtual<void>(g, quad, GraphicsObject::kSlotUpdateVertices);
+    RegisterDrawable(g, quad);
+  }
+}
+
+GuestAddr FighterGridCell::Construct(Guest g, GuestAddr cell, GuestAddr scene, int32_t id) {
+  // The block comes from a heap of used memory: what the steps leave alone reads 0.
+  std::memset(g.host(cell), 0, sizeof(FighterGridCell));
+  g.ref<FighterGridCell>(cell).vtable = kFighterGridCellVTable;
+  const GuestAddr frame = AddrOf(cell, &FighterGridCell::frame);
+  const GuestAddr picture = AddrOf(cell, &FighterGridCell::picture);
+  GraphicsObjectQuad::Construct(g, frame);
+  GraphicsObjectQuad::Construct(g, picture);
+  const GuestAddr markers = AddrOf(cell, &FighterGridCell::markers);
+  for (uint32_t k = 0; k < kMarkers; ++k) {
+    CursorMarker::Construct(g, markers + uint32_t(sizeof(CursorMarker)) * k);
+  }
+  g.ref<FighterGridCell>(cell).scene = scene;
+  g.ref<FighterGridCell>(cell).fighterId = id;
+
+  const GuestAddr place = kCellPlaces + 8 * uint32_t(id);
+  const float cx = AddS(K(g, place), K(g, kOriginX));
+  const float cy = AddS(K(g, kGridOriginY), K(g, place + 4));
+  const float bx = AddS(cx, K(g, 0x820024F8)), by = AddS(cy, K(g, 0x82088734));
+  const float half = K(g, kHalf);
+  const QuadPlace at{.x = AddS(bx, K(g, 0x82000E7C)), .y = by, .pivotX = half, .pivotY = half};
+  const uint8_t mode = GameStateView(g).gameMode;
+  // The random-fighter cell is dark where no random pick is offered.
+  const bool dark = id == kNoFighterId && (mode == 2 || mode == 3);
+  const float zero = K(g, addr::kCoordLow);
+
+  constexpr QuadRow kFrame{.sortKey = -8,
+                           .width = 58,
+                           .height = 58,
+                           .rect = {kHalf, kHalf, 0x82088730, 0x82088730}};
+  LayOutQuad(g, frame, g.ref<Scene7>(scene).furtherBlocks[6], kFrame, at);
+  if (dark) Set3Floats(g, AddrOf(frame, &GraphicsObject::colourA), zero, zero, zero);
+
+  BindGraphic(g, picture, GetBlockAfter100(g, GetResourcePack(g), uint32_t(id)));
+  GraphicsObjectQuad& p = g.ref<GraphicsObjectQuad>(picture);
+  p.pivot = {half, half};
+  p.base.layer = kLayer;
+  p.base.sortKey = -9;
+  p.position = {at.x, at.y};
+  if (dark) Set3Floats(g, AddrOf(picture, &GraphicsObject::colourA), zero, zero, zero);
+
+  const float right = K(g, 0x82000E78), left = K(g, 0x82000DA4);
+  const float one = K(g, addr::kCoordHigh);
+  for (uint32_t k = 0; k < kMarkers; ++k) {
+    const GuestAddr marker = markers + uint32_t(sizeof(CursorMarker)) * k;
+    const float dx = (k & 1) ? right : left, dy = k >= 2 ? one : zero;
+    CursorMarker::Setup(g, marker, scene, AddS(bx, dx), AddS(by, dy), int32_t(k));
+    const float s = K(g, 0x82011A84);
+    g.ref<CursorMarker>(marker).scale = {s, s};
+  }
+  return cell;
+}
+
+uint32_t Scene7::LoadAndBuildState(Guest g, GuestAddr scene) {
+  if (g.ref<Scene7>(scene).state.changed) return StartLoading(g, scene);
+  if (!NamedBufferCacheAllLoaded(g)) return 1;
+  // Taken before the cache is emptied, so they outlive it.
+  for (uint32_t id = 0; id < kFighterIds; ++id) {
+    const FighterGraphicRecord& r = GraphicRecord(g, id);
+    if (r.used) g.ref<Scene7>(scene).fighterBlocks[id] = NamedBufferCacheTake(g, r.name);
+  }
+  NamedBufferCacheFreeAll(g);
+  PreloadScene9Resources(g);
+  LayOutFixedQuads(g, scene, g.ref<Scene7>(scene).commonBlock);
+
+  const uint32_t panels = std::min<uint32_t>(g.ref<Scene7>(scene).panelCount, kSlots);
+  for (uint32_t k = 0; k < panels; ++k) {
+    // The panels come with their own construction; until then no slot has one.
+    REX_LOG_ONCE(rex::SceneLog(), warn, "fighter selection: selection panels are not built");
+    g.ref<Scene7>(scene).panels[k] = 0;
+  }
+  for (uint32_t id = 0; id < kFighterIds; ++id) {
+    g.ref<Scene7>(scene).cells[id] =
+        NewObject<FighterGridCell, &FighterGridCell::Construct>(g, scene, int32_t(id));
+  }
+  REX_LOG_ONCE(rex::SceneLog(), warn, "fighter selection: the ready banner is not built");
+  g.ref<Scene7>(scene).banner = 0;
+  StopwatchStop(g);
+  g.ref<Scene7>(scene).state.pending = int16_t(g.ref<Scene7>(scene).state.current + 1);
+  return 0;
+}
+
+}  // namespace qf

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/files/named_buffer_cache.h"
+#include "core/files/lz_unpack.h"
+#include "core/records/game_state.h"
+#include "platform/crt/crt.h"
+#include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
+#include "scenes/fighter_select/fighter_selection.h"
+#include "tests/scenes/support/front_end_fixture.h"
+
+namespace qf::test {
+namespace {
+
+using rex::AddrOf;
+using rex::GuestAddr;
+
+constexpr GuestAddr kFighterGraphics = 0x820887D8, kDirectGraphics = 0x820887B0;
+constexpr GuestAddr kContainerName = 0x82088A0C;
+constexpr GuestAddr kMarkerGraphicRight = 0x82088708, kHalf = 0x82000E58;
+constexpr GuestAddr kDriftA = 0x820024F4, kDriftB = 0x820141EC;
+
+class SelectionBuilding : public FrontEndTest {
+ protected:
+  SelectionBuilding() {
+    // Binding makes the graphic the quad's texture record: its +4 and +8 are the size.
+    const GuestAddr bind = NextFakeAddress();
+    Fake(bind, [this](rex::Guest t) {
+      binds_.push_back({t.ctx.r3.u32, t.ctx.r4.u32});
+      t.ref<GraphicsObject>(t.ctx.r3.u32).image = t.ctx.r4.u32;
+    });
+    image().U32(kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
+                bind);
+    image().F32(addr::kCoordHigh, 1.0f);
+    image().F32(kHalf, 0.5f);
+    image().F32(kMarkerGraphicRight, 64.0f);
+    image().F32(kDriftA, 1.0f);
+    image().F32(kDriftB, -1.0f);
+    image().String(kContainerName, "select.bin");
+  }
+  ~SelectionBuilding() override {
+    for (GuestAddr s : scenes_) Scene7::DeletingDestructor(g(), s, 1);
+  }
+  GuestAddr CString(const std::string& text) {
+    const GuestAddr a = Alloc(uint32_t(text.size()) + 1);
+    std::memcpy(g().host(a), text.c_str(), text.size() + 1);
+    return a;
+  }
+  // A graphic of w × h texels, as the binding reads it.
+  GuestAddr Graphic(int32_t w, int32_t h) {
+    const GuestAddr a = Alloc(32);
+    g().set_u32(a + 4, uint32_t(w));
+    g().set_u32(a + 8, uint32_t(h));
+    return a;
+  }
+  GuestAddr NewScene(uint8_t mode = 0) {
+    GameStateView(g()).gameMode = mode;
+    const GuestAddr scene = Scene7::Create(g());
+    EXPECT_NE(scene, 0u);
+    scenes_.push_back(scene);
+    return scene;
+  }
+  Scene7& S(GuestAddr scene) { return g().ref<Scene7>(scene); }
+  void EnterLoading(GuestAddr scene) {
+    StateLatch& l = S(scene).state;
+    l.current = 1;
+    l.pending = Scene7::kLoadAndBuild;
+  }
+  uint32_t Run(GuestAddr scene) { return Scene7::RunState(g(), scene); }
+  void WorkersFinish() {
+    for (uint32_t i = 0; i < kNamedBufferCount; ++i) {
+      NamedBufferRecord& r = g().ref<NamedBufferRecord>(NamedBufferRecordAt(i));
+      if (r.packed == 0 || r.done) continue;
+      const GuestAddr out = UnpackToGpuMemory(g(), r.packed);
+      std::memcpy(g().host(r.data), g().host(out), 64);
+      r.done = 1;
+    }
+  }
+  // Fighter ids 3 and 9 have graphics (entries 20 and 21), the nine screen graphics entries 1..9:
+  // each blob unpacks to 64 bytes of its entry number.
+  void PlantContainer() {
+    for (uint32_t id : {3u, 9u}) {
+      const GuestAddr r = kFighterGraphics + 12 * id;
+      image().U8(r, 1);
+      image().U32(r + 4, id == 3 ? 19 : 20);
+      image().U32(r + 8, CString("fighter" + std::to_string(id)));
+    }
+    for (uint32_t j = 0; j < Scene7::kFurtherBlocks; ++j) image().U32(kDirectGraphics + 4 * j, j);
+    std::vector<std::vector<uint8_t>> blocks(72, std::vector<uint8_t>(32, 0));
+    for (uint8_t e = 1; e <= 21; ++e) blocks[e] = MarkedBlob(e);
+    files().AddFile("select.bin", BlockFile(blocks));
+  }
+  float ConstructedColour() {
+    const GuestAddr q = Alloc(sizeof(GraphicsObjectQuad));
+    GraphicsObjectQuad::Construct(g(), q);
+    return g().ref<GraphicsObjectQuad>(q).base.colourA[0];
+  }
+  std::vector<GuestAddr> scenes_;
+};
+
+TEST_F(SelectionBuilding, LoadingWaitsForTheWorkersThenTakesAndBuilds) {
+  PlantContainer();
+  const GuestAddr scene = NewScene(3);
+  S(scene).fighterBlocks[4] = 0x1234;  // an id with no graphic keeps its word
+  EnterLoading(scene);
+  EXPECT_EQ(Run(scene), 1u);
+  ASSERT_NE(S(scene).commonBlock, 0u);
+  for (uint32_t j = 0; j < Scene7::kFurtherBlocks; ++j) {
+    ASSERT_NE(S(scene).furtherBlocks[j], 0u);
+    EXPECT_EQ(g().u8(S(scene).furtherBlocks[j]), j + 1) << j;
+  }
+  EXPECT_EQ(Run(scene), 1u) << "the workers are still unpacking";
+  EXPECT_EQ(S(scene).cells[0], 0u);
+  WorkersFinish();
+  EXPECT_EQ(Run(scene), 0u);
+  EXPECT_EQ(S(scene).state.pending, Scene7::kSessionWait);
+  EXPECT_EQ(g().u8(S(scene).fighterBlocks[3]), 20);
+  EXPECT_EQ(g().u8(S(scene).fighterBlocks[9]), 21);
+  EXPECT_EQ(S(scene).fighterBlocks[4], 0x1234u);
+  EXPECT_EQ(NamedBufferCacheCountFree(g()), kNamedBufferCount) << "taken, then the rest freed";
+  for (uint32_t id = 0; id < kFighterIds; ++id) {
+    ASSERT_NE(S(scene).cells[id], 0u);
+    EXPECT_EQ(g().ref<FighterGridCell>(S(scene).cells[id]).fighterId, int32_t(id));
+  }
+  for (uint32_t k = 0; k < Scene7::kSlots; ++k) EXPECT_EQ(S(scene).panels[k], 0u);
+  // Quad 0 is the container's entry 71, the others the first screen graphic.
+  EXPECT_EQ(S(scene).quads[0].base.layer, 0u);
+  EXPECT_EQ(S(scene).quads[0].base.image, g().u32(S(scene).commonBlock + 32 * 71) +
+                                              S(scene).commonBlock);
+  EXPECT_EQ(S(scene).quads[34].base.image, S(scene).furtherBlocks[0]);
+  EXPECT_EQ(S(scene).quads[34].base.sortKey, -7);
+}
+
+TEST_F(SelectionBuilding, NoContainerStillBuildsTheObjectsWithNothingBound) {
+  const GuestAddr scene = NewScene();
+  EnterLoading(scene);
+  EXPECT_EQ(Run(scene), 1u);
+  EXPECT_EQ(S(scene).commonBlock, 0u);
+  binds_.clear();
+  EXPECT_EQ(Run(scene), 0u);
+  EXPECT_NE(S(scene).cells[46], 0u);
+  for (const Bind& b : binds_) EXPECT_NE(b.image, 0u) << "no quad is bound to a graphic of 0";
+  // Unbound quads keep their constructed size.
+  const GuestAddr fresh = Alloc(sizeof(GraphicsObjectQuad));
+  GraphicsObjectQuad::Construct(g(), fresh);
+  EXPECT_EQ(S(scene).quads[5].base.width, g().ref<GraphicsObjectQuad>(fresh).base.width);
+}
+
+TEST_F(SelectionBuilding, TheFixedColumnsAreLaidOutInDoubleOverTheBoundSize) {
+  image().F32(0x829CCEB8, 0.1f);   // X0
+  image().F32(0x82088714, 0.3f);   // column step
+  image().F32(0x82018764, 0.0f);   // column offset
+  image().F32(0x8208874C, 128.0f);
+  image().F32(0x820887A4, 16.0f);
+  const GuestAddr scene = NewScene();
+  S(scene).furtherBlocks[0] = Graphic(256, 64);
+  S(scene).state.current = Scene7::kLoadAndBuild;
+  S(scene).state.changed = 0;
+  EXPECT_EQ(Scene7::LoadAndBuildState(g(), scene), 0u);
+  for (uint32_t i : {1u, 8u, 15u, 18u}) {
+    const uint32_t n = i < 18 ? i - 1 : i - 18;
+    const float x = float(std::fma(double(n), double(0.3f), double(0.1f)));
+    EXPECT_EQ(S(scene).quads[i].position.x, x) << i;
+  }
+  const GraphicsObjectQuad& q = S(scene).quads[1];
+  EXPECT_EQ(q.base.width, 128);
+  EXPECT_EQ(q.base.height, 224);
+  EXPECT_FLOAT_EQ(q.uv0.x, 16.0f / 256.0f);
+  EXPECT_FLOAT_EQ(q.uv1.x, 0.5f);
+  EXPECT_FLOAT_EQ(q.uv1.y, 2.0f);
+  EXPECT_EQ(q.base.sortKey, -10);
+}
+
+TEST_F(SelectionBuilding, AMarkerTakesItsPadsPivotFlipsAndDrift) {
+  const GuestAddr scene = NewScene();
+  S(scene).furtherBlocks[6] = Graphic(128, 128);
+  struct Case {
+    int32_t pad;
+    float pivot_x, pivot_y;
+    uint8_t flip_u, flip_v;
+    float drift_x, drift_y;
+  } cases[] = {
+      {0, 1, 1, 0, 0, -1, -1}, {1, 0, 1, 1, 0, 1, -1}, {2, 1, 0, 0, 1, -1, 1},
+      {3, 0, 0, 1, 1, 1, 1},   {7, 1, 1, 0, 0, -1, -1},
+  };
+  for (const Case& c : cases) {
+    const GuestAddr marker = Alloc(sizeof(CursorMarker));
+    CursorMarker::Construct(g(), marker);
+    CursorMarker::Setup(g(), marker, scene, 10.0f, 20.0f, c.pad);
+    const CursorMarker& m = g().ref<CursorMarker>(marker);
+    SCOPED_TRACE(c.pad);
+    EXPECT_EQ(m.pad, c.pad);
+    EXPECT_EQ(m.fade, 1.0f);
+    for (uint32_t k : {0u, 1u}) {
+      EXPECT_EQ(m.quads[k].pivot.x, c.pivot_x);
+      EXPECT_EQ(m.quads[k].pivot.y, c.pivot_y);
+      EXPECT_EQ(m.quads[k].flipU, c.flip_u);
+      EXPECT_EQ(m.quads[k].flipV, c.flip_v);
+    }
+    EXPECT_EQ(m.quads[2].pivot.x, 0.5f) << "the spark is centred whatever the pad";
+    EXPECT_EQ(m.quads[2].flipU, 0);
+    EXPECT_EQ(m.drift.x, c.drift_x);
+    EXPECT_EQ(m.drift.y, c.drift_y);
+    EXPECT_EQ(m.quads[2].position.y, 20.0f);
+    EXPECT_EQ(m.quads[2].base.width, 72);
+    EXPECT_FLOAT_EQ(m.quads[0].uv1.x, 0.5f);
+  }
+}
+
+TEST_F(SelectionBuilding, OnlyTheCornerKeepsTheNormalBlendAndATwiceWiderTextureHalvesU) {
+  const GuestAddr scene = NewScene();
+  const GuestAddr narrow = Alloc(sizeof(CursorMarker)), wide = Alloc(sizeof(CursorMarker));
+  for (GuestAddr m : {narrow, wide}) CursorMarker::Construct(g(), m);
+  // The blend record at +100 as constructed.
+  std::vector<uint8_t> normal(16);
+  std::memcpy(normal.data(), g().host(AddrOf(narrow, &CursorMarker::quads) + 100), 16);
+  const auto blend = [&](GuestAddr quad) {
+    return std::memcmp(g().host(quad + 100), normal.data(), 16) == 0;
+  };
+  S(scene).furtherBlocks[6] = Graphic(128, 64);
+  CursorMarker::Setup(g(), narrow, scene, 0, 0, 0);
+  S(scene).furtherBlocks[6] = Graphic(256, 64);
+  CursorMarker::Setup(g(), wide, scene, 0, 0, 0);
+  const CursorMarker& a = g().ref<CursorMarker>(narrow);
+  const CursorMarker& b = g().ref<CursorMarker>(wide);
+  EXPECT_FLOAT_EQ(b.quads[0].uv1.x, a.quads[0].uv1.x / 2);
+  EXPECT_EQ(b.quads[0].uv1.y, a.quads[0].uv1.y);
+  const GuestAddr quads = AddrOf(narrow, &CursorMarker::quads);
+  EXPECT_TRUE(blend(quads)) << "the corner keeps the normal blend";
+  EXPECT_FALSE(blend(quads + 224)) << "the glow is additive";
+  EXPECT_FALSE(blend(quads + 448)) << "the spark is additive";
+}
+
+TEST_F(SelectionBuilding, AMarkerFadesOverFortyFramesAndDrawsOnlyWhenShown) {
+  image().F32(0x82000DA4, 0.5f);
+  const GuestAddr scene = NewScene();
+  const GuestAddr marker = Alloc(sizeof(CursorMarker));
+  CursorMarker::Construct(g(), marker);
+  CursorMarker::Setup(g(), marker, scene, 100.0f, 50.0f, 1);  // drift (1, -1)
+  CursorMarker& m = g().ref<CursorMarker>(marker);
+  m.scale = {4.0f, 2.0f};
+  const float corner_alpha = m.quads[0].base.colourA[3];
+  CursorMarker::Update(g(), marker);
+  EXPECT_EQ(m.countdown.count, CursorMarker::kFadeFrames) << "a countdown at 0 restarts at 40";
+  EXPECT_EQ(m.fade, 1.0f);
+  ClearLayers();
+  CursorMarker::Draw(g(), marker);
+  for (uint32_t k = 0; k < 3; ++k) {
+    EXPECT_FALSE(Registered(AddrOf(marker, &CursorMarker::quads) + 224 * k)) << k;
+  }
+  for (int i = 0; i < 10; ++i) CursorMarker::Update(g(), marker);
+  EXPECT_FLOAT_EQ(m.fade, 30.0f / 40.0f) << "hidden, the fade still runs";
+  m.visible = 1;
+  CursorMarker::Draw(g(), marker);
+  for (uint32_t k = 0; k < 3; ++k) {
+    EXPECT_TRUE(Registered(AddrOf(marker, &CursorMarker::quads) + 224 * k)) << k;
+  }
+  EXPECT_EQ(m.quads[0].base.colourA[3], corner_alpha) << "the corner is never faded";
+  EXPECT_FLOAT_EQ(m.quads[1].base.colourA[3], 0.75f);
+  EXPECT_EQ(m.quads[1].scale.x, 4.0f);
+  EXPECT_EQ(m.quads[2].position.x, 104.0f);
+  EXPECT_EQ(m.quads[2].position.y, 48.0f);
+  EXPECT_EQ(m.quads[2].scale.x, 2.0f);
+  EXPECT_EQ(m.quads[2].scale.y, 1.0f);
+}
+
+TEST_F(SelectionBuilding, TheNoFighterCellIsDarkOnlyInGameModesTwoAndThree) {
+  for (uint8_t mode : {0, 1, 2, 3}) {
+    const GuestAddr scene = NewScene(mode);
+    for (int32_t id : {45, 46}) {
+      const GuestAddr cell = Alloc(sizeof(FighterGridCell));
+      std::memset(g().host(cell), 0xAB, sizeof(FighterGridCell));
+      FighterGridCell::Construct(g(), cell, scene, id);
+      const FighterGridCell& c = g().ref<FighterGridCell>(cell);
+      const bool dark = id == 46 && mode >= 2;
+      const float constructed = ConstructedColour();
+      EXPECT_EQ(float(c.frame.base.colourA[0]), dark ? 0.0f : constructed) << int(mode) << id;
+      EXPECT_EQ(float(c.picture.base.colourA[1]), dark ? 0.0f : constructed) << int(mode) << id;
+      EXPECT_EQ(c.scene, scene);
+      EXPECT_EQ(c.markers[3].pad, 3);
+      EXPECT_EQ(c.frame.base.sortKey, -8);
+      EXPECT_EQ(c.picture.base.sortKey, -9);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qf::test
