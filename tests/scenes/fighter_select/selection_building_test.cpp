@@ -5,11 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "core/files/named_buffer_cache.h"
+#include "core/files/file_loading.h"
 #include "core/files/lz_unpack.h"
+#include "core/files/memory_kinds.h"
+#include "core/files/named_buffer_cache.h"
 #include "core/records/game_state.h"
+#include "core/records/player_setup.h"
+#include "core/records/save_blocks.h"
+#include "core/session/session_service.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "platform/net/xsession.h"
 #include "rex/ppc/guest_ptr.h"
 #include "scenes/fighter_select/fighter_selection.h"
 #include "tests/scenes/support/front_end_fixture.h"
@@ -100,6 +106,16 @@ class SelectionBuilding : public FrontEndTest {
     GraphicsObjectQuad::Construct(g(), q);
     return g().ref<GraphicsObjectQuad>(q).base.colourA[0];
   }
+  // A session service whose state query answers `state`.
+  void BeginSession(int32_t state) {
+    const GuestAddr table = Alloc(4 * 64), service = Alloc(64);
+    g().set_u32(service, table);
+    const GuestAddr answer = NextFakeAddress();
+    FakeReturning(answer, uint64_t(uint32_t(state)));
+    g().set_u32(table + 4 * xsession::kServiceState, answer);
+    g().set_u32(kSessionService, service);
+  }
+  void EndSession() { g().set_u32(kSessionService, 0); }
   std::vector<GuestAddr> scenes_;
 };
 
@@ -130,8 +146,8 @@ TEST_F(SelectionBuilding, LoadingWaitsForTheWorkersThenTakesAndBuilds) {
   for (uint32_t k = 0; k < Scene7::kSlots; ++k) EXPECT_EQ(S(scene).panels[k], 0u);
   // Quad 0 is the container's entry 71, the others the first screen graphic.
   EXPECT_EQ(S(scene).quads[0].base.layer, 0u);
-  EXPECT_EQ(S(scene).quads[0].base.image, g().u32(S(scene).commonBlock + 32 * 71) +
-                                              S(scene).commonBlock);
+  EXPECT_EQ(S(scene).quads[0].base.image,
+            g().u32(S(scene).commonBlock + 32 * 71) + S(scene).commonBlock);
   EXPECT_EQ(S(scene).quads[34].base.image, S(scene).furtherBlocks[0]);
   EXPECT_EQ(S(scene).quads[34].base.sortKey, -7);
 }
@@ -152,9 +168,9 @@ TEST_F(SelectionBuilding, NoContainerStillBuildsTheObjectsWithNothingBound) {
 }
 
 TEST_F(SelectionBuilding, TheFixedColumnsAreLaidOutInDoubleOverTheBoundSize) {
-  image().F32(0x829CCEB8, 0.1f);   // X0
-  image().F32(0x82088714, 0.3f);   // column step
-  image().F32(0x82018764, 0.0f);   // column offset
+  image().F32(0x829CCEB8, 0.1f);  // X0
+  image().F32(0x82088714, 0.3f);  // column step
+  image().F32(0x82018764, 0.0f);  // column offset
   image().F32(0x8208874C, 128.0f);
   image().F32(0x820887A4, 16.0f);
   const GuestAddr scene = NewScene();
@@ -185,7 +201,7 @@ TEST_F(SelectionBuilding, AMarkerTakesItsPadsPivotFlipsAndDrift) {
     uint8_t flip_u, flip_v;
     float drift_x, drift_y;
   } cases[] = {
-      {0, 1, 1, 0, 0, -1, -1}, {1, 0, 1, 1, 0, 1, -1}, {2, 1, 0, 0, 1, -1, 1},
+      {0, 1, 1, 0, 0, -1, -1}, {1, 0, 1, 1, 0, 1, -1},  {2, 1, 0, 0, 1, -1, 1},
       {3, 0, 0, 1, 1, 1, 1},   {7, 1, 1, 0, 0, -1, -1},
   };
   for (const Case& c : cases) {
@@ -267,6 +283,57 @@ TEST_F(SelectionBuilding, AMarkerFadesOverFortyFramesAndDrawsOnlyWhenShown) {
   EXPECT_EQ(m.quads[2].position.y, 48.0f);
   EXPECT_EQ(m.quads[2].scale.x, 2.0f);
   EXPECT_EQ(m.quads[2].scale.y, 1.0f);
+}
+
+TEST_F(SelectionBuilding, TheArenaPreviewFollowsTheOptionByteAndFreesTheLastOneDeferred) {
+  // Entries 48..70 unpack to 64 bytes of their arena number.
+  std::vector<std::vector<uint8_t>> blocks(72, std::vector<uint8_t>(32, 0));
+  for (uint8_t a = 0; a <= 22; ++a) blocks[48 + a] = MarkedBlob(a);
+  files().AddFile("select.bin", BlockFile(blocks));
+  const GuestAddr scene = NewScene();
+  S(scene).commonBlock = LoadFileSync(g(), kContainerName, 0, kMemoryKindGpu);
+  ASSERT_NE(S(scene).commonBlock, 0u);
+  struct Case {
+    bool session;
+    uint8_t settings, setup, shown;
+  } cases[] = {{false, 5, 9, 5},
+               {true, 5, 9, 9},
+               {false, 22, 0, 22},
+               {false, 60, 0, 22},
+               {false, 0xFF, 0, 22}};
+  for (const Case& c : cases) {
+    if (c.session) BeginSession(6);
+    g().ref<Settings>(GetSettings(g())).arenaOption = c.settings;
+    g().ref<PlayerSetup>(GetPlayerSetup(g())).arenaOption = c.setup;
+    const GuestAddr banner = Alloc(sizeof(ReadyBanner));
+    std::memset(g().host(banner), 0xCD, sizeof(ReadyBanner));
+    ReadyBanner::Construct(g(), banner, scene);
+    const ReadyBanner& b = g().ref<ReadyBanner>(banner);
+    ASSERT_NE(b.arenaBlock, 0u);
+    EXPECT_EQ(g().u8(b.arenaBlock), c.shown) << int(c.settings) << c.session;
+    EXPECT_EQ(g().ref<Settings>(GetSettings(g())).arenaOption, c.settings) << "the byte is kept";
+    EXPECT_EQ(b.quads[1].base.image, b.arenaBlock);
+    EXPECT_EQ(b.arenaMarks[0], -b.arenaMarks[1]);
+    EXPECT_EQ(b.optionMarks[0], -b.optionMarks[1]);
+    const GuestAddr first = b.arenaBlock;
+    ReadyBanner::ShowArenaPreview(g(), banner, 0);
+    EXPECT_NE(b.arenaBlock, first);
+    const std::vector<GuestAddr> freed = DeferredFrees();
+    EXPECT_EQ(freed.back(), first) << "the first preview waits for the frame's end";
+    ReadyBanner::Destruct(g(), banner);
+    if (c.session) EndSession();
+  }
+}
+
+TEST_F(SelectionBuilding, NoContainerGivesTheBannerNoPreview) {
+  const GuestAddr scene = NewScene();
+  const GuestAddr banner = Alloc(sizeof(ReadyBanner));
+  binds_.clear();
+  ReadyBanner::Construct(g(), banner, scene);
+  EXPECT_EQ(g().ref<ReadyBanner>(banner).arenaBlock, 0u);
+  EXPECT_EQ(g().ref<ReadyBanner>(banner).quads[1].base.image, 0u);
+  EXPECT_EQ(g().ref<ReadyBanner>(banner).quads[1].base.sortKey, -11);
+  ReadyBanner::Destruct(g(), banner);
 }
 
 TEST_F(SelectionBuilding, TheNoFighterCellIsDarkOnlyInGameModesTwoAndThree) {

@@ -80,12 +80,6 @@ GuestAddr MatchProfile(Guest g) {
   return AddrOf(GetGameState(g), &GameState::profile);
 }
 
-// A slot's arena and second match options: the session's, else the settings'.
-uint8_t ArenaOption(Guest g) {
-  return SessionServiceIsState6(g) ? g.ref<PlayerSetup>(GetPlayerSetup(g)).arenaOption
-                                   : g.ref<Settings>(GetSettings(g)).arenaOption;
-}
-
 // The session's slot-22 value is 12: the match's profile comes whole from the flow's record.
 bool SessionProfileIsCustom(Guest g) {
   rex::GuestStackFrame frame(g, 4);
@@ -129,7 +123,7 @@ uint32_t ResolveArenaState(Guest g, GuestAddr scene) {
   GameState& gs = GameStateView(g);
   if (GameMode(g) == 3) {
     gs.arenaNumber = kArenaOfMode3;
-  } else if (ArenaOption(g) == kRandomArena) {
+  } else if (g.u8(GetArenaOptionByte(g)) == kRandomArena) {
     const int32_t arena = RandomBelow(g, int32_t(kArenas));
     GameStateView(g).arenaNumber = uint8_t(arena);
   }
@@ -326,6 +320,11 @@ void ConstructMembers(Guest g, GuestAddr scene) {
 }
 
 }  // namespace
+
+GuestAddr GetArenaOptionByte(Guest g) {
+  return SessionServiceIsState6(g) ? AddrOf(GetPlayerSetup(g), &PlayerSetup::arenaOption)
+                                   : AddrOf(GetSettings(g), &Settings::arenaOption);
+}
 
 GuestAddr GetSlotChoiceRecord(Guest g, GuestAddr, int32_t slot) {
   const uint32_t offset = uint32_t(sizeof(SlotEntry)) * uint32_t(slot);

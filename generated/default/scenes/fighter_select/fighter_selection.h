@@ -182,21 +182,37 @@ inline constexpr rex::ClassTable kFighterGridCellClass{.name = "FighterGridCell"
 
 struct ReadyBanner {
   static constexpr uint32_t kMarkers = 4;
+  static constexpr uint32_t kArenaValues = 23, kMatchOptionValues = 25;
+  static constexpr int32_t kRandomArena = 22, kFirstPreviewEntry = 48;
+
   be<uint32_t> vtable;
-  uint8_t head4[12];
-  StateLatch state;  // +16 (pending +18)
-  uint8_t pad26[6];
-  uint8_t shown;  // +32
-  uint8_t pad33[23];
-  GraphicsObjectQuad quads[3];     // +56
+  be<uint32_t> scene;  // +4
+  Vec2 position;       // +8
+  StateLatch state;    // +16 (pending +18)
+  uint8_t pad26[2];
+  be<int32_t> selectedRow;  // +28: 0 the arena, 1 the match option
+  uint8_t shown;            // +32
+  uint8_t pad33[3];
+  be<float> slide;                 // +36: the side marks' alpha
+  be<float> arenaMarks[2];         // +40: x offsets of the arena row's side marks, left and right
+  be<float> optionMarks[2];        // +48: and of the match option row's
+  GraphicsObjectQuad quads[3];     // +56: the plate, the arena preview, a corner piece
   be<uint32_t> arenaBlock;         // +728: GPU memory
   CursorMarker markers[kMarkers];  // +732
   TextObject caption;              // +3644
-  QuadSpriteA sprite;              // +3832
-  UiSpriteTriple highlight;        // +3980
+  QuadSpriteA sprite;              // +3832: the tint behind the banner
+  UiSpriteTriple highlight;        // +3980: on the selected row
 
+  static GuestAddr Construct(Guest g, GuestAddr banner, GuestAddr scene);
   static void Destruct(Guest g, GuestAddr banner);
+  // Unpacks the preview of the arena option into a new block and binds the preview quad to it;
+  // the previous block is freed after the frame. The second argument is not read.
+  static void ShowArenaPreview(Guest g, GuestAddr banner, uint32_t unused);
 };
+static_assert(offsetof(ReadyBanner, position) == 8);
+static_assert(offsetof(ReadyBanner, selectedRow) == 28);
+static_assert(offsetof(ReadyBanner, slide) == 36);
+static_assert(offsetof(ReadyBanner, optionMarks) == 48);
 static_assert(offsetof(ReadyBanner, state) == 16);
 static_assert(offsetof(ReadyBanner, shown) == 32);
 static_assert(offsetof(ReadyBanner, quads) == 56);
@@ -302,6 +318,9 @@ inline constexpr rex::SlotRow kScene7Slots[] = {
 };
 inline constexpr rex::ClassTable kScene7Class{
     .name = "Scene7", .image = kScene7VTable, .rows = kScene7Slots};
+
+// The address of the arena option byte: PlayerSetup's during an online session, else Settings'.
+GuestAddr GetArenaOptionByte(Guest g);
 
 // The address of a slot's 7-byte choice record: PlayerSetup's during an online session, else
 // Settings' of the game mode. The first argument is not read.

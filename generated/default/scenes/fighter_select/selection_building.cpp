@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/drawing/draw_lists.h"
+#include "core/drawing/frame_begin.h"
 #include "core/files/file_loading.h"
 #include "core/files/lz_unpack.h"
 #include "core/files/memory_kinds.h"
@@ -14,9 +15,14 @@
 #include "core/image_constants.h"
 #include "core/maths/vector_setters.h"
 #include "core/packs/resource_pack.h"
+#include "core/packs/text_getter_rows.h"
+#include "core/packs/text_lookup.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "core/sprites/quad_sprite.h"
 #include "core/system/platform_services.h"
+#include "core/text/text_object.h"
+#include "core/timing/state_latch.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/log_once.h"
@@ -159,13 +165,29 @@ struct MarkerPadRow {
   GuestAddr driftX, driftY;
 };
 constexpr auto kCursorPadRows = std::to_array<MarkerPadRow>({
-    {.pivotXOne = true, .pivotYOne = true, .flipU = false, .flipV = false, .driftX = kDriftB,
+    {.pivotXOne = true,
+     .pivotYOne = true,
+     .flipU = false,
+     .flipV = false,
+     .driftX = kDriftB,
      .driftY = kDriftB},
-    {.pivotXOne = false, .pivotYOne = true, .flipU = true, .flipV = false, .driftX = kDriftA,
+    {.pivotXOne = false,
+     .pivotYOne = true,
+     .flipU = true,
+     .flipV = false,
+     .driftX = kDriftA,
      .driftY = kDriftB},
-    {.pivotXOne = true, .pivotYOne = false, .flipU = false, .flipV = true, .driftX = kDriftB,
+    {.pivotXOne = true,
+     .pivotYOne = false,
+     .flipU = false,
+     .flipV = true,
+     .driftX = kDriftB,
      .driftY = kDriftA},
-    {.pivotXOne = false, .pivotYOne = false, .flipU = true, .flipV = true, .driftX = kDriftA,
+    {.pivotXOne = false,
+     .pivotYOne = false,
+     .flipU = true,
+     .flipV = true,
+     .driftX = kDriftA,
      .driftY = kDriftA},
 });
 
@@ -185,26 +207,28 @@ constexpr QuadRow kTallQuad{.sortKey = -10,
                             .width = 128,
                             .height = 224,
                             .rect = {0x820887A4, kHalf, 0x8208874C, 0x8208874C}};
-constexpr QuadRow kSquareQuad{.sortKey = -10,
-                              .width = 96,
-                              .height = 96,
-                              .rect = {kHalf, kHalf, 0x82088794, 0x82088794}};
+constexpr QuadRow kSquareQuad{
+    .sortKey = -10, .width = 96, .height = 96, .rect = {kHalf, kHalf, 0x82088794, 0x82088794}};
 constexpr QuadRow kTallLowerQuad{.sortKey = -7,
                                  .width = 128,
                                  .height = 224,
                                  .rect = {0x82088788, kHalf, 0x820887AC, 0x8208874C}};
-constexpr QuadRow kSquareLowerQuad{.sortKey = -7,
-                                   .width = 96,
-                                   .height = 96,
-                                   .rect = {kHalf, 0x820887A4, 0x82088794, 0x8201987C}};
+constexpr QuadRow kSquareLowerQuad{
+    .sortKey = -7, .width = 96, .height = 96, .rect = {kHalf, 0x820887A4, 0x82088794, 0x8201987C}};
 constexpr auto kFixedQuads = std::to_array<FixedQuadRow>({
     {.first = 1, .count = 15, .offsetX = 0, .offsetY = 0, .quad = kTallQuad},
     {.first = 16, .count = 1, .offsetX = 0x82000E78, .offsetY = 0, .quad = kSquareQuad},
     {.first = 17, .count = 1, .offsetX = 0x820887A8, .offsetY = 0, .quad = kSquareQuad},
     {.first = 18, .count = 15, .offsetX = 0, .offsetY = 0, .quad = kTallLowerQuad},
-    {.first = 33, .count = 1, .offsetX = 0x82000E78, .offsetY = kLowerRowY,
+    {.first = 33,
+     .count = 1,
+     .offsetX = 0x82000E78,
+     .offsetY = kLowerRowY,
      .quad = kSquareLowerQuad},
-    {.first = 34, .count = 1, .offsetX = 0x820887A8, .offsetY = kLowerRowY,
+    {.first = 34,
+     .count = 1,
+     .offsetX = 0x820887A8,
+     .offsetY = kLowerRowY,
      .quad = kSquareLowerQuad},
 });
 constexpr uint32_t FixedQuadCount() {
@@ -218,9 +242,9 @@ static_assert(FixedQuadCount() == 35);
 void LayOutFixedQuads(Guest g, GuestAddr scene, GuestAddr container) {
   const GuestAddr first = AddrOf(scene, &Scene7::quads);
   const GuestAddr background = QuadAt(first, 0);
-  BindGraphic(g, background,
-              LoadedPackBlock(g, container, kBackgroundEntry, sizeof(GraphicsImageHeader),
-                              kContainerFile));
+  BindGraphic(
+      g, background,
+      LoadedPackBlock(g, container, kBackgroundEntry, sizeof(GraphicsImageHeader), kContainerFile));
   const float grey = K(g, addr::kOne);
   Set3Floats(g, AddrOf(background, &GraphicsObject::colourA), grey, grey, grey);
   g.ref<GraphicsObject>(background).layer = 0;
@@ -280,6 +304,18 @@ uint32_t StartLoading(Guest g, GuestAddr scene) {
   return 1;
 }
 
+// The text getter registered at `address`.
+constexpr const TextGetter& TextGetterAt(GuestAddr address) {
+  for (const TextGetter& t : text_getters::kTextGetters) {
+    if (t.address == address) return t;
+  }
+  throw "no text getter at that address";
+}
+constexpr GuestAddr kArenaNames = 0x824CD980;        // LookupTextBank2Map3
+constexpr GuestAddr kMatchOptionNames = 0x824CD9D8;  // LookupTextBank2Map4
+constexpr const TextGetter& kArenaNameGetter = TextGetterAt(kArenaNames);
+constexpr const TextGetter& kMatchOptionNameGetter = TextGetterAt(kMatchOptionNames);
+
 template <class Object, auto Construct, class... Args>
 GuestAddr NewObject(Guest g, Args... args) {
   const GuestAddr object = crt::OperatorNew(g, sizeof(Object));
@@ -317,8 +353,8 @@ void CursorMarker::Setup(Guest g, GuestAddr marker, GuestAddr scene, float x, fl
   for (uint32_t k = 0; k < kCursorQuadRows.size(); ++k) {
     const MarkerQuadRow& row = kCursorQuadRows[k];
     const GuestAddr quad = QuadAt(AddrOf(marker, &CursorMarker::quads), k);
-    QuadPlace at{.x = x, .y = y, .pivotX = p.pivotXOne ? one : zero,
-                 .pivotY = p.pivotYOne ? one : zero};
+    QuadPlace at{
+        .x = x, .y = y, .pivotX = p.pivotXOne ? one : zero, .pivotY = p.pivotYOne ? one : zero};
     if (row.spark) at.pivotX = at.pivotY = K(g, kHalf);
     if (row.additive) SetBlendAdditiveAt100(g, quad);
     LayOutQuad(g, quad, graphic, row.quad, at);
@@ -399,10 +435,8 @@ GuestAddr FighterGridCell::Construct(Guest g, GuestAddr cell, GuestAddr scene, i
   const bool dark = id == kNoFighterId && (mode == 2 || mode == 3);
   const float zero = K(g, addr::kCoordLow);
 
-  constexpr QuadRow kFrame{.sortKey = -8,
-                           .width = 58,
-                           .height = 58,
-                           .rect = {kHalf, kHalf, 0x82088730, 0x82088730}};
+  constexpr QuadRow kFrame{
+      .sortKey = -8, .width = 58, .height = 58, .rect = {kHalf, kHalf, 0x82088730, 0x82088730}};
   LayOutQuad(g, frame, g.ref<Scene7>(scene).furtherBlocks[6], kFrame, at);
   if (dark) Set3Floats(g, AddrOf(frame, &GraphicsObject::colourA), zero, zero, zero);
 
@@ -424,6 +458,129 @@ GuestAddr FighterGridCell::Construct(Guest g, GuestAddr cell, GuestAddr scene, i
     g.ref<CursorMarker>(marker).scale = {s, s};
   }
   return cell;
+}
+
+void ReadyBanner::ShowArenaPreview(Guest g, GuestAddr banner, uint32_t) {
+  int32_t arena = int8_t(g.u8(GetArenaOptionByte(g)));
+  // A byte outside the arenas shows the random arena's preview (the byte itself is kept).
+  if (arena < 0 || arena > kRandomArena) arena = kRandomArena;
+  const GuestAddr container = g.ref<Scene7>(g.ref<ReadyBanner>(banner).scene).commonBlock;
+  const GuestAddr blob =
+      container ? ContainerBlob(g, container, uint32_t(arena + kFirstPreviewEntry - 1)) : 0;
+  const GuestAddr slot = AddrOf(banner, &ReadyBanner::arenaBlock);
+  DeferFreeGpuBlock(g, slot);
+  const GuestAddr block = blob ? UnpackToGpuMemory(g, blob) : 0;
+  g.ref<ReadyBanner>(banner).arenaBlock = block;
+  const GuestAddr preview = QuadAt(AddrOf(banner, &ReadyBanner::quads), 1);
+  if (block) {
+    rex::CallVirtual<void>(g, preview, GraphicsObject::kSlotCreateTexturesFromImageFile, block,
+                           block);
+  } else {
+    REX_LOG_ONCE(rex::SceneLog(), warn, "fighter selection: no arena preview; nothing bound");
+  }
+  ReadyBanner& b = g.ref<ReadyBanner>(banner);
+  GraphicsObjectQuad& q = b.quads[1];
+  q.base.layer = kLayer;
+  q.base.sortKey = -11;
+  q.pivot = {K(g, kHalf), K(g, kHalf)};
+  q.position.x = float(b.position.x);
+  q.position.y = rex::ppc::SubS(b.position.y, K(g, 0x820886E0));
+}
+
+GuestAddr ReadyBanner::Construct(Guest g, GuestAddr banner, GuestAddr scene) {
+  // The block comes from a heap of used memory: what the steps leave alone reads 0.
+  std::memset(g.host(banner), 0, sizeof(ReadyBanner));
+  g.ref<ReadyBanner>(banner).vtable = kReadyBannerVTable;
+  SetVec2Default(g, AddrOf(banner, &ReadyBanner::position));
+  StateLatchInit(g, AddrOf(banner, &ReadyBanner::state), 0);
+  const GuestAddr quads = AddrOf(banner, &ReadyBanner::quads);
+  for (uint32_t k = 0; k < 3; ++k) GraphicsObjectQuad::Construct(g, QuadAt(quads, k));
+  const GuestAddr markers = AddrOf(banner, &ReadyBanner::markers);
+  for (uint32_t k = 0; k < kMarkers; ++k) {
+    CursorMarker::Construct(g, markers + uint32_t(sizeof(CursorMarker)) * k);
+  }
+  const GuestAddr caption = AddrOf(banner, &ReadyBanner::caption);
+  const GuestAddr sprite = AddrOf(banner, &ReadyBanner::sprite);
+  const GuestAddr highlight = AddrOf(banner, &ReadyBanner::highlight);
+  TextObjectConstruct(g, caption);
+  QuadSpriteA::Construct(g, sprite);
+  UiSpriteTriple::Construct(g, highlight);
+
+  const float zero = K(g, addr::kCoordLow), one = K(g, addr::kCoordHigh), half = K(g, kHalf);
+  ReadyBanner& b = g.ref<ReadyBanner>(banner);
+  b.scene = scene;
+  b.slide = zero;
+  b.selectedRow = 0;
+  b.shown = 0;
+  b.arenaMarks[0] = b.arenaMarks[1] = zero;
+  b.optionMarks[0] = b.optionMarks[1] = zero;
+  b.arenaBlock = 0;
+  b.position = {K(g, 0x829214AC), K(g, 0x829214B0)};
+  b.caption.layer = kLayer;
+  b.caption.sortKey = -12;
+  b.caption.scaleX = K(g, 0x82008814);
+  b.caption.scaleY = one;
+  b.caption.outline = 1;
+
+  const float x = b.position.x, y = b.position.y;
+  constexpr QuadRow kPlate{
+      .sortKey = -16, .width = 480, .height = 224, .rect = {kHalf, kHalf, 0x82088748, 0x8208874C}};
+  constexpr QuadRow kCorner{.sortKey = -17,
+                            .width = 44,
+                            .height = 44,
+                            .rect = {0x82019880, kHalf, 0x82088740, 0x82088744}};
+  const Scene7& s = g.ref<Scene7>(scene);
+  LayOutQuad(g, QuadAt(quads, 0), s.furtherBlocks[3], kPlate,
+             {.x = x, .y = y, .pivotX = half, .pivotY = half});
+  LayOutQuad(g, QuadAt(quads, 2), g.ref<Scene7>(scene).furtherBlocks[6], kCorner,
+             {.x = rex::ppc::SubS(x, K(g, 0x8208873C)),
+              .y = rex::ppc::SubS(y, K(g, 0x820886E4)),
+              .pivotX = half,
+              .pivotY = half});
+
+  QuadSpriteA& tint = g.ref<QuadSpriteA>(sprite);
+  tint.rectangle.pivot = {half, half};
+  tint.header.layer = kLayer;
+  tint.header.sortKey = -8;
+  Set4Floats(g, AddrOf(sprite, &QuadSpriteHeader::colour), zero, zero, zero, half);
+  SetBlendAlphaAt48(g, sprite);
+  g.ref<QuadSpriteA>(sprite).rectangle.size = {one, one};
+  QuadSpriteA::Place(g, sprite, AddrOf(banner, &ReadyBanner::position), K(g, 0x820883B8),
+                     K(g, 0x820883BC));
+
+  ShowArenaPreview(g, banner, 0);
+
+  for (uint32_t k = 0; k < kMarkers; ++k) {
+    const GuestAddr marker = markers + uint32_t(sizeof(CursorMarker)) * k;
+    CursorMarker::Setup(g, marker, scene, rex::ppc::SubS(x, K(g, 0x82088738)),
+                        rex::ppc::SubS(y, K(g, 0x82018764)), int32_t(k));
+    const float scale = K(g, 0x82018D88);
+    g.ref<CursorMarker>(marker).scale = {scale, scale};
+  }
+
+  // The side marks sit outside the widest name of each row, so they stay put as names change.
+  const auto widest = [&](const TextGetter& names, int32_t count) {
+    float w = zero;
+    for (int32_t id = 0; id < count; ++id) {
+      const float t = GetTextWidth(g, caption, LookupText(g, names, id));
+      if (t >= w) w = t;
+    }
+    return MulS(half, w);
+  };
+  const float arena = widest(kArenaNameGetter, int32_t(kArenaValues));
+  const float option = widest(kMatchOptionNameGetter, int32_t(kMatchOptionValues));
+  ReadyBanner& c = g.ref<ReadyBanner>(banner);
+  c.arenaMarks[0] = -arena;
+  c.arenaMarks[1] = arena;
+  c.optionMarks[0] = -option;
+  c.optionMarks[1] = option;
+
+  const TextObject& text = g.ref<TextObject>(caption);
+  const float line = MulS(FontGetLineHeight(g, caption), text.scaleY);
+  UiSpriteTriple::SetupVisuals(g, highlight, K(g, 0x829214B4), line, 1);
+  rex::CallVirtual<void>(g, highlight, UiSpriteTriple::kSlotSetDrawLayer, 5);
+  rex::CallVirtual<void>(g, highlight, UiSpriteTriple::kSlotSetOrderKey, -10);
+  return banner;
 }
 
 uint32_t Scene7::LoadAndBuildState(Guest g, GuestAddr scene) {
@@ -448,8 +605,7 @@ uint32_t Scene7::LoadAndBuildState(Guest g, GuestAddr scene) {
     g.ref<Scene7>(scene).cells[id] =
         NewObject<FighterGridCell, &FighterGridCell::Construct>(g, scene, int32_t(id));
   }
-  REX_LOG_ONCE(rex::SceneLog(), warn, "fighter selection: the ready banner is not built");
-  g.ref<Scene7>(scene).banner = 0;
+  g.ref<Scene7>(scene).banner = NewObject<ReadyBanner, &ReadyBanner::Construct>(g, scene);
   StopwatchStop(g);
   g.ref<Scene7>(scene).state.pending = int16_t(g.ref<Scene7>(scene).state.current + 1);
   return 0;
