@@ -9,11 +9,13 @@
 #include "core/files/lz_unpack.h"
 #include "core/files/memory_kinds.h"
 #include "core/files/named_buffer_cache.h"
+#include "core/initialisers/service_globals.h"
 #include "core/records/game_state.h"
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
 #include "core/session/session_service.h"
 #include "platform/crt/crt.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 #include "platform/net/xsession.h"
 #include "rex/ppc/guest_ptr.h"
@@ -334,6 +336,87 @@ TEST_F(SelectionBuilding, NoContainerGivesTheBannerNoPreview) {
   EXPECT_EQ(g().ref<ReadyBanner>(banner).quads[1].base.image, 0u);
   EXPECT_EQ(g().ref<ReadyBanner>(banner).quads[1].base.sortKey, -11);
   ReadyBanner::Destruct(g(), banner);
+}
+
+TEST_F(SelectionBuilding, PanelsSitSixARowAndTheResolvedViewLowersTheFirstRow) {
+  image().F32(0x820886C4, 10.0f);  // column 0
+  image().F32(0x82018BE4, 100.0f);
+  image().F32(0x820886C8, 20.0f);  // row 0
+  image().F32(0x820886CC, 200.0f);
+  image().F32(0x820886C0, 7.0f);
+  struct Case {
+    int32_t index, view;
+    float x, y;
+  } cases[] = {
+      {5, 1, 510, 27}, {5, 0, 510, 20}, {6, 1, 10, 220}, {11, 0, 510, 220}, {0, 1, 10, 27}};
+  const GuestAddr panel = Alloc(sizeof(SelectionPanel));
+  for (const Case& c : cases) {
+    SelectionPanel& p = g().ref<SelectionPanel>(panel);
+    p.slot = c.index;
+    p.viewWord = c.view;
+    SelectionPanel::PlaceOnGrid(g(), panel);
+    EXPECT_EQ(p.x, c.x) << c.index << " view " << c.view;
+    EXPECT_EQ(p.y, c.y) << c.index << " view " << c.view;
+  }
+}
+
+TEST_F(SelectionBuilding, TheSlotColourFollowsTheChoiceOrTheProfile) {
+  const GuestAddr panel = Alloc(sizeof(SelectionPanel));
+  g().ref<SelectionPanel>(panel).slot = 2;
+  struct Case {
+    uint8_t rule;
+    int8_t profile;
+    int32_t index;
+    uint32_t row;
+  } cases[] = {{0, 5, 12, 0}, {1, 5, 3, 3},   {6, 5, 3, 3}, {2, 5, 3, 5},
+               {5, 9, 3, 9},  {3, -1, 3, 11}, {4, 13, 0, 1}};
+  for (const Case& c : cases) {
+    GameStateView(g()).profile.groupMode = c.rule;
+    GameStateView(g()).profile.groupPositions[2] = uint8_t(c.profile);
+    EXPECT_EQ(SelectionPanel::SlotColourRow(g(), panel, c.index), c.row)
+        << int(c.rule) << " " << int(c.profile) << " " << c.index;
+  }
+}
+
+TEST_F(SelectionBuilding, TheSwatchTakesTheChoiceInEitherView) {
+  const GuestAddr scene = NewScene();
+  S(scene).furtherBlocks[4] = Graphic(128, 64);
+  for (uint32_t row = 0; row < 12; ++row) {
+    image().F32(kColourTable + 16 * row, float(row));
+  }
+  const GuestAddr panel = Alloc(sizeof(SelectionPanel));
+  for (uint32_t k = 0; k < SelectionPanel::kQuads; ++k) {
+    GraphicsObjectQuad::Construct(g(), AddrOf(panel, &SelectionPanel::quads) + 224 * k);
+  }
+  SelectionPanel& p = g().ref<SelectionPanel>(panel);
+  p.scene = scene;
+  p.x = 100.0f;
+  p.y = 50.0f;
+  p.colourChoice = 7;
+  p.colourIndex = 2;
+  for (int32_t view : {0, 1}) {
+    p.viewWord = view;
+    SelectionPanel::LayoutColourSwatch(g(), panel);
+    EXPECT_EQ(p.quads[3].base.colourA[0], 7.0f) << view;
+    EXPECT_EQ(p.quads[3].base.width, 164);
+    EXPECT_EQ(p.quads[4].base.width, 17);
+    EXPECT_EQ(p.quads[3].position.x, 100.0f);
+  }
+}
+
+TEST_F(SelectionBuilding, ANameIsTheUsersOrThePadsDefaultAndNoneBeyondPadThree) {
+  const GuestAddr panel = Alloc(sizeof(SelectionPanel));
+  g().ref<SelectionPanel>(panel).slot = 1;
+  const GuestAddr name = Alloc(sizeof(stl::WString));
+  stl::WString::Construct(g(), name);
+  PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 1, 5);
+  SelectionPanel::GetDisplayName(g(), panel, name);
+  EXPECT_EQ(stl::WString::Length(g(), name), 0u) << "pad 5 has no default name";
+  PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 1, 255);
+  EXPECT_EQ(SelectionPanel::IsPlayerPresent(g(), panel), 0u);
+  PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 1, 2);
+  EXPECT_EQ(SelectionPanel::IsPlayerPresent(g(), panel), 1u);
+  stl::WString::Destruct(g(), name);
 }
 
 TEST_F(SelectionBuilding, TheNoFighterCellIsDarkOnlyInGameModesTwoAndThree) {

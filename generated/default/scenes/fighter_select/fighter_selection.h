@@ -136,8 +136,22 @@ struct SelectionPanel {
   uint8_t anyCursor;                    // +9020
   uint8_t pad9021[3];
 
+  static constexpr uint32_t kPanelsPerRow = 6;
+  static constexpr uint32_t kSwatchQuad = 3, kSwatchArrowQuads[2] = {4, 5};
+
   // Writes the panel's choices into its slot's record and GameState, then destroys its members.
   static void Destruct(Guest g, GuestAddr panel);
+  // The slot has a pad, and in a session the session layer knows its local user.
+  static uint32_t IsPlayerPresent(Guest g, GuestAddr panel);
+  // The slot's name into the caller's wide string: the session's player name, else the pad's
+  // signed-in user, else the default name of the pad.
+  static void GetDisplayName(Guest g, GuestAddr panel, GuestAddr name);
+  // Six panels a row; in the resolved view the first row sits lower.
+  static void PlaceOnGrid(Guest g, GuestAddr panel);
+  // The swatch in the slot's colour between its two arrows.
+  static void LayoutColourSwatch(Guest g, GuestAddr panel);
+  // The slot's colour row of kColourTable for a colour index, by the match's colour rule.
+  static uint32_t SlotColourRow(Guest g, GuestAddr panel, int32_t index);
 };
 static_assert(offsetof(SelectionPanel, slot) == 16);
 static_assert(offsetof(SelectionPanel, takePart) == 36);
@@ -318,6 +332,9 @@ inline constexpr rex::SlotRow kScene7Slots[] = {
 };
 inline constexpr rex::ClassTable kScene7Class{
     .name = "Scene7", .image = kScene7VTable, .rows = kScene7Slots};
+
+// Whether the match's profile fixes the slots' colours (its colour rule is 2..5).
+uint32_t UsesProfileSlotColours(Guest g);
 
 // The address of the arena option byte: PlayerSetup's during an online session, else Settings'.
 GuestAddr GetArenaOptionByte(Guest g);

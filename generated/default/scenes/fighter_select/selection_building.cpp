@@ -13,17 +13,24 @@
 #include "core/files/named_buffer_cache.h"
 #include "core/files/unpack_workers.h"
 #include "core/image_constants.h"
+#include "core/initialisers/service_globals.h"
 #include "core/maths/vector_setters.h"
 #include "core/packs/resource_pack.h"
 #include "core/packs/text_getter_rows.h"
 #include "core/packs/text_lookup.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "core/records/player_setup.h"
+#include "core/session/group_entries.h"
+#include "core/session/member_table.h"
+#include "core/session/session_service.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/system/platform_services.h"
+#include "core/system/user_signin.h"
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "platform/crt/crt.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
@@ -311,8 +318,9 @@ constexpr const TextGetter& TextGetterAt(GuestAddr address) {
   }
   throw "no text getter at that address";
 }
-constexpr GuestAddr kArenaNames = 0x824CD980;        // LookupTextBank2Map3
-constexpr GuestAddr kMatchOptionNames = 0x824CD9D8;  // LookupTextBank2Map4
+constexpr GuestAddr kArenaNames = 0x824CD980;                               // LookupTextBank2Map3
+constexpr GuestAddr kMatchOptionNames = 0x824CD9D8;                         // LookupTextBank2Map4
+constexpr const TextGetter& kDefaultNameGetter = TextGetterAt(0x824CE5E8);  // LookupTextBank4Map30
 constexpr const TextGetter& kArenaNameGetter = TextGetterAt(kArenaNames);
 constexpr const TextGetter& kMatchOptionNameGetter = TextGetterAt(kMatchOptionNames);
 
@@ -581,6 +589,88 @@ GuestAddr ReadyBanner::Construct(Guest g, GuestAddr banner, GuestAddr scene) {
   rex::CallVirtual<void>(g, highlight, UiSpriteTriple::kSlotSetDrawLayer, 5);
   rex::CallVirtual<void>(g, highlight, UiSpriteTriple::kSlotSetOrderKey, -10);
   return banner;
+}
+
+uint32_t UsesProfileSlotColours(Guest g) {
+  const uint8_t rule = GameStateView(g).profile.groupMode;
+  return rule >= 2 && rule <= 5 ? 1 : 0;
+}
+
+uint32_t SelectionPanel::IsPlayerPresent(Guest g, GuestAddr panel) {
+  const int32_t slot = g.ref<SelectionPanel>(panel).slot;
+  if (!PlayerSetup::HasPad(g, GetPlayerSetup(g), slot)) return 0;
+  if (!SessionServiceIsState6(g)) return 1;
+  return TableMemberSlot15IsOne(g, slot) ? 1 : 0;
+}
+
+void SelectionPanel::GetDisplayName(Guest g, GuestAddr panel, GuestAddr name) {
+  const int32_t slot = g.ref<SelectionPanel>(panel).slot;
+  if (SessionServiceIsState6(g)) {
+    stl::WString::AssignText(g, name, GetSessionPlayerName(g, uint32_t(slot)));
+    return;
+  }
+  const int32_t pad = PlayerSetup::GetPad(g, GetPlayerSetup(g), slot);
+  if (GetUserName(g, pad, name)) return;
+  // The default names are those of pads 0..3; any other pad shows none.
+  const GuestAddr fallback = pad >= 0 && pad < 4 ? LookupText(g, kDefaultNameGetter, pad) : 0;
+  stl::WString::AssignText(g, name, fallback);
+}
+
+void SelectionPanel::PlaceOnGrid(Guest g, GuestAddr panel) {
+  const int32_t i = g.ref<SelectionPanel>(panel).slot;
+  const int32_t row = i / int32_t(kPanelsPerRow), column = i - int32_t(kPanelsPerRow) * row;
+  // Each in double, rounded once.
+  float y = rex::ppc::RoundSingle(
+      rex::ppc::Fmadd(double(row), double(K(g, 0x820886CC)), double(K(g, 0x820886C8))));
+  const float x = rex::ppc::RoundSingle(
+      rex::ppc::Fmadd(double(column), double(K(g, 0x82018BE4)), double(K(g, 0x820886C4))));
+  if (g.ref<SelectionPanel>(panel).viewWord == 1 && i < int32_t(kPanelsPerRow)) {
+    y = AddS(y, K(g, 0x820886C0));
+  }
+  g.ref<SelectionPanel>(panel).x = x;
+  g.ref<SelectionPanel>(panel).y = y;
+}
+
+uint32_t SelectionPanel::SlotColourRow(Guest g, GuestAddr panel, int32_t index) {
+  if (UsesProfileSlotColours(g)) {
+    const int32_t slot = g.ref<SelectionPanel>(panel).slot;
+    if (slot >= 0 && slot < int32_t(kPlayerSlots)) {
+      index = int8_t(GameStateView(g).profile.groupPositions[size_t(slot)]);
+    }
+  }
+  // A colour below 0 from a profile counts round from the last row (-1 is row 11).
+  const int32_t rows = int32_t(kColourTableCount);
+  return uint32_t(((index % rows) + rows) % rows);
+}
+
+void SelectionPanel::LayoutColourSwatch(Guest g, GuestAddr panel) {
+  const SelectionPanel& p = g.ref<SelectionPanel>(panel);
+  const uint32_t row = SlotColourRow(g, panel, p.colourChoice);
+  const float x = p.x, ys = AddS(p.y, K(g, 0x8208872C));
+  const GuestAddr graphic = g.ref<Scene7>(p.scene).furtherBlocks[4];
+  const GuestAddr quads = AddrOf(panel, &SelectionPanel::quads);
+  const float half = K(g, kHalf), one = K(g, addr::kCoordHigh);
+  constexpr QuadRow kSwatch{
+      .sortKey = -14, .width = 164, .height = 64, .rect = {kHalf, kHalf, 0x82088728, 0x82088724}};
+  constexpr QuadRow kArrow{.sortKey = -14,
+                           .width = 17,
+                           .height = 17,
+                           .rect = {0x82088720, kHalf, 0x8208871C, 0x82088718}};
+  const GuestAddr swatch = QuadAt(quads, kSwatchQuad);
+  LayOutQuad(g, swatch, graphic, kSwatch, {.x = x, .y = ys, .pivotX = half, .pivotY = half});
+  const Vec4& colour = g.ref<Vec4>(kColourTable + uint32_t(sizeof(Vec4)) * row);
+  std::memcpy(g.host(AddrOf(swatch, &GraphicsObject::colourA)), &colour, sizeof(Vec4));
+  // The arrows keep their pivots.
+  const struct {
+    float x, y;
+  } arrows[] = {{rex::ppc::SubS(x, K(g, 0x82017470)), rex::ppc::SubS(ys, one)},
+                {AddS(x, K(g, 0x82088714)), rex::ppc::SubS(ys, K(g, 0x820146F8))}};
+  for (uint32_t k = 0; k < 2; ++k) {
+    const GuestAddr quad = QuadAt(quads, kSwatchArrowQuads[k]);
+    const GraphicsObjectQuad& q = g.ref<GraphicsObjectQuad>(quad);
+    LayOutQuad(g, quad, graphic, kArrow,
+               {.x = arrows[k].x, .y = arrows[k].y, .pivotX = q.pivot.x, .pivotY = q.pivot.y});
+  }
 }
 
 uint32_t Scene7::LoadAndBuildState(Guest g, GuestAddr scene) {
