@@ -196,11 +196,11 @@ constexpr int16_t kScene10ResultPhase = 5;
 constexpr const char* kChoiceWaitsForAPress =
     "the choosing state waits for player 1's panel, and the run presses no pad";
 constexpr int16_t kChoiceChoosingState = 2;
-// The fighter selection screen's state 2 loads its graphics and builds its panels, grid and
-// banner: it is not built, and answers that its frame's work is done, so the scene waits there.
-constexpr const char* kSelectionLoadingNotBuilt =
-    "state 2 (the loading and building state) is not built: the scene waits there";
-constexpr int16_t kSelectionLoadState = 2;
+// The fighter selection screen loads (the play data has no container: nothing is bound), builds
+// its grid and banner, fades in and opens the rules page, which waits for the controlling pad.
+constexpr const char* kSelectionRulesWaitForAPress =
+    "the rules page waits for the controlling player's choice, and the run presses no pad";
+constexpr int16_t kSelectionRulesState = 5;
 // Long enough for the intro's panel (135 frames) to have run its course several times over.
 constexpr int kStopFrames = 600;
 
@@ -272,7 +272,7 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kChoiceChoosingState, .stops = kChoiceWaitsForAPress,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene7FighterSelection", .scene = 7, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kSelectionLoadState, .stops = kSelectionLoadingNotBuilt,
+     .next_scene = 0, .stop_phase = kSelectionRulesState, .stops = kSelectionRulesWaitForAPress,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0},
 };
 // clang-format on
