@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <map>
 #include <string>
@@ -145,7 +146,11 @@ TEST_F(SelectionBuilding, LoadingWaitsForTheWorkersThenTakesAndBuilds) {
     ASSERT_NE(S(scene).cells[id], 0u);
     EXPECT_EQ(g().ref<FighterGridCell>(S(scene).cells[id]).fighterId, int32_t(id));
   }
-  for (uint32_t k = 0; k < Scene7::kSlots; ++k) EXPECT_EQ(S(scene).panels[k], 0u);
+  // Game mode 3 has one panel.
+  ASSERT_NE(S(scene).panels[0], 0u);
+  EXPECT_EQ(g().ref<SelectionPanel>(S(scene).panels[0]).slot, 0);
+  for (uint32_t k = 1; k < Scene7::kSlots; ++k) EXPECT_EQ(S(scene).panels[k], 0u) << k;
+  ASSERT_NE(S(scene).banner, 0u);
   // Quad 0 is the container's entry 71, the others the first screen graphic.
   EXPECT_EQ(S(scene).quads[0].base.layer, 0u);
   EXPECT_EQ(S(scene).quads[0].base.image,
@@ -417,6 +422,86 @@ TEST_F(SelectionBuilding, ANameIsTheUsersOrThePadsDefaultAndNoneBeyondPadThree) 
   PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 1, 2);
   EXPECT_EQ(SelectionPanel::IsPlayerPresent(g(), panel), 1u);
   stl::WString::Destruct(g(), name);
+}
+
+TEST_F(SelectionBuilding, APanelRestoresItsSlotsChoicesAndBringsBadBytesIntoRange) {
+  struct Case {
+    const char* what;
+    uint8_t mode, pad, byte1077;
+    std::array<uint8_t, 7> record;
+    int32_t fighter, level, second, colour, stat;
+    uint8_t take_part, toggle, no_pad;
+  } cases[] = {
+      {"a pad moves 46 to 45", 0, 0, 0, {46, 2, 3, 0xFF, 1, 1, 0}, 45, -1, 2, 3, 1, 0, 0, 0},
+      {"no pad keeps 46", 0, 255, 0, {46, 2, 3, 4, 2, 1, 0}, 46, 4, 2, 3, 2, 1, 1, 1},
+      {"bad bytes", 0, 0, 0, {200, 13, 0xFF, 0, 3, 0, 1}, 45, 0, 1, 1, 0, 0, 0, 0},
+      {"mode 1 keeps the toggle", 1, 255, 0, {7, 0, 0, 0, 0, 1, 0}, 7, 0, 0, 0, 0, 1, 0, 1},
+      {"mode 1 with +1077", 1, 255, 1, {7, 0, 0, 0, 0, 1, 0}, 7, 0, 0, 0, 0, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const GuestAddr scene = NewScene(c.mode);
+    PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 1, c.pad);
+    g().ref<PlayerSetup>(GetPlayerSetup(g())).byte1077 = c.byte1077;
+    std::memcpy(g().host(GetSlotChoiceRecord(g(), 0, 1)), c.record.data(), 7);
+    const GuestAddr panel = Alloc(sizeof(SelectionPanel));
+    std::memset(g().host(panel), 0xEE, sizeof(SelectionPanel));
+    EXPECT_EQ(SelectionPanel::Construct(g(), panel, scene, 1), panel);
+    const SelectionPanel& p = g().ref<SelectionPanel>(panel);
+    EXPECT_EQ(p.fighterId, c.fighter);
+    EXPECT_EQ(p.levelOffset, c.level);
+    EXPECT_EQ(p.furtherChoice, c.second);
+    EXPECT_EQ(p.colourChoice, c.colour);
+    EXPECT_EQ(p.statMode, c.stat);
+    EXPECT_EQ(p.takePart, c.take_part);
+    EXPECT_EQ(p.variantToggle, c.toggle);
+    EXPECT_EQ(p.noPad, c.no_pad);
+    EXPECT_EQ(p.state.pending, 5);
+    EXPECT_EQ(p.resolvedFighterId, 0);
+    EXPECT_EQ(p.viewWord, 0);
+    std::erase(scenes_, scene);
+    S(scene).panels[1] = panel;
+    Scene7::DeletingDestructor(g(), scene, 1);
+  }
+}
+
+TEST_F(SelectionBuilding, PlatesFitTheirTextsAndTheResolvedViewMovesOnlyTheirOrigins) {
+  const GuestAddr scene = NewScene();
+  S(scene).furtherBlocks[5] = Graphic(64, 32);
+  image().F32(0x82088380, 57.2f);  // the second plate's width before the text scale
+  image().F32(0x82088768, 16.0f);
+  image().F32(0x820183DC, 30.0f);
+  image().F32(0x82088380, 57.2f);
+  image().F32(0x82012378, 5.0f);
+  PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 0, 0);
+  const GuestAddr panel = Alloc(sizeof(SelectionPanel));
+  SelectionPanel::Construct(g(), panel, scene, 0);
+  SelectionPanel& p = g().ref<SelectionPanel>(panel);
+  p.texts[SelectionPanel::kLabelText].scaleX = 1.0f;
+  p.x = 100.0f;
+  p.y = 40.0f;
+  p.colourChoice = 12;
+  p.colourIndex = 4;
+  for (uint32_t row = 0; row < 12; ++row) image().F32(kColourTable + 16 * row, float(row));
+  SelectionPanel::LayoutNamePlates(g(), panel);
+  EXPECT_EQ(p.plateWidths[1], 58.0f) << "57.2 rounds up";
+  EXPECT_EQ(p.quads[12].base.width, 58);
+  EXPECT_EQ(p.quads[13].position.x, float(p.quads[11].position.x) + 58.0f);
+  EXPECT_EQ(p.quads[8].base.colourA[0], 0.0f) << "random shows row 0";
+  EXPECT_EQ(p.quads[8].pivot.x, 1.0f);
+  EXPECT_EQ(p.quads[9].pivot.x, 0.0f);
+  EXPECT_EQ(p.quads[8].position.x, 95.0f);
+  EXPECT_FLOAT_EQ(p.quads[8].position.y, 97.2f);
+  const GraphicsObjectQuad before = p.quads[12];
+  p.viewWord = 1;
+  SelectionPanel::LayoutNamePlates(g(), panel);
+  EXPECT_EQ(p.quads[8].position.y, 10.0f);
+  EXPECT_EQ(p.quads[16].base.colourA[0], 4.0f) << "the resolved view takes the resolved colour";
+  EXPECT_EQ(p.quads[12].base.width, before.base.width);
+  EXPECT_EQ(p.quads[12].uv1.x, before.uv1.x);
+  std::erase(scenes_, scene);
+  S(scene).panels[0] = panel;
+  Scene7::DeletingDestructor(g(), scene, 1);
 }
 
 TEST_F(SelectionBuilding, TheNoFighterCellIsDarkOnlyInGameModesTwoAndThree) {

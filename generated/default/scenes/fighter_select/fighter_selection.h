@@ -13,6 +13,7 @@
 #include "core/graphics/graphics_object.h"
 #include "core/input/input_listener.h"
 #include "core/maths/vector_routines.h"
+#include "core/maths/vector_setters.h"
 #include "core/records/save_blocks.h"
 #include "core/scenes/scene.h"
 #include "core/shared/deleting_destructor.h"
@@ -124,10 +125,17 @@ struct SelectionPanel {
   be<int32_t> statRow;      // +84
   uint8_t byte88;           // +88
   uint8_t pad89[3];
-  uint8_t body92[56];
-  uint8_t statRows[4][6];  // +148: base, by hand (+154), even (+160), random (+166)
-  uint8_t body172[12];
-  GraphicsObjectQuad quads[kQuads];     // +184
+  be<int32_t> drivingPad;            // +92: the pad driving the panel, -1 none
+  be<float> sweep;                   // +96
+  Vec4 tint;                         // +100
+  TimedCallbackSlot countdown;       // +116
+  be<int32_t> colourPhase;           // +132: 0..11
+  be<float> labelWidth;              // +136: the widest of the three stat-mode captions
+  be<int32_t> pointsPool;            // +140
+  be<int32_t> pointsTotal;           // +144
+  uint8_t statRows[4][6];            // +148: base, by hand (+154), even (+160), random (+166)
+  be<float> plateWidths[3];          // +172: the middle widths of the name, second and label plates
+  GraphicsObjectQuad quads[kQuads];  // +184
   GraphicsObjectRotatedQuad readyMark;  // +4664
   CursorMarker markers[kMarkers];       // +4908
   TextObject texts[4];                  // +7820: labels, values, player name, fighter name
@@ -137,10 +145,16 @@ struct SelectionPanel {
   uint8_t pad9021[3];
 
   static constexpr uint32_t kPanelsPerRow = 6;
-  static constexpr uint32_t kSwatchQuad = 3, kSwatchArrowQuads[2] = {4, 5};
+  static constexpr uint32_t kSwatchQuad = 3, kSwatchArrowQuads[2] = {4, 5}, kFirstPlateQuad = 8;
+  enum Text : uint32_t { kLabelText, kValueText, kNameText, kFighterNameText };
 
+  // Builds every member, restores the slot's choices from its record, places the panel and lays
+  // out its quads, plates, swatch, markers and highlight. `index` is the player slot.
+  static GuestAddr Construct(Guest g, GuestAddr panel, GuestAddr scene, int32_t index);
   // Writes the panel's choices into its slot's record and GameState, then destroys its members.
   static void Destruct(Guest g, GuestAddr panel);
+  // The portrait of the fighter under the cursor (the choosing states' own routine).
+  static void ApplyFighterPortrait(Guest g, GuestAddr panel);
   // The slot has a pad, and in a session the session layer knows its local user.
   static uint32_t IsPlayerPresent(Guest g, GuestAddr panel);
   // The slot's name into the caller's wide string: the session's player name, else the pad's
@@ -148,6 +162,9 @@ struct SelectionPanel {
   static void GetDisplayName(Guest g, GuestAddr panel, GuestAddr name);
   // Six panels a row; in the resolved view the first row sits lower.
   static void PlaceOnGrid(Guest g, GuestAddr panel);
+  // The three plates (name, second, label) of caps and a middle as wide as the text, in the
+  // slot's colour; a panel whose player is absent is left as it is.
+  static void LayoutNamePlates(Guest g, GuestAddr panel);
   // The swatch in the slot's colour between its two arrows.
   static void LayoutColourSwatch(Guest g, GuestAddr panel);
   // The slot's colour row of kColourTable for a colour index, by the match's colour rule.
@@ -161,7 +178,11 @@ static_assert(offsetof(SelectionPanel, statMode) == 60);
 static_assert(offsetof(SelectionPanel, active) == 66);
 static_assert(offsetof(SelectionPanel, state) == 68);
 static_assert(offsetof(SelectionPanel, byte88) == 88);
+static_assert(offsetof(SelectionPanel, drivingPad) == 92);
+static_assert(offsetof(SelectionPanel, countdown) == 116);
+static_assert(offsetof(SelectionPanel, pointsTotal) == 144);
 static_assert(offsetof(SelectionPanel, statRows) == 148);
+static_assert(offsetof(SelectionPanel, plateWidths) == 172);
 static_assert(offsetof(SelectionPanel, quads) == 184);
 static_assert(offsetof(SelectionPanel, readyMark) == 4664);
 static_assert(offsetof(SelectionPanel, markers) == 4908);

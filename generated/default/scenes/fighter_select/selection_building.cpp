@@ -3,6 +3,7 @@
 // laid out the same way: bound to a graphic through slot 6, then layer, sort key, position, pivot,
 // size, and a texture rectangle of texel constants over the bound texture's size.
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "core/drawing/draw_lists.h"
@@ -21,6 +22,8 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
+#include "core/records/profile_records.h"
+#include "core/records/save_blocks.h"
 #include "core/session/group_entries.h"
 #include "core/session/member_table.h"
 #include "core/session/session_service.h"
@@ -36,6 +39,7 @@
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
+#include "rex/ppc/placeholder.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/fighter_select/fighter_selection.h"
 
@@ -64,7 +68,14 @@ struct FighterGraphicRecord {
 static_assert(sizeof(FighterGraphicRecord) == 12);
 constexpr GuestAddr kFighterGraphics = 0x820887D8;
 // The nine graphics unpacked at once: container entry minus one of each.
+struct DirectGraphicsTable {
+  be<uint32_t> entries[Scene7::kFurtherBlocks];
+};
 constexpr GuestAddr kDirectGraphics = 0x820887B0;
+// The grid cells' places, one (x, y) pair per fighter id, from the grid's origin.
+struct CellPlaceTable {
+  Vec2 places[kFighterIds];
+};
 
 // Layout values of the screen, computed at start-up.
 constexpr GuestAddr kOriginX = 0x829CCEB8, kOriginY = 0x82921478, kGridOriginY = 0x829CCEBC;
@@ -305,7 +316,8 @@ uint32_t StartLoading(Guest g, GuestAddr scene) {
   }
   NamedBufferCacheClearBusy(g);
   for (uint32_t j = 0; j < Scene7::kFurtherBlocks; ++j) {
-    const GuestAddr blob = ContainerBlob(g, container, g.u32(kDirectGraphics + 4 * j));
+    const uint32_t entry = g.ref<DirectGraphicsTable>(kDirectGraphics).entries[j];
+    const GuestAddr blob = ContainerBlob(g, container, entry);
     g.ref<Scene7>(scene).furtherBlocks[j] = blob ? UnpackToGpuMemory(g, blob) : 0;
   }
   return 1;
@@ -432,9 +444,9 @@ GuestAddr FighterGridCell::Construct(Guest g, GuestAddr cell, GuestAddr scene, i
   g.ref<FighterGridCell>(cell).scene = scene;
   g.ref<FighterGridCell>(cell).fighterId = id;
 
-  const GuestAddr place = kCellPlaces + 8 * uint32_t(id);
-  const float cx = AddS(K(g, place), K(g, kOriginX));
-  const float cy = AddS(K(g, kGridOriginY), K(g, place + 4));
+  const Vec2 place = g.ref<CellPlaceTable>(kCellPlaces).places[size_t(id)];
+  const float cx = AddS(place.x, K(g, kOriginX));
+  const float cy = AddS(K(g, kGridOriginY), place.y);
   const float bx = AddS(cx, K(g, 0x820024F8)), by = AddS(cy, K(g, 0x82088734));
   const float half = K(g, kHalf);
   const QuadPlace at{.x = AddS(bx, K(g, 0x82000E7C)), .y = by, .pivotX = half, .pivotY = half};
@@ -643,6 +655,84 @@ uint32_t SelectionPanel::SlotColourRow(Guest g, GuestAddr panel, int32_t index) 
   return uint32_t(((index % rows) + rows) % rows);
 }
 
+namespace {
+
+// A plate: a left cap, a middle as wide as its text and a right cap, the middle and right cap
+// starting at the origin.
+constexpr std::array<std::array<GuestAddr, 4>, 3> kPlatePieces{{
+    {kHalf, kHalf, 0x82088768, 0x82088764},
+    {0x82088718, kHalf, 0x82088708, 0x82088764},
+    {0x820886F4, kHalf, 0x82088760, 0x82088764},
+}};
+constexpr int32_t kCapWidth = 16, kPlateHeight = 28;
+constexpr GuestAddr kLabelText = 0x82921468;  // the word holding the label's address
+// Plate origin offsets (x, then y) of the second and label plates, by view.
+constexpr GuestAddr kSecondPlateOffsets[2] = {0x82921494, 0x8292149C};
+constexpr GuestAddr kLabelPlateOffsets[2] = {0x829CCEE0, 0x829CCEE8};
+
+float CeilWidth(float w) {
+  return float(std::ceil(double(w)));
+}
+
+}  // namespace
+
+void SelectionPanel::LayoutNamePlates(Guest g, GuestAddr panel) {
+  if (!IsPlayerPresent(g, panel)) return;
+  const SelectionPanel& p = g.ref<SelectionPanel>(panel);
+  const bool resolved = p.viewWord == 1;
+  const uint32_t row = SlotColourRow(g, panel, resolved ? p.colourIndex : p.colourChoice);
+  const float x = p.x, y = p.y;
+  const float nx = rex::ppc::SubS(x, K(g, 0x82012378));
+  const float ny = resolved ? rex::ppc::SubS(y, K(g, 0x820183DC)) : AddS(y, K(g, 0x82088380));
+  const GuestAddr texts = AddrOf(panel, &SelectionPanel::texts);
+  const auto text = [&](Text t) { return texts + uint32_t(sizeof(TextObject)) * t; };
+
+  float name_width = 0.0f;
+  {
+    rex::GuestStackFrame frame(g, sizeof(stl::WString));
+    stl::WString::Construct(g, frame.addr());
+    GetDisplayName(g, panel, frame.addr());
+    name_width = CeilWidth(GetTextWidth(g, text(kNameText), stl::WString::Data(g, frame.addr())));
+    stl::WString::Destruct(g, frame.addr());
+  }
+  const GuestAddr second = kSecondPlateOffsets[resolved ? 1 : 0];
+  const GuestAddr label = kLabelPlateOffsets[resolved ? 1 : 0];
+  const SelectionPanel& q = g.ref<SelectionPanel>(panel);
+  const float second_width = CeilWidth(MulS(K(g, 0x82088380), q.texts[kLabelText].scaleX));
+  const float label_width = CeilWidth(GetTextWidth(g, text(kLabelText), g.u32(kLabelText)));
+  const struct {
+    float x, y, width;
+  } plates[] = {
+      {nx, ny, name_width},
+      {AddS(x, K(g, second)), AddS(y, K(g, second + 4)), second_width},
+      {AddS(x, K(g, label)), AddS(y, K(g, label + 4)), label_width},
+  };
+  const GuestAddr graphic = g.ref<Scene7>(q.scene).furtherBlocks[5];
+  const GuestAddr quads = AddrOf(panel, &SelectionPanel::quads);
+  const float zero = K(g, addr::kCoordLow), one = K(g, addr::kCoordHigh), half = K(g, kHalf);
+  const Vec4 colour = g.ref<Vec4>(kColourTable + uint32_t(sizeof(Vec4)) * row);
+  for (uint32_t n = 0; n < 3; ++n) {
+    const auto& plate = plates[n];
+    for (uint32_t piece = 0; piece < 3; ++piece) {
+      const QuadRow r{.sortKey = -14,
+                      .width = piece == 1 ? rex::ppc::ToInt32(double(plate.width)) : kCapWidth,
+                      .height = kPlateHeight,
+                      .rect = kPlatePieces[piece]};
+      const GuestAddr quad = QuadAt(quads, kFirstPlateQuad + 3 * n + piece);
+      LayOutQuad(g, quad, graphic, r,
+                 {.x = piece == 2 ? AddS(plate.x, plate.width) : plate.x,
+                  .y = plate.y,
+                  .pivotX = piece == 0 ? one : zero,
+                  .pivotY = half});
+      std::memcpy(g.host(AddrOf(quad, &GraphicsObject::colourA)), &colour, sizeof(Vec4));
+    }
+  }
+  SelectionPanel& w = g.ref<SelectionPanel>(panel);
+  w.plateWidths[0] = name_width;
+  w.plateWidths[1] = second_width;
+  w.plateWidths[2] = label_width;
+}
+
 void SelectionPanel::LayoutColourSwatch(Guest g, GuestAddr panel) {
   const SelectionPanel& p = g.ref<SelectionPanel>(panel);
   const uint32_t row = SlotColourRow(g, panel, p.colourChoice);
@@ -673,6 +763,233 @@ void SelectionPanel::LayoutColourSwatch(Guest g, GuestAddr panel) {
   }
 }
 
+namespace {
+
+// The panel's own quads: the scene graphic each binds, and where it sits from the panel's place.
+struct PanelQuadRow {
+  uint32_t quad;
+  uint32_t graphic;   // of the scene's nine screen graphics
+  GuestAddr offsetX;  // 0: none
+  GuestAddr offsetY;
+  QuadRow layout;
+};
+constexpr GuestAddr kPanelBelow = 0x8208872C;
+constexpr auto kPanelQuads = std::to_array<PanelQuadRow>({
+    {.quad = 0,
+     .graphic = 1,
+     .offsetX = 0,
+     .offsetY = 0,
+     .layout = {.sortKey = -8,
+                .width = 224,
+                .height = 240,
+                .rect = {0x82088788, kHalf, 0x8208878C, 0x82088790}}},
+    {.quad = 2,
+     .graphic = 1,
+     .offsetX = 0,
+     .offsetY = 0,
+     .layout = {.sortKey = -10,
+                .width = 224,
+                .height = 240,
+                .rect = {kHalf, kHalf, 0x8208874C, 0x82088790}}},
+    {.quad = 6,
+     .graphic = 2,
+     .offsetX = 0,
+     .offsetY = kPanelBelow,
+     .layout = {.sortKey = -20,
+                .width = 224,
+                .height = 96,
+                .rect = {kHalf, kHalf, 0x8208874C, 0x82088794}}},
+    {.quad = 7,
+     .graphic = 6,
+     .offsetX = 0x82921484,
+     .offsetY = 0x82921488,
+     .layout = {.sortKey = -21,
+                .width = 44,
+                .height = 44,
+                .rect = {0x82019880, kHalf, 0x82088740, 0x82088744}}},
+    {.quad = 17,
+     .graphic = 7,
+     .offsetX = 0,
+     .offsetY = 0,
+     .layout = {.sortKey = -15,
+                .width = 192,
+                .height = 224,
+                .rect = {0x82088798, kHalf, 0x8208879C, 0x8208874C}}},
+    {.quad = 18,
+     .graphic = 7,
+     .offsetX = 0,
+     .offsetY = 0,
+     .layout = {.sortKey = -20,
+                .width = 192,
+                .height = 224,
+                .rect = {kHalf, kHalf, 0x8201987C, 0x8208874C}}},
+    {.quad = 19,
+     .graphic = 6,
+     .offsetX = 0x8292148C,
+     .offsetY = 0x82921490,
+     .layout = {.sortKey = -20,
+                .width = 44,
+                .height = 44,
+                .rect = {0x82019880, kHalf, 0x82088740, 0x82088744}}},
+});
+static_assert(kPanelQuads.size() == 7);
+constexpr uint32_t kReadyMarkGraphic = 8;
+constexpr GuestAddr kPanelTextScale = 0x82008814, kNameMaxWidth = 0x8208838C;
+constexpr const TextGetter& kStatModeCaptionGetter = TextGetterAt(0x824CBBD8);  // Bank0Map75
+constexpr uint32_t kStatModes = 3, kHighestChoice = 12;
+
+// A restored record may come from a save or a peer: values the screen cannot show are brought
+// back into range (a fighter past the grid to random, a choice past random to the slot's own,
+// an unknown stat mode to the first).
+void RestoreChoices(Guest g, GuestAddr panel, GuestAddr scene, int32_t index) {
+  const SlotEntry& e = g.ref<SlotEntry>(GetSlotChoiceRecord(g, scene, index));
+  SelectionPanel& p = g.ref<SelectionPanel>(panel);
+  p.fighterId = e.fighterId > kNoFighterId ? kRandomFighterId : int32_t(e.fighterId);
+  p.levelOffset = int32_t(e.levelOffset);
+  p.furtherChoice = e.furtherChoice > kHighestChoice ? index : int32_t(e.furtherChoice);
+  p.colourChoice = e.colourChoice > kHighestChoice ? index : int32_t(e.colourChoice);
+  p.takePart = e.takePart;
+  p.statMode = e.statMode >= kStatModes ? 0 : int32_t(e.statMode);
+  p.variantToggle = e.variantToggle;
+}
+
+}  // namespace
+
+QF_PLACEHOLDER(void, SelectionPanel::ApplyFighterPortrait, Guest g, GuestAddr panel)
+
+GuestAddr SelectionPanel::Construct(Guest g, GuestAddr panel, GuestAddr scene, int32_t index) {
+  // The block comes from a heap of used memory: what the steps leave alone reads 0.
+  std::memset(g.host(panel), 0, sizeof(SelectionPanel));
+  g.ref<SelectionPanel>(panel).vtable = kSelectionPanelVTable;
+  SetVec2Default(g, AddrOf(panel, &SelectionPanel::x));
+  StateLatchInit(g, AddrOf(panel, &SelectionPanel::state), 0);
+  TimedCallbackSlot::Init(g, AddrOf(panel, &SelectionPanel::countdown));
+  const GuestAddr quads = AddrOf(panel, &SelectionPanel::quads);
+  for (uint32_t k = 0; k < kQuads; ++k) GraphicsObjectQuad::Construct(g, QuadAt(quads, k));
+  const GuestAddr ready = AddrOf(panel, &SelectionPanel::readyMark);
+  GraphicsObjectRotatedQuad::Construct(g, ready);
+  const GuestAddr markers = AddrOf(panel, &SelectionPanel::markers);
+  for (uint32_t k = 0; k < kMarkers; ++k) {
+    CursorMarker::Construct(g, markers + uint32_t(sizeof(CursorMarker)) * k);
+  }
+  const GuestAddr texts = AddrOf(panel, &SelectionPanel::texts);
+  const auto text = [&](Text t) { return texts + uint32_t(sizeof(TextObject)) * t; };
+  for (uint32_t t = 0; t < 4; ++t) TextObjectConstruct(g, text(Text(t)));
+  const GuestAddr highlight = AddrOf(panel, &SelectionPanel::highlight);
+  UiSpriteTriple::Construct(g, highlight);
+
+  const float zero = K(g, addr::kCoordLow), one = K(g, addr::kCoordHigh);
+  SelectionPanel& p = g.ref<SelectionPanel>(panel);
+  p.scene = scene;
+  p.slot = index;
+  p.active = 0;
+  p.state.pending = 5;
+  p.sweep = zero;
+  for (uint32_t r = 0; r < 4; ++r)
+    ClearStatBytes(g, AddrOf(panel, &SelectionPanel::statRows) + 6 * r);
+  for (auto& w : g.ref<SelectionPanel>(panel).plateWidths) w = zero;
+  RestoreChoices(g, panel, scene, index);
+
+  const GuestAddr setup = GetPlayerSetup(g);
+  const bool has_pad = PlayerSetup::HasPad(g, setup, index) != 0;
+  const bool counts = GameStateView(g).gameMode != 1 || SessionServiceIsState6(g) ||
+                      g.ref<PlayerSetup>(setup).byte1077 != 0;
+  if (counts) {
+    SelectionPanel& q = g.ref<SelectionPanel>(panel);
+    q.variantToggle = has_pad ? 0 : 1;
+    if (has_pad) {
+      if (q.fighterId == kNoFighterId) q.fighterId = kRandomFighterId;
+      q.takePart = 0;
+    }
+  }
+  g.ref<SelectionPanel>(panel).noPad = has_pad ? 0 : 1;
+
+  const float text_scale = K(g, kPanelTextScale);
+  for (uint32_t t = 0; t < 4; ++t) {
+    TextObject& o = g.ref<TextObject>(text(Text(t)));
+    o.layer = kLayer;
+    o.outline = 1;
+    if (t == kFighterNameText) continue;
+    o.sortKey = -18;
+    o.scaleX = text_scale;
+    o.scaleY = text_scale;
+  }
+  g.ref<TextObject>(text(kValueText)).fixedPitch = 1;
+  TextObject& fighter = g.ref<TextObject>(text(kFighterNameText));
+  fighter.sortKey = -11;
+  fighter.scaleX = one;
+  fighter.scaleY = one;
+  fighter.font = 4;
+  fighter.shadow = 1;
+  fighter.shadowX = K(g, 0x82000DA4);
+  fighter.shadowY = K(g, 0x82000DA4);
+
+  if (IsPlayerPresent(g, panel)) {
+    rex::GuestStackFrame frame(g, sizeof(stl::WString));
+    stl::WString::Construct(g, frame.addr());
+    GetDisplayName(g, panel, frame.addr());
+    // A name wider than the plate is drawn smaller.
+    const float scale = TextSetScaleAndMeasure(
+        g, text(kNameText), stl::WString::Data(g, frame.addr()), K(g, kNameMaxWidth), text_scale);
+    g.ref<TextObject>(text(kNameText)).scaleX = scale;
+    stl::WString::Destruct(g, frame.addr());
+  }
+  float widest = zero;
+  for (uint32_t id = 0; id < kStatModes; ++id) {
+    const float w =
+        GetTextWidth(g, text(kLabelText), LookupText(g, kStatModeCaptionGetter, int32_t(id)));
+    if (w > widest) widest = w;
+  }
+  g.ref<SelectionPanel>(panel).labelWidth = widest;
+
+  PlaceOnGrid(g, panel);
+  const float x = g.ref<SelectionPanel>(panel).x, y = g.ref<SelectionPanel>(panel).y;
+  const float half = K(g, kHalf);
+  for (const PanelQuadRow& row : kPanelQuads) {
+    const QuadPlace at{.x = row.offsetX ? AddS(x, K(g, row.offsetX)) : x,
+                       .y = row.offsetY ? AddS(y, K(g, row.offsetY)) : y,
+                       .pivotX = half,
+                       .pivotY = half};
+    LayOutQuad(g, QuadAt(quads, row.quad), g.ref<Scene7>(scene).furtherBlocks[row.graphic],
+               row.layout, at);
+  }
+
+  // The ready mark takes its bound texture's own size.
+  BindGraphic(g, ready, g.ref<Scene7>(scene).furtherBlocks[kReadyMarkGraphic]);
+  GraphicsObjectRotatedQuad& mark = g.ref<GraphicsObjectRotatedQuad>(ready);
+  mark.base.layer = kLayer;
+  mark.position = {x, y};
+  mark.pivot = {half, half};
+  mark.base.sortKey = -12;
+  if (const GuestAddr image = mark.base.image) {
+    const GraphicsImageHeader& h = g.ref<GraphicsImageHeader>(image);
+    mark.base.width = int32_t(rex::ppc::RoundSingle(double(int32_t(uint32_t(h.width)))));
+    mark.base.height = int32_t(rex::ppc::RoundSingle(double(int32_t(uint32_t(h.height)))));
+  }
+  mark.uv0 = {zero, zero};
+  mark.uv1 = {one, one};
+  mark.angle = K(g, 0x820024F4);
+
+  ApplyFighterPortrait(g, panel);
+  LayoutColourSwatch(g, panel);
+  LayoutNamePlates(g, panel);
+
+  const float marker_x = rex::ppc::SubS(x, K(g, kPanelBelow));
+  const float marker_y = AddS(y, K(g, kPanelBelow));
+  for (uint32_t k = 0; k < kMarkers; ++k) {
+    const GuestAddr marker = markers + uint32_t(sizeof(CursorMarker)) * k;
+    CursorMarker::Setup(g, marker, scene, marker_x, marker_y, int32_t(k));
+    const float scale = K(g, 0x82018D88);
+    g.ref<CursorMarker>(marker).scale = {scale, scale};
+  }
+  const float line =
+      MulS(FontGetLineHeight(g, text(kLabelText)), g.ref<TextObject>(text(kLabelText)).scaleY);
+  UiSpriteTriple::SetupVisuals(g, highlight, K(g, 0x820183DC), line, 1);
+  rex::CallVirtual<void>(g, highlight, UiSpriteTriple::kSlotSetDrawLayer, 5);
+  rex::CallVirtual<void>(g, highlight, UiSpriteTriple::kSlotSetOrderKey, -17);
+  return panel;
+}
+
 uint32_t Scene7::LoadAndBuildState(Guest g, GuestAddr scene) {
   if (g.ref<Scene7>(scene).state.changed) return StartLoading(g, scene);
   if (!NamedBufferCacheAllLoaded(g)) return 1;
@@ -687,9 +1004,8 @@ uint32_t Scene7::LoadAndBuildState(Guest g, GuestAddr scene) {
 
   const uint32_t panels = std::min<uint32_t>(g.ref<Scene7>(scene).panelCount, kSlots);
   for (uint32_t k = 0; k < panels; ++k) {
-    // The panels come with their own construction; until then no slot has one.
-    REX_LOG_ONCE(rex::SceneLog(), warn, "fighter selection: selection panels are not built");
-    g.ref<Scene7>(scene).panels[k] = 0;
+    g.ref<Scene7>(scene).panels[k] =
+        NewObject<SelectionPanel, &SelectionPanel::Construct>(g, scene, int32_t(k));
   }
   for (uint32_t id = 0; id < kFighterIds; ++id) {
     g.ref<Scene7>(scene).cells[id] =
