@@ -109,15 +109,6 @@ class SelectionBuilding : public FrontEndTest {
     GraphicsObjectQuad::Construct(g(), q);
     return g().ref<GraphicsObjectQuad>(q).base.colourA[0];
   }
-  // A session service whose state query answers `state`.
-  void BeginSession(int32_t state) {
-    const GuestAddr table = Alloc(4 * 64), service = Alloc(64);
-    g().set_u32(service, table);
-    const GuestAddr answer = NextFakeAddress();
-    FakeReturning(answer, uint64_t(uint32_t(state)));
-    g().set_u32(table + 4 * xsession::kServiceState, answer);
-    g().set_u32(kSessionService, service);
-  }
   void EndSession() { g().set_u32(kSessionService, 0); }
   std::vector<GuestAddr> scenes_;
 };
@@ -309,7 +300,7 @@ TEST_F(SelectionBuilding, TheArenaPreviewFollowsTheOptionByteAndFreesTheLastOneD
                {false, 60, 0, 22},
                {false, 0xFF, 0, 22}};
   for (const Case& c : cases) {
-    if (c.session) BeginSession(6);
+    if (c.session) SessionState(6);
     g().ref<Settings>(GetSettings(g())).arenaOption = c.settings;
     g().ref<PlayerSetup>(GetPlayerSetup(g())).arenaOption = c.setup;
     const GuestAddr banner = Alloc(sizeof(ReadyBanner));
@@ -450,7 +441,7 @@ TEST_F(SelectionBuilding, APanelRestoresItsSlotsChoicesAndBringsBadBytesIntoRang
     const SelectionPanel& p = g().ref<SelectionPanel>(panel);
     EXPECT_EQ(p.fighterId, c.fighter);
     EXPECT_EQ(p.levelOffset, c.level);
-    EXPECT_EQ(p.furtherChoice, c.second);
+    EXPECT_EQ(p.secondChoice, c.second);
     EXPECT_EQ(p.colourChoice, c.colour);
     EXPECT_EQ(p.statMode, c.stat);
     EXPECT_EQ(p.takePart, c.take_part);

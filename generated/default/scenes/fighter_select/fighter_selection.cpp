@@ -462,7 +462,7 @@ void SelectionPanel::Destruct(Guest g, GuestAddr panel) {
     SlotEntry& e = g.ref<SlotEntry>(rec);
     const SelectionPanel& q = g.ref<SelectionPanel>(panel);
     e.fighterId = uint8_t(uint32_t(q.fighterId) & 0xFF);
-    e.furtherChoice = uint8_t(uint32_t(q.furtherChoice) & 0xFF);
+    e.furtherChoice = uint8_t(uint32_t(q.secondChoice) & 0xFF);
     e.colourChoice = uint8_t(uint32_t(q.colourChoice) & 0xFF);
     // A level offset beyond a byte is held at its end (a wrap would turn the highest into the
     // lowest).

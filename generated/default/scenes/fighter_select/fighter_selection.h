@@ -96,14 +96,14 @@ inline constexpr rex::ClassTable kCursorMarkerClass{
 struct SelectionPanel {
   static constexpr uint32_t kQuads = 20, kMarkers = 4;
   be<uint32_t> vtable;
-  be<uint32_t> scene;         // +4: the owning Scene7
-  be<float> x, y;             // +8
-  be<int32_t> slot;           // +16: the player slot 0..11
-  be<int32_t> fighterId;      // +20: under the cursor, 0..46
-  be<int32_t> levelOffset;    // +24
-  be<int32_t> furtherChoice;  // +28: 0..11, 12 random
-  be<int32_t> colourChoice;   // +32: 0..11, 12 random
-  uint8_t takePart;           // +36
+  be<uint32_t> scene;        // +4: the owning Scene7
+  be<float> x, y;            // +8
+  be<int32_t> slot;          // +16: the player slot 0..11
+  be<int32_t> fighterId;     // +20: under the cursor, 0..46
+  be<int32_t> levelOffset;   // +24
+  be<int32_t> secondChoice;  // +28: 0..11, 12 random (not the match's second option)
+  be<int32_t> colourChoice;  // +32: 0..11, 12 random
+  uint8_t takePart;          // +36
   uint8_t pad37[3];
   be<int32_t> resolvedFighterId;    // +40
   be<int32_t> resolvedLevelOffset;  // +44

@@ -846,7 +846,7 @@ void RestoreChoices(Guest g, GuestAddr panel, GuestAddr scene, int32_t index) {
   SelectionPanel& p = g.ref<SelectionPanel>(panel);
   p.fighterId = e.fighterId > kNoFighterId ? kRandomFighterId : int32_t(e.fighterId);
   p.levelOffset = int32_t(e.levelOffset);
-  p.furtherChoice = e.furtherChoice > kHighestChoice ? index : int32_t(e.furtherChoice);
+  p.secondChoice = e.furtherChoice > kHighestChoice ? index : int32_t(e.furtherChoice);
   p.colourChoice = e.colourChoice > kHighestChoice ? index : int32_t(e.colourChoice);
   p.takePart = e.takePart;
   p.statMode = e.statMode >= kStatModes ? 0 : int32_t(e.statMode);
