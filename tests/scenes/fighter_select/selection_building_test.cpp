@@ -10,6 +10,7 @@
 #include "core/files/lz_unpack.h"
 #include "core/files/memory_kinds.h"
 #include "core/files/named_buffer_cache.h"
+#include "core/image_constants.h"
 #include "core/initialisers/service_globals.h"
 #include "core/records/game_state.h"
 #include "core/records/player_setup.h"
@@ -29,10 +30,7 @@ namespace {
 using rex::AddrOf;
 using rex::GuestAddr;
 
-constexpr GuestAddr kFighterGraphics = 0x820887D8, kDirectGraphics = 0x820887B0;
-constexpr GuestAddr kContainerName = 0x82088A0C;
-constexpr GuestAddr kMarkerGraphicRight = 0x82088708, kHalf = 0x82000E58;
-constexpr GuestAddr kDriftA = 0x820024F4, kDriftB = 0x820141EC;
+constexpr GuestAddr kMarkerGraphicRight = 0x82088708;
 
 class SelectionBuilding : public FrontEndTest {
  protected:
@@ -46,11 +44,11 @@ class SelectionBuilding : public FrontEndTest {
     image().U32(kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
                 bind);
     image().F32(addr::kCoordHigh, 1.0f);
-    image().F32(kHalf, 0.5f);
+    image().F32(addr::kHalf, 0.5f);
     image().F32(kMarkerGraphicRight, 64.0f);
-    image().F32(kDriftA, 1.0f);
-    image().F32(kDriftB, -1.0f);
-    image().String(kContainerName, "select.bin");
+    image().F32(addr::kOverlayPanelExtraHeight, 1.0f);
+    image().F32(kCursorDriftB, -1.0f);
+    image().String(kSelectionContainerName, "select.bin");
   }
   ~SelectionBuilding() override {
     for (GuestAddr s : scenes_) Scene7::DeletingDestructor(g(), s, 1);
@@ -251,7 +249,7 @@ TEST_F(SelectionBuilding, OnlyTheCornerKeepsTheNormalBlendAndATwiceWiderTextureH
 }
 
 TEST_F(SelectionBuilding, AMarkerFadesOverFortyFramesAndDrawsOnlyWhenShown) {
-  image().F32(0x82000DA4, 0.5f);
+  image().F32(addr::kKernelFactor, 0.5f);
   const GuestAddr scene = NewScene();
   const GuestAddr marker = Alloc(sizeof(CursorMarker));
   CursorMarker::Construct(g(), marker);
@@ -289,7 +287,7 @@ TEST_F(SelectionBuilding, TheArenaPreviewFollowsTheOptionByteAndFreesTheLastOneD
   for (uint8_t a = 0; a <= 22; ++a) blocks[48 + a] = MarkedBlob(a);
   files().AddFile("select.bin", BlockFile(blocks));
   const GuestAddr scene = NewScene();
-  S(scene).commonBlock = LoadFileSync(g(), kContainerName, 0, kMemoryKindGpu);
+  S(scene).commonBlock = LoadFileSync(g(), kSelectionContainerName, 0, kMemoryKindGpu);
   ASSERT_NE(S(scene).commonBlock, 0u);
   struct Case {
     bool session;

@@ -39,6 +39,13 @@ inline constexpr GuestAddr kScene7VTable = 0x82088F24;
 inline constexpr GuestAddr kSelectionPanelVTable = 0x820886B8;
 inline constexpr GuestAddr kFighterGridCellVTable = 0x820886D0;
 inline constexpr GuestAddr kReadyBannerVTable = 0x820886D8;
+// The screen's container file: its name, the fighters' graphic records and the entries of the
+// nine graphics unpacked at once.
+inline constexpr GuestAddr kSelectionContainerName = 0x82088A0C;
+inline constexpr GuestAddr kFighterGraphics = 0x820887D8;
+inline constexpr GuestAddr kDirectGraphics = 0x820887B0;
+// The cursor spark's drift component B (A is the overlay panels' extra height).
+inline constexpr GuestAddr kCursorDriftB = 0x820141EC;
 // One 8-byte record per fighter id 0..46: {s32 kind, s32 variant}; ids 45 and 46 are not read.
 inline constexpr GuestAddr kFighterTable = 0x820883C8;
 inline constexpr uint32_t kFighterIds = 47;

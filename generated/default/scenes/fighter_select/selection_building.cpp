@@ -42,6 +42,7 @@
 #include "rex/ppc/placeholder.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/fighter_select/fighter_selection.h"
+#include "ui/menus/menu_constants.h"
 
 namespace qf {
 
@@ -52,7 +53,6 @@ using rex::ppc::AddS;
 using rex::ppc::DivS;
 using rex::ppc::MulS;
 
-constexpr GuestAddr kContainerName = 0x82088A0C;
 constexpr const char* kContainerFile = "the fighter selection container";
 constexpr uint32_t kBackgroundEntry = 71;
 constexpr uint32_t kLayer = 5;
@@ -66,12 +66,10 @@ struct FighterGraphicRecord {
   be<uint32_t> name;   // the named-buffer cache key
 };
 static_assert(sizeof(FighterGraphicRecord) == 12);
-constexpr GuestAddr kFighterGraphics = 0x820887D8;
 // The nine graphics unpacked at once: container entry minus one of each.
 struct DirectGraphicsTable {
   be<uint32_t> entries[Scene7::kFurtherBlocks];
 };
-constexpr GuestAddr kDirectGraphics = 0x820887B0;
 // The grid cells' places, one (x, y) pair per fighter id, from the grid's origin.
 struct CellPlaceTable {
   Vec2 places[kFighterIds];
@@ -80,7 +78,6 @@ struct CellPlaceTable {
 // Layout values of the screen, computed at start-up.
 constexpr GuestAddr kOriginX = 0x829CCEB8, kOriginY = 0x82921478, kGridOriginY = 0x829CCEBC;
 constexpr GuestAddr kCellPlaces = 0x829CCF18;  // one (x, y) pair per fighter id
-constexpr GuestAddr kHalf = 0x82000E58;
 
 // The drawn part of a quad: its sort key, its size in pixels and its texture rectangle as texel
 // constants (left, top, right, bottom).
@@ -146,9 +143,6 @@ void LayOutQuad(Guest g, GuestAddr quad, GuestAddr graphic, const QuadRow& row, 
 
 // --- Cursor markers --------------------------------------------------------------------------
 
-constexpr GuestAddr kMarkerSparkScale = 0x82000DA4;
-constexpr GuestAddr kDriftA = 0x820024F4, kDriftB = 0x820141EC;
-
 struct MarkerQuadRow {
   QuadRow quad;
   bool additive;
@@ -158,13 +152,13 @@ constexpr auto kCursorQuadRows = std::to_array<MarkerQuadRow>({
     {.quad = {.sortKey = -21,
               .width = 32,
               .height = 32,
-              .rect = {kHalf, 0x82088710, 0x82088708, 0x82088704}},
+              .rect = {addr::kHalf, 0x82088710, 0x82088708, 0x82088704}},
      .additive = false,
      .spark = false},
     {.quad = {.sortKey = -22,
               .width = 32,
               .height = 32,
-              .rect = {kHalf, 0x820886F8, 0x82088708, 0x8208870C}},
+              .rect = {addr::kHalf, 0x820886F8, 0x82088708, 0x8208870C}},
      .additive = true,
      .spark = false},
     {.quad = {.sortKey = -23,
@@ -187,32 +181,31 @@ constexpr auto kCursorPadRows = std::to_array<MarkerPadRow>({
      .pivotYOne = true,
      .flipU = false,
      .flipV = false,
-     .driftX = kDriftB,
-     .driftY = kDriftB},
+     .driftX = kCursorDriftB,
+     .driftY = kCursorDriftB},
     {.pivotXOne = false,
      .pivotYOne = true,
      .flipU = true,
      .flipV = false,
-     .driftX = kDriftA,
-     .driftY = kDriftB},
+     .driftX = addr::kOverlayPanelExtraHeight,
+     .driftY = kCursorDriftB},
     {.pivotXOne = true,
      .pivotYOne = false,
      .flipU = false,
      .flipV = true,
-     .driftX = kDriftB,
-     .driftY = kDriftA},
+     .driftX = kCursorDriftB,
+     .driftY = addr::kOverlayPanelExtraHeight},
     {.pivotXOne = false,
      .pivotYOne = false,
      .flipU = true,
      .flipV = true,
-     .driftX = kDriftA,
-     .driftY = kDriftA},
+     .driftX = addr::kOverlayPanelExtraHeight,
+     .driftY = addr::kOverlayPanelExtraHeight},
 });
 
 // --- The fixed quads -------------------------------------------------------------------------
 
-constexpr GuestAddr kColumnStep = 0x82088714, kColumnOffset = 0x82018764;
-constexpr GuestAddr kLowerRowY = 0x82008810;
+constexpr GuestAddr kColumnStep = 0x82088714;
 
 // A run of fixed quads: in columns from the origin, or one quad at the origin plus an offset.
 struct FixedQuadRow {
@@ -224,15 +217,19 @@ struct FixedQuadRow {
 constexpr QuadRow kTallQuad{.sortKey = -10,
                             .width = 128,
                             .height = 224,
-                            .rect = {0x820887A4, kHalf, 0x8208874C, 0x8208874C}};
-constexpr QuadRow kSquareQuad{
-    .sortKey = -10, .width = 96, .height = 96, .rect = {kHalf, kHalf, 0x82088794, 0x82088794}};
+                            .rect = {0x820887A4, addr::kHalf, 0x8208874C, 0x8208874C}};
+constexpr QuadRow kSquareQuad{.sortKey = -10,
+                              .width = 96,
+                              .height = 96,
+                              .rect = {addr::kHalf, addr::kHalf, 0x82088794, 0x82088794}};
 constexpr QuadRow kTallLowerQuad{.sortKey = -7,
                                  .width = 128,
                                  .height = 224,
-                                 .rect = {0x82088788, kHalf, 0x820887AC, 0x8208874C}};
-constexpr QuadRow kSquareLowerQuad{
-    .sortKey = -7, .width = 96, .height = 96, .rect = {kHalf, 0x820887A4, 0x82088794, 0x8201987C}};
+                                 .rect = {0x82088788, addr::kHalf, 0x820887AC, 0x8208874C}};
+constexpr QuadRow kSquareLowerQuad{.sortKey = -7,
+                                   .width = 96,
+                                   .height = 96,
+                                   .rect = {addr::kHalf, 0x820887A4, 0x82088794, 0x8201987C}};
 constexpr auto kFixedQuads = std::to_array<FixedQuadRow>({
     {.first = 1, .count = 15, .offsetX = 0, .offsetY = 0, .quad = kTallQuad},
     {.first = 16, .count = 1, .offsetX = 0x82000E78, .offsetY = 0, .quad = kSquareQuad},
@@ -241,12 +238,12 @@ constexpr auto kFixedQuads = std::to_array<FixedQuadRow>({
     {.first = 33,
      .count = 1,
      .offsetX = 0x82000E78,
-     .offsetY = kLowerRowY,
+     .offsetY = addr::kProfilerDisplayScale,
      .quad = kSquareLowerQuad},
     {.first = 34,
      .count = 1,
      .offsetX = 0x820887A8,
-     .offsetY = kLowerRowY,
+     .offsetY = addr::kProfilerDisplayScale,
      .quad = kSquareLowerQuad},
 });
 constexpr uint32_t FixedQuadCount() {
@@ -269,7 +266,8 @@ void LayOutFixedQuads(Guest g, GuestAddr scene, GuestAddr container) {
 
   const GuestAddr graphic = g.ref<Scene7>(scene).furtherBlocks[0];
   const float x0 = K(g, kOriginX), y0 = K(g, kOriginY);
-  const QuadPlace base{.x = x0, .y = y0, .pivotX = K(g, addr::kCoordLow), .pivotY = K(g, kHalf)};
+  const QuadPlace base{
+      .x = x0, .y = y0, .pivotX = K(g, addr::kCoordLow), .pivotY = K(g, addr::kHalf)};
   for (const FixedQuadRow& row : kFixedQuads) {
     for (uint32_t i = 0; i < row.count; ++i) {
       QuadPlace at = base;
@@ -279,7 +277,7 @@ void LayOutFixedQuads(Guest g, GuestAddr scene, GuestAddr container) {
         // In double, rounded once, then the column offset.
         const float column = rex::ppc::RoundSingle(
             rex::ppc::Fmadd(double(int32_t(i)), double(K(g, kColumnStep)), double(x0)));
-        at.x = AddS(column, K(g, kColumnOffset));
+        at.x = AddS(column, K(g, ui::kPageSectionGap));
       }
       if (row.offsetY) at.y = AddS(y0, K(g, row.offsetY));
       LayOutQuad(g, QuadAt(first, row.first + i), graphic, row.quad, at);
@@ -301,7 +299,7 @@ GuestAddr ContainerBlob(Guest g, GuestAddr container, uint32_t entry) {
 
 uint32_t StartLoading(Guest g, GuestAddr scene) {
   StopwatchStart(g);
-  const GuestAddr container = LoadFileSync(g, kContainerName, 0, kMemoryKindGpu);
+  const GuestAddr container = LoadFileSync(g, kSelectionContainerName, 0, kMemoryKindGpu);
   g.ref<Scene7>(scene).commonBlock = container;
   if (!container) {
     REX_LOG_ONCE(rex::SceneLog(), warn, "fighter selection: no container; built without graphics");
@@ -375,13 +373,13 @@ void CursorMarker::Setup(Guest g, GuestAddr marker, GuestAddr scene, float x, fl
     const GuestAddr quad = QuadAt(AddrOf(marker, &CursorMarker::quads), k);
     QuadPlace at{
         .x = x, .y = y, .pivotX = p.pivotXOne ? one : zero, .pivotY = p.pivotYOne ? one : zero};
-    if (row.spark) at.pivotX = at.pivotY = K(g, kHalf);
+    if (row.spark) at.pivotX = at.pivotY = K(g, addr::kHalf);
     if (row.additive) SetBlendAdditiveAt100(g, quad);
     LayOutQuad(g, quad, graphic, row.quad, at);
     GraphicsObjectQuad& q = g.ref<GraphicsObjectQuad>(quad);
     if (row.spark) {
-      q.scale.x = K(g, kMarkerSparkScale);
-      q.scale.y = K(g, kMarkerSparkScale);
+      q.scale.x = K(g, addr::kKernelFactor);
+      q.scale.y = K(g, addr::kKernelFactor);
       CursorMarker& n = g.ref<CursorMarker>(marker);
       n.drift.x = K(g, p.driftX);
       n.drift.y = K(g, p.driftY);
@@ -420,7 +418,7 @@ void CursorMarker::Draw(Guest g, GuestAddr marker) {
     } else {
       q.position.x = rex::ppc::FmaddS(n.drift.x, n.scale.x, q.position.x);
       q.position.y = rex::ppc::FmaddS(n.drift.y, n.scale.y, q.position.y);
-      const float spark = K(g, kMarkerSparkScale);
+      const float spark = K(g, addr::kKernelFactor);
       q.scale.x = MulS(n.scale.x, spark);
       q.scale.y = MulS(n.scale.y, spark);
     }
@@ -448,15 +446,17 @@ GuestAddr FighterGridCell::Construct(Guest g, GuestAddr cell, GuestAddr scene, i
   const float cx = AddS(place.x, K(g, kOriginX));
   const float cy = AddS(K(g, kGridOriginY), place.y);
   const float bx = AddS(cx, K(g, 0x820024F8)), by = AddS(cy, K(g, 0x82088734));
-  const float half = K(g, kHalf);
+  const float half = K(g, addr::kHalf);
   const QuadPlace at{.x = AddS(bx, K(g, 0x82000E7C)), .y = by, .pivotX = half, .pivotY = half};
   const uint8_t mode = GameStateView(g).gameMode;
   // The random-fighter cell is dark where no random pick is offered.
   const bool dark = id == kNoFighterId && (mode == 2 || mode == 3);
   const float zero = K(g, addr::kCoordLow);
 
-  constexpr QuadRow kFrame{
-      .sortKey = -8, .width = 58, .height = 58, .rect = {kHalf, kHalf, 0x82088730, 0x82088730}};
+  constexpr QuadRow kFrame{.sortKey = -8,
+                           .width = 58,
+                           .height = 58,
+                           .rect = {addr::kHalf, addr::kHalf, 0x82088730, 0x82088730}};
   LayOutQuad(g, frame, g.ref<Scene7>(scene).furtherBlocks[6], kFrame, at);
   if (dark) Set3Floats(g, AddrOf(frame, &GraphicsObject::colourA), zero, zero, zero);
 
@@ -502,7 +502,7 @@ void ReadyBanner::ShowArenaPreview(Guest g, GuestAddr banner, uint32_t) {
   GraphicsObjectQuad& q = b.quads[1];
   q.base.layer = kLayer;
   q.base.sortKey = -11;
-  q.pivot = {K(g, kHalf), K(g, kHalf)};
+  q.pivot = {K(g, addr::kHalf), K(g, addr::kHalf)};
   q.position.x = float(b.position.x);
   q.position.y = rex::ppc::SubS(b.position.y, K(g, 0x820886E0));
 }
@@ -526,7 +526,7 @@ GuestAddr ReadyBanner::Construct(Guest g, GuestAddr banner, GuestAddr scene) {
   QuadSpriteA::Construct(g, sprite);
   UiSpriteTriple::Construct(g, highlight);
 
-  const float zero = K(g, addr::kCoordLow), one = K(g, addr::kCoordHigh), half = K(g, kHalf);
+  const float zero = K(g, addr::kCoordLow), one = K(g, addr::kCoordHigh), half = K(g, addr::kHalf);
   ReadyBanner& b = g.ref<ReadyBanner>(banner);
   b.scene = scene;
   b.slide = zero;
@@ -543,12 +543,14 @@ GuestAddr ReadyBanner::Construct(Guest g, GuestAddr banner, GuestAddr scene) {
   b.caption.outline = 1;
 
   const float x = b.position.x, y = b.position.y;
-  constexpr QuadRow kPlate{
-      .sortKey = -16, .width = 480, .height = 224, .rect = {kHalf, kHalf, 0x82088748, 0x8208874C}};
+  constexpr QuadRow kPlate{.sortKey = -16,
+                           .width = 480,
+                           .height = 224,
+                           .rect = {addr::kHalf, addr::kHalf, 0x82088748, 0x8208874C}};
   constexpr QuadRow kCorner{.sortKey = -17,
                             .width = 44,
                             .height = 44,
-                            .rect = {0x82019880, kHalf, 0x82088740, 0x82088744}};
+                            .rect = {0x82019880, addr::kHalf, 0x82088740, 0x82088744}};
   const Scene7& s = g.ref<Scene7>(scene);
   LayOutQuad(g, QuadAt(quads, 0), s.furtherBlocks[3], kPlate,
              {.x = x, .y = y, .pivotX = half, .pivotY = half});
@@ -660,9 +662,9 @@ namespace {
 // A plate: a left cap, a middle as wide as its text and a right cap, the middle and right cap
 // starting at the origin.
 constexpr std::array<std::array<GuestAddr, 4>, 3> kPlatePieces{{
-    {kHalf, kHalf, 0x82088768, 0x82088764},
-    {0x82088718, kHalf, 0x82088708, 0x82088764},
-    {0x820886F4, kHalf, 0x82088760, 0x82088764},
+    {addr::kHalf, addr::kHalf, 0x82088768, 0x82088764},
+    {0x82088718, addr::kHalf, 0x82088708, 0x82088764},
+    {0x820886F4, addr::kHalf, 0x82088760, 0x82088764},
 }};
 constexpr int32_t kCapWidth = 16, kPlateHeight = 28;
 constexpr GuestAddr kLabelText = 0x82921468;  // the word holding the label's address
@@ -709,7 +711,7 @@ void SelectionPanel::LayoutNamePlates(Guest g, GuestAddr panel) {
   };
   const GuestAddr graphic = g.ref<Scene7>(q.scene).furtherBlocks[5];
   const GuestAddr quads = AddrOf(panel, &SelectionPanel::quads);
-  const float zero = K(g, addr::kCoordLow), one = K(g, addr::kCoordHigh), half = K(g, kHalf);
+  const float zero = K(g, addr::kCoordLow), one = K(g, addr::kCoordHigh), half = K(g, addr::kHalf);
   const Vec4 colour = g.ref<Vec4>(kColourTable + uint32_t(sizeof(Vec4)) * row);
   for (uint32_t n = 0; n < 3; ++n) {
     const auto& plate = plates[n];
@@ -739,13 +741,15 @@ void SelectionPanel::LayoutColourSwatch(Guest g, GuestAddr panel) {
   const float x = p.x, ys = AddS(p.y, K(g, 0x8208872C));
   const GuestAddr graphic = g.ref<Scene7>(p.scene).furtherBlocks[4];
   const GuestAddr quads = AddrOf(panel, &SelectionPanel::quads);
-  const float half = K(g, kHalf), one = K(g, addr::kCoordHigh);
-  constexpr QuadRow kSwatch{
-      .sortKey = -14, .width = 164, .height = 64, .rect = {kHalf, kHalf, 0x82088728, 0x82088724}};
+  const float half = K(g, addr::kHalf), one = K(g, addr::kCoordHigh);
+  constexpr QuadRow kSwatch{.sortKey = -14,
+                            .width = 164,
+                            .height = 64,
+                            .rect = {addr::kHalf, addr::kHalf, 0x82088728, 0x82088724}};
   constexpr QuadRow kArrow{.sortKey = -14,
                            .width = 17,
                            .height = 17,
-                           .rect = {0x82088720, kHalf, 0x8208871C, 0x82088718}};
+                           .rect = {0x82088720, addr::kHalf, 0x8208871C, 0x82088718}};
   const GuestAddr swatch = QuadAt(quads, kSwatchQuad);
   LayOutQuad(g, swatch, graphic, kSwatch, {.x = x, .y = ys, .pivotX = half, .pivotY = half});
   const Vec4& colour = g.ref<Vec4>(kColourTable + uint32_t(sizeof(Vec4)) * row);
@@ -782,7 +786,7 @@ constexpr auto kPanelQuads = std::to_array<PanelQuadRow>({
      .layout = {.sortKey = -8,
                 .width = 224,
                 .height = 240,
-                .rect = {0x82088788, kHalf, 0x8208878C, 0x82088790}}},
+                .rect = {0x82088788, addr::kHalf, 0x8208878C, 0x82088790}}},
     {.quad = 2,
      .graphic = 1,
      .offsetX = 0,
@@ -790,7 +794,7 @@ constexpr auto kPanelQuads = std::to_array<PanelQuadRow>({
      .layout = {.sortKey = -10,
                 .width = 224,
                 .height = 240,
-                .rect = {kHalf, kHalf, 0x8208874C, 0x82088790}}},
+                .rect = {addr::kHalf, addr::kHalf, 0x8208874C, 0x82088790}}},
     {.quad = 6,
      .graphic = 2,
      .offsetX = 0,
@@ -798,7 +802,7 @@ constexpr auto kPanelQuads = std::to_array<PanelQuadRow>({
      .layout = {.sortKey = -20,
                 .width = 224,
                 .height = 96,
-                .rect = {kHalf, kHalf, 0x8208874C, 0x82088794}}},
+                .rect = {addr::kHalf, addr::kHalf, 0x8208874C, 0x82088794}}},
     {.quad = 7,
      .graphic = 6,
      .offsetX = 0x82921484,
@@ -806,7 +810,7 @@ constexpr auto kPanelQuads = std::to_array<PanelQuadRow>({
      .layout = {.sortKey = -21,
                 .width = 44,
                 .height = 44,
-                .rect = {0x82019880, kHalf, 0x82088740, 0x82088744}}},
+                .rect = {0x82019880, addr::kHalf, 0x82088740, 0x82088744}}},
     {.quad = 17,
      .graphic = 7,
      .offsetX = 0,
@@ -814,7 +818,7 @@ constexpr auto kPanelQuads = std::to_array<PanelQuadRow>({
      .layout = {.sortKey = -15,
                 .width = 192,
                 .height = 224,
-                .rect = {0x82088798, kHalf, 0x8208879C, 0x8208874C}}},
+                .rect = {0x82088798, addr::kHalf, 0x8208879C, 0x8208874C}}},
     {.quad = 18,
      .graphic = 7,
      .offsetX = 0,
@@ -822,7 +826,7 @@ constexpr auto kPanelQuads = std::to_array<PanelQuadRow>({
      .layout = {.sortKey = -20,
                 .width = 192,
                 .height = 224,
-                .rect = {kHalf, kHalf, 0x8201987C, 0x8208874C}}},
+                .rect = {addr::kHalf, addr::kHalf, 0x8201987C, 0x8208874C}}},
     {.quad = 19,
      .graphic = 6,
      .offsetX = 0x8292148C,
@@ -830,11 +834,11 @@ constexpr auto kPanelQuads = std::to_array<PanelQuadRow>({
      .layout = {.sortKey = -20,
                 .width = 44,
                 .height = 44,
-                .rect = {0x82019880, kHalf, 0x82088740, 0x82088744}}},
+                .rect = {0x82019880, addr::kHalf, 0x82088740, 0x82088744}}},
 });
 static_assert(kPanelQuads.size() == 7);
 constexpr uint32_t kReadyMarkGraphic = 8;
-constexpr GuestAddr kPanelTextScale = 0x82008814, kNameMaxWidth = 0x8208838C;
+constexpr GuestAddr kNameMaxWidth = 0x8208838C;
 constexpr const TextGetter& kStatModeCaptionGetter = TextGetterAt(0x824CBBD8);  // Bank0Map75
 constexpr uint32_t kStatModes = 3, kHighestChoice = 12;
 
@@ -904,7 +908,7 @@ GuestAddr SelectionPanel::Construct(Guest g, GuestAddr panel, GuestAddr scene, i
   }
   g.ref<SelectionPanel>(panel).noPad = has_pad ? 0 : 1;
 
-  const float text_scale = K(g, kPanelTextScale);
+  const float text_scale = K(g, addr::kFloat82008814);
   for (uint32_t t = 0; t < 4; ++t) {
     TextObject& o = g.ref<TextObject>(text(Text(t)));
     o.layer = kLayer;
@@ -944,7 +948,7 @@ GuestAddr SelectionPanel::Construct(Guest g, GuestAddr panel, GuestAddr scene, i
 
   PlaceOnGrid(g, panel);
   const float x = g.ref<SelectionPanel>(panel).x, y = g.ref<SelectionPanel>(panel).y;
-  const float half = K(g, kHalf);
+  const float half = K(g, addr::kHalf);
   for (const PanelQuadRow& row : kPanelQuads) {
     const QuadPlace at{.x = row.offsetX ? AddS(x, K(g, row.offsetX)) : x,
                        .y = row.offsetY ? AddS(y, K(g, row.offsetY)) : y,
