@@ -199,11 +199,6 @@ constexpr int16_t kScene10ResultPhase = 5;
 constexpr const char* kChoiceWaitsForAPress =
     "the choosing state waits for player 1's panel, and the run presses no pad";
 constexpr int16_t kChoiceChoosingState = 2;
-// The fighter selection screen's state 2 loads its graphics and builds its panels, grid and
-// banner: it is not built, and answers that its frame's work is done, so the scene waits there.
-constexpr const char* kSelectionLoadingNotBuilt =
-    "state 2 (the loading and building state) is not built: the scene waits there";
-constexpr int16_t kSelectionLoadState = 2;
 // The stage (scene 8) loads its files, fades in, shows its title and plays its first event; the
 // event waits until the opponents it brings on are gone, and the fighters cannot fight them (their
 // command handlers are not placed, as in scene 9).
@@ -216,10 +211,12 @@ constexpr int16_t kStagePlayPhase = 5;
 constexpr const char* kWaveStageGoesOn =
     "the wave stage ends and the next stage type it names is not built: scene 8 has no stage";
 constexpr int16_t kNoStage = -1;
-// Its system flow builds the dialog pages as the main menu's does, and stage types 2 and 4 bring
-// on opponents of kinds 10 and 0, not built yet.
-constexpr Unanswered kKind00{0x825387A0, "the kind-0 fighter's constructor is not built"};
-constexpr Unanswered kKind10{0x8253A6E8, "the kind-10 fighter's constructor is not built"};
+// Its system flow builds the dialog pages as the main menu's does (kFlowPanelC, kFlowPanelD).
+// The fighter selection screen loads (the play data has no container: nothing is bound), builds
+// its grid and banner, fades in and opens the rules page, which waits for the controlling pad.
+constexpr const char* kSelectionRulesWaitForAPress =
+    "the rules page waits for the controlling player's choice, and the run presses no pad";
+constexpr int16_t kSelectionRulesState = 5;
 // Long enough for the intro's panel (135 frames) to have run its course several times over.
 constexpr int kStopFrames = 600;
 
@@ -315,11 +312,11 @@ const PlayRun kPlayRuns[] = {
      .stageType = 1},
     {.name = "Scene8StageType02", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD, kKind10},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
      .inPlay = 0, .stageType = 2},
     {.name = "Scene8StageType04", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD, kKind00},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
      .inPlay = 0, .stageType = 4},
     {.name = "Scene8StageType05", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kNoStage, .stops = kWaveStageGoesOn,
@@ -352,7 +349,7 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kChoiceChoosingState, .stops = kChoiceWaitsForAPress,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene7FighterSelection", .scene = 7, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kSelectionLoadState, .stops = kSelectionLoadingNotBuilt,
+     .next_scene = 0, .stop_phase = kSelectionRulesState, .stops = kSelectionRulesWaitForAPress,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0},
 };
 // clang-format on

@@ -33,15 +33,6 @@ class FighterSelection : public FrontEndTest {
   ~FighterSelection() override {
     for (GuestAddr s : scenes_) Scene7::DeletingDestructor(g(), s, 1);
   }
-  // A session service whose state query answers `state`.
-  void BeginSession(int32_t state) {
-    const GuestAddr table = Alloc(4 * 64), service = Alloc(64);
-    g().set_u32(service, table);
-    const GuestAddr answer = NextFakeAddress();
-    FakeReturning(answer, uint64_t(uint32_t(state)));
-    g().set_u32(table + 4 * xsession::kServiceState, answer);
-    g().set_u32(kSessionService, service);
-  }
   void EndSession() { g().set_u32(kSessionService, 0); }
   GameState& GS() { return GameStateView(g()); }
   Settings& Set() { return g().ref<Settings>(GetSettings(g())); }
@@ -95,7 +86,7 @@ TEST_F(FighterSelection, TheChoiceRecordFollowsTheSessionAndTheGameMode) {
   };
   for (const Case& c : cases) {
     GS().gameMode = c.mode;
-    if (c.session) BeginSession(6);
+    if (c.session) SessionState(6);
     EXPECT_EQ(GetSlotChoiceRecord(g(), 0xDEAD, 3), c.base + 21) << int(c.mode) << c.session;
     if (c.session) EndSession();
   }
@@ -142,7 +133,7 @@ TEST_F(FighterSelection, TheCommitWritesTheRecordAndGameStateForTheSlot) {
     SelectionPanel& p = g().ref<SelectionPanel>(panel);
     p.fighterId = 12;
     p.levelOffset = c.choice_offset;
-    p.furtherChoice = 4;
+    p.secondChoice = 4;
     p.colourChoice = 6;
     p.takePart = 1;
     p.statMode = 1;
@@ -216,7 +207,7 @@ TEST_F(FighterSelection, TheArenaIsResolvedOnlyForRandomAndInGameModeThree) {
 TEST_F(FighterSelection, ALostSessionEndsWithThreeOnceTheWarningIsShown) {
   const GuestAddr scene = NewScene();
   Hold(scene);
-  BeginSession(3);  // a session service in state 3 counts as lost
+  SessionState(3);  // a session service in state 3 counts as lost
   for (int16_t state : {int16_t(2), int16_t(12)}) {
     StateLatch& l = S(scene).state;
     l.current = state;

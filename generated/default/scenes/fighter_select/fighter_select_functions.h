@@ -25,6 +25,7 @@ inline constexpr auto kFighterSelectClassTables = std::to_array<const rex::Class
     &kSelectionPanelClass,
     &kFighterGridCellClass,
     &kReadyBannerClass,
+    &kCursorMarkerClass,
 });
 
 }  // namespace qf

@@ -1,7 +1,7 @@
 // Scene 7's object (members, construction, teardown with the panels' commit of the players'
 // choices), its per-frame update with the session check, its state machine with the short states
-// in full, and the rules page. The loading state and the two selection states are not built yet:
-// each answers "done" for the frame.
+// in full, and the rules page. The two selection states are not built yet: each answers "done"
+// for the frame.
 #include "scenes/fighter_select/fighter_selection.h"
 
 #include <algorithm>
@@ -80,12 +80,6 @@ GuestAddr MatchProfile(Guest g) {
   return AddrOf(GetGameState(g), &GameState::profile);
 }
 
-// A slot's arena and second match options: the session's, else the settings'.
-uint8_t ArenaOption(Guest g) {
-  return SessionServiceIsState6(g) ? g.ref<PlayerSetup>(GetPlayerSetup(g)).arenaOption
-                                   : g.ref<Settings>(GetSettings(g)).arenaOption;
-}
-
 // The session's slot-22 value is 12: the match's profile comes whole from the flow's record.
 bool SessionProfileIsCustom(Guest g) {
   rex::GuestStackFrame frame(g, 4);
@@ -115,7 +109,7 @@ void DestroyMarkers(Guest g, GuestAddr first, uint32_t count) {
   for (uint32_t k = count; k-- > 0;) DestroyMarker(g, first + uint32_t(sizeof(CursorMarker)) * k);
 }
 
-// The states the loading and selection issues build: each waits, logged once.
+// The selection states: each waits, logged once.
 uint32_t NotBuilt(Guest g, GuestAddr scene) {
   static rex::OnceKeys<int16_t> logged(Scene7::kStates);
   const int16_t state = g.ref<Scene7>(scene).state.current;
@@ -129,7 +123,7 @@ uint32_t ResolveArenaState(Guest g, GuestAddr scene) {
   GameState& gs = GameStateView(g);
   if (GameMode(g) == 3) {
     gs.arenaNumber = kArenaOfMode3;
-  } else if (ArenaOption(g) == kRandomArena) {
+  } else if (g.u8(GetArenaOptionByte(g)) == kRandomArena) {
     const int32_t arena = RandomBelow(g, int32_t(kArenas));
     GameStateView(g).arenaNumber = uint8_t(arena);
   }
@@ -234,7 +228,7 @@ using StateHandler = uint32_t (*)(Guest, GuestAddr);
 constexpr auto kStateHandlers = std::to_array<StateHandler>({
     ResolveArenaState,
     AdvanceSceneStateWhenWorkersIdle,
-    NotBuilt,  // loading and building
+    Scene7::LoadAndBuildState,
     AdvanceSceneStepUnlessSessionWait,
     FadeInState,
     Scene7::RulesPageState,
@@ -326,6 +320,11 @@ void ConstructMembers(Guest g, GuestAddr scene) {
 }
 
 }  // namespace
+
+GuestAddr GetArenaOptionByte(Guest g) {
+  return SessionServiceIsState6(g) ? AddrOf(GetPlayerSetup(g), &PlayerSetup::arenaOption)
+                                   : AddrOf(GetSettings(g), &Settings::arenaOption);
+}
 
 GuestAddr GetSlotChoiceRecord(Guest g, GuestAddr, int32_t slot) {
   const uint32_t offset = uint32_t(sizeof(SlotEntry)) * uint32_t(slot);
@@ -463,7 +462,7 @@ void SelectionPanel::Destruct(Guest g, GuestAddr panel) {
     SlotEntry& e = g.ref<SlotEntry>(rec);
     const SelectionPanel& q = g.ref<SelectionPanel>(panel);
     e.fighterId = uint8_t(uint32_t(q.fighterId) & 0xFF);
-    e.furtherChoice = uint8_t(uint32_t(q.furtherChoice) & 0xFF);
+    e.furtherChoice = uint8_t(uint32_t(q.secondChoice) & 0xFF);
     e.colourChoice = uint8_t(uint32_t(q.colourChoice) & 0xFF);
     // A level offset beyond a byte is held at its end (a wrap would turn the highest into the
     // lowest).
