@@ -11,31 +11,16 @@
 #include "fighters/kind04/controller_kind33.h"
 #include "fighters/kind04/fighter_kind04.h"
 #include "rex/ppc/numeric.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_duel_fixture.h"
 
 namespace qf::test {
 namespace {
 
 using rex::ppc::Fixed16;
 
-constexpr int32_t U = Fixed16(1);     // 1.0
-constexpr uint32_t kNo = 0xFFFFFFFF;  // a draw that answers n - 1
-constexpr int32_t kFloor = 200;
-
-class Controller33Test : public KindFighterTest {
+class Controller33Test : public KindDuelTest {
  protected:
-  Controller33Test() {
-    own_ = NewKind(sizeof(FighterKind04));
-    target_ = NewKind(sizeof(FighterKind04));
-    controller_ = NewDuel(own_, target_);
-    for (GuestAddr f : {own_, target_}) Body(f).familyWord = kFloor * U;
-    Place(own_, 100 * U, kFloor * U, 0);
-    F(own_).input.pad.held = 0x5A;
-    F(own_).input.pad.pressed = 0xA5;
-    F(own_).object.actor.gaugeB = 1000;
-  }
-  uint32_t Word() { return F(own_).input.pad.held; }
-  uint32_t Word2() { return F(own_).input.pad.pressed; }
+  Controller33Test() : KindDuelTest(sizeof(FighterKind04)) {}
   void Think(bool twin = false) {
     if (twin) {
       ControllerKind33::ThinkB(g(), controller_);
@@ -43,13 +28,6 @@ class Controller33Test : public KindFighterTest {
       ControllerKind33::ThinkA(g(), controller_);
     }
   }
-  // The target `dx` to the right at height `dy` above the own fighter (its own floor `floor`).
-  void Target(int32_t dx, int32_t y = kFloor, int32_t z = 0, int32_t floor = kFloor) {
-    Place(target_, (100 + dx) * U, y * U, z);
-    Body(target_).familyWord = uint32_t(floor * U);
-  }
-
-  GuestAddr own_ = 0, target_ = 0, controller_ = 0;
 };
 
 TEST_F(Controller33Test, NothingIsWrittenWithoutBothFightersOrAfterAFailedRoll) {

@@ -10,36 +10,16 @@
 #include "fighters/kind05/controller_kind40.h"
 #include "fighters/kind05/fighter_kind05.h"
 #include "rex/ppc/numeric.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_duel_fixture.h"
 
 namespace qf::test {
 namespace {
 
 using rex::ppc::Fixed16;
 
-constexpr int32_t U = Fixed16(1);     // 1.0
-constexpr uint32_t kNo = 0xFFFFFFFF;  // a draw that answers n - 1
-constexpr int32_t kFloor = 200;
-
-class Controller40Test : public KindFighterTest {
+class Controller40Test : public KindDuelTest {
  protected:
-  Controller40Test() {
-    own_ = NewKind(sizeof(FighterKind05));
-    target_ = NewKind(sizeof(FighterKind05));
-    controller_ = NewDuel(own_, target_);
-    for (GuestAddr f : {own_, target_}) Body(f).familyWord = kFloor * U;
-    Place(own_, 100 * U, kFloor * U, 0);
-    Reset();
-    F(own_).object.actor.gaugeB = 1000;
-    F(own_).object.actor.gaugeAMax = 160;
-  }
-  void Reset() {
-    slot_calls_.clear();
-    F(own_).input.pad.held = 0x5A;
-    F(own_).input.pad.pressed = 0xA5;
-  }
-  uint32_t Word() { return F(own_).input.pad.held; }
-  uint32_t Word2() { return F(own_).input.pad.pressed; }
+  Controller40Test() : KindDuelTest(sizeof(FighterKind05)) { F(own_).object.actor.gaugeAMax = 160; }
   void Think(bool twin = false) {
     if (twin) {
       ControllerKind40::ThinkButton400(g(), controller_);
@@ -47,13 +27,6 @@ class Controller40Test : public KindFighterTest {
       ControllerKind40::ThinkButton200(g(), controller_);
     }
   }
-  // The target `dx` to the right at height y (its own floor `floor`), depth z.
-  void Target(int32_t dx, int32_t y = kFloor, int32_t z = 0, int32_t floor = kFloor) {
-    Place(target_, (100 + dx) * U, y * U, z);
-    Body(target_).familyWord = uint32_t(floor * U);
-  }
-
-  GuestAddr own_ = 0, target_ = 0, controller_ = 0;
 };
 
 TEST_F(Controller40Test, NothingIsWrittenWithoutBothFightersOrAfterAFailedRoll) {

@@ -43,9 +43,10 @@ class KindDuelTest : public KindFighterTest {
   }
   uint32_t Word() { return F(own_).input.pad.held; }
   uint32_t Word2() { return F(own_).input.pad.pressed; }
-  // The target `dx` whole units right of the own fighter, at y and z.
-  void Target(int32_t dx, int32_t y = kFloor, int32_t z = 0) {
+  // The target `dx` whole units right of the own fighter, at y and z, on its own floor `floor`.
+  void Target(int32_t dx, int32_t y = kFloor, int32_t z = 0, int32_t floor = kFloor) {
     Place(target_, (100 + dx) * U, y * U, z);
+    Body(target_).familyWord = uint32_t(floor * U);
   }
   GuestAddr own_ = 0, target_ = 0, controller_ = 0;
 };
