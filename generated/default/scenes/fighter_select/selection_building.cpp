@@ -667,7 +667,7 @@ constexpr std::array<std::array<GuestAddr, 4>, 3> kPlatePieces{{
     {0x820886F4, addr::kHalf, 0x82088760, 0x82088764},
 }};
 constexpr int32_t kCapWidth = 16, kPlateHeight = 28;
-constexpr GuestAddr kLabelText = 0x82921468;  // the word holding the label's address
+constexpr GuestAddr kLabelTextWord = 0x82921468;  // the word holding the label's address
 // Plate origin offsets (x, then y) of the second and label plates, by view.
 constexpr GuestAddr kSecondPlateOffsets[2] = {0x82921494, 0x8292149C};
 constexpr GuestAddr kLabelPlateOffsets[2] = {0x829CCEE0, 0x829CCEE8};
@@ -701,7 +701,7 @@ void SelectionPanel::LayoutNamePlates(Guest g, GuestAddr panel) {
   const GuestAddr label = kLabelPlateOffsets[resolved ? 1 : 0];
   const SelectionPanel& q = g.ref<SelectionPanel>(panel);
   const float second_width = CeilWidth(MulS(K(g, 0x82088380), q.texts[kLabelText].scaleX));
-  const float label_width = CeilWidth(GetTextWidth(g, text(kLabelText), g.u32(kLabelText)));
+  const float label_width = CeilWidth(GetTextWidth(g, text(kLabelText), g.u32(kLabelTextWord)));
   const struct {
     float x, y, width;
   } plates[] = {
