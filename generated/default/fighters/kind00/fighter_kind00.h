@@ -41,6 +41,14 @@ struct FighterKind00 {
   static constexpr GuestAddr kFullGaugeRatio = 0x8213E678;
   // The offsets of the shot's emitter (three s16 a frame, frames 0 .. 14) and of the burst's
   // thirteen shards (two s16 each): image data.
+  // One emitter offset of the shot (whole units at scale 1.0: ahead, down, in depth) and one
+  // shard offset of the burst (ahead, down).
+  struct ShotOffset {
+    be<int16_t> ahead, down, depth;
+  };
+  struct ShardOffset {
+    be<int16_t> ahead, down;
+  };
   static constexpr GuestAddr kShotOffsets = 0x8213E6B0;
   static constexpr uint32_t kShotFrames = 15;
   static constexpr GuestAddr kBurstOffsets = 0x8213E67C;
@@ -100,6 +108,7 @@ static_assert(offsetof(FighterKind00, window2) == 2028);
 static_assert(offsetof(FighterKind00, window3) == 2164);
 static_assert(offsetof(FighterKind00, window4) == 2300);
 static_assert(sizeof(FighterKind00) == 2436);
+static_assert(sizeof(FighterKind00::ShotOffset) == 6 && sizeof(FighterKind00::ShardOffset) == 4);
 static_assert(kFighterKindClasses[0].bytes == sizeof(FighterKind00) &&
               kFighterKindClasses[0].constructor == FighterKind00::ConstructAddress);
 

@@ -193,9 +193,8 @@ uint32_t FighterKind00::ShotTick(Guest g, GuestAddr fighter) {
   int32_t frame = CurrentAnimationFrame(g, fighter);
   // Frames outside the offset table (a negative one included) spawn no emitter effect.
   if (uint32_t(frame) < kShotFrames && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
-    GuestAddr entry = kShotOffsets + 6 * uint32_t(frame);
-    int32_t h0 = int16_t(g.u16(entry)), h1 = int16_t(g.u16(entry + 2));
-    int32_t h2 = int16_t(g.u16(entry + 4));
+    const ShotOffset& at = g.ref<ShotOffset>(kShotOffsets + sizeof(ShotOffset) * uint32_t(frame));
+    int32_t h0 = at.ahead, h1 = at.down, h2 = at.depth;
     GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
     ResetTransformRecord(g, block);
     Fighter& f = g.ref<Fighter>(fighter);
@@ -238,8 +237,8 @@ uint32_t FighterKind00::PieceBurstTick(Guest g, GuestAddr fighter) {
   Slot(g, fighter, kind_slot::kStepAnimation);
   if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
     for (uint32_t i = 0; i < kBurstShards; ++i) {
-      GuestAddr entry = kBurstOffsets + 4 * i;
-      int32_t h0 = int16_t(g.u16(entry)), h1 = int16_t(g.u16(entry + 2));
+      const ShardOffset& at = g.ref<ShardOffset>(kBurstOffsets + sizeof(ShardOffset) * i);
+      int32_t h0 = at.ahead, h1 = at.down;
       const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
       CreateEffectC40(g, fighter, AheadX(b, h0), DownY(b, h1), b.position[2],
                       kFirstShard + int32_t(i));

@@ -16,6 +16,7 @@
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter_init.h"
+#include "world/fighters/fighter_kind_record.h"
 #include "world/fighters/fighter_progress.h"
 #include "world/fighters/fighter_values.h"
 
@@ -167,7 +168,8 @@ uint32_t FighterKind05::StartCommand37(Guest g, GuestAddr fighter) {
   RunKindStart(g, fighter, kKind05Starts[kKind05Start37]);
   // The rise's gravity from the kind's rate record (none: 0).
   GuestAddr rates = GetKindRateRecordField(g, fighter);
-  g.ref<Fighter>(fighter).object.body.acceleration[1] = rates ? int32_t(g.u32(rates + 16)) : 0;
+  g.ref<Fighter>(fighter).object.body.acceleration[1] =
+      rates ? int32_t(g.ref<KindParameterBlock>(rates).gravity) : 0;
   return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
 #include "rex/ppc/numeric.h"
+#include "world/fighters/fighter_kind_record.h"
 #include "world/fighters/fighter_progress.h"
 
 namespace qf {
@@ -24,7 +25,7 @@ constexpr uint32_t kSides = K::kLeft | K::kRight;
 // The kind's walking speed: the first word of its rate record (0 without one).
 int32_t WalkRate(Guest g, GuestAddr fighter) {
   GuestAddr rate = GetKindRateRecordField(g, fighter);
-  return rate ? int32_t(g.u32(rate)) : 0;
+  return rate ? int32_t(g.ref<KindParameterBlock>(rate).walkSpeed) : 0;
 }
 
 }  // namespace

@@ -269,7 +269,7 @@ uint32_t LoopSound(Guest g, GuestAddr fighter) {
 constexpr FanRow kKind05Fan = {
     .divisor = 8, .limit = 56, .ahead = 256, .up = 208, .fire_frame = 2, .reset_block = true};
 
-// The drops' flash and the gauge specials' flash (image floats).
+// The drops' flash and the gauge moves' flash (image floats).
 constexpr std::array<GuestAddr, 3> kDropFlash = {addr::kMirrorShrink, addr::kMirrorShrink,
                                                  addr::kCoordLow};
 constexpr std::array<GuestAddr, 3> kGaugeFlash = {addr::kOne, K::kRatio32, addr::kOne};
