@@ -10,19 +10,14 @@
 #include "core/records/play_work.h"
 #include "stages/types_00_06/stage_type05.h"
 #include "stages/types_21_33/stage_type_28.h"
-#include "tests/stages/support/stage_type_fixture.h"
+#include "tests/stages/support/wave_stage_fixture.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
-constexpr uint32_t kKind = 15;
-
-class Type05Test : public StageTypeTest {
+class Type05Test : public WaveStageTest {
  protected:
   Type05Test() {
     MakeStage(kStageType05Table,
@@ -36,58 +31,18 @@ class Type05Test : public StageTypeTest {
                 {{StageTask::kSlotRun, StageType05Task2::RunAddress},
                  {StageTask::kSlotIsFinished, StageType11Task2::IsFinishedAddress}}}},
               sizeof(StageType05));
-    for (auto& e : State().slotEntries) e = -1;
-    State().slotEntries[1] = 0;  // player 1 plays (character 0): the busy query answers 0
-    View().scrollLeft = StageType05::kRangeLow;
-    View().scrollRight = StageType05::kRangeHigh;
-    View().edgeRight = U(1000);
     // Type 11's interpreter: records (slot, role) and answers the slot's scripted result (1).
     Fake(StageType11::InterpretSlotCommandsAddress, [this](Guest t) {
       interpreted_.push_back({t.ctx.r4.u32, t.ctx.r5.u32});
       const auto it = results_.find(t.ctx.r4.u32);
       t.ctx.r3.u64 = uint32_t(it == results_.end() ? 1 : it->second);
     });
-    FakeReturning(RollFromPlayerFighterSumAddress, 77);
-    TakeMessages();  // the window rests idle
-    for (uint32_t k = 0; k < kStageType05WaveEntries; ++k) Entry(k, int16_t(kKind), 0x0308, 0);
-    Fake(kFighterKindClasses[kKind].constructor, [this](Guest t) {
-      const GuestAddr f = t.ctx.r3.u32;
-      t.set_u32(f, vtable_);
-      const uint8_t stats[6] = {250, 4, 10, 7, 0, 31};
-      std::memcpy(t.ref<GameObject>(f).actor.stats, stats, 6);
-    });
-  }
-  void Entry(uint32_t k, int16_t kind, uint16_t controller, uint16_t base) {
-    const GuestAddr at = kStageType05Waves + 6 * k;
-    image().U16(at, uint16_t(kind));
-    image().U16(at + 2, controller);
-    image().U16(at + 4, base);
+    SetUpWaves(kStageType05Waves, kStageType05WaveEntries, 77, {250, 4, 10, 7, 0, 31});
   }
   StageType05& S5() { return g().ref<StageType05>(stage_); }
-  GuestAddr Task() { return S().eventTask; }
-  StageType05Task& T() { return g().ref<StageType05Task>(Task()); }
-  std::vector<uint32_t> Spawned() {
-    std::vector<uint32_t> out;
-    for (uint32_t s = 8; s <= 16; ++s) {
-      if (SlotFighter(g(), s)) out.push_back(s);
-    }
-    return out;
-  }
   void ClearEnemies() {
     for (uint32_t s = 8; s <= 16; ++s) PlaceInSlot(s, 0);
   }
-  // Runs ticks until `done` holds (at most `limit`); the number of ticks run.
-  template <class F>
-  int TicksUntil(F done, int limit = 400) {
-    int n = 0;
-    while (!done() && n < limit) {
-      Tick();
-      ++n;
-    }
-    return n;
-  }
-  void BannerRests() { S().banner.state.current = StageBanner::kIdle; }
-
   struct Interpreted {
     uint32_t slot, role;
     bool operator==(const Interpreted&) const = default;

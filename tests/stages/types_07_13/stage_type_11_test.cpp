@@ -12,18 +12,13 @@
 #include "scenes/stage/create_stage.h"
 #include "stages/types_07_13/stage_type11.h"
 #include "stages/types_21_33/stage_type_28.h"
-#include "tests/stages/support/stage_type_fixture.h"
+#include "tests/stages/support/wave_stage_fixture.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
-constexpr uint32_t kKind = 15;
-
-class Type11Test : public StageTypeTest {
+class Type11Test : public WaveStageTest {
  protected:
   Type11Test() {
     MakeStage(kStageType11Table,
@@ -37,47 +32,10 @@ class Type11Test : public StageTypeTest {
                 {{StageTask::kSlotRun, StageType11Task2::RunAddress},
                  {StageTask::kSlotIsFinished, StageType11Task2::IsFinishedAddress}}}},
               sizeof(StageType11));
-    for (auto& e : State().slotEntries) e = -1;
-    State().slotEntries[1] = 0;  // player 1 plays: the busy query answers 0
-    View().scrollLeft = WaveStage::kRangeLow;
-    View().scrollRight = WaveStage::kRangeHigh;
-    View().edgeRight = U(1000);
-    FakeReturning(RollFromPlayerFighterSumAddress, 40);
-    TakeMessages();
-    for (uint32_t k = 0; k < kWaveEntries; ++k) Entry(k, 0);
-    Fake(kFighterKindClasses[kKind].constructor, [this](Guest t) {
-      const GuestAddr f = t.ctx.r3.u32;
-      t.set_u32(f, vtable_);
-      const uint8_t stats[6] = {250, 16, 10, 16, 0, 31};
-      std::memcpy(t.ref<GameObject>(f).actor.stats, stats, 6);
-    });
+    SetUpWaves(kStageType11Waves, kWaveEntries, 40, {250, 16, 10, 16, 0, 31});
   }
-  void Entry(uint32_t k, uint16_t base) {
-    const GuestAddr at = kStageType11Waves + 6 * k;
-    image().U16(at, kKind);
-    image().U16(at + 2, 0x0308);
-    image().U16(at + 4, base);
-  }
+  void Entry(uint32_t k, uint16_t base) { WaveStageTest::Entry(k, int16_t(kKind), 0x0308, base); }
   StageType11& S11() { return g().ref<StageType11>(stage_); }
-  GuestAddr Task() { return S().eventTask; }
-  WaveStageTask& T() { return g().ref<WaveStageTask>(Task()); }
-  std::vector<uint32_t> Spawned() {
-    std::vector<uint32_t> out;
-    for (uint32_t s = 8; s <= 16; ++s) {
-      if (SlotFighter(g(), s)) out.push_back(s);
-    }
-    return out;
-  }
-  template <class F>
-  int TicksUntil(F done, int limit = 400) {
-    int n = 0;
-    while (!done() && n < limit) {
-      Tick();
-      ++n;
-    }
-    return n;
-  }
-  void BannerRests() { S().banner.state.current = StageBanner::kIdle; }
   GuestAddr Effect() { return HandleGet(g(), rex::AddrOf(Task(), &WaveStageTask::effect)); }
   void EffectEnds() { HandleRelease(g(), rex::AddrOf(Task(), &WaveStageTask::effect), 0); }
 };

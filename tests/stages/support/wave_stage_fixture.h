@@ -1,0 +1,72 @@
+// The wave stages (types 5 and 11) on StageTypeTest: one stage made from its class rows, player 1
+// playing, the field's range, the level roll answered, the window idle, a wave table of entries of
+// one kind whose constructor stamps its fighters with the given stats, and the shared helpers of
+// their tests (a wave entry, the event task, the fighters spawned, ticks until something holds).
+#pragma once
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "stages/shape/wave_stage.h"
+#include "stages/types_21_33/stage_type_28.h"
+#include "tests/stages/support/stage_type_fixture.h"
+#include "world/fighters/fighter_factory.h"
+
+namespace qf::test {
+
+class WaveStageTest : public StageTypeTest {
+ protected:
+  static constexpr uint32_t kKind = 15;
+  static constexpr int32_t U(int32_t whole) { return whole * 0x10000; }
+
+  // After MakeStage: the wave table `waves` of `entries` entries (each of kind 15, controller
+  // 0x0308, base 0), the level roll answering `roll`, the kind's fighters with `stats`.
+  void SetUpWaves(GuestAddr waves, uint32_t entries, uint32_t roll,
+                  const std::array<uint8_t, 6>& stats) {
+    waves_ = waves;
+    for (auto& e : State().slotEntries) e = -1;
+    State().slotEntries[1] = 0;  // player 1 plays (character 0): the busy query answers 0
+    View().scrollLeft = WaveStage::kRangeLow;
+    View().scrollRight = WaveStage::kRangeHigh;
+    View().edgeRight = U(1000);
+    FakeReturning(RollFromPlayerFighterSumAddress, roll);
+    TakeMessages();  // the window rests idle
+    for (uint32_t k = 0; k < entries; ++k) Entry(k, int16_t(kKind), 0x0308, 0);
+    Fake(kFighterKindClasses[kKind].constructor, [this, stats](Guest t) {
+      const GuestAddr f = t.ctx.r3.u32;
+      t.set_u32(f, vtable_);
+      std::memcpy(t.ref<GameObject>(f).actor.stats, stats.data(), stats.size());
+    });
+  }
+  void Entry(uint32_t k, int16_t kind, uint16_t controller, uint16_t base) {
+    WaveEntry& e = g().ref<WaveEntry>(waves_ + sizeof(WaveEntry) * k);
+    e.kind = kind;
+    e.controller = controller;
+    e.variantBase = base;
+  }
+  GuestAddr Task() { return S().eventTask; }
+  WaveStageTask& T() { return g().ref<WaveStageTask>(Task()); }
+  std::vector<uint32_t> Spawned() {
+    std::vector<uint32_t> out;
+    for (uint32_t s = 8; s <= 16; ++s) {
+      if (SlotFighter(g(), s)) out.push_back(s);
+    }
+    return out;
+  }
+  // Runs ticks until `done` holds (at most `limit`); the number of ticks run.
+  template <class F>
+  int TicksUntil(F done, int limit = 400) {
+    int n = 0;
+    while (!done() && n < limit) {
+      Tick();
+      ++n;
+    }
+    return n;
+  }
+  void BannerRests() { S().banner.state.current = StageBanner::kIdle; }
+
+  GuestAddr waves_ = 0;
+};
+
+}  // namespace qf::test
