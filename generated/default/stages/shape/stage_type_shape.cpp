@@ -6,6 +6,9 @@
 
 #include "core/handles/handle.h"
 #include "core/main_loop/thread_start.h"
+#include "core/maths/vector_setters.h"
+#include "core/records/global_records.h"
+#include "core/records/save_blocks.h"
 #include "core/records/game_state.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
@@ -78,20 +81,10 @@ void RunEventPhases(Guest g, GuestAddr stage, std::span<const EventPhaseRow> row
 uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
-    GuestAddr task = crt::OperatorNew(g, row.size);
-    if (task) task = row.construct(g, task, stage);
-    s.eventTask = task;
-    if (task) {
-      GameStateView(g).stageEvent = row.event;
-      return 1;
-    }
-    static rex::OnceKeys<uint32_t> reported;
-    if (reported.First(row.event | (row.size << 8))) {
-      rex::StageLog().warn("event {}: no memory for its task ({} bytes); {}", row.event, row.size,
-                           row.retry ? "tried again next tick" : "the event is skipped");
-    }
     // Entering the phase again makes the next tick try once more.
-    if (row.retry) s.stepLatch.first = 1;
+    if (!NewEventTask(g, stage, row.event, row.size, row.construct, row.retry) && row.retry) {
+      s.stepLatch.first = 1;
+    }
     return 1;
   }
   if (s.eventTask) return 1;
@@ -211,6 +204,15 @@ void RunPrincipalUpkeep(Guest g, GuestAddr stage, const PrincipalUpkeepRow& row)
   rex::CallVirtual<void>(g, f, row.actionSlot, kUpkeepAction);
   g.ref<GameObject>(f).actor.command = kUpkeepCommand;
   ControllerFactory(g, f, kUpkeepController);
+}
+
+void ShiftSceneColours(Guest g, std::span<const SceneColourShiftRow> rows, float t) {
+  const bool mode1 = Settings::GetDisplayMode(g, GetSettings(g)) == 1;
+  const GuestAddr work = GetSceneWork(g);
+  for (const SceneColourShiftRow& r : rows) {
+    const float from = g.ref<be<float>>(mode1 ? r.mode1From : r.otherFrom);
+    LerpFloat(g, from, work + r.offset, g.ref<be<float>>(r.to), t);
+  }
 }
 
 }  // namespace qf

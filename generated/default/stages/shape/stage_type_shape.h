@@ -185,6 +185,18 @@ inline constexpr PrincipalUpkeepRow kType01Upkeep{.actionSlot = Fighter::kSlotRe
 inline constexpr PrincipalUpkeepRow kType02Upkeep{.actionSlot = Fighter::kSlotRequestAction,
                                                   .leaveArea = true};
 
+// --- Scene colours
+// ---------------------------------------------------------------------------------
+
+// One SceneWork colour float a stage shifts: its byte offset, its start in display mode 1 and in
+// the other modes, and its end (image float addresses).
+struct SceneColourShiftRow {
+  uint32_t offset;
+  GuestAddr mode1From, otherFrom, to;
+};
+// Each row's float set to start x (1 - t) + end x t, in row order.
+void ShiftSceneColours(Guest g, std::span<const SceneColourShiftRow> rows, float t);
+
 // --- Data getters
 // ---------------------------------------------------------------------------------
 

@@ -188,74 +188,56 @@ struct StageType00Task3 {
 static_assert(offsetof(StageType00Task3, results) == 48);
 static_assert(sizeof(StageType00Task3) == 68);
 
-// One colour the battle shifts: the SceneWork float (byte offset) and its from/to floats in
-// display mode 1 and in the other modes (image addresses).
-struct ColourShiftRow {
-  uint32_t offset;
-  GuestAddr mode1From, mode1To;
-  GuestAddr otherFrom, otherTo;
-};
-inline constexpr auto kType00ColourShifts = std::to_array<ColourShiftRow>({
+// The colours the battle shifts.
+inline constexpr auto kType00ColourShifts = std::to_array<SceneColourShiftRow>({
     {.offset = 48,
      .mode1From = addr::kCoordHigh,
-     .mode1To = kType00ColourC24,
      .otherFrom = kType00ColourC28,
-     .otherTo = kType00ColourC24},
+     .to = kType00ColourC24},
     {.offset = 52,
      .mode1From = addr::kCoordHigh,
-     .mode1To = kType00ColourC28,
      .otherFrom = kType00ColourC28,
-     .otherTo = kType00ColourC28},
+     .to = kType00ColourC28},
     {.offset = 56,
      .mode1From = addr::kCoordHigh,
-     .mode1To = kType00ColourC28,
      .otherFrom = kType00ColourC24,
-     .otherTo = kType00ColourC28},
+     .to = kType00ColourC28},
     {.offset = 0,
      .mode1From = addr::kCoordHigh,
-     .mode1To = addr::kCoordHigh,
      .otherFrom = kType00ColourC0,
-     .otherTo = addr::kCoordHigh},
+     .to = addr::kCoordHigh},
     {.offset = 4,
      .mode1From = addr::kCoordHigh,
-     .mode1To = kType00ColourC28,
      .otherFrom = kType00ColourC0,
-     .otherTo = kType00ColourC28},
+     .to = kType00ColourC28},
     {.offset = 8,
      .mode1From = addr::kCoordHigh,
-     .mode1To = kType00ColourC28,
      .otherFrom = kType00ColourC0,
-     .otherTo = kType00ColourC28},
+     .to = kType00ColourC28},
     {.offset = 16,
      .mode1From = addr::kCoordHigh,
-     .mode1To = addr::kCoordHigh,
      .otherFrom = addr::kCoordHigh,
-     .otherTo = addr::kCoordHigh},
+     .to = addr::kCoordHigh},
     {.offset = 20,
      .mode1From = addr::kCoordHigh,
-     .mode1To = kType00ColourC28,
      .otherFrom = addr::kCoordHigh,
-     .otherTo = kType00ColourC28},
+     .to = kType00ColourC28},
     {.offset = 24,
      .mode1From = addr::kCoordHigh,
-     .mode1To = kType00ColourC28,
      .otherFrom = addr::kCoordHigh,
-     .otherTo = kType00ColourC28},
+     .to = kType00ColourC28},
     {.offset = 32,
      .mode1From = addr::kCoordHigh,
-     .mode1To = addr::kCoordHigh,
      .otherFrom = addr::kCoordHigh,
-     .otherTo = addr::kCoordHigh},
+     .to = addr::kCoordHigh},
     {.offset = 36,
      .mode1From = addr::kCoordHigh,
-     .mode1To = kType00ColourC28,
      .otherFrom = addr::kCoordHigh,
-     .otherTo = kType00ColourC28},
+     .to = kType00ColourC28},
     {.offset = 40,
      .mode1From = addr::kCoordHigh,
-     .mode1To = kType00ColourC28,
      .otherFrom = addr::kCoordHigh,
-     .otherTo = kType00ColourC28},
+     .to = kType00ColourC28},
 });
 static_assert(kType00ColourShifts.size() == 12);
 

@@ -65,13 +65,8 @@ void Shift(Guest g, int32_t c) {
   float t = MulS(float(SubW(c, kWave2Tick)), g.ref<be<float>>(kType00ShiftRate));
   const float one = g.ref<be<float>>(addr::kCoordHigh);
   if (t > one) t = one;
-  const bool mode1 = Settings::GetDisplayMode(g, GetSettings(g)) == 1;
-  const GuestAddr work = GetSceneWork(g);
-  for (const ColourShiftRow& r : kType00ColourShifts) {
-    const float from = g.ref<be<float>>(mode1 ? r.mode1From : r.otherFrom);
-    const float to = g.ref<be<float>>(mode1 ? r.mode1To : r.otherTo);
-    LerpFloat(g, from, work + r.offset, to, t);
-  }
+  ShiftSceneColours(g, kType00ColourShifts, t);
+}
 }
 
 void SpawnEnemy(Guest g, GuestAddr rec, uint32_t slot) {

@@ -16,6 +16,7 @@ inline constexpr auto kTypes07To13FinishedTests = std::to_array<FinishedTestRow>
     {0x82585F70, 8},   // StageType11Task2 (StageType11EventTask2)
     {0x82586D98, 13},  // StageType12Task1 (StageType12EventTask1)
     {0x82586DB0, 6},   // StageType12Task2 (StageType12EventTask2)
+    {0x82581168, 11},  // StageType09Task2 (StageType09EventTask2)
 });
 
 struct StageType10Task1 {

@@ -9,6 +9,7 @@
 #include "stages/types_07_13/stage_type11.h"
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
+#include "stages/types_07_13/stage_type_09.h"
 #include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
@@ -27,6 +28,22 @@ inline constexpr auto kTypes07To13Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType08::DeletingDestructor),
     QF_ROUTINE_ENTRY(StageType08::WaitForFieldClear),
     QF_ROUTINE_ENTRY(StageType08::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType09::Construct),
+    QF_ROUTINE_ENTRY(StageType09Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType09Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType09Task3::Construct),
+    QF_ROUTINE_ENTRY(StageType09::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType09::SpawnEventTask3),
+    QF_ROUTINE_ENTRY(StageType09Task3::Step),
+    QF_ROUTINE_ENTRY(StageType09::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType09::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType09::InterpretSlotCommands),
+    QF_ROUTINE_ENTRY(StageType09Task1::Step),
+    QF_ROUTINE_ENTRY(StageType09Task2::Step),
+    QF_ROUTINE_ENTRY(StageType09Task3::Run),
+    QF_ROUTINE_ENTRY(StageType09Task1::Run),
+    QF_ROUTINE_ENTRY(StageType09Task2::Run),
+    QF_ROUTINE_ENTRY(StageType09::AdvanceEvents),
     QF_ROUTINE_ENTRY(StageType11::Construct),
     QF_ROUTINE_ENTRY(StageType11::DeletingDestructor),
     QF_ROUTINE_ENTRY(StageType11SpawnWave),
@@ -45,6 +62,7 @@ inline constexpr auto kTypes07To13Routines = std::to_array<rex::GuestFunctionRec
 inline constexpr auto kTypes07To13Functions = rex::JoinFunctionLists(
     kTypes07To13Routines, rex::RowEntries<StageDataGetter, kStageType07Getters>(),
     rex::RowEntries<StageDataGetter, kStageType08Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType09Getters>(),
     rex::RowEntries<StageDataGetter, kStageType11Getters>(),
     rex::RowEntries<TaskFinishedTest, kTypes07To13FinishedTests>());
 
@@ -52,6 +70,10 @@ inline constexpr auto kTypes07To13ClassTables = std::to_array<const rex::ClassTa
     &kStageType07Class,
     &kStageType07Task1Class,
     &kStageType08Class,
+    &kStageType09Class,
+    &kStageType09Task1Class,
+    &kStageType09Task2Class,
+    &kStageType09Task3Class,
     &kStageType11Class,
     &kStageType11Task1Class,
     &kStageType11Task2Class,

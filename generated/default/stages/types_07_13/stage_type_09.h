@@ -1,0 +1,224 @@
+// Stage type 9, three events under falling debris and a darkening sky. Event 1 (StageType09Task1)
+// drops three kind-15 fighters in, brings a kind-8 fighter and the kind-9 foe of slot 7 (with its
+// gauge floor) and shows the opening dialogue. Between the events the class keeps the foe's gauge
+// at an eighth of its maximum until the fighter files are ready, then event 2 (StageType09Task2)
+// brings a second kind-8 fighter, lowers the music and shows banner 4; on branch 27 a kind-1
+// fighter joins, kind-44 fighters drop in and the view scrolls on, otherwise the stage ends. After
+// event 2 the sky shifts colour over 3,072 passes while kind-44 fighters keep dropping into slots 9
+// to 11, and event 3 (StageType09Task3) walks the party out and ends the stage. From the end of
+// event 1 on, an EffectB03 falls at a random place at a rate that rises to one every 7 passes.
+// Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/guest_addresses.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_07_13/task_finished_tests.h"
+#include "stages/types_51_65/type56_finished_tests.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType09Table = 0x8232DB38;
+inline constexpr GuestAddr kStageType09Task1Table = 0x8232DBB4;
+inline constexpr GuestAddr kStageType09Task2Table = 0x8232DBC0;
+inline constexpr GuestAddr kStageType09Task3Table = 0x8232DBCC;
+
+// Floats of the image the class and its tasks read (their values come with the image).
+namespace stage09_constants {
+inline constexpr GuestAddr kColourRate = 0x8232DBD8;     // colour shift per pass
+inline constexpr GuestAddr kMusicPerPass = 0x82328978;   // music level per countdown pass
+inline constexpr GuestAddr kColourStart0 = 0x8232DAE0;   // the other modes' starts
+inline constexpr GuestAddr kColourStart4 = 0x8232DAE4;
+inline constexpr GuestAddr kColourStart8 = 0x8232DAE8;
+inline constexpr GuestAddr kColourStart20 = 0x8232DAF0;
+inline constexpr GuestAddr kColourStart24 = 0x8232DAF4;
+inline constexpr GuestAddr kColourStart48 = 0x8232DB04;
+inline constexpr GuestAddr kColourEndA = 0x8232DB08;     // the ends
+inline constexpr GuestAddr kColourEndB = 0x8232DB10;
+inline constexpr GuestAddr kColourEnd20 = 0x8232DB20;
+inline constexpr GuestAddr kColourEnd24 = 0x8232DB24;
+inline constexpr GuestAddr kAddedEndR = 0x8232DB28;      // the three added colours' ends
+inline constexpr GuestAddr kAddedEndG = 0x8232DB2C;
+inline constexpr GuestAddr kAddedEndB = 0x8232DB30;
+}  // namespace stage09_constants
+
+// The stage's data getters, in guest address order.
+inline constexpr auto kStageType09Getters = std::to_array<DataGetterRow>({
+    {0x82580F70, GetterAnswer::kConstant, 9},          // GetTypeId
+    {0x82580F78, GetterAnswer::kAddress, 0x8232DC28},  // GetConstantTable1
+    {0x82580F88, GetterAnswer::kAddress, 0x82921D60},  // GetDataRecord1
+    {0x82580F98, GetterAnswer::kAddress, 0x82921D6C},  // GetDataRecord2
+    {0x82580FA8, GetterAnswer::kAddress, 0x8232DC6C},  // GetConstantTable2
+});
+static_assert(kStageType09Getters.size() == 5);
+
+struct StageType09 {
+  static constexpr uint8_t kFoeSlot = 7;  // the kind-9 fighter whose gauge the class holds
+  static constexpr uint32_t kFirstDrop = 9, kLastDrop = 11;
+  static constexpr uint32_t kDropCountSlot = 12;  // A[12]: the kind-44 fighters dropped
+  static constexpr int32_t kFirstPeriod = 47;
+  static constexpr int32_t kLastPeriod = 7;
+  static constexpr int32_t kCueDelay = 180;
+  static constexpr int32_t kColourPasses = 3071;  // the last pass that shifts the colours
+  static constexpr uint16_t kDepthWord = 200;
+
+  Stage stage;
+  // +203960: passes since event 1 ended, from 1 (0: off); wraps to 1, never to 0.
+  be<uint32_t> effectCounter;
+  be<int32_t> effectPeriod;  // +203964: an effect every this many passes
+  be<int32_t> cueCountdown;  // +203968: passes until the next cue while no task runs
+  uint8_t unused203972[4];
+
+  // Stage::Construct, this class's table, PlayWork's depth word, the effect off at period 47.
+  QF_STATIC_ROUTINE(0x82580EF8, GuestAddr, Construct, GuestAddr stage);
+  static void Destruct(Guest g, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82581180, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 11; also named SpawnEventTasks): phases 0 to 2, the stage's
+  // timer, then the falling effect.
+  QF_STATIC_ROUTINE(0x825839A8, void, AdvanceEvents, GuestAddr stage);
+  // Phase 0: event 1, then the foe's gauge held and the files awaited.
+  QF_STATIC_ROUTINE(0x82581478, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Phase 1: event 2, then the colours and the kind-44 drops.
+  QF_STATIC_ROUTINE(0x82581638, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // Phase 2: event 3 (tried again next tick without memory: it alone ends the stage).
+  QF_STATIC_ROUTINE(0x825811E0, uint32_t, SpawnEventTask3, GuestAddr stage);
+  // Stage slot 13: commands 2 to 24; -1 for an empty slot.
+  QF_STATIC_ROUTINE(0x82581C90, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType09Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetConstantTable1, StageDataGetter, kStageType09Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetDataRecord1, StageDataGetter, kStageType09Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetDataRecord2, StageDataGetter, kStageType09Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetConstantTable2, StageDataGetter, kStageType09Getters, 4);
+};
+static_assert(offsetof(StageType09, effectCounter) == 203960);
+static_assert(offsetof(StageType09, effectPeriod) == 203964);
+static_assert(offsetof(StageType09, cueCountdown) == 203968);
+static_assert(sizeof(StageType09) == 203976);
+
+inline constexpr auto kStageType09Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType09::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType09::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType09::InterpretSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType09Class{
+    .name = "StageType09", .image = kStageType09Table, .rows = kStageType09Slots};
+
+// The sky's colours after event 2, in the order they are shifted: the first three vectors, then
+// the three added colours (which start at 0.0 in every mode). One is the image's 1.0, zero its 0.0.
+inline constexpr auto kStageType09ColourShifts = [] {
+  namespace k = stage09_constants;
+  constexpr GuestAddr one = addr::kCoordHigh, zero = addr::kCoordLow;
+  return std::to_array<SceneColourShiftRow>({
+      {.offset = 48, .mode1From = one, .otherFrom = k::kColourStart48, .to = k::kColourStart48},
+      {.offset = 52, .mode1From = one, .otherFrom = k::kColourStart48, .to = k::kColourEndA},
+      {.offset = 56, .mode1From = one, .otherFrom = k::kColourStart48, .to = k::kColourEndA},
+      {.offset = 0, .mode1From = one, .otherFrom = k::kColourStart0, .to = k::kColourEndB},
+      {.offset = 4, .mode1From = one, .otherFrom = k::kColourStart4, .to = k::kColourEndA},
+      {.offset = 8, .mode1From = one, .otherFrom = k::kColourStart8, .to = k::kColourEndA},
+      {.offset = 16, .mode1From = one, .otherFrom = k::kColourEndA, .to = k::kColourEndA},
+      {.offset = 20, .mode1From = one, .otherFrom = k::kColourStart20, .to = k::kColourEnd20},
+      {.offset = 24, .mode1From = one, .otherFrom = k::kColourStart24, .to = k::kColourEnd24},
+      {.offset = 32, .mode1From = one, .otherFrom = k::kColourStart8, .to = k::kColourEndB},
+      {.offset = 36, .mode1From = one, .otherFrom = k::kColourStart8, .to = k::kColourEndA},
+      {.offset = 40, .mode1From = one, .otherFrom = k::kColourStart8, .to = k::kColourEndA},
+      {.offset = 64, .mode1From = zero, .otherFrom = zero, .to = k::kAddedEndR},
+      {.offset = 68, .mode1From = zero, .otherFrom = zero, .to = k::kAddedEndG},
+      {.offset = 72, .mode1From = zero, .otherFrom = zero, .to = k::kAddedEndB},
+      {.offset = 80, .mode1From = zero, .otherFrom = zero, .to = k::kAddedEndR},
+      {.offset = 84, .mode1From = zero, .otherFrom = zero, .to = k::kAddedEndG},
+      {.offset = 88, .mode1From = zero, .otherFrom = zero, .to = k::kAddedEndB},
+      {.offset = 96, .mode1From = zero, .otherFrom = zero, .to = k::kAddedEndR},
+      {.offset = 100, .mode1From = zero, .otherFrom = zero, .to = k::kAddedEndG},
+      {.offset = 104, .mode1From = zero, .otherFrom = zero, .to = k::kAddedEndB},
+  });
+}();
+static_assert(kStageType09ColourShifts.size() == 21);
+
+// Event 1 (88 bytes): slot 0, the five principal slots, then slots 8 to 11.
+struct StageType09Task1 {
+  static constexpr int16_t kFinished = 7;
+  static constexpr int32_t kDropDelay = 4;
+
+  StageTask task;
+  be<int32_t> results[10];  // +48
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured, the view snapped to 768.0, the x range opened to
+  // 512.0 .. 2048.0, GameState's +952 cleared and the block's words set. Answers the task.
+  QF_STATIC_ROUTINE(0x82580FB8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825836A0, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x82582848, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType09Task1, results) == 48);
+static_assert(sizeof(StageType09Task1) == 88);
+
+// Event 2 (80 bytes): slot 0, the principals, slots 7 and 8 (9 to 11 run, their answers dropped).
+struct StageType09Task2 {
+  static constexpr int16_t kFinished = 11;
+  static constexpr uint8_t kJoinBranch = 27;  // GameState +944: the party goes on with kind 1
+
+  StageTask task;
+  be<int32_t> results[8];  // +48
+
+  QF_STATIC_ROUTINE(0x82581098, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82583820, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x82582D90, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 4);
+};
+static_assert(offsetof(StageType09Task2, results) == 48);
+static_assert(sizeof(StageType09Task2) == 80);
+
+// Event 3 (72 bytes): slot 0 and the principals.
+struct StageType09Task3 {
+  static constexpr int16_t kFinished = 4;
+  static constexpr int32_t kEndDelay = 32;
+
+  StageTask task;
+  be<int32_t> results[6];  // +48
+
+  QF_STATIC_ROUTINE(0x82581100, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82583570, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x82581298, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType09Task3, results) == 48);
+static_assert(sizeof(StageType09Task3) == 72);
+
+// The runs are at their own addresses; events 1 and 3 take the shared finished tests of states 7
+// and 4 (in type 56's class file), event 2 its own of state 11.
+static_assert(kTypes51To65FinishedTests[1].step == StageType09Task1::kFinished);
+static_assert(kTypes07To13FinishedTests[4].step == StageType09Task2::kFinished);
+static_assert(kTypes51To65FinishedTests[0].step == StageType09Task3::kFinished);
+inline constexpr auto kStageType09Task1Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType09Task1::RunAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType56Task3::IsFinishedAddress),
+});
+inline constexpr rex::ClassTable kStageType09Task1Class{
+    .name = "StageType09Task1", .image = kStageType09Task1Table, .rows = kStageType09Task1Slots};
+inline constexpr auto kStageType09Task2Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType09Task2::RunAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType09Task2::IsFinishedAddress),
+});
+inline constexpr rex::ClassTable kStageType09Task2Class{
+    .name = "StageType09Task2", .image = kStageType09Task2Table, .rows = kStageType09Task2Slots};
+inline constexpr auto kStageType09Task3Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType09Task3::RunAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType56Task1::IsFinishedAddress),
+});
+inline constexpr rex::ClassTable kStageType09Task3Class{
+    .name = "StageType09Task3", .image = kStageType09Task3Table, .rows = kStageType09Task3Slots};
+
+// The scripts' spawns: a cleared record with flags 0, the spawn byte, the controller word and the
+// spawn value, then SpawnFighter. Answers the fighter or 0.
+GuestAddr SpawnStageType09Fighter(Guest g, uint32_t kind, int32_t slot, int32_t x, int32_t z,
+                                  uint8_t level, uint16_t controller, int16_t value = 0);
+
+}  // namespace qf
