@@ -402,11 +402,10 @@ TEST_F(Type09Test, Event1WaitsForSlot11AndBringsInTheGuideAndTheFoeWithItsFloor)
   EXPECT_TRUE(spawned_.empty());
   Put(11);
   Block().commands[11] = 1;
-  Fake(kFighterKindClasses[9].constructor, [this](Guest t) {
-    t.set_u32(t.ctx.r3.u32, vtable_);
-    spawned_.push_back({9, t.ctx.r3.u32});
-    g().ref<GameObject>(t.ctx.r3.u32).actor.gaugeAMax = 100;
-  });
+  // The kind's own set-up (the factory's slot 16) gives its gauge A a maximum of 100.
+  const GuestAddr setUp = NextFakeAddress();
+  Fake(setUp, [](Guest t) { t.ref<GameObject>(t.ctx.r3.u32).actor.gaugeAMax = 100; });
+  g().set_u32(vtable_ + 4 * Fighter::kSlotSpawned, setUp);
   Step();
   EXPECT_EQ(Kinds(), (std::vector<uint32_t>{8, 9}));
   const GuestAddr foe = spawned_[1].fighter;

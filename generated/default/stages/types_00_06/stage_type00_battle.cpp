@@ -67,7 +67,6 @@ void Shift(Guest g, int32_t c) {
   if (t > one) t = one;
   ShiftSceneColours(g, kType00ColourShifts, t);
 }
-}
 
 void SpawnEnemy(Guest g, GuestAddr rec, uint32_t slot) {
   MarkKindInBitSet(g, GetProgressData(g), int32_t(StageType00::kEnemyKind));

@@ -90,7 +90,6 @@ constexpr uint16_t kDropController = 30;
 constexpr int32_t kMusicPasses = 112;
 constexpr int32_t kEndPasses = 96;
 constexpr int32_t kBannerKind = 4;
-constexpr int16_t kBannerIdle = 6;
 constexpr int32_t kStageKind = 9;
 
 int32_t Principal0(Guest g, GuestAddr stage) {
