@@ -28,6 +28,7 @@
 #include "stages/types_07_13/stage_type11.h"
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
+#include "stages/types_07_13/stage_type_09.h"
 #include "ui/panels/online_panels.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/objects/game_object.h"
@@ -240,7 +241,7 @@ TEST(PlayImage, TheWaveStagesAreMadeByCreateStageAndBringTheirFirstEventToTheBan
     EXPECT_EQ(int32_t(s.slotCommandBlock.scroll.targetCentre), 0x3C00000);  // 960.0
     for (int i = 0; i < 80; ++i) TickStage(game, stage);
     // The banner shown: the script waits for it to rest.
-    EXPECT_EQ(game.g().ref<StageTask>(s.eventTask).step.current, 2);
+    EXPECT_EQ(game.g().ref<StageTask>(s.eventTask).step.pending, 2);  // greeted: on to the guide
     EXPECT_EQ(ReachedByTheStage(game, before),
               (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
   }
@@ -307,6 +308,38 @@ TEST(PlayImage, StageType2IsMadeByCreateStageAndWalksItsLeaderIn) {
   const rex::GuestAddr guide = SlotFighter(game.g(), StageType02::kGuideSlot);
   ASSERT_NE(guide, 0u);
   EXPECT_EQ(game.g().ref<GameObject>(guide).body.kind, 10);
+  EXPECT_EQ(ReachedByTheStage(game, before),
+            (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
+}
+
+}  // namespace
+}  // namespace qf::test
+
+namespace qf::test {
+namespace {
+
+// Stage type 9 on the play data: event 1 drops its three kind-15 fighters on its fourth tick and
+// greets once the fade-in rests; the falling effect starts only after the event.
+TEST(PlayImage, StageType9IsMadeByCreateStageAndDropsItsKind15FightersIn) {
+  PlayGame game;
+  game.Start();
+  const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
+  const rex::GuestAddr stage = StartStage(game, 9);
+  ASSERT_NE(stage, 0u);
+  EXPECT_EQ(game.g().u32(stage), kStageType09Table);
+  Stage& s = game.g().ref<Stage>(stage);
+  s.stageFader.idle = 1;
+  for (int i = 0; i < 5; ++i) TickStage(game, stage);
+  ASSERT_NE(s.eventTask, 0u);
+  EXPECT_EQ(game.g().u32(s.eventTask), kStageType09Task1Table);
+  EXPECT_EQ(GameStateView(game.g()).stageEvent, 1);
+  for (uint32_t slot : {9u, 10u, 11u}) {
+    const rex::GuestAddr f = SlotFighter(game.g(), slot);
+    ASSERT_NE(f, 0u) << slot;
+    EXPECT_EQ(game.g().ref<GameObject>(f).body.kind, 15);
+  }
+  EXPECT_EQ(game.g().ref<StageTask>(s.eventTask).step.pending, 2);  // greeted: on to the guide
+  EXPECT_EQ(uint32_t(game.g().ref<StageType09>(stage).effectCounter), 0u);
   EXPECT_EQ(ReachedByTheStage(game, before),
             (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
 }

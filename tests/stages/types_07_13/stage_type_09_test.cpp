@@ -47,7 +47,7 @@ class Type09Test : public StageTypeTest {
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
     for (auto& e : State().slotEntries) e = -1;
     State().slotEntries[1] = 0;  // a player: with nobody busy the busy check answers 0
-    TakeMessages();  // the window rests idle
+    TakeMessages();              // the window rests idle
     // The spawned kinds' fighters are bare blocks of the fixture's table, noted by kind.
     for (uint32_t kind : {1u, 8u, 9u, 15u, 44u}) {
       Fake(kFighterKindClasses[kind].constructor, [this, kind](Guest t) {
@@ -316,7 +316,7 @@ TEST_F(Type09Test, TheColourShiftFollowsTheDisplayModeInItsOrderAndStopsAfter307
   const GuestAddr work = GetSceneWork(g());
   EXPECT_FLOAT_EQ(g().f32(work + 0), 3.0f);   // 2.0 .. 4.0 at one half
   EXPECT_FLOAT_EQ(g().f32(work + 64), 4.0f);  // 0.0 .. 8.0
-  Block().tickCountdown = 9;  // t capped at 1.0
+  Block().tickCountdown = 9;                  // t capped at 1.0
   StageType09::AdvanceEvents(g(), stage_);
   EXPECT_FLOAT_EQ(g().f32(work + 0), 4.0f);
   // The last shift is at 3071; from 3072 on nothing is written.

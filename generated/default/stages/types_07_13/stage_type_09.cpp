@@ -118,8 +118,8 @@ void DropFighters(Guest g, GuestAddr stage) {
   for (uint32_t slot = StageType09::kFirstDrop; slot <= StageType09::kLastDrop; ++slot) {
     if (SlotFighter(g, slot)) continue;
     if (RandomBelow(g, kDropChance) != 0) return;
-    const GuestAddr f = SpawnStageType09Fighter(g, kDropKind, int32_t(slot), 0, kDropZ,
-                                                kDropLevel, kDropController);
+    const GuestAddr f = SpawnStageType09Fighter(g, kDropKind, int32_t(slot), 0, kDropZ, kDropLevel,
+                                                kDropController);
     if (f) {
       GameObject& o = g.ref<GameObject>(f);
       o.small.boxLists = 255;

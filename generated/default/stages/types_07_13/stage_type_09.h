@@ -32,19 +32,19 @@ inline constexpr GuestAddr kStageType09Task3Table = 0x8232DBCC;
 
 // Floats of the image the class and its tasks read (their values come with the image).
 namespace stage09_constants {
-inline constexpr GuestAddr kColourRate = 0x8232DBD8;     // colour shift per pass
-inline constexpr GuestAddr kMusicPerPass = 0x82328978;   // music level per countdown pass
-inline constexpr GuestAddr kColourStart0 = 0x8232DAE0;   // the other modes' starts
+inline constexpr GuestAddr kColourRate = 0x8232DBD8;    // colour shift per pass
+inline constexpr GuestAddr kMusicPerPass = 0x82328978;  // music level per countdown pass
+inline constexpr GuestAddr kColourStart0 = 0x8232DAE0;  // the other modes' starts
 inline constexpr GuestAddr kColourStart4 = 0x8232DAE4;
 inline constexpr GuestAddr kColourStart8 = 0x8232DAE8;
 inline constexpr GuestAddr kColourStart20 = 0x8232DAF0;
 inline constexpr GuestAddr kColourStart24 = 0x8232DAF4;
 inline constexpr GuestAddr kColourStart48 = 0x8232DB04;
-inline constexpr GuestAddr kColourEndA = 0x8232DB08;     // the ends
+inline constexpr GuestAddr kColourEndA = 0x8232DB08;  // the ends
 inline constexpr GuestAddr kColourEndB = 0x8232DB10;
 inline constexpr GuestAddr kColourEnd20 = 0x8232DB20;
 inline constexpr GuestAddr kColourEnd24 = 0x8232DB24;
-inline constexpr GuestAddr kAddedEndR = 0x8232DB28;      // the three added colours' ends
+inline constexpr GuestAddr kAddedEndR = 0x8232DB28;  // the three added colours' ends
 inline constexpr GuestAddr kAddedEndG = 0x8232DB2C;
 inline constexpr GuestAddr kAddedEndB = 0x8232DB30;
 }  // namespace stage09_constants

@@ -44,9 +44,9 @@ constexpr int32_t kAnySlot = -1;
 
 // Command 7: the drop's x by slot.
 constexpr auto kDropPlaces = std::to_array<PlaceRow>({
-    {9, 0x1A00000, 0},   // 416.0
-    {10, 0x1D00000, 0},  // 464.0
-    {11, 0x1700000, 0},  // 368.0
+    {9, 0x1A00000, 0},         // 416.0
+    {10, 0x1D00000, 0},        // 464.0
+    {11, 0x1700000, 0},        // 368.0
     {kAnySlot, 0x1400000, 0},  // 320.0
 });
 // Command 8: left of the view's centre, the fighter's own z; slots 0 to 2 only.
@@ -85,17 +85,17 @@ constexpr std::array<uint32_t, 6> kRoleLines{0, 0, 14, 21, 22, 23};
 constexpr std::array<uint32_t, 6> kReplyLines{0, 16, 17, 18, 19, 20};
 
 // Places and speeds (16.16).
-constexpr int32_t kRunSpeed = 0x30000;          // 3.0
-constexpr int32_t kRunOutReach = 0xC00000;      // 192.0 beyond the view's right edge
-constexpr int32_t kRunOutPark = 0x2000000;      // 512.0
-constexpr int32_t kParkAhead = 0x800000;        // 128.0
-constexpr int32_t kExitReach = 0x600000;        // 96.0
-constexpr int32_t kBesideGuide = 0x400000;      // 64.0
-constexpr int32_t kFollowLag = 0x500000;        // 80.0
-constexpr int32_t kLongWalk = 0x2000000;        // 512.0
+constexpr int32_t kRunSpeed = 0x30000;                // 3.0
+constexpr int32_t kRunOutReach = 0xC00000;            // 192.0 beyond the view's right edge
+constexpr int32_t kRunOutPark = 0x2000000;            // 512.0
+constexpr int32_t kParkAhead = 0x800000;              // 128.0
+constexpr int32_t kExitReach = 0x600000;              // 96.0
+constexpr int32_t kBesideGuide = 0x400000;            // 64.0
+constexpr int32_t kFollowLag = 0x500000;              // 80.0
+constexpr int32_t kLongWalk = 0x2000000;              // 512.0
 constexpr int32_t kDropHeight = int32_t(0xFE000000);  // -512.0
-constexpr int32_t kSparkLift = 0x3400;          // per scale unit
-constexpr int32_t kSparkReach = 2048;           // per scale unit and facing step
+constexpr int32_t kSparkLift = 0x3400;                // per scale unit
+constexpr int32_t kSparkReach = 2048;                 // per scale unit and facing step
 constexpr uint16_t kDownedGauge = 0xFFFF;
 constexpr uint8_t kDownedReaction = 14;
 constexpr uint32_t kGuideSlot = 8, kFoeSlot = StageType09::kFoeSlot, kPairedSlot = 6;
@@ -354,8 +354,8 @@ int32_t WalkAway(Guest g, const SlotCommandCall& c) {
     return Keep(g, c);
   }
   const BodyRecord& b = Body(g, c.fighter);
-  rex::CallVirtual<int32_t>(g, c.fighter, stage_fighter::kSlotMoveTo, SubW(b.position[0], kLongWalk),
-                            int32_t(b.position[2]));
+  rex::CallVirtual<int32_t>(g, c.fighter, stage_fighter::kSlotMoveTo,
+                            SubW(b.position[0], kLongWalk), int32_t(b.position[2]));
   return Keep(g, c);
 }
 
@@ -438,29 +438,29 @@ int32_t LeaveAfterCount(Guest g, const SlotCommandCall& c) {
 }
 
 constexpr auto kCommands = std::to_array<SlotCommand>({
-    StandUp,         // 2
-    Walk,            // 3
-    Settle,          // 4
-    WalkToParameter, // 5
-    WalkAndPose,     // 6
-    PlaceForDrop,    // 7
-    Greet,           // 8
-    RunOut,          // 9
-    ParkDowned,      // 10
-    ExitRight,       // 11
-    Press,           // 12
-    Land,            // 13
-    GoToGuide,       // 14
-    Sparks,          // 15
-    GatherBehindFoe, // 16
-    WalkAway,        // 17
-    WalkOutRight,    // 18
-    DropIn,          // 19
-    Remark,          // 20
-    WalkOutAhead,    // 21
-    Reply,           // 22
-    Nothing,         // 23
-    LeaveAfterCount, // 24
+    StandUp,          // 2
+    Walk,             // 3
+    Settle,           // 4
+    WalkToParameter,  // 5
+    WalkAndPose,      // 6
+    PlaceForDrop,     // 7
+    Greet,            // 8
+    RunOut,           // 9
+    ParkDowned,       // 10
+    ExitRight,        // 11
+    Press,            // 12
+    Land,             // 13
+    GoToGuide,        // 14
+    Sparks,           // 15
+    GatherBehindFoe,  // 16
+    WalkAway,         // 17
+    WalkOutRight,     // 18
+    DropIn,           // 19
+    Remark,           // 20
+    WalkOutAhead,     // 21
+    Reply,            // 22
+    Nothing,          // 23
+    LeaveAfterCount,  // 24
 });
 static_assert(kCommands.size() == 23);
 

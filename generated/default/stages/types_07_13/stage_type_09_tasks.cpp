@@ -33,20 +33,42 @@ constexpr WatchedSlot Principal(int8_t k) {
   return {.principal = k, .slot = 0, .role = uint8_t(k + 1), .result = int8_t(k + 1)};
 }
 constexpr WatchedSlot Fixed(uint8_t slot, int8_t result) {
-  return {.principal = WatchedSlot::kFixedSlot, .slot = slot, .role = kScriptRole,
-          .result = result};
+  return {
+      .principal = WatchedSlot::kFixedSlot, .slot = slot, .role = kScriptRole, .result = result};
 }
 
 constexpr auto kTask1Watched = std::to_array<WatchedSlot>({
-    kSlot0, Principal(0), Principal(1), Principal(2), Principal(3), Principal(4), Fixed(8, 6),
-    Fixed(9, 7), Fixed(10, 8), Fixed(11, 9),
+    kSlot0,
+    Principal(0),
+    Principal(1),
+    Principal(2),
+    Principal(3),
+    Principal(4),
+    Fixed(8, 6),
+    Fixed(9, 7),
+    Fixed(10, 8),
+    Fixed(11, 9),
 });
 constexpr auto kTask2Watched = std::to_array<WatchedSlot>({
-    kSlot0, Principal(0), Principal(1), Principal(2), Principal(3), Principal(4), Fixed(7, 6),
-    Fixed(8, 7), ScriptSlot(9), ScriptSlot(10), ScriptSlot(11),
+    kSlot0,
+    Principal(0),
+    Principal(1),
+    Principal(2),
+    Principal(3),
+    Principal(4),
+    Fixed(7, 6),
+    Fixed(8, 7),
+    ScriptSlot(9),
+    ScriptSlot(10),
+    ScriptSlot(11),
 });
 constexpr auto kTask3Watched = std::to_array<WatchedSlot>({
-    kSlot0, Principal(0), Principal(1), Principal(2), Principal(3), Principal(4),
+    kSlot0,
+    Principal(0),
+    Principal(1),
+    Principal(2),
+    Principal(3),
+    Principal(4),
 });
 static_assert(kTask1Watched.size() == std::size(StageType09Task1{}.results));
 static_assert(kTask3Watched.size() == std::size(StageType09Task3{}.results));
@@ -60,25 +82,25 @@ constexpr int32_t kOpeningCentre = 0x3000000;  // 768.0
 constexpr int32_t kOpeningLeft = 0x2000000;    // 512.0
 constexpr int32_t kOpeningRight = 0x8000000;   // 2048.0
 constexpr int32_t kOpenRight = 0x70000000;
-constexpr int32_t kDropLaneZ = 0x600000;       // 96.0
-constexpr int32_t kBackLaneZ = 0xC00000;       // 192.0
-constexpr int32_t kGuideX = 0x2800000;         // 640.0 right of the view's centre
-constexpr int32_t kGuideZ = 0x300000;          // 48.0
-constexpr int32_t kFoeX = 0x2400000;           // 576.0
-constexpr int32_t kFoeViewLead = 0x2000000;    // 512.0
-constexpr int32_t kFoeViewSpeed = 0x20000;     // 2.0
-constexpr int32_t kNearCentre = 0x1000000;     // 256.0
-constexpr int32_t kToPlayerSpeed = 0xC0000;    // 12.0
-constexpr int32_t kEndLeftMargin = 0x800000;   // 128.0
+constexpr int32_t kDropLaneZ = 0x600000;        // 96.0
+constexpr int32_t kBackLaneZ = 0xC00000;        // 192.0
+constexpr int32_t kGuideX = 0x2800000;          // 640.0 right of the view's centre
+constexpr int32_t kGuideZ = 0x300000;           // 48.0
+constexpr int32_t kFoeX = 0x2400000;            // 576.0
+constexpr int32_t kFoeViewLead = 0x2000000;     // 512.0
+constexpr int32_t kFoeViewSpeed = 0x20000;      // 2.0
+constexpr int32_t kNearCentre = 0x1000000;      // 256.0
+constexpr int32_t kToPlayerSpeed = 0xC0000;     // 12.0
+constexpr int32_t kEndLeftMargin = 0x800000;    // 128.0
 constexpr int32_t kEndRightMargin = 0x4000000;  // 1024.0
-constexpr int32_t kSecondGuideX = 0x1800000;   // 384.0
-constexpr int32_t kJoinX = 0x800000;           // 128.0 left of the view's left edge
-constexpr int32_t kDropBack = 0x1000000;       // 256.0
-constexpr int32_t kDropAhead = 0x200000;       // 32.0
-constexpr int32_t kPartyStep = 0xE00000;       // 224.0
-constexpr int32_t kPairAhead = 0xA00000;       // 160.0
-constexpr int32_t kClosingRight = 0x3000000;   // 768.0
-constexpr int32_t kWalkOut = 0x1800000;        // 384.0
+constexpr int32_t kSecondGuideX = 0x1800000;    // 384.0
+constexpr int32_t kJoinX = 0x800000;            // 128.0 left of the view's left edge
+constexpr int32_t kDropBack = 0x1000000;        // 256.0
+constexpr int32_t kDropAhead = 0x200000;        // 32.0
+constexpr int32_t kPartyStep = 0xE00000;        // 224.0
+constexpr int32_t kPairAhead = 0xA00000;        // 160.0
+constexpr int32_t kClosingRight = 0x3000000;    // 768.0
+constexpr int32_t kWalkOut = 0x1800000;         // 384.0
 
 constexpr uint8_t kPlacedLevel = 1;
 constexpr uint8_t kScriptLevel = 30;
@@ -290,8 +312,8 @@ uint32_t StageType09Task2::Step(Guest g, GuestAddr task) {
       if (FindFirstBusyFighterSlot0To5(g) != 0) break;
       view.scrollLeft = 0;
       view.scrollRight = kOpenRight;
-      if (const GuestAddr f = SpawnStageType09Fighter(g, 8, 8, AddW(view.centreX, kSecondGuideX),
-                                                      0, kPlacedLevel, 0)) {
+      if (const GuestAddr f = SpawnStageType09Fighter(g, 8, 8, AddW(view.centreX, kSecondGuideX), 0,
+                                                      kPlacedLevel, 0)) {
         g.ref<GameObject>(f).body.facing = 1;
       }
       SetSlotCommand(g, stage, StageType09::kFoeSlot, 12);
