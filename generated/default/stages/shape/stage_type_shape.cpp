@@ -19,6 +19,7 @@
 #include "world/actions/command_dispatch.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
+#include "world/fighters/fighter_factory.h"
 #include "world/objects/game_object.h"
 
 namespace qf {
@@ -213,6 +214,19 @@ void ShiftSceneColours(Guest g, std::span<const SceneColourShiftRow> rows, float
     const float from = g.ref<be<float>>(mode1 ? r.mode1From : r.otherFrom);
     LerpFloat(g, from, work + r.offset, g.ref<be<float>>(r.to), t);
   }
+}
+
+GuestAddr SpawnStageFighter(Guest g, uint32_t kind, int32_t slot, int32_t x, int32_t z,
+                            uint8_t level, uint16_t controller, int16_t value) {
+  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
+  const GuestAddr rec = frame.addr();
+  ClearSpawnRecord(g, rec);
+  SpawnRecord& r = g.ref<SpawnRecord>(rec);
+  r.flags = 0;
+  r.level = level;
+  r.controller = controller;
+  r.spawnValue = value;
+  return SpawnFighter(g, rec, kind, uint32_t(slot), x, z);
 }
 
 }  // namespace qf

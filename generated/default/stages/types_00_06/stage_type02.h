@@ -99,11 +99,6 @@ struct StageType02 {
 };
 static_assert(sizeof(StageType02) == kStageSize);
 
-// The scripts' spawns: a cleared record with flags 0, the spawn byte and the controller word, then
-// SpawnFighter. Answers the fighter or 0.
-GuestAddr SpawnStageType02Fighter(Guest g, uint32_t kind, int32_t slot, int32_t x, int32_t z,
-                                  uint8_t level, uint16_t controller);
-
 inline constexpr auto kStageType02Slots = std::to_array<rex::SlotRow>({
     QF_SLOT_ADDRESS(0, StageType02::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType02::AdvanceEventsAddress),

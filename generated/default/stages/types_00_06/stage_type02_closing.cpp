@@ -102,7 +102,7 @@ void BringInRole2(Guest g, GuestAddr stage) {
   const int32_t r = AddW(d, kSpawnMargin);
   const int32_t x = SubW(g.ref<PlayWork>(GetPlayWork(g)).edgeLeft, r);
   const int32_t slot = Principal(g, stage, 1);
-  if (const GuestAddr f = SpawnStageType02Fighter(g, 7, slot, x, kFrontZ, 1, 0)) {
+  if (const GuestAddr f = SpawnStageFighter(g, 7, slot, x, kFrontZ, 1, 0)) {
     const GuestAddr foe = SlotFighter(g, kFoeSlot);
     if (foe && g.ref<GameObject>(f).body.position[2] == g.ref<GameObject>(foe).body.position[2]) {
       g.ref<GameObject>(f).body.position[2] = 0;
@@ -223,7 +223,7 @@ uint32_t StageType02Task2::Step(Guest g, GuestAddr task) {
     case 5:
       if (w.currentCentre != w.targetCentre || !MessageWindow::IsIdle(g, window)) return 1;
       if (!CountdownEnds(g, stage)) return 1;
-      if (const GuestAddr herald = SpawnStageType02Fighter(g, 0, kHeraldSlot, 0, 0, 30, 0)) {
+      if (const GuestAddr herald = SpawnStageFighter(g, 0, kHeraldSlot, 0, 0, 30, 0)) {
         g.ref<GameObject>(herald).actor.command = 0;
         rex::CallVirtual<void>(g, herald, Fighter::kSlotStartAction, 40);
       }

@@ -56,7 +56,7 @@ int32_t Principal(Guest g, GuestAddr stage, uint32_t index) {
 
 GuestAddr Spawn(Guest g, uint32_t kind, int32_t slot, int32_t x, uint8_t level,
                 uint16_t controller) {
-  return SpawnStageType02Fighter(g, kind, slot, x, kFrontZ, level, controller);
+  return SpawnStageFighter(g, kind, slot, x, kFrontZ, level, controller);
 }
 
 // The slot's command word; a principal word that names no slot of the table reads as no command.

@@ -68,18 +68,6 @@ void RequestNextPhase(Stage& s) {
 
 }  // namespace
 
-GuestAddr SpawnStageType02Fighter(Guest g, uint32_t kind, int32_t slot, int32_t x, int32_t z,
-                                  uint8_t level, uint16_t controller) {
-  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
-  const GuestAddr rec = frame.addr();
-  ClearSpawnRecord(g, rec);
-  SpawnRecord& r = g.ref<SpawnRecord>(rec);
-  r.flags = 0;
-  r.level = level;
-  r.controller = controller;
-  return SpawnFighter(g, rec, kind, uint32_t(slot), x, z);
-}
-
 GuestAddr StageType02::Construct(Guest g, GuestAddr stage) {
   return ConstructStageType(g, stage, kStageType02Class);
 }

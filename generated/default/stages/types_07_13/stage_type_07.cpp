@@ -136,12 +136,7 @@ int32_t StageType07::InterpretSlotCommands(Guest g, GuestAddr stage, int32_t slo
 }
 
 GuestAddr StageType07Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  StageTask::Construct(g, task, stage, 1);
-  StageType07Task1& t = g.ref<StageType07Task1>(task);
-  t.task.vtable = rex::ClassTableAddress(g, kStageType07Task1Class);
-  for (auto& r : t.results) r = 0;
-  StageTask::CaptureScrollParticipants(g, task);
-  return task;
+  return ConstructResultTask<StageType07Task1>(g, task, stage, kStageType07Task1Class);
 }
 
 void StageType07Task1::Run(Guest g, GuestAddr task) {

@@ -15,7 +15,6 @@
 #include "world/attached_displays/attached_display.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/fighter_services/world_random.h"
-#include "world/fighters/fighter_factory.h"
 #include "world/fighters/transform_record.h"
 #include "world/objects/game_object.h"
 
@@ -118,8 +117,8 @@ void DropFighters(Guest g, GuestAddr stage) {
   for (uint32_t slot = StageType09::kFirstDrop; slot <= StageType09::kLastDrop; ++slot) {
     if (SlotFighter(g, slot)) continue;
     if (RandomBelow(g, kDropChance) != 0) return;
-    const GuestAddr f = SpawnStageType09Fighter(g, kDropKind, int32_t(slot), 0, kDropZ, kDropLevel,
-                                                kDropController);
+    const GuestAddr f =
+        SpawnStageFighter(g, kDropKind, int32_t(slot), 0, kDropZ, kDropLevel, kDropController);
     if (f) {
       GameObject& o = g.ref<GameObject>(f);
       o.small.boxLists = 255;
@@ -142,19 +141,6 @@ void ShiftColours(Guest g, int32_t pass) {
 }
 
 }  // namespace
-
-GuestAddr SpawnStageType09Fighter(Guest g, uint32_t kind, int32_t slot, int32_t x, int32_t z,
-                                  uint8_t level, uint16_t controller, int16_t value) {
-  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
-  const GuestAddr rec = frame.addr();
-  ClearSpawnRecord(g, rec);
-  SpawnRecord& r = g.ref<SpawnRecord>(rec);
-  r.flags = 0;
-  r.level = level;
-  r.controller = controller;
-  r.spawnValue = value;
-  return SpawnFighter(g, rec, kind, uint32_t(slot), x, z);
-}
 
 GuestAddr StageType09::Construct(Guest g, GuestAddr stage) {
   ConstructStageType(g, stage, kStageType09Class);

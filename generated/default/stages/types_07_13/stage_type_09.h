@@ -216,9 +216,4 @@ inline constexpr auto kStageType09Task3Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType09Task3Class{
     .name = "StageType09Task3", .image = kStageType09Task3Table, .rows = kStageType09Task3Slots};
 
-// The scripts' spawns: a cleared record with flags 0, the spawn byte, the controller word and the
-// spawn value, then SpawnFighter. Answers the fighter or 0.
-GuestAddr SpawnStageType09Fighter(Guest g, uint32_t kind, int32_t slot, int32_t x, int32_t z,
-                                  uint8_t level, uint16_t controller, int16_t value = 0);
-
 }  // namespace qf

@@ -141,22 +141,17 @@ template <typename Task>
 Task& Of(Guest g, GuestAddr task) {
   return g.ref<Task>(task);
 }
-template <typename Task>
-void ClearResults(Guest g, GuestAddr task) {
-  for (auto& r : Of<Task>(g, task).results) r = 0;
-}
 
 // Event 1's state 2: the kind-8 fighter of slot 8 and the foe of slot 7 brought in beside the
 // view, the view led on towards them.
 void BringInTheFoe(Guest g, GuestAddr stage) {
   const int32_t centre = g.ref<PlayWork>(GetPlayWork(g)).centreX;
   if (const GuestAddr f =
-          SpawnStageType09Fighter(g, 8, 8, AddW(centre, kGuideX), kGuideZ, kPlacedLevel, 0)) {
+          SpawnStageFighter(g, 8, 8, AddW(centre, kGuideX), kGuideZ, kPlacedLevel, 0)) {
     g.ref<GameObject>(f).body.facing = 1;
   }
-  if (const GuestAddr foe =
-          SpawnStageType09Fighter(g, 9, StageType09::kFoeSlot, AddW(centre, kFoeX), kDropLaneZ,
-                                  kScriptLevel, kFoeController, 1)) {
+  if (const GuestAddr foe = SpawnStageFighter(g, 9, StageType09::kFoeSlot, AddW(centre, kFoeX),
+                                              kDropLaneZ, kScriptLevel, kFoeController, 1)) {
     GameObject& o = g.ref<GameObject>(foe);
     o.body.facing = 1;
     CreateAttachedDisplayKind0(g, foe);
@@ -173,10 +168,7 @@ void BringInTheFoe(Guest g, GuestAddr stage) {
 // --- Event 1 ------------------------------------------------------------------------------------
 
 GuestAddr StageType09Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  StageTask::Construct(g, task, stage, 1);
-  Of<StageType09Task1>(g, task).task.vtable = rex::ClassTableAddress(g, kStageType09Task1Class);
-  ClearResults<StageType09Task1>(g, task);
-  StageTask::CaptureScrollParticipants(g, task);
+  ConstructResultTask<StageType09Task1>(g, task, stage, kStageType09Task1Class);
   SlotCommandBlock& block = StageView(g, stage).slotCommandBlock;
   block.scroll.targetCentre = kOpeningCentre;
   block.scroll.targetHalfWidth = 0;
@@ -208,9 +200,9 @@ uint32_t StageType09Task1::Step(Guest g, GuestAddr task) {
   switch (uint16_t(t.task.step.current)) {
     case 0:
       if (!CountdownEnds(block)) break;
-      SpawnStageType09Fighter(g, 15, 9, 0, 0, kPlacedLevel, 0);
-      SpawnStageType09Fighter(g, 15, 10, 0, kDropLaneZ, kPlacedLevel, 0);
-      SpawnStageType09Fighter(g, 15, 11, 0, kBackLaneZ, kPlacedLevel, 0);
+      SpawnStageFighter(g, 15, 9, 0, 0, kPlacedLevel, 0);
+      SpawnStageFighter(g, 15, 10, 0, kDropLaneZ, kPlacedLevel, 0);
+      SpawnStageFighter(g, 15, 11, 0, kBackLaneZ, kPlacedLevel, 0);
       Give(g, stage, {11, 10, 9}, 7);
       Give(g, stage, {2, 1, 0}, 7);
       next();
@@ -283,11 +275,7 @@ uint32_t StageType09Task1::Step(Guest g, GuestAddr task) {
 // --- Event 2 ------------------------------------------------------------------------------------
 
 GuestAddr StageType09Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  StageTask::Construct(g, task, stage, 1);
-  Of<StageType09Task2>(g, task).task.vtable = rex::ClassTableAddress(g, kStageType09Task2Class);
-  ClearResults<StageType09Task2>(g, task);
-  StageTask::CaptureScrollParticipants(g, task);
-  return task;
+  return ConstructResultTask<StageType09Task2>(g, task, stage, kStageType09Task2Class);
 }
 
 void StageType09Task2::Run(Guest g, GuestAddr task) {
@@ -312,8 +300,8 @@ uint32_t StageType09Task2::Step(Guest g, GuestAddr task) {
       if (FindFirstBusyFighterSlot0To5(g) != 0) break;
       view.scrollLeft = 0;
       view.scrollRight = kOpenRight;
-      if (const GuestAddr f = SpawnStageType09Fighter(g, 8, 8, AddW(view.centreX, kSecondGuideX), 0,
-                                                      kPlacedLevel, 0)) {
+      if (const GuestAddr f =
+              SpawnStageFighter(g, 8, 8, AddW(view.centreX, kSecondGuideX), 0, kPlacedLevel, 0)) {
         g.ref<GameObject>(f).body.facing = 1;
       }
       SetSlotCommand(g, stage, StageType09::kFoeSlot, 12);
@@ -343,8 +331,8 @@ uint32_t StageType09Task2::Step(Guest g, GuestAddr task) {
       RequestResourceSetFiles(g, int8_t(gs.nextStageType));
       if (gs.nextStageType == kJoinBranch) {
         if (!SlotFighter(g, uint32_t(p0))) {
-          SpawnStageType09Fighter(g, 1, p0, SubW(view.edgeLeft, kJoinX), kDropLaneZ, kScriptLevel,
-                                  kJoinController);
+          SpawnStageFighter(g, 1, p0, SubW(view.edgeLeft, kJoinX), kDropLaneZ, kScriptLevel,
+                            kJoinController);
           TriggerSoundEffect(g, 992, 0);
         }
         go(4);
@@ -361,9 +349,9 @@ uint32_t StageType09Task2::Step(Guest g, GuestAddr task) {
       break;
     case 5:
       if (!MessageWindow::IsIdle(g, window)) break;
-      SpawnStageType09Fighter(g, 44, 9, 0, kDropLaneZ, kDropLevel, kDropController);
-      SpawnStageType09Fighter(g, 44, 10, 0, 0, kDropLevel, kDropController);
-      SpawnStageType09Fighter(g, 44, 11, 0, kBackLaneZ, kDropLevel, kDropController);
+      SpawnStageFighter(g, 44, 9, 0, kDropLaneZ, kDropLevel, kDropController);
+      SpawnStageFighter(g, 44, 10, 0, 0, kDropLevel, kDropController);
+      SpawnStageFighter(g, 44, 11, 0, kBackLaneZ, kDropLevel, kDropController);
       w.targetCentre = SubW(w.targetCentre, kDropBack);
       SetSlotParameter(g, stage, 9, SubW(w.targetCentre, kDropAhead));
       SetSlotCommand(g, stage, 9, 19);
@@ -427,11 +415,7 @@ uint32_t StageType09Task2::Step(Guest g, GuestAddr task) {
 // --- Event 3 ------------------------------------------------------------------------------------
 
 GuestAddr StageType09Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  StageTask::Construct(g, task, stage, 1);
-  Of<StageType09Task3>(g, task).task.vtable = rex::ClassTableAddress(g, kStageType09Task3Class);
-  ClearResults<StageType09Task3>(g, task);
-  StageTask::CaptureScrollParticipants(g, task);
-  return task;
+  return ConstructResultTask<StageType09Task3>(g, task, stage, kStageType09Task3Class);
 }
 
 void StageType09Task3::Run(Guest g, GuestAddr task) {
