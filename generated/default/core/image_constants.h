@@ -60,7 +60,7 @@ inline constexpr uint32_t kFloat8200B64C = 0x8200B64C;
 inline constexpr uint32_t kDialogWidgetPositionStart = 0x8201765C;
 inline constexpr uint32_t kDialogWidgetPositionStep = 0x82017658;
 // The shrink between a mirrored pair's quads; DisplayObject15's alpha with block 17; the red and
-// green of the kind-5 drops' flash; the ratio of kind 25's controller's profile special under the rule option
+// green of the kind-5 drops' flash
 inline constexpr uint32_t kMirrorShrink = 0x8200ECB4;
 // The stage banner's dim step; the kind-5 looped strike's block float per tick
 inline constexpr uint32_t kBannerDimStep = 0x820198A0;

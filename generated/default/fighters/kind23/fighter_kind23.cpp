@@ -74,8 +74,7 @@ void RefreshChargeVisuals(Guest g, GuestAddr fighter) {
   int32_t c = DivS32(MulW(s, b.acceleration[2]), 256);
   GuestAddr ball = AddrOf(fighter, &Fighter::handle384);
   if (GuestAddr old = HandleGet(g, ball)) g.ref<GameObject>(old).finished = 1;
-  HandleRelease(g, ball,
-                SpawnEffectB14At(g, x, y, z, c, kEffectLayer, kBallVariant, kBallTimer));
+  HandleRelease(g, ball, SpawnEffectB14At(g, x, y, z, c, kEffectLayer, kBallVariant, kBallTimer));
 
   int32_t a = RandomBelow(g, 1023);
   int32_t sn = int16_t(SinFromTable(g, a));

@@ -22,7 +22,10 @@
 namespace qf {
 
 inline constexpr auto kKind25Inits = std::to_array<KindInitRow>({
-    {.name = "FighterKind25::Init", .address = 0x82544EA0, .record = 0x82016680, .data = 0x82212FA0},
+    {.name = "FighterKind25::Init",
+     .address = 0x82544EA0,
+     .record = 0x82016680,
+     .data = 0x82212FA0},
 });
 inline constexpr auto kKind25Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind25::ConstantValue", .address = 0x82545CF8, .value = 0x4000},

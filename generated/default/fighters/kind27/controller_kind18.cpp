@@ -19,12 +19,9 @@ constexpr ThinkTest LongRangeGauge() {
 
 // The ground duel's two halves: r = 0 and r = 1 of RandomBelow(2).
 constexpr ThinkRow kGroundZero[] = {
-    Arm({Gate(1), DxBelow(48), OneIn(16)}, 104),
-    Move({DxBelow(32)}, 0, false, kB2),
-    Move({DxBelow(48)}, kDown, true, kB1),
-    Move({DxBelow(80)}, kDown, false, kB2),
-    Arm({Gate(0), DxBelow(128)}, 101),
-    Move({DxBelow(160)}, kDown, true, kB3),
+    Arm({Gate(1), DxBelow(48), OneIn(16)}, 104), Move({DxBelow(32)}, 0, false, kB2),
+    Move({DxBelow(48)}, kDown, true, kB1),       Move({DxBelow(80)}, kDown, false, kB2),
+    Arm({Gate(0), DxBelow(128)}, 101),           Move({DxBelow(160)}, kDown, true, kB3),
 };
 constexpr ThinkRow kGate3[] = {
     Arm({DxBelow(128), OneIn(32)}, 102),

@@ -45,8 +45,7 @@ void LeapMove(Guest g, GuestAddr f) {
   b.velocity[1] = AddW(b.velocity[1], b.acceleration[1]);
   b.position[1] = AddW(b.position[1], b.velocity[1]);
   b.velocity[0] = AddW(b.velocity[0], b.acceleration[0]);
-  if (b.position[1] >= int32_t(b.familyWord.get()) &&
-      SlotByte(g, f, kind_slot::kCheckLanding)) {
+  if (b.position[1] >= int32_t(b.familyWord.get()) && SlotByte(g, f, kind_slot::kCheckLanding)) {
     Slot(g, f, kind_slot::kLand);
     Slot(g, f, kind_slot::kAfterLand);
     v.object.actor.byte242 = uint8_t(v.object.actor.byte242 + 1);
@@ -66,8 +65,7 @@ GuestAddr FighterKind27::Construct(Guest g, GuestAddr fighter) {
   return fighter;
 }
 
-void FighterKind27::ArmSequenceForEvent(Guest g, GuestAddr fighter, int32_t code,
-                                        uint32_t value) {
+void FighterKind27::ArmSequenceForEvent(Guest g, GuestAddr fighter, int32_t code, uint32_t value) {
   ArmByCode(g, fighter, kKind27Arming, code, value);
 }
 

@@ -26,7 +26,10 @@
 namespace qf {
 
 inline constexpr auto kKind27Inits = std::to_array<KindInitRow>({
-    {.name = "FighterKind27::Init", .address = 0x825506C0, .record = 0x820160E0, .data = 0x82254A10},
+    {.name = "FighterKind27::Init",
+     .address = 0x825506C0,
+     .record = 0x820160E0,
+     .data = 0x82254A10},
 });
 
 // 2,972 bytes.

@@ -52,8 +52,8 @@ static_assert([] {
 // 2,172 bytes.
 struct FighterKind33 {
   Fighter base;
-  CueSlot cue;            // +1884
-  uint8_t flag;           // +1896: 0 after construction
+  CueSlot cue;   // +1884
+  uint8_t flag;  // +1896: 0 after construction
   uint8_t unused1897[3];
   SequenceTimer memberA;  // +1900: variant A
   SequenceTimer memberB;  // +2036: variant D

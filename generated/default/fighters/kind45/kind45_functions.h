@@ -17,8 +17,8 @@ inline constexpr auto kKind45Routines = std::to_array<rex::GuestFunctionRecord>(
 });
 
 // The routines above and the rush and the two jumps at their own addresses.
-inline constexpr auto kKind45Functions = rex::JoinFunctionLists(
-    kKind45Routines, rex::RowEntries<KindStart, kKind45AddressedStarts>());
+inline constexpr auto kKind45Functions =
+    rex::JoinFunctionLists(kKind45Routines, rex::RowEntries<KindStart, kKind45AddressedStarts>());
 
 inline constexpr auto kKind45ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind45Class,
