@@ -23,7 +23,7 @@ class Kind23Test : public KindFighterTest {
   GuestAddr Kind23() {
     GuestAddr f = NewKind(sizeof(FighterKind23));
     SequenceTimer::Construct(g(), f + offsetof(FighterKind23, member));
-    HandleInit(g(), AddrOf(f, &Fighter::handle384));
+    HandleInit(g(), rex::AddrOf(f, &Fighter::handle384));
     return f;
   }
   FighterKind23& View(GuestAddr f) { return g().ref<FighterKind23>(f); }
@@ -226,7 +226,7 @@ TEST_F(Kind23Test, EachChargingStepReplacesTheBallAndGrowsTheCharge) {
   auto before = Objects();
   EXPECT_EQ(K::ChargeActionStep(g(), f), 1u);
   EXPECT_EQ(Body(f).acceleration[2], 12);
-  GuestAddr ball = HandleGet(g(), AddrOf(f, &Fighter::handle384));
+  GuestAddr ball = HandleGet(g(), rex::AddrOf(f, &Fighter::handle384));
   ASSERT_NE(ball, 0u);
   // The ball 38.0 ahead (facing +x) and 40.0 above, extent C = 10 (scale 1.0).
   const BodyRecord& b = g().ref<GameObject>(ball).body;
@@ -245,7 +245,7 @@ TEST_F(Kind23Test, EachChargingStepReplacesTheBallAndGrowsTheCharge) {
   // The next step marks the first ball finished and holds a new one.
   K::ChargeActionStep(g(), f);
   EXPECT_EQ(g().ref<GameObject>(ball).finished, 1);
-  EXPECT_NE(HandleGet(g(), AddrOf(f, &Fighter::handle384)), ball);
+  EXPECT_NE(HandleGet(g(), rex::AddrOf(f, &Fighter::handle384)), ball);
   EXPECT_EQ(Body(f).acceleration[2], 14);
 }
 

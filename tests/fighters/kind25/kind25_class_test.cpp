@@ -16,8 +16,8 @@ class Kind25Test : public KindFighterTest {
  protected:
   GuestAddr Kind25() {
     GuestAddr f = NewKind(sizeof(FighterKind25));
-    SequenceTimer::Construct(g(), AddrOf(f, &K::member1));
-    SequenceTimer::Construct(g(), AddrOf(f, &K::member2));
+    SequenceTimer::Construct(g(), rex::AddrOf(f, &K::member1));
+    SequenceTimer::Construct(g(), rex::AddrOf(f, &K::member2));
     return f;
   }
   FighterKind25& View(GuestAddr f) { return g().ref<FighterKind25>(f); }
@@ -150,8 +150,8 @@ TEST_F(Kind25Test, TheInputRoutineNeedsTheExactBits) {
 
 TEST_F(Kind25Test, TheUpdateStepsTheFourMembersWithTheInputJustWritten) {
   GuestAddr f = Kind25();
-  SequenceInit(g(), AddrOf(f, &K::record1), 1, 2);
-  SequenceInit(g(), AddrOf(f, &K::record2), 2, 2);
+  SequenceInit(g(), rex::AddrOf(f, &K::record1), 1, 2);
+  SequenceInit(g(), rex::AddrOf(f, &K::record2), 2, 2);
   F(f).input.pad.held = 0x08;
   K::Update(g(), f);
   EXPECT_EQ(View(f).record1.current, 0x08u);

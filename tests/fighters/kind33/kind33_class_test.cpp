@@ -24,8 +24,8 @@ class Kind33Test : public KindFighterTest {
   }
   GuestAddr Kind33() {
     GuestAddr f = NewKind(sizeof(FighterKind33));
-    SequenceTimer::Construct(g(), AddrOf(f, &K::memberA));
-    SequenceTimer::Construct(g(), AddrOf(f, &K::memberB));
+    SequenceTimer::Construct(g(), rex::AddrOf(f, &K::memberA));
+    SequenceTimer::Construct(g(), rex::AddrOf(f, &K::memberB));
     return f;
   }
   FighterKind33& View(GuestAddr f) { return g().ref<FighterKind33>(f); }
