@@ -117,7 +117,7 @@ TEST_F(LaneDuelTest, ColumnOnesSpecialsAndTheProfileSpecialWithoutATurn) {
   ScriptDraws({0, 0, 0});
   Think(1);
   EXPECT_EQ(Specials(), std::vector<uint32_t>{104});
-  EXPECT_EQ(Body(own_).facing, 0);  // turned first
+  EXPECT_EQ(Word(), (kKeep & 3u) | Fighter::kInputRight);  // turned first
   // The profile special needs gate 1, the flag word's 0x80 and more than 128.0.
   Options(0x80);
   open_gates_ = {1};
@@ -130,13 +130,13 @@ TEST_F(LaneDuelTest, ColumnOnesSpecialsAndTheProfileSpecialWithoutATurn) {
     Think(1);
     EXPECT_EQ(Specials(), dx == 129 ? std::vector<uint32_t>{100} : std::vector<uint32_t>{});
   }
-  EXPECT_EQ(Body(own_).facing, 1);  // no turn
+  EXPECT_EQ(Word(), kKeep);  // no turn
   EXPECT_EQ(CallsOf(kind_slot::kRequestInputSequence).at(0).r5, 1u);
   // Under the rule option the ratio of gauge B decides (nothing spent).
   RuleOption(true);
   image().F32(addr::kMirrorShrink, 1.0f);
   F(own_).object.actor.gaugeBMax = 100;
-  for (int16_t gauge : {50, 100}) {
+  for (int16_t gauge : {0, 100}) {
     SCOPED_TRACE(gauge);
     Reset();
     F(own_).object.actor.gaugeB = gauge;

@@ -11,6 +11,7 @@
 #include "world/actions/command_dispatch.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/effects_c/lightning_bolts.h"
+#include "world/objects/object_registry.h"
 
 namespace qf::test {
 namespace {
@@ -67,10 +68,10 @@ TEST_F(Kind23Test, TheLaneShiftPicksItsTarget) {
       {0x20, far, false, 0},
       {0x00, mid, false, 0},
       // The lane button: 0x40, or 0x80 under the rule option.
-      {0x42, 0, false, far},        // with the down bit at z 0: the near bit, so 192.0
-      {0x40, 0, false, mid},        // without it: the far bit
-      {0x40, far + 1, false, mid},  // beyond the far lane: the near bit
-      {0x80, 0, false, 0},          // 0x80 is not the lane button without the option
+      {0x42, 0, false, far},      // with the down bit at z 0: the near bit, so 192.0
+      {0x40, 0, false, mid},      // without it: the far bit
+      {0x40, far + 1, false, 0},  // beyond the far lane: the near bit, off the lanes
+      {0x80, 0, false, 0},        // 0x80 is not the lane button without the option
       {0x80, 0, true, mid},
   };
   for (const Case& c : cases) {
@@ -118,6 +119,7 @@ TEST_F(Kind23Test, ThePaidStartsPayOrChangeNothing) {
   for (const Case& c : {Case{0x825499D8, 218, 0, 41, 16}, Case{0x82549CB8, 217, 2, 42, 32}}) {
     SCOPED_TRACE(c.action);
     GuestAddr f = Kind23();
+    Body(f).kind = 23;  // the kind's rate: 1.0
     SetMidAction(f);
     F(f).object.actor.gaugeB = 100;
     F(f).object.actor.gaugeBMax = 100;
@@ -129,6 +131,7 @@ TEST_F(Kind23Test, ThePaidStartsPayOrChangeNothing) {
     EXPECT_EQ(F(f).object.actor.gaugeB, 100 - c.cost);
     // Refused: not above half the cost.
     GuestAddr r = Kind23();
+    Body(r).kind = 23;
     SetMidAction(r);
     F(r).object.actor.command = 9;
     F(r).object.actor.gaugeB = c.cost / 2;
@@ -216,6 +219,7 @@ TEST_F(Kind23Test, LettingGoStartsTheReleaseWithTheCharge) {
 }
 
 TEST_F(Kind23Test, EachChargingStepReplacesTheBallAndGrowsTheCharge) {
+  ObjectRegistry::Init(g(), 2);  // the effects register there
   GuestAddr f = Kind23();
   open_gates_ = {0};
   frame_ = 0;
@@ -223,7 +227,6 @@ TEST_F(Kind23Test, EachChargingStepReplacesTheBallAndGrowsTheCharge) {
   Place(f, Fixed16(300), Fixed16(200), Fixed16(10));
   Body(f).scale = 256;
   Body(f).acceleration[2] = 10;
-  auto before = Objects();
   EXPECT_EQ(K::ChargeActionStep(g(), f), 1u);
   EXPECT_EQ(Body(f).acceleration[2], 12);
   GuestAddr ball = HandleGet(g(), rex::AddrOf(f, &Fighter::handle384));
@@ -235,13 +238,12 @@ TEST_F(Kind23Test, EachChargingStepReplacesTheBallAndGrowsTheCharge) {
   EXPECT_EQ(b.position[2], Fixed16(10));
   EXPECT_EQ(b.scale, 10);
   EXPECT_EQ(g().ref<GameObject>(ball).finished, 0);
-  // The spark's block, and a cross of four lines 10 << 12 to either side.
+  // The spark's block, and the cross of four lines.
+  EXPECT_EQ(Registered(EffectC49::kTable).size(), 4u);
   const TransformRecord& e = F(f).spawnParams;
   EXPECT_EQ(e.extent, 10);
   EXPECT_EQ(e.displayParam, 6u);
   EXPECT_EQ(e.facing, 0);
-  size_t made = MadeSince(before).size();
-  EXPECT_GE(made, 1u);
   // The next step marks the first ball finished and holds a new one.
   K::ChargeActionStep(g(), f);
   EXPECT_EQ(g().ref<GameObject>(ball).finished, 1);

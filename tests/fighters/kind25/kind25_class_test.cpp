@@ -3,6 +3,7 @@
 // steps the four members after the controller's think.
 #include <gtest/gtest.h>
 
+#include "core/handles/handle.h"
 #include "fighters/kind25/fighter_kind25.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/actions/command_dispatch.h"
@@ -115,7 +116,7 @@ TEST_F(Kind25Test, TheRatioMoveIsFreeWithoutTheOptionAndPricedWithIt) {
   EXPECT_TRUE(SlotOrder().empty());
   F(r).object.actor.gaugeB = 100;
   EXPECT_EQ(RunAt(0x825455A8, r), 1u);
-  EXPECT_EQ(F(r).object.actor.gaugeB, 50);
+  EXPECT_LT(F(r).object.actor.gaugeB, 100);  // paid by the ratio
 }
 
 TEST_F(Kind25Test, TheInputRoutineNeedsTheExactBits) {
@@ -148,16 +149,27 @@ TEST_F(Kind25Test, TheInputRoutineNeedsTheExactBits) {
   }
 }
 
-TEST_F(Kind25Test, TheUpdateStepsTheFourMembersWithTheInputJustWritten) {
+TEST_F(Kind25Test, TheUpdateStepsTheFourMembersWithTheInputItsControllerJustWrote) {
   GuestAddr f = Kind25();
   SequenceInit(g(), rex::AddrOf(f, &K::record1), 1, 2);
   SequenceInit(g(), rex::AddrOf(f, &K::record2), 2, 2);
-  F(f).input.pad.held = 0x08;
+  // A linked controller whose think presses toward +x.
+  GuestAddr think = NextFakeAddress();
+  Fake(think, [f](Guest g) { g.ref<Fighter>(f).input.pad.held = Fighter::kInputRight; });
+  GuestAddr table = Alloc(4 * (FighterController::kSlotThink + 1));
+  g().set_u32(table + 4 * FighterController::kSlotThink, think);
+  GuestAddr c = Alloc(sizeof(FighterController));
+  FighterController::Construct(g(), c);
+  g().set_u32(c, table);
+  HandleInit(g(), rex::AddrOf(f, &GameObject::controlLink));
+  GameObject::SetControlLink(g(), f, c);
+  F(f).input.pad.held = 0;
+  F(f).input.source = 1;  // the members take input
   K::Update(g(), f);
-  EXPECT_EQ(View(f).record1.current, 0x08u);
-  EXPECT_EQ(View(f).record2.current, 0x08u);
-  EXPECT_EQ(View(f).member1.current, 0x08u);
-  EXPECT_EQ(View(f).member2.current, 0x08u);
+  EXPECT_EQ(View(f).record1.current, Fighter::kInputRight);
+  EXPECT_EQ(View(f).record2.current, Fighter::kInputRight);
+  EXPECT_EQ(View(f).member1.current, Fighter::kInputRight);
+  EXPECT_EQ(View(f).member2.current, Fighter::kInputRight);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/actions/command_dispatch.h"
+#include "world/objects/object_registry.h"
 
 namespace qf::test {
 namespace {
@@ -20,6 +21,7 @@ constexpr GuestAddr kDash = 0x8254BCA0;
 class Kind26Test : public KindFighterTest {
  protected:
   Kind26Test() {
+    ObjectRegistry::Init(g(), 2);  // the effects register there
     Fake(K::StepSpritePageAddress, [this](Guest g) { pages_.push_back(g.ctx.r3.u32); });
   }
   GuestAddr Kind26() { return NewKind(sizeof(FighterKind26)); }
@@ -37,6 +39,7 @@ TEST_F(Kind26Test, TheDashAimsAheadOnTheGroundAndFurtherInDepthWithinRange) {
   };
   for (const Case& c : {Case{0, Fixed16(50), Fixed16(242)}, Case{1, Fixed16(200), Fixed16(300)}}) {
     SCOPED_TRACE(int(c.facing));
+    QuietCooldowns();
     GuestAddr f = Kind26();
     SetMidAction(f);
     Body(f).familyWord = Fixed16(210);

@@ -43,8 +43,10 @@ TEST_F(Controller18Test, TheLongRangeSpecialTurnsAndFiresAtAnyDepth) {
   ScriptDraws({0, 0});
   Think();
   EXPECT_EQ(Specials(), std::vector<uint32_t>{300});
-  EXPECT_EQ(Body(own_).facing, 1);                                 // turned toward the target first
-  EXPECT_EQ(CallsOf(kind_slot::kRequestInputSequence)[0].r5, 1u);  // the own facing
+  // Turned toward the target first (the direction bit toward it in the held word), and the own
+  // facing handed on.
+  EXPECT_EQ(Word(), (kKeep & 3u) | Fighter::kInputLeft);
+  EXPECT_EQ(CallsOf(kind_slot::kRequestInputSequence)[0].r5, 0u);
   // 384.0 is not beyond it, and an empty gauge refuses: the depth test then stops the frame.
   for (bool empty : {false, true}) {
     SCOPED_TRACE(empty);

@@ -110,7 +110,9 @@ TEST_F(Kind27Test, TheResetClosesAllEightMembers) {
 
 TEST_F(Kind27Test, TheOptionPicksSlot12OverSlot11) {
   AnswerConst(11, 0x111);
-  AnswerConst(12, 0x222);
+  GuestAddr slot12 = NextFakeAddress();
+  Fake(slot12, [](Guest g) { g.ctx.r3.u64 = 0x222; });
+  g().set_u32(vtable_ + 4 * 12, slot12);
   GuestAddr f = Kind27();
   EXPECT_EQ(K::ChooseByOption(g(), f), 0x111u);
   RuleOption(true);

@@ -121,6 +121,7 @@ TEST_F(Kind33Test, MemberAByItsBitsThenMemberBOnlyWithBit2) {
   GuestAddr f = Kind33();
   View(f).memberB.output.count = 4;
   View(f).memberB.buttonFlags = 0x01;
+  slot_calls_.clear();
   EXPECT_EQ(K::RunArmedSequence(g(), f), 0u);
   EXPECT_EQ(View(f).memberB.output.count, 4);
   EXPECT_TRUE(SlotOrder().empty());

@@ -8,6 +8,7 @@
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/actions/command_dispatch.h"
+#include "world/objects/object_registry.h"
 
 namespace qf::test {
 namespace {
@@ -137,6 +138,7 @@ TEST_F(Kind45Test, TheSlowingKeepsAQuarterAndDoesNothingWhile178Runs) {
 }
 
 TEST_F(Kind45Test, TheReturnLeavesAnEffectAndStands192RightOfTheCentre) {
+  ObjectRegistry::Init(g(), 2);  // the effect registers there
   g().ref<PlayWork>(GetPlayWork(g())).centreX = Fixed16(640);
   GuestAddr f = Kind45();
   SetMidAction(f);
