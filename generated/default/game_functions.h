@@ -37,7 +37,12 @@
 #include "generated/default/fighters/kind06/kind06_functions.h"
 #include "generated/default/fighters/kind10/kind10_functions.h"
 #include "generated/default/fighters/kind15/kind15_functions.h"
+#include "generated/default/fighters/kind23/kind23_functions.h"
+#include "generated/default/fighters/kind25/kind25_functions.h"
+#include "generated/default/fighters/kind26/kind26_functions.h"
+#include "generated/default/fighters/kind27/kind27_functions.h"
 #include "generated/default/fighters/kind30/kind30_functions.h"
+#include "generated/default/fighters/kind33/kind33_functions.h"
 #include "generated/default/fighters/kind35/kind35_functions.h"
 #include "generated/default/fighters/kind36/kind36_functions.h"
 #include "generated/default/fighters/kind39/kind39_functions.h"
@@ -46,6 +51,7 @@
 #include "generated/default/fighters/kind42/kind42_functions.h"
 #include "generated/default/fighters/kind43/kind43_functions.h"
 #include "generated/default/fighters/kind44/kind44_functions.h"
+#include "generated/default/fighters/kind45/kind45_functions.h"
 #include "generated/default/fighters/kind47/kind47_functions.h"
 #include "generated/default/fighters/kind49/kind49_functions.h"
 #include "generated/default/scenes/arena/arena_functions.h"
@@ -140,7 +146,12 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind06Functions,
     kKind10Functions,
     kKind15Functions,
+    kKind23Functions,
+    kKind25Functions,
+    kKind26Functions,
+    kKind27Functions,
     kKind30Functions,
+    kKind33Functions,
     kKind35Functions,
     kKind36Functions,
     kKind39Functions,
@@ -149,6 +160,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind42Functions,
     kKind43Functions,
     kKind44Functions,
+    kKind45Functions,
     kKind47Functions,
     kKind49Functions,
     kArenaFunctions,
@@ -197,7 +209,12 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind06ClassTables,
     kKind10ClassTables,
     kKind15ClassTables,
+    kKind23ClassTables,
+    kKind25ClassTables,
+    kKind26ClassTables,
+    kKind27ClassTables,
     kKind30ClassTables,
+    kKind33ClassTables,
     kKind35ClassTables,
     kKind36ClassTables,
     kKind39ClassTables,
@@ -206,6 +223,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind42ClassTables,
     kKind43ClassTables,
     kKind44ClassTables,
+    kKind45ClassTables,
     kKind47ClassTables,
     kKind49ClassTables,
     kArenaClassTables,

@@ -239,6 +239,9 @@ constexpr Participant k19{19, 9}, k20{20, 20}, k21{21, 19}, k35{35, 7}, k36{36, 
     k40{40, 25}, k41{41, 0}, k42{42, 0}, k43{43, 0};
 // Kind 10 under controller 14, kind 44 under controller 30 (state 0: normal play).
 constexpr Participant k10{10, 14}, k44{44, 30};
+// Kind 27 under controller kind 18, and under kind 46 (controller 18's class with its table
+// stored again).
+constexpr Participant k27{27, 18}, k27As46{27, 46};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -272,6 +275,9 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
+     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},

@@ -79,6 +79,19 @@ TEST_F(Kind30Test, InitStoresTheKindDataThenTheBase) {
   EXPECT_EQ(F(f).viewScale, K::kKindFactor);
 }
 
+TEST_F(Kind30Test, Kind31sInitTakesItsOwnRecordsScaleAndViewFactorThenTheBase) {
+  image().F32(FighterKind44::kViewFactor, 1.25f);
+  GuestAddr f = Kind30();
+  F(f).object.actor.slot = 2;
+  F(f).viewScale = 9.0f;
+  FighterKind31::Init(g(), f);
+  EXPECT_EQ(F(f).viewScale, 1.25f);
+  EXPECT_EQ(F(f).object.actor.descriptor, 0x820165C0u);
+  EXPECT_EQ(F(f).animations, 0x82239380u);
+  EXPECT_EQ(Body(f).scale, 384);
+  EXPECT_EQ(F(f).object.actor.slotCopy, 2);  // InitFighterBase ran, not kind 30's init
+}
+
 TEST_F(Kind30Test, DispatchRoutesCommands35To39) {
   const std::pair<uint8_t, uint32_t> routes[] = {{35, K::kSlotUpdateSlide},
                                                  {36, K::kSlotUpdateStrikeB},

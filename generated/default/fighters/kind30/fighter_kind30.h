@@ -10,12 +10,15 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
+#include "fighters/kind44/fighter_kind44.h"
+#include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
+#include "world/fighters/fighter_factory.h"
 
 namespace qf {
 
@@ -133,6 +136,34 @@ inline constexpr rex::ClassTable kFighterKind30Class{
     .name = "FighterKind30", .image = FighterKind30::kVTable, .rows = kFighterKind30Slots};
 inline constexpr rex::ClassTable kTimerVariantGClass{.name = "SequenceTimerVariantG",
                                                      .image = FighterKind30::kTimerVariantG};
+
+// Kind 31: kind 30's class with its own table; its init goes straight to InitFighterBase with
+// kind 31's records, scale 1.5 and the image's view factor (kind 44's).
+inline constexpr auto kKind31Inits = std::to_array<KindInitRow>({
+    {.name = "FighterKind31::Init",
+     .address = 0x8254E748,
+     .record = 0x820165C0,
+     .data = 0x82239380,
+     .scale = 384,
+     .view_scale_at = FighterKind44::kViewFactor},
+});
+struct FighterKind31 {
+  FighterKind30 base;
+
+  static constexpr GuestAddr kVTable = 0x8222CA88;
+
+  // Kind 30's construction, then the class's table (its other routines' module): not built yet.
+  QF_STATIC_FORWARDER(0x8254E778, GuestAddr, Construct, GuestAddr fighter);
+  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind31Inits, 0);
+};
+static_assert(sizeof(FighterKind31) == 2368);
+static_assert(kFighterKindClasses[31].bytes == sizeof(FighterKind31) &&
+              kFighterKindClasses[31].constructor == FighterKind31::ConstructAddress);
+inline constexpr rex::SlotRow kFighterKind31Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind31::InitAddress),
+};
+inline constexpr rex::ClassTable kFighterKind31Class{
+    .name = "FighterKind31", .image = FighterKind31::kVTable, .rows = kFighterKind31Slots};
 
 // The class of controller kinds 12 and 13.
 struct ControllerKind12 {

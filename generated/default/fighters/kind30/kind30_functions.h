@@ -10,7 +10,7 @@
 
 namespace qf {
 
-inline constexpr auto kKind30Functions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kKind30Routines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(FighterKind30::Init),
     QF_ROUTINE_ENTRY(FighterKind30::DispatchCommand),
     QF_ROUTINE_ENTRY(ControllerKind12::Construct),
@@ -24,8 +24,13 @@ inline constexpr auto kKind30Functions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(FighterKind30::PlayFrameHitSounds),
 });
 
+// The routines above and kind 31's init at its own address.
+inline constexpr auto kKind30Functions =
+    rex::JoinFunctionLists(kKind30Routines, rex::RowEntries<KindInit, kKind31Inits>());
+
 inline constexpr auto kKind30ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind30Class,
+    &kFighterKind31Class,
     &kControllerKind12Class,
     &kTimerVariantGClass,
 });

@@ -120,10 +120,7 @@ uint32_t FighterKind30::UpdateGaugeMove(Guest g, GuestAddr fighter) {
     HandleRelease(g, held, CreateAttackObject07(g, fighter, block));
     TriggerSoundEffect(g, kMoveSound, 0);
     Slot(g, fighter, kind_slot::kSignalAttack, kMoveSignal);
-    ClampedCounter& tick = g.ref<Fighter>(fighter).stepCounter;
-    tick.count = 0;
-    tick.unused4 = 0;
-    tick.limit = 0;
+    ClearStepCounter(g, fighter);
   }
   if (GuestAddr object = HandleGet(g, held)) {
     BodyRecord& o = g.ref<GameObject>(object).body;

@@ -22,9 +22,10 @@ GuestAddr RunKindConstruct(Guest g, GuestAddr object, const KindConstructRow& ro
 
 void RunKindInit(Guest g, GuestAddr fighter, const KindInitRow& row) {
   Fighter& f = g.ref<Fighter>(fighter);
+  if (row.view_scale_at != 0) f.viewScale = g.f32(row.view_scale_at);
   f.object.actor.descriptor = row.record;
   f.animations = row.data;
-  f.object.body.scale = 256;
+  f.object.body.scale = row.scale;
   InitFighterBase(g, fighter);
 }
 

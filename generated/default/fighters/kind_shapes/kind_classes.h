@@ -34,13 +34,16 @@ struct KindConstruct {
   static GuestAddr Run(Guest g, GuestAddr object) { return RunKindConstruct(g, object, Rows[I]); }
 };
 
-// A kind's init virtual: +168 the kind's record, +992 its data record, +52 = 256, then
+// A kind's init virtual: the image's float at `view_scale_at` into +1856 where it names one, +168
+// the kind's record, +992 its data record, +52 its scale (256 unless the row says), then
 // InitFighterBase.
 struct KindInitRow {
   const char* name;
   GuestAddr address;
   GuestAddr record;
   GuestAddr data;
+  int32_t scale = 256;
+  GuestAddr view_scale_at = 0;
 };
 void RunKindInit(Guest g, GuestAddr fighter, const KindInitRow& row);
 

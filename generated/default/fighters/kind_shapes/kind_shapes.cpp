@@ -8,6 +8,8 @@
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
 #include "core/maths/vector_routines.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
 #include "core/shared/step_until_done.h"
 #include "core/timing/state_latch.h"
@@ -127,6 +129,7 @@ uint32_t PayStart(Guest g, GuestAddr f, const KindStartRow& row) {
     if (row.ratio_check) return FighterCanAffordGaugeBPortion(g, f, ratio) != 0 ? 0 : 1;
     return FighterSpendGaugeBPortion(g, f, ratio, 0);
   }
+  if (row.ratio_only) return 0;
   uint32_t cost = row.cost == KindStartRow::kCostGaugeMax
                       ? uint32_t(int32_t(g.ref<Fighter>(f).object.actor.gaugeBMax))
                       : row.cost;
@@ -182,6 +185,11 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
     case KindStartRow::kVelZAtZ:
       b.velocity[2] = b.position[2];
       break;
+    case KindStartRow::kVelZBeyondZ:
+      b.velocity[2] = AddW(b.position[2], s.value);
+      ClampWordToRange(g, GetScaleRecord(g),
+                       AddrOf(AddrOf(f, &GameObject::body), &BodyRecord::velocity) + 8);
+      break;
   }
 }
 
@@ -189,7 +197,7 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
 
 uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
   if (row.before_cost) Slot(g, f, kind_slot::kBeforeStart);
-  if (row.cost != 0 && PayStart(g, f, row) != 0) return 0;
+  if ((row.cost != 0 || row.ratio_only) && PayStart(g, f, row) != 0) return 0;
   SetDrawBias(g, f, row.layer_base);
   if (row.param_first) g.ref<Fighter>(f).object.actor.pushVelocityX = 0;
   if (row.hooks == KindStartRow::kBeforeStart || row.hooks == KindStartRow::kBeforeAndAfter) {
@@ -283,6 +291,13 @@ ActionLatch CommitActionLatch(Guest g, GuestAddr fighter) {
   StateLatchCommit(g, AddrOf(fighter, &Fighter::actionState));
   const StateLatch& s = g.ref<Fighter>(fighter).actionState;
   return {g, fighter, uint16_t(s.current), s.changed != 0};
+}
+
+void ClearStepCounter(Guest g, GuestAddr fighter) {
+  ClampedCounter& tick = g.ref<Fighter>(fighter).stepCounter;
+  tick.count = 0;
+  tick.unused4 = 0;
+  tick.limit = 0;
 }
 
 void FallStep(Guest g, GuestAddr fighter) {

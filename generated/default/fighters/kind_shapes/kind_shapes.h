@@ -179,6 +179,7 @@ struct KindStartRow {
     kVelXAhead,      // velX = x + value facing right, x - value facing left (a target x)
     kVelYAtGround,   // velY = the ground line (a target y)
     kVelZAtZ,        // velZ = z (a target z)
+    kVelZBeyondZ,    // velZ = z + value, held within the scale record's depth range (a target z)
   };
   struct Store {
     Field field;
@@ -206,6 +207,8 @@ struct KindStartRow {
   bool before_cost = false;
   bool exact = false;        // the cost unscaled by the kind's rate
   bool ratio_check = false;  // the ratio form only checks (a zero answer refuses), paying nothing
+  // Paid only under the rule option (the ratio form); without it the start costs nothing.
+  bool ratio_only = false;
   // A kind byte other than `sound_kind` plays `sound_else` in place of `sound` (no `sound_else`:
   // `sound` always).
   uint8_t sound_kind = 0;
@@ -299,6 +302,9 @@ struct ActionLatch {
   uint32_t Advance() const;
 };
 ActionLatch CommitActionLatch(Guest g, GuestAddr fighter);
+
+// The action tick counter (+428) cleared with the two words after it.
+void ClearStepCounter(Guest g, GuestAddr fighter);
 
 // One step of a fall or jump: x moved by vx toward the side the fighter faces, vy += ay, y += vy.
 void FallStep(Guest g, GuestAddr fighter);

@@ -6,6 +6,7 @@
 #include "world/actions/fighter_queries.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter_controller.h"
+#include "world/fighters/fighter_progress.h"
 
 namespace qf {
 
@@ -71,6 +72,12 @@ bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, int column) 
       return g.ref<FighterController>(c).parameter == t.value;
     case T::kColumn:
       return column == t.value;
+    case T::kProfileFlags: {
+      uint32_t bits = uint32_t(t.value);
+      return (GameStateView(g).profile.flagWord & bits) == bits;
+    }
+    case T::kPortionUnderRule:
+      return !GameRuleFlagActive(g) || FighterCanAffordGaugeBPortion(g, d.own, g.f32(t.ratio)) != 0;
     case T::kChanceOrMode: {
       bool won = Chance(g, t.value);
       return won || g.ref<FighterController>(c).parameter == t.value2;

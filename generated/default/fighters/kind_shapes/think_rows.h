@@ -45,6 +45,10 @@ struct ThinkTest {
              // mode) is `value`
     kChanceOrMode,  // RandomBelow(value) drawn: it answered 0, or the parameter is `value2`
     kColumn,        // the table runs for column `value` (a row of one routine of three)
+    kProfileFlags,  // the profile's flag word (GameState +1178) has every bit of `value`
+    // Without the rule option: holds. With it: gauge B covers the portion the image's float at
+    // `ratio` gives (nothing is spent).
+    kPortionUnderRule,
   };
   Kind kind = kNone;
   int32_t value = 0;
@@ -131,6 +135,23 @@ constexpr ThinkTest Mode(int32_t mode) {
 // RandomBelow(n) drawn: it answered 0, or the parameter is `mode`.
 constexpr ThinkTest OneInOrMode(int32_t n, int32_t mode) {
   return {.kind = ThinkTest::kChanceOrMode, .value = n, .value2 = mode};
+}
+// The profile's flag word has every bit of `bits`.
+constexpr ThinkTest ProfileFlags(int32_t bits) {
+  return {ThinkTest::kProfileFlags, bits};
+}
+// Gauge B covers the ratio's portion, tested only under the rule option.
+constexpr ThinkTest PortionUnderRule(GuestAddr ratio) {
+  return {.kind = ThinkTest::kPortionUnderRule, .ratio = ratio};
+}
+// `code` asked for without turning toward the target first.
+constexpr ThinkRow Request(Tests when, int32_t code) {
+  return {.when = when, .outcome = ThinkRow::kRequest, .code = code};
+}
+// Only the first input word held: `word`, with the direction bit toward the target when
+// `toward`.
+constexpr ThinkRow Hold(Tests when, uint32_t word, bool toward) {
+  return {.when = when, .outcome = ThinkRow::kHeld, .word = word, .toward = toward};
 }
 constexpr ThinkRow Arm(Tests when, int32_t code) {
   return {.when = when, .outcome = ThinkRow::kSpecial, .code = code};

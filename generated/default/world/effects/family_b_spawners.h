@@ -48,6 +48,8 @@ QF_FORWARDER(0x8244E270, GuestAddr, SpawnEffectB04FromEmitter, GuestAddr block);
 QF_FORWARDER(0x8244E2C8, GuestAddr, SpawnEffectB05FromEmitter, GuestAddr block);
 QF_FORWARDER(0x8244E320, GuestAddr, SpawnEffectB06FromEmitter, GuestAddr block);
 QF_FORWARDER(0x8244E378, GuestAddr, SpawnEffectB07FromEmitter, GuestAddr block);
+// An EffectB22 (1,868 bytes) from an emit block; 0 when no memory was had.
+QF_FORWARDER(0x8244F050, GuestAddr, SpawnEffectB22FromEmitter, GuestAddr block);
 // An EffectB17 at x, y, z with a velocity, an extent, a draw layer, a facing and a variant (the
 // ninth and tenth positions); WithMotion also an acceleration (extent to variant the tenth to
 // thirteenth). 0 when no memory was had.

@@ -1,0 +1,35 @@
+// Function-table entries of the kind-23 fighter class and its controller class.
+#pragma once
+
+#include <array>
+
+#include "fighters/kind23/fighter_kind23.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
+
+namespace qf {
+
+inline constexpr auto kKind23Routines = std::to_array<rex::GuestFunctionRecord>({
+    QF_RAW_ENTRY(FighterKind23::DispatchCommandAddress, FighterKind23::DispatchCommand),
+    QF_ROUTINE_ENTRY(FighterKind23::StartLaneShift),
+    QF_ROUTINE_ENTRY(FighterKind23::ClearVerticalAccelOnCheck),
+    QF_ROUTINE_ENTRY(FighterKind23::SetModeOneOnCheck),
+    QF_ROUTINE_ENTRY(FighterKind23::InitSequenceKinds),
+    QF_ROUTINE_ENTRY(FighterKind23::ReleaseActionStep),
+    QF_ROUTINE_ENTRY(FighterKind23::RunArmedSequence),
+    QF_ROUTINE_ENTRY(FighterKind23::ChargeActionStep),
+    QF_ROUTINE_ENTRY(ControllerKind16::ThinkB),
+});
+
+// The routines above, the two paid starts and the constant at their own addresses.
+inline constexpr auto kKind23Functions =
+    rex::JoinFunctionLists(kKind23Routines, rex::RowEntries<KindStart, kKind23Starts>(),
+                           rex::RowEntries<KindLeaf, kKind23Leaves>());
+
+inline constexpr auto kKind23ClassTables = std::to_array<const rex::ClassTable*>({
+    &kFighterKind23Class,
+    &kControllerKind16Class,
+});
+
+}  // namespace qf

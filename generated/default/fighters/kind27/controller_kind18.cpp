@@ -1,0 +1,76 @@
+#include "quillfang_pch.h"
+
+#include "fighters/kind27/fighter_kind27.h"
+#include "fighters/kind_shapes/think_rows.h"
+
+namespace qf {
+
+namespace {
+
+using namespace think;
+using T = ThinkTest;
+
+constexpr uint32_t kDown = Fighter::kInputDown;
+constexpr uint32_t kB1 = 0x100, kB2 = 0x200, kB3 = 0x400;
+
+constexpr ThinkTest LongRangeGauge() {
+  return Gauge(256, FighterKind27::kLongRangeRatio);
+}
+
+// The ground duel's two halves: r = 0 and r = 1 of RandomBelow(2).
+constexpr ThinkRow kGroundZero[] = {
+    Arm({Gate(1), DxBelow(48), OneIn(16)}, 104), Move({DxBelow(32)}, 0, false, kB2),
+    Move({DxBelow(48)}, kDown, true, kB1),       Move({DxBelow(80)}, kDown, false, kB2),
+    Arm({Gate(0), DxBelow(128)}, 101),           Move({DxBelow(160)}, kDown, true, kB3),
+};
+constexpr ThinkRow kGate3[] = {
+    Arm({DxBelow(128), OneIn(32)}, 102),
+    Arm({DxBelow(256), OneIn(32)}, 103),
+};
+constexpr ThinkRow kGroundOne[] = {
+    Arm({DxBelow(48), OneIn(16)}, 100),
+    Arm({Gate(5), DxBelow(128), OneIn(32)}, 107),
+    Move({DxBelow(32)}, 0, true, kB3),
+    Move({DxBelow(48)}, 0, false, kB1),
+    Move({DxBelow(64)}, 0, true, kB2),
+    Move({DxBelow(80)}, 0, true, kB3),
+    Block({Gate(3)}, kGate3),
+    Arm({Gate(8), DxBelow(512), LongRangeGauge(), OneIn(16)}, 301),
+};
+constexpr ThinkRow kGround[] = {
+    Hold({DxAbove(128), DxBelow(160), OneIn(15)}, Fighter::kInputAct, true),
+    Coin(kGroundOne, kGroundZero),
+};
+constexpr ThinkRow kGate4[] = {
+    Arm({DxBelow(64), DyBelow(96)}, 105),
+    Arm({DxBelow(96), DyAbove(96)}, 106),
+};
+constexpr ThinkRow kTargetAloft[] = {
+    Move({DxBelow(32), DyBelow(96)}, 0, false, kB2),
+    Block({Gate(4)}, kGate4),
+};
+constexpr ThinkRow kOwnHigher[] = {
+    Move({DxBelow(48), DyBelow(80)}, 0, false, kB1),
+    Move({DxBelow(80), DyBelow(96)}, kDown, false, kB2),
+};
+constexpr ThinkRow kBothAloft[] = {
+    Move({DxBelow(48), DyBelow(80)}, 0, false, kB1),
+    Move({DxBelow(80), DyBelow(96)}, 0, false, kB3),
+};
+constexpr ThinkRow kThinkB[] = {
+    // The long-range special comes before the depth test: at any depth.
+    Arm({Gate(FighterKind27::kGateLongRangeA), DxAbove(384), LongRangeGauge(), OneIn(16)}, 300),
+    {.when = {DzAbove(16)}, .outcome = ThinkRow::kEnd},
+    Block({Is(T::kOwnStanding), Is(T::kTargetStanding)}, kGround),
+    Block({Is(T::kOwnStanding), Is(T::kTargetAirborne)}, kTargetAloft),
+    Block({Is(T::kTargetBelow)}, kOwnHigher),
+    Block({Is(T::kOwnAirborne), Is(T::kTargetAirborne), Is(T::kTargetAbove)}, kBothAloft),
+};
+
+}  // namespace
+
+void ControllerKind18::ThinkB(Guest g, GuestAddr controller) {
+  RunThinkRows(g, controller, kThinkB, false);
+}
+
+}  // namespace qf

@@ -1,0 +1,177 @@
+// FighterKind27, the class of fighter kind 27 and the base of kind 28's class, and
+// ControllerKind18, the computer player of controller kinds 18 and 46 (stage code builds its own
+// 84-byte controller on it). The class adds eight sequence members after the Fighter base, each
+// with its own one-operation table, maps the special-move codes 100 to 107, 300 and 301 onto them,
+// and has two jumps, a leap with a timed follow-up and the release of its two long-range specials.
+// Main thread only; no locks.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/input/sequence_records.h"
+#include "fighters/kind04/fighter_kind04.h"
+#include "fighters/kind15/fighter_kind15.h"
+#include "fighters/kind_shapes/kind_classes.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "fighters/kind_shapes/think_rows.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_controller.h"
+#include "world/fighters/fighter_factory.h"
+
+namespace qf {
+
+inline constexpr auto kKind27Inits = std::to_array<KindInitRow>({
+    {.name = "FighterKind27::Init",
+     .address = 0x825506C0,
+     .record = 0x820160E0,
+     .data = 0x82254A10},
+});
+
+// 2,972 bytes.
+struct FighterKind27 {
+  static constexpr size_t kMembers = 8;
+
+  Fighter base;
+  SequenceTimer members[kMembers];  // +1884 + 136 i
+
+  static constexpr GuestAddr kVTable = 0x82244D30;
+  // Member 0's own one-operation table.
+  static constexpr GuestAddr kTimerVariantM0 = 0x82244D2C;
+  // The gauge ratio the controller's long-range specials are tested with (image data).
+  static constexpr GuestAddr kLongRangeRatio = 0x82244D24;
+
+  static constexpr int32_t kLeapAction = 218;
+  static constexpr int32_t kFollowUpAction = 219;
+  static constexpr uint32_t kFollowUpGate = 2;
+  static constexpr uint32_t kFollowUpButton = 0x200;
+  static constexpr int32_t kFollowUpTick = 4;  // the action tick the follow-up starts on
+  // The two long-range specials: their gates and the class's slots that start them.
+  static constexpr uint32_t kGateLongRangeA = 7;
+  static constexpr uint32_t kGateLongRangeB = 8;
+  static constexpr uint32_t kSlotStartLongRangeA = 273;  // member 6 (code 300)
+  static constexpr uint32_t kSlotStartLongRangeB = 274;  // member 7 (code 301)
+  // The base operations the option picks between.
+  static constexpr uint32_t kSlotUnruled = 11;
+  static constexpr uint32_t kSlotRuled = 12;
+
+  // The Fighter base, the class's table, then the eight members, each built and given its own
+  // table. Answers the fighter.
+  QF_STATIC_ROUTINE(0x825519B8, GuestAddr, Construct, GuestAddr fighter);
+  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind27Inits, 0);
+  // Slot 120: the base's restarts (codes 1 to 4), then the member of `code`'s row armed for 9
+  // frames with `value`.
+  QF_STATIC_ROUTINE(0x825516E0, void, ArmSequenceForEvent, GuestAddr fighter, int32_t code,
+                    uint32_t value);
+  // Fighter::SetSequence4And5Mode8, then the kind bytes of members 0, 5, 6 and 7.
+  QF_STATIC_ROUTINE(0x82551848, void, InitSequenceKinds, GuestAddr fighter);
+  // Fighter::ResetLinkedControlState, then the eight members closed in order.
+  QF_STATIC_ROUTINE(0x825518A8, void, ResetSequences, GuestAddr fighter);
+  // Slot 12 under the rule option, else slot 11: its answer.
+  QF_STATIC_ROUTINE(0x82551958, uint32_t, ChooseByOption, GuestAddr fighter);
+  // The tick of actions 218 and 219: the follow-up window of 218 and the ballistic move until
+  // the first landing. 0 when the action ended this tick, else 1.
+  QF_STATIC_ROUTINE(0x82551A98, uint32_t, LeapStep, GuestAddr fighter);
+  // An open member 6 (gate 7) or else member 7 (gate 8) starts its special and is consumed; only
+  // member 7 gives back the facing it recorded. 1 when one started.
+  QF_STATIC_ROUTINE(0x82552910, uint32_t, ReleaseSpecialMove, GuestAddr fighter);
+};
+static_assert(offsetof(FighterKind27, members) == 1884);
+static_assert(sizeof(FighterKind27) == 2972);
+static_assert(kFighterKindClasses[27].bytes == sizeof(FighterKind27) &&
+              kFighterKindClasses[27].constructor == FighterKind27::ConstructAddress);
+
+// Each member's table and the kind byte InitSequenceKinds gives it (0: left as constructed).
+struct Kind27MemberRow {
+  GuestAddr variant;
+  uint8_t kind;
+};
+inline constexpr auto kKind27Members = std::to_array<Kind27MemberRow>({
+    {FighterKind27::kTimerVariantM0, 1},
+    {kSequenceTimerVariantA, 0},
+    {kSequenceTimerVariantD, 0},
+    {FighterKind04::kTimerVariantT4, 0},
+    {kSequenceTimerVariantC, 0},
+    {FighterKind15::kTimerVariant, 1},
+    {kSequenceTimerVariantD, 3},
+    {kSequenceTimerVariantF, 3},
+});
+static_assert(kKind27Members.size() == FighterKind27::kMembers);
+static_assert(kKind27Members[2].variant == kKind27Members[6].variant);
+
+inline constexpr uint32_t Kind27Member(size_t i) {
+  return offsetof(FighterKind27, members) + i * sizeof(SequenceTimer);
+}
+// clang-format off
+inline constexpr auto kKind27Arming = std::to_array<ArmingRow>({
+    {100, ArmingRow::kTimer, Kind27Member(0), 768, 0},
+    {101, ArmingRow::kTimer, Kind27Member(1), 256, 0},
+    {102, ArmingRow::kTimer, Kind27Member(2), 256, 0},
+    {103, ArmingRow::kTimer, Kind27Member(2), 512, 0},
+    {104, ArmingRow::kTimer, Kind27Member(3), 512, 0},
+    {105, ArmingRow::kTimer, Kind27Member(4), 256, 0},
+    {106, ArmingRow::kTimer, Kind27Member(4), 512, 0},
+    {107, ArmingRow::kTimer, Kind27Member(5), 768, 0},
+    {300, ArmingRow::kTimer, Kind27Member(6), 1024, 0},
+    {301, ArmingRow::kTimer, Kind27Member(7), 1024, 0},
+});
+// The two jumps at their own addresses.
+inline constexpr auto kKind27Starts = std::to_array<KindStartRow>({
+    {.name = "FighterKind27::StartAction216", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 36, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, -0x50000}, {KindStartRow::kAccX, -0x4000}, {KindStartRow::kAccY, 0x4000}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82551310},
+    {.name = "FighterKind27::StartAction217", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 36, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kVelY, -0x80000}, {KindStartRow::kAccX, -0x4000}, {KindStartRow::kAccY, 0x3800}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825513B8},
+});
+// clang-format on
+static_assert(kKind27Arming.size() == 10);
+// 102 and 103 share member 2, 105 and 106 member 4; the extra button's codes 300 and 301 arm the
+// two members of kind 3.
+static_assert(kKind27Arming[2].offset == kKind27Arming[3].offset &&
+              kKind27Arming[5].offset == kKind27Arming[6].offset);
+static_assert(kKind27Members[6].kind == 3 && kKind27Members[7].kind == 3 &&
+              kKind27Arming[8].offset == Kind27Member(6) &&
+              kKind27Arming[9].offset == Kind27Member(7));
+static_assert(kKind27Starts[0].action + 1 == kKind27Starts[1].action);
+
+// The image's table names every routine at its own address; the slots its words are known at:
+// the init after the factory (16) and the special-move request (120).
+inline constexpr rex::SlotRow kFighterKind27Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind27::InitAddress),
+    QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind27::ArmSequenceForEventAddress),
+};
+inline constexpr rex::ClassTable kFighterKind27Class{
+    .name = "FighterKind27", .image = FighterKind27::kVTable, .rows = kFighterKind27Slots};
+inline constexpr rex::ClassTable kTimerVariantM0Class{.name = "SequenceTimerVariantM0",
+                                                      .image = FighterKind27::kTimerVariantM0};
+
+// Kind 28: kind 27's class with members of its own from +2972.
+struct FighterKind28 {
+  QF_STATIC_FORWARDER(0x82554088, GuestAddr, Construct, GuestAddr fighter);
+};
+static_assert(kFighterKindClasses[28].constructor == FighterKind28::ConstructAddress);
+
+// 80 bytes: the base controller, no members of its own. Stage code builds an 84-byte controller
+// on it and keeps its own word at +80, which the constructor leaves alone.
+struct ControllerKind18 {
+  FighterController base;
+
+  static constexpr GuestAddr kVTable = 0x82011DD4;
+
+  // FighterController's construction, then the class's table. Answers the controller.
+  QF_STATIC_ROUTINE(0x82551918, GuestAddr, Construct, GuestAddr controller);
+  // The long-range special at any depth, then the duel on the ground and in the air.
+  QF_STATIC_ROUTINE(0x82553898, void, ThinkB, GuestAddr controller);
+};
+static_assert(sizeof(ControllerKind18) == 80);
+// Controller kinds 18 and 46 (the factory's rows from kind 1; kind 46 stores the table again).
+static_assert(kControllerKinds[17].bytes == sizeof(ControllerKind18) &&
+              kControllerKinds[17].constructor == ControllerKind18::ConstructAddress &&
+              kControllerKinds[45].constructor == ControllerKind18::ConstructAddress &&
+              kControllerKinds[45].vtable == ControllerKind18::kVTable);
+// Which slot holds ThinkB is image data: the class declares its table with no rows.
+inline constexpr rex::ClassTable kControllerKind18Class{.name = "ControllerKind18",
+                                                        .image = ControllerKind18::kVTable};
+
+}  // namespace qf

@@ -1,0 +1,36 @@
+// Function-table entries of the kind-27 fighter class and its controller class.
+#pragma once
+
+#include <array>
+
+#include "fighters/kind27/fighter_kind27.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
+
+namespace qf {
+
+inline constexpr auto kKind27Routines = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(FighterKind27::ArmSequenceForEvent),
+    QF_ROUTINE_ENTRY(FighterKind27::InitSequenceKinds),
+    QF_ROUTINE_ENTRY(FighterKind27::ResetSequences),
+    QF_ROUTINE_ENTRY(ControllerKind18::Construct),
+    QF_ROUTINE_ENTRY(FighterKind27::ChooseByOption),
+    QF_ROUTINE_ENTRY(FighterKind27::Construct),
+    QF_ROUTINE_ENTRY(FighterKind27::LeapStep),
+    QF_ROUTINE_ENTRY(FighterKind27::ReleaseSpecialMove),
+    QF_ROUTINE_ENTRY(ControllerKind18::ThinkB),
+});
+
+// The routines above, the init and the two jumps at their own addresses.
+inline constexpr auto kKind27Functions =
+    rex::JoinFunctionLists(kKind27Routines, rex::RowEntries<KindInit, kKind27Inits>(),
+                           rex::RowEntries<KindStart, kKind27Starts>());
+
+inline constexpr auto kKind27ClassTables = std::to_array<const rex::ClassTable*>({
+    &kFighterKind27Class,
+    &kControllerKind18Class,
+    &kTimerVariantM0Class,
+});
+
+}  // namespace qf

@@ -1,0 +1,167 @@
+// ControllerKind18's think B: nothing without both fighters or after a failed roll, the
+// long-range special at any depth, the depth limit, the ground duel's two halves and the air
+// cases.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "fighters/kind27/fighter_kind27.h"
+#include "tests/fighters/support/kind_duel_fixture.h"
+
+namespace qf::test {
+namespace {
+
+class Controller18Test : public KindDuelTest {
+ protected:
+  Controller18Test() : KindDuelTest(sizeof(FighterKind27)) {}
+  void Think() { ControllerKind18::ThinkB(g(), controller_); }
+};
+
+TEST_F(Controller18Test, NothingIsWrittenWithoutBothFightersOrAfterAFailedRoll) {
+  open_gates_ = {7};
+  Target(400);
+  ScriptDraws({kNo, 0});
+  Think();
+  EXPECT_EQ(Word(), kKeep);
+  EXPECT_TRUE(Specials().empty());
+  for (bool own : {false, true}) {
+    controller_ = own ? NewDuel(own_, 0) : NewDuel(0, target_);
+    ScriptDraws({0, 0});
+    Think();
+    EXPECT_EQ(DrawsMade(), 0u);
+    EXPECT_EQ(Word(), kKeep);
+    EXPECT_EQ(Word2(), kKeep2);
+    EXPECT_TRUE(Specials().empty());
+  }
+}
+
+TEST_F(Controller18Test, TheLongRangeSpecialTurnsAndFiresAtAnyDepth) {
+  open_gates_ = {7};
+  Body(own_).facing = 0;
+  Target(-385, kFloor, 500 * U);  // behind the fighter, far apart in depth
+  ScriptDraws({0, 0});
+  Think();
+  EXPECT_EQ(Specials(), std::vector<uint32_t>{300});
+  // Turned toward the target first (the direction bit toward it in the held word), and the own
+  // facing handed on.
+  EXPECT_EQ(Word(), (kKeep & 3u) | Fighter::kInputLeft);
+  EXPECT_EQ(CallsOf(kind_slot::kRequestInputSequence)[0].r5, 0u);
+  // 384.0 is not beyond it, and an empty gauge refuses: the depth test then stops the frame.
+  for (bool empty : {false, true}) {
+    SCOPED_TRACE(empty);
+    Reset();
+    Target(empty ? 400 : 384, kFloor, 500 * U);
+    F(own_).object.actor.gaugeB = empty ? 0 : 1000;
+    ScriptDraws({0, 0});
+    Think();
+    EXPECT_TRUE(Specials().empty());
+    EXPECT_EQ(Word(), kKeep);
+  }
+}
+
+TEST_F(Controller18Test, SixteenApartInDepthStillFightsAndOneUnitMoreDoesNot) {
+  for (int32_t extra : {0, 1}) {
+    SCOPED_TRACE(extra);
+    Reset();
+    Target(20, kFloor, 16 * U + extra);
+    ScriptDraws({0, 0});  // the roll, then r = 0 of the ground duel
+    Think();
+    EXPECT_EQ(Word(), extra ? kKeep : 0u);
+    EXPECT_EQ(Word2(), extra ? kKeep2 : 0x200u);
+  }
+}
+
+TEST_F(Controller18Test, TheGroundDuelsTwoHalves) {
+  const uint32_t t = Fighter::kInputRight;
+  struct Case {
+    int32_t dx;
+    std::vector<uint32_t> draws;  // the roll, the hop's chance between 128.0 and 160.0, the half
+    uint32_t word, word2;
+  };
+  const Case cases[] = {
+      {31, {0, 0}, 0, 0x200},
+      {47, {0, 0}, t | 2, 0x100},
+      {79, {0, 0}, 2, 0x200},
+      {150, {0, kNo, 0}, t | 2, 0x400},
+      {31, {0, kHalf, kNo}, t, 0x400},
+      {47, {0, kHalf, kNo}, 0, 0x100},
+      {63, {0, kHalf}, t, 0x200},
+      {79, {0, kHalf}, t, 0x400},
+      // The hop holds only the first word; 128.0 itself is no hop.
+      {140, {0, 0}, t | 1, kKeep2},
+      {128, {0, 0}, t | 2, 0x400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dx << " draws " << c.draws.size());
+    Reset();
+    Target(c.dx);
+    ScriptDraws(c.draws);
+    Think();
+    EXPECT_EQ(Word(), c.word);
+    EXPECT_EQ(Word2(), c.word2);
+    EXPECT_TRUE(Specials().empty());
+    EXPECT_EQ(DrawsMade(), c.draws.size());
+  }
+}
+
+TEST_F(Controller18Test, TheGroundSpecialsByGateAndChance) {
+  struct Case {
+    int32_t dx;
+    std::set<uint32_t> gates;
+    std::vector<uint32_t> draws;
+    uint32_t special;
+  };
+  const Case cases[] = {
+      {40, {1}, {0, 0, 0}, 104},      {100, {0}, {0, 0}, 101},
+      {40, {}, {0, kHalf, 0}, 100},   {100, {5}, {0, kHalf, 0}, 107},
+      {100, {3}, {0, kHalf, 0}, 102}, {200, {3}, {0, kHalf, 0}, 103},
+      {500, {8}, {0, kHalf, 0}, 301},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.special);
+    Reset();
+    open_gates_ = c.gates;
+    Target(c.dx);
+    ScriptDraws(c.draws);
+    Think();
+    EXPECT_EQ(Specials(), std::vector<uint32_t>{c.special});
+    EXPECT_EQ(Word(), kKeep);
+  }
+}
+
+TEST_F(Controller18Test, TheAirCases) {
+  struct Case {
+    int32_t dx, own_y, target_y, own_floor;
+    std::set<uint32_t> gates;
+    uint32_t word, word2;
+    uint32_t special;
+  };
+  const Case cases[] = {
+      // Standing under an airborne target.
+      {20, kFloor, kFloor - 50, kFloor, {}, 0, 0x200, 0},
+      {50, kFloor, kFloor - 50, kFloor, {4}, kKeep, kKeep2, 105},
+      {90, kFloor, kFloor - 100, kFloor, {4}, kKeep, kKeep2, 106},
+      // Above the target (own airborne over a standing one).
+      {40, kFloor - 50, kFloor, kFloor, {}, 0, 0x100, 0},
+      {70, kFloor - 90, kFloor, kFloor, {}, 2, 0x200, 0},
+      // Both airborne, the target higher.
+      {70, kFloor - 20, kFloor - 100, kFloor, {}, 0, 0x400, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dx << " " << c.own_y << " " << c.target_y);
+    Reset();
+    open_gates_ = c.gates;
+    Place(own_, 100 * U, c.own_y * U, 0);
+    Body(own_).familyWord = c.own_floor * U;
+    Target(c.dx, c.target_y);
+    ScriptDraws({0});
+    Think();
+    EXPECT_EQ(Word(), c.word);
+    EXPECT_EQ(Word2(), c.word2);
+    EXPECT_EQ(Specials(), c.special ? std::vector<uint32_t>{c.special} : std::vector<uint32_t>{});
+  }
+}
+
+}  // namespace
+}  // namespace qf::test
