@@ -41,6 +41,9 @@ inline constexpr uint32_t kSlotMoveTo = 117;   // (fighter, x, z): 0 once it sta
 inline constexpr int32_t kIdleAction = 16;     // slot 7's answer while the fighter stands idle
 }  // namespace stage_fighter
 
+// The music level per pass of the scripts' fades (an image float).
+inline constexpr GuestAddr kStageMusicLevelPerPass = 0x82328978;
+
 // A loop that a bad handler or step could keep going stops after this many passes in one tick.
 inline constexpr uint32_t kStageLoopPasses = 10000;
 

@@ -35,9 +35,8 @@ inline constexpr GuestAddr kStageType02Task2Table = 0x82328968;
 // addr::kKernelFactor's (K12, the factor of the kind-0 fighter's alpha); command 17 puts the
 // pooled 0.0 (addr::kCoordLow) in its attack record's +68.
 namespace stage02_constants {
-inline constexpr GuestAddr kFadeStart = 0x82328894;      // C1: colour fades' start, state 10's base
-inline constexpr GuestAddr kFadeEnd = 0x823288B8;        // C2: colour fades' end
-inline constexpr GuestAddr kMusicPerFrame = 0x82328978;  // K2: music level per countdown frame
+inline constexpr GuestAddr kFadeStart = 0x82328894;  // C1: colour fades' start, state 10's base
+inline constexpr GuestAddr kFadeEnd = 0x823288B8;    // C2: colour fades' end
 inline constexpr GuestAddr kFadePerDepthStep = 0x82328974;  // K3: fade factor per PlayWork +800
 inline constexpr GuestAddr kAlphaPerFrame = 0x8201407C;     // K13: state 10's step per frame
 }  // namespace stage02_constants

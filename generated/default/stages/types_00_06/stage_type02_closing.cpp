@@ -235,7 +235,7 @@ uint32_t StageType02Task2::Step(Guest g, GuestAddr task) {
     case 6:
       if (!role2Done || !MessageWindow::IsIdle(g, window)) return 1;
       if (countdown == 112) TriggerSoundEffect(g, 333, 0);
-      SetMusicLevel(g, MulS(float(int32_t(countdown)), ImageFloat(g, k::kMusicPerFrame)));
+      SetMusicLevel(g, MulS(float(int32_t(countdown)), ImageFloat(g, kStageMusicLevelPerPass)));
       if (!CountdownEnds(g, stage)) return 1;
       SetSlotParameter(g, stage, kHeraldSlot, 0);
       SetSlotCommand(g, stage, kHeraldSlot, 19);

@@ -317,7 +317,7 @@ uint32_t StageType09Task2::Step(Guest g, GuestAddr task) {
     case 2: {
       const int32_t n = block.tickCountdown;
       if (n > 0) {
-        SetMusicLevel(g, MulS(float(n), g.ref<be<float>>(stage09_constants::kMusicPerPass)));
+        SetMusicLevel(g, MulS(float(n), g.ref<be<float>>(kStageMusicLevelPerPass)));
         block.tickCountdown = n - 1;
         if (n - 1 > 0) break;
       }
