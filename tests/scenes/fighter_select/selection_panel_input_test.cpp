@@ -34,14 +34,7 @@ class SelectionPanelInput : public SelectionTest {
     panel_ = AddPanel(scene_, slot);
     Panel().drivingPad = 0;
   }
-  // One run of the panel's state with `bits` pressed on its pad.
-  uint32_t Press(uint32_t bits) {
-    PressSlot(scene_, 0, bits);
-    ClearSounds();
-    const uint32_t r = RunPanel(panel_);
-    PressSlot(scene_, 0, 0);
-    return r;
-  }
+  uint32_t Press(uint32_t bits) { return PressAndRun(scene_, panel_, bits); }
   void Update() { SelectionPanel::Update(g(), panel_); }
   void Neighbours(uint32_t id, int16_t left, int16_t right, int16_t up, int16_t down) {
     const GuestAddr e = kFighterNavigationTable + 8 * id;

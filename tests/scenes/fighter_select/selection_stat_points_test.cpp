@@ -57,13 +57,7 @@ class StatPoints : public SelectionTest {
     EnterPanel(panel_, 3);
     EXPECT_EQ(RunPanel(panel_), 1u);
   }
-  uint32_t Press(uint32_t bits) {
-    PressSlot(scene_, 0, bits);
-    ClearSounds();
-    const uint32_t r = RunPanel(panel_);
-    PressSlot(scene_, 0, 0);
-    return r;
-  }
+  uint32_t Press(uint32_t bits) { return PressAndRun(scene_, panel_, bits); }
   void Adjust(uint32_t bits, uint32_t k, uint8_t max) {
     PressSlot(scene_, 0, bits);
     ClearSounds();

@@ -52,7 +52,7 @@ class SelectionTest : public FrontEndTest {
   Scene7& S(GuestAddr scene) { return g().ref<Scene7>(scene); }
   SelectionPanel& P(GuestAddr panel) { return g().ref<SelectionPanel>(panel); }
 
-  GuestAddr NewScene(uint8_t mode = 1) {
+  GuestAddr NewScene(uint8_t mode = 0) {
     GS().gameMode = mode;
     const GuestAddr scene = Scene7::Create(g());
     EXPECT_NE(scene, 0u);
@@ -90,6 +90,15 @@ class SelectionTest : public FrontEndTest {
     l.first = 0;
   }
   uint32_t RunPanel(GuestAddr panel) { return SelectionPanel::RunState(g(), panel); }
+  // One run of the panel's state with `bits` pressed on slot 0's pad (the sounds of that run
+  // only).
+  uint32_t PressAndRun(GuestAddr scene, GuestAddr panel, uint32_t bits) {
+    PressSlot(scene, 0, bits);
+    ClearSounds();
+    const uint32_t r = RunPanel(panel);
+    PressSlot(scene, 0, 0);
+    return r;
+  }
 
   void SetPad(uint32_t slot, uint8_t pad) {
     PlayerSetup::SetPad(g(), GetPlayerSetup(g()), int32_t(slot), pad);
