@@ -361,6 +361,12 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene7FighterSelection", .scene = 7, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kSelectionRulesState, .stops = kSelectionRulesWaitForAPress,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0},
+    // In game mode 3 the screen fades in straight to the players' choosing (one panel); the run
+    // seats no pad, so every present pad is done at once: the panel's choices are resolved, the
+    // match starts (result 1) and the game switches on to scene 11.
+    {.name = "Scene7SelectFightersMode3", .scene = 7, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 11, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0, .gameMode = 3},
 };
 // clang-format on
 

@@ -13,7 +13,7 @@
 #include "platform/crt/crt.h"
 #include "platform/net/xsession.h"
 #include "rex/ppc/guest_ptr.h"
-#include "tests/scenes/support/front_end_fixture.h"
+#include "tests/scenes/support/selection_fixture.h"
 
 namespace qf::test {
 namespace {
@@ -23,39 +23,19 @@ using rex::GuestAddr;
 
 constexpr uint32_t kStart = 0x400000, kBack = 0x800000;
 
-class FighterSelection : public FrontEndTest {
+class FighterSelection : public SelectionTest {
  protected:
   FighterSelection() {
     ScreenFadersCreate(g());
-    InstallVoiceBank();
-    PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 0, 0);
+    SetPad(0, 0);
   }
-  ~FighterSelection() override {
-    for (GuestAddr s : scenes_) Scene7::DeletingDestructor(g(), s, 1);
-  }
-  void EndSession() { g().set_u32(kSessionService, 0); }
-  GameState& GS() { return GameStateView(g()); }
   Settings& Set() { return g().ref<Settings>(GetSettings(g())); }
-  GuestAddr NewScene(uint8_t mode = 0) {
-    GS().gameMode = mode;
-    const GuestAddr scene = Scene7::Create(g());
-    EXPECT_NE(scene, 0u);
-    if (scene) scenes_.push_back(scene);
-    return scene;
-  }
-  Scene7& S(GuestAddr scene) { return g().ref<Scene7>(scene); }
-  void Enter(GuestAddr scene, int16_t state) {
-    StateLatch& l = S(scene).state;
-    l.current = int16_t(state - 1);
-    l.pending = state;
-    l.first = 0;
-  }
   void Frame(GuestAddr scene) {
     ScreenFadersUpdate(g());
     Scene7::Update(g(), scene);
   }
-  // A panel as the loading state would leave it, in slot `slot`.
-  GuestAddr AddPanel(GuestAddr scene, int32_t slot) {
+  // A panel with only its scene and slot, as a commit reads it.
+  GuestAddr BarePanel(GuestAddr scene, int32_t slot) {
     const GuestAddr panel = crt::OperatorNew(g(), sizeof(SelectionPanel));
     std::memset(g().host(panel), 0, sizeof(SelectionPanel));
     SelectionPanel& p = g().ref<SelectionPanel>(panel);
@@ -71,7 +51,6 @@ class FighterSelection : public FrontEndTest {
     g().set_u8(entry, low);
     g().set_u8(entry + 1, high);
   }
-  std::vector<GuestAddr> scenes_;
 };
 
 TEST_F(FighterSelection, TheChoiceRecordFollowsTheSessionAndTheGameMode) {
@@ -129,7 +108,7 @@ TEST_F(FighterSelection, TheCommitWritesTheRecordAndGameStateForTheSlot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const GuestAddr scene = NewScene(c.mode);
-    const GuestAddr panel = AddPanel(scene, 0);
+    const GuestAddr panel = BarePanel(scene, 0);
     SelectionPanel& p = g().ref<SelectionPanel>(panel);
     p.fighterId = 12;
     p.levelOffset = c.choice_offset;
@@ -170,7 +149,7 @@ TEST_F(FighterSelection, TheCommitWritesTheRecordAndGameStateForTheSlot) {
 TEST_F(FighterSelection, TheStatRowFollowsTheStatMode) {
   for (int32_t mode : {0, 1, 2}) {
     const GuestAddr scene = NewScene();
-    const GuestAddr panel = AddPanel(scene, 4);
+    const GuestAddr panel = BarePanel(scene, 4);
     SelectionPanel& p = g().ref<SelectionPanel>(panel);
     p.resolvedFighterId = 46;
     p.statMode = mode;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -156,7 +157,18 @@ TEST_F(SelectionBuilding, NoContainerStillBuildsTheObjectsWithNothingBound) {
   binds_.clear();
   EXPECT_EQ(Run(scene), 0u);
   EXPECT_NE(S(scene).cells[46], 0u);
-  for (const Bind& b : binds_) EXPECT_NE(b.image, 0u) << "no quad is bound to a graphic of 0";
+  // A portrait shows its fighter's block, of which there is none here: its textures go. No other
+  // quad is bound to a graphic of 0.
+  std::vector<GuestAddr> portraits;
+  for (GuestAddr panel : S(scene).panels) {
+    if (panel)
+      portraits.push_back(AddrOf(panel, &SelectionPanel::quads) +
+                          uint32_t(sizeof(GraphicsObjectQuad)) * SelectionPanel::kPortraitQuad);
+  }
+  for (const Bind& b : binds_) {
+    if (std::find(portraits.begin(), portraits.end(), b.object) != portraits.end()) continue;
+    EXPECT_NE(b.image, 0u) << "no quad is bound to a graphic of 0";
+  }
   // Unbound quads keep their constructed size.
   const GuestAddr fresh = Alloc(sizeof(GraphicsObjectQuad));
   GraphicsObjectQuad::Construct(g(), fresh);

@@ -1,7 +1,6 @@
 // Scene 7's object (members, construction, teardown with the panels' commit of the players'
 // choices), its per-frame update with the session check, its state machine with the short states
-// in full, and the rules page. The two selection states are not built yet: each answers "done"
-// for the frame.
+// in full, and the rules page.
 #include "scenes/fighter_select/fighter_selection.h"
 
 #include <algorithm>
@@ -26,7 +25,6 @@
 #include "core/system/system_dialogs.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
-#include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
@@ -87,15 +85,11 @@ bool SessionProfileIsCustom(Guest g) {
   return SessionServiceGetSlot22Value(g, frame.addr()) && g.u32(frame.addr()) == 12;
 }
 
-// The panels' showing bytes cleared, as the rules page and the outro do.
+// Every panel to its idle state, as the rules page and the outro do.
 void QuietPanels(Guest g, GuestAddr scene) {
   for (uint32_t i = 0; i < Scene7::kSlots; ++i) {
     const GuestAddr panel = g.ref<Scene7>(scene).panels[i];
-    if (!panel) continue;
-    SelectionPanel& p = g.ref<SelectionPanel>(panel);
-    p.state.pending = 0;
-    p.active = 0;
-    p.byte88 = 0;
+    if (panel) SelectionPanel::RequestState(g, panel, SelectionPanel::kIdle);
   }
 }
 
@@ -107,14 +101,6 @@ void DestroyMarker(Guest g, GuestAddr marker) {
 }
 void DestroyMarkers(Guest g, GuestAddr first, uint32_t count) {
   for (uint32_t k = count; k-- > 0;) DestroyMarker(g, first + uint32_t(sizeof(CursorMarker)) * k);
-}
-
-// The selection states: each waits, logged once.
-uint32_t NotBuilt(Guest g, GuestAddr scene) {
-  static rex::OnceKeys<int16_t> logged(Scene7::kStates);
-  const int16_t state = g.ref<Scene7>(scene).state.current;
-  if (logged.First(state)) rex::SceneLog().warn("scene 7 state {} is not built; it waits", state);
-  return 1;
 }
 
 uint32_t ResolveArenaState(Guest g, GuestAddr scene) {
@@ -233,8 +219,8 @@ constexpr auto kStateHandlers = std::to_array<StateHandler>({
     FadeInState,
     Scene7::RulesPageState,
     IntroState,
-    NotBuilt,  // every player picks a fighter
-    NotBuilt,  // the second selection
+    Scene7::SelectFightersState,
+    Scene7::SecondSelectionState,
     AllReadyState,
     OutroState,
     ProfilePageState,
@@ -505,7 +491,7 @@ void SelectionPanel::Destruct(Guest g, GuestAddr panel) {
     gs.slotEntries[s] = int8_t(kind);
     gs.slotBytesA[s] = uint8_t(var);
     if (write_level) gs.slotRecords[s].level = uint8_t(level);
-    gs.slotHalfwords[s] = uint16_t(int16_t(q.resolvedSecondChoice));
+    gs.slotHalfwords[s] = uint16_t(uint32_t(q.resolvedSecondChoice) & 0xFFFF);
     gs.slotBytesB[s] = uint8_t(uint32_t(colour) & 0xFF);
     const GuestAddr stats = AddrOf(GetGameState(g), &GameState::statRecords) + 6 * s;
     ClearStatBytes(g, stats);

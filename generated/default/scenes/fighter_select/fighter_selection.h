@@ -57,6 +57,20 @@ struct FighterTableRecord {
 };
 static_assert(sizeof(FighterTableRecord) == 8);
 
+// The shape of the fighter grid: for each fighter id 0..46, the id reached with each direction.
+inline constexpr GuestAddr kFighterNavigationTable = 0x82088540;
+struct FighterNavigationEntry {
+  enum Direction : uint32_t { kLeft, kRight, kUp, kDown, kDirections };
+  be<int16_t> neighbour[kDirections];  // by Direction
+};
+static_assert(sizeof(FighterNavigationEntry) == 8);
+
+// The second plate's and the label plate's offsets from the panel (x, then y), by view (the
+// choosing view first), and the word holding the label text's address.
+inline constexpr GuestAddr kSecondPlateOffsets[2] = {0x82921494, 0x8292149C};
+inline constexpr GuestAddr kLabelPlateOffsets[2] = {0x829CCEE0, 0x829CCEE8};
+inline constexpr GuestAddr kLabelTextWord = 0x82921468;
+
 inline constexpr GuestAddr kCursorMarkerVTable = 0x820886EC;
 
 // A controller's cursor: a corner, its glow and a drifting spark, lit while the pad's cursor rests
@@ -114,23 +128,21 @@ struct SelectionPanel {
   uint8_t pad37[3];
   be<int32_t> resolvedFighterId;    // +40
   be<int32_t> resolvedLevelOffset;  // +44
-  // +48: the resolved further choice's low half, committed to GameState +1080 (read as s16; the
-  // halfword after it is written with it as one word).
-  be<int16_t> resolvedSecondChoice;
-  be<int16_t> half50;
-  be<int32_t> colourIndex;  // +52: resolved, 0..11
-  uint8_t byte56;
+  // +48: the resolved second choice; its low 16 bits are committed to GameState +1080.
+  be<int32_t> resolvedSecondChoice;
+  be<int32_t> colourIndex;   // +52: resolved, 0..11
+  uint8_t resolvedTakePart;  // +56
   uint8_t pad57[3];
   be<int32_t> statMode;   // +60: 0..2
   uint8_t variantToggle;  // +64
   uint8_t noPad;          // +65
-  uint8_t active;         // +66
+  uint8_t active;         // +66: set with each request of panel state 1 or 3
   uint8_t pad67;
   StateLatch state;  // +68: the panel state 0..5 (pending +70)
   uint8_t pad78[2];
-  be<int32_t> settingsRow;  // +80
-  be<int32_t> statRow;      // +84
-  uint8_t byte88;           // +88
+  be<int32_t> settingsRow;  // +80: 0..2
+  be<int32_t> statRow;      // +84: 0 the stat mode, 1..6 the stats
+  uint8_t byte88;           // +88: cleared with each request of a panel state
   uint8_t pad89[3];
   be<int32_t> drivingPad;            // +92: the pad driving the panel, -1 none
   be<float> sweep;                   // +96
@@ -138,8 +150,8 @@ struct SelectionPanel {
   TimedCallbackSlot countdown;       // +116
   be<int32_t> colourPhase;           // +132: 0..11
   be<float> labelWidth;              // +136: the widest of the three stat-mode captions
-  be<int32_t> pointsPool;            // +140
-  be<int32_t> pointsTotal;           // +144
+  be<int32_t> pointsPool;            // +140: the points not placed by hand yet
+  be<int32_t> pointsTotal;           // +144: the level
   uint8_t statRows[4][6];            // +148: base, by hand (+154), even (+160), random (+166)
   be<float> plateWidths[3];          // +172: the middle widths of the name, second and label plates
   GraphicsObjectQuad quads[kQuads];  // +184
@@ -152,16 +164,66 @@ struct SelectionPanel {
   uint8_t pad9021[3];
 
   static constexpr uint32_t kPanelsPerRow = 6;
-  static constexpr uint32_t kSwatchQuad = 3, kSwatchArrowQuads[2] = {4, 5}, kFirstPlateQuad = 8;
+  static constexpr uint32_t kPortraitQuad = 1, kSwatchQuad = 3, kSwatchArrowQuads[2] = {4, 5},
+                            kFirstPlateQuad = 8, kColourQuad = 17;
   enum Text : uint32_t { kLabelText, kValueText, kNameText, kFighterNameText };
+  enum StatRow : uint32_t { kBaseStats, kHandPoints, kEvenPoints, kRandomPoints };
+  enum PanelState : int16_t {
+    kIdle,
+    kChooseFighter,
+    kFighterSettings,
+    kStatPoints,
+    kHold,
+    kInactive,
+    kPanelStates
+  };
+  enum StatMode : int32_t { kEvenStats, kRandomStats, kHandStats, kStatModes };
+  static constexpr uint32_t kSlotUpdate = 0;
 
   // Builds every member, restores the slot's choices from its record, places the panel and lays
   // out its quads, plates, swatch, markers and highlight. `index` is the player slot.
   static GuestAddr Construct(Guest g, GuestAddr panel, GuestAddr scene, int32_t index);
   // Writes the panel's choices into its slot's record and GameState, then destroys its members.
   static void Destruct(Guest g, GuestAddr panel);
-  // The portrait of the fighter under the cursor (the choosing states' own routine).
+  // The portrait of the fighter the panel shows (the resolved one in the resolved view), tinted
+  // by whether that fighter may be chosen.
   static void ApplyFighterPortrait(Guest g, GuestAddr panel);
+  // The pending state, with the active and first bytes of states 1 and 3 (whose portrait follows)
+  // and the active byte cleared for states 0 and 5.
+  static void RequestState(Guest g, GuestAddr panel, int16_t state);
+  // Once all players are done: the open and random choices made definite in +40..+56.
+  static void ResolveRandomChoices(Guest g, GuestAddr panel);
+  static uint32_t UsesRandomLevel(Guest g, GuestAddr panel);
+  // The fighter under the cursor is not unlocked, or not enabled by the match's profile.
+  static uint8_t IsFighterLocked(Guest g, GuestAddr panel);
+  static uint8_t HasSessionMark(Guest g, GuestAddr panel);
+  // The variant toggle when the label plate shows, else 0.
+  static uint8_t GetLabelFlag(Guest g, GuestAddr panel);
+  static void DrawSessionMark(Guest g, GuestAddr panel);
+  static void DrawLabelText(Guest g, GuestAddr panel);
+
+  // Slot 0: the state machine until a handler ends the frame, then the markers, the sweep, the
+  // highlight and the colour cycle.
+  static void Update(Guest g, GuestAddr panel);
+  static uint32_t RunState(Guest g, GuestAddr panel);
+  // The pressed word of the driving pad slot; 0 with none, or when the slot has lost its pad.
+  static uint32_t GetPressedButtons(Guest g, GuestAddr panel);
+  // 0 when Y toggled the variant this frame, else 1.
+  static uint32_t HandleVariantToggle(Guest g, GuestAddr panel);
+  // Panel state 1: the cursor over the grid (or the take-part choice under the random-fighter
+  // rule); X opens state 2.
+  static uint32_t ChooseFighterState(Guest g, GuestAddr panel);
+  // Panel state 2: level offset, second choice and colour rows.
+  static uint32_t FighterSettingsState(Guest g, GuestAddr panel);
+  static void PlaceSettingsCursor(Guest g, GuestAddr panel);
+  // Panel state 3: the stat mode and the stat points of the resolved fighter.
+  static uint32_t StatPointsState(Guest g, GuestAddr panel);
+  // One stat's hand-placed points (the byte at `points`) from the pad, against its base and cap.
+  static void AdjustStatPoints(Guest g, GuestAddr panel, GuestAddr points, uint8_t base,
+                               uint8_t max);
+  static void DealStatPointsRandomly(Guest g, GuestAddr panel);
+  static void DealStatPointsEvenly(Guest g, GuestAddr panel);
+  static void PlaceStatCursor(Guest g, GuestAddr panel);
   // The slot has a pad, and in a session the session layer knows its local user.
   static uint32_t IsPlayerPresent(Guest g, GuestAddr panel);
   // The slot's name into the caller's wide string: the session's player name, else the pad's
@@ -179,14 +241,22 @@ struct SelectionPanel {
 };
 static_assert(offsetof(SelectionPanel, slot) == 16);
 static_assert(offsetof(SelectionPanel, takePart) == 36);
+static_assert(offsetof(SelectionPanel, resolvedFighterId) == 40);
 static_assert(offsetof(SelectionPanel, resolvedSecondChoice) == 48);
 static_assert(offsetof(SelectionPanel, colourIndex) == 52);
+static_assert(offsetof(SelectionPanel, resolvedTakePart) == 56);
 static_assert(offsetof(SelectionPanel, statMode) == 60);
 static_assert(offsetof(SelectionPanel, active) == 66);
 static_assert(offsetof(SelectionPanel, state) == 68);
 static_assert(offsetof(SelectionPanel, byte88) == 88);
 static_assert(offsetof(SelectionPanel, drivingPad) == 92);
+static_assert(offsetof(SelectionPanel, settingsRow) == 80);
+static_assert(offsetof(SelectionPanel, statRow) == 84);
+static_assert(offsetof(SelectionPanel, sweep) == 96);
+static_assert(offsetof(SelectionPanel, tint) == 100);
 static_assert(offsetof(SelectionPanel, countdown) == 116);
+static_assert(offsetof(SelectionPanel, colourPhase) == 132);
+static_assert(offsetof(SelectionPanel, pointsPool) == 140);
 static_assert(offsetof(SelectionPanel, pointsTotal) == 144);
 static_assert(offsetof(SelectionPanel, statRows) == 148);
 static_assert(offsetof(SelectionPanel, plateWidths) == 172);
@@ -197,9 +267,12 @@ static_assert(offsetof(SelectionPanel, texts) == 7820);
 static_assert(offsetof(SelectionPanel, highlight) == 8572);
 static_assert(offsetof(SelectionPanel, viewWord) == 9016);
 static_assert(sizeof(SelectionPanel) == 9024);
-// The panel's update and draw (slots 0 and 1) come with its construction.
-inline constexpr rex::ClassTable kSelectionPanelClass{.name = "SelectionPanel",
-                                                      .image = kSelectionPanelVTable};
+// The panel's draw (slot 1) keeps what the image holds.
+inline constexpr rex::SlotRow kSelectionPanelSlots[] = {
+    QF_SLOT(SelectionPanel::kSlotUpdate, SelectionPanel::Update),
+};
+inline constexpr rex::ClassTable kSelectionPanelClass{
+    .name = "SelectionPanel", .image = kSelectionPanelVTable, .rows = kSelectionPanelSlots};
 
 struct FighterGridCell {
   static constexpr uint32_t kMarkers = 4;
@@ -328,6 +401,14 @@ struct Scene7 {
   // That slot's listener's newly pressed word; 0 when the slot has no pad.
   static uint32_t GetControllingPlayerPressed(Guest g, GuestAddr scene);
   static uint32_t RulesPageState(Guest g, GuestAddr scene);
+  // States 7 (every panel chooses its fighter) and 8 (every panel shares out its stat points):
+  // the pads' panels, done and back, and the moment every present pad is done. 0 after
+  // requesting a scene state, else 1.
+  static uint32_t SelectFightersState(Guest g, GuestAddr scene);
+  static uint32_t SecondSelectionState(Guest g, GuestAddr scene);
+  // Game mode 1: at least two panels take part, and not all in one colour.
+  static void EnsureTwoPlayers(Guest g, GuestAddr scene);
+  static void EnsureTwoColours(Guest g, GuestAddr scene);
   // State 2: loads the screen's container and unpacks its graphics, then builds the fixed quads,
   // the panels, the grid cells and the banner. 1 while loading, 0 once state 3 is requested.
   static uint32_t LoadAndBuildState(Guest g, GuestAddr scene);

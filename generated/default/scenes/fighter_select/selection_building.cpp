@@ -39,9 +39,9 @@
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
-#include "rex/ppc/placeholder.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/fighter_select/fighter_selection.h"
+#include "scenes/fighter_select/selection_panel_input.h"
 #include "ui/menus/menu_constants.h"
 
 namespace qf {
@@ -667,10 +667,6 @@ constexpr std::array<std::array<GuestAddr, 4>, 3> kPlatePieces{{
     {0x820886F4, addr::kHalf, 0x82088760, 0x82088764},
 }};
 constexpr int32_t kCapWidth = 16, kPlateHeight = 28;
-constexpr GuestAddr kLabelTextWord = 0x82921468;  // the word holding the label's address
-// Plate origin offsets (x, then y) of the second and label plates, by view.
-constexpr GuestAddr kSecondPlateOffsets[2] = {0x82921494, 0x8292149C};
-constexpr GuestAddr kLabelPlateOffsets[2] = {0x829CCEE0, 0x829CCEE8};
 
 float CeilWidth(float w) {
   return float(std::ceil(double(w)));
@@ -685,7 +681,8 @@ void SelectionPanel::LayoutNamePlates(Guest g, GuestAddr panel) {
   const uint32_t row = SlotColourRow(g, panel, resolved ? p.colourIndex : p.colourChoice);
   const float x = p.x, y = p.y;
   const float nx = rex::ppc::SubS(x, K(g, 0x82012378));
-  const float ny = resolved ? rex::ppc::SubS(y, K(g, 0x820183DC)) : AddS(y, K(g, 0x82088380));
+  const float ny =
+      resolved ? rex::ppc::SubS(y, K(g, kPanelHighlightWidth)) : AddS(y, K(g, 0x82088380));
   const GuestAddr texts = AddrOf(panel, &SelectionPanel::texts);
   const auto text = [&](Text t) { return texts + uint32_t(sizeof(TextObject)) * t; };
 
@@ -840,7 +837,7 @@ static_assert(kPanelQuads.size() == 7);
 constexpr uint32_t kReadyMarkGraphic = 8;
 constexpr GuestAddr kNameMaxWidth = 0x8208838C;
 constexpr const TextGetter& kStatModeCaptionGetter = TextGetterAt(0x824CBBD8);  // Bank0Map75
-constexpr uint32_t kStatModes = 3, kHighestChoice = 12;
+constexpr uint32_t kHighestChoice = 12;
 
 // A restored record may come from a save or a peer: values the screen cannot show are brought
 // back into range (a fighter past the grid to random, a choice past random to the slot's own,
@@ -853,13 +850,11 @@ void RestoreChoices(Guest g, GuestAddr panel, GuestAddr scene, int32_t index) {
   p.secondChoice = e.furtherChoice > kHighestChoice ? index : int32_t(e.furtherChoice);
   p.colourChoice = e.colourChoice > kHighestChoice ? index : int32_t(e.colourChoice);
   p.takePart = e.takePart;
-  p.statMode = e.statMode >= kStatModes ? 0 : int32_t(e.statMode);
+  p.statMode = e.statMode >= SelectionPanel::kStatModes ? 0 : int32_t(e.statMode);
   p.variantToggle = e.variantToggle;
 }
 
 }  // namespace
-
-QF_PLACEHOLDER(void, SelectionPanel::ApplyFighterPortrait, Guest g, GuestAddr panel)
 
 GuestAddr SelectionPanel::Construct(Guest g, GuestAddr panel, GuestAddr scene, int32_t index) {
   // The block comes from a heap of used memory: what the steps leave alone reads 0.
@@ -939,7 +934,7 @@ GuestAddr SelectionPanel::Construct(Guest g, GuestAddr panel, GuestAddr scene, i
     stl::WString::Destruct(g, frame.addr());
   }
   float widest = zero;
-  for (uint32_t id = 0; id < kStatModes; ++id) {
+  for (uint32_t id = 0; id < uint32_t(kStatModes); ++id) {
     const float w =
         GetTextWidth(g, text(kLabelText), LookupText(g, kStatModeCaptionGetter, int32_t(id)));
     if (w > widest) widest = w;
@@ -986,11 +981,7 @@ GuestAddr SelectionPanel::Construct(Guest g, GuestAddr panel, GuestAddr scene, i
     const float scale = K(g, 0x82018D88);
     g.ref<CursorMarker>(marker).scale = {scale, scale};
   }
-  const float line =
-      MulS(FontGetLineHeight(g, text(kLabelText)), g.ref<TextObject>(text(kLabelText)).scaleY);
-  UiSpriteTriple::SetupVisuals(g, highlight, K(g, 0x820183DC), line, 1);
-  rex::CallVirtual<void>(g, highlight, UiSpriteTriple::kSlotSetDrawLayer, 5);
-  rex::CallVirtual<void>(g, highlight, UiSpriteTriple::kSlotSetOrderKey, -17);
+  SetUpPanelHighlight(g, panel, kPanelHighlightWidth);
   return panel;
 }
 

@@ -1,0 +1,64 @@
+// The buttons a selection panel's states read from its driving pad's pressed word, and the
+// highlight that its settings and stat states put on their rows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+#include "scenes/fighter_select/fighter_selection.h"
+
+namespace qf::selection_buttons {
+
+// The directions, each on the d-pad and the left stick.
+inline constexpr uint32_t kLeft = 0x44, kRight = 0x88, kUp = 0x11, kDown = 0x22;
+inline constexpr uint32_t kLeftOrRight = kLeft | kRight, kUpOrDown = kUp | kDown;
+inline constexpr uint32_t kAnyDirection = 0xFF;
+inline constexpr uint32_t kA = 0x1000, kB = 0x2000, kX = 0x4000, kY = 0x8000;
+inline constexpr uint32_t kLeftShoulder = 0x10000, kRightShoulder = 0x20000;
+inline constexpr uint32_t kBack = 0x800000;
+// A, B, X or back leave the settings; left, right and the shoulders change a value.
+inline constexpr uint32_t kLeaveSettings = kA | kB | kX | kBack;
+inline constexpr uint32_t kValueButtons = kLeftOrRight | kLeftShoulder | kRightShoulder;
+static_assert(kLeaveSettings == 0x00807000 && kValueButtons == 0x000300CC);
+
+// The direction of a pressed word, tested in this order; down when none of them holds.
+struct DirectionRow {
+  uint32_t mask;
+  FighterNavigationEntry::Direction direction;
+};
+inline constexpr auto kDirectionRows = std::to_array<DirectionRow>({
+    {kLeft, FighterNavigationEntry::kLeft},
+    {kRight, FighterNavigationEntry::kRight},
+    {kUp, FighterNavigationEntry::kUp},
+});
+inline FighterNavigationEntry::Direction PressedDirection(uint32_t pressed) {
+  for (const DirectionRow& row : kDirectionRows) {
+    if (pressed & row.mask) return row.direction;
+  }
+  return FighterNavigationEntry::kDown;
+}
+
+}  // namespace qf::selection_buttons
+
+namespace qf {
+
+// The sweep's step down each frame.
+inline constexpr GuestAddr kSweepStep = 0x82018678;
+// Rows 0..2 of the settings: their offsets below the panel.
+inline constexpr std::array<GuestAddr, 3> kSettingsRowOffsets = {0x829CCECC, 0x829CCED4,
+                                                                 0x829CCEDC};
+// The stat state's highlight width, the stat mode row's offset below the panel, the first stat
+// row's, and the spacing of the stat rows.
+inline constexpr GuestAddr kStatHighlightWidth = 0x8208839C;
+inline constexpr GuestAddr kStatModeRowOffset = 0x829CCF04;
+inline constexpr GuestAddr kFirstStatRowOffset = 0x829CCF0C;
+inline constexpr GuestAddr kStatRowSpacing = 0x82921470;
+
+// The highlight's width on the settings rows and as the panel is built; also how far the name
+// plate sits above the panel in the resolved view.
+inline constexpr GuestAddr kPanelHighlightWidth = 0x820183DC;
+// The highlight as wide as the float at `width` and one label line high, on layer 5, order -17.
+void SetUpPanelHighlight(Guest g, GuestAddr panel, GuestAddr width);
+
+}  // namespace qf
