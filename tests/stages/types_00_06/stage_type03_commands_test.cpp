@@ -143,7 +143,7 @@ TEST_F(Type03Test, TheScriptsSlotsArePlacedFromTheViewEdgeOrTheCentre) {
     bool acts;
   };
   const Case cases[] = {
-      {7, U(1512), U(96), false},  {9, U(1336), U(96), false}, {10, U(1384), 0, false},
+      {7, U(1512), U(96), false},   {9, U(1336), U(96), false}, {10, U(1384), 0, false},
       {11, U(1384), U(192), false}, {16, U(1968), U(96), true}, {17, U(2128), 0, true},
       {18, U(2032), U(192), true},  {12, 5, 6, false},
   };
@@ -211,12 +211,16 @@ TEST_F(Type03Test, TheWalkInWaitsForTheFaderThenWalksByRole) {
   S().stageFader.idle = 1;
   EXPECT_EQ(Run(3, 3), 2);
   EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove),
-            (std::vector<SlotCall>{{Fighter::kSlotDepthMove, f, uint32_t(U(1920)), uint32_t(U(192)), 0}}));
+            (std::vector<SlotCall>{
+                {Fighter::kSlotDepthMove, f, uint32_t(U(1920)), uint32_t(U(192)), 0}}));
   EXPECT_EQ((std::tuple{X(companion), Z(companion)}), (std::tuple{U(1744), U(192)}));
   EXPECT_EQ(B(3), U(2000));
   // Other roles.
-  for (auto [role, x, z] : {std::tuple{2u, U(1920), 0}, {4u, U(1840), 0}, {5u, U(1840), U(96)},
-                            {1u, U(2000), 0}, {255u, U(2000), 0}}) {
+  for (auto [role, x, z] : {std::tuple{2u, U(1920), 0},
+                            {4u, U(1840), 0},
+                            {5u, U(1840), U(96)},
+                            {1u, U(2000), 0},
+                            {255u, U(2000), 0}}) {
     slot_calls_.clear();
     Command(3, 6);
     EXPECT_EQ(Run(3, role), 2);
@@ -234,12 +238,12 @@ TEST_F(Type03Test, TheWalksToTheirPointsHandOverToTheTurn) {
     int32_t b_after;
   };
   const Case cases[] = {
-      {7, 0, 0, U(2000), 0, U(2000)},         {7, 1, 0, U(1904), 0, U(2000)},
-      {7, 2, 0, U(2096), 0, U(2000)},         {7, 3, 0, U(2064), U(96), U(2000)},
-      {7, 4, 0, U(1968), U(192), U(2000)},    {7, 5, 0, U(1936), U(96), U(2000)},
-      {8, 0, U(500), U(404), 0, U(500)},      {8, 1, U(500), U(468), 0, U(500)},
-      {8, 2, U(500), U(436), U(96), U(500)},  {30, 0, 0, U(1888), 0, U(2000)},
-      {30, 1, 0, U(1936), 0, U(2000)},        {30, 2, 0, U(1936), U(96), U(2000)},
+      {7, 0, 0, U(2000), 0, U(2000)},        {7, 1, 0, U(1904), 0, U(2000)},
+      {7, 2, 0, U(2096), 0, U(2000)},        {7, 3, 0, U(2064), U(96), U(2000)},
+      {7, 4, 0, U(1968), U(192), U(2000)},   {7, 5, 0, U(1936), U(96), U(2000)},
+      {8, 0, U(500), U(404), 0, U(500)},     {8, 1, U(500), U(468), 0, U(500)},
+      {8, 2, U(500), U(436), U(96), U(500)}, {30, 0, 0, U(1888), 0, U(2000)},
+      {30, 1, 0, U(1936), 0, U(2000)},       {30, 2, 0, U(1936), U(96), U(2000)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << "/" << c.slot);
@@ -299,7 +303,8 @@ TEST_F(Type03Test, TheHeldInputs) {
 TEST_F(Type03Test, TheHoldAndThePin) {
   const GuestAddr f = Ally(3, U(100), 0);
   for (auto [vx, after] : {std::pair{int32_t(0xFFFA0000), int32_t(0xFFFA0000)},
-                           {int32_t(0xFFF90000), int32_t(0xFFFA0000)}, {U(2), U(2)}}) {
+                           {int32_t(0xFFF90000), int32_t(0xFFFA0000)},
+                           {U(2), U(2)}}) {
     O(f).body.velocity[0] = vx;
     Command(3, 11, 0);
     EXPECT_EQ(Run(3, 1), 11);
@@ -337,14 +342,15 @@ TEST_F(Type03Test, FollowingTheLeaderClosesInThenActsAtRandom) {
     uint32_t input, second;
   };
   // RandomBelow(4) of a draw d is d % 4 for these small draws.
-  for (const Draw& d : {Draw{0, 0, 0x100}, Draw{1, 0x04, 0x100}, Draw{2, 0x02, 0x200},
-                        Draw{3, 0, 0x200}}) {
+  for (const Draw& d :
+       {Draw{0, 0, 0x100}, Draw{1, 0x04, 0x100}, Draw{2, 0x02, 0x200}, Draw{3, 0, 0x200}}) {
     F(f).input.pad.held = 0;
     F(f).input.pad.pressed = 0;
     ScriptDraws({d.draw});
     EXPECT_EQ(Run(4, 4), 12);
     EXPECT_EQ((std::tuple{Input(f), uint32_t(F(f).input.pad.pressed)}),
-              (std::tuple{d.input, d.second})) << d.draw;
+              (std::tuple{d.input, d.second}))
+        << d.draw;
   }
   // Not idle: nothing drawn. No leader: nothing at all.
   AnswerConst(Fighter::kSlotActionNumber, 3);
@@ -447,7 +453,8 @@ TEST_F(Type03Test, ThePartysLinesByRole) {
   }
 }
 
-// --- The glow and the effects in front ------------------------------------------------------------
+// --- The glow and the effects in front
+// ------------------------------------------------------------
 
 TEST_F(Type03Test, TheGlowGrowsThenFadesAndEndsTheFighter) {
   HearSoundEffects();
@@ -503,8 +510,8 @@ TEST_F(Type03Test, TheGlowRestartsAction0PastB768AndGoesOnWithoutItsEffect) {
 TEST_F(Type03Test, TheBoltsAcrossTheFighterFollowTheGlowsStep) {
   const GuestAddr f = Ally(9, U(500), 0);
   NewKindRecord(f);
-  for (auto [b, bolts] : {std::pair{0, 1u}, {31, 1u}, {32, 2u}, {95, 3u}, {96, 4u}, {383, 4u},
-                          {384, 1u}}) {
+  for (auto [b, bolts] :
+       {std::pair{0, 1u}, {31, 1u}, {32, 2u}, {95, 3u}, {96, 4u}, {383, 4u}, {384, 1u}}) {
     const std::vector<GuestAddr> before = Objects();
     Command(9, 22, b);
     Run(9, 255);
@@ -556,7 +563,8 @@ TEST_F(Type03Test, TheEffectsInFrontWaitForTheViewAndAreKeptUpToSix) {
   EXPECT_EQ(Sounds().back(), 1025);
 }
 
-// --- The controller -------------------------------------------------------------------------------
+// --- The controller
+// -------------------------------------------------------------------------------
 
 class Type03ControllerTest : public Type03Test {
  protected:
@@ -576,7 +584,8 @@ class Type03ControllerTest : public Type03Test {
 TEST_F(Type03ControllerTest, OnlyKind49IsMade) {
   ASSERT_NE(c_, 0u);
   EXPECT_EQ(g().ref<StageType03Controller49>(c_).stage, stage_);
-  for (int16_t kind : {48, 50}) EXPECT_EQ(StageType03::CreateStageController(g(), stage_, kind), 0u);
+  for (int16_t kind : {48, 50})
+    EXPECT_EQ(StageType03::CreateStageController(g(), stage_, kind), 0u);
 }
 
 TEST_F(Type03ControllerTest, ItHoldsAwayFromTheNearestWatchedFighterOnItsLine) {

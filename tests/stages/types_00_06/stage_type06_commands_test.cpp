@@ -106,7 +106,7 @@ TEST_F(Type06Test, CommandsOnAnotherSlotsAbsentFighterStayPending) {
     uint32_t slot, needs;
   };
   const Case cases[] = {{13, 0, 8}, {16, 1, 8}, {17, 7, 8}, {18, 7, 8}, {23, 10, 9}, {28, 9, 10},
-                        {33, 0, 7}, {34, 1, 7}, {37, 8, 7}, {42, 8, 9},  {47, 1, 8}};
+                        {33, 0, 7}, {34, 1, 7}, {37, 8, 7}, {42, 8, 9}, {47, 1, 8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.a);
     for (uint32_t s : {7u, 8u, 9u, 10u}) PlaceInSlot(s, 0);
@@ -214,8 +214,8 @@ TEST_F(Type06Test, TheCountdownsAndTheWarpOut) {
     Command(7, 50);
     EXPECT_EQ(Run(7), 31);
     EXPECT_EQ(B(7), b);
-    EXPECT_EQ(Warped(f), (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(U(1256)),
-                                   uint32_t(U(96)), 0}));
+    EXPECT_EQ(Warped(f),
+              (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(U(1256)), uint32_t(U(96)), 0}));
   }
   EXPECT_EQ(Run(7), 51);
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{445, 543, 445, 543}));
@@ -228,7 +228,7 @@ TEST_F(Type06Test, TheWalksLeftOfBAndBesideSlot7EndFacingSlot7) {
     uint32_t slot;
     int32_t x, z;
   };
-  const Case cases[] = {{33, 0, U(340), 0},    {33, 1, U(404), 0},    {33, 2, U(436), U(96)},
+  const Case cases[] = {{33, 0, U(340), 0},      {33, 1, U(404), 0},      {33, 2, U(436), U(96)},
                         {34, 0, U(640), U(192)}, {34, 1, U(896), U(192)}, {34, 2, U(704), U(192)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.a << "/" << c.slot);
@@ -286,10 +286,12 @@ TEST_F(Type06Test, TheMessagesByRole) {
     std::vector<uint32_t> ids;
   };
   const Case cases[] = {
-      {14, 3, false, {3, 7, 11, 14}}, {14, 3, true, {99, 3, 7, 11, 14}}, {14, 1, false, {1, 6, 9, 14}},
-      {14, 1, true, {99}},            {14, 5, false, {5, 8, 13, 14}},     {14, 0, false, {14}},
-      {48, 0, false, {27, 33}},       {48, 255, false, {27, 33}},         {48, 2, false, {27, 29, 33}},
-      {49, 255, false, {34, 40}},     {49, 5, false, {34, 39, 40}},       {49, 5, true, {99}},
+      {14, 3, false, {3, 7, 11, 14}}, {14, 3, true, {99, 3, 7, 11, 14}},
+      {14, 1, false, {1, 6, 9, 14}},  {14, 1, true, {99}},
+      {14, 5, false, {5, 8, 13, 14}}, {14, 0, false, {14}},
+      {48, 0, false, {27, 33}},       {48, 255, false, {27, 33}},
+      {48, 2, false, {27, 29, 33}},   {49, 255, false, {34, 40}},
+      {49, 5, false, {34, 39, 40}},   {49, 5, true, {99}},
   };
   At(4, 0);
   for (const Case& c : cases) {
@@ -475,7 +477,8 @@ TEST_F(Type06Test, TheDelayedDashAndTheCountdownToAction53) {
   EXPECT_EQ(CallsOf(Fighter::kSlotFallStarted).size(), 1u);
 }
 
-// --- The controllers ------------------------------------------------------------------------------
+// --- The controllers
+// ------------------------------------------------------------------------------
 
 class Type06ControllerTest : public Type06Test {
  protected:
@@ -606,8 +609,8 @@ TEST_F(Type06ControllerTest, Kind49JumpsAwayBouncesAndHandsOverOnTheThirdBounce)
     int32_t down, up;
     std::vector<int32_t> sounds;
   };
-  const Bounce bounces[] = {{U(3), -U(7), {478, 483}}, {U(9), -U(9), {479, 484}},
-                            {U(1), -U(1), {480, 485}}};
+  const Bounce bounces[] = {
+      {U(3), -U(7), {478, 483}}, {U(9), -U(9), {479, 484}}, {U(1), -U(1), {480, 485}}};
   O(f_).body.position[1] = U(1);
   for (const Bounce& b : bounces) {
     const size_t heard = Played().size();
@@ -622,8 +625,9 @@ TEST_F(Type06ControllerTest, Kind49JumpsAwayBouncesAndHandsOverOnTheThirdBounce)
   EXPECT_EQ(int32_t(C().viewTargetTimer), 768);
   const GuestAddr next = SlotFighter(g(), 7);
   ASSERT_NE(next, f_);
-  EXPECT_EQ((std::tuple{X(next), int32_t(O(next).body.position[1]), int32_t(O(next).body.position[2])}),
-            (std::tuple{U(500), U(1), U(96)}));
+  EXPECT_EQ(
+      (std::tuple{X(next), int32_t(O(next).body.position[1]), int32_t(O(next).body.position[2])}),
+      (std::tuple{U(500), U(1), U(96)}));
   EXPECT_EQ((std::tuple{O(next).actor.gaugeFloorOn, O(next).small.boxLists, O(next).body.facing}),
             (std::tuple{uint8_t(1), uint8_t(255), uint8_t(1)}));
   const GuestAddr nc = HandleGet(g(), rex::AddrOf(next, &GameObject::controlLink));
@@ -684,8 +688,9 @@ TEST_F(Type06ControllerTest, Kind50SeeingAction114EndsInOneCall) {
   const GuestAddr partner = At(12, 0);
   O(partner).actor.carriedCounter = 50;
   Controlled(50, 25, 100);
-  HandleRelease(g(), rex::AddrOf(f_, &GameObject::actor) + offsetof(ActorRecord, handles) +
-                         sizeof(Handle) * ActorRecord::kContactPartner,
+  HandleRelease(g(),
+                rex::AddrOf(f_, &GameObject::actor) + offsetof(ActorRecord, handles) +
+                    sizeof(Handle) * ActorRecord::kContactPartner,
                 partner);
   Think();
   ASSERT_EQ(C().parameter, 2);

@@ -67,13 +67,13 @@ struct Type03SlotPlace {
 };
 // Command 4 for the script's slots (role 255); slots 16 to 18 then start action 0.
 inline constexpr auto kType03ScriptPlaces = std::to_array<Type03SlotPlace>({
-    {7, false, 0x2000000, 0x600000},          // edge + 512.0, 96.0
-    {9, false, 0x1500000, 0x600000},          // edge + 336.0, 96.0
-    {10, false, 0x1800000, 0},                // edge + 384.0, 0
-    {11, false, 0x1800000, 0xC00000},         // edge + 384.0, 192.0
-    {16, true, -0x200000, 0x600000},          // centre - 32.0, 96.0
-    {17, true, 0x800000, 0},                  // centre + 128.0, 0
-    {18, true, 0x200000, 0xC00000},           // centre + 32.0, 192.0
+    {7, false, 0x2000000, 0x600000},   // edge + 512.0, 96.0
+    {9, false, 0x1500000, 0x600000},   // edge + 336.0, 96.0
+    {10, false, 0x1800000, 0},         // edge + 384.0, 0
+    {11, false, 0x1800000, 0xC00000},  // edge + 384.0, 192.0
+    {16, true, -0x200000, 0x600000},   // centre - 32.0, 96.0
+    {17, true, 0x800000, 0},           // centre + 128.0, 0
+    {18, true, 0x200000, 0xC00000},    // centre + 32.0, 192.0
 });
 static_assert(kType03ScriptPlaces.size() == 7);
 inline constexpr uint8_t kType03FirstActingPlace = 16;

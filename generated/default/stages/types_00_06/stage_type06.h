@@ -92,12 +92,12 @@ struct Type06Warp {
   int32_t sound1, sound2;
 };
 inline constexpr auto kType06Warps = std::to_array<Type06Warp>({
-    {17, -1, 8, 0x100000, Type06Warp::Depth::kZero, 40, 25, 445, 543},    // x8 + 16.0
-    {18, -1, 8, -0x280000, Type06Warp::Depth::kOwn, 64, 1, 0, 0},         // x8 - 40.0
-    {23, 10, 9, -0x600000, Type06Warp::Depth::kOwn, 48, 24, 445, 925},    // x9 - 96.0
-    {23, 11, 9, -0x80000, Type06Warp::Depth::kOwn, 64, 25, 0, 0},         // x9 - 8.0
-    {23, 12, 9, -0x200000, Type06Warp::Depth::kOwn, 72, 25, 0, 0},        // x9 - 32.0
-    {37, -1, 7, 0x100000, Type06Warp::Depth::kOther, 0, 38, 991, 543},    // x7 + 16.0
+    {17, -1, 8, 0x100000, Type06Warp::Depth::kZero, 40, 25, 445, 543},  // x8 + 16.0
+    {18, -1, 8, -0x280000, Type06Warp::Depth::kOwn, 64, 1, 0, 0},       // x8 - 40.0
+    {23, 10, 9, -0x600000, Type06Warp::Depth::kOwn, 48, 24, 445, 925},  // x9 - 96.0
+    {23, 11, 9, -0x80000, Type06Warp::Depth::kOwn, 64, 25, 0, 0},       // x9 - 8.0
+    {23, 12, 9, -0x200000, Type06Warp::Depth::kOwn, 72, 25, 0, 0},      // x9 - 32.0
+    {37, -1, 7, 0x100000, Type06Warp::Depth::kOther, 0, 38, 991, 543},  // x7 + 16.0
     {45, -1, Type06Warp::kFromRightBound, 0x1000000, Type06Warp::Depth::kOwn, 0, 46, 445, 545},
     {50, -1, Type06Warp::kFromRightBound, 0x1000000, Type06Warp::Depth::kOwn, 0, 31, 445, 543},
 });

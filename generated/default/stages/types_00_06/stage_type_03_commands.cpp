@@ -37,8 +37,8 @@ using rex::ppc::SubW;
 namespace {
 
 constexpr int32_t kDone = 1;
-constexpr int32_t kTurnToB = 2;   // command 2: turn toward B once idle
-constexpr int32_t kGone = 33;     // commands 22 and 32 end here
+constexpr int32_t kTurnToB = 2;  // command 2: turn toward B once idle
+constexpr int32_t kGone = 33;    // commands 22 and 32 end here
 constexpr uint32_t kScriptRole = 255;
 
 constexpr uint32_t kInputUp = 0x01, kInputDown = 0x02, kInputLeft = 0x04, kInputRight = 0x08;
@@ -49,12 +49,12 @@ constexpr uint8_t kStageByteParty = 232;
 constexpr uint8_t kStageByteScript = 255;
 constexpr uint8_t kNotPlayed = 0x80;  // bit 7 of the slot's player byte
 
-constexpr int32_t kLeaveDistance = 0x1C00000;    // 448.0
-constexpr int32_t kWalkSlack = 8;                // frames short of the walk's length
+constexpr int32_t kLeaveDistance = 0x1C00000;       // 448.0
+constexpr int32_t kWalkSlack = 8;                   // frames short of the walk's length
 constexpr int32_t kSlowestX = int32_t(0xFFFA0000);  // -6.0
-constexpr int32_t kFollowNear = 0x480000;        // 72.0
-constexpr int32_t kAheadOfSlot1 = 0x800000;      // 128.0
-constexpr int32_t kEffectAhead = 0x400000;       // 64.0
+constexpr int32_t kFollowNear = 0x480000;           // 72.0
+constexpr int32_t kAheadOfSlot1 = 0x800000;         // 128.0
+constexpr int32_t kEffectAhead = 0x400000;          // 64.0
 
 constexpr uint32_t kEnemyController = 49;
 constexpr uint32_t kCompanionSlot = 6;
@@ -121,9 +121,10 @@ void PutAt(Guest g, const SlotCommandCall& c, const Type03SlotPlace& r) {
 rex::OnceFlag g_walk_without_target;
 int32_t WalkWithoutTarget(Guest g, const SlotCommandCall& c) {
   if (g_walk_without_target.First()) {
-    rex::StageLog().warn("stage type 3: walk command {} for fighter slot {}, which it has no "
-                         "place for; the fighter stays",
-                         int32_t(CommandWord(g, c)), c.slot);
+    rex::StageLog().warn(
+        "stage type 3: walk command {} for fighter slot {}, which it has no "
+        "place for; the fighter stays",
+        int32_t(CommandWord(g, c)), c.slot);
   }
   return FinishCommand(g, c, kDone);
 }
@@ -478,8 +479,8 @@ void MakeFrontEffect(Guest g, const SlotCommandCall& c, int32_t z) {
     rex::GuestStackFrame frame(g, sizeof(TransformRecord));
     InitTransformRecordMember(g, frame.addr());
     TransformRecord& r = g.ref<TransformRecord>(frame.addr());
-    r.offset[0] = b.facing == 0 ? AddW(b.position[0], kEffectAhead)
-                                : SubW(b.position[0], kEffectAhead);
+    r.offset[0] =
+        b.facing == 0 ? AddW(b.position[0], kEffectAhead) : SubW(b.position[0], kEffectAhead);
     r.offset[1] = b.position[1];
     r.offset[2] = z;
     r.extent = 200;

@@ -38,17 +38,17 @@ constexpr uint32_t kInputRight = 0x08;
 constexpr uint8_t kStageByteScript = 255;
 
 constexpr int32_t kWalkSlack = 8;
-constexpr int32_t kSpeed125 = 0x14000;           // 1.25
-constexpr int32_t kSpeed150 = 0x18000;           // 1.5
-constexpr int32_t kScrollAhead = 0x800000;       // 128.0
-constexpr int32_t kScrollBehind = 0x300000;      // 48.0
+constexpr int32_t kSpeed125 = 0x14000;                // 1.25
+constexpr int32_t kSpeed150 = 0x18000;                // 1.5
+constexpr int32_t kScrollAhead = 0x800000;            // 128.0
+constexpr int32_t kScrollBehind = 0x300000;           // 48.0
 constexpr int32_t kDropHeight = int32_t(0xFE000000);  // -512.0
-constexpr int32_t kLeftExit = 0x400000;          // 64.0 past the left bound
-constexpr int32_t kRightExit = 0x500000;         // 80.0 past the right bound
-constexpr int32_t kFarRightExit = 0xC00000;      // 192.0 past the right bound
-constexpr int32_t kReach = 0x2800000;            // 640.0: command 13's farthest step
-constexpr int32_t kRiderLift = 0x100000;         // 16.0
-constexpr int32_t kApproachWalk = 16;            // frames command 16 walks on once near
+constexpr int32_t kLeftExit = 0x400000;               // 64.0 past the left bound
+constexpr int32_t kRightExit = 0x500000;              // 80.0 past the right bound
+constexpr int32_t kFarRightExit = 0xC00000;           // 192.0 past the right bound
+constexpr int32_t kReach = 0x2800000;                 // 640.0: command 13's farthest step
+constexpr int32_t kRiderLift = 0x100000;              // 16.0
+constexpr int32_t kApproachWalk = 16;                 // frames command 16 walks on once near
 
 constexpr uint32_t kSlot7 = 7, kSlot8 = 8, kSlot9 = 9, kSlot10 = 10;
 
@@ -122,9 +122,10 @@ int32_t FinishOut(Guest g, const SlotCommandCall& c) {
 rex::OnceFlag g_walk_without_point;
 int32_t WalkWithoutPoint(Guest g, const SlotCommandCall& c) {
   if (g_walk_without_point.First()) {
-    rex::StageLog().warn("stage type 6: walk command {} for fighter slot {}, which it has no "
-                         "point for; the fighter stays",
-                         int32_t(CommandWord(g, c)), c.slot);
+    rex::StageLog().warn(
+        "stage type 6: walk command {} for fighter slot {}, which it has no "
+        "point for; the fighter stays",
+        int32_t(CommandWord(g, c)), c.slot);
   }
   return FinishCommand(g, c, kDone);
 }

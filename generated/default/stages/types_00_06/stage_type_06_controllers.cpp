@@ -33,9 +33,9 @@ namespace {
 
 constexpr int32_t kEscapeAction = 27;
 constexpr int32_t kEscapeRiseSpeed = int32_t(0xFFF80000);  // -8.0
-constexpr int32_t kEscapeDriftX = 0x4000;                   // 0.25
-constexpr int32_t kEscapeDriftY = 0x3000;                   // 0.1875
-constexpr int32_t kEscapeDriftZ = 0x2000;                   // 0.125
+constexpr int32_t kEscapeDriftX = 0x4000;                  // 0.25
+constexpr int32_t kEscapeDriftY = 0x3000;                  // 0.1875
+constexpr int32_t kEscapeDriftZ = 0x2000;                  // 0.125
 constexpr int32_t kEscapeFrames = 192;
 constexpr int32_t kBounceTurnX = 0x80000;  // 8.0
 constexpr int32_t kBounceTurnZ = 0x50000;  // 5.0
@@ -46,17 +46,17 @@ constexpr uint32_t kSuccessorKind = 34;
 constexpr uint32_t kSuccessorSlot = 7;
 constexpr int32_t kSuccessorTimer = 256;
 constexpr int32_t kOwnTimerAfter = 768;
-constexpr int32_t kEntranceX = 0x7000000;   // 1792.0
+constexpr int32_t kEntranceX = 0x7000000;  // 1792.0
 constexpr uint8_t kEntranceCommand = 18;
-constexpr int32_t kEntranceSpeedX = 0x20000;                  // 2.0
-constexpr int32_t kRiseSpeed = int32_t(0xFFFA0000);           // -6.0
-constexpr int32_t kEntranceGravity = 0x4000;                  // 0.25
-constexpr int32_t kEntranceLane = 0x600000;                   // 96.0
+constexpr int32_t kEntranceSpeedX = 0x20000;         // 2.0
+constexpr int32_t kRiseSpeed = int32_t(0xFFFA0000);  // -6.0
+constexpr int32_t kEntranceGravity = 0x4000;         // 0.25
+constexpr int32_t kEntranceLane = 0x600000;          // 96.0
 constexpr int32_t kEntranceSteps = 40;
 constexpr uint32_t kFollowSlot = 8;
-constexpr int32_t kOnTopOf = 0x80000;        // 8.0
-constexpr int32_t kFollowSpeedX = 0x1C000;   // 1.75
-constexpr int32_t kFollowGravity = 0x6000;   // 0.375
+constexpr int32_t kOnTopOf = 0x80000;                  // 8.0
+constexpr int32_t kFollowSpeedX = 0x1C000;             // 1.75
+constexpr int32_t kFollowGravity = 0x6000;             // 0.375
 constexpr uint32_t kSlotHop = Fighter::kSlotJumpOver;  // 61
 
 constexpr int32_t kStandAction = 5;
@@ -102,8 +102,8 @@ void RunStates(Guest g, GuestAddr c, int16_t end) {
   const GuestAddr step = g.u32(g.u32(c) + 4 * kStageControllerSlotRunState);
   if (!rex::Answered(step)) {
     REX_LOG_ONCE(rex::StageLog(), warn,
-                 "stage type 6 controller 0x{:08X}: its state step (0x{:08X}) is not built",
-                 c, step);
+                 "stage type 6 controller 0x{:08X}: its state step (0x{:08X}) is not built", c,
+                 step);
     return;
   }
   for (uint32_t pass = 0;
@@ -189,8 +189,8 @@ void HandOver(Guest g, GuestAddr c, GuestAddr f) {
     r.controller = uint16_t(StageType06::kController49);
     r.flags = 0;
     r.level = 1;
-    next = SpawnFighter(g, frame.addr(), kSuccessorKind, kSuccessorSlot, b.position[0],
-                        b.position[2]);
+    next =
+        SpawnFighter(g, frame.addr(), kSuccessorKind, kSuccessorSlot, b.position[0], b.position[2]);
   }
   if (next) {
     GameObject& n = O(g, next);
@@ -317,9 +317,9 @@ void LastStand(Guest g, GuestAddr c, GuestAddr f) {
     SlotAction(g, f, 101);
     O(g, f).small.boxLists = 0;
     O(g, f).actor.command = 1;
-    const GuestAddr partner = HandleGet(
-        g, AddrOf(f, &GameObject::actor) + offsetof(ActorRecord, handles) +
-               sizeof(Handle) * ActorRecord::kContactPartner);
+    const GuestAddr partner =
+        HandleGet(g, AddrOf(f, &GameObject::actor) + offsetof(ActorRecord, handles) +
+                         sizeof(Handle) * ActorRecord::kContactPartner);
     if (partner) {
       be<uint16_t>& counter = O(g, partner).actor.carriedCounter;
       counter = uint16_t(counter - kPartnerCost);
