@@ -211,6 +211,13 @@ void StartFighterActionCleared(Guest g, GuestAddr fighter, int32_t action) {
   rex::CallVirtual<void>(g, fighter, Fighter::kSlotStartAction, action);
 }
 
+int32_t TurnToParameterWhenIdle(Guest g, const SlotCommandCall& c, int32_t next) {
+  if (!FighterIdle(g, c.fighter)) return StayCommand(g, c);
+  rex::CallVirtual<void>(g, c.fighter, stage_fighter::kSlotWalkToX,
+                         int32_t(CommandParameter(g, c)));
+  return FinishCommand(g, c, next);
+}
+
 be<int32_t>& SlotCommandOf(Guest g, GuestAddr stage, uint32_t slot) {
   return StageView(g, stage).slotCommandBlock.commands[slot];
 }

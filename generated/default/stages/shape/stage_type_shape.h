@@ -171,6 +171,10 @@ bool FighterIdle(Guest g, GuestAddr fighter);
 void StartFighterAction(Guest g, GuestAddr fighter, int32_t action);
 void StartFighterActionCleared(Guest g, GuestAddr fighter, int32_t action);
 
+// The turn toward B once the fighter stands idle (its slot 115 with B), then finish to `next`;
+// until then the command stays.
+int32_t TurnToParameterWhenIdle(Guest g, const SlotCommandCall& c, int32_t next);
+
 // The slot's command word and parameter; out of range (a principal slot word that names no fighter
 // slot of the table) nothing is written.
 void SetSlotCommand(Guest g, GuestAddr stage, int32_t slot, int32_t command);

@@ -143,9 +143,7 @@ int32_t WalkToRow(Guest g, const SlotCommandCall& c, const std::array<Type03Targ
 // --- Turning and simple hand-overs -----------------------------------------------------------
 
 int32_t TurnWhenIdle(Guest g, const SlotCommandCall& c) {  // 2
-  if (!FighterIdle(g, c.fighter)) return StayCommand(g, c);
-  TurnTo(g, c.fighter, CommandParameter(g, c));
-  return FinishCommand(g, c, kDone);
+  return TurnToParameterWhenIdle(g, c, kDone);
 }
 
 int32_t Pose4(Guest g, const SlotCommandCall& c) {  // 3

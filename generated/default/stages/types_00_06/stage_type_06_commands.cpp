@@ -160,22 +160,24 @@ bool WarpBy(Guest g, const SlotCommandCall& c, const Type06Warp& w, int32_t& mov
   moved = Warp(g, c.fighter, AddW(base, w.dx), z, w.word);
   return true;
 }
+// A warp's end: its end command, then its sounds.
+int32_t EndWarp(Guest g, const SlotCommandCall& c, const Type06Warp& w) {
+  FinishCommand(g, c, w.next);
+  Sounds(g, w.sound1, w.sound2);
+  return w.next;
+}
 // The plain warp commands: the row's warp, its end command and its sounds.
 int32_t WarpCommand(Guest g, const SlotCommandCall& c) {
   const Type06Warp* w = WarpOf(CommandWord(g, c), c.slot);
   int32_t moved = 0;
   if (!w || !WarpBy(g, c, *w, moved)) return StayCommand(g, c);
-  FinishCommand(g, c, w->next);
-  Sounds(g, w->sound1, w->sound2);
-  return w->next;
+  return EndWarp(g, c, *w);
 }
 
 // --- Commands of the first and third events -----------------------------------------------------
 
 int32_t FaceWhenStanding(Guest g, const SlotCommandCall& c) {  // 2
-  if (!FighterIdle(g, c.fighter)) return StayCommand(g, c);
-  TurnTo(g, c.fighter, CommandParameter(g, c));
-  return FinishCommand(g, c, kDone);
+  return TurnToParameterWhenIdle(g, c, kDone);
 }
 
 int32_t PlaceAtLeftEdge(Guest g, const SlotCommandCall& c) {  // 4
@@ -435,15 +437,11 @@ int32_t WarpBesideSlot9(Guest g, const SlotCommandCall& c) {  // 23
   CommandWord(g, c) = 24;
   WarpBy(g, c, *w, moved);
   if (w->next == 24) CommandParameter(g, c) = x9;
-  FinishCommand(g, c, w->next);
-  Sounds(g, w->sound1, w->sound2);
-  return w->next;
+  return EndWarp(g, c, *w);
 }
 
 int32_t FaceBThenStand(Guest g, const SlotCommandCall& c) {  // 24
-  if (!FighterIdle(g, c.fighter)) return StayCommand(g, c);
-  TurnTo(g, c.fighter, CommandParameter(g, c));
-  return FinishCommand(g, c, 25);
+  return TurnToParameterWhenIdle(g, c, 25);
 }
 
 int32_t StandUp(Guest g, const SlotCommandCall& c) {  // 25
