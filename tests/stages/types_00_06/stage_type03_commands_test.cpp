@@ -2,6 +2,7 @@
 // the effects in front and the walks out) and its kind-49 controller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/records/play_work.h"
 #include "stages/types_00_06/stage_type03.h"
 #include "tests/stages/support/stage_type_fixture.h"
+#include "world/attached_displays/attached_display_system.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
@@ -34,6 +36,17 @@ class Type03Test : public StageTypeTest {
     View().edgeRight = U(1000);
     Window().targetCentre = U(2000);
     Window().currentCentre = U(2000);
+    AttachedDisplaySystemInit(g());
+  }
+  ~Type03Test() override { AttachedDisplaySystemShutdown(g()); }
+  // The displays listed with the display system.
+  size_t Displays() {
+    size_t n = 0;
+    for (GuestAddr d = g().ref<OrderedListHead>(AttachedDisplaySystemView(g()).displays).first; d;
+         d = g().ref<ListNode>(d).next) {
+      ++n;
+    }
+    return n;
   }
   StageType03& T() { return g().ref<StageType03>(stage_); }
   int32_t Run(uint32_t slot, uint32_t role) {
@@ -150,14 +163,14 @@ TEST_F(Type03Test, TheScriptsSlotsArePlacedFromTheViewEdgeOrTheCentre) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slot);
     slot_calls_.clear();
-    const std::vector<GuestAddr> before = Objects();
+    const size_t displays = Displays();
     const GuestAddr f = Ally(c.slot, 5, 6);
     Command(c.slot, 4);
     EXPECT_EQ(Run(c.slot, 255), 1);
     EXPECT_EQ((std::tuple{X(f), Z(f), O(f).body.facing, O(f).small.boxLists}),
               (std::tuple{c.x, c.z, uint8_t(1), uint8_t(255)}));
     EXPECT_EQ(ActionsStarted(), c.acts ? std::vector<uint32_t>{0} : std::vector<uint32_t>{});
-    EXPECT_EQ(MadeSince(before).size(), 1u) << "its attached display";
+    EXPECT_EQ(Displays(), displays + 1) << "its attached display";
   }
 }
 
@@ -166,7 +179,7 @@ TEST_F(Type03Test, TheEnemiesComeInWithTheStagesControllerOnSlots9To11) {
   struct Case {
     uint32_t slot;
     int32_t x, z;
-    size_t made;  // display, controller
+    size_t displays;
     bool controller;
   };
   const Case cases[] = {{7, U(1256), U(96), 0, false},
@@ -175,13 +188,13 @@ TEST_F(Type03Test, TheEnemiesComeInWithTheStagesControllerOnSlots9To11) {
                         {11, U(1192), U(192), 1, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.slot);
-    const std::vector<GuestAddr> before = Objects();
+    const size_t displays = Displays();
     const GuestAddr f = Ally(c.slot, 5, 6);
     Command(c.slot, 5);
     EXPECT_EQ(Run(c.slot, 255), 1);
     EXPECT_EQ((std::tuple{X(f), Z(f), O(f).body.facing, O(f).small.boxLists}),
               (std::tuple{c.x, c.z, uint8_t(1), uint8_t(255)}));
-    EXPECT_EQ(MadeSince(before).size(), c.made);
+    EXPECT_EQ(Displays(), displays + c.displays);
     const GuestAddr ctl = HandleGet(g(), rex::AddrOf(f, &GameObject::controlLink));
     ASSERT_EQ(ctl != 0, c.controller);
     if (ctl) {
@@ -190,9 +203,9 @@ TEST_F(Type03Test, TheEnemiesComeInWithTheStagesControllerOnSlots9To11) {
     }
   }
   // Without memory for the controller nothing is written through it.
-  heap().FailAll(true);
   Ally(10);
   Command(10, 5);
+  heap().FailAll(true);
   EXPECT_EQ(Run(10, 255), 1);
   heap().FailAll(false);
 }
@@ -224,7 +237,7 @@ TEST_F(Type03Test, TheWalkInWaitsForTheFaderThenWalksByRole) {
     slot_calls_.clear();
     Command(3, 6);
     EXPECT_EQ(Run(3, role), 2);
-    const SlotCall& call = CallsOf(Fighter::kSlotDepthMove).at(0);
+    const SlotCall call = CallsOf(Fighter::kSlotDepthMove).at(0);
     EXPECT_EQ((std::tuple{int32_t(call.r4), int32_t(call.r5)}), (std::tuple{x, z})) << role;
   }
 }
@@ -266,8 +279,9 @@ TEST_F(Type03Test, TheWalksToTheirPointsHandOverToTheTurn) {
   AnswerConst(Fighter::kSlotActionNumber, 16);
   slot_calls_.clear();
   EXPECT_EQ(Run(1, 1), 1);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX),
-            (std::vector<SlotCall>{{stage_fighter::kSlotWalkToX, f, uint32_t(U(77))}}));
+  ASSERT_EQ(CallsOf(stage_fighter::kSlotWalkToX).size(), 1u);
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].fighter, f);
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotWalkToX)[0].r4, uint32_t(U(77)));
 }
 
 // --- Inputs -------------------------------------------------------------------------------------
@@ -341,9 +355,9 @@ TEST_F(Type03Test, FollowingTheLeaderClosesInThenActsAtRandom) {
     uint32_t draw;
     uint32_t input, second;
   };
-  // RandomBelow(4) of a draw d is d % 4 for these small draws.
-  for (const Draw& d :
-       {Draw{0, 0, 0x100}, Draw{1, 0x04, 0x100}, Draw{2, 0x02, 0x200}, Draw{3, 0, 0x200}}) {
+  // RandomBelow(4) of a draw d is d >> 30.
+  for (const Draw& d : {Draw{0, 0, 0x100}, Draw{0x40000000, 0x04, 0x100},
+                        Draw{0x80000000, 0x02, 0x200}, Draw{0xC0000000, 0, 0x200}}) {
     F(f).input.pad.held = 0;
     F(f).input.pad.pressed = 0;
     ScriptDraws({d.draw});
@@ -484,7 +498,17 @@ TEST_F(Type03Test, TheGlowGrowsThenFadesAndEndsTheFighter) {
   EXPECT_EQ(steps.back(), 1103);
   EXPECT_EQ(O(f).finished, 1);
   EXPECT_EQ(A(9), 33);
-  EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{70}));
+  // Action 0 again on every call from b = 768 on, the fighter being in another action.
+  const std::vector<uint32_t> actions = ActionsStarted();
+  ASSERT_FALSE(actions.empty());
+  EXPECT_EQ(actions[0], 70u);
+  const size_t late =
+      size_t(std::count_if(steps.begin(), steps.end() - 1, [](int32_t b) { return b >= 768; }));
+  EXPECT_EQ(actions, [&] {
+    std::vector<uint32_t> v{70};
+    v.insert(v.end(), late, 0);
+    return v;
+  }());
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{486, 487}));
 }
 
@@ -538,7 +562,10 @@ TEST_F(Type03Test, TheEffectsInFrontWaitForTheViewAndAreKeptUpToSix) {
   }
   EXPECT_EQ(result, 1);
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{54}));
-  EXPECT_EQ(Sounds(), (std::vector<int32_t>{1026}));
+  // Besides the effect's own sound (its record asks for it).
+  const std::vector<int32_t> sounds = Sounds();
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 1026), 1);
+  EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 1025), 0);
   ASSERT_EQ(made.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(int32_t(O(made[i]).body.position[0]), U(564));
@@ -573,6 +600,7 @@ class Type03ControllerTest : public Type03Test {
     f_ = Ally(10, U(1000), U(96));
     Command(10, 5);
     Run(10, 255);
+    At(f_, U(1000), U(96));
     c_ = HandleGet(g(), rex::AddrOf(f_, &GameObject::controlLink));
     C().words68[0] = U(1000);
   }

@@ -1,6 +1,7 @@
 // Stage type 6: the slot commands of its four events, and its controllers of kinds 49 and 50.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <tuple>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_kind_record.h"
+#include "world/objects/object_registry.h"
 
 namespace qf::test {
 namespace {
@@ -69,6 +71,8 @@ class Type06Test : public StageTypeTest {
     EXPECT_EQ(calls.size(), 1u);
     return calls.empty() ? SlotCall{} : calls[0];
   }
+  // Every sound may start again at once (no cooldown left from an earlier request).
+  void CoolDown() { std::memset(g().host(kSoundCooldownTable), 0, kSoundEffectIds); }
   void Busy() { MessageWindow::PushMessage(g(), rex::AddrOf(stage_, &Stage::messageWindow), 99); }
 };
 
@@ -210,6 +214,7 @@ TEST_F(Type06Test, TheCountdownsAndTheWarpOut) {
   // 50: B is the warp's length less 8, at least 1.
   for (auto [walk, b] : {std::pair{30u, 22}, {4u, 1}}) {
     slot_calls_.clear();
+    CoolDown();
     AnswerConst(Fighter::kSlotDepthMove, walk);
     Command(7, 50);
     EXPECT_EQ(Run(7), 31);
@@ -376,6 +381,7 @@ TEST_F(Type06Test, TheWarpsBesideTheEventsFighters) {
     SCOPED_TRACE(testing::Message() << c.a << "/" << c.slot);
     const size_t heard = Played().size();
     slot_calls_.clear();
+    CoolDown();
     const GuestAddr f = At(c.slot, U(5), U(48));
     O(f).body.drawLayer = 9;
     Command(c.slot, c.a, 6);
@@ -384,7 +390,8 @@ TEST_F(Type06Test, TheWarpsBesideTheEventsFighters) {
     EXPECT_EQ(Warped(f), (SlotCall{Fighter::kSlotDepthMove, f, uint32_t(c.x), uint32_t(c.z),
                                    uint32_t(c.word)}));
     EXPECT_EQ(B(c.slot), c.b);
-    EXPECT_EQ(std::vector<int32_t>(Sounds().begin() + heard, Sounds().end()), c.sounds);
+    const std::vector<int32_t> heard_now = Sounds();
+    EXPECT_EQ(std::vector<int32_t>(heard_now.begin() + long(heard), heard_now.end()), c.sounds);
     EXPECT_EQ(O(f).body.drawLayer, c.a == 37 ? 0 : 9);
   }
   // 23 for a slot outside 10 .. 12, and 47 for one outside 0 .. 2: no warp.
@@ -486,6 +493,7 @@ class Type06ControllerTest : public Type06Test {
 
   Type06ControllerTest() {
     Mode(0);
+    Watch(Fighter::kSlotJumpOver);
     // The kind-17 base and the kind-34 fighter are not built: stand-ins at their addresses.
     Fake(ControllerKind17::ConstructAddress, [this](Guest g) {
       const GuestAddr c = g.ctx.r3.u32;
@@ -507,7 +515,16 @@ class Type06ControllerTest : public Type06Test {
       g.set_u32(f, vtable_);
       g.ctx.r3.u64 = f;
     });
-    // The base slots the watch step calls, recorded.
+    // The classes' image tables: their own slots, and the base slots the watch step calls,
+    // recorded.
+    image().U32(kStageType06Controller49Table + 4 * FighterController::kSlotThink,
+                StageType06Controller49::UpdateAddress);
+    image().U32(kStageType06Controller49Table + 4 * kStageControllerSlotRunState,
+                StageType06Controller49::RunStateAddress);
+    image().U32(kStageType06Controller50Table + 4 * FighterController::kSlotThink,
+                StageType06Controller50::UpdateAddress);
+    image().U32(kStageType06Controller50Table + 4 * kStageControllerSlotRunState,
+                StageType06Controller50::RunStateAddress);
     for (GuestAddr table : {kStageType06Controller49Table, kStageType06Controller50Table}) {
       for (uint32_t slot : {2u, 3u, 5u, 6u}) {
         const GuestAddr fake = NextFakeAddress();
@@ -575,9 +592,14 @@ TEST_F(Type06ControllerTest, TheWatchPicksATargetFreezesDuringEventsAndWaitsForA
     Think();
     EXPECT_EQ(int32_t(C().viewTargetTimer), timer - 1);
     EXPECT_EQ(C().parameter, 1) << "26 of 100";
-    if (!controller_calls_.empty()) {
-      EXPECT_EQ(controller_calls_[0].slot, kind == 49 ? 3u : 2u);
-    }
+    // The target's slot while one is held, then the nearest opponent's (kind 50: 6, then 5).
+    const bool held = HandleGet(g(), rex::AddrOf(c_, &FighterController::target)) != 0;
+    std::vector<uint32_t> expected;
+    if (held) expected.push_back(kind == 49 ? 3u : 2u);
+    expected.push_back(6);
+    if (kind == 50) expected.push_back(5);
+    const std::vector<uint32_t> slots = BaseSlots();
+    EXPECT_EQ(std::vector<uint32_t>(slots.end() - long(expected.size()), slots.end()), expected);
     O(f_).actor.gaugeA = 25;
     Think();
     EXPECT_EQ(C().parameter, 2) << "25 of 100";
@@ -617,7 +639,8 @@ TEST_F(Type06ControllerTest, Kind49JumpsAwayBouncesAndHandsOverOnTheThirdBounce)
     O(f_).body.velocity[1] = b.down;
     Think();
     EXPECT_EQ(int32_t(O(f_).body.velocity[1]), b.up);
-    EXPECT_EQ(std::vector<int32_t>(Sounds().begin() + heard, Sounds().end()), b.sounds);
+    const std::vector<int32_t> heard_now = Sounds();
+    EXPECT_EQ(std::vector<int32_t>(heard_now.begin() + long(heard), heard_now.end()), b.sounds);
   }
   EXPECT_EQ(int32_t(O(f_).body.scale), 250);
   EXPECT_EQ(O(f_).finished, 1);
