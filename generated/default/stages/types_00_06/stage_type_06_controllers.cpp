@@ -1,6 +1,8 @@
 // Stage type 6's controllers: their creation by the stage, their thinks and their state steps.
 #include "stages/types_00_06/stage_type06_controllers.h"
 
+#include <span>
+
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
 #include "platform/crt/crt.h"
@@ -64,14 +66,19 @@ constexpr int32_t kFallenAction = 114;
 constexpr int32_t kLastStandFrames = 512;
 constexpr uint16_t kPartnerCost = 20;
 
+// One state's step of a class (controller, own fighter).
+using StateStep = void (*)(Guest g, GuestAddr c, GuestAddr f);
+struct StateRow {
+  int16_t state;
+  StateStep step;
+};
 // Per class: the slots the watch step calls while a target and a nearest opponent are held, and
-// the state its end is.
+// the entry of its state 2 once gauge A is down to a quarter.
 struct WatchRow {
   uint32_t targetSlot;
   bool nearestSecond;  // slot 5 after slot 6
+  StateStep entry;
 };
-constexpr WatchRow kWatch49{FighterController::kSlotViewTargetB, false};
-constexpr WatchRow kWatch50{FighterController::kSlotViewTargetA, true};
 
 FighterController& Base(Guest g, GuestAddr c) {
   return g.ref<FighterController>(c);
@@ -339,6 +346,30 @@ void LastStand(Guest g, GuestAddr c, GuestAddr f) {
   }
 }
 
+constexpr WatchRow kWatch49{FighterController::kSlotViewTargetB, false, StartEscape};
+constexpr WatchRow kWatch50{FighterController::kSlotViewTargetA, true, StartLastStand};
+
+// --- The state step both classes share ----------------------------------------------------------
+
+// State 0 goes on to state 1 at once; state 1 is the watch, whose quarter enters the class's
+// state 2; the other states by rows (a state without a row does nothing). 1 on every path.
+uint32_t RunStateRows(Guest g, GuestAddr c, const WatchRow& watch, std::span<const StateRow> rows) {
+  const GuestAddr f = Own(g, c);
+  if (!f) return 1;
+  if (State(g, c) == 0) SetState(g, c, 1);
+  if (State(g, c) == 1) {
+    if (WatchUntilQuarter(g, c, f, watch)) watch.entry(g, c, f);
+    return 1;
+  }
+  for (const StateRow& r : rows) {
+    if (r.state == State(g, c)) {
+      r.step(g, c, f);
+      break;
+    }
+  }
+  return 1;
+}
+
 }  // namespace
 
 GuestAddr StageType06::CreateStageController(Guest g, GuestAddr stage, int16_t kind) {
@@ -391,45 +422,14 @@ void StageType06Controller50::Update(Guest g, GuestAddr controller) {
 }
 
 uint32_t StageType06Controller49::RunState(Guest g, GuestAddr controller) {
-  const GuestAddr f = Own(g, controller);
-  if (!f) return 1;
-  switch (State(g, controller)) {
-    case 0:
-      SetState(g, controller, kWatch);
-      [[fallthrough]];
-    case kWatch:
-      if (WatchUntilQuarter(g, controller, f, kWatch49)) StartEscape(g, controller, f);
-      return 1;
-    case kBouncing:
-      Bounce(g, controller, f);
-      return 1;
-    case kEntrance:
-      Entrance(g, controller, f);
-      return 1;
-    case kFollow:
-      Follow(g, controller, f);
-      return 1;
-    default:
-      return 1;
-  }
+  static constexpr StateRow kRows[] = {
+      {kBouncing, Bounce}, {kEntrance, Entrance}, {kFollow, Follow}};
+  return RunStateRows(g, controller, kWatch49, kRows);
 }
 
 uint32_t StageType06Controller50::RunState(Guest g, GuestAddr controller) {
-  const GuestAddr f = Own(g, controller);
-  if (!f) return 1;
-  switch (State(g, controller)) {
-    case 0:
-      SetState(g, controller, kWatch);
-      [[fallthrough]];
-    case kWatch:
-      if (WatchUntilQuarter(g, controller, f, kWatch50)) StartLastStand(g, controller, f);
-      return 1;
-    case kLastStand:
-      LastStand(g, controller, f);
-      return 1;
-    default:
-      return 1;
-  }
+  static constexpr StateRow kRows[] = {{kLastStand, LastStand}};
+  return RunStateRows(g, controller, kWatch50, kRows);
 }
 
 }  // namespace qf
