@@ -17,6 +17,7 @@
 #include "platform/crt/crt.h"
 #include "scenes/stage/message_window.h"
 #include "stages/types_00_06/stage_type01.h"
+#include "stages/types_00_06/stage_type06.h"
 #include "stages/types_07_13/stage_type11.h"
 #include "stages/types_07_13/task_finished_tests.h"
 #include "world/fighters/fighter.h"
@@ -190,5 +191,91 @@ BENCHMARK(BM_StageType11Event2Interpreter);
 
 QF_BENCH_RATIO("stage type 11, event 2's run, 40 passes / its 440 interpreter calls in a loop",
                "BM_StageType11Event2Run", "BM_StageType11Event2Interpreter");
+
+}  // namespace
+
+// One tick of the 14 slots stage type 6's event 1 drives (slot 0 with role 0, the five principals,
+// slots 7 and 10 to 16), each through the stage's slot 13 on a live fighter whose command waits:
+// slot 0 walks right behind the view (5), the principals wait for the play counter (9), slot 7
+// lands (11) and the herd walks off to the left (12). Its floor: the same 14 virtual calls and the
+// 8 fighter slots the commands call (slot 0's action, the herd's pose), each answered at once.
+namespace {
+
+using namespace qf;
+using qf::bench::kStandInAddress;
+
+struct Type06Slot {
+  uint32_t slot, role;
+  int32_t command;
+};
+constexpr Type06Slot kType06Event1[] = {
+    {0, 0, 5},     {1, 1, 9},     {2, 2, 9},     {3, 3, 9},     {4, 4, 9},
+    {5, 5, 9},     {7, 255, 11},  {10, 255, 12}, {11, 255, 12}, {12, 255, 12},
+    {13, 255, 12}, {14, 255, 12}, {15, 255, 12}, {16, 255, 12},
+};
+constexpr uint32_t kType06FighterCalls = 8;
+
+struct Type06Tick : bench::BenchGuest {
+  uint32_t stage = 0, bare = 0;
+
+  Type06Tick() {
+    rt.RegisterFunction(kStandInAddress, &AnswerAtOnce);
+    rex::StoreU32(g.base, kStageType06Table + 4 * Stage::kSlotSetSlotValue,
+                  StageType06::RunSlotCommandAddress);
+    BindClasses();
+    InitGameStateSlotHandles(g, GlobalRecordAddress(GlobalRecord::kGameState));
+    stage = rt.heap().Alloc(sizeof(StageType06));
+    g.ref<Stage>(stage).scene.base.base.vtable = kStageType06Table;
+    g.ref<PlayWork>(GetPlayWork(g)).edgeLeft = 0;
+    const uint32_t fighter_table = rt.heap().Alloc(4 * 256);
+    for (uint32_t s = 0; s < 256; ++s) g.set_u32(fighter_table + 4 * s, kStandInAddress);
+    for (const Type06Slot& t : kType06Event1) {
+      const uint32_t f = rt.heap().Alloc(sizeof(Fighter));
+      g.set_u32(f, fighter_table);
+      // Far to the right of the left bound, above its floor, on line 0.
+      g.ref<GameObject>(f).body.position[0] = 0x4000000;
+      g.ref<GameObject>(f).body.position[1] = -0x100000;
+      HandleRelease(g, GameStateSlotHandle(t.slot), f);
+      g.ref<Stage>(stage).slotCommandBlock.commands[t.slot] = t.command;
+    }
+    const uint32_t table = rt.heap().Alloc(4 * kClassSlots);
+    for (uint32_t s = 0; s < kClassSlots; ++s) g.set_u32(table + 4 * s, kStandInAddress);
+    bare = rt.heap().Alloc(16);
+    g.set_u32(bare, table);
+  }
+};
+
+void BM_StageType06Event1Slots(benchmark::State& state) {
+  Type06Tick t;
+  for (auto _ : state) {
+    for (const Type06Slot& s : kType06Event1) {
+      benchmark::DoNotOptimize(rex::CallVirtual<int32_t>(t.g, t.stage, Stage::kSlotSetSlotValue,
+                                                         int32_t(s.slot), s.role));
+    }
+  }
+  for (const Type06Slot& s : kType06Event1) {
+    if (t.g.ref<Stage>(t.stage).slotCommandBlock.commands[s.slot] != s.command) {
+      state.SkipWithError("a waiting command moved on");
+    }
+  }
+}
+BENCHMARK(BM_StageType06Event1Slots);
+
+void BM_StageType06Event1Calls(benchmark::State& state) {
+  Type06Tick t;
+  for (auto _ : state) {
+    for (const Type06Slot& s : kType06Event1) {
+      benchmark::DoNotOptimize(rex::CallVirtual<int32_t>(t.g, t.bare, Stage::kSlotSetSlotValue,
+                                                         int32_t(s.slot), s.role));
+    }
+    for (uint32_t k = 0; k < kType06FighterCalls; ++k) {
+      benchmark::DoNotOptimize(rex::CallVirtual<int32_t>(t.g, t.bare, 7));
+    }
+  }
+}
+BENCHMARK(BM_StageType06Event1Calls);
+
+QF_BENCH_RATIO("stage type 6, event 1's 14 slot commands waiting / their 22 virtual calls",
+               "BM_StageType06Event1Slots", "BM_StageType06Event1Calls");
 
 }  // namespace

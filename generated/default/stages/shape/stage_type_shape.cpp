@@ -16,10 +16,12 @@
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
+#include "world/motion/motion_steps.h"
 #include "world/objects/game_object.h"
 
 namespace qf {
@@ -155,6 +157,59 @@ int32_t RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role,
   const uint32_t index = uint32_t(command) - 2;
   if (index >= commands.size()) return command;
   return commands[index](g, {stage, uint32_t(slot), role, fighter});
+}
+
+be<int32_t>& CommandWord(Guest g, const SlotCommandCall& c) {
+  return SlotCommandOf(g, c.stage, c.slot);
+}
+
+be<int32_t>& CommandParameter(Guest g, const SlotCommandCall& c) {
+  return SlotParameterOf(g, c.stage, c.slot);
+}
+
+int32_t FinishCommand(Guest g, const SlotCommandCall& c, int32_t next) {
+  CommandWord(g, c) = next;
+  return next;
+}
+
+int32_t StayCommand(Guest g, const SlotCommandCall& c) {
+  return CommandWord(g, c);
+}
+
+int32_t NoCommand(Guest g, const SlotCommandCall& c) {
+  return CommandWord(g, c);
+}
+
+bool CountCommandDown(Guest g, const SlotCommandCall& c) {
+  be<int32_t>& b = CommandParameter(g, c);
+  b = rex::ppc::SubW(b, 1);
+  return b == 0;
+}
+
+int32_t CurrentAction(Guest g, GuestAddr fighter) {
+  return rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotActionNumber);
+}
+
+bool FighterIdle(Guest g, GuestAddr fighter) {
+  return CurrentAction(g, fighter) == stage_fighter::kIdleAction;
+}
+
+void StartFighterAction(Guest g, GuestAddr fighter, int32_t action) {
+  BeginAction(g, fighter);
+  rex::CallVirtual<void>(g, fighter, Fighter::kSlotStartAction, action);
+}
+
+void StartFighterActionCleared(Guest g, GuestAddr fighter, int32_t action) {
+  BeginAction(g, fighter);
+  ClearMotionAndCrouchFlag(g, fighter);
+  rex::CallVirtual<void>(g, fighter, Fighter::kSlotStartAction, action);
+}
+
+int32_t TurnToParameterWhenIdle(Guest g, const SlotCommandCall& c, int32_t next) {
+  if (!FighterIdle(g, c.fighter)) return StayCommand(g, c);
+  rex::CallVirtual<void>(g, c.fighter, stage_fighter::kSlotWalkToX,
+                         int32_t(CommandParameter(g, c)));
+  return FinishCommand(g, c, next);
 }
 
 be<int32_t>& SlotCommandOf(Guest g, GuestAddr stage, uint32_t slot) {

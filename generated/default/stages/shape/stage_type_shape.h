@@ -173,6 +173,29 @@ using SlotCommand = int32_t (*)(Guest g, const SlotCommandCall& call);
 int32_t RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role,
                         std::span<const SlotCommand> commands);
 
+// The shorthands the interpreters' commands share. A command either finishes to n (A = n, the
+// answer n) or stays (the answer is A as it stands, and the same command runs on the next frame).
+be<int32_t>& CommandWord(Guest g, const SlotCommandCall& c);       // A[slot]
+be<int32_t>& CommandParameter(Guest g, const SlotCommandCall& c);  // B[slot]
+int32_t FinishCommand(Guest g, const SlotCommandCall& c, int32_t next);
+int32_t StayCommand(Guest g, const SlotCommandCall& c);
+// A table entry that carries out nothing: the command word is answered as it stands.
+int32_t NoCommand(Guest g, const SlotCommandCall& c);
+// B -= 1 (stored); true on the call whose new B is exactly 0 (a B of 0 or below at entry goes on
+// falling and never acts).
+bool CountCommandDown(Guest g, const SlotCommandCall& c);
+// The fighter's current action (its slot 7) and whether it is the idle action.
+int32_t CurrentAction(Guest g, GuestAddr fighter);
+bool FighterIdle(Guest g, GuestAddr fighter);
+// Start action n: BeginAction, then the fighter's slot 9 with n; cleared: BeginAction, the motion
+// and the crouch flag cleared, then slot 9.
+void StartFighterAction(Guest g, GuestAddr fighter, int32_t action);
+void StartFighterActionCleared(Guest g, GuestAddr fighter, int32_t action);
+
+// The turn toward B once the fighter stands idle (its slot 115 with B), then finish to `next`;
+// until then the command stays.
+int32_t TurnToParameterWhenIdle(Guest g, const SlotCommandCall& c, int32_t next);
+
 // The slot's command word and parameter; out of range (a principal slot word that names no fighter
 // slot of the table) nothing is written.
 void SetSlotCommand(Guest g, GuestAddr stage, int32_t slot, int32_t command);

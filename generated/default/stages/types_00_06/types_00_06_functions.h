@@ -11,8 +11,11 @@
 #include "stages/types_00_06/stage_type01.h"
 #include "stages/types_00_06/stage_type01_controller.h"
 #include "stages/types_00_06/stage_type02.h"
+#include "stages/types_00_06/stage_type03.h"
 #include "stages/types_00_06/stage_type04.h"
 #include "stages/types_00_06/stage_type05.h"
+#include "stages/types_00_06/stage_type06.h"
+#include "stages/types_00_06/stage_type06_controllers.h"
 
 namespace qf {
 
@@ -76,6 +79,17 @@ inline constexpr auto kTypes00To06Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType02Task1::Run),
     QF_ROUTINE_ENTRY(StageType02Task2::Run),
     QF_ROUTINE_ENTRY(StageType02::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType03::CreateStageController),
+    QF_ROUTINE_ENTRY(StageType03::RunSlotCommand),
+    QF_ROUTINE_ENTRY(StageType03Controller49::Update),
+    QF_ROUTINE_ENTRY(StageType06::RunSlotCommand),
+    QF_ROUTINE_ENTRY(StageType06Controller49::Construct),
+    QF_ROUTINE_ENTRY(StageType06Controller49::Update),
+    QF_ROUTINE_ENTRY(StageType06Controller49::RunState),
+    QF_ROUTINE_ENTRY(StageType06Controller50::Construct),
+    QF_ROUTINE_ENTRY(StageType06Controller50::Update),
+    QF_ROUTINE_ENTRY(StageType06Controller50::RunState),
+    QF_ROUTINE_ENTRY(StageType06::CreateStageController),
 });
 
 inline constexpr auto kTypes00To06Functions = rex::JoinFunctionLists(
@@ -104,6 +118,11 @@ inline constexpr auto kTypes00To06ClassTables = std::to_array<const rex::ClassTa
     &kStageType02Class,
     &kStageType02Task1Class,
     &kStageType02Task2Class,
+    &kStageType03Class,
+    &kStageType03Controller49Class,
+    &kStageType06Class,
+    &kStageType06Controller49Class,
+    &kStageType06Controller50Class,
 });
 
 }  // namespace qf
