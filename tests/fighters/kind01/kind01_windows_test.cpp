@@ -54,11 +54,21 @@ TEST_F(Kind01WindowTest, EachCodeArmsItsWindowForNineFramesWithItsFlag) {
     uint8_t flag;
   };
   const Case cases[] = {
-      {100, &K::windowW1, 0x01}, {101, &K::windowW1, 0x02},  {102, &K::windowW2, 0x01},
-      {103, &K::windowW2, 0x02}, {104, &K::windowW3, 0x01},  {105, &K::windowW3, 0x02},
-      {106, &K::windowW4, 0x02}, {200, &K::windowW5, 0x01},  {201, &K::windowW5, 0x02},
-      {300, &K::windowW6, 0x04}, {301, &K::windowW7, 0x04},  {302, &K::windowW8, 0x04},
-      {303, &K::windowW9, 0x04}, {304, &K::windowW10, 0x04},
+      {100, &K::windowW1, 0x01},
+      {101, &K::windowW1, 0x02},
+      {102, &K::windowW2, 0x01},
+      {103, &K::windowW2, 0x02},
+      {104, &K::windowW3, 0x01},
+      {105, &K::windowW3, 0x02},
+      {106, &K::windowW4, 0x02},
+      {200, &K::windowW5, 0x01},
+      {201, &K::windowW5, 0x02},
+      // The last five windows' kind byte (3) marks all three flags.
+      {300, &K::windowW6, 0x07},
+      {301, &K::windowW7, 0x07},
+      {302, &K::windowW8, 0x07},
+      {303, &K::windowW9, 0x07},
+      {304, &K::windowW10, 0x07},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);

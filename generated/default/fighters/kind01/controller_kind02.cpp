@@ -17,17 +17,14 @@ using namespace think;
 using T = ThinkTest;
 using K = FighterKind01;
 
-// The price factors of the gauge tests: 0x8211BD6C + 4k for k = 0, 1, 3 and 4.
-constexpr GuestAddr kPrice0 = K::kRatio228A;
-constexpr GuestAddr kPrice1 = K::kRatio229And228B;
-constexpr GuestAddr kPrice3 = K::kRatio230;
-constexpr GuestAddr kPrice4 = K::kRatio232;
-static_assert(kPrice1 == kPrice0 + 4 && kPrice3 == kPrice0 + 12 && kPrice4 == kPrice0 + 16);
+// The price factors of the gauge tests: the floats at 0x8211BD6C + 4k for k = 0, 1, 3 and 4.
+static_assert(K::kRatio229And228B == K::kRatio228A + 4 && K::kRatio230 == K::kRatio228A + 12 &&
+              K::kRatio232 == K::kRatio228A + 16);
 
 // The target on another depth line.
 constexpr auto kDepth = std::to_array<ThinkRow>({
-    Arm({Gate(7), DxBelow(128), Gauge(32, kPrice0), OneIn(16)}, 300),
-    Arm({Gate(10), DxBelow(256), Gauge(192, kPrice3), OneIn(16)}, 303),
+    Arm({Gate(7), DxBelow(128), Gauge(32, K::kRatio228A), OneIn(16)}, 300),
+    Arm({Gate(10), DxBelow(256), Gauge(192, K::kRatio230), OneIn(16)}, 303),
 });
 // Both on the ground, the coin's 0.
 constexpr auto kListB = std::to_array<ThinkRow>({
@@ -37,8 +34,8 @@ constexpr auto kListB = std::to_array<ThinkRow>({
     Arm({Gate(1), DxBelow(128), OneIn(16)}, 102),
     Move({DxBelow(128)}, 2, true, 0x200, 0x400),
     Arm({Gate(0), DxBelow(256), OneIn(16)}, 100),
-    Arm({Gate(9), DxBelow(384), Gauge(96, kPrice1), OneIn(16)}, 302),
-    Arm({Gate(8), DxBelow(512), Gauge(64, kPrice1), OneIn(16)}, 301),
+    Arm({Gate(9), DxBelow(384), Gauge(96, K::kRatio229And228B), OneIn(16)}, 302),
+    Arm({Gate(8), DxBelow(512), Gauge(64, K::kRatio229And228B), OneIn(16)}, 301),
 });
 // Both on the ground, the coin's 1.
 constexpr auto kListC = std::to_array<ThinkRow>({
@@ -48,7 +45,7 @@ constexpr auto kListC = std::to_array<ThinkRow>({
     Move({DxBelow(96)}, 0, true, 0x200, 0x400),
     Move({DxBelow(128)}, 0, false, 0x200, 0x400),
     Arm({Gate(0), DxBelow(384), OneIn(16)}, 101),
-    Arm({Gate(11), DxBelow(512), Gauge(256, kPrice4), OneIn(16)}, 304),
+    Arm({Gate(11), DxBelow(512), Gauge(256, K::kRatio232), OneIn(16)}, 304),
 });
 constexpr auto kBothOnGround = std::to_array<ThinkRow>({
     // The jump toward the target: the direction and bit 1 held, nothing else.
@@ -59,7 +56,7 @@ constexpr auto kBothOnGround = std::to_array<ThinkRow>({
     Coin(kListC, kListB),
 });
 constexpr auto kTargetInAir = std::to_array<ThinkRow>({
-    Arm({Gate(8), DxBelow(32), Gauge(64, kPrice1), OneIn(16)}, 301),
+    Arm({Gate(8), DxBelow(32), Gauge(64, K::kRatio229And228B), OneIn(16)}, 301),
     Arm({Gate(2), DxBelow(64), DyBelow(96)}, 104),
     Arm({Gate(1), DxBelow(128), DyBelow(128)}, 103),
 });

@@ -46,10 +46,12 @@ struct FighterKind01 {
   // The kind's record (+168) and its frame-box table (+992): image data.
   static constexpr GuestAddr kKindRecord = 0x820159C0;
   static constexpr GuestAddr kAnimationTable = 0x8212E658;
-  // The ratio floats of the gauge-paid starts under the rule option (image data).
+  // The ratio floats of the gauge-paid starts under the rule option, the controller's price
+  // factors too (image data).
   static constexpr GuestAddr kRatio228A = 0x8211BD6C;
   static constexpr GuestAddr kRatio229And228B = 0x8211BD70;
   static constexpr GuestAddr kRatio230 = 0x8211BD78;
+  static constexpr GuestAddr kRatio232 = 0x8211BD7C;  // command 41's start
   static constexpr uint8_t kKind = 1;
   static constexpr int32_t kScale = 256;  // 1.0
 
@@ -102,10 +104,6 @@ struct FighterKind01 {
   QF_STATIC_ROUTINE(0x82532AB0, uint32_t, UpdateUntilContact, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x82532B98, uint32_t, UpdateDiveAndRebound, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x82532E08, uint32_t, UpdateCountdownFollowUp, GuestAddr fighter);
-
-  // The ratio float of the full-gauge start under the rule option; the controller's fifth price
-  // factor too (image data).
-  static constexpr GuestAddr kRatio232 = 0x8211BD7C;
 
   // The special moves the windows and records release (slots 270 .. 286, the fighter alone), and
   // the move of the second input word's button.

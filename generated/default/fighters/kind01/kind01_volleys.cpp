@@ -72,12 +72,17 @@ int32_t Dir(const BodyRecord& b) {
 }
 // x - h * d * w56 and y - v * w60: the point h units ahead and v units up at the fighter's scale.
 int32_t AheadX(const BodyRecord& b, int32_t h) {
-  return SubW(b.position[0], MulW(MulW(h, Dir(b)), b.scaleX));
+  return PointAhead(b, uint32_t(b.scaleX.get()), uint32_t(h));
 }
 int32_t UpY(const BodyRecord& b, int32_t v) {
   return SubW(b.position[1], MulW(v, b.scaleY));
 }
 
+// The first state of the specials: one animation step, then the next state.
+uint32_t Begin(const ActionLatch& l) {
+  Slot(l.g, l.fighter, kind_slot::kStepAnimation);
+  return l.Advance();
+}
 // The last state of the specials: the fade out on entry, then, once the animation is over, the
 // end by gauge B (0); 1 while it plays.
 uint32_t Recover(const ActionLatch& l) {
@@ -123,6 +128,14 @@ void Spark(Guest g, GuestAddr fighter, int32_t h, int32_t v) {
   int32_t extent = AddW(AddW(b.scale, DivS32(16 * int32_t(f.object.actor.stats[2]), 3)), r);
   SpawnEffectB28At(g, AheadX(b, h), UpY(b, v), b.position[2], extent,
                    int16_t(uint16_t(uint32_t(int32_t(b.drawLayer)) + 4)), 1);
+}
+
+// The double blast's sparks on counts below `below` that are multiples of 8, the counter stepped.
+uint32_t SparkEvery8(Guest g, GuestAddr fighter, int32_t below, int32_t h, int32_t v) {
+  int32_t t = g.ref<Fighter>(fighter).object.body.actionTimer;
+  if (t < below && (t & 7) == 0) Spark(g, fighter, h, v);
+  g.ref<Fighter>(fighter).object.body.actionTimer = int16_t(t + 1);
+  return 1;
 }
 
 // A blast of the double blast: the block reset, display words 1, sized by the scale and the stat,
@@ -251,8 +264,7 @@ uint32_t FighterKind01::UpdateSpiralVolley(Guest g, GuestAddr fighter) {
   ActionLatch l = CommitActionLatch(g, fighter);
   switch (l.state) {
     case 0:
-      Slot(g, fighter, kind_slot::kStepAnimation);
-      return l.Advance();
+      return Begin(l);
     case 1:
       if (CurrentAnimationFrame(g, fighter) < 3) return 1;
       return l.Advance();
@@ -286,8 +298,7 @@ uint32_t FighterKind01::UpdateDoubleBlast(Guest g, GuestAddr fighter) {
   ActionLatch l = CommitActionLatch(g, fighter);
   switch (l.state) {
     case 0:
-      Slot(g, fighter, kind_slot::kStepAnimation);
-      return l.Advance();
+      return Begin(l);
     case 1: {
       if (CurrentAnimationFrame(g, fighter) < 3) return 1;
       Blast(g, fighter, 2048, 28672, 16, 0);
@@ -305,26 +316,12 @@ uint32_t FighterKind01::UpdateDoubleBlast(Guest g, GuestAddr fighter) {
         Slot(g, fighter, kind_slot::kSignalAttack, kSecondBlastSignal);
         return l.Advance();
       }
-      int32_t t = g.ref<Fighter>(fighter).object.body.actionTimer;
-      if (t < 16 && (t & 7) == 0) Spark(g, fighter, 2048, 28672);
-      g.ref<Fighter>(fighter).object.body.actionTimer = int16_t(t + 1);
-      return 1;
+      return SparkEvery8(g, fighter, 16, 2048, 28672);
     }
-    case 3: {
-      if (l.entered) {
-        float q = ColourNone(g);
-        Fade(g, fighter, q, q, q, 30);
-        g.ref<Fighter>(fighter).object.body.actionTimer = 0;
-      }
-      if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
-        EndByGauge(g, fighter);
-        return 0;
-      }
-      int32_t t = g.ref<Fighter>(fighter).object.body.actionTimer;
-      if (t < 32 && (t & 7) == 0) Spark(g, fighter, 10240, 17408);
-      g.ref<Fighter>(fighter).object.body.actionTimer = int16_t(t + 1);
-      return 1;
-    }
+    case 3:
+      if (l.entered) g.ref<Fighter>(fighter).object.body.actionTimer = 0;
+      if (Recover(l) == 0) return 0;
+      return SparkEvery8(g, fighter, 32, 10240, 17408);
     default:
       return 1;
   }
@@ -342,8 +339,7 @@ uint32_t FighterKind01::UpdateChargedBlast(Guest g, GuestAddr fighter) {
   ActionLatch l = CommitActionLatch(g, fighter);
   switch (l.state) {
     case 0:
-      Slot(g, fighter, kind_slot::kStepAnimation);
-      return l.Advance();
+      return Begin(l);
     case 1: {
       if (l.entered) {
         TriggerSoundEffect(g, kChargeSound, 0);
@@ -413,15 +409,8 @@ uint32_t FighterKind01::UpdateChargedBlast(Guest g, GuestAddr fighter) {
       break;
     }
     case 4: {
-      if (l.entered) {
-        Slot(g, fighter, kind_slot::kAfterLand);
-        float q = ColourNone(g);
-        Fade(g, fighter, q, q, q, 30);
-      }
-      if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
-        EndByGauge(g, fighter);
-        return 0;
-      }
+      if (l.entered) Slot(g, fighter, kind_slot::kAfterLand);
+      if (Recover(l) == 0) return 0;
       break;
     }
     default:

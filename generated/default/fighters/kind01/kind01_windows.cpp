@@ -18,8 +18,9 @@ using K = FighterKind01;
 using W = WindowRow;
 
 // The special-move requests: the timers for 9 frames with their mask (0x100 sets a window's flag
-// 0x01, 0x200 its flag 0x02, 0x400 arms the last five), 106 with the direction inverted; 12 and 13
-// restart a press record (13 the third under the rule option, else the second).
+// 0x01, 0x200 its flag 0x02; 0x400 arms the last five, whose kind byte marks all three flags), 106
+// with the direction inverted; 12 and 13 restart a press record (13 the third under the rule
+// option, else the second).
 // clang-format off
 constexpr auto kKind01Arming = std::to_array<ArmingRow>({
     {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(K, windowW1), .mask = 0x100, .ruled_offset = 0},
