@@ -233,6 +233,8 @@ constexpr Participant k15{15, 8}, k49{49, 39};
 // Kinds 0 and 24 under controller kind 1, and kind 0 under kind 22 (controller 1's class with its
 // own table).
 constexpr Participant k00{0, 1}, k24{24, 1}, k00As22{0, 22};
+// Kind 13 (kind 1's class with its own table) under controller kind 2, kind 1's computer player.
+constexpr Participant k13{13, 2};
 // The supporting cast: kinds 19 to 21 under controller kinds of the kind-8 family, 35 and 36 under
 // controller kinds 7 and 6, 40 under controller kind 25, and 39, 41, 42 and 43 without one.
 constexpr Participant k19{19, 9}, k20{20, 20}, k21{21, 19}, k35{35, 7}, k36{36, 6}, k39{39, 0},
@@ -260,6 +262,12 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
      .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
      .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
+    {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene10Pair13And02", .scene = 10, .fighters = {k13, k02}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},

@@ -17,6 +17,9 @@ inline constexpr uint32_t kFloat82000D98 = 0x82000D98;  // ramp end alpha, pictu
 inline constexpr uint32_t kFloat82000D9C =
     0x82000D9C;  // ramp start alpha, composite y, the flash's fade fraction
 inline constexpr uint32_t kMinusOne = 0x82000DA8;  // mirror factor, outline offset
+// A graphics-state block start value; the dialog's dimmed rows, the strips' cap factor, the
+// fades' third colour level of the fighters and the stages
+inline constexpr uint32_t kStateC = 0x82000DA0;
 // Projection size factor at full height, the debug sliders' fine step, burst speed step
 inline constexpr uint32_t kSpanFullFactor = 0x8200E034;
 // Gaussian kernel factor, glow phase step, the dialog's list gaps, the computed cells' factor E;

@@ -1,6 +1,6 @@
 // The kind-1 class: its members as built in a used block, the init, the reset and the timer mode,
-// the command dispatch as a tail call, the nineteen starts at their addresses and the two
-// forwarders.
+// the command dispatch as a tail call, the twenty starts at their addresses, the two forwarders and
+// kind 13's class on it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -54,54 +54,71 @@ TEST_F(Kind01Test, TheConstructorBuildsTheFourteenMembersInAUsedBlock) {
       {2844, 'T', 0x82089A90, 0, 0}, {2980, 'T', 0x820A9218, 0, 0}, {3116, 'T', 0x82089A94, 0, 0},
       {3252, 'T', 0x820B5B70, 0, 0}, {3388, 'T', 0x820B5B74, 0, 0},
   };
-  // The block lies in a larger one: the constructor writes nothing past its 3,524 bytes.
-  GuestAddr block = JunkBlock(sizeof(FighterKind01));
-  EXPECT_EQ(K::Construct(g(), block), block);
-  EXPECT_EQ(g().u32(block), K::kVTable);
-  ExpectJunkTailUntouched(block, sizeof(FighterKind01));
-  for (const Member& m : members) {
-    SCOPED_TRACE(m.offset);
-    GuestAddr at = block + m.offset;
-    switch (m.type) {
-      case 'T': {
-        const SequenceTimer& t = g().ref<SequenceTimer>(at);
-        EXPECT_EQ(t.vtable, m.table);
-        EXPECT_EQ(t.kind, 0);
-        EXPECT_EQ(t.outputLength, 8);
-        EXPECT_EQ(t.completionValue, 1);
-        EXPECT_EQ(t.output.count, 0);
-        EXPECT_EQ(t.padding87, 0);  // never written: read as zero
-        break;
-      }
-      case 'E': {
-        const ChordRecord& r = g().ref<ChordRecord>(at);
-        EXPECT_EQ(r.maskA, m.a);
-        EXPECT_EQ(r.maskB, m.b);
-        EXPECT_EQ(r.mode, 0);
-        EXPECT_EQ(r.outputLength, 8);
-        EXPECT_EQ(r.padding73[0], 0);
-        break;
-      }
-      default: {
-        const MultiPressRecord& r = g().ref<MultiPressRecord>(at);
-        EXPECT_EQ(r.mask, m.a);
-        EXPECT_EQ(r.pressesRequired, m.b);
-        EXPECT_EQ(r.latch.current, 0);
-        EXPECT_EQ(r.padding66[0], 0);
-        break;
+  // Kind 13's constructor builds the same members under its own table.
+  struct Class {
+    GuestAddr (*construct)(Guest, GuestAddr);
+    GuestAddr table;
+  };
+  for (const Class& c :
+       {Class{&K::Construct, K::kVTable}, Class{&FighterKind13::Construct, 0x82168948}}) {
+    SCOPED_TRACE(c.table);
+    // The block lies in a larger one: the constructor writes nothing past its 3,524 bytes.
+    GuestAddr block = JunkBlock(sizeof(FighterKind01));
+    EXPECT_EQ(c.construct(g(), block), block);
+    EXPECT_EQ(g().u32(block), c.table);
+    ExpectJunkTailUntouched(block, sizeof(FighterKind01));
+    for (const Member& m : members) {
+      SCOPED_TRACE(m.offset);
+      GuestAddr at = block + m.offset;
+      switch (m.type) {
+        case 'T': {
+          const SequenceTimer& t = g().ref<SequenceTimer>(at);
+          EXPECT_EQ(t.vtable, m.table);
+          EXPECT_EQ(t.kind, 0);
+          EXPECT_EQ(t.outputLength, 8);
+          EXPECT_EQ(t.completionValue, 1);
+          EXPECT_EQ(t.output.count, 0);
+          EXPECT_EQ(t.padding87, 0);  // never written: read as zero
+          break;
+        }
+        case 'E': {
+          const ChordRecord& r = g().ref<ChordRecord>(at);
+          EXPECT_EQ(r.maskA, m.a);
+          EXPECT_EQ(r.maskB, m.b);
+          EXPECT_EQ(r.mode, 0);
+          EXPECT_EQ(r.outputLength, 8);
+          EXPECT_EQ(r.padding73[0], 0);
+          break;
+        }
+        default: {
+          const MultiPressRecord& r = g().ref<MultiPressRecord>(at);
+          EXPECT_EQ(r.mask, m.a);
+          EXPECT_EQ(r.pressesRequired, m.b);
+          EXPECT_EQ(r.latch.current, 0);
+          EXPECT_EQ(r.padding66[0], 0);
+          break;
+        }
       }
     }
   }
 }
 
-TEST_F(Kind01Test, InitStoresTheKindRecordsAndScaleThenTheBaseInit) {
-  GuestAddr f = Kind01();
-  F(f).object.actor.slot = 3;
-  K::Init(g(), f);
-  EXPECT_EQ(F(f).object.actor.descriptor, 0x820159C0u);
-  EXPECT_EQ(F(f).animations, 0x8212E658u);
-  EXPECT_EQ(Body(f).scale, 256);
-  EXPECT_EQ(F(f).object.actor.slotCopy, 3);  // InitFighterBase ran
+TEST_F(Kind01Test, InitsStoreTheKindRecordsAndScaleThenTheBaseInit) {
+  struct Case {
+    void (*init)(Guest, GuestAddr);
+    GuestAddr record, data;
+  };
+  for (const Case& c : {Case{&K::Init, 0x820159C0, 0x8212E658},
+                        Case{&FighterKind13::Init, 0x82015BA0, 0x8217A8B0}}) {
+    SCOPED_TRACE(c.record);
+    GuestAddr f = Kind01();
+    F(f).object.actor.slot = 3;
+    c.init(g(), f);
+    EXPECT_EQ(F(f).object.actor.descriptor, c.record);
+    EXPECT_EQ(F(f).animations, c.data);
+    EXPECT_EQ(Body(f).scale, 256);
+    EXPECT_EQ(F(f).object.actor.slotCopy, 3);  // InitFighterBase ran
+  }
 }
 
 TEST_F(Kind01Test, ResetDisarmsEveryMemberAndTimerModeSetsTheLastFiveWindows) {
@@ -272,6 +289,7 @@ TEST_F(Kind01Test, TheGaugeStartsPayOrRefuseAndSoundByKindByte) {
       {0x82533960, 229, 44, 64, 0x8211BD70, -1, -1},
       {0x82533A58, 228, 42, 96, 0x8211BD70, 909, 925},
       {0x82533B68, 230, 45, 192, 0x8211BD78, 907, 927},
+      {0x82534858, 232, 41, 256, 0x8211BD7C, -1, 929},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
@@ -294,7 +312,15 @@ TEST_F(Kind01Test, TheGaugeStartsPayOrRefuseAndSoundByKindByte) {
       EXPECT_EQ(Played().size(), played);
       // Paid: the cost taken from gauge B.
       F(f).object.actor.gaugeB = int16_t(c.cost / 2 + 1);
+      F(f).updateCounterA.count = 7;
+      F(f).updateCounterA.limit = 9;
       EXPECT_EQ(RunAt(c.address, f), 1u);
+      if (c.command == 41) {
+        // 128.0 in +44 after the counters' reset, and the per-update counter cleared.
+        EXPECT_EQ(Body(f).acceleration[2], 0x800000);
+        EXPECT_EQ(F(f).updateCounterA.count, 0);
+        EXPECT_EQ(F(f).updateCounterA.limit, 0);
+      }
       EXPECT_EQ(F(f).object.actor.gaugeB, c.cost / 2 + 1 - c.cost);
       EXPECT_EQ(CallsOf(kind_slot::kStartSequence).at(0).r4, uint32_t(c.action));
       EXPECT_EQ(F(f).object.actor.command, c.command);

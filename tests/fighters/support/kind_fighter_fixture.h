@@ -208,11 +208,13 @@ class KindFighterTest : public SlotFighterTest {
       kind_slot::kCheckActionGate, kind_slot::kCheckLanding,   kind_slot::kIsNewFrame,
       kind_slot::kFrameEvent};
 
-  // The base slots the kinds' code calls, the action request (slot 8) of kind 15's starts, and
-  // the slots the smaller kinds hand over to (15 and 16 by the rule option, 65 to step in, 79).
+  // The base slots the kinds' code calls, the action request (slot 8) of kind 15's starts, the
+  // button move of kind 1's last release (88), and the slots the smaller kinds hand over to (15
+  // and 16 by the rule option, 65 to step in, 79).
   static std::vector<uint32_t> BaseSlots() {
     std::vector<uint32_t> slots = CalledBaseSlots();
     slots.push_back(kind_slot::kRequestAction);
+    slots.push_back(input_slot::kEffect);
     for (uint32_t slot : {Fighter::kSlotLastHook, Fighter::kSlotSpawned,
                           Fighter::kSlotFlightTakeOver, kSlotHandedOver79}) {
       slots.push_back(slot);

@@ -81,7 +81,7 @@ class StageTest : public SessionServices<TextDrawTest> {
     image().F32(kMarkerPhaseStagger, kStagger);
     image().F32(addr::kOne, kMarkerRatio);
     image().F32(kStatRateFactor, kFadeRate);
-    image().F32(gfx::kStateC, kBackdropAlpha);
+    image().F32(addr::kStateC, kBackdropAlpha);
     image().F32(comp::kBlurRectNear, kExtraSpacing);
     image().F32(kMessageTextScale, kTextScale);
     image().F32(kPortraitFrameDivisor, kFrameDivisor);

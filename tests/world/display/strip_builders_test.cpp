@@ -7,7 +7,7 @@
 #include <numbers>
 
 #include "core/composition/composition_area.h"
-#include "core/drawing/graphics_area.h"
+#include "core/image_constants.h"
 #include "core/records/settings.h"
 #include "tests/world/display/display_fixture.h"
 #include "world/display/display_effect_constants.h"
@@ -23,7 +23,7 @@ class Bar : public DisplayTest {
   Bar() {
     image().F32(comp::kStartCompositeX, 1.0f);  // the same width in every mode
     image().F32(kBarCapLength, 1.0f);
-    image().F32(gfx::kStateC, 0.5f);  // the cap without a start cap
+    image().F32(addr::kStateC, 0.5f);  // the cap without a start cap
     image().F32(addr::kKernelFactor, 1.0f);
     image().F32(addr::kHalf, 0.5f);
     image().F32(kSoundLevelStep, 0.25f);
@@ -97,7 +97,7 @@ TEST_F(Bar, AShortBarSpacesItsBodyByTheDefaultAndMirrorsWithFlipX) {
 class Ribbon : public DisplayTest {
  protected:
   Ribbon() {
-    image().F32(gfx::kStateC, 1.0f);            // W0 = width
+    image().F32(addr::kStateC, 1.0f);           // W0 = width
     image().F32(addr::kLevelWeight, 0.5f);      // pulse P = width / 2
     image().F32(kFloat82012378, 10.0f);         // the half-width cap
     image().F32(comp::kSecondPassAngle, 0.0f);  // the first edge straight down

@@ -65,7 +65,7 @@ inline constexpr uint32_t kProjectionFov = 0x82000C58;
 inline constexpr uint32_t kColourScale = 0x82002588;
 // Graphics-state block start values.
 inline constexpr uint32_t kStateA = 0x82000D64;
-inline constexpr uint32_t kStateC = 0x82000DA0;
+// kStateC (0x82000DA0) is addr::kStateC of core/image_constants.h.
 inline constexpr uint32_t kZoomScale = 0x82000D94;
 
 // --- Virtual and callback tables of the image ---------------------------------------------------

@@ -10,6 +10,7 @@
 #include "core/drawing/matrix_identity.h"
 #include "core/files/file_loading.h"
 #include "core/files/memory_kinds.h"
+#include "core/image_constants.h"
 #include "core/maths/vector_setters.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/d3d/d3d_device.h"
@@ -259,7 +260,7 @@ void GraphicsStateBlockInit(Guest g, GuestAddr block) {
   float one = g.f32(addr::kCoordHigh);
   b.adjust[0] = g.f32(gfx::kStateA);
   b.adjust[1] = g.f32(addr::kFloat8200F544);
-  b.adjust[2] = g.f32(gfx::kStateC);
+  b.adjust[2] = g.f32(addr::kStateC);
   b.adjust[3] = one;
   SetBlendAlpha(g, block + 16);
   Set4Floats(g, block + 32, one, one, one, g.f32(addr::kFloat82000D9C));

@@ -4,7 +4,7 @@
 //   addr::kCoordLow              body line offset, the Vec2 default
 //   addr::kScreenCentreY         base of every body line
 //   addr::kHalf                  line width to the suffix; g and b of a highlighted row
-//   gfx::kStateC                 r, g, b of a dimmed row
+//   addr::kStateC                r, g, b of a dimmed row
 //   comp::kBlurRectNear          added to the scaled line height (row gap)
 //   addr::kKernelFactor          first row and column gaps, by pitch
 //   addr::kFloat82000B68         name column of layout A

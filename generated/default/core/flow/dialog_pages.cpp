@@ -220,7 +220,7 @@ void DrawDialogListRowB(Guest g, GuestAddr flow, uint32_t row, uint32_t key, uin
   Vec2Record position(g);
   SetVec2Default(g, position.addr());
   if (SearchResultTitle(g, flow, key) != 0 && !TitleAllowed(g, flow, key)) {
-    float dim = g.f32(gfx::kStateC);
+    float dim = g.f32(addr::kStateC);
     Set3Floats(g, colour, dim, dim, dim);
   }
   float x1 = g.f32(kDialogNameX);
@@ -472,7 +472,7 @@ void BuildDialogPage16(Guest g, GuestAddr flow) {
       colour.SetRgb(c, c, c);
     }
     if (!flagged) {
-      float dm = g.f32(gfx::kStateC);
+      float dm = g.f32(addr::kStateC);
       colour.SetRgb(dm, dm, dm);
     }
     position.Set(xn, y);

@@ -34,15 +34,22 @@ struct ControllerKind02 {
   // The state step: 0 -> 16 (work word cleared), 16 runs slot 11 and answers its result, 48 -> 49
   // and 49 set the finished flag; every other state is left alone. Answers 1 outside state 16.
   QF_STATIC_ROUTINE(0x82533E38, uint32_t, StepState, GuestAddr controller);
+  // The decisions of one frame: the depth list, then by who stands where, presses or special-move
+  // requests; the two differ only in some presses' second input word.
+  QF_STATIC_ROUTINE(0x82536348, void, ThinkA, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x82536D08, void, ThinkB, GuestAddr controller);
 };
 static_assert(offsetof(ControllerKind02, base) == 0);
 static_assert(sizeof(ControllerKind02) == 80);
 
-// The image's table names both routines at their own addresses: the think entry in slot 1 and the
-// state step in slot 7 (chosen: the slot the think entry runs; no table gives it).
+// The image's table names the routines at their own addresses: the think entry in slot 1, the
+// state step in slot 7 (chosen: the slot the think entry runs; no table gives it) and the first
+// decision routine in slot 11 (chosen: the slot the state step runs; which of the two the table
+// holds there is image data).
 inline constexpr rex::SlotRow kControllerKind02Slots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind02::ThinkAddress),
     QF_SLOT_ADDRESS(ControllerKind02::kSlotStepState, ControllerKind02::StepStateAddress),
+    QF_SLOT_ADDRESS(ControllerKind02::kSlotDecide, ControllerKind02::ThinkAAddress),
 };
 inline constexpr rex::ClassTable kControllerKind02Class{
     .name = "ControllerKind02", .image = ControllerKind02::kVTable, .rows = kControllerKind02Slots};

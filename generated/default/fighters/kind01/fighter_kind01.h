@@ -1,9 +1,10 @@
-// FighterKind01, the class of fighter kind 1, the first of the five principal characters (kind
-// 13's class derives from it and keeps its layout). The class adds ten input-sequence windows, a
-// chord record and three press records after the Fighter base, a command dispatch to its own
-// handlers (slots 257 to 269), nineteen action starts, four of them paid from gauge B, and eight
-// action updates. Its computer player is ControllerKind02 (controller_kind02.h). Main thread
-// only; no locks.
+// FighterKind01, the class of fighter kind 1, the first of the five principal characters, and
+// FighterKind13, kind 13's class on it with its own table and data. The class adds ten
+// input-sequence windows, a chord record and three press records after the Fighter base, a command
+// dispatch to its own handlers (slots 257 to 269), twenty action starts, five of them paid from
+// gauge B, eight action updates, the arming and releases of its special moves (slots 270 to 286)
+// and the updates of its five specials: two fans, a spiral, a double and a charged blast. Its
+// computer player is ControllerKind02 (controller_kind02.h). Main thread only; no locks.
 #pragma once
 
 #include <array>
@@ -11,11 +12,14 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
+#include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "world/fighter_input/fighter_input_slots.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_factory.h"
 
 namespace qf {
 
@@ -42,10 +46,12 @@ struct FighterKind01 {
   // The kind's record (+168) and its frame-box table (+992): image data.
   static constexpr GuestAddr kKindRecord = 0x820159C0;
   static constexpr GuestAddr kAnimationTable = 0x8212E658;
-  // The ratio floats of the gauge-paid starts under the rule option (image data).
+  // The ratio floats of the gauge-paid starts under the rule option, the controller's price
+  // factors too (image data).
   static constexpr GuestAddr kRatio228A = 0x8211BD6C;
   static constexpr GuestAddr kRatio229And228B = 0x8211BD70;
   static constexpr GuestAddr kRatio230 = 0x8211BD78;
+  static constexpr GuestAddr kRatio232 = 0x8211BD7C;  // command 41's start
   static constexpr uint8_t kKind = 1;
   static constexpr int32_t kScale = 256;  // 1.0
 
@@ -98,6 +104,45 @@ struct FighterKind01 {
   QF_STATIC_ROUTINE(0x82532AB0, uint32_t, UpdateUntilContact, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x82532B98, uint32_t, UpdateDiveAndRebound, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x82532E08, uint32_t, UpdateCountdownFollowUp, GuestAddr fighter);
+
+  // The special moves the windows and records release (slots 270 .. 286, the fighter alone), and
+  // the move of the second input word's button.
+  static constexpr uint32_t kSlotSpecialW1A = 270;  // W1, flag 0x01
+  static constexpr uint32_t kSlotSpecialW1B = 271;  // W1, flag 0x02
+  static constexpr uint32_t kSlotSpecialW2A = 272;
+  static constexpr uint32_t kSlotSpecialW2B = 273;
+  static constexpr uint32_t kSlotSpecialW3A = 274;
+  static constexpr uint32_t kSlotSpecialW3B = 275;
+  static constexpr uint32_t kSlotSpecialW4 = 276;
+  static constexpr uint32_t kSlotSpecialE = 277;
+  static constexpr uint32_t kSlotSpecialW5A = 278;
+  static constexpr uint32_t kSlotSpecialW5B = 279;
+  static constexpr uint32_t kSlotSpecialS23 = 280;  // S2, or S3 under the rule option
+  static constexpr uint32_t kSlotSpecialS1 = 281;
+  static constexpr uint32_t kSlotSpecialW6 = 282;                   // W6 .. W10: 282 .. 286
+  static constexpr uint32_t kSlotButtonMove = input_slot::kEffect;  // 88
+  // The once-flags of +1860 of the moves of gates 5 and 6.
+  static constexpr uint8_t kOnceS23 = 0, kOnceS1 = 1, kOnceW5A = 2, kOnceW5B = 3;
+
+  // Slot 120: the base's restarts, then codes 100 .. 106, 200, 201 and 300 .. 304 arm their
+  // window for 9 frames (106 with the direction inverted), 12 and 13 restart a press record.
+  QF_STATIC_ROUTINE(0x82534960, void, ArmSpecialWindow, GuestAddr fighter, int32_t code,
+                    uint8_t direction);
+  // Fighter::UpdateTimersOrLinked, then the fourteen members stepped in offset order.
+  QF_STATIC_ROUTINE(0x82534BC8, void, UpdateTimersOrLinked, GuestAddr fighter);
+  // The releases: W1 .. W4 and record E; W5 and the press records with their once-flags; W9, W10,
+  // W7, W6, W8 and then the button move. 1 when one was consumed or started, else 0.
+  QF_STATIC_ROUTINE(0x82534DB8, uint32_t, ReleaseSpecialMove, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82535080, uint32_t, ReleaseSpecialMoveB, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82535348, uint32_t, ReleaseSpecialMoveC, GuestAddr fighter);
+
+  // The specials on the action latch: 0 on a frame that requests the next state or ends the
+  // action, else 1.
+  QF_STATIC_ROUTINE(0x82533FF8, uint32_t, UpdateFanVolley, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x825342C0, uint32_t, UpdateNarrowFanVolley, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82534530, uint32_t, UpdateSpiralVolley, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82535608, uint32_t, UpdateDoubleBlast, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82535AE8, uint32_t, UpdateChargedBlast, GuestAddr fighter);
 };
 static_assert(offsetof(FighterKind01, windowW1) == 1884);
 static_assert(offsetof(FighterKind01, windowW2) == 2020);
@@ -200,16 +245,60 @@ static_assert([] {
   return true;
 }());
 
+// The gauge-tested start of command 41: paid first (the ratio form under the rule option), a
+// kind-13 fighter plays 929.
+// clang-format off
+inline constexpr auto kKind01GaugeStarts = std::to_array<KindStartRow>({
+    {.name = "FighterKind01::StartCommand41", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 232, .command = 41, .stores = {{{KindStartRow::kAccZ, 0x800000}, {KindStartRow::kActionParam, 0}, {KindStartRow::kClearUpdateCounter, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 256, .ratio = FighterKind01::kRatio232, .sound_kind = FighterKind01::kKind, .sound_else = 929, .address = 0x82534858},
+});
+// clang-format on
+
 // The image's table names every routine at its own address; the slots the class's words are known
-// at: the command dispatch (256) and the set-up after the factory (16, chosen as kind 6's: no table
-// gives it). Which starts and updates fill the own slots 257 and up is image data.
+// at: the command dispatch (256), the special-move request (120) and the set-up after the factory
+// (16, chosen as kind 6's: no table gives it). Which starts, updates and releases fill the own
+// slots 257 and up is image data.
 inline constexpr rex::SlotRow kFighterKind01Slots[] = {
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind01::InitAddress),
+    QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind01::ArmSpecialWindowAddress),
     QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind01::DispatchCommandAddress),
 };
 inline constexpr rex::ClassTable kFighterKind01Class{
     .name = "FighterKind01", .image = FighterKind01::kVTable, .rows = kFighterKind01Slots};
 inline constexpr rex::ClassTable kTimerVariantHClass{.name = "SequenceTimerVariantH",
                                                      .image = FighterKind01::kTimerVariantH};
+
+// Kind 13: kind 1's class with its own table, kind record and data; it adds no members.
+// clang-format off
+inline constexpr auto kKind13Constructors = std::to_array<KindConstructRow>({
+    {.name = "FighterKind13::FighterKind13", .address = 0x8253DEC8, .table = 0x82168948, .bytes = sizeof(FighterKind01), .base = &FighterKind01::Construct},
+});
+inline constexpr auto kKind13Inits = std::to_array<KindInitRow>({
+    {.name = "FighterKind13::Init", .address = 0x8253DEA0, .record = 0x82015BA0, .data = 0x8217A8B0},
+});
+// clang-format on
+
+// 3,524 bytes: kind 1's.
+struct FighterKind13 {
+  FighterKind01 base;
+
+  static constexpr GuestAddr kVTable = kKind13Constructors[0].table;
+  static constexpr uint8_t kKind = 13;
+
+  // FighterKind01's construction, then the class's table; 0 (nothing written past what the base
+  // wrote) when the base answers 0.
+  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind13Constructors, 0);
+  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind13Inits, 0);
+};
+static_assert(sizeof(FighterKind13) == 3524);
+static_assert(kFighterKindClasses[13].bytes == sizeof(FighterKind13) &&
+              kFighterKindClasses[13].constructor == FighterKind13::ConstructAddress);
+static_assert(kFighterKindClasses[1].bytes == sizeof(FighterKind01) &&
+              kFighterKindClasses[1].constructor == FighterKind01::ConstructAddress);
+
+inline constexpr rex::SlotRow kFighterKind13Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind13::InitAddress),
+};
+inline constexpr rex::ClassTable kFighterKind13Class{
+    .name = "FighterKind13", .image = FighterKind13::kVTable, .rows = kFighterKind13Slots};
 
 }  // namespace qf

@@ -1,4 +1,5 @@
-// Function-table entries of the kind-1 fighter class and its controller class.
+// Function-table entries of the kind-1 fighter class, kind 13's class on it and their controller
+// class.
 #pragma once
 
 #include <array>
@@ -30,16 +31,33 @@ inline constexpr auto kKind01Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(ControllerKind02::StepState),
     QF_ROUTINE_ENTRY(ControllerKind02::Think),
     QF_ROUTINE_ENTRY(FighterKind01::Construct),
+    QF_ROUTINE_ENTRY(FighterKind01::UpdateFanVolley),
+    QF_ROUTINE_ENTRY(FighterKind01::UpdateNarrowFanVolley),
+    QF_ROUTINE_ENTRY(FighterKind01::UpdateSpiralVolley),
+    QF_ROUTINE_ENTRY(FighterKind01::ArmSpecialWindow),
+    QF_ROUTINE_ENTRY(FighterKind01::UpdateTimersOrLinked),
+    QF_ROUTINE_ENTRY(FighterKind01::ReleaseSpecialMove),
+    QF_ROUTINE_ENTRY(FighterKind01::ReleaseSpecialMoveB),
+    QF_ROUTINE_ENTRY(FighterKind01::ReleaseSpecialMoveC),
+    QF_ROUTINE_ENTRY(FighterKind01::UpdateDoubleBlast),
+    QF_ROUTINE_ENTRY(FighterKind01::UpdateChargedBlast),
+    QF_ROUTINE_ENTRY(ControllerKind02::ThinkA),
+    QF_ROUTINE_ENTRY(ControllerKind02::ThinkB),
 });
 
-// The routines above and the nineteen starts at their own addresses.
+// The routines above, the twenty starts and kind 13's constructor and init at their own
+// addresses.
 inline constexpr auto kKind01Functions =
-    rex::JoinFunctionLists(kKind01Routines, rex::RowEntries<KindStart, kKind01Starts>());
+    rex::JoinFunctionLists(kKind01Routines, rex::RowEntries<KindStart, kKind01Starts>(),
+                           rex::RowEntries<KindStart, kKind01GaugeStarts>(),
+                           rex::RowEntries<KindConstruct, kKind13Constructors>(),
+                           rex::RowEntries<KindInit, kKind13Inits>());
 
 inline constexpr auto kKind01ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind01Class,
     &kControllerKind02Class,
     &kTimerVariantHClass,
+    &kFighterKind13Class,
 });
 
 }  // namespace qf

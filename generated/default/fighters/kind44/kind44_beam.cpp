@@ -1,7 +1,7 @@
 #include "quillfang_pch.h"
 
-#include "core/drawing/graphics_area.h"
 #include "core/handles/handle.h"
+#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "fighters/kind44/fighter_kind44.h"
 #include "fighters/kind_shapes/kind_shapes.h"
@@ -42,7 +42,7 @@ constexpr int32_t kMaxBeamFrames = 254;
 constexpr int16_t kHandOverFrame = 8;  // the beam's own countdown from here; the size shrinks
 constexpr int32_t kBeamRise = 0x100000;
 constexpr int32_t kFlashPeriod = 20;
-// The flash's red is the image's float at 0x82000DA0 (gfx::kStateC).
+// The flash's red is the image's float at 0x82000DA0 (addr::kStateC).
 
 // The two points the beam and its sparks start from: the muzzle (in front, times +56) and its
 // height above the fighter (times +60).
@@ -70,7 +70,7 @@ uint32_t CommonTail(Guest g, GuestAddr fighter, uint16_t state) {
     if (ticks < kFlashPeriod) {
       Fighter::SetColourVectorsFromSetting(g, fighter, full, none, none, 4);
     } else {
-      Fighter::SetTintFromSetting(g, fighter, g.f32(gfx::kStateC), none, none, full, none, none,
+      Fighter::SetTintFromSetting(g, fighter, g.f32(addr::kStateC), none, none, full, none, none,
                                   state == kCharge ? 40 : 20);
     }
   }

@@ -190,6 +190,13 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
       ClampWordToRange(g, GetScaleRecord(g),
                        AddrOf(AddrOf(f, &GameObject::body), &BodyRecord::velocity) + 8);
       break;
+    case KindStartRow::kClearUpdateCounter: {
+      ClampedCounter& c = g.ref<Fighter>(f).updateCounterA;
+      c.count = 0;
+      c.unused4 = 0;
+      c.limit = 0;
+      break;
+    }
   }
 }
 
@@ -528,29 +535,39 @@ uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row) {
       int32_t sx = b.scaleX, sy = b.scaleY;
       int32_t dir = 2 * int32_t(int8_t(b.facing)) - 1;
       for (int32_t i = 0; i <= k; ++i) {
-        int32_t angle = 256 - 32 * k + 64 * i;
+        int32_t angle = 256 - row.step / 2 * k + row.step * i;
         if (b.facing != 0) angle = 1024 - angle;
         int32_t sn = int16_t(SinFromTable(g, angle));
         int32_t cs = int16_t(CosFromTable(g, angle));
         if (row.reset_block) ResetTransformRecord(g, block);
         e.velocity[0] = sn;
         e.velocity[1] = cs;
-        e.displayParam = 0;
-        e.spriteParam = 0;
-        uint32_t ox = uint32_t(sn * sx / 256) - uint32_t(dir) * uint32_t(sx) * row.ahead;
-        e.position[0] = AddW(b.position[0], MulW(ox, 64));
-        uint32_t oy = uint32_t(sy) * row.up + uint32_t(cs * sy / 256);
-        e.position[1] = SubW(b.position[1], MulW(oy, 64));
-        GuestAddr shot = CreateAttackObject01FromTemplate(g, fighter, block);
+        e.displayParam = row.display;
+        e.spriteParam = row.display;
+        GuestAddr shot = 0;
+        if (row.shot == FanRow::kShot01) {
+          uint32_t ox = uint32_t(sn * sx / 256) - uint32_t(dir) * uint32_t(sx) * row.ahead;
+          e.position[0] = AddW(b.position[0], MulW(ox, 64));
+          uint32_t oy = uint32_t(sy) * row.up + uint32_t(cs * sy / 256);
+          e.position[1] = SubW(b.position[1], MulW(oy, 64));
+          shot = CreateAttackObject01FromTemplate(g, fighter, block);
+        } else {
+          shot = CreateAttackObject03(g, fighter, block);
+        }
         if (shot) {
           TriggerSoundEffect(g, kShotSound, 0);
           const BodyRecord& o = g.ref<GameObject>(shot).body;
-          SpawnEffectB28At(g, o.position[0], o.position[1], o.position[2], o.scale, o.drawLayer, 0);
+          SpawnEffectB28At(g, o.position[0], o.position[1], o.position[2], o.scale, o.drawLayer,
+                           row.impact_variant);
         }
       }
       Slot(g, fighter, kind_slot::kAttackEventA);
-      Fighter::SetColourVectorsFromSetting(g, fighter, ColourFull(g), ColourNone(g), ColourNone(g),
-                                           4);
+      float full = ColourFull(g), none = ColourNone(g);
+      if (row.fade_red) {
+        Fighter::SetColourVectorsFromSetting(g, fighter, full, none, none, 4);
+      } else {
+        Fighter::SetColourVectorsFromSetting(g, fighter, none, full, full, 4);
+      }
       Fighter& after = g.ref<Fighter>(fighter);
       after.stepCallback.count = 4;
       after.stepCallback.total = 4;

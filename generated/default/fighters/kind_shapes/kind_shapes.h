@@ -180,6 +180,7 @@ struct KindStartRow {
     kVelYAtGround,   // velY = the ground line (a target y)
     kVelZAtZ,        // velZ = z (a target z)
     kVelZBeyondZ,    // velZ = z + value, held within the scale record's depth range (a target z)
+    kClearUpdateCounter,  // the per-update counter's three words (+440 .. +448) = 0
   };
   struct Store {
     Field field;
@@ -395,15 +396,24 @@ void TagAttackObject(Guest g, GuestAddr fighter, GuestAddr object);
 void HoldAttackObject34(Guest g, GuestAddr fighter, int32_t value, uint8_t command);
 
 // The fan of shots of the kinds' gauge specials (a state machine on the action latch): k + 1 shots,
-// k = statByte4 / `divisor` below `limit`, else 6, at angles 256 - 32k + 64i, placed `ahead` and
-// `up` units (times the scales, in 1/4 steps) from the fighter.
+// k = statByte4 / `divisor` below `limit`, else 6, at angles 256 - step/2 k + step i, placed
+// `ahead` and `up` units (times the scales, in 1/4 steps) from the fighter.
 struct FanRow {
+  // The shot's maker: CreateAttackObject01FromTemplate, or CreateAttackObject03 (the block
+  // without a place: the shot takes its own).
+  enum Shot : uint8_t { kShot01, kShot03 };
+
   int32_t divisor;
   int32_t limit;
   uint32_t ahead;
   uint32_t up;
   int32_t fire_frame = 2;    // the animation frame from which the fan fires
   bool reset_block = false;  // each shot's emit block reset before it is filled
+  int32_t step = 64;         // the angle between two shots
+  Shot shot = kShot01;
+  uint32_t display = 0;        // the block's +76 and +80
+  int32_t impact_variant = 0;  // of the EffectB28 at each shot made
+  bool fade_red = true;        // the fade after the fan: to (1, 0, 0), else to (0, 1, 1)
 };
 uint32_t RunFanSpecial(Guest g, GuestAddr fighter, const FanRow& row);
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "core/drawing/fader.h"
-#include "core/drawing/graphics_area.h"
+#include "core/image_constants.h"
 #include "core/input/player_slots.h"
 #include "core/records/game_state.h"
 #include "core/session/session_service.h"
@@ -223,7 +223,7 @@ bool MessageWindow::Step(Guest g, GuestAddr w) {
       m.currentId = g.u32(m.messageIds.first);
       if (m.useBackdrop) {
         float zero = g.f32(addr::kCoordLow);
-        FaderFadeToColour(g, backdrop, kBackdropFadeFrames, zero, zero, zero, g.f32(gfx::kStateC));
+        FaderFadeToColour(g, backdrop, kBackdropFadeFrames, zero, zero, zero, g.f32(addr::kStateC));
       }
       return Request(g, w, 1);
     case 1:

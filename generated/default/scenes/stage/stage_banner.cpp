@@ -1,7 +1,6 @@
 #include "scenes/stage/stage_banner.h"
 
 #include "core/drawing/draw_lists.h"
-#include "core/drawing/graphics_area.h"
 #include "core/flow/dialog_text.h"
 #include "core/flow/flow_state_steps.h"
 #include "core/image_constants.h"
@@ -169,7 +168,7 @@ uint32_t StageBanner::Step(Guest g, GuestAddr b) {
     case 1:
       if (entered) {
         float zero = g.f32(addr::kCoordLow);
-        FaderFadeToColour(g, backdrop, kBackdropFadeFrames, zero, zero, zero, g.f32(gfx::kStateC));
+        FaderFadeToColour(g, backdrop, kBackdropFadeFrames, zero, zero, zero, g.f32(addr::kStateC));
       }
       if (!s.backdrop.idle) return 1;
       s.state.pending = 2;

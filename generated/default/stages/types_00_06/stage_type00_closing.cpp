@@ -4,7 +4,7 @@
 #include <array>
 
 #include "core/drawing/fader.h"
-#include "core/drawing/graphics_area.h"
+#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
@@ -96,7 +96,7 @@ uint32_t StageType00Task2::Step(Guest g, GuestAddr task) {
       for (uint32_t i : kAll)
         SetSlotCommand(g, stage, StageView(g, stage).principalSlots[i], kLeave);
       // The fourth component is the image's start value of the graphics-state block's third word.
-      FaderFadeToColour(g, fader, kFadeTicks, one, one, one, Float(g, gfx::kStateC));
+      FaderFadeToColour(g, fader, kFadeTicks, one, one, one, Float(g, addr::kStateC));
       return Done(g, task);
     case 2:
       if (!FaderDone(g, stage)) return 1;

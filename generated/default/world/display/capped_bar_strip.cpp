@@ -1,7 +1,7 @@
 // DisplayObject2's bar: a start cap, seven body cross-sections with a repeating texture and an
 // end cap, turned by the object's angle, as a strip of two-vertex records from +160.
 #include "core/composition/composition_area.h"
-#include "core/drawing/graphics_area.h"
+#include "core/image_constants.h"
 #include "core/initialisers/sprite_cell.h"
 #include "core/records/global_records.h"
 #include "core/records/settings.h"
@@ -56,7 +56,7 @@ void DisplayObject2::BuildBarStrip(Guest g, GuestAddr display) {
   if (!DisplayModeIs1(g)) sx = MulS(sx, g.f32(comp::kStartCompositeX));
   float h = MulS(body.size.y, sy);  // the length budget
   float l = MulS(sx, g.f32(display_effects::kBarCapLength));
-  if (o.startCap == 0) l = MulS(g.f32(gfx::kStateC), l);
+  if (o.startCap == 0) l = MulS(g.f32(addr::kStateC), l);
   l = MulS(l, cap.size.y);  // the cap length
   float fit = MulS(g.f32(addr::kKernelFactor), l);
   float r;

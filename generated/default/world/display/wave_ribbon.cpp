@@ -1,7 +1,7 @@
 // DisplayObject1's ribbon: 30 cross-sections from the object's position along its angle, a half
 // width that pulses along the length and a sideways sway whose amplitude grows from the start.
 #include "core/composition/composition_area.h"
-#include "core/drawing/graphics_area.h"
+#include "core/image_constants.h"
 #include "core/initialisers/sprite_cell.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/crt/crt.h"
@@ -30,7 +30,7 @@ void DisplayObject1::BuildWaveRibbon(Guest g, GuestAddr display) {
   float a = MulS(cell.size.x, sx), b = MulS(cell.offset.y, sy);
   float theta = MulS(o.angle, krad);
   float s = sin(theta), c = cos(theta);
-  float w0 = MulS(a, g.f32(gfx::kStateC));
+  float w0 = MulS(a, g.f32(addr::kStateC));
   float pulse = MulS(g.f32(addr::kLevelWeight), a);
   float dx = FmaddS(c, z, -MulS(MulS(s, b), seg));
   float dy = FmaddS(MulS(c, b), seg, MulS(s, z));
