@@ -1,14 +1,15 @@
 // One fighter setup panel drawn as the scene draws it each frame in stat allocation: the portrait,
 // the backing quad, six full rows of stat pips (576 vertices rewritten in place) and the row and
 // points-left texts, against its floor, the same 576 vertices stored with guest stores by a plain
-// loop. The queued texts are let go between frames, outside the measured time, as their draw
-// would.
+// loop. Every text of the panel's map is a ten-character word. The queued texts are let go between
+// frames, outside the measured time, as their draw would.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 
 #include "bench/bench_guest.h"
+#include "bench/bench_texts.h"
 #include "bench/ratios.h"
 #include "core/records/game_state.h"
 #include "core/text/string_routines.h"
@@ -32,6 +33,8 @@ struct SetupPanelFrame : bench::BenchGuest {
     rex::StoreF32(g.base, addr::kCoordHigh, 1.0f);
     rex::StoreF32(g.base, addr::kFloat820011E4, 4.0f);
     rex::StoreF32(g.base, kSetupRowHeight, 8.0f);
+    // Stat names and the points-left line of ten characters each.
+    bench::PlantOneWordTexts(*this, u"Resistance");
     const rex::GuestAddr format = rt.heap().Alloc(8);
     rex::StoreU16(g.base, format, u'%');
     rex::StoreU16(g.base, format + 2, u'd');
