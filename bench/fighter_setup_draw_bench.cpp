@@ -59,14 +59,8 @@ struct SetupPanelFrame : bench::BenchGuest {
 
   void Run() { FighterSetupPanel::Draw(g, panel); }
   void ReleaseTexts() {
-    for (rex::GuestAddr text : {rex::AddrOf(panel, &FighterSetupPanel::labels),
-                                rex::AddrOf(panel, &FighterSetupPanel::numbers)}) {
-      auto& t = g.ref<TextObject>(text);
-      for (rex::GuestAddr n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
-        stl::WString::Destruct(g, n + kTextNodeText);
-      }
-      t.nodesEnd = uint32_t(t.nodesBegin);
-    }
+    bench::ReleaseQueuedTexts(*this, rex::AddrOf(panel, &FighterSetupPanel::labels));
+    bench::ReleaseQueuedTexts(*this, rex::AddrOf(panel, &FighterSetupPanel::numbers));
   }
 };
 
