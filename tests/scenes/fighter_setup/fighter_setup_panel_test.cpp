@@ -300,6 +300,22 @@ TEST_F(FighterSetupPanelDraw, PipsShowEachPointByItsKindUpToTheMaximum) {
   EXPECT_EQ(float(Vertex(3 * 64).x), x0);
 }
 
+TEST_F(FighterSetupPanelDraw, WithoutMemoryForMorePipsTheArrayKeepsItsSizeAndIsNotOverrun) {
+  SetRaisedMaxima(true);
+  const GuestAddr first = Panel().pips.first;
+  heap().FailAll(true);
+  SetRecord(20, {8, 8, 8, 8, 8, 8}, {}, {});
+  heap().FailAll(false);
+  EXPECT_EQ(Vertices(), FighterSetupPanel::kDefaultVertices);
+  EXPECT_EQ(Panel().pips.first, first);
+  EXPECT_EQ(Panel().maxima[0], 40);
+  EnterPanel(FighterSetupPanel::kAllocate);
+  Draw();
+  // The draw stops at the array's end: its last vertex is row 4's pip 31 (4 x 40 + 32 pips fill
+  // the 192 it holds), whose third corner lies on row 4's lower edge.
+  EXPECT_EQ(float(Vertex(575).y), kPanelY + kRowsTop + 5 * kRowHeight);
+}
+
 TEST_F(FighterSetupPanelDraw, RaisedMaximaWidenThePipsAndTakeTheSecondTextureRow) {
   SetRaisedMaxima(true);
   SetRecord(20, {1, 0, 0, 0, 0, 0}, {}, {});
