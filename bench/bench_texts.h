@@ -75,4 +75,14 @@ inline void DrawQueuedTexts(BenchGuest& b, const std::vector<QueuedText>& queued
   }
 }
 
+// What a text object's draw does with its queue, between the frames a benchmark times: the queued
+// strings let go and the queue emptied.
+inline void ReleaseQueuedTexts(BenchGuest& b, uint32_t object) {
+  auto& t = b.g.ref<TextObject>(object);
+  for (uint32_t n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
+    stl::WString::Destruct(b.g, n + kTextNodeText);
+  }
+  t.nodesEnd = uint32_t(t.nodesBegin);
+}
+
 }  // namespace qf::bench

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/bench_guest.h"
+#include "bench/bench_texts.h"
 #include "core/flow/dialog_pages.h"
 #include "core/records/global_records.h"
 #include "core/records/settings.h"
@@ -77,14 +78,8 @@ struct PlateFrame : bench::BenchGuest {
   // What the texts' draw does with their queues: the strings let go, the queue emptied.
   void ReleaseTexts() {
     for (rex::GuestAddr p : plates) {
-      for (uint32_t at : {uint32_t(offsetof(DisplayObject61, nameText)),
-                          uint32_t(offsetof(DisplayObject61, valueText))}) {
-        auto& t = g.ref<TextObject>(p + at);
-        for (rex::GuestAddr n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
-          stl::WString::Destruct(g, n + kTextNodeText);
-        }
-        t.nodesEnd = uint32_t(t.nodesBegin);
-      }
+      bench::ReleaseQueuedTexts(*this, rex::AddrOf(p, &DisplayObject61::nameText));
+      bench::ReleaseQueuedTexts(*this, rex::AddrOf(p, &DisplayObject61::valueText));
     }
   }
 };

@@ -56,6 +56,7 @@
 #include "generated/default/fighters/kind49/kind49_functions.h"
 #include "generated/default/scenes/arena/arena_functions.h"
 #include "generated/default/scenes/fighter_select/fighter_select_functions.h"
+#include "generated/default/scenes/fighter_setup/fighter_setup_functions.h"
 #include "generated/default/scenes/gameplay/gameplay_functions.h"
 #include "generated/default/scenes/hud/hud_functions.h"
 #include "generated/default/scenes/main_menu/main_menu_functions.h"
@@ -168,7 +169,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kTypes07To13Functions,
     kTypes51To65Functions,
     kMainMenuFunctions,
-    kFighterSelectFunctions);
+    kFighterSelectFunctions,
+    kFighterSetupFunctions);
 
 inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kFlowClassTables,
@@ -230,7 +232,8 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kTypes00To06ClassTables,
     kTypes07To13ClassTables,
     kMainMenuClassTables,
-    kFighterSelectClassTables);
+    kFighterSelectClassTables,
+    kFighterSetupClassTables);
 // clang-format on
 
 }  // namespace qf

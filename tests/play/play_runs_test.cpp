@@ -12,6 +12,7 @@
 #include "platform/guest_addresses.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/arena/option_driven_controller.h"
+#include "scenes/fighter_setup/scene5or6.h"
 #include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/scene_steps/scene_steps.h"
 #include "tests/play/support/play_game.h"
@@ -217,6 +218,15 @@ constexpr int16_t kNoStage = -1;
 constexpr const char* kSelectionRulesWaitForAPress =
     "the rules page waits for the controlling player's choice, and the run presses no pad";
 constexpr int16_t kSelectionRulesState = 5;
+// The fighter setup screen requests the stage type's files, fades in, writes the save and waits in
+// its setup state until every player's panel is ready. Scene 6 makes both players' panels (player
+// 2's starts choosing a fighter), and the runs press no pad. Scene 5 makes a panel only for a
+// player who has chosen a fighter, and the play's game state holds none: its setup has no panel to
+// wait for, so it ends at once with exit code 1 and the stage (scene 8) follows. Its system flow
+// builds the dialog pages as the main menu's does (kFlowPanelC, kFlowPanelD).
+constexpr const char* kSetupWaitsForThePanels =
+    "the setup state waits for the players' panels, and the run presses no pad";
+constexpr int16_t kSetupState = Scene5Or6::kSetup;
 // Long enough for the intro's panel (135 frames) to have run its course several times over.
 constexpr int kStopFrames = 600;
 
@@ -365,6 +375,12 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene4FighterChoice", .scene = 4, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kChoiceChoosingState, .stops = kChoiceWaitsForAPress,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+    {.name = "Scene5FighterSetupToStage", .scene = 5, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+    {.name = "Scene6FighterSetup", .scene = 6, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kSetupState, .stops = kSetupWaitsForThePanels,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene7FighterSelection", .scene = 7, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kSelectionRulesState, .stops = kSelectionRulesWaitForAPress,

@@ -67,4 +67,8 @@ inline constexpr uint32_t kDialogWidgetPositionStep = 0x82017658;
 inline constexpr uint32_t kMirrorShrink = 0x8200ECB4;
 // The stage banner's dim step; the kind-5 looped strike's block float per tick
 inline constexpr uint32_t kBannerDimStep = 0x820198A0;
+// The status plate's alternative gap after separator B; the fighter setup panel's drop of a stat
+// row's texts below its pips
+inline constexpr uint32_t kGapAfterSeparatorBAlternative = 0x82013280;
+
 }  // namespace qf::addr

@@ -62,6 +62,38 @@ uint32_t Vector16Size(Guest g, GuestAddr vector) {
   return (v.last - v.first) / 16;
 }
 
+bool Vector16Resize(Guest g, GuestAddr vector, uint32_t count, GuestAddr fill) {
+  auto& v = g.ref<Vector16>(vector);
+  uint8_t element[16];
+  std::memcpy(element, g.host(fill), sizeof element);
+  const uint32_t size = Vector16Size(g, vector), capacity = (v.end - v.first) / 16;
+  if (count <= size) {
+    v.last = v.first.get() + 16 * count;
+    return true;
+  }
+  if (count > capacity) {
+    const uint32_t grown =
+        count > kVector16MaxElements
+            ? 0
+            : std::max(count, std::min(capacity + capacity / 2, kVector16MaxElements));
+    const GuestAddr storage = grown ? crt::OperatorNew(g, 16 * grown) : 0;
+    if (!storage) {
+      rex::DrawLog().error(
+          "no memory to resize a vector of 16-byte elements to {}; it keeps its {} elements", count,
+          size);
+      return false;
+    }
+    if (size) GuestMemmove(g.base, storage, v.first, 16 * size);
+    if (v.first) crt::OperatorDelete(g, v.first);
+    v.first = storage;
+    v.last = storage + 16 * size;
+    v.end = storage + 16 * grown;
+  }
+  for (uint32_t i = size; i < count; ++i) std::memcpy(g.host(v.first + 16 * i), element, 16);
+  v.last = v.first.get() + 16 * count;
+  return true;
+}
+
 void Vector16Free(Guest g, GuestAddr vector) {
   // The first three words are the guest vector's: one free for every element size.
   VectorFreeStorage(g, vector);

@@ -36,6 +36,10 @@ QF_ROUTINE(0x82447E48, void, Vector16Clear, GuestAddr vector);
 QF_ROUTINE(0x82421968, GuestAddr, Vector16Insert, GuestAddr first, GuestAddr last,
            GuestAddr destination);
 uint32_t Vector16Size(Guest g, GuestAddr vector);
+// std::vector::resize: `count` elements, those added copies of the 16 bytes at `fill` (copied out
+// first, so it may lie in the storage). A shrink keeps the storage. Without memory for the larger
+// storage the vector keeps its storage and elements, and that is logged; false then.
+bool Vector16Resize(Guest g, GuestAddr vector, uint32_t count, GuestAddr fill);
 // Frees the storage (operator delete) and sets the first three words to 0; the fourth is not
 // touched, so this also serves vectors that end before it.
 void Vector16Free(Guest g, GuestAddr vector);

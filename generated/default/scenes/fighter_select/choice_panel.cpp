@@ -42,8 +42,6 @@ constexpr uint32_t kBackButtons = 0x802000;    // back, B
 constexpr uint32_t kSoundMove = 0, kSoundStart = 1, kSoundBack = 333;
 constexpr int32_t kSlideFrames = 10, kMoveFrames = 20, kConfirmFrames = 40;
 constexpr uint32_t kPictureLayer = 11;
-// The fighter's own effect when its choice is confirmed, by choice 0..4.
-constexpr auto kConfirmEffects = std::to_array<int32_t>({286, 303, 381, 125, 149});
 static_assert(kConfirmEffects.size() == ChoicePanel::kPictures);
 
 GuestAddr Picture(GuestAddr panel, uint32_t k) {

@@ -49,6 +49,10 @@ inline constexpr GuestAddr kChoiceDimColour = 0x820882E4;   // the neighbours' c
 inline constexpr auto kChoicePivotX =
     std::to_array<GuestAddr>({0x820882BC, 0x820882C0, 0x820882C4, 0x820882BC, 0x820882CC});
 
+// The fighter's own effect when its choice is confirmed, by choice 0..4 (on this screen and on the
+// fighter setup screen).
+inline constexpr auto kConfirmEffects = std::to_array<int32_t>({286, 303, 381, 125, 149});
+
 // GameState's copy of the first progress word: this bit puts choice 4 in the ring.
 inline constexpr uint32_t kFifthChoiceUnlockBit = 0x20000000;
 

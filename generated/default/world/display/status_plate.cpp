@@ -268,9 +268,9 @@ constexpr auto kGlyphTextLayouts = std::to_array<GlyphTextLayout>({
      .lift = 0x82013288},
 });
 // The gaps after a string (the pooled 0x82000E7C) and after separator C (the pooled 0x8201239C)
-// are addr::kFloat82000E7C and kGlowCoefficientB.
+// are addr::kFloat82000E7C and kGlowCoefficientB; the alternative gap after separator B is the
+// pooled addr::kGapAfterSeparatorBAlternative.
 constexpr GuestAddr kGapAfterSeparatorBBase = 0x8201321C;
-constexpr GuestAddr kGapAfterSeparatorBAlternative = 0x82013280;
 
 // The texts of the other modes, by kind: scale pair, width W (game data), x back-off (0: none),
 // the line step's extra (0: none) and what the name's width limit takes off W.
@@ -402,7 +402,7 @@ void PlaceGlyphTexts(Guest g, GuestAddr object, float t0x, float t0y, GuestAddr 
       DisplayObject60::AppendStringLeftward(g, m, pen, s1);
       back(addr::kFloat82000E7C);
       DisplayObject60::AppendGlyph(g, m, pen, DisplayObject60::kSeparatorB + set);
-      back(alternative ? kGapAfterSeparatorBAlternative : kGapAfterSeparatorBBase);
+      back(alternative ? addr::kGapAfterSeparatorBAlternative : kGapAfterSeparatorBBase);
     }
   }
   DisplayObject60::AppendStringLeftward(g, m, pen, s2);
