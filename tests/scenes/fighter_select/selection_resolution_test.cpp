@@ -20,7 +20,7 @@ class SelectionResolution : public SelectionTest {
     scene_ = NewScene(1);
     panel_ = AddPanel(scene_, 2);
     image().F32(addr::kCoordLow, kLockedTint);  // the shared zero, here a value of its own
-    image().F32(gfx::kStateC, kDisabledTint);
+    image().F32(addr::kStateC, kDisabledTint);
     for (uint32_t id = 0; id < kFighterIds; ++id) {
       S(scene_).fighterBlocks[id] = 0x1000 + id;
     }
