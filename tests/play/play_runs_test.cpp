@@ -31,6 +31,14 @@ struct Unanswered {
   const char* reason;
 };
 
+// Player 1's pad holding `buttons` (the controller state's bits) for `frames` frames from frame
+// `from` of the run (counted from 0, the frame of the scene switch).
+struct PadHold {
+  int from;
+  int frames;
+  uint16_t buttons;
+};
+
 struct PlayRun {
   const char* name;
   int16_t scene;
@@ -51,6 +59,8 @@ struct PlayRun {
   int optionDrivenSlot = -1;
   // The stage type scene 8 makes (GameState +945); -1 for the other scenes.
   int16_t stageType = -1;
+  // The run's presses on player 1's pad; without any, no pad is plugged in.
+  std::vector<PadHold> presses = {};
 };
 
 // What a run did, compared between two runs of one row.
@@ -94,6 +104,13 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   Outcome out;
   // The switch happens in the first frame's transition.
   do {
+    if (!run.presses.empty()) {
+      uint16_t buttons = 0;
+      for (const PadHold& p : run.presses) {
+        if (out.frames >= p.from && out.frames < p.from + p.frames) buttons |= p.buttons;
+      }
+      game.HoldPad(buttons);
+    }
     game.Frame();
     ++out.frames;
   } while (out.frames < run.frames && game.SceneId() == run.scene);
@@ -178,6 +195,12 @@ constexpr const char* kTitleWaitsForAPress =
     "the title screen waits for a press on a pad, and the run presses none";
 constexpr int16_t kMainMenuTitleState = Scene3::kTitleState;
 constexpr int kTitleGivesUpFrames = 5000;
+// Player 1's A on the title takes the pad for player 1 (signed in offline) and opens the save-data
+// notice, which waits for a storage device to be chosen; the play data offers none.
+constexpr uint16_t kPadA = 0x1000;
+constexpr const char* kSaveNoticeWaitsForADevice =
+    "the save-data notice waits for a storage device, and the play data has none to choose";
+constexpr int16_t kSaveNoticeState = 8;
 // The logo scene of a run's switch is the run's second: pages 1 and 2, 316 frames each without a
 // press, then the wait for sound and pack, which are ready by then.
 constexpr int kLogoFrames = 1200;
@@ -370,6 +393,10 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene3MainMenu", .scene = 3, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kMainMenuTitleState, .stops = kTitleWaitsForAPress,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+    {.name = "Scene3TitleTakesAPress", .scene = 3, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kSaveNoticeState, .stops = kSaveNoticeWaitsForADevice,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = {{.from = 200, .frames = 4, .buttons = kPadA}}},
     {.name = "Scene3TitleGivesUpToLogo", .scene = 3, .fighters = {}, .frames = kTitleGivesUpFrames,
      .next_scene = 2, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},

@@ -49,6 +49,8 @@ bool UnpackWorkersSettled(rex::Guest g) {
 }  // namespace
 
 PlayGame::PlayGame(const PlayDataOptions& data) : data_(data) {
+  // The input library reads the runtime's input system: one driver, whose pad the runs plug in.
+  pads_ = &AttachFakeInput(runtime());
   // The game seeds its random generators from the clock (at start-up and at every scene's
   // registry reset): one fixed time makes every run of a row draw the same numbers.
   xapi::SetFixedSystemTime(xapi::TimeFieldsToTime(kPlayClock));
@@ -116,6 +118,12 @@ void PlayGame::Settle() {
   xam::DrainCompletions();
   EXPECT_TRUE(WaitForGameThreads([&] { return UnpackWorkersSettled(g()); }))
       << "the unpack workers did not settle";
+}
+
+void PlayGame::HoldPad(uint16_t buttons) {
+  if (!pad_) pad_ = &pads_->Add(1, "scripted pad");
+  if (pad_->buttons != buttons) ++pad_->packet;
+  pad_->buttons = buttons;
 }
 
 int16_t PlayGame::SceneId() {

@@ -15,6 +15,7 @@
 #include "tests/core/support/core_fixture.h"
 #include "tests/play/support/play_data.h"
 #include "tests/play/support/play_image.h"
+#include "tests/support/fake_input_driver.h"
 
 namespace qf::test {
 
@@ -62,6 +63,11 @@ class PlayGame : public CoreTest {
   // first waits for them: the I/O completions written and the unpack workers settled.
   void Settle();
 
+  // Player 1's pad, connected on the first call (until then no pad drives any player, as on a
+  // console with none plugged in); it holds `buttons` (the controller state's button bits) until
+  // the next call.
+  void HoldPad(uint16_t buttons);
+
   int16_t SceneId();
   // The addresses a guest call reached that nothing answers, and the placeholders reached.
   std::set<rex::GuestAddr> UnansweredAddresses() const;
@@ -72,6 +78,8 @@ class PlayGame : public CoreTest {
  private:
   PlayImage image_;
   PlayDataOptions data_;
+  FakeDriver* pads_ = nullptr;
+  FakeDriver::Device* pad_ = nullptr;
 };
 
 }  // namespace qf::test
