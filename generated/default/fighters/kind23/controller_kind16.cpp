@@ -59,8 +59,8 @@ constexpr ThinkRow kGround23[] = {
 };
 
 constexpr ThinkRow kGround[] = {
-    Block({{T::kColumn, kKind16}}, kGround16),
-    Block({{T::kColumn, kKind23}}, kGround23),
+    Block({Is(T::kColumn, kKind16)}, kGround16),
+    Block({Is(T::kColumn, kKind23)}, kGround23),
 };
 constexpr ThinkRow kTargetAloft[] = {
     Move({DxBelow(32), DyBelow(96)}, kDown, true, 256),
