@@ -66,9 +66,11 @@ TEST_F(Kind14Test, CommandsEventsAndTheRuledAnswer) {
     F(f).object.actor.command = command;
     RunAt(K::DispatchCommandAddress, f);
     bool own = false;
-    for (const SlotCall& c : slot_calls_) own |= c.slot >= 257;
+    for (const SlotCall& c : slot_calls_) own |= c.slot >= 257 && c.slot <= 259;
     EXPECT_EQ(own, !slots.empty()) << int(command);
-    if (!slots.empty()) EXPECT_EQ(SlotOrder(), slots);
+    if (!slots.empty()) {
+      EXPECT_EQ(SlotOrder(), slots);
+    }
   }
   for (int32_t code : {500, 501}) {
     slot_calls_.clear();

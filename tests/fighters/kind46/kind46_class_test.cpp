@@ -44,9 +44,11 @@ TEST_F(Kind46Test, TheDispatchRoutesCommands35To38) {
     F(f).object.actor.command = command;
     RunAt(K::DispatchCommandAddress, f);
     bool own = false;
-    for (const SlotCall& c : slot_calls_) own |= c.slot >= 257;
+    for (const SlotCall& c : slot_calls_) own |= c.slot >= 257 && c.slot <= 260;
     EXPECT_EQ(own, slot != 0) << int(command);
-    if (slot) EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{slot});
+    if (slot) {
+      EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{slot});
+    }
   }
   EXPECT_EQ(kFighterKindClasses[46].constructor, K::ConstructAddress);
 }
