@@ -36,6 +36,7 @@
 #include "generated/default/fighters/kind05/kind05_functions.h"
 #include "generated/default/fighters/kind06/kind06_functions.h"
 #include "generated/default/fighters/kind10/kind10_functions.h"
+#include "generated/default/fighters/kind14/kind14_functions.h"
 #include "generated/default/fighters/kind15/kind15_functions.h"
 #include "generated/default/fighters/kind23/kind23_functions.h"
 #include "generated/default/fighters/kind25/kind25_functions.h"
@@ -52,6 +53,7 @@
 #include "generated/default/fighters/kind43/kind43_functions.h"
 #include "generated/default/fighters/kind44/kind44_functions.h"
 #include "generated/default/fighters/kind45/kind45_functions.h"
+#include "generated/default/fighters/kind46/kind46_functions.h"
 #include "generated/default/fighters/kind47/kind47_functions.h"
 #include "generated/default/fighters/kind49/kind49_functions.h"
 #include "generated/default/scenes/arena/arena_functions.h"
@@ -141,6 +143,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind00Functions,
     kKind01Functions,
     kKind02Functions,
+    kKind54Functions,
     kKind03Functions,
     kKind04Functions,
     kKind05Functions,
@@ -161,6 +164,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind42Functions,
     kKind43Functions,
     kKind44Functions,
+    kKind14Functions,
+    kKind46Functions,
     kKind45Functions,
     kKind47Functions,
     kKind49Functions,
@@ -225,6 +230,8 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind42ClassTables,
     kKind43ClassTables,
     kKind44ClassTables,
+    kKind14ClassTables,
+    kKind46ClassTables,
     kKind45ClassTables,
     kKind47ClassTables,
     kKind49ClassTables,

@@ -4,6 +4,7 @@
 
 #include "core/drawing/graphics_area.h"
 #include "core/flow/dialog_pages.h"
+#include "core/image_constants.h"
 #include "core/text/overlays.h"
 #include "tests/scenes/support/selection_fixture.h"
 

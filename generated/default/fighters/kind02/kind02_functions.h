@@ -4,6 +4,7 @@
 #include <array>
 
 #include "fighters/kind02/fighter_kind02.h"
+#include "fighters/kind02/fighter_kind54.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
@@ -31,10 +32,20 @@ inline constexpr auto kKind02Functions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(ControllerKind03::ThinkByDistance),
 });
 
+// Kind 54's class: its constructor, its set-up and its gauge-paid start.
+inline constexpr auto kKind54Functions =
+    rex::JoinFunctionLists(std::to_array<rex::GuestFunctionRecord>({
+                               QF_ROUTINE_ENTRY(FighterKind54::Init),
+                               QF_ROUTINE_ENTRY(FighterKind54::Construct),
+                           }),
+                           rex::RowEntries<KindStart, kKind54Starts>());
+static_assert(kKind54Functions.size() == 3);
+
 // The SequenceTimer variants the kinds share (kind_shapes) are listed with the first kind.
 inline constexpr auto kKind02ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind02Class,
     &kControllerKind03Class,
+    &kFighterKind54Class,
     &kSequenceTimerVariantAClass,
     &kSequenceTimerVariantBClass,
     &kSequenceTimerVariantDClass,

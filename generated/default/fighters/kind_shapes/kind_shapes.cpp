@@ -18,6 +18,7 @@
 #include "platform/host_thunk.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
+#include "rex/ppc/numeric.h"
 #include "rex/runtime.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attacks/attack_objects.h"
@@ -131,7 +132,8 @@ uint32_t PayStart(Guest g, GuestAddr f, const KindStartRow& row) {
   }
   if (row.ratio_only) return 0;
   uint32_t cost = row.cost == KindStartRow::kCostGaugeMax
-                      ? uint32_t(int32_t(g.ref<Fighter>(f).object.actor.gaugeBMax))
+                      ? uint32_t(rex::ppc::DivS32(int32_t(g.ref<Fighter>(f).object.actor.gaugeBMax),
+                                                  row.max_divisor))
                       : row.cost;
   return FighterSpendGaugeB(g, f, cost, row.exact ? 1 : 0);
 }
@@ -190,6 +192,9 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
       ClampWordToRange(g, GetScaleRecord(g),
                        AddrOf(AddrOf(f, &GameObject::body), &BodyRecord::velocity) + 8);
       break;
+    case KindStartRow::kActionTimer:
+      g.ref<Fighter>(f).object.body.actionTimer = int16_t(s.value);
+      break;
     case KindStartRow::kClearUpdateCounter: {
       ClampedCounter& c = g.ref<Fighter>(f).updateCounterA;
       c.count = 0;
@@ -205,7 +210,7 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
 uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
   if (row.before_cost) Slot(g, f, kind_slot::kBeforeStart);
   if ((row.cost != 0 || row.ratio_only) && PayStart(g, f, row) != 0) return 0;
-  SetDrawBias(g, f, row.layer_base);
+  if (!row.keep_layer) SetDrawBias(g, f, row.layer_base);
   if (row.param_first) g.ref<Fighter>(f).object.actor.pushVelocityX = 0;
   if (row.hooks == KindStartRow::kBeforeStart || row.hooks == KindStartRow::kBeforeAndAfter) {
     Slot(g, f, kind_slot::kBeforeStart);

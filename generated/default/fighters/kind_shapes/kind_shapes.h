@@ -181,6 +181,7 @@ struct KindStartRow {
     kVelZAtZ,        // velZ = z (a target z)
     kVelZBeyondZ,    // velZ = z + value, held within the scale record's depth range (a target z)
     kClearUpdateCounter,  // the per-update counter's three words (+440 .. +448) = 0
+    kActionTimer,         // the per-action timer (+78, s16)
   };
   struct Store {
     Field field;
@@ -202,7 +203,7 @@ struct KindStartRow {
   GuestAddr ratio;            // the ratio float of the image under the rule option
   float ratio_value = 0.0f;   // the ratio where the image's float has no known address (ratio 0)
   int32_t sound2 = kNoSound;  // a second sound after the first
-  // The cost is the gauge-B maximum.
+  // The cost is the gauge-B maximum (signed), divided by `max_divisor` toward zero.
   static constexpr uint32_t kCostGaugeMax = 0xFFFFFFFFu;
   // BeforeStart comes before the cost (a refused start has called it), AfterStart last.
   bool before_cost = false;
@@ -228,6 +229,9 @@ struct KindStartRow {
   // The after-start hook given three arguments (r4, r5, r6), as the jumps give it their arc.
   bool after_with_args = false;
   std::array<int32_t, 3> after_args = {};
+  int32_t max_divisor = 1;
+  // The draw order (+72) left as it is: the start sets no bias.
+  bool keep_layer = false;
 };
 uint32_t RunKindStart(Guest g, GuestAddr fighter, const KindStartRow& row);
 
