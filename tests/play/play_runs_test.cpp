@@ -268,6 +268,9 @@ constexpr Participant k15{15, 8}, k49{49, 39};
 constexpr Participant k00{0, 1}, k24{24, 1}, k00As22{0, 22};
 // Kind 13 (kind 1's class with its own table) under controller kind 2, kind 1's computer player.
 constexpr Participant k13{13, 2};
+// Kind 14 under controller kind 37, kind 46 under 35, and kind 54 (kind 2's class with its own
+// start) under kind 2's controller.
+constexpr Participant k14{14, 37}, k46{46, 35}, k54{54, 3};
 // The supporting cast: kinds 19 to 21 under controller kinds of the kind-8 family, 35 and 36 under
 // controller kinds 7 and 6, 40 under controller kind 25, and 39, 41, 42 and 43 without one.
 constexpr Participant k19{19, 9}, k20{20, 20}, k21{21, 19}, k35{35, 7}, k36{36, 6}, k39{39, 0},
@@ -315,6 +318,12 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair14And46", .scene = 9, .fighters = {k14, k46}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene10Pair54And14", .scene = 10, .fighters = {k54, k14}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
      .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
