@@ -4,6 +4,7 @@
 
 #include "core/drawing/graphics_area.h"
 #include "core/flow/dialog_pages.h"
+#include "core/image_constants.h"
 #include "core/text/overlays.h"
 #include "tests/scenes/support/selection_fixture.h"
 
@@ -20,7 +21,7 @@ class SelectionResolution : public SelectionTest {
     scene_ = NewScene(1);
     panel_ = AddPanel(scene_, 2);
     image().F32(addr::kCoordLow, kLockedTint);  // the shared zero, here a value of its own
-    image().F32(gfx::kStateC, kDisabledTint);
+    image().F32(addr::kStateC, kDisabledTint);
     for (uint32_t id = 0; id < kFighterIds; ++id) {
       S(scene_).fighterBlocks[id] = 0x1000 + id;
     }

@@ -68,7 +68,7 @@ int32_t PortraitId(Guest g, const SelectionPanel& p) {
 GuestAddr PortraitTint(Guest g, int32_t id) {
   if (id == kRandomFighterId || id == kNoFighterId) return addr::kCoordHigh;
   if (!IsUnlocked(g, id)) return addr::kCoordLow;
-  return IsEnabledByProfile(g, id) ? addr::kCoordHigh : gfx::kStateC;
+  return IsEnabledByProfile(g, id) ? addr::kCoordHigh : addr::kStateC;
 }
 
 // A colour index as a row of the colour table: the remainder that is not negative.

@@ -210,7 +210,7 @@ void FighterSetupPanel::Construct(Guest g, GuestAddr panel, GuestAddr owner, uin
   quad.header.colour[0] = c0;
   quad.header.colour[1] = c0;
   quad.header.colour[2] = c0;
-  quad.header.colour[3] = g.f32(gfx::kStateC);
+  quad.header.colour[3] = g.f32(addr::kStateC);
 
   SetUpText(g, labels, 0);
   SetUpText(g, numbers, 1);
