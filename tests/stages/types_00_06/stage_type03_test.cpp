@@ -9,8 +9,8 @@
 
 #include "core/image_constants.h"
 #include "core/records/game_state.h"
-#include "core/records/play_work.h"
 #include "core/records/global_startup.h"
+#include "core/records/play_work.h"
 #include "core/records/progress_data.h"
 #include "core/sound/cue_slot.h"
 #include "core/sound/sound_globals.h"
@@ -46,20 +46,20 @@ class Type03StageTest : public StageTypeTest {
                {Stage::kSlotRunSteps, StageType03::AdvanceEventsAddress},
                {GamePlayScene::kSlotCreateController, StageType03::CreateStageControllerAddress},
                {Stage::kSlotSetSlotValue, StageType03::RunSlotCommandAddress}},
-              {{kStageType03Task1Table, TaskSlots(StageType03Task1::RunAddress,
-                                                  StageType03Task1::IsFinishedAddress)},
-               {kStageType03Task2Table, TaskSlots(StageType03Task2::RunAddress,
-                                                  StageType11Task2::IsFinishedAddress)},
-               {kStageType03Task3Table, TaskSlots(StageType03Task3::RunAddress,
-                                                  StageType56Task3::IsFinishedAddress)},
-               {kStageType03Task4Table, TaskSlots(StageType03Task4::RunAddress,
-                                                  StageType12Task2::IsFinishedAddress)},
-               {kStageType03Task5Table, TaskSlots(StageType03Task5::RunAddress,
-                                                  StageType10Task1::IsFinishedAddress)},
-               {kStageType03Task6Table, TaskSlots(StageType03Task6::RunAddress,
-                                                  StageType10Task1::IsFinishedAddress)},
-               {kStageType03Task7Table, TaskSlots(StageType03Task7::RunAddress,
-                                                  StageType11Task2::IsFinishedAddress)}},
+              {{kStageType03Task1Table,
+                TaskSlots(StageType03Task1::RunAddress, StageType03Task1::IsFinishedAddress)},
+               {kStageType03Task2Table,
+                TaskSlots(StageType03Task2::RunAddress, StageType11Task2::IsFinishedAddress)},
+               {kStageType03Task3Table,
+                TaskSlots(StageType03Task3::RunAddress, StageType56Task3::IsFinishedAddress)},
+               {kStageType03Task4Table,
+                TaskSlots(StageType03Task4::RunAddress, StageType12Task2::IsFinishedAddress)},
+               {kStageType03Task5Table,
+                TaskSlots(StageType03Task5::RunAddress, StageType10Task1::IsFinishedAddress)},
+               {kStageType03Task6Table,
+                TaskSlots(StageType03Task6::RunAddress, StageType10Task1::IsFinishedAddress)},
+               {kStageType03Task7Table,
+                TaskSlots(StageType03Task7::RunAddress, StageType11Task2::IsFinishedAddress)}},
               sizeof(StageType03));
     for (int32_t k = 0; k < 5; ++k) S().principalSlots[k] = k + 1;
     for (auto& e : State().slotEntries) e = -1;
@@ -226,7 +226,8 @@ TEST_F(Type03StageTest, TheConstructorEmptiesSixHandlesOverJunkAndTheDestructorR
   EXPECT_EQ(StageType03::GetTable10(g()), 0x82329900u);
 }
 
-// --- The event phases -----------------------------------------------------------------------------
+// --- The event phases
+// -----------------------------------------------------------------------------
 
 TEST_F(Type03StageTest, TheOpeningMakesEvent1WithItsCueAndWaitsForTheSlotsAndTheFiles) {
   HearSoundEffects();
@@ -260,9 +261,9 @@ TEST_F(Type03StageTest, AfterEvent2TheStageBranchesByTheFightersLeftAndTheView) 
     GuestAddr table;
   };
   View().scrollRight = U(2000);
-  for (const Case& c : {Case{0, -U(500), 3, kStageType03Task4Table},
-                        Case{1, 0, 1, 0}, Case{2, U(100), 1, 0}, Case{3, -1, 1, 0},
-                        Case{3, 0, 2, kStageType03Task3Table}}) {
+  for (const Case& c :
+       {Case{0, -U(500), 3, kStageType03Task4Table}, Case{1, 0, 1, 0}, Case{2, U(100), 1, 0},
+        Case{3, -1, 1, 0}, Case{3, 0, 2, kStageType03Task3Table}}) {
     SCOPED_TRACE(testing::Message() << c.left << " " << c.edge);
     for (uint32_t slot = 8; slot < 32; ++slot) PlaceInSlot(slot, 0);
     for (uint32_t k = 0; k < c.left; ++k) Put(10 + 7 * k);
@@ -387,8 +388,7 @@ TEST_F(Type03StageTest, TheOpeningSetsUpAndCounts64TicksOfTheFinishedFade) {
   EXPECT_EQ(StepsIn(1), 64);
   EXPECT_EQ(A(1), 9);
   // Set to 48; the run's timer has already taken one tick off.
-  EXPECT_EQ((std::tuple{int32_t(T().timer.count), int32_t(T().timer.total)}),
-            (std::tuple{47, 48}));
+  EXPECT_EQ((std::tuple{int32_t(T().timer.count), int32_t(T().timer.total)}), (std::tuple{47, 48}));
 }
 
 TEST_F(Type03StageTest, TheOpeningWaitsOnSlot0AndPassesOverAbsentFightersItOnlyReads) {
@@ -559,9 +559,9 @@ TEST_F(Type03StageTest, Event4EndsWithSoundsOnFrames36And96AndEightIdleFrames) {
   actions_.clear();
   EXPECT_EQ(StepsIn(5), 8);
   EXPECT_EQ(State3(), StageType03Task4::kFinished);
-  EXPECT_EQ((std::tuple{State().stageEvent, O(chief).actor.secondRange,
-                        int32_t(Block().tickCountdown)}),
-            (std::tuple{uint8_t(0), uint8_t(1), 112}));
+  EXPECT_EQ(
+      (std::tuple{State().stageEvent, O(chief).actor.secondRange, int32_t(Block().tickCountdown)}),
+      (std::tuple{uint8_t(0), uint8_t(1), 112}));
 }
 
 TEST_F(Type03StageTest, Event6WaitsSixteenFramesOrNinetySixOnceAFarewellIsMade) {

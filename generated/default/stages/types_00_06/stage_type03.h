@@ -22,8 +22,8 @@
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_00_06/finished_tests.h"
-#include "stages/types_07_13/task_finished_tests.h"
 #include "stages/types_07_13/stage_type11.h"
+#include "stages/types_07_13/task_finished_tests.h"
 #include "stages/types_51_65/type56_finished_tests.h"
 #include "world/fighters/fighter_controller.h"
 
@@ -63,14 +63,14 @@ struct StageType03 {
   static constexpr uint32_t kEffectHandles = 6;
   static constexpr uint32_t kStageController = 49;
   // The event phases (the stage's step latch).
-  static constexpr int16_t kOpening = 0;      // event 1
-  static constexpr int16_t kSecondStretch = 1;  // event 2
+  static constexpr int16_t kOpening = 0;         // event 1
+  static constexpr int16_t kSecondStretch = 1;   // event 2
   static constexpr int16_t kReinforcements = 2;  // event 3
-  static constexpr int16_t kArrival = 3;       // event 4, then the music fade
-  static constexpr int16_t kTimedFight = 4;    // no event
-  static constexpr int16_t kPowerUp = 5;       // event 5
-  static constexpr int16_t kFightOver = 6;     // event 6
-  static constexpr int16_t kClosing = 7;       // event 7
+  static constexpr int16_t kArrival = 3;         // event 4, then the music fade
+  static constexpr int16_t kTimedFight = 4;      // no event
+  static constexpr int16_t kPowerUp = 5;         // event 5
+  static constexpr int16_t kFightOver = 6;       // event 6
+  static constexpr int16_t kClosing = 7;         // event 7
   static constexpr int16_t kEnd = 8;
   static constexpr int32_t kOpeningCue = 339;
   static constexpr int32_t kFightTicks = 1800;
@@ -296,8 +296,7 @@ static_assert(offsetof(StageType03Task3, results) + 4 * StageType03Task3::kSlot8
 // 10, 11, 12 and 13, +96 the frames of its last state.
 struct StageType03Task4 {
   static constexpr int16_t kFinished = 6;
-  static constexpr uint32_t kSlot7 = kType03OwnResults, kSlot12 = kSlot7 + 4,
-                            kSlot13 = kSlot7 + 5;
+  static constexpr uint32_t kSlot7 = kType03OwnResults, kSlot12 = kSlot7 + 4, kSlot13 = kSlot7 + 5;
   StageTask task;
   be<int32_t> results[12];
   be<int32_t> frames;  // +96
@@ -358,14 +357,15 @@ static_assert(kTypes07To13FinishedTests[0].step == StageType03Task5::kFinished);
 static_assert(kTypes07To13FinishedTests[0].step == StageType03Task6::kFinished);
 static_assert(kTypes07To13FinishedTests[1].step == StageType03Task7::kFinished);
 
-#define QF_TYPE03_TASK_CLASS(N, FINISHED)                                                   \
-  inline constexpr auto kStageType03Task##N##Slots = std::to_array<rex::SlotRow>({         \
-      QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType03Task##N::RunAddress),                \
-      QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, FINISHED),                               \
-  });                                                                                      \
-  inline constexpr rex::ClassTable kStageType03Task##N##Class{.name = "StageType03Task" #N, \
-                                                              .image = kStageType03Task##N##Table, \
-                                                              .rows = kStageType03Task##N##Slots}
+#define QF_TYPE03_TASK_CLASS(N, FINISHED)                                          \
+  inline constexpr auto kStageType03Task##N##Slots = std::to_array<rex::SlotRow>({ \
+      QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType03Task##N::RunAddress),        \
+      QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, FINISHED),                       \
+  });                                                                              \
+  inline constexpr rex::ClassTable kStageType03Task##N##Class {                    \
+    .name = "StageType03Task" #N, .image = kStageType03Task##N##Table,             \
+    .rows = kStageType03Task##N##Slots                                             \
+  }
 QF_TYPE03_TASK_CLASS(1, StageType03Task1::IsFinishedAddress);
 QF_TYPE03_TASK_CLASS(2, StageType11Task2::IsFinishedAddress);
 QF_TYPE03_TASK_CLASS(3, StageType56Task3::IsFinishedAddress);

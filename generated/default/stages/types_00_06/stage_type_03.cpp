@@ -33,13 +33,13 @@ using rex::ppc::SubW;
 
 namespace {
 
-constexpr int32_t kNear = 0x400000;          // 64.0: phase 1's distance from the right limit
-constexpr int32_t kHoldRange = 0x1000000;    // 256.0: phase 3's hold around the centre
-constexpr uint32_t kLastHeld = 11;           // phase 3 holds slots 0 .. 11
-constexpr int32_t kMusicTrackWord = 3300;    // the timed fight's track word
-constexpr int32_t kFadeInFrom = 1700;        // the fight's music fades in while n >= 1700
-constexpr uint16_t kEffectTimer = 60;        // the recorded effects' timer at the fight's start
-constexpr uint32_t kFightKind = 30;          // marked in the progress bits at the fight's start
+constexpr int32_t kNear = 0x400000;        // 64.0: phase 1's distance from the right limit
+constexpr int32_t kHoldRange = 0x1000000;  // 256.0: phase 3's hold around the centre
+constexpr uint32_t kLastHeld = 11;         // phase 3 holds slots 0 .. 11
+constexpr int32_t kMusicTrackWord = 3300;  // the timed fight's track word
+constexpr int32_t kFadeInFrom = 1700;      // the fight's music fades in while n >= 1700
+constexpr uint16_t kEffectTimer = 60;      // the recorded effects' timer at the fight's start
+constexpr uint32_t kFightKind = 30;        // marked in the progress bits at the fight's start
 constexpr uint32_t kGuardController = 16, kEnemyController = 8;
 constexpr uint8_t kGuardTeam = 16;
 
@@ -147,7 +147,8 @@ void StartTimedFight(Guest g, GuestAddr stage) {
   MarkKindInBitSet(g, GetProgressData(g), kFightKind);
   for (uint32_t k = 0; k < StageType03::kEffectHandles; ++k) {
     const GuestAddr h = EffectHandle(stage, k);
-    if (HandleGet(g, h)) g.ref<GameObject>(HandleGetUnchecked(g, h)).body.actionTimer = kEffectTimer;
+    if (HandleGet(g, h))
+      g.ref<GameObject>(HandleGetUnchecked(g, h)).body.actionTimer = kEffectTimer;
   }
   for (uint32_t slot : {12u, 13u}) {
     const GuestAddr f = SlotFighter(g, slot);
@@ -171,8 +172,7 @@ void StartTimedFight(Guest g, GuestAddr stage) {
 // The watched slots of a task: slot 0 (role 0) into the first result word, the principal slots
 // (roles 1 .. 5) into the next five, then the event's own.
 template <size_t N>
-constexpr std::array<WatchedSlot, kType03OwnResults + N> Watches(
-    std::array<WatchedSlot, N> own) {
+constexpr std::array<WatchedSlot, kType03OwnResults + N> Watches(std::array<WatchedSlot, N> own) {
   std::array<WatchedSlot, kType03OwnResults + N> out{};
   out[0] = {WatchedSlot::kFixedSlot, 0, 0, 0};
   for (uint32_t k = 0; k < kPrincipalRoles; ++k) {
@@ -185,10 +185,10 @@ constexpr WatchedSlot Kept(uint8_t slot, uint32_t result) {
   return {WatchedSlot::kFixedSlot, slot, kScriptRole, int8_t(result)};
 }
 
-constexpr auto kTask1Watched = Watches<4>({ScriptSlot(7), ScriptSlot(9), ScriptSlot(10),
-                                           ScriptSlot(11)});
-constexpr auto kTask2Watched = Watches<4>(
-    {Kept(7, StageType03Task2::kSlot7), ScriptSlot(16), ScriptSlot(17), ScriptSlot(18)});
+constexpr auto kTask1Watched =
+    Watches<4>({ScriptSlot(7), ScriptSlot(9), ScriptSlot(10), ScriptSlot(11)});
+constexpr auto kTask2Watched =
+    Watches<4>({Kept(7, StageType03Task2::kSlot7), ScriptSlot(16), ScriptSlot(17), ScriptSlot(18)});
 constexpr auto kTask3Watched =
     Watches<5>({Kept(7, StageType03Task3::kSlot7), Kept(8, StageType03Task3::kSlot8),
                 ScriptSlot(12), ScriptSlot(13), ScriptSlot(14)});

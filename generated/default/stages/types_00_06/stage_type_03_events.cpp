@@ -41,10 +41,9 @@ constexpr int32_t kFinalLeft = 0x1800000;      // 384.0
 constexpr int32_t kFinalRight = 0x6000000;     // 1536.0
 constexpr int32_t kFront = 0x600000;           // 96.0: the front depth line
 constexpr int32_t kBack = 0xC00000;            // 192.0
-constexpr int32_t k32 = 0x200000, k48 = 0x300000, k64 = 0x400000, k96 = 0x600000,
-                  k128 = 0x800000, k192 = 0xC00000, k256 = 0x1000000, k336 = 0x1500000,
-                  k384 = 0x1800000, k512 = 0x2000000, k640 = 0x2800000, k768 = 0x3000000,
-                  k896 = 0x3800000;
+constexpr int32_t k32 = 0x200000, k48 = 0x300000, k64 = 0x400000, k96 = 0x600000, k128 = 0x800000,
+                  k192 = 0xC00000, k256 = 0x1000000, k336 = 0x1500000, k384 = 0x1800000,
+                  k512 = 0x2000000, k640 = 0x2800000, k768 = 0x3000000, k896 = 0x3800000;
 constexpr int32_t kOpenRight = 0x70000000;  // 28672.0: event 6 opens the play area
 
 // The spawns' kinds, spawn bytes and controller words.
@@ -55,12 +54,12 @@ constexpr uint16_t kNoController = 0, kEnemyController = 8, kGuardController = 0
 
 // The slot commands the scripts give (the interpreter's).
 namespace cmd {
-constexpr int32_t kDone = 1, kTurnToB = 2, kPlace = 4, kPlaceAtEdge = 5, kStation = 7,
-                  kFormAtB = 8, kHoldRight = 9, kStepBack = 10, kRun = 11, kFollow = 12,
-                  kLeave = 13, kCountToAction = 14, kAction66 = 15, kCheer = 16, kTurnAway = 17,
-                  kWalkOut = 18, kSpeak = 20, kFaceAndAct = 21, kGlow = 22, kFollowRight = 23,
-                  kEffects = 24, kHoldLeft = 27, kAction88 = 28, kPose = 29, kFormLeft = 30,
-                  kFinish = 31, kRemoveAfterB = 32;
+constexpr int32_t kDone = 1, kTurnToB = 2, kPlace = 4, kPlaceAtEdge = 5, kStation = 7, kFormAtB = 8,
+                  kHoldRight = 9, kStepBack = 10, kRun = 11, kFollow = 12, kLeave = 13,
+                  kCountToAction = 14, kAction66 = 15, kCheer = 16, kTurnAway = 17, kWalkOut = 18,
+                  kSpeak = 20, kFaceAndAct = 21, kGlow = 22, kFollowRight = 23, kEffects = 24,
+                  kHoldLeft = 27, kAction88 = 28, kPose = 29, kFormLeft = 30, kFinish = 31,
+                  kRemoveAfterB = 32;
 }  // namespace cmd
 
 Stage& S(Guest g, GuestAddr stage) {
@@ -144,21 +143,29 @@ GuestAddr SpawnMessenger(Guest g, int32_t slot, int32_t x, int32_t z) {
   return f;
 }
 
+// The step's frame: the latch committed, then the task, its stage, the scroll window, PlayWork and
+// the state to act on.
 template <typename Task>
 struct Script {
-  Guest g;
-  GuestAddr task;
   Task& t;
   GuestAddr stage;
+  ScrollWindow& w;
+  PlayWork& view;
   int16_t state;
-  explicit Script(Guest g_, GuestAddr task_)
-      : g(g_), task(task_), t(g_.ref<Task>(task_)), stage(0), state(0) {
-    StateLatchCommit(g, AddrOf(task, &StageTask::step));
-    stage = t.task.stage;
-    state = t.task.step.current;
-  }
+  Script(Guest g, GuestAddr task)
+      : t((StateLatchCommit(g, AddrOf(task, &StageTask::step)), g.ref<Task>(task))),
+        stage(t.task.stage),
+        w(Window(g, stage)),
+        view(View(g)),
+        state(t.task.step.current) {}
   void Next() { t.task.step.pending = int16_t(state + 1); }
 };
+
+// The end of events 1 to 4: play goes on (no event) and the view takes every fighter again.
+void EndEvent(Guest g, GuestAddr task) {
+  GameStateView(g).stageEvent = 0;
+  StageTask::ReleaseScrollParticipants(g, task);
+}
 
 }  // namespace
 
@@ -167,7 +174,7 @@ struct Script {
 uint32_t StageType03Task1::Step(Guest g, GuestAddr task) {
   Script<StageType03Task1> s(g, task);
   const GuestAddr stage = s.stage;
-  ScrollWindow& w = Window(g, stage);
+  ScrollWindow& w = s.w;
   const int32_t p0 = Principal(g, stage, 0);
   // Principal indexes in the order the script gives them commands: 2, 1, 0, 4, 3.
   constexpr std::array<uint32_t, kPrincipalRoles> kOrder = {2, 1, 0, 4, 3};
@@ -205,7 +212,8 @@ uint32_t StageType03Task1::Step(Guest g, GuestAddr task) {
     case 3: {
       const GuestAddr f0 = SlotFighter(g, 0);
       if (SlotCommandOf(g, stage, 0) != cmd::kDone || !f0 || !FighterIdle(g, f0)) break;
-      if (const GuestAddr p = PrincipalFighter(g, stage, 0)) SetSlotParameter(g, stage, p0, X(g, p));
+      if (const GuestAddr p = PrincipalFighter(g, stage, 0))
+        SetSlotParameter(g, stage, p0, X(g, p));
       SetSlotCommand(g, stage, 0, cmd::kFollow);
       Push(g, task, {2});
       s.Next();
@@ -278,8 +286,7 @@ uint32_t StageType03Task1::Step(Guest g, GuestAddr task) {
       s.Next();
       break;
     case 14:
-      GameStateView(g).stageEvent = 0;
-      StageTask::ReleaseScrollParticipants(g, task);
+      EndEvent(g, task);
       View(g).scrollLeft = kFinalLeft;
       View(g).scrollRight = kFinalRight;
       s.Next();
@@ -290,7 +297,8 @@ uint32_t StageType03Task1::Step(Guest g, GuestAddr task) {
   return 1;
 }
 
-// --- Events 2 and 3: the second stretch and the reinforcements ------------------------------------
+// --- Events 2 and 3: the second stretch and the reinforcements
+// ------------------------------------
 
 // Slots 0, 1 and 2 (and B[19], the saved centre) given the current target centre as their B, and
 // command 8 (their formation around it).
@@ -303,14 +311,13 @@ void FormAtTheCentre(Guest g, GuestAddr stage) {
 uint32_t StageType03Task2::Step(Guest g, GuestAddr task) {
   Script<StageType03Task2> s(g, task);
   const GuestAddr stage = s.stage;
-  ScrollWindow& w = Window(g, stage);
+  ScrollWindow& w = s.w;
   switch (s.state) {
     case 0: {
       if (!AllIdle(g)) break;
       PlayWork& view = View(g);
       view.scrollRight = AddW(view.edgeRight, k896);
-      const GuestAddr herald =
-          SpawnFacingLeft(g, kHerald, 7, AddW(view.edgeRight, k256), kFront);
+      const GuestAddr herald = SpawnFacingLeft(g, kHerald, 7, AddW(view.edgeRight, k256), kFront);
       FormAtTheCentre(g, stage);
       // Halfway between the newcomer and the old centre, 128.0 to the right.
       if (herald) {
@@ -368,8 +375,7 @@ uint32_t StageType03Task2::Step(Guest g, GuestAddr task) {
       break;
     case 7:
       if (!WindowIdle(g, task)) break;
-      GameStateView(g).stageEvent = 0;
-      StageTask::ReleaseScrollParticipants(g, task);
+      EndEvent(g, task);
       s.Next();
       break;
     default:
@@ -381,8 +387,8 @@ uint32_t StageType03Task2::Step(Guest g, GuestAddr task) {
 uint32_t StageType03Task3::Step(Guest g, GuestAddr task) {
   Script<StageType03Task3> s(g, task);
   const GuestAddr stage = s.stage;
-  ScrollWindow& w = Window(g, stage);
-  PlayWork& view = View(g);
+  ScrollWindow& w = s.w;
+  PlayWork& view = s.view;
   switch (s.state) {
     case 0: {
       if (!AllIdle(g)) break;
@@ -439,8 +445,7 @@ uint32_t StageType03Task3::Step(Guest g, GuestAddr task) {
       break;
     case 6:
       if (s.t.results[kSlot7] >= 0) break;
-      GameStateView(g).stageEvent = 0;
-      StageTask::ReleaseScrollParticipants(g, task);
+      EndEvent(g, task);
       s.Next();
       break;
     default:
@@ -454,8 +459,8 @@ uint32_t StageType03Task3::Step(Guest g, GuestAddr task) {
 uint32_t StageType03Task4::Step(Guest g, GuestAddr task) {
   Script<StageType03Task4> s(g, task);
   const GuestAddr stage = s.stage;
-  ScrollWindow& w = Window(g, stage);
-  PlayWork& view = View(g);
+  ScrollWindow& w = s.w;
+  PlayWork& view = s.view;
   switch (s.state) {
     case 0: {
       if (!FadeStageMusic(g, Countdown(g, stage))) break;
@@ -525,8 +530,7 @@ uint32_t StageType03Task4::Step(Guest g, GuestAddr task) {
       const GuestAddr chief = SlotFighter(g, 7);
       if (!chief || !FighterIdle(g, chief)) break;
       if (!CountDown(g, stage)) break;
-      GameStateView(g).stageEvent = 0;
-      StageTask::ReleaseScrollParticipants(g, task);
+      EndEvent(g, task);
       CreateAttachedDisplayKind0(g, chief);
       O(g, chief).actor.areaFlags = 0;
       O(g, chief).actor.secondRange = 1;
@@ -545,8 +549,8 @@ uint32_t StageType03Task4::Step(Guest g, GuestAddr task) {
 uint32_t StageType03Task5::Step(Guest g, GuestAddr task) {
   Script<StageType03Task5> s(g, task);
   const GuestAddr stage = s.stage;
-  ScrollWindow& w = Window(g, stage);
-  PlayWork& view = View(g);
+  ScrollWindow& w = s.w;
+  PlayWork& view = s.view;
   switch (s.state) {
     case 0: {
       if (!AllIdle(g)) break;
@@ -618,8 +622,8 @@ void FillFarewellRecord(Guest g, GuestAddr record, GuestAddr f) {
 uint32_t StageType03Task6::Step(Guest g, GuestAddr task) {
   Script<StageType03Task6> s(g, task);
   const GuestAddr stage = s.stage;
-  ScrollWindow& w = Window(g, stage);
-  PlayWork& view = View(g);
+  ScrollWindow& w = s.w;
+  PlayWork& view = s.view;
   switch (s.state) {
     case 0:
       if (!AllIdle(g)) break;
@@ -687,7 +691,7 @@ uint32_t StageType03Task6::Step(Guest g, GuestAddr task) {
 uint32_t StageType03Task7::Step(Guest g, GuestAddr task) {
   Script<StageType03Task7> s(g, task);
   const GuestAddr stage = s.stage;
-  ScrollWindow& w = Window(g, stage);
+  ScrollWindow& w = s.w;
   switch (s.state) {
     case 0:
       if (!AllIdle(g)) break;
