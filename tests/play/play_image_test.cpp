@@ -23,6 +23,7 @@
 #include "stages/types_00_06/stage_type00.h"
 #include "stages/types_00_06/stage_type01.h"
 #include "stages/types_00_06/stage_type02.h"
+#include "stages/types_00_06/stage_type03.h"
 #include "stages/types_00_06/stage_type04.h"
 #include "stages/types_00_06/stage_type05.h"
 #include "stages/types_07_13/stage_type11.h"
@@ -340,6 +341,31 @@ TEST(PlayImage, StageType9IsMadeByCreateStageAndDropsItsKind15FightersIn) {
   }
   EXPECT_EQ(game.g().ref<StageTask>(s.eventTask).step.pending, 2);  // greeted: on to the guide
   EXPECT_EQ(uint32_t(game.g().ref<StageType09>(stage).effectCounter), 0u);
+  EXPECT_EQ(ReachedByTheStage(game, before),
+            (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
+}
+
+// Stage type 3 on the play data: the opening places the party around the view's centre 640.0
+// with the play area opened to 4096.0, and waits for the stage's fade before the leader walks.
+TEST(PlayImage, StageType3IsMadeByCreateStageAndSetsUpItsOpening) {
+  PlayGame game;
+  game.Start();
+  const std::set<rex::GuestAddr> before = game.UnansweredAddresses();
+  const rex::GuestAddr stage = StartStage(game, 3);
+  ASSERT_NE(stage, 0u);
+  EXPECT_EQ(game.g().u32(stage), kStageType03Table);
+  for (const Handle& h : game.g().ref<StageType03>(stage).effects)
+    EXPECT_EQ(uint32_t(h.holder), 0u);
+  TickStage(game, stage);
+  const rex::GuestAddr task = game.g().ref<Stage>(stage).eventTask;
+  ASSERT_NE(task, 0u);
+  EXPECT_EQ(game.g().u32(task), kStageType03Task1Table);
+  EXPECT_EQ(GameStateView(game.g()).stageEvent, 1);
+  for (int i = 0; i < 10; ++i) TickStage(game, stage);
+  EXPECT_GE(game.g().ref<StageTask>(task).step.current, 1);
+  const Stage& s = game.g().ref<Stage>(stage);
+  EXPECT_EQ(int32_t(s.slotCommandBlock.scroll.targetCentre), 0x2800000);
+  EXPECT_EQ(int32_t(game.g().ref<PlayWork>(GetPlayWork(game.g())).scrollRight), 0x10000000);
   EXPECT_EQ(ReachedByTheStage(game, before),
             (std::set<rex::GuestAddr>{BuildFlowPanelCAddress, BuildFlowPanelDAddress}));
 }

@@ -10,6 +10,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
+#include "core/sound/sound.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/crt/crt.h"
@@ -46,6 +47,14 @@ constexpr int32_t (*const kPrincipalGetters[kPrincipalRoles])(Guest, GuestAddr) 
 };
 
 }  // namespace
+
+bool FadeStageMusic(Guest g, be<int32_t>& countdown) {
+  const int32_t n = countdown;
+  if (n <= 0) return true;
+  SetMusicLevel(g, rex::ppc::MulS(float(n), g.ref<be<float>>(kStageMusicLevelPerPass)));
+  countdown = n - 1;
+  return n - 1 <= 0;
+}
 
 GuestAddr ConstructStageType(Guest g, GuestAddr stage, const rex::ClassTable& cls) {
   Stage::Construct(g, stage);

@@ -44,6 +44,11 @@ inline constexpr int32_t kIdleAction = 16;     // slot 7's answer while the figh
 // The music level per pass of the scripts' fades (an image float).
 inline constexpr GuestAddr kStageMusicLevelPerPass = 0x82328978;
 
+// The scripts' music fade, one pass per tick: while the countdown n is above 0, the music level
+// n times the level per pass, then n - 1 stored. True once it has run out (the new n is 0 or
+// below, or it already was).
+bool FadeStageMusic(Guest g, be<int32_t>& countdown);
+
 // A loop that a bad handler or step could keep going stops after this many passes in one tick.
 inline constexpr uint32_t kStageLoopPasses = 10000;
 

@@ -1,8 +1,14 @@
 // Stage type 3: the stage with a branching course and a timed fight. Its own fields are six weak
 // handles to the effect objects its slot command 24 makes in front of a fighter, and their count.
-// Here: its slot command interpreter (stage slot 13; the placements, walks, inputs, action starts,
-// the power-up glow, the effects and the walks out of the stage) and its controller maker (stage
-// slot 12, controller kind 49: StageType03Controller49). Guest main thread only.
+// The event phases: 0 (event 1, the opening) until slots 8 to 31 are empty, then 1 (event 2);
+// from there either 3 (event 4, once slots 8 to 31 are empty: the arrival of six enemies, then the
+// music fade) and 4 (the timed fight with its own music, 1800 ticks or until slots 8 to 15 are
+// empty) and 6 (event 6), or 2 (event 3, when three or more of them still stand as the view
+// reaches the play area's right end) and 5 (event 5); both end in 7 (event 7, the closing scene
+// and the stage result) and then rest in 8. Here too: its slot command interpreter (stage slot 13;
+// the placements, walks, inputs, action starts, the power-up glow, the effects and the walks out
+// of the stage) and its controller maker (stage slot 12, controller kind 49:
+// StageType03Controller49). Guest main thread only.
 #pragma once
 
 #include <array>
@@ -15,20 +21,100 @@
 #include "rex/ppc/routine.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
+#include "stages/types_00_06/finished_tests.h"
+#include "stages/types_07_13/stage_type11.h"
+#include "stages/types_07_13/task_finished_tests.h"
+#include "stages/types_51_65/type56_finished_tests.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
 
 inline constexpr GuestAddr kStageType03Table = 0x82328E00;
+inline constexpr GuestAddr kStageType03Task1Table = 0x82328D84;
+inline constexpr GuestAddr kStageType03Task2Table = 0x82328D90;
+inline constexpr GuestAddr kStageType03Task3Table = 0x82328D9C;
+inline constexpr GuestAddr kStageType03Task4Table = 0x82328DA8;
+inline constexpr GuestAddr kStageType03Task5Table = 0x82328DB4;
+inline constexpr GuestAddr kStageType03Task6Table = 0x82328DC0;
+inline constexpr GuestAddr kStageType03Task7Table = 0x82328DCC;
+
+// Fighter slots the stage's scripts call besides the named ones (the fighter classes decide what
+// they do).
+namespace stage03_fighter {
+inline constexpr uint32_t kSlotFightOver = 53;  // () on each fighter left when the fight ends
+}  // namespace stage03_fighter
+
+// The stage's data getters, in guest address order: the constants 3 and 4, then the image records.
+inline constexpr auto kStageType03Getters = std::to_array<DataGetterRow>({
+    {0x825753D8, GetterAnswer::kConstant, 3},
+    {0x825753E0, GetterAnswer::kConstant, 4},
+    {0x825753E8, GetterAnswer::kAddress, 0x82328EC8},
+    {0x825753F8, GetterAnswer::kAddress, 0x82328ED0},
+    {0x82575408, GetterAnswer::kAddress, 0x82328EE0},
+    {0x82575418, GetterAnswer::kAddress, 0x82328EF8},
+    {0x82575428, GetterAnswer::kAddress, 0x82921984},
+    {0x82575438, GetterAnswer::kAddress, 0x82921990},
+    {0x82575448, GetterAnswer::kAddress, 0x82328F10},
+    {0x82575458, GetterAnswer::kAddress, 0x82329900},
+});
+static_assert(kStageType03Getters.size() == 10);
 
 struct StageType03 {
   static constexpr uint32_t kEffectHandles = 6;
   static constexpr uint32_t kStageController = 49;
+  // The event phases (the stage's step latch).
+  static constexpr int16_t kOpening = 0;         // event 1
+  static constexpr int16_t kSecondStretch = 1;   // event 2
+  static constexpr int16_t kReinforcements = 2;  // event 3
+  static constexpr int16_t kArrival = 3;         // event 4, then the music fade
+  static constexpr int16_t kTimedFight = 4;      // no event
+  static constexpr int16_t kPowerUp = 5;         // event 5
+  static constexpr int16_t kFightOver = 6;       // event 6
+  static constexpr int16_t kClosing = 7;         // event 7
+  static constexpr int16_t kEnd = 8;
+  static constexpr int32_t kOpeningCue = 339;
+  static constexpr int32_t kFightTicks = 1800;
 
   Stage stage;
   Handle effects[kEffectHandles];  // +203960: the effects command 24 recorded, in order made
   be<int32_t> effectCount;         // +204008: 0 .. 6
   uint8_t pad204012[4];
+
+  // Stage::Construct, this class's table, the six handles made empty, the count 0. Answers the
+  // stage.
+  QF_STATIC_ROUTINE(0x82576640, GuestAddr, Construct, GuestAddr stage);
+  // The table again, the handles destroyed from the last to the first, then Stage::Destruct.
+  QF_STATIC_ROUTINE(0x82575388, void, Destruct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825766B8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 11; also named UpdateEventPhase): DispatchState until it answers
+  // non-zero, then the stage's timer.
+  QF_STATIC_ROUTINE(0x8257A058, void, AdvanceEvents, GuestAddr stage);
+  // The phase latch committed once and the current phase's handler run (phases 8 and above: 1).
+  // Also named DispatchEventPhase.
+  QF_STATIC_ROUTINE(0x825796E0, uint32_t, DispatchState, GuestAddr stage);
+  // The phase handlers: 1 when the tick's phase work is done, 0 once the next phase is requested.
+  QF_STATIC_ROUTINE(0x82575468, uint32_t, SpawnEventTask1, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82575560, uint32_t, SpawnEventTask2, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82575650, uint32_t, SpawnEventTask3, GuestAddr stage);
+  // Event 4, then slots 0 to 11 held within 256.0 of the view's target centre while slot 7 is
+  // held and the music fades out.
+  QF_STATIC_ROUTINE(0x82576708, uint32_t, SpawnEventTask4, GuestAddr stage);
+  // The timed fight: its set-up on entry, then the music's fade-in and the countdown.
+  QF_STATIC_ROUTINE(0x82576868, uint32_t, RunPhase4, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82575718, uint32_t, SpawnEventTask5, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825757D0, uint32_t, SpawnEventTask6, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82575888, uint32_t, SpawnEventTask7, GuestAddr stage);
+
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType03Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType03Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType03Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType03Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType03Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType03Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType03Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType03Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType03Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType03Getters, 9);
 
   // Stage slot 13: the slot command interpreter (commands 2 to 32; 25 and 26 do nothing).
   QF_STATIC_ROUTINE(0x82576A10, int32_t, RunSlotCommand, GuestAddr stage, int32_t slot,
@@ -140,15 +226,154 @@ inline constexpr auto kType03FrontEffects = std::to_array<Type03FrontEffect>({
 });
 static_assert(kType03FrontEffects.size() == 3);
 
-// The interpreter and the controller maker answer the stage's slots 13 and 12; the rest of the
-// class's table is the stage class's own.
+// The destructor, the event method, the controller maker and the interpreter; the data getters'
+// words are the image's business.
 inline constexpr auto kStageType03Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType03::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType03::AdvanceEventsAddress),
     QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController,
                     StageType03::CreateStageControllerAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType03::RunSlotCommandAddress),
 });
 inline constexpr rex::ClassTable kStageType03Class{
     .name = "StageType03", .image = kStageType03Table, .rows = kStageType03Slots};
+
+// The event tasks: each a StageTask whose result words (from +48) hold the interpreter's answers
+// for slot 0 (role 0), the five principal slots (roles 1 to 5), then the event's own slots as
+// each lists them (-1 while a slot holds no fighter).
+inline constexpr uint32_t kType03OwnResults = 1 + kPrincipalRoles;  // the event's first own word
+
+// Event 1, the opening (88 bytes; finished in state 15). Its run drives slots 7, 9, 10 and 11
+// without keeping their answers.
+struct StageType03Task1 {
+  static constexpr int16_t kFinished = 15;
+  StageTask task;
+  be<int32_t> results[10];  // +48; only the first six are written
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared. Answers the task.
+  QF_STATIC_ROUTINE(0x82575078, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825797C0, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x82577C18, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes00To06FinishedTests,
+                        kType03Event1Finished);
+};
+static_assert(sizeof(StageType03Task1) == 88);
+static_assert(kTypes00To06FinishedTests[kType03Event1Finished].step == StageType03Task1::kFinished);
+
+// Event 2, the second stretch (76 bytes; finished in state 8): +72 slot 7's answer; slots 16 to
+// 18 driven.
+struct StageType03Task2 {
+  static constexpr int16_t kFinished = 8;
+  static constexpr uint32_t kSlot7 = kType03OwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  // As event 1's, then the view's participants captured.
+  QF_STATIC_ROUTINE(0x825750D8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82579930, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825784B0, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(StageType03Task2) == 76);
+static_assert(offsetof(StageType03Task2, results) + 4 * StageType03Task2::kSlot7 == 72);
+
+// Event 3, the reinforcements (80 bytes; finished in state 7): +72 slot 7's, +76 slot 8's; slots
+// 12 to 14 driven.
+struct StageType03Task3 {
+  static constexpr int16_t kFinished = 7;
+  static constexpr uint32_t kSlot7 = kType03OwnResults, kSlot8 = kSlot7 + 1;
+  StageTask task;
+  be<int32_t> results[8];
+
+  QF_STATIC_ROUTINE(0x82575140, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825789A8, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825759B0, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(StageType03Task3) == 80);
+static_assert(offsetof(StageType03Task3, results) + 4 * StageType03Task3::kSlot8 == 76);
+
+// Event 4, the arrival (100 bytes; finished in state 6): +72 .. +92 the answers of slots 7, 9,
+// 10, 11, 12 and 13, +96 the frames of its last state.
+struct StageType03Task4 {
+  static constexpr int16_t kFinished = 6;
+  static constexpr uint32_t kSlot7 = kType03OwnResults, kSlot12 = kSlot7 + 4, kSlot13 = kSlot7 + 5;
+  StageTask task;
+  be<int32_t> results[12];
+  be<int32_t> frames;  // +96
+
+  // As event 2's, then the event countdown 112 and the frames cleared.
+  QF_STATIC_ROUTINE(0x825751A8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82579AA0, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x82578B30, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType03Task4, results) + 4 * StageType03Task4::kSlot13 == 92);
+static_assert(offsetof(StageType03Task4, frames) == 96);
+static_assert(sizeof(StageType03Task4) == 100);
+
+// Event 5, the power-up (76 bytes; finished in state 5): +72 slot 7's answer.
+struct StageType03Task5 {
+  static constexpr int16_t kFinished = 5;
+  static constexpr uint32_t kSlot7 = kType03OwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  QF_STATIC_ROUTINE(0x82575228, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825790E8, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x82575E50, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(StageType03Task5) == 76);
+
+// Event 6, the end of the timed fight (76 bytes; finished in state 5): +72 slot 8's answer.
+struct StageType03Task6 {
+  static constexpr int16_t kFinished = 5;
+  static constexpr uint32_t kSlot8 = kType03OwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  QF_STATIC_ROUTINE(0x82575290, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82579C48, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x82579228, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(StageType03Task6) == 76);
+
+// Event 7, the closing scene (72 bytes; finished in state 8): built without clearing the slot
+// command block, and without the view's participants.
+struct StageType03Task7 {
+  static constexpr int16_t kFinished = 8;
+  StageTask task;
+  be<int32_t> results[6];
+
+  QF_STATIC_ROUTINE(0x825752F8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825795B0, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825761D8, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(StageType03Task7) == 72);
+
+// The finished tests: event 1's own; the others those of the same final state elsewhere.
+static_assert(kTypes07To13FinishedTests[1].step == StageType03Task2::kFinished);
+static_assert(kTypes51To65FinishedTests[1].step == StageType03Task3::kFinished);
+static_assert(kTypes07To13FinishedTests[3].step == StageType03Task4::kFinished);
+static_assert(kTypes07To13FinishedTests[0].step == StageType03Task5::kFinished);
+static_assert(kTypes07To13FinishedTests[0].step == StageType03Task6::kFinished);
+static_assert(kTypes07To13FinishedTests[1].step == StageType03Task7::kFinished);
+
+#define QF_TYPE03_TASK_CLASS(N, FINISHED)                                          \
+  inline constexpr auto kStageType03Task##N##Slots = std::to_array<rex::SlotRow>({ \
+      QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType03Task##N::RunAddress),        \
+      QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, FINISHED),                       \
+  });                                                                              \
+  inline constexpr rex::ClassTable kStageType03Task##N##Class {                    \
+    .name = "StageType03Task" #N, .image = kStageType03Task##N##Table,             \
+    .rows = kStageType03Task##N##Slots                                             \
+  }
+QF_TYPE03_TASK_CLASS(1, StageType03Task1::IsFinishedAddress);
+QF_TYPE03_TASK_CLASS(2, StageType11Task2::IsFinishedAddress);
+QF_TYPE03_TASK_CLASS(3, StageType56Task3::IsFinishedAddress);
+QF_TYPE03_TASK_CLASS(4, StageType12Task2::IsFinishedAddress);
+QF_TYPE03_TASK_CLASS(5, StageType10Task1::IsFinishedAddress);
+QF_TYPE03_TASK_CLASS(6, StageType10Task1::IsFinishedAddress);
+QF_TYPE03_TASK_CLASS(7, StageType11Task2::IsFinishedAddress);
+#undef QF_TYPE03_TASK_CLASS
 
 // Controller kind 49 of stage type 3 (84 bytes): keeps its fighter off the nearest watched
 // fighter on its depth line, holding left or right, and switches it from action 65 to 66 once it

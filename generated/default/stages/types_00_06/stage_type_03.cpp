@@ -1,0 +1,369 @@
+// Stage type 3's class: construction and destruction, the event method with its eight phases (the
+// spawners, the arrival's hold and music fade, the timed fight), and the seven event tasks'
+// construction and runs.
+#include <array>
+#include <cstring>
+
+#include "core/handles/handle.h"
+#include "core/image_constants.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/global_startup.h"
+#include "core/records/play_work.h"
+#include "core/shared/deleting_destructor.h"
+#include "core/sound/sound.h"
+#include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "stages/types_00_06/stage_type03.h"
+#include "world/attached_displays/attached_display.h"
+#include "world/fighters/fighter_controller.h"
+#include "world/objects/game_object.h"
+
+namespace qf {
+
+using rex::AddrOf;
+using rex::ppc::AddW;
+using rex::ppc::MulS;
+using rex::ppc::SubW;
+
+namespace {
+
+constexpr int32_t kNear = 0x400000;        // 64.0: phase 1's distance from the right limit
+constexpr int32_t kHoldRange = 0x1000000;  // 256.0: phase 3's hold around the centre
+constexpr uint32_t kLastHeld = 11;         // phase 3 holds slots 0 .. 11
+constexpr int32_t kMusicTrackWord = 3300;  // the timed fight's track word
+constexpr int32_t kFadeInFrom = 1700;      // the fight's music fades in while n >= 1700
+constexpr uint16_t kEffectTimer = 60;      // the recorded effects' timer at the fight's start
+constexpr uint32_t kFightKind = 30;        // marked in the progress bits at the fight's start
+constexpr uint32_t kGuardController = 16, kEnemyController = 8;
+constexpr uint8_t kGuardTeam = 16;
+
+uint32_t LiveSlots(Guest g, int32_t first, int32_t last) {
+  return CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), first, last);
+}
+
+// A phase's event: its task and, once the task is gone, the next phase (-1 while the phase waits).
+struct Type03Event {
+  uint8_t event;
+  uint32_t size;
+  GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage);
+  int16_t (*next)(Guest g, GuestAddr stage);
+  bool retry;  // only event 7 writes the stage result: its task is tried again next tick
+};
+
+// The spawners: the task made on the tick the phase is entered and its event number written (a
+// task that could not be made skips its event, whose number stands; event 7's is tried again on
+// the next tick with no number meanwhile); event 1 also starts the opening cue.
+uint32_t RunEventSpawner(Guest g, GuestAddr stage, const Type03Event& e) {
+  Stage& s = StageView(g, stage);
+  if (s.stepLatch.changed) {
+    if (!NewEventTask(g, stage, e.event, e.size, e.construct, e.retry)) {
+      if (e.retry) {
+        s.stepLatch.first = 1;
+      } else {
+        GameStateView(g).stageEvent = e.event;
+      }
+    }
+    if (e.event == 1) GamePlayScene::PlayCueOnActiveTrack(g, stage, StageType03::kOpeningCue);
+    return 1;
+  }
+  if (s.eventTask) return 1;
+  const int16_t next = e.next(g, stage);
+  if (next < 0) return 1;
+  s.stepLatch.pending = next;
+  return 0;
+}
+
+int16_t AfterOpening(Guest g, GuestAddr stage) {
+  if (LiveSlots(g, 8, 31) != 0) return -1;
+  if (Stage::ArePreloadFilesReady(g, stage) == 0) return -1;
+  Stage::AdoptPreloadedFiles(g, stage);
+  return StageType03::kSecondStretch;
+}
+
+// Slots 8 .. 31 empty: the arrival; three or more left once the view is near the right limit:
+// the reinforcements.
+int16_t AfterSecondStretch(Guest g, GuestAddr stage) {
+  const uint32_t n = LiveSlots(g, 8, 31);
+  if (n == 0) return StageType03::kArrival;
+  if (n < 3) return -1;
+  const PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
+  if (view.edgeRight < SubW(view.scrollRight, kNear)) return -1;
+  return StageType03::kReinforcements;
+}
+
+int16_t AfterReinforcements(Guest g, GuestAddr stage) {
+  return LiveSlots(g, 8, 31) == 0 ? StageType03::kPowerUp : int16_t(-1);
+}
+int16_t ToClosing(Guest, GuestAddr) {
+  return StageType03::kClosing;
+}
+int16_t ToEnd(Guest, GuestAddr) {
+  return StageType03::kEnd;
+}
+// Phase 3's wait once its task is gone is written out in its handler.
+int16_t Never(Guest, GuestAddr) {
+  return -1;
+}
+
+constexpr Type03Event kEvent1{1, sizeof(StageType03Task1), StageType03Task1::Construct,
+                              AfterOpening, false};
+constexpr Type03Event kEvent2{2, sizeof(StageType03Task2), StageType03Task2::Construct,
+                              AfterSecondStretch, false};
+constexpr Type03Event kEvent3{3, sizeof(StageType03Task3), StageType03Task3::Construct,
+                              AfterReinforcements, false};
+constexpr Type03Event kEvent4{4, sizeof(StageType03Task4), StageType03Task4::Construct, Never,
+                              false};
+constexpr Type03Event kEvent5{5, sizeof(StageType03Task5), StageType03Task5::Construct, ToClosing,
+                              false};
+constexpr Type03Event kEvent6{6, sizeof(StageType03Task6), StageType03Task6::Construct, ToClosing,
+                              false};
+constexpr Type03Event kEvent7{7, sizeof(StageType03Task7), StageType03Task7::Construct, ToEnd,
+                              true};
+
+constexpr auto kPhases = std::to_array<EventPhaseRow>({
+    {StageType03::kOpening, StageType03::SpawnEventTask1},
+    {StageType03::kSecondStretch, StageType03::SpawnEventTask2},
+    {StageType03::kReinforcements, StageType03::SpawnEventTask3},
+    {StageType03::kArrival, StageType03::SpawnEventTask4},
+    {StageType03::kTimedFight, StageType03::RunPhase4},
+    {StageType03::kPowerUp, StageType03::SpawnEventTask5},
+    {StageType03::kFightOver, StageType03::SpawnEventTask6},
+    {StageType03::kClosing, StageType03::SpawnEventTask7},
+});
+static_assert(kPhases.size() == StageType03::kEnd);
+
+GuestAddr EffectHandle(GuestAddr stage, uint32_t k) {
+  return AddrOf(stage, &StageType03::effects) + sizeof(Handle) * k;
+}
+
+// The fight's set-up on the tick phase 4 is entered.
+void StartTimedFight(Guest g, GuestAddr stage) {
+  MarkKindInBitSet(g, GetProgressData(g), kFightKind);
+  for (uint32_t k = 0; k < StageType03::kEffectHandles; ++k) {
+    const GuestAddr h = EffectHandle(stage, k);
+    if (HandleGet(g, h))
+      g.ref<GameObject>(HandleGetUnchecked(g, h)).body.actionTimer = kEffectTimer;
+  }
+  for (uint32_t slot : {12u, 13u}) {
+    const GuestAddr f = SlotFighter(g, slot);
+    if (!f) continue;
+    g.ref<GameObject>(f).actor.teamB = kGuardTeam;
+    g.ref<GameObject>(f).actor.team = kGuardTeam;
+    ControllerFactory(g, f, kGuardController);
+    CreateAttachedDisplayKind2(g, f);
+  }
+  for (uint32_t slot : {9u, 10u, 11u}) {
+    const GuestAddr f = SlotFighter(g, slot);
+    if (!f) continue;
+    g.ref<GameObject>(f).actor.bytes249[0] = 0;
+    ControllerFactory(g, f, kEnemyController);
+  }
+  RequestMusicTrack(g, 3, uint32_t(IntTimesConstantK(g, kMusicTrackWord)));
+  SetMusicLevel(g, g.f32(addr::kCoordLow));
+  StageView(g, stage).slotCommandBlock.tickCountdown = StageType03::kFightTicks;
+}
+
+// The watched slots of a task: slot 0 (role 0) into the first result word, the principal slots
+// (roles 1 .. 5) into the next five, then the event's own.
+template <size_t N>
+constexpr std::array<WatchedSlot, kType03OwnResults + N> Watches(std::array<WatchedSlot, N> own) {
+  std::array<WatchedSlot, kType03OwnResults + N> out{};
+  out[0] = {WatchedSlot::kFixedSlot, 0, 0, 0};
+  for (uint32_t k = 0; k < kPrincipalRoles; ++k) {
+    out[1 + k] = {int8_t(k), 0, uint8_t(k + 1), int8_t(k + 1)};
+  }
+  for (size_t k = 0; k < N; ++k) out[kType03OwnResults + k] = own[k];
+  return out;
+}
+constexpr WatchedSlot Kept(uint8_t slot, uint32_t result) {
+  return {WatchedSlot::kFixedSlot, slot, kScriptRole, int8_t(result)};
+}
+
+constexpr auto kTask1Watched =
+    Watches<4>({ScriptSlot(7), ScriptSlot(9), ScriptSlot(10), ScriptSlot(11)});
+constexpr auto kTask2Watched =
+    Watches<4>({Kept(7, StageType03Task2::kSlot7), ScriptSlot(16), ScriptSlot(17), ScriptSlot(18)});
+constexpr auto kTask3Watched =
+    Watches<5>({Kept(7, StageType03Task3::kSlot7), Kept(8, StageType03Task3::kSlot8),
+                ScriptSlot(12), ScriptSlot(13), ScriptSlot(14)});
+constexpr auto kTask4Watched =
+    Watches<6>({Kept(7, StageType03Task4::kSlot7), Kept(9, StageType03Task4::kSlot7 + 1),
+                Kept(10, StageType03Task4::kSlot7 + 2), Kept(11, StageType03Task4::kSlot7 + 3),
+                Kept(12, StageType03Task4::kSlot12), Kept(13, StageType03Task4::kSlot13)});
+constexpr auto kTask5Watched = Watches<1>({Kept(7, StageType03Task5::kSlot7)});
+constexpr auto kTask6Watched = Watches<1>({Kept(8, StageType03Task6::kSlot8)});
+constexpr auto kTask7Watched = Watches<0>({});
+
+// The tasks' constructor: the block cleared, StageTask::Construct (`reset`: the slot command block
+// cleared too), the class's table, and the view's participants captured where asked.
+template <typename Task>
+GuestAddr ConstructTask(Guest g, GuestAddr task, GuestAddr stage, const rex::ClassTable& cls,
+                        uint32_t reset, bool capture) {
+  std::memset(g.host(task), 0, sizeof(Task));
+  StageTask::Construct(g, task, stage, reset);
+  Task& t = g.ref<Task>(task);
+  t.task.vtable = rex::ClassTableAddress(g, cls);
+  for (auto& r : t.results) r = 0;
+  if (capture) StageTask::CaptureScrollParticipants(g, task);
+  return task;
+}
+
+}  // namespace
+
+GuestAddr StageType03::Construct(Guest g, GuestAddr stage) {
+  ConstructStageType(g, stage, kStageType03Class);
+  for (uint32_t k = 0; k < kEffectHandles; ++k) {
+    const GuestAddr h = EffectHandle(stage, k);
+    HandleInit(g, h);
+    g.ref<Handle>(h).vtable = kHandleVTable;
+    HandleRelease(g, h, 0);
+  }
+  g.ref<StageType03>(stage).effectCount = 0;
+  return stage;
+}
+
+void StageType03::Destruct(Guest g, GuestAddr stage) {
+  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, kStageType03Class);
+  for (uint32_t k = kEffectHandles; k-- > 0;) Handle::Destruct(g, EffectHandle(stage, k));
+  Stage::Destruct(g, stage);
+}
+
+GuestAddr StageType03::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
+  return DeleteThrough<&StageType03::Destruct>(g, stage, flags);
+}
+
+void StageType03::AdvanceEvents(Guest g, GuestAddr stage) {
+  for (uint32_t pass = 0; uint8_t(DispatchState(g, stage)) == 0; ++pass) {
+    if (pass + 1 == kStageLoopPasses) {
+      REX_LOG_ONCE(rex::StageLog(), warn,
+                   "stage type 3: the event phases did not settle in {} passes; stopped for "
+                   "this tick",
+                   kStageLoopPasses);
+      break;
+    }
+  }
+  TimedCallbackSlot::Invoke(g, AddrOf(stage, &Stage::stepTimer));
+}
+
+uint32_t StageType03::DispatchState(Guest g, GuestAddr stage) {
+  StateLatchCommit(g, AddrOf(stage, &Stage::stepLatch));
+  const uint16_t phase = uint16_t(StageView(g, stage).stepLatch.current.get());
+  if (phase >= kPhases.size()) return 1;
+  return uint8_t(kPhases[phase].handler(g, stage));
+}
+
+uint32_t StageType03::SpawnEventTask1(Guest g, GuestAddr stage) {
+  return RunEventSpawner(g, stage, kEvent1);
+}
+uint32_t StageType03::SpawnEventTask2(Guest g, GuestAddr stage) {
+  return RunEventSpawner(g, stage, kEvent2);
+}
+uint32_t StageType03::SpawnEventTask3(Guest g, GuestAddr stage) {
+  return RunEventSpawner(g, stage, kEvent3);
+}
+
+uint32_t StageType03::SpawnEventTask4(Guest g, GuestAddr stage) {
+  Stage& s = StageView(g, stage);
+  if (s.stepLatch.changed || s.eventTask) return RunEventSpawner(g, stage, kEvent4);
+  // The event is over: the fighters kept near the centre while slot 7 leaves and the music
+  // fades.
+  const int32_t c = s.slotCommandBlock.scroll.targetCentre;
+  for (uint32_t slot = 0; slot <= kLastHeld; ++slot) {
+    const GuestAddr f = SlotFighter(g, slot);
+    if (!f) continue;
+    be<int32_t>& x = g.ref<GameObject>(f).body.position[0];
+    if (x > AddW(c, kHoldRange)) x = AddW(c, kHoldRange);
+    if (x < SubW(c, kHoldRange)) x = SubW(c, kHoldRange);
+  }
+  if (LiveSlots(g, 7, 7) != 0) return 1;
+  if (!FadeStageMusic(g, s.slotCommandBlock.tickCountdown)) return 1;
+  s.stepLatch.pending = kTimedFight;
+  return 0;
+}
+
+uint32_t StageType03::RunPhase4(Guest g, GuestAddr stage) {
+  Stage& s = StageView(g, stage);
+  if (s.stepLatch.changed) {
+    StartTimedFight(g, stage);
+    return 1;
+  }
+  be<int32_t>& countdown = s.slotCommandBlock.tickCountdown;
+  const int32_t n = countdown;
+  if (n >= kFadeInFrom) {
+    SetMusicLevel(g, MulS(float(SubW(kFightTicks, n)), g.f32(addr::kSpanFullFactor)));
+  }
+  if (LiveSlots(g, 8, 15) != 0) {
+    countdown = SubW(n, 1);
+    if (countdown > 0) return 1;
+  }
+  s.stepLatch.pending = kFightOver;
+  return 0;
+}
+
+uint32_t StageType03::SpawnEventTask5(Guest g, GuestAddr stage) {
+  return RunEventSpawner(g, stage, kEvent5);
+}
+uint32_t StageType03::SpawnEventTask6(Guest g, GuestAddr stage) {
+  return RunEventSpawner(g, stage, kEvent6);
+}
+uint32_t StageType03::SpawnEventTask7(Guest g, GuestAddr stage) {
+  return RunEventSpawner(g, stage, kEvent7);
+}
+
+// --- The event tasks
+// ------------------------------------------------------------------------------
+
+GuestAddr StageType03Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  return ConstructTask<StageType03Task1>(g, task, stage, kStageType03Task1Class, 1, false);
+}
+GuestAddr StageType03Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  return ConstructTask<StageType03Task2>(g, task, stage, kStageType03Task2Class, 1, true);
+}
+GuestAddr StageType03Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  return ConstructTask<StageType03Task3>(g, task, stage, kStageType03Task3Class, 1, true);
+}
+GuestAddr StageType03Task4::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructTask<StageType03Task4>(g, task, stage, kStageType03Task4Class, 1, true);
+  StageView(g, stage).slotCommandBlock.tickCountdown = 112;
+  g.ref<StageType03Task4>(task).frames = 0;
+  return task;
+}
+GuestAddr StageType03Task5::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  return ConstructTask<StageType03Task5>(g, task, stage, kStageType03Task5Class, 1, true);
+}
+GuestAddr StageType03Task6::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  return ConstructTask<StageType03Task6>(g, task, stage, kStageType03Task6Class, 1, true);
+}
+GuestAddr StageType03Task7::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  return ConstructTask<StageType03Task7>(g, task, stage, kStageType03Task7Class, 0, false);
+}
+
+void StageType03Task1::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask1Watched, Step);
+}
+void StageType03Task2::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask2Watched, Step);
+}
+void StageType03Task3::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask3Watched, Step);
+}
+void StageType03Task4::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask4Watched, Step);
+}
+void StageType03Task5::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask5Watched, Step);
+}
+void StageType03Task6::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask6Watched, Step);
+}
+void StageType03Task7::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask7Watched, Step);
+}
+
+}  // namespace qf
