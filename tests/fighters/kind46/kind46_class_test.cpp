@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "core/input/sequence_records.h"
+#include "core/timing/state_latch.h"
 #include "fighters/kind46/fighter_kind46.h"
+#include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/fighters/fighter_factory.h"
@@ -104,6 +106,68 @@ TEST_F(Kind46Test, TheDashSlowsByTwoThirdsPerNewFrame) {
   Body(f).acceleration[0] = -4;
   K::DashTick(g(), f);
   EXPECT_EQ(Body(f).acceleration[0], -3);
+}
+
+TEST_F(Kind46Test, TheBurstComesOnceOnFrame2AndTheEndHandsOverThroughSlot54) {
+  GuestAddr f = Kind46();
+  frame_ = 2;
+  EXPECT_EQ(K::BurstTick(g(), f), 1u);  // no new frame yet: nothing
+  EXPECT_TRUE(Played().empty());
+  new_frame_ = true;
+  EXPECT_EQ(K::BurstTick(g(), f), 1u);
+  ASSERT_EQ(Played().size(), 1u);
+  EXPECT_EQ(Played()[0].id, 980);
+  new_frame_ = false;  // the frame's second tick
+  EXPECT_EQ(K::BurstTick(g(), f), 1u);
+  EXPECT_EQ(Played().size(), 1u);
+  finished_ = true;
+  slot_calls_.clear();
+  EXPECT_EQ(K::BurstTick(g(), f), 0u);
+  EXPECT_EQ(CountOf(kind_slot::kEndActionB), 1u);
+  EXPECT_EQ(CountOf(kind_slot::kEndAction), 0u);
+}
+
+TEST_F(Kind46Test, TheStrikeWalksItsStatesOnceAndEndsByGaugeB) {
+  struct Case {
+    int16_t gauge_b;
+    uint32_t end_slot;
+  };
+  for (const Case c : {Case{0, kind_slot::kEndAction}, Case{-1, kind_slot::kEndActionNegative}}) {
+    SCOPED_TRACE(c.gauge_b);
+    GuestAddr f = Kind46();
+    F(f).object.actor.gaugeB = c.gauge_b;
+    StateLatchInit(g(), rex::AddrOf(f, &Fighter::actionState), 0);
+    frame_ = 0;
+    finished_ = false;
+    slot_calls_.clear();
+    // Called again while it answers 0, as its caller does: state 0 moves on, state 1 waits for
+    // frame 2.
+    auto tick = [&] {
+      for (int i = 0; i < 10 && K::StrikeStep(g(), f) == 0; ++i) {
+      }
+    };
+    tick();
+    EXPECT_EQ(F(f).actionState.current, 1);
+    frame_ = 2;
+    tick();
+    EXPECT_EQ(F(f).actionState.current, 2);  // the tint, the spark, the attack and slot 192 once
+    tick();
+    EXPECT_EQ(F(f).actionState.current, 2);
+    frame_ = 3;
+    tick();
+    EXPECT_EQ(F(f).actionState.current, 3);
+    EXPECT_EQ(CountOf(c.end_slot), 0u);
+    finished_ = true;
+    EXPECT_EQ(K::StrikeStep(g(), f), 0u);  // the action ends: its caller stops here
+    EXPECT_EQ(CountOf(c.end_slot), 1u);
+  }
+  // Beyond state 3 it only answers 1.
+  GuestAddr f = Kind46();
+  F(f).actionState.current = 7;
+  F(f).actionState.pending = 7;
+  slot_calls_.clear();
+  EXPECT_EQ(K::StrikeStep(g(), f), 1u);
+  EXPECT_TRUE(SlotOrder().empty());
 }
 
 }  // namespace
