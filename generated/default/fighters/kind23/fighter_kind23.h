@@ -2,8 +2,9 @@
 // drives it. The class adds a press record and a sequence member after the Fighter base, its own
 // commands 36 to 42, a shift between the three depth lanes, two starts paid from gauge B, a
 // charged shot (the charge with its ball, spark and cross of lines, and the release that fires an
-// AttackObject08), and the release of the commands its record and member hold. The think of
-// ControllerKind16 shares one table with ControllerKind23's (kind 25's controller). Main thread
+// AttackObject08), the release of the commands its record and member hold, its other starts,
+// shots, bursts, scatters and strikes, and the move request that arms its members. The thinks of
+// ControllerKind16 share one table with ControllerKind23's (kind 25's controller). Main thread
 // only; no locks.
 #pragma once
 

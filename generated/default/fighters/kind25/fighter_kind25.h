@@ -1,8 +1,11 @@
 // FighterKind25, the class of fighter kind 25, and ControllerKind23, the computer player that
 // drives it. The class adds two press records and two sequence members after the Fighter base,
-// its own commands 35 to 40, four starts (one priced by the ratio under the rule option), an
-// input routine for its two directional follow-ups, and a per-frame update that steps its four
-// members with the input its controller wrote that frame. Main thread only; no locks.
+// its own commands 35 to 40, its starts (some priced by the ratio under the rule option), the
+// flight steps, three attack steps, the special-move checks that consume its members and the move
+// request that arms them, an input routine for its two directional follow-ups, and a per-frame
+// update that steps its four members with the input its controller wrote that frame. The
+// controller's think places the fighter, keeps its target and runs its two move choices. Main
+// thread only; no locks.
 #pragma once
 
 #include <array>
