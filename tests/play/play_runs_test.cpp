@@ -280,6 +280,7 @@ constexpr Participant k10{10, 14}, k44{44, 30};
 // Kind 27 under controller kind 18, and under kind 46 (controller 18's class with its table
 // stored again).
 constexpr Participant k27{27, 18}, k27As46{27, 46};
+constexpr Participant k23{23, 16}, k25{25, 23};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -328,6 +329,9 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
      .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
      .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},

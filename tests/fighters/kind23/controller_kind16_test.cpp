@@ -1,8 +1,10 @@
-// The lane duel's think of ControllerKind16 (column X = 1024) and ControllerKind23 (X = 512): the
-// empty handles, the depth limit, each column's ground rules and specials, the gauge refusal that
-// goes on to the air rules, the profile special of kind 25's controller, and the air rules.
+// The lane duel's think of ControllerKind16 (ThinkB, ChooseAction) and ControllerKind23 (ThinkA,
+// ChooseMove): the empty handles, the depth limit, each column's ground rules and specials, the
+// gauge refusal that goes on to the air rules, the profile special of kind 25's controller, and
+// the air rules with each column's second presses.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <vector>
 
@@ -17,17 +19,23 @@ namespace {
 class LaneDuelTest : public KindDuelTest {
  protected:
   LaneDuelTest() : KindDuelTest(sizeof(FighterKind23)) {}
+  // Columns 0 and 2 are kind 23's controller's, 1 and 3 kind 25's.
   void Think(int column) {
-    if (column == 0) {
-      ControllerKind16::ThinkB(g(), controller_);
-    } else {
-      ControllerKind23::ThinkA(g(), controller_);
+    switch (column) {
+      case 0:
+        return ControllerKind16::ThinkB(g(), controller_);
+      case 1:
+        return ControllerKind23::ThinkA(g(), controller_);
+      case 2:
+        return ControllerKind16::ChooseAction(g(), controller_);
+      default:
+        return ControllerKind23::ChooseMove(g(), controller_);
     }
   }
 };
 
 TEST_F(LaneDuelTest, NothingWithAnEmptyHandleAndNothingBeyond16InDepth) {
-  for (int column : {0, 1}) {
+  for (int column : {0, 1, 2, 3}) {
     controller_ = NewDuel(own_, 0);
     ScriptDraws({0, 0});
     Think(column);
@@ -40,10 +48,11 @@ TEST_F(LaneDuelTest, NothingWithAnEmptyHandleAndNothingBeyond16InDepth) {
       Target(40, kFloor, 16 * U + extra);
       ScriptDraws({0, 0});  // the roll, then RandomBelow(2) = 0
       Think(column);
-      // Both halves press at dx < 64.0: Press(down, 512) and Press(dir, 256) on the zero half.
-      uint32_t word = column == 0 ? (2 | Fighter::kInputRight) : Fighter::kInputRight;
+      // The zero half presses at dx < 64.0: (dir | down) for kind 23, dir for kind 25.
+      uint32_t word = column % 2 == 0 ? (2 | Fighter::kInputRight) : Fighter::kInputRight;
+      const uint32_t word2[] = {512, 256, 256, 512};
       EXPECT_EQ(Word(), extra ? kKeep : word);
-      EXPECT_EQ(Word2(), extra ? kKeep2 : (column == 0 ? 512u : 256u));
+      EXPECT_EQ(Word2(), extra ? kKeep2 : word2[column]);
     }
   }
 }
@@ -57,11 +66,25 @@ TEST_F(LaneDuelTest, TheGroundRulesOfEachColumn) {
     uint32_t word, word2;
   };
   const Case cases[] = {
-      {0, 40, {0, kHalf}, 0, 256},     {0, 80, {0, kHalf}, 0, 512},
-      {0, 120, {0, kHalf}, t, 1024},   {0, 80, {0, 0}, t | 2, 1024},
+      {0, 40, {0, kHalf}, 0, 256},
+      {0, 80, {0, kHalf}, 0, 512},
+      {0, 120, {0, kHalf}, t, 1024},
+      {0, 80, {0, 0}, t | 2, 1024},
       {0, 140, {0, 0}, t | 1, kKeep2},  // the hop holds only the first word
-      {1, 40, {0, kHalf}, 0, 256},     {1, 80, {0, kHalf}, t, 512},
+      {1, 40, {0, kHalf}, 0, 256},
+      {1, 80, {0, kHalf}, t, 512},
       {1, 200, {0, 0}, t | 1, kKeep2},
+      // The second pair: kind 23's presses at half, kind 25's at twice the first pair's words.
+      {2, 40, {0, kHalf}, 0, 256},
+      {2, 80, {0, kHalf}, 0, 512},
+      {2, 120, {0, kHalf}, t, 512},
+      {2, 40, {0, 0}, t | 2, 256},
+      {2, 80, {0, 0}, t | 2, 512},
+      {2, 140, {0, 0}, t | 1, kKeep2},
+      {3, 40, {0, kHalf}, 0, 256},
+      {3, 80, {0, kHalf}, t, 1024},
+      {3, 40, {0, 0}, t, 512},
+      {3, 200, {0, 0}, t | 1, kKeep2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.column << " dx " << c.dx);
@@ -110,6 +133,38 @@ TEST_F(LaneDuelTest, ColumnZerosGaugeSpecialsAndARefusalGoingOn) {
   EXPECT_EQ(Word(), kKeep);
 }
 
+TEST_F(LaneDuelTest, ChooseActionAt300RequestsTheFarSpecialOnlyWhenItIsPaidFor) {
+  // Group 1 fails, group 2 passes: 103 with the gauge, else on to the air rules (nothing there
+  // for two fighters on one floor).
+  for (int16_t gauge : {1000, 8}) {
+    SCOPED_TRACE(gauge);
+    Reset();
+    open_gates_ = {2};
+    F(own_).object.actor.gaugeB = gauge;
+    Body(own_).facing = 1;
+    Target(300);
+    ScriptDraws({0, kHalf});
+    Think(2);
+    EXPECT_EQ(Specials(), gauge == 1000 ? std::vector<uint32_t>{103} : std::vector<uint32_t>{});
+    if (gauge == 1000) {
+      // Turned toward the target first; the request's value byte is the own facing.
+      EXPECT_EQ(Word(), (kKeep & 3u) | Fighter::kInputRight);
+      EXPECT_EQ(CallsOf(kind_slot::kRequestInputSequence).at(0).r5, 1u);
+    } else {
+      EXPECT_EQ(Word(), kKeep);
+      EXPECT_EQ(Word2(), kKeep2);
+    }
+  }
+  // With the zero half at 100.0 only 101 can come.
+  Reset();
+  open_gates_ = {1, 2};
+  F(own_).object.actor.gaugeB = 1000;
+  Target(100);
+  ScriptDraws({0, 0});
+  Think(2);
+  EXPECT_EQ(Specials(), std::vector<uint32_t>{101});
+}
+
 TEST_F(LaneDuelTest, ColumnOnesSpecialsAndTheProfileSpecialWithoutATurn) {
   open_gates_ = {0};
   Body(own_).facing = 1;  // facing away from the target
@@ -152,18 +207,20 @@ TEST_F(LaneDuelTest, TheAirRulesWithTheColumnsX) {
   const uint32_t t = Fighter::kInputRight;
   struct Case {
     int32_t dx, own_y, target_y;
-    uint32_t word, word2_16, word2_23;
+    uint32_t word;
+    std::array<uint32_t, 4> word2;  // by column
   };
   const Case cases[] = {
-      {20, kFloor, kFloor - 50, t | 2, 256, 256},    // A1
-      {50, kFloor, kFloor - 100, 0, 512, 512},       // A2
-      {80, kFloor, kFloor - 100, 2, 1024, 512},      // A3: X
-      {40, kFloor - 50, kFloor, 2, 256, 256},        // A4
-      {80, kFloor - 90, kFloor, 2, 1024, 512},       // A5: X
-      {40, kFloor - 10, kFloor - 80, 0, 256, 256},   // A6
-      {80, kFloor - 10, kFloor - 100, 0, 512, 512},  // A7
+      {20, kFloor, kFloor - 50, t | 2, {256, 256, 256, 256}},     // A1
+      {50, kFloor, kFloor - 100, 0, {512, 512, 512, 512}},        // A2
+      {80, kFloor, kFloor - 100, 2, {1024, 512, 512, 1024}},      // A3: X
+      {40, kFloor - 50, kFloor, 2, {256, 256, 256, 256}},         // A4
+      {70, kFloor - 70, kFloor, 2, {1024, 512, 512, 512}},        // kind 25's second row
+      {90, kFloor - 90, kFloor, 2, {1024, 512, 512, 1024}},       // A5: X
+      {40, kFloor - 10, kFloor - 80, 0, {256, 256, 256, 256}},    // A6
+      {80, kFloor - 10, kFloor - 100, 0, {512, 512, 512, 1024}},  // A7
   };
-  for (int column : {0, 1}) {
+  for (int column : {0, 1, 2, 3}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << column << " dx " << c.dx << " y " << c.own_y);
       Reset();
@@ -172,7 +229,7 @@ TEST_F(LaneDuelTest, TheAirRulesWithTheColumnsX) {
       ScriptDraws({0});
       Think(column);
       EXPECT_EQ(Word(), c.word);
-      EXPECT_EQ(Word2(), column == 0 ? c.word2_16 : c.word2_23);
+      EXPECT_EQ(Word2(), c.word2[column]);
     }
   }
 }

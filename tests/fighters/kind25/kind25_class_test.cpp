@@ -5,6 +5,7 @@
 
 #include "core/handles/handle.h"
 #include "fighters/kind25/fighter_kind25.h"
+#include "tests/fighters/kind25/kind25_fixture.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 #include "world/actions/command_dispatch.h"
 
@@ -12,17 +13,6 @@ namespace qf::test {
 namespace {
 
 using K = FighterKind25;
-
-class Kind25Test : public KindFighterTest {
- protected:
-  GuestAddr Kind25() {
-    GuestAddr f = NewKind(sizeof(FighterKind25));
-    SequenceTimer::Construct(g(), rex::AddrOf(f, &K::member1));
-    SequenceTimer::Construct(g(), rex::AddrOf(f, &K::member2));
-    return f;
-  }
-  FighterKind25& View(GuestAddr f) { return g().ref<FighterKind25>(f); }
-};
 
 TEST_F(Kind25Test, InitStoresTheKindRecordsThenTheBaseInit) {
   GuestAddr f = Kind25();

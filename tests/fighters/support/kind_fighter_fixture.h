@@ -209,14 +209,15 @@ class KindFighterTest : public SlotFighterTest {
       kind_slot::kFrameEvent};
 
   // The base slots the kinds' code calls, the action request (slot 8) of kind 15's starts, the
-  // button move of kind 1's last release (88), and the slots the smaller kinds hand over to (15
-  // and 16 by the rule option, 65 to step in, 79).
+  // button move of kind 1's last release (88), the slots the smaller kinds hand over to (15 and
+  // 16 by the rule option, 65 to step in, 79), and the end while gauge C is negative (184).
   static std::vector<uint32_t> BaseSlots() {
     std::vector<uint32_t> slots = CalledBaseSlots();
     slots.push_back(kind_slot::kRequestAction);
     slots.push_back(input_slot::kEffect);
-    for (uint32_t slot : {Fighter::kSlotLastHook, Fighter::kSlotSpawned,
-                          Fighter::kSlotFlightTakeOver, kSlotHandedOver79}) {
+    for (uint32_t slot :
+         {Fighter::kSlotLastHook, Fighter::kSlotSpawned, Fighter::kSlotFlightTakeOver,
+          kSlotHandedOver79, Fighter::kSlotGaugeCHighEnd}) {
       slots.push_back(slot);
     }
     return slots;

@@ -91,8 +91,6 @@ constexpr ThinkRow kKind14Think[] = {
 }  // namespace
 
 uint32_t ControllerKind14::Think(Guest g, GuestAddr controller) {
-  constexpr int32_t kStandAction = 16;
-  constexpr uint8_t kStandCommand = 2;
   FighterController& c = g.ref<FighterController>(controller);
   switch (uint16_t(c.parameter)) {
     case ControllerState::kFresh: {
@@ -104,12 +102,7 @@ uint32_t ControllerKind14::Think(Guest g, GuestAddr controller) {
       if (b.position[1] < int32_t(b.familyWord.get())) {
         Slot(g, f, kind_slot::kFinishActionAirborne);
       } else {
-        BeginAction(g, f);
-        StartActionSlot(g, f, kStandAction);
-        Fighter& v = g.ref<Fighter>(f);
-        v.object.actor.command = kStandCommand;
-        v.object.body.velocity[0] = 0;
-        v.object.body.velocity[1] = 0;
+        StartOpeningPose(g, f);
       }
       g.ref<FighterController>(controller).parameter = int16_t(ControllerState::kRunning);
       return 1;

@@ -12,26 +12,27 @@ using namespace think;
 using T = ThinkTest;
 
 constexpr uint32_t kDown = Fighter::kInputDown;
-// Column 0: ControllerKind16::ThinkB (kind 23), column 1: ControllerKind23::ThinkA (kind 25).
-constexpr int kKind16 = 0, kKind23 = 1;
-// The X of the air rules by column.
-constexpr uint32_t kX16 = 1024, kX23 = 512;
+// Column 0: ControllerKind16::ThinkB, 2: ControllerKind16::ChooseAction (kind 23); 1:
+// ControllerKind23::ThinkA, 3: ControllerKind23::ChooseMove (kind 25).
+constexpr int kThinkB = 0, kThinkA = 1, kChooseAction = 2, kChooseMove = 3;
 
 // Kind 23's ground rules, the halves of RandomBelow(2) non-zero and zero.
 constexpr ThinkRow kReady2Kind16[] = {
     Arm({DxBelow(192), Gauge(32, FighterKind23::kRatioCost32)}, 101),
+    // 352.0 is compared unsigned: only the most negative (wrapped) distance differs, and it has
+    // already failed the signed 288.0.
     Arm({DxAbove(288), DxBelow(352), Gauge(32, FighterKind23::kRatioCost32)}, 103),
 };
 constexpr ThinkRow kHeads16[] = {
     Move({DxBelow(64)}, 0, false, 256),
     Move({DxBelow(96)}, 0, false, 512),
-    Move({DxBelow(128)}, 0, true, 1024),
+    Move4({DxBelow(128)}, 0, true, {1024, 0, 512, 0}),
     Arm({Gate(1), DxBelow(192), Gauge(16, FighterKind23::kRatioCost16)}, 100),
     Block({Gate(2)}, kReady2Kind16),
 };
 constexpr ThinkRow kTails16[] = {
-    Move({DxBelow(64)}, kDown, true, 512),
-    Move({DxBelow(96)}, kDown, true, 1024),
+    Move4({DxBelow(64)}, kDown, true, {512, 0, 256, 0}),
+    Move4({DxBelow(96)}, kDown, true, {1024, 0, 512, 0}),
     Arm({Gate(2), DxBelow(192), Gauge(32, FighterKind23::kRatioCost32)}, 101),
 };
 constexpr ThinkRow kGround16[] = {
@@ -43,11 +44,11 @@ constexpr ThinkRow kGround16[] = {
 constexpr uint32_t kProfileSpecialBit = 0x80;
 constexpr ThinkRow kHeads23[] = {
     Move({DxBelow(64)}, 0, false, 256),
-    Move({DxBelow(96)}, 0, true, 512),
+    Move4({DxBelow(96)}, 0, true, {0, 512, 0, 1024}),
     Arm({Gate(0), DxBelow(384), OneIn(16)}, 105),
 };
 constexpr ThinkRow kTails23[] = {
-    Move({DxBelow(64)}, 0, true, 256),
+    Move4({DxBelow(64)}, 0, true, {0, 256, 0, 512}),
     Arm({Gate(0), DxBelow(256), OneIn(16)}, 104),
 };
 constexpr ThinkRow kGround23[] = {
@@ -59,21 +60,24 @@ constexpr ThinkRow kGround23[] = {
 };
 
 constexpr ThinkRow kGround[] = {
-    Block({Is(T::kColumn, kKind16)}, kGround16),
-    Block({Is(T::kColumn, kKind23)}, kGround23),
+    Block({Is(T::kColumn, kThinkB)}, kGround16),
+    Block({Is(T::kColumn, kChooseAction)}, kGround16),
+    Block({Is(T::kColumn, kThinkA)}, kGround23),
+    Block({Is(T::kColumn, kChooseMove)}, kGround23),
 };
 constexpr ThinkRow kTargetAloft[] = {
     Move({DxBelow(32), DyBelow(96)}, kDown, true, 256),
     Move({DxBelow(64), DyBelow(128)}, 0, false, 512),
-    Move({DxBelow(96), DyAbove(96)}, kDown, false, kX16, kX23),
+    Move4({DxBelow(96), DyAbove(96)}, kDown, false, {1024, 512, 512, 1024}),
 };
 constexpr ThinkRow kOwnHigher[] = {
     Move({DxBelow(48), DyBelow(80)}, kDown, false, 256),
-    Move({DxBelow(96), DyBelow(96)}, kDown, false, kX16, kX23),
+    Move({Is(T::kColumn, kChooseMove), DxBelow(80), DyBelow(80)}, kDown, false, 512),
+    Move4({DxBelow(96), DyBelow(96)}, kDown, false, {1024, 512, 512, 1024}),
 };
 constexpr ThinkRow kBothAloft[] = {
     Move({DxBelow(48), DyBelow(80)}, 0, false, 256),
-    Move({DxBelow(96), DyBelow(96)}, 0, false, 512),
+    Move4({DxBelow(96), DyBelow(96)}, 0, false, {512, 512, 512, 1024}),
 };
 constexpr ThinkRow kLaneDuel[] = {
     {.when = {DzAbove(16)}, .outcome = ThinkRow::kEnd},
@@ -90,7 +94,11 @@ void RunLaneDuelThink(Guest g, GuestAddr controller, int column) {
 }
 
 void ControllerKind16::ThinkB(Guest g, GuestAddr controller) {
-  RunLaneDuelThink(g, controller, kKind16);
+  RunLaneDuelThink(g, controller, kThinkB);
+}
+
+void ControllerKind16::ChooseAction(Guest g, GuestAddr controller) {
+  RunLaneDuelThink(g, controller, kChooseAction);
 }
 
 }  // namespace qf

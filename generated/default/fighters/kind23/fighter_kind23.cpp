@@ -106,9 +106,9 @@ void RefreshChargeVisuals(Guest g, GuestAddr fighter) {
   nb.acceleration[2] = AddW(nb.acceleration[2], 2);
 }
 
-// The release's start-up: the flash and six sparks 62.0 ahead of and 70.0 above the fighter (at
-// scale 1.0), its sound, and the release counter cleared.
-void StartShot(Guest g, GuestAddr fighter) {
+}  // namespace
+
+void SpawnShotFlash(Guest g, GuestAddr fighter, int32_t variant) {
   constexpr uint32_t kShotAhead = 15872, kShotUp = 17920;
   constexpr int32_t kSparks = 6, kShotSound = 325;
   const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
@@ -116,15 +116,22 @@ void StartShot(Guest g, GuestAddr fighter) {
   int32_t x = PointAhead(b, uint32_t(s), kShotAhead);
   int32_t y = SubW(b.position[1], MulW(s, kShotUp));
   int32_t z = b.position[2];
-  SpawnEffectB11At(g, x, y, z, s, kEffectLayer, 1);
+  SpawnEffectB11At(g, x, y, z, s, kEffectLayer, variant);
   for (int32_t i = 0; i < kSparks; ++i) {
     int32_t vx = MulW(SubW(RandomBelow(g, 384), 192), s);
     int32_t vy = MulW(0 - RandomBelow(g, 256), s);
     const BodyRecord& now = g.ref<Fighter>(fighter).object.body;
     SpawnEffectB17WithMotion(g, x, y, z, vx, vy, 0, 0, MulW(s, 16), 0, s,
-                             int16_t(now.drawLayer + 1), now.facing, 1);
+                             int16_t(now.drawLayer + 1), now.facing, variant);
   }
   TriggerSoundEffect(g, kShotSound, 0);
+}
+
+namespace {
+
+// The release's start-up: the flash and its sparks, and the release counter cleared.
+void StartShot(Guest g, GuestAddr fighter) {
+  SpawnShotFlash(g, fighter, 1);
   ClearStepCounter(g, fighter);
 }
 

@@ -2,8 +2,9 @@
 // drives it. The class adds a press record and a sequence member after the Fighter base, its own
 // commands 36 to 42, a shift between the three depth lanes, two starts paid from gauge B, a
 // charged shot (the charge with its ball, spark and cross of lines, and the release that fires an
-// AttackObject08), and the release of the commands its record and member hold. The think of
-// ControllerKind16 shares one table with ControllerKind23's (kind 25's controller). Main thread
+// AttackObject08), the release of the commands its record and member hold, its other starts,
+// shots, bursts, scatters and strikes, and the move request that arms its members. The thinks of
+// ControllerKind16 share one table with ControllerKind23's (kind 25's controller). Main thread
 // only; no locks.
 #pragma once
 
@@ -23,13 +24,24 @@
 
 namespace qf {
 
+// clang-format off
+inline constexpr auto kKind23Constructors = std::to_array<KindConstructRow>({
+    {.name = "FighterKind23::Construct", .address = 0x82549E68, .table = 0x8221CF00, .bytes = 2088, .base = &Fighter::Construct,
+     .members = {{{KindMemberRow::kPressRecord, 1884, 0, 256, 4}, {KindMemberRow::kTimer, 1952, kSequenceTimerVariantD}, {}, {}}}},
+    {.name = "ControllerKind16::Construct", .address = 0x82549E28, .table = 0x8221CECC, .bytes = 80, .base = &FighterController::Construct},
+});
+inline constexpr auto kKind23Inits = std::to_array<KindInitRow>({
+    {.name = "FighterKind23::Init", .address = 0x82549220, .record = 0x82016440, .data = 0x82224948},
+});
+// clang-format on
+
 // 2,088 bytes.
 struct FighterKind23 {
   Fighter base;
   MultiPressRecord inputRecord;  // +1884: SequenceInit with 256 and 4
   SequenceTimer member;          // +1952: variant D
 
-  static constexpr GuestAddr kVTable = 0x8221CF00;
+  static constexpr GuestAddr kVTable = kKind23Constructors[0].table;
   // The ratio floats of the paid starts under the rule option (image data); the controller tests
   // the gauge with them too.
   static constexpr GuestAddr kRatioCost16 = 0x8221CEC4;
@@ -46,7 +58,8 @@ struct FighterKind23 {
   static constexpr uint32_t kSlotMemberBit0 = 266;
   static constexpr uint32_t kSlotMemberBit1 = 267;
   static constexpr uint32_t kSlotMemberBit2 = 268;
-  static constexpr uint32_t kSlotCheckB = 78;  // SetModeOneOnCheck's test
+  static constexpr uint32_t kSlotCheckB = 78;                       // SetModeOneOnCheck's test
+  static constexpr uint32_t kSlotEndShot = kind_slot::kEndActionB;  // 54: the shot's end
 
   // The charged shot.
   static constexpr int32_t kReleaseAction = 160;
@@ -54,8 +67,35 @@ struct FighterKind23 {
   static constexpr int32_t kChargeBase = 64;  // the charge handed on is the counter + 64
   static constexpr int32_t kFireTick = 16;    // the release counter (+428) the shot fires at
 
-  // Builds the class (its other routines' module): not built yet.
-  QF_STATIC_FORWARDER(0x82549E68, GuestAddr, Construct, GuestAddr fighter);
+  // The cleared block, the base, the class's table, the record and the member.
+  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind23Constructors, 0);
+  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind23Inits, 0);
+  // Fighter::ResetLinkedControlState, then the record and the member back to their first state.
+  QF_STATIC_ROUTINE(0x82549DE8, void, ResetMembers, GuestAddr fighter);
+  // Slot 264 agreed: +40 = 1, 1; else 0 with nothing written.
+  QF_STATIC_ROUTINE(0x82549820, uint32_t, SetVariant40OnSlot264, GuestAddr fighter);
+  // The moving shot (an AttackObject29) on frame 2's first tick, its speed and timers by the
+  // variant +36; the action ends through slot 54.
+  QF_STATIC_ROUTINE(0x825492F0, uint32_t, StepShot, GuestAddr fighter);
+  // The burst (an AttackObject31) placed 64.0, 160.0 or 320.0 ahead by the variant on frame 2's
+  // first tick.
+  QF_STATIC_ROUTINE(0x82549488, uint32_t, StepPlacedBurst, GuestAddr fighter);
+  // The debris scatter on frame 0's first tick and once frame 1 has run 16 ticks (z from +44
+  // there).
+  QF_STATIC_ROUTINE(0x82549ED8, uint32_t, StepScatterOnce, GuestAddr fighter);
+  // A wide scatter on frame 0, a second one 32.0 higher once frame 1 has run 8 ticks; the action
+  // ends through slot 184 while gauge C is negative.
+  QF_STATIC_ROUTINE(0x8254A030, uint32_t, StepScatterTwice, GuestAddr fighter);
+  // The flash and six sparks on frame 1's first tick, the attack (an AttackObject13) while frame
+  // 1's counter is 16.
+  QF_STATIC_ROUTINE(0x8254A460, uint32_t, StepBurstStrike, GuestAddr fighter);
+  // Eight strikes (AttackObject02) and sparks at ticks 0, 4, ..., 28 of frame 4.
+  QF_STATIC_ROUTINE(0x8254A6E8, uint32_t, StepRepeatedStrike, GuestAddr fighter);
+  // The base's restarts, then code 100 restarts the record, 101 to 103 arm the member.
+  QF_STATIC_ROUTINE(0x8254A910, void, RequestMove, GuestAddr fighter, int32_t code, uint32_t value);
+  // Fighter::UpdateTimersOrLinked, then the record and the member stepped, each with the input
+  // read again.
+  QF_STATIC_ROUTINE(0x8254A998, void, UpdateFrame, GuestAddr fighter);
   // Commands 36 to 42 to slots 257 to 263, every other to Fighter::DispatchCommand; a tail call
   // on the context.
   static void DispatchCommand(PPCContext& ctx, uint8_t* base);
@@ -90,9 +130,21 @@ static_assert(kFighterKindClasses[23].bytes == sizeof(FighterKind23) &&
 inline constexpr auto kKind23Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind23::StartAction218", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 41, .sound = KindStartRow::kNoSound, .cost = 16, .ratio = FighterKind23::kRatioCost16, .address = 0x825499D8},
     {.name = "FighterKind23::StartAction217Mode2", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 217, .command = 42, .stores = {{{KindStartRow::kAccX, 2}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = FighterKind23::kRatioCost32, .address = 0x82549CB8},
+    {.name = "FighterKind23::StartMove216", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 216, .command = 37, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82549968},
+    {.name = "FighterKind23::StartMove168", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 168, .command = 40, .stores = {{{KindStartRow::kAccX, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82549888},
+    {.name = "FighterKind23::StartMove217NearIfAffordable", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 217, .command = 42, .stores = {{{KindStartRow::kAccX, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = FighterKind23::kRatioCost32, .address = 0x82549AC8},
+    {.name = "FighterKind23::StartMove217MidIfAffordable", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 217, .command = 42, .stores = {{{KindStartRow::kAccX, 1}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = FighterKind23::kRatioCost32, .address = 0x82549BC0},
 });
 inline constexpr auto kKind23Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind23::ConstantValue", .address = 0x82549ED0, .value = -0x600000},
+    {.name = "FighterKind23::ReturnNinetySix", .address = 0x82549EC8, .value = 0x600000},
+});
+// The move request: the record restarted, or the member armed with its mask.
+inline constexpr auto kKind23Arming = std::to_array<ArmingRow>({
+    {.code = 100, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind23, inputRecord), .mask = 0, .ruled_offset = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind23, member), .mask = 256, .ruled_offset = 0},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind23, member), .mask = 512, .ruled_offset = 0},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind23, member), .mask = 4096, .ruled_offset = 0},
 });
 // The record's move, then the member's.
 inline constexpr auto kKind23Windows = std::to_array<WindowRow>({
@@ -101,29 +153,45 @@ inline constexpr auto kKind23Windows = std::to_array<WindowRow>({
 });
 // clang-format on
 static_assert(kKind23Starts[0].cost * 2 == kKind23Starts[1].cost);
+// The near and middle starts differ only in their variant; both pay 32 on the gauge path.
+static_assert(kKind23Starts[4].cost == 32 && kKind23Starts[5].cost == 32 &&
+              kKind23Starts[4].stores[0].value == 0 && kKind23Starts[5].stores[0].value == 1);
+static_assert(kKind23Constructors[0].members[0].offset == offsetof(FighterKind23, inputRecord) &&
+              kKind23Constructors[0].members[1].offset == offsetof(FighterKind23, member));
 
 inline constexpr rex::SlotRow kFighterKind23Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind23::InitAddress),
+    QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind23::RequestMoveAddress),
     QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind23::DispatchCommandAddress),
 };
 inline constexpr rex::ClassTable kFighterKind23Class{
     .name = "FighterKind23", .image = FighterKind23::kVTable, .rows = kFighterKind23Slots};
 
-// 80 bytes: the base controller. Which slot holds ThinkB is image data.
+// 80 bytes: the base controller. Which slots hold ThinkB and ChooseAction is image data.
 struct ControllerKind16 {
   FighterController base;
 
-  static constexpr GuestAddr kVTable = 0x8221CECC;
+  static constexpr GuestAddr kVTable = kKind23Constructors[1].table;
 
+  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind23Constructors, 1);
   // The lane duel's think with the second press X = 1024.
   QF_STATIC_ROUTINE(0x8254B378, void, ThinkB, GuestAddr controller);
+  // The lane duel's think with the kind-23 ground column and the air rules' X = 512.
+  QF_STATIC_ROUTINE(0x8254AEB8, void, ChooseAction, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind16) == 80);
+static_assert(kControllerKinds[15].constructor == ControllerKind16::ConstructAddress);
 inline constexpr rex::ClassTable kControllerKind16Class{.name = "ControllerKind16",
                                                         .image = ControllerKind16::kVTable};
 
-// The think that ControllerKind16::ThinkB (column 0) and ControllerKind23::ThinkA (column 1)
-// share: the depth test, each column's ground rules while both fighters stand, then the air rules
-// with the column's X.
+// The think that ControllerKind16::ThinkB (column 0), ControllerKind23::ThinkA (column 1),
+// ControllerKind16::ChooseAction (column 2) and ControllerKind23::ChooseMove (column 3) share: the
+// depth test, each column's ground rules while both fighters stand, then the air rules with the
+// column's second presses.
 void RunLaneDuelThink(Guest g, GuestAddr controller, int column);
+
+// The shot's flash 62.0 ahead of and 70.0 above the fighter (at scale 1.0) and six sparks around
+// it, of `variant`, then the shot's sound.
+void SpawnShotFlash(Guest g, GuestAddr fighter, int32_t variant);
 
 }  // namespace qf

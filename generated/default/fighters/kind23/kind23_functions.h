@@ -19,13 +19,26 @@ inline constexpr auto kKind23Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(FighterKind23::ReleaseActionStep),
     QF_ROUTINE_ENTRY(FighterKind23::RunArmedSequence),
     QF_ROUTINE_ENTRY(FighterKind23::ChargeActionStep),
+    QF_ROUTINE_ENTRY(FighterKind23::ResetMembers),
+    QF_ROUTINE_ENTRY(FighterKind23::SetVariant40OnSlot264),
+    QF_ROUTINE_ENTRY(FighterKind23::StepShot),
+    QF_ROUTINE_ENTRY(FighterKind23::StepPlacedBurst),
+    QF_ROUTINE_ENTRY(FighterKind23::StepScatterOnce),
+    QF_ROUTINE_ENTRY(FighterKind23::StepScatterTwice),
+    QF_ROUTINE_ENTRY(FighterKind23::StepBurstStrike),
+    QF_ROUTINE_ENTRY(FighterKind23::StepRepeatedStrike),
+    QF_ROUTINE_ENTRY(FighterKind23::RequestMove),
+    QF_ROUTINE_ENTRY(FighterKind23::UpdateFrame),
     QF_ROUTINE_ENTRY(ControllerKind16::ThinkB),
+    QF_ROUTINE_ENTRY(ControllerKind16::ChooseAction),
 });
 
-// The routines above, the two paid starts and the constant at their own addresses.
-inline constexpr auto kKind23Functions =
-    rex::JoinFunctionLists(kKind23Routines, rex::RowEntries<KindStart, kKind23Starts>(),
-                           rex::RowEntries<KindLeaf, kKind23Leaves>());
+// The routines above, the constructors, the init, the starts and the constants at their own
+// addresses.
+inline constexpr auto kKind23Functions = rex::JoinFunctionLists(
+    kKind23Routines, rex::RowEntries<KindConstruct, kKind23Constructors>(),
+    rex::RowEntries<KindInit, kKind23Inits>(), rex::RowEntries<KindStart, kKind23Starts>(),
+    rex::RowEntries<KindLeaf, kKind23Leaves>());
 
 inline constexpr auto kKind23ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind23Class,

@@ -1,8 +1,11 @@
 // FighterKind25, the class of fighter kind 25, and ControllerKind23, the computer player that
 // drives it. The class adds two press records and two sequence members after the Fighter base,
-// its own commands 35 to 40, four starts (one priced by the ratio under the rule option), an
-// input routine for its two directional follow-ups, and a per-frame update that steps its four
-// members with the input its controller wrote that frame. Main thread only; no locks.
+// its own commands 35 to 40, its starts (some priced by the ratio under the rule option), the
+// flight steps, three attack steps, the special-move checks that consume its members and the move
+// request that arms them, an input routine for its two directional follow-ups, and a per-frame
+// update that steps its four members with the input its controller wrote that frame. The
+// controller's think places the fighter, keeps its target and runs its two move choices. Main
+// thread only; no locks.
 #pragma once
 
 #include <array>
@@ -10,6 +13,7 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
+#include "fighters/kind04/fighter_kind04.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
@@ -21,6 +25,14 @@
 
 namespace qf {
 
+// clang-format off
+inline constexpr auto kKind25Constructors = std::to_array<KindConstructRow>({
+    {.name = "FighterKind25::Construct", .address = 0x82545C60, .table = 0x82207CE0, .bytes = 2292, .base = &Fighter::Construct,
+     .members = {{{KindMemberRow::kPressRecord, 1884, 0, 1, 2}, {KindMemberRow::kPressRecord, 1952, 0, 2, 2},
+                  {KindMemberRow::kTimer, 2020, FighterKind04::kTimerVariantT4}, {KindMemberRow::kTimer, 2156, kSequenceTimerVariantA}}}},
+    {.name = "ControllerKind23::Construct", .address = 0x82545C20, .table = 0x82207CA8, .bytes = 80, .base = &FighterController::Construct},
+});
+// clang-format on
 inline constexpr auto kKind25Inits = std::to_array<KindInitRow>({
     {.name = "FighterKind25::Init",
      .address = 0x82544EA0,
@@ -29,6 +41,9 @@ inline constexpr auto kKind25Inits = std::to_array<KindInitRow>({
 });
 inline constexpr auto kKind25Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind25::ConstantValue", .address = 0x82545CF8, .value = 0x4000},
+    {.name = "FighterKind25::ReturnEight", .address = 0x82545CE8, .value = 0x80000},
+    {.name = "FighterKind25::Return12288", .address = 0x82545CF0, .value = 0x3000},
+    {.name = "FighterKind25::ReturnFour", .address = 0x82545D00, .value = 0x40000},
 });
 
 // 2,292 bytes.
@@ -39,16 +54,50 @@ struct FighterKind25 {
   SequenceTimer member1;     // +2020: kind 4's variant T4
   SequenceTimer member2;     // +2156: variant A
 
-  static constexpr GuestAddr kVTable = 0x82207CE0;
-  // The ratio factor of StartRatioMove216 under the rule option (image data).
+  static constexpr GuestAddr kVTable = kKind25Constructors[0].table;
+  // The ratio factors under the rule option (image data): StartRatioMove216's, and the three
+  // paid starts'.
   static constexpr GuestAddr kRatioMoveFactor = 0x82207C9C;
+  static constexpr GuestAddr kRatioPaidStarts = 0x82207CA0;
 
   // The class's slot the input routine starts (the directional follow-up of action 18).
   static constexpr uint32_t kSlotForwardFollowUp = 263;
+  // The class's slots of the flight and the special moves.
+  static constexpr uint32_t kSlotHandOver = 266;       // the flight's and the shots' hand-over
+  static constexpr uint32_t kSlotRecord1Move = 264;    // record 1's move
+  static constexpr uint32_t kSlotRecord2Move = 265;    // record 2's
+  static constexpr uint32_t kSlotButton100Move = 267;  // input word 2's 0x100
+  static constexpr uint32_t kSlotButton200Move = 268;  // and 0x200
+  static constexpr uint32_t kSlotMember1Bit0 = 269;
+  static constexpr uint32_t kSlotMember1Bit1 = 270;
+  static constexpr uint32_t kSlotMember2Bit0 = 271;
+  static constexpr uint32_t kSlotMember2Bit1 = 272;
+  // The command of the neutral action: a special counts as started once the byte has left it.
+  static constexpr uint8_t kNeutralCommand = 26;
 
-  // Builds the class (its other routines' module): not built yet.
-  QF_STATIC_FORWARDER(0x82545C60, GuestAddr, Construct, GuestAddr fighter);
+  // The cleared block, the base, the class's table, the two records and the two members.
+  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind25Constructors, 0);
   QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind25Inits, 0);
+  // Fighter::ResetLinkedControlState, then the records and the members back to their first state.
+  QF_STATIC_ROUTINE(0x82545AB0, void, ResetMembers, GuestAddr fighter);
+  // The base's restarts, then 100 and 101 restart a record, 102 to 105 arm a member.
+  QF_STATIC_ROUTINE(0x82545FD0, void, RequestMove, GuestAddr fighter, int32_t code, uint32_t value);
+  // The movement sequence from the speeds (34 fast in x, 35 and 36 in z, else 33) through slot 8.
+  QF_STATIC_ROUTINE(0x82545A38, uint32_t, SelectMovementSequence, GuestAddr fighter);
+  // The fall without acceleration, the arc and the vertical move: 1 while in the air, 0 once
+  // another slot took over.
+  QF_STATIC_ROUTINE(0x82544F58, uint32_t, StepFall, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82545188, uint32_t, StepAirArc, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82545D08, uint32_t, StepVerticalMove, GuestAddr fighter);
+  // The attack steps: a shot at a random angle on frame 2, the forward strike on frame 3, and the
+  // sweep of shots on every fourth tick of frame 6.
+  QF_STATIC_ROUTINE(0x82544FB8, uint32_t, StepRandomAngleShot, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82545258, uint32_t, StepForwardStrike, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82545DD8, uint32_t, StepSweepingShots, GuestAddr fighter);
+  // The special-move checks: 1 when a move was started.
+  QF_STATIC_ROUTINE(0x82546160, uint32_t, TryStartRecord1OrTimer2Move, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x825462A0, uint32_t, TryStartRecordMove, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x825463A8, uint32_t, TryStartTimer1OrButtonMove, GuestAddr fighter);
   // Commands 35 to 38 to slots 257 to 260, 39 to 262 and 40 to 261, every other to
   // Fighter::DispatchCommand; a tail call on the context.
   static void DispatchCommand(PPCContext& ctx, uint8_t* base);
@@ -65,6 +114,10 @@ static_assert(offsetof(FighterKind25, record2) == 1952);
 static_assert(offsetof(FighterKind25, member1) == 2020);
 static_assert(offsetof(FighterKind25, member2) == 2156);
 static_assert(sizeof(FighterKind25) == 2292);
+static_assert(kKind25Constructors[0].members[0].offset == offsetof(FighterKind25, record1) &&
+              kKind25Constructors[0].members[1].offset == offsetof(FighterKind25, record2) &&
+              kKind25Constructors[0].members[2].offset == offsetof(FighterKind25, member1) &&
+              kKind25Constructors[0].members[3].offset == offsetof(FighterKind25, member2));
 static_assert(kFighterKindClasses[25].bytes == sizeof(FighterKind25) &&
               kFighterKindClasses[25].constructor == FighterKind25::ConstructAddress);
 
@@ -76,7 +129,43 @@ inline constexpr auto kKind25Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind25::StartDrop221", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 221, .command = 36, .stores = {{{KindStartRow::kVelY, 0x80000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = 647, .cost = 0, .ratio = 0, .address = 0x825454A8},
     {.name = "FighterKind25::StartRatioMove216", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 216, .command = 37, .stores = {{{KindStartRow::kActionTick, 0}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = FighterKind25::kRatioMoveFactor, .ratio_only = true, .address = 0x825455A8},
 });
+// The neutral start, the two straight moves and the three paid starts (priced by the ratio only
+// under the rule option), at their own addresses.
+inline constexpr auto kKind25Moves = std::to_array<KindStartRow>({
+    {.name = "FighterKind25::StartNeutral", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 33, .command = FighterKind25::kNeutralCommand, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82545530},
+    {.name = "FighterKind25::StartMove222", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 39, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kVelX, 0x28000}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82545928},
+    {.name = "FighterKind25::StartMove223", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 223, .command = 39, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kVelX, 0x48000}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825459B0},
+    {.name = "FighterKind25::StartMove217IfAffordable", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 217, .command = 38, .stores = {{{KindStartRow::kActionTick, 0}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = 658, .cost = 0, .ratio = FighterKind25::kRatioPaidStarts, .ratio_only = true, .address = 0x82545678},
+    {.name = "FighterKind25::StartMove224SteepIfAffordable", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 224, .command = 40, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kVelX, 0x20000}, {KindStartRow::kVelY, 0x60000}, {KindStartRow::kAccX, 0x2000}, {KindStartRow::kAccY, -0x4000}}}, .sound = 657, .cost = 0, .ratio = FighterKind25::kRatioPaidStarts, .ratio_only = true, .address = 0x82545750},
+    {.name = "FighterKind25::StartMove224ShallowIfAffordable", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 224, .command = 40, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, 0x40000}, {KindStartRow::kAccX, 0x2000}, {KindStartRow::kAccY, -0x2000}}}, .sound = 657, .cost = 0, .ratio = FighterKind25::kRatioPaidStarts, .ratio_only = true, .address = 0x82545840},
+});
+// The move request: a record restarted, or a member armed with its mask.
+inline constexpr auto kKind25Arming = std::to_array<ArmingRow>({
+    {.code = 100, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind25, record1), .mask = 0, .ruled_offset = 0},
+    {.code = 101, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind25, record2), .mask = 0, .ruled_offset = 0},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, member1), .mask = 256, .ruled_offset = 0},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, member1), .mask = 512, .ruled_offset = 0},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, member2), .mask = 256, .ruled_offset = 0},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind25, member2), .mask = 512, .ruled_offset = 0},
+});
+// The special-move checks' windows: record 1 only while the profile's option bit 0x80 is set.
+inline constexpr uint16_t kKind25Record1Option = 0x80;
+inline constexpr WindowRow kKind25Record1Window{.gate = 1, .member = offsetof(FighterKind25, record1), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind25::kSlotRecord1Move, .restore_facing = false, .record = WindowRow::kPressRecord, .options = kKind25Record1Option};
+inline constexpr WindowRow kKind25Record2Window{.gate = 2, .member = offsetof(FighterKind25, record2), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind25::kSlotRecord2Move, .restore_facing = false, .record = WindowRow::kPressRecord};
+inline constexpr WindowRow kKind25Member1Window{.gate = 3, .member = offsetof(FighterKind25, member1), .start_bit1 = FighterKind25::kSlotMember1Bit1, .start_bit0 = FighterKind25::kSlotMember1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true};
+inline constexpr WindowRow kKind25Member2Window{.gate = 0, .member = offsetof(FighterKind25, member2), .start_bit1 = FighterKind25::kSlotMember2Bit1, .start_bit0 = FighterKind25::kSlotMember2Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true};
 // clang-format on
+static_assert([] {
+  // The three paid starts share the ratio; the two flights share action, command and sound.
+  for (size_t i = 3; i < kKind25Moves.size(); ++i) {
+    if (!kKind25Moves[i].ratio_only || kKind25Moves[i].ratio != FighterKind25::kRatioPaidStarts) {
+      return false;
+    }
+  }
+  const KindStartRow &steep = kKind25Moves[4], &shallow = kKind25Moves[5];
+  return steep.action == shallow.action && steep.command == shallow.command &&
+         steep.sound == shallow.sound && !kKind25Moves[0].ratio_only;
+}());
 static_assert([] {
   // The rise and the drop are one pair: opposite speeds, the same sound; only the ratio move
   // pays, and only it opens at 16.
@@ -90,24 +179,48 @@ static_assert([] {
 
 inline constexpr rex::SlotRow kFighterKind25Slots[] = {
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind25::InitAddress),
+    QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind25::RequestMoveAddress),
     QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind25::DispatchCommandAddress),
 };
 inline constexpr rex::ClassTable kFighterKind25Class{
     .name = "FighterKind25", .image = FighterKind25::kVTable, .rows = kFighterKind25Slots};
 
-// 80 bytes: the base controller. Which slot holds ThinkA is image data.
+// 80 bytes: the base controller.
 struct ControllerKind23 {
   FighterController base;
 
-  static constexpr GuestAddr kVTable = 0x82207CA8;
+  static constexpr GuestAddr kVTable = kKind25Constructors[1].table;
+  // The move choices the think calls: slot 7 while it waits for the movement sequences (state
+  // 16), slot 11 with a target (state 17). Which routine stands in which is image data: chosen
+  // here as ChooseMove in 7 and KeepRangeAndAttack in 11.
+  static constexpr uint32_t kSlotChooseWaiting = 7;
+  static constexpr uint32_t kSlotChooseTargeted = 11;
+  // The think's own states: the placed start (1) and the targeting state (17).
+  static constexpr uint16_t kPlaced = 1;
+  static constexpr uint16_t kTargeting = 17;
 
-  QF_STATIC_FORWARDER(0x82545C20, GuestAddr, Construct, GuestAddr controller);
+  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind25Constructors, 1);
   // The lane duel's think (shared with ControllerKind16::ThinkB) with the second press X = 512.
   QF_STATIC_ROUTINE(0x82546730, void, ThinkA, GuestAddr controller);
+  // The per-frame think: the start where the fighter stands (0) or placed high in the neutral
+  // action (1), then the move choices of slot 7 until a movement sequence runs and of slot 11
+  // against the nearest opponent until a reaction or a common action. Answers 1.
+  QF_STATIC_ROUTINE(0x825464E8, uint32_t, Think, GuestAddr controller);
+  // The range bands into word 1, then (on the difficulty roll, close in depth) the two timer
+  // specials by chance or a button by distance.
+  QF_STATIC_ROUTINE(0x82547098, void, KeepRangeAndAttack, GuestAddr controller);
+  // The lane duel's think with the kind-25 ground column and its own second presses.
+  QF_STATIC_ROUTINE(0x82546BB8, void, ChooseMove, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind23) == 80);
 static_assert(kControllerKinds[22].constructor == ControllerKind23::ConstructAddress);
-inline constexpr rex::ClassTable kControllerKind23Class{.name = "ControllerKind23",
-                                                        .image = ControllerKind23::kVTable};
+inline constexpr rex::SlotRow kControllerKind23Slots[] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind23::ThinkAddress),
+    QF_SLOT_ADDRESS(ControllerKind23::kSlotChooseWaiting, ControllerKind23::ChooseMoveAddress),
+    QF_SLOT_ADDRESS(ControllerKind23::kSlotChooseTargeted,
+                    ControllerKind23::KeepRangeAndAttackAddress),
+};
+inline constexpr rex::ClassTable kControllerKind23Class{
+    .name = "ControllerKind23", .image = ControllerKind23::kVTable, .rows = kControllerKind23Slots};
 
 }  // namespace qf

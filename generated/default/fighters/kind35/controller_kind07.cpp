@@ -97,12 +97,7 @@ uint32_t ControllerKind07::Think(Guest g, GuestAddr controller) {
   if (c.parameter == ControllerState::kFresh) {
     GuestAddr own = HandleGet(g, AddrOf(controller, &FighterController::fighter));
     if (!own) return 1;
-    BeginAction(g, own);
-    StartActionSlot(g, own, kOpeningAction);
-    Fighter& f = g.ref<Fighter>(own);
-    f.object.actor.command = kOpeningCommand;
-    f.object.body.velocity[0] = 0;
-    f.object.body.velocity[1] = 0;
+    StartOpeningPose(g, own);
   }
   StepControllerState(g, controller, kSlotDecide);
   return 1;

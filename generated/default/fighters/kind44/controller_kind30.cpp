@@ -75,7 +75,6 @@ constexpr ThinkRow kKind30Think[] = {
 };
 
 constexpr int32_t kStandAction = 16;
-constexpr uint8_t kStandCommand = 2;
 constexpr int32_t kWalkAction = 107;
 constexpr int32_t kWalkOutAction = 101;
 constexpr uint8_t kWalkCommand = 1;
@@ -106,12 +105,7 @@ uint32_t ControllerKind30::StepState(Guest g, GuestAddr controller) {
   if (!f) return 1;
   if (state != kLeaving) {
     c.viewTargetTimer = 0;
-    BeginAction(g, f);
-    StartActionSlot(g, f, kStandAction);
-    Fighter& v = g.ref<Fighter>(f);
-    v.object.actor.command = kStandCommand;
-    v.object.body.velocity[0] = 0;
-    v.object.body.velocity[1] = 0;
+    StartOpeningPose(g, f);
     g.ref<FighterController>(controller).parameter =
         int16_t(state == kOpenToLeave ? kLeaving : ControllerState::kRunning);
     return 1;

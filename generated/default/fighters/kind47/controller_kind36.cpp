@@ -157,22 +157,12 @@ bool IsRun(int32_t action) {
 }  // namespace
 
 uint32_t ControllerKind36::StepState(Guest g, GuestAddr controller) {
-  constexpr int32_t kOpeningSequence = 16;
-  constexpr uint8_t kOpeningCommand = 2;
-  constexpr int32_t kLastPlainAction = 29;
   FighterController& c = g.ref<FighterController>(controller);
   GuestAddr f = HandleGet(g, AddrOf(controller, &FighterController::fighter));
   switch (uint16_t(c.parameter)) {
     case ControllerState::kFresh:
       StepControllerState(g, controller, kSlotThinkNormal);
-      if (f) {
-        BeginAction(g, f);
-        StartActionSlot(g, f, kOpeningSequence);
-        Fighter& v = g.ref<Fighter>(f);
-        v.object.actor.command = kOpeningCommand;
-        v.object.body.velocity[0] = 0;
-        v.object.body.velocity[1] = 0;
-      }
+      if (f) StartOpeningPose(g, f);
       return 1;
     case ControllerState::kRunning:
       StepControllerState(g, controller, kSlotThinkNormal);
@@ -180,17 +170,11 @@ uint32_t ControllerKind36::StepState(Guest g, GuestAddr controller) {
         g.ref<FighterController>(controller).parameter = int16_t(kAgainstNearest);
       }
       return 1;
-    case kAgainstNearest: {
-      if (!f) return 1;
-      GuestAddr target = AddrOf(controller, &FighterController::third);
-      HandleRelease(g, target, FindNearestOpponent(g, f));
-      if (HandleGet(g, target)) rex::CallVirtual<void>(g, controller, kSlotThinkNearest);
-      bool reacting = FighterActionIn96To159(g, f) != 0;
-      if (reacting || int32_t(Slot(g, f, kind_slot::kCurrentAction)) <= kLastPlainAction) {
+    case kAgainstNearest:
+      if (f && TargetNearest(g, controller, f, kSlotThinkNearest)) {
         g.ref<FighterController>(controller).parameter = int16_t(ControllerState::kRunning);
       }
       return 1;
-    }
     default:
       StepControllerState(g, controller, kSlotThinkNormal);
       return 1;
@@ -198,28 +182,20 @@ uint32_t ControllerKind36::StepState(Guest g, GuestAddr controller) {
 }
 
 void ControllerKind36::ThinkSpacing(Guest g, GuestAddr controller) {
-  constexpr int32_t kNear = Fixed16(96), kFar = Fixed16(192), kHigh = Fixed16(128);
+  constexpr int32_t kNear = Fixed16(96), kHigh = Fixed16(128);
   constexpr int32_t kDepth = Fixed16(6);
   constexpr int32_t kCost = 16;
   constexpr int32_t kChargeAction = 222;
   Duel d;
   if (!ResolveDuel(g, controller, d)) return;
   Fighter& f = g.ref<Fighter>(d.own);
-  const Fighter& t = g.ref<Fighter>(d.opponent);
   int32_t cur = f.object.actor.gaugeB, max = f.object.actor.gaugeBMax;
   // Low on gauge B: only down, every other move given up.
   if (cur < (GameRuleFlagActive(g) ? max / 10 : max / 4)) {
     f.input.pad.held = Fighter::kInputDown;
     return;
   }
-  const BodyRecord& o = f.object.body;
-  const BodyRecord& p = t.object.body;
-  auto add = [&](uint32_t bit) { f.input.pad.held = f.input.pad.held | bit; };
-  if (d.dx < kNear) add(o.position[0] > p.position[0] ? 0x08 : 0x04);
-  if (d.dx > kFar) add(o.position[0] <= p.position[0] ? 0x08 : 0x04);
-  if (d.dy < kNear) add(o.position[1] > p.position[1] ? 0x02 : 0x01);
-  if (d.dy > kHigh) add(o.position[1] > p.position[1] ? 0x01 : 0x02);
-  if (d.dz > kDepth) add(o.position[2] <= p.position[2] ? 0x20 : 0x10);
+  KeepRange(g, d);
   if (!FighterController::RollDifficultyChance(g, controller)) return;
   if (int32_t(Slot(g, d.own, kind_slot::kCurrentAction)) == kChargeAction) {
     if (d.dx < kHigh) g.ref<Fighter>(d.own).input.pad.pressed = 0x200;

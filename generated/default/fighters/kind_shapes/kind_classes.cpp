@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/input/sequence_records.h"
 #include "core/sound/cue_slot.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/numeric.h"
@@ -16,8 +17,26 @@ GuestAddr RunKindConstruct(Guest g, GuestAddr object, const KindConstructRow& ro
   std::memset(g.host(object), 0, row.bytes);
   if (row.base(g, object) == 0) return 0;
   g.set_u32(object, row.table);
+  for (const KindMemberRow& m : row.members) {
+    if (m.member == KindMemberRow::kTimer) {
+      ConstructTimer(g, object + m.offset, m.variant);
+    } else if (m.member == KindMemberRow::kPressRecord) {
+      SequenceInit(g, object + m.offset, m.mask, m.count);
+    }
+  }
   if (row.cue_slot != 0) CueSlotInit(g, object + row.cue_slot);
   return object;
+}
+
+void ResetKindMembers(Guest g, GuestAddr fighter, const KindConstructRow& row) {
+  Fighter::ResetLinkedControlState(g, fighter);
+  for (const KindMemberRow& m : row.members) {
+    if (m.member == KindMemberRow::kTimer) {
+      SequenceTimerReset(g, fighter + m.offset);
+    } else if (m.member == KindMemberRow::kPressRecord) {
+      LatchRecordInit(g, fighter + m.offset);
+    }
+  }
 }
 
 void RunKindInit(Guest g, GuestAddr fighter, const KindInitRow& row) {

@@ -4,6 +4,7 @@
 // is one routine at its own address. Main thread only; no locks.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -14,9 +15,21 @@ namespace qf {
 using rex::Guest;
 using rex::GuestAddr;
 
+// A sequence member of a kind's class: a SequenceTimer built with its variant's table, or a press
+// record set up by SequenceInit(mask, count).
+struct KindMemberRow {
+  enum Member : uint8_t { kNone, kTimer, kPressRecord };
+  Member member = kNone;
+  uint32_t offset = 0;
+  GuestAddr variant = 0;
+  uint32_t mask = 0;
+  uint32_t count = 0;
+};
+
 // A kind's constructor: the block cleared to the class's size, the base's constructor on it (a
 // base that answers 0 makes the constructor answer 0 with nothing more written), the class's table
-// word, and the class's cue slot where it has one. Answers the object.
+// word, its sequence members in order, and the class's cue slot where it has one. Answers the
+// object.
 using BaseConstructor = GuestAddr (*)(Guest g, GuestAddr object);
 struct KindConstructRow {
   const char* name;
@@ -25,8 +38,12 @@ struct KindConstructRow {
   uint32_t bytes;
   BaseConstructor base;
   uint32_t cue_slot = 0;  // offset of the class's CueSlot member (0: none)
+  std::array<KindMemberRow, 4> members = {};
 };
 GuestAddr RunKindConstruct(Guest g, GuestAddr object, const KindConstructRow& row);
+// A kind's reset of its members: Fighter::ResetLinkedControlState, then each member of the row in
+// order back to its first state (LatchRecordInit on a press record, SequenceTimerReset on a timer).
+void ResetKindMembers(Guest g, GuestAddr fighter, const KindConstructRow& row);
 
 template <const auto& Rows, size_t I>
 struct KindConstruct {

@@ -21,8 +21,10 @@
 #include "rex/ppc/numeric.h"
 #include "rex/runtime.h"
 #include "world/actions/command_dispatch.h"
+#include "world/actions/fighter_queries.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
+#include "world/fighter_services/opponent_search.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter_controller.h"
@@ -647,6 +649,47 @@ bool Available(Guest g, GuestAddr controller, uint32_t gate) {
 
 bool Chance(Guest g, int32_t n) {
   return RandomBelow(g, n) == 0;
+}
+
+TransformRecord& FreshSpawnParams(Guest g, GuestAddr fighter) {
+  ResetTransformRecord(g, AddrOf(fighter, &Fighter::spawnParams));
+  return g.ref<Fighter>(fighter).spawnParams;
+}
+
+void StartOpeningPose(Guest g, GuestAddr own) {
+  constexpr int32_t kOpeningSequence = 16;
+  constexpr uint8_t kOpeningCommand = 2;
+  BeginAction(g, own);
+  StartActionSlot(g, own, kOpeningSequence);
+  Fighter& v = g.ref<Fighter>(own);
+  v.object.actor.command = kOpeningCommand;
+  v.object.body.velocity[0] = 0;
+  v.object.body.velocity[1] = 0;
+}
+
+bool TargetNearest(Guest g, GuestAddr controller, GuestAddr own, uint32_t decide) {
+  constexpr int32_t kLastCommonAction = 29;
+  GuestAddr target = AddrOf(controller, &FighterController::third);
+  HandleRelease(g, target, FindNearestOpponent(g, own));
+  if (HandleGet(g, target)) rex::CallVirtual<uint32_t>(g, controller, decide);
+  return FighterActionIn96To159(g, own) != 0 ||
+         int32_t(Slot(g, own, kind_slot::kCurrentAction)) <= kLastCommonAction;
+}
+
+void KeepRange(Guest g, const Duel& d) {
+  constexpr int32_t kNearX = rex::ppc::Fixed16(96), kFarX = rex::ppc::Fixed16(192);
+  constexpr int32_t kNearY = rex::ppc::Fixed16(96), kFarY = rex::ppc::Fixed16(128);
+  constexpr int32_t kDepth = rex::ppc::Fixed16(6);
+  Fighter& f = g.ref<Fighter>(d.own);
+  const BodyRecord& o = f.object.body;
+  const BodyRecord& p = g.ref<Fighter>(d.opponent).object.body;
+  uint32_t w = f.input.pad.held;
+  if (d.dx < kNearX) w |= o.position[0] > p.position[0] ? 0x08 : 0x04;
+  if (d.dx > kFarX) w |= o.position[0] <= p.position[0] ? 0x08 : 0x04;
+  if (d.dy < kNearY) w |= o.position[1] > p.position[1] ? 0x02 : 0x01;
+  if (d.dy > kFarY) w |= o.position[1] > p.position[1] ? 0x01 : 0x02;
+  if (d.dz > kDepth) w |= o.position[2] <= p.position[2] ? 0x20 : 0x10;
+  f.input.pad.held = w;
 }
 
 }  // namespace qf

@@ -310,6 +310,8 @@ ActionLatch CommitActionLatch(Guest g, GuestAddr fighter);
 
 // The action tick counter (+428) cleared with the two words after it.
 void ClearStepCounter(Guest g, GuestAddr fighter);
+// The fighter's emit block (+996) reset, handed back to be filled as an object's template.
+TransformRecord& FreshSpawnParams(Guest g, GuestAddr fighter);
 
 // One step of a fall or jump: x moved by vx toward the side the fighter faces, vy += ay, y += vy.
 void FallStep(Guest g, GuestAddr fighter);
@@ -435,6 +437,12 @@ struct Duel {
 };
 // False (and nothing resolved) when either handle is empty: the frame is skipped.
 bool ResolveDuel(Guest g, GuestAddr controller, Duel& d);
+// The opening pose of a fresh controller's fighter: sequence 16, command 2, standing still.
+void StartOpeningPose(Guest g, GuestAddr own);
+// The targeting state of the controllers: the nearest opponent of `own` into +44 (emptied when
+// there is none) and, while one is held, the controller's decision slot `decide`. True when the
+// fighter is in a reaction (96 to 159) or a common action (29 or below): the state is left.
+bool TargetNearest(Guest g, GuestAddr controller, GuestAddr own, uint32_t decide);
 // The two input words stored whole, then the own fighter turned toward the opponent.
 void Press(Guest g, GuestAddr controller, const Duel& d, uint32_t word, uint32_t word2);
 // The own fighter turned toward the opponent, then asked for special move `code`, its facing as
@@ -444,6 +452,10 @@ void Special(Guest g, GuestAddr controller, const Duel& d, int32_t code);
 bool Available(Guest g, GuestAddr controller, uint32_t gate);
 // RandomBelow(n) answered 0.
 bool Chance(Guest g, int32_t n);
+// The controllers' range keeping: each band ORs a direction into the own fighter's first input
+// word and keeps its other bits. Closer than 96.0 in x: away from the opponent; beyond 192.0:
+// toward it; closer than 96.0 in y: away; beyond 128.0: toward; beyond 6.0 in z: toward.
+void KeepRange(Guest g, const Duel& d);
 
 // The controllers' think entry: the twin decision routine while the rule option holds, else the
 // first.

@@ -76,8 +76,9 @@ struct ThinkRow {
   uint32_t word = 0;
   bool toward = false;
   uint32_t word2 = 0;
-  uint32_t twin_word2 = 0;   // the twin's second word (0: the same)
-  uint32_t third_word2 = 0;  // a third column's second word (0: the first's)
+  uint32_t twin_word2 = 0;    // the twin's second word (0: the same)
+  uint32_t third_word2 = 0;   // a third column's second word (0: the first's)
+  uint32_t fourth_word2 = 0;  // a fourth column's (0: the twin's)
   // The twin's first word and direction bit where they differ (kSameWord: the same).
   static constexpr uint32_t kSameWord = 0xFFFFFFFF;
   uint32_t twin_word = kSameWord;
@@ -167,15 +168,20 @@ constexpr ThinkRow Move(Tests when, uint32_t word, bool toward, uint32_t word2,
           .word2 = word2,
           .twin_word2 = twin_word2};
 }
-// Both words pressed, the second word of each of three columns.
-constexpr ThinkRow Move3(Tests when, uint32_t word, bool toward, std::array<uint32_t, 3> word2) {
+// The same for four columns (the fourth: the twin's column of a second pair).
+constexpr ThinkRow Move4(Tests when, uint32_t word, bool toward, std::array<uint32_t, 4> word2) {
   return {.when = when,
           .outcome = ThinkRow::kPress,
           .word = word,
           .toward = toward,
           .word2 = word2[0],
           .twin_word2 = word2[1],
-          .third_word2 = word2[2]};
+          .third_word2 = word2[2],
+          .fourth_word2 = word2[3]};
+}
+// Both words pressed, the second word of each of three columns.
+constexpr ThinkRow Move3(Tests when, uint32_t word, bool toward, std::array<uint32_t, 3> word2) {
+  return Move4(when, word, toward, {word2[0], word2[1], word2[2], 0});
 }
 constexpr ThinkRow Block(Tests when, std::span<const ThinkRow> then, bool ends = false) {
   return {.when = when, .outcome = ThinkRow::kBlock, .then = then, .ends = ends};
@@ -193,7 +199,8 @@ constexpr ThinkRow Coin(std::span<const ThinkRow> heads, std::span<const ThinkRo
 // is written when either is empty), the difficulty roll (nothing is written when it fails), then
 // the rows in order. `twin` picks each press's twin words and the twin's view range.
 void RunThinkRows(Guest g, GuestAddr controller, std::span<const ThinkRow> rows, bool twin);
-// The same for a table of three columns: 0 the first words, 1 the twin's, 2 the third's.
+// The same for a table of columns: 0 the first words, 1 the twin's, 2 the third's, 3 the fourth's
+// (where a row gives none, the twin's).
 void RunThinkColumn(Guest g, GuestAddr controller, std::span<const ThinkRow> rows, int column);
 
 }  // namespace qf
