@@ -235,6 +235,9 @@ constexpr int16_t kStagePlayPhase = 5;
 constexpr const char* kWaveStageGoesOn =
     "the wave stage ends and the next stage type it names is not built: scene 8 has no stage";
 constexpr int16_t kNoStage = -1;
+// Type 5's route names type 6, which is built: scene 8 goes on with type 6's first event.
+constexpr const char* kWaveStageGoesOnToType6 =
+    "the wave stage ends and scene 8 goes on with stage type 6, whose first event then holds";
 // Its system flow builds the dialog pages as the main menu's does (kFlowPanelC, kFlowPanelD).
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page, which waits for the controlling pad.
@@ -383,10 +386,13 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
      .inPlay = 0, .stageType = 4},
     {.name = "Scene8StageType05", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kNoStage, .stops = kWaveStageGoesOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
-                    {0x8257B860, "the next stage type's constructor is not built"}},
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageGoesOnToType6,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
      .inPlay = 0, .stageType = 5},
+    {.name = "Scene8StageType06", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
+     .inPlay = 0, .stageType = 6},
     {.name = "Scene8StageType07", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "rex/ppc/class_table.h"
@@ -151,6 +152,40 @@ constexpr WatchedSlot ScriptSlot(uint8_t slot) {
 
 // The result words of a task (from +48).
 inline constexpr uint32_t kTaskResults = sizeof(StageTask);
+
+// The watched slots of an event task of the usual order: slot 0 (role 0) into the first result
+// word, the principal slots (roles 1 .. 5) into the next five, then the event's own.
+inline constexpr uint32_t kEventOwnResults = 1 + kPrincipalRoles;  // the event's first own word
+template <size_t N>
+constexpr std::array<WatchedSlot, kEventOwnResults + N> EventWatches(
+    std::array<WatchedSlot, N> own) {
+  std::array<WatchedSlot, kEventOwnResults + N> out{};
+  out[0] = {WatchedSlot::kFixedSlot, 0, 0, 0};
+  for (uint32_t k = 0; k < kPrincipalRoles; ++k) {
+    out[1 + k] = {int8_t(k), 0, uint8_t(k + 1), int8_t(k + 1)};
+  }
+  for (size_t k = 0; k < N; ++k) out[kEventOwnResults + k] = own[k];
+  return out;
+}
+// A fixed slot driven by the script, its answer kept in result word `result`.
+constexpr WatchedSlot KeptSlot(uint8_t slot, uint32_t result) {
+  return {WatchedSlot::kFixedSlot, slot, kScriptRole, int8_t(result)};
+}
+
+// An event task's constructor: the block cleared, StageTask::Construct (`reset`: the slot command
+// block cleared too), the class's table, its result words cleared, and the view's participants
+// captured where asked. Answers the task.
+template <typename Task>
+GuestAddr ConstructEventTask(Guest g, GuestAddr task, GuestAddr stage, const rex::ClassTable& cls,
+                             uint32_t reset, bool capture) {
+  std::memset(g.host(task), 0, sizeof(Task));
+  StageTask::Construct(g, task, stage, reset);
+  Task& t = g.ref<Task>(task);
+  t.task.vtable = rex::ClassTableAddress(g, cls);
+  for (auto& r : t.results) r = 0;
+  if (capture) StageTask::CaptureScrollParticipants(g, task);
+  return task;
+}
 
 // The stage's slot command for `slot`, asked through the task (the stage's slot 13 with r4 and r5
 // as given).

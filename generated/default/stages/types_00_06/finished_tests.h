@@ -14,10 +14,12 @@ inline constexpr auto kTypes00To06FinishedTests = std::to_array<FinishedTestRow>
     {0x82572358, 17},  // StageType02Task2::IsFinished: event 2 of type 2
     {0x82575358, 15},  // StageType03Task1::IsFinished: event 1 of type 3
     {0x82575370, 9},   // beside it in type 3's code; no task of type 3 ends in state 9
+    {0x8257BB20, 19},  // StageType06Task2::IsFinished: event 2 of type 6
 });
 inline constexpr size_t kType00Event1Finished = 0;
 inline constexpr size_t kType02Event2Finished = 1;
 inline constexpr size_t kType03Event1Finished = 2;
 inline constexpr size_t kType03State9Finished = 3;
+inline constexpr size_t kType06Event2Finished = 4;
 
 }  // namespace qf

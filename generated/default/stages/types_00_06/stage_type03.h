@@ -241,7 +241,7 @@ inline constexpr rex::ClassTable kStageType03Class{
 // The event tasks: each a StageTask whose result words (from +48) hold the interpreter's answers
 // for slot 0 (role 0), the five principal slots (roles 1 to 5), then the event's own slots as
 // each lists them (-1 while a slot holds no fighter).
-inline constexpr uint32_t kType03OwnResults = 1 + kPrincipalRoles;  // the event's first own word
+inline constexpr uint32_t kType03OwnResults = kEventOwnResults;
 
 // Event 1, the opening (88 bytes; finished in state 15). Its run drives slots 7, 9, 10 and 11
 // without keeping their answers.

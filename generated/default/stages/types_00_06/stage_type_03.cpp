@@ -169,50 +169,20 @@ void StartTimedFight(Guest g, GuestAddr stage) {
   StageView(g, stage).slotCommandBlock.tickCountdown = StageType03::kFightTicks;
 }
 
-// The watched slots of a task: slot 0 (role 0) into the first result word, the principal slots
-// (roles 1 .. 5) into the next five, then the event's own.
-template <size_t N>
-constexpr std::array<WatchedSlot, kType03OwnResults + N> Watches(std::array<WatchedSlot, N> own) {
-  std::array<WatchedSlot, kType03OwnResults + N> out{};
-  out[0] = {WatchedSlot::kFixedSlot, 0, 0, 0};
-  for (uint32_t k = 0; k < kPrincipalRoles; ++k) {
-    out[1 + k] = {int8_t(k), 0, uint8_t(k + 1), int8_t(k + 1)};
-  }
-  for (size_t k = 0; k < N; ++k) out[kType03OwnResults + k] = own[k];
-  return out;
-}
-constexpr WatchedSlot Kept(uint8_t slot, uint32_t result) {
-  return {WatchedSlot::kFixedSlot, slot, kScriptRole, int8_t(result)};
-}
-
 constexpr auto kTask1Watched =
-    Watches<4>({ScriptSlot(7), ScriptSlot(9), ScriptSlot(10), ScriptSlot(11)});
-constexpr auto kTask2Watched =
-    Watches<4>({Kept(7, StageType03Task2::kSlot7), ScriptSlot(16), ScriptSlot(17), ScriptSlot(18)});
+    EventWatches<4>({ScriptSlot(7), ScriptSlot(9), ScriptSlot(10), ScriptSlot(11)});
+constexpr auto kTask2Watched = EventWatches<4>(
+    {KeptSlot(7, StageType03Task2::kSlot7), ScriptSlot(16), ScriptSlot(17), ScriptSlot(18)});
 constexpr auto kTask3Watched =
-    Watches<5>({Kept(7, StageType03Task3::kSlot7), Kept(8, StageType03Task3::kSlot8),
-                ScriptSlot(12), ScriptSlot(13), ScriptSlot(14)});
-constexpr auto kTask4Watched =
-    Watches<6>({Kept(7, StageType03Task4::kSlot7), Kept(9, StageType03Task4::kSlot7 + 1),
-                Kept(10, StageType03Task4::kSlot7 + 2), Kept(11, StageType03Task4::kSlot7 + 3),
-                Kept(12, StageType03Task4::kSlot12), Kept(13, StageType03Task4::kSlot13)});
-constexpr auto kTask5Watched = Watches<1>({Kept(7, StageType03Task5::kSlot7)});
-constexpr auto kTask6Watched = Watches<1>({Kept(8, StageType03Task6::kSlot8)});
-constexpr auto kTask7Watched = Watches<0>({});
-
-// The tasks' constructor: the block cleared, StageTask::Construct (`reset`: the slot command block
-// cleared too), the class's table, and the view's participants captured where asked.
-template <typename Task>
-GuestAddr ConstructTask(Guest g, GuestAddr task, GuestAddr stage, const rex::ClassTable& cls,
-                        uint32_t reset, bool capture) {
-  std::memset(g.host(task), 0, sizeof(Task));
-  StageTask::Construct(g, task, stage, reset);
-  Task& t = g.ref<Task>(task);
-  t.task.vtable = rex::ClassTableAddress(g, cls);
-  for (auto& r : t.results) r = 0;
-  if (capture) StageTask::CaptureScrollParticipants(g, task);
-  return task;
-}
+    EventWatches<5>({KeptSlot(7, StageType03Task3::kSlot7), KeptSlot(8, StageType03Task3::kSlot8),
+                     ScriptSlot(12), ScriptSlot(13), ScriptSlot(14)});
+constexpr auto kTask4Watched = EventWatches<6>(
+    {KeptSlot(7, StageType03Task4::kSlot7), KeptSlot(9, StageType03Task4::kSlot7 + 1),
+     KeptSlot(10, StageType03Task4::kSlot7 + 2), KeptSlot(11, StageType03Task4::kSlot7 + 3),
+     KeptSlot(12, StageType03Task4::kSlot12), KeptSlot(13, StageType03Task4::kSlot13)});
+constexpr auto kTask5Watched = EventWatches<1>({KeptSlot(7, StageType03Task5::kSlot7)});
+constexpr auto kTask6Watched = EventWatches<1>({KeptSlot(8, StageType03Task6::kSlot8)});
+constexpr auto kTask7Watched = EventWatches<0>({});
 
 }  // namespace
 
@@ -320,28 +290,28 @@ uint32_t StageType03::SpawnEventTask7(Guest g, GuestAddr stage) {
 // ------------------------------------------------------------------------------
 
 GuestAddr StageType03Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructTask<StageType03Task1>(g, task, stage, kStageType03Task1Class, 1, false);
+  return ConstructEventTask<StageType03Task1>(g, task, stage, kStageType03Task1Class, 1, false);
 }
 GuestAddr StageType03Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructTask<StageType03Task2>(g, task, stage, kStageType03Task2Class, 1, true);
+  return ConstructEventTask<StageType03Task2>(g, task, stage, kStageType03Task2Class, 1, true);
 }
 GuestAddr StageType03Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructTask<StageType03Task3>(g, task, stage, kStageType03Task3Class, 1, true);
+  return ConstructEventTask<StageType03Task3>(g, task, stage, kStageType03Task3Class, 1, true);
 }
 GuestAddr StageType03Task4::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  ConstructTask<StageType03Task4>(g, task, stage, kStageType03Task4Class, 1, true);
+  ConstructEventTask<StageType03Task4>(g, task, stage, kStageType03Task4Class, 1, true);
   StageView(g, stage).slotCommandBlock.tickCountdown = 112;
   g.ref<StageType03Task4>(task).frames = 0;
   return task;
 }
 GuestAddr StageType03Task5::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructTask<StageType03Task5>(g, task, stage, kStageType03Task5Class, 1, true);
+  return ConstructEventTask<StageType03Task5>(g, task, stage, kStageType03Task5Class, 1, true);
 }
 GuestAddr StageType03Task6::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructTask<StageType03Task6>(g, task, stage, kStageType03Task6Class, 1, true);
+  return ConstructEventTask<StageType03Task6>(g, task, stage, kStageType03Task6Class, 1, true);
 }
 GuestAddr StageType03Task7::Construct(Guest g, GuestAddr task, GuestAddr stage) {
-  return ConstructTask<StageType03Task7>(g, task, stage, kStageType03Task7Class, 0, false);
+  return ConstructEventTask<StageType03Task7>(g, task, stage, kStageType03Task7Class, 0, false);
 }
 
 void StageType03Task1::Run(Guest g, GuestAddr task) {
