@@ -231,7 +231,7 @@ constexpr const char* kStageEventHolds =
 constexpr int16_t kStagePlayPhase = 5;
 // The wave stages (types 5 and 11) reach the end of their route within the run on the play data
 // (no participant is seated to fight their waves), and the game makes the stage type that route
-// names (6 and 12), which is not built: scene 8 goes on with no stage.
+// names: type 11's names type 12, which is not built, so scene 8 goes on with no stage.
 constexpr const char* kWaveStageGoesOn =
     "the wave stage ends and the next stage type it names is not built: scene 8 has no stage";
 constexpr int16_t kNoStage = -1;
