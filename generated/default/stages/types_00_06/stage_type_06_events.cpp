@@ -399,14 +399,12 @@ uint32_t StageType06Task2::Step(Guest g, GuestAddr task) {
       SetSlotCommand(g, stage, 9, cmd::kStand);
       s.Next();
       break;
-    case 12: {
-      // The shown message tested against 19 and then 42: both never hold, so this never waits.
-      const uint32_t shown = g.ref<MessageWindow>(StageTask::GetMessageWindow(g, task)).currentId;
-      if (shown == 19 && shown == 42) break;
+    case 12:
+      // The wait here asks that the shown message be 19 and also 42, which no message is: the
+      // state never waits (the next one waits for the window).
       Give(g, stage, {12, 11}, cmd::kAction3);
       s.Next();
       break;
-    }
     case 13:
       if (!s.WindowIdle()) break;
       SetSlotCommand(g, stage, 9, cmd::kTurnAndWalk);
