@@ -42,11 +42,11 @@ constexpr uint32_t kHerdKind = 36, kDropKind = 33, kVisitorKind = 32, kMessenger
 constexpr uint32_t kWithCharacter = 1;  // the character whose player changes the lines
 
 namespace cmd {
-constexpr int32_t kDone = 1, kTurnToB = 2, kFaceB = 3, kEnterAtEdge = 4, kWalkRight = 5,
-                  kAction3 = 6, kStand = 7, kAction4 = 8, kWaitCounter = 9, kDropIn = 10,
-                  kLeaveLeft = 12, kBesideVisitor = 13, kRoleLines = 14, kWalkRightAt = 15,
-                  kApproach = 16, kWarpBeside = 17, kWarpBehind = 18, kFaceLeft = 19, kWalkOut = 20,
-                  kRunOut = 21, kAction3Follow = 22, kWarpIn = 23, kTurnAndWalk = 26, kWalkOn = 27,
+constexpr int32_t kDone = 1, kTurnToB = 2, kFaceB = 3, kEnterAtEdge = 4, kAction3 = 6, kStand = 7,
+                  kAction4 = 8, kWaitCounter = 9, kDropIn = 10, kLeaveLeft = 12,
+                  kBesideVisitor = 13, kRoleLines = 14, kWalkRightAt = 15, kApproach = 16,
+                  kWarpBeside = 17, kWarpBehind = 18, kFaceLeft = 19, kWalkOut = 20, kRunOut = 21,
+                  kAction3Follow = 22, kWarpIn = 23, kTurnAndWalk = 26, kWalkOn = 27,
                   kAction64Left = 28, kCountToAction53 = 29, kFinishAfterB = 31, kAction16 = 32,
                   kLeftOfB = 33, kBesideDropped = 34, kAction65 = 35, kIdle16 = 36,
                   kWarpToDropped = 37, kDrawBehind = 41, kMount = 42, kRide = 44, kWarpOut = 45,
