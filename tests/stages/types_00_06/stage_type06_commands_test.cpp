@@ -452,7 +452,9 @@ TEST_F(Type06Test, TheExitsToTheRight) {
     O(f).body.position[0] = bound;
     EXPECT_EQ(Run(9), 51);
     EXPECT_EQ(O(f).finished, 1);
-    if (a != 46) EXPECT_EQ(O(f).small.boxLists, 255);
+    if (a != 46) {
+      EXPECT_EQ(O(f).small.boxLists, 255);
+    }
   }
 }
 

@@ -20,11 +20,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <span>
 
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "core/timing/state_latch.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "rex/ppc/routine.h"
+#include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
 #include "world/fighters/fighter.h"
 
@@ -195,6 +203,54 @@ int32_t CallSlotCommand(Guest g, GuestAddr task, int32_t slot, uint32_t role);
 // task's timer, its counter, the scroll window eased.
 using TaskStep = uint32_t (*)(Guest g, GuestAddr task);
 void RunEventTask(Guest g, GuestAddr task, std::span<const WatchedSlot> watched, TaskStep step);
+
+// The frame of an event task's step: the step latch committed, then the task, its stage, the
+// scroll window, the event countdown (the block's tick countdown), PlayWork and the state to act
+// on, with the scripts' common terms.
+template <typename Task>
+struct EventScript {
+  Guest g;
+  GuestAddr task;
+  Task& t;
+  GuestAddr stage;
+  ScrollWindow& w;
+  be<int32_t>& n;
+  PlayWork& view;
+  int16_t state;
+  EventScript(Guest guest, GuestAddr at)
+      : g(guest),
+        task(at),
+        t((StateLatchCommit(g, rex::AddrOf(at, &StageTask::step)), g.ref<Task>(at))),
+        stage(t.task.stage),
+        w(StageView(g, stage).slotCommandBlock.scroll),
+        n(StageView(g, stage).slotCommandBlock.tickCountdown),
+        view(g.ref<PlayWork>(GetPlayWork(g))),
+        state(t.task.step.current) {}
+  void Next() { t.task.step.pending = int16_t(state + 1); }
+  void Goto(int16_t s) { t.task.step.pending = s; }
+  int32_t Result(uint32_t k) const { return t.results[k]; }
+  // The countdown lowered (stored): true once it reached exactly 0 / 0 or below.
+  bool ToZero() {
+    n = rex::ppc::SubW(n, 1);
+    return n == 0;
+  }
+  bool AboveZero() {
+    n = rex::ppc::SubW(n, 1);
+    return n <= 0;
+  }
+  bool WindowIdle() { return MessageWindow::IsIdle(g, StageTask::GetMessageWindow(g, task)) != 0; }
+  void Push(std::initializer_list<uint32_t> ids) {
+    const GuestAddr window = StageTask::GetMessageWindow(g, task);
+    for (uint32_t id : ids) MessageWindow::PushMessage(g, window, id);
+  }
+  // The music fade of a first state: true once it has run out.
+  bool Faded() { return FadeStageMusic(g, n); }
+  // The end of an event: play goes on (no event) and the view takes every fighter again.
+  void EndEvent() {
+    GameStateView(g).stageEvent = 0;
+    StageTask::ReleaseScrollParticipants(g, task);
+  }
+};
 
 // --- The slot command interpreter ----------------------------------------------------------------
 

@@ -143,29 +143,8 @@ GuestAddr SpawnMessenger(Guest g, int32_t slot, int32_t x, int32_t z) {
   return f;
 }
 
-// The step's frame: the latch committed, then the task, its stage, the scroll window, PlayWork and
-// the state to act on.
 template <typename Task>
-struct Script {
-  Task& t;
-  GuestAddr stage;
-  ScrollWindow& w;
-  PlayWork& view;
-  int16_t state;
-  Script(Guest g, GuestAddr task)
-      : t((StateLatchCommit(g, AddrOf(task, &StageTask::step)), g.ref<Task>(task))),
-        stage(t.task.stage),
-        w(Window(g, stage)),
-        view(View(g)),
-        state(t.task.step.current) {}
-  void Next() { t.task.step.pending = int16_t(state + 1); }
-};
-
-// The end of events 1 to 4: play goes on (no event) and the view takes every fighter again.
-void EndEvent(Guest g, GuestAddr task) {
-  GameStateView(g).stageEvent = 0;
-  StageTask::ReleaseScrollParticipants(g, task);
-}
+using Script = EventScript<Task>;
 
 }  // namespace
 
@@ -286,7 +265,7 @@ uint32_t StageType03Task1::Step(Guest g, GuestAddr task) {
       s.Next();
       break;
     case 14:
-      EndEvent(g, task);
+      s.EndEvent();
       View(g).scrollLeft = kFinalLeft;
       View(g).scrollRight = kFinalRight;
       s.Next();
@@ -375,7 +354,7 @@ uint32_t StageType03Task2::Step(Guest g, GuestAddr task) {
       break;
     case 7:
       if (!WindowIdle(g, task)) break;
-      EndEvent(g, task);
+      s.EndEvent();
       s.Next();
       break;
     default:
@@ -445,7 +424,7 @@ uint32_t StageType03Task3::Step(Guest g, GuestAddr task) {
       break;
     case 6:
       if (s.t.results[kSlot7] >= 0) break;
-      EndEvent(g, task);
+      s.EndEvent();
       s.Next();
       break;
     default:
@@ -530,7 +509,7 @@ uint32_t StageType03Task4::Step(Guest g, GuestAddr task) {
       const GuestAddr chief = SlotFighter(g, 7);
       if (!chief || !FighterIdle(g, chief)) break;
       if (!CountDown(g, stage)) break;
-      EndEvent(g, task);
+      s.EndEvent();
       CreateAttachedDisplayKind0(g, chief);
       O(g, chief).actor.areaFlags = 0;
       O(g, chief).actor.secondRange = 1;

@@ -87,52 +87,14 @@ void HoldQuarterGauge(Guest g, GuestAddr f) {
   a.gaugeFloor = int16_t(a.gaugeAMax / 4);
 }
 
-// The step's frame: the latch committed, then the task, its stage, the scroll window, the event
-// countdown and the state to act on.
+// The step's frame, with this stage's own terms.
 template <typename Task>
-struct Script {
-  Guest g;
-  GuestAddr task;
-  Task& t;
-  GuestAddr stage;
-  ScrollWindow& w;
-  be<int32_t>& n;
-  int16_t state;
-  Script(Guest guest, GuestAddr at)
-      : g(guest),
-        task(at),
-        t((StateLatchCommit(g, AddrOf(at, &StageTask::step)), g.ref<Task>(at))),
-        stage(t.task.stage),
-        w(StageView(g, stage).slotCommandBlock.scroll),
-        n(StageView(g, stage).slotCommandBlock.tickCountdown),
-        state(t.task.step.current) {}
-  void Next() { t.task.step.pending = int16_t(state + 1); }
-  void Goto(int16_t s) { t.task.step.pending = s; }
-  int32_t Result(uint32_t k) const { return t.results[k]; }
-  // The countdown lowered (stored): true once it reached exactly 0 / 0 or below.
-  bool ToZero() {
-    n = SubW(n, 1);
-    return n == 0;
-  }
-  bool AboveZero() {
-    n = SubW(n, 1);
-    return n <= 0;
-  }
-  bool WindowIdle() { return MessageWindow::IsIdle(g, StageTask::GetMessageWindow(g, task)) != 0; }
-  void Push(std::initializer_list<uint32_t> ids) {
-    const GuestAddr window = StageTask::GetMessageWindow(g, task);
-    for (uint32_t id : ids) MessageWindow::PushMessage(g, window, id);
-  }
-  int32_t R() const { return View(g).edgeRight; }
+struct Script : EventScript<Task> {
+  using EventScript<Task>::EventScript;
+  int32_t R() const { return this->view.edgeRight; }
   void OpenPlayArea() {
-    View(g).scrollLeft = 0;
-    View(g).scrollRight = kOpenRight;
-  }
-  // The music fade of the first state: true once it has run out.
-  bool Faded() { return FadeStageMusic(g, n); }
-  void EndEvent() {
-    GameStateView(g).stageEvent = 0;
-    StageTask::ReleaseScrollParticipants(g, task);
+    this->view.scrollLeft = 0;
+    this->view.scrollRight = kOpenRight;
   }
 };
 
