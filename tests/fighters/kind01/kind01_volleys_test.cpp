@@ -332,7 +332,9 @@ TEST_F(Kind01ChargeTest, TheWaitSignalsAndKind13PlaysItsSoundOnALongCharge) {
     EXPECT_EQ(CallsOf(kind_slot::kLandWithImpact).at(0).r4, 1u);
     EXPECT_EQ(F(f).stepCallback.count, 20);
     EXPECT_EQ(Played().size() - heard, kind == 13 && counter >= 40 ? 1u : 0u);
-    if (Played().size() > heard) EXPECT_EQ(Played().back().id, 830);
+    if (Played().size() > heard) {
+      EXPECT_EQ(Played().back().id, 830);
+    }
     F(f).stepCallback.count = 0;
     EXPECT_EQ(K::UpdateChargedBlast(g(), f), 0u);
     EXPECT_EQ(F(f).actionState.pending, 3);

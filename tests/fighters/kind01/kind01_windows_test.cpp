@@ -137,7 +137,9 @@ TEST_F(Kind01WindowTest, TheFirstReleaseTakesW1ThenW2W3W4AndRecordE) {
     slot_calls_.clear();
     EXPECT_EQ(K::ReleaseSpecialMove(g(), f), 1u) << i;
     EXPECT_EQ(Started(), std::vector<uint32_t>{order[i]});
-    if (i == 0) EXPECT_EQ(Body(f).facing, 1);  // W1's direction
+    if (i == 0) {
+      EXPECT_EQ(Body(f).facing, 1);  // W1's direction
+    }
   }
   EXPECT_EQ(g().ref<FighterKind01>(f).recordE.output.count, 0);
   EXPECT_EQ(K::ReleaseSpecialMove(g(), f), 0u);
