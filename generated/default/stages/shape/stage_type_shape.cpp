@@ -90,6 +90,25 @@ void RunEventPhases(Guest g, GuestAddr stage, std::span<const EventPhaseRow> row
   TimedCallbackSlot::Invoke(g, AddrOf(stage, &Stage::stepTimer));
 }
 
+void RunEventDispatch(Guest g, GuestAddr stage, uint32_t (*dispatch)(Guest g, GuestAddr stage)) {
+  for (uint32_t pass = 0; uint8_t(dispatch(g, stage)) == 0; ++pass) {
+    if (pass + 1 == kStageLoopPasses) {
+      REX_LOG_ONCE(rex::StageLog(), warn,
+                   "the event phases did not settle in {} passes; stopped for this tick",
+                   kStageLoopPasses);
+      break;
+    }
+  }
+  TimedCallbackSlot::Invoke(g, AddrOf(stage, &Stage::stepTimer));
+}
+
+uint32_t DispatchEventPhase(Guest g, GuestAddr stage, std::span<const EventPhaseRow> rows) {
+  StateLatchCommit(g, AddrOf(stage, &Stage::stepLatch));
+  const uint16_t phase = uint16_t(StageView(g, stage).stepLatch.current.get());
+  if (phase >= rows.size()) return 1;
+  return uint8_t(rows[phase].handler(g, stage));
+}
+
 uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {

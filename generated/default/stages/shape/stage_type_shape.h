@@ -83,6 +83,13 @@ struct EventPhaseRow {
 // row answers 1) until one answers non-zero, then the stage's timer.
 void RunEventPhases(Guest g, GuestAddr stage, std::span<const EventPhaseRow> rows);
 
+// An event method whose phase step is a routine of its own (`dispatch`): the step until it
+// answers non-zero (bounded, as the phase loop), then the stage's timer.
+void RunEventDispatch(Guest g, GuestAddr stage, uint32_t (*dispatch)(Guest g, GuestAddr stage));
+// Such a phase step: commit, then the handler of the current phase (the rows in phase order, the
+// phase read unsigned); 1 past them.
+uint32_t DispatchEventPhase(Guest g, GuestAddr stage, std::span<const EventPhaseRow> rows);
+
 // --- Spawners -----------------------------------------------------------------------------------
 
 // A phase's event task: its event number, its size and its constructor (task, stage), the type's

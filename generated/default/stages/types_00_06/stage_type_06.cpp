@@ -113,23 +113,11 @@ GuestAddr StageType06::DeletingDestructor(Guest g, GuestAddr stage, uint32_t fla
 }
 
 void StageType06::AdvanceEvents(Guest g, GuestAddr stage) {
-  for (uint32_t pass = 0; uint8_t(DispatchState(g, stage)) == 0; ++pass) {
-    if (pass + 1 == kStageLoopPasses) {
-      REX_LOG_ONCE(rex::StageLog(), warn,
-                   "stage type 6: the event phases did not settle in {} passes; stopped for "
-                   "this tick",
-                   kStageLoopPasses);
-      break;
-    }
-  }
-  TimedCallbackSlot::Invoke(g, AddrOf(stage, &Stage::stepTimer));
+  RunEventDispatch(g, stage, DispatchState);
 }
 
 uint32_t StageType06::DispatchState(Guest g, GuestAddr stage) {
-  StateLatchCommit(g, AddrOf(stage, &Stage::stepLatch));
-  const uint16_t phase = uint16_t(StageView(g, stage).stepLatch.current.get());
-  if (phase >= kPhases.size()) return 1;
-  return uint8_t(kPhases[phase].handler(g, stage));
+  return DispatchEventPhase(g, stage, kPhases);
 }
 
 uint32_t StageType06::SpawnEventTask1(Guest g, GuestAddr stage) {
