@@ -136,6 +136,18 @@ GuestAddr ConstructResultTask(Guest g, GuestAddr task, GuestAddr stage,
 GuestAddr SpawnStageFighter(Guest g, uint32_t kind, int32_t slot, int32_t x, int32_t z,
                             uint8_t level, uint16_t controller, int16_t value = 0);
 
+// The class of event task N of stage type TYPE (two digits): its run at its own address and the
+// finished test FINISHED, on the image table kStageType<TYPE>Task<N>Table.
+#define QF_STAGE_TASK_CLASS(TYPE, N, FINISHED)                                           \
+  inline constexpr auto kStageType##TYPE##Task##N##Slots = std::to_array<rex::SlotRow>({ \
+      QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType##TYPE##Task##N::RunAddress),        \
+      QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, FINISHED),                             \
+  });                                                                                    \
+  inline constexpr rex::ClassTable kStageType##TYPE##Task##N##Class {                    \
+    .name = "StageType" #TYPE "Task" #N, .image = kStageType##TYPE##Task##N##Table,      \
+    .rows = kStageType##TYPE##Task##N##Slots                                             \
+  }
+
 // --- The task run
 // ---------------------------------------------------------------------------------
 

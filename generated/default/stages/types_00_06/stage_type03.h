@@ -357,23 +357,13 @@ static_assert(kTypes07To13FinishedTests[0].step == StageType03Task5::kFinished);
 static_assert(kTypes07To13FinishedTests[0].step == StageType03Task6::kFinished);
 static_assert(kTypes07To13FinishedTests[1].step == StageType03Task7::kFinished);
 
-#define QF_TYPE03_TASK_CLASS(N, FINISHED)                                          \
-  inline constexpr auto kStageType03Task##N##Slots = std::to_array<rex::SlotRow>({ \
-      QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType03Task##N::RunAddress),        \
-      QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, FINISHED),                       \
-  });                                                                              \
-  inline constexpr rex::ClassTable kStageType03Task##N##Class {                    \
-    .name = "StageType03Task" #N, .image = kStageType03Task##N##Table,             \
-    .rows = kStageType03Task##N##Slots                                             \
-  }
-QF_TYPE03_TASK_CLASS(1, StageType03Task1::IsFinishedAddress);
-QF_TYPE03_TASK_CLASS(2, StageType11Task2::IsFinishedAddress);
-QF_TYPE03_TASK_CLASS(3, StageType56Task3::IsFinishedAddress);
-QF_TYPE03_TASK_CLASS(4, StageType12Task2::IsFinishedAddress);
-QF_TYPE03_TASK_CLASS(5, StageType10Task1::IsFinishedAddress);
-QF_TYPE03_TASK_CLASS(6, StageType10Task1::IsFinishedAddress);
-QF_TYPE03_TASK_CLASS(7, StageType11Task2::IsFinishedAddress);
-#undef QF_TYPE03_TASK_CLASS
+QF_STAGE_TASK_CLASS(03, 1, StageType03Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(03, 2, StageType11Task2::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(03, 3, StageType56Task3::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(03, 4, StageType12Task2::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(03, 5, StageType10Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(03, 6, StageType10Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(03, 7, StageType11Task2::IsFinishedAddress);
 
 // Controller kind 49 of stage type 3 (84 bytes): keeps its fighter off the nearest watched
 // fighter on its depth line, holding left or right, and switches it from action 65 to 66 once it

@@ -298,19 +298,9 @@ static_assert(kTypes07To13FinishedTests[0].step == StageType06Task1::kFinished);
 static_assert(kTypes51To65FinishedTests[0].step == StageType06Task3::kFinished);
 static_assert(kTypes07To13FinishedTests[2].step == StageType06Task4::kFinished);
 
-#define QF_TYPE06_TASK_CLASS(N, FINISHED)                                          \
-  inline constexpr auto kStageType06Task##N##Slots = std::to_array<rex::SlotRow>({ \
-      QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType06Task##N::RunAddress),        \
-      QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, FINISHED),                       \
-  });                                                                              \
-  inline constexpr rex::ClassTable kStageType06Task##N##Class {                    \
-    .name = "StageType06Task" #N, .image = kStageType06Task##N##Table,             \
-    .rows = kStageType06Task##N##Slots                                             \
-  }
-QF_TYPE06_TASK_CLASS(1, StageType10Task1::IsFinishedAddress);
-QF_TYPE06_TASK_CLASS(2, StageType06Task2::IsFinishedAddress);
-QF_TYPE06_TASK_CLASS(3, StageType56Task1::IsFinishedAddress);
-QF_TYPE06_TASK_CLASS(4, StageType12Task1::IsFinishedAddress);
-#undef QF_TYPE06_TASK_CLASS
+QF_STAGE_TASK_CLASS(06, 1, StageType10Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(06, 2, StageType06Task2::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(06, 3, StageType56Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(06, 4, StageType12Task1::IsFinishedAddress);
 
 }  // namespace qf

@@ -258,23 +258,8 @@ static_assert(sizeof(StageType09Task3) == 72);
 static_assert(kTypes51To65FinishedTests[1].step == StageType09Task1::kFinished);
 static_assert(kTypes07To13FinishedTests[4].step == StageType09Task2::kFinished);
 static_assert(kTypes51To65FinishedTests[0].step == StageType09Task3::kFinished);
-inline constexpr auto kStageType09Task1Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType09Task1::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType56Task3::IsFinishedAddress),
-});
-inline constexpr rex::ClassTable kStageType09Task1Class{
-    .name = "StageType09Task1", .image = kStageType09Task1Table, .rows = kStageType09Task1Slots};
-inline constexpr auto kStageType09Task2Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType09Task2::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType09Task2::IsFinishedAddress),
-});
-inline constexpr rex::ClassTable kStageType09Task2Class{
-    .name = "StageType09Task2", .image = kStageType09Task2Table, .rows = kStageType09Task2Slots};
-inline constexpr auto kStageType09Task3Slots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType09Task3::RunAddress),
-    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType56Task1::IsFinishedAddress),
-});
-inline constexpr rex::ClassTable kStageType09Task3Class{
-    .name = "StageType09Task3", .image = kStageType09Task3Table, .rows = kStageType09Task3Slots};
+QF_STAGE_TASK_CLASS(09, 1, StageType56Task3::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(09, 2, StageType09Task2::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(09, 3, StageType56Task1::IsFinishedAddress);
 
 }  // namespace qf
