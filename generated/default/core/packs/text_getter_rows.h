@@ -323,3 +323,15 @@ inline constexpr auto kTextGetters = std::to_array<TextGetter>({
 // clang-format on
 
 }  // namespace qf::text_getters
+
+namespace qf {
+
+// The getter registered at `address`; an address that has none does not compile.
+constexpr const TextGetter& TextGetterAt(GuestAddr address) {
+  for (const TextGetter& t : text_getters::kTextGetters) {
+    if (t.address == address) return t;
+  }
+  throw "no text getter at that address";
+}
+
+}  // namespace qf

@@ -178,7 +178,7 @@ struct SelectionPanel {
     kPanelStates
   };
   enum StatMode : int32_t { kEvenStats, kRandomStats, kHandStats, kStatModes };
-  static constexpr uint32_t kSlotUpdate = 0;
+  static constexpr uint32_t kSlotUpdate = 0, kSlotDraw = 1;
 
   // Builds every member, restores the slot's choices from its record, places the panel and lays
   // out its quads, plates, swatch, markers and highlight. `index` is the player slot.
@@ -201,6 +201,17 @@ struct SelectionPanel {
   static uint8_t GetLabelFlag(Guest g, GuestAddr panel);
   static void DrawSessionMark(Guest g, GuestAddr panel);
   static void DrawLabelText(Guest g, GuestAddr panel);
+
+  // Slot 1: places and registers the quads, the ready mark and the driving pad's marker, and
+  // queues the names and every text row of the current view.
+  static void Draw(Guest g, GuestAddr panel);
+  // The choosing view's setting rows: the level (whose offset is pulled into the fighter's range
+  // here), the second choice and the colour, with arrows while the settings are edited.
+  static void DrawLevelLabel(Guest g, GuestAddr panel);
+  static void DrawSecondChoiceLabel(Guest g, GuestAddr panel);
+  static void DrawColourLabel(Guest g, GuestAddr panel);
+  // The resolved view's details: the fighter's name, the stat mode and the stat table.
+  static void DrawResolvedDetails(Guest g, GuestAddr panel);
 
   // Slot 0: the state machine until a handler ends the frame, then the markers, the sweep, the
   // highlight and the colour cycle.
@@ -267,9 +278,9 @@ static_assert(offsetof(SelectionPanel, texts) == 7820);
 static_assert(offsetof(SelectionPanel, highlight) == 8572);
 static_assert(offsetof(SelectionPanel, viewWord) == 9016);
 static_assert(sizeof(SelectionPanel) == 9024);
-// The panel's draw (slot 1) keeps what the image holds.
 inline constexpr rex::SlotRow kSelectionPanelSlots[] = {
     QF_SLOT(SelectionPanel::kSlotUpdate, SelectionPanel::Update),
+    QF_SLOT(SelectionPanel::kSlotDraw, SelectionPanel::Draw),
 };
 inline constexpr rex::ClassTable kSelectionPanelClass{
     .name = "SelectionPanel", .image = kSelectionPanelVTable, .rows = kSelectionPanelSlots};
@@ -284,16 +295,27 @@ struct FighterGridCell {
   GraphicsObjectQuad picture;      // +240: the fighter's icon
   CursorMarker markers[kMarkers];  // +464
 
+  static constexpr uint32_t kSlotUpdate = 0, kSlotDraw = 1;
+
   static GuestAddr Construct(Guest g, GuestAddr cell, GuestAddr scene, int32_t fighter_id);
   static void Destruct(Guest g, GuestAddr cell);
+  // Slot 0: the pads whose cursors are on the cell, the picture's tint by the fighter's
+  // availability, the markers' countdowns.
+  static void Update(Guest g, GuestAddr cell);
+  // Slot 1: the two quads and the marker of every pad on the cell.
+  static void Draw(Guest g, GuestAddr cell);
 };
 static_assert(offsetof(FighterGridCell, fighterId) == 8);
 static_assert(offsetof(FighterGridCell, frame) == 16);
 static_assert(offsetof(FighterGridCell, picture) == 240);
 static_assert(offsetof(FighterGridCell, markers) == 464);
 static_assert(sizeof(FighterGridCell) == 3376);
-inline constexpr rex::ClassTable kFighterGridCellClass{.name = "FighterGridCell",
-                                                       .image = kFighterGridCellVTable};
+inline constexpr rex::SlotRow kFighterGridCellSlots[] = {
+    QF_SLOT(FighterGridCell::kSlotUpdate, FighterGridCell::Update),
+    QF_SLOT(FighterGridCell::kSlotDraw, FighterGridCell::Draw),
+};
+inline constexpr rex::ClassTable kFighterGridCellClass{
+    .name = "FighterGridCell", .image = kFighterGridCellVTable, .rows = kFighterGridCellSlots};
 
 struct ReadyBanner {
   static constexpr uint32_t kMarkers = 4;
@@ -323,6 +345,14 @@ struct ReadyBanner {
   // Unpacks the preview of the arena option into a new block and binds the preview quad to it;
   // the previous block is freed after the frame. The second argument is not read.
   static void ShowArenaPreview(Guest g, GuestAddr banner, uint32_t unused);
+
+  static constexpr uint32_t kSlotUpdate = 0, kSlotDisplay = 1;
+  // Slot 0: in state 1 the controlling player's rows and values, then the markers, the side
+  // marks' fade and the highlight.
+  static void Update(Guest g, GuestAddr banner);
+  // Slot 1: while shown, the quads, the controlling pad's marker and the two option rows.
+  static void Display(Guest g, GuestAddr banner);
+  static uint32_t GetControllingPlayerPressed(Guest g, GuestAddr banner);
 };
 static_assert(offsetof(ReadyBanner, position) == 8);
 static_assert(offsetof(ReadyBanner, selectedRow) == 28);
@@ -337,8 +367,12 @@ static_assert(offsetof(ReadyBanner, caption) == 3644);
 static_assert(offsetof(ReadyBanner, sprite) == 3832);
 static_assert(offsetof(ReadyBanner, highlight) == 3980);
 static_assert(sizeof(ReadyBanner) == 4424);
-inline constexpr rex::ClassTable kReadyBannerClass{.name = "ReadyBanner",
-                                                   .image = kReadyBannerVTable};
+inline constexpr rex::SlotRow kReadyBannerSlots[] = {
+    QF_SLOT(ReadyBanner::kSlotUpdate, ReadyBanner::Update),
+    QF_SLOT(ReadyBanner::kSlotDisplay, ReadyBanner::Display),
+};
+inline constexpr rex::ClassTable kReadyBannerClass{
+    .name = "ReadyBanner", .image = kReadyBannerVTable, .rows = kReadyBannerSlots};
 
 struct Scene7 {
   static constexpr uint32_t kSlots = 12, kQuads = 35, kFurtherBlocks = 9;
@@ -412,6 +446,16 @@ struct Scene7 {
   // State 2: loads the screen's container and unpacks its graphics, then builds the fixed quads,
   // the panels, the grid cells and the banner. 1 while loading, 0 once state 3 is requested.
   static uint32_t LoadAndBuildState(Guest g, GuestAddr scene);
+
+  // Slot 1: the background, the sprite pair, the pages and the menu, then what the phase shows.
+  static void Draw(Guest g, GuestAddr scene);
+  // Phase 1: the fixed quads, the panels and the grid; phase 2: the panels; phase 3: the banner;
+  // each with its help line.
+  static void DrawSelectionPhase(Guest g, GuestAddr scene);
+  static void DrawSecondSelectionPhase(Guest g, GuestAddr scene);
+  static void DrawAllReadyPhase(Guest g, GuestAddr scene);
+  // The time countdown B leaves, in an online session only.
+  static void DrawSessionCountdown(Guest g, GuestAddr scene);
 };
 static_assert(offsetof(Scene7, countdownA) == 24);
 static_assert(offsetof(Scene7, countdownB) == 40);
@@ -434,9 +478,9 @@ static_assert(offsetof(Scene7, banner) == 96520);
 static_assert(offsetof(Scene7, phase) == 96524);
 static_assert(sizeof(Scene7) == 96528);
 
-// The scene's draw comes with its own routines; slot 1 keeps what the image holds.
 inline constexpr rex::SlotRow kScene7Slots[] = {
     QF_SLOT(Scene::kSlotDestroy, Scene7::DeletingDestructor),
+    QF_SLOT(Scene::kSlotTransitionHook, Scene7::Draw),
     QF_SLOT(Scene::kSlotUpdate, Scene7::Update),
 };
 inline constexpr rex::ClassTable kScene7Class{
@@ -447,6 +491,14 @@ uint32_t UsesProfileSlotColours(Guest g);
 
 // The address of the arena option byte: PlayerSetup's during an online session, else Settings'.
 GuestAddr GetArenaOptionByte(Guest g);
+
+// A match option value that the second row offers: 23 and 24 always, others when the image's list
+// holds them (a count of 0 or less lists none). The first argument is not read.
+uint32_t IsSecondOptionAllowed(Guest g, uint32_t unused, int32_t value);
+
+// The pad of a player slot: -1 for a negative slot, the session's local user word in a session,
+// else the slot's pad (255 without one). The first argument is not read.
+int32_t GetSlotPadIndex(Guest g, GuestAddr unused, int32_t slot);
 
 // The address of a slot's 7-byte choice record: PlayerSetup's during an online session, else
 // Settings' of the game mode. The first argument is not read.

@@ -321,13 +321,6 @@ uint32_t StartLoading(Guest g, GuestAddr scene) {
   return 1;
 }
 
-// The text getter registered at `address`.
-constexpr const TextGetter& TextGetterAt(GuestAddr address) {
-  for (const TextGetter& t : text_getters::kTextGetters) {
-    if (t.address == address) return t;
-  }
-  throw "no text getter at that address";
-}
 constexpr GuestAddr kArenaNames = 0x824CD980;                               // LookupTextBank2Map3
 constexpr GuestAddr kMatchOptionNames = 0x824CD9D8;                         // LookupTextBank2Map4
 constexpr const TextGetter& kDefaultNameGetter = TextGetterAt(0x824CE5E8);  // LookupTextBank4Map30
@@ -774,7 +767,6 @@ struct PanelQuadRow {
   GuestAddr offsetY;
   QuadRow layout;
 };
-constexpr GuestAddr kPanelBelow = 0x8208872C;
 constexpr auto kPanelQuads = std::to_array<PanelQuadRow>({
     {.quad = 0,
      .graphic = 1,

@@ -55,6 +55,9 @@ inline constexpr GuestAddr kStatModeRowOffset = 0x829CCF04;
 inline constexpr GuestAddr kFirstStatRowOffset = 0x829CCF0C;
 inline constexpr GuestAddr kStatRowSpacing = 0x82921470;
 
+// How far the swatch row sits below the panel, and the cursor marker's corner from it.
+inline constexpr GuestAddr kPanelBelow = 0x8208872C;
+
 // The highlight's width on the settings rows and as the panel is built; also how far the name
 // plate sits above the panel in the resolved view.
 inline constexpr GuestAddr kPanelHighlightWidth = 0x820183DC;

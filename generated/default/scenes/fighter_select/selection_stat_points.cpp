@@ -17,6 +17,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/fighter_select/fighter_selection.h"
+#include "scenes/fighter_select/selection_drawing.h"
 #include "scenes/fighter_select/selection_panel_input.h"
 #include "ui/widgets/widget.h"
 #include "world/fighter_services/world_random.h"
@@ -142,6 +143,10 @@ void ReleaseList(Guest g, GuestAddr list) {
 }
 
 }  // namespace
+
+bool StatBelowCap(Guest g, uint8_t base, uint8_t points) {
+  return BelowCap(base, points, PointsAloneCapped(g));
+}
 
 uint32_t SelectionPanel::StatPointsState(Guest g, GuestAddr panel) {
   if (P(g, panel).state.changed) {
