@@ -46,7 +46,8 @@ inline constexpr GuestAddr kFighterGraphics = 0x820887D8;
 inline constexpr GuestAddr kDirectGraphics = 0x820887B0;
 // The cursor spark's drift component B (A is the overlay panels' extra height).
 inline constexpr GuestAddr kCursorDriftB = 0x820141EC;
-// One 8-byte record per fighter id 0..46: {s32 kind, s32 variant}; ids 45 and 46 are not read.
+// One 8-byte record per fighter id 0..46: {s32 kind, s32 variant}; the kinds of ids 45 and 46 name
+// the random and the empty choice.
 inline constexpr GuestAddr kFighterTable = 0x820883C8;
 inline constexpr uint32_t kFighterIds = 47;
 inline constexpr int32_t kRandomFighterId = 45, kNoFighterId = 46;
