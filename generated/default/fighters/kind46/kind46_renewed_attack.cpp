@@ -17,8 +17,6 @@ using rex::ppc::MulW;
 
 namespace {
 
-using K = FighterKind46;
-
 constexpr int16_t kWaitFrames = 7;
 constexpr int16_t kCloseFrame = 112;
 constexpr int16_t kHandOverFrame = 128;
