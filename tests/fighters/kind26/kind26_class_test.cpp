@@ -22,10 +22,9 @@ class Kind26Test : public KindFighterTest {
  protected:
   Kind26Test() {
     ObjectRegistry::Init(g(), 2);  // the effects register there
-    Fake(K::StepSpritePageAddress, [this](Guest g) { pages_.push_back(g.ctx.r3.u32); });
   }
   GuestAddr Kind26() { return NewKind(sizeof(FighterKind26)); }
-  std::vector<GuestAddr> pages_;
+  FighterKind26& View(GuestAddr f) { return g().ref<FighterKind26>(f); }
 };
 
 TEST_F(Kind26Test, TheDashAimsAheadOnTheGroundAndFurtherInDepthWithinRange) {
@@ -78,10 +77,10 @@ TEST_F(Kind26Test, TheEmitterPairsOnFrameOnesFirstTickAndStepsThePageEveryCall) 
     SCOPED_TRACE(testing::Message() << c.frame << " " << c.new_frame);
     frame_ = c.frame;
     new_frame_ = c.new_frame;
-    pages_.clear();
+    uint32_t step = View(f).spriteStep;
     auto before = Objects();
     EXPECT_EQ(K::EmitterActionStep(g(), f), 1u);
-    EXPECT_EQ(pages_, std::vector<GuestAddr>{f});
+    EXPECT_EQ(View(f).spriteStep, step == 0 ? 1u : 0u);  // the sprite page's step ran once
     EXPECT_EQ(MadeSince(before).size(), c.emits ? 2u : 0u);
     if (c.emits) {
       // The second of the pair: 48.0 to the left (the first 48.0 to the right), 64.0 above.
@@ -98,9 +97,9 @@ TEST_F(Kind26Test, TheEmitterPairsOnFrameOnesFirstTickAndStepsThePageEveryCall) 
   }
   // The end of the animation ends the action before any emission or page step.
   finished_ = true;
-  pages_.clear();
+  uint32_t step = View(f).spriteStep;
   EXPECT_EQ(K::EmitterActionStep(g(), f), 0u);
-  EXPECT_TRUE(pages_.empty());
+  EXPECT_EQ(View(f).spriteStep, step);
   EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
 }
 

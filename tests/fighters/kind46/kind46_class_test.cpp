@@ -1,8 +1,11 @@
 // The kind-46 class: the dispatch, the windows' arming, the paid starts and the dash.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
+#include "core/handles/handle.h"
+#include "core/image_constants.h"
 #include "core/input/sequence_records.h"
 #include "core/timing/state_latch.h"
 #include "fighters/kind46/fighter_kind46.h"
@@ -168,6 +171,102 @@ TEST_F(Kind46Test, TheStrikeWalksItsStatesOnceAndEndsByGaugeB) {
   slot_calls_.clear();
   EXPECT_EQ(K::StrikeStep(g(), f), 1u);
   EXPECT_TRUE(SlotOrder().empty());
+}
+
+TEST_F(Kind46Test, TheWindowChecksStartByBitsAndTakeWindow2First) {
+  struct Case {
+    const char* name;
+    bool second_check;
+    std::vector<uint32_t> armed;  // window offsets
+    uint8_t bits;
+    std::set<uint32_t> gates;
+    std::vector<uint32_t> slots;
+    uint32_t result;
+  };
+  const uint32_t w1 = offsetof(K, window1), w2 = offsetof(K, window2), w3 = offsetof(K, window3);
+  const Case cases[] = {
+      {"bits 0x03: bit 1 first", false, {w1}, 0x03, {0}, {262}, 1},
+      {"bit 0", false, {w1}, 0x01, {0}, {261}, 1},
+      {"no bits: consumed without a move", false, {w1}, 0, {0}, {}, 1},
+      {"gate closed", false, {w1}, 0x03, {}, {}, 0},
+      {"both armed: window 2 only", true, {w2, w3}, 0x01, {1, 2}, {263}, 1},
+      {"window 3", true, {w3}, 0x02, {1, 2}, {264}, 1},
+      {"window 2's gate closed", true, {w2, w3}, 0, {1}, {264}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GuestAddr f = Kind46();
+    Body(f).facing = 0;
+    for (uint32_t w : c.armed) {
+      W(f, w).output.count = 9;
+      W(f, w).buttonFlags = c.bits;
+      W(f, w).outputSide = 1;
+    }
+    open_gates_ = c.gates;
+    slot_calls_.clear();
+    uint32_t result =
+        c.second_check ? K::TryStartTimer2Or3Move(g(), f) : K::TryStartTimer1Move(g(), f);
+    EXPECT_EQ(result, c.result);
+    std::vector<uint32_t> own;
+    for (uint32_t slot : SlotOrder()) {
+      if (slot >= 257) own.push_back(slot);
+    }
+    EXPECT_EQ(own, c.slots);
+    // Only window 1 brings its facing back; a window left alone keeps its count.
+    EXPECT_EQ(Body(f).facing, !c.second_check && c.result ? 1 : 0);
+    if (c.second_check && c.armed.size() == 2) {
+      EXPECT_EQ(W(f, w2).output.count, c.gates.count(2) ? 0 : 9);
+      EXPECT_EQ(W(f, w3).output.count, c.gates.count(2) ? 9 : 0);
+    }
+  }
+}
+
+TEST_F(Kind46Test, TheRenewedAttackWaitsSevenRenewsFiftyTwoTimesAndHandsOverByGaugeB) {
+  image().F32(addr::kBannerDimStep, 0.1f);
+  struct Case {
+    int16_t gauge_b;
+    uint32_t end_slot;
+  };
+  for (const Case c : {Case{0x7FFF, kind_slot::kEndAction},
+                       Case{int16_t(-0x8000), kind_slot::kEndActionNegative}}) {
+    SCOPED_TRACE(c.gauge_b);
+    GuestAddr f = Kind46();
+    F(f).object.actor.gaugeB = c.gauge_b;
+    F(f).object.actor.stats[2] = 4;
+    StateLatchInit(g(), rex::AddrOf(f, &Fighter::actionState), 0);
+    slot_calls_.clear();
+    QuietCooldowns();
+    size_t played = Played().size();
+    std::vector<GuestAddr> made;
+    int16_t t_entering_2 = -1;
+    for (int frame = 0; frame < 300 && CountOf(c.end_slot) == 0; ++frame) {
+      int16_t state = F(f).actionState.current;
+      size_t renewals = CountOf(kind_slot::kAttackEventA);
+      for (int i = 0; i < 10 && K::StepRenewedAttack(g(), f) == 0 && CountOf(c.end_slot) == 0;
+           ++i) {
+      }
+      if (state != 2 && F(f).actionState.current == 2) t_entering_2 = Body(f).actionTimer;
+      if (CountOf(kind_slot::kAttackEventA) != renewals) {
+        made.push_back(HandleGet(g(), rex::AddrOf(f, &Fighter::handle384)));
+        const TransformRecord& e = F(f).spawnParams;
+        EXPECT_EQ(e.extent, 256 * 20 * 32 / 256);
+        EXPECT_EQ(e.float144, rex::ppc::MulS(0.1f, float(F(f).stepCounter.count)));
+      }
+      StepCounters(f);
+    }
+    // State 1 stops t at 7; state 2's entry frame counts it on to 8.
+    EXPECT_EQ(t_entering_2, 8);
+    ASSERT_EQ(made.size(), 52u);
+    for (size_t i = 0; i + 1 < made.size(); ++i) {
+      ASSERT_NE(made[i], 0u);
+      EXPECT_EQ(g().ref<GameObject>(made[i]).finished, 1) << i;
+    }
+    EXPECT_EQ(g().ref<GameObject>(made.back()).finished, 0);
+    EXPECT_EQ(Body(f).actionTimer, 128);
+    EXPECT_EQ(CountOf(c.end_slot), 1u);
+    ASSERT_EQ(Played().size(), played + 1);
+    EXPECT_EQ(Played().back().id, 986);
+  }
 }
 
 }  // namespace

@@ -75,6 +75,21 @@ struct FighterKind46 {
   QF_STATIC_ROUTINE(0x825436A0, uint32_t, DashTick, GuestAddr fighter);
   // The strike's four states on the action latch: 0 after each state change or the end, else 1.
   QF_STATIC_ROUTINE(0x82543D78, uint32_t, StrikeStep, GuestAddr fighter);
+
+  // The slots the windows' moves start: window 1's by the completion's bits (bit 1 before bit
+  // 0), windows 2 and 3 one each.
+  static constexpr uint32_t kSlotWindow1Bit0 = 261;
+  static constexpr uint32_t kSlotWindow1Bit1 = 262;
+  static constexpr uint32_t kSlotWindow2Move = 263;
+  static constexpr uint32_t kSlotWindow3Move = 264;
+  // The special-move checks: an open window whose gate holds starts its move and is consumed
+  // (window 1's facing restored); 1 when one was.
+  QF_STATIC_ROUTINE(0x82544050, uint32_t, TryStartTimer1Move, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82544110, uint32_t, TryStartTimer2Or3Move, GuestAddr fighter);
+  // The renewed attack on the action latch: seven frames' wait, an AttackObject24 renewed on every
+  // even frame up to 110 (the old one finished), the close from 112 and the hand-over at 128 by
+  // gauge B. 0 on each state change and at the hand-over, else 1.
+  QF_STATIC_ROUTINE(0x82544200, uint32_t, StepRenewedAttack, GuestAddr fighter);
 };
 static_assert(offsetof(FighterKind46, window1) == 1884);
 static_assert(offsetof(FighterKind46, window2) == 2020);
@@ -109,6 +124,16 @@ static_assert([] {
   }
   return true;
 }());
+
+// The two checks' windows: window 1 (gate 0) by its bits with its facing, window 2 (gate 2)
+// before window 3 (gate 1), each one move whatever its bits.
+// clang-format off
+inline constexpr WindowRow kKind46Window1{.gate = 0, .member = offsetof(FighterKind46, window1), .start_bit1 = FighterKind46::kSlotWindow1Bit1, .start_bit0 = FighterKind46::kSlotWindow1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true};
+inline constexpr WindowRow kKind46Windows2And3[] = {
+    {.gate = 2, .member = offsetof(FighterKind46, window2), .start_bit1 = FighterKind46::kSlotWindow2Move, .start_bit0 = FighterKind46::kSlotWindow2Move, .start_none = FighterKind46::kSlotWindow2Move, .restore_facing = false},
+    {.gate = 1, .member = offsetof(FighterKind46, window3), .start_bit1 = FighterKind46::kSlotWindow3Move, .start_bit0 = FighterKind46::kSlotWindow3Move, .start_none = FighterKind46::kSlotWindow3Move, .restore_facing = false},
+};
+// clang-format on
 
 // The image's table names every routine at its own address; the slots known: the set-up after
 // the factory (16, chosen as kind 1's), the special-move request (120) and the dispatch (256).

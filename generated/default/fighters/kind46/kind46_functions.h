@@ -24,13 +24,16 @@ inline constexpr auto kKind46Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(FighterKind46::UpdateTimersOrLinked),
     QF_ROUTINE_ENTRY(ControllerKind35::ChooseAttackA),
     QF_ROUTINE_ENTRY(ControllerKind35::ChooseAttackB),
+    QF_ROUTINE_ENTRY(FighterKind46::TryStartTimer1Move),
+    QF_ROUTINE_ENTRY(FighterKind46::TryStartTimer2Or3Move),
+    QF_ROUTINE_ENTRY(FighterKind46::StepRenewedAttack),
 });
-static_assert(kKind46Routines.size() == 13);
+static_assert(kKind46Routines.size() == 16);
 
-// The routines above and the five starts: the kind's eighteen.
+// The routines above and the five starts: the kind's twenty-one.
 inline constexpr auto kKind46Functions =
     rex::JoinFunctionLists(kKind46Routines, rex::RowEntries<KindStart, kKind46Starts>());
-static_assert(kKind46Functions.size() == 18);
+static_assert(kKind46Functions.size() == 21);
 
 inline constexpr auto kKind46ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind46Class,
