@@ -35,7 +35,7 @@ namespace {
 
 constexpr int32_t k96 = 0x600000, k128 = 0x800000, k768 = 0x3000000;
 constexpr uint32_t kHeldKind = 14, kEscortKind = 15, kPartyKind = 1;
-constexpr uint32_t kSlot7 = StageType14::kHeldSlot;
+constexpr uint32_t kHeld = StageType14::kHeldSlot;
 constexpr int32_t kFadeFrames = 112;
 constexpr uint32_t kExtraEscorts = 0x10;  // GameState word +968: six escorts instead of three
 
@@ -100,7 +100,7 @@ uint32_t StageType14Task1::Step(Guest g, GuestAddr task) {
   switch (s.state) {
     case 0: {
       if (const GuestAddr f =
-              SpawnStageFighter(g, kHeldKind, kSlot7, 0x5000000, k96, kHeldLevel, 0)) {
+              SpawnStageFighter(g, kHeldKind, kHeld, 0x5000000, k96, kHeldLevel, 0)) {
         ActorRecord& a = O(g, f).actor;
         a.gaugeFloorOn = 1;
         a.gaugeFloor = int16_t(rex::ppc::DivS32(int16_t(a.gaugeAMax), 8));
@@ -122,7 +122,7 @@ uint32_t StageType14Task1::Step(Guest g, GuestAddr task) {
         s.n = SubW(s.n, 1);
         if (s.n < 1) TriggerSoundEffect(g, 1052, 0);
       }
-      const GuestAddr f7 = SlotFighter(g, kSlot7);
+      const GuestAddr f7 = SlotFighter(g, kHeld);
       if (!f7 || X(g, f7) > k768) break;
       s.w.targetCentre = SubW(s.w.targetCentre, k128);
       Give(g, stage, {10, 9, 8, 7}, cmd::kDone);
@@ -145,25 +145,25 @@ uint32_t StageType14Task1::Step(Guest g, GuestAddr task) {
       if (!s.WindowIdle()) break;
       if (!s.Faded()) break;
       s.Push({2});
-      SetSlotCommand(g, stage, kSlot7, cmd::kAction66);
+      SetSlotCommand(g, stage, kHeld, cmd::kAction66);
       s.Next();
       break;
     case 3:
       if (!s.WindowIdle()) break;
-      if (const GuestAddr f7 = SlotFighter(g, kSlot7)) {
+      if (const GuestAddr f7 = SlotFighter(g, kHeld)) {
         StartFighterAction(g, f7, stage_fighter::kIdleAction);
       }
       RequestMusicTrack(g, 5, uint32_t(IntTimesConstantK(g, 1100)));
       SetMusicLevel(g, g.f32(addr::kCoordLow));
       s.n = 0;
-      SetSlotCommand(g, stage, kSlot7, cmd::kWalkOut);
+      SetSlotCommand(g, stage, kHeld, cmd::kWalkOut);
       s.Next();
       break;
     case 4: {
       if (!RaiseStageMusic(g, s.n, kFadeFrames)) break;
-      if (SlotCommandOf(g, stage, kSlot7) != cmd::kDone) break;
+      if (SlotCommandOf(g, stage, kHeld) != cmd::kDone) break;
       EndEvent(s);
-      if (const GuestAddr f7 = SlotFighter(g, kSlot7)) {
+      if (const GuestAddr f7 = SlotFighter(g, kHeld)) {
         ControllerFactory(g, f7, StageType14::kStageController);
         GameObject& o = O(g, f7);
         o.actor.bytes249[1] = 0;
@@ -189,7 +189,7 @@ uint32_t StageType14Task2::Step(Guest g, GuestAddr task) {
   switch (s.state) {
     case 0: {
       if (!AllIdle(g)) break;
-      const GuestAddr f7 = SlotFighter(g, kSlot7);
+      const GuestAddr f7 = SlotFighter(g, kHeld);
       if (f7) ControllerFactory(g, f7, 0);
       Give(g, stage, {2, 1, 0}, cmd::kFormUp);
       s.Push({3});
@@ -203,7 +203,7 @@ uint32_t StageType14Task2::Step(Guest g, GuestAddr task) {
       if (s.w.targetCentre != s.w.currentCentre) break;
       if (!AllIdle(g) || !s.WindowIdle()) break;
       StageTask::ReleaseScrollParticipants(g, task);
-      if (const GuestAddr f7 = SlotFighter(g, kSlot7)) {
+      if (const GuestAddr f7 = SlotFighter(g, kHeld)) {
         GameObject& o = O(g, f7);
         o.actor.teamB = 16;
         o.actor.areaFlags = 0;
@@ -234,12 +234,12 @@ uint32_t StageType14Task3::Step(Guest g, GuestAddr task) {
   switch (s.state) {
     case 0: {
       if (!AllIdle(g)) break;
-      const GuestAddr f7 = SlotFighter(g, kSlot7);
+      const GuestAddr f7 = SlotFighter(g, kHeld);
       if (!f7 || CurrentAction(g, f7) != stage_fighter::kIdleAction) break;
       s.view.scrollLeft = 0;
       s.view.scrollRight = 0x70000000;
       s.w.targetCentre = X(g, f7);
-      SetSlotCommand(g, stage, kSlot7, cmd::kFormUp);
+      SetSlotCommand(g, stage, kHeld, cmd::kFormUp);
       Give(g, stage, {2, 1, p0, 0}, cmd::kFormUp);
       s.Push({4});
       s.Next();
@@ -259,16 +259,16 @@ uint32_t StageType14Task3::Step(Guest g, GuestAddr task) {
       // The turn needs the first principal fighter's x: without it the script waits.
       const GuestAddr f0 = PrincipalFighter(g, stage, 0);
       if (!f0) break;
-      SetSlotParameter(g, stage, kSlot7, X(g, f0));
-      SetSlotCommand(g, stage, kSlot7, cmd::kTurnToB);
+      SetSlotParameter(g, stage, kHeld, X(g, f0));
+      SetSlotCommand(g, stage, kHeld, cmd::kTurnToB);
       Give(g, stage, {2, 1, p0}, cmd::kMessages1);
       s.Next();
       break;
     }
     case 3:
       if (!s.WindowIdle()) break;
-      SetSlotParameter(g, stage, kSlot7, 0);
-      SetSlotCommand(g, stage, kSlot7, cmd::kGrowth);
+      SetSlotParameter(g, stage, kHeld, 0);
+      SetSlotCommand(g, stage, kHeld, cmd::kGrowth);
       s.n = kFadeFrames;
       s.Next();
       break;
