@@ -73,9 +73,11 @@ TEST_F(Type14Test, EachPhaseMakesItsTaskOnEntryAndTheNextComesInTheSameTick) {
   EXPECT_EQ(Phase(), StageType14::kEnd);
   for (int16_t phase : {3, 7, -1}) {
     InPhase(phase);
+    S().stepTimer.count = 5;
     Advance();
     EXPECT_EQ(Task(), 0u) << phase;
     EXPECT_EQ(Phase(), phase);
+    EXPECT_EQ(int32_t(S().stepTimer.count), 4);  // the stage's timer still ticks
   }
 }
 

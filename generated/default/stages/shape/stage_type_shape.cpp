@@ -362,6 +362,30 @@ int8_t PlayerByte(Guest g, int32_t slot) {
   return GameStateView(g).slotEntries[slot];
 }
 
+void RunStageControllerSteps(Guest g, GuestAddr controller, int16_t end) {
+  FighterController& c = g.ref<FighterController>(controller);
+  if (!HandleGet(g, AddrOf(controller, &FighterController::fighter)) || c.parameter == end) {
+    c.dropped = 1;
+    return;
+  }
+  const GuestAddr step = g.u32(g.u32(controller) + 4 * kStageControllerSlotRunState);
+  if (!rex::Answered(step)) {
+    REX_LOG_ONCE(rex::StageLog(), warn,
+                 "stage controller 0x{:08X}: its state step (0x{:08X}) is not built", controller,
+                 step);
+    return;
+  }
+  for (uint32_t pass = 0;
+       uint8_t(rex::CallVirtual<uint32_t>(g, controller, kStageControllerSlotRunState)) == 0;
+       ++pass) {
+    if (pass + 1 == kStageLoopPasses) {
+      REX_LOG_ONCE(rex::StageLog(), warn,
+                   "a stage controller's state step did not settle in {} passes", kStageLoopPasses);
+      return;
+    }
+  }
+}
+
 void RunPrincipalUpkeep(Guest g, GuestAddr stage, const PrincipalUpkeepRow& row) {
   const GuestAddr f = PrincipalFighter(g, stage, 0);
   if (!f) return;

@@ -352,6 +352,16 @@ GuestAddr PrincipalFighter(Guest g, GuestAddr stage, uint32_t role_index);
 // The player byte of fighter slot `slot` (negative: no player).
 int8_t PlayerByte(Guest g, int32_t slot);
 
+// --- Stage controllers -------------------------------------------------------------------------
+
+// The state step the stage types' own controllers add to their tables.
+inline constexpr uint32_t kStageControllerSlotRunState = 10;
+
+// The think of a stage's own controller (its slot 1): the state step until it answers non-zero
+// while the fighter is there and the controller's state (its `parameter`) is not `end`; otherwise
+// the controller is dropped. A step the table does not answer ends the tick (logged once).
+void RunStageControllerSteps(Guest g, GuestAddr controller, int16_t end);
+
 // --- Upkeep of the first principal fighter -------------------------------------------------------
 
 // Per type: the fighter slot the reset asks for its action 105, and whether the fighter leaves the

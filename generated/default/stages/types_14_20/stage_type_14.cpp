@@ -195,22 +195,7 @@ GuestAddr StageType14::CreateController(Guest g, GuestAddr stage, int16_t kind) 
 }
 
 void StageType14::UpdateController(Guest g, GuestAddr controller) {
-  FighterController& c = g.ref<FighterController>(controller);
-  if (!HandleGet(g, AddrOf(controller, &FighterController::fighter)) ||
-      c.parameter == StageType14ControllerKind49::kStopped) {
-    c.dropped = 1;
-    return;
-  }
-  for (uint32_t pass = 0;
-       rex::CallVirtual<uint32_t>(g, controller, StageType14ControllerKind49::kSlotStep) == 0;
-       ++pass) {
-    if (pass + 1 == kStageLoopPasses) {
-      REX_LOG_ONCE(rex::StageLog(), warn,
-                   "stage type 14: the controller's step did not settle in {} passes",
-                   kStageLoopPasses);
-      break;
-    }
-  }
+  RunStageControllerSteps(g, controller, StageType14ControllerKind49::kStopped);
 }
 
 uint32_t StageType14::ControllerStep(Guest g, GuestAddr controller) {
