@@ -20,6 +20,7 @@
 #include "stages/types_00_06/stage_type06.h"
 #include "stages/types_07_13/stage_type11.h"
 #include "stages/types_07_13/task_finished_tests.h"
+#include "stages/types_14_20/stage_type_14.h"
 #include "world/fighters/fighter.h"
 
 namespace {
@@ -277,5 +278,74 @@ BENCHMARK(BM_StageType06Event1Calls);
 
 QF_BENCH_RATIO("stage type 6, event 1's 14 slot commands waiting / their 22 virtual calls",
                "BM_StageType06Event1Slots", "BM_StageType06Event1Calls");
+
+}  // namespace
+
+// Stage type 14's event 1, 40 passes of its run in its idle state 5: per pass the 13 slot commands
+// (slot 0, the five principals, slots 7 to 13) through the stage's slot 13 on live fighters whose
+// commands rest (1), the step, the task's timer, its counter and the scroll window's ease. Its
+// floor: the same 520 calls of the stage's slot 13 in a loop.
+namespace {
+
+using namespace qf;
+
+constexpr uint32_t kType14Passes = 40;
+constexpr uint32_t kType14Slots[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13};
+constexpr uint32_t kType14Roles[] = {0, 1, 2, 3, 4, 5, 255, 255, 255, 255, 255, 255, 255};
+
+struct Type14Run : bench::BenchGuest {
+  uint32_t stage = 0, task = 0;
+
+  Type14Run() {
+    rex::StoreU32(g.base, addr::kDefaultCallbackTable, CountdownTickAddress);
+    rex::StoreU32(g.base, kStageType14Table + 4 * Stage::kSlotSetSlotValue,
+                  StageType14::RunSlotCommandsAddress);
+    rex::StoreU32(g.base, kStageType14Task1Table + 4 * StageTask::kSlotRun,
+                  StageType14Task1::RunAddress);
+    BindClasses();
+    InitGameStateSlotHandles(g, GlobalRecordAddress(GlobalRecord::kGameState));
+    stage = rt.heap().Alloc(sizeof(StageType14));
+    g.ref<Stage>(stage).scene.base.base.vtable = kStageType14Table;
+    for (int32_t k = 0; k < 5; ++k) g.ref<Stage>(stage).principalSlots[k] = k + 1;
+    for (uint32_t slot : kType14Slots) {
+      const uint32_t f = rt.heap().Alloc(sizeof(Fighter));
+      HandleRelease(g, GameStateSlotHandle(slot), f);
+    }
+    task = crt::OperatorNew(g, sizeof(StageType14Task1));
+    StageType14Task1::Construct(g, task, stage);
+    for (uint32_t slot : kType14Slots) g.ref<Stage>(stage).slotCommandBlock.commands[slot] = 1;
+    StateLatchInit(g, rex::AddrOf(task, &StageTask::step), StageType14Task1::kFinished);
+    g.ref<StageTask>(task).timer.count = 1 << 30;
+  }
+};
+
+void BM_StageType14Event1Run(benchmark::State& state) {
+  Type14Run t;
+  for (auto _ : state) {
+    for (uint32_t pass = 0; pass < kType14Passes; ++pass) {
+      rex::CallVirtual<void>(t.g, t.task, StageTask::kSlotRun);
+    }
+  }
+  if (t.g.ref<StageType14Task1>(t.task).results[12] != 1) {
+    state.SkipWithError("slot 13's command is not at rest");
+  }
+}
+BENCHMARK(BM_StageType14Event1Run);
+
+void BM_StageType14Event1Calls(benchmark::State& state) {
+  Type14Run t;
+  for (auto _ : state) {
+    for (uint32_t pass = 0; pass < kType14Passes; ++pass) {
+      for (uint32_t k = 0; k < std::size(kType14Slots); ++k) {
+        benchmark::DoNotOptimize(rex::CallVirtual<int32_t>(
+            t.g, t.stage, Stage::kSlotSetSlotValue, int32_t(kType14Slots[k]), kType14Roles[k]));
+      }
+    }
+  }
+}
+BENCHMARK(BM_StageType14Event1Calls);
+
+QF_BENCH_RATIO("stage type 14, event 1's run, 40 passes at rest / its 520 slot-13 calls in a loop",
+               "BM_StageType14Event1Run", "BM_StageType14Event1Calls");
 
 }  // namespace

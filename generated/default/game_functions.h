@@ -65,6 +65,7 @@
 #include "generated/default/scenes/stage/stage_functions.h"
 #include "generated/default/stages/types_00_06/types_00_06_functions.h"
 #include "generated/default/stages/types_07_13/types_07_13_functions.h"
+#include "generated/default/stages/types_14_20/types_14_20_functions.h"
 #include "generated/default/stages/types_51_65/types_51_65_functions.h"
 #include "generated/default/ui/elements/elements_functions.h"
 #include "generated/default/ui/menu_pages/menu_pages_functions.h"
@@ -172,6 +173,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kArenaFunctions,
     kTypes00To06Functions,
     kTypes07To13Functions,
+    kTypes14To20Functions,
     kTypes51To65Functions,
     kMainMenuFunctions,
     kFighterSelectFunctions,
@@ -238,6 +240,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kArenaClassTables,
     kTypes00To06ClassTables,
     kTypes07To13ClassTables,
+    kTypes14To20ClassTables,
     kMainMenuClassTables,
     kFighterSelectClassTables,
     kFighterSetupClassTables);

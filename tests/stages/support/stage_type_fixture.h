@@ -17,7 +17,10 @@
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "core/scenes/scene.h"
+#include "core/sound/cue_slot.h"
+#include "core/sound/sound_globals.h"
 #include "core/timing/timed_callback_slot.h"
+#include "platform/audio/xact3.h"
 #include "platform/crt/crt.h"
 #include "rex/ppc/guest_ptr.h"
 #include "scenes/stage/message_window.h"
@@ -110,6 +113,37 @@ class StageTypeTest : public SlotFighterTest {
     return ids;
   }
 
+  // The music heard at a stand-in cue: every level applied, in order (music_levels_), the image's
+  // 1.0 and 0.0 and the level per pass (`step`) planted.
+  void HearMusicLevels(float step) {
+    StoreSoundMode(g(), kSoundModeReady);
+    image().F32(addr::kCoordHigh, 1.0f);
+    image().F32(addr::kCoordLow, 0.0f);
+    image().F32(kStageMusicLevelPerPass, step);
+    const GuestAddr slot = Alloc(sizeof(CueSlot));
+    const GuestAddr cue = Alloc(16), table = Alloc(4 * (xact3::kCueSetVariable + 1));
+    const GuestAddr set = NextFakeAddress();
+    Fake(set, [this, slot](Guest t) {
+      music_levels_.push_back(t.ref<CueSlot>(slot).level);
+      t.ctx.r3.u64 = 0;
+    });
+    g().set_u32(table + 4 * xact3::kCueSetVariable, set);
+    g().set_u32(cue, table);
+    g().ref<CueSlot>(slot).cue = cue;
+    g().ref<CueSlot>(slot).variableIndex = 0;
+    g().set_u32(kActiveMusicSlot, 0);
+    g().set_u32(kMusicCueSlots, slot);
+    g().set_u32(kCurrentMusicTrack, uint32_t(-1));
+  }
+  // The levels n x step for n from `from` to `to` (either way).
+  static std::vector<float> MusicLevels(int from, int to, float step) {
+    std::vector<float> out;
+    for (int n = from; from <= to ? n <= to : n >= to; n += from <= to ? 1 : -1) {
+      out.push_back(float(n) * step);
+    }
+    return out;
+  }
+
   Stage& S() { return g().ref<Stage>(stage_); }
   SlotCommandBlock& Block() { return S().slotCommandBlock; }
   ScrollWindow& Window() { return S().slotCommandBlock.scroll; }
@@ -119,6 +153,7 @@ class StageTypeTest : public SlotFighterTest {
   int32_t B(uint32_t slot) { return Block().parameters[slot]; }
 
   GuestAddr stage_ = 0;
+  std::vector<float> music_levels_;
 };
 
 }  // namespace qf::test

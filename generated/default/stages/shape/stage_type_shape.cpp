@@ -14,14 +14,19 @@
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/crt/crt.h"
+#include "platform/guest_addresses.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
+#include "world/effects_c/effect_c_frame.h"
+#include "world/effects_c/lightning_bolts.h"
+#include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
+#include "world/fighters/transform_record.h"
 #include "world/motion/motion_steps.h"
 #include "world/objects/game_object.h"
 
@@ -54,6 +59,14 @@ bool FadeStageMusic(Guest g, be<int32_t>& countdown) {
   SetMusicLevel(g, rex::ppc::MulS(float(n), g.ref<be<float>>(kStageMusicLevelPerPass)));
   countdown = n - 1;
   return n - 1 <= 0;
+}
+
+bool RaiseStageMusic(Guest g, be<int32_t>& countdown, int32_t until) {
+  const int32_t n = countdown;
+  if (n >= until) return true;
+  SetMusicLevel(g, rex::ppc::MulS(float(n), g.ref<be<float>>(kStageMusicLevelPerPass)));
+  countdown = n + 1;
+  return false;
 }
 
 GuestAddr ConstructStageType(Guest g, GuestAddr stage, const rex::ClassTable& cls) {
@@ -122,6 +135,16 @@ uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
   if (row.wait && row.wait(g, stage)) return 1;
   s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
   return 0;
+}
+
+void StartPhaseTask(Guest g, GuestAddr stage, uint8_t event, uint32_t size,
+                    GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage), bool retry) {
+  if (NewEventTask(g, stage, event, size, construct, retry)) return;
+  if (retry) {
+    StageView(g, stage).stepLatch.first = 1;
+  } else {
+    GameStateView(g).stageEvent = event;
+  }
 }
 
 GuestAddr NewEventTask(Guest g, GuestAddr stage, uint8_t event, uint32_t size,
@@ -240,6 +263,78 @@ int32_t TurnToParameterWhenIdle(Guest g, const SlotCommandCall& c, int32_t next)
   return FinishCommand(g, c, next);
 }
 
+int32_t RunGrowthSequence(Guest g, const SlotCommandCall& c, int32_t end) {
+  constexpr int32_t kSteady = 128, kFull = 384, kLast = 1023;
+  const GuestAddr f = c.fighter;
+  be<int32_t>& step = CommandParameter(g, c);
+  const int32_t b = step;
+  int32_t level = rex::ppc::DivS32(b, 32);
+  if (level > 3) level = 3;
+  if (b == 0) {
+    StartFighterActionCleared(g, f, 70);
+    TriggerSoundEffect(g, 486, 0);
+  }
+  if (b > 767 && CurrentAction(g, f) != 0) StartFighterAction(g, f, 0);
+  if (b < kSteady) {
+    step = rex::ppc::AddW(b, 4);
+  } else if (b < kFull) {
+    step = rex::ppc::AddW(b, 2);
+  } else {
+    level = 0;
+    step = rex::ppc::AddW(b, rex::ppc::DivS32(rex::ppc::SubW(b, 368), 8));
+  }
+  const int32_t next = step;
+  if (next > kLast) {
+    g.ref<GameObject>(f).finished = 1;
+    CommandWord(g, c) = end;
+  }
+  SpawnEffectsAcrossObject(g, f, 2, level);
+  GuestAddr e;
+  {
+    rex::GuestStackFrame frame(g, sizeof(TransformRecord));
+    InitTransformRecordMember(g, frame.addr());
+    TransformRecord& r = g.ref<TransformRecord>(frame.addr());
+    r.offset[0] = 0;
+    r.offset[1] = 0;
+    r.offset[2] = 0;
+    r.extent = kFull;
+    r.float144 = g.f32(addr::kCoordHigh);
+    e = CreateEffectC19(g, f, frame.addr());
+  }
+  if (!e) return StayCommand(g, c);
+  BodyRecord& eb = g.ref<GameObject>(e).body;
+  const int16_t layer = g.ref<GameObject>(f).body.drawLayer;
+  const bool odd_frame = (GameStateView(g).stageFrames & 1) != 0;
+  eb.drawLayer = int16_t(layer + (odd_frame ? -2 : 2));
+  if (next == kFull) TriggerSoundEffect(g, 487, 0);
+  if (next <= kSteady) {
+    eb.scaleFactorX = next;
+    eb.scaleFactorY = next;
+  } else if (next <= kFull) {
+    eb.scaleFactorX = next;
+    eb.scaleFactorY = kSteady;
+  } else {
+    eb.scaleFactorX = rex::ppc::SubW(768, next);
+    eb.scaleFactorY = rex::ppc::SubW(rex::ppc::AddW(next, next), 640);
+  }
+  return StayCommand(g, c);
+}
+
+void PushRoleMessages(Guest g, const SlotCommandCall& c, std::span<const RoleMessagesRow> rows,
+                      std::span<const uint32_t> others) {
+  const GuestAddr window = AddrOf(c.stage, &Stage::messageWindow);
+  if (MessageWindow::IsIdle(g, window) == 0) return;
+  if (PlayerByte(g, int32_t(c.slot)) < 0) return;
+  std::span<const uint32_t> ids = others;
+  for (const RoleMessagesRow& row : rows) {
+    if (row.role == c.role) {
+      ids = row.ids;
+      break;
+    }
+  }
+  for (uint32_t id : ids) MessageWindow::PushMessage(g, window, id);
+}
+
 be<int32_t>& SlotCommandOf(Guest g, GuestAddr stage, uint32_t slot) {
   return StageView(g, stage).slotCommandBlock.commands[slot];
 }
@@ -265,6 +360,30 @@ GuestAddr PrincipalFighter(Guest g, GuestAddr stage, uint32_t role_index) {
 int8_t PlayerByte(Guest g, int32_t slot) {
   if (slot < 0 || uint32_t(slot) >= kStageFighterSlots) return -1;
   return GameStateView(g).slotEntries[slot];
+}
+
+void RunStageControllerSteps(Guest g, GuestAddr controller, int16_t end) {
+  FighterController& c = g.ref<FighterController>(controller);
+  if (!HandleGet(g, AddrOf(controller, &FighterController::fighter)) || c.parameter == end) {
+    c.dropped = 1;
+    return;
+  }
+  const GuestAddr step = g.u32(g.u32(controller) + 4 * kStageControllerSlotRunState);
+  if (!rex::Answered(step)) {
+    REX_LOG_ONCE(rex::StageLog(), warn,
+                 "stage controller 0x{:08X}: its state step (0x{:08X}) is not built", controller,
+                 step);
+    return;
+  }
+  for (uint32_t pass = 0;
+       uint8_t(rex::CallVirtual<uint32_t>(g, controller, kStageControllerSlotRunState)) == 0;
+       ++pass) {
+    if (pass + 1 == kStageLoopPasses) {
+      REX_LOG_ONCE(rex::StageLog(), warn,
+                   "a stage controller's state step did not settle in {} passes", kStageLoopPasses);
+      return;
+    }
+  }
 }
 
 void RunPrincipalUpkeep(Guest g, GuestAddr stage, const PrincipalUpkeepRow& row) {

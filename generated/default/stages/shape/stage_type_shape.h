@@ -58,6 +58,11 @@ inline constexpr GuestAddr kStageMusicLevelPerPass = 0x82328978;
 // below, or it already was).
 bool FadeStageMusic(Guest g, be<int32_t>& countdown);
 
+// The scripts' music fade-in, one pass per tick: while the countdown n is below `until`, the
+// music level n times the level per pass, then n + 1 stored (nothing else runs in such a tick).
+// True once n has reached `until`.
+bool RaiseStageMusic(Guest g, be<int32_t>& countdown, int32_t until);
+
 // A loop that a bad handler or step could keep going stops after this many passes in one tick.
 inline constexpr uint32_t kStageLoopPasses = 10000;
 
@@ -109,6 +114,12 @@ struct SpawnerRow {
 // event number is written; a retrying row enters the same phase again on the next tick instead.
 // Afterwards 1 while the task runs or the wait holds; then the next phase is requested (0).
 uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row);
+
+// The task of a phase on the tick the phase is entered (NewEventTask). Without memory the event is
+// skipped with its number written, or, for a retrying event (the sole writer of what the stage
+// waits for), the phase is entered again on the next tick with no event number meanwhile.
+void StartPhaseTask(Guest g, GuestAddr stage, uint8_t event, uint32_t size,
+                    GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage), bool retry);
 
 // An event task made outside the spawner shape: `size` bytes built by `construct` (task, stage),
 // stored as the stage's event task and its event number written. Without memory the stage keeps no
@@ -311,6 +322,23 @@ void StartFighterActionCleared(Guest g, GuestAddr fighter, int32_t action);
 // until then the command stays.
 int32_t TurnToParameterWhenIdle(Guest g, const SlotCommandCall& c, int32_t next);
 
+// The growth sequence of a fighter's last effect, one call per tick with B its progress from 0:
+// action 70 and sound 486 at the start, action 0 once B is above 767, B + 4 below 128, + 2 below
+// 384, then + (B - 368) / 8; the effects across the fighter (level B / 32, at most 3, 0 from 384
+// on) and a growing EffectC19 on the fighter's draw layer (+ 2, - 2 on odd frames), sound 487 at
+// 384. Once B passes 1023 the fighter is finished and the command becomes `end`. Answers the
+// command word.
+int32_t RunGrowthSequence(Guest g, const SlotCommandCall& c, int32_t end);
+
+// The messages a command pushes by the slot's role (the window idle and the slot's player byte not
+// negative): the ids of the role's row, or `others` for a role without one.
+struct RoleMessagesRow {
+  uint32_t role;
+  std::array<uint32_t, 3> ids;
+};
+void PushRoleMessages(Guest g, const SlotCommandCall& c, std::span<const RoleMessagesRow> rows,
+                      std::span<const uint32_t> others);
+
 // The slot's command word and parameter; out of range (a principal slot word that names no fighter
 // slot of the table) nothing is written.
 void SetSlotCommand(Guest g, GuestAddr stage, int32_t slot, int32_t command);
@@ -323,6 +351,16 @@ be<int32_t>& SlotParameterOf(Guest g, GuestAddr stage, uint32_t slot);
 GuestAddr PrincipalFighter(Guest g, GuestAddr stage, uint32_t role_index);
 // The player byte of fighter slot `slot` (negative: no player).
 int8_t PlayerByte(Guest g, int32_t slot);
+
+// --- Stage controllers -------------------------------------------------------------------------
+
+// The state step the stage types' own controllers add to their tables.
+inline constexpr uint32_t kStageControllerSlotRunState = 10;
+
+// The think of a stage's own controller (its slot 1): the state step until it answers non-zero
+// while the fighter is there and the controller's state (its `parameter`) is not `end`; otherwise
+// the controller is dropped. A step the table does not answer ends the tick (logged once).
+void RunStageControllerSteps(Guest g, GuestAddr controller, int16_t end);
 
 // --- Upkeep of the first principal fighter -------------------------------------------------------
 
@@ -395,5 +433,23 @@ struct TaskFinishedTest {
     return g.ref<StageTask>(task).step.current == Rows[I].step ? 1 : 0;
   }
 };
+
+// A finished test that no image routine is known to hold: 1 when the task's step state is
+// `State`. It answers a task table's slot 1 only where nothing else answers the word.
+template <int16_t State>
+uint32_t TaskInState(Guest g, GuestAddr task) {
+  return g.ref<StageTask>(task).step.current == State ? 1 : 0;
+}
+
+// The class of event task N of stage type TYPE whose finished test is TaskInState<STATE>.
+#define QF_STAGE_TASK_CLASS_IN_STATE(TYPE, N, STATE)                                     \
+  inline constexpr auto kStageType##TYPE##Task##N##Slots = std::to_array<rex::SlotRow>({ \
+      QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType##TYPE##Task##N::RunAddress),        \
+      QF_SLOT(StageTask::kSlotIsFinished, TaskInState<STATE>),                           \
+  });                                                                                    \
+  inline constexpr rex::ClassTable kStageType##TYPE##Task##N##Class {                    \
+    .name = "StageType" #TYPE "Task" #N, .image = kStageType##TYPE##Task##N##Table,      \
+    .rows = kStageType##TYPE##Task##N##Slots                                             \
+  }
 
 }  // namespace qf

@@ -17,15 +17,13 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "stages/shape/stage_type_shape.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
 
 inline constexpr GuestAddr kStageType06Controller49Table = 0x8232B2C4;
 inline constexpr GuestAddr kStageType06Controller50Table = 0x8232B2F8;
-
-// The state step both classes add to their tables.
-inline constexpr uint32_t kStageControllerSlotRunState = 10;
 
 struct StageType06Controller49 {
   static constexpr int16_t kWatch = 1;

@@ -62,13 +62,7 @@ struct Type03Event {
 uint32_t RunEventSpawner(Guest g, GuestAddr stage, const Type03Event& e) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
-    if (!NewEventTask(g, stage, e.event, e.size, e.construct, e.retry)) {
-      if (e.retry) {
-        s.stepLatch.first = 1;
-      } else {
-        GameStateView(g).stageEvent = e.event;
-      }
-    }
+    StartPhaseTask(g, stage, e.event, e.size, e.construct, e.retry);
     if (e.event == 1) GamePlayScene::PlayCueOnActiveTrack(g, stage, StageType03::kOpeningCue);
     return 1;
   }

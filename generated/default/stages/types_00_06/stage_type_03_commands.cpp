@@ -407,63 +407,8 @@ int32_t PartyLine(Guest g, const SlotCommandCall& c) {  // 20
 // --- The power-up glow
 // -------------------------------------------------------------------------
 
-constexpr int32_t kGlowEnd = 1024;
-constexpr int32_t kGlowFull = 384;
-
 int32_t Glow(Guest g, const SlotCommandCall& c) {  // 22
-  const GuestAddr f = c.fighter;
-  be<int32_t>& step = CommandParameter(g, c);
-  const int32_t b = step;
-  int32_t count = DivS32(b, 32);
-  if (count > 3) count = 3;
-  if (b == 0) {
-    StartFighterActionCleared(g, f, 70);
-    TriggerSoundEffect(g, 486, 0);
-  }
-  if (b >= 0x300 && CurrentAction(g, f) != 0) StartFighterAction(g, f, 0);
-  if (b < 128) {
-    step = AddW(b, 4);
-  } else if (b < kGlowFull) {
-    step = AddW(b, 2);
-  } else {
-    count = 0;
-    step = AddW(b, SubW(b, 368) >> 3);
-  }
-  const int32_t next = step;
-  if (next >= kGlowEnd) {
-    g.ref<GameObject>(f).finished = 1;
-    CommandWord(g, c) = kGone;
-  }
-  SpawnEffectsAcrossObject(g, f, 2, count);
-  GuestAddr e;
-  {
-    rex::GuestStackFrame frame(g, sizeof(TransformRecord));
-    InitTransformRecordMember(g, frame.addr());
-    TransformRecord& r = g.ref<TransformRecord>(frame.addr());
-    r.offset[0] = 0;
-    r.offset[1] = 0;
-    r.offset[2] = 0;
-    r.extent = kGlowFull;
-    r.float144 = g.f32(addr::kCoordHigh);
-    e = CreateEffectC19(g, f, frame.addr());
-  }
-  if (!e) return StayCommand(g, c);
-  BodyRecord& eb = Body(g, e);
-  const int16_t layer = Body(g, f).drawLayer;
-  const bool odd_frame = (GameStateView(g).stageFrames & 1) != 0;
-  eb.drawLayer = int16_t(layer + (odd_frame ? -2 : 2));
-  if (next == kGlowFull) TriggerSoundEffect(g, 487, 0);
-  if (next <= 128) {
-    eb.scaleFactorX = next;
-    eb.scaleFactorY = next;
-  } else if (next <= kGlowFull) {
-    eb.scaleFactorX = next;
-    eb.scaleFactorY = 128;
-  } else {
-    eb.scaleFactorX = SubW(768, next);
-    eb.scaleFactorY = SubW(AddW(next, next), 640);
-  }
-  return StayCommand(g, c);
+  return RunGrowthSequence(g, c, kGone);
 }
 
 // --- Effects in front of the fighter

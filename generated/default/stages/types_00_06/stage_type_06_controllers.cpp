@@ -99,31 +99,6 @@ void SlotAction(Guest g, GuestAddr f, int32_t action) {
   rex::CallVirtual<void>(g, f, Fighter::kSlotStartAction, action);
 }
 
-// The think both classes share: the state step until it answers non-zero, while the fighter is
-// there and the end state is not reached; otherwise the controller is dropped.
-void RunStates(Guest g, GuestAddr c, int16_t end) {
-  if (!Own(g, c) || State(g, c) == end) {
-    Base(g, c).dropped = 1;
-    return;
-  }
-  const GuestAddr step = g.u32(g.u32(c) + 4 * kStageControllerSlotRunState);
-  if (!rex::Answered(step)) {
-    REX_LOG_ONCE(rex::StageLog(), warn,
-                 "stage type 6 controller 0x{:08X}: its state step (0x{:08X}) is not built", c,
-                 step);
-    return;
-  }
-  for (uint32_t pass = 0;
-       uint8_t(rex::CallVirtual<uint32_t>(g, c, kStageControllerSlotRunState)) == 0; ++pass) {
-    if (pass + 1 == kStageLoopPasses) {
-      REX_LOG_ONCE(rex::StageLog(), warn,
-                   "a stage type 6 controller's state step did not settle in {} passes",
-                   kStageLoopPasses);
-      return;
-    }
-  }
-}
-
 // The watch step of state 1: false while it goes on, true once gauge A is down to a quarter
 // (the caller then enters state 2). Frozen while an event runs.
 bool WatchUntilQuarter(Guest g, GuestAddr c, GuestAddr f, const WatchRow& row) {
@@ -414,11 +389,11 @@ GuestAddr StageType06Controller50::Construct(Guest g, GuestAddr controller, Gues
 }
 
 void StageType06Controller49::Update(Guest g, GuestAddr controller) {
-  RunStates(g, controller, kEnd);
+  RunStageControllerSteps(g, controller, kEnd);
 }
 
 void StageType06Controller50::Update(Guest g, GuestAddr controller) {
-  RunStates(g, controller, kEnd);
+  RunStageControllerSteps(g, controller, kEnd);
 }
 
 uint32_t StageType06Controller49::RunState(Guest g, GuestAddr controller) {

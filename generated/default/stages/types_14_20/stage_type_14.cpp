@@ -1,0 +1,226 @@
+// Stage type 14's class: construction and destruction, the event method with its three phases and
+// their waits, the event tasks' construction and runs, and the stage's controller of kind 49.
+#include "stages/types_14_20/stage_type_14.h"
+
+#include <array>
+
+#include "core/handles/handle.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "core/shared/deleting_destructor.h"
+#include "platform/crt/crt.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_controller.h"
+#include "world/objects/game_object.h"
+
+namespace qf {
+
+using rex::AddrOf;
+
+namespace {
+
+constexpr int32_t kWindowStart = 0x2000000;  // 512.0: event 1's window centre
+constexpr int32_t kWalkRight = 0x1000000;    // 256.0: the controller's walk
+constexpr int32_t kWalkDepth = 0x600000;     // 96.0
+
+uint32_t LiveSlots(Guest g, int32_t first, int32_t last) {
+  return CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), first, last);
+}
+
+// A phase's event: its task, and the wait that holds the phase once the task is gone (true:
+// the next phase may come). Event 3 alone writes the stage result: its task is tried again.
+struct Type14Event {
+  uint8_t event;
+  uint32_t size;
+  GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage);
+  bool (*rule)(Guest g, GuestAddr stage);
+  bool retry;
+};
+
+uint32_t RunType14Spawner(Guest g, GuestAddr stage, const Type14Event& e) {
+  Stage& s = StageView(g, stage);
+  if (s.stepLatch.changed) {
+    StartPhaseTask(g, stage, e.event, e.size, e.construct, e.retry);
+    return 1;
+  }
+  if (s.eventTask) return 1;
+  if (e.rule && !e.rule(g, stage)) return 1;
+  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
+  return 0;
+}
+
+// The gauge-A limit of the held fighter: an eighth of its maximum, truncated toward zero.
+int16_t EighthOfGauge(const ActorRecord& a) {
+  return int16_t(rex::ppc::DivS32(int16_t(a.gaugeAMax), 8));
+}
+
+bool OpeningOver(Guest g, GuestAddr stage) {
+  const GuestAddr script = StageView(g, stage).scriptTask;
+  if (!script) return false;
+  if (g.ref<StageScriptTask>(script).state.current != 3) return false;
+  return LiveSlots(g, 8, 31) == 0;
+}
+
+// An absent fighter holds no gauge: the wait goes on.
+bool GaugeHeldAndFilesReady(Guest g, GuestAddr stage) {
+  const GuestAddr f = SlotFighter(g, StageType14::kHeldSlot);
+  if (!f) return false;
+  ActorRecord& a = g.ref<GameObject>(f).actor;
+  const int16_t limit = EighthOfGauge(a);
+  if (int16_t(a.gaugeA) > limit) return false;
+  a.gaugeA = limit;
+  if (LiveSlots(g, 8, 31) != 0) return false;
+  if (Stage::ArePreloadFilesReady(g, stage) == 0) return false;
+  Stage::AdoptPreloadedFiles(g, stage);
+  return true;
+}
+
+constexpr Type14Event kEvent1{1, sizeof(StageType14Task1), StageType14Task1::Construct, OpeningOver,
+                              false};
+constexpr Type14Event kEvent2{2, sizeof(StageType14Task2), StageType14Task2::Construct,
+                              GaugeHeldAndFilesReady, false};
+constexpr Type14Event kEvent3{3, sizeof(StageType14Task3), StageType14Task3::Construct, nullptr,
+                              true};
+
+constexpr auto kPhases = std::to_array<EventPhaseRow>({
+    {StageType14::kOpening, StageType14::SpawnEventTask1},
+    {StageType14::kFormation, StageType14::SpawnEventTask2},
+    {StageType14::kClosing, StageType14::SpawnEventTask3},
+});
+static_assert(kPhases.size() == StageType14::kEnd);
+
+uint32_t DispatchPhase(Guest g, GuestAddr stage) {
+  return DispatchEventPhase(g, stage, kPhases);
+}
+
+constexpr auto kTask1Watched = EventWatches<7>({
+    KeptSlot(7, StageType14Task1::kSlot7),
+    KeptSlot(8, StageType14Task1::kSlot7 + 1),
+    KeptSlot(9, StageType14Task1::kSlot7 + 2),
+    KeptSlot(10, StageType14Task1::kSlot7 + 3),
+    KeptSlot(11, StageType14Task1::kSlot7 + 4),
+    KeptSlot(12, StageType14Task1::kSlot7 + 5),
+    KeptSlot(13, StageType14Task1::kSlot7 + 6),
+});
+static_assert(kTask1Watched.size() == std::size(StageType14Task1{}.results));
+constexpr auto kTask2Watched = EventWatches<1>({KeptSlot(7, StageType14Task2::kSlot7)});
+constexpr auto kTask3Watched = EventWatches<1>({KeptSlot(7, StageType14Task3::kSlot7)});
+static_assert(kTask2Watched.size() == std::size(StageType14Task2{}.results));
+
+void DestructStageType14(Guest g, GuestAddr stage) {
+  DestructStageType(g, stage, kStageType14Class);
+}
+
+}  // namespace
+
+GuestAddr StageType14::Construct(Guest g, GuestAddr stage) {
+  return ConstructStageType(g, stage, kStageType14Class);
+}
+
+GuestAddr StageType14::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
+  return DeleteThrough<&DestructStageType14>(g, stage, flags);
+}
+
+void StageType14::AdvanceEvents(Guest g, GuestAddr stage) {
+  RunEventDispatch(g, stage, DispatchPhase);
+}
+
+uint32_t StageType14::SpawnEventTask1(Guest g, GuestAddr stage) {
+  return RunType14Spawner(g, stage, kEvent1);
+}
+
+uint32_t StageType14::SpawnEventTask2(Guest g, GuestAddr stage) {
+  return RunType14Spawner(g, stage, kEvent2);
+}
+
+uint32_t StageType14::SpawnEventTask3(Guest g, GuestAddr stage) {
+  if (const GuestAddr f = SlotFighter(g, kHeldSlot)) {
+    ActorRecord& a = g.ref<GameObject>(f).actor;
+    a.gaugeA = EighthOfGauge(a);
+  }
+  return RunType14Spawner(g, stage, kEvent3);
+}
+
+GuestAddr StageType14Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType14Task1>(g, task, stage, kStageType14Task1Class, 1, true);
+  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
+  w.targetCentre = kWindowStart;
+  w.targetHalfWidth = 0;
+  StageTask::SnapScrollWindow(g, task);
+  return task;
+}
+
+GuestAddr StageType14Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  return ConstructEventTask<StageType14Task2>(g, task, stage, kStageType14Task2Class, 1, true);
+}
+
+GuestAddr StageType14Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  return ConstructEventTask<StageType14Task3>(g, task, stage, kStageType14Task3Class, 1, true);
+}
+
+void StageType14Task1::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask1Watched, Step);
+}
+
+void StageType14Task2::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask2Watched, Step);
+}
+
+void StageType14Task3::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask3Watched, Step);
+}
+
+// --- The stage's controller -------------------------------------------------------------------
+
+GuestAddr StageType14::CreateController(Guest g, GuestAddr stage, int16_t kind) {
+  if (kind != int16_t(kStageController)) return 0;
+  const GuestAddr block = crt::OperatorNew(g, sizeof(StageType14ControllerKind49));
+  if (!block) return 0;
+  // A base that answers 0 gives the block back.
+  if (!ControllerKind37::Construct(g, block)) {
+    REX_LOG_ONCE(rex::StageLog(), warn,
+                 "stage type 14: controller kind {} has no base class yet; no controller", kind);
+    crt::OperatorDelete(g, block);
+    return 0;
+  }
+  StageType14ControllerKind49& c = g.ref<StageType14ControllerKind49>(block);
+  c.stage = stage;
+  c.base.base.base.vtable = rex::ClassTableAddress(g, kStageType14ControllerKind49Class);
+  return block;
+}
+
+void StageType14::UpdateController(Guest g, GuestAddr controller) {
+  RunStageControllerSteps(g, controller, StageType14ControllerKind49::kStopped);
+}
+
+uint32_t StageType14::ControllerStep(Guest g, GuestAddr controller) {
+  FighterController& c = g.ref<FighterController>(controller);
+  const GuestAddr f = HandleGet(g, AddrOf(controller, &FighterController::fighter));
+  if (c.parameter == StageType14ControllerKind49::kStart) {
+    c.viewTargetTimer = 0;
+    c.parameter = StageType14ControllerKind49::kRunning;
+  } else if (c.parameter != StageType14ControllerKind49::kRunning) {
+    return 1;
+  }
+  // Without its fighter there is nothing to walk or turn.
+  if (!f) return 1;
+  const PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
+  const int32_t x = g.ref<GameObject>(f).body.position[0];
+  if (c.viewTargetTimer == 0 && x <= view.edgeRight) {
+    rex::CallVirtual<void>(g, f, Fighter::kSlotDepthMove, rex::ppc::AddW(x, kWalkRight), kWalkDepth,
+                           0, 1);
+    c.viewTargetTimer = 1;
+  }
+  if (c.viewTargetTimer != 0 && CurrentAction(g, f) == stage_fighter::kIdleAction) {
+    c.viewTargetTimer = 0;
+    rex::CallVirtual<void>(g, f, stage_fighter::kSlotWalkToX, int32_t(view.centreX));
+  }
+  return 1;
+}
+
+}  // namespace qf
