@@ -59,6 +59,7 @@
 #include "generated/default/scenes/arena/arena_functions.h"
 #include "generated/default/scenes/fighter_select/fighter_select_functions.h"
 #include "generated/default/scenes/fighter_setup/fighter_setup_functions.h"
+#include "generated/default/scenes/presentation/presentation_functions.h"
 #include "generated/default/scenes/gameplay/gameplay_functions.h"
 #include "generated/default/scenes/hud/hud_functions.h"
 #include "generated/default/scenes/main_menu/main_menu_functions.h"
@@ -177,7 +178,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kTypes51To65Functions,
     kMainMenuFunctions,
     kFighterSelectFunctions,
-    kFighterSetupFunctions);
+    kFighterSetupFunctions,
+    kPresentationFunctions);
 
 inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kFlowClassTables,
@@ -243,7 +245,8 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kTypes14To20ClassTables,
     kMainMenuClassTables,
     kFighterSelectClassTables,
-    kFighterSetupClassTables);
+    kFighterSetupClassTables,
+    kPresentationClassTables);
 // clang-format on
 
 }  // namespace qf
