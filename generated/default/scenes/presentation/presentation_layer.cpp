@@ -174,7 +174,7 @@ void PresentationLayer::Update(Guest g, GuestAddr layer) {
   const int32_t remaining = l.musicRamp.count;
   if (remaining > 0) {
     SetMusicLevel(g, rex::ppc::SubS(full, rex::ppc::DivS(float(remaining),
-                                                          float(int32_t(l.musicRamp.total)))));
+                                                         float(int32_t(l.musicRamp.total)))));
   } else if (l.finished == 0) {
     SetMusicLevel(g, full);
   }

@@ -29,23 +29,23 @@ inline constexpr GuestAddr kPresentationLayerVTable = 0x8208913C;
 
 struct PresentationLayer {
   be<uint32_t> vtable;
-  StateLatch state;               // +4
+  StateLatch state;  // +4
   uint8_t pad14[2];
-  TimedCallbackSlot countdown;    // +16
-  ClampedCounter frameCounter;    // +32: frames since construction
-  TimedCallbackSlot musicRamp;    // +44: the music's fade-in
-  uint8_t finished;               // +60: read by the scene
-  uint8_t skip;                   // +61: the scene's skip request, copied in every frame
+  TimedCallbackSlot countdown;  // +16
+  ClampedCounter frameCounter;  // +32: frames since construction
+  TimedCallbackSlot musicRamp;  // +44: the music's fade-in
+  uint8_t finished;             // +60: read by the scene
+  uint8_t skip;                 // +61: the scene's skip request, copied in every frame
   uint8_t pad62[2];
-  MessageWindow messageWindow;    // +64
-  Fader fader;                    // +4304: over the pictures
-  uint8_t fromScene13;            // +4532
+  MessageWindow messageWindow;  // +64
+  Fader fader;                  // +4304: over the pictures
+  uint8_t fromScene13;          // +4532
   uint8_t pad4533[3];
-  be<uint32_t> imageBlock;        // +4536: GPU memory of the picture file
-  GraphicsObjectQuad pictures[1]; // +4540: as many as the class has
+  be<uint32_t> imageBlock;         // +4536: GPU memory of the picture file
+  GraphicsObjectQuad pictures[1];  // +4540: as many as the class has
 
-  static constexpr uint32_t kSlotDestroy = 0, kSlotUpdate = 1, kSlotRunState = 2,
-                            kSlotAnimate = 3, kSlotDraw = 4;
+  static constexpr uint32_t kSlotDestroy = 0, kSlotUpdate = 1, kSlotRunState = 2, kSlotAnimate = 3,
+                            kSlotDraw = 4;
   static constexpr int32_t kFadeInFrames = 120, kClearFrames = 120;
 
   static void Construct(Guest g, GuestAddr layer, uint32_t from_scene13);
@@ -97,9 +97,9 @@ struct PresentationClassRow {
   GuestAddr pictureTable;  // u32 block numbers, one per picture
   uint32_t message;        // pushed at construction; 0 none
   int32_t track;
-  bool fadeInAlways;  // else only when entered from scene 13
-  GuestAddr rate;     // k of the progress ratio
-  uint32_t textBlock; // n of the language pack's block n + 1
+  bool fadeInAlways;   // else only when entered from scene 13
+  GuestAddr rate;      // k of the progress ratio
+  uint32_t textBlock;  // n of the language pack's block n + 1
   std::array<PresentationStateRow, 5> states;
   uint32_t stateCount;
   constexpr uint32_t bytes() const {
@@ -115,11 +115,11 @@ PresentationClass PresentationClassOf(uint32_t selector);
 // The five classes: a constructor, a state dispatcher and a picture motion each, and the
 // deleting destructor of their pictures and base.
 #define QF_PRESENTATION_CLASS(X)                                                   \
-  struct PresentationLayer##X {                                                     \
-    static GuestAddr Construct(Guest g, GuestAddr layer, uint32_t from_scene13);    \
-    static GuestAddr DeletingDestructor(Guest g, GuestAddr layer, uint32_t flags);  \
-    static uint32_t RunState(Guest g, GuestAddr layer);                             \
-    static void Animate(Guest g, GuestAddr layer);                                  \
+  struct PresentationLayer##X {                                                    \
+    static GuestAddr Construct(Guest g, GuestAddr layer, uint32_t from_scene13);   \
+    static GuestAddr DeletingDestructor(Guest g, GuestAddr layer, uint32_t flags); \
+    static uint32_t RunState(Guest g, GuestAddr layer);                            \
+    static void Animate(Guest g, GuestAddr layer);                                 \
   };
 QF_PRESENTATION_CLASS(A)
 QF_PRESENTATION_CLASS(B)
@@ -136,19 +136,19 @@ inline constexpr rex::SlotRow kPresentationLayerSlots[] = {
     QF_SLOT(PresentationLayer::kSlotUpdate, PresentationLayer::Update),
     QF_SLOT(PresentationLayer::kSlotDraw, PresentationLayer::Draw),
 };
-inline constexpr rex::ClassTable kPresentationLayerClass{
-    .name = "PresentationLayer", .image = kPresentationLayerVTable,
-    .rows = kPresentationLayerSlots};
+inline constexpr rex::ClassTable kPresentationLayerClass{.name = "PresentationLayer",
+                                                         .image = kPresentationLayerVTable,
+                                                         .rows = kPresentationLayerSlots};
 
-#define QF_PRESENTATION_TABLE(X, VTABLE, DRAW)                                              \
-  inline constexpr rex::SlotRow kPresentationLayer##X##Slots[] = {                          \
-      QF_SLOT(PresentationLayer::kSlotDestroy, PresentationLayer##X::DeletingDestructor),   \
-      QF_SLOT(PresentationLayer::kSlotUpdate, PresentationLayer::Update),                   \
-      QF_SLOT(PresentationLayer::kSlotRunState, PresentationLayer##X::RunState),            \
-      QF_SLOT(PresentationLayer::kSlotAnimate, PresentationLayer##X::Animate),              \
-      QF_SLOT(PresentationLayer::kSlotDraw, PresentationLayer::DRAW),                       \
-  };                                                                                        \
-  inline constexpr rex::ClassTable kPresentationLayer##X##Class{                            \
+#define QF_PRESENTATION_TABLE(X, VTABLE, DRAW)                                            \
+  inline constexpr rex::SlotRow kPresentationLayer##X##Slots[] = {                        \
+      QF_SLOT(PresentationLayer::kSlotDestroy, PresentationLayer##X::DeletingDestructor), \
+      QF_SLOT(PresentationLayer::kSlotUpdate, PresentationLayer::Update),                 \
+      QF_SLOT(PresentationLayer::kSlotRunState, PresentationLayer##X::RunState),          \
+      QF_SLOT(PresentationLayer::kSlotAnimate, PresentationLayer##X::Animate),            \
+      QF_SLOT(PresentationLayer::kSlotDraw, PresentationLayer::DRAW),                     \
+  };                                                                                      \
+  inline constexpr rex::ClassTable kPresentationLayer##X##Class{                          \
       .name = "PresentationLayer" #X, .image = VTABLE, .rows = kPresentationLayer##X##Slots};
 QF_PRESENTATION_TABLE(A, 0x82089150, DrawTwoPictures)
 QF_PRESENTATION_TABLE(B, 0x82089168, DrawFivePictures)

@@ -32,15 +32,18 @@ constexpr PresentationStateRow kOpaque{.action = A::kOpaque};
 constexpr PresentationStateRow kFinish{.action = A::kFinish};
 constexpr PresentationStateRow kOpaqueThenClear{.action = A::kOpaqueThenClear};
 constexpr PresentationStateRow Countdown(int32_t frames, A action) {
-  return {.entry = E::kCountdown, .entryValue = frames, .wait = W::kCountdownOver,
-          .action = action};
+  return {
+      .entry = E::kCountdown, .entryValue = frames, .wait = W::kCountdownOver, .action = action};
 }
 constexpr PresentationStateRow Idle(A action) {
   return {.wait = W::kWindowIdle, .action = action};
 }
 constexpr PresentationStateRow PushThenIdle(int32_t message, int32_t selector, int32_t other) {
-  return {.entry = E::kPushMessage, .entryValue = message, .altSelector = selector,
-          .altValue = other, .wait = W::kWindowIdle};
+  return {.entry = E::kPushMessage,
+          .entryValue = message,
+          .altSelector = selector,
+          .altValue = other,
+          .wait = W::kWindowIdle};
 }
 constexpr PresentationStateRow Frames(int32_t frames) {
   return {.wait = W::kFrames, .waitFrames = frames};
@@ -71,27 +74,59 @@ constexpr GuestAddr kRateA = 0x82089164;
 }  // namespace
 
 constexpr std::array<PresentationClassRow, kLayerClasses> kClassRows = {{
-    {.name = "A", .vtable = kPresentationLayerAClass.image, .pictures = 2,
-     .fileName = 0x820891E0, .pictureTable = 0x829214F8, .message = 1, .track = 12,
-     .fadeInAlways = false, .rate = kRateA,
+    {.name = "A",
+     .vtable = kPresentationLayerAClass.image,
+     .pictures = 2,
+     .fileName = 0x820891E0,
+     .pictureTable = 0x829214F8,
+     .message = 1,
+     .track = 12,
+     .fadeInAlways = false,
+     .rate = kRateA,
      .states = {kOpaque, Countdown(460, A::kClear), Idle(A::kNext), Frames(3000), kFinish},
      .stateCount = 5},
-    {.name = "B", .vtable = kPresentationLayerBClass.image, .pictures = 5,
-     .fileName = 0x820891E8, .pictureTable = 0x82921500, .message = 0, .track = 20,
-     .fadeInAlways = true, .rate = 0x8208917C,
-     .states = {kOpaque, Countdown(32, A::kClear), Frames(1312), kFinish}, .stateCount = 4},
-    {.name = "C", .vtable = kPresentationLayerCClass.image, .pictures = 2,
-     .fileName = 0x820891F0, .pictureTable = 0x82921514, .message = 1, .track = 20,
-     .fadeInAlways = true, .rate = 0x82089194,
+    {.name = "B",
+     .vtable = kPresentationLayerBClass.image,
+     .pictures = 5,
+     .fileName = 0x820891E8,
+     .pictureTable = 0x82921500,
+     .message = 0,
+     .track = 20,
+     .fadeInAlways = true,
+     .rate = 0x8208917C,
+     .states = {kOpaque, Countdown(32, A::kClear), Frames(1312), kFinish},
+     .stateCount = 4},
+    {.name = "C",
+     .vtable = kPresentationLayerCClass.image,
+     .pictures = 2,
+     .fileName = 0x820891F0,
+     .pictureTable = 0x82921514,
+     .message = 1,
+     .track = 20,
+     .fadeInAlways = true,
+     .rate = 0x82089194,
      .states = {kOpaque, Idle(A::kClear), PushThenIdle(2, -1, 0), PushThenIdle(3, 3, 4), kFinish},
      .stateCount = 5},
-    {.name = "D", .vtable = kPresentationLayerDClass.image, .pictures = 2,
-     .fileName = 0x820891F8, .pictureTable = 0x8292151C, .message = 0, .track = 12,
-     .fadeInAlways = false, .rate = kRateA,
-     .states = {kOpaqueThenClear, Frames(3000), kFinish}, .stateCount = 3},
-    {.name = "E", .vtable = kPresentationLayerEClass.image, .pictures = 3,
-     .fileName = 0x82089200, .pictureTable = 0x82921524, .message = 1, .track = 12,
-     .fadeInAlways = true, .rate = kRateA,
+    {.name = "D",
+     .vtable = kPresentationLayerDClass.image,
+     .pictures = 2,
+     .fileName = 0x820891F8,
+     .pictureTable = 0x8292151C,
+     .message = 0,
+     .track = 12,
+     .fadeInAlways = false,
+     .rate = kRateA,
+     .states = {kOpaqueThenClear, Frames(3000), kFinish},
+     .stateCount = 3},
+    {.name = "E",
+     .vtable = kPresentationLayerEClass.image,
+     .pictures = 3,
+     .fileName = 0x82089200,
+     .pictureTable = 0x82921524,
+     .message = 1,
+     .track = 12,
+     .fadeInAlways = true,
+     .rate = kRateA,
      .states = {kOpaque, Idle(A::kClear), PushThenIdle(2, 6, 3), Frames(3000), kFinish},
      .stateCount = 5},
 }};
@@ -228,18 +263,17 @@ void ScrollTexture(Guest g, GuestAddr layer, GuestAddr step) {
 
 }  // namespace
 
-#define QF_PRESENTATION_FORWARDERS(X)                                                    \
-  GuestAddr PresentationLayer##X::Construct(Guest g, GuestAddr layer, uint32_t from13) {  \
-    return ConstructPresentation(g, layer, from13, kLayer##X);                            \
-  }                                                                                       \
-  GuestAddr PresentationLayer##X::DeletingDestructor(Guest g, GuestAddr layer,            \
-                                                     uint32_t flags) {                    \
-    DestructPresentation(g, layer, kLayer##X);                                            \
-    if (flags & 1) crt::OperatorDelete(g, layer);                                         \
-    return layer;                                                                         \
-  }                                                                                       \
-  uint32_t PresentationLayer##X::RunState(Guest g, GuestAddr layer) {                     \
-    return RunPresentationStates(g, layer, kLayer##X);                                    \
+#define QF_PRESENTATION_FORWARDERS(X)                                                            \
+  GuestAddr PresentationLayer##X::Construct(Guest g, GuestAddr layer, uint32_t from13) {         \
+    return ConstructPresentation(g, layer, from13, kLayer##X);                                   \
+  }                                                                                              \
+  GuestAddr PresentationLayer##X::DeletingDestructor(Guest g, GuestAddr layer, uint32_t flags) { \
+    DestructPresentation(g, layer, kLayer##X);                                                   \
+    if (flags & 1) crt::OperatorDelete(g, layer);                                                \
+    return layer;                                                                                \
+  }                                                                                              \
+  uint32_t PresentationLayer##X::RunState(Guest g, GuestAddr layer) {                            \
+    return RunPresentationStates(g, layer, kLayer##X);                                           \
   }
 QF_PRESENTATION_FORWARDERS(A)
 QF_PRESENTATION_FORWARDERS(B)
@@ -280,8 +314,7 @@ void PresentationLayerD::Animate(Guest g, GuestAddr layer) {
   ScrollTexture(g, layer, 0x82000DA4);
   GraphicsObjectQuad& p = Pic(g, layer, 1);
   const float start = MulS(MulS(-W_(p), p.scale.x), K(g, 0x820891AC));
-  p.position.x =
-      FmaddS(SubS(K(g, addr::kCoordHigh), r), start, MulS(r, K(g, addr::kCoordLow)));
+  p.position.x = FmaddS(SubS(K(g, addr::kCoordHigh), r), start, MulS(r, K(g, addr::kCoordLow)));
 }
 
 void PresentationLayerE::Animate(Guest g, GuestAddr layer) {

@@ -11,9 +11,9 @@
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
 #include "core/session/member_queries.h"
-#include "core/system/system_dialogs.h"
 #include "core/session/session_service.h"
 #include "core/sound/sound.h"
+#include "core/system/system_dialogs.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
@@ -138,8 +138,7 @@ uint32_t Scene12::RunState(Guest g, GuestAddr scene) {
     }
     case kFadeOut:
       if (Entered(g, scene)) {
-        const int32_t frames =
-            View(g, scene).skipRequested == 1 ? kSkipFadeFrames : kEndFadeFrames;
+        const int32_t frames = View(g, scene).skipRequested == 1 ? kSkipFadeFrames : kEndFadeFrames;
         const float black = g.f32(addr::kCoordLow);
         ScreenFadeToColour(g, frames, 1, black, black, black, g.f32(addr::kCoordHigh));
         StopMusic(g, frames);

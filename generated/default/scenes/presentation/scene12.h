@@ -37,7 +37,7 @@ struct Scene12 {
   InputListener input;             // +40: fed once; the skip scan reads the pad records
   uint8_t skipRequested;           // +248
   uint8_t pad249[3];
-  be<uint32_t> layer;  // +252: the presentation, 0 without one
+  be<uint32_t> layer;   // +252: the presentation, 0 without one
   uint8_t fromScene13;  // +256
   uint8_t pad257[3];
 
