@@ -13,6 +13,8 @@
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/attacks/attack_classes.h"
+#include "world/effects/effect_steps.h"
+#include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/objects/object_registry.h"
@@ -577,6 +579,8 @@ TEST_F(IntermediateCommandsTest, Command8WaitsOnType26ThenBurstsWithTheFightersT
   O(f).body.kind = 2;
   O(f).actor.slotCopy = 9;
   O(f).actor.teamB = 3;
+  O(f).body.position[1] = U(-40);
+  O(f).body.scale = U(2);
   EXPECT_EQ(Run(8, 8, 2), 8);
   EXPECT_EQ(Run(8), 8);
   EXPECT_EQ(B(8), 0);
@@ -587,16 +591,63 @@ TEST_F(IntermediateCommandsTest, Command8WaitsOnType26ThenBurstsWithTheFightersT
   ASSERT_EQ(bursts.size(), 1u);
   EXPECT_EQ(O(bursts[0]).actor.slotCopy, 9);
   EXPECT_EQ(O(bursts[0]).actor.team, 3);
+  // At the fighter's x on the ground, one unit in front of it, with its extent.
+  EXPECT_EQ(int32_t(O(bursts[0]).body.scale), U(2));
+  EXPECT_EQ(int32_t(O(bursts[0]).body.position[0]), U(900));
+  EXPECT_EQ(int32_t(O(bursts[0]).body.position[1]), 0);
+  EXPECT_EQ(int32_t(O(bursts[0]).body.position[2]), U(96) - 1);
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{493, 1009}));
   ASSERT_EQ(Calls(stage_fighter::kSlotPose).size(), 1u);
   EXPECT_EQ(Calls(stage_fighter::kSlotPose)[0].r4, 4u);
-  // Type 29 does not wait for B to run out... only while B is above 0; a kind without a sound.
+  // Type 29 with B = 0 fires at once; kind 6 has no sound, and without memory no object is made.
   State().stageType = 29;
   O(f).body.kind = 6;
   heap().FailAll(true);
   EXPECT_EQ(Run(8, 8, 0), 1);
   heap().FailAll(false);
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{493, 1009, 542}));
+}
+
+TEST_F(IntermediateCommandsTest, Commands60And64MakeTheirFlashOnTheirFrame) {
+  HearSoundEffects();
+  const GuestAddr eight = At(8, 0), nine = At(9, 0), ten = At(10, 0);
+  actions_[nine] = actions_[ten] = 88;
+  struct Case {
+    int32_t code;
+    uint32_t slot;
+    int32_t b;
+    GuestAddr owner;
+    int32_t offsetX, offsetY, hold, fadeIn, fadeOut;
+  };
+  for (const Case& c : {Case{60, 10, 96, eight, 0x00080000, int32_t(0xFFBE0000), 30, 8, 60},
+                        Case{64, 9, 89, nine, 0, int32_t(0xFFC30000), 10, 4, 60}}) {
+    SCOPED_TRACE(c.code);
+    const std::vector<GuestAddr> before = Objects();
+    EXPECT_EQ(Run(c.slot, c.code, c.b), c.code);
+    EXPECT_EQ(B(c.slot), c.b - 1);
+    const std::vector<GuestAddr> flash = MadeOf(before, kEffectC38Table);
+    ASSERT_EQ(flash.size(), 1u);
+    const EffectC38& e = g().ref<EffectC38>(flash[0]);
+    EXPECT_EQ(HandleGet(g(), rex::AddrOf(flash[0], &EffectC38::owner)), c.owner);
+    EXPECT_EQ(int32_t(e.offset[0]), c.offsetX);
+    EXPECT_EQ(int32_t(e.offset[1]), c.offsetY);
+    EXPECT_EQ(int32_t(e.hold), c.hold);
+    EXPECT_EQ(int32_t(e.fadeIn), c.fadeIn);
+    EXPECT_EQ(int32_t(e.fadeOut), c.fadeOut);
+    if (c.code == 60) {
+      EXPECT_EQ(A(9), 47);  // slot 9 is handed action 14
+      EXPECT_EQ(B(9), 14);
+    }
+  }
+  EXPECT_EQ(Sounds(), std::vector<int32_t>{1004});
+  // Entered in another action: action 88 and B = 128 first; no flash until B is 96.
+  actions_[ten] = 3;
+  slot_calls_.clear();
+  const std::vector<GuestAddr> before = Objects();
+  EXPECT_EQ(Run(10, 60, 0), 60);
+  EXPECT_EQ(B(10), 127);
+  EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{88});
+  EXPECT_TRUE(MadeOf(before, kEffectC38Table).empty());
 }
 
 TEST_F(IntermediateCommandsTest, Command40PlaysItsSoundOncePerStage) {
