@@ -447,6 +447,33 @@ TEST_F(IntermediateCommandsTest, Command17LeavesThrough69To70) {
   EXPECT_EQ(Run(7), 70);
 }
 
+TEST_F(IntermediateCommandsTest, TheRunOffsStartOnceAndLeaveAtTheirLimit) {
+  struct Case {
+    int32_t code;
+    uint32_t action;
+    int32_t vx, limit, next;
+  };
+  for (const Case& c : {Case{19, 23, U(3), U(1464), 1}, Case{23, 68, U(1), U(1256), 70},
+                        Case{31, 23, U(2), U(1496), 70}}) {
+    SCOPED_TRACE(c.code);
+    slot_calls_.clear();
+    const GuestAddr f = At(11, c.limit - 1);
+    EXPECT_EQ(Run(11, c.code, 0), c.code);
+    EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{c.action});
+    EXPECT_EQ(int32_t(O(f).body.velocity[0]), c.vx);
+    actions_[f] = int32_t(c.action);
+    O(f).body.velocity[0] = 0;
+    EXPECT_EQ(Run(11), c.code);  // running: no second start
+    EXPECT_EQ(ActionsStarted().size(), 1u);
+    EXPECT_EQ(O(f).finished, 0);
+    O(f).body.position[0] = c.limit;
+    EXPECT_EQ(Run(11), c.next);
+    EXPECT_EQ(O(f).finished, 1);
+    actions_.clear();
+    PlaceInSlot(11, 0);
+  }
+}
+
 TEST_F(IntermediateCommandsTest, Command66TurnsBackOnlyForAnUnplayedSlot) {
   const GuestAddr f = At(10, U(900), U(96));
   EXPECT_EQ(Run(10, 66, 5), 1);  // bit 7 clear: consumed

@@ -317,6 +317,11 @@ struct Cmd {
     o.finished = 1;
     return Finish(next);
   }
+  // Leaving to the right: stays until x reaches `limit`, then off the stage.
+  int32_t LeavePast(int32_t limit, int32_t next = kGone) {
+    if (X() < limit) return Stay();
+    return Leave(next);
+  }
   int32_t Arrive(int32_t b) {
     B() = b;
     return Finish(kArrived);
@@ -572,8 +577,7 @@ int32_t Command19(Guest g, const SlotCommandCall& c) {
     m.Vx() = U(3);
     m.Sound(1017);
   }
-  if (m.X() < AddW(m.RightEdge(), U(64))) return m.Stay();
-  return m.Leave(kDone);
+  return m.LeavePast(AddW(m.RightEdge(), U(64)), kDone);
 }
 
 int32_t Command21(Guest g, const SlotCommandCall& c) {
@@ -613,8 +617,7 @@ int32_t Command23(Guest g, const SlotCommandCall& c) {
     m.Vx() = U(1);
     m.o.actor.command = 0;
   }
-  if (m.X() < AddW(m.Centre(), U(256))) return m.Stay();
-  return m.Leave();
+  return m.LeavePast(AddW(m.Centre(), U(256)));
 }
 
 int32_t Command25(Guest g, const SlotCommandCall& c) {
@@ -724,8 +727,7 @@ int32_t Command31(Guest g, const SlotCommandCall& c) {
     m.Vx() = U(2);
     m.o.body.facing = 0;
   }
-  if (m.X() < AddW(m.RightEdge(), U(96))) return m.Stay();
-  return m.Leave();
+  return m.LeavePast(AddW(m.RightEdge(), U(96)));
 }
 
 int32_t Command32(Guest g, const SlotCommandCall& c) {
