@@ -703,6 +703,60 @@ TEST_F(IntermediateCommandsTest, Command40PlaysItsSoundOncePerStage) {
   EXPECT_EQ(Calls(stage_fighter::kSlotWalkToX).back().r4, uint32_t(U(500)));
 }
 
+TEST_F(IntermediateCommandsTest, TheHandOversBetweenSlots) {
+  // 56 grows +68 to 256, counts B down, then hands slots 10 .. 12 command 45 and becomes 57,
+  // which ends by setting B[8].
+  const GuestAddr f = At(9, 0);
+  actions_[f] = 13;
+  O(f).body.scaleFactorY = 248;
+  EXPECT_EQ(Run(9, 56, 2), 56);
+  EXPECT_EQ(int32_t(O(f).body.scaleFactorY), 252);
+  EXPECT_EQ(Run(9), 56);
+  EXPECT_EQ(Run(9), 56);  // at 256: the countdown, 2 -> 1
+  EXPECT_EQ(Run(9), 57);
+  EXPECT_EQ(B(9), 192);
+  EXPECT_EQ((std::vector<int32_t>{A(10), A(11), A(12)}), (std::vector<int32_t>{45, 45, 45}));
+  Set(9, 57, 1);
+  EXPECT_EQ(Run(9), 1);
+  EXPECT_EQ(B(8), 1);
+  // 47 starts action B and becomes 48, which waits for slot 11 and becomes 45.
+  slot_calls_.clear();
+  AnswerConst(Fighter::kSlotActionDone, 0x100);  // low byte 0: not ready
+  EXPECT_EQ(Run(9, 47, 14), 48);
+  EXPECT_EQ(Calls(Fighter::kSlotStepHook).size(), 1u);
+  EXPECT_EQ(Run(9), 48);
+  AnswerConst(Fighter::kSlotActionDone, 1);
+  EXPECT_EQ(Run(9), 45);
+  EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{14, 0}));
+  // 29 follows the slot-7 fighter 16.0 ahead until A[7] is 1, then command 4.
+  slot_calls_.clear();
+  const GuestAddr seven = At(7, U(300));
+  O(seven).body.position[1] = U(-8);
+  Set(7, 5);
+  EXPECT_EQ(Run(9, 29, 1), 29);
+  EXPECT_EQ(X(f), U(316));
+  EXPECT_EQ(Y(f), U(-8));
+  EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{67});
+  Set(7, 1);
+  EXPECT_EQ(Run(9), 4);
+  EXPECT_EQ(O(f).actor.command, 1);
+  // 30 runs at the slot-14 fighter, bursts on reaching it and hands B[14] = 1.
+  slot_calls_.clear();
+  At(14, U(400));
+  const GuestAddr r = At(10, U(380));
+  actions_[r] = 23;
+  EXPECT_EQ(Run(10, 30, 0), 30);
+  O(r).body.position[0] = U(384);
+  const std::vector<GuestAddr> before = Objects();
+  EXPECT_EQ(Run(10), 2);
+  EXPECT_EQ(B(10), kCentre);
+  EXPECT_EQ(B(14), 1);
+  EXPECT_EQ(MadeOf(before, kAttackObject08VTable).size(), 1u);
+  ASSERT_EQ(Calls(Fighter::kSlotDepthMove).size(), 1u);
+  EXPECT_EQ(int32_t(Calls(Fighter::kSlotDepthMove)[0].r4), U(576));
+  EXPECT_EQ(Calls(Fighter::kSlotDepthMove)[0].r6, 48u);
+}
+
 // --- Messages -------------------------------------------------------------------------------
 
 TEST_F(IntermediateCommandsTest, Command35PushesTheBriefingForTheIndex) {
