@@ -64,6 +64,7 @@
 #include "generated/default/scenes/hud/hud_functions.h"
 #include "generated/default/scenes/main_menu/main_menu_functions.h"
 #include "generated/default/scenes/stage/stage_functions.h"
+#include "generated/default/stages/intermediate_stage/intermediate_stage_functions.h"
 #include "generated/default/stages/types_00_06/types_00_06_functions.h"
 #include "generated/default/stages/types_07_13/types_07_13_functions.h"
 #include "generated/default/stages/types_14_20/types_14_20_functions.h"
@@ -172,6 +173,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind47Functions,
     kKind49Functions,
     kArenaFunctions,
+    kIntermediateStageFunctions,
     kTypes00To06Functions,
     kTypes07To13Functions,
     kTypes14To20Functions,
@@ -240,6 +242,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind47ClassTables,
     kKind49ClassTables,
     kArenaClassTables,
+    kIntermediateStageClassTables,
     kTypes00To06ClassTables,
     kTypes07To13ClassTables,
     kTypes14To20ClassTables,

@@ -42,13 +42,19 @@ class StageTypeTest : public SlotFighterTest {
  protected:
   static constexpr uint32_t kTableSlots = 31;
 
-  StageTypeTest()
-      : SlotFighterTest(
-            {Fighter::kSlotActionNumber, Fighter::kSlotRequestAction, Fighter::kSlotStartAction,
-             stage_fighter::kSlotWalkToX, Fighter::kSlotDepthMove, stage_fighter::kSlotPose,
-             stage_fighter::kSlotMoveTo, Fighter::kSlotFallStarted, Fighter::kSlotBeforeThink}) {
+  // `more`: fighter slots watched besides the ones every stage type calls.
+  explicit StageTypeTest(std::initializer_list<uint32_t> more = {})
+      : SlotFighterTest(Watched(more)) {
     image().U32(addr::kDefaultCallbackTable, CountdownTickAddress);
     AnswerConst(Fighter::kSlotActionNumber, uint32_t(stage_fighter::kIdleAction));
+  }
+  static std::vector<uint32_t> Watched(std::initializer_list<uint32_t> more) {
+    std::vector<uint32_t> slots{
+        Fighter::kSlotActionNumber,  Fighter::kSlotRequestAction, Fighter::kSlotStartAction,
+        stage_fighter::kSlotWalkToX, Fighter::kSlotDepthMove,     stage_fighter::kSlotPose,
+        stage_fighter::kSlotMoveTo,  Fighter::kSlotFallStarted,   Fighter::kSlotBeforeThink};
+    slots.insert(slots.end(), more.begin(), more.end());
+    return slots;
   }
   ~StageTypeTest() override {
     if (stage_) HandleRelease(g(), kCurrentSceneHandle, 0);

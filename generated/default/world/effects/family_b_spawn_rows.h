@@ -100,7 +100,7 @@ inline constexpr Spawner kSpawners[] = {
     // SpawnEffectB01At
     SpawnRow(0x8244DFD8, 1140, B<1>(), kAt, kNoVariant, {{4, 52, 4}, {5, 72, 2}}, {{24, 4, 0}}),
     // SpawnEffectB01WithVelocity
-    SpawnRow(0x8244E048, 1140, B<1>(), kAt, kNoVariant,
+    SpawnRow(SpawnEffectB01WithVelocityAddress, 1140, B<1>(), kAt, kNoVariant,
              {{4, 24, 4}, {5, 28, 4}, {6, 32, 4}, {7, 52, 4}, {8, 72, 2}}, {}),
     // SpawnEffectB02FromEmitter
     SpawnRow(0x8244E1C0, 1140, B<2>(), kFromBlock, kNoVariant, {}, {}),

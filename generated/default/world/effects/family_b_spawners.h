@@ -60,6 +60,9 @@ QF_ROUTINE(0x8244EB88, GuestAddr, SpawnEffectB17At, int32_t x, int32_t y, int32_
 QF_ROUTINE(0x8244EE98, GuestAddr, SpawnEffectB21WithVelocity, int32_t x, int32_t y, int32_t z,
            int32_t vx, int32_t vy, int32_t vz, int32_t ay, int32_t extent, int16_t layer,
            uint8_t facing);
+// An EffectB01 at x, y, z with a velocity, an extent and a draw layer.
+QF_ROUTINE(0x8244E048, GuestAddr, SpawnEffectB01WithVelocity, int32_t x, int32_t y, int32_t z,
+           int32_t vx, int32_t vy, int32_t vz, int32_t extent, int16_t layer);
 QF_ROUTINE(0x8244EC10, GuestAddr, SpawnEffectB17WithMotion, int32_t x, int32_t y, int32_t z,
            int32_t vx, int32_t vy, int32_t vz, int32_t ax, int32_t ay, int32_t az, int32_t extent,
            int16_t layer, uint8_t facing, int32_t variant);

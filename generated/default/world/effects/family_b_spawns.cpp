@@ -135,6 +135,12 @@ GuestAddr SpawnEffectB17At(Guest g, int32_t x, int32_t y, int32_t z, int32_t vx,
       {uint32_t(x), uint32_t(y), uint32_t(z), uint32_t(vx), uint32_t(vy), uint32_t(vz),
        uint32_t(extent), uint32_t(int32_t(layer)), facing, uint32_t(variant)});
 }
+GuestAddr SpawnEffectB01WithVelocity(Guest g, int32_t x, int32_t y, int32_t z, int32_t vx,
+                                     int32_t vy, int32_t vz, int32_t extent, int16_t layer) {
+  return SpawnFamilyBEffect(g, RowAt(SpawnEffectB01WithVelocityAddress),
+                            {uint32_t(x), uint32_t(y), uint32_t(z), uint32_t(vx), uint32_t(vy),
+                             uint32_t(vz), uint32_t(extent), uint32_t(int32_t(layer))});
+}
 GuestAddr SpawnEffectB17WithMotion(Guest g, int32_t x, int32_t y, int32_t z, int32_t vx, int32_t vy,
                                    int32_t vz, int32_t ax, int32_t ay, int32_t az, int32_t extent,
                                    int16_t layer, uint8_t facing, int32_t variant) {
