@@ -25,10 +25,8 @@ constexpr uint32_t kDown = Fighter::kInputDown;
 // Both standing, RandomBelow(2) non-zero: the presses by distance, then the far special; column B
 // presses 1024 where A presses toward the target.
 constexpr ThinkRow kStandHeads[] = {
-    Move({DxBelow(32)}, 0, true, 512, 1024),
-    Move({DxBelow(48)}, 0, false, 256),
-    Move({DxBelow(64)}, 0, true, 256, 1024),
-    Move({DxBelow(96)}, 0, true, 512, 1024),
+    Move({DxBelow(32)}, 0, true, 512, 1024),      Move({DxBelow(48)}, 0, false, 256),
+    Move({DxBelow(64)}, 0, true, 256, 1024),      Move({DxBelow(96)}, 0, true, 512, 1024),
     Arm({Gate(2), DxBelow(192), OneIn(16)}, 101),
 };
 constexpr ThinkRow kStandTails[] = {

@@ -167,7 +167,8 @@ uint32_t FighterKind45::StepArcToFloor(Guest g, GuestAddr fighter) {
 
 void FighterKind45::StepCommandsAndScale(Guest g, GuestAddr fighter) {
   constexpr int32_t kPulseFrame = 1, kPulseSize = 16, kPulseStep = 64;
-  RepeatSlotUntilSet(g, fighter, kind_slot::kDispatchCommand, "FighterKind45::StepCommandsAndScale");
+  RepeatSlotUntilSet(g, fighter, kind_slot::kDispatchCommand,
+                     "FighterKind45::StepCommandsAndScale");
   if (int32_t(Slot(g, fighter, kind_slot::kCurrentAction)) == kSlowAction &&
       CurrentAnimationFrame(g, fighter) == kPulseFrame) {
     PulseScale(g, fighter, kPulseSize, kPulseStep);

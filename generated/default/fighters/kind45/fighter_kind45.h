@@ -87,8 +87,7 @@ struct FighterKind45 {
   static void DispatchCommand(PPCContext& ctx, uint8_t* base);
   static constexpr GuestAddr DispatchCommandAddress = 0x8254E7E0;
   // Slot 120: the base's restarts, then codes 100 to 106 arm a timer with `value`.
-  QF_STATIC_ROUTINE(0x8254F238, void, RequestMove, GuestAddr fighter, int32_t code,
-                    uint32_t value);
+  QF_STATIC_ROUTINE(0x8254F238, void, RequestMove, GuestAddr fighter, int32_t code, uint32_t value);
   // The scale pair +64/+68 swung around 1.0 in opposite phase by the pulse phase +76 (16 bits,
   // 1,024 a turn), by sin / (16384 / k); then the phase moves on by t. A k of 0 or beyond 16384
   // leaves both at 1.0.
