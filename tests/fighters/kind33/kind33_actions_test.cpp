@@ -148,13 +148,13 @@ TEST_F(Kind33ActionsTest, TheFrameScalesByActionGroupAndStopsTheCueOutsideThePul
   g().set_u32(cue, table);
   for (int32_t action : {220, 221, 16}) {
     action_ = action;
-    View(f).flag = 1;
+    View(f).cueStarted = 1;
     View(f).cue.cue = cue;
     K::StepCommandsAndScale(g(), f);
     EXPECT_EQ(View(f).cue.cue, action == 16 ? 0u : cue) << action;
-    EXPECT_EQ(View(f).flag, 1);
+    EXPECT_EQ(View(f).cueStarted, 1);
   }
-  View(f).flag = 0;
+  View(f).cueStarted = 0;
   View(f).cue.cue = cue;
   K::StepCommandsAndScale(g(), f);
   EXPECT_EQ(View(f).cue.cue, cue);
@@ -332,13 +332,13 @@ TEST_F(Kind33ActionsTest, ThePullDrawsOtherTeamsInsideTheZoneAndEndsPastZero) {
   }
   EXPECT_EQ(Body(f).position[0], Fixed16(500));
   // The second update pulls again without particles and ends; the flag is cleared.
-  View(f).flag = 1;
+  View(f).cueStarted = 1;
   before = Objects();
   slot_calls_.clear();
   EXPECT_EQ(K::StepPull(g(), f), 0u);
   EXPECT_TRUE(MadeSince(before).empty());
   EXPECT_EQ(CountOf(kind_slot::kEndAction), 1u);
-  EXPECT_EQ(View(f).flag, 0);
+  EXPECT_EQ(View(f).cueStarted, 0);
   EXPECT_EQ(Body(fighters[0]).position[0], Fixed16(500 + 100 - 8));
   // Facing -x the zone lies left: 768.0 left is outside, 100.0 left is pulled toward +x.
   Body(f).facing = 1;
@@ -357,7 +357,7 @@ TEST_F(Kind33ActionsTest, TheWindUpStartsTheCueOnFrame0AndHandsOverTo221) {
   frame_ = 0;
   new_frame_ = true;
   EXPECT_EQ(K::StepPull(g(), f), 1u);
-  EXPECT_EQ(View(f).flag, 1);
+  EXPECT_EQ(View(f).cueStarted, 1);
   ASSERT_FALSE(Played().empty());
   EXPECT_EQ(Played().back().id, 476);
   EXPECT_EQ(Played().back().holder, rex::AddrOf(f, &K::cue));

@@ -1,7 +1,7 @@
 // FighterKind33, the class of fighter kind 33 (its computer player is ControllerKind17). The class
-// adds a cue slot, a flag byte and two sequence members after the Fighter base, its own commands
-// 35 to 38, the pulses and squashes that swing its two scale words in opposite phase while its
-// actions run, its starts, the spray and the single shot, the hover and the pull that draws
+// adds a cue slot, its started byte and two sequence members after the Fighter base, its own
+// commands 35 to 38, the pulses and squashes that swing its two scale words in opposite phase while
+// its actions run, its starts, the spray and the single shot, the hover and the pull that draws
 // opponents in, and the release of the commands its members hold. Main thread only; no locks.
 #pragma once
 
@@ -66,8 +66,8 @@ inline constexpr auto kKind33Inits = std::to_array<KindInitRow>({
 // 2,172 bytes.
 struct FighterKind33 {
   Fighter base;
-  CueSlot cue;   // +1884
-  uint8_t flag;  // +1896: 0 after construction
+  CueSlot cue;         // +1884
+  uint8_t cueStarted;  // +1896: 1 while the pull's cue was started; 0 after construction
   uint8_t unused1897[3];
   SequenceTimer memberA;  // +1900: variant A
   SequenceTimer memberB;  // +2036: variant D
@@ -123,7 +123,7 @@ struct FighterKind33 {
   QF_STATIC_ROUTINE(0x82548710, uint32_t, RunArmedSequence, GuestAddr fighter);
 };
 static_assert(offsetof(FighterKind33, cue) == 1884);
-static_assert(offsetof(FighterKind33, flag) == 1896);
+static_assert(offsetof(FighterKind33, cueStarted) == 1896);
 static_assert(offsetof(FighterKind33, memberA) == 1900);
 static_assert(offsetof(FighterKind33, memberB) == 2036);
 static_assert(sizeof(FighterKind33) == 2172);

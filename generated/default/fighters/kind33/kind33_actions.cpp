@@ -191,7 +191,7 @@ void FighterKind33::StepCommandsAndScale(Guest g, GuestAddr fighter) {
       break;
     }
   }
-  if (g.ref<FighterKind33>(fighter).flag != 0) {
+  if (g.ref<FighterKind33>(fighter).cueStarted != 0) {
     int32_t now = Action(g, fighter);
     if (now != kPullWindUp && now != kPull) CueStopAndRelease(g, AddrOf(fighter, &K::cue));
   }
@@ -374,7 +374,7 @@ uint32_t FighterKind33::StepPull(Guest g, GuestAddr fighter) {
     case kPullWindUp:
       if (CurrentAnimationFrame(g, fighter) == 0 && SlotByte(g, fighter, kind_slot::kIsNewFrame)) {
         TriggerSoundEffect(g, kCueSound, AddrOf(fighter, &K::cue));
-        g.ref<FighterKind33>(fighter).flag = 1;
+        g.ref<FighterKind33>(fighter).cueStarted = 1;
       }
       Wobble(g, fighter, 256, 32);
       Slot(g, fighter, kind_slot::kStepAnimation);
@@ -387,7 +387,7 @@ uint32_t FighterKind33::StepPull(Guest g, GuestAddr fighter) {
       PullOpponents(g, fighter);
       int16_t now = Body(g, fighter).actionTimer;
       if (now < 0) {
-        g.ref<FighterKind33>(fighter).flag = 0;
+        g.ref<FighterKind33>(fighter).cueStarted = 0;
         return End(g, fighter);
       }
       Body(g, fighter).actionTimer = int16_t(now - 1);
