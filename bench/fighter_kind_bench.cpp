@@ -20,6 +20,7 @@
 #include "fighters/kind01/controller_kind02.h"
 #include "fighters/kind01/fighter_kind01.h"
 #include "fighters/kind04/fighter_kind04.h"
+#include "fighters/kind33/fighter_kind33.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "platform/crt/crt.h"
 #include "rex/logging.h"
@@ -302,5 +303,86 @@ QF_BENCH_RATIO(
     "ControllerKind01's attack decision to its last air rule, 32 controllers / their unavoidable "
     "calls",
     "BM_Kind01ChooseAttack32", "BM_Kind01ChooseAttackCalls32");
+
+// 32 kind-33 fighters in the pull (action 221), the other team's fighters 100.0 ahead of each:
+// the pull's wobble and its scan of the 32 fighter slots with its team and zone tests, which moves
+// each opponent 4.0. The countdown stays off the multiples of 4, so no particles are made (they
+// are the effects' cost, not the scan's). Against it, the floor: the 32 x 32 handle reads of the
+// scan and the team and position reads each fighter found needs.
+constexpr uint32_t kPullAddress = kStandInAddress + 8;
+__attribute__((noinline)) void AnswerPull(rex::PPCContext& ctx, uint8_t*) {
+  benchmark::DoNotOptimize(ctx.r3.u64);
+  ctx.r3.u64 = qf::FighterKind33::kPull;
+}
+
+struct Kind33Pullers : qf::bench::BenchGuest {
+  std::vector<uint32_t> fighters;
+
+  Kind33Pullers() {
+    qf::crt::ResetCrtState();
+    rt.RegisterFunction(kStandInAddress, &AnswerZero);
+    rt.RegisterFunction(kPullAddress, &AnswerPull);
+    uint32_t table = rt.heap().Alloc(4 * kFighterSlots);
+    for (uint32_t slot = 0; slot < kFighterSlots; ++slot) {
+      g.set_u32(table + 4 * slot, kStandInAddress);
+    }
+    g.set_u32(table + 4 * qf::kind_slot::kCurrentAction, kPullAddress);
+    for (uint32_t i = 0; i < kFighters; ++i) {
+      uint32_t f = rt.heap().Alloc(sizeof(qf::FighterKind33));
+      std::memset(g.host(f), 0, sizeof(qf::FighterKind33));
+      g.set_u32(f, table);
+      auto& v = g.ref<qf::Fighter>(f);
+      v.object.actor.team = uint8_t(i & 1);
+      v.object.body.facing = uint8_t(i & 1);  // the pairs face each other, 100.0 apart
+      v.object.body.position[0] = int32_t((i / 2) * 0x10000000u + (i & 1) * (100u << 16));
+      v.object.body.scale = 256;
+      qf::HandleRelease(g, qf::GameStateSlotHandle(i), f);
+      fighters.push_back(f);
+    }
+  }
+};
+
+void BM_Kind33Pull32(benchmark::State& state) {
+  Kind33Pullers w;
+  auto& b = w.g.ref<qf::Fighter>(w.fighters[1]).object.body;
+  const int32_t x = b.position[0];
+  w.g.ref<qf::Fighter>(w.fighters[0]).object.body.actionTimer = 1;
+  qf::FighterKind33::StepPull(w.g, w.fighters[0]);
+  if (b.position[0] != x - 0x40000) {
+    state.SkipWithError("the pull did not reach its opponent");
+    return;
+  }
+  for (auto _ : state) {
+    for (uint32_t f : w.fighters) {
+      w.g.ref<qf::Fighter>(f).object.body.actionTimer = 1;
+      benchmark::DoNotOptimize(qf::FighterKind33::StepPull(w.g, f));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kFighters);
+}
+BENCHMARK(BM_Kind33Pull32)->Unit(benchmark::kMicrosecond);
+
+void BM_Kind33PullReads32(benchmark::State& state) {
+  Kind33Pullers w;
+  for (auto _ : state) {
+    for (uint32_t f : w.fighters) {
+      const auto& self = w.g.ref<qf::Fighter>(f).object;
+      for (uint32_t s = 0; s < kFighters; ++s) {
+        uint32_t other = qf::HandleGet(w.g, qf::GameStateSlotHandle(s));
+        const auto& o = w.g.ref<qf::Fighter>(other).object;
+        benchmark::DoNotOptimize(o.actor.team == self.actor.team);
+        benchmark::DoNotOptimize(o.body.position[0].get() + o.body.position[1].get() +
+                                 o.body.position[2].get());
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kFighters);
+}
+BENCHMARK(BM_Kind33PullReads32)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO(
+    "Kind-33 fighters' pull (wobble, the 32-slot scan, the moves), 32 fighters / the scan's 1,024 "
+    "handle reads with their team and position reads",
+    "BM_Kind33Pull32", "BM_Kind33PullReads32");
 
 }  // namespace

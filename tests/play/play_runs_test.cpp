@@ -286,6 +286,8 @@ constexpr Participant k27{27, 18}, k27As46{27, 46};
 constexpr Participant k23{23, 16}, k25{25, 23};
 // Kind 26 under controller kind 31.
 constexpr Participant k26{26, 31};
+// Kind 33 under controller kind 17 and kind 45 under controller kind 32.
+constexpr Participant k33{33, 17}, k45{45, 32};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -338,6 +340,9 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair26And46", .scene = 9, .fighters = {k26, k46}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kStopFrames,

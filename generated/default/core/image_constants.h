@@ -25,6 +25,8 @@ inline constexpr uint32_t kSpanFullFactor = 0x8200E034;
 // Gaussian kernel factor, glow phase step, the dialog's list gaps, the computed cells' factor E;
 // the kind-6 fighter's constant answer
 inline constexpr uint32_t kKernelFactor = 0x82000DA4;
+// The dialog's highlight red in the player list; the kind-33 fighter's tuning float
+inline constexpr uint32_t kDialogHighlightRed = 0x82017484;
 // How far a menu's value area ends inside its frame's right edge; the message window's page
 // marker placement value and the phase at which a marker quad starts over
 inline constexpr uint32_t kValueColumnMargin = 0x8201328C;

@@ -8,6 +8,7 @@
 
 #include "core/flow/dialog_pages.h"
 #include "core/flow/flow_functions.h"
+#include "core/image_constants.h"
 #include "core/packs/text_getter_rows.h"
 #include "core/session/group_entries.h"
 #include "core/session/session_hosting.h"
@@ -76,7 +77,7 @@ class DialogTest : public SessionServices<SessionTest> {
                                                             {kDialogNameX, 30.0f},
                                                             {0x82008818, 3.0f},
                                                             {kDialogColumnFactor, 4.0f},
-                                                            {kDialogHighlightRed, 0.75f},
+                                                            {addr::kDialogHighlightRed, 0.75f},
                                                             {kDialogHighlightGreen, 0.125f},
                                                             {kDialogSlotRowsY, 80.0f},
                                                             {0x82008810, 5.0f},

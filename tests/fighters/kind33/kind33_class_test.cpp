@@ -2,35 +2,13 @@
 // phases and periods), the option query, and the release of the commands its two members hold.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "fighters/kind33/fighter_kind33.h"
-#include "platform/guest_addresses.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/kind33/kind33_fixture.h"
 
 namespace qf::test {
 namespace {
 
 using K = FighterKind33;
-
-class Kind33Test : public KindFighterTest {
- protected:
-  Kind33Test() {
-    // A sine table of 4096 * sin, one turn in 1024 entries (signed 16-bit).
-    for (int i = 0; i < 1024; ++i) {
-      auto v = int16_t(std::lround(4096.0 * std::sin(2.0 * M_PI * i / 1024.0)));
-      g().set_u16(addr::kSineTable + 2 * i, uint16_t(v));
-    }
-  }
-  GuestAddr Kind33() {
-    GuestAddr f = NewKind(sizeof(FighterKind33));
-    SequenceTimer::Construct(g(), rex::AddrOf(f, &K::memberA));
-    SequenceTimer::Construct(g(), rex::AddrOf(f, &K::memberB));
-    return f;
-  }
-  FighterKind33& View(GuestAddr f) { return g().ref<FighterKind33>(f); }
-  int16_t Sine(int32_t i) { return int16_t(g().u16(addr::kSineTable + 2 * (i & 1023))); }
-};
 
 TEST_F(Kind33Test, Commands35To38GoToTheClassAndTheRestToTheBase) {
   GuestAddr f = Kind33();

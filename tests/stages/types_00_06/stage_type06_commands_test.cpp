@@ -496,17 +496,7 @@ class Type06ControllerTest : public Type06Test {
   Type06ControllerTest() {
     Mode(0);
     Watch(Fighter::kSlotJumpOver);
-    // The kind-17 base and the kind-34 fighter are not built: stand-ins at their addresses.
-    Fake(ControllerKind17::ConstructAddress, [this](Guest g) {
-      const GuestAddr c = g.ctx.r3.u32;
-      if (!base_built_) {
-        g.ctx.r3.u64 = 0;  // what the table answers while the class is not built
-        return;
-      }
-      FighterController::Construct(g, c);
-      g.set_u32(c, ControllerKind17::kVTable);
-      g.ctx.r3.u64 = c;
-    });
+    // The kind-34 fighter is not built: a stand-in at its address.
     Fake(kKind34Constructor, [this](Guest g) {
       const GuestAddr f = g.ctx.r3.u32;
       if (!kind34_built_) {
@@ -553,7 +543,7 @@ class Type06ControllerTest : public Type06Test {
     return out;
   }
   GuestAddr f_ = 0, c_ = 0;
-  bool base_built_ = true, kind34_built_ = true;
+  bool kind34_built_ = true;
 };
 
 TEST_F(Type06ControllerTest, TheMakerAnswersKinds49And50Only) {
@@ -566,10 +556,7 @@ TEST_F(Type06ControllerTest, TheMakerAnswersKinds49And50Only) {
   EXPECT_EQ(g().ref<StageType06Controller50>(c_).stage, stage_);
 }
 
-TEST_F(Type06ControllerTest, WithoutItsBaseClassKind49IsNotMade) {
-  base_built_ = false;
-  EXPECT_EQ(Controlled(49), 0u);
-  EXPECT_EQ(logs().Count("has no base class yet"), 1u);
+TEST_F(Type06ControllerTest, WithoutMemoryNoControllerIsMade) {
   heap().FailAll(true);
   EXPECT_EQ(StageType06::CreateStageController(g(), stage_, 50), 0u);
   heap().FailAll(false);

@@ -7,6 +7,7 @@
 #include "core/flow/dialog_constants.h"
 #include "core/flow/dialog_text.h"
 #include "core/flow/session_events.h"
+#include "core/image_constants.h"
 #include "core/session/group_entries.h"
 #include "core/session/link_quality.h"
 #include "core/session/member_queries.h"
@@ -464,7 +465,7 @@ void BuildDialogPage16(Guest g, GuestAddr flow) {
     }
     bool flagged = (w1 & 3) != 0;
     if (has_selection && key == selected_key) {
-      colour.SetRgb(g.f32(kDialogHighlightRed), g.f32(kDialogHighlightGreen),
+      colour.SetRgb(g.f32(addr::kDialogHighlightRed), g.f32(kDialogHighlightGreen),
                     g.f32(kDialogHighlightGreen));
       dialog::PlaceMarker(g, flow, x0, y);
       if (flagged) flagged_selection = true;

@@ -26,8 +26,8 @@ inline constexpr GuestAddr kDialogLegendY = 0x82913CB8;       // float
 inline constexpr GuestAddr kDialogListTop = 0x82017470;       // float: y above the first row
 inline constexpr GuestAddr kDialogNameX = 0x8201746C;         // float: number and name, tables
 inline constexpr GuestAddr kDialogColumnFactor = 0x82013284;  // float: name to columns, by pitch
-inline constexpr GuestAddr kDialogHighlightRed = 0x82017484;  // float: player list
-inline constexpr GuestAddr kDialogHighlightGreen = 0x82017488;
+inline constexpr GuestAddr kDialogHighlightGreen =
+    0x82017488;                                            // float: player list (the red: addr)
 inline constexpr GuestAddr kDialogSlotRowsY = 0x8201748C;  // float: slot rows of pages 18/23/24
 inline constexpr GuestAddr kDialogLowerLine = 0x82017480;  // float: offset of lower message lines
 inline constexpr GuestAddr kLegendSeparator = 0x82017380;  // between icons and text

@@ -1,29 +1,44 @@
 // ControllerKind17, the computer player of controller kind 17 that drives the kind-33 fighter.
 // Stage type 6 builds it as the base of its kind-49 controller, whose watch step calls its slots 3
-// and 6. The class is not built yet: its constructor is declared here and reached through the
-// function table, so that the stage code answers 0 for the derived controller until it lands.
-// Main thread only; no locks.
+// and 6; the stage code calls its constructor directly. Main thread only; no locks.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "fighters/kind_shapes/kind_classes.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter_controller.h"
 
 namespace qf {
 
+// clang-format off
+inline constexpr auto kControllerKind17Constructors = std::to_array<KindConstructRow>({
+    {.name = "ControllerKind17::Construct", .address = 0x825477A8, .table = 0x82212FAC, .bytes = 80, .base = &FighterController::Construct},
+});
+// clang-format on
+
 // 80 bytes: the base controller, no members of its own.
 struct ControllerKind17 {
   FighterController base;
 
-  static constexpr GuestAddr kVTable = 0x82212FAC;
+  static constexpr GuestAddr kVTable = kControllerKind17Constructors[0].table;
 
   // FighterController's construction, then the class's table. Answers the controller.
-  QF_STATIC_FORWARDER(0x825477A8, GuestAddr, Construct, GuestAddr controller);
+  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kControllerKind17Constructors, 0);
+  // The move choices, with the second word 512 (A) or 1024 (B) in two of the presses. Which
+  // slots hold them is image data.
+  QF_STATIC_ROUTINE(0x82548BD0, void, ChooseMoveA, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x82548EF8, void, ChooseMoveB, GuestAddr controller);
 };
 static_assert(offsetof(ControllerKind17, base) == 0);
 static_assert(sizeof(ControllerKind17) == 80);
+static_assert(kControllerKinds[16].constructor == ControllerKind17::ConstructAddress);
+
+inline constexpr rex::ClassTable kControllerKind17Class{.name = "ControllerKind17",
+                                                        .image = ControllerKind17::kVTable};
 
 }  // namespace qf

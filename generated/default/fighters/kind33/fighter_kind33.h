@@ -1,15 +1,18 @@
 // FighterKind33, the class of fighter kind 33 (its computer player is ControllerKind17). The class
-// adds a cue slot, a flag byte and two sequence members after the Fighter base, its own commands
-// 35 to 38, the pulses that swing its two scale words in opposite phase while some actions run,
-// and the release of the commands its members hold. Main thread only; no locks.
+// adds a cue slot, its started byte and two sequence members after the Fighter base, its own
+// commands 35 to 38, the pulses and squashes that swing its two scale words in opposite phase while
+// its actions run, its starts, the spray and the single shot, the hover and the pull that draws
+// opponents in, and the release of the commands its members hold. Main thread only; no locks.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "core/image_constants.h"
 #include "core/input/sequence_records.h"
 #include "core/sound/cue_slot.h"
+#include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
@@ -49,11 +52,22 @@ static_assert([] {
          kKind33Pulses[1].step == 2 * kKind33Pulses[2].step;
 }());
 
+// clang-format off
+inline constexpr auto kKind33Constructors = std::to_array<KindConstructRow>({
+    {.name = "FighterKind33::Construct", .address = 0x825477E8, .table = 0x82212FE0, .bytes = 2172, .base = &Fighter::Construct, .cue_slot = 1884,
+     .members = {{{KindMemberRow::kTimer, 1900, kSequenceTimerVariantA}, {KindMemberRow::kTimer, 2036, kSequenceTimerVariantD}, {}, {}}}},
+});
+// The image's float at 0x82000E58 goes to +1856; the scale is 2.0.
+inline constexpr auto kKind33Inits = std::to_array<KindInitRow>({
+    {.name = "FighterKind33::Init", .address = 0x82547370, .record = 0x82016620, .data = 0x8221CEB8, .scale = 512, .view_scale_at = 0x82000E58},
+});
+// clang-format on
+
 // 2,172 bytes.
 struct FighterKind33 {
   Fighter base;
-  CueSlot cue;   // +1884
-  uint8_t flag;  // +1896: 0 after construction
+  CueSlot cue;         // +1884
+  uint8_t cueStarted;  // +1896: 1 while the pull's cue was started; 0 after construction
   uint8_t unused1897[3];
   SequenceTimer memberA;  // +1900: variant A
   SequenceTimer memberB;  // +2036: variant D
@@ -65,8 +79,35 @@ struct FighterKind33 {
   static constexpr uint32_t kSlotMemberABit1 = 262;
   static constexpr uint32_t kSlotMemberB = 263;
 
-  // Builds the class (its other routines' module): not built yet.
-  QF_STATIC_FORWARDER(0x825477E8, GuestAddr, Construct, GuestAddr fighter);
+  // The actions the pull's cue plays through.
+  static constexpr int32_t kPullWindUp = 220;
+  static constexpr int32_t kPull = 221;
+
+  // The cleared block, the base, the class's table, the two timers and the cue slot.
+  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind33Constructors, 0);
+  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind33Inits, 0);
+  // Fighter::ResetLinkedControlState, then both timers back to their first state.
+  QF_STATIC_ROUTINE(0x82547730, void, ResetMembers, GuestAddr fighter);
+  // Slot 120: the base's restarts, then codes 100 and 101 arm member A (256, 512), 102 member B
+  // (512), with `value`.
+  QF_STATIC_ROUTINE(0x82547408, void, RequestMove, GuestAddr fighter, int32_t code, uint32_t value);
+  // The squashes on +44: the slow one (action 107, a turn in 128 calls) and the fast one (action
+  // 112, a turn in 16 calls, eight times wider on frame 0).
+  QF_STATIC_ROUTINE(0x825475E8, void, StepSquashStretchSlow, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82547668, void, StepSquashStretchFast, GuestAddr fighter);
+  // Slot 76 with every register as the caller left it; a tail call on the context.
+  static void ForwardSlot76(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardSlot76Address = 0x82547860;
+  // Slot 256 until it settles, the scale by action (one pulse at most, then the action's own
+  // step), and the pull's cue stopped outside actions 220 and 221.
+  QF_STATIC_ROUTINE(0x82547880, void, StepCommandsAndScale, GuestAddr fighter);
+  // Fighter::UpdateTimersOrLinked, then both timers stepped, each with the input read again.
+  QF_STATIC_ROUTINE(0x825486A0, void, UpdateFrame, GuestAddr fighter);
+  // The action steps: 1 while the action goes on, 0 on the update it ends.
+  QF_STATIC_ROUTINE(0x82547C48, uint32_t, StepSprayShots, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82547F20, uint32_t, StepSingleShot, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82548178, uint32_t, StepHover, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82548848, uint32_t, StepPull, GuestAddr fighter);
   // Commands 35 to 38 to slots 257 to 260, every other to Fighter::DispatchCommand; a tail call on
   // the context.
   static void DispatchCommand(PPCContext& ctx, uint8_t* base);
@@ -82,12 +123,37 @@ struct FighterKind33 {
   QF_STATIC_ROUTINE(0x82548710, uint32_t, RunArmedSequence, GuestAddr fighter);
 };
 static_assert(offsetof(FighterKind33, cue) == 1884);
-static_assert(offsetof(FighterKind33, flag) == 1896);
+static_assert(offsetof(FighterKind33, cueStarted) == 1896);
 static_assert(offsetof(FighterKind33, memberA) == 1900);
 static_assert(offsetof(FighterKind33, memberB) == 2036);
 static_assert(sizeof(FighterKind33) == 2172);
 static_assert(kFighterKindClasses[33].bytes == sizeof(FighterKind33) &&
               kFighterKindClasses[33].constructor == FighterKind33::ConstructAddress);
+static_assert(kKind33Constructors[0].members[0].offset == offsetof(FighterKind33, memberA) &&
+              kKind33Constructors[0].members[1].offset == offsetof(FighterKind33, memberB) &&
+              kKind33Constructors[0].cue_slot == offsetof(FighterKind33, cue));
+
+// The starts: the shots (the hooks around the sequence, the count restarted), the hovers and the
+// pull (the countdown +78).
+// clang-format off
+inline constexpr auto kKind33Starts = std::to_array<KindStartRow>({
+    {.name = "FighterKind33::StartMove160", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 160, .command = 35, .stores = {{{KindStartRow::kClearStepCounter, 0}, {}, {}, {}, {}}}, .sound = 327, .cost = 0, .ratio = 0, .address = 0x825483A0},
+    {.name = "FighterKind33::StartMove161", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 36, .stores = {{{KindStartRow::kClearStepCounter, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82548458},
+    {.name = "FighterKind33::StartMove216Short", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 216, .command = 37, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kActionTimer, 64}, {KindStartRow::kClearStepCounter, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82548508},
+    {.name = "FighterKind33::StartMove216Long", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 216, .command = 37, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kActionTimer, 192}, {KindStartRow::kClearStepCounter, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82548590},
+    {.name = "FighterKind33::StartMove220", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = FighterKind33::kPullWindUp, .command = 38, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kActionTimer, 192}, {KindStartRow::kClearStepCounter, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82548618},
+});
+// The tuning float the class answers (image data, pooled with the dialog's highlight red).
+inline constexpr auto kKind33Leaves = std::to_array<KindLeafRow>({
+    {.name = "FighterKind33::GetTuningFloat", .address = 0x82547870, .value = 0, .float_at = addr::kDialogHighlightRed},
+});
+// The move request: member A by two masks, member B by one.
+inline constexpr auto kKind33Arming = std::to_array<ArmingRow>({
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind33, memberA), .mask = 256, .ruled_offset = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind33, memberA), .mask = 512, .ruled_offset = 0},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind33, memberB), .mask = 512, .ruled_offset = 0},
+});
+// clang-format on
 
 // Member A's bits (0x02 before 0x01; neither starts nothing, the facing comes back either way),
 // then member B, which needs bit 0x02.
@@ -99,6 +165,8 @@ inline constexpr auto kKind33Windows = std::to_array<WindowRow>({
 // clang-format on
 
 inline constexpr rex::SlotRow kFighterKind33Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind33::InitAddress),
+    QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind33::RequestMoveAddress),
     QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind33::DispatchCommandAddress),
 };
 inline constexpr rex::ClassTable kFighterKind33Class{

@@ -1,7 +1,8 @@
-// FighterKind45, the class of fighter kind 45 (its computer player is ControllerKind32). The class
-// adds three sequence members after the Fighter base; built here are the step of its steered
-// action, in which the input bits raise and lower it, and its five starts: a rush, a slowing, two
-// jumps and a return to the middle of the play area. Main thread only; no locks.
+// FighterKind45, the class of fighter kind 45, and ControllerKind32, its computer player. The class
+// adds three sequence timers after the Fighter base; it pulses its scale in action 178 (the pulse
+// kind 33 shares), rises, falls, arcs to the floor, hovers in, steers, jumps and returns to the
+// middle of the play area, and releases the special moves its controller asks for through the
+// timers. Main thread only; no locks.
 #pragma once
 
 #include <array>
@@ -9,37 +10,112 @@
 #include <cstdint>
 
 #include "core/input/sequence_records.h"
+#include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
 
+// clang-format off
+inline constexpr auto kKind45Constructors = std::to_array<KindConstructRow>({
+    {.name = "FighterKind45::Construct", .address = 0x8254F480, .table = 0x822393C0, .bytes = 2292, .base = &Fighter::Construct,
+     .members = {{{KindMemberRow::kTimer, 1884, kSequenceTimerVariantA}, {KindMemberRow::kTimer, 2020, kSequenceTimerVariantC}, {KindMemberRow::kTimer, 2156, kSequenceTimerVariantD}, {}}}},
+    {.name = "ControllerKind32::Construct", .address = 0x8254F440, .table = 0x8223938C, .bytes = 80, .base = &FighterController::Construct},
+});
+inline constexpr auto kKind45Inits = std::to_array<KindInitRow>({
+    {.name = "FighterKind45::Init", .address = 0x8254E7B8, .record = 0x82016740, .data = 0x82244D18},
+});
+// clang-format on
+
+// The returns to the middle: the return's start, an EffectC44 of the fighter's, then x = the play
+// area's centre + `offset`, whatever the facing. Answers 1.
+inline constexpr int32_t kKind45CentreOffset = 0xC00000;  // 192.0
+struct Kind45ReturnRow {
+  const char* name;
+  GuestAddr address;
+  int32_t offset;
+};
+uint32_t RunKind45Return(Guest g, GuestAddr fighter, const Kind45ReturnRow& row);
+template <const auto& Rows, size_t I>
+struct Kind45Return {
+  static constexpr GuestAddr kAddress = Rows[I].address;
+  static uint32_t Run(Guest g, GuestAddr fighter) { return RunKind45Return(g, fighter, Rows[I]); }
+};
+inline constexpr auto kKind45Returns = std::to_array<Kind45ReturnRow>({
+    {"FighterKind45::StartAction219", 0x8254F1A8, kKind45CentreOffset},
+    {"FighterKind45::StartMove219LeftOfView", 0x8254F090, -kKind45CentreOffset},
+    {"FighterKind45::StartMove219AtView", 0x8254F120, 0},
+});
+
 // 2,292 bytes.
 struct FighterKind45 {
   Fighter base;
-  SequenceTimer member1;  // +1884: variant A
-  SequenceTimer member2;  // +2020: variant C
-  SequenceTimer member3;  // +2156: variant D
+  SequenceTimer member1;  // +1884: variant A; timer 0 of the special moves
+  SequenceTimer member2;  // +2020: variant C; timer 1
+  SequenceTimer member3;  // +2156: variant D; timer 2, of sequence kind 2
 
-  static constexpr GuestAddr kVTable = 0x822393C0;
+  static constexpr GuestAddr kVTable = kKind45Constructors[0].table;
 
   static constexpr int32_t kSteerFrame = 5;
   static constexpr int32_t kSlowAction = 178;
-  static constexpr int32_t kCentreOffset = 0xC00000;  // 192.0 right of the play area's centre
+  static constexpr int32_t kCentreOffset = kKind45CentreOffset;
 
-  // Builds the class (its other routines' module): not built yet.
-  QF_STATIC_FORWARDER(0x8254F480, GuestAddr, Construct, GuestAddr fighter);
+  // The class's own slots: the specials of timer 0 (bits 0 and 1), timer 1 and timer 2 (bits 0,
+  // 1 and 2).
+  static constexpr uint32_t kSlotTimer0Bit0 = 260;
+  static constexpr uint32_t kSlotTimer0Bit1 = 261;
+  static constexpr uint32_t kSlotTimer1Bit0 = 262;
+  static constexpr uint32_t kSlotTimer1Bit1 = 263;
+  static constexpr uint32_t kSlotTimer2Bit0 = 264;
+  static constexpr uint32_t kSlotTimer2Bit1 = 265;
+  static constexpr uint32_t kSlotTimer2Bit2 = 266;
+
+  // The cleared block, the base, the class's table and the three timers.
+  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind45Constructors, 0);
+  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind45Inits, 0);
+  // Fighter::ResetLinkedControlState, then the three timers back to their first state.
+  QF_STATIC_ROUTINE(0x8254F3F8, void, ResetMembers, GuestAddr fighter);
+  // Fighter::SetSequence4And5Mode8, then timer 2's sequence kind 2.
+  QF_STATIC_ROUTINE(0x8254F3C0, void, ConfigureSequenceKinds, GuestAddr fighter);
+  // Commands 35, 36 and 37 to slots 257, 259 and 258, every other to Fighter::DispatchCommand; a
+  // tail call on the context.
+  static void DispatchCommand(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr DispatchCommandAddress = 0x8254E7E0;
+  // Slot 120: the base's restarts, then codes 100 to 106 arm a timer with `value`.
+  QF_STATIC_ROUTINE(0x8254F238, void, RequestMove, GuestAddr fighter, int32_t code, uint32_t value);
+  // The scale pair +64/+68 swung around 1.0 in opposite phase by the pulse phase +76 (16 bits,
+  // 1,024 a turn), by sin / (16384 / k); then the phase moves on by t. A k of 0 or beyond 16384
+  // leaves both at 1.0.
+  QF_STATIC_ROUTINE(0x8254F320, void, PulseScale, GuestAddr fighter, int32_t k, int32_t t);
+
   // Frame 5 moves the fighter, its vertical speed steered by input bits 0x01 (up) and 0x02
   // (down); y never below the ground; the action's end in the air or on the ground. Answers 1.
   QF_STATIC_ROUTINE(0x8254E8E8, uint32_t, SteeredMoveStep, GuestAddr fighter);
   // Action 178 keeping a quarter of the speed; 0 with nothing done while 178 already runs.
   QF_STATIC_ROUTINE(0x8254EC58, uint32_t, StartAction178, GuestAddr fighter);
-  // Action 219: an EffectC44 of the fighter's, then x 192.0 right of the play area's centre.
-  QF_STATIC_ROUTINE(0x8254F1A8, uint32_t, StartAction219, GuestAddr fighter);
+  // Action 219 192.0 right of the play area's centre, 192.0 left of it, and on it.
+  QF_STATIC_ROW_ROUTINE(StartAction219, Kind45Return, kKind45Returns, 0);
+  QF_STATIC_ROW_ROUTINE(StartMove219LeftOfView, Kind45Return, kKind45Returns, 1);
+  QF_STATIC_ROW_ROUTINE(StartMove219AtView, Kind45Return, kKind45Returns, 2);
+  // The rise: the slot-250 sound, from frame 3 the braked rise, at its top action 178 with the
+  // fall's acceleration. Answers 1.
+  QF_STATIC_ROUTINE(0x8254EA78, uint32_t, StepRiseThenFall, GuestAddr fighter);
+  // From frame 3 the arc; at or below the floor y is put on it and slot 64 asked. Answers 1.
+  QF_STATIC_ROUTINE(0x8254E830, uint32_t, StepArcToFloor, GuestAddr fighter);
+  // Slot 256 until it settles; then the pulse (16, 64) in frame 1 of action 178, else both
+  // scales 1.0.
+  QF_STATIC_ROUTINE(0x8254F4F8, void, StepCommandsAndScale, GuestAddr fighter);
+  // Timer 1 (gate 0), timer 0 (gate 2), timer 2 (gate 1, the facing kept): 1 when one was
+  // consumed.
+  QF_STATIC_ROUTINE(0x8254F5A8, uint32_t, TryStartSpecialMove, GuestAddr fighter);
+  // Timer 0 (gate 2) with each of its moves once until its flag bit of +1860 is cleared: 1 when a
+  // move started; a window that starts nothing is consumed and answers 0.
+  QF_STATIC_ROUTINE(0x8254F7A8, uint32_t, TryStartFlaggedSpecialMove, GuestAddr fighter);
 };
 static_assert(offsetof(FighterKind45, member1) == 1884);
 static_assert(offsetof(FighterKind45, member2) == 2020);
@@ -47,9 +123,12 @@ static_assert(offsetof(FighterKind45, member3) == 2156);
 static_assert(sizeof(FighterKind45) == 2292);
 static_assert(kFighterKindClasses[45].bytes == sizeof(FighterKind45) &&
               kFighterKindClasses[45].constructor == FighterKind45::ConstructAddress);
+static_assert(kKind45Constructors[0].members[0].offset == offsetof(FighterKind45, member1) &&
+              kKind45Constructors[0].members[1].offset == offsetof(FighterKind45, member2) &&
+              kKind45Constructors[0].members[2].offset == offsetof(FighterKind45, member3));
 
-// The five starts: the rush and the two jumps at their own addresses, the common part of the
-// slowing and of the return run by their routines (slot 0, no address).
+// The starts: the rush, the two jumps and the four moves at their own addresses, the common part
+// of the slowing and of the returns run by their routines (no address).
 // clang-format off
 inline constexpr auto kKind45Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind45::StartAction161", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 25, .stores = {{{KindStartRow::kActionTick, 14}, {KindStartRow::kVelX, 0x60000}, {KindStartRow::kAccX, -0x4000}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8254EBA8},
@@ -57,6 +136,10 @@ inline constexpr auto kKind45Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind45::StartAction216Long", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 36, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kVelY, -0x80000}, {KindStartRow::kAccX, -0x4000}, {KindStartRow::kAccY, 0x3800}, {}}}, .sound = 1162, .cost = 0, .ratio = 0, .address = 0x8254EFE0},
     {.name = "FighterKind45::StartAction178", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = FighterKind45::kSlowAction, .command = 5, .stores = {{{KindStartRow::kAccY, 0x400}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0},
     {.name = "FighterKind45::StartAction219", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 2, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0},
+    {.name = "FighterKind45::StartMove176", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 176, .command = 35, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, 0x40000}, {KindStartRow::kActionParam, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8254ED20},
+    {.name = "FighterKind45::StartMove177", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 177, .command = 35, .stores = {{{KindStartRow::kVelY, 0x60000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8254EDA0},
+    {.name = "FighterKind45::StartMove223", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 223, .command = 37, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = 1163, .cost = 0, .ratio = 0, .address = 0x8254EE20},
+    {.name = "FighterKind45::StartMove224", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 224, .command = 37, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = 1163, .cost = 0, .ratio = 0, .address = 0x8254EEA8},
 });
 // clang-format on
 inline constexpr const KindStartRow& kKind45Slowing = kKind45Starts[3];
@@ -66,12 +149,71 @@ static_assert(kKind45Starts[1].action == kKind45Starts[2].action &&
               kKind45Starts[1].sound == kKind45Starts[2].sound);
 static_assert(kKind45Slowing.address == 0 && kKind45Return.address == 0);
 
-// The rows run at their own addresses: the rush and the two jumps.
-inline constexpr auto kKind45AddressedStarts =
-    std::to_array<KindStartRow>({kKind45Starts[0], kKind45Starts[1], kKind45Starts[2]});
+// The rows run at their own addresses: all but the slowing and the return.
+inline constexpr auto kKind45AddressedStarts = std::to_array<KindStartRow>(
+    {kKind45Starts[0], kKind45Starts[1], kKind45Starts[2], kKind45Starts[5], kKind45Starts[6],
+     kKind45Starts[7], kKind45Starts[8]});
 
-// Which slots the image's table gives these routines is image data.
-inline constexpr rex::ClassTable kFighterKind45Class{.name = "FighterKind45",
-                                                     .image = FighterKind45::kVTable};
+// The move request's timers and masks; code 106's mask is not one of timer 2's kind 2, whose
+// arming drops it.
+// clang-format off
+inline constexpr auto kKind45Arming = std::to_array<ArmingRow>({
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, member1), .mask = 256, .ruled_offset = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, member1), .mask = 512, .ruled_offset = 0},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, member2), .mask = 256, .ruled_offset = 0},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, member2), .mask = 512, .ruled_offset = 0},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, member3), .mask = 256, .ruled_offset = 0},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, member3), .mask = 512, .ruled_offset = 0},
+    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, member3), .mask = 4096, .ruled_offset = 0},
+});
+// Timer 1, timer 0, then timer 2 (bit 0 before bit 2, its facing kept).
+inline constexpr auto kKind45Windows = std::to_array<WindowRow>({
+    {.gate = 0, .member = offsetof(FighterKind45, member2), .start_bit1 = FighterKind45::kSlotTimer1Bit1, .start_bit0 = FighterKind45::kSlotTimer1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
+    {.gate = 2, .member = offsetof(FighterKind45, member1), .start_bit1 = FighterKind45::kSlotTimer0Bit1, .start_bit0 = FighterKind45::kSlotTimer0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
+    {.gate = 1, .member = offsetof(FighterKind45, member3), .start_bit1 = FighterKind45::kSlotTimer2Bit1, .start_bit0 = FighterKind45::kSlotTimer2Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false, .start_bit2 = FighterKind45::kSlotTimer2Bit2},
+});
+// Timer 0 alone, each move once: flag bit 1 guards bit 1's move, flag bit 0 bit 0's.
+inline constexpr auto kKind45FlaggedWindow = std::to_array<WindowRow>({
+    {.gate = 2, .member = offsetof(FighterKind45, member1), .start_bit1 = FighterKind45::kSlotTimer0Bit1, .start_bit0 = FighterKind45::kSlotTimer0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true, .flag_bit1 = 1, .flag_bit0 = 0, .fail_unstarted = true},
+});
+// clang-format on
+
+inline constexpr rex::SlotRow kFighterKind45Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind45::InitAddress),
+    QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind45::RequestMoveAddress),
+    QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind45::DispatchCommandAddress),
+};
+inline constexpr rex::ClassTable kFighterKind45Class{
+    .name = "FighterKind45", .image = FighterKind45::kVTable, .rows = kFighterKind45Slots};
+
+// 80 bytes: the base controller, no members of its own. Its state is the base's `parameter`.
+struct ControllerKind32 {
+  FighterController base;
+
+  static constexpr GuestAddr kVTable = kKind45Constructors[1].table;
+
+  // The controller's own slots the state machine runs: the move choice while a target is held
+  // (states 17 and 18) and the one of state 16. Which choice each holds is image data.
+  static constexpr uint32_t kSlotChoiceTargeted = 6;
+  static constexpr uint32_t kSlotChoiceFree = 7;
+
+  QF_STATIC_ROW_ROUTINE(Construct, KindConstruct, kKind45Constructors, 1);
+  // The state machine on +24: the start (0 to 2), the choices, the exit past the play area's left
+  // edge and the retirement. Answers 1.
+  QF_STATIC_ROUTINE(0x8254F8F0, uint32_t, Think, GuestAddr controller);
+  // The move choices, with the second words of column A (512) or B (1024).
+  QF_STATIC_ROUTINE(0x8254FB78, void, ChooseMoveA, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x82550118, void, ChooseMoveB, GuestAddr controller);
+};
+static_assert(sizeof(ControllerKind32) == 80);
+static_assert(kControllerKinds[31].constructor == ControllerKind32::ConstructAddress);
+
+// The think slot names the state machine (chosen: no table gives it); which slots hold the
+// choices is image data.
+inline constexpr rex::SlotRow kControllerKind32Slots[] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind32::ThinkAddress),
+};
+inline constexpr rex::ClassTable kControllerKind32Class{
+    .name = "ControllerKind32", .image = ControllerKind32::kVTable, .rows = kControllerKind32Slots};
 
 }  // namespace qf

@@ -197,6 +197,9 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
     case KindStartRow::kActionTimer:
       g.ref<Fighter>(f).object.body.actionTimer = int16_t(s.value);
       break;
+    case KindStartRow::kClearStepCounter:
+      ClearStepCounter(g, f);
+      break;
     case KindStartRow::kClearUpdateCounter: {
       ClampedCounter& c = g.ref<Fighter>(f).updateCounterA;
       c.count = 0;

@@ -182,6 +182,7 @@ struct KindStartRow {
     kVelZBeyondZ,    // velZ = z + value, held within the scale record's depth range (a target z)
     kClearUpdateCounter,  // the per-update counter's three words (+440 .. +448) = 0
     kActionTimer,         // the per-action timer (+78, s16)
+    kClearStepCounter,    // the action tick counter's three words (+428 .. +436) = 0
   };
   struct Store {
     Field field;

@@ -78,6 +78,8 @@ bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, int column) 
     }
     case T::kPortionUnderRule:
       return !GameRuleFlagActive(g) || FighterCanAffordGaugeBPortion(g, d.own, g.f32(t.ratio)) != 0;
+    case T::kOwnFacingLeft:
+      return g.ref<Fighter>(d.own).object.body.facing != 0;
     case T::kChanceOrMode: {
       bool won = Chance(g, t.value);
       return won || g.ref<FighterController>(c).parameter == t.value2;

@@ -49,6 +49,7 @@ struct ThinkTest {
     // Without the rule option: holds. With it: gauge B covers the portion the image's float at
     // `ratio` gives (nothing is spent).
     kPortionUnderRule,
+    kOwnFacingLeft,  // the own fighter's facing byte non-zero
   };
   Kind kind = kNone;
   int32_t value = 0;

@@ -199,7 +199,7 @@ inline constexpr Spawner kSpawners[] = {
     SpawnRow(SpawnEffectB12AtAddress, 628, &ConstructB12, kAtPoint, kNoVariant,
              {{2, 52, 4, kHalf}, {3, 72, 2}}, {}),
     // SpawnEffectB25At
-    SpawnRow(0x8244EFC0, 1132, B<25>(), kAt, kNoVariant,
+    SpawnRow(SpawnEffectB25AtAddress, 1132, B<25>(), kAt, kNoVariant,
              {{4, 36, 4}, {5, 40, 4}, {6, 44, 4}, {7, 52, 4}, {8, 72, 2}, {9, 85, 1}, {10, 80, 2}},
              {}),
     // SpawnEffectB26At

@@ -34,6 +34,10 @@ QF_ROUTINE(0x8244E810, GuestAddr, SpawnEffectB13At, GuestAddr point, int32_t ext
 // An EffectB14 at x, y, z with an extent, a draw layer, a variant and a timer (its +78).
 QF_ROUTINE(0x8244E8F8, GuestAddr, SpawnEffectB14At, int32_t x, int32_t y, int32_t z, int32_t extent,
            int16_t layer, int32_t variant, int16_t timer);
+// An EffectB25 (particles streaming toward a second point) at x, y, z with the second point, an
+// extent, a draw layer, a facing and its halfword +80 (the tenth position).
+QF_ROUTINE(0x8244EFC0, GuestAddr, SpawnEffectB25At, int32_t x, int32_t y, int32_t z, int32_t x2,
+           int32_t y2, int32_t z2, int32_t extent, int16_t layer, uint8_t facing, int16_t half80);
 // An EffectB26 at x, y, z with an extent, a draw layer, a variant and a timer (its +78).
 QF_FORWARDER(0x8244F1C0, GuestAddr, SpawnEffectB26At, int32_t x, int32_t y, int32_t z,
              int32_t extent, int16_t layer, int32_t variant, int16_t timer);

@@ -121,6 +121,14 @@ GuestAddr SpawnEffectB21At(Guest g, int32_t x, int32_t y, int32_t z, int32_t ay,
                             {uint32_t(x), uint32_t(y), uint32_t(z), uint32_t(ay), uint32_t(extent),
                              uint32_t(int32_t(layer)), uint32_t(facing)});
 }
+GuestAddr SpawnEffectB25At(Guest g, int32_t x, int32_t y, int32_t z, int32_t x2, int32_t y2,
+                           int32_t z2, int32_t extent, int16_t layer, uint8_t facing,
+                           int16_t half80) {
+  return SpawnFamilyBEffect(
+      g, RowAt(SpawnEffectB25AtAddress),
+      {uint32_t(x), uint32_t(y), uint32_t(z), uint32_t(x2), uint32_t(y2), uint32_t(z2),
+       uint32_t(extent), uint32_t(int32_t(layer)), uint32_t(facing), uint32_t(int32_t(half80))});
+}
 GuestAddr SpawnEffectB28At(Guest g, int32_t x, int32_t y, int32_t z, int32_t extent, int32_t order,
                            int32_t variant) {
   return SpawnFamilyBEffect(g, RowAt(SpawnEffectB28AtAddress),

@@ -76,6 +76,11 @@ static_assert(offsetof(BodyRecord, scaleFactorY) == 60);
 static_assert(offsetof(BodyRecord, drawLayer) == 64);
 static_assert(offsetof(BodyRecord, kind) == 76);
 static_assert(sizeof(BodyRecord) == 80);
+// +76 as the phase of the fighters' scale pulse (FighterKind45::PulseScale): 16 bits, 1,024 a
+// turn, read unsigned.
+inline be<int16_t>& PulsePhase(BodyRecord& b) {
+  return b.halves74[1];
+}
 
 // A big-endian word that the base lays out with one signedness and a family reads with the
 // other: reads and writes go through the base's field, so no second view of the bytes exists.
