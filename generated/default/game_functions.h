@@ -60,6 +60,7 @@
 #include "generated/default/scenes/fighter_select/fighter_select_functions.h"
 #include "generated/default/scenes/fighter_setup/fighter_setup_functions.h"
 #include "generated/default/scenes/presentation/presentation_functions.h"
+#include "generated/default/scenes/leaderboard_result/leaderboard_result_functions.h"
 #include "generated/default/scenes/gameplay/gameplay_functions.h"
 #include "generated/default/scenes/hud/hud_functions.h"
 #include "generated/default/scenes/main_menu/main_menu_functions.h"
@@ -181,7 +182,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kMainMenuFunctions,
     kFighterSelectFunctions,
     kFighterSetupFunctions,
-    kPresentationFunctions);
+    kPresentationFunctions,
+    kLeaderboardResultFunctions);
 
 inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kFlowClassTables,
@@ -249,7 +251,8 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kMainMenuClassTables,
     kFighterSelectClassTables,
     kFighterSetupClassTables,
-    kPresentationClassTables);
+    kPresentationClassTables,
+    kLeaderboardResultClassTables);
 // clang-format on
 
 }  // namespace qf

@@ -449,6 +449,16 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene7FighterSelection", .scene = 7, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kSelectionRulesState, .stops = kSelectionRulesWaitForAPress,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0},
+    // The presentation of selector 0 plays its 3,000 frames after the fade-in (no picture file in
+    // the play data: its pictures stay empty) and the screen goes back to the title.
+    {.name = "Scene12Presentation", .scene = 12, .fighters = {}, .frames = 3600,
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+    // Offline the result screen skips the boards; the play's last result is in no table and not
+    // in the local top ten, so both panels fall through to the fade and the title follows.
+    {.name = "Scene20LeaderboardResult", .scene = 20, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     // In game mode 3 the screen fades in straight to the players' choosing (one panel); the run
     // seats no pad, so every present pad is done at once: the panel's choices are resolved, the
     // match starts (result 1) and the game switches on to scene 11.
