@@ -58,7 +58,7 @@ class SelectionDrawing : public SelectionTest {
     image().WideString(0x82088770, u"COL");
     image().WideString(kLabelSeparator, u"/");
     image().WideString(panel_values::kUnavailableValue, u"--");
-    image().F32(kDialogHighlightRed, kHighlightRed);
+    image().F32(addr::kDialogHighlightRed, kHighlightRed);
     image().F32(kDialogHighlightGreen, kHighlightGreen);
     // The classes' image tables: a word of its own per slot, answered by the class pass.
     for (GuestAddr table :

@@ -390,7 +390,7 @@ Rgba RowColour(Guest g, const SelectionPanel& p, int32_t row) {
   const float one = K(g, addr::kCoordHigh);
   Rgba c{one, one, one, one};
   if (p.state.current == kSettingsState && p.settingsRow == row) {
-    c.r = K(g, kDialogHighlightRed);
+    c.r = K(g, addr::kDialogHighlightRed);
     c.g = c.b = K(g, kDialogHighlightGreen);
   }
   return c;
@@ -478,7 +478,7 @@ void SelectionPanel::DrawColourLabel(Guest g, GuestAddr panel) {
   Rgba colour{one, one, one, one};
   const bool editing = p.state.current == kSettingsState;
   if (editing && p.settingsRow == 2) {
-    colour.r = K(g, kDialogHighlightRed);
+    colour.r = K(g, addr::kDialogHighlightRed);
     colour.g = colour.b = K(g, kDialogHighlightGreen);
   }
   TextPen pen(g);

@@ -454,8 +454,8 @@ void ReadyBanner::Display(Guest g, GuestAddr banner) {
     Rgba colour{one, one, one, one};
     const float caption_x = SubS(x, K(g, 0x820886E8));
     if (b.selectedRow == int32_t(r)) {
-      colour = {K(g, kDialogHighlightRed), K(g, kDialogHighlightGreen), K(g, kDialogHighlightGreen),
-                one};
+      colour = {K(g, addr::kDialogHighlightRed), K(g, kDialogHighlightGreen),
+                K(g, kDialogHighlightGreen), one};
       UiSpriteTriple::SetBarPosition(g, highlight, x, y);
     }
     pen.Colour(colour);
