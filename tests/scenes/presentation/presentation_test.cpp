@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/drawing/fader.h"
+#include "core/files/resource_set.h"
 #include "core/image_constants.h"
 #include "core/input/input.h"
 #include "core/packs/resource_pack.h"
@@ -310,6 +311,25 @@ TEST_F(Presentation, WithoutAPresentationOnlyStartEndsTheScene) {
   Frame(scene);
   EXPECT_EQ(S(scene).state.current, Scene12::kFadeOut);
   Scene12::Draw(g(), scene);  // nothing to draw, nothing reached
+}
+
+TEST_F(Presentation, TheSelectorPicksItsTextBlockOfTheLanguagePack) {
+  const GuestAddr request = Alloc(sizeof(LoadRequest));
+  g().ref<ResourcePackHandle>(GetResourcePack(g())).languagePack = request;
+  // Blocks 1 to 3 of a pack of four directory entries.
+  const GuestAddr pack = Alloc(32 * 4 + 16);
+  for (uint32_t n = 1; n < 4; ++n) g().set_u32(pack + 32 * n, 32 * 4 + 4 * n);
+  g().ref<LoadRequest>(request).data = pack;
+  for (auto [selector, block] : {std::pair{0, 1u}, {4, 1u}, {2, 2u}, {3, 2u}, {5, 3u}, {6, 3u}}) {
+    SCOPED_TRACE(selector);
+    const GuestAddr scene = NewScene(uint8_t(selector));
+    EXPECT_EQ(uint32_t(L(scene).messageWindow.textBlock), pack + 32 * 4 + 4 * block);
+  }
+  // A pack too short for the block leaves the window without texts.
+  const GuestAddr short_pack = Alloc(32 * 2);
+  g().set_u32(short_pack + 32, 32 * 2);
+  g().ref<LoadRequest>(request).data = short_pack;
+  EXPECT_EQ(uint32_t(L(NewScene(5)).messageWindow.textBlock), 0u);
 }
 
 }  // namespace
