@@ -36,6 +36,20 @@ std::atomic<Runtime*> g_current{nullptr};
 void MissingGuestFunction(PPCContext& ctx, uint8_t*) {
   ctx.r3.u64 = 0;
 }
+
+// Addresses outside the indirect-call table (the host routines laid out in the runtime's data,
+// test stand-ins) are looked up in the runtime's map under its lock. Each thread keeps its last
+// answers; any registration, in any runtime, moves the generation on and so retires every kept
+// answer.
+std::atomic<uint64_t> g_function_generation{1};
+struct KeptFunction {
+  const Runtime* runtime = nullptr;
+  uint32_t guest = 0;
+  uint64_t generation = 0;
+  GuestFunction fn = nullptr;
+};
+constexpr uint32_t kKeptFunctions = 64;
+thread_local KeptFunction t_kept[kKeptFunctions];
 }  // namespace
 
 Runtime::Runtime() : heap_(kGuestHeapBegin, kGuestHeapEnd) {
@@ -244,12 +258,21 @@ void Runtime::RegisterFunction(uint32_t guest, GuestFunction fn) {
   } else {
     extra_functions_.erase(guest);
   }
+  g_function_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
 GuestFunction Runtime::LookupFunction(uint32_t guest) const {
-  std::lock_guard lock(functions_mutex_);
-  auto it = extra_functions_.find(guest);
-  return it == extra_functions_.end() ? nullptr : it->second;
+  const uint64_t generation = g_function_generation.load(std::memory_order_acquire);
+  KeptFunction& kept = t_kept[(guest >> 2) % kKeptFunctions];
+  if (kept.runtime == this && kept.guest == guest && kept.generation == generation) return kept.fn;
+  GuestFunction fn = nullptr;
+  {
+    std::lock_guard lock(functions_mutex_);
+    auto it = extra_functions_.find(guest);
+    if (it != extra_functions_.end()) fn = it->second;
+  }
+  kept = {this, guest, generation, fn};
+  return fn;
 }
 
 GuestFunction Runtime::ResolveIndirectFunction(uint32_t guest) {
