@@ -21,6 +21,7 @@
 #include "stages/types_07_13/stage_type11.h"
 #include "stages/types_07_13/task_finished_tests.h"
 #include "stages/types_14_20/stage_type_14.h"
+#include "stages/types_51_65/stage_type_52.h"
 #include "world/fighters/fighter.h"
 
 namespace {
@@ -347,5 +348,81 @@ BENCHMARK(BM_StageType14Event1Calls);
 
 QF_BENCH_RATIO("stage type 14, event 1's run, 40 passes at rest / its 520 slot-13 calls in a loop",
                "BM_StageType14Event1Run", "BM_StageType14Event1Calls");
+
+}  // namespace
+
+// Stage type 52's event, 40 passes of its run at its final step 10: per pass the seven slot
+// commands (slot 0, the five principals, slot 7) through the stage's slot 13 on live fighters
+// whose commands rest (1), the step, the task's timer, its counter and the scroll window's ease.
+// Its floor: 280 calls of slot 13 on an object whose table answers every slot at once.
+namespace {
+
+using namespace qf;
+using qf::bench::kStandInAddress;
+
+constexpr uint32_t kType52Passes = 40;
+constexpr uint32_t kType52Slots[] = {0, 1, 2, 3, 4, 5, 7};
+constexpr uint32_t kType52Roles[] = {0, 1, 2, 3, 4, 5, 255};
+
+struct Type52Run : bench::BenchGuest {
+  uint32_t stage = 0, task = 0, bare = 0;
+
+  Type52Run() {
+    rex::StoreU32(g.base, addr::kDefaultCallbackTable, CountdownTickAddress);
+    rt.RegisterFunction(kStandInAddress, &AnswerAtOnce);
+    rex::StoreU32(g.base, kStageType52Table + 4 * Stage::kSlotSetSlotValue,
+                  StageType52::RunSlotCommandsAddress);
+    rex::StoreU32(g.base, kStageType52Task1Table + 4 * StageTask::kSlotRun,
+                  StageType52Task1::RunAddress);
+    BindClasses();
+    InitGameStateSlotHandles(g, GlobalRecordAddress(GlobalRecord::kGameState));
+    stage = rt.heap().Alloc(sizeof(StageType52));
+    g.ref<Stage>(stage).scene.base.base.vtable = kStageType52Table;
+    for (int32_t k = 0; k < 5; ++k) g.ref<Stage>(stage).principalSlots[k] = k + 1;
+    for (uint32_t slot : kType52Slots) {
+      const uint32_t f = rt.heap().Alloc(sizeof(Fighter));
+      HandleRelease(g, GameStateSlotHandle(slot), f);
+    }
+    task = crt::OperatorNew(g, sizeof(StageType52Task1));
+    StageType52Task1::Construct(g, task, stage);
+    for (uint32_t slot : kType52Slots) g.ref<Stage>(stage).slotCommandBlock.commands[slot] = 1;
+    StateLatchInit(g, rex::AddrOf(task, &StageTask::step), StageType52Task1::kFinished);
+    g.ref<StageTask>(task).timer.count = 1 << 30;
+    const uint32_t table = rt.heap().Alloc(4 * kClassSlots);
+    for (uint32_t s = 0; s < kClassSlots; ++s) g.set_u32(table + 4 * s, kStandInAddress);
+    bare = rt.heap().Alloc(16);
+    g.set_u32(bare, table);
+  }
+};
+
+void BM_StageType52Event1Run(benchmark::State& state) {
+  Type52Run t;
+  for (auto _ : state) {
+    for (uint32_t pass = 0; pass < kType52Passes; ++pass) {
+      rex::CallVirtual<void>(t.g, t.task, StageTask::kSlotRun);
+    }
+  }
+  if (t.g.ref<StageType52Task1>(t.task).results[6] != 1) {
+    state.SkipWithError("slot 7's command is not at rest");
+  }
+}
+BENCHMARK(BM_StageType52Event1Run);
+
+void BM_StageType52Event1Calls(benchmark::State& state) {
+  Type52Run t;
+  for (auto _ : state) {
+    for (uint32_t pass = 0; pass < kType52Passes; ++pass) {
+      for (uint32_t k = 0; k < std::size(kType52Slots); ++k) {
+        benchmark::DoNotOptimize(rex::CallVirtual<int32_t>(
+            t.g, t.bare, Stage::kSlotSetSlotValue, int32_t(kType52Slots[k]), kType52Roles[k]));
+      }
+    }
+  }
+}
+BENCHMARK(BM_StageType52Event1Calls);
+
+QF_BENCH_RATIO(
+    "stage type 52, its event's run, 40 passes at step 10 / 280 slot-13 calls answered at once",
+    "BM_StageType52Event1Run", "BM_StageType52Event1Calls");
 
 }  // namespace

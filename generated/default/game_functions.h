@@ -248,6 +248,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kTypes00To06ClassTables,
     kTypes07To13ClassTables,
     kTypes14To20ClassTables,
+    kTypes51To65ClassTables,
     kMainMenuClassTables,
     kFighterSelectClassTables,
     kFighterSetupClassTables,

@@ -238,6 +238,14 @@ constexpr int16_t kNoStage = -1;
 // Type 5's route names type 6, which is built: scene 8 goes on with type 6's first event.
 constexpr const char* kWaveStageGoesOnToType6 =
     "the wave stage ends and scene 8 goes on with stage type 6, whose first event then holds";
+// The wave stages of types 51 to 59 end once the default task has worked through their waves; the
+// play data's wave tables hold none, so the stage plays on in its play phase.
+constexpr const char* kWaveStageWaits =
+    "the wave stage waits for waves that the play data's wave table does not hold";
+// Stage type 52's event brings its fighters on, then waits for slot 0's fighter to near the centre;
+// the run seats no fighter in slot 0.
+constexpr const char* kType52WaitsForSlot0 =
+    "stage type 52's event waits for slot 0's fighter, and the run seats none";
 // Its system flow builds the dialog pages as the main menu's does (kFlowPanelC, kFlowPanelD).
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page, which waits for the controlling pad.
@@ -424,6 +432,31 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
                     {0x82586B48, "the next stage type's constructor is not built"}},
      .inPlay = 0, .stageType = 11},
+    {.name = "Scene8StageType51", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 51},
+    {.name = "Scene8StageType53", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 53},
+    {.name = "Scene8StageType55", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 55},
+    {.name = "Scene8StageType57", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 57},
+    {.name = "Scene8StageType59", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 59},
+    {.name = "Scene8StageType52", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType52WaitsForSlot0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
+                    {0x8255CDD8, "fighter kind 52's constructor is not built: no slot-7 fighter"}},
+     .inPlay = 0, .stageType = 52},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},

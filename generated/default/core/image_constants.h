@@ -72,5 +72,7 @@ inline constexpr uint32_t kBannerDimStep = 0x820198A0;
 // The status plate's alternative gap after separator B; the fighter setup panel's drop of a stat
 // row's texts below its pips
 inline constexpr uint32_t kGapAfterSeparatorBAlternative = 0x82013280;
+// The computed cells' scale K; the step per tick of stage type 52's colour-factor ramp.
+inline constexpr uint32_t kFloat82014150 = 0x82014150;
 
 }  // namespace qf::addr

@@ -23,6 +23,7 @@
 #include "platform/audio/xact3.h"
 #include "platform/crt/crt.h"
 #include "rex/ppc/guest_ptr.h"
+#include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
@@ -83,9 +84,14 @@ class StageTypeTest : public SlotFighterTest {
     HandleRelease(g(), kCurrentSceneHandle, stage_);
   }
 
-  // One tick as the stage update runs it.
+  // One tick as the stage update runs it: the class's slot 4 once (where its table answers it),
+  // then one pass of slot 11 and the event task (unless the stage holds it).
   void Tick() {
+    if (g().u32(g().u32(stage_) + 4 * GamePlayScene::kSlotEarlyUpdate) != 0) {
+      rex::CallVirtual<void>(g(), stage_, GamePlayScene::kSlotEarlyUpdate);
+    }
     rex::CallVirtual<void>(g(), stage_, Stage::kSlotRunSteps);
+    if (S().gameOverFlag) return;  // the event-task hold
     if (const GuestAddr task = S().eventTask) {
       rex::CallVirtual<void>(g(), task, StageTask::kSlotRun);
       if (rex::CallVirtual<uint32_t>(g(), task, StageTask::kSlotIsFinished) != 0) {

@@ -55,11 +55,10 @@ constexpr CellTable<24> kGrid4x6{
                 {23, 23, {0x820140D8, 0x820140AC}}})};
 
 // Cell 0 is copied; cells 1 and 2 are a strip cut from the cell size W x H, inset by C and scaled
-// by K; C is addr::kHalf, D (the default component) addr::kCoordLow and E (a factor)
-// addr::kKernelFactor.
+// by K (addr::kFloat82014150); C is addr::kHalf, D (the default component) addr::kCoordLow and E (a
+// factor) addr::kKernelFactor.
 constexpr GuestAddr kW = 0x8291276C;
 constexpr GuestAddr kH = 0x82912770;
-constexpr GuestAddr kK = 0x82014150;
 constexpr CellTable<3, 8> kComputed3{
     0x829ABED8,
     {{{{0x8200E038, 0x8200E038},
@@ -71,13 +70,14 @@ constexpr CellTable<3, 8> kComputed3{
        {Computed(6), Computed(7)},
        {kW, kH},
        {addr::kCoordLow, 0x82912778}}}},
-    {{Mul(At(kK), Fma(At(kW), At(addr::kCoordLow), At(addr::kHalf))),
-      Mul(At(kK), Fma(At(kH), At(addr::kCoordLow), At(addr::kHalf))),
-      Mul(At(kK), Sub(At(kW), At(addr::kHalf))), Mul(At(kK), Sub(At(kH), At(addr::kHalf))),
-      Mul(At(kK), Add(At(addr::kHalf), At(kW))),
-      Mul(At(kK), Fma(At(kH), At(addr::kCoordLow), At(addr::kHalf))),
-      Mul(At(kK), Fma(At(kW), At(addr::kKernelFactor), Negate(At(addr::kHalf)))),
-      Mul(At(kK), Sub(At(kH), At(addr::kHalf)))}}};
+    {{Mul(At(addr::kFloat82014150), Fma(At(kW), At(addr::kCoordLow), At(addr::kHalf))),
+      Mul(At(addr::kFloat82014150), Fma(At(kH), At(addr::kCoordLow), At(addr::kHalf))),
+      Mul(At(addr::kFloat82014150), Sub(At(kW), At(addr::kHalf))),
+      Mul(At(addr::kFloat82014150), Sub(At(kH), At(addr::kHalf))),
+      Mul(At(addr::kFloat82014150), Add(At(addr::kHalf), At(kW))),
+      Mul(At(addr::kFloat82014150), Fma(At(kH), At(addr::kCoordLow), At(addr::kHalf))),
+      Mul(At(addr::kFloat82014150), Fma(At(kW), At(addr::kKernelFactor), Negate(At(addr::kHalf)))),
+      Mul(At(addr::kFloat82014150), Sub(At(kH), At(addr::kHalf)))}}};
 
 // Row 0 is cells 0 to 4, row 1 cells 5 to 8; the column sources step down by 8.
 constexpr Grid<5, 2> kGrid5x2Sources{Steps<5>(0x8201417C, -8),

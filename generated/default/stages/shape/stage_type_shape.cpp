@@ -9,6 +9,7 @@
 #include "core/maths/vector_setters.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "core/records/global_startup.h"
 #include "core/records/save_blocks.h"
 #include "core/sound/sound.h"
 #include "core/timing/state_latch.h"
@@ -360,6 +361,110 @@ GuestAddr PrincipalFighter(Guest g, GuestAddr stage, uint32_t role_index) {
 int8_t PlayerByte(Guest g, int32_t slot) {
   if (slot < 0 || uint32_t(slot) >= kStageFighterSlots) return -1;
   return GameStateView(g).slotEntries[slot];
+}
+
+int32_t StartAction3FromAction1(Guest g, const SlotCommandCall& c) {
+  constexpr int32_t kFrom = 1, kTo = 3;
+  constexpr uint8_t kCommandByte = 2;
+  CommandWord(g, c) = 1;
+  if (CurrentAction(g, c.fighter) == kFrom) {
+    StartFighterAction(g, c.fighter, kTo);
+    ActorRecord& a = g.ref<GameObject>(c.fighter).actor;
+    a.bytes249[0] = 0;
+    a.command = kCommandByte;
+  }
+  return CommandWord(g, c);
+}
+
+int32_t RunEffectBurst(Guest g, const SlotCommandCall& c) {
+  constexpr int32_t kFullFrom = 127, kFullLevel = 3, kStep = 32;
+  constexpr uint32_t kSelector = 1;
+  be<int32_t>& b = CommandParameter(g, c);
+  const int32_t n = b > kFullFrom ? kFullLevel : rex::ppc::DivS32(b, kStep);
+  SpawnEffectsAcrossObject(g, c.fighter, kSelector, n);
+  b = rex::ppc::SubW(b, 1);
+  if (b > 0) return StayCommand(g, c);
+  return FinishCommand(g, c, 1);
+}
+
+GuestAddr RoleCompanion(Guest g, const SlotCommandCall& c) {
+  if (c.role != kCompanionRole) return 0;
+  const GuestAddr f = SlotFighter(g, kCompanionSlot);
+  if (!f) {
+    REX_LOG_ONCE(rex::StageLog(), warn,
+                 "slot command of role {}: fighter slot {} is empty; only slot {} is moved", c.role,
+                 kCompanionSlot, c.slot);
+  }
+  return f;
+}
+
+void ResetStanceWithCompanion(Guest g, const SlotCommandCall& c) {
+  BodyRecord& b = g.ref<GameObject>(c.fighter).body;
+  b.spritePage = b.spawnValue;
+  if (const GuestAddr f = RoleCompanion(g, c)) {
+    BodyRecord& m = g.ref<GameObject>(f).body;
+    m.spritePage = m.spawnValue;
+  }
+}
+
+int32_t PlaceBySlotRow(Guest g, const SlotCommandCall& c, std::span<const SlotPlaceRow> rows) {
+  CommandWord(g, c) = 1;
+  const SlotPlaceRow* row = nullptr;
+  for (const SlotPlaceRow& r : rows) {
+    if (r.slot == c.slot) row = &r;
+  }
+  BodyRecord& b = g.ref<GameObject>(c.fighter).body;
+  if (row) {
+    if (row->action >= 0) StartFighterAction(g, c.fighter, row->action);
+    b.position[2] = row->z;
+    b.position[0] =
+        rex::ppc::AddW(StageView(g, c.stage).slotCommandBlock.scroll.targetCentre, row->dx);
+    if (row->facing >= 0) b.facing = uint8_t(row->facing);
+    CommandWord(g, c) = row->next;
+  } else {
+    REX_LOG_ONCE(rex::StageLog(), warn,
+                 "slot command: fighter slot {} has no place; it stays where it is", c.slot);
+  }
+  if (const GuestAddr f = RoleCompanion(g, c)) {
+    BodyRecord& m = g.ref<GameObject>(f).body;
+    m.position[0] = int32_t(b.position[0]);
+    m.position[2] = int32_t(b.position[2]);
+  }
+  return CommandWord(g, c);
+}
+
+void SetUpEventView(Guest g, GuestAddr task, const EventViewRow& row) {
+  const GuestAddr stage = g.ref<StageTask>(task).stage;
+  SlotCommandBlock& block = StageView(g, stage).slotCommandBlock;
+  block.scroll.targetCentre = row.centre;
+  block.scroll.targetHalfWidth = row.halfWidth;
+  if (row.snap) StageTask::SnapScrollWindow(g, task);
+  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
+  view.scrollLeft = row.scrollLeft;
+  view.scrollRight = row.scrollRight;
+  view.heightY = row.heightY;
+  if (row.depthFromMax) view.depthZ = int32_t(uint32_t(view.depthMax) << 16);
+  block.tickCountdown = row.wait;
+}
+
+int32_t StageWaveIndex(Guest g, GuestAddr stage) {
+  const GuestAddr script = StageView(g, stage).scriptTask;
+  return script ? int32_t(g.ref<StageScriptTask>(script).recordIndex) : 0;
+}
+
+uint32_t FinishStageWaves(Guest g, GuestAddr stage, const WaveEndRow& row) {
+  if (row.wavesNeeded > 0 && StageWaveIndex(g, stage) < row.wavesNeeded) return 1;
+  if (CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), 8, 31) != 0) return 1;
+  for (uint32_t k = 0; k < row.kindCount; ++k) {
+    MarkKindInBitSet(g, GetProgressData(g), row.kinds[k]);
+  }
+  if (row.moreFrom > 0 && StageWaveIndex(g, stage) >= row.moreFrom) {
+    for (int32_t kind : row.more) MarkKindInBitSet(g, GetProgressData(g), kind);
+  }
+  GameStateView(g).scriptByte945 = -1;
+  StateLatch& phase = StageView(g, stage).stepLatch;
+  phase.pending = int16_t(phase.current + 1);
+  return 0;
 }
 
 void RunStageControllerSteps(Guest g, GuestAddr controller, int16_t end) {

@@ -35,6 +35,7 @@
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_factory.h"
 
 namespace qf {
 
@@ -351,6 +352,73 @@ be<int32_t>& SlotParameterOf(Guest g, GuestAddr stage, uint32_t slot);
 GuestAddr PrincipalFighter(Guest g, GuestAddr stage, uint32_t role_index);
 // The player byte of fighter slot `slot` (negative: no player).
 int8_t PlayerByte(Guest g, int32_t slot);
+
+// Command 3's action of the later types: the command finished (A = 1), and a fighter in action 1
+// begins action 3 with its byte +249 cleared and its command byte 2. Answers 1.
+int32_t StartAction3FromAction1(Guest g, const SlotCommandCall& c);
+
+// The effect burst around the fighter, one call per tick with B its countdown: level 3 while B is
+// above 127, else B / 32 toward zero; B - 1 stored, and the command finished (A = 1) once it is 0
+// or below. Answers the command word.
+int32_t RunEffectBurst(Guest g, const SlotCommandCall& c);
+
+// The fighter a slot command's role-3 call also moves: the fighter of kCompanionSlot (the kind-6
+// companion of role 3's principal character). 0 for any other role, or when that slot is empty
+// (logged once).
+inline constexpr uint32_t kCompanionRole = 3;
+GuestAddr RoleCompanion(Guest g, const SlotCommandCall& c);
+
+// The stance copy: the fighter's s16 +48 takes its +50, for the role-3 companion too.
+void ResetStanceWithCompanion(Guest g, const SlotCommandCall& c);
+
+// A command's place by fighter slot, around the scroll window's target centre: x = centre + dx,
+// the depth z, the command word afterwards, and what the fighter starts first (action -1: none;
+// facing -1: kept).
+struct SlotPlaceRow {
+  uint8_t slot;
+  int32_t dx, z;
+  int32_t next;
+  int16_t action;
+  int8_t facing;
+};
+// The row of the call's slot, placed (A = the row's next); a slot without a row is not moved and
+// the command finishes (A = 1; logged once). The role-3 companion then takes the fighter's x and
+// z. Answers the command word.
+int32_t PlaceBySlotRow(Guest g, const SlotCommandCall& c, std::span<const SlotPlaceRow> rows);
+
+// --- The view of an event ------------------------------------------------------------------------
+
+// What an event task's constructor sets on the view: the scroll window's target centre and
+// half-width (snapped at once when asked), PlayWork's first x range (left, right) and height, its
+// depth from the stage's depth word (depthMax << 16) when asked, and the wait counter.
+struct EventViewRow {
+  int32_t centre;
+  int32_t halfWidth;
+  bool snap;
+  int32_t scrollLeft, scrollRight;
+  int32_t heightY;
+  bool depthFromMax;
+  int32_t wait;
+};
+void SetUpEventView(Guest g, GuestAddr task, const EventViewRow& row);
+
+// --- Wave stages ---------------------------------------------------------------------------------
+
+// The wave index of the stage's script task (its record index), 0 without the task.
+int32_t StageWaveIndex(Guest g, GuestAddr stage);
+
+// The end of a stage that waits for its waves: the wave index the phase needs (0: none), then no
+// fighter in slots 8 to 31; the kinds marked in the progress set in order, and further kinds when
+// the wave index has reached `moreFrom` (0: none); the stage result 255 and the next phase.
+struct WaveEndRow {
+  int32_t wavesNeeded;
+  std::array<int32_t, 4> kinds;
+  uint8_t kindCount;
+  int32_t moreFrom;
+  std::array<int32_t, 2> more;
+};
+// 1 while it waits, 0 once it has moved the phase on.
+uint32_t FinishStageWaves(Guest g, GuestAddr stage, const WaveEndRow& row);
 
 // --- Stage controllers -------------------------------------------------------------------------
 

@@ -1,7 +1,7 @@
-// The finished tests (task slot 1) of stage types 56 and 61's event tasks: each answers 1 when the
-// task's step state is its final state. The compiler keeps one body per final state, so the tasks
-// of other types that end in the same state share them. The task classes themselves are laid out
-// with their type.
+// The finished tests (task slot 1) of stage types 56, 61 and 64's event tasks: each answers 1 when
+// the task's step state is its final state. The compiler keeps one body per final state, so the
+// tasks of other types that end in the same state share them. The task classes themselves are laid
+// out with their type.
 #pragma once
 
 #include <array>
@@ -12,9 +12,11 @@
 namespace qf {
 
 inline constexpr auto kTypes51To65FinishedTests = std::to_array<FinishedTestRow>({
-    {0x825C0BD0, 4},  // StageType56Task1
-    {0x825C0C00, 7},  // StageType56Task3
-    {0x825C62C0, 3},  // StageType61Task2
+    {0x825C0BD0, 4},   // StageType56Task1
+    {0x825C0C00, 7},   // StageType56Task3
+    {0x825C62C0, 3},   // StageType61Task2
+    {0x825C0BE8, 18},  // StageType56Task2
+    {0x825CBDF8, 31},  // StageType64Task1
 });
 
 struct StageType56Task1 {
@@ -25,6 +27,12 @@ struct StageType56Task3 {
 };
 struct StageType61Task2 {
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 2);
+};
+struct StageType56Task2 {
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 3);
+};
+struct StageType64Task1 {
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 4);
 };
 
 }  // namespace qf

@@ -1,12 +1,68 @@
-// Function-table entries of stage types 51 to 65.
+// Function-table entries and class tables of stage types 51 to 65.
 #pragma once
 
+#include <array>
+
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
+#include "stages/types_51_65/stage_type_51.h"
+#include "stages/types_51_65/stage_type_52.h"
+#include "stages/types_51_65/stage_type_53.h"
+#include "stages/types_51_65/stage_type_55.h"
+#include "stages/types_51_65/stage_type_57.h"
+#include "stages/types_51_65/stage_type_59.h"
 #include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
 
-inline constexpr auto kTypes51To65Functions =
-    rex::RowEntries<TaskFinishedTest, kTypes51To65FinishedTests>();
+inline constexpr auto kTypes51To65Routines = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(StageType51::Construct),
+    QF_ROUTINE_ENTRY(StageType51::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType52::Construct),
+    QF_ROUTINE_ENTRY(StageType52Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType52::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType52::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType52::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType52Task1::Step),
+    QF_ROUTINE_ENTRY(StageType52::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType52Task1::Run),
+    QF_ROUTINE_ENTRY(StageType53::Construct),
+    QF_ROUTINE_ENTRY(StageType53::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType53::FinishWaves),
+    QF_ROUTINE_ENTRY(StageType53::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType55::Construct),
+    QF_ROUTINE_ENTRY(StageType55::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType55::FinishWaves),
+    QF_ROUTINE_ENTRY(StageType55::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType57::Construct),
+    QF_ROUTINE_ENTRY(StageType57::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType57::FinishWaves),
+    QF_ROUTINE_ENTRY(StageType57::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType59::Construct),
+    QF_ROUTINE_ENTRY(StageType59::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType59::FinishWaves),
+    QF_ROUTINE_ENTRY(StageType59::AdvanceEvents),
+});
+static_assert(kTypes51To65Routines.size() == 26);
+
+inline constexpr auto kTypes51To65Functions = rex::JoinFunctionLists(
+    kTypes51To65Routines, rex::RowEntries<TaskFinishedTest, kTypes51To65FinishedTests>(),
+    rex::RowEntries<StageDataGetter, kStageType51Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType52Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType53Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType55Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType57Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType59Getters>());
+
+inline constexpr auto kTypes51To65ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType51Class,
+    &kStageType52Class,
+    &kStageType52Task1Class,
+    &kStageType53Class,
+    &kStageType55Class,
+    &kStageType57Class,
+    &kStageType59Class,
+});
 
 }  // namespace qf

@@ -1,0 +1,135 @@
+// Stage type 52's class: construction and destruction, the event method and its spawner, the event
+// task's construction and run, and the slot command interpreter.
+#include "stages/types_51_65/stage_type_52.h"
+
+#include <array>
+
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "core/shared/deleting_destructor.h"
+#include "rex/ppc/numeric.h"
+#include "world/motion/motion_steps.h"
+#include "world/objects/game_object.h"
+
+namespace qf {
+
+namespace {
+
+constexpr int32_t kWalkAction = 2;
+constexpr int32_t kWalkSpeed = 0x14000;  // 1.25
+constexpr int32_t kIdle = stage_fighter::kIdleAction;
+constexpr int32_t kStand = 1;
+
+constexpr SpawnerRow kEvent1{.event = 1,
+                             .size = sizeof(StageType52Task1),
+                             .construct = StageType52Task1::Construct,
+                             .wait = nullptr,
+                             .retry = true};
+
+constexpr auto kPhases = std::to_array<EventPhaseRow>({{0, StageType52::SpawnEventTask1}});
+
+constexpr auto kWatched = EventWatches<1>({KeptSlot(7, StageType52Task1::kSlot7)});
+static_assert(kWatched.size() == std::size(StageType52Task1{}.results));
+
+constexpr EventViewRow kEventView{.centre = 0x030C0000,     // 780.0
+                                  .halfWidth = 0x01400000,  // 320.0
+                                  .snap = true,
+                                  .scrollLeft = 0,
+                                  .scrollRight = 0x70000000,
+                                  .heightY = int32_t(0xFF600000),  // -160.0
+                                  .depthFromMax = true,
+                                  .wait = 16};
+
+// Command 5's places around the target centre: the party at the left, walking in (command 9);
+// the kind-52 fighter standing right of the centre, turned.
+constexpr auto kEntryPlaces = std::to_array<SlotPlaceRow>({
+    {.slot = 0, .dx = -0x02000000, .z = 0, .next = 9, .action = -1, .facing = -1},  // -512.0
+    {.slot = 1, .dx = -0x01C00000, .z = 0, .next = 9, .action = -1, .facing = -1},  // -448.0
+    {.slot = 2, .dx = -0x01C00000, .z = 0x00600000, .next = 9, .action = -1, .facing = -1},
+    {.slot = 7, .dx = 0x00600000, .z = 0, .next = 1, .action = kStand, .facing = 1},  // +96.0
+});
+static_assert(kEntryPlaces.size() == 4);
+
+// 2: the turn toward B once idle.
+int32_t TurnWhenIdle(Guest g, const SlotCommandCall& c) {
+  return TurnToParameterWhenIdle(g, c, 1);
+}
+// 4: the idle action for slot 0's role, standing for the others.
+int32_t StandOrIdle(Guest g, const SlotCommandCall& c) {
+  StartFighterActionCleared(g, c.fighter, c.role == 0 ? kIdle : kStand);
+  return FinishCommand(g, c, 1);
+}
+// 5: the entry places.
+int32_t PlaceForEntry(Guest g, const SlotCommandCall& c) {
+  return PlaceBySlotRow(g, c, kEntryPlaces);
+}
+// 7: the stances back to their spawn value.
+int32_t ResetStance(Guest g, const SlotCommandCall& c) {
+  FinishCommand(g, c, 1);
+  ResetStanceWithCompanion(g, c);
+  return 1;
+}
+// 8: nothing but the command finished.
+int32_t Finish(Guest g, const SlotCommandCall& c) {
+  return FinishCommand(g, c, 1);
+}
+// 9: the walk right at 1.25 per tick, started once; the command stays.
+int32_t WalkIn(Guest g, const SlotCommandCall& c) {
+  if (CurrentAction(g, c.fighter) != kWalkAction) {
+    StartFighterActionCleared(g, c.fighter, kWalkAction);
+    g.ref<GameObject>(c.fighter).body.velocity[0] = kWalkSpeed;
+  }
+  return StayCommand(g, c);
+}
+
+constexpr auto kCommands = std::to_array<SlotCommand>({
+    TurnWhenIdle,             // 2
+    StartAction3FromAction1,  // 3
+    StandOrIdle,              // 4
+    PlaceForEntry,            // 5
+    RunEffectBurst,           // 6
+    ResetStance,              // 7
+    Finish,                   // 8
+    WalkIn,                   // 9
+});
+static_assert(kCommands.size() == 8);
+
+void DestructStageType52(Guest g, GuestAddr stage) {
+  DestructStageType(g, stage, kStageType52Class);
+}
+
+}  // namespace
+
+GuestAddr StageType52::Construct(Guest g, GuestAddr stage) {
+  ConstructStageType(g, stage, kStageType52Class);
+  g.ref<PlayWork>(GetPlayWork(g)).depthMax = kDepthWord;
+  return stage;
+}
+
+GuestAddr StageType52::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
+  return DeleteThrough<&DestructStageType52>(g, stage, flags);
+}
+
+void StageType52::AdvanceEvents(Guest g, GuestAddr stage) {
+  RunEventPhases(g, stage, kPhases);
+}
+
+uint32_t StageType52::SpawnEventTask1(Guest g, GuestAddr stage) {
+  return RunSpawner(g, stage, kEvent1);
+}
+
+int32_t StageType52::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
+  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
+}
+
+GuestAddr StageType52Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType52Task1>(g, task, stage, kStageType52Task1Class, 1, true);
+  SetUpEventView(g, task, kEventView);
+  return task;
+}
+
+void StageType52Task1::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kWatched, Step);
+}
+
+}  // namespace qf

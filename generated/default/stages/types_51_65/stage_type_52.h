@@ -1,0 +1,101 @@
+// Stage type 52: one scripted event (StageType52Task1) on the window centred at x = 780.0. A
+// fighter of kind 52 comes into slot 7 and the fighters of slots 0 to 2 walk in from the left; when
+// slot 0's fighter is within 128.0 of the centre the window closes, the party gets new actions
+// while the slot-7 fighter's colour factor (+1788) ramps down and back, message 1 and banner 17
+// show, the next stage's resources are requested (with message 2 or 3 for next stage 59 or 61),
+// the closing byte is set and, once the fader has run, the stage result is 254. Phase 1 after it
+// is idle. Here too: the slot command interpreter (stage slot 13, commands 2 to 9). The class adds
+// no fields to the Stage. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType52Table = 0x8233EF58;
+inline constexpr GuestAddr kStageType52Task1Table = 0x8233EFD4;
+
+// The stage's data getters in guest address order: the stage type, then GetTable1 .. 4 (image
+// records).
+inline constexpr auto kStageType52Getters = std::to_array<DataGetterRow>({
+    {0x825BD4E0, GetterAnswer::kConstant, 52},
+    {0x825BD4E8, GetterAnswer::kAddress, 0x8233F068},
+    {0x825BD4F8, GetterAnswer::kAddress, 0x8233F070},
+    {0x825BD508, GetterAnswer::kAddress, 0x8233F0A4},
+    {0x825BD518, GetterAnswer::kAddress, 0x82923300},
+});
+static_assert(kStageType52Getters.size() == 5);
+static_assert(kStageType52Getters[4].address - kStageType52Getters[1].address == 3 * 16);
+
+struct StageType52 {
+  static constexpr uint16_t kDepthWord = 300;  // PlayWork's depthMax
+  static constexpr uint32_t kComingSlot = 7;   // the kind-52 fighter
+  static constexpr uint32_t kComingKind = 52;
+
+  Stage stage;
+
+  // Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
+  QF_STATIC_ROUTINE(0x825BD498, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825BD608, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 4; also named UpdateEvents): phase 0 the event, every other
+  // phase idle; then the stage's timer.
+  QF_STATIC_ROUTINE(0x825BDFE0, void, AdvanceEvents, GuestAddr stage);
+  // Phase 0: the event's task on the tick the phase is entered (event number 1), then 1 while it
+  // runs; once it is gone, phase 1 (0). The task alone writes the stage result: without memory it
+  // is tried again on the next tick.
+  QF_STATIC_ROUTINE(0x825BD668, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Stage slot 13: commands 2 to 9; -1 for a slot without a fighter.
+  QF_STATIC_ROUTINE(0x825BD720, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType52Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType52Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType52Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType52Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType52Getters, 4);
+};
+static_assert(sizeof(StageType52) == kStageSize);
+
+inline constexpr auto kStageType52Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType52::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType52::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType52::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType52::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType52Class{
+    .name = "StageType52", .image = kStageType52Table, .rows = kStageType52Slots};
+
+// The event task (76 bytes; finished in step 10): the interpreter's answers for slot 0 (role 0),
+// the five principal slots (roles 1 to 5), then slot 7 at +72.
+struct StageType52Task1 {
+  static constexpr int16_t kFinished = 10;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured, the window snapped on 780.0 with half-width 320.0,
+  // PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax, the wait counter
+  // 16. Answers the task.
+  QF_STATIC_ROUTINE(0x825BD528, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825BE090, void, Run, GuestAddr task);
+  // The script, steps 0 to 10; always 1.
+  QF_STATIC_ROUTINE(0x825BDA90, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType52Task1, results) + 4 * StageType52Task1::kSlot7 == 72);
+static_assert(sizeof(StageType52Task1) == 76);
+
+// No routine of the image is known to test for step 10: the task's slot 1 answers only where the
+// image word has nothing else.
+QF_STAGE_TASK_CLASS_IN_STATE(52, 1, StageType52Task1::kFinished);
+
+}  // namespace qf

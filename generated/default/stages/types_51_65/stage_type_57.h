@@ -1,0 +1,82 @@
+// Stage type 57, a wave stage: once the script task has worked through four waves and no fighter
+// is left in slots 8 to 31, it marks kinds 35, 30, 25 and 45 in the progress set and ends the stage
+// (GameState +945 = 255); phase 1 after it is idle. The class adds no fields. Guest main thread
+// only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType57Table = 0x8233F990;
+
+// The stage's data getters in guest address order: the stage type, then GetTable1 .. 10 (the
+// wave table, the word holding its entry count, then image records).
+inline constexpr auto kStageType57Getters = std::to_array<DataGetterRow>({
+    {0x825C30F8, GetterAnswer::kConstant, 57},
+    {0x825C3100, GetterAnswer::kAddress, 0x82923528},
+    {0x825C3110, GetterAnswer::kWordAt, 0x8233FA1C},
+    {0x825C3120, GetterAnswer::kAddress, 0x8233E7C4},
+    {0x825C3130, GetterAnswer::kAddress, 0x8233E7CC},
+    {0x825C3140, GetterAnswer::kAddress, 0x8233E7DC},
+    {0x825C3150, GetterAnswer::kAddress, 0x8233E7F4},
+    {0x825C3160, GetterAnswer::kAddress, 0x82923244},
+    {0x825C3170, GetterAnswer::kAddress, 0x8233FD98},
+    {0x825C3180, GetterAnswer::kAddress, 0x8233EF40},
+    {0x825C3190, GetterAnswer::kAddress, 0x829CD2B8},
+});
+static_assert(kStageType57Getters.size() == 11);
+static_assert(kStageType57Getters[0].address + 8 == kStageType57Getters[1].address);
+static_assert(kStageType57Getters[10].address - kStageType57Getters[1].address == 9 * 16);
+static_assert(kStageType57Getters[2].answer == GetterAnswer::kWordAt);
+
+struct StageType57 {
+  Stage stage;
+
+  // Stage::Construct, then this class's table. Answers the stage.
+  QF_STATIC_ROUTINE(0x825C30B8, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825C31A0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 4; also named UpdateEvents): phase 0 calls FinishWaves, every
+  // other phase is idle; then the stage's timer.
+  QF_STATIC_ROUTINE(0x825C32C8, void, AdvanceEvents, GuestAddr stage);
+  // 1 while it waits, 0 once it has marked the kinds, ended the stage and moved the phase on.
+  QF_STATIC_ROUTINE(0x825C3200, uint32_t, FinishWaves, GuestAddr stage);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType57Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType57Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType57Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType57Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType57Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType57Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType57Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType57Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType57Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType57Getters, 9);
+  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType57Getters, 10);
+};
+static_assert(sizeof(StageType57) == kStageSize);
+
+inline constexpr WaveEndRow kStageType57WaveEnd{
+    .wavesNeeded = 4, .kinds = {35, 30, 25, 45}, .kindCount = 4, .moreFrom = 0, .more = {}};
+
+// The destructor, the stage type, the event method and the wave table with its entry count (the
+// getters the default task is handed); the other getters' slots are the image's business.
+inline constexpr auto kStageType57Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType57::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType57::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType57::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType57::GetTable1Address),
+    QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType57::GetTable2Address),
+});
+inline constexpr rex::ClassTable kStageType57Class{
+    .name = "StageType57", .image = kStageType57Table, .rows = kStageType57Slots};
+
+}  // namespace qf

@@ -1,0 +1,83 @@
+// Stage type 59, a wave stage in two phases: phase 0 waits until the view's centre has reached
+// x = 2304.0; phase 1 waits until no fighter is left in slots 8 to 31, then marks kinds 23 and 44
+// (and 26 and 9 once the script task has reached its third wave) in the progress set and ends the
+// stage (GameState +945 = 255); phase 2 after it is idle. The class adds no fields. Guest main
+// thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType59Table = 0x8233FE88;
+
+// The stage's data getters in guest address order: the stage type, then GetTable1 .. 9 (the
+// wave table, the word holding its entry count, then image records).
+inline constexpr auto kStageType59Getters = std::to_array<DataGetterRow>({
+    {0x825C4788, GetterAnswer::kConstant, 59},
+    {0x825C4790, GetterAnswer::kAddress, 0x829235E8},
+    {0x825C47A0, GetterAnswer::kWordAt, 0x8233FF14},
+    {0x825C47B0, GetterAnswer::kAddress, 0x8233D6CC},
+    {0x825C47C0, GetterAnswer::kAddress, 0x8233D6D4},
+    {0x825C47D0, GetterAnswer::kAddress, 0x8233D6E4},
+    {0x825C47E0, GetterAnswer::kAddress, 0x8233D6FC},
+    {0x825C47F0, GetterAnswer::kAddress, 0x8292308C},
+    {0x825C4800, GetterAnswer::kAddress, 0x82340188},
+    {0x825C4810, GetterAnswer::kAddress, 0x8233DB60},
+});
+static_assert(kStageType59Getters.size() == 10);
+static_assert(kStageType59Getters[0].address + 8 == kStageType59Getters[1].address);
+static_assert(kStageType59Getters[9].address - kStageType59Getters[1].address == 8 * 16);
+static_assert(kStageType59Getters[2].answer == GetterAnswer::kWordAt);
+
+struct StageType59 {
+  static constexpr int32_t kCentreReached = 0x09000000;  // 2304.0: PlayWork's centre x
+
+  Stage stage;
+
+  // Stage::Construct, then this class's table. Answers the stage.
+  QF_STATIC_ROUTINE(0x825C4748, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825C4820, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 4; also named UpdateEvents): phase 0 waits for the view's
+  // centre, phase 1 calls FinishWaves, every other phase is idle; then the stage's timer.
+  QF_STATIC_ROUTINE(0x825C4948, void, AdvanceEvents, GuestAddr stage);
+  // 1 while it waits, 0 once it has marked the kinds, ended the stage and moved the phase on.
+  QF_STATIC_ROUTINE(0x825C4880, uint32_t, FinishWaves, GuestAddr stage);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType59Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType59Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType59Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType59Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType59Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType59Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType59Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType59Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType59Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType59Getters, 9);
+};
+static_assert(sizeof(StageType59) == kStageSize);
+
+inline constexpr WaveEndRow kStageType59WaveEnd{
+    .wavesNeeded = 0, .kinds = {23, 44}, .kindCount = 2, .moreFrom = 3, .more = {26, 9}};
+
+// The destructor, the stage type, the event method and the wave table with its entry count (the
+// getters the default task is handed); the other getters' slots are the image's business.
+inline constexpr auto kStageType59Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType59::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType59::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType59::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType59::GetTable1Address),
+    QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType59::GetTable2Address),
+});
+inline constexpr rex::ClassTable kStageType59Class{
+    .name = "StageType59", .image = kStageType59Table, .rows = kStageType59Slots};
+
+}  // namespace qf
