@@ -59,10 +59,11 @@
 #include "generated/default/scenes/arena/arena_functions.h"
 #include "generated/default/scenes/fighter_select/fighter_select_functions.h"
 #include "generated/default/scenes/fighter_setup/fighter_setup_functions.h"
-#include "generated/default/scenes/presentation/presentation_functions.h"
 #include "generated/default/scenes/gameplay/gameplay_functions.h"
 #include "generated/default/scenes/hud/hud_functions.h"
+#include "generated/default/scenes/lobbies/lobbies_functions.h"
 #include "generated/default/scenes/main_menu/main_menu_functions.h"
+#include "generated/default/scenes/presentation/presentation_functions.h"
 #include "generated/default/scenes/stage/stage_functions.h"
 #include "generated/default/stages/intermediate_stage/intermediate_stage_functions.h"
 #include "generated/default/stages/types_00_06/types_00_06_functions.h"
@@ -181,7 +182,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kMainMenuFunctions,
     kFighterSelectFunctions,
     kFighterSetupFunctions,
-    kPresentationFunctions);
+    kPresentationFunctions,
+    kLobbiesFunctions);
 
 inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kFlowClassTables,
@@ -249,7 +251,8 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kMainMenuClassTables,
     kFighterSelectClassTables,
     kFighterSetupClassTables,
-    kPresentationClassTables);
+    kPresentationClassTables,
+    kLobbiesClassTables);
 // clang-format on
 
 }  // namespace qf
