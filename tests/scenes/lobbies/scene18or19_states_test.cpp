@@ -261,7 +261,9 @@ TEST_F(LobbyStates, TheSessionDialogsEndByTheFlowsResult) {
     EXPECT_EQ(S().request.kind, uint32_t(c.state == S18::kSessionFlow2   ? 2
                                          : c.state == S18::kSessionFlow1 ? 1
                                                                          : 0));
-    if (c.state == S18::kSessionFlow0) EXPECT_EQ(S().request.argE, 0) << "cleared once posted";
+    if (c.state == S18::kSessionFlow0) {
+      EXPECT_EQ(S().request.argE, 0) << "cleared once posted";
+    }
     EXPECT_EQ(Pending(), c.state) << "waits for the flow";
     S().flow.flowResult = c.result;
     S().flow.flowArgA = c.argA;

@@ -144,6 +144,23 @@ bool ProgressSaved(Guest g) {
   return ProgressDataView(g).tail.stageType != 0;
 }
 
+// The checks before a session: a player not signed in, or a session group not ready, is sent to
+// its message with the sprite pair put away and the help lines hidden. True when sent.
+bool SentToCheckMessage(Guest g, GuestAddr scene) {
+  int16_t next;
+  if (!SignedIn(g)) {
+    next = S::kNotSignedIn;
+  } else if (!SessionReady(g)) {
+    next = S::kSessionNotReady;
+  } else {
+    return false;
+  }
+  PairAway(g, scene);
+  Help(g, scene, UiTextBoxList::kSlotHideAll);
+  Request(g, scene, next);
+  return true;
+}
+
 // The selected profile for the name check and the renaming; 0 with one of the two fixed pages or a
 // selection that names no profile.
 GuestAddr SelectedProfile(Guest g, GuestAddr scene, GuestAddr index) {
@@ -249,15 +266,8 @@ uint32_t S::StateSecondMenu(Guest g, GuestAddr scene) {
     g.ref<DialogRequest>(request).argA = 0;
     if (Selected(g, menu) != 0) {
       SetExit(g, scene, kToScene4);
-      if (!SignedIn(g)) {
-        PairAway(g, scene);
-        Help(g, scene, UiTextBoxList::kSlotHideAll);
-        Request(g, scene, kNotSignedIn);
-      } else if (!SessionReady(g)) {
-        PairAway(g, scene);
-        Help(g, scene, UiTextBoxList::kSlotHideAll);
-        Request(g, scene, kSessionNotReady);
-      } else if (ProgressSaved(g)) {
+      if (SentToCheckMessage(g, scene)) return 0;
+      if (ProgressSaved(g)) {
         Close(g, menu);
         PairAway(g, scene);
         Request(g, scene, kMessageChoice);
@@ -274,15 +284,7 @@ uint32_t S::StateSecondMenu(Guest g, GuestAddr scene) {
     }
     SetExit(g, scene, kToScene5);
     CloseStatusPanels(g, scene);
-    if (!SignedIn(g)) {
-      PairAway(g, scene);
-      Help(g, scene, UiTextBoxList::kSlotHideAll);
-      Request(g, scene, kNotSignedIn);
-    } else if (!SessionReady(g)) {
-      PairAway(g, scene);
-      Help(g, scene, UiTextBoxList::kSlotHideAll);
-      Request(g, scene, kSessionNotReady);
-    } else {
+    if (!SentToCheckMessage(g, scene)) {
       Help(g, scene, UiTextBoxList::kSlotHideAll);
       Request(g, scene, kSessionFlow1);
     }
@@ -326,15 +328,10 @@ uint32_t S::StateProgressEntryMenu(Guest g, GuestAddr scene) {
     Setup(g).slotNumber = int8_t(Selected(g, menu) & 0xFF);
     SetExit(g, scene, kToScene5);
     for (uint32_t k = 0; k < kStatusPanels; ++k) Widget::RequestState4(g, StatusPanelAt(scene, k));
-    if (!SignedIn(g)) {
-      PairAway(g, scene);
-      Help(g, scene, UiTextBoxList::kSlotHideAll);
-      for (uint32_t k = 0; k < kStatusPanels; ++k) Close(g, StatusPanelAt(scene, k));
-      Request(g, scene, kNotSignedIn);
-    } else if (!SessionReady(g)) {
-      PairAway(g, scene);
-      Help(g, scene, UiTextBoxList::kSlotHideAll);
-      Request(g, scene, kSessionNotReady);
+    if (SentToCheckMessage(g, scene)) {
+      if (View(g, scene).state.pending == kNotSignedIn) {
+        for (uint32_t k = 0; k < kStatusPanels; ++k) Close(g, StatusPanelAt(scene, k));
+      }
     } else {
       Help(g, scene, UiTextBoxList::kSlotCloseAll);
       Request(g, scene, kSessionFlow1);
@@ -718,14 +715,7 @@ uint32_t S::StateSessionFlow0(Guest g, GuestAddr scene) {
 uint32_t S::StateFadeOut(Guest g, GuestAddr scene) {
   if (Entering(g, scene)) {
     if (SessionServiceIsState6(g)) {
-      rex::GuestStackFrame frame(g, 4);
-      const GuestAddr value = frame.addr();
-      g.set_u32(value, 0);
-      if (SessionServiceGetIntProperty0A(g, value)) SetPrimaryRandomSeed(g, g.u32(value));
-      g.set_u32(value, 0);
-      GameState& state = GameStateView(g);
-      if (SessionServiceGetIntProperty18(g, value)) state.flagWords[0] = g.u32(value);
-      if (SessionServiceGetIntProperty19(g, value)) state.flagWords[1] = g.u32(value);
+      TakeSessionShares(g);
       PlayerSetup::ResetNameRecords(g, GetPlayerSetup(g));
       ResetSessionMembership(g);
       PairAway(g, scene);

@@ -2,8 +2,11 @@
 
 #include "core/files/async_file_loader.h"
 #include "core/files/resource_set.h"
+#include "core/random/primary_random.h"
+#include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
+#include "core/session/session_service.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
@@ -22,6 +25,17 @@ uint32_t ReleaseResourcePackAndAdvanceState(Guest g, GuestAddr scene) {
   StateLatch& latch = g.ref<LatchedScene>(scene).state;
   latch.pending = int16_t(latch.current + 1);
   return 0;
+}
+
+void TakeSessionShares(Guest g) {
+  rex::GuestStackFrame frame(g, 4);
+  const GuestAddr value = frame.addr();
+  g.set_u32(value, 0);
+  if (SessionServiceGetIntProperty0A(g, value)) SetPrimaryRandomSeed(g, g.u32(value));
+  g.set_u32(value, 0);
+  GameState& state = GameStateView(g);
+  if (SessionServiceGetIntProperty18(g, value)) state.flagWords[0] = g.u32(value);
+  if (SessionServiceGetIntProperty19(g, value)) state.flagWords[1] = g.u32(value);
 }
 
 GuestAddr GetSelectedProfileRecord(Guest g, GuestAddr, GuestAddr index) {
