@@ -402,5 +402,70 @@ TEST_F(LobbyStates, ASelectionThatNamesNoProfileIsNotCheckedOrRenamed) {
   EXPECT_FALSE(host.keyboard_done) << "no keyboard for no profile";
 }
 
+TEST_F(LobbyStates, MenuDSendsTheNameCheckOnlyWhenEveryCheckPasses) {
+  struct Case {
+    int32_t index;
+    bool signedIn, ready, multiplayer, content;
+    int8_t page;
+    int16_t next;
+    uint32_t exitCode;
+  };
+  const Case cases[] = {
+      {0, false, true, true, true, 2, S18::kNotSignedIn, 0},
+      {0, true, false, true, true, 2, S18::kSessionNotReady, 0},
+      {0, true, true, false, true, 2, S18::kNoMultiplayerPrivilege, 0},
+      {0, true, true, true, false, 3, S18::kNoContentPrivilege, 0},
+      {0, true, true, true, false, 1, S18::kNameCheck, 5},  // a fixed page asks for no content
+      {0, true, true, true, true, 3, S18::kNameCheck, 5},
+      {1, true, true, true, true, 3, S18::kProfilePages, 0},
+      {2, true, true, true, true, 3, S18::kFadeOut, 5},
+  };
+  const GuestAddr menu = M(&S18::playerMenu);
+  for (const Case& c : cases) {
+    SignIn(c.signedIn);
+    GroupReady(c.ready);
+    Privileges(c.multiplayer, c.content);
+    g().set_u32(kActivePadUserMask, 1);
+    Set().profileSource = c.page;
+    S().base.exitCode = 0;
+    S().request.kind = 7;
+    Enter(S18::kPlayerMenu, S18::kProfilePages);
+    Step();
+    Choose(menu, c.index);
+    Step();
+    EXPECT_TRUE(State() == c.next || Pending() == c.next)
+        << c.index << "/" << int(c.page) << " -> " << State() << "/" << Pending();
+    EXPECT_EQ(S().base.exitCode, c.exitCode) << c.index << " to " << c.next;
+    if (c.next == S18::kNameCheck) {
+      EXPECT_EQ(S().request.kind, 2u);
+      EXPECT_EQ(S().request.argA, 1u) << "the dialog returns to menu D";
+    }
+    ClearBytes(menu);
+  }
+}
+
+TEST_F(LobbyStates, LeavingDuringASessionTakesOnlyTheValuesItReports) {
+  const GuestAddr table = g().u32(Service());
+  const GuestAddr state = NextFakeAddress();
+  Fake(state, [](rex::Guest t) { t.ctx.r3.u64 = 6; });
+  g().set_u32(table + 4 * xsession::kServiceState, state);
+  const GuestAddr property = Alloc(sizeof(SessionProperty));
+  const GuestAddr get = NextFakeAddress();
+  Fake(get, [property](rex::Guest t) {
+    t.ctx.r3.u64 = 0;
+    if (t.ctx.r4.u32 != kPropertyInt18) return;
+    t.ref<SessionProperty>(property).value = 0x18;
+    t.ctx.r3.u64 = property;
+  });
+  g().set_u32(table + 4 * xsession::kServiceGetProperty, get);
+  GameStateView(g()).flagWords[0] = 7;
+  GameStateView(g()).flagWords[1] = 8;
+  Enter(S18::kFadeOut, S18::kSessionFlow0);
+  Step();
+  EXPECT_EQ(GameStateView(g()).flagWords[0], 0x18u);
+  EXPECT_EQ(GameStateView(g()).flagWords[1], 8u) << "property 19 not reported: kept";
+  EXPECT_EQ(ScreenFaderIsIdle(g(), 1), 0) << "and the fade-out starts";
+}
+
 }  // namespace
 }  // namespace qf::test
