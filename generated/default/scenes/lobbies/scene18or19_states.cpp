@@ -144,6 +144,14 @@ bool ProgressSaved(Guest g) {
   return ProgressDataView(g).tail.stageType != 0;
 }
 
+// A cancelled menu: the back sound, the menu closed, `state` next.
+uint32_t BackTo(Guest g, GuestAddr scene, GuestAddr menu, int16_t state) {
+  Sound(g, kSoundBack);
+  Close(g, menu);
+  Request(g, scene, state);
+  return 1;
+}
+
 // The checks before a session: a player not signed in, or a session group not ready, is sent to
 // its message with the sprite pair put away and the help lines hidden. True when sent.
 bool SentToCheckMessage(Guest g, GuestAddr scene) {
@@ -338,12 +346,7 @@ uint32_t S::StateProgressEntryMenu(Guest g, GuestAddr scene) {
     }
     return 0;
   }
-  if (Cancelled(g, menu)) {
-    Sound(g, kSoundBack);
-    Close(g, menu);
-    Request(g, scene, kSecondMenu);
-    return 1;
-  }
+  if (Cancelled(g, menu)) return BackTo(g, scene, menu, kSecondMenu);
   return 1;
 }
 
@@ -409,12 +412,7 @@ uint32_t S::StatePlayerMenu(Guest g, GuestAddr scene) {
         return 0;
     }
   }
-  if (Cancelled(g, menu)) {
-    Sound(g, kSoundBack);
-    Close(g, menu);
-    Request(g, scene, kTopMenu);
-    return 1;
-  }
+  if (Cancelled(g, menu)) return BackTo(g, scene, menu, kTopMenu);
   return 1;
 }
 
@@ -457,12 +455,7 @@ uint32_t S::StateMessageChoice(Guest g, GuestAddr scene) {
     Request(g, scene, kSecondMenu);
     return 1;
   }
-  if (Cancelled(g, menu)) {
-    Sound(g, kSoundBack);
-    Close(g, menu);
-    Request(g, scene, kSecondMenu);
-    return 1;
-  }
+  if (Cancelled(g, menu)) return BackTo(g, scene, menu, kSecondMenu);
   return 1;
 }
 
