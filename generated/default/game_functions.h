@@ -62,6 +62,7 @@
 #include "generated/default/scenes/gameplay/gameplay_functions.h"
 #include "generated/default/scenes/hud/hud_functions.h"
 #include "generated/default/scenes/leaderboard_result/leaderboard_result_functions.h"
+#include "generated/default/scenes/lobbies/lobbies_functions.h"
 #include "generated/default/scenes/main_menu/main_menu_functions.h"
 #include "generated/default/scenes/presentation/presentation_functions.h"
 #include "generated/default/scenes/stage/stage_functions.h"
@@ -183,7 +184,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kFighterSelectFunctions,
     kFighterSetupFunctions,
     kPresentationFunctions,
-    kLeaderboardResultFunctions);
+    kLeaderboardResultFunctions,
+    kLobbiesFunctions);
 
 inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kFlowClassTables,
@@ -253,7 +255,8 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kFighterSelectClassTables,
     kFighterSetupClassTables,
     kPresentationClassTables,
-    kLeaderboardResultClassTables);
+    kLeaderboardResultClassTables,
+    kLobbiesClassTables);
 // clang-format on
 
 }  // namespace qf

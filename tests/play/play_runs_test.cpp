@@ -13,6 +13,7 @@
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/arena/option_driven_controller.h"
 #include "scenes/fighter_setup/scene5or6.h"
+#include "scenes/lobbies/scene18or19.h"
 #include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/scene_steps/scene_steps.h"
 #include "tests/play/support/play_game.h"
@@ -261,6 +262,13 @@ constexpr int16_t kSelectionRulesState = 5;
 constexpr const char* kSetupWaitsForThePanels =
     "the setup state waits for the players' panels, and the run presses no pad";
 constexpr int16_t kSetupState = Scene5Or6::kSetup;
+// The lobby (scenes 18 and 19) releases the previous screen's files, fades in and opens its top
+// menu, which waits for a choice; id 19 differs only without a session service, so both runs end
+// alike. Its system flow builds the dialog pages as the main menu's does (kFlowPanelC,
+// kFlowPanelD).
+constexpr const char* kLobbyTopMenuWaits =
+    "the lobby's top menu waits for a choice, and the run presses no pad";
+constexpr int16_t kLobbyTopMenuState = Scene18Or19::kTopMenu;
 // Long enough for the intro's panel (135 frames) to have run its course several times over.
 constexpr int kStopFrames = 600;
 
@@ -498,6 +506,12 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene7SelectFightersMode3", .scene = 7, .fighters = {}, .frames = kStopFrames,
      .next_scene = 11, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0, .gameMode = 3},
+    {.name = "Scene18Lobby", .scene = 18, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kLobbyTopMenuState, .stops = kLobbyTopMenuWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+    {.name = "Scene19Lobby", .scene = 19, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kLobbyTopMenuState, .stops = kLobbyTopMenuWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
 };
 // clang-format on
 

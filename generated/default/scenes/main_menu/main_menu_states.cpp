@@ -40,6 +40,7 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/main_menu/logo_screen.h"
 #include "scenes/main_menu/main_menu_scene.h"
+#include "scenes/scene_steps/scene_steps.h"
 #include "ui/menus/menu_constants.h"
 #include "ui/option_pages/paged_menus.h"
 #include "ui/panels/join_panel.h"
@@ -1081,14 +1082,7 @@ uint32_t Scene3::JoinDialogState(Guest g, GuestAddr scene) {
     const bool second = g.ref<Scene3>(scene).flow.flowArgA == 1;
     g.ref<Scene3>(scene).base.exitCode = second ? 10 : 9;
     SetPresenceForActiveUser(g, second ? 8 : 4);
-    rex::GuestStackFrame frame(g, 4);
-    const GuestAddr value = frame.addr();
-    g.set_u32(value, 0);
-    if (SessionServiceGetIntProperty0A(g, value)) SetPrimaryRandomSeed(g, g.u32(value));
-    g.set_u32(value, 0);
-    GameState& state = GameStateView(g);
-    if (SessionServiceGetIntProperty18(g, value)) state.flagWords[0] = g.u32(value);
-    if (SessionServiceGetIntProperty19(g, value)) state.flagWords[1] = g.u32(value);
+    TakeSessionShares(g);
     if (second) PlayerSetup::ResetNameRecords(g, GetPlayerSetup(g));
     ResetSessionMembership(g);
     PairOnScreen(g, scene);

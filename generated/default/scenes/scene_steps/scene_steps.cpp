@@ -2,7 +2,13 @@
 
 #include "core/files/async_file_loader.h"
 #include "core/files/resource_set.h"
+#include "core/random/primary_random.h"
+#include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "core/records/save_blocks.h"
+#include "core/session/session_service.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 
 namespace qf {
@@ -19,6 +25,33 @@ uint32_t ReleaseResourcePackAndAdvanceState(Guest g, GuestAddr scene) {
   StateLatch& latch = g.ref<LatchedScene>(scene).state;
   latch.pending = int16_t(latch.current + 1);
   return 0;
+}
+
+void TakeSessionShares(Guest g) {
+  rex::GuestStackFrame frame(g, 4);
+  const GuestAddr value = frame.addr();
+  g.set_u32(value, 0);
+  if (SessionServiceGetIntProperty0A(g, value)) SetPrimaryRandomSeed(g, g.u32(value));
+  g.set_u32(value, 0);
+  GameState& state = GameStateView(g);
+  if (SessionServiceGetIntProperty18(g, value)) state.flagWords[0] = g.u32(value);
+  if (SessionServiceGetIntProperty19(g, value)) state.flagWords[1] = g.u32(value);
+}
+
+GuestAddr GetSelectedProfileRecord(Guest g, GuestAddr, GuestAddr index) {
+  constexpr int32_t kGroupOrigin = 2, kSlotsPerGroup = 9, kRecords = 90;
+  const Settings& settings = g.ref<Settings>(GetSettings(g));
+  const int32_t group = int32_t(settings.profileSource) - kGroupOrigin;
+  const int32_t slot = settings.profileIndex;
+  const int32_t n = kSlotsPerGroup * group + slot;
+  if (group < 0 || slot >= kSlotsPerGroup || n >= kRecords) {
+    REX_LOG_ONCE(rex::SceneLog(), warn,
+                 "the selected profile (group byte {}, slot {}) is outside the {} records; none",
+                 int32_t(settings.profileSource), slot, kRecords);
+    return 0;
+  }
+  if (index) g.set_u32(index, uint32_t(n));
+  return GetProfileTable(g) + uint32_t(sizeof(ProfileRecord)) * uint32_t(n);
 }
 
 }  // namespace qf

@@ -26,4 +26,15 @@ static_assert(offsetof(LatchedScene, state) == 12);
 // next state is requested (0). 1 while the loader has not stopped.
 uint32_t ReleaseResourcePackAndAdvanceState(Guest g, GuestAddr scene);
 
+// What a session shares with every console as a scene leaves for its match: the primary random
+// generator seeded from the session's property 0x1000000A, and its properties 18 and 19 as the
+// game state's flag words 0 and 1, each only where the session reports it.
+void TakeSessionShares(Guest g);
+
+// The profile record that Settings marks as selected (+219 the group, counted from 2, +220 the slot
+// in the group): table index 9 x (group - 2) + slot, stored at `index` when that is not 0. The
+// first argument is the caller's scene, unread. A selection outside the 90 records (a fixed page,
+// or bytes from a save that no longer fit) names none: 0, nothing stored, one log line.
+GuestAddr GetSelectedProfileRecord(Guest g, GuestAddr scene, GuestAddr index);
+
 }  // namespace qf

@@ -1,0 +1,23 @@
+// Function-table entries and class tables of the lobby scenes 18 and 19.
+#pragma once
+
+#include <array>
+
+#include "core/scenes/scene.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
+#include "scenes/lobbies/scene18or19.h"
+
+namespace qf {
+
+inline constexpr auto kLobbiesFunctions = std::to_array<rex::GuestFunctionRecord>({
+    QF_ENTRY(kCreateScene18Or19, Scene18Or19::Create),
+});
+
+inline constexpr auto kLobbiesClassTables = std::to_array<const rex::ClassTable*>({
+    &kScene18Or19Class,
+    &kLobbyStatusPanelClass,
+});
+
+}  // namespace qf

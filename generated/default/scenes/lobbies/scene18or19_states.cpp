@@ -1,0 +1,776 @@
+// The lobby scene's state machine: the fade-in, the top menu, the session set-up, progress and
+// player menus with the status panels, the profile page set, the text check of the selected
+// profile's name and its renaming on the keyboard, the four message panels, the session check,
+// the three session dialogs, the fade-out and the hand-over of the exit code. Each handler answers
+// 0 after requesting another state (its entry then runs in the same frame) and 1 when the frame's
+// work is done.
+#include <array>
+
+#include "core/drawing/fader.h"
+#include "core/input/player_slots.h"
+#include "core/packs/text_getter_rows.h"
+#include "core/packs/text_lookup.h"
+#include "core/random/primary_random.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/player_setup.h"
+#include "core/records/profile_records.h"
+#include "core/records/progress_data.h"
+#include "core/records/save_blocks.h"
+#include "core/session/session_service.h"
+#include "core/sound/cue_slot.h"
+#include "core/sound/sound.h"
+#include "core/system/leaderboards.h"
+#include "core/system/online_group.h"
+#include "core/system/system_dialogs.h"
+#include "core/system/text_verify.h"
+#include "core/system/user_signin.h"
+#include "platform/crt/std_string.h"
+#include "platform/guest_addresses.h"
+#include "rex/logging.h"
+#include "rex/ppc/guest_ptr.h"
+#include "scenes/lobbies/scene18or19.h"
+#include "scenes/scene_steps/scene_steps.h"
+#include "ui/panels/lobby_lists.h"
+#include "ui/panels/online_info_panel.h"
+#include "ui/profile_dialog/profile_dialog.h"
+#include "ui/widgets/widget.h"
+
+namespace qf {
+
+namespace {
+
+using rex::AddrOf;
+using S = Scene18Or19;
+
+constexpr int32_t kFadeFrames = 8;
+constexpr uint32_t kFader = 1;
+constexpr int32_t kLobbyMusic = 13;
+constexpr int32_t kPresenceLobby = 6;
+constexpr int32_t kSoundDecide = 69, kSoundBack = 333, kSoundProgressDecide = 1;
+constexpr int32_t kFirstProfileGroup = 2;
+// The keyboard's description line.
+constexpr const TextGetter& kRenameDescription = TextGetterAt(0x824CC748);  // LookupTextBank1Map27
+
+S& View(Guest g, GuestAddr scene) {
+  return g.ref<S>(scene);
+}
+bool Entering(Guest g, GuestAddr scene) {
+  return View(g, scene).state.changed != 0;
+}
+int16_t Previous(Guest g, GuestAddr scene) {
+  return View(g, scene).state.previous;
+}
+void Request(Guest g, GuestAddr scene, int16_t state) {
+  View(g, scene).state.pending = state;
+}
+void ClearWord(Guest g, GuestAddr scene) {
+  View(g, scene).clearedWord = 0;
+}
+void SetExit(Guest g, GuestAddr scene, uint32_t code) {
+  View(g, scene).base.exitCode = code;
+}
+void Sound(Guest g, int32_t id) {
+  RequestSoundById(g, id, 0);
+}
+
+// The shared sprite pair (slot 1 brings it in, slot 4 puts it away at once) and the help lines.
+void PairIn(Guest g, GuestAddr scene) {
+  rex::CallVirtual<void>(g, AddrOf(scene, &S::spritePair), UiSpritePair::kSlotRequestState2);
+}
+void PairAway(Guest g, GuestAddr scene) {
+  rex::CallVirtual<void>(g, AddrOf(scene, &S::spritePair), UiSpritePair::kSlotForceState5);
+}
+void Help(Guest g, GuestAddr scene, uint32_t slot) {
+  rex::CallVirtual<void>(g, AddrOf(scene, &S::helpTexts), slot);
+}
+void HelpWithSelection(Guest g, GuestAddr scene, uint32_t slot, GuestAddr menu) {
+  rex::CallVirtual<void>(g, AddrOf(scene, &S::helpTexts), slot,
+                         ListWidgetGetSelectedValue(g, menu));
+}
+
+// The widget conventions of the menus.
+void Open(Guest g, GuestAddr widget) {
+  rex::CallVirtual<void>(g, widget, Widget::kSlotOpen);
+}
+void Reactivate(Guest g, GuestAddr widget) {
+  Widget::RequestState2(g, widget);
+}
+void Close(Guest g, GuestAddr widget) {
+  Widget::ForceState5(g, widget);
+}
+void EnableInput(Guest g, GuestAddr widget) {
+  Widget::SetInputEnabled(g, widget, 1);
+}
+bool Decided(Guest g, GuestAddr widget) {
+  return g.ref<Widget>(widget).closedByAccept != 0;
+}
+bool Cancelled(Guest g, GuestAddr widget) {
+  return g.ref<Widget>(widget).closedByBack != 0;
+}
+int32_t Selected(Guest g, GuestAddr widget) {
+  return g.ref<Widget>(widget).selectedIndex;
+}
+
+void CloseStatusPanels(Guest g, GuestAddr scene) {
+  for (uint32_t k = 0; k < S::kStatusPanels; ++k) {
+    const GuestAddr panel = S::StatusPanelAt(scene, k);
+    if (Widget::IsInStates1To3(g, panel)) Widget::RequestState4(g, panel);
+  }
+}
+void OpenStatusPanels(Guest g, GuestAddr scene) {
+  for (uint32_t k = 0; k < S::kStatusPanels; ++k) {
+    const GuestAddr panel = S::StatusPanelAt(scene, k);
+    if (!Widget::IsInStates1To3(g, panel)) Open(g, panel);
+  }
+}
+
+bool SignedIn(Guest g) {
+  return IsActivePadSignedIn(g) != 0;
+}
+bool SessionReady(Guest g) {
+  return IsGroupCallUnavailable(g) == 0;
+}
+void ClearSessionSwitches(Guest g) {
+  SystemSwitches& s = g.ref<SystemSwitches>(GetSystemSwitches(g));
+  s.stageOverride = 0;
+  s.byte20 = 0;
+}
+PlayerSetup& Setup(Guest g) {
+  return g.ref<PlayerSetup>(GetPlayerSetup(g));
+}
+// Whether the saved run names a next stage (ProgressData +4119).
+bool ProgressSaved(Guest g) {
+  return ProgressDataView(g).tail.stageType != 0;
+}
+
+// A cancelled menu: the back sound, the menu closed, `state` next.
+uint32_t BackTo(Guest g, GuestAddr scene, GuestAddr menu, int16_t state) {
+  Sound(g, kSoundBack);
+  Close(g, menu);
+  Request(g, scene, state);
+  return 1;
+}
+
+// The checks before a session: a player not signed in, or a session group not ready, is sent to
+// its message with the sprite pair put away and the help lines hidden. True when sent.
+bool SentToCheckMessage(Guest g, GuestAddr scene) {
+  int16_t next;
+  if (!SignedIn(g)) {
+    next = S::kNotSignedIn;
+  } else if (!SessionReady(g)) {
+    next = S::kSessionNotReady;
+  } else {
+    return false;
+  }
+  PairAway(g, scene);
+  Help(g, scene, UiTextBoxList::kSlotHideAll);
+  Request(g, scene, next);
+  return true;
+}
+
+// The selected profile for the name check and the renaming; 0 with one of the two fixed pages or a
+// selection that names no profile.
+GuestAddr SelectedProfile(Guest g, GuestAddr scene, GuestAddr index) {
+  if (g.ref<Settings>(GetSettings(g)).profileSource < kFirstProfileGroup) return 0;
+  return GetSelectedProfileRecord(g, scene, index);
+}
+
+}  // namespace
+
+uint32_t S::StateFadeIn(Guest g, GuestAddr scene) {
+  if (Entering(g, scene)) {
+    ScreenFadeToClear(g, kFadeFrames, kFader);
+    RequestMusicTrack(g, kLobbyMusic, 0);
+  }
+  if (!ScreenFaderIsIdle(g, kFader)) return 1;
+  Request(g, scene, View(g, scene).stateAfterFadeIn);
+  return 0;
+}
+
+uint32_t S::StateTopMenu(Guest g, GuestAddr scene) {
+  const GuestAddr menu = AddrOf(scene, &S::topMenu);
+  if (Entering(g, scene)) {
+    ClearWord(g, scene);
+    const int16_t p = Previous(g, scene);
+    if (p == kFadeIn) {
+      Open(g, menu);
+      PairIn(g, scene);
+    } else if (p >= kNoMultiplayerPrivilege && p <= kSessionNotReady) {
+      Reactivate(g, menu);
+      PairIn(g, scene);
+      Help(g, scene, UiTextBoxList::kSlotHideAll);
+    } else if (p == kSessionCheck || p == kSessionFlow2 || p == kSessionFlow0) {
+      Reactivate(g, menu);
+    } else {
+      Reactivate(g, menu);
+      Help(g, scene, UiTextBoxList::kSlotPrepare);
+    }
+    EnableInput(g, menu);
+    SetPresenceForActiveUser(g, kPresenceLobby);
+    PlayerSetup::ResetPads(g, GetPlayerSetup(g));
+    RefreshActivePadUserMask(g);
+  }
+  if (Decided(g, menu)) {
+    Sound(g, kSoundDecide);
+    const bool signed_in = SignedIn(g);
+    if (!signed_in || !CheckMultiplayerPrivilege(g)) {
+      Close(g, menu);
+      PairAway(g, scene);
+      Help(g, scene, UiTextBoxList::kSlotHideAll);
+      Request(g, scene, signed_in ? kNoMultiplayerPrivilege : kNotSignedIn);
+      return 1;
+    }
+    switch (Selected(g, menu)) {
+      case 1:
+        View(g, scene).stateAfterCheck = kSecondMenu;
+        break;
+      case 2:
+        View(g, scene).stateAfterCheck = kJoinPanels;
+        View(g, scene).stateAfterJoin = kPlayerMenu;
+        break;
+      default:
+        View(g, scene).stateAfterCheck = kSessionFlow2;
+        break;
+    }
+    Close(g, menu);
+    Request(g, scene, kSessionCheck);
+    return 1;
+  }
+  if (Cancelled(g, menu)) {
+    Sound(g, kSoundBack);
+    PairAway(g, scene);
+    SetExit(g, scene, kToMainMenu);
+    Request(g, scene, kFadeOut);
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t S::StateSecondMenu(Guest g, GuestAddr scene) {
+  const GuestAddr menu = AddrOf(scene, &S::secondMenu);
+  if (Entering(g, scene)) {
+    ClearWord(g, scene);
+    const int16_t p = Previous(g, scene);
+    if (p == kMessageChoice || p == kNoMultiplayerPrivilege || p == kNoContentPrivilege ||
+        p == kNotSignedIn) {
+      Reactivate(g, menu);
+      PairIn(g, scene);
+      Help(g, scene, UiTextBoxList::kSlotReopenAll);
+    } else if (p == kProgressEntryMenu || p == kSessionFlow0) {
+      Reactivate(g, menu);
+      Help(g, scene, UiTextBoxList::kSlotPrepare);
+    } else {
+      Open(g, menu);
+    }
+    EnableInput(g, menu);
+  }
+  if (Decided(g, menu)) {
+    Sound(g, kSoundDecide);
+    Setup(g).slotNumber = 0;
+    ClearSessionSwitches(g);
+    const GuestAddr request = AddrOf(scene, &S::request);
+    InitDialogRequestKind2(g, request);
+    g.ref<DialogRequest>(request).argA = 0;
+    if (Selected(g, menu) != 0) {
+      SetExit(g, scene, kToScene4);
+      if (SentToCheckMessage(g, scene)) return 0;
+      if (ProgressSaved(g)) {
+        Close(g, menu);
+        PairAway(g, scene);
+        Request(g, scene, kMessageChoice);
+      } else {
+        Help(g, scene, UiTextBoxList::kSlotCloseAll);
+        Request(g, scene, kFadeOut);
+      }
+      return 0;
+    }
+    if (CountTailResultsFlags(g, GetProgressData(g)) >= 2) {
+      HelpWithSelection(g, scene, UiTextBoxList::kSlotAdd, menu);
+      Request(g, scene, kProgressEntryMenu);
+      return 0;
+    }
+    SetExit(g, scene, kToScene5);
+    CloseStatusPanels(g, scene);
+    if (!SentToCheckMessage(g, scene)) {
+      Help(g, scene, UiTextBoxList::kSlotHideAll);
+      Request(g, scene, kSessionFlow1);
+    }
+    return 0;
+  }
+  if (Cancelled(g, menu)) {
+    Sound(g, kSoundBack);
+    CloseStatusPanels(g, scene);
+    Close(g, menu);
+    Request(g, scene, kTopMenu);
+    return 1;
+  }
+  // While idle the status panels follow the selection: shown on the first row with a saved run.
+  if (Selected(g, menu) == 0 && ProgressSaved(g)) {
+    OpenStatusPanels(g, scene);
+  } else {
+    CloseStatusPanels(g, scene);
+  }
+  return 1;
+}
+
+uint32_t S::StateProgressEntryMenu(Guest g, GuestAddr scene) {
+  const GuestAddr menu = AddrOf(scene, &S::progressMenu);
+  if (Entering(g, scene)) {
+    ClearWord(g, scene);
+    BuildProgressListItems(g, menu);
+    const int16_t p = Previous(g, scene);
+    if (p == kNoMultiplayerPrivilege || p == kNoContentPrivilege || p == kNotSignedIn) {
+      Reactivate(g, menu);
+      PairIn(g, scene);
+      Help(g, scene, UiTextBoxList::kSlotReopenAll);
+    } else {
+      Open(g, menu);
+    }
+    EnableInput(g, menu);
+    OpenStatusPanels(g, scene);
+  }
+  if (Decided(g, menu)) {
+    Sound(g, kSoundProgressDecide);
+    ClearSessionSwitches(g);
+    Setup(g).slotNumber = int8_t(Selected(g, menu) & 0xFF);
+    SetExit(g, scene, kToScene5);
+    for (uint32_t k = 0; k < kStatusPanels; ++k) Widget::RequestState4(g, StatusPanelAt(scene, k));
+    if (SentToCheckMessage(g, scene)) {
+      if (View(g, scene).state.pending == kNotSignedIn) {
+        for (uint32_t k = 0; k < kStatusPanels; ++k) Close(g, StatusPanelAt(scene, k));
+      }
+    } else {
+      Help(g, scene, UiTextBoxList::kSlotCloseAll);
+      Request(g, scene, kSessionFlow1);
+    }
+    return 0;
+  }
+  if (Cancelled(g, menu)) return BackTo(g, scene, menu, kSecondMenu);
+  return 1;
+}
+
+uint32_t S::StatePlayerMenu(Guest g, GuestAddr scene) {
+  const GuestAddr menu = AddrOf(scene, &S::playerMenu);
+  if (Entering(g, scene)) {
+    ClearWord(g, scene);
+    const int16_t p = Previous(g, scene);
+    if (p == kProfilePages) {
+      Reactivate(g, menu);
+      Help(g, scene, UiTextBoxList::kSlotPrepare);
+    } else if (p >= kNameCheck && p <= kNotSignedIn) {
+      Reactivate(g, menu);
+      PairIn(g, scene);
+      Help(g, scene, UiTextBoxList::kSlotReopenAll);
+    } else if (p == kSessionFlow1 || p == kSessionFlow0) {
+      Reactivate(g, menu);
+      Help(g, scene, UiTextBoxList::kSlotReopenAll);
+    } else {
+      Open(g, menu);
+    }
+    EnableInput(g, menu);
+  }
+  if (Decided(g, menu)) {
+    Sound(g, kSoundDecide);
+    switch (Selected(g, menu)) {
+      case 0: {
+        int16_t next = kNameCheck;
+        if (!SignedIn(g)) {
+          next = kNotSignedIn;
+        } else if (!SessionReady(g)) {
+          PairAway(g, scene);
+          Help(g, scene, UiTextBoxList::kSlotHideAll);
+          Request(g, scene, kSessionNotReady);
+          return 0;
+        } else if (!CheckMultiplayerPrivilege(g)) {
+          next = kNoMultiplayerPrivilege;
+        } else if (g.ref<Settings>(GetSettings(g)).profileSource >= kFirstProfileGroup &&
+                   !CheckPrivilege247(g) && !CheckPrivilege246(g)) {
+          next = kNoContentPrivilege;
+        }
+        Close(g, menu);
+        if (next != kNameCheck) PairAway(g, scene);
+        Help(g, scene, UiTextBoxList::kSlotHideAll);
+        if (next == kNameCheck) {
+          const GuestAddr request = AddrOf(scene, &S::request);
+          InitDialogRequestKind2(g, request);
+          SetExit(g, scene, kToScene7);
+          g.ref<DialogRequest>(request).argA = 1;
+        }
+        Request(g, scene, next);
+        return 1;
+      }
+      case 1:
+        Close(g, menu);
+        HelpWithSelection(g, scene, UiTextBoxList::kSlotAdd, menu);
+        Request(g, scene, kProfilePages);
+        return 1;
+      default:
+        PairAway(g, scene);
+        SetExit(g, scene, kToScene7);
+        Request(g, scene, kFadeOut);
+        return 0;
+    }
+  }
+  if (Cancelled(g, menu)) return BackTo(g, scene, menu, kTopMenu);
+  return 1;
+}
+
+uint32_t S::StateProfilePages(Guest g, GuestAddr scene) {
+  const GuestAddr view = AddrOf(scene, &S::profilePages);
+  Settings& settings = g.ref<Settings>(GetSettings(g));
+  if (Entering(g, scene)) {
+    ClearWord(g, scene);
+    g.ref<SystemDialogView>(view).page = int32_t(settings.profileSource);
+    g.ref<Widget>(view).selectedIndex = int32_t(settings.profileIndex);
+    ProfileDialog::RefreshProfileList(g, view);
+    Open(g, view);
+    EnableInput(g, view);
+  }
+  if (Decided(g, view) || Cancelled(g, view)) {
+    Sound(g, kSoundBack);
+    Close(g, view);
+    settings.profileSource = int8_t(g.ref<SystemDialogView>(view).page & 0xFF);
+    settings.profileIndex = uint8_t(g.ref<Widget>(view).selectedIndex & 0xFF);
+    Request(g, scene, kPlayerMenu);
+    return 1;
+  }
+  return 1;
+}
+
+uint32_t S::StateMessageChoice(Guest g, GuestAddr scene) {
+  const GuestAddr menu = AddrOf(scene, &S::messageMenu);
+  if (Entering(g, scene)) {
+    ClearWord(g, scene);
+    Open(g, menu);
+    EnableInput(g, menu);
+  }
+  if (Decided(g, menu)) {
+    Sound(g, kSoundDecide);
+    if (Selected(g, menu) == 0) {
+      Request(g, scene, kFadeOut);
+      return 0;
+    }
+    Close(g, menu);
+    Request(g, scene, kSecondMenu);
+    return 1;
+  }
+  if (Cancelled(g, menu)) return BackTo(g, scene, menu, kSecondMenu);
+  return 1;
+}
+
+uint32_t S::StateNameCheck(Guest g, GuestAddr scene) {
+  const GuestAddr panel = AddrOf(scene, &S::waitMessage);
+  if (Entering(g, scene)) {
+    ClearWord(g, scene);
+    const GuestAddr record = SelectedProfile(g, scene, 0);
+    // One of the two fixed pages (or no profile at all): nothing to check.
+    if (!record) {
+      Request(g, scene, kSessionFlow1);
+      return 0;
+    }
+    rex::GuestStackFrame frame(g, sizeof(stl::WString));
+    const GuestAddr text = frame.addr();
+    stl::WString::Construct(g, text);
+    const GuestAddr name = AddrOf(record, &ProfileRecord::name);
+    uint32_t units = 0;
+    while (units < ProfileRecord::kNameUnits - 1 && g.u16(name + 2 * units) != 0) ++units;
+    stl::WString::Append(g, text, name, units);
+    const uint32_t started = TextVerifyStart(g, stl::WString::Data(g, text));
+    stl::WString::Destruct(g, text);
+    if (!started) {
+      Request(g, scene, Previous(g, scene));
+      return 1;
+    }
+    Open(g, panel);
+  }
+  if (!TextVerifyFinish(g)) return 1;
+  Close(g, panel);
+  Request(g, scene, TextVerifyPassed(g) ? kSessionFlow1 : kNameCheckMessage);
+  return 0;
+}
+
+uint32_t S::StateNameCheckMessage(Guest g, GuestAddr scene) {
+  const GuestAddr panel = AddrOf(scene, &S::nameCheckMessage);
+  if (Entering(g, scene)) {
+    ClearWord(g, scene);
+    BuildOnlineInfoPanelItems(g, panel);
+    Open(g, panel);
+    EnableInput(g, panel);
+  }
+  if (Decided(g, panel) || Cancelled(g, panel)) {
+    Sound(g, kSoundBack);
+    Close(g, panel);
+    Request(g, scene, TextVerifyPoll(g) ? kPlayerMenu : kRenameKeyboard);
+    return 1;
+  }
+  return 1;
+}
+
+uint32_t S::StateRenameKeyboard(Guest g, GuestAddr scene) {
+  if (Entering(g, scene)) {
+    const GuestAddr record = SelectedProfile(g, scene, 0);
+    const int32_t user = PlayerSetup::GetPad(g, GetPlayerSetup(g), 0);
+    if (!record || !ShowKeyboardForLanguage(g, AddrOf(scene, &S::keyboardText), kKeyboardUnits,
+                                            AddrOf(record, &ProfileRecord::name), 0,
+                                            LookupText(g, kRenameDescription, 0), uint32_t(user))) {
+      Request(g, scene, kPlayerMenu);
+      return 1;
+    }
+  }
+  if (IsKeyboardDone(g)) {
+    rex::GuestStackFrame frame(g, 4);
+    const GuestAddr record = SelectedProfile(g, scene, frame.addr());
+    if (!record) {
+      Request(g, scene, kPlayerMenu);
+      return 1;
+    }
+    // The name keeps its last unit as the terminator.
+    ProfileRecord& r = g.ref<ProfileRecord>(record);
+    for (uint32_t i = 0; i + 1 < ProfileRecord::kNameUnits; ++i) {
+      r.name[i] = View(g, scene).keyboardText[i];
+    }
+    r.name[ProfileRecord::kNameUnits - 1] = 0;
+    FillBlankProfileName(g, record);
+    Request(g, scene, kNameCheck);
+    return 0;
+  }
+  if (HasKeyboardFailed(g)) {
+    Request(g, scene, kPlayerMenu);
+    return 1;
+  }
+  return 1;
+}
+
+namespace {
+
+// States 12 to 15: a message panel shown until it is decided or cancelled.
+struct MessagePanelRow {
+  int16_t state;
+  bool input;  // the panel's input is enabled on entry
+};
+constexpr auto kMessagePanelRows = std::to_array<MessagePanelRow>({
+    {S::kNoMultiplayerPrivilege, true},
+    {S::kNoContentPrivilege, true},
+    {S::kNotSignedIn, false},
+    {S::kSessionNotReady, false},
+});
+static_assert(kMessagePanelRows.size() == S::kMessagePanels);
+
+uint32_t RunMessagePanel(Guest g, GuestAddr scene, uint32_t k) {
+  const GuestAddr panel = S::MessagePanelAt(scene, k);
+  const MessagePanelRow& row = kMessagePanelRows[k];
+  if (Entering(g, scene)) {
+    ClearWord(g, scene);
+    Open(g, panel);
+    if (row.input) EnableInput(g, panel);
+  }
+  if (!Decided(g, panel) && !Cancelled(g, panel)) return 1;
+  Sound(g, kSoundDecide);
+  Close(g, panel);
+  const int16_t previous = Previous(g, scene);
+  switch (row.state) {
+    case S::kNotSignedIn:
+      Request(g, scene, previous == S::kSessionFlow1 ? int16_t(S::kTopMenu) : previous);
+      break;
+    case S::kSessionNotReady:
+      UiTextBoxList::Clear(g, AddrOf(scene, &S::helpTexts));
+      Request(g, scene, S::kTopMenu);
+      break;
+    default:
+      Request(g, scene, previous);
+      break;
+  }
+  return 1;
+}
+
+// State 16's way on once the session is ready: the help line of the top menu's choice for the
+// menus it leads to.
+uint32_t LeaveSessionCheck(Guest g, GuestAddr scene) {
+  const int16_t next = View(g, scene).stateAfterCheck;
+  if (next == S::kJoinPanels || next == S::kSecondMenu) {
+    HelpWithSelection(g, scene, UiTextBoxList::kSlotAdd, AddrOf(scene, &S::topMenu));
+  }
+  Request(g, scene, next);
+  return 0;
+}
+
+void PostRequest(Guest g, GuestAddr scene) {
+  SystemFlow::PostDialogRequest(g, AddrOf(scene, &S::flow), AddrOf(scene, &S::request));
+}
+uint32_t FlowResult(Guest g, GuestAddr scene) {
+  return View(g, scene).flow.flowResult;
+}
+
+}  // namespace
+
+uint32_t S::StateNoMultiplayerPrivilege(Guest g, GuestAddr scene) {
+  return RunMessagePanel(g, scene, 0);
+}
+uint32_t S::StateNoContentPrivilege(Guest g, GuestAddr scene) {
+  return RunMessagePanel(g, scene, 1);
+}
+uint32_t S::StateNotSignedIn(Guest g, GuestAddr scene) {
+  return RunMessagePanel(g, scene, 2);
+}
+uint32_t S::StateSessionNotReady(Guest g, GuestAddr scene) {
+  return RunMessagePanel(g, scene, 3);
+}
+
+uint32_t S::StateSessionCheck(Guest g, GuestAddr scene) {
+  if (Entering(g, scene)) {
+    if (SessionReady(g)) return LeaveSessionCheck(g, scene);
+    if (ShowGroupUiForActiveUser(g)) return 1;
+    Request(g, scene, kTopMenu);
+    return 1;
+  }
+  if (IsSystemUiBusy(g)) return 1;
+  if (SessionReady(g)) return LeaveSessionCheck(g, scene);
+  Request(g, scene, kTopMenu);
+  return 1;
+}
+
+uint32_t S::StateSessionFlow2(Guest g, GuestAddr scene) {
+  if (Entering(g, scene)) {
+    InitDialogRequestKind2(g, AddrOf(scene, &S::request));
+    PostRequest(g, scene);
+  }
+  switch (FlowResult(g, scene)) {
+    case 1:
+      SetExit(g, scene, View(g, scene).flow.flowArgA != 0 ? kToScene7 : kToScene6);
+      Request(g, scene, kFadeOut);
+      return 0;
+    case 2:
+      Request(g, scene, kTopMenu);
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+uint32_t S::StateSessionFlow1(Guest g, GuestAddr scene) {
+  if (Entering(g, scene)) {
+    // The other fields stay as the states before left them.
+    View(g, scene).request.kind = 1;
+    PostRequest(g, scene);
+  }
+  switch (FlowResult(g, scene)) {
+    case 1:
+      Request(g, scene, kFadeOut);
+      return 0;
+    case 2:
+      if (View(g, scene).flow.flowHostFailed) {
+        Request(g, scene, kNotSignedIn);
+      } else if (View(g, scene).request.argA != 0) {
+        Request(g, scene, kPlayerMenu);
+      } else {
+        Request(g, scene, kSecondMenu);
+      }
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+uint32_t S::StateSessionFlow0(Guest g, GuestAddr scene) {
+  if (Entering(g, scene)) {
+    View(g, scene).request.kind = 0;
+    PostRequest(g, scene);
+    View(g, scene).request.argE = 0;
+  }
+  switch (FlowResult(g, scene)) {
+    case 1:
+      SetExit(g, scene, kToScene7);
+      Request(g, scene, kFadeOut);
+      return 0;
+    case 2: {
+      const GuestAddr top = AddrOf(scene, &S::topMenu);
+      switch (Setup(g).lobbyTopMenuCursor) {
+        case 1:
+          HelpWithSelection(g, scene, UiTextBoxList::kSlotRemoveLast, top);
+          Request(g, scene, kSecondMenu);
+          break;
+        case 2:
+          HelpWithSelection(g, scene, UiTextBoxList::kSlotRemoveLast, top);
+          Request(g, scene, kPlayerMenu);
+          break;
+        default:
+          Request(g, scene, kTopMenu);
+          break;
+      }
+      return 1;
+    }
+    default:
+      return 1;
+  }
+}
+
+uint32_t S::StateFadeOut(Guest g, GuestAddr scene) {
+  if (Entering(g, scene)) {
+    if (SessionServiceIsState6(g)) {
+      TakeSessionShares(g);
+      PlayerSetup::ResetNameRecords(g, GetPlayerSetup(g));
+      ResetSessionMembership(g);
+      PairAway(g, scene);
+    }
+    const float c = g.f32(addr::kCoordLow), a = g.f32(addr::kCoordHigh);
+    ScreenFadeToColour(g, kFadeFrames, kFader, c, c, c, a);
+  }
+  if (!ScreenFaderIsIdle(g, kFader)) return 1;
+  Request(g, scene, int16_t(View(g, scene).state.current + 1));
+  return 0;
+}
+
+namespace {
+
+using StateHandler = uint32_t (*)(Guest, GuestAddr);
+struct Scene18Or19StateRow {
+  int16_t state;
+  StateHandler handler;
+};
+constexpr auto kScene18Or19States = std::to_array<Scene18Or19StateRow>({
+    {S::kRelease, ReleaseResourcePackAndAdvanceState},
+    {S::kFadeIn, S::StateFadeIn},
+    {S::kTopMenu, S::StateTopMenu},
+    {S::kJoinPanels, S::StateJoinPanels},
+    {S::kSecondMenu, S::StateSecondMenu},
+    {S::kProgressEntryMenu, S::StateProgressEntryMenu},
+    {S::kPlayerMenu, S::StatePlayerMenu},
+    {S::kProfilePages, S::StateProfilePages},
+    {S::kMessageChoice, S::StateMessageChoice},
+    {S::kNameCheck, S::StateNameCheck},
+    {S::kNameCheckMessage, S::StateNameCheckMessage},
+    {S::kRenameKeyboard, S::StateRenameKeyboard},
+    {S::kNoMultiplayerPrivilege, S::StateNoMultiplayerPrivilege},
+    {S::kNoContentPrivilege, S::StateNoContentPrivilege},
+    {S::kNotSignedIn, S::StateNotSignedIn},
+    {S::kSessionNotReady, S::StateSessionNotReady},
+    {S::kSessionCheck, S::StateSessionCheck},
+    {S::kSessionFlow2, S::StateSessionFlow2},
+    {S::kSessionFlow1, S::StateSessionFlow1},
+    {S::kSessionFlow0, S::StateSessionFlow0},
+    {S::kFadeOut, S::StateFadeOut},
+});
+static_assert(kScene18Or19States.size() == S::kPublish);
+constexpr bool StatesInOrder() {
+  for (size_t i = 0; i < kScene18Or19States.size(); ++i) {
+    if (kScene18Or19States[i].state != int16_t(i)) return false;
+  }
+  return true;
+}
+static_assert(StatesInOrder());
+
+}  // namespace
+
+uint32_t S::RunState(Guest g, GuestAddr scene) {
+  StateLatchCommit(g, AddrOf(scene, &S::state));
+  const int16_t state = View(g, scene).state.current;
+  if (state >= 0 && state < kPublish) return kScene18Or19States[size_t(state)].handler(g, scene);
+  if (state == kPublish) {
+    Scene::HandResultToHolder(g, scene, Scene::SettleExitCode(g, scene, kToMainMenu),
+                              "scene 18/19");
+  }
+  return 1;
+}
+
+}  // namespace qf
