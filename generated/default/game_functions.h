@@ -35,6 +35,7 @@
 #include "generated/default/fighters/kind04/kind04_functions.h"
 #include "generated/default/fighters/kind05/kind05_functions.h"
 #include "generated/default/fighters/kind06/kind06_functions.h"
+#include "generated/default/fighters/kind09/kind09_functions.h"
 #include "generated/default/fighters/kind10/kind10_functions.h"
 #include "generated/default/fighters/kind14/kind14_functions.h"
 #include "generated/default/fighters/kind15/kind15_functions.h"
@@ -59,10 +60,10 @@
 #include "generated/default/scenes/arena/arena_functions.h"
 #include "generated/default/scenes/fighter_select/fighter_select_functions.h"
 #include "generated/default/scenes/fighter_setup/fighter_setup_functions.h"
-#include "generated/default/scenes/presentation/presentation_functions.h"
 #include "generated/default/scenes/gameplay/gameplay_functions.h"
 #include "generated/default/scenes/hud/hud_functions.h"
 #include "generated/default/scenes/main_menu/main_menu_functions.h"
+#include "generated/default/scenes/presentation/presentation_functions.h"
 #include "generated/default/scenes/stage/stage_functions.h"
 #include "generated/default/stages/types_00_06/types_00_06_functions.h"
 #include "generated/default/stages/types_07_13/types_07_13_functions.h"
@@ -150,6 +151,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind04Functions,
     kKind05Functions,
     kKind06Functions,
+    kKind09Functions,
     kKind10Functions,
     kKind15Functions,
     kKind23Functions,
@@ -218,6 +220,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind04ClassTables,
     kKind05ClassTables,
     kKind06ClassTables,
+    kKind09ClassTables,
     kKind10ClassTables,
     kKind15ClassTables,
     kKind23ClassTables,
