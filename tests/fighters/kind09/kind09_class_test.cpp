@@ -3,7 +3,9 @@
 // kinds they install, the timers' triggers and the double-tap dash.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
+#include <tuple>
 #include <utility>
 
 #include "core/input/sequence_records.h"

@@ -43,7 +43,6 @@ class Kind09FrameTest : public KindFighterTest {
     return MadeSince(before);
   }
   const BodyRecord& ObjectBody(GuestAddr o) { return g().ref<GameObject>(o).body; }
-  int32_t& Tick(GuestAddr f) { return reinterpret_cast<int32_t&>(F(f).stepCounter.count); }
   void NextTick(GuestAddr f) { F(f).stepCounter.count = F(f).stepCounter.count + 1; }
 };
 
