@@ -20,10 +20,12 @@
 #include "fighters/kind01/controller_kind02.h"
 #include "fighters/kind01/fighter_kind01.h"
 #include "fighters/kind04/fighter_kind04.h"
+#include "fighters/kind09/fighter_kind09.h"
 #include "fighters/kind33/fighter_kind33.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "platform/crt/crt.h"
 #include "rex/logging.h"
+#include "world/fighter_services/world_random.h"
 
 namespace {
 
@@ -384,5 +386,139 @@ QF_BENCH_RATIO(
     "Kind-33 fighters' pull (wobble, the 32-slot scan, the moves), 32 fighters / the scan's 1,024 "
     "handle reads with their team and position reads",
     "BM_Kind33Pull32", "BM_Kind33PullReads32");
+
+// One frame of 32 kind-9 fighters: the per-frame routine repeats slot 256 (the command dispatch),
+// which hands command 44 to the dash with its trail (past its trail frames, braking from 8.0), the
+// five timers' step (no source: each timer counts down only), and ControllerKind34's decision A,
+// both fighters standing 100.0 apart: the two ground specials' permissions asked (refused), the
+// coin drawn, a press and the turn. Against it, the floor: per fighter the calls this frame cannot
+// avoid (seven fighter slots, the six step calls, both handles, the roll, the two permissions
+// through the controller's forwarder and the turn) and the two stores.
+constexpr uint32_t kDashCommand = 44;
+constexpr uint32_t kFrameThreeAddress = kStandInAddress + 8;
+constexpr uint32_t kKind09FighterSlots = 7;  // 256, 265, 253, 11, 10, 7 twice
+constexpr uint32_t kKind09StepCalls = 6;     // the base step and the five timers
+
+__attribute__((noinline)) void AnswerThree(rex::PPCContext& ctx, uint8_t*) {
+  benchmark::DoNotOptimize(ctx.r3.u64);
+  ctx.r3.u64 = 3;
+}
+
+struct Kind09Fighters : qf::bench::BenchGuest {
+  static constexpr uint32_t kStackBytes = 64 * 1024;
+  std::vector<uint32_t> fighters, controllers, opponents;
+
+  Kind09Fighters() {
+    qf::crt::ResetCrtState();
+    rt.RegisterFunction(kStandInAddress, &AnswerZero);
+    rt.RegisterFunction(kFrameThreeAddress, &AnswerThree);
+    uint32_t stack = rt.heap().Alloc(kStackBytes);
+    ctx.r1.u64 = stack + kStackBytes - 256;
+    uint32_t random_table = rt.heap().Alloc(4);
+    g.set_u32(random_table, qf::RandomGeneratorNextAddress);
+    for (uint32_t gen : {qf::kPrimaryRandomGenerator, qf::kSecondaryRandomGenerator}) {
+      g.ref<qf::RandomGenerator>(gen).vtable = random_table;
+    }
+    qf::GameStateView(g).difficulty = 2;
+    uint32_t table = rt.heap().Alloc(4 * kFighterSlots);
+    for (uint32_t slot = 0; slot < kFighterSlots; ++slot) {
+      g.set_u32(table + 4 * slot, kStandInAddress);
+    }
+    g.set_u32(table + 4 * qf::kind_slot::kAnimationFrame, kFrameThreeAddress);
+    g.set_u32(table + 4 * qf::kind_slot::kDispatchCommand,
+              qf::FighterKind09::DispatchCommandAddress);
+    g.set_u32(table + 4 * qf::FighterKind09::kSlotCommand44,
+              qf::FighterKind09::DashTrailFrameAddress);
+    auto fighter = [&](int32_t x) {
+      uint32_t f = rt.heap().Alloc(sizeof(qf::FighterKind09));
+      qf::FighterKind09::Construct(g, f);
+      g.set_u32(f, table);
+      auto& v = g.ref<qf::Fighter>(f);
+      v.object.actor.command = kDashCommand;
+      v.object.body.familyWord = uint32_t(100 << 16);
+      v.object.body.position[0] = x;
+      v.object.body.position[1] = 100 << 16;
+      v.object.actor.stats[2] = 255;
+      return f;
+    };
+    for (uint32_t i = 0; i < kFighters; ++i) {
+      uint32_t own = fighter(0), opponent = fighter(100 << 16);
+      uint32_t c = rt.heap().Alloc(sizeof(qf::ControllerKind34));
+      qf::ControllerKind34::Construct(g, c);
+      qf::HandleRelease(g, rex::AddrOf(c, &qf::FighterController::fighter), own);
+      qf::HandleRelease(g, rex::AddrOf(c, &qf::FighterController::third), opponent);
+      fighters.push_back(own);
+      opponents.push_back(opponent);
+      controllers.push_back(c);
+    }
+  }
+  // The dash from the same place and speed every frame, on the floor (in action 0, so no rising
+  // particle is made).
+  void Rewind(uint32_t f) {
+    auto& b = g.ref<qf::Fighter>(f).object.body;
+    b.position[0] = 0;
+    b.position[1] = 100 << 16;
+    b.velocity[0] = 0x80000;
+    b.acceleration[0] = -0x4000;
+  }
+};
+
+void Kind09Frame(Kind09Fighters& w, uint32_t i) {
+  uint32_t f = w.fighters[i];
+  w.Rewind(f);
+  qf::FighterKind09::RunFrame(w.g, f);
+  qf::FighterKind09::StepSequenceTimers(w.g, f);
+  qf::ControllerKind34::DecideMoveA(w.g, w.controllers[i]);
+}
+
+void BM_Kind09FighterFrame32(benchmark::State& state) {
+  Kind09Fighters w;
+  Kind09Frame(w, 0);
+  const auto& v = w.g.ref<qf::Fighter>(w.fighters[0]);
+  if (v.object.body.velocity[0] != 0x80000 - 0x4000 || v.input.pad.pressed == 0) {
+    state.SkipWithError("the frame did not reach the dash and the press");
+    return;
+  }
+  for (auto _ : state) {
+    for (uint32_t i = 0; i < kFighters; ++i) Kind09Frame(w, i);
+  }
+  state.SetItemsProcessed(state.iterations() * kFighters);
+}
+BENCHMARK(BM_Kind09FighterFrame32)->Unit(benchmark::kMicrosecond);
+
+void BM_Kind09FrameCalls32(benchmark::State& state) {
+  Kind09Fighters w;
+  for (auto _ : state) {
+    for (uint32_t i = 0; i < kFighters; ++i) {
+      uint32_t f = w.fighters[i];
+      uint32_t c = w.controllers[i];
+      for (uint32_t k = 0; k < kKind09FighterSlots; ++k) {
+        benchmark::DoNotOptimize(rex::CallVirtual<uint32_t>(w.g, f, 20 + k));
+      }
+      for (uint32_t k = 0; k < kKind09StepCalls; ++k) {
+        benchmark::DoNotOptimize(rex::CallGuest<uint32_t>(w.g, kStandInAddress, f, 0u, 0u, 0u));
+      }
+      uint32_t own = qf::HandleGet(w.g, rex::AddrOf(c, &qf::FighterController::fighter));
+      uint32_t opponent = qf::HandleGet(w.g, rex::AddrOf(c, &qf::FighterController::third));
+      benchmark::DoNotOptimize(qf::FighterController::RollDifficultyChance(w.g, c));
+      for (uint32_t move : {6u, 3u}) {
+        benchmark::DoNotOptimize(rex::CallGuest<uint32_t>(
+            w.g, qf::FighterController::ForwardSlot230Address, c, move, move));
+      }
+      benchmark::DoNotOptimize(qf::RandomBelow(w.g, 2));
+      auto& input = w.g.ref<qf::Fighter>(own).input.pad;
+      input.held = 8;
+      input.pressed = 0x100;
+      qf::FighterController::TurnTowardTarget(w.g, c, opponent);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kFighters);
+}
+BENCHMARK(BM_Kind09FrameCalls32)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO(
+    "Kind-9 fighters' frame (per-frame routine to the dash, timer step, decision A), 32 fighters "
+    "/ their unavoidable calls",
+    "BM_Kind09FighterFrame32", "BM_Kind09FrameCalls32");
 
 }  // namespace

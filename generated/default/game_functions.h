@@ -35,6 +35,7 @@
 #include "generated/default/fighters/kind04/kind04_functions.h"
 #include "generated/default/fighters/kind05/kind05_functions.h"
 #include "generated/default/fighters/kind06/kind06_functions.h"
+#include "generated/default/fighters/kind09/kind09_functions.h"
 #include "generated/default/fighters/kind10/kind10_functions.h"
 #include "generated/default/fighters/kind14/kind14_functions.h"
 #include "generated/default/fighters/kind15/kind15_functions.h"
@@ -153,6 +154,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind04Functions,
     kKind05Functions,
     kKind06Functions,
+    kKind09Functions,
     kKind10Functions,
     kKind15Functions,
     kKind23Functions,
@@ -224,6 +226,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind04ClassTables,
     kKind05ClassTables,
     kKind06ClassTables,
+    kKind09ClassTables,
     kKind10ClassTables,
     kKind15ClassTables,
     kKind23ClassTables,

@@ -304,6 +304,8 @@ constexpr Participant k23{23, 16}, k25{25, 23};
 constexpr Participant k26{26, 31};
 // Kind 33 under controller kind 17 and kind 45 under controller kind 32.
 constexpr Participant k33{33, 17}, k45{45, 32};
+// Kinds 9 and 56 (one class) under controller kind 34.
+constexpr Participant k09{9, 34}, k56{56, 34};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -360,6 +362,12 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene10Pair09And02", .scene = 10, .fighters = {k09, k02}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,

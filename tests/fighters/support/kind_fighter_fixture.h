@@ -206,23 +206,26 @@ class KindFighterTest : public SlotFighterTest {
   inline static const std::set<uint32_t> kQueries = {
       kind_slot::kCurrentAction,   kind_slot::kAnimationFrame, kind_slot::kAnimationFinished,
       kind_slot::kCheckActionGate, kind_slot::kCheckLanding,   kind_slot::kIsNewFrame,
-      kind_slot::kFrameEvent};
+      kind_slot::kFrameEvent,      Fighter::kSlot230};
 
   // The base slots the kinds' code calls, the action request (slot 8) of kind 15's starts, the
   // button move of kind 1's last release (88), the slots the smaller kinds hand over to (15 and
-  // 16 by the rule option, 65 to step in, 79), and the end while gauge C is negative (184).
+  // 16 by the rule option, 65 to step in, 79), the end while gauge C is negative (184), command
+  // 29's handler (35), the dash and slide hooks (96, 98) and the move permission (230, a query).
   static std::vector<uint32_t> BaseSlots() {
     std::vector<uint32_t> slots = CalledBaseSlots();
     slots.push_back(kind_slot::kRequestAction);
     slots.push_back(input_slot::kEffect);
     for (uint32_t slot :
          {Fighter::kSlotLastHook, Fighter::kSlotSpawned, Fighter::kSlotFlightTakeOver,
-          kSlotHandedOver79, Fighter::kSlotGaugeCHighEnd}) {
+          kSlotHandedOver79, Fighter::kSlotGaugeCHighEnd, kSlotCommand29,
+          Fighter::kSlotCountdownOver, Fighter::kSlotStepOver, Fighter::kSlot230}) {
       slots.push_back(slot);
     }
     return slots;
   }
   static constexpr uint32_t kSlotHandedOver79 = 79;
+  static constexpr uint32_t kSlotCommand29 = 35;  // the common dispatch's command 29
   static std::vector<uint32_t> CalledBaseSlots() {
     return {
         kind_slot::kCurrentAction,     kind_slot::kStartSequence,  kind_slot::kAnimationFrame,

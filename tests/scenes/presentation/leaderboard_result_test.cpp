@@ -42,7 +42,7 @@ class LeaderboardResult : public FrontEndTest {
     for (uint32_t m = 0; m < 46; ++m)
       image().U32(kWordTableOf46 + 4 * m, m == kMode ? kModeBoardId : 46u);
     PlantMap(4, 86, 1);
-    image().WideString(0x820024EC, u".");
+    image().WideString(addr::kOverlayDots, u".");
     for (uint32_t slot = 0; slot < 3; ++slot)
       image().U32(kScene20VTable + 4 * slot, NextFakeAddress());
     BindClasses();

@@ -42,7 +42,8 @@ void ResetKindMembers(Guest g, GuestAddr fighter, const KindConstructRow& row) {
 void RunKindInit(Guest g, GuestAddr fighter, const KindInitRow& row) {
   Fighter& f = g.ref<Fighter>(fighter);
   if (row.view_scale_at != 0) f.viewScale = g.f32(row.view_scale_at);
-  f.object.actor.descriptor = row.record;
+  bool alt = row.alt_record != 0 && f.object.body.kind == row.alt_kind;
+  f.object.actor.descriptor = alt ? row.alt_record : row.record;
   f.animations = row.data;
   f.object.body.scale = row.scale;
   InitFighterBase(g, fighter);

@@ -38,7 +38,7 @@ struct KindConstructRow {
   uint32_t bytes;
   BaseConstructor base;
   uint32_t cue_slot = 0;  // offset of the class's CueSlot member (0: none)
-  std::array<KindMemberRow, 4> members = {};
+  std::array<KindMemberRow, 5> members = {};
 };
 GuestAddr RunKindConstruct(Guest g, GuestAddr object, const KindConstructRow& row);
 // A kind's reset of its members: Fighter::ResetLinkedControlState, then each member of the row in
@@ -52,8 +52,8 @@ struct KindConstruct {
 };
 
 // A kind's init virtual: the image's float at `view_scale_at` into +1856 where it names one, +168
-// the kind's record, +992 its data record, +52 its scale (256 unless the row says), then
-// InitFighterBase.
+// the kind's record (by the kind byte where the row names a second), +992 its data record, +52 its
+// scale (256 unless the row says), then InitFighterBase.
 struct KindInitRow {
   const char* name;
   GuestAddr address;
@@ -61,6 +61,9 @@ struct KindInitRow {
   GuestAddr data;
   int32_t scale = 256;
   GuestAddr view_scale_at = 0;
+  // A fighter of kind byte `alt_kind` takes `alt_record` (0: `record` for every kind).
+  uint8_t alt_kind = 0;
+  GuestAddr alt_record = 0;
 };
 void RunKindInit(Guest g, GuestAddr fighter, const KindInitRow& row);
 

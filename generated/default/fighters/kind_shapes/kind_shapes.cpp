@@ -426,9 +426,29 @@ bool FlagFree(Guest g, GuestAddr f, uint8_t flag) {
 
 bool TryWindowRows(Guest g, GuestAddr f, std::span<const WindowRow> rows) {
   constexpr uint32_t kDirectionBits = 0x0F;
+  auto allowed = [&](uint32_t a, uint32_t b) {
+    return uint8_t(rex::CallVirtual<uint32_t>(g, f, Fighter::kSlot230, a, b)) != 0;
+  };
   for (const WindowRow& w : rows) {
     GuestAddr member = f + w.member;
-    if (!GateOpen(g, f, w.gate)) continue;
+    if (w.per_bit_gates) {
+      if (WindowCount(g, member, w.record) <= 0) continue;
+      uint8_t bits = g.ref<SequenceTimer>(member).buttonFlags;
+      uint32_t start = WindowRow::kNoStart;
+      if ((bits & 2) && allowed(w.gate_bit1[0], w.gate_bit1[1])) {
+        start = w.start_bit1;
+      } else if ((bits & 3) == 1 && allowed(w.gate_bit0[0], w.gate_bit0[1])) {
+        start = w.start_bit0;
+      }
+      if (start == WindowRow::kNoStart) continue;
+      Slot(g, f, start);
+      if (w.restore_facing) {
+        g.ref<Fighter>(f).object.body.facing = g.ref<SequenceTimer>(member).outputSide;
+      }
+      ResetWindow(g, member, w.record);
+      return true;
+    }
+    if (w.pair_gate ? !allowed(w.gate, w.gate2) : !GateOpen(g, f, w.gate)) continue;
     if (w.options != 0 && (GameStateView(g).profile.flagWord & w.options) != w.options) continue;
     if (WindowCount(g, member, w.record) <= 0) continue;
     if (w.still_unless_ruled && !GameRuleFlagActive(g) &&
@@ -440,14 +460,15 @@ bool TryWindowRows(Guest g, GuestAddr f, std::span<const WindowRow> rows) {
     if ((bits & w.needs) != w.needs) continue;
     uint32_t start = WindowRow::kNoStart;
     uint8_t flag = WindowRow::kNoFlag;
-    if ((bits & 2) && FlagFree(g, f, w.flag_bit1)) {
+    auto free = [&](uint8_t bit) { return w.flags_untested || FlagFree(g, f, bit); };
+    if ((bits & 2) && free(w.flag_bit1)) {
       start = w.start_bit1, flag = w.flag_bit1;
-    } else if ((bits & 1) && FlagFree(g, f, w.flag_bit0)) {
+    } else if ((bits & 1) && free(w.flag_bit0)) {
       start = w.start_bit0, flag = w.flag_bit0;
     } else if ((bits & 3) == 0) {
       if ((bits & 4) && w.start_bit2 != WindowRow::kNoStart) {
         start = w.start_bit2;
-      } else if (FlagFree(g, f, w.flag_none)) {
+      } else if (free(w.flag_none)) {
         start = w.start_none, flag = w.flag_none;
       }
     }

@@ -68,8 +68,8 @@ inline constexpr uint32_t kKindTableSlots = 289;
 }  // namespace kind_slot
 
 // The one-operation tables of the SequenceTimer variants that several kinds share (image data):
-// A for kinds 1, 2, 3, 30 and 47, B for kinds 1, 2, 3 and 47, D for kinds 1, 3 and 30, E and F
-// for kinds 1 and 3, C for kinds 5 and 47.
+// A for kinds 1, 2, 3, 9, 30 and 47, B for kinds 1, 2, 3, 9 and 47, D for kinds 1, 3, 9 and 30, E
+// and F for kinds 1 and 3, C for kinds 5, 9 and 47.
 inline constexpr GuestAddr kSequenceTimerVariantA = 0x82089A90;
 inline constexpr GuestAddr kSequenceTimerVariantB = 0x82089A94;
 inline constexpr GuestAddr kSequenceTimerVariantC = 0x8209B044;
@@ -346,7 +346,8 @@ uint32_t RunKindJump(Guest g, GuestAddr fighter, int32_t still_frames);
 // after bits 1 and 0; a start with a one-shot flag of +1860 is passed over while the flag is set
 // (Fighter::TestFlag1860) and sets it; a window that starts nothing may be consumed and the next
 // row tried; a row may need option bits of GameState +1178, or no direction held unless the
-// profile option holds.
+// profile option holds; the permission may be slot 230's with two numbers, or one for each bit;
+// the flags may be set without a test.
 struct WindowRow {
   static constexpr uint32_t kNoStart = 0;
   static constexpr uint8_t kNoFlag = 0xFF;
@@ -372,6 +373,17 @@ struct WindowRow {
   bool fail_unstarted = false;
   // The facing restored inverted: 1 when the window stored 0, else 0.
   bool invert_facing = false;
+  // The permission asked of slot 230 with (gate, gate2) in place of slot 231's gate.
+  bool pair_gate = false;
+  uint32_t gate2 = 0;
+  // A member whose two moves are permitted apart (slot 230 with each bit's pair, asked only when
+  // the member is open and has the bit): bit 1's move, else bit 0's when bit 1 is clear; when
+  // neither starts the member stays open and the next row is tried.
+  bool per_bit_gates = false;
+  std::array<uint32_t, 2> gate_bit1 = {};
+  std::array<uint32_t, 2> gate_bit0 = {};
+  // The one-shot flags set after their start without being tested first.
+  bool flags_untested = false;
 };
 // The rows in order: true when one consumed its window.
 bool TryWindowRows(Guest g, GuestAddr fighter, std::span<const WindowRow> rows);

@@ -80,6 +80,13 @@ bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, int column) 
       return !GameRuleFlagActive(g) || FighterCanAffordGaugeBPortion(g, d.own, g.f32(t.ratio)) != 0;
     case T::kOwnFacingLeft:
       return g.ref<Fighter>(d.own).object.body.facing != 0;
+    case T::kDzBelow:
+      return d.dz < t.value;
+    case T::kMay:
+      return uint8_t(rex::CallGuest<uint32_t>(g, FighterController::ForwardSlot230Address, c,
+                                              uint32_t(t.value), uint32_t(t.value2))) != 0;
+    case T::kOwnFalling:
+      return g.ref<Fighter>(d.own).object.body.velocity[1] > 0;
     case T::kChanceOrMode: {
       bool won = Chance(g, t.value);
       return won || g.ref<FighterController>(c).parameter == t.value2;

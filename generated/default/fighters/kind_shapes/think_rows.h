@@ -50,6 +50,9 @@ struct ThinkTest {
     // `ratio` gives (nothing is spent).
     kPortionUnderRule,
     kOwnFacingLeft,  // the own fighter's facing byte non-zero
+    kDzBelow,        // strict
+    kMay,            // the own fighter may use move (value, value2) now (slot 230, forwarded)
+    kOwnFalling,     // the own fighter's y velocity above 0
   };
   Kind kind = kNone;
   int32_t value = 0;
@@ -141,6 +144,13 @@ constexpr ThinkTest OneInOrMode(int32_t n, int32_t mode) {
 // The profile's flag word has every bit of `bits`.
 constexpr ThinkTest ProfileFlags(int32_t bits) {
   return {ThinkTest::kProfileFlags, bits};
+}
+constexpr ThinkTest DzBelow(int32_t whole) {
+  return {ThinkTest::kDzBelow, rex::ppc::Fixed16(whole)};
+}
+// FighterController::ForwardSlot230 with (a, b) answered non-zero.
+constexpr ThinkTest May(int32_t a, int32_t b) {
+  return {.kind = ThinkTest::kMay, .value = a, .value2 = b};
 }
 // Gauge B covers the ratio's portion, tested only under the rule option.
 constexpr ThinkTest PortionUnderRule(GuestAddr ratio) {

@@ -44,7 +44,6 @@ using rex::AddrOf;
 constexpr int32_t kMoveSound = 69, kBackSound = 333;
 constexpr int32_t kFadeFrames = 8, kMusicTrack = 9;
 constexpr uint32_t kBackgroundBlock = 99;
-constexpr GuestAddr kDotText = 0x820024EC;
 constexpr const TextGetter& kWaitingText = TextGetterAt(0x824CF938);  // LookupTextBank4Map86
 
 Scene20& View(Guest g, GuestAddr scene) {
@@ -435,7 +434,8 @@ void Scene20::DrawTextWithDots(Guest g, GuestAddr scene, GuestAddr text) {
   const float width = GetTextWidth(g, object, characters);
   const uint32_t dots = ((uint32_t(int32_t(View(g, scene).dotFrames) >> 4)) & 3) + 1;
   stl::LocalString<stl::WString> dot_text(g);
-  for (uint32_t i = 0; i < dots; ++i) stl::WString::AppendText(g, dot_text.addr(), kDotText);
+  for (uint32_t i = 0; i < dots; ++i)
+    stl::WString::AppendText(g, dot_text.addr(), addr::kOverlayDots);
   pen.Draw(object, rex::ppc::FmaddS(width, g.f32(addr::kHalf), x), y, dot_text.data(), 4);
 }
 
