@@ -58,6 +58,7 @@
 #include "generated/default/fighters/kind47/kind47_functions.h"
 #include "generated/default/fighters/kind49/kind49_functions.h"
 #include "generated/default/scenes/arena/arena_functions.h"
+#include "generated/default/scenes/extras/extras_functions.h"
 #include "generated/default/scenes/fighter_select/fighter_select_functions.h"
 #include "generated/default/scenes/fighter_setup/fighter_setup_functions.h"
 #include "generated/default/scenes/gameplay/gameplay_functions.h"
@@ -187,7 +188,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kFighterSetupFunctions,
     kPresentationFunctions,
     kLeaderboardResultFunctions,
-    kLobbiesFunctions);
+    kLobbiesFunctions,
+    kExtrasFunctions);
 
 inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kFlowClassTables,
@@ -259,7 +261,8 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kFighterSetupClassTables,
     kPresentationClassTables,
     kLeaderboardResultClassTables,
-    kLobbiesClassTables);
+    kLobbiesClassTables,
+    kExtrasClassTables);
 // clang-format on
 
 }  // namespace qf
