@@ -132,49 +132,6 @@ class Type03StageTest : public StageTypeTest {
   }
 
   StageType03& T3() { return g().ref<StageType03>(stage_); }
-  GuestAddr Task() { return S().eventTask; }
-  StageTask& T() { return g().ref<StageTask>(Task()); }
-  template <typename Task>
-  Task& TaskAs() {
-    return g().ref<Task>(S().eventTask);
-  }
-  void InPhase(int16_t phase) {
-    S().stepLatch.current = phase;
-    S().stepLatch.pending = phase;
-    S().stepLatch.first = 0;
-    S().stepLatch.changed = 0;
-  }
-  void Advance() { rex::CallVirtual<void>(g(), stage_, Stage::kSlotRunSteps); }
-  void DropTask() {
-    if (Task()) crt::OperatorDelete(g(), Task());
-    S().eventTask = 0;
-  }
-  void GoTo(int16_t state) {
-    T().step.pending = state;
-    T().step.current = state;
-    T().step.first = 0;
-    T().step.changed = 0;
-  }
-  template <typename Task>
-  void WithTask(int16_t state) {
-    DropTask();
-    const GuestAddr t = crt::OperatorNew(g(), sizeof(Task));
-    Task::Construct(g(), t, stage_);
-    S().eventTask = t;
-    GoTo(state);
-  }
-  void Step() { rex::CallVirtual<void>(g(), Task(), StageTask::kSlotRun); }
-  // The state the task is in or has just requested.
-  int16_t State3() { return T().step.pending; }
-  // Steps until the task requests a state other than `state`; the steps taken (at most `limit`).
-  int StepsIn(int16_t state, int limit = 2000) {
-    int n = 0;
-    while (T().step.pending == state && n < limit) {
-      Step();
-      ++n;
-    }
-    return n;
-  }
   int32_t X(GuestAddr f) { return O(f).body.position[0]; }
   void SetX(GuestAddr f, int32_t x) { O(f).body.position[0] = x; }
   std::vector<uint32_t> Kinds() {
@@ -385,7 +342,7 @@ TEST_F(Type03StageTest, TheOpeningSetsUpAndCounts64TicksOfTheFinishedFade) {
   for (int i = 0; i < 10; ++i) Step();
   EXPECT_EQ(int32_t(Block().tickCountdown), 64);
   S().stageFader.idle = 1;
-  EXPECT_EQ(StepsIn(1), 64);
+  EXPECT_EQ(RunsIn(1), 64);
   EXPECT_EQ(A(1), 9);
   // Set to 48; the run's timer has already taken one tick off.
   EXPECT_EQ((std::tuple{int32_t(T().timer.count), int32_t(T().timer.total)}), (std::tuple{47, 48}));
@@ -395,15 +352,15 @@ TEST_F(Type03StageTest, TheOpeningWaitsOnSlot0AndPassesOverAbsentFightersItOnlyR
   WithTask<StageType03Task1>(3);
   Block().commands[0] = 1;
   for (int i = 0; i < 3; ++i) Step();
-  EXPECT_EQ(State3(), 3);  // slot 0 empty: the wait does not hold
+  EXPECT_EQ(Requested(), 3);  // slot 0 empty: the wait does not hold
   WithTask<StageType03Task1>(5);
   Step();
-  EXPECT_EQ(State3(), 5);
+  EXPECT_EQ(Requested(), 5);
   // State 7 with slot 9 empty moves on and leaves the centre.
   WithTask<StageType03Task1>(7);
   Window().targetCentre = U(123);
   Step();
-  EXPECT_EQ(State3(), 8);
+  EXPECT_EQ(Requested(), 8);
   EXPECT_EQ(int32_t(Window().targetCentre), U(123));
 }
 
@@ -411,11 +368,11 @@ TEST_F(Type03StageTest, TheOpeningWaitsForTheFilesThenQueuesThreeMessagesBeforeI
   WithTask<StageType03Task1>(6);
   preload_waits_ = true;
   Step();
-  EXPECT_EQ(State3(), 6);
+  EXPECT_EQ(Requested(), 6);
   EXPECT_TRUE(spawned_.empty());
   preload_waits_ = false;
   Step();
-  EXPECT_EQ(State3(), 7);
+  EXPECT_EQ(Requested(), 7);
   EXPECT_EQ(TakeMessages(), (std::vector<uint32_t>{3, 4, 5}));
   EXPECT_EQ(Kinds(), (std::vector<uint32_t>{14, 15, 15, 15}));
   for (const Spawn& s : spawned_) EXPECT_EQ(s.messagesQueued, 3u);
@@ -429,13 +386,13 @@ TEST_F(Type03StageTest, TheOpeningFadesTheMusicOver112TicksAndEndsWithTheFightsL
   WithTask<StageType03Task1>(11);
   Step();
   EXPECT_EQ((std::tuple{A(7), B(7), int32_t(Block().tickCountdown)}), (std::tuple{32, 1, 112}));
-  EXPECT_EQ(StepsIn(12), 112);
+  EXPECT_EQ(RunsIn(12), 112);
   EXPECT_EQ(levels_, Levels(112, 1, kLevelStep));
   Step();
   EXPECT_EQ(Track(), 3);
   Event(1);
   Step();
-  EXPECT_EQ(State3(), StageType03Task1::kFinished);
+  EXPECT_EQ(Requested(), StageType03Task1::kFinished);
   EXPECT_EQ((std::tuple{int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
             (std::tuple{U(384), U(1536)}));
   EXPECT_EQ(State().stageEvent, 0);
@@ -443,7 +400,7 @@ TEST_F(Type03StageTest, TheOpeningFadesTheMusicOver112TicksAndEndsWithTheFightsL
   WithTask<StageType03Task1>(12);
   Block().tickCountdown = -3;
   Step();
-  EXPECT_EQ(State3(), 13);
+  EXPECT_EQ(Requested(), 13);
 }
 
 // --- Events 2 and 3 -----------------------------------------------------------------------------
@@ -470,18 +427,18 @@ TEST_F(Type03StageTest, Event2WatchesWhichMessageIsShown) {
   WithTask<StageType03Task2>(2);
   S().messageWindow.currentId = 8;
   Step();
-  EXPECT_EQ(State3(), 2);
+  EXPECT_EQ(Requested(), 2);
   S().messageWindow.currentId = 5;  // any other id lets it on
   Step();
-  EXPECT_EQ((std::tuple{State3(), A(16), B(16), A(7)}), (std::tuple{int16_t(3), 14, 1, 16}));
+  EXPECT_EQ((std::tuple{Requested(), A(16), B(16), A(7)}), (std::tuple{int16_t(3), 14, 1, 16}));
   S().messageWindow.currentId = 9;
   Step();
   S().messageWindow.currentId = 10;
   Step();
-  EXPECT_EQ(State3(), 3);  // slot 16 empty: its idle test does not hold
+  EXPECT_EQ(Requested(), 3);  // slot 16 empty: its idle test does not hold
   Put(16);
   Step();
-  EXPECT_EQ((std::tuple{State3(), B(17), B(18), int32_t(Block().tickCountdown)}),
+  EXPECT_EQ((std::tuple{Requested(), B(17), B(18), int32_t(Block().tickCountdown)}),
             (std::tuple{int16_t(4), 8, 64, 128}));
 }
 
@@ -501,7 +458,7 @@ TEST_F(Type03StageTest, Event3PlacesPastTheOldLimitRestoresTheCentreAndEmptySlot
   PlaceInSlot(8, 0);
   GoTo(3);
   Step();
-  EXPECT_EQ(State3(), 4);
+  EXPECT_EQ(Requested(), 4);
   TakeMessages();
   Step();
   EXPECT_EQ(int32_t(Window().targetCentre), U(1500));
@@ -510,7 +467,7 @@ TEST_F(Type03StageTest, Event3PlacesPastTheOldLimitRestoresTheCentreAndEmptySlot
   Event(3);
   GoTo(6);
   Step();
-  EXPECT_EQ(State3(), StageType03Task3::kFinished);
+  EXPECT_EQ(Requested(), StageType03Task3::kFinished);
   EXPECT_EQ(State().stageEvent, 0);
 }
 
@@ -528,7 +485,7 @@ TEST_F(Type03StageTest, Event4SpawnsAfter112LevelsOnceIdleAndRaisesALowCentreAft
   EXPECT_TRUE(spawned_.empty());
   actions_.clear();
   Step();
-  EXPECT_EQ(State3(), 1);
+  EXPECT_EQ(Requested(), 1);
   ASSERT_EQ(Kinds(), (std::vector<uint32_t>{30, 15, 15, 15, 23, 23}));
   EXPECT_EQ(X(spawned_[0].fighter), U(812));
   EXPECT_EQ(X(spawned_[4].fighter), U(-36));
@@ -557,8 +514,8 @@ TEST_F(Type03StageTest, Event4EndsWithSoundsOnFrames36And96AndEightIdleFrames) {
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{428, 427}));
   EXPECT_EQ(int32_t(Block().tickCountdown), 8);
   actions_.clear();
-  EXPECT_EQ(StepsIn(5), 8);
-  EXPECT_EQ(State3(), StageType03Task4::kFinished);
+  EXPECT_EQ(RunsIn(5), 8);
+  EXPECT_EQ(Requested(), StageType03Task4::kFinished);
   EXPECT_EQ(
       (std::tuple{State().stageEvent, O(chief).actor.secondRange, int32_t(Block().tickCountdown)}),
       (std::tuple{uint8_t(0), uint8_t(1), 112}));
@@ -579,13 +536,13 @@ TEST_F(Type03StageTest, Event6WaitsSixteenFramesOrNinetySixOnceAFarewellIsMade) 
     const std::vector<GuestAddr> before = Objects();
     WithTask<StageType03Task6>(0);
     Step();
-    EXPECT_EQ(State3(), 1);
+    EXPECT_EQ(Requested(), 1);
     EXPECT_EQ(int32_t(Block().tickCountdown), c.countdown);
     EXPECT_EQ(Marked(23), c.kind23);
     EXPECT_EQ(MadeOf(before, kAttackObject08VTable).size(), c.slots.size());
     for (GuestAddr f : left) EXPECT_EQ(int16_t(O(f).actor.gaugeA), -1);
     spawned_.clear();
-    EXPECT_EQ(StepsIn(1), c.countdown);
+    EXPECT_EQ(RunsIn(1), c.countdown);
     EXPECT_EQ(Kinds(), std::vector<uint32_t>{10});
   }
 }
@@ -601,18 +558,18 @@ TEST_F(Type03StageTest, Event5Counts64TicksOnlyOnceSlot7IsEmpty) {
   EXPECT_EQ(int32_t(Block().tickCountdown), 64);
   EXPECT_NE(herald, 0u);
   PlaceInSlot(7, 0);
-  EXPECT_EQ(StepsIn(3), 64);
+  EXPECT_EQ(RunsIn(3), 64);
   EXPECT_EQ(int32_t(Window().targetCentre), U(777));
 }
 
 TEST_F(Type03StageTest, Event7NeedsPrincipal0sWalkFinishedAndBranchesOnTheNextStageType) {
   WithTask<StageType03Task7>(2);
   for (int i = 0; i < 3; ++i) Step();
-  EXPECT_EQ(State3(), 2);  // principal 0 empty: its answer -1
+  EXPECT_EQ(Requested(), 2);  // principal 0 empty: its answer -1
   Put(1);
   Block().commands[1] = 1;  // its walk answered 1
   Step();
-  EXPECT_EQ(State3(), 3);
+  EXPECT_EQ(Requested(), 3);
   struct Case {
     uint8_t next;
     std::vector<uint32_t> messages;
@@ -627,10 +584,10 @@ TEST_F(Type03StageTest, Event7NeedsPrincipal0sWalkFinishedAndBranchesOnTheNextSt
     State().nextStageType = c.next;
     S().banner.state.current = 3;
     Step();
-    EXPECT_EQ(State3(), 5);  // the banner is still showing
+    EXPECT_EQ(Requested(), 5);  // the banner is still showing
     S().banner.state.current = StageBanner::kIdle;
     Step();
-    EXPECT_EQ(State3(), 6);
+    EXPECT_EQ(Requested(), 6);
     EXPECT_EQ(TakeMessages(), c.messages);
     EXPECT_EQ((std::tuple{A(1), A(2)}), (std::tuple{c.a1, c.a1}));
   }
@@ -642,8 +599,8 @@ TEST_F(Type03StageTest, Event7Counts160TicksThenMarksKind20AndWritesTheResult) {
   Step();
   EXPECT_EQ(A(0), 23);
   for (uint32_t slot = 1; slot <= 5; ++slot) EXPECT_EQ(A(slot), 9) << slot;
-  EXPECT_EQ(StepsIn(7), 160);
-  EXPECT_EQ(State3(), StageType03Task7::kFinished);
+  EXPECT_EQ(RunsIn(7), 160);
+  EXPECT_EQ(Requested(), StageType03Task7::kFinished);
   EXPECT_TRUE(Marked(20));
   EXPECT_EQ(uint8_t(State().scriptByte945), 0xFF);
   EXPECT_EQ(State().stageEvent, 7);  // left standing

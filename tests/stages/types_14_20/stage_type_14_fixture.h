@@ -118,51 +118,6 @@ class Type14Test : public StageTypeTest {
   }
   void Busy() { MessageWindow::PushMessage(g(), rex::AddrOf(stage_, &Stage::messageWindow), 99); }
 
-  // The event task and its state.
-  GuestAddr Task() { return S().eventTask; }
-  StageTask& T() { return g().ref<StageTask>(Task()); }
-  template <typename Task>
-  Task& TaskAs() {
-    return g().ref<Task>(S().eventTask);
-  }
-  void InPhase(int16_t phase) {
-    S().stepLatch.current = phase;
-    S().stepLatch.pending = phase;
-    S().stepLatch.first = 0;
-    S().stepLatch.changed = 0;
-  }
-  void Advance() { rex::CallVirtual<void>(g(), stage_, Stage::kSlotRunSteps); }
-  void DropTask() {
-    if (Task()) crt::OperatorDelete(g(), Task());
-    S().eventTask = 0;
-  }
-  void GoTo(int16_t state) {
-    T().step.pending = state;
-    T().step.current = state;
-    T().step.first = 0;
-    T().step.changed = 0;
-  }
-  template <typename Task>
-  void WithTask(int16_t state) {
-    DropTask();
-    const GuestAddr t = crt::OperatorNew(g(), sizeof(Task));
-    Task::Construct(g(), t, stage_);
-    S().eventTask = t;
-    GoTo(state);
-  }
-  // One run of the task (the watched slots' commands, then the step).
-  void Step() { rex::CallVirtual<void>(g(), Task(), StageTask::kSlotRun); }
-  int16_t Requested() { return T().step.pending; }
-  // Runs until the task requests a state other than `state`; the runs taken (at most `limit`).
-  int RunsIn(int16_t state, int limit = 2000) {
-    int n = 0;
-    while (T().step.pending == state && n < limit) {
-      Step();
-      ++n;
-    }
-    return n;
-  }
-
   std::vector<Spawn> spawned_;
   std::map<GuestAddr, int32_t> actions_;
   GuestAddr file_list_ = 0;
