@@ -29,6 +29,7 @@ TEST_F(Kind42DuelTest, BeyondSixteenInDepthOnlyRequest300) {
   for (bool twin : {false, true}) {
     // At 16.0 the main path: the standing ranges press.
     Reset();
+    Body(own_).facing = 0;
     Target(40, kFloor, 16 * U);
     ScriptDraws({0, kHalf});
     Think(twin);

@@ -21,7 +21,10 @@ using K = FighterKind29;
 
 class Kind29Test : public KindFighterTest {
  protected:
-  Kind29Test() { HearSoundEffects(); }
+  Kind29Test() {
+    HearSoundEffects();
+    ObjectRegistry::Init(g(), 2);
+  }
   GuestAddr Kind29(uint8_t facing = 0) {
     GuestAddr f = NewKind(sizeof(K));
     K::Construct(g(), f);

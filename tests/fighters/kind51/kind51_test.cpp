@@ -20,7 +20,10 @@ using K = FighterKind51;
 
 class Kind51Test : public KindFighterTest {
  protected:
-  Kind51Test() { HearSoundEffects(); }
+  Kind51Test() {
+    HearSoundEffects();
+    ObjectRegistry::Init(g(), 2);
+  }
   GuestAddr Kind51() {
     GuestAddr f = NewKind(sizeof(K));
     K::Construct(g(), f);
@@ -44,7 +47,7 @@ TEST_F(Kind51Test, ConstructBuildsTheMembersInAClearedBlock) {
   EXPECT_EQ(K::Construct(g(), f), f);
   ExpectJunkTailUntouched(f, sizeof(K));
   EXPECT_EQ(g().u32(f), K::kVTable);
-  EXPECT_EQ(g().u32(f + 1884), K::kHandleTable);
+  EXPECT_EQ(g().u32(f + 1884), kHandleVTable);
   EXPECT_EQ(HandleGet(g(), f + 1884), 0u);
   EXPECT_EQ(View(f).timerA.vtable, kSequenceTimerVariantA);
   EXPECT_EQ(View(f).timerC.vtable, kSequenceTimerVariantD);

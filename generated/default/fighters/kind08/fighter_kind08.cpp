@@ -6,6 +6,7 @@
 
 #include "core/maths/vector_routines.h"
 #include "core/records/game_state.h"
+#include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr int32_t kSoundBurst = 831;
 constexpr int32_t kSoundRelease = 32;
 constexpr int32_t kSoundShot = 274;
-constexpr GuestAddr kReleaseFloat = 0x82000B48;  // the release's float word (image data)
 
 // The common head of the steps but the air shot: the animation step, then the end through slot
 // 53: true when the action ended.
@@ -169,7 +169,7 @@ uint32_t FighterKind08::StepReleaseAttack(Guest g, GuestAddr fighter) {
     t.displayParam = 1;
     t.spriteParam = 2;
     g.set_u32(AddrOf(AddrOf(fighter, &Fighter::spawnParams), &TransformRecord::float68),
-              g.u32(kReleaseFloat));
+              g.u32(addr::kCoordLow));
     t.position[2] = b.position[2];
     t.extent = b.scale;
     t.position[0] = Ahead(b, 12288);

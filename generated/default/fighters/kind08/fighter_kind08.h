@@ -48,8 +48,10 @@ struct FighterKind08 {
   static constexpr GuestAddr kRatioCost4 = 0x822ACC84;
   static constexpr GuestAddr kRatioRelease = 0x822ACC88;
 
-  // The cleared block, the Fighter base, the class's table word and the members in order.
-  QF_STATIC_ROUTINE(0x82563AB0, GuestAddr, Construct, GuestAddr fighter);
+  // The cleared block, the Fighter base, the class's table word and the members in order. Entered
+  // in the function table together with the kind's initialisation method.
+  static GuestAddr Construct(Guest g, GuestAddr fighter);
+  static constexpr GuestAddr ConstructAddress = 0x82563AB0;
   // Fighter::SetSequence4And5Mode8, then kind byte 3 on timers B to E.
   QF_STATIC_ROUTINE(0x825638F0, void, ConfigureSequences, GuestAddr fighter);
   // Command 48: slot 272 as a tail call on the context.
@@ -97,7 +99,9 @@ struct ControllerKind24 {
 
   static constexpr GuestAddr kVTable = 0x822ACCBC;
 
-  QF_STATIC_ROUTINE(0x82563A70, GuestAddr, Construct, GuestAddr controller);
+  // Entered in the function table together with kind 8's constructor.
+  static GuestAddr Construct(Guest g, GuestAddr controller);
+  static constexpr GuestAddr ConstructAddress = 0x82563A70;
 };
 static_assert(sizeof(ControllerKind24) == 80);
 static_assert(kControllerKinds[23].constructor == ControllerKind24::ConstructAddress);

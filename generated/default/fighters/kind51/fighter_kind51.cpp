@@ -34,7 +34,7 @@ GuestAddr FighterKind51::Construct(Guest g, GuestAddr fighter) {
   g.set_u32(fighter, kVTable);
   GuestAddr handle = AddrOf(fighter, &K::handle);
   HandleInit(g, handle);
-  g.set_u32(handle, kHandleTable);
+  g.set_u32(handle, kHandleVTable);
   HandleRelease(g, handle, 0);
   ConstructTimer(g, AddrOf(fighter, &K::timerA), kSequenceTimerVariantA);
   InitTripleCallbackRecord(g, AddrOf(fighter, &K::recordB), 256, 512, 0);

@@ -30,7 +30,6 @@ struct FighterKind51 {
   SequenceTimer timerE;      // +2308: variant B; codes 105 and 106
 
   static constexpr GuestAddr kVTable = 0x8227F590;
-  static constexpr GuestAddr kHandleTable = 0x8200E040;
 
   // The class's own slots.
   static constexpr uint32_t kSlotDirectionalMove = 96;
@@ -47,8 +46,10 @@ struct FighterKind51 {
   static constexpr uint8_t kDirectionalFlag = 5;
   static constexpr uint32_t kDirectionalGate = 5;
 
-  // The cleared block, the Fighter base, the class's table word and the six members.
-  QF_STATIC_ROUTINE(0x82559CE0, GuestAddr, Construct, GuestAddr fighter);
+  // The cleared block, the Fighter base, the class's table word and the six members. Entered in
+  // the function table together with the kind's initialisation method.
+  static GuestAddr Construct(Guest g, GuestAddr fighter);
+  static constexpr GuestAddr ConstructAddress = 0x82559CE0;
   // Fighter::ResetLinkedControlState, then A, B, C, D and E back to their first state.
   QF_STATIC_ROUTINE(0x82558D58, void, ResetMembers, GuestAddr fighter);
   // Slot 120: the base's restarts, then codes 100 to 106 arm or prime a member and 500 asks slot
