@@ -32,10 +32,7 @@ GuestAddr FighterKind51::Construct(Guest g, GuestAddr fighter) {
   std::memset(g.host(fighter), 0, sizeof(K));
   Fighter::Construct(g, fighter);
   g.set_u32(fighter, kVTable);
-  GuestAddr handle = AddrOf(fighter, &K::handle);
-  HandleInit(g, handle);
-  g.set_u32(handle, kHandleVTable);
-  HandleRelease(g, handle, 0);
+  HandleConstructEmpty(g, AddrOf(fighter, &K::handle));
   ConstructTimer(g, AddrOf(fighter, &K::timerA), kSequenceTimerVariantA);
   InitTripleCallbackRecord(g, AddrOf(fighter, &K::recordB), 256, 512, 0);
   ConstructTimer(g, AddrOf(fighter, &K::timerC), kSequenceTimerVariantD);
