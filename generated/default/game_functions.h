@@ -35,6 +35,7 @@
 #include "generated/default/fighters/kind04/kind04_functions.h"
 #include "generated/default/fighters/kind05/kind05_functions.h"
 #include "generated/default/fighters/kind06/kind06_functions.h"
+#include "generated/default/fighters/kind08/kind08_functions.h"
 #include "generated/default/fighters/kind09/kind09_functions.h"
 #include "generated/default/fighters/kind10/kind10_functions.h"
 #include "generated/default/fighters/kind14/kind14_functions.h"
@@ -43,6 +44,7 @@
 #include "generated/default/fighters/kind25/kind25_functions.h"
 #include "generated/default/fighters/kind26/kind26_functions.h"
 #include "generated/default/fighters/kind27/kind27_functions.h"
+#include "generated/default/fighters/kind29/kind29_functions.h"
 #include "generated/default/fighters/kind30/kind30_functions.h"
 #include "generated/default/fighters/kind33/kind33_functions.h"
 #include "generated/default/fighters/kind35/kind35_functions.h"
@@ -57,6 +59,7 @@
 #include "generated/default/fighters/kind46/kind46_functions.h"
 #include "generated/default/fighters/kind47/kind47_functions.h"
 #include "generated/default/fighters/kind49/kind49_functions.h"
+#include "generated/default/fighters/kind51/kind51_functions.h"
 #include "generated/default/scenes/arena/arena_functions.h"
 #include "generated/default/scenes/extras/extras_functions.h"
 #include "generated/default/scenes/fighter_select/fighter_select_functions.h"
@@ -155,6 +158,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind04Functions,
     kKind05Functions,
     kKind06Functions,
+    kKind08Functions,
     kKind09Functions,
     kKind10Functions,
     kKind15Functions,
@@ -162,6 +166,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind25Functions,
     kKind26Functions,
     kKind27Functions,
+    kKind29Functions,
     kKind30Functions,
     kKind33Functions,
     kKind35Functions,
@@ -177,6 +182,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind45Functions,
     kKind47Functions,
     kKind49Functions,
+    kKind51Functions,
     kArenaFunctions,
     kIntermediateStageFunctions,
     kTypes00To06Functions,
@@ -235,6 +241,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind25ClassTables,
     kKind26ClassTables,
     kKind27ClassTables,
+    kKind29ClassTables,
     kKind30ClassTables,
     kKind33ClassTables,
     kKind35ClassTables,

@@ -306,6 +306,8 @@ constexpr Participant k26{26, 31};
 constexpr Participant k33{33, 17}, k45{45, 32};
 // Kinds 9 and 56 (one class) under controller kind 34.
 constexpr Participant k09{9, 34}, k56{56, 34};
+// Kind 29 without a controller: its controller kind 42's constructor is not built yet.
+constexpr Participant k29{29, 0};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -364,6 +366,9 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair29And03", .scene = 9, .fighters = {k29, k03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene10Pair09And02", .scene = 10, .fighters = {k09, k02}, .frames = kStopFrames,

@@ -38,7 +38,7 @@ struct KindConstructRow {
   uint32_t bytes;
   BaseConstructor base;
   uint32_t cue_slot = 0;  // offset of the class's CueSlot member (0: none)
-  std::array<KindMemberRow, 5> members = {};
+  std::array<KindMemberRow, 6> members = {};
 };
 GuestAddr RunKindConstruct(Guest g, GuestAddr object, const KindConstructRow& row);
 // A kind's reset of its members: Fighter::ResetLinkedControlState, then each member of the row in
