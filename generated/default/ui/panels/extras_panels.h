@@ -147,10 +147,11 @@ inline constexpr rex::SlotRow kPageCounterPanelSlots[] = {
     QF_SLOT(extras::kSlotDrawRowValue, PageCounterPanel::DrawRowValue),
     QF_SLOT(extras::kSlotDrawCounterValue, DrawCounterValue),
 };
+// The entry picker's table is the last of the four: its 28th word is the first of scene 13's own
+// table (0x8208944C), so it names no empty operation there.
 inline constexpr rex::SlotRow kEntryPickerPanelSlots[] = {
     QF_SLOT(extras::kSlotHandleRowInput, EntryPickerPanel::HandleRowInput),
     QF_SLOT(extras::kSlotDrawRowValue, EntryPickerPanel::DrawRowValue),
-    QF_SLOT(extras::kSlotEmpty, EmptyFunction),
 };
 inline constexpr rex::ClassTable kSoundTestPanelClass{
     .name = "SoundTestPanel", .image = kSoundTestPanelVTable, .rows = kSoundTestPanelSlots};
