@@ -20,9 +20,18 @@ inline constexpr auto kKind27Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(FighterKind27::LeapStep),
     QF_ROUTINE_ENTRY(FighterKind27::ReleaseSpecialMove),
     QF_ROUTINE_ENTRY(ControllerKind18::ThinkB),
+    QF_RAW_ENTRY(FighterKind27::DispatchCommandAddress, FighterKind27::DispatchCommand),
+    QF_ROUTINE_ENTRY(FighterKind27::StepLeapWithLandingDust),
+    QF_ROUTINE_ENTRY(FighterKind27::StepLungeAndReturn),
+    QF_ROUTINE_ENTRY(FighterKind27::StepSlideFirstFrames),
+    QF_ROUTINE_ENTRY(FighterKind27::StepArcWithLanding),
+    QF_ROUTINE_ENTRY(FighterKind27::StepBrakingArc),
+    QF_ROUTINE_ENTRY(FighterKind27::StepSlideMidFrames),
+    QF_ROUTINE_ENTRY(FighterKind27::UpdateFrame),
+    QF_ROUTINE_ENTRY(FighterKind27::TryStartSpecialMove),
 });
 
-// The routines above, the init and the two jumps at their own addresses.
+// The routines above, the init and the starts at their own addresses.
 inline constexpr auto kKind27Functions =
     rex::JoinFunctionLists(kKind27Routines, rex::RowEntries<KindInit, kKind27Inits>(),
                            rex::RowEntries<KindStart, kKind27Starts>());
