@@ -199,11 +199,61 @@ inline constexpr rex::ClassTable kFighterKind27Class{
 inline constexpr rex::ClassTable kTimerVariantM0Class{.name = "SequenceTimerVariantM0",
                                                       .image = FighterKind27::kTimerVariantM0};
 
-// Kind 28: kind 27's class with members of its own from +2972.
+inline constexpr auto kKind28Inits = std::to_array<KindInitRow>({
+    {.name = "FighterKind28::Initialise",
+     .address = 0x82553FA8,
+     .record = 0x82016140,
+     .data = 0x822641D0},
+});
+
+// Kind 28: kind 27's body with members of its own from +2972, which only kind 28's own routines
+// set up, step, arm and reset; the eight kind-27 members stay idle. 3,940 bytes.
 struct FighterKind28 {
-  QF_STATIC_FORWARDER(0x82554088, GuestAddr, Construct, GuestAddr fighter);
+  static constexpr size_t kTimersA = 4;
+
+  FighterKind27 base;
+  ChordRecord chordA;               // +2972
+  SequenceTimer timersK[kTimersA];  // +3048 + 136 i: K0 .. K3
+  ChordRecord chordB;               // +3592
+  SequenceTimer k4;                 // +3668
+  SequenceTimer k5;                 // +3804
+
+  static constexpr GuestAddr kVTable = 0x82254A20;
+  static constexpr uint32_t kTimerKind = 3;  // K4 and K5 after the set-up
+
+  // Kind 27's construction, then the class's table and the kind's own members. Answers the
+  // fighter, or 0 (nothing written) when the base answers 0.
+  QF_STATIC_ROUTINE(0x82554088, GuestAddr, Construct, GuestAddr fighter);
+  QF_STATIC_ROW_ROUTINE(Initialise, KindInit, kKind28Inits, 0);
+  // Fighter::SetSequence4And5Mode8, then kind byte 3 on K4 and K5.
+  QF_STATIC_ROUTINE(0x82553FD0, void, SetupSequenceModes, GuestAddr fighter);
+  // Fighter::ResetLinkedControlState, then the kind's own members closed in order.
+  QF_STATIC_ROUTINE(0x82554018, void, ResetMembers, GuestAddr fighter);
+  // Control update, then one step of each of the kind's own members with the inputs read anew.
+  QF_STATIC_ROUTINE(0x825542A8, void, UpdateFrame, GuestAddr fighter);
+  // K4 (group 7, with the facing it recorded) or else K5 (group 8) starts its move: 1.
+  QF_STATIC_ROUTINE(0x825547A8, uint32_t, TryStartSpecialMoveB, GuestAddr fighter);
 };
-static_assert(kFighterKindClasses[28].constructor == FighterKind28::ConstructAddress);
+static_assert(offsetof(FighterKind28, chordA) == 2972);
+static_assert(offsetof(FighterKind28, timersK) == 3048);
+static_assert(offsetof(FighterKind28, chordB) == 3592);
+static_assert(offsetof(FighterKind28, k4) == 3668);
+static_assert(offsetof(FighterKind28, k5) == 3804);
+static_assert(sizeof(FighterKind28) == 3940);
+static_assert(kFighterKindClasses[28].bytes == sizeof(FighterKind28) &&
+              kFighterKindClasses[28].constructor == FighterKind28::ConstructAddress);
+// The kind's own members' tables, K0 .. K3, then K4 and K5.
+inline constexpr GuestAddr kKind28Timers[] = {kSequenceTimerVariantA, kSequenceTimerVariantD,
+                                              kSequenceTimerVariantA, kSequenceTimerVariantB,
+                                              kSequenceTimerVariantA, kSequenceTimerVariantB};
+static_assert(std::size(kKind28Timers) == FighterKind28::kTimersA + 2);
+
+// Slot 120 stays the image's (the request of the kind's own members is not built here).
+inline constexpr rex::SlotRow kFighterKind28Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind28::InitialiseAddress),
+};
+inline constexpr rex::ClassTable kFighterKind28Class{
+    .name = "FighterKind28", .image = FighterKind28::kVTable, .rows = kFighterKind28Slots};
 
 // 80 bytes: the base controller, no members of its own. Stage code builds an 84-byte controller
 // on it and keeps its own word at +80, which the constructor leaves alone.
@@ -216,6 +266,8 @@ struct ControllerKind18 {
   QF_STATIC_ROUTINE(0x82551918, GuestAddr, Construct, GuestAddr controller);
   // The long-range special at any depth, then the duel on the ground and in the air.
   QF_STATIC_ROUTINE(0x82553898, void, ThinkB, GuestAddr controller);
+  // ThinkB's list with other buttons on five presses.
+  QF_STATIC_ROUTINE(0x825531C0, void, ChooseMoveA, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind18) == 80);
 // Controller kinds 18 and 46 (the factory's rows from kind 1; kind 46 stores the table again).
