@@ -308,6 +308,9 @@ constexpr Participant k33{33, 17}, k45{45, 32};
 constexpr Participant k09{9, 34}, k56{56, 34};
 // Kind 29 without a controller: its controller kind 42's constructor is not built yet.
 constexpr Participant k29{29, 0};
+// Kind 31 (kind 30's body under its own table) under kind 30's controller kind 12, and kind 28
+// (kind 27's body with members of its own) under kind 27's controller kind 18.
+constexpr Participant k31{31, 12}, k28{28, 18};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -363,6 +366,9 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kStopFrames,

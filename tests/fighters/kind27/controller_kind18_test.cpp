@@ -1,6 +1,6 @@
-// ControllerKind18's think B: nothing without both fighters or after a failed roll, the
-// long-range special at any depth, the depth limit, the ground duel's two halves and the air
-// cases.
+// ControllerKind18's think B and its twin ChooseMoveA: nothing without both fighters or after a
+// failed roll, the long-range special at any depth, the depth limit, the ground duel's two halves
+// and the air cases.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -160,6 +160,42 @@ TEST_F(Controller18Test, TheAirCases) {
     EXPECT_EQ(Word(), c.word);
     EXPECT_EQ(Word2(), c.word2);
     EXPECT_EQ(Specials(), c.special ? std::vector<uint32_t>{c.special} : std::vector<uint32_t>{});
+  }
+}
+
+TEST_F(Controller18Test, ChooseMoveAIsThinkBWithItsOwnButtons) {
+  const uint32_t t = Fighter::kInputRight;
+  struct Case {
+    int32_t dx, own_y, target_y;
+    std::vector<uint32_t> draws;
+    uint32_t word, word2_b, word2_a;
+  };
+  const Case cases[] = {
+      {150, kFloor, kFloor, {0, kNo, 0}, t | 2, 0x400, 0x200},
+      {31, kFloor, kFloor, {0, kHalf, kNo}, t, 0x400, 0x200},
+      {63, kFloor, kFloor, {0, kHalf}, t, 0x200, 0x100},
+      {79, kFloor, kFloor, {0, kHalf}, t, 0x400, 0x200},
+      {70, kFloor - 20, kFloor - 100, {0}, 0, 0x400, 0x200},
+      // The presses the two share; at 40.0 the halves differ, group 1 closed makes no draw.
+      {40, kFloor, kFloor, {0, 0}, t | 2, 0x100, 0x100},
+      {40, kFloor, kFloor, {0, kHalf, kNo}, 0, 0x100, 0x100},
+  };
+  for (bool a : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << (a ? "A " : "B ") << c.dx << " " << c.own_y);
+      Reset();
+      Place(own_, 100 * U, c.own_y * U, 0);
+      Target(c.dx, c.target_y);
+      ScriptDraws(c.draws);
+      if (a) {
+        ControllerKind18::ChooseMoveA(g(), controller_);
+      } else {
+        Think();
+      }
+      EXPECT_EQ(Word(), c.word);
+      EXPECT_EQ(Word2(), a ? c.word2_a : c.word2_b);
+      EXPECT_EQ(DrawsMade(), c.draws.size());
+    }
   }
 }
 

@@ -79,6 +79,22 @@ TEST_F(Kind30Test, InitStoresTheKindDataThenTheBase) {
   EXPECT_EQ(F(f).viewScale, K::kKindFactor);
 }
 
+TEST_F(Kind30Test, Kind31IsKind30sBodyUnderItsOwnTable) {
+  // Built in junk: the base clears and builds its members; nothing past the 2,368 bytes moves.
+  GuestAddr f = JunkBlock(sizeof(FighterKind31));
+  EXPECT_EQ(FighterKind31::Construct(g(), f), f);
+  ExpectJunkTailUntouched(f, sizeof(FighterKind31));
+  EXPECT_EQ(g().u32(f), 0x8222CA88u);
+  const auto& k = g().ref<FighterKind30>(f);
+  EXPECT_EQ(k.k30Timer1.vtable, 0x820A9218u);
+  EXPECT_EQ(k.k30Timer2.vtable, 0x82089A90u);
+  EXPECT_EQ(k.k30Timer3.vtable, 0x820A921Cu);
+  EXPECT_EQ(k.k30Triple.maskA, 256u);
+  EXPECT_EQ(k.k30Triple.maskB, 512u);
+  EXPECT_EQ(k.k30Triple.mode, 0);
+  EXPECT_EQ(k.k30Timer1.output.count, 0);
+}
+
 TEST_F(Kind30Test, Kind31sInitTakesItsOwnRecordsScaleAndViewFactorThenTheBase) {
   image().F32(FighterKind44::kViewFactor, 1.25f);
   GuestAddr f = Kind30();

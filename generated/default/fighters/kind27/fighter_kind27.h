@@ -79,6 +79,44 @@ struct FighterKind27 {
   // An open member 6 (gate 7) or else member 7 (gate 8) starts its special and is consumed; only
   // member 7 gives back the facing it recorded. 1 when one started.
   QF_STATIC_ROUTINE(0x82552910, uint32_t, ReleaseSpecialMove, GuestAddr fighter);
+
+  // Commands 35 to 43 to the class's slots 257 to 265, every other to Fighter::DispatchCommand; a
+  // tail call on the context.
+  static void DispatchCommand(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr DispatchCommandAddress = 0x825506E8;
+  // The action steps: 1 while the action goes on, 0 once it ended.
+  // The leap: forward and down until the floor, there the dust and sound, then the landed end.
+  QF_STATIC_ROUTINE(0x825507B8, uint32_t, StepLeapWithLandingDust, GuestAddr fighter);
+  // 10.0 forward in frames below 2, 10.0 back in frame 3.
+  QF_STATIC_ROUTINE(0x82550920, uint32_t, StepLungeAndReturn, GuestAddr fighter);
+  // Forward by the speed in frames below 3.
+  QF_STATIC_ROUTINE(0x82550A10, uint32_t, StepSlideFirstFrames, GuestAddr fighter);
+  // From frame 1: forward and down until the landing test lands it, then the landed end.
+  QF_STATIC_ROUTINE(0x82550AE0, uint32_t, StepArcWithLanding, GuestAddr fighter);
+  // From frame 3: braked while rising, fixed gravity once falling, until the landing.
+  QF_STATIC_ROUTINE(0x82550C68, uint32_t, StepBrakingArc, GuestAddr fighter);
+  // Forward by the speed in frames 1 to 4.
+  QF_STATIC_ROUTINE(0x82550DF0, uint32_t, StepSlideMidFrames, GuestAddr fighter);
+
+  // Control update, then one step of each member with the inputs read anew.
+  QF_STATIC_ROUTINE(0x82552430, void, UpdateFrame, GuestAddr fighter);
+  // The first armed member whose move group is ready starts its move and is consumed: 1.
+  QF_STATIC_ROUTINE(0x82552560, uint32_t, TryStartSpecialMove, GuestAddr fighter);
+
+  // The slots the steps call.
+  static constexpr uint32_t kSlotLandedEnd = kind_slot::kNotFrozen;        // 197
+  static constexpr uint32_t kSlotLandingCue = kind_slot::kLandWithImpact;  // 248: (fighter, n)
+  static constexpr int32_t kLandingCue = 12;
+  static constexpr uint8_t kLandedEndBits = 7;
+  static constexpr int32_t kLandingSound = 28;
+  // The special-move starts of the check.
+  static constexpr uint32_t kSlotSpecialT1 = 266;
+  static constexpr uint32_t kSlotSpecialT2Bit0 = 267;
+  static constexpr uint32_t kSlotSpecialT2Bit1 = 268;
+  static constexpr uint32_t kSlotSpecialT3 = 269;
+  static constexpr uint32_t kSlotSpecialT4Bit0 = 270;
+  static constexpr uint32_t kSlotSpecialT4Bit1 = 271;
+  static constexpr uint32_t kSlotSpecialT5 = 272;
 };
 static_assert(offsetof(FighterKind27, members) == 1884);
 static_assert(sizeof(FighterKind27) == 2972);
@@ -123,6 +161,17 @@ inline constexpr auto kKind27Arming = std::to_array<ArmingRow>({
 inline constexpr auto kKind27Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind27::StartAction216", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 36, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, -0x50000}, {KindStartRow::kAccX, -0x4000}, {KindStartRow::kAccY, 0x4000}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82551310},
     {.name = "FighterKind27::StartAction217", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 36, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kVelY, -0x80000}, {KindStartRow::kAccX, -0x4000}, {KindStartRow::kAccY, 0x3800}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825513B8},
+    {.name = "FighterKind27::StartMove161", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 21, .stores = {{{KindStartRow::kVelX, 0x30000}, {KindStartRow::kVelY, -0x20000}, {KindStartRow::kAccY, 0x1400}, {KindStartRow::kJumpAllowance, 0}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82550ED8, .ruled_command = 43, .ruled_store = {KindStartRow::kAccY, 0x1600}},
+    {.name = "FighterKind27::StartMove169", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 169, .command = 20, .stores = {{{KindStartRow::kVelX, 0x60000}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82550FB8},
+    {.name = "FighterKind27::StartMove186", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 186, .command = 35, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kYAtGround, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82551058},
+    {.name = "FighterKind27::StartMove226", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 226, .command = 38, .stores = {{{KindStartRow::kVelX, 0xE0000}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825510D8},
+    {.name = "FighterKind27::StartMove222", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 40, .stores = {{{KindStartRow::kVelX, 0x60000}, {KindStartRow::kVelY, -0x30000}, {KindStartRow::kAccY, 0x3000}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82551168},
+    {.name = "FighterKind27::StartMove223", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 223, .command = 40, .stores = {{{KindStartRow::kVelX, 0xC0000}, {KindStartRow::kVelY, -0x30000}, {KindStartRow::kAccY, 0x3000}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825511F0},
+    // +172 is cleared before the reset: the reset and the sequence start leave it alone.
+    {.name = "FighterKind27::StartMove218", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 37, .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, -0x40000}, {KindStartRow::kAccY, 0x4000}, {KindStartRow::kAccX, -0x1000}, {KindStartRow::kActionTimer, 0}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82551278, .param_first = true},
+    {.name = "FighterKind27::StartMove227", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 227, .command = 39, .stores = {{{KindStartRow::kVelX, 0xA0000}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82551460},
+    {.name = "FighterKind27::StartMove225IfAffordable", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 225, .command = 42, .stores = {{{KindStartRow::kAccZ, 0x400000}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 256, .ratio = FighterKind27::kLongRangeRatio, .address = 0x825514F0},
+    {.name = "FighterKind27::StartMove224IfAffordable", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 224, .command = 41, .stores = {{{KindStartRow::kAccZ, 0x800000}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 256, .ratio = FighterKind27::kLongRangeRatio, .address = 0x825515E8},
 });
 // clang-format on
 static_assert(kKind27Arming.size() == 10);
@@ -134,6 +183,10 @@ static_assert(kKind27Members[6].kind == 3 && kKind27Members[7].kind == 3 &&
               kKind27Arming[8].offset == Kind27Member(6) &&
               kKind27Arming[9].offset == Kind27Member(7));
 static_assert(kKind27Starts[0].action + 1 == kKind27Starts[1].action);
+// The ten action starts after the jumps; only 161 switches by the option, and only the charged
+// attacks (224, 225) pay.
+static_assert(kKind27Starts.size() == 12 && kKind27Starts[2].ruled_command == 43 &&
+              kKind27Starts[10].cost == 256 && kKind27Starts[11].cost == 256);
 
 // The image's table names every routine at its own address; the slots its words are known at:
 // the init after the factory (16) and the special-move request (120).
@@ -146,11 +199,61 @@ inline constexpr rex::ClassTable kFighterKind27Class{
 inline constexpr rex::ClassTable kTimerVariantM0Class{.name = "SequenceTimerVariantM0",
                                                       .image = FighterKind27::kTimerVariantM0};
 
-// Kind 28: kind 27's class with members of its own from +2972.
+inline constexpr auto kKind28Inits = std::to_array<KindInitRow>({
+    {.name = "FighterKind28::Initialise",
+     .address = 0x82553FA8,
+     .record = 0x82016140,
+     .data = 0x822641D0},
+});
+
+// Kind 28: kind 27's body with members of its own from +2972, which only kind 28's own routines
+// set up, step, arm and reset; the eight kind-27 members stay idle. 3,940 bytes.
 struct FighterKind28 {
-  QF_STATIC_FORWARDER(0x82554088, GuestAddr, Construct, GuestAddr fighter);
+  static constexpr size_t kTimersA = 4;
+
+  FighterKind27 base;
+  ChordRecord chordA;               // +2972
+  SequenceTimer timersK[kTimersA];  // +3048 + 136 i: K0 .. K3
+  ChordRecord chordB;               // +3592
+  SequenceTimer k4;                 // +3668
+  SequenceTimer k5;                 // +3804
+
+  static constexpr GuestAddr kVTable = 0x82254A20;
+  static constexpr uint32_t kTimerKind = 3;  // K4 and K5 after the set-up
+
+  // Kind 27's construction, then the class's table and the kind's own members. Answers the
+  // fighter, or 0 (nothing written) when the base answers 0.
+  QF_STATIC_ROUTINE(0x82554088, GuestAddr, Construct, GuestAddr fighter);
+  QF_STATIC_ROW_ROUTINE(Initialise, KindInit, kKind28Inits, 0);
+  // Fighter::SetSequence4And5Mode8, then kind byte 3 on K4 and K5.
+  QF_STATIC_ROUTINE(0x82553FD0, void, SetupSequenceModes, GuestAddr fighter);
+  // Fighter::ResetLinkedControlState, then the kind's own members closed in order.
+  QF_STATIC_ROUTINE(0x82554018, void, ResetMembers, GuestAddr fighter);
+  // Control update, then one step of each of the kind's own members with the inputs read anew.
+  QF_STATIC_ROUTINE(0x825542A8, void, UpdateFrame, GuestAddr fighter);
+  // K4 (group 7, with the facing it recorded) or else K5 (group 8) starts its move: 1.
+  QF_STATIC_ROUTINE(0x825547A8, uint32_t, TryStartSpecialMoveB, GuestAddr fighter);
 };
-static_assert(kFighterKindClasses[28].constructor == FighterKind28::ConstructAddress);
+static_assert(offsetof(FighterKind28, chordA) == 2972);
+static_assert(offsetof(FighterKind28, timersK) == 3048);
+static_assert(offsetof(FighterKind28, chordB) == 3592);
+static_assert(offsetof(FighterKind28, k4) == 3668);
+static_assert(offsetof(FighterKind28, k5) == 3804);
+static_assert(sizeof(FighterKind28) == 3940);
+static_assert(kFighterKindClasses[28].bytes == sizeof(FighterKind28) &&
+              kFighterKindClasses[28].constructor == FighterKind28::ConstructAddress);
+// The kind's own members' tables, K0 .. K3, then K4 and K5.
+inline constexpr GuestAddr kKind28Timers[] = {kSequenceTimerVariantA, kSequenceTimerVariantD,
+                                              kSequenceTimerVariantA, kSequenceTimerVariantB,
+                                              kSequenceTimerVariantA, kSequenceTimerVariantB};
+static_assert(std::size(kKind28Timers) == FighterKind28::kTimersA + 2);
+
+// Slot 120 stays the image's (the request of the kind's own members is not built here).
+inline constexpr rex::SlotRow kFighterKind28Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind28::InitialiseAddress),
+};
+inline constexpr rex::ClassTable kFighterKind28Class{
+    .name = "FighterKind28", .image = FighterKind28::kVTable, .rows = kFighterKind28Slots};
 
 // 80 bytes: the base controller, no members of its own. Stage code builds an 84-byte controller
 // on it and keeps its own word at +80, which the constructor leaves alone.
@@ -163,6 +266,8 @@ struct ControllerKind18 {
   QF_STATIC_ROUTINE(0x82551918, GuestAddr, Construct, GuestAddr controller);
   // The long-range special at any depth, then the duel on the ground and in the air.
   QF_STATIC_ROUTINE(0x82553898, void, ThinkB, GuestAddr controller);
+  // ThinkB's list with other buttons on five presses.
+  QF_STATIC_ROUTINE(0x825531C0, void, ChooseMoveA, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind18) == 80);
 // Controller kinds 18 and 46 (the factory's rows from kind 1; kind 46 stores the table again).

@@ -121,6 +121,12 @@ GuestAddr FighterKind30::Construct(Guest g, GuestAddr fighter) {
   return fighter;
 }
 
+GuestAddr FighterKind31::Construct(Guest g, GuestAddr fighter) {
+  if (FighterKind30::Construct(g, fighter) == 0) return 0;
+  g.set_u32(fighter, kVTable);
+  return fighter;
+}
+
 void FighterKind30::Init(Guest g, GuestAddr fighter) {
   Fighter& f = g.ref<Fighter>(fighter);
   Kind30Records r = GetKind30Records(g);

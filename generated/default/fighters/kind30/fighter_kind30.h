@@ -152,8 +152,9 @@ struct FighterKind31 {
 
   static constexpr GuestAddr kVTable = 0x8222CA88;
 
-  // Kind 30's construction, then the class's table (its other routines' module): not built yet.
-  QF_STATIC_FORWARDER(0x8254E778, GuestAddr, Construct, GuestAddr fighter);
+  // Kind 30's construction, then the class's table. Answers the fighter, or 0 (nothing written)
+  // when the base answers 0.
+  QF_STATIC_ROUTINE(0x8254E778, GuestAddr, Construct, GuestAddr fighter);
   QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind31Inits, 0);
 };
 static_assert(sizeof(FighterKind31) == 2368);

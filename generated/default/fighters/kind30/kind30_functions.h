@@ -22,6 +22,7 @@ inline constexpr auto kKind30Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(FighterKind30::UpdateStrikeB),
     QF_ROUTINE_ENTRY(FighterKind30::Reset),
     QF_ROUTINE_ENTRY(FighterKind30::PlayFrameHitSounds),
+    QF_ROUTINE_ENTRY(FighterKind31::Construct),
 });
 
 // The routines above and kind 31's init at its own address.
