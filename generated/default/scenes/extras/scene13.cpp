@@ -46,8 +46,16 @@ constexpr int32_t kKinds = 45, kEntries = 30, kPages = 12, kFadeStart = 32, kFad
 // The words naming the gallery archive, the viewer archive and the movie.
 constexpr GuestAddr kGalleryArchiveName = 0x82921548, kViewerArchiveName = 0x8292154C,
                     kMovieName = 0x829216D8;
-// Per kind {u32 address of its s16 effect ids, u32 count}.
+// Per kind: its s16 effect ids and their count.
 constexpr GuestAddr kKindSounds = 0x82921570;
+struct KindSoundRecord {
+  be<uint32_t> ids;
+  be<uint32_t> count;
+};
+static_assert(sizeof(KindSoundRecord) == 8);
+const KindSoundRecord& KindSounds(Guest g, int32_t kind) {
+  return g.ref<KindSoundRecord>(kKindSounds + uint32_t(sizeof(KindSoundRecord)) * uint32_t(kind));
+}
 // The gallery's five spots, filled once from the image's floats.
 constexpr GuestAddr kGallerySpots = 0x829CD0B0, kGallerySpotsFilled = 0x829CD0D8;
 constexpr std::array<std::array<GuestAddr, 2>, Scene13::kPictures> kSpotFloats = {{
@@ -123,7 +131,7 @@ float FadeValue(Guest g, int32_t c) {
 }
 
 uint32_t KindSoundCount(Guest g, int32_t kind) {
-  return g.u32(kKindSounds + 8 * uint32_t(kind) + 4);
+  return KindSounds(g, kind).count;
 }
 
 // One step through the available entries: at most `count` moves, wrapping, until the bit is set.
@@ -238,7 +246,7 @@ GuestAddr Scene13::Construct(Guest g, GuestAddr scene) {
   UiTextBoxList::Construct(g, AddrOf(scene, &Scene13::textBoxes));
   for (const MenuRow& m : kMenus) {
     MenuWidget::Construct(g, Menu(scene, m.offset));
-    g.set_u32(Menu(scene, m.offset), m.vtable);
+    g.ref<Widget>(Menu(scene, m.offset)).vtable = m.vtable;
   }
   CueSlotInit(g, AddrOf(scene, &Scene13::voiceCue));
   CueSlotInit(g, AddrOf(scene, &Scene13::effectCue));
@@ -353,12 +361,6 @@ void Scene13::Destruct(Guest g, GuestAddr scene) {
   UiSpritePair::Destruct(g, AddrOf(scene, &Scene13::spritePair));
   InputListener::Destruct(g, AddrOf(scene, &Scene13::input));
   Scene::Destruct(g, scene);
-}
-
-GuestAddr Scene13::DeletingDestructor(Guest g, GuestAddr scene, uint32_t flags) {
-  Destruct(g, scene);
-  if (flags & 1) crt::OperatorDelete(g, scene);
-  return scene;
 }
 
 void Scene13::Update(Guest g, GuestAddr scene) {
@@ -612,7 +614,7 @@ uint32_t Scene13::RunKindSoundList(Guest g, GuestAddr scene) {
     if (W(g, menu).selectedIndex == 0) {
       const int32_t k = int8_t(Setup(g).extrasKind);
       const uint32_t j = uint32_t(int32_t(View(g, scene).soundListMenu.page));
-      const GuestAddr list = g.u32(kKindSounds + 8 * uint32_t(k));
+      const GuestAddr list = KindSounds(g, k).ids;
       // An index past the kind's list names no sound.
       if (list && j < KindSoundCount(g, k)) {
         CueStopAndRelease(g, effect);

@@ -12,6 +12,7 @@
 #include "core/input/input_listener.h"
 #include "core/movie/movie_player.h"
 #include "core/scenes/scene.h"
+#include "core/shared/deleting_destructor.h"
 #include "core/sound/cue_slot.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/text/text_object.h"
@@ -96,7 +97,7 @@ struct Scene13 {
   static GuestAddr Create(Guest g);
   static GuestAddr Construct(Guest g, GuestAddr scene);
   static void Destruct(Guest g, GuestAddr scene);
-  static GuestAddr DeletingDestructor(Guest g, GuestAddr scene, uint32_t flags);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
   static void Update(Guest g, GuestAddr scene);
   static uint32_t RunState(Guest g, GuestAddr scene);
   static void ReopenPresentationMenu(Guest g, GuestAddr scene);

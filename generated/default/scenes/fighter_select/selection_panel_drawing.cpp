@@ -20,12 +20,12 @@
 #include "core/text/string_format.h"
 #include "core/text/string_routines.h"
 #include "core/text/text_object.h"
+#include "core/text/text_pen.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/fighter_select/fighter_selection.h"
-#include "scenes/fighter_select/selection_drawing.h"
 #include "scenes/fighter_select/selection_panel_input.h"
 #include "scenes/hud/label_text.h"
 #include "ui/option_pages/option_pages_constants.h"
@@ -62,10 +62,6 @@ bool ModeWithoutRows(Guest g) {
 }
 bool Resolved(const SelectionPanel& p) {
   return p.viewWord == 1;
-}
-bool IsUnlockedId(Guest g, int32_t id) {
-  if (id < 0 || id >= int32_t(kFighterIds)) return false;
-  return ((uint32_t(GS(g).flagWords[uint32_t(id) >> 5]) >> (uint32_t(id) & 31)) & 1) != 0;
 }
 GuestAddr QuadOf(GuestAddr panel, uint32_t i) {
   return AddrOf(panel, &SelectionPanel::quads) + uint32_t(sizeof(GraphicsObjectQuad)) * i;
@@ -240,21 +236,6 @@ bool QuadShown(Guest g, GuestAddr panel, Shown shown, bool ready) {
   return false;
 }
 
-// The pad that drives the panel: none for a negative slot, the session's local user word in a
-// session, else the slot's pad.
-int32_t DrivingPadNumber(Guest g, int32_t driving) {
-  if (driving < 0) return -1;
-  if (SessionServiceIsState6(g)) return int32_t(GetLocalPlayerUserWord(g, uint32_t(driving)));
-  return PlayerSetup::GetPad(g, GetPlayerSetup(g), driving);
-}
-
-// The fighter whose name the panel shows.
-int32_t NameId(Guest g, const SelectionPanel& p) {
-  if (Resolved(p)) return p.resolvedFighterId;
-  if (RandomFighterRule(g)) return p.takePart == 0 ? kRandomFighterId : kNoFighterId;
-  return p.fighterId;
-}
-
 }  // namespace
 
 void SelectionPanel::Draw(Guest g, GuestAddr panel) {
@@ -276,7 +257,7 @@ void SelectionPanel::Draw(Guest g, GuestAddr panel) {
 
   // 3. The cursor markers: at most the driving pad's, while the slot is not ready.
   P(g, panel).anyCursor = 0;
-  const int32_t pad = DrivingPadNumber(g, P(g, panel).drivingPad);
+  const int32_t pad = GetSlotPadIndex(g, 0, P(g, panel).drivingPad);
   const bool ready = SlotReady(g, panel);
   const float a = K(g, kPanelBelow);
   const Vec2 marker_at = resolved ? Vec2{AddS(x0, K(g, 0x829CCEF0)), AddS(y0, K(g, 0x829CCEF4))}
@@ -321,8 +302,8 @@ void SelectionPanel::Draw(Guest g, GuestAddr panel) {
   }
 
   // 7. The fighter name: the random and no-fighter choices always, others once unlocked.
-  const int32_t id = NameId(g, P(g, panel));
-  if (id == kRandomFighterId || id == kNoFighterId || IsUnlockedId(g, id)) {
+  const int32_t id = ShownFighterId(g, P(g, panel));
+  if (id == kRandomFighterId || id == kNoFighterId || IsFighterUnlocked(g, id)) {
     const GuestAddr text = TextOf(panel, kFighterNameText);
     const float k = K(g, addr::kFloat82008814), one = K(g, addr::kCoordHigh);
     TextPen pen(g);

@@ -61,6 +61,19 @@ inline constexpr GuestAddr kPanelBelow = 0x8208872C;
 // The highlight's width on the settings rows and as the panel is built; also how far the name
 // plate sits above the panel in the resolved view.
 inline constexpr GuestAddr kPanelHighlightWidth = 0x820183DC;
+// One more point may go on a stat of base `base` holding `points`: below 32 for the sum, or for
+// the points alone under the profile's cap flag.
+bool StatBelowCap(Guest g, uint8_t base, uint8_t points);
+
+// The fighter id's bit in the unlocked set; ids outside the grid have none.
+bool IsFighterUnlocked(Guest g, int32_t id);
+// The fighter a panel shows: the resolved one in the resolved view, the random or the empty choice
+// under the random-fighter rule, else the one under the cursor.
+int32_t ShownFighterId(Guest g, const SelectionPanel& p);
+// The image constant a fighter's picture is tinted with: full for the random and the empty
+// choice and an available fighter, dimmed for one the profile does not enable, dark when locked.
+GuestAddr FighterTint(Guest g, int32_t id);
+
 // The highlight as wide as the float at `width` and one label line high, on layer 5, order -17.
 void SetUpPanelHighlight(Guest g, GuestAddr panel, GuestAddr width);
 

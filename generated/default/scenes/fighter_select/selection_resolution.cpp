@@ -19,6 +19,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/fighter_select/fighter_selection.h"
+#include "scenes/fighter_select/selection_panel_input.h"
 #include "world/fighter_services/world_random.h"
 
 namespace qf {
@@ -44,31 +45,12 @@ bool RandomFighterRule(Guest g) {
   return GS(g).profile.option1 == 1;
 }
 
-// The fighter id's bit in the unlocked set; ids outside the grid have none.
-bool IsUnlocked(Guest g, int32_t id) {
-  if (id < 0 || id >= int32_t(kFighterIds)) return false;
-  const uint32_t word = GS(g).flagWords[uint32_t(id) >> 5];
-  return ((word >> (uint32_t(id) & 31)) & 1) != 0;
-}
 bool IsEnabledByProfile(Guest g, int32_t id) {
   const GuestAddr entry = ProfileRecord::GetKindEntryById(g, MatchProfile(g), uint32_t(id));
   return (g.ref<KindEntry>(entry).flags & KindEntry::kEnabled) != 0;
 }
 bool IsAvailable(Guest g, int32_t id) {
-  return IsUnlocked(g, id) && IsEnabledByProfile(g, id);
-}
-
-// The id the portrait shows.
-int32_t PortraitId(Guest g, const SelectionPanel& p) {
-  if (p.viewWord == 1) return p.resolvedFighterId;
-  if (RandomFighterRule(g)) return p.takePart == 0 ? kRandomFighterId : kNoFighterId;
-  return p.fighterId;
-}
-
-GuestAddr PortraitTint(Guest g, int32_t id) {
-  if (id == kRandomFighterId || id == kNoFighterId) return addr::kCoordHigh;
-  if (!IsUnlocked(g, id)) return addr::kCoordLow;
-  return IsEnabledByProfile(g, id) ? addr::kCoordHigh : addr::kStateC;
+  return IsFighterUnlocked(g, id) && IsEnabledByProfile(g, id);
 }
 
 // A colour index as a row of the colour table: the remainder that is not negative.
@@ -100,9 +82,27 @@ GuestAddr PlateText(Guest g, GuestAddr panel, const GuestAddr (&offsets)[2], Gue
 
 }  // namespace
 
+bool IsFighterUnlocked(Guest g, int32_t id) {
+  if (id < 0 || id >= int32_t(kFighterIds)) return false;
+  const uint32_t word = GS(g).flagWords[uint32_t(id) >> 5];
+  return ((word >> (uint32_t(id) & 31)) & 1) != 0;
+}
+
+int32_t ShownFighterId(Guest g, const SelectionPanel& p) {
+  if (p.viewWord == 1) return p.resolvedFighterId;
+  if (RandomFighterRule(g)) return p.takePart == 0 ? kRandomFighterId : kNoFighterId;
+  return p.fighterId;
+}
+
+GuestAddr FighterTint(Guest g, int32_t id) {
+  if (id == kRandomFighterId || id == kNoFighterId) return addr::kCoordHigh;
+  if (!IsFighterUnlocked(g, id)) return addr::kCoordLow;
+  return IsEnabledByProfile(g, id) ? addr::kCoordHigh : addr::kStateC;
+}
+
 void SelectionPanel::ApplyFighterPortrait(Guest g, GuestAddr panel) {
   const SelectionPanel& p = g.ref<SelectionPanel>(panel);
-  const int32_t id = PortraitId(g, p);
+  const int32_t id = ShownFighterId(g, p);
   const GuestAddr scene = p.scene;
   const GuestAddr block = id >= 0 && id < int32_t(kFighterIds)
                               ? GuestAddr(g.ref<Scene7>(scene).fighterBlocks[uint32_t(id)])
@@ -117,7 +117,7 @@ void SelectionPanel::ApplyFighterPortrait(Guest g, GuestAddr panel) {
   q.pivot = {half, half};
   const SelectionPanel& r = g.ref<SelectionPanel>(panel);
   q.position = {float(r.x), float(r.y)};
-  const float tint = g.f32(PortraitTint(g, id));
+  const float tint = g.f32(FighterTint(g, id));
   Set3Floats(g, AddrOf(portrait, &GraphicsObject::colourA), tint, tint, tint);
 }
 
@@ -138,7 +138,7 @@ void SelectionPanel::RequestState(Guest g, GuestAddr panel, int16_t state) {
 uint8_t SelectionPanel::IsFighterLocked(Guest g, GuestAddr panel) {
   const int32_t id = g.ref<SelectionPanel>(panel).fighterId;
   if (id == kRandomFighterId || id == kNoFighterId) return 0;
-  if (!IsUnlocked(g, id)) return 1;
+  if (!IsFighterUnlocked(g, id)) return 1;
   return IsEnabledByProfile(g, id) ? 0 : 1;
 }
 

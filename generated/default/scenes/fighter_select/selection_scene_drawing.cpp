@@ -21,6 +21,7 @@
 #include "core/sound/cue_slot.h"
 #include "core/text/string_format.h"
 #include "core/text/text_object.h"
+#include "core/text/text_pen.h"
 #include "core/timing/state_latch.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
@@ -29,7 +30,6 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/fighter_select/fighter_selection.h"
-#include "scenes/fighter_select/selection_drawing.h"
 #include "scenes/fighter_select/selection_panel_input.h"
 #include "ui/menus/menu_constants.h"
 #include "ui/option_pages/option_pages_constants.h"
@@ -248,12 +248,7 @@ void FighterGridCell::Update(Guest g, GuestAddr cell) {
     c.cursorMask = c.cursorMask | PadBit(pad);
   }
   if (id != kRandomFighterId && id != kNoFighterId && id >= 0 && id < int32_t(kFighterIds)) {
-    GuestAddr tint = addr::kCoordLow;
-    if ((uint32_t(GS(g).flagWords[uint32_t(id) >> 5]) >> (uint32_t(id) & 31)) & 1) {
-      const KindEntry& entry = g.ref<KindEntry>(ProfileRecord::GetKindEntryById(
-          g, AddrOf(GetGameState(g), &GameState::profile), uint32_t(id)));
-      tint = (entry.flags & KindEntry::kEnabled) ? addr::kCoordHigh : addr::kStateC;
-    }
+    const GuestAddr tint = FighterTint(g, id);
     const float v = K(g, tint);
     Set3Floats(g, AddrOf(AddrOf(cell, &FighterGridCell::picture), &GraphicsObject::colourA), v, v,
                v);
@@ -418,11 +413,7 @@ void ReadyBanner::Display(Guest g, GuestAddr banner) {
   const int32_t slot = Scene7::GetControllingPlayer(g, g.ref<ReadyBanner>(banner).scene);
   bool any = false;
   for (uint32_t k = 0; k < kMarkers; ++k) {
-    int32_t pad = -1;
-    if (slot >= 0) {
-      pad = SessionServiceIsState6(g) ? int32_t(GetLocalPlayerUserWord(g, uint32_t(slot)))
-                                      : PlayerSetup::GetPad(g, GetPlayerSetup(g), slot);
-    }
+    const int32_t pad = GetSlotPadIndex(g, 0, slot);
     const uint8_t visible = int32_t(k) == pad ? 1 : 0;
     g.ref<ReadyBanner>(banner).markers[k].visible = visible;
     any = any || visible;

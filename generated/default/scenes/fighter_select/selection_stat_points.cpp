@@ -17,7 +17,6 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/fighter_select/fighter_selection.h"
-#include "scenes/fighter_select/selection_drawing.h"
 #include "scenes/fighter_select/selection_panel_input.h"
 #include "ui/widgets/widget.h"
 #include "world/fighter_services/world_random.h"

@@ -25,6 +25,7 @@
 #include "core/system/platform_services.h"
 #include "core/system/session_request.h"
 #include "core/system/user_signin.h"
+#include "core/text/text_pen.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
 #include "platform/guest_addresses.h"
@@ -32,7 +33,6 @@
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
-#include "scenes/fighter_select/selection_drawing.h"
 #include "ui/panels/dialog_lists.h"
 
 namespace qf {
@@ -228,12 +228,6 @@ void Scene20::Destruct(Guest g, GuestAddr scene) {
   View(g, scene).writes = {};
   InputListener::Destruct(g, AddrOf(scene, &Scene20::input));
   Scene::Destruct(g, scene);
-}
-
-GuestAddr Scene20::DeletingDestructor(Guest g, GuestAddr scene, uint32_t flags) {
-  Destruct(g, scene);
-  if (flags & 1) crt::OperatorDelete(g, scene);
-  return scene;
 }
 
 void Scene20::Update(Guest g, GuestAddr scene) {

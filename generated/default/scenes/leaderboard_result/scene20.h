@@ -11,6 +11,7 @@
 #include "core/graphics/graphics_object.h"
 #include "core/input/input_listener.h"
 #include "core/scenes/scene.h"
+#include "core/shared/deleting_destructor.h"
 #include "core/text/text_object.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
@@ -81,7 +82,7 @@ struct Scene20 {
   static GuestAddr Create(Guest g);
   static GuestAddr Construct(Guest g, GuestAddr scene);
   static void Destruct(Guest g, GuestAddr scene);
-  static GuestAddr DeletingDestructor(Guest g, GuestAddr scene, uint32_t flags);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
   static void Update(Guest g, GuestAddr scene);
   static void Draw(Guest g, GuestAddr scene);
   static uint32_t RunState(Guest g, GuestAddr scene);

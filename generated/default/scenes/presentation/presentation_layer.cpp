@@ -151,12 +151,6 @@ void PresentationLayer::Destruct(Guest g, GuestAddr layer) {
   MessageWindow::Destruct(g, AddrOf(layer, &PresentationLayer::messageWindow));
 }
 
-GuestAddr PresentationLayer::DeletingDestructor(Guest g, GuestAddr layer, uint32_t flags) {
-  Destruct(g, layer);
-  if (flags & 1) crt::OperatorDelete(g, layer);
-  return layer;
-}
-
 void PresentationLayer::Update(Guest g, GuestAddr layer) {
   while (rex::CallVirtual<uint32_t>(g, layer, kSlotRunState) == 0) {
   }

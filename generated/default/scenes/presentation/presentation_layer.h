@@ -11,6 +11,7 @@
 #include "core/drawing/fader.h"
 #include "core/graphics/graphics_object.h"
 #include "core/main_loop/thread_start.h"
+#include "core/shared/deleting_destructor.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "rex/ppc/class_table.h"
@@ -51,7 +52,7 @@ struct PresentationLayer {
   static void Construct(Guest g, GuestAddr layer, uint32_t from_scene13);
   // The base part's teardown (the fader's quad table back, the window destroyed).
   static void Destruct(Guest g, GuestAddr layer);
-  static GuestAddr DeletingDestructor(Guest g, GuestAddr layer, uint32_t flags);
+  static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
   // Slot 1: the class's states until one ends the frame, its motion, the window, the fader, the
   // countdowns and the music level.
   static void Update(Guest g, GuestAddr layer);

@@ -1,5 +1,5 @@
-// What the fighter selection screen's draws share: a text position and colour on the guest stack
-// as the text objects read them, and the cap of a stat's hand-placed points.
+// A text position and colour on the guest stack, as TextObjectDrawString reads them: the draws that
+// queue many strings at computed places set the two and queue, without a stack frame each.
 #pragma once
 
 #include <cstdint>
@@ -30,9 +30,5 @@ class TextPen {
   rex::Guest g_;
   rex::GuestStackFrame frame_;
 };
-
-// One more point may go on a stat of base `base` holding `points`: below 32 for the sum, or for
-// the points alone under the profile's cap flag.
-bool StatBelowCap(rex::Guest g, uint8_t base, uint8_t points);
 
 }  // namespace qf
