@@ -12,6 +12,7 @@
 #include "platform/guest_addresses.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/arena/option_driven_controller.h"
+#include "scenes/extras/scene13.h"
 #include "scenes/fighter_setup/scene5or6.h"
 #include "scenes/lobbies/scene18or19.h"
 #include "scenes/main_menu/main_menu_scene.h"
@@ -269,6 +270,12 @@ constexpr int16_t kSetupState = Scene5Or6::kSetup;
 constexpr const char* kLobbyTopMenuWaits =
     "the lobby's top menu waits for a choice, and the run presses no pad";
 constexpr int16_t kLobbyTopMenuState = Scene18Or19::kTopMenu;
+// The extras screen loads its gallery archive (none in the play data), requests the viewer's,
+// fades in and opens its top menu, which waits for a choice; the draw runs every frame on the menu
+// screen.
+constexpr const char* kExtrasTopMenuWaits =
+    "the extras' top menu waits for a choice, and the run presses no pad";
+constexpr int16_t kExtrasTopMenuState = Scene13::kTopMenu;
 // Long enough for the intro's panel (135 frames) to have run its course several times over.
 constexpr int kStopFrames = 600;
 
@@ -525,6 +532,9 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene7SelectFightersMode3", .scene = 7, .fighters = {}, .frames = kStopFrames,
      .next_scene = 11, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0, .gameMode = 3},
+    {.name = "Scene13Extras", .scene = 13, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kExtrasTopMenuState, .stops = kExtrasTopMenuWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene18Lobby", .scene = 18, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kLobbyTopMenuState, .stops = kLobbyTopMenuWaits,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},

@@ -85,21 +85,6 @@ class SelectionDrawing : public SelectionTest {
   void ClearTexts() {
     for (uint32_t t = 0; t < 4; ++t) ClearQueue(Text(SelectionPanel::Text(t)));
   }
-  // The strings queued on a text object, each once: a string is queued as its outline nodes
-  // and then its own node, which is kept.
-  std::vector<Queued> Strings(GuestAddr object) {
-    std::vector<Queued> out;
-    const auto nodes = QueuedOn(object);
-    for (size_t i = 0; i < nodes.size(); ++i) {
-      if (i + 1 == nodes.size() || nodes[i + 1].text != nodes[i].text) out.push_back(nodes[i]);
-    }
-    return out;
-  }
-  std::vector<std::u16string> Texts(GuestAddr object) {
-    std::vector<std::u16string> out;
-    for (const Queued& q : Strings(object)) out.push_back(q.text);
-    return out;
-  }
   // The frame's draw lists emptied, and the prepared quads forgotten.
   void NewFrame() {
     InitDrawLayerLists(g());
@@ -232,7 +217,7 @@ TEST_F(SelectionDrawing, TheFighterNameShowsUnlockedFightersAndTheSpecialChoices
     Panel().fighterId = c.id;
     Unlock(5, c.unlocked);
     DrawPanel();
-    const auto names = Texts(Text(SelectionPanel::kFighterNameText));
+    const auto names = TextsOn(Text(SelectionPanel::kFighterNameText));
     if (c.name) {
       ASSERT_FALSE(names.empty());
       EXPECT_EQ(names.back(), c.name);
@@ -246,16 +231,16 @@ TEST_F(SelectionDrawing, TheFighterNameShowsUnlockedFightersAndTheSpecialChoices
   Panel().resolvedFighterId = 7;
   Unlock(7);
   DrawPanel();
-  EXPECT_EQ(Texts(Text(SelectionPanel::kFighterNameText)).back(), u"b2m1#7");
+  EXPECT_EQ(TextsOn(Text(SelectionPanel::kFighterNameText)).back(), u"b2m1#7");
 }
 
 TEST_F(SelectionDrawing, ThePlayerNameIsTheSessionsTheUsersOrThePadsDefault) {
   DrawPanel();
-  EXPECT_EQ(Texts(Text(SelectionPanel::kNameText)).back(), Named(4, 30, 2))
+  EXPECT_EQ(TextsOn(Text(SelectionPanel::kNameText)).back(), Named(4, 30, 2))
       << "a signed-out pad 2 shows its default";
   SetPad(2, kNoPad);
   DrawPanel();
-  EXPECT_TRUE(Texts(Text(SelectionPanel::kNameText)).empty()) << "no player, no name";
+  EXPECT_TRUE(TextsOn(Text(SelectionPanel::kNameText)).empty()) << "no player, no name";
 }
 
 TEST_F(SelectionDrawing, TheColourRowShowsLettersWithArrowsOnlyWhileEdited) {
@@ -284,11 +269,11 @@ TEST_F(SelectionDrawing, TheColourRowShowsLettersWithArrowsOnlyWhileEdited) {
     }
     ClearTexts();
     SelectionPanel::DrawColourLabel(g(), panel_);
-    EXPECT_EQ(Texts(Text(SelectionPanel::kLabelText)), std::vector<std::u16string>{u"COL"});
-    EXPECT_EQ(Texts(Text(SelectionPanel::kValueText)), c.values);
-    const auto caption = Strings(Text(SelectionPanel::kLabelText));
+    EXPECT_EQ(TextsOn(Text(SelectionPanel::kLabelText)), std::vector<std::u16string>{u"COL"});
+    EXPECT_EQ(TextsOn(Text(SelectionPanel::kValueText)), c.values);
+    const auto caption = StringsOn(Text(SelectionPanel::kLabelText));
     EXPECT_EQ(caption[0].colour[0], c.editing ? kHighlightRed : 1.0f);
-    for (const Queued& q : Strings(Text(SelectionPanel::kValueText))) {
+    for (const Queued& q : StringsOn(Text(SelectionPanel::kValueText))) {
       EXPECT_EQ(q.colour[3], kSweep);
     }
   }
@@ -298,7 +283,7 @@ TEST_F(SelectionDrawing, TheColourRowShowsLettersWithArrowsOnlyWhileEdited) {
   InSettings(2);
   ClearTexts();
   SelectionPanel::DrawColourLabel(g(), panel_);
-  EXPECT_EQ(Texts(Text(SelectionPanel::kValueText)), std::vector<std::u16string>{u"E"});
+  EXPECT_EQ(TextsOn(Text(SelectionPanel::kValueText)), std::vector<std::u16string>{u"E"});
 }
 
 TEST_F(SelectionDrawing, RowsHideInTheirModesViewsAndForLockedFighters) {
@@ -327,7 +312,7 @@ TEST_F(SelectionDrawing, RowsHideInTheirModesViewsAndForLockedFighters) {
     SelectionPanel::DrawLevelLabel(g(), panel_);
     SelectionPanel::DrawSecondChoiceLabel(g(), panel_);
     SelectionPanel::DrawColourLabel(g(), panel_);
-    EXPECT_EQ(Texts(Text(SelectionPanel::kLabelText)), c.captions);
+    EXPECT_EQ(TextsOn(Text(SelectionPanel::kLabelText)), c.captions);
   }
 }
 
@@ -354,14 +339,14 @@ TEST_F(SelectionDrawing, TheLevelIsClampedIntoTheFightersRangeAndWrittenBack) {
     ClearTexts();
     SelectionPanel::DrawLevelLabel(g(), panel_);
     EXPECT_EQ(Panel().levelOffset, c.stored);
-    EXPECT_EQ(Texts(Text(SelectionPanel::kValueText)), c.values);
+    EXPECT_EQ(TextsOn(Text(SelectionPanel::kValueText)), c.values);
   }
   // A random level shows its text and no arrows.
   Panel().fighterId = 45;
   InSettings(0);
   ClearTexts();
   SelectionPanel::DrawLevelLabel(g(), panel_);
-  EXPECT_EQ(Texts(Text(SelectionPanel::kValueText)), std::vector<std::u16string>{u"R"});
+  EXPECT_EQ(TextsOn(Text(SelectionPanel::kValueText)), std::vector<std::u16string>{u"R"});
 }
 
 TEST_F(SelectionDrawing, TheSecondChoiceCountsFromOneAndTwelveIsRandom) {
@@ -375,8 +360,8 @@ TEST_F(SelectionDrawing, TheSecondChoiceCountsFromOneAndTwelveIsRandom) {
     Panel().secondChoice = c.v;
     ClearTexts();
     SelectionPanel::DrawSecondChoiceLabel(g(), panel_);
-    EXPECT_EQ(Texts(Text(SelectionPanel::kValueText)), c.values);
-    EXPECT_EQ(Strings(Text(SelectionPanel::kLabelText))[0].colour[1], kHighlightGreen);
+    EXPECT_EQ(TextsOn(Text(SelectionPanel::kValueText)), c.values);
+    EXPECT_EQ(StringsOn(Text(SelectionPanel::kLabelText))[0].colour[1], kHighlightGreen);
   }
 }
 
@@ -405,7 +390,7 @@ TEST_F(SelectionDetails, NothingOutsideTheResolvedViewOrForNoFighter) {
     Panel().resolvedFighterId = id;
     Details();
     for (uint32_t i : {17u, 18u, 19u}) EXPECT_FALSE(Registered(Quad(i)));
-    EXPECT_TRUE(Strings(Text(SelectionPanel::kLabelText)).empty());
+    EXPECT_TRUE(StringsOn(Text(SelectionPanel::kLabelText)).empty());
   }
 }
 
@@ -438,13 +423,13 @@ TEST_F(SelectionDetails, EachModeShowsItsPointsAndOnlyTheHandModeHasArrowsAndAPo
     SCOPED_TRACE(c.mode);
     Panel().statMode = c.mode;
     Details();
-    const auto labels = Texts(Text(SelectionPanel::kLabelText));
+    const auto labels = TextsOn(Text(SelectionPanel::kLabelText));
     ASSERT_EQ(labels.size(), 9u);  // name, caption, six stats, the pool row
     EXPECT_EQ(labels[0], u"b2m1#5");
     EXPECT_EQ(labels[1], Named(0, 75, c.mode));
     EXPECT_EQ(labels[2], Named(4, 29, 0));
     EXPECT_EQ(labels[8], Named(4, 29, 6));
-    auto values = Texts(Text(SelectionPanel::kValueText));
+    auto values = TextsOn(Text(SelectionPanel::kValueText));
     std::u16string arrows;
     size_t i = 0;
     for (; i < values.size() && (values[i] == u"<" || values[i] == u">"); ++i) arrows += values[i];
@@ -480,7 +465,7 @@ TEST_F(SelectionDetails, TheRightArrowStopsAtTheCapOrAnEmptyPool) {
     Profile().flags = c.alone ? ProfileRecord::kCollidable : 0;
     Panel().pointsPool = c.pool;
     Details();
-    const auto values = Texts(Text(SelectionPanel::kValueText));
+    const auto values = TextsOn(Text(SelectionPanel::kValueText));
     // After the caption's left arrow: [<] base / points [>] for the first row.
     const auto sep = std::find(values.begin(), values.end(), u"/");
     ASSERT_NE(sep, values.end());
@@ -671,7 +656,7 @@ TEST_F(SelectionBanner, TheSelectedRowIsTintedAndOutOfRangeValuesHaveNoName) {
     ClearQueue(text);
     NewFrame();
     ReadyBanner::Display(g(), banner_);
-    const auto q = Strings(text);
+    const auto q = StringsOn(text);
     ASSERT_EQ(q.size(), 8u);
     EXPECT_EQ(q[0].text, Named(0, 76, 0));
     EXPECT_EQ(q[1].text, Named(2, 3, 2));
@@ -685,7 +670,7 @@ TEST_F(SelectionBanner, TheSelectedRowIsTintedAndOutOfRangeValuesHaveNoName) {
   B().shown = 0;
   ClearQueue(text);
   ReadyBanner::Display(g(), banner_);
-  EXPECT_TRUE(Strings(text).empty());
+  EXPECT_TRUE(StringsOn(text).empty());
 }
 
 class SelectionSceneDrawing : public SelectionDrawing {
@@ -711,7 +696,7 @@ class SelectionSceneDrawing : public SelectionDrawing {
     g().set_u32(pair, table);
   }
   std::u16string Help() {
-    const auto q = Strings(AddrOf(scene_, &Scene7::captionA));
+    const auto q = StringsOn(AddrOf(scene_, &Scene7::captionA));
     return q.empty() ? u"" : q.front().text;
   }
   void DrawScene(uint32_t phase) {
@@ -770,19 +755,19 @@ TEST_F(SelectionSceneDrawing, TheCountdownRoundsUpToWholeSecondsInASessionOnly) 
   for (const Case& c : cases) {
     S(scene_).countdownB.count = c.frames;
     DrawScene(3);
-    const auto digits = Strings(AddrOf(scene_, &Scene7::captionB));
+    const auto digits = StringsOn(AddrOf(scene_, &Scene7::captionB));
     ASSERT_EQ(digits.size(), 1u);
     EXPECT_EQ(digits[0].text, c.shown);
-    EXPECT_EQ(Strings(AddrOf(scene_, &Scene7::captionA)).back().text, u"[" + Named(4, 73, 0));
+    EXPECT_EQ(StringsOn(AddrOf(scene_, &Scene7::captionA)).back().text, u"[" + Named(4, 73, 0));
   }
   help_shown_ = 0;
   DrawScene(3);
-  EXPECT_TRUE(Strings(AddrOf(scene_, &Scene7::captionB)).empty());
+  EXPECT_TRUE(StringsOn(AddrOf(scene_, &Scene7::captionB)).empty());
   EXPECT_EQ(Help(), u"");
   EndSession();
   help_shown_ = 1;
   DrawScene(3);
-  EXPECT_TRUE(Strings(AddrOf(scene_, &Scene7::captionB)).empty()) << "offline, no countdown";
+  EXPECT_TRUE(StringsOn(AddrOf(scene_, &Scene7::captionB)).empty()) << "offline, no countdown";
 }
 
 }  // namespace

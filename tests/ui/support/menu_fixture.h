@@ -126,6 +126,26 @@ class MenuTest : public WidgetTest {
     }
     return nodes;
   }
+  // The strings queued on a text object, each once: its shadow and outline copies (the nodes
+  // drawn at an offset) left out.
+  std::vector<Queued> StringsOn(GuestAddr object) {
+    std::vector<Queued> out;
+    const TextObject& t = g().ref<TextObject>(object);
+    for (GuestAddr n = t.nodesBegin; n < t.nodesEnd; n += sizeof(TextNode)) {
+      const TextNode& node = g().ref<TextNode>(n);
+      if (node.offsetX != 0.0f || node.offsetY != 0.0f) continue;
+      Queued q{node.anchorX, node.anchorY, {}, node.flags, {}};
+      for (int c = 0; c < 4; ++c) q.colour[c] = node.colour[c];
+      q.text = stl::WString::Read(g(), n + kTextNodeText);
+      out.push_back(q);
+    }
+    return out;
+  }
+  std::vector<std::u16string> TextsOn(GuestAddr object) {
+    std::vector<std::u16string> out;
+    for (const Queued& q : StringsOn(object)) out.push_back(q.text);
+    return out;
+  }
   void ClearQueue(GuestAddr object) {
     auto& t = g().ref<TextObject>(object);
     t.nodesEnd = t.nodesBegin.get();

@@ -31,6 +31,9 @@ struct MovieRecord {
   stl::String path;         // +96 the file path; its word at +120 is unused
   uint8_t fit;              // +124 fit flag of the last placement
   uint8_t pad[3];
+
+  // The table's slot that prepares the picture each frame before it is registered.
+  static constexpr uint32_t kSlotPrepareDraw = 6;
 };
 static_assert(offsetof(MovieRecord, player) == 12);
 static_assert(offsetof(MovieRecord, vertices) == 16);

@@ -82,6 +82,8 @@ struct SpriteObjectA {
   QF_STATIC_ROUTINE(0x824272D0, void, UpdateVertices, GuestAddr sprite);
 
   static constexpr uint32_t kSlotWantsPass0 = 3;
+  // Prepares the sprite each frame before it is registered.
+  static constexpr uint32_t kSlotPrepareDraw = 6;
 };
 static_assert(offsetof(SpriteObjectA, position) == 192);
 static_assert(offsetof(SpriteObjectA, flipX) == 208);

@@ -92,9 +92,8 @@ void Sound(Guest g, int32_t id) {
   RequestSoundById(g, id, 0);
 }
 
-// Bit `i` of a bit set of big-endian words (bit 0 the least significant of word 0).
 bool BitSet(Guest g, GuestAddr set, int32_t i) {
-  return (g.u32(set + 4 * uint32_t(i >> 5)) >> (uint32_t(i) & 31)) & 1;
+  return TestBit(&g.ref<be<uint32_t>>(set), uint32_t(i));
 }
 bool AtLeastTwo(Guest g, GuestAddr set, int32_t bits) {
   int32_t n = 0;
@@ -128,10 +127,6 @@ void ShowPicture(Guest g, GuestAddr quad, GuestAddr slot, GuestAddr archive, uin
 float FadeValue(Guest g, int32_t c) {
   return rex::ppc::RoundSingle(
       rex::ppc::Fmadd(-double(c), double(K(g, 0x82011AC8)), double(K(g, addr::kCoordHigh))));
-}
-
-uint32_t KindSoundCount(Guest g, int32_t kind) {
-  return KindSounds(g, kind).count;
 }
 
 // One step through the available entries: at most `count` moves, wrapping, until the bit is set.
@@ -208,19 +203,10 @@ constexpr std::array<Handler, Scene13::kStates> kStateRows = {
 GuestAddr Menu(GuestAddr scene, size_t offset) {
   return scene + uint32_t(offset);
 }
-// The six menus in member order, with the image table each stores after its construction.
-struct MenuRow {
-  size_t offset;
-  GuestAddr vtable;
-};
-constexpr std::array<MenuRow, 6> kMenus = {{
-    {offsetof(Scene13, topMenu), kMenuWidgetVTable},
-    {offsetof(Scene13, soundTestMenu), kSoundTestPanelVTable},
-    {offsetof(Scene13, viewerMenu), kFighterPickerPanelVTable},
-    {offsetof(Scene13, soundListMenu), kPageCounterPanelVTable},
-    {offsetof(Scene13, galleryMenu), kEntryPickerPanelVTable},
-    {offsetof(Scene13, presentationMenu), kMenuWidgetVTable},
-}};
+// The image table each menu stores after its construction, in member order.
+constexpr std::array<GuestAddr, 6> kMenuTables = {
+    kMenuWidgetVTable,       kSoundTestPanelVTable,   kFighterPickerPanelVTable,
+    kPageCounterPanelVTable, kEntryPickerPanelVTable, kMenuWidgetVTable};
 // The four menus whose positions PlayerSetup bytes 3 to 6 keep.
 constexpr std::array<size_t, 4> kSavedMenus = {
     offsetof(Scene13, soundTestMenu), offsetof(Scene13, viewerMenu), offsetof(Scene13, galleryMenu),
@@ -244,19 +230,19 @@ GuestAddr Scene13::Construct(Guest g, GuestAddr scene) {
   InputListener::Construct(g, input);
   UiSpritePair::Construct(g, AddrOf(scene, &Scene13::spritePair));
   UiTextBoxList::Construct(g, AddrOf(scene, &Scene13::textBoxes));
-  for (const MenuRow& m : kMenus) {
-    MenuWidget::Construct(g, Menu(scene, m.offset));
-    g.ref<Widget>(Menu(scene, m.offset)).vtable = m.vtable;
+  for (size_t m = 0; m < kMenuOffsets.size(); ++m) {
+    MenuWidget::Construct(g, Menu(scene, kMenuOffsets[m]));
+    g.ref<Widget>(Menu(scene, kMenuOffsets[m])).vtable = kMenuTables[m];
   }
   CueSlotInit(g, AddrOf(scene, &Scene13::voiceCue));
   CueSlotInit(g, AddrOf(scene, &Scene13::effectCue));
   for (uint32_t i = 0; i < kQuads; ++i) {
-    GraphicsObjectQuad::Construct(g, AddrOf(scene, &Scene13::quads) + 224 * i);
+    GraphicsObjectQuad::Construct(g, QuadAt(scene, i));
   }
   GraphicsObjectQuad::Construct(g, AddrOf(scene, &Scene13::viewerQuad));
   SpriteObject::Construct(g, AddrOf(scene, &Scene13::viewerSprite));
   for (uint32_t t = 0; t < kTexts; ++t) {
-    TextObjectConstruct(g, AddrOf(scene, &Scene13::texts) + uint32_t(sizeof(TextObject)) * t);
+    TextObjectConstruct(g, TextAt(scene, t));
   }
   MovieRecordInit(g, AddrOf(scene, &Scene13::movie));
 
@@ -345,17 +331,17 @@ void Scene13::Destruct(Guest g, GuestAddr scene) {
   }
   MovieRecordDestroy(g, AddrOf(scene, &Scene13::movie));
   for (uint32_t t = kTexts; t-- > 0;) {
-    TextObjectDestruct(g, AddrOf(scene, &Scene13::texts) + uint32_t(sizeof(TextObject)) * t);
+    TextObjectDestruct(g, TextAt(scene, t));
   }
   SpriteObjectA::DeletingDestructor(g, AddrOf(scene, &Scene13::viewerSprite), 0);
   GraphicsObject::Destruct(g, AddrOf(scene, &Scene13::viewerQuad));
   for (uint32_t i = kQuads; i-- > 0;) {
-    GraphicsObject::Destruct(g, AddrOf(scene, &Scene13::quads) + 224 * i);
+    GraphicsObject::Destruct(g, QuadAt(scene, i));
   }
   CueStopAndReleaseB(g, AddrOf(scene, &Scene13::effectCue));
   CueStopAndReleaseB(g, AddrOf(scene, &Scene13::voiceCue));
-  for (size_t m = kMenus.size(); m-- > 0;) {
-    MenuWidget::DeletingDestructor(g, Menu(scene, kMenus[m].offset), 0);
+  for (size_t m = kMenuOffsets.size(); m-- > 0;) {
+    MenuWidget::DeletingDestructor(g, Menu(scene, kMenuOffsets[m]), 0);
   }
   UiTextBoxList::Destruct(g, AddrOf(scene, &Scene13::textBoxes));
   UiSpritePair::Destruct(g, AddrOf(scene, &Scene13::spritePair));
@@ -368,8 +354,8 @@ void Scene13::Update(Guest g, GuestAddr scene) {
   }
   rex::CallVirtual<void>(g, AddrOf(scene, &Scene13::spritePair), UiSpritePair::kSlotUpdate);
   rex::CallVirtual<void>(g, AddrOf(scene, &Scene13::textBoxes), UiTextBoxList::kSlotUpdateAll);
-  for (const MenuRow& m : kMenus)
-    rex::CallVirtual<void>(g, Menu(scene, m.offset), Widget::kSlotUpdate);
+  for (const size_t m : kMenuOffsets)
+    rex::CallVirtual<void>(g, Menu(scene, m), Widget::kSlotUpdate);
   TimedCallbackSlot::Invoke(g, AddrOf(scene, &Scene13::callbackSlot));
   if (View(g, scene).viewerFadeCountdown > 0) {
     const int32_t c = View(g, scene).viewerFadeCountdown - 1;
@@ -384,6 +370,10 @@ void Scene13::Update(Guest g, GuestAddr scene) {
     const GuestAddr name = g.u32(kViewerArchiveName);
     if (FileLoaderIsReady(g, name)) View(g, scene).viewerArchive = FileLoaderTakeData(g, name);
   }
+}
+
+uint32_t Scene13::KindSoundCount(Guest g, int32_t kind) {
+  return KindSounds(g, kind).count;
 }
 
 uint32_t Scene13::RunState(Guest g, GuestAddr scene) {
@@ -569,7 +559,7 @@ uint32_t RunKindViewerState(Guest g, GuestAddr scene) {
       View(g, scene).viewerSprite.flipX = 1;
       SpriteObjectSelectPage(g, sprite, View(g, scene).viewerPage);
       BuildPageCounterList(g, AddrOf(scene, &Scene13::soundListMenu), k,
-                           int32_t(KindSoundCount(g, k)));
+                           int32_t(Scene13::KindSoundCount(g, k)));
     }
   }
   const uint32_t pressed = Pressed(g, scene);
@@ -582,7 +572,7 @@ uint32_t RunKindViewerState(Guest g, GuestAddr scene) {
     Sound(g, kCursorSound);
   }
   const int32_t k = int8_t(Setup(g).extrasKind);
-  if (KindSoundCount(g, k) != 0 && (pressed & kSoundListBit)) {
+  if (Scene13::KindSoundCount(g, k) != 0 && (pressed & kSoundListBit)) {
     Sound(g, kConfirmSound);
     Go(g, scene, Scene13::kKindSoundList);
     return 1;
@@ -643,7 +633,7 @@ uint32_t RunGalleryState(Guest g, GuestAddr scene) {
     }
     const int32_t e = int8_t(Setup(g).extrasEntry);
     for (uint32_t j = 0; j < Scene13::kPictures; ++j) {
-      const GuestAddr quad = AddrOf(scene, &Scene13::quads) + 224 * (j + 1);
+      const GuestAddr quad = Scene13::QuadAt(scene, j + 1);
       ShowPicture(g, quad, AddrOf(scene, &Scene13::pictureImages) + 4 * j,
                   View(g, scene).galleryArchive, 5 * uint32_t(e) + j + 1, "the gallery archive");
       GraphicsObjectQuad& q = g.ref<GraphicsObjectQuad>(quad);

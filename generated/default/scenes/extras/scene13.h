@@ -5,6 +5,7 @@
 // only.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -100,6 +101,8 @@ struct Scene13 {
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
   static void Update(Guest g, GuestAddr scene);
   static uint32_t RunState(Guest g, GuestAddr scene);
+  // The number of sounds in kind `kind`'s sound list.
+  static uint32_t KindSoundCount(Guest g, int32_t kind);
   static void ReopenPresentationMenu(Guest g, GuestAddr scene);
 
   static uint32_t RunTopMenu(Guest g, GuestAddr scene);           // 2
@@ -110,7 +113,32 @@ struct Scene13 {
   static uint32_t WaitViewerArchive(Guest g, GuestAddr scene);    // 7
   static uint32_t RunKindSoundList(Guest g, GuestAddr scene);     // 9
   static uint32_t RunMovie(Guest g, GuestAddr scene);             // 11
+
+  // The drawing: the background, the page of the screen shown, the menus and the page texts.
+  static void Draw(Guest g, GuestAddr scene);
+  static void DrawKindViewer(Guest g, GuestAddr scene);
+  static void DrawGallery(Guest g, GuestAddr scene);
+  // The title line of both pages: the entry's number and title, and the arrows when `arrows`.
+  static void DrawPageHeader(Guest g, GuestAddr scene, int32_t entry, GuestAddr title,
+                             uint8_t arrows, GuestAddr menu);
+  // Six 2-bit fields of `word`, one label line per field that is not 0 (or the fallback line),
+  // from (x, y); `y` is left one line below the last line drawn.
+  static void DrawFieldLabelList(Guest g, GuestAddr scene, float x, float& y, uint32_t word);
+
+  // The six menus in member order: the order of their update and of their draw.
+  static const std::array<size_t, 6> kMenuOffsets;
+  // Text object `t` of `scene`, and picture quad `i` (0 the background).
+  static GuestAddr TextAt(GuestAddr scene, uint32_t t) {
+    return scene + uint32_t(offsetof(Scene13, texts) + sizeof(TextObject) * t);
+  }
+  static GuestAddr QuadAt(GuestAddr scene, uint32_t i) {
+    return scene + uint32_t(offsetof(Scene13, quads) + sizeof(GraphicsObjectQuad) * i);
+  }
 };
+inline constexpr std::array<size_t, 6> Scene13::kMenuOffsets = {
+    offsetof(Scene13, topMenu),     offsetof(Scene13, soundTestMenu),
+    offsetof(Scene13, viewerMenu),  offsetof(Scene13, soundListMenu),
+    offsetof(Scene13, galleryMenu), offsetof(Scene13, presentationMenu)};
 static_assert(offsetof(Scene13, callbackSlot) == 24);
 static_assert(offsetof(Scene13, input) == 40);
 static_assert(offsetof(Scene13, spritePair) == 248);
@@ -135,9 +163,9 @@ static_assert(offsetof(Scene13, texts) == 19068);
 static_assert(offsetof(Scene13, movie) == 19632);
 static_assert(sizeof(Scene13) == 19760);
 
-// The scene's draw (slot 1) keeps what the image holds until it is built.
 inline constexpr rex::SlotRow kScene13Slots[] = {
     QF_SLOT(Scene::kSlotDestroy, Scene13::DeletingDestructor),
+    QF_SLOT(Scene::kSlotTransitionHook, Scene13::Draw),
     QF_SLOT(Scene::kSlotUpdate, Scene13::Update),
 };
 inline constexpr rex::ClassTable kScene13Class{
