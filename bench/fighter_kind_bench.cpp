@@ -7,12 +7,14 @@
 // that only answer. What the kind's own code costs is the distance between the two.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
 #include "bench/bench_guest.h"
 #include "bench/ratios.h"
 #include "core/handles/handle.h"
+#include "core/input/sequence_records.h"
 #include "core/random/random_generator.h"
 #include "core/records/game_state.h"
 #include "core/shared/step_until_done.h"
@@ -21,6 +23,7 @@
 #include "fighters/kind01/fighter_kind01.h"
 #include "fighters/kind04/fighter_kind04.h"
 #include "fighters/kind09/fighter_kind09.h"
+#include "fighters/kind27/fighter_kind27.h"
 #include "fighters/kind33/fighter_kind33.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "platform/crt/crt.h"
@@ -520,5 +523,87 @@ QF_BENCH_RATIO(
     "Kind-9 fighters' frame (per-frame routine to the dash, timer step, decision A), 32 fighters "
     "/ their unavoidable calls",
     "BM_Kind09FighterFrame32", "BM_Kind09FrameCalls32");
+
+// The kind-28 fighters' own members: 32 fighters, each frame the class's update (the control step,
+// stubbed by a stage event, which hands it to its hook at once; then the chord record A, the timers
+// K0 .. K3, the chord record B and K4, K5, each with the input words read again), the buttons held
+// so that every member takes its edges. Against it, the floor: the same eight member steps called
+// directly with the words read once.
+struct Kind28Fighters : qf::bench::BenchGuest {
+  static constexpr uint32_t kStackBytes = 64 * 1024;
+  static constexpr uint32_t kHeld = 0x300;
+  std::vector<uint32_t> fighters;
+
+  Kind28Fighters() {
+    qf::crt::ResetCrtState();
+    rt.RegisterFunction(kStandInAddress, &AnswerZero);
+    uint32_t stack = rt.heap().Alloc(kStackBytes);
+    ctx.r1.u64 = stack + kStackBytes - 256;
+    uint32_t table = rt.heap().Alloc(4 * kFighterSlots);
+    for (uint32_t slot = 0; slot < kFighterSlots; ++slot) {
+      g.set_u32(table + 4 * slot, kStandInAddress);
+    }
+    qf::GameStateView(g).stageEvent = 1;
+    for (uint32_t i = 0; i < kFighters; ++i) {
+      uint32_t f = rt.heap().Alloc(sizeof(qf::FighterKind28));
+      std::memset(g.host(f), 0, sizeof(qf::FighterKind28));
+      qf::FighterKind28::Construct(g, f);
+      qf::FighterKind28::SetupSequenceModes(g, f);
+      g.set_u32(f, table);
+      auto& v = g.ref<qf::Fighter>(f);
+      v.input.source = 1;
+      v.input.pad.held = kHeld;
+      fighters.push_back(f);
+    }
+  }
+};
+
+// The held word alternates each frame, so that every member sees its buttons change.
+void Kind28Hold(Kind28Fighters& w, uint32_t f, uint32_t frame) {
+  w.g.ref<qf::Fighter>(f).input.pad.held = (frame & 1) ? Kind28Fighters::kHeld : 0u;
+}
+
+void BM_Kind28MembersFrame32(benchmark::State& state) {
+  Kind28Fighters w;
+  uint32_t frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    for (uint32_t f : w.fighters) {
+      Kind28Hold(w, f, frame);
+      qf::FighterKind28::UpdateFrame(w.g, f);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kFighters);
+}
+BENCHMARK(BM_Kind28MembersFrame32)->Unit(benchmark::kMicrosecond);
+
+// The floor: the eight member steps alone, called directly.
+void BM_Kind28MemberSteps256(benchmark::State& state) {
+  using K = qf::FighterKind28;
+  Kind28Fighters w;
+  uint32_t frame = 0;
+  for (auto _ : state) {
+    ++frame;
+    for (uint32_t f : w.fighters) {
+      Kind28Hold(w, f, frame);
+      qf::MemberStep s = qf::MemberStepOf(w.g, f);
+      qf::StepSequenceRecordC(w.g, f + offsetof(K, chordA), s.input, s.step, s.gate);
+      for (uint32_t k = 0; k < K::kTimersA; ++k) {
+        qf::StepSequenceRecordA(w.g, f + offsetof(K, timersK) + k * sizeof(qf::SequenceTimer),
+                                s.input, s.step, s.gate);
+      }
+      qf::StepSequenceRecordC(w.g, f + offsetof(K, chordB), s.input, s.step, s.gate);
+      qf::StepSequenceRecordA(w.g, f + offsetof(K, k4), s.input, s.step, s.gate);
+      qf::StepSequenceRecordA(w.g, f + offsetof(K, k5), s.input, s.step, s.gate);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kFighters);
+}
+BENCHMARK(BM_Kind28MemberSteps256)->Unit(benchmark::kMicrosecond);
+
+QF_BENCH_RATIO(
+    "Kind-28 fighters' own members (update: stubbed control step, eight member steps), 32 "
+    "fighters / the eight steps called directly",
+    "BM_Kind28MembersFrame32", "BM_Kind28MemberSteps256");
 
 }  // namespace

@@ -374,5 +374,22 @@ TEST_F(Kind27ActionsTest, MemberZerosGrabBoxGrowsUnderTheOption) {
   }
 }
 
+TEST_F(Kind27ActionsTest, TheUpdateStepsTheEightMembersInOrderEachWithTheInputReadAgain) {
+  GuestAddr f = Kind27();
+  std::vector<GuestAddr> members;
+  for (uint32_t i = 0; i < K::kMembers; ++i) {
+    members.push_back(f + Kind27Member(i));
+    // Each step changes the input word: the next member must see the new one.
+    WatchTimer(members.back(), [this, f, i] { F(f).input.pad.held = 0x1000 + i + 1; });
+  }
+  // During a stage event the control step only calls its hook: the words stay as set here.
+  Event(1);
+  F(f).input.source = 1;
+  F(f).input.pad.held = 0x1000;
+  K::UpdateFrame(g(), f);
+  EXPECT_EQ(stepped_, members);
+  for (uint32_t i = 0; i < K::kMembers; ++i) EXPECT_EQ(Member(f, int(i)).current, 0x1000 + i) << i;
+}
+
 }  // namespace
 }  // namespace qf::test

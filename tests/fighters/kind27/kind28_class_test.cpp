@@ -2,6 +2,8 @@
 // reset of its own members only, and the release of K4 and K5.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "fighters/kind27/fighter_kind27.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
 
@@ -104,6 +106,32 @@ TEST_F(Kind28Test, K4GoesFirstWithItsFacingAndK5KeepsTheFacing) {
   // Kind 27's members of the same moves are not kind 28's.
   View(f).base.members[6].output.count = 9;
   EXPECT_EQ(K::TryStartSpecialMoveB(g(), f), 0u);
+}
+
+TEST_F(Kind28Test, TheUpdateStepsOnlyTheOwnMembersInOrderEachWithTheInputReadAgain) {
+  GuestAddr f = Kind28();
+  std::vector<SequenceTimer*> own = OwnTimers(f);
+  std::vector<GuestAddr> expected;
+  for (uint32_t i = 0; i < K::kTimersA; ++i) {
+    expected.push_back(f + offsetof(K, timersK) + i * sizeof(SequenceTimer));
+  }
+  expected.push_back(f + offsetof(K, k4));
+  expected.push_back(f + offsetof(K, k5));
+  for (size_t i = 0; i < own.size(); ++i) {
+    WatchTimer(expected[i], [this, f, i] { F(f).input.pad.held = uint32_t(0x2000 + i + 1); });
+  }
+  // Kind 27's eight members stay idle.
+  for (size_t i = 0; i < FighterKind27::kMembers; ++i) WatchTimer(f + Kind27Member(i));
+  // During a stage event the control step only calls its hook: the words stay as set here.
+  Event(1);
+  F(f).input.source = 1;
+  F(f).input.pad.held = 0x2000;
+  K::UpdateFrame(g(), f);
+  EXPECT_EQ(stepped_, expected);
+  // Chord A before K0, chord B after K3 (their steps leave the input alone).
+  EXPECT_EQ(View(f).chordA.current, 0x2000u);
+  for (size_t i = 0; i < own.size(); ++i) EXPECT_EQ(own[i]->current, 0x2000 + i) << i;
+  EXPECT_EQ(View(f).chordB.current, 0x2004u);
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "core/handles/handle.h"
+#include "core/input/sequence_records.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/guest_ptr.h"
 #include "tests/world/support/slot_fighter_fixture.h"
@@ -124,6 +126,21 @@ class KindFighterTest : public SlotFighterTest {
     F(f).stepCounter.count = F(f).stepCounter.count + 1;
     F(f).updateCounterA.count = F(f).updateCounterA.count + 1;
   }
+
+  // A SequenceTimer member whose pattern machine (slot 0 of its own table) is a fake: each step
+  // records the member in stepped_, runs `then` and answers 1 (done for the frame).
+  void WatchTimer(GuestAddr timer, std::function<void()> then = {}) {
+    GuestAddr table = Alloc(4);
+    GuestAddr fake = NextFakeAddress();
+    Fake(fake, [this, timer, then](Guest g) {
+      stepped_.push_back(timer);
+      if (then) then();
+      g.ctx.r3.u64 = 1;
+    });
+    g().set_u32(table, fake);
+    g().ref<SequenceTimer>(timer).vtable = table;
+  }
+  std::vector<GuestAddr> stepped_;
 
   BodyRecord& Body(GuestAddr f) { return F(f).object.body; }
   // Every sound effect's re-trigger guard cleared, so that the next request of each plays.

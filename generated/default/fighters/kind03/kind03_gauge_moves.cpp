@@ -139,22 +139,14 @@ constexpr SparkRow kShotSpark = {.back = 3072, .up = 18432, .focus_by_size = fal
 constexpr SparkRow kBeamSpark = {.back = 0, .up = 12288, .focus_by_size = true, .variant = 0};
 
 void ChargeParticle(Guest g, GuestAddr fighter, const SparkRow& row) {
-  constexpr int32_t kSpread = 12582912;  // 192.0
-  constexpr uint32_t kHalfSpread = 6291456;
-  int32_t r1 = RandomBelow(g, kSpread);
-  int32_t r2 = RandomBelow(g, kSpread);
-  int32_t r3 = RandomBelow(g, kSpread);
   const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
   uint32_t back = row.back * uint32_t(Dir(b)) * uint32_t(b.scaleX.get());
   uint32_t x = uint32_t(b.position[0].get()), y = uint32_t(b.position[1].get());
-  uint32_t z = uint32_t(b.position[2].get());
   uint32_t focus_scale = uint32_t(row.focus_by_size ? b.scale.get() : b.scaleY.get());
   int32_t fx = int32_t(x + back), fy = int32_t(y - row.up * focus_scale);
   // Kept: the sparks' height uses the size scale where the ring's focus uses the y scale.
-  int32_t px = int32_t(x + uint32_t(r1) - kHalfSpread + back);
-  int32_t py = int32_t(y - row.up * uint32_t(b.scale.get()) + uint32_t(r2) - kHalfSpread);
-  int32_t pz = int32_t(z + uint32_t(r3) - kHalfSpread);
-  SpawnEffectB18At(g, px, py, pz, fx, fy, b.position[2], 64, b.drawLayer + 1, row.variant);
+  int32_t cy = int32_t(y - row.up * uint32_t(b.scale.get()));
+  SpawnChargeSpark(g, fighter, fx, cy, fx, fy, row.variant);
 }
 
 // The sixteen shots of the ring's release.
@@ -326,11 +318,7 @@ bool ChargeStep(Guest g, GuestAddr fighter, const ChargedRow& row, bool entered)
   bool option = GameRuleFlagActive(g);
   if (AttackTick(g, fighter) % 2 == 0) ChargeParticle(g, fighter, *row.spark);
   if (!option) FighterSpendGaugeB(g, fighter, 1, 0);
-  Fighter& f = g.ref<Fighter>(fighter);
-  BodyRecord& b = f.object.body;
-  int32_t step = rex::ppc::DivS32(int32_t((uint32_t(StatByte4(f)) + 1) << row.charge_shift),
-                                  row.charge_divisor);
-  b.acceleration[2] = AddW(b.acceleration[2], step);
+  GrowCharge(g, fighter, row.charge_shift, row.charge_divisor);
   for (ChargedRow::Release r : row.release) {
     switch (r) {
       case ChargedRow::kButtons:
@@ -368,14 +356,8 @@ void FireShot(Guest g, GuestAddr fighter) {
 
 // The beam's first frame: its frame count (at most 254), the fade step, and its attack object.
 void StartBeam(Guest g, GuestAddr fighter) {
-  constexpr int32_t kMaxFrames = 254;
   constexpr uint32_t kBeamSignalBase = 20;
-  Fighter& f = g.ref<Fighter>(fighter);
-  BodyRecord& b = f.object.body;
-  int32_t c = b.acceleration[2];
-  int32_t frames = rex::ppc::DivS32(c, 4) >> 16;
-  b.actionTimer = int16_t(frames > kMaxFrames - 1 ? kMaxFrames : frames);
-  b.acceleration[1] = rex::ppc::DivS32(c, 8);
+  StartBeamCountdown(g, fighter);
   GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
   ResetTransformRecord(g, block);
   uint32_t action = Slot(g, fighter, kind_slot::kCurrentAction);
@@ -405,8 +387,6 @@ void StartBeam(Guest g, GuestAddr fighter) {
 // fade, and the tint every 20 ticks. True when the beam ended (the latch advanced).
 bool BeamStep(const ActionLatch& l) {
   constexpr int32_t kBoltKinds[] = {2, 4, 6};
-  constexpr int16_t kLastFrames = 8;
-  constexpr int32_t kPush = 0x100000;  // 16.0 a frame
   constexpr int32_t kTintTicks = 20;
   Guest g = l.g;
   GuestAddr fighter = l.fighter;
@@ -420,18 +400,7 @@ bool BeamStep(const ActionLatch& l) {
         int32_t(uint32_t(x0) + dsx * uint32_t(rex::ppc::Sraw(b.acceleration[2], 18)) * 256u);
     CreateEffectC49(g, x0, y0, b.position[2], x1, y0, b.position[2], 6, 0, kind);
   }
-  GuestAddr beam = HandleGet(g, AddrOf(fighter, &Fighter::handle384));
-  if (beam) {
-    if (g.ref<Fighter>(fighter).object.body.actionTimer == kLastFrames) {
-      GameObject::Body(g, beam).actionTimer = kLastFrames;
-    }
-    BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-    b.acceleration[0] = AddW(b.acceleration[0], kPush);
-  }
-  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-  if (b.actionTimer < kLastFrames) b.acceleration[2] = SubW(b.acceleration[2], b.acceleration[1]);
-  b.actionTimer = int16_t(b.actionTimer - 1);
-  if (b.actionTimer < 0) return true;
+  if (StepBeamCountdown(g, fighter)) return true;
   if (AttackTick(g, fighter) % kTintTicks == 0) {
     float full = ColourFull(g), none = ColourNone(g);
     Fighter::SetTintFromSetting(g, fighter, g.f32(FighterKind03::kBeamTint), none, none, full, none,

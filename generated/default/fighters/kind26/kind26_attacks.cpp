@@ -284,7 +284,6 @@ uint32_t FighterKind26::StepTwinBurstAttack(Guest g, GuestAddr fighter) {
 uint32_t FighterKind26::StepChargeAttack(Guest g, GuestAddr fighter) {
   constexpr uint32_t kButtons = 0x700;
   constexpr int32_t kButtonsFrom = 5, kTurnFrom = 8, kTintEvery = 20;
-  constexpr int32_t kLongest = 254;
   const float high = g.f32(addr::kCoordHigh), low = g.f32(addr::kCoordLow);
   const float third = g.f32(addr::kStateC);
   ActionLatch l = CommitActionLatch(g, fighter);
@@ -303,8 +302,7 @@ uint32_t FighterKind26::StepChargeAttack(Guest g, GuestAddr fighter) {
       }
       bool ruled = GameRuleFlagActive(g);
       if (!ruled) FighterSpendGaugeB(g, fighter, 1, 0);
-      int32_t rate = int32_t(g.ref<Fighter>(fighter).object.actor.stats[2]) + 1;
-      body().acceleration[2] = AddW(body().acceleration[2], DivS32(MulW(rate, 0x80000), 24));
+      GrowCharge(g, fighter, 19, 24);
       if (CurrentAnimationFrame(g, fighter) >= 3) return l.Advance();
       const Fighter& f = g.ref<Fighter>(fighter);
       if (!ruled && f.object.actor.gaugeB < 0) return l.Advance();
@@ -318,10 +316,8 @@ uint32_t FighterKind26::StepChargeAttack(Guest g, GuestAddr fighter) {
       GuestAddr handle = AddrOf(fighter, &Fighter::handle384);
       if (l.entered) {
         if (CurrentAnimationFrame(g, fighter) == 2) Slot(g, fighter, kind_slot::kLandWithImpact, 3);
+        StartBeamCountdown(g, fighter);
         int32_t c = body().acceleration[2];
-        int32_t strength = rex::ppc::Sraw(DivS32(c, 4), 16);
-        body().actionTimer = int16_t(strength > kLongest - 1 ? kLongest : strength);
-        body().acceleration[1] = DivS32(c, 8);
         TransformRecord& e = FreshSpawnParams(g, fighter);
         const BodyRecord& b = body();
         e.param64 = 384;

@@ -98,6 +98,14 @@ struct FighterKind27 {
   // Forward by the speed in frames 1 to 4.
   QF_STATIC_ROUTINE(0x82550DF0, uint32_t, StepSlideMidFrames, GuestAddr fighter);
 
+  // The charged attacks on the action latch: start, charge (gauge B spent, the charge grown,
+  // sparks gathering), wind-up, firing and recovery, a trailing glow ending every update that
+  // stays. The shot fires one AttackObject30, the beam one AttackObject07 held in +384 with its
+  // three-part beam while the countdown +78 runs. 1 while the state goes on, 0 once it asked for
+  // the next or handed the fighter on.
+  QF_STATIC_ROUTINE(0x82551DC8, uint32_t, StepChargeShot, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82552A08, uint32_t, StepChargeBeam, GuestAddr fighter);
+
   // Control update, then one step of each member with the inputs read anew.
   QF_STATIC_ROUTINE(0x82552430, void, UpdateFrame, GuestAddr fighter);
   // The first armed member whose move group is ready starts its move and is consumed: 1.

@@ -28,6 +28,8 @@ inline constexpr auto kKind27Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(FighterKind27::StepArcWithLanding),
     QF_ROUTINE_ENTRY(FighterKind27::StepBrakingArc),
     QF_ROUTINE_ENTRY(FighterKind27::StepSlideMidFrames),
+    QF_ROUTINE_ENTRY(FighterKind27::StepChargeShot),
+    QF_ROUTINE_ENTRY(FighterKind27::StepChargeBeam),
     QF_ROUTINE_ENTRY(FighterKind27::UpdateFrame),
     QF_ROUTINE_ENTRY(FighterKind27::TryStartSpecialMove),
     QF_ROUTINE_ENTRY(FighterKind28::Construct),

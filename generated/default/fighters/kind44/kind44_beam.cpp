@@ -38,9 +38,6 @@ constexpr int32_t kBeamSteps = 6;
 constexpr int32_t kReleaseFrames = 4;  // charge frames before a button releases it
 constexpr int32_t kEmptyGaugeFrames = 2;
 constexpr uint32_t kReleaseButtons = 0x100 | 0x200 | 0x400;
-constexpr int32_t kMaxBeamFrames = 254;
-constexpr int16_t kHandOverFrame = 8;  // the beam's own countdown from here; the size shrinks
-constexpr int32_t kBeamRise = 0x100000;
 constexpr int32_t kFlashPeriod = 20;
 // The flash's red is the image's float at 0x82000DA0 (addr::kStateC).
 
@@ -89,10 +86,9 @@ uint32_t Charge(Guest g, GuestAddr fighter, const ActionLatch& l) {
   if (CurrentAnimationFrame(g, fighter) >= kChargeSteps) return l.Advance();
   bool ruled = GameRuleFlagActive(g);
   if (!ruled) FighterSpendGaugeB(g, fighter, 1, 0);
+  GrowCharge(g, fighter, 19, 24);  // the stat byte +228
   Fighter& f = g.ref<Fighter>(fighter);
   BodyRecord& b = f.object.body;
-  int32_t stat = f.object.actor.stats[ActorRecord::kStatAttackAlt];  // +228
-  b.acceleration[2] = AddW(b.acceleration[2], DivS32(MulW(stat + 1, 1 << 19), 24));
   int32_t frames = b.actionTimer;
   if (!ruled && f.object.actor.gaugeB < 0 && frames >= kEmptyGaugeFrames) return l.Advance();
   if (frames > kReleaseFrames && (f.input.pad.pressed & kReleaseButtons) != 0) return l.Advance();
@@ -119,12 +115,9 @@ uint32_t Beam(Guest g, GuestAddr fighter, const ActionLatch& l) {
   GuestAddr handle = AddrOf(fighter, &Fighter::handle384);
   if (l.entered) {
     Slot(g, fighter, kind_slot::kLandWithImpact, 5);
-    Fighter& f = g.ref<Fighter>(fighter);
-    BodyRecord& b = f.object.body;
+    StartBeamCountdown(g, fighter);
+    const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
     int32_t c = b.acceleration[2];
-    int32_t frames = DivS32(c, 4) >> 16;
-    b.actionTimer = int16_t(frames > kMaxBeamFrames - 1 ? kMaxBeamFrames : frames);
-    b.acceleration[1] = DivS32(c, 8);
     int32_t extent = DivS32(CheckedDivS32(g.ctx, g.base, c, b.scale), 256);
     GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
     ResetTransformRecord(g, block);
@@ -158,16 +151,7 @@ uint32_t Beam(Guest g, GuestAddr fighter, const ActionLatch& l) {
     int32_t x2 = AddW(x1, length), z = b.position[2];
     for (int32_t v : {2, 4, 6}) CreateEffectC49(g, x1, y1, z, x2, y1, z, 6, 0, v);
   }
-  Fighter& f = g.ref<Fighter>(fighter);
-  BodyRecord& b = f.object.body;
-  if (GuestAddr beam = HandleGet(g, handle)) {
-    if (b.actionTimer == kHandOverFrame) g.ref<GameObject>(beam).body.actionTimer = kHandOverFrame;
-    b.acceleration[0] = AddW(b.acceleration[0], kBeamRise);
-  }
-  if (b.actionTimer < kHandOverFrame)
-    b.acceleration[2] = SubW(b.acceleration[2], b.acceleration[1]);
-  b.actionTimer = int16_t(b.actionTimer - 1);
-  if (b.actionTimer >= 0) return CommonTail(g, fighter, l.state);
+  if (!StepBeamCountdown(g, fighter)) return CommonTail(g, fighter, l.state);
   return l.Advance();
 }
 

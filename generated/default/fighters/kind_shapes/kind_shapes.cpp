@@ -36,6 +36,7 @@
 namespace qf {
 
 using rex::ppc::AddW;
+using rex::ppc::DivS32;
 using rex::ppc::MulW;
 using rex::ppc::SubW;
 
@@ -315,6 +316,52 @@ void ClearStepCounter(Guest g, GuestAddr fighter) {
   tick.count = 0;
   tick.unused4 = 0;
   tick.limit = 0;
+}
+
+void GrowCharge(Guest g, GuestAddr fighter, uint32_t shift, int32_t divisor) {
+  Fighter& f = g.ref<Fighter>(fighter);
+  BodyRecord& b = f.object.body;
+  int32_t step = DivS32(int32_t((uint32_t(f.object.actor.stats[2]) + 1) << shift), divisor);
+  b.acceleration[2] = AddW(b.acceleration[2], step);
+}
+
+void StartBeamCountdown(Guest g, GuestAddr fighter) {
+  constexpr int32_t kLongest = 254;
+  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+  int32_t c = b.acceleration[2];
+  int32_t frames = rex::ppc::Sraw(DivS32(c, 4), 16);
+  b.actionTimer = int16_t(frames > kLongest - 1 ? kLongest : frames);
+  b.acceleration[1] = DivS32(c, 8);
+}
+
+bool StepBeamCountdown(Guest g, GuestAddr fighter) {
+  constexpr int16_t kLastFrames = 8;
+  constexpr int32_t kRise = 0x100000;  // 16.0 an update
+  if (GuestAddr beam = HandleGet(g, AddrOf(fighter, &Fighter::handle384))) {
+    if (g.ref<Fighter>(fighter).object.body.actionTimer == kLastFrames) {
+      g.ref<GameObject>(beam).body.actionTimer = kLastFrames;
+    }
+    BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+    b.acceleration[0] = AddW(b.acceleration[0], kRise);
+  }
+  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+  if (b.actionTimer < kLastFrames) b.acceleration[2] = SubW(b.acceleration[2], b.acceleration[1]);
+  b.actionTimer = int16_t(b.actionTimer - 1);
+  return b.actionTimer < 0;
+}
+
+void SpawnChargeSpark(Guest g, GuestAddr fighter, int32_t cx, int32_t cy, int32_t ax, int32_t ay,
+                      int32_t variant) {
+  constexpr int32_t kSpread = 0xC00000;      // 192.0
+  constexpr int32_t kHalfSpread = 0x600000;  // 96.0
+  constexpr int32_t kExtent = 64;
+  int32_t r1 = RandomBelow(g, kSpread);
+  int32_t r2 = RandomBelow(g, kSpread);
+  int32_t r3 = RandomBelow(g, kSpread);
+  const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+  int32_t z = b.position[2];
+  SpawnEffectB18At(g, AddW(SubW(cx, kHalfSpread), r1), AddW(SubW(cy, kHalfSpread), r2),
+                   AddW(SubW(z, kHalfSpread), r3), ax, ay, z, kExtent, b.drawLayer + 1, variant);
 }
 
 void FallStep(Guest g, GuestAddr fighter) {

@@ -314,6 +314,22 @@ void ClearStepCounter(Guest g, GuestAddr fighter);
 // The fighter's emit block (+996) reset, handed back to be filled as an object's template.
 TransformRecord& FreshSpawnParams(Guest g, GuestAddr fighter);
 
+// The charged attacks' arithmetic on the charge (+44, 16.16), shared by every kind that charges:
+// its growth an update, ((stat byte +228) + 1) << shift divided by `divisor` toward zero.
+void GrowCharge(Guest g, GuestAddr fighter, uint32_t shift, int32_t divisor);
+// A beam's start: its countdown +78 = (charge / 4) >> 16, anything above 253 read as 254, and its
+// decay step +40 = charge / 8 (both divisions toward zero).
+void StartBeamCountdown(Guest g, GuestAddr fighter);
+// One update of a beam's countdown: while the handle +384 holds its attack object, the object's
+// own +78 set to 8 when 8 are left, and +36 raised by 16.0; from 7 left on the charge shrinks by
+// the decay step; then the countdown one down. True when it went below 0.
+bool StepBeamCountdown(Guest g, GuestAddr fighter);
+// A gathering spark of a charge: an EffectB18 from a random point within 96.0 of (cx, cy, z)
+// (three draws below 192.0, for x, y and z in that order) toward (ax, ay, z), the fighter's z,
+// extent 64, one layer above the fighter.
+void SpawnChargeSpark(Guest g, GuestAddr fighter, int32_t cx, int32_t cy, int32_t ax, int32_t ay,
+                      int32_t variant);
+
 // One step of a fall or jump: x moved by vx toward the side the fighter faces, vy += ay, y += vy.
 void FallStep(Guest g, GuestAddr fighter);
 // The tail of an airborne update on a frame that does not advance: the fall step; then input word
