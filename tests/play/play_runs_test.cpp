@@ -14,6 +14,7 @@
 #include "scenes/arena/option_driven_controller.h"
 #include "scenes/extras/scene13.h"
 #include "scenes/fighter_setup/scene5or6.h"
+#include "scenes/lobbies/scene17.h"
 #include "scenes/lobbies/scene18or19.h"
 #include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/scene_steps/scene_steps.h"
@@ -270,6 +271,11 @@ constexpr int16_t kSetupState = Scene5Or6::kSetup;
 constexpr const char* kLobbyTopMenuWaits =
     "the lobby's top menu waits for a choice, and the run presses no pad";
 constexpr int16_t kLobbyTopMenuState = Scene18Or19::kTopMenu;
+// The lobby of scene 17 releases the previous screen's files, fades in and opens its lobby menu,
+// which waits for a choice.
+constexpr const char* kLobby17MenuWaits =
+    "the lobby menu of scene 17 waits for a choice, and the run presses no pad";
+constexpr int16_t kLobby17MenuState = Scene17::kLobbyMenu;
 // The extras screen loads its gallery archive (none in the play data), requests the viewer's,
 // fades in and opens its top menu, which waits for a choice; the draw runs every frame on the menu
 // screen.
@@ -534,6 +540,9 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0, .gameMode = 3},
     {.name = "Scene13Extras", .scene = 13, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kExtrasTopMenuState, .stops = kExtrasTopMenuWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+    {.name = "Scene17Lobby", .scene = 17, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kLobby17MenuState, .stops = kLobby17MenuWaits,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene18Lobby", .scene = 18, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kLobbyTopMenuState, .stops = kLobbyTopMenuWaits,

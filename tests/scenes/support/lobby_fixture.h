@@ -1,12 +1,13 @@
-// The fixture of the lobby scenes' tests: the front-end fixture with the screen faders, the voice
-// bank and the menus' text maps, a scene made in a block full of junk and held by the current-scene
-// handle, the latch set as if a state had been requested, the frame's state machine, the widgets'
-// decide and cancel bytes as their own input leaves them, and the sign-in, privilege, session-group
-// and pad states the states read.
+// The fixture of the lobby scenes' tests (scene 17, scenes 18 and 19): the front-end fixture with
+// the screen faders, the voice bank and the menus' text maps, a scene made in a block full of junk
+// and held by the current-scene handle, the latch set as if a state had been requested, the frame's
+// state machine, the widgets' decide and cancel bytes as their own input leaves them, and the
+// sign-in, privilege, session-group and pad states the states read.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -22,48 +23,56 @@
 #include "platform/crt/crt.h"
 #include "platform/net/xsession.h"
 #include "rex/ppc/guest_ptr.h"
+#include "scenes/lobbies/scene17.h"
 #include "scenes/lobbies/scene18or19.h"
+#include "scenes/scene_steps/scene_steps.h"
 #include "tests/scenes/support/front_end_fixture.h"
 #include "ui/widgets/widget.h"
 
 namespace qf::test {
 
-class LobbyTest : public FrontEndTest {
+template <class SceneT>
+class LobbySceneTest : public FrontEndTest {
  protected:
-  LobbyTest() {
+  LobbySceneTest() {
     ScreenFadersCreate(g());
     InstallVoiceBank();
     PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 0, 0);
     SetActivePad(g(), 0);
   }
-  ~LobbyTest() override {
+  ~LobbySceneTest() override {
     g().set_u32(kSessionService, 0);
     HandleRelease(g(), kCurrentSceneHandle, 0);
-    for (GuestAddr s : scenes_) Scene18Or19::DeletingDestructor(g(), s, 1);
+    for (GuestAddr s : scenes_) SceneT::DeletingDestructor(g(), s, 1);
   }
 
   // A scene made in a block full of junk, as the heap hands out used memory.
   GuestAddr NewScene(bool is19 = false) {
-    const GuestAddr scene = crt::OperatorNew(g(), sizeof(Scene18Or19));
+    const GuestAddr scene = crt::OperatorNew(g(), sizeof(SceneT));
     EXPECT_NE(scene, 0u);
-    std::memset(g().host(scene), 0xA5, sizeof(Scene18Or19));
-    Scene18Or19::Construct(g(), scene, is19 ? 1 : 0);
+    std::memset(g().host(scene), 0xA5, sizeof(SceneT));
+    if constexpr (std::is_same_v<SceneT, Scene18Or19>) {
+      SceneT::Construct(g(), scene, is19 ? 1 : 0);
+    } else {
+      SceneT::Construct(g(), scene);
+    }
     scenes_.push_back(scene);
     scene_ = scene;
     return scene;
   }
 
-  Scene18Or19& S() { return g().ref<Scene18Or19>(scene_); }
+  SceneT& S() { return g().ref<SceneT>(scene_); }
+  StateLatch& Latch() { return g().ref<LatchedScene>(scene_).state; }
   Widget& W(GuestAddr widget) { return g().ref<Widget>(widget); }
   GuestAddr M(auto member) { return rex::AddrOf(scene_, member); }
   PlayerSetup& PS() { return g().ref<PlayerSetup>(GetPlayerSetup(g())); }
   Settings& Set() { return g().ref<Settings>(GetSettings(g())); }
-  int16_t State() { return S().state.current; }
-  int16_t Pending() { return S().state.pending; }
+  int16_t State() { return Latch().current; }
+  int16_t Pending() { return Latch().pending; }
 
   // The scene in `state` with `previous` before it, its entry due at the next commit.
   void Enter(int16_t state, int16_t previous = -1) {
-    StateLatch& l = S().state;
+    StateLatch& l = Latch();
     l.current = previous >= 0 ? previous : int16_t(state - 1);
     l.pending = state;
     l.first = 0;
@@ -71,7 +80,7 @@ class LobbyTest : public FrontEndTest {
   // The frame's state machine: runs until a handler ends the frame; the handlers' passes counted.
   int Step() {
     for (int n = 1; n <= 50; ++n) {
-      if (Scene18Or19::RunState(g(), scene_)) return n;
+      if (SceneT::RunState(g(), scene_)) return n;
     }
     ADD_FAILURE() << "the state machine did not settle";
     return 0;
@@ -105,7 +114,9 @@ class LobbyTest : public FrontEndTest {
     g().set_u32(kPadStatusWords + 4 * pad, connected ? 1 : 0);
   }
   // The scene's own controller's newly pressed word.
-  void ScenePress(uint32_t bits) { S().listener.pad.pressed = bits; }
+  void ScenePress(uint32_t bits) requires std::is_same_v<SceneT, Scene18Or19> {
+    S().listener.pad.pressed = bits;
+  }
 
   // A session service (its table answers nothing but what a test installs).
   GuestAddr Service() {
@@ -124,5 +135,7 @@ class LobbyTest : public FrontEndTest {
  private:
   GuestAddr service_ = 0;
 };
+
+using LobbyTest = LobbySceneTest<Scene18Or19>;
 
 }  // namespace qf::test

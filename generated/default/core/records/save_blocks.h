@@ -161,16 +161,16 @@ struct Settings {
   uint8_t runDifficulty;  // +211: a run's difficulty (also a hosted match's)
   uint8_t runCollidable;  // +212: a run's collidable-objects option (also a hosted match's)
   // The online options the find and host states read.
-  uint8_t slotsMode;     // +213: 2 keeps one slot private when hosting
-  uint8_t slotsModeB;    // +214
-  uint8_t matchFilterA;  // +215: search filter (3: no pair 6)
-  uint8_t matchFilterB;  // +216
-  uint8_t anyRegion;     // +217: 1 searches every region
-  uint8_t option218;
-  int8_t profileSource;  // +219: a preset below 2, else a saved profile
-  uint8_t profileIndex;  // +220
-  uint8_t totalSlots;    // +221
-  uint8_t secondSlots;   // +222
+  uint8_t slotsMode;         // +213: 2 keeps one slot private when hosting
+  uint8_t slotsModeB;        // +214
+  uint8_t matchFilterA;      // +215: search filter (3: no pair 6)
+  uint8_t matchFilterB;      // +216
+  uint8_t anyRegion;         // +217: 1 searches every region
+  uint8_t lobbyGameStarted;  // +218: scene 17 left for a game (code 2); its next visit reads it
+  int8_t profileSource;      // +219: a preset below 2, else a saved profile
+  uint8_t profileIndex;      // +220
+  uint8_t totalSlots;        // +221
+  uint8_t secondSlots;       // +222
   uint8_t option223;
   uint8_t openJoin;        // +224: 0 lets others join a running match
   uint8_t noConfirmation;  // +225: 1 joins a pick without asking

@@ -7,15 +7,19 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
+#include "scenes/lobbies/lobby_steps.h"
+#include "scenes/lobbies/scene17.h"
 #include "scenes/lobbies/scene18or19.h"
 
 namespace qf {
 
 inline constexpr auto kLobbiesFunctions = std::to_array<rex::GuestFunctionRecord>({
+    QF_ENTRY(kCreateScene17, Scene17::Create),
     QF_ENTRY(kCreateScene18Or19, Scene18Or19::Create),
 });
 
 inline constexpr auto kLobbiesClassTables = std::to_array<const rex::ClassTable*>({
+    &kScene17Class,
     &kScene18Or19Class,
     &kLobbyStatusPanelClass,
 });

@@ -22,6 +22,7 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/memory.h"
+#include "scenes/lobbies/lobby_steps.h"
 #include "ui/elements/sprite_pair.h"
 #include "ui/elements/text_box_list.h"
 #include "ui/menus/menu_widget.h"
@@ -37,8 +38,6 @@ using rex::Guest;
 using rex::GuestAddr;
 
 inline constexpr GuestAddr kScene18Or19VTable = 0x82089A4C;
-// The status panels' table in the image (the class is SlotImagePanel's).
-inline constexpr GuestAddr kLobbyStatusPanelVTable = 0x8201D958;
 
 struct Scene18Or19 {
   static constexpr uint32_t kPads = 4;
@@ -231,8 +230,5 @@ inline constexpr rex::SlotRow kScene18Or19Slots[] = {
 };
 inline constexpr rex::ClassTable kScene18Or19Class{
     .name = "Scene18Or19", .image = kScene18Or19VTable, .rows = kScene18Or19Slots};
-// The status panels keep SlotImagePanel's draw under the image's own table.
-inline constexpr rex::ClassTable kLobbyStatusPanelClass{
-    .name = "LobbyStatusPanel", .image = kLobbyStatusPanelVTable, .rows = SlotImagePanel::kSlots};
 
 }  // namespace qf

@@ -47,7 +47,20 @@ constexpr int32_t kFadeFrames = 8;
 constexpr uint32_t kFader = 1;
 constexpr int32_t kLobbyMusic = 13;
 constexpr int32_t kPresenceLobby = 6;
-constexpr int32_t kSoundDecide = 69, kSoundBack = 333, kSoundProgressDecide = 1;
+using lobby::Cancelled;
+using lobby::ClearSessionSwitches;
+using lobby::Close;
+using lobby::Decided;
+using lobby::EnableInput;
+using lobby::kSoundBack;
+using lobby::kSoundDecide;
+using lobby::kSoundProgressDecide;
+using lobby::Open;
+using lobby::ProgressSaved;
+using lobby::Reactivate;
+using lobby::Selected;
+using lobby::SignedIn;
+using lobby::Sound;
 constexpr int32_t kFirstProfileGroup = 2;
 // The keyboard's description line.
 constexpr const TextGetter& kRenameDescription = TextGetterAt(0x824CC748);  // LookupTextBank1Map27
@@ -70,9 +83,6 @@ void ClearWord(Guest g, GuestAddr scene) {
 void SetExit(Guest g, GuestAddr scene, uint32_t code) {
   View(g, scene).base.exitCode = code;
 }
-void Sound(Guest g, int32_t id) {
-  RequestSoundById(g, id, 0);
-}
 
 // The shared sprite pair (slot 1 brings it in, slot 4 puts it away at once) and the help lines.
 void PairIn(Guest g, GuestAddr scene) {
@@ -89,59 +99,18 @@ void HelpWithSelection(Guest g, GuestAddr scene, uint32_t slot, GuestAddr menu) 
                          ListWidgetGetSelectedValue(g, menu));
 }
 
-// The widget conventions of the menus.
-void Open(Guest g, GuestAddr widget) {
-  rex::CallVirtual<void>(g, widget, Widget::kSlotOpen);
-}
-void Reactivate(Guest g, GuestAddr widget) {
-  Widget::RequestState2(g, widget);
-}
-void Close(Guest g, GuestAddr widget) {
-  Widget::ForceState5(g, widget);
-}
-void EnableInput(Guest g, GuestAddr widget) {
-  Widget::SetInputEnabled(g, widget, 1);
-}
-bool Decided(Guest g, GuestAddr widget) {
-  return g.ref<Widget>(widget).closedByAccept != 0;
-}
-bool Cancelled(Guest g, GuestAddr widget) {
-  return g.ref<Widget>(widget).closedByBack != 0;
-}
-int32_t Selected(Guest g, GuestAddr widget) {
-  return g.ref<Widget>(widget).selectedIndex;
-}
-
 void CloseStatusPanels(Guest g, GuestAddr scene) {
-  for (uint32_t k = 0; k < S::kStatusPanels; ++k) {
-    const GuestAddr panel = S::StatusPanelAt(scene, k);
-    if (Widget::IsInStates1To3(g, panel)) Widget::RequestState4(g, panel);
-  }
+  lobby::CloseStatusPanels(g, S::StatusPanelAt(scene, 0), S::kStatusPanels, sizeof(SlotImagePanel));
 }
 void OpenStatusPanels(Guest g, GuestAddr scene) {
-  for (uint32_t k = 0; k < S::kStatusPanels; ++k) {
-    const GuestAddr panel = S::StatusPanelAt(scene, k);
-    if (!Widget::IsInStates1To3(g, panel)) Open(g, panel);
-  }
+  lobby::OpenStatusPanels(g, S::StatusPanelAt(scene, 0), S::kStatusPanels, sizeof(SlotImagePanel));
 }
 
-bool SignedIn(Guest g) {
-  return IsActivePadSignedIn(g) != 0;
-}
 bool SessionReady(Guest g) {
   return IsGroupCallUnavailable(g) == 0;
 }
-void ClearSessionSwitches(Guest g) {
-  SystemSwitches& s = g.ref<SystemSwitches>(GetSystemSwitches(g));
-  s.stageOverride = 0;
-  s.byte20 = 0;
-}
 PlayerSetup& Setup(Guest g) {
   return g.ref<PlayerSetup>(GetPlayerSetup(g));
-}
-// Whether the saved run names a next stage (ProgressData +4119).
-bool ProgressSaved(Guest g) {
-  return ProgressDataView(g).tail.stageType != 0;
 }
 
 // A cancelled menu: the back sound, the menu closed, `state` next.

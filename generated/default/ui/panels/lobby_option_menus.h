@@ -114,6 +114,8 @@ static_assert(sizeof(LobbyGameOptionsMenu) == 1732);
 inline constexpr GuestAddr kPlayerListOptionsMenuVTable = 0x82088EB8;
 inline constexpr GuestAddr kSessionSetupMenuVTable = 0x82089970;
 inline constexpr GuestAddr kPlayerCountMenuVTable = 0x820899E0;
+inline constexpr GuestAddr kSessionSetupMenuLongVTable = 0x820897B8;
+inline constexpr GuestAddr kLobbyGameOptionsMenuVTable = 0x82089828;
 
 // The builders, each run once on the freshly constructed menu.
 void BuildPlayerListOptionsMenuItems(Guest g, GuestAddr menu);
@@ -140,6 +142,25 @@ inline constexpr rex::SlotRow kPlayerCountMenuSlots[] = {
     QF_SLOT(Widget::kSlotHandleOtherInput, PlayerCountMenu::HandleSideInput),
     QF_SLOT(Widget::kSlotDrawRowValue, PlayerCountMenu::DrawItemValue),
 };
+// The long form opens and draws its help line as the short one does; its cursor check is its own.
+inline constexpr rex::SlotRow kSessionSetupMenuLongSlots[] = {
+    QF_SLOT(Widget::kSlotPollAccept, SessionSetupMenuLong::PollConfirm),
+    QF_SLOT(Widget::kSlotOnActivated, SessionSetupMenu::OnOpen),
+    QF_SLOT(Widget::kSlotHandleOtherInput, SessionSetupMenuLong::HandleSideInput),
+    QF_SLOT(Widget::kSlotCanSelect, SessionSetupMenuLong::IsSelectable),
+    QF_SLOT(Widget::kSlotDrawRowValue, SessionSetupMenuLong::DrawItemValue),
+};
+inline constexpr rex::SlotRow kLobbyGameOptionsMenuSlots[] = {
+    QF_SLOT(Widget::kSlotPollAccept, LobbyGameOptionsMenu::PollConfirm),
+    QF_SLOT(Widget::kSlotHandleOtherInput, LobbyGameOptionsMenu::HandleSideInput),
+    QF_SLOT(Widget::kSlotDrawRowValue, LobbyGameOptionsMenu::DrawItemValue),
+};
+inline constexpr rex::ClassTable kSessionSetupMenuLongClass{.name = "SessionSetupMenuLong",
+                                                            .image = kSessionSetupMenuLongVTable,
+                                                            .rows = kSessionSetupMenuLongSlots};
+inline constexpr rex::ClassTable kLobbyGameOptionsMenuClass{.name = "LobbyGameOptionsMenu",
+                                                            .image = kLobbyGameOptionsMenuVTable,
+                                                            .rows = kLobbyGameOptionsMenuSlots};
 inline constexpr rex::ClassTable kPlayerListOptionsMenuClass{.name = "PlayerListOptionsMenu",
                                                              .image = kPlayerListOptionsMenuVTable,
                                                              .rows = kPlayerListOptionsMenuSlots};

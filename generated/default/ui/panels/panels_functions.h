@@ -46,6 +46,8 @@ inline constexpr auto kPanelsClassTables = std::to_array<const rex::ClassTable*>
     &kEntryPickerPanelClass,
     &kPlayerListOptionsMenuClass,
     &kSessionSetupMenuClass,
+    &kSessionSetupMenuLongClass,
+    &kLobbyGameOptionsMenuClass,
     &kPlayerCountMenuClass,
     &kMessagePanelClass,
     &kWaitingListClass,
