@@ -3,6 +3,7 @@
 #include "quillfang_pch.h"
 
 #include "core/handles/handle.h"
+#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind_shapes/think_rows.h"
@@ -22,8 +23,8 @@ using K = FighterKind08;
 
 constexpr uint32_t kB1 = 0x100, kB2 = 0x200, kB3 = 0x400;
 constexpr uint32_t kDown = Fighter::kInputDown;
-constexpr GuestAddr kRatio32 = K::kRatio53;  // the gauge checks of moves 300 and 301
-constexpr GuestAddr kRatio302 = K::kRatio54;
+// The gauge ratios: moves 300 and 301 test kRatio53, 302 kRatio54, 100 the image's float at
+// addr::kMirrorShrink.
 
 // The air rules; B presses 0x400 where A presses 0x200 in their last cases.
 constexpr ThinkRow kAirOwnStanding[] = {
@@ -42,12 +43,9 @@ constexpr ThinkRow kAir[] = {
 };
 // The ranges of both standing by the coin: r = 1 and r = 0.
 constexpr ThinkRow kRangesOne[] = {
-    Move({DxBelow(32)}, 0, true, kB2, kB3),
-    Move({DxBelow(64)}, 0, false, kB2),
-    Move({DxBelow(128)}, kDown, false, kB2, kB3),
-    Move({DxBelow(256)}, 0, false, kB1),
-    Move({DxBelow(512)}, 0, true, kB2, kB3),
-    Block({}, kAir),
+    Move({DxBelow(32)}, 0, true, kB2, kB3),       Move({DxBelow(64)}, 0, false, kB2),
+    Move({DxBelow(128)}, kDown, false, kB2, kB3), Move({DxBelow(256)}, 0, false, kB1),
+    Move({DxBelow(512)}, 0, true, kB2, kB3),      Block({}, kAir),
 };
 constexpr ThinkRow kRangesZero[] = {
     Move({DxBelow(32)}, 0, true, kB2, kB3),
@@ -66,17 +64,17 @@ constexpr ThinkRow kRangesZero[] = {
 };
 constexpr ThinkRow kFar[] = {
     Hold({DxBelow(256), OneIn(15)}, Fighter::kInputAct, true),
-    Arm({OneIn(16), Gate(1), PortionUnderRule(K::kRatioMove100)}, 100),
+    Arm({OneIn(16), Gate(1), PortionUnderRule(addr::kMirrorShrink)}, 100),
 };
 constexpr ThinkRow kStanding[] = {
     Block({DxAbove(128)}, kFar),
-    Arm({Gate(3), DxBelow(64), OneIn(16), Gauge(32, kRatio32)}, 300),
+    Arm({Gate(3), DxBelow(64), OneIn(16), Gauge(32, K::kRatio53)}, 300),
     Arm({Gate(0), DxBelow(128), OneIn(16)}, 101),
     Coin(kRangesOne, kRangesZero),
 };
 constexpr ThinkRow kDeep[] = {
-    Arm({Gate(4), DxBelow(128), OneIn(16), Gauge(32, kRatio32)}, 301),
-    Arm({Gate(5), DxBelow(256), OneIn(16), Gauge(32, kRatio302)}, 302),
+    Arm({Gate(4), DxBelow(128), OneIn(16), Gauge(32, K::kRatio53)}, 301),
+    Arm({Gate(5), DxBelow(256), OneIn(16), Gauge(32, K::kRatio54)}, 302),
 };
 constexpr ThinkRow kDecideMove[] = {
     Hold({Gate(2), DxAbove(192), Is(T::kOwnStanding), Is(T::kGaugeBNotFull)}, kB2, false),
@@ -102,7 +100,8 @@ uint32_t ControllerKind24::Think(Guest g, GuestAddr controller) {
       if (!f) return 1;
       int32_t action = int32_t(Slot(g, f, kind_slot::kCurrentAction));
       for (int32_t run : kRunActions) {
-        if (action == run) g.ref<FighterController>(controller).parameter = int16_t(kAgainstNearest);
+        if (action == run)
+          g.ref<FighterController>(controller).parameter = int16_t(kAgainstNearest);
       }
       return 1;
     }

@@ -14,6 +14,7 @@
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "fighters/kind_shapes/think_rows.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
@@ -23,7 +24,10 @@
 namespace qf {
 
 inline constexpr auto kKind08Inits = std::to_array<KindInitRow>({
-    {.name = "FighterKind08::Init", .address = 0x82561518, .record = 0x82015AE0, .data = 0x822BB850},
+    {.name = "FighterKind08::Init",
+     .address = 0x82561518,
+     .record = 0x82015AE0,
+     .data = 0x822BB850},
 });
 // The two constant leaves.
 inline constexpr auto kKind08Leaves = std::to_array<KindLeafRow>({
@@ -60,8 +64,6 @@ struct FighterKind08 {
   static constexpr GuestAddr kRatioRelease = 0x822ACC88;  // also the tests of starts 40 and 41
   static constexpr GuestAddr kRatio43 = 0x822ACC8C;
   static constexpr GuestAddr kRatio45 = 0x822ACC98;  // also the charge's start
-  // The controller's gauge ratio of its move-100 request.
-  static constexpr GuestAddr kRatioMove100 = 0x8200ECB4;
 
   // The class's own slots beyond the command dispatch's: the extra button's move, the end of
   // several actions, the specials the triggers and the input bits start.
@@ -206,6 +208,15 @@ static_assert(kKind08Starts[0].action == kKind08Starts[1].action &&
               kKind08Starts[2].cost == kKind08Starts[3].cost &&
               kKind08Starts[2].ratio == kKind08Starts[3].ratio);
 
+// The image's table names every routine at its own address; the slots its words are known at:
+// the init after the factory (16) and the special-move request (120).
+inline constexpr rex::SlotRow kFighterKind08Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind08::InitAddress),
+    QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind08::OnSequenceEventAddress),
+};
+inline constexpr rex::ClassTable kFighterKind08Class{
+    .name = "FighterKind08", .image = FighterKind08::kVTable, .rows = kFighterKind08Slots};
+
 // 80 bytes: the base controller and its table.
 struct ControllerKind24 {
   FighterController base;
@@ -229,6 +240,9 @@ struct ControllerKind24 {
   QF_STATIC_ROUTINE(0x82566600, void, DecideSpacing, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind24) == 80);
+// Which slots hold the think routines is image data: the class declares its table with no rows.
+inline constexpr rex::ClassTable kControllerKind24Class{.name = "ControllerKind24",
+                                                        .image = ControllerKind24::kVTable};
 static_assert(kControllerKinds[23].constructor == ControllerKind24::ConstructAddress);
 
 }  // namespace qf

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "fighters/kind08/fighter_kind08.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
@@ -61,5 +62,10 @@ inline constexpr auto kKind08Functions = rex::JoinFunctionLists(
     kKind08Routines, rex::RowEntries<KindStart, kKind08Starts>(),
     rex::RowEntries<KindStart, kKind08AddressedStarts>(), rex::RowEntries<KindInit, kKind08Inits>(),
     rex::RowEntries<KindLeaf, kKind08Leaves>());
+
+inline constexpr auto kKind08ClassTables = std::to_array<const rex::ClassTable*>({
+    &kFighterKind08Class,
+    &kControllerKind24Class,
+});
 
 }  // namespace qf

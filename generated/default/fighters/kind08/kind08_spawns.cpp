@@ -115,8 +115,8 @@ uint32_t FighterKind08::UpdateAttack01Action(Guest g, GuestAddr fighter) {
 uint32_t FighterKind08::UpdateAttack40Action(Guest g, GuestAddr fighter) {
   return OnKeyFrame(g, fighter, kind_slot::kEndActionB, 2, [&] {
     const BodyRecord& b = BodyOf(g, fighter);
-    CreateAttackObject40(g, fighter, PointAhead(b, uint32_t(b.scaleX.get()), 20480),
-                         b.position[1], b.position[2], b.scale, 8, 257, 64);
+    CreateAttackObject40(g, fighter, PointAhead(b, uint32_t(b.scaleX.get()), 20480), b.position[1],
+                         b.position[2], b.scale, 8, 257, 64);
     TriggerSoundEffect(g, kSoundStrike, 0);
     Slot(g, fighter, kind_slot::kSignalAttack, 80);
   });
@@ -126,8 +126,8 @@ uint32_t FighterKind08::UpdateAttack16Action(Guest g, GuestAddr fighter) {
   return OnKeyFrame(g, fighter, kind_slot::kEndActionB, 2, [&] {
     const BodyRecord& b = BodyOf(g, fighter);
     // The offset scales by the size word, not by the x scale.
-    CreateAttackObject16(g, fighter, PointAhead(b, uint32_t(b.scale.get()), 20480),
-                         b.position[1], b.position[2], 0x40000,
+    CreateAttackObject16(g, fighter, PointAhead(b, uint32_t(b.scale.get()), 20480), b.position[1],
+                         b.position[2], 0x40000,
                          int32_t(3u * uint32_t(rex::ppc::DivS32(b.scale, 4))), 256, 6);
     Slot(g, fighter, kind_slot::kSignalAttack, 50);
   });

@@ -2,6 +2,7 @@
 // charge and its release; and the gauge charge and the lift.
 #include "quillfang_pch.h"
 
+#include "core/image_constants.h"
 #include "core/maths/vector_routines.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
@@ -29,11 +30,12 @@ namespace {
 
 using K = FighterKind08;
 
-// The fade levels of the image: F 0.0, G 1.0, H and the orbit's three.
+// The fade levels of the image: F 0.0, G 1.0, H, and the orbit's red and green (its blue is the
+// release's ratio float).
 constexpr GuestAddr kLevelF = addr::kCoordLow;
 constexpr GuestAddr kLevelG = addr::kCoordHigh;
-constexpr GuestAddr kLevelH = 0x82000DA0;
-constexpr GuestAddr kOrbitR = 0x82000E58, kOrbitG = 0x82000D9C;
+constexpr GuestAddr kLevelH = addr::kStateC;
+constexpr GuestAddr kOrbitR = addr::kHalf, kOrbitG = addr::kFloat82000D9C;
 
 BodyRecord& BodyOf(Guest g, GuestAddr f) {
   return g.ref<Fighter>(f).object.body;
@@ -59,8 +61,8 @@ uint32_t Mul(int32_t a, int32_t b) {
   return uint32_t(a) * uint32_t(b);
 }
 // The recovery of the latch specials: the fade back over 30 ticks, then the end through `end`.
-uint32_t Recover(Guest g, GuestAddr f, const ActionLatch& l, uint32_t end, uint32_t (*idle)(Guest,
-                                                                                            GuestAddr)) {
+uint32_t Recover(Guest g, GuestAddr f, const ActionLatch& l, uint32_t end,
+                 uint32_t (*idle)(Guest, GuestAddr)) {
   if (l.entered) {
     float v = Level(g, kLevelF);
     Fighter::SetColourVectorsFromSetting(g, f, v, v, v, 30);
@@ -112,9 +114,9 @@ Point RingPoint(Guest g, GuestAddr f, int32_t angle) {
   int32_t s = int16_t(SinFromTable(g, angle)), c = int16_t(CosFromTable(g, angle));
   int32_t sx = DivS32(int32_t(Mul(s, b.scaleX)), 256);
   int32_t cz = DivS32(int32_t(Mul(c, b.scaleY)), 256);
-  return {int32_t(uint32_t(b.position[0].get()) + Mul(384, sx)),
-          int32_t(uint32_t(b.position[1].get()) - Mul(384, int32_t(uint32_t(cz) +
-                                                                   Mul(32, b.scaleY))))};
+  return {
+      int32_t(uint32_t(b.position[0].get()) + Mul(384, sx)),
+      int32_t(uint32_t(b.position[1].get()) - Mul(384, int32_t(uint32_t(cz) + Mul(32, b.scaleY))))};
 }
 constexpr int32_t kRingAngles[] = {0, 170, 340, 510, 680, 850};
 int32_t RingSize(Guest g, GuestAddr f) {
@@ -143,8 +145,7 @@ uint32_t FighterKind08::UpdateOrbitBurst(Guest g, GuestAddr fighter) {
       int32_t sx = DivS32(int32_t(Mul(ring.s, b.scaleX)), 256);
       int32_t cz = DivS32(int32_t(Mul(ring.c, b.scaleY)), 256);
       CreateAttackObject21(g, fighter, int32_t(uint32_t(b.position[0].get()) + Mul(4 * q, sx)),
-                           b.position[1],
-                           int32_t(uint32_t(b.position[2].get()) - Mul(4 * q, cz)),
+                           b.position[1], int32_t(uint32_t(b.position[2].get()) - Mul(4 * q, cz)),
                            int32_t(Mul(-1024, r)), r);
       Slot(g, fighter, kind_slot::kAttackEventA);
     }
@@ -152,8 +153,8 @@ uint32_t FighterKind08::UpdateOrbitBurst(Guest g, GuestAddr fighter) {
     if (GameStateView(g).stageEvent == 0 && f.object.actor.secondRange != 0) {
       constexpr uint32_t kAbove = 0x780000;  // 120.0
       const BodyRecord& b = f.object.body;
-      PushScaledEntry(g, GetPlayWork(g), b.position[0],
-                      int32_t(b.familyWord.get() - kAbove), b.position[2]);
+      PushScaledEntry(g, GetPlayWork(g), b.position[0], int32_t(b.familyWord.get() - kAbove),
+                      b.position[2]);
     }
     return OrbitTrail(g, fighter);
   });
@@ -267,16 +268,16 @@ uint32_t FighterKind08::UpdateChargeRelease(Guest g, GuestAddr fighter) {
         int32_t ry = RandomBelow(g, 0x400000);
         const BodyRecord& v = BodyOf(g, fighter);
         int32_t x = int32_t(uint32_t(v.position[0].get()) - 0x200000u + uint32_t(rx));
-        int32_t y = int32_t(uint32_t(v.position[1].get()) - Mul(12288, v.scale) - 0x200000u +
-                            uint32_t(ry));
+        int32_t y =
+            int32_t(uint32_t(v.position[1].get()) - Mul(12288, v.scale) - 0x200000u + uint32_t(ry));
         SpawnEffectB18At(g, x, y, v.position[2], p.x, p.y, v.position[2], 64,
                          int16_t(v.drawLayer + 1), 0);
       }
       bool ruled = GameRuleFlagActive(g);
       if (!ruled) FighterSpendGaugeB(g, fighter, 1, 0);
       BodyRecord& b = BodyOf(g, fighter);
-      b.acceleration[2] = int32_t(uint32_t(b.acceleration[2].get()) +
-                                  Mul(int32_t(StatB(g, fighter)) + 1, 4096));
+      b.acceleration[2] =
+          int32_t(uint32_t(b.acceleration[2].get()) + Mul(int32_t(StatB(g, fighter)) + 1, 4096));
       if (!ruled && g.ref<Fighter>(fighter).object.actor.gaugeB < 0) return l.Advance();
       if (int16_t(b.actionTimer) > 4 &&
           (g.ref<Fighter>(fighter).input.pad.pressed & kReleaseBits) != 0) {

@@ -220,8 +220,7 @@ uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
   } else if (!row.keep_layer) {
     SetDrawBias(g, f, row.layer_base);
   }
-  if (row.divert_slot != 0 &&
-      int32_t(Slot(g, f, kind_slot::kCurrentAction)) == row.divert_action) {
+  if (row.divert_slot != 0 && int32_t(Slot(g, f, kind_slot::kCurrentAction)) == row.divert_action) {
     return Slot(g, f, row.divert_slot);
   }
   if (row.param_first) g.ref<Fighter>(f).object.actor.pushVelocityX = 0;
