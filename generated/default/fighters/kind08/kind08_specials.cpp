@@ -30,13 +30,9 @@ namespace {
 
 using K = FighterKind08;
 
-// The fade levels of the image: F 0.0, G 1.0, H, and the orbit's red and green (its blue is the
-// release's ratio float).
-constexpr GuestAddr kLevelF = addr::kCoordLow;
-constexpr GuestAddr kLevelG = addr::kCoordHigh;
-constexpr GuestAddr kLevelH = addr::kStateC;
-constexpr GuestAddr kOrbitR = addr::kHalf, kOrbitG = addr::kFloat82000D9C;
-
+// The fade levels are the image's 0.0 (F, addr::kCoordLow), 1.0 (G, addr::kCoordHigh) and H
+// (addr::kStateC); the orbit's colour is addr::kHalf, addr::kFloat82000D9C and the release's
+// ratio float.
 BodyRecord& BodyOf(Guest g, GuestAddr f) {
   return g.ref<Fighter>(f).object.body;
 }
@@ -64,7 +60,7 @@ uint32_t Mul(int32_t a, int32_t b) {
 uint32_t Recover(Guest g, GuestAddr f, const ActionLatch& l, uint32_t end,
                  uint32_t (*idle)(Guest, GuestAddr)) {
   if (l.entered) {
-    float v = Level(g, kLevelF);
+    float v = Level(g, addr::kCoordLow);
     Fighter::SetColourVectorsFromSetting(g, f, v, v, v, 30);
   }
   if (!SlotByte(g, f, kind_slot::kAnimationFinished)) return idle(g, f);
@@ -131,8 +127,9 @@ uint32_t FighterKind08::UpdateOrbitBurst(Guest g, GuestAddr fighter) {
     constexpr int32_t kSound = 34;
     if (l.entered) {
       ClearStepCounter(g, fighter);
-      Fighter::SetColourVectorsFromSetting(g, fighter, Level(g, kOrbitR), Level(g, kOrbitG),
-                                           Level(g, kRatioRelease), 4);
+      Fighter::SetColourVectorsFromSetting(g, fighter, Level(g, addr::kHalf),
+                                           Level(g, addr::kFloat82000D9C), Level(g, kRatioRelease),
+                                           4);
     }
     if (CurrentAnimationFrame(g, fighter) >= 3) return l.Advance();
     int32_t c = g.ref<Fighter>(fighter).stepCounter.count;
@@ -189,7 +186,8 @@ uint32_t FighterKind08::UpdateSpiralBurst(Guest g, GuestAddr fighter) {
       Slot(g, fighter, kind_slot::kAttackEventA);
     }
     if (rex::ppc::RemS32(c, 20) == 0) {
-      float f = Level(g, kLevelF), gl = Level(g, kLevelG), h = Level(g, kLevelH);
+      float f = Level(g, addr::kCoordLow), gl = Level(g, addr::kCoordHigh),
+            h = Level(g, addr::kStateC);
       if (c < 20) {
         Fighter::SetColourVectorsFromSetting(g, fighter, f, gl, gl, 4);
       } else {
@@ -208,8 +206,8 @@ uint32_t FighterKind08::UpdateRingStrike(Guest g, GuestAddr fighter) {
     if (l.entered) {
       HoldAttackObject34(g, fighter, 64, 0);
       ClearStepCounter(g, fighter);
-      float f = Level(g, kLevelF);
-      Fighter::SetColourVectorsFromSetting(g, fighter, f, f, Level(g, kLevelG), 4);
+      float f = Level(g, addr::kCoordLow);
+      Fighter::SetColourVectorsFromSetting(g, fighter, f, f, Level(g, addr::kCoordHigh), 4);
       TriggerSoundEffect(g, kStartSound, 0);
     }
     int32_t c = g.ref<Fighter>(fighter).stepCounter.count;
@@ -251,8 +249,8 @@ uint32_t FighterKind08::UpdateChargeRelease(Guest g, GuestAddr fighter) {
     case 1: {
       if (l.entered) {
         TriggerSoundEffect(g, kChargeSound, 0);
-        float f = Level(g, kLevelF);
-        Fighter::SetColourVectorsFromSetting(g, fighter, Level(g, kLevelG), f, f, 4);
+        float f = Level(g, addr::kCoordLow);
+        Fighter::SetColourVectorsFromSetting(g, fighter, Level(g, addr::kCoordHigh), f, f, 4);
         ClearStepCounter(g, fighter);
       }
       if (CurrentAnimationFrame(g, fighter) >= 3) return l.Advance();
