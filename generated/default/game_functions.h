@@ -237,6 +237,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind09ClassTables,
     kKind10ClassTables,
     kKind15ClassTables,
+    kKind08ClassTables,
     kKind23ClassTables,
     kKind25ClassTables,
     kKind26ClassTables,

@@ -324,6 +324,8 @@ constexpr Participant k29{29, 0};
 // Kind 31 (kind 30's body under its own table) under kind 30's controller kind 12, and kind 28
 // (kind 27's body with members of its own) under kind 27's controller kind 18.
 constexpr Participant k31{31, 12}, k28{28, 18};
+// Kind 8 under its controller kind 24.
+constexpr Participant k08{8, 24};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -382,6 +384,9 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair08And03", .scene = 9, .fighters = {k08, k03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kStopFrames,

@@ -162,7 +162,7 @@ TEST_F(ParticipantsTest, TeamColourAndExperienceOfTheLevel) {
 
 TEST_F(ParticipantsTest, AFighterThatCannotBeMadeTakesItsOrderAndNothingIsWritten) {
   Mode(0);
-  Use(0, 8);  // kind 8's class is not built: SpawnFighter answers 0
+  Use(0, 52);  // kind 52's class is not built: SpawnFighter answers 0
   Use(1);
   SpawnParticipantFighter(g(), scene_);
   EXPECT_EQ(InSlot(0), 0u);

@@ -13,6 +13,8 @@
 #include "core/sound/cue_slot.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "fighters/kind_shapes/think_rows.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
@@ -21,7 +23,20 @@
 
 namespace qf {
 
-// 2,656 bytes.
+inline constexpr auto kKind08Inits = std::to_array<KindInitRow>({
+    {.name = "FighterKind08::Init",
+     .address = 0x82561518,
+     .record = 0x82015AE0,
+     .data = 0x822BB850},
+});
+// The two constant leaves.
+inline constexpr auto kKind08Leaves = std::to_array<KindLeafRow>({
+    {"FighterKind08::GetKindValueA", 0x82563B78, 0x60000},
+    {"FighterKind08::GetKindValueB", 0x82563B80, -60},
+});
+
+// 2,656 bytes. The gauge charge's looping sound is also called the hold cue; the timers and the
+// chord record are also called sequenceTimers[0 .. 4] and tripleRecord.
 struct FighterKind08 {
   Fighter base;
   CueSlot cue;            // +1884: the kind's sound cue
@@ -46,12 +61,77 @@ struct FighterKind08 {
   static constexpr GuestAddr kRatio53 = 0x822ACC94;
   static constexpr GuestAddr kRatio54 = 0x822ACCB4;
   static constexpr GuestAddr kRatioCost4 = 0x822ACC84;
-  static constexpr GuestAddr kRatioRelease = 0x822ACC88;
+  static constexpr GuestAddr kRatioRelease = 0x822ACC88;  // also the tests of starts 40 and 41
+  static constexpr GuestAddr kRatio43 = 0x822ACC8C;
+  static constexpr GuestAddr kRatio45 = 0x822ACC98;  // also the charge's start
 
-  // The cleared block, the Fighter base, the class's table word and the members in order. Entered
-  // in the function table together with the kind's initialisation method.
-  static GuestAddr Construct(Guest g, GuestAddr fighter);
-  static constexpr GuestAddr ConstructAddress = 0x82563AB0;
+  // The class's own slots beyond the command dispatch's: the extra button's move, the end of
+  // several actions, the specials the triggers and the input bits start.
+  static constexpr uint32_t kSlotExtraButton = 279;
+  static constexpr uint32_t kSlotEnd = 281;
+  static constexpr uint32_t kSlotSpecialT1 = 280;
+  static constexpr uint32_t kSlotSpecialBit100 = 282;
+  static constexpr uint32_t kSlotSpecialBit200 = 283;
+  static constexpr uint32_t kSlotSpecialT0 = 284;
+  static constexpr uint32_t kSlotSpecialT3 = 285;
+  static constexpr uint32_t kSlotSpecialT4 = 286;
+  static constexpr uint32_t kSlotSpecialT5 = 287;
+  static constexpr uint32_t kSlotSpecialT6 = 288;
+  static constexpr int32_t kMove49Action = 225;  // the action of StartMove49
+  static constexpr uint8_t kChargeCommand = 55;
+  // The three depth lanes (16.16).
+  static constexpr int32_t kLaneNear = 0, kLaneMid = 0x600000, kLaneFar = 0xC00000;
+
+  QF_STATIC_ROW_ROUTINE(Init, KindInit, kKind08Inits, 0);
+  // Commands 35 to 55 to the class's slots, every other to Fighter::DispatchCommand; a tail call.
+  static void DispatchCommand(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr DispatchCommandAddress = 0x825615B0;
+  // Commands 51 and 52: slots 273 and 274 as tail calls on the context.
+  static void ForwardCommand51(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardCommand51Address = 0x8256172C;
+  static void ForwardCommand52(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardCommand52Address = 0x8256173C;
+  // Fighter::ResetLinkedControlState, then timer A, the chord record and timers B to E closed.
+  QF_STATIC_ROUTINE(0x82563950, void, ResetControlAndSequences, GuestAddr fighter);
+  // The common update, then the extra button's move (slot 279) while gauge B is not full: 1 when
+  // either took the tick.
+  QF_STATIC_ROUTINE(0x825639B0, uint32_t, FrameUpdate, GuestAddr fighter);
+  // The lane start (command 35): the target lane into +44 from the depth bits and the buttons.
+  QF_STATIC_ROUTINE(0x82562700, uint32_t, StartLaneChange, GuestAddr fighter);
+  // Command 38's start: the draw order -16 and the down and block bytes set.
+  QF_STATIC_ROUTINE(0x82563140, uint32_t, StartCommand38, GuestAddr fighter);
+  // Sequences 33 and 34 swapped by whether the fighter moves along x: the last call's answer.
+  QF_STATIC_ROUTINE(0x825637D8, uint32_t, SyncWalkAction, GuestAddr fighter);
+
+  // The special moves' members: armed by event id, stepped each tick, fired by three triggers.
+  QF_STATIC_ROUTINE(0x82564CA0, void, OnSequenceEvent, GuestAddr fighter, int32_t event,
+                    uint32_t value);
+  QF_STATIC_ROUTINE(0x82564D60, void, StepSequences, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82564E50, uint32_t, TryTriggers01, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82564F68, uint32_t, TryTriggers345, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x825650D0, uint32_t, TryTrigger6OrInputBits, GuestAddr fighter);
+
+  // The key-frame spawns: 1 while the action goes on, 0 on the tick that ends it.
+  QF_STATIC_ROUTINE(0x82561AF0, uint32_t, UpdateAttack01Action, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82561E28, uint32_t, UpdateAttack40Action, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82561F50, uint32_t, UpdateAttack16Action, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82562338, uint32_t, UpdateAttack02Action, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x825624C8, uint32_t, UpdateAttack08Action, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82562288, uint32_t, UpdateChainToAction114, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82563B88, uint32_t, UpdateSpawnPair, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x825651E8, uint32_t, UpdateGroundShot, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82565360, uint32_t, UpdateAirShot, GuestAddr fighter);
+  // The state-latch specials: the rings, the charge and release.
+  QF_STATIC_ROUTINE(0x825640B8, uint32_t, UpdateOrbitBurst, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x825643D0, uint32_t, UpdateSpiralBurst, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82565550, uint32_t, UpdateRingStrike, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x825646E0, uint32_t, UpdateChargeRelease, GuestAddr fighter);
+  // Gauge B refilled each tick with the looping cue; the lift of frame 16.
+  QF_STATIC_ROUTINE(0x82563DA0, uint32_t, UpdateGaugeCharge, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82563F08, uint32_t, UpdateLiftAction, GuestAddr fighter);
+
+  // The cleared block, the Fighter base, the class's table word and the members in order.
+  QF_STATIC_ROUTINE(0x82563AB0, GuestAddr, Construct, GuestAddr fighter);
   // Fighter::SetSequence4And5Mode8, then kind byte 3 on timers B to E.
   QF_STATIC_ROUTINE(0x825638F0, void, ConfigureSequences, GuestAddr fighter);
   // Command 48: slot 272 as a tail call on the context.
@@ -88,10 +168,54 @@ inline constexpr auto kKind08Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind08::StartMove51", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 51, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82563498},
     {.name = "FighterKind08::StartMove39", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = FighterKind08::kCueAction, .command = 39, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825631B8},
 });
+// The command starts: the table's rows in its order, 38's and the lane start's beside their
+// routines (their address 0), the charge's last.
+inline constexpr auto kKind08CommandStarts = std::to_array<KindStartRow>({
+    {.name = "FighterKind08::StartLaneChange", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 31, .command = 35, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0},
+    {.name = "FighterKind08::StartCommand36", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 184, .command = 36, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kYAtGround, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825628F8},
+    {.name = "FighterKind08::StartCommand37", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 192, .command = 37, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82562880},
+    {.name = "FighterKind08::StartCommand38", .layer_base = -16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 64, .command = 38, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .fixed_layer = true},
+    {.name = "FighterKind08::TryStartCommand40", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 160, .command = 40, .sound = KindStartRow::kNoSound, .cost = 16, .ratio = FighterKind08::kRatioRelease, .ratio_check = true, .address = 0x82562A70},
+    {.name = "FighterKind08::TryStartCommand41", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 161, .command = 41, .sound = KindStartRow::kNoSound, .cost = 16, .ratio = FighterKind08::kRatioRelease, .ratio_check = true, .address = 0x82562C38},
+    {.name = "FighterKind08::TryStartCommand43", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 163, .command = 43, .sound = 499, .cost = 8, .ratio = FighterKind08::kRatio43, .address = 0x82562B40},
+    {.name = "FighterKind08::TryStartCommand44", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 168, .command = 44, .sound = KindStartRow::kNoSound, .cost = 16, .ratio = FighterKind08::kRatio53, .address = 0x82562D08},
+    {.name = "FighterKind08::TryStartCommand45", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 169, .command = 45, .sound = KindStartRow::kNoSound, .cost = 16, .ratio = FighterKind08::kRatio45, .address = 0x82562DF0},
+    {.name = "FighterKind08::TryStartCommand46", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 176, .command = 46, .sound = KindStartRow::kNoSound, .cost = 16, .ratio = FighterKind08::kRatioRelease, .address = 0x82563010, .divert_action = FighterKind08::kMove49Action, .divert_slot = FighterKind08::kSlotSpecialBit200},
+    {.name = "FighterKind08::TryStartCommand47", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = false, .action = 178, .command = 47, .sound = 498, .cost = 4, .ratio = FighterKind08::kRatioCost4, .address = 0x82562ED8, .divert_action = FighterKind08::kMove49Action, .divert_slot = FighterKind08::kSlotSpecialBit100},
+    {.name = "FighterKind08::TryStartCommand48", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 224, .command = 48, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 16, .ratio = FighterKind08::kRatioRelease, .address = 0x825633A0},
+    {.name = "FighterKind08::StartCommand50", .layer_base = 0, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 216, .command = 50, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82563230},
+    {.name = "FighterKind08::TryStartCommand52", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 52, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = FighterKind08::kRatio53, .address = 0x82563508},
+    {.name = "FighterKind08::TryStartCommand55", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 226, .command = FighterKind08::kChargeCommand, .stores = {{{KindStartRow::kAccZ, 0x300000}, {KindStartRow::kClearUpdateCounter, 0}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 64, .ratio = FighterKind08::kRatio45, .address = 0x82564B98},
+});
 // clang-format on
+// Fourteen starts and the charge's; nine of the fourteen pay, 40 and 41 only test under the
+// option; the two that divert in action 225 run slots 282 (47) and 283 (46).
+static_assert(kKind08CommandStarts.size() == 15);
+static_assert(kKind08CommandStarts[4].ratio_check && kKind08CommandStarts[5].ratio_check);
+static_assert(kKind08CommandStarts[10].divert_slot == 282 &&
+              kKind08CommandStarts[9].divert_slot == 283);
+constexpr size_t kKind08LaneStart = 0, kKind08Start38 = 3;
+// The starts at their own addresses (the lane start and 38 run theirs in their routines).
+inline constexpr auto kKind08AddressedStarts = [] {
+  std::array<KindStartRow, kKind08CommandStarts.size() - 2> rows{};
+  size_t n = 0;
+  for (const KindStartRow& r : kKind08CommandStarts) {
+    if (r.address != 0) rows[n++] = r;
+  }
+  return rows;
+}();
 static_assert(kKind08Starts[0].action == kKind08Starts[1].action &&
               kKind08Starts[2].cost == kKind08Starts[3].cost &&
               kKind08Starts[2].ratio == kKind08Starts[3].ratio);
+
+// The image's table names every routine at its own address; the slots its words are known at:
+// the init after the factory (16) and the special-move request (120).
+inline constexpr rex::SlotRow kFighterKind08Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind08::InitAddress),
+    QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind08::OnSequenceEventAddress),
+};
+inline constexpr rex::ClassTable kFighterKind08Class{
+    .name = "FighterKind08", .image = FighterKind08::kVTable, .rows = kFighterKind08Slots};
 
 // 80 bytes: the base controller and its table.
 struct ControllerKind24 {
@@ -99,11 +223,26 @@ struct ControllerKind24 {
 
   static constexpr GuestAddr kVTable = 0x822ACCBC;
 
-  // Entered in the function table together with kind 8's constructor.
-  static GuestAddr Construct(Guest g, GuestAddr controller);
-  static constexpr GuestAddr ConstructAddress = 0x82563A70;
+  QF_STATIC_ROUTINE(0x82563A70, GuestAddr, Construct, GuestAddr controller);
+
+  // The controller's own slots its state routine calls: in state 16 and against the nearest
+  // opponent in state 17.
+  static constexpr uint32_t kSlotDecide = 7;
+  static constexpr uint32_t kSlotDecideNearest = 11;
+  static constexpr uint16_t kAgainstNearest = 17;
+
+  // The state routine: always 1.
+  QF_STATIC_ROUTINE(0x82565830, uint32_t, Think, GuestAddr controller);
+  // The duel by distances, gauges and draws; B presses other buttons in six cases.
+  QF_STATIC_ROUTINE(0x825659F0, void, DecideMoveA, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x82566000, void, DecideMoveB, GuestAddr controller);
+  // Range keeping, the charge's release and two presses.
+  QF_STATIC_ROUTINE(0x82566600, void, DecideSpacing, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind24) == 80);
+// Which slots hold the think routines is image data: the class declares its table with no rows.
+inline constexpr rex::ClassTable kControllerKind24Class{.name = "ControllerKind24",
+                                                        .image = ControllerKind24::kVTable};
 static_assert(kControllerKinds[23].constructor == ControllerKind24::ConstructAddress);
 
 }  // namespace qf

@@ -216,7 +216,14 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
 uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
   if (row.before_cost) Slot(g, f, kind_slot::kBeforeStart);
   if ((row.cost != 0 || row.ratio_only) && PayStart(g, f, row) != 0) return 0;
-  if (!row.keep_layer) SetDrawBias(g, f, row.layer_base);
+  if (row.fixed_layer) {
+    g.ref<Fighter>(f).object.body.drawLayer = int16_t(row.layer_base);
+  } else if (!row.keep_layer) {
+    SetDrawBias(g, f, row.layer_base);
+  }
+  if (row.divert_slot != 0 && int32_t(Slot(g, f, kind_slot::kCurrentAction)) == row.divert_action) {
+    return Slot(g, f, row.divert_slot);
+  }
   if (row.param_first) g.ref<Fighter>(f).object.actor.pushVelocityX = 0;
   if (row.hooks == KindStartRow::kBeforeStart || row.hooks == KindStartRow::kBeforeAndAfter) {
     Slot(g, f, kind_slot::kBeforeStart);
@@ -533,6 +540,9 @@ bool TryWindowRows(Guest g, GuestAddr f, std::span<const WindowRow> rows) {
       g.ref<Fighter>(f).object.body.facing = w.invert_facing ? (stored == 0 ? 1 : 0) : stored;
     }
     ResetWindow(g, member, w.record);
+    if (w.go_on_command != 0 && g.ref<Fighter>(f).object.actor.command == w.go_on_command) {
+      continue;
+    }
     return true;
   }
   return false;

@@ -233,6 +233,12 @@ struct KindStartRow {
   int32_t max_divisor = 1;
   // The draw order (+72) left as it is: the start sets no bias.
   bool keep_layer = false;
+  // The draw order (+72) stored as `layer_base` itself, without the slot's adjustment.
+  bool fixed_layer = false;
+  // After the cost and the draw order: while the current action (slot 7) is `divert_action`, the
+  // start runs the class's slot `divert_slot` in its place and answers what it answers (0: none).
+  int32_t divert_action = 0;
+  uint32_t divert_slot = 0;
 };
 uint32_t RunKindStart(Guest g, GuestAddr fighter, const KindStartRow& row);
 
@@ -400,6 +406,9 @@ struct WindowRow {
   std::array<uint32_t, 2> gate_bit0 = {};
   // The one-shot flags set after their start without being tested first.
   bool flags_untested = false;
+  // When the start leaves the command byte at this value (0: never), the window is consumed but
+  // the next row is tried.
+  uint8_t go_on_command = 0;
 };
 // The rows in order: true when one consumed its window.
 bool TryWindowRows(Guest g, GuestAddr fighter, std::span<const WindowRow> rows);

@@ -64,6 +64,10 @@ bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, int column) 
       const ActorRecord& a = g.ref<Fighter>(d.own).object.actor;
       return a.gaugeA < a.gaugeAMax;
     }
+    case T::kGaugeBNotFull: {
+      const ActorRecord& a = g.ref<Fighter>(d.own).object.actor;
+      return a.gaugeB < a.gaugeBMax;
+    }
     case T::kGaugeAAboveShare: {
       const ActorRecord& a = g.ref<Fighter>(d.own).object.actor;
       return a.gaugeA > rex::ppc::DivS32(a.gaugeAMax, t.value);

@@ -53,6 +53,7 @@ struct ThinkTest {
     kDzBelow,        // strict
     kMay,            // the own fighter may use move (value, value2) now (slot 230, forwarded)
     kOwnFalling,     // the own fighter's y velocity above 0
+    kGaugeBNotFull,  // the own fighter's gauge B below its maximum
   };
   Kind kind = kNone;
   int32_t value = 0;
