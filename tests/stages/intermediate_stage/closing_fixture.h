@@ -118,11 +118,11 @@ class ClosingTest : public StageTypeTest {
     for (const auto& p : Played()) ids.push_back(p.id);
     return ids;
   }
-  // The cues played on the scene's active track, in order.
-  std::vector<int32_t> Cues() {
+  // The cues played on the scene's active track, in order (from the `from`th sound played on).
+  std::vector<int32_t> Cues(size_t from = 0) {
     std::vector<int32_t> ids;
-    for (const auto& p : Played()) {
-      if (p.holder == ActiveCue()) ids.push_back(p.id);
+    for (size_t i = from; i < Played().size(); ++i) {
+      if (Played()[i].holder == ActiveCue()) ids.push_back(Played()[i].id);
     }
     return ids;
   }
@@ -131,6 +131,16 @@ class ClosingTest : public StageTypeTest {
     return rex::AddrOf(stage_, &GamePlayScene::trackCues) + sizeof(CueSlot) * s.activeTrack;
   }
   float CueLevel() { return g().ref<CueSlot>(ActiveCue()).level; }
+  // A stand-in cue held on the active track, so that its level is kept.
+  void HoldCue() {
+    const GuestAddr cue = Alloc(16), table = Alloc(4 * (xact3::kCueSetVariable + 1));
+    const GuestAddr set = NextFakeAddress();
+    Fake(set, [](Guest t) { t.ctx.r3.u64 = 0; });
+    g().set_u32(table + 4 * xact3::kCueSetVariable, set);
+    g().set_u32(cue, table);
+    g().ref<CueSlot>(ActiveCue()).cue = cue;
+    g().ref<CueSlot>(ActiveCue()).variableIndex = 0;
+  }
   // The class table word of the stage's event task.
   GuestAddr TaskTable() { return Task() ? g().u32(Task()) : 0; }
 
