@@ -23,13 +23,13 @@ using Special = IntermediateStageSpecialEventTask;
 class SpecialEventTest : public ClosingTest {
  protected:
   SpecialEventTest() {
-    image().F32(k::kFadeStep, 1.0f / 256);
-    image().F32(k::kMusicStepA, kLevelStep);
-    image().F32(k::kMusicStepB, kLevelStep);
-    image().F32(k::kPositionX, 320.0f);
-    image().F32(k::kPositionY, 240.0f);
-    image().F32(k::kPivot, 0.5f);
-    image().F32(k::kScaleMode1, 0.75f);
+    image().F32(addr::kPortionScale, 1.0f / 256);
+    image().F32(addr::kFloat82014150, kLevelStep);
+    image().F32(kStageMusicLevelPerPass, kLevelStep);
+    image().F32(addr::kScreenCentreX, 320.0f);
+    image().F32(addr::kScreenCentreY, 240.0f);
+    image().F32(addr::kHalf, 0.5f);
+    image().F32(comp::kBlurRectNear, 0.75f);
     image().Words(k::kEntriesA, {4, 5, 6});
     image().Words(k::kEntriesB, {7, 8, 9});
     // The pictures' table: slot 6 binds (noted, the texture marked), slot 9 notes its call.
@@ -122,8 +122,8 @@ TEST_F(SpecialEventTest, ThePositionIsCopiedFromTheImageOncePerRun) {
   EXPECT_EQ(
       (std::tuple{Guard(), float(E().members[2].position.x), float(E().members[2].position.y)}),
       (std::tuple{k::kGuardX | k::kGuardY, 320.0f, 99.0f}));
-  image().F32(k::kPositionX, 1.0f);
-  image().F32(k::kPositionY, 2.0f);
+  image().F32(addr::kScreenCentreX, 1.0f);
+  image().F32(addr::kScreenCentreY, 2.0f);
   WithTask<Special>(0);
   EXPECT_EQ((std::tuple{float(E().members[0].position.x), float(E().members[0].position.y)}),
             (std::tuple{320.0f, 99.0f}));
@@ -192,7 +192,7 @@ TEST_F(SpecialEventTest, TheDrawShowsTheSelectedMemberOnlyWhileTheFlagIsSet) {
 TEST_F(SpecialEventTest, TheFadeValueAndTheTripleAreFusedToTheBit) {
   // k and T where c1 - T x k rounded once differs from the product rounded first, and a V where
   // V x t + (c1 - t) rounded once differs from both the unfused and the double-rounded forms.
-  image().F32(k::kFadeStep, std::bit_cast<float>(0x3B60136Du));
+  image().F32(addr::kPortionScale, std::bit_cast<float>(0x3B60136Du));
   EXPECT_EQ(std::bit_cast<uint32_t>(SpecialEventFade(g(), 81)), 0x3F3919DBu);  // unfused: ..DA
   g().set_u32(triple_, 0x3B333A53u);
   HoldCue();

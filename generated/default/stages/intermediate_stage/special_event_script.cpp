@@ -230,7 +230,7 @@ void State6(Script& s) {
 void State7(Script& s) {
   if (!s.Done(Script::kSlot8)) return;
   if (s.n > 0) {
-    s.MusicAt(s.n, k::kMusicStepA);
+    s.MusicAt(s.n, addr::kFloat82014150);
     if (!s.CountDown()) return;
   }
   s.SetA({7, 2, 1, s.P0()}, 4);
@@ -325,7 +325,7 @@ void State14(Script& s) {
   if (!s.Slots11And12Done()) return;
   if (s.U() > 0) {
     s.U() = rex::ppc::SubW(s.U(), 1);
-    s.MusicAt(s.U(), k::kMusicStepB);
+    s.MusicAt(s.U(), kStageMusicLevelPerPass);
   }
   if (!RisingFade(s)) return;
   s.SetA({12}, 45);
@@ -396,7 +396,7 @@ void State19(Script& s) {
 void State20(Script& s) {
   if (s.U() > 0) {
     s.U() = rex::ppc::SubW(s.U(), 1);
-    s.MusicAt(s.U(), k::kMusicStepB);
+    s.MusicAt(s.U(), kStageMusicLevelPerPass);
     if (s.U() > 0) return;
   }
   const GuestAddr f8 = s.F(8);
@@ -440,7 +440,7 @@ void State23(Script& s) {
 void State24(Script& s) {
   if (!s.WindowIdle()) return;
   if (s.n > 0) {
-    s.MusicAt(s.n, k::kMusicStepB);
+    s.MusicAt(s.n, kStageMusicLevelPerPass);
     if (!s.CountDown()) return;
   }
   s.SetA({0}, 9);

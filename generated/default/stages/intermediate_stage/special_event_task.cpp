@@ -121,8 +121,8 @@ GuestAddr IntermediateStageSpecialEventTask::Construct(Guest g, GuestAddr task, 
   StageTask::SnapScrollWindow(g, task);
 
   const GuestAddr pack = GetFirstWordOfBlockAt20(g, GetResourcePack(g));
-  CopyOnce(g, k::kGuardX, k::kPositionX, k::kPositionXCopy);
-  CopyOnce(g, k::kGuardY, k::kPositionY, k::kPositionYCopy);
+  CopyOnce(g, k::kGuardX, addr::kScreenCentreX, k::kPositionXCopy);
+  CopyOnce(g, k::kGuardY, addr::kScreenCentreY, k::kPositionYCopy);
   for (uint32_t m = 0; m < kMembers; ++m) {
     const GuestAddr member = rex::AddrOf(task, &Task::members) + m * 224;
     const GuestAddr table = EntryTable(GameStateView(g).stageType);
@@ -130,13 +130,13 @@ GuestAddr IntermediateStageSpecialEventTask::Construct(Guest g, GuestAddr task, 
     BindMember(g, member, pack, n);
     GraphicsObjectQuad& q = g.ref<GraphicsObjectQuad>(member);
     q.base.layer = 0;
-    q.pivot.x = ImageFloat(g, k::kPivot);
-    q.pivot.y = ImageFloat(g, k::kPivot);
+    q.pivot.x = ImageFloat(g, addr::kHalf);
+    q.pivot.y = ImageFloat(g, addr::kHalf);
     q.position.x = ImageFloat(g, k::kPositionXCopy);
     q.position.y = ImageFloat(g, k::kPositionYCopy);
     if (Settings::GetDisplayMode(g, GetSettings(g)) == 1) {
-      q.scale.x = ImageFloat(g, k::kScaleMode1);
-      q.scale.y = ImageFloat(g, k::kScaleMode1);
+      q.scale.x = ImageFloat(g, comp::kBlurRectNear);
+      q.scale.y = ImageFloat(g, comp::kBlurRectNear);
     }
   }
   t.selected = 0;
@@ -159,7 +159,8 @@ void IntermediateStageSpecialEventTask::DrawSelectedMember(Guest g, GuestAddr ta
 }
 
 float SpecialEventFade(Guest g, int32_t t) {
-  return -rex::ppc::FmsubS(float(t), ImageFloat(g, k::kFadeStep), ImageFloat(g, addr::kCoordHigh));
+  return -rex::ppc::FmsubS(float(t), ImageFloat(g, addr::kPortionScale),
+                           ImageFloat(g, addr::kCoordHigh));
 }
 
 void RunSpecialEventColourRamp(Guest g, GuestAddr stage, float t, bool back) {

@@ -11,7 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/composition/composition_area.h"
 #include "core/graphics/graphics_object.h"
+#include "core/image_constants.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
@@ -23,15 +25,12 @@ namespace qf {
 
 inline constexpr GuestAddr kIntermediateStageSpecialEventTaskTable = 0x82333F90;
 
-// Image data the event reads by address (its values come with the image).
+// Image data the event reads by address (its values come with the image). Pooled floats it shares
+// with other code keep their shared names: the fade step k is addr::kPortionScale, state 7's music
+// step addr::kFloat82014150, the other music steps kStageMusicLevelPerPass, the members' position
+// addr::kScreenCentreX and addr::kScreenCentreY, their pivot addr::kHalf and their mode-1 scale
+// comp::kBlurRectNear.
 namespace special_event {
-inline constexpr GuestAddr kFadeStep = 0x8200E038;    // k: the fade value's step per timer unit
-inline constexpr GuestAddr kMusicStepA = 0x82014150;  // K7: state 7's music level step
-inline constexpr GuestAddr kMusicStepB = 0x82328978;  // K2: states 14, 20 and 24
-inline constexpr GuestAddr kPositionX = 0x82000D84;   // the members' position
-inline constexpr GuestAddr kPositionY = 0x82000D80;
-inline constexpr GuestAddr kPivot = 0x82000E58;       // both components of the members' pivot
-inline constexpr GuestAddr kScaleMode1 = 0x82000E78;  // both scale components, display mode 1
 // The members' entries in the resource set's main file: types 18, 26, 29 and types 21, 24.
 inline constexpr GuestAddr kEntriesA = 0x82333F84;
 inline constexpr GuestAddr kEntriesB = 0x82333F78;
