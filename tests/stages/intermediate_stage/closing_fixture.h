@@ -20,8 +20,8 @@
 #include "platform/guest_addresses.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "stages/intermediate_stage/closing_events.h"
+#include "stages/intermediate_stage/event8_task.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
-#include "stages/intermediate_stage/special_event_task.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/fighters/fighter_factory.h"
 

@@ -7,8 +7,8 @@
 #include "core/records/game_state.h"
 #include "core/system/award_queue.h"
 #include "stages/intermediate_stage/closing_events.h"
+#include "stages/intermediate_stage/event8_task.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
-#include "stages/intermediate_stage/special_event_task.h"
 #include "world/actions/command_dispatch.h"
 #include "world/objects/game_object.h"
 

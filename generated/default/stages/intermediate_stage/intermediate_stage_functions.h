@@ -7,8 +7,8 @@
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "stages/intermediate_stage/closing_events.h"
+#include "stages/intermediate_stage/event8_task.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
-#include "stages/intermediate_stage/special_event_task.h"
 
 namespace qf {
 

@@ -14,7 +14,7 @@
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage_banner.h"
-#include "stages/intermediate_stage/special_event_task.h"
+#include "stages/intermediate_stage/event8_task.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter.h"

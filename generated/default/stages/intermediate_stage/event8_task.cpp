@@ -1,6 +1,6 @@
 // The special event's class: construction with its three pictures, the run, the draw, and the
 // fade value and colour ramp its script shares.
-#include "stages/intermediate_stage/special_event_task.h"
+#include "stages/intermediate_stage/event8_task.h"
 
 #include <cstring>
 
