@@ -37,6 +37,24 @@ struct IntermediateStage {
   // a fighter.
   QF_STATIC_ROUTINE(0x8259BA48, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
                     uint32_t role);
+
+  // The closing sequence, states 100 to 106 of the stage latch, one routine per state that the
+  // derived dispatchers call: 1 to stop for the pass, 0 once the next state is requested (it then
+  // runs in the same pass). State 107 and above are idle.
+  static constexpr int16_t kClosingFirstState = 100;
+  static constexpr int16_t kClosingIdleState = 107;
+  // 100: the special event (event 8); then 105 on branch 35, 106 on 37, else 101.
+  QF_STATIC_ROUTINE(0x8259B848, uint32_t, SpawnSpecialEventTask, GuestAddr stage);
+  // 101, every pass: the role-0 fighter's gauge A kept full while a controller drives it; once
+  // slot 8's fighter shows action 114 it starts action 101, then 103 on branch 31, 104 on 32,
+  // else 102.
+  QF_STATIC_ROUTINE(0x8259B930, uint32_t, CheckSlot8FinishAction, GuestAddr stage);
+  // 102 to 106: events 13 to 17, each followed by the next state.
+  QF_STATIC_ROUTINE(0x8259AEC0, uint32_t, SpawnEventTask13, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x8259AF78, uint32_t, SpawnEventTask14, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x8259B030, uint32_t, SpawnEventTask15, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x8259B0E8, uint32_t, SpawnEventTask16, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x8259B1A0, uint32_t, SpawnEventTask17, GuestAddr stage);
 };
 static_assert(offsetof(IntermediateStage, commandOnce) == 203960);
 static_assert(sizeof(IntermediateStage) == 203968);  // the derived classes' size

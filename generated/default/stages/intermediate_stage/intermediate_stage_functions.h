@@ -6,6 +6,8 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
+#include "stages/intermediate_stage/closing_events.h"
+#include "stages/intermediate_stage/event8_task.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 
 namespace qf {
@@ -15,10 +17,42 @@ inline constexpr auto kIntermediateStageFunctions = std::to_array<rex::GuestFunc
     QF_ROUTINE_ENTRY(IntermediateStage::Destruct),
     QF_ROUTINE_ENTRY(IntermediateStage::DeletingDestructor),
     QF_ROUTINE_ENTRY(IntermediateStage::InterpretSlotCommands),
+    QF_ROUTINE_ENTRY(IntermediateStage::SpawnSpecialEventTask),
+    QF_ROUTINE_ENTRY(IntermediateStage::CheckSlot8FinishAction),
+    QF_ROUTINE_ENTRY(IntermediateStage::SpawnEventTask13),
+    QF_ROUTINE_ENTRY(IntermediateStage::SpawnEventTask14),
+    QF_ROUTINE_ENTRY(IntermediateStage::SpawnEventTask15),
+    QF_ROUTINE_ENTRY(IntermediateStage::SpawnEventTask16),
+    QF_ROUTINE_ENTRY(IntermediateStage::SpawnEventTask17),
+    QF_ROUTINE_ENTRY(IntermediateStageEventTask13::Construct),
+    QF_ROUTINE_ENTRY(IntermediateStageEventTask13::Run),
+    QF_ROUTINE_ENTRY(IntermediateStageEventTask13::Step),
+    QF_ROUTINE_ENTRY(IntermediateStageEventTask14::Construct),
+    QF_ROUTINE_ENTRY(IntermediateStageEventTask14::Run),
+    QF_ROUTINE_ENTRY(IntermediateStageEventTask14::Step),
+    QF_ROUTINE_ENTRY(IntermediateStageEventTask15::Construct),
+    QF_ROUTINE_ENTRY(IntermediateStageEventTask15::Run),
+    QF_ROUTINE_ENTRY(IntermediateStageEventTask15::Step),
+    QF_ROUTINE_ENTRY(IntermediateStageEventTask16::Construct),
+    QF_ROUTINE_ENTRY(IntermediateStageEventTask16::Run),
+    QF_ROUTINE_ENTRY(IntermediateStageEventTask16::Step),
+    QF_ROUTINE_ENTRY(IntermediateStageEventTask17::Construct),
+    QF_ROUTINE_ENTRY(IntermediateStageEventTask17::Run),
+    QF_ROUTINE_ENTRY(IntermediateStageEventTask17::Step),
+    QF_ROUTINE_ENTRY(IntermediateStageSpecialEventTask::Construct),
+    QF_ROUTINE_ENTRY(IntermediateStageSpecialEventTask::Run),
+    QF_ROUTINE_ENTRY(IntermediateStageSpecialEventTask::DrawSelectedMember),
+    QF_ROUTINE_ENTRY(IntermediateStageSpecialEventTask::Step),
 });
 
 inline constexpr auto kIntermediateStageClassTables = std::to_array<const rex::ClassTable*>({
     &kIntermediateStageClass,
+    &kIntermediateStageEventTask13Class,
+    &kIntermediateStageEventTask14Class,
+    &kIntermediateStageEventTask15Class,
+    &kIntermediateStageEventTask16Class,
+    &kIntermediateStageEventTask17Class,
+    &kIntermediateStageSpecialEventTaskClass,
 });
 
 }  // namespace qf

@@ -1,0 +1,119 @@
+// The closing events of the intermediate stages, events 13 to 17: the last event tasks of the
+// closing sequence, one at a time, each ending the stage with a negative result in GameState +945.
+// Events 13, 14 and 15 centre the view on the fighter of slot 8, send the party and slot 8's
+// fighter off and wait for slot 8 to empty (13: a music fade, track 4 and two messages; 14: a
+// music fade, track 7, one message and three kind-19 fighters in slots 10 to 12; 15: one message).
+// Events 16 and 17 give slot 8's fighter command 41, later its parameter 1, and wait for its
+// command to finish (17: a music fade and a message). Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_07_13/task_finished_tests.h"
+#include "stages/types_51_65/type56_finished_tests.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kIntermediateStageEventTask13Table = 0x82333F3C;
+inline constexpr GuestAddr kIntermediateStageEventTask14Table = 0x82333F48;
+inline constexpr GuestAddr kIntermediateStageEventTask15Table = 0x82333F54;
+inline constexpr GuestAddr kIntermediateStageEventTask16Table = 0x82333F60;
+inline constexpr GuestAddr kIntermediateStageEventTask17Table = 0x82333F6C;
+
+// The music fade of events 13, 14 and 17 starts from this countdown.
+inline constexpr int32_t kClosingFadePasses = 112;
+
+// Event 13 (76 bytes): slot 0, the principals and slot 8 (result word 6). Sends the party off
+// after slot 8's fighter has left, marks kind 8 and ends the stage with -2.
+struct IntermediateStageEventTask13 {
+  static constexpr int16_t kFinished = 7;
+  StageTask task;
+  be<int32_t> results[7];  // +48
+  QF_STATIC_ROUTINE(0x8259AC38, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825A1CF0, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825A1000, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(IntermediateStageEventTask13, results) == 48);
+static_assert(sizeof(IntermediateStageEventTask13) == 76);
+
+// Event 14 (88 bytes): slot 0, the principals, then slots 8, 12, 11 and 10 (result words 6 to 9).
+// Three kind-19 fighters come in after slot 8's fighter; kinds 8 and 19 marked, the stage ends
+// with -1.
+struct IntermediateStageEventTask14 {
+  static constexpr int16_t kFinished = 7;
+  StageTask task;
+  be<int32_t> results[10];  // +48
+  QF_STATIC_ROUTINE(0x8259ACB0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825A1E30, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825A12F0, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(IntermediateStageEventTask14, results) == 48);
+static_assert(sizeof(IntermediateStageEventTask14) == 88);
+
+// Event 15 (76 bytes): as event 13's watches. Waits for the view to settle, marks kind 8 and ends
+// the stage with -1.
+struct IntermediateStageEventTask15 {
+  static constexpr int16_t kFinished = 4;
+  StageTask task;
+  be<int32_t> results[7];  // +48
+  QF_STATIC_ROUTINE(0x8259AD28, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825A1FB0, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825A16D0, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(IntermediateStageEventTask15) == 76);
+
+// Event 16 (76 bytes): slot 8's command 41, then the stage ends with -1.
+struct IntermediateStageEventTask16 {
+  static constexpr int16_t kFinished = 3;
+  StageTask task;
+  be<int32_t> results[7];  // +48
+  QF_STATIC_ROUTINE(0x8259AD90, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825A18B8, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x8259B4F8, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(IntermediateStageEventTask16) == 76);
+
+// Event 17 (76 bytes): slot 8's command 41, a music fade and message 39, then the stage ends with
+// -2.
+struct IntermediateStageEventTask17 {
+  static constexpr int16_t kFinished = 6;
+  StageTask task;
+  be<int32_t> results[7];  // +48
+  QF_STATIC_ROUTINE(0x8259ADF8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825A19F8, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x8259B618, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(IntermediateStageEventTask17) == 76);
+
+// The finished tests are the shared ones of each class's final state.
+static_assert(kTypes51To65FinishedTests[1].step == IntermediateStageEventTask13::kFinished);
+static_assert(kTypes51To65FinishedTests[1].step == IntermediateStageEventTask14::kFinished);
+static_assert(kTypes51To65FinishedTests[0].step == IntermediateStageEventTask15::kFinished);
+static_assert(kTypes51To65FinishedTests[2].step == IntermediateStageEventTask16::kFinished);
+static_assert(kTypes07To13FinishedTests[3].step == IntermediateStageEventTask17::kFinished);
+
+// The class of closing event N: its run at its own address and the finished test FINISHED.
+#define QF_CLOSING_EVENT_CLASS(N, FINISHED)                                                   \
+  inline constexpr auto kIntermediateStageEventTask##N##Slots = std::to_array<rex::SlotRow>({ \
+      QF_SLOT_ADDRESS(StageTask::kSlotRun, IntermediateStageEventTask##N::RunAddress),        \
+      QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, FINISHED),                                  \
+  });                                                                                         \
+  inline constexpr rex::ClassTable kIntermediateStageEventTask##N##Class {                    \
+    .name = "IntermediateStageEventTask" #N, .image = kIntermediateStageEventTask##N##Table,  \
+    .rows = kIntermediateStageEventTask##N##Slots                                             \
+  }
+QF_CLOSING_EVENT_CLASS(13, StageType56Task3::IsFinishedAddress);
+QF_CLOSING_EVENT_CLASS(14, StageType56Task3::IsFinishedAddress);
+QF_CLOSING_EVENT_CLASS(15, StageType56Task1::IsFinishedAddress);
+QF_CLOSING_EVENT_CLASS(16, StageType61Task2::IsFinishedAddress);
+QF_CLOSING_EVENT_CLASS(17, StageType12Task2::IsFinishedAddress);
+#undef QF_CLOSING_EVENT_CLASS
+
+}  // namespace qf
