@@ -70,6 +70,7 @@
 #include "generated/default/scenes/lobbies/lobbies_functions.h"
 #include "generated/default/scenes/main_menu/main_menu_functions.h"
 #include "generated/default/scenes/presentation/presentation_functions.h"
+#include "generated/default/scenes/profile_names/profile_names_functions.h"
 #include "generated/default/scenes/stage/stage_functions.h"
 #include "generated/default/stages/intermediate_stage/intermediate_stage_functions.h"
 #include "generated/default/stages/types_00_06/types_00_06_functions.h"
@@ -195,7 +196,8 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kPresentationFunctions,
     kLeaderboardResultFunctions,
     kLobbiesFunctions,
-    kExtrasFunctions);
+    kExtrasFunctions,
+    kProfileNamesFunctions);
 
 inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kFlowClassTables,
@@ -270,7 +272,8 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kPresentationClassTables,
     kLeaderboardResultClassTables,
     kLobbiesClassTables,
-    kExtrasClassTables);
+    kExtrasClassTables,
+    kProfileNamesClassTables);
 // clang-format on
 
 }  // namespace qf

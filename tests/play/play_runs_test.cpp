@@ -17,6 +17,7 @@
 #include "scenes/lobbies/scene17.h"
 #include "scenes/lobbies/scene18or19.h"
 #include "scenes/main_menu/main_menu_scene.h"
+#include "scenes/profile_names/scene14.h"
 #include "scenes/scene_steps/scene_steps.h"
 #include "tests/play/support/play_game.h"
 #include "ui/panels/online_panels.h"
@@ -271,6 +272,10 @@ constexpr int16_t kSetupState = Scene5Or6::kSetup;
 constexpr const char* kLobbyTopMenuWaits =
     "the lobby's top menu waits for a choice, and the run presses no pad";
 constexpr int16_t kLobbyTopMenuState = Scene18Or19::kTopMenu;
+// The profile name screen fades in and opens its menu, which waits for a choice.
+constexpr const char* kProfileMenuWaits =
+    "the profile name screen's menu waits for a choice, and the run presses no pad";
+constexpr int16_t kProfileMenuState = Scene14::kMenu;
 // The lobby of scene 17 releases the previous screen's files, fades in and opens its lobby menu,
 // which waits for a choice.
 constexpr const char* kLobby17MenuWaits =
@@ -545,6 +550,9 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0, .gameMode = 3},
     {.name = "Scene13Extras", .scene = 13, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kExtrasTopMenuState, .stops = kExtrasTopMenuWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+    {.name = "Scene14ProfileNames", .scene = 14, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kProfileMenuState, .stops = kProfileMenuWaits,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene17Lobby", .scene = 17, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kLobby17MenuState, .stops = kLobby17MenuWaits,
