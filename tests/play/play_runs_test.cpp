@@ -318,6 +318,9 @@ constexpr Participant k29{29, 0};
 // Kind 31 (kind 30's body under its own table) under kind 30's controller kind 12, and kind 28
 // (kind 27's body with members of its own) under kind 27's controller kind 18.
 constexpr Participant k31{31, 12}, k28{28, 18};
+// Kind 51 under its controller kind 41, and kind 53 (kind 47's body under its own table) under
+// kind 47's controller kind 36.
+constexpr Participant k51{51, 41}, k53{53, 36};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -376,6 +379,9 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kStopFrames,
