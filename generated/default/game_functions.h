@@ -260,6 +260,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind45ClassTables,
     kKind47ClassTables,
     kKind49ClassTables,
+    kKind51ClassTables,
     kArenaClassTables,
     kIntermediateStageClassTables,
     kTypes00To06ClassTables,

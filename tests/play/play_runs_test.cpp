@@ -331,6 +331,9 @@ constexpr Participant k29{29, 0};
 constexpr Participant k31{31, 12}, k28{28, 18};
 // Kind 8 under its controller kind 24.
 constexpr Participant k08{8, 24};
+// Kind 51 under its controller kind 41, and kind 53 (kind 47's body under its own table) under
+// kind 47's controller kind 36.
+constexpr Participant k51{51, 41}, k53{53, 36};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -392,6 +395,9 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair08And03", .scene = 9, .fighters = {k08, k03}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kStopFrames,

@@ -122,33 +122,9 @@ void Burst(Guest g, GuestAddr fighter) {
 // The end: the kept effect fades out, the kind-48 successor takes the slot, and this fighter is
 // finished whether or not the successor came.
 void HandOver(Guest g, GuestAddr fighter) {
-  if (GuestAddr kept = HandleGet(g, AddrOf(fighter, &K::effect))) {
-    g.ref<GameObject>(kept).actor.command = 1;
-  }
-  GuestAddr next;
-  {
-    const GameObject& o = g.ref<GameObject>(fighter);
-    rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
-    ClearSpawnRecord(g, frame.addr());
-    SpawnRecord& r = g.ref<SpawnRecord>(frame.addr());
-    r.level = o.actor.level;
-    r.controller = K::kSuccessorController;
-    r.flags = 0;
-    next = SpawnFighter(g, frame.addr(), K::kSuccessorKind, o.actor.slot, o.body.position[0],
-                        o.body.position[2]);
-  }
-  if (next) {
-    BeginAction(g, next);
-    ClearActionCounters(g, next);
-    StartActionSlot(g, next, kSuccessorSequence);
-    const BodyRecord& b = g.ref<GameObject>(fighter).body;
-    GameObject& n = g.ref<GameObject>(next);
-    n.body.position[1] = int32_t(b.familyWord.get());
-    n.body.facing = b.facing;
-    n.actor.command = kSuccessorCommand;
-    n.actor.actionStarted = 0;
-  }
-  g.ref<GameObject>(fighter).finished = 1;
+  HandOverToSuccessor(
+      g, fighter, AddrOf(fighter, &K::effect),
+      {K::kSuccessorKind, K::kSuccessorController, kSuccessorSequence, kSuccessorCommand});
 }
 
 // The handle's teardown, then the Fighter's.

@@ -1,16 +1,18 @@
-// Function-table entries of the kind-47 fighter class and its controller class.
+// Function-table entries of the kind-47 fighter class, its controller class and the kind-53 class
+// derived from it.
 #pragma once
 
 #include <array>
 
 #include "fighters/kind47/fighter_kind47.h"
+#include "fighters/kind47/fighter_kind53.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 
 namespace qf {
 
-inline constexpr auto kKind47Functions = std::to_array<rex::GuestFunctionRecord>({
+inline constexpr auto kKind47Routines = std::to_array<rex::GuestFunctionRecord>({
     QF_ROUTINE_ENTRY(FighterKind47::Init),
     QF_ROUTINE_ENTRY(FighterKind47::Update),
     QF_ROUTINE_ENTRY(FighterKind47::DispatchCommand),
@@ -38,10 +40,24 @@ inline constexpr auto kKind47Functions = std::to_array<rex::GuestFunctionRecord>
     QF_ROUTINE_ENTRY(ControllerKind36::ThinkSpacing),
 });
 
+// Kind 53: its constructor enters with its set-up.
+inline constexpr auto kKind53Routines = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(FighterKind53::Construct),
+    QF_ROUTINE_ENTRY(FighterKind53::Init),
+    QF_ROUTINE_ENTRY(FighterKind53::RunFrame),
+    QF_ROUTINE_ENTRY(FighterKind53::UpdateFlashAction),
+    QF_ROUTINE_ENTRY(FighterKind53::UpdateFinaleAction),
+    QF_ROUTINE_ENTRY(FighterKind53::UpdateBeamAction),
+});
+
+inline constexpr auto kKind47Functions = rex::JoinFunctionLists(
+    kKind47Routines, kKind53Routines, rex::RowEntries<KindStart, kKind53Starts>());
+
 inline constexpr auto kKind47ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind47Class,
     &kControllerKind36Class,
     &kSequenceTimerVariantCClass,
+    &kFighterKind53Class,
 });
 
 }  // namespace qf

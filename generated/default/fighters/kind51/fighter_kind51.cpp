@@ -10,6 +10,7 @@
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
 #include "world/fighter_services/sound_trigger.h"
+#include "world/fighters/fighter_init.h"
 
 namespace qf {
 
@@ -216,6 +217,84 @@ uint32_t FighterKind51::StepDash(Guest g, GuestAddr fighter) {
   }
   if (f.stepCounter.count == 0) TriggerSoundEffect(g, kSoundDash, 0);
   return 1;
+}
+
+// --- Set-up, dispatch, starts and the special check ----------------------------------------------
+
+namespace {
+
+constexpr CommandRoute kKind51Routes[] = {
+    {35, K::kSlotCommand35}, {36, K::kSlotCommand36}, {37, K::kSlotCommand37},
+    {38, K::kSlotCommand38}, {39, K::kSlotCommand39}, {40, K::kSlotCommand40},
+    {41, K::kSlotCommand41}, {42, K::kSlotCommand42}, {43, K::kSlotCommand43},
+};
+static_assert([] {
+  // Commands 35 to 43 in order; the own slots 257 to 264 each once, 36 to the base's slot 35.
+  uint32_t seen = 0;
+  for (size_t i = 0; i < std::size(kKind51Routes); ++i) {
+    const CommandRoute& r = kKind51Routes[i];
+    if (r.command != 35 + i) return false;
+    if (r.command == 36) {
+      if (r.slot != 35) return false;
+      continue;
+    }
+    seen |= 1u << (r.slot - kind_slot::kFirstOwn);
+  }
+  return seen == 0xFF;
+}());
+
+}  // namespace
+
+void FighterKind51::Init(Guest g, GuestAddr fighter) {
+  Fighter& f = g.ref<Fighter>(fighter);
+  f.object.actor.descriptor = kKindRecord;
+  f.animations = kSecondRecord;
+  f.object.body.scale = kScale;
+  InitFighterBase(g, fighter);
+}
+
+void FighterKind51::DispatchCommand(PPCContext& ctx, uint8_t* base) {
+  ForwardKindCommand(ctx, base, kKind51Routes);
+}
+
+uint32_t FighterKind51::StartCommand40(Guest g, GuestAddr fighter) {
+  constexpr int32_t kCentreAhead = 0x50000;  // 5.0
+  constexpr int32_t kAngleStep = 16;
+  constexpr int16_t kStartAngle = 256;
+  constexpr int32_t kSoundCircle = 844;
+  RunKindStart(g, fighter, kKind51Start40);
+  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+  // +32 the circle centre's z, +44 the depth the circle ends at.
+  b.velocity[2] = int32_t(b.position[2]);
+  b.acceleration[2] = int32_t(b.position[2]);
+  bool left = b.facing != 0;
+  b.velocity[0] = AddW(b.position[0], left ? -kCentreAhead : kCentreAhead);
+  b.acceleration[1] = left ? -kAngleStep : kAngleStep;
+  b.actionTimer = left ? kStartAngle : int16_t(-kStartAngle);
+  TriggerSoundEffect(g, kSoundCircle, 0);
+  return 1;
+}
+
+int32_t FighterKind51::GetRiseSpeed(Guest g, GuestAddr) {
+  return GameRuleFlagActive(g) ? -0x40000 : -0x60000;
+}
+
+void FighterKind51::PlaySound886(Guest g, GuestAddr) {
+  TriggerSoundEffect(g, kSound226, 0);
+}
+
+void FighterKind51::StepSequenceMembers(Guest g, GuestAddr fighter) {
+  Fighter::UpdateTimersOrLinked(g, fighter);
+  auto [input, step, gate] = MemberStepOf(g, fighter);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::timerA), input, step, gate);
+  StepSequenceRecordC(g, AddrOf(fighter, &K::recordB), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::timerC), input, step, gate);
+  StepSequenceRecordB(g, AddrOf(fighter, &K::recordD), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::timerE), input, step, gate);
+}
+
+uint32_t FighterKind51::CheckSpecialInputs(Guest g, GuestAddr fighter) {
+  return TryWindowRows(g, fighter, kKind51SpecialChecks) ? 1 : 0;
 }
 
 }  // namespace qf

@@ -2,7 +2,9 @@
 // Fighter base (timers A, C and E, the chord record B and the press record D), their reset, the
 // move request that arms them, the special-move check that consumes them, five action starts,
 // the directional move and three action steps (the hover, the leap with its orbiting attack, the
-// dash). Its computer player is ControllerKind41. Main thread only; no locks.
+// dash), its set-up and command dispatch, the further starts, the special check, the twin strike,
+// the circling, straight, steered and diving moves and the hand-over to a kind-47 fighter. Its
+// computer player is ControllerKind41. Main thread only; no locks.
 #pragma once
 
 #include <array>
@@ -12,9 +14,11 @@
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
@@ -48,8 +52,7 @@ struct FighterKind51 {
 
   // The cleared block, the Fighter base, the class's table word and the six members. Entered in
   // the function table together with the kind's initialisation method.
-  static GuestAddr Construct(Guest g, GuestAddr fighter);
-  static constexpr GuestAddr ConstructAddress = 0x82559CE0;
+  QF_STATIC_ROUTINE(0x82559CE0, GuestAddr, Construct, GuestAddr fighter);
   // Fighter::ResetLinkedControlState, then A, B, C, D and E back to their first state.
   QF_STATIC_ROUTINE(0x82558D58, void, ResetMembers, GuestAddr fighter);
   // Slot 120: the base's restarts, then codes 100 to 106 arm or prime a member and 500 asks slot
@@ -68,6 +71,52 @@ struct FighterKind51 {
   QF_STATIC_ROUTINE(0x825580F8, uint32_t, StepHover, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x82558540, uint32_t, StepLeapWithOrbit, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x82558DF0, uint32_t, StepDash, GuestAddr fighter);
+
+  // The kind's record (+168) and second record (+992): image data.
+  static constexpr GuestAddr kKindRecord = 0x82015F60;
+  static constexpr GuestAddr kSecondRecord = 0x8228D098;
+  static constexpr int32_t kScale = 256;  // 1.0
+  // The command handlers of commands 35 to 43 (36 is the common dispatch's command-29 handler).
+  static constexpr uint32_t kSlotCommand35 = 264;
+  static constexpr uint32_t kSlotCommand36 = 35;
+  static constexpr uint32_t kSlotCommand37 = 257;
+  static constexpr uint32_t kSlotCommand38 = 263;
+  static constexpr uint32_t kSlotCommand39 = 258;
+  static constexpr uint32_t kSlotCommand40 = 259;  // UpdateCircleAction
+  static constexpr uint32_t kSlotCommand41 = 262;
+  static constexpr uint32_t kSlotCommand42 = 260;
+  static constexpr uint32_t kSlotCommand43 = 261;
+  // The steered air action's follow-up on the buttons.
+  static constexpr uint32_t kSlotAirFollowUp = 269;
+
+  // The kind record, the second record and scale 1.0, then InitFighterBase. Its constructor enters
+  // the function table with it.
+  QF_STATIC_ROUTINE(0x82557D18, void, Init, GuestAddr fighter);
+  // Commands 35 to 43 to the class's handlers, every other to Fighter::DispatchCommand; a tail
+  // call on the context.
+  static void DispatchCommand(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr DispatchCommandAddress = 0x82557D40;
+  // The circling action's start: the row, then the circle's centre, step and start angle by
+  // facing, and sound 844. The other starts at their own addresses are rows of
+  // kKind51CommandStarts.
+  QF_STATIC_ROUTINE(0x82558950, uint32_t, StartCommand40, GuestAddr fighter);
+  // -4.0 under the rule option, else -6.0 (16.16).
+  QF_STATIC_ROUTINE(0x82558D08, int32_t, GetRiseSpeed, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82558D48, void, PlaySound886, GuestAddr fighter);
+  // Fighter::UpdateTimersOrLinked, then the five members stepped with the input word.
+  QF_STATIC_ROUTINE(0x82559510, void, StepSequenceMembers, GuestAddr fighter);
+  // The first four members in order: a ready one whose special is not used yet starts it (once
+  // until its flag of +1860 is cleared); a ready one is always consumed. 1 when one started.
+  QF_STATIC_ROUTINE(0x825599C8, uint32_t, CheckSpecialInputs, GuestAddr fighter);
+  // The action routines: 1 while the action goes on, 0 once it handed over.
+  QF_STATIC_ROUTINE(0x82557E10, uint32_t, UpdateTwinStrikeAction, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82558298, uint32_t, UpdateCircleAction, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82558438, uint32_t, UpdateLineMoveAction, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82558FD8, uint32_t, UpdateSteeredAirAction, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x82559180, uint32_t, UpdateDiveAction, GuestAddr fighter);
+  // Steps 0 to 3 of the sequence rise, spark and burst; at its end a kind-47 fighter takes the
+  // fighter's place (controller kind 36) and the fighter is finished. Answers 1.
+  QF_STATIC_ROUTINE(0x82559DA8, uint32_t, UpdateHandOverToKind47, GuestAddr fighter);
 };
 static_assert(offsetof(FighterKind51, handle) == 1884);
 static_assert(offsetof(FighterKind51, timerA) == 1892);
@@ -111,8 +160,75 @@ inline constexpr KindStartRow kKind51Start226{
     .name = "FighterKind51::StartMove226", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 226, .command = 36, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kVelX, 0x60000}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0};
 // clang-format on
 static_assert(kKind51Arming.size() == 7 && kKind51Windows.size() == 5 && kKind51Starts.size() == 4);
+// clang-format off
+// The starts of commands 37, 38, 39 and 41 at their own addresses, and the row that command 40's
+// start runs before its circle.
+inline constexpr auto kKind51CommandStarts = std::to_array<KindStartRow>({
+    {.name = "FighterKind51::StartCommand37", .layer_base = 16, .hooks = KindStartRow::kAfterOnly, .clear = true, .action = 161, .command = 37, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825587B8},
+    {.name = "FighterKind51::StartCommand38", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 38, .stores = {{{KindStartRow::kActionTimer, 0}, {KindStartRow::kVelY, -0xA0000}, {KindStartRow::kAccY, 0x3800}, {KindStartRow::kAccZ, 512}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82558C68},
+    {.name = "FighterKind51::StartCommand39", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 39, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kAccZ, 9}, {KindStartRow::kActionParam, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82558840},
+    {.name = "FighterKind51::StartCommand41", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 221, .command = 41, .stores = {{{KindStartRow::kVelX, 0x10000}, {KindStartRow::kActionParam, 0}, {}, {}, {}}}, .sound = 961, .cost = 0, .ratio = 0, .address = 0x82558B40},
+});
+inline constexpr KindStartRow kKind51Start40{
+    .name = "FighterKind51::StartCommand40", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 40, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0};
+// The special check, member by member: the first (bit 1's special before bit 0's, the facing the
+// window stored restored), the second, the third (bit 1 only) and the fourth; each special once
+// while its flag is set, a ready member consumed whether or not its special starts.
+inline constexpr auto kKind51SpecialChecks = std::to_array<WindowRow>({
+    {.gate = 0, .member = offsetof(FighterKind51, timerA), .start_bit1 = FighterKind51::kSlotMoveA1, .start_bit0 = FighterKind51::kSlotMoveA0, .start_none = WindowRow::kNoStart, .restore_facing = true, .flag_bit1 = 1, .flag_bit0 = 0, .pass_unstarted = true},
+    {.gate = 1, .member = offsetof(FighterKind51, recordB), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind51::kSlotMoveB, .restore_facing = false, .record = WindowRow::kChordRecord, .flag_none = 2, .pass_unstarted = true},
+    {.gate = 3, .member = offsetof(FighterKind51, timerC), .start_bit1 = FighterKind51::kSlotMoveC, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = false, .flag_bit1 = 3, .pass_unstarted = true},
+    {.gate = 4, .member = offsetof(FighterKind51, recordD), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind51::kSlotMoveD, .restore_facing = false, .record = WindowRow::kPressRecord, .flag_none = 4, .pass_unstarted = true},
+});
+// clang-format on
+static_assert(kKind51CommandStarts.size() == 4 && kKind51SpecialChecks.size() == 4);
+static_assert([] {
+  // Every start opens at 16 and clears the motion words; 37, 39, 40 and 41 clear +172.
+  for (const KindStartRow& r : kKind51CommandStarts) {
+    if (r.layer_base != 16 || !r.clear || r.cost != 0) return false;
+    bool param = false;
+    for (const KindStartRow::Store& s : r.stores) param |= s.field == KindStartRow::kActionParam;
+    if (param == (r.command == 38)) return false;
+  }
+  return true;
+}());
 // The leap's orbit radius is its start's +44.
 inline constexpr int32_t kKind51OrbitRadius = kKind51Starts[0].stores[3].value;
 static_assert(kKind51OrbitRadius == 0x180);
+
+// The image table's slots whose numbers are known: the set-up after the factory (16, chosen as
+// kind 1's), the move request (120), the dispatch (256) and command 40's circle.
+inline constexpr rex::SlotRow kFighterKind51Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind51::InitAddress),
+    QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind51::RequestMoveAddress),
+    QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind51::DispatchCommandAddress),
+    QF_SLOT_ADDRESS(FighterKind51::kSlotCommand40, FighterKind51::UpdateCircleActionAddress),
+};
+static_assert(DistinctSlots(kFighterKind51Slots, kind_slot::kKindTableSlots));
+inline constexpr rex::ClassTable kFighterKind51Class{
+    .name = "FighterKind51", .image = FighterKind51::kVTable, .rows = kFighterKind51Slots};
+
+// The class of controller kind 41: 80 bytes, the base controller, no members of its own.
+struct ControllerKind41 {
+  FighterController base;
+
+  static constexpr GuestAddr kVTable = 0x8227F55C;
+
+  QF_STATIC_ROUTINE(0x82558DB0, GuestAddr, Construct, GuestAddr controller);
+  // One frame's decision from the distances to the target: the input words, or a special move
+  // through slot 120. B is A with other words in four presses. Nothing without both fighters,
+  // when the difficulty roll fails or beyond 16.0 in depth.
+  QF_STATIC_ROUTINE(0x8255A1A0, void, DecideMoveA, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x8255A7E8, void, DecideMoveB, GuestAddr controller);
+};
+static_assert(offsetof(ControllerKind41, base) == 0);
+static_assert(sizeof(ControllerKind41) == 80);
+// No table gives the decision routines' slots: DecideMoveA answers the per-frame think (slot 1),
+// chosen as kind 39's; DecideMoveB answers at its own address only.
+inline constexpr rex::SlotRow kControllerKind41Slots[] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind41::DecideMoveAAddress),
+};
+inline constexpr rex::ClassTable kControllerKind41Class{
+    .name = "ControllerKind41", .image = ControllerKind41::kVTable, .rows = kControllerKind41Slots};
 
 }  // namespace qf

@@ -24,10 +24,13 @@
 #include "world/actions/fighter_queries.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects_c/effect_c_frame.h"
+#include "world/effects_c/lightning_bolts.h"
 #include "world/fighter_services/opponent_search.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighter_services/world_random.h"
 #include "world/fighters/fighter_controller.h"
+#include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter_init.h"
 #include "world/fighters/fighter_progress.h"
 #include "world/fighters/fighter_values.h"
@@ -771,6 +774,81 @@ void KeepRange(Guest g, const Duel& d) {
   if (d.dy > kFarY) w |= o.position[1] > p.position[1] ? 0x01 : 0x02;
   if (d.dz > kDepth) w |= o.position[2] <= p.position[2] ? 0x20 : 0x10;
   f.input.pad.held = w;
+}
+
+GuestAddr HandOverToSuccessor(Guest g, GuestAddr fighter, GuestAddr effect_handle,
+                              const Successor& successor) {
+  constexpr uint8_t kEndEffect = 1;
+  if (GuestAddr effect = HandleGet(g, effect_handle)) {
+    g.ref<GameObject>(effect).actor.command = kEndEffect;
+  }
+  const GameObject& o = g.ref<Fighter>(fighter).object;
+  const uint8_t slot = o.actor.slot;
+  const uint8_t level = o.actor.level;
+  const int32_t x = o.body.position[0];
+  const int32_t floor = int32_t(o.body.familyWord.get());
+  const int32_t z = o.body.position[2];
+  const uint8_t facing = o.body.facing;
+  GuestAddr next;
+  {
+    rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
+    ClearSpawnRecord(g, frame.addr());
+    SpawnRecord& r = g.ref<SpawnRecord>(frame.addr());
+    r.level = level;
+    r.controller = successor.controller;
+    r.flags = 0;
+    next = SpawnFighter(g, frame.addr(), successor.kind, slot, x, z);
+  }
+  if (next) {
+    BeginAction(g, next);
+    ClearActionCounters(g, next);
+    StartActionSlot(g, next, successor.sequence);
+    GameObject& n = g.ref<Fighter>(next).object;
+    n.body.position[1] = floor;
+    n.body.facing = facing;
+    n.actor.command = successor.command;
+    n.actor.actionStarted = 0;
+  } else {
+    REX_LOG_ONCE(rex::WorldLog(), warn,
+                 "the kind-{} successor could not be spawned; the fighter leaves all the same",
+                 successor.kind);
+  }
+  g.ref<Fighter>(fighter).object.finished = 1;
+  return next;
+}
+
+void ThrowBoltPairs(Guest g, GuestAddr fighter, int32_t n, uint32_t up, uint32_t spread,
+                    uint32_t kind) {
+  for (int draw = 0; draw < 2; ++draw) {
+    if (RandomBelow(g, n) != 0) continue;
+    const int32_t index = RandomBelow(g, 6) + 1;
+    const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+    const int32_t x = b.position[0], y = b.position[1], z = b.position[2];
+    const int32_t top = SubW(y, MulW(uint32_t(b.scaleY.get()), up));
+    for (int pair = 0; pair < 2; ++pair)
+      CreateEffectC49(g, x, top, z, x, y, z, spread, kind, index);
+  }
+}
+
+FlashPoint ThrowFlash(Guest g, GuestAddr fighter, uint32_t ahead, uint32_t up, int32_t extent) {
+  constexpr int32_t kGlowLayer = -20;
+  constexpr int32_t kGlowVariant = 1;
+  const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+  const uint32_t size = uint32_t(b.scale.get());
+  const FlashPoint p{PointAhead(b, size, ahead), SubW(b.position[1], MulW(size, up))};
+  const int32_t z = b.position[2];
+  TransformRecord& t = FreshSpawnParams(g, fighter);
+  t.position[0] = p.x;
+  t.position[1] = p.y;
+  t.position[2] = z;
+  t.extent = extent;
+  t.displayParam = 1;
+  t.spriteParam = 1;
+  t.drawLayer = int16_t(b.drawLayer + 1);
+  t.facing = b.facing;
+  CreateEffectC01(g, AddrOf(fighter, &Fighter::spawnParams));
+  SpawnEffectB11At(g, p.x, p.y, z, extent, kGlowLayer, kGlowVariant);
+  return p;
 }
 
 }  // namespace qf

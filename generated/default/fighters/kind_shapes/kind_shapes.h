@@ -495,6 +495,33 @@ bool Chance(Guest g, int32_t n);
 // toward it; closer than 96.0 in y: away; beyond 128.0: toward; beyond 6.0 in z: toward.
 void KeepRange(Guest g, const Duel& d);
 
+// The hand-over of a fighter to its successor once its sequence has ended: the effect that
+// `effect_handle` holds, if any, told to end (its command byte 1); a fighter of `kind` in the
+// fighter's slot at its x and z, with its level and controller kind `controller` (parameter 0),
+// started on `sequence` with `command`, at y = the fighter's ground line and with its facing; the
+// fighter finished whether or not the successor came. Answers the successor, or 0.
+struct Successor {
+  uint32_t kind;
+  uint16_t controller;
+  int32_t sequence;
+  uint8_t command;
+};
+GuestAddr HandOverToSuccessor(Guest g, GuestAddr fighter, GuestAddr effect_handle,
+                              const Successor& next);
+
+// Two draws of one chance in `n`: each that wins makes a pair of equal bolts (EffectC49) from
+// `up` units times the scale +60 above the fighter down to it, with `spread`, colour kind `kind`
+// and one colour index drawn 1 to 6 for the pair.
+void ThrowBoltPairs(Guest g, GuestAddr fighter, int32_t n, uint32_t up, uint32_t spread,
+                    uint32_t kind);
+// A flash from the fighter's emit block at x - dir * size * `ahead` and y - size * `up` (size the
+// scale +52, dir = 2 * facing - 1), `extent` wide, one layer above the fighter: an EffectC01, and
+// an EffectB11 of variant 1 at the same point 20 layers below. Answers the flash's x and y.
+struct FlashPoint {
+  int32_t x, y;
+};
+FlashPoint ThrowFlash(Guest g, GuestAddr fighter, uint32_t ahead, uint32_t up, int32_t extent);
+
 // The controllers' think entry: the twin decision routine while the rule option holds, else the
 // first.
 template <auto Decide, auto Twin>
