@@ -30,6 +30,7 @@
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
+#include "scenes/scene_steps/scene_steps.h"
 #include "ui/widgets/widget.h"
 
 namespace qf {
@@ -246,13 +247,7 @@ GuestAddr Scene13::Construct(Guest g, GuestAddr scene) {
   }
   MovieRecordInit(g, AddrOf(scene, &Scene13::movie));
 
-  InputListener::SetActive(g, input, 1);
-  View(g, scene).input.frozenWithGame = 1;
-  InputListener::FetchPadState(g, input);
-  InputListener::BindActions(g, input, 0x300FF, 32, 2);
-  const int32_t pad = PlayerSetup::GetPad(g, GetPlayerSetup(g), 0);
-  View(g, scene).input.memberIndex = int8_t(pad);
-  SetUiPad(g, uint32_t(PlayerSetup::GetPad(g, GetPlayerSetup(g), 0)));
+  SetUiPad(g, uint32_t(ListenToFirstPlayer(g, input, 0x300FF)));
 
   Scene13& s = View(g, scene);
   s.viewerFadeCountdown = 0;
@@ -262,13 +257,7 @@ GuestAddr Scene13::Construct(Guest g, GuestAddr scene) {
 
   StopwatchStart(g);
   View(g, scene).galleryArchive = LoadFileSync(g, g.u32(kGalleryArchiveName), 0, kMemoryKindGpu);
-  const GuestAddr background = AddrOf(scene, &Scene13::quads);
-  if (const GuestAddr block = MainPackBlock(g, GetResourcePack(g), 99)) {
-    rex::CallVirtual<void>(g, background, GraphicsObject::kSlotCreateTexturesFromImageFile, block);
-  }
-  const float grey = K(g, 0x82000D90);
-  Set3Floats(g, AddrOf(background, &GraphicsObject::colourA), grey, grey, grey);
-  View(g, scene).quads[0].base.layer = 3;
+  SetUpMenuBackground(g, QuadAt(scene, 0));
   FileLoaderAddRequest(g, g.u32(kViewerArchiveName));
   View(g, scene).viewerQuad.base.layer = 11;
   View(g, scene).viewerSprite.base.layer = 11;

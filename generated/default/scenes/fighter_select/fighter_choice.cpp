@@ -30,6 +30,7 @@
 #include "platform/guest_addresses.h"
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
+#include "scenes/scene_steps/scene_steps.h"
 #include "scenes/stage/stage.h"
 #include "ui/panels/dialog_lists.h"
 #include "ui/widgets/widget.h"
@@ -299,14 +300,7 @@ GuestAddr Scene4::Construct(Guest g, GuestAddr scene) {
   s.panels[1] = 0;
   StopwatchStart(g);
   g.ref<Scene4>(scene).picturesFile = LoadFileSync(g, kChoicePicturesFileName, 0, kMemoryKindGpu);
-  const GuestAddr block = MainPackBlock(g, GetResourcePack(g), kBackgroundBlock);
-  // Without a main pack there is no block: the background stays unbound.
-  if (block) {
-    rex::CallVirtual<void>(g, background, GraphicsObject::kSlotCreateTexturesFromImageFile, block);
-  }
-  const float grey = g.f32(addr::kOne);
-  Set3Floats(g, AddrOf(background, &GraphicsObject::colourA), grey, grey, grey);
-  g.ref<GraphicsObject>(background).layer = 3;
+  SetUpMenuBackground(g, background);
   StopwatchStop(g);
   InitScenePulseAndScreen(g, GetPlayerSetup(g));
   PanelBuildItemsFromTableC(g, menu);

@@ -119,7 +119,6 @@ inline constexpr rex::ClassTable kChoicePanelClass{
 
 struct Scene4 {
   static constexpr uint32_t kPanels = 2;
-  static constexpr uint32_t kBackgroundBlock = 99;
   enum State : int16_t {
     kStart,
     kFadeIn,

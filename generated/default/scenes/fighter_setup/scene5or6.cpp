@@ -31,6 +31,7 @@
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "scenes/fighter_select/fighter_choice.h"
+#include "scenes/scene_steps/scene_steps.h"
 #include "ui/panels/message_boxes.h"
 
 namespace qf {
@@ -41,7 +42,6 @@ using rex::AddrOf;
 
 constexpr int32_t kLastItem = 4;
 constexpr int32_t kPresenceOnePlayer = 3, kPresenceTwoPlayers = 4;
-constexpr uint32_t kBackgroundLayer = 3;
 
 Scene5Or6& View(Guest g, GuestAddr scene) {
   return g.ref<Scene5Or6>(scene);
@@ -127,14 +127,7 @@ GuestAddr Scene5Or6::Construct(Guest g, GuestAddr scene, uint32_t is6) {
 
   StopwatchStart(g);
   View(g, scene).layoutFile = LoadFileSync(g, kSetupLayoutFileName, 0, kMemoryKindGpu);
-  const GuestAddr block = MainPackBlock(g, GetResourcePack(g), kBackgroundBlock);
-  // Without a main pack there is no block: the background stays unbound.
-  if (block) {
-    rex::CallVirtual<void>(g, background, GraphicsObject::kSlotCreateTexturesFromImageFile, block);
-  }
-  const float grey = g.f32(addr::kOne);
-  Set3Floats(g, AddrOf(background, &GraphicsObject::colourA), grey, grey, grey);
-  g.ref<GraphicsObject>(background).layer = kBackgroundLayer;
+  SetUpMenuBackground(g, background);
   StopwatchStop(g);
   InitScenePulseAndScreen(g, GetPlayerSetup(g));
   View(g, scene).panelCount = 0;

@@ -34,7 +34,6 @@ inline constexpr GuestAddr kSetupLayoutFileName = 0x820890E8;
 
 struct Scene5Or6 {
   static constexpr uint32_t kPanels = 2;
-  static constexpr uint32_t kBackgroundBlock = 99;
   enum State : int16_t {
     kRequestFiles,
     kSessionWait,

@@ -33,6 +33,7 @@
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
+#include "scenes/scene_steps/scene_steps.h"
 #include "ui/panels/dialog_lists.h"
 
 namespace qf {
@@ -43,7 +44,6 @@ using rex::AddrOf;
 
 constexpr int32_t kMoveSound = 69, kBackSound = 333;
 constexpr int32_t kFadeFrames = 8, kMusicTrack = 9;
-constexpr uint32_t kBackgroundBlock = 99;
 constexpr const TextGetter& kWaitingText = TextGetterAt(0x824CF938);  // LookupTextBank4Map86
 
 Scene20& View(Guest g, GuestAddr scene) {
@@ -173,11 +173,7 @@ GuestAddr Scene20::Construct(Guest g, GuestAddr scene) {
   const GuestAddr text = AddrOf(scene, &Scene20::waitingText);
   TextObjectConstruct(g, text);
 
-  InputListener::SetActive(g, input, 1);
-  View(g, scene).input.frozenWithGame = 1;
-  InputListener::FetchPadState(g, input);
-  InputListener::BindActions(g, input, 0xFF, 32, 2);
-  View(g, scene).input.memberIndex = int8_t(PlayerSetup::GetPad(g, GetPlayerSetup(g), 0));
+  ListenToFirstPlayer(g, input, 0xFF);
   Scene20& s = View(g, scene);
   s.modeBoard = 0;
   s.overallBoard = 0;
@@ -189,17 +185,7 @@ GuestAddr Scene20::Construct(Guest g, GuestAddr scene) {
   s.topListIndex = -1;
 
   StopwatchStart(g);
-  const GuestAddr block = MainPackBlock(g, GetResourcePack(g), kBackgroundBlock);
-  // Without a main pack there is no block: the background stays unbound.
-  if (block) {
-    rex::CallVirtual<void>(g, background, GraphicsObject::kSlotCreateTexturesFromImageFile, block);
-  }
-  const float grey = g.f32(0x82000D90);
-  GraphicsObject& b = g.ref<GraphicsObject>(background);
-  b.colourA[0] = grey;
-  b.colourA[1] = grey;
-  b.colourA[2] = grey;
-  b.layer = 3;
+  SetUpMenuBackground(g, background);
   StopwatchStop(g);
   InitScenePulseAndScreen(g, GetPlayerSetup(g));
 

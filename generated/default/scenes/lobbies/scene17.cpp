@@ -22,6 +22,7 @@
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "scenes/lobbies/lobby_steps.h"
+#include "scenes/scene_steps/scene_steps.h"
 #include "ui/menus/list_builders.h"
 #include "ui/panels/dialog_lists.h"
 #include "ui/panels/lobby_lists.h"
@@ -34,7 +35,6 @@ namespace {
 using rex::AddrOf;
 
 constexpr int32_t kPresenceLobby = 2;
-constexpr uint32_t kBackgroundLayer = 3;
 
 Scene17& View(Guest g, GuestAddr scene) {
   return g.ref<Scene17>(scene);
@@ -104,25 +104,13 @@ GuestAddr Scene17::Construct(Guest g, GuestAddr scene) {
   ConstructMembers(g, scene);
   SetPresenceForActiveUser(g, kPresenceLobby);
 
-  const GuestAddr input = AddrOf(scene, &Scene17::input);
-  InputListener::SetActive(g, input, 1);
-  g.ref<InputListener>(input).frozenWithGame = 1;
-  InputListener::FetchPadState(g, input);
-  InputListener::BindActions(g, input, 0xFF, 32, 2);
-  const int32_t pad = PlayerSetup::GetPad(g, GetPlayerSetup(g), 0);
-  g.ref<InputListener>(input).memberIndex = int8_t(pad);
-  SetUiPad(g, uint32_t(PlayerSetup::GetPad(g, GetPlayerSetup(g), 0) & 0xFF));
+  const int32_t pad = ListenToFirstPlayer(g, AddrOf(scene, &Scene17::input), 0xFF);
+  SetUiPad(g, uint32_t(pad & 0xFF));
   View(g, scene).onlineNoticeShown = 0;
 
   StopwatchStart(g);
   const GuestAddr background = AddrOf(scene, &Scene17::background);
-  // Without a main pack there is no block: the background stays unbound.
-  if (const GuestAddr block = MainPackBlock(g, GetResourcePack(g), kBackgroundBlock)) {
-    rex::CallVirtual<void>(g, background, GraphicsObject::kSlotCreateTexturesFromImageFile, block);
-  }
-  const float grey = g.f32(addr::kOne);
-  Set3Floats(g, AddrOf(background, &GraphicsObject::colourA), grey, grey, grey);
-  g.ref<GraphicsObject>(background).layer = kBackgroundLayer;
+  SetUpMenuBackground(g, background);
   StopwatchStop(g);
   InitScenePulseAndScreen(g, GetPlayerSetup(g));
   UiTextBoxList::Clear(g, AddrOf(scene, &Scene17::textBoxes));

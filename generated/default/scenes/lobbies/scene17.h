@@ -35,7 +35,6 @@ inline constexpr GuestAddr kScene17VTable = 0x82089904;
 
 struct Scene17 {
   static constexpr uint32_t kStatusPanels = 2;
-  static constexpr uint32_t kBackgroundBlock = 99;
   static constexpr int32_t kPauseFrames = 12;
   enum State : int16_t {
     kRelease,

@@ -43,7 +43,6 @@ using rex::AddrOf;
 
 constexpr int32_t kPresenceLobby = 6, kPresenceSession = 5;
 constexpr int32_t kPresenceLeftForPlay = 7, kPresenceLeftForSession = 8;
-constexpr uint32_t kBackgroundLayer = 3;
 constexpr uint32_t kProfileSourceMode = 2;
 
 Scene18Or19& View(Guest g, GuestAddr scene) {
@@ -173,13 +172,7 @@ GuestAddr Scene18Or19::Construct(Guest g, GuestAddr scene, uint32_t is19) {
   ConstructMembers(g, scene);
   SetPresenceForActiveUser(g, kPresenceLobby);
 
-  const GuestAddr listener = AddrOf(scene, &Scene18Or19::listener);
-  InputListener::SetActive(g, listener, 1);
-  g.ref<InputListener>(listener).frozenWithGame = 1;
-  InputListener::FetchPadState(g, listener);
-  InputListener::BindActions(g, listener, 0xFF, 32, 2);
-  const int32_t pad = PlayerSetup::GetPad(g, GetPlayerSetup(g), 0);
-  g.ref<InputListener>(listener).memberIndex = int8_t(pad);
+  const int32_t pad = ListenToFirstPlayer(g, AddrOf(scene, &Scene18Or19::listener), 0xFF);
   SetUiPad(g, uint32_t(pad & 0xFF));
 
   Scene18Or19& s = View(g, scene);
@@ -191,14 +184,7 @@ GuestAddr Scene18Or19::Construct(Guest g, GuestAddr scene, uint32_t is19) {
 
   StopwatchStart(g);
   const GuestAddr background = AddrOf(scene, &Scene18Or19::background);
-  const GuestAddr block = MainPackBlock(g, GetResourcePack(g), kBackgroundBlock);
-  // Without a main pack there is no block: the background stays unbound.
-  if (block) {
-    rex::CallVirtual<void>(g, background, GraphicsObject::kSlotCreateTexturesFromImageFile, block);
-  }
-  const float grey = g.f32(addr::kOne);
-  Set3Floats(g, AddrOf(background, &GraphicsObject::colourA), grey, grey, grey);
-  g.ref<GraphicsObject>(background).layer = kBackgroundLayer;
+  SetUpMenuBackground(g, background);
   StopwatchStop(g);
   InitScenePulseAndScreen(g, GetPlayerSetup(g));
   ClampSavedProfilePage(g);

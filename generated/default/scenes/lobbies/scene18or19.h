@@ -44,7 +44,6 @@ struct Scene18Or19 {
   static constexpr uint32_t kMessagePanels = 4;  // states 12 to 15
   static constexpr uint32_t kStatusPanels = 2;
   static constexpr uint32_t kKeyboardUnits = 17;
-  static constexpr uint32_t kBackgroundBlock = 99;
   enum State : int16_t {
     kRelease,
     kFadeIn,

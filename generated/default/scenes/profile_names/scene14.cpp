@@ -31,6 +31,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/lobbies/lobby_steps.h"
+#include "scenes/scene_steps/scene_steps.h"
 #include "ui/widgets/widget.h"
 
 namespace qf {
@@ -42,7 +43,6 @@ using S = Scene14;
 using namespace lobby;
 
 constexpr int32_t kPresence = 12;
-constexpr uint32_t kBackgroundBlock = 99, kBackgroundLayer = 3;
 constexpr int32_t kFadeFrames = 8, kMusic = 17;
 constexpr uint32_t kFader = 1;
 constexpr int32_t kSoundDelete = 334;
@@ -149,13 +149,7 @@ GuestAddr S::Construct(Guest g, GuestAddr scene) {
   TextObjectConstruct(g, AddrOf(scene, &S::text));
   SetPresenceForActiveUser(g, kPresence);
 
-  const GuestAddr input = AddrOf(scene, &S::input);
-  InputListener::SetActive(g, input, 1);
-  g.ref<InputListener>(input).frozenWithGame = 1;
-  InputListener::FetchPadState(g, input);
-  InputListener::BindActions(g, input, 0xFF, 32, 2);
-  const int32_t pad = PlayerSetup::GetPad(g, GetPlayerSetup(g), 0);
-  g.ref<InputListener>(input).memberIndex = int8_t(pad);
+  const int32_t pad = ListenToFirstPlayer(g, AddrOf(scene, &S::input), 0xFF);
   SetUiPad(g, uint32_t(pad & 0xFF));
 
   S& s = View(g, scene);
@@ -164,13 +158,7 @@ GuestAddr S::Construct(Guest g, GuestAddr scene) {
 
   StopwatchStart(g);
   const GuestAddr background = AddrOf(scene, &S::background);
-  // Without a main pack there is no block: the background stays unbound.
-  if (const GuestAddr block = MainPackBlock(g, GetResourcePack(g), kBackgroundBlock)) {
-    rex::CallVirtual<void>(g, background, GraphicsObject::kSlotCreateTexturesFromImageFile, block);
-  }
-  const float grey = g.f32(addr::kOne);
-  Set3Floats(g, AddrOf(background, &GraphicsObject::colourA), grey, grey, grey);
-  g.ref<GraphicsObject>(background).layer = kBackgroundLayer;
+  SetUpMenuBackground(g, background);
   StopwatchStop(g);
 
   InitScenePulseAndScreen(g, GetPlayerSetup(g));

@@ -2,9 +2,15 @@
 
 #include "core/files/async_file_loader.h"
 #include "core/files/resource_set.h"
+#include "core/graphics/graphics_object.h"
+#include "core/image_constants.h"
+#include "core/input/input_listener.h"
+#include "core/maths/vector_setters.h"
+#include "core/packs/resource_pack.h"
 #include "core/random/primary_random.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
 #include "core/session/session_service.h"
 #include "rex/log_once.h"
@@ -25,6 +31,26 @@ uint32_t ReleaseResourcePackAndAdvanceState(Guest g, GuestAddr scene) {
   StateLatch& latch = g.ref<LatchedScene>(scene).state;
   latch.pending = int16_t(latch.current + 1);
   return 0;
+}
+
+int32_t ListenToFirstPlayer(Guest g, GuestAddr listener, uint32_t actions) {
+  InputListener::SetActive(g, listener, 1);
+  g.ref<InputListener>(listener).frozenWithGame = 1;
+  InputListener::FetchPadState(g, listener);
+  InputListener::BindActions(g, listener, actions, 32, 2);
+  const int32_t pad = PlayerSetup::GetPad(g, GetPlayerSetup(g), 0);
+  g.ref<InputListener>(listener).memberIndex = int8_t(pad);
+  return pad;
+}
+
+void SetUpMenuBackground(Guest g, GuestAddr quad) {
+  constexpr uint32_t kBlock = 99, kLayer = 3;
+  if (const GuestAddr block = MainPackBlock(g, GetResourcePack(g), kBlock)) {
+    rex::CallVirtual<void>(g, quad, GraphicsObject::kSlotCreateTexturesFromImageFile, block);
+  }
+  const float grey = g.f32(addr::kOne);
+  Set3Floats(g, rex::AddrOf(quad, &GraphicsObject::colourA), grey, grey, grey);
+  g.ref<GraphicsObject>(quad).layer = kLayer;
 }
 
 void TakeSessionShares(Guest g) {

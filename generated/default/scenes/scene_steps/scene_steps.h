@@ -21,6 +21,15 @@ struct LatchedScene {
 };
 static_assert(offsetof(LatchedScene, state) == 12);
 
+// A menu screen's listener on player slot 0's controller: active, held while the game is frozen,
+// its pad state fetched, `actions` bound (repeat 32, 2), and the pad recorded as its member. The
+// pad is answered (-1 when the slot has none).
+int32_t ListenToFirstPlayer(Guest g, GuestAddr listener, uint32_t actions);
+
+// A menu screen's background quad: block 99 of the main pack bound (without a main pack there is
+// no block, and the quad stays unbound), its colour the image's grey, draw layer 3.
+void SetUpMenuBackground(Guest g, GuestAddr quad);
+
 // State 0 of the main menu and the lobby scenes: on entry the file loader is asked to stop; once
 // it has, every file the resource-pack record holds is released, the loader runs again and the
 // next state is requested (0). 1 while the loader has not stopped.
