@@ -29,12 +29,8 @@ inline constexpr GuestAddr kStageType10Task8Table = 0x8232E0AC;
 inline constexpr GuestAddr kStageType10Task1Table = 0x8232E0B8;
 inline constexpr GuestAddr kStageType10ControllerKind49Table = 0x8232E0C8;
 
-// The image floats of event 1's fade: the level per pass (K) is kStageMusicLevelPerPass; the
-// cue's full level (L0) and the music's restored level (L1).
-namespace stage10_constants {
-inline constexpr GuestAddr kCueFullLevel = 0x82000B44;
-inline constexpr GuestAddr kMusicBackLevel = 0x82000B48;
-}  // namespace stage10_constants
+// Event 1's fade: K, the level per pass, is kStageMusicLevelPerPass; the cue's full level is the
+// image's 1.0 (addr::kCoordHigh) and the music's restored level its 0.0 (addr::kCoordLow).
 
 // The stage's data getters, in guest address order.
 inline constexpr auto kStageType10Getters = std::to_array<DataGetterRow>({

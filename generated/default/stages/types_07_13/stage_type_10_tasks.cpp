@@ -7,6 +7,7 @@
 #include "core/records/play_work.h"
 #include "core/sound/cue_slot.h"
 #include "core/sound/sound.h"
+#include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "stages/types_07_13/stage_type_10.h"
@@ -22,8 +23,6 @@ using rex::ppc::MulS;
 using rex::ppc::SubS;
 
 namespace {
-
-namespace k = stage10_constants;
 
 constexpr auto kTask8Watched = EventWatches(std::array<WatchedSlot, 0>{});
 constexpr auto kTask1Watched = EventWatches(std::to_array({KeptSlot(StageType10::kFoeSlot, 6)}));
@@ -66,13 +65,13 @@ void CrossFade(EventScript<StageType10Task1>& e, int32_t by) {
   const float m = MulS(Level(e.g, kStageMusicLevelPerPass), float(int32_t(e.n)));
   SetMusicLevel(e.g, m);
   CueSlotSetLevel(e.g, AddrOf(e.task, &StageType10Task1::cue),
-                  SubS(Level(e.g, k::kCueFullLevel), m));
+                  SubS(Level(e.g, addr::kCoordHigh), m));
   e.n = AddW(e.n, by);
 }
 
 void RestoreMusic(Guest g) {
   RequestMusicTrack(g, kMusicTrack, uint32_t(IntTimesConstantK(g, kMusicTrackUnits)));
-  SetMusicLevel(g, Level(g, k::kMusicBackLevel));
+  SetMusicLevel(g, Level(g, addr::kCoordLow));
 }
 
 // The end of event 1: play goes on, the view takes every fighter again, GameState's +947 set, and
@@ -149,7 +148,7 @@ GuestAddr StageType10Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) 
   StageTask::CaptureScrollParticipants(g, task);
   StageView(g, stage).slotCommandBlock.tickCountdown = kFadePasses;
   PlaySoundEffectById(g, kCue, cue);
-  CueSlotSetLevel(g, cue, Level(g, k::kMusicBackLevel));
+  CueSlotSetLevel(g, cue, Level(g, addr::kCoordLow));
   return task;
 }
 

@@ -29,13 +29,9 @@ inline constexpr GuestAddr kStageType13Task1Table = 0x8232F66C;
 inline constexpr GuestAddr kStageType13Task2Table = 0x8232F678;
 inline constexpr GuestAddr kStageType13ControllerKind49Table = 0x8232F684;
 
-// Image floats of event 2's cue fade (the level per pass of its cross-fade is
-// kStageMusicLevelPerPass).
-namespace stage13_constants {
-inline constexpr GuestAddr kCueFadeStep = 0x82011A7C;  // level per remaining pass
-inline constexpr GuestAddr kCueFullLevel = 0x82000B44;
-inline constexpr GuestAddr kCueStartLevel = 0x82000B48;
-}  // namespace stage13_constants
+// Event 2's cue fade: the image's 0.0 and 1.0 (addr::kCoordLow, addr::kCoordHigh) and the level
+// per pass of its cross-fade (kStageMusicLevelPerPass); the fade-out's level per remaining pass
+// is kFadeOutColourStep.
 
 // The stage's data getters, in guest address order.
 inline constexpr auto kStageType13Getters = std::to_array<DataGetterRow>({

@@ -7,12 +7,14 @@
 #include "core/records/global_startup.h"
 #include "core/records/play_work.h"
 #include "core/sound/sound.h"
+#include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "stages/types_07_13/stage_type_13.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter.h"
+#include "world/motion/motion_steps.h"
 #include "world/objects/game_object.h"
 
 namespace qf {
@@ -23,8 +25,6 @@ using rex::ppc::SubS;
 using rex::ppc::SubW;
 
 namespace {
-
-namespace k = stage13_constants;
 
 constexpr auto kTask1Watched = EventWatches(std::to_array({
     KeptSlot(7, 6),
@@ -261,7 +261,7 @@ void StageType13Task2::Run(Guest g, GuestAddr task) {
   }
   if (int16_t(left) <= kCueLevelPasses) {
     GamePlayScene::SetActiveTrackCueLevel(g, stage,
-                                          MulS(float(int16_t(left)), Level(g, k::kCueFadeStep)));
+                                          MulS(float(int16_t(left)), Level(g, kFadeOutColourStep)));
   }
 }
 
@@ -298,7 +298,7 @@ uint32_t StageType13Task2::Step(Guest g, GuestAddr task) {
       SpawnStageFighter(g, 29, 13, AddW(e.w.targetCentre, kAhead), kLane192, 1, 0);
       e.n = kCrossFadePasses;
       GamePlayScene::PlayCueOnActiveTrack(g, e.stage, kCue);
-      GamePlayScene::SetActiveTrackCueLevel(g, e.stage, Level(g, k::kCueStartLevel));
+      GamePlayScene::SetActiveTrackCueLevel(g, e.stage, Level(g, addr::kCoordLow));
       e.Goto(3);
       break;
     case 3:
@@ -306,7 +306,7 @@ uint32_t StageType13Task2::Step(Guest g, GuestAddr task) {
       if (e.n > 0) {
         const float m = MulS(float(int32_t(e.n)), Level(g, kStageMusicLevelPerPass));
         SetMusicLevel(g, m);
-        GamePlayScene::SetActiveTrackCueLevel(g, e.stage, SubS(Level(g, k::kCueFullLevel), m));
+        GamePlayScene::SetActiveTrackCueLevel(g, e.stage, SubS(Level(g, addr::kCoordHigh), m));
         e.n = SubW(e.n, 1);
         if (e.n > 0) break;
       }
