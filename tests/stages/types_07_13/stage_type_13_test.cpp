@@ -142,7 +142,7 @@ TEST_F(Type13Test, TheControllerNeedsItsBaseAndTheWholeHalfword49) {
   heap().FailAll(false);
 }
 
-// --- The phases -----------------------------------------------------------------------------------
+// --- The phases ----------------------------------------------------------------------------------
 
 TEST_F(Type13Test, PhaseZeroOpensTheRangeFirstThenWaitsForTheScrollAndAClearField) {
   View().centreX = U(5000);
@@ -196,14 +196,14 @@ TEST_F(Type13Test, StatesAboveTwoRunNothing) {
   }
 }
 
-// --- Event 1 ----------------------------------------------------------------------------------------
+// --- Event 1 -------------------------------------------------------------------------------------
 
 TEST_F(Type13Test, EventOneSpawnsInOrderAtItsPoints) {
   WithTask<StageType13Task1>(0);
   Window().targetCentre = U(2000);  // the task's construction cleared the block
   Step();
   const std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t>> want{
-      {29, 9, U(2512), 0},        {29, 10, U(2512), U(192)}, {29, 11, U(1488), U(96)},
+      {29, 9, U(2512), 0},       {29, 10, U(2512), U(192)}, {29, 11, U(1488), U(96)},
       {29, 12, U(2512), U(192)}, {28, 8, U(2512), 0},       {27, 7, U(2512), U(96)}};
   ASSERT_EQ(spawned_.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
@@ -237,7 +237,7 @@ TEST_F(Type13Test, EventOneStateOneNeedsAnIdleWindowAndSlot8Done) {
   EXPECT_EQ(B(7), 16);
 }
 
-// --- Event 2 ----------------------------------------------------------------------------------------
+// --- Event 2 -------------------------------------------------------------------------------------
 
 TEST_F(Type13Test, EventTwoCrossFadesFor112PassesAndReadsTheCountersTwice) {
   HearMusicLevels(1.0f / 128);
@@ -304,7 +304,7 @@ TEST_F(Type13Test, TheCueFadeRunsItsLast60PassesAndStopsAtZero) {
   EXPECT_EQ(uint16_t(T2().cueFadeLeft), 0);
 }
 
-// --- The slot commands --------------------------------------------------------------------------
+// --- The slot commands ---------------------------------------------------------------------------
 
 TEST_F(Type13Test, CommandTwoTurnsOnlyToANonZeroB) {
   At(0, U(100));
@@ -410,7 +410,7 @@ TEST_F(Type13Test, CommandsSeventeenAndEighteen) {
   EXPECT_EQ(Again(7), 1);
 }
 
-// --- The retreat ------------------------------------------------------------------------------
+// --- The retreat ---------------------------------------------------------------------------------
 
 TEST_F(Type13Test, TheRetreatRunsItsFiveStatesAndHoldsTheGauge) {
   BaseBuilt();
