@@ -258,9 +258,17 @@ TEST_F(Type10Test, Event1WithoutTheSlot7FighterWaitsAndWithoutAControllerOnlyTur
 TEST_F(Type10Test, Event1FadesUpFor113PassesAndEnds) {
   HearMusicLevels(kStep);
   WithTask<StageType10Task1>(4);
+  const GuestAddr cue = rex::AddrOf(Task(), &StageType10Task1::cue);
+  StandInCue(cue);
   Block().tickCountdown = 0;
   EXPECT_EQ(RunsIn(4), 114);
   EXPECT_EQ(music_levels_, MusicLevels(0, 112, kStep));
+  // The task's own cue rises against the music (1.0 - K x W) and is stopped at the end.
+  ASSERT_EQ(cue_levels_.size(), 113u);
+  EXPECT_EQ(cue_levels_.front(), 1.0f);
+  EXPECT_EQ(cue_levels_.back(), 1.0f - 112 * kStep);
+  EXPECT_EQ(cue_stops_, 1);
+  EXPECT_EQ(g().ref<CueSlot>(cue).cue, 0u);
   EXPECT_EQ(Requested(), 5);
   EXPECT_EQ(int32_t(Block().tickCountdown), 256);
   EXPECT_EQ(State().scriptByte947, 0xFF);

@@ -9,12 +9,15 @@
 #include "core/records/game_state.h"
 #include "core/records/global_startup.h"
 #include "core/records/progress_data.h"
+#include "core/sound/cue_slot.h"
+#include "core/sound/sound_globals.h"
 #include "fighters/kind29/fighter_kind29.h"
 #include "platform/crt/crt.h"
 #include "stages/types_07_13/stage_type_13.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/attached_displays/attached_display_system.h"
 #include "world/fighters/fighter_factory.h"
+#include "world/motion/motion_steps.h"
 #include "world/objects/object_registry.h"
 
 namespace qf::test {
@@ -292,6 +295,12 @@ TEST_F(Type13Test, EventTwoBranchesWaitThirtyTwoPassesAndMeetAtTen) {
 }
 
 TEST_F(Type13Test, TheCueFadeRunsItsLast60PassesAndStopsAtZero) {
+  constexpr float kFade = 1.0f / 64;
+  image().F32(kFadeOutColourStep, kFade);
+  StoreSoundMode(g(), kSoundModeReady);
+  const GuestAddr slot = rex::AddrOf(stage_, &Stage::scene) +
+                         uint32_t(offsetof(GamePlayScene, trackCues));  // track 0 is active
+  StandInCue(slot);
   WithTask<StageType13Task2>(11);
   T2().cueFading = 1;
   T2().cueFadeLeft = 180;
@@ -302,6 +311,12 @@ TEST_F(Type13Test, TheCueFadeRunsItsLast60PassesAndStopsAtZero) {
   }
   EXPECT_EQ(runs, 180);
   EXPECT_EQ(uint16_t(T2().cueFadeLeft), 0);
+  EXPECT_EQ(cue_stops_, 1);
+  EXPECT_EQ(g().ref<CueSlot>(slot).cue, 0u);
+  // The levels 60 .. 1 times the step; the last pass's level finds the cue already stopped.
+  std::vector<float> want;
+  for (int n = 60; n >= 1; --n) want.push_back(float(n) * kFade);
+  EXPECT_EQ(cue_levels_, want);
 }
 
 // --- The slot commands ---------------------------------------------------------------------------
