@@ -233,6 +233,9 @@ constexpr int16_t kChoiceChoosingState = 2;
 constexpr const char* kStageEventHolds =
     "the stage's first event waits until its opponents are gone, and no fighter can fight them";
 constexpr int16_t kStagePlayPhase = 5;
+// Stage type 13 opens with a wait for the view to scroll to 1024.0, which no seated fighter moves.
+constexpr const char* kStageWaitsForTheScroll =
+    "stage type 13 waits for the view to scroll to 1024.0 before its first event";
 // The wave stages (types 5 and 11) reach the end of their route within the run on the play data
 // (no participant is seated to fight their waves), and the game makes the stage type that route
 // names: type 11's names type 12, which is not built, so scene 8 goes on with no stage.
@@ -479,6 +482,14 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 9},
+    {.name = "Scene8StageType10", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 10},
+    {.name = "Scene8StageType13", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWaitsForTheScroll,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 13},
     {.name = "Scene8StageType14", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

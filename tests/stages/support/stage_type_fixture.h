@@ -156,6 +156,27 @@ class StageTypeTest : public SlotFighterTest {
     return out;
   }
 
+  // A stand-in cue in `slot`: its level variable records every level set, its stop is counted.
+  void StandInCue(GuestAddr slot) {
+    const GuestAddr cue = Alloc(16), table = Alloc(4 * (xact3::kCueSetVariable + 1));
+    const GuestAddr set = NextFakeAddress(), stop = NextFakeAddress(), none = NextFakeAddress();
+    Fake(none, [](Guest t) { t.ctx.r3.u64 = 0; });
+    Fake(set, [this, slot](Guest t) {
+      cue_levels_.push_back(t.ref<CueSlot>(slot).level);
+      t.ctx.r3.u64 = 0;
+    });
+    Fake(stop, [this](Guest t) {
+      ++cue_stops_;
+      t.ctx.r3.u64 = 0;
+    });
+    for (uint32_t k = 0; k <= xact3::kCueSetVariable; ++k) g().set_u32(table + 4 * k, none);
+    g().set_u32(table + 4 * xact3::kCueStop, stop);
+    g().set_u32(table + 4 * xact3::kCueSetVariable, set);
+    g().set_u32(cue, table);
+    g().ref<CueSlot>(slot).cue = cue;
+    g().ref<CueSlot>(slot).variableIndex = 0;
+  }
+
   Stage& S() { return g().ref<Stage>(stage_); }
   // The event task and its state.
   GuestAddr Task() { return S().eventTask; }
@@ -211,6 +232,8 @@ class StageTypeTest : public SlotFighterTest {
 
   GuestAddr stage_ = 0;
   std::vector<float> music_levels_;
+  std::vector<float> cue_levels_;
+  int cue_stops_ = 0;
 };
 
 }  // namespace qf::test

@@ -98,9 +98,15 @@ inline constexpr rex::SlotRow kFighterKind29Slots[] = {
 inline constexpr rex::ClassTable kFighterKind29Class{
     .name = "FighterKind29", .image = FighterKind29::kVTable, .rows = kFighterKind29Slots};
 
-// 80 bytes: the base controller; its constructor is the controller factory's.
+// 80 bytes: the base controller; the controller factory builds it for controller kind 42.
 struct ControllerKind42 {
   FighterController base;
+
+  static constexpr GuestAddr kVTable = 0x822641E4;
+
+  // FighterController's construction, then the class's table. Answers the controller. (Not built
+  // yet: the stage controllers of type 13 reach it here.)
+  QF_STATIC_FORWARDER(0x82555868, GuestAddr, Construct, GuestAddr controller);
 
   // The gauge tests' ratio floats (image data): request 100's and request 300's.
   static constexpr GuestAddr kRatio100 = 0x822641DC;

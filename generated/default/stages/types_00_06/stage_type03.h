@@ -23,6 +23,7 @@
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_00_06/finished_tests.h"
 #include "stages/types_07_13/stage_type11.h"
+#include "stages/types_07_13/stage_type_10.h"
 #include "stages/types_07_13/task_finished_tests.h"
 #include "stages/types_51_65/type56_finished_tests.h"
 #include "world/fighters/fighter_controller.h"

@@ -1,7 +1,8 @@
 // The finished tests (task slot 1) that stage types 7 to 13 hold for their event tasks: each
 // answers 1 when the task's step state is its final state. The compiler keeps one body per final
 // state, so the tasks of other types that end in the same state share them. The task classes
-// themselves are laid out with their types (StageType11Task2's beside its class).
+// themselves are laid out with their types (StageType10Task1's and StageType11Task2's beside
+// their classes).
 #pragma once
 
 #include <array>
@@ -17,11 +18,10 @@ inline constexpr auto kTypes07To13FinishedTests = std::to_array<FinishedTestRow>
     {0x82586D98, 13},  // StageType12Task1 (StageType12EventTask1)
     {0x82586DB0, 6},   // StageType12Task2 (StageType12EventTask2)
     {0x82581168, 11},  // StageType09Task2 (StageType09EventTask2)
+    {0x82583D68, 2},   // StageType10Task8 (StageType10EventTask8)
+    {0x8258A0D8, 12},  // StageType13TaskStateIs12 (no task of type 13 ends in it)
 });
 
-struct StageType10Task1 {
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 0);
-};
 struct StageType12Task1 {
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 2);
 };

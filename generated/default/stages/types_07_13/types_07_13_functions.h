@@ -10,6 +10,8 @@
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_09.h"
+#include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_07_13/stage_type_13.h"
 #include "stages/types_07_13/task_finished_tests.h"
 
 namespace qf {
@@ -44,6 +46,21 @@ inline constexpr auto kTypes07To13Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType09Task1::Run),
     QF_ROUTINE_ENTRY(StageType09Task2::Run),
     QF_ROUTINE_ENTRY(StageType09::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType10::Construct),
+    QF_ROUTINE_ENTRY(StageType10Task8::Construct),
+    QF_ROUTINE_ENTRY(StageType10Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType10::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType10::SpawnEventTask8),
+    QF_ROUTINE_ENTRY(StageType10Task8::Step),
+    QF_ROUTINE_ENTRY(StageType10::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType10::InterpretSlotCommands),
+    QF_ROUTINE_ENTRY(StageType10Task8::Run),
+    QF_ROUTINE_ENTRY(StageType10Task1::Step),
+    QF_ROUTINE_ENTRY(StageType10ControllerKind49::Think),
+    QF_ROUTINE_ENTRY(StageType10ControllerKind49::Step),
+    QF_ROUTINE_ENTRY(StageType10::CreateStageController),
+    QF_ROUTINE_ENTRY(StageType10Task1::Run),
+    QF_ROUTINE_ENTRY(StageType10::AdvanceEvents),
     QF_ROUTINE_ENTRY(StageType11::Construct),
     QF_ROUTINE_ENTRY(StageType11::DeletingDestructor),
     QF_ROUTINE_ENTRY(StageType11SpawnWave),
@@ -57,13 +74,30 @@ inline constexpr auto kTypes07To13Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType11Task1::Run),
     QF_ROUTINE_ENTRY(StageType11Task2::Run),
     QF_ROUTINE_ENTRY(StageType11::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType13::Construct),
+    QF_ROUTINE_ENTRY(StageType13Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType13Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType13::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType13::WaitForFieldClear),
+    QF_ROUTINE_ENTRY(StageType13::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType13::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType13::CreateStageController),
+    QF_ROUTINE_ENTRY(StageType13::InterpretSlotCommands),
+    QF_ROUTINE_ENTRY(StageType13Task1::Step),
+    QF_ROUTINE_ENTRY(StageType13Task2::Step),
+    QF_ROUTINE_ENTRY(StageType13ControllerKind49::StepRetreat),
+    QF_ROUTINE_ENTRY(StageType13Task1::Run),
+    QF_ROUTINE_ENTRY(StageType13Task2::Run),
+    QF_ROUTINE_ENTRY(StageType13::AdvanceEvents),
 });
 
 inline constexpr auto kTypes07To13Functions = rex::JoinFunctionLists(
     kTypes07To13Routines, rex::RowEntries<StageDataGetter, kStageType07Getters>(),
     rex::RowEntries<StageDataGetter, kStageType08Getters>(),
     rex::RowEntries<StageDataGetter, kStageType09Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType10Getters>(),
     rex::RowEntries<StageDataGetter, kStageType11Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType13Getters>(),
     rex::RowEntries<TaskFinishedTest, kTypes07To13FinishedTests>());
 
 inline constexpr auto kTypes07To13ClassTables = std::to_array<const rex::ClassTable*>({
@@ -74,9 +108,17 @@ inline constexpr auto kTypes07To13ClassTables = std::to_array<const rex::ClassTa
     &kStageType09Task1Class,
     &kStageType09Task2Class,
     &kStageType09Task3Class,
+    &kStageType10Class,
+    &kStageType10Task8Class,
+    &kStageType10Task1Class,
+    &kStageType10ControllerKind49Class,
     &kStageType11Class,
     &kStageType11Task1Class,
     &kStageType11Task2Class,
+    &kStageType13Class,
+    &kStageType13Task1Class,
+    &kStageType13Task2Class,
+    &kStageType13ControllerKind49Class,
 });
 
 }  // namespace qf

@@ -1,0 +1,31 @@
+// The stage types' own controller layout: a fighter controller of the 80-byte base layout (built
+// on ControllerKind08 by types 10 and 12, on ControllerKind42 by type 13) that keeps the stage
+// that made it at +80. Also named StageType10ControllerKind49, StageType12ControllerKind49 and
+// StageType13ControllerKind49 by their stages. Guest main thread only.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/guest.h"
+#include "world/fighters/fighter_controller.h"
+
+namespace qf {
+
+struct StageController {
+  // The class's step method, which its think calls until it answers non-zero.
+  static constexpr uint32_t kSlotStep = 10;
+
+  FighterController base;
+  be<uint32_t> stage;  // +80: the stage that made it
+};
+static_assert(offsetof(StageController, stage) == 80);
+static_assert(sizeof(StageController) == 84);
+
+// The stage controllers' targeting of one step, for own fighter `fighter`: the view target chosen
+// again (a random opponent in view) once the timer has run out, then re-armed with 256 .. 1278
+// passes; the class's slot 2 while a view target is held; the nearest opponent refreshed and,
+// with one, the class's slots 6 then 5.
+void RunStageControllerTargeting(Guest g, GuestAddr controller, GuestAddr fighter);
+
+}  // namespace qf
