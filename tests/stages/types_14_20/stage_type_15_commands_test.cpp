@@ -97,9 +97,9 @@ TEST_F(Type15CommandTest, TheStepBesideFighter0WaitsForItAndEndsOnItsX) {
   const GuestAddr f0 = At(0, U(400), U(96));
   AnswerConst(stage_fighter::kSlotMoveTo, 1);
   EXPECT_EQ(Run(1), 4);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo),
-            (std::vector<SlotCall>{
-                {stage_fighter::kSlotMoveTo, f1, uint32_t(U(288)), uint32_t(U(96))}}));
+  EXPECT_EQ(
+      CallsOf(stage_fighter::kSlotMoveTo),
+      (std::vector<SlotCall>{{stage_fighter::kSlotMoveTo, f1, uint32_t(U(288)), uint32_t(U(96))}}));
   AnswerConst(stage_fighter::kSlotMoveTo, 0);
   O(f0).body.position[0] = U(410);
   EXPECT_EQ(Run(1), 2);
@@ -109,9 +109,9 @@ TEST_F(Type15CommandTest, TheStepBesideFighter0WaitsForItAndEndsOnItsX) {
   const GuestAddr f5 = At(5, U(55), U(66));
   Command(5, 4);
   EXPECT_EQ(Run(5), 2);
-  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo),
-            (std::vector<SlotCall>{
-                {stage_fighter::kSlotMoveTo, f5, uint32_t(U(55)), uint32_t(U(66))}}));
+  EXPECT_EQ(
+      CallsOf(stage_fighter::kSlotMoveTo),
+      (std::vector<SlotCall>{{stage_fighter::kSlotMoveTo, f5, uint32_t(U(55)), uint32_t(U(66))}}));
   EXPECT_EQ((std::tuple{X(f5), B(5)}), (std::tuple{U(55), U(55)}));
 }
 
@@ -206,9 +206,9 @@ TEST_F(Type15CommandTest, TheLineUpAfterADelayCountsIdleFramesThenWalks) {
     AnswerConst(stage_fighter::kSlotMoveTo, 1);
     Command(c.slot, 8, 0);
     EXPECT_EQ(Run(c.slot), 8);
-    EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo),
-              (std::vector<SlotCall>{
-                  {stage_fighter::kSlotMoveTo, f, uint32_t(c.x), uint32_t(c.z)}}))
+    EXPECT_EQ(
+        CallsOf(stage_fighter::kSlotMoveTo),
+        (std::vector<SlotCall>{{stage_fighter::kSlotMoveTo, f, uint32_t(c.x), uint32_t(c.z)}}))
         << c.slot;
     EXPECT_EQ(O(f).actor.areaExempt, c.leaves_area ? 1 : 0) << c.slot;
     AnswerConst(stage_fighter::kSlotMoveTo, 0);
@@ -242,8 +242,9 @@ TEST_F(Type15CommandTest, TheLineUpWalksListedSlotsAndEndsEverySlotOnTheCentre) 
     const GuestAddr f = At(c.slot, 0);
     Command(c.slot, 9);
     EXPECT_EQ(Run(c.slot), 2);
-    EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove),
-              (std::vector<SlotCall>{{Fighter::kSlotDepthMove, f, uint32_t(c.x), uint32_t(c.z), 0}}));
+    EXPECT_EQ(
+        CallsOf(Fighter::kSlotDepthMove),
+        (std::vector<SlotCall>{{Fighter::kSlotDepthMove, f, uint32_t(c.x), uint32_t(c.z), 0}}));
     EXPECT_EQ(B(c.slot), U(600));
   }
   slot_calls_.clear();

@@ -81,8 +81,7 @@ TEST_F(Type15Test, EachPhaseMakesItsTaskOnEntryAndTheNextComesInTheSameTick) {
             (std::tuple{StageType15::kClosing, 0}));
   PlaceInSlot(9, 0);
   Advance();
-  EXPECT_EQ((std::tuple{Phase(), int(State().scriptByte945)}),
-            (std::tuple{StageType15::kEnd, -1}));
+  EXPECT_EQ((std::tuple{Phase(), int(State().scriptByte945)}), (std::tuple{StageType15::kEnd, -1}));
   for (uint32_t kind : {39u, 40u, 41u, 42u, 43u, 44u, 46u}) EXPECT_TRUE(Marked(kind)) << kind;
   EXPECT_FALSE(Marked(45));
   Advance();

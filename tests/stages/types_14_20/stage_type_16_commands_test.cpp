@@ -58,9 +58,9 @@ TEST_F(Type16Test, TheWalkToAPlaceEndsOnTheCentreAndUnlistedSlotsStayPut) {
     uint32_t slot;
     int32_t x, z;
   };
-  for (const Case& c : {Case{0, U(440), 0}, Case{2, U(504), U(96)}, Case{3, U(712), 0},
-                        Case{9, U(488), U(192)}, Case{10, U(568), U(192)},
-                        Case{5, U(11), U(22)}, Case{11, U(11), U(22)}}) {
+  for (const Case& c :
+       {Case{0, U(440), 0}, Case{2, U(504), U(96)}, Case{3, U(712), 0}, Case{9, U(488), U(192)},
+        Case{10, U(568), U(192)}, Case{5, U(11), U(22)}, Case{11, U(11), U(22)}}) {
     slot_calls_.clear();
     const GuestAddr f = At(c.slot, U(11), U(22));
     AnswerConst(stage_fighter::kSlotMoveTo, 1);
@@ -123,8 +123,8 @@ TEST_F(Type16Test, TheIdleCountdownScattersSixEffectsDrawingXThenY) {
   ASSERT_EQ(made.size(), 6u);
   for (GuestAddr e : made) {
     const BodyRecord& b = O(e).body;
-    EXPECT_EQ((std::tuple{int32_t(b.position[0]), int32_t(b.position[1]),
-                          int32_t(b.velocity[1]), int(int16_t(b.drawLayer))}),
+    EXPECT_EQ((std::tuple{int32_t(b.position[0]), int32_t(b.position[1]), int32_t(b.velocity[1]),
+                          int(int16_t(b.drawLayer))}),
               (std::tuple{U(490), U(-30) + 1, U(-1), 41}));
   }
 }
@@ -171,11 +171,11 @@ TEST_F(Type16Test, TheLinesByRoleFinishEvenWithABusyWindow) {
     bool busy;
     std::vector<uint32_t> lines;
   };
-  for (const Case& c : {Case{8, 1, 0, false, {3, 8}}, Case{8, 2, 0, false, {3, 4, 8}},
-                        Case{8, 5, 0, false, {3, 7, 8}}, Case{8, 255, 0, false, {3, 8}},
-                        Case{9, 1, 0, false, {}}, Case{9, 3, 0, false, {10, 13, 15}},
-                        Case{9, 5, 0, false, {12, 13, 17}}, Case{8, 2, -1, false, {}},
-                        Case{9, 4, 0, true, {99}}}) {
+  for (const Case& c :
+       {Case{8, 1, 0, false, {3, 8}}, Case{8, 2, 0, false, {3, 4, 8}},
+        Case{8, 5, 0, false, {3, 7, 8}}, Case{8, 255, 0, false, {3, 8}}, Case{9, 1, 0, false, {}},
+        Case{9, 3, 0, false, {10, 13, 15}}, Case{9, 5, 0, false, {12, 13, 17}},
+        Case{8, 2, -1, false, {}}, Case{9, 4, 0, true, {99}}}) {
     Put(3, c.player);
     Command(3, c.a);
     if (c.busy) Busy();

@@ -27,22 +27,21 @@ TEST_F(Type16Test, Event2SpawnsItsGroupAroundTheNewCentre) {
     int level, value, facing;
   };
   const std::vector<Row> rows{
-      {26, 7, U(3072), U(96), 35, 1, 1},   {14, 8, U(2848), 0, 1, 0, 1},
-      {23, 16, U(2912), U(96), 1, 0, 0},   {23, 17, U(2912), U(192), 1, 0, 0},
-      {23, 18, U(3232), U(96), 1, 0, 1},   {23, 19, U(3232), U(192), 1, 0, 1}};
+      {26, 7, U(3072), U(96), 35, 1, 1}, {14, 8, U(2848), 0, 1, 0, 1},
+      {23, 16, U(2912), U(96), 1, 0, 0}, {23, 17, U(2912), U(192), 1, 0, 0},
+      {23, 18, U(3232), U(96), 1, 0, 1}, {23, 19, U(3232), U(192), 1, 0, 1}};
   ASSERT_EQ(spawns.size(), rows.size());
   for (size_t k = 0; k < rows.size(); ++k) {
     const Row& r = rows[k];
-    EXPECT_EQ((std::tuple{spawns[k].kind, spawns[k].slot, spawns[k].x, spawns[k].z,
-                          int(spawns[k].level), int(spawns[k].value),
-                          int(O(spawns[k].fighter).body.facing)}),
-              (std::tuple{r.kind, r.slot, r.x, r.z, r.level, r.value, r.facing}))
+    EXPECT_EQ(
+        (std::tuple{spawns[k].kind, spawns[k].slot, spawns[k].x, spawns[k].z, int(spawns[k].level),
+                    int(spawns[k].value), int(O(spawns[k].fighter).body.facing)}),
+        (std::tuple{r.kind, r.slot, r.x, r.z, r.level, r.value, r.facing}))
         << k;
   }
   EXPECT_EQ(CallsOf(Fighter::kSlotStartAction),
             (std::vector<SlotCall>{{Fighter::kSlotStartAction, spawns[0].fighter, 1}}));
-  EXPECT_EQ((std::tuple{int32_t(View().scrollRight), int32_t(Window().targetCentre),
-                        Requested()}),
+  EXPECT_EQ((std::tuple{int32_t(View().scrollRight), int32_t(Window().targetCentre), Requested()}),
             (std::tuple{U(2280), U(2816), int16_t(1)}));
 }
 

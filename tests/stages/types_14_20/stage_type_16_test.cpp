@@ -116,9 +116,9 @@ TEST_F(Type16Test, TheTasksAreBuiltOverJunk) {
     GuestAddr (*construct)(Guest, GuestAddr, GuestAddr);
     int32_t countdown;
   };
-  for (const Case& c : {Case{72, StageType16Task1::Construct, 0},
-                        Case{80, StageType16Task2::Construct, 0},
-                        Case{76, StageType16Task3::Construct, 112}}) {
+  for (const Case& c :
+       {Case{72, StageType16Task1::Construct, 0}, Case{80, StageType16Task2::Construct, 0},
+        Case{76, StageType16Task3::Construct, 112}}) {
     Block().commands[5] = 9;
     Block().tickCountdown = 77;
     const GuestAddr t = crt::OperatorNew(g(), c.size + 4);

@@ -34,10 +34,6 @@ inline constexpr GuestAddr kStageType15Task2Table = 0x82330C20;
 inline constexpr GuestAddr kStageType15Task3Table = 0x82330C2C;
 inline constexpr GuestAddr kStageType15ControllerKind49Table = 0x82330C38;
 
-// The music level per pass of event 2's fade-out (an image float); the fade-in and event 3's
-// fades use kStageMusicLevelPerPass.
-inline constexpr GuestAddr kType15FadeOutLevelPerPass = 0x8201407C;
-
 // The stage's data getters, in guest address order: the stage type, then GetTable1 .. 10 (also
 // named GetData1 .. 10): image records, and the word stored at 0x82330D00.
 inline constexpr auto kStageType15Getters = std::to_array<DataGetterRow>({

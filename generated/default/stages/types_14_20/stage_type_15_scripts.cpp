@@ -16,6 +16,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
+#include "stages/types_00_06/stage_type02.h"
 #include "stages/types_14_20/stage_type_15.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/fighter_services/sound_trigger.h"
@@ -33,8 +34,8 @@ constexpr int32_t k96 = 0x600000, k128 = 0x800000, k192 = 0xC00000, k256 = 0x100
 constexpr int32_t kFadeInFrames = 112;
 
 namespace cmd {
-constexpr int32_t kIdle = 1, kTurnToB = 2, kPlace = 3, kStepBeside = 4, kHold97 = 5,
-                  kAction88 = 6, kLines = 7, kLineUpLater = 8, kLineUp = 9, kRunOff = 10;
+constexpr int32_t kIdle = 1, kTurnToB = 2, kPlace = 3, kStepBeside = 4, kHold97 = 5, kAction88 = 6,
+                  kLines = 7, kLineUpLater = 8, kLineUp = 9, kRunOff = 10;
 }  // namespace cmd
 
 // A spawn of the scripts: kind, slot, x from the view's right edge (read before each spawn), z.
@@ -173,7 +174,8 @@ uint32_t StageType15Task2::Step(Guest g, GuestAddr task) {
       s.Next();
       break;
     case 3:
-      if (!FadeStageMusic(g, s.n, kType15FadeOutLevelPerPass)) break;
+      // The fade-out's level per pass is the image float by which type 2's closing steps its alpha.
+      if (!FadeStageMusic(g, s.n, stage02_constants::kAlphaPerFrame)) break;
       Param(g, stage, {12, 11, 10, 9, 7}, 0);
       Give(g, stage, {12, 11, 10, 9, 7}, cmd::kRunOff);
       s.n = 32;

@@ -85,8 +85,8 @@ uint32_t StageType16Task2::Step(Guest g, GuestAddr task) {
       s.view.scrollRight = AddW(s.view.scrollRight, 0x5000000);  // + 1280.0
       s.w.targetCentre = 0xB000000;                              // 2816.0
       s.w.targetHalfWidth = 0;
-      if (const GuestAddr f = SpawnStageFighter(g, 26, 7, AddW(s.w.targetCentre, k256), k96, 35,
-                                                0, 1)) {
+      if (const GuestAddr f =
+              SpawnStageFighter(g, 26, 7, AddW(s.w.targetCentre, k256), k96, 35, 0, 1)) {
         rex::CallVirtual<void>(g, f, Fighter::kSlotStartAction, 1);
         O(g, f).body.facing = 1;
       }
@@ -138,7 +138,7 @@ uint32_t StageType16Task2::Step(Guest g, GuestAddr task) {
         O(g, f7).actor.areaFlags = 0;
         O(g, f7).actor.secondRange = 1;
       }
-      s.view.scrollLeft = SubW(s.view.edgeLeft, 0x4800000);     // - 1152.0
+      s.view.scrollLeft = SubW(s.view.edgeLeft, 0x4800000);    // - 1152.0
       s.view.scrollRight = AddW(s.view.edgeRight, 0x1800000);  // + 384.0
       s.Next();
       break;
