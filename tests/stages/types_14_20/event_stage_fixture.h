@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -157,6 +158,35 @@ class EventStageTest : public StageTypeTest {
     std::vector<int32_t> out;
     for (const auto& r : TaskAs<Task>().results) out.push_back(r);
     return out;
+  }
+
+  // Each task table's finished test answers 1 in its final state only (the task of `task`
+  // borrowed for every table).
+  void ExpectFinishedIn(GuestAddr task, std::initializer_list<std::pair<GuestAddr, int16_t>> rows) {
+    for (const auto& [table, finished] : rows) {
+      g().set_u32(task, table);
+      for (int16_t state : {int16_t(finished - 1), finished, int16_t(finished + 1)}) {
+        GoTo(state);
+        EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), task, StageTask::kSlotIsFinished),
+                  state == finished ? 1u : 0u)
+            << finished;
+      }
+    }
+  }
+  // The interpreter `run` (slot, role) answers -1 for an empty slot and leaves its words alone, and
+  // answers a rest value (outside 2 to 11) as it stands.
+  template <typename Run>
+  void ExpectEmptySlotsAndRestValues(Run run) {
+    Command(4, 5, 3);
+    EXPECT_EQ(run(4), -1);
+    EXPECT_EQ((std::tuple{A(4), B(4)}), (std::tuple{5, 3}));
+    Put(4);
+    for (int32_t a : {0, 1, 12, 13, -3}) {
+      Command(4, a, 3);
+      EXPECT_EQ(run(4), a);
+      EXPECT_EQ(B(4), 3);
+    }
+    EXPECT_TRUE(SlotOrder().empty());
   }
 
   std::vector<Spawn> spawned_;

@@ -34,16 +34,7 @@ class Type15CommandTest : public Type15Test {
 };
 
 TEST_F(Type15CommandTest, EmptySlotsAndRestValuesDoNothing) {
-  Command(4, 5, 3);
-  EXPECT_EQ(Run(4), -1);
-  EXPECT_EQ((std::tuple{A(4), B(4)}), (std::tuple{5, 3}));
-  Put(4);
-  for (int32_t a : {0, 1, 12, 13, -3}) {
-    Command(4, a, 3);
-    EXPECT_EQ(Run(4), a);
-    EXPECT_EQ(B(4), 3);
-  }
-  EXPECT_TRUE(SlotOrder().empty());
+  ExpectEmptySlotsAndRestValues([this](uint32_t slot) { return Run(slot); });
 }
 
 TEST_F(Type15CommandTest, TheTurnWaitsUntilTheFighterHasLanded) {

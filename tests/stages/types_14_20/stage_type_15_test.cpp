@@ -195,22 +195,10 @@ TEST_F(Type15Test, TheRunsKeepTheInterpretersAnswersAndEvent2SkipsSlot13) {
 }
 
 TEST_F(Type15Test, EachTaskIsFinishedInItsLastState) {
-  struct Case {
-    GuestAddr table;
-    int16_t finished;
-  };
   WithTask<StageType15Task1>(0);
-  const GuestAddr t = Task();
-  for (const Case& c : {Case{kStageType15Task1Table, 4}, Case{kStageType15Task2Table, 6},
-                        Case{kStageType15Task3Table, 7}}) {
-    g().set_u32(t, c.table);
-    for (int16_t state : {int16_t(c.finished - 1), c.finished, int16_t(c.finished + 1)}) {
-      GoTo(state);
-      EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), t, StageTask::kSlotIsFinished),
-                state == c.finished ? 1u : 0u)
-          << c.finished;
-    }
-  }
+  ExpectFinishedIn(
+      Task(),
+      {{kStageType15Task1Table, 4}, {kStageType15Task2Table, 6}, {kStageType15Task3Table, 7}});
 }
 
 // --- The stage's controller

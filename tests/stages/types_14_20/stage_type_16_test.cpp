@@ -168,22 +168,10 @@ TEST_F(Type16Test, TheRunsKeepTheirSlotsAnswersAndEvent2NeverRunsSlot11) {
 }
 
 TEST_F(Type16Test, EachTaskIsFinishedInItsLastState) {
-  struct Case {
-    GuestAddr table;
-    int16_t finished;
-  };
   WithTask<StageType16Task1>(0);
   const GuestAddr t = Task();
-  for (const Case& c : {Case{kStageType16Task1Table, 1}, Case{kStageType16Task2Table, 6},
-                        Case{kStageType16Task3Table, 9}}) {
-    g().set_u32(t, c.table);
-    for (int16_t state : {int16_t(c.finished - 1), c.finished, int16_t(c.finished + 1)}) {
-      GoTo(state);
-      EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), t, StageTask::kSlotIsFinished),
-                state == c.finished ? 1u : 0u)
-          << c.finished;
-    }
-  }
+  ExpectFinishedIn(
+      t, {{kStageType16Task1Table, 1}, {kStageType16Task2Table, 6}, {kStageType16Task3Table, 9}});
   for (int16_t state : {9, 10, 11}) {
     GoTo(state);
     EXPECT_EQ(StageType16::TaskDoneAtState10(g(), t), state == 10 ? 1u : 0u);
