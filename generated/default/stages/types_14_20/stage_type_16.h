@@ -49,7 +49,7 @@ static_assert(kStageType16Getters[4].value - kStageType16Getters[3].value == 16)
 static_assert(kStageType16Getters[5].value - kStageType16Getters[4].value == 24);
 static_assert(kStageType16Getters[7].value - kStageType16Getters[6].value == 12);
 
-// The finished tests this type holds: 1 when the task's step state is 1, respectively 10.
+// The finished tests this type holds: 1 when the task's step state is 1 (the first) or 10.
 inline constexpr auto kTypes14To20FinishedTests = std::to_array<FinishedTestRow>({
     {0x82590D70, 1},   // StageType16::TaskDoneAtState1
     {0x82590D88, 10},  // StageType16::TaskDoneAtState10
