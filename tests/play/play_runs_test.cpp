@@ -236,6 +236,14 @@ constexpr int16_t kStagePlayPhase = 5;
 // Stage type 13 opens with a wait for the view to scroll to 1024.0, which no seated fighter moves.
 constexpr const char* kStageWaitsForTheScroll =
     "stage type 13 waits for the view to scroll to 1024.0 before its first event";
+// Stage type 15's first event places the fighters and brings its three companions on, then waits
+// for the fighters of slots 0 to 5 to stand idle, which the seated fighter never does here.
+constexpr const char* kType15WaitsForIdle =
+    "the stage's first event brings its companions on and waits for fighter 0 to stand idle";
+// Stage type 16's first event places the fighters and ends at once; the second waits for the
+// fighters of slots 0 to 5 to stand idle before it brings its group on.
+constexpr const char* kType16WaitsForIdle =
+    "the stage's second event waits for fighter 0 to stand idle before its group comes on";
 // The wave stages (types 5 and 11) reach the end of their route within the run on the play data
 // (no participant is seated to fight their waves), and the game makes the stage type that route
 // names: type 11's names type 12, which is not built, so scene 8 goes on with no stage.
@@ -494,6 +502,14 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 14},
+    {.name = "Scene8StageType15", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType15WaitsForIdle,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 15},
+    {.name = "Scene8StageType16", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType16WaitsForIdle,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 16},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kNoStage, .stops = kWaveStageGoesOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,

@@ -21,30 +21,9 @@ class Type14ScriptTest : public Type14Test {
     State().difficulty = 1;
     image().U16(kKindProgressCodes + 2 * 14, 14);
   }
-  // The step alone (the slot commands as the test sets them).
-  template <typename Task>
-  void StepOnly() {
-    EXPECT_EQ(Task::Step(g(), S().eventTask), 1u);
-  }
-  template <typename Task>
-  int StepsIn(int16_t state, int limit = 2000) {
-    int n = 0;
-    while (Requested() == state && n < limit) {
-      StepOnly<Task>();
-      ++n;
-    }
-    return n;
-  }
-  int32_t N() { return Block().tickCountdown; }
-  std::vector<int32_t> As(std::initializer_list<uint32_t> slots) {
-    std::vector<int32_t> out;
-    for (uint32_t s : slots) out.push_back(A(s));
-    return out;
-  }
   GuestAddr Controller(GuestAddr f) {
     return HandleGet(g(), rex::AddrOf(f, &GameObject::controlLink));
   }
-  int32_t Track() { return g().s32(kCurrentMusicTrack); }
 };
 
 // --- Event 1 ------------------------------------------------------------------------------------

@@ -54,10 +54,10 @@ constexpr int32_t (*const kPrincipalGetters[kPrincipalRoles])(Guest, GuestAddr) 
 
 }  // namespace
 
-bool FadeStageMusic(Guest g, be<int32_t>& countdown) {
+bool FadeStageMusic(Guest g, be<int32_t>& countdown, GuestAddr per_pass) {
   const int32_t n = countdown;
   if (n <= 0) return true;
-  SetMusicLevel(g, rex::ppc::MulS(float(n), g.ref<be<float>>(kStageMusicLevelPerPass)));
+  SetMusicLevel(g, rex::ppc::MulS(float(n), g.ref<be<float>>(per_pass)));
   countdown = n - 1;
   return n - 1 <= 0;
 }
@@ -130,6 +130,18 @@ uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
     if (!NewEventTask(g, stage, row.event, row.size, row.construct, row.retry) && row.retry) {
       s.stepLatch.first = 1;
     }
+    return 1;
+  }
+  if (s.eventTask) return 1;
+  if (row.wait && row.wait(g, stage)) return 1;
+  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
+  return 0;
+}
+
+uint32_t RunPhaseSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
+  Stage& s = StageView(g, stage);
+  if (s.stepLatch.changed) {
+    StartPhaseTask(g, stage, row.event, row.size, row.construct, row.retry);
     return 1;
   }
   if (s.eventTask) return 1;

@@ -55,9 +55,9 @@ inline constexpr int32_t kIdleAction = 16;     // slot 7's answer while the figh
 inline constexpr GuestAddr kStageMusicLevelPerPass = 0x82328978;
 
 // The scripts' music fade, one pass per tick: while the countdown n is above 0, the music level
-// n times the level per pass, then n - 1 stored. True once it has run out (the new n is 0 or
-// below, or it already was).
-bool FadeStageMusic(Guest g, be<int32_t>& countdown);
+// n times the level per pass (the image float at `per_pass`), then n - 1 stored. True once it has
+// run out (the new n is 0 or below, or it already was).
+bool FadeStageMusic(Guest g, be<int32_t>& countdown, GuestAddr per_pass = kStageMusicLevelPerPass);
 
 // The scripts' music fade-in, one pass per tick: while the countdown n is below `until`, the
 // music level n times the level per pass, then n + 1 stored (nothing else runs in such a tick).
@@ -115,6 +115,10 @@ struct SpawnerRow {
 // event number is written; a retrying row enters the same phase again on the next tick instead.
 // Afterwards 1 while the task runs or the wait holds; then the next phase is requested (0).
 uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row);
+
+// As RunSpawner, the task made by StartPhaseTask: a skipped event still names its number, as the
+// phases of the later types have it.
+uint32_t RunPhaseSpawner(Guest g, GuestAddr stage, const SpawnerRow& row);
 
 // The task of a phase on the tick the phase is entered (NewEventTask). Without memory the event is
 // skipped with its number written, or, for a retrying event (the sole writer of what the stage

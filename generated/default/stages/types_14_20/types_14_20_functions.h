@@ -7,6 +7,8 @@
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "stages/types_14_20/stage_type_14.h"
+#include "stages/types_14_20/stage_type_15.h"
+#include "stages/types_14_20/stage_type_16.h"
 
 namespace qf {
 
@@ -30,11 +32,49 @@ inline constexpr auto kTypes14To20Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType14Task2::Run),
     QF_ROUTINE_ENTRY(StageType14Task3::Run),
     QF_ROUTINE_ENTRY(StageType14::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType15::Construct),
+    QF_ROUTINE_ENTRY(StageType15Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType15Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType15Task3::Construct),
+    QF_ROUTINE_ENTRY(StageType15::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType15::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType15::SpawnEventTask3),
+    QF_ROUTINE_ENTRY(StageType15::CreateController),
+    QF_ROUTINE_ENTRY(StageType15Task1::Step),
+    QF_ROUTINE_ENTRY(StageType15Task2::Step),
+    QF_ROUTINE_ENTRY(StageType15::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType15::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType15Task1::Run),
+    QF_ROUTINE_ENTRY(StageType15Task3::Step),
+    QF_ROUTINE_ENTRY(StageType15Task2::Run),
+    QF_ROUTINE_ENTRY(StageType15Task3::Run),
+    QF_ROUTINE_ENTRY(StageType15::UpdateController),
+    QF_ROUTINE_ENTRY(StageType15::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType16::Construct),
+    QF_ROUTINE_ENTRY(StageType16Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType16Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType16Task3::Construct),
+    QF_ROUTINE_ENTRY(StageType16::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType16::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType16::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType16::SpawnEventTask3),
+    QF_ROUTINE_ENTRY(StageType16::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType16Task1::Run),
+    QF_ROUTINE_ENTRY(StageType16Task2::Step),
+    QF_ROUTINE_ENTRY(StageType16Task3::Step),
+    QF_ROUTINE_ENTRY(StageType16::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType16Task2::Run),
+    QF_ROUTINE_ENTRY(StageType16Task3::Run),
 });
-static_assert(kTypes14To20Routines.size() == 19);
+// Type 14: 19; type 15: 18 besides its 11 getters; type 16: 15 besides its 10 getters and its
+// 2 finished tests.
+static_assert(kTypes14To20Routines.size() == 19 + 18 + 15);
 
 inline constexpr auto kTypes14To20Functions = rex::JoinFunctionLists(
-    kTypes14To20Routines, rex::RowEntries<StageDataGetter, kStageType14Getters>());
+    kTypes14To20Routines, rex::RowEntries<StageDataGetter, kStageType14Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType15Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType16Getters>(),
+    rex::RowEntries<TaskFinishedTest, kTypes14To20FinishedTests>());
 
 inline constexpr auto kTypes14To20ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType14Class,
@@ -42,6 +82,15 @@ inline constexpr auto kTypes14To20ClassTables = std::to_array<const rex::ClassTa
     &kStageType14Task2Class,
     &kStageType14Task3Class,
     &kStageType14ControllerKind49Class,
+    &kStageType15Class,
+    &kStageType15Task1Class,
+    &kStageType15Task2Class,
+    &kStageType15Task3Class,
+    &kStageType15ControllerKind49Class,
+    &kStageType16Class,
+    &kStageType16Task1Class,
+    &kStageType16Task2Class,
+    &kStageType16Task3Class,
 });
 
 }  // namespace qf

@@ -1,0 +1,225 @@
+// Stage type 15's class: construction and destruction, the event method with its three phases and
+// their waits (the slot-7 fighter's gauge watch between events 2 and 3), the event tasks'
+// construction and runs, and the stage's controller of kind 49.
+#include "stages/types_14_20/stage_type_15.h"
+
+#include <array>
+
+#include "core/handles/handle.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/global_startup.h"
+#include "core/records/play_work.h"
+#include "core/shared/deleting_destructor.h"
+#include "platform/crt/crt.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
+#include "scenes/stage/message_window.h"
+#include "world/fighters/fighter.h"
+#include "world/objects/game_object.h"
+
+namespace qf {
+
+using rex::AddrOf;
+
+namespace {
+
+constexpr int32_t kWindowStart = 0x4000000;  // 1024.0: event 1's window centre
+constexpr int32_t kEvent1Countdown = 16, kEvent2Countdown = 112;
+constexpr int32_t kAlertCountdown = 256;
+constexpr uint32_t kAlertMessage = 8;
+constexpr int32_t kLeaveBeyond = 0x1000000;  // 256.0 left of the view's left edge
+constexpr int32_t kPassagePose = 3;
+// The kinds event 3's phase marks in the progress bits, in order.
+constexpr auto kMarkedKinds = std::to_array<int32_t>({39, 40, 41, 42, 43, 44, 46});
+
+uint32_t LiveSlots(Guest g, int32_t first, int32_t last) {
+  return CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), first, last);
+}
+
+// Event 1's wait: no fighter in slots 8 to 31 and the preloaded files ready (then requested).
+uint32_t OpeningWait(Guest g, GuestAddr stage) {
+  if (LiveSlots(g, 8, 31) != 0) return 1;
+  if (Stage::ArePreloadFilesReady(g, stage) == 0) return 1;
+  Stage::AdoptPreloadedFiles(g, stage);
+  return 0;
+}
+
+// Event 2's wait: the slot-7 fighter's gauge A watched (the alert once below half, counted down
+// while the window is busy; the floor at a sixteenth), then slot 8 empty. Without the fighter
+// only the countdown runs.
+uint32_t PassageWait(Guest g, GuestAddr stage) {
+  Stage& s = StageView(g, stage);
+  const GuestAddr f = SlotFighter(g, StageType15::kWatchedSlot);
+  be<int32_t>& alert = Type15GaugeAlert(s);
+  be<int32_t>& countdown = s.slotCommandBlock.tickCountdown;
+  if (alert != 0) {
+    if (MessageWindow::IsIdle(g, AddrOf(stage, &Stage::messageWindow)) == 0) {
+      countdown = rex::ppc::SubW(countdown, 1);
+    }
+  } else if (f) {
+    const ActorRecord& a = g.ref<GameObject>(f).actor;
+    if (int16_t(a.gaugeA) < rex::ppc::DivS32(int16_t(a.gaugeAMax), 2)) {
+      MessageWindow::PushMessage(g, AddrOf(stage, &Stage::messageWindow), kAlertMessage);
+      alert = 1;
+      countdown = kAlertCountdown;
+    }
+  }
+  if (f) {
+    ActorRecord& a = g.ref<GameObject>(f).actor;
+    const int32_t floor = rex::ppc::DivS32(int16_t(a.gaugeAMax), 16);
+    if (int16_t(a.gaugeA) < floor) a.gaugeA = int16_t(floor);
+  }
+  return LiveSlots(g, 8, 8) != 0 ? 1 : 0;
+}
+
+// Event 3's wait: slots 8 to 31 empty; then the kinds marked and the stage result.
+uint32_t ClosingWait(Guest g, GuestAddr) {
+  if (LiveSlots(g, 8, 31) != 0) return 1;
+  for (int32_t kind : kMarkedKinds) MarkKindInBitSet(g, GetProgressData(g), kind);
+  GameStateView(g).scriptByte945 = -1;
+  return 0;
+}
+
+// The stage itself writes its result: no event is tried again.
+constexpr SpawnerRow kEvent1{1, sizeof(StageType15Task1), StageType15Task1::Construct, OpeningWait,
+                             false};
+constexpr SpawnerRow kEvent2{2, sizeof(StageType15Task2), StageType15Task2::Construct, PassageWait,
+                             false};
+constexpr SpawnerRow kEvent3{3, sizeof(StageType15Task3), StageType15Task3::Construct, ClosingWait,
+                             false};
+
+constexpr auto kPhases = std::to_array<EventPhaseRow>({
+    {StageType15::kOpening, StageType15::SpawnEventTask1},
+    {StageType15::kPassage, StageType15::SpawnEventTask2},
+    {StageType15::kClosing, StageType15::SpawnEventTask3},
+});
+static_assert(kPhases.size() == StageType15::kEnd);
+
+uint32_t DispatchPhase(Guest g, GuestAddr stage) {
+  return DispatchEventPhase(g, stage, kPhases);
+}
+
+constexpr auto kTask1Watched = EventWatches<3>({
+    KeptSlot(9, StageType15Task1::kSlot9),
+    KeptSlot(10, StageType15Task1::kSlot9 + 1),
+    KeptSlot(11, StageType15Task1::kSlot9 + 2),
+});
+static_assert(kTask1Watched.size() == std::size(StageType15Task1{}.results));
+// Slot 13 is not run.
+constexpr auto kTask2Watched = EventWatches<11>({
+    KeptSlot(7, StageType15Task2::kSlot7),
+    ScriptSlot(9),
+    ScriptSlot(10),
+    ScriptSlot(11),
+    ScriptSlot(12),
+    ScriptSlot(14),
+    ScriptSlot(15),
+    ScriptSlot(16),
+    ScriptSlot(17),
+    ScriptSlot(18),
+    ScriptSlot(19),
+});
+constexpr auto kTask3Watched = EventWatches<1>({KeptSlot(7, StageType15Task3::kSlot7)});
+static_assert(kTask3Watched.size() == std::size(StageType15Task3{}.results));
+
+void DestructStageType15(Guest g, GuestAddr stage) {
+  DestructStageType(g, stage, kStageType15Class);
+}
+
+}  // namespace
+
+GuestAddr StageType15::Construct(Guest g, GuestAddr stage) {
+  return ConstructStageType(g, stage, kStageType15Class);
+}
+
+GuestAddr StageType15::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
+  return DeleteThrough<&DestructStageType15>(g, stage, flags);
+}
+
+void StageType15::AdvanceEvents(Guest g, GuestAddr stage) {
+  RunEventDispatch(g, stage, DispatchPhase);
+}
+
+uint32_t StageType15::SpawnEventTask1(Guest g, GuestAddr stage) {
+  const bool entering = StageView(g, stage).stepLatch.changed != 0;
+  const uint32_t r = RunPhaseSpawner(g, stage, kEvent1);
+  // The word after the second background layer's graphics.
+  if (entering) StageView(g, stage).scene.layerGraphics[1].base.layer = 0;
+  return r;
+}
+
+uint32_t StageType15::SpawnEventTask2(Guest g, GuestAddr stage) {
+  return RunPhaseSpawner(g, stage, kEvent2);
+}
+
+uint32_t StageType15::SpawnEventTask3(Guest g, GuestAddr stage) {
+  return RunPhaseSpawner(g, stage, kEvent3);
+}
+
+GuestAddr StageType15Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType15Task1>(g, task, stage, kStageType15Task1Class, 1, true);
+  SlotCommandBlock& block = StageView(g, stage).slotCommandBlock;
+  block.scroll.targetCentre = kWindowStart;
+  block.scroll.targetHalfWidth = 0;
+  StageTask::SnapScrollWindow(g, task);
+  block.tickCountdown = kEvent1Countdown;
+  return task;
+}
+
+GuestAddr StageType15Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType15Task2>(g, task, stage, kStageType15Task2Class, 1, true);
+  StageView(g, stage).slotCommandBlock.tickCountdown = kEvent2Countdown;
+  return task;
+}
+
+GuestAddr StageType15Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  return ConstructEventTask<StageType15Task3>(g, task, stage, kStageType15Task3Class, 1, true);
+}
+
+void StageType15Task1::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask1Watched, Step);
+}
+
+void StageType15Task2::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask2Watched, Step);
+}
+
+void StageType15Task3::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask3Watched, Step);
+}
+
+// --- The stage's controller -------------------------------------------------------------------
+
+GuestAddr StageType15::CreateController(Guest g, GuestAddr stage, int16_t kind) {
+  if (kind != int16_t(kStageController)) return 0;
+  const GuestAddr block = crt::OperatorNew(g, sizeof(StageType15ControllerKind49));
+  if (!block) return 0;
+  FighterController::Construct(g, block);
+  StageType15ControllerKind49& c = g.ref<StageType15ControllerKind49>(block);
+  c.stage = stage;
+  c.base.base.vtable = rex::ClassTableAddress(g, kStageType15ControllerKind49Class);
+  return block;
+}
+
+void StageType15::UpdateController(Guest g, GuestAddr controller) {
+  FighterController& c = g.ref<FighterController>(controller);
+  const GuestAddr f = HandleGet(g, AddrOf(controller, &FighterController::fighter));
+  if (!f || c.parameter == StageType15ControllerKind49::kStopped) {
+    c.dropped = 1;
+    return;
+  }
+  GameObject& o = g.ref<GameObject>(f);
+  if (c.parameter == StageType15ControllerKind49::kStart) {
+    o.actor.areaExempt = 1;
+    c.parameter = StageType15ControllerKind49::kRunning;
+    c.viewTargetTimer = 0;
+  } else if (c.parameter != StageType15ControllerKind49::kRunning) {
+    return;
+  }
+  rex::CallVirtual<void>(g, f, stage_fighter::kSlotPose, kPassagePose);
+  const PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
+  if (int32_t(o.body.position[0]) <= rex::ppc::SubW(view.edgeLeft, kLeaveBeyond)) o.finished = 1;
+}
+
+}  // namespace qf

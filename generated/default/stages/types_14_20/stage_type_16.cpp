@@ -1,0 +1,163 @@
+// Stage type 16's class: construction and destruction, the event method with its three phases and
+// their waits, the event tasks' construction and runs (event 1's one-state script in its run).
+#include "stages/types_14_20/stage_type_16.h"
+
+#include <array>
+
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "core/shared/deleting_destructor.h"
+#include "core/timing/state_latch.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
+
+namespace qf {
+
+using rex::AddrOf;
+
+namespace {
+
+constexpr int32_t kWindowStart = 0x3000000;  // 768.0: event 1's window centre
+constexpr int32_t kEdgeShort = 0x100000;     // 16.0
+constexpr int32_t kEvent3Countdown = 112;
+constexpr int32_t kPlace = 3, kDone = 1;
+
+uint32_t LiveSlots(Guest g, int32_t first, int32_t last) {
+  return CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), first, last);
+}
+
+// Event 1's wait: while enemies remain in slots 12 to 15 and the view's right edge is more than
+// 16.0 short of its right limit; then the preloaded files (requested once ready).
+uint32_t OpeningWait(Guest g, GuestAddr stage) {
+  const PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
+  if (LiveSlots(g, 12, 15) != 0 && rex::ppc::AddW(view.edgeRight, kEdgeShort) < view.scrollRight) {
+    return 1;
+  }
+  if (Stage::ArePreloadFilesReady(g, stage) == 0) return 1;
+  Stage::AdoptPreloadedFiles(g, stage);
+  return 0;
+}
+
+// Event 2's wait: the slot-7 fighter still there.
+uint32_t FightWait(Guest g, GuestAddr) {
+  return LiveSlots(g, 7, 7) != 0 ? 1 : 0;
+}
+
+// Event 3's task alone writes the stage result: without memory it is tried again.
+constexpr SpawnerRow kEvent1{1, sizeof(StageType16Task1), StageType16Task1::Construct, OpeningWait,
+                             false};
+constexpr SpawnerRow kEvent2{2, sizeof(StageType16Task2), StageType16Task2::Construct, FightWait,
+                             false};
+constexpr SpawnerRow kEvent3{3, sizeof(StageType16Task3), StageType16Task3::Construct, nullptr,
+                             true};
+
+constexpr auto kPhases = std::to_array<EventPhaseRow>({
+    {StageType16::kOpening, StageType16::SpawnEventTask1},
+    {StageType16::kFight, StageType16::SpawnEventTask2},
+    {StageType16::kClosing, StageType16::SpawnEventTask3},
+});
+static_assert(kPhases.size() == StageType16::kEnd);
+
+uint32_t DispatchPhase(Guest g, GuestAddr stage) {
+  return DispatchEventPhase(g, stage, kPhases);
+}
+
+constexpr auto kTask1Watched = EventWatches<0>({});
+static_assert(kTask1Watched.size() == std::size(StageType16Task1{}.results));
+// Slot 11 is not run.
+constexpr auto kTask2Watched = EventWatches<12>({
+    KeptSlot(7, StageType16Task2::kSlot7),
+    KeptSlot(8, StageType16Task2::kSlot7 + 1),
+    ScriptSlot(9),
+    ScriptSlot(10),
+    ScriptSlot(12),
+    ScriptSlot(13),
+    ScriptSlot(14),
+    ScriptSlot(15),
+    ScriptSlot(16),
+    ScriptSlot(17),
+    ScriptSlot(18),
+    ScriptSlot(19),
+});
+constexpr auto kTask3Watched = EventWatches<3>({
+    KeptSlot(8, StageType16Task3::kSlot8),
+    ScriptSlot(9),
+    ScriptSlot(10),
+});
+
+// Event 1's script: once slot 0's command 3 is done, the event ends.
+uint32_t Task1Script(Guest g, GuestAddr task) {
+  StateLatchCommit(g, AddrOf(task, &StageTask::step));
+  StageType16Task1& t = g.ref<StageType16Task1>(task);
+  if (t.task.step.current == 0 && t.results[0] == kDone) {
+    GameStateView(g).stageEvent = 0;
+    StageTask::ReleaseScrollParticipants(g, task);
+    t.task.step.pending = int16_t(t.task.step.current + 1);
+  }
+  return 1;
+}
+
+void DestructStageType16(Guest g, GuestAddr stage) {
+  DestructStageType(g, stage, kStageType16Class);
+}
+
+}  // namespace
+
+GuestAddr StageType16::Construct(Guest g, GuestAddr stage) {
+  return ConstructStageType(g, stage, kStageType16Class);
+}
+
+GuestAddr StageType16::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
+  return DeleteThrough<&DestructStageType16>(g, stage, flags);
+}
+
+void StageType16::AdvanceEvents(Guest g, GuestAddr stage) {
+  RunEventDispatch(g, stage, DispatchPhase);
+}
+
+uint32_t StageType16::SpawnEventTask1(Guest g, GuestAddr stage) {
+  return RunPhaseSpawner(g, stage, kEvent1);
+}
+
+uint32_t StageType16::SpawnEventTask2(Guest g, GuestAddr stage) {
+  return RunPhaseSpawner(g, stage, kEvent2);
+}
+
+uint32_t StageType16::SpawnEventTask3(Guest g, GuestAddr stage) {
+  return RunPhaseSpawner(g, stage, kEvent3);
+}
+
+GuestAddr StageType16Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType16Task1>(g, task, stage, kStageType16Task1Class, 1, true);
+  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
+  w.targetCentre = kWindowStart;
+  w.targetHalfWidth = 0;
+  StageTask::SnapScrollWindow(g, task);
+  for (int32_t slot : {2, 1, 0}) SetSlotCommand(g, stage, slot, kPlace);
+  return task;
+}
+
+GuestAddr StageType16Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  return ConstructEventTask<StageType16Task2>(g, task, stage, kStageType16Task2Class, 1, true);
+}
+
+GuestAddr StageType16Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType16Task3>(g, task, stage, kStageType16Task3Class, 1, true);
+  StageView(g, stage).slotCommandBlock.tickCountdown = kEvent3Countdown;
+  return task;
+}
+
+void StageType16Task1::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask1Watched, Task1Script);
+}
+
+void StageType16Task2::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask2Watched, Step);
+}
+
+void StageType16Task3::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask3Watched, Step);
+}
+
+}  // namespace qf

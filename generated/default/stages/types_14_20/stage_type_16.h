@@ -1,0 +1,184 @@
+// Stage type 16: three events in a row. Event 1 (StageType16Task1, its one-state script in its
+// run) places fighters 0 to 2 at x 704.0 and ends once slot 0 has carried it out; the phase then
+// waits while enemies remain in slots 12 to 15 and the view's right edge is more than 16.0 short
+// of its right limit, and for the preloaded files. Event 2 (StageType16Task2) spawns six fighters
+// (slots 7, 8 and 16 to 19), opens the fight and hands slot 7 to controller kind 31; the phase
+// lasts until slot 7 is empty. Event 3 (StageType16Task3) spawns a kind-14 fighter into slot 8
+// again, runs the closing commands, shows banner 5 and marks the stage's end (kinds 26 and 14 in
+// the progress bits, GameState +945 = 255). Here too: the slot command interpreter (stage slot
+// 13, commands 2 to 11). The class adds no fields to the Stage. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_00_06/finished_tests.h"
+#include "stages/types_07_13/task_finished_tests.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType16Table = 0x82330E40;
+inline constexpr GuestAddr kStageType16Task1Table = 0x82330EBC;
+inline constexpr GuestAddr kStageType16Task2Table = 0x82330EC8;
+inline constexpr GuestAddr kStageType16Task3Table = 0x82330ED4;
+
+// The stage's data getters GetTable1 .. 10 (also named GetData1 .. 10), in guest address order:
+// image records, and the word stored at 0x82330FE0.
+inline constexpr auto kStageType16Getters = std::to_array<DataGetterRow>({
+    {0x82590B30, GetterAnswer::kAddress, 0x82922144},
+    {0x82590B40, GetterAnswer::kWordAt, 0x82330FE0},
+    {0x82590B50, GetterAnswer::kAddress, 0x82330FE4},
+    {0x82590B60, GetterAnswer::kAddress, 0x82330FEC},
+    {0x82590B70, GetterAnswer::kAddress, 0x82330FFC},
+    {0x82590B80, GetterAnswer::kAddress, 0x82331014},
+    {0x82590B90, GetterAnswer::kAddress, 0x82922154},
+    {0x82590BA0, GetterAnswer::kAddress, 0x82922160},
+    {0x82590BB0, GetterAnswer::kAddress, 0x8233102C},
+    {0x82590BC0, GetterAnswer::kAddress, 0x82331438},
+});
+static_assert(kStageType16Getters.size() == 10);
+static_assert(kStageType16Getters[9].address - kStageType16Getters[0].address == 9 * 16);
+static_assert(kStageType16Getters[3].value - kStageType16Getters[2].value == 8);
+static_assert(kStageType16Getters[4].value - kStageType16Getters[3].value == 16);
+static_assert(kStageType16Getters[5].value - kStageType16Getters[4].value == 24);
+static_assert(kStageType16Getters[7].value - kStageType16Getters[6].value == 12);
+
+// The finished tests this type holds: 1 when the task's step state is 1 (the first) or 10.
+inline constexpr auto kTypes14To20FinishedTests = std::to_array<FinishedTestRow>({
+    {0x82590D70, 1},   // StageType16::TaskDoneAtState1
+    {0x82590D88, 10},  // StageType16::TaskDoneAtState10
+});
+
+struct StageType16 {
+  // The event phases: events 1 to 3, then nothing.
+  static constexpr int16_t kOpening = 0;
+  static constexpr int16_t kFight = 1;
+  static constexpr int16_t kClosing = 2;
+  static constexpr int16_t kEnd = 3;
+
+  Stage stage;
+
+  // Stage::Construct, then this class's table. Answers the stage.
+  QF_STATIC_ROUTINE(0x82590AF0, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82590DA0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (also named DispatchEventTasks): the phase latch committed and the current
+  // phase's spawner run until one answers non-zero (phases 3 and above: none), then the stage's
+  // timer.
+  QF_STATIC_ROUTINE(0x82592440, void, AdvanceEvents, GuestAddr stage);
+  // The spawners: the event's task on the tick its phase is entered, then 1 while it runs or the
+  // phase waits; 0 once the next phase is requested. Event 3's task, the sole writer of the
+  // stage result, is tried again on the next tick when there is no memory for it.
+  QF_STATIC_ROUTINE(0x82590E00, uint32_t, SpawnEventTask1, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82590F00, uint32_t, SpawnEventTask2, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82590FD0, uint32_t, SpawnEventTask3, GuestAddr stage);
+  // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter.
+  QF_STATIC_ROUTINE(0x82591088, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(TaskDoneAtState1, TaskFinishedTest, kTypes14To20FinishedTests, 0);
+  QF_STATIC_ROW_ROUTINE(TaskDoneAtState10, TaskFinishedTest, kTypes14To20FinishedTests, 1);
+
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType16Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType16Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType16Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType16Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType16Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType16Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType16Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType16Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType16Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType16Getters, 9);
+};
+static_assert(sizeof(StageType16) == kStageSize);
+
+// The destructor, the event method and the interpreter; the stage type and the data getters'
+// slots are the image's business.
+inline constexpr auto kStageType16Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType16::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType16::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType16::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType16Class{
+    .name = "StageType16", .image = kStageType16Table, .rows = kStageType16Slots};
+
+// Command 4's places around the scroll window's target centre, by fighter slot; another slot
+// walks to where it stands.
+struct Type16Place {
+  uint8_t slot;
+  int32_t dx, z;
+};
+inline constexpr auto kType16Places = std::to_array<Type16Place>({
+    {0, -0xA00000, 0},          // centre - 160.0
+    {1, -0x600000, 0},          // centre - 96.0
+    {2, -0x600000, 0x600000},   // centre - 96.0, 96.0
+    {3, 0x700000, 0},           // centre + 112.0
+    {9, -0x700000, 0xC00000},   // centre - 112.0, 192.0
+    {10, -0x200000, 0xC00000},  // centre - 32.0, 192.0
+});
+static_assert(kType16Places.size() == 6);
+
+// The event tasks: each a StageTask whose result words (from +48) hold the interpreter's answers
+// for slot 0 (role 0), the five principal slots (roles 1 to 5), then the event's own slots (-1
+// while a slot holds no fighter).
+
+// Event 1 (72 bytes; finished in state 1). Its script is in its run: once slot 0 has carried out
+// its command 3, the event ends.
+struct StageType16Task1 {
+  static constexpr int16_t kFinished = 1;
+  StageTask task;
+  be<int32_t> results[6];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured, the window snapped to 768.0 with no half-width,
+  // and command 3 for slots 2, 1 and 0. Answers the task.
+  QF_STATIC_ROUTINE(0x82590BD0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82591878, void, Run, GuestAddr task);
+};
+static_assert(sizeof(StageType16Task1) == 72);
+
+// Event 2 (80 bytes; finished in state 6): +72 slot 7's answer, +76 slot 8's; slots 9, 10 and 12
+// to 19 run too (slot 11 never), their answers dropped.
+struct StageType16Task2 {
+  static constexpr int16_t kFinished = 6;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[8];
+
+  QF_STATIC_ROUTINE(0x82590C90, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82592518, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825919D8, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType16Task2, results) + 4 * StageType16Task2::kSlot7 == 72);
+static_assert(sizeof(StageType16Task2) == 80);
+
+// Event 3 (76 bytes; finished in state 9): +72 slot 8's answer; slots 9 and 10 run too. The
+// constructor sets the countdown to 112.
+struct StageType16Task3 {
+  static constexpr int16_t kFinished = 9;
+  static constexpr uint32_t kSlot8 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  QF_STATIC_ROUTINE(0x82590CF8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82592710, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x82591F30, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType16Task3, results) + 4 * StageType16Task3::kSlot8 == 72);
+static_assert(sizeof(StageType16Task3) == 76);
+
+// The finished tests: event 1 takes this type's test of state 1, events 2 and 3 the routines of
+// their final states held elsewhere.
+static_assert(kTypes14To20FinishedTests[0].step == StageType16Task1::kFinished);
+static_assert(kTypes07To13FinishedTests[3].step == StageType16Task2::kFinished);
+static_assert(kTypes00To06FinishedTests[kType03State9Finished].step == StageType16Task3::kFinished);
+QF_STAGE_TASK_CLASS(16, 1, StageType16::TaskDoneAtState1Address);
+QF_STAGE_TASK_CLASS(16, 2, StageType12Task2::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(16, 3, kTypes00To06FinishedTests[kType03State9Finished].address);
+
+}  // namespace qf

@@ -1,0 +1,30 @@
+// The fixture of stage type 16's tests: a type-16 stage with its class and task tables planted at
+// the image's addresses, on the event stages' fixture.
+#pragma once
+
+#include "stages/types_14_20/stage_type_16.h"
+#include "tests/stages/types_14_20/event_stage_fixture.h"
+
+namespace qf::test {
+
+class Type16Test : public EventStageTest {
+ protected:
+  Type16Test()
+      : EventStageTest(kStageType16Table,
+                       {{0, StageType16::DeletingDestructorAddress},
+                        {Stage::kSlotRunSteps, StageType16::AdvanceEventsAddress},
+                        {Stage::kSlotSetSlotValue, StageType16::RunSlotCommandsAddress}},
+                       {{kStageType16Task1Table, TaskSlots(StageType16Task1::RunAddress,
+                                                           StageType16::TaskDoneAtState1Address)},
+                        {kStageType16Task2Table, TaskSlots(StageType16Task2::RunAddress,
+                                                           StageType12Task2::IsFinishedAddress)},
+                        {kStageType16Task3Table,
+                         TaskSlots(StageType16Task3::RunAddress,
+                                   kTypes00To06FinishedTests[kType03State9Finished].address)}},
+                       {1, 14, 23, 26}) {}
+  int32_t Run(uint32_t slot, uint32_t role = 255) {
+    return StageType16::RunSlotCommands(g(), stage_, int32_t(slot), role);
+  }
+};
+
+}  // namespace qf::test

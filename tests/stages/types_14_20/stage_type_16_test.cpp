@@ -1,0 +1,182 @@
+// Stage type 16: the class, its phases with their waits, the event tasks' making and runs (event
+// 1's script in its run) and the finished tests.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <tuple>
+#include <vector>
+
+#include "tests/stages/types_14_20/stage_type_16_fixture.h"
+
+namespace qf::test {
+namespace {
+
+TEST_F(Type16Test, TheClassIsAPlainStageWithItsTableAndGetters) {
+  const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType16));
+  ASSERT_EQ(StageType16::Construct(g(), stage), stage);
+  EXPECT_EQ(g().u32(stage), kStageType16Table);
+  EXPECT_EQ(StageType16::DeletingDestructor(g(), stage, 1), stage);
+  EXPECT_EQ(crt::OperatorNew(g(), sizeof(StageType16)), stage);  // the block was freed
+  image().U32(0x82330FE0, 0x12345678);
+  EXPECT_EQ(StageType16::GetTable2(g()), 0x12345678u);
+  EXPECT_EQ(StageType16::GetTable1(g()), 0x82922144u);
+  EXPECT_EQ(StageType16::GetTable7(g()), 0x82922154u);
+  EXPECT_EQ(StageType16::GetTable10(g()), 0x82331438u);
+}
+
+// --- The event phases ---------------------------------------------------------------------------
+
+TEST_F(Type16Test, Phase0WaitsForTheEnemiesOrTheViewsEdgeThenTheFiles) {
+  Advance();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ(g().u32(Task()), kStageType16Task1Table);
+  EXPECT_EQ(State().stageEvent, 1);
+  EXPECT_EQ(As({0, 1, 2, 3}), (std::vector<int32_t>{3, 3, 3, 0}));
+  EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().currentCentre)}),
+            (std::tuple{U(768), U(768)}));
+  DropTask();
+  // Enemies in slots 12 to 15 hold the phase while the edge + 16.0 is short of the limit.
+  View().scrollRight = U(2000);
+  Put(13);
+  for (int32_t edge : {U(1983) + 0xFFFF, U(1984), U(1990)}) {
+    InPhase(StageType16::kOpening);
+    View().edgeRight = edge;
+    Advance();
+    EXPECT_EQ(Phase(), edge < U(1984) ? StageType16::kOpening : StageType16::kFight) << edge;
+    DropTask();
+  }
+  // Without enemies, the view's edge does not matter; the files still do.
+  PlaceInSlot(13, 0);
+  View().edgeRight = 0;
+  preload_waits_ = true;
+  InPhase(StageType16::kOpening);
+  Advance();
+  EXPECT_EQ(Phase(), StageType16::kOpening);
+  preload_waits_ = false;
+  Advance();
+  EXPECT_EQ(Phase(), StageType16::kFight);
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ(g().u32(Task()), kStageType16Task2Table);
+  EXPECT_EQ(State().stageEvent, 2);
+}
+
+TEST_F(Type16Test, Phase1LastsUntilSlot7IsEmptyThenEvent3ComesInTheSameCall) {
+  InPhase(StageType16::kFight);
+  Put(7);
+  Advance();
+  EXPECT_EQ(Phase(), StageType16::kFight);
+  PlaceInSlot(7, 0);
+  Advance();
+  EXPECT_EQ(Phase(), StageType16::kClosing);
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ(g().u32(Task()), kStageType16Task3Table);
+  EXPECT_EQ((std::tuple{int(State().stageEvent), N()}), (std::tuple{3, 112}));
+  DropTask();
+  Advance();
+  EXPECT_EQ(Phase(), StageType16::kEnd);
+  for (int16_t phase : {3, 101, -1}) {
+    InPhase(phase);
+    S().stepTimer.count = 5;
+    Advance();
+    EXPECT_EQ((std::tuple{Task(), Phase(), int32_t(S().stepTimer.count)}),
+              (std::tuple{0u, phase, 4}));
+  }
+}
+
+TEST_F(Type16Test, AFailedTaskSkipsEvents1And2UnderTheirNumberButEvent3IsTriedAgain) {
+  heap().FailAll(true);
+  Advance();
+  heap().FailAll(false);
+  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
+  EXPECT_EQ(logs().Count("no memory for its task"), 1u);
+  Advance();  // the phase's wait as if the event were over
+  EXPECT_EQ(Phase(), StageType16::kFight);
+  DropTask();
+  // Event 3: no number while it fails, the task made on the next tick.
+  State().stageEvent = 0;
+  InPhase(StageType16::kClosing);
+  S().stepLatch.first = 1;  // entered on this tick
+  heap().FailAll(true);
+  Advance();
+  Advance();
+  heap().FailAll(false);
+  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
+            (std::tuple{StageType16::kClosing, 0u, 0}));
+  Advance();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ(g().u32(Task()), kStageType16Task3Table);
+  EXPECT_EQ(State().stageEvent, 3);
+}
+
+// --- The tasks ----------------------------------------------------------------------------------
+
+TEST_F(Type16Test, TheTasksAreBuiltOverJunk) {
+  struct Case {
+    uint32_t size;
+    GuestAddr (*construct)(Guest, GuestAddr, GuestAddr);
+    int32_t countdown;
+  };
+  for (const Case& c :
+       {Case{72, StageType16Task1::Construct, 0}, Case{80, StageType16Task2::Construct, 0},
+        Case{76, StageType16Task3::Construct, 112}}) {
+    Block().commands[5] = 9;
+    Block().tickCountdown = 77;
+    const GuestAddr t = crt::OperatorNew(g(), c.size + 4);
+    std::memset(g().host(t), 0xA5, c.size + 4);
+    c.construct(g(), t, stage_);
+    for (uint32_t at = 48; at < c.size; at += 4) EXPECT_EQ(g().u32(t + at), 0u) << at;
+    EXPECT_EQ(g().u32(t + c.size), 0xA5A5A5A5u);
+    EXPECT_EQ((std::tuple{A(5), N()}), (std::tuple{0, c.countdown})) << c.size;
+  }
+}
+
+TEST_F(Type16Test, Event1EndsOnceSlot0HasCarriedOutItsCommand) {
+  WithTask<StageType16Task1>(0);
+  State().stageEvent = 1;
+  Step();  // slot 0 empty: -1, the task waits
+  EXPECT_EQ((std::tuple{TaskAs<StageType16Task1>().results[0].get(), Requested()}),
+            (std::tuple{-1, int16_t(0)}));
+  const GuestAddr f0 = At(0, U(5));
+  Command(0, 3);
+  Step();
+  EXPECT_EQ((std::tuple{X(f0), int(State().stageEvent), Requested()}),
+            (std::tuple{U(704), 0, int16_t(1)}));
+  // Done in state 1: the stage frees it.
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), Task(), StageTask::kSlotIsFinished), 0u);
+  Step();
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), Task(), StageTask::kSlotIsFinished), 1u);
+}
+
+TEST_F(Type16Test, TheRunsKeepTheirSlotsAnswersAndEvent2NeverRunsSlot11) {
+  for (uint32_t slot : {0u, 3u, 7u, 8u}) {
+    Put(slot);
+    Command(slot, 1);
+  }
+  WithTask<StageType16Task3>(StageType16Task3::kFinished);
+  for (uint32_t slot : {0u, 3u, 7u, 8u}) Command(slot, 1);
+  Step();
+  EXPECT_EQ(Results<StageType16Task3>(), (std::vector<int32_t>{1, -1, -1, 1, -1, -1, 1}));
+  WithTask<StageType16Task2>(StageType16Task2::kFinished);
+  for (uint32_t slot : {0u, 3u, 7u, 8u}) Command(slot, 1);
+  for (uint32_t slot = 9; slot <= 19; ++slot) {
+    Put(slot);
+    Command(slot, 11, 5);
+  }
+  Step();
+  EXPECT_EQ(Results<StageType16Task2>(), (std::vector<int32_t>{1, -1, -1, 1, -1, -1, 1, 1}));
+  for (uint32_t slot = 9; slot <= 19; ++slot) EXPECT_EQ(B(slot), slot == 11 ? 5 : 4) << slot;
+}
+
+TEST_F(Type16Test, EachTaskIsFinishedInItsLastState) {
+  WithTask<StageType16Task1>(0);
+  const GuestAddr t = Task();
+  ExpectFinishedIn(
+      t, {{kStageType16Task1Table, 1}, {kStageType16Task2Table, 6}, {kStageType16Task3Table, 9}});
+  for (int16_t state : {9, 10, 11}) {
+    GoTo(state);
+    EXPECT_EQ(StageType16::TaskDoneAtState10(g(), t), state == 10 ? 1u : 0u);
+  }
+}
+
+}  // namespace
+}  // namespace qf::test
