@@ -58,6 +58,7 @@
 #include "generated/default/fighters/kind45/kind45_functions.h"
 #include "generated/default/fighters/kind46/kind46_functions.h"
 #include "generated/default/fighters/kind47/kind47_functions.h"
+#include "generated/default/fighters/kind48/kind48_functions.h"
 #include "generated/default/fighters/kind49/kind49_functions.h"
 #include "generated/default/fighters/kind51/kind51_functions.h"
 #include "generated/default/scenes/arena/arena_functions.h"
@@ -182,6 +183,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind46Functions,
     kKind45Functions,
     kKind47Functions,
+    kKind48Functions,
     kKind49Functions,
     kKind51Functions,
     kArenaFunctions,
@@ -259,6 +261,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind46ClassTables,
     kKind45ClassTables,
     kKind47ClassTables,
+    kKind48ClassTables,
     kKind49ClassTables,
     kKind51ClassTables,
     kArenaClassTables,

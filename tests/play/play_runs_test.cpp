@@ -335,8 +335,8 @@ constexpr Participant k26{26, 31};
 constexpr Participant k33{33, 17}, k45{45, 32};
 // Kinds 9 and 56 (one class) under controller kind 34.
 constexpr Participant k09{9, 34}, k56{56, 34};
-// Kind 29 without a controller: its controller kind 42's constructor is not built yet.
-constexpr Participant k29{29, 0};
+// Kind 29 under its controller kind 42.
+constexpr Participant k29{29, 42};
 // Kind 31 (kind 30's body under its own table) under kind 30's controller kind 12, and kind 28
 // (kind 27's body with members of its own) under kind 27's controller kind 18.
 constexpr Participant k31{31, 12}, k28{28, 18};

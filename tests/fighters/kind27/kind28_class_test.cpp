@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstring>
+#include <vector>
 
 #include "fighters/kind27/fighter_kind27.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "world/collision/box_records.h"
+#include "world/fighter_services/box_builders.h"
 
 namespace qf::test {
 namespace {
@@ -132,6 +136,150 @@ TEST_F(Kind28Test, TheUpdateStepsOnlyTheOwnMembersInOrderEachWithTheInputReadAga
   EXPECT_EQ(View(f).chordA.current, 0x2000u);
   for (size_t i = 0; i < own.size(); ++i) EXPECT_EQ(own[i]->current, 0x2000 + i) << i;
   EXPECT_EQ(View(f).chordB.current, 0x2004u);
+}
+
+TEST_F(Kind28Test, EventsArmOrPrimeTheOwnMembers) {
+  struct Case {
+    int32_t event;
+    uint32_t member;  // 0: none
+    uint32_t bits;    // 0: a chord record primed
+  };
+  const uint32_t k0 = offsetof(K, timersK), t = sizeof(SequenceTimer);
+  const Case cases[] = {{100, offsetof(K, chordA), 0},
+                        {101, k0, 0x100},
+                        {102, k0 + t, 0x100},
+                        {103, k0 + t, 0x200},
+                        {104, k0 + 2 * t, 0x200},
+                        {105, k0 + 3 * t, 0x100},
+                        {106, k0 + 3 * t, 0x200},
+                        {107, offsetof(K, chordB), 0},
+                        {300, offsetof(K, k4), 0x400},
+                        {301, offsetof(K, k5), 0x400},
+                        {108, 0, 0},
+                        {299, 0, 0},
+                        {99, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    GuestAddr f = Kind28(), twin = Kind28();
+    for (GuestAddr x : {f, twin}) {
+      for (SequenceTimer* s : OwnTimers(x)) s->kind = 2;  // every arming bit counts
+    }
+    K::OnSequenceEvent(g(), f, c.event, 1);
+    Fighter::ResetSequenceCounter(g(), twin, uint32_t(c.event));
+    if (c.member != 0 && c.bits != 0) {
+      SequenceArmByKind(g(), twin + c.member, c.bits, 1, 9);
+      EXPECT_EQ(g().ref<SequenceTimer>(f + c.member).output.count, 9);
+    } else if (c.member != 0) {
+      // Both counter words: the restart value (8 after construction) + 1.
+      ChordRecord& r = g().ref<ChordRecord>(twin + c.member);
+      r.output.count = 9;
+      r.output.total = 9;
+      EXPECT_EQ(g().ref<ChordRecord>(f + c.member).output.total, 9);
+    }
+    const uint32_t own = offsetof(K, chordA);
+    EXPECT_EQ(std::memcmp(g().host(f + own), g().host(twin + own), sizeof(K) - own), 0);
+  }
+}
+
+TEST_F(Kind28Test, TheSpecialCheckConsumesTheFirstPendingMemberInGateOrder) {
+  GuestAddr f = Kind28();
+  K& k = View(f);
+  open_gates_ = {0, 1, 3, 4, 5, 6};
+  auto gates = [&] {
+    std::vector<uint32_t> out;
+    for (const SlotCall& c : CallsOf(kind_slot::kCheckActionGate)) out.push_back(c.r4);
+    return out;
+  };
+  auto arm = [&](SequenceTimer& s, uint8_t bits, uint8_t side = 0) {
+    s.output.count = 9;
+    s.buttonFlags = bits;
+    s.outputSide = side;
+  };
+  auto grab_boxes = [&] { return GuestVectorCount(g(), kBoxLists[4], kBoxListRecordBytes[4]); };
+  // Nothing pending: every gate asked in order, 0.
+  EXPECT_EQ(K::CheckSpecialInputs(g(), f), 0u);
+  EXPECT_EQ(gates(), (std::vector<uint32_t>{6, 4, 5, 0, 3, 1}));
+  // A needs a direction held, B needs none.
+  k.chordA.output.count = 2;
+  k.chordB.output.count = 2;
+  F(f).input.pad.held = 0;
+  slot_calls_.clear();
+  EXPECT_EQ(K::CheckSpecialInputs(g(), f), 1u);
+  EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotMoveB});
+  EXPECT_EQ(k.chordB.output.count, 0);
+  EXPECT_EQ(k.chordA.output.count, 2);
+  k.chordB.output.count = 2;
+  F(f).input.pad.held = Fighter::kInputRight;
+  uint32_t boxes = grab_boxes();
+  slot_calls_.clear();
+  EXPECT_EQ(K::CheckSpecialInputs(g(), f), 1u);
+  EXPECT_EQ(grab_boxes(), boxes + 1);
+  EXPECT_EQ(k.chordA.output.count, 0);
+  EXPECT_TRUE(SlotOrder().empty());
+  slot_calls_.clear();
+  EXPECT_EQ(K::CheckSpecialInputs(g(), f), 0u);  // B with a direction held stays
+  EXPECT_EQ(k.chordB.output.count, 2);
+  k.chordB.output.count = 0;
+  // K3 and K1 without bits: reset, 1, no move.
+  for (SequenceTimer* s : {&k.timersK[3], &k.timersK[1]}) {
+    arm(*s, 0);
+    slot_calls_.clear();
+    EXPECT_EQ(K::CheckSpecialInputs(g(), f), 1u);
+    EXPECT_TRUE(SlotOrder().empty());
+    EXPECT_EQ(s->output.count, 0);
+  }
+  // K0 and K2 without their bit stay pending; the next gate is tried (K1's bit value 2).
+  arm(k.timersK[0], 2);
+  arm(k.timersK[2], 1);
+  arm(k.timersK[1], 3);
+  slot_calls_.clear();
+  EXPECT_EQ(K::CheckSpecialInputs(g(), f), 1u);
+  EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{K::kSlotMoveK1Bit1});
+  EXPECT_EQ(k.timersK[0].output.count, 9);
+  EXPECT_EQ(K::CheckSpecialInputs(g(), f), 0u);
+  EXPECT_EQ(k.timersK[2].output.count, 9);
+  // With their bits: K0's and K2's moves, each with its facing.
+  for (auto [timer, bits, slot] :
+       {std::tuple{0, uint8_t(1), K::kSlotMoveK0}, std::tuple{2, uint8_t(2), K::kSlotMoveK2}}) {
+    arm(k.timersK[timer], bits, uint8_t(1 - Body(f).facing));
+    uint8_t side = k.timersK[timer].outputSide;
+    slot_calls_.clear();
+    EXPECT_EQ(K::CheckSpecialInputs(g(), f), 1u);
+    EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{slot});
+    EXPECT_EQ(Body(f).facing, side);
+  }
+  // K3's two moves, bit value 2 first.
+  for (auto [bits, slot] :
+       {std::pair{uint8_t(3), K::kSlotMoveK3Bit1}, std::pair{uint8_t(1), K::kSlotMoveK3Bit0}}) {
+    arm(k.timersK[3], bits);
+    slot_calls_.clear();
+    EXPECT_EQ(K::CheckSpecialInputs(g(), f), 1u);
+    EXPECT_EQ(SlotOrder(), std::vector<uint32_t>{slot});
+  }
+  // K4 and K5 are armed elsewhere and never consumed here.
+  arm(k.k4, 1);
+  arm(k.k5, 1);
+  EXPECT_EQ(K::CheckSpecialInputs(g(), f), 0u);
+  EXPECT_EQ(k.k4.output.count, 9);
+  EXPECT_EQ(k.k5.output.count, 9);
+}
+
+TEST_F(Kind28Test, TheGrabBoxIsTheFamilysUnderEitherOption) {
+  for (bool ruled : {false, true}) {
+    SCOPED_TRACE(ruled);
+    RuleOption(ruled);
+    GuestAddr f = Kind28();
+    open_gates_ = {6};
+    View(f).chordA.output.count = 1;
+    F(f).input.pad.held = Fighter::kInputLeft;
+    auto& list = g().ref<GuestVector>(kBoxLists[4]);
+    ASSERT_EQ(K::CheckSpecialInputs(g(), f), 1u);
+    std::vector<uint8_t> made(g().host(list.last - sizeof(GrabBoxRecord)),
+                              g().host(list.last - sizeof(GrabBoxRecord)) + sizeof(GrabBoxRecord));
+    RegisterKind27GrabBox(g(), f);
+    EXPECT_EQ(std::memcmp(made.data(), g().host(list.last - sizeof(GrabBoxRecord)), made.size()),
+              0);
+  }
 }
 
 }  // namespace

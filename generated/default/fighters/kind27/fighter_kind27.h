@@ -149,6 +149,10 @@ inline constexpr auto kKind27Members = std::to_array<Kind27MemberRow>({
 static_assert(kKind27Members.size() == FighterKind27::kMembers);
 static_assert(kKind27Members[2].variant == kKind27Members[6].variant);
 
+// The family's grab box in box list 5 (reactions 186 and 26): offset (24, -56, 0) and size
+// (24, 8, 16), or (24, -32, 0) and (24, 32, 16) under the rule option; third record (32, 0, 0).
+void RegisterKind27GrabBox(Guest g, GuestAddr fighter);
+
 inline constexpr uint32_t Kind27Member(size_t i) {
   return offsetof(FighterKind27, members) + i * sizeof(SequenceTimer);
 }
@@ -241,6 +245,25 @@ struct FighterKind28 {
   QF_STATIC_ROUTINE(0x825542A8, void, UpdateFrame, GuestAddr fighter);
   // K4 (group 7, with the facing it recorded) or else K5 (group 8) starts its move: 1.
   QF_STATIC_ROUTINE(0x825547A8, uint32_t, TryStartSpecialMoveB, GuestAddr fighter);
+  // Slot 120: the base's restarts, then events 100 to 107, 300 and 301 arm or prime the kind's
+  // own members.
+  QF_STATIC_ROUTINE(0x82554140, void, OnSequenceEvent, GuestAddr fighter, int32_t event,
+                    uint32_t argument);
+  // The first pending member, in a fixed order of gates, consumed: A's grab box, K3's, B's, K0's,
+  // K1's or K2's move. 1 when one was consumed.
+  QF_STATIC_ROUTINE(0x825543D8, uint32_t, CheckSpecialInputs, GuestAddr fighter);
+
+  // The own slots of the special moves.
+  static constexpr uint32_t kSlotMoveK0 = 266;
+  static constexpr uint32_t kSlotMoveK1Bit0 = 267;
+  static constexpr uint32_t kSlotMoveK1Bit1 = 268;
+  static constexpr uint32_t kSlotMoveK2 = 269;
+  static constexpr uint32_t kSlotMoveK3Bit0 = 270;
+  static constexpr uint32_t kSlotMoveK3Bit1 = 271;
+  static constexpr uint32_t kSlotMoveB = 272;
+  // The gates of A's box and B's move.
+  static constexpr uint32_t kGateBox = 6;
+  static constexpr uint32_t kGateB = 5;
 };
 static_assert(offsetof(FighterKind28, chordA) == 2972);
 static_assert(offsetof(FighterKind28, timersK) == 3048);
@@ -256,9 +279,38 @@ inline constexpr GuestAddr kKind28Timers[] = {kSequenceTimerVariantA, kSequenceT
                                               kSequenceTimerVariantA, kSequenceTimerVariantB};
 static_assert(std::size(kKind28Timers) == FighterKind28::kTimersA + 2);
 
-// Slot 120 stays the image's (the request of the kind's own members is not built here).
+// The kind's own members by event (a second piece calls them R0, T1 .. T4, R5, T6 and T7): A and
+// B primed by 100 and 107, K0 .. K3 by 101 to 106, K4 and K5 by 300 and 301.
+// clang-format off
+inline constexpr auto kKind28Arming = std::to_array<ArmingRow>({
+    {.code = 100, .member = ArmingRow::kChordRecord, .offset = offsetof(FighterKind28, chordA), .mask = 0, .ruled_offset = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, timersK) + 0 * sizeof(SequenceTimer), .mask = 0x100, .ruled_offset = 0},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, timersK) + 1 * sizeof(SequenceTimer), .mask = 0x100, .ruled_offset = 0},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, timersK) + 1 * sizeof(SequenceTimer), .mask = 0x200, .ruled_offset = 0},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, timersK) + 2 * sizeof(SequenceTimer), .mask = 0x200, .ruled_offset = 0},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, timersK) + 3 * sizeof(SequenceTimer), .mask = 0x100, .ruled_offset = 0},
+    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, timersK) + 3 * sizeof(SequenceTimer), .mask = 0x200, .ruled_offset = 0},
+    {.code = 107, .member = ArmingRow::kChordRecord, .offset = offsetof(FighterKind28, chordB), .mask = 0, .ruled_offset = 0},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, k4), .mask = 0x400, .ruled_offset = 0},
+    {.code = 301, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind28, k5), .mask = 0x400, .ruled_offset = 0},
+});
+// The special check's timer rows: K3 (consumed with or without its bits), then, after B, K0 (bit
+// value 1, with its facing), K1 (consumed with or without its bits) and K2 (bit value 2, with its
+// facing).
+inline constexpr auto kKind28MoveK3 = std::to_array<WindowRow>({
+    {.gate = 4, .member = offsetof(FighterKind28, timersK) + 3 * sizeof(SequenceTimer), .start_bit1 = FighterKind28::kSlotMoveK3Bit1, .start_bit0 = FighterKind28::kSlotMoveK3Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false},
+});
+inline constexpr auto kKind28MovesK0ToK2 = std::to_array<WindowRow>({
+    {.gate = 0, .member = offsetof(FighterKind28, timersK) + 0 * sizeof(SequenceTimer), .start_bit1 = FighterKind28::kSlotMoveK0, .start_bit0 = FighterKind28::kSlotMoveK0, .start_none = WindowRow::kNoStart, .restore_facing = true, .needs = 1},
+    {.gate = 3, .member = offsetof(FighterKind28, timersK) + 1 * sizeof(SequenceTimer), .start_bit1 = FighterKind28::kSlotMoveK1Bit1, .start_bit0 = FighterKind28::kSlotMoveK1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false},
+    {.gate = 1, .member = offsetof(FighterKind28, timersK) + 2 * sizeof(SequenceTimer), .start_bit1 = FighterKind28::kSlotMoveK2, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = true, .needs = 2},
+});
+// clang-format on
+
+// The image table's slot whose number is known: the move request (120).
 inline constexpr rex::SlotRow kFighterKind28Slots[] = {
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind28::InitialiseAddress),
+    QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind28::OnSequenceEventAddress),
 };
 inline constexpr rex::ClassTable kFighterKind28Class{
     .name = "FighterKind28", .image = FighterKind28::kVTable, .rows = kFighterKind28Slots};

@@ -97,6 +97,28 @@ void FighterKind28::UpdateFrame(Guest g, GuestAddr fighter) {
   }
 }
 
+void FighterKind28::OnSequenceEvent(Guest g, GuestAddr fighter, int32_t event, uint32_t argument) {
+  ArmByCode(g, fighter, kKind28Arming, event, argument);
+}
+
+uint32_t FighterKind28::CheckSpecialInputs(Guest g, GuestAddr fighter) {
+  constexpr uint32_t kHorizontal = Fighter::kInputLeft | Fighter::kInputRight;
+  const K& k = g.ref<K>(fighter);
+  auto held = [&] { return (g.u32(Fighter::InputWordAddress(g, fighter)) & kHorizontal) != 0; };
+  if (GateOpen(g, fighter, kGateBox) && k.chordA.output.count > 0 && held()) {
+    RegisterKind27GrabBox(g, fighter);
+    ClearSequenceWords(g, fighter + offsetof(K, chordA));
+    return 1;
+  }
+  if (TryWindowRows(g, fighter, kKind28MoveK3)) return 1;
+  if (GateOpen(g, fighter, kGateB) && k.chordB.output.count > 0 && !held()) {
+    Slot(g, fighter, kSlotMoveB);
+    ClearSequenceWords(g, fighter + offsetof(K, chordB));
+    return 1;
+  }
+  return TryWindowRows(g, fighter, kKind28MovesK0ToK2) ? 1 : 0;
+}
+
 uint32_t FighterKind28::TryStartSpecialMoveB(Guest g, GuestAddr fighter) {
   return TryWindowRows(g, fighter, kKind28ReleasesB) ? 1 : 0;
 }

@@ -99,18 +99,24 @@ bool ReleaseMember0(Guest g, GuestAddr f) {
   SequenceTimer& t = g.ref<FighterKind27>(f).members[0];
   if (t.output.count <= 0) return false;
   BodyOf(g, f).facing = t.outputSide;
+  RegisterKind27GrabBox(g, f);
+  SequenceTimerReset(g, f + Kind27Member(0));
+  return true;
+}
+
+}  // namespace
+
+void RegisterKind27GrabBox(Guest g, GuestAddr fighter) {
+  constexpr uint8_t kGrabberReaction = 186;
+  constexpr uint8_t kGrabbedReaction = 26;
   bool ruled = GameRuleFlagActive(g);
   rex::GuestStackFrame frame(g, 24);
   GuestAddr offset = frame.addr(), size = offset + 8, third = offset + 16;
   Set3Shorts(g, offset, 24, ruled ? -32 : -56, 0);
   Set3Shorts(g, size, 24, ruled ? 32 : 8, 16);
   Set3Shorts(g, third, 32, 0, 0);
-  RegisterFighterBoxList5(g, f, offset, size, 186, 26, third);
-  SequenceTimerReset(g, f + Kind27Member(0));
-  return true;
+  RegisterFighterBoxList5(g, fighter, offset, size, kGrabberReaction, kGrabbedReaction, third);
 }
-
-}  // namespace
 
 void FighterKind27::UpdateFrame(Guest g, GuestAddr fighter) {
   Fighter::UpdateTimersOrLinked(g, fighter);

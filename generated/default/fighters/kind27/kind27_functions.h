@@ -37,6 +37,8 @@ inline constexpr auto kKind27Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(FighterKind28::ResetMembers),
     QF_ROUTINE_ENTRY(FighterKind28::UpdateFrame),
     QF_ROUTINE_ENTRY(FighterKind28::TryStartSpecialMoveB),
+    QF_ROUTINE_ENTRY(FighterKind28::OnSequenceEvent),
+    QF_ROUTINE_ENTRY(FighterKind28::CheckSpecialInputs),
 });
 
 // The routines above, the two kinds' inits and kind 27's starts at their own addresses.

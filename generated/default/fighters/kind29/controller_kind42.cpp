@@ -60,6 +60,12 @@ constexpr ThinkRow kChooseMove[] = {
 
 }  // namespace
 
+GuestAddr ControllerKind42::Construct(Guest g, GuestAddr controller) {
+  FighterController::Construct(g, controller);
+  g.set_u32(controller, kVTable);
+  return controller;
+}
+
 void ControllerKind42::ChooseMoveA(Guest g, GuestAddr controller) {
   RunThinkRows(g, controller, kChooseMove, false);
 }

@@ -66,6 +66,27 @@ struct FighterKind29 {
   QF_STATIC_ROUTINE(0x82555C28, uint32_t, TryStartFlaggedSpecialMove, GuestAddr fighter);
   // Timer 5's move with the facing the timer stored: 1 when consumed.
   QF_STATIC_ROUTINE(0x82555D60, uint32_t, TryStartTimer5Move, GuestAddr fighter);
+  // The blast: on the entries of steps 3 and 5 an EffectB22 36.0 ahead of and above the fighter
+  // (at scale 1.0); the end by gauge B's sign. 1 while the action goes on.
+  QF_STATIC_ROUTINE(0x82554F78, uint32_t, UpdateBlast, GuestAddr fighter);
+  // Slot 120: the base's restarts, then events 100 to 103, 200, 201 and 300 arm their timers.
+  QF_STATIC_ROUTINE(0x825556D8, void, OnSequenceEvent, GuestAddr fighter, int32_t event,
+                    uint32_t argument);
+  // Fighter::SetSequence4And5Mode8, then timer 5's kind byte.
+  QF_STATIC_ROUTINE(0x825557D0, void, SetSequenceKinds, GuestAddr fighter);
+  // Fighter::ResetLinkedControlState, then the six timers reset in order.
+  QF_STATIC_ROUTINE(0x82555808, void, ResetControlAndSequences, GuestAddr fighter);
+  // Control update, then one step of each timer with the inputs read anew.
+  QF_STATIC_ROUTINE(0x82555930, void, StepSequenceMembers, GuestAddr fighter);
+  // Timers 0 to 3, the first armed with its bit whose move is allowed: 1 when one started.
+  QF_STATIC_ROUTINE(0x82555A20, uint32_t, CheckSpecialInputs, GuestAddr fighter);
+
+  // The own slots of timers 0 to 3's moves.
+  static constexpr uint32_t kSlotTimer0Move = 263;
+  static constexpr uint32_t kSlotTimer1Move = 264;
+  static constexpr uint32_t kSlotTimer2Move = 265;
+  static constexpr uint32_t kSlotTimer3Move = 266;
+  static constexpr uint8_t kTimer5Kind = 3;
 };
 static_assert(offsetof(FighterKind29, timers) == 1884);
 static_assert(sizeof(FighterKind29) == 2700);
@@ -79,6 +100,38 @@ inline constexpr auto kKind29Commands = std::to_array<CommandRoute>({
 inline constexpr auto kKind29Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind29::StartAction161", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 36, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825551C0},
     {.name = "FighterKind29::StartAction217", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 2, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825553C8},
+    {.name = "FighterKind29::StartAction163", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 163, .command = 35,
+     .stores = {{{KindStartRow::kVelX, 0x30000}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82555120},
+    {.name = "FighterKind29::TryStartAction219", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 38,
+     .stores = {{{KindStartRow::kActionTimer, 0}, {KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = 0x822641DC, .address = 0x82555258},
+    {.name = "FighterKind29::StartAction218", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 37,
+     .stores = {{{KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82555350},
+    {.name = "FighterKind29::StartAction216", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 2, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82555450},
+    {.name = "FighterKind29::StartAction220Slow", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 39,
+     .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, 0x40000}, {KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x825554D8},
+    {.name = "FighterKind29::StartAction220Fast", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 39,
+     .stores = {{{KindStartRow::kVelX, 0x60000}, {KindStartRow::kVelY, 0x30000}, {KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x82555558},
+    {.name = "FighterKind29::TryStartAction222", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 43,
+     .stores = {{{KindStartRow::kActionParam, 0}}}, .sound = KindStartRow::kNoSound, .cost = 64, .ratio = 0x822641E0, .address = 0x825555E0},
+});
+// The timers the sequence events arm: events 100 to 103 timers 0 to 3, 200 and 201 timer 4 with
+// either bit, 300 timer 5.
+inline constexpr auto kKind29Arming = std::to_array<ArmingRow>({
+    {.code = 100, .member = ArmingRow::kTimer, .offset = 1884, .mask = 512, .ruled_offset = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = 2020, .mask = 256, .ruled_offset = 0},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = 2156, .mask = 512, .ruled_offset = 0},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = 2292, .mask = 256, .ruled_offset = 0},
+    {.code = 200, .member = ArmingRow::kTimer, .offset = 2428, .mask = 256, .ruled_offset = 0},
+    {.code = 201, .member = ArmingRow::kTimer, .offset = 2428, .mask = 512, .ruled_offset = 0},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = 2564, .mask = 1024, .ruled_offset = 0},
+});
+// Moves 1, 0, 3 and 2 from timers 0 to 3, each only with its bit value; timers 0 and 1 give back
+// the facing they stored.
+inline constexpr auto kKind29Specials = std::to_array<WindowRow>({
+    {.gate = 1, .member = 1884, .start_bit1 = FighterKind29::kSlotTimer0Move, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = true, .needs = 2},
+    {.gate = 0, .member = 2020, .start_bit1 = FighterKind29::kSlotTimer1Move, .start_bit0 = FighterKind29::kSlotTimer1Move, .start_none = WindowRow::kNoStart, .restore_facing = true, .needs = 1},
+    {.gate = 3, .member = 2156, .start_bit1 = FighterKind29::kSlotTimer2Move, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = false, .needs = 2},
+    {.gate = 2, .member = 2292, .start_bit1 = FighterKind29::kSlotTimer3Move, .start_bit0 = FighterKind29::kSlotTimer3Move, .start_none = WindowRow::kNoStart, .restore_facing = false, .needs = 1},
 });
 inline constexpr std::array<WindowRow, 1> kKind29Timer4{{
     {.gate = 4, .member = offsetof(FighterKind29, timers) + 4 * sizeof(SequenceTimer), .start_bit1 = FighterKind29::kSlotTimer4Bit1, .start_bit0 = FighterKind29::kSlotTimer4Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false,
@@ -94,19 +147,20 @@ static_assert(kKind29Commands.size() == 6 && kKind29Commands[2].slot == 260 &&
 inline constexpr rex::SlotRow kFighterKind29Slots[] = {
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind29::InitialiseAddress),
     QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind29::DispatchCommandAddress),
+    QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind29::OnSequenceEventAddress),
 };
 inline constexpr rex::ClassTable kFighterKind29Class{
     .name = "FighterKind29", .image = FighterKind29::kVTable, .rows = kFighterKind29Slots};
 
-// 80 bytes: the base controller; the controller factory builds it for controller kind 42.
+// 80 bytes: the base controller, no members of its own. Stage code builds 84-byte controllers on
+// it and keeps its own word at +80, which the constructor leaves alone.
 struct ControllerKind42 {
   FighterController base;
 
   static constexpr GuestAddr kVTable = 0x822641E4;
 
-  // FighterController's construction, then the class's table. Answers the controller. (Not built
-  // yet: the stage controllers of type 13 reach it here.)
-  QF_STATIC_FORWARDER(0x82555868, GuestAddr, Construct, GuestAddr controller);
+  // FighterController's construction, then the class's table. Answers the controller.
+  QF_STATIC_ROUTINE(0x82555868, GuestAddr, Construct, GuestAddr controller);
 
   // The gauge tests' ratio floats (image data): request 100's and request 300's.
   static constexpr GuestAddr kRatio100 = 0x822641DC;
@@ -118,5 +172,14 @@ struct ControllerKind42 {
   QF_STATIC_ROUTINE(0x825562A0, void, ChooseMoveB, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind42) == 80);
+static_assert(kControllerKinds[42 - 1].bytes == sizeof(ControllerKind42) &&
+              kControllerKinds[42 - 1].constructor == ControllerKind42::ConstructAddress);
+// No table gives the decision routines' slots: ChooseMoveA answers the per-frame think (slot 1),
+// chosen as kind 41's; ChooseMoveB answers at its own address only.
+inline constexpr rex::SlotRow kControllerKind42Slots[] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind42::ChooseMoveAAddress),
+};
+inline constexpr rex::ClassTable kControllerKind42Class{
+    .name = "ControllerKind42", .image = ControllerKind42::kVTable, .rows = kControllerKind42Slots};
 
 }  // namespace qf

@@ -21,6 +21,13 @@ inline constexpr auto kKind29Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(FighterKind29::TryStartTimer5Move),
     QF_ROUTINE_ENTRY(ControllerKind42::ChooseMoveA),
     QF_ROUTINE_ENTRY(ControllerKind42::ChooseMoveB),
+    QF_ROUTINE_ENTRY(ControllerKind42::Construct),
+    QF_ROUTINE_ENTRY(FighterKind29::UpdateBlast),
+    QF_ROUTINE_ENTRY(FighterKind29::OnSequenceEvent),
+    QF_ROUTINE_ENTRY(FighterKind29::SetSequenceKinds),
+    QF_ROUTINE_ENTRY(FighterKind29::ResetControlAndSequences),
+    QF_ROUTINE_ENTRY(FighterKind29::StepSequenceMembers),
+    QF_ROUTINE_ENTRY(FighterKind29::CheckSpecialInputs),
 });
 
 // The routines above, the constructor, the initialisation and the starts at their own addresses.
@@ -30,6 +37,7 @@ inline constexpr auto kKind29Functions = rex::JoinFunctionLists(
 
 inline constexpr auto kKind29ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind29Class,
+    &kControllerKind42Class,
 });
 
 }  // namespace qf

@@ -204,6 +204,12 @@ void StoreField(Guest g, GuestAddr f, KindStartRow::Store s) {
     case KindStartRow::kClearStepCounter:
       ClearStepCounter(g, f);
       break;
+    case KindStartRow::kVelXAtViewCentre:
+      b.velocity[0] = AddW(g.ref<PlayWork>(GetPlayWork(g)).centreX, s.value);
+      break;
+    case KindStartRow::kVelYAtY:
+      b.velocity[1] = b.position[1];
+      break;
     case KindStartRow::kClearUpdateCounter: {
       ClampedCounter& c = g.ref<Fighter>(f).updateCounterA;
       c.count = 0;

@@ -183,6 +183,8 @@ struct KindStartRow {
     kClearUpdateCounter,  // the per-update counter's three words (+440 .. +448) = 0
     kActionTimer,         // the per-action timer (+78, s16)
     kClearStepCounter,    // the action tick counter's three words (+428 .. +436) = 0
+    kVelXAtViewCentre,    // velX = the play view's centre x + value (a target x)
+    kVelYAtY,             // velY = y (a target y)
   };
   struct Store {
     Field field;

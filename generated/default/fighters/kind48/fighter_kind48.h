@@ -1,0 +1,151 @@
+// FighterKind48, the class of fighter kind 48: timers A and B, a chord record and timers C and D
+// after the Fighter base; its command dispatch and action starts, the per-frame routine with the
+// slow refill of gauge A, the input trigger of its special, the set-up of its members' kind
+// bytes, the dash start, the two triggers that fire its armed members, and the jump, leap and warp
+// action routines. Its computer player is ControllerKind38. Main thread only; no locks.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/input/sequence_records.h"
+#include "fighters/kind_shapes/kind_classes.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/numeric.h"
+#include "rex/ppc/routine.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_controller.h"
+#include "world/fighters/fighter_factory.h"
+
+namespace qf {
+
+// 2,504 bytes.
+struct FighterKind48 {
+  Fighter base;
+  SequenceTimer timerA;  // +1884: variant A
+  SequenceTimer timerB;  // +2020: variant C
+  ChordRecord record;    // +2156: InitTripleCallbackRecord with 256, 512 and 0
+  SequenceTimer timerC;  // +2232: variant D; kind byte 2 after the set-up
+  SequenceTimer timerD;  // +2368: variant F; kind byte 3 after the set-up
+
+  static constexpr GuestAddr kVTable = 0x8229C0E0;
+  static constexpr uint8_t kTimerCKind = 2;
+  static constexpr uint8_t kTimerDKind = 3;
+
+  // The class's own slots: the special the input trigger and the jump's top hand over to, and
+  // the moves of the armed members.
+  static constexpr uint32_t kSlotSpecial = 264;
+  static constexpr uint32_t kSlotMove0Bit0 = 265;
+  static constexpr uint32_t kSlotMove0Bit1 = 266;
+  static constexpr uint32_t kSlotMove1Bit0 = 267;
+  static constexpr uint32_t kSlotMove1Bit1 = 268;
+  static constexpr uint32_t kSlotMove2 = 269;
+  static constexpr uint32_t kSlotMove3Bit0 = 270;
+  static constexpr uint32_t kSlotMove3Bit1 = 271;
+  static constexpr uint32_t kSlotMove3Bit2 = 272;
+  static constexpr uint32_t kSlotMove5 = 273;
+  // The gate (slot 231) of the input trigger and of the jump's hand-over.
+  static constexpr uint32_t kSpecialGate = 4;
+
+  // Commands 35 to 41 to the class's slots (38 and 39 crossed), every other to
+  // Fighter::DispatchCommand; a tail call on the context.
+  static void DispatchCommand(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr DispatchCommandAddress = 0x8255E688;
+  // The dispatch (slot 256) until it answers, then gauge A one up every 64 ticks below its
+  // maximum and the trail effect on even ticks, both while gauge A is not negative.
+  QF_STATIC_ROUTINE(0x8255E5C8, void, RunFrame, GuestAddr fighter);
+  // The special (slot 264) while its gate is open, bit 0x02 of the input word and 0x100 of the
+  // second are set: 1 when it started.
+  QF_STATIC_ROUTINE(0x8255F4F0, uint32_t, CheckInputTrigger, GuestAddr fighter);
+  // Fighter::SetSequence4And5Mode8, then the kind bytes of timers C and D.
+  QF_STATIC_ROUTINE(0x8255F450, void, SetSequenceKinds, GuestAddr fighter);
+  // The forward dash of command 37: its speeds, two sounds, the action tick counter cleared.
+  QF_STATIC_ROUTINE(0x8255FAC8, uint32_t, StartCommand37, GuestAddr fighter);
+  // Moves 1, 0, 2 and 3 from their armed members, the first that fires: 1.
+  QF_STATIC_ROUTINE(0x8255FDB8, uint32_t, TriggerMovesFromTimers, GuestAddr fighter);
+  // Move 5 from timer D: 1 when it fired.
+  QF_STATIC_ROUTINE(0x82560020, uint32_t, TriggerMove5FromTimer, GuestAddr fighter);
+  // The action routines: 1 while the action goes on, 0 on the tick it hands over.
+  QF_STATIC_ROUTINE(0x8255E810, uint32_t, UpdateJumpAction, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8255E9B0, uint32_t, UpdateLeapAction, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8255EB38, uint32_t, UpdateWarpAction, GuestAddr fighter);
+};
+static_assert(offsetof(FighterKind48, timerA) == 1884);
+static_assert(offsetof(FighterKind48, timerB) == 2020);
+static_assert(offsetof(FighterKind48, record) == 2156);
+static_assert(offsetof(FighterKind48, timerC) == 2232);
+static_assert(offsetof(FighterKind48, timerD) == 2368);
+static_assert(sizeof(FighterKind48) == 2504);
+static_assert(kFighterKindClasses[48].bytes == sizeof(FighterKind48));
+
+// clang-format off
+inline constexpr auto kKind48Commands = std::to_array<CommandRoute>({
+    {35, 257}, {36, 258}, {37, 259}, {38, 261}, {39, 260}, {40, 262}, {41, 263},
+});
+static_assert(kKind48Commands.size() == 7 && kKind48Commands[3].slot == 261 &&
+              kKind48Commands[4].slot == 260);
+
+inline constexpr int32_t kKind48WarpReach = rex::ppc::Fixed16(128);
+inline constexpr auto kKind48Starts = std::to_array<KindStartRow>({
+    {.name = "FighterKind48::StartCommand35", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 163, .command = 35, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255EC88},
+    {.name = "FighterKind48::StartCommand36", .layer_base = 16, .hooks = KindStartRow::kBeforeAndAfter, .clear = true, .action = 161, .command = 36,
+     .stores = {{{KindStartRow::kVelX, 0x28000}, {KindStartRow::kVelY, int32_t(0xFFFE0000)}, {KindStartRow::kAccY, 0x1400}}},
+     .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255ED20, .ruled_store = {KindStartRow::kAccY, 0x1A00}},
+    {.name = "FighterKind48::StartCommand38", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 38,
+     .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kVelY, int32_t(0xFFF80000)}, {KindStartRow::kAccX, int32_t(0xFFFFC000)}, {KindStartRow::kAccY, 0x3800}}},
+     .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255F058},
+    {.name = "FighterKind48::StartCommand2", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 224, .command = 2, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255F100},
+    {.name = "FighterKind48::StartCommand40Left", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 40,
+     .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kVelXAtViewCentre, -kKind48WarpReach}, {KindStartRow::kVelYAtY, 0}, {KindStartRow::kVelZAtZ, 0}}},
+     .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255F188},
+    {.name = "FighterKind48::StartCommand40Right", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 40,
+     .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kVelXAtViewCentre, kKind48WarpReach}, {KindStartRow::kVelYAtY, 0}, {KindStartRow::kVelZAtZ, 0}}},
+     .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255F2C0},
+});
+// The dash of command 37, run by StartCommand37 before it clears the action tick counter.
+inline constexpr KindStartRow kKind48Dash{
+    .name = "FighterKind48::StartCommand37", .layer_base = 16, .hooks = KindStartRow::kAfterOnly, .clear = true, .action = 219, .command = 37,
+    .stores = {{{KindStartRow::kVelX, 0x40000}, {KindStartRow::kVelY, 0x8000}, {KindStartRow::kActionParam, 0}}},
+    .sound = 788, .cost = 0, .ratio = 0, .sound2 = 687};
+inline constexpr auto kKind48Leaves = std::to_array<KindLeafRow>({
+    {.name = "FighterKind48::GetKindValueB", .address = 0x8255F678, .value = -48},
+});
+
+// Moves 1, 0, 2 and 3: bit value 2 before bit value 1 (and member 3's bit value 4 after both); an
+// armed member is consumed whether or not its bits name a move.
+inline constexpr auto kKind48TimerMoves = std::to_array<WindowRow>({
+    {.gate = 1, .member = offsetof(FighterKind48, timerB), .start_bit1 = FighterKind48::kSlotMove1Bit1, .start_bit0 = FighterKind48::kSlotMove1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
+    {.gate = 0, .member = offsetof(FighterKind48, timerA), .start_bit1 = FighterKind48::kSlotMove0Bit1, .start_bit0 = FighterKind48::kSlotMove0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
+    {.gate = 2, .member = offsetof(FighterKind48, record), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind48::kSlotMove2, .restore_facing = false, .record = WindowRow::kChordRecord},
+    {.gate = 3, .member = offsetof(FighterKind48, timerC), .start_bit1 = FighterKind48::kSlotMove3Bit1, .start_bit0 = FighterKind48::kSlotMove3Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false, .start_bit2 = FighterKind48::kSlotMove3Bit2},
+});
+inline constexpr auto kKind48TimerMove5 = std::to_array<WindowRow>({
+    {.gate = 5, .member = offsetof(FighterKind48, timerD), .start_bit1 = FighterKind48::kSlotMove5, .start_bit0 = FighterKind48::kSlotMove5, .start_none = FighterKind48::kSlotMove5, .restore_facing = true, .start_bit2 = FighterKind48::kSlotMove5},
+});
+// clang-format on
+
+// The image table's slot whose number is known: the dispatch (256).
+inline constexpr rex::SlotRow kFighterKind48Slots[] = {
+    QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind48::DispatchCommandAddress),
+};
+inline constexpr rex::ClassTable kFighterKind48Class{
+    .name = "FighterKind48", .image = FighterKind48::kVTable, .rows = kFighterKind48Slots};
+
+// 80 bytes: the base controller, no members of its own.
+struct ControllerKind38 {
+  FighterController base;
+
+  static constexpr GuestAddr kVTable = 0x8229C0A8;
+
+  // FighterController's construction, then the class's table; nothing written past the base, so
+  // that larger blocks built on it keep their own words. Answers the controller.
+  QF_STATIC_ROUTINE(0x8255F598, GuestAddr, Construct, GuestAddr controller);
+};
+static_assert(sizeof(ControllerKind38) == 80);
+static_assert(kControllerKinds[38 - 1].bytes == sizeof(ControllerKind38) &&
+              kControllerKinds[38 - 1].constructor == ControllerKind38::ConstructAddress);
+
+}  // namespace qf
