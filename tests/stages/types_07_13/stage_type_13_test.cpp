@@ -79,13 +79,6 @@ class Type13Test : public StageTypeTest {
   GuestAddr Make(uint32_t kind) {
     return rex::CallVirtual<GuestAddr>(g(), stage_, GamePlayScene::kSlotCreateController, kind);
   }
-  // The kind-42 base constructor as a stand-in at its address (FighterController's own).
-  void BaseBuilt() {
-    Fake(ControllerKind42::ConstructAddress, [](Guest t) {
-      FighterController::Construct(t, t.ctx.r3.u32);
-      t.set_u32(t.ctx.r3.u32, ControllerKind42::kVTable);
-    });
-  }
   void Gauge(GuestAddr f, int16_t current, int16_t max) {
     O(f).actor.gaugeA = current;
     O(f).actor.gaugeAMax = max;
@@ -128,13 +121,7 @@ TEST_F(Type13Test, TheClassGettersAndTheStateTwelveTest) {
   EXPECT_EQ(StageType13TaskStateIs12(g(), Task()), 0u);
 }
 
-TEST_F(Type13Test, TheControllerNeedsItsBaseAndTheWholeHalfword49) {
-  // The base class is not built: the block is given back and nothing is made.
-  const GuestAddr before = crt::OperatorNew(g(), sizeof(StageType13ControllerKind49));
-  crt::OperatorDelete(g(), before);
-  EXPECT_EQ(Make(49), 0u);
-  EXPECT_EQ(crt::OperatorNew(g(), sizeof(StageType13ControllerKind49)), before);
-  BaseBuilt();
+TEST_F(Type13Test, TheControllerNeedsTheWholeHalfword49) {
   const GuestAddr c = Make(49);
   ASSERT_NE(c, 0u);
   EXPECT_EQ(g().u32(c), kStageType13ControllerKind49Table);
@@ -428,7 +415,6 @@ TEST_F(Type13Test, CommandsSeventeenAndEighteen) {
 // --- The retreat ---------------------------------------------------------------------------------
 
 TEST_F(Type13Test, TheRetreatRunsItsFiveStatesAndHoldsTheGauge) {
-  BaseBuilt();
   const GuestAddr f = At(9, U(700));
   const GuestAddr c = Make(49);
   HandleRelease(g(), c + 28, f);

@@ -10,7 +10,6 @@
 #include "core/shared/deleting_destructor.h"
 #include "fighters/kind29/fighter_kind29.h"
 #include "platform/crt/crt.h"
-#include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
@@ -98,13 +97,7 @@ GuestAddr StageType13::CreateStageController(Guest g, GuestAddr stage, int16_t k
   if (kind != int16_t(kStageController)) return 0;
   const GuestAddr block = crt::OperatorNew(g, sizeof(StageType13ControllerKind49));
   if (!block) return 0;
-  // A base that answers 0 (not built yet) gives the block back.
-  if (!ControllerKind42::Construct(g, block)) {
-    REX_LOG_ONCE(rex::StageLog(), warn,
-                 "stage type 13: controller kind {} has no base class yet; no controller", kind);
-    crt::OperatorDelete(g, block);
-    return 0;
-  }
+  ControllerKind42::Construct(g, block);
   StageController& c = g.ref<StageController>(block);
   c.stage = stage;
   c.base.base.vtable = rex::ClassTableAddress(g, kStageType13ControllerKind49Class);
