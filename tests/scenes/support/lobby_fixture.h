@@ -61,12 +61,12 @@ class LobbySceneTest : public FrontEndTest {
     return scene;
   }
 
-  SceneT& S() { return g().ref<SceneT>(scene_); }
-  StateLatch& Latch() { return g().ref<LatchedScene>(scene_).state; }
-  Widget& W(GuestAddr widget) { return g().ref<Widget>(widget); }
+  SceneT& S() { return g().template ref<SceneT>(scene_); }
+  StateLatch& Latch() { return g().template ref<LatchedScene>(scene_).state; }
+  Widget& W(GuestAddr widget) { return g().template ref<Widget>(widget); }
   GuestAddr M(auto member) { return rex::AddrOf(scene_, member); }
-  PlayerSetup& PS() { return g().ref<PlayerSetup>(GetPlayerSetup(g())); }
-  Settings& Set() { return g().ref<Settings>(GetSettings(g())); }
+  PlayerSetup& PS() { return g().template ref<PlayerSetup>(GetPlayerSetup(g())); }
+  Settings& Set() { return g().template ref<Settings>(GetSettings(g())); }
   int16_t State() { return Latch().current; }
   int16_t Pending() { return Latch().pending; }
 

@@ -14,6 +14,7 @@
 #include "core/system/user_signin.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
+#include "scenes/scene_steps/scene_steps.h"
 #include "ui/option_pages/paged_menus.h"
 #include "ui/widgets/widget.h"
 
@@ -69,6 +70,15 @@ inline void ClearSessionSwitches(Guest g) {
 // Whether the saved run names a next stage (ProgressData +4119).
 inline bool ProgressSaved(Guest g) {
   return ProgressDataView(g).tail.stageType != 0;
+}
+
+// A cancelled menu: the back sound, the menu closed at once, `state` requested next frame (the
+// scene's latch at +12). Answers 1.
+inline uint32_t BackTo(Guest g, GuestAddr scene, GuestAddr menu, int16_t state) {
+  Sound(g, kSoundBack);
+  Close(g, menu);
+  g.ref<LatchedScene>(scene).state.pending = state;
+  return 1;
 }
 
 // The status panels at `first`, `count` of them `stride` bytes apart: each closed (state 4) while

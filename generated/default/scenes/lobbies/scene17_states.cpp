@@ -58,11 +58,7 @@ uint32_t RunTwoChoiceMessage(Guest g, GuestAddr scene, GuestAddr menu, int16_t b
     Go(g, scene, back);
     return 1;
   }
-  if (Cancelled(g, menu)) {
-    Sound(g, kSoundBack);
-    Close(g, menu);
-    Go(g, scene, back);
-  }
+  if (Cancelled(g, menu)) return BackTo(g, scene, menu, back);
   return 1;
 }
 
@@ -140,11 +136,7 @@ uint32_t S::RunEntryChoice(Guest g, GuestAddr scene) {
     Go(g, scene, kDialogKind1);
     return 0;
   }
-  if (Cancelled(g, menu)) {
-    Sound(g, kSoundBack);
-    Close(g, menu);
-    Go(g, scene, kLobbyMenu);
-  }
+  if (Cancelled(g, menu)) return BackTo(g, scene, menu, kLobbyMenu);
   return 1;
 }
 
@@ -175,11 +167,7 @@ uint32_t S::RunConnectChoice(Guest g, GuestAddr scene) {
     Go(g, scene, SignedIn(g) ? kDialogKind0 : kSignInNotice);
     return 1;
   }
-  if (Cancelled(g, menu)) {
-    Sound(g, kSoundBack);
-    Close(g, menu);
-    Go(g, scene, kLobbyMenu);
-  }
+  if (Cancelled(g, menu)) return BackTo(g, scene, menu, kLobbyMenu);
   return 1;
 }
 
@@ -199,11 +187,7 @@ uint32_t S::RunLeaveConfirm(Guest g, GuestAddr scene) {
     Go(g, scene, kLobbyMenu);
     return 1;
   }
-  if (Cancelled(g, menu)) {
-    Sound(g, kSoundBack);
-    Close(g, menu);
-    Go(g, scene, kLobbyMenu);
-  }
+  if (Cancelled(g, menu)) return BackTo(g, scene, menu, kLobbyMenu);
   return 1;
 }
 

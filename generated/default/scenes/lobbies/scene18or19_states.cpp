@@ -47,6 +47,7 @@ constexpr int32_t kFadeFrames = 8;
 constexpr uint32_t kFader = 1;
 constexpr int32_t kLobbyMusic = 13;
 constexpr int32_t kPresenceLobby = 6;
+using lobby::BackTo;
 using lobby::Cancelled;
 using lobby::ClearSessionSwitches;
 using lobby::Close;
@@ -111,14 +112,6 @@ bool SessionReady(Guest g) {
 }
 PlayerSetup& Setup(Guest g) {
   return g.ref<PlayerSetup>(GetPlayerSetup(g));
-}
-
-// A cancelled menu: the back sound, the menu closed, `state` next.
-uint32_t BackTo(Guest g, GuestAddr scene, GuestAddr menu, int16_t state) {
-  Sound(g, kSoundBack);
-  Close(g, menu);
-  Request(g, scene, state);
-  return 1;
 }
 
 // The checks before a session: a player not signed in, or a session group not ready, is sent to

@@ -333,9 +333,7 @@ uint32_t S::EnterNewProfilePage(Guest g, GuestAddr scene) {
     Boxes(g, scene, UiTextBoxList::kSlotCloseAll);
     Go(g, scene, kNewNameKeyboard);
   } else if (Cancelled(g, pages)) {
-    Sound(g, kSoundBack);
-    Close(g, pages);
-    Go(g, scene, kMenu);
+    BackTo(g, scene, pages, kMenu);
   }
   return 1;
 }
@@ -381,11 +379,7 @@ uint32_t S::RunRenameListPage(Guest g, GuestAddr scene) {
     }
     View(g, scene).renameRefused = 1;
   }
-  if (Cancelled(g, pages)) {
-    Sound(g, kSoundBack);
-    Close(g, pages);
-    Go(g, scene, kMenu);
-  }
+  if (Cancelled(g, pages)) BackTo(g, scene, pages, kMenu);
   return 1;
 }
 
@@ -417,9 +411,7 @@ uint32_t S::RunDeleteListPage(Guest g, GuestAddr scene) {
     View(g, scene).deleteIndex = GetProfileIndexForPage(g, pages);
     Go(g, scene, kDeleteConfirm);
   } else if (Cancelled(g, pages)) {
-    Sound(g, kSoundBack);
-    Close(g, pages);
-    Go(g, scene, kMenu);
+    BackTo(g, scene, pages, kMenu);
   }
   return 1;
 }
@@ -463,11 +455,7 @@ uint32_t S::RunBrowsePage(Guest g, GuestAddr scene) {
     Open(g, pages);
     LayOut(g, scene, kPageBrowse);
   }
-  if (Cancelled(g, pages)) {
-    Sound(g, kSoundBack);
-    Close(g, pages);
-    Go(g, scene, kMenu);
-  }
+  if (Cancelled(g, pages)) BackTo(g, scene, pages, kMenu);
   return 1;
 }
 
