@@ -134,8 +134,8 @@ TEST_F(Kind09Test, TheDispatchTailCallsCommands36To50AndTheBaseForTheRest) {
   }
 }
 
-// The Part's table, transcribed apart from the rows: address, hooks, sequence, command, flag,
-// counters cleared, vx, vy, ax, ay, +78 cleared, +172 cleared, sound.
+// The starts' expected values, written out apart from the rows: address, hooks, sequence, command,
+// flag, counters cleared, vx, vy, ax, ay, +78 cleared, +172 cleared, sound.
 struct StartCase {
   GuestAddr address;
   bool full;

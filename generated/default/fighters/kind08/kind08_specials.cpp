@@ -30,9 +30,9 @@ namespace {
 
 using K = FighterKind08;
 
-// The fade levels are the image's 0.0 (F, addr::kCoordLow), 1.0 (G, addr::kCoordHigh) and H
-// (addr::kStateC); the orbit's colour is addr::kHalf, addr::kFloat82000D9C and the release's
-// ratio float.
+// The colour fades run between the image's 0.0 (addr::kCoordLow), 1.0 (addr::kCoordHigh) and the
+// level of addr::kStateC; the orbit's colour is addr::kHalf and addr::kFloat82000D9C, the
+// release's its ratio float.
 BodyRecord& BodyOf(Guest g, GuestAddr f) {
   return g.ref<Fighter>(f).object.body;
 }
