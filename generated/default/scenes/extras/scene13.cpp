@@ -40,7 +40,7 @@ namespace {
 using rex::AddrOf;
 
 constexpr int32_t kCursorSound = 0, kConfirmSound = 69, kBackSound = 333, kPresentSound = 1;
-constexpr int32_t kMenuMusic = 21, kFadeFrames = 8;
+constexpr int32_t kMenuMusic = 21;
 constexpr uint32_t kBackBits = 0x802000, kSoundListBit = 0x4000, kEntryBits = 0x30000,
                    kNextEntryBit = 0x20000, kPageBits = 0xCC, kNextPageBits = 0x88;
 constexpr int32_t kKinds = 45, kEntries = 30, kPages = 12, kFadeStart = 32, kFadeRamp = 30;
@@ -148,19 +148,7 @@ uint32_t Start(Guest g, GuestAddr scene) {
   return Go(g, scene, Scene13::kFadeIn);
 }
 uint32_t FadeIn(Guest g, GuestAddr scene) {
-  if (Entered(g, scene)) {
-    ScreenFadeToClear(g, kFadeFrames, 1);
-    RequestMusicTrack(g, kMenuMusic, 0);
-  }
-  if (!ScreenFaderIsIdle(g, 1)) return 1;
-  return Go(g, scene, int16_t(uint16_t(View(g, scene).stateAfterOpening)));
-}
-uint32_t FadeOut(Guest g, GuestAddr scene) {
-  if (Entered(g, scene)) {
-    const float black = K(g, addr::kCoordLow);
-    ScreenFadeToColour(g, kFadeFrames, 1, black, black, black, K(g, addr::kCoordHigh));
-  }
-  return ScreenFaderIsIdle(g, 1) ? Go(g, scene, Scene13::kStopLoader) : 1;
+  return FadeInToState(g, scene, kMenuMusic, int16_t(uint16_t(View(g, scene).stateAfterOpening)));
 }
 uint32_t StopLoader(Guest g, GuestAddr scene) {
   if (Entered(g, scene)) FileLoaderSetCancel(g, 1);
@@ -196,7 +184,7 @@ constexpr std::array<Handler, Scene13::kStates> kStateRows = {
     &Scene13::RunKindSoundList,
     &RunGalleryState,
     &Scene13::RunMovie,
-    &FadeOut,
+    &FadeOutToNextState,  // to the loader's stop
     &StopLoader,
     &HandOver,
 };

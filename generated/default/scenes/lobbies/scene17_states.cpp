@@ -32,8 +32,6 @@ using rex::AddrOf;
 
 namespace {
 
-constexpr int32_t kFadeFrames = 8;
-constexpr uint32_t kFader = 1;
 constexpr int32_t kLobbyMusic = 7;
 
 // A two-choice message's choice 0 (go on without the online step): the set-up flag cleared, then
@@ -87,13 +85,7 @@ void PostDialog(Guest g, GuestAddr scene, uint32_t kind) {
 }  // namespace
 
 uint32_t S::RunFadeIn(Guest g, GuestAddr scene) {
-  if (Entering(g, scene)) {
-    ScreenFadeToClear(g, kFadeFrames, kFader);
-    RequestMusicTrack(g, kLobbyMusic, 0);
-  }
-  if (!ScreenFaderIsIdle(g, kFader)) return 1;
-  Go(g, scene, S17(g, scene).stateAfterFadeIn);
-  return 0;
+  return FadeInToState(g, scene, kLobbyMusic, S17(g, scene).stateAfterFadeIn);
 }
 
 uint32_t S::RunEntryChoice(Guest g, GuestAddr scene) {
@@ -279,12 +271,8 @@ uint32_t S::RunLeave(Guest g, GuestAddr scene) {
       ResetSessionMembership(g);
       PairAway(g, scene);
     }
-    const float c = g.f32(addr::kCoordLow), a = g.f32(addr::kCoordHigh);
-    ScreenFadeToColour(g, kFadeFrames, kFader, c, c, c, a);
   }
-  if (!ScreenFaderIsIdle(g, kFader)) return 1;
-  Go(g, scene, int16_t(S17(g, scene).latch.current + 1));
-  return 0;
+  return FadeOutToNextState(g, scene);
 }
 
 namespace {

@@ -43,8 +43,6 @@ namespace {
 using rex::AddrOf;
 using S = Scene18Or19;
 
-constexpr int32_t kFadeFrames = 8;
-constexpr uint32_t kFader = 1;
 constexpr int32_t kLobbyMusic = 13;
 constexpr int32_t kPresenceLobby = 6;
 using lobby::BackTo;
@@ -141,13 +139,7 @@ GuestAddr SelectedProfile(Guest g, GuestAddr scene, GuestAddr index) {
 }  // namespace
 
 uint32_t S::StateFadeIn(Guest g, GuestAddr scene) {
-  if (Entering(g, scene)) {
-    ScreenFadeToClear(g, kFadeFrames, kFader);
-    RequestMusicTrack(g, kLobbyMusic, 0);
-  }
-  if (!ScreenFaderIsIdle(g, kFader)) return 1;
-  Request(g, scene, View(g, scene).stateAfterFadeIn);
-  return 0;
+  return FadeInToState(g, scene, kLobbyMusic, View(g, scene).stateAfterFadeIn);
 }
 
 uint32_t S::StateTopMenu(Guest g, GuestAddr scene) {
@@ -675,12 +667,8 @@ uint32_t S::StateFadeOut(Guest g, GuestAddr scene) {
       ResetSessionMembership(g);
       PairAway(g, scene);
     }
-    const float c = g.f32(addr::kCoordLow), a = g.f32(addr::kCoordHigh);
-    ScreenFadeToColour(g, kFadeFrames, kFader, c, c, c, a);
   }
-  if (!ScreenFaderIsIdle(g, kFader)) return 1;
-  Request(g, scene, int16_t(View(g, scene).state.current + 1));
-  return 0;
+  return FadeOutToNextState(g, scene);
 }
 
 namespace {

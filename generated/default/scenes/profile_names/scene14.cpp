@@ -43,8 +43,7 @@ using S = Scene14;
 using namespace lobby;
 
 constexpr int32_t kPresence = 12;
-constexpr int32_t kFadeFrames = 8, kMusic = 17;
-constexpr uint32_t kFader = 1;
+constexpr int32_t kMusic = 17;
 constexpr int32_t kSoundDelete = 334;
 constexpr int32_t kKinds = 45;
 constexpr const TextGetter& kNameDescription = TextGetterAt(0x824CC748);  // LookupTextBank1Map27
@@ -174,10 +173,10 @@ GuestAddr S::Construct(Guest g, GuestAddr scene) {
   text.scaleX = g.f32(addr::kCoordHigh);
   text.scaleY = g.f32(addr::kCoordHigh);
   text.outline = 1;
-  const float clear = g.f32(addr::kCoordLow);
-  // The text's own colour, the last of its saved colours (+120).
-  Set4Floats(g, AddrOf(scene, &S::text) + uint32_t(offsetof(TextObject, savedStates)) + 48, clear,
-             clear, clear, clear);
+  // Four floats of 0.0 at +120, as the screen writes them: they fall on the text's saved render
+  // states 12 to 15, which its draw saves afresh before it restores them, so nothing reads them.
+  const uint32_t clear = g.u32(addr::kCoordLow);
+  for (uint32_t i = 12; i < 16; ++i) text.savedStates[i] = clear;
 
   const GuestAddr shade = AddrOf(scene, &S::shade);
   QuadSpriteA& q = g.ref<QuadSpriteA>(shade);
@@ -484,22 +483,7 @@ uint32_t Start(Guest g, GuestAddr scene) {
   return 0;
 }
 uint32_t FadeIn(Guest g, GuestAddr scene) {
-  if (Entering(g, scene)) {
-    ScreenFadeToClear(g, kFadeFrames, kFader);
-    RequestMusicTrack(g, kMusic, 0);
-  }
-  if (!ScreenFaderIsIdle(g, kFader)) return 1;
-  Go(g, scene, View(g, scene).stateAfterFadeIn);
-  return 0;
-}
-uint32_t FadeOut(Guest g, GuestAddr scene) {
-  if (Entering(g, scene)) {
-    const float c = g.f32(addr::kCoordLow), a = g.f32(addr::kCoordHigh);
-    ScreenFadeToColour(g, kFadeFrames, kFader, c, c, c, a);
-  }
-  if (!ScreenFaderIsIdle(g, kFader)) return 1;
-  Go(g, scene, int16_t(View(g, scene).latch.current + 1));
-  return 0;
+  return FadeInToState(g, scene, kMusic, View(g, scene).stateAfterFadeIn);
 }
 uint32_t Finish(Guest g, GuestAddr scene) {
   Scene::HandResultToHolder(g, scene, Scene::SettleExitCode(g, scene, 1), "scene 14");
@@ -519,7 +503,7 @@ constexpr auto kScene14States = std::to_array<StateHandler>({
     S::RunDeleteConfirm,     // 8
     S::RunBrowsePage,        // 9
     S::StoreEnteredName,     // 10
-    FadeOut,                 // 11
+    FadeOutToNextState,      // 11
     Finish,                  // 12
 });
 static_assert(kScene14States.size() == S::kStates);

@@ -1,5 +1,6 @@
 #include "scenes/scene_steps/scene_steps.h"
 
+#include "core/drawing/fader.h"
 #include "core/files/async_file_loader.h"
 #include "core/files/resource_set.h"
 #include "core/graphics/graphics_object.h"
@@ -13,6 +14,8 @@
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
 #include "core/session/session_service.h"
+#include "core/sound/sound.h"
+#include "platform/guest_addresses.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
@@ -41,6 +44,35 @@ int32_t ListenToFirstPlayer(Guest g, GuestAddr listener, uint32_t actions) {
   const int32_t pad = PlayerSetup::GetPad(g, GetPlayerSetup(g), 0);
   g.ref<InputListener>(listener).memberIndex = int8_t(pad);
   return pad;
+}
+
+namespace {
+constexpr int32_t kMenuFadeFrames = 8;
+constexpr uint32_t kMenuFader = 1;
+}  // namespace
+
+uint32_t FadeInToState(Guest g, GuestAddr scene, int32_t track, int16_t next) {
+  StateLatch& l = g.ref<LatchedScene>(scene).state;
+  if (l.changed) {
+    ScreenFadeToClear(g, kMenuFadeFrames, kMenuFader);
+    RequestMusicTrack(g, track, 0);
+  }
+  if (!ScreenFaderIsIdle(g, kMenuFader)) return 1;
+  g.ref<LatchedScene>(scene).state.pending = next;
+  return 0;
+}
+
+uint32_t FadeOutToNextState(Guest g, GuestAddr scene) {
+  StateLatch& l = g.ref<LatchedScene>(scene).state;
+  if (l.changed) {
+    const float black = g.f32(addr::kCoordLow);
+    ScreenFadeToColour(g, kMenuFadeFrames, kMenuFader, black, black, black,
+                       g.f32(addr::kCoordHigh));
+  }
+  if (!ScreenFaderIsIdle(g, kMenuFader)) return 1;
+  StateLatch& now = g.ref<LatchedScene>(scene).state;
+  now.pending = int16_t(now.current + 1);
+  return 0;
 }
 
 void SetUpMenuBackground(Guest g, GuestAddr quad) {

@@ -30,6 +30,13 @@ int32_t ListenToFirstPlayer(Guest g, GuestAddr listener, uint32_t actions);
 // no block, and the quad stays unbound), its colour the image's grey, draw layer 3.
 void SetUpMenuBackground(Guest g, GuestAddr quad);
 
+// A menu screen's opening: on entry an 8-frame fade from black (fader 1) and music `track`; once
+// the fade is over `next` is requested (0: entered at once), until then 1.
+uint32_t FadeInToState(Guest g, GuestAddr scene, int32_t track, int16_t next);
+// A menu screen's closing: on entry an 8-frame fade to black (fader 1); once it is over the next
+// state is requested (0: entered at once), until then 1.
+uint32_t FadeOutToNextState(Guest g, GuestAddr scene);
+
 // State 0 of the main menu and the lobby scenes: on entry the file loader is asked to stop; once
 // it has, every file the resource-pack record holds is released, the loader runs again and the
 // next state is requested (0). 1 while the loader has not stopped.
