@@ -3,6 +3,7 @@
 // text objects that received strings; and the title line with its arrows that both pages share.
 #include <cstdint>
 
+#include "core/drawing/draw_graphic.h"
 #include "core/drawing/draw_lists.h"
 #include "core/flow/dialog_pages.h"
 #include "core/graphics/graphics_object.h"
@@ -60,9 +61,7 @@ PageLine& PageLine::Number(GuestAddr format, int32_t value) {
 
 void Scene13::Draw(Guest g, GuestAddr scene) {
   AdvanceScenePulse(g, GetPlayerSetup(g));
-  const GuestAddr background = QuadAt(scene, 0);
-  rex::CallVirtual<void>(g, background, GraphicsObject::kSlotUpdateVertices);
-  RegisterDrawable(g, background);
+  DrawGraphic(g, QuadAt(scene, 0));
   switch (g.ref<Scene13>(scene).screenMode) {
     case kShowViewer:
       DrawKindViewer(g, scene);

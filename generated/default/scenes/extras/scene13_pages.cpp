@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/drawing/draw_graphic.h"
 #include "core/drawing/draw_lists.h"
 #include "core/flow/dialog_pages.h"
 #include "core/flow/flow_state_steps.h"
@@ -68,10 +69,6 @@ constexpr GuestAddr kItemSeparator = 0x82089284;
 
 GuestAddr Text2(GuestAddr scene) {
   return Scene13::TextAt(scene, 2);
-}
-void DrawGraphic(Guest g, GuestAddr object) {
-  rex::CallVirtual<void>(g, object, GraphicsObject::kSlotUpdateVertices);
-  RegisterDrawable(g, object);
 }
 // Bit `bit` of the progress bit set at `words`; a negative bit number names no bit.
 bool ProgressBit(const be<uint32_t>& words, int32_t bit) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/drawing/draw_graphic.h"
 #include "core/drawing/draw_lists.h"
 #include "core/flow/dialog_pages.h"
 #include "core/flow/dialog_text.h"
@@ -68,10 +69,6 @@ GuestAddr QuadOf(GuestAddr panel, uint32_t i) {
 }
 GuestAddr TextOf(GuestAddr panel, SelectionPanel::Text t) {
   return AddrOf(panel, &SelectionPanel::texts) + uint32_t(sizeof(TextObject)) * t;
-}
-void DrawGraphic(Guest g, GuestAddr object) {
-  rex::CallVirtual<void>(g, object, GraphicsObject::kSlotUpdateVertices);
-  RegisterDrawable(g, object);
 }
 // The kind of the fighter table's entry for `id`.
 int32_t KindOf(Guest g, int32_t id) {

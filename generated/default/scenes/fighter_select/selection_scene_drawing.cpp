@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/drawing/draw_graphic.h"
 #include "core/drawing/draw_lists.h"
 #include "core/flow/dialog_pages.h"
 #include "core/flow/dialog_text.h"
@@ -53,10 +54,6 @@ GameState& GS(Guest g) {
 bool ModeWithoutRandomCell(Guest g) {
   const uint8_t mode = GS(g).gameMode;
   return mode == 3 || mode == 2;
-}
-void DrawGraphic(Guest g, GuestAddr object) {
-  rex::CallVirtual<void>(g, object, GraphicsObject::kSlotUpdateVertices);
-  RegisterDrawable(g, object);
 }
 GuestAddr SceneQuad(GuestAddr scene, uint32_t i) {
   return AddrOf(scene, &Scene7::quads) + uint32_t(sizeof(GraphicsObjectQuad)) * i;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/drawing/draw_graphic.h"
 #include "core/drawing/draw_lists.h"
 #include "core/image_constants.h"
 #include "core/maths/vector_setters.h"
@@ -166,9 +167,7 @@ void Scene17::Update(Guest g, GuestAddr scene) {
 
 void Scene17::Draw(Guest g, GuestAddr scene) {
   AdvanceScenePulse(g, GetPlayerSetup(g));
-  const GuestAddr background = AddrOf(scene, &Scene17::background);
-  rex::CallVirtual<void>(g, background, GraphicsObject::kSlotUpdateVertices);
-  RegisterDrawable(g, background);
+  DrawGraphic(g, AddrOf(scene, &Scene17::background));
   rex::CallVirtual<void>(g, AddrOf(scene, &Scene17::spritePair), UiSpritePair::kSlotDraw);
   rex::CallVirtual<void>(g, AddrOf(scene, &Scene17::textBoxes), UiTextBoxList::kSlotDraw);
   for (const uint32_t offset : kScene17Menus) {

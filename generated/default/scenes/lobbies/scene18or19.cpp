@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "core/drawing/draw_graphic.h"
 #include "core/drawing/draw_lists.h"
 #include "core/flow/session_upkeep.h"
 #include "core/image_constants.h"
@@ -262,9 +263,7 @@ void Scene18Or19::Update(Guest g, GuestAddr scene) {
 
 void Scene18Or19::Draw(Guest g, GuestAddr scene) {
   AdvanceScenePulse(g, GetPlayerSetup(g));
-  const GuestAddr background = AddrOf(scene, &Scene18Or19::background);
-  rex::CallVirtual<void>(g, background, GraphicsObject::kSlotUpdateVertices);
-  RegisterDrawable(g, background);
+  DrawGraphic(g, AddrOf(scene, &Scene18Or19::background));
   rex::CallVirtual<void>(g, AddrOf(scene, &Scene18Or19::spritePair), UiSpritePair::kSlotDraw);
   rex::CallVirtual<void>(g, AddrOf(scene, &Scene18Or19::helpTexts), UiTextBoxList::kSlotDraw);
   for (uint32_t offset : kScene18Or19Widgets) {

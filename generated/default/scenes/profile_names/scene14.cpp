@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/drawing/draw_graphic.h"
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/fader.h"
 #include "core/image_constants.h"
@@ -232,8 +233,7 @@ void S::Draw(Guest g, GuestAddr scene) {
     const GuestAddr colour = AddrOf(background, &GraphicsObject::colourA);
     LerpVec3(g, colour, colour, target.addr(), g.f32(addr::kFloat82000D98));
   }
-  rex::CallVirtual<void>(g, background, GraphicsObject::kSlotUpdateVertices);
-  RegisterDrawable(g, background);
+  DrawGraphic(g, background);
 
   const GuestAddr shade = AddrOf(scene, &S::shade);
   QuadSpriteA& q = g.ref<QuadSpriteA>(shade);
