@@ -14,6 +14,7 @@
 #include "scenes/arena/option_driven_controller.h"
 #include "scenes/extras/scene13.h"
 #include "scenes/fighter_setup/scene5or6.h"
+#include "scenes/lobbies/scene15or16.h"
 #include "scenes/lobbies/scene17.h"
 #include "scenes/lobbies/scene18or19.h"
 #include "scenes/main_menu/main_menu_scene.h"
@@ -292,6 +293,13 @@ constexpr int16_t kProfileMenuState = Scene14::kMenu;
 constexpr const char* kLobby17MenuWaits =
     "the lobby menu of scene 17 waits for a choice, and the run presses no pad";
 constexpr int16_t kLobby17MenuState = Scene17::kLobbyMenu;
+// The lobby of scenes 15 and 16 releases the previous screen's files, fades in and opens its first
+// menu, which waits for a choice; id 16 presets the cursors where id 15 restores them, so both runs
+// end alike.
+constexpr const char* kLobby15MenuWaits =
+    "the first menu of the lobby of scenes 15 and 16 waits for a choice, and the run presses no "
+    "pad";
+constexpr int16_t kLobby15MenuState = Scene15Or16::kTopMenu;
 // The extras screen loads its gallery archive (none in the play data), requests the viewer's,
 // fades in and opens its top menu, which waits for a choice; the draw runs every frame on the menu
 // screen.
@@ -586,6 +594,12 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene14ProfileNames", .scene = 14, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kProfileMenuState, .stops = kProfileMenuWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+    {.name = "Scene15Lobby", .scene = 15, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kLobby15MenuState, .stops = kLobby15MenuWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+    {.name = "Scene16Lobby", .scene = 16, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kLobby15MenuState, .stops = kLobby15MenuWaits,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene17Lobby", .scene = 17, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kLobby17MenuState, .stops = kLobby17MenuWaits,

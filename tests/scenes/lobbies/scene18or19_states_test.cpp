@@ -29,24 +29,9 @@ namespace {
 using rex::AddrOf;
 using S18 = Scene18Or19;
 
-// A host that keeps the keyboard request for the test to answer.
-class KeyboardHost : public xam::SystemUiHost {
- public:
-  void ShowMessageBox(xam::MessageBoxRequest, std::function<void(xam::MessageBoxAnswer)>) override {
-  }
-  void ShowKeyboard(xam::KeyboardRequest request,
-                    std::function<void(xam::KeyboardAnswer)> done) override {
-    keyboard = std::move(request);
-    keyboard_done = std::move(done);
-  }
-  xam::KeyboardRequest keyboard;
-  std::function<void(xam::KeyboardAnswer)> keyboard_done;
-};
-
-class LobbyStates : public LobbyTest {
+class LobbyStates : public LobbyStatesTest<Scene18Or19> {
  protected:
   LobbyStates() {
-    xam::HoldCompletions(true);
     // The status panels' table in the image starts as the menu's own.
     for (uint32_t slot = 0; slot < 32; ++slot) {
       image().U32(kLobbyStatusPanelVTable + 4 * slot, g().u32(kMenuWidgetVTable + 4 * slot));
@@ -54,75 +39,13 @@ class LobbyStates : public LobbyTest {
     BindClasses();
     NewScene();
     Hold(scene_);
-    // The widgets' opening slot is the image's: here it requests the opening state.
-    const GuestAddr open = NextFakeAddress();
-    Fake(open, [](rex::Guest t) { Widget::RequestState1(t, t.ctx.r3.u32); });
-    for (GuestAddr table : std::initializer_list<GuestAddr>{
-             kMenuWidgetVTable, kLobbyStatusPanelVTable, kSessionSetupMenuVTable,
-             kPlayerCountMenuVTable, kFlowPanelGVTable, kWaitingListVTable,
-             W(M(&S18::profilePages)).vtable}) {
-      image().U32(table + 4 * Widget::kSlotOpen, open);
-    }
-  }
-  ~LobbyStates() override {
-    xam::SetSystemUiHost(nullptr);
-    xam::ResetCompletions();
-    xam::ResetUsers();
+    FakeOpening({kMenuWidgetVTable, kLobbyStatusPanelVTable, kSessionSetupMenuVTable,
+                 kPlayerCountMenuVTable, kFlowPanelGVTable, kWaitingListVTable,
+                 W(M(&S18::profilePages)).vtable});
   }
 
-  void Privileges(bool multiplayer, bool content = true) {
-    xam::SetPrivilegeAnswer(0, kPrivilegeMultiplayer, 0, multiplayer);
-    xam::SetPrivilegeAnswer(0, kPrivilegeSocial, 0, content);
-    xam::SetPrivilegeAnswer(0, kPrivilegeContent, 0, content);
-  }
-  // Everything the menus check: signed in, privileges, the session group ready.
-  void AllReady() {
-    SignIn(true);
-    Privileges(true);
-    GroupReady(true);
-  }
   GuestAddr Top() { return M(&S18::topMenu); }
   GuestAddr Panel(uint32_t k) { return S18::MessagePanelAt(scene_, k); }
-  // Opened (or reactivated) by the last request, whether or not its own update has run since.
-  bool Open(GuestAddr widget) {
-    const int16_t s = W(widget).state.pending;
-    return s >= kWidgetOpeningFromZero && s <= kWidgetActive;
-  }
-  // The widget's own per-frame update, as the scene's update runs it.
-  void Update(GuestAddr widget) { rex::CallVirtual<void>(g(), widget, Widget::kSlotUpdate); }
-  void FramesUntilIdle() {
-    for (int n = 0; n < 40 && !ScreenFaderIsIdle(g(), 1); ++n) Frame();
-  }
-  void SelectProfile(int8_t group, uint8_t slot) {
-    Set().profileSource = group;
-    Set().profileIndex = slot;
-  }
-  GuestAddr Record(uint32_t index) { return GetProfileTable(g()) + 524 * index; }
-  void SetName(GuestAddr record, const std::u16string& name) {
-    for (uint32_t i = 0; i < 17; ++i) {
-      g().set_u16(record + 34 + 2 * i, i < name.size() ? uint16_t(name[i]) : uint16_t(0));
-    }
-  }
-  std::u16string Name(GuestAddr record) { return xam::ReadGuestWideText(g(), record + 34); }
-
-  // The platform's text check: answers at once with the verdict (0 passes) or fails.
-  void TextCheck(bool answers, uint32_t verdict) {
-    Fake(addr::kXStringVerify, [this, answers, verdict](rex::Guest t) {
-      checked_ = ReadGuestWideString(t.base, kTextVerifyText);
-      if (answers) t.set_u32(t.u32(kTextVerifyResults), verdict);
-      t.ctx.r3.u64 = answers ? 0 : 87;
-    });
-    TextVerifyInit(g());
-  }
-  void WaitForTextCheck() {
-    release_ = true;
-    const GuestAddr thread = g().u32(kTextVerifyThreadHandle);
-    ASSERT_NE(thread, 0u);
-    EXPECT_EQ(xapi::WaitForSingleObject(g(), thread, 5000), xapi::kWaitObject0);
-  }
-
-  std::u16string checked_;
-  std::atomic<bool> release_{true};
 };
 
 TEST_F(LobbyStates, TheTopMenuCancelFadesOutInTheSameFrameAndPublishesOne) {

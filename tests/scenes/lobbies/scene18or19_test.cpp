@@ -27,22 +27,6 @@ class Scene18Or19Test : public LobbyTest {
     image().F32(addr::kDialogWidgetPositionStart, 100.0f);
     image().F32(addr::kDialogWidgetPositionStep, 0.1f);
   }
-  // The first `n` records of the profile table in use.
-  void ProfilesInUse(uint32_t n) {
-    const GuestAddr table = GetProfileTable(g());
-    for (uint32_t i = 0; i < 90; ++i) {
-      ProfileRecord& r = g().ref<ProfileRecord>(table + 524 * i);
-      r.flags = i < n ? ProfileRecord::kInUse : uint8_t(0);
-    }
-  }
-  // The presence value user 0 was last given.
-  uint32_t LastPresence() {
-    uint32_t value = 0xFFFFFFFF;
-    for (const auto& c : xam::ContextCalls()) {
-      if (c.user == 0 && c.context == kPresenceContext) value = c.value;
-    }
-    return value;
-  }
 };
 
 TEST_F(Scene18Or19Test, ConstructionLaysTheMembersOutAndRestoresTheTopMenuChoice) {

@@ -15,6 +15,9 @@
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "scenes/scene_steps/scene_steps.h"
+#include "ui/elements/sprite_pair.h"
+#include "ui/elements/text_box_list.h"
+#include "ui/menus/menu_widget.h"
 #include "ui/option_pages/paged_menus.h"
 #include "ui/widgets/widget.h"
 
@@ -95,5 +98,77 @@ inline void OpenStatusPanels(Guest g, GuestAddr first, uint32_t count, uint32_t 
     if (!Widget::IsInStates1To3(g, panel)) Open(g, panel);
   }
 }
+
+// The members every lobby scene holds at the same places: the sprite pair shown with the menus
+// (slot 1 brings it in, slot 4 puts it away at once) and the help lines under them.
+inline constexpr uint32_t kSpritePairOffset = 256, kHelpTextsOffset = 624;
+inline void PairIn(Guest g, GuestAddr scene) {
+  rex::CallVirtual<void>(g, scene + kSpritePairOffset, UiSpritePair::kSlotRequestState2);
+}
+inline void PairAway(Guest g, GuestAddr scene) {
+  rex::CallVirtual<void>(g, scene + kSpritePairOffset, UiSpritePair::kSlotForceState5);
+}
+inline void Help(Guest g, GuestAddr scene, uint32_t slot) {
+  rex::CallVirtual<void>(g, scene + kHelpTextsOffset, slot);
+}
+// A help-line call that takes the menu's selected value.
+inline void HelpWithSelection(Guest g, GuestAddr scene, uint32_t slot, GuestAddr menu) {
+  rex::CallVirtual<void>(g, scene + kHelpTextsOffset, slot, ListWidgetGetSelectedValue(g, menu));
+}
+
+// The four join panels from `first`, a JoinPanel apart: each built with its name text, then set
+// up on one row (x from the image's start and step, panel k listening to controller k), and torn
+// down from the last to the first.
+void ConstructJoinPanels(Guest g, GuestAddr first);
+void SetUpJoinPanels(Guest g, GuestAddr first);
+void DestructJoinPanels(Guest g, GuestAddr first);
+// The joining confirmed: every panel closed at once; each controller that holds a player slot
+// gets its panel number as that slot's user word, and the joined panels become the active-user
+// mask.
+void AssignJoinedPads(Guest g, GuestAddr first);
+
+// The saved profile selection (Settings +219 the page, +220 the row) pulled into what the page
+// set shows now: pages 0 and 1, then a page per nine profiles in use; a row stays within its page
+// and, on the last page, on a profile.
+void ClampSavedProfilePage(Guest g);
+// The page set opened on the saved selection, and the selection saved back from it.
+void OpenProfilePages(Guest g, GuestAddr view);
+void SaveProfileSelection(Guest g, GuestAddr view);
+
+// The scene's latch (+12): whether this is the state's first pass, the state before it, and the
+// state requested next.
+inline bool Entering(Guest g, GuestAddr scene) {
+  return g.ref<LatchedScene>(scene).state.changed != 0;
+}
+inline int16_t Previous(Guest g, GuestAddr scene) {
+  return g.ref<LatchedScene>(scene).state.previous;
+}
+inline void Request(Guest g, GuestAddr scene, int16_t state) {
+  g.ref<LatchedScene>(scene).state.pending = state;
+}
+
+// The name check's state. On entry, with `needed`, the system text check starts on the selected
+// profile's name and `wait` opens; without it, or without a selected profile, `passed` follows at
+// once (0), and a check that cannot start returns to the previous state. Then, once the check has
+// finished, `wait` is closed and `passed` or `refused` follows (0); until then 1.
+uint32_t RunNameCheck(Guest g, GuestAddr scene, bool needed, GuestAddr wait, int16_t passed,
+                      int16_t refused);
+// The new name's state: on entry the keyboard opens for `text` (`units` long) on the selected
+// profile's name for player slot 0's controller; once it answers, the name is stored and `check`
+// follows (0). A keyboard that cannot open, is cancelled or fails, or a selection that names no
+// profile, leads to `back` with nothing written (1).
+uint32_t RunNameEntry(Guest g, GuestAddr scene, GuestAddr text, uint32_t units, int16_t back,
+                      int16_t check);
+// The fade-out of a lobby: on entry, when the session is under way, what it shares is taken and
+// the name records and the membership reset, with the sprite pair `pair` put away; then the fade
+// to the next state.
+uint32_t FadeOutTakingSession(Guest g, GuestAddr scene, GuestAddr pair);
+
+// The system text check started on a profile's name (up to its terminator, 16 units at most).
+// False when the check could not start.
+bool StartNameCheck(Guest g, GuestAddr record);
+// The keyboard's answer made the profile's name: 16 units and the terminator, a blank name
+// replaced by the date's.
+void StoreKeyboardName(Guest g, GuestAddr record, GuestAddr text);
 
 }  // namespace qf::lobby

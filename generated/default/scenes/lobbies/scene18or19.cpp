@@ -64,12 +64,7 @@ void ConstructMembers(Guest g, GuestAddr scene) {
   MenuWidget::Construct(g, AddrOf(scene, &Scene18Or19::progressMenu));
   MenuWith(g, AddrOf(scene, &Scene18Or19::sessionMenu), kPlainMenuVTable);
   MenuWith(g, AddrOf(scene, &Scene18Or19::playerMenu), kPlayerCountMenuVTable);
-  for (uint32_t k = 0; k < Scene18Or19::kPads; ++k) {
-    const GuestAddr panel = Scene18Or19::JoinPanelAt(scene, k);
-    Widget::Construct(g, panel);
-    g.ref<Widget>(panel).vtable = kJoinPanelVTable;
-    TextObjectConstruct(g, AddrOf(panel, &JoinPanel::nameText));
-  }
+  lobby::ConstructJoinPanels(g, Scene18Or19::JoinPanelAt(scene, 0));
   SystemDialogView::Construct(g, AddrOf(scene, &Scene18Or19::profilePages));
   MenuWith(g, AddrOf(scene, &Scene18Or19::messageMenu), kFlowPanelGVTable);
   MenuWith(g, AddrOf(scene, &Scene18Or19::waitMessage), kWaitingListVTable);
@@ -102,15 +97,7 @@ void SetUpMembers(Guest g, GuestAddr scene) {
   BuildProgressListItems(g, AddrOf(scene, &Scene18Or19::progressMenu));
   BuildSessionMenuItemsA(g, AddrOf(scene, &Scene18Or19::sessionMenu));
   BuildPlayerCountMenuItems(g, AddrOf(scene, &Scene18Or19::playerMenu));
-  float x = g.f32(addr::kDialogWidgetPositionStart);
-  const float step = g.f32(addr::kDialogWidgetPositionStep);
-  for (uint32_t k = 0; k < Scene18Or19::kPads; ++k) {
-    const GuestAddr panel = Scene18Or19::JoinPanelAt(scene, k);
-    JoinPanel::SetUp(g, panel);
-    g.ref<Widget>(panel).position.x = x;
-    g.ref<Widget>(panel).input.memberIndex = uint8_t(k);
-    x = rex::ppc::AddS(x, step);
-  }
+  lobby::SetUpJoinPanels(g, Scene18Or19::JoinPanelAt(scene, 0));
   BuildMenuPanelLayout(g, AddrOf(scene, &Scene18Or19::profilePages), kProfileSourceMode);
   BuildSessionMenuItemsC(g, AddrOf(scene, &Scene18Or19::messageMenu));
   WaitingPanelSetUp(g, AddrOf(scene, &Scene18Or19::waitMessage));
@@ -121,30 +108,6 @@ void SetUpMembers(Guest g, GuestAddr scene) {
   for (uint32_t k = 0; k < Scene18Or19::kStatusPanels; ++k) {
     BuildStatusTable(g, Scene18Or19::StatusPanelAt(scene, k), k);
   }
-}
-
-// The page set shows pages 0 and 1 and then a page per nine profiles in use: a saved page past the
-// last is the last, a negative one the first, and on the last page the row stays on a profile. A
-// saved row past the nine of a page comes from outside data: it is pulled onto the page.
-void ClampSavedProfilePage(Guest g) {
-  int32_t n = FindFreeProfile(g, GetProfileTable(g));
-  if (n == -1) n = kProfilesPerPage * (kMaxProfilePages - kPresetPages);
-  const int32_t pages = n == 0 ? kPresetPages : (n + 8) / kProfilesPerPage + kPresetPages;
-  Settings& s = g.ref<Settings>(GetSettings(g));
-  int32_t page = s.profileSource;
-  if (page > pages - 1) {
-    page = pages - 1;
-  } else if (page < 0) {
-    page = 0;
-  }
-  s.profileSource = int8_t(page);
-  uint32_t row = s.profileIndex;
-  if (row > uint32_t(kProfilesPerPage - 1)) row = kProfilesPerPage - 1;
-  if (page == pages - 1) {
-    const int32_t rest = n - kProfilesPerPage * (n / kProfilesPerPage);
-    if (rest > 0 && row > uint32_t(rest - 1)) row = uint32_t(rest - 1);
-  }
-  s.profileIndex = uint8_t(row);
 }
 
 }  // namespace
@@ -188,7 +151,7 @@ GuestAddr Scene18Or19::Construct(Guest g, GuestAddr scene, uint32_t is19) {
   SetUpMenuBackground(g, background);
   StopwatchStop(g);
   InitScenePulseAndScreen(g, GetPlayerSetup(g));
-  ClampSavedProfilePage(g);
+  lobby::ClampSavedProfilePage(g);
 
   SetUpMembers(g, scene);
   g.ref<Widget>(AddrOf(scene, &Scene18Or19::topMenu)).selectedIndex =
@@ -218,10 +181,7 @@ void Scene18Or19::Destruct(Guest g, GuestAddr scene) {
   View(g, scene).base.base.vtable = kScene18Or19VTable;
   g.ref<PlayerSetup>(GetPlayerSetup(g)).lobbyTopMenuCursor =
       uint8_t(g.ref<Widget>(AddrOf(scene, &Scene18Or19::topMenu)).selectedIndex & 0xFF);
-  const GuestAddr pages = AddrOf(scene, &Scene18Or19::profilePages);
-  Settings& settings = g.ref<Settings>(GetSettings(g));
-  settings.profileSource = int8_t(g.ref<SystemDialogView>(pages).page & 0xFF);
-  settings.profileIndex = uint8_t(g.ref<Widget>(pages).selectedIndex & 0xFF);
+  lobby::SaveProfileSelection(g, AddrOf(scene, &Scene18Or19::profilePages));
   if (View(g, scene).base.exitCode == kToScene7) {
     SetPresenceForActiveUser(
         g, SessionServiceIsState6(g) ? kPresenceLeftForSession : kPresenceLeftForPlay);
@@ -235,10 +195,7 @@ void Scene18Or19::Destruct(Guest g, GuestAddr scene) {
   MenuWidgetDestruct(g, AddrOf(scene, &Scene18Or19::waitMessage));
   MenuWidgetDestruct(g, AddrOf(scene, &Scene18Or19::messageMenu));
   SystemDialogView::Destruct(g, AddrOf(scene, &Scene18Or19::profilePages));
-  for (uint32_t k = kPads; k-- > 0;) {
-    TextObjectDestruct(g, AddrOf(JoinPanelAt(scene, k), &JoinPanel::nameText));
-    Widget::Destruct(g, JoinPanelAt(scene, k));
-  }
+  lobby::DestructJoinPanels(g, JoinPanelAt(scene, 0));
   MenuWidgetDestruct(g, AddrOf(scene, &Scene18Or19::playerMenu));
   MenuWidgetDestruct(g, AddrOf(scene, &Scene18Or19::sessionMenu));
   MenuWidgetDestruct(g, AddrOf(scene, &Scene18Or19::progressMenu));

@@ -37,16 +37,7 @@ uint32_t Scene18Or19::StateJoinPanels(Guest g, GuestAddr scene) {
   const uint32_t pressed = g.ref<Scene18Or19>(scene).listener.pad.pressed;
   if (pressed & kConfirmBit) {
     RequestSoundById(g, kSoundDecide, 0);
-    uint32_t mask = 0;
-    for (uint32_t k = 0; k < kPads; ++k) {
-      const GuestAddr panel = JoinPanelAt(scene, k);
-      Widget::ForceState5(g, panel);
-      if (PlayerSetup::HasPad(g, setup, FindSlotOfPanelPad(g, panel))) {
-        SetSlotUserWord(g, k, CountAssignedPadsBelow(g, panel));
-        mask |= 1u << k;
-      }
-    }
-    SetActivePadUserMask(g, mask);
+    lobby::AssignJoinedPads(g, JoinPanelAt(scene, 0));
     SetPresenceForAssignedPads(g, scene, kPresenceLobby);
     g.ref<Scene18Or19>(scene).state.pending = g.ref<Scene18Or19>(scene).stateAfterJoin;
     return 1;

@@ -51,51 +51,32 @@ using lobby::ClearSessionSwitches;
 using lobby::Close;
 using lobby::Decided;
 using lobby::EnableInput;
+using lobby::Entering;
+using lobby::Help;
+using lobby::HelpWithSelection;
 using lobby::kSoundBack;
 using lobby::kSoundDecide;
 using lobby::kSoundProgressDecide;
 using lobby::Open;
+using lobby::PairAway;
+using lobby::PairIn;
+using lobby::Previous;
 using lobby::ProgressSaved;
 using lobby::Reactivate;
+using lobby::Request;
 using lobby::Selected;
 using lobby::SignedIn;
 using lobby::Sound;
 constexpr int32_t kFirstProfileGroup = 2;
-// The keyboard's description line.
-constexpr const TextGetter& kRenameDescription = TextGetterAt(0x824CC748);  // LookupTextBank1Map27
 
 S& View(Guest g, GuestAddr scene) {
   return g.ref<S>(scene);
-}
-bool Entering(Guest g, GuestAddr scene) {
-  return View(g, scene).state.changed != 0;
-}
-int16_t Previous(Guest g, GuestAddr scene) {
-  return View(g, scene).state.previous;
-}
-void Request(Guest g, GuestAddr scene, int16_t state) {
-  View(g, scene).state.pending = state;
 }
 void ClearWord(Guest g, GuestAddr scene) {
   View(g, scene).clearedWord = 0;
 }
 void SetExit(Guest g, GuestAddr scene, uint32_t code) {
   View(g, scene).base.exitCode = code;
-}
-
-// The shared sprite pair (slot 1 brings it in, slot 4 puts it away at once) and the help lines.
-void PairIn(Guest g, GuestAddr scene) {
-  rex::CallVirtual<void>(g, AddrOf(scene, &S::spritePair), UiSpritePair::kSlotRequestState2);
-}
-void PairAway(Guest g, GuestAddr scene) {
-  rex::CallVirtual<void>(g, AddrOf(scene, &S::spritePair), UiSpritePair::kSlotForceState5);
-}
-void Help(Guest g, GuestAddr scene, uint32_t slot) {
-  rex::CallVirtual<void>(g, AddrOf(scene, &S::helpTexts), slot);
-}
-void HelpWithSelection(Guest g, GuestAddr scene, uint32_t slot, GuestAddr menu) {
-  rex::CallVirtual<void>(g, AddrOf(scene, &S::helpTexts), slot,
-                         ListWidgetGetSelectedValue(g, menu));
 }
 
 void CloseStatusPanels(Guest g, GuestAddr scene) {
@@ -127,13 +108,6 @@ bool SentToCheckMessage(Guest g, GuestAddr scene) {
   Help(g, scene, UiTextBoxList::kSlotHideAll);
   Request(g, scene, next);
   return true;
-}
-
-// The selected profile for the name check and the renaming; 0 with one of the two fixed pages or a
-// selection that names no profile.
-GuestAddr SelectedProfile(Guest g, GuestAddr scene, GuestAddr index) {
-  if (g.ref<Settings>(GetSettings(g)).profileSource < kFirstProfileGroup) return 0;
-  return GetSelectedProfileRecord(g, scene, index);
 }
 
 }  // namespace
@@ -372,20 +346,14 @@ uint32_t S::StatePlayerMenu(Guest g, GuestAddr scene) {
 
 uint32_t S::StateProfilePages(Guest g, GuestAddr scene) {
   const GuestAddr view = AddrOf(scene, &S::profilePages);
-  Settings& settings = g.ref<Settings>(GetSettings(g));
   if (Entering(g, scene)) {
     ClearWord(g, scene);
-    g.ref<SystemDialogView>(view).page = int32_t(settings.profileSource);
-    g.ref<Widget>(view).selectedIndex = int32_t(settings.profileIndex);
-    ProfileDialog::RefreshProfileList(g, view);
-    Open(g, view);
-    EnableInput(g, view);
+    lobby::OpenProfilePages(g, view);
   }
   if (Decided(g, view) || Cancelled(g, view)) {
     Sound(g, kSoundBack);
     Close(g, view);
-    settings.profileSource = int8_t(g.ref<SystemDialogView>(view).page & 0xFF);
-    settings.profileIndex = uint8_t(g.ref<Widget>(view).selectedIndex & 0xFF);
+    lobby::SaveProfileSelection(g, view);
     Request(g, scene, kPlayerMenu);
     return 1;
   }
@@ -414,34 +382,11 @@ uint32_t S::StateMessageChoice(Guest g, GuestAddr scene) {
 }
 
 uint32_t S::StateNameCheck(Guest g, GuestAddr scene) {
-  const GuestAddr panel = AddrOf(scene, &S::waitMessage);
-  if (Entering(g, scene)) {
-    ClearWord(g, scene);
-    const GuestAddr record = SelectedProfile(g, scene, 0);
-    // One of the two fixed pages (or no profile at all): nothing to check.
-    if (!record) {
-      Request(g, scene, kSessionFlow1);
-      return 0;
-    }
-    rex::GuestStackFrame frame(g, sizeof(stl::WString));
-    const GuestAddr text = frame.addr();
-    stl::WString::Construct(g, text);
-    const GuestAddr name = AddrOf(record, &ProfileRecord::name);
-    uint32_t units = 0;
-    while (units < ProfileRecord::kNameUnits - 1 && g.u16(name + 2 * units) != 0) ++units;
-    stl::WString::Append(g, text, name, units);
-    const uint32_t started = TextVerifyStart(g, stl::WString::Data(g, text));
-    stl::WString::Destruct(g, text);
-    if (!started) {
-      Request(g, scene, Previous(g, scene));
-      return 1;
-    }
-    Open(g, panel);
-  }
-  if (!TextVerifyFinish(g)) return 1;
-  Close(g, panel);
-  Request(g, scene, TextVerifyPassed(g) ? kSessionFlow1 : kNameCheckMessage);
-  return 0;
+  if (Entering(g, scene)) ClearWord(g, scene);
+  // One of the two fixed pages: nothing to check.
+  const bool needed = g.ref<Settings>(GetSettings(g)).profileSource >= kFirstProfileGroup;
+  return lobby::RunNameCheck(g, scene, needed, AddrOf(scene, &S::waitMessage), kSessionFlow1,
+                             kNameCheckMessage);
 }
 
 uint32_t S::StateNameCheckMessage(Guest g, GuestAddr scene) {
@@ -462,38 +407,8 @@ uint32_t S::StateNameCheckMessage(Guest g, GuestAddr scene) {
 }
 
 uint32_t S::StateRenameKeyboard(Guest g, GuestAddr scene) {
-  if (Entering(g, scene)) {
-    const GuestAddr record = SelectedProfile(g, scene, 0);
-    const int32_t user = PlayerSetup::GetPad(g, GetPlayerSetup(g), 0);
-    if (!record || !ShowKeyboardForLanguage(g, AddrOf(scene, &S::keyboardText), kKeyboardUnits,
-                                            AddrOf(record, &ProfileRecord::name), 0,
-                                            LookupText(g, kRenameDescription, 0), uint32_t(user))) {
-      Request(g, scene, kPlayerMenu);
-      return 1;
-    }
-  }
-  if (IsKeyboardDone(g)) {
-    rex::GuestStackFrame frame(g, 4);
-    const GuestAddr record = SelectedProfile(g, scene, frame.addr());
-    if (!record) {
-      Request(g, scene, kPlayerMenu);
-      return 1;
-    }
-    // The name keeps its last unit as the terminator.
-    ProfileRecord& r = g.ref<ProfileRecord>(record);
-    for (uint32_t i = 0; i + 1 < ProfileRecord::kNameUnits; ++i) {
-      r.name[i] = View(g, scene).keyboardText[i];
-    }
-    r.name[ProfileRecord::kNameUnits - 1] = 0;
-    FillBlankProfileName(g, record);
-    Request(g, scene, kNameCheck);
-    return 0;
-  }
-  if (HasKeyboardFailed(g)) {
-    Request(g, scene, kPlayerMenu);
-    return 1;
-  }
-  return 1;
+  return lobby::RunNameEntry(g, scene, AddrOf(scene, &S::keyboardText), kKeyboardUnits, kPlayerMenu,
+                             kNameCheck);
 }
 
 namespace {
@@ -660,15 +575,7 @@ uint32_t S::StateSessionFlow0(Guest g, GuestAddr scene) {
 }
 
 uint32_t S::StateFadeOut(Guest g, GuestAddr scene) {
-  if (Entering(g, scene)) {
-    if (SessionServiceIsState6(g)) {
-      TakeSessionShares(g);
-      PlayerSetup::ResetNameRecords(g, GetPlayerSetup(g));
-      ResetSessionMembership(g);
-      PairAway(g, scene);
-    }
-  }
-  return FadeOutToNextState(g, scene);
+  return lobby::FadeOutTakingSession(g, scene, AddrOf(scene, &S::spritePair));
 }
 
 namespace {

@@ -52,12 +52,6 @@ constexpr const TextGetter& kNameDescription = TextGetterAt(0x824CC748);  // Loo
 S& View(Guest g, GuestAddr scene) {
   return g.ref<S>(scene);
 }
-bool Entering(Guest g, GuestAddr scene) {
-  return View(g, scene).latch.changed != 0;
-}
-int16_t Previous(Guest g, GuestAddr scene) {
-  return View(g, scene).latch.previous;
-}
 void Go(Guest g, GuestAddr scene, int16_t state) {
   View(g, scene).latch.pending = state;
 }

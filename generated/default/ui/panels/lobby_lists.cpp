@@ -75,7 +75,7 @@ constexpr LobbyList kSettingsList = {
     (1u << 1) | (1u << 5),
     0b0111100,
     {Width{}, Width{}, kLine, kLine, Widest(0, 59, 1), Widest(4, 43, 1), Width{}},
-    SettingsList::kEntries};
+    SettingsList::kStoredWidths};
 constexpr LobbyList kSessionValues = {
     TextGetterRow(0, 60), TextGetterRow(1, 69), 2, 0, 0b11, {Widest(0, 61, 2), kLine}, 2};
 
@@ -332,6 +332,23 @@ void SettingsListDrawLine(Guest g, GuestAddr list, GuestAddr row, GuestAddr colo
   bool up = entry == 4 ? v < 1 : v != 1;
   DrawRowValueText(g, list, row, colour, MapText(g, texts, v, text.data()), word, down, up, width,
                    0);
+}
+
+float OptionListValueWidth(Guest g, GuestAddr list, int32_t entry) {
+  return uint32_t(entry) < kOptionMenu.storedWidths ? WidthOf(g, list, entry)
+                                                    : g.f32(addr::kCoordLow);
+}
+float SettingsListValueWidth(Guest g, GuestAddr list, int32_t entry) {
+  return uint32_t(entry) < SettingsList::kStoredWidths ? WidthOf(g, list, entry)
+                                                       : g.f32(addr::kCoordLow);
+}
+void OptionListDrawRowValue(Guest g, GuestAddr list, GuestAddr row, GuestAddr colour,
+                            int32_t entry) {
+  OptionToggleDrawLine(g, list, row, colour, 0, entry);
+}
+void SettingsListDrawRowValue(Guest g, GuestAddr list, GuestAddr row, GuestAddr colour,
+                              int32_t entry) {
+  SettingsListDrawLine(g, list, row, colour, 0, entry);
 }
 
 void SessionValueListDrawLine(Guest g, GuestAddr list, GuestAddr row, GuestAddr colour,

@@ -7,9 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
 #include "ui/menus/menu_widget.h"
+#include "ui/widgets/widget.h"
+#include "ui/widgets/widget_constants.h"
 
 namespace qf {
 
@@ -24,13 +27,16 @@ struct OptionList {
 static_assert(offsetof(OptionList, valueWidths) == 1716);
 static_assert(sizeof(OptionList) == 1724);
 
+// Seven entries, of which the last has no value column: its width is the start width and is not
+// kept (in scenes 15 and 16 the first join panel follows the six widths).
 struct SettingsList {
   static constexpr uint32_t kEntries = 7;
+  static constexpr uint32_t kStoredWidths = 6;
   MenuWidget menu;
-  be<float> valueWidths[kEntries];  // +1716
+  be<float> valueWidths[kStoredWidths];  // +1716
 };
 static_assert(offsetof(SettingsList, valueWidths) == 1716);
-static_assert(sizeof(SettingsList) == 1744);
+static_assert(sizeof(SettingsList) == 1740);
 
 struct SessionValueList {
   static constexpr uint32_t kTopA = 2, kLowB = 1, kTopB = 12;
@@ -78,5 +84,39 @@ void SettingsListDrawLine(Guest g, GuestAddr list, GuestAddr row, GuestAddr colo
                           int32_t entry);
 void SessionValueListDrawLine(Guest g, GuestAddr list, GuestAddr row, GuestAddr colour,
                               int32_t word, int32_t entry);
+
+// The value column's width of an entry: the kept width, the start width for an entry without
+// one.
+float OptionListValueWidth(Guest g, GuestAddr list, int32_t entry);
+float SettingsListValueWidth(Guest g, GuestAddr list, int32_t entry);
+// The line draws as the menu's value-column call reaches them.
+void OptionListDrawRowValue(Guest g, GuestAddr list, GuestAddr row, GuestAddr colour,
+                            int32_t entry);
+void SettingsListDrawRowValue(Guest g, GuestAddr list, GuestAddr row, GuestAddr colour,
+                              int32_t entry);
+
+// The first menu, the option list and the settings list of lobby scenes 15 and 16: tables that no
+// known word of the image holds, laid out at run time as copies of the menu's words, then the
+// rows (the side input, the value width and the value column at the menu's own slots).
+inline constexpr rex::SlotRow kOptionListSlots[] = {
+    QF_SLOT(Widget::kSlotHandleOtherInput, OptionToggleStep),
+    QF_SLOT(Widget::kSlotGetValueWidth, OptionListValueWidth),
+    QF_SLOT(Widget::kSlotDrawRowValue, OptionListDrawRowValue),
+};
+inline constexpr rex::SlotRow kSettingsListSlots[] = {
+    QF_SLOT(Widget::kSlotHandleOtherInput, SettingsListStep),
+    QF_SLOT(Widget::kSlotGetValueWidth, SettingsListValueWidth),
+    QF_SLOT(Widget::kSlotDrawRowValue, SettingsListDrawRowValue),
+};
+inline constexpr rex::ClassTable kLobbyMenuPanelAClass{
+    .name = "LobbyMenuPanelA", .slots = ui::kWidgetTableSlots, .base_image = kMenuWidgetVTable};
+inline constexpr rex::ClassTable kOptionListClass{.name = "OptionList",
+                                                  .slots = ui::kWidgetTableSlots,
+                                                  .base_image = kMenuWidgetVTable,
+                                                  .rows = kOptionListSlots};
+inline constexpr rex::ClassTable kSettingsListClass{.name = "SettingsList",
+                                                    .slots = ui::kWidgetTableSlots,
+                                                    .base_image = kMenuWidgetVTable,
+                                                    .rows = kSettingsListSlots};
 
 }  // namespace qf
