@@ -167,11 +167,21 @@ TEST_F(Type12Test, TheDelayAdvancesFromOneAndFromZeroAndEvent2StartsInTheSamePas
     Block().tickCountdown = delay;
     Advance();
     EXPECT_EQ(Phase(), 1) << delay;
-    EXPECT_EQ(int32_t(Block().tickCountdown) == delay - 1 || Task() != 0, true);
     ASSERT_NE(Task(), 0u);
     EXPECT_EQ(uint32_t(T().vtable), kStageType12Task2Table);
     EXPECT_EQ(State().stageEvent, 2);
   }
+  // Event 2's task clears the block; without memory for it the lowered word stays to be seen.
+  heap().FailAll(true);
+  for (int32_t delay : {1, 0}) {
+    InPhase(0);
+    DropTask();
+    Block().tickCountdown = delay;
+    Advance();
+    EXPECT_EQ(Phase(), 1) << delay;
+    EXPECT_EQ(int32_t(Block().tickCountdown), delay - 1);
+  }
+  heap().FailAll(false);
 }
 
 TEST_F(Type12Test, Phase1WaitsForAnEighthOfTheSlot12GaugeOnceTheWaveIsGone) {
@@ -437,10 +447,10 @@ TEST_F(Type12Test, CommandEightAttachesOnceAndNineHandsItsTeamOn) {
   EXPECT_EQ(B(9), 0);
   EXPECT_EQ(O(effects[0]).finished, 1);  // the attached effect ends
   const GuestAddr made = HandleGet(g(), rex::AddrOf(f, &Fighter::handle384));
-  if (made && made != effects[0]) {
-    EXPECT_EQ((std::tuple{O(made).actor.slotCopy, O(made).actor.team}),
-              (std::tuple{uint8_t(9), uint8_t(2)}));
-  }
+  ASSERT_NE(made, 0u);
+  ASSERT_NE(made, effects[0]);
+  EXPECT_EQ((std::tuple{O(made).actor.slotCopy, O(made).actor.team}),
+            (std::tuple{uint8_t(9), uint8_t(2)}));
   // Without an attack object (no memory) the copies are skipped.
   heap().FailAll(true);
   EXPECT_EQ(Run(9, 9), 4);
