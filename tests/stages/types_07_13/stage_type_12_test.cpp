@@ -654,6 +654,54 @@ TEST_F(Type12VolleyTest, ABusyPrincipalHoldsTheTimerAndAGoneTargetIsPassedOverBu
   EXPECT_EQ(Requested(), 3);
 }
 
+// --- Event 1's script
+// ---------------------------------------------------------------------------------
+
+TEST_F(Type12Test, Event1PlacesItsCastInOrderAtItsPoints) {
+  WithTask<StageType12Task1>(0);  // the view snapped to 2816.0
+  EXPECT_EQ(int32_t(View().centreX), U(2816));
+  View().centreX = U(1000);
+  Step();
+  const std::vector<std::tuple<uint32_t, uint32_t, int32_t, int32_t>> want{
+      {19, 8, U(1048), 0},      {26, 7, U(1176), U(96)},  {15, 9, U(936), -U(32)},
+      {15, 10, U(936), U(80)},  {49, 11, U(888), U(144)}, {23, 13, U(1000), U(32)},
+      {23, 14, U(1048), U(96)}, {23, 15, U(1000), U(160)}};
+  ASSERT_EQ(spawned_.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    const auto [kind, slot, x, z] = want[i];
+    const GuestAddr f = spawned_[i].fighter;
+    EXPECT_EQ((std::tuple{spawned_[i].kind, SlotFighter(g(), slot) == f,
+                          int32_t(O(f).body.position[0]), int32_t(O(f).body.position[2])}),
+              (std::tuple{kind, true, x, z}))
+        << i;
+  }
+  EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{1, 101, 101, 101}));
+  EXPECT_EQ(O(spawned_[2].fighter).small.boxLists, 16);
+  EXPECT_EQ(O(spawned_[5].fighter).small.boxLists, 255);
+  EXPECT_EQ((std::tuple{A(0), A(1), A(2), int32_t(Block().tickCountdown)}),
+            (std::tuple{5, 5, 5, 64}));
+  EXPECT_EQ(Requested(), 1);
+}
+
+TEST_F(Type12Test, Event1FramesTheLeaderAndTheFirstFighterInState9) {
+  const GuestAddr leader = At(7, 0x01000000);
+  At(0, 0x00800000);
+  WithTask<StageType12Task1>(9);
+  Block().tickCountdown = 1;
+  StageType12Task1::Step(g(), Task());  // the step alone: the run eases the window after it
+  EXPECT_EQ(Requested(), 10);
+  EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().currentHalfWidth),
+                        int32_t(Window().targetHalfWidth)}),
+            (std::tuple{0x00900000, U(112), 0x00400000}));
+  EXPECT_EQ((std::tuple{A(8), A(7), B(7), int32_t(Block().tickCountdown)}),
+            (std::tuple{7, 14, 1, 64}));
+  O(leader).body.position[0] = 0;
+  WithTask<StageType12Task1>(9);
+  Block().tickCountdown = 1;
+  StageType12Task1::Step(g(), Task());
+  EXPECT_EQ(int32_t(Window().targetHalfWidth), -0x00400000);
+}
+
 // --- Events 2 and 3
 // -----------------------------------------------------------------------------------
 
