@@ -247,10 +247,14 @@ constexpr const char* kType16WaitsForIdle =
     "the stage's second event waits for fighter 0 to stand idle before its group comes on";
 // The wave stages (types 5 and 11) reach the end of their route within the run on the play data
 // (no participant is seated to fight their waves), and the game makes the stage type that route
-// names: type 11's names type 12, which is not built, so scene 8 goes on with no stage.
+// names: type 11's names type 12, whose first event then holds as its own row does.
 constexpr const char* kWaveStageGoesOn =
-    "the wave stage ends and the next stage type it names is not built: scene 8 has no stage";
-constexpr int16_t kNoStage = -1;
+    "the wave stage ends and scene 8 goes on with stage type 12, whose first event then holds";
+// Stage type 12's first event brings its cast and throwers on, then throws only once no principal
+// fighter is busy; with no player and no principal fighter the busy check answers -1, and it waits.
+constexpr const char* kType12WaitsToThrow =
+    "stage type 12's first event waits to throw until the principal fighters stand, and none is "
+    "seated";
 // Type 5's route names type 6, which is built: scene 8 goes on with type 6's first event.
 constexpr const char* kWaveStageGoesOnToType6 =
     "the wave stage ends and scene 8 goes on with stage type 6, whose first event then holds";
@@ -502,6 +506,10 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 10},
+    {.name = "Scene8StageType12", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType12WaitsToThrow,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 12},
     {.name = "Scene8StageType13", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWaitsForTheScroll,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -519,9 +527,8 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 16},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kNoStage, .stops = kWaveStageGoesOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
-                    {0x82586B48, "the next stage type's constructor is not built"}},
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageGoesOn,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
      .inPlay = 0, .stageType = 11},
     {.name = "Scene8StageType51", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,

@@ -276,7 +276,7 @@ int32_t TurnToParameterWhenIdle(Guest g, const SlotCommandCall& c, int32_t next)
   return FinishCommand(g, c, next);
 }
 
-int32_t RunGrowthSequence(Guest g, const SlotCommandCall& c, int32_t end) {
+int32_t RunGrowthSequence(Guest g, const SlotCommandCall& c, int32_t end, bool steadyBoth) {
   constexpr int32_t kSteady = 128, kFull = 384, kLast = 1023;
   const GuestAddr f = c.fighter;
   be<int32_t>& step = CommandParameter(g, c);
@@ -324,7 +324,7 @@ int32_t RunGrowthSequence(Guest g, const SlotCommandCall& c, int32_t end) {
     eb.scaleFactorX = next;
     eb.scaleFactorY = next;
   } else if (next <= kFull) {
-    eb.scaleFactorX = next;
+    eb.scaleFactorX = steadyBoth ? kSteady : next;
     eb.scaleFactorY = kSteady;
   } else {
     eb.scaleFactorX = rex::ppc::SubW(768, next);

@@ -331,9 +331,10 @@ int32_t TurnToParameterWhenIdle(Guest g, const SlotCommandCall& c, int32_t next)
 // action 70 and sound 486 at the start, action 0 once B is above 767, B + 4 below 128, + 2 below
 // 384, then + (B - 368) / 8; the effects across the fighter (level B / 32, at most 3, 0 from 384
 // on) and a growing EffectC19 on the fighter's draw layer (+ 2, - 2 on odd frames), sound 487 at
-// 384. Once B passes 1023 the fighter is finished and the command becomes `end`. Answers the
-// command word.
-int32_t RunGrowthSequence(Guest g, const SlotCommandCall& c, int32_t end);
+// 384. Once B passes 1023 the fighter is finished and the command becomes `end`. The effect's
+// scale words follow B up to 128; then, up to 384, the first keeps following B and the second
+// stays 128 (`steadyBoth`: both stay 128). Answers the command word.
+int32_t RunGrowthSequence(Guest g, const SlotCommandCall& c, int32_t end, bool steadyBoth = false);
 
 // The messages a command pushes by the slot's role (the window idle and the slot's player byte not
 // negative): the ids of the role's row, or `others` for a role without one.

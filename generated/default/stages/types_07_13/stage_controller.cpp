@@ -2,8 +2,11 @@
 #include "stages/types_07_13/stage_controller.h"
 
 #include "core/handles/handle.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
+#include "stages/shape/stage_type_shape.h"
 #include "world/fighter_services/opponent_search.h"
 #include "world/fighter_services/world_random.h"
 
@@ -34,6 +37,17 @@ void RunStageControllerTargeting(Guest g, GuestAddr controller, GuestAddr fighte
     rex::CallVirtual<void>(g, controller, FighterController::kSlotNearestFirst);
     rex::CallVirtual<void>(g, controller, FighterController::kSlotNearestSecond);
   }
+}
+
+void RunStageControllerThink(Guest g, GuestAddr controller, int16_t end) {
+  FighterController& c = g.ref<FighterController>(controller);
+  if (!HandleGet(g, rex::AddrOf(controller, &FighterController::fighter)) ||
+      uint16_t(c.parameter) == uint16_t(end)) {
+    c.dropped = 1;
+    return;
+  }
+  if (GameStateView(g).stageEvent != 0) return;
+  RunStageControllerSteps(g, controller, end);
 }
 
 }  // namespace qf

@@ -28,4 +28,9 @@ static_assert(sizeof(StageController) == 84);
 // with one, the class's slots 6 then 5.
 void RunStageControllerTargeting(Guest g, GuestAddr controller, GuestAddr fighter);
 
+// The think of a stage controller whose state `end` drops it: dropped without its fighter or in
+// that state, nothing while a stage event runs, otherwise the class's step until it answers
+// non-zero.
+void RunStageControllerThink(Guest g, GuestAddr controller, int16_t end);
+
 }  // namespace qf

@@ -37,14 +37,7 @@ void PressRight(Guest g, GuestAddr controller, GuestAddr f) {
 }  // namespace
 
 void StageType10ControllerKind49::Think(Guest g, GuestAddr controller) {
-  FighterController& c = g.ref<FighterController>(controller);
-  if (!HandleGet(g, AddrOf(controller, &FighterController::fighter)) ||
-      uint16_t(c.parameter) == uint16_t(kDropped)) {
-    c.dropped = 1;
-    return;
-  }
-  if (GameStateView(g).stageEvent != 0) return;
-  RunStageControllerSteps(g, controller, kDropped);
+  RunStageControllerThink(g, controller, kDropped);
 }
 
 uint32_t StageType10ControllerKind49::Step(Guest g, GuestAddr controller) {

@@ -22,11 +22,7 @@ inline constexpr auto kTypes07To13FinishedTests = std::to_array<FinishedTestRow>
     {0x8258A0D8, 12},  // StageType13TaskStateIs12 (no task of type 13 ends in it)
 });
 
-struct StageType12Task1 {
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 2);
-};
-struct StageType12Task2 {
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes07To13FinishedTests, 3);
-};
-
 }  // namespace qf
+
+// The tasks of type 12 hold two of these tests as their own.
+#include "stages/types_07_13/stage_type_12_tasks.h"  // IWYU pragma: export

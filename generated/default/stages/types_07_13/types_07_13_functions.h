@@ -11,6 +11,7 @@
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_09.h"
 #include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_07_13/stage_type_12.h"
 #include "stages/types_07_13/stage_type_13.h"
 #include "stages/types_07_13/task_finished_tests.h"
 
@@ -74,6 +75,27 @@ inline constexpr auto kTypes07To13Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType11Task1::Run),
     QF_ROUTINE_ENTRY(StageType11Task2::Run),
     QF_ROUTINE_ENTRY(StageType11::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType12::Construct),
+    QF_ROUTINE_ENTRY(StageType12Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType12Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType12Task3::Construct),
+    QF_ROUTINE_ENTRY(StageType12::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType12::SpawnEventTask3),
+    QF_ROUTINE_ENTRY(StageType12ControllerKind50::Construct),
+    QF_ROUTINE_ENTRY(StageType12::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType12::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType12::InterpretSlotCommands),
+    QF_ROUTINE_ENTRY(StageType12Task1::Step),
+    QF_ROUTINE_ENTRY(StageType12Task2::Step),
+    QF_ROUTINE_ENTRY(StageType12Task3::Step),
+    QF_ROUTINE_ENTRY(StageType12Controller::StepRetreat),
+    QF_ROUTINE_ENTRY(StageType12Controller::Think),
+    QF_ROUTINE_ENTRY(StageType12Controller::StepGaugeFloor),
+    QF_ROUTINE_ENTRY(StageType12::CreateStageController),
+    QF_ROUTINE_ENTRY(StageType12Task1::Run),
+    QF_ROUTINE_ENTRY(StageType12Task2::Run),
+    QF_ROUTINE_ENTRY(StageType12Task3::Run),
+    QF_ROUTINE_ENTRY(StageType12::AdvanceEvents),
     QF_ROUTINE_ENTRY(StageType13::Construct),
     QF_ROUTINE_ENTRY(StageType13Task1::Construct),
     QF_ROUTINE_ENTRY(StageType13Task2::Construct),
@@ -97,6 +119,7 @@ inline constexpr auto kTypes07To13Functions = rex::JoinFunctionLists(
     rex::RowEntries<StageDataGetter, kStageType09Getters>(),
     rex::RowEntries<StageDataGetter, kStageType10Getters>(),
     rex::RowEntries<StageDataGetter, kStageType11Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType12Getters>(),
     rex::RowEntries<StageDataGetter, kStageType13Getters>(),
     rex::RowEntries<TaskFinishedTest, kTypes07To13FinishedTests>());
 
@@ -115,6 +138,12 @@ inline constexpr auto kTypes07To13ClassTables = std::to_array<const rex::ClassTa
     &kStageType11Class,
     &kStageType11Task1Class,
     &kStageType11Task2Class,
+    &kStageType12Class,
+    &kStageType12Task1Class,
+    &kStageType12Task2Class,
+    &kStageType12Task3Class,
+    &kStageType12ControllerKind49Class,
+    &kStageType12ControllerKind50Class,
     &kStageType13Class,
     &kStageType13Task1Class,
     &kStageType13Task2Class,

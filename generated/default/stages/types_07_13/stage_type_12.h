@@ -1,0 +1,143 @@
+// Stage type 12: three events around the kind-14 fighter of slot 12. Event 1 (StageType12Task1)
+// places the cast, brings in three throwers whose volley of six arcing objects falls on the
+// fighters of slots 7, 8 and 13 to 15, then two kind-49 fighters and the kind-14 fighter with the
+// stage's controller of kind 50, and talks the party through messages 1 to 5. Once slot 7 is empty
+// and the delay has run out, event 2 (StageType12Task2) brings in up to six reinforcements by the
+// players' gauges. Once slots 13 to 22 are empty and the slot-12 fighter is down to an eighth of
+// its gauge A, event 3 (StageType12Task3) closes the stage: the effect sequence on the slot-12
+// fighter, the banner, kinds 26 and 14 marked and GameState +945 = -1. The class adds no fields to
+// the Stage. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_07_13/stage_controller.h"
+#include "stages/types_07_13/stage_type_12_tasks.h"
+#include "stages/types_07_13/task_finished_tests.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType12Table = 0x8232F2E0;
+inline constexpr GuestAddr kStageType12Task1Table = 0x8232F35C;
+inline constexpr GuestAddr kStageType12Task2Table = 0x8232F368;
+inline constexpr GuestAddr kStageType12Task3Table = 0x8232F374;
+inline constexpr GuestAddr kStageType12ControllerKind50Table = 0x8232F380;
+inline constexpr GuestAddr kStageType12ControllerKind49Table = 0x8232F3C8;
+
+// The stage's data getters, in guest address order.
+inline constexpr auto kStageType12Getters = std::to_array<DataGetterRow>({
+    {0x82586B88, GetterAnswer::kConstant, 12},         // GetTypeId
+    {0x82586B90, GetterAnswer::kAddress, 0x8232F458},  // GetConstantTable1
+    {0x82586BA0, GetterAnswer::kAddress, 0x8232F460},  // GetConstantTable2
+    {0x82586BB0, GetterAnswer::kAddress, 0x8232F470},  // GetConstantTable3
+    {0x82586BC0, GetterAnswer::kAddress, 0x8232F488},  // GetConstantTable4
+    {0x82586BD0, GetterAnswer::kAddress, 0x82921F04},  // GetDataRecord1
+    {0x82586BE0, GetterAnswer::kAddress, 0x82921F10},  // GetDataRecord2
+    {0x82586BF0, GetterAnswer::kAddress, 0x8232F4A0},  // GetConstantTable5
+    {0x82586C00, GetterAnswer::kAddress, 0x8232F5D8},  // GetConstantTable6
+});
+static_assert(kStageType12Getters.size() == 9);
+static_assert(kStageType12Getters[8].address - kStageType12Getters[1].address == 7 * 16);
+
+struct StageType12 {
+  static constexpr int16_t kController49 = 49, kController50 = 50;
+  static constexpr uint32_t kHeldSlot = 12;  // the kind-14 fighter the three events script
+
+  Stage stage;
+
+  // Stage::Construct, then this class's table. Answers the stage.
+  QF_STATIC_ROUTINE(0x82586B48, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82586DC8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 11; also named SpawnEventTasks): phases 0 to 2 (any phase from 3
+  // on, read unsigned, idles), then the stage's timer.
+  QF_STATIC_ROUTINE(0x82589E58, void, AdvanceEvents, GuestAddr stage);
+  // Phase 0: event 1, then slot 7 empty and the delay word (the block's countdown) lowered to 0 or
+  // below.
+  QF_STATIC_ROUTINE(0x82586F30, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Phase 1: event 2, then slots 13 to 22 empty and the slot-12 fighter's gauge A at most an eighth
+  // of its maximum.
+  QF_STATIC_ROUTINE(0x82587010, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // Phase 2: event 3.
+  QF_STATIC_ROUTINE(0x82586E28, uint32_t, SpawnEventTask3, GuestAddr stage);
+  // Stage slot 12: kinds 49 and 50 (the low halfword, signed) get the stage's controllers; every
+  // other kind 0.
+  QF_STATIC_ROUTINE(0x82589950, GuestAddr, CreateStageController, GuestAddr stage, int16_t kind);
+  // Stage slot 13: commands 2 to 19; -1 for a slot without a fighter.
+  QF_STATIC_ROUTINE(0x82587110, int32_t, InterpretSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType12Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetConstantTable1, StageDataGetter, kStageType12Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetConstantTable2, StageDataGetter, kStageType12Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetConstantTable3, StageDataGetter, kStageType12Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetConstantTable4, StageDataGetter, kStageType12Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetDataRecord1, StageDataGetter, kStageType12Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetDataRecord2, StageDataGetter, kStageType12Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetConstantTable5, StageDataGetter, kStageType12Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetConstantTable6, StageDataGetter, kStageType12Getters, 8);
+};
+static_assert(sizeof(StageType12) == kStageSize);
+
+inline constexpr auto kStageType12Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType12::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType12::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController,
+                    StageType12::CreateStageControllerAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType12::InterpretSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType12Class{
+    .name = "StageType12", .image = kStageType12Table, .rows = kStageType12Slots};
+
+QF_STAGE_TASK_CLASS(12, 1, StageType12Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(12, 2, StageType12Task2::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(12, 3, kTypes07To13FinishedTests[1].address);
+
+// The stage's controllers of kinds 49 and 50 (84 bytes each, on ControllerKind08): their state in
+// the base's `parameter` (+24): 0 fresh, 1 running, 2 retreated, 3 done (the think drops it).
+// Each class's step (its slot 10) is one of the two steps below; which one is the image's table.
+struct StageType12Controller {
+  static constexpr int16_t kFresh = 0, kRunning = 1, kRetreated = 2, kDone = 3;
+  static constexpr int32_t kSentOffAction = 114;
+  static constexpr int32_t kLeaveAction = 101;
+
+  StageController c;
+
+  // The think (slot 1): dropped without its fighter or in state 3; nothing while an event runs;
+  // otherwise the step (slot 10) until it answers non-zero.
+  QF_STATIC_ROUTINE(0x82589790, void, Think, GuestAddr controller);
+  // Targeting; a fighter sent off (action 114) leaves (action 101, out of both teams), state 2.
+  // Answers 1, also without its fighter.
+  QF_STATIC_ROUTINE(0x82589628, uint32_t, StepRetreat, GuestAddr controller);
+  // Targeting; gauge A held at a sixteenth of its maximum or above. Answers 1, also without its
+  // fighter.
+  QF_STATIC_ROUTINE(0x82589820, uint32_t, StepGaugeFloor, GuestAddr controller);
+};
+static_assert(sizeof(StageType12Controller) == sizeof(StageController));
+
+// Kind 50's constructor: ControllerKind08's, the stage at +80, the class's table. A base that
+// answers 0 leaves the block unwritten and answers 0.
+struct StageType12ControllerKind50 {
+  QF_STATIC_ROUTINE(0x82586EE0, GuestAddr, Construct, GuestAddr controller, GuestAddr stage);
+};
+
+inline constexpr rex::SlotRow kStageType12ControllerSlots[] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType12Controller::ThinkAddress),
+};
+inline constexpr rex::ClassTable kStageType12ControllerKind49Class{
+    .name = "StageType12ControllerKind49",
+    .image = kStageType12ControllerKind49Table,
+    .rows = kStageType12ControllerSlots};
+inline constexpr rex::ClassTable kStageType12ControllerKind50Class{
+    .name = "StageType12ControllerKind50",
+    .image = kStageType12ControllerKind50Table,
+    .rows = kStageType12ControllerSlots};
+
+}  // namespace qf
