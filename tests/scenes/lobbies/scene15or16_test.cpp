@@ -471,6 +471,17 @@ TEST_F(Scene15Or16Test, TheSessionFlowsEndByTheFlowsResult) {
   }
 }
 
+TEST_F(Scene15Or16Test, TheUpdateRunsTheSystemFlowSoItsDialogsCanEnd) {
+  Make();
+  const GuestAddr update = NextFakeAddress();
+  Fake(update, [](rex::Guest) {});
+  image().U32(kSystemFlowVTable + 4 * SystemFlow::kSlotUpdate, update);
+  Enter(S16::kSessionFlow0, S16::kSessionMenu);
+  S16::Update(g(), scene_);
+  S16::Update(g(), scene_);
+  EXPECT_EQ(CallCount(update), 2u);
+}
+
 TEST_F(Scene15Or16Test, CreateIsRegisteredAtTheSwitch) {
   const GuestAddr scene = rex::CallGuest<GuestAddr>(g(), kCreateScene15Or16, 1u);
   ASSERT_NE(scene, 0u);
