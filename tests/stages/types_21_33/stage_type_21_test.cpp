@@ -68,8 +68,10 @@ TEST_F(Type21Test, CreateStageBuildsTheClassOverAUsedBlockAndOnlyBit0OfTheDestru
 }
 
 TEST_F(Type21Test, TheGettersAnswerTheirListedValues) {
-  const std::pair<GuestAddr, uint32_t> listed[] = {{0x825A2130, 17570},      {0x825A2138, 0x823331E0},
-                                                   {0x825A2148, 0x8233403C}, {0x825A2158, 0x82334050},
+  const std::pair<GuestAddr, uint32_t> listed[] = {{0x825A2130, 17570},
+                                                   {0x825A2138, 0x823331E0},
+                                                   {0x825A2148, 0x8233403C},
+                                                   {0x825A2158, 0x82334050},
                                                    {0x825A2168, 0x82333958}};
   for (const auto& [at, value] : listed) EXPECT_EQ(rex::CallGuest<uint32_t>(g(), at), value) << at;
   // The stage type comes from the image's routine answering 21.
@@ -162,7 +164,8 @@ TEST_F(Type21Test, Event1SetsTheViewAndItsRunAsksSlot0FirstThenThePrincipalsThen
   Step();
   EXPECT_EQ(calls, (std::vector<std::pair<int32_t, uint32_t>>{
                        {0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {7, 255}, {8, 255}}));
-  EXPECT_EQ(Results<StageType21Task1>(), (std::vector<int32_t>{100, 101, 102, 103, 104, 105, 107, -1}));
+  EXPECT_EQ(Results<StageType21Task1>(),
+            (std::vector<int32_t>{100, 101, 102, 103, 104, 105, 107, -1}));
 }
 
 TEST_F(Type21Test, AnEmptySlotAnswersMinus1AndKeepsItsCommand) {
@@ -171,9 +174,9 @@ TEST_F(Type21Test, AnEmptySlotAnswersMinus1AndKeepsItsCommand) {
   Put(7);
   Command(7, 0);
   Step();
-  EXPECT_EQ((std::tuple{TaskAs<StageType21Task1>().results[StageType21Task1::kSlot8].get(), A(8),
-                        B(8)}),
-            (std::tuple{-1, 5, 7}));
+  EXPECT_EQ(
+      (std::tuple{TaskAs<StageType21Task1>().results[StageType21Task1::kSlot8].get(), A(8), B(8)}),
+      (std::tuple{-1, 5, 7}));
   EXPECT_EQ(TaskAs<StageType21Task1>().results[StageType21Task1::kSlot7], 0);
 }
 
@@ -182,7 +185,8 @@ TEST_F(Type21Test, State0SpawnsTheGuideAndAPartyFighterOnlyForAnEmptyFirstPrinci
     int32_t p0;
     bool occupied;
   };
-  for (const Case c : {Case{3, false}, Case{3, true}, Case{0, true}, Case{1, true}, Case{2, true}}) {
+  for (const Case c :
+       {Case{3, false}, Case{3, true}, Case{0, true}, Case{1, true}, Case{2, true}}) {
     SCOPED_TRACE(c.p0);
     spawned_.clear();
     for (uint32_t slot = 0; slot < 8; ++slot) PlaceInSlot(slot, 0);
@@ -199,8 +203,7 @@ TEST_F(Type21Test, State0SpawnsTheGuideAndAPartyFighterOnlyForAnEmptyFirstPrinci
                 (std::tuple{1u, uint32_t(c.p0), 0, U(96), uint8_t(35)}));
     }
     // Slots 7, 2, 1, P0 and 0 get command 3 (P0 among them when it is 0, 1 or 2).
-    EXPECT_EQ(As({0, 1, 2, 3, 4, 7}),
-              (std::vector<int32_t>{3, 3, 3, c.p0 == 3 ? 3 : 0, 0, 3}));
+    EXPECT_EQ(As({0, 1, 2, 3, 4, 7}), (std::vector<int32_t>{3, 3, 3, c.p0 == 3 ? 3 : 0, 0, 3}));
     EXPECT_EQ((std::tuple{N(), Requested()}), (std::tuple{0, int16_t(1)}));
   }
 }

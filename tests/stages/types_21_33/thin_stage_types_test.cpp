@@ -134,7 +134,8 @@ TEST_F(ThinTypesTest, CreateStageBuildsEachTypeOverAUsedBlockWithItsWallAndItsDe
     EXPECT_EQ(g().u32(stage), t.table);
     EXPECT_EQ(g().ref<Stage>(stage).eventTask, 0u);
     // Type 33 keeps the wall as the stage base leaves it: none.
-    const std::tuple<int32_t, int> wall = t.wallRight ? std::tuple{t.wallRight, 1} : std::tuple{0, 0};
+    const std::tuple<int32_t, int> wall =
+        t.wallRight ? std::tuple{t.wallRight, 1} : std::tuple{0, 0};
     EXPECT_EQ((std::tuple{View().wallRight.get(), int(View().wallRightActive)}), wall);
     // Bit 0 clear frees nothing.
     EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), t.destructor, stage, 0u), stage);

@@ -193,7 +193,8 @@ uint32_t StageType21Task1::Step(Guest g, GuestAddr task) {
       // The music fades on its own count beside the newcomer's.
       if (block.commandCounter > 0) {
         block.commandCounter = block.commandCounter - 1;
-        SetMusicLevel(g, MulS(float(int32_t(block.commandCounter)), g.f32(kStageMusicLevelPerPass)));
+        SetMusicLevel(g,
+                      MulS(float(int32_t(block.commandCounter)), g.f32(kStageMusicLevelPerPass)));
       }
       const int32_t n = s.n;
       if (n <= kFadeInFrom) {

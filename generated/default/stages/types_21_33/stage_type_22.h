@@ -39,7 +39,7 @@ static_assert(kStageType22Getters.size() == 10);
 static_assert(kStageType22Getters[9].address - kStageType22Getters[0].address == 9 * 16);
 
 struct StageType22 {
-  static constexpr int32_t kWallRight = 0x0F800000;   // 3968.0
+  static constexpr int32_t kWallRight = 0x0F800000;    // 3968.0
   static constexpr int32_t kClearCentre = 0x0EA00000;  // 3744.0
   static constexpr int32_t kAreasNeeded = 4;
   static constexpr int32_t kAreaKind = 45;  // marked when the stage is cleared by its areas
