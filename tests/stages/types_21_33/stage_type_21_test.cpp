@@ -15,6 +15,7 @@
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "stages/types_07_13/task_finished_tests.h"
 #include "stages/types_21_33/stage_type_21.h"
+#include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/types_14_20/event_stage_fixture.h"
 
 namespace qf::test {
@@ -48,23 +49,9 @@ class Type21Test : public EventStageTest {
 };
 
 TEST_F(Type21Test, CreateStageBuildsTheClassOverAUsedBlockAndOnlyBit0OfTheDestructorFrees) {
-  State().stageType = 21;
-  const GuestAddr block = crt::OperatorNew(g(), 203968);
-  std::memset(g().host(block), 0xA5, 203968);
-  crt::OperatorDelete(g(), block);
-  const GuestAddr stage = CreateStage(g());
-  ASSERT_EQ(stage, block);
-  EXPECT_EQ(g().u32(stage), kStageType21Table);
-  EXPECT_EQ(IntermediateStageView(g(), stage).commandOnce, 0);
-  EXPECT_EQ(g().ref<Stage>(stage).eventTask, 0u);
-  // Bit 0 clear: destroyed, not freed (the block is not handed out again).
-  EXPECT_EQ(StageType21::DeletingDestructor(g(), stage, 0), stage);
-  const GuestAddr other = crt::OperatorNew(g(), 203968);
-  EXPECT_NE(other, stage);
-  crt::OperatorDelete(g(), other);
-  EXPECT_EQ(StageType21::DeletingDestructor(g(), stage, 1), stage);
-  EXPECT_EQ(crt::OperatorNew(g(), 203968), stage);
-  crt::OperatorDelete(g(), stage);
+  ExpectCreatedOverUsedBlock(
+      g(), 21, 203968, kStageType21Table, StageType21::DeletingDestructorAddress,
+      [this](GuestAddr stage) { EXPECT_EQ(IntermediateStageView(g(), stage).commandOnce, 0); });
 }
 
 TEST_F(Type21Test, TheGettersAnswerTheirListedValues) {

@@ -17,16 +17,12 @@
 #include "stages/types_21_33/stage_type_22.h"
 #include "stages/types_21_33/stage_type_32.h"
 #include "stages/types_21_33/stage_type_33.h"
+#include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/support/stage_type_fixture.h"
 
 namespace qf::test {
 namespace {
 
-struct ListedGetter {
-  GuestAddr address;
-  GuestAddr value;
-  bool wordAt;
-};
 struct ListedType {
   uint32_t type;
   GuestAddr constructor, destructor, table, typeGetter;
@@ -81,16 +77,9 @@ const std::vector<ListedType> kListed = {
       {0x825AFDC8, 0x82339448, false}}},
 };
 
-class ThinTypesTest : public StageTypeTest {
+class ThinTypesTest : public StageMarksTest {
  protected:
-  ThinTypesTest() {
-    State().difficulty = 1;  // GameState +941: the progress bits are set
-    int16_t code = 0;
-    for (int32_t kind : {31, 23, 46, 45, 30, 39, 40, 41, 42, 43}) {
-      image().U16(kKindProgressCodes + 2 * uint32_t(kind), uint16_t(code));
-      codes_[kind] = code++;
-    }
-  }
+  ThinTypesTest() : StageMarksTest({31, 23, 46, 45, 30, 39, 40, 41, 42, 43}) {}
   void Make(GuestAddr table, GuestAddr advance) {
     MakeStage(table, {{Stage::kSlotRunSteps, advance}});
     S().scriptTask = Alloc(sizeof(StageScriptTask));
@@ -98,25 +87,13 @@ class ThinTypesTest : public StageTypeTest {
     State().scriptByte945 = 0;
   }
   void AreaAt(int32_t area) { g().ref<StageScriptTask>(S().scriptTask).recordIndex = area; }
-  uint32_t Marks() { return uint32_t(ProgressDataView(g()).kindBits[0]); }
-  uint32_t MarksOf(const std::vector<int32_t>& kinds) {
-    uint32_t bits = 0;
-    for (int32_t k : kinds) bits |= 1u << codes_[k];
-    return bits;
-  }
-  std::map<int32_t, int16_t> codes_;
 };
 
 TEST_F(ThinTypesTest, EveryGetterAndStageTypeAnswersItsListedValueThroughItsEntry) {
   for (const ListedType& t : kListed) {
     SCOPED_TRACE(t.type);
     EXPECT_EQ(rex::CallGuest<uint32_t>(g(), t.typeGetter), t.type);
-    for (const ListedGetter& r : t.getters) {
-      SCOPED_TRACE(r.address);
-      if (r.wordAt) image().U32(r.value, r.value ^ 0x5A5A5A5A);
-      EXPECT_EQ(rex::CallGuest<uint32_t>(g(), r.address),
-                r.wordAt ? (r.value ^ 0x5A5A5A5A) : r.value);
-    }
+    ExpectListedGetters(g(), image(), t.getters);
   }
 }
 
@@ -125,26 +102,12 @@ TEST_F(ThinTypesTest, CreateStageBuildsEachTypeOverAUsedBlockWithItsWallAndItsDe
     SCOPED_TRACE(t.type);
     View().wallRight = 77;
     View().wallRightActive = 0;
-    State().stageType = uint8_t(t.type);
-    const GuestAddr block = crt::OperatorNew(g(), kStageSize);
-    std::memset(g().host(block), 0xA5, kStageSize);
-    crt::OperatorDelete(g(), block);
-    const GuestAddr stage = CreateStage(g());
-    ASSERT_EQ(stage, block);
-    EXPECT_EQ(g().u32(stage), t.table);
-    EXPECT_EQ(g().ref<Stage>(stage).eventTask, 0u);
-    // Type 33 keeps the wall as the stage base leaves it: none.
-    const std::tuple<int32_t, int> wall =
-        t.wallRight ? std::tuple{t.wallRight, 1} : std::tuple{0, 0};
-    EXPECT_EQ((std::tuple{View().wallRight.get(), int(View().wallRightActive)}), wall);
-    // Bit 0 clear frees nothing.
-    EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), t.destructor, stage, 0u), stage);
-    const GuestAddr other = crt::OperatorNew(g(), kStageSize);
-    EXPECT_NE(other, stage);
-    crt::OperatorDelete(g(), other);
-    EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), t.destructor, stage, 1u), stage);
-    EXPECT_EQ(crt::OperatorNew(g(), kStageSize), stage);
-    crt::OperatorDelete(g(), stage);
+    ExpectCreatedOverUsedBlock(g(), t.type, kStageSize, t.table, t.destructor, [&](GuestAddr) {
+      // Type 33 keeps the wall as the stage base leaves it: none.
+      const std::tuple<int32_t, int> wall =
+          t.wallRight ? std::tuple{t.wallRight, 1} : std::tuple{0, 0};
+      EXPECT_EQ((std::tuple{View().wallRight.get(), int(View().wallRightActive)}), wall);
+    });
   }
 }
 
