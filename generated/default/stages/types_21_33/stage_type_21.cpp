@@ -61,11 +61,9 @@ constexpr int32_t kTargetHalfWidth = 0xA00000;  // 160.0
 constexpr int32_t kMusicTrack = 2;
 constexpr uint32_t kFirstMessage = 40, kSecondMessage = 41;
 
-// The float the script fades on the newcomer: the image's 1.0 and 0.0 at the ends, its step (the
-// image float that is also the computed cells' scale).
-constexpr GuestAddr kFadeFull = addr::kCoordHigh;
-constexpr GuestAddr kFadeNone = addr::kCoordLow;
-constexpr GuestAddr kFadeStep = addr::kFloat82014150;
+// The float the script fades on the newcomer runs between the image's 0.0 (addr::kCoordLow) and
+// 1.0 (addr::kCoordHigh) by the image float addr::kFloat82014150 per tick (the computed cells'
+// scale as well).
 
 namespace cmd {
 constexpr int32_t kEnter = 3, kStand = 4, kGather = 8, kNewcomerEnter = 3, kNewcomerWait = 5,
@@ -178,7 +176,7 @@ uint32_t StageType21Task1::Step(Guest g, GuestAddr task) {
     case 3: {
       if (!s.WindowIdle()) break;
       const GuestAddr f = SpawnNewcomer(g, rex::ppc::AddW(s.view.edgeRight, kNewcomerOffset));
-      SetNewcomerFade(g, f, g.f32(kFadeNone));
+      SetNewcomerFade(g, f, g.f32(addr::kCoordLow));
       SetSlotCommand(g, s.stage, int32_t(StageType21::kNewcomerSlot), cmd::kNewcomerEnter);
       Give(g, s.stage, {int32_t(StageType21::kGuideSlot), 2, 1, p0, 0}, cmd::kGather);
       s.n = kFadeFrames;
@@ -199,7 +197,7 @@ uint32_t StageType21Task1::Step(Guest g, GuestAddr task) {
       const int32_t n = s.n;
       if (n <= kFadeInFrom) {
         SetNewcomerFade(g, SlotFighter(g, StageType21::kNewcomerSlot),
-                        SubS(g.f32(kFadeFull), MulS(float(n), g.f32(kFadeStep))));
+                        SubS(g.f32(addr::kCoordHigh), MulS(float(n), g.f32(addr::kFloat82014150))));
       }
       SetSlotCommand(g, s.stage, int32_t(StageType21::kNewcomerSlot), cmd::kNewcomerWait);
       if (!s.AboveZero()) break;
@@ -211,7 +209,7 @@ uint32_t StageType21Task1::Step(Guest g, GuestAddr task) {
     }
     case 5:
       if (!s.AboveZero()) break;
-      SetNewcomerFade(g, SlotFighter(g, StageType21::kNewcomerSlot), g.f32(kFadeFull));
+      SetNewcomerFade(g, SlotFighter(g, StageType21::kNewcomerSlot), g.f32(addr::kCoordHigh));
       GameStateView(g).stageEvent = StageType21::kHandOverEvent;
       s.Next();
       break;
