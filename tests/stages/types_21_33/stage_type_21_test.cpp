@@ -2,6 +2,7 @@
 // closing phases), event 1's task and run, and its script from the spawns to the hand-over.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <tuple>
 #include <utility>
@@ -22,7 +23,8 @@ namespace qf::test {
 namespace {
 
 constexpr float kLevelStep = 1.0f / 128;  // the music level per pass, as planted
-constexpr float kFadeStep = 1.0f / 127;   // the newcomer's fade step, as planted
+// The newcomer's fade step, as planted: 1 - 127 x step rounded twice differs from the fused form.
+constexpr float kFadeStep = 0.007f;
 
 class Type21Test : public EventStageTest {
  protected:
@@ -261,6 +263,7 @@ TEST_F(Type21Test, State4FadesTheMusicFor112TicksAndTheNewcomerInFrom127ThenHand
   // The fade-in: untouched until the count is at 127, then 1 - n x step (two roundings).
   EXPECT_EQ(fades[128], 0.0f);
   EXPECT_EQ(fades[129], 1.0f - float(127) * kFadeStep);
+  EXPECT_NE(fades[129], std::fma(-127.0f, kFadeStep, 1.0f));
   EXPECT_EQ(fades[255], 1.0f - kFadeStep);
   EXPECT_EQ((std::tuple{A(8), N(), Track(), Requested()}), (std::tuple{6, 128, 2, int16_t(5)}));
   // State 5: 128 ticks, then full and the hand-over.
