@@ -77,6 +77,7 @@
 #include "generated/default/stages/types_00_06/types_00_06_functions.h"
 #include "generated/default/stages/types_07_13/types_07_13_functions.h"
 #include "generated/default/stages/types_14_20/types_14_20_functions.h"
+#include "generated/default/stages/types_21_33/types_21_33_functions.h"
 #include "generated/default/stages/types_51_65/types_51_65_functions.h"
 #include "generated/default/ui/elements/elements_functions.h"
 #include "generated/default/ui/menu_pages/menu_pages_functions.h"
@@ -191,6 +192,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kTypes00To06Functions,
     kTypes07To13Functions,
     kTypes14To20Functions,
+    kTypes21To33Functions,
     kTypes51To65Functions,
     kMainMenuFunctions,
     kFighterSelectFunctions,
@@ -269,6 +271,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kTypes00To06ClassTables,
     kTypes07To13ClassTables,
     kTypes14To20ClassTables,
+    kTypes21To33ClassTables,
     kTypes51To65ClassTables,
     kMainMenuClassTables,
     kFighterSelectClassTables,

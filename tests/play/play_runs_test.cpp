@@ -245,6 +245,15 @@ constexpr const char* kType15WaitsForIdle =
 // fighters of slots 0 to 5 to stand idle before it brings its group on.
 constexpr const char* kType16WaitsForIdle =
     "the stage's second event waits for fighter 0 to stand idle before its group comes on";
+// Stage type 21's event brings its guide on, then waits for the fighters of slots 0 to 5 to stand
+// still before its messages.
+constexpr const char* kType21WaitsForIdle =
+    "stage type 21's event brings its guide on and waits for the fighters to stand still";
+// The stages without events of types 22, 32 and 33 end once play has reached a later area of the
+// stage (or, in type 22, the view has scrolled far to the right); the play data's area list holds
+// none, and no seated fighter scrolls the view.
+constexpr const char* kAreaStageWaits =
+    "the stage waits for an area that the play data's area list does not hold";
 // The wave stages (types 5 and 11) reach the end of their route within the run on the play data
 // (no participant is seated to fight their waves), and the game makes the stage type that route
 // names: type 11's names type 12, whose first event then holds as its own row does.
@@ -526,6 +535,22 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType16WaitsForIdle,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 16},
+    {.name = "Scene8StageType21", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType21WaitsForIdle,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 21},
+    {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 22},
+    {.name = "Scene8StageType32", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 32},
+    {.name = "Scene8StageType33", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 33},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageGoesOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},

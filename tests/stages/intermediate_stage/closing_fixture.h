@@ -22,6 +22,7 @@
 #include "stages/intermediate_stage/closing_events.h"
 #include "stages/intermediate_stage/event8_task.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
+#include "stages/shape/closing_phases.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/fighters/fighter_factory.h"
 
@@ -37,18 +38,7 @@ class ClosingTest : public StageTypeTest {
 
   ClosingTest() {
     const GuestAddr dispatch = NextFakeAddress();
-    Fake(dispatch, [](Guest t) {
-      static constexpr auto kRows = std::to_array<EventPhaseRow>({
-          {100, IntermediateStage::SpawnSpecialEventTask},
-          {101, IntermediateStage::CheckSlot8FinishAction},
-          {102, IntermediateStage::SpawnEventTask13},
-          {103, IntermediateStage::SpawnEventTask14},
-          {104, IntermediateStage::SpawnEventTask15},
-          {105, IntermediateStage::SpawnEventTask16},
-          {106, IntermediateStage::SpawnEventTask17},
-      });
-      RunEventPhases(t, t.ctx.r3.u32, kRows);
-    });
+    Fake(dispatch, [](Guest t) { RunEventPhases(t, t.ctx.r3.u32, kIntermediateClosingPhases); });
     const GuestAddr interpret = NextFakeAddress();
     Fake(interpret, [this](Guest t) {
       const int32_t slot = t.ctx.r4.s32;

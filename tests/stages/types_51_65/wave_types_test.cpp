@@ -20,17 +20,12 @@
 #include "stages/types_51_65/stage_type_57.h"
 #include "stages/types_51_65/stage_type_59.h"
 #include "stages/types_51_65/type56_finished_tests.h"
+#include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/support/stage_type_fixture.h"
 
 namespace qf::test {
 namespace {
 
-// One getter as listed: its address, and the address it answers or the image word it reads.
-struct ListedGetter {
-  GuestAddr address;
-  GuestAddr value;
-  bool wordAt;
-};
 struct ListedType {
   uint32_t type;
   GuestAddr constructor, destructor, table, typeGetter;
@@ -114,13 +109,7 @@ TEST_F(TypeRowsTest, EveryGetterAnswersItsListedAddressOrImageWordThroughItsEntr
   for (const ListedType& t : kListed) {
     SCOPED_TRACE(t.type);
     EXPECT_EQ(rex::CallGuest<uint32_t>(g(), t.typeGetter), t.type);
-    for (const ListedGetter& r : t.getters) {
-      SCOPED_TRACE(r.address);
-      // The word read is planted as one that names its own address.
-      if (r.wordAt) image().U32(r.value, r.value ^ 0x5A5A5A5A);
-      EXPECT_EQ(rex::CallGuest<uint32_t>(g(), r.address),
-                r.wordAt ? (r.value ^ 0x5A5A5A5A) : r.value);
-    }
+    ExpectListedGetters(g(), image(), t.getters);
   }
 }
 
@@ -144,19 +133,10 @@ TEST_F(TypeRowsTest, CreateStageBuildsEachTypeOverAUsedBlockAndItsDestructorFree
   for (const ListedType& t : kListed) {
     SCOPED_TRACE(t.type);
     View().depthMax = 7;
-    State().stageType = uint8_t(t.type);
-    const GuestAddr block = crt::OperatorNew(g(), kStageSize);
-    std::memset(g().host(block), 0xA5, kStageSize);
-    crt::OperatorDelete(g(), block);
-    const GuestAddr stage = CreateStage(g());
-    ASSERT_EQ(stage, block);
-    EXPECT_EQ(g().u32(stage), t.table);
-    EXPECT_EQ(g().ref<Stage>(stage).eventTask, 0u);
-    // Only type 52 sets the view's depth word to 300.
-    EXPECT_EQ(View().depthMax == 300, t.type == 52);
-    EXPECT_EQ(rex::CallGuest<GuestAddr>(g(), t.destructor, stage, 1u), stage);
-    EXPECT_EQ(crt::OperatorNew(g(), kStageSize), stage);  // the block was freed
-    crt::OperatorDelete(g(), stage);
+    ExpectCreatedOverUsedBlock(g(), t.type, kStageSize, t.table, t.destructor, [&](GuestAddr) {
+      // Only type 52 sets the view's depth word to 300.
+      EXPECT_EQ(View().depthMax == 300, t.type == 52);
+    });
   }
 }
 
@@ -173,29 +153,14 @@ const std::vector<WaveEnd> kWaveEnds = {
     {57, kStageType57Table, StageType57::AdvanceEventsAddress, 4, {35, 30, 25, 45}},
 };
 
-class WaveEndTest : public StageTypeTest {
+class WaveEndTest : public StageMarksTest {
  protected:
-  WaveEndTest() {
-    State().difficulty = 1;  // GameState +941: the progress bits are set
-    // Each kind that can be marked its own progress bit.
-    int16_t code = 0;
-    for (int32_t kind : {35, 30, 25, 45, 21, 23, 44, 26, 9}) {
-      image().U16(kKindProgressCodes + 2 * uint32_t(kind), uint16_t(code));
-      codes_[kind] = code++;
-    }
-  }
+  WaveEndTest() : StageMarksTest({35, 30, 25, 45, 21, 23, 44, 26, 9}) {}
   void Make(GuestAddr table, GuestAddr advance) {
     MakeStage(table, {{GamePlayScene::kSlotEarlyUpdate, advance}});
     S().scriptTask = Alloc(sizeof(StageScriptTask));
   }
   void WaveAt(int32_t wave) { g().ref<StageScriptTask>(S().scriptTask).recordIndex = wave; }
-  uint32_t Marks() { return uint32_t(ProgressDataView(g()).kindBits[0]); }
-  uint32_t MarksOf(const std::vector<int32_t>& kinds) {
-    uint32_t bits = 0;
-    for (int32_t k : kinds) bits |= 1u << codes_[k];
-    return bits;
-  }
-  std::map<int32_t, int16_t> codes_;
 };
 
 TEST_F(WaveEndTest, EachTypeEndsOnceItsWavesAreDoneAndSlots8To31AreEmpty) {

@@ -1,0 +1,222 @@
+// Stage type 21's class: construction and destruction, the event method with its phases (event 1,
+// then the intermediate stage's closing phases), and event 1's task with its script. The script's
+// fighter of slot 8 is faded only while it is there: a spawn that found no memory, or a fighter
+// gone before the fade is over, is passed over and the script goes on counting.
+#include "stages/types_21_33/stage_type_21.h"
+
+#include <array>
+#include <initializer_list>
+
+#include "core/image_constants.h"
+#include "core/records/game_state.h"
+#include "core/records/play_work.h"
+#include "core/shared/deleting_destructor.h"
+#include "core/sound/sound.h"
+#include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
+#include "scenes/stage/message_window.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_factory.h"
+
+namespace qf {
+
+using rex::ppc::MulS;
+using rex::ppc::SubS;
+
+namespace {
+
+constexpr auto kPhases = WithIntermediateClosing<1>({{
+    {StageType21::kOpening, StageType21::SpawnEventTask1},
+}});
+static_assert(kPhases.size() == 9 && kPhases.back().phase == IntermediateStage::kClosingIdleState);
+
+constexpr auto kTask1Watched = EventWatches<2>({
+    KeptSlot(StageType21::kGuideSlot, StageType21Task1::kSlot7),
+    KeptSlot(StageType21::kNewcomerSlot, StageType21Task1::kSlot8),
+});
+static_assert(kTask1Watched.size() == std::size(StageType21Task1{}.results));
+
+// The view event 1 starts from: the window's centre, the play range.
+constexpr int32_t kWindowCentre = 0x0F000000;  // 3840.0
+constexpr int32_t kPlayLeft = 0x0C000000;      // 3072.0
+constexpr int32_t kPlayRight = 0x12500000;     // 4688.0
+
+// The opening's fighters.
+constexpr uint32_t kGuideKind = 10, kPartyKind = 1, kNewcomerKind = 8;
+constexpr uint8_t kGuideLevel = 1, kPartyLevel = 35, kNewcomerLevel = 80;
+constexpr uint16_t kPartyController = 2, kNewcomerController = 24;
+constexpr uint8_t kNewcomerTeam = 24;
+constexpr int32_t kPartyDepth = 0x600000;       // 96.0
+constexpr int32_t kNewcomerOffset = 0x1000000;  // 256.0 right of the view's right edge
+
+// The script's counts and widths.
+constexpr int32_t kMessageWait = 48;
+constexpr int32_t kFadeFrames = 256;  // the newcomer's countdown (also its B word)
+constexpr int32_t kFadeInFrom = 127;  // the fade-in runs from this count down
+constexpr int32_t kMusicFadeTicks = 112;
+constexpr int32_t kHandOverWait = 128;
+constexpr int32_t kEntryHalfWidth = 0x400000;   // 64.0
+constexpr int32_t kTargetHalfWidth = 0xA00000;  // 160.0
+constexpr int32_t kMusicTrack = 2;
+constexpr uint32_t kFirstMessage = 40, kSecondMessage = 41;
+
+// The float the script fades on the newcomer runs between the image's 0.0 (addr::kCoordLow) and
+// 1.0 (addr::kCoordHigh) by the image float addr::kFloat82014150 per tick (the computed cells'
+// scale as well).
+
+namespace cmd {
+constexpr int32_t kEnter = 3, kStand = 4, kGather = 8, kNewcomerEnter = 3, kNewcomerWait = 5,
+                  kNewcomerOn = 6;
+}  // namespace cmd
+
+void DestructStageType21(Guest g, GuestAddr stage) {
+  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, kStageType21Class);
+  IntermediateStage::Destruct(g, stage);
+}
+
+void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
+  for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
+}
+
+// The newcomer's faded float (its base colour's alpha), when it is there.
+void SetNewcomerFade(Guest g, GuestAddr fighter, float v) {
+  if (fighter) g.ref<Fighter>(fighter).vector1776.a = v;
+}
+
+// The newcomer's spawn: a cleared record with its team kept, then SpawnFighter at x, depth 0.
+GuestAddr SpawnNewcomer(Guest g, int32_t x) {
+  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
+  const GuestAddr rec = frame.addr();
+  ClearSpawnRecord(g, rec);
+  SpawnRecord& r = g.ref<SpawnRecord>(rec);
+  r.controller = kNewcomerController;
+  r.flags = SpawnRecord::kFlagKeepTeam;
+  r.level = kNewcomerLevel;
+  r.team = kNewcomerTeam;
+  return SpawnFighter(g, rec, kNewcomerKind, StageType21::kNewcomerSlot, x, 0);
+}
+
+}  // namespace
+
+GuestAddr StageType21::Construct(Guest g, GuestAddr stage) {
+  if (!IntermediateStage::Construct(g, stage)) return 0;
+  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, kStageType21Class);
+  return stage;
+}
+
+GuestAddr StageType21::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
+  return DeleteThrough<&DestructStageType21>(g, stage, flags);
+}
+
+void StageType21::AdvanceEvents(Guest g, GuestAddr stage) {
+  RunEventDispatch(g, stage, DispatchState);
+}
+
+uint32_t StageType21::DispatchState(Guest g, GuestAddr stage) {
+  return DispatchNamedPhase(g, stage, kPhases);
+}
+
+uint32_t StageType21::SpawnEventTask1(Guest g, GuestAddr stage) {
+  Stage& s = StageView(g, stage);
+  if (s.stepLatch.changed) {
+    // The task alone writes the event number the phase waits for: without memory it is tried
+    // again on the next tick.
+    StartPhaseTask(g, stage, 1, sizeof(StageType21Task1), StageType21Task1::Construct, true);
+    return 1;
+  }
+  if (GameStateView(g).stageEvent != kHandOverEvent) return 1;
+  s.stepLatch.pending = IntermediateStage::kClosingFirstState;
+  return 0;
+}
+
+GuestAddr StageType21Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType21Task1>(g, task, stage, kStageType21Task1Class, 1, true);
+  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
+  w.targetCentre = kWindowCentre;
+  w.targetHalfWidth = 0;
+  StageTask::SnapScrollWindow(g, task);
+  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
+  view.scrollLeft = kPlayLeft;
+  view.scrollRight = kPlayRight;
+  return task;
+}
+
+void StageType21Task1::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask1Watched, Step);
+}
+
+uint32_t StageType21Task1::Step(Guest g, GuestAddr task) {
+  EventScript<StageType21Task1> s(g, task);
+  SlotCommandBlock& block = StageView(g, s.stage).slotCommandBlock;
+  const int32_t p0 = StageTask::GetPrincipalSlot0(g, task);
+  switch (s.state) {
+    case 0:
+      SpawnStageFighter(g, kGuideKind, int32_t(StageType21::kGuideSlot), 0, 0, kGuideLevel, 0);
+      // A principal slot word that names no fighter slot is no slot to fill.
+      if (p0 >= 0 && uint32_t(p0) < kStageFighterSlots && !SlotFighter(g, uint32_t(p0))) {
+        SpawnStageFighter(g, kPartyKind, p0, 0, kPartyDepth, kPartyLevel, kPartyController);
+      }
+      Give(g, s.stage, {int32_t(StageType21::kGuideSlot), 2, 1, p0, 0}, cmd::kEnter);
+      s.n = 0;
+      s.Next();
+      break;
+    case 1:
+      if (StageView(g, s.stage).stageFader.idle == 0) break;
+      Give(g, s.stage, {2, 1, p0, 0}, cmd::kStand);
+      s.n = kMessageWait;
+      s.Next();
+      break;
+    case 2:
+      if (FindFirstBusyFighterSlot0To5(g) != 0) break;
+      if (!s.AboveZero()) break;
+      s.Push({kFirstMessage, kSecondMessage});
+      s.Next();
+      break;
+    case 3: {
+      if (!s.WindowIdle()) break;
+      const GuestAddr f = SpawnNewcomer(g, rex::ppc::AddW(s.view.edgeRight, kNewcomerOffset));
+      SetNewcomerFade(g, f, g.f32(addr::kCoordLow));
+      SetSlotCommand(g, s.stage, int32_t(StageType21::kNewcomerSlot), cmd::kNewcomerEnter);
+      Give(g, s.stage, {int32_t(StageType21::kGuideSlot), 2, 1, p0, 0}, cmd::kGather);
+      s.n = kFadeFrames;
+      SetSlotParameter(g, s.stage, int32_t(StageType21::kNewcomerSlot), kFadeFrames);
+      s.w.currentHalfWidth = kEntryHalfWidth;
+      block.commandCounter = kMusicFadeTicks;
+      s.w.targetHalfWidth = kTargetHalfWidth;
+      s.Next();
+      break;
+    }
+    case 4: {
+      // The music fades on its own count beside the newcomer's.
+      if (block.commandCounter > 0) {
+        block.commandCounter = block.commandCounter - 1;
+        SetMusicLevel(g,
+                      MulS(float(int32_t(block.commandCounter)), g.f32(kStageMusicLevelPerPass)));
+      }
+      const int32_t n = s.n;
+      if (n <= kFadeInFrom) {
+        SetNewcomerFade(g, SlotFighter(g, StageType21::kNewcomerSlot),
+                        SubS(g.f32(addr::kCoordHigh), MulS(float(n), g.f32(addr::kFloat82014150))));
+      }
+      SetSlotCommand(g, s.stage, int32_t(StageType21::kNewcomerSlot), cmd::kNewcomerWait);
+      if (!s.AboveZero()) break;
+      RequestMusicTrack(g, kMusicTrack, 0);
+      SetSlotCommand(g, s.stage, int32_t(StageType21::kNewcomerSlot), cmd::kNewcomerOn);
+      s.n = kHandOverWait;
+      s.Next();
+      break;
+    }
+    case 5:
+      if (!s.AboveZero()) break;
+      SetNewcomerFade(g, SlotFighter(g, StageType21::kNewcomerSlot), g.f32(addr::kCoordHigh));
+      GameStateView(g).stageEvent = StageType21::kHandOverEvent;
+      s.Next();
+      break;
+    default:
+      break;  // 6: the script rests
+  }
+  return 1;
+}
+
+}  // namespace qf

@@ -1,0 +1,114 @@
+// Stage type 21, a stage on IntermediateStage with one event of its own. Event 1
+// (StageType21Task1) brings a kind-10 fighter into slot 7 (and a kind-1 fighter into the first
+// principal slot when that slot is empty), shows messages 40 and 41 once the fighters stand
+// still, brings a kind-8 fighter into slot 8 at the right edge of the view while the music fades
+// out and the newcomer fades in, starts music track 2 and hands over by writing event number 8;
+// the stage then moves to the intermediate stage's closing phases (100 to 107). The class adds
+// no fields to the IntermediateStage; its slot command interpreter is the base's. Guest main
+// thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/intermediate_stage/intermediate_stage.h"
+#include "stages/shape/closing_phases.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_07_13/stage_type_08.h"
+#include "stages/types_07_13/task_finished_tests.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType21Table = 0x82333FA8;
+inline constexpr GuestAddr kStageType21Task1Table = 0x82334024;
+
+// The stage's data getters in guest address order: the constant 17570, then GetTable1 .. 4.
+inline constexpr auto kStageType21Getters = std::to_array<DataGetterRow>({
+    {0x825A2130, GetterAnswer::kConstant, 17570},
+    {0x825A2138, GetterAnswer::kAddress, 0x823331E0},
+    {0x825A2148, GetterAnswer::kAddress, 0x8233403C},
+    {0x825A2158, GetterAnswer::kAddress, 0x82334050},
+    {0x825A2168, GetterAnswer::kAddress, 0x82333958},
+});
+static_assert(kStageType21Getters.size() == 5);
+static_assert(kStageType21Getters[0].address + 8 == kStageType21Getters[1].address);
+static_assert(kStageType21Getters[4].address - kStageType21Getters[1].address == 3 * 16);
+
+struct StageType21 {
+  static constexpr int16_t kOpening = 0;  // event 1
+  // The event number the script writes when it hands over to the closing phases.
+  static constexpr uint8_t kHandOverEvent = 8;
+  static constexpr uint32_t kGuideSlot = 7;     // the kind-10 fighter
+  static constexpr uint32_t kNewcomerSlot = 8;  // the kind-8 fighter that fades in
+
+  IntermediateStage base;
+
+  // IntermediateStage::Construct, then this class's table; 0 (nothing written by this class)
+  // when the base answers 0. Answers the stage.
+  QF_STATIC_ROUTINE(0x825A20F0, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825A2220, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 11; also named DispatchEventTasks): DispatchState until it
+  // answers non-zero, then the stage's timer.
+  QF_STATIC_ROUTINE(0x825A28F8, void, AdvanceEvents, GuestAddr stage);
+  // One phase step (also named StepPhase): the phase latch committed, then phase 0's spawner or
+  // the closing phase's routine (100 to 107); 1 in every other phase.
+  QF_STATIC_ROUTINE(0x825A2330, uint32_t, DispatchState, GuestAddr stage);
+  // Phase 0: event 1's task on the tick the phase is entered (event number 1); then 1 until the
+  // event number reads 8, when phase 100 is requested (0). Without memory the phase is entered
+  // again on the next tick, with no event number written meanwhile.
+  QF_STATIC_ROUTINE(0x825A2280, uint32_t, SpawnEventTask1, GuestAddr stage);
+
+  QF_STATIC_ROW_ROUTINE(GetStageConstant, StageDataGetter, kStageType21Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType21Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType21Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType21Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType21Getters, 4);
+};
+static_assert(sizeof(StageType21) == 203968);
+
+// Event 1's task (80 bytes): the result words of slot 0 (role 0) and the five principal slots,
+// then +72 slot 7's and +76 slot 8's (role 255). Its script rests in state 6.
+struct StageType21Task1 {
+  static constexpr int16_t kFinished = 6;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
+  StageTask task;
+  be<int32_t> results[8];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured, the window snapped to 3840.0 with no half-width,
+  // and the play range 3072.0 to 4688.0. Answers the task.
+  QF_STATIC_ROUTINE(0x825A2178, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825A2978, void, Run, GuestAddr task);
+  // One state of the script per call; 1.
+  QF_STATIC_ROUTINE(0x825A2438, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType21Task1, results) + 4 * StageType21Task1::kSlot7 == 72);
+static_assert(offsetof(StageType21Task1, results) + 4 * StageType21Task1::kSlot8 == 76);
+static_assert(sizeof(StageType21Task1) == 80);
+
+// The destructor, the stage type (the image's routine answering 21, among type 8's getters), the
+// event method and the base's slot command interpreter; the getters' slots are the image's
+// business.
+static_assert(kStageType08Getters[0].answer == GetterAnswer::kConstant &&
+              kStageType08Getters[0].value == 21);
+inline constexpr auto kStageType21Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType21::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, kStageType08Getters[0].address),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType21::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType21Class{
+    .name = "StageType21", .image = kStageType21Table, .rows = kStageType21Slots};
+
+// The task's finished test: the routine of state 6 that the image holds among type 12's.
+static_assert(kTypes07To13FinishedTests[3].step == StageType21Task1::kFinished);
+QF_STAGE_TASK_CLASS(21, 1, StageType12Task2::IsFinishedAddress);
+
+}  // namespace qf
