@@ -117,41 +117,17 @@ TEST_F(Type17FlowTest, AFailedTaskSkipsEvents1And2ButEvent3IsTriedAgain) {
   Advance();  // the wait as if the event were over
   EXPECT_EQ(Phase(), StageType17::kAdvance);
   DropTask();
-  State().stageEvent = 0;
-  InPhase(StageType17::kClosing);
-  S().stepLatch.first = 1;
-  heap().FailAll(true);
-  Advance();
-  Advance();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
-            (std::tuple{StageType17::kClosing, 0u, 0}));
-  Advance();
-  ASSERT_NE(Task(), 0u);
-  EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
-            (std::tuple{kStageType17Task3Table, 3}));
+  ExpectLastEventTriedAgain(StageType17::kClosing, kStageType17Task3Table);
 }
 
 // --- The tasks ----------------------------------------------------------------------------------
 
 TEST_F(Type17FlowTest, TheTasksAreBuiltOverJunk) {
-  struct Case {
-    uint32_t size;
-    GuestAddr (*construct)(Guest, GuestAddr, GuestAddr);
-    int32_t countdown;
-  };
-  for (const Case& c :
-       {Case{76, StageType17Task1::Construct, 0}, Case{80, StageType17Task2::Construct, 0},
-        Case{76, StageType17Task3::Construct, 112}}) {
-    Block().commands[5] = 9;
-    Block().tickCountdown = 0;
-    const GuestAddr t = crt::OperatorNew(g(), c.size + 4);
-    std::memset(g().host(t), 0xA5, c.size + 4);
-    EXPECT_EQ(c.construct(g(), t, stage_), t);
-    for (uint32_t at = 48; at < c.size; at += 4) EXPECT_EQ(g().u32(t + at), 0u) << at;
-    EXPECT_EQ(g().u32(t + c.size), 0xA5A5A5A5u);
-    EXPECT_EQ((std::tuple{A(5), N()}), (std::tuple{0, c.countdown})) << c.size;
-  }
+  ExpectTasksBuiltOverJunk({
+      {76, StageType17Task1::Construct, 0},
+      {80, StageType17Task2::Construct, 0},
+      {76, StageType17Task3::Construct, 112},
+  });
 }
 
 TEST_F(Type17FlowTest, TheRunsKeepTheirSlotsAnswers) {

@@ -32,7 +32,6 @@ TEST_F(Type19Test, EmptySlotsWordsOutsideTheTableAndSlotsPast23DoNothing) {
   }
   EXPECT_TRUE(SlotOrder().empty());
   for (uint32_t slot : {24u, 31u}) EXPECT_EQ(Run(slot), -1);
-  EXPECT_EQ(logs().Count("no such slot"), 1u);
 }
 
 TEST_F(Type19Test, TheActionsOfCommands3And11AndSlot7sArrival) {

@@ -101,38 +101,15 @@ TEST_F(Type19Test, AFailedTaskSkipsEvent1ButEvent3IsTriedAgain) {
   Advance();
   EXPECT_EQ(Phase(), StageType19::kDuel);
   DropTask();
-  State().stageEvent = 0;
-  InPhase(StageType19::kClosing);
-  S().stepLatch.first = 1;
-  heap().FailAll(true);
-  Advance();
-  Advance();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
-            (std::tuple{StageType19::kClosing, 0u, 0}));
-  Advance();
-  ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(State().stageEvent, 3);
+  ExpectLastEventTriedAgain(StageType19::kClosing, kStageType19Task3Table);
 }
 
 TEST_F(Type19Test, TheTasksAreBuiltOverJunk) {
-  struct Case {
-    uint32_t size;
-    GuestAddr (*construct)(Guest, GuestAddr, GuestAddr);
-    int32_t countdown;
-  };
-  for (const Case& c :
-       {Case{72, StageType19Task1::Construct, 0}, Case{76, StageType19Task2::Construct, 112},
-        Case{80, StageType19Task3::Construct, 112}}) {
-    Block().commands[5] = 9;
-    Block().tickCountdown = 0;
-    const GuestAddr t = crt::OperatorNew(g(), c.size + 4);
-    std::memset(g().host(t), 0xA5, c.size + 4);
-    EXPECT_EQ(c.construct(g(), t, stage_), t);
-    for (uint32_t at = 48; at < c.size; at += 4) EXPECT_EQ(g().u32(t + at), 0u) << at;
-    EXPECT_EQ(g().u32(t + c.size), 0xA5A5A5A5u);
-    EXPECT_EQ((std::tuple{A(5), N()}), (std::tuple{0, c.countdown})) << c.size;
-  }
+  ExpectTasksBuiltOverJunk({
+      {72, StageType19Task1::Construct, 0},
+      {76, StageType19Task2::Construct, 112},
+      {80, StageType19Task3::Construct, 112},
+  });
 }
 
 TEST_F(Type19Test, TheRunsKeepTheirSlotsAnswersAndNeverRunSlots14To17) {

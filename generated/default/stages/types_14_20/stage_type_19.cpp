@@ -23,18 +23,6 @@ constexpr int32_t kRangeLeft = 0x2000000;    // 512.0
 constexpr int32_t kRangeRight = 0x10000000;  // 4096.0
 constexpr int32_t kFadeCountdown = 112;
 
-uint32_t LiveSlots(Guest g, int32_t first, int32_t last) {
-  return CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), first, last);
-}
-
-// Event 1's wait: no fighter in slots 8 to 31 and the preloaded files ready (then requested).
-uint32_t OpeningWait(Guest g, GuestAddr stage) {
-  if (LiveSlots(g, 8, 31) != 0) return 1;
-  if (Stage::ArePreloadFilesReady(g, stage) == 0) return 1;
-  Stage::AdoptPreloadedFiles(g, stage);
-  return 0;
-}
-
 // Event 2's wait: the slot-7 fighter's gauge A down to a quarter of its maximum (toward zero),
 // then held there. Without the fighter the phase waits.
 uint32_t DuelWait(Guest g, GuestAddr) {
@@ -51,8 +39,8 @@ uint32_t DuelWait(Guest g, GuestAddr) {
 }
 
 // Event 3's task alone writes the stage result: without memory it is tried again.
-constexpr SpawnerRow kEvent1{1, sizeof(StageType19Task1), StageType19Task1::Construct, OpeningWait,
-                             false};
+constexpr SpawnerRow kEvent1{1, sizeof(StageType19Task1), StageType19Task1::Construct,
+                             WaitForNoEnemiesThenFiles, false};
 constexpr SpawnerRow kEvent2{2, sizeof(StageType19Task2), StageType19Task2::Construct, DuelWait,
                              false};
 constexpr SpawnerRow kEvent3{3, sizeof(StageType19Task3), StageType19Task3::Construct, nullptr,
