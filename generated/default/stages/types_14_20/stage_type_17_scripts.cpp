@@ -37,7 +37,7 @@ constexpr int32_t k32 = 0x200000, k48 = 0x300000, k64 = 0x400000, k128 = 0x80000
 constexpr int32_t kCueFrames = 112;
 
 namespace cmd {
-constexpr int32_t kDone = 1, kTurnToB = 2, kStandUp = 3, kPlace = 5, kWalkToPlace = 6,
+constexpr int32_t kDone = 1, kTurnToB = 2, kStandUp = 3, kRise = 4, kPlace = 5, kWalkToPlace = 6,
                   kWalkBySlot7 = 7, kHoldRight = 8, kBurst = 9, kRun = 11, kLines1 = 12,
                   kLines2 = 13, kLines3 = 14, kLines4 = 15, kMark = 17, kDrop = 18, kPushRight = 21,
                   kFollow = 22, kHandOver = 23, kWalkToSlot7 = 25, kPage = 26, kBesideRole2 = 27,
@@ -296,7 +296,7 @@ uint32_t StageType17Task3::Step(Guest g, GuestAddr task) {
       if (!AllIdle(g) || !s.AboveZero()) break;
       SetSlotParameter(g, stage, 7, 0);
       SetSlotCommand(g, stage, 7, cmd::kHandOver);
-      Give(g, stage, 1, 2, 4);
+      Give(g, stage, 1, 2, cmd::kRise);
       s.Next();
       break;
     case 2:
