@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <tuple>
@@ -173,6 +174,43 @@ class EventStageTest : public StageTypeTest {
       }
     }
   }
+  // Each event task built over junk: its words from +48 cleared and nothing past its size
+  // written, the slot command block cleared, the countdown as its constructor leaves it.
+  struct TaskBuild {
+    uint32_t size;
+    GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage);
+    int32_t countdown;
+  };
+  void ExpectTasksBuiltOverJunk(std::initializer_list<TaskBuild> rows) {
+    for (const TaskBuild& c : rows) {
+      Block().commands[5] = 9;
+      Block().tickCountdown = 77;
+      const GuestAddr t = crt::OperatorNew(g(), c.size + 4);
+      std::memset(g().host(t), 0xA5, c.size + 4);
+      EXPECT_EQ(c.construct(g(), t, stage_), t);
+      for (uint32_t at = 48; at < c.size; at += 4) EXPECT_EQ(g().u32(t + at), 0u) << at;
+      EXPECT_EQ(g().u32(t + c.size), 0xA5A5A5A5u);
+      EXPECT_EQ((std::tuple{A(5), N()}), (std::tuple{0, c.countdown})) << c.size;
+    }
+  }
+  // The last event (phase `closing`), the sole writer of the stage result, entered without
+  // memory: no task and no event number on that tick and the next; once memory is back its task
+  // (of table `table`) is made under event number 3.
+  void ExpectLastEventTriedAgain(int16_t closing, GuestAddr table) {
+    DropTask();
+    State().stageEvent = 0;
+    InPhase(closing);
+    S().stepLatch.first = 1;  // entered on this tick
+    heap().FailAll(true);
+    Advance();
+    Advance();
+    heap().FailAll(false);
+    EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}), (std::tuple{closing, 0u, 0}));
+    Advance();
+    ASSERT_NE(Task(), 0u);
+    EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}), (std::tuple{table, 3}));
+  }
+
   // The interpreter `run` (slot, role) answers -1 for an empty slot and leaves its words alone, and
   // answers a rest value (outside 2 to 11) as it stands.
   template <typename Run>

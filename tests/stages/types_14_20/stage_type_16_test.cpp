@@ -93,41 +93,17 @@ TEST_F(Type16Test, AFailedTaskSkipsEvents1And2UnderTheirNumberButEvent3IsTriedAg
   EXPECT_EQ(Phase(), StageType16::kFight);
   DropTask();
   // Event 3: no number while it fails, the task made on the next tick.
-  State().stageEvent = 0;
-  InPhase(StageType16::kClosing);
-  S().stepLatch.first = 1;  // entered on this tick
-  heap().FailAll(true);
-  Advance();
-  Advance();
-  heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
-            (std::tuple{StageType16::kClosing, 0u, 0}));
-  Advance();
-  ASSERT_NE(Task(), 0u);
-  EXPECT_EQ(g().u32(Task()), kStageType16Task3Table);
-  EXPECT_EQ(State().stageEvent, 3);
+  ExpectLastEventTriedAgain(StageType16::kClosing, kStageType16Task3Table);
 }
 
 // --- The tasks ----------------------------------------------------------------------------------
 
 TEST_F(Type16Test, TheTasksAreBuiltOverJunk) {
-  struct Case {
-    uint32_t size;
-    GuestAddr (*construct)(Guest, GuestAddr, GuestAddr);
-    int32_t countdown;
-  };
-  for (const Case& c :
-       {Case{72, StageType16Task1::Construct, 0}, Case{80, StageType16Task2::Construct, 0},
-        Case{76, StageType16Task3::Construct, 112}}) {
-    Block().commands[5] = 9;
-    Block().tickCountdown = 77;
-    const GuestAddr t = crt::OperatorNew(g(), c.size + 4);
-    std::memset(g().host(t), 0xA5, c.size + 4);
-    c.construct(g(), t, stage_);
-    for (uint32_t at = 48; at < c.size; at += 4) EXPECT_EQ(g().u32(t + at), 0u) << at;
-    EXPECT_EQ(g().u32(t + c.size), 0xA5A5A5A5u);
-    EXPECT_EQ((std::tuple{A(5), N()}), (std::tuple{0, c.countdown})) << c.size;
-  }
+  ExpectTasksBuiltOverJunk({
+      {72, StageType16Task1::Construct, 0},
+      {80, StageType16Task2::Construct, 0},
+      {76, StageType16Task3::Construct, 112},
+  });
 }
 
 TEST_F(Type16Test, Event1EndsOnceSlot0HasCarriedOutItsCommand) {

@@ -548,4 +548,11 @@ GuestAddr SpawnStageFighter(Guest g, uint32_t kind, int32_t slot, int32_t x, int
   return SpawnFighter(g, rec, kind, uint32_t(slot), x, z);
 }
 
+uint32_t WaitForNoEnemiesThenFiles(Guest g, GuestAddr stage) {
+  if (CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), 8, 31) != 0) return 1;
+  if (Stage::ArePreloadFilesReady(g, stage) == 0) return 1;
+  Stage::AdoptPreloadedFiles(g, stage);
+  return 0;
+}
+
 }  // namespace qf

@@ -120,6 +120,10 @@ uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row);
 // phases of the later types have it.
 uint32_t RunPhaseSpawner(Guest g, GuestAddr stage, const SpawnerRow& row);
 
+// The wait of a phase after a group of enemies: 1 while a fighter is in slots 8 to 31 or the
+// stage's preloaded files are not all there; then the files are adopted and 0.
+uint32_t WaitForNoEnemiesThenFiles(Guest g, GuestAddr stage);
+
 // The task of a phase on the tick the phase is entered (NewEventTask). Without memory the event is
 // skipped with its number written, or, for a retrying event (the sole writer of what the stage
 // waits for), the phase is entered again on the next tick with no event number meanwhile.

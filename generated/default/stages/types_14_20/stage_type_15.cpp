@@ -37,14 +37,6 @@ uint32_t LiveSlots(Guest g, int32_t first, int32_t last) {
   return CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), first, last);
 }
 
-// Event 1's wait: no fighter in slots 8 to 31 and the preloaded files ready (then requested).
-uint32_t OpeningWait(Guest g, GuestAddr stage) {
-  if (LiveSlots(g, 8, 31) != 0) return 1;
-  if (Stage::ArePreloadFilesReady(g, stage) == 0) return 1;
-  Stage::AdoptPreloadedFiles(g, stage);
-  return 0;
-}
-
 // Event 2's wait: the slot-7 fighter's gauge A watched (the alert once below half, counted down
 // while the window is busy; the floor at a sixteenth), then slot 8 empty. Without the fighter
 // only the countdown runs.
@@ -82,8 +74,8 @@ uint32_t ClosingWait(Guest g, GuestAddr) {
 }
 
 // The stage itself writes its result: no event is tried again.
-constexpr SpawnerRow kEvent1{1, sizeof(StageType15Task1), StageType15Task1::Construct, OpeningWait,
-                             false};
+constexpr SpawnerRow kEvent1{1, sizeof(StageType15Task1), StageType15Task1::Construct,
+                             WaitForNoEnemiesThenFiles, false};
 constexpr SpawnerRow kEvent2{2, sizeof(StageType15Task2), StageType15Task2::Construct, PassageWait,
                              false};
 constexpr SpawnerRow kEvent3{3, sizeof(StageType15Task3), StageType15Task3::Construct, ClosingWait,

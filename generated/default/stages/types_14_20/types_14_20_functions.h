@@ -9,6 +9,8 @@
 #include "stages/types_14_20/stage_type_14.h"
 #include "stages/types_14_20/stage_type_15.h"
 #include "stages/types_14_20/stage_type_16.h"
+#include "stages/types_14_20/stage_type_17.h"
+#include "stages/types_14_20/stage_type_19.h"
 
 namespace qf {
 
@@ -65,15 +67,49 @@ inline constexpr auto kTypes14To20Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType16::AdvanceEvents),
     QF_ROUTINE_ENTRY(StageType16Task2::Run),
     QF_ROUTINE_ENTRY(StageType16Task3::Run),
+    QF_ROUTINE_ENTRY(StageType17::Construct),
+    QF_ROUTINE_ENTRY(StageType17Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType17Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType17Task3::Construct),
+    QF_ROUTINE_ENTRY(StageType17::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType17::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType17::SpawnEventTask3),
+    QF_ROUTINE_ENTRY(StageType17Task1::Step),
+    QF_ROUTINE_ENTRY(StageType17::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType17::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType17Task1::Run),
+    QF_ROUTINE_ENTRY(StageType17Task2::Step),
+    QF_ROUTINE_ENTRY(StageType17Task3::Step),
+    QF_ROUTINE_ENTRY(StageType17Task2::Run),
+    QF_ROUTINE_ENTRY(StageType17Task3::Run),
+    QF_ROUTINE_ENTRY(StageType17::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType19::Construct),
+    QF_ROUTINE_ENTRY(StageType19Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType19Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType19Task3::Construct),
+    QF_ROUTINE_ENTRY(StageType19::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType19::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType19::SpawnEventTask3),
+    QF_ROUTINE_ENTRY(StageType19::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType19::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType19Task1::Step),
+    QF_ROUTINE_ENTRY(StageType19Task2::Step),
+    QF_ROUTINE_ENTRY(StageType19Task3::Step),
+    QF_ROUTINE_ENTRY(StageType19Task1::Run),
+    QF_ROUTINE_ENTRY(StageType19Task2::Run),
+    QF_ROUTINE_ENTRY(StageType19Task3::Run),
+    QF_ROUTINE_ENTRY(StageType19::AdvanceEvents),
 });
 // Type 14: 19; type 15: 18 besides its 11 getters; type 16: 15 besides its 10 getters and its
-// 2 finished tests.
-static_assert(kTypes14To20Routines.size() == 19 + 18 + 15);
+// 2 finished tests; type 17: 16 besides its 11 getters; type 19: 16 besides its 7 getters.
+static_assert(kTypes14To20Routines.size() == 19 + 18 + 15 + 16 + 16);
 
 inline constexpr auto kTypes14To20Functions = rex::JoinFunctionLists(
     kTypes14To20Routines, rex::RowEntries<StageDataGetter, kStageType14Getters>(),
     rex::RowEntries<StageDataGetter, kStageType15Getters>(),
     rex::RowEntries<StageDataGetter, kStageType16Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType17Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType19Getters>(),
     rex::RowEntries<TaskFinishedTest, kTypes14To20FinishedTests>());
 
 inline constexpr auto kTypes14To20ClassTables = std::to_array<const rex::ClassTable*>({
@@ -91,6 +127,14 @@ inline constexpr auto kTypes14To20ClassTables = std::to_array<const rex::ClassTa
     &kStageType16Task1Class,
     &kStageType16Task2Class,
     &kStageType16Task3Class,
+    &kStageType17Class,
+    &kStageType17Task1Class,
+    &kStageType17Task2Class,
+    &kStageType17Task3Class,
+    &kStageType19Class,
+    &kStageType19Task1Class,
+    &kStageType19Task2Class,
+    &kStageType19Task3Class,
 });
 
 }  // namespace qf

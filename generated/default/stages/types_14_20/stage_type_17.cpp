@@ -1,0 +1,145 @@
+// Stage type 17's class: construction and destruction, the event method with its three phases and
+// their waits, and the event tasks' construction and runs.
+#include "stages/types_14_20/stage_type_17.h"
+
+#include <array>
+
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/shared/deleting_destructor.h"
+#include "rex/ppc/guest_ptr.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "world/fighters/fighter.h"
+
+namespace qf {
+
+namespace {
+
+constexpr int32_t kWindowStart = 0x5000000;  // 1280.0: event 1's window centre
+constexpr int32_t kEvent3Countdown = 112;
+constexpr uint32_t kHandOverSlot = 7;
+
+uint32_t LiveSlots(Guest g, int32_t first, int32_t last) {
+  return CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), first, last);
+}
+
+// Event 1's wait: the stage script's second wave reached and no fighter in slots 8 to 31.
+uint32_t OpeningWait(Guest g, GuestAddr stage) {
+  if (StageWaveIndex(g, stage) < StageType17::kWavesNeeded) return 1;
+  return LiveSlots(g, 8, 31) != 0 ? 1 : 0;
+}
+
+// Event 2's wait: the slot-7 fighter in action 114, then switched to action 101 with command
+// byte 1. Without the fighter the phase waits.
+uint32_t AdvanceWait(Guest g, GuestAddr) {
+  const GuestAddr f = SlotFighter(g, kHandOverSlot);
+  if (!f || CurrentAction(g, f) != StageType17::kHandOverAction) return 1;
+  StartFighterAction(g, f, StageType17::kAfterHandOver);
+  g.ref<GameObject>(f).actor.command = 1;
+  return 0;
+}
+
+// Event 3's task alone writes the stage result: without memory it is tried again.
+constexpr SpawnerRow kEvent1{1, sizeof(StageType17Task1), StageType17Task1::Construct, OpeningWait,
+                             false};
+constexpr SpawnerRow kEvent2{2, sizeof(StageType17Task2), StageType17Task2::Construct, AdvanceWait,
+                             false};
+constexpr SpawnerRow kEvent3{3, sizeof(StageType17Task3), StageType17Task3::Construct, nullptr,
+                             true};
+
+constexpr auto kPhases = std::to_array<EventPhaseRow>({
+    {StageType17::kOpening, StageType17::SpawnEventTask1},
+    {StageType17::kAdvance, StageType17::SpawnEventTask2},
+    {StageType17::kClosing, StageType17::SpawnEventTask3},
+});
+static_assert(kPhases.size() == StageType17::kEnd);
+
+uint32_t DispatchPhase(Guest g, GuestAddr stage) {
+  return DispatchEventPhase(g, stage, kPhases);
+}
+
+constexpr auto kTask1Watched = EventWatches<8>({
+    ScriptSlot(8),
+    ScriptSlot(9),
+    ScriptSlot(10),
+    ScriptSlot(11),
+    ScriptSlot(12),
+    ScriptSlot(13),
+    ScriptSlot(14),
+    ScriptSlot(15),
+});
+constexpr auto kTask2Watched = EventWatches<4>({
+    KeptSlot(7, StageType17Task2::kSlot7),
+    KeptSlot(18, StageType17Task2::kSlot18),
+    ScriptSlot(13),
+    ScriptSlot(14),
+});
+constexpr auto kTask3Watched = EventWatches<1>({KeptSlot(7, StageType17Task3::kSlot7)});
+static_assert(kTask3Watched.size() == std::size(StageType17Task3{}.results));
+
+void DestructStageType17(Guest g, GuestAddr stage) {
+  DestructStageType(g, stage, kStageType17Class);
+}
+
+}  // namespace
+
+GuestAddr StageType17::Construct(Guest g, GuestAddr stage) {
+  return ConstructStageType(g, stage, kStageType17Class);
+}
+
+GuestAddr StageType17::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
+  return DeleteThrough<&DestructStageType17>(g, stage, flags);
+}
+
+void StageType17::AdvanceEvents(Guest g, GuestAddr stage) {
+  RunEventDispatch(g, stage, DispatchPhase);
+}
+
+uint32_t StageType17::SpawnEventTask1(Guest g, GuestAddr stage) {
+  const bool entering = StageView(g, stage).stepLatch.changed != 0;
+  const uint32_t r = RunPhaseSpawner(g, stage, kEvent1);
+  if (entering) GamePlayScene::PlayCueOnActiveTrack(g, stage, kOpeningCue);
+  return r;
+}
+
+uint32_t StageType17::SpawnEventTask2(Guest g, GuestAddr stage) {
+  return RunPhaseSpawner(g, stage, kEvent2);
+}
+
+uint32_t StageType17::SpawnEventTask3(Guest g, GuestAddr stage) {
+  return RunPhaseSpawner(g, stage, kEvent3);
+}
+
+GuestAddr StageType17Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType17Task1>(g, task, stage, kStageType17Task1Class, 1, true);
+  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
+  w.targetCentre = kWindowStart;
+  w.targetHalfWidth = 0;
+  StageTask::SnapScrollWindow(g, task);
+  g.ref<StageType17Task1>(task).frames = 0;
+  return task;
+}
+
+GuestAddr StageType17Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  return ConstructEventTask<StageType17Task2>(g, task, stage, kStageType17Task2Class, 1, true);
+}
+
+GuestAddr StageType17Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType17Task3>(g, task, stage, kStageType17Task3Class, 1, true);
+  StageView(g, stage).slotCommandBlock.tickCountdown = kEvent3Countdown;
+  return task;
+}
+
+void StageType17Task1::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask1Watched, Step);
+}
+
+void StageType17Task2::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask2Watched, Step);
+}
+
+void StageType17Task3::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask3Watched, Step);
+}
+
+}  // namespace qf

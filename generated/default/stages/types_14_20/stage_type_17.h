@@ -1,0 +1,190 @@
+// Stage type 17: three events in a row. Event 1 (StageType17Task1) spawns eight enemies (kind 15
+// in slots 8 to 12, kind 20 in slots 13 to 15) once the stage fader is active, moves the view
+// back by 576.0 and sends the principal fighters forward; the phase after it waits for the stage
+// script's second wave and for slots 8 to 31 empty. Event 2 (StageType17Task2) lets the view
+// follow slot 0 forward, brings in a kind-10 fighter (slot 18), two kind-20 fighters (slots 13 and
+// 14) and a kind-24 fighter (slot 7) with their lines; the phase after it waits for the slot-7
+// fighter's action 114. Event 3 (StageType17Task3) closes with slot 7's hand-over, the lines of a
+// player using character 2, the progress marks of kinds 7 and 24 and the stage result (GameState
+// +945 = 255). Here too: the slot command interpreter (stage slot 13, commands 2 to 28). The class
+// adds no fields to the Stage. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType17Table = 0x82331450;
+inline constexpr GuestAddr kStageType17Task1Table = 0x823314CC;
+inline constexpr GuestAddr kStageType17Task2Table = 0x823314D8;
+inline constexpr GuestAddr kStageType17Task3Table = 0x823314E4;
+static_assert(kStageType17Task2Table - kStageType17Task1Table == 12);
+static_assert(kStageType17Task3Table - kStageType17Task2Table == 12);
+
+// The stage's data getters, in guest address order: the stage type, then GetTable1 .. 10 (also
+// named GetData1 .. 10): image records, and the word stored at 0x82331564.
+inline constexpr auto kStageType17Getters = std::to_array<DataGetterRow>({
+    {0x825928B0, GetterAnswer::kConstant, 17},
+    {0x825928B8, GetterAnswer::kAddress, 0x829221D0},
+    {0x825928C8, GetterAnswer::kWordAt, 0x82331564},
+    {0x825928D8, GetterAnswer::kAddress, 0x82331604},
+    {0x825928E8, GetterAnswer::kAddress, 0x8233160C},
+    {0x825928F8, GetterAnswer::kAddress, 0x8233161C},
+    {0x82592908, GetterAnswer::kAddress, 0x82331634},
+    {0x82592918, GetterAnswer::kAddress, 0x829221F0},
+    {0x82592928, GetterAnswer::kAddress, 0x829221FC},
+    {0x82592938, GetterAnswer::kAddress, 0x82331648},
+    {0x82592948, GetterAnswer::kAddress, 0x82332260},
+});
+static_assert(kStageType17Getters.size() == 11);
+static_assert(kStageType17Getters[0].address + 8 == kStageType17Getters[1].address);
+static_assert(kStageType17Getters[10].address - kStageType17Getters[1].address == 9 * 16);
+static_assert(kStageType17Getters[8].value - kStageType17Getters[7].value == 12);
+
+struct StageType17 {
+  // The event phases: events 1 to 3, then nothing.
+  static constexpr int16_t kOpening = 0;
+  static constexpr int16_t kAdvance = 1;
+  static constexpr int16_t kClosing = 2;
+  static constexpr int16_t kEnd = 3;
+  static constexpr int32_t kOpeningCue = 492;
+  static constexpr int32_t kWavesNeeded = 2;       // the stage script's record index
+  static constexpr int32_t kHandOverAction = 114;  // the slot-7 fighter's action ending event 2
+  static constexpr int32_t kAfterHandOver = 101;
+
+  Stage stage;
+
+  // Stage::Construct, then this class's table. Answers the stage.
+  QF_STATIC_ROUTINE(0x82592870, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82592AD0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (also named DispatchEventTasks): the phase latch committed and the current
+  // phase's spawner run until one answers non-zero (phases 3 and above: none), then the stage's
+  // timer.
+  QF_STATIC_ROUTINE(0x82595130, void, AdvanceEvents, GuestAddr stage);
+  // The spawners: the event's task on the tick its phase is entered (event 1 then starts cue 492
+  // on the scene's active track), then 1 while it runs or the phase waits; 0 once the next phase
+  // is requested. Event 1 waits for the stage script's record index 2 and slots 8 to 31 empty;
+  // event 2 for the slot-7 fighter in action 114 (then action 101 with command byte 1); event 3's
+  // task, the sole writer of the stage result, is tried again on the next tick without memory.
+  QF_STATIC_ROUTINE(0x82592B30, uint32_t, SpawnEventTask1, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82593208, uint32_t, SpawnEventTask2, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82592C20, uint32_t, SpawnEventTask3, GuestAddr stage);
+  // Stage slot 13: commands 2 to 28 (29 inert); -1 for a slot without a fighter.
+  QF_STATIC_ROUTINE(0x82593308, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType17Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType17Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType17Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType17Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType17Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType17Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType17Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType17Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType17Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType17Getters, 9);
+  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType17Getters, 10);
+};
+static_assert(sizeof(StageType17) == kStageSize);
+
+inline constexpr auto kStageType17Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType17::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType17::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType17::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType17::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType17Class{
+    .name = "StageType17", .image = kStageType17Table, .rows = kStageType17Slots};
+
+// Command 5's places around the scroll window's target centre, by fighter slot (slots 13 to 15
+// start action 0 first); other slots are not moved.
+struct Type17Place {
+  uint8_t slot;
+  int32_t dx, z;
+};
+inline constexpr auto kType17Places = std::to_array<Type17Place>({
+    {0, -0x1400000, 0},          // centre - 320.0
+    {1, -0x1400000, 0},          // centre - 320.0
+    {9, -0x1400000, 0},          // centre - 320.0
+    {2, -0x1400000, 0x600000},   // centre - 320.0, 96.0
+    {8, -0x1100000, 0},          // centre - 272.0
+    {10, -0x1900000, 0},         // centre - 400.0
+    {11, -0x1300000, 0x600000},  // centre - 304.0, 96.0
+    {12, -0x1700000, 0x600000},  // centre - 368.0, 96.0
+    {13, 0x200000, 0},           // centre + 32.0
+    {14, 0x800000, 0},           // centre + 128.0
+    {15, 0x400000, 0xC00000},    // centre + 64.0, 192.0
+});
+static_assert(kType17Places.size() == 11);
+inline constexpr uint8_t kType17FirstStandingSlot = 13;  // slots 13 to 15: action 0 first
+
+// The event tasks: each a StageTask whose result words (from +48) hold the interpreter's answers
+// for slot 0 (role 0), the five principal slots (roles 1 to 5), then the event's own slots (-1
+// while a slot holds no fighter).
+
+// Event 1 (76 bytes; finished in state 7): slots 8 to 15 run, their answers dropped; +72 the
+// script's own frame counter. The constructor snaps the window to 1280.0 with no half-width.
+struct StageType17Task1 {
+  static constexpr int16_t kFinished = 7;
+  StageTask task;
+  be<int32_t> results[6];
+  be<int32_t> frames;  // +72: raised in state 3 only
+
+  QF_STATIC_ROUTINE(0x82592958, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825940E0, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x82592CD8, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType17Task1, frames) == 72);
+static_assert(sizeof(StageType17Task1) == 76);
+
+// Event 2 (80 bytes; finished in state 12): +72 slot 7's answer, +76 slot 18's; slots 13 and 14
+// run too, their answers dropped.
+struct StageType17Task2 {
+  static constexpr int16_t kFinished = 12;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  static constexpr uint32_t kSlot18 = kEventOwnResults + 1;
+  StageTask task;
+  be<int32_t> results[8];
+
+  QF_STATIC_ROUTINE(0x825929F0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82594E78, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x82594290, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType17Task2, results) + 4 * StageType17Task2::kSlot7 == 72);
+static_assert(offsetof(StageType17Task2, results) + 4 * StageType17Task2::kSlot18 == 76);
+static_assert(sizeof(StageType17Task2) == 80);
+
+// Event 3 (76 bytes; finished in state 8): +72 slot 7's answer. The constructor sets the
+// countdown to 112.
+struct StageType17Task3 {
+  static constexpr int16_t kFinished = 8;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  // Role 2's principal slot's answer.
+  static constexpr uint32_t kRole2 = 2;
+  StageTask task;
+  be<int32_t> results[7];
+
+  QF_STATIC_ROUTINE(0x82592A58, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82594FF0, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x82594A58, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType17Task3, results) + 4 * StageType17Task3::kSlot7 == 72);
+static_assert(offsetof(StageType17Task3, results) + 4 * StageType17Task3::kRole2 == 56);
+static_assert(sizeof(StageType17Task3) == 76);
+
+// The finished tests: no image routine is known for these classes; each answers in its final
+// state.
+QF_STAGE_TASK_CLASS_IN_STATE(17, 1, StageType17Task1::kFinished);
+QF_STAGE_TASK_CLASS_IN_STATE(17, 2, StageType17Task2::kFinished);
+QF_STAGE_TASK_CLASS_IN_STATE(17, 3, StageType17Task3::kFinished);
+
+}  // namespace qf

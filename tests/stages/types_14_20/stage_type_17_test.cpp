@@ -1,0 +1,169 @@
+// Stage type 17: the class, its phases with their waits, the event tasks' making and runs, and
+// the finished tests.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <tuple>
+#include <vector>
+
+#include "tests/stages/types_14_20/stage_type_17_fixture.h"
+
+namespace qf::test {
+namespace {
+
+class Type17FlowTest : public Type17Test {
+ protected:
+  void WaveAt(int32_t record) {
+    if (!S().scriptTask) S().scriptTask = Alloc(sizeof(StageScriptTask));
+    g().ref<StageScriptTask>(S().scriptTask).recordIndex = record;
+  }
+  // The cues played on the scene's active track.
+  std::vector<int32_t> Cues() {
+    const GamePlayScene& s = g().ref<GamePlayScene>(stage_);
+    const GuestAddr active =
+        rex::AddrOf(stage_, &GamePlayScene::trackCues) + sizeof(CueSlot) * s.activeTrack;
+    std::vector<int32_t> ids;
+    for (const auto& p : Played()) {
+      if (p.holder == active) ids.push_back(p.id);
+    }
+    return ids;
+  }
+};
+
+TEST_F(Type17FlowTest, TheClassIsAPlainStageWithItsTableAndGetters) {
+  const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType17));
+  ASSERT_EQ(StageType17::Construct(g(), stage), stage);
+  EXPECT_EQ(g().u32(stage), kStageType17Table);
+  EXPECT_EQ(StageType17::DeletingDestructor(g(), stage, 0), stage);
+  EXPECT_NE(crt::OperatorNew(g(), sizeof(StageType17)), stage);  // bit 0 clear: not freed
+  EXPECT_EQ(StageType17::DeletingDestructor(g(), stage, 1), stage);
+  EXPECT_EQ(crt::OperatorNew(g(), sizeof(StageType17)), stage);
+  image().U32(0x82331564, 0x12345678);
+  EXPECT_EQ(StageType17::GetStageType(g()), 17u);
+  EXPECT_EQ(StageType17::GetTable2(g()), 0x12345678u);
+  EXPECT_EQ(StageType17::GetTable1(g()), 0x829221D0u);
+  EXPECT_EQ(StageType17::GetTable8(g()), 0x829221FCu);
+  EXPECT_EQ(StageType17::GetTable10(g()), 0x82332260u);
+}
+
+// --- The event phases ---------------------------------------------------------------------------
+
+TEST_F(Type17FlowTest, Phase0PlaysItsCueOnceAndWaitsForTheSecondWaveAndNoEnemies) {
+  HearSoundEffects();
+  Advance();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ(g().u32(Task()), kStageType17Task1Table);
+  EXPECT_EQ(State().stageEvent, 1);
+  EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().currentCentre),
+                        int32_t(Window().targetHalfWidth)}),
+            (std::tuple{U(1280), U(1280), 0}));
+  Advance();
+  EXPECT_EQ(Cues(), std::vector<int32_t>{StageType17::kOpeningCue});
+  DropTask();
+  // Record index 1 holds the phase with no enemy left; 2 with an enemy in slot 31 too.
+  WaveAt(1);
+  Advance();
+  EXPECT_EQ(Phase(), StageType17::kOpening);
+  WaveAt(2);
+  Put(31);
+  Advance();
+  EXPECT_EQ(Phase(), StageType17::kOpening);
+  PlaceInSlot(31, 0);
+  Advance();
+  EXPECT_EQ(Phase(), StageType17::kAdvance);
+  ASSERT_NE(Task(), 0u);  // event 2 in the same call
+  EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
+            (std::tuple{kStageType17Task2Table, 2}));
+  EXPECT_EQ(Cues().size(), 1u);
+}
+
+TEST_F(Type17FlowTest, Phase1AdvancesOnlyOnSlot7sAction114) {
+  InPhase(StageType17::kAdvance);
+  Advance();  // no slot-7 fighter: the phase waits
+  EXPECT_EQ(Phase(), StageType17::kAdvance);
+  const GuestAddr f7 = Put(7);
+  for (int32_t action : {16, 113, 115, 101}) {
+    actions_[f7] = action;
+    Advance();
+    EXPECT_EQ(Phase(), StageType17::kAdvance) << action;
+  }
+  EXPECT_TRUE(ActionsStarted().empty());
+  actions_[f7] = StageType17::kHandOverAction;
+  Advance();
+  EXPECT_EQ(Phase(), StageType17::kClosing);
+  EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{101});
+  EXPECT_EQ(O(f7).actor.command, 1);
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), N()}),
+            (std::tuple{kStageType17Task3Table, 3, 112}));
+  DropTask();
+  Advance();
+  EXPECT_EQ(Phase(), StageType17::kEnd);
+  for (int16_t phase : {3, 40, -1}) {
+    InPhase(phase);
+    S().stepTimer.count = 5;
+    Advance();
+    EXPECT_EQ((std::tuple{Task(), Phase(), int32_t(S().stepTimer.count)}),
+              (std::tuple{0u, phase, 4}));
+  }
+}
+
+TEST_F(Type17FlowTest, AFailedTaskSkipsEvents1And2ButEvent3IsTriedAgain) {
+  WaveAt(2);
+  heap().FailAll(true);
+  Advance();
+  heap().FailAll(false);
+  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
+  Advance();  // the wait as if the event were over
+  EXPECT_EQ(Phase(), StageType17::kAdvance);
+  DropTask();
+  ExpectLastEventTriedAgain(StageType17::kClosing, kStageType17Task3Table);
+}
+
+// --- The tasks ----------------------------------------------------------------------------------
+
+TEST_F(Type17FlowTest, TheTasksAreBuiltOverJunk) {
+  ExpectTasksBuiltOverJunk({
+      {76, StageType17Task1::Construct, 0},
+      {80, StageType17Task2::Construct, 0},
+      {76, StageType17Task3::Construct, 112},
+  });
+}
+
+TEST_F(Type17FlowTest, TheRunsKeepTheirSlotsAnswers) {
+  for (uint32_t slot : {0u, 2u, 7u, 18u}) Put(slot);
+  // Task 2: slot 7 into +72, slot 18 into +76; 13 and 14 run too.
+  WithTask<StageType17Task2>(StageType17Task2::kFinished);
+  for (uint32_t slot : {0u, 2u, 7u, 18u}) Command(slot, 1);
+  Command(7, 24);
+  for (uint32_t slot : {13u, 14u, 15u}) {
+    Put(slot);
+    Command(slot, 28, 5);
+  }
+  Step();
+  EXPECT_EQ(Results<StageType17Task2>(), (std::vector<int32_t>{1, -1, 1, -1, -1, -1, 24, 1}));
+  EXPECT_EQ(Bs({13, 14, 15}), (std::vector<int32_t>{4, 4, 5}));
+  // Task 1 runs slots 8 to 15.
+  WithTask<StageType17Task1>(StageType17Task1::kFinished);
+  for (uint32_t slot = 8; slot <= 16; ++slot) {
+    Put(slot);
+    Command(slot, 28, 5);
+  }
+  Step();
+  for (uint32_t slot = 8; slot <= 16; ++slot) EXPECT_EQ(B(slot), slot == 16 ? 5 : 4) << slot;
+  // Task 3: slot 7 into +72.
+  WithTask<StageType17Task3>(StageType17Task3::kFinished);
+  Command(7, 24);
+  Step();
+  EXPECT_EQ(Results<StageType17Task3>(), (std::vector<int32_t>{0, -1, 0, -1, -1, -1, 24}));
+}
+
+TEST_F(Type17FlowTest, EachTaskIsFinishedInItsLastState) {
+  WithTask<StageType17Task1>(0);
+  ExpectFinishedIn(
+      Task(),
+      {{kStageType17Task1Table, 7}, {kStageType17Task2Table, 12}, {kStageType17Task3Table, 8}});
+}
+
+}  // namespace
+}  // namespace qf::test
