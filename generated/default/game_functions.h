@@ -61,6 +61,13 @@
 #include "generated/default/fighters/kind48/kind48_functions.h"
 #include "generated/default/fighters/kind49/kind49_functions.h"
 #include "generated/default/fighters/kind51/kind51_functions.h"
+#include "generated/default/fighters/kind12/kind12_functions.h"
+#include "generated/default/fighters/kind22/kind22_functions.h"
+#include "generated/default/fighters/kind32/kind32_functions.h"
+#include "generated/default/fighters/kind37/kind37_functions.h"
+#include "generated/default/fighters/kind38/kind38_functions.h"
+#include "generated/default/fighters/kind50/kind50_functions.h"
+#include "generated/default/fighters/kind55/kind55_functions.h"
 #include "generated/default/scenes/arena/arena_functions.h"
 #include "generated/default/scenes/extras/extras_functions.h"
 #include "generated/default/scenes/fighter_select/fighter_select_functions.h"
@@ -186,6 +193,14 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind48Functions,
     kKind49Functions,
     kKind51Functions,
+    kKind12Functions,
+    kKind22Functions,
+    kKind32Functions,
+    kKind34Functions,
+    kKind37Functions,
+    kKind38Functions,
+    kKind50Functions,
+    kKind55Functions,
     kArenaFunctions,
     kIntermediateStageFunctions,
     kTypes00To06Functions,
@@ -264,6 +279,14 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind48ClassTables,
     kKind49ClassTables,
     kKind51ClassTables,
+    kKind12ClassTables,
+    kKind22ClassTables,
+    kKind32ClassTables,
+    kKind34ClassTables,
+    kKind37ClassTables,
+    kKind38ClassTables,
+    kKind50ClassTables,
+    kKind55ClassTables,
     kArenaClassTables,
     kIntermediateStageClassTables,
     kTypes00To06ClassTables,
