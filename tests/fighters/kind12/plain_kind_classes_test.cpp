@@ -55,8 +55,8 @@ TEST_F(PlainKindTest, EachClassBuildsOnItsBaseAndInstallsItsRecords) {
 
 TEST_F(PlainKindTest, Kind34OwnsKind6sChordRecord) {
   GuestAddr block = JunkBlock(sizeof(FighterKind34));
-  FighterKind34::Construct(g(), block);
-  GuestAddr kind6 = JunkBlock(sizeof(FighterKind06));
+  ASSERT_EQ(FighterKind34::Construct(g(), block), block);
+  GuestAddr kind6 = Alloc(sizeof(FighterKind06));  // zeroed, as the kind-34 row clears
   FighterKind06::Construct(g(), kind6);
   // The member after the Fighter is built as kind 6 builds it.
   for (uint32_t i = sizeof(Fighter); i < sizeof(FighterKind06); i += 4) {

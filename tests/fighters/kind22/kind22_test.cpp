@@ -36,6 +36,7 @@ class Kind22Test : public KindFighterTest {
     GuestAddr p = NewKind(sizeof(Fighter));
     F(p).object.actor.team = 1;
     F(p).object.actor.teamB = 6;
+    F(p).object.actor.slot = uint8_t(slot);
     Kind(NewKindRecord(p)).kindCode = species;
     actions_[p] = K::kCapturableAction;
     Place(p, x * U, y * U, z * U);
