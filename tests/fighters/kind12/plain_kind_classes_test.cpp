@@ -25,14 +25,10 @@ struct PlainKind {
 
 // The records as the classes' table gives them, written out apart from the code's rows.
 const PlainKind kPlainKinds[] = {
-    {"34", FighterKind34::Construct, FighterKind34::Init, 1960, 0x822E49D0, 0x82016860,
-     0x8230BD88},
-    {"32", FighterKind32::Construct, FighterKind32::Init, 1884, 0x8230BD98, 0x82016C80,
-     0x82310438},
-    {"12", FighterKind12::Construct, FighterKind12::Init, 1884, 0x82317760, 0x82016C20,
-     0x8231CFF8},
-    {"50", FighterKind50::Construct, FighterKind50::Init, 1884, 0x8231D008, 0x82016E00,
-     0x82322C08},
+    {"34", FighterKind34::Construct, FighterKind34::Init, 1960, 0x822E49D0, 0x82016860, 0x8230BD88},
+    {"32", FighterKind32::Construct, FighterKind32::Init, 1884, 0x8230BD98, 0x82016C80, 0x82310438},
+    {"12", FighterKind12::Construct, FighterKind12::Init, 1884, 0x82317760, 0x82016C20, 0x8231CFF8},
+    {"50", FighterKind50::Construct, FighterKind50::Init, 1884, 0x8231D008, 0x82016E00, 0x82322C08},
 };
 
 TEST_F(PlainKindTest, EachClassBuildsOnItsBaseAndInstallsItsRecords) {

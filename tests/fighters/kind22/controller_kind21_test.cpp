@@ -55,10 +55,10 @@ TEST_F(Controller21Test, TheRandomPointSetsOneBitOfEachAxis) {
   // The target at (100, 200, 0). A draw of 0x80000000 puts px at the target's x; 0 puts py on
   // its y.
   const Case cases[] = {
-      {100 * U, 200 * U, 0, 0x80000000, 0, L | Up | N},         // exactly at the point
+      {100 * U, 200 * U, 0, 0x80000000, 0, L | Up | N},  // exactly at the point
       {100 * U - 1, 200 * U - 1, -1, 0x80000000, 0, R | D | Fa},
-      {36 * U, 200 * U, 0, 0, 0, L | Up | N},                   // px = 36.0: at it
-      {35 * U, 10 * U, 0, 0, kNo, R | Up | N},                  // py 8.0 and a bit: above it
+      {36 * U, 200 * U, 0, 0, 0, L | Up | N},   // px = 36.0: at it
+      {35 * U, 10 * U, 0, 0, kNo, R | Up | N},  // py 8.0 and a bit: above it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
@@ -76,8 +76,9 @@ TEST_F(Controller21Test, ACapturableFighterAnywhereInRangePressesTheHomingButton
   GuestAddr prey = NewKind(sizeof(Fighter));
   F(prey).object.actor.team = 1;
   Kind(NewKindRecord(prey)).kindCode = 36;
-  AnswerWith(kind_slot::kCurrentAction,
-             [prey](GuestAddr f) { return f == prey ? uint32_t(FighterKind22::kCapturableAction) : 0u; });
+  AnswerWith(kind_slot::kCurrentAction, [prey](GuestAddr f) {
+    return f == prey ? uint32_t(FighterKind22::kCapturableAction) : 0u;
+  });
   Place(prey, 500 * U, 0, 0);
   PlaceInSlot(9, prey);
   ScriptDraws({0, 0});

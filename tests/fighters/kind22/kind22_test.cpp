@@ -57,9 +57,12 @@ TEST_F(Kind22Test, TheDispatchRoutesItsThreeCommandsAndTheCommonOnes) {
     uint8_t command;
     uint32_t slot;  // 0: answers 1, nothing called
   };
-  const Case cases[] = {{35, kind22_slot::kUpdateFlight}, {36, kind22_slot::kUpdateHoming},
-                        {37, kind22_slot::kUpdateRiding}, {26, kind22_slot::kUpdateFlight},
-                        {38, 0},                          {255, 0}};
+  const Case cases[] = {{35, kind22_slot::kUpdateFlight},
+                        {36, kind22_slot::kUpdateHoming},
+                        {37, kind22_slot::kUpdateRiding},
+                        {26, kind22_slot::kUpdateFlight},
+                        {38, 0},
+                        {255, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.command));
     slot_calls_.clear();
@@ -113,7 +116,7 @@ TEST_F(Kind22Test, TheStartsClearWhatTheirRowsSay) {
 
 TEST_F(Kind22Test, TheFlightSlowsFacesAndPicksItsSequenceBySpeed) {
   Fly(0);
-  EXPECT_EQ(Body(f_).facing, 0);  // speed 0 faces right
+  EXPECT_EQ(Body(f_).facing, 0);     // speed 0 faces right
   Body(f_).velocity[0] = U + U / 5;  // 1.2: 0.95 stops at once
   Fly(0);
   EXPECT_EQ(Body(f_).velocity[0], 0);

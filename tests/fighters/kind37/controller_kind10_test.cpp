@@ -88,9 +88,9 @@ TEST_F(Controller10Test, TheSteeringBitsAimHalfTheTargetsHeightAboveItsFeet) {
                      D = Fighter::kInputDown, N = Fighter::kInputDepthNear,
                      Fa = Fighter::kInputDepthFar;
   const Case cases[] = {
-      {0, 80, 0, 0, 100, 0, L | Up | N},      // equal x, equal z, exactly at the aim (100 - 20)
-      {0, 79, -1, 1, 100, 0, R | D | Fa},     // below the aim: down
-      {500, 0, 300, 0, 100, 0, L | D | N},    // far: no request
+      {0, 80, 0, 0, 100, 0, L | Up | N},    // equal x, equal z, exactly at the aim (100 - 20)
+      {0, 79, -1, 1, 100, 0, R | D | Fa},   // below the aim: down
+      {500, 0, 300, 0, 100, 0, L | D | N},  // far: no request
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
@@ -117,8 +117,11 @@ TEST_F(Controller10Test, TheCloseRangeRequestUsesFeetDistancesStrictly) {
     bool request;
   };
   const Case cases[] = {
-      {63 * U, 63 * U, 15 * U, true},  {64 * U, 0, 0, false},           {0, 64 * U, 0, false},
-      {0, 0, 16 * U, false},           {-63 * U, -63 * U, -15 * U, true},
+      {63 * U, 63 * U, 15 * U, true},
+      {64 * U, 0, 0, false},
+      {0, 64 * U, 0, false},
+      {0, 0, 16 * U, false},
+      {-63 * U, -63 * U, -15 * U, true},
       {0, 0, 16 * U - 1, true},
   };
   GuestAddr record = NewKindRecord(target_);

@@ -20,8 +20,8 @@ class Kind37Test : public KindFighterTest {
  protected:
   Kind37Test() {
     HearSoundEffects();
-    for (uint32_t slot : {K::kSlotFlyFrame, K::kSlotNegativeA, K::kSlotNegativeB,
-                          K::kSlotNotNegative}) {
+    for (uint32_t slot :
+         {K::kSlotFlyFrame, K::kSlotNegativeA, K::kSlotNegativeB, K::kSlotNotNegative}) {
       WatchSlot(slot);
     }
     f_ = NewKind(sizeof(K));
@@ -174,8 +174,8 @@ TEST_F(Kind37Test, TheSelectorsPickByTheSignOfGaugeA) {
       } else {
         K::SelectSlot153Or167(ctx(), base());
       }
-      uint32_t want = c.negative ? (second ? K::kSlotNegativeB : K::kSlotNegativeA)
-                                 : K::kSlotNotNegative;
+      uint32_t want =
+          c.negative ? (second ? K::kSlotNegativeB : K::kSlotNegativeA) : K::kSlotNotNegative;
       ASSERT_EQ(SlotOrder(), std::vector<uint32_t>{want});
       EXPECT_EQ(CallsOf(want)[0].r4, 0x1234u);
     }

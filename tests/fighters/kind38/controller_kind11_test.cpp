@@ -79,8 +79,8 @@ TEST_F(Controller11Test, TheGrowthStartsNearOrOnceTheViewStopsButNeverWithoutAnO
     bool grows;
   };
   const Case cases[] = {
-      {true, 127, 47, false, true},   {true, 128, 0, false, false}, {true, 0, 48, false, false},
-      {true, 500, 0, true, true},     {false, 0, 0, true, false},   {true, -127, -47, false, true},
+      {true, 127, 47, false, true}, {true, 128, 0, false, false}, {true, 0, 48, false, false},
+      {true, 500, 0, true, true},   {false, 0, 0, true, false},   {true, -127, -47, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.opponent << " " << c.dx << " " << c.dz);
@@ -127,12 +127,17 @@ TEST_F(Controller11Test, TheButtonsFollowDistanceAndHeightAfterTheRoll) {
     uint32_t button;
   };
   const Case cases[] = {
-      {64 * U - 1, kFloor, kFloor, 0, 0x100}, {64 * U, kFloor, kFloor, 0, 0x200},
-      {128 * U - 1, kFloor, kFloor, 0, 0x200}, {128 * U, kFloor, kFloor, 0, 0},
-      {47 * U, 150, kFloor, 0, 0x100},        {48 * U, 150, kFloor, 0, 0},
-      {10 * U, 105, kFloor, 0, 0x100},        {10 * U, 104, kFloor, 0, 0},  // dy 96.0: none
-      {10 * U, kFloor, kFloor, 16 * U, 0x100}, {10 * U, kFloor, kFloor, 16 * U + 1, 0},
-      {10 * U, 250, kFloor, 0, 0},            // below its floor: neither standing nor in the air
+      {64 * U - 1, kFloor, kFloor, 0, 0x100},
+      {64 * U, kFloor, kFloor, 0, 0x200},
+      {128 * U - 1, kFloor, kFloor, 0, 0x200},
+      {128 * U, kFloor, kFloor, 0, 0},
+      {47 * U, 150, kFloor, 0, 0x100},
+      {48 * U, 150, kFloor, 0, 0},
+      {10 * U, 105, kFloor, 0, 0x100},
+      {10 * U, 104, kFloor, 0, 0},  // dy 96.0: none
+      {10 * U, kFloor, kFloor, 16 * U, 0x100},
+      {10 * U, kFloor, kFloor, 16 * U + 1, 0},
+      {10 * U, 250, kFloor, 0, 0},  // below its floor: neither standing nor in the air
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.dx << " " << c.y << " " << c.dz);

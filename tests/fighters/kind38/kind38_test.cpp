@@ -66,7 +66,7 @@ TEST_F(Kind38Test, ADirectionAgainstTheFacingTurnsUnlessAction17OrTheFlagBlocks)
   };
   const uint32_t L = Fighter::kInputLeft, R = Fighter::kInputRight;
   const Case cases[] = {
-      {0, L, 0, 0, true},  {1, R, 0, 0, true},   {0, R, 0, 0, false}, {1, L, 0, 0, false},
+      {0, L, 0, 0, true},      {1, R, 0, 0, true},   {0, R, 0, 0, false}, {1, L, 0, 0, false},
       {2, L | R, 0, 0, false}, {0, L, 17, 0, false}, {0, L, 0, 1, false},
   };
   for (const Case& c : cases) {
@@ -96,9 +96,8 @@ TEST_F(Kind38Test, Button0x100WinsOver0x200) {
     uint32_t answer;
     std::vector<uint32_t> slots;
   };
-  const Case cases[] = {{0x300, 1, {K::kSlotButtonA}},
-                        {0x200, 1, {K::kSlotButtonB}},
-                        {0x0FF, 0, {}}};
+  const Case cases[] = {
+      {0x300, 1, {K::kSlotButtonA}}, {0x200, 1, {K::kSlotButtonB}}, {0x0FF, 0, {}}};
   for (const Case& c : cases) {
     slot_calls_.clear();
     F(f_).input.pad.pressed = c.pressed;

@@ -7,6 +7,7 @@
 #include "fighters/kind55/fighter_kind55.h"
 #include "rex/ppc/numeric.h"
 #include "tests/fighters/support/kind_fighter_fixture.h"
+#include "world/effects/family_b_spawners.h"
 #include "world/effects_c/lightning_bolts.h"
 
 namespace qf::test {
@@ -19,7 +20,6 @@ constexpr uint32_t kNo = 0xFFFFFFFF;
 // RandomBelow(n) answers 0 with this draw for n up to 128 and 1 from 129 on; the next draw
 // answers 1 from 128 on.
 constexpr uint32_t kZeroTo128 = 0x01FFFFFF, kOneFrom128 = 0x02000000;
-constexpr GuestAddr kSpawnB04 = 0x8244E270, kSpawnB05 = 0x8244E2C8, kSpawnB06 = 0x8244E320;
 
 class Kind55Test : public KindFighterTest {
  protected:
@@ -28,7 +28,8 @@ class Kind55Test : public KindFighterTest {
     HearSoundEffects();
     WatchSlot(kind_slot::kDispatchCommand);
     AnswerConst(kind_slot::kDispatchCommand, 1);
-    for (GuestAddr spawner : {kSpawnB04, kSpawnB05, kSpawnB06}) {
+    for (GuestAddr spawner : {SpawnEffectB04FromEmitterAddress, SpawnEffectB05FromEmitterAddress,
+                              SpawnEffectB06FromEmitterAddress}) {
       Fake(spawner, [this, spawner](Guest g) {
         spawned_.push_back(spawner);
         blocks_.push_back(g.ref<TransformRecord>(g.ctx.r3.u32));
@@ -115,7 +116,7 @@ TEST_F(Kind55Test, AnEmptyGaugeSmokesEveryDrawAndSparksOneIn8) {
   K::RunFrame(g(), f_);
   EXPECT_EQ(Bolts(before), 2u);
   EXPECT_EQ(Sounds(), std::vector<int32_t>{30});
-  ASSERT_EQ(spawned_, std::vector<GuestAddr>{kSpawnB04});
+  ASSERT_EQ(spawned_, std::vector<GuestAddr>{SpawnEffectB04FromEmitterAddress});
   const TransformRecord& r = blocks_[0];
   EXPECT_EQ(r.position[0], 100 * U - 16 * U);  // jx -16, facing right
   EXPECT_EQ(r.position[1], 200 * U - 95 * U);  // jy 95
@@ -131,7 +132,7 @@ TEST_F(Kind55Test, AnEmptyGaugeSmokesEveryDrawAndSparksOneIn8) {
   ScriptDraws({kNo, kNo, 0, 0, 0, kNo});
   K::RunFrame(g(), f_);
   ASSERT_EQ(spawned_.size(), 2u);
-  EXPECT_EQ(spawned_[1], kSpawnB05);
+  EXPECT_EQ(spawned_[1], SpawnEffectB05FromEmitterAddress);
   EXPECT_EQ(blocks_[1].position[0], 100 * U + 16 * U);  // m = +1, jx = -16
   EXPECT_EQ(blocks_[1].position[1], 200 * U - 48 * U);
   EXPECT_EQ(blocks_[1].facing, 1);

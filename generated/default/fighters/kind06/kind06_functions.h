@@ -33,8 +33,9 @@ inline constexpr auto kKind06ClassTables = std::to_array<const rex::ClassTable*>
     &kControllerKind05Class,
 });
 
-inline constexpr auto kKind34Functions = rex::JoinFunctionLists(
-    rex::RowEntries<KindConstruct, kKind34Constructors>(), rex::RowEntries<KindInit, kKind34Inits>());
+inline constexpr auto kKind34Functions =
+    rex::JoinFunctionLists(rex::RowEntries<KindConstruct, kKind34Constructors>(),
+                           rex::RowEntries<KindInit, kKind34Inits>());
 
 inline constexpr auto kKind34ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind34Class,

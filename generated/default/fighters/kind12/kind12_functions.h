@@ -14,9 +14,9 @@ inline constexpr auto kKind12Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_RAW_ENTRY(FighterKind12::RunCommandAddress, FighterKind12::RunCommand),
 });
 
-inline constexpr auto kKind12Functions = rex::JoinFunctionLists(
-    kKind12Routines, rex::RowEntries<KindConstruct, kKind12Constructors>(),
-    rex::RowEntries<KindInit, kKind12Inits>());
+inline constexpr auto kKind12Functions =
+    rex::JoinFunctionLists(kKind12Routines, rex::RowEntries<KindConstruct, kKind12Constructors>(),
+                           rex::RowEntries<KindInit, kKind12Inits>());
 
 inline constexpr auto kKind12ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind12Class,

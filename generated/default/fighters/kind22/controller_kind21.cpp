@@ -3,6 +3,7 @@
 #include "core/handles/handle.h"
 #include "fighters/kind22/fighter_kind22.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "fighters/kind_shapes/own_state_step.h"
 #include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighter_services/opponent_search.h"
@@ -34,14 +35,12 @@ GuestAddr ControllerKind21::Construct(Guest g, GuestAddr controller) {
 }
 
 uint32_t ControllerKind21::Think(Guest g, GuestAddr controller) {
+  const OwnStateStep step = BeginOwnStateStep(
+      g, controller, {ControllerState::kFresh, ControllerState::kRunning}, kSlotDecide);
+  const GuestAddr own = step.own;
+  if (!own) return step.answer;
   FighterController& c = g.ref<FighterController>(controller);
-  const uint16_t state = uint16_t(c.parameter.get());
-  if (state != ControllerState::kFresh && state != ControllerState::kRunning) {
-    return StepControllerState(g, controller, kSlotDecide);
-  }
-  GuestAddr own = HandleGet(g, AddrOf(controller, &FighterController::fighter));
-  if (!own) return 1;
-  if (state == ControllerState::kFresh) {
+  if (step.state == ControllerState::kFresh) {
     c.viewTargetTimer = 0;
     BeginAction(g, own);
     ClearActionCounters(g, own);
@@ -68,8 +67,10 @@ void ControllerKind21::DecideMove(Guest g, GuestAddr controller) {
   auto& held = f.input.pad.held;
   held = held | (o.position[0] < px ? Fighter::kInputRight : Fighter::kInputLeft);
   held = held | (o.position[1] < py ? Fighter::kInputDown : Fighter::kInputAct);
-  held = held | (o.position[2] < t.position[2] ? Fighter::kInputDepthFar : Fighter::kInputDepthNear);
-  if (FighterKind22::FindCaptureTarget(g, own) != 0) f.input.pad.pressed = FighterKind22::kHomingBit;
+  held =
+      held | (o.position[2] < t.position[2] ? Fighter::kInputDepthFar : Fighter::kInputDepthNear);
+  if (FighterKind22::FindCaptureTarget(g, own) != 0)
+    f.input.pad.pressed = FighterKind22::kHomingBit;
 }
 
 }  // namespace qf

@@ -135,7 +135,8 @@ uint32_t FighterKind22::UpdateFlight(Guest g, GuestAddr fighter) {
   const uint32_t input = f.input.pad.held;
   b.velocity[0] =
       StepFlightAxis(b.velocity[0], input, Fighter::kInputLeft, Fighter::kInputRight).speed;
-  b.velocity[1] = StepFlightAxis(b.velocity[1], input, Fighter::kInputAct, Fighter::kInputDown).speed;
+  b.velocity[1] =
+      StepFlightAxis(b.velocity[1], input, Fighter::kInputAct, Fighter::kInputDown).speed;
   b.velocity[2] =
       StepFlightAxis(b.velocity[2], input, Fighter::kInputDepthNear, Fighter::kInputDepthFar).speed;
   Slot(g, fighter, kind_slot::kRequestAction,

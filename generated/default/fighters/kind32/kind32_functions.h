@@ -10,8 +10,9 @@
 
 namespace qf {
 
-inline constexpr auto kKind32Functions = rex::JoinFunctionLists(
-    rex::RowEntries<KindConstruct, kKind32Constructors>(), rex::RowEntries<KindInit, kKind32Inits>());
+inline constexpr auto kKind32Functions =
+    rex::JoinFunctionLists(rex::RowEntries<KindConstruct, kKind32Constructors>(),
+                           rex::RowEntries<KindInit, kKind32Inits>());
 
 inline constexpr auto kKind32ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind32Class,

@@ -3,6 +3,7 @@
 #include "core/handles/handle.h"
 #include "fighters/kind37/fighter_kind37.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "fighters/kind_shapes/own_state_step.h"
 #include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighter_services/opponent_search.h"
@@ -39,14 +40,12 @@ GuestAddr ControllerKind10::Construct(Guest g, GuestAddr controller) {
 }
 
 uint32_t ControllerKind10::Think(Guest g, GuestAddr controller) {
+  const OwnStateStep step = BeginOwnStateStep(
+      g, controller, {ControllerState::kFresh, ControllerState::kRunning}, kSlotSteer);
+  const GuestAddr own = step.own;
+  if (!own) return step.answer;
   FighterController& c = g.ref<FighterController>(controller);
-  const uint16_t state = uint16_t(c.parameter.get());
-  if (state != ControllerState::kFresh && state != ControllerState::kRunning) {
-    return StepControllerState(g, controller, kSlotSteer);
-  }
-  GuestAddr own = HandleGet(g, AddrOf(controller, &FighterController::fighter));
-  if (!own) return 1;
-  if (state == ControllerState::kFresh) {
+  if (step.state == ControllerState::kFresh) {
     c.viewTargetTimer = 0;
     StartOpeningPose(g, own);
     c.parameter = int16_t(ControllerState::kRunning);
@@ -78,9 +77,10 @@ void ControllerKind10::SteerTowardTarget(Guest g, GuestAddr controller) {
   auto& held = f.input.pad.held;
   held = held | (o.position[0] < t.position[0] ? Fighter::kInputRight : Fighter::kInputLeft);
   held = held | (o.position[1] < aim ? Fighter::kInputDown : Fighter::kInputAct);
-  held = held | (o.position[2] < t.position[2] ? Fighter::kInputDepthFar : Fighter::kInputDepthNear);
-  if (FighterController::RollDifficultyChance(g, controller) != 0 && dx < kCloseX &&
-      dy < kCloseY && dz < kCloseZ) {
+  held =
+      held | (o.position[2] < t.position[2] ? Fighter::kInputDepthFar : Fighter::kInputDepthNear);
+  if (FighterController::RollDifficultyChance(g, controller) != 0 && dx < kCloseX && dy < kCloseY &&
+      dz < kCloseZ) {
     f.input.pad.held = 0;
     f.input.pad.pressed = FighterKind37::kCloseRangeBit;
   }

@@ -49,7 +49,8 @@ uint32_t FighterKind37::FlyFrame(Guest g, GuestAddr fighter) {
   if (x.minus) b.facing = 1;
   if (x.plus) b.facing = 0;
   b.velocity[0] = x.speed;
-  b.velocity[1] = StepFlightAxis(b.velocity[1], input, Fighter::kInputAct, Fighter::kInputDown).speed;
+  b.velocity[1] =
+      StepFlightAxis(b.velocity[1], input, Fighter::kInputAct, Fighter::kInputDown).speed;
   b.velocity[2] =
       StepFlightAxis(b.velocity[2], input, Fighter::kInputDepthNear, Fighter::kInputDepthFar).speed;
   for (int axis = 0; axis < 3; ++axis) {

@@ -4,6 +4,7 @@
 #include "core/records/play_work.h"
 #include "fighters/kind38/fighter_kind38.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "fighters/kind_shapes/own_state_step.h"
 #include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighter_services/opponent_search.h"
@@ -36,16 +37,15 @@ GuestAddr ControllerKind11::Construct(Guest g, GuestAddr controller) {
 }
 
 uint32_t ControllerKind11::Think(Guest g, GuestAddr controller) {
+  const OwnStateStep step = BeginOwnStateStep(
+      g, controller, {ControllerState::kFresh, kWaiting, kGrowing, ControllerState::kRunning},
+      kSlotDecide);
+  const GuestAddr own = step.own;
+  if (!own) return step.answer;
   FighterController& c = g.ref<FighterController>(controller);
-  const uint16_t state = uint16_t(c.parameter.get());
-  const bool own_state = state == ControllerState::kFresh || state == kWaiting ||
-                         state == kGrowing || state == ControllerState::kRunning;
-  if (!own_state) return StepControllerState(g, controller, kSlotDecide);
-  GuestAddr own = HandleGet(g, AddrOf(controller, &FighterController::fighter));
-  if (!own) return 1;
   GameObject& o = g.ref<Fighter>(own).object;
   const GuestAddr target_handle = AddrOf(controller, &FighterController::third);
-  switch (state) {
+  switch (step.state) {
     case ControllerState::kFresh:
       c.viewTargetTimer = 0;
       BeginAction(g, own);
@@ -71,8 +71,8 @@ uint32_t ControllerKind11::Think(Guest g, GuestAddr controller) {
       const int32_t dz = AbsW(SubW(o.body.position[2], t.position[2]));
       const bool near = dx < kNearX && dz < kNearZ;
       // The view has stopped once its right edges agree in their whole parts.
-      const bool view_still = int16_t(Fixed16Whole(w.scrollRight)) ==
-                              int16_t(Fixed16Whole(w.edgeRight));
+      const bool view_still =
+          int16_t(Fixed16Whole(w.scrollRight)) == int16_t(Fixed16Whole(w.edgeRight));
       if (near || view_still) c.parameter = int16_t(kGrowing);
       break;
     }

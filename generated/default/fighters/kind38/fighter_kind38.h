@@ -41,7 +41,7 @@ struct FighterKind38 {
   static constexpr uint32_t kSlotTurn = 55;
   static constexpr uint32_t kSlotButtonA = kind_slot::kCommonHandlerA;  // 73
   static constexpr uint32_t kSlotButtonB = kind_slot::kCommonHandlerB;  // 74
-  static constexpr uint32_t kButtonA = 0x100;  // of the second input word
+  static constexpr uint32_t kButtonA = 0x100;                           // of the second input word
   static constexpr uint32_t kButtonB = 0x200;
   static constexpr int32_t kNoTurnAction = 17;
 

@@ -20,9 +20,9 @@ inline constexpr auto kKind38Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(ControllerKind11::DecideAttack),
 });
 
-inline constexpr auto kKind38Functions = rex::JoinFunctionLists(
-    kKind38Routines, rex::RowEntries<KindConstruct, kKind38Constructors>(),
-    rex::RowEntries<KindLeaf, kKind38Leaves>());
+inline constexpr auto kKind38Functions =
+    rex::JoinFunctionLists(kKind38Routines, rex::RowEntries<KindConstruct, kKind38Constructors>(),
+                           rex::RowEntries<KindLeaf, kKind38Leaves>());
 
 inline constexpr auto kKind38ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind38Class,
