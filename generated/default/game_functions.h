@@ -38,17 +38,22 @@
 #include "generated/default/fighters/kind08/kind08_functions.h"
 #include "generated/default/fighters/kind09/kind09_functions.h"
 #include "generated/default/fighters/kind10/kind10_functions.h"
+#include "generated/default/fighters/kind12/kind12_functions.h"
 #include "generated/default/fighters/kind14/kind14_functions.h"
 #include "generated/default/fighters/kind15/kind15_functions.h"
+#include "generated/default/fighters/kind22/kind22_functions.h"
 #include "generated/default/fighters/kind23/kind23_functions.h"
 #include "generated/default/fighters/kind25/kind25_functions.h"
 #include "generated/default/fighters/kind26/kind26_functions.h"
 #include "generated/default/fighters/kind27/kind27_functions.h"
 #include "generated/default/fighters/kind29/kind29_functions.h"
 #include "generated/default/fighters/kind30/kind30_functions.h"
+#include "generated/default/fighters/kind32/kind32_functions.h"
 #include "generated/default/fighters/kind33/kind33_functions.h"
 #include "generated/default/fighters/kind35/kind35_functions.h"
 #include "generated/default/fighters/kind36/kind36_functions.h"
+#include "generated/default/fighters/kind37/kind37_functions.h"
+#include "generated/default/fighters/kind38/kind38_functions.h"
 #include "generated/default/fighters/kind39/kind39_functions.h"
 #include "generated/default/fighters/kind40/kind40_functions.h"
 #include "generated/default/fighters/kind41/kind41_functions.h"
@@ -60,7 +65,9 @@
 #include "generated/default/fighters/kind47/kind47_functions.h"
 #include "generated/default/fighters/kind48/kind48_functions.h"
 #include "generated/default/fighters/kind49/kind49_functions.h"
+#include "generated/default/fighters/kind50/kind50_functions.h"
 #include "generated/default/fighters/kind51/kind51_functions.h"
+#include "generated/default/fighters/kind55/kind55_functions.h"
 #include "generated/default/scenes/arena/arena_functions.h"
 #include "generated/default/scenes/extras/extras_functions.h"
 #include "generated/default/scenes/fighter_select/fighter_select_functions.h"
@@ -187,6 +194,14 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind48Functions,
     kKind49Functions,
     kKind51Functions,
+    kKind12Functions,
+    kKind22Functions,
+    kKind32Functions,
+    kKind34Functions,
+    kKind37Functions,
+    kKind38Functions,
+    kKind50Functions,
+    kKind55Functions,
     kArenaFunctions,
     kIntermediateStageFunctions,
     kTypes00To06Functions,
@@ -266,6 +281,14 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind48ClassTables,
     kKind49ClassTables,
     kKind51ClassTables,
+    kKind12ClassTables,
+    kKind22ClassTables,
+    kKind32ClassTables,
+    kKind34ClassTables,
+    kKind37ClassTables,
+    kKind38ClassTables,
+    kKind50ClassTables,
+    kKind55ClassTables,
     kArenaClassTables,
     kIntermediateStageClassTables,
     kTypes00To06ClassTables,

@@ -366,6 +366,11 @@ constexpr Participant k08{8, 24};
 // Kind 51 under its controller kind 41, and kind 53 (kind 47's body under its own table) under
 // kind 47's controller kind 36.
 constexpr Participant k51{51, 41}, k53{53, 36};
+// The flying creatures under their own controllers (kind 37 under 10, kind 22 under 21), the
+// growing attacker (kind 38 under 11), the destructible fixture of kind 55 and the plain classes
+// of kinds 34, 32, 12 and 50 without a controller.
+constexpr Participant k37{37, 10}, k38{38, 11}, k22{22, 21}, k55{55, 0}, k34{34, 0}, k32{32, 0},
+    k12{12, 0}, k50{50, 0};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -435,6 +440,15 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Four34To50", .scene = 9, .fighters = {k34, k32, k12, k50},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
+     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
     {.name = "Scene9Pair29And03", .scene = 9, .fighters = {k29, k03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},

@@ -197,6 +197,19 @@ class KindFighterTest : public SlotFighterTest {
     EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, uint32_t(action));
   }
 
+  // A base slot that the shared table leaves to the catch-all made to record its calls (and
+  // answer by answers_) under its own number.
+  void WatchSlot(uint32_t slot) {
+    GuestAddr fake = NextFakeAddress();
+    Fake(fake, [this, slot](Guest g) {
+      slot_calls_.push_back({slot, g.ctx.r3.u32, g.ctx.r4.u32, g.ctx.r5.u32, g.ctx.r6.u32,
+                             g.ctx.f[1].f64, g.ctx.f[2].f64});
+      auto it = answers_.find(slot);
+      g.ctx.r3.u64 = it != answers_.end() ? it->second(g.ctx.r3.u32) : 0;
+    });
+    g().set_u32(vtable_ + 4 * slot, fake);
+  }
+
   // The slots called, in order, without the scripted queries.
   std::vector<uint32_t> SlotOrder() const {
     std::vector<uint32_t> out;

@@ -40,8 +40,8 @@ class StageScriptTest : public StageRoutineTest {
   StageScriptTask& T() { return g().ref<StageScriptTask>(task_); }
   PlayWork& View() { return g().ref<PlayWork>(GetPlayWork(g())); }
 
-  // The records in guest memory; fighter items spawn kind 55 into slot 30 (whose class is not
-  // built: SpawnFighter answers 0 and the item is simply passed).
+  // The records in guest memory; fighter items spawn kind 55 into slot 6, below the first enemy
+  // slot, so that the area-clear wait never counts what they bring in.
   GuestAddr Records(const std::vector<Record>& records) {
     GuestAddr at = Alloc(uint32_t(sizeof(ScriptRecord) * records.size()) + 16);
     for (size_t r = 0; r < records.size(); ++r) {
@@ -54,7 +54,7 @@ class StageScriptTest : public StageRoutineTest {
         it.kind = records[r].items[i].kind;
         it.x = records[r].items[i].x;
         it.fighterKind = 55;
-        it.slot = 30;
+        it.slot = 6;
         it.marker = ScriptItem::kNoMarker;
       }
       g().ref<ScriptRecord>(at + uint32_t(sizeof(ScriptRecord) * r)).items = items;

@@ -8,4 +8,8 @@ uint32_t ReturnConstant7(Guest) {
   return 7;
 }
 
+uint32_t ReturnZero(Guest) {
+  return 0;
+}
+
 }  // namespace qf

@@ -12,5 +12,7 @@ using rex::Guest;
 
 // Returns 7; the flow reads it as the session protocol version.
 QF_ROUTINE(0x8257A118, uint32_t, ReturnConstant7);
+// Returns 0; unrelated callers and class-table slots share the body.
+QF_ROUTINE(0x8256D460, uint32_t, ReturnZero);
 
 }  // namespace qf

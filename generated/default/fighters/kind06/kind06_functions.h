@@ -1,9 +1,11 @@
-// Function-table entries of the kind-6 fighter class and its controller class.
+// Function-table entries of the kind-6 fighter class and its controller class, and of the
+// kind-34 class built on it.
 #pragma once
 
 #include <array>
 
 #include "fighters/kind06/fighter_kind06.h"
+#include "fighters/kind06/fighter_kind34.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
@@ -29,6 +31,14 @@ inline constexpr auto kKind06Functions = std::to_array<rex::GuestFunctionRecord>
 inline constexpr auto kKind06ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind06Class,
     &kControllerKind05Class,
+});
+
+inline constexpr auto kKind34Functions =
+    rex::JoinFunctionLists(rex::RowEntries<KindConstruct, kKind34Constructors>(),
+                           rex::RowEntries<KindInit, kKind34Inits>());
+
+inline constexpr auto kKind34ClassTables = std::to_array<const rex::ClassTable*>({
+    &kFighterKind34Class,
 });
 
 }  // namespace qf
