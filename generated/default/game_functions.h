@@ -61,6 +61,7 @@
 #include "generated/default/fighters/kind48/kind48_functions.h"
 #include "generated/default/fighters/kind49/kind49_functions.h"
 #include "generated/default/fighters/kind51/kind51_functions.h"
+#include "generated/default/fighters/kind52/kind52_functions.h"
 #include "generated/default/scenes/arena/arena_functions.h"
 #include "generated/default/scenes/extras/extras_functions.h"
 #include "generated/default/scenes/fighter_select/fighter_select_functions.h"
@@ -186,6 +187,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind48Functions,
     kKind49Functions,
     kKind51Functions,
+    kKind52Functions,
     kArenaFunctions,
     kIntermediateStageFunctions,
     kTypes00To06Functions,
