@@ -345,6 +345,9 @@ constexpr Participant k08{8, 24};
 // Kind 51 under its controller kind 41, and kind 53 (kind 47's body under its own table) under
 // kind 47's controller kind 36.
 constexpr Participant k51{51, 41}, k53{53, 36};
+// Kind 48 under its controller kind 38, and kind 53 under controller kind 44, as kind 52's
+// transformation brings it.
+constexpr Participant k48{48, 38}, k53As44{53, 44};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -411,6 +414,9 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair48And53As44", .scene = 9, .fighters = {k48, k53As44},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
+     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},

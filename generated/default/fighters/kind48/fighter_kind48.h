@@ -79,10 +79,9 @@ struct FighterKind48 {
   static constexpr int32_t kScale = 256;  // 1.0
   // The ratio float of the powered move under the rule option (image data).
   static constexpr GuestAddr kPoweredRatio = 0x8229C0A4;
-  // The powered move's colours (image data).
-  static constexpr GuestAddr kColourA = 0x8200F2FC;
+  // The powered move's second colour (image data); its first is the scaled sprites' glow level
+  // and its third the image's 0.0.
   static constexpr GuestAddr kColourB = 0x8229C528;
-  static constexpr GuestAddr kColourC = 0x82000B48;
 
   // The cleared block, the Fighter base, the class's table word and the five members. Entered in
   // the function table together with the kind's initialisation method.

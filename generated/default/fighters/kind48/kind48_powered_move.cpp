@@ -6,10 +6,12 @@
 #include "core/handles/handle.h"
 #include "fighters/kind48/fighter_kind48.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "rex/ppc/ppc_trap.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
+#include "world/effects/family_b_effects.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighter_services/sound_trigger.h"
@@ -65,6 +67,8 @@ uint32_t GlowTail(Guest g, GuestAddr fighter) {
   return 1;
 }
 
+// The powered move's colours: A the scaled sprites' glow level, B the class's own, C the image's
+// 0.0.
 float Colour(Guest g, GuestAddr address) {
   return g.f32(address);
 }
@@ -108,7 +112,7 @@ bool Charge(Guest g, GuestAddr fighter, bool entered) {
   const int32_t t = f.stepCounter.count;
   if (RemS32(t, kColourEvery) == 0) {
     const bool second = t >= kColourEvery && RemS32(t, 2 * kColourEvery) == 0;
-    const float colour = Colour(g, second ? K::kColourB : K::kColourA);
+    const float colour = Colour(g, second ? K::kColourB : kScaledSpriteGlowLevel);
     Fighter::SetColourVectorsFromSetting(g, fighter, colour, colour, colour, kColourEvery);
   }
   Slot(g, fighter, kind_slot::kFrameHold);
@@ -133,7 +137,7 @@ void Release(Guest g, GuestAddr fighter) {
   t.position[1] = Up(b, b.scaleY, 12288);
   GuestAddr beam = CreateAttackObject11(g, fighter, AddrOf(fighter, &Fighter::spawnParams));
   HandleRelease(g, AddrOf(fighter, &Fighter::handle384), beam);
-  const float a = Colour(g, K::kColourA);
+  const float a = Colour(g, kScaledSpriteGlowLevel);
   Fighter::SetColourVectorsFromSetting(g, fighter, a, a, a, 4);
   TriggerSoundEffect(g, kSoundRelease, 0);
   const int32_t left = g.ref<Fighter>(fighter).object.body.actionTimer;
@@ -164,7 +168,7 @@ bool Beam(Guest g, GuestAddr fighter, bool entered) {
   }
   if (StepBeamCountdown(g, fighter)) return true;
   if (RemS32(g.ref<Fighter>(fighter).stepCounter.count, kTintEvery) == 0) {
-    const float cb = Colour(g, K::kColourB), ca = Colour(g, K::kColourA);
+    const float cb = Colour(g, K::kColourB), ca = Colour(g, kScaledSpriteGlowLevel);
     Fighter::SetTintFromSetting(g, fighter, cb, cb, cb, ca, ca, ca, kTintEvery);
   }
   return false;
@@ -191,7 +195,7 @@ uint32_t FighterKind48::StepPoweredMove(Guest g, GuestAddr fighter) {
     case 3:
       if (l.entered) {
         Slot(g, fighter, kind_slot::kLandWithImpact, kRecoveryCode);
-        const float c = Colour(g, kColourC);
+        const float c = Colour(g, addr::kCoordLow);
         Fighter::SetColourVectorsFromSetting(g, fighter, c, c, c, kRecoveryFrames);
       }
       if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
