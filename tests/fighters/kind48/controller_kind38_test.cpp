@@ -7,39 +7,22 @@
 
 #include "fighters/kind48/fighter_kind48.h"
 #include "rex/ppc/numeric.h"
-#include "tests/fighters/support/kind_fighter_fixture.h"
+#include "tests/fighters/support/kind_duel_fixture.h"
 
 namespace qf::test {
 namespace {
 
 using rex::ppc::Fixed16;
-
 using C = ControllerKind38;
-constexpr int32_t U = Fixed16(1);
-constexpr uint32_t kNo = 0xFFFFFFFF;    // a draw that answers n - 1
-constexpr uint32_t kHalf = 0x80000000;  // RandomBelow(2) answers 1
-constexpr int32_t kFloor = 200;
-constexpr uint32_t kKeep = 0x5A, kKeep2 = 0xA5;
 
-class Controller38Test : public KindFighterTest {
+class Controller38Test : public KindDuelTest {
  protected:
-  Controller38Test() {
-    own_ = NewKind(sizeof(FighterKind48));
-    target_ = NewKind(sizeof(FighterKind48));
-    controller_ = NewDuel(own_, target_);
-    Body(own_).familyWord = uint32_t(kFloor * U);
-    Own(kFloor);
-    Target(0);
+  Controller38Test() : KindDuelTest(sizeof(FighterKind48)) {}
+  // The words planted again and the own fighter facing +x.
+  void Again() {
     Reset();
-  }
-  void Reset() {
-    F(own_).input.pad.held = kKeep;
-    F(own_).input.pad.pressed = kKeep2;
     Body(own_).facing = 0;
-    slot_calls_.clear();
   }
-  uint32_t Word() { return F(own_).input.pad.held; }
-  uint32_t Word2() { return F(own_).input.pad.pressed; }
   void Choose(bool b) {
     if (b) {
       C::ChooseMoveB(g(), controller_);
@@ -48,17 +31,12 @@ class Controller38Test : public KindFighterTest {
     }
   }
   void Own(int32_t y, int32_t x = 100) { Place(own_, x * U, y * U, 0); }
-  void Target(int32_t dx, int32_t y = kFloor, int32_t z = 0) {
-    Place(target_, (100 + dx) * U, y * U, z);
-    Body(target_).familyWord = uint32_t(kFloor * U);
-  }
-  GuestAddr own_ = 0, target_ = 0, controller_ = 0;
 };
 
 TEST_F(Controller38Test, NothingOnAFailedRollOrBeyondTheDepthLane) {
   Target(70);
   for (bool b : {false, true}) {
-    Reset();
+    Again();
     ScriptDraws({kNo, kHalf});
     Choose(b);
     EXPECT_EQ(Word(), kKeep);
@@ -85,7 +63,7 @@ TEST_F(Controller38Test, TheGroundTapHoldsTowardStrictlyInsideItsBand) {
   EXPECT_TRUE(CallsOf(kind_slot::kRequestInputSequence).empty());
   // 128.0 and 160.0 draw no tap: the coin comes next.
   for (int32_t dx : {128, 160}) {
-    Reset();
+    Again();
     Target(dx);
     ScriptDraws({0, kHalf, kNo, kNo});
     Choose(false);
@@ -120,7 +98,7 @@ TEST_F(Controller38Test, TheColumnsPressWhatTheirTablesSay) {
   for (const Case& c : cases) {
     for (bool b : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (b ? " B" : " A"));
-      Reset();
+      Again();
       Own(c.own_y);
       Target(c.dx, c.target_y);
       ScriptDraws(c.draws);
@@ -154,7 +132,7 @@ TEST_F(Controller38Test, TheRequestsAskTheirGroupsAndPassTheFacing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     open_gates_ = {c.gate};
-    Reset();
+    Again();
     Own(c.own_y);
     Target(c.dx, c.target_y);
     ScriptDraws(c.draws);
@@ -171,7 +149,7 @@ TEST_F(Controller38Test, TheDashSideFollowsXAloneAndItsValueIsTheFacing) {
   open_gates_ = {3};
   // The own fighter right of the target: 106, whatever it faced; the turn makes it face -x.
   for (uint8_t facing : {0, 1}) {
-    Reset();
+    Again();
     Own(kFloor, 300);
     Target(30);  // at 130.0: 170.0 to the left
     Body(own_).facing = facing;
@@ -192,7 +170,7 @@ TEST_F(Controller38Test, At200OnlyThePoweredRequestRemains) {
   EXPECT_EQ(Specials(), std::vector<uint32_t>{300});
   EXPECT_EQ(DrawsMade(), 3u);  // the roll, the coin, the 1-in-8: no 1-in-16 for 106 or 107
   // Without the gauge nothing is asked and nothing pressed.
-  Reset();
+  Again();
   F(own_).object.actor.gaugeB = 10;
   ScriptDraws({0, kHalf, 0});
   Choose(false);
@@ -203,7 +181,7 @@ TEST_F(Controller38Test, At200OnlyThePoweredRequestRemains) {
 TEST_F(Controller38Test, AtEqualHeightsTheAirBandsStayQuiet) {
   open_gates_ = {0, 1, 2, 3, 5};
   for (bool b : {false, true}) {
-    Reset();
+    Again();
     Own(150);
     Target(40, 150);
     ScriptDraws({0, 0, 0, 0});
