@@ -68,6 +68,7 @@
 #include "generated/default/fighters/kind50/kind50_functions.h"
 #include "generated/default/fighters/kind51/kind51_functions.h"
 #include "generated/default/fighters/kind55/kind55_functions.h"
+#include "generated/default/fighters/kind52/kind52_functions.h"
 #include "generated/default/scenes/arena/arena_functions.h"
 #include "generated/default/scenes/extras/extras_functions.h"
 #include "generated/default/scenes/fighter_select/fighter_select_functions.h"
@@ -202,6 +203,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind38Functions,
     kKind50Functions,
     kKind55Functions,
+    kKind52Functions,
     kArenaFunctions,
     kIntermediateStageFunctions,
     kTypes00To06Functions,

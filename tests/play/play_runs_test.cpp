@@ -371,6 +371,9 @@ constexpr Participant k51{51, 41}, k53{53, 36};
 // of kinds 34, 32, 12 and 50 without a controller.
 constexpr Participant k37{37, 10}, k38{38, 11}, k22{22, 21}, k55{55, 0}, k34{34, 0}, k32{32, 0},
     k12{12, 0}, k50{50, 0};
+// Kind 48 under its controller kind 38, and kind 53 under controller kind 44, as kind 52's
+// transformation brings it.
+constexpr Participant k48{48, 38}, k53As44{53, 44};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -437,6 +440,9 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair48And53As44", .scene = 9, .fighters = {k48, k53As44},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
+     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},

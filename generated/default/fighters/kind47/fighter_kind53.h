@@ -44,6 +44,10 @@ struct FighterKind53 {
   QF_STATIC_ROUTINE(0x82556900, uint32_t, UpdateFlashAction, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x825573D0, uint32_t, UpdateFinaleAction, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x82557AA8, uint32_t, UpdateBeamAction, GuestAddr fighter);
+  // The burst attack: glows around the fighter in animation frame 1; in frame 2 two fans of shots
+  // to its front and back on the frame's first update, then a single shot whenever the tick
+  // counter is a multiple of 3. 0 once the animation has ended (slot 53), else 1.
+  QF_STATIC_ROUTINE(0x82556CF8, uint32_t, StepBurstAttack, GuestAddr fighter);
 };
 static_assert(offsetof(FighterKind53, base) == 0);
 static_assert(sizeof(FighterKind53) == 2524);

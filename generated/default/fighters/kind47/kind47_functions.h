@@ -48,6 +48,7 @@ inline constexpr auto kKind53Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(FighterKind53::UpdateFlashAction),
     QF_ROUTINE_ENTRY(FighterKind53::UpdateFinaleAction),
     QF_ROUTINE_ENTRY(FighterKind53::UpdateBeamAction),
+    QF_ROUTINE_ENTRY(FighterKind53::StepBurstAttack),
 });
 
 inline constexpr auto kKind47Functions = rex::JoinFunctionLists(

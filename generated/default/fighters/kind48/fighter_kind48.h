@@ -72,6 +72,42 @@ struct FighterKind48 {
   QF_STATIC_ROUTINE(0x8255E810, uint32_t, UpdateJumpAction, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x8255E9B0, uint32_t, UpdateLeapAction, GuestAddr fighter);
   QF_STATIC_ROUTINE(0x8255EB38, uint32_t, UpdateWarpAction, GuestAddr fighter);
+
+  // The kind's record (+168) and second record (+992): image data.
+  static constexpr GuestAddr kKindRecord = 0x82015CC0;
+  static constexpr GuestAddr kSecondRecord = 0x822ACC78;
+  static constexpr int32_t kScale = 256;  // 1.0
+  // The ratio float of the powered move under the rule option (image data).
+  static constexpr GuestAddr kPoweredRatio = 0x8229C0A4;
+  // The powered move's second colour (image data); its first is the scaled sprites' glow level
+  // and its third the image's 0.0.
+  static constexpr GuestAddr kColourB = 0x8229C528;
+
+  // The cleared block, the Fighter base, the class's table word and the five members. Entered in
+  // the function table together with the kind's initialisation method.
+  QF_STATIC_ROUTINE(0x8255F5D8, GuestAddr, Construct, GuestAddr fighter);
+  // The kind record, the second record and scale 1.0, then InitFighterBase.
+  QF_STATIC_ROUTINE(0x8255E5A0, void, Initialise, GuestAddr fighter);
+  // Fighter::ResetLinkedControlState, then A, B, the chord record, C and D back to their first
+  // state.
+  QF_STATIC_ROUTINE(0x8255F498, void, ResetMembers, GuestAddr fighter);
+  // The jump's arc once the sequence reaches step 3, until the floor (slot 64): 1 while in the air.
+  QF_STATIC_ROUTINE(0x8255E730, uint32_t, StepJumpArc, GuestAddr fighter);
+  // The special (slot 264) while group 4 is ready, else Fighter::StartAction178.
+  QF_STATIC_ROUTINE(0x8255EDF8, uint32_t, BranchOnGroup4, GuestAddr fighter);
+  // Fighter::UpdateTimersOrLinked, then the five members stepped with the input word.
+  QF_STATIC_ROUTINE(0x8255FCE8, void, UpdateFrame, GuestAddr fighter);
+  // Slot 120: the base's restarts, then codes 100 to 107 and 300 arm a member (104 primes the
+  // chord record) with `value` as the window's value byte.
+  QF_STATIC_ROUTINE(0x8255FB90, void, RequestMove, GuestAddr fighter, int32_t code, uint32_t value);
+  // The fighter shrinks and vanishes amid effects; at the sequence's end it is finished. Always 1.
+  QF_STATIC_ROUTINE(0x8255F680, uint32_t, StepVanish, GuestAddr fighter);
+  // The jump arc from the first frame, with the follow-up (slot 63) on the buttons 0x1300 from
+  // the action's fifth frame on: 1 while in the air.
+  QF_STATIC_ROUTINE(0x8255F9B0, uint32_t, StepJumpArcWithFollowUp, GuestAddr fighter);
+  // The powered move: wind-up, charging, release of the attack object and recovery on the action
+  // latch, with the glow renewed at sequence steps 2 and 3.
+  QF_STATIC_ROUTINE(0x825600B8, uint32_t, StepPoweredMove, GuestAddr fighter);
 };
 static_assert(offsetof(FighterKind48, timerA) == 1884);
 static_assert(offsetof(FighterKind48, timerB) == 2020);
@@ -127,10 +163,46 @@ inline constexpr auto kKind48TimerMove5 = std::to_array<WindowRow>({
 });
 // clang-format on
 
-// The image table's slot whose number is known: the dispatch (256).
+// The starts of the leaps, the hop, the move to the view centre and the powered move at their own
+// addresses.
+// clang-format off
+inline constexpr auto kKind48ActionStarts = std::to_array<KindStartRow>({
+    {.name = "FighterKind48::StartLeapLong", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 39, .stores = {{{KindStartRow::kVelX, 0xA0000}, {KindStartRow::kVelY, int32_t(0xFFFB0000)}, {KindStartRow::kAccX, int32_t(0xFFFFE000)}, {KindStartRow::kAccY, 0x4000}, {KindStartRow::kActionParam, 0}}}, .sound = 778, .cost = 0, .ratio = 0, .address = 0x8255EE70},
+    {.name = "FighterKind48::StartLeapHigh", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 39, .stores = {{{KindStartRow::kVelX, 0x60000}, {KindStartRow::kVelY, int32_t(0xFFF80000)}, {KindStartRow::kAccX, int32_t(0xFFFFE000)}, {KindStartRow::kAccY, 0x3800}, {KindStartRow::kActionParam, 0}}}, .sound = 778, .cost = 0, .ratio = 0, .address = 0x8255EF10},
+    {.name = "FighterKind48::StartHop", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 216, .command = 38, .stores = {{{KindStartRow::kVelX, 0x50000}, {KindStartRow::kVelY, int32_t(0xFFFB0000)}, {KindStartRow::kAccX, int32_t(0xFFFFC000)}, {KindStartRow::kAccY, 0x4000}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255EFB0},
+    {.name = "FighterKind48::StartMoveToViewCentre", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 40, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kVelXAtViewCentre, 0}, {KindStartRow::kVelYAtY, 0}, {KindStartRow::kVelZAtZ, 0}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255F228},
+    {.name = "FighterKind48::StartPoweredMove", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 225, .command = 41, .stores = {{{KindStartRow::kAccZ, 0x800000}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 64, .ratio = FighterKind48::kPoweredRatio, .address = 0x8255F360, .keep_action_flag = true},
+});
+// clang-format on
+static_assert(kKind48ActionStarts.size() == 5 && kKind48ActionStarts[2].action == 216 &&
+              kKind48ActionStarts[4].cost == 64);
+// The powered move's start power, 128.0.
+inline constexpr int32_t kKind48StartPower = kKind48ActionStarts[4].stores[0].value;
+
+// The move request's members by code: 104 primes the chord record.
+// clang-format off
+inline constexpr auto kKind48Arming = std::to_array<ArmingRow>({
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerA), .mask = 256, .ruled_offset = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerA), .mask = 512, .ruled_offset = 0},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerB), .mask = 256, .ruled_offset = 0},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerB), .mask = 512, .ruled_offset = 0},
+    {.code = 104, .member = ArmingRow::kChordRecord, .offset = offsetof(FighterKind48, record), .mask = 0, .ruled_offset = 0},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerC), .mask = 256, .ruled_offset = 0},
+    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerC), .mask = 512, .ruled_offset = 0},
+    {.code = 107, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerC), .mask = 4096, .ruled_offset = 0},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind48, timerD), .mask = 1024, .ruled_offset = 0},
+});
+// clang-format on
+static_assert(kKind48Arming.size() == 9);
+
+// The image table's slots whose numbers are known: the set-up after the factory (16, chosen as
+// kind 1's), the move request (120) and the dispatch (256).
 inline constexpr rex::SlotRow kFighterKind48Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind48::InitialiseAddress),
+    QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind48::RequestMoveAddress),
     QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind48::DispatchCommandAddress),
 };
+static_assert(DistinctSlots(kFighterKind48Slots, kind_slot::kKindTableSlots));
 inline constexpr rex::ClassTable kFighterKind48Class{
     .name = "FighterKind48", .image = FighterKind48::kVTable, .rows = kFighterKind48Slots};
 
@@ -143,6 +215,11 @@ struct ControllerKind38 {
   // FighterController's construction, then the class's table; nothing written past the base, so
   // that larger blocks built on it keep their own words. Answers the controller.
   QF_STATIC_ROUTINE(0x8255F598, GuestAddr, Construct, GuestAddr controller);
+  // One frame's decision from the distances to the target: the input words, or a special move
+  // through slot 120. B is A with other words in five presses and one more band in the air.
+  // Nothing without both fighters, when the difficulty roll fails or beyond 16.0 in depth.
+  QF_STATIC_ROUTINE(0x825608F0, void, ChooseMoveA, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x82560ED8, void, ChooseMoveB, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind38) == 80);
 static_assert(kControllerKinds[38 - 1].bytes == sizeof(ControllerKind38) &&

@@ -1,5 +1,4 @@
-// Function-table entries of the kind-48 fighter class and its controller class. The class's
-// constructor joins them with its initialisation method.
+// Function-table entries of the kind-48 fighter class and its controller class.
 #pragma once
 
 #include <array>
@@ -23,12 +22,24 @@ inline constexpr auto kKind48Routines = std::to_array<rex::GuestFunctionRecord>(
     QF_ROUTINE_ENTRY(FighterKind48::StartCommand37),
     QF_ROUTINE_ENTRY(FighterKind48::TriggerMovesFromTimers),
     QF_ROUTINE_ENTRY(FighterKind48::TriggerMove5FromTimer),
+    QF_ROUTINE_ENTRY(FighterKind48::Construct),
+    QF_ROUTINE_ENTRY(FighterKind48::Initialise),
+    QF_ROUTINE_ENTRY(FighterKind48::ResetMembers),
+    QF_ROUTINE_ENTRY(FighterKind48::StepJumpArc),
+    QF_ROUTINE_ENTRY(FighterKind48::BranchOnGroup4),
+    QF_ROUTINE_ENTRY(FighterKind48::UpdateFrame),
+    QF_ROUTINE_ENTRY(FighterKind48::RequestMove),
+    QF_ROUTINE_ENTRY(FighterKind48::StepVanish),
+    QF_ROUTINE_ENTRY(FighterKind48::StepJumpArcWithFollowUp),
+    QF_ROUTINE_ENTRY(FighterKind48::StepPoweredMove),
+    QF_ROUTINE_ENTRY(ControllerKind38::ChooseMoveA),
+    QF_ROUTINE_ENTRY(ControllerKind38::ChooseMoveB),
 });
 
 // The routines above, the starts and the constant leaf at their own addresses.
-inline constexpr auto kKind48Functions =
-    rex::JoinFunctionLists(kKind48Routines, rex::RowEntries<KindStart, kKind48Starts>(),
-                           rex::RowEntries<KindLeaf, kKind48Leaves>());
+inline constexpr auto kKind48Functions = rex::JoinFunctionLists(
+    kKind48Routines, rex::RowEntries<KindStart, kKind48Starts>(),
+    rex::RowEntries<KindLeaf, kKind48Leaves>(), rex::RowEntries<KindStart, kKind48ActionStarts>());
 
 inline constexpr auto kKind48ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind48Class,

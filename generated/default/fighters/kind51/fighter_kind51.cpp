@@ -25,7 +25,6 @@ constexpr int32_t kSoundDash = 883;
 constexpr int32_t kSoundDashEnd = 884;
 constexpr int32_t kSound226 = 886;
 constexpr int32_t kSoundOrbit = 945;
-constexpr int32_t kSoundLanding = 28;
 
 }  // namespace
 
@@ -92,35 +91,7 @@ uint32_t FighterKind51::TryStartDirectionalMove(Guest g, GuestAddr fighter) {
 }
 
 uint32_t FighterKind51::StepHover(Guest g, GuestAddr fighter) {
-  constexpr int32_t kSteer = 0x8000;        // 0.5
-  constexpr int32_t kSteerLimit = 0x40000;  // 4.0
-  Slot(g, fighter, kind_slot::kStepAnimation);
-  Fighter& f = g.ref<Fighter>(fighter);
-  BodyRecord& b = f.object.body;
-  if (CurrentAnimationFrame(g, fighter) >= 1 &&
-      CurrentAnimationFrame(g, fighter) <= b.acceleration[2]) {
-    uint32_t input = f.input.pad.held;
-    if ((input & Fighter::kInputAct) && b.velocity[1] > -kSteerLimit) {
-      b.velocity[1] = AddW(b.velocity[1], -kSteer);
-    }
-    if ((input & Fighter::kInputDown) && b.velocity[1] < kSteerLimit) {
-      b.velocity[1] = AddW(b.velocity[1], kSteer);
-    }
-    MoveForward(g, fighter, b.velocity[0]);
-    b.position[1] = AddW(b.position[1], b.velocity[1]);
-  }
-  int32_t floor = int32_t(b.familyWord.get());
-  if (b.position[1] >= floor) b.position[1] = floor;
-  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
-    if (b.position[1] < floor) {
-      Slot(g, fighter, kind_slot::kFinishActionAirborne);
-    } else {
-      b.position[1] = floor;
-      Slot(g, fighter, kind_slot::kFinishAction);
-    }
-    return 0;
-  }
-  return 1;
+  return RunSteeredHover(g, fighter, 1);
 }
 
 namespace {
@@ -150,32 +121,10 @@ void ReleaseOrbitAttack(Guest g, GuestAddr fighter) {
 }  // namespace
 
 uint32_t FighterKind51::StepLeapWithOrbit(Guest g, GuestAddr fighter) {
-  constexpr int32_t kFallAcceleration = 0x3000;
   Slot(g, fighter, kind_slot::kStepAnimation);
-  Fighter& f = g.ref<Fighter>(fighter);
-  BodyRecord& b = f.object.body;
-  if (f.object.actor.byte242 == 0 && CurrentAnimationFrame(g, fighter) > 2) {
+  if (g.ref<Fighter>(fighter).object.actor.byte242 == 0 && CurrentAnimationFrame(g, fighter) > 2) {
     if (!SlotByte(g, fighter, kind_slot::kCheckLanding)) ReleaseOrbitAttack(g, fighter);
-    if (b.velocity[1] < 0) {
-      int32_t v = b.velocity[0];
-      v = v <= 0 ? 0 : AddW(v, b.acceleration[0]);
-      b.velocity[0] = v;
-      MoveForward(g, fighter, v);
-    } else {
-      b.acceleration[1] = kFallAcceleration;
-    }
-    b.velocity[1] = AddW(b.velocity[1], b.acceleration[1]);
-    b.position[1] = AddW(b.position[1], b.velocity[1]);
-    int32_t floor = int32_t(b.familyWord.get());
-    if (b.position[1] >= floor && SlotByte(g, fighter, kind_slot::kCheckLanding)) {
-      b.position[1] = floor;
-      Slot(g, fighter, kind_slot::kAfterLand);
-      f.object.actor.byte242 = uint8_t(f.object.actor.byte242 + 1);
-      SpawnEffectB01Trio(g, b.position[0], b.position[1], b.position[2], b.scale,
-                         uint32_t(int32_t(b.drawLayer) + 1));
-      TriggerSoundEffect(g, kSoundLanding, 0);
-      return 1;
-    }
+    if (LeapFallAndLand(g, fighter)) return 1;
   }
   if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
     Slot(g, fighter, kind_slot::kEndAction);

@@ -206,79 +206,13 @@ uint32_t FighterKind51::UpdateDiveAction(Guest g, GuestAddr fighter) {
   return 1;
 }
 
-namespace {
-
-// The burst of step 3: the aura (held by the class's handle), the pillar, the blast that follows
-// the fighter and the screen's flash.
-void HandOverBurst(Guest g, GuestAddr fighter) {
-  constexpr int32_t kSoundBurst = 38;
-  constexpr int32_t kSoundPillar = 621;
-  const GuestAddr block = Block(fighter);
-  TriggerSoundEffect(g, kSoundBurst, 0);
-  {
-    TransformRecord& t = FreshSpawnParams(g, fighter);
-    t.halves108[1] = 120;
-    t.halves108[0] = -1;
-    t.halves108[2] = 120;
-    const float level = g.f32(addr::kCoordHigh);
-    Set4Floats(g, AddrOf(block, &TransformRecord::colour), level, level, level, level);
-  }
-  HandleRelease(g, AddrOf(fighter, &K::handle), CreateEffectC34(g, block));
-  {
-    TransformRecord& t = FreshSpawnParams(g, fighter);
-    const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-    t.drawLayer = kLayerBelow;
-    t.defaultSound = 0;
-    t.halves108[0] = 200;
-    t.offset[0] = int32_t(b.position[0]);
-    t.offset[1] = int32_t(b.familyWord.get());
-    t.offset[2] = int32_t(b.position[2]);
-    t.extent = MulW(4, uint32_t(b.scale.get()));
-  }
-  CreateEffectC13(g, 0, block);
-  TriggerSoundEffect(g, kSoundPillar, 0);
-  {
-    TransformRecord& t = FreshSpawnParams(g, fighter);
-    t.offset[0] = 0;
-    t.offset[1] = int32_t(0xFFC00000);  // -64.0
-    t.halves108[1] = 4;
-    t.halves108[0] = 80;
-    t.halves108[2] = 120;
-  }
-  CreateEffectC38(g, fighter, block);
-  RequestGlobalEffect260(g);
-}
-
-}  // namespace
-
 uint32_t FighterKind51::UpdateHandOverToKind47(Guest g, GuestAddr fighter) {
-  constexpr uint32_t kSuccessorKind = 47;
-  constexpr uint16_t kSuccessorController = 36;
-  constexpr int32_t kRise = 0x4000;  // 0.25 a frame
-  constexpr int32_t kSoundStart = 620;
-  constexpr int32_t kSparkSteps = 3;
-  constexpr int32_t kBurstStep = 3;
-  constexpr int32_t kSparkChance = 16;
-  constexpr uint32_t kSparkUp = 3 * 8192;  // 96.0 at scale 1.0
-  constexpr uint32_t kSparkSpread = 4;
-  constexpr uint32_t kSparkKind = 1;
-  Slot(g, fighter, kind_slot::kStepAnimation);
-  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
-    HandOverToSuccessor(g, fighter, AddrOf(fighter, &K::handle),
-                        {kSuccessorKind, kSuccessorController, 1, 1});
-    return 1;
-  }
-  if (CurrentAnimationFrame(g, fighter) == 1) {
-    BodyRecord& b = g.ref<Fighter>(fighter).object.body;
-    b.position[1] = SubW(b.position[1], kRise);
-  }
-  if (FirstTickOf(g, fighter, 0)) TriggerSoundEffect(g, kSoundStart, 0);
-  const int32_t step = CurrentAnimationFrame(g, fighter);
-  if (step >= 0 && step < kSparkSteps) {
-    ThrowBoltPairs(g, fighter, kSparkChance, kSparkUp, kSparkSpread, kSparkKind);
-  }
-  if (FirstTickOf(g, fighter, kBurstStep)) HandOverBurst(g, fighter);
-  return 1;
+  constexpr HandOverStepRow kRow{
+      .next = {.kind = 47, .controller = 36, .sequence = 1, .command = 1},
+      .start_sound = 620,
+      .pillar_sound = 621,
+      .blast_drop = int32_t(0xFFC00000)};  // -64.0
+  return RunHandOverStep(g, fighter, AddrOf(fighter, &K::handle), kRow);
 }
 
 }  // namespace qf

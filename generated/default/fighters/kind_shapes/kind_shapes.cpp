@@ -8,6 +8,7 @@
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
 #include "core/maths/vector_routines.h"
+#include "core/maths/vector_setters.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "core/records/save_blocks.h"
@@ -25,10 +26,12 @@
 #include "world/attacks/attack_objects.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects_c/effect_c_frame.h"
+#include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighter_services/opponent_search.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighter_services/world_random.h"
+#include "world/fighters/fighter_broadcast.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter_init.h"
@@ -245,7 +248,7 @@ uint32_t RunKindStart(Guest g, GuestAddr f, const KindStartRow& row) {
   }
   ActorRecord& a = g.ref<Fighter>(f).object.actor;
   a.command = row.command;
-  a.actionStarted = 0;
+  if (!row.keep_action_flag) a.actionStarted = 0;
   for (const KindStartRow::Store& s : row.stores) StoreField(g, f, s);
   if (row.hooks == KindStartRow::kBeforeAndAfter || row.hooks == KindStartRow::kAfterOnly) {
     if (row.after_with_args) {
@@ -855,6 +858,139 @@ FlashPoint ThrowFlash(Guest g, GuestAddr fighter, uint32_t ahead, uint32_t up, i
   CreateEffectC01(g, AddrOf(fighter, &Fighter::spawnParams));
   SpawnEffectB11At(g, p.x, p.y, z, extent, kGlowLayer, kGlowVariant);
   return p;
+}
+
+}  // namespace qf
+
+namespace qf {
+
+namespace {
+
+// The burst of a hand-over's step 3.
+void HandOverBurst(Guest g, GuestAddr fighter, GuestAddr effect_handle,
+                   const HandOverStepRow& row) {
+  constexpr int32_t kSoundBurst = 38;
+  constexpr int16_t kLayerBelow = -20;
+  const GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
+  TriggerSoundEffect(g, kSoundBurst, 0);
+  {
+    TransformRecord& t = FreshSpawnParams(g, fighter);
+    t.halves108[1] = 120;
+    t.halves108[0] = -1;
+    t.halves108[2] = 120;
+    const float level = g.f32(addr::kCoordHigh);
+    Set4Floats(g, AddrOf(block, &TransformRecord::colour), level, level, level, level);
+  }
+  HandleRelease(g, effect_handle, CreateEffectC34(g, block));
+  {
+    TransformRecord& t = FreshSpawnParams(g, fighter);
+    const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+    t.drawLayer = kLayerBelow;
+    t.defaultSound = 0;
+    t.halves108[0] = 200;
+    t.offset[0] = int32_t(b.position[0]);
+    t.offset[1] = int32_t(b.familyWord.get());
+    t.offset[2] = int32_t(b.position[2]);
+    t.extent = MulW(4, uint32_t(b.scale.get()));
+  }
+  CreateEffectC13(g, 0, block);
+  TriggerSoundEffect(g, row.pillar_sound, 0);
+  {
+    TransformRecord& t = FreshSpawnParams(g, fighter);
+    t.offset[0] = 0;
+    t.offset[1] = row.blast_drop;
+    t.halves108[1] = 4;
+    t.halves108[0] = 80;
+    t.halves108[2] = 120;
+  }
+  CreateEffectC38(g, fighter, block);
+  RequestGlobalEffect260(g);
+}
+
+}  // namespace
+
+uint32_t RunHandOverStep(Guest g, GuestAddr fighter, GuestAddr effect_handle,
+                         const HandOverStepRow& row) {
+  constexpr int32_t kRise = 0x4000;  // 0.25 a frame
+  constexpr int32_t kSparkSteps = 3;
+  constexpr int32_t kBurstStep = 3;
+  constexpr int32_t kSparkChance = 16;
+  constexpr uint32_t kSparkUp = 3 * 8192;  // 96.0 at scale 1.0
+  constexpr uint32_t kSparkSpread = 4;
+  constexpr uint32_t kSparkKind = 1;
+  Slot(g, fighter, kind_slot::kStepAnimation);
+  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
+    HandOverToSuccessor(g, fighter, effect_handle, row.next);
+    return 1;
+  }
+  if (CurrentAnimationFrame(g, fighter) == 1) {
+    BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+    b.position[1] = SubW(b.position[1], kRise);
+  }
+  if (FirstTickOf(g, fighter, 0)) TriggerSoundEffect(g, row.start_sound, 0);
+  const int32_t step = CurrentAnimationFrame(g, fighter);
+  if (step >= 0 && step < kSparkSteps) {
+    ThrowBoltPairs(g, fighter, kSparkChance, kSparkUp, kSparkSpread, kSparkKind);
+  }
+  if (FirstTickOf(g, fighter, kBurstStep)) HandOverBurst(g, fighter, effect_handle, row);
+  return 1;
+}
+
+uint32_t RunSteeredHover(Guest g, GuestAddr fighter, int32_t first_step) {
+  constexpr int32_t kSteer = 0x8000;        // 0.5
+  constexpr int32_t kSteerLimit = 0x40000;  // 4.0
+  Slot(g, fighter, kind_slot::kStepAnimation);
+  Fighter& f = g.ref<Fighter>(fighter);
+  BodyRecord& b = f.object.body;
+  if (CurrentAnimationFrame(g, fighter) >= first_step &&
+      CurrentAnimationFrame(g, fighter) <= b.acceleration[2]) {
+    if ((f.input.pad.held & Fighter::kInputAct) && b.velocity[1] > -kSteerLimit) {
+      b.velocity[1] = AddW(b.velocity[1], -kSteer);
+    }
+    if ((f.input.pad.held & Fighter::kInputDown) && b.velocity[1] < kSteerLimit) {
+      b.velocity[1] = AddW(b.velocity[1], kSteer);
+    }
+    MoveForward(g, fighter, b.velocity[0]);
+    b.position[1] = AddW(b.position[1], b.velocity[1]);
+  }
+  int32_t floor = int32_t(b.familyWord.get());
+  if (b.position[1] >= floor) b.position[1] = floor;
+  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
+    if (b.position[1] < floor) {
+      Slot(g, fighter, kind_slot::kFinishActionAirborne);
+    } else {
+      b.position[1] = floor;
+      Slot(g, fighter, kind_slot::kFinishAction);
+    }
+    return 0;
+  }
+  return 1;
+}
+
+bool LeapFallAndLand(Guest g, GuestAddr fighter) {
+  constexpr int32_t kFallAcceleration = 0x3000;
+  constexpr int32_t kSoundLanding = 28;
+  Fighter& f = g.ref<Fighter>(fighter);
+  BodyRecord& b = f.object.body;
+  if (b.velocity[1] < 0) {
+    int32_t v = b.velocity[0];
+    v = v <= 0 ? 0 : AddW(v, b.acceleration[0]);
+    b.velocity[0] = v;
+    MoveForward(g, fighter, v);
+  } else {
+    b.acceleration[1] = kFallAcceleration;
+  }
+  b.velocity[1] = AddW(b.velocity[1], b.acceleration[1]);
+  b.position[1] = AddW(b.position[1], b.velocity[1]);
+  int32_t floor = int32_t(b.familyWord.get());
+  if (b.position[1] < floor || !SlotByte(g, fighter, kind_slot::kCheckLanding)) return false;
+  b.position[1] = floor;
+  Slot(g, fighter, kind_slot::kAfterLand);
+  f.object.actor.byte242 = uint8_t(f.object.actor.byte242 + 1);
+  SpawnEffectB01Trio(g, b.position[0], b.position[1], b.position[2], b.scale,
+                     uint32_t(int32_t(b.drawLayer) + 1));
+  TriggerSoundEffect(g, kSoundLanding, 0);
+  return true;
 }
 
 }  // namespace qf

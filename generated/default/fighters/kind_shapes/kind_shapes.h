@@ -241,6 +241,8 @@ struct KindStartRow {
   // start runs the class's slot `divert_slot` in its place and answers what it answers (0: none).
   int32_t divert_action = 0;
   uint32_t divert_slot = 0;
+  // The action flag (+232) left as it is.
+  bool keep_action_flag = false;
 };
 uint32_t RunKindStart(Guest g, GuestAddr fighter, const KindStartRow& row);
 
@@ -510,6 +512,31 @@ struct Successor {
 };
 GuestAddr HandOverToSuccessor(Guest g, GuestAddr fighter, GuestAddr effect_handle,
                               const Successor& next);
+
+// The hand-over steps of the kinds that turn into a successor (51 into 47, 52 into 53): at the
+// sequence's end the successor takes the fighter's place (HandOverToSuccessor with the effect that
+// `effect_handle` holds); before it, the fighter rises 0.25 at step 1, sounds `start_sound` on the
+// first tick of step 0, throws bolt pairs at steps 0 to 2 and bursts on the first tick of step 3:
+// the aura (held by `effect_handle`), the pillar on the floor, `pillar_sound`, the blast that
+// follows the fighter `blast_drop` below its middle and the screen's flash. Answers 1.
+struct HandOverStepRow {
+  Successor next;
+  int32_t start_sound;
+  int32_t pillar_sound;
+  int32_t blast_drop;
+};
+uint32_t RunHandOverStep(Guest g, GuestAddr fighter, GuestAddr effect_handle,
+                         const HandOverStepRow& row);
+
+// The steered flight: from sequence step `first_step` up to the step in +44, input bit 0x01
+// steers up and 0x02 down by 0.5 within 4.0 and the fighter moves; it is never below its floor;
+// at the sequence's end it leaves (slot 63) in the air or lands (slot 64). 1 while it goes on.
+uint32_t RunSteeredHover(Guest g, GuestAddr fighter, int32_t first_step);
+// One frame of a leap's arc: rising, the x speed braked by the x acceleration (a speed not above
+// 0 stays 0) and x moved; falling, the fall gravity 0.1875. At or past the floor, when slot 246
+// allows it, the landing: on the floor, slot 247, the landing count +242 one up, a trio of dust
+// and sound 28. True when it landed.
+bool LeapFallAndLand(Guest g, GuestAddr fighter);
 
 // Two draws of one chance in `n`: each that wins makes a pair of equal bolts (EffectC49) from
 // `up` units times the scale +60 above the fighter down to it, with `spread`, colour kind `kind`

@@ -89,6 +89,8 @@ bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, int column) 
     case T::kMay:
       return uint8_t(rex::CallGuest<uint32_t>(g, FighterController::ForwardSlot230Address, c,
                                               uint32_t(t.value), uint32_t(t.value2))) != 0;
+    case T::kOwnLeftOfTarget:
+      return d.toward == Fighter::kInputRight;
     case T::kOwnFalling:
       return g.ref<Fighter>(d.own).object.body.velocity[1] > 0;
     case T::kChanceOrMode: {

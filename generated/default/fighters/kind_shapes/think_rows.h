@@ -49,11 +49,12 @@ struct ThinkTest {
     // Without the rule option: holds. With it: gauge B covers the portion the image's float at
     // `ratio` gives (nothing is spent).
     kPortionUnderRule,
-    kOwnFacingLeft,  // the own fighter's facing byte non-zero
-    kDzBelow,        // strict
-    kMay,            // the own fighter may use move (value, value2) now (slot 230, forwarded)
-    kOwnFalling,     // the own fighter's y velocity above 0
-    kGaugeBNotFull,  // the own fighter's gauge B below its maximum
+    kOwnFacingLeft,    // the own fighter's facing byte non-zero
+    kDzBelow,          // strict
+    kMay,              // the own fighter may use move (value, value2) now (slot 230, forwarded)
+    kOwnFalling,       // the own fighter's y velocity above 0
+    kGaugeBNotFull,    // the own fighter's gauge B below its maximum
+    kOwnLeftOfTarget,  // the own fighter's x smaller than the target's
   };
   Kind kind = kNone;
   int32_t value = 0;

@@ -98,6 +98,10 @@ inline constexpr size_t kFixedStart161Row = 15;
 inline constexpr size_t kFixedStart169Row = 19;
 static_assert(kFixedStartRows[kFixedStart161Row].action == 161);
 static_assert(kFixedStartRows[kFixedStart169Row].action == 169);
+// Fighter::StartAction178 (sequence 178, command 5), which kind 48's group-4 branch falls back on.
+inline constexpr size_t kFixedStart178Row = 24;
+static_assert(kFixedStartRows[kFixedStart178Row].action == 178 &&
+              kFixedStartRows[kFixedStart178Row].command == 5);
 
 // One fixed start: the row's sequence on `fighter`, answering 1.
 uint32_t RunFixedStart(Guest g, GuestAddr fighter, const FixedStartRow& row);

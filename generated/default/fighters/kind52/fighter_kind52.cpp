@@ -1,0 +1,190 @@
+#include "quillfang_pch.h"
+
+#include "fighters/kind52/fighter_kind52.h"
+
+#include "core/handles/handle.h"
+#include "fighters/kind_shapes/kind_shapes.h"
+#include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
+#include "world/attacks/attack_objects.h"
+#include "world/effects/effect_creators.h"
+#include "world/fighter_services/sound_trigger.h"
+#include "world/fighter_services/world_random.h"
+#include "world/fighters/transform_record.h"
+
+namespace qf {
+
+using rex::AddrOf;
+using rex::ppc::AddW;
+using rex::ppc::MulW;
+using rex::ppc::RemS32;
+using rex::ppc::SubW;
+using K = FighterKind52;
+
+GuestAddr ControllerKind43::Construct(Guest g, GuestAddr controller) {
+  FighterController::Construct(g, controller);
+  g.set_u32(controller, kVTable);
+  return controller;
+}
+
+void FighterKind52::ResetMembers(Guest g, GuestAddr fighter) {
+  Fighter::ResetLinkedControlState(g, fighter);
+  SequenceTimerReset(g, AddrOf(fighter, &K::timerA));
+  LatchRecordInit(g, AddrOf(fighter, &K::pressA));
+  LatchRecordInit(g, AddrOf(fighter, &K::pressB));
+  SequenceTimerReset(g, AddrOf(fighter, &K::timerB));
+  SequenceTimerReset(g, AddrOf(fighter, &K::timerC));
+  SequenceTimerReset(g, AddrOf(fighter, &K::timerD));
+  SequenceTimerReset(g, AddrOf(fighter, &K::timerGroup7));
+  SequenceTimerReset(g, AddrOf(fighter, &K::timerGroup6));
+}
+
+uint32_t FighterKind52::TryStartSpecialMoveB(Guest g, GuestAddr fighter) {
+  return TryWindowRows(g, fighter, kKind52SpecialMoves) ? 1 : 0;
+}
+
+void FighterKind52::ForwardToSlot77(PPCContext& ctx, uint8_t* base) {
+  ForwardToSlot(ctx, base, kSlotForwardA);
+}
+
+void FighterKind52::ForwardToSlot74(PPCContext& ctx, uint8_t* base) {
+  ForwardToSlot(ctx, base, kSlotForwardB);
+}
+
+uint32_t FighterKind52::StepSteeredFlight(Guest g, GuestAddr fighter) {
+  return RunSteeredHover(g, fighter, 2);
+}
+
+uint32_t FighterKind52::StepJumpLanding(Guest g, GuestAddr fighter) {
+  constexpr int32_t kStillSteps = 4;
+  Slot(g, fighter, kind_slot::kStepAnimation);
+  if (g.ref<Fighter>(fighter).object.actor.byte242 == 0 &&
+      CurrentAnimationFrame(g, fighter) > kStillSteps && LeapFallAndLand(g, fighter)) {
+    return 1;
+  }
+  if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
+    Slot(g, fighter, kind_slot::kEndAction);
+    return 0;
+  }
+  return 1;
+}
+
+namespace {
+
+// d * s56 shifted left: the first hit's and the winding-up sparks' x offset (<< 11, 8.0 behind the
+// fighter at scale 1.0) and the second hit's (<< 13, 32.0 in front), in wrapping arithmetic.
+int32_t Across(const BodyRecord& b, uint32_t shift) {
+  const int32_t d = 2 * int32_t(b.facing) - 1;
+  return int32_t(uint32_t(MulW(b.scaleX, d)) << shift);
+}
+int32_t Up(const BodyRecord& b, uint32_t units) {
+  return SubW(b.position[1], MulW(uint32_t(b.scaleY.get()), units));
+}
+
+constexpr uint32_t kFirstUp = 27136;   // 106.0 at scale 1.0
+constexpr uint32_t kSecondUp = 19456;  // 76.0
+
+// A blade's record: the body scale and sixteen times the size byte wide.
+TransformRecord& BladeRecord(Guest g, GuestAddr fighter, int16_t value108, int32_t value64) {
+  TransformRecord& t = FreshSpawnParams(g, fighter);
+  const Fighter& f = g.ref<Fighter>(fighter);
+  const BodyRecord& b = f.object.body;
+  t.displayParam = 1;
+  t.spriteParam = 1;
+  t.extent = AddW(b.scale, int16_t(16 * f.object.actor.stats[2]));
+  t.halves108[0] = value108;
+  t.param64 = value64;
+  t.float68 = g.f32(addr::kCoordLow);
+  t.position[2] = int32_t(b.position[2]);
+  return t;
+}
+
+// A spark at (x, y, z): the body scale, a draw below 32 and four times the size byte wide, four
+// layers above the fighter.
+void Spark(Guest g, GuestAddr fighter, int32_t x, int32_t y) {
+  constexpr int32_t kSparkVariant = 1;
+  const int32_t r = int16_t(RandomBelow(g, 32));
+  const Fighter& f = g.ref<Fighter>(fighter);
+  const BodyRecord& b = f.object.body;
+  const int32_t extent = AddW(AddW(b.scale, r), int16_t(4 * f.object.actor.stats[2]));
+  SpawnEffectB28At(g, x, y, b.position[2], extent, b.drawLayer + 4, kSparkVariant);
+}
+
+// A spark every eighth frame of the counter +78 up to `last`; the counter counts on. 1.
+uint32_t SparkFrame(Guest g, GuestAddr fighter, int16_t last, int32_t x, int32_t y) {
+  BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+  if (b.actionTimer <= last && RemS32(b.actionTimer, 8) == 0) Spark(g, fighter, x, y);
+  b.actionTimer = int16_t(g.ref<Fighter>(fighter).object.body.actionTimer + 1);
+  return 1;
+}
+
+}  // namespace
+
+uint32_t FighterKind52::StepTwoStageAttack(Guest g, GuestAddr fighter) {
+  constexpr int32_t kFirstStep = 1;
+  constexpr int32_t kSecondStep = 4;
+  constexpr int32_t kSoundFirst = 32;
+  constexpr int32_t kHeldValue = 54;
+  constexpr uint32_t kSecondSignal = 40;
+  const GuestAddr block = AddrOf(fighter, &Fighter::spawnParams);
+  ActionLatch l = CommitActionLatch(g, fighter);
+  switch (l.state) {
+    case 0:
+      Slot(g, fighter, kind_slot::kStepAnimation);
+      return l.Advance();
+    case 1: {
+      if (CurrentAnimationFrame(g, fighter) < kFirstStep) return 1;
+      TransformRecord& t = BladeRecord(g, fighter, 16, 0);
+      const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+      t.position[1] = Up(b, kFirstUp);
+      t.position[0] = AddW(b.position[0], Across(b, 11));
+      CreateAttackObject08(g, fighter, block);
+      TriggerSoundEffect(g, kSoundFirst, 0);
+      HoldAttackObject34(g, fighter, kHeldValue, 0);
+      const float none = g.f32(addr::kCoordLow), full = g.f32(addr::kCoordHigh);
+      Fighter::SetColourVectorsFromSetting(g, fighter, none, none, full, 4);
+      Slot(g, fighter, kind_slot::kAttackEventA);
+      return l.Advance();
+    }
+    case 2: {
+      if (l.entered) g.ref<Fighter>(fighter).object.body.actionTimer = 0;
+      if (CurrentAnimationFrame(g, fighter) >= kSecondStep) {
+        TransformRecord& t = BladeRecord(g, fighter, 32, 256);
+        const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+        t.position[1] = Up(b, kSecondUp);
+        t.position[0] = SubW(b.position[0], Across(b, 13));
+        CreateAttackObject08(g, fighter, block);
+        Slot(g, fighter, kind_slot::kSignalAttack, kSecondSignal);
+        return l.Advance();
+      }
+      const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+      return SparkFrame(g, fighter, 15, AddW(b.position[0], Across(b, 11)), Up(b, kFirstUp));
+    }
+    case 3: {
+      if (l.entered) {
+        const float none = g.f32(addr::kCoordLow);
+        Fighter::SetColourVectorsFromSetting(g, fighter, none, none, none, 30);
+        g.ref<Fighter>(fighter).object.body.actionTimer = 0;
+      }
+      if (SlotByte(g, fighter, kind_slot::kAnimationFinished)) {
+        EndByGauge(g, fighter);
+        return 0;
+      }
+      const BodyRecord& b = g.ref<Fighter>(fighter).object.body;
+      return SparkFrame(g, fighter, 31, SubW(b.position[0], Across(b, 13)), Up(b, kSecondUp));
+    }
+    default:
+      return 1;
+  }
+}
+
+uint32_t FighterKind52::StepTransformIntoKind53(Guest g, GuestAddr fighter) {
+  constexpr HandOverStepRow kRow{
+      .next = {.kind = 53, .controller = 44, .sequence = 1, .command = 1},
+      .start_sound = 617,
+      .pillar_sound = 618,
+      .blast_drop = int32_t(0xFFB30000)};  // -77.0
+  return RunHandOverStep(g, fighter, AddrOf(fighter, &K::handle), kRow);
+}
+
+}  // namespace qf
