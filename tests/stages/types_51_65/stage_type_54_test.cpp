@@ -148,8 +148,7 @@ TEST_F(Type54Test, Phase0WaitsUntilTheOpponentsGaugeIsAtAnEighthThenPinsIt) {
     int16_t max, gauge;
     bool passes;
     int16_t after;
-  } cases[] = {
-      {100, 13, false, 13}, {100, 12, true, 12}, {100, 5, true, 12}, {-9, -5, true, -1}};
+  } cases[] = {{100, 13, false, 13}, {100, 12, true, 12}, {100, 5, true, 12}, {-9, -5, true, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.gauge);
     InPhase(0);
@@ -281,12 +280,9 @@ TEST_F(Type54Test, Command6PlacesBySlotAroundTheCentre) {
     uint32_t slot;
     int32_t x, z, after;
     bool stands;
-  } cases[] = {{0, kCentre - U(512), 0, 8, false},
-               {1, kCentre - U(448), 0, 8, false},
-               {2, kCentre - U(448), U(96), 8, false},
-               {7, kCentre + U(96), 0, 1, true},
-               {8, kCentre + U(112), U(96), 1, true},
-               {4, U(5), U(5), 1, false}};
+  } cases[] = {{0, kCentre - U(512), 0, 8, false},     {1, kCentre - U(448), 0, 8, false},
+               {2, kCentre - U(448), U(96), 8, false}, {7, kCentre + U(96), 0, 1, true},
+               {8, kCentre + U(112), U(96), 1, true},  {4, U(5), U(5), 1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
     const GuestAddr f = At(c.slot, U(5), U(5));

@@ -121,7 +121,7 @@ TEST_F(Type58Test, WithoutMemoryEvent1IsSkippedAndTheClosingEvent2IsTriedAgain) 
   Tick();
   EXPECT_EQ(Task(), 0u);
   EXPECT_EQ(State().stageEvent, 1);  // the skipped event still names itself
-  Tick();  // slot 7 empty: phase 1, whose task cannot be made either
+  Tick();                            // slot 7 empty: phase 1, whose task cannot be made either
   EXPECT_EQ(Phase(), 1);
   EXPECT_EQ(Task(), 0u);
   Ticks(2);

@@ -22,7 +22,7 @@ namespace qf::opponent {
 namespace {
 
 constexpr int32_t kStepAction = 4, kStand = 1, kWalkAction = 2;
-constexpr int32_t kWalkSpeed = 0x14000;      // 1.25
+constexpr int32_t kWalkSpeed = 0x14000;         // 1.25
 constexpr int32_t kHandOverRange = 0x01400000;  // 320.0
 constexpr int32_t kHandOverTrack = 19;
 
@@ -105,15 +105,16 @@ int32_t WalkToTarget(Guest g, const SlotCommandCall& c, std::span<const WalkTarg
   const int32_t centre = StageView(g, c.stage).slotCommandBlock.scroll.targetCentre;
   for (const WalkTargetRow& row : rows) {
     if (row.slot != c.slot) continue;
-    const uint32_t left = rex::CallVirtual<uint32_t>(
-        g, c.fighter, stage_fighter::kSlotMoveTo, rex::ppc::AddW(centre, row.dx), row.z);
+    const uint32_t left = rex::CallVirtual<uint32_t>(g, c.fighter, stage_fighter::kSlotMoveTo,
+                                                     rex::ppc::AddW(centre, row.dx), row.z);
     if (left != 0) return StayCommand(g, c);
     CommandParameter(g, c) = centre;
     return FinishCommand(g, c, 2);
   }
-  REX_LOG_ONCE(rex::StageLog(), warn,
-               "walk command for fighter slot {}: the slot has no walk target; it stays where it is",
-               c.slot);
+  REX_LOG_ONCE(
+      rex::StageLog(), warn,
+      "walk command for fighter slot {}: the slot has no walk target; it stays where it is",
+      c.slot);
   return FinishCommand(g, c, 1);
 }
 

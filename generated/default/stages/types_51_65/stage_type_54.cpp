@@ -105,8 +105,8 @@ constexpr int32_t kDissolveFrames = 256;  // B at which the fighter is finished
 constexpr uint32_t kSlotDissolveStep = Fighter::kSlotFallStarted;  // 248, with 16
 constexpr int32_t kDissolveSound = 622;
 constexpr int32_t kRiseSpread = 0x002FFFFF;
-constexpr int32_t kRiseLeft = 0x00180000;               // 24.0
-constexpr int32_t kRiseLift = int32_t(0xFFFFE000);      // -0.125 per frame per frame
+constexpr int32_t kRiseLeft = 0x00180000;           // 24.0
+constexpr int32_t kRiseLift = int32_t(0xFFFFE000);  // -0.125 per frame per frame
 constexpr int32_t kDissolved = 15;
 
 // 4: into action 4 with its counters cleared.
@@ -178,8 +178,8 @@ int32_t WalkAndDissolve(Guest g, const SlotCommandCall& c) {
     return FinishCommand(g, c, kDissolved);
   }
   // 1.0 - B x the portion scale, one rounding.
-  g.ref<Fighter>(f).vector1776.a = -rex::ppc::FmsubS(
-      float(int32_t(b)), g.f32(addr::kPortionScale), g.f32(addr::kCoordHigh));
+  g.ref<Fighter>(f).vector1776.a =
+      -rex::ppc::FmsubS(float(int32_t(b)), g.f32(addr::kPortionScale), g.f32(addr::kCoordHigh));
   return StayCommand(g, c);
 }
 
@@ -234,8 +234,7 @@ void FadeEvent3Music(Guest g, GuestAddr task) {
   StageType54Task3& t = g.ref<StageType54Task3>(task);
   if (t.musicFadeCounter <= 0) return;
   t.musicFadeCounter = SubW(t.musicFadeCounter, 1);
-  SetMusicLevel(g, rex::ppc::MulS(float(int32_t(t.musicFadeCounter)),
-                                  g.f32(addr::kFloat82014150)));
+  SetMusicLevel(g, rex::ppc::MulS(float(int32_t(t.musicFadeCounter)), g.f32(addr::kFloat82014150)));
   if (t.musicFadeCounter == StageType54Task3::kCueAt) {
     GamePlayScene::PlayCueOnActiveTrack(g, t.task.stage, StageType54Task3::kCue);
   }

@@ -4,11 +4,11 @@
 // run); a wait on it does not hold.
 #include <cstdint>
 
+#include "core/drawing/fader.h"
 #include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
-#include "core/drawing/fader.h"
 #include "core/sound/sound.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
@@ -44,7 +44,7 @@ constexpr int32_t kCueFadeFrom = 90;
 constexpr uint32_t kSecondSlot = 8;
 constexpr uint32_t kSecondKind = 51;
 constexpr uint8_t kSecondLevel = 1;
-constexpr int32_t kSecondAhead = 0x02000000;  // 512.0 right of the visible window
+constexpr int32_t kSecondAhead = 0x02000000;    // 512.0 right of the visible window
 constexpr int32_t kRespawnBehind = 0x02000000;  // 512.0 left of it
 constexpr int32_t kRespawnDepth = 0x00600000;   // 96.0
 constexpr uint8_t kRespawnCode = 10;
