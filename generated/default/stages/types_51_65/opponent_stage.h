@@ -36,17 +36,17 @@ int32_t ResetStance(Guest g, const SlotCommandCall& c);
 int32_t Finish(Guest g, const SlotCommandCall& c);
 
 // A command's place by fighter slot (x = centre + dx, z) and what follows it: the command word
-// afterwards and the action the fighter starts (-1: none; only slot 9, the BeginAction being the
-// command's own where `beginFirst`), with the facing byte set to 1 after that action.
+// afterwards and the action the fighter starts (-1: none), with the facing byte set to 1 after
+// that action.
 struct PlaceRow {
   uint8_t slot;
   int32_t dx, z;
   int32_t next;
   int16_t action;
 };
-// The command word 1 first, BeginAction where `begin_first`, the row of the slot placed (a slot
-// without a row stays where it is and finishes), then the role-3 companion takes the fighter's x
-// and z. Answers the command word.
+// The command word 1 first, BeginAction where `begin_first` (the row's action is then only the
+// fighter's slot 9), the row of the slot placed (a slot without a row stays where it is and
+// finishes), then the role-3 companion takes the fighter's x and z. Answers the command word.
 int32_t PlaceBySlot(Guest g, const SlotCommandCall& c, std::span<const PlaceRow> rows,
                     bool begin_first);
 
