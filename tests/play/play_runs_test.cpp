@@ -275,6 +275,10 @@ constexpr const char* kWaveStageWaits =
 // the run seats no fighter in slot 0.
 constexpr const char* kType52WaitsForSlot0 =
     "stage type 52's event waits for slot 0's fighter, and the run seats none";
+// Stage types 54 and 58 open the same way: the kind-52 opponent's first event waits for slot 0's
+// fighter to near the centre.
+constexpr const char* kOpponentEventWaitsForSlot0 =
+    "the kind-52 opponent's first event waits for slot 0's fighter, and the run seats none";
 // Its system flow builds the dialog pages as the main menu's does (kFlowPanelC, kFlowPanelD).
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page, which waits for the controlling pad.
@@ -609,6 +613,16 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
                     {0x8255CDD8, "fighter kind 52's constructor is not built: no slot-7 fighter"}},
      .inPlay = 0, .stageType = 52},
+    {.name = "Scene8StageType54", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForSlot0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
+                    {0x8255CDD8, "fighter kind 52's constructor is not built: no slot-7 fighter"}},
+     .inPlay = 0, .stageType = 54},
+    {.name = "Scene8StageType58", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForSlot0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
+                    {0x8255CDD8, "fighter kind 52's constructor is not built: no slot-7 fighter"}},
+     .inPlay = 0, .stageType = 58},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},

@@ -74,5 +74,7 @@ inline constexpr uint32_t kBannerDimStep = 0x820198A0;
 inline constexpr uint32_t kGapAfterSeparatorBAlternative = 0x82013280;
 // The computed cells' scale K; the step per tick of stage type 52's colour-factor ramp.
 inline constexpr uint32_t kFloat82014150 = 0x82014150;
+// The cue level per pass of the stage scripts' cue fades (stage type 54's second event).
+inline constexpr uint32_t kStageCueLevelPerPass = 0x8233F558;
 
 }  // namespace qf::addr

@@ -1,6 +1,6 @@
-// Stage types 51, 53, 55, 57 and 59 (the wave stages) and type 52's class: their getters and
-// finished tests against the addresses and answers listed for them, construction over a used
-// block through CreateStage, and the wave stages' ends.
+// Stage types 51, 53, 55, 57 and 59 (the wave stages) and the classes of types 52, 54 and 58:
+// their getters and finished tests against the addresses and answers listed for them,
+// construction over a used block through CreateStage, and the wave stages' ends.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -101,6 +101,19 @@ const std::vector<ListedType> kListed = {
       {0x825C47F0, 0x8292308C, false},
       {0x825C4800, 0x82340188, false},
       {0x825C4810, 0x8233DB60, false}}},
+    {54, 0x825BE420, 0x825BE668, 0x8233F4B8, 0x825BE468, {{0x825BE470, 0x8233F574, false}}},
+    // Type 58's type getter is the image's constant-58 routine.
+    {58,
+     0x825C3378,
+     0x825C3568,
+     0x8233FDC0,
+     0x82481D68,
+     {{0x825C33C0, 0x8233F080, false},
+      {0x825C33D0, 0x8233F098, false},
+      {0x825C33E0, 0x82923348, false},
+      {0x825C33F0, 0x82923354, false},
+      {0x825C3400, 0x8233FE64, false},
+      {0x825C3410, 0x82923324, false}}},
 };
 
 class TypeRowsTest : public StageTypeTest {};
@@ -134,8 +147,8 @@ TEST_F(TypeRowsTest, CreateStageBuildsEachTypeOverAUsedBlockAndItsDestructorFree
     SCOPED_TRACE(t.type);
     View().depthMax = 7;
     ExpectCreatedOverUsedBlock(g(), t.type, kStageSize, t.table, t.destructor, [&](GuestAddr) {
-      // Only type 52 sets the view's depth word to 300.
-      EXPECT_EQ(View().depthMax == 300, t.type == 52);
+      // Only the types with the kind-52 events set the view's depth word to 300.
+      EXPECT_EQ(View().depthMax == 300, t.type == 52 || t.type == 54 || t.type == 58);
     });
   }
 }

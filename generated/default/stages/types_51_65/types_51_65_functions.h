@@ -9,8 +9,10 @@
 #include "stages/types_51_65/stage_type_51.h"
 #include "stages/types_51_65/stage_type_52.h"
 #include "stages/types_51_65/stage_type_53.h"
+#include "stages/types_51_65/stage_type_54.h"
 #include "stages/types_51_65/stage_type_55.h"
 #include "stages/types_51_65/stage_type_57.h"
+#include "stages/types_51_65/stage_type_58.h"
 #include "stages/types_51_65/stage_type_59.h"
 #include "stages/types_51_65/type56_finished_tests.h"
 
@@ -43,14 +45,44 @@ inline constexpr auto kTypes51To65Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType59::DeletingDestructor),
     QF_ROUTINE_ENTRY(StageType59::FinishWaves),
     QF_ROUTINE_ENTRY(StageType59::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType54::Construct),
+    QF_ROUTINE_ENTRY(StageType54Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType54Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType54Task3::Construct),
+    QF_ROUTINE_ENTRY(StageType54::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType54::SpawnEventTask3),
+    QF_ROUTINE_ENTRY(StageType54::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType54::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType54::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType54Task1::Step),
+    QF_ROUTINE_ENTRY(StageType54Task2::Step),
+    QF_ROUTINE_ENTRY(StageType54Task3::Step),
+    QF_ROUTINE_ENTRY(StageType54Task1::Run),
+    QF_ROUTINE_ENTRY(StageType54Task2::Run),
+    QF_ROUTINE_ENTRY(StageType54Task3::Run),
+    QF_ROUTINE_ENTRY(StageType54::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType58::Construct),
+    QF_ROUTINE_ENTRY(StageType58Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType58Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType58::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType58::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType58Task2::Step),
+    QF_ROUTINE_ENTRY(StageType58::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType58::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType58Task1::Step),
+    QF_ROUTINE_ENTRY(StageType58Task2::Run),
+    QF_ROUTINE_ENTRY(StageType58Task1::Run),
+    QF_ROUTINE_ENTRY(StageType58::AdvanceEvents),
 });
-static_assert(kTypes51To65Routines.size() == 26);
+static_assert(kTypes51To65Routines.size() == 26 + 16 + 12);
 
 inline constexpr auto kTypes51To65Functions = rex::JoinFunctionLists(
     kTypes51To65Routines, rex::RowEntries<TaskFinishedTest, kTypes51To65FinishedTests>(),
     rex::RowEntries<StageDataGetter, kStageType51Getters>(),
     rex::RowEntries<StageDataGetter, kStageType52Getters>(),
     rex::RowEntries<StageDataGetter, kStageType53Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType54Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType58Getters>(),
     rex::RowEntries<StageDataGetter, kStageType55Getters>(),
     rex::RowEntries<StageDataGetter, kStageType57Getters>(),
     rex::RowEntries<StageDataGetter, kStageType59Getters>());
@@ -63,6 +95,13 @@ inline constexpr auto kTypes51To65ClassTables = std::to_array<const rex::ClassTa
     &kStageType55Class,
     &kStageType57Class,
     &kStageType59Class,
+    &kStageType54Class,
+    &kStageType54Task1Class,
+    &kStageType54Task2Class,
+    &kStageType54Task3Class,
+    &kStageType58Class,
+    &kStageType58Task1Class,
+    &kStageType58Task2Class,
 });
 
 }  // namespace qf

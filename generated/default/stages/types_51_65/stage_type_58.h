@@ -1,0 +1,128 @@
+// Stage type 58: two scripted events around the kind-52 opponent of fighter slot 7.
+//   - Event 1 (StageType58Task1, phase 0): once the fader has run, the opponent (controller 43)
+//     comes into slot 7 while slots 0 to 2 walk in from the left; when slot 0's fighter is within
+//     128.0 of the window centre (780.0) the window closes, the opponent is placed right of it,
+//     effects run across it while its colour factor rises, message 1 shows, the music fades out
+//     and, once the opponent stands idle, it is handed over to play with track 19. The phase waits
+//     until slot 7 is empty.
+//   - Event 2 (StageType58Task2, phase 1): the music fades out; once nobody of slots 0 to 5 is
+//     busy, track 4 starts, the party walks to its marks, message 2 shows, the closing byte is set
+//     and, once the fader has run, kind 52 is marked, the next stage is 63 and the stage result -2.
+// Here too: the slot command interpreter (stage slot 13, commands 2 to 13). The stage's type
+// getter (slot 8) is the image's constant-58 routine, GetPrimitiveCount58 (also called
+// StageType58::GetStageType). The class adds no fields to the Stage. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_07_13/task_finished_tests.h"
+#include "stages/types_51_65/type56_finished_tests.h"
+#include "world/display/display_object.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType58Table = 0x8233FDC0;
+inline constexpr GuestAddr kStageType58Task1Table = 0x8233FE3C;
+inline constexpr GuestAddr kStageType58Task2Table = 0x8233FE48;
+
+// The stage's data getters in guest address order: GetTable1 .. 6 (image records).
+inline constexpr auto kStageType58Getters = std::to_array<DataGetterRow>({
+    {0x825C33C0, GetterAnswer::kAddress, 0x8233F080},
+    {0x825C33D0, GetterAnswer::kAddress, 0x8233F098},
+    {0x825C33E0, GetterAnswer::kAddress, 0x82923348},
+    {0x825C33F0, GetterAnswer::kAddress, 0x82923354},
+    {0x825C3400, GetterAnswer::kAddress, 0x8233FE64},
+    {0x825C3410, GetterAnswer::kAddress, 0x82923324},
+});
+static_assert(kStageType58Getters.size() == 6);
+static_assert(kStageType58Getters[5].address - kStageType58Getters[0].address == 5 * 16);
+
+struct StageType58 {
+  static constexpr uint16_t kDepthWord = 300;  // PlayWork's depthMax
+  static constexpr uint8_t kNextStage = 63;
+
+  Stage stage;
+
+  // Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
+  QF_STATIC_ROUTINE(0x825C3378, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825C3568, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 4; also named UpdateEvents): phases 0 and 1 by their spawners,
+  // every other phase idle; then the stage's timer.
+  QF_STATIC_ROUTINE(0x825C4688, void, AdvanceEvents, GuestAddr stage);
+  // Phase 0: event 1, then slot 7 empty.
+  QF_STATIC_ROUTINE(0x825C3910, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Phase 1: event 2, then phase 2 at once. The task alone writes the stage result: without
+  // memory it is tried again on the next frame.
+  QF_STATIC_ROUTINE(0x825C35C8, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // Stage slot 13: commands 2 to 13; -1 for a slot without a fighter.
+  QF_STATIC_ROUTINE(0x825C39D8, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType58Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType58Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType58Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType58Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType58Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType58Getters, 5);
+};
+static_assert(sizeof(StageType58) == kStageSize);
+
+inline constexpr auto kStageType58Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType58::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, GetPrimitiveCount58Address),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType58::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType58::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType58Class{
+    .name = "StageType58", .image = kStageType58Table, .rows = kStageType58Slots};
+
+// Event 1 (76 bytes; finished in step 7): the interpreter's answers for slot 0 (role 0), the five
+// principal slots (roles 1 to 5), then slot 7 at +72.
+struct StageType58Task1 {
+  static constexpr int16_t kFinished = 7;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured, the window snapped on 780.0 with half-width 320.0,
+  // PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax. Answers the task.
+  QF_STATIC_ROUTINE(0x825C3420, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825C4548, void, Run, GuestAddr task);
+  // The script, steps 0 to 6; always 1.
+  QF_STATIC_ROUTINE(0x825C3F10, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType58Task1, results) + 4 * StageType58Task1::kSlot7 == 72);
+static_assert(sizeof(StageType58Task1) == 76);
+
+// Event 2 (72 bytes; finished in step 5): slot 0 and the principals.
+struct StageType58Task2 {
+  static constexpr int16_t kFinished = 5;
+  StageTask task;
+  be<int32_t> results[6];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured, the wait counter 112. Answers the task.
+  QF_STATIC_ROUTINE(0x825C34F0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825C4418, void, Run, GuestAddr task);
+  // The script, steps 0 to 4; always 1.
+  QF_STATIC_ROUTINE(0x825C3680, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType58Task2, results) == 48);
+static_assert(sizeof(StageType58Task2) == 72);
+
+// The finished tests the task tables hold: steps 7 and 5.
+static_assert(kTypes51To65FinishedTests[1].step == StageType58Task1::kFinished);
+static_assert(kTypes07To13FinishedTests[0].step == StageType58Task2::kFinished);
+QF_STAGE_TASK_CLASS(58, 1, kTypes51To65FinishedTests[1].address);
+QF_STAGE_TASK_CLASS(58, 2, kTypes07To13FinishedTests[0].address);
+
+}  // namespace qf
