@@ -186,7 +186,8 @@ int32_t CallSlotCommand(Guest g, GuestAddr task, int32_t slot, uint32_t role) {
   return int32_t(g.ctx.r3.u32);
 }
 
-void RunEventTask(Guest g, GuestAddr task, std::span<const WatchedSlot> watched, TaskStep step) {
+void RunEventTask(Guest g, GuestAddr task, std::span<const WatchedSlot> watched, TaskStep step,
+                  TaskUpkeep upkeep) {
   for (const WatchedSlot& w : watched) {
     const int32_t slot = w.principal == WatchedSlot::kFixedSlot
                              ? int32_t(w.slot)
@@ -206,6 +207,7 @@ void RunEventTask(Guest g, GuestAddr task, std::span<const WatchedSlot> watched,
   }
   TimedCallbackSlot::Invoke(g, AddrOf(task, &StageTask::timer));
   CounterIncrementClamped(g, AddrOf(task, &StageTask::runs));
+  if (upkeep) upkeep(g, task);
   StageTask::EaseScrollWindow(g, task);
 }
 

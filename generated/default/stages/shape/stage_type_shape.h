@@ -235,9 +235,11 @@ GuestAddr ConstructEventTask(Guest g, GuestAddr task, GuestAddr stage, const rex
 int32_t CallSlotCommand(Guest g, GuestAddr task, int32_t slot, uint32_t role);
 
 // The run of an event task: the watched slots in order, the step until it answers non-zero, the
-// task's timer, its counter, the scroll window eased.
+// task's timer, its counter, the task's own upkeep where it has one, the scroll window eased.
 using TaskStep = uint32_t (*)(Guest g, GuestAddr task);
-void RunEventTask(Guest g, GuestAddr task, std::span<const WatchedSlot> watched, TaskStep step);
+using TaskUpkeep = void (*)(Guest g, GuestAddr task);
+void RunEventTask(Guest g, GuestAddr task, std::span<const WatchedSlot> watched, TaskStep step,
+                  TaskUpkeep upkeep = nullptr);
 
 // The frame of an event task's step: the step latch committed, then the task, its stage, the
 // scroll window, the event countdown (the block's tick countdown), PlayWork and the state to act
