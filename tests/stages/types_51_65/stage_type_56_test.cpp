@@ -761,7 +761,7 @@ TEST_F(Type56Test, Event3ChoosesTheClosingMessagesByTheSignOfTheChoiceSum) {
 TEST_F(Type56Test, Event3FadesOnTheFirstIdleFrameOfStep5ThenMarksTheKinds) {
   constexpr float kStep = 1.0f / 256;
   HearMusicLevels(kStep);
-  image().F32(0x8233F55C, kStep);
+  image().F32(StageType56Task3::kFadeLevelPerPass, kStep);
   State().difficulty = 1;
   for (uint32_t kind : {19u, 14u, 48u}) image().U16(kKindProgressCodes + 2 * kind, uint16_t(kind));
   Enter<StageType56Task3>(5, 180);
@@ -783,7 +783,7 @@ TEST_F(Type56Test, Event3FadesOnTheFirstIdleFrameOfStep5ThenMarksTheKinds) {
 TEST_F(Type56Test, Event3RequestsTrack12OnItsRun128WhileStillInStep0) {
   constexpr float kStep = 1.0f / 512;
   HearMusicLevels(kStep);
-  image().F32(0x82014150, kStep);
+  image().F32(addr::kFloat82014150, kStep);
   State().slotEntries[1] = -1;  // nobody: the busy check answers -1 and step 0 waits
   Enter<StageType56Task3>(0);
   for (int i = 0; i < 127; ++i) Step();

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
@@ -25,8 +26,6 @@ constexpr uint8_t kEvent1 = 1, kEvent2 = 2, kEvent3 = 3;
 constexpr uint32_t kClosingAward = 4;
 constexpr int32_t kGaugeQuarter = 4;
 constexpr int32_t kClosingTrack = 12;
-// The music level per run of event 3's countdown (an image float).
-constexpr GuestAddr kClosingMusicLevelPerRun = 0x82014150;
 
 constexpr auto kPhases = std::to_array<EventPhaseRow>({
     {0, StageType56::SpawnEventTask1},
@@ -87,7 +86,7 @@ void RunClosingMusic(Guest g, GuestAddr task) {
   if (n <= 0) return;
   w = n - 1;
   if (n - 1 != 0) {
-    SetMusicLevel(g, rex::ppc::MulS(g.ref<be<float>>(kClosingMusicLevelPerRun), float(n - 1)));
+    SetMusicLevel(g, rex::ppc::MulS(g.ref<be<float>>(addr::kFloat82014150), float(n - 1)));
   } else {
     RequestMusicTrack(g, kClosingTrack, 0);
   }

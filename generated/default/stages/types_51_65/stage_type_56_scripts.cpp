@@ -328,7 +328,6 @@ uint32_t StageType56Task2::Step(Guest g, GuestAddr task) {
 
 uint32_t StageType56Task3::Step(Guest g, GuestAddr task) {
   constexpr int32_t kFadeFrames = 180;
-  constexpr GuestAddr kFadeMusicLevelPerPass = 0x8233F55C;
   EventScript<StageType56Task3> s(g, task);
   const GuestAddr stage = s.stage;
   switch (s.state) {
@@ -377,7 +376,7 @@ uint32_t StageType56Task3::Step(Guest g, GuestAddr task) {
         FaderFadeToColour(g, rex::AddrOf(stage, &Stage::stageFader), kFadeFrames, low, low, low,
                           g.ref<be<float>>(addr::kCoordHigh));
       }
-      if (!FadeStageMusic(g, s.n, kFadeMusicLevelPerPass)) return 1;
+      if (!FadeStageMusic(g, s.n, kFadeLevelPerPass)) return 1;
       for (int32_t kind : {19, 14, 48}) MarkKindInBitSet(g, GetProgressData(g), kind);
       GameStateView(g).scriptByte945 = -1;  // 255
       s.Next();
