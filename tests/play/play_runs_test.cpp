@@ -279,7 +279,10 @@ constexpr const char* kType52WaitsForSlot0 =
 // fighter to near the centre.
 constexpr const char* kOpponentEventWaitsForSlot0 =
     "the kind-52 opponent's first event waits for slot 0's fighter, and the run seats none";
-// Its system flow builds the dialog pages as the main menu's does (kFlowPanelC, kFlowPanelD).
+// Stage type 56's opening brings the kind-14 fighter into slot 7 and walks everyone in, then shows
+// message 1 and waits for it to be closed before it hands the fighter to play.
+constexpr const char* kType56WaitsForMessage1 =
+    "stage type 56's opening waits for message 1 to be closed, and the run presses no pad";
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page, which waits for the controlling pad.
 constexpr const char* kSelectionRulesWaitForAPress =
@@ -623,6 +626,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
                     {0x8255CDD8, "fighter kind 52's constructor is not built: no slot-7 fighter"}},
      .inPlay = 0, .stageType = 58},
+    {.name = "Scene8StageType56", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType56WaitsForMessage1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 56},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},

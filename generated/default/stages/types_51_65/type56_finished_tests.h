@@ -1,7 +1,7 @@
 // The finished tests (task slot 1) of stage types 56, 61 and 64's event tasks: each answers 1 when
 // the task's step state is its final state. The compiler keeps one body per final state, so the
 // tasks of other types that end in the same state share them. The task classes themselves are laid
-// out with their type.
+// out with their type; stage type 56's tasks, which name their rows, follow from its header.
 #pragma once
 
 #include <array>
@@ -19,20 +19,14 @@ inline constexpr auto kTypes51To65FinishedTests = std::to_array<FinishedTestRow>
     {0x825CBDF8, 31},  // StageType64Task1
 });
 
-struct StageType56Task1 {
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 0);
-};
-struct StageType56Task3 {
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 1);
-};
 struct StageType61Task2 {
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 2);
-};
-struct StageType56Task2 {
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 3);
 };
 struct StageType64Task1 {
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 4);
 };
 
 }  // namespace qf
+
+// The task classes of stage type 56 (after the rows, which they name).
+#include "stages/types_51_65/stage_type_56.h"  // IWYU pragma: export

@@ -11,6 +11,7 @@
 #include "stages/types_51_65/stage_type_53.h"
 #include "stages/types_51_65/stage_type_54.h"
 #include "stages/types_51_65/stage_type_55.h"
+#include "stages/types_51_65/stage_type_56.h"
 #include "stages/types_51_65/stage_type_57.h"
 #include "stages/types_51_65/stage_type_58.h"
 #include "stages/types_51_65/stage_type_59.h"
@@ -73,8 +74,24 @@ inline constexpr auto kTypes51To65Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType58Task2::Run),
     QF_ROUTINE_ENTRY(StageType58Task1::Run),
     QF_ROUTINE_ENTRY(StageType58::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType56::Construct),
+    QF_ROUTINE_ENTRY(StageType56Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType56Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType56Task3::Construct),
+    QF_ROUTINE_ENTRY(StageType56::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType56::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType56::SpawnEventTask3),
+    QF_ROUTINE_ENTRY(StageType56::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType56::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType56Task1::Step),
+    QF_ROUTINE_ENTRY(StageType56Task2::Step),
+    QF_ROUTINE_ENTRY(StageType56Task3::Step),
+    QF_ROUTINE_ENTRY(StageType56Task1::Run),
+    QF_ROUTINE_ENTRY(StageType56Task2::Run),
+    QF_ROUTINE_ENTRY(StageType56Task3::Run),
+    QF_ROUTINE_ENTRY(StageType56::AdvanceEvents),
 });
-static_assert(kTypes51To65Routines.size() == 26 + 16 + 12);
+static_assert(kTypes51To65Routines.size() == 26 + 16 + 12 + 16);
 
 inline constexpr auto kTypes51To65Functions = rex::JoinFunctionLists(
     kTypes51To65Routines, rex::RowEntries<TaskFinishedTest, kTypes51To65FinishedTests>(),
@@ -84,6 +101,7 @@ inline constexpr auto kTypes51To65Functions = rex::JoinFunctionLists(
     rex::RowEntries<StageDataGetter, kStageType54Getters>(),
     rex::RowEntries<StageDataGetter, kStageType58Getters>(),
     rex::RowEntries<StageDataGetter, kStageType55Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType56Getters>(),
     rex::RowEntries<StageDataGetter, kStageType57Getters>(),
     rex::RowEntries<StageDataGetter, kStageType59Getters>());
 
@@ -93,6 +111,10 @@ inline constexpr auto kTypes51To65ClassTables = std::to_array<const rex::ClassTa
     &kStageType52Task1Class,
     &kStageType53Class,
     &kStageType55Class,
+    &kStageType56Class,
+    &kStageType56Task1Class,
+    &kStageType56Task2Class,
+    &kStageType56Task3Class,
     &kStageType57Class,
     &kStageType59Class,
     &kStageType54Class,

@@ -1,0 +1,170 @@
+// Stage type 56's class: construction and destruction, the event method and its three spawners,
+// and the event tasks' construction and runs.
+#include "stages/types_51_65/stage_type_56.h"
+
+#include <array>
+
+#include "core/image_constants.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "core/session/member_queries.h"
+#include "core/shared/deleting_destructor.h"
+#include "core/sound/sound.h"
+#include "core/system/award_queue.h"
+#include "core/system/system_dialogs.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "rex/ppc/numeric.h"
+#include "world/objects/game_object.h"
+
+namespace qf {
+
+namespace {
+
+constexpr uint8_t kEvent1 = 1, kEvent2 = 2, kEvent3 = 3;
+constexpr uint32_t kClosingAward = 4;
+constexpr int32_t kGaugeQuarter = 4;
+constexpr int32_t kClosingTrack = 12;
+
+constexpr auto kPhases = std::to_array<EventPhaseRow>({
+    {0, StageType56::SpawnEventTask1},
+    {1, StageType56::SpawnEventTask2},
+    {2, StageType56::SpawnEventTask3},
+});
+
+constexpr auto kWatched1 = EventWatches<1>({KeptSlot(7, StageType56Task1::kSlot7)});
+static_assert(kWatched1.size() == std::size(StageType56Task1{}.results));
+constexpr auto kWatched2 =
+    EventWatches<2>({KeptSlot(8, StageType56Task2::kSlot8), KeptSlot(7, StageType56Task2::kSlot7)});
+static_assert(kWatched2.size() == std::size(StageType56Task2{}.results));
+constexpr auto kWatched3 = EventWatches<0>({});
+static_assert(kWatched3.size() == std::size(StageType56Task3{}.results));
+
+constexpr int32_t kEvent1Centre = 0x04000000;  // 1024.0
+constexpr int32_t kEvent1ScrollRight = 0x70000000;
+
+// Phase 0's end: the slot-7 fighter's gauge A at a quarter of its maximum (held there from then
+// on), then the preload files. Without the fighter the phase waits and nothing is held.
+uint32_t WaitForTheQuarter(Guest g, GuestAddr stage) {
+  const GuestAddr f = SlotFighter(g, StageType56::kHeldSlot);
+  if (!f) {
+    REX_LOG_ONCE(rex::StageLog(), warn,
+                 "stage type 56: fighter slot 7 is empty at the end of event 1; the phase waits");
+    return 1;
+  }
+  ActorRecord& a = g.ref<GameObject>(f).actor;
+  const int16_t quarter = int16_t(rex::ppc::DivS32(a.gaugeAMax, kGaugeQuarter));
+  if (a.gaugeA > quarter) return 1;
+  a.gaugeA = quarter;
+  if (Stage::ArePreloadFilesReady(g, stage) == 0) return 1;
+  Stage::AdoptPreloadedFiles(g, stage);
+  return 0;
+}
+
+uint32_t WhileSlot7Holds(Guest g, GuestAddr) {
+  return CountLiveSlots(g, GetGameState(g), StageType56::kHeldSlot, StageType56::kHeldSlot) != 0
+             ? 1
+             : 0;
+}
+
+constexpr SpawnerRow kSpawn1{.event = kEvent1,
+                             .size = sizeof(StageType56Task1),
+                             .construct = StageType56Task1::Construct,
+                             .wait = WaitForTheQuarter,
+                             .retry = false};
+constexpr SpawnerRow kSpawn2{.event = kEvent2,
+                             .size = sizeof(StageType56Task2),
+                             .construct = StageType56Task2::Construct,
+                             .wait = WhileSlot7Holds,
+                             .retry = false};
+
+// Event 3's run, after its counter: the music countdown.
+void RunClosingMusic(Guest g, GuestAddr task) {
+  be<int32_t>& w = g.ref<StageType56Task3>(task).musicCountdown;
+  const int32_t n = w;
+  if (n <= 0) return;
+  w = n - 1;
+  if (n - 1 != 0) {
+    SetMusicLevel(g, rex::ppc::MulS(g.ref<be<float>>(addr::kFloat82014150), float(n - 1)));
+  } else {
+    RequestMusicTrack(g, kClosingTrack, 0);
+  }
+}
+
+void DestructStageType56(Guest g, GuestAddr stage) {
+  DestructStageType(g, stage, kStageType56Class);
+}
+
+}  // namespace
+
+GuestAddr StageType56::Construct(Guest g, GuestAddr stage) {
+  ConstructStageType(g, stage, kStageType56Class);
+  g.ref<PlayWork>(GetPlayWork(g)).depthMax = kDepthWord;
+  return stage;
+}
+
+GuestAddr StageType56::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
+  return DeleteThrough<&DestructStageType56>(g, stage, flags);
+}
+
+void StageType56::AdvanceEvents(Guest g, GuestAddr stage) {
+  RunEventPhases(g, stage, kPhases);
+}
+
+uint32_t StageType56::SpawnEventTask1(Guest g, GuestAddr stage) {
+  return RunPhaseSpawner(g, stage, kSpawn1);
+}
+
+uint32_t StageType56::SpawnEventTask2(Guest g, GuestAddr stage) {
+  return RunPhaseSpawner(g, stage, kSpawn2);
+}
+
+uint32_t StageType56::SpawnEventTask3(Guest g, GuestAddr stage) {
+  Stage& s = StageView(g, stage);
+  if (s.stepLatch.changed) {
+    StartPhaseTask(g, stage, kEvent3, sizeof(StageType56Task3), StageType56Task3::Construct, false);
+    QueueAwardKind0(g, kClosingAward);
+    if (SessionServiceExists(g) != 0) SessionServiceCall10(g);
+    return 1;
+  }
+  if (s.eventTask) return 1;
+  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
+  return 0;
+}
+
+GuestAddr StageType56Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType56Task1>(g, task, stage, kStageType56Task1Class, 1, true);
+  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
+  w.targetCentre = kEvent1Centre;
+  w.targetHalfWidth = 0;
+  StageTask::SnapScrollWindow(g, task);
+  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
+  view.scrollLeft = 0;
+  view.scrollRight = kEvent1ScrollRight;
+  return task;
+}
+
+void StageType56Task1::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kWatched1, Step);
+}
+
+GuestAddr StageType56Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  return ConstructEventTask<StageType56Task2>(g, task, stage, kStageType56Task2Class, 1, true);
+}
+
+void StageType56Task2::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kWatched2, Step);
+}
+
+GuestAddr StageType56Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType56Task3>(g, task, stage, kStageType56Task3Class, 1, true);
+  g.ref<StageType56Task3>(task).musicCountdown = kMusicRuns;
+  return task;
+}
+
+void StageType56Task3::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kWatched3, Step, RunClosingMusic);
+}
+
+}  // namespace qf

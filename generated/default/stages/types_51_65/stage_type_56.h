@@ -1,0 +1,160 @@
+// Stage type 56: three scripted events around the kind-14 fighter of slot 7.
+//   - Phase 0, event 1 (StageType56Task1): the window fixed at 1024.0, the kind-14 fighter spawned
+//     in slot 7 with a gauge-A floor at a quarter of its maximum, slots 0, 1, 2 and 7 walking in,
+//     message 1, and the slot-7 fighter released into play. The phase ends once the slot-7
+//     fighter's gauge A is down to the quarter (held there) and the preload files are ready.
+//   - Phase 1, event 2 (StageType56Task2): the 18-step sequence between the slot-7 fighter and a
+//     kind-10 fighter spawned in slot 8 (messages 2 to 6, banner 18, the choice values of slots 1
+//     and 2, the attack object, the effects between the two, tracks 19 and 11). The phase ends once
+//     slot 7 is empty.
+//   - Phase 2, event 3 (StageType56Task3): the closing formation, messages 7 and 8, four closing
+//     messages by the sign of the choice values, the fade, three kinds marked in the progress
+//     set and the closing byte 255. The task waits for step 7, which its script never requests,
+//     so it runs for as long as the stage lives.
+// The class adds no fields to the Stage. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_51_65/type56_finished_tests.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType56Table = 0x8233F8B8;
+inline constexpr GuestAddr kStageType56Task1Table = 0x8233F934;
+inline constexpr GuestAddr kStageType56Task2Table = 0x8233F940;
+inline constexpr GuestAddr kStageType56Task3Table = 0x8233F94C;
+
+// The stage's data getters in guest address order: the stage type, then GetTable1 .. 3 (image
+// records).
+inline constexpr auto kStageType56Getters = std::to_array<DataGetterRow>({
+    {0x825C0A18, GetterAnswer::kConstant, 56},
+    {0x825C0A20, GetterAnswer::kAddress, 0x8233B568},
+    {0x825C0A30, GetterAnswer::kAddress, 0x82922CE8},
+    {0x825C0A40, GetterAnswer::kAddress, 0x8233F96C},
+});
+static_assert(kStageType56Getters.size() == 4);
+static_assert(kStageType56Getters[3].address - kStageType56Getters[1].address == 2 * 16);
+
+struct StageType56 {
+  static constexpr uint16_t kDepthWord = 100;  // PlayWork's depthMax
+  static constexpr uint32_t kHeldSlot = 7;     // the kind-14 fighter
+  static constexpr uint32_t kHeldKind = 14;
+  static constexpr uint32_t kSecondSlot = 8;  // event 2's kind-10 fighter
+  static constexpr uint32_t kSecondKind = 10;
+
+  Stage stage;
+
+  // Stage::Construct, this class's table, PlayWork's depthMax = 100. Answers the stage.
+  QF_STATIC_ROUTINE(0x825C09D0, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825C0C18, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 4; also named UpdateEvents): phases 0 to 2 run their events,
+  // every later phase is idle; then the stage's timer.
+  QF_STATIC_ROUTINE(0x825C2FE0, void, AdvanceEvents, GuestAddr stage);
+  // Phase 0: event 1; once it is gone, the slot-7 fighter's gauge A held at a quarter of its
+  // maximum, then the preload files adopted and phase 1 (0).
+  QF_STATIC_ROUTINE(0x825C0E20, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Phase 1: event 2; once it is gone, phase 2 when slot 7 is empty.
+  QF_STATIC_ROUTINE(0x825C0C78, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // Phase 2: event 3 with award 4 queued and the session told; then phase 3 once it is gone.
+  QF_STATIC_ROUTINE(0x825C0D48, uint32_t, SpawnEventTask3, GuestAddr stage);
+  // Stage slot 13: commands 2 to 24; -1 for a slot without a fighter.
+  QF_STATIC_ROUTINE(0x825C0F28, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType56Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType56Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType56Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType56Getters, 3);
+};
+static_assert(sizeof(StageType56) == kStageSize);
+
+inline constexpr auto kStageType56Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType56::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType56::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType56::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType56::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType56Class{
+    .name = "StageType56", .image = kStageType56Table, .rows = kStageType56Slots};
+
+// Event 1 (76 bytes; finished in step 4): the interpreter's answers for slot 0 (role 0), the five
+// principal slots (roles 1 to 5), then slot 7 at +72.
+struct StageType56Task1 {
+  static constexpr int16_t kFinished = 4;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  // The block cleared, StageTask::Construct with the slot command block cleared, this class's
+  // table, the results cleared, the view's participants captured, the window snapped on 1024.0
+  // with half-width 0, PlayWork's range 0 .. 0x70000000. Answers the task.
+  QF_STATIC_ROUTINE(0x825C0A50, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825C2BD0, void, Run, GuestAddr task);
+  // The script, steps 0, 1 and 3; always 1.
+  QF_STATIC_ROUTINE(0x825C1B48, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 0);
+};
+static_assert(offsetof(StageType56Task1, results) + 4 * StageType56Task1::kSlot7 == 72);
+static_assert(sizeof(StageType56Task1) == 76);
+static_assert(kTypes51To65FinishedTests[0].step == StageType56Task1::kFinished);
+
+// Event 2 (80 bytes; finished in step 18): slot 0, the principal slots, then slot 8 at +72 and
+// slot 7 at +76 (the script waits for slot 7's 1).
+struct StageType56Task2 {
+  static constexpr int16_t kFinished = 18;
+  static constexpr uint32_t kSlot8 = kEventOwnResults;
+  static constexpr uint32_t kSlot7 = kEventOwnResults + 1;
+  StageTask task;
+  be<int32_t> results[8];
+
+  // As event 1's, without the view: step 0 sets the window. Answers the task.
+  QF_STATIC_ROUTINE(0x825C0AF8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825C2D10, void, Run, GuestAddr task);
+  // The script, steps 0 to 17 (15 unused); always 1.
+  QF_STATIC_ROUTINE(0x825C1D50, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 3);
+};
+static_assert(offsetof(StageType56Task2, results) + 4 * StageType56Task2::kSlot8 == 72);
+static_assert(offsetof(StageType56Task2, results) + 4 * StageType56Task2::kSlot7 == 76);
+static_assert(sizeof(StageType56Task2) == 80);
+static_assert(kTypes51To65FinishedTests[3].step == StageType56Task2::kFinished);
+
+// Event 3 (76 bytes; its finished test asks for step 7, which the script never reaches): slot 0
+// and the principal slots, then the music countdown (128 at construction).
+struct StageType56Task3 {
+  static constexpr int16_t kFinished = 7;
+  static constexpr int32_t kMusicRuns = 128;
+  // The music level per pass of the closing fade (an image float); the countdown's per run is
+  // the image float at addr::kFloat82014150.
+  static constexpr GuestAddr kFadeLevelPerPass = 0x8233F55C;
+  StageTask task;
+  be<int32_t> results[6];
+  be<int32_t> musicCountdown;  // +72
+
+  // As event 2's, the music countdown 128. Answers the task.
+  QF_STATIC_ROUTINE(0x825C0B60, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  // The usual run with the music countdown between the task's counter and the easing: 127 runs
+  // of falling music level, track 12 on the 128th.
+  QF_STATIC_ROUTINE(0x825C2E68, void, Run, GuestAddr task);
+  // The script, steps 0 to 5, resting in 6; always 1.
+  QF_STATIC_ROUTINE(0x825C2880, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 1);
+};
+static_assert(offsetof(StageType56Task3, musicCountdown) == 72);
+static_assert(sizeof(StageType56Task3) == 76);
+static_assert(kTypes51To65FinishedTests[1].step == StageType56Task3::kFinished);
+
+QF_STAGE_TASK_CLASS(56, 1, StageType56Task1::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(56, 2, StageType56Task2::IsFinishedAddress);
+QF_STAGE_TASK_CLASS(56, 3, StageType56Task3::IsFinishedAddress);
+
+}  // namespace qf
