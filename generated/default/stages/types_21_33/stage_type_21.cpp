@@ -16,6 +16,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
+#include "stages/shape/newcomer_fade.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_factory.h"
 
@@ -43,10 +44,9 @@ constexpr int32_t kPlayLeft = 0x0C000000;      // 3072.0
 constexpr int32_t kPlayRight = 0x12500000;     // 4688.0
 
 // The opening's fighters.
-constexpr uint32_t kGuideKind = 10, kPartyKind = 1, kNewcomerKind = 8;
-constexpr uint8_t kGuideLevel = 1, kPartyLevel = 35, kNewcomerLevel = 80;
-constexpr uint16_t kPartyController = 2, kNewcomerController = 24;
-constexpr uint8_t kNewcomerTeam = 24;
+constexpr uint32_t kGuideKind = 10, kPartyKind = 1;
+constexpr uint8_t kGuideLevel = 1, kPartyLevel = 35;
+constexpr uint16_t kPartyController = 2;
 constexpr int32_t kPartyDepth = 0x600000;       // 96.0
 constexpr int32_t kNewcomerOffset = 0x1000000;  // 256.0 right of the view's right edge
 
@@ -77,24 +77,6 @@ void DestructStageType21(Guest g, GuestAddr stage) {
 
 void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
   for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
-}
-
-// The newcomer's faded float (its base colour's alpha), when it is there.
-void SetNewcomerFade(Guest g, GuestAddr fighter, float v) {
-  if (fighter) g.ref<Fighter>(fighter).vector1776.a = v;
-}
-
-// The newcomer's spawn: a cleared record with its team kept, then SpawnFighter at x, depth 0.
-GuestAddr SpawnNewcomer(Guest g, int32_t x) {
-  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
-  const GuestAddr rec = frame.addr();
-  ClearSpawnRecord(g, rec);
-  SpawnRecord& r = g.ref<SpawnRecord>(rec);
-  r.controller = kNewcomerController;
-  r.flags = SpawnRecord::kFlagKeepTeam;
-  r.level = kNewcomerLevel;
-  r.team = kNewcomerTeam;
-  return SpawnFighter(g, rec, kNewcomerKind, StageType21::kNewcomerSlot, x, 0);
 }
 
 }  // namespace
@@ -175,8 +157,7 @@ uint32_t StageType21Task1::Step(Guest g, GuestAddr task) {
       break;
     case 3: {
       if (!s.WindowIdle()) break;
-      const GuestAddr f = SpawnNewcomer(g, rex::ppc::AddW(s.view.edgeRight, kNewcomerOffset));
-      SetNewcomerFade(g, f, g.f32(addr::kCoordLow));
+      SpawnNewcomer(g, rex::ppc::AddW(s.view.edgeRight, kNewcomerOffset));
       SetSlotCommand(g, s.stage, int32_t(StageType21::kNewcomerSlot), cmd::kNewcomerEnter);
       Give(g, s.stage, {int32_t(StageType21::kGuideSlot), 2, 1, p0, 0}, cmd::kGather);
       s.n = kFadeFrames;
