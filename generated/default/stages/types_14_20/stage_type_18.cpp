@@ -16,8 +16,8 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
-#include "stages/shape/newcomer_fade.h"
-#include "stages/shape/worn_down_wait.h"
+#include "stages/shape/event_cast.h"
+#include "stages/shape/intermediate_frame.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter.h"
@@ -65,8 +65,8 @@ constexpr uint8_t kOpponentLevel = 40, kPartyLevel = 35;
 constexpr uint16_t kOpponentController = 14, kPartyController = 2;
 
 constexpr int32_t kMusicFadeTicks = 112;
-constexpr int32_t kRampFrames = 256;   // the newcomer's countdown (also its B word)
-constexpr int32_t kRampBelow = 128;    // its alpha ramps while the countdown is below this
+constexpr int32_t kRampFrames = 256;  // the newcomer's countdown (also its B word)
+constexpr int32_t kRampBelow = 128;   // its alpha ramps while the countdown is below this
 constexpr int32_t kHandOverWait = 128;
 
 namespace cmd {
@@ -88,16 +88,17 @@ bool IdleFighters(Guest g) {
 }
 
 void DestructStageType18(Guest g, GuestAddr stage) {
-  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, kStageType18Class);
-  IntermediateStage::Destruct(g, stage);
+  DestructOnIntermediate(g, stage, kStageType18Class);
 }
+
+constexpr IntermediateEventRow kEvent1{1, sizeof(StageType18Task1), StageType18Task1::Construct};
+constexpr IntermediateEventRow kEvent2{2, sizeof(StageType18Task2), StageType18Task2::Construct};
+static_assert(StageType18::kHandOverEvent == kHandOverEvent);
 
 }  // namespace
 
 GuestAddr StageType18::Construct(Guest g, GuestAddr stage) {
-  if (!IntermediateStage::Construct(g, stage)) return 0;
-  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, kStageType18Class);
-  return stage;
+  return ConstructOnIntermediate(g, stage, kStageType18Class);
 }
 
 GuestAddr StageType18::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
@@ -113,40 +114,19 @@ uint32_t StageType18::DispatchState(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType18::SpawnEventTask1(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, 1, sizeof(StageType18Task1), StageType18Task1::Construct, false);
-    GamePlayScene::PlayCueOnActiveTrack(g, stage, kOpeningCue);
-    return 1;
-  }
-  if (s.eventTask) return 1;
-  if (WaitForWornDownThenFiles(g, stage, kOpponentSlot, kWornDownPart)) return 1;
-  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
-  return 0;
+  const bool entered = StageView(g, stage).stepLatch.changed != 0;
+  const uint32_t result = SpawnThenAwaitWornDown(g, stage, kEvent1, kOpponentSlot, kWornDownPart);
+  if (entered) GamePlayScene::PlayCueOnActiveTrack(g, stage, kOpeningCue);
+  return result;
 }
 
 uint32_t StageType18::SpawnEventTask2(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    // The task alone writes the event number the phase waits for: without memory it is tried
-    // again on the next tick.
-    StartPhaseTask(g, stage, 2, sizeof(StageType18Task2), StageType18Task2::Construct, true);
-    return 1;
-  }
-  if (GameStateView(g).stageEvent != kHandOverEvent) return 1;
-  s.stepLatch.pending = IntermediateStage::kClosingFirstState;
-  return 0;
+  return SpawnThenAwaitHandOver(g, stage, kEvent2);
 }
 
 GuestAddr StageType18Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType18Task1>(g, task, stage, kStageType18Task1Class, 1, true);
-  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
-  w.targetCentre = kWindowCentre;
-  w.targetHalfWidth = 0;
-  StageTask::SnapScrollWindow(g, task);
-  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  view.scrollLeft = kPlayLeft;
-  view.scrollRight = kPlayRight;
+  SnapEventView(g, task, kWindowCentre, kPlayLeft, kPlayRight);
   return task;
 }
 
@@ -164,7 +144,8 @@ void StageType18Task2::Run(Guest g, GuestAddr task) {
   RunEventTask(g, task, kTask2Watched, Step);
 }
 
-// --- Event 1: the opponent's entrance -------------------------------------------------------------
+// --- Event 1: the opponent's entrance
+// -------------------------------------------------------------
 
 uint32_t StageType18Task1::Step(Guest g, GuestAddr task) {
   EventScript<StageType18Task1> s(g, task);
@@ -178,14 +159,13 @@ uint32_t StageType18Task1::Step(Guest g, GuestAddr task) {
     case 1: {
       if (StageView(g, s.stage).stageFader.idle == 0) break;
       if (!s.AboveZero()) break;
-      const GuestAddr f = SpawnStageFighter(g, kOpponentKind, kOpponent, AddW(s.w.targetCentre, k384),
-                                            0, kOpponentLevel, kOpponentController);
+      const GuestAddr f =
+          SpawnStageFighter(g, kOpponentKind, kOpponent, AddW(s.w.targetCentre, k384), 0,
+                            kOpponentLevel, kOpponentController);
       if (f) {
         rex::CallVirtual<void>(g, f, Fighter::kSlotStartAction, 1);
         O(g, f).body.facing = 1;
-        ActorRecord& a = O(g, f).actor;
-        a.gaugeFloorOn = 1;
-        a.gaugeFloor = int16_t(rex::ppc::DivS32(int16_t(a.gaugeAMax), StageType18::kWornDownPart));
+        SetGaugeFloor(g, f, StageType18::kWornDownPart);
       }
       s.Push({40});
       s.Next();
@@ -206,11 +186,7 @@ uint32_t StageType18Task1::Step(Guest g, GuestAddr task) {
     case 4:
       if (!s.WindowIdle()) break;
       s.EndEvent();
-      if (const GuestAddr f = Opponent(g)) {
-        CreateAttachedDisplayKind0(g, f);
-        O(g, f).actor.areaFlags = 0;
-        O(g, f).actor.secondRange = 1;  // it takes part in the scroll window again
-      }
+      RejoinView(g, Opponent(g));
       s.Next();
       break;
     default:

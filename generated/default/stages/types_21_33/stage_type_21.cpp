@@ -16,7 +16,8 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
-#include "stages/shape/newcomer_fade.h"
+#include "stages/shape/event_cast.h"
+#include "stages/shape/intermediate_frame.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_factory.h"
 
@@ -71,9 +72,11 @@ constexpr int32_t kEnter = 3, kStand = 4, kGather = 8, kNewcomerEnter = 3, kNewc
 }  // namespace cmd
 
 void DestructStageType21(Guest g, GuestAddr stage) {
-  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, kStageType21Class);
-  IntermediateStage::Destruct(g, stage);
+  DestructOnIntermediate(g, stage, kStageType21Class);
 }
+
+constexpr IntermediateEventRow kEvent1{1, sizeof(StageType21Task1), StageType21Task1::Construct};
+static_assert(StageType21::kHandOverEvent == kHandOverEvent);
 
 void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
   for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
@@ -82,9 +85,7 @@ void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_
 }  // namespace
 
 GuestAddr StageType21::Construct(Guest g, GuestAddr stage) {
-  if (!IntermediateStage::Construct(g, stage)) return 0;
-  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, kStageType21Class);
-  return stage;
+  return ConstructOnIntermediate(g, stage, kStageType21Class);
 }
 
 GuestAddr StageType21::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
@@ -100,27 +101,12 @@ uint32_t StageType21::DispatchState(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType21::SpawnEventTask1(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    // The task alone writes the event number the phase waits for: without memory it is tried
-    // again on the next tick.
-    StartPhaseTask(g, stage, 1, sizeof(StageType21Task1), StageType21Task1::Construct, true);
-    return 1;
-  }
-  if (GameStateView(g).stageEvent != kHandOverEvent) return 1;
-  s.stepLatch.pending = IntermediateStage::kClosingFirstState;
-  return 0;
+  return SpawnThenAwaitHandOver(g, stage, kEvent1);
 }
 
 GuestAddr StageType21Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType21Task1>(g, task, stage, kStageType21Task1Class, 1, true);
-  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
-  w.targetCentre = kWindowCentre;
-  w.targetHalfWidth = 0;
-  StageTask::SnapScrollWindow(g, task);
-  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  view.scrollLeft = kPlayLeft;
-  view.scrollRight = kPlayRight;
+  SnapEventView(g, task, kWindowCentre, kPlayLeft, kPlayRight);
   return task;
 }
 

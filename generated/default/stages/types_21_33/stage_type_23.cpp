@@ -16,7 +16,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
-#include "stages/shape/worn_down_wait.h"
+#include "stages/shape/event_cast.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_setup.h"
@@ -54,7 +54,7 @@ constexpr int32_t kExitX = 0x04C00000;        // 1216.0
 constexpr int32_t kViewPoint = 0x03900000;    // 912.0
 constexpr int32_t kGoneX = 0x04400000;        // 1088.0: also slot 0's exit
 constexpr int32_t kRunActions[] = {22, 23};
-constexpr int32_t kWalkSlack = 64;  // the send-off command's count: the walk's frames + 64
+constexpr int32_t kWalkSlack = 64;    // the send-off command's count: the walk's frames + 64
 constexpr uint32_t kBothSentOff = 3;  // bit s for player slot s
 constexpr int8_t kStageResult = -1;   // 255
 
@@ -126,7 +126,8 @@ void AddViewPoint(Guest g) {
   PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
   const uint32_t n = view.count;
   if (n >= PlayWork::kMaxPoints) {
-    REX_LOG_ONCE(rex::StageLog(), warn, "stage type 23: the view's point list is full; point dropped");
+    REX_LOG_ONCE(rex::StageLog(), warn,
+                 "stage type 23: the view's point list is full; point dropped");
     return;
   }
   view.x[n] = kViewPoint;
@@ -201,13 +202,7 @@ uint32_t StageType23::SpawnEventTask2(Guest g, GuestAddr stage) {
 
 GuestAddr StageType23Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType23Task1>(g, task, stage, kStageType23Task1Class, 1, true);
-  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
-  w.targetCentre = kWindowCentre;
-  w.targetHalfWidth = 0;
-  StageTask::SnapScrollWindow(g, task);
-  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  view.scrollLeft = kPlayLeft;
-  view.scrollRight = kPlayRight;
+  SnapEventView(g, task, kWindowCentre, kPlayLeft, kPlayRight);
   return task;
 }
 
@@ -223,19 +218,18 @@ void StageType23Task2::Run(Guest g, GuestAddr task) {
   RunEventTask(g, task, kTaskWatched, Step);
 }
 
-// --- Event 1: the opponent's entrance -------------------------------------------------------------
+// --- Event 1: the opponent's entrance
+// -------------------------------------------------------------
 
 uint32_t StageType23Task1::Step(Guest g, GuestAddr task) {
   EventScript<StageType23Task1> s(g, task);
   constexpr int32_t kOpponent = int32_t(StageType23::kOpponentSlot);
   switch (s.state) {
     case 0:
-      if (const GuestAddr f = SpawnStageFighter(g, kOpponentKind, kOpponent, 0, 0, kOpponentLevel,
-                                                kOpponentController)) {
-        ActorRecord& a = O(g, f).actor;
-        a.gaugeFloorOn = 1;
-        a.gaugeFloor = int16_t(rex::ppc::DivS32(int16_t(a.gaugeAMax), StageType23::kWornDownPart));
-      }
+      SetGaugeFloor(
+          g,
+          SpawnStageFighter(g, kOpponentKind, kOpponent, 0, 0, kOpponentLevel, kOpponentController),
+          StageType23::kWornDownPart);
       Give(g, s.stage, {kOpponent, 2, 1, 0}, cmd::kHold);
       s.Next();
       break;
@@ -257,10 +251,7 @@ uint32_t StageType23Task1::Step(Guest g, GuestAddr task) {
     case 4: {
       if (!OpponentIdle(g)) break;
       StageTask::ReleaseScrollParticipants(g, task);
-      const GuestAddr f = SlotFighter(g, StageType23::kOpponentSlot);
-      O(g, f).actor.secondRange = 1;  // it takes part in the scroll window again
-      O(g, f).actor.areaFlags = 0;
-      CreateAttachedDisplayKind0(g, f);
+      RejoinView(g, SlotFighter(g, StageType23::kOpponentSlot));
       SlotCommandBlock& block = StageView(g, s.stage).slotCommandBlock;
       block.commandCounter = 0;  // no player sent off yet
       s.n = 64;

@@ -9,7 +9,8 @@
 #include "core/records/play_work.h"
 #include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest_ptr.h"
-#include "stages/shape/worn_down_wait.h"
+#include "stages/shape/event_cast.h"
+#include "stages/shape/intermediate_frame.h"
 
 namespace qf {
 
@@ -58,16 +59,17 @@ constexpr SpawnerRow kEvent2{2, sizeof(StageType24Task2), StageType24Task2::Cons
                              false};
 
 void DestructStageType24(Guest g, GuestAddr stage) {
-  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, kStageType24Class);
-  IntermediateStage::Destruct(g, stage);
+  DestructOnIntermediate(g, stage, kStageType24Class);
 }
+
+constexpr IntermediateEventRow kEvent1{1, sizeof(StageType24Task1), StageType24Task1::Construct};
+constexpr IntermediateEventRow kEvent3{3, sizeof(StageType24Task3), StageType24Task3::Construct};
+static_assert(StageType24::kHandOverEvent == kHandOverEvent);
 
 }  // namespace
 
 GuestAddr StageType24::Construct(Guest g, GuestAddr stage) {
-  if (!IntermediateStage::Construct(g, stage)) return 0;
-  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, kStageType24Class);
-  return stage;
+  return ConstructOnIntermediate(g, stage, kStageType24Class);
 }
 
 GuestAddr StageType24::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
@@ -83,15 +85,7 @@ uint32_t StageType24::DispatchState(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType24::SpawnEventTask1(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, 1, sizeof(StageType24Task1), StageType24Task1::Construct, false);
-    return 1;
-  }
-  if (s.eventTask) return 1;
-  if (WaitForWornDownThenFiles(g, stage, kOpponentSlot, kWornDownPart)) return 1;
-  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
-  return 0;
+  return SpawnThenAwaitWornDown(g, stage, kEvent1, kOpponentSlot, kWornDownPart);
 }
 
 uint32_t StageType24::SpawnEventTask2(Guest g, GuestAddr stage) {
@@ -99,27 +93,12 @@ uint32_t StageType24::SpawnEventTask2(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType24::SpawnEventTask3(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    // The task alone writes the event number the phase waits for: without memory it is tried
-    // again on the next tick.
-    StartPhaseTask(g, stage, 3, sizeof(StageType24Task3), StageType24Task3::Construct, true);
-    return 1;
-  }
-  if (GameStateView(g).stageEvent != kHandOverEvent) return 1;
-  s.stepLatch.pending = IntermediateStage::kClosingFirstState;
-  return 0;
+  return SpawnThenAwaitHandOver(g, stage, kEvent3);
 }
 
 GuestAddr StageType24Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType24Task1>(g, task, stage, kStageType24Task1Class, 1, true);
-  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
-  w.targetCentre = kWindowCentre;
-  w.targetHalfWidth = 0;
-  StageTask::SnapScrollWindow(g, task);
-  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  view.scrollLeft = kPlayLeft;
-  view.scrollRight = kPlayRight;
+  SnapEventView(g, task, kWindowCentre, kPlayLeft, kPlayRight);
   return task;
 }
 

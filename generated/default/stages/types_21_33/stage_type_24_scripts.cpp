@@ -18,7 +18,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/stage.h"
-#include "stages/shape/newcomer_fade.h"
+#include "stages/shape/event_cast.h"
 #include "stages/types_21_33/stage_type_24.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/fighter_services/sound_trigger.h"
@@ -35,8 +35,8 @@ namespace {
 
 constexpr int32_t k96 = 0x600000, k128 = 0x800000, k256 = 0x1000000, k384 = 0x1800000,
                   k512 = 0x2000000;
-constexpr int32_t kFarRight = 0x70000000;  // 28672.0: the play range opened wide
-constexpr int32_t kLimitFloor = k128;      // the left limit goes no lower ...
+constexpr int32_t kFarRight = 0x70000000;         // 28672.0: the play range opened wide
+constexpr int32_t kLimitFloor = k128;             // the left limit goes no lower ...
 constexpr int32_t kLimitFloorRight = 0x03800000;  // ... and the right one is then 896.0
 constexpr int32_t kEntryHalfWidth = 0x400000;     // 64.0
 constexpr int32_t kTargetHalfWidth = 0xA00000;    // 160.0
@@ -79,7 +79,8 @@ void SetPlayRange(PlayWork& view, int32_t left, int32_t right) {
 
 }  // namespace
 
-// --- Event 1: the opponent's entrance -------------------------------------------------------------
+// --- Event 1: the opponent's entrance
+// -------------------------------------------------------------
 
 uint32_t StageType24Task1::Step(Guest g, GuestAddr task) {
   EventScript<StageType24Task1> s(g, task);
@@ -93,12 +94,8 @@ uint32_t StageType24Task1::Step(Guest g, GuestAddr task) {
       r.level = kOpponentLevel;
       r.controller = kOpponentController;
       r.team = kOpponentTeam;
-      if (const GuestAddr f =
-              SpawnFighter(g, rec, kOpponentKind, kOpponent, s.w.targetCentre, k96)) {
-        ActorRecord& a = O(g, f).actor;
-        a.gaugeFloorOn = 1;
-        a.gaugeFloor = int16_t(rex::ppc::DivS32(int16_t(a.gaugeAMax), StageType24::kWornDownPart));
-      }
+      SetGaugeFloor(g, SpawnFighter(g, rec, kOpponentKind, kOpponent, s.w.targetCentre, k96),
+                    StageType24::kWornDownPart);
       Give(g, s.stage, {int32_t(kOpponent), 2, 1, 0}, 3);
       s.Next();
       break;
@@ -116,11 +113,7 @@ uint32_t StageType24Task1::Step(Guest g, GuestAddr task) {
     case 3:
       if (!s.WindowIdle()) break;
       s.EndEvent();
-      if (const GuestAddr f = SlotFighter(g, kOpponent)) {
-        CreateAttachedDisplayKind0(g, f);
-        O(g, f).actor.areaFlags = 0;
-        O(g, f).actor.secondRange = 1;  // it takes part in the scroll window again
-      }
+      RejoinView(g, SlotFighter(g, kOpponent));
       s.Next();
       break;
     default:
@@ -156,8 +149,8 @@ uint32_t StageType24Task2::Step(Guest g, GuestAddr task) {
       const int32_t x = AddW(s.view.edgeRight, k512);
       SpawnStageFighter(g, kLeaderKind, int32_t(kLeader), x, 0, kGroupLevel, 0);
       for (int32_t slot : {12, 11, 10, 9}) {
-        const GuestAddr f =
-            SpawnStageFighter(g, kMemberKind, slot, x, 0, kGroupLevel, kMemberController, kMemberValue);
+        const GuestAddr f = SpawnStageFighter(g, kMemberKind, slot, x, 0, kGroupLevel,
+                                              kMemberController, kMemberValue);
         if (f && slot != 9) CreateAttachedDisplayKind2(g, f);
       }
       RequestMusicTrack(g, 5, 0);
@@ -320,8 +313,7 @@ uint32_t StageType24Task3::Step(Guest g, GuestAddr task) {
       const int32_t n = s.n;
       if (n < kRampBelow) {
         // 1.0 - n x step in one rounding (the negated fused multiply-subtract).
-        SetNewcomerFade(g, newcomer,
-                        -rex::ppc::FmsubS(float(n), g.f32(addr::kFloat82014150), one));
+        SetNewcomerFade(g, newcomer, -rex::ppc::FmsubS(float(n), g.f32(addr::kFloat82014150), one));
       }
       SetSlotCommand(g, stage, int32_t(kNewcomerSlot), 5);
       s.n = SubW(n, 1);
