@@ -254,10 +254,14 @@ constexpr const char* kType21WaitsForIdle =
 // none, and no seated fighter scrolls the view.
 constexpr const char* kAreaStageWaits =
     "the stage waits for an area that the play data's area list does not hold";
-// Stage types 18, 23 and 24 open with an opponent in slot 7 that the party must wear down to a
-// part of its gauge A before the story goes on; no seated fighter fights it.
-constexpr const char* kOpponentNotWornDown =
-    "the stage's first event brings its opponent on, and no fighter wears it down";
+// Stage types 18 and 24 bring their opponent into slot 7 and show message 40, which stays in the
+// window until a press (A, B or BACK) moves it on; the runs press none.
+constexpr const char* kOpponentMessageWaits =
+    "the stage's first event brings its opponent on and its message waits for a press";
+// Stage type 23's first event brings its opponent on and walks the line in, then waits for the
+// fighters of slots 0 to 5 to stand still, which the busy check never grants without a player.
+constexpr const char* kType23WaitsForPlayers =
+    "stage type 23's first event brings its opponent on and waits for a player to stand still";
 // The wave stages (types 5 and 11) reach the end of their route within the run on the play data
 // (no participant is seated to fight their waves), and the game makes the stage type that route
 // names: type 11's names type 12, whose first event then holds as its own row does.
@@ -608,15 +612,15 @@ const PlayRun kPlayRuns[] = {
                     {0x8255CDD8, "fighter kind 52's constructor is not built: no slot-7 fighter"}},
      .inPlay = 0, .stageType = 52},
     {.name = "Scene8StageType18", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentNotWornDown,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentMessageWaits,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 18},
     {.name = "Scene8StageType23", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentNotWornDown,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType23WaitsForPlayers,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 23},
     {.name = "Scene8StageType24", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentNotWornDown,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentMessageWaits,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 24},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
