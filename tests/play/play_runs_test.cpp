@@ -254,6 +254,14 @@ constexpr const char* kType21WaitsForIdle =
 // none, and no seated fighter scrolls the view.
 constexpr const char* kAreaStageWaits =
     "the stage waits for an area that the play data's area list does not hold";
+// Stage types 18 and 24 bring their opponent into slot 7 and show message 40, which stays in the
+// window until a press (A, B or BACK) moves it on; the runs press none.
+constexpr const char* kOpponentMessageWaits =
+    "the stage's first event brings its opponent on and its message waits for a press";
+// Stage type 23's first event brings its opponent on and walks the line in, then waits for the
+// fighters of slots 0 to 5 to stand still, which the busy check never grants without a player.
+constexpr const char* kType23WaitsForPlayers =
+    "stage type 23's first event brings its opponent on and waits for a player to stand still";
 // The wave stages (types 5 and 11) reach the end of their route within the run on the play data
 // (no participant is seated to fight their waves), and the game makes the stage type that route
 // names: type 11's names type 12, whose first event then holds as its own row does.
@@ -630,6 +638,18 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType56WaitsForMessage1,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 56},
+    {.name = "Scene8StageType18", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentMessageWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 18},
+    {.name = "Scene8StageType23", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType23WaitsForPlayers,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 23},
+    {.name = "Scene8StageType24", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentMessageWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 24},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},

@@ -10,6 +10,7 @@
 #include "stages/types_14_20/stage_type_15.h"
 #include "stages/types_14_20/stage_type_16.h"
 #include "stages/types_14_20/stage_type_17.h"
+#include "stages/types_14_20/stage_type_18.h"
 #include "stages/types_14_20/stage_type_19.h"
 
 namespace qf {
@@ -99,10 +100,23 @@ inline constexpr auto kTypes14To20Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType19Task2::Run),
     QF_ROUTINE_ENTRY(StageType19Task3::Run),
     QF_ROUTINE_ENTRY(StageType19::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType18::Construct),
+    QF_ROUTINE_ENTRY(StageType18Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType18Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType18::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType18::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType18::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType18Task1::Step),
+    QF_ROUTINE_ENTRY(StageType18Task2::Step),
+    QF_ROUTINE_ENTRY(StageType18::DispatchState),
+    QF_ROUTINE_ENTRY(StageType18Task1::Run),
+    QF_ROUTINE_ENTRY(StageType18Task2::Run),
+    QF_ROUTINE_ENTRY(StageType18::AdvanceEvents),
 });
 // Type 14: 19; type 15: 18 besides its 11 getters; type 16: 15 besides its 10 getters and its
-// 2 finished tests; type 17: 16 besides its 11 getters; type 19: 16 besides its 7 getters.
-static_assert(kTypes14To20Routines.size() == 19 + 18 + 15 + 16 + 16);
+// 2 finished tests; type 17: 16 besides its 11 getters; type 19: 16 besides its 7 getters; type
+// 18: 12 besides its 9 getters.
+static_assert(kTypes14To20Routines.size() == 19 + 18 + 15 + 16 + 16 + 12);
 
 inline constexpr auto kTypes14To20Functions = rex::JoinFunctionLists(
     kTypes14To20Routines, rex::RowEntries<StageDataGetter, kStageType14Getters>(),
@@ -110,6 +124,7 @@ inline constexpr auto kTypes14To20Functions = rex::JoinFunctionLists(
     rex::RowEntries<StageDataGetter, kStageType16Getters>(),
     rex::RowEntries<StageDataGetter, kStageType17Getters>(),
     rex::RowEntries<StageDataGetter, kStageType19Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType18Getters>(),
     rex::RowEntries<TaskFinishedTest, kTypes14To20FinishedTests>());
 
 inline constexpr auto kTypes14To20ClassTables = std::to_array<const rex::ClassTable*>({
@@ -135,6 +150,9 @@ inline constexpr auto kTypes14To20ClassTables = std::to_array<const rex::ClassTa
     &kStageType19Task1Class,
     &kStageType19Task2Class,
     &kStageType19Task3Class,
+    &kStageType18Class,
+    &kStageType18Task1Class,
+    &kStageType18Task2Class,
 });
 
 }  // namespace qf

@@ -16,6 +16,8 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
+#include "stages/shape/event_cast.h"
+#include "stages/shape/intermediate_frame.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_factory.h"
 
@@ -43,10 +45,9 @@ constexpr int32_t kPlayLeft = 0x0C000000;      // 3072.0
 constexpr int32_t kPlayRight = 0x12500000;     // 4688.0
 
 // The opening's fighters.
-constexpr uint32_t kGuideKind = 10, kPartyKind = 1, kNewcomerKind = 8;
-constexpr uint8_t kGuideLevel = 1, kPartyLevel = 35, kNewcomerLevel = 80;
-constexpr uint16_t kPartyController = 2, kNewcomerController = 24;
-constexpr uint8_t kNewcomerTeam = 24;
+constexpr uint32_t kGuideKind = 10, kPartyKind = 1;
+constexpr uint8_t kGuideLevel = 1, kPartyLevel = 35;
+constexpr uint16_t kPartyController = 2;
 constexpr int32_t kPartyDepth = 0x600000;       // 96.0
 constexpr int32_t kNewcomerOffset = 0x1000000;  // 256.0 right of the view's right edge
 
@@ -71,38 +72,20 @@ constexpr int32_t kEnter = 3, kStand = 4, kGather = 8, kNewcomerEnter = 3, kNewc
 }  // namespace cmd
 
 void DestructStageType21(Guest g, GuestAddr stage) {
-  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, kStageType21Class);
-  IntermediateStage::Destruct(g, stage);
+  DestructOnIntermediate(g, stage, kStageType21Class);
 }
+
+constexpr IntermediateEventRow kEvent1{1, sizeof(StageType21Task1), StageType21Task1::Construct};
+static_assert(StageType21::kHandOverEvent == kHandOverEvent);
 
 void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
   for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
 }
 
-// The newcomer's faded float (its base colour's alpha), when it is there.
-void SetNewcomerFade(Guest g, GuestAddr fighter, float v) {
-  if (fighter) g.ref<Fighter>(fighter).vector1776.a = v;
-}
-
-// The newcomer's spawn: a cleared record with its team kept, then SpawnFighter at x, depth 0.
-GuestAddr SpawnNewcomer(Guest g, int32_t x) {
-  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
-  const GuestAddr rec = frame.addr();
-  ClearSpawnRecord(g, rec);
-  SpawnRecord& r = g.ref<SpawnRecord>(rec);
-  r.controller = kNewcomerController;
-  r.flags = SpawnRecord::kFlagKeepTeam;
-  r.level = kNewcomerLevel;
-  r.team = kNewcomerTeam;
-  return SpawnFighter(g, rec, kNewcomerKind, StageType21::kNewcomerSlot, x, 0);
-}
-
 }  // namespace
 
 GuestAddr StageType21::Construct(Guest g, GuestAddr stage) {
-  if (!IntermediateStage::Construct(g, stage)) return 0;
-  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, kStageType21Class);
-  return stage;
+  return ConstructOnIntermediate(g, stage, kStageType21Class);
 }
 
 GuestAddr StageType21::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
@@ -118,27 +101,12 @@ uint32_t StageType21::DispatchState(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType21::SpawnEventTask1(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    // The task alone writes the event number the phase waits for: without memory it is tried
-    // again on the next tick.
-    StartPhaseTask(g, stage, 1, sizeof(StageType21Task1), StageType21Task1::Construct, true);
-    return 1;
-  }
-  if (GameStateView(g).stageEvent != kHandOverEvent) return 1;
-  s.stepLatch.pending = IntermediateStage::kClosingFirstState;
-  return 0;
+  return SpawnThenAwaitHandOver(g, stage, kEvent1);
 }
 
 GuestAddr StageType21Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType21Task1>(g, task, stage, kStageType21Task1Class, 1, true);
-  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
-  w.targetCentre = kWindowCentre;
-  w.targetHalfWidth = 0;
-  StageTask::SnapScrollWindow(g, task);
-  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  view.scrollLeft = kPlayLeft;
-  view.scrollRight = kPlayRight;
+  SnapEventView(g, task, kWindowCentre, kPlayLeft, kPlayRight);
   return task;
 }
 
@@ -175,8 +143,7 @@ uint32_t StageType21Task1::Step(Guest g, GuestAddr task) {
       break;
     case 3: {
       if (!s.WindowIdle()) break;
-      const GuestAddr f = SpawnNewcomer(g, rex::ppc::AddW(s.view.edgeRight, kNewcomerOffset));
-      SetNewcomerFade(g, f, g.f32(addr::kCoordLow));
+      SpawnNewcomer(g, rex::ppc::AddW(s.view.edgeRight, kNewcomerOffset));
       SetSlotCommand(g, s.stage, int32_t(StageType21::kNewcomerSlot), cmd::kNewcomerEnter);
       Give(g, s.stage, {int32_t(StageType21::kGuideSlot), 2, 1, p0, 0}, cmd::kGather);
       s.n = kFadeFrames;

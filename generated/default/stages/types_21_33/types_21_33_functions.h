@@ -8,6 +8,8 @@
 #include "rex/ppc/routine.h"
 #include "stages/types_21_33/stage_type_21.h"
 #include "stages/types_21_33/stage_type_22.h"
+#include "stages/types_21_33/stage_type_23.h"
+#include "stages/types_21_33/stage_type_24.h"
 #include "stages/types_21_33/stage_type_32.h"
 #include "stages/types_21_33/stage_type_33.h"
 
@@ -34,15 +36,46 @@ inline constexpr auto kTypes21To33Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType33::DeletingDestructor),
     QF_ROUTINE_ENTRY(StageType33::CheckStageClear),
     QF_ROUTINE_ENTRY(StageType33::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType23::Construct),
+    QF_ROUTINE_ENTRY(StageType23Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType23Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType23::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType23::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType23::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType23::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType23Task1::Step),
+    QF_ROUTINE_ENTRY(StageType23Task2::Step),
+    QF_ROUTINE_ENTRY(StageType23Task1::Run),
+    QF_ROUTINE_ENTRY(StageType23Task2::Run),
+    QF_ROUTINE_ENTRY(StageType23::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType24::Construct),
+    QF_ROUTINE_ENTRY(StageType24Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType24Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType24Task3::Construct),
+    QF_ROUTINE_ENTRY(StageType24::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType24::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType24::SpawnEventTask3),
+    QF_ROUTINE_ENTRY(StageType24::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType24Task1::Step),
+    QF_ROUTINE_ENTRY(StageType24Task2::Step),
+    QF_ROUTINE_ENTRY(StageType24Task3::Step),
+    QF_ROUTINE_ENTRY(StageType24::DispatchState),
+    QF_ROUTINE_ENTRY(StageType24Task1::Run),
+    QF_ROUTINE_ENTRY(StageType24Task2::Run),
+    QF_ROUTINE_ENTRY(StageType24Task3::Run),
+    QF_ROUTINE_ENTRY(StageType24::AdvanceEvents),
 });
 
 inline constexpr auto kTypes21To33Functions = rex::JoinFunctionLists(
     kTypes21To33Routines, rex::RowEntries<StageDataGetter, kStageType21Getters>(),
     rex::RowEntries<StageDataGetter, kStageType22Getters>(),
     rex::RowEntries<StageDataGetter, kStageType32Getters>(),
-    rex::RowEntries<StageDataGetter, kStageType33Getters>());
-// Type 21: 8 and its 5 getters; type 22: 4 and 10; type 32: 4 and 5; type 33: 4 and 10.
-static_assert(kTypes21To33Functions.size() == 13 + 14 + 9 + 14);
+    rex::RowEntries<StageDataGetter, kStageType33Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType23Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType24Getters>());
+// Type 21: 8 and its 5 getters; type 22: 4 and 10; type 32: 4 and 5; type 33: 4 and 10; type 23:
+// 12 and 9; type 24: 16 and 8.
+static_assert(kTypes21To33Functions.size() == 13 + 14 + 9 + 14 + 21 + 24);
 
 inline constexpr auto kTypes21To33ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType21Class,
@@ -50,6 +83,13 @@ inline constexpr auto kTypes21To33ClassTables = std::to_array<const rex::ClassTa
     &kStageType22Class,
     &kStageType32Class,
     &kStageType33Class,
+    &kStageType23Class,
+    &kStageType23Task1Class,
+    &kStageType23Task2Class,
+    &kStageType24Class,
+    &kStageType24Task1Class,
+    &kStageType24Task2Class,
+    &kStageType24Task3Class,
 });
 
 }  // namespace qf

@@ -1,0 +1,94 @@
+// The stage scripts' cast: views, gauge floors, the worn-down wait, the newcomer.
+#include "stages/shape/event_cast.h"
+
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "platform/guest_addresses.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "world/attached_displays/attached_display.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_factory.h"
+#include "world/objects/game_object.h"
+
+namespace qf {
+
+namespace {
+constexpr uint32_t kNewcomerKind = 8;
+constexpr uint8_t kNewcomerLevel = 80, kNewcomerTeam = 24;
+constexpr uint16_t kNewcomerController = 24;
+
+int32_t PartOfMax(const ActorRecord& a, int32_t part) {
+  return rex::ppc::DivS32(int16_t(a.gaugeAMax), part);
+}
+}  // namespace
+
+void SnapEventView(Guest g, GuestAddr task, int32_t centre, int32_t left, int32_t right) {
+  ScrollWindow& w = StageView(g, g.ref<StageTask>(task).stage).slotCommandBlock.scroll;
+  w.targetCentre = centre;
+  w.targetHalfWidth = 0;
+  StageTask::SnapScrollWindow(g, task);
+  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
+  view.scrollLeft = left;
+  view.scrollRight = right;
+}
+
+void SetGaugeFloor(Guest g, GuestAddr fighter, int32_t part) {
+  if (!fighter) return;
+  ActorRecord& a = g.ref<GameObject>(fighter).actor;
+  a.gaugeFloorOn = 1;
+  a.gaugeFloor = int16_t(PartOfMax(a, part));
+}
+
+bool GaugeWornDown(Guest g, uint32_t slot, int32_t part) {
+  const GuestAddr f = SlotFighter(g, slot);
+  if (!f) {
+    REX_LOG_ONCE(rex::StageLog(), warn,
+                 "stage: no fighter in slot {} to wear down; the phase waits", slot);
+    return false;
+  }
+  ActorRecord& a = g.ref<GameObject>(f).actor;
+  const int32_t limit = PartOfMax(a, part);
+  if (int16_t(a.gaugeA) > limit) return false;
+  a.gaugeA = int16_t(limit);
+  return true;
+}
+
+uint32_t WaitForWornDownThenFiles(Guest g, GuestAddr stage, uint32_t slot, int32_t part) {
+  if (!GaugeWornDown(g, slot, part)) return 1;
+  if (Stage::ArePreloadFilesReady(g, stage) == 0) return 1;
+  Stage::AdoptPreloadedFiles(g, stage);
+  return 0;
+}
+
+void RejoinView(Guest g, GuestAddr fighter) {
+  if (!fighter) return;
+  CreateAttachedDisplayKind0(g, fighter);
+  ActorRecord& a = g.ref<GameObject>(fighter).actor;
+  a.areaFlags = 0;
+  a.secondRange = 1;
+}
+
+GuestAddr SpawnNewcomer(Guest g, int32_t x) {
+  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
+  const GuestAddr rec = frame.addr();
+  ClearSpawnRecord(g, rec);
+  SpawnRecord& r = g.ref<SpawnRecord>(rec);
+  r.controller = kNewcomerController;
+  r.flags = SpawnRecord::kFlagKeepTeam;
+  r.level = kNewcomerLevel;
+  r.team = kNewcomerTeam;
+  const GuestAddr f = SpawnFighter(g, rec, kNewcomerKind, kNewcomerSlot, x, 0);
+  SetNewcomerFade(g, f, g.f32(addr::kCoordLow));
+  return f;
+}
+
+void SetNewcomerFade(Guest g, GuestAddr fighter, float alpha) {
+  if (fighter) g.ref<Fighter>(fighter).vector1776.a = alpha;
+}
+
+}  // namespace qf

@@ -1,0 +1,46 @@
+// The frame of the stage types on IntermediateStage (18, 21 and 24 here): construction over the
+// base, destruction through it, and the two spawner forms their own phases take: an event whose
+// phase waits for its opponent to be worn down, and an event whose task alone writes the event
+// number 8 on which the stage moves to the closing phases. Guest main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+
+namespace qf {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// IntermediateStage::Construct, then the class's table; 0 (nothing written by the class) when the
+// base answers 0. Answers the stage.
+GuestAddr ConstructOnIntermediate(Guest g, GuestAddr stage, const rex::ClassTable& cls);
+// The class's table again, then IntermediateStage::Destruct.
+void DestructOnIntermediate(Guest g, GuestAddr stage, const rex::ClassTable& cls);
+
+// A phase's event task: its event number, size and constructor (task, stage).
+struct IntermediateEventRow {
+  uint8_t event;
+  uint32_t size;
+  GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage);
+};
+
+// The event's task on the tick the phase is entered (its event number written; without memory
+// the event is skipped with its number written); then 1 while the task runs or the fighter of
+// `slot` is above its maximum / `part` of gauge A (held at that once it is not) or the preloaded
+// files are not there; then the files are adopted and the next phase requested (0).
+uint32_t SpawnThenAwaitWornDown(Guest g, GuestAddr stage, const IntermediateEventRow& row,
+                                uint32_t slot, int32_t part);
+
+// The event number on which the stage hands over to the closing phases.
+inline constexpr uint8_t kHandOverEvent = 8;
+
+// The event's task on the tick the phase is entered (its event number written); then 1 until the
+// event number reads 8, when the first closing phase is requested (0). The task alone writes that
+// number: without memory the phase is entered again on the next tick, with no event number
+// written meanwhile.
+uint32_t SpawnThenAwaitHandOver(Guest g, GuestAddr stage, const IntermediateEventRow& row);
+
+}  // namespace qf

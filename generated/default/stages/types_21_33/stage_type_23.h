@@ -1,0 +1,134 @@
+// Stage type 23: a stage on Stage with two events and two ways to end. Event 1 (StageType23Task1)
+// brings the kind-10 opponent into slot 7 with a gauge-A floor of a quarter of its maximum and
+// walks the party into place; then the phase watches the arena every tick: each player fighter
+// (slots 1 and 2) that has passed 832.0 running (action 22 or 23) is walked off to the right, and
+// once both are gone a countdown sends slot 0 off too and ends the stage (stage result 255). If the
+// opponent is worn down to a quarter of its gauge A first, event 2 (StageType23Task2) walks
+// everyone into place, shows messages 8 and 9 and sends everyone off (stage result 255). Here too:
+// the slot command interpreter (stage slot 13, commands 2 to 7). The class adds no fields to the
+// Stage. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType23Table = 0x823348E8;
+inline constexpr GuestAddr kStageType23Task1Table = 0x82334964;
+inline constexpr GuestAddr kStageType23Task2Table = 0x82334970;
+
+// The stage's data getters in guest address order: the stage type, then GetTable1 .. 8 (also
+// named GetData1 .. 8): image records.
+inline constexpr auto kStageType23Getters = std::to_array<DataGetterRow>({
+    {0x825A2E10, GetterAnswer::kConstant, 23},
+    {0x825A2E18, GetterAnswer::kAddress, 0x823349C8},
+    {0x825A2E28, GetterAnswer::kAddress, 0x823349D0},
+    {0x825A2E38, GetterAnswer::kAddress, 0x823349E0},
+    {0x825A2E48, GetterAnswer::kAddress, 0x823349F8},
+    {0x825A2E58, GetterAnswer::kAddress, 0x829224F8},
+    {0x825A2E68, GetterAnswer::kAddress, 0x82922504},
+    {0x825A2E78, GetterAnswer::kAddress, 0x82334A04},
+    {0x825A2E88, GetterAnswer::kAddress, 0x82334D50},
+});
+static_assert(kStageType23Getters.size() == 9);
+static_assert(kStageType23Getters[0].address + 8 == kStageType23Getters[1].address);
+static_assert(kStageType23Getters[8].address - kStageType23Getters[1].address == 7 * 16);
+static_assert(kStageType23Getters[6].value - kStageType23Getters[5].value == 12);
+
+struct StageType23 {
+  static constexpr int16_t kOpening = 0;  // event 1, then the watch
+  static constexpr int16_t kEnding = 1;   // event 2, final
+  static constexpr int16_t kSentOff = 2;  // everyone walked off, final
+  static constexpr uint32_t kOpponentSlot = 7;
+  static constexpr int32_t kWornDownPart = 4;  // the opponent's gauge A floor: max / 4
+  // The stage's depth (PlayWork's depthMax) set by the constructor.
+  static constexpr uint16_t kDepthMax = 150;
+
+  Stage stage;
+
+  // Stage::Construct, then this class's table and the depth. Answers the stage.
+  QF_STATIC_ROUTINE(0x825A2DC8, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825A2FA8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (also named DispatchEventTasks): the phase latch committed and the current
+  // phase's spawner run until one answers non-zero (other phases: none), then the stage's timer.
+  QF_STATIC_ROUTINE(0x825A3EC0, void, AdvanceEvents, GuestAddr stage);
+  // Phase 0: event 1's task on the tick the phase is entered (event number 1; without memory the
+  // event is skipped); then 1 while it runs; then every tick the send-off pass over the players,
+  // the walk of the views' points past the players sent off, the countdown once both are gone
+  // (stage result 255 and phase 2 when it runs out), and the opponent's gauge test (phase 1 once
+  // it is worn down, 0).
+  QF_STATIC_ROUTINE(0x825A3090, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Phase 1: event 2's task on the tick the phase is entered (event number 2); 1 always.
+  QF_STATIC_ROUTINE(0x825A3008, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // Stage slot 13: commands 2 to 7 (8, an exited fighter's rest, is answered as it stands); -1
+  // for a slot without a fighter (or past the 24 slots the command words cover).
+  QF_STATIC_ROUTINE(0x825A33A8, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType23Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType23Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType23Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType23Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType23Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType23Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType23Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType23Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType23Getters, 8);
+};
+static_assert(sizeof(StageType23) == kStageSize);
+
+inline constexpr auto kStageType23Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType23::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType23::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType23::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType23::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType23Class{
+    .name = "StageType23", .image = kStageType23Table, .rows = kStageType23Slots};
+
+// The event tasks (76 bytes each): the result words of slot 0 (role 0), the five principal slots
+// (roles 1 to 5) and +72 slot 7's (role 255).
+
+// Event 1 (finished in state 5). The constructor snaps the window to 512.0 with no half-width and
+// sets the play range to 128.0 .. 896.0.
+struct StageType23Task1 {
+  static constexpr int16_t kFinished = 5;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  QF_STATIC_ROUTINE(0x825A2E98, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825A3C40, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825A3818, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType23Task1, results) + 4 * StageType23Task1::kSlot7 == 72);
+static_assert(sizeof(StageType23Task1) == 76);
+
+// Event 2 (finished in state 4).
+struct StageType23Task2 {
+  static constexpr int16_t kFinished = 4;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  QF_STATIC_ROUTINE(0x825A2F40, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825A3D80, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825A3A50, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(StageType23Task2) == 76);
+
+// The finished tests: no image routine is known for these classes; each answers in its final
+// state.
+QF_STAGE_TASK_CLASS_IN_STATE(23, 1, StageType23Task1::kFinished);
+QF_STAGE_TASK_CLASS_IN_STATE(23, 2, StageType23Task2::kFinished);
+
+}  // namespace qf

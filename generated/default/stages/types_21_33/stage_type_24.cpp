@@ -1,0 +1,127 @@
+// Stage type 24's class: construction and destruction, the event method with its phases (events 1
+// to 3, then the intermediate stage's closing phases), and the event tasks' construction and runs.
+#include "stages/types_21_33/stage_type_24.h"
+
+#include <array>
+
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "core/shared/deleting_destructor.h"
+#include "rex/ppc/guest_ptr.h"
+#include "stages/shape/event_cast.h"
+#include "stages/shape/intermediate_frame.h"
+
+namespace qf {
+
+namespace {
+
+constexpr auto kPhases = WithIntermediateClosing<3>({{
+    {StageType24::kOpening, StageType24::SpawnEventTask1},
+    {StageType24::kGroup, StageType24::SpawnEventTask2},
+    {StageType24::kArrival, StageType24::SpawnEventTask3},
+}});
+static_assert(kPhases.size() == 11 && kPhases.back().phase == IntermediateStage::kClosingIdleState);
+
+constexpr auto kTask1Watched = EventWatches<1>({
+    KeptSlot(StageType24::kOpponentSlot, StageType24Task1::kSlot7),
+});
+static_assert(kTask1Watched.size() == std::size(StageType24Task1{}.results));
+constexpr auto kTask2Watched = EventWatches<6>({
+    KeptSlot(7, StageType24Task2::kSlot7),
+    KeptSlot(13, StageType24Task2::kSlot13),
+    KeptSlot(12, kEventOwnResults + 2),
+    KeptSlot(11, kEventOwnResults + 3),
+    KeptSlot(10, kEventOwnResults + 4),
+    KeptSlot(9, StageType24Task2::kSlot9),
+});
+static_assert(kTask2Watched.size() == std::size(StageType24Task2{}.results));
+constexpr auto kTask3Watched = EventWatches<4>({
+    KeptSlot(8, StageType24Task3::kSlot8),
+    KeptSlot(7, StageType24Task3::kSlot7),
+    KeptSlot(13, StageType24Task3::kSlot13),
+    KeptSlot(12, StageType24Task3::kSlot12),
+});
+static_assert(kTask3Watched.size() == std::size(StageType24Task3{}.results));
+
+// Event 1's view and play range.
+constexpr int32_t kWindowCentre = 0x02800000;  // 640.0
+constexpr int32_t kPlayLeft = 0x00800000;      // 128.0
+constexpr int32_t kPlayRight = 0x04800000;     // 1152.0
+constexpr int32_t kMusicFadeTicks = 112;
+
+// Event 2's wait: no fighter in slots 8 to 31.
+uint32_t EnemiesLeft(Guest g, GuestAddr) {
+  return CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), 8, 31) != 0 ? 1 : 0;
+}
+
+constexpr SpawnerRow kEvent2{2, sizeof(StageType24Task2), StageType24Task2::Construct, EnemiesLeft,
+                             false};
+
+void DestructStageType24(Guest g, GuestAddr stage) {
+  DestructOnIntermediate(g, stage, kStageType24Class);
+}
+
+constexpr IntermediateEventRow kEvent1{1, sizeof(StageType24Task1), StageType24Task1::Construct};
+constexpr IntermediateEventRow kEvent3{3, sizeof(StageType24Task3), StageType24Task3::Construct};
+static_assert(StageType24::kHandOverEvent == kHandOverEvent);
+
+}  // namespace
+
+GuestAddr StageType24::Construct(Guest g, GuestAddr stage) {
+  return ConstructOnIntermediate(g, stage, kStageType24Class);
+}
+
+GuestAddr StageType24::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
+  return DeleteThrough<&DestructStageType24>(g, stage, flags);
+}
+
+void StageType24::AdvanceEvents(Guest g, GuestAddr stage) {
+  RunEventDispatch(g, stage, DispatchState);
+}
+
+uint32_t StageType24::DispatchState(Guest g, GuestAddr stage) {
+  return DispatchNamedPhase(g, stage, kPhases);
+}
+
+uint32_t StageType24::SpawnEventTask1(Guest g, GuestAddr stage) {
+  return SpawnThenAwaitWornDown(g, stage, kEvent1, kOpponentSlot, kWornDownPart);
+}
+
+uint32_t StageType24::SpawnEventTask2(Guest g, GuestAddr stage) {
+  return RunPhaseSpawner(g, stage, kEvent2);
+}
+
+uint32_t StageType24::SpawnEventTask3(Guest g, GuestAddr stage) {
+  return SpawnThenAwaitHandOver(g, stage, kEvent3);
+}
+
+GuestAddr StageType24Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType24Task1>(g, task, stage, kStageType24Task1Class, 1, true);
+  SnapEventView(g, task, kWindowCentre, kPlayLeft, kPlayRight);
+  return task;
+}
+
+GuestAddr StageType24Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType24Task2>(g, task, stage, kStageType24Task2Class, 1, true);
+  StageView(g, stage).slotCommandBlock.tickCountdown = kMusicFadeTicks;
+  return task;
+}
+
+GuestAddr StageType24Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  return ConstructEventTask<StageType24Task3>(g, task, stage, kStageType24Task3Class, 1, true);
+}
+
+void StageType24Task1::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask1Watched, Step);
+}
+
+void StageType24Task2::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask2Watched, Step);
+}
+
+void StageType24Task3::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask3Watched, Step);
+}
+
+}  // namespace qf

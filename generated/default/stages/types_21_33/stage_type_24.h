@@ -1,0 +1,169 @@
+// Stage type 24, a stage on IntermediateStage with three events of its own before the closing
+// phases. Event 1 (StageType24Task1) brings the kind-10 opponent into slot 7 with a gauge-A floor
+// of an eighth of its maximum; the phase holds until it is worn down to the floor and the
+// preloaded files are there. Event 2 (StageType24Task2) fades the music, brings in an enemy group
+// (kind 14 in slot 13, kind 23 in slots 9 to 12) with a dialogue while its members walk and act,
+// and sets the view's limits around the final scroll position; the phase holds until slots 8 to
+// 31 are empty. Event 3 (StageType24Task3) brings in another group, then a kind-8 newcomer in
+// slot 8 whose alpha ramps up, brings the party's first fighter back when it is missing, marks
+// kind 23 in the progress bits and hands over by writing event number 8; the stage then moves to
+// the intermediate stage's closing phases (100 to 107). The class adds no fields to the
+// IntermediateStage; its slot command interpreter is the base's. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "fighters/kind49/fighter_kind49.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/intermediate_stage/intermediate_stage.h"
+#include "stages/shape/closing_phases.h"
+#include "stages/shape/stage_type_shape.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType24Table = 0x82334D68;
+inline constexpr GuestAddr kStageType24Task1Table = 0x82334DE4;
+inline constexpr GuestAddr kStageType24Task2Table = 0x82334DF0;
+inline constexpr GuestAddr kStageType24Task3Table = 0x82334DFC;
+
+// The stage's data getters in guest address order: the constant 28426, then GetTable1 .. 7 (also
+// named GetData1 .. 7): image records.
+inline constexpr auto kStageType24Getters = std::to_array<DataGetterRow>({
+    {0x825A3FC0, GetterAnswer::kConstant, 28426},
+    {0x825A3FC8, GetterAnswer::kAddress, 0x82334E50},
+    {0x825A3FD8, GetterAnswer::kAddress, 0x82334E58},
+    {0x825A3FE8, GetterAnswer::kAddress, 0x82334E68},
+    {0x825A3FF8, GetterAnswer::kAddress, 0x82334E80},
+    {0x825A4008, GetterAnswer::kAddress, 0x82922574},
+    {0x825A4018, GetterAnswer::kAddress, 0x82922580},
+    {0x825A4028, GetterAnswer::kAddress, 0x82334E98},
+});
+static_assert(kStageType24Getters.size() == 8);
+static_assert(kStageType24Getters[0].address + 8 == kStageType24Getters[1].address);
+static_assert(kStageType24Getters[7].address - kStageType24Getters[1].address == 6 * 16);
+static_assert(kStageType24Getters[6].value - kStageType24Getters[5].value == 12);
+
+struct StageType24 {
+  static constexpr int16_t kOpening = 0;  // event 1, then the wear-down wait
+  static constexpr int16_t kGroup = 1;    // event 2, then slots 8 to 31 empty
+  static constexpr int16_t kArrival = 2;  // event 3
+  // The event number event 3's script writes when it hands over to the closing phases.
+  static constexpr uint8_t kHandOverEvent = 8;
+  static constexpr uint32_t kOpponentSlot = 7;
+  static constexpr uint32_t kLeaderSlot = 13;  // the kind-14 fighter of the enemy groups
+  static constexpr int32_t kWornDownPart = 8;  // the opponent's gauge A floor: max / 8
+
+  IntermediateStage base;
+
+  // IntermediateStage::Construct, then this class's table; 0 (nothing written by this class)
+  // when the base answers 0. Answers the stage.
+  QF_STATIC_ROUTINE(0x825A3F80, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825A41C0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (also named DispatchEventTasks): DispatchState until it answers non-zero,
+  // then the stage's timer.
+  QF_STATIC_ROUTINE(0x825A5AA8, void, AdvanceEvents, GuestAddr stage);
+  // One phase step (also named StepPhase or DispatchEvent): the phase latch committed, then the
+  // spawner of phase 0, 1 or 2 or the closing phase's routine (100 to 107); 1 in every other
+  // phase.
+  QF_STATIC_ROUTINE(0x825A5518, uint32_t, DispatchState, GuestAddr stage);
+  // Phase 0: event 1's task on the tick the phase is entered (event number 1; without memory the
+  // event is skipped); then 1 while the task runs, the opponent's gauge A is above an eighth of
+  // its maximum (held there once it is not) or the preloaded files are not there; then the files
+  // are adopted and phase 1 requested (0).
+  QF_STATIC_ROUTINE(0x825A43A0, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Phase 1: event 2's task (event number 2; without memory skipped); then 1 while it runs or a
+  // fighter is in slots 8 to 31; then phase 2 (0).
+  QF_STATIC_ROUTINE(0x825A4220, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // Phase 2: event 3's task (event number 3); then 1 until the event number reads 8, when phase
+  // 100 is requested (0). Without memory the phase is entered again on the next tick, with no
+  // event number written meanwhile.
+  QF_STATIC_ROUTINE(0x825A42F0, uint32_t, SpawnEventTask3, GuestAddr stage);
+
+  QF_STATIC_ROW_ROUTINE(GetStageConstant, StageDataGetter, kStageType24Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType24Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType24Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType24Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType24Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType24Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType24Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType24Getters, 7);
+};
+static_assert(sizeof(StageType24) == 203968);
+
+// Event 1's task (76 bytes; finished in state 4): the result words of slot 0 (role 0) and the
+// five principal slots, then +72 slot 7's (role 255). The constructor snaps the window to 640.0
+// with no half-width and sets the play range to 128.0 .. 1152.0.
+struct StageType24Task1 {
+  static constexpr int16_t kFinished = 4;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  QF_STATIC_ROUTINE(0x825A4038, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825A5640, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825A44A8, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType24Task1, results) + 4 * StageType24Task1::kSlot7 == 72);
+static_assert(sizeof(StageType24Task1) == 76);
+
+// Event 2's task (96 bytes; finished in state 15): then +72 slot 7's, +76 slot 13's, +80 slot
+// 12's, +84 slot 11's, +88 slot 10's and +92 slot 9's. The constructor sets the countdown to 112.
+struct StageType24Task2 {
+  static constexpr int16_t kFinished = 15;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  static constexpr uint32_t kSlot13 = kEventOwnResults + 1;
+  static constexpr uint32_t kSlot9 = kEventOwnResults + 5;
+  StageTask task;
+  be<int32_t> results[12];
+
+  QF_STATIC_ROUTINE(0x825A40E0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825A5780, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825A4688, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType24Task2, results) + 4 * StageType24Task2::kSlot13 == 76);
+static_assert(offsetof(StageType24Task2, results) + 4 * StageType24Task2::kSlot9 == 92);
+static_assert(sizeof(StageType24Task2) == 96);
+
+// Event 3's task (88 bytes; finished in state 8): then +72 slot 8's, +76 slot 7's, +80 slot 13's
+// and +84 slot 12's.
+struct StageType24Task3 {
+  static constexpr int16_t kFinished = 8;
+  static constexpr uint32_t kSlot8 = kEventOwnResults;
+  static constexpr uint32_t kSlot7 = kEventOwnResults + 1;
+  static constexpr uint32_t kSlot13 = kEventOwnResults + 2;
+  static constexpr uint32_t kSlot12 = kEventOwnResults + 3;
+  StageTask task;
+  be<int32_t> results[10];
+
+  QF_STATIC_ROUTINE(0x825A4158, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825A5928, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825A4EE0, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType24Task3, results) + 4 * StageType24Task3::kSlot12 == 84);
+static_assert(sizeof(StageType24Task3) == 88);
+
+// The destructor, the stage type (the image's one routine answering 24, among kind 49's), the
+// event method and the base's slot command interpreter; the getters' slots are the image's
+// business.
+inline constexpr auto kStageType24Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType24::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, FighterKind49::GetValue24Address),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType24::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType24Class{
+    .name = "StageType24", .image = kStageType24Table, .rows = kStageType24Slots};
+
+// The finished tests: no image routine is known for these classes; each answers in its final
+// state.
+QF_STAGE_TASK_CLASS_IN_STATE(24, 1, StageType24Task1::kFinished);
+QF_STAGE_TASK_CLASS_IN_STATE(24, 2, StageType24Task2::kFinished);
+QF_STAGE_TASK_CLASS_IN_STATE(24, 3, StageType24Task3::kFinished);
+
+}  // namespace qf
