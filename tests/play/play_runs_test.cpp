@@ -254,6 +254,14 @@ constexpr const char* kType21WaitsForIdle =
 // none, and no seated fighter scrolls the view.
 constexpr const char* kAreaStageWaits =
     "the stage waits for an area that the play data's area list does not hold";
+// Stage type 27's opening hands its fighters their places, then waits for the slot-8 fighter to
+// report its place reached; the run has no slot-8 fighter (kind 44's spawn makes none).
+constexpr const char* kType27WaitsForSlot8 =
+    "stage type 27's opening waits for its slot-8 fighter to reach its place";
+// Stage type 28 fights its waves through the interpreter its image word names; the play data's
+// table names none, so the first wave's results never settle.
+constexpr const char* kType28WaveHolds =
+    "stage type 28's first wave waits for results the play data's interpreter never gives";
 // The wave stages (types 5 and 11) reach the end of their route within the run on the play data
 // (no participant is seated to fight their waves), and the game makes the stage type that route
 // names: type 11's names type 12, whose first event then holds as its own row does.
@@ -574,6 +582,14 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 33},
+    {.name = "Scene8StageType27", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType27WaitsForSlot8,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 27},
+    {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType28WaveHolds,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 28},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageGoesOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},

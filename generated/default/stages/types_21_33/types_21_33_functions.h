@@ -8,6 +8,8 @@
 #include "rex/ppc/routine.h"
 #include "stages/types_21_33/stage_type_21.h"
 #include "stages/types_21_33/stage_type_22.h"
+#include "stages/types_21_33/stage_type_27.h"
+#include "stages/types_21_33/stage_type_28.h"
 #include "stages/types_21_33/stage_type_32.h"
 #include "stages/types_21_33/stage_type_33.h"
 
@@ -34,15 +36,40 @@ inline constexpr auto kTypes21To33Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType33::DeletingDestructor),
     QF_ROUTINE_ENTRY(StageType33::CheckStageClear),
     QF_ROUTINE_ENTRY(StageType33::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType27::Construct),
+    QF_ROUTINE_ENTRY(StageType27::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType27::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType27::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType27::FinishStage),
+    QF_ROUTINE_ENTRY(StageType27::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType27Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType27Task1::Run),
+    QF_ROUTINE_ENTRY(StageType27Task1::Step),
+    QF_ROUTINE_ENTRY(RollFromPlayerFighterSum),
+    QF_ROUTINE_ENTRY(StageType28::Construct),
+    QF_ROUTINE_ENTRY(StageType28::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType28::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType28::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType28::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType28::SpawnWaveFighters),
+    QF_ROUTINE_ENTRY(StageType28Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType28Task1::Run),
+    QF_ROUTINE_ENTRY(StageType28Task1::Step),
+    QF_ROUTINE_ENTRY(StageType28Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType28Task2::Run),
+    QF_ROUTINE_ENTRY(StageType28Task2::Step),
 });
 
 inline constexpr auto kTypes21To33Functions = rex::JoinFunctionLists(
     kTypes21To33Routines, rex::RowEntries<StageDataGetter, kStageType21Getters>(),
     rex::RowEntries<StageDataGetter, kStageType22Getters>(),
     rex::RowEntries<StageDataGetter, kStageType32Getters>(),
-    rex::RowEntries<StageDataGetter, kStageType33Getters>());
-// Type 21: 8 and its 5 getters; type 22: 4 and 10; type 32: 4 and 5; type 33: 4 and 10.
-static_assert(kTypes21To33Functions.size() == 13 + 14 + 9 + 14);
+    rex::RowEntries<StageDataGetter, kStageType33Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType27Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType28Getters>());
+// Type 21: 8 and its 5 getters; type 22: 4 and 10; type 32: 4 and 5; type 33: 4 and 10; type 27: 9
+// and its 11 getters; type 28: 13 and 9.
+static_assert(kTypes21To33Functions.size() == 13 + 14 + 9 + 14 + 20 + 22);
 
 inline constexpr auto kTypes21To33ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType21Class,
@@ -50,6 +77,11 @@ inline constexpr auto kTypes21To33ClassTables = std::to_array<const rex::ClassTa
     &kStageType22Class,
     &kStageType32Class,
     &kStageType33Class,
+    &kStageType27Class,
+    &kStageType27Task1Class,
+    &kStageType28Class,
+    &kStageType28Task1Class,
+    &kStageType28Task2Class,
 });
 
 }  // namespace qf
