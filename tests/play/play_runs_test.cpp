@@ -254,14 +254,18 @@ constexpr const char* kType21WaitsForIdle =
 // none, and no seated fighter scrolls the view.
 constexpr const char* kAreaStageWaits =
     "the stage waits for an area that the play data's area list does not hold";
-// Stage type 27's opening hands its fighters their places, then waits for the slot-8 fighter to
-// report its place reached; the run has no slot-8 fighter (kind 44's spawn makes none).
-constexpr const char* kType27WaitsForSlot8 =
-    "stage type 27's opening waits for its slot-8 fighter to reach its place";
-// Stage type 28 fights its waves through the interpreter its image word names; the play data's
-// table names none, so the first wave's results never settle.
-constexpr const char* kType28WaveHolds =
-    "stage type 28's first wave waits for results the play data's interpreter never gives";
+// Stage type 27's opening brings its three kind-44 fighters on and hands the fighters of slots 0
+// to 2 their places, then waits for the fighters of slots 0 to 5 to stand idle; with no player
+// seated the busy check answers -1, and it waits.
+constexpr const char* kType27WaitsForIdle =
+    "stage type 27's opening waits for the fighters of slots 0 to 5 to stand idle";
+// Stage type 28 reaches the end of its route within the run on the play data (no participant is
+// seated to fight its waves) and names stage type 29, whose class is not built: scene 8 is left
+// without a stage (no scene phase to read).
+constexpr const char* kType28GoesOnToType29 =
+    "the wave stage ends and names stage type 29, whose class is not built: no stage follows";
+constexpr int16_t kNoStagePhase = -1;
+constexpr Unanswered kStageType29NotBuilt{0x825ABC78, "stage type 29's class is not built"};
 // The wave stages (types 5 and 11) reach the end of their route within the run on the play data
 // (no participant is seated to fight their waves), and the game makes the stage type that route
 // names: type 11's names type 12, whose first event then holds as its own row does.
@@ -583,13 +587,14 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 33},
     {.name = "Scene8StageType27", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType27WaitsForSlot8,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType27WaitsForIdle,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 27},
     {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType28WaveHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 28},
+     .next_scene = 0, .stop_phase = kNoStagePhase, .stops = kType28GoesOnToType29,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
+                    kStageType29NotBuilt},
+     .inPlay = 0, .stageType = 28},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageGoesOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},

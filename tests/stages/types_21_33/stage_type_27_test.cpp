@@ -147,7 +147,7 @@ TEST_F(Type27Test, AnEmptySlotReportsMinus1AndKeepsItsCommand) {
 
 TEST_F(Type27Test, TheOpeningSpawnsPlacesWaitsForTheFaderAndEnds24TicksAfterSlot8Arrives) {
   HearSoundEffects();
-  for (uint32_t s : {0u, 1u, 2u}) At(s, 0);
+  for (uint32_t s : {0u, 1u, 2u}) At(s, 0, 0, s == 1 ? 0 : -1);  // player 1 on slot 1
   S().stageFader.idle = 0;
   Tick();
   ASSERT_NE(Task(), 0u);
