@@ -262,6 +262,18 @@ constexpr const char* kOpponentMessageWaits =
 // fighters of slots 0 to 5 to stand still, which the busy check never grants without a player.
 constexpr const char* kType23WaitsForPlayers =
     "stage type 23's first event brings its opponent on and waits for a player to stand still";
+// Stage type 27's opening brings its three kind-44 fighters on and hands the fighters of slots 0
+// to 2 their places, then waits for the fighters of slots 0 to 5 to stand idle; with no player
+// seated the busy check answers -1, and it waits.
+constexpr const char* kType27WaitsForIdle =
+    "stage type 27's opening waits for the fighters of slots 0 to 5 to stand idle";
+// Stage type 28 reaches the end of its route within the run on the play data (no participant is
+// seated to fight its waves) and names stage type 29, whose class is not built: scene 8 is left
+// without a stage (no scene phase to read).
+constexpr const char* kType28GoesOnToType29 =
+    "the wave stage ends and names stage type 29, whose class is not built: no stage follows";
+constexpr int16_t kNoStagePhase = -1;
+constexpr Unanswered kStageType29NotBuilt{0x825ABC78, "stage type 29's class is not built"};
 // The wave stages (types 5 and 11) reach the end of their route within the run on the play data
 // (no participant is seated to fight their waves), and the game makes the stage type that route
 // names: type 11's names type 12, whose first event then holds as its own row does.
@@ -595,6 +607,15 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 33},
+    {.name = "Scene8StageType27", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType27WaitsForIdle,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 27},
+    {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kNoStagePhase, .stops = kType28GoesOnToType29,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
+                    kStageType29NotBuilt},
+     .inPlay = 0, .stageType = 28},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageGoesOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},

@@ -1,7 +1,7 @@
-// The wave stages (types 5 and 11) on StageTypeTest: one stage made from its class rows, player 1
-// playing, the field's range, the level roll answered, the window idle, a wave table of entries of
-// one kind whose constructor stamps its fighters with the given stats, and the shared helpers of
-// their tests (a wave entry, the event task, the fighters spawned, ticks until something holds).
+// The wave stages (types 5, 11 and 28) on StageTypeTest: one stage made from its class rows, player
+// 1 playing, the field's range, the window idle, a wave table of entries of one kind whose
+// constructor stamps its fighters with the given stats, and the shared helpers of their tests (a
+// wave entry, the event task, the fighters spawned, ticks until something holds).
 #pragma once
 
 #include <array>
@@ -21,16 +21,15 @@ class WaveStageTest : public StageTypeTest {
   static constexpr int32_t U(int32_t whole) { return whole * 0x10000; }
 
   // After MakeStage: the wave table `waves` of `entries` entries (each of kind 15, controller
-  // 0x0308, base 0), the level roll answering `roll`, the kind's fighters with `stats`.
-  void SetUpWaves(GuestAddr waves, uint32_t entries, uint32_t roll,
-                  const std::array<uint8_t, 6>& stats) {
+  // 0x0308, base 0), the kind's fighters with `stats`. No player fighter stands in slots 1 and 2,
+  // so the level roll gives 40 without the rule option (no draw) and 40 + a draw below 10 with it.
+  void SetUpWaves(GuestAddr waves, uint32_t entries, const std::array<uint8_t, 6>& stats) {
     waves_ = waves;
     for (auto& e : State().slotEntries) e = -1;
     State().slotEntries[1] = 0;  // player 1 plays (character 0): the busy query answers 0
     View().scrollLeft = WaveStage::kRangeLow;
     View().scrollRight = WaveStage::kRangeHigh;
     View().edgeRight = U(1000);
-    FakeReturning(RollFromPlayerFighterSumAddress, roll);
     TakeMessages();  // the window rests idle
     for (uint32_t k = 0; k < entries; ++k) Entry(k, int16_t(kKind), 0x0308, 0);
     Fake(kFighterKindClasses[kKind].constructor, [this, stats](Guest t) {

@@ -37,7 +37,7 @@ class Type05Test : public WaveStageTest {
       const auto it = results_.find(t.ctx.r4.u32);
       t.ctx.r3.u64 = uint32_t(it == results_.end() ? 1 : it->second);
     });
-    SetUpWaves(kStageType05Waves, kStageType05WaveEntries, 77, {250, 4, 10, 7, 0, 31});
+    SetUpWaves(kStageType05Waves, kStageType05WaveEntries, {250, 4, 10, 7, 0, 31});
   }
   StageType05& S5() { return g().ref<StageType05>(stage_); }
   void ClearEnemies() {
@@ -62,7 +62,7 @@ TEST_F(Type05Test, WithoutTheOptionAGroupIsOneToThreeFightersOfTheDrawnEntries) 
   const GuestAddr f = SlotFighter(g(), 8);
   EXPECT_EQ(O(f).body.kind, kKind);
   EXPECT_EQ(O(f).actor.team, 16);
-  EXPECT_EQ(O(f).actor.level, 77);
+  EXPECT_EQ(O(f).actor.level, 40);  // no player fighter: the roll's floor
   EXPECT_EQ(int16_t(O(f).body.spawnValue), 4);
   EXPECT_EQ(int32_t(O(f).body.position[0]), U(1256));
   EXPECT_EQ(int32_t(O(f).body.position[2]), U(96));

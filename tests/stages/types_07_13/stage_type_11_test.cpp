@@ -32,7 +32,7 @@ class Type11Test : public WaveStageTest {
                 {{StageTask::kSlotRun, StageType11Task2::RunAddress},
                  {StageTask::kSlotIsFinished, StageType11Task2::IsFinishedAddress}}}},
               sizeof(StageType11));
-    SetUpWaves(kStageType11Waves, kWaveEntries, 40, {250, 16, 10, 16, 0, 31});
+    SetUpWaves(kStageType11Waves, kWaveEntries, {250, 16, 10, 16, 0, 31});
   }
   void Entry(uint32_t k, uint16_t base) { WaveStageTest::Entry(k, int16_t(kKind), 0x0308, base); }
   StageType11& S11() { return g().ref<StageType11>(stage_); }
@@ -69,8 +69,8 @@ TEST_F(Type11Test, AWaveComesFromItsOwnTableAndIsLevelledAtFullWidth) {
   EXPECT_EQ(O(SlotFighter(g(), 8)).actor.stats[0], 250);  // levelled only under the option
   for (uint32_t s = 8; s <= 16; ++s) PlaceInSlot(s, 0);
   RuleOption(true);
-  ScriptDraws({0, 0, 0});
-  StageType11SpawnWave(g(), 0);  // n + 3 = 3 fighters
+  ScriptDraws({0, 0, 0, 0, 0, 0});  // each fighter: the level roll's draw, then its entry
+  StageType11SpawnWave(g(), 0);     // n + 3 = 3 fighters
   ASSERT_EQ(Spawned(), (std::vector<uint32_t>{8, 9, 10}));
   // Base 11: 11, then 12 wraps to 0, 13 to 1.
   EXPECT_EQ(int16_t(O(SlotFighter(g(), 9)).body.spawnValue), 0);

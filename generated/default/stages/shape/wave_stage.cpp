@@ -229,7 +229,7 @@ uint32_t SpawnWaveEvent2(Guest g, GuestAddr stage, const WaveStageRow& row) {
   return 0;
 }
 
-void SpawnWaveFrom(Guest g, uint32_t wave, GuestAddr waves) {
+void SpawnWaveFrom(Guest g, uint32_t wave, GuestAddr waves, int16_t onceKind) {
   rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
   const GuestAddr rec = frame.addr();
   ClearSpawnRecord(g, rec);
@@ -238,9 +238,14 @@ void SpawnWaveFrom(Guest g, uint32_t wave, GuestAddr waves) {
   const bool option = GameRuleFlagBit(g);
   const uint32_t last =
       option ? std::min(wave + 2, kMaxLast) : uint32_t(RandomBelow(g, int32_t(kSmallGroups)));
+  bool seenOnce = false;
   for (uint32_t i = 0; i <= last; ++i) {
     g.ref<SpawnRecord>(rec).level = RollFromPlayerFighterSum(g);
-    const uint32_t k = uint32_t(RandomBelow(g, int32_t(kWaveEntries)));
+    uint32_t k = uint32_t(RandomBelow(g, int32_t(kWaveEntries)));
+    if (onceKind >= 0 && g.ref<WaveEntry>(waves + sizeof(WaveEntry) * k).kind == onceKind) {
+      if (seenOnce) k = (k + 1) % kWaveEntries;
+      seenOnce = true;
+    }
     const WaveEntry& e = g.ref<WaveEntry>(waves + sizeof(WaveEntry) * k);
     uint16_t variant = uint16_t(e.variantBase + i);
     if (variant >= kVariants) variant = uint16_t(variant - kVariants);

@@ -90,8 +90,9 @@ uint32_t SpawnWaveEvent1(Guest g, GuestAddr stage, const WaveStageRow& row);
 // next repetition at once, or phase 2 when GameState +945 is negative.
 uint32_t SpawnWaveEvent2(Guest g, GuestAddr stage, const WaveStageRow& row);
 // One wave from `waves` into slots 8, 9, ...: 1 to 3 fighters, or wave + 3 (at most 9) under the
-// rule option, whose stats are then levelled. Nothing is written into a fighter not made.
-void SpawnWaveFrom(Guest g, uint32_t wave, GuestAddr waves);
+// rule option, whose stats are then levelled. Nothing is written into a fighter not made. A
+// second draw of `onceKind` (-1: none) in one wave moves to the next entry, not tested again.
+void SpawnWaveFrom(Guest g, uint32_t wave, GuestAddr waves, int16_t onceKind = -1);
 
 // StageTask::Construct with the slot command block cleared, the class's table, the effect handle
 // empty, the results cleared, the wave stored. Answers the task.

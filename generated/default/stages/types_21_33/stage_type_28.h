@@ -1,15 +1,150 @@
-// Stage type 28's routines that other stage types call. Not built yet: each is a forwarder at its
-// address (the not-built answer in the game, a fake in tests) until type 28's module lands.
+// Stage type 28, a wave stage on the wave fight's shapes (as types 5 and 11): event 1 brings the
+// first wave in (slots 8 to 16); event 2 is repeated, one wave per repetition, until GameState +945
+// turns negative, each repetition raising the wave number (at most 100) that makes the waves bigger
+// under the game rule option. Either event takes its end route instead when GameState +944 is set:
+// it waits for the message window and chooses stage type 29. Its slot 13 is the image's word (an
+// interpreter of another stage class), its slot 8 the image's constant routine answering 28. Here
+// too: the level roll of a wave's fighters, which types 5 and 11 call as well. Guest main thread
+// only.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/shape/wave_stage.h"
+#include "stages/types_07_13/stage_type11.h"
+#include "stages/types_07_13/task_finished_tests.h"
+#include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
 
 // The per-spawn byte of a wave's fighter: 40 .. 200, rolled from the levels of the players'
-// fighters of slots 1 and 2.
-QF_FORWARDER(0x825AA828, uint8_t, RollFromPlayerFighterSum);
+// fighters of slots 1 and 2 (a negative player byte takes no part): 40 + RandomBelow(sum) (40 for
+// a sum of 0), or under the rule option the sum raised to 40 plus RandomBelow(10); at most 200.
+QF_ROUTINE(0x825AA828, uint8_t, RollFromPlayerFighterSum);
+
+inline constexpr GuestAddr kStageType28Table = 0x82337150;
+inline constexpr GuestAddr kStageType28Task1Table = 0x823371EC;
+inline constexpr GuestAddr kStageType28Task2Table = 0x823371F8;
+// The five wave entries (WaveEntry), image data.
+inline constexpr GuestAddr kStageType28Waves = 0x823371CC;
+inline constexpr uint32_t kStageType28WaveEntries = kWaveEntries;
+// The image's constant routine answering 28 (among fighter kind 9's leaves): the stage type.
+inline constexpr GuestAddr kStageType28TypeId = 0x82568E58;
+
+// The stage's data getters, in guest address order (also named GetData1 .. 9): image records, the
+// second a word read.
+inline constexpr auto kStageType28Getters = std::to_array<DataGetterRow>({
+    {0x825AA738, GetterAnswer::kAddress, 0x82922794},
+    {0x825AA748, GetterAnswer::kWordAt, 0x82337278},
+    {0x825AA758, GetterAnswer::kAddress, 0x8233727C},
+    {0x825AA768, GetterAnswer::kAddress, 0x82337284},
+    {0x825AA778, GetterAnswer::kAddress, 0x82337294},
+    {0x825AA788, GetterAnswer::kAddress, 0x823372AC},
+    {0x825AA798, GetterAnswer::kAddress, 0x829227A4},
+    {0x825AA7A8, GetterAnswer::kAddress, 0x829227B0},
+    {0x825AA7B8, GetterAnswer::kAddress, 0x823372C0},
+});
+static_assert(kStageType28Getters.size() == 9);
+static_assert(kStageType28Getters[8].address - kStageType28Getters[0].address == 8 * 16);
+
+using StageType28Task = WaveStageTask;
+
+// The wave fight's class (WaveStage: the Stage and the wave number at +203960).
+struct StageType28 : WaveStage {
+  // The kind a wave takes once: a second draw of it moves to the next entry.
+  static constexpr int16_t kOnceKind = 46;
+  static constexpr uint8_t kNextOnEnd = 29;
+
+  // Stage::Construct, this class's table, the wave number cleared, PlayWork's first x range
+  // (160.0 .. 1760.0) and depth word (300) set. Answers the stage.
+  QF_STATIC_ROUTINE(0x825AA6C8, GuestAddr, Construct, GuestAddr stage);
+  static void Destruct(Guest g, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825AA7C8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+
+  // The event method (stage slot 11; also named DispatchEventTasks): phases 0 (event 1) and 1
+  // (event 2, repeated), the stage's timer, slot 20's command cleared.
+  QF_STATIC_ROUTINE(0x825ABBA8, void, AdvanceEvents, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825AB638, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // On entry the wave number raised (at most 100); once the repetition and its wave are gone, the
+  // next repetition at once, or phase 2 when GameState +945 is negative.
+  QF_STATIC_ROUTINE(0x825AB758, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // One wave into slots 8, 9, ... (also named SpawnWave): 1 to 3 fighters, or n + 3 (at most 9)
+  // under the rule option, whose stats are then levelled; a second kind 46 moves to the next
+  // entry.
+  QF_STATIC_ROUTINE(0x825AA908, void, SpawnWaveFighters, uint32_t wave);
+
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType28Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType28Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType28Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType28Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType28Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType28Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType28Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType28Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType28Getters, 8);
+};
+static_assert(offsetof(StageType28, waveCounter) == 203960);
+static_assert(sizeof(StageType28) == 203968);
+
+// Slots 0 and 11 are this type's routines, slot 8 the image's constant 28; slot 13 and the data
+// getters' slots are the image's business.
+inline constexpr auto kStageType28Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType28::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, kStageType28TypeId),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType28::AdvanceEventsAddress),
+});
+inline constexpr rex::ClassTable kStageType28Class{
+    .name = "StageType28", .image = kStageType28Table, .rows = kStageType28Slots};
+
+// Event 1: the first wave (finished in state 7).
+struct StageType28Task1 {
+  static constexpr int16_t kFinished = WaveStageTask::kEvent1Finished;
+  StageType28Task t;
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the effect
+  // handle empty, the results cleared, the wave stored. Answers the task.
+  QF_STATIC_ROUTINE(0x825AAB40, GuestAddr, Construct, GuestAddr task, GuestAddr stage,
+                    uint32_t wave);
+  QF_STATIC_ROUTINE(0x825AB8A8, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825AABB8, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(StageType28Task1) == 104);
+
+// Event 2: one repetition of the wave loop (finished in state 8).
+struct StageType28Task2 {
+  static constexpr int16_t kFinished = WaveStageTask::kEvent2Finished;
+  StageType28Task t;
+
+  // As event 1's, then the view's participants captured.
+  QF_STATIC_ROUTINE(0x825AB038, GuestAddr, Construct, GuestAddr task, GuestAddr stage,
+                    uint32_t wave);
+  QF_STATIC_ROUTINE(0x825ABA28, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825AB0B8, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(StageType28Task2) == 104);
+
+// The runs are at their own addresses, the finished tests the shared ones of final states 7 and 8.
+static_assert(kTypes51To65FinishedTests[1].step == StageType28Task1::kFinished);
+static_assert(kTypes07To13FinishedTests[1].step == StageType28Task2::kFinished);
+inline constexpr auto kStageType28Task1Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType28Task1::RunAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType56Task3::IsFinishedAddress),
+});
+inline constexpr rex::ClassTable kStageType28Task1Class{
+    .name = "StageType28Task1", .image = kStageType28Task1Table, .rows = kStageType28Task1Slots};
+inline constexpr auto kStageType28Task2Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType28Task2::RunAddress),
+    QF_SLOT_ADDRESS(StageTask::kSlotIsFinished, StageType11Task2::IsFinishedAddress),
+});
+inline constexpr rex::ClassTable kStageType28Task2Class{
+    .name = "StageType28Task2", .image = kStageType28Task2Table, .rows = kStageType28Task2Slots};
 
 }  // namespace qf

@@ -10,6 +10,8 @@
 #include "stages/types_21_33/stage_type_22.h"
 #include "stages/types_21_33/stage_type_23.h"
 #include "stages/types_21_33/stage_type_24.h"
+#include "stages/types_21_33/stage_type_27.h"
+#include "stages/types_21_33/stage_type_28.h"
 #include "stages/types_21_33/stage_type_32.h"
 #include "stages/types_21_33/stage_type_33.h"
 
@@ -64,6 +66,28 @@ inline constexpr auto kTypes21To33Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType24Task2::Run),
     QF_ROUTINE_ENTRY(StageType24Task3::Run),
     QF_ROUTINE_ENTRY(StageType24::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType27::Construct),
+    QF_ROUTINE_ENTRY(StageType27::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType27::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType27::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType27::FinishStage),
+    QF_ROUTINE_ENTRY(StageType27::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType27Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType27Task1::Run),
+    QF_ROUTINE_ENTRY(StageType27Task1::Step),
+    QF_ROUTINE_ENTRY(RollFromPlayerFighterSum),
+    QF_ROUTINE_ENTRY(StageType28::Construct),
+    QF_ROUTINE_ENTRY(StageType28::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType28::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType28::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType28::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType28::SpawnWaveFighters),
+    QF_ROUTINE_ENTRY(StageType28Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType28Task1::Run),
+    QF_ROUTINE_ENTRY(StageType28Task1::Step),
+    QF_ROUTINE_ENTRY(StageType28Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType28Task2::Run),
+    QF_ROUTINE_ENTRY(StageType28Task2::Step),
 });
 
 inline constexpr auto kTypes21To33Functions = rex::JoinFunctionLists(
@@ -72,10 +96,12 @@ inline constexpr auto kTypes21To33Functions = rex::JoinFunctionLists(
     rex::RowEntries<StageDataGetter, kStageType32Getters>(),
     rex::RowEntries<StageDataGetter, kStageType33Getters>(),
     rex::RowEntries<StageDataGetter, kStageType23Getters>(),
-    rex::RowEntries<StageDataGetter, kStageType24Getters>());
+    rex::RowEntries<StageDataGetter, kStageType24Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType27Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType28Getters>());
 // Type 21: 8 and its 5 getters; type 22: 4 and 10; type 32: 4 and 5; type 33: 4 and 10; type 23:
-// 12 and 9; type 24: 16 and 8.
-static_assert(kTypes21To33Functions.size() == 13 + 14 + 9 + 14 + 21 + 24);
+// 12 and 9; type 24: 16 and 8; type 27: 9 and its 11 getters; type 28: 13 and 9.
+static_assert(kTypes21To33Functions.size() == 13 + 14 + 9 + 14 + 21 + 24 + 20 + 22);
 
 inline constexpr auto kTypes21To33ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType21Class,
@@ -90,6 +116,11 @@ inline constexpr auto kTypes21To33ClassTables = std::to_array<const rex::ClassTa
     &kStageType24Task1Class,
     &kStageType24Task2Class,
     &kStageType24Task3Class,
+    &kStageType27Class,
+    &kStageType27Task1Class,
+    &kStageType28Class,
+    &kStageType28Task1Class,
+    &kStageType28Task2Class,
 });
 
 }  // namespace qf

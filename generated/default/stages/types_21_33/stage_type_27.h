@@ -1,0 +1,155 @@
+// Stage type 27: one scripted opening and the exit. Event 1 (StageType27Task1) spawns three kind-44
+// fighters into slots 8 to 10 (controller kind 30), puts them and the fighters of slots 0 to 2 at
+// their start places left of the scroll window's target centre, hands them their places once the
+// stage's fader byte is set (commands 4 and 2) and ends 24 ticks after the slot-8 fighter reports
+// its command finished. Phase 0 then waits for slots 8 to 31 empty and the preloaded files; phase
+// 1 (FinishStage) waits for the default task's record index 3, no enemy, the view's right edge at
+// 4096.0 and every player fighter at z = 192.0, choosing stage type 29 while it waits for the
+// players and 28 when it moves on. Here too: the slot command interpreter (stage slot 13,
+// commands 2 to 4). The class adds no fields to the Stage. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_07_13/task_finished_tests.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType27Table = 0x823367F8;
+inline constexpr GuestAddr kStageType27Task1Table = 0x82336874;
+
+// The stage's data getters in guest address order: the stage type (also named GetStageType),
+// then GetTable1 .. 10 (also named GetData1 .. 10): image records, the second a word read.
+inline constexpr auto kStageType27Getters = std::to_array<DataGetterRow>({
+    {0x825A9BB8, GetterAnswer::kConstant, 27},
+    {0x825A9BC0, GetterAnswer::kAddress, 0x829226E8},
+    {0x825A9BD0, GetterAnswer::kWordAt, 0x823368F4},
+    {0x825A9BE0, GetterAnswer::kAddress, 0x82336AC0},
+    {0x825A9BF0, GetterAnswer::kAddress, 0x82336AC8},
+    {0x825A9C00, GetterAnswer::kAddress, 0x82336AD8},
+    {0x825A9C10, GetterAnswer::kAddress, 0x82336AF0},
+    {0x825A9C20, GetterAnswer::kAddress, 0x82922718},
+    {0x825A9C30, GetterAnswer::kAddress, 0x82922724},
+    {0x825A9C40, GetterAnswer::kAddress, 0x82336AFC},
+    {0x825A9C50, GetterAnswer::kAddress, 0x82336E18},
+});
+static_assert(kStageType27Getters.size() == 11);
+static_assert(kStageType27Getters[0].address + 8 == kStageType27Getters[1].address);
+static_assert(kStageType27Getters[10].address - kStageType27Getters[1].address == 9 * 16);
+
+struct StageType27 {
+  static constexpr int16_t kOpening = 0;  // event 1
+  static constexpr int16_t kExit = 1;     // FinishStage
+  // What the exit waits for: the default task's record index, the view's right edge, the depth
+  // of every player fighter.
+  static constexpr int32_t kExitRecordIndex = 3;
+  static constexpr int32_t kExitEdge = 0x10000000;   // 4096.0
+  static constexpr int32_t kExitDepth = 0x00C00000;  // 192.0
+  static constexpr uint8_t kNextWhileWaiting = 29, kNextOnExit = 28;
+
+  Stage stage;
+
+  // Stage::Construct, then this class's table. Answers the stage.
+  QF_STATIC_ROUTINE(0x825A9B78, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825A9CF0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 11; also named DispatchEventTasks): phase 0's spawner, phase 1's
+  // FinishStage, 1 in any other phase, until one answers non-zero; then the stage's timer.
+  QF_STATIC_ROUTINE(0x825AA608, void, AdvanceEvents, GuestAddr stage);
+  // Phase 0: event 1's task on the tick the phase is entered (event number 1); then 1 while it
+  // runs, while a fighter is in slots 8 to 31 or the preloaded files are not all there; then the
+  // files are adopted and phase 1 requested (0).
+  QF_STATIC_ROUTINE(0x825A9D50, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Phase 1 (also named WaitForExit): on the tick it is entered only GameState +947 = 255; 1 while
+  // it waits; 0 once it has requested phase 2.
+  QF_STATIC_ROUTINE(0x825AA0C0, uint32_t, FinishStage, GuestAddr stage);
+  // Stage slot 13: commands 2 to 4; -1 for a slot without a fighter. The role is not read.
+  QF_STATIC_ROUTINE(0x825AA200, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType27Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType27Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType27Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType27Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType27Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType27Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType27Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType27Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType27Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType27Getters, 9);
+  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType27Getters, 10);
+};
+static_assert(sizeof(StageType27) == kStageSize);
+
+inline constexpr auto kStageType27Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType27::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType27::GetTypeIdAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType27::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType27::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType27Class{
+    .name = "StageType27", .image = kStageType27Table, .rows = kStageType27Slots};
+
+// Command 3's start places by fighter slot: x from the target centre, z, and whether the fighter
+// gets an attached display. Slots without a row stay where they are.
+struct Type27StartPlace {
+  uint8_t slot;
+  int32_t dx, z;
+  bool display;
+};
+inline constexpr auto kType27StartPlaces = std::to_array<Type27StartPlace>({
+    {0, -0x01400000, 0, false},           // -320.0
+    {1, -0x01400000, 0, false},           // -320.0
+    {2, -0x01400000, 0x00600000, false},  // -320.0, 96.0
+    {8, -0x01800000, 0, true},            // -384.0
+    {9, -0x01800000, 0x00600000, true},   // -384.0, 96.0
+    {10, -0x01800000, 0x00C00000, true},  // -384.0, 192.0
+});
+// Command 4's places by fighter slot (the fighter's depth move to x from the target centre, z).
+// Slots without a row get no call.
+struct Type27Place {
+  uint8_t slot;
+  int32_t dx, z;
+};
+inline constexpr auto kType27Places = std::to_array<Type27Place>({
+    {0, -0x00800000, 0},           // -128.0
+    {1, -0x00200000, 0},           // -32.0
+    {2, -0x00200000, 0x00600000},  // -32.0, 96.0
+    {8, 0x00500000, 0},            // +80.0
+    {9, 0x00800000, 0x00600000},   // +128.0, 96.0
+    {10, 0x00500000, 0x00C00000},  // +80.0, 192.0
+});
+
+// Event 1's task (76 bytes): the result words of slot 0 (role 0) and the five principal slots,
+// then +72 slot 8's (role 255); slots 9 and 10 run too, their answers dropped. Its script rests
+// in state 5.
+struct StageType27Task1 {
+  static constexpr int16_t kFinished = 5;
+  static constexpr uint32_t kSlot8 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured, the window snapped to 512.0 with no half-width.
+  // Answers the task.
+  QF_STATIC_ROUTINE(0x825A9C60, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825AA4A8, void, Run, GuestAddr task);
+  // One state of the script per call; 1.
+  QF_STATIC_ROUTINE(0x825A9E40, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType27Task1, results) + 4 * StageType27Task1::kSlot8 == 72);
+static_assert(sizeof(StageType27Task1) == 76);
+
+// The task's finished test: the routine of state 5 that the image holds among type 10's.
+static_assert(kTypes07To13FinishedTests[0].step == StageType27Task1::kFinished);
+QF_STAGE_TASK_CLASS(27, 1, StageType10Task1::IsFinishedAddress);
+
+}  // namespace qf
