@@ -9,6 +9,8 @@
 #include "stages/shape/stage_type_shape.h"
 #include "world/fighter_services/opponent_search.h"
 #include "world/fighter_services/world_random.h"
+#include "world/fighters/fighter.h"
+#include "world/objects/game_object.h"
 
 namespace qf {
 
@@ -16,6 +18,10 @@ namespace {
 // A new view target every kRetargetFrom .. kRetargetFrom + kRetargetSpread - 1 passes.
 constexpr int32_t kRetargetSpread = 1023;
 constexpr int32_t kRetargetFrom = 256;
+constexpr uint8_t kNoTeam = 255;
+constexpr int32_t kMoveShift = 64;  // the back walk's third argument
+constexpr int32_t kMoveWalk = 1;
+enum RetreatState : uint16_t { kFresh, kTargeting, kHeld, kRetired, kWaiting };
 }  // namespace
 
 void RunStageControllerTargeting(Guest g, GuestAddr controller, GuestAddr fighter) {
@@ -48,6 +54,53 @@ void RunStageControllerThink(Guest g, GuestAddr controller, int16_t end) {
   }
   if (GameStateView(g).stageEvent != 0) return;
   RunStageControllerSteps(g, controller, end);
+}
+
+uint32_t RunStageControllerRetreat(Guest g, GuestAddr controller, const RetreatStepRow& row) {
+  FighterController& c = g.ref<FighterController>(controller);
+  const GuestAddr f = HandleGet(g, rex::AddrOf(controller, &FighterController::fighter));
+  // Without its fighter there is nothing to steer.
+  if (!f) return 1;
+  uint16_t state = uint16_t(c.parameter);
+  if (state > kWaiting) return 1;
+  GameObject& o = g.ref<GameObject>(f);
+  const int32_t limit = rex::ppc::DivS32(int16_t(o.actor.gaugeAMax), 8);
+  if (state == kFresh) {
+    c.parameter = int16_t(kTargeting);
+    state = kTargeting;
+  }
+  if (state == kTargeting) {
+    RunStageControllerTargeting(g, controller, f);
+    if (int16_t(o.actor.gaugeA) > limit) return 1;
+    o.small.boxLists = 0;
+    o.actor.teamB = kNoTeam;
+    o.actor.team = kNoTeam;
+    o.actor.bytes249[1] = 0;
+    c.parameter = int16_t(kHeld);
+    return 1;
+  }
+  if (state == kHeld) {
+    o.actor.gaugeA = int16_t(limit);
+    if (!FighterIdle(g, f)) return 1;
+    rex::CallVirtual<void>(g, f, Fighter::kSlotDepthMove, int32_t(o.body.position[0]), row.backLane,
+                           kMoveShift, kMoveWalk);
+    c.parameter = int16_t(kRetired);
+    state = kRetired;
+  }
+  if (state == kRetired) {
+    if (FighterIdle(g, f)) {
+      const int32_t action =
+          row.actions > 1 ? row.firstAction + RandomBelow(g, row.actions) : row.firstAction;
+      StartFighterActionCleared(g, f, action);
+      c.parameter = int16_t(kWaiting);
+    }
+    return 1;
+  }
+  if (GameStateView(g).stageEvent != 0) {
+    StartFighterAction(g, f, stage_fighter::kIdleAction);
+    c.parameter = int16_t(kFresh);
+  }
+  return 1;
 }
 
 }  // namespace qf

@@ -33,4 +33,18 @@ void RunStageControllerTargeting(Guest g, GuestAddr controller, GuestAddr fighte
 // non-zero.
 void RunStageControllerThink(Guest g, GuestAddr controller, int16_t end);
 
+// The retreat step of the stage controllers that take a fighter out of the fight, its state in
+// the base's `parameter`: 0 fresh (goes on as 1 in the same call), 1 targeting until gauge A is
+// down to an eighth of its maximum (then out of both teams, state 2), 2 the gauge held there and,
+// once the fighter stands idle, a walk to the back lane (state 3 in the same call), 3 the rest
+// action once idle (the first, or one of `actions` from it; state 4), 4 action 16 and state 0 at
+// the next event's start. States above 4 do nothing. Answers 1; without its fighter it writes
+// nothing.
+struct RetreatStepRow {
+  int32_t backLane;  // the depth walked to
+  int32_t firstAction;
+  int32_t actions;  // 1: the first action alone, no draw
+};
+uint32_t RunStageControllerRetreat(Guest g, GuestAddr controller, const RetreatStepRow& row);
+
 }  // namespace qf

@@ -8,6 +8,7 @@
 #include "rex/ppc/routine.h"
 #include "stages/types_21_33/stage_type_21.h"
 #include "stages/types_21_33/stage_type_22.h"
+#include "stages/types_21_33/stage_type_25.h"
 #include "stages/types_21_33/stage_type_32.h"
 #include "stages/types_21_33/stage_type_33.h"
 
@@ -34,15 +35,35 @@ inline constexpr auto kTypes21To33Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType33::DeletingDestructor),
     QF_ROUTINE_ENTRY(StageType33::CheckStageClear),
     QF_ROUTINE_ENTRY(StageType33::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType25::Construct),
+    QF_ROUTINE_ENTRY(StageType25Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType25Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType25Task3::Construct),
+    QF_ROUTINE_ENTRY(StageType25::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType25::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType25::SpawnEventTask3),
+    QF_ROUTINE_ENTRY(StageType25Task1::Step),
+    QF_ROUTINE_ENTRY(StageType25::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType25::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType25Task1::Run),
+    QF_ROUTINE_ENTRY(StageType25Task2::Step),
+    QF_ROUTINE_ENTRY(StageType25Task3::Step),
+    QF_ROUTINE_ENTRY(StageType25Controller::Update),
+    QF_ROUTINE_ENTRY(StageType25::CreateController),
+    QF_ROUTINE_ENTRY(StageType25Task2::Run),
+    QF_ROUTINE_ENTRY(StageType25Task3::Run),
+    QF_ROUTINE_ENTRY(StageType25::AdvanceEvents),
 });
 
 inline constexpr auto kTypes21To33Functions = rex::JoinFunctionLists(
     kTypes21To33Routines, rex::RowEntries<StageDataGetter, kStageType21Getters>(),
     rex::RowEntries<StageDataGetter, kStageType22Getters>(),
     rex::RowEntries<StageDataGetter, kStageType32Getters>(),
-    rex::RowEntries<StageDataGetter, kStageType33Getters>());
-// Type 21: 8 and its 5 getters; type 22: 4 and 10; type 32: 4 and 5; type 33: 4 and 10.
-static_assert(kTypes21To33Functions.size() == 13 + 14 + 9 + 14);
+    rex::RowEntries<StageDataGetter, kStageType33Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType25Getters>());
+// Type 21: 8 and its 5 getters; type 22: 4 and 10; type 32: 4 and 5; type 33: 4 and 10; type
+// 25: 18 and its 9 getters.
+static_assert(kTypes21To33Functions.size() == 13 + 14 + 9 + 14 + 27);
 
 inline constexpr auto kTypes21To33ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType21Class,
@@ -50,6 +71,11 @@ inline constexpr auto kTypes21To33ClassTables = std::to_array<const rex::ClassTa
     &kStageType22Class,
     &kStageType32Class,
     &kStageType33Class,
+    &kStageType25Class,
+    &kStageType25Task1Class,
+    &kStageType25Task2Class,
+    &kStageType25Task3Class,
+    &kStageType25ControllerClass,
 });
 
 }  // namespace qf
