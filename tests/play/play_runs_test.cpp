@@ -275,6 +275,14 @@ constexpr const char* kWaveStageWaits =
 // the run seats no fighter in slot 0.
 constexpr const char* kType52WaitsForSlot0 =
     "stage type 52's event waits for slot 0's fighter, and the run seats none";
+// Stage type 20's first event brings the duellists on, shows its first line and waits for the
+// message window to rest, which no press of the run closes.
+constexpr const char* kType20WaitsForTheWindow =
+    "stage type 20's first event shows its first line and waits for the window to rest";
+// Stage type 25's first event brings its three fighters on and waits for the fighters of slots 0
+// to 5 to stand idle; with no player and no principal fighter the busy check answers -1.
+constexpr const char* kType25WaitsForIdle =
+    "stage type 25's first event brings its fighters on and waits for the fighters to stand idle";
 // Its system flow builds the dialog pages as the main menu's does (kFlowPanelC, kFlowPanelD).
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page, which waits for the controlling pad.
@@ -574,6 +582,14 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 33},
+    {.name = "Scene8StageType20", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType20WaitsForTheWindow,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 20},
+    {.name = "Scene8StageType25", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType25WaitsForIdle,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 25},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageGoesOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},

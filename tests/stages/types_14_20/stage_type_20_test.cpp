@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/types_14_20/stage_type_20_fixture.h"
 
 namespace qf::test {
@@ -23,6 +24,8 @@ TEST_F(Type20Test, TheClassIsAPlainStageWithItsTableDepthAndGetters) {
   EXPECT_EQ(StageType20::GetTable1(g()), 0x82333AB8u);
   EXPECT_EQ(StageType20::GetTable5(g()), 0x82922364u);
   EXPECT_EQ(StageType20::GetTable8(g()), 0x82333EA8u);
+  ExpectCreatedOverUsedBlock(g(), 20, sizeof(StageType20), kStageType20Table,
+                             StageType20::DeletingDestructorAddress);
 }
 
 // --- The event phases ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/types_21_33/stage_type_25_fixture.h"
 
 namespace qf::test {
@@ -20,6 +21,8 @@ TEST_F(Type25Test, TheClassIsAPlainStageWithItsTableAndGetters) {
   EXPECT_EQ(StageType25::GetTable1(g()), 0x82334FE0u);
   EXPECT_EQ(StageType25::GetTable4(g()), 0x82335010u);
   EXPECT_EQ(StageType25::GetTable8(g()), 0x82336118u);
+  ExpectCreatedOverUsedBlock(g(), 25, sizeof(StageType25), kStageType25Table,
+                             StageType25::DeletingDestructorAddress);
 }
 
 TEST_F(Type25Test, Event1WaitsForSlots7To31AndThePreloadThenTheBossDecides) {
