@@ -4,6 +4,9 @@
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "platform/crt/crt.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "stages/shape/stage_type_shape.h"
@@ -101,6 +104,31 @@ uint32_t RunStageControllerRetreat(Guest g, GuestAddr controller, const RetreatS
     c.parameter = int16_t(kFresh);
   }
   return 1;
+}
+
+GuestAddr ConstructStageController(Guest g, GuestAddr controller, GuestAddr stage,
+                                   GuestAddr (*base)(Guest g, GuestAddr controller),
+                                   const rex::ClassTable& cls) {
+  if (!base(g, controller)) return 0;
+  StageController& c = g.ref<StageController>(controller);
+  c.stage = stage;
+  c.base.base.vtable = rex::ClassTableAddress(g, cls);
+  return controller;
+}
+
+GuestAddr NewStageController(Guest g, GuestAddr stage, uint32_t stage_type, int16_t kind,
+                             GuestAddr (*construct)(Guest g, GuestAddr controller,
+                                                    GuestAddr stage)) {
+  const GuestAddr block = crt::OperatorNew(g, sizeof(StageController));
+  if (!block) return 0;
+  if (construct(g, block, stage)) return block;
+  static rex::OnceKeys<uint32_t> reported;
+  if (reported.First((stage_type << 16) | uint16_t(kind))) {
+    rex::StageLog().warn("stage type {}: controller kind {} has no base class yet; no controller",
+                         stage_type, kind);
+  }
+  crt::OperatorDelete(g, block);
+  return 0;
 }
 
 }  // namespace qf

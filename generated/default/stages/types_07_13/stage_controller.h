@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "world/fighters/fighter_controller.h"
 
@@ -46,5 +47,18 @@ struct RetreatStepRow {
   int32_t actions;  // 1: the first action alone, no draw
 };
 uint32_t RunStageControllerRetreat(Guest g, GuestAddr controller, const RetreatStepRow& row);
+
+// A stage controller's construction on its base class (built by `base`, which answers 0 while
+// the base is not built): the stage at +80 and the class's table. Answers the controller, or 0
+// with nothing written by the class.
+GuestAddr ConstructStageController(Guest g, GuestAddr controller, GuestAddr stage,
+                                   GuestAddr (*base)(Guest g, GuestAddr controller),
+                                   const rex::ClassTable& cls);
+// A stage's new controller of `kind`, built by `construct` (block, stage): 0 without memory; when
+// the construction answers 0 the block is given back and the first time for each stage type and
+// kind is logged.
+GuestAddr NewStageController(Guest g, GuestAddr stage, uint32_t stage_type, int16_t kind,
+                             GuestAddr (*construct)(Guest g, GuestAddr controller,
+                                                    GuestAddr stage));
 
 }  // namespace qf

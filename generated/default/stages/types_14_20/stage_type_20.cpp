@@ -9,9 +9,6 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "core/shared/deleting_destructor.h"
-#include "platform/crt/crt.h"
-#include "rex/log_once.h"
-#include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "world/fighters/fighter_controller.h"
@@ -66,18 +63,6 @@ static_assert(StageType20Task2::kSlot8 == StageType20Task1::kSlot8);
 
 void DestructStageType20(Guest g, GuestAddr stage) {
   DestructStageType(g, stage, kStageType20Class);
-}
-
-// A stage controller on a base built by `base` (controller), the stage at +80 and the class's
-// table; 0 (nothing written) when the base answers 0.
-GuestAddr ConstructStageController(Guest g, GuestAddr block, GuestAddr stage,
-                                   GuestAddr (*base)(Guest g, GuestAddr controller),
-                                   const rex::ClassTable& cls) {
-  if (!base(g, block)) return 0;
-  StageController& c = g.ref<StageController>(block);
-  c.stage = stage;
-  c.base.base.vtable = rex::ClassTableAddress(g, cls);
-  return block;
 }
 
 GuestAddr ConstructKind49(Guest g, GuestAddr block, GuestAddr stage) {
@@ -163,20 +148,9 @@ GuestAddr StageType20ControllerKind50::Construct(Guest g, GuestAddr controller, 
 }
 
 GuestAddr StageType20::CreateController(Guest g, GuestAddr stage, int16_t kind) {
-  GuestAddr (*construct)(Guest, GuestAddr, GuestAddr) = nullptr;
-  if (kind == 49) construct = ConstructKind49;
-  if (kind == 50) construct = StageType20ControllerKind50::Construct;
-  if (!construct) return 0;
-  const GuestAddr block = crt::OperatorNew(g, sizeof(StageController));
-  if (!block) return 0;
-  if (construct(g, block, stage)) return block;
-  // A base that answers 0 gives the block back.
-  static rex::OnceKeys<int32_t> reported;
-  if (reported.First(kind)) {
-    rex::StageLog().warn("stage type 20: controller kind {} has no base class yet; no controller",
-                         kind);
-  }
-  crt::OperatorDelete(g, block);
+  if (kind == 49) return NewStageController(g, stage, 20, kind, ConstructKind49);
+  if (kind == 50)
+    return NewStageController(g, stage, 20, kind, StageType20ControllerKind50::Construct);
   return 0;
 }
 

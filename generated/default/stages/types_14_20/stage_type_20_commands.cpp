@@ -9,6 +9,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
+#include "stages/shape/timed_finish.h"
 #include "stages/types_14_20/stage_type_20.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighter_services/sound_trigger.h"
@@ -220,11 +221,7 @@ int32_t WalkLeft(Guest g, const SlotCommandCall& c) {  // 14
 }
 
 int32_t CountDownAndEnd(Guest g, const SlotCommandCall& c) {  // 15
-  be<int32_t>& b = CommandParameter(g, c);
-  b = SubW(b, 1);
-  if (b > 0) return StayCommand(g, c);
-  O(g, c.fighter).finished = 1;
-  return FinishCommand(g, c, kGone);
+  return FinishAfterCountdown(g, c, kGone);
 }
 
 constexpr auto kCommands = std::to_array<SlotCommand>({

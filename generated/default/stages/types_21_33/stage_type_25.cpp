@@ -9,9 +9,6 @@
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "core/shared/deleting_destructor.h"
-#include "platform/crt/crt.h"
-#include "rex/log_once.h"
-#include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "world/fighters/fighter.h"
@@ -95,6 +92,11 @@ constexpr auto kTask3Watched = EventWatches<4>({
     ScriptSlot(12),
 });
 
+GuestAddr ConstructBossController(Guest g, GuestAddr block, GuestAddr stage) {
+  return ConstructStageController(g, block, stage, ControllerKind03::Construct,
+                                  kStageType25ControllerClass);
+}
+
 void DestructStageType25(Guest g, GuestAddr stage) {
   DestructStageType(g, stage, kStageType25Class);
 }
@@ -168,19 +170,7 @@ void StageType25Task3::Run(Guest g, GuestAddr task) {
 
 GuestAddr StageType25::CreateController(Guest g, GuestAddr stage, int16_t kind) {
   if (kind != int16_t(kStageController)) return 0;
-  const GuestAddr block = crt::OperatorNew(g, sizeof(StageType25Controller));
-  if (!block) return 0;
-  // A base that answers 0 gives the block back.
-  if (!ControllerKind03::Construct(g, block)) {
-    REX_LOG_ONCE(rex::StageLog(), warn,
-                 "stage type 25: controller kind {} has no base class yet; no controller", kind);
-    crt::OperatorDelete(g, block);
-    return 0;
-  }
-  StageController& c = g.ref<StageController>(block);
-  c.stage = stage;
-  c.base.base.vtable = rex::ClassTableAddress(g, kStageType25ControllerClass);
-  return block;
+  return NewStageController(g, stage, 25, kind, ConstructBossController);
 }
 
 uint32_t StageType25Controller::Update(Guest g, GuestAddr controller) {

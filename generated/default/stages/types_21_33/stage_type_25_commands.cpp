@@ -10,6 +10,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
+#include "stages/shape/timed_finish.h"
 #include "stages/types_21_33/stage_type_25.h"
 #include "world/actions/command_dispatch.h"
 #include "world/effects/effect_creators.h"
@@ -287,11 +288,7 @@ int32_t WaitThenStand(Guest g, const SlotCommandCall& c) {  // 18
 }
 
 int32_t WaitThenGone(Guest g, const SlotCommandCall& c) {  // 19
-  be<int32_t>& b = CommandParameter(g, c);
-  b = SubW(b, 1);
-  if (b > 0) return StayCommand(g, c);
-  O(g, c.fighter).finished = 1;
-  return FinishCommand(g, c, kGone);
+  return FinishAfterCountdown(g, c, kGone);
 }
 
 constexpr auto kCommands = std::to_array<SlotCommand>({
