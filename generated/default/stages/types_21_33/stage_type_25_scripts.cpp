@@ -12,6 +12,7 @@
 #include "core/records/global_startup.h"
 #include "core/records/play_work.h"
 #include "core/sound/sound.h"
+#include "platform/guest_addresses.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
@@ -33,8 +34,7 @@ constexpr int32_t k96 = 0x600000, k192 = 0xC00000;
 constexpr int32_t kBeyond = 0x1800000;  // 384.0 right of the centre: where newcomers come in
 constexpr uint32_t kEscortKind = 15, kBossKind = 54;
 constexpr uint32_t kBoss = StageType25::kBossSlot;
-constexpr uint32_t kLeaderLine = 10;          // the message whose showing turns the boss
-constexpr GuestAddr kFullLevel = 0x82000B48;  // the image's 1.0
+constexpr uint32_t kLeaderLine = 10;  // the message whose showing turns the boss
 constexpr int32_t kRaiseUntil = 111;
 constexpr int32_t kClosingTrackDelay = 2200;
 
@@ -233,7 +233,7 @@ uint32_t StageType25Task3::Step(Guest g, GuestAddr task) {
     case 0: {
       if (!s.Faded() || !AllIdle(g)) break;
       RequestMusicTrack(g, 8, uint32_t(IntTimesConstantK(g, kClosingTrackDelay)));
-      SetMusicLevel(g, g.ref<be<float>>(kFullLevel));
+      SetMusicLevel(g, g.ref<be<float>>(addr::kCoordLow));  // the pooled 0.0
       const int32_t action = BossAction(g);
       if (action != 9 && action != 101) break;
       s.view.scrollLeft = 0x10000;  // 1.0
