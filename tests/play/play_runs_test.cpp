@@ -303,6 +303,15 @@ constexpr const char* kOpponentEventWaitsForSlot0 =
 // message 1 and waits for it to be closed before it hands the fighter to play.
 constexpr const char* kType56WaitsForMessage1 =
     "stage type 56's opening waits for message 1 to be closed, and the run presses no pad";
+// Stage type 20's first event brings the duellists on, shows its first line and waits for the
+// message window to rest, which no press of the run closes.
+constexpr const char* kType20WaitsForTheWindow =
+    "stage type 20's first event shows its first line and waits for the window to rest";
+// Stage type 25's first event brings its three fighters on and waits for the fighters of slots 0
+// to 5 to stand idle; with no player and no principal fighter the busy check answers -1.
+constexpr const char* kType25WaitsForIdle =
+    "stage type 25's first event brings its fighters on and waits for the fighters to stand idle";
+// Its system flow builds the dialog pages as the main menu's does (kFlowPanelC, kFlowPanelD).
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page, which waits for the controlling pad.
 constexpr const char* kSelectionRulesWaitForAPress =
@@ -616,6 +625,14 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
                     kStageType29NotBuilt},
      .inPlay = 0, .stageType = 28},
+    {.name = "Scene8StageType20", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType20WaitsForTheWindow,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 20},
+    {.name = "Scene8StageType25", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType25WaitsForIdle,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 25},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageGoesOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "world/fighters/fighter_controller.h"
 
@@ -32,5 +33,32 @@ void RunStageControllerTargeting(Guest g, GuestAddr controller, GuestAddr fighte
 // that state, nothing while a stage event runs, otherwise the class's step until it answers
 // non-zero.
 void RunStageControllerThink(Guest g, GuestAddr controller, int16_t end);
+
+// The retreat step of the stage controllers that take a fighter out of the fight, its state in
+// the base's `parameter`: 0 fresh (goes on as 1 in the same call), 1 targeting until gauge A is
+// down to an eighth of its maximum (then out of both teams, state 2), 2 the gauge held there and,
+// once the fighter stands idle, a walk to the back lane (state 3 in the same call), 3 the rest
+// action once idle (the first, or one of `actions` from it; state 4), 4 action 16 and state 0 at
+// the next event's start. States above 4 do nothing. Answers 1; without its fighter it writes
+// nothing.
+struct RetreatStepRow {
+  int32_t backLane;  // the depth walked to
+  int32_t firstAction;
+  int32_t actions;  // 1: the first action alone, no draw
+};
+uint32_t RunStageControllerRetreat(Guest g, GuestAddr controller, const RetreatStepRow& row);
+
+// A stage controller's construction on its base class (built by `base`, which answers 0 while
+// the base is not built): the stage at +80 and the class's table. Answers the controller, or 0
+// with nothing written by the class.
+GuestAddr ConstructStageController(Guest g, GuestAddr controller, GuestAddr stage,
+                                   GuestAddr (*base)(Guest g, GuestAddr controller),
+                                   const rex::ClassTable& cls);
+// A stage's new controller of `kind`, built by `construct` (block, stage): 0 without memory; when
+// the construction answers 0 the block is given back and the first time for each stage type and
+// kind is logged.
+GuestAddr NewStageController(Guest g, GuestAddr stage, uint32_t stage_type, int16_t kind,
+                             GuestAddr (*construct)(Guest g, GuestAddr controller,
+                                                    GuestAddr stage));
 
 }  // namespace qf

@@ -9,6 +9,7 @@
 #include "rex/ppc/guest.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
+#include "stages/shape/timed_finish.h"
 #include "stages/types_14_20/stage_type_16.h"
 #include "world/effects/family_b_spawners.h"
 #include "world/fighter_services/sound_trigger.h"
@@ -160,11 +161,7 @@ int32_t Growth(Guest g, const SlotCommandCall& c) {  // 10
 }
 
 int32_t TimedEnd(Guest g, const SlotCommandCall& c) {  // 11
-  be<int32_t>& b = CommandParameter(g, c);
-  b = SubW(b, 1);
-  if (b > 0) return StayCommand(g, c);
-  O(g, c.fighter).finished = 1;
-  return FinishCommand(g, c, kOver);
+  return FinishAfterCountdown(g, c, kOver);
 }
 
 constexpr auto kCommands = std::to_array<SlotCommand>({

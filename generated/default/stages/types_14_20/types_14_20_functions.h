@@ -12,6 +12,7 @@
 #include "stages/types_14_20/stage_type_17.h"
 #include "stages/types_14_20/stage_type_18.h"
 #include "stages/types_14_20/stage_type_19.h"
+#include "stages/types_14_20/stage_type_20.h"
 
 namespace qf {
 
@@ -112,11 +113,28 @@ inline constexpr auto kTypes14To20Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType18Task1::Run),
     QF_ROUTINE_ENTRY(StageType18Task2::Run),
     QF_ROUTINE_ENTRY(StageType18::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType20::Construct),
+    QF_ROUTINE_ENTRY(StageType20Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType20Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType20::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType20::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType20ControllerKind50::Construct),
+    QF_ROUTINE_ENTRY(StageType20::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType20::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType20Task1::Step),
+    QF_ROUTINE_ENTRY(StageType20Task2::Step),
+    QF_ROUTINE_ENTRY(StageType20::UpdateController),
+    QF_ROUTINE_ENTRY(StageType20::ControllerStep49),
+    QF_ROUTINE_ENTRY(StageType20::ControllerStep50),
+    QF_ROUTINE_ENTRY(StageType20::CreateController),
+    QF_ROUTINE_ENTRY(StageType20Task1::Run),
+    QF_ROUTINE_ENTRY(StageType20Task2::Run),
+    QF_ROUTINE_ENTRY(StageType20::AdvanceEvents),
 });
 // Type 14: 19; type 15: 18 besides its 11 getters; type 16: 15 besides its 10 getters and its
 // 2 finished tests; type 17: 16 besides its 11 getters; type 19: 16 besides its 7 getters; type
-// 18: 12 besides its 9 getters.
-static_assert(kTypes14To20Routines.size() == 19 + 18 + 15 + 16 + 16 + 12);
+// 18: 12 besides its 9 getters; type 20: 17 besides its 8 getters.
+static_assert(kTypes14To20Routines.size() == 19 + 18 + 15 + 16 + 16 + 12 + 17);
 
 inline constexpr auto kTypes14To20Functions = rex::JoinFunctionLists(
     kTypes14To20Routines, rex::RowEntries<StageDataGetter, kStageType14Getters>(),
@@ -125,6 +143,7 @@ inline constexpr auto kTypes14To20Functions = rex::JoinFunctionLists(
     rex::RowEntries<StageDataGetter, kStageType17Getters>(),
     rex::RowEntries<StageDataGetter, kStageType19Getters>(),
     rex::RowEntries<StageDataGetter, kStageType18Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType20Getters>(),
     rex::RowEntries<TaskFinishedTest, kTypes14To20FinishedTests>());
 
 inline constexpr auto kTypes14To20ClassTables = std::to_array<const rex::ClassTable*>({
@@ -153,6 +172,11 @@ inline constexpr auto kTypes14To20ClassTables = std::to_array<const rex::ClassTa
     &kStageType18Class,
     &kStageType18Task1Class,
     &kStageType18Task2Class,
+    &kStageType20Class,
+    &kStageType20Task1Class,
+    &kStageType20Task2Class,
+    &kStageType20ControllerKind49Class,
+    &kStageType20ControllerKind50Class,
 });
 
 }  // namespace qf

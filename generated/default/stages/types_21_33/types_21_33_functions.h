@@ -10,6 +10,7 @@
 #include "stages/types_21_33/stage_type_22.h"
 #include "stages/types_21_33/stage_type_23.h"
 #include "stages/types_21_33/stage_type_24.h"
+#include "stages/types_21_33/stage_type_25.h"
 #include "stages/types_21_33/stage_type_27.h"
 #include "stages/types_21_33/stage_type_28.h"
 #include "stages/types_21_33/stage_type_32.h"
@@ -88,6 +89,24 @@ inline constexpr auto kTypes21To33Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType28Task2::Construct),
     QF_ROUTINE_ENTRY(StageType28Task2::Run),
     QF_ROUTINE_ENTRY(StageType28Task2::Step),
+    QF_ROUTINE_ENTRY(StageType25::Construct),
+    QF_ROUTINE_ENTRY(StageType25Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType25Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType25Task3::Construct),
+    QF_ROUTINE_ENTRY(StageType25::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType25::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType25::SpawnEventTask3),
+    QF_ROUTINE_ENTRY(StageType25Task1::Step),
+    QF_ROUTINE_ENTRY(StageType25::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType25::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType25Task1::Run),
+    QF_ROUTINE_ENTRY(StageType25Task2::Step),
+    QF_ROUTINE_ENTRY(StageType25Task3::Step),
+    QF_ROUTINE_ENTRY(StageType25Controller::Update),
+    QF_ROUTINE_ENTRY(StageType25::CreateController),
+    QF_ROUTINE_ENTRY(StageType25Task2::Run),
+    QF_ROUTINE_ENTRY(StageType25Task3::Run),
+    QF_ROUTINE_ENTRY(StageType25::AdvanceEvents),
 });
 
 inline constexpr auto kTypes21To33Functions = rex::JoinFunctionLists(
@@ -97,11 +116,13 @@ inline constexpr auto kTypes21To33Functions = rex::JoinFunctionLists(
     rex::RowEntries<StageDataGetter, kStageType33Getters>(),
     rex::RowEntries<StageDataGetter, kStageType23Getters>(),
     rex::RowEntries<StageDataGetter, kStageType24Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType25Getters>(),
     rex::RowEntries<StageDataGetter, kStageType27Getters>(),
     rex::RowEntries<StageDataGetter, kStageType28Getters>());
 // Type 21: 8 and its 5 getters; type 22: 4 and 10; type 32: 4 and 5; type 33: 4 and 10; type 23:
-// 12 and 9; type 24: 16 and 8; type 27: 9 and its 11 getters; type 28: 13 and 9.
-static_assert(kTypes21To33Functions.size() == 13 + 14 + 9 + 14 + 21 + 24 + 20 + 22);
+// 12 and 9; type 24: 16 and 8; type 25: 18 and its 9 getters; type 27: 9 and its 11 getters;
+// type 28: 13 and 9.
+static_assert(kTypes21To33Functions.size() == 13 + 14 + 9 + 14 + 21 + 24 + 27 + 20 + 22);
 
 inline constexpr auto kTypes21To33ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType21Class,
@@ -121,6 +142,11 @@ inline constexpr auto kTypes21To33ClassTables = std::to_array<const rex::ClassTa
     &kStageType28Class,
     &kStageType28Task1Class,
     &kStageType28Task2Class,
+    &kStageType25Class,
+    &kStageType25Task1Class,
+    &kStageType25Task2Class,
+    &kStageType25Task3Class,
+    &kStageType25ControllerClass,
 });
 
 }  // namespace qf

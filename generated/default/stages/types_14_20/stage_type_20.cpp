@@ -1,0 +1,184 @@
+// Stage type 20's class: construction and destruction, the event method with the duellists' gauge
+// test, the event tasks' construction and runs, and the stage's controllers of kinds 49 and 50.
+#include "stages/types_14_20/stage_type_20.h"
+
+#include <array>
+
+#include "core/handles/handle.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "core/shared/deleting_destructor.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
+#include "world/fighters/fighter_controller.h"
+#include "world/objects/game_object.h"
+
+namespace qf {
+
+using rex::AddrOf;
+
+namespace {
+
+constexpr uint16_t kDepthMax = 50;             // PlayWork +802, whole units
+constexpr int32_t kOpeningCentre = 0x6000000;  // 1536.0
+constexpr int32_t kOpeningLeft = 0x4000000;    // 1024.0
+constexpr int32_t kOpeningRight = 0x8000000;   // 2048.0
+
+constexpr auto kPhases = std::to_array<EventPhaseRow>({
+    {StageType20::kOpening, StageType20::SpawnEventTask1},
+    {StageType20::kFirstFell, StageType20::SpawnEventTask2},
+    {StageType20::kSecondFell, StageType20::SpawnEventTask2},
+});
+static_assert(kPhases.size() == StageType20::kEnd);
+
+uint32_t DispatchPhase(Guest g, GuestAddr stage) {
+  return DispatchEventPhase(g, stage, kPhases);
+}
+
+// A duellist down to an eighth of its gauge A is held there: true. An empty slot has no gauge to
+// test.
+bool FellToAnEighth(Guest g, uint32_t slot) {
+  const GuestAddr f = SlotFighter(g, slot);
+  if (!f) return false;
+  ActorRecord& a = g.ref<GameObject>(f).actor;
+  const int16_t limit = int16_t(rex::ppc::DivS32(int16_t(a.gaugeAMax), 8));
+  if (int16_t(a.gaugeA) > limit) return false;
+  a.gaugeA = limit;
+  return true;
+}
+
+constexpr auto kTaskWatched = EventWatches<8>({
+    KeptSlot(7, StageType20Task1::kSlot7),
+    KeptSlot(8, StageType20Task1::kSlot8),
+    ScriptSlot(9),
+    ScriptSlot(10),
+    ScriptSlot(11),
+    ScriptSlot(12),
+    ScriptSlot(13),
+    ScriptSlot(14),
+});
+static_assert(StageType20Task1::kSlot8 + 1 == std::size(StageType20Task1{}.results));
+static_assert(StageType20Task2::kSlot8 == StageType20Task1::kSlot8);
+
+void DestructStageType20(Guest g, GuestAddr stage) {
+  DestructStageType(g, stage, kStageType20Class);
+}
+
+GuestAddr ConstructKind49(Guest g, GuestAddr block, GuestAddr stage) {
+  return ConstructStageController(g, block, stage, ControllerKind18::Construct,
+                                  kStageType20ControllerKind49Class);
+}
+
+}  // namespace
+
+GuestAddr StageType20::Construct(Guest g, GuestAddr stage) {
+  ConstructStageType(g, stage, kStageType20Class);
+  g.ref<PlayWork>(GetPlayWork(g)).depthMax = kDepthMax;
+  return stage;
+}
+
+GuestAddr StageType20::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
+  return DeleteThrough<&DestructStageType20>(g, stage, flags);
+}
+
+void StageType20::AdvanceEvents(Guest g, GuestAddr stage) {
+  RunEventDispatch(g, stage, DispatchPhase);
+}
+
+uint32_t StageType20::SpawnEventTask1(Guest g, GuestAddr stage) {
+  Stage& s = StageView(g, stage);
+  if (s.stepLatch.changed) {
+    StartPhaseTask(g, stage, 1, sizeof(StageType20Task1), StageType20Task1::Construct, false);
+    return 1;
+  }
+  if (s.eventTask) return 1;
+  // Slot 7 first: when both are down in one tick, slot 8's gauge is left alone.
+  if (FellToAnEighth(g, kDuellistA)) {
+    s.stepLatch.pending = kFirstFell;
+    return 0;
+  }
+  if (FellToAnEighth(g, kDuellistB)) {
+    s.stepLatch.pending = kSecondFell;
+    return 0;
+  }
+  return 1;
+}
+
+uint32_t StageType20::SpawnEventTask2(Guest g, GuestAddr stage) {
+  Stage& s = StageView(g, stage);
+  if (s.stepLatch.changed) {
+    const uint8_t event = s.stepLatch.current == kFirstFell ? 2 : 3;
+    StartPhaseTask(g, stage, event, sizeof(StageType20Task2), StageType20Task2::Construct, true);
+  }
+  return 1;
+}
+
+GuestAddr StageType20Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType20Task1>(g, task, stage, kStageType20Task1Class, 1, true);
+  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
+  w.targetCentre = kOpeningCentre;
+  w.targetHalfWidth = 0;
+  StageTask::SnapScrollWindow(g, task);
+  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
+  view.scrollLeft = kOpeningLeft;
+  view.scrollRight = kOpeningRight;
+  return task;
+}
+
+GuestAddr StageType20Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType20Task2>(g, task, stage, kStageType20Task2Class, 1, true);
+  StageView(g, stage).slotCommandBlock.tickCountdown = kFadePasses;
+  return task;
+}
+
+void StageType20Task1::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTaskWatched, Step);
+}
+
+void StageType20Task2::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTaskWatched, Step);
+}
+
+// --- The stage's controllers ------------------------------------------------------------------
+
+GuestAddr StageType20ControllerKind50::Construct(Guest g, GuestAddr controller, GuestAddr stage) {
+  return ConstructStageController(g, controller, stage, ControllerKind42::Construct,
+                                  kStageType20ControllerKind50Class);
+}
+
+GuestAddr StageType20::CreateController(Guest g, GuestAddr stage, int16_t kind) {
+  if (kind == 49) return NewStageController(g, stage, 20, kind, ConstructKind49);
+  if (kind == 50)
+    return NewStageController(g, stage, 20, kind, StageType20ControllerKind50::Construct);
+  return 0;
+}
+
+void StageType20::UpdateController(Guest g, GuestAddr controller) {
+  FighterController& c = g.ref<FighterController>(controller);
+  const uint16_t state = uint16_t(c.parameter);
+  if (!HandleGet(g, AddrOf(controller, &FighterController::fighter)) ||
+      state == uint16_t(StageType20ControllerKind49::kInert)) {
+    c.dropped = 1;
+    return;
+  }
+  // States 0 to 2 rest while an event runs.
+  if (GameStateView(g).stageEvent != 0 && state < 3) return;
+  RunStageControllerSteps(g, controller, StageType20ControllerKind49::kInert);
+}
+
+uint32_t StageType20::ControllerStep49(Guest g, GuestAddr controller) {
+  constexpr RetreatStepRow kRow{.backLane = 0x1200000,  // 288.0
+                                .firstAction = StageType20ControllerKind49::kRetreatAction,
+                                .actions = 1};
+  return RunStageControllerRetreat(g, controller, kRow);
+}
+
+uint32_t StageType20::ControllerStep50(Guest g, GuestAddr controller) {
+  constexpr RetreatStepRow kRow{.backLane = 0x1200000,
+                                .firstAction = StageType20ControllerKind50::kFirstRestAction,
+                                .actions = StageType20ControllerKind50::kRestActions};
+  return RunStageControllerRetreat(g, controller, kRow);
+}
+
+}  // namespace qf

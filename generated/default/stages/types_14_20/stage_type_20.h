@@ -1,0 +1,249 @@
+// Stage type 20: the duel of the slot-7 and slot-8 fighters and its two endings. Event 1
+// (StageType20Task1) brings both in with a kind-28 fighter in slot 9 and, later, five kind-29
+// fighters in slots 10 to 14, driven by the stage's own controllers of kinds 49 and 50; the fight
+// then runs until one of the two duellists is down to an eighth of its gauge A. Slot 7 first
+// gives event 2, slot 8 event 3 (one task class, StageType20Task2): the music fades, everybody
+// walks to set places, the lines are shown, fighter 8 leaves, the party walks off and kinds 27 to
+// 29 are marked in the progress bits (GameState +945 = 255). Here too: the slot command
+// interpreter (stage slot 13, commands 2 to 15) and the controller maker (stage slot 12). The
+// class adds no fields to the Stage. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "fighters/kind27/fighter_kind27.h"
+#include "fighters/kind29/fighter_kind29.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_07_13/stage_controller.h"
+#include "world/display/display_object.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType20Table = 0x82333970;
+inline constexpr GuestAddr kStageType20Task1Table = 0x823339EC;
+inline constexpr GuestAddr kStageType20Task2Table = 0x823339F8;
+inline constexpr GuestAddr kStageType20ControllerKind50Table = 0x82333A04;
+inline constexpr GuestAddr kStageType20ControllerKind49Table = 0x82333A38;
+
+// The stage's data getters in guest address order: GetTable1 .. 8 (also named GetData1 .. 8),
+// image records each.
+inline constexpr auto kStageType20Getters = std::to_array<DataGetterRow>({
+    {0x825982A8, GetterAnswer::kAddress, 0x82333AB8},
+    {0x825982B8, GetterAnswer::kAddress, 0x82333AC0},
+    {0x825982C8, GetterAnswer::kAddress, 0x82333AD0},
+    {0x825982D8, GetterAnswer::kAddress, 0x82333AE8},
+    {0x825982E8, GetterAnswer::kAddress, 0x82922364},
+    {0x825982F8, GetterAnswer::kAddress, 0x82922370},
+    {0x82598308, GetterAnswer::kAddress, 0x82333AFC},
+    {0x82598318, GetterAnswer::kAddress, 0x82333EA8},
+});
+static_assert(kStageType20Getters.size() == 8);
+static_assert(kStageType20Getters[7].address - kStageType20Getters[0].address == 7 * 16);
+static_assert(kStageType20Getters[1].value - kStageType20Getters[0].value == 8 &&
+              kStageType20Getters[2].value - kStageType20Getters[1].value == 16 &&
+              kStageType20Getters[3].value - kStageType20Getters[2].value == 24 &&
+              kStageType20Getters[5].value - kStageType20Getters[4].value == 12);
+
+struct StageType20 {
+  static constexpr uint32_t kDuellistA = 7;  // its fall gives event 2
+  static constexpr uint32_t kDuellistB = 8;  // its fall gives event 3
+  // The event phases: event 1, then event 2 or 3; phase 3 and above run nothing.
+  static constexpr int16_t kOpening = 0;
+  static constexpr int16_t kFirstFell = 1;
+  static constexpr int16_t kSecondFell = 2;
+  static constexpr int16_t kEnd = 3;
+
+  Stage stage;
+
+  // Stage::Construct, this class's table and the view's depth limit 50. Answers the stage.
+  QF_STATIC_ROUTINE(0x82598260, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x82598448, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 11; also named DispatchEventTasks): the phase latch committed
+  // and the phase's spawner run until one answers non-zero, then the stage's timer.
+  QF_STATIC_ROUTINE(0x8259AAA0, void, AdvanceEvents, GuestAddr stage);
+  // Phase 0: event 1's task on entry (without memory the event is skipped under its number);
+  // once it has ended, the first of the duellists (slot 7 first) whose gauge A is at or below an
+  // eighth of its maximum is held there and phase 1 (slot 7) or 2 (slot 8) requested (0).
+  QF_STATIC_ROUTINE(0x825985A8, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Phases 1 and 2: event 2 or 3's task on entry, tried again on the next tick without memory
+  // (its script alone writes the stage result); then 1 for good.
+  QF_STATIC_ROUTINE(0x825984A8, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // Stage slot 12: kind 49 (the low halfword) a StageType20ControllerKind49 on ControllerKind18,
+  // kind 50 a StageType20ControllerKind50; every other kind 0.
+  QF_STATIC_ROUTINE(0x8259A698, GuestAddr, CreateController, GuestAddr stage, int16_t kind);
+  // Stage slot 13: commands 2 to 15; -1 for a slot without a fighter.
+  QF_STATIC_ROUTINE(0x825986E8, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+  // Slot 1 of both controllers: dropped without a fighter or in state 5; states 0 to 2 rest
+  // while an event runs; otherwise the class's step (slot 10) until it answers non-zero.
+  QF_STATIC_ROUTINE(0x8259A160, void, UpdateController, GuestAddr controller);
+  // Slot 10 of the kind-49 and kind-50 controllers: the retreat step, ending in action 9 (kind
+  // 49) or one of 64 to 66 (kind 50). 1.
+  QF_STATIC_ROUTINE(0x8259A200, uint32_t, ControllerStep49, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x8259A448, uint32_t, ControllerStep50, GuestAddr controller);
+
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType20Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType20Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType20Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType20Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType20Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType20Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType20Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType20Getters, 7);
+};
+static_assert(sizeof(StageType20) == kStageSize);
+
+// The destructor, the stage type (the image's shared routine answering 20), the event method, the
+// controller maker and the interpreter; the data getters' slots are the image's business.
+static_assert(kTrivialOverrides[1].address == 0x824849F0 && kTrivialOverrides[1].value == 20);
+inline constexpr auto kStageType20Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType20::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, kTrivialOverrides[1].address),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType20::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotCreateController, StageType20::CreateControllerAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType20::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType20Class{
+    .name = "StageType20", .image = kStageType20Table, .rows = kStageType20Slots};
+
+// The event tasks (80 bytes each): the interpreter's answers for slot 0 (role 0), the five
+// principal slots (roles 1 to 5), slot 7 (+72) and slot 8 (+76); -1 while a slot holds no
+// fighter.
+struct StageType20Task1 {
+  static constexpr int16_t kFinished = 9;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
+  StageTask task;
+  be<int32_t> results[8];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured, the window snapped to 1536.0 with no half-width
+  // and PlayWork's first x range 1024.0 to 2048.0. Answers the task.
+  QF_STATIC_ROUTINE(0x82598328, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x8259A730, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x82599090, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType20Task1, results) + 4 * StageType20Task1::kSlot8 == 76);
+static_assert(sizeof(StageType20Task1) == 80);
+
+// Events 2 and 3 (their number in GameState +948 tells them apart).
+struct StageType20Task2 {
+  static constexpr int16_t kFinished = 14;
+  static constexpr uint32_t kSlot0 = 1;  // the first principal slot's answer (+52)
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
+  static constexpr int32_t kFadePasses = 112;
+  StageTask task;
+  be<int32_t> results[8];
+
+  // As event 1's, without the view's set-up; the countdown = 112 (the music fade).
+  QF_STATIC_ROUTINE(0x825983D0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x8259A8E8, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x82599780, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(StageType20Task2) == 80);
+
+// No finished test is known for either class: each answers only where the image word has nothing
+// else.
+QF_STAGE_TASK_CLASS_IN_STATE(20, 1, StageType20Task1::kFinished);
+QF_STAGE_TASK_CLASS_IN_STATE(20, 2, StageType20Task2::kFinished);
+
+// The stage's controllers of kinds 49 (on ControllerKind18) and 50 (on ControllerKind42), 84
+// bytes each (the stage at +80): their state in the base's `parameter` (+24; the spawn's
+// parameter byte starts it), the view target at `target`, the nearest opponent at `third`.
+struct StageType20ControllerKind49 {
+  static constexpr int16_t kInert = 5;  // never acts; dropped on every tick
+  static constexpr int32_t kRetreatAction = 9;
+  StageController c;
+};
+static_assert(sizeof(StageType20ControllerKind49) == 84);
+
+struct StageType20ControllerKind50 {
+  static constexpr int32_t kFirstRestAction = 64;
+  static constexpr int32_t kRestActions = 3;
+  StageController c;
+
+  // ControllerKind42::Construct, the stage at +80, this class's table. Answers the controller,
+  // or 0 (nothing written) when the base answers 0.
+  QF_STATIC_ROUTINE(0x82598558, GuestAddr, Construct, GuestAddr controller, GuestAddr stage);
+};
+static_assert(sizeof(StageType20ControllerKind50) == 84);
+
+inline constexpr rex::SlotRow kStageType20ControllerKind49Slots[] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType20::UpdateControllerAddress),
+    QF_SLOT_ADDRESS(StageController::kSlotStep, StageType20::ControllerStep49Address),
+};
+inline constexpr rex::ClassTable kStageType20ControllerKind49Class{
+    .name = "StageType20ControllerKind49",
+    .image = kStageType20ControllerKind49Table,
+    .rows = kStageType20ControllerKind49Slots};
+inline constexpr rex::SlotRow kStageType20ControllerKind50Slots[] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType20::UpdateControllerAddress),
+    QF_SLOT_ADDRESS(StageController::kSlotStep, StageType20::ControllerStep50Address),
+};
+inline constexpr rex::ClassTable kStageType20ControllerKind50Class{
+    .name = "StageType20ControllerKind50",
+    .image = kStageType20ControllerKind50Table,
+    .rows = kStageType20ControllerKind50Slots};
+
+// Command 6's places around the scroll window's target centre (x = centre + dx, z absolute) and
+// what B takes: the view's left bound or the centre. Slots without a row are not moved.
+struct Type20Place {
+  uint8_t slot;
+  int32_t dx, z;
+  bool parameterIsCentre;
+};
+inline constexpr auto kType20Places = std::to_array<Type20Place>({
+    {0, 0x100000, 0, false},          // +16.0
+    {1, -0x200000, 0, false},         // -32.0
+    {2, -0x200000, 0x600000, false},  // -32.0, 96.0
+    {7, -0x800000, 0, true},          // -128.0
+    {8, 0x300000, 0x600000, false},   // +48.0, 96.0
+    {9, -0x800000, 0x600000, true},   // -128.0, 96.0
+    {10, -0x1600000, 0, true},        // -352.0
+    {11, -0x1600000, 0xC00000, true},
+    {12, 0x1600000, 0, true},
+    {13, 0x1600000, 0x600000, true},
+    {14, 0x1600000, 0xC00000, true},
+});
+static_assert(kType20Places.size() == 11);
+
+// Command 9's targets (x = centre + dx, z absolute); a slot without a row walks to where it is.
+struct Type20Target {
+  uint8_t slot;
+  int32_t dx, z;
+};
+inline constexpr auto kType20Targets = std::to_array<Type20Target>({
+    {0, 0xA00000, 0},            // +160.0
+    {1, -0x900000, 0},           // -144.0
+    {2, -0x900000, 0x600000},    // -144.0, 96.0
+    {3, -0x600000, 0x600000},    // -96.0, 96.0
+    {7, -0x400000, 0},           // -64.0
+    {8, -0x400000, 0},           // -64.0
+    {9, -0x300000, 0x1200000},   // -48.0, 288.0
+    {10, -0x600000, 0x1200000},  // -96.0, 288.0
+    {11, -0x900000, 0x1200000},  // -144.0, 288.0
+    {12, 0x300000, 0x1200000},   // +48.0, 288.0
+    {13, 0x600000, 0x1200000},   // +96.0, 288.0
+    {14, 0x900000, 0x1200000},   // +144.0, 288.0
+});
+static_assert(kType20Targets.size() == 12);
+
+// Command 10's codes for x: -1 and -2 stand for the centre + dx.
+struct Type20WalkCode {
+  int32_t code;
+  int32_t dx;
+};
+inline constexpr auto kType20WalkCodes = std::to_array<Type20WalkCode>({
+    {-1, 0x80000},    // +8.0
+    {-2, -0x400000},  // -64.0
+});
+
+}  // namespace qf

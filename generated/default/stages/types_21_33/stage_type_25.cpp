@@ -1,0 +1,218 @@
+// Stage type 25's class: construction and destruction, the event method with its three phases and
+// their waits, the event tasks' construction and runs, and the boss's controller.
+#include "stages/types_21_33/stage_type_25.h"
+
+#include <array>
+
+#include "core/handles/handle.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "core/shared/deleting_destructor.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_controller.h"
+#include "world/objects/game_object.h"
+
+namespace qf {
+
+using rex::AddrOf;
+
+namespace {
+
+constexpr int32_t kArrivalCentre = 0x3000000;  // 768.0
+constexpr int32_t kArrivalLeft = 0x2000000;    // 512.0
+constexpr int32_t kArrivalRight = 0x8000000;   // 2048.0
+constexpr int32_t kFadePasses = 112;
+
+constexpr auto kPhases = std::to_array<EventPhaseRow>({
+    {StageType25::kArrival, StageType25::SpawnEventTask1},
+    {StageType25::kBoss, StageType25::SpawnEventTask2},
+    {StageType25::kClosing, StageType25::SpawnEventTask3},
+});
+static_assert(kPhases.size() == StageType25::kEnd);
+
+uint32_t DispatchPhase(Guest g, GuestAddr stage) {
+  return DispatchEventPhase(g, stage, kPhases);
+}
+
+// The field is clear (slots 7 to 31) and the preloaded files are there (then adopted).
+uint32_t WaitForClearFieldThenFiles(Guest g, GuestAddr stage) {
+  if (CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), 7, 31) != 0) return 1;
+  if (Stage::ArePreloadFilesReady(g, stage) == 0) return 1;
+  Stage::AdoptPreloadedFiles(g, stage);
+  return 0;
+}
+
+// The boss's controller: worn down, the countdown falls; beaten or run out, the stage goes on.
+// Without the boss or its controller the stage waits.
+uint32_t WaitForTheBoss(Guest g, GuestAddr stage) {
+  const GuestAddr boss = SlotFighter(g, StageType25::kBossSlot);
+  if (!boss) return 1;
+  const GuestAddr controller = HandleGet(g, AddrOf(boss, &GameObject::controlLink));
+  if (!controller) return 1;
+  const int16_t state = g.ref<FighterController>(controller).parameter;
+  if (state < StageType25Controller::kWornDown) return 1;
+  be<int32_t>& n = StageView(g, stage).slotCommandBlock.tickCountdown;
+  n = rex::ppc::SubW(n, 1);
+  if (state == StageType25Controller::kBeaten || n <= 0) return 0;
+  return 1;
+}
+
+uint32_t NeverAdvances(Guest, GuestAddr) {
+  return 1;
+}
+
+constexpr SpawnerRow kEvent1{1, sizeof(StageType25Task1), StageType25Task1::Construct,
+                             WaitForClearFieldThenFiles, false};
+constexpr SpawnerRow kEvent2{2, sizeof(StageType25Task2), StageType25Task2::Construct,
+                             WaitForTheBoss, false};
+constexpr SpawnerRow kEvent3{3, sizeof(StageType25Task3), StageType25Task3::Construct,
+                             NeverAdvances, true};
+
+constexpr auto kTask1Watched = EventWatches<3>({
+    KeptSlot(8, StageType25Task1::kSlot10 - 2),
+    KeptSlot(9, StageType25Task1::kSlot10 - 1),
+    KeptSlot(10, StageType25Task1::kSlot10),
+});
+static_assert(kTask1Watched.size() == std::size(StageType25Task1{}.results));
+constexpr auto kTask2Watched = EventWatches<6>({
+    KeptSlot(7, StageType25Task2::kSlot7),
+    KeptSlot(8, StageType25Task2::kSlot8),
+    ScriptSlot(9),
+    ScriptSlot(10),
+    ScriptSlot(11),
+    ScriptSlot(12),
+});
+constexpr auto kTask3Watched = EventWatches<4>({
+    KeptSlot(7, StageType25Task3::kSlot10 - 1),
+    KeptSlot(10, StageType25Task3::kSlot10),
+    ScriptSlot(11),
+    ScriptSlot(12),
+});
+
+GuestAddr ConstructBossController(Guest g, GuestAddr block, GuestAddr stage) {
+  return ConstructStageController(g, block, stage, ControllerKind03::Construct,
+                                  kStageType25ControllerClass);
+}
+
+void DestructStageType25(Guest g, GuestAddr stage) {
+  DestructStageType(g, stage, kStageType25Class);
+}
+
+}  // namespace
+
+GuestAddr StageType25::Construct(Guest g, GuestAddr stage) {
+  return ConstructStageType(g, stage, kStageType25Class);
+}
+
+GuestAddr StageType25::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
+  return DeleteThrough<&DestructStageType25>(g, stage, flags);
+}
+
+void StageType25::AdvanceEvents(Guest g, GuestAddr stage) {
+  RunEventDispatch(g, stage, DispatchPhase);
+}
+
+uint32_t StageType25::SpawnEventTask1(Guest g, GuestAddr stage) {
+  return RunPhaseSpawner(g, stage, kEvent1);
+}
+
+uint32_t StageType25::SpawnEventTask2(Guest g, GuestAddr stage) {
+  return RunPhaseSpawner(g, stage, kEvent2);
+}
+
+uint32_t StageType25::SpawnEventTask3(Guest g, GuestAddr stage) {
+  return RunPhaseSpawner(g, stage, kEvent3);
+}
+
+GuestAddr StageType25Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType25Task1>(g, task, stage, kStageType25Task1Class, 1, true);
+  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
+  w.targetCentre = kArrivalCentre;
+  w.targetHalfWidth = 0;
+  StageTask::SnapScrollWindow(g, task);
+  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
+  view.scrollLeft = kArrivalLeft;
+  view.scrollRight = kArrivalRight;
+  return task;
+}
+
+GuestAddr StageType25Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType25Task2>(g, task, stage, kStageType25Task2Class, 1, true);
+  StageType25Task2& t = g.ref<StageType25Task2>(task);
+  t.playedArrival = 0;
+  t.entryCountdown = 0;
+  StageView(g, stage).slotCommandBlock.tickCountdown = kFadePasses;
+  return task;
+}
+
+GuestAddr StageType25Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType25Task3>(g, task, stage, kStageType25Task3Class, 1, true);
+  StageView(g, stage).slotCommandBlock.tickCountdown = kFadePasses;
+  return task;
+}
+
+void StageType25Task1::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask1Watched, Step);
+}
+
+void StageType25Task2::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask2Watched, Step);
+}
+
+void StageType25Task3::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask3Watched, Step);
+}
+
+// --- The boss's controller ------------------------------------------------------------------
+
+GuestAddr StageType25::CreateController(Guest g, GuestAddr stage, int16_t kind) {
+  if (kind != int16_t(kStageController)) return 0;
+  return NewStageController(g, stage, 25, kind, ConstructBossController);
+}
+
+uint32_t StageType25Controller::Update(Guest g, GuestAddr controller) {
+  constexpr uint8_t kDefeatedCommand = 1;
+  constexpr int32_t kWornAction = 9, kFallAction = 114, kDefeatAction = 101;
+  constexpr uint16_t kPartnerLoss = 20;
+  FighterController& c = g.ref<FighterController>(controller);
+  const GuestAddr f = HandleGet(g, AddrOf(controller, &FighterController::fighter));
+  // Without its fighter there is nothing to steer.
+  if (!f) return 1;
+  int16_t state = c.parameter;
+  if (state == kNew) {
+    c.parameter = kActive;
+    state = kActive;
+  }
+  GameObject& o = g.ref<GameObject>(f);
+  if (state == kActive) {
+    if (GameStateView(g).stageEvent != 0) return 1;
+    RunStageControllerTargeting(g, controller, f);
+    const int16_t limit = int16_t(rex::ppc::DivS32(int16_t(o.actor.gaugeAMax), 8));
+    if (limit >= int16_t(o.actor.gaugeA)) {
+      o.actor.gaugeA = limit;
+      o.actor.bytes249[1] = 0;
+      c.parameter = kWornDown;
+    }
+    return 1;
+  }
+  if (state != kWornDown) return 1;
+  if (CurrentAction(g, f) == stage_fighter::kIdleAction) StartFighterAction(g, f, kWornAction);
+  if (CurrentAction(g, f) != kFallAction) return 1;
+  o.actor.gaugeA = 0;
+  StartFighterAction(g, f, kDefeatAction);
+  o.small.boxLists = 0;
+  o.actor.command = kDefeatedCommand;
+  const GuestAddr partner =
+      HandleGet(g, AddrOf(f, &GameObject::actor) + sizeof(Handle) * ActorRecord::kContactPartner);
+  if (partner) {
+    ActorRecord& p = g.ref<GameObject>(partner).actor;
+    p.carriedCounter = uint16_t(p.carriedCounter - kPartnerLoss);
+  }
+  c.parameter = kBeaten;
+  return 1;
+}
+
+}  // namespace qf

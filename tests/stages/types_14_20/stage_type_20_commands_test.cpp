@@ -1,0 +1,208 @@
+// Stage type 20's slot commands: the words it leaves alone, the release and the asks of command 3,
+// the places and walks around the centre, the exit walk's count and the timed end.
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "tests/stages/types_14_20/stage_type_20_fixture.h"
+
+namespace qf::test {
+namespace {
+
+class Type20CommandTest : public Type20Test {
+ protected:
+  Type20CommandTest() { Window().targetCentre = U(1000); }
+  // Answers slot 117 with `left` (0: arrived).
+  void MoveAnswers(uint32_t left) { AnswerConst(stage_fighter::kSlotMoveTo, left); }
+};
+
+TEST_F(Type20CommandTest, EmptySlotsAndWordsOutsideTheTableAreLeftAlone) {
+  Command(4, 6, 3);
+  EXPECT_EQ(Run(4), -1);
+  EXPECT_EQ((std::tuple{A(4), B(4)}), (std::tuple{6, 3}));
+  Put(4);
+  for (int32_t a : {0, 1, 16, 17, -1}) {
+    Command(4, a, 3);
+    EXPECT_EQ(Run(4), a);
+    EXPECT_EQ((std::tuple{A(4), B(4)}), (std::tuple{a, 3}));
+  }
+  EXPECT_TRUE(SlotOrder().empty());
+}
+
+TEST_F(Type20CommandTest, ReleaseEndsAtOnceAndActsOnlyOnAction1) {
+  const GuestAddr f = Put(7);
+  actions_[f] = 30;
+  Command(7, 4);
+  EXPECT_EQ(Run(7), 1);
+  EXPECT_TRUE(ActionsStarted().empty());
+  actions_[f] = 1;
+  O(f).actor.bytes249[0] = 9;
+  Command(7, 4);
+  EXPECT_EQ(Run(7), 1);
+  EXPECT_EQ((std::tuple{ActionsStarted(), int(O(f).actor.bytes249[0]), int(O(f).actor.command),
+                        int(O(f).small.boxLists)}),
+            (std::tuple{std::vector<uint32_t>{3}, 0, 2, 255}));
+}
+
+TEST_F(Type20CommandTest, FaceAndActAsksTwiceAndTakesAction1TheSecondTime) {
+  const GuestAddr f = Put(8);
+  std::vector<uint32_t> answers{30, 40, 30, 1};
+  size_t next = 0;
+  AnswerWith(Fighter::kSlotActionNumber,
+             [&](GuestAddr) { return next < answers.size() ? answers[next++] : 16u; });
+  Command(8, 3, U(900));
+  EXPECT_EQ(Run(8), 3);
+  EXPECT_EQ(next, 2u);  // asked twice
+  EXPECT_EQ(Run(8), 1);
+  const auto turns = CallsOf(stage_fighter::kSlotWalkToX);
+  ASSERT_EQ(turns.size(), 1u);
+  EXPECT_EQ((std::tuple{turns[0].fighter, turns[0].r4, ActionsStarted()}),
+            (std::tuple{f, uint32_t(U(900)), std::vector<uint32_t>{1}}));
+}
+
+TEST_F(Type20CommandTest, PlaceUsesItsRowsAndSlot0GoesOnToTheTurn) {
+  View().edgeLeft = U(50);
+  struct Case {
+    uint32_t slot;
+    int32_t x, z, a, b;
+  };
+  for (const Case& c : std::vector<Case>{{0, U(1016), 0, 2, U(50)},
+                                         {2, U(968), U(96), 3, U(50)},
+                                         {7, U(872), 0, 3, U(1000)},
+                                         {11, U(648), U(192), 3, U(1000)},
+                                         {14, U(1352), U(192), 3, U(1000)},
+                                         {5, U(7), U(8), 3, 4}}) {
+    At(c.slot, U(7), U(8));
+    Command(c.slot, 6, 4);
+    EXPECT_EQ(Run(c.slot), c.a) << c.slot;
+    EXPECT_EQ((std::tuple{X(SlotFighter(g(), c.slot)), Z(SlotFighter(g(), c.slot)), B(c.slot)}),
+              (std::tuple{c.x, c.z, c.b}))
+        << c.slot;
+  }
+  // Role 3 moves slot 6's fighter along.
+  const GuestAddr companion = At(6, 0);
+  At(1, 0);
+  Command(1, 6);
+  Run(1, 3);
+  EXPECT_EQ((std::tuple{X(companion), Z(companion)}), (std::tuple{U(968), 0}));
+}
+
+TEST_F(Type20CommandTest, ApproachWaitsForSlot0AndThenWalksBesideIt) {
+  const GuestAddr f = Put(7);
+  Command(7, 7, U(112));
+  EXPECT_EQ(Run(7), 7);
+  At(0, U(300), U(96));
+  EXPECT_EQ(Run(7), 3);
+  const auto walks = CallsOf(Fighter::kSlotDepthMove);
+  ASSERT_EQ(walks.size(), 1u);
+  EXPECT_EQ((std::tuple{walks[0].fighter, walks[0].r4, walks[0].r5, walks[0].r6}),
+            (std::tuple{f, uint32_t(U(412)), uint32_t(U(96)), 48u}));
+  EXPECT_EQ(B(7), U(364));
+}
+
+TEST_F(Type20CommandTest, WalkToPlaceFromTheBackLaneEndsInTheRetreat) {
+  MoveAnswers(0);
+  for (auto [z, next] : {std::pair{U(288), 5}, std::pair{U(96), 2}}) {
+    At(9, U(700), z);
+    Command(9, 9);
+    EXPECT_EQ(Run(9), next);
+    EXPECT_EQ(B(9), U(1000));
+    EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo).back().r4, uint32_t(U(952)));
+  }
+  // Busy and not started: nothing yet. Slot 4 has no target: it walks to where it stands.
+  const GuestAddr f = At(4, U(321), U(17));
+  actions_[f] = 30;
+  Command(4, 9);
+  EXPECT_EQ(Run(4), 9);
+  actions_.erase(f);
+  EXPECT_EQ(Run(4), 2);
+  const auto last = CallsOf(stage_fighter::kSlotMoveTo).back();
+  EXPECT_EQ((std::tuple{last.r4, last.r5}), (std::tuple{uint32_t(U(321)), uint32_t(U(17))}));
+}
+
+TEST_F(Type20CommandTest, WalkToXTurnsItsCodesIntoPlacesOnceIdle) {
+  MoveAnswers(1);
+  const GuestAddr f = Put(8);
+  actions_[f] = 30;
+  for (auto [code, x] : {std::pair{-1, U(1008)}, std::pair{-2, U(936)}}) {
+    Command(8, 10, code);
+    EXPECT_EQ(Run(8), 10);
+    EXPECT_EQ(B(8), code);  // waits for idle
+    actions_.erase(f);
+    EXPECT_EQ(Run(8), 10);
+    EXPECT_EQ(B(8), x);
+    actions_[f] = 30;
+  }
+  // A place already given walks at once, busy or not.
+  slot_calls_.clear();
+  Command(8, 10, U(400));
+  MoveAnswers(0);
+  EXPECT_EQ(Run(8), 2);
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo).at(0).r4, uint32_t(U(400)));
+  EXPECT_EQ(B(8), U(1000));
+}
+
+TEST_F(Type20CommandTest, TheExitWalkCountsTPlus47MoreCallsThenEndsIn15And16) {
+  HearSoundEffects();
+  View().edgeLeft = U(100);
+  const GuestAddr f = At(8, U(500), U(96));
+  AnswerConst(Fighter::kSlotDepthMove, 5);  // t = 5 frames
+  Command(8, 11);
+  EXPECT_EQ(Run(8), 11);
+  EXPECT_EQ(int32_t(Window().targetCentre), U(500));  // the view follows the fighter
+  int calls = 0;
+  while (A(8) == 11 && calls < 100) {
+    Run(8);
+    ++calls;
+  }
+  EXPECT_EQ(calls, 5 + 47);
+  EXPECT_EQ((std::tuple{A(8), B(8)}), (std::tuple{15, 5 - 8}));
+  EXPECT_EQ(Sounds(), (std::vector<int32_t>{543, 545, 445}));
+  const auto walks = CallsOf(Fighter::kSlotDepthMove);
+  ASSERT_EQ(walks.size(), 2u);
+  EXPECT_EQ((std::tuple{walks[0].r4, walks[1].r4}),
+            (std::tuple{uint32_t(U(-28)), uint32_t(U(-156))}));
+  EXPECT_EQ(ActionsStarted().front(), 23u);
+  // Command 15 with B = 1 ends on its first call.
+  Command(8, 15, 1);
+  EXPECT_EQ(Run(8), 16);
+  EXPECT_EQ(O(f).finished, 1);
+}
+
+TEST_F(Type20CommandTest, RetreatPressAndTheWalksOff) {
+  GuestAddr f = Put(9);
+  O(f).body.kind = 28;
+  Command(9, 5, U(10));
+  EXPECT_EQ(Run(9), 1);
+  EXPECT_EQ((std::tuple{ActionsStarted(), int(O(f).actor.command)}),
+            (std::tuple{std::vector<uint32_t>{9}, 1}));
+  f = Put(10);
+  ScriptDraws({0});
+  Command(10, 5);
+  Run(10);
+  EXPECT_EQ(ActionsStarted().back(), 64u);
+
+  // The press holds only bit 0x200 until an action starts.
+  g().set_u32(Fighter::InputWord2Address(g(), f), 0xFFFF);
+  Command(10, 12);
+  EXPECT_EQ(Run(10), 12);
+  EXPECT_EQ(g().u32(Fighter::InputWord2Address(g(), f)), 0x200u);
+  actions_[f] = 40;
+  EXPECT_EQ(Run(10), 1);
+
+  // 13 walks toward B[15] and turns to the first x range's left; 14 walks left for good.
+  Block().parameters[15] = U(640);
+  View().scrollLeft = U(1);
+  Command(10, 13);
+  EXPECT_EQ((std::tuple{Run(10), B(10)}), (std::tuple{2, U(1)}));
+  EXPECT_EQ(CallsOf(Fighter::kSlotDepthMove).back().r4, uint32_t(U(640)));
+  O(f).body.position[0] = U(300);
+  MoveAnswers(0);
+  Command(10, 14);
+  EXPECT_EQ(Run(10), 14);
+  EXPECT_EQ(CallsOf(stage_fighter::kSlotMoveTo).back().r4, uint32_t(U(44)));
+}
+
+}  // namespace
+}  // namespace qf::test

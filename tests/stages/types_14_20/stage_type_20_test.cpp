@@ -1,0 +1,210 @@
+// Stage type 20: the class, the duellists' gauge test that picks the ending, the event tasks'
+// making and runs, and the stage's controllers of kinds 49 and 50.
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "tests/stages/support/listed_stage_types.h"
+#include "tests/stages/types_14_20/stage_type_20_fixture.h"
+
+namespace qf::test {
+namespace {
+
+TEST_F(Type20Test, TheClassIsAPlainStageWithItsTableDepthAndGetters) {
+  const GuestAddr stage = crt::OperatorNew(g(), sizeof(StageType20));
+  View().depthMax = 7;
+  ASSERT_EQ(StageType20::Construct(g(), stage), stage);
+  EXPECT_EQ(g().u32(stage), kStageType20Table);
+  EXPECT_EQ(uint32_t(View().depthMax), 50u);
+  EXPECT_EQ(StageType20::DeletingDestructor(g(), stage, 1), stage);
+  EXPECT_EQ(crt::OperatorNew(g(), sizeof(StageType20)), stage);  // the block was freed
+
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), stage_, GamePlayScene::kSlotGetStageType), 20u);
+  EXPECT_EQ(StageType20::GetTable1(g()), 0x82333AB8u);
+  EXPECT_EQ(StageType20::GetTable5(g()), 0x82922364u);
+  EXPECT_EQ(StageType20::GetTable8(g()), 0x82333EA8u);
+  ExpectCreatedOverUsedBlock(g(), 20, sizeof(StageType20), kStageType20Table,
+                             StageType20::DeletingDestructorAddress);
+}
+
+// --- The event phases ---------------------------------------------------------------------------
+
+TEST_F(Type20Test, Event1SetsTheViewAndTheFirstDuellistAtAnEighthPicksTheEnding) {
+  Advance();
+  ASSERT_NE(Task(), 0u);
+  EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
+            (std::tuple{kStageType20Task1Table, 1}));
+  EXPECT_EQ((std::tuple{int32_t(Window().targetCentre), int32_t(Window().currentCentre),
+                        int32_t(View().scrollLeft), int32_t(View().scrollRight)}),
+            (std::tuple{U(1536), U(1536), U(1024), U(2048)}));
+  DropTask();
+
+  // A maximum of 100 gives 12: 13 goes on fighting, 12 ends phase 0 (held there).
+  const GuestAddr a = Put(7), b = Put(8);
+  Gauge(a, 13, 100);
+  Gauge(b, 50, 100);
+  Advance();
+  EXPECT_EQ(Phase(), StageType20::kOpening);
+  Gauge(a, 5, 100);
+  Gauge(b, 1, 100);  // both down in one tick: slot 7 wins and slot 8 is left alone
+  Advance();
+  EXPECT_EQ((std::tuple{Phase(), int(State().stageEvent), int16_t(O(a).actor.gaugeA),
+                        int16_t(O(b).actor.gaugeA)}),
+            (std::tuple{StageType20::kFirstFell, 2, int16_t(12), int16_t(1)}));
+  EXPECT_EQ(g().u32(Task()), kStageType20Task2Table);
+  EXPECT_EQ(N(), 112);
+
+  // Phases 1 and 2 have nothing to wait for: without a task only the timer runs.
+  DropTask();
+  for (int i = 0; i < 3; ++i) Advance();
+  EXPECT_EQ((std::tuple{Phase(), Task()}), (std::tuple{StageType20::kFirstFell, 0u}));
+}
+
+TEST_F(Type20Test, Slot8AloneGivesEvent3AndANegativeMaximumRoundsTowardZero) {
+  InPhase(StageType20::kOpening);
+  const GuestAddr b = Put(8);  // slot 7 empty: its test is skipped
+  Gauge(b, 0, -9);             // -9 / 8 = -1
+  Advance();
+  EXPECT_EQ(Phase(), StageType20::kOpening);
+  Gauge(b, -1, -9);
+  Advance();
+  EXPECT_EQ((std::tuple{Phase(), int(State().stageEvent), int16_t(O(b).actor.gaugeA)}),
+            (std::tuple{StageType20::kSecondFell, 3, int16_t(-1)}));
+}
+
+TEST_F(Type20Test, Event1WithoutMemoryIsSkippedButTheEndingsAreTriedAgain) {
+  heap().FailAll(true);
+  Advance();
+  heap().FailAll(false);
+  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
+  Gauge(Put(7), 1, 100);
+  Advance();  // the gauge test runs on the next tick
+  EXPECT_EQ(Phase(), StageType20::kFirstFell);
+  ExpectLastEventTriedAgain(StageType20::kSecondFell, kStageType20Task2Table);
+  // Phase 1 tried again the same way, under event number 2.
+  DropTask();
+  State().stageEvent = 0;
+  InPhase(StageType20::kFirstFell);
+  S().stepLatch.first = 1;
+  heap().FailAll(true);
+  Advance();
+  heap().FailAll(false);
+  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 0}));
+  Advance();
+  EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
+            (std::tuple{kStageType20Task2Table, 2}));
+}
+
+TEST_F(Type20Test, TheTasksAreBuiltOverJunkAndFinishInStates9And14) {
+  ExpectTasksBuiltOverJunk({{sizeof(StageType20Task1), StageType20Task1::Construct, 0},
+                            {sizeof(StageType20Task2), StageType20Task2::Construct, 112}});
+  WithTask<StageType20Task1>(0);
+  ExpectFinishedIn(Task(), {{kStageType20Task1Table, 9}, {kStageType20Task2Table, 14}});
+}
+
+TEST_F(Type20Test, TheRunKeepsSlot0ThePrincipalsAnd7And8AndDrivesSlots9To14) {
+  WithTask<StageType20Task1>(9);
+  for (uint32_t slot : {0u, 1u, 7u, 8u, 9u, 14u}) Put(slot);
+  for (uint32_t slot : {0u, 1u, 7u, 8u}) Command(slot, 16 + int32_t(slot));
+  for (uint32_t slot : {9u, 14u}) Command(slot, 15, 5);  // counts down once per call
+  Step();
+  EXPECT_EQ(Results<StageType20Task1>(), (std::vector<int32_t>{16, 17, -1, -1, -1, -1, 23, 24}));
+  EXPECT_EQ((std::tuple{B(9), B(14)}), (std::tuple{4, 4}));
+}
+
+// --- The stage's controllers ----------------------------------------------------------------
+
+class Type20ControllerTest : public Type20Test {
+ protected:
+  GuestAddr Make(uint32_t kind) {
+    return rex::CallVirtual<GuestAddr>(g(), stage_, GamePlayScene::kSlotCreateController, kind);
+  }
+  FighterController& C(GuestAddr c) { return g().ref<FighterController>(c); }
+  void Update(GuestAddr c) { rex::CallVirtual<void>(g(), c, FighterController::kSlotThink); }
+  // A controller of `kind` on a fighter in slot 10, in state `state`.
+  GuestAddr Driving(uint32_t kind, int16_t state, GuestAddr* fighter = nullptr) {
+    const GuestAddr f = At(10, U(500));
+    Gauge(f, 800, 800);
+    const GuestAddr c = Make(kind);
+    HandleRelease(g(), c + 28, f);
+    C(c).parameter = state;
+    if (fighter) *fighter = f;
+    return c;
+  }
+};
+
+TEST_F(Type20ControllerTest, Kinds49And50GetTheirClassesOnTheirBases) {
+  for (auto [kind, table] : {std::pair{0x10031u, kStageType20ControllerKind49Table},
+                             std::pair{50u, kStageType20ControllerKind50Table}}) {
+    const GuestAddr c = Make(kind);
+    ASSERT_NE(c, 0u) << kind;
+    EXPECT_EQ((std::tuple{g().u32(c), uint32_t(g().ref<StageController>(c).stage)}),
+              (std::tuple{table, stage_}));
+  }
+  for (uint32_t kind : {48u, 51u, 0x3100u}) EXPECT_EQ(Make(kind), 0u) << kind;
+  heap().FailAll(true);
+  EXPECT_EQ(Make(50), 0u);
+  heap().FailAll(false);
+}
+
+TEST_F(Type20ControllerTest, Parameter5IsDroppedEveryFrameAndNeverActs) {
+  const GuestAddr c = Driving(50, 5);
+  for (int i = 0; i < 2; ++i) {
+    C(c).dropped = 0;
+    Update(c);
+    EXPECT_EQ(C(c).dropped, 1);
+  }
+  EXPECT_TRUE(SlotOrder().empty());
+  const GuestAddr lone = Make(49);
+  Update(lone);
+  EXPECT_EQ(C(lone).dropped, 1);
+}
+
+TEST_F(Type20ControllerTest, StatesBelow3RestInAnEventWhile3And4GoOn) {
+  GuestAddr f = 0;
+  const GuestAddr c = Driving(49, 1, &f);
+  Event(1);
+  Update(c);  // no targeting: the timer stays as it is
+  EXPECT_EQ((std::tuple{int16_t(C(c).parameter), int32_t(C(c).viewTargetTimer)}),
+            (std::tuple{int16_t(1), 0}));
+  // Spawned with parameter 3, it goes straight to its retreat: kind 49 starts action 9, no draw.
+  C(c).parameter = 3;
+  ScriptDraws({});
+  Update(c);
+  EXPECT_EQ((std::tuple{int16_t(C(c).parameter), ActionsStarted(), DrawsMade()}),
+            (std::tuple{int16_t(4), std::vector<uint32_t>{9}, size_t(0)}));
+  // State 4 goes back to 0 only while an event runs.
+  Update(c);
+  EXPECT_EQ(ActionsStarted().back(), 16u);
+  EXPECT_EQ(int16_t(C(c).parameter), 0);
+  Event(0);
+  C(c).parameter = 4;
+  Update(c);
+  EXPECT_EQ(int16_t(C(c).parameter), 4);
+}
+
+TEST_F(Type20ControllerTest, Kind50RestsInOneOf64To66AndRepicksItsTargetAfter256PlusADraw) {
+  GuestAddr f = 0;
+  const GuestAddr c = Driving(50, 3, &f);
+  ScriptDraws({0xFFFFFFFFu});
+  Update(c);
+  EXPECT_EQ((std::tuple{ActionsStarted(), DrawsMade()}),
+            (std::tuple{std::vector<uint32_t>{66}, size_t(1)}));
+  // The view target is chosen in the first fighting frame, then again 256 + a draw later.
+  C(c).parameter = 1;
+  C(c).viewTargetTimer = 0;
+  ScriptDraws({0});
+  Update(c);
+  EXPECT_EQ(int32_t(C(c).viewTargetTimer), 256);
+  Update(c);
+  EXPECT_EQ(int32_t(C(c).viewTargetTimer), 255);
+  // At an eighth it leaves both teams and is held there.
+  Gauge(f, 100, 800);
+  Update(c);
+  EXPECT_EQ((std::tuple{int16_t(C(c).parameter), int(O(f).actor.team), int(O(f).actor.teamB)}),
+            (std::tuple{int16_t(2), 255, 255}));
+}
+
+}  // namespace
+}  // namespace qf::test
