@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/image_constants.h"
 #include "core/records/global_startup.h"
 #include "core/records/progress_data.h"
+#include "core/sprites/sprite_object_a.h"
 #include "platform/guest_addresses.h"
 #include "stages/types_07_13/task_finished_tests.h"
 #include "stages/types_34_50/stage_type_34.h"
@@ -38,8 +40,8 @@ class Type34Test : public EventStageTest {
     image().F32(addr::kCoordHigh, kFull);
     image().F32(addr::kCoordLow, kStart);
     image().F32(kStageType34FadeAlpha, kAlpha);
-    image().F32(kStageType34GlowFactor, kGlow);
-    image().F32(kStageType34RampStep, kRampStep);
+    image().F32(addr::kPortionScale, kGlow);
+    image().F32(kSpriteSizeFactor, kRampStep);
     State().difficulty = 1;
     image().U16(kKindProgressCodes + 2 * StageType34::kMarkedKind, StageType34::kMarkedKind);
   }

@@ -29,12 +29,11 @@ inline constexpr GuestAddr kStageType34Table = 0x82339A08;
 inline constexpr GuestAddr kStageType34Task1Table = 0x82339A84;
 inline constexpr GuestAddr kStageType34Task2Table = 0x82339A90;
 
-// Image floats the scripts read: the closing fade's alpha, command 21's ramp factor, and the
-// kind-25 fighters' ramp step (the colour channels are the image's 1.0, addr::kCoordHigh, and the
-// fighters' start factor its 0.0, addr::kCoordLow).
+// The closing fade's alpha (an image float). The scripts read three more: command 21's glow
+// factor (the image float at addr::kPortionScale), the kind-25 fighters' ramp step (at
+// kSpriteSizeFactor), and the image's 1.0 and 0.0 (addr::kCoordHigh, addr::kCoordLow) for the
+// fade's colour and the ramp's ends.
 inline constexpr GuestAddr kStageType34FadeAlpha = 0x82339A9C;
-inline constexpr GuestAddr kStageType34GlowFactor = 0x8200E038;
-inline constexpr GuestAddr kStageType34RampStep = 0x82008820;
 
 // The stage's data getters in guest address order: the stage type, then GetTable1 and GetTable2.
 inline constexpr auto kStageType34Getters = std::to_array<DataGetterRow>({

@@ -10,9 +10,11 @@
 #include <span>
 
 #include "core/handles/handle.h"
+#include "core/image_constants.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
+#include "stages/shape/command_terms.h"
 #include "stages/types_00_06/stage_type01.h"
 #include "stages/types_34_50/stage_type_34.h"
 #include "world/actions/command_dispatch.h"
@@ -37,15 +39,6 @@ constexpr int32_t kDone = 1;
 constexpr int32_t kParked = 23;
 constexpr int32_t kWait = 15;  // the countdown command of 13, 14 and 16
 
-BodyRecord& Body(Guest g, GuestAddr f) {
-  return g.ref<GameObject>(f).body;
-}
-ActorRecord& Actor(Guest g, GuestAddr f) {
-  return g.ref<GameObject>(f).actor;
-}
-int32_t Centre(Guest g, const SlotCommandCall& c) {
-  return StageView(g, c.stage).slotCommandBlock.scroll.targetCentre;
-}
 void StartAction(Guest g, GuestAddr f, int32_t action) {
   rex::CallVirtual<void>(g, f, Fighter::kSlotStartAction, action);
 }
@@ -128,7 +121,7 @@ int32_t Action3From1(Guest g, const SlotCommandCall& c) {
   if (CurrentAction(g, c.fighter) == 1) {
     BeginAction(g, c.fighter);
     StartAction(g, c.fighter, 3);
-    Actor(g, c.fighter).command = 2;
+    FighterActor(g, c.fighter).command = 2;
   }
   return CommandWord(g, c);
 }
@@ -139,21 +132,21 @@ int32_t Enter(Guest g, const SlotCommandCall& c) {
   const GuestAddr f = c.fighter;
   if (CurrentAction(g, f) != kEntryAction) {
     if (const Place* p = PlaceOf(kEntryPlaces, c.slot)) {
-      Body(g, f).position[2] = p->z;
-      Body(g, f).position[0] = AddW(Centre(g, c), p->dx);
+      FighterBody(g, f).position[2] = p->z;
+      FighterBody(g, f).position[0] = AddW(TargetCentre(g, c), p->dx);
     }
     BeginAction(g, f);
     ClearMotionAndCrouchFlag(g, f);
-    Actor(g, f).command = 0;
+    FighterActor(g, f).command = 0;
     StartAction(g, f, kEntryAction);
-    Body(g, f).facing = 0;
-    Body(g, f).velocity[0] = kEntrySpeed;
+    FighterBody(g, f).facing = 0;
+    FighterBody(g, f).velocity[0] = kEntrySpeed;
   }
   return FinishCommand(g, c, kDone);
 }
 // 7: the walk toward the slot's target, then 2 with the centre recorded.
 int32_t Gather(Guest g, const SlotCommandCall& c) {
-  const int32_t centre = Centre(g, c);
+  const int32_t centre = TargetCentre(g, c);
   if (const Place* p = PlaceOf(kGatherTargets, c.slot)) {
     WalkTo(g, c.fighter, AddW(centre, p->dx), p->z);
     if (c.slot == kBoxListSlot) g.ref<GameObject>(c.fighter).small.boxLists = 255;
@@ -166,17 +159,17 @@ int32_t SetUp(Guest g, const SlotCommandCall& c) {
   constexpr int16_t kSlot7Layer = -16;
   const GuestAddr f = c.fighter;
   BeginAction(g, f);
-  const int32_t centre = Centre(g, c);
+  const int32_t centre = TargetCentre(g, c);
   if (c.slot == kSetUp7.slot) {
-    Body(g, f).position[2] = kSetUp7.z;
-    Body(g, f).position[0] = AddW(centre, kSetUp7.dx);
+    FighterBody(g, f).position[2] = kSetUp7.z;
+    FighterBody(g, f).position[0] = AddW(centre, kSetUp7.dx);
     StartAction(g, f, 1);
-    Body(g, f).drawLayer = kSlot7Layer;
+    FighterBody(g, f).drawLayer = kSlot7Layer;
   } else if (c.slot == kSetUp8.slot) {
-    Body(g, f).position[2] = kSetUp8.z;
-    Body(g, f).position[0] = AddW(centre, kSetUp8.dx);
+    FighterBody(g, f).position[2] = kSetUp8.z;
+    FighterBody(g, f).position[0] = AddW(centre, kSetUp8.dx);
     Fighter::SetGaugesAB(g, f, 0, 0);
-    Body(g, f).facing = 1;
+    FighterBody(g, f).facing = 1;
     StartAction(g, f, 1);
     g.ref<GameObject>(f).small.boxLists = 255;
   }
@@ -197,7 +190,7 @@ int32_t Messages12(Guest g, const SlotCommandCall& c) {
 // 13 and 14: the walk 384.0 off, its count less 8 into B, then 15.
 int32_t WalkOff(Guest g, const SlotCommandCall& c, int32_t dx) {
   constexpr int32_t kOffDepth = 0x600000;  // 96.0
-  const int32_t count = WalkTo(g, c.fighter, AddW(Centre(g, c), dx), kOffDepth);
+  const int32_t count = WalkTo(g, c.fighter, AddW(TargetCentre(g, c), dx), kOffDepth);
   CommandParameter(g, c) = SubW(count, 8);
   return FinishCommand(g, c, kWait);
 }
@@ -207,7 +200,7 @@ int32_t WalkOffLeft(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kVoiceHold = 15;
   WalkOff(g, c, -0x1800000);  // -384.0
   if (GetObjectRegistryWord(g) <= 0) {
-    const uint8_t kind = Body(g, c.fighter).kind;
+    const uint8_t kind = FighterBody(g, c.fighter).kind;
     for (const KindSoundRow& r : kStageType01LandingSounds) {
       if (r.kind != kind) continue;
       TriggerSoundEffect(g, r.sound, 0);
@@ -248,7 +241,8 @@ int32_t MessageAndCentre(Guest g, const SlotCommandCall& c) {
   CommandWord(g, c) = CommandParameter(g, c) == 0 ? kDone : 3;
   if (WindowIdle(g, c)) {
     if (c.role >= 1 && c.role <= kPrincipalRoles) Push(g, c, kIds.ids[c.role - 1]);
-    StageView(g, c.stage).slotCommandBlock.scroll.targetCentre = Body(g, c.fighter).position[0];
+    StageView(g, c.stage).slotCommandBlock.scroll.targetCentre =
+        FighterBody(g, c.fighter).position[0];
   }
   return CommandWord(g, c);
 }
@@ -256,21 +250,21 @@ int32_t MessageAndCentre(Guest g, const SlotCommandCall& c) {
 int32_t FollowSlot7(Guest g, const SlotCommandCall& c) {
   if (const GuestAddr f = SlotFighter(g, 7)) {
     rex::CallVirtual<void>(g, c.fighter, stage_fighter::kSlotWalkToX,
-                           int32_t(Body(g, f).position[0]));
+                           int32_t(FighterBody(g, f).position[0]));
   }
   return StayCommand(g, c);
 }
 // 19: once gauge A has left its maximum, action 67 and parked.
 int32_t HitThenAction67(Guest g, const SlotCommandCall& c) {
   const GuestAddr f = c.fighter;
-  ActorRecord& a = Actor(g, f);
+  ActorRecord& a = FighterActor(g, f);
   if (a.gaugeA == a.gaugeAMax) return StayCommand(g, c);
   a.gaugeA = 0;
   BeginAction(g, f);
   StartAction(g, f, 67);
   g.ref<GameObject>(f).small.boxLists = 0;
-  Actor(g, f).reactionCode = 0;
-  Actor(g, f).command = 1;
+  FighterActor(g, f).reactionCode = 0;
+  FighterActor(g, f).command = 1;
   return FinishCommand(g, c, kParked);
 }
 // 20: action 100 rising, an EffectC38 on the fighter and an EffectC13 held in its handle +384,
@@ -283,8 +277,8 @@ int32_t RiseWithEffects(Guest g, const SlotCommandCall& c) {
   BeginAction(g, f);
   ClearMotionAndCrouchFlag(g, f);
   StartAction(g, f, 100);
-  Actor(g, f).command = 0;
-  Body(g, f).velocity[1] = kRise;
+  FighterActor(g, f).command = 0;
+  FighterBody(g, f).velocity[1] = kRise;
   {
     rex::GuestStackFrame frame(g, sizeof(TransformRecord));
     InitTransformRecordMember(g, frame.addr());
@@ -301,7 +295,7 @@ int32_t RiseWithEffects(Guest g, const SlotCommandCall& c) {
     rex::GuestStackFrame frame(g, sizeof(TransformRecord));
     InitTransformRecordMember(g, frame.addr());
     TransformRecord& r = g.ref<TransformRecord>(frame.addr());
-    const BodyRecord& b = Body(g, f);
+    const BodyRecord& b = FighterBody(g, f);
     r.extent = 512;
     r.defaultSound = 0;
     r.halves108[0] = 192;
@@ -325,7 +319,7 @@ int32_t FadeGlow(Guest g, const SlotCommandCall& c) {
   b = SubW(b, 2);
   if (b == kAdvanceAt) StageView(g, c.stage).messageWindow.advanceRequested = 1;
   g.ref<Fighter>(c.fighter).vector1776.a =
-      rex::ppc::MulS(g.f32(kStageType34GlowFactor), float(int32_t(b)));
+      rex::ppc::MulS(g.f32(addr::kPortionScale), float(int32_t(b)));
   if (b > 0) return StayCommand(g, c);
   BeginAction(g, c.fighter);
   StartAction(g, c.fighter, 0);

@@ -11,6 +11,7 @@
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "core/sound/sound.h"
+#include "core/sprites/sprite_object_a.h"
 #include "platform/guest_addresses.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
@@ -100,7 +101,7 @@ void BringKind25On(Guest g, be<int32_t>& countdown) {
 bool RampKind25(Guest g, be<int32_t>& countdown) {
   const float full = g.f32(addr::kCoordHigh);
   const int32_t n = countdown;
-  const float v = -rex::ppc::FmsubS(float(n), g.f32(kStageType34RampStep), full);
+  const float v = -rex::ppc::FmsubS(float(n), g.f32(kSpriteSizeFactor), full);
   for (const EntranceRow& r : kEntrance) {
     if (const GuestAddr f = SlotFighter(g, r.slot)) g.ref<Fighter>(f).vector1776.a = v;
   }
