@@ -86,6 +86,7 @@
 #include "generated/default/stages/types_07_13/types_07_13_functions.h"
 #include "generated/default/stages/types_14_20/types_14_20_functions.h"
 #include "generated/default/stages/types_21_33/types_21_33_functions.h"
+#include "generated/default/stages/types_34_50/types_34_50_functions.h"
 #include "generated/default/stages/types_51_65/types_51_65_functions.h"
 #include "generated/default/ui/elements/elements_functions.h"
 #include "generated/default/ui/menu_pages/menu_pages_functions.h"
@@ -210,6 +211,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kTypes07To13Functions,
     kTypes14To20Functions,
     kTypes21To33Functions,
+    kTypes34To50Functions,
     kTypes51To65Functions,
     kMainMenuFunctions,
     kFighterSelectFunctions,
@@ -297,6 +299,7 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kTypes07To13ClassTables,
     kTypes14To20ClassTables,
     kTypes21To33ClassTables,
+    kTypes34To50ClassTables,
     kTypes51To65ClassTables,
     kMainMenuClassTables,
     kFighterSelectClassTables,

@@ -311,6 +311,10 @@ constexpr const char* kType20WaitsForTheWindow =
 // to 5 to stand idle; with no player and no principal fighter the busy check answers -1.
 constexpr const char* kType25WaitsForIdle =
     "stage type 25's first event brings its fighters on and waits for the fighters to stand idle";
+// Stage type 34's opening brings its two fighters on, then keeps the view's target ahead of slot
+// 0's fighter until it reaches 1136.0; the run seats no fighter in slot 0.
+constexpr const char* kType34WaitsForSlot0 =
+    "stage type 34's opening waits for slot 0's fighter, and the run seats none";
 // Its system flow builds the dialog pages as the main menu's does (kFlowPanelC, kFlowPanelD).
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page, which waits for the controlling pad.
@@ -688,6 +692,11 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentMessageWaits,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 24},
+    {.name = "Scene8StageType34", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType34WaitsForSlot0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
+                    {0x8256CF30, "fighter kind 11's constructor is not built: no slot-8 fighter"}},
+     .inPlay = 0, .stageType = 34},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},

@@ -1,0 +1,167 @@
+// Stage type 34's class: construction and destruction, the event method with its two spawners,
+// the event tasks' construction and run, and event 2's closing script.
+#include "stages/types_34_50/stage_type_34.h"
+
+#include <array>
+
+#include "core/drawing/fader.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/global_startup.h"
+#include "core/records/play_work.h"
+#include "core/shared/deleting_destructor.h"
+#include "platform/guest_addresses.h"
+#include "rex/ppc/guest_ptr.h"
+#include "scenes/stage/message_window.h"
+
+namespace qf {
+
+namespace {
+
+constexpr SpawnerRow kEvent2Task{.event = 2,
+                                 .size = sizeof(StageType34Task2),
+                                 .construct = StageType34Task2::Construct,
+                                 .wait = nullptr,
+                                 .retry = true};
+
+constexpr auto kPhases = std::to_array<EventPhaseRow>({
+    {StageType34::kEvent1, StageType34::SpawnEventTask1},
+    {StageType34::kEvent2, StageType34::SpawnEventTask2},
+});
+
+// Event 1 watches slots 7, 8, 11, 12 and 13 (answers kept) and 9 and 10 (answers dropped).
+constexpr auto kTask1Watched = EventWatches<7>({
+    KeptSlot(7, StageType34Task1::kSlot7),
+    KeptSlot(8, StageType34Task1::kSlot8),
+    KeptSlot(11, kEventOwnResults + 2),
+    KeptSlot(12, kEventOwnResults + 3),
+    KeptSlot(13, kEventOwnResults + 4),
+    ScriptSlot(9),
+    ScriptSlot(10),
+});
+static_assert(std::size(StageType34Task1{}.results) == kEventOwnResults + 5);
+
+constexpr auto kTask2Watched = EventWatches<0>({});
+static_assert(kTask2Watched.size() == std::size(StageType34Task2{}.results));
+
+// Event 1's view: the window snapped on 128.0 with no half-width, play from 0 to the far right.
+constexpr int32_t kTask1Centre = 0x00800000;  // 128.0
+constexpr int32_t kTask1PlayRight = 0x70000000;
+
+constexpr int8_t kStageResult = -1;  // 255
+constexpr int32_t kFadeFrames = 60;
+constexpr uint32_t kClosingMessage = 39;
+constexpr int32_t kGatherCommand = 7;
+
+void DestructStageType34(Guest g, GuestAddr stage) {
+  DestructStageType(g, stage, kStageType34Class);
+}
+
+}  // namespace
+
+GuestAddr StageType34::Construct(Guest g, GuestAddr stage) {
+  return ConstructStageType(g, stage, kStageType34Class);
+}
+
+GuestAddr StageType34::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
+  return DeleteThrough<&DestructStageType34>(g, stage, flags);
+}
+
+void StageType34::AdvanceEvents(Guest g, GuestAddr stage) {
+  RunEventPhases(g, stage, kPhases);
+}
+
+uint32_t StageType34::SpawnEventTask1(Guest g, GuestAddr stage) {
+  Stage& s = StageView(g, stage);
+  GameState& gs = GameStateView(g);
+  if (s.stepLatch.changed) {
+    // Without memory the event is skipped (its number still written); the next tick finds no
+    // task and ends it.
+    StartPhaseTask(g, stage, 1, sizeof(StageType34Task1), StageType34Task1::Construct, false);
+    gs.words[kStageMarkWord] = gs.words[kStageMarkWord] | kStageMark;
+    return 1;
+  }
+  if (s.eventTask) return 1;
+  if (CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), 8, 31) != 0) return 1;
+  MarkKindInBitSet(g, GetProgressData(g), kMarkedKind);
+  if (gs.nextStageType == kVariant46) {
+    s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
+  } else {
+    gs.scriptByte945 = kStageResult;
+    s.stepLatch.pending = kDone;
+  }
+  return 0;
+}
+
+uint32_t StageType34::SpawnEventTask2(Guest g, GuestAddr stage) {
+  return RunPhaseSpawner(g, stage, kEvent2Task);
+}
+
+GuestAddr StageType34Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType34Task1>(g, task, stage, kStageType34Task1Class, 1, true);
+  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
+  w.targetCentre = kTask1Centre;
+  w.targetHalfWidth = 0;
+  StageTask::SnapScrollWindow(g, task);
+  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
+  view.scrollLeft = 0;
+  view.scrollRight = kTask1PlayRight;
+  return task;
+}
+
+void StageType34Task1::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask1Watched, Step);
+}
+
+GuestAddr StageType34Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  return ConstructEventTask<StageType34Task2>(g, task, stage, kStageType34Task2Class, 1, true);
+}
+
+void StageType34Task2::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask2Watched, Step);
+}
+
+uint32_t StageType34Task2::Step(Guest g, GuestAddr task) {
+  EventScript<StageType34Task2> s(g, task);
+  Stage& stage = StageView(g, s.stage);
+  const GuestAddr fader = rex::AddrOf(s.stage, &Stage::stageFader);
+  const bool faded = stage.stageFader.idle != 0;
+  switch (s.state) {
+    case 0: {
+      if (FindFirstBusyFighterSlot0To5(g) != 0) break;
+      const float c = g.f32(addr::kCoordHigh);
+      FaderFadeToColour(g, fader, kFadeFrames, c, c, c, g.f32(kStageType34FadeAlpha));
+      s.Goto(1);
+      break;
+    }
+    case 1:
+      if (!faded) break;
+      FaderFadeToClear(g, fader, kFadeFrames);
+      s.Goto(2);
+      break;
+    case 2:
+      if (!faded) break;
+      s.Goto(3);
+      break;
+    case 3:
+      if (!faded) break;
+      for (int32_t slot : {2, 1, 0}) SetSlotCommand(g, s.stage, slot, kGatherCommand);
+      s.Goto(4);
+      break;
+    case 4:
+      if (FindFirstBusyFighterSlot0To5(g) != 0) break;
+      s.Push({kClosingMessage});
+      s.Goto(5);
+      break;
+    case 5:
+      if (!s.WindowIdle()) break;
+      GameStateView(g).scriptByte945 = kStageResult;
+      s.Goto(6);
+      break;
+    default:
+      break;  // 6 and above rest
+  }
+  return 1;
+}
+
+}  // namespace qf

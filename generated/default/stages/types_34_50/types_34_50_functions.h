@@ -1,0 +1,41 @@
+// Function-table entries and class tables of stage types 34 to 50.
+#pragma once
+
+#include <array>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/function_table.h"
+#include "rex/ppc/routine.h"
+#include "stages/types_34_50/stage_type_34.h"
+
+namespace qf {
+
+inline constexpr auto kTypes34To50Routines = std::to_array<rex::GuestFunctionRecord>({
+    QF_ROUTINE_ENTRY(StageType34::Construct),
+    QF_ROUTINE_ENTRY(StageType34Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType34Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType34::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType34::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType34::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType34Task2::Step),
+    QF_ROUTINE_ENTRY(StageType34::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType34Task1::Step),
+    QF_ROUTINE_ENTRY(StageType34Task2::Run),
+    QF_ROUTINE_ENTRY(StageType34::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType34Task1::Run),
+});
+static_assert(kTypes34To50Routines.size() == 12);
+
+inline constexpr auto kTypes34To50Functions = rex::JoinFunctionLists(
+    kTypes34To50Routines, rex::RowEntries<TaskFinishedTest, kTypes34To50FinishedTests>(),
+    rex::RowEntries<StageDataGetter, kStageType34Getters>());
+// Type 34: 12 routines, its task's finished test and its 3 getters.
+static_assert(kTypes34To50Functions.size() == 16);
+
+inline constexpr auto kTypes34To50ClassTables = std::to_array<const rex::ClassTable*>({
+    &kStageType34Class,
+    &kStageType34Task1Class,
+    &kStageType34Task2Class,
+});
+
+}  // namespace qf
