@@ -275,6 +275,15 @@ constexpr const char* kWaveStageWaits =
 // the run seats no fighter in slot 0.
 constexpr const char* kType52WaitsForSlot0 =
     "stage type 52's event waits for slot 0's fighter, and the run seats none";
+// Stage type 26's first event brings its group on, then sends it in only once no principal fighter
+// is busy; with no player seated the busy check answers -1, and it waits.
+constexpr const char* kType26WaitsForThePrincipals =
+    "stage type 26's first event brings its group on and waits for the principal fighters to "
+    "stand, and none is seated";
+// Stage type 29's event waits for play to reach area 3, which the play data's area list does not
+// hold.
+constexpr const char* kType29WaitsForArea3 =
+    "stage type 29 waits for area 3, which the play data's area list does not hold";
 // Its system flow builds the dialog pages as the main menu's does (kFlowPanelC, kFlowPanelD).
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page, which waits for the controlling pad.
@@ -665,6 +674,14 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene19Lobby", .scene = 19, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kLobbyTopMenuState, .stops = kLobbyTopMenuWaits,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+    {.name = "Scene8StageType26", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType26WaitsForThePrincipals,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 26},
+    {.name = "Scene8StageType29", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForArea3,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 29},
 };
 // clang-format on
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <span>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "scenes/stage/stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
@@ -32,6 +33,22 @@ inline constexpr auto kIntermediateClosingPhases = std::to_array<EventPhaseRow>(
     {IntermediateStage::kClosingIdleState, StageTask::ReturnTrue},
 });
 static_assert(kIntermediateClosingPhases.front().phase == IntermediateStage::kClosingFirstState);
+
+// The classes' construction on the base (IntermediateStage::Construct, then the class's table; 0
+// with nothing written by the class when the base answers 0) and destruction (the class's table,
+// then the base's destructor).
+GuestAddr ConstructOnIntermediateStage(Guest g, GuestAddr stage, const rex::ClassTable& cls);
+void DestructOnIntermediateStage(Guest g, GuestAddr stage, const rex::ClassTable& cls);
+
+// The event number with which a class's last event hands over to the closing phases.
+inline constexpr uint8_t kClosingHandOverEvent = 8;
+
+// The spawner of the event that hands over to the closing phases: its task on the tick the phase
+// is entered (event number `event`; the task alone writes the event number 8 the phase waits for,
+// so without memory the phase is entered again on the next tick with no event number meanwhile);
+// then 1 until the event number reads 8, when the first closing phase is requested (0).
+uint32_t SpawnHandOverEvent(Guest g, GuestAddr stage, uint8_t event, uint32_t size,
+                            GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage));
 
 // A class's own phases followed by the closing ones.
 template <size_t N>

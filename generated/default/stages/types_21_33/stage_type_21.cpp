@@ -71,8 +71,7 @@ constexpr int32_t kEnter = 3, kStand = 4, kGather = 8, kNewcomerEnter = 3, kNewc
 }  // namespace cmd
 
 void DestructStageType21(Guest g, GuestAddr stage) {
-  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, kStageType21Class);
-  IntermediateStage::Destruct(g, stage);
+  DestructOnIntermediateStage(g, stage, kStageType21Class);
 }
 
 void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
@@ -100,9 +99,7 @@ GuestAddr SpawnNewcomer(Guest g, int32_t x) {
 }  // namespace
 
 GuestAddr StageType21::Construct(Guest g, GuestAddr stage) {
-  if (!IntermediateStage::Construct(g, stage)) return 0;
-  StageView(g, stage).scene.base.base.vtable = rex::ClassTableAddress(g, kStageType21Class);
-  return stage;
+  return ConstructOnIntermediateStage(g, stage, kStageType21Class);
 }
 
 GuestAddr StageType21::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
@@ -118,16 +115,7 @@ uint32_t StageType21::DispatchState(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType21::SpawnEventTask1(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    // The task alone writes the event number the phase waits for: without memory it is tried
-    // again on the next tick.
-    StartPhaseTask(g, stage, 1, sizeof(StageType21Task1), StageType21Task1::Construct, true);
-    return 1;
-  }
-  if (GameStateView(g).stageEvent != kHandOverEvent) return 1;
-  s.stepLatch.pending = IntermediateStage::kClosingFirstState;
-  return 0;
+  return SpawnHandOverEvent(g, stage, 1, sizeof(StageType21Task1), StageType21Task1::Construct);
 }
 
 GuestAddr StageType21Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
