@@ -4,6 +4,8 @@
 // gone before the fade is over, is passed over and the script goes on counting.
 #include "stages/types_21_33/stage_type_21.h"
 
+#include "stages/shape/newcomer_entry.h"
+
 #include <array>
 #include <initializer_list>
 
@@ -20,9 +22,6 @@
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
-
-using rex::ppc::MulS;
-using rex::ppc::SubS;
 
 namespace {
 
@@ -43,58 +42,31 @@ constexpr int32_t kPlayLeft = 0x0C000000;      // 3072.0
 constexpr int32_t kPlayRight = 0x12500000;     // 4688.0
 
 // The opening's fighters.
-constexpr uint32_t kGuideKind = 10, kPartyKind = 1, kNewcomerKind = 8;
-constexpr uint8_t kGuideLevel = 1, kPartyLevel = 35, kNewcomerLevel = 80;
-constexpr uint16_t kPartyController = 2, kNewcomerController = 24;
-constexpr uint8_t kNewcomerTeam = 24;
+constexpr uint32_t kGuideKind = 10, kPartyKind = 1;
+constexpr uint8_t kGuideLevel = 1, kPartyLevel = 35;
+constexpr uint16_t kPartyController = 2;
 constexpr int32_t kPartyDepth = 0x600000;       // 96.0
 constexpr int32_t kNewcomerOffset = 0x1000000;  // 256.0 right of the view's right edge
 
 // The script's counts and widths.
 constexpr int32_t kMessageWait = 48;
-constexpr int32_t kFadeFrames = 256;  // the newcomer's countdown (also its B word)
-constexpr int32_t kFadeInFrom = 127;  // the fade-in runs from this count down
-constexpr int32_t kMusicFadeTicks = 112;
 constexpr int32_t kHandOverWait = 128;
-constexpr int32_t kEntryHalfWidth = 0x400000;   // 64.0
-constexpr int32_t kTargetHalfWidth = 0xA00000;  // 160.0
 constexpr int32_t kMusicTrack = 2;
 constexpr uint32_t kFirstMessage = 40, kSecondMessage = 41;
 
 // The float the script fades on the newcomer runs between the image's 0.0 (addr::kCoordLow) and
 // 1.0 (addr::kCoordHigh) by the image float addr::kFloat82014150 per tick (the computed cells'
-// scale as well).
+// scale as well), with two roundings.
 
 namespace cmd {
-constexpr int32_t kEnter = 3, kStand = 4, kGather = 8, kNewcomerEnter = 3, kNewcomerWait = 5,
-                  kNewcomerOn = 6;
+constexpr int32_t kEnter = 3, kStand = 4, kGather = 8, kNewcomerOn = 6;
 }  // namespace cmd
 
 void DestructStageType21(Guest g, GuestAddr stage) {
   DestructOnIntermediateStage(g, stage, kStageType21Class);
 }
 
-void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
-  for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
-}
-
-// The newcomer's faded float (its base colour's alpha), when it is there.
-void SetNewcomerFade(Guest g, GuestAddr fighter, float v) {
-  if (fighter) g.ref<Fighter>(fighter).vector1776.a = v;
-}
-
-// The newcomer's spawn: a cleared record with its team kept, then SpawnFighter at x, depth 0.
-GuestAddr SpawnNewcomer(Guest g, int32_t x) {
-  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
-  const GuestAddr rec = frame.addr();
-  ClearSpawnRecord(g, rec);
-  SpawnRecord& r = g.ref<SpawnRecord>(rec);
-  r.controller = kNewcomerController;
-  r.flags = SpawnRecord::kFlagKeepTeam;
-  r.level = kNewcomerLevel;
-  r.team = kNewcomerTeam;
-  return SpawnFighter(g, rec, kNewcomerKind, StageType21::kNewcomerSlot, x, 0);
-}
+constexpr auto& Give = GiveSlotCommands;
 
 }  // namespace
 
@@ -136,7 +108,6 @@ void StageType21Task1::Run(Guest g, GuestAddr task) {
 
 uint32_t StageType21Task1::Step(Guest g, GuestAddr task) {
   EventScript<StageType21Task1> s(g, task);
-  SlotCommandBlock& block = StageView(g, s.stage).slotCommandBlock;
   const int32_t p0 = StageTask::GetPrincipalSlot0(g, task);
   switch (s.state) {
     case 0:
@@ -163,31 +134,13 @@ uint32_t StageType21Task1::Step(Guest g, GuestAddr task) {
       break;
     case 3: {
       if (!s.WindowIdle()) break;
-      const GuestAddr f = SpawnNewcomer(g, rex::ppc::AddW(s.view.edgeRight, kNewcomerOffset));
-      SetNewcomerFade(g, f, g.f32(addr::kCoordLow));
-      SetSlotCommand(g, s.stage, int32_t(StageType21::kNewcomerSlot), cmd::kNewcomerEnter);
+      BringNewcomerIn(g, s.stage, rex::ppc::AddW(s.view.edgeRight, kNewcomerOffset));
       Give(g, s.stage, {int32_t(StageType21::kGuideSlot), 2, 1, p0, 0}, cmd::kGather);
-      s.n = kFadeFrames;
-      SetSlotParameter(g, s.stage, int32_t(StageType21::kNewcomerSlot), kFadeFrames);
-      s.w.currentHalfWidth = kEntryHalfWidth;
-      block.commandCounter = kMusicFadeTicks;
-      s.w.targetHalfWidth = kTargetHalfWidth;
       s.Next();
       break;
     }
     case 4: {
-      // The music fades on its own count beside the newcomer's.
-      if (block.commandCounter > 0) {
-        block.commandCounter = block.commandCounter - 1;
-        SetMusicLevel(g,
-                      MulS(float(int32_t(block.commandCounter)), g.f32(kStageMusicLevelPerPass)));
-      }
-      const int32_t n = s.n;
-      if (n <= kFadeInFrom) {
-        SetNewcomerFade(g, SlotFighter(g, StageType21::kNewcomerSlot),
-                        SubS(g.f32(addr::kCoordHigh), MulS(float(n), g.f32(addr::kFloat82014150))));
-      }
-      SetSlotCommand(g, s.stage, int32_t(StageType21::kNewcomerSlot), cmd::kNewcomerWait);
+      StepNewcomerFadeIn(g, s.stage, false);
       if (!s.AboveZero()) break;
       RequestMusicTrack(g, kMusicTrack, 0);
       SetSlotCommand(g, s.stage, int32_t(StageType21::kNewcomerSlot), cmd::kNewcomerOn);

@@ -5,6 +5,8 @@
 // the state runs.
 #include "stages/types_21_33/stage_type_26.h"
 
+#include "stages/shape/newcomer_entry.h"
+
 #include <initializer_list>
 
 #include "core/records/game_state.h"
@@ -25,8 +27,6 @@
 namespace qf {
 
 using rex::ppc::AddW;
-using rex::ppc::FmaddS;
-using rex::ppc::MulS;
 using rex::ppc::SubW;
 
 namespace {
@@ -70,8 +70,6 @@ constexpr int32_t kPartyBack = 0x02000000;         // 512.0 left of the window's
 constexpr int32_t kPartyDepth = 0x00600000;        // 96.0
 constexpr int32_t kNewcomerOffset = 0x01000000;    // 256.0
 constexpr int32_t kWindowStepOn = 0x00C00000;      // 192.0
-constexpr int32_t kEntryHalfWidth = 0x00400000;    // 64.0
-constexpr int32_t kTargetHalfWidth = 0x00A00000;   // 160.0
 
 // Event 1's fighters: the kind-29 leader and group, and a kind-12 fighter.
 constexpr uint32_t kGroupKind = 29, kEvent1Kind12 = 12;
@@ -79,20 +77,18 @@ constexpr uint8_t kLeaderLevel = 30, kGroupLevel = 20;
 constexpr uint16_t kGroupController = 42;
 constexpr int16_t kLeaderValue = 1;
 // Event 2's fighters.
-constexpr uint32_t kEscortKind = 12, kGuideKind = 10, kPartyKind = 1, kNewcomerKind = 8;
-constexpr uint8_t kGuideLevel = 30, kPartyLevel = 35, kNewcomerLevel = 80, kNewcomerTeam = 24;
-constexpr uint16_t kPartyController = 2, kNewcomerController = 24;
+constexpr uint32_t kEscortKind = 12, kGuideKind = 10, kPartyKind = 1;
+constexpr uint8_t kGuideLevel = 30, kPartyLevel = 35;
+constexpr uint16_t kPartyController = 2;
 
 // The fighter slots of the slot command table.
 constexpr uint32_t kCommandSlots = sizeof(SlotCommandBlock::parameters) / sizeof(be<int32_t>);
 
-constexpr uint32_t kEscortSlot = 14, kGuideSlot = 7, kNewcomerSlot = 8, kSavedCentreSlot = 15;
+constexpr uint32_t kEscortSlot = 14, kGuideSlot = 7, kSavedCentreSlot = 15;
 
 // The scripts' counts, sounds and tracks.
 constexpr int32_t kMusicFadeTicks = 112;
 constexpr int32_t kMessageWait = 48;
-constexpr int32_t kFadeFrames = 256;
-constexpr int32_t kFadeInBelow = 128;  // the fade-in runs while the count is below this
 constexpr int32_t kHandOverWait = 128;
 constexpr int16_t kGroupNumberStep = 12;
 constexpr int32_t kEvent1Sound = 1034, kRespawnSound = 1005;
@@ -104,30 +100,20 @@ namespace cmd {
 constexpr int32_t kGroupEnter = 21, kGroupBack = 22, kCompanionOn = 23, kLeaderOn = 24,
                   kGroupOn = 25, kStand = 4;
 // Event 2.
-constexpr int32_t kTurn = 2, kNewcomerEnter = 3, kNewcomerWait = 5, kNewcomerOn = 6, kGather = 8,
-                  kLeaderLeave = 26, kCompanionLeave = 27, kGroupLeave = 28, kCompanionBack = 29,
-                  kGuideBack = 30, kCompanionOff = 31;
+constexpr int32_t kTurn = 2, kNewcomerOn = 6, kGather = 8, kLeaderLeave = 26, kCompanionLeave = 27,
+                  kGroupLeave = 28, kCompanionBack = 29, kGuideBack = 30, kCompanionOff = 31;
 }  // namespace cmd
 
 void DestructStageType26(Guest g, GuestAddr stage) {
   DestructOnIntermediateStage(g, stage, kStageType26Class);
 }
 
-void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
-  for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
-}
-void GiveParameter(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t value) {
-  for (int32_t slot : slots) SetSlotParameter(g, stage, slot, value);
-}
+constexpr auto& Give = GiveSlotCommands;
+constexpr auto& GiveParameter = GiveSlotParameters;
 
 // A principal slot word that names a fighter slot of the table and holds no fighter.
 bool PrincipalSlotEmpty(Guest g, int32_t slot) {
   return slot >= 0 && uint32_t(slot) < kStageFighterSlots && !SlotFighter(g, uint32_t(slot));
-}
-
-// The newcomer's faded float (its base colour's alpha), when it is there.
-void SetNewcomerFade(Guest g, GuestAddr fighter, float v) {
-  if (fighter) g.ref<Fighter>(fighter).vector1776.a = v;
 }
 
 // Event 1's group from one record: the leader in slot 9 (its gauge A held above an eighth of its
@@ -189,19 +175,6 @@ void SpawnGuideAndParty(Guest g, int32_t p0, int32_t edge_right, int32_t centre)
   r.controller = kPartyController;
   SpawnFighter(g, rec, kPartyKind, uint32_t(p0), SubW(centre, kPartyBack), kPartyDepth);
   TriggerSoundEffect(g, kRespawnSound, 0);
-}
-
-// The newcomer's spawn: a cleared record with its team kept, then SpawnFighter at x, depth 0.
-GuestAddr SpawnNewcomer(Guest g, int32_t x) {
-  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
-  const GuestAddr rec = frame.addr();
-  ClearSpawnRecord(g, rec);
-  SpawnRecord& r = g.ref<SpawnRecord>(rec);
-  r.controller = kNewcomerController;
-  r.flags = SpawnRecord::kFlagKeepTeam;
-  r.level = kNewcomerLevel;
-  r.team = kNewcomerTeam;
-  return SpawnFighter(g, rec, kNewcomerKind, kNewcomerSlot, x, 0);
 }
 
 // A result word that reports an empty slot or a finished command.
@@ -406,35 +379,17 @@ uint32_t StageType26Task2::Step(Guest g, GuestAddr task) {
     case 7: {
       if (!s.WindowIdle()) break;
       if (!s.AboveZero()) break;
-      const GuestAddr f = SpawnNewcomer(g, AddW(s.view.edgeRight, kNewcomerOffset));
-      SetNewcomerFade(g, f, g.f32(addr::kCoordLow));
-      Give(g, s.stage, {8}, cmd::kNewcomerEnter);
+      BringNewcomerIn(g, s.stage, AddW(s.view.edgeRight, kNewcomerOffset));
       GiveParameter(g, s.stage, {2, 1, p0, 0}, 16);
       Give(g, s.stage, {2, 1, p0, 0}, cmd::kGather);
       GiveParameter(g, s.stage, {7, 14}, 0);
       Give(g, s.stage, {14}, cmd::kCompanionBack);
       Give(g, s.stage, {7}, cmd::kGuideBack);
-      s.n = kFadeFrames;
-      SetSlotParameter(g, s.stage, int32_t(kNewcomerSlot), kFadeFrames);
-      s.w.currentHalfWidth = kEntryHalfWidth;
-      block.commandCounter = kMusicFadeTicks;
-      s.w.targetHalfWidth = kTargetHalfWidth;
       s.Next();
       break;
     }
     case 8: {
-      // The music fades on its own count beside the newcomer's.
-      if (block.commandCounter > 0) {
-        block.commandCounter = block.commandCounter - 1;
-        SetMusicLevel(g,
-                      MulS(float(int32_t(block.commandCounter)), g.f32(kStageMusicLevelPerPass)));
-      }
-      const int32_t n = s.n;
-      if (n < kFadeInBelow) {
-        SetNewcomerFade(g, SlotFighter(g, kNewcomerSlot),
-                        FmaddS(-float(n), g.f32(addr::kFloat82014150), g.f32(addr::kCoordHigh)));
-      }
-      Give(g, s.stage, {8}, cmd::kNewcomerWait);
+      StepNewcomerFadeIn(g, s.stage, true);
       if (!s.AboveZero()) break;
       Give(g, s.stage, {8}, cmd::kNewcomerOn);
       SetSlotParameter(g, s.stage, int32_t(kSavedCentreSlot), s.w.targetCentre);
@@ -442,7 +397,7 @@ uint32_t StageType26Task2::Step(Guest g, GuestAddr task) {
       SetSlotParameter(g, s.stage, int32_t(kGuideSlot), s.view.scrollRight);
       Give(g, s.stage, {7}, cmd::kTurn);
       s.Push({52, 53, 54});
-      SetNewcomerFade(g, SlotFighter(g, kNewcomerSlot), g.f32(addr::kCoordHigh));
+      SetNewcomerFade(g, SlotFighter(g, kNewcomerEntrySlot), g.f32(addr::kCoordHigh));
       s.Next();
       break;
     }

@@ -5,6 +5,8 @@
 // state runs.
 #include "stages/types_21_33/stage_type_29.h"
 
+#include "stages/shape/newcomer_entry.h"
+
 #include <array>
 #include <cstddef>
 #include <initializer_list>
@@ -85,12 +87,8 @@ void DestructStageType29(Guest g, GuestAddr stage) {
   DestructOnIntermediateStage(g, stage, kStageType29Class);
 }
 
-void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
-  for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
-}
-void GiveParameter(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t value) {
-  for (int32_t slot : slots) SetSlotParameter(g, stage, slot, value);
-}
+constexpr auto& Give = GiveSlotCommands;
+constexpr auto& GiveParameter = GiveSlotParameters;
 
 // The x of the fighter in `slot`, into `out` while it is there.
 void ReadX(Guest g, uint32_t slot, be<int32_t>& out) {
