@@ -171,6 +171,22 @@ TEST_F(Type26Test, Phase1WaitsForEvent8AndRetriesAFailedTaskWithoutAnEventNumber
   EXPECT_EQ(Phase(), 100);
   EXPECT_NE(Task(), task);
   crt::OperatorDelete(g(), task);
+  // The closing phases' spawners on their first tick: the event each makes.
+  for (const auto& [phase, event] : {std::pair<int16_t, uint8_t>{100, 8},
+                                     {102, 13},
+                                     {103, 14},
+                                     {104, 15},
+                                     {105, 16},
+                                     {106, 17}}) {
+    SCOPED_TRACE(phase);
+    DropTask();
+    State().stageEvent = 0;
+    InPhase(int16_t(phase - 1));
+    S().stepLatch.pending = phase;
+    EXPECT_EQ(Dispatch(), 1u);
+    EXPECT_EQ(State().stageEvent, event);
+    EXPECT_NE(Task(), 0u);
+  }
   // The closing phases 107 and beyond, and phases without a row, answer 1 and do nothing.
   for (int16_t phase : {107, 2, 99, 108}) {
     DropTask();

@@ -105,6 +105,21 @@ TEST_F(Type29Test, Phase0WaitsForArea3AndSlots8To31EmptyThenMakesTheTaskInTheSam
   }
 }
 
+TEST_F(Type29Test, TheEventMethodTicksTheStageTimerOnlyWhileItsCountIsAboveItsFloor) {
+  int ticks = 0;
+  const GuestAddr tick = NextFakeAddress(), table = Alloc(4);
+  Fake(tick, [&ticks](Guest) { ++ticks; });
+  g().set_u32(table, tick);
+  S().stepTimer.table = table;
+  for (const auto& [count, floor, heard] : {std::tuple{3, 2, 1}, {2, 2, 0}, {1, 2, 0}}) {
+    ticks = 0;
+    S().stepTimer.count = count;
+    S().stepTimer.floor = floor;
+    Advance();
+    EXPECT_EQ(ticks, heard) << count;
+  }
+}
+
 TEST_F(Type29Test, Phase1RetriesAFailedTaskWithNoEventNumberMeanwhile) {
   InPhase(0);
   S().stepLatch.pending = 1;
