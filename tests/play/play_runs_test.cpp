@@ -271,9 +271,8 @@ constexpr const char* kType27WaitsForIdle =
 // seated to fight its waves) and names stage type 29, whose class is not built: scene 8 is left
 // without a stage (no scene phase to read).
 constexpr const char* kType28GoesOnToType29 =
-    "the wave stage ends and names stage type 29, whose class is not built: no stage follows";
-constexpr int16_t kNoStagePhase = -1;
-constexpr Unanswered kStageType29NotBuilt{0x825ABC78, "stage type 29's class is not built"};
+    "the wave stage ends and names stage type 29, which waits for area 3, which the play data's "
+    "area list does not hold";
 // The wave stages (types 5 and 11) reach the end of their route within the run on the play data
 // (no participant is seated to fight their waves), and the game makes the stage type that route
 // names: type 11's names type 12, whose first event then holds as its own row does.
@@ -315,7 +314,15 @@ constexpr const char* kType25WaitsForIdle =
 // 0's fighter until it reaches 1136.0; the run seats no fighter in slot 0.
 constexpr const char* kType34WaitsForSlot0 =
     "stage type 34's opening waits for slot 0's fighter, and the run seats none";
-// Its system flow builds the dialog pages as the main menu's does (kFlowPanelC, kFlowPanelD).
+// Stage type 26's first event brings its group on, then sends it in only once no principal fighter
+// is busy; with no player seated the busy check answers -1, and it waits.
+constexpr const char* kType26WaitsForThePrincipals =
+    "stage type 26's first event brings its group on and waits for the principal fighters to "
+    "stand, and none is seated";
+// Stage type 29's event waits for play to reach area 3, which the play data's area list does not
+// hold.
+constexpr const char* kType29WaitsForArea3 =
+    "stage type 29 waits for area 3, which the play data's area list does not hold";
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page, which waits for the controlling pad.
 constexpr const char* kSelectionRulesWaitForAPress =
@@ -625,10 +632,9 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 27},
     {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kNoStagePhase, .stops = kType28GoesOnToType29,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
-                    kStageType29NotBuilt},
-     .inPlay = 0, .stageType = 28},
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType28GoesOnToType29,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 28},
     {.name = "Scene8StageType20", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType20WaitsForTheWindow,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -759,6 +765,14 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene19Lobby", .scene = 19, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kLobbyTopMenuState, .stops = kLobbyTopMenuWaits,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+    {.name = "Scene8StageType26", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType26WaitsForThePrincipals,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 26},
+    {.name = "Scene8StageType29", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForArea3,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 29},
 };
 // clang-format on
 

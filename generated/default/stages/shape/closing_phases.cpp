@@ -1,6 +1,7 @@
 // The phase step over named phases.
 #include "stages/shape/closing_phases.h"
 
+#include "core/records/game_state.h"
 #include "core/timing/state_latch.h"
 #include "rex/ppc/guest_ptr.h"
 

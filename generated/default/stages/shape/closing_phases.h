@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <span>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest.h"
 #include "scenes/stage/stage.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
@@ -32,6 +33,9 @@ inline constexpr auto kIntermediateClosingPhases = std::to_array<EventPhaseRow>(
     {IntermediateStage::kClosingIdleState, StageTask::ReturnTrue},
 });
 static_assert(kIntermediateClosingPhases.front().phase == IntermediateStage::kClosingFirstState);
+
+
+
 
 // A class's own phases followed by the closing ones.
 template <size_t N>

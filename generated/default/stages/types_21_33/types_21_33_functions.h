@@ -11,8 +11,10 @@
 #include "stages/types_21_33/stage_type_23.h"
 #include "stages/types_21_33/stage_type_24.h"
 #include "stages/types_21_33/stage_type_25.h"
+#include "stages/types_21_33/stage_type_26.h"
 #include "stages/types_21_33/stage_type_27.h"
 #include "stages/types_21_33/stage_type_28.h"
+#include "stages/types_21_33/stage_type_29.h"
 #include "stages/types_21_33/stage_type_32.h"
 #include "stages/types_21_33/stage_type_33.h"
 
@@ -107,6 +109,27 @@ inline constexpr auto kTypes21To33Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType25Task2::Run),
     QF_ROUTINE_ENTRY(StageType25Task3::Run),
     QF_ROUTINE_ENTRY(StageType25::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType26::Construct),
+    QF_ROUTINE_ENTRY(StageType26::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType26::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType26::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType26::DispatchState),
+    QF_ROUTINE_ENTRY(StageType26::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType26Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType26Task1::Run),
+    QF_ROUTINE_ENTRY(StageType26Task1::Step),
+    QF_ROUTINE_ENTRY(StageType26Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType26Task2::Run),
+    QF_ROUTINE_ENTRY(StageType26Task2::Step),
+    QF_ROUTINE_ENTRY(StageType29::Construct),
+    QF_ROUTINE_ENTRY(StageType29::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType29::AwaitArea3Clear),
+    QF_ROUTINE_ENTRY(StageType29::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType29::DispatchState),
+    QF_ROUTINE_ENTRY(StageType29::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType29Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType29Task1::Run),
+    QF_ROUTINE_ENTRY(StageType29Task1::Step),
 });
 
 inline constexpr auto kTypes21To33Functions = rex::JoinFunctionLists(
@@ -117,12 +140,17 @@ inline constexpr auto kTypes21To33Functions = rex::JoinFunctionLists(
     rex::RowEntries<StageDataGetter, kStageType23Getters>(),
     rex::RowEntries<StageDataGetter, kStageType24Getters>(),
     rex::RowEntries<StageDataGetter, kStageType25Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType26Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType26TypeId>(),
     rex::RowEntries<StageDataGetter, kStageType27Getters>(),
-    rex::RowEntries<StageDataGetter, kStageType28Getters>());
+    rex::RowEntries<StageDataGetter, kStageType28Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType29Getters>());
 // Type 21: 8 and its 5 getters; type 22: 4 and 10; type 32: 4 and 5; type 33: 4 and 10; type 23:
-// 12 and 9; type 24: 16 and 8; type 25: 18 and its 9 getters; type 27: 9 and its 11 getters;
-// type 28: 13 and 9.
-static_assert(kTypes21To33Functions.size() == 13 + 14 + 9 + 14 + 21 + 24 + 27 + 20 + 22);
+// 12 and 9; type 24: 16 and 8; type 25: 18 and its 9 getters; type 26: 12, its 8 getters and its
+// type id; type 27: 9 and its 11 getters; type 28: 13 and 9; type 29: 9 and its type id with 10
+// getters.
+static_assert(kTypes21To33Functions.size() ==
+              13 + 14 + 9 + 14 + 21 + 24 + 27 + 21 + 20 + 22 + 20);
 
 inline constexpr auto kTypes21To33ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType21Class,
@@ -147,6 +175,11 @@ inline constexpr auto kTypes21To33ClassTables = std::to_array<const rex::ClassTa
     &kStageType25Task2Class,
     &kStageType25Task3Class,
     &kStageType25ControllerClass,
+    &kStageType26Class,
+    &kStageType26Task1Class,
+    &kStageType26Task2Class,
+    &kStageType29Class,
+    &kStageType29Task1Class,
 });
 
 }  // namespace qf
