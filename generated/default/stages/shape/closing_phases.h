@@ -34,9 +34,6 @@ inline constexpr auto kIntermediateClosingPhases = std::to_array<EventPhaseRow>(
 });
 static_assert(kIntermediateClosingPhases.front().phase == IntermediateStage::kClosingFirstState);
 
-
-
-
 // A class's own phases followed by the closing ones.
 template <size_t N>
 constexpr std::array<EventPhaseRow, N + kIntermediateClosingPhases.size()> WithIntermediateClosing(

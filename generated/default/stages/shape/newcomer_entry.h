@@ -24,7 +24,6 @@ void GiveSlotParameters(Guest g, GuestAddr stage, std::initializer_list<int32_t>
 inline constexpr int32_t kNewcomerFadeFrames = 256;   // the entry's countdown (also B[8])
 inline constexpr int32_t kNewcomerFadeInBelow = 128;  // the fade-in runs while the count is below
 
-
 // The newcomer brought in at x (depth 0; controller 24, its team 24 kept, level 80) and faded
 // out (the image's 0.0) when the spawn gave it, its command 3; the entry's countdown and B[8] at
 // 256, the music's fade count at 112, and the scroll window's half-width from 64.0 towards 160.0.

@@ -222,7 +222,8 @@ uint32_t StageType26::SpawnEventTask1(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType26::SpawnEventTask2(Guest g, GuestAddr stage) {
-  return SpawnThenAwaitHandOver(g, stage, {2, sizeof(StageType26Task2), StageType26Task2::Construct});
+  return SpawnThenAwaitHandOver(g, stage,
+                                {2, sizeof(StageType26Task2), StageType26Task2::Construct});
 }
 
 // --- Event 1 -------------------------------------------------------------------------------------

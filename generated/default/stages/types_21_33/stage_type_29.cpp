@@ -66,7 +66,7 @@ constexpr int32_t kEndRight = 0x02000000;         // 512.0 right of it
 
 // The fighters.
 constexpr uint32_t kGuideKind = 10, kNewcomerKind = 8, kEscortKind = 12, kPartyKind = 1;
-constexpr uint32_t kGuideSlot = 7, kNewcomerSlot = 8, kEscortSlot = 14, kSavedCentreSlot = 15;
+constexpr uint32_t kGuideSlot = 7, kEscortSlot = 14, kSavedCentreSlot = 15;
 constexpr uint8_t kGuideLevel = 40, kNewcomerLevel = 80, kNewcomerTeam = 24, kEscortLevel = 1,
                   kPartyLevel = 35;
 constexpr uint16_t kNewcomerController = 24, kPartyController = 2;
@@ -141,7 +141,8 @@ uint32_t StageType29::AwaitArea3Clear(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType29::SpawnEventTask1(Guest g, GuestAddr stage) {
-  return SpawnThenAwaitHandOver(g, stage, {1, sizeof(StageType29Task1), StageType29Task1::Construct});
+  return SpawnThenAwaitHandOver(g, stage,
+                                {1, sizeof(StageType29Task1), StageType29Task1::Construct});
 }
 
 GuestAddr StageType29Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {

@@ -149,37 +149,18 @@ inline constexpr auto kTypes21To33Functions = rex::JoinFunctionLists(
 // 12 and 9; type 24: 16 and 8; type 25: 18 and its 9 getters; type 26: 12, its 8 getters and its
 // type id; type 27: 9 and its 11 getters; type 28: 13 and 9; type 29: 9 and its type id with 10
 // getters.
-static_assert(kTypes21To33Functions.size() ==
-              13 + 14 + 9 + 14 + 21 + 24 + 27 + 21 + 20 + 22 + 20);
+static_assert(kTypes21To33Functions.size() == 13 + 14 + 9 + 14 + 21 + 24 + 27 + 21 + 20 + 22 + 20);
 
 inline constexpr auto kTypes21To33ClassTables = std::to_array<const rex::ClassTable*>({
-    &kStageType21Class,
-    &kStageType21Task1Class,
-    &kStageType22Class,
-    &kStageType32Class,
-    &kStageType33Class,
-    &kStageType23Class,
-    &kStageType23Task1Class,
-    &kStageType23Task2Class,
-    &kStageType24Class,
-    &kStageType24Task1Class,
-    &kStageType24Task2Class,
-    &kStageType24Task3Class,
-    &kStageType27Class,
-    &kStageType27Task1Class,
-    &kStageType28Class,
-    &kStageType28Task1Class,
-    &kStageType28Task2Class,
-    &kStageType25Class,
-    &kStageType25Task1Class,
-    &kStageType25Task2Class,
-    &kStageType25Task3Class,
-    &kStageType25ControllerClass,
-    &kStageType26Class,
-    &kStageType26Task1Class,
-    &kStageType26Task2Class,
-    &kStageType29Class,
-    &kStageType29Task1Class,
+    &kStageType21Class,           &kStageType21Task1Class, &kStageType22Class,
+    &kStageType32Class,           &kStageType33Class,      &kStageType23Class,
+    &kStageType23Task1Class,      &kStageType23Task2Class, &kStageType24Class,
+    &kStageType24Task1Class,      &kStageType24Task2Class, &kStageType24Task3Class,
+    &kStageType27Class,           &kStageType27Task1Class, &kStageType28Class,
+    &kStageType28Task1Class,      &kStageType28Task2Class, &kStageType25Class,
+    &kStageType25Task1Class,      &kStageType25Task2Class, &kStageType25Task3Class,
+    &kStageType25ControllerClass, &kStageType26Class,      &kStageType26Task1Class,
+    &kStageType26Task2Class,      &kStageType29Class,      &kStageType29Task1Class,
 });
 
 }  // namespace qf

@@ -6,10 +6,10 @@
 #include <initializer_list>
 
 #include "core/drawing/fader.h"
+#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/sound/sound.h"
-#include "core/image_constants.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
