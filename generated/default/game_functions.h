@@ -38,6 +38,7 @@
 #include "generated/default/fighters/kind08/kind08_functions.h"
 #include "generated/default/fighters/kind09/kind09_functions.h"
 #include "generated/default/fighters/kind10/kind10_functions.h"
+#include "generated/default/fighters/kind11/kind11_functions.h"
 #include "generated/default/fighters/kind14/kind14_functions.h"
 #include "generated/default/fighters/kind15/kind15_functions.h"
 #include "generated/default/fighters/kind23/kind23_functions.h"
@@ -188,6 +189,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind49Functions,
     kKind51Functions,
     kKind52Functions,
+    kKind11Functions,
     kArenaFunctions,
     kIntermediateStageFunctions,
     kTypes00To06Functions,
@@ -266,6 +268,8 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind48ClassTables,
     kKind49ClassTables,
     kKind51ClassTables,
+    kKind52ClassTables,
+    kKind11ClassTables,
     kArenaClassTables,
     kIntermediateStageClassTables,
     kTypes00To06ClassTables,
