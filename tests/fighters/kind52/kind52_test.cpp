@@ -37,8 +37,8 @@ class Kind52Test : public KindFighterTest {
     HearSoundEffects();
     ObjectRegistry::Init(g(), 2);
   }
-  // The class's constructor is not built: a zeroed block with the kinds' table and an empty
-  // handle.
+  // A zeroed block with the kinds' table and an empty handle, the members as these tests need
+  // them.
   GuestAddr Kind52(uint8_t facing = 0) {
     GuestAddr f = NewKind(sizeof(K));
     HandleConstructEmpty(g(), AddrOf(f, &K::handle));
