@@ -313,7 +313,8 @@ TEST_F(Kind52ActionsTest, TheArcBouncesBackOnContactAndLandsOnlyFalling) {
   EXPECT_EQ(int32_t(dust.r4), kFloor);
   EXPECT_EQ(uint32_t(dust.r6), 256u);
   EXPECT_EQ(dust_layers_, std::vector<uint32_t>{41});
-  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{kind_slot::kStepAnimation, kind_slot::kFinishAction}));
+  EXPECT_EQ(SlotOrder(),
+            (std::vector<uint32_t>{kind_slot::kStepAnimation, kind_slot::kFinishAction}));
   // The sequence's end comes first.
   finished_ = true;
   slot_calls_.clear();
@@ -333,9 +334,9 @@ TEST_F(Kind52ActionsTest, TheArcLandsAndEndsInOneFrameAndAnotherPhaseDoesNothing
   EXPECT_EQ(F(f).object.actor.byte242, 1);
   EXPECT_EQ(F(f).object.actor.byte233, 7);
   EXPECT_EQ(SoundsSince(played), std::vector<int32_t>{28});
-  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{kind_slot::kLandWithImpact,
-                                                kind_slot::kStepAnimation, kind_slot::kEndAction,
-                                                kind_slot::kNotFrozen}));
+  EXPECT_EQ(SlotOrder(),
+            (std::vector<uint32_t>{kind_slot::kLandWithImpact, kind_slot::kStepAnimation,
+                                   kind_slot::kEndAction, kind_slot::kNotFrozen}));
   EXPECT_EQ(CallsOf(kind_slot::kLandWithImpact)[0].r4, 9u);
   ASSERT_EQ(CallCount(SpawnEffectB01TrioAddress), 1u);
   EXPECT_EQ(uint32_t(CallsTo(SpawnEffectB01TrioAddress)[0].r6), 256u);

@@ -200,8 +200,7 @@ TEST_F(Kind52ClassTest, TheMembersStepInAddressOrder) {
   K::StepSequenceMembers(g(), f);
   EXPECT_EQ(stepped_, (std::vector<GuestAddr>{AddrOf(f, &K::member0), AddrOf(f, &K::member1),
                                               AddrOf(f, &K::member3), AddrOf(f, &K::member2),
-                                              AddrOf(f, &K::member300),
-                                              AddrOf(f, &K::member301)}));
+                                              AddrOf(f, &K::member300), AddrOf(f, &K::member301)}));
 }
 
 TEST_F(Kind52ClassTest, Event105IsInvertedAndTheGroundCheckInvertsItBack) {

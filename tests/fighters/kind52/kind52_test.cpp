@@ -77,9 +77,8 @@ TEST_F(Kind52Test, TheControllerIsTheBaseWithItsTable) {
 
 TEST_F(Kind52Test, TheResetClearsTheTimersAndReinitialisesThePressRecords) {
   GuestAddr f = Kind52();
-  const uint32_t timers[] = {offsetof(K, member0),      offsetof(K, member1),
-                             offsetof(K, member3),      offsetof(K, member2),
-                             offsetof(K, member300), offsetof(K, member301)};
+  const uint32_t timers[] = {offsetof(K, member0), offsetof(K, member1),   offsetof(K, member3),
+                             offsetof(K, member2), offsetof(K, member300), offsetof(K, member301)};
   for (uint32_t t : timers) Timer(f, t).output.count = 9;
   for (MultiPressRecord* r : {&g().ref<K>(f).member4L, &g().ref<K>(f).member4R}) {
     r->output.count = 5;

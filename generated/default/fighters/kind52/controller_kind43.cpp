@@ -40,6 +40,7 @@ constexpr ThinkRow kCloseBranch[] = {
     Arm({Gate(7), DxBelow(512), OneIn(16), Gauge(32, kRatio)}, 300),
 };
 // Both on the floor, the draw 1: the spacing moves (group 0 asked again for event 101).
+// clang-format off
 constexpr ThinkRow kSpacingBranch[] = {
     Move({DxBelow(56)}, 0, true, 0x200, 0x400),
     Move({DxBelow(64)}, 0, false, 0x100),
@@ -49,6 +50,7 @@ constexpr ThinkRow kSpacingBranch[] = {
     Move({DxBelow(128)}, 0, true, 0x200, 0x400),
     Arm({Gate(0), DxBelow(256), OneIn(16)}, 101),
 };
+// clang-format on
 constexpr ThinkRow kBothOnFloor[] = {
     Hold({DxAbove(128), DxBelow(160), OneIn(15)}, Fighter::kInputAct, true),
     Coin(kSpacingBranch, kCloseBranch),
