@@ -13,7 +13,6 @@ using R = ThinkRow;
 using namespace think;
 
 constexpr uint32_t kDown = Fighter::kInputDown;
-constexpr GuestAddr kRatio = FighterKind52::kPoweredRatio;
 
 // A press whose first word is 0 in A and the direction toward the target with the down bit in B.
 constexpr ThinkRow DownTowardInB(Tests when, uint32_t word2) {
@@ -28,7 +27,7 @@ constexpr ThinkRow DownTowardInB(Tests when, uint32_t word2) {
 
 // Beyond 16.0 in depth: only event 301.
 constexpr ThinkRow kFarInDepth[] = {
-    Arm({Gate(6), DxBelow(256), OneIn(16), Gauge(64, kRatio)}, 301),
+    Arm({Gate(6), DxBelow(256), OneIn(16), Gauge(64, FighterKind52::kPoweredRatio)}, 301),
 };
 // Both on the floor, the draw 0: the close moves.
 constexpr ThinkRow kCloseBranch[] = {
@@ -36,8 +35,8 @@ constexpr ThinkRow kCloseBranch[] = {
     Move({DxBelow(56)}, kDown, false, 0x100),
     Move({DxBelow(80)}, kDown, false, 0x200, 0x400),
     Arm({Gate(4), DxBelow(128), OneIn(16)}, 102),
-    Arm({Gate(6), DxBelow(384), OneIn(16), Gauge(64, kRatio)}, 301),
-    Arm({Gate(7), DxBelow(512), OneIn(16), Gauge(32, kRatio)}, 300),
+    Arm({Gate(6), DxBelow(384), OneIn(16), Gauge(64, FighterKind52::kPoweredRatio)}, 301),
+    Arm({Gate(7), DxBelow(512), OneIn(16), Gauge(32, FighterKind52::kPoweredRatio)}, 300),
 };
 // Both on the floor, the draw 1: the spacing moves (group 0 asked again for event 101).
 // clang-format off
@@ -62,7 +61,7 @@ constexpr ThinkRow kGroup1Events[] = {
 };
 // On the floor, the target in the air.
 constexpr ThinkRow kTargetInAir[] = {
-    Arm({Gate(7), DxBelow(32), OneIn(16), Gauge(32, kRatio)}, 300),
+    Arm({Gate(7), DxBelow(32), OneIn(16), Gauge(32, FighterKind52::kPoweredRatio)}, 300),
     Block({Gate(1)}, kGroup1Events),
 };
 // Group 0's two events at the heights: at most one draw (exactly 128.0 matches neither).

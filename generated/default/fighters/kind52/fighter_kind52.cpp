@@ -6,6 +6,7 @@
 
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
+#include "fighters/kind01/fighter_kind01.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
@@ -33,7 +34,7 @@ GuestAddr FighterKind52::Construct(Guest g, GuestAddr fighter) {
   SequenceInit(g, AddrOf(fighter, &K::member4L), 8, 4);
   SequenceInit(g, AddrOf(fighter, &K::member4R), 4, 4);
   ConstructTimer(g, AddrOf(fighter, &K::member1), kSequenceTimerVariantB);
-  ConstructTimer(g, AddrOf(fighter, &K::member3), kMember3Table);
+  ConstructTimer(g, AddrOf(fighter, &K::member3), FighterKind01::kTimerVariantH);
   ConstructTimer(g, AddrOf(fighter, &K::member2), kMember2Table);
   ConstructTimer(g, AddrOf(fighter, &K::member300), kSequenceTimerVariantD);
   ConstructTimer(g, AddrOf(fighter, &K::member301), kSequenceTimerVariantB);

@@ -71,8 +71,8 @@ struct FighterKind52 {
   static constexpr uint32_t kSlotCommand41 = 262;
   static constexpr uint32_t kSlotCommand42 = 263;
   static constexpr uint32_t kSlotCommand43 = 257;
-  // The member tables of members 3 and 2 (image data); the others are the shared variants.
-  static constexpr GuestAddr kMember3Table = 0x820FFBA4;
+  // Member 2's table (image data); member 3 takes kind 1's variant H, the others the shared
+  // variants.
   static constexpr GuestAddr kMember2Table = 0x8228D0E0;
 
   // The cleared block, the Fighter base, the class's table word, the empty handle and the eight
