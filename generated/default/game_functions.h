@@ -38,6 +38,7 @@
 #include "generated/default/fighters/kind08/kind08_functions.h"
 #include "generated/default/fighters/kind09/kind09_functions.h"
 #include "generated/default/fighters/kind10/kind10_functions.h"
+#include "generated/default/fighters/kind11/kind11_functions.h"
 #include "generated/default/fighters/kind12/kind12_functions.h"
 #include "generated/default/fighters/kind14/kind14_functions.h"
 #include "generated/default/fighters/kind15/kind15_functions.h"
@@ -205,6 +206,7 @@ inline constexpr auto kGameFunctions = rex::JoinFunctionLists(
     kKind50Functions,
     kKind55Functions,
     kKind52Functions,
+    kKind11Functions,
     kArenaFunctions,
     kIntermediateStageFunctions,
     kTypes00To06Functions,
@@ -293,6 +295,8 @@ inline constexpr auto kGameClassTables = rex::JoinClassLists(
     kKind38ClassTables,
     kKind50ClassTables,
     kKind55ClassTables,
+    kKind52ClassTables,
+    kKind11ClassTables,
     kArenaClassTables,
     kIntermediateStageClassTables,
     kTypes00To06ClassTables,

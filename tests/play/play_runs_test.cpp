@@ -421,6 +421,9 @@ constexpr Participant k37{37, 10}, k38{38, 11}, k22{22, 21}, k55{55, 0}, k34{34,
 // Kind 48 under its controller kind 38, and kind 53 under controller kind 44, as kind 52's
 // transformation brings it.
 constexpr Participant k48{48, 38}, k53As44{53, 44};
+// Kind 52 under its controller kind 43, and kind 11 (the egg that hatches into kind 52) without a
+// controller.
+constexpr Participant k52{52, 43}, k11{11, 0};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
@@ -490,6 +493,9 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair48And53As44", .scene = 9, .fighters = {k48, k53As44},
      .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
      .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair52And11", .scene = 9, .fighters = {k52, k11}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
@@ -669,19 +675,16 @@ const PlayRun kPlayRuns[] = {
      .stageType = 59},
     {.name = "Scene8StageType52", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType52WaitsForSlot0,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
-                    {0x8255CDD8, "fighter kind 52's constructor is not built: no slot-7 fighter"}},
-     .inPlay = 0, .stageType = 52},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 52},
     {.name = "Scene8StageType54", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForSlot0,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
-                    {0x8255CDD8, "fighter kind 52's constructor is not built: no slot-7 fighter"}},
-     .inPlay = 0, .stageType = 54},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 54},
     {.name = "Scene8StageType58", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForSlot0,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
-                    {0x8255CDD8, "fighter kind 52's constructor is not built: no slot-7 fighter"}},
-     .inPlay = 0, .stageType = 58},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 58},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType56WaitsForMessage1,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

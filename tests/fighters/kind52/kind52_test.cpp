@@ -37,8 +37,8 @@ class Kind52Test : public KindFighterTest {
     HearSoundEffects();
     ObjectRegistry::Init(g(), 2);
   }
-  // The class's constructor is not built: a zeroed block with the kinds' table and an empty
-  // handle.
+  // A zeroed block with the kinds' table and an empty handle, the members as these tests need
+  // them.
   GuestAddr Kind52(uint8_t facing = 0) {
     GuestAddr f = NewKind(sizeof(K));
     HandleConstructEmpty(g(), AddrOf(f, &K::handle));
@@ -77,17 +77,16 @@ TEST_F(Kind52Test, TheControllerIsTheBaseWithItsTable) {
 
 TEST_F(Kind52Test, TheResetClearsTheTimersAndReinitialisesThePressRecords) {
   GuestAddr f = Kind52();
-  const uint32_t timers[] = {offsetof(K, timerA),      offsetof(K, timerB),
-                             offsetof(K, timerC),      offsetof(K, timerD),
-                             offsetof(K, timerGroup7), offsetof(K, timerGroup6)};
+  const uint32_t timers[] = {offsetof(K, member0), offsetof(K, member1),   offsetof(K, member3),
+                             offsetof(K, member2), offsetof(K, member300), offsetof(K, member301)};
   for (uint32_t t : timers) Timer(f, t).output.count = 9;
-  for (MultiPressRecord* r : {&g().ref<K>(f).pressA, &g().ref<K>(f).pressB}) {
+  for (MultiPressRecord* r : {&g().ref<K>(f).member4L, &g().ref<K>(f).member4R}) {
     r->output.count = 5;
     r->pressed = 0x33;
   }
   K::ResetMembers(g(), f);
   for (uint32_t t : timers) EXPECT_EQ(Timer(f, t).output.count, 0) << t;
-  for (const MultiPressRecord* r : {&g().ref<K>(f).pressA, &g().ref<K>(f).pressB}) {
+  for (const MultiPressRecord* r : {&g().ref<K>(f).member4L, &g().ref<K>(f).member4R}) {
     EXPECT_EQ(r->output.count, 0);
   }
 }
@@ -108,14 +107,14 @@ TEST_F(Kind52Test, TheSpecialMoveStartsOneArmedReadyGroup7BeforeGroup6) {
     SCOPED_TRACE(c.name);
     open_gates_ = c.ready;
     GuestAddr f = Kind52();
-    Timer(f, offsetof(K, timerGroup7)).output.count = c.armed7;
-    Timer(f, offsetof(K, timerGroup6)).output.count = c.armed6;
+    Timer(f, offsetof(K, member300)).output.count = c.armed7;
+    Timer(f, offsetof(K, member301)).output.count = c.armed6;
     slot_calls_.clear();
     EXPECT_EQ(K::TryStartSpecialMoveB(g(), f), c.slot ? 1u : 0u);
     EXPECT_EQ(CountOf(272), c.slot == 272 ? 1u : 0u);
     EXPECT_EQ(CountOf(273), c.slot == 273 ? 1u : 0u);
-    EXPECT_EQ(Timer(f, offsetof(K, timerGroup7)).output.count, c.slot == 272 ? 0 : c.armed7);
-    EXPECT_EQ(Timer(f, offsetof(K, timerGroup6)).output.count, c.slot == 273 ? 0 : c.armed6);
+    EXPECT_EQ(Timer(f, offsetof(K, member300)).output.count, c.slot == 272 ? 0 : c.armed7);
+    EXPECT_EQ(Timer(f, offsetof(K, member301)).output.count, c.slot == 273 ? 0 : c.armed6);
   }
 }
 

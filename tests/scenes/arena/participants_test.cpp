@@ -162,7 +162,7 @@ TEST_F(ParticipantsTest, TeamColourAndExperienceOfTheLevel) {
 
 TEST_F(ParticipantsTest, AFighterThatCannotBeMadeTakesItsOrderAndNothingIsWritten) {
   Mode(0);
-  Use(0, 52);  // kind 52's class is not built: SpawnFighter answers 0
+  Use(0, 12);  // kind 12's class is not built: SpawnFighter answers 0
   Use(1);
   SpawnParticipantFighter(g(), scene_);
   EXPECT_EQ(InSlot(0), 0u);

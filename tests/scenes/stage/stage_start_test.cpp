@@ -144,7 +144,7 @@ TEST_F(StageStartTest, EmptySlotsAndFightersThatCannotBeMadeSpawnNothing) {
   EXPECT_EQ(InSlot(2), made_[4][0]);
   // A kind whose class is not built: no fighter, nothing written through it.
   HandleRelease(g(), GameStateSlotHandle(2), 0);
-  Choose(52, -1, -1);
+  Choose(12, -1, -1);
   Stage::SpawnStartFighters(g(), stage_);
   EXPECT_EQ(InSlot(0), 0u);
 }

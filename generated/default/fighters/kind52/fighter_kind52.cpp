@@ -2,7 +2,11 @@
 
 #include "fighters/kind52/fighter_kind52.h"
 
+#include <cstring>
+
 #include "core/handles/handle.h"
+#include "core/input/sequence_records.h"
+#include "fighters/kind01/fighter_kind01.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
@@ -21,22 +25,95 @@ using rex::ppc::RemS32;
 using rex::ppc::SubW;
 using K = FighterKind52;
 
-GuestAddr ControllerKind43::Construct(Guest g, GuestAddr controller) {
-  FighterController::Construct(g, controller);
-  g.set_u32(controller, kVTable);
-  return controller;
+GuestAddr FighterKind52::Construct(Guest g, GuestAddr fighter) {
+  std::memset(g.host(fighter), 0, sizeof(K));
+  Fighter::Construct(g, fighter);
+  g.set_u32(fighter, kVTable);
+  HandleConstructEmpty(g, AddrOf(fighter, &K::handle));
+  ConstructTimer(g, AddrOf(fighter, &K::member0), kSequenceTimerVariantA);
+  SequenceInit(g, AddrOf(fighter, &K::member4L), 8, 4);
+  SequenceInit(g, AddrOf(fighter, &K::member4R), 4, 4);
+  ConstructTimer(g, AddrOf(fighter, &K::member1), kSequenceTimerVariantB);
+  ConstructTimer(g, AddrOf(fighter, &K::member3), FighterKind01::kTimerVariantH);
+  ConstructTimer(g, AddrOf(fighter, &K::member2), kMember2Table);
+  ConstructTimer(g, AddrOf(fighter, &K::member300), kSequenceTimerVariantD);
+  ConstructTimer(g, AddrOf(fighter, &K::member301), kSequenceTimerVariantB);
+  return fighter;
+}
+
+namespace {
+
+constexpr CommandRoute kKind52Routes[] = {
+    {35, K::kSlotCommand35}, {36, K::kSlotCommand36}, {37, K::kSlotCommand37},
+    {39, K::kSlotCommand39}, {40, K::kSlotCommand40}, {41, K::kSlotCommand41},
+    {42, K::kSlotCommand42}, {43, K::kSlotCommand43},
+};
+static_assert([] {
+  // Commands 35 to 43 but 38 (the base's), in order; the own slots 257 to 264 each once.
+  uint32_t seen = 0;
+  uint8_t next = 35;
+  for (const CommandRoute& r : kKind52Routes) {
+    if (next == 38) ++next;
+    if (r.command != next++) return false;
+    seen |= 1u << (r.slot - kind_slot::kFirstOwn);
+  }
+  return seen == 0xFF && next == 44;
+}());
+
+}  // namespace
+
+void FighterKind52::DispatchCommand(PPCContext& ctx, uint8_t* base) {
+  ForwardKindCommand(ctx, base, kKind52Routes);
+}
+
+void FighterKind52::OnSequenceEvent(Guest g, GuestAddr fighter, int32_t event, uint32_t value) {
+  constexpr int32_t kEvent500 = 500;
+  if (ArmByCode(g, fighter, kKind52Arming, event, value)) return;
+  if (event == kEvent500) Slot(g, fighter, kSlotEvent500);
+}
+
+void FighterKind52::StepSequenceMembers(Guest g, GuestAddr fighter) {
+  Fighter::UpdateTimersOrLinked(g, fighter);
+  auto [input, step, gate] = MemberStepOf(g, fighter);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::member0), input, step, gate);
+  StepSequenceRecordB(g, AddrOf(fighter, &K::member4L), input, step, gate);
+  StepSequenceRecordB(g, AddrOf(fighter, &K::member4R), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::member1), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::member3), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::member2), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::member300), input, step, gate);
+  StepSequenceRecordA(g, AddrOf(fighter, &K::member301), input, step, gate);
+}
+
+uint32_t FighterKind52::TryGroundSpecial(Guest g, GuestAddr fighter) {
+  return TryWindowRows(g, fighter, kKind52GroundSpecials) ? 1 : 0;
+}
+
+uint32_t FighterKind52::TryAirSpecial(Guest g, GuestAddr fighter) {
+  return TryWindowRows(g, fighter, kKind52AirSpecials) ? 1 : 0;
+}
+
+void FighterKind52::SetSequenceKinds(Guest g, GuestAddr fighter) {
+  constexpr uint32_t kWideKind = 3;
+  Fighter::SetSequence4And5Mode8(g, fighter);
+  SetSequenceKindByte(g, AddrOf(fighter, &K::member300), kWideKind);
+  SetSequenceKindByte(g, AddrOf(fighter, &K::member301), kWideKind);
+}
+
+void FighterKind52::ForwardToSlot81(PPCContext& ctx, uint8_t* base) {
+  ForwardToSlot(ctx, base, kSlotForwardC);
 }
 
 void FighterKind52::ResetMembers(Guest g, GuestAddr fighter) {
   Fighter::ResetLinkedControlState(g, fighter);
-  SequenceTimerReset(g, AddrOf(fighter, &K::timerA));
-  LatchRecordInit(g, AddrOf(fighter, &K::pressA));
-  LatchRecordInit(g, AddrOf(fighter, &K::pressB));
-  SequenceTimerReset(g, AddrOf(fighter, &K::timerB));
-  SequenceTimerReset(g, AddrOf(fighter, &K::timerC));
-  SequenceTimerReset(g, AddrOf(fighter, &K::timerD));
-  SequenceTimerReset(g, AddrOf(fighter, &K::timerGroup7));
-  SequenceTimerReset(g, AddrOf(fighter, &K::timerGroup6));
+  SequenceTimerReset(g, AddrOf(fighter, &K::member0));
+  LatchRecordInit(g, AddrOf(fighter, &K::member4L));
+  LatchRecordInit(g, AddrOf(fighter, &K::member4R));
+  SequenceTimerReset(g, AddrOf(fighter, &K::member1));
+  SequenceTimerReset(g, AddrOf(fighter, &K::member3));
+  SequenceTimerReset(g, AddrOf(fighter, &K::member2));
+  SequenceTimerReset(g, AddrOf(fighter, &K::member300));
+  SequenceTimerReset(g, AddrOf(fighter, &K::member301));
 }
 
 uint32_t FighterKind52::TryStartSpecialMoveB(Guest g, GuestAddr fighter) {

@@ -1,9 +1,11 @@
-// FighterKind52, the class of fighter kind 52: an effect handle, six sequence timers and two press
-// records after the Fighter base; their reset, the special-move start from the timers of groups 7
-// and 6, two forwarders and a constant, the floating jump, the jump and the two powered moves,
-// the steered flight, the jump's landing, the two-stage attack and the transformation into a
-// kind-53 fighter. Its computer player is ControllerKind43. The class's constructor is not built:
-// the kind does not enter play yet. Main thread only; no locks.
+// FighterKind52, the class of fighter kind 52: an effect handle and eight sequence members after
+// the Fighter base (timers 0, 1, 2, 3, 300 and 301, press records 4L and 4R); its construction,
+// set-up and command dispatch, its action starts, the members' arming, stepping and consumption
+// on the ground and in the air, their reset, the special-move start from members 300 and 301,
+// forwarders and a constant, the floating jump, the jump and the two powered moves, the steered
+// flight, the jump's landing, the two-stage attack, the charge-and-burst, the straight and arc
+// moves and the transformation into a kind-53 fighter. Its computer player is ControllerKind43.
+// Main thread only; no locks.
 #pragma once
 
 #include <array>
@@ -14,6 +16,7 @@
 #include "core/input/sequence_records.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/context.h"
 #include "rex/ppc/guest.h"
 #include "rex/ppc/routine.h"
@@ -27,14 +30,14 @@ namespace qf {
 struct FighterKind52 {
   Fighter base;
   Handle handle;              // +1884: the transformation's aura, built empty
-  SequenceTimer timerA;       // +1892: variant A
-  MultiPressRecord pressA;    // +2028: SequenceInit with 8 and 4
-  MultiPressRecord pressB;    // +2096: SequenceInit with 4 and 4
-  SequenceTimer timerB;       // +2164: variant B
-  SequenceTimer timerC;       // +2300: table 0x820FFBA4
-  SequenceTimer timerD;       // +2436: table 0x8228D0E0
-  SequenceTimer timerGroup7;  // +2572: variant D; the move of slot 272
-  SequenceTimer timerGroup6;  // +2708: variant B; the move of slot 273
+  SequenceTimer member0;      // +1892: variant A; events 100 and 101
+  MultiPressRecord member4L;  // +2028: SequenceInit with 8 and 4; event 102 with a value
+  MultiPressRecord member4R;  // +2096: SequenceInit with 4 and 4; event 102 with none
+  SequenceTimer member1;      // +2164: variant B; events 103 and 104
+  SequenceTimer member3;      // +2300: table 0x820FFBA4; event 105
+  SequenceTimer member2;      // +2436: table 0x8228D0E0; event 106
+  SequenceTimer member300;    // +2572: variant D; event 300, the move of slot 272
+  SequenceTimer member301;    // +2708: variant B; event 301, the move of slot 273
 
   static constexpr GuestAddr kVTable = 0x8228D0E8;
   // The ratio float of both powered moves under the rule option (image data).
@@ -43,8 +46,66 @@ struct FighterKind52 {
   // The class's own slots.
   static constexpr uint32_t kSlotForwardB = 74;
   static constexpr uint32_t kSlotForwardA = 77;
+  static constexpr uint32_t kSlotForwardC = 81;
   static constexpr uint32_t kSlotMoveGroup7 = 272;
   static constexpr uint32_t kSlotMoveGroup6 = 273;
+  // The specials the members start (265 .. 271) and event 500's handler.
+  static constexpr uint32_t kSlotMove0Bit0 = 265;
+  static constexpr uint32_t kSlotMove0Bit1 = 266;
+  static constexpr uint32_t kSlotMove4 = 267;
+  static constexpr uint32_t kSlotMove1Bit0 = 268;
+  static constexpr uint32_t kSlotMove1Bit1 = 269;
+  static constexpr uint32_t kSlotMove3 = 270;
+  static constexpr uint32_t kSlotMove2 = 271;
+  static constexpr uint32_t kSlotEvent500 = 274;
+  // The flags of +1860 that mark the air specials of slots 265, 266 and 267 used.
+  static constexpr uint8_t kAirFlag0 = 0;
+  static constexpr uint8_t kAirFlag1 = 1;
+  static constexpr uint8_t kAirFlag4 = 2;
+  // The command handlers of commands 35 to 43 (38 is the base's).
+  static constexpr uint32_t kSlotCommand35 = 264;
+  static constexpr uint32_t kSlotCommand36 = 260;
+  static constexpr uint32_t kSlotCommand37 = 258;
+  static constexpr uint32_t kSlotCommand39 = 259;
+  static constexpr uint32_t kSlotCommand40 = 261;
+  static constexpr uint32_t kSlotCommand41 = 262;
+  static constexpr uint32_t kSlotCommand42 = 263;
+  static constexpr uint32_t kSlotCommand43 = 257;
+  // Member 2's table (image data); member 3 takes kind 1's variant H, the others the shared
+  // variants.
+  static constexpr GuestAddr kMember2Table = 0x8228D0E0;
+
+  // The cleared block, the Fighter base, the class's table word, the empty handle and the eight
+  // members in address order. Entered in the function table together with the kind's Init.
+  QF_STATIC_ROUTINE(0x8255CDD8, GuestAddr, Construct, GuestAddr fighter);
+  // Commands 35 to 43 but 38 to the class's handlers, every other to Fighter::DispatchCommand; a
+  // tail call on the context.
+  static void DispatchCommand(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr DispatchCommandAddress = 0x8255AEA8;
+  // Slot 120: the base's restarts, then events 100 to 106, 300 and 301 arm their members and 500
+  // asks slot 274.
+  QF_STATIC_ROUTINE(0x8255C4B0, void, OnSequenceEvent, GuestAddr fighter, int32_t event,
+                    uint32_t value);
+  // Fighter::UpdateTimersOrLinked, then the eight members stepped with the input word.
+  QF_STATIC_ROUTINE(0x8255C650, void, StepSequenceMembers, GuestAddr fighter);
+  // The ground specials: 4L or 4R, 0, 1, 3, 2 in turn; the first pending member whose gate is
+  // open starts its move (or is consumed without one). 1 when one was.
+  QF_STATIC_ROUTINE(0x8255C780, uint32_t, TryGroundSpecial, GuestAddr fighter);
+  // The air specials: 4L or 4R, then 0, each move once until its flag of +1860 is cleared; a
+  // pending input whose move is used is discarded. 1 when a move started.
+  QF_STATIC_ROUTINE(0x8255CA88, uint32_t, TryAirSpecial, GuestAddr fighter);
+  // Fighter::SetSequence4And5Mode8, then members 300 and 301 to kind 3 (they take the 0x400 bit).
+  QF_STATIC_ROUTINE(0x8255BE10, void, SetSequenceKinds, GuestAddr fighter);
+  static void ForwardToSlot81(PPCContext& ctx, uint8_t* base);
+  static constexpr GuestAddr ForwardToSlot81Address = 0x8255CEE0;
+  // The charged attack on the action latch: wind-up, charge (gauge B, particles at the hand),
+  // release, the ring of sixteen attack objects, recovery. 1 while it goes on.
+  QF_STATIC_ROUTINE(0x8255BF08, uint32_t, UpdateChargeBurst, GuestAddr fighter);
+  // The moves of the starts' speeds: straight (an effect every third frame), the arc that bounces
+  // back on contact and lands with dust, and the arc that lands and waits for its sequence.
+  QF_STATIC_ROUTINE(0x8255B270, uint32_t, UpdateStraightMove, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8255B578, uint32_t, UpdateArcMove, GuestAddr fighter);
+  QF_STATIC_ROUTINE(0x8255AF68, uint32_t, UpdateArcAndLanding, GuestAddr fighter);
 
   // Fighter::ResetLinkedControlState, the timers back to their first state and the press records
   // re-initialised.
@@ -67,19 +128,28 @@ struct FighterKind52 {
   QF_STATIC_ROUTINE(0x8255D3A8, uint32_t, StepTransformIntoKind53, GuestAddr fighter);
 };
 static_assert(offsetof(FighterKind52, handle) == 1884);
-static_assert(offsetof(FighterKind52, timerA) == 1892);
-static_assert(offsetof(FighterKind52, pressA) == 2028);
-static_assert(offsetof(FighterKind52, pressB) == 2096);
-static_assert(offsetof(FighterKind52, timerB) == 2164);
-static_assert(offsetof(FighterKind52, timerC) == 2300);
-static_assert(offsetof(FighterKind52, timerD) == 2436);
-static_assert(offsetof(FighterKind52, timerGroup7) == 2572);
-static_assert(offsetof(FighterKind52, timerGroup6) == 2708);
-static_assert(offsetof(FighterKind52, timerGroup7) + offsetof(SequenceTimer, output) +
+static_assert(offsetof(FighterKind52, member0) == 1892);
+static_assert(offsetof(FighterKind52, member4L) == 2028);
+static_assert(offsetof(FighterKind52, member4R) == 2096);
+static_assert(offsetof(FighterKind52, member1) == 2164);
+static_assert(offsetof(FighterKind52, member3) == 2300);
+static_assert(offsetof(FighterKind52, member2) == 2436);
+static_assert(offsetof(FighterKind52, member300) == 2572);
+static_assert(offsetof(FighterKind52, member301) == 2708);
+static_assert(offsetof(FighterKind52, member300) + offsetof(SequenceTimer, output) +
                   offsetof(TimedCallbackSlot, count) ==
               2676);
 static_assert(sizeof(FighterKind52) == 2844);
-static_assert(kFighterKindClasses[52].bytes == sizeof(FighterKind52));
+static_assert(kFighterKindClasses[52].bytes == sizeof(FighterKind52) &&
+              kFighterKindClasses[52].constructor == FighterKind52::ConstructAddress);
+
+// The kind's record (+168), frame table (+992) and scale 1.0, then InitFighterBase.
+inline constexpr auto kKind52Inits = std::to_array<KindInitRow>({
+    {.name = "FighterKind52::Init",
+     .address = 0x8255AE80,
+     .record = 0x82015FC0,
+     .data = 0x8229C098},
+});
 
 // The four starts at their own addresses: the floating jump (stronger under the rule option, after
 // slot 111), the jump, and the two powered moves paid by gauge B or its portion.
@@ -90,18 +160,87 @@ inline constexpr auto kKind52Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind52::StartPoweredMoveA", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 222, .command = 41, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 32, .ratio = FighterKind52::kPoweredRatio, .address = 0x8255BBB0},
     {.name = "FighterKind52::StartPoweredMoveB", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 223, .command = 42, .stores = {{{KindStartRow::kActionParam, 0}, {KindStartRow::kAccZ, 0x900000}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 64, .ratio = FighterKind52::kPoweredRatio, .address = 0x8255BCA8},
 });
+// The seven action starts of the class's moves at their own addresses: 217 with slot 110 after
+// the draw order, 64 keeping the draw order, 225 clearing +172 before the action begins.
+inline constexpr auto kKind52ActionStarts = std::to_array<KindStartRow>({
+    {.name = "FighterKind52::StartAction218", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 218, .command = 37, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kAccZ, 10}, {KindStartRow::kActionParam, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255B7B0},
+    {.name = "FighterKind52::StartAction219", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 219, .command = 37, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kAccZ, 18}, {KindStartRow::kActionParam, 0}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255B838},
+    {.name = "FighterKind52::StartAction221", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 221, .command = 39, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kActionParam, 0}, {KindStartRow::kActionTimer, 0}, {}, {}}}, .sound = 887, .cost = 0, .ratio = 0, .address = 0x8255B8C0},
+    {.name = "FighterKind52::StartAction217", .layer_base = 16, .hooks = KindStartRow::kBeforeStart, .clear = true, .action = 217, .command = 36, .stores = {{{KindStartRow::kVelX, 0x80000}, {KindStartRow::kVelY, int32_t(0xFFF60000)}, {KindStartRow::kAccX, int32_t(0xFFFFC000)}, {KindStartRow::kAccY, 0x3800}, {KindStartRow::kActionTimer, 0}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255B9F8},
+    {.name = "FighterKind52::StartAction225", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 225, .command = 40, .stores = {{{KindStartRow::kVelX, 0x10000}, {KindStartRow::kVelY, int32_t(0xFFFA0000)}, {KindStartRow::kAccY, 0x4000}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255BAA0, .param_first = true},
+    {.name = "FighterKind52::StartAction220", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 220, .command = 2, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255BB38},
+    {.name = "FighterKind52::StartAction64", .layer_base = 16, .hooks = KindStartRow::kNoHooks, .clear = true, .action = 64, .command = 35, .stores = {{{KindStartRow::kActionParam, 0}, {}, {}, {}, {}}}, .sound = KindStartRow::kNoSound, .cost = 0, .ratio = 0, .address = 0x8255BDA8, .keep_layer = true},
+});
+// The members by event: 102 primes 4L for a value byte other than 0, else 4R; 105 arms member 3
+// with the value inverted.
+inline constexpr auto kKind52Arming = std::to_array<ArmingRow>({
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member0), .mask = 0x100, .ruled_offset = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member0), .mask = 0x200, .ruled_offset = 0},
+    {.code = 102, .member = ArmingRow::kPressRecord, .offset = offsetof(FighterKind52, member4R), .mask = 0, .ruled_offset = offsetof(FighterKind52, member4L), .alternate_by_value = true},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member1), .mask = 0x100, .ruled_offset = 0},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member1), .mask = 0x200, .ruled_offset = 0},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member3), .mask = 0x200, .ruled_offset = 0, .value = ArmingRow::kInverted},
+    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member2), .mask = 0x200, .ruled_offset = 0},
+    {.code = 300, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member300), .mask = 0x400, .ruled_offset = 0},
+    {.code = 301, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind52, member301), .mask = 0x400, .ruled_offset = 0},
+});
+// On the ground: 4L (facing 0) before 4R (facing 1), member 0 (its facing back, consumed without
+// a move when neither bit is set), member 1 (the facing kept, consumed alike), member 3 (bit 1
+// only, its facing inverted) and member 2 (bit 1 only, its facing back).
+inline constexpr auto kKind52GroundSpecials = std::to_array<WindowRow>({
+    {.gate = 4, .member = offsetof(FighterKind52, member4L), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind52::kSlotMove4, .restore_facing = false, .record = WindowRow::kPressRecord, .set_facing = 0},
+    {.gate = 4, .member = offsetof(FighterKind52, member4R), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind52::kSlotMove4, .restore_facing = false, .record = WindowRow::kPressRecord, .set_facing = 1},
+    {.gate = 0, .member = offsetof(FighterKind52, member0), .start_bit1 = FighterKind52::kSlotMove0Bit1, .start_bit0 = FighterKind52::kSlotMove0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
+    {.gate = 1, .member = offsetof(FighterKind52, member1), .start_bit1 = FighterKind52::kSlotMove1Bit1, .start_bit0 = FighterKind52::kSlotMove1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false},
+    {.gate = 3, .member = offsetof(FighterKind52, member3), .start_bit1 = FighterKind52::kSlotMove3, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = true, .needs = 2, .invert_facing = true},
+    {.gate = 2, .member = offsetof(FighterKind52, member2), .start_bit1 = FighterKind52::kSlotMove2, .start_bit0 = WindowRow::kNoStart, .start_none = WindowRow::kNoStart, .restore_facing = true, .needs = 2},
+});
+// In the air: 4L before 4R (the move of slot 267 once, a used one's input discarded), then member
+// 0 (bit 1's move before bit 0's, each once; an input that starts nothing is discarded and the
+// check ends).
+inline constexpr auto kKind52AirSpecials = std::to_array<WindowRow>({
+    {.gate = 5, .member = offsetof(FighterKind52, member4L), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind52::kSlotMove4, .restore_facing = false, .record = WindowRow::kPressRecord, .flag_none = FighterKind52::kAirFlag4, .pass_unstarted = true, .set_facing = 0},
+    {.gate = 5, .member = offsetof(FighterKind52, member4R), .start_bit1 = WindowRow::kNoStart, .start_bit0 = WindowRow::kNoStart, .start_none = FighterKind52::kSlotMove4, .restore_facing = false, .record = WindowRow::kPressRecord, .flag_none = FighterKind52::kAirFlag4, .pass_unstarted = true, .set_facing = 1},
+    {.gate = 0, .member = offsetof(FighterKind52, member0), .start_bit1 = FighterKind52::kSlotMove0Bit1, .start_bit0 = FighterKind52::kSlotMove0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true, .flag_bit1 = FighterKind52::kAirFlag1, .flag_bit0 = FighterKind52::kAirFlag0, .fail_unstarted = true},
+});
 inline constexpr auto kKind52Leaves = std::to_array<KindLeafRow>({
     {.name = "FighterKind52::GetConstantMinus5", .address = 0x8255CF00, .value = int32_t(0xFFFB0000)},
 });
 // The special-move start: group 7's timer first, then group 6's; nothing of the window is
 // restored and the timer of the move that started is reset.
 inline constexpr auto kKind52SpecialMoves = std::to_array<WindowRow>({
-    {.gate = 7, .member = offsetof(FighterKind52, timerGroup7), .start_bit1 = FighterKind52::kSlotMoveGroup7, .start_bit0 = FighterKind52::kSlotMoveGroup7, .start_none = FighterKind52::kSlotMoveGroup7, .restore_facing = false, .start_bit2 = FighterKind52::kSlotMoveGroup7},
-    {.gate = 6, .member = offsetof(FighterKind52, timerGroup6), .start_bit1 = FighterKind52::kSlotMoveGroup6, .start_bit0 = FighterKind52::kSlotMoveGroup6, .start_none = FighterKind52::kSlotMoveGroup6, .restore_facing = false, .start_bit2 = FighterKind52::kSlotMoveGroup6},
+    {.gate = 7, .member = offsetof(FighterKind52, member300), .start_bit1 = FighterKind52::kSlotMoveGroup7, .start_bit0 = FighterKind52::kSlotMoveGroup7, .start_none = FighterKind52::kSlotMoveGroup7, .restore_facing = false, .start_bit2 = FighterKind52::kSlotMoveGroup7},
+    {.gate = 6, .member = offsetof(FighterKind52, member301), .start_bit1 = FighterKind52::kSlotMoveGroup6, .start_bit0 = FighterKind52::kSlotMoveGroup6, .start_none = FighterKind52::kSlotMoveGroup6, .restore_facing = false, .start_bit2 = FighterKind52::kSlotMoveGroup6},
 });
 // clang-format on
 static_assert(kKind52Starts.size() == 4 && kKind52Starts[2].cost == 32 &&
               kKind52Starts[3].cost == 64);
+static_assert(kKind52ActionStarts.size() == 7 && kKind52Arming.size() == 9 &&
+              kKind52GroundSpecials.size() == 6 && kKind52AirSpecials.size() == 3);
+static_assert([] {
+  // Every action start opens at 16 with its motion words cleared and pays nothing; only 217 calls
+  // slot 110 and only 64 keeps the draw order; every start but 217 clears +172.
+  for (const KindStartRow& r : kKind52ActionStarts) {
+    if (r.layer_base != 16 || !r.clear || r.cost != 0) return false;
+    if ((r.hooks == KindStartRow::kBeforeStart) != (r.action == 217)) return false;
+    if (r.keep_layer != (r.action == 64)) return false;
+    bool param = r.param_first;
+    for (const KindStartRow::Store& st : r.stores) param |= st.field == KindStartRow::kActionParam;
+    if (param == (r.action == 217)) return false;
+  }
+  return true;
+}());
+
+// The image table's slots whose numbers are known: the set-up after the factory (16, chosen as
+// kind 51's), the sequence events (120) and the dispatch (256).
+inline constexpr rex::SlotRow kFighterKind52Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, kKind52Inits[0].address),
+    QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind52::OnSequenceEventAddress),
+    QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind52::DispatchCommandAddress),
+};
+static_assert(DistinctSlots(kFighterKind52Slots, kind_slot::kKindTableSlots));
+inline constexpr rex::ClassTable kFighterKind52Class{
+    .name = "FighterKind52", .image = FighterKind52::kVTable, .rows = kFighterKind52Slots};
 
 // The class of controller kind 43: 80 bytes, the base controller, no members of its own.
 struct ControllerKind43 {
@@ -111,9 +250,21 @@ struct ControllerKind43 {
 
   // FighterController's construction, then the class's table. Answers the controller.
   QF_STATIC_ROUTINE(0x8255BEC8, GuestAddr, Construct, GuestAddr controller);
+  // One frame's decision from the distances to the target: the input words, or a special move
+  // through slot 120. B is A with other words in five presses. Nothing without both fighters, when
+  // the difficulty roll fails, or beyond 16.0 in depth but for event 301.
+  QF_STATIC_ROUTINE(0x8255D7A0, void, DecideMoveA, GuestAddr controller);
+  QF_STATIC_ROUTINE(0x8255DEA0, void, DecideMoveB, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind43) == 80);
 static_assert(kControllerKinds[43 - 1].bytes == sizeof(ControllerKind43) &&
               kControllerKinds[43 - 1].constructor == ControllerKind43::ConstructAddress);
+// No table gives the decision routines' slots: DecideMoveA answers the per-frame think (slot 1),
+// chosen as kind 41's; DecideMoveB answers at its own address only.
+inline constexpr rex::SlotRow kControllerKind43Slots[] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, ControllerKind43::DecideMoveAAddress),
+};
+inline constexpr rex::ClassTable kControllerKind43Class{
+    .name = "ControllerKind43", .image = ControllerKind43::kVTable, .rows = kControllerKind43Slots};
 
 }  // namespace qf

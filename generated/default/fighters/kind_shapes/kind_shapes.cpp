@@ -298,7 +298,7 @@ bool ArmByCode(Guest g, GuestAddr f, std::span<const ArmingRow> rows, int32_t co
   Fighter::ResetSequenceCounter(g, f, uint32_t(code));
   for (const ArmingRow& row : rows) {
     if (row.code != code) continue;
-    bool alternate = row.alternate_by_value ? value != 0 : GameRuleFlagActive(g);
+    bool alternate = row.alternate_by_value ? uint8_t(value) != 0 : GameRuleFlagActive(g);
     uint32_t offset = row.ruled_offset && alternate ? row.ruled_offset : row.offset;
     GuestAddr member = f + offset;
     switch (row.member) {
@@ -551,6 +551,7 @@ bool TryWindowRows(Guest g, GuestAddr f, std::span<const WindowRow> rows) {
       uint8_t stored = g.ref<SequenceTimer>(member).outputSide;
       g.ref<Fighter>(f).object.body.facing = w.invert_facing ? (stored == 0 ? 1 : 0) : stored;
     }
+    if (w.set_facing != WindowRow::kNoFlag) g.ref<Fighter>(f).object.body.facing = w.set_facing;
     ResetWindow(g, member, w.record);
     if (w.go_on_command != 0 && g.ref<Fighter>(f).object.actor.command == w.go_on_command) {
       continue;
@@ -803,7 +804,7 @@ GuestAddr HandOverToSuccessor(Guest g, GuestAddr fighter, GuestAddr effect_handl
     rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
     ClearSpawnRecord(g, frame.addr());
     SpawnRecord& r = g.ref<SpawnRecord>(frame.addr());
-    r.level = level;
+    if (successor.copy_level) r.level = level;
     r.controller = successor.controller;
     r.flags = 0;
     next = SpawnFighter(g, frame.addr(), successor.kind, slot, x, z);
@@ -813,7 +814,7 @@ GuestAddr HandOverToSuccessor(Guest g, GuestAddr fighter, GuestAddr effect_handl
     ClearActionCounters(g, next);
     StartActionSlot(g, next, successor.sequence);
     GameObject& n = g.ref<Fighter>(next).object;
-    n.body.position[1] = floor;
+    if (successor.floor_y) n.body.position[1] = floor;
     n.body.facing = facing;
     n.actor.command = successor.command;
     n.actor.actionStarted = 0;

@@ -413,6 +413,8 @@ struct WindowRow {
   // When the start leaves the command byte at this value (0: never), the window is consumed but
   // the next row is tried.
   uint8_t go_on_command = 0;
+  // The facing written after the start, whatever the window stored (kNoFlag: not written).
+  uint8_t set_facing = kNoFlag;
 };
 // The rows in order: true when one consumed its window.
 bool TryWindowRows(Guest g, GuestAddr fighter, std::span<const WindowRow> rows);
@@ -509,6 +511,10 @@ struct Successor {
   uint16_t controller;
   int32_t sequence;
   uint8_t command;
+  // The successor put on the fighter's ground line (false: at the y its spawn gave it), and given
+  // the fighter's level (false: the cleared record's 0).
+  bool floor_y = true;
+  bool copy_level = true;
 };
 GuestAddr HandOverToSuccessor(Guest g, GuestAddr fighter, GuestAddr effect_handle,
                               const Successor& next);
