@@ -162,7 +162,8 @@ TEST_F(ParticipantsTest, TeamColourAndExperienceOfTheLevel) {
 
 TEST_F(ParticipantsTest, AFighterThatCannotBeMadeTakesItsOrderAndNothingIsWritten) {
   Mode(0);
-  Use(0, 12);  // kind 12's class is not built: SpawnFighter answers 0
+  FakeReturning(0x8256D310, 0);  // kind 12's constructor cannot make it: SpawnFighter answers 0
+  Use(0, 12);
   Use(1);
   SpawnParticipantFighter(g(), scene_);
   EXPECT_EQ(InSlot(0), 0u);

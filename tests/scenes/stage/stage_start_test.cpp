@@ -142,8 +142,9 @@ TEST_F(StageStartTest, EmptySlotsAndFightersThatCannotBeMadeSpawnNothing) {
   EXPECT_EQ(InSlot(1), 0u);
   ASSERT_EQ(made_[4].size(), 1u);
   EXPECT_EQ(InSlot(2), made_[4][0]);
-  // A kind whose class is not built: no fighter, nothing written through it.
+  // A kind that cannot be made (its constructor answers 0): no fighter, nothing written through it.
   HandleRelease(g(), GameStateSlotHandle(2), 0);
+  FakeReturning(0x8256D310, 0);
   Choose(12, -1, -1);
   Stage::SpawnStartFighters(g(), stage_);
   EXPECT_EQ(InSlot(0), 0u);
