@@ -15,6 +15,7 @@
 #include "stages/types_51_65/stage_type_57.h"
 #include "stages/types_51_65/stage_type_58.h"
 #include "stages/types_51_65/stage_type_59.h"
+#include "stages/types_51_65/stage_type_62.h"
 #include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
@@ -90,8 +91,20 @@ inline constexpr auto kTypes51To65Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType56Task2::Run),
     QF_ROUTINE_ENTRY(StageType56Task3::Run),
     QF_ROUTINE_ENTRY(StageType56::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType62::Construct),
+    QF_ROUTINE_ENTRY(StageType62Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType62Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType62::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType62::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType62::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType62::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType62Task1::Step),
+    QF_ROUTINE_ENTRY(StageType62Task2::Step),
+    QF_ROUTINE_ENTRY(StageType62Task1::Run),
+    QF_ROUTINE_ENTRY(StageType62Task2::Run),
+    QF_ROUTINE_ENTRY(StageType62::AdvanceEvents),
 });
-static_assert(kTypes51To65Routines.size() == 26 + 16 + 12 + 16);
+static_assert(kTypes51To65Routines.size() == 26 + 16 + 12 + 16 + 12);
 
 inline constexpr auto kTypes51To65Functions = rex::JoinFunctionLists(
     kTypes51To65Routines, rex::RowEntries<TaskFinishedTest, kTypes51To65FinishedTests>(),
@@ -103,8 +116,11 @@ inline constexpr auto kTypes51To65Functions = rex::JoinFunctionLists(
     rex::RowEntries<StageDataGetter, kStageType55Getters>(),
     rex::RowEntries<StageDataGetter, kStageType56Getters>(),
     rex::RowEntries<StageDataGetter, kStageType57Getters>(),
-    rex::RowEntries<StageDataGetter, kStageType59Getters>());
+    rex::RowEntries<StageDataGetter, kStageType59Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType62Getters>());
 
+// One table a line (the list is long enough for the column layout).
+// clang-format off
 inline constexpr auto kTypes51To65ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType51Class,
     &kStageType52Class,
@@ -124,6 +140,10 @@ inline constexpr auto kTypes51To65ClassTables = std::to_array<const rex::ClassTa
     &kStageType58Class,
     &kStageType58Task1Class,
     &kStageType58Task2Class,
+    &kStageType62Class,
+    &kStageType62Task1Class,
+    &kStageType62Task2Class,
 });
+// clang-format on
 
 }  // namespace qf
