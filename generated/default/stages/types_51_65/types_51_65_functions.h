@@ -16,6 +16,7 @@
 #include "stages/types_51_65/stage_type_58.h"
 #include "stages/types_51_65/stage_type_59.h"
 #include "stages/types_51_65/stage_type_62.h"
+#include "stages/types_51_65/stage_type_64.h"
 #include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
@@ -103,8 +104,16 @@ inline constexpr auto kTypes51To65Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType62Task1::Run),
     QF_ROUTINE_ENTRY(StageType62Task2::Run),
     QF_ROUTINE_ENTRY(StageType62::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType64::Construct),
+    QF_ROUTINE_ENTRY(StageType64::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType64::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType64Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType64Task1::Step),
+    QF_ROUTINE_ENTRY(StageType64::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType64Task1::Run),
+    QF_ROUTINE_ENTRY(StageType64::AdvanceEvents),
 });
-static_assert(kTypes51To65Routines.size() == 26 + 16 + 12 + 16 + 12);
+static_assert(kTypes51To65Routines.size() == 26 + 16 + 12 + 16 + 12 + 8);
 
 inline constexpr auto kTypes51To65Functions = rex::JoinFunctionLists(
     kTypes51To65Routines, rex::RowEntries<TaskFinishedTest, kTypes51To65FinishedTests>(),
@@ -117,7 +126,8 @@ inline constexpr auto kTypes51To65Functions = rex::JoinFunctionLists(
     rex::RowEntries<StageDataGetter, kStageType56Getters>(),
     rex::RowEntries<StageDataGetter, kStageType57Getters>(),
     rex::RowEntries<StageDataGetter, kStageType59Getters>(),
-    rex::RowEntries<StageDataGetter, kStageType62Getters>());
+    rex::RowEntries<StageDataGetter, kStageType62Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType64Getters>());
 
 // One table a line (the list is long enough for the column layout).
 // clang-format off
@@ -143,6 +153,8 @@ inline constexpr auto kTypes51To65ClassTables = std::to_array<const rex::ClassTa
     &kStageType62Class,
     &kStageType62Task1Class,
     &kStageType62Task2Class,
+    &kStageType64Class,
+    &kStageType64Task1Class,
 });
 // clang-format on
 
