@@ -12,11 +12,11 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
+#include "stages/types_51_65/grow_into_view.h"
 #include "stages/types_51_65/opponent_stage.h"
 #include "stages/types_51_65/stage_type_62.h"
 #include "world/attacks/attack_objects.h"
 #include "world/collision/box_owner.h"
-#include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighter_services/world_random.h"
@@ -45,9 +45,6 @@ BodyRecord& Body(Guest g, GuestAddr f) {
 }
 ActorRecord& Actor(Guest g, GuestAddr f) {
   return g.ref<GameObject>(f).actor;
-}
-int32_t Centre(Guest g, const SlotCommandCall& c) {
-  return StageView(g, c.stage).slotCommandBlock.scroll.targetCentre;
 }
 be<uint32_t>& InputWord(Guest g, GuestAddr f) {
   return g.ref<be<uint32_t>>(Fighter::InputWordAddress(g, f));
@@ -214,42 +211,9 @@ int32_t AbsorbThenWalk(Guest g, const SlotCommandCall& c) {
   return StayCommand(g, c);
 }
 
-// 16: the growth at the centre. On the first frame an effect on the fighter's draw layer - 4 is
-// held in +384, sound 619, and the fighter set on the centre at depth 0 with every box list; each
-// frame B + 1 and the scale 4 B (1.0 after 64 frames), then command 17.
+// 16: the growth into view, then command 17.
 int32_t Grow(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kFrames = 64, kSound = 619;
-  const GuestAddr f = c.fighter;
-  be<int32_t>& b = CommandParameter(g, c);
-  if (b == 0) {
-    const int32_t centre = Centre(g, c);
-    GuestAddr effect;
-    {
-      rex::GuestStackFrame frame(g, sizeof(TransformRecord));
-      InitTransformRecordMember(g, frame.addr());
-      TransformRecord& r = g.ref<TransformRecord>(frame.addr());
-      r.offset[0] = centre;
-      r.offset[1] = 0;
-      r.offset[2] = 0;
-      r.extent = 384;
-      r.halves108[0] = -1;  // 0xFFFF
-      r.drawLayer = int16_t(Body(g, f).drawLayer - 4);
-      r.defaultSound = 0;
-      effect = CreateEffectC13(g, 0, frame.addr());
-    }
-    HandleRelease(g, AddrOf(f, &Fighter::handle384), effect);
-    TriggerSoundEffect(g, kSound, 0);
-    GameObject& o = g.ref<GameObject>(f);
-    o.body.position[2] = 0;
-    o.small.boxLists = 255;
-    o.body.position[0] = centre;
-    o.actor.word176 = uint32_t(centre);
-    o.actor.word184 = uint32_t(o.body.familyWord);
-  }
-  b = AddW(b, 1);
-  Body(g, f).scaleFactorX = int32_t(uint32_t(b) * 4);
-  if (b >= kFrames) return FinishCommand(g, c, 17);
-  return StayCommand(g, c);
+  return GrowIntoView(g, c) ? FinishCommand(g, c, 17) : StayCommand(g, c);
 }
 
 // 17: once a reaction code is pending, gauge A 1.

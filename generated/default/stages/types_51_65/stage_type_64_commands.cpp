@@ -5,22 +5,18 @@
 #include <array>
 #include <cstdint>
 
-#include "core/handles/handle.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
+#include "stages/types_51_65/grow_into_view.h"
 #include "stages/types_51_65/opponent_stage.h"
 #include "stages/types_51_65/stage_type_64.h"
-#include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
-#include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter.h"
-#include "world/fighters/transform_record.h"
 #include "world/objects/game_object.h"
 
 namespace qf {
 
-using rex::AddrOf;
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
 using rex::ppc::SubW;
@@ -163,42 +159,11 @@ int32_t FinishRamp(Guest g, const SlotCommandCall& c) {
   return kDone;
 }
 
-// 10: the growth at the centre. On the first frame an effect on the fighter's draw layer - 4 is
-// held in +384, sound 619, and the fighter set on the centre at depth 0 with every box list; each
-// frame B + 1 and the scale 4 B (1.0 after 64 frames); then B = 8 (the full gauge) and command 11.
+// 10: the growth into view; then B = 8 (the full gauge) and command 11.
 int32_t Grow(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kFrames = 64, kSound = 619, kFullGauge = 8;
-  const GuestAddr f = c.fighter;
-  be<int32_t>& b = CommandParameter(g, c);
-  if (b == 0) {
-    const int32_t centre = Centre(g, c);
-    GuestAddr effect;
-    {
-      rex::GuestStackFrame frame(g, sizeof(TransformRecord));
-      InitTransformRecordMember(g, frame.addr());
-      TransformRecord& r = g.ref<TransformRecord>(frame.addr());
-      r.extent = 384;
-      r.offset[1] = 0;
-      r.offset[2] = 0;
-      r.offset[0] = centre;
-      r.halves108[0] = -1;  // 0xFFFF
-      r.defaultSound = 0;
-      r.drawLayer = int16_t(Body(g, f).drawLayer - 4);
-      effect = CreateEffectC13(g, 0, frame.addr());
-    }
-    HandleRelease(g, AddrOf(f, &Fighter::handle384), effect);
-    TriggerSoundEffect(g, kSound, 0);
-    GameObject& o = g.ref<GameObject>(f);
-    o.body.position[2] = 0;
-    o.small.boxLists = 255;
-    o.body.position[0] = centre;
-    o.actor.word176 = uint32_t(centre);
-    o.actor.word184 = uint32_t(o.body.familyWord);
-  }
-  b = AddW(b, 1);
-  Body(g, f).scaleFactorX = int32_t(uint32_t(b) * 4);
-  if (b < kFrames) return StayCommand(g, c);
-  b = kFullGauge;
+  constexpr int32_t kFullGauge = 8;
+  if (!GrowIntoView(g, c)) return StayCommand(g, c);
+  CommandParameter(g, c) = kFullGauge;
   return FinishCommand(g, c, 11);
 }
 
