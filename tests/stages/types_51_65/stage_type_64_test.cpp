@@ -286,6 +286,13 @@ TEST_F(Type64Test, ThePressesHoldUntilTheFighterLeavesItsIdleAction) {
 TEST_F(Type64Test, TheOpeningRampsFromW127AndThenFromW63) {
   const GuestAddr f0 = At(0, 0), f1 = At(1, 0), six = At(6, 0), f2 = At(2, 0);
   O(f1).body.kind = 3;
+  // A step on which one rounding and two differ for many W: the ramp rounds once.
+  constexpr float kOddStep = 0.0071f;
+  image().F32(addr::kFloat82014150, kOddStep);
+  auto fused = [&](int w) { return float(1.0 - double(w) * double(kOddStep)); };
+  int differ = 0;
+  for (int w = 1; w < 128; ++w) differ += fused(w) != 1.0f - float(w) * kOddStep ? 1 : 0;
+  ASSERT_GT(differ, 0);
   WithTask<StageType64Task1>(2);
   Block().tickCountdown = 320;
   Window().targetHalfWidth = U(320);
@@ -296,10 +303,10 @@ TEST_F(Type64Test, TheOpeningRampsFromW127AndThenFromW63) {
   }
   ASSERT_EQ(factors.size(), 320u);
   // The constructor's 0.0 (here 0.25) stands until W is 127, one rounding each.
-  EXPECT_EQ((std::tuple{factors[192], factors[193], factors[319]}),
-            (std::tuple{0.25f, 1.0f - 127 * kStep, 1.0f - 1 * kStep}));
+  EXPECT_EQ(factors[192], 0.25f);
+  for (int i = 193; i < 320; ++i) EXPECT_EQ(factors[size_t(i)], fused(320 - i)) << i;
   EXPECT_EQ((std::tuple{Factor(six), int32_t(Window().targetHalfWidth), As({1, 0})}),
-            (std::tuple{1.0f - kStep, 0, std::vector<int32_t>{9, 9}}));
+            (std::tuple{fused(1), 0, std::vector<int32_t>{9, 9}}));
   GoTo(4);
   Block().tickCountdown = 128;
   O(f2).body.kind = 2;

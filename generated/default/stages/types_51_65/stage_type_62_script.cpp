@@ -65,9 +65,9 @@ constexpr GuestAddr kClosingLevelPerPass = 0x8233F55C;
 constexpr int8_t kStageResult = -2;  // 0xFE
 
 namespace cmd {
-constexpr int32_t kTurn = 2, kStep4 = 3, kStand = 4, kTurnAway = 5, kEnter = 6, kLineUp = 7,
-                  kHold = 9, kWake = 10, kLine1 = 13, kLine2 = 14, kAbsorb = 15, kGrow = 16,
-                  kAwait = 17, kRunRight = 18, kRunLeft = 19, kRamming = 21, kLeave = 22;
+constexpr int32_t kStep4 = 3, kStand = 4, kTurnAway = 5, kEnter = 6, kLineUp = 7, kHold = 9,
+                  kWake = 10, kLine1 = 13, kLine2 = 14, kAbsorb = 15, kGrow = 16, kAwait = 17,
+                  kRunRight = 18, kRunLeft = 19, kRamming = 21, kLeave = 22;
 }  // namespace cmd
 
 float Image(Guest g, GuestAddr at) {

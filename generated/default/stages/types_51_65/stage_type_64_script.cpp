@@ -46,9 +46,9 @@ constexpr GuestAddr kLaterRampStep = kSpriteSizeFactor;
 constexpr GuestAddr kClosingLevelPerPass = 0x8233F55C;
 
 namespace cmd {
-constexpr int32_t kStep4 = 3, kTurnAway = 4, kPose = 5, kEnter = 6, kShower = 8, kRampDone = 9,
-                  kGrow = 10, kGrown = 11, kFaceSlot0 = 13, kBeside = 14, kApproach = 15,
-                  kHeld = 16, kPose103 = 17, kPressDown = 19, kPressForward = 20, kPressSecond = 21,
+constexpr int32_t kTurnAway = 4, kPose = 5, kEnter = 6, kShower = 8, kRampDone = 9, kGrow = 10,
+                  kGrown = 11, kFaceSlot0 = 13, kBeside = 14, kApproach = 15, kHeld = 16,
+                  kPose103 = 17, kPressDown = 19, kPressForward = 20, kPressSecond = 21,
                   kPressBack = 22, kStepBeside = 23, kFaceSlot7 = 25;
 }  // namespace cmd
 
