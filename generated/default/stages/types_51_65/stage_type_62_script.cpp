@@ -14,6 +14,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "stages/types_51_65/opponent_stage.h"
+#include "stages/types_51_65/stage_type_54.h"
 #include "stages/types_51_65/stage_type_62.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/collision/box_owner.h"
@@ -60,8 +61,6 @@ constexpr int32_t kRespawnBehind = U(320);
 constexpr int32_t kRespawnDepth = U(192);
 constexpr int32_t kGiantStepSound = 543;
 constexpr int32_t kFadeFrames = 180;
-// The music level per pass of the closing fade (an image float).
-constexpr GuestAddr kClosingLevelPerPass = 0x8233F55C;
 constexpr int8_t kStageResult = -2;  // 0xFE
 
 namespace cmd {
@@ -245,7 +244,7 @@ uint32_t StageType62Task2::Step(Guest g, GuestAddr task) {
       return 1;
     }
     case 10:
-      SetMusicLevel(g, MulS(float(int32_t(s.n)), Image(g, kClosingLevelPerPass)));
+      SetMusicLevel(g, MulS(float(int32_t(s.n)), Image(g, kStageType54CueFadePerPass)));
       s.n = SubW(s.n, 1);
       if (s.n > 0) return 1;
       Give(g, stage, {5, 4, 3, 2, 1}, cmd::kLeave);

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "core/drawing/fader.h"
+#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/sound/sound.h"
 #include "core/sprites/sprite_object_a.h"
@@ -13,6 +14,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "stages/types_51_65/opponent_stage.h"
+#include "stages/types_51_65/stage_type_54.h"
 #include "stages/types_51_65/stage_type_64.h"
 #include "world/effects/effect_creators.h"
 #include "world/fighter_services/sound_trigger.h"
@@ -39,11 +41,6 @@ constexpr int32_t kSpawnAhead = 0x01000000;  // 256.0
 constexpr uint8_t kRespawnCode = 10;
 constexpr int32_t kFadeFrames = 180;
 constexpr int8_t kStageResult = -2;  // 0xFE
-// The ramp steps of the opening (image floats): the first pair's, then each later fighter's.
-constexpr GuestAddr kPairRampStep = 0x82014150;
-constexpr GuestAddr kLaterRampStep = kSpriteSizeFactor;
-// The music level per pass of the closing fade (an image float).
-constexpr GuestAddr kClosingLevelPerPass = 0x8233F55C;
 
 namespace cmd {
 constexpr int32_t kTurnAway = 4, kPose = 5, kEnter = 6, kShower = 8, kRampDone = 9, kGrow = 10,
@@ -97,7 +94,7 @@ uint32_t StageType64Task1::Step(Guest g, GuestAddr task) {
   auto giveP = [&](uint32_t k, int32_t a) { SetSlotCommand(g, stage, ps[k], a); };
   auto doneP = [&](uint32_t k) { return s.Result(1 + k) == 1; };
   auto ramping = [&](uint32_t slot) {
-    if (s.n < 64) Ramp(g, slot, s.n, kLaterRampStep, true);
+    if (s.n < 64) Ramp(g, slot, s.n, kSpriteSizeFactor, true);
   };
   switch (uint16_t(s.state)) {
     case 0:
@@ -121,8 +118,8 @@ uint32_t StageType64Task1::Step(Guest g, GuestAddr task) {
       return 1;
     case 2:
       if (s.n < 128) {
-        Ramp(g, 0, s.n, kPairRampStep, false);
-        Ramp(g, 1, s.n, kPairRampStep, true);
+        Ramp(g, 0, s.n, addr::kFloat82014150, false);
+        Ramp(g, 1, s.n, addr::kFloat82014150, true);
       }
       s.w.targetHalfWidth = SubW(s.w.targetHalfWidth, 0x10000);
       if (!s.AboveZero()) return 1;
@@ -282,7 +279,7 @@ uint32_t StageType64Task1::Step(Guest g, GuestAddr task) {
       return 1;
     }
     case 28:
-      SetMusicLevel(g, MulS(Image(g, kClosingLevelPerPass), float(int32_t(s.n))));
+      SetMusicLevel(g, MulS(Image(g, kStageType54CueFadePerPass), float(int32_t(s.n))));
       if (!s.AboveZero()) return 1;
       s.Next();
       return 1;
