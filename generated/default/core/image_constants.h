@@ -76,5 +76,7 @@ inline constexpr uint32_t kGapAfterSeparatorBAlternative = 0x82013280;
 inline constexpr uint32_t kFloat82014150 = 0x82014150;
 // The cue level per pass of the stage scripts' cue fades (stage type 54's second event).
 inline constexpr uint32_t kStageCueLevelPerPass = 0x8233F558;
+// The music level per pass of the stage scripts' closing fades (types 54 and 56).
+inline constexpr uint32_t kStageFadeLevelPerPass = 0x8233F55C;
 
 }  // namespace qf::addr

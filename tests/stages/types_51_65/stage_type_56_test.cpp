@@ -761,7 +761,7 @@ TEST_F(Type56Test, Event3ChoosesTheClosingMessagesByTheSignOfTheChoiceSum) {
 TEST_F(Type56Test, Event3FadesOnTheFirstIdleFrameOfStep5ThenMarksTheKinds) {
   constexpr float kStep = 1.0f / 256;
   HearMusicLevels(kStep);
-  image().F32(StageType56Task3::kFadeLevelPerPass, kStep);
+  image().F32(addr::kStageFadeLevelPerPass, kStep);
   State().difficulty = 1;
   for (uint32_t kind : {19u, 14u, 48u}) image().U16(kKindProgressCodes + 2 * kind, uint16_t(kind));
   Enter<StageType56Task3>(5, 180);

@@ -553,7 +553,7 @@ TEST_F(Type62Test, Event2Step4CountsWhileSlot8GrowsAndAfterAnEarlyEndOfItsWait) 
 
 TEST_F(Type62Test, Event2SendsSlots0And7RunningAndClosesWithTheFade) {
   HearMusicLevels(kStep);
-  image().F32(0x8233F55C, 1.0f / 256);
+  image().F32(addr::kStageFadeLevelPerPass, 1.0f / 256);
   State().difficulty = 1;
   image().U16(kKindProgressCodes + 2 * 10, 10);
   Enter<StageType62Task2>(7);

@@ -337,7 +337,7 @@ TEST_F(Type64Test, Step16GoesOnAtOnceWhenIdleAndAfter384FramesWhenNot) {
 
 TEST_F(Type64Test, TheWholeCeremonyToTheStageResult) {
   HearMusicLevels(kStep);
-  image().F32(0x8233F55C, 1.0f / 256);
+  image().F32(addr::kStageFadeLevelPerPass, 1.0f / 256);
   for (uint32_t slot : {0u, 1u, 2u, 3u, 4u, 5u}) Put(slot, slot == 1 ? 0 : -1);
   WithTask<StageType64Task1>(0);
   Block().tickCountdown = 16;

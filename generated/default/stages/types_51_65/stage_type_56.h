@@ -133,9 +133,8 @@ static_assert(kTypes51To65FinishedTests[3].step == StageType56Task2::kFinished);
 struct StageType56Task3 {
   static constexpr int16_t kFinished = 7;
   static constexpr int32_t kMusicRuns = 128;
-  // The music level per pass of the closing fade (an image float); the countdown's per run is
-  // the image float at addr::kFloat82014150.
-  static constexpr GuestAddr kFadeLevelPerPass = 0x8233F55C;
+  // The closing fade's music level per pass is the image float at addr::kStageFadeLevelPerPass,
+  // the countdown's per run the one at addr::kFloat82014150.
   StageTask task;
   be<int32_t> results[6];
   be<int32_t> musicCountdown;  // +72

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "core/drawing/fader.h"
+#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/sound/sound.h"
@@ -376,7 +377,7 @@ uint32_t StageType56Task3::Step(Guest g, GuestAddr task) {
         FaderFadeToColour(g, rex::AddrOf(stage, &Stage::stageFader), kFadeFrames, low, low, low,
                           g.ref<be<float>>(addr::kCoordHigh));
       }
-      if (!FadeStageMusic(g, s.n, kFadeLevelPerPass)) return 1;
+      if (!FadeStageMusic(g, s.n, addr::kStageFadeLevelPerPass)) return 1;
       for (int32_t kind : {19, 14, 48}) MarkKindInBitSet(g, GetProgressData(g), kind);
       GameStateView(g).scriptByte945 = -1;  // 255
       s.Next();

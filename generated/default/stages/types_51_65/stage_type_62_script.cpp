@@ -6,6 +6,7 @@
 
 #include "core/drawing/fader.h"
 #include "core/handles/handle.h"
+#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
@@ -244,7 +245,7 @@ uint32_t StageType62Task2::Step(Guest g, GuestAddr task) {
       return 1;
     }
     case 10:
-      SetMusicLevel(g, MulS(float(int32_t(s.n)), Image(g, kStageType54CueFadePerPass)));
+      SetMusicLevel(g, MulS(float(int32_t(s.n)), Image(g, addr::kStageFadeLevelPerPass)));
       s.n = SubW(s.n, 1);
       if (s.n > 0) return 1;
       Give(g, stage, {5, 4, 3, 2, 1}, cmd::kLeave);

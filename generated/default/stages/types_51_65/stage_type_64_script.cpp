@@ -279,7 +279,7 @@ uint32_t StageType64Task1::Step(Guest g, GuestAddr task) {
       return 1;
     }
     case 28:
-      SetMusicLevel(g, MulS(Image(g, kStageType54CueFadePerPass), float(int32_t(s.n))));
+      SetMusicLevel(g, MulS(Image(g, addr::kStageFadeLevelPerPass), float(int32_t(s.n))));
       if (!s.AboveZero()) return 1;
       s.Next();
       return 1;
