@@ -323,6 +323,14 @@ constexpr const char* kType26WaitsForThePrincipals =
 // hold.
 constexpr const char* kType29WaitsForArea3 =
     "stage type 29 waits for area 3, which the play data's area list does not hold";
+// Stage type 62's first event brings the kind-10 fighter into slot 7 and walks slots 0 to 2 in,
+// then waits for slot 0's fighter to near the centre; the run seats none.
+constexpr const char* kType62WaitsForSlot0 =
+    "stage type 62's first event waits for slot 0's fighter, and the run seats none";
+// Stage type 64's ceremony brings its fighters on and shows messages 1 and 2, then waits for them
+// to be closed before the kind-55 fighter grows in.
+constexpr const char* kType64WaitsForMessages =
+    "stage type 64's ceremony waits for messages 1 and 2 to be closed, and the run presses no pad";
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page, which waits for the controlling pad.
 constexpr const char* kSelectionRulesWaitForAPress =
@@ -706,6 +714,14 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
                     {0x8256CF30, "fighter kind 11's constructor is not built: no slot-8 fighter"}},
      .inPlay = 0, .stageType = 34},
+    {.name = "Scene8StageType62", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType62WaitsForSlot0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 62},
+    {.name = "Scene8StageType64", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType64WaitsForMessages,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 64},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},

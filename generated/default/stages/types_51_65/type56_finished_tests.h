@@ -22,11 +22,9 @@ inline constexpr auto kTypes51To65FinishedTests = std::to_array<FinishedTestRow>
 struct StageType61Task2 {
   QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 2);
 };
-struct StageType64Task1 {
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 4);
-};
 
 }  // namespace qf
 
-// The task classes of stage type 56 (after the rows, which they name).
+// The task classes of stage types 56 and 64 (after the rows, which they name).
 #include "stages/types_51_65/stage_type_56.h"  // IWYU pragma: export
+#include "stages/types_51_65/stage_type_64.h"  // IWYU pragma: export

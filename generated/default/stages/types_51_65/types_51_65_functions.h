@@ -15,6 +15,8 @@
 #include "stages/types_51_65/stage_type_57.h"
 #include "stages/types_51_65/stage_type_58.h"
 #include "stages/types_51_65/stage_type_59.h"
+#include "stages/types_51_65/stage_type_62.h"
+#include "stages/types_51_65/stage_type_64.h"
 #include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
@@ -90,8 +92,28 @@ inline constexpr auto kTypes51To65Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType56Task2::Run),
     QF_ROUTINE_ENTRY(StageType56Task3::Run),
     QF_ROUTINE_ENTRY(StageType56::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType62::Construct),
+    QF_ROUTINE_ENTRY(StageType62Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType62Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType62::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType62::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType62::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType62::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType62Task1::Step),
+    QF_ROUTINE_ENTRY(StageType62Task2::Step),
+    QF_ROUTINE_ENTRY(StageType62Task1::Run),
+    QF_ROUTINE_ENTRY(StageType62Task2::Run),
+    QF_ROUTINE_ENTRY(StageType62::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType64::Construct),
+    QF_ROUTINE_ENTRY(StageType64::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType64::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType64Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType64Task1::Step),
+    QF_ROUTINE_ENTRY(StageType64::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType64Task1::Run),
+    QF_ROUTINE_ENTRY(StageType64::AdvanceEvents),
 });
-static_assert(kTypes51To65Routines.size() == 26 + 16 + 12 + 16);
+static_assert(kTypes51To65Routines.size() == 26 + 16 + 12 + 16 + 12 + 8);
 
 inline constexpr auto kTypes51To65Functions = rex::JoinFunctionLists(
     kTypes51To65Routines, rex::RowEntries<TaskFinishedTest, kTypes51To65FinishedTests>(),
@@ -103,8 +125,12 @@ inline constexpr auto kTypes51To65Functions = rex::JoinFunctionLists(
     rex::RowEntries<StageDataGetter, kStageType55Getters>(),
     rex::RowEntries<StageDataGetter, kStageType56Getters>(),
     rex::RowEntries<StageDataGetter, kStageType57Getters>(),
-    rex::RowEntries<StageDataGetter, kStageType59Getters>());
+    rex::RowEntries<StageDataGetter, kStageType59Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType62Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType64Getters>());
 
+// One table a line (the list is long enough for the column layout).
+// clang-format off
 inline constexpr auto kTypes51To65ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType51Class,
     &kStageType52Class,
@@ -124,6 +150,12 @@ inline constexpr auto kTypes51To65ClassTables = std::to_array<const rex::ClassTa
     &kStageType58Class,
     &kStageType58Task1Class,
     &kStageType58Task2Class,
+    &kStageType62Class,
+    &kStageType62Task1Class,
+    &kStageType62Task2Class,
+    &kStageType64Class,
+    &kStageType64Task1Class,
 });
+// clang-format on
 
 }  // namespace qf

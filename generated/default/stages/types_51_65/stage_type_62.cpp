@@ -1,0 +1,133 @@
+// Stage type 62's class: construction and destruction, the event method and its two spawners, and
+// the event tasks' construction and runs.
+#include "stages/types_51_65/stage_type_62.h"
+
+#include <array>
+
+#include "core/records/game_state.h"
+#include "core/records/play_work.h"
+#include "core/session/member_queries.h"
+#include "core/shared/deleting_destructor.h"
+#include "core/system/award_queue.h"
+#include "core/system/system_dialogs.h"
+#include "rex/ppc/guest_ptr.h"
+#include "world/fighters/fighter.h"
+#include "world/objects/game_object.h"
+
+namespace qf {
+
+namespace {
+
+uint32_t UntilWokenFighterIsSentOff(Guest g, GuestAddr stage);
+
+constexpr SpawnerRow kEvent1{.event = 1,
+                             .size = sizeof(StageType62Task1),
+                             .construct = StageType62Task1::Construct,
+                             .wait = UntilWokenFighterIsSentOff,
+                             .retry = false};
+// Event 2 alone writes the stage result: without memory it is tried again on the next frame.
+constexpr SpawnerRow kEvent2{.event = 2,
+                             .size = sizeof(StageType62Task2),
+                             .construct = StageType62Task2::Construct,
+                             .wait = nullptr,
+                             .retry = true};
+
+constexpr auto kPhases = std::to_array<EventPhaseRow>({
+    {0, StageType62::SpawnEventTask1},
+    {1, StageType62::SpawnEventTask2},
+});
+
+constexpr auto kWatched1 =
+    EventWatches<1>({KeptSlot(StageType62::kWokenSlot, StageType62Task1::kSlot7)});
+constexpr auto kWatched2 =
+    EventWatches<2>({KeptSlot(StageType62::kWokenSlot, StageType62Task2::kSlot7),
+                     KeptSlot(StageType62::kGiantSlot, StageType62Task2::kSlot8)});
+static_assert(kWatched1.size() == std::size(StageType62Task1{}.results));
+static_assert(kWatched2.size() == std::size(StageType62Task2{}.results));
+
+constexpr EventViewRow kEvent1View{.centre = 0x01F00000,     // 496.0
+                                   .halfWidth = 0x01400000,  // 320.0
+                                   .snap = true,
+                                   .scrollLeft = 0,
+                                   .scrollRight = 0x70000000,
+                                   .heightY = int32_t(0xFF600000),  // -160.0
+                                   .depthFromMax = true,
+                                   .wait = 0};
+constexpr int32_t kEvent2Wait = 112;
+
+constexpr int32_t kSentOffAction = 114;
+constexpr int32_t kHandedAction = 101;
+constexpr uint8_t kHandedCommand = 1;
+constexpr uint32_t kEvent2Award = 3;
+
+// The end of phase 0, once event 1 has ended: on a frame the slot-7 fighter shows action 114 and
+// the preload files are ready, the fighter goes into action 101 with command byte 1 and the files
+// are adopted (0: the phase moves on). Any other frame leaves everything as it is: without the
+// files the fighter stays in 114, so the first frame with them still finds it there.
+uint32_t UntilWokenFighterIsSentOff(Guest g, GuestAddr stage) {
+  const GuestAddr f = SlotFighter(g, StageType62::kWokenSlot);
+  if (!f || CurrentAction(g, f) != kSentOffAction) return 1;
+  if (Stage::ArePreloadFilesReady(g, stage) == 0) return 1;
+  StartFighterAction(g, f, kHandedAction);
+  g.ref<GameObject>(f).actor.command = kHandedCommand;
+  Stage::AdoptPreloadedFiles(g, stage);
+  return 0;
+}
+
+void DestructStageType62(Guest g, GuestAddr stage) {
+  DestructStageType(g, stage, kStageType62Class);
+}
+
+}  // namespace
+
+GuestAddr StageType62::Construct(Guest g, GuestAddr stage) {
+  ConstructStageType(g, stage, kStageType62Class);
+  g.ref<PlayWork>(GetPlayWork(g)).depthMax = kDepthWord;
+  return stage;
+}
+
+GuestAddr StageType62::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
+  return DeleteThrough<&DestructStageType62>(g, stage, flags);
+}
+
+void StageType62::AdvanceEvents(Guest g, GuestAddr stage) {
+  RunEventPhases(g, stage, kPhases);
+}
+
+uint32_t StageType62::SpawnEventTask1(Guest g, GuestAddr stage) {
+  return RunPhaseSpawner(g, stage, kEvent1);
+}
+
+uint32_t StageType62::SpawnEventTask2(Guest g, GuestAddr stage) {
+  Stage& s = StageView(g, stage);
+  if (!s.stepLatch.changed) return RunPhaseSpawner(g, stage, kEvent2);
+  if (!NewEventTask(g, stage, kEvent2.event, kEvent2.size, kEvent2.construct, kEvent2.retry)) {
+    s.stepLatch.first = 1;  // entered again on the next frame
+    return 1;
+  }
+  QueueAwardKind0(g, kEvent2Award);
+  if (SessionServiceExists(g) != 0) SessionServiceCall10(g);
+  return 1;
+}
+
+GuestAddr StageType62Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType62Task1>(g, task, stage, kStageType62Task1Class, 1, true);
+  SetUpEventView(g, task, kEvent1View);
+  return task;
+}
+
+void StageType62Task1::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kWatched1, Step);
+}
+
+GuestAddr StageType62Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType62Task2>(g, task, stage, kStageType62Task2Class, 1, true);
+  StageView(g, stage).slotCommandBlock.tickCountdown = kEvent2Wait;
+  return task;
+}
+
+void StageType62Task2::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kWatched2, Step);
+}
+
+}  // namespace qf

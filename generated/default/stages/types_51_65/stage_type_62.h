@@ -1,0 +1,125 @@
+// Stage type 62: the kind-10 fighter of slot 7 wakes, and the kind-55 giant grows in slot 8.
+//   - Phase 0, event 1 (StageType62Task1): the window fixed on 496.0, the kind-10 fighter spawned
+//     in slot 7, slots 0 to 2 walking in, message 1, the slot-7 fighter's own sequence (attack
+//     objects around it, effects, the ramp of its colour factor) while the music fades out, track
+//     17, the lines of slots 1 and 2, and the slot-7 fighter handed to play. The phase ends on a
+//     frame the slot-7 fighter shows action 114 with the preload files ready: action 101, command
+//     byte 1, the files adopted and phase 1 in the same call.
+//   - Phase 1, event 2 (StageType62Task2): the line-up and the respawn, message 7, the kind-55
+//     fighter grown in slot 8 (messages 8 and 9), the lines of slots 1 and 2 (messages 10 to 14),
+//     slots 0 and 7 running at the slot-8 fighter, the fade over 180 frames, kind 10 marked in the
+//     progress set and the stage result -2.
+//   - Phase 2: nothing further.
+// Here too: the slot command interpreter (stage slot 13, commands 2 to 22). The class adds no
+// fields to the Stage. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_07_13/task_finished_tests.h"
+#include "stages/types_51_65/type56_finished_tests.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType62Table = 0x82340E98;
+inline constexpr GuestAddr kStageType62Task1Table = 0x82340F14;
+inline constexpr GuestAddr kStageType62Task2Table = 0x82340F20;
+
+// The stage's data getters in guest address order: the stage type, GetTable1 and GetTable2
+// (image records).
+inline constexpr auto kStageType62Getters = std::to_array<DataGetterRow>({
+    {0x825C7188, GetterAnswer::kConstant, 62},
+    {0x825C7190, GetterAnswer::kAddress, 0x8292291C},
+    {0x825C71A0, GetterAnswer::kAddress, 0x82340F40},
+});
+
+struct StageType62 {
+  static constexpr uint16_t kDepthWord = 300;  // PlayWork's depthMax
+  static constexpr uint32_t kWokenSlot = 7;    // the kind-10 fighter
+  static constexpr uint32_t kGiantSlot = 8;    // the kind-55 fighter
+
+  Stage stage;
+
+  // Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
+  QF_STATIC_ROUTINE(0x825C7140, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825C72F8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 4; also named UpdateEvents): phases 0 and 1 by their spawners,
+  // every other phase idle; then the stage's timer.
+  QF_STATIC_ROUTINE(0x825C8EB8, void, AdvanceEvents, GuestAddr stage);
+  // Phase 0: event 1, then the slot-7 fighter in action 114 with the preload files ready.
+  QF_STATIC_ROUTINE(0x825C7430, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Phase 1: event 2 (award 3 queued and the session told on entry), then phase 2.
+  QF_STATIC_ROUTINE(0x825C7358, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // Stage slot 13: commands 2 to 22; -1 for a slot without a fighter.
+  QF_STATIC_ROUTINE(0x825C7550, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType62Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType62Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType62Getters, 2);
+};
+static_assert(sizeof(StageType62) == kStageSize);
+
+inline constexpr auto kStageType62Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType62::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType62::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType62::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType62::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType62Class{
+    .name = "StageType62", .image = kStageType62Table, .rows = kStageType62Slots};
+
+// Event 1 (76 bytes; finished in step 7): the interpreter's answers for slot 0 (role 0), the five
+// principal slots (roles 1 to 5), then slot 7 at +72.
+struct StageType62Task1 {
+  static constexpr int16_t kFinished = 7;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured, the window snapped on 496.0 with half-width 320.0,
+  // PlayWork's range 0 .. 0x70000000, height -160.0 and depth from its depthMax. Answers the task.
+  QF_STATIC_ROUTINE(0x825C71B0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825C8C20, void, Run, GuestAddr task);
+  // The script, steps 0 to 6; always 1.
+  QF_STATIC_ROUTINE(0x825C81A0, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType62Task1, results) + 4 * StageType62Task1::kSlot7 == 72);
+static_assert(sizeof(StageType62Task1) == 76);
+
+// Event 2 (80 bytes; finished in step 11): slot 0 and the principals, then slot 7 at +72 and
+// slot 8 at +76.
+struct StageType62Task2 {
+  static constexpr int16_t kFinished = 11;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
+  StageTask task;
+  be<int32_t> results[8];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured, the wait counter 112. Answers the task.
+  QF_STATIC_ROUTINE(0x825C7280, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825C8D60, void, Run, GuestAddr task);
+  // The script, steps 0 to 10; always 1.
+  QF_STATIC_ROUTINE(0x825C85F8, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType62Task2, results) + 4 * StageType62Task2::kSlot7 == 72);
+static_assert(offsetof(StageType62Task2, results) + 4 * StageType62Task2::kSlot8 == 76);
+static_assert(sizeof(StageType62Task2) == 80);
+
+// The finished tests the task tables hold: steps 7 and 11.
+static_assert(kTypes51To65FinishedTests[1].step == StageType62Task1::kFinished);
+static_assert(kTypes07To13FinishedTests[4].step == StageType62Task2::kFinished);
+QF_STAGE_TASK_CLASS(62, 1, kTypes51To65FinishedTests[1].address);
+QF_STAGE_TASK_CLASS(62, 2, kTypes07To13FinishedTests[4].address);
+
+}  // namespace qf
