@@ -352,8 +352,10 @@ TEST_F(Type61Test, Event1BringsSlot8OnAndHandsItOver) {
   EXPECT_EQ(A(1), 9);
   EXPECT_EQ(A(2), 9);
   Put(1);
-  Step();
+  Step();  // slot 1's line queued; the window is busy until it is taken
   EXPECT_EQ(TakeMessages(), (std::vector<uint32_t>{1, 2, 7}));
+  EXPECT_EQ(A(8), 1);
+  Step();
   EXPECT_EQ(A(8), 3);
   EXPECT_EQ(Block().tickCountdown, 48);
   actions_[f] = 3;
@@ -379,8 +381,9 @@ TEST_F(Type61Test, Event2SendsThePartyOffAndMarksFourKinds) {
   for (uint32_t kind : {46u, 26u, 51u, 31u}) {
     image().U16(kKindProgressCodes + 2 * kind, uint16_t(kind));
   }
-  Window().targetCentre = U(700);
+  State().difficulty = 1;
   WithTask<StageType61Task2>(0);
+  Window().targetCentre = U(700);
   Step();
   EXPECT_EQ(Window().targetCentre, U(956));
   EXPECT_EQ(Window().centreSpeed, 0x20000);

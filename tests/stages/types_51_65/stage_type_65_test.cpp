@@ -140,7 +140,7 @@ TEST_F(Type65Test, Phase0SwapsTheLayerWordsThenStartsTheRainAndWaitsForSlot7AndT
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ(g().u32(Task()), kStageType65Task2Table);
   EXPECT_EQ(State().stageEvent, 2);
-  EXPECT_EQ(Block().tickCountdown, 112);
+  EXPECT_EQ(Block().tickCountdown, 111);  // 112, and the task's first run has faded once
   DropTask();
   Ticks(2);
   EXPECT_EQ(Phase(), 2);
@@ -360,6 +360,7 @@ TEST_F(Type65Test, Command11WalksToTheCentreAndCommand12LeavesThe13ThatStands) {
 // --- The scripts ---------------------------------------------------------------------------------
 
 TEST_F(Type65Test, Event1SpawnsSlot7WaitsForTheFaderAndHandsItOver) {
+  InPhase(0);  // past the phase's first frame: the ticks run this task
   WithTask<StageType65Task1>(0);
   State().stageEvent = 1;
   Step();
@@ -383,10 +384,12 @@ TEST_F(Type65Test, Event1SpawnsSlot7WaitsForTheFaderAndHandsItOver) {
   EXPECT_EQ(RunsIn(2), 64);
   EXPECT_EQ(A(1), 9);
   Put(1, 0);
+  Step();  // slot 1's lines queued: step 3 waits until they are taken
+  EXPECT_EQ(TakeMessages(), (std::vector<uint32_t>{1, 2}));
+  EXPECT_EQ(Requested(), 3);
   Step();
-  EXPECT_FALSE(TakeMessages().empty());
   EXPECT_EQ(Requested(), 4);
-  for (uint32_t s : {7u, 2u, 1u, 0u}) EXPECT_EQ(A(s), s == 1 ? 1 : 4) << s;
+  for (uint32_t s : {7u, 2u, 1u, 0u}) EXPECT_EQ(A(s), 4) << s;
   View().centreX = U(1000);
   EXPECT_EQ(RunsIn(4), 32);
   EXPECT_EQ(State().stageEvent, 0);
@@ -455,6 +458,7 @@ TEST_F(Type65Test, Event2ChoosesTheClosingPairBySignOfTheChoiceSum) {
 
 TEST_F(Type65Test, Event2FadesOnTheFirstIdleFrameOfStep5ThenMarksKind56) {
   image().U16(kKindProgressCodes + 2 * 56, 56);
+  State().difficulty = 1;
   WithTask<StageType65Task2>(5);
   Block().tickCountdown = 180;
   Put(1, 0);
