@@ -632,7 +632,7 @@ TEST_F(Type54Test, Event3ChoosesItsMessagesByTheChoiceSumOfSlots1And2) {
 }
 
 TEST_F(Type54Test, Event3Step8FadesCue1059WhileSlot0LivesAndWaitsForSlot8) {
-  image().F32(kStageType54CueFadePerPass, 1.0f / 256);
+  image().F32(StageType56Task3::kFadeLevelPerPass, 1.0f / 256);
   WithTask<StageType54Task3>(8);
   StandInCue(ActiveCue());
   cue_levels_.clear();

@@ -35,9 +35,6 @@ inline constexpr GuestAddr kStageType54Table = 0x8233F4B8;
 inline constexpr GuestAddr kStageType54Task1Table = 0x8233F534;
 inline constexpr GuestAddr kStageType54Task2Table = 0x8233F540;
 inline constexpr GuestAddr kStageType54Task3Table = 0x8233F54C;
-// The cue level per pass of event 3's cue fade (an image float, the one type 56's closing fade
-// reads).
-inline constexpr GuestAddr kStageType54CueFadePerPass = StageType56Task3::kFadeLevelPerPass;
 
 // The stage's data getters in guest address order: the stage type, then GetTable1 (an image
 // record behind the task tables).

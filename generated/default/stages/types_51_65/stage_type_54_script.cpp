@@ -290,7 +290,8 @@ uint32_t StageType54Task3::Step(Guest g, GuestAddr task) {
         if (s.t.cueFadeCounter > 0) {
           GamePlayScene::SetActiveTrackCueLevel(
               g, stage,
-              MulS(float(int32_t(s.t.cueFadeCounter)), Image(g, kStageType54CueFadePerPass)));
+              MulS(float(int32_t(s.t.cueFadeCounter)),
+                   Image(g, StageType56Task3::kFadeLevelPerPass)));
         } else {
           GamePlayScene::StopActiveTrackCue(g, stage);
         }
