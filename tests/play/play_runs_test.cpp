@@ -331,6 +331,10 @@ constexpr const char* kType62WaitsForSlot0 =
 // to be closed before the kind-55 fighter grows in.
 constexpr const char* kType64WaitsForMessages =
     "stage type 64's ceremony waits for messages 1 and 2 to be closed, and the run presses no pad";
+// Stage type 65's opening brings the kind-56 fighter into slot 7 and sends the party to points
+// near the centre, then waits for the principal fighters to stand idle; the run seats none.
+constexpr const char* kType65WaitsForTheParty =
+    "stage type 65's opening waits for its party to stand idle, and the run seats none";
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page, which waits for the controlling pad.
 constexpr const char* kSelectionRulesWaitForAPress =
@@ -722,6 +726,14 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType64WaitsForMessages,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 64},
+    {.name = "Scene8StageType61", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 61},
+    {.name = "Scene8StageType65", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType65WaitsForTheParty,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 65},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},

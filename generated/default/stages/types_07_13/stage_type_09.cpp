@@ -9,13 +9,11 @@
 #include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
-#include "rex/ppc/ppc_trap.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "stages/shape/falling_effect.h"
 #include "stages/types_07_13/stage_type_09.h"
 #include "world/attached_displays/attached_display.h"
-#include "world/effects/family_b_spawners.h"
 #include "world/fighter_services/world_random.h"
-#include "world/fighters/transform_record.h"
 #include "world/objects/game_object.h"
 
 namespace qf {
@@ -46,10 +44,6 @@ constexpr int32_t kOpeningCue = 993, kAfterEvent1Cue = 994, kAfterEvent2Cue = 99
 constexpr int32_t kCueFade = 60;
 constexpr uint32_t kLayer1Word = 3, kLayer2Word = 0;
 
-// The falling effect: x across 448.0 from the view's left edge, z across 288.0.
-constexpr int32_t kEffectSpanX = 0x1C00000, kEffectSpanZ = 0x1200000;
-constexpr int32_t kEffectExtent = 512;
-
 // The kind-44 drops: controller kind 30, spawn byte 10, 96.0 deep, 512.0 above, 128.0 beyond the
 // view's edge on a random side.
 constexpr uint32_t kDropKind = 44;
@@ -59,6 +53,9 @@ constexpr int32_t kDropZ = 0x600000;
 constexpr int32_t kDropY = int32_t(0xFE000000);
 constexpr int32_t kDropMargin = 0x800000;
 constexpr int32_t kDropChance = 64;
+
+static_assert(StageType09::kFirstPeriod == kFallingEffectFirstPeriod);
+static_assert(StageType09::kLastPeriod == kFallingEffectLastPeriod);
 
 StageType09& View09(Guest g, GuestAddr stage) {
   return g.ref<StageType09>(stage);
@@ -75,41 +72,6 @@ void CountDownToCue(Guest g, GuestAddr stage, int32_t cue) {
   if (n <= 0) return;
   n = SubW(n, 1);
   if (n == 0) GamePlayScene::SwitchActiveTrackCue(g, stage, cue, kCueFade);
-}
-
-void EmitFallingEffect(Guest g) {
-  rex::GuestStackFrame frame(g, sizeof(TransformRecord));
-  const GuestAddr block = frame.addr();
-  InitTransformRecordMember(g, block);
-  TransformRecord& r = g.ref<TransformRecord>(block);
-  const PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  r.position[0] = AddW(view.edgeLeft, RandomBelow(g, kEffectSpanX));
-  r.position[1] = 0;
-  r.position[2] = RandomBelow(g, kEffectSpanZ);
-  for (auto& v : r.velocity) v = 0;
-  r.extent = kEffectExtent;
-  r.displayParam = 1;
-  r.spriteParam = 1;
-  r.drawLayer = 0;
-  r.facing = uint8_t(RandomBelow(g, 2));
-  SpawnEffectB03FromEmitter(g, block);
-}
-
-// One effect whenever the counter is a multiple of the period (a trapping division: a period of
-// 0, or -1 against 0x80000000, reports the trap and emits nothing); the period falls by one per
-// effect down to 7.
-void RunFallingEffect(Guest g, GuestAddr stage) {
-  StageType09& s = View09(g, stage);
-  const uint32_t t = s.effectCounter;
-  if (t == 0) return;
-  const int32_t d = s.effectPeriod;
-  const int32_t q = rex::ppc::CheckedDivS32(g.ctx, g.base, int32_t(t), d);
-  if (SubW(int32_t(t), rex::ppc::MulW(d, q)) == 0) {
-    EmitFallingEffect(g);
-    if (d >= StageType09::kLastPeriod + 1) s.effectPeriod = d - 1;
-  }
-  const uint32_t next = t + 1;
-  s.effectCounter = next == 0 ? 1 : next;
 }
 
 void DropFighters(Guest g, GuestAddr stage) {
@@ -162,7 +124,8 @@ GuestAddr StageType09::DeletingDestructor(Guest g, GuestAddr stage, uint32_t fla
 
 void StageType09::AdvanceEvents(Guest g, GuestAddr stage) {
   RunEventPhases(g, stage, kPhases);
-  RunFallingEffect(g, stage);
+  RunFallingEffect(g, AddrOf(stage, &StageType09::effectCounter),
+                   AddrOf(stage, &StageType09::effectPeriod));
 }
 
 uint32_t StageType09::SpawnEventTask1(Guest g, GuestAddr stage) {

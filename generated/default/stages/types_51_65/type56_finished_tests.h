@@ -19,12 +19,9 @@ inline constexpr auto kTypes51To65FinishedTests = std::to_array<FinishedTestRow>
     {0x825CBDF8, 31},  // StageType64Task1
 });
 
-struct StageType61Task2 {
-  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 2);
-};
-
 }  // namespace qf
 
-// The task classes of stage types 56 and 64 (after the rows, which they name).
+// The task classes of stage types 56, 61 and 64 (after the rows, which they name).
 #include "stages/types_51_65/stage_type_56.h"  // IWYU pragma: export
+#include "stages/types_51_65/stage_type_61.h"  // IWYU pragma: export
 #include "stages/types_51_65/stage_type_64.h"  // IWYU pragma: export

@@ -15,8 +15,10 @@
 #include "stages/types_51_65/stage_type_57.h"
 #include "stages/types_51_65/stage_type_58.h"
 #include "stages/types_51_65/stage_type_59.h"
+#include "stages/types_51_65/stage_type_61.h"
 #include "stages/types_51_65/stage_type_62.h"
 #include "stages/types_51_65/stage_type_64.h"
+#include "stages/types_51_65/stage_type_65.h"
 #include "stages/types_51_65/type56_finished_tests.h"
 
 namespace qf {
@@ -112,8 +114,33 @@ inline constexpr auto kTypes51To65Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType64::SpawnEventTask1),
     QF_ROUTINE_ENTRY(StageType64Task1::Run),
     QF_ROUTINE_ENTRY(StageType64::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType61::Construct),
+    QF_ROUTINE_ENTRY(StageType61Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType61Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType61::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType61::FinishWaves),
+    QF_ROUTINE_ENTRY(StageType61::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType61Task2::Step),
+    QF_ROUTINE_ENTRY(StageType61::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType61::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType61Task1::Step),
+    QF_ROUTINE_ENTRY(StageType61Task2::Run),
+    QF_ROUTINE_ENTRY(StageType61Task1::Run),
+    QF_ROUTINE_ENTRY(StageType61::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType65::Construct),
+    QF_ROUTINE_ENTRY(StageType65Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType65Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType65::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType65::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType65::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType65::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType65Task1::Step),
+    QF_ROUTINE_ENTRY(StageType65Task2::Step),
+    QF_ROUTINE_ENTRY(StageType65Task1::Run),
+    QF_ROUTINE_ENTRY(StageType65Task2::Run),
+    QF_ROUTINE_ENTRY(StageType65::AdvanceEvents),
 });
-static_assert(kTypes51To65Routines.size() == 26 + 16 + 12 + 16 + 12 + 8);
+static_assert(kTypes51To65Routines.size() == 26 + 16 + 12 + 16 + 12 + 8 + 13 + 12);
 
 inline constexpr auto kTypes51To65Functions = rex::JoinFunctionLists(
     kTypes51To65Routines, rex::RowEntries<TaskFinishedTest, kTypes51To65FinishedTests>(),
@@ -126,8 +153,10 @@ inline constexpr auto kTypes51To65Functions = rex::JoinFunctionLists(
     rex::RowEntries<StageDataGetter, kStageType56Getters>(),
     rex::RowEntries<StageDataGetter, kStageType57Getters>(),
     rex::RowEntries<StageDataGetter, kStageType59Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType61Getters>(),
     rex::RowEntries<StageDataGetter, kStageType62Getters>(),
-    rex::RowEntries<StageDataGetter, kStageType64Getters>());
+    rex::RowEntries<StageDataGetter, kStageType64Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType65Getters>());
 
 // One table a line (the list is long enough for the column layout).
 // clang-format off
@@ -155,6 +184,12 @@ inline constexpr auto kTypes51To65ClassTables = std::to_array<const rex::ClassTa
     &kStageType62Task2Class,
     &kStageType64Class,
     &kStageType64Task1Class,
+    &kStageType61Class,
+    &kStageType61Task1Class,
+    &kStageType61Task2Class,
+    &kStageType65Class,
+    &kStageType65Task1Class,
+    &kStageType65Task2Class,
 });
 // clang-format on
 

@@ -1,0 +1,144 @@
+// Stage type 61: a wave phase, then the kind-51 fighter of slot 8 and the stage's close.
+//   - Phase 0: the waves of the stage's wave table (the default task); the phase ends once four of
+//     them have been worked through and nobody is left in slots 8 to 31.
+//   - Phase 1, event 1 (StageType61Task1): the kind-51 fighter spawned in slot 8 right of the view,
+//     placed beside the window centre and shown through effects and a fade-in while slots 0, 1
+//     and 2 take up a formation; messages 1, 2 to 6 and 7; the slot-8 fighter's opening action,
+//     then it is handed over to play. The phase ends 96 frames after slot 8 has become empty.
+//   - Phase 2, event 2 (StageType61Task2): slots 0, 1 and 2 move off to the right in action 23,
+//     the window follows 256.0, and after 192 frames four kinds are marked in the progress set and
+//     the stage result is 255. Its finished test asks for step 3 and the script rests in 2, so the
+//     stage stays in this phase.
+// Here too: the slot command interpreter (stage slot 13, commands 2 to 10). The class adds no
+// fields to the Stage. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_07_13/task_finished_tests.h"
+#include "stages/types_51_65/type56_finished_tests.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType61Table = 0x82340278;
+inline constexpr GuestAddr kStageType61Task1Table = 0x823402F4;
+inline constexpr GuestAddr kStageType61Task2Table = 0x82340300;
+
+// The stage's data getters in guest address order: the stage type, GetTable1 (the wave table),
+// GetTable2 (the word the image holds for the wave table's count), then GetTable3 .. 9.
+inline constexpr auto kStageType61Getters = std::to_array<DataGetterRow>({
+    {0x825C6158, GetterAnswer::kConstant, 61},
+    {0x825C6160, GetterAnswer::kAddress, 0x829236C0},
+    {0x825C6170, GetterAnswer::kWordAt, 0x82340414},
+    {0x825C6180, GetterAnswer::kAddress, 0x82340580},
+    {0x825C6190, GetterAnswer::kAddress, 0x82340588},
+    {0x825C61A0, GetterAnswer::kAddress, 0x82340598},
+    {0x825C61B0, GetterAnswer::kAddress, 0x823405B0},
+    {0x825C61C0, GetterAnswer::kAddress, 0x823405C8},
+    {0x825C61D0, GetterAnswer::kAddress, 0x82340E80},
+    {0x825C61E0, GetterAnswer::kAddress, 0x8292369C},
+});
+static_assert(kStageType61Getters.size() == 10);
+static_assert(kStageType61Getters[9].address - kStageType61Getters[1].address == 8 * 16);
+
+struct StageType61 {
+  static constexpr uint16_t kDepthWord = 300;  // PlayWork's depthMax
+  static constexpr uint32_t kSlot = 8;         // the kind-51 fighter
+  static constexpr uint32_t kKind = 51;
+  static constexpr int32_t kWavesNeeded = 4;
+  static constexpr int32_t kEmptyFrames = 96;  // phase 1's wait once slot 8 is empty
+
+  Stage stage;
+
+  // Stage::Construct, this class's table, PlayWork's depthMax = 300. Answers the stage.
+  QF_STATIC_ROUTINE(0x825C6110, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825C62D8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 4; also named UpdateEvents): phases 0 to 2, every later phase
+  // idle; then the stage's timer.
+  QF_STATIC_ROUTINE(0x825C7068, void, AdvanceEvents, GuestAddr stage);
+  // Phase 0: its first frame clears the second background layer's word and waits; then 1 until
+  // the wave index is above 3 and slots 8 to 31 are empty, and phase 1 (0).
+  QF_STATIC_ROUTINE(0x825C6338, uint32_t, FinishWaves, GuestAddr stage);
+  // Phase 1: event 1; once it is gone and slot 8 is empty, 96 frames, then phase 2.
+  QF_STATIC_ROUTINE(0x825C65F8, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Phase 2: event 2; then phase 3 once it is gone (it never is).
+  QF_STATIC_ROUTINE(0x825C63F8, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // Stage slot 13: commands 2 to 10; -1 for a slot without a fighter.
+  QF_STATIC_ROUTINE(0x825C66E0, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType61Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType61Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType61Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType61Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType61Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType61Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType61Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType61Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType61Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType61Getters, 9);
+};
+static_assert(sizeof(StageType61) == kStageSize);
+
+inline constexpr auto kStageType61Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType61::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType61::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType61::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType61::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType61Class{
+    .name = "StageType61", .image = kStageType61Table, .rows = kStageType61Slots};
+
+// Event 1 (76 bytes; finished in step 5): the interpreter's answers for slot 0 (role 0), the five
+// principal slots (roles 1 to 5), then slot 8 at +72.
+struct StageType61Task1 {
+  static constexpr int16_t kFinished = 5;
+  static constexpr uint32_t kSlot8 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured. Answers the task.
+  QF_STATIC_ROUTINE(0x825C61F0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825C6F28, void, Run, GuestAddr task);
+  // The script, steps 0 to 4; always 1.
+  QF_STATIC_ROUTINE(0x825C6B90, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType61Task1, results) + 4 * StageType61Task1::kSlot8 == 72);
+static_assert(sizeof(StageType61Task1) == 76);
+
+// Event 2 (72 bytes): slot 0 and the principal slots. Its finished test (step 3) is among the rows
+// of this module; the script stops in step 2.
+struct StageType61Task2 {
+  static constexpr int16_t kFinished = 3;
+  static constexpr int16_t kRest = 2;
+  StageTask task;
+  be<int32_t> results[6];
+
+  // As event 1's. Answers the task.
+  QF_STATIC_ROUTINE(0x825C6258, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825C6DF8, void, Run, GuestAddr task);
+  // The script, steps 0 and 1, resting in 2; always 1.
+  QF_STATIC_ROUTINE(0x825C64B0, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes51To65FinishedTests, 2);
+};
+static_assert(offsetof(StageType61Task2, results) == 48);
+static_assert(sizeof(StageType61Task2) == 72);
+static_assert(kTypes51To65FinishedTests[2].step == StageType61Task2::kFinished);
+static_assert(kTypes51To65FinishedTests[2].address == 0x825C62C0);
+
+// Event 1 ends in the step-5 test that type 10's first task holds.
+static_assert(kTypes07To13FinishedTests[0].step == StageType61Task1::kFinished);
+static_assert(kTypes07To13FinishedTests[0].address == 0x82583D80);
+QF_STAGE_TASK_CLASS(61, 1, kTypes07To13FinishedTests[0].address);
+QF_STAGE_TASK_CLASS(61, 2, StageType61Task2::IsFinishedAddress);
+
+}  // namespace qf

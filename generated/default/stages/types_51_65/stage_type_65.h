@@ -1,0 +1,142 @@
+// Stage type 65: the kind-56 fighter of slot 7, an effect rain, and the stage's close.
+//   - Phase 0, event 1 (StageType65Task1): the window fixed at 768.0, the first two background
+//     layers' words swapped, the kind-56 fighter spawned in slot 7, slots 0, 1 and 2 placed right
+//     of the view and walked to points near the centre, messages 1 to 6, the opening action, and
+//     the slot-7 fighter handed over to play. Once the task is gone the rain starts; the phase ends
+//     once slot 7 is empty and the preload files are ready.
+//   - Phase 1, event 2 (StageType65Task2): award 5 and the session told; the music fades out,
+//     track 12, the formation, missing principal fighters spawned again, a kind-12 fighter in
+//     slot 8, the players' closing lines, a closing pair by the sign of the choice values, the
+//     fade to black, kind 56 marked and the stage result 255.
+//   - Phase 2: idle.
+// The effect rain: once started, one effect at a random place of the visible window whenever the
+// rain counter is a multiple of the interval, the interval falling from 47 to 7 with each.
+// Here too: the slot command interpreter (stage slot 13, commands 2 to 12). Guest main thread
+// only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/falling_effect.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_07_13/task_finished_tests.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType65Table = 0x823411D8;
+inline constexpr GuestAddr kStageType65Task1Table = 0x82341254;
+inline constexpr GuestAddr kStageType65Task2Table = 0x82341260;
+
+// The stage's data getters in guest address order: the stage type, then GetTable1 .. 5 (image
+// records).
+inline constexpr auto kStageType65Getters = std::to_array<DataGetterRow>({
+    {0x825CD318, GetterAnswer::kConstant, 65},
+    {0x825CD320, GetterAnswer::kAddress, 0x8232DC30},
+    {0x825CD330, GetterAnswer::kAddress, 0x8232DC40},
+    {0x825CD340, GetterAnswer::kAddress, 0x8232DC58},
+    {0x825CD350, GetterAnswer::kAddress, 0x82341280},
+    {0x825CD360, GetterAnswer::kAddress, 0x8232E018},
+});
+static_assert(kStageType65Getters.size() == 6);
+static_assert(kStageType65Getters[5].address - kStageType65Getters[1].address == 4 * 16);
+
+struct StageType65 {
+  static constexpr uint32_t kHeldSlot = 7;  // the kind-56 fighter
+  static constexpr uint32_t kHeldKind = 56;
+  static constexpr uint32_t kSecondSlot = 8;  // event 2's kind-12 fighter
+  static constexpr uint32_t kSecondKind = 12;
+
+  Stage stage;
+  // 0: no rain; 1 once phase 0 has seen its task gone, then + 1 every frame (never back to 0).
+  be<int32_t> rainCounter;  // +203960
+  // Frames between two effects: 47 at construction, one less after each effect down to 7.
+  be<int32_t> rainInterval;  // +203964
+
+  // The block cleared, Stage::Construct, this class's table, the rain off with interval 47.
+  // Answers the stage.
+  QF_STATIC_ROUTINE(0x825CD2B8, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825CD490, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 4; also named UpdateEvents): phases 0 and 1, every later phase
+  // idle; the stage's timer; then the effect rain.
+  QF_STATIC_ROUTINE(0x825CE6D0, void, AdvanceEvents, GuestAddr stage);
+  // Phase 0: event 1 and the background layers' words; once it is gone the rain started, then
+  // slot 7 empty and the preload files adopted, and phase 1 (0).
+  QF_STATIC_ROUTINE(0x825CD5C8, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Phase 1: event 2 with award 5 queued and the session told; then phase 2 once it is gone.
+  QF_STATIC_ROUTINE(0x825CD4F0, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // Stage slot 13: commands 2 to 12; -1 for a slot without a fighter.
+  QF_STATIC_ROUTINE(0x825CD708, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType65Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType65Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType65Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType65Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType65Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType65Getters, 5);
+};
+static_assert(offsetof(StageType65, rainCounter) == 203960);
+static_assert(offsetof(StageType65, rainInterval) == 203964);
+static_assert(sizeof(StageType65) == 203968);
+
+inline constexpr auto kStageType65Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType65::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType65::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType65::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType65::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType65Class{
+    .name = "StageType65", .image = kStageType65Table, .rows = kStageType65Slots};
+
+// Event 1 (76 bytes; finished in step 5): slot 0 (role 0), the five principal slots (roles 1 to
+// 5), then slot 7 at +72.
+struct StageType65Task1 {
+  static constexpr int16_t kFinished = 5;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured, the window snapped on 768.0 with half-width 0,
+  // PlayWork's range 0 .. 0x70000000. Answers the task.
+  QF_STATIC_ROUTINE(0x825CD370, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825CE450, void, Run, GuestAddr task);
+  // The script, steps 0 to 4; always 1.
+  QF_STATIC_ROUTINE(0x825CDDA8, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType65Task1, results) + 4 * StageType65Task1::kSlot7 == 72);
+static_assert(sizeof(StageType65Task1) == 76);
+
+// Event 2 (76 bytes; finished in step 6): slot 0, the principal slots, then slot 8 at +72.
+struct StageType65Task2 {
+  static constexpr int16_t kFinished = 6;
+  static constexpr uint32_t kSlot8 = kEventOwnResults;
+  static constexpr int32_t kMusicFrames = 112;
+  StageTask task;
+  be<int32_t> results[7];
+
+  // As event 1's without the view; the wait counter 112 (the music fade). Answers the task.
+  QF_STATIC_ROUTINE(0x825CD418, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825CE590, void, Run, GuestAddr task);
+  // The script, steps 0 to 5; always 1.
+  QF_STATIC_ROUTINE(0x825CE038, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType65Task2, results) + 4 * StageType65Task2::kSlot8 == 72);
+static_assert(sizeof(StageType65Task2) == 76);
+
+// The finished tests the task tables hold: steps 5 and 6, held by types 10 and 12.
+static_assert(kTypes07To13FinishedTests[0].step == StageType65Task1::kFinished);
+static_assert(kTypes07To13FinishedTests[0].address == 0x82583D80);
+static_assert(kTypes07To13FinishedTests[3].step == StageType65Task2::kFinished);
+static_assert(kTypes07To13FinishedTests[3].address == 0x82586DB0);
+QF_STAGE_TASK_CLASS(65, 1, kTypes07To13FinishedTests[0].address);
+QF_STAGE_TASK_CLASS(65, 2, kTypes07To13FinishedTests[3].address);
+
+}  // namespace qf
