@@ -9,10 +9,12 @@
 #include "core/records/player_setup.h"
 #include "core/records/profile_records.h"
 #include "core/records/settings.h"
+#include "core/scenes/scene.h"
 #include "core/session/session_service.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/text_verify.h"
 #include "core/text/text_object.h"
+#include "core/timing/state_latch.h"
 #include "platform/crt/std_string.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
@@ -33,6 +35,17 @@ GuestAddr JoinPanelAt(GuestAddr first, uint32_t k) {
 }
 
 }  // namespace
+
+uint32_t RunStateTable(Guest g, GuestAddr scene, std::span<const StateRow> rows, uint32_t fallback,
+                       const char* name) {
+  StateLatchCommit(g, scene + uint32_t(offsetof(LatchedScene, state)));
+  const int16_t state = g.ref<LatchedScene>(scene).state.current;
+  if (state >= 0 && size_t(state) < rows.size()) return rows[size_t(state)].handler(g, scene);
+  if (size_t(state) == rows.size()) {
+    Scene::HandResultToHolder(g, scene, Scene::SettleExitCode(g, scene, fallback), name);
+  }
+  return 1;
+}
 
 void ConstructJoinPanels(Guest g, GuestAddr first) {
   for (uint32_t k = 0; k < kJoinPanels; ++k) {

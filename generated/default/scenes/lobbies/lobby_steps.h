@@ -4,7 +4,10 @@
 // thread only.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
@@ -115,6 +118,26 @@ inline void Help(Guest g, GuestAddr scene, uint32_t slot) {
 inline void HelpWithSelection(Guest g, GuestAddr scene, uint32_t slot, GuestAddr menu) {
   rex::CallVirtual<void>(g, scene + kHelpTextsOffset, slot, ListWidgetGetSelectedValue(g, menu));
 }
+
+// A lobby's state machine as a table: row k is state k's handler; the state after the last
+// publishes the exit code.
+using StateHandler = uint32_t (*)(Guest, GuestAddr);
+struct StateRow {
+  int16_t state;
+  StateHandler handler;
+};
+template <size_t N>
+constexpr bool StatesInOrder(const std::array<StateRow, N>& rows) {
+  for (size_t i = 0; i < N; ++i) {
+    if (rows[i].state != int16_t(i)) return false;
+  }
+  return true;
+}
+// One pass: the latch (+12) committed, then the current state's handler (0: run again at once, 1:
+// the frame's work is done); in the publishing state the exit code (0 made `fallback`) goes to
+// the scene's holder and the pass answers 1, as it does past it.
+uint32_t RunStateTable(Guest g, GuestAddr scene, std::span<const StateRow> rows, uint32_t fallback,
+                       const char* name);
 
 // The four join panels from `first`, a JoinPanel apart: each built with its name text, then set
 // up on one row (x from the image's start and step, panel k listening to controller k), and torn

@@ -353,12 +353,7 @@ uint32_t S::StateNotSignedIn(Guest g, GuestAddr scene) {
 
 namespace {
 
-using StateHandler = uint32_t (*)(Guest, GuestAddr);
-struct Scene15Or16StateRow {
-  int16_t state;
-  StateHandler handler;
-};
-constexpr auto kScene15Or16States = std::to_array<Scene15Or16StateRow>({
+constexpr auto kScene15Or16States = std::to_array<lobby::StateRow>({
     {S::kRelease, ReleaseResourcePackAndAdvanceState},
     {S::kFadeIn, S::StateFadeIn},
     {S::kTopMenu, S::StateTopMenu},
@@ -379,25 +374,12 @@ constexpr auto kScene15Or16States = std::to_array<Scene15Or16StateRow>({
     {S::kFadeOut, S::StateFadeOut},
 });
 static_assert(kScene15Or16States.size() == S::kPublish);
-constexpr bool StatesInOrder() {
-  for (size_t i = 0; i < kScene15Or16States.size(); ++i) {
-    if (kScene15Or16States[i].state != int16_t(i)) return false;
-  }
-  return true;
-}
-static_assert(StatesInOrder());
+static_assert(lobby::StatesInOrder(kScene15Or16States));
 
 }  // namespace
 
 uint32_t S::RunState(Guest g, GuestAddr scene) {
-  StateLatchCommit(g, AddrOf(scene, &S::state));
-  const int16_t state = View(g, scene).state.current;
-  if (state >= 0 && state < kPublish) return kScene15Or16States[size_t(state)].handler(g, scene);
-  if (state == kPublish) {
-    Scene::HandResultToHolder(g, scene, Scene::SettleExitCode(g, scene, kToMainMenu),
-                              "scene 15/16");
-  }
-  return 1;
+  return lobby::RunStateTable(g, scene, kScene15Or16States, kToMainMenu, "scene 15/16");
 }
 
 }  // namespace qf

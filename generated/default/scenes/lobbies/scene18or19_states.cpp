@@ -580,12 +580,7 @@ uint32_t S::StateFadeOut(Guest g, GuestAddr scene) {
 
 namespace {
 
-using StateHandler = uint32_t (*)(Guest, GuestAddr);
-struct Scene18Or19StateRow {
-  int16_t state;
-  StateHandler handler;
-};
-constexpr auto kScene18Or19States = std::to_array<Scene18Or19StateRow>({
+constexpr auto kScene18Or19States = std::to_array<lobby::StateRow>({
     {S::kRelease, ReleaseResourcePackAndAdvanceState},
     {S::kFadeIn, S::StateFadeIn},
     {S::kTopMenu, S::StateTopMenu},
@@ -609,25 +604,12 @@ constexpr auto kScene18Or19States = std::to_array<Scene18Or19StateRow>({
     {S::kFadeOut, S::StateFadeOut},
 });
 static_assert(kScene18Or19States.size() == S::kPublish);
-constexpr bool StatesInOrder() {
-  for (size_t i = 0; i < kScene18Or19States.size(); ++i) {
-    if (kScene18Or19States[i].state != int16_t(i)) return false;
-  }
-  return true;
-}
-static_assert(StatesInOrder());
+static_assert(lobby::StatesInOrder(kScene18Or19States));
 
 }  // namespace
 
 uint32_t S::RunState(Guest g, GuestAddr scene) {
-  StateLatchCommit(g, AddrOf(scene, &S::state));
-  const int16_t state = View(g, scene).state.current;
-  if (state >= 0 && state < kPublish) return kScene18Or19States[size_t(state)].handler(g, scene);
-  if (state == kPublish) {
-    Scene::HandResultToHolder(g, scene, Scene::SettleExitCode(g, scene, kToMainMenu),
-                              "scene 18/19");
-  }
-  return 1;
+  return lobby::RunStateTable(g, scene, kScene18Or19States, kToMainMenu, "scene 18/19");
 }
 
 }  // namespace qf
