@@ -279,8 +279,8 @@ inline constexpr GuestAddr kKind28Timers[] = {kSequenceTimerVariantA, kSequenceT
                                               kSequenceTimerVariantA, kSequenceTimerVariantB};
 static_assert(std::size(kKind28Timers) == FighterKind28::kTimersA + 2);
 
-// The kind's own members by event (also known as R0, T1 .. T4, R5, T6 and T7): A and
-// B primed by 100 and 107, K0 .. K3 by 101 to 106, K4 and K5 by 300 and 301.
+// The kind's own members by event: A and B primed by 100 and 107, K0 .. K3 by 101 to 106, K4
+// and K5 by 300 and 301.
 // clang-format off
 inline constexpr auto kKind28Arming = std::to_array<ArmingRow>({
     {.code = 100, .member = ArmingRow::kChordRecord, .offset = offsetof(FighterKind28, chordA), .mask = 0, .ruled_offset = 0},

@@ -139,6 +139,12 @@ bool StartNameCheck(Guest g, GuestAddr record) {
   return started != 0;
 }
 
+bool OpenNameKeyboard(Guest g, GuestAddr text, uint32_t units, GuestAddr default_text) {
+  const int32_t user = PlayerSetup::GetPad(g, GetPlayerSetup(g), 0);
+  return ShowKeyboardForLanguage(g, text, units, default_text, 0,
+                                 LookupText(g, kNameDescription, 0), uint32_t(user)) != 0;
+}
+
 void StoreKeyboardName(Guest g, GuestAddr record, GuestAddr text) {
   ProfileRecord& r = g.ref<ProfileRecord>(record);
   for (uint32_t i = 0; i + 1 < ProfileRecord::kNameUnits; ++i) r.name[i] = g.u16(text + 2 * i);
@@ -170,10 +176,7 @@ uint32_t RunNameEntry(Guest g, GuestAddr scene, GuestAddr text, uint32_t units, 
                       int16_t check) {
   if (Entering(g, scene)) {
     const GuestAddr record = GetSelectedProfileRecord(g, scene, 0);
-    const int32_t user = PlayerSetup::GetPad(g, GetPlayerSetup(g), 0);
-    if (!record ||
-        !ShowKeyboardForLanguage(g, text, units, rex::AddrOf(record, &ProfileRecord::name), 0,
-                                 LookupText(g, kNameDescription, 0), uint32_t(user))) {
+    if (!record || !OpenNameKeyboard(g, text, units, rex::AddrOf(record, &ProfileRecord::name))) {
       Request(g, scene, back);
       return 1;
     }

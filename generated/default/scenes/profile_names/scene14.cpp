@@ -47,7 +47,6 @@ constexpr int32_t kPresence = 12;
 constexpr int32_t kMusic = 17;
 constexpr int32_t kSoundDelete = 334;
 constexpr int32_t kKinds = 45;
-constexpr const TextGetter& kNameDescription = TextGetterAt(0x824CC748);  // LookupTextBank1Map27
 
 S& View(Guest g, GuestAddr scene) {
   return g.ref<S>(scene);
@@ -92,19 +91,11 @@ int32_t ProfilesInUse(Guest g) {
   const int32_t free = FindFreeProfile(g, GetProfileTable(g));
   return free < 0 ? int32_t(ProfileTable::kRecords) : free;
 }
-// The keyboard's text as a name: 16 units and the terminator.
 void CopyName(Guest g, GuestAddr scene, GuestAddr record) {
-  ProfileRecord& r = g.ref<ProfileRecord>(record);
-  for (uint32_t i = 0; i + 1 < ProfileRecord::kNameUnits; ++i) {
-    r.name[i] = View(g, scene).keyboardText[i];
-  }
-  r.name[ProfileRecord::kNameUnits - 1] = 0;
-  FillBlankProfileName(g, record);
+  StoreKeyboardName(g, record, AddrOf(scene, &S::keyboardText));
 }
 bool OpenKeyboard(Guest g, GuestAddr scene, GuestAddr default_text) {
-  const int32_t pad = PlayerSetup::GetPad(g, GetPlayerSetup(g), 0);
-  return ShowKeyboardForLanguage(g, AddrOf(scene, &S::keyboardText), S::kNameUnits, default_text, 0,
-                                 LookupText(g, kNameDescription, 0), uint32_t(pad)) != 0;
+  return OpenNameKeyboard(g, AddrOf(scene, &S::keyboardText), S::kNameUnits, default_text);
 }
 // States 4 and 6 after the keyboard opened: accepted → 10 at once, failed or cancelled → `back`.
 uint32_t PollKeyboard(Guest g, GuestAddr scene, int16_t back) {

@@ -97,7 +97,7 @@ inline constexpr rex::ClassTable kStageType34Class{
     .name = "StageType34", .image = kStageType34Table, .rows = kStageType34Slots};
 
 // Event 1's task (92 bytes): the interpreter's answers for slot 0 (role 0) and the five principal
-// slots, then for fighter slots 7 (R7, +72), 8 (R8, +76), 11, 12 and 13 (role 255). Its script
+// slots, then for fighter slots 7 (+72), 8 (+76), 11, 12 and 13 (role 255). Its script
 // ends in state 28 (the stage result written; never finished) or 29 (the event over; finished).
 struct StageType34Task1 {
   static constexpr int16_t kResultState = 28;

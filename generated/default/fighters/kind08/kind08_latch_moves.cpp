@@ -1,4 +1,4 @@
-// Kind 8's specials on the action latch: the orbit and spiral bursts and the ring strike, the
+// Kind 8's moves on the action latch: the orbit and spiral bursts and the ring strike, the
 // charge and its release; and the gauge charge and the lift.
 #include "quillfang_pch.h"
 
