@@ -154,6 +154,13 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
       EXPECT_TRUE(listed) << run.name << ": reached 0x" << std::hex << a
                           << ", which nothing answers";
     }
+    // A listing the run no longer reaches is stale: what it named has been built.
+    for (const Unanswered& u : run.unanswered) {
+      bool reached = false;
+      for (rex::GuestAddr a : first.unanswered) reached |= u.address == a;
+      EXPECT_TRUE(reached) << run.name << ": lists 0x" << std::hex << u.address << " (" << u.reason
+                           << "), which the run no longer reaches";
+    }
     if (run.next_scene != 0) {
       EXPECT_EQ(first.scene, run.next_scene) << run.name << " after " << first.frames << " frames";
       EXPECT_EQ(first.leftOver, 0u) << run.name << ": registry entries after the teardown";
@@ -714,9 +721,8 @@ const PlayRun kPlayRuns[] = {
      .stageType = 24},
     {.name = "Scene8StageType34", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType34WaitsForSlot0,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
-                    {0x8256CF30, "fighter kind 11's constructor is not built: no slot-8 fighter"}},
-     .inPlay = 0, .stageType = 34},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 34},
     {.name = "Scene8StageType62", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType62WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -776,10 +782,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0, .gameMode = 3},
     {.name = "Scene13Extras", .scene = 13, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kExtrasTopMenuState, .stops = kExtrasTopMenuWaits,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0},
     {.name = "Scene14ProfileNames", .scene = 14, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kProfileMenuState, .stops = kProfileMenuWaits,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0},
     {.name = "Scene15Lobby", .scene = 15, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kLobby15MenuState, .stops = kLobby15MenuWaits,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
