@@ -321,6 +321,17 @@ constexpr const char* kType25WaitsForIdle =
 // 0's fighter until it reaches 1136.0; the run seats no fighter in slot 0.
 constexpr const char* kType34WaitsForSlot0 =
     "stage type 34's opening waits for slot 0's fighter, and the run seats none";
+// Stage type 36's scene brings its kind-8 and kind-10 fighters on and walks the party in, then
+// waits for the fighters of slots 0 to 5 to stand; with no player seated the busy check answers -1.
+constexpr const char* kType36WaitsForThePrincipals =
+    "stage type 36's scene walks its party in and waits for the principal fighters to stand, and "
+    "none is seated";
+// Stage type 37's scene places its kind-8 fighter left of the centre and starts its walk (action 2
+// at 1.0 per tick), then waits for it to pass 32.0 right of the centre before the party comes in;
+// in the run the fighter keeps the place it was given.
+constexpr const char* kType37WaitsForItsWalker =
+    "stage type 37's scene waits for its kind-8 fighter to walk in, and in the run it keeps its "
+    "place";
 // Stage type 26's first event brings its group on, then sends it in only once no principal fighter
 // is busy; with no player seated the busy check answers -1, and it waits.
 constexpr const char* kType26WaitsForThePrincipals =
@@ -723,6 +734,14 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType34WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 34},
+    {.name = "Scene8StageType36", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType36WaitsForThePrincipals,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 36},
+    {.name = "Scene8StageType37", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType37WaitsForItsWalker,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 37},
     {.name = "Scene8StageType62", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType62WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

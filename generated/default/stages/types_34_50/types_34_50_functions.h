@@ -7,6 +7,8 @@
 #include "rex/ppc/function_table.h"
 #include "rex/ppc/routine.h"
 #include "stages/types_34_50/stage_type_34.h"
+#include "stages/types_34_50/stage_type_36.h"
+#include "stages/types_34_50/stage_type_37.h"
 
 namespace qf {
 
@@ -23,19 +25,43 @@ inline constexpr auto kTypes34To50Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType34Task2::Run),
     QF_ROUTINE_ENTRY(StageType34::AdvanceEvents),
     QF_ROUTINE_ENTRY(StageType34Task1::Run),
+    QF_ROUTINE_ENTRY(StageType36::Construct),
+    QF_ROUTINE_ENTRY(StageType36Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType36::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType36::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType36Task1::Step),
+    QF_ROUTINE_ENTRY(StageType36::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType36Task1::Run),
+    QF_ROUTINE_ENTRY(StageType36::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType37::Construct),
+    QF_ROUTINE_ENTRY(StageType37::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType37::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType37Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType37Task1::Step),
+    QF_ROUTINE_ENTRY(StageType37::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType37Task1::Run),
+    QF_ROUTINE_ENTRY(StageType37::AdvanceEvents),
 });
-static_assert(kTypes34To50Routines.size() == 12);
+// Type 34: 12; type 36: 8; type 37: 8.
+static_assert(kTypes34To50Routines.size() == 28);
 
 inline constexpr auto kTypes34To50Functions = rex::JoinFunctionLists(
     kTypes34To50Routines, rex::RowEntries<TaskFinishedTest, kTypes34To50FinishedTests>(),
-    rex::RowEntries<StageDataGetter, kStageType34Getters>());
-// Type 34: 12 routines, its task's finished test and its 3 getters.
-static_assert(kTypes34To50Functions.size() == 16);
+    rex::RowEntries<StageDataGetter, kStageType34Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType36Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType37Getters>());
+// Type 34: 12 routines, its task's finished test and its 3 getters; type 36: 8 routines and its 3
+// getters; type 37: 8 routines and its 5 getters.
+static_assert(kTypes34To50Functions.size() == 16 + 11 + 13);
 
 inline constexpr auto kTypes34To50ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType34Class,
     &kStageType34Task1Class,
     &kStageType34Task2Class,
+    &kStageType36Class,
+    &kStageType36Task1Class,
+    &kStageType37Class,
+    &kStageType37Task1Class,
 });
 
 }  // namespace qf

@@ -1,0 +1,94 @@
+// Stage type 36, one scripted scene (StageType36Task1) on the view centred at 768.0: a kind-8
+// fighter comes into slot 7 and a kind-10 fighter into slot 8, the party of slots 0 to 2 walks in,
+// the slot-7 fighter meets the slot-8 fighter and leaves, the view moves left twice, messages and
+// banner 10 show, the next resource set loads (with message 6, 7 or 8 for variants 47, 49, 51) and
+// the stage result is 255. Phase 1 after the scene is idle. Here too: the slot command interpreter
+// (stage slot 13, commands 2 and 4 to 11; 1 and 12 are the end values). The class adds no fields
+// to the Stage and has no stage-type getter of its own (the image's table answers it). Guest main
+// thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_07_13/task_finished_tests.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType36Table = 0x8233B490;
+inline constexpr GuestAddr kStageType36Task1Table = 0x8233B50C;
+
+// The stage's data getters in guest address order: GetTable1 .. 3 (image records).
+inline constexpr auto kStageType36Getters = std::to_array<DataGetterRow>({
+    {0x825B28B8, GetterAnswer::kAddress, 0x8233B578},
+    {0x825B28C8, GetterAnswer::kAddress, 0x8233B590},
+    {0x825B28D8, GetterAnswer::kAddress, 0x8233B5A0},
+});
+static_assert(kStageType36Getters[2].address - kStageType36Getters[0].address == 2 * 16);
+
+struct StageType36 {
+  static constexpr int16_t kScene = 0;
+  static constexpr uint32_t kSlot7Kind = 8;
+  static constexpr uint32_t kSlot8Kind = 10;
+
+  Stage stage;
+
+  // Stage::Construct, then this class's table. Answers the stage.
+  QF_STATIC_ROUTINE(0x825B2878, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825B2990, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // Phase 0: the scene's task on the tick the phase is entered (event number 1), then 1 while it
+  // runs; once it is gone, phase 1 (0). The task alone writes the stage result: without memory no
+  // event number is written and it is tried again on the next tick.
+  QF_STATIC_ROUTINE(0x825B29F0, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Stage slot 13: commands 2 and 4 to 11; -1 for a slot without a fighter.
+  QF_STATIC_ROUTINE(0x825B3068, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+  // The event method: phase 0 the scene, every other phase idle; then the stage's timer.
+  QF_STATIC_ROUTINE(0x825B3790, void, AdvanceEvents, GuestAddr stage);
+
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType36Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType36Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType36Getters, 2);
+};
+static_assert(sizeof(StageType36) == kStageSize);
+
+inline constexpr auto kStageType36Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType36::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType36::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType36::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType36Class{
+    .name = "StageType36", .image = kStageType36Table, .rows = kStageType36Slots};
+
+// The scene's task (80 bytes): the interpreter's answers for slot 0 (role 0), the five principal
+// slots (roles 1 to 5), then slot 8 (+72) and slot 7 (+76). Its script rests in state 13.
+struct StageType36Task1 {
+  static constexpr int16_t kFinished = 13;
+  static constexpr uint32_t kSlot8 = kEventOwnResults;
+  static constexpr uint32_t kSlot7 = kEventOwnResults + 1;
+  StageTask task;
+  be<int32_t> results[8];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured, the window snapped on 768.0 with no half-width,
+  // and the play range 0 .. 0x70000000. Answers the task.
+  QF_STATIC_ROUTINE(0x825B28E8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  // One state of the script per call (states 0 to 12; 13 and above rest); 1.
+  QF_STATIC_ROUTINE(0x825B2AA8, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825B3638, void, Run, GuestAddr task);
+};
+static_assert(offsetof(StageType36Task1, results) + 4 * StageType36Task1::kSlot8 == 72);
+static_assert(offsetof(StageType36Task1, results) + 4 * StageType36Task1::kSlot7 == 76);
+static_assert(sizeof(StageType36Task1) == 80);
+
+// The task's finished test: the image's routine of state 13, held among type 12's.
+static_assert(kTypes07To13FinishedTests[2].step == StageType36Task1::kFinished);
+QF_STAGE_TASK_CLASS(36, 1, StageType12Task1::IsFinishedAddress);
+
+}  // namespace qf
