@@ -314,6 +314,16 @@ constexpr const char* kType25WaitsForIdle =
 // 0's fighter until it reaches 1136.0; the run seats no fighter in slot 0.
 constexpr const char* kType34WaitsForSlot0 =
     "stage type 34's opening waits for slot 0's fighter, and the run seats none";
+// Stage type 40's event brings its kind-11 and kind-10 fighters on, then keeps the view's target
+// ahead of slot 0's fighter until it reaches 1152.0; with slot 0 empty the target stays at 128.0.
+constexpr const char* kType40WaitsForSlot0 =
+    "stage type 40's event waits for slot 0's fighter to take the view to 1152.0, and the run "
+    "seats none";
+// Stage type 48's event brings its three kind-25 fighters on, then lets the view's target follow
+// slot 0's fighter to 960.0; with slot 0 empty the target stays at 768.0.
+constexpr const char* kType48WaitsForSlot0 =
+    "stage type 48's event waits for slot 0's fighter to take the view to 960.0, and the run "
+    "seats none";
 // Stage type 26's first event brings its group on, then sends it in only once no principal fighter
 // is busy; with no player seated the busy check answers -1, and it waits.
 constexpr const char* kType26WaitsForThePrincipals =
@@ -717,6 +727,14 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD,
                     {0x8256CF30, "fighter kind 11's constructor is not built: no slot-8 fighter"}},
      .inPlay = 0, .stageType = 34},
+    {.name = "Scene8StageType40", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType40WaitsForSlot0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 40},
+    {.name = "Scene8StageType48", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType48WaitsForSlot0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 48},
     {.name = "Scene8StageType62", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType62WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
