@@ -332,6 +332,16 @@ constexpr const char* kType36WaitsForThePrincipals =
 constexpr const char* kType37WaitsForItsWalker =
     "stage type 37's scene waits for its kind-8 fighter to walk in, and in the run it keeps its "
     "place";
+// Stage type 40's event brings its kind-11 and kind-10 fighters on, then keeps the view's target
+// ahead of slot 0's fighter until it reaches 1152.0; with slot 0 empty the target stays at 128.0.
+constexpr const char* kType40WaitsForSlot0 =
+    "stage type 40's event waits for slot 0's fighter to take the view to 1152.0, and the run "
+    "seats none";
+// Stage type 48's event brings its three kind-25 fighters on, then lets the view's target follow
+// slot 0's fighter to 960.0; with slot 0 empty the target stays at 768.0.
+constexpr const char* kType48WaitsForSlot0 =
+    "stage type 48's event waits for slot 0's fighter to take the view to 960.0, and the run "
+    "seats none";
 // Stage type 26's first event brings its group on, then sends it in only once no principal fighter
 // is busy; with no player seated the busy check answers -1, and it waits.
 constexpr const char* kType26WaitsForThePrincipals =
@@ -742,6 +752,14 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType37WaitsForItsWalker,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 37},
+    {.name = "Scene8StageType40", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType40WaitsForSlot0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 40},
+    {.name = "Scene8StageType48", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType48WaitsForSlot0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 48},
     {.name = "Scene8StageType62", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType62WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

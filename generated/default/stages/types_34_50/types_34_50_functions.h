@@ -9,6 +9,8 @@
 #include "stages/types_34_50/stage_type_34.h"
 #include "stages/types_34_50/stage_type_36.h"
 #include "stages/types_34_50/stage_type_37.h"
+#include "stages/types_34_50/stage_type_40.h"
+#include "stages/types_34_50/stage_type_48.h"
 
 namespace qf {
 
@@ -41,18 +43,36 @@ inline constexpr auto kTypes34To50Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType37::SpawnEventTask1),
     QF_ROUTINE_ENTRY(StageType37Task1::Run),
     QF_ROUTINE_ENTRY(StageType37::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType40::Construct),
+    QF_ROUTINE_ENTRY(StageType40Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType40::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType40::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType40Task1::Step),
+    QF_ROUTINE_ENTRY(StageType40::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType40Task1::Run),
+    QF_ROUTINE_ENTRY(StageType48::Construct),
+    QF_ROUTINE_ENTRY(StageType48Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType48::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType48::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType48Task1::Step),
+    QF_ROUTINE_ENTRY(StageType48::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType48Task1::Run),
 });
-// Type 34: 12; type 36: 8; type 37: 8.
-static_assert(kTypes34To50Routines.size() == 28);
+// Type 34: 12; type 36: 8; type 37: 8; type 40: 7; type 48: 7.
+static_assert(kTypes34To50Routines.size() == 42);
 
 inline constexpr auto kTypes34To50Functions = rex::JoinFunctionLists(
     kTypes34To50Routines, rex::RowEntries<TaskFinishedTest, kTypes34To50FinishedTests>(),
     rex::RowEntries<StageDataGetter, kStageType34Getters>(),
     rex::RowEntries<StageDataGetter, kStageType36Getters>(),
-    rex::RowEntries<StageDataGetter, kStageType37Getters>());
+    rex::RowEntries<StageDataGetter, kStageType37Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType40Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType48Getters>(),
+    rex::RowEntries<TaskFinishedTest, kStageType48FinishedTests>());
 // Type 34: 12 routines, its task's finished test and its 3 getters; type 36: 8 routines and its 3
-// getters; type 37: 8 routines and its 5 getters.
-static_assert(kTypes34To50Functions.size() == 16 + 11 + 13);
+// getters; type 37: 8 routines and its 5 getters; type 40: 7 routines and its 3 getters; type 48:
+// 7 routines, its getter and its task's finished test.
+static_assert(kTypes34To50Functions.size() == 16 + 11 + 13 + 10 + 9);
 
 inline constexpr auto kTypes34To50ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType34Class,
@@ -62,6 +82,10 @@ inline constexpr auto kTypes34To50ClassTables = std::to_array<const rex::ClassTa
     &kStageType36Task1Class,
     &kStageType37Class,
     &kStageType37Task1Class,
+    &kStageType40Class,
+    &kStageType40Task1Class,
+    &kStageType48Class,
+    &kStageType48Task1Class,
 });
 
 }  // namespace qf

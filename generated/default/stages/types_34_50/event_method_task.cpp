@@ -1,0 +1,34 @@
+// The event method that makes its type's one event task as the stage enters state 0.
+#include "stages/types_34_50/event_method_task.h"
+
+#include "core/records/global_records.h"
+#include "core/timing/state_latch.h"
+#include "core/timing/timed_callback_slot.h"
+#include "rex/ppc/guest_ptr.h"
+
+namespace qf {
+
+void RunEventMethodTask(Guest g, GuestAddr stage, const EventMethodTaskRow& row) {
+  StateLatchCommit(g, rex::AddrOf(stage, &Stage::stepLatch));
+  const Stage& s = StageView(g, stage);
+  if (s.stepLatch.current == 0 && s.stepLatch.changed) {
+    StartPhaseTask(g, stage, kEventMethodEvent, row.size, row.construct, true);
+  }
+  TimedCallbackSlot::Invoke(g, rex::AddrOf(stage, &Stage::stepTimer));
+}
+
+void SetUpEventMethodView(Guest g, GuestAddr task, const EventMethodTaskRow& row) {
+  ScrollWindow& w = StageView(g, g.ref<StageTask>(task).stage).slotCommandBlock.scroll;
+  w.targetCentre = row.centre;
+  w.targetHalfWidth = 0;
+  StageTask::SnapScrollWindow(g, task);
+  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
+  view.scrollLeft = 0;
+  view.scrollRight = kEventMethodPlayRight;
+}
+
+uint32_t StageTaskNeverFinished(Guest, GuestAddr) {
+  return 0;
+}
+
+}  // namespace qf

@@ -1,0 +1,100 @@
+// Stage type 40, a one-event stage. Its event (StageType40Task1, made by the event method as the
+// stage enters state 0) brings a kind-11 fighter (slot 8) and a kind-10 fighter (slot 7) on, lets
+// the view's target run 96.0 ahead of slot 0's fighter to 1152.0, plays a scene with messages 1 to
+// 5 until slot 8's fighter is gone, shows banner 12 and goes by the variant (GameState +944): 53
+// sends slots 0 to 2 off after message 6; 55 brings a kind-14 (slot 9) and two kind-15 fighters
+// (slots 10 and 11) on and plays on until slot 9's fighter is gone. Either way the stage result
+// is 255; any other variant rests at the banner. Here too: the slot command interpreter (stage
+// slot 13, commands 2 to 19; 20 is the parking value). The class adds no fields to the Stage.
+// Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_34_50/event_method_task.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType40Table = 0x8233CB30;
+inline constexpr GuestAddr kStageType40Task1Table = 0x8233CBAC;
+
+// The stage's data getters in guest address order: GetTable1, GetTable2, GetTable3.
+inline constexpr auto kStageType40Getters = std::to_array<DataGetterRow>({
+    {0x825B4FE8, GetterAnswer::kAddress, 0x82339AE8},
+    {0x825B4FF8, GetterAnswer::kAddress, 0x82922BA0},
+    {0x825B5008, GetterAnswer::kAddress, 0x8233CBD0},
+});
+static_assert(kStageType40Getters.size() == 3);
+static_assert(kStageType40Getters[0].address + 16 == kStageType40Getters[1].address);
+static_assert(kStageType40Getters[1].address + 16 == kStageType40Getters[2].address);
+
+struct StageType40 {
+  // The variants (GameState +944, read unsigned) of the two routes.
+  static constexpr uint8_t kVariant53 = 53, kVariant55 = 55;
+
+  Stage stage;
+
+  // Stage::Construct, then this class's table. Answers the stage.
+  QF_STATIC_ROUTINE(0x825B4FA8, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825B50C8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 11): the event's task on the tick state 0 is entered, then the
+  // stage's timer.
+  QF_STATIC_ROUTINE(0x825B64A8, void, AdvanceEvents, GuestAddr stage);
+  // Stage slot 13: commands 2 to 19; -1 for a slot without a fighter. The role is not read.
+  QF_STATIC_ROUTINE(0x825B5128, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType40Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType40Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType40Getters, 2);
+};
+static_assert(sizeof(StageType40) == kStageSize);
+
+// Slot 8 (the stage type) is the image's shared constant routine, which no description places.
+inline constexpr auto kStageType40Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType40::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType40::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType40::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType40Class{
+    .name = "StageType40", .image = kStageType40Table, .rows = kStageType40Slots};
+
+// The event's task (96 bytes): the interpreter's answers for slot 0 (role 0) and the five
+// principal slots, then for fighter slots 7 to 11 (role 255, +72 .. +88), and the countdown of
+// the sound of state 14 (+92). Its script rests in state 18, the stage result written; it is
+// never finished.
+struct StageType40Task1 {
+  static constexpr int16_t kResting = 18;
+  static constexpr uint32_t kFirstSlot = 7;  // slots 7 .. 11 answer into results[6 .. 10]
+  StageTask task;
+  be<int32_t> results[11];
+  be<int32_t> soundCountdown;  // +92
+
+  QF_STATIC_ROUTINE(0x825B5018, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825B6588, void, Run, GuestAddr task);
+  // One state of the script per call (states 0 to 17; 18 and above rest); 1.
+  QF_STATIC_ROUTINE(0x825B5BC8, uint32_t, Step, GuestAddr task);
+
+  // The answer word of fighter slot 7 .. 11.
+  static constexpr uint32_t ResultOf(uint32_t slot) { return kEventOwnResults + slot - kFirstSlot; }
+};
+static_assert(offsetof(StageType40Task1, results) + 4 * StageType40Task1::ResultOf(7) == 72);
+static_assert(offsetof(StageType40Task1, results) + 4 * StageType40Task1::ResultOf(11) == 88);
+static_assert(offsetof(StageType40Task1, soundCountdown) == 92);
+static_assert(sizeof(StageType40Task1) == 96);
+
+inline constexpr auto kStageType40Task1Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType40Task1::RunAddress),
+    QF_SLOT(StageTask::kSlotIsFinished, StageTaskNeverFinished),
+});
+inline constexpr rex::ClassTable kStageType40Task1Class{
+    .name = "StageType40Task1", .image = kStageType40Task1Table, .rows = kStageType40Task1Slots};
+
+}  // namespace qf

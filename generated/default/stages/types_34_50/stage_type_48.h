@@ -1,0 +1,95 @@
+// Stage type 48, a one-event stage. Its event (StageType48Task1, made by the event method as the
+// stage enters state 0) brings three kind-25 fighters (slots 9 to 11) on ahead of slots 0 to 2,
+// which walk right while the view follows slot 0's fighter; once slot 10's fighter is gone a
+// kind-52 fighter (slot 7) comes on, message 1 or 2 and banner 15 show, and the variant (GameState
+// +944) picks the route: 57 (a kind-10 fighter in slot 8 and a scene with slot 7, then the
+// closing fade; result -2), 59 (message 6; result -1), 61 (message 7, the closing fade; result
+// -2); any other variant rests at the banner. Here too: the slot command interpreter (stage slot
+// 13, commands 2 to 14). The class adds no fields to the Stage. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_34_50/event_method_task.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType48Table = 0x8233DB78;
+inline constexpr GuestAddr kStageType48Task1Table = 0x8233DBF4;
+
+inline constexpr auto kStageType48Getters = std::to_array<DataGetterRow>({
+    {0x825B97C0, GetterAnswer::kAddress, 0x8233DC88},  // GetTable1
+});
+
+// The task's finished test: 1 in state 16, which the script never reaches (it rests in 15).
+inline constexpr auto kStageType48FinishedTests = std::to_array<FinishedTestRow>({
+    {0x825B9878, 16},  // StageType48Task1
+});
+
+struct StageType48 {
+  // The variants (GameState +944, read unsigned) of the three routes.
+  static constexpr uint8_t kVariant57 = 57, kVariant59 = 59, kVariant61 = 61;
+  // GameState words[4] (+968), the stages' marks: 0x40 once stage type 37 has been played.
+  static constexpr uint32_t kStageMarkWord = 4;
+  static constexpr uint32_t kType37Mark = 0x40;
+  // The fighter slot command 7 calls before it sets the walking speed (no argument); the fighter
+  // classes decide what it does.
+  static constexpr uint32_t kFighterSlotWalk = 59;
+
+  Stage stage;
+
+  // Stage::Construct, then this class's table. Answers the stage.
+  QF_STATIC_ROUTINE(0x825B9780, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825B9890, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 11): the event's task on the tick state 0 is entered, then the
+  // stage's timer.
+  QF_STATIC_ROUTINE(0x825BA6E0, void, AdvanceEvents, GuestAddr stage);
+  // Stage slot 13: commands 2 to 14; -1 for a slot without a fighter. The role is not read.
+  QF_STATIC_ROUTINE(0x825B98F0, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType48Getters, 0);
+};
+static_assert(sizeof(StageType48) == kStageSize);
+
+// Slot 8 (the stage type) is the image's shared constant routine, which no description places.
+inline constexpr auto kStageType48Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType48::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType48::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType48::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType48Class{
+    .name = "StageType48", .image = kStageType48Table, .rows = kStageType48Slots};
+
+// The event's task (84 bytes): the interpreter's answers for slot 0 (role 0) and the five
+// principal slots, then for fighter slots 7 (+72), 8 (+76) and 10 (+80); slots 9 and 11 are run
+// with their answers dropped. Its script rests in state 15.
+struct StageType48Task1 {
+  static constexpr int16_t kResting = 15;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  static constexpr uint32_t kSlot8 = kEventOwnResults + 1;
+  static constexpr uint32_t kSlot10 = kEventOwnResults + 2;
+  StageTask task;
+  be<int32_t> results[9];
+
+  QF_STATIC_ROUTINE(0x825B97D0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825BA7C0, void, Run, GuestAddr task);
+  // One state of the script per call (states 0 to 14; 15 and above rest); 1.
+  QF_STATIC_ROUTINE(0x825B9F50, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kStageType48FinishedTests, 0);
+};
+static_assert(offsetof(StageType48Task1, results) + 4 * StageType48Task1::kSlot7 == 72);
+static_assert(offsetof(StageType48Task1, results) + 4 * StageType48Task1::kSlot10 == 80);
+static_assert(sizeof(StageType48Task1) == 84);
+static_assert(kStageType48FinishedTests[0].step == StageType48Task1::kResting + 1);
+
+QF_STAGE_TASK_CLASS(48, 1, StageType48Task1::IsFinishedAddress);
+
+}  // namespace qf
