@@ -27,7 +27,6 @@ constexpr float kStep = 1.0f / 256;   // the fade step (0x82014150)
 constexpr float kStep2 = 1.0f / 128;  // event 2's second music step (0x82328978)
 constexpr float kFull = 0.75f;        // the full colour factor (0x82340F94)
 constexpr float kHidden = 0.25f;      // the image's 0.0 (0x82000B48)
-constexpr GuestAddr kBlendStepAt = 0x8234107C;
 
 // The colour set as listed: field, target, start in mode 1, start in the other modes.
 struct ListedColour {
@@ -194,7 +193,7 @@ TEST_F(Type63Test, Phase0ClearsTheLayerWordThenPinsTheOpponentsGaugeUntilTheFile
 
 TEST_F(Type63Test, Phase1BlendsOnlyOnceSlot7IsEmptyAndItsLastFrameWritesTheStarts) {
   PlantColours();
-  image().F32(kBlendStepAt, 1.0f / 128);
+  image().F32(StageType63::kBlendStep, 1.0f / 128);
   for (const uint8_t mode : {uint8_t(2), uint8_t(1), uint8_t(0)}) {
     SCOPED_TRACE(int(mode));
     SettingsView(g()).displayMode = mode;
@@ -213,7 +212,9 @@ TEST_F(Type63Test, Phase1BlendsOnlyOnceSlot7IsEmptyAndItsLastFrameWritesTheStart
     for (const ListedColour& c : kListed) {
       EXPECT_EQ(Work(c.offset), (Start(c, mode) + g().f32(c.target)) / 2) << c.offset;
     }
-    if (mode == 1) EXPECT_EQ(Work(48), kFull);
+    if (mode == 1) {
+      EXPECT_EQ(Work(48), kFull);
+    }
     Block().tickCountdown = 1;
     Tick();  // W = 0: t = 0, the starts exactly, and phase 2 at once
     for (const ListedColour& c : kListed) EXPECT_EQ(Work(c.offset), Start(c, mode)) << c.offset;
@@ -225,7 +226,7 @@ TEST_F(Type63Test, Phase1BlendsOnlyOnceSlot7IsEmptyAndItsLastFrameWritesTheStart
 
 TEST_F(Type63Test, ABlendFromACounterAt0IsOneFrameAtT0) {
   PlantColours();
-  image().F32(kBlendStepAt, 1.0f / 128);
+  image().F32(StageType63::kBlendStep, 1.0f / 128);
   InPhase(1);
   Block().tickCountdown = 0;
   Events();

@@ -28,8 +28,6 @@ namespace {
 
 constexpr uint8_t kEvent1 = 1, kEvent2 = 2, kEvent3 = 3;
 constexpr uint32_t kClosingAward = 6;
-constexpr GuestAddr kBlendStep = 0x8234107C;  // t per frame of the blend (an image float)
-constexpr uint32_t kFadeScriptLayer = 2;      // the scene's layer fade script word +2568
 
 constexpr auto kWatched12 =
     EventWatches<1>({KeptSlot(StageType63::kOpponentSlot, StageType63Task1::kSlot7)});
@@ -59,7 +57,7 @@ void DestructStageType63(Guest g, GuestAddr stage) {
 }
 
 be<uint32_t>& FadeScript(Guest g, GuestAddr stage) {
-  return StageView(g, stage).scene.layerFadeScripts[kFadeScriptLayer];
+  return StageView(g, stage).scene.layerFadeScripts[StageType63::kFadeScriptLayer];
 }
 
 void NextPhase(Stage& s) {
@@ -131,7 +129,7 @@ uint32_t StageType63::SpawnEventTask2(Guest g, GuestAddr stage) {
   be<int32_t>& w = s.slotCommandBlock.tickCountdown;
   w = rex::ppc::SubW(w, 1);
   if (w < 0) w = 0;
-  const float t = rex::ppc::MulS(g.f32(kBlendStep), float(int32_t(w)));
+  const float t = rex::ppc::MulS(g.f32(StageType63::kBlendStep), float(int32_t(w)));
   BlendStageType63Colours(g, t);
   FadeScript(g, stage) = kBlendFadeScript;
   if (w > 0) return 1;

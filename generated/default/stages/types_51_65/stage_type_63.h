@@ -93,9 +93,11 @@ static_assert(StageType63TriplesAdjoin());
 struct StageType63 {
   static constexpr uint32_t kOpponentSlot = 7;  // the kind-51 fighter
   static constexpr uint32_t kOpponentKind = 51;
+  static constexpr uint32_t kFadeScriptLayer = 2;  // the scene's layer fade script word +2568
   // The layer fade script word (+2568) after the switch and during the blend (image records).
   static constexpr GuestAddr kSwitchedFadeScript = 0x8292381C;
   static constexpr GuestAddr kBlendFadeScript = 0x8292369C;
+  static constexpr GuestAddr kBlendStep = 0x8234107C;  // t per frame of the blend (an image float)
 
   Stage stage;
   uint8_t spare203960;  // +203960: 0 from the constructor; nothing else touches it

@@ -88,7 +88,6 @@ int32_t SayLine(Guest g, const SlotCommandCall& c) {
 int32_t ColourSequence(Guest g, const SlotCommandCall& c) {
   constexpr uint32_t kSequence = 500;
   constexpr uint8_t kSwitchAt = 1;
-  constexpr uint32_t kFadeScriptLayer = 2;
   be<int32_t>& b = CommandParameter(g, c);
   if (b == 0) {
     rex::CallVirtual<void>(g, c.fighter, stage_fighter::kSlotPose, kSequence);
@@ -96,7 +95,8 @@ int32_t ColourSequence(Guest g, const SlotCommandCall& c) {
   }
   if (g.ref<GameObject>(c.fighter).actor.command != kSwitchAt) return StayCommand(g, c);
   SwitchStageType63Colours(g);
-  StageView(g, c.stage).scene.layerFadeScripts[kFadeScriptLayer] = StageType63::kSwitchedFadeScript;
+  StageView(g, c.stage).scene.layerFadeScripts[StageType63::kFadeScriptLayer] =
+      StageType63::kSwitchedFadeScript;
   return FinishCommand(g, c, 1);
 }
 
