@@ -335,10 +335,10 @@ constexpr const char* kType64WaitsForMessages =
 // near the centre, then waits for the principal fighters to stand idle; the run seats none.
 constexpr const char* kType65WaitsForTheParty =
     "stage type 65's opening waits for its party to stand idle, and the run seats none";
-// Stage type 60's set piece brings its seven fighters on and places them, then waits after the
+// Stage type 60's show brings its seven fighters on and places them, then waits after the
 // fade for the principal fighters to stand; with no player seated the busy check answers -1.
 constexpr const char* kType60WaitsForThePrincipals =
-    "stage type 60's set piece brings its cast on and waits for the principal fighters to stand, "
+    "stage type 60's show brings its cast on and waits for the principal fighters to stand, "
     "and none is seated";
 // Stage type 63's first event fades its party in while the view closes, brings the kind-51
 // opponent into slot 7, fades it in and turns it into its opening action 3; the hand-over then

@@ -1,6 +1,6 @@
 // Stage type 60: the class and its one phase (the cue, the heap that fails), the slot command
 // interpreter (places, marks, lines, the kind-44 fighters' moves, the slot-9 fighter's actions,
-// the slot-7 fighter's run off with its sprays), and the set piece's script.
+// the slot-7 fighter's run off with its sprays), and the show's script.
 #include <gtest/gtest.h>
 
 #include <tuple>
@@ -111,7 +111,7 @@ TEST_F(Type60Test, Phase0PlaysCue1054OnEntryAndMovesOnOnceTheTaskIsGone) {
   EXPECT_EQ((std::tuple{Phase(), Task(), Played().size()}), (std::tuple{int16_t(1), 0u, 1u}));
 }
 
-TEST_F(Type60Test, WithoutMemoryTheCueStillPlaysAndTheSetPieceIsTriedAgain) {
+TEST_F(Type60Test, WithoutMemoryTheCueStillPlaysAndTheShowIsTriedAgain) {
   HearSoundEffects();
   State().stageEvent = 0;
   heap().FailAll(true);

@@ -294,8 +294,10 @@ TEST_F(Type63Test, Command5PlacesTheFightersAndSlot7ChainsIntoItsBurst) {
   EXPECT_EQ(Run(2, 5, 0, 3), 1);
   EXPECT_EQ((std::tuple{X(six), Z(six)}), (std::tuple{U(1232), U(96)}));
   PlaceInSlot(6, 0);
+  const GuestAddr two = SlotFighter(g(), 2);
+  O(two).body.position[0] = U(5);
   EXPECT_EQ(Run(2, 5, 0, 3), 1);
-  EXPECT_EQ(logs().Count("fighter slot 6 is empty"), 1u);
+  EXPECT_EQ((std::tuple{X(two), X(six)}), (std::tuple{U(1232), U(1232)}));
 }
 
 TEST_F(Type63Test, Command6BurstsByItsCountdown) {

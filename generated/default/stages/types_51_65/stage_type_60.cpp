@@ -55,7 +55,7 @@ void StageType60::AdvanceEvents(Guest g, GuestAddr stage) {
 uint32_t StageType60::SpawnEventTask1(Guest g, GuestAddr stage) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
-    // The set piece alone writes the stage result: without memory the phase is entered again on
+    // The show alone writes the stage result: without memory the phase is entered again on
     // the next frame. The cue plays on every entry, also when the task could not be made.
     StartPhaseTask(g, stage, kEvent1, sizeof(StageType60Task1), StageType60Task1::Construct, true);
     GamePlayScene::PlayCueOnActiveTrack(g, stage, kEntryCue);

@@ -1,4 +1,4 @@
-// Stage type 60: one scripted set piece around a window fixed on 1024.0 (StageType60Task1, phase
+// Stage type 60: one scripted show around a window fixed on 1024.0 (StageType60Task1, phase
 // 0). Seven fighters come on at once (kind 9 in slot 7, kind 12 in slot 8, kind 10 in slot 9 and
 // kind 44 in slots 10 to 13) and take their places; after the fade the party steps up, says its
 // lines by role, the kind-44 fighters close in around a window that shifts left and back, the
@@ -56,7 +56,7 @@ struct StageType60 {
   // The event method (stage slot 4; also named UpdateEvents): phase 0 by its spawner, every
   // other phase idle; then the stage's timer.
   QF_STATIC_ROUTINE(0x825C5EA8, void, AdvanceEvents, GuestAddr stage);
-  // Phase 0: the set piece, cue 1054 on its first frame; phase 1 once the task is gone.
+  // Phase 0: the show, cue 1054 on its first frame; phase 1 once the task is gone.
   QF_STATIC_ROUTINE(0x825C4BF8, uint32_t, SpawnEventTask1, GuestAddr stage);
   // Stage slot 13: commands 2 to 15; -1 for a slot without a fighter.
   QF_STATIC_ROUTINE(0x825C4CC0, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
@@ -83,7 +83,7 @@ inline constexpr auto kStageType60Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType60Class{
     .name = "StageType60", .image = kStageType60Table, .rows = kStageType60Slots};
 
-// The set piece (100 bytes; finished in step 12): the interpreter's answers for slot 0 (role 0),
+// The show (100 bytes; finished in step 12): the interpreter's answers for slot 0 (role 0),
 // the five principal slots (roles 1 to 5), then slots 7 to 13 at +72 .. +96.
 struct StageType60Task1 {
   static constexpr int16_t kFinished = 12;

@@ -34,7 +34,7 @@ constexpr int32_t U(int32_t whole) {
   return whole * 0x10000;
 }
 
-// The seven fighters of the set piece, in the order they are made.
+// The seven fighters of the show, in the order they are made.
 struct CastRow {
   uint32_t kind;
   uint32_t slot;
