@@ -363,6 +363,17 @@ constexpr const char* kType64WaitsForMessages =
 // near the centre, then waits for the principal fighters to stand idle; the run seats none.
 constexpr const char* kType65WaitsForTheParty =
     "stage type 65's opening waits for its party to stand idle, and the run seats none";
+// Stage type 60's show brings its seven fighters on and places them, then waits after the
+// fade for the principal fighters to stand; with no player seated the busy check answers -1.
+constexpr const char* kType60WaitsForThePrincipals =
+    "stage type 60's show brings its cast on and waits for the principal fighters to stand, "
+    "and none is seated";
+// Stage type 63's first event fades its party in while the view closes, brings the kind-51
+// opponent into slot 7, fades it in and turns it into its opening action 3; the hand-over then
+// waits for the opponent to stand idle again, and on the play data its action 3 does not end.
+constexpr const char* kType63WaitsForTheOpponent =
+    "stage type 63's first event waits for its opponent to end its opening action, which it does "
+    "not on the play data";
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page, which waits for the controlling pad.
 constexpr const char* kSelectionRulesWaitForAPress =
@@ -408,6 +419,8 @@ constexpr const char* kExtrasTopMenuWaits =
 constexpr int16_t kExtrasTopMenuState = Scene13::kTopMenu;
 // Long enough for the intro's panel (135 frames) to have run its course several times over.
 constexpr int kStopFrames = 600;
+// Stage type 63's first event takes about 770 frames to reach its hand-over.
+constexpr int kType63Frames = 1200;
 
 // Computer-controlled participants: each built kind with the controller kind of its class.
 constexpr Participant k01{1, 2}, k01As15{1, 15}, k02{2, 3}, k03{3, 4}, k04{4, 33}, k05{5, 40},
@@ -776,6 +789,14 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType65WaitsForTheParty,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 65},
+    {.name = "Scene8StageType60", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType60WaitsForThePrincipals,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 60},
+    {.name = "Scene8StageType63", .scene = 8, .fighters = {}, .frames = kType63Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType63WaitsForTheOpponent,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 63},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},

@@ -15,6 +15,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "stages/types_51_65/opponent_stage.h"
+#include "stages/types_51_65/party_commands.h"
 #include "world/attached_displays/attached_display.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
@@ -56,9 +57,6 @@ constexpr int32_t kPlaceDx = 0x00400000;  // 64.0: the slot-8 fighter right of t
 constexpr int32_t kAppearExtent = 512;
 constexpr int16_t kAppearLayer = -4;
 constexpr int32_t kFadeFrames = 127;
-constexpr int32_t kLeaveAction = 23;
-constexpr int32_t kLeaveSpeed = 0x40000;    // 4.0
-constexpr int32_t kFollowRange = 0x800000;  // 128.0
 constexpr uint32_t kBoltKind = 1;
 constexpr int32_t kBolts = 3;
 
@@ -141,44 +139,19 @@ int32_t FadeIn(Guest g, const SlotCommandCall& c) {
 
 // 9: message 1, the role's own (role + 1) and 7 while the window is idle; used up either way.
 int32_t SayLine(Guest g, const SlotCommandCall& c) {
-  CommandWord(g, c) = 1;
-  const GuestAddr window = rex::AddrOf(c.stage, &Stage::messageWindow);
-  if (MessageWindow::IsIdle(g, window) == 0) return 1;
-  MessageWindow::PushMessage(g, window, 1);
-  if (c.role >= 1 && c.role <= kPrincipalRoles) MessageWindow::PushMessage(g, window, c.role + 1);
-  MessageWindow::PushMessage(g, window, 7);
-  return 1;
-}
-
-// 10: off to the right in action 23 at 4.0 per frame, for good. Slot 0's fighter (role 0) first
-// turns to slot 1's and keeps to it while that one is less than 128.0 to its right; without a
-// fighter in slot 1 it goes at once.
-int32_t LeaveRight(Guest g, const SlotCommandCall& c) {
-  if (c.role == 0) {
-    if (const GuestAddr p = SlotFighter(g, 1)) {
-      const int32_t px = Body(g, p).position[0];
-      rex::CallVirtual<void>(g, c.fighter, stage_fighter::kSlotWalkToX, px);
-      if (SubW(px, Body(g, c.fighter).position[0]) < kFollowRange) return StayCommand(g, c);
-    }
-  }
-  if (CurrentAction(g, c.fighter) == kLeaveAction) return StayCommand(g, c);
-  StartFighterActionCleared(g, c.fighter, kLeaveAction);
-  BodyRecord& b = Body(g, c.fighter);
-  b.facing = 0;
-  b.velocity[0] = kLeaveSpeed;
-  return StayCommand(g, c);
+  return party::SayRoleLines(g, c, 1, 7);
 }
 
 constexpr auto kCommands = std::to_array<SlotCommand>({
-    opponent::TurnWhenIdle,   // 2
-    StartAction3FromAction1,  // 3
-    PlaceSlot8,               // 4
-    WalkToFormation,          // 5
-    Appear,                   // 6
-    WaitForTheEffect,         // 7
-    FadeIn,                   // 8
-    SayLine,                  // 9
-    LeaveRight,               // 10
+    opponent::TurnWhenIdle,       // 2
+    StartAction3FromAction1,      // 3
+    PlaceSlot8,                   // 4
+    WalkToFormation,              // 5
+    Appear,                       // 6
+    WaitForTheEffect,             // 7
+    FadeIn,                       // 8
+    SayLine,                      // 9
+    party::LeaveRightInAction23,  // 10
 });
 static_assert(kCommands.size() == 9);
 

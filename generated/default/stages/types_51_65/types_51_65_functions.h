@@ -15,8 +15,10 @@
 #include "stages/types_51_65/stage_type_57.h"
 #include "stages/types_51_65/stage_type_58.h"
 #include "stages/types_51_65/stage_type_59.h"
+#include "stages/types_51_65/stage_type_60.h"
 #include "stages/types_51_65/stage_type_61.h"
 #include "stages/types_51_65/stage_type_62.h"
+#include "stages/types_51_65/stage_type_63.h"
 #include "stages/types_51_65/stage_type_64.h"
 #include "stages/types_51_65/stage_type_65.h"
 #include "stages/types_51_65/type56_finished_tests.h"
@@ -139,8 +141,32 @@ inline constexpr auto kTypes51To65Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType65Task1::Run),
     QF_ROUTINE_ENTRY(StageType65Task2::Run),
     QF_ROUTINE_ENTRY(StageType65::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType60::Construct),
+    QF_ROUTINE_ENTRY(StageType60Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType60::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType60::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType60::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType60Task1::Step),
+    QF_ROUTINE_ENTRY(StageType60::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType60Task1::Run),
+    QF_ROUTINE_ENTRY(StageType63::Construct),
+    QF_ROUTINE_ENTRY(StageType63Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType63Task3::Construct),
+    QF_ROUTINE_ENTRY(StageType63::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType63::SpawnEventTask3),
+    QF_ROUTINE_ENTRY(StageType63Task3::Step),
+    QF_ROUTINE_ENTRY(StageType63::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType63::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType63Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType63Task1::Step),
+    QF_ROUTINE_ENTRY(StageType63Task2::Step),
+    QF_ROUTINE_ENTRY(StageType63Task3::Run),
+    QF_ROUTINE_ENTRY(StageType63::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType63Task1::Run),
+    QF_ROUTINE_ENTRY(StageType63Task2::Run),
+    QF_ROUTINE_ENTRY(StageType63::AdvanceEvents),
 });
-static_assert(kTypes51To65Routines.size() == 26 + 16 + 12 + 16 + 12 + 8 + 13 + 12);
+static_assert(kTypes51To65Routines.size() == 26 + 16 + 12 + 16 + 12 + 8 + 13 + 12 + 8 + 16);
 
 inline constexpr auto kTypes51To65Functions = rex::JoinFunctionLists(
     kTypes51To65Routines, rex::RowEntries<TaskFinishedTest, kTypes51To65FinishedTests>(),
@@ -156,7 +182,9 @@ inline constexpr auto kTypes51To65Functions = rex::JoinFunctionLists(
     rex::RowEntries<StageDataGetter, kStageType61Getters>(),
     rex::RowEntries<StageDataGetter, kStageType62Getters>(),
     rex::RowEntries<StageDataGetter, kStageType64Getters>(),
-    rex::RowEntries<StageDataGetter, kStageType65Getters>());
+    rex::RowEntries<StageDataGetter, kStageType65Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType60Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType63Getters>());
 
 // One table a line (the list is long enough for the column layout).
 // clang-format off
@@ -190,6 +218,12 @@ inline constexpr auto kTypes51To65ClassTables = std::to_array<const rex::ClassTa
     &kStageType65Class,
     &kStageType65Task1Class,
     &kStageType65Task2Class,
+    &kStageType60Class,
+    &kStageType60Task1Class,
+    &kStageType63Class,
+    &kStageType63Task1Class,
+    &kStageType63Task2Class,
+    &kStageType63Task3Class,
 });
 // clang-format on
 

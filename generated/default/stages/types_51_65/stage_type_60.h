@@ -1,0 +1,112 @@
+// Stage type 60: one scripted show around a window fixed on 1024.0 (StageType60Task1, phase
+// 0). Seven fighters come on at once (kind 9 in slot 7, kind 12 in slot 8, kind 10 in slot 9 and
+// kind 44 in slots 10 to 13) and take their places; after the fade the party steps up, says its
+// lines by role, the kind-44 fighters close in around a window that shifts left and back, the
+// slot-9 fighter acts, the slot-7 fighter runs off to the right through sprays of effects until it
+// leaves play, the party moves off in action 23, and once the slot-9 fighter has come to rest for
+// the last time the stage result is -1. Phase 1 and later are idle. Here too: the slot command
+// interpreter (stage slot 13, commands 2 to 15). The class adds no fields to the Stage. Guest main
+// thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_07_13/task_finished_tests.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType60Table = 0x823401B0;
+inline constexpr GuestAddr kStageType60Task1Table = 0x8234022C;
+
+// The stage's data getters in guest address order: the stage type, then GetTable1 .. 8 (image
+// records).
+inline constexpr auto kStageType60Getters = std::to_array<DataGetterRow>({
+    {0x825C4A58, GetterAnswer::kConstant, 60},
+    {0x825C4A60, GetterAnswer::kAddress, 0x8233DC48},
+    {0x825C4A70, GetterAnswer::kAddress, 0x8233DC50},
+    {0x825C4A80, GetterAnswer::kAddress, 0x8233DC60},
+    {0x825C4A90, GetterAnswer::kAddress, 0x8233DC78},
+    {0x825C4AA0, GetterAnswer::kAddress, 0x829230FC},
+    {0x825C4AB0, GetterAnswer::kAddress, 0x82923108},
+    {0x825C4AC0, GetterAnswer::kAddress, 0x82340250},
+    {0x825C4AD0, GetterAnswer::kAddress, 0x8233DFA0},
+});
+static_assert(kStageType60Getters.size() == 9);
+static_assert(kStageType60Getters[8].address - kStageType60Getters[1].address == 7 * 16);
+
+struct StageType60 {
+  static constexpr uint32_t kRunnerSlot = 7;  // the kind-9 fighter that runs off
+  static constexpr uint32_t kActorSlot = 9;   // the kind-10 fighter the script waits on
+  static constexpr uint32_t kFirstDriven = 7, kLastDriven = 13;
+  static constexpr uint8_t kNextStage = 65;
+
+  Stage stage;
+
+  // Stage::Construct and this class's table. Answers the stage.
+  QF_STATIC_ROUTINE(0x825C4A18, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825C4B98, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // The event method (stage slot 4; also named UpdateEvents): phase 0 by its spawner, every
+  // other phase idle; then the stage's timer.
+  QF_STATIC_ROUTINE(0x825C5EA8, void, AdvanceEvents, GuestAddr stage);
+  // Phase 0: the show, cue 1054 on its first frame; phase 1 once the task is gone.
+  QF_STATIC_ROUTINE(0x825C4BF8, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Stage slot 13: commands 2 to 15; -1 for a slot without a fighter.
+  QF_STATIC_ROUTINE(0x825C4CC0, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType60Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType60Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType60Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType60Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType60Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType60Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType60Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType60Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType60Getters, 8);
+};
+static_assert(sizeof(StageType60) == kStageSize);
+
+inline constexpr auto kStageType60Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType60::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType60::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotEarlyUpdate, StageType60::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType60::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType60Class{
+    .name = "StageType60", .image = kStageType60Table, .rows = kStageType60Slots};
+
+// The show (100 bytes; finished in step 12): the interpreter's answers for slot 0 (role 0),
+// the five principal slots (roles 1 to 5), then slots 7 to 13 at +72 .. +96.
+struct StageType60Task1 {
+  static constexpr int16_t kFinished = 12;
+  static constexpr uint32_t kSlot7 = kEventOwnResults;
+  static constexpr uint32_t kSlot9 = kEventOwnResults + 2;
+  StageTask task;
+  be<int32_t> results[13];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured, the window snapped to the point 1024.0, PlayWork's
+  // range 0 .. 0x70000000, and the next stage type 65. Answers the task.
+  QF_STATIC_ROUTINE(0x825C4AE0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825C5F58, void, Run, GuestAddr task);
+  // The script, steps 0 to 11; always 1.
+  QF_STATIC_ROUTINE(0x825C5728, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType60Task1, results) + 4 * StageType60Task1::kSlot7 == 72);
+static_assert(offsetof(StageType60Task1, results) + 4 * StageType60Task1::kSlot9 == 80);
+static_assert(sizeof(StageType60Task1) == 100);
+
+// The task ends in the step-12 test that type 13's file holds.
+static_assert(kTypes07To13FinishedTests[6].step == StageType60Task1::kFinished);
+static_assert(kTypes07To13FinishedTests[6].address == 0x8258A0D8);
+QF_STAGE_TASK_CLASS(60, 1, kTypes07To13FinishedTests[6].address);
+
+}  // namespace qf

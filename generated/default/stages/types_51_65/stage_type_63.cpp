@@ -1,0 +1,191 @@
+// Stage type 63's class: construction and destruction, the event method and its three spawners
+// (phase 0's wait on the opponent's gauge, phase 1's colour blend), the event tasks' construction
+// and runs, and the scene colour set.
+#include "stages/types_51_65/stage_type_63.h"
+
+#include <array>
+#include <cstring>
+
+#include "core/maths/vector_setters.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/play_work.h"
+#include "core/session/member_queries.h"
+#include "core/shared/deleting_destructor.h"
+#include "core/system/award_queue.h"
+#include "core/system/system_dialogs.h"
+#include "platform/guest_addresses.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
+#include "world/fighters/fighter.h"
+#include "world/objects/game_object.h"
+
+namespace qf {
+
+namespace {
+
+constexpr uint8_t kEvent1 = 1, kEvent2 = 2, kEvent3 = 3;
+constexpr uint32_t kClosingAward = 6;
+
+constexpr auto kWatched12 =
+    EventWatches<1>({KeptSlot(StageType63::kOpponentSlot, StageType63Task1::kSlot7)});
+constexpr auto kWatched3 = EventWatches(std::array<WatchedSlot, 0>{});
+static_assert(kWatched12.size() == std::size(StageType63Task1{}.results));
+static_assert(kWatched12.size() == std::size(StageType63Task2{}.results));
+static_assert(kWatched3.size() == std::size(StageType63Task3{}.results));
+
+constexpr auto kPhases = std::to_array<EventPhaseRow>({
+    {0, StageType63::SpawnEventTask1},
+    {1, StageType63::SpawnEventTask2},
+    {2, StageType63::SpawnEventTask3},
+});
+
+// Event 1's view: 640.0 wide around 1280.0, PlayWork's range 512.0 .. 2048.0.
+constexpr EventViewRow kEvent1View{.centre = 0x05000000,
+                                   .halfWidth = 0x01400000,
+                                   .snap = true,
+                                   .scrollLeft = 0x02000000,
+                                   .scrollRight = 0x08000000,
+                                   .heightY = int32_t(0xFF600000),  // -160.0
+                                   .depthFromMax = true,
+                                   .wait = 16};
+
+void DestructStageType63(Guest g, GuestAddr stage) {
+  DestructStageType(g, stage, kStageType63Class);
+}
+
+be<uint32_t>& FadeScript(Guest g, GuestAddr stage) {
+  return StageView(g, stage).scene.layerFadeScripts[StageType63::kFadeScriptLayer];
+}
+
+void NextPhase(Stage& s) {
+  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
+}
+
+}  // namespace
+
+void SwitchStageType63Colours(Guest g) {
+  const GuestAddr work = GetSceneWork(g);
+  auto to = [&](uint32_t k) { return float(g.ref<be<float>>(kStageType63Colours[k].to)); };
+  for (uint32_t k = 0; k < kStageType63Colours.size(); k += 3) {
+    Set3Floats(g, work + kStageType63Colours[k].offset, to(k), to(k + 1), to(k + 2));
+  }
+}
+
+void BlendStageType63Colours(Guest g, float t) {
+  ShiftSceneColours(g, kStageType63Colours, t);
+}
+
+GuestAddr StageType63::Construct(Guest g, GuestAddr stage) {
+  std::memset(g.host(stage), 0, sizeof(StageType63));
+  ConstructStageType(g, stage, kStageType63Class);
+  g.ref<StageType63>(stage).spare203960 = 0;
+  return stage;
+}
+
+GuestAddr StageType63::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
+  return DeleteThrough<&DestructStageType63>(g, stage, flags);
+}
+
+void StageType63::AdvanceEvents(Guest g, GuestAddr stage) {
+  RunEventPhases(g, stage, kPhases);
+}
+
+uint32_t StageType63::SpawnEventTask1(Guest g, GuestAddr stage) {
+  Stage& s = StageView(g, stage);
+  if (s.stepLatch.changed) {
+    StartPhaseTask(g, stage, kEvent1, sizeof(StageType63Task1), StageType63Task1::Construct, false);
+    s.scene.layerGraphics[1].base.layer = 0;
+    return 1;
+  }
+  if (s.eventTask) return 1;
+  const GuestAddr f = SlotFighter(g, kOpponentSlot);
+  if (!f) {
+    REX_LOG_ONCE(rex::StageLog(), warn,
+                 "stage type 63: phase 0 waits on the gauge of slot 7's fighter, which is not "
+                 "there");
+    return 1;
+  }
+  ActorRecord& a = g.ref<GameObject>(f).actor;
+  const int32_t floor = rex::ppc::DivS32(a.gaugeAMax, 8);
+  if (a.gaugeA > floor) return 1;
+  a.gaugeA = int16_t(floor);
+  if (Stage::ArePreloadFilesReady(g, stage) == 0) return 1;
+  Stage::AdoptPreloadedFiles(g, stage);
+  NextPhase(s);
+  return 0;
+}
+
+uint32_t StageType63::SpawnEventTask2(Guest g, GuestAddr stage) {
+  Stage& s = StageView(g, stage);
+  if (s.stepLatch.changed) {
+    StartPhaseTask(g, stage, kEvent2, sizeof(StageType63Task2), StageType63Task2::Construct, false);
+    return 1;
+  }
+  if (s.eventTask) return 1;
+  if (SlotFighter(g, kOpponentSlot) != 0) return 1;
+  be<int32_t>& w = s.slotCommandBlock.tickCountdown;
+  w = rex::ppc::SubW(w, 1);
+  if (w < 0) w = 0;
+  const float t = rex::ppc::MulS(g.f32(StageType63::kBlendStep), float(int32_t(w)));
+  BlendStageType63Colours(g, t);
+  FadeScript(g, stage) = kBlendFadeScript;
+  if (w > 0) return 1;
+  NextPhase(s);
+  return 0;
+}
+
+uint32_t StageType63::SpawnEventTask3(Guest g, GuestAddr stage) {
+  Stage& s = StageView(g, stage);
+  if (s.stepLatch.changed) {
+    // Event 3 alone writes the stage result: without memory the phase is entered again on the
+    // next frame, and the award and the session call wait for the frame the task is made.
+    StartPhaseTask(g, stage, kEvent3, sizeof(StageType63Task3), StageType63Task3::Construct, true);
+    if (s.eventTask) {
+      QueueAwardKind0(g, kClosingAward);
+      if (SessionServiceExists(g) != 0) SessionServiceCall10(g);
+    }
+    return 1;
+  }
+  if (s.eventTask) return 1;
+  NextPhase(s);
+  return 0;
+}
+
+GuestAddr StageType63Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType63Task1>(g, task, stage, kStageType63Task1Class, 1, true);
+  SetUpEventView(g, task, kEvent1View);
+  const float hidden = g.f32(addr::kCoordLow);
+  for (uint32_t slot : {0u, 1u, 2u, 6u}) {
+    if (const GuestAddr f = SlotFighter(g, slot)) g.ref<Fighter>(f).vector1776.a = hidden;
+  }
+  return task;
+}
+
+GuestAddr StageType63Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType63Task2>(g, task, stage, kStageType63Task2Class, 1, true);
+  StageView(g, stage).slotCommandBlock.tickCountdown = 128;
+  return task;
+}
+
+GuestAddr StageType63Task3::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType63Task3>(g, task, stage, kStageType63Task3Class, 1, true);
+  StageView(g, stage).slotCommandBlock.tickCountdown = 112;
+  return task;
+}
+
+void StageType63Task1::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kWatched12, Step);
+}
+
+void StageType63Task2::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kWatched12, Step);
+}
+
+void StageType63Task3::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kWatched3, Step);
+}
+
+}  // namespace qf

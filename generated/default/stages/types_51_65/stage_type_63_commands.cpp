@@ -1,0 +1,123 @@
+// Stage type 63's slot command interpreter (stage slot 13, commands 2 to 11): the places and marks
+// of the party and the opponent, the effect bursts, the opponent's action 4 and its command-10
+// sequence with the switch of the scene colour set, the lines by role and the walk off to the
+// right.
+#include <array>
+#include <cstdint>
+
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
+#include "stages/types_51_65/opponent_stage.h"
+#include "stages/types_51_65/party_commands.h"
+#include "stages/types_51_65/stage_type_63.h"
+#include "world/actions/command_dispatch.h"
+#include "world/fighters/fighter.h"
+#include "world/objects/game_object.h"
+
+namespace qf {
+
+namespace {
+
+constexpr int32_t U(int32_t whole) {
+  return whole * 0x10000;
+}
+
+int32_t StepIntoAction4(Guest g, const SlotCommandCall& c) {
+  return opponent::StepIntoAction4(g, c, false);
+}
+
+// 5's places around the target centre: the action the fighter then starts through its slot 9
+// alone (-1: none), facing left, and the command afterwards.
+struct PlaceRow {
+  uint8_t slot;
+  int32_t dx, z;
+  int16_t action;
+  bool faceLeft;
+  int32_t next;
+};
+constexpr auto kPlaces = std::to_array<PlaceRow>({
+    {.slot = 0, .dx = -U(112), .z = 0, .action = -1, .faceLeft = false, .next = 1},
+    {.slot = 1, .dx = -U(48), .z = 0, .action = 1, .faceLeft = false, .next = 1},
+    {.slot = 2, .dx = -U(48), .z = U(96), .action = 1, .faceLeft = false, .next = 1},
+    {.slot = 7, .dx = U(96), .z = 0, .action = 1, .faceLeft = true, .next = 6},
+});
+
+// 5: BeginAction, then the slot's place (slots without one are not moved); the opponent goes on
+// with the effect burst of its B. Role 3's companion takes the fighter's x and z.
+int32_t Place(Guest g, const SlotCommandCall& c) {
+  CommandWord(g, c) = 1;
+  BeginAction(g, c.fighter);
+  BodyRecord& b = g.ref<GameObject>(c.fighter).body;
+  for (const PlaceRow& row : kPlaces) {
+    if (row.slot != c.slot) continue;
+    b.position[2] = row.z;
+    b.position[0] =
+        rex::ppc::AddW(StageView(g, c.stage).slotCommandBlock.scroll.targetCentre, row.dx);
+    if (row.action >= 0) {
+      rex::CallVirtual<void>(g, c.fighter, Fighter::kSlotStartAction, int32_t(row.action));
+    }
+    if (row.faceLeft) b.facing = 1;
+    CommandWord(g, c) = row.next;
+  }
+  if (const GuestAddr m = RoleCompanion(g, c)) {
+    BodyRecord& mb = g.ref<GameObject>(m).body;
+    mb.position[0] = int32_t(b.position[0]);
+    mb.position[2] = int32_t(b.position[2]);
+  }
+  return CommandWord(g, c);
+}
+
+// 8's marks around the target centre.
+constexpr auto kMarks = std::to_array<opponent::WalkTargetRow>({
+    {.slot = 0, .dx = -U(144), .z = 0},
+    {.slot = 1, .dx = -U(80), .z = 0},
+    {.slot = 2, .dx = -U(80), .z = U(96)},
+    {.slot = 7, .dx = U(96), .z = 0},
+});
+int32_t WalkToMark(Guest g, const SlotCommandCall& c) {
+  return opponent::WalkToTarget(g, c, kMarks);
+}
+
+// 9: message 1, the role's own (role + 1) and 7 while the window is idle; used up either way.
+int32_t SayLine(Guest g, const SlotCommandCall& c) {
+  return party::SayRoleLines(g, c, 1, 7);
+}
+
+// 10: the fighter's sequence 500 once (B its started flag); when its command byte reads 1, the
+// scene colour set at its targets and the switched fade script.
+int32_t ColourSequence(Guest g, const SlotCommandCall& c) {
+  constexpr uint32_t kSequence = 500;
+  constexpr uint8_t kSwitchAt = 1;
+  be<int32_t>& b = CommandParameter(g, c);
+  if (b == 0) {
+    rex::CallVirtual<void>(g, c.fighter, stage_fighter::kSlotPose, kSequence);
+    b = 1;
+  }
+  if (g.ref<GameObject>(c.fighter).actor.command != kSwitchAt) return StayCommand(g, c);
+  SwitchStageType63Colours(g);
+  StageView(g, c.stage).scene.layerFadeScripts[StageType63::kFadeScriptLayer] =
+      StageType63::kSwitchedFadeScript;
+  return FinishCommand(g, c, 1);
+}
+
+constexpr auto kCommands = std::to_array<SlotCommand>({
+    opponent::TurnWhenIdle,       // 2
+    StartAction3FromAction1,      // 3
+    StepIntoAction4,              // 4
+    Place,                        // 5
+    RunEffectBurst,               // 6
+    opponent::ResetStance,        // 7
+    WalkToMark,                   // 8
+    SayLine,                      // 9
+    ColourSequence,               // 10
+    party::LeaveRightInAction23,  // 11
+});
+static_assert(kCommands.size() == 10);
+
+}  // namespace
+
+int32_t StageType63::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
+  return qf::RunSlotCommands(g, stage, slot, role, kCommands);
+}
+
+}  // namespace qf
