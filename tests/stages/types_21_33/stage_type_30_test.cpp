@@ -129,12 +129,11 @@ TEST_F(Type30Test, Event1SetsTheViewAndClearsTheAlphaOfTheFadingSlotsOnly) {
 TEST_F(Type30Test, Phase0EndsWithNoEnemyLeftMarksKind26AndMakesEvent2InTheSameTick) {
   OwnBits({26});
   Advance();
-  const GuestAddr enemy = Put(20);
+  Put(20);
   DropTask();
   Advance();
   EXPECT_EQ((std::tuple{Phase(), Marked(26)}), (std::tuple{StageType30::kOpening, false}));
   PlaceInSlot(20, 0);
-  (void)enemy;
   Advance();
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{Phase(), Marked(26), g().u32(Task()), int(State().stageEvent)}),
@@ -478,10 +477,6 @@ TEST_F(Type30Test, Command6PlacesBySlotAndCommand7CopiesTheStanceWithTheCompanio
 }
 
 TEST_F(Type30Test, Command9GathersBySlotAndSlot4MakesNoMoveButTurnsToTheCentre) {
-  struct Case {
-    uint32_t slot;
-    std::vector<SlotCall> moves;
-  };
   for (uint32_t slot : {0u, 2u, 4u}) {
     SCOPED_TRACE(slot);
     slot_calls_.clear();
