@@ -351,6 +351,16 @@ constexpr const char* kType26WaitsForThePrincipals =
 // hold.
 constexpr const char* kType29WaitsForArea3 =
     "stage type 29 waits for area 3, which the play data's area list does not hold";
+// Stage type 30's first event narrows the view while the party fades in, then shows message 1,
+// which stays in the window until a press; the runs press none.
+constexpr const char* kType30WaitsForMessage1 =
+    "stage type 30's first event shows message 1 and waits for it to be closed, and the run "
+    "presses no pad";
+// Stage type 31's first event walks the party in and hands play over; the stage then waits for
+// play to reach area 4, which the play data's area list does not hold.
+constexpr const char* kType31WaitsForArea4 =
+    "stage type 31's first event hands play over, then the stage waits for area 4, which the play "
+    "data's area list does not hold";
 // Stage type 62's first event brings the kind-10 fighter into slot 7 and walks slots 0 to 2 in,
 // then waits for slot 0's fighter to near the centre; the run seats none.
 constexpr const char* kType62WaitsForSlot0 =
@@ -867,6 +877,14 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForArea3,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 29},
+    {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType30WaitsForMessage1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 30},
+    {.name = "Scene8StageType31", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType31WaitsForArea4,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 31},
 };
 // clang-format on
 

@@ -15,6 +15,8 @@
 #include "stages/types_21_33/stage_type_27.h"
 #include "stages/types_21_33/stage_type_28.h"
 #include "stages/types_21_33/stage_type_29.h"
+#include "stages/types_21_33/stage_type_30.h"
+#include "stages/types_21_33/stage_type_31.h"
 #include "stages/types_21_33/stage_type_32.h"
 #include "stages/types_21_33/stage_type_33.h"
 
@@ -130,6 +132,28 @@ inline constexpr auto kTypes21To33Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType29Task1::Construct),
     QF_ROUTINE_ENTRY(StageType29Task1::Run),
     QF_ROUTINE_ENTRY(StageType29Task1::Step),
+    QF_ROUTINE_ENTRY(StageType30::Construct),
+    QF_ROUTINE_ENTRY(StageType30Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType30::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType30::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType30Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType30Task1::Step),
+    QF_ROUTINE_ENTRY(StageType30Task2::Step),
+    QF_ROUTINE_ENTRY(StageType30::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType30Task1::Run),
+    QF_ROUTINE_ENTRY(StageType30Task2::Run),
+    QF_ROUTINE_ENTRY(StageType30::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType31::Construct),
+    QF_ROUTINE_ENTRY(StageType31Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType31Task2::Construct),
+    QF_ROUTINE_ENTRY(StageType31::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType31::SpawnEventTask2),
+    QF_ROUTINE_ENTRY(StageType31Task1::Step),
+    QF_ROUTINE_ENTRY(StageType31Task2::Step),
+    QF_ROUTINE_ENTRY(StageType31::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType31Task1::Run),
+    QF_ROUTINE_ENTRY(StageType31Task2::Run),
+    QF_ROUTINE_ENTRY(StageType31::AdvanceEvents),
 });
 
 inline constexpr auto kTypes21To33Functions = rex::JoinFunctionLists(
@@ -144,12 +168,18 @@ inline constexpr auto kTypes21To33Functions = rex::JoinFunctionLists(
     rex::RowEntries<StageDataGetter, kStageType26TypeId>(),
     rex::RowEntries<StageDataGetter, kStageType27Getters>(),
     rex::RowEntries<StageDataGetter, kStageType28Getters>(),
-    rex::RowEntries<StageDataGetter, kStageType29Getters>());
+    rex::RowEntries<StageDataGetter, kStageType29Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType30Getters>(),
+    rex::RowEntries<DeletingDestructorRow, kStageType30Destructor>(),
+    rex::RowEntries<StageDataGetter, kStageType31Getters>(),
+    rex::RowEntries<DeletingDestructorRow, kStageType31Destructor>());
 // Type 21: 8 and its 5 getters; type 22: 4 and 10; type 32: 4 and 5; type 33: 4 and 10; type 23:
 // 12 and 9; type 24: 16 and 8; type 25: 18 and its 9 getters; type 26: 12, its 8 getters and its
 // type id; type 27: 9 and its 11 getters; type 28: 13 and 9; type 29: 9 and its type id with 10
+// getters; type 30: 11, its destructor row and 4 getters; type 31: 11, its destructor row and 12
 // getters.
-static_assert(kTypes21To33Functions.size() == 13 + 14 + 9 + 14 + 21 + 24 + 27 + 21 + 20 + 22 + 20);
+static_assert(kTypes21To33Functions.size() ==
+              13 + 14 + 9 + 14 + 21 + 24 + 27 + 21 + 20 + 22 + 20 + 16 + 24);
 
 inline constexpr auto kTypes21To33ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType21Class,           &kStageType21Task1Class, &kStageType22Class,
@@ -161,6 +191,8 @@ inline constexpr auto kTypes21To33ClassTables = std::to_array<const rex::ClassTa
     &kStageType25Task1Class,      &kStageType25Task2Class, &kStageType25Task3Class,
     &kStageType25ControllerClass, &kStageType26Class,      &kStageType26Task1Class,
     &kStageType26Task2Class,      &kStageType29Class,      &kStageType29Task1Class,
+    &kStageType30Class,           &kStageType30Task1Class, &kStageType30Task2Class,
+    &kStageType31Class,           &kStageType31Task1Class, &kStageType31Task2Class,
 });
 
 }  // namespace qf

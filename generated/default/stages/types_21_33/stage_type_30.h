@@ -1,0 +1,146 @@
+// Stage type 30: a stage on Stage with two events. Event 1 (StageType30Task1) narrows the view
+// while the fighters of slots 0, 1, 2 and 6 fade in, shows banner 7 and closes by the stage
+// variant (GameState +944): the closing lines of variants 38 and 41 (stage result 255), or for
+// variant 46 the party's exit (result byte +947 255). Once no enemy is left (kind 26 marked),
+// event 2 (StageType30Task2) brings a kind-10 fighter into slot 8, whose entrance and hover the
+// slot command interpreter plays, shows banner 14 and ends with the stage result 254. Here too:
+// the slot command interpreter (stage slot 13, commands 2 to 17). The class adds no fields to the
+// Stage. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/shared/deleting_destructor.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_07_13/task_finished_tests.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType30Table = 0x82337A78;
+inline constexpr GuestAddr kStageType30Task1Table = 0x82337B00;
+inline constexpr GuestAddr kStageType30Task2Table = 0x82337AF4;
+
+// The stage's data getters in guest address order: the stage type, then GetTable1 .. 3 (also
+// named GetData1 .. 3): an image record, the word stored at an image address, an image record.
+inline constexpr auto kStageType30Getters = std::to_array<DataGetterRow>({
+    {0x825ACAD0, GetterAnswer::kConstant, 30},
+    {0x825ACAD8, GetterAnswer::kAddress, 0x829228F0},
+    {0x825ACAE8, GetterAnswer::kWordAt, 0x82337BA4},
+    {0x825ACAF8, GetterAnswer::kAddress, 0x82337CA4},
+});
+static_assert(kStageType30Getters.size() == 4);
+static_assert(kStageType30Getters[0].address + 8 == kStageType30Getters[1].address);
+static_assert(kStageType30Getters[3].address - kStageType30Getters[1].address == 2 * 16);
+
+// The class's destructor, as the deleting destructor's row.
+void DestructStageType30(Guest g, GuestAddr stage);
+inline constexpr auto kStageType30Destructor = std::to_array<DeletingDestructorOf>({
+    {0x825ACB70, &DestructStageType30},
+});
+
+struct StageType30 {
+  static constexpr int16_t kOpening = 0;  // event 1, then no enemy left
+  static constexpr int16_t kArrival = 1;  // event 2
+  static constexpr int16_t kDone = 2;     // nothing left
+  static constexpr int32_t kMarkedKind = 26;
+  // The stage's depth (PlayWork's depthMax) set by the constructor.
+  static constexpr uint16_t kDepthMax = 300;
+  static constexpr uint32_t kArrivalSlot = 8;  // event 2's kind-10 fighter
+  static constexpr uint32_t kArrivalKind = 10;
+
+  Stage stage;
+
+  // Stage::Construct, then this class's table and the depth. Answers the stage.
+  QF_STATIC_ROUTINE(0x825ACA88, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, DeletingDestructorRow, kStageType30Destructor, 0);
+  // The event method (also named DispatchEventTasks): the phase latch committed and the current
+  // phase's spawner run until one answers non-zero (other phases: 1), then the stage's timer.
+  QF_STATIC_ROUTINE(0x825AE280, void, AdvanceEvents, GuestAddr stage);
+  // Phase 0: event 1's task on the tick the phase is entered (event number 1; without memory the
+  // event is skipped, its number written); then 1 while it runs or an enemy (slots 8 to 31) is
+  // alive; then kind 26 marked in the progress set and phase 1 (0).
+  QF_STATIC_ROUTINE(0x825ADF30, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Phase 1: event 2's task on the tick the phase is entered (event number 2; without memory the
+  // phase is entered again on the next tick, no event number meanwhile); 1 while it runs; then
+  // phase 2 (0).
+  QF_STATIC_ROUTINE(0x825ACBD0, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // Stage slot 13: commands 2 to 17; -1 for a slot without a fighter (or past the 24 slots the
+  // command words cover).
+  QF_STATIC_ROUTINE(0x825ACC88, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType30Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType30Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType30Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType30Getters, 3);
+};
+static_assert(sizeof(StageType30) == kStageSize);
+
+// The event method's hook is chosen here as in the other types of 21 to 33 (slot 11; unverified
+// against the image's table).
+inline constexpr auto kStageType30Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType30::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType30::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType30::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType30::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType30Class{
+    .name = "StageType30", .image = kStageType30Table, .rows = kStageType30Slots};
+
+// Event 1 (72 bytes): the result words of slot 0 (role 0) and the five principal slots. The
+// constructor snaps the window to 496.0 with a half-width of 320.0, sets the view's height to
+// -160.0 and its depth from the stage's depth, and clears the alpha of the fighters of slots 0, 1,
+// 2 and 6. Its script settles in state 10 or 11 by route.
+struct StageType30Task1 {
+  static constexpr int16_t kClosed = 10;  // the closing lines said
+  static constexpr int16_t kExited = 11;  // variant 46's exit
+  StageTask task;
+  be<int32_t> results[6];
+
+  QF_STATIC_ROUTINE(0x825AD3E0, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825AE010, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825AD508, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(StageType30Task1) == 72);
+
+// Event 2 (80 bytes): the same words, +72 slot 8's (role 255), and +76 the one-shot byte of the
+// height sound. Finished in state 11.
+struct StageType30Task2 {
+  static constexpr int16_t kFinished = 11;
+  static constexpr uint32_t kSlot8 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+  uint8_t heightSoundPlayed;
+  uint8_t pad77[3];
+
+  QF_STATIC_ROUTINE(0x825ACB08, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825AE140, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825ADA40, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType30Task2, results) + 4 * StageType30Task2::kSlot8 == 72);
+static_assert(offsetof(StageType30Task2, heightSoundPlayed) == 76);
+static_assert(sizeof(StageType30Task2) == 80);
+
+// Event 1's finished test is the image's (its script ends in state 10 or 11 by route, and its
+// table decides which test answers): only its run is declared. Event 2 ends in state 11, which the
+// image's test of type 9's event 2 answers.
+inline constexpr auto kStageType30Task1Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(StageTask::kSlotRun, StageType30Task1::RunAddress),
+});
+inline constexpr rex::ClassTable kStageType30Task1Class{
+    .name = "StageType30Task1", .image = kStageType30Task1Table, .rows = kStageType30Task1Slots};
+static_assert(kTypes07To13FinishedTests[4].step == StageType30Task2::kFinished);
+QF_STAGE_TASK_CLASS(30, 2, kTypes07To13FinishedTests[4].address);
+
+// The commands 30's interpreter shares with type 31's: command 1 at once, and a fighter in action
+// 1 begins action 3 with its command byte 2. Answers 1.
+int32_t StandIntoAction3(Guest g, const SlotCommandCall& c);
+
+}  // namespace qf

@@ -1,0 +1,152 @@
+// Stage type 31: a stage on Stage with two events. Event 1 (StageType31Task1) walks the party of
+// slots 0 to 2 in from the left and, once the fader and slot 0 are ready, hands play over (result
+// byte +947 255). Once play has reached area 4 with no enemy left (kind 46 marked), event 2
+// (StageType31Task2) brings kind-19 fighters into slots 8 to 10 and kind-15 fighters into slots
+// 11 to 13 right of the view, scrolls on, shows banner 8 and ends by the stage variant (GameState
+// +944): variants 38 and 41 send the group off to the left and the party off to the right (stage
+// result 255), variant 46 sends the group off and closes on the fader (stage result 254). While
+// the stage result has bit 7 set, phase 1 marks kinds 39 to 43 on every tick. Here too: the slot
+// command interpreter (stage slot 13, commands 2 to 11). The class adds no fields to the Stage.
+// Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/shared/deleting_destructor.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_51_65/type56_finished_tests.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType31Table = 0x82337CC8;
+inline constexpr GuestAddr kStageType31Task1Table = 0x82337D44;
+inline constexpr GuestAddr kStageType31Task2Table = 0x82337D50;
+
+// The stage's data getters in guest address order: the stage type, the stage's constant (also
+// named GetValue), then GetTable1 .. 10 (also named GetData1 .. 10): image records, GetTable2 the
+// word stored at an image address.
+inline constexpr auto kStageType31Getters = std::to_array<DataGetterRow>({
+    {0x825AE380, GetterAnswer::kConstant, 31},
+    {0x825AE388, GetterAnswer::kConstant, 15569},
+    {0x825AE390, GetterAnswer::kAddress, 0x82922998},
+    {0x825AE3A0, GetterAnswer::kWordAt, 0x82337DD4},
+    {0x825AE3B0, GetterAnswer::kAddress, 0x82338178},
+    {0x825AE3C0, GetterAnswer::kAddress, 0x82338180},
+    {0x825AE3D0, GetterAnswer::kAddress, 0x82338190},
+    {0x825AE3E0, GetterAnswer::kAddress, 0x823381A8},
+    {0x825AE3F0, GetterAnswer::kAddress, 0x8292298C},
+    {0x825AE400, GetterAnswer::kAddress, 0x829229D8},
+    {0x825AE410, GetterAnswer::kAddress, 0x823381B8},
+    {0x825AE420, GetterAnswer::kAddress, 0x823384D0},
+});
+static_assert(kStageType31Getters.size() == 12);
+static_assert(kStageType31Getters[0].address + 8 == kStageType31Getters[1].address);
+static_assert(kStageType31Getters[1].address + 8 == kStageType31Getters[2].address);
+static_assert(kStageType31Getters[11].address - kStageType31Getters[2].address == 9 * 16);
+
+// The class's destructor, as the deleting destructor's row.
+void DestructStageType31(Guest g, GuestAddr stage);
+inline constexpr auto kStageType31Destructor = std::to_array<DeletingDestructorOf>({
+    {0x825AE510, &DestructStageType31},
+});
+
+struct StageType31 {
+  static constexpr int16_t kOpening = 0;  // event 1, then area 4 with no enemy left
+  static constexpr int16_t kGroup = 1;    // event 2, with the marks while the stage is over
+  static constexpr int16_t kDone = 2;     // nothing left
+  static constexpr int32_t kAreaNeeded = 4;
+  static constexpr int32_t kMarkedKind = 46;
+  static constexpr int32_t kEndMarks[] = {39, 40, 41, 42, 43};
+
+  Stage stage;
+
+  // Stage::Construct, then this class's table. Answers the stage.
+  QF_STATIC_ROUTINE(0x825AE340, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROW_ROUTINE(DeletingDestructor, DeletingDestructorRow, kStageType31Destructor, 0);
+  // The event method (also named DispatchEventTasks): the phase latch committed and the current
+  // phase's spawner run until one answers non-zero (other phases: 1), then the stage's timer.
+  QF_STATIC_ROUTINE(0x825AF9E8, void, AdvanceEvents, GuestAddr stage);
+  // Phase 0: event 1's task on the tick the phase is entered (event number 1; without memory the
+  // event is skipped, its number written); then 1 while it runs, before area 4 or while an enemy
+  // (slots 8 to 31) is alive; then kind 46 marked and phase 1 (0).
+  QF_STATIC_ROUTINE(0x825AE570, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Phase 1: event 2's task on the tick the phase is entered (event number 2; without memory the
+  // phase is entered again on the next tick, no event number meanwhile); on the other ticks kinds
+  // 39 to 43 marked while the stage result has bit 7 set, then 1 while the task runs; then phase
+  // 2 (0).
+  QF_STATIC_ROUTINE(0x825AE668, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // Stage slot 13: commands 2 to 11; -1 for a slot without a fighter (or past the 24 slots the
+  // command words cover).
+  QF_STATIC_ROUTINE(0x825AF070, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+
+  QF_STATIC_ROW_ROUTINE(GetStageType, StageDataGetter, kStageType31Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetStageConstant, StageDataGetter, kStageType31Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType31Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType31Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType31Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType31Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType31Getters, 6);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType31Getters, 7);
+  QF_STATIC_ROW_ROUTINE(GetTable7, StageDataGetter, kStageType31Getters, 8);
+  QF_STATIC_ROW_ROUTINE(GetTable8, StageDataGetter, kStageType31Getters, 9);
+  QF_STATIC_ROW_ROUTINE(GetTable9, StageDataGetter, kStageType31Getters, 10);
+  QF_STATIC_ROW_ROUTINE(GetTable10, StageDataGetter, kStageType31Getters, 11);
+};
+static_assert(sizeof(StageType31) == kStageSize);
+
+// The event method's hook is chosen here as in the other types of 21 to 33 (slot 11; unverified
+// against the image's table).
+inline constexpr auto kStageType31Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType31::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType31::GetStageTypeAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType31::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType31::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType31Class{
+    .name = "StageType31", .image = kStageType31Table, .rows = kStageType31Slots};
+
+// Event 1 (72 bytes): the result words of slot 0 (role 0) and the five principal slots. The
+// constructor closes the window's target half-width. Finished in state 4.
+struct StageType31Task1 {
+  static constexpr int16_t kFinished = 4;
+  StageTask task;
+  be<int32_t> results[6];
+
+  QF_STATIC_ROUTINE(0x825AE430, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825AF720, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825AE770, uint32_t, Step, GuestAddr task);
+};
+static_assert(sizeof(StageType31Task1) == 72);
+
+// Event 2 (84 bytes): the same words, then +72, +76, +80 those of slots 8, 9 and 10 (role 255);
+// slots 11 to 13 are asked too, their answers dropped. Finished in state 16.
+struct StageType31Task2 {
+  static constexpr int16_t kFinished = 16;
+  static constexpr uint32_t kSlot8 = kEventOwnResults;
+  static constexpr uint32_t kSlot10 = kEventOwnResults + 2;
+  StageTask task;
+  be<int32_t> results[9];
+
+  QF_STATIC_ROUTINE(0x825AE4A8, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825AF850, void, Run, GuestAddr task);
+  QF_STATIC_ROUTINE(0x825AE8C8, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType31Task2, results) + 4 * StageType31Task2::kSlot8 == 72);
+static_assert(offsetof(StageType31Task2, results) + 4 * StageType31Task2::kSlot10 == 80);
+static_assert(sizeof(StageType31Task2) == 84);
+
+// The finished tests: event 1's state 4 is answered by the image's test of type 56's first event;
+// no image routine is known for event 2's state 16, which answers where nothing else does.
+static_assert(kTypes51To65FinishedTests[0].step == StageType31Task1::kFinished);
+QF_STAGE_TASK_CLASS(31, 1, kTypes51To65FinishedTests[0].address);
+QF_STAGE_TASK_CLASS_IN_STATE(31, 2, StageType31Task2::kFinished);
+
+}  // namespace qf
