@@ -250,8 +250,8 @@ constexpr const char* kType16WaitsForIdle =
 constexpr const char* kType21WaitsForIdle =
     "stage type 21's event brings its guide on and waits for the fighters to stand still";
 // The stages without events of types 22, 32, 33, 35, 39 and 47 end once play has reached a later
-// area of the stage (or, in types 22 and 35, the view has scrolled far to the right); the play data's area list holds
-// none, and no seated fighter scrolls the view.
+// area of the stage (or, in types 22 and 35, the view has scrolled far to the right); the play
+// data's area list holds none, and no seated fighter scrolls the view.
 constexpr const char* kAreaStageWaits =
     "the stage waits for an area that the play data's area list does not hold";
 // Stage types 18 and 24 bring their opponent into slot 7 and show message 40, which stays in the

@@ -19,8 +19,8 @@ class Type50CommandsTest : public Type50Test {
  protected:
   Type50CommandsTest() {
     Window().targetCentre = kCentre;
-    for (uint32_t slot : {Fighter::kSlotActionDone, Fighter::kSlotEndStanding,
-                          Fighter::kSlotStepHook}) {
+    for (uint32_t slot :
+         {Fighter::kSlotActionDone, Fighter::kSlotEndStanding, Fighter::kSlotStepHook}) {
       Watch(slot);
     }
   }
@@ -35,9 +35,7 @@ class Type50CommandsTest : public Type50Test {
     });
     g().set_u32(vtable_ + 4 * slot, fake);
   }
-  std::tuple<int32_t, int32_t> Walk(const SlotCall& c) {
-    return {int32_t(c.r4), int32_t(c.r5)};
-  }
+  std::tuple<int32_t, int32_t> Walk(const SlotCall& c) { return {int32_t(c.r4), int32_t(c.r5)}; }
   void Clear() { slot_calls_.clear(); }
 };
 
@@ -62,8 +60,8 @@ TEST_F(Type50CommandsTest, Command2WaitsBTicksThenCrouchesAndStandsOnceSlot11Say
   EXPECT_EQ((std::tuple{B(4), SlotOrder().size()}), (std::tuple{0, size_t(0)}));
   // The fourth call acts: crouch (action 4) with slot 253.
   EXPECT_EQ(Run(4), 2);
-  EXPECT_EQ(SlotOrder(), (std::vector<uint32_t>{Fighter::kSlotStartAction,
-                                                Fighter::kSlotStepHook}));
+  EXPECT_EQ(SlotOrder(),
+            (std::vector<uint32_t>{Fighter::kSlotStartAction, Fighter::kSlotStepHook}));
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{4});
   actions_[f] = 4;
   Clear();
@@ -204,11 +202,8 @@ TEST_F(Type50CommandsTest, Command11MovesUntilItStandsThereAndASlotWithoutTarget
     uint32_t slot;
     int32_t x, z;
   } cases[] = {
-      {0, kCentre - U(128), 0},
-      {1, kCentre - U(64), 0},
-      {2, kCentre - U(64), U(96)},
-      {9, kCentre + U(64), 0},
-      {5, U(3), U(4)},  // its own place
+      {0, kCentre - U(128), 0}, {1, kCentre - U(64), 0}, {2, kCentre - U(64), U(96)},
+      {9, kCentre + U(64), 0},  {5, U(3), U(4)},  // its own place
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
@@ -233,8 +228,8 @@ TEST_F(Type50CommandsTest, Commands13And22PushByRoleAndABusyWindowDropsThem) {
     uint32_t role;
     std::vector<uint32_t> ids;
   } cases[] = {
-      {13, 0, {1, 7}},      {13, 1, {1, 2, 7}}, {13, 5, {1, 6, 7}}, {13, 255, {1, 7}},
-      {22, 0, {13}},        {22, 255, {13}},    {22, 1, {13, 14}},  {22, 5, {13, 18}},
+      {13, 0, {1, 7}}, {13, 1, {1, 2, 7}}, {13, 5, {1, 6, 7}}, {13, 255, {1, 7}},
+      {22, 0, {13}},   {22, 255, {13}},    {22, 1, {13, 14}},  {22, 5, {13, 18}},
   };
   Put(3);
   for (const auto& c : cases) {
@@ -420,8 +415,7 @@ TEST_F(Type50CommandsTest, Commands21And24To26) {
   // 26: the attack's input words; finished once the fighter is busy.
   Command(9, 26);
   EXPECT_EQ(Run(9), 26);
-  EXPECT_EQ((std::tuple{g().u32(f + 1168), g().u32(f + 1172)}),
-            (std::tuple{4u, 0x200u}));
+  EXPECT_EQ((std::tuple{g().u32(f + 1168), g().u32(f + 1172)}), (std::tuple{4u, 0x200u}));
   actions_[f] = 30;
   EXPECT_EQ(Run(9), 1);
 }

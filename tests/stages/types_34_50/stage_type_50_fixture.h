@@ -24,9 +24,8 @@ class Type50Test : public EventStageTest {
                         {Stage::kSlotSetSlotValue, StageType50::RunSlotCommandsAddress}},
                        {{kStageType50Task1Table, TaskSlots(StageType50Task1::RunAddress,
                                                            StageType50Task1::IsFinishedAddress)},
-                        {kStageType50Task2Table,
-                         TaskSlots(StageType50Task2::RunAddress,
-                                   kTypes51To65FinishedTests[1].address)}},
+                        {kStageType50Task2Table, TaskSlots(StageType50Task2::RunAddress,
+                                                           kTypes51To65FinishedTests[1].address)}},
                        {9, 10, 11, 12, 44, 52}) {
     image().F32(addr::kCoordLow, kZero);
   }

@@ -65,8 +65,7 @@ TEST_F(Type50ScriptTest, EachVariantTakesItsRouteAndTheOthersStayInState5) {
     EXPECT_EQ((std::tuple{State().scriptByte945, State().stageEvent}),
               (std::tuple{c.result, c.event}));
     if (c.variant == 57) {
-      EXPECT_EQ((std::tuple{S().exitFadeAlternate, A(1), A(2)}),
-                (std::tuple{uint8_t(1), 24, 24}));
+      EXPECT_EQ((std::tuple{S().exitFadeAlternate, A(1), A(2)}), (std::tuple{uint8_t(1), 24, 24}));
     } else {
       // The end of the event: play from 1152.0 left of the view to 128.0 right of it.
       EXPECT_EQ((std::tuple{View().scrollLeft.get(), View().scrollRight.get()}),

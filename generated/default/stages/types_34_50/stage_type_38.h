@@ -64,14 +64,13 @@ inline constexpr auto kStageType38Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType38Class{
     .name = "StageType38", .image = kStageType38Table, .rows = kStageType38Slots};
 
-inline constexpr ThinStageRow kStageType38Row{
-    .type = 38,
-    .cls = &kStageType38Class,
-    .wallRight = StageType38::kWallRight,
-    .clearCentre = 0,
-    .areaEnd = {},
-    .endsOnLeaving = false,
-    .clearedKinds = {},
-    .clearedCount = 0};
+inline constexpr ThinStageRow kStageType38Row{.type = 38,
+                                              .cls = &kStageType38Class,
+                                              .wallRight = StageType38::kWallRight,
+                                              .clearCentre = 0,
+                                              .areaEnd = {},
+                                              .endsOnLeaving = false,
+                                              .clearedKinds = {},
+                                              .clearedCount = 0};
 
 }  // namespace qf

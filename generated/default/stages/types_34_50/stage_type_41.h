@@ -62,14 +62,13 @@ inline constexpr auto kStageType41Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType41Class{
     .name = "StageType41", .image = kStageType41Table, .rows = kStageType41Slots};
 
-inline constexpr ThinStageRow kStageType41Row{
-    .type = 41,
-    .cls = &kStageType41Class,
-    .wallRight = StageType41::kWallRight,
-    .clearCentre = 0,
-    .areaEnd = {},
-    .endsOnLeaving = false,
-    .clearedKinds = {},
-    .clearedCount = 0};
+inline constexpr ThinStageRow kStageType41Row{.type = 41,
+                                              .cls = &kStageType41Class,
+                                              .wallRight = StageType41::kWallRight,
+                                              .clearCentre = 0,
+                                              .areaEnd = {},
+                                              .endsOnLeaving = false,
+                                              .clearedKinds = {},
+                                              .clearedCount = 0};
 
 }  // namespace qf

@@ -58,14 +58,13 @@ inline constexpr auto kStageType42And44Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType42And44Class{
     .name = "StageType42And44", .image = kStageType42And44Table, .rows = kStageType42And44Slots};
 
-inline constexpr ThinStageRow kStageType42And44Row{
-    .type = 42,
-    .cls = &kStageType42And44Class,
-    .wallRight = 0,
-    .clearCentre = 0,
-    .areaEnd = {},
-    .endsOnLeaving = false,
-    .clearedKinds = {},
-    .clearedCount = 0};
+inline constexpr ThinStageRow kStageType42And44Row{.type = 42,
+                                                   .cls = &kStageType42And44Class,
+                                                   .wallRight = 0,
+                                                   .clearCentre = 0,
+                                                   .areaEnd = {},
+                                                   .endsOnLeaving = false,
+                                                   .clearedKinds = {},
+                                                   .clearedCount = 0};
 
 }  // namespace qf

@@ -55,14 +55,13 @@ inline constexpr auto kStageType49Slots = std::to_array<rex::SlotRow>({
 inline constexpr rex::ClassTable kStageType49Class{
     .name = "StageType49", .image = kStageType49Table, .rows = kStageType49Slots};
 
-inline constexpr ThinStageRow kStageType49Row{
-    .type = 49,
-    .cls = &kStageType49Class,
-    .wallRight = 0,
-    .clearCentre = 0,
-    .areaEnd = {},
-    .endsOnLeaving = false,
-    .clearedKinds = {},
-    .clearedCount = 0};
+inline constexpr ThinStageRow kStageType49Row{.type = 49,
+                                              .cls = &kStageType49Class,
+                                              .wallRight = 0,
+                                              .clearCentre = 0,
+                                              .areaEnd = {},
+                                              .endsOnLeaving = false,
+                                              .clearedKinds = {},
+                                              .clearedCount = 0};
 
 }  // namespace qf

@@ -46,9 +46,9 @@ struct StageType50 {
   static constexpr int16_t kDone = 2;  // nothing left to spawn
   // The variants (GameState +944, read unsigned) of the three routes.
   static constexpr uint8_t kVariant57 = 57, kVariant59 = 59, kVariant61 = 61;
-  static constexpr uint32_t kStageMark = 0x80;      // or'ed into GameState words[4] by event 1
-  static constexpr uint32_t kClosingMark = 0x40;    // another stage's mark, read by event 2
-  static constexpr uint32_t kStageMarkWord = 4;     // GameState +968
+  static constexpr uint32_t kStageMark = 0x80;    // or'ed into GameState words[4] by event 1
+  static constexpr uint32_t kClosingMark = 0x40;  // another stage's mark, read by event 2
+  static constexpr uint32_t kStageMarkWord = 4;   // GameState +968
 
   Stage stage;
 
@@ -91,7 +91,8 @@ inline constexpr rex::ClassTable kStageType50Class{
 struct StageType50Task1 {
   static constexpr int16_t kResultState = 27;
   static constexpr int16_t kFinished = 28;
-  static constexpr uint32_t kFirstSlot = 7;  // the answer of slot n is results[kEventOwnResults + n - 7]
+  static constexpr uint32_t kFirstSlot =
+      7;  // the answer of slot n is results[kEventOwnResults + n - 7]
   StageTask task;
   be<int32_t> results[12];
 

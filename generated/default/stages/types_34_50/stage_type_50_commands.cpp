@@ -38,12 +38,12 @@ constexpr int32_t U(int32_t whole) {
 }
 
 constexpr int32_t kDone = 1;
-constexpr int32_t kTurn = 4;     // the turn toward B once idle
+constexpr int32_t kTurn = 4;      // the turn toward B once idle
 constexpr int32_t kSentOff = 28;  // the parking value after a fighter was sent off
-constexpr int32_t kWalkOn = 27;  // the countdown that sends the fighter off
+constexpr int32_t kWalkOn = 27;   // the countdown that sends the fighter off
 constexpr int32_t kStand = 1, kWalk = 2, kCrouch = 4, kEntry = 23;
-constexpr uint32_t kSlotYesNo = Fighter::kSlotActionDone;  // 11: a byte
-constexpr uint32_t kSlotRunStep = Fighter::kSlotStepHook;  // 253
+constexpr uint32_t kSlotYesNo = Fighter::kSlotActionDone;        // 11: a byte
+constexpr uint32_t kSlotRunStep = Fighter::kSlotStepHook;        // 253
 constexpr uint32_t kSlotStandStill = Fighter::kSlotEndStanding;  // 53
 
 int32_t Action(Guest g, GuestAddr f) {

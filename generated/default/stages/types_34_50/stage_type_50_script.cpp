@@ -77,8 +77,7 @@ void BringNewcomerOn(Guest g, const PlayWork& view) {
   r.level = kNewcomerLevel;
   r.team = kNewcomerSide;
   r.controller = 0;
-  SpawnFighter(g, rec, kNewcomerKind, kNewcomerSlot, AddW(view.edgeRight, kBeyondEdge),
-               kNewcomerZ);
+  SpawnFighter(g, rec, kNewcomerKind, kNewcomerSlot, AddW(view.edgeRight, kBeyondEdge), kNewcomerZ);
 }
 void BringPairOn(Guest g, const PlayWork& view) {
   for (uint32_t slot : kPairSlots) {
