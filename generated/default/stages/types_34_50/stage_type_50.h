@@ -91,8 +91,8 @@ inline constexpr rex::ClassTable kStageType50Class{
 struct StageType50Task1 {
   static constexpr int16_t kResultState = 27;
   static constexpr int16_t kFinished = 28;
-  static constexpr uint32_t kFirstSlot =
-      7;  // the answer of slot n is results[kEventOwnResults + n - 7]
+  // The first fighter slot with an answer of its own (slot n's: results[kEventOwnResults + n - 7]).
+  static constexpr uint32_t kFirstSlot = 7;
   StageTask task;
   be<int32_t> results[12];
 
