@@ -21,6 +21,7 @@
 #include "stages/types_07_13/stage_type11.h"
 #include "stages/types_07_13/task_finished_tests.h"
 #include "stages/types_14_20/stage_type_14.h"
+#include "stages/types_34_50/stage_type_50.h"
 #include "stages/types_51_65/stage_type_52.h"
 #include "world/fighters/fighter.h"
 
@@ -424,5 +425,77 @@ BENCHMARK(BM_StageType52Event1Calls);
 QF_BENCH_RATIO(
     "stage type 52, its event's run, 40 passes at step 10 / 280 slot-13 calls answered at once",
     "BM_StageType52Event1Run", "BM_StageType52Event1Calls");
+
+}  // namespace
+
+// Stage type 50's event 1, 40 passes of its run in one frame (as a fast-forwarded skip makes them)
+// at its final step 28: per pass the twelve slot commands (slot 0, the five principals, slots 7 to
+// 12) through the stage's slot 13 on live fighters whose commands rest (1), the step, the task's
+// timer, its counter and the scroll window's ease. Its floor: the same 480 calls of the stage's
+// slot 13 and the 40 steps, in a plain loop.
+namespace {
+
+using namespace qf;
+constexpr uint32_t kType50Passes = 40;
+constexpr uint32_t kType50Slots[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12};
+constexpr uint32_t kType50Roles[] = {0, 1, 2, 3, 4, 5, 255, 255, 255, 255, 255, 255};
+
+struct Type50Run : bench::BenchGuest {
+  uint32_t stage = 0, task = 0;
+
+  Type50Run() {
+    rex::StoreU32(g.base, addr::kDefaultCallbackTable, CountdownTickAddress);
+    rex::StoreU32(g.base, kStageType50Table + 4 * Stage::kSlotSetSlotValue,
+                  StageType50::RunSlotCommandsAddress);
+    rex::StoreU32(g.base, kStageType50Task1Table + 4 * StageTask::kSlotRun,
+                  StageType50Task1::RunAddress);
+    BindClasses();
+    InitGameStateSlotHandles(g, GlobalRecordAddress(GlobalRecord::kGameState));
+    stage = rt.heap().Alloc(sizeof(StageType50));
+    g.ref<Stage>(stage).scene.base.base.vtable = kStageType50Table;
+    for (int32_t k = 0; k < 5; ++k) g.ref<Stage>(stage).principalSlots[k] = k + 1;
+    for (uint32_t slot : kType50Slots) {
+      const uint32_t f = rt.heap().Alloc(sizeof(Fighter));
+      HandleRelease(g, GameStateSlotHandle(slot), f);
+    }
+    task = crt::OperatorNew(g, sizeof(StageType50Task1));
+    StageType50Task1::Construct(g, task, stage);
+    for (uint32_t slot : kType50Slots) g.ref<Stage>(stage).slotCommandBlock.commands[slot] = 1;
+    StateLatchInit(g, rex::AddrOf(task, &StageTask::step), StageType50Task1::kFinished);
+    g.ref<StageTask>(task).timer.count = 1 << 30;
+  }
+};
+
+void BM_StageType50Event1Run(benchmark::State& state) {
+  Type50Run t;
+  for (auto _ : state) {
+    for (uint32_t pass = 0; pass < kType50Passes; ++pass) {
+      rex::CallVirtual<void>(t.g, t.task, StageTask::kSlotRun);
+    }
+  }
+  if (t.g.ref<StageType50Task1>(t.task).SlotResult(12) != 1) {
+    state.SkipWithError("slot 12's command is not at rest");
+  }
+}
+BENCHMARK(BM_StageType50Event1Run);
+
+void BM_StageType50Event1Calls(benchmark::State& state) {
+  Type50Run t;
+  for (auto _ : state) {
+    for (uint32_t pass = 0; pass < kType50Passes; ++pass) {
+      for (uint32_t k = 0; k < std::size(kType50Slots); ++k) {
+        benchmark::DoNotOptimize(rex::CallVirtual<int32_t>(
+            t.g, t.stage, Stage::kSlotSetSlotValue, int32_t(kType50Slots[k]), kType50Roles[k]));
+      }
+      benchmark::DoNotOptimize(StageType50Task1::Step(t.g, t.task));
+    }
+  }
+}
+BENCHMARK(BM_StageType50Event1Calls);
+
+QF_BENCH_RATIO(
+    "stage type 50, event 1's run, 40 passes at step 28 / its 480 slot-13 calls and 40 steps in a "
+    "loop",
+    "BM_StageType50Event1Run", "BM_StageType50Event1Calls");
 
 }  // namespace

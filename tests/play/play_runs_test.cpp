@@ -256,9 +256,9 @@ constexpr const char* kType16WaitsForIdle =
 // still before its messages.
 constexpr const char* kType21WaitsForIdle =
     "stage type 21's event brings its guide on and waits for the fighters to stand still";
-// The stages without events of types 22, 32 and 33 end once play has reached a later area of the
-// stage (or, in type 22, the view has scrolled far to the right); the play data's area list holds
-// none, and no seated fighter scrolls the view.
+// The stages without events of types 22, 32, 33, 35, 39 and 47 end once play has reached a later
+// area of the stage (or, in types 22 and 35, the view has scrolled far to the right); the play
+// data's area list holds none, and no seated fighter scrolls the view.
 constexpr const char* kAreaStageWaits =
     "the stage waits for an area that the play data's area list does not hold";
 // Stage types 18 and 24 bring their opponent into slot 7 and show message 40, which stays in the
@@ -342,6 +342,14 @@ constexpr const char* kType40WaitsForSlot0 =
 constexpr const char* kType48WaitsForSlot0 =
     "stage type 48's event waits for slot 0's fighter to take the view to 960.0, and the run "
     "seats none";
+// Stage types 38, 41, 42 and 44, and 49 have no event method of their own: the image's table
+// decides what their event hook reaches, and nothing ends the stage.
+constexpr const char* kStageWithoutEventMethod =
+    "the stage type has no event method of its own, and nothing ends the stage";
+// Stage type 50's opening brings its three opponents on, then keeps the view's target ahead of
+// slot 0's fighter until it reaches 1152.0; the run seats no fighter in slot 0.
+constexpr const char* kType50WaitsForSlot0 =
+    "stage type 50's opening waits for slot 0's fighter, and the run seats none";
 // Stage type 26's first event brings its group on, then sends it in only once no principal fighter
 // is busy; with no player seated the busy check answers -1, and it waits.
 constexpr const char* kType26WaitsForThePrincipals =
@@ -783,6 +791,42 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType48WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 48},
+    {.name = "Scene8StageType35", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 35},
+    {.name = "Scene8StageType39", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 39},
+    {.name = "Scene8StageType47", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 47},
+    {.name = "Scene8StageType38", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWithoutEventMethod,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 38},
+    {.name = "Scene8StageType41", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWithoutEventMethod,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 41},
+    {.name = "Scene8StageType42", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWithoutEventMethod,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 42},
+    {.name = "Scene8StageType44", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWithoutEventMethod,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 44},
+    {.name = "Scene8StageType49", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWithoutEventMethod,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 49},
+    {.name = "Scene8StageType50", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType50WaitsForSlot0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 50},
     {.name = "Scene8StageType62", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType62WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

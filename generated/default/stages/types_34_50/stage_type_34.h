@@ -49,6 +49,7 @@ static_assert(kStageType34Getters[1].address + 16 == kStageType34Getters[2].addr
 // state is the row's final state.
 inline constexpr auto kTypes34To50FinishedTests = std::to_array<FinishedTestRow>({
     {0x825B0110, 29},  // StageType34Task1
+    {0x825BAB88, 28},  // StageType50Task1
 });
 
 struct StageType34 {

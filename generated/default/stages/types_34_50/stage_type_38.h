@@ -1,0 +1,76 @@
+// Stage type 38, a stage without events played by the area task over the stage's areas; its
+// constructor sets the play area's right wall at 1152.0.
+// The class has no event method of its own: the image's table decides what its event hook reaches.
+// The class adds no fields. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_34_50/thin_stage.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType38Table = 0x8233C4A0;
+
+// The stage's data getters in guest address order: the stage type, then GetTable1 .. 6: the area
+// list, the word holding its entry count, then image records.
+inline constexpr auto kStageType38Getters = std::to_array<DataGetterRow>({
+    {0x825B4CA8, GetterAnswer::kConstant, 38},
+    {0x825B4CB0, GetterAnswer::kAddress, 0x82922DA4},
+    {0x825B4CC0, GetterAnswer::kWordAt, 0x8233C52C},
+    {0x825B4CD0, GetterAnswer::kAddress, 0x82338810},
+    {0x825B4CE0, GetterAnswer::kAddress, 0x82922A78},
+    {0x825B4CF0, GetterAnswer::kAddress, 0x82922A84},
+    {0x825B4D00, GetterAnswer::kAddress, 0x8233C780},
+});
+static_assert(kStageType38Getters.size() == 7);
+static_assert(kStageType38Getters[0].address + 8 == kStageType38Getters[1].address);
+static_assert(kStageType38Getters[6].address - kStageType38Getters[1].address == 5 * 16);
+
+struct StageType38 {
+  static constexpr int32_t kWallRight = 0x04800000;  // 1152.0
+
+  Stage stage;
+
+  // Stage::Construct, this class's table, the right wall at 1152.0 raised. Answers the stage.
+  QF_STATIC_ROUTINE(0x825B4C50, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825B4D10, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+
+  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType38Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType38Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType38Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType38Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType38Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType38Getters, 5);
+  QF_STATIC_ROW_ROUTINE(GetTable6, StageDataGetter, kStageType38Getters, 6);
+};
+static_assert(sizeof(StageType38) == kStageSize);
+
+// The destructor, the stage type, and the area list with its entry count for the area task; the
+// event hook and the other getters' slots are the image's business.
+inline constexpr auto kStageType38Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType38::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType38::GetTypeIdAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType38::GetTable1Address),
+    QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType38::GetTable2Address),
+});
+inline constexpr rex::ClassTable kStageType38Class{
+    .name = "StageType38", .image = kStageType38Table, .rows = kStageType38Slots};
+
+inline constexpr ThinStageRow kStageType38Row{.type = 38,
+                                              .cls = &kStageType38Class,
+                                              .wallRight = StageType38::kWallRight,
+                                              .clearCentre = 0,
+                                              .areaEnd = {},
+                                              .endsOnLeaving = false,
+                                              .clearedKinds = {},
+                                              .clearedCount = 0};
+
+}  // namespace qf

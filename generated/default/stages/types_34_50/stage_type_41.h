@@ -1,0 +1,74 @@
+// Stage type 41, a stage without events played by the area task over the stage's areas; its
+// constructor sets the play area's right wall at 1152.0.
+// The class has no event method of its own: the image's table decides what its event hook reaches.
+// The class adds no fields. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_34_50/thin_stage.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType41Table = 0x8233CBF8;
+
+// The stage's data getters in guest address order: the stage type, then GetTable1 .. 5: the area
+// list, the word holding its entry count, then image records.
+inline constexpr auto kStageType41Getters = std::to_array<DataGetterRow>({
+    {0x825B6770, GetterAnswer::kConstant, 41},
+    {0x825B6778, GetterAnswer::kAddress, 0x82922ED8},
+    {0x825B6788, GetterAnswer::kWordAt, 0x8233CC84},
+    {0x825B6798, GetterAnswer::kAddress, 0x82338828},
+    {0x825B67A8, GetterAnswer::kAddress, 0x8233CED8},
+    {0x825B67B8, GetterAnswer::kAddress, 0x82338A80},
+});
+static_assert(kStageType41Getters.size() == 6);
+static_assert(kStageType41Getters[0].address + 8 == kStageType41Getters[1].address);
+static_assert(kStageType41Getters[5].address - kStageType41Getters[1].address == 4 * 16);
+
+struct StageType41 {
+  static constexpr int32_t kWallRight = 0x04800000;  // 1152.0
+
+  Stage stage;
+
+  // Stage::Construct, this class's table, the right wall at 1152.0 raised. Answers the stage.
+  QF_STATIC_ROUTINE(0x825B6718, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825B67C8, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+
+  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType41Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType41Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType41Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType41Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType41Getters, 4);
+  QF_STATIC_ROW_ROUTINE(GetTable5, StageDataGetter, kStageType41Getters, 5);
+};
+static_assert(sizeof(StageType41) == kStageSize);
+
+// The destructor, the stage type, and the area list with its entry count for the area task; the
+// event hook and the other getters' slots are the image's business.
+inline constexpr auto kStageType41Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType41::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType41::GetTypeIdAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType41::GetTable1Address),
+    QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType41::GetTable2Address),
+});
+inline constexpr rex::ClassTable kStageType41Class{
+    .name = "StageType41", .image = kStageType41Table, .rows = kStageType41Slots};
+
+inline constexpr ThinStageRow kStageType41Row{.type = 41,
+                                              .cls = &kStageType41Class,
+                                              .wallRight = StageType41::kWallRight,
+                                              .clearCentre = 0,
+                                              .areaEnd = {},
+                                              .endsOnLeaving = false,
+                                              .clearedKinds = {},
+                                              .clearedCount = 0};
+
+}  // namespace qf

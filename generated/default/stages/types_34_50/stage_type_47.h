@@ -1,0 +1,78 @@
+// Stage type 47, a stage without events played by the area task over the stage's areas: once play
+// has reached area 3 and no fighter is left in slots 8 to 31 it marks kinds 45 and 35 in the
+// progress set and ends the stage (GameState +945 = 255); phase 1 after it is idle. The class
+// adds no fields. Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_34_50/thin_stage.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType47Table = 0x8233D410;
+
+// The stage's data getters in guest address order: the stage type, then GetTable1 .. 4: the area
+// list, the word holding its entry count, then image records.
+inline constexpr auto kStageType47Getters = std::to_array<DataGetterRow>({
+    {0x825B9578, GetterAnswer::kConstant, 47},
+    {0x825B9580, GetterAnswer::kAddress, 0x82923050},
+    {0x825B9590, GetterAnswer::kWordAt, 0x8233D62C},
+    {0x825B95A0, GetterAnswer::kAddress, 0x82923080},
+    {0x825B95B0, GetterAnswer::kAddress, 0x8233D710},
+});
+static_assert(kStageType47Getters.size() == 5);
+static_assert(kStageType47Getters[0].address + 8 == kStageType47Getters[1].address);
+static_assert(kStageType47Getters[4].address - kStageType47Getters[1].address == 3 * 16);
+
+struct StageType47 {
+  Stage stage;
+
+  // Stage::Construct, then this class's table. Answers the stage.
+  QF_STATIC_ROUTINE(0x825B9538, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825B95C0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // Phase 0: 1 while it waits; 0 once it has marked the kinds, ended the stage and requested
+  // phase 1.
+  QF_STATIC_ROUTINE(0x825B9620, uint32_t, CheckStageClear, GuestAddr stage);
+  // The event method (stage slot 11): phase 0 CheckStageClear, every other phase idle; then the
+  // stage's timer.
+  QF_STATIC_ROUTINE(0x825B96D0, void, AdvanceEvents, GuestAddr stage);
+
+  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType47Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType47Getters, 1);
+  QF_STATIC_ROW_ROUTINE(GetTable2, StageDataGetter, kStageType47Getters, 2);
+  QF_STATIC_ROW_ROUTINE(GetTable3, StageDataGetter, kStageType47Getters, 3);
+  QF_STATIC_ROW_ROUTINE(GetTable4, StageDataGetter, kStageType47Getters, 4);
+};
+static_assert(sizeof(StageType47) == kStageSize);
+
+// The destructor, the stage type, the event method, and the area list with its entry count for
+// the area task; the other getters' slots are the image's business.
+inline constexpr auto kStageType47Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType47::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType47::GetTypeIdAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType47::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecords, StageType47::GetTable1Address),
+    QF_SLOT_ADDRESS(Stage::kSlotGetScriptRecordCount, StageType47::GetTable2Address),
+});
+inline constexpr rex::ClassTable kStageType47Class{
+    .name = "StageType47", .image = kStageType47Table, .rows = kStageType47Slots};
+
+inline constexpr ThinStageRow kStageType47Row{
+    .type = 47,
+    .cls = &kStageType47Class,
+    .wallRight = 0,
+    .clearCentre = 0,
+    .areaEnd = {.wavesNeeded = 3, .kinds = {45, 35}, .kindCount = 2, .moreFrom = 0, .more = {}},
+    .endsOnLeaving = true,
+    .clearedKinds = {},
+    .clearedCount = 0};
+
+}  // namespace qf

@@ -1,0 +1,199 @@
+// Stage type 50's class: construction and destruction, the event method with its two spawners,
+// the event tasks' construction and run, and event 2's closing script.
+#include "stages/types_34_50/stage_type_50.h"
+
+#include <array>
+#include <cstddef>
+
+#include "core/drawing/fader.h"
+#include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/global_startup.h"
+#include "core/records/play_work.h"
+#include "core/shared/deleting_destructor.h"
+#include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
+#include "scenes/stage/message_window.h"
+
+namespace qf {
+
+namespace {
+
+using rex::ppc::AddW;
+
+constexpr auto kPhases = std::to_array<EventPhaseRow>({
+    {StageType50::kEvent1, StageType50::SpawnEventTask1},
+    {StageType50::kEvent2, StageType50::SpawnEventTask2},
+});
+
+// Event 1 watches slots 7 to 12, event 2 slot 9; every answer is kept.
+constexpr auto kTask1Watched = EventWatches<6>({
+    KeptSlot(7, kEventOwnResults),
+    KeptSlot(8, kEventOwnResults + 1),
+    KeptSlot(9, kEventOwnResults + 2),
+    KeptSlot(10, kEventOwnResults + 3),
+    KeptSlot(11, kEventOwnResults + 4),
+    KeptSlot(12, kEventOwnResults + 5),
+});
+static_assert(kTask1Watched.size() == std::size(StageType50Task1{}.results));
+constexpr auto kTask2Watched = EventWatches<1>({KeptSlot(9, StageType50Task2::kSlot9)});
+static_assert(kTask2Watched.size() == std::size(StageType50Task2{}.results));
+
+// Event 1's view: the window snapped on 128.0 with no half-width, play from 0 to the far right.
+constexpr int32_t kTask1Centre = 0x00800000;  // 128.0
+constexpr int32_t kPlayRight = 0x70000000;
+
+constexpr int8_t kSkipResult = -1;     // 255: variant 59 plays no second event
+constexpr int8_t kClosingResult = -2;  // 254
+
+// Event 2's newcomer: kind 52 when the stage mark 0x40 is set, else kind 11, in slot 9 256.0
+// beyond the view's right edge, with no controller.
+constexpr uint32_t kNewcomerSlot = 9;
+constexpr uint32_t kMarkedNewcomer = 52, kPlainNewcomer = 11;
+constexpr int32_t kBeyondEdge = 0x01000000;  // 256.0
+constexpr int32_t kGatherCommand = 11, kPlaceCommand = 9, kPoseCommand = 21;
+constexpr int32_t kMessagesCommand = 22, kFinishedCommand = 24;
+
+void DestructStageType50(Guest g, GuestAddr stage) {
+  DestructStageType(g, stage, kStageType50Class);
+}
+
+bool ClosingMarked(Guest g) {
+  return (uint32_t(GameStateView(g).words[StageType50::kStageMarkWord]) &
+          StageType50::kClosingMark) != 0;
+}
+
+}  // namespace
+
+GuestAddr StageType50::Construct(Guest g, GuestAddr stage) {
+  return ConstructStageType(g, stage, kStageType50Class);
+}
+
+GuestAddr StageType50::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
+  return DeleteThrough<&DestructStageType50>(g, stage, flags);
+}
+
+void StageType50::AdvanceEvents(Guest g, GuestAddr stage) {
+  RunEventPhases(g, stage, kPhases);
+}
+
+uint32_t StageType50::SpawnEventTask1(Guest g, GuestAddr stage) {
+  Stage& s = StageView(g, stage);
+  GameState& gs = GameStateView(g);
+  if (s.stepLatch.changed) {
+    // Without memory the event is skipped (its number and the mark still written); the next tick
+    // finds no task and goes on.
+    StartPhaseTask(g, stage, 1, sizeof(StageType50Task1), StageType50Task1::Construct, false);
+    gs.words[kStageMarkWord] = gs.words[kStageMarkWord] | kStageMark;
+    return 1;
+  }
+  if (s.eventTask) return 1;
+  if (CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), 8, 31) != 0) return 1;
+  if (gs.nextStageType == kVariant59) {
+    gs.scriptByte945 = kSkipResult;
+    s.stepLatch.pending = kDone;
+  } else {
+    s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
+  }
+  return 0;
+}
+
+uint32_t StageType50::SpawnEventTask2(Guest g, GuestAddr stage) {
+  // The task alone writes the stage result: without memory the phase is entered again on the
+  // next tick, with no event number meanwhile.
+  if (StageView(g, stage).stepLatch.changed) {
+    StartPhaseTask(g, stage, 2, sizeof(StageType50Task2), StageType50Task2::Construct, true);
+  }
+  return 1;
+}
+
+GuestAddr StageType50Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType50Task1>(g, task, stage, kStageType50Task1Class, 1, true);
+  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
+  w.targetCentre = kTask1Centre;
+  w.targetHalfWidth = 0;
+  StageTask::SnapScrollWindow(g, task);
+  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
+  view.scrollLeft = 0;
+  view.scrollRight = kPlayRight;
+  return task;
+}
+
+void StageType50Task1::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask1Watched, Step);
+}
+
+GuestAddr StageType50Task2::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  return ConstructEventTask<StageType50Task2>(g, task, stage, kStageType50Task2Class, 1, true);
+}
+
+void StageType50Task2::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kTask2Watched, Step);
+}
+
+uint32_t StageType50Task2::Step(Guest g, GuestAddr task) {
+  EventScript<StageType50Task2> s(g, task);
+  const bool faded = StageView(g, s.stage).stageFader.idle != 0;
+  switch (s.state) {
+    case 0: {
+      if (FindFirstBusyFighterSlot0To5(g) != 0) break;
+      s.view.scrollRight = kPlayRight;
+      const uint32_t kind = ClosingMarked(g) ? kMarkedNewcomer : kPlainNewcomer;
+      SpawnStageFighter(g, kind, kNewcomerSlot, AddW(s.view.edgeRight, kBeyondEdge), 0, 1, 0);
+      for (int32_t slot : {2, 1, 0}) SetSlotCommand(g, s.stage, slot, kGatherCommand);
+      SetSlotCommand(g, s.stage, kNewcomerSlot, kPlaceCommand);
+      s.w.targetCentre = AddW(s.w.targetCentre, kBeyondEdge);
+      s.n = 48;
+      s.Goto(1);
+      break;
+    }
+    case 1:
+      if (s.w.currentCentre != s.w.targetCentre) break;
+      if (!s.AboveZero()) break;
+      if (ClosingMarked(g)) {
+        s.Push({19, 13});
+        s.Goto(4);
+      } else {
+        s.Push({12});
+        s.Goto(2);
+      }
+      break;
+    case 2:
+      if (!s.WindowIdle()) break;
+      SetSlotParameter(g, s.stage, kNewcomerSlot, 0);
+      SetSlotCommand(g, s.stage, kNewcomerSlot, kPoseCommand);
+      s.n = 64;
+      s.Goto(3);
+      break;
+    case 3:
+      // Slot 9's answer must be exactly 1: without its fighter (-1) the script waits here.
+      if (s.Result(kSlot9) != 1) break;
+      if (!faded) break;
+      if (!s.AboveZero()) break;
+      for (int32_t slot : {2, 1}) SetSlotCommand(g, s.stage, slot, kMessagesCommand);
+      s.Goto(4);
+      break;
+    case 4:
+      if (!s.WindowIdle()) break;
+      StageView(g, s.stage).exitFadeAlternate = 1;
+      s.Goto(5);
+      break;
+    case 5:
+      if (!faded) break;
+      s.Goto(6);
+      break;
+    case 6:
+      if (!faded) break;
+      for (int32_t slot : {2, 1}) SetSlotCommand(g, s.stage, slot, kFinishedCommand);
+      GameStateView(g).scriptByte945 = kClosingResult;
+      s.Goto(kFinished);
+      break;
+    default:
+      break;  // 7 and above rest
+  }
+  return 1;
+}
+
+static_assert(offsetof(Stage, stageFader) + offsetof(Fader, idle) == 94036);
+
+}  // namespace qf

@@ -1,0 +1,138 @@
+// Stage type 50, a two-event stage with three variants (GameState's variant byte +944: 57, 59,
+// 61). Event 1 (StageType50Task1) is the long opening: kinds 9, 12 and 44 come on at 1408.0 in
+// slots 7, 8 and 10, the view's target follows slot 0's fighter until 1152.0 and then jumps to
+// 1408.0, banner 16 shows, the next resource set loads, and the variant picks the route: 57 (a
+// kind-10 fighter in slot 9, messages 8 and 9, the closing fade, the stage result 254), 59 (two
+// more kind-44 fighters, message 10, slots 7 and 8 sent off, the event over), 61 (the kind-10
+// fighter's longer scene, the view narrowed to the party, two kind-44 fighters, the event over);
+// any other variant rests in state 5. Once event 1's task is gone and slots 8 to 31 are empty,
+// variant 59 writes the stage result 255 and plays nothing more, every other variant plays event
+// 2 (StageType50Task2: a kind-52 or kind-11 fighter in slot 9 by the stage mark 0x40, messages,
+// the closing fade, the stage result 254). Here too: the slot command interpreter (stage slot 13,
+// commands 2 to 27; 28 is the parking value). The class adds no fields to the Stage. Guest main
+// thread only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "rex/ppc/routine.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_34_50/stage_type_34.h"
+#include "stages/types_51_65/type56_finished_tests.h"
+
+namespace qf {
+
+inline constexpr GuestAddr kStageType50Table = 0x8233E340;
+inline constexpr GuestAddr kStageType50Task1Table = 0x8233E3BC;
+inline constexpr GuestAddr kStageType50Task2Table = 0x8233E3C8;
+
+// The stage's data getters in guest address order: the stage type, then GetTable1.
+inline constexpr auto kStageType50Getters = std::to_array<DataGetterRow>({
+    {0x825BAA60, GetterAnswer::kConstant, 50},
+    {0x825BAA68, GetterAnswer::kAddress, 0x8233E3F0},
+});
+static_assert(kStageType50Getters.size() == 2);
+static_assert(kStageType50Getters[0].address + 8 == kStageType50Getters[1].address);
+
+struct StageType50 {
+  static constexpr int16_t kEvent1 = 0;
+  static constexpr int16_t kEvent2 = 1;
+  static constexpr int16_t kDone = 2;  // nothing left to spawn
+  // The variants (GameState +944, read unsigned) of the three routes.
+  static constexpr uint8_t kVariant57 = 57, kVariant59 = 59, kVariant61 = 61;
+  static constexpr uint32_t kStageMark = 0x80;    // or'ed into GameState words[4] by event 1
+  static constexpr uint32_t kClosingMark = 0x40;  // another stage's mark, read by event 2
+  static constexpr uint32_t kStageMarkWord = 4;   // GameState +968
+
+  Stage stage;
+
+  // Stage::Construct, then this class's table. Answers the stage.
+  QF_STATIC_ROUTINE(0x825BAA20, GuestAddr, Construct, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825BABA0, GuestAddr, DeletingDestructor, GuestAddr stage, uint32_t flags);
+  // Phase 0: event 1's task on the tick the phase is entered (event number 1, the stage mark
+  // or'ed in; without memory the event is skipped, logged, its number and the mark still
+  // written); then 1 while the task runs or a fighter lives in slots 8 to 31; then the stage
+  // result 255 and phase 2 for variant 59, phase 1 for every other (0).
+  QF_STATIC_ROUTINE(0x825BAC00, uint32_t, SpawnEventTask1, GuestAddr stage);
+  // Phase 1: event 2's task (event number 2) on the tick the phase is entered; 1 on every tick,
+  // the phase never moves on. The task alone writes the stage result: without memory it is tried
+  // again on the next tick.
+  QF_STATIC_ROUTINE(0x825BAD30, uint32_t, SpawnEventTask2, GuestAddr stage);
+  // Stage slot 13: commands 2 to 27; -1 for a slot without a fighter.
+  QF_STATIC_ROUTINE(0x825BB120, int32_t, RunSlotCommands, GuestAddr stage, int32_t slot,
+                    uint32_t role);
+  // The event method (stage slot 11): phase 0 event 1, phase 1 event 2, other phases idle; then
+  // the stage's timer.
+  QF_STATIC_ROUTINE(0x825BD148, void, AdvanceEvents, GuestAddr stage);
+
+  QF_STATIC_ROW_ROUTINE(GetTypeId, StageDataGetter, kStageType50Getters, 0);
+  QF_STATIC_ROW_ROUTINE(GetTable1, StageDataGetter, kStageType50Getters, 1);
+};
+static_assert(sizeof(StageType50) == kStageSize);
+
+inline constexpr auto kStageType50Slots = std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(0, StageType50::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(GamePlayScene::kSlotGetStageType, StageType50::GetTypeIdAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotRunSteps, StageType50::AdvanceEventsAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, StageType50::RunSlotCommandsAddress),
+});
+inline constexpr rex::ClassTable kStageType50Class{
+    .name = "StageType50", .image = kStageType50Table, .rows = kStageType50Slots};
+
+// Event 1's task (96 bytes): the interpreter's answers for slot 0 (role 0) and the five principal
+// slots, then for fighter slots 7 to 12 (+72 .. +92, role 255). Its script ends in state 27 (the
+// stage result written; never finished) or 28 (the event over; finished).
+struct StageType50Task1 {
+  static constexpr int16_t kResultState = 27;
+  static constexpr int16_t kFinished = 28;
+  // The first fighter slot with an answer of its own (slot n's: results[kEventOwnResults + n - 7]).
+  static constexpr uint32_t kFirstSlot = 7;
+  StageTask task;
+  be<int32_t> results[12];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured, the window snapped to 128.0 with no half-width,
+  // and the play range 0 .. 0x70000000. Answers the task.
+  QF_STATIC_ROUTINE(0x825BAA78, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825BD208, void, Run, GuestAddr task);
+  // One state of the script per call (states 0 to 26; 27 and 28 rest); 1.
+  QF_STATIC_ROUTINE(0x825BC0A8, uint32_t, Step, GuestAddr task);
+  QF_STATIC_ROW_ROUTINE(IsFinished, TaskFinishedTest, kTypes34To50FinishedTests, 1);
+
+  // The answer of fighter slot `slot` (7 .. 12) this tick.
+  int32_t SlotResult(uint32_t slot) const { return results[kEventOwnResults + slot - kFirstSlot]; }
+};
+static_assert(offsetof(StageType50Task1, results) + 4 * kEventOwnResults == 72);
+static_assert(sizeof(StageType50Task1) == 96);
+static_assert(kTypes34To50FinishedTests[1].step == StageType50Task1::kFinished);
+
+// Event 2's task (76 bytes): the answers for slot 0, the five principal slots and slot 9 (+72).
+// Its script rests in state 7.
+struct StageType50Task2 {
+  static constexpr int16_t kFinished = 7;
+  static constexpr uint32_t kSlot9 = kEventOwnResults;
+  StageTask task;
+  be<int32_t> results[7];
+
+  // StageTask::Construct with the slot command block cleared, this class's table, the results
+  // cleared, the view's participants captured. Answers the task.
+  QF_STATIC_ROUTINE(0x825BAB20, GuestAddr, Construct, GuestAddr task, GuestAddr stage);
+  QF_STATIC_ROUTINE(0x825BD008, void, Run, GuestAddr task);
+  // The closing script, states 0 to 6 (7 and above rest); 1.
+  QF_STATIC_ROUTINE(0x825BADB8, uint32_t, Step, GuestAddr task);
+};
+static_assert(offsetof(StageType50Task2, results) + 4 * StageType50Task2::kSlot9 == 72);
+static_assert(sizeof(StageType50Task2) == 76);
+
+QF_STAGE_TASK_CLASS(50, 1, StageType50Task1::IsFinishedAddress);
+// Event 2's finished test: the image's routine of state 7, held among type 56's.
+static_assert(kTypes51To65FinishedTests[1].step == StageType50Task2::kFinished);
+QF_STAGE_TASK_CLASS(50, 2, kTypes51To65FinishedTests[1].address);
+
+}  // namespace qf

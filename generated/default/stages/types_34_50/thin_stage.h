@@ -1,0 +1,47 @@
+// The stage types of this group without events: the framework's area task plays the stage over
+// its area list, and the class only decides when the stage counts as cleared. Each class is one
+// row: its constructor's right wall, the view centre past which the stage is cleared whatever the
+// areas, the areas it needs with no fighter left in slots 8 to 31 and the kinds it marks then
+// (with the stage result, or without it), and the kinds it marks, with the stage result, on every
+// tick once cleared. The classes without an event method of their own use only the constructor.
+// Guest main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/guest.h"
+#include "stages/shape/stage_type_shape.h"
+
+namespace qf {
+
+struct ThinStageRow {
+  static constexpr int16_t kPlaying = 0;
+  static constexpr int16_t kCleared = 1;
+
+  uint8_t type;
+  const rex::ClassTable* cls;
+  int32_t wallRight;    // PlayWork's right wall, raised by the constructor; 0: PlayWork untouched
+  int32_t clearCentre;  // cleared once the view centre is at least this; 0: never
+  WaveEndRow areaEnd;   // the areas needed, the kinds marked on leaving phase 0 by them
+  bool endsOnLeaving;   // the stage result written on leaving phase 0 by the areas
+  std::array<int32_t, 3> clearedKinds;  // marked on every tick of phase 1, then the stage result
+  uint8_t clearedCount;
+};
+
+// Stage::Construct, the row's class table, and the right wall where the row has one. Answers the
+// stage.
+GuestAddr ConstructThinStage(Guest g, GuestAddr stage, const ThinStageRow& row);
+void DestructThinStage(Guest g, GuestAddr stage, const ThinStageRow& row);
+
+// Phase 0: 1 while the stage is not cleared; 0 once phase 1 is requested (past the centre with
+// nothing marked, or by the areas with the row's kinds and, where the row says, the stage
+// result).
+uint32_t CheckThinStageClear(Guest g, GuestAddr stage, const ThinStageRow& row);
+
+// Phase 1 of a row with cleared kinds: the kinds marked again (the award queue passes over a
+// pending duplicate) and the stage result written again. Answers 1.
+uint32_t MarkThinStageCleared(Guest g, const ThinStageRow& row);
+
+}  // namespace qf

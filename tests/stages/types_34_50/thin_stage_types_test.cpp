@@ -1,0 +1,309 @@
+// Stage types 35, 38, 39, 41, 42 and 44, 47 and 49 (the stages without events of this group):
+// their getters and stage types against the addresses and answers listed for them, construction
+// over a used block with the play area's wall, and the waits that end them.
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "core/records/game_state.h"
+#include "core/records/play_work.h"
+#include "core/records/progress_data.h"
+#include "stages/types_34_50/stage_type_35.h"
+#include "stages/types_34_50/stage_type_38.h"
+#include "stages/types_34_50/stage_type_39.h"
+#include "stages/types_34_50/stage_type_41.h"
+#include "stages/types_34_50/stage_type_42_44.h"
+#include "stages/types_34_50/stage_type_47.h"
+#include "stages/types_34_50/stage_type_49.h"
+#include "tests/stages/support/listed_stage_types.h"
+#include "tests/stages/support/stage_type_fixture.h"
+
+namespace qf::test {
+namespace {
+
+struct ListedType {
+  uint32_t type;
+  GuestAddr constructor, destructor, table, typeGetter;
+  int32_t wallRight;  // 0: the constructor does not raise the wall
+  std::vector<ListedGetter> getters;
+};
+
+// Copied from the class descriptions, apart from the code's rows. Type 44 is built by type 42's
+// class and answers 42.
+const std::vector<ListedType> kListed = {
+    {35,
+     0x825B25F8,
+     0x825B26A0,
+     0x8233A010,
+     0x825B2638,
+     0,
+     {{0x825B2640, 0x82922C28, false},
+      {0x825B2650, 0x8233A454, true},
+      {0x825B2660, 0x8233A460, false},
+      {0x825B2670, 0x8233A470, false},
+      {0x825B2680, 0x82922C1C, false},
+      {0x825B2690, 0x8233A49C, false}}},
+    {38,
+     0x825B4C50,
+     0x825B4D10,
+     0x8233C4A0,
+     0x825B4CA8,
+     0x04800000,
+     {{0x825B4CB0, 0x82922DA4, false},
+      {0x825B4CC0, 0x8233C52C, true},
+      {0x825B4CD0, 0x82338810, false},
+      {0x825B4CE0, 0x82922A78, false},
+      {0x825B4CF0, 0x82922A84, false},
+      {0x825B4D00, 0x8233C780, false}}},
+    {39,
+     0x825B4D70,
+     0x825B4DE8,
+     0x8233C7A8,
+     0x825B4DB0,
+     0,
+     {{0x825B4DB8, 0x82922E18, false},
+      {0x825B4DC8, 0x8233C834, true},
+      {0x825B4DD8, 0x8233CB08, false}}},
+    {41,
+     0x825B6718,
+     0x825B67C8,
+     0x8233CBF8,
+     0x825B6770,
+     0x04800000,
+     {{0x825B6778, 0x82922ED8, false},
+      {0x825B6788, 0x8233CC84, true},
+      {0x825B6798, 0x82338828, false},
+      {0x825B67A8, 0x8233CED8, false},
+      {0x825B67B8, 0x82338A80, false}}},
+    {42,
+     0x825B6828,
+     0x825B68B0,
+     0x8233CF00,
+     0x825B6868,
+     0,
+     {{0x825B6870, 0x82922F50, false},
+      {0x825B6880, 0x8233CF8C, true},
+      {0x825B6890, 0x82922B24, false},
+      {0x825B68A0, 0x8233D260, false}}},
+    {47,
+     0x825B9538,
+     0x825B95C0,
+     0x8233D410,
+     0x825B9578,
+     0,
+     {{0x825B9580, 0x82923050, false},
+      {0x825B9590, 0x8233D62C, true},
+      {0x825B95A0, 0x82923080, false},
+      {0x825B95B0, 0x8233D710, false}}},
+    {49,
+     0x825BA948,
+     0x825BA9C0,
+     0x8233DFB8,
+     0x825BA988,
+     0,
+     {{0x825BA990, 0x82923180, false},
+      {0x825BA9A0, 0x8233E044, true},
+      {0x825BA9B0, 0x8233E318, false}}},
+};
+
+class ThinTypes34To50Test : public StageMarksTest {
+ protected:
+  ThinTypes34To50Test() : StageMarksTest({45, 35, 23, 46, 30}) {}
+  void Make(GuestAddr table, GuestAddr advance) {
+    MakeStage(table, {{Stage::kSlotRunSteps, advance}});
+    S().scriptTask = Alloc(sizeof(StageScriptTask));
+    ProgressDataView(g()).kindBits[0] = 0;
+    State().scriptByte945 = 0;
+  }
+  void AreaAt(int32_t area) { g().ref<StageScriptTask>(S().scriptTask).recordIndex = area; }
+};
+
+TEST_F(ThinTypes34To50Test, EveryGetterAndStageTypeAnswersItsListedValueThroughItsEntry) {
+  for (const ListedType& t : kListed) {
+    SCOPED_TRACE(t.type);
+    EXPECT_EQ(rex::CallGuest<uint32_t>(g(), t.typeGetter), t.type);
+    ExpectListedGetters(g(), image(), t.getters);
+  }
+}
+
+TEST_F(ThinTypes34To50Test,
+       CreateStageBuildsEachTypeOverAUsedBlockWithItsWallAndItsDestructorFreesIt) {
+  std::vector<ListedType> types = kListed;
+  types.push_back(kListed[4]);
+  types.back().type = 44;  // type 42's class
+  for (const ListedType& t : types) {
+    SCOPED_TRACE(t.type);
+    View().wallRight = 77;
+    View().wallRightActive = 0;
+    ExpectCreatedOverUsedBlock(g(), t.type, kStageSize, t.table, t.destructor, [&](GuestAddr) {
+      const std::tuple<int32_t, int> wall =
+          t.wallRight ? std::tuple{t.wallRight, 1} : std::tuple{0, 0};
+      EXPECT_EQ((std::tuple{View().wallRight.get(), int(View().wallRightActive)}), wall);
+    });
+  }
+}
+
+TEST_F(ThinTypes34To50Test, OnlyTypes35And39And47HaveAnEventMethod) {
+  const struct {
+    const rex::ClassTable& cls;
+    GuestAddr advance;
+  } classes[] = {
+      {kStageType35Class, StageType35::AdvanceEventsAddress},
+      {kStageType38Class, 0},
+      {kStageType39Class, StageType39::AdvanceEventsAddress},
+      {kStageType41Class, 0},
+      {kStageType42And44Class, 0},
+      {kStageType47Class, StageType47::AdvanceEventsAddress},
+      {kStageType49Class, 0},
+  };
+  for (const auto& c : classes) {
+    SCOPED_TRACE(c.cls.name);
+    GuestAddr bound = 0;
+    for (const rex::SlotRow& r : c.cls.rows) {
+      if (r.slot == Stage::kSlotRunSteps) bound = r.address;
+    }
+    EXPECT_EQ(bound, c.advance);
+  }
+}
+
+TEST_F(ThinTypes34To50Test, EachTypeLeavesPhase0ByItsAreasItsFightersOrTheCentre) {
+  const int32_t k4096 = StageType35::kClearCentre;
+  const struct {
+    const char* name;
+    GuestAddr table, advance;
+    int32_t area;
+    bool fighter;
+    int32_t centre;
+    int16_t phase;
+    std::vector<int32_t> kinds;
+    int8_t result;
+  } cases[] = {
+      {"47 at area 2", kStageType47Table, StageType47::AdvanceEventsAddress, 2, false, 0, 0, {}, 0},
+      {"47 at area 3, a fighter left",
+       kStageType47Table,
+       StageType47::AdvanceEventsAddress,
+       3,
+       true,
+       0,
+       0,
+       {},
+       0},
+      {"47 at area 3, the field clear",
+       kStageType47Table,
+       StageType47::AdvanceEventsAddress,
+       3,
+       false,
+       0,
+       1,
+       {45, 35},
+       -1},
+      {"47 does not look at the centre",
+       kStageType47Table,
+       StageType47::AdvanceEventsAddress,
+       0,
+       false,
+       k4096,
+       0,
+       {},
+       0},
+      {"39 holds at area 3",
+       kStageType39Table,
+       StageType39::AdvanceEventsAddress,
+       3,
+       false,
+       0,
+       0,
+       {},
+       0},
+      {"39 at area 4, a fighter left",
+       kStageType39Table,
+       StageType39::AdvanceEventsAddress,
+       4,
+       true,
+       0,
+       0,
+       {},
+       0},
+      {"39 at area 4, the field clear",
+       kStageType39Table,
+       StageType39::AdvanceEventsAddress,
+       4,
+       false,
+       0,
+       1,
+       {23, 46},
+       -1},
+      // Type 35 marks nothing on leaving phase 0; its marks and result come with phase 1, which
+      // runs in the same tick.
+      {"35 at the centre with a fighter",
+       kStageType35Table,
+       StageType35::AdvanceEventsAddress,
+       0,
+       true,
+       k4096,
+       1,
+       {45, 35, 30},
+       -1},
+      {"35 short of the centre at area 4",
+       kStageType35Table,
+       StageType35::AdvanceEventsAddress,
+       4,
+       false,
+       k4096 - 1,
+       0,
+       {},
+       0},
+      {"35 at area 5, a fighter left",
+       kStageType35Table,
+       StageType35::AdvanceEventsAddress,
+       5,
+       true,
+       k4096 - 1,
+       0,
+       {},
+       0},
+      {"35 at area 5, the field clear",
+       kStageType35Table,
+       StageType35::AdvanceEventsAddress,
+       5,
+       false,
+       int32_t(0x80000000),
+       1,
+       {45, 35, 30},
+       -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make(c.table, c.advance);
+    View().centreX = c.centre;
+    AreaAt(c.area);
+    if (c.fighter) Put(31);
+    Tick();
+    EXPECT_EQ((std::tuple{Phase(), Marks(), State().scriptByte945}),
+              (std::tuple{c.phase, MarksOf(c.kinds), c.result}));
+    PlaceInSlot(31, 0);
+  }
+}
+
+TEST_F(ThinTypes34To50Test, Type35MarksOnEveryTickOfPhase1AndTypes39And47DoNothingThere) {
+  Make(kStageType35Table, StageType35::AdvanceEventsAddress);
+  InPhase(1);
+  for (int tick = 0; tick < 3; ++tick) {
+    ProgressDataView(g()).kindBits[0] = 0;
+    State().scriptByte945 = 0;
+    Tick();
+    EXPECT_EQ((std::tuple{Marks(), State().scriptByte945}),
+              (std::tuple{MarksOf({45, 35, 30}), int8_t(-1)}));
+  }
+  for (GuestAddr advance : {StageType39::AdvanceEventsAddress, StageType47::AdvanceEventsAddress}) {
+    Make(kStageType47Table, advance);
+    InPhase(1);
+    Ticks(2);
+    EXPECT_EQ((std::tuple{Phase(), Marks(), State().scriptByte945}),
+              (std::tuple{int16_t(1), 0u, int8_t(0)}));
+  }
+}
+
+}  // namespace
+}  // namespace qf::test
