@@ -111,11 +111,17 @@ void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable*
 void PlantStageBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable* const> tables,
                          const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
   for (const rex::ClassTable* t : tables) {
-    // The stage classes are StageTypeNN; their tasks and controllers have names of their own.
+    // The stage classes are StageTypeNN (StageTypeNNAndMM for a class two types share); their
+    // tasks and controllers have names of their own.
     const std::string_view name = t->name;
-    const bool stage_class = name.size() == 11 && name.starts_with("StageType") &&
-                             std::isdigit(static_cast<unsigned char>(name[9])) &&
-                             std::isdigit(static_cast<unsigned char>(name[10]));
+    auto digits = [&](size_t at) {
+      return std::isdigit(static_cast<unsigned char>(name[at])) &&
+             std::isdigit(static_cast<unsigned char>(name[at + 1]));
+    };
+    const bool stage_class =
+        name.starts_with("StageType") &&
+        ((name.size() == 11 && digits(9)) ||
+         (name.size() == 16 && digits(9) && name.substr(11, 3) == "And" && digits(14)));
     if (t->laid_out_at_run_time() || !stage_class) continue;
     for (const rex::SlotRow& row : kStageSlots) {
       const auto word = planted.find(kStageTable + 4 * row.slot);

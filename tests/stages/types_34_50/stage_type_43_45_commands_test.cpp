@@ -244,7 +244,8 @@ TEST_F(Type43CommandsTest, Commands5_8_9_12And15) {
   actions_[f] = 1;
   Command(7, 5);
   EXPECT_EQ(Run(7), 1);
-  EXPECT_EQ((std::tuple{ActionsStarted().back(), O(f).actor.command}), (std::tuple{3u, uint8_t(2)}));
+  EXPECT_EQ((std::tuple{ActionsStarted().back(), O(f).actor.command}),
+            (std::tuple{3u, uint8_t(2)}));
 }
 
 }  // namespace

@@ -17,12 +17,11 @@ namespace {
 TEST_F(Type43Test, BothTypesBuildTheOneClassWhoseTypeIdAnswers43) {
   for (uint32_t type : {43u, 45u}) {
     SCOPED_TRACE(type);
-    ExpectCreatedOverUsedBlock(g(), type, kStageSize, kStageType43And45Table,
-                               StageType43And45::DeletingDestructorAddress, [this](GuestAddr s) {
-                                 EXPECT_EQ(rex::CallVirtual<uint32_t>(
-                                               g(), s, GamePlayScene::kSlotGetStageType),
-                                           43u);
-                               });
+    ExpectCreatedOverUsedBlock(
+        g(), type, kStageSize, kStageType43And45Table, StageType43And45::DeletingDestructorAddress,
+        [this](GuestAddr s) {
+          EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), s, GamePlayScene::kSlotGetStageType), 43u);
+        });
   }
   ExpectListedGetters(g(), image(),
                       {{0x825B6958, 0x82339AF0, false},
@@ -213,8 +212,9 @@ TEST_F(Type43ScriptTest, Variants55And57TakeTheirRoutesAndOnly57Finishes) {
     EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), Task(), StageTask::kSlotIsFinished), c.finished);
   }
   // 57's end gives the stage back to play.
-  EXPECT_EQ((std::tuple{int(State().stageEvent), View().scrollLeft.get(), View().scrollRight.get()}),
-            (std::tuple{0, U(256), View().edgeRight + U(128)}));
+  EXPECT_EQ(
+      (std::tuple{int(State().stageEvent), View().scrollLeft.get(), View().scrollRight.get()}),
+      (std::tuple{0, U(256), View().edgeRight + U(128)}));
   EXPECT_EQ(Kinds(), (std::vector<uint32_t>{25, 25}));
 }
 

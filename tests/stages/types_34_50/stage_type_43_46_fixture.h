@@ -35,15 +35,15 @@ inline float TwoRoundings(int32_t t) {
 class Type43Test : public EventStageTest {
  protected:
   Type43Test()
-      : EventStageTest(kStageType43And45Table,
-                       {{0, StageType43And45::DeletingDestructorAddress},
-                        {GamePlayScene::kSlotGetStageType, StageType43And45::GetTypeIdAddress},
-                        {Stage::kSlotRunSteps, StageType43And45::AdvanceEventsAddress},
-                        {Stage::kSlotSetSlotValue, StageType43And45::RunSlotCommandsAddress}},
-                       {{kStageType43And45Task1Table,
-                         TaskSlots(StageType43And45Task1::RunAddress,
-                                   StageType43And45Task1::IsFinishedAddress)}},
-                       {10, 11, 25, 52}) {
+      : EventStageTest(
+            kStageType43And45Table,
+            {{0, StageType43And45::DeletingDestructorAddress},
+             {GamePlayScene::kSlotGetStageType, StageType43And45::GetTypeIdAddress},
+             {Stage::kSlotRunSteps, StageType43And45::AdvanceEventsAddress},
+             {Stage::kSlotSetSlotValue, StageType43And45::RunSlotCommandsAddress}},
+            {{kStageType43And45Task1Table, TaskSlots(StageType43And45Task1::RunAddress,
+                                                     StageType43And45Task1::IsFinishedAddress)}},
+            {10, 11, 25, 52}) {
     HearSoundEffects();
     Window().targetCentre = kSceneCentre;
     image().F32(addr::kCoordHigh, kFull);
@@ -75,12 +75,13 @@ class Type43Test : public EventStageTest {
 class Type46Test : public EventStageTest {
  protected:
   Type46Test()
-      : EventStageTest(kStageType46Table,
-                       {{0, StageType46::DeletingDestructorAddress},
-                        {Stage::kSlotRunSteps, StageType46::AdvanceEventsAddress},
-                        {Stage::kSlotSetSlotValue, StageType46::RunSlotCommandsAddress}},
-                       {{kStageType46Task1Table, {{StageTask::kSlotRun, StageType46Task1::RunAddress}}}},
-                       {10}) {
+      : EventStageTest(
+            kStageType46Table,
+            {{0, StageType46::DeletingDestructorAddress},
+             {Stage::kSlotRunSteps, StageType46::AdvanceEventsAddress},
+             {Stage::kSlotSetSlotValue, StageType46::RunSlotCommandsAddress}},
+            {{kStageType46Task1Table, {{StageTask::kSlotRun, StageType46Task1::RunAddress}}}},
+            {10}) {
     HearSoundEffects();
     Window().targetCentre = kSceneCentre;
     image().F32(addr::kCoordHigh, kFull);

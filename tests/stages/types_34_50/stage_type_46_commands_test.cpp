@@ -11,8 +11,8 @@
 #include "core/records/game_state.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "tests/stages/types_34_50/stage_type_43_46_fixture.h"
-#include "world/effects_c/effect_c_frame.h"
 #include "world/effects/layered_draws.h"
+#include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
@@ -113,9 +113,9 @@ TEST_F(Type46CommandsTest, Command8PushesMessage3AndTheRoleMessageOnlyWhenTheWin
   Busy();
   EXPECT_EQ(Run(1, 2), 1);
   EXPECT_EQ(TakeMessages(), std::vector<uint32_t>{99});
-  for (const auto& [role, ids] : {std::pair{2u, std::vector<uint32_t>{3, 9}},
-                                  std::pair{5u, std::vector<uint32_t>{3, 12}},
-                                  std::pair{255u, std::vector<uint32_t>{3}}}) {
+  for (const auto& [role, ids] :
+       {std::pair{2u, std::vector<uint32_t>{3, 9}}, std::pair{5u, std::vector<uint32_t>{3, 12}},
+        std::pair{255u, std::vector<uint32_t>{3}}}) {
     Command(1, 8);
     EXPECT_EQ(Run(1, role), 1);
     EXPECT_EQ(TakeMessages(), ids) << role;
@@ -250,7 +250,8 @@ TEST_F(Type46CommandsTest, Command4StartsAction4AndEndsOnceItsStepReportsDone) {
   EXPECT_EQ(Run(7), 4);
   done = 1;
   EXPECT_EQ(Run(7), 1);
-  EXPECT_EQ((std::tuple{ActionsStarted().back(), O(f).actor.command}), (std::tuple{1u, uint8_t(1)}));
+  EXPECT_EQ((std::tuple{ActionsStarted().back(), O(f).actor.command}),
+            (std::tuple{1u, uint8_t(1)}));
 }
 
 }  // namespace

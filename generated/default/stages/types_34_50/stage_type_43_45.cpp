@@ -58,8 +58,8 @@ uint32_t StageType43And45::SpawnEventTask1(Guest g, GuestAddr stage) {
   if (s.stepLatch.changed) {
     // Without memory the event is skipped (its number still written); from the next tick the
     // end test runs without a task.
-    StartPhaseTask(g, stage, kEvent, sizeof(StageType43And45Task1), StageType43And45Task1::Construct,
-                   false);
+    StartPhaseTask(g, stage, kEvent, sizeof(StageType43And45Task1),
+                   StageType43And45Task1::Construct, false);
     return 1;
   }
   if (s.eventTask) return 1;

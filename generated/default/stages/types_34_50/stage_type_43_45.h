@@ -112,8 +112,7 @@ struct StageType43And45Task1 {
 };
 static_assert(offsetof(StageType43And45Task1, results) + 4 * StageType43And45Task1::ResultOf(7) ==
               72);
-static_assert(offsetof(StageType43And45Task1, results) +
-                  4 * StageType43And45Task1::ResultOf(10) ==
+static_assert(offsetof(StageType43And45Task1, results) + 4 * StageType43And45Task1::ResultOf(10) ==
               84);
 static_assert(sizeof(StageType43And45Task1) == 88);
 static_assert(kStageType43And45FinishedTests[0].step == StageType43And45Task1::kFinished);

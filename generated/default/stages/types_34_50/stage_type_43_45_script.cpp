@@ -30,10 +30,10 @@ namespace {
 
 using rex::ppc::AddW;
 
-constexpr int8_t kStageResult = -1;            // 255
-constexpr int32_t kFollowUntil = 0x04800000;   // 1152.0
-constexpr int32_t kAhead = 0x00600000;         // 96.0: the target ahead of slot 0's fighter
-constexpr int32_t kSceneCentre = 0x05800000;   // 1408.0
+constexpr int8_t kStageResult = -1;             // 255
+constexpr int32_t kFollowUntil = 0x04800000;    // 1152.0
+constexpr int32_t kAhead = 0x00600000;          // 96.0: the target ahead of slot 0's fighter
+constexpr int32_t kSceneCentre = 0x05800000;    // 1408.0
 constexpr int32_t kPlayLeftAfter = 0x01000000;  // 256.0
 constexpr int32_t kPlayRightPast = 0x00800000;  // 128.0 past the right x of the visible area
 constexpr uint32_t kBanner = 13;

@@ -234,8 +234,7 @@ int32_t Fall(Guest g, const SlotCommandCall& c) {
   BeginAction(g, f);
   FighterActor(g, f).command = kFallCommand;
   const GuestAddr rates = GetKindRateRecordField(g, f);
-  FighterBody(g, f).acceleration[1] =
-      rates ? int32_t(g.ref<KindParameterBlock>(rates).gravity) : 0;
+  FighterBody(g, f).acceleration[1] = rates ? int32_t(g.ref<KindParameterBlock>(rates).gravity) : 0;
   GamePlayScene::StopActiveTrackCue(g, c.stage);
   return FinishCommand(g, c, kDone);
 }

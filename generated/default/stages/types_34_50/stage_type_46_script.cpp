@@ -28,8 +28,8 @@ using rex::ppc::AddW;
 using rex::ppc::SubW;
 
 constexpr int8_t kStageResult = -2;
-constexpr int32_t kNarrowTicks = 320;  // the party's walk in, the view narrowing 1.0 a tick
-constexpr int32_t kFadeFrom = 128;     // the fade runs while the countdown is below this
+constexpr int32_t kNarrowTicks = 320;        // the party's walk in, the view narrowing 1.0 a tick
+constexpr int32_t kFadeFrom = 128;           // the fade runs while the countdown is below this
 constexpr int32_t kNarrowStep = 0x00010000;  // 1.0
 constexpr int32_t kGuideAhead = 0x02000000;  // 512.0 past the right x of the visible area
 constexpr uint32_t kGuideKind = 10;
