@@ -350,6 +350,15 @@ constexpr const char* kStageWithoutEventMethod =
 // slot 0's fighter until it reaches 1152.0; the run seats no fighter in slot 0.
 constexpr const char* kType50WaitsForSlot0 =
     "stage type 50's opening waits for slot 0's fighter, and the run seats none";
+// Stage types 43 and 45 (one class) open with their kind-10 fighter, then keep the view's target
+// ahead of slot 0's fighter until it reaches 1152.0; with slot 0 empty the target stays at 128.0.
+constexpr const char* kType43And45WaitForSlot0 =
+    "stage types 43 and 45's event waits for slot 0's fighter to take the view to 1152.0, and the "
+    "run seats none";
+// Stage type 46's event waits for the stage's fade, walks the party in under effects while the
+// view narrows, then brings its kind-10 fighter on and waits for message 1 to be closed.
+constexpr const char* kType46WaitsForMessage1 =
+    "stage type 46's event waits for message 1 to be closed, and the run presses no pad";
 // Stage type 26's first event brings its group on, then sends it in only once no principal fighter
 // is busy; with no player seated the busy check answers -1, and it waits.
 constexpr const char* kType26WaitsForThePrincipals =
@@ -827,6 +836,18 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType50WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 50},
+    {.name = "Scene8StageType43", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType43And45WaitForSlot0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 43},
+    {.name = "Scene8StageType45", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType43And45WaitForSlot0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 45},
+    {.name = "Scene8StageType46", .scene = 8, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType46WaitsForMessage1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .stageType = 46},
     {.name = "Scene8StageType62", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType62WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

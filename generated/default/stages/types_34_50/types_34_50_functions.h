@@ -15,6 +15,8 @@
 #include "stages/types_34_50/stage_type_40.h"
 #include "stages/types_34_50/stage_type_41.h"
 #include "stages/types_34_50/stage_type_42_44.h"
+#include "stages/types_34_50/stage_type_43_45.h"
+#include "stages/types_34_50/stage_type_46.h"
 #include "stages/types_34_50/stage_type_47.h"
 #include "stages/types_34_50/stage_type_48.h"
 #include "stages/types_34_50/stage_type_49.h"
@@ -97,10 +99,25 @@ inline constexpr auto kTypes34To50Routines = std::to_array<rex::GuestFunctionRec
     QF_ROUTINE_ENTRY(StageType50Task2::Run),
     QF_ROUTINE_ENTRY(StageType50::AdvanceEvents),
     QF_ROUTINE_ENTRY(StageType50Task1::Run),
+    QF_ROUTINE_ENTRY(StageType43And45::Construct),
+    QF_ROUTINE_ENTRY(StageType43And45Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType43And45::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType43And45::SpawnEventTask1),
+    QF_ROUTINE_ENTRY(StageType43And45::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType43And45Task1::Step),
+    QF_ROUTINE_ENTRY(StageType43And45::AdvanceEvents),
+    QF_ROUTINE_ENTRY(StageType43And45Task1::Run),
+    QF_ROUTINE_ENTRY(StageType46::Construct),
+    QF_ROUTINE_ENTRY(StageType46::DeletingDestructor),
+    QF_ROUTINE_ENTRY(StageType46::RunSlotCommands),
+    QF_ROUTINE_ENTRY(StageType46Task1::Construct),
+    QF_ROUTINE_ENTRY(StageType46Task1::Step),
+    QF_ROUTINE_ENTRY(StageType46Task1::Run),
+    QF_ROUTINE_ENTRY(StageType46::AdvanceEvents),
 });
 // Type 34: 12; type 36: 8; type 37: 8; type 40: 7; type 48: 7; the types without events: 20;
-// type 50: 12.
-static_assert(kTypes34To50Routines.size() == 74);
+// type 50: 12; types 43 and 45: 8; type 46: 7.
+static_assert(kTypes34To50Routines.size() == 89);
 
 inline constexpr auto kTypes34To50Functions = rex::JoinFunctionLists(
     kTypes34To50Routines, rex::RowEntries<TaskFinishedTest, kTypes34To50FinishedTests>(),
@@ -117,12 +134,17 @@ inline constexpr auto kTypes34To50Functions = rex::JoinFunctionLists(
     rex::RowEntries<StageDataGetter, kStageType42And44Getters>(),
     rex::RowEntries<StageDataGetter, kStageType47Getters>(),
     rex::RowEntries<StageDataGetter, kStageType49Getters>(),
-    rex::RowEntries<StageDataGetter, kStageType50Getters>());
+    rex::RowEntries<StageDataGetter, kStageType50Getters>(),
+    rex::RowEntries<StageDataGetter, kStageType43And45Getters>(),
+    rex::RowEntries<TaskFinishedTest, kStageType43And45FinishedTests>(),
+    rex::RowEntries<StageDataGetter, kStageType46Getters>());
 // Type 34: 12 routines, its task's finished test and its 3 getters; type 36: 8 routines and its 3
 // getters; type 37: 8 routines and its 5 getters; type 40: 7 routines and its 3 getters; type 48:
 // 7 routines, its getter and its task's finished test. The types without events: 20 routines and
 // 38 getters (58). Type 50: 12 routines, its event-1 task's finished test and its 2 getters (15).
-static_assert(kTypes34To50Functions.size() == 16 + 11 + 13 + 10 + 9 + 58 + 15);
+// Types 43 and 45: 8 routines, the type id and 5 getters and the task's finished test; type 46: 7
+// routines and its 3 getters.
+static_assert(kTypes34To50Functions.size() == 16 + 11 + 13 + 10 + 9 + 58 + 15 + 15 + 10);
 
 inline constexpr auto kTypes34To50ClassTables = std::to_array<const rex::ClassTable*>({
     &kStageType34Class,
@@ -146,6 +168,10 @@ inline constexpr auto kTypes34To50ClassTables = std::to_array<const rex::ClassTa
     &kStageType50Class,
     &kStageType50Task1Class,
     &kStageType50Task2Class,
+    &kStageType43And45Class,
+    &kStageType43And45Task1Class,
+    &kStageType46Class,
+    &kStageType46Task1Class,
 });
 
 }  // namespace qf

@@ -1,0 +1,69 @@
+// Stage type 46's class: construction and destruction, the event method, and the event task's
+// construction and run.
+#include "stages/types_34_50/stage_type_46.h"
+
+#include <array>
+
+#include "core/records/game_state.h"
+#include "core/shared/deleting_destructor.h"
+#include "platform/guest_addresses.h"
+#include "world/fighters/fighter.h"
+
+namespace qf {
+
+namespace {
+
+constexpr int32_t kCentre = 0x01F00000;  // 496.0
+
+constexpr EventMethodTaskRow kEvent{
+    .size = sizeof(StageType46Task1), .construct = StageType46Task1::Construct, .centre = kCentre};
+
+// The task's view: the window snapped on 496.0 with a half-width of 320.0, play from 96.0 to
+// 896.0 at height -160.0 and the stage's full depth, and 16 ticks on the countdown.
+constexpr EventViewRow kView{.centre = kCentre,
+                             .halfWidth = 0x01400000,  // 320.0
+                             .snap = true,
+                             .scrollLeft = 0x00600000,        // 96.0
+                             .scrollRight = 0x03800000,       // 896.0
+                             .heightY = int32_t(0xFF600000),  // -160.0
+                             .depthFromMax = true,
+                             .wait = 16};
+
+// The event watches slot 7 (answer kept).
+constexpr auto kWatched = EventWatches<1>({KeptSlot(7, StageType46Task1::kSlot7)});
+static_assert(kWatched.size() == std::size(StageType46Task1{}.results));
+
+void DestructStageType46(Guest g, GuestAddr stage) {
+  DestructStageType(g, stage, kStageType46Class);
+}
+
+}  // namespace
+
+GuestAddr StageType46::Construct(Guest g, GuestAddr stage) {
+  return ConstructStageType(g, stage, kStageType46Class);
+}
+
+GuestAddr StageType46::DeletingDestructor(Guest g, GuestAddr stage, uint32_t flags) {
+  return DeleteThrough<&DestructStageType46>(g, stage, flags);
+}
+
+void StageType46::AdvanceEvents(Guest g, GuestAddr stage) {
+  RunEventMethodTask(g, stage, kEvent);
+}
+
+GuestAddr StageType46Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
+  ConstructEventTask<StageType46Task1>(g, task, stage, kStageType46Task1Class, 1, true);
+  g.ref<StageType46Task1>(task).landingSounded = 0;
+  SetUpEventView(g, task, kView);
+  const float clear = g.f32(addr::kCoordLow);
+  for (uint32_t slot : kFadedSlots) {
+    if (const GuestAddr f = SlotFighter(g, slot)) g.ref<Fighter>(f).vector1776.a = clear;
+  }
+  return task;
+}
+
+void StageType46Task1::Run(Guest g, GuestAddr task) {
+  RunEventTask(g, task, kWatched, Step);
+}
+
+}  // namespace qf
