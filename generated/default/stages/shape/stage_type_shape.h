@@ -281,6 +281,9 @@ struct EventScript {
     return n <= 0;
   }
   bool WindowIdle() { return MessageWindow::IsIdle(g, StageTask::GetMessageWindow(g, task)) != 0; }
+  // The stage's fader has reached its colour; its banner shows nothing.
+  bool FaderIdle() const { return StageView(g, stage).stageFader.idle != 0; }
+  bool BannerIdle() const { return StageView(g, stage).banner.state.current == StageBanner::kIdle; }
   void Push(std::initializer_list<uint32_t> ids) {
     const GuestAddr window = StageTask::GetMessageWindow(g, task);
     for (uint32_t id : ids) MessageWindow::PushMessage(g, window, id);

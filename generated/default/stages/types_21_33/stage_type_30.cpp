@@ -17,6 +17,7 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage_banner.h"
+#include "stages/shape/newcomer_entry.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter.h"
 #include "world/objects/game_object.h"
@@ -70,23 +71,11 @@ constexpr int8_t kLines38 = 38, kLines41 = 41, kExit46 = 46;
 constexpr int8_t kPair53 = 53, kLine55 = 55, kDrop57 = 57;
 }  // namespace variant
 
-void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
-  for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
-}
-
 // The alpha of the fighters of the fading slots, where they are.
 void SetFadingAlpha(Guest g, float alpha) {
   for (uint32_t slot : kFadingSlots) {
     if (const GuestAddr f = SlotFighter(g, slot)) g.ref<Fighter>(f).vector1776.a = alpha;
   }
-}
-
-bool FaderIdle(Guest g, GuestAddr stage) {
-  return StageView(g, stage).stageFader.idle != 0;
-}
-
-bool BannerIdle(Guest g, GuestAddr stage) {
-  return StageView(g, stage).banner.state.current == StageBanner::kIdle;
 }
 
 uint32_t AwaitNoEnemies(Guest g, GuestAddr) {
@@ -169,16 +158,16 @@ uint32_t StageType30Task1::Step(Guest g, GuestAddr task) {
       s.Next();
       break;
     case 1:
-      if (!FaderIdle(g, s.stage) || !s.AboveZero()) break;
-      Give(g, s.stage, {2, 1, 0}, cmd::kPlace);
+      if (!s.FaderIdle() || !s.AboveZero()) break;
+      GiveSlotCommands(g, s.stage, {2, 1, 0}, cmd::kPlace);
       s.n = 16;
       s.Next();
       break;
     case 2:
       if (!s.AboveZero()) break;
-      Give(g, s.stage, {2, 1, 0}, cmd::kEffects);
+      GiveSlotCommands(g, s.stage, {2, 1, 0}, cmd::kEffects);
       s.n = 320;
-      for (int32_t slot : {2, 1, 0}) SetSlotParameter(g, s.stage, slot, 320);
+      GiveSlotParameters(g, s.stage, {2, 1, 0}, 320);
       TriggerSoundEffect(g, kNarrowSound, 0);
       s.Next();
       break;
@@ -191,7 +180,7 @@ uint32_t StageType30Task1::Step(Guest g, GuestAddr task) {
       s.w.targetHalfWidth = rex::ppc::SubW(s.w.targetHalfWidth, kNarrowStep);
       if (!s.AboveZero()) break;
       s.w.targetHalfWidth = 0;
-      Give(g, s.stage, {2, 1, 0}, cmd::kStance);
+      GiveSlotCommands(g, s.stage, {2, 1, 0}, cmd::kStance);
       s.n = 64;
       SetFadingAlpha(g, g.f32(addr::kCoordHigh));
       s.Next();
@@ -208,7 +197,7 @@ uint32_t StageType30Task1::Step(Guest g, GuestAddr task) {
       s.Next();
       break;
     case 6: {
-      if (!BannerIdle(g, s.stage)) break;
+      if (!s.BannerIdle()) break;
       if (Stage::ArePreloadFilesReadyOfOwner(g, task) == 0) break;
       Stage::AdoptPreloadedFilesOfOwner(g, task);
       s.Goto(8);
@@ -227,7 +216,7 @@ uint32_t StageType30Task1::Step(Guest g, GuestAddr task) {
     }
     case 7:
       if (!s.WindowIdle()) break;
-      Give(g, s.stage, {2, 1, 0}, cmd::kAction3);
+      GiveSlotCommands(g, s.stage, {2, 1, 0}, cmd::kAction3);
       s.n = 32;
       s.Goto(9);
       break;
@@ -239,8 +228,7 @@ uint32_t StageType30Task1::Step(Guest g, GuestAddr task) {
     case 9:
       if (!s.AboveZero()) break;
       s.n = 0;
-      StageTask::ReleaseScrollParticipants(g, task);
-      GameStateView(g).stageEvent = 0;
+      s.EndEvent();
       GameStateView(g).scriptByte947 = kExitResult947;
       s.Goto(kExited);
       break;
@@ -278,7 +266,7 @@ uint32_t StageType30Task2::Step(Guest g, GuestAddr task) {
   switch (s.state) {
     case 0:
       if (FindFirstBusyFighterSlot0To5(g) != 0) break;
-      Give(g, s.stage, {2, 1, 0}, cmd::kGather);
+      GiveSlotCommands(g, s.stage, {2, 1, 0}, cmd::kGather);
       s.Push({5});
       s.Next();
       break;
@@ -306,7 +294,7 @@ uint32_t StageType30Task2::Step(Guest g, GuestAddr task) {
       s.Next();
       break;
     case 4: {
-      if (!BannerIdle(g, s.stage)) break;
+      if (!s.BannerIdle()) break;
       const int8_t v = int8_t(GameStateView(g).nextStageType);
       RequestResourceSetFiles(g, v);
       s.Goto(8);
@@ -349,11 +337,11 @@ uint32_t StageType30Task2::Step(Guest g, GuestAddr task) {
       s.Next();
       break;
     case 9:
-      if (!FaderIdle(g, s.stage)) break;
+      if (!s.FaderIdle()) break;
       s.Next();
       break;
     case 10:
-      if (!FaderIdle(g, s.stage)) break;
+      if (!s.FaderIdle()) break;
       SetSlotCommand(g, s.stage, 2, cmd::kRest);
       SetSlotCommand(g, s.stage, 1, cmd::kRest);
       GameStateView(g).scriptByte945 = kArrivalResult;
