@@ -7,7 +7,6 @@
 #include <initializer_list>
 
 #include "core/handles/handle.h"
-#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
@@ -173,9 +172,7 @@ uint32_t StageType30Task1::Step(Guest g, GuestAddr task) {
       break;
     case 3: {
       if (s.n < kFadeFrom) {
-        // F0 - n x K in one rounding.
-        SetFadingAlpha(g, -rex::ppc::FmsubS(float(int32_t(s.n)), g.f32(addr::kFloat82014150),
-                                            g.f32(addr::kCoordHigh)));
+        SetFadingAlpha(g, FadeAtCount(g, s.n));
       }
       s.w.targetHalfWidth = rex::ppc::SubW(s.w.targetHalfWidth, kNarrowStep);
       if (!s.AboveZero()) break;

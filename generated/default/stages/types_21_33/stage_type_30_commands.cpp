@@ -7,9 +7,7 @@
 #include <cstdint>
 
 #include "core/handles/handle.h"
-#include "core/image_constants.h"
 #include "core/records/game_state.h"
-#include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -202,8 +200,7 @@ int32_t Hover(Guest g, const SlotCommandCall& c) {
 // hover proper, command 14); the hover runs in the same call.
 int32_t Ramp(Guest g, const SlotCommandCall& c) {
   be<int32_t>& b = CommandParameter(g, c);
-  g.ref<Fighter>(c.fighter).vector1776.a =
-      -rex::ppc::FmsubS(float(int32_t(b)), g.f32(addr::kFloat82014150), g.f32(addr::kCoordHigh));
+  g.ref<Fighter>(c.fighter).vector1776.a = FadeAtCount(g, b);
   if (CountCommandDown(g, c)) {
     BodyRecord& body = FighterBody(g, c.fighter);
     body.spritePage = int16_t(body.spawnValue);
