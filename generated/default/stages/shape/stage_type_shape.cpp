@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/handles/handle.h"
+#include "core/image_constants.h"
 #include "core/main_loop/thread_start.h"
 #include "core/maths/vector_setters.h"
 #include "core/records/game_state.h"
@@ -68,6 +69,10 @@ bool RaiseStageMusic(Guest g, be<int32_t>& countdown, int32_t until) {
   SetMusicLevel(g, rex::ppc::MulS(float(n), g.ref<be<float>>(kStageMusicLevelPerPass)));
   countdown = n + 1;
   return false;
+}
+
+float FadeAtCount(Guest g, int32_t n) {
+  return -rex::ppc::FmsubS(float(n), g.f32(addr::kFloat82014150), g.f32(addr::kCoordHigh));
 }
 
 GuestAddr ConstructStageType(Guest g, GuestAddr stage, const rex::ClassTable& cls) {

@@ -64,6 +64,10 @@ bool FadeStageMusic(Guest g, be<int32_t>& countdown, GuestAddr per_pass = kStage
 // True once n has reached `until`.
 bool RaiseStageMusic(Guest g, be<int32_t>& countdown, int32_t until);
 
+// The scripts' fades by a count: 1.0 less n times the image's fade step (its float at 0x82014150),
+// in one rounding (the negated fused multiply-subtract).
+float FadeAtCount(Guest g, int32_t n);
+
 // A loop that a bad handler or step could keep going stops after this many passes in one tick.
 inline constexpr uint32_t kStageLoopPasses = 10000;
 
@@ -281,6 +285,9 @@ struct EventScript {
     return n <= 0;
   }
   bool WindowIdle() { return MessageWindow::IsIdle(g, StageTask::GetMessageWindow(g, task)) != 0; }
+  // The stage's fader has reached its colour; its banner shows nothing.
+  bool FaderIdle() const { return StageView(g, stage).stageFader.idle != 0; }
+  bool BannerIdle() const { return StageView(g, stage).banner.state.current == StageBanner::kIdle; }
   void Push(std::initializer_list<uint32_t> ids) {
     const GuestAddr window = StageTask::GetMessageWindow(g, task);
     for (uint32_t id : ids) MessageWindow::PushMessage(g, window, id);

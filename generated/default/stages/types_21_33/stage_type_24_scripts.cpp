@@ -7,7 +7,6 @@
 #include <array>
 #include <initializer_list>
 
-#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
@@ -311,10 +310,7 @@ uint32_t StageType24Task3::Step(Guest g, GuestAddr task) {
       const GuestAddr newcomer = SlotFighter(g, kNewcomerSlot);
       const float one = g.f32(addr::kCoordHigh);
       const int32_t n = s.n;
-      if (n < kRampBelow) {
-        // 1.0 - n x step in one rounding (the negated fused multiply-subtract).
-        SetNewcomerFade(g, newcomer, -rex::ppc::FmsubS(float(n), g.f32(addr::kFloat82014150), one));
-      }
+      if (n < kRampBelow) SetNewcomerFade(g, newcomer, FadeAtCount(g, n));
       SetSlotCommand(g, stage, int32_t(kNewcomerSlot), 5);
       s.n = SubW(n, 1);
       if (s.n >= 1) break;

@@ -7,7 +7,6 @@
 #include <initializer_list>
 
 #include "core/handles/handle.h"
-#include "core/image_constants.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
@@ -17,6 +16,7 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage_banner.h"
+#include "stages/shape/newcomer_entry.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter.h"
 #include "world/objects/game_object.h"
@@ -70,23 +70,11 @@ constexpr int8_t kLines38 = 38, kLines41 = 41, kExit46 = 46;
 constexpr int8_t kPair53 = 53, kLine55 = 55, kDrop57 = 57;
 }  // namespace variant
 
-void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
-  for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
-}
-
 // The alpha of the fighters of the fading slots, where they are.
 void SetFadingAlpha(Guest g, float alpha) {
   for (uint32_t slot : kFadingSlots) {
     if (const GuestAddr f = SlotFighter(g, slot)) g.ref<Fighter>(f).vector1776.a = alpha;
   }
-}
-
-bool FaderIdle(Guest g, GuestAddr stage) {
-  return StageView(g, stage).stageFader.idle != 0;
-}
-
-bool BannerIdle(Guest g, GuestAddr stage) {
-  return StageView(g, stage).banner.state.current == StageBanner::kIdle;
 }
 
 uint32_t AwaitNoEnemies(Guest g, GuestAddr) {
@@ -169,29 +157,27 @@ uint32_t StageType30Task1::Step(Guest g, GuestAddr task) {
       s.Next();
       break;
     case 1:
-      if (!FaderIdle(g, s.stage) || !s.AboveZero()) break;
-      Give(g, s.stage, {2, 1, 0}, cmd::kPlace);
+      if (!s.FaderIdle() || !s.AboveZero()) break;
+      GiveSlotCommands(g, s.stage, {2, 1, 0}, cmd::kPlace);
       s.n = 16;
       s.Next();
       break;
     case 2:
       if (!s.AboveZero()) break;
-      Give(g, s.stage, {2, 1, 0}, cmd::kEffects);
+      GiveSlotCommands(g, s.stage, {2, 1, 0}, cmd::kEffects);
       s.n = 320;
-      for (int32_t slot : {2, 1, 0}) SetSlotParameter(g, s.stage, slot, 320);
+      GiveSlotParameters(g, s.stage, {2, 1, 0}, 320);
       TriggerSoundEffect(g, kNarrowSound, 0);
       s.Next();
       break;
     case 3: {
       if (s.n < kFadeFrom) {
-        // F0 - n x K in one rounding.
-        SetFadingAlpha(g, -rex::ppc::FmsubS(float(int32_t(s.n)), g.f32(addr::kFloat82014150),
-                                            g.f32(addr::kCoordHigh)));
+        SetFadingAlpha(g, FadeAtCount(g, s.n));
       }
       s.w.targetHalfWidth = rex::ppc::SubW(s.w.targetHalfWidth, kNarrowStep);
       if (!s.AboveZero()) break;
       s.w.targetHalfWidth = 0;
-      Give(g, s.stage, {2, 1, 0}, cmd::kStance);
+      GiveSlotCommands(g, s.stage, {2, 1, 0}, cmd::kStance);
       s.n = 64;
       SetFadingAlpha(g, g.f32(addr::kCoordHigh));
       s.Next();
@@ -208,7 +194,7 @@ uint32_t StageType30Task1::Step(Guest g, GuestAddr task) {
       s.Next();
       break;
     case 6: {
-      if (!BannerIdle(g, s.stage)) break;
+      if (!s.BannerIdle()) break;
       if (Stage::ArePreloadFilesReadyOfOwner(g, task) == 0) break;
       Stage::AdoptPreloadedFilesOfOwner(g, task);
       s.Goto(8);
@@ -227,7 +213,7 @@ uint32_t StageType30Task1::Step(Guest g, GuestAddr task) {
     }
     case 7:
       if (!s.WindowIdle()) break;
-      Give(g, s.stage, {2, 1, 0}, cmd::kAction3);
+      GiveSlotCommands(g, s.stage, {2, 1, 0}, cmd::kAction3);
       s.n = 32;
       s.Goto(9);
       break;
@@ -239,8 +225,7 @@ uint32_t StageType30Task1::Step(Guest g, GuestAddr task) {
     case 9:
       if (!s.AboveZero()) break;
       s.n = 0;
-      StageTask::ReleaseScrollParticipants(g, task);
-      GameStateView(g).stageEvent = 0;
+      s.EndEvent();
       GameStateView(g).scriptByte947 = kExitResult947;
       s.Goto(kExited);
       break;
@@ -278,7 +263,7 @@ uint32_t StageType30Task2::Step(Guest g, GuestAddr task) {
   switch (s.state) {
     case 0:
       if (FindFirstBusyFighterSlot0To5(g) != 0) break;
-      Give(g, s.stage, {2, 1, 0}, cmd::kGather);
+      GiveSlotCommands(g, s.stage, {2, 1, 0}, cmd::kGather);
       s.Push({5});
       s.Next();
       break;
@@ -306,7 +291,7 @@ uint32_t StageType30Task2::Step(Guest g, GuestAddr task) {
       s.Next();
       break;
     case 4: {
-      if (!BannerIdle(g, s.stage)) break;
+      if (!s.BannerIdle()) break;
       const int8_t v = int8_t(GameStateView(g).nextStageType);
       RequestResourceSetFiles(g, v);
       s.Goto(8);
@@ -349,11 +334,11 @@ uint32_t StageType30Task2::Step(Guest g, GuestAddr task) {
       s.Next();
       break;
     case 9:
-      if (!FaderIdle(g, s.stage)) break;
+      if (!s.FaderIdle()) break;
       s.Next();
       break;
     case 10:
-      if (!FaderIdle(g, s.stage)) break;
+      if (!s.FaderIdle()) break;
       SetSlotCommand(g, s.stage, 2, cmd::kRest);
       SetSlotCommand(g, s.stage, 1, cmd::kRest);
       GameStateView(g).scriptByte945 = kArrivalResult;

@@ -7,13 +7,12 @@
 #include <cstdint>
 
 #include "core/handles/handle.h"
-#include "core/image_constants.h"
 #include "core/records/game_state.h"
-#include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/stage/message_window.h"
+#include "stages/shape/command_terms.h"
 #include "stages/types_21_33/stage_type_30.h"
 #include "world/actions/command_dispatch.h"
 #include "world/effects_c/hit_and_stage_effects.h"
@@ -38,15 +37,6 @@ constexpr uint32_t kEffectSelector = 1;
 constexpr int32_t U(int32_t whole) {
   return whole * 0x10000;
 }
-BodyRecord& Body(Guest g, GuestAddr f) {
-  return g.ref<GameObject>(f).body;
-}
-ActorRecord& Actor(Guest g, GuestAddr f) {
-  return g.ref<GameObject>(f).actor;
-}
-int32_t Centre(Guest g, const SlotCommandCall& c) {
-  return StageView(g, c.stage).slotCommandBlock.scroll.targetCentre;
-}
 void Effects(Guest g, const SlotCommandCall& c, int32_t count) {
   SpawnEffectsAcrossObject(g, c.fighter, kEffectSelector, count);
 }
@@ -70,7 +60,7 @@ int32_t Action4ThenStand(Guest g, const SlotCommandCall& c) {
     return StayCommand(g, c);
   }
   StartFighterAction(g, c.fighter, kStand);
-  Actor(g, c.fighter).command = 1;
+  FighterActor(g, c.fighter).command = 1;
   return FinishCommand(g, c, kDone);
 }
 
@@ -91,17 +81,17 @@ constexpr auto kPlaces = std::to_array<PlaceRow>({
 int32_t Place(Guest g, const SlotCommandCall& c) {
   CommandWord(g, c) = kDone;
   StartFighterAction(g, c.fighter, 1);
-  BodyRecord& b = Body(g, c.fighter);
+  BodyRecord& b = FighterBody(g, c.fighter);
   for (const PlaceRow& r : kPlaces) {
     if (r.slot != c.slot) continue;
     b.position[2] = r.z;
-    b.position[0] = AddW(Centre(g, c), r.dx);
+    b.position[0] = AddW(TargetCentre(g, c), r.dx);
     if (r.thenIdle) {
       rex::CallVirtual<void>(g, c.fighter, Fighter::kSlotStartAction, stage_fighter::kIdleAction);
     }
   }
   if (const GuestAddr m = RoleCompanion(g, c)) {
-    BodyRecord& mb = Body(g, m);
+    BodyRecord& mb = FighterBody(g, m);
     mb.position[0] = int32_t(b.position[0]);
     mb.position[2] = int32_t(b.position[2]);
   }
@@ -120,11 +110,7 @@ int32_t Rest(Guest g, const SlotCommandCall& c) {
 }
 
 // Command 9's gathering points around the target centre (the depth move's target x and z).
-struct GatherRow {
-  uint8_t slot;
-  int32_t dx, z;
-};
-constexpr auto kGatherPoints = std::to_array<GatherRow>({
+constexpr auto kGatherPoints = std::to_array<SlotPointRow>({
     {.slot = 0, .dx = -U(128), .z = 0},
     {.slot = 1, .dx = -U(64), .z = 0},
     {.slot = 2, .dx = -U(64), .z = U(96)},
@@ -133,10 +119,10 @@ constexpr auto kGatherPoints = std::to_array<GatherRow>({
 // 9: the depth move to the slot's point (slots without one make none); B = the centre, then the
 // turn toward it (command 2).
 int32_t Gather(Guest g, const SlotCommandCall& c) {
-  const int32_t centre = Centre(g, c);
-  for (const GatherRow& r : kGatherPoints) {
-    if (r.slot != c.slot) continue;
-    rex::CallVirtual<int32_t>(g, c.fighter, Fighter::kSlotDepthMove, AddW(centre, r.dx), r.z, 0, 1);
+  const int32_t centre = TargetCentre(g, c);
+  if (const SlotPointRow* r = SlotPointOf(kGatherPoints, c.slot)) {
+    rex::CallVirtual<int32_t>(g, c.fighter, Fighter::kSlotDepthMove, AddW(centre, r->dx), r->z, 0,
+                              1);
   }
   CommandParameter(g, c) = centre;
   return FinishCommand(g, c, 2);
@@ -146,11 +132,11 @@ int32_t Gather(Guest g, const SlotCommandCall& c) {
 // on the front line, command byte 0; 192 frames of effects follow (command 11).
 int32_t Entrance(Guest g, const SlotCommandCall& c) {
   StartFighterActionCleared(g, c.fighter, 0);
-  BodyRecord& b = Body(g, c.fighter);
+  BodyRecord& b = FighterBody(g, c.fighter);
   b.position[1] = -U(96);
   b.position[2] = 0;
-  Actor(g, c.fighter).command = 0;
-  b.position[0] = AddW(Centre(g, c), U(64));
+  FighterActor(g, c.fighter).command = 0;
+  b.position[0] = AddW(TargetCentre(g, c), U(64));
   CommandParameter(g, c) = 192;
   return FinishCommand(g, c, 11);
 }
@@ -166,7 +152,7 @@ int32_t EntranceEffects(Guest g, const SlotCommandCall& c) {
     b = SubW(b, 1);
     return StayCommand(g, c);
   }
-  const BodyRecord& body = Body(g, c.fighter);
+  const BodyRecord& body = FighterBody(g, c.fighter);
   const GuestAddr effect = CreateEffectC18(g, body.position[0], int32_t(uint32_t(body.familyWord)),
                                            body.position[2], kExtent, kLayer);
   HandleRelease(g, AddrOf(c.fighter, &Fighter::handle384), effect);
@@ -181,8 +167,8 @@ int32_t AwaitEffectObject(Guest g, const SlotCommandCall& c) {
   Effects(g, c, 2);
   if (HandleGet(g, AddrOf(c.fighter, &Fighter::handle384))) return StayCommand(g, c);
   StartFighterActionCleared(g, c.fighter, 100);
-  Actor(g, c.fighter).command = 0;
-  BodyRecord& b = Body(g, c.fighter);
+  FighterActor(g, c.fighter).command = 0;
+  BodyRecord& b = FighterBody(g, c.fighter);
   b.velocity[1] = kRise;
   b.acceleration[1] = kPull;
   b.facing = 1;
@@ -196,7 +182,7 @@ int32_t AwaitEffectObject(Guest g, const SlotCommandCall& c) {
 int32_t Hover(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kTurnSpeed = 0x4000;
   constexpr uint32_t kFrameBits = 0x18;
-  BodyRecord& b = Body(g, c.fighter);
+  BodyRecord& b = FighterBody(g, c.fighter);
   const int32_t v = AddW(b.velocity[1], b.acceleration[1]);
   b.velocity[1] = v;
   b.position[1] = AddW(b.position[1], v);
@@ -214,10 +200,9 @@ int32_t Hover(Guest g, const SlotCommandCall& c) {
 // hover proper, command 14); the hover runs in the same call.
 int32_t Ramp(Guest g, const SlotCommandCall& c) {
   be<int32_t>& b = CommandParameter(g, c);
-  g.ref<Fighter>(c.fighter).vector1776.a =
-      -rex::ppc::FmsubS(float(int32_t(b)), g.f32(addr::kFloat82014150), g.f32(addr::kCoordHigh));
+  g.ref<Fighter>(c.fighter).vector1776.a = FadeAtCount(g, b);
   if (CountCommandDown(g, c)) {
-    BodyRecord& body = Body(g, c.fighter);
+    BodyRecord& body = FighterBody(g, c.fighter);
     body.spritePage = int16_t(body.spawnValue);
     CommandWord(g, c) = 14;
   }
@@ -227,9 +212,10 @@ int32_t Ramp(Guest g, const SlotCommandCall& c) {
 // 15: the hover ends: command byte 9, the kind's gravity as the pull, the stage's cue stopped.
 int32_t HoverEnd(Guest g, const SlotCommandCall& c) {
   BeginAction(g, c.fighter);
-  Actor(g, c.fighter).command = 9;
+  FighterActor(g, c.fighter).command = 9;
   const GuestAddr rate = GetKindRateRecordField(g, c.fighter);
-  Body(g, c.fighter).acceleration[1] = rate ? int32_t(g.ref<KindParameterBlock>(rate).gravity) : 0;
+  FighterBody(g, c.fighter).acceleration[1] =
+      rate ? int32_t(g.ref<KindParameterBlock>(rate).gravity) : 0;
   GamePlayScene::StopActiveTrackCue(g, c.stage);
   return FinishCommand(g, c, kDone);
 }
@@ -278,7 +264,7 @@ int32_t StandIntoAction3(Guest g, const SlotCommandCall& c) {
   CommandWord(g, c) = kDone;
   if (CurrentAction(g, c.fighter) == 1) {
     StartFighterAction(g, c.fighter, 3);
-    Actor(g, c.fighter).command = 2;
+    FighterActor(g, c.fighter).command = 2;
   }
   return CommandWord(g, c);
 }

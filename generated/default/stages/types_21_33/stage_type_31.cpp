@@ -15,6 +15,7 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage_banner.h"
+#include "stages/shape/newcomer_entry.h"
 #include "world/fighters/fighter_factory.h"
 
 namespace qf {
@@ -66,14 +67,6 @@ namespace variant {
 constexpr int8_t kLine38 = 38, kQuiet41 = 41, kClose46 = 46;
 }  // namespace variant
 
-void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
-  for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
-}
-
-bool FaderIdle(Guest g, GuestAddr stage) {
-  return StageView(g, stage).stageFader.idle != 0;
-}
-
 uint32_t AwaitArea4Clear(Guest g, GuestAddr stage) {
   if (StageWaveIndex(g, stage) < StageType31::kAreaNeeded) return 1;
   if (CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), 8, 31) != 0) return 1;
@@ -113,7 +106,7 @@ void SendGroupOff(Guest g, GuestAddr stage) {
   for (uint32_t k = 0; k < std::size(kLeaderSlots); ++k) {
     SetSlotParameter(g, stage, kLeaderSlots[k], kRunOffWaits[k]);
   }
-  Give(g, stage, {10, 9, 8}, cmd::kRunLeft);
+  GiveSlotCommands(g, stage, {10, 9, 8}, cmd::kRunLeft);
 }
 
 }  // namespace
@@ -165,23 +158,22 @@ uint32_t StageType31Task1::Step(Guest g, GuestAddr task) {
   EventScript<StageType31Task1> s(g, task);
   switch (s.state) {
     case 0:
-      Give(g, s.stage, {2, 1, 0}, cmd::kEnter);
+      GiveSlotCommands(g, s.stage, {2, 1, 0}, cmd::kEnter);
       s.n = 0;
       s.Next();
       break;
     case 1:
-      if (!FaderIdle(g, s.stage) || s.Result(0) != 1) break;
+      if (!s.FaderIdle() || s.Result(0) != 1) break;
       s.n = 80;
       s.Next();
       break;
     case 2:
       if (!s.AboveZero()) break;
-      Give(g, s.stage, {2, 1}, cmd::kAction3);
+      GiveSlotCommands(g, s.stage, {2, 1}, cmd::kAction3);
       s.Next();
       break;
     case 3:
-      StageTask::ReleaseScrollParticipants(g, task);
-      GameStateView(g).stageEvent = 0;
+      s.EndEvent();
       GameStateView(g).scriptByte947 = kHandOverResult947;
       s.Next();
       break;
@@ -202,16 +194,16 @@ uint32_t StageType31Task2::Step(Guest g, GuestAddr task) {
       s.view.scrollRight = kOpenRangeRight;
       SpawnGroup(g, rex::ppc::AddW(s.view.edgeRight, kGroupLead));
       s.w.targetCentre = rex::ppc::AddW(s.w.targetCentre, kWindowStepOn);
-      for (int32_t slot : {2, 1, 0}) SetSlotParameter(g, s.stage, slot, s.w.targetCentre);
-      Give(g, s.stage, {2, 1, 0}, cmd::kTurn);
-      Give(g, s.stage, {13, 12, 11, 10, 9, 8}, cmd::kEnter);
+      GiveSlotParameters(g, s.stage, {2, 1, 0}, s.w.targetCentre);
+      GiveSlotCommands(g, s.stage, {2, 1, 0}, cmd::kTurn);
+      GiveSlotCommands(g, s.stage, {13, 12, 11, 10, 9, 8}, cmd::kEnter);
       s.w.targetHalfWidth = 0;
       s.w.centreSpeed = kSlowCentre;
       s.Next();
       break;
     case 1:
       if (s.w.currentCentre != s.w.targetCentre) break;
-      Give(g, s.stage, {2, 1, 0}, cmd::kFormation);
+      GiveSlotCommands(g, s.stage, {2, 1, 0}, cmd::kFormation);
       s.Next();
       break;
     case 2:
@@ -225,7 +217,7 @@ uint32_t StageType31Task2::Step(Guest g, GuestAddr task) {
       s.Next();
       break;
     case 4: {
-      if (StageView(g, s.stage).banner.state.current != StageBanner::kIdle) break;
+      if (!s.BannerIdle()) break;
       const int8_t v = int8_t(GameStateView(g).nextStageType);
       RequestResourceSetFiles(g, v);
       SetSlotCommand(g, s.stage, 1, cmd::kLine);
@@ -256,7 +248,7 @@ uint32_t StageType31Task2::Step(Guest g, GuestAddr task) {
     case 7:
     case 9:
       if (s.state == 7 ? !s.WindowIdle() : !slot10Gone) break;
-      Give(g, s.stage, {2, 1, 0}, cmd::kRunRight);
+      GiveSlotCommands(g, s.stage, {2, 1, 0}, cmd::kRunRight);
       s.n = 64;
       s.Goto(15);
       break;
@@ -272,12 +264,12 @@ uint32_t StageType31Task2::Step(Guest g, GuestAddr task) {
       s.Next();
       break;
     case 13:
-      if (!FaderIdle(g, s.stage)) break;
+      if (!s.FaderIdle()) break;
       s.Next();
       break;
     case 14:
-      if (!FaderIdle(g, s.stage)) break;
-      Give(g, s.stage, {2, 1}, cmd::kOff);
+      if (!s.FaderIdle()) break;
+      GiveSlotCommands(g, s.stage, {2, 1}, cmd::kOff);
       GameStateView(g).scriptByte945 = kClosingResult;
       s.Goto(kFinished);
       break;

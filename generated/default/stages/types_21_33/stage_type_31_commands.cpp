@@ -12,6 +12,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
+#include "stages/shape/command_terms.h"
 #include "stages/types_21_33/stage_type_30.h"
 #include "stages/types_21_33/stage_type_31.h"
 #include "world/fighters/fighter.h"
@@ -33,12 +34,6 @@ constexpr int32_t kBeyondView = 0x00C00000;  // 192.0
 
 constexpr int32_t U(int32_t whole) {
   return whole * 0x10000;
-}
-BodyRecord& Body(Guest g, GuestAddr f) {
-  return g.ref<GameObject>(f).body;
-}
-int32_t Centre(Guest g, const SlotCommandCall& c) {
-  return StageView(g, c.stage).slotCommandBlock.scroll.targetCentre;
 }
 PlayWork& View(Guest g) {
   return g.ref<PlayWork>(GetPlayWork(g));
@@ -86,13 +81,13 @@ int32_t Enter(Guest g, const SlotCommandCall& c) {
     if (r.slot != c.slot) continue;
     if (r.boxLists >= 0) o.small.boxLists = uint8_t(r.boxLists);
     if (r.gaugeA >= 0) o.actor.gaugeA = r.gaugeA;
-    o.body.position[0] = AddW(Centre(g, c), r.dx);
+    o.body.position[0] = AddW(TargetCentre(g, c), r.dx);
     o.body.position[2] = r.z;
     if (r.facing >= 0) o.body.facing = uint8_t(r.facing);
     CommandWord(g, c) = r.next;
   }
   if (const GuestAddr m = RoleCompanion(g, c)) {
-    BodyRecord& mb = Body(g, m);
+    BodyRecord& mb = FighterBody(g, m);
     mb.position[0] = int32_t(o.body.position[0]);
     mb.position[2] = int32_t(o.body.position[2]);
   }
@@ -103,7 +98,7 @@ int32_t Enter(Guest g, const SlotCommandCall& c) {
 int32_t WalkIn(Guest g, const SlotCommandCall& c) {
   if (CurrentAction(g, c.fighter) != kWalkAction) {
     StartFighterActionCleared(g, c.fighter, kWalkAction);
-    Body(g, c.fighter).velocity[0] = kWalkSpeed;
+    FighterBody(g, c.fighter).velocity[0] = kWalkSpeed;
   }
   be<int32_t>& b = CommandParameter(g, c);
   b = SubW(b, 1);
@@ -113,11 +108,7 @@ int32_t WalkIn(Guest g, const SlotCommandCall& c) {
 }
 
 // Command 7's formation points around the target centre.
-struct FormationRow {
-  uint8_t slot;
-  int32_t dx, z;
-};
-constexpr auto kFormation = std::to_array<FormationRow>({
+constexpr auto kFormation = std::to_array<SlotPointRow>({
     {.slot = 0, .dx = -U(160), .z = 0},
     {.slot = 1, .dx = -U(96), .z = 0},
     {.slot = 2, .dx = -U(96), .z = U(96)},
@@ -126,12 +117,8 @@ constexpr auto kFormation = std::to_array<FormationRow>({
 // 7: the walk to the slot's formation point; on arrival B = the centre and the turn toward it
 // (command 2). A slot without a point has the fighter's own place as its point: it has arrived.
 int32_t WalkToFormation(Guest g, const SlotCommandCall& c) {
-  const int32_t centre = Centre(g, c);
-  const FormationRow* row = nullptr;
-  for (const FormationRow& r : kFormation) {
-    if (r.slot == c.slot) row = &r;
-  }
-  if (row) {
+  const int32_t centre = TargetCentre(g, c);
+  if (const SlotPointRow* row = SlotPointOf(kFormation, c.slot)) {
     if (rex::CallVirtual<int32_t>(g, c.fighter, stage_fighter::kSlotMoveTo, AddW(centre, row->dx),
                                   row->z) != 0) {
       return StayCommand(g, c);
@@ -149,7 +136,7 @@ int32_t WalkToFormation(Guest g, const SlotCommandCall& c) {
 // the fighter no longer stands idle.
 int32_t AwaitView(Guest g, const SlotCommandCall& c) {
   constexpr uint32_t kHeldInput = 0x200;
-  if (Body(g, c.fighter).position[0] > View(g).edgeRight) return StayCommand(g, c);
+  if (FighterBody(g, c.fighter).position[0] > View(g).edgeRight) return StayCommand(g, c);
   g.ref<be<uint32_t>>(Fighter::InputWord2Address(g, c.fighter)) = kHeldInput;
   if (FighterIdle(g, c.fighter)) return StayCommand(g, c);
   return FinishCommand(g, c, kDone);
@@ -169,7 +156,7 @@ int32_t Line(Guest g, const SlotCommandCall& c) {
 // The run at 5.0 (action 23 from a cleared start) with the facing given.
 void StartRun(Guest g, GuestAddr f, uint8_t facing) {
   StartFighterActionCleared(g, f, kRunAction);
-  BodyRecord& b = Body(g, f);
+  BodyRecord& b = FighterBody(g, f);
   b.facing = facing;
   b.velocity[0] = kRunSpeed;
 }
@@ -185,7 +172,7 @@ int32_t RunOffLeft(Guest g, const SlotCommandCall& c) {
     StartRun(g, c.fighter, 1);
   }
   rex::CallVirtual<void>(g, c.fighter, Fighter::kSlotRunOn);
-  if (Body(g, c.fighter).position[0] > SubW(View(g).edgeLeft, kBeyondView)) {
+  if (FighterBody(g, c.fighter).position[0] > SubW(View(g).edgeLeft, kBeyondView)) {
     return StayCommand(g, c);
   }
   g.ref<GameObject>(c.fighter).finished = 1;
@@ -195,7 +182,7 @@ int32_t RunOffLeft(Guest g, const SlotCommandCall& c) {
 // 11: the run to the right; once 192.0 past the view's right edge, action 16 and finished.
 int32_t RunOffRight(Guest g, const SlotCommandCall& c) {
   if (CurrentAction(g, c.fighter) != kRunAction) StartRun(g, c.fighter, 0);
-  if (Body(g, c.fighter).position[0] < AddW(View(g).edgeRight, kBeyondView)) {
+  if (FighterBody(g, c.fighter).position[0] < AddW(View(g).edgeRight, kBeyondView)) {
     return StayCommand(g, c);
   }
   StartFighterActionCleared(g, c.fighter, stage_fighter::kIdleAction);
