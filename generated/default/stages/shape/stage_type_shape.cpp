@@ -278,6 +278,18 @@ int32_t TurnToParameterWhenIdle(Guest g, const SlotCommandCall& c, int32_t next)
   return FinishCommand(g, c, next);
 }
 
+GuestAddr CreateGrowingEffect(Guest g, GuestAddr fighter, int32_t extent) {
+  rex::GuestStackFrame frame(g, sizeof(TransformRecord));
+  InitTransformRecordMember(g, frame.addr());
+  TransformRecord& r = g.ref<TransformRecord>(frame.addr());
+  r.offset[0] = 0;
+  r.offset[1] = 0;
+  r.offset[2] = 0;
+  r.extent = extent;
+  r.float144 = g.f32(addr::kCoordHigh);
+  return CreateEffectC19(g, fighter, frame.addr());
+}
+
 int32_t RunGrowthSequence(Guest g, const SlotCommandCall& c, int32_t end, bool steadyBoth) {
   constexpr int32_t kSteady = 128, kFull = 384, kLast = 1023;
   const GuestAddr f = c.fighter;
@@ -304,18 +316,7 @@ int32_t RunGrowthSequence(Guest g, const SlotCommandCall& c, int32_t end, bool s
     CommandWord(g, c) = end;
   }
   SpawnEffectsAcrossObject(g, f, 2, level);
-  GuestAddr e;
-  {
-    rex::GuestStackFrame frame(g, sizeof(TransformRecord));
-    InitTransformRecordMember(g, frame.addr());
-    TransformRecord& r = g.ref<TransformRecord>(frame.addr());
-    r.offset[0] = 0;
-    r.offset[1] = 0;
-    r.offset[2] = 0;
-    r.extent = kFull;
-    r.float144 = g.f32(addr::kCoordHigh);
-    e = CreateEffectC19(g, f, frame.addr());
-  }
+  const GuestAddr e = CreateGrowingEffect(g, f, kFull);
   if (!e) return StayCommand(g, c);
   BodyRecord& eb = g.ref<GameObject>(e).body;
   const int16_t layer = g.ref<GameObject>(f).body.drawLayer;
@@ -332,6 +333,37 @@ int32_t RunGrowthSequence(Guest g, const SlotCommandCall& c, int32_t end, bool s
     eb.scaleFactorX = rex::ppc::SubW(768, next);
     eb.scaleFactorY = rex::ppc::SubW(rex::ppc::AddW(next, next), 640);
   }
+  return StayCommand(g, c);
+}
+
+int32_t RunDissolveSequence(Guest g, const SlotCommandCall& c, int32_t levelStep, int32_t parked) {
+  constexpr int32_t kTopLevel = 3, kStill = 384, kGrowFrom = 224, kEnd = 512;
+  const GuestAddr f = c.fighter;
+  be<int32_t>& b = CommandParameter(g, c);
+  int32_t level = rex::ppc::DivS32(b, levelStep);
+  if (level > kTopLevel) level = kTopLevel;
+  b = rex::ppc::AddW(b, 1);
+  if (b > kStill && CurrentAction(g, f) != 0) StartFighterAction(g, f, 0);
+  if (b > kGrowFrom) {
+    level = 0;
+    b = rex::ppc::AddW(b, rex::ppc::SubW(b, kGrowFrom) >> 3);
+  }
+  const int32_t now = b;
+  if (now >= kEnd) {
+    g.ref<GameObject>(f).finished = 1;
+    CommandWord(g, c) = parked;
+  }
+  SpawnEffectsAcrossObject(g, f, 2, level);
+  const GuestAddr e = CreateGrowingEffect(g, f, kEnd);
+  if (!e) return StayCommand(g, c);
+  const GameObject& o = g.ref<GameObject>(f);
+  GameObject& eo = g.ref<GameObject>(e);
+  eo.actor.slotCopy = o.actor.slotCopy;
+  eo.actor.team = o.actor.team;
+  const bool odd_frame = (GameStateView(g).stageFrames & 1) != 0;
+  eo.body.drawLayer = int16_t(o.body.drawLayer + (odd_frame ? 2 : -2));
+  eo.body.scaleFactorX = rex::ppc::SubW(kEnd, now);
+  eo.body.scaleFactorY = rex::ppc::AddW(now, now);
   return StayCommand(g, c);
 }
 

@@ -343,6 +343,17 @@ int32_t TurnToParameterWhenIdle(Guest g, const SlotCommandCall& c, int32_t next)
 // stays 128 (`steadyBoth`: both stay 128). Answers the command word.
 int32_t RunGrowthSequence(Guest g, const SlotCommandCall& c, int32_t end, bool steadyBoth = false);
 
+// A growing EffectC19 on the fighter, built from a transform record of `extent` at the high
+// coordinate with no offset; 0 when none could be made.
+GuestAddr CreateGrowingEffect(Guest g, GuestAddr fighter, int32_t extent);
+
+// A fighter's dissolve, one call per tick with B counting ticks from 0: the effects across the
+// fighter at level B / `levelStep` (at most 3, 0 past 224), action 0 past 384, B growing by
+// (B - 224) / 8 more a tick past 224; a growing EffectC19 on the fighter's draw layer (+ 2 on odd
+// frames, - 2 on even ones) whose scale words are 512 - B and 2 B. Once B reaches 512 the fighter
+// is finished and the command becomes `parked` (that tick still spawns). The command stays.
+int32_t RunDissolveSequence(Guest g, const SlotCommandCall& c, int32_t levelStep, int32_t parked);
+
 // The messages a command pushes by the slot's role (the window idle and the slot's player byte not
 // negative): the ids of the role's row, or `others` for a role without one.
 struct RoleMessagesRow {

@@ -282,49 +282,9 @@ int32_t Flip(Guest g, const SlotCommandCall& c) {
   TriggerSoundEffect(g, 990, 0);
   return CommandWord(g, c);
 }
-// 16: the growing effect, B counting ticks from 0: the effects across the fighter at level B / 16
-// (at most 3, 0 past 224), action 0 past 384, B growing by (B - 224) / 8 more a tick past 224; a
-// growing EffectC19 on the fighter's draw layer (+ 2 on odd ticks, - 2 on even ones). Once B
-// reaches 512 the fighter is marked and the command parked (that tick still spawns).
+// 16: the growing effect, a dissolve with its effects at level B / 16; parked once B reaches 512.
 int32_t GrowingEffect(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kLevelStep = 16, kTopLevel = 3, kStill = 384, kGrowFrom = 224, kEnd = 512;
-  const GuestAddr f = c.fighter;
-  be<int32_t>& b = CommandParameter(g, c);
-  int32_t level = rex::ppc::DivS32(b, kLevelStep);
-  if (level > kTopLevel) level = kTopLevel;
-  b = AddW(b, 1);
-  if (b > kStill && CurrentAction(g, f) != 0) StartFighterAction(g, f, 0);
-  if (b > kGrowFrom) {
-    level = 0;
-    b = AddW(b, SubW(b, kGrowFrom) >> 3);
-  }
-  if (b >= kEnd) {
-    g.ref<GameObject>(f).finished = 1;
-    CommandWord(g, c) = kParked;
-  }
-  SpawnEffectsAcrossObject(g, f, 2, level);
-  GuestAddr e;
-  {
-    rex::GuestStackFrame frame(g, sizeof(TransformRecord));
-    InitTransformRecordMember(g, frame.addr());
-    TransformRecord& r = g.ref<TransformRecord>(frame.addr());
-    r.offset[0] = 0;
-    r.offset[1] = 0;
-    r.offset[2] = 0;
-    r.extent = 512;
-    r.float144 = g.f32(addr::kCoordHigh);
-    e = CreateEffectC19(g, f, frame.addr());
-  }
-  if (!e) return StayCommand(g, c);
-  const GameObject& o = g.ref<GameObject>(f);
-  GameObject& eo = g.ref<GameObject>(e);
-  eo.actor.slotCopy = o.actor.slotCopy;
-  eo.actor.team = o.actor.team;
-  const bool odd = (GameStateView(g).stageFrames & 1) != 0;
-  eo.body.drawLayer = int16_t(o.body.drawLayer + (odd ? 2 : -2));
-  eo.body.scaleFactorX = SubW(kEnd, b);
-  eo.body.scaleFactorY = AddW(b, b);
-  return StayCommand(g, c);
+  return RunDissolveSequence(g, c, 16, kParked);
 }
 // 17: B counted down; at 0 or below the fighter is marked and the command parked.
 int32_t CountDownToMark(Guest g, const SlotCommandCall& c) {
