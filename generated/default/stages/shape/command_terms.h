@@ -1,9 +1,10 @@
 // The terms a slot command interpreter's commands read their fighter and the view through: the
 // fighter's body and actor records, and the scroll window's target centre that the commands place
-// and walk fighters around. Guest main thread only.
+// and walk fighters around, by slot. Guest main thread only.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "rex/ppc/guest.h"
 #include "scenes/stage/stage.h"
@@ -20,6 +21,19 @@ inline ActorRecord& FighterActor(Guest g, GuestAddr fighter) {
 }
 inline int32_t TargetCentre(Guest g, const SlotCommandCall& c) {
   return StageView(g, c.stage).slotCommandBlock.scroll.targetCentre;
+}
+
+// A point around the target centre by fighter slot: x = centre + dx, the depth z.
+struct SlotPoint {
+  uint8_t slot;
+  int32_t dx, z;
+};
+// The row of `slot`; null for a slot without one.
+inline const SlotPoint* SlotPointOf(std::span<const SlotPoint> rows, uint32_t slot) {
+  for (const SlotPoint& p : rows) {
+    if (p.slot == slot) return &p;
+  }
+  return nullptr;
 }
 
 }  // namespace qf

@@ -21,6 +21,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
+#include "world/attacks/attack_objects.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighter_services/sound_trigger.h"
@@ -278,6 +279,33 @@ int32_t TurnToParameterWhenIdle(Guest g, const SlotCommandCall& c, int32_t next)
   return FinishCommand(g, c, next);
 }
 
+void StrikeDownHeld(Guest g, GuestAddr hitter, GuestAddr held) {
+  GameObject& h = g.ref<GameObject>(held);
+  h.small.boxLists = 255;
+  h.actor.gaugeA = 0;
+  GuestAddr object;
+  {
+    rex::GuestStackFrame frame(g, sizeof(TransformRecord));
+    InitTransformRecordMember(g, frame.addr());
+    TransformRecord& r = g.ref<TransformRecord>(frame.addr());
+    r.position[0] = int32_t(h.body.position[0]);
+    r.position[1] = 0;
+    r.position[2] = rex::ppc::SubW(h.body.position[2], 1);
+    r.extent = int32_t(h.body.scale);
+    r.param64 = 0;
+    r.float68 = g.f32(addr::kCoordLow);
+    r.displayParam = 1;
+    r.spriteParam = 2;
+    r.halves108[0] = 64;
+    object = CreateAttackObject08(g, 0, frame.addr());
+  }
+  if (!object) return;
+  GameObject& o = g.ref<GameObject>(object);
+  o.actor.team = 0;
+  o.small.boxLists = 255;
+  o.actor.slotCopy = g.ref<GameObject>(hitter).actor.slotCopy;
+}
+
 GuestAddr CreateGrowingEffect(Guest g, GuestAddr fighter, int32_t extent) {
   rex::GuestStackFrame frame(g, sizeof(TransformRecord));
   InitTransformRecordMember(g, frame.addr());
@@ -392,6 +420,11 @@ be<int32_t>& SlotParameterOf(Guest g, GuestAddr stage, uint32_t slot) {
 
 void SetSlotCommand(Guest g, GuestAddr stage, int32_t slot, int32_t command) {
   if (InTable(slot)) SlotCommandOf(g, stage, uint32_t(slot)) = command;
+}
+
+void SetSlotCommands(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots,
+                     int32_t command) {
+  for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
 }
 
 void SetSlotParameter(Guest g, GuestAddr stage, int32_t slot, int32_t value) {

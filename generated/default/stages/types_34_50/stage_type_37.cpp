@@ -177,31 +177,7 @@ int32_t Strike(Guest g, const SlotCommandCall& c) {
 int32_t StruckDown(Guest g, const SlotCommandCall& c) {
   const GuestAddr f = c.fighter;
   if (CommandParameter(g, c) == 0) return StayCommand(g, c);
-  GameObject& o = g.ref<GameObject>(f);
-  o.small.boxLists = 255;
-  o.actor.gaugeA = 0;
-  GuestAddr made;
-  {
-    rex::GuestStackFrame frame(g, sizeof(TransformRecord));
-    InitTransformRecordMember(g, frame.addr());
-    TransformRecord& r = g.ref<TransformRecord>(frame.addr());
-    r.position[0] = int32_t(o.body.position[0]);
-    r.position[1] = 0;
-    r.position[2] = SubW(o.body.position[2], 1);
-    r.extent = int32_t(o.body.scale);
-    r.param64 = 0;
-    r.float68 = g.f32(addr::kCoordLow);
-    r.displayParam = 1;
-    r.spriteParam = 2;
-    r.halves108[0] = 64;
-    made = CreateAttackObject08(g, 0, frame.addr());
-  }
-  if (made) {
-    GameObject& a = g.ref<GameObject>(made);
-    a.actor.team = 0;
-    a.small.boxLists = 255;
-    a.actor.slotCopy = g.ref<GameObject>(f).actor.slotCopy;
-  }
+  StrikeDownHeld(g, f, f);
   return FinishCommand(g, c, kParked);
 }
 // 10: the fighter's slot 119 with 500 once (B marks it asked); finished once its command byte

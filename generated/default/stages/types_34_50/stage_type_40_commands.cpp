@@ -63,25 +63,14 @@ int32_t EdgeRight(Guest g) {
   return g.ref<PlayWork>(GetPlayWork(g)).edgeRight;
 }
 
-// A place by slot around the target centre.
-struct Place {
-  uint8_t slot;
-  int32_t dx, z;
-};
-const Place* PlaceOf(std::span<const Place> rows, uint32_t slot) {
-  for (const Place& p : rows) {
-    if (p.slot == slot) return &p;
-  }
-  return nullptr;
-}
 // Command 6's places, written into the fighter.
-constexpr auto kRunInPlaces = std::to_array<Place>({
+constexpr auto kRunInPlaces = std::to_array<SlotPoint>({
     {0, -0x00600000, 0},  // -96.0
     {1, 0, 0},            //
     {2, 0, 0x00600000},   // z 96.0
 });
 // Command 7's places, walked to through the fighter's slot 116.
-constexpr auto kWalkPlaces = std::to_array<Place>({
+constexpr auto kWalkPlaces = std::to_array<SlotPoint>({
     {0, -0x00800000, 0},           // -128.0
     {1, -0x00400000, 0},           // -64.0
     {2, -0x00700000, 0x00600000},  // -112.0, z 96.0
@@ -90,7 +79,7 @@ constexpr auto kWalkPlaces = std::to_array<Place>({
     {11, 0x00400000, 0x00600000},  // +64.0, z 96.0
 });
 // Command 8's set-up of slots 7 and 8 (depth 96.0).
-constexpr auto kSetUpPlaces = std::to_array<Place>({
+constexpr auto kSetUpPlaces = std::to_array<SlotPoint>({
     {7, 0x00200000, 0x00600000},  // +32.0
     {8, 0x00700000, 0x00600000},  // +112.0
 });
@@ -118,7 +107,7 @@ int32_t RunIn(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kAction = 23, kSpeed = 0x00050000;  // 5.0
   const GuestAddr f = c.fighter;
   if (CurrentAction(g, f) != kAction) {
-    if (const Place* p = PlaceOf(kRunInPlaces, c.slot)) {
+    if (const SlotPoint* p = SlotPointOf(kRunInPlaces, c.slot)) {
       FighterBody(g, f).position[0] = AddW(TargetCentre(g, c), p->dx);
       FighterBody(g, f).position[2] = p->z;
     }
@@ -131,7 +120,7 @@ int32_t RunIn(Guest g, const SlotCommandCall& c) {
 // 7: the walk to the slot's place, then 2 with the centre recorded.
 int32_t WalkToPlace(Guest g, const SlotCommandCall& c) {
   const int32_t centre = TargetCentre(g, c);
-  if (const Place* p = PlaceOf(kWalkPlaces, c.slot)) {
+  if (const SlotPoint* p = SlotPointOf(kWalkPlaces, c.slot)) {
     WalkTo(g, c.fighter, AddW(centre, p->dx), p->z);
   }
   CommandParameter(g, c) = centre;
@@ -141,7 +130,7 @@ int32_t WalkToPlace(Guest g, const SlotCommandCall& c) {
 int32_t SetUp(Guest g, const SlotCommandCall& c) {
   const GuestAddr f = c.fighter;
   BeginAction(g, f);
-  if (const Place* p = PlaceOf(kSetUpPlaces, c.slot)) {
+  if (const SlotPoint* p = SlotPointOf(kSetUpPlaces, c.slot)) {
     FighterBody(g, f).facing = 1;
     FighterBody(g, f).position[0] = AddW(TargetCentre(g, c), p->dx);
     FighterBody(g, f).position[2] = p->z;
@@ -157,31 +146,7 @@ int32_t AttackAtGuide(Guest g, const SlotCommandCall& c) {
   GameObject& f = g.ref<GameObject>(c.fighter);
   f.small.boxLists = 255;
   f.actor.gaugeA = 0;
-  GameObject& h = g.ref<GameObject>(guide);
-  h.small.boxLists = 255;
-  h.actor.gaugeA = 0;
-  GuestAddr object;
-  {
-    rex::GuestStackFrame frame(g, sizeof(TransformRecord));
-    InitTransformRecordMember(g, frame.addr());
-    TransformRecord& r = g.ref<TransformRecord>(frame.addr());
-    r.position[0] = int32_t(h.body.position[0]);
-    r.position[1] = 0;
-    r.position[2] = SubW(h.body.position[2], 1);
-    r.extent = int32_t(h.body.scale);
-    r.param64 = 0;
-    r.float68 = float(g.ref<be<float>>(addr::kCoordLow));
-    r.displayParam = 1;
-    r.spriteParam = 2;
-    r.halves108[0] = 64;
-    object = CreateAttackObject08(g, 0, frame.addr());
-  }
-  if (object) {
-    GameObject& o = g.ref<GameObject>(object);
-    o.actor.team = 0;
-    o.small.boxLists = 255;
-    o.actor.slotCopy = g.ref<GameObject>(c.fighter).actor.slotCopy;
-  }
+  StrikeDownHeld(g, c.fighter, guide);
   return FinishCommand(g, c, kDone);
 }
 // 10: from action 114, action 101 with the command byte, gauge A and the box lists cleared.

@@ -169,16 +169,9 @@ uint32_t StageType50Task2::Step(Guest g, GuestAddr task) {
       s.Goto(4);
       break;
     case 4:
-      if (!s.WindowIdle()) break;
-      StageView(g, s.stage).exitFadeAlternate = 1;
-      s.Goto(5);
-      break;
     case 5:
-      if (!faded) break;
-      s.Goto(6);
-      break;
     case 6:
-      if (!faded) break;
+      if (!s.CloseWithFade(4)) break;
       for (int32_t slot : {2, 1}) SetSlotCommand(g, s.stage, slot, kFinishedCommand);
       GameStateView(g).scriptByte945 = kClosingResult;
       s.Goto(kFinished);
