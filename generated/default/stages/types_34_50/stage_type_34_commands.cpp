@@ -15,6 +15,7 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
 #include "stages/shape/command_terms.h"
+#include "stages/shape/timed_finish.h"
 #include "stages/types_00_06/stage_type01.h"
 #include "stages/types_34_50/stage_type_34.h"
 #include "world/actions/command_dispatch.h"
@@ -216,11 +217,7 @@ int32_t WalkOffRight(Guest g, const SlotCommandCall& c) {
 }
 // 15: B counted down; at 0 or below the fighter is finished and the command parked.
 int32_t CountDownToFinish(Guest g, const SlotCommandCall& c) {
-  be<int32_t>& b = CommandParameter(g, c);
-  b = SubW(b, 1);
-  if (b > 0) return StayCommand(g, c);
-  g.ref<GameObject>(c.fighter).finished = 1;
-  return FinishCommand(g, c, kParked);
+  return FinishAfterCountdown(g, c, kParked);
 }
 // 16: an EffectB28 at the fighter's middle height, then 15 for 16 ticks. A fighter without its
 // kind record takes the effect at its feet.

@@ -16,6 +16,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "stages/shape/command_terms.h"
+#include "stages/shape/timed_finish.h"
 #include "stages/types_34_50/scripted_scene.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attacks/attack_objects.h"
@@ -206,11 +207,7 @@ int32_t Dissolve(Guest g, const SlotCommandCall& c) {
 }
 // 13: B ticks, then the fighter finished.
 int32_t FinishAfter(Guest g, const SlotCommandCall& c) {
-  be<int32_t>& b = CommandParameter(g, c);
-  b = SubW(b, 1);
-  if (b > 0) return StayCommand(g, c);
-  g.ref<GameObject>(c.fighter).finished = 1;
-  return FinishCommand(g, c, kParked);
+  return FinishAfterCountdown(g, c, kParked);
 }
 
 constexpr auto kCommands = std::to_array<SlotCommand>({

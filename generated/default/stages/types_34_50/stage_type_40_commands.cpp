@@ -17,6 +17,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "stages/shape/command_terms.h"
+#include "stages/shape/timed_finish.h"
 #include "stages/types_34_50/stage_type_40.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attacks/attack_objects.h"
@@ -253,11 +254,7 @@ int32_t GrowingEffect(Guest g, const SlotCommandCall& c) {
 }
 // 17: B counted down; at 0 or below the fighter is marked and the command parked.
 int32_t CountDownToMark(Guest g, const SlotCommandCall& c) {
-  be<int32_t>& b = CommandParameter(g, c);
-  b = SubW(b, 1);
-  if (b > 0) return StayCommand(g, c);
-  g.ref<GameObject>(c.fighter).finished = 1;
-  return FinishCommand(g, c, kParked);
+  return FinishAfterCountdown(g, c, kParked);
 }
 // 18: B ticks, then action 23 to the right at 4.0 (the command stays).
 int32_t WaitThenRunOff(Guest g, const SlotCommandCall& c) {

@@ -17,6 +17,7 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
 #include "stages/shape/command_terms.h"
+#include "stages/shape/timed_finish.h"
 #include "stages/types_34_50/stage_type_50.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attached_displays/attached_display.h"
@@ -419,11 +420,7 @@ int32_t Attack(Guest g, const SlotCommandCall& c) {
 }
 // 27: B counted down; at 0 or below the fighter is sent off.
 int32_t CountDownToLeave(Guest g, const SlotCommandCall& c) {
-  be<int32_t>& b = CommandParameter(g, c);
-  b = SubW(b, 1);
-  if (b > 0) return StayCommand(g, c);
-  g.ref<GameObject>(c.fighter).finished = 1;
-  return FinishCommand(g, c, kSentOff);
+  return FinishAfterCountdown(g, c, kSentOff);
 }
 
 constexpr auto kCommands = std::to_array<SlotCommand>({
