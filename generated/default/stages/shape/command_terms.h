@@ -28,12 +28,16 @@ struct SlotPoint {
   uint8_t slot;
   int32_t dx, z;
 };
-// The row of `slot`; null for a slot without one.
-inline const SlotPoint* SlotPointOf(std::span<const SlotPoint> rows, uint32_t slot) {
-  for (const SlotPoint& p : rows) {
-    if (p.slot == slot) return &p;
+// The row of `slot` among rows that name their fighter slot; null for a slot without one.
+template <typename Row>
+const Row* SlotRowOf(std::span<const Row> rows, uint32_t slot) {
+  for (const Row& r : rows) {
+    if (r.slot == slot) return &r;
   }
   return nullptr;
+}
+inline const SlotPoint* SlotPointOf(std::span<const SlotPoint> rows, uint32_t slot) {
+  return SlotRowOf<SlotPoint>(rows, slot);
 }
 
 }  // namespace qf
