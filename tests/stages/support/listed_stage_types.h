@@ -11,10 +11,12 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "core/records/game_state.h"
 #include "core/records/global_startup.h"
+#include "core/records/play_work.h"
 #include "core/records/progress_data.h"
 #include "platform/crt/crt.h"
 #include "scenes/stage/create_stage.h"
@@ -39,6 +41,15 @@ inline void ExpectListedGetters(Guest g, ImageBuilder& image,
     EXPECT_EQ(rex::CallGuest<uint32_t>(g, r.address), r.wordAt ? (r.value ^ 0x5A5A5A5A) : r.value);
   }
 }
+
+// A stage class as listed: its constructor, destructor, table and stage-type getter, the right
+// wall its constructor raises and its getters.
+struct ListedStageType {
+  uint32_t type;
+  GuestAddr constructor, destructor, table, typeGetter;
+  int32_t wallRight;  // 0: the constructor does not raise the wall
+  std::vector<ListedGetter> getters;
+};
 
 // CreateStage for stage type `type` over a used block of `size` bytes: the block is the stage, its
 // table `table`, no event task; `check` then looks at what the type's constructor wrote. The
@@ -83,6 +94,42 @@ class StageMarksTest : public StageTypeTest {
     return bits;
   }
   std::map<int32_t, int16_t> codes_;
+};
+
+// A fixture for the stages without events: a stage of one table whose event method is `advance`,
+// with a script task whose area is set by AreaAt, and the listed classes' checks.
+class ThinStageTest : public StageMarksTest {
+ protected:
+  explicit ThinStageTest(std::initializer_list<int32_t> kinds) : StageMarksTest(kinds) {}
+  void Make(GuestAddr table, GuestAddr advance) {
+    MakeStage(table, {{Stage::kSlotRunSteps, advance}});
+    S().scriptTask = Alloc(sizeof(StageScriptTask));
+    ProgressDataView(g()).kindBits[0] = 0;
+    State().scriptByte945 = 0;
+  }
+  void AreaAt(int32_t area) { g().ref<StageScriptTask>(S().scriptTask).recordIndex = area; }
+  // Each type's stage-type getter and getters answer their listed values through their entries.
+  void ExpectListedAnswers(const std::vector<ListedStageType>& types) {
+    for (const ListedStageType& t : types) {
+      SCOPED_TRACE(t.type);
+      EXPECT_EQ(rex::CallGuest<uint32_t>(g(), t.typeGetter), t.type);
+      ExpectListedGetters(g(), image(), t.getters);
+    }
+  }
+  // CreateStage builds each type over a used block, with its right wall raised (or left as the
+  // stage base leaves it: none), and its destructor frees it.
+  void ExpectEachCreatedWithItsWall(const std::vector<ListedStageType>& types) {
+    for (const ListedStageType& t : types) {
+      SCOPED_TRACE(t.type);
+      View().wallRight = 77;
+      View().wallRightActive = 0;
+      ExpectCreatedOverUsedBlock(g(), t.type, kStageSize, t.table, t.destructor, [&](GuestAddr) {
+        const std::tuple<int32_t, int> wall =
+            t.wallRight ? std::tuple{t.wallRight, 1} : std::tuple{0, 0};
+        EXPECT_EQ((std::tuple{View().wallRight.get(), int(View().wallRightActive)}), wall);
+      });
+    }
+  }
 };
 
 }  // namespace qf::test

@@ -23,16 +23,9 @@
 namespace qf::test {
 namespace {
 
-struct ListedType {
-  uint32_t type;
-  GuestAddr constructor, destructor, table, typeGetter;
-  int32_t wallRight;  // 0: the constructor does not raise the wall
-  std::vector<ListedGetter> getters;
-};
-
 // Copied from the class descriptions, apart from the code's rows. The stage type of 22 and 32 is
 // answered by routines of other classes that the image's tables hold.
-const std::vector<ListedType> kListed = {
+const std::vector<ListedStageType> kListed = {
     {22,
      0x825A2AD0,
      0x825A2BC8,
@@ -77,38 +70,17 @@ const std::vector<ListedType> kListed = {
       {0x825AFDC8, 0x82339448, false}}},
 };
 
-class ThinTypesTest : public StageMarksTest {
+class ThinTypesTest : public ThinStageTest {
  protected:
-  ThinTypesTest() : StageMarksTest({31, 23, 46, 45, 30, 39, 40, 41, 42, 43}) {}
-  void Make(GuestAddr table, GuestAddr advance) {
-    MakeStage(table, {{Stage::kSlotRunSteps, advance}});
-    S().scriptTask = Alloc(sizeof(StageScriptTask));
-    ProgressDataView(g()).kindBits[0] = 0;
-    State().scriptByte945 = 0;
-  }
-  void AreaAt(int32_t area) { g().ref<StageScriptTask>(S().scriptTask).recordIndex = area; }
+  ThinTypesTest() : ThinStageTest({31, 23, 46, 45, 30, 39, 40, 41, 42, 43}) {}
 };
 
 TEST_F(ThinTypesTest, EveryGetterAndStageTypeAnswersItsListedValueThroughItsEntry) {
-  for (const ListedType& t : kListed) {
-    SCOPED_TRACE(t.type);
-    EXPECT_EQ(rex::CallGuest<uint32_t>(g(), t.typeGetter), t.type);
-    ExpectListedGetters(g(), image(), t.getters);
-  }
+  ExpectListedAnswers(kListed);
 }
 
 TEST_F(ThinTypesTest, CreateStageBuildsEachTypeOverAUsedBlockWithItsWallAndItsDestructorFreesIt) {
-  for (const ListedType& t : kListed) {
-    SCOPED_TRACE(t.type);
-    View().wallRight = 77;
-    View().wallRightActive = 0;
-    ExpectCreatedOverUsedBlock(g(), t.type, kStageSize, t.table, t.destructor, [&](GuestAddr) {
-      // Type 33 keeps the wall as the stage base leaves it: none.
-      const std::tuple<int32_t, int> wall =
-          t.wallRight ? std::tuple{t.wallRight, 1} : std::tuple{0, 0};
-      EXPECT_EQ((std::tuple{View().wallRight.get(), int(View().wallRightActive)}), wall);
-    });
-  }
+  ExpectEachCreatedWithItsWall(kListed);
 }
 
 TEST_F(ThinTypesTest, Types32And33EndAtArea3OnceTheLastFighterOfSlots8To31IsGone) {

@@ -22,16 +22,9 @@
 namespace qf::test {
 namespace {
 
-struct ListedType {
-  uint32_t type;
-  GuestAddr constructor, destructor, table, typeGetter;
-  int32_t wallRight;  // 0: the constructor does not raise the wall
-  std::vector<ListedGetter> getters;
-};
-
 // Copied from the class descriptions, apart from the code's rows. Type 44 is built by type 42's
 // class and answers 42.
-const std::vector<ListedType> kListed = {
+const std::vector<ListedStageType> kListed = {
     {35,
      0x825B25F8,
      0x825B26A0,
@@ -107,41 +100,21 @@ const std::vector<ListedType> kListed = {
       {0x825BA9B0, 0x8233E318, false}}},
 };
 
-class ThinTypes34To50Test : public StageMarksTest {
+class ThinTypes34To50Test : public ThinStageTest {
  protected:
-  ThinTypes34To50Test() : StageMarksTest({45, 35, 23, 46, 30}) {}
-  void Make(GuestAddr table, GuestAddr advance) {
-    MakeStage(table, {{Stage::kSlotRunSteps, advance}});
-    S().scriptTask = Alloc(sizeof(StageScriptTask));
-    ProgressDataView(g()).kindBits[0] = 0;
-    State().scriptByte945 = 0;
-  }
-  void AreaAt(int32_t area) { g().ref<StageScriptTask>(S().scriptTask).recordIndex = area; }
+  ThinTypes34To50Test() : ThinStageTest({45, 35, 23, 46, 30}) {}
 };
 
 TEST_F(ThinTypes34To50Test, EveryGetterAndStageTypeAnswersItsListedValueThroughItsEntry) {
-  for (const ListedType& t : kListed) {
-    SCOPED_TRACE(t.type);
-    EXPECT_EQ(rex::CallGuest<uint32_t>(g(), t.typeGetter), t.type);
-    ExpectListedGetters(g(), image(), t.getters);
-  }
+  ExpectListedAnswers(kListed);
 }
 
 TEST_F(ThinTypes34To50Test,
        CreateStageBuildsEachTypeOverAUsedBlockWithItsWallAndItsDestructorFreesIt) {
-  std::vector<ListedType> types = kListed;
+  std::vector<ListedStageType> types = kListed;
   types.push_back(kListed[4]);
   types.back().type = 44;  // type 42's class
-  for (const ListedType& t : types) {
-    SCOPED_TRACE(t.type);
-    View().wallRight = 77;
-    View().wallRightActive = 0;
-    ExpectCreatedOverUsedBlock(g(), t.type, kStageSize, t.table, t.destructor, [&](GuestAddr) {
-      const std::tuple<int32_t, int> wall =
-          t.wallRight ? std::tuple{t.wallRight, 1} : std::tuple{0, 0};
-      EXPECT_EQ((std::tuple{View().wallRight.get(), int(View().wallRightActive)}), wall);
-    });
-  }
+  ExpectEachCreatedWithItsWall(types);
 }
 
 TEST_F(ThinTypes34To50Test, OnlyTypes35And39And47HaveAnEventMethod) {

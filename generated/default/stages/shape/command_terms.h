@@ -1,6 +1,6 @@
 // The terms a slot command interpreter's commands read their fighter and the view through: the
-// fighter's body and actor records, the scroll window's target centre that the commands place and
-// walk fighters around, and the points by fighter slot around it. Guest main thread only.
+// fighter's body and actor records, and the scroll window's target centre that the commands place
+// and walk fighters around, by slot. Guest main thread only.
 #pragma once
 
 #include <cstdint>
@@ -23,17 +23,21 @@ inline int32_t TargetCentre(Guest g, const SlotCommandCall& c) {
   return StageView(g, c.stage).slotCommandBlock.scroll.targetCentre;
 }
 
-// A point by fighter slot around the target centre: x = centre + dx, the depth z.
-struct SlotPointRow {
+// A point around the target centre by fighter slot: x = centre + dx, the depth z.
+struct SlotPoint {
   uint8_t slot;
   int32_t dx, z;
 };
-// The row of `slot`, nullptr for a slot without one.
-inline const SlotPointRow* SlotPointOf(std::span<const SlotPointRow> rows, uint32_t slot) {
-  for (const SlotPointRow& r : rows) {
+// The row of `slot` among rows that name their fighter slot; null for a slot without one.
+template <typename Row>
+const Row* SlotRowOf(std::span<const Row> rows, uint32_t slot) {
+  for (const Row& r : rows) {
     if (r.slot == slot) return &r;
   }
   return nullptr;
+}
+inline const SlotPoint* SlotPointOf(std::span<const SlotPoint> rows, uint32_t slot) {
+  return SlotRowOf<SlotPoint>(rows, slot);
 }
 
 }  // namespace qf

@@ -22,6 +22,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "world/actions/command_dispatch.h"
+#include "world/attacks/attack_objects.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighter_services/sound_trigger.h"
@@ -283,6 +284,45 @@ int32_t TurnToParameterWhenIdle(Guest g, const SlotCommandCall& c, int32_t next)
   return FinishCommand(g, c, next);
 }
 
+void StrikeDownHeld(Guest g, GuestAddr hitter, GuestAddr held) {
+  GameObject& h = g.ref<GameObject>(held);
+  h.small.boxLists = 255;
+  h.actor.gaugeA = 0;
+  GuestAddr object;
+  {
+    rex::GuestStackFrame frame(g, sizeof(TransformRecord));
+    InitTransformRecordMember(g, frame.addr());
+    TransformRecord& r = g.ref<TransformRecord>(frame.addr());
+    r.position[0] = int32_t(h.body.position[0]);
+    r.position[1] = 0;
+    r.position[2] = rex::ppc::SubW(h.body.position[2], 1);
+    r.extent = int32_t(h.body.scale);
+    r.param64 = 0;
+    r.float68 = g.f32(addr::kCoordLow);
+    r.displayParam = 1;
+    r.spriteParam = 2;
+    r.halves108[0] = 64;
+    object = CreateAttackObject08(g, 0, frame.addr());
+  }
+  if (!object) return;
+  GameObject& o = g.ref<GameObject>(object);
+  o.actor.team = 0;
+  o.small.boxLists = 255;
+  o.actor.slotCopy = g.ref<GameObject>(hitter).actor.slotCopy;
+}
+
+GuestAddr CreateGrowingEffect(Guest g, GuestAddr fighter, int32_t extent) {
+  rex::GuestStackFrame frame(g, sizeof(TransformRecord));
+  InitTransformRecordMember(g, frame.addr());
+  TransformRecord& r = g.ref<TransformRecord>(frame.addr());
+  r.offset[0] = 0;
+  r.offset[1] = 0;
+  r.offset[2] = 0;
+  r.extent = extent;
+  r.float144 = g.f32(addr::kCoordHigh);
+  return CreateEffectC19(g, fighter, frame.addr());
+}
+
 int32_t RunGrowthSequence(Guest g, const SlotCommandCall& c, int32_t end, bool steadyBoth) {
   constexpr int32_t kSteady = 128, kFull = 384, kLast = 1023;
   const GuestAddr f = c.fighter;
@@ -309,18 +349,7 @@ int32_t RunGrowthSequence(Guest g, const SlotCommandCall& c, int32_t end, bool s
     CommandWord(g, c) = end;
   }
   SpawnEffectsAcrossObject(g, f, 2, level);
-  GuestAddr e;
-  {
-    rex::GuestStackFrame frame(g, sizeof(TransformRecord));
-    InitTransformRecordMember(g, frame.addr());
-    TransformRecord& r = g.ref<TransformRecord>(frame.addr());
-    r.offset[0] = 0;
-    r.offset[1] = 0;
-    r.offset[2] = 0;
-    r.extent = kFull;
-    r.float144 = g.f32(addr::kCoordHigh);
-    e = CreateEffectC19(g, f, frame.addr());
-  }
+  const GuestAddr e = CreateGrowingEffect(g, f, kFull);
   if (!e) return StayCommand(g, c);
   BodyRecord& eb = g.ref<GameObject>(e).body;
   const int16_t layer = g.ref<GameObject>(f).body.drawLayer;
@@ -337,6 +366,37 @@ int32_t RunGrowthSequence(Guest g, const SlotCommandCall& c, int32_t end, bool s
     eb.scaleFactorX = rex::ppc::SubW(768, next);
     eb.scaleFactorY = rex::ppc::SubW(rex::ppc::AddW(next, next), 640);
   }
+  return StayCommand(g, c);
+}
+
+int32_t RunDissolveSequence(Guest g, const SlotCommandCall& c, int32_t levelStep, int32_t parked) {
+  constexpr int32_t kTopLevel = 3, kStill = 384, kGrowFrom = 224, kEnd = 512;
+  const GuestAddr f = c.fighter;
+  be<int32_t>& b = CommandParameter(g, c);
+  int32_t level = rex::ppc::DivS32(b, levelStep);
+  if (level > kTopLevel) level = kTopLevel;
+  b = rex::ppc::AddW(b, 1);
+  if (b > kStill && CurrentAction(g, f) != 0) StartFighterAction(g, f, 0);
+  if (b > kGrowFrom) {
+    level = 0;
+    b = rex::ppc::AddW(b, rex::ppc::SubW(b, kGrowFrom) >> 3);
+  }
+  const int32_t now = b;
+  if (now >= kEnd) {
+    g.ref<GameObject>(f).finished = 1;
+    CommandWord(g, c) = parked;
+  }
+  SpawnEffectsAcrossObject(g, f, 2, level);
+  const GuestAddr e = CreateGrowingEffect(g, f, kEnd);
+  if (!e) return StayCommand(g, c);
+  const GameObject& o = g.ref<GameObject>(f);
+  GameObject& eo = g.ref<GameObject>(e);
+  eo.actor.slotCopy = o.actor.slotCopy;
+  eo.actor.team = o.actor.team;
+  const bool odd_frame = (GameStateView(g).stageFrames & 1) != 0;
+  eo.body.drawLayer = int16_t(o.body.drawLayer + (odd_frame ? 2 : -2));
+  eo.body.scaleFactorX = rex::ppc::SubW(kEnd, now);
+  eo.body.scaleFactorY = rex::ppc::AddW(now, now);
   return StayCommand(g, c);
 }
 
@@ -365,6 +425,11 @@ be<int32_t>& SlotParameterOf(Guest g, GuestAddr stage, uint32_t slot) {
 
 void SetSlotCommand(Guest g, GuestAddr stage, int32_t slot, int32_t command) {
   if (InTable(slot)) SlotCommandOf(g, stage, uint32_t(slot)) = command;
+}
+
+void SetSlotCommands(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots,
+                     int32_t command) {
+  for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
 }
 
 void SetSlotParameter(Guest g, GuestAddr stage, int32_t slot, int32_t value) {

@@ -294,6 +294,25 @@ struct EventScript {
   }
   // The music fade of a first state: true once it has run out.
   bool Faded() { return FadeStageMusic(g, n); }
+  // The stage's closing fade over the states `first` to `first` + 2: the exit fade begun once the
+  // window is idle, then a tick that waits for the fader to be idle. True in the last state once
+  // the fader is idle again.
+  bool CloseWithFade(int16_t first) {
+    Stage& s = StageView(g, stage);
+    if (state == first) {
+      if (WindowIdle()) {
+        s.exitFadeAlternate = 1;
+        Goto(int16_t(first + 1));
+      }
+      return false;
+    }
+    if (s.stageFader.idle == 0) return false;
+    if (state == first + 1) {
+      Goto(int16_t(first + 2));
+      return false;
+    }
+    return true;
+  }
   // The end of an event: play goes on (no event) and the view takes every fighter again.
   void EndEvent() {
     GameStateView(g).stageEvent = 0;
@@ -350,6 +369,22 @@ int32_t TurnToParameterWhenIdle(Guest g, const SlotCommandCall& c, int32_t next)
 // stays 128 (`steadyBoth`: both stay 128). Answers the command word.
 int32_t RunGrowthSequence(Guest g, const SlotCommandCall& c, int32_t end, bool steadyBoth = false);
 
+// The fighter `held` struck down: out of the hit passes (every box list off, gauge A 0), and an
+// attack object without owner at its feet just behind it; a new object takes team 0, every box
+// list and the hit slot of `hitter`.
+void StrikeDownHeld(Guest g, GuestAddr hitter, GuestAddr held);
+
+// A growing EffectC19 on the fighter, built from a transform record of `extent` at the high
+// coordinate with no offset; 0 when none could be made.
+GuestAddr CreateGrowingEffect(Guest g, GuestAddr fighter, int32_t extent);
+
+// A fighter's dissolve, one call per tick with B counting ticks from 0: the effects across the
+// fighter at level B / `levelStep` (at most 3, 0 past 224), action 0 past 384, B growing by
+// (B - 224) / 8 more a tick past 224; a growing EffectC19 on the fighter's draw layer (+ 2 on odd
+// frames, - 2 on even ones) whose scale words are 512 - B and 2 B. Once B reaches 512 the fighter
+// is finished and the command becomes `parked` (that tick still spawns). The command stays.
+int32_t RunDissolveSequence(Guest g, const SlotCommandCall& c, int32_t levelStep, int32_t parked);
+
 // The messages a command pushes by the slot's role (the window idle and the slot's player byte not
 // negative): the ids of the role's row, or `others` for a role without one.
 struct RoleMessagesRow {
@@ -362,6 +397,9 @@ void PushRoleMessages(Guest g, const SlotCommandCall& c, std::span<const RoleMes
 // The slot's command word and parameter; out of range (a principal slot word that names no fighter
 // slot of the table) nothing is written.
 void SetSlotCommand(Guest g, GuestAddr stage, int32_t slot, int32_t command);
+// The same command word for each of `slots`, in order.
+void SetSlotCommands(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots,
+                     int32_t command);
 void SetSlotParameter(Guest g, GuestAddr stage, int32_t slot, int32_t value);
 be<int32_t>& SlotCommandOf(Guest g, GuestAddr stage, uint32_t slot);
 be<int32_t>& SlotParameterOf(Guest g, GuestAddr stage, uint32_t slot);

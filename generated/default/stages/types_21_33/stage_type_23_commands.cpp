@@ -12,6 +12,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
+#include "stages/shape/command_terms.h"
 #include "stages/types_21_33/stage_type_23.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighter_services/sound_trigger.h"
@@ -37,22 +38,12 @@ int32_t Centre(Guest g, const SlotCommandCall& c) {
   return StageView(g, c.stage).slotCommandBlock.scroll.targetCentre;
 }
 
-// A place by fighter slot, x from the target centre; slots without a row are not placed.
-struct Place {
-  uint8_t slot;
-  int32_t dx, z;
-};
-const Place* PlaceOf(std::span<const Place> rows, uint32_t slot) {
-  for (const Place& p : rows) {
-    if (p.slot == slot) return &p;
-  }
-  return nullptr;
-}
 // Command 4's places of the principal line (slot 7 arrives on its own).
-constexpr auto kHoldPlaces = std::to_array<Place>({{0, -k384, 0}, {1, -k384, 0}, {2, -k384, k96}});
+constexpr auto kHoldPlaces =
+    std::to_array<SlotPoint>({{0, -k384, 0}, {1, -k384, 0}, {2, -k384, k96}});
 // Command 5's walk targets.
 constexpr auto kWalkPlaces =
-    std::to_array<Place>({{0, -k128, 0}, {1, -k64, 0}, {2, -k64, k96}, {7, k96, 0}});
+    std::to_array<SlotPoint>({{0, -k128, 0}, {1, -k64, 0}, {2, -k64, k96}, {7, k96, 0}});
 
 int32_t TurnWhenIdle(Guest g, const SlotCommandCall& c) {  // 2
   return TurnToParameterWhenIdle(g, c, kDone);
@@ -77,7 +68,7 @@ int32_t Action3(Guest g, const SlotCommandCall& c) {  // 3
 int32_t Hold(Guest g, const SlotCommandCall& c) {  // 4
   constexpr uint32_t kCompanionSlot = 6;
   BodyRecord& b = O(g, c.fighter).body;
-  if (const Place* p = PlaceOf(kHoldPlaces, c.slot)) {
+  if (const SlotPoint* p = SlotPointOf(kHoldPlaces, c.slot)) {
     b.position[2] = p->z;
     b.position[0] = AddW(Centre(g, c), p->dx);
   } else if (c.slot == kOpponentSlot) {
@@ -102,7 +93,7 @@ int32_t WalkIn(Guest g, const SlotCommandCall& c) {  // 5
   const int32_t t = Centre(g, c);
   CommandParameter(g, c) = t;
   CommandWord(g, c) = kTurnToB;
-  if (const Place* p = PlaceOf(kWalkPlaces, c.slot)) {
+  if (const SlotPoint* p = SlotPointOf(kWalkPlaces, c.slot)) {
     rex::CallVirtual<int32_t>(g, c.fighter, Fighter::kSlotDepthMove, AddW(t, p->dx), p->z, 0, 1);
   }
   return kTurnToB;

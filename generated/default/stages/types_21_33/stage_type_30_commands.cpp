@@ -110,7 +110,7 @@ int32_t Rest(Guest g, const SlotCommandCall& c) {
 }
 
 // Command 9's gathering points around the target centre (the depth move's target x and z).
-constexpr auto kGatherPoints = std::to_array<SlotPointRow>({
+constexpr auto kGatherPoints = std::to_array<SlotPoint>({
     {.slot = 0, .dx = -U(128), .z = 0},
     {.slot = 1, .dx = -U(64), .z = 0},
     {.slot = 2, .dx = -U(64), .z = U(96)},
@@ -120,7 +120,7 @@ constexpr auto kGatherPoints = std::to_array<SlotPointRow>({
 // turn toward it (command 2).
 int32_t Gather(Guest g, const SlotCommandCall& c) {
   const int32_t centre = TargetCentre(g, c);
-  if (const SlotPointRow* r = SlotPointOf(kGatherPoints, c.slot)) {
+  if (const SlotPoint* r = SlotPointOf(kGatherPoints, c.slot)) {
     rex::CallVirtual<int32_t>(g, c.fighter, Fighter::kSlotDepthMove, AddW(centre, r->dx), r->z, 0,
                               1);
   }

@@ -108,7 +108,7 @@ int32_t WalkIn(Guest g, const SlotCommandCall& c) {
 }
 
 // Command 7's formation points around the target centre.
-constexpr auto kFormation = std::to_array<SlotPointRow>({
+constexpr auto kFormation = std::to_array<SlotPoint>({
     {.slot = 0, .dx = -U(160), .z = 0},
     {.slot = 1, .dx = -U(96), .z = 0},
     {.slot = 2, .dx = -U(96), .z = U(96)},
@@ -118,7 +118,7 @@ constexpr auto kFormation = std::to_array<SlotPointRow>({
 // (command 2). A slot without a point has the fighter's own place as its point: it has arrived.
 int32_t WalkToFormation(Guest g, const SlotCommandCall& c) {
   const int32_t centre = TargetCentre(g, c);
-  if (const SlotPointRow* row = SlotPointOf(kFormation, c.slot)) {
+  if (const SlotPoint* row = SlotPointOf(kFormation, c.slot)) {
     if (rex::CallVirtual<int32_t>(g, c.fighter, stage_fighter::kSlotMoveTo, AddW(centre, row->dx),
                                   row->z) != 0) {
       return StayCommand(g, c);

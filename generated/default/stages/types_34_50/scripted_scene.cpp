@@ -6,17 +6,12 @@
 #include "rex/ppc/guest_ptr.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/event_cast.h"
 
 namespace qf {
 
 void SetUpSceneView(Guest g, GuestAddr task, const SceneViewRow& row) {
-  ScrollWindow& w = StageView(g, g.ref<StageTask>(task).stage).slotCommandBlock.scroll;
-  w.targetCentre = row.centre;
-  w.targetHalfWidth = 0;
-  StageTask::SnapScrollWindow(g, task);
-  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  view.scrollLeft = row.scrollLeft;
-  view.scrollRight = row.scrollRight;
+  SnapEventView(g, task, row.centre, row.scrollLeft, row.scrollRight);
 }
 
 void PushRoleMessage(Guest g, const SlotCommandCall& c, std::span<const RoleMessageRow> rows) {

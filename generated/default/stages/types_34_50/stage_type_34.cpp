@@ -13,6 +13,7 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "scenes/stage/message_window.h"
+#include "stages/shape/event_cast.h"
 
 namespace qf {
 
@@ -99,13 +100,7 @@ uint32_t StageType34::SpawnEventTask2(Guest g, GuestAddr stage) {
 
 GuestAddr StageType34Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType34Task1>(g, task, stage, kStageType34Task1Class, 1, true);
-  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
-  w.targetCentre = kTask1Centre;
-  w.targetHalfWidth = 0;
-  StageTask::SnapScrollWindow(g, task);
-  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  view.scrollLeft = 0;
-  view.scrollRight = kTask1PlayRight;
+  SnapEventView(g, task, kTask1Centre, 0, kTask1PlayRight);
   return task;
 }
 

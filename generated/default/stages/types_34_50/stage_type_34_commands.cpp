@@ -15,6 +15,7 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
 #include "stages/shape/command_terms.h"
+#include "stages/shape/timed_finish.h"
 #include "stages/types_00_06/stage_type01.h"
 #include "stages/types_34_50/stage_type_34.h"
 #include "world/actions/command_dispatch.h"
@@ -71,17 +72,13 @@ int32_t PushByRole(Guest g, const SlotCommandCall& c, const RoleMessages& m) {
 }
 
 // Command 6's places by slot, around the target centre.
-struct Place {
-  uint8_t slot;
-  int32_t dx, z;
-};
-constexpr auto kEntryPlaces = std::to_array<Place>({
+constexpr auto kEntryPlaces = std::to_array<SlotPoint>({
     {0, -0x600000, 0},  // -96.0
     {1, 0, 0},          //
     {2, 0, 0x600000},   // z 96.0
 });
 // Command 7's walk targets by slot (slot 11 also clears its box lists to 255).
-constexpr auto kGatherTargets = std::to_array<Place>({
+constexpr auto kGatherTargets = std::to_array<SlotPoint>({
     {0, -0x800000, 0},         // -128.0
     {1, -0x400000, 0},         // -64.0
     {2, -0x400000, 0x600000},  // -64.0, z 96.0
@@ -91,15 +88,8 @@ constexpr auto kGatherTargets = std::to_array<Place>({
 });
 constexpr uint32_t kBoxListSlot = 11;
 // Command 8's set-up by slot.
-constexpr Place kSetUp7{7, 0x200000, 0x600000};  // +32.0, z 96.0
-constexpr Place kSetUp8{8, 0x700000, 0x600000};  // +112.0, z 96.0
-
-const Place* PlaceOf(std::span<const Place> rows, uint32_t slot) {
-  for (const Place& p : rows) {
-    if (p.slot == slot) return &p;
-  }
-  return nullptr;
-}
+constexpr SlotPoint kSetUp7{7, 0x200000, 0x600000};  // +32.0, z 96.0
+constexpr SlotPoint kSetUp8{8, 0x700000, 0x600000};  // +112.0, z 96.0
 
 // 2: once idle, the turn toward B.
 int32_t TurnWhenIdle(Guest g, const SlotCommandCall& c) {
@@ -131,7 +121,7 @@ int32_t Enter(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kEntrySpeed = 0x50000;  // 5.0
   const GuestAddr f = c.fighter;
   if (CurrentAction(g, f) != kEntryAction) {
-    if (const Place* p = PlaceOf(kEntryPlaces, c.slot)) {
+    if (const SlotPoint* p = SlotPointOf(kEntryPlaces, c.slot)) {
       FighterBody(g, f).position[2] = p->z;
       FighterBody(g, f).position[0] = AddW(TargetCentre(g, c), p->dx);
     }
@@ -147,7 +137,7 @@ int32_t Enter(Guest g, const SlotCommandCall& c) {
 // 7: the walk toward the slot's target, then 2 with the centre recorded.
 int32_t Gather(Guest g, const SlotCommandCall& c) {
   const int32_t centre = TargetCentre(g, c);
-  if (const Place* p = PlaceOf(kGatherTargets, c.slot)) {
+  if (const SlotPoint* p = SlotPointOf(kGatherTargets, c.slot)) {
     WalkTo(g, c.fighter, AddW(centre, p->dx), p->z);
     if (c.slot == kBoxListSlot) g.ref<GameObject>(c.fighter).small.boxLists = 255;
   }
@@ -216,11 +206,7 @@ int32_t WalkOffRight(Guest g, const SlotCommandCall& c) {
 }
 // 15: B counted down; at 0 or below the fighter is finished and the command parked.
 int32_t CountDownToFinish(Guest g, const SlotCommandCall& c) {
-  be<int32_t>& b = CommandParameter(g, c);
-  b = SubW(b, 1);
-  if (b > 0) return StayCommand(g, c);
-  g.ref<GameObject>(c.fighter).finished = 1;
-  return FinishCommand(g, c, kParked);
+  return FinishAfterCountdown(g, c, kParked);
 }
 // 16: an EffectB28 at the fighter's middle height, then 15 for 16 ticks. A fighter without its
 // kind record takes the effect at its feet.

@@ -72,9 +72,6 @@ constexpr uint8_t kEntranceLevel = 40;
 constexpr uint16_t kEntranceController = 23;
 constexpr int32_t kEntranceX = 0x05E00000;  // 1504.0
 
-void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
-  for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
-}
 void Sounds(Guest g, std::initializer_list<int32_t> ids) {
   for (int32_t id : ids) TriggerSoundEffect(g, id, 0);
 }
@@ -140,7 +137,7 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
     case 0:
       SpawnStageFighter(g, 11, 8, kOpeningCentre, 0, 10, 0);
       SpawnStageFighter(g, 10, 7, kOpeningCentre, 0, 10, 0);
-      Give(g, stage, {2, 1, 0}, 6);
+      SetSlotCommands(g, stage, {2, 1, 0}, 6);
       s.Goto(1);
       break;
     case 1: {
@@ -152,8 +149,8 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
       }
       tc = AddW(g.ref<GameObject>(f).body.position[0], kAhead);
       if (tc < kFollowUntil) break;
-      Give(g, stage, {2, 1, 0}, 4);
-      Give(g, stage, {8, 7}, 8);
+      SetSlotCommands(g, stage, {2, 1, 0}, 4);
+      SetSlotCommands(g, stage, {8, 7}, 8);
       tc = kOpeningCentre;
       s.Goto(2);
       break;
@@ -165,7 +162,7 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
       break;
     case 3:
       if (!s.WindowIdle()) break;
-      Give(g, stage, {2, 1, 0}, 7);
+      SetSlotCommands(g, stage, {2, 1, 0}, 7);
       TriggerSoundEffect(g, 1001, 0);
       SetSlotCommand(g, stage, 7, 5);
       s.Push({3});
@@ -186,7 +183,7 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
       RequestResourceSetFiles(g, int8_t(variant));
       for (const RouteRow& r : kRoutes) {
         if (r.variant != variant) continue;
-        Give(g, stage, {2, 1}, r.command);
+        SetSlotCommands(g, stage, {2, 1}, r.command);
         if (r.countdown >= 0) s.n = r.countdown;
         s.Goto(r.next);
       }
@@ -206,7 +203,7 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
       SpawnStageFighter(g, 19, 12, AddW(view.edgeRight, U(128)), 0, 15, 0);
       SpawnStageFighter(g, 19, 13, AddW(view.edgeRight, U(384)), U(192), 15, 0);
       SetSlotCommand(g, stage, 8, 19);
-      Give(g, stage, {13, 12, 11}, 7);
+      SetSlotCommands(g, stage, {13, 12, 11}, 7);
       s.Goto(8);
       break;
     case 8: {
@@ -231,7 +228,7 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
       if (!s.WindowIdle()) break;
       SetSlotCommand(g, stage, 7, 13);
       Sounds(g, {543, 445});
-      Give(g, stage, {2, 1}, 18);
+      SetSlotCommands(g, stage, {2, 1}, 18);
       tc = SubW(tc, U(96));
       s.n = 64;
       s.Goto(10);
@@ -244,7 +241,7 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
       break;
     case 11:
       if (!s.WindowIdle()) break;
-      Give(g, stage, {2, 1, 0}, 13);
+      SetSlotCommands(g, stage, {2, 1, 0}, 13);
       TriggerSoundEffect(g, 1001, 0);
       GameStateView(g).scriptByte945 = kStageResult;
       s.Goto(kResultState);
@@ -288,7 +285,7 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
       SetSlotCommand(g, stage, 0, 3);
       SetSlotParameter(g, stage, 2, 1);
       SetSlotParameter(g, stage, 1, 1);
-      Give(g, stage, {2, 1}, 17);
+      SetSlotCommands(g, stage, {2, 1}, 17);
       s.Goto(18);
       break;
     case 18:
@@ -326,7 +323,7 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
       Sounds(g, {543, 445});
       SetSlotParameter(g, stage, 2, 0);
       SetSlotParameter(g, stage, 1, 0);
-      Give(g, stage, {2, 1}, 17);
+      SetSlotCommands(g, stage, {2, 1}, 17);
       s.Goto(24);
       break;
     case 24:

@@ -66,11 +66,7 @@ constexpr auto kPlaces = std::to_array<PlaceRow>({
     {8, 0x01100000, 0, false},  // +272.0
 });
 // Command 7's walk targets by slot.
-struct Target {
-  uint8_t slot;
-  int32_t dx, z;
-};
-constexpr auto kTargets = std::to_array<Target>({
+constexpr auto kTargets = std::to_array<SlotPoint>({
     {0, -0x00A00000, 0},         // -160.0
     {1, -0x00400000, 0},         // -64.0
     {2, -0x00400000, 0x600000},  // -64.0, z 96.0
@@ -89,14 +85,6 @@ constexpr int32_t kPoseAfterWait = 4;
 constexpr int32_t kThrowAction = 114;
 constexpr int32_t kWaitAction = 4;
 constexpr int32_t kStand = 1;
-
-template <typename Row>
-const Row* RowOf(std::span<const Row> rows, uint32_t slot) {
-  for (const Row& r : rows) {
-    if (r.slot == slot) return &r;
-  }
-  return nullptr;
-}
 
 // 2: once idle, the turn toward B (its slot 115).
 int32_t TurnWhenIdle(Guest g, const SlotCommandCall& c) {
@@ -132,7 +120,7 @@ int32_t WaitThenAction4(Guest g, const SlotCommandCall& c) {
 }
 // 6: the place by slot; a slot without one stays where it is. Finishes either way.
 int32_t PlaceAtSlot(Guest g, const SlotCommandCall& c) {
-  if (const PlaceRow* p = RowOf<PlaceRow>(kPlaces, c.slot)) {
+  if (const PlaceRow* p = SlotRowOf<PlaceRow>(kPlaces, c.slot)) {
     BodyRecord& b = FighterBody(g, c.fighter);
     b.position[2] = p->z;
     if (p->settle) {
@@ -150,7 +138,7 @@ int32_t WalkIn(Guest g, const SlotCommandCall& c) {
   const int32_t centre = TargetCentre(g, c);
   const BodyRecord& b = FighterBody(g, c.fighter);
   int32_t x = b.position[0], z = b.position[2];
-  if (const Target* t = RowOf<Target>(kTargets, c.slot)) {
+  if (const SlotPoint* t = SlotPointOf(kTargets, c.slot)) {
     x = AddW(centre, t->dx);
     z = t->z;
   } else {

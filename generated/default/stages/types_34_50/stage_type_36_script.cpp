@@ -37,10 +37,6 @@ struct VariantMessage {
 };
 constexpr VariantMessage kClosingMessages[] = {{47, 6}, {49, 7}, {51, 8}};
 
-void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t a) {
-  for (int32_t slot : slots) SetSlotCommand(g, stage, slot, a);
-}
-
 // The two fighters from one record: kind 8 in slot 7 on team 18 (kept), then kind 10 in slot 8 on
 // its kind's team; both at level 40 without a controller.
 void SpawnPair(Guest g) {
@@ -66,13 +62,13 @@ uint32_t StageType36Task1::Step(Guest g, GuestAddr task) {
   switch (s.state) {
     case 0:
       SpawnPair(g);
-      Give(g, stage, {8, 7, 2, 1, 0}, cmd::kPlace);
+      SetSlotCommands(g, stage, {8, 7, 2, 1, 0}, cmd::kPlace);
       s.n = 48;
       s.Next();
       break;
     case 1:
       if (st.stageFader.idle == 0 || !s.AboveZero()) break;
-      Give(g, stage, {2, 1, 0}, cmd::kWalkIn);
+      SetSlotCommands(g, stage, {2, 1, 0}, cmd::kWalkIn);
       s.w.targetCentre = rex::ppc::SubW(s.w.targetCentre, kViewStep);
       s.n = 32;
       s.Next();
@@ -91,7 +87,7 @@ uint32_t StageType36Task1::Step(Guest g, GuestAddr task) {
       SetSlotParameter(g, stage, 0, 48);
       SetSlotParameter(g, stage, 2, 32);
       SetSlotParameter(g, stage, 1, 32);
-      Give(g, stage, {2, 1, 0}, cmd::kPose);
+      SetSlotCommands(g, stage, {2, 1, 0}, cmd::kPose);
       s.n = 128;
       s.Next();
       break;
@@ -127,7 +123,7 @@ uint32_t StageType36Task1::Step(Guest g, GuestAddr task) {
       break;
     case 9:
       if (!s.WindowIdle()) break;
-      Give(g, stage, {2, 1}, cmd::kRoleMessage);
+      SetSlotCommands(g, stage, {2, 1}, cmd::kRoleMessage);
       s.Next();
       break;
     case 10:

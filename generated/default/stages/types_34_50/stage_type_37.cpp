@@ -16,6 +16,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "stages/shape/command_terms.h"
+#include "stages/shape/timed_finish.h"
 #include "stages/types_34_50/scripted_scene.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attacks/attack_objects.h"
@@ -177,31 +178,7 @@ int32_t Strike(Guest g, const SlotCommandCall& c) {
 int32_t StruckDown(Guest g, const SlotCommandCall& c) {
   const GuestAddr f = c.fighter;
   if (CommandParameter(g, c) == 0) return StayCommand(g, c);
-  GameObject& o = g.ref<GameObject>(f);
-  o.small.boxLists = 255;
-  o.actor.gaugeA = 0;
-  GuestAddr made;
-  {
-    rex::GuestStackFrame frame(g, sizeof(TransformRecord));
-    InitTransformRecordMember(g, frame.addr());
-    TransformRecord& r = g.ref<TransformRecord>(frame.addr());
-    r.position[0] = int32_t(o.body.position[0]);
-    r.position[1] = 0;
-    r.position[2] = SubW(o.body.position[2], 1);
-    r.extent = int32_t(o.body.scale);
-    r.param64 = 0;
-    r.float68 = g.f32(addr::kCoordLow);
-    r.displayParam = 1;
-    r.spriteParam = 2;
-    r.halves108[0] = 64;
-    made = CreateAttackObject08(g, 0, frame.addr());
-  }
-  if (made) {
-    GameObject& a = g.ref<GameObject>(made);
-    a.actor.team = 0;
-    a.small.boxLists = 255;
-    a.actor.slotCopy = g.ref<GameObject>(f).actor.slotCopy;
-  }
+  StrikeDownHeld(g, f, f);
   return FinishCommand(g, c, kParked);
 }
 // 10: the fighter's slot 119 with 500 once (B marks it asked); finished once its command byte
@@ -224,59 +201,13 @@ int32_t RoleMessages(Guest g, const SlotCommandCall& c) {
   }
   return kDone;
 }
-// 12: the dissolve, one call per tick with B its progress from 0: the effects across the fighter
-// at level B / 8 (at most 3) until B passes 224, then none while B grows by (B - 224) / 8 more per
-// tick; action 0 once B is above 384; a fading EffectC19 on the fighter each tick, two layers in
-// front or behind by the frame; finished once B reaches 512.
+// 12: the dissolve, its effects at level B / 8; parked once B reaches 512.
 int32_t Dissolve(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kStillFrom = 224, kStandFrom = 384, kGone = 512;
-  const GuestAddr f = c.fighter;
-  be<int32_t>& b = CommandParameter(g, c);
-  int32_t n = rex::ppc::DivS32(b, 8);
-  if (n >= 4) n = 3;
-  b = AddW(b, 1);
-  if (b > kStandFrom && CurrentAction(g, f) != 0) StartFighterAction(g, f, 0);
-  if (b > kStillFrom) {
-    n = 0;
-    b = AddW(b, SubW(b, kStillFrom) >> 3);
-  }
-  const int32_t now = b;
-  if (now >= kGone) {
-    g.ref<GameObject>(f).finished = 1;
-    CommandWord(g, c) = kParked;
-  }
-  SpawnEffectsAcrossObject(g, f, 2, n);
-  GuestAddr e;
-  {
-    rex::GuestStackFrame frame(g, sizeof(TransformRecord));
-    InitTransformRecordMember(g, frame.addr());
-    TransformRecord& r = g.ref<TransformRecord>(frame.addr());
-    r.offset[0] = 0;
-    r.offset[1] = 0;
-    r.offset[2] = 0;
-    r.extent = kGone;
-    r.float144 = g.f32(addr::kCoordHigh);
-    e = CreateEffectC19(g, f, frame.addr());
-  }
-  if (e) {
-    const GameObject& o = g.ref<GameObject>(f);
-    GameObject& eo = g.ref<GameObject>(e);
-    eo.actor.slotCopy = o.actor.slotCopy;
-    eo.actor.team = o.actor.team;
-    const bool odd_frame = (GameStateView(g).stageFrames & 1) != 0;
-    eo.body.drawLayer = int16_t(o.body.drawLayer + (odd_frame ? 2 : -2));
-    eo.body.scaleFactorX = SubW(kGone, now);
-    eo.body.scaleFactorY = AddW(now, now);
-  }
-  return StayCommand(g, c);
+  return RunDissolveSequence(g, c, 8, kParked);
 }
 // 13: B ticks, then the fighter finished.
 int32_t FinishAfter(Guest g, const SlotCommandCall& c) {
-  be<int32_t>& b = CommandParameter(g, c);
-  b = SubW(b, 1);
-  if (b > 0) return StayCommand(g, c);
-  g.ref<GameObject>(c.fighter).finished = 1;
-  return FinishCommand(g, c, kParked);
+  return FinishAfterCountdown(g, c, kParked);
 }
 
 constexpr auto kCommands = std::to_array<SlotCommand>({

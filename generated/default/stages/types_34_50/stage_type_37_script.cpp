@@ -51,10 +51,6 @@ constexpr EndingRow kEndings[] = {{47, 7, 11}, {49, 8, 13}, {51, 9, 16}};
 
 constexpr uint32_t kParty[] = {0, 1, 2, 6};
 
-void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t a) {
-  for (int32_t slot : slots) SetSlotCommand(g, stage, slot, a);
-}
-
 void SetFade(Guest g, GuestAddr f, float v) {
   if (f) g.ref<Fighter>(f).vector1776.a = v;
 }
@@ -89,7 +85,7 @@ uint32_t StageType37Task1::Step(Guest g, GuestAddr task) {
           g.ref<GameObject>(f).body.position[0] < rex::ppc::AddW(s.w.targetCentre, kSlot8Arrives)) {
         break;
       }
-      Give(g, stage, {2, 1, 0}, cmd::kEnter);
+      SetSlotCommands(g, stage, {2, 1, 0}, cmd::kEnter);
       s.n = kPartyFade;
       for (int32_t slot : {2, 1, 0}) SetSlotParameter(g, stage, slot, kPartyFade);
       TriggerSoundEffect(g, 576, 0);
@@ -99,7 +95,7 @@ uint32_t StageType37Task1::Step(Guest g, GuestAddr task) {
     case 2:
       if (s.n <= kFadeFrom) SetPartyFade(g, FadeAt(g, s.n, addr::kFloat82014150));
       if (!s.AboveZero()) break;
-      Give(g, stage, {2, 1, 0}, cmd::kStance);
+      SetSlotCommands(g, stage, {2, 1, 0}, cmd::kStance);
       s.Push({1, 2});
       s.Next();
       break;
@@ -146,7 +142,7 @@ uint32_t StageType37Task1::Step(Guest g, GuestAddr task) {
     case 8:
       if (s.Result(kSlot7) != 1 || !s.WindowIdle() || !FaderIdle(g, stage)) break;
       if (!s.AboveZero()) break;
-      Give(g, stage, {2, 1}, cmd::kRoleMessages);
+      SetSlotCommands(g, stage, {2, 1}, cmd::kRoleMessages);
       s.Next();
       break;
     case 9:
@@ -186,17 +182,10 @@ uint32_t StageType37Task1::Step(Guest g, GuestAddr task) {
       s.Goto(kFinished);
       break;
     case 13:
-      if (!s.WindowIdle()) break;
-      StageView(g, stage).exitFadeAlternate = 1;
-      s.Next();
-      break;
     case 14:
-      if (!FaderIdle(g, stage)) break;
-      s.Next();
-      break;
     case 15:
-      if (!FaderIdle(g, stage)) break;
-      Give(g, stage, {2, 1}, cmd::kFinish);
+      if (!s.CloseWithFade(13)) break;
+      SetSlotCommands(g, stage, {2, 1}, cmd::kFinish);
       GameStateView(g).scriptByte945 = kResult254;
       s.Goto(kFinished);
       break;

@@ -17,6 +17,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "stages/shape/command_terms.h"
+#include "stages/shape/timed_finish.h"
 #include "stages/types_34_50/stage_type_40.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attacks/attack_objects.h"
@@ -63,25 +64,14 @@ int32_t EdgeRight(Guest g) {
   return g.ref<PlayWork>(GetPlayWork(g)).edgeRight;
 }
 
-// A place by slot around the target centre.
-struct Place {
-  uint8_t slot;
-  int32_t dx, z;
-};
-const Place* PlaceOf(std::span<const Place> rows, uint32_t slot) {
-  for (const Place& p : rows) {
-    if (p.slot == slot) return &p;
-  }
-  return nullptr;
-}
 // Command 6's places, written into the fighter.
-constexpr auto kRunInPlaces = std::to_array<Place>({
+constexpr auto kRunInPlaces = std::to_array<SlotPoint>({
     {0, -0x00600000, 0},  // -96.0
     {1, 0, 0},            //
     {2, 0, 0x00600000},   // z 96.0
 });
 // Command 7's places, walked to through the fighter's slot 116.
-constexpr auto kWalkPlaces = std::to_array<Place>({
+constexpr auto kWalkPlaces = std::to_array<SlotPoint>({
     {0, -0x00800000, 0},           // -128.0
     {1, -0x00400000, 0},           // -64.0
     {2, -0x00700000, 0x00600000},  // -112.0, z 96.0
@@ -90,7 +80,7 @@ constexpr auto kWalkPlaces = std::to_array<Place>({
     {11, 0x00400000, 0x00600000},  // +64.0, z 96.0
 });
 // Command 8's set-up of slots 7 and 8 (depth 96.0).
-constexpr auto kSetUpPlaces = std::to_array<Place>({
+constexpr auto kSetUpPlaces = std::to_array<SlotPoint>({
     {7, 0x00200000, 0x00600000},  // +32.0
     {8, 0x00700000, 0x00600000},  // +112.0
 });
@@ -118,7 +108,7 @@ int32_t RunIn(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kAction = 23, kSpeed = 0x00050000;  // 5.0
   const GuestAddr f = c.fighter;
   if (CurrentAction(g, f) != kAction) {
-    if (const Place* p = PlaceOf(kRunInPlaces, c.slot)) {
+    if (const SlotPoint* p = SlotPointOf(kRunInPlaces, c.slot)) {
       FighterBody(g, f).position[0] = AddW(TargetCentre(g, c), p->dx);
       FighterBody(g, f).position[2] = p->z;
     }
@@ -131,7 +121,7 @@ int32_t RunIn(Guest g, const SlotCommandCall& c) {
 // 7: the walk to the slot's place, then 2 with the centre recorded.
 int32_t WalkToPlace(Guest g, const SlotCommandCall& c) {
   const int32_t centre = TargetCentre(g, c);
-  if (const Place* p = PlaceOf(kWalkPlaces, c.slot)) {
+  if (const SlotPoint* p = SlotPointOf(kWalkPlaces, c.slot)) {
     WalkTo(g, c.fighter, AddW(centre, p->dx), p->z);
   }
   CommandParameter(g, c) = centre;
@@ -141,7 +131,7 @@ int32_t WalkToPlace(Guest g, const SlotCommandCall& c) {
 int32_t SetUp(Guest g, const SlotCommandCall& c) {
   const GuestAddr f = c.fighter;
   BeginAction(g, f);
-  if (const Place* p = PlaceOf(kSetUpPlaces, c.slot)) {
+  if (const SlotPoint* p = SlotPointOf(kSetUpPlaces, c.slot)) {
     FighterBody(g, f).facing = 1;
     FighterBody(g, f).position[0] = AddW(TargetCentre(g, c), p->dx);
     FighterBody(g, f).position[2] = p->z;
@@ -157,31 +147,7 @@ int32_t AttackAtGuide(Guest g, const SlotCommandCall& c) {
   GameObject& f = g.ref<GameObject>(c.fighter);
   f.small.boxLists = 255;
   f.actor.gaugeA = 0;
-  GameObject& h = g.ref<GameObject>(guide);
-  h.small.boxLists = 255;
-  h.actor.gaugeA = 0;
-  GuestAddr object;
-  {
-    rex::GuestStackFrame frame(g, sizeof(TransformRecord));
-    InitTransformRecordMember(g, frame.addr());
-    TransformRecord& r = g.ref<TransformRecord>(frame.addr());
-    r.position[0] = int32_t(h.body.position[0]);
-    r.position[1] = 0;
-    r.position[2] = SubW(h.body.position[2], 1);
-    r.extent = int32_t(h.body.scale);
-    r.param64 = 0;
-    r.float68 = float(g.ref<be<float>>(addr::kCoordLow));
-    r.displayParam = 1;
-    r.spriteParam = 2;
-    r.halves108[0] = 64;
-    object = CreateAttackObject08(g, 0, frame.addr());
-  }
-  if (object) {
-    GameObject& o = g.ref<GameObject>(object);
-    o.actor.team = 0;
-    o.small.boxLists = 255;
-    o.actor.slotCopy = g.ref<GameObject>(c.fighter).actor.slotCopy;
-  }
+  StrikeDownHeld(g, c.fighter, guide);
   return FinishCommand(g, c, kDone);
 }
 // 10: from action 114, action 101 with the command byte, gauge A and the box lists cleared.
@@ -282,57 +248,13 @@ int32_t Flip(Guest g, const SlotCommandCall& c) {
   TriggerSoundEffect(g, 990, 0);
   return CommandWord(g, c);
 }
-// 16: the growing effect, B counting ticks from 0: the effects across the fighter at level B / 16
-// (at most 3, 0 past 224), action 0 past 384, B growing by (B - 224) / 8 more a tick past 224; a
-// growing EffectC19 on the fighter's draw layer (+ 2 on odd ticks, - 2 on even ones). Once B
-// reaches 512 the fighter is marked and the command parked (that tick still spawns).
+// 16: the growing effect, a dissolve with its effects at level B / 16; parked once B reaches 512.
 int32_t GrowingEffect(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kLevelStep = 16, kTopLevel = 3, kStill = 384, kGrowFrom = 224, kEnd = 512;
-  const GuestAddr f = c.fighter;
-  be<int32_t>& b = CommandParameter(g, c);
-  int32_t level = rex::ppc::DivS32(b, kLevelStep);
-  if (level > kTopLevel) level = kTopLevel;
-  b = AddW(b, 1);
-  if (b > kStill && CurrentAction(g, f) != 0) StartFighterAction(g, f, 0);
-  if (b > kGrowFrom) {
-    level = 0;
-    b = AddW(b, SubW(b, kGrowFrom) >> 3);
-  }
-  if (b >= kEnd) {
-    g.ref<GameObject>(f).finished = 1;
-    CommandWord(g, c) = kParked;
-  }
-  SpawnEffectsAcrossObject(g, f, 2, level);
-  GuestAddr e;
-  {
-    rex::GuestStackFrame frame(g, sizeof(TransformRecord));
-    InitTransformRecordMember(g, frame.addr());
-    TransformRecord& r = g.ref<TransformRecord>(frame.addr());
-    r.offset[0] = 0;
-    r.offset[1] = 0;
-    r.offset[2] = 0;
-    r.extent = 512;
-    r.float144 = g.f32(addr::kCoordHigh);
-    e = CreateEffectC19(g, f, frame.addr());
-  }
-  if (!e) return StayCommand(g, c);
-  const GameObject& o = g.ref<GameObject>(f);
-  GameObject& eo = g.ref<GameObject>(e);
-  eo.actor.slotCopy = o.actor.slotCopy;
-  eo.actor.team = o.actor.team;
-  const bool odd = (GameStateView(g).stageFrames & 1) != 0;
-  eo.body.drawLayer = int16_t(o.body.drawLayer + (odd ? 2 : -2));
-  eo.body.scaleFactorX = SubW(kEnd, b);
-  eo.body.scaleFactorY = AddW(b, b);
-  return StayCommand(g, c);
+  return RunDissolveSequence(g, c, 16, kParked);
 }
 // 17: B counted down; at 0 or below the fighter is marked and the command parked.
 int32_t CountDownToMark(Guest g, const SlotCommandCall& c) {
-  be<int32_t>& b = CommandParameter(g, c);
-  b = SubW(b, 1);
-  if (b > 0) return StayCommand(g, c);
-  g.ref<GameObject>(c.fighter).finished = 1;
-  return FinishCommand(g, c, kParked);
+  return FinishAfterCountdown(g, c, kParked);
 }
 // 18: B ticks, then action 23 to the right at 4.0 (the command stays).
 int32_t WaitThenRunOff(Guest g, const SlotCommandCall& c) {

@@ -33,9 +33,6 @@ constexpr uint8_t kOpeningLevel = 30;
 constexpr int16_t kKind15Value = 5;
 constexpr int32_t kSoundTicks = 10;  // group 2 to sound 1038
 
-void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
-  for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
-}
 // The target on the x of `slot`'s fighter plus `ahead`; kept while the slot is empty.
 void TargetOnSlot(Guest g, be<int32_t>& target, uint32_t slot, int32_t ahead) {
   if (const GuestAddr f = SlotFighter(g, slot)) {
@@ -54,15 +51,15 @@ uint32_t StageType40Task1::Step(Guest g, GuestAddr task) {
     case 0:
       SpawnStageFighter(g, 11, 8, kSceneCentre, 0, kOpeningLevel, 0);
       SpawnStageFighter(g, 10, 7, kSceneCentre, 0, kOpeningLevel, 0);
-      Give(g, stage, {2, 1, 0}, 6);
+      SetSlotCommands(g, stage, {2, 1, 0}, 6);
       s.Goto(1);
       break;
     case 1:
       TargetOnSlot(g, tc, 0, kAhead);
       if (tc < kFollowUntil) break;
-      Give(g, stage, {2, 1, 0}, 7);
+      SetSlotCommands(g, stage, {2, 1, 0}, 7);
       TriggerSoundEffect(g, 991, 0);
-      Give(g, stage, {8, 7}, 8);
+      SetSlotCommands(g, stage, {8, 7}, 8);
       tc = kSceneCentre;
       s.n = 64;
       s.Goto(2);
@@ -139,7 +136,7 @@ uint32_t StageType40Task1::Step(Guest g, GuestAddr task) {
       SetSlotParameter(g, stage, 0, 32);
       SetSlotParameter(g, stage, 1, 0);
       SetSlotParameter(g, stage, 2, 8);
-      Give(g, stage, {2, 1, 0}, 18);
+      SetSlotCommands(g, stage, {2, 1, 0}, 18);
       s.n = 96;
       s.Goto(12);
       break;
@@ -155,7 +152,7 @@ uint32_t StageType40Task1::Step(Guest g, GuestAddr task) {
       SpawnStageFighter(g, 14, 9, x, 0x00C00000, 0, 0);  // z 192.0
       SpawnStageFighter(g, 15, 10, x, 0x00600000, 0, 0, kKind15Value);
       SpawnStageFighter(g, 15, 11, x, 0x00600000, 0, 0, kKind15Value);
-      Give(g, stage, {11, 10, 9}, 7);
+      SetSlotCommands(g, stage, {11, 10, 9}, 7);
       TriggerSoundEffect(g, 1000, 0);
       s.t.soundCountdown = kSoundTicks;
       s.Push({8});
@@ -174,13 +171,13 @@ uint32_t StageType40Task1::Step(Guest g, GuestAddr task) {
       if (result(9) != 1 || result(10) != 1 || result(11) != 1) break;
       SetSlotParameter(g, stage, 10, 0x00200000);           // 32.0
       SetSlotParameter(g, stage, 11, int32_t(0xFFE00000));  // -32.0
-      Give(g, stage, {11, 10}, 11);
+      SetSlotCommands(g, stage, {11, 10}, 11);
       s.Goto(15);
       break;
     }
     case 15:
       if (result(10) != 1 || result(11) != 1) break;
-      Give(g, stage, {11, 10}, 12);
+      SetSlotCommands(g, stage, {11, 10}, 12);
       SetSlotParameter(g, stage, 7, 0);
       SetSlotCommand(g, stage, 7, 13);
       SetSlotCommand(g, stage, 9, 19);
@@ -192,7 +189,7 @@ uint32_t StageType40Task1::Step(Guest g, GuestAddr task) {
       SetSlotParameter(g, stage, 7, 1);
       SetSlotParameter(g, stage, 11, 1);
       SetSlotParameter(g, stage, 10, 1);
-      Give(g, stage, {7, 11, 10}, 17);
+      SetSlotCommands(g, stage, {7, 11, 10}, 17);
       s.Goto(17);
       break;
     case 17:

@@ -44,9 +44,6 @@ constexpr auto kRoutes = std::to_array<RouteRow>({
     {StageType48::kVariant61, 7, false, 12},
 });
 
-void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
-  for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
-}
 // Slot 0's fighter's x plus the lead; false while the slot is empty.
 bool LeadOnSlot0(Guest g, int32_t& lead) {
   const GuestAddr f = SlotFighter(g, 0);
@@ -67,11 +64,10 @@ uint32_t StageType48Task1::Step(Guest g, GuestAddr task) {
   const GuestAddr stage = s.stage;
   be<int32_t>& tc = s.w.targetCentre;
   GameState& gs = GameStateView(g);
-  const bool faded = StageView(g, stage).stageFader.idle != 0;
   switch (s.state) {
     case 0:
       for (int32_t slot : {9, 10, 11}) SpawnStageFighter(g, 25, slot, kOpeningX, 0, 30, 0);
-      Give(g, stage, {11, 10, 9, 2, 1, 0}, 6);
+      SetSlotCommands(g, stage, {11, 10, 9, 2, 1, 0}, 6);
       s.Goto(1);
       break;
     case 1: {
@@ -81,7 +77,7 @@ uint32_t StageType48Task1::Step(Guest g, GuestAddr task) {
       SetSlotParameter(g, stage, 9, 36);
       SetSlotParameter(g, stage, 10, 64);
       SetSlotParameter(g, stage, 11, 24);
-      Give(g, stage, {11, 10, 9}, 8);
+      SetSlotCommands(g, stage, {11, 10, 9}, 8);
       tc = AddW(tc, 0x00C00000);  // 192.0
       s.Goto(2);
       break;
@@ -97,7 +93,7 @@ uint32_t StageType48Task1::Step(Guest g, GuestAddr task) {
     case 3: {
       int32_t lead = 0;
       if (!LeadOnSlot0(g, lead) || tc > lead) break;
-      Give(g, stage, {2, 1, 0}, 1);
+      SetSlotCommands(g, stage, {2, 1, 0}, 1);
       const bool played37 = (gs.words[StageType48::kStageMarkWord] & StageType48::kType37Mark) != 0;
       s.Push({played37 ? 1u : 2u});
       s.Goto(4);
@@ -169,17 +165,10 @@ uint32_t StageType48Task1::Step(Guest g, GuestAddr task) {
       break;
     // The closing fade of variants 57 and 61.
     case 12:
-      if (!s.WindowIdle()) break;
-      StageView(g, stage).exitFadeAlternate = 1;
-      s.Goto(13);
-      break;
     case 13:
-      if (!faded) break;
-      s.Goto(14);
-      break;
     case 14:
-      if (!faded) break;
-      Give(g, stage, {2, 1}, 5);
+      if (!s.CloseWithFade(12)) break;
+      SetSlotCommands(g, stage, {2, 1}, 5);
       gs.scriptByte945 = -2;
       s.Goto(kResting);
       break;

@@ -14,6 +14,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
+#include "stages/shape/event_cast.h"
 
 namespace qf {
 
@@ -48,7 +49,7 @@ constexpr int8_t kClosingResult = -2;  // 254
 
 // Event 2's newcomer: kind 52 when the stage mark 0x40 is set, else kind 11, in slot 9 256.0
 // beyond the view's right edge, with no controller.
-constexpr uint32_t kNewcomerSlot = 9;
+constexpr uint32_t kArrivingSlot = 9;
 constexpr uint32_t kMarkedNewcomer = 52, kPlainNewcomer = 11;
 constexpr int32_t kBeyondEdge = 0x01000000;  // 256.0
 constexpr int32_t kGatherCommand = 11, kPlaceCommand = 9, kPoseCommand = 21;
@@ -109,13 +110,7 @@ uint32_t StageType50::SpawnEventTask2(Guest g, GuestAddr stage) {
 
 GuestAddr StageType50Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType50Task1>(g, task, stage, kStageType50Task1Class, 1, true);
-  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
-  w.targetCentre = kTask1Centre;
-  w.targetHalfWidth = 0;
-  StageTask::SnapScrollWindow(g, task);
-  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  view.scrollLeft = 0;
-  view.scrollRight = kPlayRight;
+  SnapEventView(g, task, kTask1Centre, 0, kPlayRight);
   return task;
 }
 
@@ -139,9 +134,9 @@ uint32_t StageType50Task2::Step(Guest g, GuestAddr task) {
       if (FindFirstBusyFighterSlot0To5(g) != 0) break;
       s.view.scrollRight = kPlayRight;
       const uint32_t kind = ClosingMarked(g) ? kMarkedNewcomer : kPlainNewcomer;
-      SpawnStageFighter(g, kind, kNewcomerSlot, AddW(s.view.edgeRight, kBeyondEdge), 0, 1, 0);
+      SpawnStageFighter(g, kind, kArrivingSlot, AddW(s.view.edgeRight, kBeyondEdge), 0, 1, 0);
       for (int32_t slot : {2, 1, 0}) SetSlotCommand(g, s.stage, slot, kGatherCommand);
-      SetSlotCommand(g, s.stage, kNewcomerSlot, kPlaceCommand);
+      SetSlotCommand(g, s.stage, kArrivingSlot, kPlaceCommand);
       s.w.targetCentre = AddW(s.w.targetCentre, kBeyondEdge);
       s.n = 48;
       s.Goto(1);
@@ -160,8 +155,8 @@ uint32_t StageType50Task2::Step(Guest g, GuestAddr task) {
       break;
     case 2:
       if (!s.WindowIdle()) break;
-      SetSlotParameter(g, s.stage, kNewcomerSlot, 0);
-      SetSlotCommand(g, s.stage, kNewcomerSlot, kPoseCommand);
+      SetSlotParameter(g, s.stage, kArrivingSlot, 0);
+      SetSlotCommand(g, s.stage, kArrivingSlot, kPoseCommand);
       s.n = 64;
       s.Goto(3);
       break;
@@ -174,16 +169,9 @@ uint32_t StageType50Task2::Step(Guest g, GuestAddr task) {
       s.Goto(4);
       break;
     case 4:
-      if (!s.WindowIdle()) break;
-      StageView(g, s.stage).exitFadeAlternate = 1;
-      s.Goto(5);
-      break;
     case 5:
-      if (!faded) break;
-      s.Goto(6);
-      break;
     case 6:
-      if (!faded) break;
+      if (!s.CloseWithFade(4)) break;
       for (int32_t slot : {2, 1}) SetSlotCommand(g, s.stage, slot, kFinishedCommand);
       GameStateView(g).scriptByte945 = kClosingResult;
       s.Goto(kFinished);

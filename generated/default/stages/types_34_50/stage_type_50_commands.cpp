@@ -17,6 +17,7 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
 #include "stages/shape/command_terms.h"
+#include "stages/shape/timed_finish.h"
 #include "stages/types_34_50/stage_type_50.h"
 #include "world/actions/command_dispatch.h"
 #include "world/attached_displays/attached_display.h"
@@ -90,17 +91,6 @@ GuestAddr OtherSlot(Guest g, uint32_t slot, int32_t command) {
   return f;
 }
 
-// A point around the target centre by fighter slot.
-struct SlotPoint {
-  uint8_t slot;
-  int32_t dx, z;
-};
-const SlotPoint* PointOf(std::span<const SlotPoint> rows, uint32_t slot) {
-  for (const SlotPoint& p : rows) {
-    if (p.slot == slot) return &p;
-  }
-  return nullptr;
-}
 // Command 8's places (other slots keep theirs).
 constexpr auto kEntryPlaces = std::to_array<SlotPoint>({
     {0, -U(96), 0},
@@ -195,7 +185,7 @@ int32_t Enter(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kSpeed = 0x50000;  // 5.0
   const GuestAddr f = c.fighter;
   if (Action(g, f) == kEntry) return FinishCommand(g, c, kDone);
-  if (const SlotPoint* p = PointOf(kEntryPlaces, c.slot)) {
+  if (const SlotPoint* p = SlotPointOf(kEntryPlaces, c.slot)) {
     FighterBody(g, f).position[2] = p->z;
     FighterBody(g, f).position[0] = AddW(TargetCentre(g, c), p->dx);
   }
@@ -231,7 +221,7 @@ int32_t WalkToPoint(Guest g, const SlotCommandCall& c) {
   const int32_t tc = TargetCentre(g, c);
   CommandParameter(g, c) = tc;
   CommandWord(g, c) = kTurn;
-  if (const SlotPoint* p = PointOf(kWalkPoints, c.slot)) {
+  if (const SlotPoint* p = SlotPointOf(kWalkPoints, c.slot)) {
     WalkTo(g, c.fighter, AddW(tc, p->dx), p->z);
     if (c.slot >= kFirstBackSlot) CommandParameter(g, c) = View(g).edgeLeft;
   }
@@ -243,7 +233,7 @@ int32_t Gather(Guest g, const SlotCommandCall& c) {
   const int32_t tc = TargetCentre(g, c);
   const BodyRecord& b = FighterBody(g, c.fighter);
   int32_t x = b.position[0], z = b.position[2];
-  if (const SlotPoint* p = PointOf(kGatherTargets, c.slot)) {
+  if (const SlotPoint* p = SlotPointOf(kGatherTargets, c.slot)) {
     x = AddW(tc, p->dx);
     z = p->z;
   }
@@ -255,7 +245,7 @@ int32_t Gather(Guest g, const SlotCommandCall& c) {
 }
 // 12: slots 11 and 12 walk to their points and record the view's left edge.
 int32_t StepBack(Guest g, const SlotCommandCall& c) {
-  if (const SlotPoint* p = PointOf(kStepBackPoints, c.slot)) {
+  if (const SlotPoint* p = SlotPointOf(kStepBackPoints, c.slot)) {
     WalkTo(g, c.fighter, AddW(TargetCentre(g, c), p->dx), p->z);
     CommandParameter(g, c) = View(g).edgeLeft;
   }
@@ -332,31 +322,7 @@ int32_t Strike(Guest g, const SlotCommandCall& c) {
   be<int32_t>& b = CommandParameter(g, c);
   if (b == 0) {
     if (const GuestAddr held = OtherSlot(g, 7, 17)) {
-      g.ref<GameObject>(held).small.boxLists = 255;
-      FighterActor(g, held).gaugeA = 0;
-      GuestAddr object;
-      {
-        rex::GuestStackFrame frame(g, sizeof(TransformRecord));
-        InitTransformRecordMember(g, frame.addr());
-        TransformRecord& r = g.ref<TransformRecord>(frame.addr());
-        const BodyRecord& h = FighterBody(g, held);
-        r.position[0] = int32_t(h.position[0]);
-        r.position[1] = 0;
-        r.position[2] = SubW(h.position[2], 1);
-        r.extent = int32_t(h.scale);
-        r.param64 = 0;
-        r.float68 = float(g.ref<be<float>>(addr::kCoordLow));
-        r.displayParam = 1;
-        r.spriteParam = 2;
-        r.halves108[0] = 64;
-        object = CreateAttackObject08(g, 0, frame.addr());
-      }
-      if (object) {
-        GameObject& o = g.ref<GameObject>(object);
-        o.actor.team = 0;
-        o.small.boxLists = 255;
-        o.actor.slotCopy = FighterActor(g, f).slotCopy;
-      }
+      StrikeDownHeld(g, f, held);
     }
   }
   b = AddW(b, 1);
@@ -454,11 +420,7 @@ int32_t Attack(Guest g, const SlotCommandCall& c) {
 }
 // 27: B counted down; at 0 or below the fighter is sent off.
 int32_t CountDownToLeave(Guest g, const SlotCommandCall& c) {
-  be<int32_t>& b = CommandParameter(g, c);
-  b = SubW(b, 1);
-  if (b > 0) return StayCommand(g, c);
-  g.ref<GameObject>(c.fighter).finished = 1;
-  return FinishCommand(g, c, kSentOff);
+  return FinishAfterCountdown(g, c, kSentOff);
 }
 
 constexpr auto kCommands = std::to_array<SlotCommand>({

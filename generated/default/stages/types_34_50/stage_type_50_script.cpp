@@ -61,9 +61,6 @@ constexpr uint16_t kPairController = 30;
 constexpr uint32_t kNewcomerKind = 10, kNewcomerSlot = 9;
 constexpr uint8_t kNewcomerSide = 24, kNewcomerLevel = 1;
 
-void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
-  for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
-}
 void Sounds(Guest g, std::initializer_list<int32_t> ids) {
   for (int32_t id : ids) TriggerSoundEffect(g, id, 0);
 }
@@ -107,7 +104,6 @@ uint32_t StageType50Task1::Step(Guest g, GuestAddr task) {
   const GuestAddr stage = s.stage;
   be<int32_t>& tc = s.w.targetCentre;
   PlayWork& view = s.view;
-  const bool faded = StageView(g, stage).stageFader.idle != 0;
   be<int32_t>& saved = SlotParameterOf(g, stage, kSavedX);
   const StageType50Task1& t = s.t;
   switch (s.state) {
@@ -115,7 +111,7 @@ uint32_t StageType50Task1::Step(Guest g, GuestAddr task) {
       for (const OpeningRow& r : kOpening) {
         SpawnStageFighter(g, r.kind, int32_t(r.slot), kOpponentsX, 0, kOpeningLevel, r.controller);
       }
-      Give(g, stage, {2, 1, 0}, 8);
+      SetSlotCommands(g, stage, {2, 1, 0}, 8);
       s.Goto(1);
       break;
     case 1: {
@@ -123,8 +119,8 @@ uint32_t StageType50Task1::Step(Guest g, GuestAddr task) {
       if (!PartyX(g, x)) break;
       tc = AddW(x, kAhead);
       if (tc < kFollowUntil) break;
-      Give(g, stage, {2, 1, 0}, 3);
-      Give(g, stage, {7, 8, 10}, 9);
+      SetSlotCommands(g, stage, {2, 1, 0}, 3);
+      SetSlotCommands(g, stage, {7, 8, 10}, 9);
       tc = kOpponentsX;
       s.n = 48;
       s.Goto(2);
@@ -133,11 +129,11 @@ uint32_t StageType50Task1::Step(Guest g, GuestAddr task) {
     case 2:
       if (s.w.currentCentre != tc) break;
       if (!s.AboveZero()) break;
-      Give(g, stage, {2, 1}, 13);
+      SetSlotCommands(g, stage, {2, 1}, 13);
       s.Goto(3);
       break;
     case 3:
-      Give(g, stage, {2, 1, 0}, 10);
+      SetSlotCommands(g, stage, {2, 1, 0}, 10);
       s.Goto(4);
       break;
     case 4:
@@ -156,7 +152,7 @@ uint32_t StageType50Task1::Step(Guest g, GuestAddr task) {
         s.Goto(6);
       } else if (variant == StageType50::kVariant59) {
         BringPairOn(g, view);
-        Give(g, stage, {12, 11}, 9);
+        SetSlotCommands(g, stage, {12, 11}, 9);
         s.Push({10});
         s.Goto(12);
       } else if (variant == StageType50::kVariant61) {
@@ -204,7 +200,7 @@ uint32_t StageType50Task1::Step(Guest g, GuestAddr task) {
       SetSlotParameter(g, stage, 0, 32);
       SetSlotParameter(g, stage, 1, 0);
       SetSlotParameter(g, stage, 2, 16);
-      Give(g, stage, {2, 1, 0}, 23);
+      SetSlotCommands(g, stage, {2, 1, 0}, 23);
       s.n = 128;
       s.Goto(10);
       break;
@@ -219,20 +215,20 @@ uint32_t StageType50Task1::Step(Guest g, GuestAddr task) {
     }
     case 11:
       if (!s.AboveZero()) break;
-      Give(g, stage, {2, 1, 0}, 3);
+      SetSlotCommands(g, stage, {2, 1, 0}, 3);
       s.Goto(24);
       break;
     // Variant 59.
     case 12:
       if (!s.WindowIdle()) break;
-      Give(g, stage, {12, 11, 10}, 10);
+      SetSlotCommands(g, stage, {12, 11, 10}, 10);
       TriggerSoundEffect(g, 1040, 0);
       s.Goto(13);
       break;
     case 13:
       if (t.SlotResult(10) != 1 || t.SlotResult(11) != 1 || t.SlotResult(12) != 1) break;
-      Give(g, stage, {2, 1}, 25);
-      Give(g, stage, {11, 10}, 26);
+      SetSlotCommands(g, stage, {2, 1}, 25);
+      SetSlotCommands(g, stage, {11, 10}, 26);
       tc = SubW(tc, kCloseEnough);
       s.Goto(14);
       break;
@@ -240,7 +236,7 @@ uint32_t StageType50Task1::Step(Guest g, GuestAddr task) {
       if (s.w.currentCentre != tc) break;
       SetSlotParameter(g, stage, 7, 4);
       SetSlotParameter(g, stage, 8, 8);
-      Give(g, stage, {8, 7}, 27);
+      SetSlotCommands(g, stage, {8, 7}, 27);
       s.n = 128;
       s.Goto(15);
       break;
@@ -285,11 +281,11 @@ uint32_t StageType50Task1::Step(Guest g, GuestAddr task) {
       if (Abs(SubW(view.x[1], view.x[0])) > kEdgeSpan) view.x[1] = AddW(view.x[0], kEdgeSpan);
       if (t.SlotResult(8) >= 0) break;  // slot 8 still holds its fighter
       BringPairOn(g, view);
-      Give(g, stage, {12, 11}, 9);
+      SetSlotCommands(g, stage, {12, 11}, 9);
       SetSlotParameter(g, stage, 0, 4);
       SetSlotParameter(g, stage, 1, 0);
       SetSlotParameter(g, stage, 2, 4);
-      Give(g, stage, {2, 1, 0}, 16);
+      SetSlotCommands(g, stage, {2, 1, 0}, 16);
       tc = view.edgeRight;
       saved = view.x[1];
       s.Goto(21);
@@ -301,9 +297,9 @@ uint32_t StageType50Task1::Step(Guest g, GuestAddr task) {
       if (party) view.x[0] = x;
       view.x[1] = saved;
       if (!party || SubW(view.x[1], view.x[0]) > kCloseEnough) break;
-      Give(g, stage, {12, 11}, 12);
+      SetSlotCommands(g, stage, {12, 11}, 12);
       TriggerSoundEffect(g, 1040, 0);
-      Give(g, stage, {2, 1, 0}, 3);
+      SetSlotCommands(g, stage, {2, 1, 0}, 3);
       tc = view.centreX;
       s.w.targetHalfWidth = rex::ppc::DivS32(Abs(SubW(view.x[1], view.x[0])), 2);
       StageTask::SnapScrollWindow(g, task);
@@ -313,23 +309,16 @@ uint32_t StageType50Task1::Step(Guest g, GuestAddr task) {
     }
     case 22:
       if (!s.AboveZero()) break;
-      Give(g, stage, {2, 1, 0}, 7);
+      SetSlotCommands(g, stage, {2, 1, 0}, 7);
       s.n = 48;
       s.Goto(23);
       break;
     // Variant 57's close.
     case 24:
-      if (!s.WindowIdle()) break;
-      StageView(g, stage).exitFadeAlternate = 1;
-      s.Goto(25);
-      break;
     case 25:
-      if (!faded) break;
-      s.Goto(26);
-      break;
     case 26:
-      if (!faded) break;
-      Give(g, stage, {2, 1}, 24);
+      if (!s.CloseWithFade(24)) break;
+      SetSlotCommands(g, stage, {2, 1}, 24);
       GameStateView(g).scriptByte945 = kStageResult;
       s.Goto(kResultState);
       break;

@@ -13,6 +13,7 @@
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
+#include "stages/shape/command_terms.h"
 #include "stages/types_51_65/stage_type_56.h"
 #include "world/attacks/attack_objects.h"
 #include "world/effects_c/effects_c_functions.h"
@@ -54,18 +55,6 @@ int32_t Centre(Guest g, const SlotCommandCall& c) {
 
 // --- Placement, walks and formation by slot ------------------------------------------------------
 
-// A point around the centre by fighter slot.
-struct SlotPoint {
-  uint8_t slot;
-  int32_t dx, z;
-};
-const SlotPoint* PointOf(std::span<const SlotPoint> rows, uint32_t slot) {
-  for (const SlotPoint& p : rows) {
-    if (p.slot == slot) return &p;
-  }
-  return nullptr;
-}
-
 // Command 6's places: slots 0 to 2 at the left edge (they walk in by command 8), slot 7 at the
 // right (it waits 48 frames by command 9).
 constexpr auto kEntryPlaces = std::to_array<SlotPoint>({
@@ -100,7 +89,7 @@ static_assert(kFormation.size() == 6);
 // command becomes `arrived`. A slot without a point does not walk and finishes (logged once).
 int32_t WalkToPoint(Guest g, const SlotCommandCall& c, std::span<const SlotPoint> rows,
                     int32_t arrived) {
-  const SlotPoint* p = PointOf(rows, c.slot);
+  const SlotPoint* p = SlotPointOf(rows, c.slot);
   if (!p) {
     static rex::OnceKeys<uint32_t> logged;
     if (logged.First(uint32_t(CommandWord(g, c)) << 8 | c.slot)) {
@@ -139,7 +128,7 @@ int32_t StopIdle(Guest g, const SlotCommandCall& c) {
 int32_t PlaceForEntry(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kWalkIn = 8, kWaitIn = 9;
   CommandWord(g, c) = kWalkIn;
-  const SlotPoint* p = PointOf(kEntryPlaces, c.slot);
+  const SlotPoint* p = SlotPointOf(kEntryPlaces, c.slot);
   if (!p) return CommandWord(g, c);
   BodyRecord& b = Body(g, c.fighter);
   b.position[2] = p->z;
@@ -241,33 +230,6 @@ int32_t CloseFormation(Guest g, const SlotCommandCall& c) {
 
 // --- 16 to 24: the sequence of event 2 -----------------------------------------------------------
 
-// The attack object at the slot-7 fighter `held`, without owner; a new object takes team 0, every
-// box list and the commanded fighter's hit slot.
-void AttackAtHeld(Guest g, GuestAddr f, GuestAddr held) {
-  GuestAddr object;
-  {
-    rex::GuestStackFrame frame(g, sizeof(TransformRecord));
-    InitTransformRecordMember(g, frame.addr());
-    TransformRecord& r = g.ref<TransformRecord>(frame.addr());
-    const BodyRecord& h = Body(g, held);
-    r.position[0] = int32_t(h.position[0]);
-    r.position[1] = 0;
-    r.position[2] = SubW(h.position[2], 1);
-    r.extent = int32_t(h.scale);
-    r.param64 = 0;
-    r.float68 = float(g.ref<be<float>>(addr::kCoordLow));
-    r.displayParam = 1;
-    r.spriteParam = 2;
-    r.halves108[0] = 64;
-    object = CreateAttackObject08(g, 0, frame.addr());
-  }
-  if (!object) return;
-  GameObject& o = g.ref<GameObject>(object);
-  o.actor.team = 0;
-  o.small.boxLists = 255;
-  o.actor.slotCopy = Actor(g, f).slotCopy;
-}
-
 int32_t StrikeHeld(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kAction = 53;
   const GuestAddr f = c.fighter;
@@ -275,9 +237,7 @@ int32_t StrikeHeld(Guest g, const SlotCommandCall& c) {
   Actor(g, f).command = 2;
   Body(g, f).facing = 0;
   if (const GuestAddr held = SlotFighter(g, StageType56::kHeldSlot)) {
-    g.ref<GameObject>(held).small.boxLists = 255;
-    Actor(g, held).gaugeA = 0;
-    AttackAtHeld(g, f, held);
+    StrikeDownHeld(g, f, held);
   }
   CommandParameter(g, c) = Centre(g, c);
   return FinishCommand(g, c, 2);
