@@ -83,8 +83,9 @@ GuestAddr SpawnOpponent(Guest g, int32_t x, uint8_t level);
 // attached display, the first x range becomes the scroll centre -/+ 320.0 and track 19 starts.
 void HandOverOpponent(Guest g, GuestAddr opponent);
 // The music fade of a countdown the step loaded: while n is above 0, n - 1 and the music at the
-// new n times the level per pass. True once it has run out (or already had).
-bool FadeMusicToZero(Guest g, be<int32_t>& n);
+// new n times the step (the image float at `step`, the level per pass unless named). True once it
+// has run out (or already had).
+bool FadeMusicToZero(Guest g, be<int32_t>& n, GuestAddr step = kStageMusicLevelPerPass);
 // The fighter of slot 7 standing idle (false without one).
 bool OpponentIdle(Guest g);
 

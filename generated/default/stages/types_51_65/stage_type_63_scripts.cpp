@@ -15,6 +15,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "stages/shape/event_cast.h"
 #include "stages/types_51_65/opponent_stage.h"
 #include "stages/types_51_65/stage_type_63.h"
 #include "world/attached_displays/attached_display.h"
@@ -54,15 +55,6 @@ float FadeValue(Guest g, int32_t n) {
 
 void FadeParty(Guest g, float v) {
   for (uint32_t slot : {0u, 1u, 2u, 6u}) opponent::SetColourFactor(g, slot, v);
-}
-
-// The music fade of a loaded wait counter: while it is above 0, one less, and the music at the new
-// count times the step (the image float at `step`). True once it has run out.
-bool FadeMusicBy(Guest g, be<int32_t>& n, GuestAddr step) {
-  if (n <= 0) return true;
-  n = SubW(n, 1);
-  SetMusicLevel(g, rex::ppc::MulS(float(int32_t(n)), Image(g, step)));
-  return n <= 0;
 }
 
 // The opponent of slot 7, or 0 (logged once per script step that waits on it).
@@ -155,10 +147,7 @@ uint32_t StageType63Task1::Step(Guest g, GuestAddr task) {
       if (!s.AboveZero()) return 1;
       StageTask::ReleaseScrollParticipants(g, task);
       GameStateView(g).stageEvent = 0;
-      CreateAttachedDisplayKind0(g, f);
-      ActorRecord& a = g.ref<GameObject>(f).actor;
-      a.areaFlags = 0;
-      a.secondRange = 1;
+      RejoinView(g, f);
       s.Next();
       return 1;
     }
@@ -172,7 +161,7 @@ uint32_t StageType63Task2::Step(Guest g, GuestAddr task) {
   const GuestAddr stage = s.stage;
   switch (s.state) {
     case 0: {
-      if (!FadeMusicBy(g, s.n, addr::kFloat82014150)) return 1;
+      if (!opponent::FadeMusicToZero(g, s.n, addr::kFloat82014150)) return 1;
       if (FindFirstBusyFighterSlot0To5(g) != 0) return 1;
       RequestMusicTrack(g, 22, 0);
       const GuestAddr f = Opponent(g, "event 2's first step");
@@ -200,7 +189,7 @@ uint32_t StageType63Task2::Step(Guest g, GuestAddr task) {
       s.Next();
       return 1;
     case 4:
-      if (!FadeMusicBy(g, s.n, kStageMusicLevelPerPass)) return 1;
+      if (!opponent::FadeMusicToZero(g, s.n)) return 1;
       if (s.Result(kSlot7) != 1) return 1;
       if (!opponent::FaderDone(g, stage)) return 1;
       RequestMusicTrack(g, 11, 0);

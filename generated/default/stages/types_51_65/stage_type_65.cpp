@@ -19,9 +19,9 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
+#include "stages/shape/event_cast.h"
 #include "stages/shape/falling_effect.h"
 #include "stages/types_51_65/opponent_stage.h"
-#include "world/attached_displays/attached_display.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/objects/game_object.h"
@@ -347,13 +347,7 @@ uint32_t StageType65Task1::Step(Guest g, GuestAddr task) {
       if (!s.AboveZero()) return 1;
       s.EndEvent();
       // Without the slot-7 fighter there is no display and its writes are skipped.
-      const GuestAddr f = SlotFighter(g, held);
-      CreateAttachedDisplayKind0(g, f);
-      if (f) {
-        ActorRecord& a = g.ref<GameObject>(f).actor;
-        a.areaFlags = 0;
-        a.secondRange = 1;
-      }
+      RejoinView(g, SlotFighter(g, held));
       s.view.scrollLeft = SubW(s.view.centreX, kHandOverRange);
       s.view.scrollRight = AddW(s.view.centreX, kHandOverRange);
       StageView(g, stage).slotCommandBlock.commandCounter = 1;
@@ -370,11 +364,7 @@ uint32_t StageType65Task2::Step(Guest g, GuestAddr task) {
   const GuestAddr stage = s.stage;
   switch (s.state) {
     case 0:
-      if (s.n > 0) {
-        s.n = SubW(s.n, 1);
-        SetMusicLevel(g, rex::ppc::MulS(float(int32_t(s.n)), g.f32(addr::kFloat82014150)));
-        if (s.n > 0) return 1;
-      }
+      if (!opponent::FadeMusicToZero(g, s.n, addr::kFloat82014150)) return 1;
       if (FindFirstBusyFighterSlot0To5(g) != 0) return 1;
       RequestMusicTrack(g, kClosingTrack, 0);
       Give(g, stage, {5, 4, 3, 2, 1, 0}, cmd::kFormation);
