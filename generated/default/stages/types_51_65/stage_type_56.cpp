@@ -16,6 +16,7 @@
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
+#include "stages/shape/event_cast.h"
 #include "world/objects/game_object.h"
 
 namespace qf {
@@ -135,13 +136,7 @@ uint32_t StageType56::SpawnEventTask3(Guest g, GuestAddr stage) {
 
 GuestAddr StageType56Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType56Task1>(g, task, stage, kStageType56Task1Class, 1, true);
-  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
-  w.targetCentre = kEvent1Centre;
-  w.targetHalfWidth = 0;
-  StageTask::SnapScrollWindow(g, task);
-  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  view.scrollLeft = 0;
-  view.scrollRight = kEvent1ScrollRight;
+  SnapEventView(g, task, kEvent1Centre, 0, kEvent1ScrollRight);
   return task;
 }
 

@@ -6,9 +6,9 @@
 
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
-#include "core/records/play_work.h"
 #include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest_ptr.h"
+#include "stages/shape/event_cast.h"
 
 namespace qf {
 
@@ -68,13 +68,7 @@ uint32_t StageType60::SpawnEventTask1(Guest g, GuestAddr stage) {
 
 GuestAddr StageType60Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType60Task1>(g, task, stage, kStageType60Task1Class, 1, true);
-  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
-  w.targetCentre = kCentre;
-  w.targetHalfWidth = 0;
-  StageTask::SnapScrollWindow(g, task);
-  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  view.scrollLeft = 0;
-  view.scrollRight = kOpenRight;
+  SnapEventView(g, task, kCentre, 0, kOpenRight);
   GameStateView(g).nextStageType = StageType60::kNextStage;
   return task;
 }

@@ -10,7 +10,6 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
-#include "core/records/play_work.h"
 #include "core/session/member_queries.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/sound/sound.h"
@@ -290,13 +289,7 @@ int32_t StageType65::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uin
 
 GuestAddr StageType65Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType65Task1>(g, task, stage, kStageType65Task1Class, 1, true);
-  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
-  w.targetCentre = kEvent1Centre;
-  w.targetHalfWidth = 0;
-  StageTask::SnapScrollWindow(g, task);
-  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  view.scrollLeft = 0;
-  view.scrollRight = kOpenRight;
+  SnapEventView(g, task, kEvent1Centre, 0, kOpenRight);
   return task;
 }
 
