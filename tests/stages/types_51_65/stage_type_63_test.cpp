@@ -167,7 +167,7 @@ TEST_F(Type63Test, Phase0ClearsTheLayerWordThenPinsTheOpponentsGaugeUntilTheFile
   // Without the opponent the phase waits (logged once).
   Ticks(3);
   EXPECT_EQ(Phase(), 0);
-  EXPECT_EQ(logs().Count("phase 0 waits"), 1u);
+  EXPECT_EQ(logs().Count("no fighter in slot 7 to wear down"), 1u);
   // The floors: 7 / 8 is 0, -9 / 8 is -1 (toward zero).
   for (const auto& [max, above, floor] : {std::tuple{int16_t(7), int16_t(1), int16_t(0)},
                                           std::tuple{int16_t(-9), int16_t(0), int16_t(-1)}}) {

@@ -15,10 +15,9 @@
 #include "core/system/award_queue.h"
 #include "core/system/system_dialogs.h"
 #include "platform/guest_addresses.h"
-#include "rex/log_once.h"
-#include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
+#include "stages/shape/event_cast.h"
 #include "world/fighters/fighter.h"
 #include "world/objects/game_object.h"
 
@@ -101,19 +100,7 @@ uint32_t StageType63::SpawnEventTask1(Guest g, GuestAddr stage) {
     return 1;
   }
   if (s.eventTask) return 1;
-  const GuestAddr f = SlotFighter(g, kOpponentSlot);
-  if (!f) {
-    REX_LOG_ONCE(rex::StageLog(), warn,
-                 "stage type 63: phase 0 waits on the gauge of slot 7's fighter, which is not "
-                 "there");
-    return 1;
-  }
-  ActorRecord& a = g.ref<GameObject>(f).actor;
-  const int32_t floor = rex::ppc::DivS32(a.gaugeAMax, 8);
-  if (a.gaugeA > floor) return 1;
-  a.gaugeA = int16_t(floor);
-  if (Stage::ArePreloadFilesReady(g, stage) == 0) return 1;
-  Stage::AdoptPreloadedFiles(g, stage);
+  if (WaitForWornDownThenFiles(g, stage, kOpponentSlot, kWornDownPart) != 0) return 1;
   NextPhase(s);
   return 0;
 }

@@ -93,6 +93,7 @@ static_assert(StageType63TriplesAdjoin());
 struct StageType63 {
   static constexpr uint32_t kOpponentSlot = 7;  // the kind-51 fighter
   static constexpr uint32_t kOpponentKind = 51;
+  static constexpr int32_t kWornDownPart = 8;      // its gauge A is worn down to an eighth
   static constexpr uint32_t kFadeScriptLayer = 2;  // the scene's layer fade script word +2568
   // The layer fade script word (+2568) after the switch and during the blend (image records).
   static constexpr GuestAddr kSwitchedFadeScript = 0x8292381C;

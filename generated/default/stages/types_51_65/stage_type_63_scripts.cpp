@@ -77,10 +77,8 @@ void SpawnOpponent(Guest g, const PlayWork& view) {
       SpawnStageFighter(g, StageType63::kOpponentKind, int32_t(kOpponent),
                         AddW(view.edgeRight, kSpawnBeyond), 0, kOpponentLevel, kOpponentController);
   if (!f) return;
-  ActorRecord& a = g.ref<GameObject>(f).actor;
-  a.gaugeFloorOn = 1;
+  SetGaugeFloor(g, f, StageType63::kWornDownPart);
   g.ref<Fighter>(f).vector1776.a = Image(g, addr::kCoordLow);
-  a.gaugeFloor = int16_t(rex::ppc::DivS32(a.gaugeAMax, 8));
 }
 
 }  // namespace
