@@ -18,6 +18,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "stages/shape/event_cast.h"
+#include "stages/types_51_65/opponent_stage.h"
 #include "world/fighters/fighter.h"
 #include "world/objects/game_object.h"
 
@@ -75,6 +76,10 @@ void SwitchStageType63Colours(Guest g) {
 
 void BlendStageType63Colours(Guest g, float t) {
   ShiftSceneColours(g, kStageType63Colours, t);
+}
+
+void SetStageType63PartyColour(Guest g, float v) {
+  for (uint32_t slot : {0u, 1u, 2u, 6u}) opponent::SetColourFactor(g, slot, v);
 }
 
 GuestAddr StageType63::Construct(Guest g, GuestAddr stage) {
@@ -144,10 +149,7 @@ uint32_t StageType63::SpawnEventTask3(Guest g, GuestAddr stage) {
 GuestAddr StageType63Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType63Task1>(g, task, stage, kStageType63Task1Class, 1, true);
   SetUpEventView(g, task, kEvent1View);
-  const float hidden = g.f32(addr::kCoordLow);
-  for (uint32_t slot : {0u, 1u, 2u, 6u}) {
-    if (const GuestAddr f = SlotFighter(g, slot)) g.ref<Fighter>(f).vector1776.a = hidden;
-  }
+  SetStageType63PartyColour(g, g.f32(addr::kCoordLow));
   return task;
 }
 

@@ -53,10 +53,6 @@ float FadeValue(Guest g, int32_t n) {
   return -rex::ppc::FmsubS(float(n), Image(g, addr::kFloat82014150), Image(g, kFull));
 }
 
-void FadeParty(Guest g, float v) {
-  for (uint32_t slot : {0u, 1u, 2u, 6u}) opponent::SetColourFactor(g, slot, v);
-}
-
 // The opponent of slot 7, or 0 (logged once per script step that waits on it).
 GuestAddr Opponent(Guest g, const char* where) {
   const GuestAddr f = SlotFighter(g, kOpponent);
@@ -106,13 +102,13 @@ uint32_t StageType63Task1::Step(Guest g, GuestAddr task) {
       s.Next();
       return 1;
     case 2:
-      if (s.n < 128) FadeParty(g, FadeValue(g, s.n));
+      if (s.n < 128) SetStageType63PartyColour(g, FadeValue(g, s.n));
       s.w.targetHalfWidth = SubW(s.w.targetHalfWidth, 0x10000);
       if (!s.AboveZero()) return 1;
       s.w.targetHalfWidth = 0;
       Give(g, stage, {2, 1, 0}, cmd::kStance);
       s.n = 64;
-      FadeParty(g, Image(g, kFull));
+      SetStageType63PartyColour(g, Image(g, kFull));
       s.Next();
       return 1;
     case 3:
