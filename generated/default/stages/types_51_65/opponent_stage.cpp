@@ -88,7 +88,7 @@ int32_t PlaceBySlot(Guest g, const SlotCommandCall& c, std::span<const PlaceRow>
       } else {
         StartFighterAction(g, c.fighter, row.action);
       }
-      b.facing = 1;
+      if (!row.keepFacing) b.facing = 1;
     }
     CommandWord(g, c) = row.next;
     break;

@@ -37,12 +37,13 @@ int32_t Finish(Guest g, const SlotCommandCall& c);
 
 // A command's place by fighter slot (x = centre + dx, z) and what follows it: the command word
 // afterwards and the action the fighter starts (-1: none), with the facing byte set to 1 after
-// that action.
+// that action unless the row keeps the facing.
 struct PlaceRow {
   uint8_t slot;
   int32_t dx, z;
   int32_t next;
   int16_t action;
+  bool keepFacing = false;
 };
 // The command word 1 first, BeginAction where `begin_first` (the row's action is then only the
 // fighter's slot 9), the row of the slot placed (a slot without a row stays where it is and
