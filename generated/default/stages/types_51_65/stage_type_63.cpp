@@ -64,6 +64,26 @@ void NextPhase(Stage& s) {
   s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
 }
 
+// Phase 1's wait once event 2 has ended: while slot 7 holds a fighter; then the blend countdown,
+// one less each frame (not below 0), the colour set blended at the step x the countdown and the
+// blend's fade script, until the countdown is 0.
+uint32_t BlendOnceTheOpponentHasGone(Guest g, GuestAddr stage) {
+  if (SlotFighter(g, StageType63::kOpponentSlot) != 0) return 1;
+  be<int32_t>& w = StageView(g, stage).slotCommandBlock.tickCountdown;
+  w = rex::ppc::SubW(w, 1);
+  if (w < 0) w = 0;
+  const float t = rex::ppc::MulS(g.f32(StageType63::kBlendStep), float(int32_t(w)));
+  BlendStageType63Colours(g, t);
+  FadeScript(g, stage) = StageType63::kBlendFadeScript;
+  return w > 0 ? 1 : 0;
+}
+
+constexpr SpawnerRow kSpawn2{.event = kEvent2,
+                             .size = sizeof(StageType63Task2),
+                             .construct = StageType63Task2::Construct,
+                             .wait = BlendOnceTheOpponentHasGone,
+                             .retry = false};
+
 }  // namespace
 
 void SwitchStageType63Colours(Guest g) {
@@ -111,22 +131,7 @@ uint32_t StageType63::SpawnEventTask1(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType63::SpawnEventTask2(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, kEvent2, sizeof(StageType63Task2), StageType63Task2::Construct, false);
-    return 1;
-  }
-  if (s.eventTask) return 1;
-  if (SlotFighter(g, kOpponentSlot) != 0) return 1;
-  be<int32_t>& w = s.slotCommandBlock.tickCountdown;
-  w = rex::ppc::SubW(w, 1);
-  if (w < 0) w = 0;
-  const float t = rex::ppc::MulS(g.f32(StageType63::kBlendStep), float(int32_t(w)));
-  BlendStageType63Colours(g, t);
-  FadeScript(g, stage) = kBlendFadeScript;
-  if (w > 0) return 1;
-  NextPhase(s);
-  return 0;
+  return RunPhaseSpawner(g, stage, kSpawn2);
 }
 
 uint32_t StageType63::SpawnEventTask3(Guest g, GuestAddr stage) {
