@@ -130,6 +130,7 @@ uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
     if (!NewEventTask(g, stage, row.event, row.size, row.construct, row.retry) && row.retry) {
       s.stepLatch.first = 1;
     }
+    if (row.enter) row.enter(g, stage);
     return 1;
   }
   if (s.eventTask) return 1;
@@ -142,6 +143,7 @@ uint32_t RunPhaseSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
     StartPhaseTask(g, stage, row.event, row.size, row.construct, row.retry);
+    if (row.enter) row.enter(g, stage);
     return 1;
   }
   if (s.eventTask) return 1;

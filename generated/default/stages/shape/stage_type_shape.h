@@ -99,15 +99,18 @@ uint32_t DispatchEventPhase(Guest g, GuestAddr stage, std::span<const EventPhase
 // --- Spawners -----------------------------------------------------------------------------------
 
 // A phase's event task: its event number, its size and its constructor (task, stage), the type's
-// own wait (non-zero: the phase goes on waiting once the task has ended), and whether a failed
+// own wait (non-zero: the phase goes on waiting once the task has ended), whether a failed
 // allocation is tried again on the next tick (only where the task alone writes what the stage
-// waits for, the stage result).
+// waits for, the stage result), and what the type does besides on the tick the phase is entered,
+// once the task has been asked for (none where not named; it reads the stage's event task where
+// it waits for the task to be made).
 struct SpawnerRow {
   uint8_t event;
   uint32_t size;
   GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage);
   uint32_t (*wait)(Guest g, GuestAddr stage);
   bool retry;
+  void (*enter)(Guest g, GuestAddr stage) = nullptr;
 };
 
 // The spawner: on the tick the phase is entered, the task made and stored as the stage's event

@@ -33,6 +33,18 @@ static_assert(kWatched.size() == std::size(StageType60Task1{}.results));
 static_assert(kWatched[StageType60Task1::kSlot7].slot == StageType60::kRunnerSlot);
 static_assert(kWatched[StageType60Task1::kSlot9].slot == StageType60::kActorSlot);
 
+// The show alone writes the stage result: without memory the phase is entered again on the next
+// frame. The cue plays on every entry, also when the task could not be made.
+void PlayEntryCue(Guest g, GuestAddr stage) {
+  GamePlayScene::PlayCueOnActiveTrack(g, stage, kEntryCue);
+}
+constexpr SpawnerRow kSpawn1{.event = kEvent1,
+                             .size = sizeof(StageType60Task1),
+                             .construct = StageType60Task1::Construct,
+                             .wait = nullptr,
+                             .retry = true,
+                             .enter = PlayEntryCue};
+
 void DestructStageType60(Guest g, GuestAddr stage) {
   DestructStageType(g, stage, kStageType60Class);
 }
@@ -53,17 +65,7 @@ void StageType60::AdvanceEvents(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType60::SpawnEventTask1(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    // The show alone writes the stage result: without memory the phase is entered again on
-    // the next frame. The cue plays on every entry, also when the task could not be made.
-    StartPhaseTask(g, stage, kEvent1, sizeof(StageType60Task1), StageType60Task1::Construct, true);
-    GamePlayScene::PlayCueOnActiveTrack(g, stage, kEntryCue);
-    return 1;
-  }
-  if (s.eventTask) return 1;
-  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
-  return 0;
+  return RunPhaseSpawner(g, stage, kSpawn1);
 }
 
 GuestAddr StageType60Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {

@@ -60,9 +60,20 @@ be<uint32_t>& FadeScript(Guest g, GuestAddr stage) {
   return StageView(g, stage).scene.layerFadeScripts[StageType63::kFadeScriptLayer];
 }
 
-void NextPhase(Stage& s) {
-  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
+// Phase 0: the second background layer's word cleared on entry; afterwards the wait for the
+// opponent's gauge and the files.
+void ClearSecondLayer(Guest g, GuestAddr stage) {
+  StageView(g, stage).scene.layerGraphics[1].base.layer = 0;
 }
+uint32_t WornDownThenFiles(Guest g, GuestAddr stage) {
+  return WaitForWornDownThenFiles(g, stage, StageType63::kOpponentSlot, StageType63::kWornDownPart);
+}
+constexpr SpawnerRow kSpawn1{.event = kEvent1,
+                             .size = sizeof(StageType63Task1),
+                             .construct = StageType63Task1::Construct,
+                             .wait = WornDownThenFiles,
+                             .retry = false,
+                             .enter = ClearSecondLayer};
 
 // Phase 1's wait once event 2 has ended: while slot 7 holds a fighter; then the blend countdown,
 // one less each frame (not below 0), the colour set blended at the step x the countdown and the
@@ -83,6 +94,20 @@ constexpr SpawnerRow kSpawn2{.event = kEvent2,
                              .construct = StageType63Task2::Construct,
                              .wait = BlendOnceTheOpponentHasGone,
                              .retry = false};
+
+// Event 3 alone writes the stage result: without memory the phase is entered again on the next
+// frame, and the award and the session call wait for the frame the task is made.
+void QueueClosingAward(Guest g, GuestAddr stage) {
+  if (!StageView(g, stage).eventTask) return;
+  QueueAwardKind0(g, kClosingAward);
+  if (SessionServiceExists(g) != 0) SessionServiceCall10(g);
+}
+constexpr SpawnerRow kSpawn3{.event = kEvent3,
+                             .size = sizeof(StageType63Task3),
+                             .construct = StageType63Task3::Construct,
+                             .wait = nullptr,
+                             .retry = true,
+                             .enter = QueueClosingAward};
 
 }  // namespace
 
@@ -118,16 +143,7 @@ void StageType63::AdvanceEvents(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType63::SpawnEventTask1(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, kEvent1, sizeof(StageType63Task1), StageType63Task1::Construct, false);
-    s.scene.layerGraphics[1].base.layer = 0;
-    return 1;
-  }
-  if (s.eventTask) return 1;
-  if (WaitForWornDownThenFiles(g, stage, kOpponentSlot, kWornDownPart) != 0) return 1;
-  NextPhase(s);
-  return 0;
+  return RunPhaseSpawner(g, stage, kSpawn1);
 }
 
 uint32_t StageType63::SpawnEventTask2(Guest g, GuestAddr stage) {
@@ -135,20 +151,7 @@ uint32_t StageType63::SpawnEventTask2(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType63::SpawnEventTask3(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    // Event 3 alone writes the stage result: without memory the phase is entered again on the
-    // next frame, and the award and the session call wait for the frame the task is made.
-    StartPhaseTask(g, stage, kEvent3, sizeof(StageType63Task3), StageType63Task3::Construct, true);
-    if (s.eventTask) {
-      QueueAwardKind0(g, kClosingAward);
-      if (SessionServiceExists(g) != 0) SessionServiceCall10(g);
-    }
-    return 1;
-  }
-  if (s.eventTask) return 1;
-  NextPhase(s);
-  return 0;
+  return RunPhaseSpawner(g, stage, kSpawn3);
 }
 
 GuestAddr StageType63Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
