@@ -11,7 +11,10 @@
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
 #include "core/records/save_blocks.h"
+#include "core/session/member_queries.h"
 #include "core/sound/sound.h"
+#include "core/system/award_queue.h"
+#include "core/system/system_dialogs.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/crt/crt.h"
@@ -137,6 +140,11 @@ uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
   if (row.wait && row.wait(g, stage)) return 1;
   s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
   return 0;
+}
+
+void QueueClosingAward(Guest g, uint32_t award) {
+  QueueAwardKind0(g, award);
+  if (SessionServiceExists(g) != 0) SessionServiceCall10(g);
 }
 
 uint32_t RunPhaseSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {

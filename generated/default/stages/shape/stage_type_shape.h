@@ -123,6 +123,16 @@ uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row);
 // phases of the later types have it.
 uint32_t RunPhaseSpawner(Guest g, GuestAddr stage, const SpawnerRow& row);
 
+// A closing event's award: `award` (kind 0) queued, and the session service told where there is
+// one.
+void QueueClosingAward(Guest g, uint32_t award);
+// A row's entry for the closing event that alone writes the stage result (a retrying row): its
+// award, once the task has been made.
+template <uint32_t Award>
+void QueueAwardOnceMade(Guest g, GuestAddr stage) {
+  if (StageView(g, stage).eventTask) QueueClosingAward(g, Award);
+}
+
 // The wait of a phase after a group of enemies: 1 while a fighter is in slots 8 to 31 or the
 // stage's preloaded files are not all there; then the files are adopted and 0.
 uint32_t WaitForNoEnemiesThenFiles(Guest g, GuestAddr stage);

@@ -10,10 +10,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
-#include "core/session/member_queries.h"
 #include "core/shared/deleting_destructor.h"
-#include "core/system/award_queue.h"
-#include "core/system/system_dialogs.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
@@ -97,17 +94,12 @@ constexpr SpawnerRow kSpawn2{.event = kEvent2,
 
 // Event 3 alone writes the stage result: without memory the phase is entered again on the next
 // frame, and the award and the session call wait for the frame the task is made.
-void QueueClosingAward(Guest g, GuestAddr stage) {
-  if (!StageView(g, stage).eventTask) return;
-  QueueAwardKind0(g, kClosingAward);
-  if (SessionServiceExists(g) != 0) SessionServiceCall10(g);
-}
 constexpr SpawnerRow kSpawn3{.event = kEvent3,
                              .size = sizeof(StageType63Task3),
                              .construct = StageType63Task3::Construct,
                              .wait = nullptr,
                              .retry = true,
-                             .enter = QueueClosingAward};
+                             .enter = QueueAwardOnceMade<kClosingAward>};
 
 }  // namespace
 

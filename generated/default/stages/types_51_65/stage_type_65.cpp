@@ -10,11 +10,8 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
-#include "core/session/member_queries.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/sound/sound.h"
-#include "core/system/award_queue.h"
-#include "core/system/system_dialogs.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
@@ -267,20 +264,15 @@ uint32_t StageType65::SpawnEventTask1(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType65::SpawnEventTask2(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    // Event 2 alone writes the stage result: without memory the phase is entered again on the
-    // next frame, and the award and the session call wait for the frame the task is made.
-    StartPhaseTask(g, stage, kEvent2, sizeof(StageType65Task2), StageType65Task2::Construct, true);
-    if (s.eventTask) {
-      QueueAwardKind0(g, kClosingAward);
-      if (SessionServiceExists(g) != 0) SessionServiceCall10(g);
-    }
-    return 1;
-  }
-  if (s.eventTask) return 1;
-  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
-  return 0;
+  // Event 2 alone writes the stage result: without memory the phase is entered again on the next
+  // frame, and the award and the session call wait for the frame the task is made.
+  constexpr SpawnerRow kSpawn2{.event = kEvent2,
+                               .size = sizeof(StageType65Task2),
+                               .construct = StageType65Task2::Construct,
+                               .wait = nullptr,
+                               .retry = true,
+                               .enter = QueueAwardOnceMade<kClosingAward>};
+  return RunPhaseSpawner(g, stage, kSpawn2);
 }
 
 int32_t StageType65::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
