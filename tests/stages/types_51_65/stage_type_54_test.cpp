@@ -18,6 +18,7 @@
 #include "platform/guest_addresses.h"
 #include "stages/types_51_65/stage_type_54.h"
 #include "tests/stages/support/stage_type_fixture.h"
+#include "tests/stages/types_51_65/award_probe.h"
 #include "world/attached_displays/attached_display_system.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter_kind_record.h"
@@ -114,20 +115,6 @@ class Type54Test : public StageTypeTest {
   GuestAddr ActiveCue() {
     return rex::AddrOf(stage_, &Stage::scene) + uint32_t(offsetof(GamePlayScene, trackCues));
   }
-  // The award queue's pending pairs (kind x 100 + id) for a signed-in active user.
-  void SignIn() {
-    ListConstruct(g(), kAwardPendingList);
-    image().U32(kSignedInMask, 1u);
-    image().U32(kActivePadWord, 0);
-  }
-  std::vector<uint32_t> Awards() {
-    std::vector<uint32_t> out;
-    const GuestAddr s = g().u32(kAwardPendingList);
-    for (GuestAddr n = g().u32(s); n != s && out.size() < 16; n = g().u32(n)) {
-      out.push_back(g().u32(n + 8) * 100 + g().u32(n + 12));
-    }
-    return out;
-  }
 
   struct Spawned {
     uint32_t kind;
@@ -182,7 +169,7 @@ TEST_F(Type54Test, FilesNotReadyKeepThePinEachFrameAndAreAdoptedOnTheAdvancingFr
 }
 
 TEST_F(Type54Test, Phase1HoldsWhileSlot7LivesThenEvent3ComesWithTheAwardAndPhase3AfterIt) {
-  SignIn();
+  SignInForAwards(g(), image());
   Put(7);
   InPhase(1);
   Ticks(3);
@@ -194,11 +181,11 @@ TEST_F(Type54Test, Phase1HoldsWhileSlot7LivesThenEvent3ComesWithTheAwardAndPhase
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ(g().u32(Task()), kStageType54Task3Table);
   EXPECT_EQ(State().stageEvent, 3);
-  EXPECT_EQ(Awards(), std::vector<uint32_t>{7});
+  EXPECT_EQ(PendingAwards(g()), std::vector<uint32_t>{7});
   EXPECT_EQ(TaskAs<StageType54Task3>().musicFadeCounter, 127);  // 128, one run already
   EXPECT_EQ(TaskAs<StageType54Task3>().cueFadeCounter, 0);
   Ticks(2);
-  EXPECT_EQ(Awards(), std::vector<uint32_t>{7});  // the entry frame only
+  EXPECT_EQ(PendingAwards(g()), std::vector<uint32_t>{7});  // the entry frame only
   T().step.pending = StageType54Task3::kFinished;
   Tick();  // step 12: finished and freed
   EXPECT_EQ(Task(), 0u);
@@ -211,7 +198,7 @@ TEST_F(Type54Test, Phase1HoldsWhileSlot7LivesThenEvent3ComesWithTheAwardAndPhase
 }
 
 TEST_F(Type54Test, Event3WithoutMemoryIsTriedAgainAndItsAwardWaitsForTheTask) {
-  SignIn();
+  SignInForAwards(g(), image());
   InPhase(2);
   S().stepLatch.changed = 1;
   heap().FailAll(true);
@@ -220,12 +207,12 @@ TEST_F(Type54Test, Event3WithoutMemoryIsTriedAgainAndItsAwardWaitsForTheTask) {
   EXPECT_EQ(Task(), 0u);
   EXPECT_EQ(Phase(), 2);
   EXPECT_EQ(State().stageEvent, 0);
-  EXPECT_TRUE(Awards().empty());
+  EXPECT_TRUE(PendingAwards(g()).empty());
   heap().FailAll(false);
   Tick();
   EXPECT_NE(Task(), 0u);
   EXPECT_EQ(State().stageEvent, 3);
-  EXPECT_EQ(Awards(), std::vector<uint32_t>{7});
+  EXPECT_EQ(PendingAwards(g()), std::vector<uint32_t>{7});
 }
 
 TEST_F(Type54Test, Event3sRunFadesTheMusicAndStartsCue1059OnIts64thRunOnly) {

@@ -18,6 +18,7 @@
 #include "stages/types_51_65/stage_type_62.h"
 #include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/types_51_65/award_probe.h"
 #include "world/collision/box_owner.h"
 #include "world/effects_c/lightning_bolts.h"
 
@@ -70,20 +71,6 @@ class Type62Test : public EventStageTest {
     WithTask<Task>(state);
     Block().tickCountdown = n;
   }
-  // The award queue's pending pairs (kind x 100 + id) for a signed-in active user.
-  void SignIn() {
-    ListConstruct(g(), kAwardPendingList);
-    image().U32(kSignedInMask, 1u);
-    image().U32(kActivePadWord, 0);
-  }
-  std::vector<uint32_t> Awards() {
-    std::vector<uint32_t> out;
-    const GuestAddr s = g().u32(kAwardPendingList);
-    for (GuestAddr n = g().u32(s); n != s && out.size() < 16; n = g().u32(n)) {
-      out.push_back(g().u32(n + 8) * 100 + g().u32(n + 12));
-    }
-    return out;
-  }
   float Factor(GuestAddr f) { return F(f).vector1776.a; }
   // The event method alone, as the stage update calls it.
   void Events() { rex::CallVirtual<void>(g(), stage_, GamePlayScene::kSlotEarlyUpdate); }
@@ -134,7 +121,7 @@ TEST_F(Type62Test, TheFirstTickMakesEvent1AndRunsNoEndTest) {
 }
 
 TEST_F(Type62Test, Phase0EndsOnAction114WithTheFilesReadyAndEvent2StartsInTheSameCall) {
-  SignIn();
+  SignInForAwards(g(), image());
   InPhase(0);
   const GuestAddr f = Put(7);
   // Any other action, or an empty slot 7, holds the phase and touches nothing.
@@ -164,7 +151,7 @@ TEST_F(Type62Test, Phase0EndsOnAction114WithTheFilesReadyAndEvent2StartsInTheSam
   ASSERT_NE(Task(), 0u);
   EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), N()}),
             (std::tuple{kStageType62Task2Table, 2, 112}));
-  EXPECT_EQ(Awards(), std::vector<uint32_t>{3});
+  EXPECT_EQ(PendingAwards(g()), std::vector<uint32_t>{3});
 }
 
 TEST_F(Type62Test, Event2IsTriedAgainWithoutMemoryAndPhase2FollowsItsEnd) {

@@ -17,6 +17,7 @@
 #include "stages/types_51_65/stage_type_63.h"
 #include "tests/stages/support/listed_stage_types.h"
 #include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "tests/stages/types_51_65/award_probe.h"
 #include "world/effects_c/lightning_bolts.h"
 
 namespace qf::test {
@@ -105,19 +106,6 @@ class Type63Test : public EventStageTest {
     return g().f32(mode == 1 ? c.mode1 : c.other);
   }
   float Work(uint32_t offset) { return g().f32(GetSceneWork(g()) + offset); }
-  void SignIn() {
-    ListConstruct(g(), kAwardPendingList);
-    image().U32(kSignedInMask, 1u);
-    image().U32(kActivePadWord, 0);
-  }
-  std::vector<uint32_t> Awards() {
-    std::vector<uint32_t> out;
-    const GuestAddr s = g().u32(kAwardPendingList);
-    for (GuestAddr n = g().u32(s); n != s && out.size() < 16; n = g().u32(n)) {
-      out.push_back(g().u32(n + 8) * 100 + g().u32(n + 12));
-    }
-    return out;
-  }
 
   bool moving_ = false;
   uint32_t done_ = 0;
@@ -167,7 +155,7 @@ TEST_F(Type63Test, Phase0ClearsTheLayerWordThenPinsTheOpponentsGaugeUntilTheFile
   // Without the opponent the phase waits (logged once).
   Ticks(3);
   EXPECT_EQ(Phase(), 0);
-  EXPECT_EQ(logs().Count("phase 0 waits"), 1u);
+  EXPECT_EQ(logs().Count("no fighter in slot 7 to wear down"), 1u);
   // The floors: 7 / 8 is 0, -9 / 8 is -1 (toward zero).
   for (const auto& [max, above, floor] : {std::tuple{int16_t(7), int16_t(1), int16_t(0)},
                                           std::tuple{int16_t(-9), int16_t(0), int16_t(-1)}}) {
@@ -237,7 +225,7 @@ TEST_F(Type63Test, ABlendFromACounterAt0IsOneFrameAtT0) {
 }
 
 TEST_F(Type63Test, Phase2QueuesAward6WithItsTaskAndIsTriedAgainWithoutMemory) {
-  SignIn();
+  SignInForAwards(g(), image());
   InPhase(2);
   S().stepLatch.first = 1;
   State().stageEvent = 0;
@@ -245,14 +233,14 @@ TEST_F(Type63Test, Phase2QueuesAward6WithItsTaskAndIsTriedAgainWithoutMemory) {
   Events();
   Events();
   heap().FailAll(false);
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent), Awards().size()}),
+  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent), PendingAwards(g()).size()}),
             (std::tuple{0u, 0, size_t(0)}));
   Events();
   ASSERT_NE(Task(), 0u);
-  EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), Awards()}),
+  EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent), PendingAwards(g())}),
             (std::tuple{kStageType63Task3Table, 3, std::vector<uint32_t>{6}}));
   Events();
-  EXPECT_EQ(Awards(), std::vector<uint32_t>{6});  // the entry frame only
+  EXPECT_EQ(PendingAwards(g()), std::vector<uint32_t>{6});  // the entry frame only
   DropTask();
   Events();
   EXPECT_EQ(Phase(), 3);

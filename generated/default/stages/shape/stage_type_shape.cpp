@@ -12,7 +12,10 @@
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
 #include "core/records/save_blocks.h"
+#include "core/session/member_queries.h"
 #include "core/sound/sound.h"
+#include "core/system/award_queue.h"
+#include "core/system/system_dialogs.h"
 #include "core/timing/state_latch.h"
 #include "core/timing/timed_callback_slot.h"
 #include "platform/crt/crt.h"
@@ -136,6 +139,7 @@ uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
     if (!NewEventTask(g, stage, row.event, row.size, row.construct, row.retry) && row.retry) {
       s.stepLatch.first = 1;
     }
+    if (row.enter) row.enter(g, stage);
     return 1;
   }
   if (s.eventTask) return 1;
@@ -144,10 +148,16 @@ uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
   return 0;
 }
 
+void QueueClosingAward(Guest g, uint32_t award) {
+  QueueAwardKind0(g, award);
+  if (SessionServiceExists(g) != 0) SessionServiceCall10(g);
+}
+
 uint32_t RunPhaseSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
     StartPhaseTask(g, stage, row.event, row.size, row.construct, row.retry);
+    if (row.enter) row.enter(g, stage);
     return 1;
   }
   if (s.eventTask) return 1;

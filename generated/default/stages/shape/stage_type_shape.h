@@ -103,15 +103,18 @@ uint32_t DispatchEventPhase(Guest g, GuestAddr stage, std::span<const EventPhase
 // --- Spawners -----------------------------------------------------------------------------------
 
 // A phase's event task: its event number, its size and its constructor (task, stage), the type's
-// own wait (non-zero: the phase goes on waiting once the task has ended), and whether a failed
+// own wait (non-zero: the phase goes on waiting once the task has ended), whether a failed
 // allocation is tried again on the next tick (only where the task alone writes what the stage
-// waits for, the stage result).
+// waits for, the stage result), and what the type does besides on the tick the phase is entered,
+// once the task has been asked for (none where not named; it reads the stage's event task where
+// it waits for the task to be made).
 struct SpawnerRow {
   uint8_t event;
   uint32_t size;
   GuestAddr (*construct)(Guest g, GuestAddr task, GuestAddr stage);
   uint32_t (*wait)(Guest g, GuestAddr stage);
   bool retry;
+  void (*enter)(Guest g, GuestAddr stage) = nullptr;
 };
 
 // The spawner: on the tick the phase is entered, the task made and stored as the stage's event
@@ -123,6 +126,16 @@ uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row);
 // As RunSpawner, the task made by StartPhaseTask: a skipped event still names its number, as the
 // phases of the later types have it.
 uint32_t RunPhaseSpawner(Guest g, GuestAddr stage, const SpawnerRow& row);
+
+// A closing event's award: `award` (kind 0) queued, and the session service told where there is
+// one.
+void QueueClosingAward(Guest g, uint32_t award);
+// A row's entry for the closing event that alone writes the stage result (a retrying row): its
+// award, once the task has been made.
+template <uint32_t Award>
+void QueueAwardOnceMade(Guest g, GuestAddr stage) {
+  if (StageView(g, stage).eventTask) QueueClosingAward(g, Award);
+}
 
 // The wait of a phase after a group of enemies: 1 while a fighter is in slots 8 to 31 or the
 // stage's preloaded files are not all there; then the files are adopted and 0.

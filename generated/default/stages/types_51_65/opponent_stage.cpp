@@ -88,7 +88,7 @@ int32_t PlaceBySlot(Guest g, const SlotCommandCall& c, std::span<const PlaceRow>
       } else {
         StartFighterAction(g, c.fighter, row.action);
       }
-      b.facing = 1;
+      if (!row.keepFacing) b.facing = 1;
     }
     CommandWord(g, c) = row.next;
     break;
@@ -155,10 +155,10 @@ void HandOverOpponent(Guest g, GuestAddr opponent) {
   RequestMusicTrack(g, kHandOverTrack, 0);
 }
 
-bool FadeMusicToZero(Guest g, be<int32_t>& n) {
+bool FadeMusicToZero(Guest g, be<int32_t>& n, GuestAddr step) {
   if (n <= 0) return true;
   n = rex::ppc::SubW(n, 1);
-  SetMusicLevel(g, rex::ppc::MulS(float(int32_t(n)), g.f32(kStageMusicLevelPerPass)));
+  SetMusicLevel(g, rex::ppc::MulS(float(int32_t(n)), g.f32(step)));
   return n <= 0;
 }
 

@@ -37,12 +37,13 @@ int32_t Finish(Guest g, const SlotCommandCall& c);
 
 // A command's place by fighter slot (x = centre + dx, z) and what follows it: the command word
 // afterwards and the action the fighter starts (-1: none), with the facing byte set to 1 after
-// that action.
+// that action unless the row keeps the facing.
 struct PlaceRow {
   uint8_t slot;
   int32_t dx, z;
   int32_t next;
   int16_t action;
+  bool keepFacing = false;
 };
 // The command word 1 first, BeginAction where `begin_first` (the row's action is then only the
 // fighter's slot 9), the row of the slot placed (a slot without a row stays where it is and
@@ -83,8 +84,9 @@ GuestAddr SpawnOpponent(Guest g, int32_t x, uint8_t level);
 // attached display, the first x range becomes the scroll centre -/+ 320.0 and track 19 starts.
 void HandOverOpponent(Guest g, GuestAddr opponent);
 // The music fade of a countdown the step loaded: while n is above 0, n - 1 and the music at the
-// new n times the level per pass. True once it has run out (or already had).
-bool FadeMusicToZero(Guest g, be<int32_t>& n);
+// new n times the step (the image float at `step`, the level per pass unless named). True once it
+// has run out (or already had).
+bool FadeMusicToZero(Guest g, be<int32_t>& n, GuestAddr step = kStageMusicLevelPerPass);
 // The fighter of slot 7 standing idle (false without one).
 bool OpponentIdle(Guest g);
 

@@ -7,11 +7,8 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
-#include "core/session/member_queries.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/sound/sound.h"
-#include "core/system/award_queue.h"
-#include "core/system/system_dialogs.h"
 #include "platform/guest_addresses.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
@@ -51,7 +48,8 @@ constexpr SpawnerRow kEvent3{.event = 3,
                              .size = sizeof(StageType54Task3),
                              .construct = StageType54Task3::Construct,
                              .wait = nullptr,
-                             .retry = true};
+                             .retry = true,
+                             .enter = QueueAwardOnceMade<StageType54::kAward>};
 
 constexpr auto kPhases = std::to_array<EventPhaseRow>({
     {0, StageType54::SpawnEventTask1},
@@ -265,15 +263,7 @@ uint32_t StageType54::SpawnEventTask2(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType54::SpawnEventTask3(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (!s.stepLatch.changed) return RunPhaseSpawner(g, stage, kEvent3);
-  if (!NewEventTask(g, stage, kEvent3.event, kEvent3.size, kEvent3.construct, kEvent3.retry)) {
-    s.stepLatch.first = 1;  // entered again on the next frame
-    return 1;
-  }
-  QueueAwardKind0(g, kAward);
-  if (SessionServiceExists(g) != 0) SessionServiceCall10(g);
-  return 1;
+  return RunPhaseSpawner(g, stage, kEvent3);
 }
 
 int32_t StageType54::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {

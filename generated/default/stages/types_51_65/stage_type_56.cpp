@@ -8,14 +8,12 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
-#include "core/session/member_queries.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/sound/sound.h"
-#include "core/system/award_queue.h"
-#include "core/system/system_dialogs.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/numeric.h"
+#include "stages/shape/event_cast.h"
 #include "world/objects/game_object.h"
 
 namespace qf {
@@ -121,27 +119,20 @@ uint32_t StageType56::SpawnEventTask2(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType56::SpawnEventTask3(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, kEvent3, sizeof(StageType56Task3), StageType56Task3::Construct, false);
-    QueueAwardKind0(g, kClosingAward);
-    if (SessionServiceExists(g) != 0) SessionServiceCall10(g);
-    return 1;
-  }
-  if (s.eventTask) return 1;
-  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
-  return 0;
+  // The award and the session call come on entry, also when the task could not be made.
+  constexpr SpawnerRow kSpawn3{
+      .event = kEvent3,
+      .size = sizeof(StageType56Task3),
+      .construct = StageType56Task3::Construct,
+      .wait = nullptr,
+      .retry = false,
+      .enter = [](Guest g, GuestAddr) { QueueClosingAward(g, kClosingAward); }};
+  return RunPhaseSpawner(g, stage, kSpawn3);
 }
 
 GuestAddr StageType56Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType56Task1>(g, task, stage, kStageType56Task1Class, 1, true);
-  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
-  w.targetCentre = kEvent1Centre;
-  w.targetHalfWidth = 0;
-  StageTask::SnapScrollWindow(g, task);
-  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  view.scrollLeft = 0;
-  view.scrollRight = kEvent1ScrollRight;
+  SnapEventView(g, task, kEvent1Centre, 0, kEvent1ScrollRight);
   return task;
 }
 

@@ -6,9 +6,9 @@
 
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
-#include "core/records/play_work.h"
 #include "core/shared/deleting_destructor.h"
 #include "rex/ppc/guest_ptr.h"
+#include "stages/shape/event_cast.h"
 
 namespace qf {
 
@@ -33,6 +33,18 @@ static_assert(kWatched.size() == std::size(StageType60Task1{}.results));
 static_assert(kWatched[StageType60Task1::kSlot7].slot == StageType60::kRunnerSlot);
 static_assert(kWatched[StageType60Task1::kSlot9].slot == StageType60::kActorSlot);
 
+// The show alone writes the stage result: without memory the phase is entered again on the next
+// frame. The cue plays on every entry, also when the task could not be made.
+void PlayEntryCue(Guest g, GuestAddr stage) {
+  GamePlayScene::PlayCueOnActiveTrack(g, stage, kEntryCue);
+}
+constexpr SpawnerRow kSpawn1{.event = kEvent1,
+                             .size = sizeof(StageType60Task1),
+                             .construct = StageType60Task1::Construct,
+                             .wait = nullptr,
+                             .retry = true,
+                             .enter = PlayEntryCue};
+
 void DestructStageType60(Guest g, GuestAddr stage) {
   DestructStageType(g, stage, kStageType60Class);
 }
@@ -53,28 +65,12 @@ void StageType60::AdvanceEvents(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType60::SpawnEventTask1(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    // The show alone writes the stage result: without memory the phase is entered again on
-    // the next frame. The cue plays on every entry, also when the task could not be made.
-    StartPhaseTask(g, stage, kEvent1, sizeof(StageType60Task1), StageType60Task1::Construct, true);
-    GamePlayScene::PlayCueOnActiveTrack(g, stage, kEntryCue);
-    return 1;
-  }
-  if (s.eventTask) return 1;
-  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
-  return 0;
+  return RunPhaseSpawner(g, stage, kSpawn1);
 }
 
 GuestAddr StageType60Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType60Task1>(g, task, stage, kStageType60Task1Class, 1, true);
-  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
-  w.targetCentre = kCentre;
-  w.targetHalfWidth = 0;
-  StageTask::SnapScrollWindow(g, task);
-  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  view.scrollLeft = 0;
-  view.scrollRight = kOpenRight;
+  SnapEventView(g, task, kCentre, 0, kOpenRight);
   GameStateView(g).nextStageType = StageType60::kNextStage;
   return task;
 }

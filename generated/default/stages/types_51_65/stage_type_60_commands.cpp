@@ -10,6 +10,7 @@
 #include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
+#include "stages/shape/command_terms.h"
 #include "stages/types_51_65/opponent_stage.h"
 #include "stages/types_51_65/party_commands.h"
 #include "stages/types_51_65/stage_type_60.h"
@@ -35,12 +36,6 @@ constexpr int32_t kSpeed = 0x40000;  // 4.0: the run off and action 23
 constexpr int32_t U(int32_t whole) {
   return whole * 0x10000;
 }
-int32_t Centre(Guest g, const SlotCommandCall& c) {
-  return StageView(g, c.stage).slotCommandBlock.scroll.targetCentre;
-}
-BodyRecord& Body(Guest g, GuestAddr f) {
-  return g.ref<GameObject>(f).body;
-}
 void StartAction(Guest g, GuestAddr f, int32_t action) {
   rex::CallVirtual<void>(g, f, Fighter::kSlotStartAction, action);
 }
@@ -64,82 +59,22 @@ int32_t Action3WithSound(Guest g, const SlotCommandCall& c) {
 struct PlaceRow {
   uint8_t slot;
   int32_t dx, z;
-  bool faceLeft;
-  bool action1;
-  int16_t boxLists;  // -1: kept
-  bool neutral;      // team bytes 24, gauge A 0
+  bool faceLeft = false;
+  bool action1 = false;
+  int16_t boxLists = -1;  // -1: kept
+  bool neutral = false;   // team bytes 24, gauge A 0
 };
 constexpr auto kPlaces = std::to_array<PlaceRow>({
-    {.slot = 0,
-     .dx = -U(384),
-     .z = U(96),
-     .faceLeft = false,
-     .action1 = false,
-     .boxLists = -1,
-     .neutral = false},
-    {.slot = 1,
-     .dx = -U(384),
-     .z = 0,
-     .faceLeft = false,
-     .action1 = false,
-     .boxLists = -1,
-     .neutral = false},
-    {.slot = 2,
-     .dx = -U(384),
-     .z = U(96),
-     .faceLeft = false,
-     .action1 = false,
-     .boxLists = -1,
-     .neutral = false},
-    {.slot = 7,
-     .dx = U(32),
-     .z = 0,
-     .faceLeft = true,
-     .action1 = true,
-     .boxLists = -1,
-     .neutral = false},
-    {.slot = 8,
-     .dx = U(96),
-     .z = U(96),
-     .faceLeft = true,
-     .action1 = true,
-     .boxLists = -1,
-     .neutral = false},
-    {.slot = 9,
-     .dx = U(384),
-     .z = U(96),
-     .faceLeft = true,
-     .action1 = false,
-     .boxLists = 104,
-     .neutral = false},
-    {.slot = 10,
-     .dx = U(192),
-     .z = U(96),
-     .faceLeft = true,
-     .action1 = false,
-     .boxLists = 255,
-     .neutral = true},
-    {.slot = 11,
-     .dx = -U(640),
-     .z = 0,
-     .faceLeft = false,
-     .action1 = false,
-     .boxLists = -1,
-     .neutral = false},
-    {.slot = 12,
-     .dx = -U(640),
-     .z = U(96),
-     .faceLeft = false,
-     .action1 = false,
-     .boxLists = -1,
-     .neutral = false},
-    {.slot = 13,
-     .dx = -U(640),
-     .z = U(192),
-     .faceLeft = false,
-     .action1 = false,
-     .boxLists = -1,
-     .neutral = false},
+    {.slot = 0, .dx = -U(384), .z = U(96)},
+    {.slot = 1, .dx = -U(384), .z = 0},
+    {.slot = 2, .dx = -U(384), .z = U(96)},
+    {.slot = 7, .dx = U(32), .z = 0, .faceLeft = true, .action1 = true},
+    {.slot = 8, .dx = U(96), .z = U(96), .faceLeft = true, .action1 = true},
+    {.slot = 9, .dx = U(384), .z = U(96), .faceLeft = true, .boxLists = 104},
+    {.slot = 10, .dx = U(192), .z = U(96), .faceLeft = true, .boxLists = 255, .neutral = true},
+    {.slot = 11, .dx = -U(640), .z = 0},
+    {.slot = 12, .dx = -U(640), .z = U(96)},
+    {.slot = 13, .dx = -U(640), .z = U(192)},
 });
 
 // Slots without a place (3 to 6, 14 and above) are not moved.
@@ -148,7 +83,7 @@ int32_t Place(Guest g, const SlotCommandCall& c) {
   for (const PlaceRow& row : kPlaces) {
     if (row.slot != c.slot) continue;
     GameObject& o = g.ref<GameObject>(c.fighter);
-    o.body.position[0] = AddW(Centre(g, c), row.dx);
+    o.body.position[0] = AddW(TargetCentre(g, c), row.dx);
     o.body.position[2] = row.z;
     if (row.faceLeft) o.body.facing = 1;
     if (row.action1) StartAction(g, c.fighter, 1);
@@ -180,7 +115,7 @@ constexpr auto kMarks = std::to_array<MarkRow>({
 // On arrival B = the centre and the row's next command. A slot without a mark makes no call: the
 // fighter stays where it is and the command finishes.
 int32_t WalkToMark(Guest g, const SlotCommandCall& c) {
-  const int32_t centre = Centre(g, c);
+  const int32_t centre = TargetCentre(g, c);
   for (const MarkRow& row : kMarks) {
     if (row.slot != c.slot) continue;
     const uint32_t left = rex::CallVirtual<uint32_t>(g, c.fighter, stage_fighter::kSlotMoveTo,
@@ -256,7 +191,7 @@ int32_t CloseIn(Guest g, const SlotCommandCall& c) {
     b = SubW(b, 1);
     return StayCommand(g, c);
   }
-  const int32_t centre = Centre(g, c);
+  const int32_t centre = TargetCentre(g, c);
   for (const CloseInRow& row : kCloseIn) {
     if (row.slot != c.slot) continue;
     rex::CallVirtual<void>(g, c.fighter, Fighter::kSlotDepthMove, AddW(centre, row.dx), row.z,
@@ -289,7 +224,7 @@ int32_t HoldRight(Guest g, const SlotCommandCall& c) {
 // The spray behind the running fighter: an EffectB06 from an emit block on the stack.
 void Spray(Guest g, GuestAddr f) {
   constexpr int32_t kBack = 0x800, kLift = 0x3400;  // per unit of the fighter's extent
-  const BodyRecord& b = Body(g, f);
+  const BodyRecord& b = FighterBody(g, f);
   const int32_t w = b.scale;
   const int32_t d = b.facing == 1 ? 1 : -1;
   rex::GuestStackFrame frame(g, sizeof(EffectEmitBlock));
@@ -319,14 +254,15 @@ int32_t RunOff(Guest g, const SlotCommandCall& c) {
     b = SubW(b, 1);
     if (b > 0) return StayCommand(g, c);
     StartFighterActionCleared(g, c.fighter, kRun);
-    Body(g, c.fighter).facing = 0;
-    Body(g, c.fighter).velocity[0] = kSpeed;
+    FighterBody(g, c.fighter).facing = 0;
+    FighterBody(g, c.fighter).velocity[0] = kSpeed;
     TriggerSoundEffect(g, kSound, 0);
   }
   if ((b & 1) != 0) Spray(g, c.fighter);
   b = AddW(b, 1);
   const PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  if (Body(g, c.fighter).position[0] < AddW(view.edgeRight, kBeyond)) return StayCommand(g, c);
+  if (FighterBody(g, c.fighter).position[0] < AddW(view.edgeRight, kBeyond))
+    return StayCommand(g, c);
   g.ref<GameObject>(c.fighter).finished = 1;
   return FinishCommand(g, c, kGone);
 }
@@ -357,7 +293,7 @@ int32_t MoveOff(Guest g, const SlotCommandCall& c) {
     return StayCommand(g, c);
   }
   StartFighterActionCleared(g, c.fighter, kAction);
-  Body(g, c.fighter).velocity[0] = kSpeed;
+  FighterBody(g, c.fighter).velocity[0] = kSpeed;
   return StayCommand(g, c);
 }
 
@@ -366,7 +302,7 @@ int32_t MoveOff(Guest g, const SlotCommandCall& c) {
 int32_t FollowSlot0(Guest g, const SlotCommandCall& c) {
   if (const GuestAddr lead = SlotFighter(g, 0)) {
     rex::CallVirtual<void>(g, c.fighter, stage_fighter::kSlotWalkToX,
-                           int32_t(Body(g, lead).position[0]));
+                           int32_t(FighterBody(g, lead).position[0]));
   }
   if (CurrentAction(g, c.fighter) == 1) return StayCommand(g, c);
   StartFighterAction(g, c.fighter, 1);

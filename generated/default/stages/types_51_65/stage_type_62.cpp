@@ -6,10 +6,7 @@
 
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
-#include "core/session/member_queries.h"
 #include "core/shared/deleting_destructor.h"
-#include "core/system/award_queue.h"
-#include "core/system/system_dialogs.h"
 #include "rex/ppc/guest_ptr.h"
 #include "world/fighters/fighter.h"
 #include "world/objects/game_object.h"
@@ -19,18 +16,21 @@ namespace qf {
 namespace {
 
 uint32_t UntilWokenFighterIsSentOff(Guest g, GuestAddr stage);
+constexpr uint32_t kEvent2Award = 3;
 
 constexpr SpawnerRow kEvent1{.event = 1,
                              .size = sizeof(StageType62Task1),
                              .construct = StageType62Task1::Construct,
                              .wait = UntilWokenFighterIsSentOff,
                              .retry = false};
-// Event 2 alone writes the stage result: without memory it is tried again on the next frame.
+// Event 2 alone writes the stage result: without memory it is tried again on the next frame, and
+// its award waits for the frame the task is made.
 constexpr SpawnerRow kEvent2{.event = 2,
                              .size = sizeof(StageType62Task2),
                              .construct = StageType62Task2::Construct,
                              .wait = nullptr,
-                             .retry = true};
+                             .retry = true,
+                             .enter = QueueAwardOnceMade<kEvent2Award>};
 
 constexpr auto kPhases = std::to_array<EventPhaseRow>({
     {0, StageType62::SpawnEventTask1},
@@ -58,7 +58,6 @@ constexpr int32_t kEvent2Wait = 112;
 constexpr int32_t kSentOffAction = 114;
 constexpr int32_t kHandedAction = 101;
 constexpr uint8_t kHandedCommand = 1;
-constexpr uint32_t kEvent2Award = 3;
 
 // The end of phase 0, once event 1 has ended: on a frame the slot-7 fighter shows action 114 and
 // the preload files are ready, the fighter goes into action 101 with command byte 1 and the files
@@ -99,15 +98,7 @@ uint32_t StageType62::SpawnEventTask1(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType62::SpawnEventTask2(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (!s.stepLatch.changed) return RunPhaseSpawner(g, stage, kEvent2);
-  if (!NewEventTask(g, stage, kEvent2.event, kEvent2.size, kEvent2.construct, kEvent2.retry)) {
-    s.stepLatch.first = 1;  // entered again on the next frame
-    return 1;
-  }
-  QueueAwardKind0(g, kEvent2Award);
-  if (SessionServiceExists(g) != 0) SessionServiceCall10(g);
-  return 1;
+  return RunPhaseSpawner(g, stage, kEvent2);
 }
 
 GuestAddr StageType62Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {

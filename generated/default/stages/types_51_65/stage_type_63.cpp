@@ -10,15 +10,12 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
-#include "core/session/member_queries.h"
 #include "core/shared/deleting_destructor.h"
-#include "core/system/award_queue.h"
-#include "core/system/system_dialogs.h"
 #include "platform/guest_addresses.h"
-#include "rex/log_once.h"
-#include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
+#include "stages/shape/event_cast.h"
+#include "stages/types_51_65/opponent_stage.h"
 #include "world/fighters/fighter.h"
 #include "world/objects/game_object.h"
 
@@ -60,9 +57,49 @@ be<uint32_t>& FadeScript(Guest g, GuestAddr stage) {
   return StageView(g, stage).scene.layerFadeScripts[StageType63::kFadeScriptLayer];
 }
 
-void NextPhase(Stage& s) {
-  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
+// Phase 0: the second background layer's word cleared on entry; afterwards the wait for the
+// opponent's gauge and the files.
+void ClearSecondLayer(Guest g, GuestAddr stage) {
+  StageView(g, stage).scene.layerGraphics[1].base.layer = 0;
 }
+uint32_t WornDownThenFiles(Guest g, GuestAddr stage) {
+  return WaitForWornDownThenFiles(g, stage, StageType63::kOpponentSlot, StageType63::kWornDownPart);
+}
+constexpr SpawnerRow kSpawn1{.event = kEvent1,
+                             .size = sizeof(StageType63Task1),
+                             .construct = StageType63Task1::Construct,
+                             .wait = WornDownThenFiles,
+                             .retry = false,
+                             .enter = ClearSecondLayer};
+
+// Phase 1's wait once event 2 has ended: while slot 7 holds a fighter; then the blend countdown,
+// one less each frame (not below 0), the colour set blended at the step x the countdown and the
+// blend's fade script, until the countdown is 0.
+uint32_t BlendOnceTheOpponentHasGone(Guest g, GuestAddr stage) {
+  if (SlotFighter(g, StageType63::kOpponentSlot) != 0) return 1;
+  be<int32_t>& w = StageView(g, stage).slotCommandBlock.tickCountdown;
+  w = rex::ppc::SubW(w, 1);
+  if (w < 0) w = 0;
+  const float t = rex::ppc::MulS(g.f32(StageType63::kBlendStep), float(int32_t(w)));
+  BlendStageType63Colours(g, t);
+  FadeScript(g, stage) = StageType63::kBlendFadeScript;
+  return w > 0 ? 1 : 0;
+}
+
+constexpr SpawnerRow kSpawn2{.event = kEvent2,
+                             .size = sizeof(StageType63Task2),
+                             .construct = StageType63Task2::Construct,
+                             .wait = BlendOnceTheOpponentHasGone,
+                             .retry = false};
+
+// Event 3 alone writes the stage result: without memory the phase is entered again on the next
+// frame, and the award and the session call wait for the frame the task is made.
+constexpr SpawnerRow kSpawn3{.event = kEvent3,
+                             .size = sizeof(StageType63Task3),
+                             .construct = StageType63Task3::Construct,
+                             .wait = nullptr,
+                             .retry = true,
+                             .enter = QueueAwardOnceMade<kClosingAward>};
 
 }  // namespace
 
@@ -76,6 +113,10 @@ void SwitchStageType63Colours(Guest g) {
 
 void BlendStageType63Colours(Guest g, float t) {
   ShiftSceneColours(g, kStageType63Colours, t);
+}
+
+void SetStageType63PartyColour(Guest g, float v) {
+  for (uint32_t slot : {0u, 1u, 2u, 6u}) opponent::SetColourFactor(g, slot, v);
 }
 
 GuestAddr StageType63::Construct(Guest g, GuestAddr stage) {
@@ -94,73 +135,21 @@ void StageType63::AdvanceEvents(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType63::SpawnEventTask1(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, kEvent1, sizeof(StageType63Task1), StageType63Task1::Construct, false);
-    s.scene.layerGraphics[1].base.layer = 0;
-    return 1;
-  }
-  if (s.eventTask) return 1;
-  const GuestAddr f = SlotFighter(g, kOpponentSlot);
-  if (!f) {
-    REX_LOG_ONCE(rex::StageLog(), warn,
-                 "stage type 63: phase 0 waits on the gauge of slot 7's fighter, which is not "
-                 "there");
-    return 1;
-  }
-  ActorRecord& a = g.ref<GameObject>(f).actor;
-  const int32_t floor = rex::ppc::DivS32(a.gaugeAMax, 8);
-  if (a.gaugeA > floor) return 1;
-  a.gaugeA = int16_t(floor);
-  if (Stage::ArePreloadFilesReady(g, stage) == 0) return 1;
-  Stage::AdoptPreloadedFiles(g, stage);
-  NextPhase(s);
-  return 0;
+  return RunPhaseSpawner(g, stage, kSpawn1);
 }
 
 uint32_t StageType63::SpawnEventTask2(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    StartPhaseTask(g, stage, kEvent2, sizeof(StageType63Task2), StageType63Task2::Construct, false);
-    return 1;
-  }
-  if (s.eventTask) return 1;
-  if (SlotFighter(g, kOpponentSlot) != 0) return 1;
-  be<int32_t>& w = s.slotCommandBlock.tickCountdown;
-  w = rex::ppc::SubW(w, 1);
-  if (w < 0) w = 0;
-  const float t = rex::ppc::MulS(g.f32(StageType63::kBlendStep), float(int32_t(w)));
-  BlendStageType63Colours(g, t);
-  FadeScript(g, stage) = kBlendFadeScript;
-  if (w > 0) return 1;
-  NextPhase(s);
-  return 0;
+  return RunPhaseSpawner(g, stage, kSpawn2);
 }
 
 uint32_t StageType63::SpawnEventTask3(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    // Event 3 alone writes the stage result: without memory the phase is entered again on the
-    // next frame, and the award and the session call wait for the frame the task is made.
-    StartPhaseTask(g, stage, kEvent3, sizeof(StageType63Task3), StageType63Task3::Construct, true);
-    if (s.eventTask) {
-      QueueAwardKind0(g, kClosingAward);
-      if (SessionServiceExists(g) != 0) SessionServiceCall10(g);
-    }
-    return 1;
-  }
-  if (s.eventTask) return 1;
-  NextPhase(s);
-  return 0;
+  return RunPhaseSpawner(g, stage, kSpawn3);
 }
 
 GuestAddr StageType63Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType63Task1>(g, task, stage, kStageType63Task1Class, 1, true);
   SetUpEventView(g, task, kEvent1View);
-  const float hidden = g.f32(addr::kCoordLow);
-  for (uint32_t slot : {0u, 1u, 2u, 6u}) {
-    if (const GuestAddr f = SlotFighter(g, slot)) g.ref<Fighter>(f).vector1776.a = hidden;
-  }
+  SetStageType63PartyColour(g, g.f32(addr::kCoordLow));
   return task;
 }
 

@@ -93,6 +93,7 @@ static_assert(StageType63TriplesAdjoin());
 struct StageType63 {
   static constexpr uint32_t kOpponentSlot = 7;  // the kind-51 fighter
   static constexpr uint32_t kOpponentKind = 51;
+  static constexpr int32_t kWornDownPart = 8;      // its gauge A is worn down to an eighth
   static constexpr uint32_t kFadeScriptLayer = 2;  // the scene's layer fade script word +2568
   // The layer fade script word (+2568) after the switch and during the blend (image records).
   static constexpr GuestAddr kSwitchedFadeScript = 0x8292381C;
@@ -142,6 +143,8 @@ inline constexpr rex::ClassTable kStageType63Class{
 // starts at t (start x (1 - t) + target x t per row; the starts by the display mode).
 void SwitchStageType63Colours(Guest g);
 void BlendStageType63Colours(Guest g, float t);
+// The colour factor of the party's fighters (slots 0, 1, 2 and 6), those that are there.
+void SetStageType63PartyColour(Guest g, float v);
 
 // Event 1 (76 bytes; finished in step 7): slot 0 (role 0), the five principal slots (roles 1 to
 // 5), then slot 7 at +72.

@@ -26,45 +26,17 @@ int32_t StepIntoAction4(Guest g, const SlotCommandCall& c) {
   return opponent::StepIntoAction4(g, c, false);
 }
 
-// 5's places around the target centre: the action the fighter then starts through its slot 9
-// alone (-1: none), facing left, and the command afterwards.
-struct PlaceRow {
-  uint8_t slot;
-  int32_t dx, z;
-  int16_t action;
-  bool faceLeft;
-  int32_t next;
-};
-constexpr auto kPlaces = std::to_array<PlaceRow>({
-    {.slot = 0, .dx = -U(112), .z = 0, .action = -1, .faceLeft = false, .next = 1},
-    {.slot = 1, .dx = -U(48), .z = 0, .action = 1, .faceLeft = false, .next = 1},
-    {.slot = 2, .dx = -U(48), .z = U(96), .action = 1, .faceLeft = false, .next = 1},
-    {.slot = 7, .dx = U(96), .z = 0, .action = 1, .faceLeft = true, .next = 6},
+// 5's places around the target centre, BeginAction first (the row's action then through the
+// fighter's slot 9 alone); slots without one are not moved. The opponent goes on with the effect
+// burst of its B.
+constexpr auto kPlaces = std::to_array<opponent::PlaceRow>({
+    {.slot = 0, .dx = -U(112), .z = 0, .next = 1, .action = -1},
+    {.slot = 1, .dx = -U(48), .z = 0, .next = 1, .action = 1, .keepFacing = true},
+    {.slot = 2, .dx = -U(48), .z = U(96), .next = 1, .action = 1, .keepFacing = true},
+    {.slot = 7, .dx = U(96), .z = 0, .next = 6, .action = 1},
 });
-
-// 5: BeginAction, then the slot's place (slots without one are not moved); the opponent goes on
-// with the effect burst of its B. Role 3's companion takes the fighter's x and z.
 int32_t Place(Guest g, const SlotCommandCall& c) {
-  CommandWord(g, c) = 1;
-  BeginAction(g, c.fighter);
-  BodyRecord& b = g.ref<GameObject>(c.fighter).body;
-  for (const PlaceRow& row : kPlaces) {
-    if (row.slot != c.slot) continue;
-    b.position[2] = row.z;
-    b.position[0] =
-        rex::ppc::AddW(StageView(g, c.stage).slotCommandBlock.scroll.targetCentre, row.dx);
-    if (row.action >= 0) {
-      rex::CallVirtual<void>(g, c.fighter, Fighter::kSlotStartAction, int32_t(row.action));
-    }
-    if (row.faceLeft) b.facing = 1;
-    CommandWord(g, c) = row.next;
-  }
-  if (const GuestAddr m = RoleCompanion(g, c)) {
-    BodyRecord& mb = g.ref<GameObject>(m).body;
-    mb.position[0] = int32_t(b.position[0]);
-    mb.position[2] = int32_t(b.position[2]);
-  }
-  return CommandWord(g, c);
+  return opponent::PlaceBySlot(g, c, kPlaces, true);
 }
 
 // 8's marks around the target centre.

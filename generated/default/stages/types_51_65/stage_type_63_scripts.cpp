@@ -15,6 +15,7 @@
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "stages/shape/event_cast.h"
 #include "stages/types_51_65/opponent_stage.h"
 #include "stages/types_51_65/stage_type_63.h"
 #include "world/attached_displays/attached_display.h"
@@ -52,19 +53,6 @@ float FadeValue(Guest g, int32_t n) {
   return -rex::ppc::FmsubS(float(n), Image(g, addr::kFloat82014150), Image(g, kFull));
 }
 
-void FadeParty(Guest g, float v) {
-  for (uint32_t slot : {0u, 1u, 2u, 6u}) opponent::SetColourFactor(g, slot, v);
-}
-
-// The music fade of a loaded wait counter: while it is above 0, one less, and the music at the new
-// count times the step (the image float at `step`). True once it has run out.
-bool FadeMusicBy(Guest g, be<int32_t>& n, GuestAddr step) {
-  if (n <= 0) return true;
-  n = SubW(n, 1);
-  SetMusicLevel(g, rex::ppc::MulS(float(int32_t(n)), Image(g, step)));
-  return n <= 0;
-}
-
 // The opponent of slot 7, or 0 (logged once per script step that waits on it).
 GuestAddr Opponent(Guest g, const char* where) {
   const GuestAddr f = SlotFighter(g, kOpponent);
@@ -85,10 +73,8 @@ void SpawnOpponent(Guest g, const PlayWork& view) {
       SpawnStageFighter(g, StageType63::kOpponentKind, int32_t(kOpponent),
                         AddW(view.edgeRight, kSpawnBeyond), 0, kOpponentLevel, kOpponentController);
   if (!f) return;
-  ActorRecord& a = g.ref<GameObject>(f).actor;
-  a.gaugeFloorOn = 1;
+  SetGaugeFloor(g, f, StageType63::kWornDownPart);
   g.ref<Fighter>(f).vector1776.a = Image(g, addr::kCoordLow);
-  a.gaugeFloor = int16_t(rex::ppc::DivS32(a.gaugeAMax, 8));
 }
 
 }  // namespace
@@ -116,13 +102,13 @@ uint32_t StageType63Task1::Step(Guest g, GuestAddr task) {
       s.Next();
       return 1;
     case 2:
-      if (s.n < 128) FadeParty(g, FadeValue(g, s.n));
+      if (s.n < 128) SetStageType63PartyColour(g, FadeValue(g, s.n));
       s.w.targetHalfWidth = SubW(s.w.targetHalfWidth, 0x10000);
       if (!s.AboveZero()) return 1;
       s.w.targetHalfWidth = 0;
       Give(g, stage, {2, 1, 0}, cmd::kStance);
       s.n = 64;
-      FadeParty(g, Image(g, kFull));
+      SetStageType63PartyColour(g, Image(g, kFull));
       s.Next();
       return 1;
     case 3:
@@ -155,10 +141,7 @@ uint32_t StageType63Task1::Step(Guest g, GuestAddr task) {
       if (!s.AboveZero()) return 1;
       StageTask::ReleaseScrollParticipants(g, task);
       GameStateView(g).stageEvent = 0;
-      CreateAttachedDisplayKind0(g, f);
-      ActorRecord& a = g.ref<GameObject>(f).actor;
-      a.areaFlags = 0;
-      a.secondRange = 1;
+      RejoinView(g, f);
       s.Next();
       return 1;
     }
@@ -172,7 +155,7 @@ uint32_t StageType63Task2::Step(Guest g, GuestAddr task) {
   const GuestAddr stage = s.stage;
   switch (s.state) {
     case 0: {
-      if (!FadeMusicBy(g, s.n, addr::kFloat82014150)) return 1;
+      if (!opponent::FadeMusicToZero(g, s.n, addr::kFloat82014150)) return 1;
       if (FindFirstBusyFighterSlot0To5(g) != 0) return 1;
       RequestMusicTrack(g, 22, 0);
       const GuestAddr f = Opponent(g, "event 2's first step");
@@ -200,7 +183,7 @@ uint32_t StageType63Task2::Step(Guest g, GuestAddr task) {
       s.Next();
       return 1;
     case 4:
-      if (!FadeMusicBy(g, s.n, kStageMusicLevelPerPass)) return 1;
+      if (!opponent::FadeMusicToZero(g, s.n)) return 1;
       if (s.Result(kSlot7) != 1) return 1;
       if (!opponent::FaderDone(g, stage)) return 1;
       RequestMusicTrack(g, 11, 0);

@@ -10,18 +10,14 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/global_startup.h"
-#include "core/records/play_work.h"
-#include "core/session/member_queries.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/sound/sound.h"
-#include "core/system/award_queue.h"
-#include "core/system/system_dialogs.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
+#include "stages/shape/event_cast.h"
 #include "stages/shape/falling_effect.h"
 #include "stages/types_51_65/opponent_stage.h"
-#include "world/attached_displays/attached_display.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/objects/game_object.h"
@@ -268,20 +264,15 @@ uint32_t StageType65::SpawnEventTask1(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType65::SpawnEventTask2(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  if (s.stepLatch.changed) {
-    // Event 2 alone writes the stage result: without memory the phase is entered again on the
-    // next frame, and the award and the session call wait for the frame the task is made.
-    StartPhaseTask(g, stage, kEvent2, sizeof(StageType65Task2), StageType65Task2::Construct, true);
-    if (s.eventTask) {
-      QueueAwardKind0(g, kClosingAward);
-      if (SessionServiceExists(g) != 0) SessionServiceCall10(g);
-    }
-    return 1;
-  }
-  if (s.eventTask) return 1;
-  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
-  return 0;
+  // Event 2 alone writes the stage result: without memory the phase is entered again on the next
+  // frame, and the award and the session call wait for the frame the task is made.
+  constexpr SpawnerRow kSpawn2{.event = kEvent2,
+                               .size = sizeof(StageType65Task2),
+                               .construct = StageType65Task2::Construct,
+                               .wait = nullptr,
+                               .retry = true,
+                               .enter = QueueAwardOnceMade<kClosingAward>};
+  return RunPhaseSpawner(g, stage, kSpawn2);
 }
 
 int32_t StageType65::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role) {
@@ -290,13 +281,7 @@ int32_t StageType65::RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uin
 
 GuestAddr StageType65Task1::Construct(Guest g, GuestAddr task, GuestAddr stage) {
   ConstructEventTask<StageType65Task1>(g, task, stage, kStageType65Task1Class, 1, true);
-  ScrollWindow& w = StageView(g, stage).slotCommandBlock.scroll;
-  w.targetCentre = kEvent1Centre;
-  w.targetHalfWidth = 0;
-  StageTask::SnapScrollWindow(g, task);
-  PlayWork& view = g.ref<PlayWork>(GetPlayWork(g));
-  view.scrollLeft = 0;
-  view.scrollRight = kOpenRight;
+  SnapEventView(g, task, kEvent1Centre, 0, kOpenRight);
   return task;
 }
 
@@ -347,13 +332,7 @@ uint32_t StageType65Task1::Step(Guest g, GuestAddr task) {
       if (!s.AboveZero()) return 1;
       s.EndEvent();
       // Without the slot-7 fighter there is no display and its writes are skipped.
-      const GuestAddr f = SlotFighter(g, held);
-      CreateAttachedDisplayKind0(g, f);
-      if (f) {
-        ActorRecord& a = g.ref<GameObject>(f).actor;
-        a.areaFlags = 0;
-        a.secondRange = 1;
-      }
+      RejoinView(g, SlotFighter(g, held));
       s.view.scrollLeft = SubW(s.view.centreX, kHandOverRange);
       s.view.scrollRight = AddW(s.view.centreX, kHandOverRange);
       StageView(g, stage).slotCommandBlock.commandCounter = 1;
@@ -370,11 +349,7 @@ uint32_t StageType65Task2::Step(Guest g, GuestAddr task) {
   const GuestAddr stage = s.stage;
   switch (s.state) {
     case 0:
-      if (s.n > 0) {
-        s.n = SubW(s.n, 1);
-        SetMusicLevel(g, rex::ppc::MulS(float(int32_t(s.n)), g.f32(addr::kFloat82014150)));
-        if (s.n > 0) return 1;
-      }
+      if (!opponent::FadeMusicToZero(g, s.n, addr::kFloat82014150)) return 1;
       if (FindFirstBusyFighterSlot0To5(g) != 0) return 1;
       RequestMusicTrack(g, kClosingTrack, 0);
       Give(g, stage, {5, 4, 3, 2, 1, 0}, cmd::kFormation);
