@@ -1,6 +1,8 @@
-// The stage scripts' cast: views, gauge floors, the worn-down wait, the newcomer.
+// The stage scripts' cast: views, the target on a fighter, gauge floors, the worn-down wait, the
+// newcomer.
 #include "stages/shape/event_cast.h"
 
+#include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
 #include "platform/guest_addresses.h"
@@ -85,6 +87,12 @@ GuestAddr SpawnNewcomer(Guest g, int32_t x) {
   const GuestAddr f = SpawnFighter(g, rec, kNewcomerKind, kNewcomerSlot, x, 0);
   SetNewcomerFade(g, f, g.f32(addr::kCoordLow));
   return f;
+}
+
+void TargetOnSlot(Guest g, be<int32_t>& target, uint32_t slot, int32_t ahead) {
+  if (const GuestAddr f = SlotFighter(g, slot)) {
+    target = rex::ppc::AddW(g.ref<GameObject>(f).body.position[0], ahead);
+  }
 }
 
 void SetNewcomerFade(Guest g, GuestAddr fighter, float alpha) {

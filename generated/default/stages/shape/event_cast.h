@@ -9,11 +9,15 @@
 #include <cstdint>
 
 #include "rex/ppc/guest.h"
+#include "rex/ppc/guest_ptr.h"
 
 namespace qf {
 
 using rex::Guest;
 using rex::GuestAddr;
+
+// The view's target on the x of the fighter of `slot` plus `ahead`; kept while the slot is empty.
+void TargetOnSlot(Guest g, be<int32_t>& target, uint32_t slot, int32_t ahead);
 
 // An event's opening view, from its task's constructor: the scroll window's target centre with no
 // half-width, snapped at once, and PlayWork's first x range (left, right).

@@ -11,6 +11,7 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage_banner.h"
+#include "stages/shape/event_cast.h"
 #include "stages/types_34_50/stage_type_40.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter_factory.h"
@@ -32,13 +33,6 @@ constexpr uint32_t kBanner = 12;
 constexpr uint8_t kOpeningLevel = 30;
 constexpr int16_t kKind15Value = 5;
 constexpr int32_t kSoundTicks = 10;  // group 2 to sound 1038
-
-// The target on the x of `slot`'s fighter plus `ahead`; kept while the slot is empty.
-void TargetOnSlot(Guest g, be<int32_t>& target, uint32_t slot, int32_t ahead) {
-  if (const GuestAddr f = SlotFighter(g, slot)) {
-    target = AddW(g.ref<GameObject>(f).body.position[0], ahead);
-  }
-}
 
 }  // namespace
 

@@ -54,25 +54,14 @@ void RunRight(Guest g, GuestAddr f, int32_t speed) {
   FighterBody(g, f).velocity[0] = speed;
 }
 
-// A place by slot around the target centre.
-struct Place {
-  uint8_t slot;
-  int32_t dx, z;
-};
-const Place* PlaceOf(std::span<const Place> rows, uint32_t slot) {
-  for (const Place& p : rows) {
-    if (p.slot == slot) return &p;
-  }
-  return nullptr;
-}
 // Command 6's places, written into the fighter.
-constexpr auto kRunInPlaces = std::to_array<Place>({
+constexpr auto kRunInPlaces = std::to_array<SlotPoint>({
     {0, -0x00600000, 0},  // -96.0
     {1, 0, 0},            //
     {2, 0, 0x00600000},   // z 96.0
 });
 // Command 7's places, walked to through the fighter's slot 116.
-constexpr auto kWalkPlaces = std::to_array<Place>({
+constexpr auto kWalkPlaces = std::to_array<SlotPoint>({
     {0, -0x00800000, 0},           // -128.0
     {1, -0x00400000, 0},           // -64.0
     {2, -0x00400000, 0x00600000},  // -64.0, z 96.0
@@ -101,7 +90,7 @@ int32_t RunIn(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kSpeed = 0x00050000;  // 5.0
   const GuestAddr f = c.fighter;
   if (CurrentAction(g, f) != kRunAction) {
-    if (const Place* p = PlaceOf(kRunInPlaces, c.slot)) {
+    if (const SlotPoint* p = SlotPointOf(kRunInPlaces, c.slot)) {
       FighterBody(g, f).position[0] = AddW(TargetCentre(g, c), p->dx);
       FighterBody(g, f).position[2] = p->z;
     }
@@ -112,7 +101,7 @@ int32_t RunIn(Guest g, const SlotCommandCall& c) {
 // 7: slots 0 to 2 walk to their place; B records the centre; then 2.
 int32_t WalkToPlace(Guest g, const SlotCommandCall& c) {
   const int32_t centre = TargetCentre(g, c);
-  if (const Place* p = PlaceOf(kWalkPlaces, c.slot)) {
+  if (const SlotPoint* p = SlotPointOf(kWalkPlaces, c.slot)) {
     WalkTo(g, c.fighter, AddW(centre, p->dx), p->z);
   }
   CommandParameter(g, c) = centre;
@@ -229,45 +218,7 @@ int32_t PoseUntilCommand1(Guest g, const SlotCommandCall& c) {
 // on even ones). Once B reaches 512 the fighter is marked and the command parked (that tick still
 // spawns).
 int32_t GrowingEffect(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kLevelStep = 8, kTopLevel = 3, kStill = 384, kGrowFrom = 224, kEnd = 512;
-  const GuestAddr f = c.fighter;
-  be<int32_t>& b = CommandParameter(g, c);
-  int32_t level = rex::ppc::DivS32(b, kLevelStep);
-  if (level > kTopLevel) level = kTopLevel;
-  b = AddW(b, 1);
-  if (b > kStill && CurrentAction(g, f) != 0) StartFighterAction(g, f, 0);
-  if (b > kGrowFrom) {
-    b = AddW(b, SubW(b, kGrowFrom) >> 3);
-    level = 0;
-  }
-  if (b >= kEnd) {
-    g.ref<GameObject>(f).finished = 1;
-    CommandWord(g, c) = kParked;
-  }
-  SpawnEffectsAcrossObject(g, f, 2, level);
-  GuestAddr e;
-  {
-    rex::GuestStackFrame frame(g, sizeof(TransformRecord));
-    InitTransformRecordMember(g, frame.addr());
-    TransformRecord& r = g.ref<TransformRecord>(frame.addr());
-    r.offset[0] = 0;
-    r.offset[1] = 0;
-    r.offset[2] = 0;
-    r.extent = 512;
-    r.float144 = g.f32(addr::kCoordHigh);
-    e = CreateEffectC19(g, f, frame.addr());
-  }
-  if (e) {
-    const GameObject& o = g.ref<GameObject>(f);
-    GameObject& eo = g.ref<GameObject>(e);
-    eo.actor.slotCopy = o.actor.slotCopy;
-    eo.actor.team = o.actor.team;
-    const bool odd = (GameStateView(g).stageFrames & 1) != 0;
-    eo.body.drawLayer = int16_t(o.body.drawLayer + (odd ? 2 : -2));
-    eo.body.scaleFactorX = SubW(kEnd, b);
-    eo.body.scaleFactorY = AddW(b, b);
-  }
-  return StayCommand(g, c);
+  return RunDissolveSequence(g, c, 8, kParked);
 }
 // 17 and 18: finished at once; with the stage's window idle, the message of the role.
 int32_t RoleMessage(Guest g, const SlotCommandCall& c, const std::array<uint32_t, 5>& ids) {

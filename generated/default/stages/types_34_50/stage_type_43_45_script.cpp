@@ -16,6 +16,7 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage_banner.h"
+#include "stages/shape/event_cast.h"
 #include "stages/types_34_50/stage_type_34.h"
 #include "stages/types_34_50/stage_type_43_45.h"
 #include "world/attached_displays/attached_display.h"
@@ -60,14 +61,8 @@ constexpr uint8_t kEntranceLevel = 35;
 constexpr uint16_t kEntranceController = 23;
 constexpr int32_t kEntranceX = 0x05E00000;  // 1504.0
 
-void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
-  for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
-}
 void Sounds(Guest g, std::initializer_list<int32_t> ids) {
   for (int32_t id : ids) TriggerSoundEffect(g, id, 0);
-}
-void SetAlpha(Guest g, GuestAddr f, float alpha) {
-  if (f) g.ref<Fighter>(f).vector1776.a = alpha;
 }
 // The fade of a newcomer at countdown t (before it is lowered): K2 - t x K1, one rounding.
 float FadeValue(Guest g, int32_t t) {
@@ -88,15 +83,13 @@ uint32_t StageType43And45Task1::Step(Guest g, GuestAddr task) {
   switch (s.state) {
     case 0:
       SpawnStageFighter(g, 10, 7, kSceneCentre, 0, kOpeningLevel, 0);
-      Give(g, stage, {2, 1, 0}, 6);
+      SetSlotCommands(g, stage, {2, 1, 0}, 6);
       s.Goto(1);
       break;
     case 1:
-      if (const GuestAddr f = SlotFighter(g, 0)) {
-        tc = AddW(g.ref<GameObject>(f).body.position[0], kAhead);
-      }
+      TargetOnSlot(g, tc, 0, kAhead);
       if (tc < kFollowUntil) break;
-      Give(g, stage, {2, 1, 0}, 7);
+      SetSlotCommands(g, stage, {2, 1, 0}, 7);
       TriggerSoundEffect(g, 991, 0);
       SetSlotCommand(g, stage, 7, 8);
       tc = kSceneCentre;
@@ -136,7 +129,7 @@ uint32_t StageType43And45Task1::Step(Guest g, GuestAddr task) {
     case 5: {
       if (result(7) != 1 || !s.AboveZero()) break;
       const NewcomerRow& row = AfterType34(g) ? kAfterType34 : kBeforeType34;
-      SetAlpha(g, SpawnStageFighter(g, row.kind, 8, 0, 0, 0, 0), g.f32(addr::kCoordLow));
+      SetNewcomerFade(g, SpawnStageFighter(g, row.kind, 8, 0, 0, 0, 0), g.f32(addr::kCoordLow));
       SetSlotCommand(g, stage, 8, 8);
       s.n = kFadeTicks;
       s.Goto(6);
@@ -144,9 +137,9 @@ uint32_t StageType43And45Task1::Step(Guest g, GuestAddr task) {
     }
     case 6: {
       const GuestAddr f = SlotFighter(g, 8);
-      SetAlpha(g, f, FadeValue(g, s.n));
+      SetNewcomerFade(g, f, FadeValue(g, s.n));
       if (!s.AboveZero()) break;
-      SetAlpha(g, f, full);
+      SetNewcomerFade(g, f, full);
       SetSlotCommand(g, stage, 8, 12);
       if (AfterType34(g)) {
         s.Push({kAfterType34.message});
@@ -167,7 +160,7 @@ uint32_t StageType43And45Task1::Step(Guest g, GuestAddr task) {
       break;
     case 8:
       if (result(8) != 1 || StageView(g, stage).stageFader.idle == 0 || !s.AboveZero()) break;
-      Give(g, stage, {2, 1}, 17);
+      SetSlotCommands(g, stage, {2, 1}, 17);
       s.n = 64;
       s.Goto(9);
       break;
@@ -199,7 +192,7 @@ uint32_t StageType43And45Task1::Step(Guest g, GuestAddr task) {
       break;
     case 13:
       if (!s.AboveZero()) break;
-      Give(g, stage, {2, 1, 0}, 14);
+      SetSlotCommands(g, stage, {2, 1, 0}, 14);
       s.n = 96;
       s.Goto(14);
       break;
@@ -217,7 +210,7 @@ uint32_t StageType43And45Task1::Step(Guest g, GuestAddr task) {
         if (!f) continue;
         g.ref<GameObject>(f).body.facing = 1;
         rex::CallVirtual<void>(g, f, Fighter::kSlotStartAction, 1);
-        SetAlpha(g, f, g.f32(addr::kCoordLow));
+        SetNewcomerFade(g, f, g.f32(addr::kCoordLow));
         CreateAttachedDisplayKind2(g, f);
       }
       TriggerSoundEffect(g, 582, 0);
@@ -226,19 +219,19 @@ uint32_t StageType43And45Task1::Step(Guest g, GuestAddr task) {
       break;
     case 16: {
       const float v = FadeValue(g, s.n);
-      for (const EntranceRow& r : kEntrance) SetAlpha(g, SlotFighter(g, r.slot), v);
+      for (const EntranceRow& r : kEntrance) SetNewcomerFade(g, SlotFighter(g, r.slot), v);
       if (!s.AboveZero()) break;
-      for (const EntranceRow& r : kEntrance) SetAlpha(g, SlotFighter(g, r.slot), full);
+      for (const EntranceRow& r : kEntrance) SetNewcomerFade(g, SlotFighter(g, r.slot), full);
       SetSlotParameter(g, stage, 7, s.view.scrollRight);
       SetSlotCommand(g, stage, 7, 9);
       Sounds(g, {550, 990});
-      Give(g, stage, {10, 9}, 12);
+      SetSlotCommands(g, stage, {10, 9}, 12);
       s.Goto(17);
       break;
     }
     case 17:
       if (result(9) != 1) break;
-      Give(g, stage, {10, 9}, 5);
+      SetSlotCommands(g, stage, {10, 9}, 5);
       s.Push({5});
       s.Goto(18);
       break;
@@ -246,7 +239,7 @@ uint32_t StageType43And45Task1::Step(Guest g, GuestAddr task) {
       if (!s.WindowIdle()) break;
       SetSlotCommand(g, stage, 7, 13);
       Sounds(g, {545, 445});
-      Give(g, stage, {2, 1}, 18);
+      SetSlotCommands(g, stage, {2, 1}, 18);
       s.Goto(19);
       break;
     case 19:

@@ -14,6 +14,7 @@
 #include "rex/ppc/numeric.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage_banner.h"
+#include "stages/shape/event_cast.h"
 #include "stages/types_34_50/stage_type_46.h"
 #include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter.h"
@@ -38,14 +39,9 @@ constexpr uint8_t kGuideLevel = 50;
 constexpr uint32_t kBanner = 14;
 constexpr int32_t kLandingSound = 550;
 
-void Give(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots, int32_t command) {
-  for (int32_t slot : slots) SetSlotCommand(g, stage, slot, command);
-}
-void SetAlpha(Guest g, GuestAddr f, float alpha) {
-  if (f) g.ref<Fighter>(f).vector1776.a = alpha;
-}
 void FadeParty(Guest g, float alpha) {
-  for (uint32_t slot : StageType46Task1::kFadedSlots) SetAlpha(g, SlotFighter(g, slot), alpha);
+  for (uint32_t slot : StageType46Task1::kFadedSlots)
+    SetNewcomerFade(g, SlotFighter(g, slot), alpha);
 }
 
 }  // namespace
@@ -58,13 +54,13 @@ uint32_t StageType46Task1::Step(Guest g, GuestAddr task) {
   switch (s.state) {
     case 0:
       if (!faded || !s.AboveZero()) break;
-      Give(g, stage, {2, 1, 0}, 6);
+      SetSlotCommands(g, stage, {2, 1, 0}, 6);
       s.n = 16;
       s.Goto(1);
       break;
     case 1:
       if (!s.AboveZero()) break;
-      Give(g, stage, {2, 1, 0}, 7);
+      SetSlotCommands(g, stage, {2, 1, 0}, 7);
       s.n = kNarrowTicks;
       for (int32_t slot : {2, 1, 0}) SetSlotParameter(g, stage, slot, kNarrowTicks);
       TriggerSoundEffect(g, 576, 0);
@@ -78,7 +74,7 @@ uint32_t StageType46Task1::Step(Guest g, GuestAddr task) {
       s.w.targetHalfWidth = SubW(s.w.targetHalfWidth, kNarrowStep);
       if (!s.AboveZero()) break;
       s.w.targetHalfWidth = 0;
-      Give(g, stage, {2, 1, 0}, 9);
+      SetSlotCommands(g, stage, {2, 1, 0}, 9);
       s.n = 64;
       FadeParty(g, full);
       s.Goto(4);
@@ -93,7 +89,7 @@ uint32_t StageType46Task1::Step(Guest g, GuestAddr task) {
       if (!s.WindowIdle()) break;
       const GuestAddr f = SpawnStageFighter(g, kGuideKind, kGuideSlot,
                                             AddW(s.view.edgeRight, kGuideAhead), 0, kGuideLevel, 0);
-      SetAlpha(g, f, g.f32(addr::kCoordLow));
+      SetNewcomerFade(g, f, g.f32(addr::kCoordLow));
       SetSlotCommand(g, stage, kGuideSlot, 11);
       s.n = 64;
       TriggerSoundEffect(g, 578, 0);
@@ -115,7 +111,7 @@ uint32_t StageType46Task1::Step(Guest g, GuestAddr task) {
       const uint8_t variant = GameStateView(g).nextStageType;
       RequestResourceSetFiles(g, int8_t(variant));
       if (variant == StageType46::kVariant53) {
-        Give(g, stage, {2, 1}, 8);
+        SetSlotCommands(g, stage, {2, 1}, 8);
       } else if (variant == StageType46::kVariant55) {
         s.Push({4});
       } else if (variant == StageType46::kVariant57) {
@@ -160,7 +156,7 @@ uint32_t StageType46Task1::Step(Guest g, GuestAddr task) {
       break;
     case 13:
       if (!faded) break;
-      Give(g, stage, {2, 1}, 10);
+      SetSlotCommands(g, stage, {2, 1}, 10);
       GameStateView(g).scriptByte945 = kStageResult;
       s.Goto(kResting);
       break;
