@@ -470,6 +470,39 @@ int32_t StartAction3FromAction1(Guest g, const SlotCommandCall& c) {
   return CommandWord(g, c);
 }
 
+int32_t RunAction4UntilDone(Guest g, const SlotCommandCall& c) {
+  constexpr int32_t kStep = 4, kStand = 1;
+  const GuestAddr f = c.fighter;
+  if (CurrentAction(g, f) != kStep) {
+    StartFighterAction(g, f, kStep);
+    rex::CallVirtual<void>(g, f, Fighter::kSlotStepHook);
+    return StayCommand(g, c);
+  }
+  if (uint8_t(rex::CallVirtual<uint32_t>(g, f, Fighter::kSlotActionDone)) == 0) {
+    return StayCommand(g, c);
+  }
+  StartFighterAction(g, f, kStand);
+  g.ref<GameObject>(f).actor.command = 1;
+  return FinishCommand(g, c, 1);
+}
+
+int32_t RunHover(Guest g, const SlotCommandCall& c) {
+  constexpr int32_t kTurnSpeed = 0x4000;  // 0.25
+  constexpr uint32_t kSelector = 1, kEffectFrames = 0x18;
+  BodyRecord& b = g.ref<GameObject>(c.fighter).body;
+  const int32_t v = rex::ppc::AddW(b.velocity[1], b.acceleration[1]);
+  b.velocity[1] = v;
+  b.position[1] = rex::ppc::AddW(b.position[1], v);
+  if (v >= kTurnSpeed || v <= -kTurnSpeed) b.acceleration[1] = rex::ppc::SubW(0, b.acceleration[1]);
+  const int32_t n = CommandParameter(g, c);
+  if (n > 0) {
+    SpawnEffectsAcrossObject(g, c.fighter, kSelector, 1);
+  } else if (n == 0 || (GameStateView(g).stageFrames & kEffectFrames) != 0) {
+    SpawnEffectsAcrossObject(g, c.fighter, kSelector, 0);
+  }
+  return StayCommand(g, c);
+}
+
 int32_t RunEffectBurst(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kFullFrom = 127, kFullLevel = 3, kStep = 32;
   constexpr uint32_t kSelector = 1;

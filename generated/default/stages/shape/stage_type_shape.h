@@ -427,6 +427,16 @@ int8_t PlayerByte(Guest g, int32_t slot);
 // begins action 3 with its byte +249 cleared and its command byte 2. Answers 1.
 int32_t StartAction3FromAction1(Guest g, const SlotCommandCall& c);
 
+// Command 4's action of the later types: into action 4 with the fighter's step hook; once action
+// 4's step reports done, action 1 with command byte 1 and the command finished (1).
+int32_t RunAction4UntilDone(Guest g, const SlotCommandCall& c);
+
+// The hover of the later types, one call per tick: the y speed takes the pull and y the speed; the
+// pull turns round once the speed is 0.25 either way. The effects across the fighter (selector 1):
+// count 1 while B is above 0, 0 at 0, and below 0 count 0 only on the frames whose count has a
+// bit of 0x18 set. The command stays.
+int32_t RunHover(Guest g, const SlotCommandCall& c);
+
 // The effect burst around the fighter, one call per tick with B its countdown: level 3 while B is
 // above 127, else B / 32 toward zero; B - 1 stored, and the command finished (A = 1) once it is 0
 // or below. Answers the command word.

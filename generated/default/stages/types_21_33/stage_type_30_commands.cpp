@@ -47,23 +47,6 @@ int32_t Pose4(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, kDone);
 }
 
-// 4: into action 4 (and the fighter's step hook); once its step is done, action 1 with command
-// byte 1, finished.
-int32_t Action4ThenStand(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kStep = 4, kStand = 1;
-  if (CurrentAction(g, c.fighter) != kStep) {
-    StartFighterAction(g, c.fighter, kStep);
-    rex::CallVirtual<void>(g, c.fighter, Fighter::kSlotStepHook);
-    return StayCommand(g, c);
-  }
-  if (uint8_t(rex::CallVirtual<uint32_t>(g, c.fighter, Fighter::kSlotActionDone)) == 0) {
-    return StayCommand(g, c);
-  }
-  StartFighterAction(g, c.fighter, kStand);
-  FighterActor(g, c.fighter).command = 1;
-  return FinishCommand(g, c, kDone);
-}
-
 // Command 6's places around the target centre, and whether the fighter then starts action 16.
 struct PlaceRow {
   uint8_t slot;
@@ -177,25 +160,6 @@ int32_t AwaitEffectObject(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, 13);
 }
 
-// 14: the hover (the pull turns once the speed reaches 0.25 either way) and its effects by B:
-// level 1 above 0, level 0 at 0, below 0 only while bits 0x18 of the stage frame count are set.
-int32_t Hover(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kTurnSpeed = 0x4000;
-  constexpr uint32_t kFrameBits = 0x18;
-  BodyRecord& b = FighterBody(g, c.fighter);
-  const int32_t v = AddW(b.velocity[1], b.acceleration[1]);
-  b.velocity[1] = v;
-  b.position[1] = AddW(b.position[1], v);
-  if (v >= kTurnSpeed || v <= -kTurnSpeed) b.acceleration[1] = SubW(0, b.acceleration[1]);
-  const int32_t n = CommandParameter(g, c);
-  if (n > 0) {
-    Effects(g, c, 1);
-  } else if (n == 0 || (GameStateView(g).stageFrames & kFrameBits) != 0) {
-    Effects(g, c, 0);
-  }
-  return StayCommand(g, c);
-}
-
 // 13: the alpha C1 - B x C2 in one rounding, B counted down (at 0 the stance copied back and the
 // hover proper, command 14); the hover runs in the same call.
 int32_t Ramp(Guest g, const SlotCommandCall& c) {
@@ -206,7 +170,7 @@ int32_t Ramp(Guest g, const SlotCommandCall& c) {
     body.spritePage = int16_t(body.spawnValue);
     CommandWord(g, c) = 14;
   }
-  return Hover(g, c);
+  return RunHover(g, c);
 }
 
 // 15: the hover ends: command byte 9, the kind's gravity as the pull, the stage's cue stopped.
@@ -239,22 +203,22 @@ int32_t Turn(Guest g, const SlotCommandCall& c) {
 }
 
 constexpr auto kCommands = std::to_array<SlotCommand>({
-    Turn,               // 2
-    Pose4,              // 3
-    Action4ThenStand,   // 4
-    StandIntoAction3,   // 5
-    Place,              // 6
-    Stance,             // 7
-    Rest,               // 8
-    Gather,             // 9
-    Entrance,           // 10
-    EntranceEffects,    // 11
-    AwaitEffectObject,  // 12
-    Ramp,               // 13
-    Hover,              // 14
-    HoverEnd,           // 15
-    RunEffectBurst,     // 16
-    Lines,              // 17
+    Turn,                 // 2
+    Pose4,                // 3
+    RunAction4UntilDone,  // 4
+    StandIntoAction3,     // 5
+    Place,                // 6
+    Stance,               // 7
+    Rest,                 // 8
+    Gather,               // 9
+    Entrance,             // 10
+    EntranceEffects,      // 11
+    AwaitEffectObject,    // 12
+    Ramp,                 // 13
+    RunHover,             // 14
+    HoverEnd,             // 15
+    RunEffectBurst,       // 16
+    Lines,                // 17
 });
 static_assert(kCommands.size() == 16);
 

@@ -39,7 +39,6 @@ using rex::ppc::SubW;
 
 constexpr int32_t kDone = 1;
 constexpr uint32_t kSelector = 1;
-constexpr int32_t kHoverSpeed = 0x4000;  // 0.25: the hover turns at this y speed
 
 void StartAction(Guest g, GuestAddr f, int32_t action) {
   rex::CallVirtual<void>(g, f, Fighter::kSlotStartAction, action);
@@ -60,23 +59,6 @@ void StartCleared(Guest g, GuestAddr f, int32_t action) {
 // 2: once idle, the turn toward B.
 int32_t TurnWhenIdle(Guest g, const SlotCommandCall& c) {
   return TurnToParameterWhenIdle(g, c, kDone);
-}
-// 4: action 4 with the step hook; once in action 4 and its step reports done, action 1 with
-// command byte 1.
-int32_t Action4UntilDone(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kAction = 4;
-  const GuestAddr f = c.fighter;
-  if (CurrentAction(g, f) != kAction) {
-    StartFighterAction(g, f, kAction);
-    rex::CallVirtual<void>(g, f, Fighter::kSlotStepHook);
-    return StayCommand(g, c);
-  }
-  if (uint8_t(rex::CallVirtual<uint32_t>(g, f, Fighter::kSlotActionDone)) == 0) {
-    return StayCommand(g, c);
-  }
-  StartFighterAction(g, f, 1);
-  FighterActor(g, f).command = 1;
-  return FinishCommand(g, c, kDone);
 }
 // 5: the pose 4.
 int32_t Pose4(Guest g, const SlotCommandCall& c) {
@@ -188,25 +170,6 @@ int32_t DropWhenHeldGone(Guest g, const SlotCommandCall& c) {
   CommandParameter(g, c) = kFadeTicks;
   return FinishCommand(g, c, 14);
 }
-// 15: the hover (the y speed takes the pull, y the speed; the pull turns round once the speed is
-// 0.25 either way) and its effects: 2 while B is above 0, 1 at 0, and below 0 one only on the
-// frames whose count (GameState +936) has a bit of 0x18 set.
-int32_t Hover(Guest g, const SlotCommandCall& c) {
-  constexpr uint32_t kEffectFrames = 0x18;
-  const GuestAddr f = c.fighter;
-  BodyRecord& b = FighterBody(g, f);
-  b.velocity[1] = AddW(b.velocity[1], b.acceleration[1]);
-  b.position[1] = AddW(b.position[1], b.velocity[1]);
-  const int32_t v = b.velocity[1];
-  if (v >= kHoverSpeed || v <= -kHoverSpeed) b.acceleration[1] = SubW(0, b.acceleration[1]);
-  const int32_t n = CommandParameter(g, c);
-  if (n > 0) {
-    Effects(g, f, 1);
-  } else if (n == 0 || (GameStateView(g).stageFrames & kEffectFrames) != 0) {
-    Effects(g, f, 0);
-  }
-  return StayCommand(g, c);
-}
 // 14: the fade in, c1 - B x k with B before it is lowered (one rounding); at B 1 the stance copy,
 // at B 0 full and 15; every frame also runs 15's hover.
 int32_t FadeInHovering(Guest g, const SlotCommandCall& c) {
@@ -224,7 +187,7 @@ int32_t FadeInHovering(Guest g, const SlotCommandCall& c) {
     CommandWord(g, c) = 15;
     fighter.vector1776.a = full;
   }
-  return Hover(g, c);
+  return RunHover(g, c);
 }
 // 16: the fall: command byte 9, the y pull the kind's gravity (0 without its record), the cue
 // stopped.
@@ -256,7 +219,7 @@ int32_t To5(Guest g, const SlotCommandCall& c) {
 constexpr auto kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,             // 2
     StartAction3FromAction1,  // 3
-    Action4UntilDone,         // 4
+    RunAction4UntilDone,      // 4
     Pose4,                    // 5
     Place,                    // 6
     RunEffectBurst,           // 7
@@ -267,7 +230,7 @@ constexpr auto kCommands = std::to_array<SlotCommand>({
     EffectsThenHeld,          // 12
     DropWhenHeldGone,         // 13
     FadeInHovering,           // 14
-    Hover,                    // 15
+    RunHover,                 // 15
     Fall,                     // 16
     HeldGlow,                 // 17
     To5,                      // 18

@@ -48,22 +48,6 @@ void Mark(Guest g, GuestAddr f) {
 int32_t TurnWhenIdle(Guest g, const SlotCommandCall& c) {
   return TurnToParameterWhenIdle(g, c, kDone);
 }
-// 4: action 4 with the step hook until the action reports done; then action 1 with command byte 1.
-int32_t Action4UntilDone(Guest g, const SlotCommandCall& c) {
-  constexpr int32_t kAction = 4;
-  const GuestAddr f = c.fighter;
-  if (CurrentAction(g, f) != kAction) {
-    StartFighterAction(g, f, kAction);
-    rex::CallVirtual<void>(g, f, Fighter::kSlotStepHook);
-    return StayCommand(g, c);
-  }
-  if (uint8_t(rex::CallVirtual<uint32_t>(g, f, Fighter::kSlotActionDone)) == 0) {
-    return StayCommand(g, c);
-  }
-  StartFighterAction(g, f, 1);
-  FighterActor(g, f).command = 1;
-  return FinishCommand(g, c, kDone);
-}
 // 5: finished.
 int32_t Finish(Guest g, const SlotCommandCall& c) {
   return FinishCommand(g, c, kDone);
@@ -185,7 +169,7 @@ int32_t CountThenMark(Guest g, const SlotCommandCall& c) {
 constexpr auto kCommands = std::to_array<SlotCommand>({
     TurnWhenIdle,             // 2
     StartAction3FromAction1,  // 3
-    Action4UntilDone,         // 4
+    RunAction4UntilDone,      // 4
     Finish,                   // 5
     Place,                    // 6
     WalkRight,                // 7
