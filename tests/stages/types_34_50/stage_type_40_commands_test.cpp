@@ -8,6 +8,7 @@
 
 #include "core/records/game_state.h"
 #include "platform/guest_addresses.h"
+#include "tests/stages/types_34_50/dissolve_command_fixture.h"
 #include "tests/stages/types_34_50/event_method_fixture.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/lightning_bolts.h"
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int32_t kIdle = stage_fighter::kIdleAction;
 
-class Type40CommandsTest : public Type40Test {
+class Type40CommandsTest : public DissolveCommandTest<Type40Test> {
  protected:
   Type40CommandsTest() { ObjectRegistry::Init(g(), 2); }
   uint32_t Input(GuestAddr f) { return g().u32(f + 1168); }
@@ -169,27 +170,11 @@ TEST_F(Type40CommandsTest, Command15TurnsFirstThenFlipsOnceIdleWithTwoSounds) {
 }
 
 TEST_F(Type40CommandsTest, Command16GrowsItsEffectAndEndsBeforeFrame512StillSpawning) {
-  const GuestAddr f = At(8, U(500));
-  Kind(NewKindRecord(f)).width = U(32);
-  O(f).body.drawLayer = 10;
-  Command(8, 16, 0);
-  std::vector<size_t> bolts;
-  std::vector<int32_t> bs;
-  int frames = 0;
-  while (A(8) == 16 && frames < 600) {
-    State().stageFrames = uint32_t(frames);
-    const auto before = Objects();
-    Run(8);
-    bolts.push_back(MadeOf(before, EffectC49::kTable).size());
-    bs.push_back(B(8));
-    const auto c19 = MadeOf(before, EffectC19::kTable);
-    ASSERT_EQ(c19.size(), 1u) << frames;  // the last frame too
-    EXPECT_EQ((std::tuple{O(c19[0]).body.drawLayer.get(), O(c19[0]).body.scaleFactorX.get(),
-                          O(c19[0]).body.scaleFactorY.get()}),
-              (std::tuple{int16_t(frames & 1 ? 12 : 8), 512 - B(8), 2 * B(8)}))
-        << frames;
-    ++frames;
-  }
+  ASSERT_NO_FATAL_FAILURE(RunDissolve(8, 16));
+  const GuestAddr f = dissolve_.fighter;
+  const std::vector<size_t>& bolts = dissolve_.bolts;
+  const std::vector<int32_t>& bs = dissolve_.bs;
+  const int frames = dissolve_.frames;
   EXPECT_EQ(A(8), 20);
   EXPECT_EQ(O(f).finished, 1);
   EXPECT_LT(frames, 512);

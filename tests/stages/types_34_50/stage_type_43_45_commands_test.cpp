@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/records/game_state.h"
+#include "tests/stages/types_34_50/dissolve_command_fixture.h"
 #include "tests/stages/types_34_50/stage_type_43_46_fixture.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/lightning_bolts.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int32_t kIdle = stage_fighter::kIdleAction;
 
-class Type43CommandsTest : public Type43Test {
+class Type43CommandsTest : public DissolveCommandTest<Type43Test> {
  protected:
   Type43CommandsTest() { ObjectRegistry::Init(g(), 2); }
 };
@@ -123,27 +124,10 @@ TEST_F(Type43CommandsTest, Command10CountsBThenMakesItsAttackObjectAndHandsOverT
 }
 
 TEST_F(Type43CommandsTest, Command16GrowsItsEffectByLevelsOfEightAndMarksTheFighterAt512) {
-  const GuestAddr f = At(8, U(500));
-  Kind(NewKindRecord(f)).width = U(32);
-  O(f).body.drawLayer = 10;
-  Command(8, 16, 0);
-  std::vector<size_t> bolts;
-  std::vector<int32_t> bs;
-  int frames = 0;
-  while (A(8) == 16 && frames < 600) {
-    State().stageFrames = uint32_t(frames);
-    const auto before = Objects();
-    Run(8);
-    bolts.push_back(MadeOf(before, EffectC49::kTable).size());
-    bs.push_back(B(8));
-    const auto c19 = MadeOf(before, EffectC19::kTable);
-    ASSERT_EQ(c19.size(), 1u) << frames;
-    EXPECT_EQ((std::tuple{O(c19[0]).body.drawLayer.get(), O(c19[0]).body.scaleFactorX.get(),
-                          O(c19[0]).body.scaleFactorY.get()}),
-              (std::tuple{int16_t(frames & 1 ? 12 : 8), 512 - B(8), 2 * B(8)}))
-        << frames;
-    ++frames;
-  }
+  ASSERT_NO_FATAL_FAILURE(RunDissolve(8, 16));
+  const GuestAddr f = dissolve_.fighter;
+  const std::vector<size_t>& bolts = dissolve_.bolts;
+  const std::vector<int32_t>& bs = dissolve_.bs;
   EXPECT_EQ((std::tuple{A(8), O(f).finished}), (std::tuple{20, uint8_t(1)}));
   EXPECT_GE(bs.back(), 512);
   EXPECT_LT(bs[bs.size() - 2], 512);

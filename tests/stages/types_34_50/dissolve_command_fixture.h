@@ -1,0 +1,59 @@
+// The growing-effect command of the later stage types, run to its end on a made-up fighter: the
+// frames it takes, B after each frame and the effects each frame spawns, with the EffectC19 of
+// every frame checked (one a frame, the last too, on the draw layer + 2 on odd frames and - 2 on
+// even ones, its scale words 512 - B and 2 B).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
+#include "tests/stages/types_14_20/event_stage_fixture.h"
+#include "world/effects_c/effect_c_frame.h"
+#include "world/effects_c/lightning_bolts.h"
+
+namespace qf::test {
+
+struct DissolveRun {
+  GuestAddr fighter = 0;
+  std::vector<size_t> bolts;  // the effects across the fighter, by frame
+  std::vector<int32_t> bs;    // B after each frame
+  int frames = 0;
+};
+
+template <class Base>
+class DissolveCommandTest : public Base {
+ protected:
+  // The fighter of `slot` at 500.0 (width 32.0, draw layer 10) given `command` with B 0, run a
+  // frame at a time while the command stays (at most 600 frames), the stage frame count being the
+  // frame's number; the run lands in `dissolve_` (call under ASSERT_NO_FATAL_FAILURE).
+  void RunDissolve(uint32_t slot, int32_t command) {
+    DissolveRun& r = dissolve_ = DissolveRun{};
+    r.fighter = this->At(slot, U(500));
+    this->Kind(this->NewKindRecord(r.fighter)).width = U(32);
+    this->O(r.fighter).body.drawLayer = 10;
+    this->Command(slot, command, 0);
+    while (this->A(slot) == command && r.frames < 600) {
+      this->State().stageFrames = uint32_t(r.frames);
+      const auto before = this->Objects();
+      this->Run(slot);
+      r.bolts.push_back(this->MadeOf(before, EffectC49::kTable).size());
+      r.bs.push_back(this->B(slot));
+      const auto c19 = this->MadeOf(before, EffectC19::kTable);
+      ASSERT_EQ(c19.size(), 1u) << r.frames;  // the last frame too
+      const auto& body = this->O(c19[0]).body;
+      EXPECT_EQ(
+          (std::tuple{body.drawLayer.get(), body.scaleFactorX.get(), body.scaleFactorY.get()}),
+          (std::tuple{int16_t(r.frames & 1 ? 12 : 8), 512 - this->B(slot), 2 * this->B(slot)}))
+          << r.frames;
+      ++r.frames;
+    }
+  }
+
+  DissolveRun dissolve_;
+};
+
+}  // namespace qf::test
