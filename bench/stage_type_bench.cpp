@@ -7,6 +7,8 @@
 // each answered at once.
 #include <benchmark/benchmark.h>
 
+#include <span>
+
 #include "bench/bench_guest.h"
 #include "bench/bench_image.h"
 #include "bench/ratios.h"
@@ -295,34 +297,40 @@ constexpr uint32_t kType14Passes = 40;
 constexpr uint32_t kType14Slots[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13};
 constexpr uint32_t kType14Roles[] = {0, 1, 2, 3, 4, 5, 255, 255, 255, 255, 255, 255, 255};
 
-struct Type14Run : bench::BenchGuest {
+// A stage whose event task runs its slot commands at its final step: the stage's slot 13 and the
+// task's run in their image tables, the principals in slots 1 to 5, a live fighter in each watched
+// slot whose command rests (1), and a timer that never runs out.
+template <class StageT, class TaskT, GuestAddr kStageTable, GuestAddr kTaskTable>
+struct SlotCommandRun : bench::BenchGuest {
   uint32_t stage = 0, task = 0;
 
-  Type14Run() {
+  explicit SlotCommandRun(std::span<const uint32_t> slots) {
     rex::StoreU32(g.base, addr::kDefaultCallbackTable, CountdownTickAddress);
-    rex::StoreU32(g.base, kStageType14Table + 4 * Stage::kSlotSetSlotValue,
-                  StageType14::RunSlotCommandsAddress);
-    rex::StoreU32(g.base, kStageType14Task1Table + 4 * StageTask::kSlotRun,
-                  StageType14Task1::RunAddress);
+    rex::StoreU32(g.base, kStageTable + 4 * Stage::kSlotSetSlotValue,
+                  StageT::RunSlotCommandsAddress);
+    rex::StoreU32(g.base, kTaskTable + 4 * StageTask::kSlotRun, TaskT::RunAddress);
     BindClasses();
     InitGameStateSlotHandles(g, GlobalRecordAddress(GlobalRecord::kGameState));
-    stage = rt.heap().Alloc(sizeof(StageType14));
-    g.ref<Stage>(stage).scene.base.base.vtable = kStageType14Table;
+    stage = rt.heap().Alloc(sizeof(StageT));
+    g.ref<Stage>(stage).scene.base.base.vtable = kStageTable;
     for (int32_t k = 0; k < 5; ++k) g.ref<Stage>(stage).principalSlots[k] = k + 1;
-    for (uint32_t slot : kType14Slots) {
+    for (uint32_t slot : slots) {
       const uint32_t f = rt.heap().Alloc(sizeof(Fighter));
       HandleRelease(g, GameStateSlotHandle(slot), f);
     }
-    task = crt::OperatorNew(g, sizeof(StageType14Task1));
-    StageType14Task1::Construct(g, task, stage);
-    for (uint32_t slot : kType14Slots) g.ref<Stage>(stage).slotCommandBlock.commands[slot] = 1;
-    StateLatchInit(g, rex::AddrOf(task, &StageTask::step), StageType14Task1::kFinished);
+    task = crt::OperatorNew(g, sizeof(TaskT));
+    TaskT::Construct(g, task, stage);
+    for (uint32_t slot : slots) g.ref<Stage>(stage).slotCommandBlock.commands[slot] = 1;
+    StateLatchInit(g, rex::AddrOf(task, &StageTask::step), TaskT::kFinished);
     g.ref<StageTask>(task).timer.count = 1 << 30;
   }
 };
 
+using Type14Run =
+    SlotCommandRun<StageType14, StageType14Task1, kStageType14Table, kStageType14Task1Table>;
+
 void BM_StageType14Event1Run(benchmark::State& state) {
-  Type14Run t;
+  Type14Run t(kType14Slots);
   for (auto _ : state) {
     for (uint32_t pass = 0; pass < kType14Passes; ++pass) {
       rex::CallVirtual<void>(t.g, t.task, StageTask::kSlotRun);
@@ -335,7 +343,7 @@ void BM_StageType14Event1Run(benchmark::State& state) {
 BENCHMARK(BM_StageType14Event1Run);
 
 void BM_StageType14Event1Calls(benchmark::State& state) {
-  Type14Run t;
+  Type14Run t(kType14Slots);
   for (auto _ : state) {
     for (uint32_t pass = 0; pass < kType14Passes; ++pass) {
       for (uint32_t k = 0; k < std::size(kType14Slots); ++k) {
@@ -365,30 +373,13 @@ constexpr uint32_t kType52Passes = 40;
 constexpr uint32_t kType52Slots[] = {0, 1, 2, 3, 4, 5, 7};
 constexpr uint32_t kType52Roles[] = {0, 1, 2, 3, 4, 5, 255};
 
-struct Type52Run : bench::BenchGuest {
-  uint32_t stage = 0, task = 0, bare = 0;
+// Beside the run, an object whose table answers every slot at once, the calls' floor.
+struct Type52Run
+    : SlotCommandRun<StageType52, StageType52Task1, kStageType52Table, kStageType52Task1Table> {
+  uint32_t bare = 0;
 
-  Type52Run() {
-    rex::StoreU32(g.base, addr::kDefaultCallbackTable, CountdownTickAddress);
+  Type52Run() : SlotCommandRun(kType52Slots) {
     rt.RegisterFunction(kStandInAddress, &AnswerAtOnce);
-    rex::StoreU32(g.base, kStageType52Table + 4 * Stage::kSlotSetSlotValue,
-                  StageType52::RunSlotCommandsAddress);
-    rex::StoreU32(g.base, kStageType52Task1Table + 4 * StageTask::kSlotRun,
-                  StageType52Task1::RunAddress);
-    BindClasses();
-    InitGameStateSlotHandles(g, GlobalRecordAddress(GlobalRecord::kGameState));
-    stage = rt.heap().Alloc(sizeof(StageType52));
-    g.ref<Stage>(stage).scene.base.base.vtable = kStageType52Table;
-    for (int32_t k = 0; k < 5; ++k) g.ref<Stage>(stage).principalSlots[k] = k + 1;
-    for (uint32_t slot : kType52Slots) {
-      const uint32_t f = rt.heap().Alloc(sizeof(Fighter));
-      HandleRelease(g, GameStateSlotHandle(slot), f);
-    }
-    task = crt::OperatorNew(g, sizeof(StageType52Task1));
-    StageType52Task1::Construct(g, task, stage);
-    for (uint32_t slot : kType52Slots) g.ref<Stage>(stage).slotCommandBlock.commands[slot] = 1;
-    StateLatchInit(g, rex::AddrOf(task, &StageTask::step), StageType52Task1::kFinished);
-    g.ref<StageTask>(task).timer.count = 1 << 30;
     const uint32_t table = rt.heap().Alloc(4 * kClassSlots);
     for (uint32_t s = 0; s < kClassSlots; ++s) g.set_u32(table + 4 * s, kStandInAddress);
     bare = rt.heap().Alloc(16);
@@ -440,34 +431,11 @@ constexpr uint32_t kType50Passes = 40;
 constexpr uint32_t kType50Slots[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12};
 constexpr uint32_t kType50Roles[] = {0, 1, 2, 3, 4, 5, 255, 255, 255, 255, 255, 255};
 
-struct Type50Run : bench::BenchGuest {
-  uint32_t stage = 0, task = 0;
-
-  Type50Run() {
-    rex::StoreU32(g.base, addr::kDefaultCallbackTable, CountdownTickAddress);
-    rex::StoreU32(g.base, kStageType50Table + 4 * Stage::kSlotSetSlotValue,
-                  StageType50::RunSlotCommandsAddress);
-    rex::StoreU32(g.base, kStageType50Task1Table + 4 * StageTask::kSlotRun,
-                  StageType50Task1::RunAddress);
-    BindClasses();
-    InitGameStateSlotHandles(g, GlobalRecordAddress(GlobalRecord::kGameState));
-    stage = rt.heap().Alloc(sizeof(StageType50));
-    g.ref<Stage>(stage).scene.base.base.vtable = kStageType50Table;
-    for (int32_t k = 0; k < 5; ++k) g.ref<Stage>(stage).principalSlots[k] = k + 1;
-    for (uint32_t slot : kType50Slots) {
-      const uint32_t f = rt.heap().Alloc(sizeof(Fighter));
-      HandleRelease(g, GameStateSlotHandle(slot), f);
-    }
-    task = crt::OperatorNew(g, sizeof(StageType50Task1));
-    StageType50Task1::Construct(g, task, stage);
-    for (uint32_t slot : kType50Slots) g.ref<Stage>(stage).slotCommandBlock.commands[slot] = 1;
-    StateLatchInit(g, rex::AddrOf(task, &StageTask::step), StageType50Task1::kFinished);
-    g.ref<StageTask>(task).timer.count = 1 << 30;
-  }
-};
+using Type50Run =
+    SlotCommandRun<StageType50, StageType50Task1, kStageType50Table, kStageType50Task1Table>;
 
 void BM_StageType50Event1Run(benchmark::State& state) {
-  Type50Run t;
+  Type50Run t(kType50Slots);
   for (auto _ : state) {
     for (uint32_t pass = 0; pass < kType50Passes; ++pass) {
       rex::CallVirtual<void>(t.g, t.task, StageTask::kSlotRun);
@@ -480,7 +448,7 @@ void BM_StageType50Event1Run(benchmark::State& state) {
 BENCHMARK(BM_StageType50Event1Run);
 
 void BM_StageType50Event1Calls(benchmark::State& state) {
-  Type50Run t;
+  Type50Run t(kType50Slots);
   for (auto _ : state) {
     for (uint32_t pass = 0; pass < kType50Passes; ++pass) {
       for (uint32_t k = 0; k < std::size(kType50Slots); ++k) {

@@ -211,6 +211,30 @@ class EventStageTest : public StageTypeTest {
     EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}), (std::tuple{table, 3}));
   }
 
+  // A first tick without memory under variant `variant`: event 1 has no task, its number and the
+  // mark (`mark` in game-state word `word`) written all the same; the next tick ends it, and event
+  // 2, the sole writer of the stage result, writes no event number and is tried again until memory
+  // is back, when its task (of table `table`) is made under event number 2.
+  void ExpectMarkedEvent1SkippedAndEvent2TriedAgain(uint8_t variant, uint32_t word, uint32_t mark,
+                                                    GuestAddr table) {
+    State().nextStageType = variant;
+    heap().FailAll(true);
+    Advance();
+    EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
+    EXPECT_EQ(uint32_t(State().words[word]), mark);
+    State().stageEvent = 0;
+    Advance();
+    EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
+              (std::tuple{int16_t(1), 0u, 0}));
+    Advance();
+    EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
+              (std::tuple{int16_t(1), 0u, 0}));
+    heap().FailAll(false);
+    Advance();
+    ASSERT_NE(Task(), 0u);
+    EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}), (std::tuple{table, 2}));
+  }
+
   // The interpreter `run` (slot, role) answers -1 for an empty slot and leaves its words alone, and
   // answers a rest value (outside 2 to 11) as it stands.
   template <typename Run>

@@ -100,25 +100,8 @@ TEST_F(Type34Test, Event2EndsWhenItsTaskIsGone) {
 }
 
 TEST_F(Type34Test, WithoutMemoryEvent1IsSkippedAndEvent2IsTriedAgain) {
-  State().nextStageType = 46;
-  heap().FailAll(true);
-  Advance();
-  // Event 1: no task, its number and the mark written all the same; the next tick ends it, and
-  // event 2, without memory, writes no event number and is tried again.
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
-  EXPECT_EQ(uint32_t(State().words[StageType34::kStageMarkWord]), StageType34::kStageMark);
-  State().stageEvent = 0;
-  Advance();
-  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
-            (std::tuple{int16_t(1), 0u, 0}));
-  Advance();
-  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
-            (std::tuple{int16_t(1), 0u, 0}));
-  heap().FailAll(false);
-  Advance();
-  ASSERT_NE(Task(), 0u);
-  EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
-            (std::tuple{kStageType34Task2Table, 2}));
+  ExpectMarkedEvent1SkippedAndEvent2TriedAgain(46, StageType34::kStageMarkWord,
+                                               StageType34::kStageMark, kStageType34Task2Table);
 }
 
 TEST_F(Type34Test, TheTasksAreBuiltOverJunkAndFinishOnlyInStates29And6) {

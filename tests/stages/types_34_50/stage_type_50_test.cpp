@@ -93,25 +93,8 @@ TEST_F(Type50Test, Event1EndsOnceItsTaskIsGoneAndSlots8To31AreEmptyThenTheVarian
 }
 
 TEST_F(Type50Test, WithoutMemoryEvent1IsSkippedAndEvent2IsTriedAgain) {
-  State().nextStageType = 61;
-  heap().FailAll(true);
-  Advance();
-  // Event 1: no task, its number and the mark written all the same; the next tick ends it, and
-  // event 2, without memory, writes no event number and is tried again.
-  EXPECT_EQ((std::tuple{Task(), int(State().stageEvent)}), (std::tuple{0u, 1}));
-  EXPECT_EQ(uint32_t(State().words[StageType50::kStageMarkWord]), StageType50::kStageMark);
-  State().stageEvent = 0;
-  Advance();
-  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
-            (std::tuple{int16_t(1), 0u, 0}));
-  Advance();
-  EXPECT_EQ((std::tuple{Phase(), Task(), int(State().stageEvent)}),
-            (std::tuple{int16_t(1), 0u, 0}));
-  heap().FailAll(false);
-  Advance();
-  ASSERT_NE(Task(), 0u);
-  EXPECT_EQ((std::tuple{g().u32(Task()), int(State().stageEvent)}),
-            (std::tuple{kStageType50Task2Table, 2}));
+  ExpectMarkedEvent1SkippedAndEvent2TriedAgain(61, StageType50::kStageMarkWord,
+                                               StageType50::kStageMark, kStageType50Task2Table);
 }
 
 TEST_F(Type50Test, TheTasksAreBuiltOverJunkAndFinishOnlyInStates28And7) {

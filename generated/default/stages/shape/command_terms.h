@@ -9,6 +9,9 @@
 #include "rex/ppc/guest.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
+#include "world/actions/command_dispatch.h"
+#include "world/fighters/fighter.h"
+#include "world/motion/motion_steps.h"
 #include "world/objects/game_object.h"
 
 namespace qf {
@@ -38,6 +41,28 @@ const Row* SlotRowOf(std::span<const Row> rows, uint32_t slot) {
 }
 inline const SlotPoint* SlotPointOf(std::span<const SlotPoint> rows, uint32_t slot) {
   return SlotRowOf<SlotPoint>(rows, slot);
+}
+
+// An entrance from the left: outside action `action`, the fighter put at its slot's place among
+// `places` (where it has one) and `action` begun afresh (its motion, crouch flag and command byte
+// cleared), facing right at `speed`; then (and at once when already in it) finish to `next`.
+inline int32_t EnterMovingRight(Guest g, const SlotCommandCall& c,
+                                std::span<const SlotPoint> places, int32_t action, int32_t speed,
+                                int32_t next) {
+  const GuestAddr f = c.fighter;
+  if (CurrentAction(g, f) != action) {
+    if (const SlotPoint* p = SlotPointOf(places, c.slot)) {
+      FighterBody(g, f).position[2] = p->z;
+      FighterBody(g, f).position[0] = rex::ppc::AddW(TargetCentre(g, c), p->dx);
+    }
+    BeginAction(g, f);
+    ClearMotionAndCrouchFlag(g, f);
+    FighterActor(g, f).command = 0;
+    rex::CallVirtual<void>(g, f, Fighter::kSlotStartAction, action);
+    FighterBody(g, f).facing = 0;
+    FighterBody(g, f).velocity[0] = speed;
+  }
+  return FinishCommand(g, c, next);
 }
 
 }  // namespace qf

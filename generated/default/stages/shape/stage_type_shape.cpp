@@ -144,7 +144,7 @@ uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
   }
   if (s.eventTask) return 1;
   if (row.wait && row.wait(g, stage)) return 1;
-  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
+  s.stepLatch.pending = row.next ? row.next(g, stage) : int16_t(s.stepLatch.current + 1);
   return 0;
 }
 
@@ -162,7 +162,7 @@ uint32_t RunPhaseSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
   }
   if (s.eventTask) return 1;
   if (row.wait && row.wait(g, stage)) return 1;
-  s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
+  s.stepLatch.pending = row.next ? row.next(g, stage) : int16_t(s.stepLatch.current + 1);
   return 0;
 }
 
@@ -663,8 +663,26 @@ GuestAddr SpawnStageFighter(Guest g, uint32_t kind, int32_t slot, int32_t x, int
   return SpawnFighter(g, rec, kind, uint32_t(slot), x, z);
 }
 
+GuestAddr SpawnTeamFighter(Guest g, uint32_t kind, int32_t slot, int32_t x, int32_t z,
+                           uint8_t level, uint8_t team, uint16_t controller) {
+  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
+  const GuestAddr rec = frame.addr();
+  ClearSpawnRecord(g, rec);
+  SpawnRecord& r = g.ref<SpawnRecord>(rec);
+  r.flags = SpawnRecord::kFlagKeepTeam;
+  r.level = level;
+  r.team = team;
+  r.controller = controller;
+  return SpawnFighter(g, rec, kind, uint32_t(slot), x, z);
+}
+
+uint32_t WaitForNoEnemies(Guest g, GuestAddr stage) {
+  (void)stage;
+  return CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), 8, 31) != 0 ? 1 : 0;
+}
+
 uint32_t WaitForNoEnemiesThenFiles(Guest g, GuestAddr stage) {
-  if (CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), 8, 31) != 0) return 1;
+  if (WaitForNoEnemies(g, stage) != 0) return 1;
   if (Stage::ArePreloadFilesReady(g, stage) == 0) return 1;
   Stage::AdoptPreloadedFiles(g, stage);
   return 0;

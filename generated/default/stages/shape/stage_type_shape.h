@@ -34,6 +34,7 @@
 #include "rex/ppc/routine.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
+#include "world/fighter_services/sound_trigger.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_factory.h"
 
@@ -107,7 +108,8 @@ uint32_t DispatchEventPhase(Guest g, GuestAddr stage, std::span<const EventPhase
 // allocation is tried again on the next tick (only where the task alone writes what the stage
 // waits for, the stage result), and what the type does besides on the tick the phase is entered,
 // once the task has been asked for (none where not named; it reads the stage's event task where
-// it waits for the task to be made).
+// it waits for the task to be made), and the phase it goes to once the task and the wait are over
+// (the next one where not named).
 struct SpawnerRow {
   uint8_t event;
   uint32_t size;
@@ -115,6 +117,7 @@ struct SpawnerRow {
   uint32_t (*wait)(Guest g, GuestAddr stage);
   bool retry;
   void (*enter)(Guest g, GuestAddr stage) = nullptr;
+  int16_t (*next)(Guest g, GuestAddr stage) = nullptr;
 };
 
 // The spawner: on the tick the phase is entered, the task made and stored as the stage's event
@@ -140,6 +143,8 @@ void QueueAwardOnceMade(Guest g, GuestAddr stage) {
 // The wait of a phase after a group of enemies: 1 while a fighter is in slots 8 to 31 or the
 // stage's preloaded files are not all there; then the files are adopted and 0.
 uint32_t WaitForNoEnemiesThenFiles(Guest g, GuestAddr stage);
+// A spawner's wait: 1 while a fighter is in slots 8 to 31.
+uint32_t WaitForNoEnemies(Guest g, GuestAddr stage);
 
 // The task of a phase on the tick the phase is entered (NewEventTask). Without memory the event is
 // skipped with its number written, or, for a retrying event (the sole writer of what the stage
@@ -172,6 +177,10 @@ GuestAddr ConstructResultTask(Guest g, GuestAddr task, GuestAddr stage,
 // spawn value, then SpawnFighter. Answers the fighter or 0.
 GuestAddr SpawnStageFighter(Guest g, uint32_t kind, int32_t slot, int32_t x, int32_t z,
                             uint8_t level, uint16_t controller, int16_t value = 0);
+// As SpawnStageFighter, the fighter kept on `team` (the record's keep-team flag) in place of its
+// kind's team, with no spawn value.
+GuestAddr SpawnTeamFighter(Guest g, uint32_t kind, int32_t slot, int32_t x, int32_t z,
+                           uint8_t level, uint8_t team, uint16_t controller);
 
 // The class of event task N of stage type TYPE (two digits): its run at its own address and the
 // finished test FINISHED, on the image table kStageType<TYPE>Task<N>Table.
@@ -305,8 +314,22 @@ struct EventScript {
     const GuestAddr window = StageTask::GetMessageWindow(g, task);
     for (uint32_t id : ids) MessageWindow::PushMessage(g, window, id);
   }
+  void Sounds(std::initializer_list<int32_t> ids) {
+    for (int32_t id : ids) TriggerSoundEffect(g, id, 0);
+  }
   // The music fade of a first state: true once it has run out.
   bool Faded() { return FadeStageMusic(g, n); }
+  // The hand-over to the next stage once the banner shows nothing and the stage's preloaded files
+  // are all there: the files adopted and the resource set of the next stage type (`variant`)
+  // asked for. False (nothing done) until then.
+  bool NextStageFilesAsked(uint8_t& variant) {
+    if (!BannerIdle()) return false;
+    if (Stage::ArePreloadFilesReadyOfOwner(g, task) == 0) return false;
+    Stage::AdoptPreloadedFilesOfOwner(g, task);
+    variant = GameStateView(g).nextStageType;
+    RequestResourceSetFiles(g, int8_t(variant));
+    return true;
+  }
   // The stage's closing fade over the states `first` to `first` + 2: the exit fade begun once the
   // window is idle, then a tick that waits for the fader to be idle. True in the last state once
   // the fader is idle again.

@@ -54,6 +54,31 @@ constexpr int32_t kFadeFrames = 60;
 constexpr uint32_t kClosingMessage = 39;
 constexpr int32_t kGatherCommand = 7;
 
+// Event 1 marks the stage as its task is asked for (without memory the event is skipped, its
+// number still written; the next tick finds no task and ends it). Once the task has ended and no
+// enemy is left, kind 25's bit is set; variant 46 goes on to event 2, the others end the stage.
+void MarkEvent1(Guest g, GuestAddr) {
+  GameState& gs = GameStateView(g);
+  gs.words[StageType34::kStageMarkWord] =
+      gs.words[StageType34::kStageMarkWord] | StageType34::kStageMark;
+}
+int16_t AfterEvent1(Guest g, GuestAddr stage) {
+  MarkKindInBitSet(g, GetProgressData(g), StageType34::kMarkedKind);
+  GameState& gs = GameStateView(g);
+  if (gs.nextStageType == StageType34::kVariant46) {
+    return int16_t(StageView(g, stage).stepLatch.current + 1);
+  }
+  gs.scriptByte945 = kStageResult;
+  return StageType34::kDone;
+}
+constexpr SpawnerRow kEvent1Task{.event = 1,
+                                 .size = sizeof(StageType34Task1),
+                                 .construct = StageType34Task1::Construct,
+                                 .wait = WaitForNoEnemies,
+                                 .retry = false,
+                                 .enter = MarkEvent1,
+                                 .next = AfterEvent1};
+
 void DestructStageType34(Guest g, GuestAddr stage) {
   DestructStageType(g, stage, kStageType34Class);
 }
@@ -73,25 +98,7 @@ void StageType34::AdvanceEvents(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType34::SpawnEventTask1(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  GameState& gs = GameStateView(g);
-  if (s.stepLatch.changed) {
-    // Without memory the event is skipped (its number still written); the next tick finds no
-    // task and ends it.
-    StartPhaseTask(g, stage, 1, sizeof(StageType34Task1), StageType34Task1::Construct, false);
-    gs.words[kStageMarkWord] = gs.words[kStageMarkWord] | kStageMark;
-    return 1;
-  }
-  if (s.eventTask) return 1;
-  if (CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), 8, 31) != 0) return 1;
-  MarkKindInBitSet(g, GetProgressData(g), kMarkedKind);
-  if (gs.nextStageType == kVariant46) {
-    s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
-  } else {
-    gs.scriptByte945 = kStageResult;
-    s.stepLatch.pending = kDone;
-  }
-  return 0;
+  return RunPhaseSpawner(g, stage, kEvent1Task);
 }
 
 uint32_t StageType34::SpawnEventTask2(Guest g, GuestAddr stage) {

@@ -119,20 +119,7 @@ int32_t Action3From1(Guest g, const SlotCommandCall& c) {
 int32_t Enter(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kEntryAction = 23;
   constexpr int32_t kEntrySpeed = 0x50000;  // 5.0
-  const GuestAddr f = c.fighter;
-  if (CurrentAction(g, f) != kEntryAction) {
-    if (const SlotPoint* p = SlotPointOf(kEntryPlaces, c.slot)) {
-      FighterBody(g, f).position[2] = p->z;
-      FighterBody(g, f).position[0] = AddW(TargetCentre(g, c), p->dx);
-    }
-    BeginAction(g, f);
-    ClearMotionAndCrouchFlag(g, f);
-    FighterActor(g, f).command = 0;
-    StartAction(g, f, kEntryAction);
-    FighterBody(g, f).facing = 0;
-    FighterBody(g, f).velocity[0] = kEntrySpeed;
-  }
-  return FinishCommand(g, c, kDone);
+  return EnterMovingRight(g, c, kEntryPlaces, kEntryAction, kEntrySpeed, kDone);
 }
 // 7: the walk toward the slot's target, then 2 with the centre recorded.
 int32_t Gather(Guest g, const SlotCommandCall& c) {

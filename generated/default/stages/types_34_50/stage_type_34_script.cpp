@@ -72,10 +72,6 @@ constexpr uint8_t kEntranceLevel = 40;
 constexpr uint16_t kEntranceController = 23;
 constexpr int32_t kEntranceX = 0x05E00000;  // 1504.0
 
-void Sounds(Guest g, std::initializer_list<int32_t> ids) {
-  for (int32_t id : ids) TriggerSoundEffect(g, id, 0);
-}
-
 // The kind-25 entrance: two fighters of kind 25 (controller 23) at 1504.0, facing left, in
 // action 1, their glow at the image's 0.0; music track 3; the ramp's 64 ticks; sound 582.
 void BringKind25On(Guest g, be<int32_t>& countdown) {
@@ -176,11 +172,8 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
       s.Goto(5);
       break;
     case 5: {
-      if (StageView(g, stage).banner.state.current != StageBanner::kIdle) break;
-      if (Stage::ArePreloadFilesReadyOfOwner(g, task) == 0) break;
-      Stage::AdoptPreloadedFilesOfOwner(g, task);
-      const uint8_t variant = GameStateView(g).nextStageType;
-      RequestResourceSetFiles(g, int8_t(variant));
+      uint8_t variant = 0;
+      if (!s.NextStageFilesAsked(variant)) break;
       for (const RouteRow& r : kRoutes) {
         if (r.variant != variant) continue;
         SetSlotCommands(g, stage, {2, 1}, r.command);
@@ -227,7 +220,7 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
     case 9:
       if (!s.WindowIdle()) break;
       SetSlotCommand(g, stage, 7, 13);
-      Sounds(g, {543, 445});
+      s.Sounds({543, 445});
       SetSlotCommands(g, stage, {2, 1}, 18);
       tc = SubW(tc, U(96));
       s.n = 64;
@@ -320,7 +313,7 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
     case 23:
       if (!s.WindowIdle()) break;
       SetSlotCommand(g, stage, 7, 13);
-      Sounds(g, {543, 445});
+      s.Sounds({543, 445});
       SetSlotParameter(g, stage, 2, 0);
       SetSlotParameter(g, stage, 1, 0);
       SetSlotCommands(g, stage, {2, 1}, 17);
@@ -345,7 +338,7 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
       if (!s.Faded()) break;
       if (!s.WindowIdle()) break;
       SetSlotCommand(g, stage, 7, 14);
-      Sounds(g, {543, 445});
+      s.Sounds({543, 445});
       s.Goto(27);
       break;
     case 27:

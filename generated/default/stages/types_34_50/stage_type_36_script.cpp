@@ -37,20 +37,11 @@ struct VariantMessage {
 };
 constexpr VariantMessage kClosingMessages[] = {{47, 6}, {49, 7}, {51, 8}};
 
-// The two fighters from one record: kind 8 in slot 7 on team 18 (kept), then kind 10 in slot 8 on
-// its kind's team; both at level 40 without a controller.
+// The two fighters: kind 8 in slot 7 on team 18 (kept), then kind 10 in slot 8 on its kind's
+// team; both at level 40 without a controller.
 void SpawnPair(Guest g) {
-  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
-  const GuestAddr rec = frame.addr();
-  ClearSpawnRecord(g, rec);
-  SpawnRecord& r = g.ref<SpawnRecord>(rec);
-  r.flags = SpawnRecord::kFlagKeepTeam;
-  r.team = kSlot7Team;
-  r.level = kSpawnLevel;
-  r.controller = 0;
-  SpawnFighter(g, rec, StageType36::kSlot7Kind, 7, kSpawnX, 0);
-  r.flags = 0;
-  SpawnFighter(g, rec, StageType36::kSlot8Kind, 8, kSpawnX, 0);
+  SpawnTeamFighter(g, StageType36::kSlot7Kind, 7, kSpawnX, 0, kSpawnLevel, kSlot7Team, 0);
+  SpawnStageFighter(g, StageType36::kSlot8Kind, 8, kSpawnX, 0, kSpawnLevel, 0);
 }
 
 }  // namespace

@@ -55,6 +55,30 @@ constexpr int32_t kBeyondEdge = 0x01000000;  // 256.0
 constexpr int32_t kGatherCommand = 11, kPlaceCommand = 9, kPoseCommand = 21;
 constexpr int32_t kMessagesCommand = 22, kFinishedCommand = 24;
 
+// Event 1 marks the stage as its task is asked for (without memory the event is skipped, its
+// number and the mark still written; the next tick finds no task and goes on). Once the task has
+// ended and no enemy is left, variant 59 ends the stage (no second event), the others go on.
+void MarkEvent1(Guest g, GuestAddr) {
+  GameState& gs = GameStateView(g);
+  gs.words[StageType50::kStageMarkWord] =
+      gs.words[StageType50::kStageMarkWord] | StageType50::kStageMark;
+}
+int16_t AfterEvent1(Guest g, GuestAddr stage) {
+  GameState& gs = GameStateView(g);
+  if (gs.nextStageType == StageType50::kVariant59) {
+    gs.scriptByte945 = kSkipResult;
+    return StageType50::kDone;
+  }
+  return int16_t(StageView(g, stage).stepLatch.current + 1);
+}
+constexpr SpawnerRow kEvent1Task{.event = 1,
+                                 .size = sizeof(StageType50Task1),
+                                 .construct = StageType50Task1::Construct,
+                                 .wait = WaitForNoEnemies,
+                                 .retry = false,
+                                 .enter = MarkEvent1,
+                                 .next = AfterEvent1};
+
 void DestructStageType50(Guest g, GuestAddr stage) {
   DestructStageType(g, stage, kStageType50Class);
 }
@@ -79,24 +103,7 @@ void StageType50::AdvanceEvents(Guest g, GuestAddr stage) {
 }
 
 uint32_t StageType50::SpawnEventTask1(Guest g, GuestAddr stage) {
-  Stage& s = StageView(g, stage);
-  GameState& gs = GameStateView(g);
-  if (s.stepLatch.changed) {
-    // Without memory the event is skipped (its number and the mark still written); the next tick
-    // finds no task and goes on.
-    StartPhaseTask(g, stage, 1, sizeof(StageType50Task1), StageType50Task1::Construct, false);
-    gs.words[kStageMarkWord] = gs.words[kStageMarkWord] | kStageMark;
-    return 1;
-  }
-  if (s.eventTask) return 1;
-  if (CountLiveSlots(g, GlobalRecordAddress(GlobalRecord::kGameState), 8, 31) != 0) return 1;
-  if (gs.nextStageType == kVariant59) {
-    gs.scriptByte945 = kSkipResult;
-    s.stepLatch.pending = kDone;
-  } else {
-    s.stepLatch.pending = int16_t(s.stepLatch.current + 1);
-  }
-  return 0;
+  return RunPhaseSpawner(g, stage, kEvent1Task);
 }
 
 uint32_t StageType50::SpawnEventTask2(Guest g, GuestAddr stage) {

@@ -183,19 +183,7 @@ int32_t Pose4(Guest g, const SlotCommandCall& c) {
 // 8: outside action 23, the entry place and action 23 moving right at 5.0.
 int32_t Enter(Guest g, const SlotCommandCall& c) {
   constexpr int32_t kSpeed = 0x50000;  // 5.0
-  const GuestAddr f = c.fighter;
-  if (Action(g, f) == kEntry) return FinishCommand(g, c, kDone);
-  if (const SlotPoint* p = SlotPointOf(kEntryPlaces, c.slot)) {
-    FighterBody(g, f).position[2] = p->z;
-    FighterBody(g, f).position[0] = AddW(TargetCentre(g, c), p->dx);
-  }
-  BeginAction(g, f);
-  ClearMotionAndCrouchFlag(g, f);
-  FighterActor(g, f).command = 0;
-  StartAction(g, f, kEntry);
-  FighterBody(g, f).velocity[0] = kSpeed;
-  FighterBody(g, f).facing = 0;
-  return FinishCommand(g, c, kDone);
+  return EnterMovingRight(g, c, kEntryPlaces, kEntry, kSpeed, kDone);
 }
 // 9: the slot's place beside the target centre; a slot without a row is not moved.
 int32_t Place(Guest g, const SlotCommandCall& c) {

@@ -61,20 +61,9 @@ constexpr uint16_t kPairController = 30;
 constexpr uint32_t kNewcomerKind = 10, kNewcomerSlot = 9;
 constexpr uint8_t kNewcomerSide = 24, kNewcomerLevel = 1;
 
-void Sounds(Guest g, std::initializer_list<int32_t> ids) {
-  for (int32_t id : ids) TriggerSoundEffect(g, id, 0);
-}
-
 void BringNewcomerOn(Guest g, const PlayWork& view) {
-  rex::GuestStackFrame frame(g, sizeof(SpawnRecord));
-  const GuestAddr rec = frame.addr();
-  ClearSpawnRecord(g, rec);
-  SpawnRecord& r = g.ref<SpawnRecord>(rec);
-  r.flags = SpawnRecord::kFlagKeepTeam;
-  r.level = kNewcomerLevel;
-  r.team = kNewcomerSide;
-  r.controller = 0;
-  SpawnFighter(g, rec, kNewcomerKind, kNewcomerSlot, AddW(view.edgeRight, kBeyondEdge), kNewcomerZ);
+  SpawnTeamFighter(g, kNewcomerKind, kNewcomerSlot, AddW(view.edgeRight, kBeyondEdge), kNewcomerZ,
+                   kNewcomerLevel, kNewcomerSide, 0);
 }
 void BringPairOn(Guest g, const PlayWork& view) {
   for (uint32_t slot : kPairSlots) {
@@ -142,11 +131,8 @@ uint32_t StageType50Task1::Step(Guest g, GuestAddr task) {
       s.Goto(5);
       break;
     case 5: {
-      if (StageView(g, stage).banner.state.current != StageBanner::kIdle) break;
-      if (Stage::ArePreloadFilesReadyOfOwner(g, task) == 0) break;
-      Stage::AdoptPreloadedFilesOfOwner(g, task);
-      const uint8_t variant = GameStateView(g).nextStageType;
-      RequestResourceSetFiles(g, int8_t(variant));
+      uint8_t variant = 0;
+      if (!s.NextStageFilesAsked(variant)) break;
       if (variant == StageType50::kVariant57) {
         s.n = 64;
         s.Goto(6);
@@ -266,7 +252,7 @@ uint32_t StageType50Task1::Step(Guest g, GuestAddr task) {
       if (!s.WindowIdle()) break;
       if (!s.AboveZero()) break;
       SetSlotCommand(g, stage, 9, 14);
-      Sounds(g, {545, 445});
+      s.Sounds({545, 445});
       SetSlotParameter(g, stage, 8, 8);
       SetSlotCommand(g, stage, 8, 15);
       saved = view.edgeLeft;
