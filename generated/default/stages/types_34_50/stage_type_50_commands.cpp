@@ -50,9 +50,6 @@ constexpr uint32_t kSlotStandStill = Fighter::kSlotEndStanding;  // 53
 int32_t Action(Guest g, GuestAddr f) {
   return CurrentAction(g, f);
 }
-void StartAction(Guest g, GuestAddr f, int32_t action) {
-  rex::CallVirtual<void>(g, f, Fighter::kSlotStartAction, action);
-}
 // The fighter's slot 116 toward (x, z); answers the walk's count.
 int32_t WalkTo(Guest g, GuestAddr f, int32_t x, int32_t z) {
   return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotDepthMove, x, z, 0, 1);
