@@ -109,11 +109,8 @@ uint32_t StageType40Task1::Step(Guest g, GuestAddr task) {
       s.Goto(10);
       break;
     case 10: {
-      if (StageView(g, stage).banner.state.current != StageBanner::kIdle) break;
-      if (Stage::ArePreloadFilesReadyOfOwner(g, task) == 0) break;
-      Stage::AdoptPreloadedFilesOfOwner(g, task);
-      RequestResourceSetFiles(g, int8_t(GameStateView(g).nextStageType));
-      const uint8_t variant = GameStateView(g).nextStageType;
+      uint8_t variant = 0;
+      if (!s.NextStageFilesAsked(variant)) break;
       if (variant == StageType40::kVariant53) {
         s.Push({6});
         s.n = 48;

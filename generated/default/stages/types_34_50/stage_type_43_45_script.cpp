@@ -61,9 +61,6 @@ constexpr uint8_t kEntranceLevel = 35;
 constexpr uint16_t kEntranceController = 23;
 constexpr int32_t kEntranceX = 0x05E00000;  // 1504.0
 
-void Sounds(Guest g, std::initializer_list<int32_t> ids) {
-  for (int32_t id : ids) TriggerSoundEffect(g, id, 0);
-}
 // The fade of a newcomer at countdown t (before it is lowered): K2 - t x K1, one rounding.
 float FadeValue(Guest g, int32_t t) {
   return -rex::ppc::FmsubS(float(t), g.f32(kSpriteSizeFactor), g.f32(addr::kCoordHigh));
@@ -106,11 +103,8 @@ uint32_t StageType43And45Task1::Step(Guest g, GuestAddr task) {
       s.Goto(4);
       break;
     case 4: {
-      if (StageView(g, stage).banner.state.current != StageBanner::kIdle) break;
-      if (Stage::ArePreloadFilesReadyOfOwner(g, task) == 0) break;
-      Stage::AdoptPreloadedFilesOfOwner(g, task);
-      const uint8_t variant = GameStateView(g).nextStageType;
-      RequestResourceSetFiles(g, int8_t(variant));
+      uint8_t variant = 0;
+      if (!s.NextStageFilesAsked(variant)) break;
       if (variant == StageType43And45::kVariant53) {
         SetSlotParameter(g, stage, 7, 64);
         SetSlotCommand(g, stage, 7, 10);
@@ -186,7 +180,7 @@ uint32_t StageType43And45Task1::Step(Guest g, GuestAddr task) {
     case 12:
       if (!s.WindowIdle()) break;
       SetSlotCommand(g, stage, 7, 13);
-      Sounds(g, {545, 445});
+      s.Sounds({545, 445});
       s.n = 64;
       s.Goto(13);
       break;
@@ -224,7 +218,7 @@ uint32_t StageType43And45Task1::Step(Guest g, GuestAddr task) {
       for (const EntranceRow& r : kEntrance) SetNewcomerFade(g, SlotFighter(g, r.slot), full);
       SetSlotParameter(g, stage, 7, s.view.scrollRight);
       SetSlotCommand(g, stage, 7, 9);
-      Sounds(g, {550, 990});
+      s.Sounds({550, 990});
       SetSlotCommands(g, stage, {10, 9}, 12);
       s.Goto(17);
       break;
@@ -238,7 +232,7 @@ uint32_t StageType43And45Task1::Step(Guest g, GuestAddr task) {
     case 18:
       if (!s.WindowIdle()) break;
       SetSlotCommand(g, stage, 7, 13);
-      Sounds(g, {545, 445});
+      s.Sounds({545, 445});
       SetSlotCommands(g, stage, {2, 1}, 18);
       s.Goto(19);
       break;
