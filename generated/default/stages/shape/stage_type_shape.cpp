@@ -132,6 +132,20 @@ uint32_t DispatchEventPhase(Guest g, GuestAddr stage, std::span<const EventPhase
   return uint8_t(rows[phase].handler(g, stage));
 }
 
+namespace {
+
+// The ticks after a spawner's entry: held while its task lives or the row's wait holds, then the
+// next phase named (the row's, or the one after).
+uint32_t AwaitSpawnedTask(Guest g, GuestAddr stage, const SpawnerRow& row) {
+  Stage& s = StageView(g, stage);
+  if (s.eventTask) return 1;
+  if (row.wait && row.wait(g, stage)) return 1;
+  s.stepLatch.pending = row.next ? row.next(g, stage) : int16_t(s.stepLatch.current + 1);
+  return 0;
+}
+
+}  // namespace
+
 uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
   Stage& s = StageView(g, stage);
   if (s.stepLatch.changed) {
@@ -142,10 +156,7 @@ uint32_t RunSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
     if (row.enter) row.enter(g, stage);
     return 1;
   }
-  if (s.eventTask) return 1;
-  if (row.wait && row.wait(g, stage)) return 1;
-  s.stepLatch.pending = row.next ? row.next(g, stage) : int16_t(s.stepLatch.current + 1);
-  return 0;
+  return AwaitSpawnedTask(g, stage, row);
 }
 
 void QueueClosingAward(Guest g, uint32_t award) {
@@ -160,10 +171,7 @@ uint32_t RunPhaseSpawner(Guest g, GuestAddr stage, const SpawnerRow& row) {
     if (row.enter) row.enter(g, stage);
     return 1;
   }
-  if (s.eventTask) return 1;
-  if (row.wait && row.wait(g, stage)) return 1;
-  s.stepLatch.pending = row.next ? row.next(g, stage) : int16_t(s.stepLatch.current + 1);
-  return 0;
+  return AwaitSpawnedTask(g, stage, row);
 }
 
 void StartPhaseTask(Guest g, GuestAddr stage, uint8_t event, uint32_t size,

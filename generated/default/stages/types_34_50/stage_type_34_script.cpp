@@ -114,12 +114,6 @@ bool RampKind25(Guest g, be<int32_t>& countdown) {
   return true;
 }
 
-// The end of the event: the view takes every fighter again and play goes on with no event.
-void EndEvent(Guest g, GuestAddr task) {
-  StageTask::ReleaseScrollParticipants(g, task);
-  GameStateView(g).stageEvent = 0;
-}
-
 }  // namespace
 
 uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
@@ -284,7 +278,7 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
     case 18:
       if (!s.WindowIdle()) break;
       if (tc != s.w.currentCentre) break;
-      EndEvent(g, task);
+      s.EndEvent();
       s.Goto(kFinished);
       break;
     // Variant 47.
@@ -322,7 +316,7 @@ uint32_t StageType34Task1::Step(Guest g, GuestAddr task) {
     case 24:
       if (!s.WindowIdle()) break;
       if (!r7_gone) break;
-      EndEvent(g, task);
+      s.EndEvent();
       s.Goto(kFinished);
       break;
     // Variant 49.

@@ -238,8 +238,7 @@ uint32_t StageType43And45Task1::Step(Guest g, GuestAddr task) {
       break;
     case 19:
       if (!s.WindowIdle() || result(7) >= 0) break;
-      StageTask::ReleaseScrollParticipants(g, task);
-      GameStateView(g).stageEvent = 0;
+      s.EndEvent();
       s.view.scrollLeft = kPlayLeftAfter;
       s.view.scrollRight = AddW(s.view.edgeRight, kPlayRightPast);
       s.Goto(kFinished);

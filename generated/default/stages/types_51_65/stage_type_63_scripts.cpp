@@ -139,8 +139,7 @@ uint32_t StageType63Task1::Step(Guest g, GuestAddr task) {
       const GuestAddr f = Opponent(g, "event 1's hand-over");
       if (!f || !FighterIdle(g, f)) return 1;
       if (!s.AboveZero()) return 1;
-      StageTask::ReleaseScrollParticipants(g, task);
-      GameStateView(g).stageEvent = 0;
+      s.EndEvent();
       RejoinView(g, f);
       s.Next();
       return 1;
