@@ -30,7 +30,11 @@
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_09.h"
+#include "ui/panels/extras_panels.h"
+#include "ui/panels/join_panel.h"
+#include "ui/panels/lobby_lists.h"
 #include "ui/panels/online_panels.h"
+#include "ui/widgets/widget.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/objects/game_object.h"
 
@@ -77,6 +81,42 @@ TEST(PlayImage, TheStageTypesTablesHoldTheStagesRoutinesTheyDoNotAnswerThemselve
   EXPECT_EQ(game.g().u32(kStageType01Table), StageType01::DeletingDestructorAddress)
       << "each type keeps its own destructor";
   EXPECT_NE(game.g().u32(kStageType01Task1Table + 4 * Scene::kSlotUpdate), update);
+}
+
+// The widget family's tables hold their base class's words where they answer nothing themselves,
+// the plain menu its list operations; the destructor and the words past a base's table are not
+// copied, and the tables laid out at run time from the plain menu's take them too.
+TEST(PlayImage, TheWidgetFamilysTablesHoldTheirBasesRoutinesTheyDoNotAnswerThemselves) {
+  PlayGame game;
+  const auto word = [&](rex::GuestAddr table, uint32_t slot) {
+    return game.g().u32(table + 4 * slot);
+  };
+  const auto routine = [&](rex::GuestAddr table, uint32_t slot) {
+    return rex::Runtime::current()->LookupFunction(word(table, slot));
+  };
+  ASSERT_EQ(routine(ui::kWidgetVTable, Widget::kSlotUpdate), &rex::GuestEntry<&Widget::Update>);
+  EXPECT_EQ(word(kMenuWidgetVTable, Widget::kSlotUpdate),
+            word(ui::kWidgetVTable, Widget::kSlotUpdate));
+  EXPECT_EQ(routine(kMenuWidgetVTable, Widget::kSlotUpdateActive),
+            &rex::GuestEntry<&MenuWidget::HandleCursorInput>);
+  EXPECT_EQ(routine(kMenuWidgetVTable, Widget::kSlotOpen),
+            &rex::GuestEntry<&MenuWidget::RequestState1>);
+  EXPECT_EQ(routine(kMenuWidgetVTable, Widget::kSlotSetDrawLayer),
+            &rex::GuestEntry<&MenuWidget::SetDrawLayer>)
+      << "the plain menu's own layer operation over the widget's";
+  EXPECT_EQ(word(kMenuWidgetVTable, Widget::kSlotGetFixedWidth), 0u)
+      << "the word after the widget's table is the sprite pair's, not the widget's";
+
+  EXPECT_EQ(routine(kSoundTestPanelVTable, Widget::kSlotPollAccept),
+            &rex::GuestEntry<&SoundTestPanel::PollDecide>)
+      << "a panel keeps its own operation";
+  EXPECT_EQ(word(kSoundTestPanelVTable, Widget::kSlotUpdateActive),
+            word(kMenuWidgetVTable, Widget::kSlotUpdateActive));
+  EXPECT_EQ(word(kSoundTestPanelVTable, 0), 0u) << "no destructor is copied";
+  EXPECT_EQ(word(kJoinPanelVTable, Widget::kSlotUpdate),
+            word(ui::kWidgetVTable, Widget::kSlotUpdate));
+  EXPECT_EQ(word(rex::ClassTableAddress(game.g(), kOptionListClass), Widget::kSlotUpdateActive),
+            word(kMenuWidgetVTable, Widget::kSlotUpdateActive));
 }
 
 TEST(PlayData, TheStartUpFindsTheFontAndTheLanguagePackAndAMissingFontTakesTheGamesPath) {

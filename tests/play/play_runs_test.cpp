@@ -2,6 +2,8 @@
 // image and the play data. Each row is one run: the scene, its fighters by kind and who controls
 // them, the frames it may take, what must happen, and every address its guest calls may reach that
 // nothing answers, each with its reason. Every later fighter kind, stage type and scene adds rows.
+#include <algorithm>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -66,6 +68,10 @@ struct PlayRun {
   int16_t stageType = -1;
   // The run's presses on player 1's pad; without any, no pad is plugged in.
   std::vector<PadHold> presses = {};
+  // The run plays on the save of a player who has unlocked everything.
+  bool unlocked = false;
+  // Phases of the run's scene that the run must pass through on its way (its sub-menus).
+  std::vector<int16_t> through = {};
 };
 
 // What a run did, compared between two runs of one row.
@@ -79,6 +85,8 @@ struct Outcome {
   std::vector<int32_t> positions;
   // The class table of each participant's controller at the end, in slot order (0: none).
   std::vector<GuestAddr> controllers;
+  // The phases the run's scene passed through, each once, in the order first reached.
+  std::vector<int16_t> phases;
   // The objects and controllers still listed in the registry once the run is over; after a
   // scene's teardown, none.
   size_t leftOver = 0;
@@ -105,6 +113,9 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   game.Seat(run.fighters);
   GameStateView(game.g()).gameMode = run.gameMode;
   if (run.stageType >= 0) GameStateView(game.g()).stageType = uint8_t(run.stageType);
+  // Every screen after the title is reached through the title's press, which takes the pad.
+  if (!run.presses.empty() && run.scene > 3) game.TakePadForPlayerOne();
+  if (run.unlocked) game.UnlockEverything();
   game.SwitchTo(run.scene);
   Outcome out;
   // The switch happens in the first frame's transition.
@@ -118,6 +129,14 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
     }
     game.Frame();
     ++out.frames;
+    if (game.SceneId() == run.scene) {
+      if (GuestAddr scene = GetCurrentScene(game.g())) {
+        const int16_t phase = game.g().ref<LatchedScene>(scene).state.current;
+        if (std::find(out.phases.begin(), out.phases.end(), phase) == out.phases.end()) {
+          out.phases.push_back(phase);
+        }
+      }
+    }
   } while (out.frames < run.frames && game.SceneId() == run.scene);
   out.scene = game.SceneId();
   if (GuestAddr scene = GetCurrentScene(game.g())) {
@@ -168,6 +187,10 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
       EXPECT_EQ(first.scene, run.scene) << run.name << ": listed as stopping: " << run.stops;
       EXPECT_EQ(first.frames, run.frames) << run.name;
       EXPECT_EQ(first.phase, run.stop_phase) << run.name << ": " << run.stops;
+    }
+    for (int16_t phase : run.through) {
+      EXPECT_NE(std::find(first.phases.begin(), first.phases.end(), phase), first.phases.end())
+          << run.name << ": never reached phase " << phase;
     }
     EXPECT_EQ(first.positions.size(), 3 * run.inPlay) << run.name << ": fighters in play";
     if (run.optionDrivenSlot >= 0) {
@@ -415,35 +438,27 @@ constexpr int16_t kSelectionRulesState = 5;
 constexpr const char* kSetupWaitsForThePanels =
     "the setup state waits for the players' panels, and the run presses no pad";
 constexpr int16_t kSetupState = Scene5Or6::kSetup;
-// The lobby (scenes 18 and 19) releases the previous screen's files, fades in and opens its top
-// menu, which waits for a choice; id 19 differs only without a session service, so both runs end
-// alike. Its system flow builds the dialog pages as the main menu's does (kFlowPanelC,
-// kFlowPanelD).
-constexpr const char* kLobbyTopMenuWaits =
-    "the lobby's top menu waits for a choice, and the run presses no pad";
-constexpr int16_t kLobbyTopMenuState = Scene18Or19::kTopMenu;
-// The profile name screen fades in and opens its menu, which waits for a choice.
-constexpr const char* kProfileMenuWaits =
-    "the profile name screen's menu waits for a choice, and the run presses no pad";
-constexpr int16_t kProfileMenuState = Scene14::kMenu;
-// The lobby of scene 17 releases the previous screen's files, fades in and opens its lobby menu,
-// which waits for a choice.
-constexpr const char* kLobby17MenuWaits =
-    "the lobby menu of scene 17 waits for a choice, and the run presses no pad";
-constexpr int16_t kLobby17MenuState = Scene17::kLobbyMenu;
-// The lobby of scenes 15 and 16 releases the previous screen's files, fades in and opens its first
-// menu, which waits for a choice; id 16 presets the cursors where id 15 restores them, so both runs
-// end alike.
-constexpr const char* kLobby15MenuWaits =
-    "the first menu of the lobby of scenes 15 and 16 waits for a choice, and the run presses no "
-    "pad";
-constexpr int16_t kLobby15MenuState = Scene15Or16::kTopMenu;
-// The extras screen loads its gallery archive (none in the play data), requests the viewer's,
-// fades in and opens its top menu, which waits for a choice; the draw runs every frame on the menu
-// screen.
-constexpr const char* kExtrasTopMenuWaits =
-    "the extras' top menu waits for a choice, and the run presses no pad";
-constexpr int16_t kExtrasTopMenuState = Scene13::kTopMenu;
+// The menu screens' buttons on player 1's pad, held for one press each.
+constexpr uint16_t kPadB = 0x2000, kPadX = 0x4000, kPadUp = 0x0001, kPadDown = 0x0002,
+                   kPadStart = 0x0010;
+struct Tap {
+  int frame;
+  uint16_t buttons;
+};
+// One press of two frames at each frame given.
+std::vector<PadHold> Taps(std::initializer_list<Tap> taps) {
+  std::vector<PadHold> out;
+  for (const Tap& t : taps) out.push_back({.from = t.frame, .frames = 2, .buttons = t.buttons});
+  return out;
+}
+// The profile name screen's new profile: its template page, then the keyboard, which answers
+// with the default name at once; the new profile's sheet opens in the rename page. The play
+// data's template enables no character, so back opens the notice that the profile enables none
+// of the unlocked ones and the sheet holds it.
+constexpr const char* kNewProfileSheetHolds =
+    "the new profile enables no character, so back on its sheet opens the notice and the sheet "
+    "holds it";
+constexpr int16_t kRenamePageState = Scene14::kRenameListPage;
 // Long enough for the intro's panel (135 frames) to have run its course several times over.
 constexpr int kStopFrames = 600;
 // Stage type 63's first event takes about 770 frames to reach its hand-over.
@@ -913,27 +928,121 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene7SelectFightersMode3", .scene = 7, .fighters = {}, .frames = kStopFrames,
      .next_scene = 11, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0, .gameMode = 3},
+    // The extras screen fades in to its top menu; B backs out to the title (whose system flow
+    // builds the online panels).
     {.name = "Scene13Extras", .scene = 13, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kExtrasTopMenuState, .stops = kExtrasTopMenuWaits,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0},
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{40, kPadB}})},
+    // The sound test: A opens it, A plays the track, B goes back to the top menu.
+    {.name = "Scene13SoundTest", .scene = 13, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{40, kPadA}, {80, kPadA}, {120, kPadB}, {160, kPadB}}),
+     .through = {Scene13::kSoundTest}},
+    // Without unlocks the cursor steps over the greyed viewer, gallery and presentations to the
+    // movie, whose file the play data does not hold: the movie closes at once and the top menu
+    // opens again.
+    {.name = "Scene13Movie", .scene = 13, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{40, kPadDown}, {50, kPadDown}, {60, kPadDown}, {70, kPadDown},
+                      {100, kPadA}, {160, kPadB}}),
+     .through = {Scene13::kMovie}},
+    // With everything unlocked: the kind viewer waits for its archive, which the play data does
+    // not hold, and B goes back; the gallery shows its (empty) pictures and B goes back.
+    {.name = "Scene13ViewerWaitsForItsArchive", .scene = 13, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{40, kPadDown}, {80, kPadA}, {120, kPadA}, {160, kPadB}, {200, kPadB},
+                      {240, kPadB}}),
+     .unlocked = true,
+     .through = {Scene13::kViewerMenu, Scene13::kWaitViewerArchive}},
+    {.name = "Scene13Gallery", .scene = 13, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{40, kPadDown}, {50, kPadDown}, {80, kPadA}, {120, kPadA}, {160, kPadB},
+                      {200, kPadB}, {240, kPadB}}),
+     .unlocked = true,
+     .through = {Scene13::kGalleryMenu, Scene13::kGallery}},
+    // A presentation chosen from the list: exit code 2, and scene 12 plays it.
+    {.name = "Scene13PresentationToScene12", .scene = 13, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 12, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0,
+     .presses = Taps({{40, kPadDown}, {50, kPadDown}, {60, kPadDown}, {80, kPadA}, {120, kPadA}}),
+     .unlocked = true,
+     .through = {Scene13::kPresentationMenu}},
+    // The profile name screen's menu: B leaves, and the lobby of scene 15 follows.
     {.name = "Scene14ProfileNames", .scene = 14, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kProfileMenuState, .stops = kProfileMenuWaits,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0},
+     .next_scene = 15, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{40, kPadB}})},
+    {.name = "Scene14NewProfileSheetHolds", .scene = 14, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kRenamePageState, .stops = kNewProfileSheetHolds,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0,
+     .presses = Taps({{40, kPadA}, {80, kPadA}, {140, kPadB}, {200, kPadB}, {260, kPadB}}),
+     .through = {Scene14::kNewProfilePage, Scene14::kNewNameKeyboard, Scene14::kStoreName}},
+    // With everything unlocked, up on the sheet wraps to the last character, X enables it, and
+    // back leaves the sheet, the rename page and the screen.
+    {.name = "Scene14NewProfile", .scene = 14, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 15, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{40, kPadA}, {80, kPadA}, {130, kPadUp}, {150, kPadX}, {170, kPadB},
+                      {230, kPadB}, {290, kPadB}}),
+     .unlocked = true,
+     .through = {Scene14::kNewProfilePage, Scene14::kStoreName, Scene14::kRenameListPage}},
+    // The lobby of scenes 15 and 16: B on its first menu goes back to the main menu.
     {.name = "Scene15Lobby", .scene = 15, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kLobby15MenuState, .stops = kLobby15MenuWaits,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{40, kPadB}})},
     {.name = "Scene16Lobby", .scene = 16, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kLobby15MenuState, .stops = kLobby15MenuWaits,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{40, kPadB}})},
+    // The session item: the join panels take START, the session menu opens, and its search
+    // needs a user signed in online: the notice, A back to the session menu, B back twice.
+    {.name = "Scene15LobbyOfflineNotice", .scene = 15, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{40, kPadDown}, {60, kPadA}, {100, kPadStart}, {140, kPadA}, {200, kPadA},
+                      {260, kPadB}, {320, kPadB}}),
+     .through = {Scene15Or16::kJoinPanels, Scene15Or16::kSessionMenu, Scene15Or16::kNotSignedIn}},
+    // The first item: START on the join panels goes on to the player list (scene 7).
+    {.name = "Scene15LobbyToPlayerList", .scene = 15, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 7, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{60, kPadA}, {100, kPadStart}}),
+     .through = {Scene15Or16::kJoinPanels}},
+    // The third item leaves for the profile name screen (scene 14).
+    {.name = "Scene15LobbyToTextEntry", .scene = 15, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 14, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{40, kPadDown}, {50, kPadDown}, {70, kPadA}})},
+    // The lobby of scene 17: B on its lobby menu goes back to the main menu.
     {.name = "Scene17Lobby", .scene = 17, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kLobby17MenuState, .stops = kLobby17MenuWaits,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{40, kPadB}})},
+    // Its online item needs a user signed in online: the sign-in notice, A back, B out.
+    {.name = "Scene17LobbyOfflineNotice", .scene = 17, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{40, kPadDown}, {50, kPadDown}, {60, kPadDown}, {70, kPadDown}, {80, kPadDown},
+                      {90, kPadDown}, {120, kPadA}, {180, kPadA}, {240, kPadB}}),
+     .through = {Scene17::kSignInNotice}},
+    // The lobby of scenes 18 and 19: every item of its top menu needs a user signed in online,
+    // so A brings the notice; A goes back to the top menu and B out to the main menu.
     {.name = "Scene18Lobby", .scene = 18, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kLobbyTopMenuState, .stops = kLobbyTopMenuWaits,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{40, kPadA}, {100, kPadA}, {160, kPadB}}),
+     .through = {Scene18Or19::kNotSignedIn}},
     {.name = "Scene19Lobby", .scene = 19, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kLobbyTopMenuState, .stops = kLobbyTopMenuWaits,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{40, kPadA}, {100, kPadA}, {160, kPadB}}),
+     .through = {Scene18Or19::kNotSignedIn}},
     {.name = "Scene8StageType26", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType26WaitsForThePrincipals,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

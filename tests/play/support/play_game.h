@@ -67,6 +67,12 @@ class PlayGame : public CoreTest {
   // console with none plugged in); it holds `buttons` (the controller state's button bits) until
   // the next call.
   void HoldPad(uint16_t buttons);
+  // What the title's press leaves for the screens after it: pad 0 is player 1's pad, the active
+  // pad and the pad that drives the menus.
+  void TakePadForPlayerOne();
+  // What the save of a player who has seen everything gives the screens: every kind unlocked and
+  // met, every picture and every presentation.
+  void UnlockEverything();
 
   int16_t SceneId();
   // The addresses a guest call reached that nothing answers, and the placeholders reached.

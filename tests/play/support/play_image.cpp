@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/flow/system_flow.h"
 #include "core/random/random_generator.h"
 #include "core/records/game_state.h"
 #include "core/sprites/quad_sprite.h"
@@ -16,10 +17,18 @@
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "rex/runtime.h"
+#include "scenes/lobbies/lobby_steps.h"
+#include "scenes/profile_names/scene14.h"
 #include "scenes/stage/stage.h"
 #include "tests/core/initialisers/startup_initialiser_lists.h"
 #include "tests/play/support/play_data.h"
 #include "tests/support/class_table_words.h"
+#include "ui/menus/menu_widget.h"
+#include "ui/panels/extras_panels.h"
+#include "ui/panels/join_panel.h"
+#include "ui/panels/lobby_option_menus.h"
+#include "ui/panels/message_panel.h"
+#include "ui/widgets/widget.h"
 #include "world/effects/screen_panels.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/hit_and_stage_effects.h"
@@ -128,6 +137,81 @@ void PlantStageBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable* c
       if (row.slot != 0 && word != planted.end() && !planted.contains(at)) {
         image.U32(at, word->second);
       }
+    }
+  }
+}
+
+// The widget family's tables. A derived class's table holds its base class's word in every slot it
+// does not answer itself (its destructor in slot 0 excepted), as a C++ class's table is its base's
+// with the overrides written over it. Each base table ends where the next table of the image
+// begins. The rows come base first, so that each copies a base that is already laid out; the
+// tables of the family laid out at run time copy the plain menu's words in the class pass, after
+// the plant.
+struct DerivedTable {
+  rex::GuestAddr table;
+  rex::GuestAddr base;
+  uint32_t baseSlots;
+};
+// The widget's table ends where the sprite pair's begins, the plain menu's where the framed
+// menu's begins.
+constexpr uint32_t kWidgetTableSlots = (0x8201861C - ui::kWidgetVTable) / 4;
+constexpr uint32_t kMenuWidgetTableSlots = (kFramedMenuWidgetVTable - kMenuWidgetVTable) / 4;
+static_assert(kWidgetTableSlots == 15 && kMenuWidgetTableSlots == 28);
+constexpr DerivedTable kWidgetFamilyTables[] = {
+    // The plain menu is a widget with a list.
+    {kMenuWidgetVTable, ui::kWidgetVTable, kWidgetTableSlots},
+    // The extras screen's four panels are plain menus with their own row input and row values.
+    {kSoundTestPanelVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
+    {kFighterPickerPanelVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
+    {kPageCounterPanelVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
+    {kEntryPickerPanelVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
+    // The profile pages (the system dialogs' view) and the profile name screen's deletion
+    // confirmation are plain menus with pages and a record of their own.
+    {kSystemDialogViewVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
+    {kProfileConfirmPageVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
+    // The lobbies' menus and panels: the system flows' plain and one-choice menus, the waiting
+    // message, the session set-up, option and player-count menus and the status panels are plain
+    // menus; a join panel is a widget of its own.
+    {kPlainMenuVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
+    {kFlowPanelGVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
+    {kWaitingListVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
+    {kSessionSetupMenuVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
+    {kSessionSetupMenuLongVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
+    {kLobbyGameOptionsMenuVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
+    {kPlayerCountMenuVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
+    {kLobbyStatusPanelVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
+    {kJoinPanelVTable, ui::kWidgetVTable, kWidgetTableSlots},
+};
+// What the plain menu answers in the slots the widget's callers name, where the list code names
+// the lists' own operation and no declaration places it in the plain menu's table:
+// - UpdateActive: the cursor input, "the active-state input of a menu widget";
+// - Draw: the lists' draw, which the owners of menus call every frame;
+// - SetDrawLayer: the lists' own layer operation, which the bar and its edges take too;
+// - Open: the lists' opening request, "the ordinary way in which owners open a list widget",
+//   in the slot through which owners open a panel;
+// - CanSelect: every position; the cursor input itself refuses accept on the entries that
+//   cannot be chosen, so a plain list's cursor stands on them.
+uint8_t EveryPositionSelectable(rex::Guest, rex::GuestAddr, int32_t) {
+  return 1;
+}
+constexpr rex::SlotRow kPlainMenuSlots[] = {
+    QF_SLOT(Widget::kSlotUpdateActive, MenuWidget::HandleCursorInput),
+    QF_SLOT(Widget::kSlotDraw, MenuWidget::Draw),
+    QF_SLOT(Widget::kSlotSetDrawLayer, MenuWidget::SetDrawLayer),
+    QF_SLOT(Widget::kSlotOpen, MenuWidget::RequestState1),
+    QF_SLOT(Widget::kSlotCanSelect, EveryPositionSelectable),
+};
+
+void PlantWidgetFamilySlots(rex::Guest g, ImageBuilder& image,
+                            const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
+  for (const rex::SlotRow& row : kPlainMenuSlots) {
+    const rex::GuestAddr at = kMenuWidgetVTable + 4 * row.slot;
+    if (!planted.contains(at)) image.U32(at, rex::HostRoutineAddress(row.fn));
+  }
+  for (const DerivedTable& d : kWidgetFamilyTables) {
+    for (uint32_t slot = 1; slot < d.baseSlots; ++slot) {
+      const rex::GuestAddr at = d.table + 4 * slot, word = g.u32(d.base + 4 * slot);
+      if (word != 0 && !planted.contains(at) && g.u32(at) == 0) image.U32(at, word);
     }
   }
 }
@@ -241,6 +325,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantClassTableWords(image, GameClassTables(), out.classWords);
   PlantFighterBaseSlots(image, GameClassTables(), out.classWords);
   PlantStageBaseSlots(image, GameClassTables(), out.classWords);
+  PlantWidgetFamilySlots(g, image, out.classWords);
   return out;
 }
 
