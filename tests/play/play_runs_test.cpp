@@ -440,7 +440,7 @@ constexpr const char* kSetupWaitsForThePanels =
 constexpr int16_t kSetupState = Scene5Or6::kSetup;
 // The menu screens' buttons on player 1's pad, held for one press each.
 constexpr uint16_t kPadB = 0x2000, kPadX = 0x4000, kPadUp = 0x0001, kPadDown = 0x0002,
-                   kPadStart = 0x0010;
+                   kPadRight = 0x0008, kPadStart = 0x0010;
 struct Tap {
   int frame;
   uint16_t buttons;
@@ -949,15 +949,15 @@ const PlayRun kPlayRuns[] = {
      .presses = Taps({{40, kPadDown}, {50, kPadDown}, {60, kPadDown}, {70, kPadDown},
                       {100, kPadA}, {160, kPadB}}),
      .through = {Scene13::kMovie}},
-    // With everything unlocked: the kind viewer waits for its archive, which the play data does
-    // not hold, and B goes back; the gallery shows its (empty) pictures and B goes back.
-    {.name = "Scene13ViewerWaitsForItsArchive", .scene = 13, .fighters = {}, .frames = kStopFrames,
+    // With everything unlocked: the kind viewer opens on the viewer archive, which the file
+    // loader has brought in, turns a page and goes back; the gallery shows its pictures (its
+    // archive is not in the play data) and goes back.
+    {.name = "Scene13KindViewer", .scene = 13, .fighters = {}, .frames = kStopFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .presses = Taps({{40, kPadDown}, {80, kPadA}, {120, kPadA}, {160, kPadB}, {200, kPadB},
-                      {240, kPadB}}),
-     .unlocked = true,
-     .through = {Scene13::kViewerMenu, Scene13::kWaitViewerArchive}},
+     .presses = Taps({{40, kPadDown}, {80, kPadA}, {120, kPadA}, {150, kPadRight}, {190, kPadB},
+                      {230, kPadB}, {270, kPadB}}),
+     .unlocked = true, .through = {Scene13::kViewerMenu, Scene13::kKindViewer}},
     {.name = "Scene13Gallery", .scene = 13, .fighters = {}, .frames = kStopFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1024,7 +1024,13 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadB}})},
-    // Its online item needs a user signed in online: the sign-in notice, A back, B out.
+    // The lobby menu opens on its second item, a game: with no run saved, the way out to the
+    // fighter choice (scene 4).
+    {.name = "Scene17LobbyToFighterChoice", .scene = 17, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 4, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{40, kPadA}})},
+    // Its connect item needs a user signed in online: the sign-in notice, A back, B out.
     {.name = "Scene17LobbyOfflineNotice", .scene = 17, .fighters = {}, .frames = kStopFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

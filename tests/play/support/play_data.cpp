@@ -10,6 +10,7 @@
 #include "platform/guest_addresses.h"
 #include "rex/runtime.h"
 #include "scenes/arena/arena_scenes.h"
+#include "scenes/extras/scene13.h"
 #include "scenes/stage/stage.h"
 #include "tests/core/support/lz_encoder.h"
 #include "tests/core/support/resource_pack_fixture.h"
@@ -26,6 +27,8 @@ constexpr uint32_t kLanguagePackBlocks = 8;
 constexpr uint32_t kArenaFileBlocks = 8;
 constexpr uint32_t kFighterFileBytes = 2048;
 constexpr uint32_t kFontGlyphCodes = 128;
+constexpr uint32_t kViewerKinds = 45;
+constexpr uint32_t kViewerSpriteBytes = 64;
 
 // Resource types of the font bundle: a texture and the glyph data.
 constexpr uint32_t kTextureResource = 0x54583244;
@@ -127,6 +130,16 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
   image.String(kStageFileExtension, ".arn");
   g.ref<ArenaRecord>(kArenaRecords).fileName = text("arena0");
   add(PlayFiles::kArenaFile, MakePack(kArenaFileBlocks, [](uint32_t) { return Zeros(256); }));
+
+  // The extras screen's viewer archive, which the file loader brings in: each kind's picture (a
+  // packed image file with one empty texture) in records 1 to 45, its sprite data in records 46
+  // to 90 (empty tables). The gallery's archive is not in the play data.
+  image.U32(Scene13::kViewerArchiveName, text(PlayFiles::kViewerArchive));
+  add(PlayFiles::kViewerArchive, MakePack(2 * kViewerKinds, [](uint32_t n) {
+        if (n > kViewerKinds) return Zeros(kViewerSpriteBytes);
+        return LzEncoder::Blob(
+            BuildXpr2Image({{kTextureResource, "Picture", Xpr2TextureHeader(0, 0)}}, 64).bytes);
+      }));
 }
 
 }  // namespace qf::test

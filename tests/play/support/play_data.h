@@ -33,6 +33,7 @@ struct PlayFiles {
   static constexpr const char* kSoundFolder = "snd\\";
   static constexpr const char* kSoundData = "sound.dat";
   static constexpr const char* kSoundDataPath = "snd/sound.dat";
+  static constexpr const char* kViewerArchive = "extra/viewer.pak";
   static std::string FighterMember(uint8_t kind) { return "k" + std::to_string(kind) + ".bin"; }
 };
 

@@ -44,9 +44,8 @@ constexpr int32_t kMenuMusic = 21;
 constexpr uint32_t kBackBits = 0x802000, kSoundListBit = 0x4000, kEntryBits = 0x30000,
                    kNextEntryBit = 0x20000, kPageBits = 0xCC, kNextPageBits = 0x88;
 constexpr int32_t kKinds = 45, kEntries = 30, kPages = 12, kFadeStart = 32, kFadeRamp = 30;
-// The words naming the gallery archive, the viewer archive and the movie.
-constexpr GuestAddr kGalleryArchiveName = 0x82921548, kViewerArchiveName = 0x8292154C,
-                    kMovieName = 0x829216D8;
+// The word naming the movie.
+constexpr GuestAddr kMovieName = 0x829216D8;
 // Per kind: its s16 effect ids and their count.
 constexpr GuestAddr kKindSounds = 0x82921570;
 struct KindSoundRecord {

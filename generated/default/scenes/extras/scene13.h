@@ -57,6 +57,9 @@ struct Scene13 {
   enum Screen : uint32_t { kShowMenus, kShowViewer, kShowGallery, kShowMovie };
   static constexpr uint32_t kQuads = 6, kPictures = 5, kTexts = 3;
   static constexpr uint32_t kExitTitle = 1, kExitPresentation = 2;
+  // The image words naming the gallery archive (loaded whole on construction) and the viewer
+  // archive (requested from the file loader).
+  static constexpr GuestAddr kGalleryArchiveName = 0x82921548, kViewerArchiveName = 0x8292154C;
 
   Scene base;
   StateLatch state;  // +12
