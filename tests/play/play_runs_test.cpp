@@ -211,6 +211,9 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // Hud panels' and the leaderboard panel's update (slot 1), the
 // UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
 // attach hook (slot 3), the world objects' second step, and the fighters' command handlers below.
+// The menu screens reach the plain menu's hooks that its base and its subclasses answer and no
+// description gives the plain menu itself: its activation hook, its other input, its cursor wrap,
+// its row colour, value columns and draw hooks (slots 10, 17, 18 and 20 to 26 of 0x82018BF0).
 constexpr Unanswered kUndeclaredSlots{
     0x00000000, "image-table slots no description places, 0 on the play image"};
 // The start-up asks for the logo screen first, and the front-end's frames before a run's scene run
@@ -454,10 +457,10 @@ std::vector<PadHold> Taps(std::initializer_list<Tap> taps) {
 // The profile name screen's new profile: its template page, then the keyboard, which answers
 // with the default name at once; the new profile's sheet opens in the rename page. The play
 // data's template enables no character, so back opens the notice that the profile enables none
-// of the unlocked ones and the sheet holds it.
+// of the unlocked ones, and the sheet keeps the profile until one is enabled.
 constexpr const char* kNewProfileSheetHolds =
-    "the new profile enables no character, so back on its sheet opens the notice and the sheet "
-    "holds it";
+    "the new profile enables no character: back on its sheet opens the notice, and the run "
+    "enables none";
 constexpr int16_t kRenamePageState = Scene14::kRenameListPage;
 // Long enough for the intro's panel (135 frames) to have run its course several times over.
 constexpr int kStopFrames = 600;
