@@ -1011,6 +1011,15 @@ const PlayRun kPlayRuns[] = {
      .presses = Taps({{40, kPadDown}, {60, kPadA}, {100, kPadStart}, {140, kPadA}, {200, kPadA},
                       {260, kPadB}, {320, kPadB}}),
      .through = {Scene15Or16::kJoinPanels, Scene15Or16::kSessionMenu, Scene15Or16::kNotSignedIn}},
+    // The session menu's settings: their profile item opens the profile pages, and B goes back
+    // from the pages, the settings, the session menu and the first menu.
+    {.name = "Scene15LobbyProfilePicker", .scene = 15, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{40, kPadDown}, {60, kPadA}, {100, kPadStart}, {140, kPadDown},
+                      {150, kPadDown}, {160, kPadDown}, {180, kPadA}, {220, kPadDown},
+                      {240, kPadA}, {300, kPadB}, {360, kPadB}, {420, kPadB}, {480, kPadB}}),
+     .through = {Scene15Or16::kSettingsMenu, Scene15Or16::kProfilePicker}},
     // The first item: START on the join panels goes on to the player list (scene 7).
     {.name = "Scene15LobbyToPlayerList", .scene = 15, .fighters = {}, .frames = kStopFrames,
      .next_scene = 7, .stop_phase = 0, .stops = "",
