@@ -20,6 +20,7 @@
 #include "tests/core/initialisers/startup_initialiser_lists.h"
 #include "tests/play/support/play_data.h"
 #include "tests/support/class_table_words.h"
+#include "world/actions/command_dispatch.h"
 #include "world/effects/screen_panels.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/hit_and_stage_effects.h"
@@ -91,6 +92,27 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     {Fighter::kSlotEndCrouching, Fighter::StartAction18WithResetsAddress},
 };
 
+// The base command handlers: the per-frame step the command byte selects, in the slot the
+// dispatcher's table gives that command. Which base routine each slot holds is image data; these
+// are the commands whose step the starts that write them name:
+struct CommandStep {
+  uint8_t command;
+  rex::GuestAddr routine;
+};
+constexpr CommandStep kFighterCommandSteps[] = {
+    // The one-shot actions (the opening action, the stand-ups, the poses) play their animation
+    // with the motion their start left and, once it has ended, stand or crouch again by the
+    // crouch flag their start wrote.
+    {2, Fighter::StepMoveUntilActionEndAddress},
+    // The run that the run start prepares (its speed, and the kinds that accelerate).
+    {19, Fighter::StepRunAddress},
+    // The airborne and the ground case of action 24: the fall and the slide.
+    {21, Fighter::StepAirborneFallAddress},
+    {27, Fighter::StepSlideAddress},
+    // The timed run, which ends with its action.
+    {30, Fighter::StepRunUntilFinishedAddress},
+};
+
 // The fighter classes' tables: the base class's and each kind's (by their declared names).
 void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable* const> tables,
                            const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
@@ -99,10 +121,12 @@ void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable*
     if (t->laid_out_at_run_time() || (name != "Fighter" && !name.starts_with("FighterKind"))) {
       continue;
     }
-    for (const BaseSlot& b : kFighterBaseSlots) {
-      const rex::GuestAddr at = t->image + 4 * b.slot;
-      if (!planted.contains(at)) image.U32(at, b.routine);
-    }
+    const auto plant = [&](uint32_t slot, rex::GuestAddr routine) {
+      const rex::GuestAddr at = t->image + 4 * slot;
+      if (!planted.contains(at)) image.U32(at, routine);
+    };
+    for (const BaseSlot& b : kFighterBaseSlots) plant(b.slot, b.routine);
+    for (const CommandStep& c : kFighterCommandSteps) plant(kCommandSlots[c.command], c.routine);
   }
 }
 
