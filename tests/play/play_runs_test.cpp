@@ -295,10 +295,10 @@ constexpr PadHold PressA(int frame) {
 }
 // Stage type 18 brings its kind-10 opponent into slot 7 and shows message 40, which a press
 // closes; the event then waits for the view to reach the opponent and the fighters of slots 0 to 5
-// to stand idle, and with no player seated the busy check answers -1.
+// to stand idle, and with no participant in slot 1 or 2 the busy check answers -1.
 constexpr const char* kType18WaitsForIdle =
     "stage type 18's first event closes message 40 on a press, then waits for the fighters of "
-    "slots 0 to 5 to stand idle, and none is seated";
+    "slots 0 to 5 to stand idle, and no participant is seated";
 // Stage type 24 brings its kind-10 opponent into slot 7 and shows message 40, which a press
 // closes; the event ends, and phase 0 holds until the opponent is worn down to an eighth of its
 // gauge A, which no seated fighter does.
@@ -434,12 +434,13 @@ constexpr const char* kType31WaitsForArea4 =
 // then waits for slot 0's fighter to near the centre; the run seats none.
 constexpr const char* kType62WaitsForSlot0 =
     "stage type 62's first event waits for slot 0's fighter, and the run seats none";
-// Stage type 64's ceremony brings its fighters on and shows messages 1 and 2, each closed by a
-// press; the kind-55 fighter grows in, message 3 (closed by a press) follows, and slot 0's fighter
-// is sent to it: the ceremony waits for it to get there, and the run seats none.
+// Stage type 64's ceremony brings its fighters of slots 0 to 5 on and shows messages 1 and 2, each
+// closed by a press; the kind-55 fighter grows in, message 3 (closed by a press) follows, and slot
+// 0's fighter is sent walking to it (action 22 at 1.0 a tick): the ceremony waits for it to get
+// within 64.0, and in the run it keeps its place, as type 37's walker does.
 constexpr const char* kType64WaitsForSlot0 =
     "stage type 64's ceremony closes messages 1 to 3 on presses, then waits for slot 0's fighter "
-    "to reach the kind-55 fighter, and the run seats none";
+    "to walk up to the kind-55 fighter, and in the run it keeps its place";
 constexpr int kType64Frames = 1300;
 // Stage type 65's opening brings the kind-56 fighter into slot 7 and sends the party to points
 // near the centre, then waits for the principal fighters to stand idle; the run seats none.
