@@ -64,11 +64,11 @@ Bytes GlyphData() {
 // The message texts of the stages: block 1 of the language pack, where every stage type's entry
 // of the image's stage index table (0 on the play image) sends the message window, as does the
 // presentation of selector 0. Message k (0 to kBankMessages - 1) reads "message k" on one line,
-// typed at two frames a character (the first expression's unit with its speed); the bank is the
-// window's format: a u32 offset from the block's start for each id, then the texts in 16-bit
-// big-endian units, each ended by 0xFFFF.
+// typed a character a frame (the first expression's unit with speed 2); the bank is the window's
+// format: a u32 offset from the block's start for each id, then the texts in 16-bit big-endian
+// units, each ended by 0xFFFF.
 constexpr uint32_t kBankMessages = 64;
-constexpr uint16_t kTypedAtTwoFrames = 0xF002;
+constexpr uint16_t kTypedACharacterAFrame = 0xF002;
 constexpr uint16_t kMessageEnd = 0xFFFF;
 
 Bytes MessageBank() {
@@ -77,7 +77,7 @@ Bytes MessageBank() {
   for (uint32_t id = 0; id < kBankMessages; ++id) {
     const uint32_t at = uint32_t(b.size());
     for (int s = 0; s < 4; ++s) b[4 * id + s] = uint8_t(at >> (24 - 8 * s));
-    unit(kTypedAtTwoFrames);
+    unit(kTypedACharacterAFrame);
     for (char c : "message " + std::to_string(id)) unit(uint8_t(c));
     unit(kMessageEnd);
   }
