@@ -8,6 +8,7 @@
 
 #include "core/random/random_generator.h"
 #include "core/records/game_state.h"
+#include "core/shared/deleting_destructor.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/timing/timed_callback_slot.h"
@@ -21,11 +22,14 @@
 #include "tests/play/support/play_data.h"
 #include "tests/support/class_table_words.h"
 #include "world/actions/command_dispatch.h"
+#include "world/effects/layered_draws.h"
 #include "world/effects/screen_panels.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/hit_and_stage_effects.h"
+#include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
+#include "world/objects/game_object.h"
 
 namespace qf::test {
 namespace {
@@ -37,6 +41,18 @@ struct NamedWord {
   enum Form { kU32, kF32, kF64 } form;
   double value;
 };
+
+// The deleting destructor (by its address) that runs `body`.
+constexpr rex::GuestAddr DeletingDestructorRunning(std::span<const DeletingDestructorOf> rows,
+                                                   Destructor body) {
+  for (const DeletingDestructorOf& r : rows) {
+    if (r.destruct == body) return r.address;
+  }
+  return 0;
+}
+constexpr rex::GuestAddr kEffectC18DeletingDestructor =
+    DeletingDestructorRunning(kEffectCDeletingDestructors, &DestroyEffectC18);
+static_assert(kEffectC18DeletingDestructor != 0);
 
 // The image's constants and tables as the play runs see them. Values are made up, chosen so that
 // the routines that read them behave as their descriptions' examples assume.
@@ -70,6 +86,22 @@ constexpr NamedWord kPlayImageWords[] = {
     {"EffectC28 slot 0", kEffectC28Table, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
     {"EffectC29 slot 0", kEffectC29Table, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
     {"EffectC30 slot 0", kEffectC30Table, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
+    // The effect family's deleting destructor (slot 0, which the reaping pass calls once the
+    // update has set the finished byte), per-frame update (slot 2, the registry's update pass) and
+    // draw (slot 4, its draw pass), each the class's own routine, in the tables of the effects
+    // the stage rows reach: EffectC18, the scripted stage effect whose end stage type 46's guide
+    // waits for, and EffectC49, the lightning bolt it strikes every frame.
+    {"EffectC18 slot 0", EffectC18::kTable, NamedWord::kU32, double(kEffectC18DeletingDestructor)},
+    {"EffectC18 slot 2", EffectC18::kTable + 4 * kGameObjectSlotUpdate, NamedWord::kU32,
+     double(EffectC18::UpdateAddress)},
+    {"EffectC18 slot 4", EffectC18::kTable + 4 * kGameObjectSlotDraw, NamedWord::kU32,
+     double(EffectC18::DrawAddress)},
+    {"EffectC49 slot 0", EffectC49::kTable, NamedWord::kU32,
+     double(EffectC49::kDeletingDestructorAddress)},
+    {"EffectC49 slot 2", EffectC49::kTable + 4 * kGameObjectSlotUpdate, NamedWord::kU32,
+     double(EffectC49::UpdateAddress)},
+    {"EffectC49 slot 4", EffectC49::kTable + 4 * kGameObjectSlotDraw, NamedWord::kU32,
+     double(EffectC49::DrawAddress)},
 };
 // clang-format on
 
