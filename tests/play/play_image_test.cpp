@@ -4,6 +4,7 @@
 // out.
 #include <set>
 #include "core/packs/resource_pack.h"
+#include "core/packs/text_lookup.h"
 #include "core/records/global_records.h"
 #include "core/scenes/scene.h"
 #include "core/sound/sound_globals.h"
@@ -19,6 +20,7 @@
 #include "fighters/kind01/controller_kind02.h"
 #include "platform/crt/crt.h"
 #include "scenes/stage/create_stage.h"
+#include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
 #include "stages/types_00_06/stage_type00.h"
 #include "stages/types_00_06/stage_type01.h"
@@ -150,6 +152,43 @@ TEST(PlayData, TheStartUpRunsTheInitialisersAndTheSoundGetsReadyUnlessItsDataIsL
   EXPECT_TRUE(WaitForGameThreads(
       [&] { return game.logs().Contains("the sound data file 'sound.dat' cannot be loaded"); }));
   EXPECT_NE(LoadSoundMode(game.g()), kSoundModeReady);
+}
+
+// The stages' message window binds block 1 of the language pack (every stage type's entry of the
+// image's stage index table is 0): a message is found there and typed; one past the bank's ids is
+// shown empty, with the window's line.
+TEST(PlayData, TheStagesTextBankIsFoundAndItsMessagesAreTyped) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  const rex::GuestAddr language = GetFirstWordOfMember(g, GetResourcePack(g));
+  ASSERT_NE(language, 0u);
+  const rex::GuestAddr bank =
+      LoadedPackBlock(g, language, uint64_t(GetStageTypeWord(g, 46)) + 1, 4, "the language pack");
+  ASSERT_NE(bank, 0u);
+  const rex::GuestAddr w = game.heap().Alloc(sizeof(MessageWindow));
+  MessageWindow::Construct(g, w);
+  MessageWindow::BindText(g, w, bank, 0, 0);
+  auto shown = [&](uint32_t id) {
+    MessageWindow::PushMessage(g, w, id);
+    for (int f = 0; f < 100 && g.ref<MessageWindow>(w).state.current != 6; ++f) {
+      MessageWindow::Update(g, w);
+    }
+    EXPECT_EQ(g.ref<MessageWindow>(w).state.current, 6) << "message " << id << " is not complete";
+    const rex::GuestAddr line = MessageLine(w, 0, 0);
+    std::u16string text;
+    for (rex::GuestAddr c = stl::WString::Data(g, line); g.u16(c); c += 2)
+      text += char16_t(g.u16(c));
+    g.ref<MessageWindow>(w).advanceRequested = 1;  // as a script closes it
+    MessageWindow::Update(g, w);
+    g.ref<MessageWindow>(w).advanceRequested = 0;
+    return text;
+  };
+  EXPECT_EQ(shown(40), u"message 40");
+  EXPECT_EQ(shown(1), u"message 1");
+  EXPECT_FALSE(game.logs().Contains("is shown empty"));
+  EXPECT_EQ(shown(4096), u"");
+  EXPECT_TRUE(game.logs().Contains("message 4096 of the text block"));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/profile_names/scene14.h"
 #include "scenes/scene_steps/scene_steps.h"
+#include "scenes/stage/stage.h"
 #include "tests/play/support/play_game.h"
 #include "ui/panels/online_panels.h"
 #include "world/fighters/fighter_controller.h"
@@ -68,11 +69,20 @@ struct PlayRun {
   int16_t stageType = -1;
   // The run's presses on player 1's pad; without any, no pad is plugged in.
   std::vector<PadHold> presses = {};
+  // Player 1 plays on that pad from the start, as the title screen leaves it (for a run that
+  // starts past the title).
+  bool player1Pad = false;
+  // For a stage row: the stage type scene 8 plays at the end, and the state its event task's
+  // script holds in at a listed stop (kNoEventTask: no event runs); -1: not checked.
+  int16_t endStageType = -1;
+  int16_t stopEventState = -1;
   // The run plays on the save of a player who has unlocked everything.
   bool unlocked = false;
   // Phases of the run's scene that the run must pass through on its way (its sub-menus).
   std::vector<int16_t> through = {};
 };
+
+constexpr int16_t kNoEventTask = -2;
 
 // What a run did, compared between two runs of one row.
 struct Outcome {
@@ -85,6 +95,9 @@ struct Outcome {
   std::vector<int32_t> positions;
   // The class table of each participant's controller at the end, in slot order (0: none).
   std::vector<GuestAddr> controllers;
+  // In scene 8: the stage type, and its event task's state (kNoEventTask: none).
+  int16_t stageType = -1;
+  int16_t eventState = -1;
   // The phases the run's scene passed through, each once, in the order first reached.
   std::vector<int16_t> phases;
   // The objects and controllers still listed in the registry once the run is over; after a
@@ -113,8 +126,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   game.Seat(run.fighters);
   GameStateView(game.g()).gameMode = run.gameMode;
   if (run.stageType >= 0) GameStateView(game.g()).stageType = uint8_t(run.stageType);
-  // Every screen after the title is reached through the title's press, which takes the pad.
-  if (!run.presses.empty() && run.scene > 3) game.TakePadForPlayerOne();
+  if (run.player1Pad) game.BindPlayer1Pad();
   if (run.unlocked) game.UnlockEverything();
   game.SwitchTo(run.scene);
   Outcome out;
@@ -141,6 +153,11 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   out.scene = game.SceneId();
   if (GuestAddr scene = GetCurrentScene(game.g())) {
     out.phase = game.g().ref<LatchedScene>(scene).state.current;
+    if (out.scene == 8) {
+      out.stageType = GameStateView(game.g()).stageType;
+      const GuestAddr task = game.g().ref<Stage>(scene).eventTask;
+      out.eventState = task ? game.g().ref<StageTask>(task).step.current.get() : kNoEventTask;
+    }
   }
   out.exit_code = HandleGetResult(game.g(), kCurrentSceneHandle);
   out.leftOver = RegistryLeftOver(game.g());
@@ -187,6 +204,12 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
       EXPECT_EQ(first.scene, run.scene) << run.name << ": listed as stopping: " << run.stops;
       EXPECT_EQ(first.frames, run.frames) << run.name;
       EXPECT_EQ(first.phase, run.stop_phase) << run.name << ": " << run.stops;
+      if (run.stopEventState != -1) {
+        EXPECT_EQ(first.eventState, run.stopEventState) << run.name << ": " << run.stops;
+      }
+    }
+    if (run.endStageType >= 0) {
+      EXPECT_EQ(first.stageType, run.endStageType) << run.name;
     }
     for (int16_t phase : run.through) {
       EXPECT_NE(std::find(first.phases.begin(), first.phases.end(), phase), first.phases.end())
@@ -287,10 +310,25 @@ constexpr const char* kType21WaitsForIdle =
 // data's area list holds none, and no seated fighter scrolls the view.
 constexpr const char* kAreaStageWaits =
     "the stage waits for an area that the play data's area list does not hold";
-// Stage types 18 and 24 bring their opponent into slot 7 and show message 40, which stays in the
-// window until a press (A, B or BACK) moves it on; the runs press none.
-constexpr const char* kOpponentMessageWaits =
-    "the stage's first event brings its opponent on and its message waits for a press";
+// The stage's message window takes a page's advance from the pads of the players who have one (A,
+// B or BACK newly pressed, once the page is typed); the stage rows whose events show messages
+// press A on player 1's pad, bound as the title leaves it, at frames the window has completed the
+// page by (the play data's texts are typed at a character a frame).
+constexpr PadHold PressA(int frame) {
+  return {.from = frame, .frames = 4, .buttons = kPadA};
+}
+// Stage type 18 brings its kind-10 opponent into slot 7 and shows message 40, which a press
+// closes; the event then waits for the view to reach the opponent and the fighters of slots 0 to 5
+// to stand idle, and with no participant in slot 1 or 2 the busy check answers -1.
+constexpr const char* kType18WaitsForIdle =
+    "stage type 18's first event closes message 40 on a press, then waits for the fighters of "
+    "slots 0 to 5 to stand idle, and no participant is seated";
+// Stage type 24 brings its kind-10 opponent into slot 7 and shows message 40, which a press
+// closes; the event ends, and phase 0 holds until the opponent is worn down to an eighth of its
+// gauge A, which no seated fighter does.
+constexpr const char* kType24WaitsForTheOpponent =
+    "stage type 24's first event closes message 40 on a press and ends; the stage then waits for "
+    "its opponent to be worn down, and no fighter is seated to fight it";
 // Stage type 23's first event brings its opponent on and walks the line in, then waits for the
 // fighters of slots 0 to 5 to stand still, which the busy check never grants without a player.
 constexpr const char* kType23WaitsForPlayers =
@@ -331,14 +369,19 @@ constexpr const char* kType52WaitsForSlot0 =
 // fighter to near the centre.
 constexpr const char* kOpponentEventWaitsForSlot0 =
     "the kind-52 opponent's first event waits for slot 0's fighter, and the run seats none";
-// Stage type 56's opening brings the kind-14 fighter into slot 7 and walks everyone in, then shows
-// message 1 and waits for it to be closed before it hands the fighter to play.
-constexpr const char* kType56WaitsForMessage1 =
-    "stage type 56's opening waits for message 1 to be closed, and the run presses no pad";
-// Stage type 20's first event brings the duellists on, shows its first line and waits for the
-// message window to rest, which no press of the run closes.
-constexpr const char* kType20WaitsForTheWindow =
-    "stage type 20's first event shows its first line and waits for the window to rest";
+// Stage type 56's opening brings the kind-14 fighter into slot 7, walks everyone in and shows
+// message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
+// worn down to a quarter of its gauge A, which no seated fighter does.
+constexpr const char* kType56WaitsForTheOpponent =
+    "stage type 56's opening closes message 1 on a press and hands its kind-14 fighter to play; "
+    "the stage then waits for it to be worn down, and no fighter is seated to fight it";
+// Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
+// closed by a press; then it releases slot 8's duellist into its action 3 and hands it back once
+// it stands idle, but on the play data that action does not end (its command handler is not
+// placed), and the event waits.
+constexpr const char* kType20WaitsForSlot8 =
+    "stage type 20's first event closes messages 1, 2 and 4 on presses, then waits for slot 8's "
+    "duellist to end its action 3, which it does not on the play data";
 // Stage type 25's first event brings its three fighters on and waits for the fighters of slots 0
 // to 5 to stand idle; with no player and no principal fighter the busy check answers -1.
 constexpr const char* kType25WaitsForIdle =
@@ -382,9 +425,14 @@ constexpr const char* kType43And45WaitForSlot0 =
     "stage types 43 and 45's event waits for slot 0's fighter to take the view to 1152.0, and the "
     "run seats none";
 // Stage type 46's event waits for the stage's fade, walks the party in under effects while the
-// view narrows, then brings its kind-10 fighter on and waits for message 1 to be closed.
-constexpr const char* kType46WaitsForMessage1 =
-    "stage type 46's event waits for message 1 to be closed, and the run presses no pad";
+// view narrows and shows message 1, which a press closes; its kind-10 guide then comes down
+// through its scripted effect (the effect's own 408 frames) to hover, message 2 follows (closed by
+// a press), then the banner; the stage ends and names stage type 47, which waits for an area as
+// its own row does.
+constexpr const char* kType46GoesOnToType47 =
+    "stage type 46 closes messages 1 and 2 on presses and ends; scene 8 goes on with stage type "
+    "47, which waits for an area that the play data's area list does not hold";
+constexpr int kType46Frames = 1500;
 // Stage type 26's first event brings its group on, then sends it in only once no principal fighter
 // is busy; with no player seated the busy check answers -1, and it waits.
 constexpr const char* kType26WaitsForThePrincipals =
@@ -394,11 +442,13 @@ constexpr const char* kType26WaitsForThePrincipals =
 // hold.
 constexpr const char* kType29WaitsForArea3 =
     "stage type 29 waits for area 3, which the play data's area list does not hold";
-// Stage type 30's first event narrows the view while the party fades in, then shows message 1,
-// which stays in the window until a press; the runs press none.
-constexpr const char* kType30WaitsForMessage1 =
-    "stage type 30's first event shows message 1 and waits for it to be closed, and the run "
-    "presses no pad";
+// Stage type 30's first event narrows the view while the party fades in and shows message 1,
+// which a press closes; the stage then ends and names stage type 31, whose first event hands play
+// over and whose stage then waits for area 4 (as its own row).
+constexpr const char* kType30GoesOnToType31 =
+    "stage type 30 closes message 1 on a press and ends; scene 8 goes on with stage type 31, "
+    "which waits for area 4, which the play data's area list does not hold";
+constexpr int kType30Frames = 900;
 // Stage type 31's first event walks the party in and hands play over; the stage then waits for
 // play to reach area 4, which the play data's area list does not hold.
 constexpr const char* kType31WaitsForArea4 =
@@ -408,10 +458,14 @@ constexpr const char* kType31WaitsForArea4 =
 // then waits for slot 0's fighter to near the centre; the run seats none.
 constexpr const char* kType62WaitsForSlot0 =
     "stage type 62's first event waits for slot 0's fighter, and the run seats none";
-// Stage type 64's ceremony brings its fighters on and shows messages 1 and 2, then waits for them
-// to be closed before the kind-55 fighter grows in.
-constexpr const char* kType64WaitsForMessages =
-    "stage type 64's ceremony waits for messages 1 and 2 to be closed, and the run presses no pad";
+// Stage type 64's ceremony brings its fighters of slots 0 to 5 on and shows messages 1 and 2, each
+// closed by a press; the kind-55 fighter grows in, message 3 (closed by a press) follows, and slot
+// 0's fighter is sent walking to it (action 22 at 1.0 a tick): the ceremony waits for it to get
+// within 64.0, and in the run it keeps its place, as type 37's walker does.
+constexpr const char* kType64WaitsForSlot0 =
+    "stage type 64's ceremony closes messages 1 to 3 on presses, then waits for slot 0's fighter "
+    "to walk up to the kind-55 fighter, and in the run it keeps its place";
+constexpr int kType64Frames = 1300;
 // Stage type 65's opening brings the kind-56 fighter into slot 7 and sends the party to points
 // near the centre, then waits for the principal fighters to stand idle; the run seats none.
 constexpr const char* kType65WaitsForTheParty =
@@ -739,9 +793,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 28},
     {.name = "Scene8StageType20", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType20WaitsForTheWindow,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType20WaitsForSlot8,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 20},
+     .stageType = 20,
+     .presses = {PressA(119), PressA(209), PressA(239)}, .player1Pad = true,
+     .stopEventState = 7},
     {.name = "Scene8StageType25", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType25WaitsForIdle,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -783,21 +839,26 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 58},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType56WaitsForMessage1,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType56WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 56},
+     .stageType = 56,
+     .presses = {PressA(179)}, .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType18", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentMessageWaits,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType18WaitsForIdle,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 18},
+     .stageType = 18, .presses = {PressA(149)}, .player1Pad = true,
+     .stopEventState = 3},
     {.name = "Scene8StageType23", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType23WaitsForPlayers,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 23},
     {.name = "Scene8StageType24", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentMessageWaits,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType24WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 24},
+     .stageType = 24,
+     .presses = {PressA(119)}, .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType34", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType34WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -862,18 +923,22 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType43And45WaitForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 45},
-    {.name = "Scene8StageType46", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType46WaitsForMessage1,
+    {.name = "Scene8StageType46", .scene = 8, .fighters = {}, .frames = kType46Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType46GoesOnToType47,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 46},
+     .stageType = 46,
+     .presses = {PressA(509), PressA(1349)}, .player1Pad = true,
+     .endStageType = 47, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType62", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType62WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 62},
-    {.name = "Scene8StageType64", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType64WaitsForMessages,
+    {.name = "Scene8StageType64", .scene = 8, .fighters = {}, .frames = kType64Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType64WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 64},
+     .stageType = 64,
+     .presses = {PressA(989), PressA(1019), PressA(1199)}, .player1Pad = true,
+     .stopEventState = 15},
     {.name = "Scene8StageType61", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -936,12 +1001,12 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene13Extras", .scene = 13, .fighters = {}, .frames = kStopFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .presses = Taps({{40, kPadB}})},
+     .presses = Taps({{40, kPadB}}), .player1Pad = true},
     // The sound test: A opens it, A plays the track, B goes back to the top menu.
     {.name = "Scene13SoundTest", .scene = 13, .fighters = {}, .frames = kStopFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .presses = Taps({{40, kPadA}, {80, kPadA}, {120, kPadB}, {160, kPadB}}),
+     .presses = Taps({{40, kPadA}, {80, kPadA}, {120, kPadB}, {160, kPadB}}), .player1Pad = true,
      .through = {Scene13::kSoundTest}},
     // Without unlocks the cursor steps over the greyed viewer, gallery and presentations to the
     // movie, whose file the play data does not hold: the movie closes at once and the top menu
@@ -950,7 +1015,7 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {50, kPadDown}, {60, kPadDown}, {70, kPadDown},
-                      {100, kPadA}, {160, kPadB}}),
+                      {100, kPadA}, {160, kPadB}}), .player1Pad = true,
      .through = {Scene13::kMovie}},
     // With everything unlocked: the kind viewer opens on the viewer archive, which the file
     // loader has brought in, turns a page and goes back; the gallery shows its pictures (its
@@ -959,31 +1024,31 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {80, kPadA}, {120, kPadA}, {150, kPadRight}, {190, kPadB},
-                      {230, kPadB}, {270, kPadB}}),
+                      {230, kPadB}, {270, kPadB}}), .player1Pad = true,
      .unlocked = true, .through = {Scene13::kViewerMenu, Scene13::kKindViewer}},
     {.name = "Scene13Gallery", .scene = 13, .fighters = {}, .frames = kStopFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {50, kPadDown}, {80, kPadA}, {120, kPadA}, {160, kPadB},
-                      {200, kPadB}, {240, kPadB}}),
+                      {200, kPadB}, {240, kPadB}}), .player1Pad = true,
      .unlocked = true,
      .through = {Scene13::kGalleryMenu, Scene13::kGallery}},
     // A presentation chosen from the list: exit code 2, and scene 12 plays it.
     {.name = "Scene13PresentationToScene12", .scene = 13, .fighters = {}, .frames = kStopFrames,
      .next_scene = 12, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0,
-     .presses = Taps({{40, kPadDown}, {50, kPadDown}, {60, kPadDown}, {80, kPadA}, {120, kPadA}}),
+     .presses = Taps({{40, kPadDown}, {50, kPadDown}, {60, kPadDown}, {80, kPadA}, {120, kPadA}}), .player1Pad = true,
      .unlocked = true,
      .through = {Scene13::kPresentationMenu}},
     // The profile name screen's menu: B leaves, and the lobby of scene 15 follows.
     {.name = "Scene14ProfileNames", .scene = 14, .fighters = {}, .frames = kStopFrames,
      .next_scene = 15, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .presses = Taps({{40, kPadB}})},
+     .presses = Taps({{40, kPadB}}), .player1Pad = true},
     {.name = "Scene14NewProfileSheetHolds", .scene = 14, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kRenamePageState, .stops = kNewProfileSheetHolds,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0,
-     .presses = Taps({{40, kPadA}, {80, kPadA}, {140, kPadB}, {200, kPadB}, {260, kPadB}}),
+     .presses = Taps({{40, kPadA}, {80, kPadA}, {140, kPadB}, {200, kPadB}, {260, kPadB}}), .player1Pad = true,
      .through = {Scene14::kNewProfilePage, Scene14::kNewNameKeyboard, Scene14::kStoreName}},
     // With everything unlocked, up on the sheet wraps to the last character, X enables it, and
     // back leaves the sheet, the rename page and the screen.
@@ -991,25 +1056,25 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 15, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadA}, {80, kPadA}, {130, kPadUp}, {150, kPadX}, {170, kPadB},
-                      {230, kPadB}, {290, kPadB}}),
+                      {230, kPadB}, {290, kPadB}}), .player1Pad = true,
      .unlocked = true,
      .through = {Scene14::kNewProfilePage, Scene14::kStoreName, Scene14::kRenameListPage}},
     // The lobby of scenes 15 and 16: B on its first menu goes back to the main menu.
     {.name = "Scene15Lobby", .scene = 15, .fighters = {}, .frames = kStopFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .presses = Taps({{40, kPadB}})},
+     .presses = Taps({{40, kPadB}}), .player1Pad = true},
     {.name = "Scene16Lobby", .scene = 16, .fighters = {}, .frames = kStopFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .presses = Taps({{40, kPadB}})},
+     .presses = Taps({{40, kPadB}}), .player1Pad = true},
     // The session item: the join panels take START, the session menu opens, and its search
     // needs a user signed in online: the notice, A back to the session menu, B back twice.
     {.name = "Scene15LobbyOfflineNotice", .scene = 15, .fighters = {}, .frames = kStopFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {60, kPadA}, {100, kPadStart}, {140, kPadA}, {200, kPadA},
-                      {260, kPadB}, {320, kPadB}}),
+                      {260, kPadB}, {320, kPadB}}), .player1Pad = true,
      .through = {Scene15Or16::kJoinPanels, Scene15Or16::kSessionMenu, Scene15Or16::kNotSignedIn}},
     // The session menu's settings: their profile item opens the profile pages, and B goes back
     // from the pages, the settings, the session menu and the first menu.
@@ -1018,48 +1083,48 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {60, kPadA}, {100, kPadStart}, {140, kPadDown},
                       {150, kPadDown}, {160, kPadDown}, {180, kPadA}, {220, kPadDown},
-                      {240, kPadA}, {300, kPadB}, {360, kPadB}, {420, kPadB}, {480, kPadB}}),
+                      {240, kPadA}, {300, kPadB}, {360, kPadB}, {420, kPadB}, {480, kPadB}}), .player1Pad = true,
      .through = {Scene15Or16::kSettingsMenu, Scene15Or16::kProfilePicker}},
     // The first item: START on the join panels goes on to the player list (scene 7).
     {.name = "Scene15LobbyToPlayerList", .scene = 15, .fighters = {}, .frames = kStopFrames,
      .next_scene = 7, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .presses = Taps({{60, kPadA}, {100, kPadStart}}),
+     .presses = Taps({{60, kPadA}, {100, kPadStart}}), .player1Pad = true,
      .through = {Scene15Or16::kJoinPanels}},
     // The third item leaves for the profile name screen (scene 14).
     {.name = "Scene15LobbyToTextEntry", .scene = 15, .fighters = {}, .frames = kStopFrames,
      .next_scene = 14, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .presses = Taps({{40, kPadDown}, {50, kPadDown}, {70, kPadA}})},
+     .presses = Taps({{40, kPadDown}, {50, kPadDown}, {70, kPadA}}), .player1Pad = true},
     // The lobby of scene 17: B on its lobby menu goes back to the main menu.
     {.name = "Scene17Lobby", .scene = 17, .fighters = {}, .frames = kStopFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .presses = Taps({{40, kPadB}})},
+     .presses = Taps({{40, kPadB}}), .player1Pad = true},
     // The lobby menu opens on its second item, a game: with no run saved, the way out to the
     // fighter choice (scene 4).
     {.name = "Scene17LobbyToFighterChoice", .scene = 17, .fighters = {}, .frames = kStopFrames,
      .next_scene = 4, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .presses = Taps({{40, kPadA}})},
+     .presses = Taps({{40, kPadA}}), .player1Pad = true},
     // Its connect item needs a user signed in online: the sign-in notice, A back, B out.
     {.name = "Scene17LobbyOfflineNotice", .scene = 17, .fighters = {}, .frames = kStopFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadDown}, {50, kPadDown}, {60, kPadDown}, {70, kPadDown}, {80, kPadDown},
-                      {90, kPadDown}, {120, kPadA}, {180, kPadA}, {240, kPadB}}),
+                      {90, kPadDown}, {120, kPadA}, {180, kPadA}, {240, kPadB}}), .player1Pad = true,
      .through = {Scene17::kSignInNotice}},
     // The lobby of scenes 18 and 19: every item of its top menu needs a user signed in online,
     // so A brings the notice; A goes back to the top menu and B out to the main menu.
     {.name = "Scene18Lobby", .scene = 18, .fighters = {}, .frames = kStopFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .presses = Taps({{40, kPadA}, {100, kPadA}, {160, kPadB}}),
+     .presses = Taps({{40, kPadA}, {100, kPadA}, {160, kPadB}}), .player1Pad = true,
      .through = {Scene18Or19::kNotSignedIn}},
     {.name = "Scene19Lobby", .scene = 19, .fighters = {}, .frames = kStopFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .presses = Taps({{40, kPadA}, {100, kPadA}, {160, kPadB}}),
+     .presses = Taps({{40, kPadA}, {100, kPadA}, {160, kPadB}}), .player1Pad = true,
      .through = {Scene18Or19::kNotSignedIn}},
     {.name = "Scene8StageType26", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType26WaitsForThePrincipals,
@@ -1069,10 +1134,12 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForArea3,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 29},
-    {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType30WaitsForMessage1,
+    {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kType30Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType30GoesOnToType31,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 30},
+     .stageType = 30,
+     .presses = {PressA(509)}, .player1Pad = true,
+     .endStageType = 31, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType31", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType31WaitsForArea4,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

@@ -24,6 +24,7 @@ namespace {
 
 constexpr uint32_t kMainPackBlocks = 160;
 constexpr uint32_t kLanguagePackBlocks = 8;
+constexpr uint32_t kStageMessageBlock = 1;
 constexpr uint32_t kArenaFileBlocks = 8;
 constexpr uint32_t kFighterFileBytes = 2048;
 constexpr uint32_t kFontGlyphCodes = 128;
@@ -63,6 +64,29 @@ Bytes GlyphData() {
   return b;
 }
 
+// The message texts of the stages: block 1 of the language pack, where every stage type's entry
+// of the image's stage index table (0 on the play image) sends the message window, as does the
+// presentation of selector 0. Message k (0 to kBankMessages - 1) reads "message k" on one line,
+// typed a character a frame (the first expression's unit with speed 2); the bank is the window's
+// format: a u32 offset from the block's start for each id, then the texts in 16-bit big-endian
+// units, each ended by 0xFFFF.
+constexpr uint32_t kBankMessages = 64;
+constexpr uint16_t kTypedACharacterAFrame = 0xF002;
+constexpr uint16_t kMessageEnd = 0xFFFF;
+
+Bytes MessageBank() {
+  Bytes b(4 * kBankMessages, 0);
+  auto unit = [&](uint16_t u) { b.push_back(uint8_t(u >> 8)), b.push_back(uint8_t(u)); };
+  for (uint32_t id = 0; id < kBankMessages; ++id) {
+    const uint32_t at = uint32_t(b.size());
+    for (int s = 0; s < 4; ++s) b[4 * id + s] = uint8_t(at >> (24 - 8 * s));
+    unit(kTypedACharacterAFrame);
+    for (char c : "message " + std::to_string(id)) unit(uint8_t(c));
+    unit(kMessageEnd);
+  }
+  return b;
+}
+
 }  // namespace
 
 void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files,
@@ -93,7 +117,9 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
   for (uint32_t i = 0; i < kLanguagePackNames.size(); ++i) {
     image.String(kLanguagePackNames[i], "lang" + std::to_string(i) + ".pak");
   }
-  add(PlayFiles::kLanguagePack, MakePack(kLanguagePackBlocks, [](uint32_t) { return Zeros(64); }));
+  add(PlayFiles::kLanguagePack, MakePack(kLanguagePackBlocks, [](uint32_t n) {
+        return n == kStageMessageBlock ? MessageBank() : Zeros(64);
+      }));
 
   // The main pack, packed as one blob.
   image.U32(kMainPackNameWord, text(PlayFiles::kMainPack));

@@ -131,10 +131,11 @@ void PlayGame::HoldPad(uint16_t buttons) {
   pad_->buttons = buttons;
 }
 
-void PlayGame::TakePadForPlayerOne() {
-  PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 0, 0);
-  SetActivePad(g(), 0);
-  SetUiPad(g(), 0);
+void PlayGame::BindPlayer1Pad() {
+  constexpr uint32_t kScriptedPad = 0;
+  PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 0, uint8_t(kScriptedPad));
+  SetActivePad(g(), kScriptedPad);
+  SetUiPad(g(), kScriptedPad);
 }
 
 void PlayGame::UnlockEverything() {

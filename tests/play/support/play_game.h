@@ -67,9 +67,10 @@ class PlayGame : public CoreTest {
   // console with none plugged in); it holds `buttons` (the controller state's button bits) until
   // the next call.
   void HoldPad(uint16_t buttons);
-  // What the title's press leaves for the screens after it: pad 0 is player 1's pad, the active
-  // pad and the pad that drives the menus.
-  void TakePadForPlayerOne();
+  // Player 1 (slot 0) plays on the scripted pad (pad 0), the active and the menus' pad, as the
+  // title screen leaves it once player 1 has taken a pad with a press: a run that starts past the
+  // title needs it for its presses to reach what reads the players' pads.
+  void BindPlayer1Pad();
   // What the save of a player who has seen everything gives the screens: every kind unlocked and
   // met, every picture and every presentation.
   void UnlockEverything();

@@ -9,6 +9,7 @@
 #include "core/flow/system_flow.h"
 #include "core/random/random_generator.h"
 #include "core/records/game_state.h"
+#include "core/shared/deleting_destructor.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/timing/timed_callback_slot.h"
@@ -29,11 +30,15 @@
 #include "ui/panels/lobby_option_menus.h"
 #include "ui/panels/message_panel.h"
 #include "ui/widgets/widget.h"
+#include "world/actions/command_dispatch.h"
+#include "world/effects/layered_draws.h"
 #include "world/effects/screen_panels.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/hit_and_stage_effects.h"
+#include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
+#include "world/objects/game_object.h"
 
 namespace qf::test {
 namespace {
@@ -45,6 +50,18 @@ struct NamedWord {
   enum Form { kU32, kF32, kF64 } form;
   double value;
 };
+
+// The deleting destructor (by its address) that runs `body`.
+constexpr rex::GuestAddr DeletingDestructorRunning(std::span<const DeletingDestructorOf> rows,
+                                                   Destructor body) {
+  for (const DeletingDestructorOf& r : rows) {
+    if (r.destruct == body) return r.address;
+  }
+  return 0;
+}
+constexpr rex::GuestAddr kEffectC18DeletingDestructor =
+    DeletingDestructorRunning(kEffectCDeletingDestructors, &DestroyEffectC18);
+static_assert(kEffectC18DeletingDestructor != 0);
 
 // The image's constants and tables as the play runs see them. Values are made up, chosen so that
 // the routines that read them behave as their descriptions' examples assume.
@@ -78,6 +95,22 @@ constexpr NamedWord kPlayImageWords[] = {
     {"EffectC28 slot 0", kEffectC28Table, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
     {"EffectC29 slot 0", kEffectC29Table, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
     {"EffectC30 slot 0", kEffectC30Table, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
+    // The effect family's deleting destructor (slot 0, which the reaping pass calls once the
+    // update has set the finished byte), per-frame update (slot 2, the registry's update pass) and
+    // draw (slot 4, its draw pass), each the class's own routine, in the tables of the effects
+    // the stage rows reach: EffectC18, the scripted stage effect whose end stage type 46's guide
+    // waits for, and EffectC49, the lightning bolt it strikes every frame.
+    {"EffectC18 slot 0", EffectC18::kTable, NamedWord::kU32, double(kEffectC18DeletingDestructor)},
+    {"EffectC18 slot 2", EffectC18::kTable + 4 * kGameObjectSlotUpdate, NamedWord::kU32,
+     double(EffectC18::UpdateAddress)},
+    {"EffectC18 slot 4", EffectC18::kTable + 4 * kGameObjectSlotDraw, NamedWord::kU32,
+     double(EffectC18::DrawAddress)},
+    {"EffectC49 slot 0", EffectC49::kTable, NamedWord::kU32,
+     double(EffectC49::kDeletingDestructorAddress)},
+    {"EffectC49 slot 2", EffectC49::kTable + 4 * kGameObjectSlotUpdate, NamedWord::kU32,
+     double(EffectC49::UpdateAddress)},
+    {"EffectC49 slot 4", EffectC49::kTable + 4 * kGameObjectSlotDraw, NamedWord::kU32,
+     double(EffectC49::DrawAddress)},
 };
 // clang-format on
 
@@ -100,6 +133,27 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     {Fighter::kSlotEndCrouching, Fighter::StartAction18WithResetsAddress},
 };
 
+// The base command handlers: the per-frame step the command byte selects, in the slot the
+// dispatcher's table gives that command. Which base routine each slot holds is image data; these
+// are the commands whose step the starts that write them name:
+struct CommandStep {
+  uint8_t command;
+  rex::GuestAddr routine;
+};
+constexpr CommandStep kFighterCommandSteps[] = {
+    // The one-shot actions (the opening action, the stand-ups, the poses) play their animation
+    // with the motion their start left and, once it has ended, stand or crouch again by the
+    // crouch flag their start wrote.
+    {2, Fighter::StepMoveUntilActionEndAddress},
+    // The run that the run start prepares (its speed, and the kinds that accelerate).
+    {19, Fighter::StepRunAddress},
+    // The airborne and the ground case of action 24: the fall and the slide.
+    {21, Fighter::StepAirborneFallAddress},
+    {27, Fighter::StepSlideAddress},
+    // The timed run, which ends with its action.
+    {30, Fighter::StepRunUntilFinishedAddress},
+};
+
 // The fighter classes' tables: the base class's and each kind's (by their declared names).
 void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable* const> tables,
                            const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
@@ -108,10 +162,12 @@ void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable*
     if (t->laid_out_at_run_time() || (name != "Fighter" && !name.starts_with("FighterKind"))) {
       continue;
     }
-    for (const BaseSlot& b : kFighterBaseSlots) {
-      const rex::GuestAddr at = t->image + 4 * b.slot;
-      if (!planted.contains(at)) image.U32(at, b.routine);
-    }
+    const auto plant = [&](uint32_t slot, rex::GuestAddr routine) {
+      const rex::GuestAddr at = t->image + 4 * slot;
+      if (!planted.contains(at)) image.U32(at, routine);
+    };
+    for (const BaseSlot& b : kFighterBaseSlots) plant(b.slot, b.routine);
+    for (const CommandStep& c : kFighterCommandSteps) plant(kCommandSlots[c.command], c.routine);
   }
 }
 
