@@ -63,6 +63,9 @@ PlayGame::PlayGame(const PlayDataOptions& data) : data_(data) {
   // The host answers the present routine's frame hook; here it hands the frame straight on.
   runtime().RegisterFunction(addr::kD3DFrameHook, &d3d::PresentFrame);
   image_ = PlantPlayImage(g(), runtime(), image());
+  // The platform's asynchronous calls complete at the start of the frame after the one that made
+  // them (see Settle), never in the middle of a frame as the I/O thread's timing falls.
+  xam::HoldCompletions(true);
 
   BindClasses();
   WritePlayData(g(), image(), files(), data);
@@ -120,6 +123,7 @@ void PlayGame::Frame() {
 }
 
 void PlayGame::Settle() {
+  xam::ReleaseCompletions();
   xam::DrainCompletions();
   EXPECT_TRUE(WaitForGameThreads([&] { return UnpackWorkersSettled(g()); }))
       << "the unpack workers did not settle";

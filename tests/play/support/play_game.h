@@ -60,7 +60,8 @@ class PlayGame : public CoreTest {
   void Frame();
   // A frame of the console lasts 16.67 ms, in which the game's threads, which poll every few
   // milliseconds, finish what they were handed; so that a run is the same every time, each frame
-  // first waits for them: the I/O completions written and the unpack workers settled.
+  // first waits for them: the I/O completions written (those the frame before finished, written
+  // here on the main thread) and the unpack workers settled.
   void Settle();
 
   // Player 1's pad, connected on the first call (until then no pad drives any player, as on a
