@@ -1026,6 +1026,15 @@ const PlayRun kPlayRuns[] = {
      .presses = Taps({{40, kPadDown}, {80, kPadA}, {120, kPadA}, {150, kPadRight}, {190, kPadB},
                       {230, kPadB}, {270, kPadB}}), .player1Pad = true,
      .unlocked = true, .through = {Scene13::kViewerMenu, Scene13::kKindViewer}},
+    // Kind 0's sound list (two effects in the play image): X opens it from the viewer, A plays
+    // the chosen sound and keeps the list open, B goes back to the viewer and out.
+    {.name = "Scene13KindSoundList", .scene = 13, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Taps({{40, kPadDown}, {80, kPadA}, {120, kPadA}, {160, kPadX}, {200, kPadA},
+                      {240, kPadB}, {280, kPadB}, {320, kPadB}, {360, kPadB}}),
+     .player1Pad = true, .unlocked = true,
+     .through = {Scene13::kKindViewer, Scene13::kKindSoundList}},
     {.name = "Scene13Gallery", .scene = 13, .fighters = {}, .frames = kStopFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

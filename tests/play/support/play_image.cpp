@@ -18,6 +18,7 @@
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "rex/runtime.h"
+#include "scenes/extras/scene13.h"
 #include "scenes/lobbies/lobby_steps.h"
 #include "scenes/profile_names/scene14.h"
 #include "scenes/stage/stage.h"
@@ -272,6 +273,16 @@ void PlantWidgetFamilySlots(rex::Guest g, ImageBuilder& image,
   }
 }
 
+// The extras screen's sound list of kind 0, the kind its viewer opens on (image data: per kind,
+// the address of its effect ids and their count): two effects, so that the viewer offers its
+// sound list; the other kinds' lists stay empty.
+constexpr uint16_t kKind0Sounds[] = {1, 2};
+void PlantKindSoundList(rex::Runtime& runtime, ImageBuilder& image) {
+  const rex::GuestAddr ids = runtime.heap().Alloc(uint32_t(sizeof(kKind0Sounds)));
+  for (uint32_t i = 0; i < std::size(kKind0Sounds); ++i) image.U16(ids + 2 * i, kKind0Sounds[i]);
+  image.Words(Scene13::kKindSounds, {ids, uint32_t(std::size(kKind0Sounds))});
+}
+
 // The kind records of the built fighter kinds (image data named by the kind record table): one
 // body and one set of speeds for all, in 16.16 (y grows downwards, so a jump is negative).
 constexpr int32_t Fixed(double v) {
@@ -377,6 +388,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
     }
   }
   PlantKindRecords(g, runtime, image);
+  PlantKindSoundList(runtime, image);
   out.initialisers = PlantStartupTables(runtime, image);
   PlantClassTableWords(image, GameClassTables(), out.classWords);
   PlantFighterBaseSlots(image, GameClassTables(), out.classWords);

@@ -172,6 +172,18 @@ TEST_F(ExtrasPanelsTest, PageCounterWrapsAndAnEmptySetStaysAtPageZero) {
   EXPECT_TRUE(Has(drawn, u"1"));
 }
 
+// The sound list's decide marks the byte its owner plays from and keeps the list open, so that
+// its back can still leave it.
+TEST_F(ExtrasPanelsTest, ThePageCounterRecordsADecideAndStaysOpen) {
+  GuestAddr m = NewPanel(sizeof(PageCounterPanel), kPageCounterPanelVTable);
+  BuildPageCounterList(g(), m, 4, 3);
+  W(m).acceptMask = 0x1000;
+  Press(m, kA);
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), m, extras::kSlotPollDecide), 1u);
+  EXPECT_EQ(W(m).closedByAccept, 1);
+  EXPECT_EQ(W(m).state.pending, W(m).state.current);
+}
+
 TEST_F(ExtrasPanelsTest, MainAndExtrasListsGreyWhatProgressHasNotOpened) {
   GuestAddr main = NewMenu();
   BuildExtrasMainList(g(), main);

@@ -46,15 +46,14 @@ constexpr uint32_t kBackBits = 0x802000, kSoundListBit = 0x4000, kEntryBits = 0x
 constexpr int32_t kKinds = 45, kEntries = 30, kPages = 12, kFadeStart = 32, kFadeRamp = 30;
 // The word naming the movie.
 constexpr GuestAddr kMovieName = 0x829216D8;
-// Per kind: its s16 effect ids and their count.
-constexpr GuestAddr kKindSounds = 0x82921570;
 struct KindSoundRecord {
   be<uint32_t> ids;
   be<uint32_t> count;
 };
 static_assert(sizeof(KindSoundRecord) == 8);
 const KindSoundRecord& KindSounds(Guest g, int32_t kind) {
-  return g.ref<KindSoundRecord>(kKindSounds + uint32_t(sizeof(KindSoundRecord)) * uint32_t(kind));
+  return g.ref<KindSoundRecord>(Scene13::kKindSounds +
+                                uint32_t(sizeof(KindSoundRecord)) * uint32_t(kind));
 }
 // The gallery's five spots, filled once from the image's floats.
 constexpr GuestAddr kGallerySpots = 0x829CD0B0, kGallerySpotsFilled = 0x829CD0D8;

@@ -60,6 +60,8 @@ struct Scene13 {
   // The image words naming the gallery archive (loaded whole on construction) and the viewer
   // archive (requested from the file loader).
   static constexpr GuestAddr kGalleryArchiveName = 0x82921548, kViewerArchiveName = 0x8292154C;
+  // Image data: per kind, the address of its s16 effect ids and their count (two words).
+  static constexpr GuestAddr kKindSounds = 0x82921570;
 
   Scene base;
   StateLatch state;  // +12

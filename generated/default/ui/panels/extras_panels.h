@@ -142,7 +142,11 @@ inline constexpr rex::SlotRow kFighterPickerPanelSlots[] = {
     QF_SLOT(extras::kSlotDrawRowValue, FighterPickerPanel::DrawRowValue),
     QF_SLOT(extras::kSlotEmpty, EmptyFunction),
 };
+// The page counter (scene 13's sound list) records a decide without closing, as the sound test
+// does: its owner plays the chosen sound, clears the byte and leaves only on back, which a list
+// closed by the decide could no longer give.
 inline constexpr rex::SlotRow kPageCounterPanelSlots[] = {
+    QF_SLOT(extras::kSlotPollDecide, SoundTestPanel::PollDecide),
     QF_SLOT(extras::kSlotHandleRowInput, PageCounterPanel::HandleRowInput),
     QF_SLOT(extras::kSlotDrawRowValue, PageCounterPanel::DrawRowValue),
     QF_SLOT(extras::kSlotDrawCounterValue, DrawCounterValue),
