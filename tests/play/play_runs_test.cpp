@@ -66,6 +66,9 @@ struct PlayRun {
   int16_t stageType = -1;
   // The run's presses on player 1's pad; without any, no pad is plugged in.
   std::vector<PadHold> presses = {};
+  // The rules' time option (the active profile's level selector) as the options menu sets it;
+  // -1 leaves the profile's own.
+  int timeOption = -1;
 };
 
 // What a run did, compared between two runs of one row.
@@ -105,6 +108,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   game.Seat(run.fighters);
   GameStateView(game.g()).gameMode = run.gameMode;
   if (run.stageType >= 0) GameStateView(game.g()).stageType = uint8_t(run.stageType);
+  if (run.timeOption >= 0) GameStateView(game.g()).profile.levelSelector = uint8_t(run.timeOption);
   game.SwitchTo(run.scene);
   Outcome out;
   // The switch happens in the first frame's transition.
@@ -216,15 +220,21 @@ constexpr int16_t kSaveNoticeState = 8;
 // The logo scene of a run's switch is the run's second: pages 1 and 2, 316 frames each without a
 // press, then the wait for sound and pack, which are ready by then.
 constexpr int kLogoFrames = 1200;
-// After the intro, the ready wait (phase 7 of scene 9, 6 of scene 11) waits until every fighter is
-// in its ready action (16). The intro starts each fighter's opening action (3) with command 2, and
-// the fighters play it; but an action ends through the handler of its command (slots 18 to 52 of
-// the fighter's table, by the command byte), and which base routine each of those slots holds is
-// image data no description gives: the opening action never ends, and the wait holds.
-constexpr const char* kFightersNotReady =
-    "the ready wait holds: the opening action's command handler is not placed, so none ends it";
+// After the intro and the ready wait (every fighter back in its ready action, 16, once its opening
+// action has ended), the match plays (phase 8 of scene 9, 7 of scene 11) until the clock runs out
+// or one side is left. The profile's time option gives five minutes (18,000 frames), longer than
+// the run; and the fighters stand where they were placed: the handler of the neutral command (1),
+// from which a fighter chooses its moves by the input its controller writes, is not built.
+constexpr const char* kMatchPlaysOn =
+    "the match plays on: its clock is five minutes, and the fighters stand (the neutral command's "
+    "handler, which chooses their moves, is not built)";
+constexpr int16_t kScene9MatchPhase = 8;
+// The stage character of kind 15 under its walk-in controller (controller kind 8, state 0) is not
+// back in its ready action when the opening ends, and the ready wait (phase 7) holds.
+constexpr const char* kKind15NotReady =
+    "the ready wait holds: kind 15's walk-in keeps it out of its ready action";
 constexpr int16_t kScene9ReadyWaitPhase = 7;
-constexpr int16_t kScene11ReadyWaitPhase = Scene11::kReadyWaitPhase;
+constexpr int16_t kScene11PlayPhase = 7;
 // Scene 10's phase 5 is the match itself, until the Hud's menu answers (result 2 or 3): the runs
 // press no pad.
 constexpr const char* kWaitsForHudResult =
@@ -508,107 +518,107 @@ constexpr Participant k52{52, 43}, k11{11, 0};
 // clang-format off
 const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
+     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
     {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene10Pair13And02", .scene = 10, .fighters = {k13, k02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kKind15NotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
+     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
+     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
     {.name = "Scene9Pair42And43", .scene = 9, .fighters = {k42, k43}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair14And46", .scene = 9, .fighters = {k14, k46}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene10Pair54And14", .scene = 10, .fighters = {k54, k14}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
+     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair26And46", .scene = 9, .fighters = {k26, k46}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair08And03", .scene = 9, .fighters = {k08, k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair48And53As44", .scene = 9, .fighters = {k48, k53As44},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
+     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair52And11", .scene = 9, .fighters = {k52, k11}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Four34To50", .scene = 9, .fighters = {k34, k32, k12, k50},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
+     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
     {.name = "Scene9Pair29And03", .scene = 9, .fighters = {k29, k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene10Pair09And02", .scene = 10, .fighters = {k09, k02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Three30As13And06And03", .scene = 9, .fighters = {k30As13, k06, k03},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
+     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
+     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Three00And24And00As22", .scene = 9, .fighters = {k00, k24, k00As22},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
+     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
     {.name = "Scene10Pair00And24", .scene = 10, .fighters = {k00, k24}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
@@ -622,7 +632,7 @@ const PlayRun kPlayRuns[] = {
      .stops = kWaitsForHudResult, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
      .gameMode = 2, .optionDrivenSlot = 1},
     {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene11ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene11PlayPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1},
     {.name = "Scene8StageType00", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
