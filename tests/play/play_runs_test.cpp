@@ -74,6 +74,9 @@ struct PlayRun {
   // script holds in at a listed stop (kNoEventTask: no event runs); -1: not checked.
   int16_t endStageType = -1;
   int16_t stopEventState = -1;
+  // The rules' time option (the active profile's level selector) as the options menu sets it;
+  // -1 leaves the profile's own.
+  int timeOption = -1;
 };
 
 constexpr int16_t kNoEventTask = -2;
@@ -119,6 +122,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   GameStateView(game.g()).gameMode = run.gameMode;
   if (run.stageType >= 0) GameStateView(game.g()).stageType = uint8_t(run.stageType);
   if (run.player1Pad) game.BindPlayer1Pad();
+  if (run.timeOption >= 0) GameStateView(game.g()).profile.levelSelector = uint8_t(run.timeOption);
   game.SwitchTo(run.scene);
   Outcome out;
   // The switch happens in the first frame's transition.
@@ -241,15 +245,21 @@ constexpr int16_t kSaveNoticeState = 8;
 // The logo scene of a run's switch is the run's second: pages 1 and 2, 316 frames each without a
 // press, then the wait for sound and pack, which are ready by then.
 constexpr int kLogoFrames = 1200;
-// After the intro, the ready wait (phase 7 of scene 9, 6 of scene 11) waits until every fighter is
-// in its ready action (16). The intro starts each fighter's opening action (3) with command 2, and
-// the fighters play it; but an action ends through the handler of its command (slots 18 to 52 of
-// the fighter's table, by the command byte), and which base routine each of those slots holds is
-// image data no description gives: the opening action never ends, and the wait holds.
-constexpr const char* kFightersNotReady =
-    "the ready wait holds: the opening action's command handler is not placed, so none ends it";
+// After the intro and the ready wait (every fighter back in its ready action, 16, once its opening
+// action has ended), the match plays (phase 8 of scene 9, 7 of scene 11) until the clock runs out
+// or one side is left. The profile's time option gives five minutes (18,000 frames), longer than
+// the run; and the fighters stand where they were placed: the handler of the neutral command (1),
+// from which a fighter chooses its moves by the input its controller writes, is not built.
+constexpr const char* kMatchPlaysOn =
+    "the match plays on: its clock is five minutes, and the fighters stand (the neutral command's "
+    "handler, which chooses their moves, is not built)";
+constexpr int16_t kScene9MatchPhase = 8;
+// The stage character of kind 15 under its walk-in controller (controller kind 8, state 0) is not
+// back in its ready action when the opening ends, and the ready wait (phase 7) holds.
+constexpr const char* kKind15NotReady =
+    "the ready wait holds: kind 15's walk-in keeps it out of its ready action";
 constexpr int16_t kScene9ReadyWaitPhase = 7;
-constexpr int16_t kScene11ReadyWaitPhase = Scene11::kReadyWaitPhase;
+constexpr int16_t kScene11PlayPhase = 7;
 // Scene 10's phase 5 is the match itself, until the Hud's menu answers (result 2 or 3): the runs
 // press no pad.
 constexpr const char* kWaitsForHudResult =
@@ -352,12 +362,12 @@ constexpr const char* kType56WaitsForTheOpponent =
     "stage type 56's opening closes message 1 on a press and hands its kind-14 fighter to play; "
     "the stage then waits for it to be worn down, and no fighter is seated to fight it";
 // Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
-// closed by a press; then it releases slot 8's duellist into its action 3 and hands it back once
-// it stands idle, but on the play data that action does not end (its command handler is not
-// placed), and the event waits.
-constexpr const char* kType20WaitsForSlot8 =
-    "stage type 20's first event closes messages 1, 2 and 4 on presses, then waits for slot 8's "
-    "duellist to end its action 3, which it does not on the play data";
+// closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
+// stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A,
+// and on the play data neither wears the other down (3,000 frames tried).
+constexpr const char* kType20DuelHolds =
+    "stage type 20's first event closes messages 1, 2 and 4 on presses and ends; the duel then "
+    "runs until one duellist is worn down, which neither is on the play data";
 // Stage type 25's first event brings its three fighters on and waits for the fighters of slots 0
 // to 5 to stand idle; with no player and no principal fighter the busy check answers -1.
 constexpr const char* kType25WaitsForIdle =
@@ -564,107 +574,107 @@ constexpr Participant k52{52, 43}, k11{11, 0};
 // clang-format off
 const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
+     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
     {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene10Pair13And02", .scene = 10, .fighters = {k13, k02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kKind15NotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
+     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
+     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
     {.name = "Scene9Pair42And43", .scene = 9, .fighters = {k42, k43}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair14And46", .scene = 9, .fighters = {k14, k46}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene10Pair54And14", .scene = 10, .fighters = {k54, k14}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
+     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair26And46", .scene = 9, .fighters = {k26, k46}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair08And03", .scene = 9, .fighters = {k08, k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair48And53As44", .scene = 9, .fighters = {k48, k53As44},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
+     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair52And11", .scene = 9, .fighters = {k52, k11}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Four34To50", .scene = 9, .fighters = {k34, k32, k12, k50},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
+     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
     {.name = "Scene9Pair29And03", .scene = 9, .fighters = {k29, k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene10Pair09And02", .scene = 10, .fighters = {k09, k02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Three30As13And06And03", .scene = 9, .fighters = {k30As13, k06, k03},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
+     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
+     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Three00And24And00As22", .scene = 9, .fighters = {k00, k24, k00As22},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
+     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
+     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
     {.name = "Scene10Pair00And24", .scene = 10, .fighters = {k00, k24}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
@@ -678,7 +688,7 @@ const PlayRun kPlayRuns[] = {
      .stops = kWaitsForHudResult, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
      .gameMode = 2, .optionDrivenSlot = 1},
     {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene11ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene11PlayPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1},
     {.name = "Scene8StageType00", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
@@ -777,11 +787,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 28},
     {.name = "Scene8StageType20", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType20WaitsForSlot8,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType20DuelHolds,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 20,
      .presses = {PressA(119), PressA(209), PressA(239)}, .player1Pad = true,
-     .stopEventState = 7},
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType25", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType25WaitsForIdle,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

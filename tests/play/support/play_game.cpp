@@ -63,6 +63,7 @@ PlayGame::PlayGame(const PlayDataOptions& data) : data_(data) {
   image_ = PlantPlayImage(g(), runtime(), image());
 
   BindClasses();
+  PlantRunTimeFighterSlots(g());
   WritePlayData(g(), image(), files(), data);
 }
 
@@ -104,6 +105,8 @@ void PlayGame::Seat(std::span<const Participant> participants) {
   for (size_t k = 0; k < participants.size() && k < std::size(gs.slotEntries); ++k) {
     gs.slotEntries[k] = int8_t(participants[k].kind);
     gs.slotBytesA[k] = participants[k].controller;
+    // Each its own colour, the team the selection screen gives every player.
+    gs.slotBytesB[k] = uint8_t(k);
   }
 }
 
