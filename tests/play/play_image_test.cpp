@@ -32,6 +32,15 @@
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_09.h"
+#include "stages/types_21_33/stage_type_22.h"
+#include "stages/types_21_33/stage_type_29.h"
+#include "stages/types_21_33/stage_type_31.h"
+#include "stages/types_21_33/stage_type_32.h"
+#include "stages/types_34_50/stage_type_38.h"
+#include "stages/types_34_50/stage_type_39.h"
+#include "stages/types_34_50/stage_type_42_44.h"
+#include "stages/types_34_50/stage_type_47.h"
+#include "stages/types_51_65/stage_type_61.h"
 #include "ui/panels/online_panels.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/objects/game_object.h"
@@ -79,6 +88,47 @@ TEST(PlayImage, TheStageTypesTablesHoldTheStagesRoutinesTheyDoNotAnswerThemselve
   EXPECT_EQ(game.g().u32(kStageType01Table), StageType01::DeletingDestructorAddress)
       << "each type keeps its own destructor";
   EXPECT_NE(game.g().u32(kStageType01Task1Table + 4 * Scene::kSlotUpdate), update);
+}
+
+// The stages the area task plays ask their tables' slots 14 and 15 for their area list and its
+// count (the image places the pair where a class does not): the play data holds as many areas as
+// the stage's own check counts, one stretch after another, nobody to bring in. The thin classes
+// without an event method of their own reach one through their event hook.
+TEST(PlayData, TheAreaStagesFindTheirAreaListsAndTheThinClassesAnEventMethod) {
+  PlayGame game;
+  struct Case {
+    const rex::ClassTable* cls;
+    int32_t areas;
+  };
+  const Case cases[] = {{&kStageType22Class, StageType22::kAreasNeeded},
+                        {&kStageType29Class, StageType29::kAreaNeeded},
+                        {&kStageType31Class, StageType31::kAreaNeeded},
+                        {&kStageType39Class, kStageType39Row.areaEnd.wavesNeeded},
+                        {&kStageType61Class, StageType61::kWavesNeeded}};
+  const rex::GuestAddr stage = game.heap().Alloc(16);
+  for (const Case& c : cases) {
+    game.g().set_u32(stage, c.cls->image);
+    const auto count = rex::CallVirtual<int32_t>(game.g(), stage, Stage::kSlotGetScriptRecordCount);
+    const auto list =
+        rex::CallVirtual<rex::GuestAddr>(game.g(), stage, Stage::kSlotGetScriptRecords);
+    ASSERT_EQ(count, c.areas) << c.cls->name;
+    for (int32_t k = 0; k < count; ++k) {
+      const auto& area = game.g().ref<ScriptRecord>(list + uint32_t(sizeof(ScriptRecord) * k));
+      EXPECT_LT(area.limit, area.hold) << c.cls->name << " area " << k;
+      EXPECT_EQ(area.itemCount, 0) << c.cls->name << " area " << k;
+      if (k > 0) {
+        EXPECT_EQ(area.limit, game.g().ref<ScriptRecord>(list + uint32_t(16 * (k - 1))).hold)
+            << c.cls->name << " area " << k << " starts where the one before ends";
+      }
+    }
+  }
+  EXPECT_EQ(game.g().u32(kStageType38Table + 4 * Stage::kSlotRunSteps),
+            StageType32::AdvanceEventsAddress);
+  EXPECT_EQ(game.g().u32(kStageType42And44Table + 4 * Stage::kSlotRunSteps),
+            StageType47::AdvanceEventsAddress);
+  EXPECT_EQ(game.g().u32(kStageType47Table + 4 * Stage::kSlotRunSteps),
+            StageType47::AdvanceEventsAddress)
+      << "a class with its own event method keeps it";
 }
 
 TEST(PlayData, TheStartUpFindsTheFontAndTheLanguagePackAndAMissingFontTakesTheGamesPath) {

@@ -71,7 +71,9 @@ struct PlayRun {
   // starts past the title).
   bool player1Pad = false;
   // For a stage row: the stage type scene 8 plays at the end, and the state its event task's
-  // script holds in at a listed stop (kNoEventTask: no event runs); -1: not checked.
+  // script holds in at a listed stop (kNoEventTask: no event runs); -1: not checked. A row whose
+  // stage ends ends with its scene asking for scene 8 again (next_scene 8): its end stage type is
+  // then the route's next one, which that scene will play.
   int16_t endStageType = -1;
   int16_t stopEventState = -1;
   // The rules' time option (the active profile's level selector) as the options menu sets it;
@@ -116,6 +118,11 @@ size_t RegistryLeftOver(Guest g) {
   return n;
 }
 
+// The run's scene has ended and asked for a new scene of its own id, which the next frame makes.
+bool SwitchedToItself(const PlayRun& run, PlayGame& game) {
+  return game.SwitchAsked() && game.AskedScene() == run.scene;
+}
+
 Outcome Play(const PlayRun& run, PlayGame& game) {
   game.Start();
   game.Seat(run.fighters);
@@ -136,8 +143,13 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
     }
     game.Frame();
     ++out.frames;
-  } while (out.frames < run.frames && game.SceneId() == run.scene);
+  } while (out.frames < run.frames && game.SceneId() == run.scene && !SwitchedToItself(run, game));
+  // A scene that asks for its own id again has ended too (a stage that ends goes on with the
+  // route's next stage type in a new scene 8).
   out.scene = game.SceneId();
+  if (out.scene == 8 && SwitchedToItself(run, game)) {
+    out.stageType = GameStateView(game.g()).stageType;
+  }
   if (GuestAddr scene = GetCurrentScene(game.g())) {
     out.phase = game.g().ref<LatchedScene>(scene).state.current;
     if (out.scene == 8) {
@@ -291,11 +303,6 @@ constexpr const char* kType16WaitsForIdle =
 // still before its messages.
 constexpr const char* kType21WaitsForIdle =
     "stage type 21's event brings its guide on and waits for the fighters to stand still";
-// The stages without events of types 22, 32, 33, 35, 39 and 47 end once play has reached a later
-// area of the stage (or, in types 22 and 35, the view has scrolled far to the right); the play
-// data's area list holds none, and no seated fighter scrolls the view.
-constexpr const char* kAreaStageWaits =
-    "the stage waits for an area that the play data's area list does not hold";
 // The stage's message window takes a page's advance from the pads of the players who have one (A,
 // B or BACK newly pressed, once the page is typed); the stage rows whose events show messages
 // press A on player 1's pad, bound as the title leaves it, at frames the window has completed the
@@ -324,29 +331,25 @@ constexpr const char* kType23WaitsForPlayers =
 // seated the busy check answers -1, and it waits.
 constexpr const char* kType27WaitsForIdle =
     "stage type 27's opening waits for the fighters of slots 0 to 5 to stand idle";
-// Stage type 28 reaches the end of its route within the run on the play data (no participant is
-// seated to fight its waves) and names stage type 29, whose class is not built: scene 8 is left
-// without a stage (no scene phase to read).
-constexpr const char* kType28GoesOnToType29 =
-    "the wave stage ends and names stage type 29, which waits for area 3, which the play data's "
-    "area list does not hold";
-// The wave stages (types 5 and 11) reach the end of their route within the run on the play data
-// (no participant is seated to fight their waves), and the game makes the stage type that route
-// names: type 11's names type 12, whose first event then holds as its own row does.
-constexpr const char* kWaveStageGoesOn =
-    "the wave stage ends and scene 8 goes on with stage type 12, whose first event then holds";
 // Stage type 12's first event brings its cast and throwers on, then throws only once no principal
 // fighter is busy; with no player and no principal fighter the busy check answers -1, and it waits.
 constexpr const char* kType12WaitsToThrow =
     "stage type 12's first event waits to throw until the principal fighters stand, and none is "
     "seated";
-// Type 5's route names type 6, which is built: scene 8 goes on with type 6's first event.
-constexpr const char* kWaveStageGoesOnToType6 =
-    "the wave stage ends and scene 8 goes on with stage type 6, whose first event then holds";
-// The wave stages of types 51 to 59 end once the default task has worked through their waves; the
-// play data's wave tables hold none, so the stage plays on in its play phase.
-constexpr const char* kWaveStageWaits =
-    "the wave stage waits for waves that the play data's wave table does not hold";
+// Stage type 51 has no event driver of its own: the area task works through its waves (the play
+// data's, with nobody in them) and nothing of the class ends the stage.
+constexpr const char* kType51HasNoDriver =
+    "stage type 51 works through its waves, and it has no event driver that could end the stage";
+// Stage type 59 works through its waves and then waits for the view's centre to reach 2304.0; the
+// view follows the fighters, and none moves.
+constexpr const char* kType59WaitsForTheView =
+    "stage type 59 works through its waves and waits for the view to reach 2304.0, which no "
+    "fighter moves";
+// Stage type 61 works through its four waves, then its first event waits until no fighter of
+// slots 0 to 5 is busy; with no player seated the busy check answers -1.
+constexpr const char* kType61WaitsForThePrincipals =
+    "stage type 61 works through its waves, and its first event waits for the principal fighters "
+    "to stand, and none is seated";
 // Stage type 52's event brings its fighters on, then waits for slot 0's fighter to near the centre;
 // the run seats no fighter in slot 0.
 constexpr const char* kType52WaitsForSlot0 =
@@ -381,12 +384,14 @@ constexpr const char* kType34WaitsForSlot0 =
 constexpr const char* kType36WaitsForThePrincipals =
     "stage type 36's scene walks its party in and waits for the principal fighters to stand, and "
     "none is seated";
-// Stage type 37's scene places its kind-8 fighter left of the centre and starts its walk (action 2
-// at 1.0 per tick), then waits for it to pass 32.0 right of the centre before the party comes in;
-// in the run the fighter keeps the place it was given.
+// Stage type 37's scene places its kind-8 fighter left of the centre and starts its walk (action 2,
+// command byte 0, 1.0 per tick in its motion block), then waits for it to pass 32.0 right of the
+// centre before the party comes in. Only the fighter's own frame moves it, and on the play image
+// no fighter's frame runs: the update slot of the fighter tables (and the per-step slots and
+// command 0's step behind it) is not placed.
 constexpr const char* kType37WaitsForItsWalker =
-    "stage type 37's scene waits for its kind-8 fighter to walk in, and in the run it keeps its "
-    "place";
+    "stage type 37's scene waits for its kind-8 fighter to walk in, and on the play image no "
+    "fighter's frame runs to move it";
 // Stage type 40's event brings its kind-11 and kind-10 fighters on, then keeps the view's target
 // ahead of slot 0's fighter until it reaches 1152.0; with slot 0 empty the target stays at 128.0.
 constexpr const char* kType40WaitsForSlot0 =
@@ -397,10 +402,6 @@ constexpr const char* kType40WaitsForSlot0 =
 constexpr const char* kType48WaitsForSlot0 =
     "stage type 48's event waits for slot 0's fighter to take the view to 960.0, and the run "
     "seats none";
-// Stage types 38, 41, 42 and 44, and 49 have no event method of their own: the image's table
-// decides what their event hook reaches, and nothing ends the stage.
-constexpr const char* kStageWithoutEventMethod =
-    "the stage type has no event method of its own, and nothing ends the stage";
 // Stage type 50's opening brings its three opponents on, then keeps the view's target ahead of
 // slot 0's fighter until it reaches 1152.0; the run seats no fighter in slot 0.
 constexpr const char* kType50WaitsForSlot0 =
@@ -413,33 +414,26 @@ constexpr const char* kType43And45WaitForSlot0 =
 // Stage type 46's event waits for the stage's fade, walks the party in under effects while the
 // view narrows and shows message 1, which a press closes; its kind-10 guide then comes down
 // through its scripted effect (the effect's own 408 frames) to hover, message 2 follows (closed by
-// a press), then the banner; the stage ends and names stage type 47, which waits for an area as
-// its own row does.
-constexpr const char* kType46GoesOnToType47 =
-    "stage type 46 closes messages 1 and 2 on presses and ends; scene 8 goes on with stage type "
-    "47, which waits for an area that the play data's area list does not hold";
+// a press), then the banner; the stage ends and names stage type 47.
 constexpr int kType46Frames = 1500;
 // Stage type 26's first event brings its group on, then sends it in only once no principal fighter
 // is busy; with no player seated the busy check answers -1, and it waits.
 constexpr const char* kType26WaitsForThePrincipals =
     "stage type 26's first event brings its group on and waits for the principal fighters to "
     "stand, and none is seated";
-// Stage type 29's event waits for play to reach area 3, which the play data's area list does not
-// hold.
-constexpr const char* kType29WaitsForArea3 =
-    "stage type 29 waits for area 3, which the play data's area list does not hold";
+// Stage type 29's play reaches area 3, and its event then waits until no fighter of slots 0 to 5
+// is busy; with no player seated the busy check answers -1.
+constexpr const char* kType29WaitsForThePrincipals =
+    "stage type 29 reaches area 3, and its event waits for the principal fighters to stand, and "
+    "none is seated";
 // Stage type 30's first event narrows the view while the party fades in and shows message 1,
-// which a press closes; the stage then ends and names stage type 31, whose first event hands play
-// over and whose stage then waits for area 4 (as its own row).
-constexpr const char* kType30GoesOnToType31 =
-    "stage type 30 closes message 1 on a press and ends; scene 8 goes on with stage type 31, "
-    "which waits for area 4, which the play data's area list does not hold";
+// which a press closes; the stage then ends and names stage type 31.
 constexpr int kType30Frames = 900;
-// Stage type 31's first event walks the party in and hands play over; the stage then waits for
-// play to reach area 4, which the play data's area list does not hold.
-constexpr const char* kType31WaitsForArea4 =
-    "stage type 31's first event hands play over, then the stage waits for area 4, which the play "
-    "data's area list does not hold";
+// Stage type 31's first event walks the party in and hands play over; play reaches area 4, and
+// the second event then waits until no fighter of slots 0 to 5 is busy (-1 without a player).
+constexpr const char* kType31WaitsForThePrincipals =
+    "stage type 31 reaches area 4, and its second event waits for the principal fighters to "
+    "stand, and none is seated";
 // Stage type 62's first event brings the kind-10 fighter into slot 7 and walks slots 0 to 2 in,
 // then waits for slot 0's fighter to near the centre; the run seats none.
 constexpr const char* kType62WaitsForSlot0 =
@@ -711,9 +705,9 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
      .inPlay = 0, .stageType = 4},
     {.name = "Scene8StageType05", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageGoesOnToType6,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
-     .inPlay = 0, .stageType = 5},
+     .inPlay = 0, .stageType = 5, .endStageType = 6},
     {.name = "Scene8StageType06", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
@@ -767,25 +761,25 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 21},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 22},
+     .stageType = 22, .endStageType = 23},
     {.name = "Scene8StageType32", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 32},
+     .stageType = 32, .endStageType = 33},
     {.name = "Scene8StageType33", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 33},
+     .stageType = 33, .endStageType = 34},
     {.name = "Scene8StageType27", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType27WaitsForIdle,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 27},
     {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType28GoesOnToType29,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 28},
+     .stageType = 28, .endStageType = 29},
     {.name = "Scene8StageType20", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType20DuelHolds,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -797,27 +791,27 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 25},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageGoesOn,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
-     .inPlay = 0, .stageType = 11},
+     .inPlay = 0, .stageType = 11, .endStageType = 12},
     {.name = "Scene8StageType51", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType51HasNoDriver,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 51},
     {.name = "Scene8StageType53", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 53},
+     .stageType = 53, .endStageType = 54},
     {.name = "Scene8StageType55", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 55},
+     .stageType = 55, .endStageType = 56},
     {.name = "Scene8StageType57", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 57},
+     .stageType = 57, .endStageType = 58},
     {.name = "Scene8StageType59", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType59WaitsForTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 59},
     {.name = "Scene8StageType52", .scene = 8, .fighters = {}, .frames = kStopFrames,
@@ -874,37 +868,37 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 48},
     {.name = "Scene8StageType35", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 35},
+     .stageType = 35, .endStageType = 36},
     {.name = "Scene8StageType39", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 39},
+     .stageType = 39, .endStageType = 40},
     {.name = "Scene8StageType47", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 47},
+     .stageType = 47, .endStageType = 48},
     {.name = "Scene8StageType38", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWithoutEventMethod,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 38},
+     .stageType = 38, .endStageType = 39},
     {.name = "Scene8StageType41", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWithoutEventMethod,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 41},
+     .stageType = 41, .endStageType = 42},
     {.name = "Scene8StageType42", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWithoutEventMethod,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 42},
+     .stageType = 42, .endStageType = 43},
     {.name = "Scene8StageType44", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWithoutEventMethod,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 44},
+     .stageType = 44, .endStageType = 45},
     {.name = "Scene8StageType49", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWithoutEventMethod,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 49},
+     .stageType = 49, .endStageType = 50},
     {.name = "Scene8StageType50", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType50WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -918,11 +912,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 45},
     {.name = "Scene8StageType46", .scene = 8, .fighters = {}, .frames = kType46Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType46GoesOnToType47,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 46,
      .presses = {PressA(509), PressA(1349)}, .player1Pad = true,
-     .endStageType = 47, .stopEventState = kNoEventTask},
+     .endStageType = 47},
     {.name = "Scene8StageType62", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType62WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -934,7 +928,7 @@ const PlayRun kPlayRuns[] = {
      .presses = {PressA(989), PressA(1019), PressA(1199)}, .player1Pad = true,
      .stopEventState = 15},
     {.name = "Scene8StageType61", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType61WaitsForThePrincipals,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 61},
     {.name = "Scene8StageType65", .scene = 8, .fighters = {}, .frames = kStopFrames,
@@ -1016,17 +1010,17 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 26},
     {.name = "Scene8StageType29", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForArea3,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForThePrincipals,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 29},
     {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kType30Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType30GoesOnToType31,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 30,
      .presses = {PressA(509)}, .player1Pad = true,
-     .endStageType = 31, .stopEventState = kNoEventTask},
+     .endStageType = 31},
     {.name = "Scene8StageType31", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType31WaitsForArea4,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType31WaitsForThePrincipals,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 31},
 };

@@ -143,6 +143,14 @@ int16_t PlayGame::SceneId() {
   return g().ref<StateLatch>(kSceneSwitchLatch).current;
 }
 
+bool PlayGame::SwitchAsked() {
+  return g().ref<StateLatch>(kSceneSwitchLatch).first != 0;
+}
+
+int16_t PlayGame::AskedScene() {
+  return g().ref<StateLatch>(kSceneSwitchLatch).pending;
+}
+
 std::set<rex::GuestAddr> PlayGame::UnansweredAddresses() const {
   static const std::regex kLine("guest function 0x([0-9A-F]{8}) is not built");
   std::set<rex::GuestAddr> out;

@@ -73,6 +73,10 @@ class PlayGame : public CoreTest {
   void BindPlayer1Pad();
 
   int16_t SceneId();
+  // True once the scene has ended and asked for the next scene (its id, which may be its own),
+  // which the next frame's transition makes.
+  bool SwitchAsked();
+  int16_t AskedScene();
   // The addresses a guest call reached that nothing answers, and the placeholders reached.
   std::set<rex::GuestAddr> UnansweredAddresses() const;
   std::set<std::string> PlaceholdersReached() const;

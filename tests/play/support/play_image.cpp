@@ -8,6 +8,7 @@
 
 #include "core/random/random_generator.h"
 #include "core/records/game_state.h"
+#include "core/records/play_work.h"
 #include "core/records/profile_records.h"
 #include "core/shared/deleting_destructor.h"
 #include "core/sprites/quad_sprite.h"
@@ -51,6 +52,15 @@
 #include "rex/logging.h"
 #include "rex/runtime.h"
 #include "scenes/stage/stage.h"
+#include "stages/types_21_33/stage_type_29.h"
+#include "stages/types_21_33/stage_type_31.h"
+#include "stages/types_21_33/stage_type_32.h"
+#include "stages/types_34_50/stage_type_38.h"
+#include "stages/types_34_50/stage_type_41.h"
+#include "stages/types_34_50/stage_type_42_44.h"
+#include "stages/types_34_50/stage_type_47.h"
+#include "stages/types_34_50/stage_type_49.h"
+#include "stages/types_51_65/stage_type_61.h"
 #include "tests/core/initialisers/startup_initialiser_lists.h"
 #include "tests/play/support/play_data.h"
 #include "tests/support/class_table_words.h"
@@ -115,6 +125,22 @@ constexpr NamedWord kPlayImageWords[] = {
     // The default callback table of every countdown: its tick.
     {"kDefaultCallbackTable", addr::kDefaultCallbackTable, NamedWord::kU32,
      double(CountdownTickAddress)},
+    // The view (the view tracking of every game-play scene). Its smoothing keeps seven eighths of
+    // the centre, height and depth and takes an eighth of the target each frame (the same pair is
+    // the darkening factor's multiplier and addend, which thus settles at 1).
+    {"kFloat8200F544", addr::kFloat8200F544, NamedWord::kF32, 0.875},
+    {"kFloat82000D98", addr::kFloat82000D98, NamedWord::kF32, 0.125},
+    // The view's depth from the spread of the tracked points: none up to 320.0 apart, then 100.0
+    // deeper for every further 320.0 (the spreads are raw 16.16 words, the depth one as well).
+    {"kViewSpreadFactorX", kViewSpreadFactorX, NamedWord::kF32, 1.0 / (320.0 * 65536.0)},
+    {"kViewSpreadFactorH", kViewSpreadFactorH, NamedWord::kF32, 1.0 / (320.0 * 65536.0)},
+    {"kViewDepthScale", kViewDepthScale, NamedWord::kF32, 100.0 * 65536.0},
+    // The projection: a depth word (raw 16.16) to whole units, the scale record's factor at the
+    // record's own depth 400.0 (so depth 0 projects at 1.0), and the visible half-width there:
+    // 320.0, half of a 640-wide screen.
+    {"kDepthScale", kDepthScale, NamedWord::kF32, 1.0 / 65536.0},
+    {"kScaleRecordSceneFloat", kScaleRecordSceneFloat, NamedWord::kF32, 400.0},
+    {"kViewHalfWidthScale", kViewHalfWidthScale, NamedWord::kF32, 320.0 * 65536.0},
     // The deleting destructor of the sprite-and-display effects, in slot 0 of their tables: the
     // reaping pass destroys finished hit marks, popups and panels through it (the intro of the
     // arena scenes waits for its panel to be gone).
@@ -371,6 +397,48 @@ void PlantStageBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable* c
   }
 }
 
+// Slots of stage classes that the descriptions leave to the image's table, each with its routine
+// for the play image and why it is the plausible one.
+struct StageImageSlot {
+  const rex::ClassTable* cls;
+  uint32_t slot;
+  rex::GuestAddr routine;
+};
+// clang-format off
+constexpr StageImageSlot kStageImageSlots[] = {
+    // Types 29, 31 and 61 read the area index that the area task counts, and the framework hands
+    // that task the answers of slots 14 (the area list) and 15 (its count). Their first two table
+    // getters are an image record of the data section and the word holding a count, as in every
+    // stage type whose table is known to place its area list there (22, 32, 35, 51 and the
+    // others).
+    {&kStageType29Class, Stage::kSlotGetScriptRecords, StageType29::GetTable1Address},
+    {&kStageType29Class, Stage::kSlotGetScriptRecordCount, StageType29::GetTable2Address},
+    {&kStageType31Class, Stage::kSlotGetScriptRecords, StageType31::GetTable1Address},
+    {&kStageType31Class, Stage::kSlotGetScriptRecordCount, StageType31::GetTable2Address},
+    {&kStageType61Class, Stage::kSlotGetScriptRecords, StageType61::GetTable1Address},
+    {&kStageType61Class, Stage::kSlotGetScriptRecordCount, StageType61::GetTable2Address},
+    // Types 38, 41, 42 and 44, and 49 have no event method of their own: the image holds one
+    // routine for each body, and their event hook reaches the event method of another thin class
+    // whose body theirs repeats (a stage ends only through a negative stage result, which in these
+    // classes nothing else writes). Types 38 and 41 repeat type 32's class (the same constructor:
+    // the right wall at 1152.0, no other field), so their hook is type 32's; types 42 and 44, and
+    // 49, construct as the family's model, type 47, does (the Stage and the table alone), and
+    // their hook is type 47's.
+    {&kStageType38Class, Stage::kSlotRunSteps, StageType32::AdvanceEventsAddress},
+    {&kStageType41Class, Stage::kSlotRunSteps, StageType32::AdvanceEventsAddress},
+    {&kStageType42And44Class, Stage::kSlotRunSteps, StageType47::AdvanceEventsAddress},
+    {&kStageType49Class, Stage::kSlotRunSteps, StageType47::AdvanceEventsAddress},
+};
+// clang-format on
+
+void PlantStageImageSlots(ImageBuilder& image,
+                          const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
+  for (const StageImageSlot& s : kStageImageSlots) {
+    const rex::GuestAddr at = s.cls->image + 4 * s.slot;
+    if (!planted.contains(at)) image.U32(at, s.routine);
+  }
+}
+
 // The kind records of the built fighter kinds (image data named by the kind record table): one
 // body and one set of speeds for all, in 16.16 (y grows downwards, so a jump is negative).
 constexpr int32_t Fixed(double v) {
@@ -508,6 +576,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantClassTableWords(image, GameClassTables(), out.classWords);
   PlantFighterBaseSlots(image, GameClassTables(), out.classWords);
   PlantStageBaseSlots(image, GameClassTables(), out.classWords);
+  PlantStageImageSlots(image, out.classWords);
   return out;
 }
 
