@@ -386,9 +386,9 @@ constexpr const char* kType36WaitsForThePrincipals =
     "none is seated";
 // Stage type 37's scene places its kind-8 fighter left of the centre and starts its walk (action 2,
 // command byte 0, 1.0 per tick in its motion block), then waits for it to pass 32.0 right of the
-// centre before the party comes in. Only the fighter's own frame moves it, and on the play image
-// no fighter's frame runs: the update slot of the fighter tables (and the per-step slots and
-// command 0's step behind it) is not placed.
+// centre before the party comes in. Only the fighter's own frame moves it (command 0's step), and
+// on the play image no fighter's frame runs: the update slot of the fighter tables and the
+// per-step slots are not placed.
 constexpr const char* kType37WaitsForItsWalker =
     "stage type 37's scene waits for its kind-8 fighter to walk in, and on the play image no "
     "fighter's frame runs to move it";

@@ -207,6 +207,10 @@ struct CommandStep {
   rex::GuestAddr routine;
 };
 constexpr CommandStep kFighterCommandSteps[] = {
+    // The stage scripts' walks: they write command byte 0 with a speed in the motion block and
+    // end the walk themselves once the fighter's x passes their mark (type 37's kind-8 walker),
+    // so the step moves the fighter and never ends its action.
+    {0, Fighter::StepMoveAddress},
     // The one-shot actions (the opening action, the stand-ups, the poses) play their animation
     // with the motion their start left and, once it has ended, stand or crouch again by the
     // crouch flag their start wrote.
