@@ -384,14 +384,20 @@ constexpr const char* kType34WaitsForSlot0 =
 constexpr const char* kType36WaitsForThePrincipals =
     "stage type 36's scene walks its party in and waits for the principal fighters to stand, and "
     "none is seated";
-// Stage type 37's scene places its kind-8 fighter left of the centre and starts its walk (action 2,
-// command byte 0, 1.0 per tick in its motion block), then waits for it to pass 32.0 right of the
-// centre before the party comes in. Only the fighter's own frame moves it (command 0's step), and
-// on the play image no fighter's frame runs: the update slot of the fighter tables and the
-// per-step slots are not placed.
-constexpr const char* kType37WaitsForItsWalker =
-    "stage type 37's scene waits for its kind-8 fighter to walk in, and on the play image no "
-    "fighter's frame runs to move it";
+// Stage type 37's scene walks its kind-8 fighter in (command byte 0 and 1.0 per tick), brings the
+// party in and the kind-11 fighter into slot 7, and shows messages 1 to 4, which presses close
+// (player 1's A every half second while they show); then slot 7 strikes (its action 66), and the
+// strike lands once that action shows its frame 5, which releases slot 8's fall. The play data's
+// fighter files hold no animation, so the frame shown stays 0: the scene waits in its state 6 for
+// slot 8's fighter to go.
+constexpr const char* kType37WaitsForTheStrike =
+    "stage type 37's scene walks its fighters in and closes its messages, then waits for slot 7's "
+    "strike to land on frame 5 of its action, which the play data's animations never show";
+constexpr int kType37Frames = 900;
+const std::vector<PadHold> kType37Presses = {PressA(150), PressA(180), PressA(210), PressA(240),
+                                             PressA(270), PressA(300), PressA(330), PressA(360),
+                                             PressA(390), PressA(420), PressA(450), PressA(480),
+                                             PressA(510), PressA(540), PressA(570)};
 // Stage type 40's event brings its kind-11 and kind-10 fighters on, then keeps the view's target
 // ahead of slot 0's fighter until it reaches 1152.0; with slot 0 empty the target stays at 128.0.
 constexpr const char* kType40WaitsForSlot0 =
@@ -855,10 +861,10 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType36WaitsForThePrincipals,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 36},
-    {.name = "Scene8StageType37", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType37WaitsForItsWalker,
+    {.name = "Scene8StageType37", .scene = 8, .fighters = {}, .frames = kType37Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType37WaitsForTheStrike,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 37},
+     .stageType = 37, .presses = kType37Presses, .player1Pad = true, .stopEventState = 6},
     {.name = "Scene8StageType40", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType40WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
