@@ -8,7 +8,10 @@
 
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/player_setup.h"
 #include "core/scenes/scene.h"
+#include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/arena/option_driven_controller.h"
@@ -22,6 +25,7 @@
 #include "scenes/scene_steps/scene_steps.h"
 #include "tests/play/support/play_game.h"
 #include "ui/panels/online_panels.h"
+#include "ui/widgets/widget.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/lists/list_node.h"
 #include "world/objects/game_object.h"
@@ -64,11 +68,15 @@ struct PlayRun {
   int optionDrivenSlot = -1;
   // The stage type scene 8 makes (GameState +945); -1 for the other scenes.
   int16_t stageType = -1;
-  // The run's presses on player 1's pad; without any, no pad is plugged in.
-  std::vector<PadHold> presses = {};
   // The rules' time option (the active profile's level selector) as the options menu sets it;
   // -1 leaves the profile's own.
   int timeOption = -1;
+  // Player 1's pad taken for player slot 0, as the title screen's press takes it (the scenes bind
+  // it to the slot's fighter and open the Hud from it).
+  bool playerPad = false;
+  // The run's presses on player 1's pad; without any (and without `playerPad`), no pad is plugged
+  // in.
+  std::vector<PadHold> presses = {};
 };
 
 // What a run did, compared between two runs of one row.
@@ -109,6 +117,12 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   GameStateView(game.g()).gameMode = run.gameMode;
   if (run.stageType >= 0) GameStateView(game.g()).stageType = uint8_t(run.stageType);
   if (run.timeOption >= 0) GameStateView(game.g()).profile.levelSelector = uint8_t(run.timeOption);
+  if (run.playerPad) {
+    game.HoldPad(0);
+    PlayerSetup::SetPad(game.g(), GetPlayerSetup(game.g()), 0, 0);
+    SetActivePad(game.g(), 0);
+    SetUiPad(game.g(), 0);
+  }
   game.SwitchTo(run.scene);
   Outcome out;
   // The switch happens in the first frame's transition.
@@ -214,6 +228,9 @@ constexpr int kTitleGivesUpFrames = 5000;
 // Player 1's A on the title takes the pad for player 1 (signed in offline) and opens the save-data
 // notice, which waits for a storage device to be chosen; the play data offers none.
 constexpr uint16_t kPadA = 0x1000;
+constexpr uint16_t kPadStart = 0x0010, kPadDown = 0x0002;
+// A press in the middle of a match, well after its intro.
+constexpr int kPauseFrame = 300;
 constexpr const char* kSaveNoticeWaitsForADevice =
     "the save-data notice waits for a storage device, and the play data has none to choose";
 constexpr int16_t kSaveNoticeState = 8;
@@ -235,10 +252,28 @@ constexpr const char* kKind15NotReady =
     "the ready wait holds: kind 15's walk-in keeps it out of its ready action";
 constexpr int16_t kScene9ReadyWaitPhase = 7;
 constexpr int16_t kScene11PlayPhase = 7;
-// Scene 10's phase 5 is the match itself, until the Hud's menu answers (result 2 or 3): the runs
-// press no pad.
+// The rules' time option that gives the shortest match (one minute, 3,600 frames), and the frames
+// a run of it takes with the intro before and the judging and the fade out after it.
+constexpr int kShortestTime = 0;
+constexpr int kMatchFrames = 4000;
+constexpr int kMatchAndVictoryFrames = 4600;
+// Scene 9 ends by handing over to the fighter selection.
+constexpr int16_t kAfterMatchScene = 7;
+// Scene 10's phase 5 is the match itself, until the Hud's menu answers (result 2 or 3). The runs
+// press no pad; where a run takes player 1's pad and presses START, the Hud pauses the match and
+// opens its top menu, whose list never becomes active on the play image (the menu widget's image
+// table holds none of the widget's own slots: its update, state step and Active input), so no
+// choice reaches the menu.
 constexpr const char* kWaitsForHudResult =
     "phase 5 plays until the Hud's menu gives a result, and the run presses no pad";
+constexpr const char* kHudMenuNeverActive =
+    "phase 5 holds with the Hud's menu open on START: its list never becomes active on the play "
+    "image, so no choice reaches it";
+// Scene 11 plays (phase 7) until its player's fighter is defeated or the Hud's menu quits: the
+// waves' opponents stand as every fighter does, and the run presses no pad.
+constexpr const char* kSurvivalPlaysOn =
+    "scene 11 plays on: the waves' opponents stand (the neutral command's handler is not built), "
+    "and the run presses no pad";
 constexpr int16_t kScene10ResultPhase = 5;
 // The fighter choice screen chooses by pad presses, and the runs press no pad: player 1's panel
 // waits in its input state, and the scene in its choosing state.
@@ -517,15 +552,19 @@ constexpr Participant k52{52, 43}, k11{11, 0};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
-    {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    // The rules' shortest time (one minute): the clock runs out on a draw (every fighter keeps
+    // its full gauge A), the judge finds no winner, and the scene fades out to the selection.
+    {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    // Kind 7 (kind 2's alternate form) starts with the default stat bytes: when the clock runs
+    // out its gauge A is the highest, and it wins; the victory is shown for ten seconds.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
+     .frames = kMatchAndVictoryFrames, .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
      .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
@@ -602,8 +641,11 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene10Pair09And02", .scene = 10, .fighters = {k09, k02}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kHudMenuNeverActive,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .playerPad = true,
+     .presses = {{.from = kPauseFrame, .frames = 4, .buttons = kPadStart},
+                 {.from = kPauseFrame + 40, .frames = 4, .buttons = kPadDown},
+                 {.from = kPauseFrame + 80, .frames = 4, .buttons = kPadA}}},
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
@@ -632,7 +674,7 @@ const PlayRun kPlayRuns[] = {
      .stops = kWaitsForHudResult, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
      .gameMode = 2, .optionDrivenSlot = 1},
     {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene11PlayPhase, .stops = kMatchPlaysOn,
+     .next_scene = 0, .stop_phase = kScene11PlayPhase, .stops = kSurvivalPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1},
     {.name = "Scene8StageType00", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
