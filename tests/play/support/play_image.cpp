@@ -369,10 +369,9 @@ constexpr PlayKind kPlayKindRecord{.width = Fixed(32),
 
 // The image's own kind records, which the kinds' set-ups store in the fighter (+168): one array of
 // them, one record every 96 bytes, from kind 4's (the first) to kind 50's (the last).
-constexpr rex::GuestAddr kFirstImageKindRecord = FighterKind04::kKindRecord;
 constexpr uint32_t kImageKindRecordStride = 96;
 constexpr uint32_t kImageKindRecords =
-    (kKind50Init.record - kFirstImageKindRecord) / kImageKindRecordStride + 1;
+    (kKind50Init.record - FighterKind04::kKindRecord) / kImageKindRecordStride + 1;
 static_assert(kImageKindRecords == 57 && sizeof(FighterKindRecord) <= kImageKindRecordStride);
 
 void FillKindRecord(rex::Guest g, rex::GuestAddr rec) {
@@ -395,7 +394,7 @@ void FillKindRecord(rex::Guest g, rex::GuestAddr rec) {
 
 void PlantKindRecords(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image) {
   for (uint32_t i = 0; i < kImageKindRecords; ++i) {
-    FillKindRecord(g, kFirstImageKindRecord + i * kImageKindRecordStride);
+    FillKindRecord(g, FighterKind04::kKindRecord + i * kImageKindRecordStride);
   }
   for (uint8_t kind : kPlayFighterKinds) {
     const rex::GuestAddr rec = runtime.heap().Alloc(sizeof(FighterKindRecord));
