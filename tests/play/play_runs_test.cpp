@@ -246,10 +246,12 @@ constexpr const char* kMatchPlaysOn =
     "the match plays on: its clock is five minutes, and the fighters stand (the neutral command's "
     "handler, which chooses their moves, is not built)";
 constexpr int16_t kScene9MatchPhase = 8;
-// The stage character of kind 15 under its walk-in controller (controller kind 8, state 0) is not
-// back in its ready action when the opening ends, and the ready wait (phase 7) holds.
+// The stage character of kind 15 under its walk-in controller (controller kind 8, state 0) walks in
+// with action 65 under the neutral command (1), whose handler is not built: the walk never ends,
+// the fighter never comes back to its ready action, and the ready wait (phase 7) holds.
 constexpr const char* kKind15NotReady =
-    "the ready wait holds: kind 15's walk-in keeps it out of its ready action";
+    "the ready wait holds: kind 15's walk-in (action 65, command 1) never ends, the neutral "
+    "command's handler is not built";
 constexpr int16_t kScene9ReadyWaitPhase = 7;
 constexpr int16_t kScene11PlayPhase = 7;
 // The rules' time option that gives the shortest match (one minute, 3,600 frames), and the frames
