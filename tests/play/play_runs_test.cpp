@@ -8,7 +8,10 @@
 
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/player_setup.h"
 #include "core/scenes/scene.h"
+#include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/arena/option_driven_controller.h"
@@ -23,6 +26,7 @@
 #include "scenes/stage/stage.h"
 #include "tests/play/support/play_game.h"
 #include "ui/panels/online_panels.h"
+#include "ui/widgets/widget.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/lists/list_node.h"
 #include "world/objects/game_object.h"
@@ -251,6 +255,9 @@ constexpr int kTitleGivesUpFrames = 5000;
 // Player 1's A on the title takes the pad for player 1 (signed in offline) and opens the save-data
 // notice, which waits for a storage device to be chosen; the play data offers none.
 constexpr uint16_t kPadA = 0x1000;
+constexpr uint16_t kPadStart = 0x0010, kPadDown = 0x0002;
+// A press in the middle of a match, well after its intro.
+constexpr int kPauseFrame = 300;
 constexpr const char* kSaveNoticeWaitsForADevice =
     "the save-data notice waits for a storage device, and the play data has none to choose";
 constexpr int16_t kSaveNoticeState = 8;
@@ -259,23 +266,40 @@ constexpr int16_t kSaveNoticeState = 8;
 constexpr int kLogoFrames = 1200;
 // After the intro and the ready wait (every fighter back in its ready action, 16, once its opening
 // action has ended), the match plays (phase 8 of scene 9, 7 of scene 11) until the clock runs out
-// or one side is left. The profile's time option gives five minutes (18,000 frames), longer than
-// the run; and the fighters stand where they were placed: the handler of the neutral command (1),
-// from which a fighter chooses its moves by the input its controller writes, is not built.
-constexpr const char* kMatchPlaysOn =
-    "the match plays on: its clock is five minutes, and the fighters stand (the neutral command's "
-    "handler, which chooses their moves, is not built)";
-constexpr int16_t kScene9MatchPhase = 8;
-// The stage character of kind 15 under its walk-in controller (controller kind 8, state 0) is not
-// back in its ready action when the opening ends, and the ready wait (phase 7) holds.
+// or one side is left. The fighters stand where they were placed (the handler of the neutral
+// command, 1, from which a fighter chooses its moves by the input its controller writes, is not
+// built), so nobody is knocked out: the scene 9 rows play the rules' shortest time, one minute, to
+// the judging (a draw, or the best gauge A wins) and the fade out to the selection.
+// The stage character of kind 15 under its walk-in controller (controller kind 8, state 0) walks in
+// with action 65 under the neutral command (1), whose handler is not built: the walk never ends,
+// the fighter never comes back to its ready action, and the ready wait (phase 7) holds.
 constexpr const char* kKind15NotReady =
-    "the ready wait holds: kind 15's walk-in keeps it out of its ready action";
+    "the ready wait holds: kind 15's walk-in (action 65, command 1) never ends, the neutral "
+    "command's handler is not built";
 constexpr int16_t kScene9ReadyWaitPhase = 7;
 constexpr int16_t kScene11PlayPhase = 7;
-// Scene 10's phase 5 is the match itself, until the Hud's menu answers (result 2 or 3): the runs
-// press no pad.
+// The rules' time option that gives the shortest match (one minute, 3,600 frames), and the frames
+// a run of it takes with the intro before it, and the judging, a victory shown and the fade out
+// after it.
+constexpr int kShortestTime = 0;
+constexpr int kMatchFrames = 4600;
+// Scene 9 ends by handing over to the fighter selection.
+constexpr int16_t kAfterMatchScene = 7;
+// Scene 10's phase 5 is the match itself, until the Hud's menu answers (result 2 or 3). The runs
+// press no pad; where a run takes player 1's pad and presses START, the Hud pauses the match and
+// opens its top menu, whose list never becomes active on the play image (the menu widget's image
+// table holds none of the widget's own slots: its update, state step and Active input), so no
+// choice reaches the menu.
 constexpr const char* kWaitsForHudResult =
     "phase 5 plays until the Hud's menu gives a result, and the run presses no pad";
+constexpr const char* kHudMenuNeverActive =
+    "phase 5 holds with the Hud's menu open on START: its list never becomes active on the play "
+    "image, so no choice reaches it";
+// Scene 11 plays (phase 7) until its player's fighter is defeated or the Hud's menu quits: the
+// waves' opponents stand as every fighter does, and the run presses no pad.
+constexpr const char* kSurvivalPlaysOn =
+    "scene 11 plays on: the waves' opponents stand (the neutral command's handler is not built), "
+    "and the run presses no pad";
 constexpr int16_t kScene10ResultPhase = 5;
 // The fighter choice screen chooses by pad presses, and the runs press no pad: player 1's panel
 // waits in its input state, and the scene in its choosing state.
@@ -573,24 +597,28 @@ constexpr Participant k52{52, 43}, k11{11, 0};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
-    {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    // The rules' shortest time (one minute): the clock runs out on a draw (every fighter keeps
+    // its full gauge A), the judge finds no winner, and the scene fades out to the selection.
+    {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    // Kind 7 (kind 2's alternate form) starts with the default stat bytes: when the clock runs
+    // out its gauge A is the highest, and it wins; the victory is shown for ten seconds.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
-     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
-    {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime},
+    {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene10Pair13And02", .scene = 10, .fighters = {k13, k02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
@@ -598,83 +626,87 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kKind15NotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
-     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
-     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
-    {.name = "Scene9Pair42And43", .scene = 9, .fighters = {k42, k43}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair14And46", .scene = 9, .fighters = {k14, k46}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
+    {.name = "Scene9Pair42And43", .scene = 9, .fighters = {k42, k43}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair14And46", .scene = 9, .fighters = {k14, k46}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene10Pair54And14", .scene = 10, .fighters = {k54, k14}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
-     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair26And46", .scene = 9, .fighters = {k26, k46}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair08And03", .scene = 9, .fighters = {k08, k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair26And46", .scene = 9, .fighters = {k26, k46}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair08And03", .scene = 9, .fighters = {k08, k03}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene9Pair48And53As44", .scene = 9, .fighters = {k48, k53As44},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
-     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair52And11", .scene = 9, .fighters = {k52, k11}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair52And11", .scene = 9, .fighters = {k52, k11}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene9Four34To50", .scene = 9, .fighters = {k34, k32, k12, k50},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
-     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
-    {.name = "Scene9Pair29And03", .scene = 9, .fighters = {k29, k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
+    {.name = "Scene9Pair29And03", .scene = 9, .fighters = {k29, k03}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene10Pair09And02", .scene = 10, .fighters = {k09, k02}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kHudMenuNeverActive,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
+     .presses = {{.from = kPauseFrame, .frames = 4, .buttons = kPadStart},
+                 {.from = kPauseFrame + 40, .frames = 4, .buttons = kPadDown},
+                 {.from = kPauseFrame + 80, .frames = 4, .buttons = kPadA}},
+     .player1Pad = true},
+    {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene9Three30As13And06And03", .scene = 9, .fighters = {k30As13, k06, k03},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
-     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime},
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
-     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene9Three00And24And00As22", .scene = 9, .fighters = {k00, k24, k00As22},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9MatchPhase,
-     .stops = kMatchPlaysOn, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime},
     {.name = "Scene10Pair00And24", .scene = 10, .fighters = {k00, k24}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
@@ -688,7 +720,7 @@ const PlayRun kPlayRuns[] = {
      .stops = kWaitsForHudResult, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
      .gameMode = 2, .optionDrivenSlot = 1},
     {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene11PlayPhase, .stops = kMatchPlaysOn,
+     .next_scene = 0, .stop_phase = kScene11PlayPhase, .stops = kSurvivalPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1},
     {.name = "Scene8StageType00", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,

@@ -134,6 +134,7 @@ void PlayGame::HoldPad(uint16_t buttons) {
 
 void PlayGame::BindPlayer1Pad() {
   constexpr uint32_t kScriptedPad = 0;
+  HoldPad(0);
   PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 0, uint8_t(kScriptedPad));
   SetActivePad(g(), kScriptedPad);
   SetUiPad(g(), kScriptedPad);

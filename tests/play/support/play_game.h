@@ -67,9 +67,10 @@ class PlayGame : public CoreTest {
   // console with none plugged in); it holds `buttons` (the controller state's button bits) until
   // the next call.
   void HoldPad(uint16_t buttons);
-  // Player 1 (slot 0) plays on the scripted pad (pad 0), the active and the menus' pad, as the
-  // title screen leaves it once player 1 has taken a pad with a press: a run that starts past the
-  // title needs it for its presses to reach what reads the players' pads.
+  // Player 1 (slot 0) plays on the scripted pad (pad 0), plugged in, the active and the menus' pad,
+  // as the title screen leaves it once player 1 has taken a pad with a press: a run that starts
+  // past the title needs it for its presses to reach what reads the players' pads (the scenes
+  // bind it to the slot's fighter and open the Hud from it).
   void BindPlayer1Pad();
 
   int16_t SceneId();

@@ -220,6 +220,9 @@ constexpr CommandStep kFighterCommandSteps[] = {
     // The airborne and the ground case of action 24: the fall and the slide.
     {21, Fighter::StepAirborneFallAddress},
     {27, Fighter::StepSlideAddress},
+    // The flight of the reactions that a hit throws into the air (actions 99 to 117, whose starts
+    // write command 9).
+    {9, Fighter::StepKnockbackFlightAddress},
     // The timed run, which ends with its action.
     {30, Fighter::StepRunUntilFinishedAddress},
 };
@@ -341,16 +344,19 @@ void CollectFighterSlots(std::span<const rex::ClassTable* const> tables, std::st
   }
 }
 
-// The handler of the neutral command (1: the stand of action 16 and the walk of action 22), which
-// no description gives. The run loops repeat a handler until it answers the frame done, so, as
-// every repeated stand-in does, it answers 1 (done), once logged; it moves nothing and chooses no
-// action from the input.
-uint32_t NeutralCommandStandIn(rex::Guest, rex::GuestAddr) {
-  REX_LOG_ONCE(rex::WorldLog(), warn,
-               "the neutral command's handler (command 1) is not built; its stand-in answers 1");
+// The handlers of the commands whose step no description names: the neutral command (1: the
+// stand of action 16 and the walk of action 22), the hop and the lane change (18), the scripted
+// moves of the stages (0) and the others. The run loops repeat a handler until it answers the frame
+// done, so, as every repeated stand-in does, each answers 1 (done), logged once per command; it
+// moves nothing and chooses no action from the input.
+uint32_t CommandStandIn(rex::Guest g, rex::GuestAddr fighter) {
+  static rex::OnceKeys<uint32_t> logged;
+  const uint32_t command = g.ref<Fighter>(fighter).object.actor.command;
+  if (logged.First(command)) {
+    rex::WorldLog().warn("the handler of command {} is not built; its stand-in answers 1", command);
+  }
   return 1;
 }
-constexpr uint8_t kNeutralCommand = 1;
 
 // The fighter classes' tables: the base class's and each kind's (by their declared names).
 void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable* const> tables,
@@ -366,8 +372,8 @@ void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable*
     for (const CommandStep& c : kFighterCommandSteps) {
       slots.emplace(kCommandSlots[c.command], c.routine);
     }
-    slots.emplace(kCommandSlots[kNeutralCommand],
-                  rex::HostRoutineAddress(&rex::GuestEntry<&NeutralCommandStandIn>));
+    const rex::GuestAddr stand_in = rex::HostRoutineAddress(&rex::GuestEntry<&CommandStandIn>);
+    for (uint8_t slot : kCommandSlots) slots.emplace(slot, stand_in);
     for (const auto& [slot, routine] : slots) {
       const rex::GuestAddr at = t->image + 4 * slot;
       if (!planted.contains(at)) image.U32(at, routine);
