@@ -68,6 +68,7 @@ PlayGame::PlayGame(const PlayDataOptions& data) : data_(data) {
   xam::HoldCompletions(true);
 
   BindClasses();
+  PlantRunTimeFighterSlots(g());
   WritePlayData(g(), image(), files(), data);
 }
 
@@ -109,6 +110,8 @@ void PlayGame::Seat(std::span<const Participant> participants) {
   for (size_t k = 0; k < participants.size() && k < std::size(gs.slotEntries); ++k) {
     gs.slotEntries[k] = int8_t(participants[k].kind);
     gs.slotBytesA[k] = participants[k].controller;
+    // Each its own colour, the team the selection screen gives every player.
+    gs.slotBytesB[k] = uint8_t(k);
   }
 }
 
@@ -137,6 +140,7 @@ void PlayGame::HoldPad(uint16_t buttons) {
 
 void PlayGame::BindPlayer1Pad() {
   constexpr uint32_t kScriptedPad = 0;
+  HoldPad(0);
   PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 0, uint8_t(kScriptedPad));
   SetActivePad(g(), kScriptedPad);
   SetUiPad(g(), kScriptedPad);
@@ -153,6 +157,14 @@ void PlayGame::UnlockEverything() {
 
 int16_t PlayGame::SceneId() {
   return g().ref<StateLatch>(kSceneSwitchLatch).current;
+}
+
+bool PlayGame::SwitchAsked() {
+  return g().ref<StateLatch>(kSceneSwitchLatch).first != 0;
+}
+
+int16_t PlayGame::AskedScene() {
+  return g().ref<StateLatch>(kSceneSwitchLatch).pending;
 }
 
 std::set<rex::GuestAddr> PlayGame::UnansweredAddresses() const {
