@@ -183,8 +183,7 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 
 // The image tables of the built classes hold words only for the slots their declarations name;
 // the slots no description places (by slot and routine address) read 0 on the play image. Those
-// the runs reach: the menu widget's fixed width (slot 15 of 0x82018BF0), the input listener's
-// after-source step (slot 1 of 0x820024C0), scene 9's late update (slot 5 of 0x8201E100), the
+// the runs reach: the input listener's after-source step (slot 1 of 0x820024C0), scene 9's late update (slot 5 of 0x8201E100), the
 // Hud panels' and the leaderboard panel's update (slot 1), the
 // UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
 // attach hook (slot 3), the world objects' second step, and the fighters' command handlers below.
@@ -208,11 +207,12 @@ constexpr const char* kTitleWaitsForAPress =
 constexpr int16_t kMainMenuTitleState = Scene3::kTitleState;
 constexpr int kTitleGivesUpFrames = 5000;
 // Player 1's A on the title takes the pad for player 1 (signed in offline) and opens the save-data
-// notice, which waits for a storage device to be chosen; the play data offers none.
-constexpr uint16_t kPadA = 0x1000;
-constexpr const char* kSaveNoticeWaitsForADevice =
-    "the save-data notice waits for a storage device, and the play data has none to choose";
-constexpr int16_t kSaveNoticeState = 8;
+// panel: the console's one storage device is chosen, it holds no save, so a new one is written,
+// and the main menu opens (its opening takes 12 frames); the first entry, a match in the lobby of
+// scene 17, is under the cursor.
+constexpr uint16_t kPadA = 0x1000, kPadB = 0x2000, kPadDown = 0x2;
+constexpr PadHold kTakeTheTitle{.from = 200, .frames = 4, .buttons = kPadA};
+constexpr int kMainMenuOpen = 240;
 // The logo scene of a run's switch is the run's second: pages 1 and 2, 316 frames each without a
 // press, then the wait for sound and pack, which are ready by then.
 constexpr int kLogoFrames = 1200;
@@ -879,9 +879,22 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kMainMenuTitleState, .stops = kTitleWaitsForAPress,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene3TitleTakesAPress", .scene = 3, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kSaveNoticeState, .stops = kSaveNoticeWaitsForADevice,
+     .next_scene = 17, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .presses = {{.from = 200, .frames = 4, .buttons = kPadA}}},
+     .presses = {kTakeTheTitle, {.from = kMainMenuOpen, .frames = 2, .buttons = kPadA}}},
+    // Down twice to the third entry, whose match of two (game mode 2) opens the fighter selection.
+    {.name = "Scene3MainMenuToTheSelection", .scene = 3, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 7, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = {kTakeTheTitle, {.from = kMainMenuOpen, .frames = 2, .buttons = kPadDown},
+                 {.from = kMainMenuOpen + 10, .frames = 2, .buttons = kPadDown},
+                 {.from = kMainMenuOpen + 20, .frames = 2, .buttons = kPadA}}},
+    // B on the main menu goes back to the title, and B on the title leaves for the logo screen.
+    {.name = "Scene3MainMenuBackToTheLogo", .scene = 3, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 2, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = {kTakeTheTitle, {.from = kMainMenuOpen, .frames = 2, .buttons = kPadB},
+                 {.from = kMainMenuOpen + 30, .frames = 2, .buttons = kPadB}}},
     {.name = "Scene3TitleGivesUpToLogo", .scene = 3, .fighters = {}, .frames = kTitleGivesUpFrames,
      .next_scene = 2, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},

@@ -18,6 +18,7 @@
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
 #include "platform/platform_functions.h"
+#include "platform/xam/xcontent.h"
 #include "platform/xapi/system_time.h"
 #include "platform/xapi/xobject.h"
 #include "platform/xapi/xoverlapped.h"
@@ -58,6 +59,8 @@ PlayGame::PlayGame(const PlayDataOptions& data) : data_(data) {
   // The host answers the present routine's frame hook; here it hands the frame straight on.
   runtime().RegisterFunction(addr::kD3DFrameHook, &d3d::PresentFrame);
   image_ = PlantPlayImage(g(), runtime(), image());
+  xam::ResetContent();
+  xam::SetContentFolder(storage_.path());
 
   BindClasses();
   WritePlayData(g(), image(), files(), data);
@@ -70,6 +73,9 @@ PlayGame::~PlayGame() {
   }
   // The end of the program: the exit list the initialisers filled runs once.
   crt::RunExitList(g());
+  xam::WaitContentWork();
+  xam::ResetContent();
+  xam::SetContentFolder({});
   xapi::ResetObjects();
   xapi::SetFixedSystemTime(std::nullopt);
 }
@@ -115,6 +121,9 @@ void PlayGame::Frame() {
 }
 
 void PlayGame::Settle() {
+  // The storage device's work (the device selector, the save's reads and writes) runs on the
+  // content I/O thread: done before its completions are handed over.
+  xam::WaitContentWork();
   xam::DrainCompletions();
   EXPECT_TRUE(WaitForGameThreads([&] { return UnpackWorkersSettled(g()); }))
       << "the unpack workers did not settle";

@@ -16,6 +16,7 @@
 #include "tests/play/support/play_data.h"
 #include "tests/play/support/play_image.h"
 #include "tests/support/fake_input_driver.h"
+#include "tests/support/temp_dir.h"
 
 namespace qf::test {
 
@@ -78,6 +79,9 @@ class PlayGame : public CoreTest {
  private:
   PlayImage image_;
   PlayDataOptions data_;
+  // The console's one storage device, as on a console with one hard drive: an empty folder of
+  // the run's own, so that the saves a run writes never meet another run's.
+  TempDir storage_;
   FakeDriver* pads_ = nullptr;
   FakeDriver::Device* pad_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/flow/system_flow.h"
 #include "core/random/random_generator.h"
 #include "core/records/game_state.h"
 #include "core/sprites/quad_sprite.h"
@@ -16,10 +17,22 @@
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "rex/runtime.h"
+#include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/stage/stage.h"
 #include "tests/core/initialisers/startup_initialiser_lists.h"
 #include "tests/play/support/play_data.h"
 #include "tests/support/class_table_words.h"
+#include "ui/elements/sprite_menus.h"
+#include "ui/menu_pages/main_menu_widget.h"
+#include "ui/menus/framed_menu_widget.h"
+#include "ui/menus/menu_constants.h"
+#include "ui/menus/menu_widget.h"
+#include "ui/menus/save_data_panel.h"
+#include "ui/panels/join_panel.h"
+#include "ui/panels/message_panel.h"
+#include "ui/panels/ranking_panels.h"
+#include "ui/panels/session_prompt_panel.h"
+#include "ui/widgets/widget_constants.h"
 #include "world/effects/screen_panels.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/hit_and_stage_effects.h"
@@ -127,6 +140,66 @@ void PlantStageBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable* c
       const rex::GuestAddr at = t->image + 4 * row.slot;
       if (row.slot != 0 && word != planted.end() && !planted.contains(at)) {
         image.U32(at, word->second);
+      }
+    }
+  }
+}
+
+// The widget family's image tables: the image lays each class's table out whole, so a table holds
+// its base's word in every slot of the base's table that the class does not answer itself. Each
+// row is a table, the table it is built on (bases before the classes built on them) and the
+// length of the base's table: the widget's 15 words (the next table follows at once), the plain
+// menu's 28 (slot 27, the contents set-up, is its last) and the framed menu's 36.
+struct FamilyTable {
+  rex::GuestAddr table;
+  rex::GuestAddr base;
+  uint32_t baseWords;
+};
+constexpr uint32_t kWidgetWords = 15, kMenuWords = 28, kFramedWords = 36;
+constexpr FamilyTable kWidgetFamily[] = {
+    // Every menu is a widget.
+    {kMenuWidgetVTable, ui::kWidgetVTable, kWidgetWords},
+    // The widgets of the front-end menu scene that are no menus: the local ranking, the text roll
+    // and the join panels.
+    {kLocalRankingPanelVTable, ui::kWidgetVTable, kWidgetWords},
+    {kMainMenuTextRollVTable, ui::kWidgetVTable, kWidgetWords},
+    {kJoinPanelVTable, ui::kWidgetVTable, kWidgetWords},
+    // The framed menu is a menu; the sprite menus and the text-only menu are framed menus.
+    {kFramedMenuWidgetVTable, kMenuWidgetVTable, kMenuWords},
+    {ui::kDecoratedMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
+    {ui::kFourCellMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
+    {ui::kSixCellMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
+    {ui::kTextOnlyMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
+    // The menus of the front-end menu scene: its main menu, the save-data and achievements
+    // panels, the leaderboard, the option lists of the pads and the game, the level settings.
+    {kMainMenuWidgetVTable, kMenuWidgetVTable, kMenuWords},
+    {kSaveDataPanelVTable, kMenuWidgetVTable, kMenuWords},
+    {kAchievementsPanelVTable, kMenuWidgetVTable, kMenuWords},
+    {kLeaderboardPanelVTable, kMenuWidgetVTable, kMenuWords},
+    {kMainMenuPadMenuAVTable, kMenuWidgetVTable, kMenuWords},
+    {kMainMenuPadMenuBVTable, kMenuWidgetVTable, kMenuWords},
+    {kMainMenuListMap8VTable, kMenuWidgetVTable, kMenuWords},
+    {kMainMenuGameOptionsVTable, kMenuWidgetVTable, kMenuWords},
+    {kMainMenuLevelSettingsVTable, kMenuWidgetVTable, kMenuWords},
+    // The system flow's menus and panels: the plain list, its two panels, the session prompt, the
+    // dialog view and the message panel store their tables over the menu's.
+    {kPlainMenuVTable, kMenuWidgetVTable, kMenuWords},
+    {kFlowPanelFVTable, kMenuWidgetVTable, kMenuWords},
+    {kFlowPanelGVTable, kMenuWidgetVTable, kMenuWords},
+    {kSessionPromptPanelVTable, kMenuWidgetVTable, kMenuWords},
+    {kSystemDialogViewVTable, kMenuWidgetVTable, kMenuWords},
+    {kMessagePanelVTable, kMenuWidgetVTable, kMenuWords},
+};
+
+void PlantWidgetFamilySlots(ImageBuilder& image,
+                            std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
+  for (const FamilyTable& t : kWidgetFamily) {
+    for (uint32_t slot = 0; slot < t.baseWords; ++slot) {
+      const auto word = planted.find(t.base + 4 * slot);
+      const rex::GuestAddr at = t.table + 4 * slot;
+      if (word != planted.end() && !planted.contains(at)) {
+        image.U32(at, word->second);
+        planted.emplace(at, word->second);
       }
     }
   }
@@ -241,6 +314,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantClassTableWords(image, GameClassTables(), out.classWords);
   PlantFighterBaseSlots(image, GameClassTables(), out.classWords);
   PlantStageBaseSlots(image, GameClassTables(), out.classWords);
+  PlantWidgetFamilySlots(image, out.classWords);
   return out;
 }
 
