@@ -30,7 +30,11 @@
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_09.h"
+#include "ui/menus/menu_widget.h"
+#include "ui/menus/save_data_panel.h"
+#include "ui/panels/join_panel.h"
 #include "ui/panels/online_panels.h"
+#include "ui/widgets/widget_constants.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/objects/game_object.h"
 
@@ -77,6 +81,26 @@ TEST(PlayImage, TheStageTypesTablesHoldTheStagesRoutinesTheyDoNotAnswerThemselve
   EXPECT_EQ(game.g().u32(kStageType01Table), StageType01::DeletingDestructorAddress)
       << "each type keeps its own destructor";
   EXPECT_NE(game.g().u32(kStageType01Task1Table + 4 * Scene::kSlotUpdate), update);
+}
+
+// The widget family's tables hold their bases' words where the class answers nothing itself: the
+// save-data panel gets the widget's update through the plain menu and the plain menu's opening,
+// keeps its own per-frame step, and a slot past the widget's table stays 0 in a plain widget's.
+TEST(PlayImage, TheWidgetFamilysTablesHoldTheirBasesWordsTheyDoNotAnswerThemselves) {
+  PlayGame game;
+  auto word = [&](rex::GuestAddr table, uint32_t slot) { return game.g().u32(table + 4 * slot); };
+  const rex::GuestAddr update = word(ui::kWidgetVTable, Widget::kSlotUpdate);
+  ASSERT_EQ(rex::Runtime::current()->LookupFunction(update), &rex::GuestEntry<&Widget::Update>);
+  EXPECT_EQ(word(kMenuWidgetVTable, Widget::kSlotUpdate), update);
+  EXPECT_EQ(word(kSaveDataPanelVTable, Widget::kSlotUpdate), update);
+  EXPECT_EQ(word(kSaveDataPanelVTable, Widget::kSlotOpen),
+            word(kMenuWidgetVTable, Widget::kSlotOpen));
+  EXPECT_EQ(rex::Runtime::current()->LookupFunction(
+                word(kSaveDataPanelVTable, Widget::kSlotUpdateActive)),
+            &rex::GuestEntry<&SaveDataPanel::Update>);
+  EXPECT_NE(word(kSaveDataPanelVTable, Widget::kSlotUpdateActive),
+            word(kMenuWidgetVTable, Widget::kSlotUpdateActive));
+  EXPECT_EQ(word(kJoinPanelVTable, Widget::kSlotOpen), 0u) << "past the widget's table";
 }
 
 TEST(PlayData, TheStartUpFindsTheFontAndTheLanguagePackAndAMissingFontTakesTheGamesPath) {

@@ -105,6 +105,8 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   game.Seat(run.fighters);
   GameStateView(game.g()).gameMode = run.gameMode;
   if (run.stageType >= 0) GameStateView(game.g()).stageType = uint8_t(run.stageType);
+  // A run that presses starts past the title screen, which gave player 1 the pad.
+  if (!run.presses.empty() && run.scene != 3) game.TakePadForPlayerOne();
   game.SwitchTo(run.scene);
   Outcome out;
   // The switch happens in the first frame's transition.
@@ -183,8 +185,8 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 
 // The image tables of the built classes hold words only for the slots their declarations name;
 // the slots no description places (by slot and routine address) read 0 on the play image. Those
-// the runs reach: the input listener's after-source step (slot 1 of 0x820024C0), scene 9's late update (slot 5 of 0x8201E100), the
-// Hud panels' and the leaderboard panel's update (slot 1), the
+// the runs reach: the input listener's after-source step (slot 1 of 0x820024C0), scene 9's late
+// update (slot 5 of 0x8201E100), the Hud panels' and the leaderboard panel's update (slot 1), the
 // UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
 // attach hook (slot 3), the world objects' second step, and the fighters' command handlers below.
 constexpr Unanswered kUndeclaredSlots{
@@ -230,11 +232,10 @@ constexpr int16_t kScene11ReadyWaitPhase = Scene11::kReadyWaitPhase;
 constexpr const char* kWaitsForHudResult =
     "phase 5 plays until the Hud's menu gives a result, and the run presses no pad";
 constexpr int16_t kScene10ResultPhase = 5;
-// The fighter choice screen chooses by pad presses, and the runs press no pad: player 1's panel
-// waits in its input state, and the scene in its choosing state.
-constexpr const char* kChoiceWaitsForAPress =
-    "the choosing state waits for player 1's panel, and the run presses no pad";
-constexpr int16_t kChoiceChoosingState = 2;
+// The fighter choice screen fades in and lets player 1's panel choose from frame 9: right steps
+// to the next picture (a slide of a few frames), A confirms it, the screen fades out and the
+// stage (scene 8) follows.
+constexpr int kChoiceOpen = 60;
 // The stage (scene 8) loads its files, fades in, shows its title and plays its first event; the
 // event waits until the opponents it brings on are gone, and the fighters cannot fight them (their
 // command handlers are not placed, as in scene 9).
@@ -402,19 +403,23 @@ constexpr const char* kType63WaitsForTheOpponent =
     "stage type 63's first event waits for its opponent to end its opening action, which it does "
     "not on the play data";
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
-// its grid and banner, fades in and opens the rules page, which waits for the controlling pad.
-constexpr const char* kSelectionRulesWaitForAPress =
-    "the rules page waits for the controlling player's choice, and the run presses no pad";
-constexpr int16_t kSelectionRulesState = 5;
+// its grid and banner, fades in and opens the rules page (Active from frame 24), which A accepts.
+// After the 12 frames of the intro every pad's panel chooses its fighter on the grid (the d-pad
+// moves its cursor) until START says it is done; in game mode 0 the panels then share out their
+// stat points until START again, and the ready banner takes START to start the match.
+constexpr uint16_t kPadStart = 0x10, kPadRight = 0x8;
+constexpr PadHold kAcceptTheRules{.from = 40, .frames = 2, .buttons = kPadA};
+constexpr int kSelectionOpen = 80;
 // The fighter setup screen requests the stage type's files, fades in, writes the save and waits in
-// its setup state until every player's panel is ready. Scene 6 makes both players' panels (player
-// 2's starts choosing a fighter), and the runs press no pad. Scene 5 makes a panel only for a
-// player who has chosen a fighter, and the play's game state holds none: its setup has no panel to
-// wait for, so it ends at once with exit code 1 and the stage (scene 8) follows. Its system flow
-// builds the dialog pages as the main menu's does (kFlowPanelC, kFlowPanelD).
-constexpr const char* kSetupWaitsForThePanels =
-    "the setup state waits for the players' panels, and the run presses no pad";
-constexpr int16_t kSetupState = Scene5Or6::kSetup;
+// its setup state (from frame 13) until every player's panel is ready. Scene 6 makes both players'
+// panels: player 1's shares out its stat points, player 2's starts choosing a fighter. The run
+// seats no second pad, and a panel whose player has none keeps its listener's first pad, so both
+// panels read player 1's pad: the first A makes player 1's panel ready and confirms player 2's
+// fighter, the second makes player 2's ready, and the stage (scene 8) follows. Scene 5 makes a
+// panel only for a player who has chosen a fighter, and the play's game state holds none: its
+// setup has no panel to wait for, so it ends at once with exit code 1 and the stage follows. Its
+// system flow builds the dialog pages as the main menu's does (kFlowPanelC, kFlowPanelD).
+constexpr int kSetupOpen = 60;
 // The lobby (scenes 18 and 19) releases the previous screen's files, fades in and opens its top
 // menu, which waits for a choice; id 19 differs only without a session service, so both runs end
 // alike. Its system flow builds the dialog pages as the main menu's does (kFlowPanelC,
@@ -899,17 +904,42 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 2, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene4FighterChoice", .scene = 4, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kChoiceChoosingState, .stops = kChoiceWaitsForAPress,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = {{.from = kChoiceOpen, .frames = 2, .buttons = kPadRight},
+                 {.from = kChoiceOpen + 40, .frames = 2, .buttons = kPadA}}},
+    // B backs player 1 out of the choice, and the screen goes back to the lobby of scene 17.
+    {.name = "Scene4BackToTheLobby", .scene = 4, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 17, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = {{.from = kChoiceOpen, .frames = 2, .buttons = kPadB}}},
     {.name = "Scene5FighterSetupToStage", .scene = 5, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene6FighterSetup", .scene = 6, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kSetupState, .stops = kSetupWaitsForThePanels,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = {{.from = kSetupOpen, .frames = 2, .buttons = kPadA},
+                 {.from = kSetupOpen + 40, .frames = 2, .buttons = kPadA}}},
     {.name = "Scene7FighterSelection", .scene = 7, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kSelectionRulesState, .stops = kSelectionRulesWaitForAPress,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0},
+     .next_scene = 9, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0,
+     .presses = {kAcceptTheRules, {.from = kSelectionOpen, .frames = 2, .buttons = kPadRight},
+                 {.from = kSelectionOpen + 20, .frames = 2, .buttons = kPadStart},
+                 {.from = kSelectionOpen + 40, .frames = 2, .buttons = kPadStart},
+                 {.from = kSelectionOpen + 60, .frames = 2, .buttons = kPadStart}}},
+    // In game mode 2 the rules page is the match's option list; after the fighters, the banner
+    // takes START and the match of scene 10 follows.
+    {.name = "Scene7SelectionMode2", .scene = 7, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 10, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0, .gameMode = 2,
+     .presses = {kAcceptTheRules, {.from = kSelectionOpen, .frames = 2, .buttons = kPadStart},
+                 {.from = kSelectionOpen + 20, .frames = 2, .buttons = kPadStart}}},
+    // B on the rules page leaves the screen, back to the title.
+    {.name = "Scene7RulesPageBackToTheTitle", .scene = 7, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = {{.from = kAcceptTheRules.from, .frames = 2, .buttons = kPadB}}},
     // The presentation of selector 0 plays its 3,000 frames after the fade-in (no picture file in
     // the play data: its pictures stay empty) and the screen goes back to the title.
     {.name = "Scene12Presentation", .scene = 12, .fighters = {}, .frames = 3600,

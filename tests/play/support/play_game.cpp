@@ -10,9 +10,11 @@
 #include "core/main_loop/startup.h"
 #include "core/packs/resource_pack.h"
 #include "core/records/game_state.h"
+#include "core/records/player_setup.h"
 #include "core/scenes/scene.h"
 #include "core/sound/sound.h"
 #include "core/sound/sound_globals.h"
+#include "core/system/user_signin.h"
 #include "generated/default/game_functions.h"
 #include "platform/crt/crt.h"
 #include "platform/d3d/d3d_device.h"
@@ -24,6 +26,7 @@
 #include "platform/xapi/xoverlapped.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/sync.h"
+#include "ui/widgets/widget.h"
 
 namespace qf::test {
 namespace {
@@ -133,6 +136,12 @@ void PlayGame::HoldPad(uint16_t buttons) {
   if (!pad_) pad_ = &pads_->Add(1, "scripted pad");
   if (pad_->buttons != buttons) ++pad_->packet;
   pad_->buttons = buttons;
+}
+
+void PlayGame::TakePadForPlayerOne() {
+  PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 0, 0);
+  SetActivePad(g(), 0);
+  SetUiPad(g(), 0);
 }
 
 int16_t PlayGame::SceneId() {

@@ -68,6 +68,9 @@ class PlayGame : public CoreTest {
   // console with none plugged in); it holds `buttons` (the controller state's button bits) until
   // the next call.
   void HoldPad(uint16_t buttons);
+  // Player 1 takes pad 0 as the title screen leaves it when a press takes it: slot 0 of the player
+  // set-up, the active user and the menus' pad (for a run that starts past the title).
+  void TakePadForPlayerOne();
 
   int16_t SceneId();
   // The addresses a guest call reached that nothing answers, and the placeholders reached.

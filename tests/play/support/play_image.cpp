@@ -29,6 +29,7 @@
 #include "ui/menus/menu_widget.h"
 #include "ui/menus/save_data_panel.h"
 #include "ui/panels/join_panel.h"
+#include "ui/panels/lobby_option_menus.h"
 #include "ui/panels/message_panel.h"
 #include "ui/panels/ranking_panels.h"
 #include "ui/panels/session_prompt_panel.h"
@@ -189,6 +190,8 @@ constexpr FamilyTable kWidgetFamily[] = {
     {kSessionPromptPanelVTable, kMenuWidgetVTable, kMenuWords},
     {kSystemDialogViewVTable, kMenuWidgetVTable, kMenuWords},
     {kMessagePanelVTable, kMenuWidgetVTable, kMenuWords},
+    // The fighter selection's rules page of game mode 2.
+    {kPlayerListOptionsMenuVTable, kMenuWidgetVTable, kMenuWords},
 };
 
 void PlantWidgetFamilySlots(ImageBuilder& image,
