@@ -2,6 +2,7 @@
 // image and the play data. Each row is one run: the scene, its fighters by kind and who controls
 // them, the frames it may take, what must happen, and every address its guest calls may reach that
 // nothing answers, each with its reason. Every later fighter kind, stage type and scene adds rows.
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -66,7 +67,22 @@ struct PlayRun {
   int16_t stageType = -1;
   // The run's presses on player 1's pad; without any, no pad is plugged in.
   std::vector<PadHold> presses = {};
+  // Whether the console offers its one storage device.
+  bool storageDevice = true;
 };
+
+// `count` taps of `buttons`, each held for 2 frames, from frame `from` on, one every `every`.
+std::vector<PadHold> Taps(int from, int count, int every, uint16_t buttons) {
+  std::vector<PadHold> out;
+  for (int k = 0; k < count; ++k)
+    out.push_back({.from = from + k * every, .frames = 2, .buttons = buttons});
+  return out;
+}
+std::vector<PadHold> Holds(std::initializer_list<std::vector<PadHold>> parts) {
+  std::vector<PadHold> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
 
 // What a run did, compared between two runs of one row.
 struct Outcome {
@@ -105,6 +121,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   game.Seat(run.fighters);
   GameStateView(game.g()).gameMode = run.gameMode;
   if (run.stageType >= 0) GameStateView(game.g()).stageType = uint8_t(run.stageType);
+  if (!run.storageDevice) game.RemoveStorageDevice();
   // A run that presses starts past the title screen, which gave player 1 the pad.
   if (!run.presses.empty() && run.scene != 3) game.TakePadForPlayerOne();
   game.SwitchTo(run.scene);
@@ -894,6 +911,22 @@ const PlayRun kPlayRuns[] = {
      .presses = {kTakeTheTitle, {.from = kMainMenuOpen, .frames = 2, .buttons = kPadDown},
                  {.from = kMainMenuOpen + 10, .frames = 2, .buttons = kPadDown},
                  {.from = kMainMenuOpen + 20, .frames = 2, .buttons = kPadA}}},
+    // Without a storage device the selector is cancelled and the save-data panel asks whether to
+    // go on without one; the box (no system dialog is shown here) answers its first button, yes:
+    // the game goes on without saving, and the main menu's third entry opens the selection.
+    {.name = "Scene3WithoutAStorageDevice", .scene = 3, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 7, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Holds({{kTakeTheTitle}, Taps(kMainMenuOpen, 2, 10, kPadDown),
+                       Taps(kMainMenuOpen + 20, 1, 0, kPadA)}),
+     .storageDevice = false},
+    // Down to the tenth entry, the settings menu, opened with A and left with B; B on the main menu
+    // and on the title then leave for the logo screen.
+    {.name = "Scene3SettingsMenuAndBack", .scene = 3, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 2, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Holds({{kTakeTheTitle}, Taps(kMainMenuOpen, 9, 4, kPadDown),
+                       Taps(kMainMenuOpen + 40, 1, 0, kPadA), Taps(kMainMenuOpen + 80, 3, 40, kPadB)})},
     // B on the main menu goes back to the title, and B on the title leaves for the logo screen.
     {.name = "Scene3MainMenuBackToTheLogo", .scene = 3, .fighters = {}, .frames = kStopFrames,
      .next_scene = 2, .stop_phase = 0, .stops = "",

@@ -144,6 +144,10 @@ void PlayGame::TakePadForPlayerOne() {
   SetUiPad(g(), 0);
 }
 
+void PlayGame::RemoveStorageDevice() {
+  xam::SetContentFolder({});
+}
+
 int16_t PlayGame::SceneId() {
   return g().ref<StateLatch>(kSceneSwitchLatch).current;
 }

@@ -71,6 +71,8 @@ class PlayGame : public CoreTest {
   // Player 1 takes pad 0 as the title screen leaves it when a press takes it: slot 0 of the player
   // set-up, the active user and the menus' pad (for a run that starts past the title).
   void TakePadForPlayerOne();
+  // Takes the storage device away, as on a console without one (before Start).
+  void RemoveStorageDevice();
 
   int16_t SceneId();
   // The addresses a guest call reached that nothing answers, and the placeholders reached.
