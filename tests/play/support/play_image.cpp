@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -160,9 +161,10 @@ constexpr uint32_t kWidgetWords = 15, kMenuWords = 28, kFramedWords = 36;
 constexpr FamilyTable kWidgetFamily[] = {
     // Every menu is a widget.
     {kMenuWidgetVTable, ui::kWidgetVTable, kWidgetWords},
-    // The widgets of the front-end menu scene that are no menus: the local ranking, the text roll
-    // and the join panels.
+    // The widgets of the front-end menu scene that are no menus: the two ranking panels, the text
+    // roll and the join panels.
     {kLocalRankingPanelVTable, ui::kWidgetVTable, kWidgetWords},
+    {kLeaderboardPanelVTable, ui::kWidgetVTable, kWidgetWords},
     {kMainMenuTextRollVTable, ui::kWidgetVTable, kWidgetWords},
     {kJoinPanelVTable, ui::kWidgetVTable, kWidgetWords},
     // The framed menu is a menu; the sprite menus and the text-only menu are framed menus.
@@ -172,11 +174,10 @@ constexpr FamilyTable kWidgetFamily[] = {
     {ui::kSixCellMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
     {ui::kTextOnlyMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
     // The menus of the front-end menu scene: its main menu, the save-data and achievements
-    // panels, the leaderboard, the option lists of the pads and the game, the level settings.
+    // panels, the option lists of the pads and the game, the level settings.
     {kMainMenuWidgetVTable, kMenuWidgetVTable, kMenuWords},
     {kSaveDataPanelVTable, kMenuWidgetVTable, kMenuWords},
     {kAchievementsPanelVTable, kMenuWidgetVTable, kMenuWords},
-    {kLeaderboardPanelVTable, kMenuWidgetVTable, kMenuWords},
     {kMainMenuPadMenuAVTable, kMenuWidgetVTable, kMenuWords},
     {kMainMenuPadMenuBVTable, kMenuWidgetVTable, kMenuWords},
     {kMainMenuListMap8VTable, kMenuWidgetVTable, kMenuWords},
@@ -194,10 +195,20 @@ constexpr FamilyTable kWidgetFamily[] = {
     {kPlayerListOptionsMenuVTable, kMenuWidgetVTable, kMenuWords},
 };
 
-void PlantWidgetFamilySlots(ImageBuilder& image,
+// A table ends where the next declared table begins (the level settings' table, for one, is 27
+// words long): no copy runs into a neighbour.
+void PlantWidgetFamilySlots(ImageBuilder& image, std::span<const rex::ClassTable* const> tables,
                             std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
+  std::set<rex::GuestAddr> starts;
+  for (const rex::ClassTable* t : tables) {
+    if (!t->laid_out_at_run_time()) starts.insert(t->image);
+  }
   for (const FamilyTable& t : kWidgetFamily) {
-    for (uint32_t slot = 0; slot < t.baseWords; ++slot) {
+    uint32_t words = t.baseWords;
+    if (const auto next = starts.upper_bound(t.table); next != starts.end()) {
+      words = std::min(words, (*next - t.table) / 4);
+    }
+    for (uint32_t slot = 0; slot < words; ++slot) {
       const auto word = planted.find(t.base + 4 * slot);
       const rex::GuestAddr at = t.table + 4 * slot;
       if (word != planted.end() && !planted.contains(at)) {
@@ -317,7 +328,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantClassTableWords(image, GameClassTables(), out.classWords);
   PlantFighterBaseSlots(image, GameClassTables(), out.classWords);
   PlantStageBaseSlots(image, GameClassTables(), out.classWords);
-  PlantWidgetFamilySlots(image, out.classWords);
+  PlantWidgetFamilySlots(image, GameClassTables(), out.classWords);
   return out;
 }
 
