@@ -3,10 +3,13 @@
 // with computer-controlled fighters of the built kinds, then GameMainFrame timed whole and by the
 // frame's steps, against the 16.67 ms frame budget. Between two frames the game's threads finish
 // what they were handed (as they do within a console's frame); that wait is not timed.
-//   - scene 10's match phase with two fighters (the fighters think, act and fight; the HUD runs);
-//   - scene 9's ready wait with four fighters playing their opening action.
-// A scene's loading is played before the timing starts; the scenes then hold their phase (the runs
-// press no pad), so every timed frame is a frame of that phase.
+//   - scene 10's match phase with two fighters, the heaviest play run (every fighter's update, its
+//     input step with its controller's think, its run loop and its draw; the scene's rules, the
+//     world's passes, the HUD);
+//   - scene 9's match with four fighters.
+// A scene's loading, its intro and its ready wait are played before the timing starts; the timed
+// frames then stay inside the match (its clock is five minutes, longer than they last; the runs
+// press no pad), so every timed frame is a frame of the match.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -17,6 +20,8 @@
 #include "bench/area_clock.h"
 #include "bench/ratios.h"
 #include "core/main_loop/game_main.h"
+#include "core/scenes/scene.h"
+#include "scenes/scene_steps/scene_steps.h"
 #include "tests/play/support/play_game.h"
 
 namespace {
@@ -24,8 +29,12 @@ namespace {
 using namespace qf;
 
 constexpr double kFrameBudget = 1.0 / 60.0;
-// Frames from the scene switch until the scene plays its timed phase (its loading and intro past).
+// Frames from the scene switch until the scene plays its timed phase (its loading and intro past),
+// and the frames timed: they end well before the match's five minutes (18,000 frames) run out.
 constexpr int kLeadInFrames = 600;
+constexpr int kTimedFrames = 6000;
+// The match phases of scenes 9 and 10.
+constexpr int16_t kScene9MatchPhase = 8, kScene10MatchPhase = 5;
 
 enum Area { kInput, kSound, kFiles, kScene, kOverlays, kDrawDispatch, kPresent, kOther, kAreas };
 struct AreaName {
@@ -59,15 +68,22 @@ Area AreaOfStep(std::string_view step) {
 
 using AreaClock = bench::AreaClock<kAreas>;
 
-void PlayFrames(benchmark::State& state, int16_t scene,
+// The phase the scene is in (its state latch), -1 without a scene.
+int16_t ScenePhase(test::PlayGame& game) {
+  const GuestAddr s = GetCurrentScene(game.g());
+  return s ? int16_t(game.g().ref<LatchedScene>(s).state.current) : int16_t(-1);
+}
+
+// `phase`: the scene's phase that every timed frame plays.
+void PlayFrames(benchmark::State& state, int16_t scene, int16_t phase,
                 const std::vector<test::Participant>& fighters) {
   test::PlayGame game;
   game.Start();
   game.Seat(fighters);
   game.SwitchTo(scene);
   for (int f = 0; f < kLeadInFrames; ++f) game.Frame();
-  if (game.SceneId() != scene) {
-    state.SkipWithError("the scene ended during its lead-in");
+  if (game.SceneId() != scene || ScenePhase(game) != phase) {
+    state.SkipWithError("the scene is not in its timed phase after its lead-in");
     return;
   }
   AreaClock clock(kOther);
@@ -85,6 +101,7 @@ void PlayFrames(benchmark::State& state, int16_t scene,
   }
   SetGameMainStepObserver({});
   if (game.SceneId() != scene) state.SkipWithError("the scene ended while it was timed");
+  if (ScenePhase(game) != phase) state.SkipWithError("the scene left its timed phase");
   const double frames = double(state.iterations());
   state.counters["share_of_16.67ms_%"] = seconds / frames / kFrameBudget * 100.0;
   for (int a = 0; a < kAreas; ++a) {
@@ -94,18 +111,24 @@ void PlayFrames(benchmark::State& state, int16_t scene,
 
 // Kinds 2 and 47 with the controller kinds of their classes; kinds 6, 7, 16 and 17 likewise.
 void BM_PlayFrameScene10Match(benchmark::State& state) {
-  PlayFrames(state, 10, {{2, 3}, {47, 36}});
+  PlayFrames(state, 10, kScene10MatchPhase, {{2, 3}, {47, 36}});
 }
-BENCHMARK(BM_PlayFrameScene10Match)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameScene10Match)
+    ->UseManualTime()
+    ->Iterations(kTimedFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PlayFrameScene9Four(benchmark::State& state) {
-  PlayFrames(state, 9, {{6, 5}, {7, 3}, {16, 3}, {17, 3}});
+  PlayFrames(state, 9, kScene9MatchPhase, {{6, 5}, {7, 3}, {16, 3}, {17, 3}});
 }
-BENCHMARK(BM_PlayFrameScene9Four)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFrameScene9Four)
+    ->UseManualTime()
+    ->Iterations(kTimedFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 QF_BENCH_RATIO("Play run frame: scene 10's match, 2 fighters", "BM_PlayFrameScene10Match",
                kFrameBudget * 1e9);
-QF_BENCH_RATIO("Play run frame: scene 9's ready wait, 4 fighters", "BM_PlayFrameScene9Four",
+QF_BENCH_RATIO("Play run frame: scene 9's match, 4 fighters", "BM_PlayFrameScene9Four",
                kFrameBudget * 1e9);
 const bool kAreasRegistered = [] {
   for (const AreaName& a : kAreaNames) {

@@ -4,6 +4,7 @@
 // out.
 #include <set>
 #include "core/packs/resource_pack.h"
+#include "core/packs/text_lookup.h"
 #include "core/records/global_records.h"
 #include "core/scenes/scene.h"
 #include "core/sound/sound_globals.h"
@@ -16,9 +17,18 @@
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
+#include "fighters/kind00/fighter_kind00.h"
 #include "fighters/kind01/controller_kind02.h"
+#include "fighters/kind01/fighter_kind01.h"
+#include "fighters/kind02/fighter_kind02.h"
+#include "fighters/kind02/fighter_kind54.h"
+#include "fighters/kind04/fighter_kind04.h"
+#include "fighters/kind05/fighter_kind05.h"
+#include "fighters/kind15/fighter_kind15.h"
 #include "platform/crt/crt.h"
+#include "platform/guest_string.h"
 #include "scenes/stage/create_stage.h"
+#include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
 #include "stages/types_00_06/stage_type00.h"
 #include "stages/types_00_06/stage_type01.h"
@@ -30,12 +40,24 @@
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
 #include "stages/types_07_13/stage_type_09.h"
+#include "stages/types_21_33/stage_type_22.h"
+#include "stages/types_21_33/stage_type_29.h"
+#include "stages/types_21_33/stage_type_31.h"
+#include "stages/types_21_33/stage_type_32.h"
+#include "stages/types_34_50/stage_type_38.h"
+#include "stages/types_34_50/stage_type_39.h"
+#include "stages/types_34_50/stage_type_42_44.h"
+#include "stages/types_34_50/stage_type_47.h"
+#include "stages/types_51_65/stage_type_61.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/menus/save_data_panel.h"
 #include "ui/panels/join_panel.h"
 #include "ui/panels/online_panels.h"
 #include "ui/widgets/widget_constants.h"
+#include "world/actions/command_dispatch.h"
+#include "world/fighters/fighter.h"
 #include "world/fighters/fighter_factory.h"
+#include "world/fighters/fighter_kind_record.h"
 #include "world/objects/game_object.h"
 
 namespace qf::test {
@@ -103,6 +125,89 @@ TEST(PlayImage, TheWidgetFamilysTablesHoldTheirBasesWordsTheyDoNotAnswerThemselv
   EXPECT_EQ(word(kJoinPanelVTable, Widget::kSlotOpen), 0u) << "past the widget's table";
 }
 
+// The stages the area task plays ask their tables' slots 14 and 15 for their area list and its
+// count (the image places the pair where a class does not): the play data holds as many areas as
+// the stage's own check counts, one stretch after another, nobody to bring in. The thin classes
+// without an event method of their own reach one through their event hook.
+TEST(PlayData, TheAreaStagesFindTheirAreaListsAndTheThinClassesAnEventMethod) {
+  PlayGame game;
+  struct Case {
+    const rex::ClassTable* cls;
+    int32_t areas;
+  };
+  const Case cases[] = {{&kStageType22Class, StageType22::kAreasNeeded},
+                        {&kStageType29Class, StageType29::kAreaNeeded},
+                        {&kStageType31Class, StageType31::kAreaNeeded},
+                        {&kStageType39Class, kStageType39Row.areaEnd.wavesNeeded},
+                        {&kStageType61Class, StageType61::kWavesNeeded}};
+  const rex::GuestAddr stage = game.heap().Alloc(16);
+  for (const Case& c : cases) {
+    game.g().set_u32(stage, c.cls->image);
+    const auto count = rex::CallVirtual<int32_t>(game.g(), stage, Stage::kSlotGetScriptRecordCount);
+    const auto list =
+        rex::CallVirtual<rex::GuestAddr>(game.g(), stage, Stage::kSlotGetScriptRecords);
+    ASSERT_EQ(count, c.areas) << c.cls->name;
+    for (int32_t k = 0; k < count; ++k) {
+      const auto& area = game.g().ref<ScriptRecord>(list + uint32_t(sizeof(ScriptRecord) * k));
+      EXPECT_LT(area.limit, area.hold) << c.cls->name << " area " << k;
+      EXPECT_EQ(area.itemCount, 0) << c.cls->name << " area " << k;
+      if (k > 0) {
+        EXPECT_EQ(area.limit, game.g().ref<ScriptRecord>(list + uint32_t(16 * (k - 1))).hold)
+            << c.cls->name << " area " << k << " starts where the one before ends";
+      }
+    }
+  }
+  EXPECT_EQ(game.g().u32(kStageType38Table + 4 * Stage::kSlotRunSteps),
+            StageType32::AdvanceEventsAddress);
+  EXPECT_EQ(game.g().u32(kStageType42And44Table + 4 * Stage::kSlotRunSteps),
+            StageType47::AdvanceEventsAddress);
+  EXPECT_EQ(game.g().u32(kStageType47Table + 4 * Stage::kSlotRunSteps),
+            StageType47::AdvanceEventsAddress)
+      << "a class with its own event method keeps it";
+}
+
+// The fighter classes' tables: the update, draw, input step and run loop where a class answers
+// none itself, the class's own where it does (also in a table the class pass lays out), a class
+// built on another kind's class with that class's routines, and the kind records the set-ups
+// store holding the play body.
+TEST(PlayImage, TheFighterTablesHoldTheUpdateTheStepsAndTheBaseClassesRoutines) {
+  PlayGame game;
+  const rex::Guest g = game.g();
+  const auto slot = [&](rex::GuestAddr table, uint32_t n) { return g.u32(table + 4 * n); };
+  EXPECT_EQ(slot(kFighterVTable, kGameObjectSlotUpdate), Fighter::FrameUpdateAddress);
+  EXPECT_EQ(slot(FighterKind05::kVTable, kGameObjectSlotUpdate), Fighter::FrameUpdateAddress);
+  EXPECT_EQ(slot(FighterKind05::kVTable, Fighter::kSlotStepFirst),
+            FighterKind05::UpdateTimersOrLinkedAddress);
+  EXPECT_EQ(slot(FighterKind05::kVTable, Fighter::kSlotStep), FighterKind05::RunCommandLoopAddress);
+  EXPECT_EQ(slot(FighterKind15::kVTable, Fighter::kSlotStepFirst),
+            Fighter::UpdateTimersOrLinkedAddress);
+  EXPECT_EQ(slot(FighterKind15::kVTable, Fighter::kSlotStep),
+            FighterKind00::RunStepUntilDoneAddress);
+  // Kind 2's table is laid out at run time: its input step is its own.
+  const rex::GuestAddr kind02 = rex::ClassTableAddress(g, kFighterKind02Class);
+  EXPECT_EQ(rex::Runtime::current()->LookupFunction(slot(kind02, Fighter::kSlotStepFirst)),
+            &rex::GuestEntry<&FighterKind02::StepSequences>);
+  // Kind 54's class builds on kind 2's: its dispatch and input step; kind 13's on kind 1's.
+  EXPECT_EQ(slot(FighterKind54::kVTable, kind_slot::kDispatchCommand),
+            FighterKind02::DispatchCommandAddress);
+  EXPECT_EQ(slot(FighterKind54::kVTable, Fighter::kSlotStepFirst),
+            slot(kind02, Fighter::kSlotStepFirst));
+  EXPECT_EQ(slot(FighterKind54::kVTable, Fighter::kSlotSpawned), FighterKind54::InitAddress)
+      << "its own set-up stays";
+  EXPECT_EQ(slot(FighterKind13::kVTable, Fighter::kSlotStepFirst),
+            FighterKind01::UpdateTimersOrLinkedAddress);
+  // A command step the starts name, and a command no step is named for: its stand-in is done.
+  EXPECT_EQ(slot(FighterKind15::kVTable, kCommandSlots[2]), Fighter::StepMoveUntilActionEndAddress);
+  const rex::GuestAddr neutral = slot(FighterKind15::kVTable, kCommandSlots[1]);
+  ASSERT_TRUE(rex::Answered(neutral));
+  const rex::GuestAddr f = game.heap().Alloc(sizeof(Fighter));
+  GuestMemset(g.base, f, 0, sizeof(Fighter));
+  g.ref<Fighter>(f).object.actor.command = 1;
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g, neutral, f), 1u);
+  EXPECT_EQ(g.ref<FighterKindRecord>(FighterKind04::kKindRecord).baseStats[1], 5);
+  EXPECT_EQ(g.ref<FighterKindRecord>(GetKind02Records(g).standard_record).baseStats[1], 5);
+}
+
 TEST(PlayData, TheStartUpFindsTheFontAndTheLanguagePackAndAMissingFontTakesTheGamesPath) {
   {
     PlayGame game;
@@ -134,6 +239,43 @@ TEST(PlayData, TheStartUpRunsTheInitialisersAndTheSoundGetsReadyUnlessItsDataIsL
   EXPECT_TRUE(WaitForGameThreads(
       [&] { return game.logs().Contains("the sound data file 'sound.dat' cannot be loaded"); }));
   EXPECT_NE(LoadSoundMode(game.g()), kSoundModeReady);
+}
+
+// The stages' message window binds block 1 of the language pack (every stage type's entry of the
+// image's stage index table is 0): a message is found there and typed; one past the bank's ids is
+// shown empty, with the window's line.
+TEST(PlayData, TheStagesTextBankIsFoundAndItsMessagesAreTyped) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  const rex::GuestAddr language = GetFirstWordOfMember(g, GetResourcePack(g));
+  ASSERT_NE(language, 0u);
+  const rex::GuestAddr bank =
+      LoadedPackBlock(g, language, uint64_t(GetStageTypeWord(g, 46)) + 1, 4, "the language pack");
+  ASSERT_NE(bank, 0u);
+  const rex::GuestAddr w = game.heap().Alloc(sizeof(MessageWindow));
+  MessageWindow::Construct(g, w);
+  MessageWindow::BindText(g, w, bank, 0, 0);
+  auto shown = [&](uint32_t id) {
+    MessageWindow::PushMessage(g, w, id);
+    for (int f = 0; f < 100 && g.ref<MessageWindow>(w).state.current != 6; ++f) {
+      MessageWindow::Update(g, w);
+    }
+    EXPECT_EQ(g.ref<MessageWindow>(w).state.current, 6) << "message " << id << " is not complete";
+    const rex::GuestAddr line = MessageLine(w, 0, 0);
+    std::u16string text;
+    for (rex::GuestAddr c = stl::WString::Data(g, line); g.u16(c); c += 2)
+      text += char16_t(g.u16(c));
+    g.ref<MessageWindow>(w).advanceRequested = 1;  // as a script closes it
+    MessageWindow::Update(g, w);
+    g.ref<MessageWindow>(w).advanceRequested = 0;
+    return text;
+  };
+  EXPECT_EQ(shown(40), u"message 40");
+  EXPECT_EQ(shown(1), u"message 1");
+  EXPECT_FALSE(game.logs().Contains("is shown empty"));
+  EXPECT_EQ(shown(4096), u"");
+  EXPECT_TRUE(game.logs().Contains("message 4096 of the text block"));
 }
 
 }  // namespace

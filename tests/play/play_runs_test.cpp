@@ -9,7 +9,10 @@
 
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
+#include "core/records/global_records.h"
+#include "core/records/player_setup.h"
 #include "core/scenes/scene.h"
+#include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/arena/option_driven_controller.h"
@@ -21,8 +24,10 @@
 #include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/profile_names/scene14.h"
 #include "scenes/scene_steps/scene_steps.h"
+#include "scenes/stage/stage.h"
 #include "tests/play/support/play_game.h"
 #include "ui/panels/online_panels.h"
+#include "ui/widgets/widget.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/lists/list_node.h"
 #include "world/objects/game_object.h"
@@ -67,9 +72,23 @@ struct PlayRun {
   int16_t stageType = -1;
   // The run's presses on player 1's pad; without any, no pad is plugged in.
   std::vector<PadHold> presses = {};
+  // Player 1 plays on that pad from the start, as the title screen leaves it (for a run that
+  // starts past the title).
+  bool player1Pad = false;
+  // For a stage row: the stage type scene 8 plays at the end, and the state its event task's
+  // script holds in at a listed stop (kNoEventTask: no event runs); -1: not checked. A row whose
+  // stage ends ends with its scene asking for scene 8 again (next_scene 8): its end stage type is
+  // then the route's next one, which that scene will play.
+  int16_t endStageType = -1;
+  int16_t stopEventState = -1;
+  // The rules' time option (the active profile's level selector) as the options menu sets it;
+  // -1 leaves the profile's own.
+  int timeOption = -1;
   // Whether the console offers its one storage device.
   bool storageDevice = true;
 };
+
+constexpr int16_t kNoEventTask = -2;
 
 // `count` taps of `buttons`, each held for 2 frames, from frame `from` on, one every `every`.
 std::vector<PadHold> Taps(int from, int count, int every, uint16_t buttons) {
@@ -95,6 +114,9 @@ struct Outcome {
   std::vector<int32_t> positions;
   // The class table of each participant's controller at the end, in slot order (0: none).
   std::vector<GuestAddr> controllers;
+  // In scene 8: the stage type, and its event task's state (kNoEventTask: none).
+  int16_t stageType = -1;
+  int16_t eventState = -1;
   // The objects and controllers still listed in the registry once the run is over; after a
   // scene's teardown, none.
   size_t leftOver = 0;
@@ -116,14 +138,19 @@ size_t RegistryLeftOver(Guest g) {
   return n;
 }
 
+// The run's scene has ended and asked for a new scene of its own id, which the next frame makes.
+bool SwitchedToItself(const PlayRun& run, PlayGame& game) {
+  return game.SwitchAsked() && game.AskedScene() == run.scene;
+}
+
 Outcome Play(const PlayRun& run, PlayGame& game) {
   game.Start();
   game.Seat(run.fighters);
   GameStateView(game.g()).gameMode = run.gameMode;
   if (run.stageType >= 0) GameStateView(game.g()).stageType = uint8_t(run.stageType);
+  if (run.player1Pad) game.BindPlayer1Pad();
+  if (run.timeOption >= 0) GameStateView(game.g()).profile.levelSelector = uint8_t(run.timeOption);
   if (!run.storageDevice) game.RemoveStorageDevice();
-  // A run that presses starts past the title screen, which gave player 1 the pad.
-  if (!run.presses.empty() && run.scene != 3) game.TakePadForPlayerOne();
   game.SwitchTo(run.scene);
   Outcome out;
   // The switch happens in the first frame's transition.
@@ -137,10 +164,20 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
     }
     game.Frame();
     ++out.frames;
-  } while (out.frames < run.frames && game.SceneId() == run.scene);
+  } while (out.frames < run.frames && game.SceneId() == run.scene && !SwitchedToItself(run, game));
+  // A scene that asks for its own id again has ended too (a stage that ends goes on with the
+  // route's next stage type in a new scene 8).
   out.scene = game.SceneId();
+  if (out.scene == 8 && SwitchedToItself(run, game)) {
+    out.stageType = GameStateView(game.g()).stageType;
+  }
   if (GuestAddr scene = GetCurrentScene(game.g())) {
     out.phase = game.g().ref<LatchedScene>(scene).state.current;
+    if (out.scene == 8) {
+      out.stageType = GameStateView(game.g()).stageType;
+      const GuestAddr task = game.g().ref<Stage>(scene).eventTask;
+      out.eventState = task ? game.g().ref<StageTask>(task).step.current.get() : kNoEventTask;
+    }
   }
   out.exit_code = HandleGetResult(game.g(), kCurrentSceneHandle);
   out.leftOver = RegistryLeftOver(game.g());
@@ -187,6 +224,12 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
       EXPECT_EQ(first.scene, run.scene) << run.name << ": listed as stopping: " << run.stops;
       EXPECT_EQ(first.frames, run.frames) << run.name;
       EXPECT_EQ(first.phase, run.stop_phase) << run.name << ": " << run.stops;
+      if (run.stopEventState != -1) {
+        EXPECT_EQ(first.eventState, run.stopEventState) << run.name << ": " << run.stops;
+      }
+    }
+    if (run.endStageType >= 0) {
+      EXPECT_EQ(first.stageType, run.endStageType) << run.name;
     }
     EXPECT_EQ(first.positions.size(), 3 * run.inPlay) << run.name << ": fighters in play";
     if (run.optionDrivenSlot >= 0) {
@@ -229,25 +272,50 @@ constexpr int kTitleGivesUpFrames = 5000;
 // panel: the console's one storage device is chosen, it holds no save, so a new one is written,
 // and the main menu opens (its opening takes 12 frames); the first entry, a match in the lobby of
 // scene 17, is under the cursor.
-constexpr uint16_t kPadA = 0x1000, kPadB = 0x2000, kPadDown = 0x2;
+constexpr uint16_t kPadA = 0x1000, kPadB = 0x2000, kPadDown = 0x2, kPadStart = 0x10;
 constexpr PadHold kTakeTheTitle{.from = 200, .frames = 4, .buttons = kPadA};
 constexpr int kMainMenuOpen = 240;
+// A press in the middle of a match, well after its intro.
+constexpr int kPauseFrame = 300;
 // The logo scene of a run's switch is the run's second: pages 1 and 2, 316 frames each without a
 // press, then the wait for sound and pack, which are ready by then.
 constexpr int kLogoFrames = 1200;
-// After the intro, the ready wait (phase 7 of scene 9, 6 of scene 11) waits until every fighter is
-// in its ready action (16). The intro starts each fighter's opening action (3) with command 2, and
-// the fighters play it; but an action ends through the handler of its command (slots 18 to 52 of
-// the fighter's table, by the command byte), and which base routine each of those slots holds is
-// image data no description gives: the opening action never ends, and the wait holds.
-constexpr const char* kFightersNotReady =
-    "the ready wait holds: the opening action's command handler is not placed, so none ends it";
+// After the intro and the ready wait (every fighter back in its ready action, 16, once its opening
+// action has ended), the match plays (phase 8 of scene 9, 7 of scene 11) until the clock runs out
+// or one side is left. The fighters stand where they were placed (the handler of the neutral
+// command, 1, from which a fighter chooses its moves by the input its controller writes, is not
+// built), so nobody is knocked out: the scene 9 rows play the rules' shortest time, one minute, to
+// the judging (a draw, or the best gauge A wins) and the fade out to the selection.
+// The stage character of kind 15 under its walk-in controller (controller kind 8, state 0) walks in
+// with action 65 under the neutral command (1), whose handler is not built: the walk never ends,
+// the fighter never comes back to its ready action, and the ready wait (phase 7) holds.
+constexpr const char* kKind15NotReady =
+    "the ready wait holds: kind 15's walk-in (action 65, command 1) never ends, the neutral "
+    "command's handler is not built";
 constexpr int16_t kScene9ReadyWaitPhase = 7;
-constexpr int16_t kScene11ReadyWaitPhase = Scene11::kReadyWaitPhase;
-// Scene 10's phase 5 is the match itself, until the Hud's menu answers (result 2 or 3): the runs
-// press no pad.
+constexpr int16_t kScene11PlayPhase = 7;
+// The rules' time option that gives the shortest match (one minute, 3,600 frames), and the frames
+// a run of it takes with the intro before it, and the judging, a victory shown and the fade out
+// after it.
+constexpr int kShortestTime = 0;
+constexpr int kMatchFrames = 4600;
+// Scene 9 ends by handing over to the fighter selection.
+constexpr int16_t kAfterMatchScene = 7;
+// Scene 10's phase 5 is the match itself, until the Hud's menu answers (result 2 or 3). The runs
+// press no pad; where a run takes player 1's pad and presses START, the Hud pauses the match and
+// opens its top menu, whose list never becomes active on the play image (the menu widget's image
+// table holds none of the widget's own slots: its update, state step and Active input), so no
+// choice reaches the menu.
 constexpr const char* kWaitsForHudResult =
     "phase 5 plays until the Hud's menu gives a result, and the run presses no pad";
+constexpr const char* kHudMenuNeverActive =
+    "phase 5 holds with the Hud's menu open on START: its list never becomes active on the play "
+    "image, so no choice reaches it";
+// Scene 11 plays (phase 7) until its player's fighter is defeated or the Hud's menu quits: the
+// waves' opponents stand as every fighter does, and the run presses no pad.
+constexpr const char* kSurvivalPlaysOn =
+    "scene 11 plays on: the waves' opponents stand (the neutral command's handler is not built), "
+    "and the run presses no pad";
 constexpr int16_t kScene10ResultPhase = 5;
 // The fighter choice screen fades in and lets player 1's panel choose from frame 9: right steps
 // to the next picture (a slide of a few frames), A confirms it, the screen fades out and the
@@ -274,15 +342,25 @@ constexpr const char* kType16WaitsForIdle =
 // still before its messages.
 constexpr const char* kType21WaitsForIdle =
     "stage type 21's event brings its guide on and waits for the fighters to stand still";
-// The stages without events of types 22, 32, 33, 35, 39 and 47 end once play has reached a later
-// area of the stage (or, in types 22 and 35, the view has scrolled far to the right); the play
-// data's area list holds none, and no seated fighter scrolls the view.
-constexpr const char* kAreaStageWaits =
-    "the stage waits for an area that the play data's area list does not hold";
-// Stage types 18 and 24 bring their opponent into slot 7 and show message 40, which stays in the
-// window until a press (A, B or BACK) moves it on; the runs press none.
-constexpr const char* kOpponentMessageWaits =
-    "the stage's first event brings its opponent on and its message waits for a press";
+// The stage's message window takes a page's advance from the pads of the players who have one (A,
+// B or BACK newly pressed, once the page is typed); the stage rows whose events show messages
+// press A on player 1's pad, bound as the title leaves it, at frames the window has completed the
+// page by (the play data's texts are typed at a character a frame).
+constexpr PadHold PressA(int frame) {
+  return {.from = frame, .frames = 4, .buttons = kPadA};
+}
+// Stage type 18 brings its kind-10 opponent into slot 7 and shows message 40, which a press
+// closes; the event then waits for the view to reach the opponent and the fighters of slots 0 to 5
+// to stand idle, and with no participant in slot 1 or 2 the busy check answers -1.
+constexpr const char* kType18WaitsForIdle =
+    "stage type 18's first event closes message 40 on a press, then waits for the fighters of "
+    "slots 0 to 5 to stand idle, and no participant is seated";
+// Stage type 24 brings its kind-10 opponent into slot 7 and shows message 40, which a press
+// closes; the event ends, and phase 0 holds until the opponent is worn down to an eighth of its
+// gauge A, which no seated fighter does.
+constexpr const char* kType24WaitsForTheOpponent =
+    "stage type 24's first event closes message 40 on a press and ends; the stage then waits for "
+    "its opponent to be worn down, and no fighter is seated to fight it";
 // Stage type 23's first event brings its opponent on and walks the line in, then waits for the
 // fighters of slots 0 to 5 to stand still, which the busy check never grants without a player.
 constexpr const char* kType23WaitsForPlayers =
@@ -292,29 +370,25 @@ constexpr const char* kType23WaitsForPlayers =
 // seated the busy check answers -1, and it waits.
 constexpr const char* kType27WaitsForIdle =
     "stage type 27's opening waits for the fighters of slots 0 to 5 to stand idle";
-// Stage type 28 reaches the end of its route within the run on the play data (no participant is
-// seated to fight its waves) and names stage type 29, whose class is not built: scene 8 is left
-// without a stage (no scene phase to read).
-constexpr const char* kType28GoesOnToType29 =
-    "the wave stage ends and names stage type 29, which waits for area 3, which the play data's "
-    "area list does not hold";
-// The wave stages (types 5 and 11) reach the end of their route within the run on the play data
-// (no participant is seated to fight their waves), and the game makes the stage type that route
-// names: type 11's names type 12, whose first event then holds as its own row does.
-constexpr const char* kWaveStageGoesOn =
-    "the wave stage ends and scene 8 goes on with stage type 12, whose first event then holds";
 // Stage type 12's first event brings its cast and throwers on, then throws only once no principal
 // fighter is busy; with no player and no principal fighter the busy check answers -1, and it waits.
 constexpr const char* kType12WaitsToThrow =
     "stage type 12's first event waits to throw until the principal fighters stand, and none is "
     "seated";
-// Type 5's route names type 6, which is built: scene 8 goes on with type 6's first event.
-constexpr const char* kWaveStageGoesOnToType6 =
-    "the wave stage ends and scene 8 goes on with stage type 6, whose first event then holds";
-// The wave stages of types 51 to 59 end once the default task has worked through their waves; the
-// play data's wave tables hold none, so the stage plays on in its play phase.
-constexpr const char* kWaveStageWaits =
-    "the wave stage waits for waves that the play data's wave table does not hold";
+// Stage type 51 has no event driver of its own: the area task works through its waves (the play
+// data's, with nobody in them) and nothing of the class ends the stage.
+constexpr const char* kType51HasNoDriver =
+    "stage type 51 works through its waves, and it has no event driver that could end the stage";
+// Stage type 59 works through its waves and then waits for the view's centre to reach 2304.0; the
+// view follows the fighters, and none moves.
+constexpr const char* kType59WaitsForTheView =
+    "stage type 59 works through its waves and waits for the view to reach 2304.0, which no "
+    "fighter moves";
+// Stage type 61 works through its four waves, then its first event waits until no fighter of
+// slots 0 to 5 is busy; with no player seated the busy check answers -1.
+constexpr const char* kType61WaitsForThePrincipals =
+    "stage type 61 works through its waves, and its first event waits for the principal fighters "
+    "to stand, and none is seated";
 // Stage type 52's event brings its fighters on, then waits for slot 0's fighter to near the centre;
 // the run seats no fighter in slot 0.
 constexpr const char* kType52WaitsForSlot0 =
@@ -323,14 +397,19 @@ constexpr const char* kType52WaitsForSlot0 =
 // fighter to near the centre.
 constexpr const char* kOpponentEventWaitsForSlot0 =
     "the kind-52 opponent's first event waits for slot 0's fighter, and the run seats none";
-// Stage type 56's opening brings the kind-14 fighter into slot 7 and walks everyone in, then shows
-// message 1 and waits for it to be closed before it hands the fighter to play.
-constexpr const char* kType56WaitsForMessage1 =
-    "stage type 56's opening waits for message 1 to be closed, and the run presses no pad";
-// Stage type 20's first event brings the duellists on, shows its first line and waits for the
-// message window to rest, which no press of the run closes.
-constexpr const char* kType20WaitsForTheWindow =
-    "stage type 20's first event shows its first line and waits for the window to rest";
+// Stage type 56's opening brings the kind-14 fighter into slot 7, walks everyone in and shows
+// message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
+// worn down to a quarter of its gauge A, which no seated fighter does.
+constexpr const char* kType56WaitsForTheOpponent =
+    "stage type 56's opening closes message 1 on a press and hands its kind-14 fighter to play; "
+    "the stage then waits for it to be worn down, and no fighter is seated to fight it";
+// Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
+// closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
+// stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A,
+// and on the play data neither wears the other down (3,000 frames tried).
+constexpr const char* kType20DuelHolds =
+    "stage type 20's first event closes messages 1, 2 and 4 on presses and ends; the duel then "
+    "runs until one duellist is worn down, which neither is on the play data";
 // Stage type 25's first event brings its three fighters on and waits for the fighters of slots 0
 // to 5 to stand idle; with no player and no principal fighter the busy check answers -1.
 constexpr const char* kType25WaitsForIdle =
@@ -344,12 +423,20 @@ constexpr const char* kType34WaitsForSlot0 =
 constexpr const char* kType36WaitsForThePrincipals =
     "stage type 36's scene walks its party in and waits for the principal fighters to stand, and "
     "none is seated";
-// Stage type 37's scene places its kind-8 fighter left of the centre and starts its walk (action 2
-// at 1.0 per tick), then waits for it to pass 32.0 right of the centre before the party comes in;
-// in the run the fighter keeps the place it was given.
-constexpr const char* kType37WaitsForItsWalker =
-    "stage type 37's scene waits for its kind-8 fighter to walk in, and in the run it keeps its "
-    "place";
+// Stage type 37's scene walks its kind-8 fighter in (command byte 0 and 1.0 per tick), brings the
+// party in and the kind-11 fighter into slot 7, and shows messages 1 to 4, which presses close
+// (player 1's A every half second while they show); then slot 7 strikes (its action 66), and the
+// strike lands once that action shows its frame 5, which releases slot 8's fall. The play data's
+// fighter files hold no animation, so the frame shown stays 0: the scene waits in its state 6 for
+// slot 8's fighter to go.
+constexpr const char* kType37WaitsForTheStrike =
+    "stage type 37's scene walks its fighters in and closes its messages, then waits for slot 7's "
+    "strike to land on frame 5 of its action, which the play data's animations never show";
+constexpr int kType37Frames = 900;
+const std::vector<PadHold> kType37Presses = {PressA(150), PressA(180), PressA(210), PressA(240),
+                                             PressA(270), PressA(300), PressA(330), PressA(360),
+                                             PressA(390), PressA(420), PressA(450), PressA(480),
+                                             PressA(510), PressA(540), PressA(570)};
 // Stage type 40's event brings its kind-11 and kind-10 fighters on, then keeps the view's target
 // ahead of slot 0's fighter until it reaches 1152.0; with slot 0 empty the target stays at 128.0.
 constexpr const char* kType40WaitsForSlot0 =
@@ -360,10 +447,6 @@ constexpr const char* kType40WaitsForSlot0 =
 constexpr const char* kType48WaitsForSlot0 =
     "stage type 48's event waits for slot 0's fighter to take the view to 960.0, and the run "
     "seats none";
-// Stage types 38, 41, 42 and 44, and 49 have no event method of their own: the image's table
-// decides what their event hook reaches, and nothing ends the stage.
-constexpr const char* kStageWithoutEventMethod =
-    "the stage type has no event method of its own, and nothing ends the stage";
 // Stage type 50's opening brings its three opponents on, then keeps the view's target ahead of
 // slot 0's fighter until it reaches 1152.0; the run seats no fighter in slot 0.
 constexpr const char* kType50WaitsForSlot0 =
@@ -374,36 +457,40 @@ constexpr const char* kType43And45WaitForSlot0 =
     "stage types 43 and 45's event waits for slot 0's fighter to take the view to 1152.0, and the "
     "run seats none";
 // Stage type 46's event waits for the stage's fade, walks the party in under effects while the
-// view narrows, then brings its kind-10 fighter on and waits for message 1 to be closed.
-constexpr const char* kType46WaitsForMessage1 =
-    "stage type 46's event waits for message 1 to be closed, and the run presses no pad";
+// view narrows and shows message 1, which a press closes; its kind-10 guide then comes down
+// through its scripted effect (the effect's own 408 frames) to hover, message 2 follows (closed by
+// a press), then the banner; the stage ends and names stage type 47.
+constexpr int kType46Frames = 1500;
 // Stage type 26's first event brings its group on, then sends it in only once no principal fighter
 // is busy; with no player seated the busy check answers -1, and it waits.
 constexpr const char* kType26WaitsForThePrincipals =
     "stage type 26's first event brings its group on and waits for the principal fighters to "
     "stand, and none is seated";
-// Stage type 29's event waits for play to reach area 3, which the play data's area list does not
-// hold.
-constexpr const char* kType29WaitsForArea3 =
-    "stage type 29 waits for area 3, which the play data's area list does not hold";
-// Stage type 30's first event narrows the view while the party fades in, then shows message 1,
-// which stays in the window until a press; the runs press none.
-constexpr const char* kType30WaitsForMessage1 =
-    "stage type 30's first event shows message 1 and waits for it to be closed, and the run "
-    "presses no pad";
-// Stage type 31's first event walks the party in and hands play over; the stage then waits for
-// play to reach area 4, which the play data's area list does not hold.
-constexpr const char* kType31WaitsForArea4 =
-    "stage type 31's first event hands play over, then the stage waits for area 4, which the play "
-    "data's area list does not hold";
+// Stage type 29's play reaches area 3, and its event then waits until no fighter of slots 0 to 5
+// is busy; with no player seated the busy check answers -1.
+constexpr const char* kType29WaitsForThePrincipals =
+    "stage type 29 reaches area 3, and its event waits for the principal fighters to stand, and "
+    "none is seated";
+// Stage type 30's first event narrows the view while the party fades in and shows message 1,
+// which a press closes; the stage then ends and names stage type 31.
+constexpr int kType30Frames = 900;
+// Stage type 31's first event walks the party in and hands play over; play reaches area 4, and
+// the second event then waits until no fighter of slots 0 to 5 is busy (-1 without a player).
+constexpr const char* kType31WaitsForThePrincipals =
+    "stage type 31 reaches area 4, and its second event waits for the principal fighters to "
+    "stand, and none is seated";
 // Stage type 62's first event brings the kind-10 fighter into slot 7 and walks slots 0 to 2 in,
 // then waits for slot 0's fighter to near the centre; the run seats none.
 constexpr const char* kType62WaitsForSlot0 =
     "stage type 62's first event waits for slot 0's fighter, and the run seats none";
-// Stage type 64's ceremony brings its fighters on and shows messages 1 and 2, then waits for them
-// to be closed before the kind-55 fighter grows in.
-constexpr const char* kType64WaitsForMessages =
-    "stage type 64's ceremony waits for messages 1 and 2 to be closed, and the run presses no pad";
+// Stage type 64's ceremony brings its fighters of slots 0 to 5 on and shows messages 1 and 2, each
+// closed by a press; the kind-55 fighter grows in, message 3 (closed by a press) follows, and slot
+// 0's fighter is sent walking to it (action 22 at 1.0 a tick): the ceremony waits for it to get
+// within 64.0, and in the run it keeps its place, as type 37's walker does.
+constexpr const char* kType64WaitsForSlot0 =
+    "stage type 64's ceremony closes messages 1 to 3 on presses, then waits for slot 0's fighter "
+    "to walk up to the kind-55 fighter, and in the run it keeps its place";
+constexpr int kType64Frames = 1300;
 // Stage type 65's opening brings the kind-56 fighter into slot 7 and sends the party to points
 // near the centre, then waits for the principal fighters to stand idle; the run seats none.
 constexpr const char* kType65WaitsForTheParty =
@@ -424,7 +511,7 @@ constexpr const char* kType63WaitsForTheOpponent =
 // After the 12 frames of the intro every pad's panel chooses its fighter on the grid (the d-pad
 // moves its cursor) until START says it is done; in game mode 0 the panels then share out their
 // stat points until START again, and the ready banner takes START to start the match.
-constexpr uint16_t kPadStart = 0x10, kPadRight = 0x8;
+constexpr uint16_t kPadRight = 0x8;
 constexpr PadHold kAcceptTheRules{.from = 40, .frames = 2, .buttons = kPadA};
 constexpr int kSelectionOpen = 80;
 // The fighter setup screen requests the stage type's files, fades in, writes the save and waits in
@@ -529,108 +616,116 @@ constexpr Participant k52{52, 43}, k11{11, 0};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
-    {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    // The rules' shortest time (one minute): the clock runs out on a draw (every fighter keeps
+    // its full gauge A), the judge finds no winner, and the scene fades out to the selection.
+    {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    // Kind 7 (kind 2's alternate form) starts with the default stat bytes: when the clock runs
+    // out its gauge A is the highest, and it wins; the victory is shown for ten seconds.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
-    {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime},
+    {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene10Pair13And02", .scene = 10, .fighters = {k13, k02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kKind15NotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
     {.name = "Scene9Four36To41", .scene = 9, .fighters = {k36, k39, k40, k41},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
-    {.name = "Scene9Pair42And43", .scene = 9, .fighters = {k42, k43}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair14And46", .scene = 9, .fighters = {k14, k46}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
+    {.name = "Scene9Pair42And43", .scene = 9, .fighters = {k42, k43}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair10And44", .scene = 9, .fighters = {k10, k44}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair14And46", .scene = 9, .fighters = {k14, k46}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene10Pair54And14", .scene = 10, .fighters = {k54, k14}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair26And46", .scene = 9, .fighters = {k26, k46}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair08And03", .scene = 9, .fighters = {k08, k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair23And25", .scene = 9, .fighters = {k23, k25}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair26And46", .scene = 9, .fighters = {k26, k46}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair33And45", .scene = 9, .fighters = {k33, k45}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair08And03", .scene = 9, .fighters = {k08, k03}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene9Pair48And53As44", .scene = 9, .fighters = {k48, k53As44},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair52And11", .scene = 9, .fighters = {k52, k11}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair52And11", .scene = 9, .fighters = {k52, k11}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene9Four34To50", .scene = 9, .fighters = {k34, k32, k12, k50},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4},
-    {.name = "Scene9Pair29And03", .scene = 9, .fighters = {k29, k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
+    {.name = "Scene9Pair29And03", .scene = 9, .fighters = {k29, k03}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene10Pair09And02", .scene = 10, .fighters = {k09, k02}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kHudMenuNeverActive,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
+     .presses = {{.from = kPauseFrame, .frames = 4, .buttons = kPadStart},
+                 {.from = kPauseFrame + 40, .frames = 4, .buttons = kPadDown},
+                 {.from = kPauseFrame + 80, .frames = 4, .buttons = kPadA}},
+     .player1Pad = true},
+    {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene9Three30As13And06And03", .scene = 9, .fighters = {k30As13, k06, k03},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime},
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kFightersNotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair05And04", .scene = 9, .fighters = {k05, k04}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene9Three00And24And00As22", .scene = 9, .fighters = {k00, k24, k00As22},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase,
-     .stops = kFightersNotReady, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3},
+     .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
+     .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime},
     {.name = "Scene10Pair00And24", .scene = 10, .fighters = {k00, k24}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
@@ -644,7 +739,7 @@ const PlayRun kPlayRuns[] = {
      .stops = kWaitsForHudResult, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
      .gameMode = 2, .optionDrivenSlot = 1},
     {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene11ReadyWaitPhase, .stops = kFightersNotReady,
+     .next_scene = 0, .stop_phase = kScene11PlayPhase, .stops = kSurvivalPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1},
     {.name = "Scene8StageType00", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
@@ -667,9 +762,9 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
      .inPlay = 0, .stageType = 4},
     {.name = "Scene8StageType05", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageGoesOnToType6,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
-     .inPlay = 0, .stageType = 5},
+     .inPlay = 0, .stageType = 5, .endStageType = 6},
     {.name = "Scene8StageType06", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
@@ -723,55 +818,57 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 21},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 22},
+     .stageType = 22, .endStageType = 23},
     {.name = "Scene8StageType32", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 32},
+     .stageType = 32, .endStageType = 33},
     {.name = "Scene8StageType33", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 33},
+     .stageType = 33, .endStageType = 34},
     {.name = "Scene8StageType27", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType27WaitsForIdle,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 27},
     {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType28GoesOnToType29,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 28},
+     .stageType = 28, .endStageType = 29},
     {.name = "Scene8StageType20", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType20WaitsForTheWindow,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType20DuelHolds,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 20},
+     .stageType = 20,
+     .presses = {PressA(119), PressA(209), PressA(239)}, .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType25", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType25WaitsForIdle,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 25},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageGoesOn,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
-     .inPlay = 0, .stageType = 11},
+     .inPlay = 0, .stageType = 11, .endStageType = 12},
     {.name = "Scene8StageType51", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType51HasNoDriver,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 51},
     {.name = "Scene8StageType53", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 53},
+     .stageType = 53, .endStageType = 54},
     {.name = "Scene8StageType55", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 55},
+     .stageType = 55, .endStageType = 56},
     {.name = "Scene8StageType57", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 57},
+     .stageType = 57, .endStageType = 58},
     {.name = "Scene8StageType59", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType59WaitsForTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 59},
     {.name = "Scene8StageType52", .scene = 8, .fighters = {}, .frames = kStopFrames,
@@ -787,21 +884,26 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 58},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType56WaitsForMessage1,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType56WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 56},
+     .stageType = 56,
+     .presses = {PressA(179)}, .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType18", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentMessageWaits,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType18WaitsForIdle,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 18},
+     .stageType = 18, .presses = {PressA(149)}, .player1Pad = true,
+     .stopEventState = 3},
     {.name = "Scene8StageType23", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType23WaitsForPlayers,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 23},
     {.name = "Scene8StageType24", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentMessageWaits,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType24WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 24},
+     .stageType = 24,
+     .presses = {PressA(119)}, .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType34", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType34WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -810,10 +912,10 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType36WaitsForThePrincipals,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 36},
-    {.name = "Scene8StageType37", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType37WaitsForItsWalker,
+    {.name = "Scene8StageType37", .scene = 8, .fighters = {}, .frames = kType37Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType37WaitsForTheStrike,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 37},
+     .stageType = 37, .presses = kType37Presses, .player1Pad = true, .stopEventState = 6},
     {.name = "Scene8StageType40", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType40WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -823,37 +925,37 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 48},
     {.name = "Scene8StageType35", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 35},
+     .stageType = 35, .endStageType = 36},
     {.name = "Scene8StageType39", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 39},
+     .stageType = 39, .endStageType = 40},
     {.name = "Scene8StageType47", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kAreaStageWaits,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 47},
+     .stageType = 47, .endStageType = 48},
     {.name = "Scene8StageType38", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWithoutEventMethod,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 38},
+     .stageType = 38, .endStageType = 39},
     {.name = "Scene8StageType41", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWithoutEventMethod,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 41},
+     .stageType = 41, .endStageType = 42},
     {.name = "Scene8StageType42", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWithoutEventMethod,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 42},
+     .stageType = 42, .endStageType = 43},
     {.name = "Scene8StageType44", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWithoutEventMethod,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 44},
+     .stageType = 44, .endStageType = 45},
     {.name = "Scene8StageType49", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWithoutEventMethod,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 49},
+     .stageType = 49, .endStageType = 50},
     {.name = "Scene8StageType50", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType50WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -866,20 +968,24 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType43And45WaitForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 45},
-    {.name = "Scene8StageType46", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType46WaitsForMessage1,
+    {.name = "Scene8StageType46", .scene = 8, .fighters = {}, .frames = kType46Frames,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 46},
+     .stageType = 46,
+     .presses = {PressA(509), PressA(1349)}, .player1Pad = true,
+     .endStageType = 47},
     {.name = "Scene8StageType62", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType62WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 62},
-    {.name = "Scene8StageType64", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType64WaitsForMessages,
+    {.name = "Scene8StageType64", .scene = 8, .fighters = {}, .frames = kType64Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType64WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 64},
+     .stageType = 64,
+     .presses = {PressA(989), PressA(1019), PressA(1199)}, .player1Pad = true,
+     .stopEventState = 15},
     {.name = "Scene8StageType61", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kWaveStageWaits,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType61WaitsForThePrincipals,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 61},
     {.name = "Scene8StageType65", .scene = 8, .fighters = {}, .frames = kStopFrames,
@@ -940,12 +1046,14 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = {{.from = kChoiceOpen, .frames = 2, .buttons = kPadRight},
-                 {.from = kChoiceOpen + 40, .frames = 2, .buttons = kPadA}}},
+                 {.from = kChoiceOpen + 40, .frames = 2, .buttons = kPadA}},
+     .player1Pad = true},
     // B backs player 1 out of the choice, and the screen goes back to the lobby of scene 17.
     {.name = "Scene4BackToTheLobby", .scene = 4, .fighters = {}, .frames = kStopFrames,
      .next_scene = 17, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .presses = {{.from = kChoiceOpen, .frames = 2, .buttons = kPadB}}},
+     .presses = {{.from = kChoiceOpen, .frames = 2, .buttons = kPadB}},
+     .player1Pad = true},
     {.name = "Scene5FighterSetupToStage", .scene = 5, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
@@ -953,26 +1061,30 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = {{.from = kSetupOpen, .frames = 2, .buttons = kPadA},
-                 {.from = kSetupOpen + 40, .frames = 2, .buttons = kPadA}}},
+                 {.from = kSetupOpen + 40, .frames = 2, .buttons = kPadA}},
+     .player1Pad = true},
     {.name = "Scene7FighterSelection", .scene = 7, .fighters = {}, .frames = kStopFrames,
      .next_scene = 9, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0,
      .presses = {kAcceptTheRules, {.from = kSelectionOpen, .frames = 2, .buttons = kPadRight},
                  {.from = kSelectionOpen + 20, .frames = 2, .buttons = kPadStart},
                  {.from = kSelectionOpen + 40, .frames = 2, .buttons = kPadStart},
-                 {.from = kSelectionOpen + 60, .frames = 2, .buttons = kPadStart}}},
+                 {.from = kSelectionOpen + 60, .frames = 2, .buttons = kPadStart}},
+     .player1Pad = true},
     // In game mode 2 the rules page is the match's option list; after the fighters, the banner
     // takes START and the match of scene 10 follows.
     {.name = "Scene7SelectionMode2", .scene = 7, .fighters = {}, .frames = kStopFrames,
      .next_scene = 10, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0, .gameMode = 2,
      .presses = {kAcceptTheRules, {.from = kSelectionOpen, .frames = 2, .buttons = kPadStart},
-                 {.from = kSelectionOpen + 20, .frames = 2, .buttons = kPadStart}}},
+                 {.from = kSelectionOpen + 20, .frames = 2, .buttons = kPadStart}},
+     .player1Pad = true},
     // B on the rules page leaves the screen, back to the title.
     {.name = "Scene7RulesPageBackToTheTitle", .scene = 7, .fighters = {}, .frames = kStopFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .presses = {{.from = kAcceptTheRules.from, .frames = 2, .buttons = kPadB}}},
+     .presses = {{.from = kAcceptTheRules.from, .frames = 2, .buttons = kPadB}},
+     .player1Pad = true},
     // The presentation of selector 0 plays its 3,000 frames after the fade-in (no picture file in
     // the play data: its pictures stay empty) and the screen goes back to the title.
     {.name = "Scene12Presentation", .scene = 12, .fighters = {}, .frames = 3600,
@@ -1015,15 +1127,17 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 26},
     {.name = "Scene8StageType29", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForArea3,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForThePrincipals,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 29},
-    {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType30WaitsForMessage1,
+    {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kType30Frames,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 30},
+     .stageType = 30,
+     .presses = {PressA(509)}, .player1Pad = true,
+     .endStageType = 31},
     {.name = "Scene8StageType31", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType31WaitsForArea4,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType31WaitsForThePrincipals,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 31},
 };

@@ -11,6 +11,25 @@
 #include "rex/runtime.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_21_33/stage_type_22.h"
+#include "stages/types_21_33/stage_type_29.h"
+#include "stages/types_21_33/stage_type_31.h"
+#include "stages/types_21_33/stage_type_32.h"
+#include "stages/types_21_33/stage_type_33.h"
+#include "stages/types_34_50/stage_type_35.h"
+#include "stages/types_34_50/stage_type_38.h"
+#include "stages/types_34_50/stage_type_39.h"
+#include "stages/types_34_50/stage_type_41.h"
+#include "stages/types_34_50/stage_type_42_44.h"
+#include "stages/types_34_50/stage_type_47.h"
+#include "stages/types_34_50/stage_type_49.h"
+#include "stages/types_51_65/stage_type_51.h"
+#include "stages/types_51_65/stage_type_53.h"
+#include "stages/types_51_65/stage_type_55.h"
+#include "stages/types_51_65/stage_type_57.h"
+#include "stages/types_51_65/stage_type_59.h"
+#include "stages/types_51_65/stage_type_61.h"
 #include "tests/core/support/lz_encoder.h"
 #include "tests/core/support/resource_pack_fixture.h"
 #include "tests/core/support/sound_data_writer.h"
@@ -23,6 +42,7 @@ namespace {
 
 constexpr uint32_t kMainPackBlocks = 160;
 constexpr uint32_t kLanguagePackBlocks = 8;
+constexpr uint32_t kStageMessageBlock = 1;
 constexpr uint32_t kArenaFileBlocks = 8;
 constexpr uint32_t kFighterFileBytes = 2048;
 constexpr uint32_t kFontGlyphCodes = 128;
@@ -60,6 +80,87 @@ Bytes GlyphData() {
   return b;
 }
 
+// The message texts of the stages: block 1 of the language pack, where every stage type's entry
+// of the image's stage index table (0 on the play image) sends the message window, as does the
+// presentation of selector 0. Message k (0 to kBankMessages - 1) reads "message k" on one line,
+// typed a character a frame (the first expression's unit with speed 2); the bank is the window's
+// format: a u32 offset from the block's start for each id, then the texts in 16-bit big-endian
+// units, each ended by 0xFFFF.
+constexpr uint32_t kBankMessages = 64;
+constexpr uint16_t kTypedACharacterAFrame = 0xF002;
+constexpr uint16_t kMessageEnd = 0xFFFF;
+
+Bytes MessageBank() {
+  Bytes b(4 * kBankMessages, 0);
+  auto unit = [&](uint16_t u) { b.push_back(uint8_t(u >> 8)), b.push_back(uint8_t(u)); };
+  for (uint32_t id = 0; id < kBankMessages; ++id) {
+    const uint32_t at = uint32_t(b.size());
+    for (int s = 0; s < 4; ++s) b[4 * id + s] = uint8_t(at >> (24 - 8 * s));
+    unit(kTypedACharacterAFrame);
+    for (char c : "message " + std::to_string(id)) unit(uint8_t(c));
+    unit(kMessageEnd);
+  }
+  return b;
+}
+
+// The area lists (also the wave tables) of the stages the area task plays: image data, the list of
+// 16-byte areas that the stage's getter answers and the word its count getter reads. Each type
+// gets as many areas as its clear check counts (type 59: those past which it marks more; the
+// image leaves room for just that many before the next table where it is known), or four where
+// its class reads no area index. The areas are
+// stretches of the stage one after another, 1024.0 wide: the back limit at the stretch's start,
+// the view held at its end, and no fighter to bring in (the runs seat nobody who could fight
+// one).
+struct PlayAreaList {
+  uint8_t type;
+  const DataGetterRow& list;
+  const DataGetterRow& count;
+  int32_t areas;
+};
+constexpr int32_t kAreaWidth = 0x04000000;  // 1024.0
+// clang-format off
+constexpr PlayAreaList kPlayAreaLists[] = {
+    {22, kStageType22Getters[0], kStageType22Getters[1], StageType22::kAreasNeeded},
+    {29, kStageType29Getters[1], kStageType29Getters[2], StageType29::kAreaNeeded},
+    {31, kStageType31Getters[2], kStageType31Getters[3], StageType31::kAreaNeeded},
+    {32, kStageType32Getters[0], kStageType32Getters[1], kStageType32AreaEnd.wavesNeeded},
+    {33, kStageType33Getters[1], kStageType33Getters[2], kStageType33AreaEnd.wavesNeeded},
+    {35, kStageType35Getters[1], kStageType35Getters[2], kStageType35Row.areaEnd.wavesNeeded},
+    {38, kStageType38Getters[1], kStageType38Getters[2], 4},
+    {39, kStageType39Getters[1], kStageType39Getters[2], kStageType39Row.areaEnd.wavesNeeded},
+    {41, kStageType41Getters[1], kStageType41Getters[2], 4},
+    {42, kStageType42And44Getters[1], kStageType42And44Getters[2], 4},
+    {47, kStageType47Getters[1], kStageType47Getters[2], kStageType47Row.areaEnd.wavesNeeded},
+    {49, kStageType49Getters[1], kStageType49Getters[2], 4},
+    {51, kStageType51Getters[1], kStageType51Getters[2], 4},
+    {53, kStageType53Getters[1], kStageType53Getters[2], kStageType53WaveEnd.wavesNeeded},
+    {55, kStageType55Getters[1], kStageType55Getters[2], kStageType55WaveEnd.wavesNeeded},
+    {57, kStageType57Getters[1], kStageType57Getters[2], kStageType57WaveEnd.wavesNeeded},
+    {59, kStageType59Getters[1], kStageType59Getters[2], kStageType59WaveEnd.moreFrom},
+    {61, kStageType61Getters[1], kStageType61Getters[2], StageType61::kWavesNeeded},
+};
+// clang-format on
+
+// Each row's list getter answers an address and its count getter the word stored at one.
+constexpr bool AreaListGettersFit() {
+  for (const PlayAreaList& l : kPlayAreaLists) {
+    if (l.list.answer != GetterAnswer::kAddress || l.count.answer != GetterAnswer::kWordAt)
+      return false;
+  }
+  return true;
+}
+static_assert(AreaListGettersFit());
+
+void WriteAreaLists(ImageBuilder& image) {
+  for (const PlayAreaList& l : kPlayAreaLists) {
+    image.U32(l.count.value, uint32_t(l.areas));
+    for (int32_t k = 0; k < l.areas; ++k) {
+      const GuestAddr area = l.list.value + uint32_t(sizeof(ScriptRecord)) * uint32_t(k);
+      image.Words(area, {uint32_t(k * kAreaWidth), uint32_t((k + 1) * kAreaWidth), 0, 0});
+    }
+  }
+}
+
 }  // namespace
 
 void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files,
@@ -90,7 +191,9 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
   for (uint32_t i = 0; i < kLanguagePackNames.size(); ++i) {
     image.String(kLanguagePackNames[i], "lang" + std::to_string(i) + ".pak");
   }
-  add(PlayFiles::kLanguagePack, MakePack(kLanguagePackBlocks, [](uint32_t) { return Zeros(64); }));
+  add(PlayFiles::kLanguagePack, MakePack(kLanguagePackBlocks, [](uint32_t n) {
+        return n == kStageMessageBlock ? MessageBank() : Zeros(64);
+      }));
 
   // The main pack, packed as one blob.
   image.U32(kMainPackNameWord, text(PlayFiles::kMainPack));
@@ -127,6 +230,8 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
   image.String(kStageFileExtension, ".arn");
   g.ref<ArenaRecord>(kArenaRecords).fileName = text("arena0");
   add(PlayFiles::kArenaFile, MakePack(kArenaFileBlocks, [](uint32_t) { return Zeros(256); }));
+
+  WriteAreaLists(image);
 }
 
 }  // namespace qf::test

@@ -66,6 +66,7 @@ PlayGame::PlayGame(const PlayDataOptions& data) : data_(data) {
   xam::SetContentFolder(storage_.path());
 
   BindClasses();
+  PlantRunTimeFighterSlots(g());
   WritePlayData(g(), image(), files(), data);
 }
 
@@ -110,6 +111,8 @@ void PlayGame::Seat(std::span<const Participant> participants) {
   for (size_t k = 0; k < participants.size() && k < std::size(gs.slotEntries); ++k) {
     gs.slotEntries[k] = int8_t(participants[k].kind);
     gs.slotBytesA[k] = participants[k].controller;
+    // Each its own colour, the team the selection screen gives every player.
+    gs.slotBytesB[k] = uint8_t(k);
   }
 }
 
@@ -138,10 +141,12 @@ void PlayGame::HoldPad(uint16_t buttons) {
   pad_->buttons = buttons;
 }
 
-void PlayGame::TakePadForPlayerOne() {
-  PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 0, 0);
-  SetActivePad(g(), 0);
-  SetUiPad(g(), 0);
+void PlayGame::BindPlayer1Pad() {
+  constexpr uint32_t kScriptedPad = 0;
+  HoldPad(0);
+  PlayerSetup::SetPad(g(), GetPlayerSetup(g()), 0, uint8_t(kScriptedPad));
+  SetActivePad(g(), kScriptedPad);
+  SetUiPad(g(), kScriptedPad);
 }
 
 void PlayGame::RemoveStorageDevice() {
@@ -150,6 +155,14 @@ void PlayGame::RemoveStorageDevice() {
 
 int16_t PlayGame::SceneId() {
   return g().ref<StateLatch>(kSceneSwitchLatch).current;
+}
+
+bool PlayGame::SwitchAsked() {
+  return g().ref<StateLatch>(kSceneSwitchLatch).first != 0;
+}
+
+int16_t PlayGame::AskedScene() {
+  return g().ref<StateLatch>(kSceneSwitchLatch).pending;
 }
 
 std::set<rex::GuestAddr> PlayGame::UnansweredAddresses() const {

@@ -68,13 +68,19 @@ class PlayGame : public CoreTest {
   // console with none plugged in); it holds `buttons` (the controller state's button bits) until
   // the next call.
   void HoldPad(uint16_t buttons);
-  // Player 1 takes pad 0 as the title screen leaves it when a press takes it: slot 0 of the player
-  // set-up, the active user and the menus' pad (for a run that starts past the title).
-  void TakePadForPlayerOne();
+  // Player 1 (slot 0) plays on the scripted pad (pad 0), plugged in, the active and the menus' pad,
+  // as the title screen leaves it once player 1 has taken a pad with a press: a run that starts
+  // past the title needs it for its presses to reach what reads the players' pads (the scenes
+  // bind it to the slot's fighter and open the Hud from it).
+  void BindPlayer1Pad();
   // Takes the storage device away, as on a console without one (before Start).
   void RemoveStorageDevice();
 
   int16_t SceneId();
+  // True once the scene has ended and asked for the next scene (its id, which may be its own),
+  // which the next frame's transition makes.
+  bool SwitchAsked();
+  int16_t AskedScene();
   // The addresses a guest call reached that nothing answers, and the placeholders reached.
   std::set<rex::GuestAddr> UnansweredAddresses() const;
   std::set<std::string> PlaceholdersReached() const;

@@ -10,16 +10,60 @@
 #include "core/flow/system_flow.h"
 #include "core/random/random_generator.h"
 #include "core/records/game_state.h"
+#include "core/records/play_work.h"
+#include "core/records/profile_records.h"
+#include "core/shared/deleting_destructor.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/timing/timed_callback_slot.h"
+#include "fighters/kind00/fighter_kind00.h"
+#include "fighters/kind01/fighter_kind01.h"
+#include "fighters/kind02/fighter_kind02.h"
+#include "fighters/kind03/fighter_kind03.h"
+#include "fighters/kind04/fighter_kind04.h"
+#include "fighters/kind05/fighter_kind05.h"
+#include "fighters/kind06/fighter_kind06.h"
+#include "fighters/kind08/fighter_kind08.h"
+#include "fighters/kind09/fighter_kind09.h"
+#include "fighters/kind15/fighter_kinds19_21.h"
+#include "fighters/kind23/fighter_kind23.h"
+#include "fighters/kind25/fighter_kind25.h"
+#include "fighters/kind26/fighter_kind26.h"
+#include "fighters/kind27/fighter_kind27.h"
+#include "fighters/kind29/fighter_kind29.h"
+#include "fighters/kind30/fighter_kind30.h"
+#include "fighters/kind33/fighter_kind33.h"
+#include "fighters/kind36/fighter_kind36.h"
+#include "fighters/kind40/fighter_kind40.h"
+#include "fighters/kind44/fighter_kind44.h"
+#include "fighters/kind45/fighter_kind45.h"
+#include "fighters/kind46/fighter_kind46.h"
+#include "fighters/kind47/fighter_kind47.h"
+#include "fighters/kind47/fighter_kind53.h"
+#include "fighters/kind48/fighter_kind48.h"
+#include "fighters/kind49/fighter_kind49.h"
+#include "fighters/kind50/fighter_kind50.h"
+#include "fighters/kind51/fighter_kind51.h"
+#include "fighters/kind52/fighter_kind52.h"
+#include "fighters/kind55/fighter_kind55.h"
 #include "generated/default/core/image_constants.h"
 #include "generated/default/game_classes.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
+#include "rex/log_once.h"
+#include "rex/logging.h"
 #include "rex/runtime.h"
 #include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/stage/stage.h"
+#include "stages/types_21_33/stage_type_29.h"
+#include "stages/types_21_33/stage_type_31.h"
+#include "stages/types_21_33/stage_type_32.h"
+#include "stages/types_34_50/stage_type_38.h"
+#include "stages/types_34_50/stage_type_41.h"
+#include "stages/types_34_50/stage_type_42_44.h"
+#include "stages/types_34_50/stage_type_47.h"
+#include "stages/types_34_50/stage_type_49.h"
+#include "stages/types_51_65/stage_type_61.h"
 #include "tests/core/initialisers/startup_initialiser_lists.h"
 #include "tests/play/support/play_data.h"
 #include "tests/support/class_table_words.h"
@@ -35,11 +79,15 @@
 #include "ui/panels/ranking_panels.h"
 #include "ui/panels/session_prompt_panel.h"
 #include "ui/widgets/widget_constants.h"
+#include "world/actions/command_dispatch.h"
+#include "world/effects/layered_draws.h"
 #include "world/effects/screen_panels.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/hit_and_stage_effects.h"
+#include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_kind_record.h"
+#include "world/objects/game_object.h"
 
 namespace qf::test {
 namespace {
@@ -51,6 +99,18 @@ struct NamedWord {
   enum Form { kU32, kF32, kF64 } form;
   double value;
 };
+
+// The deleting destructor (by its address) that runs `body`.
+constexpr rex::GuestAddr DeletingDestructorRunning(std::span<const DeletingDestructorOf> rows,
+                                                   Destructor body) {
+  for (const DeletingDestructorOf& r : rows) {
+    if (r.destruct == body) return r.address;
+  }
+  return 0;
+}
+constexpr rex::GuestAddr kEffectC18DeletingDestructor =
+    DeletingDestructorRunning(kEffectCDeletingDestructors, &DestroyEffectC18);
+static_assert(kEffectC18DeletingDestructor != 0);
 
 // The image's constants and tables as the play runs see them. Values are made up, chosen so that
 // the routines that read them behave as their descriptions' examples assume.
@@ -72,9 +132,30 @@ constexpr NamedWord kPlayImageWords[] = {
     {"kSpriteSizeFactor", kSpriteSizeFactor, NamedWord::kF32, 1.0},
     // A 32-bit draw as a fraction of one.
     {"kRandomFractionScale", kRandomFractionScale, NamedWord::kF64, 1.0 / 4294967296.0},
+    // The match length in minutes by the rules' time option (the profile's level selector, 4 by
+    // default): 1 to 10 minutes.
+    {"kLevelSelectorTable", kLevelSelectorTable, NamedWord::kU32, double(0x01020304)},
+    {"kLevelSelectorTable + 4", kLevelSelectorTable + 4, NamedWord::kU32, double(0x05060708)},
+    {"kLevelSelectorTable + 8", kLevelSelectorTable + 8, NamedWord::kU32, double(0x090A0000)},
     // The default callback table of every countdown: its tick.
     {"kDefaultCallbackTable", addr::kDefaultCallbackTable, NamedWord::kU32,
      double(CountdownTickAddress)},
+    // The view (the view tracking of every game-play scene). Its smoothing keeps seven eighths of
+    // the centre, height and depth and takes an eighth of the target each frame (the same pair is
+    // the darkening factor's multiplier and addend, which thus settles at 1).
+    {"kFloat8200F544", addr::kFloat8200F544, NamedWord::kF32, 0.875},
+    {"kFloat82000D98", addr::kFloat82000D98, NamedWord::kF32, 0.125},
+    // The view's depth from the spread of the tracked points: none up to 320.0 apart, then 100.0
+    // deeper for every further 320.0 (the spreads are raw 16.16 words, the depth one as well).
+    {"kViewSpreadFactorX", kViewSpreadFactorX, NamedWord::kF32, 1.0 / (320.0 * 65536.0)},
+    {"kViewSpreadFactorH", kViewSpreadFactorH, NamedWord::kF32, 1.0 / (320.0 * 65536.0)},
+    {"kViewDepthScale", kViewDepthScale, NamedWord::kF32, 100.0 * 65536.0},
+    // The projection: a depth word (raw 16.16) to whole units, the scale record's factor at the
+    // record's own depth 400.0 (so depth 0 projects at 1.0), and the visible half-width there:
+    // 320.0, half of a 640-wide screen.
+    {"kDepthScale", kDepthScale, NamedWord::kF32, 1.0 / 65536.0},
+    {"kScaleRecordSceneFloat", kScaleRecordSceneFloat, NamedWord::kF32, 400.0},
+    {"kViewHalfWidthScale", kViewHalfWidthScale, NamedWord::kF32, 320.0 * 65536.0},
     // The deleting destructor of the sprite-and-display effects, in slot 0 of their tables: the
     // reaping pass destroys finished hit marks, popups and panels through it (the intro of the
     // arena scenes waits for its panel to be gone).
@@ -84,6 +165,22 @@ constexpr NamedWord kPlayImageWords[] = {
     {"EffectC28 slot 0", kEffectC28Table, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
     {"EffectC29 slot 0", kEffectC29Table, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
     {"EffectC30 slot 0", kEffectC30Table, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
+    // The effect family's deleting destructor (slot 0, which the reaping pass calls once the
+    // update has set the finished byte), per-frame update (slot 2, the registry's update pass) and
+    // draw (slot 4, its draw pass), each the class's own routine, in the tables of the effects
+    // the stage rows reach: EffectC18, the scripted stage effect whose end stage type 46's guide
+    // waits for, and EffectC49, the lightning bolt it strikes every frame.
+    {"EffectC18 slot 0", EffectC18::kTable, NamedWord::kU32, double(kEffectC18DeletingDestructor)},
+    {"EffectC18 slot 2", EffectC18::kTable + 4 * kGameObjectSlotUpdate, NamedWord::kU32,
+     double(EffectC18::UpdateAddress)},
+    {"EffectC18 slot 4", EffectC18::kTable + 4 * kGameObjectSlotDraw, NamedWord::kU32,
+     double(EffectC18::DrawAddress)},
+    {"EffectC49 slot 0", EffectC49::kTable, NamedWord::kU32,
+     double(EffectC49::kDeletingDestructorAddress)},
+    {"EffectC49 slot 2", EffectC49::kTable + 4 * kGameObjectSlotUpdate, NamedWord::kU32,
+     double(EffectC49::UpdateAddress)},
+    {"EffectC49 slot 4", EffectC49::kTable + 4 * kGameObjectSlotDraw, NamedWord::kU32,
+     double(EffectC49::DrawAddress)},
 };
 // clang-format on
 
@@ -104,7 +201,177 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     {Fighter::kSlotActionDone, Fighter::IsAnimationFinishedAddress},
     {Fighter::kSlotEndStanding, Fighter::StartAction16WithResetsAddress},
     {Fighter::kSlotEndCrouching, Fighter::StartAction18WithResetsAddress},
+    // The world step's update (slot 2 of every registered object) is the update every fighter
+    // inherits, and the drawn frame's (slot 4) the fighter's sprite draw.
+    {kGameObjectSlotUpdate, Fighter::FrameUpdateAddress},
+    {kGameObjectSlotDraw, Fighter::PrepareSpriteDrawAddress},
+    // The input step: the linked controller's think, or the fighter's own listener and members.
+    {Fighter::kSlotStepFirst, Fighter::UpdateTimersOrLinkedAddress},
+    // The state code: the run loop with no end-of-frame work of its own (slot 256 until a
+    // handler answers the frame done), the one built that does only that.
+    {Fighter::kSlotStep, FighterKind00::RunStepUntilDoneAddress},
+    // The command dispatch of a class with no commands of its own: every command to the base's.
+    {Fighter::kSlotDispatchCommand, Fighter::DispatchCommandAddress},
 };
+
+// The base command handlers: the per-frame step the command byte selects, in the slot the
+// dispatcher's table gives that command. Which base routine each slot holds is image data; these
+// are the commands whose step the starts that write them name:
+struct CommandStep {
+  uint8_t command;
+  rex::GuestAddr routine;
+};
+constexpr CommandStep kFighterCommandSteps[] = {
+    // The stage scripts' walks: they write command byte 0 with a speed in the motion block and
+    // end the walk themselves once the fighter's x passes their mark (type 37's kind-8 walker),
+    // so the step moves the fighter and never ends its action.
+    {0, Fighter::StepMoveAddress},
+    // The one-shot actions (the opening action, the stand-ups, the poses) play their animation
+    // with the motion their start left and, once it has ended, stand or crouch again by the
+    // crouch flag their start wrote.
+    {2, Fighter::StepMoveUntilActionEndAddress},
+    // The run that the run start prepares (its speed, and the kinds that accelerate).
+    {19, Fighter::StepRunAddress},
+    // The airborne and the ground case of action 24: the fall and the slide.
+    {21, Fighter::StepAirborneFallAddress},
+    {27, Fighter::StepSlideAddress},
+    // The flight of the reactions that a hit throws into the air (actions 99 to 117, whose starts
+    // write command 9).
+    {9, Fighter::StepKnockbackFlightAddress},
+    // The timed run, which ends with its action.
+    {30, Fighter::StepRunUntilFinishedAddress},
+};
+
+// The two per-step slots of the fighter classes, which the base update calls on every animation
+// step while the fighter is not frozen: first the input step (114), which runs the linked
+// controller's think (or, without one, the fighter's own listener and members) and then steps
+// the class's own input members; then the state code (17), the run loop that calls the class's
+// command dispatch (256) again and again until a handler answers the frame done, with the class's
+// end-of-frame work after it. Which routine each class's table holds there is image data; these
+// are the classes whose own routines do that work (their descriptions say so: "the base's input
+// step, then the members", "slot 256 until it answers, then ..."). A class named nowhere here
+// holds the base's routines (kFighterBaseSlots).
+struct ClassSlot {
+  const char* name;
+  rex::SlotRow row;
+};
+// The set-up after the factory (16) and the command dispatch (256), at the slots where the other
+// kinds' declarations place them, for the classes whose declarations leave them to the image.
+// clang-format off
+constexpr ClassSlot kFighterStepSlots[] = {
+    {"FighterKind03", QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind03::InitAddress)},
+    {"FighterKind03", QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind03::DispatchCommandAddress)},
+    {"FighterKind08", QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind08::DispatchCommandAddress)},
+    {"FighterKind27", QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind27::DispatchCommandAddress)},
+    {"FighterKind30", QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind30::InitAddress)},
+    {"FighterKind30", QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind30::DispatchCommandAddress)},
+    {"FighterKind36", QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind36::DispatchCommandAddress)},
+    {"FighterKind40", QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind40::DispatchCommandAddress)},
+    {"FighterKind47", QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind47::InitAddress)},
+    {"FighterKind47", QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind47::DispatchCommandAddress)},
+    {"FighterKind00", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind00::UpdateTimersOrLinkedAddress)},
+    {"FighterKind01", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind01::UpdateTimersOrLinkedAddress)},
+    {"FighterKind02", QF_SLOT(Fighter::kSlotStepFirst, FighterKind02::StepSequences)},
+    {"FighterKind03", QF_SLOT(Fighter::kSlotStepFirst, FighterKind03::StepSequences)},
+    {"FighterKind04", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind04::UpdateTimersOrLinkedAddress)},
+    {"FighterKind05", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind05::UpdateTimersOrLinkedAddress)},
+    {"FighterKind05", QF_SLOT_ADDRESS(Fighter::kSlotStep, FighterKind05::RunCommandLoopAddress)},
+    {"FighterKind06", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind06::StepSequencesAddress)},
+    {"FighterKind08", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind08::StepSequencesAddress)},
+    {"FighterKind08", QF_SLOT_ADDRESS(Fighter::kSlotStep, FighterKind08::SettleAndStopCueAddress)},
+    {"FighterKind09", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind09::StepSequenceTimersAddress)},
+    {"FighterKind09", QF_SLOT_ADDRESS(Fighter::kSlotStep, FighterKind09::RunFrameAddress)},
+    {"FighterKind20", QF_SLOT_ADDRESS(Fighter::kSlotStep, FighterKind20::StartActionEffectAddress)},
+    {"FighterKind23", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind23::UpdateFrameAddress)},
+    {"FighterKind25", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind25::UpdateAddress)},
+    {"FighterKind26", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind26::UpdateFrameAddress)},
+    {"FighterKind26", QF_SLOT_ADDRESS(Fighter::kSlotStep, FighterKind26::UpdateLoopSoundAddress)},
+    {"FighterKind27", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind27::UpdateFrameAddress)},
+    {"FighterKind28", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind28::UpdateFrameAddress)},
+    {"FighterKind29", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind29::StepSequenceMembersAddress)},
+    {"FighterKind30", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind30::StepSequencesAddress)},
+    {"FighterKind30", QF_SLOT_ADDRESS(Fighter::kSlotStep, FighterKind30::PlayFrameHitSoundsAddress)},
+    {"FighterKind33", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind33::UpdateFrameAddress)},
+    {"FighterKind33", QF_SLOT_ADDRESS(Fighter::kSlotStep, FighterKind33::StepCommandsAndScaleAddress)},
+    {"FighterKind36", QF_SLOT_ADDRESS(Fighter::kSlotStep, FighterKind36::RunStepWithCueAddress)},
+    {"FighterKind40", QF_SLOT_ADDRESS(Fighter::kSlotStep, FighterKind40::StepAndSlideAddress)},
+    {"FighterKind44", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind44::UpdateTimersOrLinkedAddress)},
+    {"FighterKind45", QF_SLOT_ADDRESS(Fighter::kSlotStep, FighterKind45::StepCommandsAndScaleAddress)},
+    {"FighterKind46", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind46::UpdateTimersOrLinkedAddress)},
+    {"FighterKind47", QF_SLOT(Fighter::kSlotStepFirst, FighterKind47::StepSequences)},
+    {"FighterKind47", QF_SLOT_ADDRESS(Fighter::kSlotStep, FighterKind47::UpdateAddress)},
+    {"FighterKind48", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind48::UpdateFrameAddress)},
+    {"FighterKind48", QF_SLOT_ADDRESS(Fighter::kSlotStep, FighterKind48::RunFrameAddress)},
+    {"FighterKind49", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind49::UpdateAddress)},
+    {"FighterKind51", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind51::StepSequenceMembersAddress)},
+    {"FighterKind52", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind52::StepSequenceMembersAddress)},
+    {"FighterKind53", QF_SLOT_ADDRESS(Fighter::kSlotStep, FighterKind53::RunFrameAddress)},
+    {"FighterKind55", QF_SLOT_ADDRESS(Fighter::kSlotStep, FighterKind55::RunFrameAddress)},
+};
+// clang-format on
+
+// The classes that build on another kind's class with a table of their own (their descriptions:
+// "kind 1's class with its own table", "kind 54's class derives from it"): their tables hold the
+// base class's routines wherever they do not replace them.
+struct ClassBase {
+  const char* name;
+  const char* base;
+};
+constexpr ClassBase kFighterClassBases[] = {
+    {"FighterKind13", "FighterKind01"}, {"FighterKind24", "FighterKind00"},
+    {"FighterKind28", "FighterKind27"}, {"FighterKind31", "FighterKind30"},
+    {"FighterKind34", "FighterKind06"}, {"FighterKind53", "FighterKind47"},
+    {"FighterKind54", "FighterKind02"}, {"FighterKind19", "FighterKind15"},
+    {"FighterKind20", "FighterKind15"}, {"FighterKind21", "FighterKind15"},
+};
+
+const rex::ClassTable* FindClass(std::span<const rex::ClassTable* const> tables,
+                                 std::string_view name) {
+  for (const rex::ClassTable* t : tables) {
+    if (t->name == name) return t;
+  }
+  return nullptr;
+}
+
+// The word a row answers with: the guest routine it names, or its host routine's own address.
+rex::GuestAddr RowWord(const rex::SlotRow& row) {
+  return row.address ? row.address : rex::HostRoutineAddress(row.fn);
+}
+
+// The slots `name`'s table holds from the play image, own rows first, then (for a class on another
+// kind's class) its base's declared and play-image rows, each slot once.
+void CollectFighterSlots(std::span<const rex::ClassTable* const> tables, std::string_view name,
+                         const std::map<rex::GuestAddr, rex::GuestAddr>& planted,
+                         std::map<uint32_t, rex::GuestAddr>& out) {
+  for (const ClassSlot& c : kFighterStepSlots) {
+    if (c.name == name) out.emplace(c.row.slot, RowWord(c.row));
+  }
+  for (const ClassBase& b : kFighterClassBases) {
+    if (b.name != name) continue;
+    const rex::ClassTable* base = FindClass(tables, b.base);
+    if (!base) continue;
+    for (const rex::SlotRow& row : base->rows) {
+      const auto word = planted.find(base->image + 4 * row.slot);
+      out.emplace(row.slot, base->laid_out_at_run_time() || word == planted.end() ? RowWord(row)
+                                                                                  : word->second);
+    }
+    CollectFighterSlots(tables, b.base, planted, out);
+  }
+}
+
+// The handlers of the commands whose step no description names: the neutral command (1: the
+// stand of action 16 and the walk of action 22), the hop and the lane change (18), the scripted
+// moves of the stages (0) and the others. The run loops repeat a handler until it answers the frame
+// done, so, as every repeated stand-in does, each answers 1 (done), logged once per command; it
+// moves nothing and chooses no action from the input.
+uint32_t CommandStandIn(rex::Guest g, rex::GuestAddr fighter) {
+  static rex::OnceKeys<uint32_t> logged;
+  const uint32_t command = g.ref<Fighter>(fighter).object.actor.command;
+  if (logged.First(command)) {
+    rex::WorldLog().warn("the handler of command {} is not built; its stand-in answers 1", command);
+  }
+  return 1;
+}
 
 // The fighter classes' tables: the base class's and each kind's (by their declared names).
 void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable* const> tables,
@@ -114,9 +381,17 @@ void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable*
     if (t->laid_out_at_run_time() || (name != "Fighter" && !name.starts_with("FighterKind"))) {
       continue;
     }
-    for (const BaseSlot& b : kFighterBaseSlots) {
-      const rex::GuestAddr at = t->image + 4 * b.slot;
-      if (!planted.contains(at)) image.U32(at, b.routine);
+    std::map<uint32_t, rex::GuestAddr> slots;
+    CollectFighterSlots(tables, name, planted, slots);
+    for (const BaseSlot& b : kFighterBaseSlots) slots.emplace(b.slot, b.routine);
+    for (const CommandStep& c : kFighterCommandSteps) {
+      slots.emplace(kCommandSlots[c.command], c.routine);
+    }
+    const rex::GuestAddr stand_in = rex::HostRoutineAddress(&rex::GuestEntry<&CommandStandIn>);
+    for (uint8_t slot : kCommandSlots) slots.emplace(slot, stand_in);
+    for (const auto& [slot, routine] : slots) {
+      const rex::GuestAddr at = t->image + 4 * slot;
+      if (!planted.contains(at)) image.U32(at, routine);
     }
   }
 }
@@ -219,6 +494,48 @@ void PlantWidgetFamilySlots(ImageBuilder& image, std::span<const rex::ClassTable
   }
 }
 
+// Slots of stage classes that the descriptions leave to the image's table, each with its routine
+// for the play image and why it is the plausible one.
+struct StageImageSlot {
+  const rex::ClassTable* cls;
+  uint32_t slot;
+  rex::GuestAddr routine;
+};
+// clang-format off
+constexpr StageImageSlot kStageImageSlots[] = {
+    // Types 29, 31 and 61 read the area index that the area task counts, and the framework hands
+    // that task the answers of slots 14 (the area list) and 15 (its count). Their first two table
+    // getters are an image record of the data section and the word holding a count, as in every
+    // stage type whose table is known to place its area list there (22, 32, 35, 51 and the
+    // others).
+    {&kStageType29Class, Stage::kSlotGetScriptRecords, StageType29::GetTable1Address},
+    {&kStageType29Class, Stage::kSlotGetScriptRecordCount, StageType29::GetTable2Address},
+    {&kStageType31Class, Stage::kSlotGetScriptRecords, StageType31::GetTable1Address},
+    {&kStageType31Class, Stage::kSlotGetScriptRecordCount, StageType31::GetTable2Address},
+    {&kStageType61Class, Stage::kSlotGetScriptRecords, StageType61::GetTable1Address},
+    {&kStageType61Class, Stage::kSlotGetScriptRecordCount, StageType61::GetTable2Address},
+    // Types 38, 41, 42 and 44, and 49 have no event method of their own: the image holds one
+    // routine for each body, and their event hook reaches the event method of another thin class
+    // whose body theirs repeats (a stage ends only through a negative stage result, which in these
+    // classes nothing else writes). Types 38 and 41 repeat type 32's class (the same constructor:
+    // the right wall at 1152.0, no other field), so their hook is type 32's; types 42 and 44, and
+    // 49, construct as the family's model, type 47, does (the Stage and the table alone), and
+    // their hook is type 47's.
+    {&kStageType38Class, Stage::kSlotRunSteps, StageType32::AdvanceEventsAddress},
+    {&kStageType41Class, Stage::kSlotRunSteps, StageType32::AdvanceEventsAddress},
+    {&kStageType42And44Class, Stage::kSlotRunSteps, StageType47::AdvanceEventsAddress},
+    {&kStageType49Class, Stage::kSlotRunSteps, StageType47::AdvanceEventsAddress},
+};
+// clang-format on
+
+void PlantStageImageSlots(ImageBuilder& image,
+                          const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
+  for (const StageImageSlot& s : kStageImageSlots) {
+    const rex::GuestAddr at = s.cls->image + 4 * s.slot;
+    if (!planted.contains(at)) image.U32(at, s.routine);
+  }
+}
+
 // The kind records of the built fighter kinds (image data named by the kind record table): one
 // body and one set of speeds for all, in 16.16 (y grows downwards, so a jump is negative).
 constexpr int32_t Fixed(double v) {
@@ -240,7 +557,35 @@ constexpr PlayKind kPlayKindRecord{.width = Fixed(32),
                                    .jump = Fixed(-8),
                                    .gravity = Fixed(0.5)};
 
+// The image's own kind records, which the kinds' set-ups store in the fighter (+168): one array of
+// them, one record every 96 bytes, from kind 4's (the first) to kind 50's (the last).
+constexpr uint32_t kImageKindRecordStride = 96;
+constexpr uint32_t kImageKindRecords =
+    (kKind50Init.record - FighterKind04::kKindRecord) / kImageKindRecordStride + 1;
+static_assert(kImageKindRecords == 57 && sizeof(FighterKindRecord) <= kImageKindRecordStride);
+
+void FillKindRecord(rex::Guest g, rex::GuestAddr rec) {
+  GuestMemset(g.base, rec, 0, sizeof(FighterKindRecord));
+  auto& r = g.ref<FighterKindRecord>(rec);
+  r.width = kPlayKindRecord.width;
+  r.height = kPlayKindRecord.height;
+  r.accelerationBase = kPlayKindRecord.acceleration;
+  for (uint32_t i = 0; i < FighterKindRecord::kStats; ++i)
+    r.baseStats[i] = kPlayKindRecord.stats[i];
+  for (KindParameterBlock* b : {&r.plain, &r.ruled}) {
+    b->walkSpeed = kPlayKindRecord.walk;
+    b->jumpSpeedAlong = kPlayKindRecord.jumpAlong;
+    b->jumpSpeedAgainst = kPlayKindRecord.jumpAgainst;
+    b->jumpSpeed = kPlayKindRecord.jump;
+    b->gravity = kPlayKindRecord.gravity;
+  }
+  r.miniatureFactor = 1.0f;
+}
+
 void PlantKindRecords(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image) {
+  for (uint32_t i = 0; i < kImageKindRecords; ++i) {
+    FillKindRecord(g, FighterKind04::kKindRecord + i * kImageKindRecordStride);
+  }
   for (uint8_t kind : kPlayFighterKinds) {
     const rex::GuestAddr rec = runtime.heap().Alloc(sizeof(FighterKindRecord));
     GuestMemset(g.base, rec, 0, sizeof(FighterKindRecord));
@@ -329,7 +674,34 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantFighterBaseSlots(image, GameClassTables(), out.classWords);
   PlantStageBaseSlots(image, GameClassTables(), out.classWords);
   PlantWidgetFamilySlots(image, GameClassTables(), out.classWords);
+  PlantStageImageSlots(image, out.classWords);
   return out;
+}
+
+void PlantRunTimeFighterSlots(rex::Guest g) {
+  // The kind records that the built code lays out at run time (the image holds them at no known
+  // address) hold the play runs' body, stats and speeds, as the image's own records do.
+  const Kind02Records k02 = GetKind02Records(g);
+  for (rex::GuestAddr rec :
+       {k02.standard_record, k02.alternate_record, GetKind03Records(g).record,
+        GetKind06Records(g).record, GetKind30Records(g).record, GetKind47Records(g).record}) {
+    if (rec) FillKindRecord(g, rec);
+  }
+  const auto tables = GameClassTables();
+  for (const rex::ClassTable* t : tables) {
+    if (!t->laid_out_at_run_time() || !std::string_view(t->name).starts_with("FighterKind")) {
+      continue;
+    }
+    const rex::GuestAddr table = rex::ClassTableAddress(*t);
+    if (!table) continue;
+    std::map<uint32_t, rex::GuestAddr> slots;
+    CollectFighterSlots(tables, t->name, {}, slots);
+    for (const auto& [slot, routine] : slots) {
+      bool declared = false;
+      for (const rex::SlotRow& row : t->rows) declared |= row.slot == slot;
+      if (!declared && slot < t->slots) g.set_u32(table + 4 * slot, routine);
+    }
+  }
 }
 
 }  // namespace qf::test

@@ -23,5 +23,9 @@ struct PlayImage {
 
 // Lays the image out on the runtime of `image`; the caller runs the class pass afterwards.
 PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image);
+// After the class pass: the play image's fighter slots in the tables the pass lays out itself
+// (the classes the image holds no table for), where their declarations name none, and the kind
+// records the built code lays out at run time.
+void PlantRunTimeFighterSlots(rex::Guest g);
 
 }  // namespace qf::test
