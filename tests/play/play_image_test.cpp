@@ -49,11 +49,14 @@
 #include "stages/types_34_50/stage_type_42_44.h"
 #include "stages/types_34_50/stage_type_47.h"
 #include "stages/types_51_65/stage_type_61.h"
+#include "ui/menus/menu_widget.h"
+#include "ui/menus/save_data_panel.h"
 #include "ui/panels/extras_panels.h"
 #include "ui/panels/join_panel.h"
 #include "ui/panels/lobby_lists.h"
 #include "ui/panels/online_panels.h"
 #include "ui/widgets/widget.h"
+#include "ui/widgets/widget_constants.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_factory.h"
@@ -126,8 +129,6 @@ TEST(PlayImage, TheWidgetFamilysTablesHoldTheirBasesRoutinesTheyDoNotAnswerThems
   EXPECT_EQ(routine(kMenuWidgetVTable, Widget::kSlotSetDrawLayer),
             &rex::GuestEntry<&MenuWidget::SetDrawLayer>)
       << "the plain menu's own layer operation over the widget's";
-  EXPECT_EQ(word(kMenuWidgetVTable, Widget::kSlotGetFixedWidth), 0u)
-      << "the word after the widget's table is the sprite pair's, not the widget's";
 
   EXPECT_EQ(routine(kSoundTestPanelVTable, Widget::kSlotPollAccept),
             &rex::GuestEntry<&SoundTestPanel::PollDecide>)
@@ -139,6 +140,26 @@ TEST(PlayImage, TheWidgetFamilysTablesHoldTheirBasesRoutinesTheyDoNotAnswerThems
             word(ui::kWidgetVTable, Widget::kSlotUpdate));
   EXPECT_EQ(word(rex::ClassTableAddress(game.g(), kOptionListClass), Widget::kSlotUpdateActive),
             word(kMenuWidgetVTable, Widget::kSlotUpdateActive));
+}
+
+// The widget family's tables hold their bases' words where the class answers nothing itself: the
+// save-data panel gets the widget's update through the plain menu and the plain menu's opening,
+// keeps its own per-frame step, and a slot past the widget's table stays 0 in a plain widget's.
+TEST(PlayImage, TheWidgetFamilysTablesHoldTheirBasesWordsTheyDoNotAnswerThemselves) {
+  PlayGame game;
+  auto word = [&](rex::GuestAddr table, uint32_t slot) { return game.g().u32(table + 4 * slot); };
+  const rex::GuestAddr update = word(ui::kWidgetVTable, Widget::kSlotUpdate);
+  ASSERT_EQ(rex::Runtime::current()->LookupFunction(update), &rex::GuestEntry<&Widget::Update>);
+  EXPECT_EQ(word(kMenuWidgetVTable, Widget::kSlotUpdate), update);
+  EXPECT_EQ(word(kSaveDataPanelVTable, Widget::kSlotUpdate), update);
+  EXPECT_EQ(word(kSaveDataPanelVTable, Widget::kSlotOpen),
+            word(kMenuWidgetVTable, Widget::kSlotOpen));
+  EXPECT_EQ(rex::Runtime::current()->LookupFunction(
+                word(kSaveDataPanelVTable, Widget::kSlotUpdateActive)),
+            &rex::GuestEntry<&SaveDataPanel::Update>);
+  EXPECT_NE(word(kSaveDataPanelVTable, Widget::kSlotUpdateActive),
+            word(kMenuWidgetVTable, Widget::kSlotUpdateActive));
+  EXPECT_EQ(word(kJoinPanelVTable, Widget::kSlotOpen), 0u) << "past the widget's table";
 }
 
 // The stages the area task plays ask their tables' slots 14 and 15 for their area list and its

@@ -89,9 +89,24 @@ struct PlayRun {
   // The rules' time option (the active profile's level selector) as the options menu sets it;
   // -1 leaves the profile's own.
   int timeOption = -1;
+  // Whether the console offers its one storage device.
+  bool storageDevice = true;
 };
 
 constexpr int16_t kNoEventTask = -2;
+
+// `count` taps of `buttons`, each held for 2 frames, from frame `from` on, one every `every`.
+std::vector<PadHold> Taps(int from, int count, int every, uint16_t buttons) {
+  std::vector<PadHold> out;
+  for (int k = 0; k < count; ++k)
+    out.push_back({.from = from + k * every, .frames = 2, .buttons = buttons});
+  return out;
+}
+std::vector<PadHold> Holds(std::initializer_list<std::vector<PadHold>> parts) {
+  std::vector<PadHold> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
 
 // What a run did, compared between two runs of one row.
 struct Outcome {
@@ -143,6 +158,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   if (run.player1Pad) game.BindPlayer1Pad();
   if (run.unlocked) game.UnlockEverything();
   if (run.timeOption >= 0) GameStateView(game.g()).profile.levelSelector = uint8_t(run.timeOption);
+  if (!run.storageDevice) game.RemoveStorageDevice();
   game.SwitchTo(run.scene);
   Outcome out;
   // The switch happens in the first frame's transition.
@@ -249,9 +265,8 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 
 // The image tables of the built classes hold words only for the slots their declarations name;
 // the slots no description places (by slot and routine address) read 0 on the play image. Those
-// the runs reach: the menu widget's fixed width (slot 15 of 0x82018BF0), the input listener's
-// after-source step (slot 1 of 0x820024C0), scene 9's late update (slot 5 of 0x8201E100), the
-// Hud panels' and the leaderboard panel's update (slot 1), the
+// the runs reach: the input listener's after-source step (slot 1 of 0x820024C0), scene 9's late
+// update (slot 5 of 0x8201E100), the Hud panels' and the leaderboard panel's update (slot 1), the
 // UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
 // attach hook (slot 3), the world objects' second step, and the fighters' command handlers below.
 // The menu screens reach the plain menu's hooks that its base and its subclasses answer and no
@@ -277,14 +292,14 @@ constexpr const char* kTitleWaitsForAPress =
 constexpr int16_t kMainMenuTitleState = Scene3::kTitleState;
 constexpr int kTitleGivesUpFrames = 5000;
 // Player 1's A on the title takes the pad for player 1 (signed in offline) and opens the save-data
-// notice, which waits for a storage device to be chosen; the play data offers none.
-constexpr uint16_t kPadA = 0x1000;
-constexpr uint16_t kPadStart = 0x0010, kPadDown = 0x0002;
+// panel: the console's one storage device is chosen, it holds no save, so a new one is written,
+// and the main menu opens (its opening takes 12 frames); the first entry, a match in the lobby of
+// scene 17, is under the cursor.
+constexpr uint16_t kPadA = 0x1000, kPadB = 0x2000, kPadDown = 0x2, kPadStart = 0x10;
+constexpr PadHold kTakeTheTitle{.from = 200, .frames = 4, .buttons = kPadA};
+constexpr int kMainMenuOpen = 240;
 // A press in the middle of a match, well after its intro.
 constexpr int kPauseFrame = 300;
-constexpr const char* kSaveNoticeWaitsForADevice =
-    "the save-data notice waits for a storage device, and the play data has none to choose";
-constexpr int16_t kSaveNoticeState = 8;
 // The logo scene of a run's switch is the run's second: pages 1 and 2, 316 frames each without a
 // press, then the wait for sound and pack, which are ready by then.
 constexpr int kLogoFrames = 1200;
@@ -325,11 +340,10 @@ constexpr const char* kSurvivalPlaysOn =
     "scene 11 plays on: the waves' opponents stand (the neutral command's handler is not built), "
     "and the run presses no pad";
 constexpr int16_t kScene10ResultPhase = 5;
-// The fighter choice screen chooses by pad presses, and the runs press no pad: player 1's panel
-// waits in its input state, and the scene in its choosing state.
-constexpr const char* kChoiceWaitsForAPress =
-    "the choosing state waits for player 1's panel, and the run presses no pad";
-constexpr int16_t kChoiceChoosingState = 2;
+// The fighter choice screen fades in and lets player 1's panel choose from frame 9: right steps
+// to the next picture (a slide of a few frames), A confirms it, the screen fades out and the
+// stage (scene 8) follows.
+constexpr int kChoiceOpen = 60;
 // The stage (scene 8) loads its files, fades in, shows its title and plays its first event; the
 // event waits until the opponents it brings on are gone, and the fighters cannot fight them (their
 // command handlers are not placed, as in scene 9).
@@ -516,21 +530,25 @@ constexpr const char* kType63WaitsForTheOpponent =
     "stage type 63's first event waits for its opponent to end its opening action, which it does "
     "not on the play data";
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
-// its grid and banner, fades in and opens the rules page, which waits for the controlling pad.
-constexpr const char* kSelectionRulesWaitForAPress =
-    "the rules page waits for the controlling player's choice, and the run presses no pad";
-constexpr int16_t kSelectionRulesState = 5;
+// its grid and banner, fades in and opens the rules page (Active from frame 24), which A accepts.
+// After the 12 frames of the intro every pad's panel chooses its fighter on the grid (the d-pad
+// moves its cursor) until START says it is done; in game mode 0 the panels then share out their
+// stat points until START again, and the ready banner takes START to start the match.
+constexpr uint16_t kPadRight = 0x8;
+constexpr PadHold kAcceptTheRules{.from = 40, .frames = 2, .buttons = kPadA};
+constexpr int kSelectionOpen = 80;
 // The fighter setup screen requests the stage type's files, fades in, writes the save and waits in
-// its setup state until every player's panel is ready. Scene 6 makes both players' panels (player
-// 2's starts choosing a fighter), and the runs press no pad. Scene 5 makes a panel only for a
-// player who has chosen a fighter, and the play's game state holds none: its setup has no panel to
-// wait for, so it ends at once with exit code 1 and the stage (scene 8) follows. Its system flow
-// builds the dialog pages as the main menu's does (kFlowPanelC, kFlowPanelD).
-constexpr const char* kSetupWaitsForThePanels =
-    "the setup state waits for the players' panels, and the run presses no pad";
-constexpr int16_t kSetupState = Scene5Or6::kSetup;
+// its setup state (from frame 13) until every player's panel is ready. Scene 6 makes both players'
+// panels: player 1's shares out its stat points, player 2's starts choosing a fighter. The run
+// seats no second pad, and a panel whose player has none keeps its listener's first pad, so both
+// panels read player 1's pad: the first A makes player 1's panel ready and confirms player 2's
+// fighter, the second makes player 2's ready, and the stage (scene 8) follows. Scene 5 makes a
+// panel only for a player who has chosen a fighter, and the play's game state holds none: its
+// setup has no panel to wait for, so it ends at once with exit code 1 and the stage follows. Its
+// system flow builds the dialog pages as the main menu's does (kFlowPanelC, kFlowPanelD).
+constexpr int kSetupOpen = 60;
 // The menu screens' buttons on player 1's pad, held for one press each.
-constexpr uint16_t kPadB = 0x2000, kPadX = 0x4000, kPadUp = 0x0001, kPadRight = 0x0008;
+constexpr uint16_t kPadX = 0x4000, kPadUp = 0x0001;
 struct Tap {
   int frame;
   uint16_t buttons;
@@ -1003,24 +1021,84 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kMainMenuTitleState, .stops = kTitleWaitsForAPress,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene3TitleTakesAPress", .scene = 3, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kSaveNoticeState, .stops = kSaveNoticeWaitsForADevice,
+     .next_scene = 17, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .presses = {{.from = 200, .frames = 4, .buttons = kPadA}}},
+     .presses = {kTakeTheTitle, {.from = kMainMenuOpen, .frames = 2, .buttons = kPadA}}},
+    // Down twice to the third entry, whose match of two (game mode 2) opens the fighter selection.
+    {.name = "Scene3MainMenuToTheSelection", .scene = 3, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 7, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = {kTakeTheTitle, {.from = kMainMenuOpen, .frames = 2, .buttons = kPadDown},
+                 {.from = kMainMenuOpen + 10, .frames = 2, .buttons = kPadDown},
+                 {.from = kMainMenuOpen + 20, .frames = 2, .buttons = kPadA}}},
+    // Without a storage device the selector is cancelled and the save-data panel asks whether to
+    // go on without one; the box (no system dialog is shown here) answers its first button, yes:
+    // the game goes on without saving, and the main menu's third entry opens the selection.
+    {.name = "Scene3WithoutAStorageDevice", .scene = 3, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 7, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Holds({{kTakeTheTitle}, Taps(kMainMenuOpen, 2, 10, kPadDown),
+                       Taps(kMainMenuOpen + 20, 1, 0, kPadA)}),
+     .storageDevice = false},
+    // Down to the tenth entry, the settings menu, opened with A and left with B; B on the main menu
+    // and on the title then leave for the logo screen.
+    {.name = "Scene3SettingsMenuAndBack", .scene = 3, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 2, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = Holds({{kTakeTheTitle}, Taps(kMainMenuOpen, 9, 4, kPadDown),
+                       Taps(kMainMenuOpen + 40, 1, 0, kPadA), Taps(kMainMenuOpen + 80, 3, 40, kPadB)})},
+    // B on the main menu goes back to the title, and B on the title leaves for the logo screen.
+    {.name = "Scene3MainMenuBackToTheLogo", .scene = 3, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 2, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = {kTakeTheTitle, {.from = kMainMenuOpen, .frames = 2, .buttons = kPadB},
+                 {.from = kMainMenuOpen + 30, .frames = 2, .buttons = kPadB}}},
     {.name = "Scene3TitleGivesUpToLogo", .scene = 3, .fighters = {}, .frames = kTitleGivesUpFrames,
      .next_scene = 2, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene4FighterChoice", .scene = 4, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kChoiceChoosingState, .stops = kChoiceWaitsForAPress,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = {{.from = kChoiceOpen, .frames = 2, .buttons = kPadRight},
+                 {.from = kChoiceOpen + 40, .frames = 2, .buttons = kPadA}},
+     .player1Pad = true},
+    // B backs player 1 out of the choice, and the screen goes back to the lobby of scene 17.
+    {.name = "Scene4BackToTheLobby", .scene = 4, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 17, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = {{.from = kChoiceOpen, .frames = 2, .buttons = kPadB}},
+     .player1Pad = true},
     {.name = "Scene5FighterSetupToStage", .scene = 5, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
     {.name = "Scene6FighterSetup", .scene = 6, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kSetupState, .stops = kSetupWaitsForThePanels,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
+     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = {{.from = kSetupOpen, .frames = 2, .buttons = kPadA},
+                 {.from = kSetupOpen + 40, .frames = 2, .buttons = kPadA}},
+     .player1Pad = true},
     {.name = "Scene7FighterSelection", .scene = 7, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kSelectionRulesState, .stops = kSelectionRulesWaitForAPress,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0},
+     .next_scene = 9, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0,
+     .presses = {kAcceptTheRules, {.from = kSelectionOpen, .frames = 2, .buttons = kPadRight},
+                 {.from = kSelectionOpen + 20, .frames = 2, .buttons = kPadStart},
+                 {.from = kSelectionOpen + 40, .frames = 2, .buttons = kPadStart},
+                 {.from = kSelectionOpen + 60, .frames = 2, .buttons = kPadStart}},
+     .player1Pad = true},
+    // In game mode 2 the rules page is the match's option list; after the fighters, the banner
+    // takes START and the match of scene 10 follows.
+    {.name = "Scene7SelectionMode2", .scene = 7, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 10, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 0, .gameMode = 2,
+     .presses = {kAcceptTheRules, {.from = kSelectionOpen, .frames = 2, .buttons = kPadStart},
+                 {.from = kSelectionOpen + 20, .frames = 2, .buttons = kPadStart}},
+     .player1Pad = true},
+    // B on the rules page leaves the screen, back to the title.
+    {.name = "Scene7RulesPageBackToTheTitle", .scene = 7, .fighters = {}, .frames = kStopFrames,
+     .next_scene = 3, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .presses = {{.from = kAcceptTheRules.from, .frames = 2, .buttons = kPadB}},
+     .player1Pad = true},
     // The presentation of selector 0 plays its 3,000 frames after the fade-in (no picture file in
     // the play data: its pictures stay empty) and the screen goes back to the title.
     {.name = "Scene12Presentation", .scene = 12, .fighters = {}, .frames = 3600,

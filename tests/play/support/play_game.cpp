@@ -22,6 +22,7 @@
 #include "platform/d3d/d3d_device.h"
 #include "platform/guest_addresses.h"
 #include "platform/platform_functions.h"
+#include "platform/xam/xcontent.h"
 #include "platform/xapi/system_time.h"
 #include "platform/xapi/xobject.h"
 #include "platform/xapi/xoverlapped.h"
@@ -66,6 +67,8 @@ PlayGame::PlayGame(const PlayDataOptions& data) : data_(data) {
   // The platform's asynchronous calls complete at the start of the frame after the one that made
   // them (see Settle), never in the middle of a frame as the I/O thread's timing falls.
   xam::HoldCompletions(true);
+  xam::ResetContent();
+  xam::SetContentFolder(storage_.path());
 
   BindClasses();
   PlantRunTimeFighterSlots(g());
@@ -79,6 +82,9 @@ PlayGame::~PlayGame() {
   }
   // The end of the program: the exit list the initialisers filled runs once.
   crt::RunExitList(g());
+  xam::WaitContentWork();
+  xam::ResetContent();
+  xam::SetContentFolder({});
   xapi::ResetObjects();
   xapi::SetFixedSystemTime(std::nullopt);
 }
@@ -126,6 +132,9 @@ void PlayGame::Frame() {
 }
 
 void PlayGame::Settle() {
+  // The storage device's work (the device selector, the save's reads and writes) runs on the
+  // content I/O thread: done before its completions are handed over.
+  xam::WaitContentWork();
   xam::ReleaseCompletions();
   xam::DrainCompletions();
   EXPECT_TRUE(WaitForGameThreads([&] { return UnpackWorkersSettled(g()); }))
@@ -153,6 +162,10 @@ void PlayGame::UnlockEverything() {
   progress.kindBits[0] = progress.kindBits[1] = ~0u;
   progress.bitsA = ~0u;
   progress.bitsB = ~0u;
+}
+
+void PlayGame::RemoveStorageDevice() {
+  xam::SetContentFolder({});
 }
 
 int16_t PlayGame::SceneId() {

@@ -16,6 +16,7 @@
 #include "tests/play/support/play_data.h"
 #include "tests/play/support/play_image.h"
 #include "tests/support/fake_input_driver.h"
+#include "tests/support/temp_dir.h"
 
 namespace qf::test {
 
@@ -76,6 +77,8 @@ class PlayGame : public CoreTest {
   // What the save of a player who has seen everything gives the screens: every kind unlocked and
   // met, every picture and every presentation.
   void UnlockEverything();
+  // Takes the storage device away, as on a console without one (before Start).
+  void RemoveStorageDevice();
 
   int16_t SceneId();
   // True once the scene has ended and asked for the next scene (its id, which may be its own),
@@ -91,6 +94,9 @@ class PlayGame : public CoreTest {
  private:
   PlayImage image_;
   PlayDataOptions data_;
+  // The console's one storage device, as on a console with one hard drive: an empty folder of
+  // the run's own, so that the saves a run writes never meet another run's.
+  TempDir storage_;
   FakeDriver* pads_ = nullptr;
   FakeDriver::Device* pad_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -54,6 +55,7 @@
 #include "rex/runtime.h"
 #include "scenes/extras/scene13.h"
 #include "scenes/lobbies/lobby_steps.h"
+#include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/profile_names/scene14.h"
 #include "scenes/stage/stage.h"
 #include "stages/types_21_33/stage_type_29.h"
@@ -68,12 +70,20 @@
 #include "tests/core/initialisers/startup_initialiser_lists.h"
 #include "tests/play/support/play_data.h"
 #include "tests/support/class_table_words.h"
+#include "ui/elements/sprite_menus.h"
+#include "ui/menu_pages/main_menu_widget.h"
+#include "ui/menus/framed_menu_widget.h"
+#include "ui/menus/menu_constants.h"
 #include "ui/menus/menu_widget.h"
+#include "ui/menus/save_data_panel.h"
 #include "ui/panels/extras_panels.h"
 #include "ui/panels/join_panel.h"
 #include "ui/panels/lobby_option_menus.h"
 #include "ui/panels/message_panel.h"
+#include "ui/panels/ranking_panels.h"
+#include "ui/panels/session_prompt_panel.h"
 #include "ui/widgets/widget.h"
+#include "ui/widgets/widget_constants.h"
 #include "world/actions/command_dispatch.h"
 #include "world/effects/layered_draws.h"
 #include "world/effects/screen_panels.h"
@@ -417,77 +427,90 @@ void PlantStageBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable* c
   }
 }
 
-// The widget family's tables. A derived class's table holds its base class's word in every slot it
-// does not answer itself (its destructor in slot 0 excepted), as a C++ class's table is its base's
-// with the overrides written over it. Each base table ends where the next table of the image
-// begins. The rows come base first, so that each copies a base that is already laid out; the
-// tables of the family laid out at run time copy the plain menu's words in the class pass, after
-// the plant.
-struct DerivedTable {
+// The widget family's image tables: the image lays each class's table out whole, so a table holds
+// its base's word in every slot of the base's table that the class does not answer itself. Each
+// row is a table, the table it is built on (bases before the classes built on them) and the
+// length of the base's table: the widget's 15 words (the next table follows at once), the plain
+// menu's 28 (slot 27, the contents set-up, is its last) and the framed menu's 36.
+struct FamilyTable {
   rex::GuestAddr table;
   rex::GuestAddr base;
-  uint32_t baseSlots;
+  uint32_t baseWords;
 };
-// The widget's table ends where the sprite pair's begins, the plain menu's where the framed
-// menu's begins.
-constexpr uint32_t kWidgetTableSlots = (0x8201861C - ui::kWidgetVTable) / 4;
-constexpr uint32_t kMenuWidgetTableSlots = (kFramedMenuWidgetVTable - kMenuWidgetVTable) / 4;
-static_assert(kWidgetTableSlots == 15 && kMenuWidgetTableSlots == 28);
-constexpr DerivedTable kWidgetFamilyTables[] = {
-    // The plain menu is a widget with a list.
-    {kMenuWidgetVTable, ui::kWidgetVTable, kWidgetTableSlots},
+constexpr uint32_t kWidgetWords = 15, kMenuWords = 28, kFramedWords = 36;
+constexpr FamilyTable kWidgetFamily[] = {
+    // Every menu is a widget.
+    {kMenuWidgetVTable, ui::kWidgetVTable, kWidgetWords},
+    // The widgets of the front-end menu scene that are no menus: the two ranking panels, the text
+    // roll and the join panels.
+    {kLocalRankingPanelVTable, ui::kWidgetVTable, kWidgetWords},
+    {kLeaderboardPanelVTable, ui::kWidgetVTable, kWidgetWords},
+    {kMainMenuTextRollVTable, ui::kWidgetVTable, kWidgetWords},
+    {kJoinPanelVTable, ui::kWidgetVTable, kWidgetWords},
+    // The framed menu is a menu; the sprite menus and the text-only menu are framed menus.
+    {kFramedMenuWidgetVTable, kMenuWidgetVTable, kMenuWords},
+    {ui::kDecoratedMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
+    {ui::kFourCellMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
+    {ui::kSixCellMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
+    {ui::kTextOnlyMenuVTable, kFramedMenuWidgetVTable, kFramedWords},
+    // The menus of the front-end menu scene: its main menu, the save-data and achievements
+    // panels, the option lists of the pads and the game, the level settings.
+    {kMainMenuWidgetVTable, kMenuWidgetVTable, kMenuWords},
+    {kSaveDataPanelVTable, kMenuWidgetVTable, kMenuWords},
+    {kAchievementsPanelVTable, kMenuWidgetVTable, kMenuWords},
+    {kMainMenuPadMenuAVTable, kMenuWidgetVTable, kMenuWords},
+    {kMainMenuPadMenuBVTable, kMenuWidgetVTable, kMenuWords},
+    {kMainMenuListMap8VTable, kMenuWidgetVTable, kMenuWords},
+    {kMainMenuGameOptionsVTable, kMenuWidgetVTable, kMenuWords},
+    {kMainMenuLevelSettingsVTable, kMenuWidgetVTable, kMenuWords},
+    // The system flow's menus and panels: the plain list, its two panels, the session prompt, the
+    // dialog view and the message panel store their tables over the menu's.
+    {kPlainMenuVTable, kMenuWidgetVTable, kMenuWords},
+    {kFlowPanelFVTable, kMenuWidgetVTable, kMenuWords},
+    {kFlowPanelGVTable, kMenuWidgetVTable, kMenuWords},
+    {kSessionPromptPanelVTable, kMenuWidgetVTable, kMenuWords},
+    {kSystemDialogViewVTable, kMenuWidgetVTable, kMenuWords},
+    {kMessagePanelVTable, kMenuWidgetVTable, kMenuWords},
+    // The fighter selection's rules page of game mode 2.
+    {kPlayerListOptionsMenuVTable, kMenuWidgetVTable, kMenuWords},
     // The extras screen's four panels are plain menus with their own row input and row values.
-    {kSoundTestPanelVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
-    {kFighterPickerPanelVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
-    {kPageCounterPanelVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
-    {kEntryPickerPanelVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
-    // The profile pages (the system dialogs' view) and the profile name screen's deletion
-    // confirmation are plain menus with pages and a record of their own.
-    {kSystemDialogViewVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
-    {kProfileConfirmPageVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
-    // The lobbies' menus and panels: the system flows' plain and one-choice menus, the waiting
-    // message, the session set-up, option and player-count menus and the status panels are plain
-    // menus; a join panel is a widget of its own.
-    {kPlainMenuVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
-    {kFlowPanelGVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
-    {kWaitingListVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
-    {kSessionSetupMenuVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
-    {kSessionSetupMenuLongVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
-    {kLobbyGameOptionsMenuVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
-    {kPlayerCountMenuVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
-    {kLobbyStatusPanelVTable, kMenuWidgetVTable, kMenuWidgetTableSlots},
-    {kJoinPanelVTable, ui::kWidgetVTable, kWidgetTableSlots},
-};
-// What the plain menu answers in the slots the widget's callers name, where the list code names
-// the lists' own operation and no declaration places it in the plain menu's table:
-// - UpdateActive: the cursor input, "the active-state input of a menu widget";
-// - Draw: the lists' draw, which the owners of menus call every frame;
-// - SetDrawLayer: the lists' own layer operation, which the bar and its edges take too;
-// - Open: the lists' opening request, "the ordinary way in which owners open a list widget",
-//   in the slot through which owners open a panel;
-// - CanSelect: every position; the cursor input itself refuses accept on the entries that
-//   cannot be chosen, so a plain list's cursor stands on them.
-uint8_t EveryPositionSelectable(rex::Guest, rex::GuestAddr, int32_t) {
-  return 1;
-}
-constexpr rex::SlotRow kPlainMenuSlots[] = {
-    QF_SLOT(Widget::kSlotUpdateActive, MenuWidget::HandleCursorInput),
-    QF_SLOT(Widget::kSlotDraw, MenuWidget::Draw),
-    QF_SLOT(Widget::kSlotSetDrawLayer, MenuWidget::SetDrawLayer),
-    QF_SLOT(Widget::kSlotOpen, MenuWidget::RequestState1),
-    QF_SLOT(Widget::kSlotCanSelect, EveryPositionSelectable),
+    {kSoundTestPanelVTable, kMenuWidgetVTable, kMenuWords},
+    {kFighterPickerPanelVTable, kMenuWidgetVTable, kMenuWords},
+    {kPageCounterPanelVTable, kMenuWidgetVTable, kMenuWords},
+    {kEntryPickerPanelVTable, kMenuWidgetVTable, kMenuWords},
+    // The profile name screen's deletion confirmation is a plain menu with pages of its own.
+    {kProfileConfirmPageVTable, kMenuWidgetVTable, kMenuWords},
+    // The lobbies' menus and panels: the waiting message, the session set-up, option and
+    // player-count menus and the status panels are plain menus.
+    {kWaitingListVTable, kMenuWidgetVTable, kMenuWords},
+    {kSessionSetupMenuVTable, kMenuWidgetVTable, kMenuWords},
+    {kSessionSetupMenuLongVTable, kMenuWidgetVTable, kMenuWords},
+    {kLobbyGameOptionsMenuVTable, kMenuWidgetVTable, kMenuWords},
+    {kPlayerCountMenuVTable, kMenuWidgetVTable, kMenuWords},
+    {kLobbyStatusPanelVTable, kMenuWidgetVTable, kMenuWords},
 };
 
-void PlantWidgetFamilySlots(rex::Guest g, ImageBuilder& image,
-                            const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
-  for (const rex::SlotRow& row : kPlainMenuSlots) {
-    const rex::GuestAddr at = kMenuWidgetVTable + 4 * row.slot;
-    if (!planted.contains(at)) image.U32(at, rex::HostRoutineAddress(row.fn));
+// A table ends where the next declared table begins (the level settings' table, for one, is 27
+// words long): no copy runs into a neighbour.
+void PlantWidgetFamilySlots(ImageBuilder& image, std::span<const rex::ClassTable* const> tables,
+                            std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
+  std::set<rex::GuestAddr> starts;
+  for (const rex::ClassTable* t : tables) {
+    if (!t->laid_out_at_run_time()) starts.insert(t->image);
   }
-  for (const DerivedTable& d : kWidgetFamilyTables) {
-    for (uint32_t slot = 1; slot < d.baseSlots; ++slot) {
-      const rex::GuestAddr at = d.table + 4 * slot, word = g.u32(d.base + 4 * slot);
-      if (word != 0 && !planted.contains(at) && g.u32(at) == 0) image.U32(at, word);
+  for (const FamilyTable& t : kWidgetFamily) {
+    uint32_t words = t.baseWords;
+    if (const auto next = starts.upper_bound(t.table); next != starts.end()) {
+      words = std::min(words, (*next - t.table) / 4);
+    }
+    // The destructor (slot 0) is each class's own.
+    for (uint32_t slot = 1; slot < words; ++slot) {
+      const auto word = planted.find(t.base + 4 * slot);
+      const rex::GuestAddr at = t.table + 4 * slot;
+      if (word != planted.end() && !planted.contains(at)) {
+        image.U32(at, word->second);
+        planted.emplace(at, word->second);
+      }
     }
   }
 }
@@ -682,7 +705,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantClassTableWords(image, GameClassTables(), out.classWords);
   PlantFighterBaseSlots(image, GameClassTables(), out.classWords);
   PlantStageBaseSlots(image, GameClassTables(), out.classWords);
-  PlantWidgetFamilySlots(g, image, out.classWords);
+  PlantWidgetFamilySlots(image, GameClassTables(), out.classWords);
   PlantStageImageSlots(image, out.classWords);
   return out;
 }

@@ -6,6 +6,7 @@
 #include "scenes/fighter_select/selection_panel_input.h"
 #include "tests/scenes/support/selection_fixture.h"
 #include "ui/widgets/widget.h"
+#include "world/display/display_object.h"
 
 namespace qf::test {
 namespace {
@@ -20,9 +21,6 @@ constexpr uint32_t kLeftShoulder = 0x10000, kRightShoulder = 0x20000, kBack = 0x
 class SelectionPanelInput : public SelectionTest {
  protected:
   SelectionPanelInput() {
-    Fake(SetPrimaryVec2XAddress, [this](rex::Guest t) {
-      primary_.push_back({t.ctx.r3.u32, float(t.ctx.f[1].f64)});
-    });
     SetPad(0, 0);
     scene_ = NewScene(1);
     panel_ = AddPanel(scene_, 0);
@@ -45,11 +43,6 @@ class SelectionPanelInput : public SelectionTest {
   }
   float Colour(int32_t row, uint32_t c) { return float(row) + 0.25f * float(c); }
 
-  struct Primary {
-    GuestAddr element;
-    float x;
-  };
-  std::vector<Primary> primary_;
   GuestAddr scene_ = 0, panel_ = 0;
 };
 
@@ -294,14 +287,14 @@ TEST_F(FighterSettings, TheEntryPutsTheHighlightOnTheRowModesTwoAndThreeOnRowOne
     Panel().sweep = 0.7f;
     Panel().viewWord = 1;
     EnterPanel(panel_, 2);
-    primary_.clear();
+    auto& highlight = g().ref<DisplayObject>(AddrOf(panel_, &SelectionPanel::highlight));
+    highlight.position.x = 9.0f;
     EXPECT_EQ(RunPanel(panel_), 1u);
     EXPECT_EQ(Panel().viewWord, 0);
     EXPECT_EQ(Panel().sweep, 0.0f);
     const int32_t row = mode == 1 ? 2 : 1;
     EXPECT_EQ(Panel().settingsRow, row);
-    ASSERT_EQ(primary_.size(), 1u);
-    EXPECT_EQ(primary_[0].element, AddrOf(panel_, &SelectionPanel::highlight));
+    EXPECT_EQ(highlight.position.x, 0.0f) << "the highlight's element x at the image's zero";
     const Vec2& at = Panel().highlight.cursorBar.rectangle.position;
     EXPECT_EQ(at.x, Panel().x);
     EXPECT_EQ(at.y, float(Panel().y) + 10.0f * float(row + 1));

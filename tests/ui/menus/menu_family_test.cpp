@@ -37,6 +37,38 @@ class MenuFamilyTest : public MenuTest {
   }
 };
 
+// The plain menu's table, each of its list operations at a fresh word the class pass binds: the
+// list opens through its opening slot, its Active input moves the cursor one position a press
+// over every position and stops at the ends, and its queries keep the measured frame.
+TEST_F(MenuFamilyTest, ThePlainMenusTableOpensTheListAndMovesItsCursorToTheEnds) {
+  for (const rex::SlotRow& row : kMenuWidgetSlots) {
+    image().U32(kMenuWidgetVTable + 4 * row.slot, NextFakeAddress());
+  }
+  BindClasses();
+  GuestAddr menu = NewMenu();
+  Append(menu, {u"one", u"two", u"three"});
+  ListWidgetRebuildLayout(g(), menu);
+  EXPECT_LT(rex::CallVirtual<float>(g(), menu, Widget::kSlotGetFixedWidth), 0.0f);
+  EXPECT_EQ(rex::CallVirtual<float>(g(), menu, Widget::kSlotGetValueWidth, 0), 0.0f);
+  rex::CallVirtual<void>(g(), menu, Widget::kSlotOpen);
+  EXPECT_EQ(W(menu).state.pending, kWidgetOpeningFromZero);
+  W(menu).state.current = W(menu).state.pending = kWidgetActive;
+  W(menu).inputEnabled = 1;
+  const struct {
+    uint32_t pressed;
+    int32_t expected;
+  } presses[] = {{0x2, 1}, {0x2, 2}, {0x2, 2}, {0x1, 1}, {0x1, 0}, {0x1, 0}};
+  for (const auto& p : presses) {
+    W(menu).input.pad.pressed = p.pressed;
+    EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), menu, Widget::kSlotUpdateActive), 1u);
+    EXPECT_EQ(W(menu).selectedIndex, p.expected) << p.pressed;
+  }
+  // Accept on an entry closes the list with it chosen.
+  W(menu).input.pad.pressed = 0x1000;
+  EXPECT_EQ(rex::CallVirtual<uint32_t>(g(), menu, Widget::kSlotUpdateActive), 0u);
+  EXPECT_EQ(W(menu).closedByAccept, 1);
+}
+
 TEST_F(MenuFamilyTest, FreshMenusReadTheImageZeroAndSetTheirFlags) {
   image().F32(addr::kCoordLow, 0.25f);  // the image's zero, made visible
   GuestAddr menu = NewMenu();

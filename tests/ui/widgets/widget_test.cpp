@@ -7,6 +7,7 @@
 #include "platform/guest_addresses.h"
 #include "rex/ppc/numeric.h"
 #include "tests/ui/support/widget_fixture.h"
+#include "world/display/display_object.h"
 
 namespace qf::test {
 namespace {
@@ -21,6 +22,17 @@ float FrameAlpha(const Widget& w) {
 }
 float Scale(const Widget& w) {
   return w.panelQuad.rectangle.scale.x;
+}
+
+// Reached by guest calls at its address: only the x of the element's position changes.
+TEST_F(WidgetTest, SetPrimaryVec2XStoresThePositionsXAlone) {
+  GuestAddr element = Alloc(sizeof(DisplayObject));
+  g().ref<DisplayObject>(element).position.x = 1.0f;
+  g().ref<DisplayObject>(element).position.y = 2.0f;
+  rex::CallGuest<void>(g(), SetPrimaryVec2XAddress, element, 3.5f);
+  EXPECT_EQ(g().ref<DisplayObject>(element).position.x, 3.5f);
+  EXPECT_EQ(g().ref<DisplayObject>(element).position.y, 2.0f);
+  EXPECT_EQ(g().ref<DisplayObject>(element).scale.x, 0.0f);
 }
 
 TEST_F(WidgetTest, ConstructionGivesTheDefaultsAndDrawsNothingVisible) {

@@ -22,8 +22,18 @@ using rex::Guest;
 // 27 of the sprite menus and the text-only menu answers their item builders; slots 8 and 9 of
 // the framed menu its paged view, its slot 27 FramedMenuWidget::ResetListState (chosen: the
 // image's table is not described slot by slot).
+// The plain menu answers the list operations: the cursor input while Active, the list draw and
+// draw layer, the list-aware opening, and the plain list's queries.
 inline constexpr rex::SlotRow kMenuWidgetSlots[] = {
     QF_SLOT(kSlotDeletingDestructor, MenuWidget::DeletingDestructor),
+    QF_SLOT(Widget::kSlotUpdateActive, MenuWidget::HandleCursorInput),
+    QF_SLOT(Widget::kSlotDraw, MenuWidget::Draw),
+    QF_SLOT(Widget::kSlotSetDrawLayer, MenuWidget::SetDrawLayer),
+    QF_SLOT(Widget::kSlotGetFixedWidth, MenuWidget::GetFixedWidth),
+    QF_SLOT(Widget::kSlotOpen, MenuWidget::RequestState1),
+    QF_SLOT(Widget::kSlotCursorWraps, MenuWidget::CursorWraps),
+    QF_SLOT(Widget::kSlotCanSelect, MenuWidget::CanSelect),
+    QF_SLOT(Widget::kSlotGetValueWidth, MenuWidget::GetValueWidth),
 };
 inline constexpr rex::SlotRow kFramedMenuWidgetSlots[] = {
     QF_SLOT(Widget::kSlotPollAccept, FramedMenuWidget::PollAccept),

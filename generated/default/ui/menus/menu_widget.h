@@ -59,6 +59,13 @@ struct MenuWidget {
   static void RequestState1(Guest g, GuestAddr menu);
   // Slot 14 of the lists: Widget::SetDrawLayer, and the cursor bar and its two edges too.
   static void SetDrawLayer(Guest g, GuestAddr menu, uint32_t layer);
+  // The plain list's answers to the queries its subclasses replace: no fixed frame width (a
+  // negative width: the measured one stands), no value column, every position selectable, and a
+  // cursor that stops at the ends of the list.
+  static float GetFixedWidth(Guest g, GuestAddr menu);
+  static float GetValueWidth(Guest g, GuestAddr menu, int32_t position);
+  static uint32_t CanSelect(Guest g, GuestAddr menu, int32_t position);
+  static uint32_t CursorWraps(Guest g, GuestAddr menu);
 };
 
 // The image's table of the plain menu.

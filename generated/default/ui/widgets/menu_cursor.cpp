@@ -72,6 +72,14 @@ uint32_t MenuWidget::HandleCursorInput(Guest g, GuestAddr menu) {
   return 1;
 }
 
+uint32_t MenuWidget::CanSelect(Guest, GuestAddr, int32_t) {
+  return 1;
+}
+
+uint32_t MenuWidget::CursorWraps(Guest, GuestAddr) {
+  return 0;
+}
+
 uint32_t MenuWidget::UpdateActivePaged(Guest g, GuestAddr menu) {
   Widget& w = g.ref<Widget>(menu);
   if (w.closedByAccept == 0) return HandleCursorInput(g, menu);

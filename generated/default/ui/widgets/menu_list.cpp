@@ -97,6 +97,14 @@ void ListWidgetRebuildLayout(Guest g, GuestAddr menu) {
   UiQuadPairUpdate(g, menu, frame_width, frame_height, uint8_t(GetUiPad(g)));
 }
 
+float MenuWidget::GetFixedWidth(Guest, GuestAddr) {
+  return -1.0f;
+}
+
+float MenuWidget::GetValueWidth(Guest, GuestAddr, int32_t) {
+  return 0.0f;
+}
+
 GuestAddr ListWidgetGetSelectedValue(Guest g, GuestAddr menu) {
   return ListWidgetGetItemTextAt(g, menu, g.ref<Widget>(menu).selectedIndex);
 }

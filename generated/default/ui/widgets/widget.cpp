@@ -14,6 +14,7 @@
 #include "rex/runtime.h"
 #include "ui/widgets/element_states.h"
 #include "ui/widgets/widget_constants.h"
+#include "world/display/display_object.h"
 
 namespace qf {
 
@@ -334,6 +335,10 @@ uint32_t Widget::RunClosed(Guest g, GuestAddr widget) {
     ui::ShowPanelClosed(g, w);
   }
   return 1;
+}
+
+void SetPrimaryVec2X(Guest g, GuestAddr element, float x) {
+  g.ref<DisplayObject>(element).position.x = x;
 }
 
 }  // namespace qf

@@ -232,7 +232,7 @@ inline constexpr rex::SlotRow kWidgetSlots[] = {
 inline constexpr rex::ClassTable kWidgetClass{
     .name = "Widget", .image = ui::kWidgetVTable, .rows = kWidgetSlots};
 
-// The first component of a display element's primary vector.
-QF_FORWARDER(0x824A6B98, void, SetPrimaryVec2X, GuestAddr element, float x);
+// The first component of a display element's primary vector: its position's x.
+QF_ROUTINE(0x824A6B98, void, SetPrimaryVec2X, GuestAddr element, float x);
 
 }  // namespace qf

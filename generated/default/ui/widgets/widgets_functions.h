@@ -19,6 +19,7 @@ inline constexpr auto kWidgetsFunctions = std::to_array<rex::GuestFunctionRecord
     QF_ROUTINE_ENTRY(Widget::ForceState5),
     QF_ROUTINE_ENTRY(Widget::SetInputEnabled),
     QF_ROUTINE_ENTRY(Widget::IsInStates1To3),
+    QF_ROUTINE_ENTRY(SetPrimaryVec2X),
 });
 
 inline constexpr auto kWidgetsClassTables = std::to_array<const rex::ClassTable*>({
