@@ -34,6 +34,7 @@
 #include "tests/core/support/resource_pack_fixture.h"
 #include "tests/core/support/sound_data_writer.h"
 #include "tests/core/support/xpr2_writer.h"
+#include "tests/play/support/play_animations.h"
 #include "world/fighters/fighter_broadcast.h"
 #include "world/fighters/fighter_kind_record.h"
 
@@ -44,7 +45,6 @@ constexpr uint32_t kMainPackBlocks = 160;
 constexpr uint32_t kLanguagePackBlocks = 8;
 constexpr uint32_t kStageMessageBlock = 1;
 constexpr uint32_t kArenaFileBlocks = 8;
-constexpr uint32_t kFighterFileBytes = 2048;
 constexpr uint32_t kFontGlyphCodes = 128;
 
 // Resource types of the font bundle: a texture and the glyph data.
@@ -212,8 +212,10 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
                                  : "other" + std::to_string(m);
     image.U32(kMemberNames + 4 * m, text(name));
   }
+  // Every kind's fighter file holds the same animations: packed once.
+  static const Bytes kPackedFighterFile = LzEncoder::Blob(FighterFile(0));
   auto members = [](uint32_t m) {
-    return LzEncoder::Blob(Zeros(m <= std::size(kPlayFighterKinds) ? kFighterFileBytes : 16));
+    return m <= std::size(kPlayFighterKinds) ? kPackedFighterFile : LzEncoder::Blob(Zeros(16));
   };
   add(PlayFiles::kMemberPack, MakePack(kPackMembers, members));
   add(PlayFiles::kMemberPackMode1, MakePack(kPackMembers, members));

@@ -62,6 +62,7 @@
 #include "stages/types_34_50/stage_type_49.h"
 #include "stages/types_51_65/stage_type_61.h"
 #include "tests/core/initialisers/startup_initialiser_lists.h"
+#include "tests/play/support/play_animations.h"
 #include "tests/play/support/play_data.h"
 #include "tests/support/class_table_words.h"
 #include "world/actions/command_dispatch.h"
@@ -593,6 +594,7 @@ void PlantRunTimeFighterSlots(rex::Guest g) {
         GetKind06Records(g).record, GetKind30Records(g).record, GetKind47Records(g).record}) {
     if (rec) FillKindRecord(g, rec);
   }
+  PlantFighterFrameTables(g, rex::Runtime::current()->heap());
   const auto tables = GameClassTables();
   for (const rex::ClassTable* t : tables) {
     if (!t->laid_out_at_run_time() || !std::string_view(t->name).starts_with("FighterKind")) {
