@@ -3,16 +3,23 @@
 // pack, the initialisers run and the sound ready, and the game's own path when a run leaves a file
 // out.
 #include <set>
+#include "core/files/resource_set.h"
 #include "core/packs/resource_pack.h"
 #include "core/packs/text_lookup.h"
 #include "core/records/global_records.h"
 #include "core/scenes/scene.h"
 #include "core/sound/sound_globals.h"
+#include "core/sprites/sprite_object_a.h"
 #include "core/text/font_table.h"
+#include "fighters/kind11/fighter_kind11.h"
 #include "generated/default/game_classes.h"
+#include "platform/crt/std_string.h"
 #include "scenes/arena/arena_scenes.h"
+#include "tests/play/support/play_animations.h"
 #include "tests/play/support/play_game.h"
 #include "tests/support/class_table_words.h"
+#include "world/fighters/fighter_animation.h"
+#include "world/fighters/fighter_broadcast.h"
 
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
@@ -199,6 +206,73 @@ TEST(PlayData, TheStagesTextBankIsFoundAndItsMessagesAreTyped) {
   EXPECT_FALSE(game.logs().Contains("is shown empty"));
   EXPECT_EQ(shown(4096), u"");
   EXPECT_TRUE(game.logs().Contains("message 4096 of the text block"));
+}
+
+// A kind's fighter file, loaded from the member pack by the name the game makes for the kind, is
+// a sprite pack the sprite binds without a refusal: an animation shows each of its frames for its
+// steps and ends (or loops) after its last; kind 11's strike reaches the frame 5 its stage waits
+// for. The kind's frame table, read as the frame update reads it (the fighter's +992, the
+// animation's entry, the record of the frame shown), marks that strike's frames hit-active and
+// names the strike's box, and standing strikes nothing.
+TEST(PlayData, AFighterFileBindsAndItsAnimationsPlayToTheirEndWithTheirFrameRecords) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  const rex::GuestAddr pack = GetResourcePack(g);
+  stl::LocalString<stl::String> name(g);
+  BuildResourcePathFromTable(g, name.addr(), 2);
+  LoadPackMemberSync(g, pack, name.data());
+  const rex::GuestAddr file = ResourceSet::FindFileData(g, pack, name.data());
+  ASSERT_NE(file, 0u);
+
+  const rex::GuestAddr sprite = game.heap().Alloc(sizeof(SpriteObjectA));
+  SpriteObject::Construct(g, sprite);
+  auto& s = g.ref<SpriteObject>(sprite);
+  ASSERT_TRUE(SpriteObjectTryBindPack(g, sprite, file, 66, 0));
+  s.loop = 0;
+  std::vector<int32_t> shown;
+  int steps = 0;
+  for (; !s.finished && steps < 100; ++steps) {
+    if (s.entered) shown.push_back(s.frame);
+    SpriteObjectStepAnimation(g, sprite, 0);
+  }
+  const PlayAnimationRange& strike = PlayAnimationOf(66);
+  EXPECT_EQ(shown, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+  // The first step takes the start; then each frame its steps.
+  EXPECT_EQ(steps, 1 + strike.frames * strike.steps);
+  EXPECT_EQ(s.frame, strike.frames - 1);
+
+  SpriteObjectRestartAnimation(g, sprite, 16);
+  s.loop = 1;
+  const PlayAnimationRange& standing = PlayAnimationOf(16);
+  for (int i = 0; i <= standing.frames * standing.steps; ++i)
+    SpriteObjectStepAnimation(g, sprite, 0);
+  EXPECT_FALSE(s.finished);
+  EXPECT_EQ(s.loops, 1);
+  EXPECT_NE(s.cell, -1) << "every frame shows the file's cell";
+  EXPECT_FALSE(game.logs().Contains("sprite pack at")) << "the file is refused somewhere";
+
+  const auto& table = g.ref<FrameBoxTable>(kKind11Inits[0].data);
+  ASSERT_NE(table.animations.get(), 0u);
+  auto record = [&](int32_t animation, uint32_t frame) -> const FighterFrameRecord& {
+    const rex::GuestAddr frames =
+        g.ref<AnimationEntry>(table.animations +
+                              uint32_t(sizeof(AnimationEntry)) * uint32_t(animation))
+            .frames;
+    return g.ref<FighterFrameRecord>(frames + uint32_t(sizeof(FighterFrameRecord)) * frame);
+  };
+  auto hit_active = [](const FighterFrameRecord& r) {
+    return ((r.flagBytes[0] | r.flagBytes[1] | r.flagBytes[2]) & FighterFrameRecord::kHitActive) !=
+           0;
+  };
+  EXPECT_TRUE(hit_active(record(66, 5)));
+  EXPECT_FALSE(hit_active(record(66, 0)));
+  EXPECT_FALSE(hit_active(record(16, 0)));
+  const FighterFrameRecord& landing = record(66, 5);
+  const rex::GuestAddr set = g.u32(table.shapeSets + 4 * (3 * uint32_t(landing.shapeSets[1]) + 1));
+  ASSERT_NE(set, 0u);
+  EXPECT_EQ(g.ref<BoxShapeSet>(set).lists[0].count.get(), 1u) << "the strike's hit box";
+  EXPECT_NE(g.u8(g.ref<BoxShapeSet>(set).attributes + 4), 0u) << "registered as a hit";
 }
 
 }  // namespace
