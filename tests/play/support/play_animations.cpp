@@ -65,7 +65,7 @@ constexpr bool RangesCoverTheSet() {
     if (r.attack && r.frames <= kStrikeTo) return false;
     next = r.last + 1;
   }
-  return next == kPlayAnimationCount;
+  return next == kPlayActions;
 }
 static_assert(RangesCoverTheSet());
 
@@ -109,14 +109,15 @@ constexpr uint32_t kShapeSetEntries = 6;
 
 }  // namespace
 
-const PlayAnimationRange& PlayAnimationOf(int32_t action) {
+const PlayAnimationRange& PlayAnimationOf(int32_t animation) {
+  const int32_t action = animation % kPlayActions;
   for (const PlayAnimationRange& r : kPlayAnimations) {
     if (action >= r.first && action <= r.last) return r;
   }
   return kPlayAnimations[std::size(kPlayAnimations) - 1];
 }
 
-std::vector<uint8_t> FighterFile(uint8_t /*kind*/) {
+std::vector<uint8_t> FighterFile() {
   // Header, the cell, the animation table, then the frames: the animations of one range share
   // their run of frames.
   constexpr uint32_t kCells = sizeof(SpritePack);
@@ -143,9 +144,12 @@ std::vector<uint8_t> FighterFile(uint8_t /*kind*/) {
   uint32_t first = 0;
   for (const PlayAnimationRange& r : kPlayAnimations) {
     for (int32_t a = r.first; a <= r.last; ++a) {
-      const uint32_t at = kAnimations + uint32_t(a) * uint32_t(sizeof(SpritePack::Animation));
-      Put16(b, at + offsetof(SpritePack::Animation, first), first);
-      Put16(b, at + offsetof(SpritePack::Animation, count), r.frames);
+      for (int32_t set : {0, kPlayActions}) {
+        const uint32_t at =
+            kAnimations + uint32_t(a + set) * uint32_t(sizeof(SpritePack::Animation));
+        Put16(b, at + offsetof(SpritePack::Animation, first), first);
+        Put16(b, at + offsetof(SpritePack::Animation, count), r.frames);
+      }
     }
     for (uint32_t f = 0; f < r.frames; ++f) {
       const uint32_t at = kFrames + (first + f) * uint32_t(sizeof(SpritePack::Frame));
@@ -260,8 +264,10 @@ void PlantFighterFrameTables(rex::Guest g, rex::GuestHeap& heap) {
       }
     }
     for (int32_t a = r.first; a <= r.last; ++a) {
-      g.ref<AnimationEntry>(animations + uint32_t(a) * uint32_t(sizeof(AnimationEntry))).frames =
-          frames;
+      for (int32_t set : {0, kPlayActions}) {
+        g.ref<AnimationEntry>(animations + uint32_t(a + set) * uint32_t(sizeof(AnimationEntry)))
+            .frames = frames;
+      }
     }
   }
   for (rex::GuestAddr table : FighterFrameTableAddresses(g)) {

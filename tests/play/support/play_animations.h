@@ -44,17 +44,21 @@ inline constexpr PlayAnimationRange kPlayAnimations[] = {
     // The reactions to hits, the falls and the knock-downs.
     {96, 159, 4, 4, false},
     // The kinds' own actions above them.
-    {160, 299, 4, 4, false},
+    {160, 255, 4, 4, false},
 };
 // clang-format on
-inline constexpr int32_t kPlayAnimationCount = 300;
+// The actions' animations, then the same again for the rules' option, which plays action n's
+// animation n + 256.
+inline constexpr int32_t kPlayActions = 256;
+inline constexpr int32_t kPlayAnimationCount = 2 * kPlayActions;
 
-// The range that holds action `action` (the last one for numbers past the set).
-const PlayAnimationRange& PlayAnimationOf(int32_t action);
+// The range that holds animation `animation` (of either set).
+const PlayAnimationRange& PlayAnimationOf(int32_t animation);
 
-// The fighter file of a kind: a sprite pack with one 32 x 32 cell, sixteen palette pages and the
-// animations above, every frame showing the cell. The same for every kind.
-std::vector<uint8_t> FighterFile(uint8_t kind);
+// The fighter file of every kind: a sprite pack with one 32 x 32 cell, palette pages 0 to 18 (the
+// pages the kinds' spawn values and their options select) and the animations above, every frame
+// showing the cell.
+std::vector<uint8_t> FighterFile();
 
 // Writes the frame tables that the kinds' set-ups point their fighters at (image data, and the
 // tables the built code lays out at run time), all naming one set of frame records allocated on

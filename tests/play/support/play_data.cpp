@@ -213,7 +213,7 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
     image.U32(kMemberNames + 4 * m, text(name));
   }
   // Every kind's fighter file holds the same animations: packed once.
-  static const Bytes kPackedFighterFile = LzEncoder::Blob(FighterFile(0));
+  static const Bytes kPackedFighterFile = LzEncoder::Blob(FighterFile());
   auto members = [](uint32_t m) {
     return m <= std::size(kPlayFighterKinds) ? kPackedFighterFile : LzEncoder::Blob(Zeros(16));
   };
