@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/timing/timed_callback_slot.h"
 #include "generated/default/core/image_constants.h"
 #include "generated/default/game_classes.h"
+#include "generated/default/game_functions.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "rex/runtime.h"
@@ -28,6 +30,8 @@
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_broadcast.h"
+#include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/objects/game_object.h"
 
@@ -102,6 +106,9 @@ constexpr NamedWord kPlayImageWords[] = {
      double(EffectC49::UpdateAddress)},
     {"EffectC49 slot 4", EffectC49::kTable + 4 * kGameObjectSlotDraw, NamedWord::kU32,
      double(EffectC49::DrawAddress)},
+    // The view-scale factor that the inits of kinds 31, 38, 44 and 53 copy into their fighter
+    // (+1856, which the sprite draw multiplies in): the image's 1.0.
+    {"kind 44's view factor", FighterKind44::kViewFactor, NamedWord::kF32, 1.0},
 };
 // clang-format on
 
@@ -188,8 +195,73 @@ void PlantStageBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable* c
   }
 }
 
-// The kind records of the built fighter kinds (image data named by the kind record table): one
-// body and one set of speeds for all, in 16.16 (y grows downwards, so a jump is negative).
+// Slot 13 of the fighter classes makes the graphics file name from the kind record's name: the
+// fighter's graphics binding passes it the string to fill, the fighter and the record's name word,
+// and looks the result up among the loaded files. The path builder of the kinds' files has that
+// form (string, an argument it does not read, name) and makes the name by which the stages and
+// scenes load a kind's file, so the fighter binds the file they loaded.
+void PlantFighterFileNameSlot(ImageBuilder& image, std::span<const rex::ClassTable* const> tables,
+                              const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
+  for (const rex::ClassTable* t : tables) {
+    const std::string_view name = t->name;
+    if (t->laid_out_at_run_time() || (name != "Fighter" && !name.starts_with("FighterKind"))) {
+      continue;
+    }
+    const rex::GuestAddr at = t->image + 4 * Fighter::kSlotGraphicsFileName;
+    if (!planted.contains(at)) image.U32(at, BuildResourcePathAddress);
+  }
+}
+
+// The deleting destructor (slot 0, which the registry calls with 1 when it reaps an object or
+// destroys them all at a scene's end) of the fighter and controller classes whose own declarations
+// leave it to the image: a class that adds no members to its base (its object is exactly the
+// base's size) has nothing to tear down of its own, so the base's teardown and free is the whole
+// of its deleting destructor. For the fighters that is the one deleting destructor the game
+// shares among every fighter class without members; for the controllers, the base controller's.
+// The other classes' destructors are not built: their slot 0 stays 0, and the registry unlinks
+// such an object with its warning.
+struct MemberlessDestructor {
+  const char* family;  // the classes' name prefix, followed by the kind number
+  bool (*memberless)(uint32_t kind);
+  rex::GuestAddr routine;
+};
+const MemberlessDestructor kMemberlessDestructors[] = {
+    {"FighterKind",
+     [](uint32_t kind) {
+       return kind < kFighterKindClasses.size() &&
+              kFighterKindClasses[kind].bytes == sizeof(Fighter);
+     },
+     PlainFighterDeletingDestructorAddress},
+    {"ControllerKind",
+     [](uint32_t kind) {
+       return kind >= kFirstBuiltControllerKind && kind <= kLastBuiltControllerKind &&
+              kControllerKinds[kind - kFirstBuiltControllerKind].bytes == sizeof(FighterController);
+     },
+     FighterController::kDeletingDestructorAddress},
+};
+
+void PlantMemberlessDestructors(ImageBuilder& image, std::span<const rex::ClassTable* const> tables,
+                                const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
+  for (const rex::ClassTable* t : tables) {
+    const std::string_view name = t->name;
+    if (t->laid_out_at_run_time() || planted.contains(t->image)) continue;
+    for (const MemberlessDestructor& m : kMemberlessDestructors) {
+      const std::string_view family = m.family;
+      if (!name.starts_with(family) || name.size() != family.size() + 2) continue;
+      const std::string_view digits = name.substr(family.size());
+      if (!std::isdigit(static_cast<unsigned char>(digits[0])) ||
+          !std::isdigit(static_cast<unsigned char>(digits[1]))) {
+        continue;
+      }
+      if (m.memberless(uint32_t((digits[0] - '0') * 10 + (digits[1] - '0')))) {
+        image.U32(t->image, m.routine);
+      }
+    }
+  }
+}
+
+// The kind records of the built fighter kinds: one body and one set of speeds for all, in 16.16
+// (y grows downwards, so a jump is negative).
 constexpr int32_t Fixed(double v) {
   return int32_t(v * 65536.0);
 }
@@ -209,29 +281,117 @@ constexpr PlayKind kPlayKindRecord{.width = Fixed(32),
                                    .jump = Fixed(-8),
                                    .gravity = Fixed(0.5)};
 
+// Where each kind's init points its fighter's record: the image address its class names, or the
+// record its class lays out at run time (image data at no known address). The kind record table
+// names the same record, so that the file a stage loads for a kind by the table's name is the one
+// its fighter binds by its own record's. Kinds 16 to 18 take kind 2's standard record (their class
+// picks the alternate only for kind 7). A built kind without a row (kind 37 has no init of its
+// own) gets a record of its own that only the table names.
+struct KindRecordRow {
+  uint8_t kind;
+  rex::GuestAddr record;
+  rex::GuestAddr (*laidOut)(rex::Guest g) = nullptr;
+};
+// clang-format off
+const KindRecordRow kKindRecordRows[] = {
+    {0, FighterKind00::kInit.record},
+    {1, FighterKind01::kKindRecord},
+    {2, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
+    {3, 0, [](rex::Guest g) { return GetKind03Records(g).record; }},
+    {4, FighterKind04::kKindRecord},
+    {5, FighterKind05::kKindRecord},
+    {6, 0, [](rex::Guest g) { return GetKind06Records(g).record; }},
+    {7, 0, [](rex::Guest g) { return GetKind02Records(g).alternate_record; }},
+    {8, kKind08Inits[0].record},
+    {9, kFighterKind09Init.record},
+    {10, FighterKind10::kKindRecord},
+    {11, kKind11Inits[0].record},
+    {12, kKind12Inits[0].record},
+    {13, kKind13Inits[0].record},
+    {14, FighterKind14::kKindRecord},
+    {15, FighterKind15::kKindRecord},
+    {16, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
+    {17, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
+    {18, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
+    {19, kKinds19To21Inits[0].record},
+    {20, kKinds19To21Inits[1].record},
+    {21, kKinds19To21Inits[2].record},
+    {22, kKind22Inits[0].record},
+    {23, kKind23Inits[0].record},
+    {24, FighterKind24::kInit.record},
+    {25, kKind25Inits[0].record},
+    {26, kKind26Inits[0].record},
+    {27, kKind27Inits[0].record},
+    {28, kKind28Inits[0].record},
+    {29, kKind29Inits[0].record},
+    {30, 0, [](rex::Guest g) { return GetKind30Records(g).record; }},
+    {31, kKind31Inits[0].record},
+    {32, kKind32Inits[0].record},
+    {33, kKind33Inits[0].record},
+    {34, kKind34Inits[0].record},
+    {35, kKind35Inits[0].record},
+    {36, kKind36Inits[0].record},
+    {38, kKind38Init.record},
+    {39, kKind39Inits[0].record},
+    {40, kKind40Inits[0].record},
+    {41, kKind41Inits[0].record},
+    {42, kKind42Inits[0].record},
+    {43, kKind43Inits[0].record},
+    {44, FighterKind44::kKindRecord},
+    {45, kKind45Inits[0].record},
+    {46, FighterKind46::kKindRecord},
+    {47, 0, [](rex::Guest g) { return GetKind47Records(g).record; }},
+    {48, FighterKind48::kKindRecord},
+    {49, FighterKind49::kKindRecord},
+    {50, kKind50Init.record},
+    {51, FighterKind51::kKindRecord},
+    {52, kKind52Inits[0].record},
+    {53, FighterKind53::kKindRecord},
+    {54, FighterKind54::kKindRecord},
+    {55, kKind55Init.record},
+    {56, kFighterKind09Init.alt_record},
+};
+// clang-format on
+static_assert(kFighterKind09Init.alt_kind == 56);
+
+rex::GuestAddr KindRecordOf(rex::Guest g, uint8_t kind) {
+  for (const KindRecordRow& r : kKindRecordRows) {
+    if (r.kind == kind) return r.laidOut ? r.laidOut(g) : r.record;
+  }
+  return 0;
+}
+
+void WriteKindRecord(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image, rex::GuestAddr rec,
+                     uint8_t kind) {
+  GuestMemset(g.base, rec, 0, sizeof(FighterKindRecord));
+  auto& r = g.ref<FighterKindRecord>(rec);
+  r.kindCode = kind;
+  r.width = kPlayKindRecord.width;
+  r.height = kPlayKindRecord.height;
+  r.accelerationBase = kPlayKindRecord.acceleration;
+  for (uint32_t i = 0; i < FighterKindRecord::kStats; ++i)
+    r.baseStats[i] = kPlayKindRecord.stats[i];
+  for (KindParameterBlock* b : {&r.plain, &r.ruled}) {
+    b->walkSpeed = kPlayKindRecord.walk;
+    b->jumpSpeedAlong = kPlayKindRecord.jumpAlong;
+    b->jumpSpeedAgainst = kPlayKindRecord.jumpAgainst;
+    b->jumpSpeed = kPlayKindRecord.jump;
+    b->gravity = kPlayKindRecord.gravity;
+  }
+  const std::string name = PlayFiles::FighterKindName(kind);
+  const rex::GuestAddr text = runtime.heap().Alloc(uint32_t(name.size() + 1));
+  image.String(text, name);
+  r.name = text;
+  r.miniatureFactor = 1.0f;
+}
+
+// Every built kind's record, named by the first kind that takes it, and the table's word.
 void PlantKindRecords(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image) {
-  for (uint8_t kind : kPlayFighterKinds) {
-    const rex::GuestAddr rec = runtime.heap().Alloc(sizeof(FighterKindRecord));
-    GuestMemset(g.base, rec, 0, sizeof(FighterKindRecord));
-    auto& r = g.ref<FighterKindRecord>(rec);
-    r.kindCode = kind;
-    r.width = kPlayKindRecord.width;
-    r.height = kPlayKindRecord.height;
-    r.accelerationBase = kPlayKindRecord.acceleration;
-    for (uint32_t i = 0; i < FighterKindRecord::kStats; ++i)
-      r.baseStats[i] = kPlayKindRecord.stats[i];
-    for (KindParameterBlock* b : {&r.plain, &r.ruled}) {
-      b->walkSpeed = kPlayKindRecord.walk;
-      b->jumpSpeedAlong = kPlayKindRecord.jumpAlong;
-      b->jumpSpeedAgainst = kPlayKindRecord.jumpAgainst;
-      b->jumpSpeed = kPlayKindRecord.jump;
-      b->gravity = kPlayKindRecord.gravity;
-    }
-    const std::string name = "k" + std::to_string(kind);
-    const rex::GuestAddr text = runtime.heap().Alloc(uint32_t(name.size() + 1));
-    image.String(text, name);
-    r.name = text;
-    r.miniatureFactor = 1.0f;
+  std::set<rex::GuestAddr> written;
+  for (uint8_t kind : BuiltFighterKinds(runtime)) {
+    rex::GuestAddr rec = KindRecordOf(g, kind);
+    if (rec == 0) rec = runtime.heap().Alloc(sizeof(FighterKindRecord));
+    if (written.insert(rec).second) WriteKindRecord(g, runtime, image, rec, kind);
     image.U32(kFighterKindRecordTable + 4 * kind, rec);
   }
 }
@@ -260,6 +420,14 @@ uint32_t PlantStartupTables(rex::Runtime& runtime, ImageBuilder& image) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> BuiltFighterKinds(const rex::Runtime& runtime) {
+  std::vector<uint8_t> kinds;
+  for (uint32_t k = 0; k < kFighterKindClasses.size(); ++k) {
+    if (runtime.LookupFunction(kFighterKindClasses[k].constructor)) kinds.push_back(uint8_t(k));
+  }
+  return kinds;
+}
 
 PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image) {
   PlayImage out;
@@ -297,6 +465,8 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantClassTableWords(image, GameClassTables(), out.classWords);
   PlantFighterBaseSlots(image, GameClassTables(), out.classWords);
   PlantStageBaseSlots(image, GameClassTables(), out.classWords);
+  PlantMemberlessDestructors(image, GameClassTables(), out.classWords);
+  PlantFighterFileNameSlot(image, GameClassTables(), out.classWords);
   return out;
 }
 
