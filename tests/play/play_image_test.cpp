@@ -200,7 +200,8 @@ rex::GuestAddr StartStage(PlayGame& game, uint8_t type) {
 
 // Every kind the tree builds has its kind record on the play image and its fighter file in the
 // member pack: the file the table's record names is in the pack, and the fighter the kind's class
-// builds binds the same record (the one its init stores) and finds its graphics in that file.
+// builds binds the same record (the one its init stores) and finds its graphics in that file, a
+// sprite pack whose pages the sprite binds.
 // Kind 37's class has no init of its own: its fighter takes no record.
 TEST(PlayData, EveryBuiltFighterKindHasItsRecordAndItsFile) {
   PlayGame game;
@@ -212,6 +213,8 @@ TEST(PlayData, EveryBuiltFighterKindHasItsRecordAndItsFile) {
   constexpr uint32_t kPathBytes = 64;
   const rex::GuestAddr path = game.heap().Alloc(kPathBytes);
   const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  // The fighters take the last palette page a kind's spawn value selects.
+  constexpr int16_t kLastPage = 18;
   const std::vector<uint8_t> kinds = BuiltFighterKinds(*rex::Runtime::current());
   EXPECT_EQ(kinds.size(), kFighterKinds) << "the factory's every kind is built";
   std::set<uint8_t> without_record;
@@ -223,6 +226,7 @@ TEST(PlayData, EveryBuiltFighterKindHasItsRecordAndItsFile) {
     EXPECT_NE(FindMemberBlob(g, GetResourcePack(g), path), 0u) << ReadGuestString(g.base, path);
     LoadPackMemberSync(g, GetResourcePack(g), path);
     ClearSpawnRecord(g, spawn);
+    g.ref<SpawnRecord>(spawn).spawnValue = kLastPage;
     const rex::GuestAddr fighter = SpawnFighter(g, spawn, kind, 3, 0, 0);
     ASSERT_NE(fighter, 0u);
     const rex::GuestAddr own = GetKindRecord(g, fighter);
@@ -235,6 +239,7 @@ TEST(PlayData, EveryBuiltFighterKindHasItsRecordAndItsFile) {
     EXPECT_NE(FindKindGraphicsData(g, fighter), 0u) << "the fighter finds its file";
   }
   EXPECT_EQ(without_record, std::set<uint8_t>{37});
+  EXPECT_EQ(game.logs().Count("lies outside the pack"), 0u) << "the files are whole sprite packs";
 }
 
 // The registry destroys the fighters and controllers of classes that add no members through the

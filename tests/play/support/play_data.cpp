@@ -8,6 +8,7 @@
 #include "core/records/game_state.h"
 #include "core/records/save_blocks.h"
 #include "core/sound/sound_globals.h"
+#include "core/sprites/sprite_object.h"
 #include "core/text/font_table.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
@@ -28,7 +29,6 @@ constexpr uint32_t kMainPackBlocks = 160;
 constexpr uint32_t kLanguagePackBlocks = 8;
 constexpr uint32_t kStageMessageBlock = 1;
 constexpr uint32_t kArenaFileBlocks = 8;
-constexpr uint32_t kFighterFileBytes = 2048;
 constexpr uint32_t kFontGlyphCodes = 128;
 
 // Resource types of the font bundle: a texture and the glyph data.
@@ -83,6 +83,45 @@ Bytes MessageBank() {
     unit(kTypedACharacterAFrame);
     for (char c : "message " + std::to_string(id)) unit(uint8_t(c));
     unit(kMessageEnd);
+  }
+  return b;
+}
+
+// A fighter file: the kind's sprite pack (the pack's layout of cells, animations, frames and
+// palette pages). One 8 x 8 cell in colour 1; every animation of the base and the alternate set
+// empty, so that an action's animation ends as soon as it starts; palette pages 0 to 18 (the
+// pages the kinds' spawn values and their options select), colour 1 opaque white.
+constexpr uint32_t kFighterAnimations = 512;
+constexpr uint32_t kFighterPalettePages = 19;
+constexpr uint16_t kCellSide = 8;
+
+Bytes FighterFile() {
+  constexpr uint32_t kCells = 24;
+  constexpr uint32_t kAnimations = kCells + sizeof(SpritePack::Cell);
+  constexpr uint32_t kFrames = kAnimations + sizeof(SpritePack::Animation) * kFighterAnimations;
+  constexpr uint32_t kImage = kFrames + sizeof(SpritePack::Frame);
+  constexpr uint32_t kPalettes = SpritePack::kPageBytes;
+  static_assert(kImage + kCellSide * kCellSide <= kPalettes);
+  Bytes b(
+      kPalettes + SpritePack::kPageBytes * (kFighterPalettePages - 1) + SpritePack::kPaletteBytes,
+      0);
+  auto half = [&](uint32_t at, uint16_t h) { b[at] = uint8_t(h >> 8), b[at + 1] = uint8_t(h); };
+  auto word = [&](uint32_t at, uint32_t w) {
+    half(at, uint16_t(w >> 16)), half(at + 2, uint16_t(w));
+  };
+  word(8, kCells);
+  word(12, kAnimations);
+  word(16, kFrames);
+  word(20, kPalettes);
+  half(kCells, kCellSide);
+  half(kCells + 2, kCellSide);
+  half(kCells + 4, kCellSide / 2);  // origin: the middle of the bottom edge
+  half(kCells + 6, kCellSide);
+  word(kCells + 8, kImage);
+  half(kFrames + 2, SpritePack::kHoldDuration);  // the one frame: cell 0, held
+  std::fill_n(b.begin() + kImage, kCellSide * kCellSide, uint8_t(1));
+  for (uint32_t page = 0; page < kFighterPalettePages; ++page) {
+    word(kPalettes + SpritePack::kPageBytes * page + 4, 0xFFFFFFFF);
   }
   return b;
 }
@@ -150,7 +189,9 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
   }
   const size_t fighter_members = fighter_files.size();
   auto members = [fighter_members](uint32_t m) {
-    return LzEncoder::Blob(Zeros(m <= fighter_members ? kFighterFileBytes : 16));
+    // Every kind's file is alike: packed once.
+    static const Bytes kPackedFighterFile = LzEncoder::Blob(FighterFile());
+    return m <= fighter_members ? kPackedFighterFile : LzEncoder::Blob(Zeros(16));
   };
   add(PlayFiles::kMemberPack, MakePack(kPackMembers, members));
   add(PlayFiles::kMemberPackMode1, MakePack(kPackMembers, members));
