@@ -242,10 +242,11 @@ TEST(PlayData, EveryBuiltFighterKindHasItsRecordAndItsFile) {
   EXPECT_EQ(game.logs().Count("lies outside the pack"), 0u) << "the files are whole sprite packs";
 }
 
-// The registry destroys the fighters and controllers of classes that add no members through the
-// base's deleting destructor: nothing is left listed, and the slot's handle reads empty. A kind
-// whose destructor is not built (kind 0) stays, and the registry says so as it unlinks it.
-TEST(PlayImage, TheMemberlessClassesAreDestroyedAndAnUnbuiltDestructorIsReported) {
+// The registry destroys the fighters and controllers of classes with no teardown of their own
+// through their base's deleting destructor: nothing is left listed, and the slot's handle reads
+// empty. A kind whose destructor is not built (kind 0, with a handle of its own) stays, and the
+// registry says so as it unlinks it.
+TEST(PlayImage, TheClassesWithoutATeardownOfTheirOwnAreDestroyedAndAnUnbuiltOneIsReported) {
   PlayGame game;
   game.Start();
   const rex::Guest g = game.g();
@@ -258,14 +259,17 @@ TEST(PlayImage, TheMemberlessClassesAreDestroyedAndAnUnbuiltDestructorIsReported
   constexpr const char* kStillListed = "is still listed after its destructor ran";
   ObjectRegistry::Init(g, 8);
   // Kinds 12 and 38 (no members of their own) under controller kinds 1 and 11 (the base's
-  // size), kind 47 (its own deleting destructor) under controller kind 36.
+  // size), kind 10 (input windows only) under controller kind 26 (a halfword of its own), kind 47
+  // (its own deleting destructor) under controller kind 36, and kind 53 (kind 47's object).
   ASSERT_NE(spawn_in(12, 1, 1), 0u);
   ASSERT_NE(spawn_in(38, 2, 11), 0u);
-  ASSERT_NE(spawn_in(47, 3, 36), 0u);
-  ASSERT_NE(HandleGet(g, rex::AddrOf(SlotFighter(g, 1), &GameObject::controlLink)), 0u);
+  ASSERT_NE(spawn_in(10, 3, 26), 0u);
+  ASSERT_NE(spawn_in(47, 4, 36), 0u);
+  ASSERT_NE(spawn_in(53, 5, 0), 0u);
+  ASSERT_NE(HandleGet(g, rex::AddrOf(SlotFighter(g, 3), &GameObject::controlLink)), 0u);
   ObjectRegistry::DestroyAll(g);
   EXPECT_EQ(game.logs().Count(kStillListed), 0u);
-  for (uint32_t slot : {1u, 2u, 3u}) EXPECT_EQ(SlotFighter(g, slot), 0u) << "slot " << slot;
+  for (uint32_t slot = 1; slot <= 5; ++slot) EXPECT_EQ(SlotFighter(g, slot), 0u) << "slot " << slot;
 
   ObjectRegistry::Init(g, 8);
   ASSERT_NE(spawn_in(0, 1, 0), 0u);

@@ -213,9 +213,9 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // Hud panels' and the leaderboard panel's update (slot 1), the
 // UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
 // attach hook (slot 3), the world objects' second step, the fighters' command handlers below,
-// and slot 0 of the fighter classes whose deleting destructor is not built: the stage hand-overs
-// of types 30 and 46 destroy a kind-0 and a kind-10 fighter, which the registry then unlinks with
-// its warning, their memory left as it was.
+// and slot 0 of the classes whose deleting destructor is not built: the stage hand-overs of types
+// 30 and 46 destroy a kind-0 fighter (a handle of its own to tear down) and, in type 46, an
+// EffectC52, which the registry then unlinks with its warning, their memory left as it was.
 constexpr Unanswered kUndeclaredSlots{
     0x00000000, "image-table slots no description places, 0 on the play image"};
 // The start-up asks for the logo screen first, and the front-end's frames before a run's scene run

@@ -214,47 +214,64 @@ void PlantFighterFileNameSlot(ImageBuilder& image, std::span<const rex::ClassTab
 
 // The deleting destructor (slot 0, which the registry calls with 1 when it reaps an object or
 // destroys them all at a scene's end) of the fighter and controller classes whose own declarations
-// leave it to the image: a class that adds no members to its base (its object is exactly the
-// base's size) has nothing to tear down of its own, so the base's teardown and free is the whole
-// of its deleting destructor. For the fighters that is the one deleting destructor the game
-// shares among every fighter class without members; for the controllers, the base controller's.
-// The other classes' destructors are not built: their slot 0 stays 0, and the registry unlinks
-// such an object with its warning.
-struct MemberlessDestructor {
-  const char* family;  // the classes' name prefix, followed by the kind number
-  bool (*memberless)(uint32_t kind);
-  rex::GuestAddr routine;
+// leave it to the image. A class whose own members need no teardown destroys itself as its base
+// does: for the fighters that is the one deleting destructor the game shares among all such
+// fighter classes; for the controllers, the base controller's. The destructors the game describes
+// for kinds 14, 36 and 47 tear down a handle and a sound cue and leave their input windows and
+// press records alone, so a class that adds nothing else needs no teardown of its own. The other
+// classes' destructors (a handle or a cue of their own) are not built: their slot 0 stays 0, and
+// the registry unlinks such an object with its warning.
+//
+// The fighter kinds whose classes add only input windows and press records (SequenceTimer,
+// MultiPressRecord, ChordRecord) to their base.
+constexpr uint8_t kKindsOfWindowsAndRecords[] = {1,  3,  6,  9,  10, 13, 15, 19, 20, 21, 23, 25,
+                                                 27, 28, 29, 30, 31, 34, 44, 45, 46, 48, 49, 54};
+
+rex::GuestAddr FighterDeletingDestructor(uint32_t kind) {
+  if (kind >= kFighterKindClasses.size()) return 0;
+  if (kFighterKindClasses[kind].bytes == sizeof(Fighter) ||
+      std::find(std::begin(kKindsOfWindowsAndRecords), std::end(kKindsOfWindowsAndRecords), kind) !=
+          std::end(kKindsOfWindowsAndRecords)) {
+    return PlainFighterDeletingDestructorAddress;
+  }
+  // Kind 53's object is kind 47's under a table of its own: kind 47's teardown is the whole of it.
+  static_assert(kFighterKindClasses[53].bytes == sizeof(FighterKind47));
+  return kind == 53 ? FighterKind47::DeletingDestructorAddress : 0;
+}
+
+// Every controller class is the base controller or, for kinds 25 to 29, adds one halfword.
+rex::GuestAddr ControllerDeletingDestructor(uint32_t kind) {
+  static_assert(sizeof(ControllerKind25) == sizeof(FighterController) + 4);
+  return kind >= kFirstBuiltControllerKind && kind <= kLastBuiltControllerKind
+             ? FighterController::kDeletingDestructorAddress
+             : 0;
+}
+
+struct DestructorFamily {
+  const char* prefix;  // the classes' names: the prefix, then the kind number in two digits
+  rex::GuestAddr (*destructor)(uint32_t kind);
 };
-const MemberlessDestructor kMemberlessDestructors[] = {
-    {"FighterKind",
-     [](uint32_t kind) {
-       return kind < kFighterKindClasses.size() &&
-              kFighterKindClasses[kind].bytes == sizeof(Fighter);
-     },
-     PlainFighterDeletingDestructorAddress},
-    {"ControllerKind",
-     [](uint32_t kind) {
-       return kind >= kFirstBuiltControllerKind && kind <= kLastBuiltControllerKind &&
-              kControllerKinds[kind - kFirstBuiltControllerKind].bytes == sizeof(FighterController);
-     },
-     FighterController::kDeletingDestructorAddress},
+constexpr DestructorFamily kDestructorFamilies[] = {
+    {"FighterKind", &FighterDeletingDestructor},
+    {"ControllerKind", &ControllerDeletingDestructor},
 };
 
-void PlantMemberlessDestructors(ImageBuilder& image, std::span<const rex::ClassTable* const> tables,
-                                const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
+void PlantDeletingDestructors(ImageBuilder& image, std::span<const rex::ClassTable* const> tables,
+                              const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
   for (const rex::ClassTable* t : tables) {
     const std::string_view name = t->name;
     if (t->laid_out_at_run_time() || planted.contains(t->image)) continue;
-    for (const MemberlessDestructor& m : kMemberlessDestructors) {
-      const std::string_view family = m.family;
-      if (!name.starts_with(family) || name.size() != family.size() + 2) continue;
-      const std::string_view digits = name.substr(family.size());
-      if (!std::isdigit(static_cast<unsigned char>(digits[0])) ||
-          !std::isdigit(static_cast<unsigned char>(digits[1]))) {
+    for (const DestructorFamily& f : kDestructorFamilies) {
+      const std::string_view prefix = f.prefix;
+      if (!name.starts_with(prefix) || name.size() != prefix.size() + 2) continue;
+      const char tens = name[prefix.size()], units = name[prefix.size() + 1];
+      if (!std::isdigit(static_cast<unsigned char>(tens)) ||
+          !std::isdigit(static_cast<unsigned char>(units))) {
         continue;
       }
-      if (m.memberless(uint32_t((digits[0] - '0') * 10 + (digits[1] - '0')))) {
-        image.U32(t->image, m.routine);
+      if (const rex::GuestAddr routine =
+              f.destructor(uint32_t((tens - '0') * 10 + (units - '0')))) {
+        image.U32(t->image, routine);
       }
     }
   }
@@ -465,7 +482,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantClassTableWords(image, GameClassTables(), out.classWords);
   PlantFighterBaseSlots(image, GameClassTables(), out.classWords);
   PlantStageBaseSlots(image, GameClassTables(), out.classWords);
-  PlantMemberlessDestructors(image, GameClassTables(), out.classWords);
+  PlantDeletingDestructors(image, GameClassTables(), out.classWords);
   PlantFighterFileNameSlot(image, GameClassTables(), out.classWords);
   return out;
 }
