@@ -26,6 +26,7 @@
 #include "core/records/play_work.h"
 #include "fighters/kind01/controller_kind02.h"
 #include "platform/crt/crt.h"
+#include "platform/guest_string.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
@@ -49,8 +50,12 @@
 #include "stages/types_34_50/stage_type_47.h"
 #include "stages/types_51_65/stage_type_61.h"
 #include "ui/panels/online_panels.h"
+#include "world/fighters/fighter_broadcast.h"
 #include "world/fighters/fighter_factory.h"
+#include "world/fighters/fighter_init.h"
+#include "world/fighters/fighter_kind_record.h"
 #include "world/objects/game_object.h"
+#include "world/objects/object_registry.h"
 
 namespace qf::test {
 namespace {
@@ -315,6 +320,86 @@ rex::GuestAddr StartStage(PlayGame& game, uint8_t type) {
   const rex::GuestAddr stage = CreateStage(game.g());
   if (stage) HandleRelease(game.g(), kCurrentSceneHandle, stage);
   return stage;
+}
+
+// Every kind the tree builds has its kind record on the play image and its fighter file in the
+// member pack: the file the table's record names is in the pack, and the fighter the kind's class
+// builds binds the same record (the one its init stores) and finds its graphics in that file, a
+// sprite pack whose pages the sprite binds.
+// Kind 37's class has no init of its own: its fighter takes no record.
+TEST(PlayData, EveryBuiltFighterKindHasItsRecordAndItsFile) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  // Outside game mode 0 every kind's init takes its own record (kind 7 its alternate one).
+  GameStateView(g).gameMode = 1;
+  ObjectRegistry::Init(g, 8);
+  constexpr uint32_t kPathBytes = 64;
+  const rex::GuestAddr path = game.heap().Alloc(kPathBytes);
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  // The fighters take the last palette page a kind's spawn value selects.
+  constexpr int16_t kLastPage = 18;
+  const std::vector<uint8_t> kinds = BuiltFighterKinds(*rex::Runtime::current());
+  EXPECT_EQ(kinds.size(), kFighterKinds) << "the factory's every kind is built";
+  std::set<uint8_t> without_record;
+  for (uint8_t kind : kinds) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(kind));
+    const rex::GuestAddr record = g.u32(kFighterKindRecordTable + 4 * kind);
+    ASSERT_NE(record, 0u);
+    ASSERT_TRUE(ComposeResourcePathFromTable(g, path, kPathBytes, kind));
+    EXPECT_NE(FindMemberBlob(g, GetResourcePack(g), path), 0u) << ReadGuestString(g.base, path);
+    LoadPackMemberSync(g, GetResourcePack(g), path);
+    ClearSpawnRecord(g, spawn);
+    g.ref<SpawnRecord>(spawn).spawnValue = kLastPage;
+    const rex::GuestAddr fighter = SpawnFighter(g, spawn, kind, 3, 0, 0);
+    ASSERT_NE(fighter, 0u);
+    const rex::GuestAddr own = GetKindRecord(g, fighter);
+    if (own == 0) {
+      without_record.insert(kind);
+      continue;
+    }
+    EXPECT_EQ(own, record) << "the fighter's record is the table's";
+    EXPECT_EQ(g.ref<FighterKindRecord>(own).width, 32 * 65536) << "a record of the play values";
+    EXPECT_NE(FindKindGraphicsData(g, fighter), 0u) << "the fighter finds its file";
+  }
+  EXPECT_EQ(without_record, std::set<uint8_t>{37});
+  EXPECT_EQ(game.logs().Count("lies outside the pack"), 0u) << "the files are whole sprite packs";
+}
+
+// The registry destroys the fighters and controllers of classes with no teardown of their own
+// through their base's deleting destructor: nothing is left listed, and the slot's handle reads
+// empty. A kind whose destructor is not built (kind 0, with a handle of its own) stays, and the
+// registry says so as it unlinks it.
+TEST(PlayImage, TheClassesWithoutATeardownOfTheirOwnAreDestroyedAndAnUnbuiltOneIsReported) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  const auto spawn_in = [&](uint8_t kind, uint32_t slot, uint16_t controller) {
+    ClearSpawnRecord(g, spawn);
+    g.ref<SpawnRecord>(spawn).controller = controller;
+    return SpawnFighter(g, spawn, kind, slot, 0, 0);
+  };
+  constexpr const char* kStillListed = "is still listed after its destructor ran";
+  ObjectRegistry::Init(g, 8);
+  // Kinds 12 and 38 (no members of their own) under controller kinds 1 and 11 (the base's
+  // size), kind 10 (input windows only) under controller kind 26 (a halfword of its own), kind 47
+  // (its own deleting destructor) under controller kind 36, and kind 53 (kind 47's object).
+  ASSERT_NE(spawn_in(12, 1, 1), 0u);
+  ASSERT_NE(spawn_in(38, 2, 11), 0u);
+  ASSERT_NE(spawn_in(10, 3, 26), 0u);
+  ASSERT_NE(spawn_in(47, 4, 36), 0u);
+  ASSERT_NE(spawn_in(53, 5, 0), 0u);
+  ASSERT_NE(HandleGet(g, rex::AddrOf(SlotFighter(g, 3), &GameObject::controlLink)), 0u);
+  ObjectRegistry::DestroyAll(g);
+  EXPECT_EQ(game.logs().Count(kStillListed), 0u);
+  for (uint32_t slot = 1; slot <= 5; ++slot) EXPECT_EQ(SlotFighter(g, slot), 0u) << "slot " << slot;
+
+  ObjectRegistry::Init(g, 8);
+  ASSERT_NE(spawn_in(0, 1, 0), 0u);
+  ObjectRegistry::DestroyAll(g);
+  EXPECT_EQ(game.logs().Count(kStillListed), 1u);
+  EXPECT_NE(SlotFighter(g, 1), 0u) << "kind 0's fighter is not destroyed";
 }
 
 TEST(PlayImage, StageType1IsMadeByCreateStageAndRunsItsFirstEvent) {

@@ -228,7 +228,10 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // after-source step (slot 1 of 0x820024C0), scene 9's late update (slot 5 of 0x8201E100), the
 // Hud panels' and the leaderboard panel's update (slot 1), the
 // UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
-// attach hook (slot 3), the world objects' second step, and the fighters' command handlers below.
+// attach hook (slot 3), the world objects' second step, the fighters' command handlers below,
+// and slot 0 of the classes whose deleting destructor is not built: the stage hand-overs of types
+// 30 and 46 destroy a kind-0 fighter (a handle of its own to tear down) and, in type 46, an
+// EffectC52, which the registry then unlinks with its warning, their memory left as it was.
 constexpr Unanswered kUndeclaredSlots{
     0x00000000, "image-table slots no description places, 0 on the play image"};
 // The start-up asks for the logo screen first, and the front-end's frames before a run's scene run
@@ -271,6 +274,12 @@ constexpr int16_t kScene9MatchPhase = 8;
 constexpr const char* kKind15NotReady =
     "the ready wait holds: kind 15's walk-in keeps it out of its ready action";
 constexpr int16_t kScene9ReadyWaitPhase = 7;
+// Kind 37's class has no set-up of its own: its fighter takes no kind record, so it binds no
+// graphics, its opening action has no frames to play through and never ends, and the ready wait
+// holds.
+constexpr const char* kKind37NotReady =
+    "the ready wait holds: kind 37's fighter binds no graphics (its class has no set-up of its "
+    "own), so its opening action never plays through";
 constexpr int16_t kScene11PlayPhase = 7;
 // Scene 10's phase 5 is the match itself, until the Hud's menu answers (result 2 or 3): the runs
 // press no pad.
@@ -387,12 +396,15 @@ constexpr const char* kType36WaitsForThePrincipals =
 // Stage type 37's scene walks its kind-8 fighter in (command byte 0 and 1.0 per tick), brings the
 // party in and the kind-11 fighter into slot 7, and shows messages 1 to 4, which presses close
 // (player 1's A every half second while they show); then slot 7 strikes (its action 66), and the
-// strike lands once that action shows its frame 5, which releases slot 8's fall. The play data's
-// fighter files hold no animation, so the frame shown stays 0: the scene waits in its state 6 for
-// slot 8's fighter to go.
+// strike lands once that action shows its frame 5, which releases slot 8's fall: the scene strikes
+// slot 8's fighter down (gauge A 0) with an ownerless attack object on team 0 at its feet, and
+// waits in its state 6 for the fighter to go. Every kind's spawn defaults put it on team 0 on the
+// play image, slot 8's fighter too, and the attack object cannot hit its own team: the fighter
+// stands on.
 constexpr const char* kType37WaitsForTheStrike =
-    "stage type 37's scene walks its fighters in and closes its messages, then waits for slot 7's "
-    "strike to land on frame 5 of its action, which the play data's animations never show";
+    "stage type 37's strike lands on frame 5 of slot 7's action and strikes slot 8's fighter down; "
+    "the scene waits for that fighter to go, which the attack object at its feet cannot hit (both "
+    "are on team 0)";
 constexpr int kType37Frames = 900;
 const std::vector<PadHold> kType37Presses = {PressA(150), PressA(180), PressA(210), PressA(240),
                                              PressA(270), PressA(300), PressA(330), PressA(360),
@@ -646,7 +658,7 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kKind37NotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9MatchPhase, .stops = kMatchPlaysOn,

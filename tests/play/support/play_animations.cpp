@@ -51,6 +51,10 @@
 #include "fighters/kind52/fighter_kind52.h"
 #include "fighters/kind55/fighter_kind55.h"
 #include "platform/d3d/graphics_support.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_14_20/stage_type_20.h"
+#include "stages/types_34_50/stage_type_37.h"
 #include "world/collision/box_records.h"
 #include "world/fighters/fighter_animation.h"
 
@@ -73,18 +77,21 @@ constexpr uint32_t AlignUp(uint32_t v, uint32_t a) {
   return (v + a - 1) / a * a;
 }
 
+// Big-endian stores into the file, bounds-checked.
 void Put16(std::vector<uint8_t>& b, uint32_t at, uint32_t v) {
-  b[at] = uint8_t(v >> 8);
-  b[at + 1] = uint8_t(v);
+  b.at(at) = uint8_t(v >> 8);
+  b.at(at + 1) = uint8_t(v);
 }
 void Put32(std::vector<uint8_t>& b, uint32_t at, uint32_t v) {
-  for (int s = 0; s < 4; ++s) b[at + s] = uint8_t(v >> (24 - 8 * s));
+  Put16(b, at, v >> 16);
+  Put16(b, at + 2, v & 0xFFFF);
 }
 
 // The sprite pack's one cell: 32 x 32 texels, drawn from the middle of its bottom edge.
 constexpr int16_t kCellSize = 32;
-constexpr uint32_t kPalettePages =
-    16;  // 0 .. 11 the fighters' pages, 12 the tint, 13 .. 15 the alternatives
+// Palette pages 0 to 18: the pages the kinds' spawn values and their options select (the tint is
+// page 12, the alternatives 13 to 15).
+constexpr uint32_t kPalettePages = 19;
 
 // The frame records' flags: the follow-up requests a frame on the ground asks for (those the
 // fighters get without frame data), none while an attack winds up or strikes.
@@ -274,6 +281,49 @@ void PlantFighterFrameTables(rex::Guest g, rex::GuestHeap& heap) {
     auto& t = g.ref<FrameBoxTable>(table);
     t.animations = animations;
     t.shapeSets = sets;
+  }
+}
+
+// The stages' fighter file lists: for a stage type, the kinds it brings on beside the party (the
+// principal kinds, whose files every listed stage loads as well), in the record that one of the
+// class's table getters answers; the per-type table names the same record. The stage's loading
+// asks the class (slot 22) for the list of the files it loads at once, and of the getters the
+// descriptions leave unplaced, the one that answers a 24-byte record, the size of a file list, is
+// taken for it: type 20's third (24 bytes before the record its fourth answers) and type 37's
+// fifth (the record just before the class's table).
+struct StageFighterFiles {
+  const rex::ClassTable* cls;
+  uint8_t type;
+  const DataGetterRow& list;
+  std::vector<int16_t> kinds;
+};
+const StageFighterFiles kStageFighterFiles[] = {
+    // Type 20's duellists (kinds 27 and 10), the kind-28 fighter of slot 9 and the kind-29 five.
+    {&kStageType20Class, 20, kStageType20Getters[2], {27, 10, 28, 29}},
+    // Type 37's scene: the kind-8 walker of slot 8 and the kind-11 striker of slot 7.
+    {&kStageType37Class,
+     37,
+     kStageType37Getters[4],
+     {int16_t(StageType37::kSlot8Kind), int16_t(StageType37::kSlot7Kind)}},
+};
+static_assert(kStageType20Getters[3].value - kStageType20Getters[2].value == sizeof(StageFileList));
+static_assert(kStageType37Table - kStageType37Getters[4].value == sizeof(StageFileList));
+
+void PlantStageFighterFiles(rex::Guest g, rex::GuestHeap& heap) {
+  for (const StageFighterFiles& s : kStageFighterFiles) {
+    const rex::GuestAddr kinds = heap.Alloc(uint32_t(2 * s.kinds.size()));
+    for (size_t i = 0; i < s.kinds.size(); ++i) {
+      g.set_u16(kinds + 2 * uint32_t(i), uint16_t(s.kinds[i]));
+    }
+    const rex::GuestAddr record = s.list.value;
+    std::memset(g.host(record), 0, sizeof(StageFileList));
+    auto& l = g.ref<StageFileList>(record);
+    l.loadPrincipal = 1;
+    l.loadKinds = kinds;
+    l.loadCount = int32_t(s.kinds.size());
+    g.set_u32(kStageFileLists + 4 * uint32_t(s.type), record);
+    const rex::GuestAddr slot = s.cls->image + 4 * Stage::kSlotGetFileList;
+    if (g.u32(slot) == 0) g.set_u32(slot, s.list.address);
   }
 }
 

@@ -1,13 +1,17 @@
 #include "tests/play/support/play_data.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "core/packs/resource_pack.h"
 #include "core/records/game_state.h"
+#include "core/records/save_blocks.h"
 #include "core/sound/sound_globals.h"
+#include "core/sprites/sprite_object.h"
 #include "core/text/font_table.h"
 #include "platform/guest_addresses.h"
+#include "platform/guest_string.h"
 #include "rex/runtime.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/stage/stage.h"
@@ -206,16 +210,26 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
   image.String(kMemberPrefix, "abcdef");
   image.String(kMemberPrefixMode1, "ABCDEFGHI");
   image.String(kResourcePathSuffix, ".bin");
-  for (uint32_t m = 0; m < kPackMembers; ++m) {
-    const std::string name = m < std::size(kPlayFighterKinds)
-                                 ? PlayFiles::FighterMember(kPlayFighterKinds[m])
-                                 : "other" + std::to_string(m);
-    image.U32(kMemberNames + 4 * m, text(name));
+  // One fighter file for every name the image's kind records give, in kind order; the pack's
+  // other members are small others.
+  std::vector<std::string> fighter_files;
+  for (uint32_t kind = 0; kind < kFighterKinds; ++kind) {
+    const rex::GuestAddr rec = g.u32(kFighterKindRecordTable + 4 * kind);
+    if (!rec || !g.ref<FighterKindRecord>(rec).name) continue;
+    const std::string file =
+        PlayFiles::FighterMember(ReadGuestString(g.base, g.ref<FighterKindRecord>(rec).name));
+    if (std::find(fighter_files.begin(), fighter_files.end(), file) == fighter_files.end()) {
+      fighter_files.push_back(file);
+    }
   }
-  // Every kind's fighter file holds the same animations: packed once.
+  for (uint32_t m = 0; m < kPackMembers; ++m) {
+    image.U32(kMemberNames + 4 * m,
+              text(m < fighter_files.size() ? fighter_files[m] : "other" + std::to_string(m)));
+  }
+  const size_t fighter_members = fighter_files.size();
   static const Bytes kPackedFighterFile = LzEncoder::Blob(FighterFile());
-  auto members = [](uint32_t m) {
-    return m <= std::size(kPlayFighterKinds) ? kPackedFighterFile : LzEncoder::Blob(Zeros(16));
+  auto members = [fighter_members](uint32_t m) {
+    return m <= fighter_members ? kPackedFighterFile : LzEncoder::Blob(Zeros(16));
   };
   add(PlayFiles::kMemberPack, MakePack(kPackMembers, members));
   add(PlayFiles::kMemberPackMode1, MakePack(kPackMembers, members));
