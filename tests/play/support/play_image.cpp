@@ -679,6 +679,20 @@ void FillKindRecord(rex::Guest g, rex::GuestAddr rec) {
   r.miniatureFactor = 1.0f;
 }
 
+// The kinds' spawn defaults (image data): the team a stage's fighter of the kind takes. The party's
+// kinds (the principal kinds 1 to 5 and kind 7, kind 2's other form) take team 0, every other kind
+// the opponents' team 1, so that the party and the opponents can strike each other.
+constexpr uint8_t kPartyTeam = 0;
+constexpr uint8_t kOpponentTeam = 1;
+void PlantKindSpawnTeams(ImageBuilder& image) {
+  for (uint32_t kind = 0; kind < kFighterKinds; ++kind) {
+    const bool party = (kind >= 1 && kind <= 5) || kind == 7;
+    image.U16(
+        kKindSpawnDefaults + sizeof(KindSpawnDefaults) * kind + offsetof(KindSpawnDefaults, team),
+        party ? kPartyTeam : kOpponentTeam);
+  }
+}
+
 // Every built kind's record, named by the first kind that takes it, and the table's word.
 void PlantKindRecords(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image) {
   std::set<rex::GuestAddr> written;
@@ -755,6 +769,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
     }
   }
   PlantKindRecords(g, runtime, image);
+  PlantKindSpawnTeams(image);
   out.initialisers = PlantStartupTables(runtime, image);
   PlantClassTableWords(image, GameClassTables(), out.classWords);
   PlantFighterBaseSlots(image, GameClassTables(), out.classWords);
