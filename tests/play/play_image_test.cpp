@@ -3,16 +3,23 @@
 // pack, the initialisers run and the sound ready, and the game's own path when a run leaves a file
 // out.
 #include <set>
+#include "core/files/resource_set.h"
 #include "core/packs/resource_pack.h"
 #include "core/packs/text_lookup.h"
 #include "core/records/global_records.h"
 #include "core/scenes/scene.h"
 #include "core/sound/sound_globals.h"
+#include "core/sprites/sprite_object_a.h"
 #include "core/text/font_table.h"
+#include "fighters/kind11/fighter_kind11.h"
 #include "generated/default/game_classes.h"
+#include "platform/crt/std_string.h"
 #include "scenes/arena/arena_scenes.h"
+#include "tests/play/support/play_animations.h"
 #include "tests/play/support/play_game.h"
 #include "tests/support/class_table_words.h"
+#include "world/fighters/fighter_animation.h"
+#include "world/fighters/fighter_broadcast.h"
 
 #include "core/handles/handle.h"
 #include "core/records/game_state.h"
@@ -59,9 +66,12 @@
 #include "ui/widgets/widget_constants.h"
 #include "world/actions/command_dispatch.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_broadcast.h"
 #include "world/fighters/fighter_factory.h"
+#include "world/fighters/fighter_init.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/objects/game_object.h"
+#include "world/objects/object_registry.h"
 
 namespace qf::test {
 namespace {
@@ -315,6 +325,73 @@ TEST(PlayData, TheStagesTextBankIsFoundAndItsMessagesAreTyped) {
   EXPECT_TRUE(game.logs().Contains("message 4096 of the text block"));
 }
 
+// A kind's fighter file, loaded from the member pack by the name the game makes for the kind, is
+// a sprite pack the sprite binds without a refusal: an animation shows each of its frames for its
+// steps and ends (or loops) after its last; kind 11's strike reaches the frame 5 its stage waits
+// for. The kind's frame table, read as the frame update reads it (the fighter's +992, the
+// animation's entry, the record of the frame shown), marks that strike's frames hit-active and
+// names the strike's box, and standing strikes nothing.
+TEST(PlayData, AFighterFileBindsAndItsAnimationsPlayToTheirEndWithTheirFrameRecords) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  const rex::GuestAddr pack = GetResourcePack(g);
+  stl::LocalString<stl::String> name(g);
+  BuildResourcePathFromTable(g, name.addr(), 2);
+  LoadPackMemberSync(g, pack, name.data());
+  const rex::GuestAddr file = ResourceSet::FindFileData(g, pack, name.data());
+  ASSERT_NE(file, 0u);
+
+  const rex::GuestAddr sprite = game.heap().Alloc(sizeof(SpriteObjectA));
+  SpriteObject::Construct(g, sprite);
+  auto& s = g.ref<SpriteObject>(sprite);
+  ASSERT_TRUE(SpriteObjectTryBindPack(g, sprite, file, 66, 0));
+  s.loop = 0;
+  std::vector<int32_t> shown;
+  int steps = 0;
+  for (; !s.finished && steps < 100; ++steps) {
+    if (s.entered) shown.push_back(s.frame);
+    SpriteObjectStepAnimation(g, sprite, 0);
+  }
+  const PlayAnimationRange& strike = PlayAnimationOf(66);
+  EXPECT_EQ(shown, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+  // The first step takes the start; then each frame its steps.
+  EXPECT_EQ(steps, 1 + strike.frames * strike.steps);
+  EXPECT_EQ(s.frame, strike.frames - 1);
+
+  SpriteObjectRestartAnimation(g, sprite, 16);
+  s.loop = 1;
+  const PlayAnimationRange& standing = PlayAnimationOf(16);
+  for (int i = 0; i <= standing.frames * standing.steps; ++i)
+    SpriteObjectStepAnimation(g, sprite, 0);
+  EXPECT_FALSE(s.finished);
+  EXPECT_EQ(s.loops, 1);
+  EXPECT_NE(s.cell, -1) << "every frame shows the file's cell";
+  EXPECT_FALSE(game.logs().Contains("sprite pack at")) << "the file is refused somewhere";
+
+  const auto& table = g.ref<FrameBoxTable>(kKind11Inits[0].data);
+  ASSERT_NE(table.animations.get(), 0u);
+  auto record = [&](int32_t animation, uint32_t frame) -> const FighterFrameRecord& {
+    const rex::GuestAddr frames =
+        g.ref<AnimationEntry>(table.animations +
+                              uint32_t(sizeof(AnimationEntry)) * uint32_t(animation))
+            .frames;
+    return g.ref<FighterFrameRecord>(frames + uint32_t(sizeof(FighterFrameRecord)) * frame);
+  };
+  auto hit_active = [](const FighterFrameRecord& r) {
+    return ((r.flagBytes[0] | r.flagBytes[1] | r.flagBytes[2]) & FighterFrameRecord::kHitActive) !=
+           0;
+  };
+  EXPECT_TRUE(hit_active(record(66, 5)));
+  EXPECT_FALSE(hit_active(record(66, 0)));
+  EXPECT_FALSE(hit_active(record(16, 0)));
+  const FighterFrameRecord& landing = record(66, 5);
+  const rex::GuestAddr set = g.u32(table.shapeSets + 4 * (3 * uint32_t(landing.shapeSets[1]) + 1));
+  ASSERT_NE(set, 0u);
+  EXPECT_EQ(g.ref<BoxShapeSet>(set).lists[0].count.get(), 1u) << "the strike's hit box";
+  EXPECT_NE(g.u8(g.ref<BoxShapeSet>(set).attributes + 4), 0u) << "registered as a hit";
+}
+
 }  // namespace
 }  // namespace qf::test
 
@@ -355,6 +432,86 @@ rex::GuestAddr StartStage(PlayGame& game, uint8_t type) {
   const rex::GuestAddr stage = CreateStage(game.g());
   if (stage) HandleRelease(game.g(), kCurrentSceneHandle, stage);
   return stage;
+}
+
+// Every kind the tree builds has its kind record on the play image and its fighter file in the
+// member pack: the file the table's record names is in the pack, and the fighter the kind's class
+// builds binds the same record (the one its init stores) and finds its graphics in that file, a
+// sprite pack whose pages the sprite binds.
+// Kind 37's class has no init of its own: its fighter takes no record.
+TEST(PlayData, EveryBuiltFighterKindHasItsRecordAndItsFile) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  // Outside game mode 0 every kind's init takes its own record (kind 7 its alternate one).
+  GameStateView(g).gameMode = 1;
+  ObjectRegistry::Init(g, 8);
+  constexpr uint32_t kPathBytes = 64;
+  const rex::GuestAddr path = game.heap().Alloc(kPathBytes);
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  // The fighters take the last palette page a kind's spawn value selects.
+  constexpr int16_t kLastPage = 18;
+  const std::vector<uint8_t> kinds = BuiltFighterKinds(*rex::Runtime::current());
+  EXPECT_EQ(kinds.size(), kFighterKinds) << "the factory's every kind is built";
+  std::set<uint8_t> without_record;
+  for (uint8_t kind : kinds) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(kind));
+    const rex::GuestAddr record = g.u32(kFighterKindRecordTable + 4 * kind);
+    ASSERT_NE(record, 0u);
+    ASSERT_TRUE(ComposeResourcePathFromTable(g, path, kPathBytes, kind));
+    EXPECT_NE(FindMemberBlob(g, GetResourcePack(g), path), 0u) << ReadGuestString(g.base, path);
+    LoadPackMemberSync(g, GetResourcePack(g), path);
+    ClearSpawnRecord(g, spawn);
+    g.ref<SpawnRecord>(spawn).spawnValue = kLastPage;
+    const rex::GuestAddr fighter = SpawnFighter(g, spawn, kind, 3, 0, 0);
+    ASSERT_NE(fighter, 0u);
+    const rex::GuestAddr own = GetKindRecord(g, fighter);
+    if (own == 0) {
+      without_record.insert(kind);
+      continue;
+    }
+    EXPECT_EQ(own, record) << "the fighter's record is the table's";
+    EXPECT_EQ(g.ref<FighterKindRecord>(own).width, 32 * 65536) << "a record of the play values";
+    EXPECT_NE(FindKindGraphicsData(g, fighter), 0u) << "the fighter finds its file";
+  }
+  EXPECT_EQ(without_record, std::set<uint8_t>{37});
+  EXPECT_EQ(game.logs().Count("lies outside the pack"), 0u) << "the files are whole sprite packs";
+}
+
+// The registry destroys the fighters and controllers of classes with no teardown of their own
+// through their base's deleting destructor: nothing is left listed, and the slot's handle reads
+// empty. A kind whose destructor is not built (kind 0, with a handle of its own) stays, and the
+// registry says so as it unlinks it.
+TEST(PlayImage, TheClassesWithoutATeardownOfTheirOwnAreDestroyedAndAnUnbuiltOneIsReported) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  const auto spawn_in = [&](uint8_t kind, uint32_t slot, uint16_t controller) {
+    ClearSpawnRecord(g, spawn);
+    g.ref<SpawnRecord>(spawn).controller = controller;
+    return SpawnFighter(g, spawn, kind, slot, 0, 0);
+  };
+  constexpr const char* kStillListed = "is still listed after its destructor ran";
+  ObjectRegistry::Init(g, 8);
+  // Kinds 12 and 38 (no members of their own) under controller kinds 1 and 11 (the base's
+  // size), kind 10 (input windows only) under controller kind 26 (a halfword of its own), kind 47
+  // (its own deleting destructor) under controller kind 36, and kind 53 (kind 47's object).
+  ASSERT_NE(spawn_in(12, 1, 1), 0u);
+  ASSERT_NE(spawn_in(38, 2, 11), 0u);
+  ASSERT_NE(spawn_in(10, 3, 26), 0u);
+  ASSERT_NE(spawn_in(47, 4, 36), 0u);
+  ASSERT_NE(spawn_in(53, 5, 0), 0u);
+  ASSERT_NE(HandleGet(g, rex::AddrOf(SlotFighter(g, 3), &GameObject::controlLink)), 0u);
+  ObjectRegistry::DestroyAll(g);
+  EXPECT_EQ(game.logs().Count(kStillListed), 0u);
+  for (uint32_t slot = 1; slot <= 5; ++slot) EXPECT_EQ(SlotFighter(g, slot), 0u) << "slot " << slot;
+
+  ObjectRegistry::Init(g, 8);
+  ASSERT_NE(spawn_in(0, 1, 0), 0u);
+  ObjectRegistry::DestroyAll(g);
+  EXPECT_EQ(game.logs().Count(kStillListed), 1u);
+  EXPECT_NE(SlotFighter(g, 1), 0u) << "kind 0's fighter is not destroyed";
 }
 
 TEST(PlayImage, StageType1IsMadeByCreateStageAndRunsItsFirstEvent) {

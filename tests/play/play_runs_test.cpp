@@ -63,7 +63,7 @@ struct PlayRun {
   int16_t stop_phase;
   const char* stops;
   std::vector<Unanswered> unanswered;
-  // The participants whose fighters are in play at the end.
+  // The participants whose fighters are in play in the scene's last frame.
   size_t inPlay;
   // The game mode the run plays in (GameState +940), and the slot whose fighter the scene's
   // option-driven controller drives in it (-1: none).
@@ -174,6 +174,19 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
     ++out.frames;
     if (game.SceneId() == run.scene) {
       if (GuestAddr scene = GetCurrentScene(game.g())) {
+        // The fighters in play in the scene's last frame (a scene that ends tears them down on its
+        // way out, with no current scene).
+        out.positions.clear();
+        out.controllers.clear();
+        for (uint32_t k = 0; k < run.fighters.size(); ++k) {
+          if (const GuestAddr f = SlotFighter(game.g(), k)) {
+            for (const auto& p : game.g().ref<GameObject>(f).body.position)
+              out.positions.push_back(p);
+            const GuestAddr c = HandleGet(game.g(), rex::AddrOf(f, &GameObject::controlLink));
+            out.controllers.push_back(c ? GuestAddr(game.g().ref<FighterController>(c).base.vtable)
+                                        : 0);
+          }
+        }
         const int16_t phase = game.g().ref<LatchedScene>(scene).state.current;
         if (std::find(out.phases.begin(), out.phases.end(), phase) == out.phases.end()) {
           out.phases.push_back(phase);
@@ -198,13 +211,6 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   out.exit_code = HandleGetResult(game.g(), kCurrentSceneHandle);
   out.leftOver = RegistryLeftOver(game.g());
   for (rex::GuestAddr a : game.UnansweredAddresses()) out.unanswered.push_back(a);
-  for (uint32_t k = 0; k < run.fighters.size(); ++k) {
-    if (const GuestAddr f = SlotFighter(game.g(), k)) {
-      for (const auto& p : game.g().ref<GameObject>(f).body.position) out.positions.push_back(p);
-      const GuestAddr c = HandleGet(game.g(), rex::AddrOf(f, &GameObject::controlLink));
-      out.controllers.push_back(c ? GuestAddr(game.g().ref<FighterController>(c).base.vtable) : 0);
-    }
-  }
   return out;
 }
 
@@ -251,7 +257,8 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
       EXPECT_NE(std::find(first.phases.begin(), first.phases.end(), phase), first.phases.end())
           << run.name << ": never reached phase " << phase;
     }
-    EXPECT_EQ(first.positions.size(), 3 * run.inPlay) << run.name << ": fighters in play";
+    EXPECT_EQ(first.positions.size(), 3 * run.inPlay)
+        << run.name << ": fighters in play after " << first.frames << " frames";
     if (run.optionDrivenSlot >= 0) {
       ASSERT_LT(size_t(run.optionDrivenSlot), first.controllers.size()) << run.name;
       EXPECT_EQ(first.controllers[size_t(run.optionDrivenSlot)],
@@ -268,7 +275,10 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // the runs reach: the input listener's after-source step (slot 1 of 0x820024C0), scene 9's late
 // update (slot 5 of 0x8201E100), the Hud panels' and the leaderboard panel's update (slot 1), the
 // UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
-// attach hook (slot 3), the world objects' second step, and the fighters' command handlers below.
+// attach hook (slot 3), the world objects' second step, the fighters' command handlers below,
+// and slot 0 of the classes whose deleting destructor is not built: the stage hand-overs of types
+// 30 and 46 destroy a kind-0 fighter (a handle of its own to tear down) and, in type 46, an
+// EffectC52, which the registry then unlinks with its warning, their memory left as it was.
 // The menu screens reach the plain menu's hooks that its base and its subclasses answer and no
 // description gives the plain menu itself: its activation hook, its other input, its cursor wrap,
 // its row colour, value columns and draw hooks (slots 10, 17, 18 and 20 to 26 of 0x82018BF0).
@@ -316,6 +326,12 @@ constexpr const char* kKind15NotReady =
     "the ready wait holds: kind 15's walk-in (action 65, command 1) never ends, the neutral "
     "command's handler is not built";
 constexpr int16_t kScene9ReadyWaitPhase = 7;
+// Kind 37's class has no set-up of its own: its fighter takes no kind record, so it binds no
+// graphics, its opening action has no frames to play through and never ends, and the ready wait
+// holds.
+constexpr const char* kKind37NotReady =
+    "the ready wait holds: kind 37's fighter binds no graphics (its class has no set-up of its "
+    "own), so its opening action never plays through";
 constexpr int16_t kScene11PlayPhase = 7;
 // The rules' time option that gives the shortest match (one minute, 3,600 frames), and the frames
 // a run of it takes with the intro before it, and the judging, a victory shown and the fade out
@@ -449,12 +465,15 @@ constexpr const char* kType36WaitsForThePrincipals =
 // Stage type 37's scene walks its kind-8 fighter in (command byte 0 and 1.0 per tick), brings the
 // party in and the kind-11 fighter into slot 7, and shows messages 1 to 4, which presses close
 // (player 1's A every half second while they show); then slot 7 strikes (its action 66), and the
-// strike lands once that action shows its frame 5, which releases slot 8's fall. The play data's
-// fighter files hold no animation, so the frame shown stays 0: the scene waits in its state 6 for
-// slot 8's fighter to go.
+// strike lands once that action shows its frame 5, which releases slot 8's fall: the scene strikes
+// slot 8's fighter down (gauge A 0) with an attack object at its feet, and waits in its state 6
+// for the fighter to go. The attack object hits it, but the hit's reaction code is never turned
+// into a reaction: no fighter class's table places the reaction dispatch or the reaction methods
+// it calls (the tables leave them to the image), so the fighter neither falls nor goes.
 constexpr const char* kType37WaitsForTheStrike =
-    "stage type 37's scene walks its fighters in and closes its messages, then waits for slot 7's "
-    "strike to land on frame 5 of its action, which the play data's animations never show";
+    "stage type 37's strike lands on frame 5 of slot 7's action and strikes slot 8's fighter down; "
+    "the scene waits for that fighter to go, but the hit's reaction is never dispatched (the "
+    "fighter tables place no reaction dispatch)";
 constexpr int kType37Frames = 900;
 const std::vector<PadHold> kType37Presses = {PressA(150), PressA(180), PressA(210), PressA(240),
                                              PressA(270), PressA(300), PressA(330), PressA(360),
@@ -706,9 +725,9 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
-     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kKind37NotReady,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
     {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},

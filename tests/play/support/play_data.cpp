@@ -1,13 +1,17 @@
 #include "tests/play/support/play_data.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "core/packs/resource_pack.h"
 #include "core/records/game_state.h"
+#include "core/records/save_blocks.h"
 #include "core/sound/sound_globals.h"
+#include "core/sprites/sprite_object.h"
 #include "core/text/font_table.h"
 #include "platform/guest_addresses.h"
+#include "platform/guest_string.h"
 #include "rex/runtime.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/extras/scene13.h"
@@ -35,6 +39,7 @@
 #include "tests/core/support/resource_pack_fixture.h"
 #include "tests/core/support/sound_data_writer.h"
 #include "tests/core/support/xpr2_writer.h"
+#include "tests/play/support/play_animations.h"
 #include "world/fighters/fighter_broadcast.h"
 #include "world/fighters/fighter_kind_record.h"
 
@@ -45,7 +50,6 @@ constexpr uint32_t kMainPackBlocks = 160;
 constexpr uint32_t kLanguagePackBlocks = 8;
 constexpr uint32_t kStageMessageBlock = 1;
 constexpr uint32_t kArenaFileBlocks = 8;
-constexpr uint32_t kFighterFileBytes = 2048;
 constexpr uint32_t kFontGlyphCodes = 128;
 constexpr uint32_t kViewerKinds = 45;
 constexpr uint32_t kViewerSpriteBytes = 64;
@@ -209,14 +213,26 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
   image.String(kMemberPrefix, "abcdef");
   image.String(kMemberPrefixMode1, "ABCDEFGHI");
   image.String(kResourcePathSuffix, ".bin");
-  for (uint32_t m = 0; m < kPackMembers; ++m) {
-    const std::string name = m < std::size(kPlayFighterKinds)
-                                 ? PlayFiles::FighterMember(kPlayFighterKinds[m])
-                                 : "other" + std::to_string(m);
-    image.U32(kMemberNames + 4 * m, text(name));
+  // One fighter file for every name the image's kind records give, in kind order; the pack's
+  // other members are small others.
+  std::vector<std::string> fighter_files;
+  for (uint32_t kind = 0; kind < kFighterKinds; ++kind) {
+    const rex::GuestAddr rec = g.u32(kFighterKindRecordTable + 4 * kind);
+    if (!rec || !g.ref<FighterKindRecord>(rec).name) continue;
+    const std::string file =
+        PlayFiles::FighterMember(ReadGuestString(g.base, g.ref<FighterKindRecord>(rec).name));
+    if (std::find(fighter_files.begin(), fighter_files.end(), file) == fighter_files.end()) {
+      fighter_files.push_back(file);
+    }
   }
-  auto members = [](uint32_t m) {
-    return LzEncoder::Blob(Zeros(m <= std::size(kPlayFighterKinds) ? kFighterFileBytes : 16));
+  for (uint32_t m = 0; m < kPackMembers; ++m) {
+    image.U32(kMemberNames + 4 * m,
+              text(m < fighter_files.size() ? fighter_files[m] : "other" + std::to_string(m)));
+  }
+  const size_t fighter_members = fighter_files.size();
+  static const Bytes kPackedFighterFile = LzEncoder::Blob(FighterFile());
+  auto members = [fighter_members](uint32_t m) {
+    return m <= fighter_members ? kPackedFighterFile : LzEncoder::Blob(Zeros(16));
   };
   add(PlayFiles::kMemberPack, MakePack(kPackMembers, members));
   add(PlayFiles::kMemberPackMode1, MakePack(kPackMembers, members));

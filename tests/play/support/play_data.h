@@ -19,9 +19,6 @@ struct PlayDataOptions {
   std::set<std::string> missing;
 };
 
-// The fighter kinds whose files the member pack holds: the kinds whose classes are built.
-inline constexpr uint8_t kPlayFighterKinds[] = {2, 3, 6, 7, 16, 17, 18, 30, 47};
-
 // The files' paths, as the game opens them.
 struct PlayFiles {
   static constexpr const char* kFont = "font.xpr";
@@ -34,7 +31,10 @@ struct PlayFiles {
   static constexpr const char* kSoundData = "sound.dat";
   static constexpr const char* kSoundDataPath = "snd/sound.dat";
   static constexpr const char* kViewerArchive = "extra/viewer.pak";
-  static std::string FighterMember(uint8_t kind) { return "k" + std::to_string(kind) + ".bin"; }
+  // The name of the kind record first planted for `kind` (the play image's), and the member that
+  // holds its fighter file.
+  static std::string FighterKindName(uint8_t kind) { return "k" + std::to_string(kind); }
+  static std::string FighterMember(const std::string& kind_name) { return kind_name + ".bin"; }
 };
 
 // Writes the files into `files` and the image words that name them (the names in guest heap

@@ -48,6 +48,7 @@
 #include "fighters/kind55/fighter_kind55.h"
 #include "generated/default/core/image_constants.h"
 #include "generated/default/game_classes.h"
+#include "generated/default/game_functions.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
 #include "rex/log_once.h"
@@ -68,6 +69,7 @@
 #include "stages/types_34_50/stage_type_49.h"
 #include "stages/types_51_65/stage_type_61.h"
 #include "tests/core/initialisers/startup_initialiser_lists.h"
+#include "tests/play/support/play_animations.h"
 #include "tests/play/support/play_data.h"
 #include "tests/support/class_table_words.h"
 #include "ui/elements/sprite_menus.h"
@@ -91,6 +93,8 @@
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/lightning_bolts.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_broadcast.h"
+#include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/objects/game_object.h"
 
@@ -186,14 +190,17 @@ constexpr NamedWord kPlayImageWords[] = {
      double(EffectC49::UpdateAddress)},
     {"EffectC49 slot 4", EffectC49::kTable + 4 * kGameObjectSlotDraw, NamedWord::kU32,
      double(EffectC49::DrawAddress)},
+    // The view-scale factor that the inits of kinds 31, 38, 44 and 53 copy into their fighter
+    // (+1856, which the sprite draw multiplies in): the image's 1.0.
+    {"kind 44's view factor", FighterKind44::kViewFactor, NamedWord::kF32, 1.0},
 };
 // clang-format on
 
 // The slots of the fighter base class that every kind's table holds where the kind does not
 // replace them: the running action is the fighter's sprite animation. What the callers rely on:
 // the current action id (the base set's number), a start that keeps an action already running
-// (slot 8) and one that starts it afresh (slot 9), the frame shown, the end of the animation, and
-// the end of an action back to standing or crouching.
+// (slot 8) and one that starts it afresh (slot 9), the frame shown, the end of the animation's
+// first pass, and the end of an action back to standing or crouching.
 struct BaseSlot {
   uint32_t slot;
   rex::GuestAddr routine;
@@ -203,7 +210,11 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     {Fighter::kSlotRequestAction, Fighter::PlayAnimationAddress},
     {Fighter::kSlotStartAction, Fighter::RestartAnimationAddress},
     {Fighter::kSlotShownFrame, Fighter::GetAnimationFrameAddress},
-    {Fighter::kSlotActionDone, Fighter::IsAnimationFinishedAddress},
+    // The end of the action (slot 11, a byte) is the animation having played through: every
+    // action start loops the animation (the per-action reset sets the sprite's loop byte) and no
+    // start clears it, so the sprite's finished byte stays 0 for an animation with frames, while
+    // its count of completed loops turns 1 as the last frame's time runs out.
+    {Fighter::kSlotActionDone, Fighter::GetLoopCountAddress},
     {Fighter::kSlotEndStanding, Fighter::StartAction16WithResetsAddress},
     {Fighter::kSlotEndCrouching, Fighter::StartAction18WithResetsAddress},
     // The world step's update (slot 2 of every registered object) is the update every fighter
@@ -567,8 +578,90 @@ void PlantStageImageSlots(ImageBuilder& image,
   }
 }
 
-// The kind records of the built fighter kinds (image data named by the kind record table): one
-// body and one set of speeds for all, in 16.16 (y grows downwards, so a jump is negative).
+// Slot 13 of the fighter classes makes the graphics file name from the kind record's name: the
+// fighter's graphics binding passes it the string to fill, the fighter and the record's name word,
+// and looks the result up among the loaded files. The path builder of the kinds' files has that
+// form (string, an argument it does not read, name) and makes the name by which the stages and
+// scenes load a kind's file, so the fighter binds the file they loaded.
+void PlantFighterFileNameSlot(ImageBuilder& image, std::span<const rex::ClassTable* const> tables,
+                              const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
+  for (const rex::ClassTable* t : tables) {
+    const std::string_view name = t->name;
+    if (t->laid_out_at_run_time() || (name != "Fighter" && !name.starts_with("FighterKind"))) {
+      continue;
+    }
+    const rex::GuestAddr at = t->image + 4 * Fighter::kSlotGraphicsFileName;
+    if (!planted.contains(at)) image.U32(at, BuildResourcePathAddress);
+  }
+}
+
+// The deleting destructor (slot 0, which the registry calls with 1 when it reaps an object or
+// destroys them all at a scene's end) of the fighter and controller classes whose own declarations
+// leave it to the image. A class whose own members need no teardown destroys itself as its base
+// does: for the fighters that is the one deleting destructor the game shares among all such
+// fighter classes; for the controllers, the base controller's. The destructors the game describes
+// for kinds 14, 36 and 47 tear down a handle and a sound cue and leave their input windows and
+// press records alone, so a class that adds nothing else needs no teardown of its own. The other
+// classes' destructors (a handle or a cue of their own) are not built: their slot 0 stays 0, and
+// the registry unlinks such an object with its warning.
+//
+// The fighter kinds whose classes add only input windows and press records (SequenceTimer,
+// MultiPressRecord, ChordRecord) to their base.
+constexpr uint8_t kKindsOfWindowsAndRecords[] = {1,  3,  6,  9,  10, 13, 15, 19, 20, 21, 23, 25,
+                                                 27, 28, 29, 30, 31, 34, 44, 45, 46, 48, 49, 54};
+
+rex::GuestAddr FighterDeletingDestructor(uint32_t kind) {
+  if (kind >= kFighterKindClasses.size()) return 0;
+  if (kFighterKindClasses[kind].bytes == sizeof(Fighter) ||
+      std::find(std::begin(kKindsOfWindowsAndRecords), std::end(kKindsOfWindowsAndRecords), kind) !=
+          std::end(kKindsOfWindowsAndRecords)) {
+    return PlainFighterDeletingDestructorAddress;
+  }
+  // Kind 53's object is kind 47's under a table of its own: kind 47's teardown is the whole of it.
+  static_assert(kFighterKindClasses[53].bytes == sizeof(FighterKind47));
+  return kind == 53 ? FighterKind47::DeletingDestructorAddress : 0;
+}
+
+// Every controller class is the base controller or, for kinds 25 to 29, adds one halfword.
+rex::GuestAddr ControllerDeletingDestructor(uint32_t kind) {
+  static_assert(sizeof(ControllerKind25) == sizeof(FighterController) + 4);
+  return kind >= kFirstBuiltControllerKind && kind <= kLastBuiltControllerKind
+             ? FighterController::kDeletingDestructorAddress
+             : 0;
+}
+
+struct DestructorFamily {
+  const char* prefix;  // the classes' names: the prefix, then the kind number in two digits
+  rex::GuestAddr (*destructor)(uint32_t kind);
+};
+constexpr DestructorFamily kDestructorFamilies[] = {
+    {"FighterKind", &FighterDeletingDestructor},
+    {"ControllerKind", &ControllerDeletingDestructor},
+};
+
+void PlantDeletingDestructors(ImageBuilder& image, std::span<const rex::ClassTable* const> tables,
+                              const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
+  for (const rex::ClassTable* t : tables) {
+    const std::string_view name = t->name;
+    if (t->laid_out_at_run_time() || planted.contains(t->image)) continue;
+    for (const DestructorFamily& f : kDestructorFamilies) {
+      const std::string_view prefix = f.prefix;
+      if (!name.starts_with(prefix) || name.size() != prefix.size() + 2) continue;
+      const char tens = name[prefix.size()], units = name[prefix.size() + 1];
+      if (!std::isdigit(static_cast<unsigned char>(tens)) ||
+          !std::isdigit(static_cast<unsigned char>(units))) {
+        continue;
+      }
+      if (const rex::GuestAddr routine =
+              f.destructor(uint32_t((tens - '0') * 10 + (units - '0')))) {
+        image.U32(t->image, routine);
+      }
+    }
+  }
+}
+
+// The kind records of the built fighter kinds: one body and one set of speeds for all, in 16.16
+// (y grows downwards, so a jump is negative).
 constexpr int32_t Fixed(double v) {
   return int32_t(v * 65536.0);
 }
@@ -588,15 +681,111 @@ constexpr PlayKind kPlayKindRecord{.width = Fixed(32),
                                    .jump = Fixed(-8),
                                    .gravity = Fixed(0.5)};
 
-// The image's own kind records, which the kinds' set-ups store in the fighter (+168): one array of
-// them, one record every 96 bytes, from kind 4's (the first) to kind 50's (the last).
-constexpr uint32_t kImageKindRecordStride = 96;
-constexpr uint32_t kImageKindRecords =
-    (kKind50Init.record - FighterKind04::kKindRecord) / kImageKindRecordStride + 1;
-static_assert(kImageKindRecords == 57 && sizeof(FighterKindRecord) <= kImageKindRecordStride);
+// Where each kind's init points its fighter's record: the image address its class names, or the
+// record its class lays out at run time (image data at no known address). The kind record table
+// names the same record, so that the file a stage loads for a kind by the table's name is the one
+// its fighter binds by its own record's. Kinds 16 to 18 take kind 2's standard record (their class
+// picks the alternate only for kind 7). A built kind without a row (kind 37 has no init of its
+// own) gets a record of its own that only the table names.
+struct KindRecordRow {
+  uint8_t kind;
+  rex::GuestAddr record;
+  rex::GuestAddr (*laidOut)(rex::Guest g) = nullptr;
+};
+// clang-format off
+const KindRecordRow kKindRecordRows[] = {
+    {0, FighterKind00::kInit.record},
+    {1, FighterKind01::kKindRecord},
+    {2, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
+    {3, 0, [](rex::Guest g) { return GetKind03Records(g).record; }},
+    {4, FighterKind04::kKindRecord},
+    {5, FighterKind05::kKindRecord},
+    {6, 0, [](rex::Guest g) { return GetKind06Records(g).record; }},
+    {7, 0, [](rex::Guest g) { return GetKind02Records(g).alternate_record; }},
+    {8, kKind08Inits[0].record},
+    {9, kFighterKind09Init.record},
+    {10, FighterKind10::kKindRecord},
+    {11, kKind11Inits[0].record},
+    {12, kKind12Inits[0].record},
+    {13, kKind13Inits[0].record},
+    {14, FighterKind14::kKindRecord},
+    {15, FighterKind15::kKindRecord},
+    {16, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
+    {17, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
+    {18, 0, [](rex::Guest g) { return GetKind02Records(g).standard_record; }},
+    {19, kKinds19To21Inits[0].record},
+    {20, kKinds19To21Inits[1].record},
+    {21, kKinds19To21Inits[2].record},
+    {22, kKind22Inits[0].record},
+    {23, kKind23Inits[0].record},
+    {24, FighterKind24::kInit.record},
+    {25, kKind25Inits[0].record},
+    {26, kKind26Inits[0].record},
+    {27, kKind27Inits[0].record},
+    {28, kKind28Inits[0].record},
+    {29, kKind29Inits[0].record},
+    {30, 0, [](rex::Guest g) { return GetKind30Records(g).record; }},
+    {31, kKind31Inits[0].record},
+    {32, kKind32Inits[0].record},
+    {33, kKind33Inits[0].record},
+    {34, kKind34Inits[0].record},
+    {35, kKind35Inits[0].record},
+    {36, kKind36Inits[0].record},
+    {38, kKind38Init.record},
+    {39, kKind39Inits[0].record},
+    {40, kKind40Inits[0].record},
+    {41, kKind41Inits[0].record},
+    {42, kKind42Inits[0].record},
+    {43, kKind43Inits[0].record},
+    {44, FighterKind44::kKindRecord},
+    {45, kKind45Inits[0].record},
+    {46, FighterKind46::kKindRecord},
+    {47, 0, [](rex::Guest g) { return GetKind47Records(g).record; }},
+    {48, FighterKind48::kKindRecord},
+    {49, FighterKind49::kKindRecord},
+    {50, kKind50Init.record},
+    {51, FighterKind51::kKindRecord},
+    {52, kKind52Inits[0].record},
+    {53, FighterKind53::kKindRecord},
+    {54, FighterKind54::kKindRecord},
+    {55, kKind55Init.record},
+    {56, kFighterKind09Init.alt_record},
+};
+// clang-format on
+static_assert(kFighterKind09Init.alt_kind == 56);
+
+rex::GuestAddr KindRecordOf(rex::Guest g, uint8_t kind) {
+  for (const KindRecordRow& r : kKindRecordRows) {
+    if (r.kind == kind) return r.laidOut ? r.laidOut(g) : r.record;
+  }
+  return 0;
+}
+
+void WriteKindRecord(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image, rex::GuestAddr rec,
+                     uint8_t kind) {
+  GuestMemset(g.base, rec, 0, sizeof(FighterKindRecord));
+  auto& r = g.ref<FighterKindRecord>(rec);
+  r.kindCode = kind;
+  r.width = kPlayKindRecord.width;
+  r.height = kPlayKindRecord.height;
+  r.accelerationBase = kPlayKindRecord.acceleration;
+  for (uint32_t i = 0; i < FighterKindRecord::kStats; ++i)
+    r.baseStats[i] = kPlayKindRecord.stats[i];
+  for (KindParameterBlock* b : {&r.plain, &r.ruled}) {
+    b->walkSpeed = kPlayKindRecord.walk;
+    b->jumpSpeedAlong = kPlayKindRecord.jumpAlong;
+    b->jumpSpeedAgainst = kPlayKindRecord.jumpAgainst;
+    b->jumpSpeed = kPlayKindRecord.jump;
+    b->gravity = kPlayKindRecord.gravity;
+  }
+  const std::string name = PlayFiles::FighterKindName(kind);
+  const rex::GuestAddr text = runtime.heap().Alloc(uint32_t(name.size() + 1));
+  image.String(text, name);
+  r.name = text;
+  r.miniatureFactor = 1.0f;
+}
 
 void FillKindRecord(rex::Guest g, rex::GuestAddr rec) {
-  GuestMemset(g.base, rec, 0, sizeof(FighterKindRecord));
   auto& r = g.ref<FighterKindRecord>(rec);
   r.width = kPlayKindRecord.width;
   r.height = kPlayKindRecord.height;
@@ -613,32 +802,27 @@ void FillKindRecord(rex::Guest g, rex::GuestAddr rec) {
   r.miniatureFactor = 1.0f;
 }
 
-void PlantKindRecords(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image) {
-  for (uint32_t i = 0; i < kImageKindRecords; ++i) {
-    FillKindRecord(g, FighterKind04::kKindRecord + i * kImageKindRecordStride);
+// The kinds' spawn defaults (image data): the team a stage's fighter of the kind takes. The party's
+// kinds (the principal kinds 1 to 5 and kind 7, kind 2's other form) take team 0, every other kind
+// the opponents' team 1, so that the party and the opponents can strike each other.
+constexpr uint8_t kPartyTeam = 0;
+constexpr uint8_t kOpponentTeam = 1;
+void PlantKindSpawnTeams(ImageBuilder& image) {
+  for (uint32_t kind = 0; kind < kFighterKinds; ++kind) {
+    const bool party = (kind >= 1 && kind <= 5) || kind == 7;
+    image.U16(
+        kKindSpawnDefaults + sizeof(KindSpawnDefaults) * kind + offsetof(KindSpawnDefaults, team),
+        party ? kPartyTeam : kOpponentTeam);
   }
-  for (uint8_t kind : kPlayFighterKinds) {
-    const rex::GuestAddr rec = runtime.heap().Alloc(sizeof(FighterKindRecord));
-    GuestMemset(g.base, rec, 0, sizeof(FighterKindRecord));
-    auto& r = g.ref<FighterKindRecord>(rec);
-    r.kindCode = kind;
-    r.width = kPlayKindRecord.width;
-    r.height = kPlayKindRecord.height;
-    r.accelerationBase = kPlayKindRecord.acceleration;
-    for (uint32_t i = 0; i < FighterKindRecord::kStats; ++i)
-      r.baseStats[i] = kPlayKindRecord.stats[i];
-    for (KindParameterBlock* b : {&r.plain, &r.ruled}) {
-      b->walkSpeed = kPlayKindRecord.walk;
-      b->jumpSpeedAlong = kPlayKindRecord.jumpAlong;
-      b->jumpSpeedAgainst = kPlayKindRecord.jumpAgainst;
-      b->jumpSpeed = kPlayKindRecord.jump;
-      b->gravity = kPlayKindRecord.gravity;
-    }
-    const std::string name = "k" + std::to_string(kind);
-    const rex::GuestAddr text = runtime.heap().Alloc(uint32_t(name.size() + 1));
-    image.String(text, name);
-    r.name = text;
-    r.miniatureFactor = 1.0f;
+}
+
+// Every built kind's record, named by the first kind that takes it, and the table's word.
+void PlantKindRecords(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image) {
+  std::set<rex::GuestAddr> written;
+  for (uint8_t kind : BuiltFighterKinds(runtime)) {
+    rex::GuestAddr rec = KindRecordOf(g, kind);
+    if (rec == 0) rec = runtime.heap().Alloc(sizeof(FighterKindRecord));
+    if (written.insert(rec).second) WriteKindRecord(g, runtime, image, rec, kind);
     image.U32(kFighterKindRecordTable + 4 * kind, rec);
   }
 }
@@ -667,6 +851,14 @@ uint32_t PlantStartupTables(rex::Runtime& runtime, ImageBuilder& image) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> BuiltFighterKinds(const rex::Runtime& runtime) {
+  std::vector<uint8_t> kinds;
+  for (uint32_t k = 0; k < kFighterKindClasses.size(); ++k) {
+    if (runtime.LookupFunction(kFighterKindClasses[k].constructor)) kinds.push_back(uint8_t(k));
+  }
+  return kinds;
+}
 
 PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image) {
   PlayImage out;
@@ -701,12 +893,15 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   }
   PlantKindRecords(g, runtime, image);
   PlantKindSoundList(runtime, image);
+  PlantKindSpawnTeams(image);
   out.initialisers = PlantStartupTables(runtime, image);
   PlantClassTableWords(image, GameClassTables(), out.classWords);
   PlantFighterBaseSlots(image, GameClassTables(), out.classWords);
   PlantStageBaseSlots(image, GameClassTables(), out.classWords);
   PlantWidgetFamilySlots(image, GameClassTables(), out.classWords);
   PlantStageImageSlots(image, out.classWords);
+  PlantDeletingDestructors(image, GameClassTables(), out.classWords);
+  PlantFighterFileNameSlot(image, GameClassTables(), out.classWords);
   return out;
 }
 
@@ -719,6 +914,8 @@ void PlantRunTimeFighterSlots(rex::Guest g) {
         GetKind06Records(g).record, GetKind30Records(g).record, GetKind47Records(g).record}) {
     if (rec) FillKindRecord(g, rec);
   }
+  PlantFighterFrameTables(g, rex::Runtime::current()->heap());
+  PlantStageFighterFiles(g, rex::Runtime::current()->heap());
   const auto tables = GameClassTables();
   for (const rex::ClassTable* t : tables) {
     if (!t->laid_out_at_run_time() || !std::string_view(t->name).starts_with("FighterKind")) {

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "rex/ppc/guest.h"
+#include "rex/runtime.h"
 #include "tests/support/guest_fixture.h"
 
 namespace qf::test {
@@ -20,6 +22,11 @@ struct PlayImage {
   // Entries of the image's object initialiser table.
   uint32_t initialisers = 0;
 };
+
+// The fighter kinds the tree builds: the kinds of the fighter factory's kind table whose class
+// constructor `runtime` answers, in kind order. Each has its kind record on the play image and its
+// file in the play data.
+std::vector<uint8_t> BuiltFighterKinds(const rex::Runtime& runtime);
 
 // Lays the image out on the runtime of `image`; the caller runs the class pass afterwards.
 PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image);

@@ -182,6 +182,7 @@ inline constexpr auto kKind03AddressStarts = std::to_array<KindStartRow>({
 // other part's StartFlareB and StartSpecial64 answer at their own addresses), and the starts.
 // clang-format off
 inline constexpr auto kFighterKind03Slots = JoinSlotRows(std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind03::InitAddress),
     QF_SLOT(kind_slot::kRequestInputSequence, FighterKind03::RequestInputSequence),
     QF_SLOT(FighterKind03::kSlotUpdateFlareA, FighterKind03::UpdateFlareA),
     QF_SLOT(FighterKind03::kSlotUpdateFlareB, FighterKind03::UpdateFlareB),

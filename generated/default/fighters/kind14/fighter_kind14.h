@@ -88,6 +88,7 @@ static_assert(kKind14Starts[0].cost == 0 && kKind14Starts[1].cost == 0);
 // The image's table names every routine at its own address; the slots known: the set-up after
 // the factory (16, chosen as kind 1's), the event reaction (120) and the dispatch (256).
 inline constexpr rex::SlotRow kFighterKind14Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotDeletingDestructor, FighterKind14::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind14::InitAddress),
     QF_SLOT_ADDRESS(kind_slot::kRequestInputSequence, FighterKind14::ArmSequenceAddress),
     QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind14::DispatchCommandAddress),

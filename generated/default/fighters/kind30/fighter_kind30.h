@@ -124,6 +124,7 @@ static_assert([] {
 // other part's UpdateStrikeB answers at its own address), and the starts.
 // clang-format off
 inline constexpr auto kFighterKind30Slots = JoinSlotRows(std::to_array<rex::SlotRow>({
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind30::InitAddress),
     QF_SLOT(FighterKind30::kSlotUpdateSlide, FighterKind30::UpdateSlide),
     QF_SLOT(FighterKind30::kSlotUpdateStrikeA, FighterKind30::UpdateStrikeA),
     QF_SLOT(FighterKind30::kSlotUpdateRush, FighterKind30::UpdateRush),

@@ -86,6 +86,7 @@ inline constexpr auto kKind36Inits = std::to_array<KindInitRow>({
 });
 
 inline constexpr rex::SlotRow kFighterKind36Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotDeletingDestructor, FighterKind36::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind36::InitAddress),
 };
 inline constexpr rex::ClassTable kFighterKind36Class{

@@ -85,6 +85,7 @@ static_assert(kFighterKindClasses[37].bytes == sizeof(FighterKind37) &&
 
 // The class keeps the common init: its table names the dispatch, the flight and its start.
 inline constexpr rex::SlotRow kFighterKind37Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotDeletingDestructor, PlainFighterDeletingDestructorAddress),
     QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind37::DispatchCommandAddress),
     QF_SLOT_ADDRESS(FighterKind37::kSlotFlyFrame, FighterKind37::FlyFrameAddress),
     QF_SLOT_ADDRESS(FighterKind37::kSlotStartFlight, FighterKind37::StartFlightAddress),

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "fighters/kind37/fighter_kind37.h"
 #include "fighters/kind_shapes/kind_classes.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
@@ -65,6 +66,7 @@ static_assert(kFighterKindClasses[38].bytes == sizeof(FighterKind38) &&
 
 // The set-up after the factory (16), chosen as the other kinds'.
 inline constexpr rex::SlotRow kFighterKind38Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotDeletingDestructor, PlainFighterDeletingDestructorAddress),
     QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind38::InitAddress),
 };
 inline constexpr rex::ClassTable kFighterKind38Class{

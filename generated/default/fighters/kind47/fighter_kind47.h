@@ -180,6 +180,8 @@ static_assert(sizeof(FighterKind47) == 2524);
 // The image table's slots whose numbers are known: the special-move request and the three handlers
 // the dispatch's table fixes (the other handlers, overrides and starts have no known slot).
 inline constexpr rex::SlotRow kFighterKind47Slots[] = {
+    QF_SLOT_ADDRESS(Fighter::kSlotDeletingDestructor, FighterKind47::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind47::InitAddress),
     QF_SLOT(kind_slot::kRequestInputSequence, FighterKind47::RequestInputSequence),
     QF_SLOT(FighterKind47::kSlotHandleFlight, FighterKind47::HandleFlight),
     QF_SLOT(FighterKind47::kSlotHandleLaunch, FighterKind47::HandleLaunch),

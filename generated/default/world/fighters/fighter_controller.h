@@ -64,6 +64,7 @@ struct FighterController {
   QF_STATIC_ROUTINE(0x82479390, void, Destruct, GuestAddr controller);
   // Slot 0 of the base table: Destruct, then operator delete when bit 0 of `flags` is set.
   static constexpr auto& DeletingDestructor = DeleteThrough<&Destruct>;
+  static constexpr GuestAddr kDeletingDestructorAddress = 0x82479EB0;
   // dropped = 0, parameter = 0, the four handles emptied in order, the words +60 .. +72 0.
   // (Also called ClearLinks.)
   QF_STATIC_ROUTINE(0x82477EF0, void, ResetState, GuestAddr controller);
@@ -133,8 +134,13 @@ static_assert(offsetof(FighterController, dropped) == 76);
 static_assert(sizeof(FighterController) == 80);
 
 // The base class (the kinds' tables are declared with their kinds).
+inline constexpr rex::SlotRow kFighterControllerSlots[] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotDeletingDestructor,
+                    FighterController::kDeletingDestructorAddress),
+};
 inline constexpr rex::ClassTable kFighterControllerClass{.name = "FighterController",
-                                                         .image = kFighterControllerVTable};
+                                                         .image = kFighterControllerVTable,
+                                                         .rows = kFighterControllerSlots};
 
 // The class of controller kinds 25 to 29 (the kind-40 character's): 84 bytes. Its state is the
 // base's `parameter` (+24); `viewTargetTimer` (+60) is the re-pick countdown in state 16 and the

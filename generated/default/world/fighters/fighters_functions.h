@@ -86,7 +86,7 @@ inline constexpr auto kFightersRoutines = std::to_array<rex::GuestFunctionRecord
 
 // Deleting destructors of the fighter classes: rows {address, destructor}.
 inline constexpr DeletingDestructorOf kFighterDeletingDestructors[] = {
-    {0x82479EB0, &FighterController::Destruct},
+    {FighterController::kDeletingDestructorAddress, &FighterController::Destruct},
 };
 
 inline constexpr auto kFightersFunctions = rex::JoinFunctionLists(

@@ -1,0 +1,330 @@
+#include "tests/play/support/play_animations.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "core/sprites/sprite_object.h"
+#include "fighters/kind00/fighter_kind00.h"
+#include "fighters/kind01/fighter_kind01.h"
+#include "fighters/kind02/fighter_kind02.h"
+#include "fighters/kind02/fighter_kind54.h"
+#include "fighters/kind03/fighter_kind03.h"
+#include "fighters/kind04/fighter_kind04.h"
+#include "fighters/kind05/fighter_kind05.h"
+#include "fighters/kind06/fighter_kind06.h"
+#include "fighters/kind06/fighter_kind34.h"
+#include "fighters/kind08/fighter_kind08.h"
+#include "fighters/kind09/fighter_kind09.h"
+#include "fighters/kind10/fighter_kind10.h"
+#include "fighters/kind11/fighter_kind11.h"
+#include "fighters/kind12/fighter_kind12.h"
+#include "fighters/kind14/fighter_kind14.h"
+#include "fighters/kind15/fighter_kind15.h"
+#include "fighters/kind15/fighter_kinds19_21.h"
+#include "fighters/kind22/fighter_kind22.h"
+#include "fighters/kind23/fighter_kind23.h"
+#include "fighters/kind25/fighter_kind25.h"
+#include "fighters/kind26/fighter_kind26.h"
+#include "fighters/kind27/fighter_kind27.h"
+#include "fighters/kind29/fighter_kind29.h"
+#include "fighters/kind30/fighter_kind30.h"
+#include "fighters/kind32/fighter_kind32.h"
+#include "fighters/kind33/fighter_kind33.h"
+#include "fighters/kind35/fighter_kind35.h"
+#include "fighters/kind36/fighter_kind36.h"
+#include "fighters/kind38/fighter_kind38.h"
+#include "fighters/kind39/fighter_kind39.h"
+#include "fighters/kind40/fighter_kind40.h"
+#include "fighters/kind41/fighter_kind41.h"
+#include "fighters/kind42/fighter_kind42.h"
+#include "fighters/kind43/fighter_kind43.h"
+#include "fighters/kind44/fighter_kind44.h"
+#include "fighters/kind45/fighter_kind45.h"
+#include "fighters/kind46/fighter_kind46.h"
+#include "fighters/kind47/fighter_kind47.h"
+#include "fighters/kind47/fighter_kind53.h"
+#include "fighters/kind48/fighter_kind48.h"
+#include "fighters/kind49/fighter_kind49.h"
+#include "fighters/kind50/fighter_kind50.h"
+#include "fighters/kind51/fighter_kind51.h"
+#include "fighters/kind52/fighter_kind52.h"
+#include "fighters/kind55/fighter_kind55.h"
+#include "platform/d3d/graphics_support.h"
+#include "scenes/stage/stage.h"
+#include "stages/shape/stage_type_shape.h"
+#include "stages/types_14_20/stage_type_20.h"
+#include "stages/types_34_50/stage_type_37.h"
+#include "world/collision/box_records.h"
+#include "world/fighters/fighter_animation.h"
+
+namespace qf::test {
+namespace {
+
+// The ranges follow one another from action 0 to the last action of the set.
+constexpr bool RangesCoverTheSet() {
+  int32_t next = 0;
+  for (const PlayAnimationRange& r : kPlayAnimations) {
+    if (r.first != next || r.last < r.first || r.frames == 0 || r.steps == 0) return false;
+    if (r.attack && r.frames <= kStrikeTo) return false;
+    next = r.last + 1;
+  }
+  return next == kPlayActions;
+}
+static_assert(RangesCoverTheSet());
+
+constexpr uint32_t AlignUp(uint32_t v, uint32_t a) {
+  return (v + a - 1) / a * a;
+}
+
+// Big-endian stores into the file, bounds-checked.
+void Put16(std::vector<uint8_t>& b, uint32_t at, uint32_t v) {
+  b.at(at) = uint8_t(v >> 8);
+  b.at(at + 1) = uint8_t(v);
+}
+void Put32(std::vector<uint8_t>& b, uint32_t at, uint32_t v) {
+  Put16(b, at, v >> 16);
+  Put16(b, at + 2, v & 0xFFFF);
+}
+
+// The sprite pack's one cell: 32 x 32 texels, drawn from the middle of its bottom edge.
+constexpr int16_t kCellSize = 32;
+// Palette pages 0 to 18: the pages the kinds' spawn values and their options select (the tint is
+// page 12, the alternatives 13 to 15).
+constexpr uint32_t kPalettePages = 19;
+
+// The frame records' flags: the follow-up requests a frame on the ground asks for (those the
+// fighters get without frame data), none while an attack winds up or strikes.
+constexpr uint16_t kGroundFrameFlags = kFrameFlagsAtBody;
+constexpr uint16_t kCommittedFrameFlags = 0;
+// An attack moves its fighter a unit forward as it strikes.
+constexpr int8_t kStrikeStep = 1;
+
+// The boxes (whole units, before the fighter's scale): the body of the kind records' 32 x 64
+// fighter, standing on its position, and the strike's box held ahead of it at chest height.
+const FrameBox kBodyBox{0, {16, 32, 16}, {0, -32, 0}};
+const FrameBox kStrikeBox{0, {16, 12, 16}, {0, 0, 0}};
+constexpr int16_t kStrikeOffset[2] = {28, -40};
+// The strike's hit: registered (byte 4), a plain hit reaction (1), a short pause.
+constexpr uint8_t kStrikeAttributes[sizeof(HitAttributes)] = {0, 8, 0, 8, 1, 1, 0, 6, 0, 1, 0, 0};
+// The shape sets of the frame slots: slot i of a frame uses set 3 x n + i of the table for the
+// frame's number n in that slot. Slot 0 takes set 0 (the body), slot 1 of a striking frame set 4
+// (its number 1: the strike); the other entries name none.
+constexpr uint32_t kBodySet = 0;
+constexpr uint32_t kStrikeSet = 3 * 1 + 1;
+constexpr uint32_t kShapeSetEntries = 6;
+
+}  // namespace
+
+const PlayAnimationRange& PlayAnimationOf(int32_t animation) {
+  const int32_t action = animation % kPlayActions;
+  for (const PlayAnimationRange& r : kPlayAnimations) {
+    if (action >= r.first && action <= r.last) return r;
+  }
+  return kPlayAnimations[std::size(kPlayAnimations) - 1];
+}
+
+std::vector<uint8_t> FighterFile() {
+  // Header, the cell, the animation table, then the frames: the animations of one range share
+  // their run of frames.
+  constexpr uint32_t kCells = sizeof(SpritePack);
+  constexpr uint32_t kAnimations = AlignUp(kCells + sizeof(SpritePack::Cell), 16);
+  constexpr uint32_t kFrames = kAnimations + kPlayAnimationCount * sizeof(SpritePack::Animation);
+  uint32_t frame_count = 0;
+  for (const PlayAnimationRange& r : kPlayAnimations) frame_count += r.frames;
+  const uint32_t palettes =
+      AlignUp(kFrames + frame_count * uint32_t(sizeof(SpritePack::Frame)), SpritePack::kPageBytes);
+  const uint32_t image = palettes + kPalettePages * SpritePack::kPageBytes;
+  const uint32_t image_bytes = d3d::TextureLevelSize(kSpriteCellFormat, kCellSize, kCellSize);
+
+  std::vector<uint8_t> b(AlignUp(image + image_bytes, SpritePack::kPageBytes), 0);
+  Put32(b, offsetof(SpritePack, cells), kCells);
+  Put32(b, offsetof(SpritePack, animations), kAnimations);
+  Put32(b, offsetof(SpritePack, frames), kFrames);
+  Put32(b, offsetof(SpritePack, palettes), palettes);
+  Put16(b, kCells + offsetof(SpritePack::Cell, width), uint16_t(kCellSize));
+  Put16(b, kCells + offsetof(SpritePack::Cell, height), uint16_t(kCellSize));
+  Put16(b, kCells + offsetof(SpritePack::Cell, originX), uint16_t(kCellSize / 2));
+  Put16(b, kCells + offsetof(SpritePack::Cell, originY), uint16_t(kCellSize));
+  Put32(b, kCells + offsetof(SpritePack::Cell, image), image);
+
+  uint32_t first = 0;
+  for (const PlayAnimationRange& r : kPlayAnimations) {
+    for (int32_t a = r.first; a <= r.last; ++a) {
+      for (int32_t set : {0, kPlayActions}) {
+        const uint32_t at =
+            kAnimations + uint32_t(a + set) * uint32_t(sizeof(SpritePack::Animation));
+        Put16(b, at + offsetof(SpritePack::Animation, first), first);
+        Put16(b, at + offsetof(SpritePack::Animation, count), r.frames);
+      }
+    }
+    for (uint32_t f = 0; f < r.frames; ++f) {
+      const uint32_t at = kFrames + (first + f) * uint32_t(sizeof(SpritePack::Frame));
+      Put16(b, at + offsetof(SpritePack::Frame, cell), 0);
+      Put16(b, at + offsetof(SpritePack::Frame, duration), r.steps);
+    }
+    first += r.frames;
+  }
+  // Every palette opaque grey: entry n = (n, n, n, 255).
+  for (uint32_t p = 0; p < kPalettePages; ++p) {
+    for (uint32_t n = 0; n < 256; ++n) {
+      Put32(b, palettes + p * SpritePack::kPageBytes + 4 * n,
+            (n << 24) | (n << 16) | (n << 8) | 255);
+    }
+  }
+  return b;
+}
+
+std::vector<rex::GuestAddr> FighterFrameTableAddresses(rex::Guest g) {
+  // The frame tables the kinds' set-ups name in the image.
+  std::vector<rex::GuestAddr> out = {
+      FighterKind00::kInit.data,
+      FighterKind24::kInit.data,
+      FighterKind01::kAnimationTable,
+      FighterKind04::kAnimationTable,
+      FighterKind05::kAnimationTable,
+      FighterKind09::kFrameTable,
+      FighterKind10::kAnimationTable,
+      FighterKind14::kAnimationTable,
+      FighterKind15::kAnimationTable,
+      FighterKind44::kAnimationTable,
+      FighterKind46::kAnimationTable,
+      FighterKind48::kSecondRecord,
+      FighterKind49::kAnimationTable,
+      FighterKind51::kSecondRecord,
+      FighterKind53::kFrameTable,
+      FighterKind54::kAnimationTable,
+      kKind38Init.data,
+      kKind50Init.data,
+      kKind55Init.data,
+  };
+  for (std::span<const KindInitRow> rows :
+       {std::span<const KindInitRow>(kKind08Inits),      std::span<const KindInitRow>(kKind11Inits),
+        std::span<const KindInitRow>(kKind12Inits),      std::span<const KindInitRow>(kKind13Inits),
+        std::span<const KindInitRow>(kKinds19To21Inits), std::span<const KindInitRow>(kKind22Inits),
+        std::span<const KindInitRow>(kKind23Inits),      std::span<const KindInitRow>(kKind25Inits),
+        std::span<const KindInitRow>(kKind26Inits),      std::span<const KindInitRow>(kKind27Inits),
+        std::span<const KindInitRow>(kKind28Inits),      std::span<const KindInitRow>(kKind29Inits),
+        std::span<const KindInitRow>(kKind31Inits),      std::span<const KindInitRow>(kKind32Inits),
+        std::span<const KindInitRow>(kKind33Inits),      std::span<const KindInitRow>(kKind34Inits),
+        std::span<const KindInitRow>(kKind35Inits),      std::span<const KindInitRow>(kKind36Inits),
+        std::span<const KindInitRow>(kKind39Inits),      std::span<const KindInitRow>(kKind40Inits),
+        std::span<const KindInitRow>(kKind41Inits),      std::span<const KindInitRow>(kKind42Inits),
+        std::span<const KindInitRow>(kKind43Inits),      std::span<const KindInitRow>(kKind45Inits),
+        std::span<const KindInitRow>(kKind52Inits)}) {
+    for (const KindInitRow& r : rows) out.push_back(r.data);
+  }
+  // The tables the built code lays out at run time beside the records (once it has).
+  const Kind02Records k02 = GetKind02Records(g);
+  for (rex::GuestAddr t :
+       {k02.standard_data, k02.alternate_data, GetKind03Records(g).table, GetKind06Records(g).table,
+        GetKind30Records(g).table, GetKind47Records(g).data}) {
+    out.push_back(t);
+  }
+  out.erase(std::remove(out.begin(), out.end(), rex::GuestAddr(0)), out.end());
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
+void PlantFighterFrameTables(rex::Guest g, rex::GuestHeap& heap) {
+  auto alloc = [&](uint32_t bytes) {
+    const rex::GuestAddr a = heap.Alloc(bytes);
+    std::memset(g.host(a), 0, bytes);
+    return a;
+  };
+  auto box = [&](const FrameBox& b) {
+    const rex::GuestAddr a = alloc(sizeof(FrameBox));
+    g.ref<FrameBox>(a) = b;
+    return a;
+  };
+  // The shape sets: the body's vulnerable (list 3) and body (list 4) box, the strike's hit box
+  // (list 1) with its attributes.
+  const rex::GuestAddr body = alloc(sizeof(BoxShapeSet));
+  auto& body_set = g.ref<BoxShapeSet>(body);
+  body_set.lists[2] = {box(kBodyBox), 1u};
+  body_set.lists[3] = {box(kBodyBox), 1u};
+  const rex::GuestAddr strike = alloc(sizeof(BoxShapeSet));
+  const rex::GuestAddr attributes = alloc(sizeof(HitAttributes));
+  std::memcpy(g.host(attributes), kStrikeAttributes, sizeof kStrikeAttributes);
+  auto& strike_set = g.ref<BoxShapeSet>(strike);
+  strike_set.attributes = attributes;
+  strike_set.lists[0] = {box(kStrikeBox), 1u};
+  const rex::GuestAddr sets = alloc(4 * kShapeSetEntries);
+  g.set_u32(sets + 4 * kBodySet, body);
+  g.set_u32(sets + 4 * kStrikeSet, strike);
+
+  // The frame records, one array per range.
+  const rex::GuestAddr animations = alloc(kPlayAnimationCount * sizeof(AnimationEntry));
+  for (const PlayAnimationRange& r : kPlayAnimations) {
+    const rex::GuestAddr frames = alloc(r.frames * uint32_t(sizeof(FighterFrameRecord)));
+    for (uint32_t f = 0; f < r.frames; ++f) {
+      auto& rec = g.ref<FighterFrameRecord>(frames + f * uint32_t(sizeof(FighterFrameRecord)));
+      const bool striking = r.attack && f >= kStrikeFrom && f <= kStrikeTo;
+      rec.frameFlags = r.attack && f <= kStrikeTo ? kCommittedFrameFlags : kGroundFrameFlags;
+      if (striking) {
+        rec.shapeSets[1] = 1;
+        rec.slotOffsets[1][0] = kStrikeOffset[0];
+        rec.slotOffsets[1][1] = kStrikeOffset[1];
+        rec.flagBytes[1] = FighterFrameRecord::kHitActive;
+        if (f == kStrikeFrom) rec.forwardStep = kStrikeStep;
+      }
+    }
+    for (int32_t a = r.first; a <= r.last; ++a) {
+      for (int32_t set : {0, kPlayActions}) {
+        g.ref<AnimationEntry>(animations + uint32_t(a + set) * uint32_t(sizeof(AnimationEntry)))
+            .frames = frames;
+      }
+    }
+  }
+  for (rex::GuestAddr table : FighterFrameTableAddresses(g)) {
+    auto& t = g.ref<FrameBoxTable>(table);
+    t.animations = animations;
+    t.shapeSets = sets;
+  }
+}
+
+// The stages' fighter file lists: for a stage type, the kinds it brings on beside the party (the
+// principal kinds, whose files every listed stage loads as well), in the record that one of the
+// class's table getters answers; the per-type table names the same record. The stage's loading
+// asks the class (slot 22) for the list of the files it loads at once, and of the getters the
+// descriptions leave unplaced, the one that answers a 24-byte record, the size of a file list, is
+// taken for it: type 20's third (24 bytes before the record its fourth answers) and type 37's
+// fifth (the record just before the class's table).
+struct StageFighterFiles {
+  const rex::ClassTable* cls;
+  uint8_t type;
+  const DataGetterRow& list;
+  std::vector<int16_t> kinds;
+};
+const StageFighterFiles kStageFighterFiles[] = {
+    // Type 20's duellists (kinds 27 and 10), the kind-28 fighter of slot 9 and the kind-29 five.
+    {&kStageType20Class, 20, kStageType20Getters[2], {27, 10, 28, 29}},
+    // Type 37's scene: the kind-8 walker of slot 8 and the kind-11 striker of slot 7.
+    {&kStageType37Class,
+     37,
+     kStageType37Getters[4],
+     {int16_t(StageType37::kSlot8Kind), int16_t(StageType37::kSlot7Kind)}},
+};
+static_assert(kStageType20Getters[3].value - kStageType20Getters[2].value == sizeof(StageFileList));
+static_assert(kStageType37Table - kStageType37Getters[4].value == sizeof(StageFileList));
+
+void PlantStageFighterFiles(rex::Guest g, rex::GuestHeap& heap) {
+  for (const StageFighterFiles& s : kStageFighterFiles) {
+    const rex::GuestAddr kinds = heap.Alloc(uint32_t(2 * s.kinds.size()));
+    for (size_t i = 0; i < s.kinds.size(); ++i) {
+      g.set_u16(kinds + 2 * uint32_t(i), uint16_t(s.kinds[i]));
+    }
+    const rex::GuestAddr record = s.list.value;
+    std::memset(g.host(record), 0, sizeof(StageFileList));
+    auto& l = g.ref<StageFileList>(record);
+    l.loadPrincipal = 1;
+    l.loadKinds = kinds;
+    l.loadCount = int32_t(s.kinds.size());
+    g.set_u32(kStageFileLists + 4 * uint32_t(s.type), record);
+    const rex::GuestAddr slot = s.cls->image + 4 * Stage::kSlotGetFileList;
+    if (g.u32(slot) == 0) g.set_u32(slot, s.list.address);
+  }
+}
+
+}  // namespace qf::test
