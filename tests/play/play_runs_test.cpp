@@ -538,23 +538,27 @@ constexpr const char* kType63WaitsForTheOpponent =
 constexpr const char* kType65WaitsForItsFighter =
     "stage type 65's opening closes its message on a press and ends once the party stands; phase "
     "0 then waits for its kind-56 fighter (slot 7) to be gone, and no one fights it";
-// Types 34, 43 and 45, and 50 take their route after the banner by the next stage type (GameState
-// +944), which the stage's entry sets to the stage type + 1, and which none of their routes names.
+// Types 34, 43 and 45, and 50 ask for their banner (which the play image refuses: its kind has no
+// choices there, and the banner stays idle), then take their route by the next stage type
+// (GameState +944), which the stage's entry sets to the stage type + 1, and which none of their
+// routes names.
 constexpr const char* kType34WaitsForItsRoute =
     "stage type 34's event walks the party in until slot 0's fighter takes the view to 1136.0, "
-    "closes messages 1 to 3 on presses and shows its banner; state 5 then takes its route by the "
-    "next stage type, 35, which none of its routes (44, 46, 47, 49) is";
+    "closes messages 1 to 3 on presses and asks for its banner; state 5 then takes its route by "
+    "the next stage type, 35, which none of its routes (44, 46, 47, 49) is";
+// In types 40, 43 and 45 the party's walk-in (action 23 under command 0, the plain move on the play
+// image) is not stopped by the script: the party walks on to the right while the event goes on.
 constexpr const char* kType40WaitsForTheKnockDown =
     "stage type 40's event walks the party in until slot 0's fighter takes the view to 1152.0 and "
     "closes its messages on presses; state 7 then waits for its kind-10 fighter (slot 7) to be "
     "knocked down (action 114), and no one fights it";
 constexpr const char* kType43And45WaitForTheirRoute =
     "stage types 43 and 45's event walks the party in until slot 0's fighter takes the view to "
-    "1152.0, closes its messages on presses and shows its banner; state 4 then takes its route by "
-    "the next stage type, the type + 1, which none of its routes (53, 55, 57) is";
+    "1152.0, closes its messages on presses and asks for its banner; state 4 then takes its route "
+    "by the next stage type, the type + 1, which none of its routes (53, 55, 57) is";
 constexpr const char* kType50WaitsForItsRoute =
     "stage type 50's opening walks the party in until slot 0's fighter takes the view to 1152.0, "
-    "closes its messages on presses and shows its banner; state 5 then takes its route by the "
+    "closes its messages on presses and asks for its banner; state 5 then takes its route by the "
     "next stage type, 51, which none of its routes (57, 59, 61) is";
 constexpr const char* kType48WaitsForTheWalk =
     "stage type 48's event walks the party right until slot 0's fighter takes the view to 960.0; "
