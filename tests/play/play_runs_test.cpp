@@ -529,8 +529,8 @@ constexpr const char* kType36WaitsForItsWalker =
     "its kind-8 fighter (slot 7) to pass slot 8's at 1040.0, and it stands at 768.0";
 constexpr const char* kType60WaitsForSlot9 =
     "stage type 60's event walks the party in and closes its messages on presses, then waits for "
-    "slot 9's kind-10 fighter, which is asked for action 104 through its slot 119 and keeps "
-    "standing (action 16)";
+    "its kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
+    "table reads 0 on the play image";
 constexpr const char* kType63WaitsForTheOpponent =
     "stage type 63's first event closes its messages on presses and ends; phase 0 then waits for "
     "its kind-51 fighter (slot 7) to be worn down to an eighth of its gauge A, and no one fights "
@@ -538,28 +538,32 @@ constexpr const char* kType63WaitsForTheOpponent =
 constexpr const char* kType65WaitsForItsFighter =
     "stage type 65's opening closes its message on a press and ends once the party stands; phase "
     "0 then waits for its kind-56 fighter (slot 7) to be gone, and no one fights it";
-// Types 34, 43 and 45, and 50 ask for their banner (which the play image refuses: its kind has no
-// choices there, and the banner stays idle), then take their route by the next stage type
-// (GameState +944), which the stage's entry sets to the stage type + 1, and which none of their
-// routes names.
-constexpr const char* kType34WaitsForItsRoute =
+// Types 34, 43 and 45, and 50 show a banner whose choice (the first, on player 1's A) is the next
+// stage type they take their route by.
+constexpr const char* kType34WaitsForSlot7 =
     "stage type 34's event walks the party in until slot 0's fighter takes the view to 1136.0, "
-    "closes messages 1 to 3 on presses and asks for its banner; state 5 then takes its route by "
-    "the next stage type, 35, which none of its routes (44, 46, 47, 49) is";
+    "closes messages 1 to 3 on presses and takes route 44 at its banner; state 10 then waits for "
+    "its kind-10 fighter (slot 7) to be gone, which is marked finished, and which the reaping pass "
+    "cannot destroy (slot 0 of the fighter classes' tables, their deleting destructor, reads 0 on "
+    "the play image)";
+constexpr int kType34Frames = 900;
 // In types 40, 43 and 45 the party's walk-in (action 23 under command 0, the plain move on the play
 // image) is not stopped by the script: the party walks on to the right while the event goes on.
 constexpr const char* kType40WaitsForTheKnockDown =
     "stage type 40's event walks the party in until slot 0's fighter takes the view to 1152.0 and "
     "closes its messages on presses; state 7 then waits for its kind-10 fighter (slot 7) to be "
     "knocked down (action 114), and no one fights it";
-constexpr const char* kType43And45WaitForTheirRoute =
+constexpr const char* kType43And45WaitForTheKnockDown =
     "stage types 43 and 45's event walks the party in until slot 0's fighter takes the view to "
-    "1152.0, closes its messages on presses and asks for its banner; state 4 then takes its route "
-    "by the next stage type, the type + 1, which none of its routes (53, 55, 57) is";
-constexpr const char* kType50WaitsForItsRoute =
+    "1152.0, closes its messages on presses and takes route 53 at its banner; state 5 then waits "
+    "for its kind-10 fighter (slot 7), struck down into action 96, to reach action 114, and it "
+    "stays in action 96 under command 1, the neutral command";
+constexpr const char* kType50WaitsForSlot9 =
     "stage type 50's opening walks the party in until slot 0's fighter takes the view to 1152.0, "
-    "closes its messages on presses and asks for its banner; state 5 then takes its route by the "
-    "next stage type, 51, which none of its routes (57, 59, 61) is";
+    "closes its messages on presses and takes route 57 at its banner; state 7 then waits for its "
+    "kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
+    "table reads 0 on the play image";
+constexpr int kType50Frames = 900;
 constexpr const char* kType48WaitsForTheWalk =
     "stage type 48's event walks the party right until slot 0's fighter takes the view to 960.0; "
     "the walk runs under the neutral command, and slot 0's fighter keeps its place at 576.0";
@@ -925,10 +929,10 @@ const PlayRun kPlayRuns[] = {
      .stageType = 24,
      .presses = {PressA(119)}, .player1Pad = true,
      .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType34", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType34WaitsForItsRoute,
+    {.name = "Scene8StageType34", .scene = 8, .fighters = {k00, kPad03}, .frames = kType34Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType34WaitsForSlot7,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 34, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 5},
+     .stageType = 34, .presses = PressAEveryHalfSecond(kType34Frames), .player1Pad = true, .stopEventState = 10},
     {.name = "Scene8StageType36", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType36WaitsForItsWalker,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -977,18 +981,18 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 49, .endStageType = 50},
-    {.name = "Scene8StageType50", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType50WaitsForItsRoute,
+    {.name = "Scene8StageType50", .scene = 8, .fighters = {k00, kPad03}, .frames = kType50Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType50WaitsForSlot9,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 50, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 5},
+     .stageType = 50, .presses = PressAEveryHalfSecond(kType50Frames), .player1Pad = true, .stopEventState = 7},
     {.name = "Scene8StageType43", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType43And45WaitForTheirRoute,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType43And45WaitForTheKnockDown,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 43, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 4},
+     .stageType = 43, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 5},
     {.name = "Scene8StageType45", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType43And45WaitForTheirRoute,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType43And45WaitForTheKnockDown,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 45, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 4},
+     .stageType = 45, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 5},
     {.name = "Scene8StageType46", .scene = 8, .fighters = {}, .frames = kType46Frames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
