@@ -381,11 +381,12 @@ constexpr const char* kType51HasNoDriver =
 constexpr const char* kType59WaitsForTheView =
     "stage type 59 works through its waves and waits for the view to reach 2304.0, which no "
     "fighter moves";
-// Stage type 61 works through its four waves, then its first event waits until no fighter of
-// slots 0 to 5 is busy; with no player seated the busy check answers -1.
-constexpr const char* kType61WaitsForThePrincipals =
-    "stage type 61 works through its waves, and its first event waits for the principal fighters "
-    "to stand, and none is seated";
+// Stage type 61 works through its four waves; its first event closes its messages on presses once
+// the players stand and ends, and phase 1 then waits for its kind-51 fighter (slot 8) to be gone.
+constexpr const char* kType61WaitsForSlot8 =
+    "stage type 61 works through its waves and its first event ends; phase 1 then waits for its "
+    "kind-51 fighter (slot 8) to be gone, and no one fights it";
+constexpr int kType61Frames = 1200;
 // Stage type 56's opening brings the kind-14 fighter into slot 7, walks everyone in and shows
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
 // worn down to a quarter of its gauge A, which no seated fighter does.
@@ -418,19 +419,25 @@ const std::vector<PadHold> kType37Presses = {PressA(150), PressA(180), PressA(21
 // through its scripted effect (the effect's own 408 frames) to hover, message 2 follows (closed by
 // a press), then the banner; the stage ends and names stage type 47.
 constexpr int kType46Frames = 1500;
-// Stage type 29's play reaches area 3, and its event then waits until no fighter of slots 0 to 5
-// is busy; with no player seated the busy check answers -1.
-constexpr const char* kType29WaitsForThePrincipals =
-    "stage type 29 reaches area 3, and its event waits for the principal fighters to stand, and "
-    "none is seated";
+// Stage type 29's play reaches area 3; its event brings its fighters on and, once the players
+// stand, closes its messages on presses. In state 5 slot 7's kind-10 fighter runs (command 30) to
+// reach slot 14's, but it faces away from it: the turn toward it goes through the fighter's slot
+// 115, which reads 0 on the play image, and slot 14 waits for it.
+constexpr const char* kType29WaitsForSlot14 =
+    "stage type 29 reaches area 3 and its event closes its messages on presses; state 5 then waits "
+    "for slot 14's fighter, which waits for slot 7's to run up to it, and slot 7 runs the other "
+    "way "
+    "(its turn, slot 115, reads 0 on the play image)";
+constexpr int kType29Frames = 900;
 // Stage type 30's first event narrows the view while the party fades in and shows message 1,
 // which a press closes; the stage then ends and names stage type 31.
 constexpr int kType30Frames = 900;
-// Stage type 31's first event walks the party in and hands play over; play reaches area 4, and
-// the second event then waits until no fighter of slots 0 to 5 is busy (-1 without a player).
-constexpr const char* kType31WaitsForThePrincipals =
-    "stage type 31 reaches area 4, and its second event waits for the principal fighters to "
-    "stand, and none is seated";
+// Stage type 31's first event walks the party in (action 2 under the neutral command: they keep
+// their places) and hands play over; the second event then waits for slots 0 to 5 to stand idle,
+// and slot 0's fighter stays in action 1 under command 1.
+constexpr const char* kType31WaitsForSlot0 =
+    "stage type 31's first event hands play over; its second event waits for the fighters of "
+    "slots 0 to 5 to stand idle, and slot 0's fighter stays in action 1 under the neutral command";
 // Stage type 64's ceremony brings its fighters of slots 0 to 5 on and shows messages 1 and 2, each
 // closed by a press; the kind-55 fighter grows in, message 3 (closed by a press) follows, and slot
 // 0's fighter is sent walking to it (action 22 at 1.0 a tick): the ceremony waits for it to get
@@ -1009,10 +1016,11 @@ const PlayRun kPlayRuns[] = {
      .stageType = 64,
      .presses = {PressA(989), PressA(1019), PressA(1199)}, .player1Pad = true,
      .stopEventState = 15},
-    {.name = "Scene8StageType61", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType61WaitsForThePrincipals,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 61},
+    {.name = "Scene8StageType61", .scene = 8, .fighters = {k00, kPad01, kPad03}, .frames = kType61Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType61WaitsForSlot8,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
+     .stageType = 61, .presses = PressAEveryHalfSecond(kType61Frames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType65", .scene = 8, .fighters = {k00, kPad02, kPad05}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType65WaitsForItsFighter,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
@@ -1269,20 +1277,22 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType26WaitsForSlot14,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 26, .stopEventState = 2},
-    {.name = "Scene8StageType29", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForThePrincipals,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 29},
+    {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kType29Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForSlot14,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 29, .presses = PressAEveryHalfSecond(kType29Frames), .player1Pad = true,
+     .stopEventState = 5},
     {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kType30Frames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 30,
      .presses = {PressA(509)}, .player1Pad = true,
      .endStageType = 31},
-    {.name = "Scene8StageType31", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType31WaitsForThePrincipals,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 31},
+    {.name = "Scene8StageType31", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType31WaitsForSlot0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 31, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = 0},
 };
 // clang-format on
 
