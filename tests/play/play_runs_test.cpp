@@ -521,13 +521,16 @@ constexpr const char* kType23WaitsForTheOpponent =
     "stage type 23's first event waits for the players to stand, closes its message on a press "
     "and ends; the stage then waits for its kind-10 opponent (slot 7) to be worn down to a "
     "quarter of its gauge A, and no one fights it";
+// A fighter that a stage script marks finished stays in play: the reaping pass destroys it through
+// slot 0 of its class's table (its deleting destructor), which reads 0 on the play image.
 constexpr const char* kType25WaitsForSlot10 =
     "stage type 25's first event sends its three kind-15 fighters off once the players stand, "
-    "then waits for slot 10's fighter to be gone, and it runs on to the right (action 65) and is "
-    "never removed";
+    "then waits for slot 10's fighter to be gone: it runs off to the right and is marked "
+    "finished, and the reaping pass cannot destroy it";
 constexpr const char* kType26WaitsForSlot14 =
     "stage type 26's first event brings its group on and sends its kind-12 fighter (slot 14) off, "
-    "then waits for it to be gone, and it walks on to the right (action 68) and is never removed";
+    "then waits for it to be gone: it walks off to the right and is marked finished, and the "
+    "reaping pass cannot destroy it";
 constexpr const char* kType27WaitsForItsFighters =
     "stage type 27's opening places the players and ends once they stand; the stage then waits "
     "for its three kind-44 fighters (slots 8 to 10) to be gone, and no one fights them";
@@ -550,9 +553,8 @@ constexpr const char* kType65WaitsForItsFighter =
 constexpr const char* kType34WaitsForSlot7 =
     "stage type 34's event walks the party in until slot 0's fighter takes the view to 1136.0, "
     "closes messages 1 to 3 on presses and takes route 44 at its banner; state 10 then waits for "
-    "its kind-10 fighter (slot 7) to be gone, which is marked finished, and which the reaping pass "
-    "cannot destroy (slot 0 of the fighter classes' tables, their deleting destructor, reads 0 on "
-    "the play image)";
+    "its kind-10 fighter (slot 7) to be gone: it is marked finished, and the reaping pass cannot "
+    "destroy it";
 constexpr int kType34Frames = 900;
 // In types 40, 43 and 45 the party's walk-in (action 23 under command 0, the plain move on the play
 // image) is not stopped by the script: the party walks on to the right while the event goes on.
