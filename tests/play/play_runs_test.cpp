@@ -369,18 +369,6 @@ constexpr int16_t kStagePlayPhase = 5;
 // Stage type 13 opens with a wait for the view to scroll to 1024.0, which no seated fighter moves.
 constexpr const char* kStageWaitsForTheScroll =
     "stage type 13 waits for the view to scroll to 1024.0 before its first event";
-// Stage type 15's first event places the fighters and brings its three companions on, then waits
-// for the fighters of slots 0 to 5 to stand idle, which the seated fighter never does here.
-constexpr const char* kType15WaitsForIdle =
-    "the stage's first event brings its companions on and waits for fighter 0 to stand idle";
-// Stage type 16's first event places the fighters and ends at once; the second waits for the
-// fighters of slots 0 to 5 to stand idle before it brings its group on.
-constexpr const char* kType16WaitsForIdle =
-    "the stage's second event waits for fighter 0 to stand idle before its group comes on";
-// Stage type 21's event brings its guide on, then waits for the fighters of slots 0 to 5 to stand
-// still before its messages.
-constexpr const char* kType21WaitsForIdle =
-    "stage type 21's event brings its guide on and waits for the fighters to stand still";
 // The stage's message window takes a page's advance from the pads of the players who have one (A,
 // B or BACK newly pressed, once the page is typed); the stage rows whose events show messages
 // press A on player 1's pad, bound as the title leaves it, at frames the window has completed the
@@ -400,20 +388,6 @@ constexpr const char* kType18WaitsForIdle =
 constexpr const char* kType24WaitsForTheOpponent =
     "stage type 24's first event closes message 40 on a press and ends; the stage then waits for "
     "its opponent to be worn down, and no fighter is seated to fight it";
-// Stage type 23's first event brings its opponent on and walks the line in, then waits for the
-// fighters of slots 0 to 5 to stand still, which the busy check never grants without a player.
-constexpr const char* kType23WaitsForPlayers =
-    "stage type 23's first event brings its opponent on and waits for a player to stand still";
-// Stage type 27's opening brings its three kind-44 fighters on and hands the fighters of slots 0
-// to 2 their places, then waits for the fighters of slots 0 to 5 to stand idle; with no player
-// seated the busy check answers -1, and it waits.
-constexpr const char* kType27WaitsForIdle =
-    "stage type 27's opening waits for the fighters of slots 0 to 5 to stand idle";
-// Stage type 12's first event brings its cast and throwers on, then throws only once no principal
-// fighter is busy; with no player and no principal fighter the busy check answers -1, and it waits.
-constexpr const char* kType12WaitsToThrow =
-    "stage type 12's first event waits to throw until the principal fighters stand, and none is "
-    "seated";
 // Stage type 51 has no event driver of its own: the area task works through its waves (the play
 // data's, with nobody in them) and nothing of the class ends the stage.
 constexpr const char* kType51HasNoDriver =
@@ -423,19 +397,12 @@ constexpr const char* kType51HasNoDriver =
 constexpr const char* kType59WaitsForTheView =
     "stage type 59 works through its waves and waits for the view to reach 2304.0, which no "
     "fighter moves";
-// Stage type 61 works through its four waves, then its first event waits until no fighter of
-// slots 0 to 5 is busy; with no player seated the busy check answers -1.
-constexpr const char* kType61WaitsForThePrincipals =
-    "stage type 61 works through its waves, and its first event waits for the principal fighters "
-    "to stand, and none is seated";
-// Stage type 52's event brings its fighters on, then waits for slot 0's fighter to near the centre;
-// the run seats no fighter in slot 0.
-constexpr const char* kType52WaitsForSlot0 =
-    "stage type 52's event waits for slot 0's fighter, and the run seats none";
-// Stage types 54 and 58 open the same way: the kind-52 opponent's first event waits for slot 0's
-// fighter to near the centre.
-constexpr const char* kOpponentEventWaitsForSlot0 =
-    "the kind-52 opponent's first event waits for slot 0's fighter, and the run seats none";
+// Stage type 61 works through its four waves; its first event closes its messages on presses once
+// the players stand and ends, and phase 1 then waits for its kind-51 fighter (slot 8) to be gone.
+constexpr const char* kType61WaitsForSlot8 =
+    "stage type 61 works through its waves and its first event ends; phase 1 then waits for its "
+    "kind-51 fighter (slot 8) to be gone, and no one fights it";
+constexpr int kType61Frames = 1200;
 // Stage type 56's opening brings the kind-14 fighter into slot 7, walks everyone in and shows
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
 // worn down to a quarter of its gauge A, which no seated fighter does.
@@ -449,19 +416,6 @@ constexpr const char* kType56WaitsForTheOpponent =
 constexpr const char* kType20DuelHolds =
     "stage type 20's first event closes messages 1, 2 and 4 on presses and ends; the duel then "
     "runs until one duellist is worn down, which neither is on the play data";
-// Stage type 25's first event brings its three fighters on and waits for the fighters of slots 0
-// to 5 to stand idle; with no player and no principal fighter the busy check answers -1.
-constexpr const char* kType25WaitsForIdle =
-    "stage type 25's first event brings its fighters on and waits for the fighters to stand idle";
-// Stage type 34's opening brings its two fighters on, then keeps the view's target ahead of slot
-// 0's fighter until it reaches 1136.0; the run seats no fighter in slot 0.
-constexpr const char* kType34WaitsForSlot0 =
-    "stage type 34's opening waits for slot 0's fighter, and the run seats none";
-// Stage type 36's scene brings its kind-8 and kind-10 fighters on and walks the party in, then
-// waits for the fighters of slots 0 to 5 to stand; with no player seated the busy check answers -1.
-constexpr const char* kType36WaitsForThePrincipals =
-    "stage type 36's scene walks its party in and waits for the principal fighters to stand, and "
-    "none is seated";
 // Stage type 37's scene walks its kind-8 fighter in (command byte 0 and 1.0 per tick), brings the
 // party in and the kind-11 fighter into slot 7, and shows messages 1 to 4, which presses close
 // (player 1's A every half second while they show); then slot 7 strikes (its action 66), and the
@@ -479,52 +433,30 @@ const std::vector<PadHold> kType37Presses = {PressA(150), PressA(180), PressA(21
                                              PressA(270), PressA(300), PressA(330), PressA(360),
                                              PressA(390), PressA(420), PressA(450), PressA(480),
                                              PressA(510), PressA(540), PressA(570)};
-// Stage type 40's event brings its kind-11 and kind-10 fighters on, then keeps the view's target
-// ahead of slot 0's fighter until it reaches 1152.0; with slot 0 empty the target stays at 128.0.
-constexpr const char* kType40WaitsForSlot0 =
-    "stage type 40's event waits for slot 0's fighter to take the view to 1152.0, and the run "
-    "seats none";
-// Stage type 48's event brings its three kind-25 fighters on, then lets the view's target follow
-// slot 0's fighter to 960.0; with slot 0 empty the target stays at 768.0.
-constexpr const char* kType48WaitsForSlot0 =
-    "stage type 48's event waits for slot 0's fighter to take the view to 960.0, and the run "
-    "seats none";
-// Stage type 50's opening brings its three opponents on, then keeps the view's target ahead of
-// slot 0's fighter until it reaches 1152.0; the run seats no fighter in slot 0.
-constexpr const char* kType50WaitsForSlot0 =
-    "stage type 50's opening waits for slot 0's fighter, and the run seats none";
-// Stage types 43 and 45 (one class) open with their kind-10 fighter, then keep the view's target
-// ahead of slot 0's fighter until it reaches 1152.0; with slot 0 empty the target stays at 128.0.
-constexpr const char* kType43And45WaitForSlot0 =
-    "stage types 43 and 45's event waits for slot 0's fighter to take the view to 1152.0, and the "
-    "run seats none";
 // Stage type 46's event waits for the stage's fade, walks the party in under effects while the
 // view narrows and shows message 1, which a press closes; its kind-10 guide then comes down
 // through its scripted effect (the effect's own 408 frames) to hover, message 2 follows (closed by
 // a press), then the banner; the stage ends and names stage type 47.
 constexpr int kType46Frames = 1500;
-// Stage type 26's first event brings its group on, then sends it in only once no principal fighter
-// is busy; with no player seated the busy check answers -1, and it waits.
-constexpr const char* kType26WaitsForThePrincipals =
-    "stage type 26's first event brings its group on and waits for the principal fighters to "
-    "stand, and none is seated";
-// Stage type 29's play reaches area 3, and its event then waits until no fighter of slots 0 to 5
-// is busy; with no player seated the busy check answers -1.
-constexpr const char* kType29WaitsForThePrincipals =
-    "stage type 29 reaches area 3, and its event waits for the principal fighters to stand, and "
-    "none is seated";
+// Stage type 29's play reaches area 3; its event brings its fighters on and, once the players
+// stand, closes its messages on presses. In state 5 slot 7's kind-10 fighter runs (command 30) to
+// reach slot 14's, but it faces away from it: the turn toward it goes through the fighter's slot
+// 115, which reads 0 on the play image, and slot 14 waits for it.
+constexpr const char* kType29WaitsForSlot14 =
+    "stage type 29 reaches area 3 and its event closes its messages on presses; state 5 then waits "
+    "for slot 14's fighter, which waits for slot 7's to run up to it, and slot 7 runs the other "
+    "way "
+    "(its turn, slot 115, reads 0 on the play image)";
+constexpr int kType29Frames = 900;
 // Stage type 30's first event narrows the view while the party fades in and shows message 1,
 // which a press closes; the stage then ends and names stage type 31.
 constexpr int kType30Frames = 900;
-// Stage type 31's first event walks the party in and hands play over; play reaches area 4, and
-// the second event then waits until no fighter of slots 0 to 5 is busy (-1 without a player).
-constexpr const char* kType31WaitsForThePrincipals =
-    "stage type 31 reaches area 4, and its second event waits for the principal fighters to "
-    "stand, and none is seated";
-// Stage type 62's first event brings the kind-10 fighter into slot 7 and walks slots 0 to 2 in,
-// then waits for slot 0's fighter to near the centre; the run seats none.
-constexpr const char* kType62WaitsForSlot0 =
-    "stage type 62's first event waits for slot 0's fighter, and the run seats none";
+// Stage type 31's first event walks the party in (action 2 under the neutral command: they keep
+// their places) and hands play over; the second event then waits for slots 0 to 5 to stand idle,
+// and slot 0's fighter stays in action 1 under command 1.
+constexpr const char* kType31WaitsForSlot0 =
+    "stage type 31's first event hands play over; its second event waits for the fighters of "
+    "slots 0 to 5 to stand idle, and slot 0's fighter stays in action 1 under the neutral command";
 // Stage type 64's ceremony brings its fighters of slots 0 to 5 on and shows messages 1 and 2, each
 // closed by a press; the kind-55 fighter grows in, message 3 (closed by a press) follows, and slot
 // 0's fighter is sent walking to it (action 22 at 1.0 a tick): the ceremony waits for it to get
@@ -533,21 +465,6 @@ constexpr const char* kType64WaitsForSlot0 =
     "stage type 64's ceremony closes messages 1 to 3 on presses, then waits for slot 0's fighter "
     "to walk up to the kind-55 fighter, and in the run it keeps its place";
 constexpr int kType64Frames = 1300;
-// Stage type 65's opening brings the kind-56 fighter into slot 7 and sends the party to points
-// near the centre, then waits for the principal fighters to stand idle; the run seats none.
-constexpr const char* kType65WaitsForTheParty =
-    "stage type 65's opening waits for its party to stand idle, and the run seats none";
-// Stage type 60's show brings its seven fighters on and places them, then waits after the
-// fade for the principal fighters to stand; with no player seated the busy check answers -1.
-constexpr const char* kType60WaitsForThePrincipals =
-    "stage type 60's show brings its cast on and waits for the principal fighters to stand, "
-    "and none is seated";
-// Stage type 63's first event fades its party in while the view closes, brings the kind-51
-// opponent into slot 7, fades it in and turns it into its opening action 3; the hand-over then
-// waits for the opponent to stand idle again, and on the play data its action 3 does not end.
-constexpr const char* kType63WaitsForTheOpponent =
-    "stage type 63's first event waits for its opponent to end its opening action, which it does "
-    "not on the play data";
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page (Active from frame 24), which A accepts.
 // After the 12 frames of the intro every pad's panel chooses its fighter on the grid (the d-pad
@@ -590,6 +507,109 @@ constexpr int16_t kRenamePageState = Scene14::kRenameListPage;
 constexpr int kStopFrames = 600;
 // Stage type 63's first event takes about 770 frames to reach its hand-over.
 constexpr int kType63Frames = 1200;
+
+// The stage rows that wait for the players' fighters. The stage's entry gives slot 0 its own kind-0
+// fighter (under controller kind 1) and the stage spawns players 1 and 2 in slots 1 and 2 on their
+// pads, whatever the participant's controller byte; these rows seat them so and press A on player
+// 1's pad every half second, as a player reading the stage's messages does (a press closes a page
+// once it is typed).
+constexpr Participant kPad01{1, 0}, kPad02{2, 0}, kPad03{3, 0}, kPad04{4, 0}, kPad05{5, 0};
+std::vector<PadHold> PressAEveryHalfSecond(int until) {
+  std::vector<PadHold> presses;
+  for (int frame = 90; frame < until; frame += 30) presses.push_back(PressA(frame));
+  return presses;
+}
+// The fighters' walks that the stage commands (actions 2, 22 and 23 at a speed, or the input word
+// that asks for a walk) run under the neutral command (1), whose handler is not built on the play
+// image: those fighters keep their places.
+constexpr const char* kType12WaitsForItsWave =
+    "stage type 12's first event throws its volleys once the players stand, then waits for its "
+    "three kind-23 fighters (slots 13 to 15) to be gone, and no one fights them";
+constexpr const char* kType15WaitsForItsCompanions =
+    "stage type 15's first event places the players beside its three kind-44 companions and ends; "
+    "phase 0 then waits for slots 8 to 31 to be empty, and the companions (slots 9 to 11) stay";
+constexpr const char* kType16WaitsForItsFighter =
+    "stage type 16's second event brings its group on once the players stand, closes its messages "
+    "on presses and ends; phase 1 then waits for its kind-26 fighter (slot 7) to be gone, and no "
+    "one fights it";
+constexpr const char* kType21WaitsForSlot0 =
+    "stage type 21's event closes its messages on presses and hands over to the special event, "
+    "whose state 3 waits for slot 0's fighter to come within 128.0 of slot 8's; its walk runs "
+    "under the neutral command, and it keeps its place 384.0 away";
+constexpr const char* kType23WaitsForTheOpponent =
+    "stage type 23's first event waits for the players to stand, closes its message on a press "
+    "and ends; the stage then waits for its kind-10 opponent (slot 7) to be worn down to a "
+    "quarter of its gauge A, and no one fights it";
+// A fighter that a stage script marks finished stays in play: the reaping pass destroys it through
+// slot 0 of its class's table (its deleting destructor), which reads 0 on the play image.
+constexpr const char* kType25WaitsForSlot10 =
+    "stage type 25's first event sends its three kind-15 fighters off once the players stand, "
+    "then waits for slot 10's fighter to be gone: it runs off to the right and is marked "
+    "finished, and the reaping pass cannot destroy it";
+constexpr const char* kType26WaitsForSlot14 =
+    "stage type 26's first event brings its group on and sends its kind-12 fighter (slot 14) off, "
+    "then waits for it to be gone: it walks off to the right and is marked finished, and the "
+    "reaping pass cannot destroy it";
+constexpr const char* kType27WaitsForItsFighters =
+    "stage type 27's opening places the players and ends once they stand; the stage then waits "
+    "for its three kind-44 fighters (slots 8 to 10) to be gone, and no one fights them";
+constexpr const char* kType36WaitsForItsWalker =
+    "stage type 36's scene walks its party in and closes its messages on presses, then waits for "
+    "its kind-8 fighter (slot 7) to pass slot 8's at 1040.0, and it stands at 768.0";
+constexpr const char* kType60WaitsForSlot9 =
+    "stage type 60's event walks the party in and closes its messages on presses, then waits for "
+    "its kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
+    "table reads 0 on the play image";
+constexpr const char* kType63WaitsForTheOpponent =
+    "stage type 63's first event closes its messages on presses and ends; phase 0 then waits for "
+    "its kind-51 fighter (slot 7) to be worn down to an eighth of its gauge A, and no one fights "
+    "it";
+constexpr const char* kType65WaitsForItsFighter =
+    "stage type 65's opening closes its message on a press and ends once the party stands; phase "
+    "0 then waits for its kind-56 fighter (slot 7) to be gone, and no one fights it";
+// Types 34, 43 and 45, and 50 show a banner whose choice (the first, on player 1's A) is the next
+// stage type they take their route by.
+constexpr const char* kType34WaitsForSlot7 =
+    "stage type 34's event walks the party in until slot 0's fighter takes the view to 1136.0, "
+    "closes messages 1 to 3 on presses and takes route 44 at its banner; state 10 then waits for "
+    "its kind-10 fighter (slot 7) to be gone: it is marked finished, and the reaping pass cannot "
+    "destroy it";
+constexpr int kType34Frames = 900;
+// In types 40, 43 and 45 the party's walk-in (action 23 under command 0, the plain move on the play
+// image) is not stopped by the script: the party walks on to the right while the event goes on.
+constexpr const char* kType40WaitsForTheKnockDown =
+    "stage type 40's event walks the party in until slot 0's fighter takes the view to 1152.0 and "
+    "closes its messages on presses; state 7 then waits for its kind-10 fighter (slot 7) to be "
+    "knocked down (action 114), and no one fights it";
+constexpr const char* kType43And45WaitForTheKnockDown =
+    "stage types 43 and 45's event walks the party in until slot 0's fighter takes the view to "
+    "1152.0, closes its messages on presses and takes route 53 at its banner; state 5 then waits "
+    "for its kind-10 fighter (slot 7), struck down into action 96, to reach action 114, and it "
+    "stays in action 96 under command 1, the neutral command";
+constexpr const char* kType50WaitsForSlot9 =
+    "stage type 50's opening walks the party in until slot 0's fighter takes the view to 1152.0, "
+    "closes its messages on presses and takes route 57 at its banner; state 7 then waits for its "
+    "kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
+    "table reads 0 on the play image";
+constexpr int kType50Frames = 900;
+constexpr const char* kType48WaitsForTheWalk =
+    "stage type 48's event walks the party right until slot 0's fighter takes the view to 960.0; "
+    "the walk runs under the neutral command, and slot 0's fighter keeps its place at 576.0";
+constexpr const char* kType52WaitsForTheWalk =
+    "stage type 52's event sends the party walking in (action 2) until slot 0's fighter is within "
+    "320.0 of the centre (780.0); the walk runs under the neutral command, and it keeps its place "
+    "at 268.0";
+constexpr const char* kOpponentEventWaitsForTheWalk =
+    "the kind-52 opponent's first event sends the party walking in (action 2) until slot 0's "
+    "fighter is within 320.0 of the centre (780.0); the walk runs under the neutral command, and "
+    "it keeps its place at 268.0";
+constexpr const char* kType62WaitsForTheWalk =
+    "stage type 62's first event sends the party walking in (action 2) until slot 0's fighter is "
+    "within 320.0 of the centre (496.0); the walk runs under the neutral command, and it keeps its "
+    "place at -16.0";
+constexpr int kType16Frames = 1200;
+constexpr int kType21Frames = 900;
+constexpr int kType40Frames = 900;
 
 // Computer-controlled participants: each built kind with the controller kind of its class.
 constexpr Participant k01{1, 2}, k01As15{1, 15}, k02{2, 3}, k03{3, 4}, k04{4, 33}, k05{5, 40},
@@ -818,10 +838,10 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 10},
-    {.name = "Scene8StageType12", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType12WaitsToThrow,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 12},
+    {.name = "Scene8StageType12", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType12WaitsForItsWave,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 12, .stopEventState = 3},
     {.name = "Scene8StageType13", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWaitsForTheScroll,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -830,14 +850,14 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 14},
-    {.name = "Scene8StageType15", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType15WaitsForIdle,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 15},
-    {.name = "Scene8StageType16", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType16WaitsForIdle,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 16},
+    {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 15, .stopEventState = kNoEventTask},
+    {.name = "Scene8StageType16", .scene = 8, .fighters = {k00, kPad03}, .frames = kType16Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType16WaitsForItsFighter,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 16, .presses = PressAEveryHalfSecond(kType16Frames), .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType17", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -846,10 +866,10 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 19},
-    {.name = "Scene8StageType21", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType21WaitsForIdle,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 21},
+    {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType21WaitsForSlot0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 21, .presses = PressAEveryHalfSecond(kType21Frames), .player1Pad = true, .stopEventState = 3},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -862,10 +882,10 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 33, .endStageType = 34},
-    {.name = "Scene8StageType27", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType27WaitsForIdle,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 27},
+    {.name = "Scene8StageType27", .scene = 8, .fighters = {k00, kPad03, kPad04}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType27WaitsForItsFighters,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
+     .stageType = 27, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType28", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -876,10 +896,10 @@ const PlayRun kPlayRuns[] = {
      .stageType = 20,
      .presses = {PressA(119), PressA(209), PressA(239)}, .player1Pad = true,
      .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType25", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType25WaitsForIdle,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 25},
+    {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType25WaitsForSlot10,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
+     .stageType = 25, .stopEventState = 3},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
@@ -904,18 +924,18 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType59WaitsForTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 59},
-    {.name = "Scene8StageType52", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType52WaitsForSlot0,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 52},
-    {.name = "Scene8StageType54", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForSlot0,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 54},
-    {.name = "Scene8StageType58", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForSlot0,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 58},
+    {.name = "Scene8StageType52", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType52WaitsForTheWalk,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 52, .stopEventState = 1},
+    {.name = "Scene8StageType54", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForTheWalk,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 54, .stopEventState = 1},
+    {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForTheWalk,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 58, .stopEventState = 1},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType56WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -927,36 +947,36 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 18, .presses = {PressA(149)}, .player1Pad = true,
      .stopEventState = 3},
-    {.name = "Scene8StageType23", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType23WaitsForPlayers,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 23},
+    {.name = "Scene8StageType23", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType23WaitsForTheOpponent,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 23, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType24", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType24WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 24,
      .presses = {PressA(119)}, .player1Pad = true,
      .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType34", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType34WaitsForSlot0,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 34},
-    {.name = "Scene8StageType36", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType36WaitsForThePrincipals,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 36},
+    {.name = "Scene8StageType34", .scene = 8, .fighters = {k00, kPad03}, .frames = kType34Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType34WaitsForSlot7,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 34, .presses = PressAEveryHalfSecond(kType34Frames), .player1Pad = true, .stopEventState = 10},
+    {.name = "Scene8StageType36", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType36WaitsForItsWalker,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 36, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 4},
     {.name = "Scene8StageType37", .scene = 8, .fighters = {}, .frames = kType37Frames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType37WaitsForTheStrike,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 37, .presses = kType37Presses, .player1Pad = true, .stopEventState = 6},
-    {.name = "Scene8StageType40", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType40WaitsForSlot0,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 40},
-    {.name = "Scene8StageType48", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType48WaitsForSlot0,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 48},
+    {.name = "Scene8StageType40", .scene = 8, .fighters = {k00, kPad04}, .frames = kType40Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType40WaitsForTheKnockDown,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 40, .presses = PressAEveryHalfSecond(kType40Frames), .player1Pad = true, .stopEventState = 7},
+    {.name = "Scene8StageType48", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType48WaitsForTheWalk,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 48, .stopEventState = 1},
     {.name = "Scene8StageType35", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -989,50 +1009,51 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 49, .endStageType = 50},
-    {.name = "Scene8StageType50", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType50WaitsForSlot0,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 50},
-    {.name = "Scene8StageType43", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType43And45WaitForSlot0,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 43},
-    {.name = "Scene8StageType45", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType43And45WaitForSlot0,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 45},
+    {.name = "Scene8StageType50", .scene = 8, .fighters = {k00, kPad03}, .frames = kType50Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType50WaitsForSlot9,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 50, .presses = PressAEveryHalfSecond(kType50Frames), .player1Pad = true, .stopEventState = 7},
+    {.name = "Scene8StageType43", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType43And45WaitForTheKnockDown,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 43, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 5},
+    {.name = "Scene8StageType45", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType43And45WaitForTheKnockDown,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 45, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 5},
     {.name = "Scene8StageType46", .scene = 8, .fighters = {}, .frames = kType46Frames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 46,
      .presses = {PressA(509), PressA(1349)}, .player1Pad = true,
      .endStageType = 47},
-    {.name = "Scene8StageType62", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType62WaitsForSlot0,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 62},
+    {.name = "Scene8StageType62", .scene = 8, .fighters = {k00, kPad02, kPad03}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType62WaitsForTheWalk,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
+     .stageType = 62, .stopEventState = 1},
     {.name = "Scene8StageType64", .scene = 8, .fighters = {}, .frames = kType64Frames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType64WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 64,
      .presses = {PressA(989), PressA(1019), PressA(1199)}, .player1Pad = true,
      .stopEventState = 15},
-    {.name = "Scene8StageType61", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType61WaitsForThePrincipals,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 61},
-    {.name = "Scene8StageType65", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType65WaitsForTheParty,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 65},
-    {.name = "Scene8StageType60", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType60WaitsForThePrincipals,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 60},
-    {.name = "Scene8StageType63", .scene = 8, .fighters = {}, .frames = kType63Frames,
+    {.name = "Scene8StageType61", .scene = 8, .fighters = {k00, kPad01, kPad03}, .frames = kType61Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType61WaitsForSlot8,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
+     .stageType = 61, .presses = PressAEveryHalfSecond(kType61Frames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
+    {.name = "Scene8StageType65", .scene = 8, .fighters = {k00, kPad02, kPad05}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType65WaitsForItsFighter,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
+     .stageType = 65, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = kNoEventTask},
+    {.name = "Scene8StageType60", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType60WaitsForSlot9,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 60, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 5},
+    {.name = "Scene8StageType63", .scene = 8, .fighters = {k00, kPad01}, .frames = kType63Frames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType63WaitsForTheOpponent,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 63},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 63, .presses = PressAEveryHalfSecond(kType63Frames), .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene2LogoToMainMenu", .scene = 2, .fighters = {}, .frames = kLogoFrames,
      .next_scene = 3, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0},
@@ -1273,24 +1294,26 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .presses = Taps({{40, kPadA}, {100, kPadA}, {160, kPadB}}), .player1Pad = true,
      .through = {Scene18Or19::kNotSignedIn}},
-    {.name = "Scene8StageType26", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType26WaitsForThePrincipals,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 26},
-    {.name = "Scene8StageType29", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForThePrincipals,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 29},
+    {.name = "Scene8StageType26", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType26WaitsForSlot14,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 26, .stopEventState = 2},
+    {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kType29Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForSlot14,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 29, .presses = PressAEveryHalfSecond(kType29Frames), .player1Pad = true,
+     .stopEventState = 5},
     {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kType30Frames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 30,
      .presses = {PressA(509)}, .player1Pad = true,
      .endStageType = 31},
-    {.name = "Scene8StageType31", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType31WaitsForThePrincipals,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 31},
+    {.name = "Scene8StageType31", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType31WaitsForSlot0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 31, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = 0},
 };
 // clang-format on
 

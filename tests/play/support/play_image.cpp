@@ -1,6 +1,7 @@
 #include "tests/play/support/play_image.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <set>
 #include <span>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/flow/system_flow.h"
+#include "core/packs/text_lookup.h"
 #include "core/random/random_generator.h"
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
@@ -59,6 +61,7 @@
 #include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/profile_names/scene14.h"
 #include "scenes/stage/stage.h"
+#include "scenes/stage/stage_banner.h"
 #include "stages/types_21_33/stage_type_29.h"
 #include "stages/types_21_33/stage_type_31.h"
 #include "stages/types_21_33/stage_type_32.h"
@@ -850,6 +853,32 @@ uint32_t PlantStartupTables(rex::Runtime& runtime, ImageBuilder& image) {
   return uint32_t(at - addr::kInitTableObjects) / 4;
 }
 
+// The stage banners' choice lists (image data: one record {list, count} per banner kind in the
+// choice-list table, each list {choice value, text id} per choice). The kinds the stage rows reach
+// get the values their scripts take their route by, in the order the scripts test them (the
+// cursor starts on the first); a confirmed choice becomes the next stage type.
+struct BannerChoices {
+  int32_t kind;
+  std::array<uint16_t, 4> values;
+  uint32_t count;
+};
+constexpr BannerChoices kBannerChoiceLists[] = {
+    {9, {44, 46, 47, 49}, 4},  // stage type 34's four routes
+    {13, {53, 55, 57}, 3},     // stage types 43 and 45's three
+    {16, {57, 59, 61}, 3},     // stage type 50's three
+};
+
+void PlantBannerChoices(rex::Runtime& runtime, ImageBuilder& image) {
+  for (const BannerChoices& b : kBannerChoiceLists) {
+    const rex::GuestAddr list = runtime.heap().Alloc(sizeof(BannerChoice) * b.count);
+    for (uint32_t k = 0; k < b.count; ++k) {
+      image.U16(list + sizeof(BannerChoice) * k, b.values[k]);
+      image.U16(list + sizeof(BannerChoice) * k + 2, uint16_t(k));
+    }
+    image.Words(kTextListTableA + sizeof(ListRecord) * uint32_t(b.kind), {list, b.count});
+  }
+}
+
 }  // namespace
 
 std::vector<uint8_t> BuiltFighterKinds(const rex::Runtime& runtime) {
@@ -894,6 +923,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantKindRecords(g, runtime, image);
   PlantKindSoundList(runtime, image);
   PlantKindSpawnTeams(image);
+  PlantBannerChoices(runtime, image);
   out.initialisers = PlantStartupTables(runtime, image);
   PlantClassTableWords(image, GameClassTables(), out.classWords);
   PlantFighterBaseSlots(image, GameClassTables(), out.classWords);
