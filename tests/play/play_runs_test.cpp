@@ -833,15 +833,19 @@ const PlayRun kPlayRuns[] = {
      .player1Pad = true,
      .hudPath = {kHudQuestion28, kHudTopMenu, kHudQuestion27, kHudResult2}},
     // START is a back press on a question: the first moves its cursor to no, the second goes
-    // back to the top menu, where START closes the menu and the match plays on; the second pause
-    // opens the top menu afresh and ends the match through the question of state 27.
+    // back to the top menu, where START closes the menu and the match plays on. The second pause
+    // opens the top menu again with its cursor where it was, and one entry further down is the
+    // question of state 27.
     {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kHudRunFrames,
      .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .presses = Holds({TakeMenuEntry(kPauseFrame, kMode2Question28),
                        Taps({{kPauseFrame + 130, kPadStart}, {kPauseFrame + 150, kPadStart},
                              {kPauseFrame + 180, kPadStart}}),
-                       EndThroughTheHud(kPauseFrame + 220, kMode2Question27)}),
+                       Taps({{kPauseFrame + 220, kPadStart},
+                             {kPauseFrame + 250, kPadDown},
+                             {kPauseFrame + 270, kPadA}}),
+                       Answer(kPauseFrame + 280, 0)}),
      .player1Pad = true,
      .hudPath = {kHudQuestion28, kHudTopMenu, kHudClosing, kHudPlay, kHudTopMenu,
                  kHudQuestion27, kHudResult2}},
