@@ -19,6 +19,7 @@
 #include "scenes/arena/option_driven_controller.h"
 #include "scenes/extras/scene13.h"
 #include "scenes/fighter_setup/scene5or6.h"
+#include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/lobbies/scene15or16.h"
 #include "scenes/lobbies/scene17.h"
 #include "scenes/lobbies/scene18or19.h"
@@ -91,6 +92,9 @@ struct PlayRun {
   int timeOption = -1;
   // Whether the console offers its one storage device.
   bool storageDevice = true;
+  // For an arena scene's row: states of the scene's Hud that its menu must pass through, in this
+  // order (other states may come between them).
+  std::vector<int16_t> hudPath = {};
 };
 
 constexpr int16_t kNoEventTask = -2;
@@ -117,13 +121,17 @@ struct Outcome {
   std::vector<rex::GuestAddr> unanswered;
   // Where each participant's fighter stands at the end (x, y, z of its body), in slot order.
   std::vector<int32_t> positions;
-  // The class table of each participant's controller at the end, in slot order (0: none).
+  // The class table of each participant's controller in the last frame of the run's scene (its
+  // teardown destroys the controllers), in slot order (0: none).
   std::vector<GuestAddr> controllers;
   // In scene 8: the stage type, and its event task's state (kNoEventTask: none).
   int16_t stageType = -1;
   int16_t eventState = -1;
   // The phases the run's scene passed through, each once, in the order first reached.
   std::vector<int16_t> phases;
+  // For a row with a Hud path: the states of the scene's Hud at the end of each frame, each
+  // change once.
+  std::vector<int16_t> hudStates;
   // The objects and controllers still listed in the registry once the run is over; after a
   // scene's teardown, none.
   size_t leftOver = 0;
@@ -143,6 +151,29 @@ size_t RegistryLeftOver(Guest g) {
   if (registry.allObjects) n += ListedNodes(g, g.ref<PlainListHead>(registry.allObjects).first);
   if (registry.controllers) n += ListedNodes(g, g.ref<PlainListHead>(registry.controllers).first);
   return n;
+}
+
+// Where each seated participant's fighter stands (x, y, z of its body), in slot order.
+std::vector<int32_t> SlotPositions(Guest g, size_t seated) {
+  std::vector<int32_t> out;
+  for (uint32_t k = 0; k < seated; ++k) {
+    if (const GuestAddr f = SlotFighter(g, k)) {
+      for (const auto& p : g.ref<GameObject>(f).body.position) out.push_back(p);
+    }
+  }
+  return out;
+}
+
+// The class table of each seated participant's controller, in slot order (0: none).
+std::vector<GuestAddr> SlotControllers(Guest g, size_t seated) {
+  std::vector<GuestAddr> out;
+  for (uint32_t k = 0; k < seated; ++k) {
+    if (const GuestAddr f = SlotFighter(g, k)) {
+      const GuestAddr c = HandleGet(g, rex::AddrOf(f, &GameObject::controlLink));
+      out.push_back(c ? GuestAddr(g.ref<FighterController>(c).base.vtable) : 0);
+    }
+  }
+  return out;
 }
 
 // The run's scene has ended and asked for a new scene of its own id, which the next frame makes.
@@ -176,15 +207,12 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
       if (GuestAddr scene = GetCurrentScene(game.g())) {
         // The fighters in play in the scene's last frame (a scene that ends tears them down on its
         // way out, with no current scene).
-        out.positions.clear();
-        out.controllers.clear();
-        for (uint32_t k = 0; k < run.fighters.size(); ++k) {
-          if (const GuestAddr f = SlotFighter(game.g(), k)) {
-            for (const auto& p : game.g().ref<GameObject>(f).body.position)
-              out.positions.push_back(p);
-            const GuestAddr c = HandleGet(game.g(), rex::AddrOf(f, &GameObject::controlLink));
-            out.controllers.push_back(c ? GuestAddr(game.g().ref<FighterController>(c).base.vtable)
-                                        : 0);
+        out.positions = SlotPositions(game.g(), run.fighters.size());
+        out.controllers = SlotControllers(game.g(), run.fighters.size());
+        if (!run.hudPath.empty()) {
+          const int16_t state = game.g().ref<GamePlayScene>(scene).hud.state.current;
+          if (out.hudStates.empty() || out.hudStates.back() != state) {
+            out.hudStates.push_back(state);
           }
         }
         const int16_t phase = game.g().ref<LatchedScene>(scene).state.current;
@@ -257,6 +285,13 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
       EXPECT_NE(std::find(first.phases.begin(), first.phases.end(), phase), first.phases.end())
           << run.name << ": never reached phase " << phase;
     }
+    auto state = first.hudStates.begin();
+    for (int16_t step : run.hudPath) {
+      state = std::find(state, first.hudStates.end(), step);
+      EXPECT_NE(state, first.hudStates.end())
+          << run.name << ": the Hud's menu never reached " << step << " on its path";
+      if (state == first.hudStates.end()) break;
+    }
     EXPECT_EQ(first.positions.size(), 3 * run.inPlay)
         << run.name << ": fighters in play after " << first.frames << " frames";
     if (run.optionDrivenSlot >= 0) {
@@ -308,8 +343,6 @@ constexpr int kTitleGivesUpFrames = 5000;
 constexpr uint16_t kPadA = 0x1000, kPadB = 0x2000, kPadDown = 0x2, kPadStart = 0x10;
 constexpr PadHold kTakeTheTitle{.from = 200, .frames = 4, .buttons = kPadA};
 constexpr int kMainMenuOpen = 240;
-// A press in the middle of a match, well after its intro.
-constexpr int kPauseFrame = 300;
 // The logo scene of a run's switch is the run's second: pages 1 and 2, 316 frames each without a
 // press, then the wait for sound and pack, which are ready by then.
 constexpr int kLogoFrames = 1200;
@@ -332,7 +365,6 @@ constexpr int16_t kScene9ReadyWaitPhase = 7;
 constexpr const char* kKind37NotReady =
     "the ready wait holds: kind 37's fighter binds no graphics (its class has no set-up of its "
     "own), so its opening action never plays through";
-constexpr int16_t kScene11PlayPhase = 7;
 // The rules' time option that gives the shortest match (one minute, 3,600 frames), and the frames
 // a run of it takes with the intro before it, and the judging, a victory shown and the fade out
 // after it.
@@ -340,22 +372,58 @@ constexpr int kShortestTime = 0;
 constexpr int kMatchFrames = 4600;
 // Scene 9 ends by handing over to the fighter selection.
 constexpr int16_t kAfterMatchScene = 7;
-// Scene 10's phase 5 is the match itself, until the Hud's menu answers (result 2 or 3). The runs
-// press no pad; where a run takes player 1's pad and presses START, the Hud pauses the match and
-// opens its top menu, whose list never becomes active on the play image (the menu widget's image
-// table holds none of the widget's own slots: its update, state step and Active input), so no
-// choice reaches the menu.
-constexpr const char* kWaitsForHudResult =
-    "phase 5 plays until the Hud's menu gives a result, and the run presses no pad";
-constexpr const char* kHudMenuNeverActive =
-    "phase 5 holds with the Hud's menu open on START: its list never becomes active on the play "
-    "image, so no choice reaches it";
-// Scene 11 plays (phase 7) until its player's fighter is defeated or the Hud's menu quits: the
-// waves' opponents stand as every fighter does, and the run presses no pad.
-constexpr const char* kSurvivalPlaysOn =
-    "scene 11 plays on: the waves' opponents stand (the neutral command's handler is not built), "
-    "and the run presses no pad";
-constexpr int16_t kScene10ResultPhase = 5;
+// The arena scenes end early through the Hud's menu, on player 1's pad (bound as the title leaves
+// it). START in the match pauses it and opens the top menu, whose list takes presses 14 frames
+// later; down moves its cursor an entry at a time and A takes the entry under it. Two entries end
+// the match, each behind a question (its page opens in 12 frames with the first answer, yes,
+// under the cursor; a back press, START among them, first moves the cursor to no and then goes
+// back to the top menu): the question of Hud state 28 gives the menu's result 3 and that of state
+// 27 result 2. Scenes 9 and 10 leave with exit code 2 on result 3 (offline the fighter selection,
+// scene 7, follows) and 3 on result 2 (the main menu, scene 3, whose system flow builds the online
+// panels); scene 11 ends on result 2 alone, with exit code 2 while no opponent has been destroyed,
+// and the main menu follows. The fighters stand where they were placed meanwhile: command 1, the
+// stand and the walk, has no base step on the play image (no description names one), so nobody is
+// knocked out, and the match ends only through the menu.
+// The entries' places in the top menu by game mode (scene 9 plays in mode 1, 10 in mode 2, 11 in
+// mode 3); the first entry, 0, resumes the match.
+constexpr int kMode1Question27 = 6;
+constexpr int kMode2Question28 = 6, kMode2Question27 = 7;
+constexpr int kMode3Question27 = 5;
+constexpr int kResumeEntry = 0;
+// A pause well into the match (the intro and the ready wait are over by frame 200), and a second
+// one after a resumed menu has faded out (12 frames).
+constexpr int kPauseFrame = 300;
+constexpr int kSecondPause = 400;
+// START at `from`, the cursor down to `entry` and A on it: the frames the presses take are
+// MenuFrames(entry).
+constexpr int MenuFrames(int entry) {
+  return 50 + 10 * entry;
+}
+std::vector<PadHold> TakeMenuEntry(int from, int entry) {
+  return Holds({Taps(from, 1, 10, kPadStart), Taps(from + 30, entry, 10, kPadDown),
+                Taps(from + MenuFrames(entry) - 10, 1, 10, kPadA)});
+}
+// The question answered with `answer` (0 yes, 1 no) once its page has opened after the entry.
+std::vector<PadHold> Answer(int from, int answer) {
+  return Holds(
+      {Taps(from + 20, answer, 10, kPadDown), Taps(from + 30 + 10 * answer, 1, 10, kPadA)});
+}
+// Pause, take the question at `entry` and answer yes: the menu gives its result.
+std::vector<PadHold> EndThroughTheHud(int from, int entry) {
+  return Holds({TakeMenuEntry(from, entry), Answer(from + MenuFrames(entry), 0)});
+}
+// Where the scenes go after an early end: exit code 2 (result 3) and 3 (result 2).
+constexpr int16_t kAfterQuestion28 = 7, kAfterQuestion27 = 3;
+// The frames a run through the menu may take (the scene's fade out is 8 frames).
+constexpr int kHudRunFrames = 800;
+// The Hud's states on the way: play (the menu closed), the fade that closes the menu, the top
+// menu, the two questions and the results they give.
+constexpr int16_t kHudPlay = 1, kHudClosing = 4, kHudTopMenu = 5, kHudQuestion27 = 27,
+                  kHudQuestion28 = 28, kHudResult2 = 31, kHudResult3 = 32;
+// The phases the arena scenes quit from and leave by: scene 9's match and fade out, scene 11's
+// play and exit fade.
+constexpr int16_t kScene9MatchPhase = 8, kScene9FadeOutPhase = 12;
+constexpr int16_t kScene11PlayPhase = 7, kScene11ExitFadePhase = 10;
 // The fighter choice screen fades in and lets player 1's panel choose from frame 9: right steps
 // to the next picture (a slide of a few frames), A confirms it, the screen fades out and the
 // stage (scene 8) follows.
@@ -691,9 +759,20 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair13And01", .scene = 9, .fighters = {k13, k01}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    {.name = "Scene10Pair13And02", .scene = 10, .fighters = {k13, k02}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    // The question of state 27 answered yes in the match: result 2, exit code 3, the title
+    // instead of the selection that a judged match leads to.
+    {.name = "Scene9QuitThroughTheHud", .scene = 9, .fighters = {k02, k03},
+     .frames = kHudRunFrames, .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .presses = EndThroughTheHud(kPauseFrame, kMode1Question27), .player1Pad = true,
+     .through = {kScene9MatchPhase, kScene9FadeOutPhase},
+     .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
+    // The question of state 28 answered yes: result 3, exit code 2, the fighter selection.
+    {.name = "Scene10Pair13And02", .scene = 10, .fighters = {k13, k02}, .frames = kHudRunFrames,
+     .next_scene = kAfterQuestion28, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
+     .presses = EndThroughTheHud(kPauseFrame, kMode2Question28), .player1Pad = true,
+     .hudPath = {kHudTopMenu, kHudQuestion28, kHudResult3}},
     {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kKind15NotReady,
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
@@ -712,9 +791,12 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair14And46", .scene = 9, .fighters = {k14, k46}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    {.name = "Scene10Pair54And14", .scene = 10, .fighters = {k54, k14}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    // The question of state 27 answered yes: result 2, exit code 3, the title.
+    {.name = "Scene10Pair54And14", .scene = 10, .fighters = {k54, k14}, .frames = kHudRunFrames,
+     .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .presses = EndThroughTheHud(kPauseFrame, kMode2Question27), .player1Pad = true,
+     .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
     {.name = "Scene9Pair27And27As46", .scene = 9, .fighters = {k27, k27As46},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
@@ -757,13 +839,15 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair29And03", .scene = 9, .fighters = {k29, k03}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    {.name = "Scene10Pair09And02", .scene = 10, .fighters = {k09, k02}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kHudMenuNeverActive,
+    // The resume entry closes the menu and the match plays on; the second pause ends it through
+    // the question of state 28.
+    {.name = "Scene10Pair09And02", .scene = 10, .fighters = {k09, k02}, .frames = kHudRunFrames,
+     .next_scene = kAfterQuestion28, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
-     .presses = {{.from = kPauseFrame, .frames = 4, .buttons = kPadStart},
-                 {.from = kPauseFrame + 40, .frames = 4, .buttons = kPadDown},
-                 {.from = kPauseFrame + 80, .frames = 4, .buttons = kPadA}},
-     .player1Pad = true},
+     .presses = Holds({TakeMenuEntry(kPauseFrame, kResumeEntry),
+                       EndThroughTheHud(kSecondPause, kMode2Question28)}),
+     .player1Pad = true,
+     .hudPath = {kHudTopMenu, kHudClosing, kHudPlay, kHudTopMenu, kHudQuestion28, kHudResult3}},
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
@@ -779,21 +863,49 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Three00And24And00As22", .scene = 9, .fighters = {k00, k24, k00As22},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime},
-    {.name = "Scene10Pair00And24", .scene = 10, .fighters = {k00, k24}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
-    {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene10ResultPhase, .stops = kWaitsForHudResult,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    // No to the question of state 28 goes back to the top menu, its cursor where it was; one
+    // entry further down, yes to the question of state 27.
+    {.name = "Scene10Pair00And24", .scene = 10, .fighters = {k00, k24}, .frames = kHudRunFrames,
+     .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .presses = Holds({TakeMenuEntry(kPauseFrame, kMode2Question28),
+                       Answer(kPauseFrame + MenuFrames(kMode2Question28), 1),
+                       Taps({{kPauseFrame + 180, kPadDown}, {kPauseFrame + 200, kPadA}}),
+                       Answer(kPauseFrame + 210, 0)}),
+     .player1Pad = true,
+     .hudPath = {kHudQuestion28, kHudTopMenu, kHudQuestion27, kHudResult2}},
+    // START is a back press on a question: the first moves its cursor to no, the second goes
+    // back to the top menu, where START closes the menu and the match plays on. The second pause
+    // opens the top menu again with its cursor where it was, and one entry further down is the
+    // question of state 27.
+    {.name = "Scene10Pair02And47", .scene = 10, .fighters = {k02, k47}, .frames = kHudRunFrames,
+     .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .presses = Holds({TakeMenuEntry(kPauseFrame, kMode2Question28),
+                       Taps({{kPauseFrame + 130, kPadStart}, {kPauseFrame + 150, kPadStart},
+                             {kPauseFrame + 180, kPadStart}}),
+                       Taps({{kPauseFrame + 220, kPadStart},
+                             {kPauseFrame + 250, kPadDown},
+                             {kPauseFrame + 270, kPadA}}),
+                       Answer(kPauseFrame + 280, 0)}),
+     .player1Pad = true,
+     .hudPath = {kHudQuestion28, kHudTopMenu, kHudClosing, kHudPlay, kHudTopMenu,
+                 kHudQuestion27, kHudResult2}},
     // Game mode 2: the partner in slot 1 asks the scene for its controller (controller kinds from
     // 47 on), and scene 10 gives it the option-driven one, which plays by the Settings' options.
     {.name = "Scene10OptionDrivenPartner", .scene = 10, .fighters = {k02, kPartner03},
-     .frames = kStopFrames, .next_scene = 0, .stop_phase = kScene10ResultPhase,
-     .stops = kWaitsForHudResult, .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
-     .gameMode = 2, .optionDrivenSlot = 1},
-    {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene11PlayPhase, .stops = kSurvivalPlaysOn,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1},
+     .frames = kHudRunFrames, .next_scene = kAfterQuestion28, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .gameMode = 2,
+     .optionDrivenSlot = 1, .presses = EndThroughTheHud(kPauseFrame, kMode2Question28),
+     .player1Pad = true, .hudPath = {kHudQuestion28, kHudResult3}},
+    // Survival ends on the player's defeat or the question of state 27, answered yes in the
+    // play: no opponent was destroyed, exit code 2, the title.
+    {.name = "Scene11Player03", .scene = 11, .fighters = {k03}, .frames = kHudRunFrames,
+     .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .presses = EndThroughTheHud(kPauseFrame, kMode3Question27), .player1Pad = true,
+     .through = {kScene11PlayPhase, kScene11ExitFadePhase},
+     .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
     {.name = "Scene8StageType00", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
