@@ -135,6 +135,8 @@ struct Outcome {
   // The objects and controllers still listed in the registry once the run is over; after a
   // scene's teardown, none.
   size_t leftOver = 0;
+  // The most objects the registry listed at the end of any frame of the run.
+  size_t mostListed = 0;
   bool operator==(const Outcome&) const = default;
 };
 
@@ -145,10 +147,14 @@ size_t ListedNodes(Guest g, GuestAddr first) {
   return n;
 }
 
+size_t ListedObjects(Guest g) {
+  const auto& registry = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock);
+  return registry.allObjects ? ListedNodes(g, g.ref<PlainListHead>(registry.allObjects).first) : 0;
+}
+
 size_t RegistryLeftOver(Guest g) {
   const auto& registry = g.ref<ObjectRegistryBlock>(kObjectRegistryBlock);
-  size_t n = 0;
-  if (registry.allObjects) n += ListedNodes(g, g.ref<PlainListHead>(registry.allObjects).first);
+  size_t n = ListedObjects(g);
   if (registry.controllers) n += ListedNodes(g, g.ref<PlainListHead>(registry.controllers).first);
   return n;
 }
@@ -221,6 +227,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
         }
       }
     }
+    out.mostListed = std::max(out.mostListed, ListedObjects(game.g()));
   } while (out.frames < run.frames && game.SceneId() == run.scene && !SwitchedToItself(run, game));
   // A scene that asks for its own id again has ended too (a stage that ends goes on with the
   // route's next stage type in a new scene 8).
@@ -245,6 +252,11 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
 void PrintTo(const PlayRun& run, std::ostream* os) {
   *os << run.name;
 }
+
+// A run's fighters, their attacks and the effects they make at most, at the end of any frame: every
+// effect ends by its own rules (its life, its animation, its owner), so the registry's list stays
+// short; an effect class whose table holds no update piles up, one more object every few frames.
+constexpr size_t kMostListed = 128;
 
 class PlayRuns : public ::testing::TestWithParam<PlayRun> {};
 
@@ -294,6 +306,8 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
     }
     EXPECT_EQ(first.positions.size(), 3 * run.inPlay)
         << run.name << ": fighters in play after " << first.frames << " frames";
+    EXPECT_LE(first.mostListed, kMostListed)
+        << run.name << ": objects the registry listed at once (effects that never end pile up)";
     if (run.optionDrivenSlot >= 0) {
       ASSERT_LT(size_t(run.optionDrivenSlot), first.controllers.size()) << run.name;
       EXPECT_EQ(first.controllers[size_t(run.optionDrivenSlot)],

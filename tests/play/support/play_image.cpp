@@ -14,7 +14,6 @@
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "core/records/profile_records.h"
-#include "core/shared/deleting_destructor.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/timing/timed_callback_slot.h"
@@ -90,11 +89,13 @@
 #include "ui/widgets/widget.h"
 #include "ui/widgets/widget_constants.h"
 #include "world/actions/command_dispatch.h"
-#include "world/effects/layered_draws.h"
+#include "world/effects/effect_object.h"
+#include "world/effects/effect_steps.h"
+#include "world/effects/family_b_effects.h"
 #include "world/effects/screen_panels.h"
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/hit_and_stage_effects.h"
-#include "world/effects_c/lightning_bolts.h"
+#include "world/effects_c/owner_sprite_copies.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_broadcast.h"
 #include "world/fighters/fighter_factory.h"
@@ -111,18 +112,6 @@ struct NamedWord {
   enum Form { kU32, kF32, kF64 } form;
   double value;
 };
-
-// The deleting destructor (by its address) that runs `body`.
-constexpr rex::GuestAddr DeletingDestructorRunning(std::span<const DeletingDestructorOf> rows,
-                                                   Destructor body) {
-  for (const DeletingDestructorOf& r : rows) {
-    if (r.destruct == body) return r.address;
-  }
-  return 0;
-}
-constexpr rex::GuestAddr kEffectC18DeletingDestructor =
-    DeletingDestructorRunning(kEffectCDeletingDestructors, &DestroyEffectC18);
-static_assert(kEffectC18DeletingDestructor != 0);
 
 // The image's constants and tables as the play runs see them. Values are made up, chosen so that
 // the routines that read them behave as their descriptions' examples assume.
@@ -168,31 +157,6 @@ constexpr NamedWord kPlayImageWords[] = {
     {"kDepthScale", kDepthScale, NamedWord::kF32, 1.0 / 65536.0},
     {"kScaleRecordSceneFloat", kScaleRecordSceneFloat, NamedWord::kF32, 400.0},
     {"kViewHalfWidthScale", kViewHalfWidthScale, NamedWord::kF32, 320.0 * 65536.0},
-    // The deleting destructor of the sprite-and-display effects, in slot 0 of their tables: the
-    // reaping pass destroys finished hit marks, popups and panels through it (the intro of the
-    // arena scenes waits for its panel to be gone).
-    {"EffectC01 slot 0", EffectC01::kTable, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
-    {"EffectC24 slot 0", 0x8200FA58, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
-    {"EffectC27 slot 0", 0x8200FB40, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
-    {"EffectC28 slot 0", kEffectC28Table, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
-    {"EffectC29 slot 0", kEffectC29Table, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
-    {"EffectC30 slot 0", kEffectC30Table, NamedWord::kU32, double(kDeleteSpriteDisplayEffect)},
-    // The effect family's deleting destructor (slot 0, which the reaping pass calls once the
-    // update has set the finished byte), per-frame update (slot 2, the registry's update pass) and
-    // draw (slot 4, its draw pass), each the class's own routine, in the tables of the effects
-    // the stage rows reach: EffectC18, the scripted stage effect whose end stage type 46's guide
-    // waits for, and EffectC49, the lightning bolt it strikes every frame.
-    {"EffectC18 slot 0", EffectC18::kTable, NamedWord::kU32, double(kEffectC18DeletingDestructor)},
-    {"EffectC18 slot 2", EffectC18::kTable + 4 * kGameObjectSlotUpdate, NamedWord::kU32,
-     double(EffectC18::UpdateAddress)},
-    {"EffectC18 slot 4", EffectC18::kTable + 4 * kGameObjectSlotDraw, NamedWord::kU32,
-     double(EffectC18::DrawAddress)},
-    {"EffectC49 slot 0", EffectC49::kTable, NamedWord::kU32,
-     double(EffectC49::kDeletingDestructorAddress)},
-    {"EffectC49 slot 2", EffectC49::kTable + 4 * kGameObjectSlotUpdate, NamedWord::kU32,
-     double(EffectC49::UpdateAddress)},
-    {"EffectC49 slot 4", EffectC49::kTable + 4 * kGameObjectSlotDraw, NamedWord::kU32,
-     double(EffectC49::DrawAddress)},
     // The view-scale factor that the inits of kinds 31, 38, 44 and 53 copy into their fighter
     // (+1856, which the sprite draw multiplies in): the image's 1.0.
     {"kind 44's view factor", FighterKind44::kViewFactor, NamedWord::kF32, 1.0},
@@ -665,6 +629,96 @@ void PlantDeletingDestructors(ImageBuilder& image, std::span<const rex::ClassTab
 
 // The kind records of the built fighter kinds: one body and one set of speeds for all, in 16.16
 // (y grows downwards, so a jump is negative).
+// Slots of the effect classes that the descriptions leave to the image's tables: the shared
+// bodies that the descriptions fit to a class's members, each with why it is the plausible one.
+// The classes' own routines are declared beside their views; these are what their tables hold
+// besides (the ones the runs reach: a class without its destructor, update and draw would never
+// end and never be drawn).
+struct EffectImageSlot {
+  const char* cls;
+  rex::GuestAddr table;
+  uint32_t slot;
+  rex::GuestAddr routine;
+};
+constexpr rex::GuestAddr FamilyBTable(uint8_t number) {
+  return family_b::kConstructors[family_b::RowOf(number)].table;
+}
+constexpr uint32_t kDestroy = kGameObjectSlotDeletingDestructor;
+constexpr uint32_t kUpdate = kGameObjectSlotUpdate;
+constexpr uint32_t kDraw = kGameObjectSlotDraw;
+constexpr uint32_t kStep = EffectObject::kSlotStep;
+// The destructors that fit a layout: the sprite at +388 and one display member at +916; a display
+// member at +388 alone; the sprite and the owner's handle.
+constexpr rex::GuestAddr kDestroyDisplayAt388 = family_b::kTeardowns[0].address;
+constexpr rex::GuestAddr kDestroySpriteAndHandle = kOwnerSpriteDeletingDestructors[0].address;
+// clang-format off
+constexpr EffectImageSlot kEffectImageSlots[] = {
+    // The family-B classes with a sprite at +388 and a display member at +916 (EffectB06, B09,
+    // B15 and B19 in the runs): the destructor of exactly those members, and the draw of the
+    // classes on the sprite class with a display member (their tables end at slot 20).
+    {"EffectB06", FamilyBTable(6), kDestroy, kDeleteSpriteDisplayEffect},
+    {"EffectB06", FamilyBTable(6), kDraw, DrawSpriteDisplayEffectAddress},
+    {"EffectB09", FamilyBTable(9), kDestroy, kDeleteSpriteDisplayEffect},
+    {"EffectB09", FamilyBTable(9), kDraw, DrawSpriteDisplayEffectAddress},
+    {"EffectB15", FamilyBTable(15), kDestroy, kDeleteSpriteDisplayEffect},
+    {"EffectB15", FamilyBTable(15), kDraw, DrawSpriteDisplayEffectAddress},
+    {"EffectB19", FamilyBTable(19), kDestroy, kDeleteSpriteDisplayEffect},
+    {"EffectB19", FamilyBTable(19), kDraw, DrawSpriteDisplayEffectAddress},
+    // Their updates: the template that syncs the sprite's frame to the display's for EffectB19,
+    // the one class of them with a frame sync (slot 18) of its own, which only that template
+    // calls; the template whose sprite runs on its own timer for the others (EffectB15's sprite
+    // is set to loop, which only its own timer makes use of).
+    {"EffectB06", FamilyBTable(6), kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectB09", FamilyBTable(9), kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectB15", FamilyBTable(15), kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectB19", FamilyBTable(19), kUpdate, SpriteEffectObject::UpdateFrameSyncedAddress},
+    // Their steps (EffectB09's is its own). EffectB06: of the two steps on the counter whose wrap
+    // byte is +1152 (its display's), the one that moves and falls, as its random velocity asks.
+    // EffectB15: its spawn gives it an acceleration and a life at +80, and its display is
+    // DisplayObject40: the timed fall, on +80, accelerated, that steps that display's own
+    // animation. EffectB19: an acceleration and a life at +80 too, but its DisplayObject41 has no
+    // animator (and the counter steps' done byte would lie past its end): the shrinking fall on
+    // +80, which steps no display.
+    {"EffectB06", FamilyBTable(6), kStep, FallWhileAnimatingStepBAddress},
+    {"EffectB15", FamilyBTable(15), kStep, TimedFallStepAddress},
+    {"EffectB19", FamilyBTable(19), kStep, ShrinkingFallStepAddress},
+    // The counter and the clock: a display member at +388 and nothing else to release.
+    {"EffectB23", EffectB23::kTable, kDestroy, kDestroyDisplayAt388},
+    {"EffectB24", EffectB24::kTable, kDestroy, kDestroyDisplayAt388},
+    // The C family's sprite-and-display classes (hit marks, panels, popups): the destructor of
+    // exactly those members (the reaping pass destroys finished hit marks, popups and panels
+    // through it; the intro of the arena scenes waits for its panel to be gone).
+    {"EffectC01", EffectC01::kTable, kDestroy, kDeleteSpriteDisplayEffect},
+    {"EffectC24", 0x8200FA58, kDestroy, kDeleteSpriteDisplayEffect},
+    {"EffectC27", 0x8200FB40, kDestroy, kDeleteSpriteDisplayEffect},
+    {"EffectC28", kEffectC28Table, kDestroy, kDeleteSpriteDisplayEffect},
+    {"EffectC29", kEffectC29Table, kDestroy, kDeleteSpriteDisplayEffect},
+    {"EffectC30", kEffectC30Table, kDestroy, kDeleteSpriteDisplayEffect},
+    // The placed graphics (a display member at +388 and no sprite): the draw of that layout in
+    // every display mode, as nothing else of theirs draws in display mode 1.
+    {"EffectC13", EffectC13::kTable, kDraw, DrawDisplayAt388Address},
+    {"EffectC14", EffectC14::kTable, kDraw, DrawDisplayAt388Address},
+    // The owner-sprite copy with its counter: the sprite-and-handle destructor (its counter holds
+    // nothing to release), and the sprite draw with the size factor at +940 of its 944 bytes.
+    {"EffectC39", owner_sprite::kClasses[owner_sprite::RowOf(39)].table, kDestroy,
+     kDestroySpriteAndHandle},
+    {"EffectC39", owner_sprite::kClasses[owner_sprite::RowOf(39)].table, kDraw,
+     DrawScaledSpriteAt388Address},
+    // The flat strip: the one update that fits its layout (its sprite at +584).
+    {"EffectC52", EffectC52::kTable, kUpdate, GrowingTrailUpdateAddress},
+};
+// clang-format on
+
+void PlantEffectImageSlots(ImageBuilder& image,
+                           const std::map<rex::GuestAddr, rex::GuestAddr>& planted) {
+  for (const EffectImageSlot& s : kEffectImageSlots) {
+    const rex::GuestAddr at = s.table + 4 * s.slot;
+    if (!planted.contains(at)) image.U32(at, s.routine);
+  }
+}
+
+// The kind records of the built fighter kinds (image data named by the kind record table): one
+// body and one set of speeds for all, in 16.16 (y grows downwards, so a jump is negative).
 constexpr int32_t Fixed(double v) {
   return int32_t(v * 65536.0);
 }
@@ -932,6 +986,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   PlantStageImageSlots(image, out.classWords);
   PlantDeletingDestructors(image, GameClassTables(), out.classWords);
   PlantFighterFileNameSlot(image, GameClassTables(), out.classWords);
+  PlantEffectImageSlots(image, out.classWords);
   return out;
 }
 

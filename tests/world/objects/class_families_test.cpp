@@ -31,6 +31,24 @@ TEST(ClassFamilies, OneImageTableWithoutRowsPerRowThatNamesATable) {
   }
 }
 
+// A family whose classes declare slots: each table takes its own class's rows, by its image table
+// (two constructor rows of one table both take them), and the others stay without.
+inline constexpr Row kSharedRows[] = {{1, 0x82002000}, {2, 0x82002040}, {3, 0x82002000}};
+inline constexpr rex::SlotRow kFirstSlots[] = {QF_SLOT_ADDRESS(16, 0x82440000),
+                                               QF_SLOT_ADDRESS(17, 0x82440010)};
+inline constexpr ImageClassRows kSlotsByTable[] = {{0x82002000, kFirstSlots}};
+using Slotted = ImageClassFamily<kSharedRows, &Row::table, &Row::number, kPrefix, 0, kSlotsByTable>;
+
+TEST(ClassFamilies, ClassRowsReachTheTablesTheyName) {
+  ASSERT_EQ(Slotted::kCount, 3u);
+  for (size_t i : {0u, 2u}) {
+    ASSERT_EQ(Slotted::kTables[i].rows.size(), 2u) << Slotted::kTables[i].name;
+    EXPECT_EQ(Slotted::kTables[i].rows[0].slot, 16u);
+    EXPECT_EQ(Slotted::kTables[i].rows[1].address, 0x82440010u);
+  }
+  EXPECT_TRUE(Slotted::kTables[1].rows.empty());
+}
+
 TEST(ClassFamilies, RowsNumberedByIndexCountFromTheFirst) {
   // Kind 9 shares kind 8's constructor with a table of its own.
   ASSERT_GT(ControllerKindClasses::kCount, 0u);

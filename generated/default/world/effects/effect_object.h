@@ -212,7 +212,13 @@ struct EffectB23 {
   QF_STATIC_ROUTINE(0x82448F28, void, Update, GuestAddr object);
   QF_STATIC_ROUTINE(0x82448F90, void, Draw, GuestAddr object);
 };
-inline constexpr rex::ClassTable kEffectB23Class{.name = "EffectB23", .image = EffectB23::kTable};
+// Its update and draw in the registry's slots.
+inline constexpr rex::SlotRow kEffectB23Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectB23::UpdateAddress),
+    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectB23::DrawAddress),
+};
+inline constexpr rex::ClassTable kEffectB23Class{
+    .name = "EffectB23", .image = EffectB23::kTable, .rows = kEffectB23Slots};
 static_assert(offsetof(EffectB23, display) == 388);
 static_assert(offsetof(EffectB23, shown) == 976);
 static_assert(sizeof(EffectB23) == 980);
@@ -228,7 +234,12 @@ struct EffectB24 {
   QF_STATIC_ROUTINE(0x82448FD8, void, Update, GuestAddr object);
   QF_STATIC_ROUTINE(0x82449010, void, Draw, GuestAddr object);
 };
-inline constexpr rex::ClassTable kEffectB24Class{.name = "EffectB24", .image = EffectB24::kTable};
+inline constexpr rex::SlotRow kEffectB24Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectB24::UpdateAddress),
+    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectB24::DrawAddress),
+};
+inline constexpr rex::ClassTable kEffectB24Class{
+    .name = "EffectB24", .image = EffectB24::kTable, .rows = kEffectB24Slots};
 static_assert(offsetof(EffectB24, display) == 388);
 static_assert(sizeof(EffectB24) == 856);
 

@@ -580,11 +580,6 @@ static_assert(kConstructors[RowOf(7)].size >= sizeof(EffectRandomAngle) &&
               kConstructors[RowOf(17)].size >= sizeof(EffectRandomAngle));
 static_assert(kConstructors[RowOf(22)].size == 1868);
 
-// The classes' tables, one per row (EffectB<number>).
-inline constexpr char kClassPrefix[] = "EffectB";
-using Classes =
-    ImageClassFamily<kConstructors, &Constructor::table, &Constructor::number, kClassPrefix>;
-
 }  // namespace family_b
 
 // The shape: the row's class built on the raw memory in r3 with r4 as its row says. Answers it.
@@ -783,6 +778,66 @@ struct EffectB22 {
 inline constexpr rex::ClassTable kEffectB22Class{.name = "EffectB22", .image = EffectB22::kTable};
 
 #undef QF_FAMILY_B
+
+namespace family_b {
+
+// The slots the class descriptions give each class: the display member (17) by the layout, and
+// the class's own step (16), sprite-frame sync (18) and rotation (21).
+struct OwnSlot {
+  uint8_t number;  // EffectB<number>
+  uint32_t slot;
+  GuestAddr routine;
+};
+inline constexpr OwnSlot kOwnSlots[] = {
+    {9, EffectObject::kSlotStep, EffectB09::StepAddress},
+    {14, EffectObject::kSlotStep, EffectB14::StepAddress},
+    {16, EffectObject::kSlotStep, EffectB16::StepAddress},
+    {16, EffectObject::kSlotSpriteExtra, EffectB16::GetRotationAddress},
+    {1, EffectObject::kSlotFrameSync, EffectB01::SyncSpriteFrameAddress},
+    {18, EffectObject::kSlotFrameSync, EffectB18::SyncSpriteFrameAddress},
+    {19, EffectObject::kSlotFrameSync, EffectB19::SyncSpriteFrameAddress},
+    {20, EffectObject::kSlotFrameSync, EffectB20::SyncSpriteFrameAddress},
+};
+inline constexpr size_t kMaxClassSlots = 3;
+struct ClassSlots {
+  std::array<rex::SlotRow, kMaxClassSlots> rows{};
+  size_t count = 0;
+};
+constexpr ClassSlots SlotsOf(const Constructor& c) {
+  ClassSlots s;
+  if (c.layout == kSpriteA) {
+    s.rows[s.count++] = QF_SLOT_ADDRESS(EffectObject::kSlotDisplayMember, GetDisplayAt916Address);
+  } else if (c.layout == kSpriteB) {
+    s.rows[s.count++] = QF_SLOT_ADDRESS(EffectObject::kSlotDisplayMember, GetDisplayAt756Address);
+  }
+  for (const OwnSlot& o : kOwnSlots) {
+    if (o.number == c.number) s.rows[s.count++] = QF_SLOT_ADDRESS(o.slot, o.routine);
+  }
+  return s;
+}
+inline constexpr auto kClassSlots = [] {
+  std::array<ClassSlots, std::size(kConstructors)> all{};
+  for (size_t i = 0; i < all.size(); ++i) all[i] = SlotsOf(kConstructors[i]);
+  return all;
+}();
+inline constexpr auto kClassRows = [] {
+  std::array<ImageClassRows, std::size(kConstructors)> rows{};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    rows[i] = {kConstructors[i].table,
+               std::span<const rex::SlotRow>(kClassSlots[i].rows.data(), kClassSlots[i].count)};
+  }
+  return rows;
+}();
+static_assert(SlotsOf(kConstructors[RowOf(16)]).count == 3 &&
+              SlotsOf(kConstructors[RowOf(19)]).count == 2 &&
+              SlotsOf(kConstructors[RowOf(13)]).count == 0);
+
+// The classes' tables, one per row (EffectB<number>), with the slots above.
+inline constexpr char kClassPrefix[] = "EffectB";
+using Classes = ImageClassFamily<kConstructors, &Constructor::table, &Constructor::number,
+                                 kClassPrefix, 0, kClassRows>;
+
+}  // namespace family_b
 
 // EffectB12 (628 bytes, table 0x8200EEB8): a DisplayObject43 at +388 and nothing else, built by its
 // spawn function only.

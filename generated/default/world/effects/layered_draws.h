@@ -70,8 +70,17 @@ struct EffectC18 {
   // 337, two sprite animations and stretches, one flat strip, a shrink and the end at count 408.
   QF_STATIC_ROUTINE(0x82450C30, void, Construct, GuestAddr object);
   QF_STATIC_ROUTINE(0x82457C38, void, Update, GuestAddr object);
+  // `EffectC18::DeletingDestructor` (its body is DestroyEffectC18, with the C family's).
+  static constexpr GuestAddr kDeletingDestructorAddress = 0x82450D58;
 };
-inline constexpr rex::ClassTable kEffectC18Class{.name = "EffectC18", .image = EffectC18::kTable};
+// Its deleting destructor, update and draw in the registry's slots.
+inline constexpr rex::SlotRow kEffectC18Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, EffectC18::kDeletingDestructorAddress),
+    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectC18::UpdateAddress),
+    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC18::DrawAddress),
+};
+inline constexpr rex::ClassTable kEffectC18Class{
+    .name = "EffectC18", .image = EffectC18::kTable, .rows = kEffectC18Slots};
 static_assert(offsetof(EffectC18, first) == 388);
 static_assert(offsetof(EffectC18, second) == 608);
 static_assert(offsetof(EffectC18, latch) == 1064);

@@ -83,8 +83,17 @@ struct EffectC13 {
   QF_STATIC_ROUTINE(0x824500B8, void, Construct, GuestAddr object, GuestAddr owner,
                     GuestAddr block);
   QF_STATIC_ROUTINE(0x824577D8, void, Update, GuestAddr object);
+  // `EffectC13::DeletingDestructor`, slot 0 of EffectC14 too: the handle, the display, the
+  // GameObject.
+  static constexpr GuestAddr kDeletingDestructorAddress = 0x82450308;
 };
-inline constexpr rex::ClassTable kEffectC13Class{.name = "EffectC13", .image = EffectC13::kTable};
+// Its deleting destructor and update in the registry's slots (its draw is the image's).
+inline constexpr rex::SlotRow kEffectC13Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, EffectC13::kDeletingDestructorAddress),
+    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectC13::UpdateAddress),
+};
+inline constexpr rex::ClassTable kEffectC13Class{
+    .name = "EffectC13", .image = EffectC13::kTable, .rows = kEffectC13Slots};
 static_assert(offsetof(EffectC13, owner) == 844);
 static_assert(offsetof(EffectC13, frame) == 852);
 static_assert(sizeof(EffectC13) == 856);
@@ -100,7 +109,12 @@ struct EffectC14 {
                     GuestAddr block);
   QF_STATIC_ROUTINE(0x824579D8, void, Update, GuestAddr object);
 };
-inline constexpr rex::ClassTable kEffectC14Class{.name = "EffectC14", .image = EffectC14::kTable};
+inline constexpr rex::SlotRow kEffectC14Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, EffectC13::kDeletingDestructorAddress),
+    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectC14::UpdateAddress),
+};
+inline constexpr rex::ClassTable kEffectC14Class{
+    .name = "EffectC14", .image = EffectC14::kTable, .rows = kEffectC14Slots};
 static_assert(offsetof(EffectC14, action) == 856);
 static_assert(sizeof(EffectC14) == 864);
 
@@ -224,8 +238,16 @@ struct EffectC52 {
   static constexpr uint32_t kSlotSpriteRows = 6;
   QF_STATIC_ROUTINE(0x824574B8, void, Construct, GuestAddr object, GuestAddr block);
   QF_STATIC_ROUTINE(0x82456848, void, Draw, GuestAddr object);
+  // `EffectC52::~EffectC52`, the deleting destructor (the C family's inline teardown rows).
+  static constexpr GuestAddr kDeletingDestructorAddress = 0x82457588;
 };
-inline constexpr rex::ClassTable kEffectC52Class{.name = "EffectC52", .image = EffectC52::kTable};
+// Its deleting destructor and draw in the registry's slots (its update is the image's).
+inline constexpr rex::SlotRow kEffectC52Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, EffectC52::kDeletingDestructorAddress),
+    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC52::DrawAddress),
+};
+inline constexpr rex::ClassTable kEffectC52Class{
+    .name = "EffectC52", .image = EffectC52::kTable, .rows = kEffectC52Slots};
 static_assert(EffectC52::kDisplayRows == 564 && EffectC52::kSpriteRows == 792);
 static_assert(EffectC52::kFade == 440);
 static_assert(offsetof(EffectC52, sprite) + offsetof(SpriteObjectC, uSpan) == 808);

@@ -56,7 +56,14 @@ struct EffectC49 {
   static void Destruct(Guest g, GuestAddr object);
   static constexpr GuestAddr kDeletingDestructorAddress = 0x82456B68;
 };
-inline constexpr rex::ClassTable kEffectC49Class{.name = "EffectC49", .image = EffectC49::kTable};
+// Its deleting destructor, update and draw in the registry's slots.
+inline constexpr rex::SlotRow kEffectC49Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, EffectC49::kDeletingDestructorAddress),
+    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectC49::UpdateAddress),
+    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC49::DrawAddress),
+};
+inline constexpr rex::ClassTable kEffectC49Class{
+    .name = "EffectC49", .image = EffectC49::kTable, .rows = kEffectC49Slots};
 static_assert(offsetof(EffectC49, display) == 388);
 static_assert(offsetof(EffectC49, path) == 600);
 static_assert(sizeof(EffectC49) == 616);

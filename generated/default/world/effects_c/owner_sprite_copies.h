@@ -52,6 +52,10 @@ struct EffectC39 {
   // colour alpha fading with the count's share of the total.
   QF_STATIC_ROUTINE(0x82450AF8, void, Update, GuestAddr object);
 };
+// Its update in the registry's slot (its destructor and draw are the image's).
+inline constexpr rex::SlotRow kEffectC39Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectC39::UpdateAddress),
+};
 static_assert(offsetof(EffectC39, count) == 924);
 static_assert(offsetof(EffectC39, viewScale) == 940);
 static_assert(EffectC39::kMaterialColour == 424);
@@ -152,9 +156,11 @@ inline constexpr effect_c::Teardown kTeardowns[] = {
     {0x824555A0, 2, {{{effect_c::kDropHandle, 916}, {effect_c::kDestroySprite, 388}}}},
 };
 
-// The classes' tables, one per row (EffectC<number>).
+// The classes' tables, one per row (EffectC<number>), EffectC39's with its update.
+inline constexpr ImageClassRows kClassRows[] = {{kClasses[RowOf(39)].table, kEffectC39Slots}};
 inline constexpr char kClassPrefix[] = "EffectC";
-using Classes = ImageClassFamily<kClasses, &Class::table, &Class::number, kClassPrefix>;
+using Classes =
+    ImageClassFamily<kClasses, &Class::table, &Class::number, kClassPrefix, 0, kClassRows>;
 
 }  // namespace owner_sprite
 

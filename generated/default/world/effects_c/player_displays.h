@@ -25,8 +25,6 @@ namespace player_display {
 
 inline constexpr GuestAddr kEffectC51Table = 0x82010258;
 inline constexpr GuestAddr kEffectC53Table = 0x820102E8;
-inline constexpr rex::ClassTable kEffectC51Class{.name = "EffectC51", .image = kEffectC51Table};
-inline constexpr rex::ClassTable kEffectC53Class{.name = "EffectC53", .image = kEffectC53Table};
 inline constexpr int16_t kLayer = 46;
 // How far left of its resting point the tag starts: 640.0 in 16.16.
 inline constexpr int32_t kSlideDistance = 0x2800000;
@@ -56,5 +54,27 @@ inline constexpr DeletingDestructorOf kPlayerDisplayDeletingDestructors[] = {
     {0x824571F0, &DestroyEffectC51},  // EffectC51::~EffectC51
     {0x824576C0, &DestroyEffectC53},  // EffectC53::~EffectC53
 };
+
+namespace player_display {
+
+// Their deleting destructors, updates and draws in the registry's slots.
+inline constexpr rex::SlotRow kEffectC51Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor,
+                    kPlayerDisplayDeletingDestructors[0].address),
+    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, UpdateEffectC51Address),
+    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC51::DrawAddress),
+};
+inline constexpr rex::SlotRow kEffectC53Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor,
+                    kPlayerDisplayDeletingDestructors[1].address),
+    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectC53::UpdateAddress),
+    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC53::DrawAddress),
+};
+inline constexpr rex::ClassTable kEffectC51Class{
+    .name = "EffectC51", .image = kEffectC51Table, .rows = kEffectC51Slots};
+inline constexpr rex::ClassTable kEffectC53Class{
+    .name = "EffectC53", .image = kEffectC53Table, .rows = kEffectC53Slots};
+
+}  // namespace player_display
 
 }  // namespace qf

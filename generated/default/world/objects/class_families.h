@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <iterator>
+#include <span>
 #include <type_traits>
 
 #include "rex/ppc/class_table.h"
@@ -39,10 +40,18 @@ constexpr auto ClassListOf() {
   return list;
 }
 
+// The slot rows a family declares for one of its classes, by the class's image table.
+struct ImageClassRows {
+  rex::GuestAddr table;
+  std::span<const rex::SlotRow> rows;
+};
+inline constexpr std::array<ImageClassRows, 0> kNoClassRows{};
+
 // `Rows`: the family's constructor rows; `Table` and `Number` their members naming the class's
 // image table (0: the row stores none of its own) and number (nullptr: the row's index plus
-// `First`); `Prefix` the family's name.
-template <const auto& Rows, auto Table, auto Number, const char* Prefix, unsigned First = 0>
+// `First`); `Prefix` the family's name; `ClassRows` the slot rows of the classes that have any.
+template <const auto& Rows, auto Table, auto Number, const char* Prefix, unsigned First = 0,
+          const auto& ClassRows = kNoClassRows>
 struct ImageClassFamily {
   static constexpr unsigned NumberOf(const auto& row, size_t index) {
     if constexpr (std::is_null_pointer_v<decltype(Number)>) {
@@ -71,6 +80,9 @@ struct ImageClassFamily {
     for (const auto& row : Rows) {
       if (!(row.*Table)) continue;
       tables[i] = rex::ClassTable{.name = kNames[i].text, .image = row.*Table};
+      for (const ImageClassRows& c : ClassRows) {
+        if (c.table == row.*Table) tables[i].rows = c.rows;
+      }
       ++i;
     }
     return tables;
