@@ -818,30 +818,6 @@ rex::GuestAddr KindRecordOf(rex::Guest g, uint8_t kind) {
   return 0;
 }
 
-void WriteKindRecord(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image, rex::GuestAddr rec,
-                     uint8_t kind) {
-  GuestMemset(g.base, rec, 0, sizeof(FighterKindRecord));
-  auto& r = g.ref<FighterKindRecord>(rec);
-  r.kindCode = kind;
-  r.width = kPlayKindRecord.width;
-  r.height = kPlayKindRecord.height;
-  r.accelerationBase = kPlayKindRecord.acceleration;
-  for (uint32_t i = 0; i < FighterKindRecord::kStats; ++i)
-    r.baseStats[i] = kPlayKindRecord.stats[i];
-  for (KindParameterBlock* b : {&r.plain, &r.ruled}) {
-    b->walkSpeed = kPlayKindRecord.walk;
-    b->jumpSpeedAlong = kPlayKindRecord.jumpAlong;
-    b->jumpSpeedAgainst = kPlayKindRecord.jumpAgainst;
-    b->jumpSpeed = kPlayKindRecord.jump;
-    b->gravity = kPlayKindRecord.gravity;
-  }
-  const std::string name = PlayFiles::FighterKindName(kind);
-  const rex::GuestAddr text = runtime.heap().Alloc(uint32_t(name.size() + 1));
-  image.String(text, name);
-  r.name = text;
-  r.miniatureFactor = 1.0f;
-}
-
 void FillKindRecord(rex::Guest g, rex::GuestAddr rec) {
   auto& r = g.ref<FighterKindRecord>(rec);
   r.width = kPlayKindRecord.width;
@@ -857,6 +833,18 @@ void FillKindRecord(rex::Guest g, rex::GuestAddr rec) {
     b->gravity = kPlayKindRecord.gravity;
   }
   r.miniatureFactor = 1.0f;
+}
+
+void WriteKindRecord(rex::Guest g, rex::Runtime& runtime, ImageBuilder& image, rex::GuestAddr rec,
+                     uint8_t kind) {
+  GuestMemset(g.base, rec, 0, sizeof(FighterKindRecord));
+  FillKindRecord(g, rec);
+  auto& r = g.ref<FighterKindRecord>(rec);
+  r.kindCode = kind;
+  const std::string name = PlayFiles::FighterKindName(kind);
+  const rex::GuestAddr text = runtime.heap().Alloc(uint32_t(name.size() + 1));
+  image.String(text, name);
+  r.name = text;
 }
 
 // The kinds' spawn defaults (image data): the team a stage's fighter of the kind takes. The party's
