@@ -326,8 +326,10 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
 // attach hook (slot 3), the world objects' second step, the fighters' command handlers below,
 // and slot 0 of the classes whose deleting destructor is not built: the stage hand-overs of types
-// 30 and 46 destroy a kind-0 fighter (a handle of its own to tear down) and, in type 46, an
-// EffectC52, which the registry then unlinks with its warning, their memory left as it was.
+// 30, 34 and 46 destroy a kind-0 fighter (a handle of its own to tear down), in type 34 a kind-11
+// fighter (the same) and in type 46 an EffectC52, which the registry then unlinks with its
+// warning, their memory left as it was; type 34's reaping pass finishes its kind-0 fighter and
+// cannot destroy it.
 // The menu screens reach the plain menu's hooks that its base and its subclasses answer and no
 // description gives the plain menu itself: its activation hook, its other input, its cursor wrap,
 // its row colour, value columns and draw hooks (slots 10, 17, 18 and 20 to 26 of 0x82018BF0).
@@ -480,7 +482,8 @@ constexpr const char* kType59WaitsForTheView =
     "stage type 59 works through its waves and waits for the view to reach 2304.0, which no "
     "fighter moves";
 // Stage type 61 works through its four waves; its first event closes its messages on presses once
-// the players stand and ends, and phase 1 then waits for its kind-51 fighter (slot 8) to be gone.
+// the players stand, its kind-51 fighter (slot 8) plays its opening action through (the stage
+// loads its kind's file) and the event ends, and phase 1 then waits for that fighter to be gone.
 constexpr const char* kType61WaitsForSlot8 =
     "stage type 61 works through its waves and its first event ends; phase 1 then waits for its "
     "kind-51 fighter (slot 8) to be gone, and no one fights it";
@@ -618,20 +621,29 @@ constexpr const char* kType21WaitsForSlot0 =
     "stage type 21's event closes its messages on presses and hands over to the special event, "
     "whose state 3 waits for slot 0's fighter to come within 128.0 of slot 8's; its walk runs "
     "under the neutral command, and it keeps its place 384.0 away";
+// The kind-10 opponent ends the first event once its action 3 has played through, which it does
+// with its kind's file, the one fighter file the stage loads beside the party's.
 constexpr const char* kType23WaitsForTheOpponent =
     "stage type 23's first event waits for the players to stand, closes its message on a press "
     "and ends; the stage then waits for its kind-10 opponent (slot 7) to be worn down to a "
     "quarter of its gauge A, and no one fights it";
-// A fighter that a stage script marks finished stays in play: the reaping pass destroys it through
-// slot 0 of its class's table (its deleting destructor), which reads 0 on the play image.
-constexpr const char* kType25WaitsForSlot10 =
-    "stage type 25's first event sends its three kind-15 fighters off once the players stand, "
-    "then waits for slot 10's fighter to be gone: it runs off to the right and is marked "
-    "finished, and the reaping pass cannot destroy it";
-constexpr const char* kType26WaitsForSlot14 =
-    "stage type 26's first event brings its group on and sends its kind-12 fighter (slot 14) off, "
-    "then waits for it to be gone: it walks off to the right and is marked finished, and the "
-    "reaping pass cannot destroy it";
+// Stage type 25's first event sends its three kind-15 fighters off once the players stand: slot
+// 10's runs off to the right and is reaped, and the event ends. Slots 8 and 9's burst (action 3,
+// which plays through now that the stage loads their kind's file) and rush the players (action
+// 88), then are left to their controller (kind 8); phase 0 waits for slots 7 to 31 to be empty
+// before its boss comes on.
+constexpr const char* kType25WaitsForSlots8And9 =
+    "stage type 25's first event sends its three kind-15 fighters off once the players stand and "
+    "ends once slot 10's has run off; phase 0 then waits for the field to be clear, and slots 8 "
+    "and 9's fighters, which rush the players, stay: no one fights them";
+// Stage type 26's first event brings its group on and sends its kind-12 fighter (slot 14) off,
+// which is reaped once it has walked off; messages 40 to 43 follow, closed by presses, and the
+// kind-29 leader (slot 9) is handed to play. Phase 0 then holds until the leader is worn down to
+// an eighth of its gauge A.
+constexpr const char* kType26WaitsForItsLeader =
+    "stage type 26's first event sends its kind-12 fighter off, closes its messages on presses "
+    "and hands its kind-29 leader (slot 9) to play; phase 0 then waits for the leader to be worn "
+    "down to an eighth of its gauge A, and no one fights it";
 constexpr const char* kType27WaitsForItsFighters =
     "stage type 27's opening places the players and ends once they stand; the stage then waits "
     "for its three kind-44 fighters (slots 8 to 10) to be gone, and no one fights them";
@@ -642,6 +654,8 @@ constexpr const char* kType60WaitsForSlot9 =
     "stage type 60's event walks the party in and closes its messages on presses, then waits for "
     "its kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
     "table reads 0 on the play image";
+// The kind-51 opponent ends the first event once its action 3 has played through, which it does
+// with its kind's file, the one fighter file the stage loads beside the party's.
 constexpr const char* kType63WaitsForTheOpponent =
     "stage type 63's first event closes its messages on presses and ends; phase 0 then waits for "
     "its kind-51 fighter (slot 7) to be worn down to an eighth of its gauge A, and no one fights "
@@ -650,12 +664,12 @@ constexpr const char* kType65WaitsForItsFighter =
     "stage type 65's opening closes its message on a press and ends once the party stands; phase "
     "0 then waits for its kind-56 fighter (slot 7) to be gone, and no one fights it";
 // Types 34, 43 and 45, and 50 show a banner whose choice (the first, on player 1's A) is the next
-// stage type they take their route by.
-constexpr const char* kType34WaitsForSlot7 =
-    "stage type 34's event walks the party in until slot 0's fighter takes the view to 1136.0, "
-    "closes messages 1 to 3 on presses and takes route 44 at its banner; state 10 then waits for "
-    "its kind-10 fighter (slot 7) to be gone: it is marked finished, and the reaping pass cannot "
-    "destroy it";
+// stage type they take their route by. Type 34's event walks the party in until slot 0's fighter
+// takes the view to 1136.0, closes messages 1 to 3 on presses and takes route 44 at its banner;
+// its kind-10 fighter (slot 7) is reaped once it is marked finished, message 30 follows (closed
+// by a press), and the party is sent off to the left and finished: the stage ends (about 864
+// frames) and names stage type 44. Player 1's fighter is reaped; slot 0's kind-0 fighter stays in
+// play, as its class's deleting destructor (a handle of its own to tear down) is not built.
 constexpr int kType34Frames = 900;
 // In types 40, 43 and 45 the party's walk-in (action 23 under command 0, the plain move on the play
 // image) is not stopped by the script: the party walks on to the right while the event goes on.
@@ -1023,9 +1037,9 @@ const PlayRun kPlayRuns[] = {
      .presses = {PressA(119), PressA(209), PressA(239)}, .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType25WaitsForSlot10,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType25WaitsForSlots8And9,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 25, .stopEventState = 3},
+     .stageType = 25, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType11", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
@@ -1084,9 +1098,10 @@ const PlayRun kPlayRuns[] = {
      .presses = {PressA(119)}, .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType34", .scene = 8, .fighters = {k00, kPad03}, .frames = kType34Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType34WaitsForSlot7,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 34, .presses = PressAEveryHalfSecond(kType34Frames), .player1Pad = true, .stopEventState = 10},
+     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 34, .presses = PressAEveryHalfSecond(kType34Frames), .player1Pad = true,
+     .endStageType = 44},
     {.name = "Scene8StageType36", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType36WaitsForItsWalker,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1421,9 +1436,10 @@ const PlayRun kPlayRuns[] = {
      .presses = Taps({{40, kPadA}, {100, kPadA}, {160, kPadB}}), .player1Pad = true,
      .through = {Scene18Or19::kNotSignedIn}},
     {.name = "Scene8StageType26", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType26WaitsForSlot14,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType26WaitsForItsLeader,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 26, .stopEventState = 2},
+     .stageType = 26, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kType29Frames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForSlot14,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,

@@ -54,7 +54,11 @@
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
 #include "stages/types_14_20/stage_type_20.h"
+#include "stages/types_21_33/stage_type_23.h"
+#include "stages/types_21_33/stage_type_25.h"
 #include "stages/types_34_50/stage_type_37.h"
+#include "stages/types_51_65/stage_type_61.h"
+#include "stages/types_51_65/stage_type_63.h"
 #include "world/collision/box_records.h"
 #include "world/fighters/fighter_animation.h"
 
@@ -296,17 +300,36 @@ struct StageFighterFiles {
   uint8_t type;
   const DataGetterRow& list;
   std::vector<int16_t> kinds;
+  // The kinds loaded in the background, which the stage adopts before it spawns them.
+  std::vector<int16_t> preload = {};
 };
 const StageFighterFiles kStageFighterFiles[] = {
     // Type 20's duellists (kinds 27 and 10), the kind-28 fighter of slot 9 and the kind-29 five.
     {&kStageType20Class, 20, kStageType20Getters[2], {27, 10, 28, 29}},
+    // Type 23's kind-10 opponent of slot 7. Its fourth getter answers the 24-byte record before
+    // the fifth's, as type 20's third does.
+    {&kStageType23Class, 23, kStageType23Getters[3], {10}},
+    // Type 25's kind-15 fighters at once, and its kind-54 boss, which its second event brings on
+    // once the field is clear and the files it preloads are ready, in the background. Its fourth
+    // getter answers the 24-byte record before the fifth's.
+    {&kStageType25Class, 25, kStageType25Getters[3], {15}, {54}},
     // Type 37's scene: the kind-8 walker of slot 8 and the kind-11 striker of slot 7.
     {&kStageType37Class,
      37,
      kStageType37Getters[4],
      {int16_t(StageType37::kSlot8Kind), int16_t(StageType37::kSlot7Kind)}},
+    // Type 61's kind-51 fighter of slot 8. Its getters answer records of 8, 16 and 24 bytes in a
+    // row from its third on, as types 20, 23 and 25's from their first: the fifth's is the list.
+    {&kStageType61Class, 61, kStageType61Getters[5], {51}},
+    // Type 63's kind-51 opponent of slot 7. Of its three getters the third answers a read-only
+    // record after the class's tables, where types 23 and 25 keep theirs (the other two answer a
+    // 12-byte pair in the data section, as the pairs of types 20, 23 and 25 that are not lists).
+    {&kStageType63Class, 63, kStageType63Getters[3], {51}},
 };
 static_assert(kStageType20Getters[3].value - kStageType20Getters[2].value == sizeof(StageFileList));
+static_assert(kStageType23Getters[4].value - kStageType23Getters[3].value == sizeof(StageFileList));
+static_assert(kStageType25Getters[4].value - kStageType25Getters[3].value == sizeof(StageFileList));
+static_assert(kStageType61Getters[6].value - kStageType61Getters[5].value == sizeof(StageFileList));
 static_assert(kStageType37Table - kStageType37Getters[4].value == sizeof(StageFileList));
 
 void PlantStageFighterFiles(rex::Guest g, rex::GuestHeap& heap) {
@@ -321,6 +344,14 @@ void PlantStageFighterFiles(rex::Guest g, rex::GuestHeap& heap) {
     l.loadPrincipal = 1;
     l.loadKinds = kinds;
     l.loadCount = int32_t(s.kinds.size());
+    if (!s.preload.empty()) {
+      const rex::GuestAddr later = heap.Alloc(uint32_t(2 * s.preload.size()));
+      for (size_t i = 0; i < s.preload.size(); ++i) {
+        g.set_u16(later + 2 * uint32_t(i), uint16_t(s.preload[i]));
+      }
+      l.preloadKinds = later;
+      l.preloadCount = int32_t(s.preload.size());
+    }
     g.set_u32(kStageFileLists + 4 * uint32_t(s.type), record);
     const rex::GuestAddr slot = s.cls->image + 4 * Stage::kSlotGetFileList;
     if (g.u32(slot) == 0) g.set_u32(slot, s.list.address);
