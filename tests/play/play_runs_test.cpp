@@ -506,13 +506,13 @@ constexpr const char* kType20DuelHolds =
 // (player 1's A every half second while they show); then slot 7 strikes (its action 66), and the
 // strike lands once that action shows its frame 5, which releases slot 8's fall: the scene strikes
 // slot 8's fighter down (gauge A 0) with an attack object at its feet, and waits in its state 6
-// for the fighter to go. The attack object hits it, but the hit's reaction code is never turned
-// into a reaction: no fighter class's table places the reaction dispatch or the reaction methods
-// it calls (the tables leave them to the image), so the fighter neither falls nor goes.
+// for the fighter to go. The attack object hits it on each of some thirty frames with code 23 (its
+// hit reaction 22, from behind), and the dispatch calls slot 166 for it, which no base reaction
+// start plainly fills, so the fighter neither falls nor goes.
 constexpr const char* kType37WaitsForTheStrike =
     "stage type 37's strike lands on frame 5 of slot 7's action and strikes slot 8's fighter down; "
-    "the scene waits for that fighter to go, but the hit's reaction is never dispatched (the "
-    "fighter tables place no reaction dispatch)";
+    "the scene waits for that fighter to go; the hit's code (23, reaction 22 from behind) is "
+    "dispatched to slot 166, which the fighter tables leave empty, so the fighter stands on";
 constexpr int kType37Frames = 900;
 const std::vector<PadHold> kType37Presses = {PressA(150), PressA(180), PressA(210), PressA(240),
                                              PressA(270), PressA(300), PressA(330), PressA(360),

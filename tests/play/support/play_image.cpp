@@ -6,6 +6,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/flow/system_flow.h"
@@ -101,6 +102,8 @@
 #include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter_kind_record.h"
 #include "world/objects/game_object.h"
+#include "world/reactions/reaction_slots.h"
+#include "world/reactions/reaction_starts.h"
 
 namespace qf::test {
 namespace {
@@ -195,7 +198,66 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     {Fighter::kSlotStep, FighterKind00::RunStepUntilDoneAddress},
     // The command dispatch of a class with no commands of its own: every command to the base's.
     {Fighter::kSlotDispatchCommand, Fighter::DispatchCommandAddress},
+    // The stage scripts' turn toward a point (slot 115 with an x): the scripts call it on a
+    // fighter that stands idle and wait for nothing after it, and the one base routine that turns
+    // a fighter toward an x is the facing by x.
+    {stage_fighter::kSlotWalkToX, Fighter::FaceTowardXAddress},
 };
+
+// The reactions to a hit. The hit passes leave a reaction code in +235 and the fighter's freeze
+// in +198; every animation step clears the code, and while frozen the update calls neither the
+// input step nor the state code, so the one hook that sees every code is the one the update calls
+// on every frame, frozen or not, once the frame flags are collected (141): the code's dispatch.
+// (The not-frozen hook, 197, is the follow-up hook the action ends call, and the follow-ups wait
+// while a code is pending.) The dispatch then calls the class's reaction method by the code; each
+// base reaction start takes the slot of the codes the hit pass writes for the hit it fits: the hit
+// pass writes an even code for a hit from in front and the next odd one for a hit from behind, so
+// the even code's method pushes the fighter back and the odd one's forward.
+constexpr rex::GuestAddr ReactionStartAddress(std::string_view name) {
+  for (const ReactionStartRow& r : kReactionStartRows) {
+    if (name == r.name) return r.address;
+  }
+  for (const ReactionStartRow& r : kFloorImpactRows) {
+    if (name == r.name) return r.address;
+  }
+  for (const LaunchRow& r : kLaunchRows) {
+    if (name == r.name) return r.address;
+  }
+  return 0;
+}
+constexpr BaseSlot kFighterReactionSlots[] = {
+    {Fighter::kSlotFrameFlags, Fighter::DispatchReactionCodeAddress},
+    // Codes 2 and 3 (a standing hit on hurt boxes of kind 0) and 4 and 5 (kind 1): the two
+    // flinches, pushed by the hit's strength.
+    {143, ReactionStartAddress("Fighter::StartAction96Back")},
+    {146, ReactionStartAddress("Fighter::StartAction96Forward")},
+    {145, ReactionStartAddress("Fighter::StartAction97Back")},
+    {144, ReactionStartAddress("Fighter::StartAction97Forward")},
+    // Codes 6 and 7 (the hit lands on a fighter whose action has just started, a crouch): the
+    // flinch that ends crouching.
+    {147, ReactionStartAddress("Fighter::StartAction98Back")},
+    {148, ReactionStartAddress("Fighter::StartAction98Forward")},
+    // Codes 8 and 9 (the fighter is in the air, or lies in floor action 101 or 112): the hop
+    // through the air whose landing the flight hands to slot 179.
+    {149, ReactionStartAddress("Fighter::StartAction99Back")},
+    {150, ReactionStartAddress("Fighter::StartAction99Forward")},
+    // Codes 12 and 13 (gauge A or C below 0: the hit that knocks out): the launch by the hit's
+    // strength and the kind's weight, whose landing the flight hands to slot 180.
+    {153, ReactionStartAddress("Fighter::StartLaunch100Back")},
+    {154, ReactionStartAddress("Fighter::StartLaunch100Forward")},
+    // Codes 64, 65 and 66 (a guarded hit high, middle and low by where it struck): the three
+    // guard actions; the low one ends crouching.
+    {175, ReactionStartAddress("Fighter::StartAction108")},
+    {176, ReactionStartAddress("Fighter::StartAction109")},
+    {177, ReactionStartAddress("Fighter::StartAction110")},
+    // The flight's landings: the hop of action 99 ends lying in floor action 101; a launch hits
+    // the floor and is knocked down (action 114).
+    {reaction_slot::kLandedOnBack, ReactionStartAddress("Fighter::StartLanding101")},
+    {reaction_slot::kLanded, ReactionStartAddress("Fighter::StartLanding114")},
+};
+static_assert(std::ranges::all_of(kFighterReactionSlots,
+                                  [](const BaseSlot& b) { return b.routine != 0; }),
+              "every reaction row names a built start");
 
 // The base command handlers: the per-frame step the command byte selects, in the slot the
 // dispatcher's table gives that command. Which base routine each slot holds is image data; these
@@ -221,6 +283,11 @@ constexpr CommandStep kFighterCommandSteps[] = {
     // The flight of the reactions that a hit throws into the air (actions 99 to 117, whose starts
     // write command 9).
     {9, Fighter::StepKnockbackFlightAddress},
+    // The flinches and the guards (actions 96 to 98 and 108 to 110, whose starts write commands 7
+    // and 8): their starts push the fighter by the hit's strength (+236) against a deceleration,
+    // and the one step that slows the fighter to a stop while it counts +236 down ends them.
+    {7, Fighter::StepDecelerateCountedAddress},
+    {8, Fighter::StepDecelerateCountedAddress},
     // The timed run, which ends with its action.
     {30, Fighter::StepRunUntilFinishedAddress},
 };
@@ -367,6 +434,7 @@ void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable*
     std::map<uint32_t, rex::GuestAddr> slots;
     CollectFighterSlots(tables, name, planted, slots);
     for (const BaseSlot& b : kFighterBaseSlots) slots.emplace(b.slot, b.routine);
+    for (const BaseSlot& b : kFighterReactionSlots) slots.emplace(b.slot, b.routine);
     for (const CommandStep& c : kFighterCommandSteps) {
       slots.emplace(kCommandSlots[c.command], c.routine);
     }
