@@ -259,6 +259,14 @@ static_assert(std::ranges::all_of(kFighterReactionSlots,
                                   [](const BaseSlot& b) { return b.routine != 0; }),
               "every reaction row names a built start");
 
+// The follow-ups: an action's end hand-over leaves its requests in +233 and calls the
+// not-frozen hook (197), which the update also calls on every frame the fighter is not frozen.
+// The base routine that turns those request bits into the class's follow-up methods, and waits
+// while a reaction code is pending, is the follow-up processing the classes' own versions call.
+constexpr BaseSlot kFighterFollowUpSlots[] = {
+    {Fighter::kSlotNotFrozen, Fighter::ProcessFollowUpRequestsAddress},
+};
+
 // The base command handlers: the per-frame step the command byte selects, in the slot the
 // dispatcher's table gives that command. Which base routine each slot holds is image data; these
 // are the commands whose step the starts that write them name:
@@ -435,6 +443,7 @@ void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable*
     CollectFighterSlots(tables, name, planted, slots);
     for (const BaseSlot& b : kFighterBaseSlots) slots.emplace(b.slot, b.routine);
     for (const BaseSlot& b : kFighterReactionSlots) slots.emplace(b.slot, b.routine);
+    for (const BaseSlot& b : kFighterFollowUpSlots) slots.emplace(b.slot, b.routine);
     for (const CommandStep& c : kFighterCommandSteps) {
       slots.emplace(kCommandSlots[c.command], c.routine);
     }
