@@ -259,6 +259,14 @@ static_assert(std::ranges::all_of(kFighterReactionSlots,
                                   [](const BaseSlot& b) { return b.routine != 0; }),
               "every reaction row names a built start");
 
+// The follow-ups: an action's end hand-over leaves its requests in +233 and calls the
+// not-frozen hook (197), which the update also calls on every frame the fighter is not frozen.
+// The base routine that turns those request bits into the class's follow-up methods, and waits
+// while a reaction code is pending, is the follow-up processing the classes' own versions call.
+constexpr BaseSlot kFighterFollowUpSlots[] = {
+    {Fighter::kSlotNotFrozen, Fighter::ProcessFollowUpRequestsAddress},
+};
+
 // The base command handlers: the per-frame step the command byte selects, in the slot the
 // dispatcher's table gives that command. Which base routine each slot holds is image data; these
 // are the commands whose step the starts that write them name:
@@ -435,6 +443,7 @@ void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable*
     CollectFighterSlots(tables, name, planted, slots);
     for (const BaseSlot& b : kFighterBaseSlots) slots.emplace(b.slot, b.routine);
     for (const BaseSlot& b : kFighterReactionSlots) slots.emplace(b.slot, b.routine);
+    for (const BaseSlot& b : kFighterFollowUpSlots) slots.emplace(b.slot, b.routine);
     for (const CommandStep& c : kFighterCommandSteps) {
       slots.emplace(kCommandSlots[c.command], c.routine);
     }
@@ -719,6 +728,15 @@ constexpr uint32_t kStep = EffectObject::kSlotStep;
 // member at +388 alone; the sprite and the owner's handle.
 constexpr rex::GuestAddr kDestroyDisplayAt388 = family_b::kTeardowns[0].address;
 constexpr rex::GuestAddr kDestroySpriteAndHandle = kOwnerSpriteDeletingDestructors[0].address;
+// The deleting destructor of the owner-display layout (the owner's handle at +916, a display
+// member at +924, the sprite).
+constexpr rex::GuestAddr kDeleteOwnerDisplay = [] {
+  for (const DeletingDestructorOf& d : kEffectCDeletingDestructors) {
+    if (d.destruct == &DestroyOwnerDisplayEffect) return d.address;
+  }
+  return rex::GuestAddr{0};
+}();
+static_assert(kDeleteOwnerDisplay != 0);
 // clang-format off
 constexpr EffectImageSlot kEffectImageSlots[] = {
     // The family-B classes with a sprite at +388 and a display member at +916 (EffectB06, B09,
@@ -774,6 +792,11 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
      DrawScaledSpriteAt388Address},
     // The flat strip: the one update that fits its layout (its sprite at +584).
     {"EffectC52", EffectC52::kTable, kUpdate, GrowingTrailUpdateAddress},
+    // The growing effect that follows its owner (the stages' dissolves make one a frame): its own
+    // update, which ends it once its display's counter has run out or its owner is gone, and the
+    // deleting destructor of its layout.
+    {"EffectC19", EffectC19::kTable, kUpdate, EffectC19::UpdateAddress},
+    {"EffectC19", EffectC19::kTable, kDestroy, kDeleteOwnerDisplay},
 };
 // clang-format on
 
