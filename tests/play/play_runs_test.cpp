@@ -100,10 +100,20 @@ struct PlayRun {
 constexpr int16_t kNoEventTask = -2;
 
 // `count` taps of `buttons`, each held for 2 frames, from frame `from` on, one every `every`.
-std::vector<PadHold> Taps(int from, int count, int every, uint16_t buttons) {
+std::vector<PadHold> TapsEvery(int from, int count, int every, uint16_t buttons) {
   std::vector<PadHold> out;
   for (int k = 0; k < count; ++k)
     out.push_back({.from = from + k * every, .frames = 2, .buttons = buttons});
+  return out;
+}
+struct Tap {
+  int frame;
+  uint16_t buttons;
+};
+// One press of two frames at each frame given.
+std::vector<PadHold> Taps(std::initializer_list<Tap> taps) {
+  std::vector<PadHold> out;
+  for (const Tap& t : taps) out.push_back({.from = t.frame, .frames = 2, .buttons = t.buttons});
   return out;
 }
 std::vector<PadHold> Holds(std::initializer_list<std::vector<PadHold>> parts) {
@@ -416,13 +426,13 @@ constexpr int MenuFrames(int entry) {
   return 50 + 10 * entry;
 }
 std::vector<PadHold> TakeMenuEntry(int from, int entry) {
-  return Holds({Taps(from, 1, 10, kPadStart), Taps(from + 30, entry, 10, kPadDown),
-                Taps(from + MenuFrames(entry) - 10, 1, 10, kPadA)});
+  return Holds({TapsEvery(from, 1, 10, kPadStart), TapsEvery(from + 30, entry, 10, kPadDown),
+                TapsEvery(from + MenuFrames(entry) - 10, 1, 10, kPadA)});
 }
 // The question answered with `answer` (0 yes, 1 no) once its page has opened after the entry.
 std::vector<PadHold> Answer(int from, int answer) {
-  return Holds(
-      {Taps(from + 20, answer, 10, kPadDown), Taps(from + 30 + 10 * answer, 1, 10, kPadA)});
+  return Holds({TapsEvery(from + 20, answer, 10, kPadDown),
+                TapsEvery(from + 30 + 10 * answer, 1, 10, kPadA)});
 }
 // Pause, take the question at `entry` and answer yes: the menu gives its result.
 std::vector<PadHold> EndThroughTheHud(int from, int entry) {
@@ -570,16 +580,6 @@ constexpr int kSelectionOpen = 80;
 constexpr int kSetupOpen = 60;
 // The menu screens' buttons on player 1's pad, held for one press each.
 constexpr uint16_t kPadX = 0x4000, kPadUp = 0x0001;
-struct Tap {
-  int frame;
-  uint16_t buttons;
-};
-// One press of two frames at each frame given.
-std::vector<PadHold> Taps(std::initializer_list<Tap> taps) {
-  std::vector<PadHold> out;
-  for (const Tap& t : taps) out.push_back({.from = t.frame, .frames = 2, .buttons = t.buttons});
-  return out;
-}
 // The profile name screen's new profile: its template page, then the keyboard, which answers
 // with the default name at once; the new profile's sheet opens in the rename page. The play
 // data's template enables no character, so back opens the notice that the profile enables none
@@ -1218,16 +1218,16 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene3WithoutAStorageDevice", .scene = 3, .fighters = {}, .frames = kStopFrames,
      .next_scene = 7, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .presses = Holds({{kTakeTheTitle}, Taps(kMainMenuOpen, 2, 10, kPadDown),
-                       Taps(kMainMenuOpen + 20, 1, 0, kPadA)}),
+     .presses = Holds({{kTakeTheTitle}, TapsEvery(kMainMenuOpen, 2, 10, kPadDown),
+                       TapsEvery(kMainMenuOpen + 20, 1, 0, kPadA)}),
      .storageDevice = false},
     // Down to the tenth entry, the settings menu, opened with A and left with B; B on the main menu
     // and on the title then leave for the logo screen.
     {.name = "Scene3SettingsMenuAndBack", .scene = 3, .fighters = {}, .frames = kStopFrames,
      .next_scene = 2, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .presses = Holds({{kTakeTheTitle}, Taps(kMainMenuOpen, 9, 4, kPadDown),
-                       Taps(kMainMenuOpen + 40, 1, 0, kPadA), Taps(kMainMenuOpen + 80, 3, 40, kPadB)})},
+     .presses = Holds({{kTakeTheTitle}, TapsEvery(kMainMenuOpen, 9, 4, kPadDown),
+                       TapsEvery(kMainMenuOpen + 40, 1, 0, kPadA), TapsEvery(kMainMenuOpen + 80, 3, 40, kPadB)})},
     // B on the main menu goes back to the title, and B on the title leaves for the logo screen.
     {.name = "Scene3MainMenuBackToTheLogo", .scene = 3, .fighters = {}, .frames = kStopFrames,
      .next_scene = 2, .stop_phase = 0, .stops = "",
