@@ -3,27 +3,18 @@
 // pack, the initialisers run and the sound ready, and the game's own path when a run leaves a file
 // out.
 #include <set>
+
 #include "core/files/resource_set.h"
+#include "core/handles/handle.h"
 #include "core/packs/resource_pack.h"
 #include "core/packs/text_lookup.h"
+#include "core/records/game_state.h"
 #include "core/records/global_records.h"
+#include "core/records/play_work.h"
 #include "core/scenes/scene.h"
 #include "core/sound/sound_globals.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/text/font_table.h"
-#include "fighters/kind11/fighter_kind11.h"
-#include "generated/default/game_classes.h"
-#include "platform/crt/std_string.h"
-#include "scenes/arena/arena_scenes.h"
-#include "tests/play/support/play_animations.h"
-#include "tests/play/support/play_game.h"
-#include "tests/support/class_table_words.h"
-#include "world/fighters/fighter_animation.h"
-#include "world/fighters/fighter_broadcast.h"
-
-#include "core/handles/handle.h"
-#include "core/records/game_state.h"
-#include "core/records/play_work.h"
 #include "fighters/kind00/fighter_kind00.h"
 #include "fighters/kind01/controller_kind02.h"
 #include "fighters/kind01/fighter_kind01.h"
@@ -31,9 +22,13 @@
 #include "fighters/kind02/fighter_kind54.h"
 #include "fighters/kind04/fighter_kind04.h"
 #include "fighters/kind05/fighter_kind05.h"
+#include "fighters/kind11/fighter_kind11.h"
 #include "fighters/kind15/fighter_kind15.h"
+#include "generated/default/game_classes.h"
 #include "platform/crt/crt.h"
+#include "platform/crt/std_string.h"
 #include "platform/guest_string.h"
+#include "scenes/arena/arena_scenes.h"
 #include "scenes/stage/create_stage.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
@@ -56,6 +51,9 @@
 #include "stages/types_34_50/stage_type_42_44.h"
 #include "stages/types_34_50/stage_type_47.h"
 #include "stages/types_51_65/stage_type_61.h"
+#include "tests/play/support/play_animations.h"
+#include "tests/play/support/play_game.h"
+#include "tests/support/class_table_words.h"
 #include "ui/menus/menu_widget.h"
 #include "ui/menus/save_data_panel.h"
 #include "ui/panels/extras_panels.h"
@@ -65,7 +63,9 @@
 #include "ui/widgets/widget.h"
 #include "ui/widgets/widget_constants.h"
 #include "world/actions/command_dispatch.h"
+#include "world/collision/box_records.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_animation.h"
 #include "world/fighters/fighter_broadcast.h"
 #include "world/fighters/fighter_factory.h"
 #include "world/fighters/fighter_init.h"
@@ -389,7 +389,8 @@ TEST(PlayData, AFighterFileBindsAndItsAnimationsPlayToTheirEndWithTheirFrameReco
   const rex::GuestAddr set = g.u32(table.shapeSets + 4 * (3 * uint32_t(landing.shapeSets[1]) + 1));
   ASSERT_NE(set, 0u);
   EXPECT_EQ(g.ref<BoxShapeSet>(set).lists[0].count.get(), 1u) << "the strike's hit box";
-  EXPECT_NE(g.u8(g.ref<BoxShapeSet>(set).attributes + 4), 0u) << "registered as a hit";
+  EXPECT_NE(g.ref<HitAttributes>(g.ref<BoxShapeSet>(set).attributes).listOneEnable, 0u)
+      << "registered as a hit";
 }
 
 }  // namespace

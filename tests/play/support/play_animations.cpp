@@ -109,7 +109,8 @@ constexpr int8_t kStrikeStep = 1;
 const FrameBox kBodyBox{0, {16, 32, 16}, {0, -32, 0}};
 const FrameBox kStrikeBox{0, {16, 12, 16}, {0, 0, 0}};
 constexpr int16_t kStrikeOffset[2] = {28, -40};
-// The strike's hit: registered (byte 4), a plain hit reaction (1), a short pause.
+// The strike's hit: the list-1 enable (`listOneEnable`, +4), a plain hit reaction (1), a short
+// pause.
 constexpr uint8_t kStrikeAttributes[sizeof(HitAttributes)] = {0, 8, 0, 8, 1, 1, 0, 6, 0, 1, 0, 0};
 // The shape sets of the frame slots: slot i of a frame uses set 3 x n + i of the table for the
 // frame's number n in that slot. Slot 0 takes set 0 (the body), slot 1 of a striking frame set 4

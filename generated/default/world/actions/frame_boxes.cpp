@@ -29,8 +29,6 @@ constexpr uint8_t kKeptActionFlags = 0x0F;
 constexpr uint8_t kListEnable[4] = {0x40, 0x20, 0x10, 0x08};
 // Counts come from image data: a slot registers at most this many boxes of one list a frame.
 constexpr uint32_t kMaxBoxesPerList = 10000;
-// The list-1 boxes of a slot are registered only when this byte of its attribute block is set.
-constexpr uint32_t kAttributeHitByte = 4;
 
 // What every slot of one frame shares, read once for the frame (nothing a slot registers writes
 // any of it): the owner's placement with its three scales, the enable bits of +320, whether the
@@ -81,7 +79,7 @@ void RegisterSlot(Guest g, const FrameShared& shared, const BoxShapeSet& set,
   bool listed1 = false;
   if ((enable & kListEnable[0]) && set.lists[0].count != 0) {
     if (set.attributes) std::memcpy(block, g.host(set.attributes), sizeof(HitAttributes));
-    if (block[kAttributeHitByte] != 0) {
+    if (block[offsetof(HitAttributes, listOneEnable)] != 0) {
       listed1 = true;
       RegisterList<1, HitBoxRecord>(g, set, place, kHitBoxRecordVTable, hit, geometry_only);
     }

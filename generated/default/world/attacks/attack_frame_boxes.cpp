@@ -123,9 +123,6 @@ constexpr bool kVectorRuns = QF_FMA_CLONES != 0;
 
 // Counts come from image data: one list of a slot registers at most this many boxes a frame.
 constexpr uint32_t kMaxBoxesPerList = 10000;
-// The byte of the attribute block that lets a slot register its list-1 boxes (HitAttributes
-// leaves it unnamed: the fighters' frame boxes read it the same way).
-constexpr uint32_t kListOneEnable = 4;
 constexpr uint32_t kLists = 4;
 
 // The table word of the records of box list 1 .. 4.
@@ -274,7 +271,7 @@ void RegisterSlot(Guest g, const ObjectBoxes& o, CallBoxes& c, uint8_t slot,
 
   if ((enable & ListEnableBit(1)) && shape.lists[0].count != 0) {
     if (shape.attributes) std::memcpy(hit, g.host(shape.attributes), sizeof(HitAttributes));
-    const bool registers = hit[kListOneEnable] != 0;
+    const bool registers = hit[offsetof(HitAttributes, listOneEnable)] != 0;
     auto put = [hit](size_t offset, int16_t v) {
       const be<int16_t> word = v;
       std::memcpy(hit + offset, &word, sizeof(word));

@@ -68,7 +68,9 @@ static_assert(sizeof(HitBoxRecord) == 40);
 struct HitAttributes {
   be<int16_t> power;   // +0
   be<int16_t> power2;  // +2
-  uint8_t unused4;
+  // +4: non-zero lets a frame slot register its list-1 boxes; the frame paths copy the whole block
+  // into the hit box, where it lands on the box's hitReaction.
+  uint8_t listOneEnable;
   uint8_t hitReaction;  // +5
   uint8_t effectCode;   // +6
   uint8_t pause;        // +7
@@ -77,6 +79,7 @@ struct HitAttributes {
   uint8_t hitClass;     // +10
   uint8_t hitMode;      // +11
 };
+static_assert(offsetof(HitAttributes, listOneEnable) == 4);
 static_assert(offsetof(HitAttributes, hitReaction) == 5);
 static_assert(offsetof(HitAttributes, heavyHit) == 8);
 static_assert(offsetof(HitAttributes, hitMode) == 11);
