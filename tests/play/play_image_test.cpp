@@ -479,11 +479,11 @@ TEST(PlayData, EveryBuiltFighterKindHasItsRecordAndItsFile) {
   EXPECT_EQ(game.logs().Count("lies outside the pack"), 0u) << "the files are whole sprite packs";
 }
 
-// The registry destroys the fighters and controllers of classes with no teardown of their own
-// through their base's deleting destructor: nothing is left listed, and the slot's handle reads
-// empty. A kind whose destructor is not built (kind 0, with a handle of its own) stays, and the
-// registry says so as it unlinks it.
-TEST(PlayImage, TheClassesWithoutATeardownOfTheirOwnAreDestroyedAndAnUnbuiltOneIsReported) {
+// The registry destroys every built kind's fighter and the controllers through their classes'
+// deleting destructors: nothing is left listed, no slot's handle reads a fighter, and no member
+// handle outlives its owner. Kind 0 holds its glow (a handle) on another fighter; kind 2's table is
+// laid out at run time; kind 4 has seventeen handles; kind 5 a sound cue; kind 47 its own teardown.
+TEST(PlayImage, EveryBuiltKindsFighterIsDestroyedByItsClassesTeardown) {
   PlayGame game;
   game.Start();
   const rex::Guest g = game.g();
@@ -494,25 +494,41 @@ TEST(PlayImage, TheClassesWithoutATeardownOfTheirOwnAreDestroyedAndAnUnbuiltOneI
     return SpawnFighter(g, spawn, kind, slot, 0, 0);
   };
   constexpr const char* kStillListed = "is still listed after its destructor ran";
+  // Kinds 12 and 38 (no members of their own) under controller kinds 1 and 11 (the base's size),
+  // kind 10 (input windows only) under controller kind 26 (a halfword of its own).
   ObjectRegistry::Init(g, 8);
-  // Kinds 12 and 38 (no members of their own) under controller kinds 1 and 11 (the base's
-  // size), kind 10 (input windows only) under controller kind 26 (a halfword of its own), kind 47
-  // (its own deleting destructor) under controller kind 36, and kind 53 (kind 47's object).
   ASSERT_NE(spawn_in(12, 1, 1), 0u);
   ASSERT_NE(spawn_in(38, 2, 11), 0u);
   ASSERT_NE(spawn_in(10, 3, 26), 0u);
-  ASSERT_NE(spawn_in(47, 4, 36), 0u);
-  ASSERT_NE(spawn_in(53, 5, 0), 0u);
   ASSERT_NE(HandleGet(g, rex::AddrOf(SlotFighter(g, 3), &GameObject::controlLink)), 0u);
   ObjectRegistry::DestroyAll(g);
   EXPECT_EQ(game.logs().Count(kStillListed), 0u);
-  for (uint32_t slot = 1; slot <= 5; ++slot) EXPECT_EQ(SlotFighter(g, slot), 0u) << "slot " << slot;
+  for (uint32_t slot = 1; slot <= 3; ++slot) EXPECT_EQ(SlotFighter(g, slot), 0u) << "slot " << slot;
 
-  ObjectRegistry::Init(g, 8);
-  ASSERT_NE(spawn_in(0, 1, 0), 0u);
-  ObjectRegistry::DestroyAll(g);
-  EXPECT_EQ(game.logs().Count(kStillListed), 1u);
-  EXPECT_NE(SlotFighter(g, 1), 0u) << "kind 0's fighter is not destroyed";
+  const std::vector<uint8_t> kinds = BuiltFighterKinds(*rex::Runtime::current());
+  // The kinds a slot each, as many at once as there are slots.
+  const size_t slots = GameState::kFighterSlots;
+  for (size_t first = 0; first < kinds.size(); first += slots) {
+    ObjectRegistry::Init(g, 8);
+    const size_t last = std::min(kinds.size(), first + slots);
+    for (size_t k = first; k < last; ++k) {
+      ASSERT_NE(spawn_in(kinds[k], uint32_t(k - first), 0), 0u) << "kind " << int(kinds[k]);
+    }
+    for (size_t k = first; k < last; ++k) {
+      if (kinds[k] != 0 || k + 1 == last) continue;
+      // Kind 0's glow holds the next slot's fighter: its teardown lets go of the holder.
+      const rex::GuestAddr glow =
+          rex::AddrOf(SlotFighter(g, uint32_t(k - first)), &FighterKind00::glow);
+      HandleRelease(g, glow, SlotFighter(g, uint32_t(k - first + 1)));
+      ASSERT_NE(HandleGet(g, glow), 0u);
+    }
+    ObjectRegistry::DestroyAll(g);
+    EXPECT_EQ(game.logs().Count(kStillListed), 0u) << "kinds from " << int(kinds[first]);
+    for (size_t k = first; k < last; ++k) {
+      EXPECT_EQ(SlotFighter(g, uint32_t(k - first)), 0u)
+          << "kind " << int(kinds[k]) << " outlives its teardown";
+    }
+  }
 }
 
 TEST(PlayImage, StageType1IsMadeByCreateStageAndRunsItsFirstEvent) {

@@ -145,6 +145,9 @@ struct Outcome {
   // The objects and controllers still listed in the registry once the run is over; after a
   // scene's teardown, none.
   size_t leftOver = 0;
+  // The fighter slots whose handle still reads a fighter once the run is over; after a scene's
+  // teardown, none.
+  size_t slotsLeft = 0;
   // The most objects the registry listed at the end of any frame of the run.
   size_t mostListed = 0;
   bool operator==(const Outcome&) const = default;
@@ -255,6 +258,9 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   }
   out.exit_code = HandleGetResult(game.g(), kCurrentSceneHandle);
   out.leftOver = RegistryLeftOver(game.g());
+  for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
+    out.slotsLeft += SlotFighter(game.g(), slot) != 0;
+  }
   for (rex::GuestAddr a : game.UnansweredAddresses()) out.unanswered.push_back(a);
   return out;
 }
@@ -292,6 +298,7 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
     if (run.next_scene != 0) {
       EXPECT_EQ(first.scene, run.next_scene) << run.name << " after " << first.frames << " frames";
       EXPECT_EQ(first.leftOver, 0u) << run.name << ": registry entries after the teardown";
+      EXPECT_EQ(first.slotsLeft, 0u) << run.name << ": fighters that outlive the teardown";
     } else {
       EXPECT_EQ(first.scene, run.scene) << run.name << ": listed as stopping: " << run.stops;
       EXPECT_EQ(first.frames, run.frames) << run.name;
@@ -1099,7 +1106,7 @@ const PlayRun kPlayRuns[] = {
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType34", .scene = 8, .fighters = {k00, kPad03}, .frames = kType34Frames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 34, .presses = PressAEveryHalfSecond(kType34Frames), .player1Pad = true,
      .endStageType = 44},
     {.name = "Scene8StageType36", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstddef>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/flow/system_flow.h"
@@ -15,6 +18,7 @@
 #include "core/records/game_state.h"
 #include "core/records/play_work.h"
 #include "core/records/profile_records.h"
+#include "core/shared/deleting_destructor.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/sprites/sprite_object_a.h"
 #include "core/timing/timed_callback_slot.h"
@@ -27,6 +31,8 @@
 #include "fighters/kind06/fighter_kind06.h"
 #include "fighters/kind08/fighter_kind08.h"
 #include "fighters/kind09/fighter_kind09.h"
+#include "fighters/kind11/fighter_kind11.h"
+#include "fighters/kind14/fighter_kind14.h"
 #include "fighters/kind15/fighter_kinds19_21.h"
 #include "fighters/kind23/fighter_kind23.h"
 #include "fighters/kind25/fighter_kind25.h"
@@ -641,18 +647,63 @@ void PlantFighterFileNameSlot(ImageBuilder& image, std::span<const rex::ClassTab
 
 // The deleting destructor (slot 0, which the registry calls with 1 when it reaps an object or
 // destroys them all at a scene's end) of the fighter and controller classes whose own declarations
-// leave it to the image. A class whose own members need no teardown destroys itself as its base
-// does: for the fighters that is the one deleting destructor the game shares among all such
-// fighter classes; for the controllers, the base controller's. The destructors the game describes
-// for kinds 14, 36 and 47 tear down a handle and a sound cue and leave their input windows and
-// press records alone, so a class that adds nothing else needs no teardown of its own. The other
-// classes' destructors (a handle or a cue of their own) are not built: their slot 0 stays 0, and
-// the registry unlinks such an object with its warning.
+// leave it to the image. The game keeps one copy of identical code, and the classes' tables point
+// at it: a class whose own members need no teardown destroys itself as its base does (for the
+// fighters the one deleting destructor the game shares among all such fighter classes; for the
+// controllers, the base controller's), and a class whose one member to tear down is a handle, or a
+// sound cue, at +1884 beside input windows and press records shares the teardown the game gives
+// for that layout: kind 14's (the handle) and kind 36's (the cue). Input windows and press records
+// need no teardown of their own (the described destructors of kinds 14, 36 and 47 leave them).
 //
 // The fighter kinds whose classes add only input windows and press records (SequenceTimer,
 // MultiPressRecord, ChordRecord) to their base.
-constexpr uint8_t kKindsOfWindowsAndRecords[] = {1,  3,  6,  9,  10, 13, 15, 19, 20, 21, 23, 25,
+constexpr uint8_t kKindsOfWindowsAndRecords[] = {1,  2,  3,  6,  9,  10, 13, 15, 19, 20, 21, 23, 25,
                                                  27, 28, 29, 30, 31, 34, 44, 45, 46, 48, 49, 54};
+
+// The classes whose one member with a teardown is a handle (kind 14's layout) or a sound cue (kind
+// 36's) at +1884; the rest of each class is input windows, press records and plain words.
+#define QF_SAME_TEARDOWN_MEMBER(cls, member, described, described_member)                       \
+  static_assert(std::is_same_v<decltype(cls::member), decltype(described::described_member)> && \
+                offsetof(cls, member) == offsetof(described, described_member))
+QF_SAME_TEARDOWN_MEMBER(FighterKind00, glow, FighterKind14, effect);
+QF_SAME_TEARDOWN_MEMBER(FighterKind11, burstEffect, FighterKind14, effect);
+QF_SAME_TEARDOWN_MEMBER(FighterKind51, handle, FighterKind14, effect);
+QF_SAME_TEARDOWN_MEMBER(FighterKind52, handle, FighterKind14, effect);
+QF_SAME_TEARDOWN_MEMBER(FighterKind05, loopCue, FighterKind36, cue);
+QF_SAME_TEARDOWN_MEMBER(FighterKind08, cue, FighterKind36, cue);
+QF_SAME_TEARDOWN_MEMBER(FighterKind26, loopCue, FighterKind36, cue);
+QF_SAME_TEARDOWN_MEMBER(FighterKind33, cue, FighterKind36, cue);
+#undef QF_SAME_TEARDOWN_MEMBER
+static_assert(sizeof(FighterKind24) == sizeof(FighterKind00));  // kind 0's object, its own table
+struct SharedTeardown {
+  uint8_t kind;
+  rex::GuestAddr destructor;
+};
+constexpr SharedTeardown kSharedTeardowns[] = {
+    {0, FighterKind14::DeletingDestructorAddress},
+    {11, FighterKind14::DeletingDestructorAddress},
+    {24, FighterKind14::DeletingDestructorAddress},
+    {51, FighterKind14::DeletingDestructorAddress},
+    {52, FighterKind14::DeletingDestructorAddress},
+    {5, FighterKind36::DeletingDestructorAddress},
+    {8, FighterKind36::DeletingDestructorAddress},
+    {26, FighterKind36::DeletingDestructorAddress},
+    {33, FighterKind36::DeletingDestructorAddress},
+    // Kind 53's object is kind 47's under a table of its own: kind 47's teardown is the whole of
+    // it.
+    {53, FighterKind47::DeletingDestructorAddress},
+};
+static_assert(kFighterKindClasses[53].bytes == sizeof(FighterKind47));
+
+// Kind 4's class holds seventeen handles (the arc burst's shots), a layout no described destructor
+// has: the play image's stand-in tears them down as a class's destructor does its members, last
+// first, then the base, and frees the object when asked.
+void Kind04TeardownStandIn(rex::Guest g, rex::GuestAddr fighter) {
+  for (uint32_t k = FighterKind04::kShots; k-- > 0;) {
+    Handle::Destruct(g, rex::AddrOf(fighter, &FighterKind04::shots) + k * sizeof(Handle));
+  }
+  Fighter::Destruct(g, fighter);
+}
 
 rex::GuestAddr FighterDeletingDestructor(uint32_t kind) {
   if (kind >= kFighterKindClasses.size()) return 0;
@@ -661,9 +712,12 @@ rex::GuestAddr FighterDeletingDestructor(uint32_t kind) {
           std::end(kKindsOfWindowsAndRecords)) {
     return PlainFighterDeletingDestructorAddress;
   }
-  // Kind 53's object is kind 47's under a table of its own: kind 47's teardown is the whole of it.
-  static_assert(kFighterKindClasses[53].bytes == sizeof(FighterKind47));
-  return kind == 53 ? FighterKind47::DeletingDestructorAddress : 0;
+  for (const SharedTeardown& t : kSharedTeardowns) {
+    if (t.kind == kind) return t.destructor;
+  }
+  return kind == 4
+             ? rex::HostRoutineAddress(&rex::GuestEntry<&DeleteThrough<&Kind04TeardownStandIn>>)
+             : 0;
 }
 
 // Every controller class is the base controller or, for kinds 25 to 29, adds one halfword.
@@ -672,6 +726,17 @@ rex::GuestAddr ControllerDeletingDestructor(uint32_t kind) {
   return kind >= kFirstBuiltControllerKind && kind <= kLastBuiltControllerKind
              ? FighterController::kDeletingDestructorAddress
              : 0;
+}
+
+// The kind of a class named by a prefix and the kind's number in two digits ("FighterKind07").
+std::optional<uint32_t> NumberedClassKind(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix) || name.size() != prefix.size() + 2) return std::nullopt;
+  const char tens = name[prefix.size()], units = name[prefix.size() + 1];
+  if (!std::isdigit(static_cast<unsigned char>(tens)) ||
+      !std::isdigit(static_cast<unsigned char>(units))) {
+    return std::nullopt;
+  }
+  return uint32_t((tens - '0') * 10 + (units - '0'));
 }
 
 struct DestructorFamily {
@@ -689,17 +754,9 @@ void PlantDeletingDestructors(ImageBuilder& image, std::span<const rex::ClassTab
     const std::string_view name = t->name;
     if (t->laid_out_at_run_time() || planted.contains(t->image)) continue;
     for (const DestructorFamily& f : kDestructorFamilies) {
-      const std::string_view prefix = f.prefix;
-      if (!name.starts_with(prefix) || name.size() != prefix.size() + 2) continue;
-      const char tens = name[prefix.size()], units = name[prefix.size() + 1];
-      if (!std::isdigit(static_cast<unsigned char>(tens)) ||
-          !std::isdigit(static_cast<unsigned char>(units))) {
-        continue;
-      }
-      if (const rex::GuestAddr routine =
-              f.destructor(uint32_t((tens - '0') * 10 + (units - '0')))) {
-        image.U32(t->image, routine);
-      }
+      const std::optional<uint32_t> kind = NumberedClassKind(name, f.prefix);
+      if (!kind) continue;
+      if (const rex::GuestAddr routine = f.destructor(*kind)) image.U32(t->image, routine);
     }
   }
 }
@@ -1089,6 +1146,11 @@ void PlantRunTimeFighterSlots(rex::Guest g) {
     if (!table) continue;
     std::map<uint32_t, rex::GuestAddr> slots;
     CollectFighterSlots(tables, t->name, {}, slots);
+    if (const std::optional<uint32_t> kind = NumberedClassKind(t->name, "FighterKind")) {
+      if (const rex::GuestAddr destructor = FighterDeletingDestructor(*kind)) {
+        slots.emplace(Fighter::kSlotDeletingDestructor, destructor);
+      }
+    }
     for (const auto& [slot, routine] : slots) {
       bool declared = false;
       for (const rex::SlotRow& row : t->rows) declared |= row.slot == slot;

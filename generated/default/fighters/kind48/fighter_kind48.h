@@ -222,6 +222,11 @@ struct ControllerKind38 {
   QF_STATIC_ROUTINE(0x82560ED8, void, ChooseMoveB, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind38) == 80);
+// Its table in the image: which slots hold its move choices is image data not known here, so the
+// class declares no rows of its own (its destructor is the base controller's, as the class adds
+// nothing to it).
+inline constexpr rex::ClassTable kControllerKind38Class{.name = "ControllerKind38",
+                                                        .image = ControllerKind38::kVTable};
 static_assert(kControllerKinds[38 - 1].bytes == sizeof(ControllerKind38) &&
               kControllerKinds[38 - 1].constructor == ControllerKind38::ConstructAddress);
 

@@ -43,6 +43,7 @@ inline constexpr auto kKind48Functions = rex::JoinFunctionLists(
 
 inline constexpr auto kKind48ClassTables = std::to_array<const rex::ClassTable*>({
     &kFighterKind48Class,
+    &kControllerKind38Class,
 });
 
 }  // namespace qf
