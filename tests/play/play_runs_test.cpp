@@ -30,6 +30,7 @@
 #include "tests/play/support/play_game.h"
 #include "ui/panels/online_panels.h"
 #include "ui/widgets/widget.h"
+#include "world/collision/box_records.h"
 #include "world/fighters/fighter_controller.h"
 #include "world/lists/list_node.h"
 #include "world/objects/game_object.h"
@@ -148,6 +149,9 @@ struct Outcome {
   // The fighter slots whose handle still reads a fighter once the run is over; after a scene's
   // teardown, none.
   size_t slotsLeft = 0;
+  // The boxes still in the collision box lists once the run is over; after a scene's teardown,
+  // none (each frame's pass empties them, and no object is left to register any).
+  size_t boxesLeft = 0;
   // The most objects the registry listed at the end of any frame of the run.
   size_t mostListed = 0;
   bool operator==(const Outcome&) const = default;
@@ -261,6 +265,9 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
     out.slotsLeft += SlotFighter(game.g(), slot) != 0;
   }
+  for (size_t list = 1; list <= kBoxLists.size(); ++list) {
+    out.boxesLeft += BoxListCount(game.g(), list);
+  }
   for (rex::GuestAddr a : game.UnansweredAddresses()) out.unanswered.push_back(a);
   return out;
 }
@@ -299,6 +306,7 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
       EXPECT_EQ(first.scene, run.next_scene) << run.name << " after " << first.frames << " frames";
       EXPECT_EQ(first.leftOver, 0u) << run.name << ": registry entries after the teardown";
       EXPECT_EQ(first.slotsLeft, 0u) << run.name << ": fighters that outlive the teardown";
+      EXPECT_EQ(first.boxesLeft, 0u) << run.name << ": collision boxes after the teardown";
     } else {
       EXPECT_EQ(first.scene, run.scene) << run.name << ": listed as stopping: " << run.stops;
       EXPECT_EQ(first.frames, run.frames) << run.name;
