@@ -245,6 +245,12 @@ constexpr BaseSlot kFighterReactionSlots[] = {
     // strength and the kind's weight, whose landing the flight hands to slot 180.
     {153, ReactionStartAddress("Fighter::StartLaunch100Back")},
     {154, ReactionStartAddress("Fighter::StartLaunch100Forward")},
+    // Codes 22 and 23 (the hit of the segment attacks, AttackObject08 and 34, which the stages'
+    // strike-downs lay at a fighter's feet with its gauge A at 0 and then wait for it to lie
+    // knocked down in action 114, or to be gone): a strong launch against or along the hit,
+    // whose flight (command 9) lands in the knock-down.
+    {165, ReactionStartAddress("Fighter::StartLaunch111StrongBack")},
+    {166, ReactionStartAddress("Fighter::StartLaunch111StrongForward")},
     // Codes 64, 65 and 66 (a guarded hit high, middle and low by where it struck): the three
     // guard actions; the low one ends crouching.
     {175, ReactionStartAddress("Fighter::StartAction108")},
