@@ -457,14 +457,56 @@ constexpr int16_t kScene11PlayPhase = 7, kScene11ExitFadePhase = 10;
 // to the next picture (a slide of a few frames), A confirms it, the screen fades out and the
 // stage (scene 8) follows.
 constexpr int kChoiceOpen = 60;
-// The stage (scene 8) loads its files, fades in, shows its title and plays its first event; the
-// event waits until the opponents it brings on are gone, and the fighters cannot fight them. "No
+// The stage (scene 8) loads its files, fades in, shows its title and plays its first event; most
+// events wait until the opponents they bring on are gone, and the fighters cannot fight them. "No
 // one fights it" in the reasons below means so: every fighter chooses its moves, players and
 // computer alike, in the handler of the neutral command (1, the fighters' slot 18), which no
 // description gives and the play image answers with a stand-in that moves nothing.
-constexpr const char* kStageEventHolds =
-    "the stage's first event waits until its opponents are gone, and no fighter can fight them";
 constexpr int16_t kStagePlayPhase = 5;
+// The stages of types 0 to 19 that hold before their result, each seating player 1 as a real stage
+// does (slot 0 is the stage's own kind-0 fighter), with player 1's A every half second for their
+// messages.
+constexpr const char* kType00WaitsForTheStep =
+    "stage type 0's first event closes its messages on presses; state 4 then waits for player 1's "
+    "fighter to stand idle after its step forward, which goes through its slot 116 (a walk to a "
+    "place) and slot 119 (pose 13), both 0 on the play image: it stays in action 1";
+constexpr const char* kType01WaitsForTheHop =
+    "stage type 1's first event waits in state 2 for the party to be done and stand idle; the "
+    "players' fighters stay in the hop (action 27 under command 18), whose handler no "
+    "description gives";
+constexpr const char* kType02WaitsForTheMeeting =
+    "stage type 2's first event waits in state 1 for the party's leader to walk within 192.0 of "
+    "its kind-10 guide (slot 8); the walk runs under the neutral command, and it keeps its place "
+    "at 320.0";
+constexpr const char* kType03WaitsForTheFieldOrTheView =
+    "stage type 3's first two events end; phase 1 then waits for slots 8 to 31 to be empty or, "
+    "with three or more left, for the view to near the right limit: the kind-20 three (slots 16 "
+    "to 18) stand, no one fights them, and the players' walk is the neutral command's";
+constexpr int kType03Frames = 1200;
+constexpr const char* kType04WaitsForTheView =
+    "stage type 4's phase 0 waits for the view's centre to pass 6144.0; the view follows the "
+    "players' fighters, and their walk runs under the neutral command";
+constexpr const char* kType06WaitsForTheHerd =
+    "stage type 6's first event sends its kind-36 herd (slots 10 to 16) off to the left through "
+    "their slot 119 (order 3), which no description fills and reads 0 on the play image; state 2 "
+    "waits for slot 10 to be empty, and the herd stands";
+constexpr const char* kType09WaitsForSlot11 =
+    "stage type 9's first event waits in state 2 for its kind-15 fighter of slot 11 to be done "
+    "walking in (action 65), which runs under the neutral command";
+constexpr const char* kType10WaitsForTheView =
+    "stage type 10's events 8 and 1 end; phase 1 then waits for the area task to pass its areas "
+    "(the play data holds no area list for type 10) and the view's centre to go far right, and "
+    "the players' walk is the neutral command's";
+constexpr const char* kType14WaitsForSlot7 =
+    "stage type 14's first event waits in state 1 for its kind-14 fighter (slot 7) to walk in to "
+    "768.0; its walk (action 22) runs under the neutral command, and it stands at 1280.0";
+constexpr const char* kType17WaitsForItsWave =
+    "stage type 17's first event ends; phase 0 then waits for the area task to pass its second "
+    "area (the play data holds no area list for type 17) and slots 8 to 31 to be empty, and its "
+    "kind-20 three (slots 13 to 15) stand: no one fights them";
+constexpr const char* kType19WaitsForTheField =
+    "stage type 19's first event ends; phase 0 then waits for slots 8 to 31 to be empty, and its "
+    "kind-15 and kind-22 fighters stay: no one fights them";
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
 // reach 1024.0 before its first event; the view follows the players' fighters, which stand where
 // they were placed (x 64.0): their walk is the neutral command's.
@@ -503,10 +545,10 @@ constexpr const char* kType51HasNoDriver =
     "stage type 51 works through its waves, and it has no event driver that could end the stage "
     "(its event slot keeps the game-play scene's music fade)";
 // Stage type 59 works through its waves and then waits for the view's centre to reach 2304.0; the
-// view follows the fighters, and none moves.
+// view follows the players' fighters, whose walk is the neutral command's.
 constexpr const char* kType59WaitsForTheView =
-    "stage type 59 works through its waves and waits for the view to reach 2304.0, which no "
-    "fighter moves";
+    "stage type 59 works through its waves and waits for the view's centre to reach 2304.0; the "
+    "view follows the players' fighters, and their walk runs under the neutral command";
 // Stage type 61 works through its four waves; its first event closes its messages on presses once
 // the players stand, its kind-51 fighter (slot 8) plays its opening action through (the stage
 // loads its kind's file) and the event ends, and phase 1 then waits for that fighter to be gone.
@@ -524,10 +566,11 @@ constexpr const char* kType56WaitsForTheOpponent =
 // Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
 // closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A,
-// and on the play data neither wears the other down (3,000 frames tried).
+// and neither attacks: their moves are the neutral command's (3,000 frames tried).
 constexpr const char* kType20DuelHolds =
     "stage type 20's first event closes messages 1, 2 and 4 on presses and ends; the duel then "
-    "runs until one duellist is worn down, which neither is on the play data";
+    "runs until one duellist is worn down to an eighth of its gauge A, and the duellists stand: "
+    "no one fights";
 // Stage type 37's scene walks its kind-8 fighter in (command byte 0 and 1.0 per tick), brings the
 // party in and the kind-11 fighter into slot 7, and shows messages 1 to 4, which presses close
 // (player 1's A every half second while they show); then slot 7 strikes (its action 66), and the
@@ -975,50 +1018,60 @@ const PlayRun kPlayRuns[] = {
      .presses = EndThroughTheHud(kPauseFrame, kMode3Question27), .player1Pad = true,
      .through = {kScene11PlayPhase, kScene11ExitFadePhase},
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
-    {.name = "Scene8StageType00", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 0},
-    {.name = "Scene8StageType01", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 1},
-    {.name = "Scene8StageType02", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
-     .inPlay = 0, .stageType = 2},
-    {.name = "Scene8StageType03", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
-     .inPlay = 0, .stageType = 3},
-    {.name = "Scene8StageType04", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
-     .inPlay = 0, .stageType = 4},
+    {.name = "Scene8StageType00", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType00WaitsForTheStep,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 0, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = 4},
+    {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType01WaitsForTheHop,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 1, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = 2},
+    {.name = "Scene8StageType02", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType02WaitsForTheMeeting,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 2, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = 1},
+    {.name = "Scene8StageType03", .scene = 8, .fighters = {k00, kPad04}, .frames = kType03Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType03WaitsForTheFieldOrTheView,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 3, .presses = PressAEveryHalfSecond(kType03Frames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
+    {.name = "Scene8StageType04", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType04WaitsForTheView,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 4, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType05", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
      .inPlay = 0, .stageType = 5, .endStageType = 6},
-    {.name = "Scene8StageType06", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
-     .inPlay = 0, .stageType = 6},
-    {.name = "Scene8StageType07", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 7},
-    {.name = "Scene8StageType08", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 8},
-    {.name = "Scene8StageType09", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 9},
-    {.name = "Scene8StageType10", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 10},
+    {.name = "Scene8StageType06", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType06WaitsForTheHerd,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 6, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = 2},
+    {.name = "Scene8StageType07", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 7, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .endStageType = 8},
+    {.name = "Scene8StageType08", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 8, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .endStageType = 9},
+    {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType09WaitsForSlot11,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 9, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = 2},
+    {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType10WaitsForTheView,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 10, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType12", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType12WaitsForItsWave,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1027,10 +1080,11 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWaitsForTheScroll,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 13, .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType14", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 14},
+    {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType14WaitsForSlot7,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 14, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = 1},
     {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1039,14 +1093,16 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType16WaitsForItsFighter,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 16, .presses = PressAEveryHalfSecond(kType16Frames), .player1Pad = true, .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType17", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 17},
-    {.name = "Scene8StageType19", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 19},
+    {.name = "Scene8StageType17", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType17WaitsForItsWave,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 17, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
+    {.name = "Scene8StageType19", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType19WaitsForTheField,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 19, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType21WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1101,10 +1157,10 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 57, .endStageType = 58},
-    {.name = "Scene8StageType59", .scene = 8, .fighters = {}, .frames = kStopFrames,
+    {.name = "Scene8StageType59", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType59WaitsForTheView,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 59},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 59, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType52", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType52WaitsForTheWalk,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
