@@ -339,7 +339,9 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // 30, 34 and 46 destroy a kind-0 fighter (a handle of its own to tear down), in type 34 a kind-11
 // fighter (the same) and in type 46 an EffectC52, which the registry then unlinks with its
 // warning, their memory left as it was; type 34's reaping pass finishes its kind-0 fighter and
-// cannot destroy it.
+// cannot destroy it, nor can those of types 40, 43 and 45 their kind-11 fighter. The stage
+// scripts' fighter slots 116 (a walk to a place) and 119 (an order number), which no description
+// fills, read 0 too.
 // The menu screens reach the plain menu's hooks that its base and its subclasses answer and no
 // description gives the plain menu itself: its activation hook, its other input, its cursor wrap,
 // its row colour, value columns and draw hooks (slots 10, 17, 18 and 20 to 26 of 0x82018BF0).

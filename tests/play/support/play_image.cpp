@@ -247,7 +247,7 @@ constexpr BaseSlot kFighterReactionSlots[] = {
     // strength and the kind's weight, whose landing the flight hands to slot 180.
     {153, ReactionStartAddress("Fighter::StartLaunch100Back")},
     {154, ReactionStartAddress("Fighter::StartLaunch100Forward")},
-    // Codes 22 and 23 (the hit of the segment attacks, AttackObject08 and 34, which the stages'
+    // Codes 22 and 23 (the hit of the box attacks AttackObject08 and 34, which the stages'
     // strike-downs lay at a fighter's feet with its gauge A at 0 and then wait for it to lie
     // knocked down in action 114, or to be gone): a strong launch against or along the hit,
     // whose flight (command 9) lands in the knock-down.
