@@ -495,17 +495,17 @@ constexpr const char* kType06WaitsForTheHerd =
 constexpr const char* kType09WaitsForSlot11 =
     "stage type 9's first event waits in state 2 for its kind-15 fighter of slot 11 to be done "
     "walking in (action 65), which runs under the neutral command";
-constexpr const char* kType10WaitsForTheView =
-    "stage type 10's events 8 and 1 end; phase 1 then waits for the area task to pass its areas "
-    "(the play data holds no area list for type 10) and the view's centre to go far right, and "
-    "the players' walk is the neutral command's";
+constexpr const char* kType10WaitsForItsGuards =
+    "stage type 10's event 8 brings its kind-19 fighter and three kind-15 guards (slots 8 to 10) "
+    "on and ends; phase 0 then waits for slots 8 to 12 to be clear, and the guards stay: their "
+    "controller walks them across (action 65 under the neutral command), and no one fights them";
 constexpr const char* kType14WaitsForSlot7 =
     "stage type 14's first event waits in state 1 for its kind-14 fighter (slot 7) to walk in to "
     "768.0; its walk (action 22) runs under the neutral command, and it stands at 1280.0";
-constexpr const char* kType17WaitsForItsWave =
-    "stage type 17's first event ends; phase 0 then waits for the area task to pass its second "
-    "area (the play data holds no area list for type 17) and slots 8 to 31 to be empty, and its "
-    "kind-20 three (slots 13 to 15) stand: no one fights them";
+constexpr const char* kType17WaitsForTheField =
+    "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
+    "slots 8 to 31 to be empty, and its kind-15 five (slots 8 to 12) and kind-20 three (slots 13 "
+    "to 15) stay: no one fights them";
 constexpr const char* kType19WaitsForTheField =
     "stage type 19's first event ends; phase 0 then waits for slots 8 to 31 to be empty, and its "
     "kind-15 and kind-22 fighters stay: no one fights them";
@@ -1066,7 +1066,7 @@ const PlayRun kPlayRuns[] = {
      .stageType = 9, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = 2},
     {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType10WaitsForTheView,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType10WaitsForItsGuards,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 10, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
@@ -1092,7 +1092,7 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 16, .presses = PressAEveryHalfSecond(kType16Frames), .player1Pad = true, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType17", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType17WaitsForItsWave,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType17WaitsForTheField,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 17, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},

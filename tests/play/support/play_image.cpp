@@ -64,6 +64,8 @@
 #include "scenes/stage/stage_banner.h"
 #include "stages/types_07_13/stage_type_07.h"
 #include "stages/types_07_13/stage_type_08.h"
+#include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_14_20/stage_type_17.h"
 #include "stages/types_21_33/stage_type_29.h"
 #include "stages/types_21_33/stage_type_31.h"
 #include "stages/types_21_33/stage_type_32.h"
@@ -608,14 +610,19 @@ constexpr StageImageSlot kStageImageSlots[] = {
     {&kStageType31Class, Stage::kSlotGetScriptRecordCount, StageType31::GetTable2Address},
     {&kStageType61Class, Stage::kSlotGetScriptRecords, StageType61::GetTable1Address},
     {&kStageType61Class, Stage::kSlotGetScriptRecordCount, StageType61::GetTable2Address},
-    // Types 7 and 8 wait for the area task to have passed two and four areas; their tables' slots
-    // are the image's. Their first record-and-count pair of getters (type 7's first two, type 8's
-    // two after its type id) answers a data-section record with room for just that many areas
-    // before the class's next record (32 and 64 bytes) and the word holding a count.
+    // Types 7, 8, 10 and 17 wait for the area task to have passed two, four, two and two areas;
+    // their tables' slots are the image's. Their first record-and-count pair of getters (type
+    // 7's first two, the others' two after their type id) answers a data-section record with
+    // room for just that many areas before the class's next record (32, 64, 32 and 32 bytes) and
+    // the word holding a count.
     {&kStageType07Class, Stage::kSlotGetScriptRecords, StageType07::GetTable1Address},
     {&kStageType07Class, Stage::kSlotGetScriptRecordCount, StageType07::GetTable2Address},
     {&kStageType08Class, Stage::kSlotGetScriptRecords, StageType08::GetTable2Address},
     {&kStageType08Class, Stage::kSlotGetScriptRecordCount, StageType08::GetTable3Address},
+    {&kStageType10Class, Stage::kSlotGetScriptRecords, StageType10::GetDataRecord1Address},
+    {&kStageType10Class, Stage::kSlotGetScriptRecordCount, StageType10::GetConstantWordAddress},
+    {&kStageType17Class, Stage::kSlotGetScriptRecords, StageType17::GetTable1Address},
+    {&kStageType17Class, Stage::kSlotGetScriptRecordCount, StageType17::GetTable2Address},
     // Types 38, 41, 42 and 44, and 49 have no event method of their own: the image holds one
     // routine for each body, and their event hook reaches the event method of another thin class
     // whose body theirs repeats (a stage ends only through a negative stage result, which in these
