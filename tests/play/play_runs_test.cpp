@@ -354,7 +354,9 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // 30, 34 and 46 destroy a kind-0 fighter (a handle of its own to tear down), in type 34 a kind-11
 // fighter (the same) and in type 46 an EffectC52, which the registry then unlinks with its
 // warning, their memory left as it was; type 34's reaping pass finishes its kind-0 fighter and
-// cannot destroy it.
+// cannot destroy it, nor can those of types 40, 43 and 45 their kind-11 fighter. The stage
+// scripts' fighter slots 116 (a walk to a place) and 119 (an order number), which no description
+// fills, read 0 too.
 // The menu screens reach the plain menu's hooks that its base and its subclasses answer and no
 // description gives the plain menu itself: its activation hook, its other input, its cursor wrap,
 // its row colour, value columns and draw hooks (slots 10, 17, 18 and 20 to 26 of 0x82018BF0).
@@ -394,18 +396,21 @@ constexpr int kLogoFrames = 1200;
 // built), so nobody is knocked out: the scene 9 rows play the rules' shortest time, one minute, to
 // the judging (a draw, or the best gauge A wins) and the fade out to the selection.
 // The stage character of kind 15 under its walk-in controller (controller kind 8, state 0) walks in
-// with action 65 under the neutral command (1), whose handler is not built: the walk never ends,
-// the fighter never comes back to its ready action, and the ready wait (phase 7) holds.
+// with action 65 under the neutral command (1, the fighters' slot 18), whose handler no
+// description gives: the walk never ends, the fighter never comes back to its ready action, and
+// the ready wait (phase 7) holds.
 constexpr const char* kKind15NotReady =
-    "the ready wait holds: kind 15's walk-in (action 65, command 1) never ends, the neutral "
-    "command's handler is not built";
+    "the ready wait holds: kind 15's walk-in (action 65, command 1) never ends, and the neutral "
+    "command's handler (slot 18) is described nowhere";
 constexpr int16_t kScene9ReadyWaitPhase = 7;
-// Kind 37's class has no set-up of its own: its fighter takes no kind record, so it binds no
-// graphics, its opening action has no frames to play through and never ends, and the ready wait
-// holds.
+// Kind 37's class has no init of its own (its description: "the common init of Fighter
+// applies"), and no description gives that common init, the base table's slot 16: its fighter
+// takes no kind record, so it binds no graphics, its opening action (3, under command 2) has no
+// frames to play through and never ends, and the ready wait holds.
 constexpr const char* kKind37NotReady =
-    "the ready wait holds: kind 37's fighter binds no graphics (its class has no set-up of its "
-    "own), so its opening action never plays through";
+    "the ready wait holds: kind 37's fighter binds no graphics (its class leaves its set-up to "
+    "the Fighter class's common init, slot 16, which no description gives), so its opening action "
+    "never plays through";
 // The rules' time option that gives the shortest match (one minute, 3,600 frames), and the frames
 // a run of it takes with the intro before it, and the judging, a victory shown and the fade out
 // after it.
@@ -469,15 +474,63 @@ constexpr int16_t kScene11PlayPhase = 7, kScene11ExitFadePhase = 10;
 // to the next picture (a slide of a few frames), A confirms it, the screen fades out and the
 // stage (scene 8) follows.
 constexpr int kChoiceOpen = 60;
-// The stage (scene 8) loads its files, fades in, shows its title and plays its first event; the
-// event waits until the opponents it brings on are gone, and the fighters cannot fight them (their
-// command handlers are not placed, as in scene 9).
-constexpr const char* kStageEventHolds =
-    "the stage's first event waits until its opponents are gone, and no fighter can fight them";
+// The stage (scene 8) loads its files, fades in, shows its title and plays its first event; most
+// events wait until the opponents they bring on are gone, and the fighters cannot fight them. "No
+// one fights it" in the reasons below means so: every fighter chooses its moves, players and
+// computer alike, in the handler of the neutral command (1, the fighters' slot 18), which no
+// description gives and the play image answers with a stand-in that moves nothing.
 constexpr int16_t kStagePlayPhase = 5;
-// Stage type 13 opens with a wait for the view to scroll to 1024.0, which no seated fighter moves.
+// The stages of types 0 to 19 that hold before their result, each seating player 1 as a real stage
+// does (slot 0 is the stage's own kind-0 fighter), with player 1's A every half second for their
+// messages.
+constexpr const char* kType00WaitsForTheStep =
+    "stage type 0's first event closes its messages on presses; state 4 then waits for player 1's "
+    "fighter to stand idle after its step forward, which goes through its slot 116 (a walk to a "
+    "place) and slot 119 (pose 13), both 0 on the play image: it stays in action 1";
+constexpr const char* kType01WaitsForTheHop =
+    "stage type 1's first event waits in state 2 for the party to be done and stand idle; the "
+    "players' fighters stay in the hop (action 27 under command 18), whose handler no "
+    "description gives";
+constexpr const char* kType02WaitsForTheMeeting =
+    "stage type 2's first event waits in state 1 for the party's leader to walk within 192.0 of "
+    "its kind-10 guide (slot 8); the walk runs under the neutral command, and it keeps its place "
+    "at 320.0";
+constexpr const char* kType03WaitsForTheFieldOrTheView =
+    "stage type 3's first two events end; phase 1 then waits for slots 8 to 31 to be empty or, "
+    "with three or more left, for the view to near the right limit: the kind-20 three (slots 16 "
+    "to 18) stand, no one fights them, and the players' walk is the neutral command's";
+constexpr int kType03Frames = 1200;
+constexpr const char* kType04WaitsForTheView =
+    "stage type 4's phase 0 waits for the view's centre to pass 6144.0; the view follows the "
+    "players' fighters, and their walk runs under the neutral command";
+constexpr const char* kType06WaitsForTheHerd =
+    "stage type 6's first event sends its kind-36 herd (slots 10 to 16) off to the left through "
+    "their slot 119 (order 3), which no description fills and reads 0 on the play image; state 2 "
+    "waits for slot 10 to be empty, and the herd stands";
+constexpr const char* kType09WaitsForSlot11 =
+    "stage type 9's first event waits in state 2 for its kind-15 fighter of slot 11 to be done "
+    "walking in (action 65), which runs under the neutral command";
+constexpr const char* kType10WaitsForItsGuards =
+    "stage type 10's event 8 brings its kind-19 fighter and three kind-15 guards (slots 8 to 10) "
+    "on and ends; phase 0 then waits for slots 8 to 12 to be clear, and the guards stay: their "
+    "controller walks them across (action 65 under the neutral command), and no one fights them";
+constexpr const char* kType14WaitsForSlot7 =
+    "stage type 14's first event waits in state 1 for its kind-14 fighter (slot 7) to walk in to "
+    "768.0; its walk (action 22) runs under the neutral command, and it stands at 1280.0";
+constexpr const char* kType17WaitsForTheField =
+    "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
+    "slots 8 to 31 to be empty, and its kind-15 five (slots 8 to 12) and kind-20 three (slots 13 "
+    "to 15) stay: no one fights them";
+constexpr const char* kType19WaitsForTheField =
+    "stage type 19's first event ends; phase 0 then waits for slots 8 to 31 to be empty, and its "
+    "kind-15 and kind-22 fighters stay: no one fights them";
+// Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
+// reach 1024.0 before its first event; the view follows the players' fighters, which stand where
+// they were placed (x 64.0): their walk is the neutral command's.
 constexpr const char* kStageWaitsForTheScroll =
-    "stage type 13 waits for the view to scroll to 1024.0 before its first event";
+    "stage type 13's phase 0 waits for the view's centre to reach 1024.0 before its first event; "
+    "the view follows the players' fighters, and their walk runs under the neutral command, so "
+    "they stand at 64.0";
 // The stage's message window takes a page's advance from the pads of the players who have one (A,
 // B or BACK newly pressed, once the page is typed); the stage rows whose events show messages
 // press A on player 1's pad, bound as the title leaves it, at frames the window has completed the
@@ -487,25 +540,32 @@ constexpr PadHold PressA(int frame) {
 }
 // Stage type 18 brings its kind-10 opponent into slot 7 and shows message 40, which a press
 // closes; the event then waits for the view to reach the opponent and the fighters of slots 0 to 5
-// to stand idle, and with no participant in slot 1 or 2 the busy check answers -1.
-constexpr const char* kType18WaitsForIdle =
-    "stage type 18's first event closes message 40 on a press, then waits for the fighters of "
-    "slots 0 to 5 to stand idle, and no participant is seated";
+// to stand idle (the busy check answers -1 while no player is seated in slot 1 or 2, so the row
+// seats player 1), shows message 41 (a press) and ends; phase 0 then holds until the opponent is
+// worn down to an eighth of its gauge A.
+constexpr const char* kType18WaitsForTheOpponent =
+    "stage type 18's first event closes messages 40 and 41 on presses and ends; phase 0 then "
+    "waits for its kind-10 opponent (slot 7) to be worn down to an eighth of its gauge A, and no "
+    "one fights it";
 // Stage type 24 brings its kind-10 opponent into slot 7 and shows message 40, which a press
 // closes; the event ends, and phase 0 holds until the opponent is worn down to an eighth of its
-// gauge A, which no seated fighter does.
+// gauge A.
 constexpr const char* kType24WaitsForTheOpponent =
-    "stage type 24's first event closes message 40 on a press and ends; the stage then waits for "
-    "its opponent to be worn down, and no fighter is seated to fight it";
-// Stage type 51 has no event driver of its own: the area task works through its waves (the play
-// data's, with nobody in them) and nothing of the class ends the stage.
+    "stage type 24's first event closes message 40 on a press and ends; phase 0 then waits for "
+    "its kind-10 opponent (slot 7) to be worn down to an eighth of its gauge A, and no one fights "
+    "it";
+// Stage type 51 has no event driver of its own (its class answers only its constructor, its
+// getters and its destructor; the event-driver slot, 4, keeps the game-play scene's music fade):
+// the stage's default task works through its waves (the play data's, with nobody in them), and
+// nothing of the class writes the stage's result.
 constexpr const char* kType51HasNoDriver =
-    "stage type 51 works through its waves, and it has no event driver that could end the stage";
+    "stage type 51 works through its waves, and it has no event driver that could end the stage "
+    "(its event slot keeps the game-play scene's music fade)";
 // Stage type 59 works through its waves and then waits for the view's centre to reach 2304.0; the
-// view follows the fighters, and none moves.
+// view follows the players' fighters, whose walk is the neutral command's.
 constexpr const char* kType59WaitsForTheView =
-    "stage type 59 works through its waves and waits for the view to reach 2304.0, which no "
-    "fighter moves";
+    "stage type 59 works through its waves and waits for the view's centre to reach 2304.0; the "
+    "view follows the players' fighters, and their walk runs under the neutral command";
 // Stage type 61 works through its four waves; its first event closes its messages on presses once
 // the players stand, its kind-51 fighter (slot 8) plays its opening action through (the stage
 // loads its kind's file) and the event ends, and phase 1 then waits for that fighter to be gone.
@@ -515,48 +575,48 @@ constexpr const char* kType61WaitsForSlot8 =
 constexpr int kType61Frames = 1200;
 // Stage type 56's opening brings the kind-14 fighter into slot 7, walks everyone in and shows
 // message 1, which a press closes; the fighter is handed to play, and phase 0 holds until it is
-// worn down to a quarter of its gauge A, which no seated fighter does.
+// worn down to a quarter of its gauge A.
 constexpr const char* kType56WaitsForTheOpponent =
-    "stage type 56's opening closes message 1 on a press and hands its kind-14 fighter to play; "
-    "the stage then waits for it to be worn down, and no fighter is seated to fight it";
+    "stage type 56's opening closes message 1 on a press and hands its kind-14 fighter (slot 7) "
+    "to play; phase 0 then waits for it to be worn down to a quarter of its gauge A, and no one "
+    "fights it";
 // Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
 // closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A,
-// and on the play data neither wears the other down (3,000 frames tried).
+// and neither attacks: their moves are the neutral command's (3,000 frames tried).
 constexpr const char* kType20DuelHolds =
     "stage type 20's first event closes messages 1, 2 and 4 on presses and ends; the duel then "
-    "runs until one duellist is worn down, which neither is on the play data";
+    "runs until one duellist is worn down to an eighth of its gauge A, and the duellists stand: "
+    "no one fights";
 // Stage type 37's scene walks its kind-8 fighter in (command byte 0 and 1.0 per tick), brings the
 // party in and the kind-11 fighter into slot 7, and shows messages 1 to 4, which presses close
 // (player 1's A every half second while they show); then slot 7 strikes (its action 66), and the
 // strike lands once that action shows its frame 5, which releases slot 8's fall: the scene strikes
 // slot 8's fighter down (gauge A 0) with an attack object at its feet, and waits in its state 6
-// for the fighter to go. The attack object hits it on each of some thirty frames with code 23 (its
-// hit reaction 22, from behind), and the dispatch calls slot 166 for it, which no base reaction
-// start plainly fills, so the fighter neither falls nor goes.
+// for the fighter to go. The attack object's hit (code 23, from behind) launches it, and it lands
+// knocked down in action 114 under command 17, whose step (the fighters' slot 45) no description
+// gives for the base class (only kind 55's own): the fighter lies there and never goes.
 constexpr const char* kType37WaitsForTheStrike =
-    "stage type 37's strike lands on frame 5 of slot 7's action and strikes slot 8's fighter down; "
-    "the scene waits for that fighter to go; the hit's code (23, reaction 22 from behind) is "
-    "dispatched to slot 166, which the fighter tables leave empty, so the fighter stands on";
+    "stage type 37's strike lands on frame 5 of slot 7's action and knocks slot 8's kind-8 "
+    "fighter down; state 6 waits for that fighter to go, and it lies in action 114 under command "
+    "17, whose step (slot 45) is described only for kind 55";
 constexpr int kType37Frames = 900;
-const std::vector<PadHold> kType37Presses = {PressA(150), PressA(180), PressA(210), PressA(240),
-                                             PressA(270), PressA(300), PressA(330), PressA(360),
-                                             PressA(390), PressA(420), PressA(450), PressA(480),
-                                             PressA(510), PressA(540), PressA(570)};
 // Stage type 46's event waits for the stage's fade, walks the party in under effects while the
 // view narrows and shows message 1, which a press closes; its kind-10 guide then comes down
 // through its scripted effect (the effect's own 408 frames) to hover, message 2 follows (closed by
 // a press), then the banner; the stage ends and names stage type 47.
 constexpr int kType46Frames = 1500;
 // Stage type 29's play reaches area 3; its event brings its fighters on and, once the players
-// stand, closes its messages on presses. In state 5 slot 7's kind-10 fighter runs (command 30) to
-// reach slot 14's, but it faces away from it: the turn toward it goes through the fighter's slot
-// 115, which reads 0 on the play image, and slot 14 waits for it.
+// stand, closes its messages on presses. In state 5 slot 7's kind-10 fighter runs (action 23 at
+// 4.0 under command 0, command 30 of the script) up to slot 14's kind-12 fighter and takes it
+// along, which then waits for slot 7's command to be done; slot 7's walk on to its place goes
+// through its slot 116 (a walk to a place), which no description gives and reads 0 on the play
+// image, so it runs on and never stands.
 constexpr const char* kType29WaitsForSlot14 =
     "stage type 29 reaches area 3 and its event closes its messages on presses; state 5 then waits "
-    "for slot 14's fighter, which waits for slot 7's to run up to it, and slot 7 runs the other "
-    "way "
-    "(its turn, slot 115, reads 0 on the play image)";
+    "for slot 14's fighter, which slot 7's kind-10 fighter has run up to and carries; slot 7's "
+    "walk on to its place (its slot 116) reads 0 on the play image, so it runs on in action 23 "
+    "and never stands to finish its command";
 constexpr int kType29Frames = 900;
 // Stage type 30's first event narrows the view while the party fades in and shows message 1,
 // which a press closes; the stage then ends and names stage type 31.
@@ -570,10 +630,11 @@ constexpr const char* kType31WaitsForSlot0 =
 // Stage type 64's ceremony brings its fighters of slots 0 to 5 on and shows messages 1 and 2, each
 // closed by a press; the kind-55 fighter grows in, message 3 (closed by a press) follows, and slot
 // 0's fighter is sent walking to it (action 22 at 1.0 a tick): the ceremony waits for it to get
-// within 64.0, and in the run it keeps its place, as type 37's walker does.
+// within 64.0, and the walk runs under the neutral command, so it keeps its place at 336.0.
 constexpr const char* kType64WaitsForSlot0 =
     "stage type 64's ceremony closes messages 1 to 3 on presses, then waits for slot 0's fighter "
-    "to walk up to the kind-55 fighter, and in the run it keeps its place";
+    "to walk up to the kind-55 fighter; its walk (action 22) runs under the neutral command, and "
+    "it keeps its place at 336.0";
 constexpr int kType64Frames = 1300;
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page (Active from frame 24), which A accepts.
@@ -622,20 +683,29 @@ std::vector<PadHold> PressAEveryHalfSecond(int until) {
 // The fighters' walks that the stage commands (actions 2, 22 and 23 at a speed, or the input word
 // that asks for a walk) run under the neutral command (1), whose handler is not built on the play
 // image: those fighters keep their places.
+// Stage type 12's volleys are shots (AttackObject02) from the kind-15 throwers of slots 16 to 18,
+// whose frame boxes come from the image's frame data of pack block 2 (0x8213E668), all 0 on the
+// play image: they fly their arcs and land without a box, and the kind-23 guards they are aimed
+// at (slots 13 to 15, gauge A 0) stand on.
 constexpr const char* kType12WaitsForItsWave =
     "stage type 12's first event throws its volleys once the players stand, then waits for its "
-    "three kind-23 fighters (slots 13 to 15) to be gone, and no one fights them";
+    "three kind-23 guards (slots 13 to 15) to be gone; the volleys' shots take their boxes from "
+    "the block-2 frame data, which the play image leaves empty, so they hit no one, and no one "
+    "fights the guards";
+// Its three kind-44 companions (slots 9 to 11) play under controller kind 30 in its normal play
+// (state 0), which writes their input words for the neutral command to act on.
 constexpr const char* kType15WaitsForItsCompanions =
     "stage type 15's first event places the players beside its three kind-44 companions and ends; "
-    "phase 0 then waits for slots 8 to 31 to be empty, and the companions (slots 9 to 11) stay";
+    "phase 0 then waits for slots 8 to 31 to be empty, and the companions (slots 9 to 11, under "
+    "controller kind 30's normal play) stay: no one fights them";
 constexpr const char* kType16WaitsForItsFighter =
     "stage type 16's second event brings its group on once the players stand, closes its messages "
     "on presses and ends; phase 1 then waits for its kind-26 fighter (slot 7) to be gone, and no "
     "one fights it";
 constexpr const char* kType21WaitsForSlot0 =
     "stage type 21's event closes its messages on presses and hands over to the special event, "
-    "whose state 3 waits for slot 0's fighter to come within 128.0 of slot 8's; its walk runs "
-    "under the neutral command, and it keeps its place 384.0 away";
+    "whose state 3 waits for slot 0's fighter to come within 128.0 of slot 8's; its run (action "
+    "23 at 4.0) runs under the neutral command, and it keeps its place 384.0 away";
 // The kind-10 opponent ends the first event once its action 3 has played through, which it does
 // with its kind's file, the one fighter file the stage loads beside the party's.
 constexpr const char* kType23WaitsForTheOpponent =
@@ -650,7 +720,8 @@ constexpr const char* kType23WaitsForTheOpponent =
 constexpr const char* kType25WaitsForSlots8And9 =
     "stage type 25's first event sends its three kind-15 fighters off once the players stand and "
     "ends once slot 10's has run off; phase 0 then waits for the field to be clear, and slots 8 "
-    "and 9's fighters, which rush the players, stay: no one fights them";
+    "and 9's fighters stay: their controller walks them across to leave (action 65 under the "
+    "neutral command), which moves them nowhere, and no one fights them";
 // Stage type 26's first event brings its group on and sends its kind-12 fighter (slot 14) off,
 // which is reaped once it has walked off; messages 40 to 43 follow, closed by presses, and the
 // kind-29 leader (slot 9) is handed to play. Phase 0 then holds until the leader is worn down to
@@ -662,13 +733,17 @@ constexpr const char* kType26WaitsForItsLeader =
 constexpr const char* kType27WaitsForItsFighters =
     "stage type 27's opening places the players and ends once they stand; the stage then waits "
     "for its three kind-44 fighters (slots 8 to 10) to be gone, and no one fights them";
+// Slot 8's kind-10 fighter is given pose 104 through its slot 119 (an order number to the class),
+// which no description fills and the play image leaves 0; slot 7's kind-8 fighter (no controller)
+// stands idle at 768.0 under the neutral command.
 constexpr const char* kType36WaitsForItsWalker =
     "stage type 36's scene walks its party in and closes its messages on presses, then waits for "
-    "its kind-8 fighter (slot 7) to pass slot 8's at 1040.0, and it stands at 768.0";
+    "its kind-8 fighter (slot 7) to pass slot 8's at 1040.0; slot 8's pose 104 (its slot 119) "
+    "reads 0 on the play image, and slot 7 stands at 768.0 under the neutral command";
 constexpr const char* kType60WaitsForSlot9 =
     "stage type 60's event walks the party in and closes its messages on presses, then waits for "
     "its kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
-    "table reads 0 on the play image";
+    "table, which no description fills, reads 0 on the play image";
 // The kind-51 opponent ends the first event once its action 3 has played through, which it does
 // with its kind's file, the one fighter file the stage loads beside the party's.
 constexpr const char* kType63WaitsForTheOpponent =
@@ -688,20 +763,27 @@ constexpr const char* kType65WaitsForItsFighter =
 constexpr int kType34Frames = 900;
 // In types 40, 43 and 45 the party's walk-in (action 23 under command 0, the plain move on the play
 // image) is not stopped by the script: the party walks on to the right while the event goes on.
-constexpr const char* kType40WaitsForTheKnockDown =
-    "stage type 40's event walks the party in until slot 0's fighter takes the view to 1152.0 and "
-    "closes its messages on presses; state 7 then waits for its kind-10 fighter (slot 7) to be "
-    "knocked down (action 114), and no one fights it";
-constexpr const char* kType43And45WaitForTheKnockDown =
+// Their kind-10 fighter (slot 7) is struck down by an attack object at its feet (its hit, code
+// 22, launches it) and lands knocked down (action 114); then the kind-11 fighter of slot 8 is
+// marked finished, and the reaping pass cannot destroy it: its class's deleting destructor (a
+// teardown of its own) is not built, slot 0 of its table reads 0 on the play image, and the
+// fighter stays in slot 8.
+constexpr const char* kType40WaitsForSlot8 =
+    "stage type 40's event walks the party in until slot 0's fighter takes the view to 1152.0, "
+    "closes its messages on presses and knocks its kind-10 fighter (slot 7) down; state 9 then "
+    "waits for slot 8 to be empty, and its kind-11 fighter, marked finished, is not destroyed: "
+    "its class's deleting destructor (slot 0) is not built";
+constexpr const char* kType43And45WaitForSlot8 =
     "stage types 43 and 45's event walks the party in until slot 0's fighter takes the view to "
-    "1152.0, closes its messages on presses and takes route 53 at its banner; state 5 then waits "
-    "for its kind-10 fighter (slot 7), struck down into action 96, to reach action 114, and it "
-    "stays in action 96 under command 1, the neutral command";
+    "1152.0, closes its messages on presses, takes route 53 at its banner and knocks its kind-10 "
+    "fighter (slot 7) down; state 11 then waits for slot 8 to be empty, and its kind-11 fighter, "
+    "marked finished, is not destroyed: its class's deleting destructor (slot 0) is not built";
+constexpr int kType43Frames = 1100;
 constexpr const char* kType50WaitsForSlot9 =
     "stage type 50's opening walks the party in until slot 0's fighter takes the view to 1152.0, "
     "closes its messages on presses and takes route 57 at its banner; state 7 then waits for its "
     "kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
-    "table reads 0 on the play image";
+    "table, which no description fills, reads 0 on the play image";
 constexpr int kType50Frames = 900;
 constexpr const char* kType48WaitsForTheWalk =
     "stage type 48's event walks the party right until slot 0's fighter takes the view to 960.0; "
@@ -949,62 +1031,73 @@ const PlayRun kPlayRuns[] = {
      .presses = EndThroughTheHud(kPauseFrame, kMode3Question27), .player1Pad = true,
      .through = {kScene11PlayPhase, kScene11ExitFadePhase},
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
-    {.name = "Scene8StageType00", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 0},
-    {.name = "Scene8StageType01", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 1},
-    {.name = "Scene8StageType02", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
-     .inPlay = 0, .stageType = 2},
-    {.name = "Scene8StageType03", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
-     .inPlay = 0, .stageType = 3},
-    {.name = "Scene8StageType04", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
-     .inPlay = 0, .stageType = 4},
+    {.name = "Scene8StageType00", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType00WaitsForTheStep,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 0, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = 4},
+    {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType01WaitsForTheHop,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 1, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = 2},
+    {.name = "Scene8StageType02", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType02WaitsForTheMeeting,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
+     .stageType = 2, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = 1},
+    {.name = "Scene8StageType03", .scene = 8, .fighters = {k00, kPad04}, .frames = kType03Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType03WaitsForTheFieldOrTheView,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 3, .presses = PressAEveryHalfSecond(kType03Frames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
+    {.name = "Scene8StageType04", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType04WaitsForTheView,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 4, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType05", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
      .inPlay = 0, .stageType = 5, .endStageType = 6},
-    {.name = "Scene8StageType06", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
-     .inPlay = 0, .stageType = 6},
-    {.name = "Scene8StageType07", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 7},
-    {.name = "Scene8StageType08", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 8},
-    {.name = "Scene8StageType09", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 9},
-    {.name = "Scene8StageType10", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 10},
+    {.name = "Scene8StageType06", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType06WaitsForTheHerd,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 6, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = 2},
+    {.name = "Scene8StageType07", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 7, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .endStageType = 8},
+    {.name = "Scene8StageType08", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 8, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .endStageType = 9},
+    {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType09WaitsForSlot11,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 9, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = 2},
+    {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType10WaitsForItsGuards,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 10, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType12", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType12WaitsForItsWave,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 12, .stopEventState = 3},
-    {.name = "Scene8StageType13", .scene = 8, .fighters = {}, .frames = kStopFrames,
+    {.name = "Scene8StageType13", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWaitsForTheScroll,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 13},
-    {.name = "Scene8StageType14", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 14},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 13, .stopEventState = kNoEventTask},
+    {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType14WaitsForSlot7,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 14, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = 1},
     {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1013,14 +1106,16 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType16WaitsForItsFighter,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 16, .presses = PressAEveryHalfSecond(kType16Frames), .player1Pad = true, .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType17", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 17},
-    {.name = "Scene8StageType19", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageEventHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 19},
+    {.name = "Scene8StageType17", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType17WaitsForTheField,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 17, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
+    {.name = "Scene8StageType19", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType19WaitsForTheField,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 19, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType21WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1045,11 +1140,11 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 28, .endStageType = 29},
-    {.name = "Scene8StageType20", .scene = 8, .fighters = {}, .frames = kStopFrames,
+    {.name = "Scene8StageType20", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType20DuelHolds,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 20,
-     .presses = {PressA(119), PressA(209), PressA(239)}, .player1Pad = true,
+     .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType25", .scene = 8, .fighters = {k00, kPad01, kPad02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType25WaitsForSlots8And9,
@@ -1059,10 +1154,10 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD},
      .inPlay = 0, .stageType = 11, .endStageType = 12},
-    {.name = "Scene8StageType51", .scene = 8, .fighters = {}, .frames = kStopFrames,
+    {.name = "Scene8StageType51", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType51HasNoDriver,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 51},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 51, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType53", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1075,10 +1170,10 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
      .stageType = 57, .endStageType = 58},
-    {.name = "Scene8StageType59", .scene = 8, .fighters = {}, .frames = kStopFrames,
+    {.name = "Scene8StageType59", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType59WaitsForTheView,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 59},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 59, .stopEventState = kNoEventTask},
     {.name = "Scene8StageType52", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType52WaitsForTheWalk,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1091,26 +1186,26 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForTheWalk,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 58, .stopEventState = 1},
-    {.name = "Scene8StageType56", .scene = 8, .fighters = {}, .frames = kStopFrames,
+    {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType56WaitsForTheOpponent,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 56,
-     .presses = {PressA(179)}, .player1Pad = true,
+     .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType18", .scene = 8, .fighters = {}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType18WaitsForIdle,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 18, .presses = {PressA(149)}, .player1Pad = true,
-     .stopEventState = 3},
+    {.name = "Scene8StageType18", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType18WaitsForTheOpponent,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 18, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType23", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType23WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 23, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType24", .scene = 8, .fighters = {}, .frames = kStopFrames,
+    {.name = "Scene8StageType24", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType24WaitsForTheOpponent,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 24,
-     .presses = {PressA(119)}, .player1Pad = true,
+     .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
     {.name = "Scene8StageType34", .scene = 8, .fighters = {k00, kPad03}, .frames = kType34Frames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
@@ -1121,14 +1216,15 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType36WaitsForItsWalker,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 36, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 4},
-    {.name = "Scene8StageType37", .scene = 8, .fighters = {}, .frames = kType37Frames,
+    {.name = "Scene8StageType37", .scene = 8, .fighters = {k00, kPad03}, .frames = kType37Frames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType37WaitsForTheStrike,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
-     .stageType = 37, .presses = kType37Presses, .player1Pad = true, .stopEventState = 6},
-    {.name = "Scene8StageType40", .scene = 8, .fighters = {k00, kPad04}, .frames = kType40Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType40WaitsForTheKnockDown,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 40, .presses = PressAEveryHalfSecond(kType40Frames), .player1Pad = true, .stopEventState = 7},
+     .stageType = 37, .presses = PressAEveryHalfSecond(kType37Frames), .player1Pad = true,
+     .stopEventState = 6},
+    {.name = "Scene8StageType40", .scene = 8, .fighters = {k00, kPad04}, .frames = kType40Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType40WaitsForSlot8,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
+     .stageType = 40, .presses = PressAEveryHalfSecond(kType40Frames), .player1Pad = true, .stopEventState = 9},
     {.name = "Scene8StageType48", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType48WaitsForTheWalk,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1169,14 +1265,14 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType50WaitsForSlot9,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 50, .presses = PressAEveryHalfSecond(kType50Frames), .player1Pad = true, .stopEventState = 7},
-    {.name = "Scene8StageType43", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType43And45WaitForTheKnockDown,
+    {.name = "Scene8StageType43", .scene = 8, .fighters = {k00, kPad05}, .frames = kType43Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType43And45WaitForSlot8,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 43, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 5},
-    {.name = "Scene8StageType45", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType43And45WaitForTheKnockDown,
+     .stageType = 43, .presses = PressAEveryHalfSecond(kType43Frames), .player1Pad = true, .stopEventState = 11},
+    {.name = "Scene8StageType45", .scene = 8, .fighters = {k00, kPad01}, .frames = kType43Frames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType43And45WaitForSlot8,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 45, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 5},
+     .stageType = 45, .presses = PressAEveryHalfSecond(kType43Frames), .player1Pad = true, .stopEventState = 11},
     {.name = "Scene8StageType46", .scene = 8, .fighters = {}, .frames = kType46Frames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1187,11 +1283,11 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType62WaitsForTheWalk,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
      .stageType = 62, .stopEventState = 1},
-    {.name = "Scene8StageType64", .scene = 8, .fighters = {}, .frames = kType64Frames,
+    {.name = "Scene8StageType64", .scene = 8, .fighters = {k00, kPad03}, .frames = kType64Frames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType64WaitsForSlot0,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
+     .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 64,
-     .presses = {PressA(989), PressA(1019), PressA(1199)}, .player1Pad = true,
+     .presses = PressAEveryHalfSecond(kType64Frames), .player1Pad = true,
      .stopEventState = 15},
     {.name = "Scene8StageType61", .scene = 8, .fighters = {k00, kPad01, kPad03}, .frames = kType61Frames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType61WaitsForSlot8,

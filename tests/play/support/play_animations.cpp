@@ -53,6 +53,7 @@
 #include "platform/d3d/graphics_support.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
+#include "stages/types_00_06/stage_type03.h"
 #include "stages/types_14_20/stage_type_20.h"
 #include "stages/types_21_33/stage_type_23.h"
 #include "stages/types_21_33/stage_type_25.h"
@@ -326,12 +327,16 @@ const StageFighterFiles kStageFighterFiles[] = {
     // record after the class's tables, where types 23 and 25 keep theirs (the other two answer a
     // 12-byte pair in the data section, as the pairs of types 20, 23 and 25 that are not lists).
     {&kStageType63Class, 63, kStageType63Getters[3], {51}},
+    // Type 3's kind-14 fighter of slot 7 and the kind-20 three of slots 16 to 18. Its getters
+    // answer records of 8, 16 and 24 bytes in a row from its third on: the fifth's is the list.
+    {&kStageType03Class, 3, kStageType03Getters[4], {14, 20}},
 };
 static_assert(kStageType20Getters[3].value - kStageType20Getters[2].value == sizeof(StageFileList));
 static_assert(kStageType23Getters[4].value - kStageType23Getters[3].value == sizeof(StageFileList));
 static_assert(kStageType25Getters[4].value - kStageType25Getters[3].value == sizeof(StageFileList));
 static_assert(kStageType61Getters[6].value - kStageType61Getters[5].value == sizeof(StageFileList));
 static_assert(kStageType37Table - kStageType37Getters[4].value == sizeof(StageFileList));
+static_assert(kStageType03Getters[5].value - kStageType03Getters[4].value == sizeof(StageFileList));
 
 void PlantStageFighterFiles(rex::Guest g, rex::GuestHeap& heap) {
   for (const StageFighterFiles& s : kStageFighterFiles) {

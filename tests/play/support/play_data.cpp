@@ -17,6 +17,10 @@
 #include "scenes/extras/scene13.h"
 #include "scenes/stage/stage.h"
 #include "stages/shape/stage_type_shape.h"
+#include "stages/types_07_13/stage_type_07.h"
+#include "stages/types_07_13/stage_type_08.h"
+#include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_14_20/stage_type_17.h"
 #include "stages/types_21_33/stage_type_22.h"
 #include "stages/types_21_33/stage_type_29.h"
 #include "stages/types_21_33/stage_type_31.h"
@@ -127,6 +131,10 @@ struct PlayAreaList {
 constexpr int32_t kAreaWidth = 0x04000000;  // 1024.0
 // clang-format off
 constexpr PlayAreaList kPlayAreaLists[] = {
+    {7, kStageType07Getters[0], kStageType07Getters[1], StageType07::kFieldClearRecord},
+    {8, kStageType08Getters[1], kStageType08Getters[2], StageType08::kFieldClearRecord},
+    {10, kStageType10Getters[1], kStageType10Getters[2], StageType10::kDefaultTaskDone},
+    {17, kStageType17Getters[1], kStageType17Getters[2], StageType17::kWavesNeeded},
     {22, kStageType22Getters[0], kStageType22Getters[1], StageType22::kAreasNeeded},
     {29, kStageType29Getters[1], kStageType29Getters[2], StageType29::kAreaNeeded},
     {31, kStageType31Getters[2], kStageType31Getters[3], StageType31::kAreaNeeded},

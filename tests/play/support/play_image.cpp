@@ -68,6 +68,10 @@
 #include "scenes/profile_names/scene14.h"
 #include "scenes/stage/stage.h"
 #include "scenes/stage/stage_banner.h"
+#include "stages/types_07_13/stage_type_07.h"
+#include "stages/types_07_13/stage_type_08.h"
+#include "stages/types_07_13/stage_type_10.h"
+#include "stages/types_14_20/stage_type_17.h"
 #include "stages/types_21_33/stage_type_29.h"
 #include "stages/types_21_33/stage_type_31.h"
 #include "stages/types_21_33/stage_type_32.h"
@@ -251,6 +255,12 @@ constexpr BaseSlot kFighterReactionSlots[] = {
     // strength and the kind's weight, whose landing the flight hands to slot 180.
     {153, ReactionStartAddress("Fighter::StartLaunch100Back")},
     {154, ReactionStartAddress("Fighter::StartLaunch100Forward")},
+    // Codes 22 and 23 (the hit of the box attacks AttackObject08 and 34, which the stages'
+    // strike-downs lay at a fighter's feet with its gauge A at 0 and then wait for it to lie
+    // knocked down in action 114, or to be gone): a strong launch against or along the hit,
+    // whose flight (command 9) lands in the knock-down.
+    {165, ReactionStartAddress("Fighter::StartLaunch111StrongBack")},
+    {166, ReactionStartAddress("Fighter::StartLaunch111StrongForward")},
     // Codes 64, 65 and 66 (a guarded hit high, middle and low by where it struck): the three
     // guard actions; the low one ends crouching.
     {175, ReactionStartAddress("Fighter::StartAction108")},
@@ -606,6 +616,19 @@ constexpr StageImageSlot kStageImageSlots[] = {
     {&kStageType31Class, Stage::kSlotGetScriptRecordCount, StageType31::GetTable2Address},
     {&kStageType61Class, Stage::kSlotGetScriptRecords, StageType61::GetTable1Address},
     {&kStageType61Class, Stage::kSlotGetScriptRecordCount, StageType61::GetTable2Address},
+    // Types 7, 8, 10 and 17 wait for the area task to have passed two, four, two and two areas;
+    // their tables' slots are the image's. Their first record-and-count pair of getters (type
+    // 7's first two, the others' two after their type id) answers a data-section record with
+    // room for just that many areas before the class's next record (32, 64, 32 and 32 bytes) and
+    // the word holding a count.
+    {&kStageType07Class, Stage::kSlotGetScriptRecords, StageType07::GetTable1Address},
+    {&kStageType07Class, Stage::kSlotGetScriptRecordCount, StageType07::GetTable2Address},
+    {&kStageType08Class, Stage::kSlotGetScriptRecords, StageType08::GetTable2Address},
+    {&kStageType08Class, Stage::kSlotGetScriptRecordCount, StageType08::GetTable3Address},
+    {&kStageType10Class, Stage::kSlotGetScriptRecords, StageType10::GetDataRecord1Address},
+    {&kStageType10Class, Stage::kSlotGetScriptRecordCount, StageType10::GetConstantWordAddress},
+    {&kStageType17Class, Stage::kSlotGetScriptRecords, StageType17::GetTable1Address},
+    {&kStageType17Class, Stage::kSlotGetScriptRecordCount, StageType17::GetTable2Address},
     // Types 38, 41, 42 and 44, and 49 have no event method of their own: the image holds one
     // routine for each body, and their event hook reaches the event method of another thin class
     // whose body theirs repeats (a stage ends only through a negative stage result, which in these
