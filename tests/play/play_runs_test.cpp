@@ -152,6 +152,9 @@ struct Outcome {
   // The boxes still in the collision box lists once the run is over; after a scene's teardown,
   // none (each frame's pass empties them, and no object is left to register any).
   size_t boxesLeft = 0;
+  // Objects the registry had to unlink itself because their class's destructor left them listed
+  // (a class whose table holds no destructor): none.
+  size_t unlinkedByTheRegistry = 0;
   // The most objects the registry listed at the end of any frame of the run.
   size_t mostListed = 0;
   bool operator==(const Outcome&) const = default;
@@ -265,6 +268,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
     out.slotsLeft += SlotFighter(game.g(), slot) != 0;
   }
+  out.unlinkedByTheRegistry = game.logs().Count("is still listed after its destructor ran");
   for (size_t list = 1; list <= kBoxLists.size(); ++list) {
     out.boxesLeft += BoxListCount(game.g(), list);
   }
@@ -329,6 +333,8 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
           << run.name << ": the Hud's menu never reached " << step << " on its path";
       if (state == first.hudStates.end()) break;
     }
+    EXPECT_EQ(first.unlinkedByTheRegistry, 0u)
+        << run.name << ": objects whose class's destructor left them listed (see the log)";
     EXPECT_EQ(first.positions.size(), 3 * run.inPlay)
         << run.name << ": fighters in play after " << first.frames << " frames";
     EXPECT_LE(first.mostListed, kMostListed)
@@ -350,11 +356,7 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 // update (slot 5 of 0x8201E100), the Hud panels' and the leaderboard panel's update (slot 1), the
 // UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
 // attach hook (slot 3), the world objects' second step, the fighters' command handlers below,
-// and slot 0 of the classes whose deleting destructor is not built: the stage hand-overs of types
-// 30, 34 and 46 destroy a kind-0 fighter (a handle of its own to tear down), in type 34 a kind-11
-// fighter (the same) and in type 46 an EffectC52, which the registry then unlinks with its
-// warning, their memory left as it was; type 34's reaping pass finishes its kind-0 fighter and
-// cannot destroy it, nor can those of types 40, 43 and 45 their kind-11 fighter. The stage
+// and the steps and updates of the effect classes whose own no description places. The stage
 // scripts' fighter slots 116 (a walk to a place) and 119 (an order number), which no description
 // fills, read 0 too.
 // The menu screens reach the plain menu's hooks that its base and its subclasses answer and no
@@ -753,32 +755,21 @@ constexpr const char* kType63WaitsForTheOpponent =
 constexpr const char* kType65WaitsForItsFighter =
     "stage type 65's opening closes its message on a press and ends once the party stands; phase "
     "0 then waits for its kind-56 fighter (slot 7) to be gone, and no one fights it";
-// Types 34, 43 and 45, and 50 show a banner whose choice (the first, on player 1's A) is the next
-// stage type they take their route by. Type 34's event walks the party in until slot 0's fighter
-// takes the view to 1136.0, closes messages 1 to 3 on presses and takes route 44 at its banner;
-// its kind-10 fighter (slot 7) is reaped once it is marked finished, message 30 follows (closed
-// by a press), and the party is sent off to the left and finished: the stage ends (about 864
-// frames) and names stage type 44. Player 1's fighter is reaped; slot 0's kind-0 fighter stays in
-// play, as its class's deleting destructor (a handle of its own to tear down) is not built.
+// Types 34, 40, 43 and 45, and 50 show a banner whose choice (the first, on player 1's A) is the
+// next stage type they take their route by. Type 34's event walks the party in until slot 0's
+// fighter takes the view to 1136.0, closes messages 1 to 3 on presses and takes route 44 at its
+// banner; its kind-10 fighter (slot 7) is reaped once it is marked finished, message 30 follows
+// (closed by a press), and the party is sent off to the left and finished: the stage ends (about
+// 864 frames) and names stage type 44. Both fighters are reaped before the scene's last frame.
 constexpr int kType34Frames = 900;
 // In types 40, 43 and 45 the party's walk-in (action 23 under command 0, the plain move on the play
 // image) is not stopped by the script: the party walks on to the right while the event goes on.
 // Their kind-10 fighter (slot 7) is struck down by an attack object at its feet (its hit, code
-// 22, launches it) and lands knocked down (action 114); then the kind-11 fighter of slot 8 is
-// marked finished, and the reaping pass cannot destroy it: its class's deleting destructor (a
-// teardown of its own) is not built, slot 0 of its table reads 0 on the play image, and the
-// fighter stays in slot 8.
-constexpr const char* kType40WaitsForSlot8 =
-    "stage type 40's event walks the party in until slot 0's fighter takes the view to 1152.0, "
-    "closes its messages on presses and knocks its kind-10 fighter (slot 7) down; state 9 then "
-    "waits for slot 8 to be empty, and its kind-11 fighter, marked finished, is not destroyed: "
-    "its class's deleting destructor (slot 0) is not built";
-constexpr const char* kType43And45WaitForSlot8 =
-    "stage types 43 and 45's event walks the party in until slot 0's fighter takes the view to "
-    "1152.0, closes its messages on presses, takes route 53 at its banner and knocks its kind-10 "
-    "fighter (slot 7) down; state 11 then waits for slot 8 to be empty, and its kind-11 fighter, "
-    "marked finished, is not destroyed: its class's deleting destructor (slot 0) is not built";
-constexpr int kType43Frames = 1100;
+// 22, launches it) and lands knocked down (action 114); then the kind-11 fighter of slot 8 runs
+// its growing effect sequence (about 300 frames) and is marked finished and reaped. Their banner
+// (kind 12 in type 40, 13 in types 43 and 45) takes route 53, its first choice, and the stage ends
+// (about 1,340 to 1,370 frames) naming stage type 53.
+constexpr int kType43Frames = 1500;
 constexpr const char* kType50WaitsForSlot9 =
     "stage type 50's opening walks the party in until slot 0's fighter takes the view to 1152.0, "
     "closes its messages on presses and takes route 57 at its banner; state 7 then waits for its "
@@ -802,7 +793,7 @@ constexpr const char* kType62WaitsForTheWalk =
     "place at -16.0";
 constexpr int kType16Frames = 1200;
 constexpr int kType21Frames = 900;
-constexpr int kType40Frames = 900;
+constexpr int kType40Frames = 1500;
 
 // Computer-controlled participants: each built kind with the controller kind of its class.
 constexpr Participant k01{1, 2}, k01As15{1, 15}, k02{2, 3}, k03{3, 4}, k04{4, 33}, k05{5, 40},
@@ -1222,9 +1213,9 @@ const PlayRun kPlayRuns[] = {
      .stageType = 37, .presses = PressAEveryHalfSecond(kType37Frames), .player1Pad = true,
      .stopEventState = 6},
     {.name = "Scene8StageType40", .scene = 8, .fighters = {k00, kPad04}, .frames = kType40Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType40WaitsForSlot8,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 40, .presses = PressAEveryHalfSecond(kType40Frames), .player1Pad = true, .stopEventState = 9},
+     .stageType = 40, .presses = PressAEveryHalfSecond(kType40Frames), .player1Pad = true, .endStageType = 53},
     {.name = "Scene8StageType48", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType48WaitsForTheWalk,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1266,13 +1257,13 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 50, .presses = PressAEveryHalfSecond(kType50Frames), .player1Pad = true, .stopEventState = 7},
     {.name = "Scene8StageType43", .scene = 8, .fighters = {k00, kPad05}, .frames = kType43Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType43And45WaitForSlot8,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 43, .presses = PressAEveryHalfSecond(kType43Frames), .player1Pad = true, .stopEventState = 11},
+     .stageType = 43, .presses = PressAEveryHalfSecond(kType43Frames), .player1Pad = true, .endStageType = 53},
     {.name = "Scene8StageType45", .scene = 8, .fighters = {k00, kPad01}, .frames = kType43Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType43And45WaitForSlot8,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 45, .presses = PressAEveryHalfSecond(kType43Frames), .player1Pad = true, .stopEventState = 11},
+     .stageType = 45, .presses = PressAEveryHalfSecond(kType43Frames), .player1Pad = true, .endStageType = 53},
     {.name = "Scene8StageType46", .scene = 8, .fighters = {}, .frames = kType46Frames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

@@ -808,28 +808,23 @@ constexpr uint32_t kStep = EffectObject::kSlotStep;
 // member at +388 alone; the sprite and the owner's handle.
 constexpr rex::GuestAddr kDestroyDisplayAt388 = family_b::kTeardowns[0].address;
 constexpr rex::GuestAddr kDestroySpriteAndHandle = kOwnerSpriteDeletingDestructors[0].address;
-// The deleting destructor of the owner-display layout (the owner's handle at +916, a display
-// member at +924, the sprite).
-constexpr rex::GuestAddr kDeleteOwnerDisplay = [] {
+// The address of the C family's deleting destructor over `body`.
+constexpr rex::GuestAddr EffectCDeletingDestructor(Destructor body) {
   for (const DeletingDestructorOf& d : kEffectCDeletingDestructors) {
-    if (d.destruct == &DestroyOwnerDisplayEffect) return d.address;
+    if (d.destruct == body) return d.address;
   }
-  return rex::GuestAddr{0};
-}();
-static_assert(kDeleteOwnerDisplay != 0);
+  return 0;
+}
+// The deleting destructor of the owner-display layout (the owner's handle at +916, a display
+// member at +924, the sprite), and EffectC16's own.
+constexpr rex::GuestAddr kDeleteOwnerDisplay =
+    EffectCDeletingDestructor(&DestroyOwnerDisplayEffect);
+constexpr rex::GuestAddr kDeleteEffectC16 = EffectCDeletingDestructor(&EffectC16::Destruct);
+static_assert(kDeleteOwnerDisplay != 0 && kDeleteEffectC16 != 0);
 // clang-format off
 constexpr EffectImageSlot kEffectImageSlots[] = {
-    // The family-B classes with a sprite at +388 and a display member at +916 (EffectB06, B09,
-    // B15 and B19 in the runs): the destructor of exactly those members, and the draw of the
-    // classes on the sprite class with a display member (their tables end at slot 20).
-    {"EffectB06", FamilyBTable(6), kDestroy, kDeleteSpriteDisplayEffect},
-    {"EffectB06", FamilyBTable(6), kDraw, DrawSpriteDisplayEffectAddress},
-    {"EffectB09", FamilyBTable(9), kDestroy, kDeleteSpriteDisplayEffect},
-    {"EffectB09", FamilyBTable(9), kDraw, DrawSpriteDisplayEffectAddress},
-    {"EffectB15", FamilyBTable(15), kDestroy, kDeleteSpriteDisplayEffect},
-    {"EffectB15", FamilyBTable(15), kDraw, DrawSpriteDisplayEffectAddress},
-    {"EffectB19", FamilyBTable(19), kDestroy, kDeleteSpriteDisplayEffect},
-    {"EffectB19", FamilyBTable(19), kDraw, DrawSpriteDisplayEffectAddress},
+    // The family-B classes with a sprite and a display member whose steps the runs reach
+    // (EffectB06, B09, B15 and B19; their destructor and draw are every such class's, below).
     // Their updates: the template that syncs the sprite's frame to the display's for EffectB19,
     // the one class of them with a frame sync (slot 18) of its own, which only that template
     // calls; the template whose sprite runs on its own timer for the others (EffectB15's sprite
@@ -877,6 +872,10 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
     // deleting destructor of its layout.
     {"EffectC19", EffectC19::kTable, kUpdate, EffectC19::UpdateAddress},
     {"EffectC19", EffectC19::kTable, kDestroy, kDeleteOwnerDisplay},
+    // The spark tied to a partner (stage types 43 and 45's strike-down makes them): its own
+    // update, which ends it with its owner or partner, and its own deleting destructor.
+    {"EffectC16", EffectC16::kTable, kUpdate, EffectC16::UpdateAddress},
+    {"EffectC16", EffectC16::kTable, kDestroy, kDeleteEffectC16},
 };
 // clang-format on
 
@@ -885,6 +884,19 @@ void PlantEffectImageSlots(ImageBuilder& image,
   for (const EffectImageSlot& s : kEffectImageSlots) {
     const rex::GuestAddr at = s.table + 4 * s.slot;
     if (!planted.contains(at)) image.U32(at, s.routine);
+  }
+  // The family-B classes with a sprite at +388 and a display member at +916 (the sprite-owning
+  // effects, each with its display): the destructor of exactly those members, which serves every
+  // class of that layout, and the draw of the classes on the sprite class with a display member
+  // (their tables end at slot 20). Only the classes whose step the runs reach have an update
+  // (above); the others live on until their scene's teardown destroys them.
+  for (const family_b::Constructor& c : family_b::kConstructors) {
+    if (c.layout != family_b::Layout::kSpriteA) continue;
+    for (const auto& [slot, routine] : {std::pair{kDestroy, kDeleteSpriteDisplayEffect},
+                                        std::pair{kDraw, DrawSpriteDisplayEffectAddress}}) {
+      const rex::GuestAddr at = c.table + 4 * slot;
+      if (!planted.contains(at)) image.U32(at, routine);
+    }
   }
 }
 
@@ -1077,6 +1089,7 @@ struct BannerChoices {
 };
 constexpr BannerChoices kBannerChoiceLists[] = {
     {9, {44, 46, 47, 49}, 4},  // stage type 34's four routes
+    {12, {53, 55}, 2},         // stage type 40's two
     {13, {53, 55, 57}, 3},     // stage types 43 and 45's three
     {16, {57, 59, 61}, 3},     // stage type 50's three
 };

@@ -162,9 +162,22 @@ static_assert(kNumberRows[1].sprites == offsetof(EffectC26, sprites) &&
 inline constexpr uint32_t kSlotGlyphCount = 11;
 inline constexpr int32_t kFirstGlyph = 103;
 inline constexpr int32_t kMarker = 114;
+// Slot 0 of each class: its deleting destructor (the body, then operator delete on bit 0 of its
+// flags; answers the object), one a row.
+inline constexpr GuestAddr kDeletingDestructors[] = {0x82451998, 0x82451BE0};
+static_assert(std::size(kDeletingDestructors) == std::size(kNumberRows));
+inline constexpr rex::SlotRow kEffectC25Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, kDeletingDestructors[0]),
+};
+inline constexpr rex::SlotRow kEffectC26Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, kDeletingDestructors[1]),
+};
+inline constexpr ImageClassRows kClassRows[] = {{kNumberRows[0].table, kEffectC25Slots},
+                                                {kNumberRows[1].table, kEffectC26Slots}};
 // The classes' tables, one per row (EffectC<number>).
 inline constexpr char kClassPrefix[] = "EffectC";
-using Classes = ImageClassFamily<kNumberRows, &NumberRow::table, &NumberRow::number, kClassPrefix>;
+using Classes = ImageClassFamily<kNumberRows, &NumberRow::table, &NumberRow::number, kClassPrefix,
+                                 0, kClassRows>;
 
 }  // namespace number_rows
 
@@ -271,8 +284,8 @@ inline constexpr GuestAddr kDeleteSpriteDisplayEffect = 0x82452F18;
 
 // The deleting destructors of this file's classes.
 inline constexpr DeletingDestructorOf kHitEffectDeletingDestructors[] = {
-    {0x82451998, &DestroyEffectC25},
-    {0x82451BE0, &DestroyEffectC26},
+    {number_rows::kDeletingDestructors[0], &DestroyEffectC25},
+    {number_rows::kDeletingDestructors[1], &DestroyEffectC26},
     {kDeleteSpriteDisplayEffect, &DestroySpriteDisplayEffect},
     {0x82454670, &EffectC35::Destruct},
 };

@@ -75,8 +75,10 @@ void DestroyListed(Guest g, GuestAddr head_word, rex::OnceFlag& note, const char
     }
     if (g.u32(head_word) == head && g.u32(head) == node) {
       if (note.First()) {
-        rex::WorldLog().warn("{} 0x{:08X} is still listed after its destructor ran; unlinked", what,
-                             uint32_t(g.ref<ListNode>(node).owner));
+        const GuestAddr owner = g.ref<ListNode>(node).owner;
+        rex::WorldLog().warn(
+            "{} 0x{:08X} (class table 0x{:08X}) is still listed after its destructor ran; unlinked",
+            what, uint32_t(owner), owner ? g.u32(owner) : 0u);
       }
       PlainListUnlink(g, node);
     }
