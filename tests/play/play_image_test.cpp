@@ -63,6 +63,8 @@
 #include "ui/widgets/widget.h"
 #include "ui/widgets/widget_constants.h"
 #include "world/actions/command_dispatch.h"
+#include "world/attacks/attack_construction.h"
+#include "world/attacks/attack_object.h"
 #include "world/collision/box_records.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_animation.h"
@@ -391,6 +393,39 @@ TEST(PlayData, AFighterFileBindsAndItsAnimationsPlayToTheirEndWithTheirFrameReco
   EXPECT_EQ(g.ref<BoxShapeSet>(set).lists[0].count.get(), 1u) << "the strike's hit box";
   EXPECT_NE(g.ref<HitAttributes>(g.ref<BoxShapeSet>(set).attributes).listOneEnable, 0u)
       << "registered as a hit";
+}
+
+// Every attack class bound to pack block 2 that keeps the block's frame data finds a hit box on
+// its graphic's frames there, registered at the object as a hit with the data's power.
+TEST(PlayImage, TheBlock2AttackClassesStrikeWithTheirGraphicsFrameBoxes) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  const rex::GuestAddr object = game.heap().Alloc(1228);
+  std::memset(g.host(object), 0, 1228);
+  AttackObject::Construct(g, object);
+  g.ref<GameObject>(object).body.scale = 256;
+  auto& list1 = g.ref<GuestVector>(kBoxLists[0]);
+  std::vector<const attack_build::AttackClass*> classes;
+  for (const auto& c : attack_build::kAttackClasses) classes.push_back(&c);
+  for (const auto& c : attack_build::kUnplacedAttackClasses) classes.push_back(&c);
+  size_t checked = 0;
+  for (const attack_build::AttackClass* c : classes) {
+    if (c->frame_data != attack_build::kBlock2FrameData) continue;
+    for (int32_t frame : {0, 3}) {
+      const uint32_t before = BoxListCount(g, 1);
+      AttackObject::RegisterFrameBoxes(g, object, c->frame_data, c->animation, frame, -1, -1);
+      ASSERT_EQ(BoxListCount(g, 1), before + 1)
+          << "AttackObject" << int(c->number) << " animation " << c->animation;
+      const auto& hit = g.ref<HitBoxRecord>(BoxListRecord(g, 1, before));
+      EXPECT_GT(hit.power.get(), 0);
+      EXPECT_NE(hit.hitReaction, 0u) << "a box that hits";
+      EXPECT_EQ(hit.box.owner.get(), object);
+    }
+    ++checked;
+  }
+  EXPECT_GE(checked, 10u);
+  list1.last = list1.first.get();
 }
 
 }  // namespace

@@ -686,14 +686,15 @@ std::vector<PadHold> PressAEveryHalfSecond(int until) {
 // that asks for a walk) run under the neutral command (1), whose handler is not built on the play
 // image: those fighters keep their places.
 // Stage type 12's volleys are shots (AttackObject02) from the kind-15 throwers of slots 16 to 18,
-// whose frame boxes come from the image's frame data of pack block 2 (0x8213E668), all 0 on the
-// play image: they fly their arcs and land without a box, and the kind-23 guards they are aimed
-// at (slots 13 to 15, gauge A 0) stand on.
+// which strike with the hit box of the image's frame data of pack block 2 (0x8213E668) as they
+// come down on their targets: slot 8 flinches, and the kind-23 guards they are aimed at (slots 13
+// to 15, gauge A 0) are knocked out by the first hit, launched, and land knocked down in action
+// 114 under command 17, whose step (the fighters' slot 45) no description gives for the base
+// class (only kind 55's own): the guards lie there and never go.
 constexpr const char* kType12WaitsForItsWave =
     "stage type 12's first event throws its volleys once the players stand, then waits for its "
-    "three kind-23 guards (slots 13 to 15) to be gone; the volleys' shots take their boxes from "
-    "the block-2 frame data, which the play image leaves empty, so they hit no one, and no one "
-    "fights the guards";
+    "three kind-23 guards (slots 13 to 15) to be gone; the shots knock them down, and they lie in "
+    "action 114 under command 17, whose step (slot 45) is described only for kind 55";
 // Its three kind-44 companions (slots 9 to 11) play under controller kind 30 in its normal play
 // (state 0), which writes their input words for the neutral command to act on.
 constexpr const char* kType15WaitsForItsCompanions =

@@ -60,6 +60,7 @@
 #include "stages/types_34_50/stage_type_37.h"
 #include "stages/types_51_65/stage_type_61.h"
 #include "stages/types_51_65/stage_type_63.h"
+#include "world/attacks/attack_construction.h"
 #include "world/collision/box_records.h"
 #include "world/fighters/fighter_animation.h"
 
@@ -288,6 +289,71 @@ void PlantFighterFrameTables(rex::Guest g, rex::GuestHeap& heap) {
     t.animations = animations;
     t.shapeSets = sets;
   }
+}
+
+namespace {
+
+// The frame data of the attack objects whose sprites are bound to pack block 2 (image data that
+// their updates hand the frame-box routine with the animation their sprite plays and its display's
+// frame): the animations those classes play, each with kShotFrames frames that all carry the
+// shot's hit box (a shot strikes all through its flight). The block's other animations name none.
+struct ShotBoxAnimation {
+  int32_t animation;
+};
+constexpr ShotBoxAnimation kBlock2BoxAnimations[] = {
+    {1},   // AttackObject18's graphic
+    {4},   // AttackObject19's and AttackObject20's
+    {7},   // AttackObject01's and AttackObject02's (the thrown shots of stage type 12's volleys)
+    {10},  // AttackObject21's
+    {11},  // AttackObject05's, 06's, 27's and 30's
+    {12},  // AttackObject25's and 26's
+    {15},  // AttackObject04's
+    {17},  // AttackObject14's
+    {20},  // AttackObject24's
+};
+constexpr int32_t kBlock2Animations = 21;  // 0 .. the highest above
+static_assert(std::ranges::all_of(kBlock2BoxAnimations, [](const ShotBoxAnimation& a) {
+  return a.animation >= 0 && a.animation < kBlock2Animations;
+}));
+constexpr uint32_t kShotFrames = 8;
+// The shot's hit box (list 1), centred on its position, before its scale.
+const FrameBox kShotBox{0, {8, 8, 8}, {0, 0, 0}};
+// Its hit: the list-1 enable, a plain hit reaction (1), a short pause, as the fighters' strike.
+constexpr uint8_t kShotAttributes[sizeof(HitAttributes)] = {0, 8, 0, 8, 1, 1, 0, 6, 0, 1, 0, 0};
+
+}  // namespace
+
+void PlantShotFrameData(rex::Guest g, rex::GuestHeap& heap) {
+  auto alloc = [&](uint32_t bytes) {
+    const rex::GuestAddr a = heap.Alloc(bytes);
+    std::memset(g.host(a), 0, bytes);
+    return a;
+  };
+  const rex::GuestAddr box = alloc(sizeof(FrameBox));
+  g.ref<FrameBox>(box) = kShotBox;
+  const rex::GuestAddr attributes = alloc(sizeof(HitAttributes));
+  std::memcpy(g.host(attributes), kShotAttributes, sizeof kShotAttributes);
+  const rex::GuestAddr shot = alloc(sizeof(BoxShapeSet));
+  auto& shot_set = g.ref<BoxShapeSet>(shot);
+  shot_set.attributes = attributes;
+  shot_set.lists[0] = {box, 1u};
+  // Shape set 0 (slot 0 of a frame whose first number is 0): the shot's.
+  const rex::GuestAddr sets = alloc(4 * FighterFrameRecord::kSlots);
+  g.set_u32(sets, shot);
+
+  const rex::GuestAddr frames = alloc(kShotFrames * uint32_t(sizeof(FighterFrameRecord)));
+  for (uint32_t f = 0; f < kShotFrames; ++f) {
+    g.ref<FighterFrameRecord>(frames + f * uint32_t(sizeof(FighterFrameRecord))).flagBytes[0] =
+        FighterFrameRecord::kHitActive;
+  }
+  const rex::GuestAddr animations = alloc(kBlock2Animations * uint32_t(sizeof(AnimationEntry)));
+  for (const ShotBoxAnimation& a : kBlock2BoxAnimations) {
+    g.ref<AnimationEntry>(animations + uint32_t(a.animation) * uint32_t(sizeof(AnimationEntry)))
+        .frames = frames;
+  }
+  auto& t = g.ref<FrameBoxTable>(attack_build::kBlock2FrameData);
+  t.animations = animations;
+  t.shapeSets = sets;
 }
 
 // The stages' fighter file lists: for a stage type, the kinds it brings on beside the party (the

@@ -65,6 +65,9 @@ std::vector<uint8_t> FighterFile();
 // `heap`. Every frame registers a body box and a vulnerable box; an attack's striking frames add a
 // hit box ahead of the fighter.
 void PlantFighterFrameTables(rex::Guest g, rex::GuestHeap& heap);
+// The frame data of the attack objects bound to pack block 2 (image data): a hit box on every
+// frame of the animations those classes play, allocated on `heap`.
+void PlantShotFrameData(rex::Guest g, rex::GuestHeap& heap);
 // The stages' fighter file lists (image data, by stage type): the kinds each stage row's stage
 // brings on, whose files it loads as it is entered, allocated on `heap`.
 void PlantStageFighterFiles(rex::Guest g, rex::GuestHeap& heap);

@@ -170,6 +170,15 @@ constexpr NamedWord kPlayImageWords[] = {
     {"kDepthScale", kDepthScale, NamedWord::kF32, 1.0 / 65536.0},
     {"kScaleRecordSceneFloat", kScaleRecordSceneFloat, NamedWord::kF32, 400.0},
     {"kViewHalfWidthScale", kViewHalfWidthScale, NamedWord::kF32, 320.0 * 65536.0},
+    // The damage factors (8.8) by the rules' damage option (the profile's rate, 2 by default):
+    // from a quarter to double, the default's plain 1.0; without them every hit deals nothing.
+    {"kWordTableB", kWordTableB, NamedWord::kU32, 64},
+    {"kWordTableB + 4", kWordTableB + 4, NamedWord::kU32, 128},
+    {"kWordTableB + 8", kWordTableB + 8, NamedWord::kU32, 256},
+    {"kWordTableB + 12", kWordTableB + 12, NamedWord::kU32, 320},
+    {"kWordTableB + 16", kWordTableB + 16, NamedWord::kU32, 384},
+    {"kWordTableB + 20", kWordTableB + 20, NamedWord::kU32, 448},
+    {"kWordTableB + 24", kWordTableB + 24, NamedWord::kU32, 512},
     // The view-scale factor that the inits of kinds 31, 38, 44 and 53 copy into their fighter
     // (+1856, which the sprite draw multiplies in): the image's 1.0.
     {"kind 44's view factor", FighterKind44::kViewFactor, NamedWord::kF32, 1.0},
@@ -1173,6 +1182,7 @@ void PlantRunTimeFighterSlots(rex::Guest g) {
   }
   PlantFighterFrameTables(g, rex::Runtime::current()->heap());
   PlantStageFighterFiles(g, rex::Runtime::current()->heap());
+  PlantShotFrameData(g, rex::Runtime::current()->heap());
   const auto tables = GameClassTables();
   for (const rex::ClassTable* t : tables) {
     if (!t->laid_out_at_run_time() || !std::string_view(t->name).starts_with("FighterKind")) {
