@@ -528,7 +528,6 @@ TEST(PlayImage, EveryBuiltKindsFighterIsDestroyedByItsClassesTeardown) {
     g.ref<SpawnRecord>(spawn).controller = controller;
     return SpawnFighter(g, spawn, kind, slot, 0, 0);
   };
-  constexpr const char* kStillListed = "is still listed after its destructor ran";
   // Kinds 12 and 38 (no members of their own) under controller kinds 1 and 11 (the base's size),
   // kind 10 (input windows only) under controller kind 26 (a halfword of its own).
   ObjectRegistry::Init(g, 8);
@@ -537,7 +536,7 @@ TEST(PlayImage, EveryBuiltKindsFighterIsDestroyedByItsClassesTeardown) {
   ASSERT_NE(spawn_in(10, 3, 26), 0u);
   ASSERT_NE(HandleGet(g, rex::AddrOf(SlotFighter(g, 3), &GameObject::controlLink)), 0u);
   ObjectRegistry::DestroyAll(g);
-  EXPECT_EQ(game.logs().Count(kStillListed), 0u);
+  EXPECT_EQ(game.logs().Count(kUnlinkedByTheRegistry), 0u);
   for (uint32_t slot = 1; slot <= 3; ++slot) EXPECT_EQ(SlotFighter(g, slot), 0u) << "slot " << slot;
 
   const std::vector<uint8_t> kinds = BuiltFighterKinds(*rex::Runtime::current());
@@ -558,7 +557,7 @@ TEST(PlayImage, EveryBuiltKindsFighterIsDestroyedByItsClassesTeardown) {
       ASSERT_NE(HandleGet(g, glow), 0u);
     }
     ObjectRegistry::DestroyAll(g);
-    EXPECT_EQ(game.logs().Count(kStillListed), 0u) << "kinds from " << int(kinds[first]);
+    EXPECT_EQ(game.logs().Count(kUnlinkedByTheRegistry), 0u) << "kinds from " << int(kinds[first]);
     for (size_t k = first; k < last; ++k) {
       EXPECT_EQ(SlotFighter(g, uint32_t(k - first)), 0u)
           << "kind " << int(kinds[k]) << " outlives its teardown";

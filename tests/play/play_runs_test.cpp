@@ -268,7 +268,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
     out.slotsLeft += SlotFighter(game.g(), slot) != 0;
   }
-  out.unlinkedByTheRegistry = game.logs().Count("is still listed after its destructor ran");
+  out.unlinkedByTheRegistry = game.logs().Count(kUnlinkedByTheRegistry);
   for (size_t list = 1; list <= kBoxLists.size(); ++list) {
     out.boxesLeft += BoxListCount(game.g(), list);
   }

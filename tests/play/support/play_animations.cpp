@@ -111,15 +111,46 @@ constexpr int8_t kStrikeStep = 1;
 const FrameBox kBodyBox{0, {16, 32, 16}, {0, -32, 0}};
 const FrameBox kStrikeBox{0, {16, 12, 16}, {0, 0, 0}};
 constexpr int16_t kStrikeOffset[2] = {28, -40};
-// The strike's hit: the list-1 enable (`listOneEnable`, +4), a plain hit reaction (1), a short
-// pause.
-constexpr uint8_t kStrikeAttributes[sizeof(HitAttributes)] = {0, 8, 0, 8, 1, 1, 0, 6, 0, 1, 0, 0};
+// The strike's hit (the fighters' and the shots'): power 8, the list-1 enable, a plain hit
+// reaction (1), a short pause, strength 1.
+HitAttributes StrikeAttributes() {
+  HitAttributes a{};
+  a.power = 8;
+  a.power2 = 8;
+  a.listOneEnable = 1;
+  a.hitReaction = 1;
+  a.pause = 6;
+  a.strength = 1;
+  return a;
+}
 // The shape sets of the frame slots: slot i of a frame uses set 3 x n + i of the table for the
 // frame's number n in that slot. Slot 0 takes set 0 (the body), slot 1 of a striking frame set 4
 // (its number 1: the strike); the other entries name none.
 constexpr uint32_t kBodySet = 0;
 constexpr uint32_t kStrikeSet = 3 * 1 + 1;
 constexpr uint32_t kShapeSetEntries = 6;
+
+// Zeroed guest memory of the play image's records.
+rex::GuestAddr ZeroedBlock(rex::Guest g, rex::GuestHeap& heap, uint32_t bytes) {
+  const rex::GuestAddr a = heap.Alloc(bytes);
+  std::memset(g.host(a), 0, bytes);
+  return a;
+}
+rex::GuestAddr PlacedBox(rex::Guest g, rex::GuestHeap& heap, const FrameBox& b) {
+  const rex::GuestAddr a = ZeroedBlock(g, heap, sizeof(FrameBox));
+  g.ref<FrameBox>(a) = b;
+  return a;
+}
+// A shape set of one list-1 hit box with the strike's attributes.
+rex::GuestAddr StrikeShapeSet(rex::Guest g, rex::GuestHeap& heap, const FrameBox& hit) {
+  const rex::GuestAddr set = ZeroedBlock(g, heap, sizeof(BoxShapeSet));
+  const rex::GuestAddr attributes = ZeroedBlock(g, heap, sizeof(HitAttributes));
+  g.ref<HitAttributes>(attributes) = StrikeAttributes();
+  auto& shapes = g.ref<BoxShapeSet>(set);
+  shapes.attributes = attributes;
+  shapes.lists[0] = {PlacedBox(g, heap, hit), 1u};
+  return set;
+}
 
 }  // namespace
 
@@ -235,28 +266,14 @@ std::vector<rex::GuestAddr> FighterFrameTableAddresses(rex::Guest g) {
 }
 
 void PlantFighterFrameTables(rex::Guest g, rex::GuestHeap& heap) {
-  auto alloc = [&](uint32_t bytes) {
-    const rex::GuestAddr a = heap.Alloc(bytes);
-    std::memset(g.host(a), 0, bytes);
-    return a;
-  };
-  auto box = [&](const FrameBox& b) {
-    const rex::GuestAddr a = alloc(sizeof(FrameBox));
-    g.ref<FrameBox>(a) = b;
-    return a;
-  };
+  auto alloc = [&](uint32_t bytes) { return ZeroedBlock(g, heap, bytes); };
   // The shape sets: the body's vulnerable (list 3) and body (list 4) box, the strike's hit box
   // (list 1) with its attributes.
   const rex::GuestAddr body = alloc(sizeof(BoxShapeSet));
   auto& body_set = g.ref<BoxShapeSet>(body);
-  body_set.lists[2] = {box(kBodyBox), 1u};
-  body_set.lists[3] = {box(kBodyBox), 1u};
-  const rex::GuestAddr strike = alloc(sizeof(BoxShapeSet));
-  const rex::GuestAddr attributes = alloc(sizeof(HitAttributes));
-  std::memcpy(g.host(attributes), kStrikeAttributes, sizeof kStrikeAttributes);
-  auto& strike_set = g.ref<BoxShapeSet>(strike);
-  strike_set.attributes = attributes;
-  strike_set.lists[0] = {box(kStrikeBox), 1u};
+  body_set.lists[2] = {PlacedBox(g, heap, kBodyBox), 1u};
+  body_set.lists[3] = {PlacedBox(g, heap, kBodyBox), 1u};
+  const rex::GuestAddr strike = StrikeShapeSet(g, heap, kStrikeBox);
   const rex::GuestAddr sets = alloc(4 * kShapeSetEntries);
   g.set_u32(sets + 4 * kBodySet, body);
   g.set_u32(sets + 4 * kStrikeSet, strike);
@@ -318,25 +335,13 @@ static_assert(std::ranges::all_of(kBlock2BoxAnimations, [](const ShotBoxAnimatio
 constexpr uint32_t kShotFrames = 8;
 // The shot's hit box (list 1), centred on its position, before its scale.
 const FrameBox kShotBox{0, {8, 8, 8}, {0, 0, 0}};
-// Its hit: the list-1 enable, a plain hit reaction (1), a short pause, as the fighters' strike.
-constexpr uint8_t kShotAttributes[sizeof(HitAttributes)] = {0, 8, 0, 8, 1, 1, 0, 6, 0, 1, 0, 0};
 
 }  // namespace
 
 void PlantShotFrameData(rex::Guest g, rex::GuestHeap& heap) {
-  auto alloc = [&](uint32_t bytes) {
-    const rex::GuestAddr a = heap.Alloc(bytes);
-    std::memset(g.host(a), 0, bytes);
-    return a;
-  };
-  const rex::GuestAddr box = alloc(sizeof(FrameBox));
-  g.ref<FrameBox>(box) = kShotBox;
-  const rex::GuestAddr attributes = alloc(sizeof(HitAttributes));
-  std::memcpy(g.host(attributes), kShotAttributes, sizeof kShotAttributes);
-  const rex::GuestAddr shot = alloc(sizeof(BoxShapeSet));
-  auto& shot_set = g.ref<BoxShapeSet>(shot);
-  shot_set.attributes = attributes;
-  shot_set.lists[0] = {box, 1u};
+  auto alloc = [&](uint32_t bytes) { return ZeroedBlock(g, heap, bytes); };
+  // Its hit is the fighters' strike's.
+  const rex::GuestAddr shot = StrikeShapeSet(g, heap, kShotBox);
   // Shape set 0 (slot 0 of a frame whose first number is 0): the shot's.
   const rex::GuestAddr sets = alloc(4 * FighterFrameRecord::kSlots);
   g.set_u32(sets, shot);

@@ -20,6 +20,10 @@
 
 namespace qf::test {
 
+// What the registry logs when it unlinks an object whose class's destructor left it listed (a
+// class whose table holds no destructor).
+inline constexpr const char* kUnlinkedByTheRegistry = "is still listed after its destructor ran";
+
 // Who controls a participant: a controller kind (the computer), or none (a pad).
 struct Participant {
   uint8_t kind;

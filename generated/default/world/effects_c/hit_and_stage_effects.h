@@ -166,14 +166,12 @@ inline constexpr int32_t kMarker = 114;
 // flags; answers the object), one a row.
 inline constexpr GuestAddr kDeletingDestructors[] = {0x82451998, 0x82451BE0};
 static_assert(std::size(kDeletingDestructors) == std::size(kNumberRows));
-inline constexpr rex::SlotRow kEffectC25Slots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, kDeletingDestructors[0]),
+template <size_t I>
+inline constexpr rex::SlotRow kSlots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, kDeletingDestructors[I]),
 };
-inline constexpr rex::SlotRow kEffectC26Slots[] = {
-    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, kDeletingDestructors[1]),
-};
-inline constexpr ImageClassRows kClassRows[] = {{kNumberRows[0].table, kEffectC25Slots},
-                                                {kNumberRows[1].table, kEffectC26Slots}};
+inline constexpr ImageClassRows kClassRows[] = {{kNumberRows[0].table, kSlots<0>},
+                                                {kNumberRows[1].table, kSlots<1>}};
 // The classes' tables, one per row (EffectC<number>).
 inline constexpr char kClassPrefix[] = "EffectC";
 using Classes = ImageClassFamily<kNumberRows, &NumberRow::table, &NumberRow::number, kClassPrefix,
