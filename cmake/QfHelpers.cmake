@@ -1,9 +1,18 @@
+# qf_link_test_game(<target>): a test program or helper of the tests takes the runtime, platform,
+# game and host from the shared library qf_test_game. It comes first on the link line, so that the
+# static libraries the program also names (for their include folders) give it nothing: every
+# symbol of theirs is already defined there, and the program holds no second copy of any object.
+function(qf_link_test_game target)
+  target_link_libraries(${target} PRIVATE qf_test_game)
+endfunction()
+
 # qf_add_test(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest program per area; every test case is registered with CTest. A program named in
 # QF_THREADED_TEST_PROGRAMS labels its cases "threaded" and is built by qf_threaded_tests.
 function(qf_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  qf_link_test_game(${name})
   target_link_libraries(${name} PRIVATE qf_test_support ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   # The game's programs run the game's class pass in their fixtures.
   if("qf_core_test_support" IN_LIST ARG_LIBS)
