@@ -60,9 +60,9 @@ inline void ZeroPlatformOverlapped(Guest g) {
 void PlatformStep(Guest g);
 
 uint32_t IsPlatformRequestPending(Guest g);
-// Also called IsPlatformEventFlagSet and ClearPlatformEventFlag: the platform-event word is the
-// storage device's word.
+// Also called IsPlatformEventFlagSet (the platform-event word is the storage device's word).
 uint32_t IsStorageDeviceSelected(Guest g);
+// Also called ClearPlatformEventFlag.
 void ForgetStorageDevice(Guest g);
 GuestAddr GetStorageDeviceName(Guest g);
 void SetStorageDeviceChosenFlag(Guest g, uint8_t chosen);
