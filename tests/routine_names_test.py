@@ -33,7 +33,8 @@ PLACEHOLDER = re.compile(rf"\bQF_PLACEHOLDER\(\s*[^,]+,\s*(?P<name>{QUALIFIED})\
 ROW_ROUTINE = re.compile(rf"\bQF_(?:STATIC_)?ROW_ROUTINE\(\s*(?P<name>{IDENT})\s*,")
 # `uint32_t Name(Guest g, ...)`, `void Class::Name(rex::Guest, ...)`: calls pass `g`, not a type.
 FUNCTION = re.compile(rf"\b(?P<name>{QUALIFIED})\s*\(\s*(?:::)?(?:rex::)?Guest\b")
-COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+# A comment: a run of line comments (read as one text) or a block comment.
+COMMENT = re.compile(r"//[^\n]*(?:\n[ \t]*//[^\n]*)*|/\*.*?\*/", re.S)
 OTHER_NAMES = re.compile(
     rf"\b[Aa]lso (?:called|named)\s+(?P<names>`?[A-Z]\w*(?:::{IDENT})*`?"
     rf"(?:(?:\s*,\s*|\s+and\s+|\s+or\s+)`?[A-Z]\w*(?:::{IDENT})*`?)*)")
@@ -71,7 +72,7 @@ def check(files):
                 name = scoped(spans, m.start(), m.group("name"))
                 routines[name].append(where(path, stripped, m.start()))
         for c in COMMENT.finditer(text):
-            for m in OTHER_NAMES.finditer(c.group(0)):
+            for m in OTHER_NAMES.finditer(re.sub(r"\n[ \t]*//", " ", c.group(0))):
                 for other in NAME_IN_LIST.findall(m.group("names")):
                     others.append((scoped(spans, c.start(), other), where(path, text, c.start())))
     findings = []
@@ -99,7 +100,8 @@ QF_FORWARDER(0x82000010, void, WidgetClear, GuestAddr w);
 QF_FORWARDER(0x82000014, void, PanelOpen, GuestAddr p);
 // Counts the widgets. Also called WidgetCount.
 QF_ROUTINE(0x82000018, uint32_t, WidgetTally);
-// Also called IsHeld and IsPaused.
+// The update holds while it failed. Also called
+// IsHeld and IsPaused.
 uint8_t IsFailed(Guest g);
 struct Panel {
   // The panel's draw (also named Show).
