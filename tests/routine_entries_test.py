@@ -22,7 +22,8 @@ runs on planted sources with one fault of each kind, and must find each.
 import re
 import sys
 
-from tree_sources import HEX, IDENT, QUALIFIED, check_planted_then_tree, sources
+from tree_sources import (HEX, IDENT, QUALIFIED, check_planted_then_tree, class_scopes, qualified,
+                          sources)
 
 DECLARATION = re.compile(
     rf"\bQF_(?P<static>STATIC_)?ROUTINE\(\s*(?P<address>{HEX})\s*,[^,]*,\s*(?P<name>{IDENT})\s*[,)]")
@@ -35,28 +36,6 @@ ROW_FAMILY = re.compile(rf"\bRowEntries<\s*{QUALIFIED}\s*,\s*(?P<rows>{QUALIFIED
 RECORD = re.compile(rf"\{{\s*(?P<address>{HEX}|{QUALIFIED})\s*,\s*&\s*(?:::)?(?:rex::)?GuestEntry<")
 ROW_ADDRESS = re.compile(rf"(?P<address>{HEX}|\b{QUALIFIED}Address\b)")
 JOINED = re.compile(r"\bkGameFunctions\s*=\s*rex::JoinFunctionLists\((?P<body>[^;]*)\)\s*;", re.S)
-# The opening of a class body: `struct Name ... {`, `class Name final : public Base {`.
-CLASS_HEAD = re.compile(rf"\b(?:struct|class)\s+(?P<name>{IDENT})\b[^;{{}}()]*$")
-
-
-def class_scopes(text):
-    """For each offset of `text`, the enclosing classes: a list of (start, end, name) spans."""
-    spans, stack = [], []
-    last_break = 0
-    for i, c in enumerate(text):
-        if c == "{":
-            head = CLASS_HEAD.search(text, last_break, i)
-            stack.append((i, head.group("name") if head else None))
-            last_break = i + 1
-        elif c == "}":
-            if stack:
-                start, name = stack.pop()
-                if name:
-                    spans.append((start, i, name))
-            last_break = i + 1
-        elif c == ";":
-            last_break = i + 1
-    return spans
 
 
 def definition(text, name):
@@ -73,11 +52,6 @@ def definition(text, name):
                 return text[m.end():i]
             i += 1
     return None
-
-
-def qualified(spans, offset, name):
-    outer = sorted((s for s in spans if s[0] < offset < s[1]), key=lambda s: s[0])
-    return "::".join([s[2] for s in outer] + [name])
 
 
 def check(files):

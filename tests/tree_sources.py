@@ -18,15 +18,53 @@ def strip_comments(text):
     return re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', blank, text, flags=re.S)
 
 
-def sources(folders, suffixes):
-    """(path from the root, text without comments) of every file of `folders` ending in `suffixes`."""
+# The opening of a class body: `struct Name ... {`, `class Name final : public Base {`.
+CLASS_HEAD = re.compile(rf"\b(?:struct|class)\s+(?P<name>{IDENT})\b[^;{{}}()]*$")
+
+
+def class_scopes(text):
+    """For each offset of `text`, the enclosing classes: a list of (start, end, name) spans."""
+    spans, stack = [], []
+    last_break = 0
+    for i, c in enumerate(text):
+        if c == "{":
+            head = CLASS_HEAD.search(text, last_break, i)
+            stack.append((i, head.group("name") if head else None))
+            last_break = i + 1
+        elif c == "}":
+            if stack:
+                start, name = stack.pop()
+                if name:
+                    spans.append((start, i, name))
+            last_break = i + 1
+        elif c == ";":
+            last_break = i + 1
+    return spans
+
+
+def qualified(spans, offset, name):
+    """`name` at `offset` with the classes around it: `Outer::Inner::name`."""
+    outer = sorted((s for s in spans if s[0] < offset < s[1]), key=lambda s: s[0])
+    return "::".join([s[2] for s in outer] + [name])
+
+
+def commented_sources(folders, suffixes):
+    """(path from the root, text without comments, text as written) of every file of `folders`
+    ending in `suffixes`; an offset means the same place in both texts."""
     for folder in folders:
         for directory, _, files in os.walk(os.path.join(ROOT, folder)):
             for name in sorted(files):
                 if name.endswith(suffixes):
                     path = os.path.join(directory, name)
                     with open(path, encoding="utf-8") as f:
-                        yield os.path.relpath(path, ROOT), strip_comments(f.read())
+                        text = f.read()
+                    yield os.path.relpath(path, ROOT), strip_comments(text), text
+
+
+def sources(folders, suffixes):
+    """(path from the root, text without comments) of every file of `folders` ending in `suffixes`."""
+    for path, stripped, _ in commented_sources(folders, suffixes):
+        yield path, stripped
 
 
 def report(findings, what, clean):

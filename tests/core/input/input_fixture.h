@@ -11,7 +11,6 @@
 #include "core/input/input_globals.h"
 #include "core/input/input_listener.h"
 #include "core/session/member_table.h"
-#include "core/session/session_queries.h"
 #include "core/system/platform_services.h"
 #include "platform/xam/xinput.h"
 #include "tests/core/support/core_fixture.h"
@@ -68,7 +67,7 @@ class InputTest : public CoreTest {
       service_ = Alloc(4);
       GuestAddr table = Alloc(4 * xsession::kServiceSlots), slot = NextFakeAddress();
       Fake(slot, [this](rex::Guest t) { t.ctx.r3.u64 = uint64_t(int64_t(service_state_)); });
-      g().set_u32(table + 4 * kSessionServiceSlotState, slot);
+      g().set_u32(table + 4 * xsession::kServiceState, slot);
       g().set_u32(service_, table);
       // One member object per index, all of one class.
       member_objects_ = Alloc(4 * kSessionMembers);

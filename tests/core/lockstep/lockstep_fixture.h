@@ -20,7 +20,6 @@
 #include "core/lockstep/lockstep.h"
 #include "core/session/member_table.h"
 #include "core/session/session_listener.h"
-#include "core/session/session_queries.h"
 #include "core/session/session_service.h"
 #include "core/system/platform_services.h"
 #include "platform/crt/crt.h"

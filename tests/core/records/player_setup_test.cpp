@@ -5,7 +5,6 @@
 #include <array>
 
 #include "core/input/input_globals.h"
-#include "core/session/session_queries.h"
 #include "core/timing/state_latch.h"
 #include "tests/core/records/records_fixture.h"
 
@@ -30,7 +29,7 @@ class PlayerSetupTest : public RecordsTest {
     uint32_t slot = NextFakeAddress();
     FakeReturning(slot, uint32_t(state));
     GuestAddr table = Alloc(4 * 27), service = Alloc(8);
-    g().set_u32(table + 4 * kSessionServiceSlotState, slot);
+    g().set_u32(table + 4 * xsession::kServiceState, slot);
     g().set_u32(service, table);
     g().set_u32(kSessionService, service);
     g().ref<SessionMemberTable>(kSessionMemberTable).memberCount = users;

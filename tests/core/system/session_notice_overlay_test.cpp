@@ -4,7 +4,7 @@
 
 #include "core/drawing/draw_lists.h"
 #include "core/drawing/graphics_area.h"
-#include "core/session/session_queries.h"
+#include "core/session/session_service.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/system/platform_services.h"
 #include "core/system/session_notice_overlay.h"

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "core/session/session_queries.h"
+#include "core/session/session_service.h"
 #include "core/system/platform_services.h"
 #include "core/system/user_signin.h"
 #include "tests/core/system/system_fixture.h"

@@ -6,7 +6,7 @@
 #include "core/input/input_globals.h"
 #include "core/main_loop/frame_globals.h"
 #include "core/main_loop/frame_profiler.h"
-#include "core/session/session_queries.h"
+#include "core/session/session_service.h"
 #include "core/system/platform_services.h"
 #include "core/text/overlays.h"
 #include "generated/default/core/image_constants.h"

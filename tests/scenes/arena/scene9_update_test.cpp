@@ -11,10 +11,12 @@
 #include "core/records/player_setup.h"
 #include "core/records/profile_records.h"
 #include "core/session/session_service.h"
+#include "platform/net/xsession.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/main_menu/main_menu_scene.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/arena_fixture.h"
+#include "ui/panels/message_boxes.h"
 
 namespace qf::test {
 namespace {
@@ -84,6 +86,26 @@ TEST_F(Scene9UpdateTest, TheSessionIsWatchedFromPhase4To11Only) {
     EXPECT_EQ(uint32_t(S9().base.base.exitCode), left ? 5u : 0u);
     g().set_u8(kSyncFailedFlag, 1);
   }
+}
+
+TEST_F(Scene9UpdateTest, ALostSessionServiceWaitsForTheConnectionWarning) {
+  // A session in state 0 counts as lost; in session mode one the go-ahead is the connection
+  // warning, shown once its countdown runs out.
+  const GuestAddr table = Alloc(4 * xsession::kServiceSlots), service = Alloc(4);
+  const GuestAddr state = NextFakeAddress();
+  FakeReturning(state, 0);
+  g().set_u32(table + 4 * xsession::kServiceState, state);
+  g().set_u32(service, table);
+  g().set_u32(kSessionService, service);
+  g().set_u32(kSessionModeWord, 1);
+  g().set_u32(kConnectionWarningCountdown, 2);
+  Frame(6);
+  EXPECT_EQ(uint32_t(S9().base.base.exitCode), 5u);
+  EXPECT_EQ(g().u32(kConnectionWarningCountdown), 1u);
+  EXPECT_EQ(Pending(), 6);  // the warning is not shown yet
+  Frame(6);
+  EXPECT_EQ(Pending(), 12);
+  g().set_u32(kSessionService, 0);
 }
 
 TEST_F(Scene9UpdateTest, FastForwardRuns20To160StepsByItsAge) {

@@ -12,7 +12,10 @@
 #include "core/records/player_setup.h"
 #include "core/records/save_blocks.h"
 #include "core/sound/cue_slot.h"
+#include "core/system/leaderboards.h"
+#include "core/system/user_signin.h"
 #include "platform/crt/crt.h"
+#include "platform/xam/xuser.h"
 #include "rex/ppc/guest_ptr.h"
 #include "tests/scenes/support/front_end_fixture.h"
 #include "world/display/display_construction.h"
@@ -221,6 +224,36 @@ TEST_F(FighterChoice, OnlyAStartOnAnotherConnectedPadJoinsTheLowestWins) {
   EXPECT_EQ(P(scene, 0).side, 1);
   EXPECT_EQ(P(scene, 1).side, 2);
   EXPECT_EQ(float(P(scene, 1).target.x), 480.0f);
+}
+
+TEST_F(FighterChoice, PresenceIsOnePlayerAtTheStartAndTwoPlayersOnceTheSecondJoins) {
+  for (uint32_t mode = 0; mode < uint32_t(kPresenceModes); ++mode) {
+    image().U32(kPresenceModeTable + 4 * mode, 0x100 * mode);
+  }
+  g().set_u32(kActivePadWord, 1);     // player 1's pad
+  g().set_u32(kSignedInMask, 0b110);  // pads 1 and 2
+  const size_t before = xam::ContextCalls().size();
+  const GuestAddr scene = Choosing();
+  auto calls = [&] {
+    std::vector<std::pair<uint32_t, uint32_t>> out;  // {user, value} of the presence context
+    const auto all = xam::ContextCalls();
+    for (size_t i = before; i < all.size(); ++i) {
+      if (all[i].context == kPresenceContext) out.emplace_back(all[i].user, all[i].value);
+    }
+    return out;
+  };
+  // One player: the active user gets presence 3, the other users none.
+  using Calls = std::vector<std::pair<uint32_t, uint32_t>>;
+  EXPECT_EQ(calls(), (Calls{{0, 0}, {1, 0x300}, {2, 0}, {3, 0}}));
+  Connect(2);
+  Press(2, kStart);
+  Frame(scene);
+  Frame(scene);
+  ASSERT_EQ(S(scene).players, 2);
+  // Two players: presence 4 for the pads of both.
+  const Calls after = calls();
+  ASSERT_GE(after.size(), 4u);
+  EXPECT_EQ(Calls(after.begin() + 4, after.end()), (Calls{{1, 0x400}, {2, 0x400}}));
 }
 
 TEST_F(FighterChoice, AConfirmClosesTheJoin) {

@@ -201,6 +201,20 @@ TEST_F(FighterSelection, ALostSessionEndsWithThreeOnceTheWarningIsShown) {
   EndSession();
 }
 
+TEST_F(FighterSelection, InASessionTheFirstLocalUserInStateOneControlsTheScene) {
+  const GuestAddr scene = NewScene();
+  EXPECT_EQ(Scene7::GetControllingPlayer(g(), scene), 0);  // no session
+  SessionMember(0, 0, 0, 1);
+  SessionMember(1, 0, 0, 1, 2);  // a state other than 1 does not count
+  SessionMember(2, 0, 0, 1, 1);
+  SessionMember(3, 0, 0, 1, 1);
+  EXPECT_EQ(Scene7::GetControllingPlayer(g(), scene), 2);
+  // Only the users below the member count are asked; with none in state 1, user 0 controls.
+  g().ref<SessionMemberTable>(kSessionMemberTable).memberCount = 2;
+  EXPECT_EQ(Scene7::GetControllingPlayer(g(), scene), 0);
+  EndSession();
+}
+
 TEST_F(FighterSelection, AllReadyStartsWithStartAndGoesBackOffline) {
   const GuestAddr scene = NewScene();
   Enter(scene, Scene7::kAllReady);

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "core/input/input_globals.h"
+#include "core/session/member_table.h"
 #include "core/timing/state_latch.h"
 #include "platform/crt/crt.h"
+#include "platform/net/xsession.h"
 #include "rex/ppc/guest_ptr.h"
 #include "scenes/stage/stage.h"
 #include "tests/scenes/support/stage_routine_fixture.h"
@@ -176,6 +178,46 @@ TEST_F(StageUpdateTest, TheConnectionIsCheckedInPhases2To5And9To12Only) {
   Frame();
   EXPECT_EQ(uint32_t(S().scene.base.exitCode), 8u);
   EXPECT_EQ(int16_t(S().scene.phase.current), 14);
+}
+
+TEST_F(StageUpdateTest, ALostSessionLeavesThroughTheSessionExitAndTellsTheSession) {
+  for (const StagePhaseRow& row : kStagePhases) FakeReturning(row.routine, 1);
+  // A session in state 5 whose one member plays on this console: no remote member is active, so
+  // the session counts as lost; the service reports slot 11 as 1.
+  const GuestAddr table = Alloc(4 * xsession::kServiceSlots), service = Alloc(4);
+  const GuestAddr member = Alloc(4), member_table = Alloc(4 * xsession::kMemberSlots);
+  g().set_u32(service, table);
+  g().set_u32(member, member_table);
+  auto answer = [&](GuestAddr in, uint32_t slot, uint32_t value) {
+    const GuestAddr fake = NextFakeAddress();
+    FakeReturning(fake, value);
+    g().set_u32(in + 4 * slot, fake);
+  };
+  answer(table, xsession::kServiceState, 5);
+  answer(table, xsession::kServiceMemberCount, 1);
+  answer(table, xsession::kServiceMemberByIndex, member);
+  answer(table, xsession::kServiceQuery11, 1);
+  answer(table, xsession::kServiceGetProperty, 0);  // no status property to write back
+  answer(member_table, xsession::kMemberOnThisConsole, 1);
+  std::vector<uint32_t> slot18, slot7;
+  const GuestAddr flag = NextFakeAddress(), operation7 = NextFakeAddress();
+  Fake(flag, [&](rex::Guest t) { slot18.push_back(t.ctx.r4.u32); });
+  Fake(operation7, [&](rex::Guest t) {
+    slot7.push_back(t.ctx.r3.u32);
+    t.ctx.r3.u64 = 0;
+  });
+  g().set_u32(member_table + 4 * xsession::kMemberSetReady, flag);
+  g().set_u32(table + 4 * xsession::kServiceOperation7, operation7);
+  g().set_u32(kSessionService, service);
+  g().ref<SessionMemberTable>(kSessionMemberTable).cachedSlot11IsOne = 1;
+  StateLatchInit(g(), rex::AddrOf(rex::AddrOf(stage_, &Stage::scene), &GamePlayScene::phase), 5);
+  g().set_u32(kConnectionWarningCountdown, 1);
+  Frame();
+  EXPECT_EQ(uint32_t(S().scene.base.exitCode), 7u);
+  EXPECT_EQ(int16_t(S().scene.phase.pending), 13);
+  EXPECT_EQ(slot18, (std::vector<uint32_t>{0}));  // the local member's flag cleared
+  EXPECT_EQ(slot7, (std::vector<uint32_t>{service}));
+  g().set_u32(kSessionService, 0);
 }
 
 }  // namespace

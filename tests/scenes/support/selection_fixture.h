@@ -133,9 +133,9 @@ class SelectionTest : public FrontEndTest {
     Kind(id).valueB = high;
   }
 
-  // In a session (state 6) whose member `i` answers its queries 12 (flag B), 14 (flag A) and 15
-  // (known to the session) as given.
-  void SessionMember(uint32_t i, uint32_t q12, uint32_t q14, uint32_t q15) {
+  // In a session (state 6) whose member `i` answers its queries 12 (flag B), 14 (flag A), 15
+  // (known to the session) and 10 (its state) as given.
+  void SessionMember(uint32_t i, uint32_t q12, uint32_t q14, uint32_t q15, uint32_t q10 = 0) {
     if (!g().u32(kSessionService)) {
       SessionState(6);
       if (!members_) members_ = Alloc(4 * (xsession::kMemberSlots + 1) * Scene7::kSlots);
@@ -152,7 +152,8 @@ class SelectionTest : public FrontEndTest {
     g().set_u32(m, vtable);
     for (const auto& [slot, answer] : {std::pair{xsession::kMemberQuery12, q12},
                                        {xsession::kMemberQuery14, q14},
-                                       {xsession::kMemberQuery15, q15}}) {
+                                       {xsession::kMemberQuery15, q15},
+                                       {xsession::kMemberQuery10, q10}}) {
       const GuestAddr fake = NextFakeAddress();
       FakeReturning(fake, answer);
       g().set_u32(vtable + 4 * slot, fake);

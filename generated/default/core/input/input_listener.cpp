@@ -2,7 +2,7 @@
 
 #include "core/drawing/fader.h"
 #include "core/input/input_listener.h"
-#include "core/session/session_queries.h"
+#include "core/session/member_table.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
 
@@ -58,16 +58,16 @@ bool IsMember(int32_t member) {
 uint32_t VibrationPort(Guest g, const InputListener& l) {
   int32_t member = l.memberIndex;
   if (SessionServiceIsState6(g)) {
-    if (!IsLocalSessionMember(g, uint32_t(member)) || l.source != kListenerSourcePad) {
+    if (!IsUserBitSetInLocalMask(g, uint32_t(member)) || l.source != kListenerSourcePad) {
       return kLocalPads;
     }
     // The member's rank among the local members picks its player slot.
     uint32_t local = 0;
-    for (uint32_t j = 0; j < SessionMemberCount(g); ++j) {
+    for (uint32_t j = 0; j < GetSessionMemberCount(g); ++j) {
       if (int32_t(j) == member) {
         return local < kLocalPads ? g.u32(kLocalPlayerSlots + 4 * local) : kLocalPads;
       }
-      if (IsLocalSessionMember(g, j)) ++local;
+      if (IsUserBitSetInLocalMask(g, j)) ++local;
     }
     return kLocalPads;
   }

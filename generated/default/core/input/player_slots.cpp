@@ -5,7 +5,7 @@
 #include "core/input/input_globals.h"
 #include "core/input/player_slots.h"
 #include "core/lockstep/lockstep_records.h"
-#include "core/session/session_queries.h"
+#include "core/session/member_table.h"
 #include "core/timing/state_latch.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
@@ -41,7 +41,7 @@ void SetInputDelayDefault(Guest g, int32_t frames) {
 }
 
 uint32_t IsMemberFrameAvailable(Guest g, uint32_t member) {
-  if (IsLocalSessionMember(g, member)) return 1;
+  if (IsUserBitSetInLocalMask(g, member)) return 1;
   if (member >= kMembers) return 0;
   return g.u32(kMemberNextFrame + 4 * member) >= g.u32(kPlayFrame) ? 1 : 0;
 }
@@ -51,15 +51,16 @@ void MarkLocalMembersAnswered(Guest g) {
 }
 
 void MarkLocalMembers(Guest g, GuestAddr a, GuestAddr b) {
-  for (uint32_t i = 0, count = SessionMemberCount(g); i < count; ++i) {
-    if (!IsLocalSessionMember(g, i)) continue;
+  for (uint32_t i = 0, count = GetSessionMemberCount(g); i < count; ++i) {
+    if (!IsUserBitSetInLocalMask(g, i)) continue;
     lockstep::SetMaskBit(g, a, i);
     lockstep::SetMaskBit(g, b, i);
   }
 }
 
 uint32_t MemberLanguagesDiffer(Guest g) {
-  uint32_t count = SessionMemberCount(g);
+  // The count is at most the table's twelve; a larger word never reads past the language table.
+  uint32_t count = std::min(GetSessionMemberCount(g), kMembers);
   uint32_t first = g.u32(kMemberLanguage);
   for (uint32_t i = 1; i < count; ++i) {
     if (g.u32(kMemberLanguage + 4 * i) != first) return 1;
@@ -78,8 +79,8 @@ void SetSlotUserWord(Guest g, uint32_t slot, uint32_t k) {
 
 uint32_t GetLocalPlayerUserWord(Guest g, uint32_t user) {
   uint32_t local = 0;
-  for (uint32_t i = 0, count = SessionMemberCount(g); i < count; ++i) {
-    bool is_local = IsLocalSessionMember(g, i);
+  for (uint32_t i = 0, count = GetSessionMemberCount(g); i < count; ++i) {
+    bool is_local = IsUserBitSetInLocalMask(g, i);
     if (i == user) {
       return is_local && local < kLocalPads ? g.u32(kLocalPlayerSlots + 4 * local) : 0xFFFFFFFF;
     }
@@ -114,9 +115,9 @@ uint32_t FindPlayOrderPosition(Guest g) {
   int32_t cursor = std::max<int32_t>(g.s8(kPlayOrderCursor), 0);
   // A cursor past the table has no entry to test: it stays where it is.
   if (cursor >= int32_t(kMembers)) return uint32_t(cursor);
-  if (IsMemberInSession(g, g.u8(kPlayOrder + cursor))) return uint32_t(cursor);
+  if (TableMemberSlot15IsOne(g, g.u8(kPlayOrder + cursor))) return uint32_t(cursor);
   for (int32_t q = cursor + 1; q < int32_t(kMembers); ++q) {
-    if (IsMemberInSession(g, g.u8(kPlayOrder + q))) {
+    if (TableMemberSlot15IsOne(g, g.u8(kPlayOrder + q))) {
       g.set_u8(kPlayOrderCursor, uint8_t(q));
       return uint32_t(q);
     }

@@ -15,6 +15,7 @@ using rex::Guest;
 using rex::GuestAddr;
 
 uint8_t IsFrameGateOpen(Guest g);
+// Also called IsUpdateHeld (the update holds while synchronised play has failed).
 uint8_t IsSyncFailed(Guest g);
 uint8_t IsSyncReady(Guest g);
 QF_ROUTINE(0x82419E78, uint8_t, GetMembershipEndFlag);
@@ -57,6 +58,7 @@ void SetPadOutputFlag(Guest g, uint32_t pad, uint8_t flag);
 // log line, as indexes come from the settings.
 void SetPadButtonWord(Guest g, uint32_t pad, uint32_t index, uint32_t value);
 // Both levels of every controller port back to the default level (the display's freeze calls it).
+// Also called DisplayBlockReset.
 void ResetPadOutputLevels(Guest g);
 
 }  // namespace qf

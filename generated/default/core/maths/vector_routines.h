@@ -18,7 +18,7 @@ struct Vec2 {
 };
 static_assert(sizeof(Vec2) == 8);
 
-// x, y rounded to single at +0 and +4.
+// x, y rounded to single at +0 and +4. Also called Vec2.
 QF_ROUTINE(0x82418E28, void, Set2Floats, GuestAddr v, float x, float y);
 // Copy the image's default float (kCoordLow) into +4, +0 / into all four floats (+0 first, or
 // +12 first for the Alt form).

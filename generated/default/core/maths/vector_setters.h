@@ -30,13 +30,13 @@ struct PackedColour {
 };
 static_assert(sizeof(PackedColour) == 4);
 
-// Stores x, y, z at +0, +4, +8, each rounded to single; a fourth float is left alone.
+// Stores x, y, z at +0, +4, +8, each rounded to single; a fourth is left alone. Also called Vec3.
 QF_ROUTINE(0x8242A730, void, Set3Floats, GuestAddr v, float x, float y, float z);
 // Stores the low bytes of alpha at +0 and of red, green, blue at +1, +2, +3: the big-endian word
 // 0xAARRGGBB every reader of a packed colour expects. Also called Set4Bytes.
 QF_ROUTINE(0x8242A740, void, SetPackedColour, GuestAddr colour, uint32_t red, uint32_t green,
            uint32_t blue, uint32_t alpha);
-// Stores x, y, z, w at +0, +4, +8, +12, each rounded to single. Runs in scalar floating-point mode.
+// Stores x, y, z, w at +0, +4, +8, +12, each rounded to single, in scalar mode. Also called Vec4.
 QF_ROUTINE(0x8242A758, void, Set4Floats, GuestAddr v, float x, float y, float z, float w);
 // Stores the interpolation of a and b at `out`. The guest passes a, b, t in f1 to f3 and `out` in
 // r4 (r3 is the place of a, unread).

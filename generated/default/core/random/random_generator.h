@@ -40,6 +40,7 @@ int32_t RandomFromGenerator(Guest g, GuestAddr generator, int32_t n);
 // A draw as a fraction of `x`, rounded to single twice as the game does.
 float RandomFloatFromGenerator(Guest g, GuestAddr generator, float x);
 // draws = 0, then state = GetTimeSeed(). Returns the seed (it is still in r3 on the way out).
+// Also called GetCurrentDateTime.
 QF_ROUTINE(0x82434FE0, uint32_t, SeedGeneratorFromTime, GuestAddr generator);
 // A 32-bit seed from the UTC calendar fields of the system clock (months of 30 days, years of
 // 365), wrapping.

@@ -7,7 +7,7 @@
 #include "core/records/global_records.h"
 #include "core/records/profile_records.h"
 #include "core/records/settings.h"
-#include "core/session/session_queries.h"
+#include "core/session/member_table.h"
 
 namespace qf {
 namespace {
@@ -120,7 +120,7 @@ void PlayerSetup::SavePads(Guest g, GuestAddr setup) {
   if ((SessionServiceIsState6(g) & 0xFF) == 0) return;
   std::memset(s.pads, kNoPadByte, sizeof(s.pads));
   PlayerSetup& global = g.ref<PlayerSetup>(GlobalRecordAddress(GlobalRecord::kPlayerSetup));
-  for (uint32_t i = 0; i < kPlayerSlots && i < SessionMemberCount(g); ++i) {
+  for (uint32_t i = 0; i < kPlayerSlots && i < GetSessionMemberCount(g); ++i) {
     global.pads[i] = int8_t(i);
   }
   s.padsSaved = 1;

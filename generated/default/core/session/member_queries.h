@@ -114,10 +114,19 @@ QF_ROW_ROUTINE(SetMemberRecordByte23, MemberByteSetter, kMemberByteSetters, 2);
 QF_ROW_ROUTINE(SetMemberRecordByte20ByXuid, MemberByteSetterByXuid, kMemberByteSettersByXuid, 0);
 QF_ROW_ROUTINE(SetMemberRecordByte22ByXuid, MemberByteSetterByXuid, kMemberByteSettersByXuid, 1);
 
+// Non-zero when the session is lost and the scenes must run their connection check: 0 without a
+// service, 1 in state 0, 0 in state 3, else 1 unless a remote member is active.
+// Also called SessionServiceNeedsCheck.
 QF_ROUTINE(0x8242EF60, uint32_t, SessionServiceQuery26State);
+// Also called SessionServiceQueryRecord.
 QF_ROUTINE(0x824303E0, uint32_t, CountLocalSessionMembers);
+// The scenes' connection check passes 0 when it leaves a lost session.
+// Also called SessionServiceCountSlot13 and SessionServiceCollectMembers.
 QF_ROUTINE(0x82430510, void, SetLocalMembersSlot18, uint8_t flag);
 
+// While the service reports slot 11 as 1: slot 7, then the top byte of property 0x1000001F set to
+// 0xFF (the session's status written back).
+// Also called SessionServiceReadStatusProperty.
 QF_ROUTINE(0x824305D8, int32_t, SessionServiceSlot11Then);
 QF_ROUTINE(0x8242E5F8, uint32_t, SetProperty1FTopByte, uint8_t value);
 

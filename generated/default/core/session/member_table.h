@@ -61,16 +61,25 @@ inline constexpr GuestAddr kSessionEventByteB = 0x829A1952;
 QF_ROUTINE(0x82434290, void, RefreshSessionMemberTable);
 // Bit i: member i is on another console and in the session, one member per group.
 uint32_t BuildRemoteMemberMask(Guest g);
+// Also called GetLocalUserCount.
 QF_ROUTINE(0x8242ECF0, uint32_t, GetSessionMemberCount);
 QF_ROUTINE(0x8242ED10, uint32_t, IsUserBitSetInLocalMask, uint32_t member);
 uint32_t GetLocalSessionMemberCount(Guest g);
 // Not bounded: callers pass an index below the count.
 QF_ROUTINE(0x8242EE70, uint64_t, GetSessionMemberXuid, uint32_t member);
+// Also called GetSessionInitByte.
 QF_ROUTINE(0x8242EEE8, uint8_t, GetCachedSlot11IsOne);
 QF_ROUTINE(0x8242EEF8, uint32_t, IsSlot12MemberPresent);
+// The member predicates through the table's XUIDs, 0 outside 0 .. count-1. The front end calls
+// them with a local user's index: slot 15 answers whether the session knows the user, slot 10 its
+// state query (the fighter selection's controlling player), slots 14 and 12 its flags A and B.
+// Also called IsLocalUserKnownToSession.
 QF_ROUTINE(0x8242ED40, uint32_t, TableMemberSlot15IsOne, int32_t member);
+// Also called LocalUserSessionStateIsOne.
 uint32_t TableMemberSlot10IsOne(Guest g, int32_t member);
+// Also called IsLocalUserSessionFlagA.
 uint32_t TableMemberSlot14IsOne(Guest g, int32_t member);
+// Also called IsLocalUserSessionFlagB.
 uint32_t TableMemberSlot12IsOne(Guest g, int32_t member);
 uint32_t XuidMemberSlot14IsOne(Guest g, uint64_t xuid);
 uint32_t XuidMemberSlot12IsOne(Guest g, uint64_t xuid);

@@ -98,7 +98,8 @@ uint32_t DeferredSessionEventThread(Guest g, uint32_t parameter);
 // The guest address that starts DeferredSessionEventThread (a host thunk).
 GuestAddr DeferredSessionEventThreadEntry(Guest g);
 
-// This console's NAT type: 1, 2 or 3; 1 when the system cannot tell.
+// This console's NAT type: 1, 2 or 3; 1 when the system cannot tell. Also called
+// ForwardSessionServiceCall.
 QF_ROUTINE(0x8242CBD0, uint32_t, GetNatType);
 QF_ROUTINE(0x8242CBD8, uint32_t, IsNatTypeOpen);
 QF_ROUTINE(0x8242CC50, uint32_t, NatTypesCompatible, uint32_t own, uint32_t other);

@@ -279,7 +279,7 @@ uint32_t CountMembersWithSlot17ForXuid(Guest g, uint64_t xuid) {
 // --- Properties
 // ------------------------------------------------------------------------------------
 
-uint32_t SessionServiceGetIntProperty(Guest g, uint32_t id, GuestAddr out) {
+uint32_t GetIntPropertyById(Guest g, uint32_t id, GuestAddr out) {
   GuestAddr s = Service(g);
   GuestAddr p = s ? rex::CallVirtual<GuestAddr>(g, s, xs::kServiceGetProperty, id) : 0;
   if (!p) return 0;
@@ -288,7 +288,7 @@ uint32_t SessionServiceGetIntProperty(Guest g, uint32_t id, GuestAddr out) {
 }
 
 uint32_t SessionServiceGetIntProperty1F(Guest g, GuestAddr out) {
-  return SessionServiceGetIntProperty(g, kPropertyInt1F, out);
+  return GetIntPropertyById(g, kPropertyInt1F, out);
 }
 uint32_t SessionServiceGetProperty1FThunk(Guest g, GuestAddr out) {
   return SessionServiceGetIntProperty1F(g, out);

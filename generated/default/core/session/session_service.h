@@ -142,6 +142,7 @@ QF_ROUTINE(0x8242BAD0, int32_t, SessionServiceGetState);
 QF_ROUTINE(0x8242ECA0, uint32_t, SessionServiceIsState6);
 QF_ROUTINE(0x8242BAF8, uint32_t, SessionServiceCallSlot5Locked);
 QF_ROUTINE(0x8242C390, uint32_t, SessionServiceSlot11IsOne);
+// Also called SessionServiceCallSlot13.
 QF_ROUTINE(0x8242C3E8, int32_t, SessionServiceGetMemberCount);
 QF_ROUTINE(0x8242C410, uint32_t, SessionServiceSlot20IsOne);
 QF_ROUTINE(0x8242C9B8, uint32_t, SessionServiceCallSlot33);
@@ -178,8 +179,9 @@ inline constexpr uint32_t kPropertyInt18 = 0x10000018, kPropertyInt19 = 0x100000
 inline constexpr uint32_t kPropertyInt1A = 0x1000001A, kPropertyInt1B = 0x1000001B;
 inline constexpr uint32_t kPropertyInt1F = 0x1000001F;
 
-// Copies property `id`'s word +16 to `out`; 1, or 0 with `out` unchanged.
-uint32_t SessionServiceGetIntProperty(Guest g, uint32_t id, GuestAddr out);
+// The getters' shared body: copies property `id`'s word +16 to `out`; 1, or 0 with `out`
+// unchanged. No guest routine of its own.
+uint32_t GetIntPropertyById(Guest g, uint32_t id, GuestAddr out);
 // Getters of one property each, at their own addresses: rows {address, property id}.
 struct IntPropertyGetterRow {
   GuestAddr address;
@@ -193,9 +195,7 @@ static_assert(std::size(kIntPropertyGetters) == 6);
 template <const auto& Rows, size_t I>
 struct IntPropertyGetter {
   static constexpr GuestAddr kAddress = Rows[I].address;
-  static uint32_t Run(Guest g, GuestAddr out) {
-    return SessionServiceGetIntProperty(g, Rows[I].id, out);
-  }
+  static uint32_t Run(Guest g, GuestAddr out) { return GetIntPropertyById(g, Rows[I].id, out); }
 };
 QF_ROW_ROUTINE(SessionServiceGetIntProperty0A, IntPropertyGetter, kIntPropertyGetters, 0);
 QF_ROW_ROUTINE(SessionServiceGetIntProperty18, IntPropertyGetter, kIntPropertyGetters, 1);
@@ -210,6 +210,7 @@ QF_ROUTINE(0x8242E3D0, uint32_t, GetProperty1FByte0, GuestAddr out);
 QF_ROUTINE(0x8242E430, uint32_t, GetProperty1FByte1, GuestAddr out);
 QF_ROUTINE(0x8242E490, uint32_t, IsProperty1FByte3Two);
 
+// Also called SessionServiceGetIntProperty.
 QF_ROUTINE(0x8242DF00, uint32_t, SessionServiceSetIntProperty, uint32_t id, uint32_t value);
 // Setters of one property each, at their own addresses: rows {address, property id, value form}.
 // The setter of 0x1000001F takes the address of the value's word.
@@ -242,7 +243,7 @@ QF_ROW_ROUTINE(SessionServiceSetIntProperty19, IntPropertySetter, kIntPropertySe
 QF_ROW_ROUTINE(SessionServiceSetIntProperty1A, IntPropertySetter, kIntPropertySetters, 3);
 QF_ROW_ROUTINE(SessionServiceSetIntProperty1B, IntPropertySetter, kIntPropertySetters, 4);
 QF_ROW_ROUTINE(SessionServiceSetIntProperty1F, IntPropertySetter, kIntPropertySetters, 5);
-// Reached by name only.
+// Reached by name only. Also called SessionServiceGetIntProperty16.
 uint32_t SessionServiceSetIntProperty16(Guest g, uint32_t value);
 
 }  // namespace qf

@@ -36,6 +36,7 @@ void SessionWorkerPass(Guest g);
 uint32_t RefreshLocalMembers(Guest g);
 void SnapshotMemberXuids(Guest g);
 uint32_t IsHandOffThreadRunning(Guest g);
+// Also called CreateWorkerThreadOnProcessor.
 void ForwardSessionNotification(Guest g, uint32_t id, uint32_t value);
 // The guest address of ForwardSessionNotification in the notification routines (a host thunk).
 GuestAddr ForwardSessionNotificationEntry(Guest g);

@@ -117,7 +117,8 @@ uint32_t RequestContentSaveEntry(Guest g, GuestAddr name, GuestAddr display_name
 // Reads the file `name` into `destination` (at most `capacity` bytes; 0: a block the flow
 // allocates with the file's size).
 uint32_t RequestContentLoad(Guest g, GuestAddr name, GuestAddr destination, uint32_t capacity);
-// Enumerates the saved-game packages and deletes the one holding the file `name`.
+// Enumerates the saved-game packages and deletes the one holding the file `name`. Also called
+// EnumerateContent.
 uint32_t RequestContentDelete(Guest g, GuestAddr name);
 
 // The message state both flows share: shows the prompt's message once, then requests the state

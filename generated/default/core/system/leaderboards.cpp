@@ -15,7 +15,6 @@
 #include "platform/xapi/xoverlapped.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
-#include "rex/ppc/placeholder.h"
 
 namespace qf {
 namespace {
@@ -436,9 +435,5 @@ uint32_t SetPresenceForUser(Guest g, int32_t user, int32_t mode) {
                        g.u32(kPresenceModeTable + 4 * uint32_t(mode)));
   return 1;
 }
-
-// The statistics reads that the fighter choice screen starts (boards 3 and 4) are not built yet.
-QF_PLACEHOLDER(void, StartStatsRequestAllUsers, Guest, uint32_t)
-QF_PLACEHOLDER(void, StartStatsRequestForUser, Guest, uint32_t, uint32_t)
 
 }  // namespace qf

@@ -72,16 +72,17 @@ uint32_t ReadFriendsStats(Guest g);
 uint32_t TidyLeaderboardResults(Guest g);
 
 // Accessors: nothing while a read runs.
+// Also called GetLeaderboardResultPointer.
 uint32_t GetLeaderboardRowCount(Guest g, uint32_t view);
 uint32_t GetLeaderboardTotalRows(Guest g, uint32_t view);
 uint32_t ReadLeaderboardRow(Guest g, GuestAddr record, uint32_t row, uint32_t view);
+// Also called ConvertUserNameThunk.
 uint32_t ReadLeaderboardRowEntry(Guest g, GuestAddr record, uint32_t row, uint32_t view);
 
-// Rich presence: the active user gets the mode's value, users 0..3 otherwise 0.
+// Rich presence, mode 0..12 of the image's table: the active user gets the mode's value, users
+// 0..3 otherwise 0. Also called StartStatsRequestAllUsers.
 QF_ROUTINE(0x824356B8, uint32_t, SetPresenceForActiveUser, int32_t mode);
+// The mode's value for one signed-in user 0..3. Also called StartStatsRequestForUser.
 uint32_t SetPresenceForUser(Guest g, int32_t user, int32_t mode);
-// Statistics reads of a board (0..12) for every signed-in local user, or for one user.
-void StartStatsRequestAllUsers(Guest g, uint32_t board);
-void StartStatsRequestForUser(Guest g, uint32_t user, uint32_t board);
 
 }  // namespace qf

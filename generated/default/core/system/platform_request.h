@@ -21,13 +21,9 @@ inline constexpr GuestAddr kPlatformLatch = 0x829AAEC0;        // StateLatch
 inline constexpr GuestAddr kSessionRequestList = 0x829AAECC;
 inline constexpr GuestAddr kPlatformOverlapped = 0x829AAC94;  // 28-byte completion record
 inline constexpr uint32_t kPlatformOverlappedSize = 28;
-inline constexpr GuestAddr kFileOverlapped = 0x829AAC80;   // 20-byte file record
-inline constexpr GuestAddr kPlatformResult = 0x829AAE8C;   // u32
-inline constexpr GuestAddr kStorageDeviceId = 0x829AACE8;  // u32, 0 none
-// The platform-event word is the same word: clearing it forgets the chosen device.
-inline void ClearPlatformEventFlag(Guest g) {
-  g.set_u32(kStorageDeviceId, 0);
-}
+inline constexpr GuestAddr kFileOverlapped = 0x829AAC80;       // 20-byte file record
+inline constexpr GuestAddr kPlatformResult = 0x829AAE8C;       // u32
+inline constexpr GuestAddr kStorageDeviceId = 0x829AACE8;      // u32, 0 none
 inline constexpr GuestAddr kStorageDeviceName = 0x829AACB0;    // 27 UTF-16 characters
 inline constexpr GuestAddr kStorageDeviceChosen = 0x82911E9C;  // u8
 inline constexpr GuestAddr kPlatformHandle = 0x829AA5F0;       // u32, -1 none
@@ -64,15 +60,19 @@ inline void ZeroPlatformOverlapped(Guest g) {
 void PlatformStep(Guest g);
 
 uint32_t IsPlatformRequestPending(Guest g);
+// Also called IsPlatformEventFlagSet (the platform-event word is the storage device's word).
 uint32_t IsStorageDeviceSelected(Guest g);
+// Also called ClearPlatformEventFlag.
 void ForgetStorageDevice(Guest g);
 GuestAddr GetStorageDeviceName(Guest g);
 void SetStorageDeviceChosenFlag(Guest g, uint8_t chosen);
 // The byte SetStorageDeviceChosenFlag writes: non-zero once a storage device was chosen.
 uint8_t GetStorageDeviceChosenFlag(Guest g);
+// Also called IsPlatformCounterWordZero.
 uint32_t IsPlatformResultOk(Guest g);
 uint32_t IsPlatformResultNotFound(Guest g);
 uint8_t IsSessionRequestRunning(Guest g);
+// Also called GetPlatformFlagByte.
 uint8_t IsLeaderboardReadRunning(Guest g);
 uint32_t IsLeaderboardReadNoMoreEntries(Guest g);
 

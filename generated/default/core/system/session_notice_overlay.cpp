@@ -6,7 +6,7 @@
 #include "core/input/input.h"
 #include "core/maths/vector_routines.h"
 #include "core/maths/vector_setters.h"
-#include "core/session/session_queries.h"
+#include "core/session/session_service.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/system/platform_services.h"
 #include "core/text/text_object.h"

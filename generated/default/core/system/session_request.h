@@ -72,6 +72,7 @@ uint32_t StartSessionRequestWithList(Guest g, GuestAddr list);
 // Kind 0 a leaderboard clip (`arg` the view index), 1 title storage, 2 the user's title storage;
 // 1 on success (any other kind succeeds without a call), 0 on failure.
 uint32_t BuildStorageServerPath(Guest g, int32_t kind, uint32_t arg);
+// Also called SessionXMsgCallThunk.
 uint32_t BuildStorageServerPathThunk(Guest g, int32_t kind, uint32_t arg);
 
 // The platform calls of the machine; each answers the call's code.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/session/session_queries.h"
+#include "core/session/session_service.h"
 #include "core/system/platform_services.h"
 #include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"

@@ -47,6 +47,7 @@ uint32_t HasMessageBoxFailed(Guest g);
 uint32_t HasMessageBoxResult(Guest g);
 uint32_t GetMessageBoxButton(Guest g);
 QF_ROUTINE(0x82435018, uint32_t, IsSystemUiBusy);
+// Drops the pending invite: its byte and its user word cleared. Also called ClearMessageBoxRequest.
 QF_ROUTINE(0x82435098, void, ClearInviteAcceptedRequest);
 uint32_t GetInviteAcceptedUser(Guest g);
 QF_ROUTINE(0x824350B8, void, ClearInviteInfoReady);
@@ -61,7 +62,7 @@ uint32_t IsKeyboardDone(Guest g);
 uint32_t HasKeyboardFailed(Guest g);
 void ResetKeyboardRequest(Guest g);
 // Replaces the wide string `out` with at most `max` characters of `source`, each reverse solidus
-// and currency sign replaced by its display text.
+// and currency sign replaced by its display text. Also called CopyWideStringToBuffer.
 QF_ROUTINE(0x8242B710, void, CopyWideTextToString, GuestAddr source, int32_t max, GuestAddr out);
 
 }  // namespace qf

@@ -56,7 +56,7 @@ uint64_t GetActiveUserId64(Guest g);
 // The active user's id as the system reports it now; 0 when it reports none.
 uint64_t ActiveUserXuidFromSystem(Guest g);
 // The mask becomes the active user's bit (0 without one). Answers the mask's address, which some
-// callers take as its result.
+// callers take as its result. Also called GetActivePadUserMask.
 QF_ROUTINE(0x824352F0, GuestAddr, RefreshActivePadUserMask);
 void SetActivePadUserMask(Guest g, uint32_t mask);
 QF_ROUTINE(0x82435200, uint8_t, GetUserEventFlag);
@@ -87,13 +87,9 @@ QF_ROUTINE(0x82435538, uint32_t, CheckPrivilege247);
 QF_ROUTINE(0x82435598, uint32_t, CheckPrivilege246);
 
 // 1 when an accepted invite from another console waits for the game. Fetches the invite's record
-// once; an invite sent from this console's own users is dropped.
+// once; an invite sent from this console's own users is dropped. Also called
+// JoinLocalUserToSession.
 QF_ROUTINE(0x82435868, uint32_t, FetchAcceptedInvite);
-// Drops the pending invite: its byte and its user word cleared.
-inline void ClearMessageBoxRequest(Guest g) {
-  g.set_u8(kInvitePending, 0);
-  g.set_u32(kInviteUser, 0);
-}
 
 // The signed-in user's name into the wide string `out`; 1 when stored, 0 (string unchanged)
 // otherwise.

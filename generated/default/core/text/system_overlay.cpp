@@ -3,7 +3,7 @@
 #include "core/drawing/draw_lists.h"
 #include "core/input/input_globals.h"
 #include "core/maths/vector_routines.h"
-#include "core/session/session_queries.h"
+#include "core/session/session_service.h"
 #include "core/sprites/quad_sprite.h"
 #include "core/system/platform_services.h"
 #include "core/text/overlays.h"

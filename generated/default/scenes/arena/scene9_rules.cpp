@@ -23,7 +23,6 @@
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/guest.h"
-#include "rex/ppc/placeholder.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/hud/hud.h"
@@ -40,11 +39,6 @@
 namespace qf {
 
 namespace {
-
-// The fighter's walks and its recovery out of a fall: no routine answers them yet.
-QF_PLACEHOLDER(void, FighterRecover, Guest, GuestAddr)
-QF_PLACEHOLDER(uint32_t, FighterWalkToward, Guest, GuestAddr, int32_t, int32_t)
-QF_PLACEHOLDER(void, FighterTurnToX, Guest, GuestAddr, int32_t)
 
 constexpr int16_t kVictoryPhase = 11, kFadeOutPhase = 12;
 constexpr uint32_t kNeutralAction = 16, kFallenAction = 114, kDownAction = 101;
@@ -211,7 +205,7 @@ void PrepareFighters(Guest g, GuestAddr scene, bool score) {
         }
       }
       g.ref<Fighter>(f).object.actor.gaugeA = 1;
-      if (ActionOf(g, f) == kDownAction) FighterRecover(g, f);
+      if (ActionOf(g, f) == kDownAction) Fighter::Recover(g, f);
     }
     const int32_t x = g.ref<Fighter>(f).object.body.position[0];
     Scene9& s = Scene9View(g, scene);
@@ -325,17 +319,17 @@ bool StepWalk(Guest g, GuestAddr scene, uint32_t k, bool score) {
     }
     case kWalkStand:
       if (!score && int16_t(g.ref<Fighter>(f).object.actor.gaugeA) < 0) return go(kWalkDone);
-      if (ActionOf(g, f) == kDownAction) FighterRecover(g, f);
+      if (ActionOf(g, f) == kDownAction) Fighter::Recover(g, f);
       return ActionOf(g, f) == kNeutralAction ? go(kWalkGo) : false;
     case kWalkGo:
-      return FighterWalkToward(g, f, Scene9View(g, scene).targetX[k],
-                               Scene9View(g, scene).targetZ[k]) == 0
+      return Fighter::WalkToward(g, f, Scene9View(g, scene).targetX[k],
+                                 Scene9View(g, scene).targetZ[k]) == 0
                  ? go(kWalkArrive)
                  : false;
     case kWalkArrive:
       return ActionOf(g, f) == kNeutralAction ? go(kWalkTurn) : false;
     case kWalkTurn:
-      FighterTurnToX(g, f, Scene9View(g, scene).formationCentreX);
+      Fighter::TurnToX(g, f, Scene9View(g, scene).formationCentreX);
       return go(kWalkSettle);
     case kWalkSettle:
       return ActionOf(g, f) == kNeutralAction ? go(kWalkDone) : false;
@@ -459,7 +453,7 @@ void Scene9::ScoreModeStep(Guest g, GuestAddr scene) {
     a.gaugeA = int16_t(a.gaugeAMax);
     a.gaugeB = int16_t(a.gaugeBMax);
     a.gaugeC = int16_t(a.gaugeCMax);
-    FighterRecover(g, f);
+    Fighter::Recover(g, f);
   }
 }
 

@@ -15,8 +15,9 @@
 #include "core/records/play_work.h"
 #include "core/records/player_setup.h"
 #include "core/records/profile_records.h"
+#include "core/session/member_queries.h"
+#include "core/session/member_table.h"
 #include "core/session/session_listener.h"
-#include "core/session/session_queries.h"
 #include "core/session/session_service.h"
 #include "core/sound/sound.h"
 #include "core/sprites/quad_sprite.h"
@@ -111,14 +112,14 @@ void RequestNext(Guest g, GuestAddr scene) {
 
 // The warning's go-ahead once the session is lost: non-zero moves the scene to its fade-out.
 uint32_t SessionGoAhead(Guest g) {
-  if (!SessionServiceNeedsCheck(g)) return ShowSessionNoticeMessageBox(g);
+  if (!SessionServiceQuery26State(g)) return ShowSessionNoticeMessageBox(g);
   if (IsActivePadSignedIn(g) && IsEthernetLinkUp(g)) return CheckOnlineConnectionAndWarn(g, 0);
   if (!IsSessionModeOne(g)) return 1;
   return CheckOnlineConnectionAndWarn(g, 0);
 }
 
 void WatchSession(Guest g, GuestAddr scene) {
-  bool lost = SessionServiceNeedsCheck(g) != 0 || IsSyncFailed(g) != 0;
+  bool lost = SessionServiceQuery26State(g) != 0 || IsSyncFailed(g) != 0;
   if (!lost && SessionServiceExists(g)) {
     const int32_t state = SessionServiceGetState(g);
     lost = state == 0 || state == 3;

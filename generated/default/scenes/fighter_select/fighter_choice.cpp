@@ -45,7 +45,7 @@ constexpr int32_t kFadeFrames = 8;
 constexpr uint32_t kFader = 1;
 constexpr uint32_t kPadSlots = 12;
 constexpr uint32_t kJoinButton = 0x400000;  // start
-constexpr uint32_t kStatsBoardAll = 3, kStatsBoardPair = 4;
+constexpr int32_t kPresenceOnePlayer = 3, kPresenceTwoPlayers = 4;
 constexpr uint32_t kSoundStart = 1, kSoundDecide = 69, kSoundBack = 333;
 constexpr uint32_t kDialogKind = 1;
 constexpr uint32_t kPanelBytes = sizeof(ChoicePanel);
@@ -155,18 +155,18 @@ void PlacePanel(Guest g, GuestAddr panel, GuestAddr x, int32_t side) {
   p.state.pending = ChoicePanel::kMove;
 }
 
-void RequestPairStats(Guest g) {
+void SetPresenceForPair(Guest g) {
   if (SessionServiceIsState6(g)) {
     for (uint32_t i = 0; i < 2; ++i) {
       if (SessionServiceMemberReady(g, int32_t(i))) {
-        StartStatsRequestForUser(g, GetLocalPlayerUserWord(g, i), kStatsBoardPair);
+        SetPresenceForUser(g, int32_t(GetLocalPlayerUserWord(g, i)), kPresenceTwoPlayers);
       }
     }
     return;
   }
   const GuestAddr setup = GetPlayerSetup(g);
   for (int32_t player = 0; player < 2; ++player) {
-    StartStatsRequestForUser(g, uint32_t(PlayerSetup::GetPad(g, setup, player)), kStatsBoardPair);
+    SetPresenceForUser(g, PlayerSetup::GetPad(g, setup, player), kPresenceTwoPlayers);
   }
 }
 
@@ -184,7 +184,7 @@ uint32_t TwoPlayerSetupState(Guest g, GuestAddr scene) {
     // count stays (and a second start is not taken again every other frame).
     s.joinOpen = 0;
     if (second) s.players = rex::ppc::AddW(int32_t(s.players), 1);
-    RequestPairStats(g);
+    SetPresenceForPair(g);
   }
   Request(g, scene, Scene4::kJoinAndChoose);
   return 1;
@@ -287,7 +287,7 @@ GuestAddr Scene4::Construct(Guest g, GuestAddr scene) {
   const GuestAddr background = AddrOf(scene, &Scene4::background);
   GraphicsObjectQuad::Construct(g, background);
 
-  StartStatsRequestAllUsers(g, kStatsBoardAll);
+  SetPresenceForActiveUser(g, kPresenceOnePlayer);
   GameState& gs = GameStateView(g);
   const ProgressData& progress = ProgressDataView(g);
   gs.flagWords[0] = uint32_t(progress.kindBits[0]);

@@ -18,6 +18,7 @@
 #include "core/records/player_setup.h"
 #include "core/records/profile_records.h"
 #include "core/session/member_queries.h"
+#include "core/session/member_table.h"
 #include "core/session/session_queries.h"
 #include "core/session/session_service.h"
 #include "core/shared/step_until_done.h"
@@ -534,9 +535,9 @@ void ReadyBanner::Destruct(Guest g, GuestAddr banner) {
 
 int32_t Scene7::GetControllingPlayer(Guest g, GuestAddr) {
   if (!SessionServiceIsState6(g)) return 0;
-  const uint32_t users = GetLocalUserCount(g);
+  const uint32_t users = GetSessionMemberCount(g);
   for (uint32_t i = 0; i < users && i < kSlots; ++i) {
-    if (LocalUserSessionStateIsOne(g, i)) return int32_t(i);
+    if (TableMemberSlot10IsOne(g, int32_t(i))) return int32_t(i);
   }
   return 0;
 }

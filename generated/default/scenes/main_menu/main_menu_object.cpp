@@ -189,7 +189,7 @@ bool Scene3::PlayerOneStaysSignedIn(Guest g) {
   }
   if (GetUserEventFlag(g)) {
     signed_in = false;
-    ClearPlatformEventFlag(g);
+    ForgetStorageDevice(g);
   }
   if (FetchAcceptedInvite(g)) signed_in = false;
   return signed_in;

@@ -1055,7 +1055,7 @@ uint32_t Scene3::PlayerJoinState(Guest g, GuestAddr scene) {
     }
     PairOnScreen(g, scene);
     PlayerSetup::ResetPads(g, setup);
-    ClearMessageBoxRequest(g);
+    ClearInviteAcceptedRequest(g);
     RefreshActivePadUserMask(g);
     Request(g, scene, online ? int16_t(29) : int16_t(30));
     return 1;
@@ -1064,7 +1064,7 @@ uint32_t Scene3::PlayerJoinState(Guest g, GuestAddr scene) {
     Sound(g, kSoundBack);
     for (uint32_t k = 0; k < kPads; ++k) Widget::ForceState5(g, JoinPanelAt(scene, k));
     PlayerSetup::ResetPads(g, setup);
-    ClearMessageBoxRequest(g);
+    ClearInviteAcceptedRequest(g);
     PairOnScreen(g, scene);
     Request(g, scene, kTitleState);
   }

@@ -16,6 +16,7 @@
 #include "core/session/session_layer.h"
 #include "core/shared/step_until_done.h"
 #include "core/sound/sound.h"
+#include "core/system/system_dialogs.h"
 #include "core/system/user_signin.h"
 #include "core/text/overlays.h"
 #include "platform/guest_addresses.h"
@@ -125,7 +126,7 @@ void SignOutReaction(Guest g, GuestAddr scene) {
   for (uint32_t offset : kScene3Widgets) {
     if (Widget::IsInStates1To3(g, scene + offset)) Widget::RequestState4(g, scene + offset);
   }
-  if (FetchAcceptedInvite(g)) ClearMessageBoxRequest(g);
+  if (FetchAcceptedInvite(g)) ClearInviteAcceptedRequest(g);
   g.ref<Scene3>(scene).state.pending = Scene3::kSignOutState;
 }
 

@@ -4,14 +4,13 @@
 // prompt, the timers and the online-session notices.
 #include "core/drawing/fader.h"
 #include "core/flow/system_flow.h"
-#include "core/input/input_globals.h"
 #include "core/input/player_slots.h"
 #include "core/main_loop/display_flags.h"
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/play_work.h"
+#include "core/session/member_queries.h"
 #include "core/session/member_table.h"
-#include "core/session/session_queries.h"
 #include "core/session/session_service.h"
 #include "core/sound/cue_slot.h"
 #include "core/system/system_dialogs.h"
@@ -19,7 +18,6 @@
 #include "rex/log_once.h"
 #include "rex/logging.h"
 #include "rex/ppc/guest.h"
-#include "rex/ppc/placeholder.h"
 #include "scenes/hud/hud.h"
 #include "scenes/stage/message_window.h"
 #include "scenes/stage/stage.h"
@@ -46,21 +44,16 @@ constexpr int32_t kSkipPromptFrames = 300;
 constexpr int32_t kNoticeFrames = 60;
 constexpr int16_t kIntroReady = StageTitleCard::kFinished;
 
-// The update holds while synchronised play has failed.
-bool IsUpdateHeld(Guest g) {
-  return g.u8(kSyncFailedFlag) != 0;
-}
-
 void CheckConnection(Guest g, GuestAddr s) {
-  if (!SessionServiceNeedsCheck(g) && !IsUpdateHeld(g)) return;
+  if (!SessionServiceQuery26State(g) && !IsSyncFailed(g)) return;
   const bool initialised = GetCachedSlot11IsOne(g) != 0;
   int32_t flag = 1;
   if (initialised) flag = SessionServiceGetState(g) == 0 ? 1 : 0;
   if (CheckOnlineConnectionAndWarn(g, flag) == 0) return;
   Stage& st = StageView(g, s);
   if (GetCachedSlot11IsOne(g) && SessionServiceGetState(g) != 0) {
-    SessionServiceCollectMembers(g, 0);
-    SessionServiceReadStatusProperty(g);
+    SetLocalMembersSlot18(g, 0);
+    SessionServiceSlot11Then(g);
     StageView(g, s).scene.base.exitCode = 7;
     StageView(g, s).scene.phase.pending = 13;
   } else {

@@ -137,4 +137,8 @@ void ClearByteAt(Guest g, GuestAddr address) {
   g.set_u8(address, 0);
 }
 
+QF_PLACEHOLDER(void, Fighter::Recover, Guest, GuestAddr)
+QF_PLACEHOLDER(uint32_t, Fighter::WalkToward, Guest, GuestAddr, int32_t, int32_t)
+QF_PLACEHOLDER(void, Fighter::TurnToX, Guest, GuestAddr, int32_t)
+
 }  // namespace qf

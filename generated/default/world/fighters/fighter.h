@@ -433,6 +433,12 @@ struct Fighter {
   // the controller ORs its bits into the input words. Not built: its address and work are not
   // known, and no routine of the fighter code is plainly it.
   static void SyncControl(Guest g, GuestAddr fighter);
+  // Scene 9's revivals and result walks (not built: their addresses and work are not known): a
+  // fallen or downed fighter (action 114 or 101) back on its feet; one step of a walk to (x, z),
+  // 0 once arrived; the fighter turned toward x.
+  static void Recover(Guest g, GuestAddr fighter);
+  static uint32_t WalkToward(Guest g, GuestAddr fighter, int32_t x, int32_t z);
+  static void TurnToX(Guest g, GuestAddr fighter, int32_t x);
   // Decisions from the input words: each calls the start slot of the first rule that matches
   // and answers 1, or answers 0 and changes nothing.
   QF_STATIC_ROUTINE(0x82476430, uint32_t, ChooseGroundActionFromInput, GuestAddr fighter);
