@@ -4,6 +4,8 @@
 // nothing answers, each with its reason. Every later fighter kind, stage type and scene adds rows.
 #include <algorithm>
 #include <initializer_list>
+#include <iostream>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -38,6 +40,51 @@
 
 namespace qf::test {
 namespace {
+
+// What a row's fighters must do to one another: nothing in particular; land hits on at least two
+// sides (each side loses gauge A); and that, with at least one knock-out (a fighter's gauge A
+// below 0).
+enum class Fight { kNotChecked, kHitsOnBothSides, kKnockOut };
+
+// The blows of a run: each fall of a fighter's gauge A is a hit landed on it, counted with what
+// it lost by the fighter's team (its side), and a fall below 0 is a knock-out.
+struct Blows {
+  int hits = 0;
+  int knockOuts = 0;
+  std::map<uint8_t, int> lostBySide;
+  bool operator==(const Blows&) const = default;
+};
+// Each slot's fighter and its gauge A at the end of the frame before.
+struct GaugeWatch {
+  GuestAddr fighter = 0;
+  int16_t gaugeA = 0;
+};
+void CountBlows(Guest g, std::vector<GaugeWatch>& watch, Blows& blows) {
+  watch.resize(GameState::kFighterSlots);
+  for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
+    const GuestAddr f = SlotFighter(g, slot);
+    GaugeWatch& w = watch[slot];
+    if (f == 0) {
+      w = {};
+      continue;
+    }
+    const ActorRecord& a = g.ref<GameObject>(f).actor;
+    const int16_t now = a.gaugeA;
+    if (w.fighter == f && now < w.gaugeA) {
+      ++blows.hits;
+      blows.lostBySide[a.teamB] += w.gaugeA - now;
+      if (w.gaugeA >= 0 && now < 0) ++blows.knockOuts;
+    }
+    w = {f, now};
+  }
+}
+
+std::ostream& operator<<(std::ostream& os, const Blows& b) {
+  os << b.hits << " hits landed, " << b.knockOuts << " knock-outs; gauge A lost by side:";
+  if (b.lostBySide.empty()) os << " none";
+  for (const auto& [side, lost] : b.lostBySide) os << " " << int(side) << ": " << lost;
+  return os;
+}
 
 // An address a run may reach that nothing answers, and why.
 struct Unanswered {
@@ -96,6 +143,8 @@ struct PlayRun {
   // For an arena scene's row: states of the scene's Hud that its menu must pass through, in this
   // order (other states may come between them).
   std::vector<int16_t> hudPath = {};
+  // What the row's fighters must do to one another (kNotChecked: the row does not look).
+  Fight fight = Fight::kNotChecked;
 };
 
 constexpr int16_t kNoEventTask = -2;
@@ -157,6 +206,8 @@ struct Outcome {
   size_t unlinkedByTheRegistry = 0;
   // The most objects the registry listed at the end of any frame of the run.
   size_t mostListed = 0;
+  // The hits the fighters landed on one another, what each side lost, the knock-outs.
+  Blows blows;
   bool operator==(const Outcome&) const = default;
 };
 
@@ -218,6 +269,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   if (!run.storageDevice) game.RemoveStorageDevice();
   game.SwitchTo(run.scene);
   Outcome out;
+  std::vector<GaugeWatch> watch;
   // The switch happens in the first frame's transition.
   do {
     if (!run.presses.empty()) {
@@ -248,6 +300,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
       }
     }
     out.mostListed = std::max(out.mostListed, ListedObjects(game.g()));
+    CountBlows(game.g(), watch, out.blows);
   } while (out.frames < run.frames && game.SceneId() == run.scene && !SwitchedToItself(run, game));
   // A scene that asks for its own id again has ended too (a stage that ends goes on with the
   // route's next stage type in a new scene 8).
@@ -332,6 +385,17 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
       EXPECT_NE(state, first.hudStates.end())
           << run.name << ": the Hud's menu never reached " << step << " on its path";
       if (state == first.hudStates.end()) break;
+    }
+    std::cout << "[ blows    ] " << run.name << ": " << first.blows << "\n";
+    if (run.fight != Fight::kNotChecked) {
+      int sides = 0;
+      for (const auto& [side, lost] : first.blows.lostBySide) sides += lost > 0;
+      EXPECT_GE(sides, 2) << run.name << ": the fighters land no hits on two sides: "
+                          << first.blows;
+    }
+    if (run.fight == Fight::kKnockOut) {
+      EXPECT_GE(first.blows.knockOuts, 1) << run.name << ": nobody is knocked out: "
+                                          << first.blows;
     }
     EXPECT_EQ(first.unlinkedByTheRegistry, 0u)
         << run.name << ": objects whose class's destructor left them listed (see the log)";

@@ -84,6 +84,7 @@
 #include "tests/core/initialisers/startup_initialiser_lists.h"
 #include "tests/play/support/play_animations.h"
 #include "tests/play/support/play_data.h"
+#include "tests/play/support/play_fighter_stand_ins.h"
 #include "tests/support/class_table_words.h"
 #include "ui/elements/sprite_menus.h"
 #include "ui/menu_pages/main_menu_widget.h"
@@ -100,6 +101,8 @@
 #include "ui/widgets/widget.h"
 #include "ui/widgets/widget_constants.h"
 #include "world/actions/command_dispatch.h"
+#include "world/actions/fixed_starts.h"
+#include "world/fighter_input/fighter_input_slots.h"
 #include "world/effects/effect_object.h"
 #include "world/effects/effect_steps.h"
 #include "world/effects/family_b_effects.h"
@@ -194,6 +197,12 @@ struct BaseSlot {
   uint32_t slot;
   rex::GuestAddr routine;
 };
+constexpr rex::GuestAddr FixedStartAddress(int32_t action) {
+  for (const FixedStartRow& r : kFixedStartRows) {
+    if (r.action == action) return r.address;
+  }
+  return 0;
+}
 constexpr BaseSlot kFighterBaseSlots[] = {
     {Fighter::kSlotActionNumber, Fighter::GetBaseAnimationAddress},
     {Fighter::kSlotRequestAction, Fighter::PlayAnimationAddress},
@@ -221,6 +230,28 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     // fighter that stands idle and wait for nothing after it, and the one base routine that turns
     // a fighter toward an x is the facing by x.
     {stage_fighter::kSlotWalkToX, Fighter::FaceTowardXAddress},
+    // The starts the movement choice calls, each the base start of the action its rule tests
+    // against (the turn rule runs while the action is not 17, the crouch while it is not 20, and
+    // so on): the turn (17) and the crouching turn (19), the crouch (20) and the stand-up (21),
+    // the walk forward (22, under the neutral command), and the take-off (25, under command 4).
+    {input_slot::kTurn, FixedStartAddress(17)},
+    {input_slot::kTurnCrouching, FixedStartAddress(19)},
+    {input_slot::kCrouch, FixedStartAddress(20)},
+    {input_slot::kStandUp, FixedStartAddress(21)},
+    {input_slot::kForward, Fighter::StartAction22Address},
+    {input_slot::kUp, Fighter::StartAction25Address},
+    // The take-off's control step ends in slot 61: the jump with the motion the take-off gave it
+    // (command 5); a press in the air with a jump left (slot 62) jumps again from the kind's
+    // speeds, and the airborne step's landing (slot 64) is the landing action, 26, whose start
+    // takes slot 112 first as that step's other landing does.
+    {Fighter::kSlotJumpOver, Fighter::StartJumpKeepMotionAddress},
+    {Fighter::kSlotAirAction, Fighter::StartJumpAddress},
+    {Fighter::kSlotLanded, FixedStartAddress(26)},
+    // The stage scripts' move to a place (slot 116 with x, z, frames and a flag, answering a frame
+    // count, after which they read the target depth in +44), which the approach also hands its
+    // depth moves to with (x, z, 0, 1): the hop to a point, whose arguments, answer and +44 are
+    // those; its command 18 lands it (slot 64) as the jump does.
+    {Fighter::kSlotDepthMove, Fighter::StartHopToPointAddress},
 };
 
 // The reactions to a hit. The hit passes leave a reaction code in +235 and the fighter's freeze
@@ -323,6 +354,13 @@ constexpr CommandStep kFighterCommandSteps[] = {
     {8, Fighter::StepDecelerateCountedAddress},
     // The timed run, which ends with its action.
     {30, Fighter::StepRunUntilFinishedAddress},
+    // The jump: the take-off (action 25, command 4) steers and hands over to the jump, whose
+    // airborne step (command 5) moves, falls and lands.
+    {4, Fighter::StepJumpControlAddress},
+    {5, Fighter::StepAirborneUntilLandingAddress},
+    // The hop and the lane change (command 18, actions 27, 50 and 51): the step that moves the
+    // depth toward the target lane the start left in +44 and lands the fighter on its floor.
+    {18, Fighter::StepJumpToDepthAddress},
 };
 
 // The two per-step slots of the fighter classes, which the base update calls on every animation
@@ -471,6 +509,9 @@ void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable*
     for (const BaseSlot& b : kFighterFollowUpSlots) slots.emplace(b.slot, b.routine);
     for (const CommandStep& c : kFighterCommandSteps) {
       slots.emplace(kCommandSlots[c.command], c.routine);
+    }
+    for (const FighterStandIn& s : PlayImageFighterStandIns()) {
+      if (!s.cls || name == s.cls) slots.emplace(s.slot, s.routine);
     }
     const rex::GuestAddr stand_in = rex::HostRoutineAddress(&rex::GuestEntry<&CommandStandIn>);
     for (uint8_t slot : kCommandSlots) slots.emplace(slot, stand_in);
