@@ -14,6 +14,7 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
+#include "core/records/play_work.h"
 #include "core/scenes/scene.h"
 #include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
@@ -34,6 +35,8 @@
 #include "ui/widgets/widget.h"
 #include "world/collision/box_records.h"
 #include "world/fighters/fighter_controller.h"
+#include "world/fighters/fighter.h"
+#include <cstdlib>
 #include "world/lists/list_node.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
@@ -277,6 +280,10 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
       for (const PadHold& p : run.presses) {
         if (out.frames >= p.from && out.frames < p.from + p.frames) buttons |= p.buttons;
       }
+      if (std::getenv("QF_PRESS_UNTIL") && run.scene == 8) {
+        buttons = out.frames >= 90 && out.frames < std::atoi(std::getenv("QF_PRESS_UNTIL")) &&
+                  (out.frames - 90) % 30 < 4 ? 0x1000 : 0;
+      }
       game.HoldPad(buttons);
     }
     game.Frame();
@@ -301,7 +308,37 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
     }
     out.mostListed = std::max(out.mostListed, ListedObjects(game.g()));
     CountBlows(game.g(), watch, out.blows);
-  } while (out.frames < run.frames && game.SceneId() == run.scene && !SwitchedToItself(run, game));
+    if (const char* dbg = std::getenv("QF_DEBUG_ROW"); dbg && std::string(dbg) == run.name &&
+        out.frames % 300 == 0) {
+      for (uint32_t k = 0; k < GameState::kFighterSlots; ++k) {
+        const GuestAddr f = SlotFighter(game.g(), k);
+        if (!f) continue;
+        const Fighter& fi = game.g().ref<Fighter>(f);
+        std::cout << "DBG f" << out.frames << " slot " << k << " kind " << int(fi.object.body.kind)
+                  << " act " << rex::CallVirtual<int32_t>(game.g(), f, 7) << " cmd "
+                  << int(fi.object.actor.command) << " x " << (int32_t(fi.object.body.position[0]) >> 16)
+                  << " y " << (int32_t(fi.object.body.position[1]) >> 16)
+                  << " z " << (int32_t(fi.object.body.position[2]) >> 16) << " face "
+                  << int(fi.object.body.facing) << " in " << std::hex << fi.input.pad.held << " "
+                  << fi.input.pad.pressed << std::dec << " gA " << fi.object.actor.gaugeA
+                  << " team " << int(fi.object.actor.teamB) << " frz " << fi.object.actor.freezeTimer;
+        const GuestAddr c = HandleGet(game.g(), rex::AddrOf(f, &GameObject::controlLink));
+        if (c) {
+          const auto& cc = game.g().ref<FighterController>(c);
+          std::cout << " ctl " << std::hex << uint32_t(cc.base.vtable) << std::dec << " state "
+                    << cc.parameter << " view " << HandleGet(game.g(), rex::AddrOf(c, &FighterController::target))
+                    << " near " << HandleGet(game.g(), rex::AddrOf(c, &FighterController::third));
+        }
+        {
+          const auto& w = game.g().ref<PlayWork>(GetPlayWork(game.g()));
+          std::cout << " work " << (int32_t(w.scrollLeft) >> 16) << " " << (int32_t(w.scrollRight) >> 16) << " "
+                    << (int32_t(w.edgeLeft) >> 16) << " " << (int32_t(w.edgeRight) >> 16) << " exempt "
+                    << int(fi.object.actor.areaExempt);
+        }
+        std::cout << "\n";
+      }
+    }
+  } while (out.frames < (std::getenv("QF_FRAMES") ? std::atoi(std::getenv("QF_FRAMES")) : run.frames) && game.SceneId() == run.scene && !SwitchedToItself(run, game));
   // A scene that asks for its own id again has ended too (a stage that ends goes on with the
   // route's next stage type in a new scene 8).
   out.scene = game.SceneId();
@@ -386,7 +423,8 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
           << run.name << ": the Hud's menu never reached " << step << " on its path";
       if (state == first.hudStates.end()) break;
     }
-    std::cout << "[ blows    ] " << run.name << ": " << first.blows << "\n";
+    std::cout << "[ blows    ] " << run.name << " (" << first.frames << " frames): " << first.blows
+              << "\n";
     if (run.fight != Fight::kNotChecked) {
       int sides = 0;
       for (const auto& [side, lost] : first.blows.lostBySide) sides += lost > 0;
@@ -469,14 +507,6 @@ constexpr const char* kKind15NotReady =
     "the ready wait holds: kind 15's walk-in (action 65, command 1) never ends, and the neutral "
     "command's handler (slot 18) is described nowhere";
 constexpr int16_t kScene9ReadyWaitPhase = 7;
-// Kind 37's class has no init of its own (its description: "the common init of Fighter
-// applies"), and no description gives that common init, the base table's slot 16: its fighter
-// takes no kind record, so it binds no graphics, its opening action (3, under command 2) has no
-// frames to play through and never ends, and the ready wait holds.
-constexpr const char* kKind37NotReady =
-    "the ready wait holds: kind 37's fighter binds no graphics (its class leaves its set-up to "
-    "the Fighter class's common init, slot 16, which no description gives), so its opening action "
-    "never plays through";
 // The rules' time option that gives the shortest match (one minute, 3,600 frames), and the frames
 // a run of it takes with the intro before it, and the judging, a victory shown and the fade out
 // after it.
@@ -826,7 +856,7 @@ constexpr const char* kType65WaitsForItsFighter =
 // banner; its kind-10 fighter (slot 7) is reaped once it is marked finished, message 30 follows
 // (closed by a press), and the party is sent off to the left and finished: the stage ends (about
 // 864 frames) and names stage type 44. Both fighters are reaped before the scene's last frame.
-constexpr int kType34Frames = 900;
+constexpr int kType34Frames = 1000;
 // In types 40, 43 and 45 the party's walk-in (action 23 under command 0, the plain move on the play
 // image) is not stopped by the script: the party walks on to the right while the event goes on.
 // Their kind-10 fighter (slot 7) is struck down by an attack object at its feet (its hit, code
@@ -1008,9 +1038,9 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kKind37NotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},

@@ -1,6 +1,7 @@
 #include "tests/play/support/play_fighter_stand_ins.h"
 
 #include <cstdlib>
+#include <cstdio>
 #include <iterator>
 
 #include "core/records/game_state.h"
@@ -93,6 +94,12 @@ uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
   const uint8_t command = f.object.actor.command;
   const int32_t action = CurrentAction(g, fighter);
   bool chose = false;
+  if (std::getenv("QF_DEBUG_NEUTRAL")) {
+    if (f.input.pad.held || f.input.pad.pressed) {
+      std::printf("NEUTRAL kind %d act %d held %x pressed %x\n", int(f.object.body.kind), action,
+                  uint32_t(f.input.pad.held), uint32_t(f.input.pad.pressed));
+    }
+  }
   if (airborne) {
     chose = uint8_t(AirChoice(o)(g, fighter)) != 0;
   } else {

@@ -221,6 +221,11 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     {kGameObjectSlotDraw, Fighter::PrepareSpriteDrawAddress},
     // The input step: the linked controller's think, or the fighter's own listener and members.
     {Fighter::kSlotStepFirst, Fighter::UpdateTimersOrLinkedAddress},
+    // What the input step calls before each think of a linked controller, and instead of the
+    // listener while a stage event runs: the reset of the control state, which clears the input
+    // words (a think writes each frame's afresh; a player's pad stays still during the event)
+    // and the input members. The kinds whose own reset calls it first have theirs (below).
+    {Fighter::kSlotBeforeThink, Fighter::ResetLinkedControlStateAddress},
     // The state code: the run loop with no end-of-frame work of its own (slot 256 until a
     // handler answers the frame done), the one built that does only that.
     {Fighter::kSlotStep, FighterKind00::RunStepUntilDoneAddress},
@@ -390,6 +395,9 @@ constexpr ClassSlot kFighterStepSlots[] = {
     {"FighterKind40", QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind40::DispatchCommandAddress)},
     {"FighterKind47", QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind47::InitAddress)},
     {"FighterKind47", QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind47::DispatchCommandAddress)},
+    {"FighterKind08", QF_SLOT_ADDRESS(Fighter::kSlotBeforeThink, FighterKind08::ResetControlAndSequencesAddress)},
+    {"FighterKind09", QF_SLOT_ADDRESS(Fighter::kSlotBeforeThink, FighterKind09::ResetControlAndSequencesAddress)},
+    {"FighterKind29", QF_SLOT_ADDRESS(Fighter::kSlotBeforeThink, FighterKind29::ResetControlAndSequencesAddress)},
     {"FighterKind00", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind00::UpdateTimersOrLinkedAddress)},
     {"FighterKind01", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind01::UpdateTimersOrLinkedAddress)},
     {"FighterKind02", QF_SLOT(Fighter::kSlotStepFirst, FighterKind02::StepSequences)},
