@@ -308,8 +308,9 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
     }
     out.mostListed = std::max(out.mostListed, ListedObjects(game.g()));
     CountBlows(game.g(), watch, out.blows);
-    if (const char* dbg = std::getenv("QF_DEBUG_ROW"); dbg && std::string(dbg) == run.name &&
-        out.frames % 300 == 0) {
+    if (const char* dbg = std::getenv("QF_DEBUG_ROW");
+        dbg && (std::string(dbg) == run.name || std::string(dbg) == "all") &&
+        out.frames == (std::getenv("QF_FRAMES") ? std::atoi(std::getenv("QF_FRAMES")) : run.frames)) {
       for (uint32_t k = 0; k < GameState::kFighterSlots; ++k) {
         const GuestAddr f = SlotFighter(game.g(), k);
         if (!f) continue;

@@ -1,7 +1,5 @@
 #include "tests/play/support/play_fighter_stand_ins.h"
 
-#include <cstdlib>
-#include <cstdio>
 #include <iterator>
 
 #include "core/records/game_state.h"
@@ -78,7 +76,8 @@ int32_t CurrentAction(Guest g, GuestAddr fighter) {
 }
 
 // The neutral command (command 1, slot 18 of every fighter class): the stand (action 16), the
-// crouch (18) and the walk (22). Each frame the fighter's input chooses, in this order, as a
+// crouch (18) and the walk (22). Outside a stage event (whose script moves the fighters, as the
+// input step then steps no player's pad) each frame the fighter's input chooses, in this order, as a
 // standing fighter's choices take one another's place: in the air the air button choice; on the
 // ground the window choices (the chain, the up action and the special, which act only while
 // their window is open), then the ground button choice, then the movement choice from the
@@ -94,13 +93,9 @@ uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
   const uint8_t command = f.object.actor.command;
   const int32_t action = CurrentAction(g, fighter);
   bool chose = false;
-  if (std::getenv("QF_DEBUG_NEUTRAL")) {
-    if (f.input.pad.held || f.input.pad.pressed) {
-      std::printf("NEUTRAL kind %d act %d held %x pressed %x\n", int(f.object.body.kind), action,
-                  uint32_t(f.input.pad.held), uint32_t(f.input.pad.pressed));
-    }
-  }
-  if (airborne) {
+  if (GameStateView(g).stageEvent != 0) {
+    // A stage event runs: its script moves the fighters, and their input chooses nothing.
+  } else if (airborne) {
     chose = uint8_t(AirChoice(o)(g, fighter)) != 0;
   } else {
     chose = uint8_t(Fighter::ChooseChainAttackFromInput(g, fighter)) != 0 ||

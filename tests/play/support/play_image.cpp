@@ -247,11 +247,11 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     {input_slot::kUp, Fighter::StartAction25Address},
     // The take-off's control step ends in slot 61: the jump with the motion the take-off gave it
     // (command 5); a press in the air with a jump left (slot 62) jumps again from the kind's
-    // speeds, and the airborne step's landing (slot 64) is the landing action, 26, whose start
-    // takes slot 112 first as that step's other landing does.
+    // speeds. The airborne steps' landing (slot 64, also the end of the kinds' own falls) stands
+    // the fighter again, as the end of an action does (slot 53).
     {Fighter::kSlotJumpOver, Fighter::StartJumpKeepMotionAddress},
     {Fighter::kSlotAirAction, Fighter::StartJumpAddress},
-    {Fighter::kSlotLanded, FixedStartAddress(26)},
+    {Fighter::kSlotLanded, Fighter::StartAction16WithResetsAddress},
     // The stage scripts' move to a place (slot 116 with x, z, frames and a flag, answering a frame
     // count, after which they read the target depth in +44), which the approach also hands its
     // depth moves to with (x, z, 0, 1): the hop to a point, whose arguments, answer and +44 are
