@@ -426,7 +426,7 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
     }
     std::cout << "[ blows    ] " << run.name << " (" << first.frames << " frames): " << first.blows
               << "\n";
-    if (run.fight != Fight::kNotChecked) {
+    if (run.fight == Fight::kHitsOnBothSides) {
       int sides = 0;
       for (const auto& [side, lost] : first.blows.lostBySide) sides += lost > 0;
       EXPECT_GE(sides, 2) << run.name << ": the fighters land no hits on two sides: "
@@ -496,18 +496,13 @@ constexpr int kMainMenuOpen = 240;
 constexpr int kLogoFrames = 1200;
 // After the intro and the ready wait (every fighter back in its ready action, 16, once its opening
 // action has ended), the match plays (phase 8 of scene 9, 7 of scene 11) until the clock runs out
-// or one side is left. The fighters stand where they were placed (the handler of the neutral
-// command, 1, from which a fighter chooses its moves by the input its controller writes, is not
-// built), so nobody is knocked out: the scene 9 rows play the rules' shortest time, one minute, to
-// the judging (a draw, or the best gauge A wins) and the fade out to the selection.
-// The stage character of kind 15 under its walk-in controller (controller kind 8, state 0) walks in
-// with action 65 under the neutral command (1, the fighters' slot 18), whose handler no
-// description gives: the walk never ends, the fighter never comes back to its ready action, and
-// the ready wait (phase 7) holds.
-constexpr const char* kKind15NotReady =
-    "the ready wait holds: kind 15's walk-in (action 65, command 1) never ends, and the neutral "
-    "command's handler (slot 18) is described nowhere";
-constexpr int16_t kScene9ReadyWaitPhase = 7;
+// or one side is left. On the play image a fighter does what its input words say (the neutral
+// command, 1, is the play image's own: the input choices of a standing fighter, the walk and the
+// starts they call), but the computer players write no input: their decisions read the nearest
+// opponent (the controller's +44), which only the base controller's target routines look up, and
+// no controller class's think reaches them. So the fighters stand where they were placed and
+// nobody is hit: the scene 9 rows play the rules' shortest time, one minute, to the judging (a
+// draw, or the best gauge A wins) and the fade out to the selection.
 // The rules' time option that gives the shortest match (one minute, 3,600 frames), and the frames
 // a run of it takes with the intro before it, and the judging, a victory shown and the fade out
 // after it.
@@ -580,10 +575,6 @@ constexpr int16_t kStagePlayPhase = 5;
 // The stages of types 0 to 19 that hold before their result, each seating player 1 as a real stage
 // does (slot 0 is the stage's own kind-0 fighter), with player 1's A every half second for their
 // messages.
-constexpr const char* kType00WaitsForTheStep =
-    "stage type 0's first event closes its messages on presses; state 4 then waits for player 1's "
-    "fighter to stand idle after its step forward, which goes through its slot 116 (a walk to a "
-    "place) and slot 119 (pose 13), both 0 on the play image: it stays in action 1";
 constexpr const char* kType01WaitsForTheHop =
     "stage type 1's first event waits in state 2 for the party to be done and stand idle; the "
     "players' fighters stay in the hop (action 27 under command 18), whose handler no "
@@ -604,16 +595,53 @@ constexpr const char* kType06WaitsForTheHerd =
     "stage type 6's first event sends its kind-36 herd (slots 10 to 16) off to the left through "
     "their slot 119 (order 3), which no description fills and reads 0 on the play image; state 2 "
     "waits for slot 10 to be empty, and the herd stands";
-constexpr const char* kType09WaitsForSlot11 =
-    "stage type 9's first event waits in state 2 for its kind-15 fighter of slot 11 to be done "
-    "walking in (action 65), which runs under the neutral command";
 constexpr const char* kType10WaitsForItsGuards =
     "stage type 10's event 8 brings its kind-19 fighter and three kind-15 guards (slots 8 to 10) "
     "on and ends; phase 0 then waits for slots 8 to 12 to be clear, and the guards stay: their "
     "controller walks them across (action 65 under the neutral command), and no one fights them";
 constexpr const char* kType14WaitsForSlot7 =
     "stage type 14's first event waits in state 1 for its kind-14 fighter (slot 7) to walk in to "
-    "768.0; its walk (action 22) runs under the neutral command, and it stands at 1280.0";
+    "768.0; the script walks it by its input word, which the reset of the control state before "
+    "the fighter's step (its slot 189, the play image's reset) clears while the event runs, so it "
+    "stands in its walk (action 22) at 1280.0";
+// The rows that hold later into their stage than the others' first 600 frames.
+constexpr int kLongHoldFrames = 1500;
+constexpr const char* kType00WaitsForThePrincipals =
+    "stage type 0's opening closes its messages on presses and walks the party to the centre; "
+    "state 12 then waits for the fighters of slots 0 to 5 to stand idle, and the principals of "
+    "kinds 2 to 5 stay in their opening action (3) or their turn (17): the play data gives stage "
+    "type 0 no fighter file list, so their files are not loaded and those actions never play "
+    "through";
+constexpr const char* kType09WaitsForItsKnockedOut =
+    "stage type 9's first event drops its kind-15 three in (slots 9 to 11) and ends; they are "
+    "struck and knocked out (gauge A below 0) during their walk-in (action 65, the kind's own, "
+    "under command 1) and stay in it, and the phase waits for them to be gone";
+constexpr const char* kType21WaitsForItsPartner =
+    "stage type 21's event closes its first messages on presses; state 2 then waits for the "
+    "fighters of slots 0 to 5 to stand idle, and slot 2's kind-1 partner has turned (action 17) "
+    "and never ends the turn: the play data gives stage type 21 no fighter file list, so the "
+    "partner's file is not loaded";
+constexpr const char* kType52WaitsForItsMessage =
+    "stage type 52's event walks the party in to the centre and shows its message; state 5 waits "
+    "for the message window to be done, and the window keeps its page through the run's presses";
+constexpr const char* kOpponentEventWaitsForItsMessage =
+    "the kind-52 opponent's first event walks the party in to the centre and shows its message; "
+    "state 5 waits for the message window to be done, and the window keeps its page through the "
+    "run's presses";
+constexpr const char* kType48WaitsForItsMessage =
+    "stage type 48's event waits in state 1 for slot 0's fighter to take the view to 960.0; the "
+    "party walks by its input word, which the reset of the control state before the fighters' "
+    "step (their slot 189, the play image's reset) clears while the event runs, so slot 0's "
+    "fighter stands in its walk (action 22) at 576.0";
+constexpr const char* kType62WaitsForItsMessage =
+    "stage type 62's first event walks the party in to the centre and shows its message; state 2 "
+    "waits for the message window to be done, and the window keeps its page through the run's "
+    "presses";
+constexpr const char* kType29WaitsForSlot8 =
+    "stage type 29 reaches area 3 and its event closes its messages on presses; slot 7's kind-10 "
+    "fighter runs up to slot 14's and takes it along, and state 9 waits for slot 8's kind-8 "
+    "newcomer to finish its command and stand idle: it stays in its own action 160 under command "
+    "2, which never plays through";
 constexpr const char* kType17WaitsForTheField =
     "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
     "slots 8 to 31 to be empty, and its kind-15 five (slots 8 to 12) and kind-20 three (slots 13 "
@@ -690,14 +718,11 @@ constexpr const char* kType20DuelHolds =
 // (player 1's A every half second while they show); then slot 7 strikes (its action 66), and the
 // strike lands once that action shows its frame 5, which releases slot 8's fall: the scene strikes
 // slot 8's fighter down (gauge A 0) with an attack object at its feet, and waits in its state 6
-// for the fighter to go. The attack object's hit (code 23, from behind) launches it, and it lands
-// knocked down in action 114 under command 17, whose step (the fighters' slot 45) no description
-// gives for the base class (only kind 55's own): the fighter lies there and never goes.
-constexpr const char* kType37WaitsForTheStrike =
-    "stage type 37's strike lands on frame 5 of slot 7's action and knocks slot 8's kind-8 "
-    "fighter down; state 6 waits for that fighter to go, and it lies in action 114 under command "
-    "17, whose step (slot 45) is described only for kind 55";
-constexpr int kType37Frames = 900;
+// for the fighter to go. The attack object's hit (code 23, from behind) knocks it out and
+// launches it; it lands knocked down in action 114 under command 17, and once that has played
+// through it goes. The closing banner (kind 11) takes its first ending, and the stage ends (about
+// 1,410 frames) naming stage type 47.
+constexpr int kType37Frames = 1500;
 // Stage type 46's event waits for the stage's fade, walks the party in under effects while the
 // view narrows and shows message 1, which a press closes; its kind-10 guide then comes down
 // through its scripted effect (the effect's own 408 frames) to hover, message 2 follows (closed by
@@ -709,11 +734,6 @@ constexpr int kType46Frames = 1500;
 // along, which then waits for slot 7's command to be done; slot 7's walk on to its place goes
 // through its slot 116 (a walk to a place), which no description gives and reads 0 on the play
 // image, so it runs on and never stands.
-constexpr const char* kType29WaitsForSlot14 =
-    "stage type 29 reaches area 3 and its event closes its messages on presses; state 5 then waits "
-    "for slot 14's fighter, which slot 7's kind-10 fighter has run up to and carries; slot 7's "
-    "walk on to its place (its slot 116) reads 0 on the play image, so it runs on in action 23 "
-    "and never stands to finish its command";
 constexpr int kType29Frames = 900;
 // Stage type 30's first event narrows the view while the party fades in and shows message 1,
 // which a press closes; the stage then ends and names stage type 31.
@@ -800,10 +820,6 @@ constexpr const char* kType16WaitsForItsFighter =
     "stage type 16's second event brings its group on once the players stand, closes its messages "
     "on presses and ends; phase 1 then waits for its kind-26 fighter (slot 7) to be gone, and no "
     "one fights it";
-constexpr const char* kType21WaitsForSlot0 =
-    "stage type 21's event closes its messages on presses and hands over to the special event, "
-    "whose state 3 waits for slot 0's fighter to come within 128.0 of slot 8's; its run (action "
-    "23 at 4.0) runs under the neutral command, and it keeps its place 384.0 away";
 // The kind-10 opponent ends the first event once its action 3 has played through, which it does
 // with its kind's file, the one fighter file the stage loads beside the party's.
 constexpr const char* kType23WaitsForTheOpponent =
@@ -872,21 +888,6 @@ constexpr const char* kType50WaitsForSlot9 =
     "kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
     "table, which no description fills, reads 0 on the play image";
 constexpr int kType50Frames = 900;
-constexpr const char* kType48WaitsForTheWalk =
-    "stage type 48's event walks the party right until slot 0's fighter takes the view to 960.0; "
-    "the walk runs under the neutral command, and slot 0's fighter keeps its place at 576.0";
-constexpr const char* kType52WaitsForTheWalk =
-    "stage type 52's event sends the party walking in (action 2) until slot 0's fighter is within "
-    "320.0 of the centre (780.0); the walk runs under the neutral command, and it keeps its place "
-    "at 268.0";
-constexpr const char* kOpponentEventWaitsForTheWalk =
-    "the kind-52 opponent's first event sends the party walking in (action 2) until slot 0's "
-    "fighter is within 320.0 of the centre (780.0); the walk runs under the neutral command, and "
-    "it keeps its place at 268.0";
-constexpr const char* kType62WaitsForTheWalk =
-    "stage type 62's first event sends the party walking in (action 2) until slot 0's fighter is "
-    "within 320.0 of the centre (496.0); the walk runs under the neutral command, and it keeps its "
-    "place at -16.0";
 constexpr int kType16Frames = 1200;
 constexpr int kType21Frames = 900;
 constexpr int kType40Frames = 1500;
@@ -985,9 +986,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
      .presses = EndThroughTheHud(kPauseFrame, kMode2Question28), .player1Pad = true,
      .hudPath = {kHudTopMenu, kHudQuestion28, kHudResult3}},
-    {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kKind15NotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    // Kind 15's walk-in (action 65 under the neutral command) carries it on along its facing and
+    // out of the match: one side is left, and the match ends before its clock.
+    {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kShortestTime},
     {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
@@ -1118,11 +1121,11 @@ const PlayRun kPlayRuns[] = {
      .presses = EndThroughTheHud(kPauseFrame, kMode3Question27), .player1Pad = true,
      .through = {kScene11PlayPhase, kScene11ExitFadePhase},
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
-    {.name = "Scene8StageType00", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType00WaitsForTheStep,
+    {.name = "Scene8StageType00", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType00WaitsForThePrincipals,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 0, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = 4},
+     .stageType = 0, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = 12},
     {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType01WaitsForTheHop,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1162,11 +1165,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 8, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .endStageType = 9},
-    {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType09WaitsForSlot11,
+    {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType09WaitsForItsKnockedOut,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 9, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = 2},
+     .stageType = 9, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType10WaitsForItsGuards,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1180,10 +1183,10 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWaitsForTheScroll,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 13, .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
+    {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType14WaitsForSlot7,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 14, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stageType = 14, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = 1},
     {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
@@ -1203,10 +1206,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 19, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType21WaitsForSlot0,
+    {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 21, .presses = PressAEveryHalfSecond(kType21Frames), .player1Pad = true, .stopEventState = 3},
+     .stageType = 21, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true, .stopEventState = 2},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1261,18 +1264,18 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType59WaitsForTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 59, .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType52", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType52WaitsForTheWalk,
+    {.name = "Scene8StageType52", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType52WaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 52, .stopEventState = 1},
-    {.name = "Scene8StageType54", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForTheWalk,
+     .stageType = 52, .stopEventState = 5},
+    {.name = "Scene8StageType54", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 54, .stopEventState = 1},
-    {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForTheWalk,
+     .stageType = 54, .stopEventState = 5},
+    {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 58, .stopEventState = 1},
+     .stageType = 58, .stopEventState = 5},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType56WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1304,16 +1307,16 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 36, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 4},
     {.name = "Scene8StageType37", .scene = 8, .fighters = {k00, kPad03}, .frames = kType37Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType37WaitsForTheStrike,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 37, .presses = PressAEveryHalfSecond(kType37Frames), .player1Pad = true,
-     .stopEventState = 6},
+     .endStageType = 47, .fight = Fight::kKnockOut},
     {.name = "Scene8StageType40", .scene = 8, .fighters = {k00, kPad04}, .frames = kType40Frames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 40, .presses = PressAEveryHalfSecond(kType40Frames), .player1Pad = true, .endStageType = 53},
-    {.name = "Scene8StageType48", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType48WaitsForTheWalk,
+    {.name = "Scene8StageType48", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongHoldFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType48WaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 48, .stopEventState = 1},
     {.name = "Scene8StageType35", .scene = 8, .fighters = {}, .frames = kStopFrames,
@@ -1366,10 +1369,10 @@ const PlayRun kPlayRuns[] = {
      .stageType = 46,
      .presses = {PressA(509), PressA(1349)}, .player1Pad = true,
      .endStageType = 47},
-    {.name = "Scene8StageType62", .scene = 8, .fighters = {k00, kPad02, kPad03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType62WaitsForTheWalk,
+    {.name = "Scene8StageType62", .scene = 8, .fighters = {k00, kPad02, kPad03}, .frames = kLongHoldFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType62WaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 62, .stopEventState = 1},
+     .stageType = 62, .stopEventState = 2},
     {.name = "Scene8StageType64", .scene = 8, .fighters = {k00, kPad03}, .frames = kType64Frames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType64WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1638,11 +1641,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 26, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kType29Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForSlot14,
+    {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForSlot8,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 29, .presses = PressAEveryHalfSecond(kType29Frames), .player1Pad = true,
-     .stopEventState = 5},
+     .stageType = 29, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = 9},
     {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kType30Frames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

@@ -69,22 +69,21 @@ Choice MoveChoice(const ChoiceOverride* o) {
   return o && o->move ? o->move : &Fighter::ChooseMoveFromInput;
 }
 
-constexpr int32_t kWalkAction = 22;
-
 int32_t CurrentAction(Guest g, GuestAddr fighter) {
   return rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotActionNumber);
 }
 
 // The neutral command (command 1, slot 18 of every fighter class): the stand (action 16), the
-// crouch (18) and the walk (22). Outside a stage event (whose script moves the fighters, as the
-// input step then steps no player's pad) each frame the fighter's input chooses, in this order, as a
+// crouch (18) and the walk (22). Each frame the fighter's input words (a player's pad, a computer
+// player's think, a stage script's presses) choose, in this order, as a
 // standing fighter's choices take one another's place: in the air the air button choice; on the
 // ground the window choices (the chain, the up action and the special, which act only while
 // their window is open), then the ground button choice, then the movement choice from the
 // direction nibble. A class's override of a choice replaces the base's. A choice that starts an
 // action hands the frame on to that action's command (0: the run loop calls the dispatch
-// again); otherwise the walk moves the fighter along its facing by its speed, as the plain move
-// does, and the frame is done (1).
+// again); otherwise the fighter moves along its facing by its speed, as the plain move does (the
+// walk's speed; a stand's is 0, every start clears the motion, and a script that leaves a run
+// under this command gives it its speed), and the frame is done (1).
 uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
   const Fighter& f = g.ref<Fighter>(fighter);
   const ChoiceOverride* o = OverrideOf(f.object.body.kind);
@@ -93,9 +92,7 @@ uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
   const uint8_t command = f.object.actor.command;
   const int32_t action = CurrentAction(g, fighter);
   bool chose = false;
-  if (GameStateView(g).stageEvent != 0) {
-    // A stage event runs: its script moves the fighters, and their input chooses nothing.
-  } else if (airborne) {
+  if (airborne) {
     chose = uint8_t(AirChoice(o)(g, fighter)) != 0;
   } else {
     chose = uint8_t(Fighter::ChooseChainAttackFromInput(g, fighter)) != 0 ||
@@ -108,7 +105,7 @@ uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
   if (chose && (f.object.actor.command != command || CurrentAction(g, fighter) != action)) {
     return 0;
   }
-  if (CurrentAction(g, fighter) == kWalkAction) Fighter::StepMove(g, fighter);
+  Fighter::StepMove(g, fighter);
   return 1;
 }
 

@@ -1150,6 +1150,8 @@ constexpr BannerChoices kBannerChoiceLists[] = {
     {12, {53, 55}, 2},         // stage type 40's two
     {13, {53, 55, 57}, 3},     // stage types 43 and 45's three
     {16, {57, 59, 61}, 3},     // stage type 50's three
+    {11, {47, 49, 51}, 3},     // stage type 37's three endings
+    {15, {57, 59, 61}, 3},     // stage type 48's three
 };
 
 void PlantBannerChoices(rex::Runtime& runtime, ImageBuilder& image) {
