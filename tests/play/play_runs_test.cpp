@@ -14,7 +14,6 @@
 #include "core/records/game_state.h"
 #include "core/records/global_records.h"
 #include "core/records/player_setup.h"
-#include "core/records/play_work.h"
 #include "core/scenes/scene.h"
 #include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
@@ -35,8 +34,6 @@
 #include "ui/widgets/widget.h"
 #include "world/collision/box_records.h"
 #include "world/fighters/fighter_controller.h"
-#include "world/fighters/fighter.h"
-#include <cstdlib>
 #include "world/lists/list_node.h"
 #include "world/objects/game_object.h"
 #include "world/objects/object_registry.h"
@@ -280,10 +277,6 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
       for (const PadHold& p : run.presses) {
         if (out.frames >= p.from && out.frames < p.from + p.frames) buttons |= p.buttons;
       }
-      if (std::getenv("QF_PRESS_UNTIL") && run.scene == 8) {
-        buttons = out.frames >= 90 && out.frames < std::atoi(std::getenv("QF_PRESS_UNTIL")) &&
-                  (out.frames - 90) % 30 < 4 ? 0x1000 : 0;
-      }
       game.HoldPad(buttons);
     }
     game.Frame();
@@ -308,38 +301,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
     }
     out.mostListed = std::max(out.mostListed, ListedObjects(game.g()));
     CountBlows(game.g(), watch, out.blows);
-    if (const char* dbg = std::getenv("QF_DEBUG_ROW");
-        dbg && (std::string(dbg) == run.name || std::string(dbg) == "all") &&
-        out.frames == (std::getenv("QF_FRAMES") ? std::atoi(std::getenv("QF_FRAMES")) : run.frames)) {
-      for (uint32_t k = 0; k < GameState::kFighterSlots; ++k) {
-        const GuestAddr f = SlotFighter(game.g(), k);
-        if (!f) continue;
-        const Fighter& fi = game.g().ref<Fighter>(f);
-        std::cout << "DBG f" << out.frames << " slot " << k << " kind " << int(fi.object.body.kind)
-                  << " act " << rex::CallVirtual<int32_t>(game.g(), f, 7) << " cmd "
-                  << int(fi.object.actor.command) << " x " << (int32_t(fi.object.body.position[0]) >> 16)
-                  << " y " << (int32_t(fi.object.body.position[1]) >> 16)
-                  << " z " << (int32_t(fi.object.body.position[2]) >> 16) << " face "
-                  << int(fi.object.body.facing) << " in " << std::hex << fi.input.pad.held << " "
-                  << fi.input.pad.pressed << std::dec << " gA " << fi.object.actor.gaugeA
-                  << " team " << int(fi.object.actor.teamB) << " frz " << fi.object.actor.freezeTimer;
-        const GuestAddr c = HandleGet(game.g(), rex::AddrOf(f, &GameObject::controlLink));
-        if (c) {
-          const auto& cc = game.g().ref<FighterController>(c);
-          std::cout << " ctl " << std::hex << uint32_t(cc.base.vtable) << std::dec << " state "
-                    << cc.parameter << " view " << HandleGet(game.g(), rex::AddrOf(c, &FighterController::target))
-                    << " near " << HandleGet(game.g(), rex::AddrOf(c, &FighterController::third));
-        }
-        {
-          const auto& w = game.g().ref<PlayWork>(GetPlayWork(game.g()));
-          std::cout << " work " << (int32_t(w.scrollLeft) >> 16) << " " << (int32_t(w.scrollRight) >> 16) << " "
-                    << (int32_t(w.edgeLeft) >> 16) << " " << (int32_t(w.edgeRight) >> 16) << " exempt "
-                    << int(fi.object.actor.areaExempt);
-        }
-        std::cout << "\n";
-      }
-    }
-  } while (out.frames < (std::getenv("QF_FRAMES") ? std::atoi(std::getenv("QF_FRAMES")) : run.frames) && game.SceneId() == run.scene && !SwitchedToItself(run, game));
+  } while (out.frames < run.frames && game.SceneId() == run.scene && !SwitchedToItself(run, game));
   // A scene that asks for its own id again has ended too (a stage that ends goes on with the
   // route's next stage type in a new scene 8).
   out.scene = game.SceneId();
@@ -429,12 +391,11 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
     if (run.fight == Fight::kHitsOnBothSides) {
       int sides = 0;
       for (const auto& [side, lost] : first.blows.lostBySide) sides += lost > 0;
-      EXPECT_GE(sides, 2) << run.name << ": the fighters land no hits on two sides: "
-                          << first.blows;
+      EXPECT_GE(sides, 2) << run.name
+                          << ": the fighters land no hits on two sides: " << first.blows;
     }
     if (run.fight == Fight::kKnockOut) {
-      EXPECT_GE(first.blows.knockOuts, 1) << run.name << ": nobody is knocked out: "
-                                          << first.blows;
+      EXPECT_GE(first.blows.knockOuts, 1) << run.name << ": nobody is knocked out: " << first.blows;
     }
     EXPECT_EQ(first.unlinkedByTheRegistry, 0u)
         << run.name << ": objects whose class's destructor left them listed (see the log)";
@@ -454,19 +415,19 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 }
 
 // The image tables of the built classes hold words only for the slots their declarations name;
-// the slots no description places (by slot and routine address) read 0 on the play image. Those
-// the runs reach: the input listener's after-source step (slot 1 of 0x820024C0), scene 9's late
-// update (slot 5 of 0x8201E100), the Hud panels' and the leaderboard panel's update (slot 1), the
-// UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
+// the slots no table of the image places (by slot and routine address) read 0 on the play image.
+// Those the runs reach: the input listener's after-source step (slot 1 of 0x820024C0), scene 9's
+// late update (slot 5 of 0x8201E100), the Hud panels' and the leaderboard panel's update (slot 1),
+// the UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
 // attach hook (slot 3), the world objects' second step, the fighters' command handlers below,
-// and the steps and updates of the effect classes whose own no description places. The stage
-// scripts' fighter slots 116 (a walk to a place) and 119 (an order number), which no description
-// fills, read 0 too.
+// and the steps and updates of the effect classes whose own no table places. The stage scripts'
+// fighter slot 119 (an order number: what an order makes a class do no routine of the image
+// gives) reads 0 too.
 // The menu screens reach the plain menu's hooks that its base and its subclasses answer and no
-// description gives the plain menu itself: its activation hook, its other input, its cursor wrap,
+// table gives the plain menu itself: its activation hook, its other input, its cursor wrap,
 // its row colour, value columns and draw hooks (slots 10, 17, 18 and 20 to 26 of 0x82018BF0).
 constexpr Unanswered kUndeclaredSlots{
-    0x00000000, "image-table slots no description places, 0 on the play image"};
+    0x00000000, "image-table slots no table of the image places, 0 on the play image"};
 // The start-up asks for the logo screen first, and the front-end's frames before a run's scene run
 // it. It asks the platform for the console's locale (the country table behind its
 // configuration query), which no stand-in answers: the locale reads 0, so page 1 shows its second
@@ -519,9 +480,9 @@ constexpr int16_t kAfterMatchScene = 7;
 // 27 result 2. Scenes 9 and 10 leave with exit code 2 on result 3 (offline the fighter selection,
 // scene 7, follows) and 3 on result 2 (the main menu, scene 3, whose system flow builds the online
 // panels); scene 11 ends on result 2 alone, with exit code 2 while no opponent has been destroyed,
-// and the main menu follows. The fighters stand where they were placed meanwhile: command 1, the
-// stand and the walk, has no base step on the play image (no description names one), so nobody is
-// knocked out, and the match ends only through the menu.
+// and the main menu follows. The fighters stand where they were placed meanwhile (the computer
+// players write no input, above), so nobody is knocked out, and the match ends only through the
+// menu.
 // The entries' places in the top menu by game mode (scene 9 plays in mode 1, 10 in mode 2, 11 in
 // mode 3); the first entry, 0, resumes the match.
 constexpr int kMode1Question27 = 6;
@@ -567,38 +528,42 @@ constexpr int16_t kScene11PlayPhase = 7, kScene11ExitFadePhase = 10;
 // stage (scene 8) follows.
 constexpr int kChoiceOpen = 60;
 // The stage (scene 8) loads its files, fades in, shows its title and plays its first event; most
-// events wait until the opponents they bring on are gone, and the fighters cannot fight them. "No
-// one fights it" in the reasons below means so: every fighter chooses its moves, players and
-// computer alike, in the handler of the neutral command (1, the fighters' slot 18), which no
-// description gives and the play image answers with a stand-in that moves nothing.
+// events wait until the opponents they bring on are gone, and the fighters do not fight them. "No
+// one fights it" in the reasons below means so: every fighter chooses its moves from its input
+// words under the neutral command (1, the fighters' slot 18, the play image's own), but the
+// computer players write none (their decisions find no opponent, above), and the rows' presses
+// (player 1's A, the attack button) only close the stages' messages.
 constexpr int16_t kStagePlayPhase = 5;
 // The stages of types 0 to 19 that hold before their result, each seating player 1 as a real stage
 // does (slot 0 is the stage's own kind-0 fighter), with player 1's A every half second for their
 // messages.
 constexpr const char* kType01WaitsForTheHop =
     "stage type 1's first event waits in state 2 for the party to be done and stand idle; the "
-    "players' fighters stay in the hop (action 27 under command 18), whose handler no "
-    "description gives";
+    "principals of kinds 2 and 5 turn (action 17) and never end the turn: the play data gives "
+    "stage type 1 no fighter file list, so their files are not loaded";
 constexpr const char* kType02WaitsForTheMeeting =
     "stage type 2's first event waits in state 1 for the party's leader to walk within 192.0 of "
-    "its kind-10 guide (slot 8); the walk runs under the neutral command, and it keeps its place "
-    "at 320.0";
+    "its kind-10 guide (slot 8); the script walks it by its input word, which the play image's "
+    "reset of the control state (slot 189) clears while the event runs, so it keeps its place at "
+    "320.0";
 constexpr const char* kType03WaitsForTheFieldOrTheView =
     "stage type 3's first two events end; phase 1 then waits for slots 8 to 31 to be empty or, "
     "with three or more left, for the view to near the right limit: the kind-20 three (slots 16 "
-    "to 18) stand, no one fights them, and the players' walk is the neutral command's";
+    "to 18) stand, no one fights them, and the players walk only where their input words point, "
+    "which the run's presses do not";
 constexpr int kType03Frames = 1200;
 constexpr const char* kType04WaitsForTheView =
     "stage type 4's phase 0 waits for the view's centre to pass 6144.0; the view follows the "
-    "players' fighters, and their walk runs under the neutral command";
+    "players' fighters, and they walk only where their input words point, which the run's presses "
+    "do not";
 constexpr const char* kType06WaitsForTheHerd =
     "stage type 6's first event sends its kind-36 herd (slots 10 to 16) off to the left through "
-    "their slot 119 (order 3), which no description fills and reads 0 on the play image; state 2 "
-    "waits for slot 10 to be empty, and the herd stands";
+    "their slot 119 (order 3), which reads 0 on the play image (what an order makes a class do no "
+    "routine of the image gives); state 2 waits for slot 10 to be empty, and the herd stands";
 constexpr const char* kType10WaitsForItsGuards =
     "stage type 10's event 8 brings its kind-19 fighter and three kind-15 guards (slots 8 to 10) "
-    "on and ends; phase 0 then waits for slots 8 to 12 to be clear, and the guards stay: their "
-    "controller walks them across (action 65 under the neutral command), and no one fights them";
+    "on and ends; phase 0 then waits for slots 8 to 12 to be clear, and the guards stay: no one "
+    "fights them";
 constexpr const char* kType14WaitsForSlot7 =
     "stage type 14's first event waits in state 1 for its kind-14 fighter (slot 7) to walk in to "
     "768.0; the script walks it by its input word, which the reset of the control state before "
@@ -628,7 +593,7 @@ constexpr const char* kOpponentEventWaitsForItsMessage =
     "the kind-52 opponent's first event walks the party in to the centre and shows its message; "
     "state 5 waits for the message window to be done, and the window keeps its page through the "
     "run's presses";
-constexpr const char* kType48WaitsForItsMessage =
+constexpr const char* kType48WaitsForTheWalk =
     "stage type 48's event waits in state 1 for slot 0's fighter to take the view to 960.0; the "
     "party walks by its input word, which the reset of the control state before the fighters' "
     "step (their slot 189, the play image's reset) clears while the event runs, so slot 0's "
@@ -651,11 +616,11 @@ constexpr const char* kType19WaitsForTheField =
     "kind-15 and kind-22 fighters stay: no one fights them";
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
 // reach 1024.0 before its first event; the view follows the players' fighters, which stand where
-// they were placed (x 64.0): their walk is the neutral command's.
+// they were placed (x 64.0): they walk only where their input words point.
 constexpr const char* kStageWaitsForTheScroll =
     "stage type 13's phase 0 waits for the view's centre to reach 1024.0 before its first event; "
-    "the view follows the players' fighters, and their walk runs under the neutral command, so "
-    "they stand at 64.0";
+    "the view follows the players' fighters, and they walk only where their input words point, "
+    "which the run's presses do not: they stand at 64.0";
 // The stage's message window takes a page's advance from the pads of the players who have one (A,
 // B or BACK newly pressed, once the page is typed); the stage rows whose events show messages
 // press A on player 1's pad, bound as the title leaves it, at frames the window has completed the
@@ -687,10 +652,11 @@ constexpr const char* kType51HasNoDriver =
     "stage type 51 works through its waves, and it has no event driver that could end the stage "
     "(its event slot keeps the game-play scene's music fade)";
 // Stage type 59 works through its waves and then waits for the view's centre to reach 2304.0; the
-// view follows the players' fighters, whose walk is the neutral command's.
+// view follows the players' fighters, which walk only where their input words point.
 constexpr const char* kType59WaitsForTheView =
     "stage type 59 works through its waves and waits for the view's centre to reach 2304.0; the "
-    "view follows the players' fighters, and their walk runs under the neutral command";
+    "view follows the players' fighters, and they walk only where their input words point, which "
+    "the run's presses do not";
 // Stage type 61 works through its four waves; its first event closes its messages on presses once
 // the players stand, its kind-51 fighter (slot 8) plays its opening action through (the stage
 // loads its kind's file) and the event ends, and phase 1 then waits for that fighter to be gone.
@@ -708,7 +674,7 @@ constexpr const char* kType56WaitsForTheOpponent =
 // Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
 // closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A,
-// and neither attacks: their moves are the neutral command's (3,000 frames tried).
+// and neither attacks: the computer players write no input (3,000 frames tried).
 constexpr const char* kType20DuelHolds =
     "stage type 20's first event closes messages 1, 2 and 4 on presses and ends; the duel then "
     "runs until one duellist is worn down to an eighth of its gauge A, and the duellists stand: "
@@ -731,27 +697,25 @@ constexpr int kType46Frames = 1500;
 // Stage type 29's play reaches area 3; its event brings its fighters on and, once the players
 // stand, closes its messages on presses. In state 5 slot 7's kind-10 fighter runs (action 23 at
 // 4.0 under command 0, command 30 of the script) up to slot 14's kind-12 fighter and takes it
-// along, which then waits for slot 7's command to be done; slot 7's walk on to its place goes
-// through its slot 116 (a walk to a place), which no description gives and reads 0 on the play
-// image, so it runs on and never stands.
+// along, which then waits for slot 7's command to be done; slot 7 hops on to its place (slot 116)
+// and stands, and the newcomer of slot 8 comes on (kType29WaitsForSlot8).
 constexpr int kType29Frames = 900;
 // Stage type 30's first event narrows the view while the party fades in and shows message 1,
 // which a press closes; the stage then ends and names stage type 31.
 constexpr int kType30Frames = 900;
-// Stage type 31's first event walks the party in (action 2 under the neutral command: they keep
-// their places) and hands play over; the second event then waits for slots 0 to 5 to stand idle,
-// and slot 0's fighter stays in action 1 under command 1.
+// Stage type 31's first event walks the party in (action 2) and hands play over; the second event
+// then waits for slots 0 to 5 to stand idle, and slot 0's fighter stays in action 1 under command
+// 1.
 constexpr const char* kType31WaitsForSlot0 =
     "stage type 31's first event hands play over; its second event waits for the fighters of "
-    "slots 0 to 5 to stand idle, and slot 0's fighter stays in action 1 under the neutral command";
+    "slots 0 to 5 to stand idle, and slot 0's fighter stays in action 1 under command 1";
 // Stage type 64's ceremony brings its fighters of slots 0 to 5 on and shows messages 1 and 2, each
 // closed by a press; the kind-55 fighter grows in, message 3 (closed by a press) follows, and slot
 // 0's fighter is sent walking to it (action 22 at 1.0 a tick): the ceremony waits for it to get
-// within 64.0, and the walk runs under the neutral command, so it keeps its place at 336.0.
+// within 64.0, and it does not get there.
 constexpr const char* kType64WaitsForSlot0 =
     "stage type 64's ceremony closes messages 1 to 3 on presses, then waits for slot 0's fighter "
-    "to walk up to the kind-55 fighter; its walk (action 22) runs under the neutral command, and "
-    "it keeps its place at 336.0";
+    "to walk up to the kind-55 fighter (action 22), and it does not get within 64.0 of it";
 constexpr int kType64Frames = 1300;
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page (Active from frame 24), which A accepts.
@@ -797,21 +761,22 @@ std::vector<PadHold> PressAEveryHalfSecond(int until) {
   for (int frame = 90; frame < until; frame += 30) presses.push_back(PressA(frame));
   return presses;
 }
-// The fighters' walks that the stage commands (actions 2, 22 and 23 at a speed, or the input word
-// that asks for a walk) run under the neutral command (1), whose handler is not built on the play
-// image: those fighters keep their places.
+// The fighters' walks that the stage commands at a speed (actions 2, 22 and 23) go on under the
+// neutral command (1) until the script stops them; those that it asks for through the input word
+// find it cleared while the event runs (the play image's reset of the control state, slot 189,
+// before each fighter's step), and those fighters keep their places.
 // Stage type 12's volleys are shots (AttackObject02) from the kind-15 throwers of slots 16 to 18,
 // which strike with the hit box of the image's frame data of pack block 2 (0x8213E668) as they
 // come down on their targets: slot 8 flinches, and the kind-23 guards they are aimed at (slots 13
 // to 15, gauge A 0) are knocked out by the first hit, launched, and land knocked down in action
-// 114 under command 17, whose step (the fighters' slot 45) no description gives for the base
-// class (only kind 55's own): the guards lie there and never go.
+// 114 under command 17, whose step goes once it has played through; the guard the shots miss
+// stands.
 constexpr const char* kType12WaitsForItsWave =
     "stage type 12's first event throws its volleys once the players stand, then waits for its "
-    "three kind-23 guards (slots 13 to 15) to be gone; the shots knock them down, and they lie in "
-    "action 114 under command 17, whose step (slot 45) is described only for kind 55";
+    "three kind-23 guards (slots 13 to 15) to be gone; the shots knock two of them out, who go "
+    "once their knock-down has played through, and the third stands with its gauge A at 0";
 // Its three kind-44 companions (slots 9 to 11) play under controller kind 30 in its normal play
-// (state 0), which writes their input words for the neutral command to act on.
+// (state 0).
 constexpr const char* kType15WaitsForItsCompanions =
     "stage type 15's first event places the players beside its three kind-44 companions and ends; "
     "phase 0 then waits for slots 8 to 31 to be empty, and the companions (slots 9 to 11, under "
@@ -834,8 +799,7 @@ constexpr const char* kType23WaitsForTheOpponent =
 constexpr const char* kType25WaitsForSlots8And9 =
     "stage type 25's first event sends its three kind-15 fighters off once the players stand and "
     "ends once slot 10's has run off; phase 0 then waits for the field to be clear, and slots 8 "
-    "and 9's fighters stay: their controller walks them across to leave (action 65 under the "
-    "neutral command), which moves them nowhere, and no one fights them";
+    "and 9's fighters stay: no one fights them";
 // Stage type 26's first event brings its group on and sends its kind-12 fighter (slot 14) off,
 // which is reaped once it has walked off; messages 40 to 43 follow, closed by presses, and the
 // kind-29 leader (slot 9) is handed to play. Phase 0 then holds until the leader is worn down to
@@ -848,16 +812,17 @@ constexpr const char* kType27WaitsForItsFighters =
     "stage type 27's opening places the players and ends once they stand; the stage then waits "
     "for its three kind-44 fighters (slots 8 to 10) to be gone, and no one fights them";
 // Slot 8's kind-10 fighter is given pose 104 through its slot 119 (an order number to the class),
-// which no description fills and the play image leaves 0; slot 7's kind-8 fighter (no controller)
-// stands idle at 768.0 under the neutral command.
+// which the play image leaves 0; slot 7's kind-8 fighter (no controller) stands idle at 768.0.
 constexpr const char* kType36WaitsForItsWalker =
     "stage type 36's scene walks its party in and closes its messages on presses, then waits for "
     "its kind-8 fighter (slot 7) to pass slot 8's at 1040.0; slot 8's pose 104 (its slot 119) "
-    "reads 0 on the play image, and slot 7 stands at 768.0 under the neutral command";
+    "reads 0 on the play image (what an order makes a class do no routine of the image gives), "
+    "and slot 7 stands at 768.0";
 constexpr const char* kType60WaitsForSlot9 =
     "stage type 60's event walks the party in and closes its messages on presses, then waits for "
     "its kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
-    "table, which no description fills, reads 0 on the play image";
+    "table reads 0 on the play image (what an order makes a class do no routine of the image "
+    "gives)";
 // The kind-51 opponent ends the first event once its action 3 has played through, which it does
 // with its kind's file, the one fighter file the stage loads beside the party's.
 constexpr const char* kType63WaitsForTheOpponent =
@@ -886,7 +851,8 @@ constexpr const char* kType50WaitsForSlot9 =
     "stage type 50's opening walks the party in until slot 0's fighter takes the view to 1152.0, "
     "closes its messages on presses and takes route 57 at its banner; state 7 then waits for its "
     "kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
-    "table, which no description fills, reads 0 on the play image";
+    "table reads 0 on the play image (what an order makes a class do no routine of the image "
+    "gives)";
 constexpr int kType50Frames = 900;
 constexpr int kType16Frames = 1200;
 constexpr int kType21Frames = 900;
@@ -1316,7 +1282,7 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 40, .presses = PressAEveryHalfSecond(kType40Frames), .player1Pad = true, .endStageType = 53},
     {.name = "Scene8StageType48", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongHoldFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType48WaitsForItsMessage,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType48WaitsForTheWalk,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 48, .stopEventState = 1},
     {.name = "Scene8StageType35", .scene = 8, .fighters = {}, .frames = kStopFrames,

@@ -167,8 +167,8 @@ std::vector<FighterStandIn> PlayImageFighterStandIns() {
       {nullptr, kCommandSlots[17], Host<&PlayImageKnockDown>(), "the knock-down's command"},
       {"FighterKind37", Fighter::kSlotSpawned, Host<&PlayImageCommonInit>(), "the common init"},
   };
-  for (uint32_t slot : {input_slot::kCrouchAllowed, input_slot::kForwardAllowed,
-                        input_slot::kUpAllowed}) {
+  for (uint32_t slot :
+       {input_slot::kCrouchAllowed, input_slot::kForwardAllowed, input_slot::kUpAllowed}) {
     out.push_back({nullptr, slot, Host<&PlayImageMovementAllowed>(), "a movement gate"});
   }
   const GuestAddr attack = Host<&PlayImageGroundAttack>();

@@ -3,9 +3,9 @@
 #include <regex>
 
 #include "core/drawing/draw_lists.h"
-#include "core/handles/handle.h"
 #include "core/files/named_buffer_cache.h"
 #include "core/files/unpack_workers.h"
+#include "core/handles/handle.h"
 #include "core/input/input_globals.h"
 #include "core/main_loop/game_main.h"
 #include "core/main_loop/startup.h"
