@@ -214,5 +214,16 @@ TEST_F(Controller34Test, TheAirRules) {
   }
 }
 
+// The class's table: the base's step takes the nearest opponent, then A (slot 6) and B (slot 5)
+// decide in turn; at 80.0 with draw 0 they press 0x200 and 0x400.
+TEST_F(Controller34Test, TheClassTableRunsAThenBAgainstTheNearestOpponent) {
+  GuestAddr c = NewClassController(kControllerKind34Class, C::Construct, own_);
+  Apart(80 * U);
+  const uint32_t down = Fighter::kInputRight | 2;
+  ExpectThinkDecides(c, own_, opponent_,
+                     {{"A presses, B's roll fails", {0, 0}, down, 0x200, 3},
+                      {"A's roll fails, B presses", {kNo, 0, 0}, down, 0x400, 3}});
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -199,5 +199,20 @@ TEST_F(Controller18Test, ChooseMoveAIsThinkBWithItsOwnButtons) {
   }
 }
 
+// The class's table: the base's step takes the nearest opponent, then ChooseMoveA (slot 6) and
+// ThinkB (slot 5) decide in turn; close by with the non-zero half they press 512 and 0x400.
+TEST_F(Controller18Test, TheClassTableRunsChooseMoveAThenThinkBAgainstTheNearestOpponent) {
+  GuestAddr c = NewClassController(kControllerKind18Class, ControllerKind18::Construct, own_);
+  Target(20);
+  ExpectThinkDecides(
+      c, own_, target_,
+      {{"ChooseMoveA presses, ThinkB's roll fails", {0, kHalf, kNo}, Fighter::kInputRight, 512, 4},
+       {"ChooseMoveA's roll fails, ThinkB presses",
+        {kNo, 0, kHalf, kNo},
+        Fighter::kInputRight,
+        0x400,
+        4}});
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -192,5 +192,16 @@ TEST_F(Controller38Test, AtEqualHeightsTheAirBandsStayQuiet) {
   }
 }
 
+// The class's table: the base's step takes the nearest opponent, then A (slot 6) and B (slot 5)
+// decide in turn; close by with the non-zero half they press 512 and 1024.
+TEST_F(Controller38Test, TheClassTableRunsAThenBAgainstTheNearestOpponent) {
+  GuestAddr c = NewClassController(kControllerKind38Class, C::Construct, own_);
+  Target(40);
+  ExpectThinkDecides(
+      c, own_, target_,
+      {{"A presses, B's roll fails", {0, kHalf}, Fighter::kInputRight, 512, 3},
+       {"A's roll fails, B presses", {kNo, 0, kHalf}, Fighter::kInputRight, 1024, 3}});
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -3,8 +3,8 @@
 // code branches on scripted per test (current action 7, animation frame 10, finished 11, the
 // action gates 231 by gate number, landing 246, new frame 249, frame events 250 by frame), kind
 // blocks of a class's size, controllers holding their fighter (+28) and opponent (+44), controllers
-// of the kinds' classes whose slots 1 .. 14 record, and the base update's counters stepped a frame
-// at a time.
+// of the kinds' classes whose slots 1 .. 14 record, controllers on their own class's table as the
+// image holds it, and the base update's counters stepped a frame at a time.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,7 +20,9 @@
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
 #include "fighters/kind_shapes/kind_shapes.h"
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/support/class_table_words.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/objects/object_registry.h"
 
@@ -114,6 +116,57 @@ class KindFighterTest : public SlotFighterTest {
     g().set_u32(c, kind_controller_vtable_);
     return c;
   }
+  // A controller of `own` built by `construct` (which stores its class's image table), on that
+  // table's words as the image holds them for the rows of `cls`: what the class's slots run is
+  // what its declaration binds.
+  template <class Construct>
+  GuestAddr NewClassController(const rex::ClassTable& cls, Construct construct, GuestAddr own) {
+    const rex::ClassTable* tables[] = {&cls};
+    PlantClassTableWords(image(), tables, class_words_);
+    GuestAddr c = construct(g(), Alloc(sizeof(FighterController)));
+    HandleRelease(g(), rex::AddrOf(c, &FighterController::fighter), own);
+    return c;
+  }
+  // The controller's per-frame think (slot 1 of its table), as the fighter's update runs it.
+  void RunThink(GuestAddr c) { rex::CallVirtual<uint32_t>(g(), c, FighterController::kSlotThink); }
+
+  // The think of controller `c` of `own` through its class's table, from input words planted as
+  // 0x5A and 0xA5: with nobody in the fighter slots it takes no opponent and decides nothing (no
+  // draw, both words kept); with `opponent` (of another team) in slot 1 it takes it as the
+  // nearest opponent, and each case's draws leave the case's words after `drawn` draws in all.
+  struct ThinkCase {
+    const char* name;
+    std::vector<uint32_t> draws;
+    uint32_t word, word2;
+    size_t drawn;
+  };
+  void ExpectThinkDecides(GuestAddr c, GuestAddr own, GuestAddr opponent,
+                          std::initializer_list<ThinkCase> cases) {
+    const GuestAddr nearest = rex::AddrOf(c, &FighterController::third);
+    auto run = [&](const std::vector<uint32_t>& draws) {
+      F(own).input.pad.held = 0x5A;
+      F(own).input.pad.pressed = 0xA5;
+      ScriptDraws(draws);
+      RunThink(c);
+    };
+    F(opponent).object.actor.team = F(opponent).object.actor.teamB = 1;
+    for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) PlaceInSlot(slot, 0);
+    run({0, 0, 0});
+    EXPECT_EQ(HandleGet(g(), nearest), 0u);
+    EXPECT_EQ(DrawsMade(), 0u);
+    EXPECT_EQ(F(own).input.pad.held, 0x5Au);
+    EXPECT_EQ(F(own).input.pad.pressed, 0xA5u);
+    PlaceInSlot(1, opponent);
+    for (const ThinkCase& k : cases) {
+      SCOPED_TRACE(k.name);
+      run(k.draws);
+      EXPECT_EQ(HandleGet(g(), nearest), opponent);
+      EXPECT_EQ(DrawsMade(), k.drawn);
+      EXPECT_EQ(F(own).input.pad.held, k.word);
+      EXPECT_EQ(F(own).input.pad.pressed, k.word2);
+    }
+  }
+
   // The controller slots called, in order.
   std::vector<uint32_t> ControllerSlotOrder() const {
     std::vector<uint32_t> out;
@@ -232,6 +285,7 @@ class KindFighterTest : public SlotFighterTest {
  private:
   static constexpr uint32_t kKindControllerSlots = 15;
   GuestAddr kind_controller_vtable_ = 0;
+  std::map<GuestAddr, GuestAddr> class_words_;
 
   inline static const std::set<uint32_t> kQueries = {
       kind_slot::kCurrentAction,   kind_slot::kAnimationFrame, kind_slot::kAnimationFinished,

@@ -115,8 +115,12 @@ struct ControllerKind37 {
 static_assert(offsetof(ControllerKind37, base) == 0);
 static_assert(sizeof(ControllerKind37) == 80);
 
-// Which slots hold the decisions is image data: both answer at their own addresses only.
-inline constexpr rex::ClassTable kControllerKind37Class{.name = "ControllerKind37",
-                                                        .image = ControllerKind37::kVTable};
+// The per-frame think is the base's: its common step runs A (slot 6), then B (slot 5), against
+// the nearest opponent (chosen: no table of the image gives these slots).
+inline constexpr rex::ClassTable kControllerKind37Class{
+    .name = "ControllerKind37",
+    .image = ControllerKind37::kVTable,
+    .rows = kNearestStepSlots<ControllerKind37::ChooseAttackAAddress,
+                              ControllerKind37::ChooseAttackBAddress>};
 
 }  // namespace qf

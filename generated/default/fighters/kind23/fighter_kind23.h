@@ -167,7 +167,7 @@ inline constexpr rex::SlotRow kFighterKind23Slots[] = {
 inline constexpr rex::ClassTable kFighterKind23Class{
     .name = "FighterKind23", .image = FighterKind23::kVTable, .rows = kFighterKind23Slots};
 
-// 80 bytes: the base controller. Which slots hold ThinkB and ChooseAction is image data.
+// 80 bytes: the base controller.
 struct ControllerKind16 {
   FighterController base;
 
@@ -181,8 +181,14 @@ struct ControllerKind16 {
 };
 static_assert(sizeof(ControllerKind16) == 80);
 static_assert(kControllerKinds[15].constructor == ControllerKind16::ConstructAddress);
-inline constexpr rex::ClassTable kControllerKind16Class{.name = "ControllerKind16",
-                                                        .image = ControllerKind16::kVTable};
+// The per-frame think is the base's: its common step runs ChooseAction, the first of the pair in
+// the file (slot 6), then ThinkB (slot 5), against the nearest opponent (chosen: no table of the
+// image gives these slots).
+inline constexpr rex::ClassTable kControllerKind16Class{
+    .name = "ControllerKind16",
+    .image = ControllerKind16::kVTable,
+    .rows =
+        kNearestStepSlots<ControllerKind16::ChooseActionAddress, ControllerKind16::ThinkBAddress>};
 
 // The think that ControllerKind16::ThinkB (column 0), ControllerKind23::ThinkA (column 1),
 // ControllerKind16::ChooseAction (column 2) and ControllerKind23::ChooseMove (column 3) share: the

@@ -335,8 +335,14 @@ static_assert(kControllerKinds[17].bytes == sizeof(ControllerKind18) &&
               kControllerKinds[17].constructor == ControllerKind18::ConstructAddress &&
               kControllerKinds[45].constructor == ControllerKind18::ConstructAddress &&
               kControllerKinds[45].vtable == ControllerKind18::kVTable);
-// Which slot holds ThinkB is image data: the class declares its table with no rows.
-inline constexpr rex::ClassTable kControllerKind18Class{.name = "ControllerKind18",
-                                                        .image = ControllerKind18::kVTable};
+// The class's behaviour routines are its slots 2, 5 and 6; its per-frame think is the base's,
+// whose common step runs ChooseMoveA, the first of the pair in the file (slot 6), then ThinkB
+// (slot 5), against the nearest opponent (chosen: no table of the image gives these slots).
+// Slot 2 holds no routine known here.
+inline constexpr rex::ClassTable kControllerKind18Class{
+    .name = "ControllerKind18",
+    .image = ControllerKind18::kVTable,
+    .rows =
+        kNearestStepSlots<ControllerKind18::ChooseMoveAAddress, ControllerKind18::ThinkBAddress>};
 
 }  // namespace qf

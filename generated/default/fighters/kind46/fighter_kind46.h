@@ -163,8 +163,12 @@ struct ControllerKind35 {
 static_assert(offsetof(ControllerKind35, base) == 0);
 static_assert(sizeof(ControllerKind35) == 80);
 
-// Which slots hold the decisions is image data: both answer at their own addresses only.
-inline constexpr rex::ClassTable kControllerKind35Class{.name = "ControllerKind35",
-                                                        .image = ControllerKind35::kVTable};
+// The per-frame think is the base's: its common step runs A (slot 6), then B (slot 5), against
+// the nearest opponent (chosen: no table of the image gives these slots).
+inline constexpr rex::ClassTable kControllerKind35Class{
+    .name = "ControllerKind35",
+    .image = ControllerKind35::kVTable,
+    .rows = kNearestStepSlots<ControllerKind35::ChooseAttackAAddress,
+                              ControllerKind35::ChooseAttackBAddress>};
 
 }  // namespace qf

@@ -222,11 +222,14 @@ struct ControllerKind38 {
   QF_STATIC_ROUTINE(0x82560ED8, void, ChooseMoveB, GuestAddr controller);
 };
 static_assert(sizeof(ControllerKind38) == 80);
-// Its table in the image: which slots hold its move choices is image data not known here, so the
-// class declares no rows of its own (its destructor is the base controller's, as the class adds
-// nothing to it).
-inline constexpr rex::ClassTable kControllerKind38Class{.name = "ControllerKind38",
-                                                        .image = ControllerKind38::kVTable};
+// Its table in the image (its destructor is the base controller's, as the class adds nothing to
+// it). The per-frame think is the base's: its common step runs A (slot 6), then B (slot 5),
+// against the nearest opponent (chosen: no table of the image gives these slots).
+inline constexpr rex::ClassTable kControllerKind38Class{
+    .name = "ControllerKind38",
+    .image = ControllerKind38::kVTable,
+    .rows = kNearestStepSlots<ControllerKind38::ChooseMoveAAddress,
+                              ControllerKind38::ChooseMoveBAddress>};
 static_assert(kControllerKinds[38 - 1].bytes == sizeof(ControllerKind38) &&
               kControllerKinds[38 - 1].constructor == ControllerKind38::ConstructAddress);
 

@@ -142,6 +142,18 @@ inline constexpr rex::ClassTable kFighterControllerClass{.name = "FighterControl
                                                          .image = kFighterControllerVTable,
                                                          .rows = kFighterControllerSlots};
 
+// The table rows of the classes that keep the base's per-frame think and add two decision
+// routines: the think is the common step, which takes the nearest opponent into `third` and then
+// runs slots 6 and 5 against it, and the class's first decision stands in slot 6, its second in 5.
+// Chosen: no table of the image gives the base's slot 1 or these two.
+template <GuestAddr First, GuestAddr Second>
+inline constexpr rex::SlotRow kNearestStepSlots[3] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink,
+                    FighterController::RefreshNearestOpponentAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestFirst, First),
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond, Second),
+};
+
 // The class of controller kinds 25 to 29 (the kind-40 character's): 84 bytes. Its state is the
 // base's `parameter` (+24); `viewTargetTimer` (+60) is the re-pick countdown in state 16 and the
 // flight side in state 34. Its routines are the kind-40 module's (fighters/kind40).
