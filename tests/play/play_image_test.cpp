@@ -255,6 +255,12 @@ TEST(PlayImage, TheFighterTablesHoldTheUpdateTheStepsAndTheBaseClassesRoutines) 
   GuestMemset(g.base, f, 0, sizeof(Fighter));
   g.ref<Fighter>(f).object.actor.command = 3;
   EXPECT_EQ(rex::CallGuest<uint32_t>(g, unplaced, f), 1u);
+  // The hop to a point answers the scripts' move to a place, and its command 18 has the step that
+  // lands it; the reset of the control state runs before each think.
+  EXPECT_EQ(slot(FighterKind15::kVTable, Fighter::kSlotDepthMove), Fighter::StartHopToPointAddress);
+  EXPECT_EQ(slot(FighterKind15::kVTable, kCommandSlots[18]), Fighter::StepJumpToDepthAddress);
+  EXPECT_EQ(slot(FighterKind15::kVTable, Fighter::kSlotBeforeThink),
+            Fighter::ResetLinkedControlStateAddress);
   // A class's own command step stays its own (kind 55's command 17), the others take the play
   // image's knock-down.
   EXPECT_EQ(slot(FighterKind55::kVTable, kCommandSlots[17]),

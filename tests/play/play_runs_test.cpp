@@ -386,8 +386,8 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
           << run.name << ": the Hud's menu never reached " << step << " on its path";
       if (state == first.hudStates.end()) break;
     }
-    std::cout << "[ blows    ] " << run.name << " (" << first.frames << " frames): " << first.blows
-              << "\n";
+    std::cout << "[ blows    ] " << run.name << " (" << first.frames << " frames, at most "
+              << first.mostListed << " objects): " << first.blows << "\n";
     if (run.fight == Fight::kHitsOnBothSides) {
       int sides = 0;
       for (const auto& [side, lost] : first.blows.lostBySide) sides += lost > 0;
