@@ -488,11 +488,11 @@ void CollectFighterSlots(std::span<const rex::ClassTable* const> tables, std::st
   }
 }
 
-// The handlers of the commands whose step no description names: the neutral command (1: the
-// stand of action 16 and the walk of action 22), the hop and the lane change (18), the scripted
-// moves of the stages (0) and the others. The run loops repeat a handler until it answers the frame
-// done, so, as every repeated stand-in does, each answers 1 (done), logged once per command; it
-// moves nothing and chooses no action from the input.
+// The handlers of the commands whose step no table of the image names and no stand-in of the play
+// image fills (play_fighter_stand_ins.h has the neutral command and the knock-down). The run loops
+// repeat a handler until it answers the frame done, so, as every repeated stand-in does, each
+// answers 1 (done), logged once per command; it moves nothing and chooses no action from the
+// input.
 uint32_t CommandStandIn(rex::Guest g, rex::GuestAddr fighter) {
   static rex::OnceKeys<uint32_t> logged;
   const uint32_t command = g.ref<Fighter>(fighter).object.actor.command;
