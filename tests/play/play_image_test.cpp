@@ -24,6 +24,7 @@
 #include "fighters/kind05/fighter_kind05.h"
 #include "fighters/kind11/fighter_kind11.h"
 #include "fighters/kind15/fighter_kind15.h"
+#include "fighters/kind55/fighter_kind55.h"
 #include "generated/default/game_classes.h"
 #include "platform/crt/crt.h"
 #include "platform/crt/std_string.h"
@@ -52,6 +53,7 @@
 #include "stages/types_34_50/stage_type_47.h"
 #include "stages/types_51_65/stage_type_61.h"
 #include "tests/play/support/play_animations.h"
+#include "tests/play/support/play_fighter_stand_ins.h"
 #include "tests/play/support/play_game.h"
 #include "tests/support/class_table_words.h"
 #include "ui/menus/menu_widget.h"
@@ -247,12 +249,23 @@ TEST(PlayImage, TheFighterTablesHoldTheUpdateTheStepsAndTheBaseClassesRoutines) 
             FighterKind01::UpdateTimersOrLinkedAddress);
   // A command step the starts name, and a command no step is named for: its stand-in is done.
   EXPECT_EQ(slot(FighterKind15::kVTable, kCommandSlots[2]), Fighter::StepMoveUntilActionEndAddress);
-  const rex::GuestAddr neutral = slot(FighterKind15::kVTable, kCommandSlots[1]);
-  ASSERT_TRUE(rex::Answered(neutral));
+  const rex::GuestAddr unplaced = slot(FighterKind15::kVTable, kCommandSlots[3]);
+  ASSERT_TRUE(rex::Answered(unplaced));
   const rex::GuestAddr f = game.heap().Alloc(sizeof(Fighter));
   GuestMemset(g.base, f, 0, sizeof(Fighter));
-  g.ref<Fighter>(f).object.actor.command = 1;
-  EXPECT_EQ(rex::CallGuest<uint32_t>(g, neutral, f), 1u);
+  g.ref<Fighter>(f).object.actor.command = 3;
+  EXPECT_EQ(rex::CallGuest<uint32_t>(g, unplaced, f), 1u);
+  // The hop to a point answers the scripts' move to a place, and its command 18 has the step that
+  // lands it; the reset of the control state runs before each think.
+  EXPECT_EQ(slot(FighterKind15::kVTable, Fighter::kSlotDepthMove), Fighter::StartHopToPointAddress);
+  EXPECT_EQ(slot(FighterKind15::kVTable, kCommandSlots[18]), Fighter::StepJumpToDepthAddress);
+  EXPECT_EQ(slot(FighterKind15::kVTable, Fighter::kSlotBeforeThink),
+            Fighter::ResetLinkedControlStateAddress);
+  // A class's own command step stays its own (kind 55's command 17), the others take the play
+  // image's knock-down.
+  EXPECT_EQ(slot(FighterKind55::kVTable, kCommandSlots[17]),
+            FighterKind55::UpdateDestructionAddress);
+  EXPECT_NE(slot(FighterKind15::kVTable, kCommandSlots[17]), unplaced);
   EXPECT_EQ(g.ref<FighterKindRecord>(FighterKind04::kKindRecord).baseStats[1], 5);
   EXPECT_EQ(g.ref<FighterKindRecord>(GetKind02Records(g).standard_record).baseStats[1], 5);
 }
@@ -268,6 +281,23 @@ TEST(PlayData, TheStartUpFindsTheFontAndTheLanguagePackAndAMissingFontTakesTheGa
   game.Start();
   EXPECT_EQ(game.g().u32(kFontTable), 0u);
   EXPECT_TRUE(game.logs().Contains("could not be loaded; no text will be drawn"));
+}
+
+// The runs' switch deletes the scene the start-up left current (the logo screen's), as a scene's
+// enter routine does once its scene has ended: no scene outlives the switch, and the run's scene
+// is the one made after it.
+TEST(PlayData, TheRunsSceneSwitchDeletesTheSceneTheStartUpLeft) {
+  PlayGame game;
+  game.Start();
+  const rex::GuestAddr logo = GetCurrentScene(game.g());
+  ASSERT_NE(logo, 0u);
+  const uint32_t live = game.heap().live_blocks();
+  game.SwitchTo(13);
+  EXPECT_EQ(GetCurrentScene(game.g()), 0u) << "the logo scene is still current";
+  EXPECT_LT(game.heap().live_blocks(), live) << "the logo scene's memory was not freed";
+  game.Frame();
+  EXPECT_EQ(game.SceneId(), 13);
+  EXPECT_NE(GetCurrentScene(game.g()), 0u);
 }
 
 TEST(PlayData, TheStartUpRunsTheInitialisersAndTheSoundGetsReadyUnlessItsDataIsLeftOut) {
@@ -474,7 +504,7 @@ rex::GuestAddr StartStage(PlayGame& game, uint8_t type) {
 // member pack: the file the table's record names is in the pack, and the fighter the kind's class
 // builds binds the same record (the one its init stores) and finds its graphics in that file, a
 // sprite pack whose pages the sprite binds.
-// Kind 37's class has no init of its own: its fighter takes no record.
+// Kind 37's class has no init of its own: the play image's common init gives it the table's.
 TEST(PlayData, EveryBuiltFighterKindHasItsRecordAndItsFile) {
   PlayGame game;
   game.Start();
@@ -510,7 +540,7 @@ TEST(PlayData, EveryBuiltFighterKindHasItsRecordAndItsFile) {
     EXPECT_EQ(g.ref<FighterKindRecord>(own).width, 32 * 65536) << "a record of the play values";
     EXPECT_NE(FindKindGraphicsData(g, fighter), 0u) << "the fighter finds its file";
   }
-  EXPECT_EQ(without_record, std::set<uint8_t>{37});
+  EXPECT_EQ(without_record, std::set<uint8_t>{}) << "kind 37 takes its record in the common init";
   EXPECT_EQ(game.logs().Count("lies outside the pack"), 0u) << "the files are whole sprite packs";
 }
 
@@ -563,6 +593,76 @@ TEST(PlayImage, EveryBuiltKindsFighterIsDestroyedByItsClassesTeardown) {
           << "kind " << int(kinds[k]) << " outlives its teardown";
     }
   }
+}
+
+// The play image's neutral command: a standing fighter whose input word points the way it faces
+// walks (action 22) at its kind's speed from that frame on, stands again once no direction is
+// held, turns (action 17) when the input points behind it, and starts the ground attack on an
+// attack button. The knock-down's command ends, once its animation has played through, with the
+// fighter finished when its gauge A is below 0 and standing when some is left.
+TEST(PlayImage, TheNeutralCommandWalksTurnsAndAttacksAndTheKnockDownEnds) {
+  PlayGame game;
+  game.Start();
+  const rex::Guest g = game.g();
+  ObjectRegistry::Init(g, 8);
+  // Kind 12's file, so that its animations play through.
+  constexpr uint8_t kKind = 12;
+  constexpr uint32_t kPathBytes = 64;
+  const rex::GuestAddr path = game.heap().Alloc(kPathBytes);
+  ASSERT_TRUE(ComposeResourcePathFromTable(g, path, kPathBytes, kKind));
+  LoadPackMemberSync(g, GetResourcePack(g), path);
+  const rex::GuestAddr spawn = game.heap().Alloc(sizeof(SpawnRecord));
+  ClearSpawnRecord(g, spawn);
+  const rex::GuestAddr f = SpawnFighter(g, spawn, kKind, 1, 0, 0);
+  ASSERT_NE(f, 0u);
+  Fighter& fi = g.ref<Fighter>(f);
+  const auto action = [&] { return rex::CallVirtual<int32_t>(g, f, Fighter::kSlotActionNumber); };
+  // One frame of the fighter's state code with the input words as a controller leaves them.
+  const auto step = [&](uint32_t input, uint32_t buttons) {
+    fi.input.pad.held = input;
+    fi.input.pad.pressed = buttons;
+    rex::CallVirtual<void>(g, f, Fighter::kSlotStep);
+  };
+  Fighter::StartAction16WithResets(g, f);
+  fi.object.body.facing = 0;
+  const int32_t x = fi.object.body.position[0];
+  step(Fighter::kInputRight, 0);
+  EXPECT_EQ(action(), 22);
+  EXPECT_EQ(fi.object.actor.command, 1);
+  EXPECT_EQ(int32_t(fi.object.body.position[0]), x + 2 * 65536) << "the walk's first step";
+  step(Fighter::kInputRight, 0);
+  EXPECT_EQ(int32_t(fi.object.body.position[0]), x + 4 * 65536);
+  step(0, 0);
+  EXPECT_EQ(action(), 16) << "no direction: the walk ends standing";
+  step(Fighter::kInputLeft, 0);
+  EXPECT_EQ(action(), 17) << "a direction behind it turns the fighter";
+  EXPECT_EQ(fi.object.body.facing, 1);
+  Fighter::StartAction16WithResets(g, f);
+  step(0, 0x100);
+  EXPECT_EQ(action(), kPlayImageGroundAttack);
+  EXPECT_EQ(fi.object.actor.command, 2);
+
+  for (const int16_t gauge : {int16_t(-1), int16_t(10)}) {
+    Fighter::StartAction16WithResets(g, f);
+    rex::CallVirtual<void>(g, f, Fighter::kSlotStartAction, 114);
+    fi.object.actor.command = 17;
+    fi.object.actor.gaugeA = gauge;
+    fi.object.finished = 0;
+    fi.input.pad.held = fi.input.pad.pressed = 0;
+    int frames = 0;
+    while (frames < 200 && fi.object.finished == 0 && action() == 114) {
+      rex::CallVirtual<void>(g, f, kGameObjectSlotUpdate);
+      ++frames;
+    }
+    EXPECT_GT(frames, 1) << "the fighter lies while the knock-down plays";
+    if (gauge < 0) {
+      EXPECT_EQ(fi.object.finished, 1) << "knocked out, it goes";
+    } else {
+      EXPECT_EQ(fi.object.finished, 0);
+      EXPECT_EQ(action(), 16) << "with gauge A left, it stands up";
+    }
+  }
+  ObjectRegistry::DestroyAll(g);
 }
 
 TEST(PlayImage, StageType1IsMadeByCreateStageAndRunsItsFirstEvent) {

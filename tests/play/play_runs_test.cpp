@@ -4,6 +4,8 @@
 // nothing answers, each with its reason. Every later fighter kind, stage type and scene adds rows.
 #include <algorithm>
 #include <initializer_list>
+#include <iostream>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -38,6 +40,51 @@
 
 namespace qf::test {
 namespace {
+
+// What a row's fighters must do to one another: nothing in particular; land hits on at least two
+// sides (each side loses gauge A); and that, with at least one knock-out (a fighter's gauge A
+// below 0).
+enum class Fight { kNotChecked, kHitsOnBothSides, kKnockOut };
+
+// The blows of a run: each fall of a fighter's gauge A is a hit landed on it, counted with what
+// it lost by the fighter's team (its side), and a fall below 0 is a knock-out.
+struct Blows {
+  int hits = 0;
+  int knockOuts = 0;
+  std::map<uint8_t, int> lostBySide;
+  bool operator==(const Blows&) const = default;
+};
+// Each slot's fighter and its gauge A at the end of the frame before.
+struct GaugeWatch {
+  GuestAddr fighter = 0;
+  int16_t gaugeA = 0;
+};
+void CountBlows(Guest g, std::vector<GaugeWatch>& watch, Blows& blows) {
+  watch.resize(GameState::kFighterSlots);
+  for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) {
+    const GuestAddr f = SlotFighter(g, slot);
+    GaugeWatch& w = watch[slot];
+    if (f == 0) {
+      w = {};
+      continue;
+    }
+    const ActorRecord& a = g.ref<GameObject>(f).actor;
+    const int16_t now = a.gaugeA;
+    if (w.fighter == f && now < w.gaugeA) {
+      ++blows.hits;
+      blows.lostBySide[a.teamB] += w.gaugeA - now;
+      if (w.gaugeA >= 0 && now < 0) ++blows.knockOuts;
+    }
+    w = {f, now};
+  }
+}
+
+std::ostream& operator<<(std::ostream& os, const Blows& b) {
+  os << b.hits << " hits landed, " << b.knockOuts << " knock-outs; gauge A lost by side:";
+  if (b.lostBySide.empty()) os << " none";
+  for (const auto& [side, lost] : b.lostBySide) os << " " << int(side) << ": " << lost;
+  return os;
+}
 
 // An address a run may reach that nothing answers, and why.
 struct Unanswered {
@@ -96,6 +143,8 @@ struct PlayRun {
   // For an arena scene's row: states of the scene's Hud that its menu must pass through, in this
   // order (other states may come between them).
   std::vector<int16_t> hudPath = {};
+  // What the row's fighters must do to one another (kNotChecked: the row does not look).
+  Fight fight = Fight::kNotChecked;
 };
 
 constexpr int16_t kNoEventTask = -2;
@@ -157,6 +206,8 @@ struct Outcome {
   size_t unlinkedByTheRegistry = 0;
   // The most objects the registry listed at the end of any frame of the run.
   size_t mostListed = 0;
+  // The hits the fighters landed on one another, what each side lost, the knock-outs.
+  Blows blows;
   bool operator==(const Outcome&) const = default;
 };
 
@@ -218,6 +269,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
   if (!run.storageDevice) game.RemoveStorageDevice();
   game.SwitchTo(run.scene);
   Outcome out;
+  std::vector<GaugeWatch> watch;
   // The switch happens in the first frame's transition.
   do {
     if (!run.presses.empty()) {
@@ -248,6 +300,7 @@ Outcome Play(const PlayRun& run, PlayGame& game) {
       }
     }
     out.mostListed = std::max(out.mostListed, ListedObjects(game.g()));
+    CountBlows(game.g(), watch, out.blows);
   } while (out.frames < run.frames && game.SceneId() == run.scene && !SwitchedToItself(run, game));
   // A scene that asks for its own id again has ended too (a stage that ends goes on with the
   // route's next stage type in a new scene 8).
@@ -333,6 +386,17 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
           << run.name << ": the Hud's menu never reached " << step << " on its path";
       if (state == first.hudStates.end()) break;
     }
+    std::cout << "[ blows    ] " << run.name << " (" << first.frames << " frames, at most "
+              << first.mostListed << " objects): " << first.blows << "\n";
+    if (run.fight == Fight::kHitsOnBothSides) {
+      int sides = 0;
+      for (const auto& [side, lost] : first.blows.lostBySide) sides += lost > 0;
+      EXPECT_GE(sides, 2) << run.name
+                          << ": the fighters land no hits on two sides: " << first.blows;
+    }
+    if (run.fight == Fight::kKnockOut) {
+      EXPECT_GE(first.blows.knockOuts, 1) << run.name << ": nobody is knocked out: " << first.blows;
+    }
     EXPECT_EQ(first.unlinkedByTheRegistry, 0u)
         << run.name << ": objects whose class's destructor left them listed (see the log)";
     EXPECT_EQ(first.positions.size(), 3 * run.inPlay)
@@ -351,19 +415,19 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
 }
 
 // The image tables of the built classes hold words only for the slots their declarations name;
-// the slots no description places (by slot and routine address) read 0 on the play image. Those
-// the runs reach: the input listener's after-source step (slot 1 of 0x820024C0), scene 9's late
-// update (slot 5 of 0x8201E100), the Hud panels' and the leaderboard panel's update (slot 1), the
-// UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
+// the slots no table of the image places (by slot and routine address) read 0 on the play image.
+// Those the runs reach: the input listener's after-source step (slot 1 of 0x820024C0), scene 9's
+// late update (slot 5 of 0x8201E100), the Hud panels' and the leaderboard panel's update (slot 1),
+// the UI elements' state step, the portrait's vertex update (GraphicsObject slot 9), the sprite's
 // attach hook (slot 3), the world objects' second step, the fighters' command handlers below,
-// and the steps and updates of the effect classes whose own no description places. The stage
-// scripts' fighter slots 116 (a walk to a place) and 119 (an order number), which no description
-// fills, read 0 too.
+// and the steps and updates of the effect classes whose own no table places. The stage scripts'
+// fighter slot 119 (an order number: what an order makes a class do no routine of the image
+// gives) reads 0 too.
 // The menu screens reach the plain menu's hooks that its base and its subclasses answer and no
-// description gives the plain menu itself: its activation hook, its other input, its cursor wrap,
+// table gives the plain menu itself: its activation hook, its other input, its cursor wrap,
 // its row colour, value columns and draw hooks (slots 10, 17, 18 and 20 to 26 of 0x82018BF0).
 constexpr Unanswered kUndeclaredSlots{
-    0x00000000, "image-table slots no description places, 0 on the play image"};
+    0x00000000, "image-table slots no table of the image places, 0 on the play image"};
 // The start-up asks for the logo screen first, and the front-end's frames before a run's scene run
 // it. It asks the platform for the console's locale (the country table behind its
 // configuration query), which no stand-in answers: the locale reads 0, so page 1 shows its second
@@ -393,26 +457,13 @@ constexpr int kMainMenuOpen = 240;
 constexpr int kLogoFrames = 1200;
 // After the intro and the ready wait (every fighter back in its ready action, 16, once its opening
 // action has ended), the match plays (phase 8 of scene 9, 7 of scene 11) until the clock runs out
-// or one side is left. The fighters stand where they were placed (the handler of the neutral
-// command, 1, from which a fighter chooses its moves by the input its controller writes, is not
-// built), so nobody is knocked out: the scene 9 rows play the rules' shortest time, one minute, to
-// the judging (a draw, or the best gauge A wins) and the fade out to the selection.
-// The stage character of kind 15 under its walk-in controller (controller kind 8, state 0) walks in
-// with action 65 under the neutral command (1, the fighters' slot 18), whose handler no
-// description gives: the walk never ends, the fighter never comes back to its ready action, and
-// the ready wait (phase 7) holds.
-constexpr const char* kKind15NotReady =
-    "the ready wait holds: kind 15's walk-in (action 65, command 1) never ends, and the neutral "
-    "command's handler (slot 18) is described nowhere";
-constexpr int16_t kScene9ReadyWaitPhase = 7;
-// Kind 37's class has no init of its own (its description: "the common init of Fighter
-// applies"), and no description gives that common init, the base table's slot 16: its fighter
-// takes no kind record, so it binds no graphics, its opening action (3, under command 2) has no
-// frames to play through and never ends, and the ready wait holds.
-constexpr const char* kKind37NotReady =
-    "the ready wait holds: kind 37's fighter binds no graphics (its class leaves its set-up to "
-    "the Fighter class's common init, slot 16, which no description gives), so its opening action "
-    "never plays through";
+// or one side is left. On the play image a fighter does what its input words say (the neutral
+// command, 1, is the play image's own: the input choices of a standing fighter, the walk and the
+// starts they call), but the computer players write no input: their decisions read the nearest
+// opponent (the controller's +44), which only the base controller's target routines look up, and
+// no controller class's think reaches them. So the fighters stand where they were placed and
+// nobody is hit: the scene 9 rows play the rules' shortest time, one minute, to the judging (a
+// draw, or the best gauge A wins) and the fade out to the selection.
 // The rules' time option that gives the shortest match (one minute, 3,600 frames), and the frames
 // a run of it takes with the intro before it, and the judging, a victory shown and the fade out
 // after it.
@@ -429,9 +480,9 @@ constexpr int16_t kAfterMatchScene = 7;
 // 27 result 2. Scenes 9 and 10 leave with exit code 2 on result 3 (offline the fighter selection,
 // scene 7, follows) and 3 on result 2 (the main menu, scene 3, whose system flow builds the online
 // panels); scene 11 ends on result 2 alone, with exit code 2 while no opponent has been destroyed,
-// and the main menu follows. The fighters stand where they were placed meanwhile: command 1, the
-// stand and the walk, has no base step on the play image (no description names one), so nobody is
-// knocked out, and the match ends only through the menu.
+// and the main menu follows. The fighters stand where they were placed meanwhile (the computer
+// players write no input, above), so nobody is knocked out, and the match ends only through the
+// menu.
 // The entries' places in the top menu by game mode (scene 9 plays in mode 1, 10 in mode 2, 11 in
 // mode 3); the first entry, 0, resumes the match.
 constexpr int kMode1Question27 = 6;
@@ -477,48 +528,85 @@ constexpr int16_t kScene11PlayPhase = 7, kScene11ExitFadePhase = 10;
 // stage (scene 8) follows.
 constexpr int kChoiceOpen = 60;
 // The stage (scene 8) loads its files, fades in, shows its title and plays its first event; most
-// events wait until the opponents they bring on are gone, and the fighters cannot fight them. "No
-// one fights it" in the reasons below means so: every fighter chooses its moves, players and
-// computer alike, in the handler of the neutral command (1, the fighters' slot 18), which no
-// description gives and the play image answers with a stand-in that moves nothing.
+// events wait until the opponents they bring on are gone, and the fighters do not fight them. "No
+// one fights it" in the reasons below means so: every fighter chooses its moves from its input
+// words under the neutral command (1, the fighters' slot 18, the play image's own), but the
+// computer players write none (their decisions find no opponent, above), and the rows' presses
+// (player 1's A, the attack button) only close the stages' messages.
 constexpr int16_t kStagePlayPhase = 5;
 // The stages of types 0 to 19 that hold before their result, each seating player 1 as a real stage
 // does (slot 0 is the stage's own kind-0 fighter), with player 1's A every half second for their
 // messages.
-constexpr const char* kType00WaitsForTheStep =
-    "stage type 0's first event closes its messages on presses; state 4 then waits for player 1's "
-    "fighter to stand idle after its step forward, which goes through its slot 116 (a walk to a "
-    "place) and slot 119 (pose 13), both 0 on the play image: it stays in action 1";
 constexpr const char* kType01WaitsForTheHop =
     "stage type 1's first event waits in state 2 for the party to be done and stand idle; the "
-    "players' fighters stay in the hop (action 27 under command 18), whose handler no "
-    "description gives";
+    "principals of kinds 2 and 5 turn (action 17) and never end the turn: the play data gives "
+    "stage type 1 no fighter file list, so their files are not loaded";
 constexpr const char* kType02WaitsForTheMeeting =
     "stage type 2's first event waits in state 1 for the party's leader to walk within 192.0 of "
-    "its kind-10 guide (slot 8); the walk runs under the neutral command, and it keeps its place "
-    "at 320.0";
+    "its kind-10 guide (slot 8); the script walks it by its input word, which the play image's "
+    "reset of the control state (slot 189) clears while the event runs, so it keeps its place at "
+    "320.0";
 constexpr const char* kType03WaitsForTheFieldOrTheView =
     "stage type 3's first two events end; phase 1 then waits for slots 8 to 31 to be empty or, "
     "with three or more left, for the view to near the right limit: the kind-20 three (slots 16 "
-    "to 18) stand, no one fights them, and the players' walk is the neutral command's";
+    "to 18) stand, no one fights them, and the players walk only where their input words point, "
+    "which the run's presses do not";
 constexpr int kType03Frames = 1200;
 constexpr const char* kType04WaitsForTheView =
     "stage type 4's phase 0 waits for the view's centre to pass 6144.0; the view follows the "
-    "players' fighters, and their walk runs under the neutral command";
+    "players' fighters, and they walk only where their input words point, which the run's presses "
+    "do not";
 constexpr const char* kType06WaitsForTheHerd =
     "stage type 6's first event sends its kind-36 herd (slots 10 to 16) off to the left through "
-    "their slot 119 (order 3), which no description fills and reads 0 on the play image; state 2 "
-    "waits for slot 10 to be empty, and the herd stands";
-constexpr const char* kType09WaitsForSlot11 =
-    "stage type 9's first event waits in state 2 for its kind-15 fighter of slot 11 to be done "
-    "walking in (action 65), which runs under the neutral command";
+    "their slot 119 (order 3), which reads 0 on the play image (what an order makes a class do no "
+    "routine of the image gives); state 2 waits for slot 10 to be empty, and the herd stands";
 constexpr const char* kType10WaitsForItsGuards =
     "stage type 10's event 8 brings its kind-19 fighter and three kind-15 guards (slots 8 to 10) "
-    "on and ends; phase 0 then waits for slots 8 to 12 to be clear, and the guards stay: their "
-    "controller walks them across (action 65 under the neutral command), and no one fights them";
+    "on and ends; phase 0 then waits for slots 8 to 12 to be clear, and the guards stay: no one "
+    "fights them";
 constexpr const char* kType14WaitsForSlot7 =
     "stage type 14's first event waits in state 1 for its kind-14 fighter (slot 7) to walk in to "
-    "768.0; its walk (action 22) runs under the neutral command, and it stands at 1280.0";
+    "768.0; the script walks it by its input word, which the reset of the control state before "
+    "the fighter's step (its slot 189, the play image's reset) clears while the event runs, so it "
+    "stands in its walk (action 22) at 1280.0";
+// The rows that hold later into their stage than the others' first 600 frames.
+constexpr int kLongHoldFrames = 1500;
+constexpr const char* kType00WaitsForThePrincipals =
+    "stage type 0's opening closes its messages on presses and walks the party to the centre; "
+    "state 12 then waits for the fighters of slots 0 to 5 to stand idle, and the principals of "
+    "kinds 2 to 5 stay in their opening action (3) or their turn (17): the play data gives stage "
+    "type 0 no fighter file list, so their files are not loaded and those actions never play "
+    "through";
+constexpr const char* kType09WaitsForItsKnockedOut =
+    "stage type 9's first event drops its kind-15 three in (slots 9 to 11) and ends; they are "
+    "struck and knocked out (gauge A below 0) during their walk-in (action 65, the kind's own, "
+    "under command 1) and stay in it, and the phase waits for them to be gone";
+constexpr const char* kType21WaitsForItsPartner =
+    "stage type 21's event closes its first messages on presses; state 2 then waits for the "
+    "fighters of slots 0 to 5 to stand idle, and slot 2's kind-1 partner has turned (action 17) "
+    "and never ends the turn: the play data gives stage type 21 no fighter file list, so the "
+    "partner's file is not loaded";
+constexpr const char* kType52WaitsForItsMessage =
+    "stage type 52's event walks the party in to the centre and shows its message; state 5 waits "
+    "for the message window to be done, and the window keeps its page through the run's presses";
+constexpr const char* kOpponentEventWaitsForItsMessage =
+    "the kind-52 opponent's first event walks the party in to the centre and shows its message; "
+    "state 5 waits for the message window to be done, and the window keeps its page through the "
+    "run's presses";
+constexpr const char* kType48WaitsForTheWalk =
+    "stage type 48's event waits in state 1 for slot 0's fighter to take the view to 960.0; the "
+    "party walks by its input word, which the reset of the control state before the fighters' "
+    "step (their slot 189, the play image's reset) clears while the event runs, so slot 0's "
+    "fighter stands in its walk (action 22) at 576.0";
+constexpr const char* kType62WaitsForItsMessage =
+    "stage type 62's first event walks the party in to the centre and shows its message; state 2 "
+    "waits for the message window to be done, and the window keeps its page through the run's "
+    "presses";
+constexpr const char* kType29WaitsForSlot8 =
+    "stage type 29 reaches area 3 and its event closes its messages on presses; slot 7's kind-10 "
+    "fighter runs up to slot 14's and takes it along, and state 9 waits for slot 8's kind-8 "
+    "newcomer to finish its command and stand idle: it stays in its own action 160 under command "
+    "2, which never plays through";
 constexpr const char* kType17WaitsForTheField =
     "stage type 17's first event ends; phase 0 then waits, past the area task's second area, for "
     "slots 8 to 31 to be empty, and its kind-15 five (slots 8 to 12) and kind-20 three (slots 13 "
@@ -528,11 +616,11 @@ constexpr const char* kType19WaitsForTheField =
     "kind-15 and kind-22 fighters stay: no one fights them";
 // Stage type 13's phase 0 opens the play range to the right and waits for the view's centre to
 // reach 1024.0 before its first event; the view follows the players' fighters, which stand where
-// they were placed (x 64.0): their walk is the neutral command's.
+// they were placed (x 64.0): they walk only where their input words point.
 constexpr const char* kStageWaitsForTheScroll =
     "stage type 13's phase 0 waits for the view's centre to reach 1024.0 before its first event; "
-    "the view follows the players' fighters, and their walk runs under the neutral command, so "
-    "they stand at 64.0";
+    "the view follows the players' fighters, and they walk only where their input words point, "
+    "which the run's presses do not: they stand at 64.0";
 // The stage's message window takes a page's advance from the pads of the players who have one (A,
 // B or BACK newly pressed, once the page is typed); the stage rows whose events show messages
 // press A on player 1's pad, bound as the title leaves it, at frames the window has completed the
@@ -564,10 +652,11 @@ constexpr const char* kType51HasNoDriver =
     "stage type 51 works through its waves, and it has no event driver that could end the stage "
     "(its event slot keeps the game-play scene's music fade)";
 // Stage type 59 works through its waves and then waits for the view's centre to reach 2304.0; the
-// view follows the players' fighters, whose walk is the neutral command's.
+// view follows the players' fighters, which walk only where their input words point.
 constexpr const char* kType59WaitsForTheView =
     "stage type 59 works through its waves and waits for the view's centre to reach 2304.0; the "
-    "view follows the players' fighters, and their walk runs under the neutral command";
+    "view follows the players' fighters, and they walk only where their input words point, which "
+    "the run's presses do not";
 // Stage type 61 works through its four waves; its first event closes its messages on presses once
 // the players stand, its kind-51 fighter (slot 8) plays its opening action through (the stage
 // loads its kind's file) and the event ends, and phase 1 then waits for that fighter to be gone.
@@ -585,7 +674,7 @@ constexpr const char* kType56WaitsForTheOpponent =
 // Stage type 20's first event brings the duellists on and shows messages 1, then 2 and 4, each
 // closed by a press; then it releases slot 8's duellist into its action 3, hands it back once it
 // stands idle and ends. The duel then runs until one duellist is down to an eighth of its gauge A,
-// and neither attacks: their moves are the neutral command's (3,000 frames tried).
+// and neither attacks: the computer players write no input (3,000 frames tried).
 constexpr const char* kType20DuelHolds =
     "stage type 20's first event closes messages 1, 2 and 4 on presses and ends; the duel then "
     "runs until one duellist is worn down to an eighth of its gauge A, and the duellists stand: "
@@ -595,14 +684,11 @@ constexpr const char* kType20DuelHolds =
 // (player 1's A every half second while they show); then slot 7 strikes (its action 66), and the
 // strike lands once that action shows its frame 5, which releases slot 8's fall: the scene strikes
 // slot 8's fighter down (gauge A 0) with an attack object at its feet, and waits in its state 6
-// for the fighter to go. The attack object's hit (code 23, from behind) launches it, and it lands
-// knocked down in action 114 under command 17, whose step (the fighters' slot 45) no description
-// gives for the base class (only kind 55's own): the fighter lies there and never goes.
-constexpr const char* kType37WaitsForTheStrike =
-    "stage type 37's strike lands on frame 5 of slot 7's action and knocks slot 8's kind-8 "
-    "fighter down; state 6 waits for that fighter to go, and it lies in action 114 under command "
-    "17, whose step (slot 45) is described only for kind 55";
-constexpr int kType37Frames = 900;
+// for the fighter to go. The attack object's hit (code 23, from behind) knocks it out and
+// launches it; it lands knocked down in action 114 under command 17, and once that has played
+// through it goes. The closing banner (kind 11) takes its first ending, and the stage ends (about
+// 1,410 frames) naming stage type 47.
+constexpr int kType37Frames = 1500;
 // Stage type 46's event waits for the stage's fade, walks the party in under effects while the
 // view narrows and shows message 1, which a press closes; its kind-10 guide then comes down
 // through its scripted effect (the effect's own 408 frames) to hover, message 2 follows (closed by
@@ -611,32 +697,25 @@ constexpr int kType46Frames = 1500;
 // Stage type 29's play reaches area 3; its event brings its fighters on and, once the players
 // stand, closes its messages on presses. In state 5 slot 7's kind-10 fighter runs (action 23 at
 // 4.0 under command 0, command 30 of the script) up to slot 14's kind-12 fighter and takes it
-// along, which then waits for slot 7's command to be done; slot 7's walk on to its place goes
-// through its slot 116 (a walk to a place), which no description gives and reads 0 on the play
-// image, so it runs on and never stands.
-constexpr const char* kType29WaitsForSlot14 =
-    "stage type 29 reaches area 3 and its event closes its messages on presses; state 5 then waits "
-    "for slot 14's fighter, which slot 7's kind-10 fighter has run up to and carries; slot 7's "
-    "walk on to its place (its slot 116) reads 0 on the play image, so it runs on in action 23 "
-    "and never stands to finish its command";
+// along, which then waits for slot 7's command to be done; slot 7 hops on to its place (slot 116)
+// and stands, and the newcomer of slot 8 comes on (kType29WaitsForSlot8).
 constexpr int kType29Frames = 900;
 // Stage type 30's first event narrows the view while the party fades in and shows message 1,
 // which a press closes; the stage then ends and names stage type 31.
 constexpr int kType30Frames = 900;
-// Stage type 31's first event walks the party in (action 2 under the neutral command: they keep
-// their places) and hands play over; the second event then waits for slots 0 to 5 to stand idle,
-// and slot 0's fighter stays in action 1 under command 1.
+// Stage type 31's first event walks the party in (action 2) and hands play over; the second event
+// then waits for slots 0 to 5 to stand idle, and slot 0's fighter stays in action 1 under command
+// 1.
 constexpr const char* kType31WaitsForSlot0 =
     "stage type 31's first event hands play over; its second event waits for the fighters of "
-    "slots 0 to 5 to stand idle, and slot 0's fighter stays in action 1 under the neutral command";
+    "slots 0 to 5 to stand idle, and slot 0's fighter stays in action 1 under command 1";
 // Stage type 64's ceremony brings its fighters of slots 0 to 5 on and shows messages 1 and 2, each
 // closed by a press; the kind-55 fighter grows in, message 3 (closed by a press) follows, and slot
 // 0's fighter is sent walking to it (action 22 at 1.0 a tick): the ceremony waits for it to get
-// within 64.0, and the walk runs under the neutral command, so it keeps its place at 336.0.
+// within 64.0, and it does not get there.
 constexpr const char* kType64WaitsForSlot0 =
     "stage type 64's ceremony closes messages 1 to 3 on presses, then waits for slot 0's fighter "
-    "to walk up to the kind-55 fighter; its walk (action 22) runs under the neutral command, and "
-    "it keeps its place at 336.0";
+    "to walk up to the kind-55 fighter (action 22), and it does not get within 64.0 of it";
 constexpr int kType64Frames = 1300;
 // The fighter selection screen loads (the play data has no container: nothing is bound), builds
 // its grid and banner, fades in and opens the rules page (Active from frame 24), which A accepts.
@@ -682,21 +761,22 @@ std::vector<PadHold> PressAEveryHalfSecond(int until) {
   for (int frame = 90; frame < until; frame += 30) presses.push_back(PressA(frame));
   return presses;
 }
-// The fighters' walks that the stage commands (actions 2, 22 and 23 at a speed, or the input word
-// that asks for a walk) run under the neutral command (1), whose handler is not built on the play
-// image: those fighters keep their places.
+// The fighters' walks that the stage commands at a speed (actions 2, 22 and 23) go on under the
+// neutral command (1) until the script stops them; those that it asks for through the input word
+// find it cleared while the event runs (the play image's reset of the control state, slot 189,
+// before each fighter's step), and those fighters keep their places.
 // Stage type 12's volleys are shots (AttackObject02) from the kind-15 throwers of slots 16 to 18,
 // which strike with the hit box of the image's frame data of pack block 2 (0x8213E668) as they
 // come down on their targets: slot 8 flinches, and the kind-23 guards they are aimed at (slots 13
 // to 15, gauge A 0) are knocked out by the first hit, launched, and land knocked down in action
-// 114 under command 17, whose step (the fighters' slot 45) no description gives for the base
-// class (only kind 55's own): the guards lie there and never go.
+// 114 under command 17, whose step goes once it has played through; the guard the shots miss
+// stands.
 constexpr const char* kType12WaitsForItsWave =
     "stage type 12's first event throws its volleys once the players stand, then waits for its "
-    "three kind-23 guards (slots 13 to 15) to be gone; the shots knock them down, and they lie in "
-    "action 114 under command 17, whose step (slot 45) is described only for kind 55";
+    "three kind-23 guards (slots 13 to 15) to be gone; the shots knock two of them out, who go "
+    "once their knock-down has played through, and the third stands with its gauge A at 0";
 // Its three kind-44 companions (slots 9 to 11) play under controller kind 30 in its normal play
-// (state 0), which writes their input words for the neutral command to act on.
+// (state 0).
 constexpr const char* kType15WaitsForItsCompanions =
     "stage type 15's first event places the players beside its three kind-44 companions and ends; "
     "phase 0 then waits for slots 8 to 31 to be empty, and the companions (slots 9 to 11, under "
@@ -705,10 +785,6 @@ constexpr const char* kType16WaitsForItsFighter =
     "stage type 16's second event brings its group on once the players stand, closes its messages "
     "on presses and ends; phase 1 then waits for its kind-26 fighter (slot 7) to be gone, and no "
     "one fights it";
-constexpr const char* kType21WaitsForSlot0 =
-    "stage type 21's event closes its messages on presses and hands over to the special event, "
-    "whose state 3 waits for slot 0's fighter to come within 128.0 of slot 8's; its run (action "
-    "23 at 4.0) runs under the neutral command, and it keeps its place 384.0 away";
 // The kind-10 opponent ends the first event once its action 3 has played through, which it does
 // with its kind's file, the one fighter file the stage loads beside the party's.
 constexpr const char* kType23WaitsForTheOpponent =
@@ -723,8 +799,7 @@ constexpr const char* kType23WaitsForTheOpponent =
 constexpr const char* kType25WaitsForSlots8And9 =
     "stage type 25's first event sends its three kind-15 fighters off once the players stand and "
     "ends once slot 10's has run off; phase 0 then waits for the field to be clear, and slots 8 "
-    "and 9's fighters stay: their controller walks them across to leave (action 65 under the "
-    "neutral command), which moves them nowhere, and no one fights them";
+    "and 9's fighters stay: no one fights them";
 // Stage type 26's first event brings its group on and sends its kind-12 fighter (slot 14) off,
 // which is reaped once it has walked off; messages 40 to 43 follow, closed by presses, and the
 // kind-29 leader (slot 9) is handed to play. Phase 0 then holds until the leader is worn down to
@@ -737,16 +812,17 @@ constexpr const char* kType27WaitsForItsFighters =
     "stage type 27's opening places the players and ends once they stand; the stage then waits "
     "for its three kind-44 fighters (slots 8 to 10) to be gone, and no one fights them";
 // Slot 8's kind-10 fighter is given pose 104 through its slot 119 (an order number to the class),
-// which no description fills and the play image leaves 0; slot 7's kind-8 fighter (no controller)
-// stands idle at 768.0 under the neutral command.
+// which the play image leaves 0; slot 7's kind-8 fighter (no controller) stands idle at 768.0.
 constexpr const char* kType36WaitsForItsWalker =
     "stage type 36's scene walks its party in and closes its messages on presses, then waits for "
     "its kind-8 fighter (slot 7) to pass slot 8's at 1040.0; slot 8's pose 104 (its slot 119) "
-    "reads 0 on the play image, and slot 7 stands at 768.0 under the neutral command";
+    "reads 0 on the play image (what an order makes a class do no routine of the image gives), "
+    "and slot 7 stands at 768.0";
 constexpr const char* kType60WaitsForSlot9 =
     "stage type 60's event walks the party in and closes its messages on presses, then waits for "
     "its kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
-    "table, which no description fills, reads 0 on the play image";
+    "table reads 0 on the play image (what an order makes a class do no routine of the image "
+    "gives)";
 // The kind-51 opponent ends the first event once its action 3 has played through, which it does
 // with its kind's file, the one fighter file the stage loads beside the party's.
 constexpr const char* kType63WaitsForTheOpponent =
@@ -762,7 +838,7 @@ constexpr const char* kType65WaitsForItsFighter =
 // banner; its kind-10 fighter (slot 7) is reaped once it is marked finished, message 30 follows
 // (closed by a press), and the party is sent off to the left and finished: the stage ends (about
 // 864 frames) and names stage type 44. Both fighters are reaped before the scene's last frame.
-constexpr int kType34Frames = 900;
+constexpr int kType34Frames = 1000;
 // In types 40, 43 and 45 the party's walk-in (action 23 under command 0, the plain move on the play
 // image) is not stopped by the script: the party walks on to the right while the event goes on.
 // Their kind-10 fighter (slot 7) is struck down by an attack object at its feet (its hit, code
@@ -775,23 +851,9 @@ constexpr const char* kType50WaitsForSlot9 =
     "stage type 50's opening walks the party in until slot 0's fighter takes the view to 1152.0, "
     "closes its messages on presses and takes route 57 at its banner; state 7 then waits for its "
     "kind-10 fighter (slot 9) to leave its stand for pose 104, and the pose slot (119) of its "
-    "table, which no description fills, reads 0 on the play image";
+    "table reads 0 on the play image (what an order makes a class do no routine of the image "
+    "gives)";
 constexpr int kType50Frames = 900;
-constexpr const char* kType48WaitsForTheWalk =
-    "stage type 48's event walks the party right until slot 0's fighter takes the view to 960.0; "
-    "the walk runs under the neutral command, and slot 0's fighter keeps its place at 576.0";
-constexpr const char* kType52WaitsForTheWalk =
-    "stage type 52's event sends the party walking in (action 2) until slot 0's fighter is within "
-    "320.0 of the centre (780.0); the walk runs under the neutral command, and it keeps its place "
-    "at 268.0";
-constexpr const char* kOpponentEventWaitsForTheWalk =
-    "the kind-52 opponent's first event sends the party walking in (action 2) until slot 0's "
-    "fighter is within 320.0 of the centre (780.0); the walk runs under the neutral command, and "
-    "it keeps its place at 268.0";
-constexpr const char* kType62WaitsForTheWalk =
-    "stage type 62's first event sends the party walking in (action 2) until slot 0's fighter is "
-    "within 320.0 of the centre (496.0); the walk runs under the neutral command, and it keeps its "
-    "place at -16.0";
 constexpr int kType16Frames = 1200;
 constexpr int kType21Frames = 900;
 constexpr int kType40Frames = 1500;
@@ -890,9 +952,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2,
      .presses = EndThroughTheHud(kPauseFrame, kMode2Question28), .player1Pad = true,
      .hudPath = {kHudTopMenu, kHudQuestion28, kHudResult3}},
-    {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kKind15NotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    // Kind 15's walk-in (action 65 under the neutral command) carries it on along its facing and
+    // out of the match: one side is left, and the match ends before its clock.
+    {.name = "Scene9Pair15And49", .scene = 9, .fighters = {k15, k49}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 1, .timeOption = kShortestTime},
     {.name = "Scene9Four19To21And35", .scene = 9, .fighters = {k19, k20, k21, k35},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
@@ -944,9 +1008,9 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kScene9ReadyWaitPhase, .stops = kKind37NotReady,
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2},
+    {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
+     .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     {.name = "Scene9Pair22And55", .scene = 9, .fighters = {k22, k55}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
@@ -1023,11 +1087,11 @@ const PlayRun kPlayRuns[] = {
      .presses = EndThroughTheHud(kPauseFrame, kMode3Question27), .player1Pad = true,
      .through = {kScene11PlayPhase, kScene11ExitFadePhase},
      .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
-    {.name = "Scene8StageType00", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType00WaitsForTheStep,
+    {.name = "Scene8StageType00", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType00WaitsForThePrincipals,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
-     .stageType = 0, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = 4},
+     .stageType = 0, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = 12},
     {.name = "Scene8StageType01", .scene = 8, .fighters = {k00, kPad03}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType01WaitsForTheHop,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 1,
@@ -1067,11 +1131,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 8, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .endStageType = 9},
-    {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType09WaitsForSlot11,
+    {.name = "Scene8StageType09", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType09WaitsForItsKnockedOut,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 9, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
-     .stopEventState = 2},
+     .stageType = 9, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = kNoEventTask},
     {.name = "Scene8StageType10", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType10WaitsForItsGuards,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1085,10 +1149,10 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kStageWaitsForTheScroll,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 13, .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
+    {.name = "Scene8StageType14", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType14WaitsForSlot7,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 14, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
+     .stageType = 14, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
      .stopEventState = 1},
     {.name = "Scene8StageType15", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType15WaitsForItsCompanions,
@@ -1108,10 +1172,10 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 19, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kType21Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType21WaitsForSlot0,
+    {.name = "Scene8StageType21", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType21WaitsForItsPartner,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 21, .presses = PressAEveryHalfSecond(kType21Frames), .player1Pad = true, .stopEventState = 3},
+     .stageType = 21, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true, .stopEventState = 2},
     {.name = "Scene8StageType22", .scene = 8, .fighters = {}, .frames = kStopFrames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,
@@ -1166,18 +1230,18 @@ const PlayRun kPlayRuns[] = {
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType59WaitsForTheView,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 59, .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType52", .scene = 8, .fighters = {k00, kPad04}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType52WaitsForTheWalk,
+    {.name = "Scene8StageType52", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType52WaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 52, .stopEventState = 1},
-    {.name = "Scene8StageType54", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForTheWalk,
+     .stageType = 52, .stopEventState = 5},
+    {.name = "Scene8StageType54", .scene = 8, .fighters = {k00, kPad05}, .frames = kLongHoldFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 54, .stopEventState = 1},
-    {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForTheWalk,
+     .stageType = 54, .stopEventState = 5},
+    {.name = "Scene8StageType58", .scene = 8, .fighters = {k00, kPad01}, .frames = kLongHoldFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kOpponentEventWaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 58, .stopEventState = 1},
+     .stageType = 58, .stopEventState = 5},
     {.name = "Scene8StageType56", .scene = 8, .fighters = {k00, kPad05}, .frames = kStopFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType56WaitsForTheOpponent,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1209,15 +1273,15 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 36, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true, .stopEventState = 4},
     {.name = "Scene8StageType37", .scene = 8, .fighters = {k00, kPad03}, .frames = kType37Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType37WaitsForTheStrike,
+     .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 37, .presses = PressAEveryHalfSecond(kType37Frames), .player1Pad = true,
-     .stopEventState = 6},
+     .endStageType = 47, .fight = Fight::kKnockOut},
     {.name = "Scene8StageType40", .scene = 8, .fighters = {k00, kPad04}, .frames = kType40Frames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 40, .presses = PressAEveryHalfSecond(kType40Frames), .player1Pad = true, .endStageType = 53},
-    {.name = "Scene8StageType48", .scene = 8, .fighters = {k00, kPad02}, .frames = kStopFrames,
+    {.name = "Scene8StageType48", .scene = 8, .fighters = {k00, kPad02}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType48WaitsForTheWalk,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 48, .stopEventState = 1},
@@ -1271,10 +1335,10 @@ const PlayRun kPlayRuns[] = {
      .stageType = 46,
      .presses = {PressA(509), PressA(1349)}, .player1Pad = true,
      .endStageType = 47},
-    {.name = "Scene8StageType62", .scene = 8, .fighters = {k00, kPad02, kPad03}, .frames = kStopFrames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType62WaitsForTheWalk,
+    {.name = "Scene8StageType62", .scene = 8, .fighters = {k00, kPad02, kPad03}, .frames = kLongHoldFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType62WaitsForItsMessage,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 3,
-     .stageType = 62, .stopEventState = 1},
+     .stageType = 62, .stopEventState = 2},
     {.name = "Scene8StageType64", .scene = 8, .fighters = {k00, kPad03}, .frames = kType64Frames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType64WaitsForSlot0,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
@@ -1543,11 +1607,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 26, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
-    {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kType29Frames,
-     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForSlot14,
+    {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
+     .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForSlot8,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
-     .stageType = 29, .presses = PressAEveryHalfSecond(kType29Frames), .player1Pad = true,
-     .stopEventState = 5},
+     .stageType = 29, .presses = PressAEveryHalfSecond(kLongHoldFrames), .player1Pad = true,
+     .stopEventState = 9},
     {.name = "Scene8StageType30", .scene = 8, .fighters = {}, .frames = kType30Frames,
      .next_scene = 8, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 0,

@@ -5,6 +5,7 @@
 #include "core/drawing/draw_lists.h"
 #include "core/files/named_buffer_cache.h"
 #include "core/files/unpack_workers.h"
+#include "core/handles/handle.h"
 #include "core/input/input_globals.h"
 #include "core/main_loop/game_main.h"
 #include "core/main_loop/startup.h"
@@ -122,6 +123,9 @@ void PlayGame::Seat(std::span<const Participant> participants) {
 }
 
 void PlayGame::SwitchTo(int16_t id) {
+  // As a scene's enter routine does once its scene has posted its exit code: the current scene
+  // (the logo screen's, after the start-up) is deleted before the next id is asked for.
+  HandleDeleteTarget(g(), kCurrentSceneHandle);
   RequestScene(g(), id);
   g().set_u8(kFrameGate, 1);
 }

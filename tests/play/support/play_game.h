@@ -58,8 +58,8 @@ class PlayGame : public CoreTest {
   // Seats the participants in the fighter slots from slot 0 on (their kinds and controller kinds);
   // the other slots hold no entry.
   void Seat(std::span<const Participant> participants);
-  // Asks for scene `id` as the scene that ends the previous one does, and opens the frame gate
-  // the transition waits for.
+  // Deletes the current scene and asks for scene `id`, as the enter routine of a scene that has
+  // ended does, and opens the frame gate the transition waits for.
   void SwitchTo(int16_t id);
   // One frame of GameMain's loop, after Settle.
   void Frame();

@@ -84,6 +84,7 @@
 #include "tests/core/initialisers/startup_initialiser_lists.h"
 #include "tests/play/support/play_animations.h"
 #include "tests/play/support/play_data.h"
+#include "tests/play/support/play_fighter_stand_ins.h"
 #include "tests/support/class_table_words.h"
 #include "ui/elements/sprite_menus.h"
 #include "ui/menu_pages/main_menu_widget.h"
@@ -100,6 +101,7 @@
 #include "ui/widgets/widget.h"
 #include "ui/widgets/widget_constants.h"
 #include "world/actions/command_dispatch.h"
+#include "world/actions/fixed_starts.h"
 #include "world/effects/effect_object.h"
 #include "world/effects/effect_steps.h"
 #include "world/effects/family_b_effects.h"
@@ -107,6 +109,7 @@
 #include "world/effects_c/effect_c_frame.h"
 #include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/owner_sprite_copies.h"
+#include "world/fighter_input/fighter_input_slots.h"
 #include "world/fighters/fighter.h"
 #include "world/fighters/fighter_broadcast.h"
 #include "world/fighters/fighter_factory.h"
@@ -194,6 +197,12 @@ struct BaseSlot {
   uint32_t slot;
   rex::GuestAddr routine;
 };
+constexpr rex::GuestAddr FixedStartAddress(int32_t action) {
+  for (const FixedStartRow& r : kFixedStartRows) {
+    if (r.action == action) return r.address;
+  }
+  return 0;
+}
 constexpr BaseSlot kFighterBaseSlots[] = {
     {Fighter::kSlotActionNumber, Fighter::GetBaseAnimationAddress},
     {Fighter::kSlotRequestAction, Fighter::PlayAnimationAddress},
@@ -212,6 +221,11 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     {kGameObjectSlotDraw, Fighter::PrepareSpriteDrawAddress},
     // The input step: the linked controller's think, or the fighter's own listener and members.
     {Fighter::kSlotStepFirst, Fighter::UpdateTimersOrLinkedAddress},
+    // What the input step calls before each think of a linked controller, and instead of the
+    // listener while a stage event runs: the reset of the control state, which clears the input
+    // words (a think writes each frame's afresh; a player's pad stays still during the event)
+    // and the input members. The kinds whose own reset calls it first have theirs (below).
+    {Fighter::kSlotBeforeThink, Fighter::ResetLinkedControlStateAddress},
     // The state code: the run loop with no end-of-frame work of its own (slot 256 until a
     // handler answers the frame done), the one built that does only that.
     {Fighter::kSlotStep, FighterKind00::RunStepUntilDoneAddress},
@@ -221,6 +235,28 @@ constexpr BaseSlot kFighterBaseSlots[] = {
     // fighter that stands idle and wait for nothing after it, and the one base routine that turns
     // a fighter toward an x is the facing by x.
     {stage_fighter::kSlotWalkToX, Fighter::FaceTowardXAddress},
+    // The starts the movement choice calls, each the base start of the action its rule tests
+    // against (the turn rule runs while the action is not 17, the crouch while it is not 20, and
+    // so on): the turn (17) and the crouching turn (19), the crouch (20) and the stand-up (21),
+    // the walk forward (22, under the neutral command), and the take-off (25, under command 4).
+    {input_slot::kTurn, FixedStartAddress(17)},
+    {input_slot::kTurnCrouching, FixedStartAddress(19)},
+    {input_slot::kCrouch, FixedStartAddress(20)},
+    {input_slot::kStandUp, FixedStartAddress(21)},
+    {input_slot::kForward, Fighter::StartAction22Address},
+    {input_slot::kUp, Fighter::StartAction25Address},
+    // The take-off's control step ends in slot 61: the jump with the motion the take-off gave it
+    // (command 5); a press in the air with a jump left (slot 62) jumps again from the kind's
+    // speeds. The airborne steps' landing (slot 64, also the end of the kinds' own falls) stands
+    // the fighter again, as the end of an action does (slot 53).
+    {Fighter::kSlotJumpOver, Fighter::StartJumpKeepMotionAddress},
+    {Fighter::kSlotAirAction, Fighter::StartJumpAddress},
+    {Fighter::kSlotLanded, Fighter::StartAction16WithResetsAddress},
+    // The stage scripts' move to a place (slot 116 with x, z, frames and a flag, answering a frame
+    // count, after which they read the target depth in +44), which the approach also hands its
+    // depth moves to with (x, z, 0, 1): the hop to a point, whose arguments, answer and +44 are
+    // those; its command 18 lands it (slot 64) as the jump does.
+    {Fighter::kSlotDepthMove, Fighter::StartHopToPointAddress},
 };
 
 // The reactions to a hit. The hit passes leave a reaction code in +235 and the fighter's freeze
@@ -323,6 +359,13 @@ constexpr CommandStep kFighterCommandSteps[] = {
     {8, Fighter::StepDecelerateCountedAddress},
     // The timed run, which ends with its action.
     {30, Fighter::StepRunUntilFinishedAddress},
+    // The jump: the take-off (action 25, command 4) steers and hands over to the jump, whose
+    // airborne step (command 5) moves, falls and lands.
+    {4, Fighter::StepJumpControlAddress},
+    {5, Fighter::StepAirborneUntilLandingAddress},
+    // The hop and the lane change (command 18, actions 27, 50 and 51): the step that moves the
+    // depth toward the target lane the start left in +44 and lands the fighter on its floor.
+    {18, Fighter::StepJumpToDepthAddress},
 };
 
 // The two per-step slots of the fighter classes, which the base update calls on every animation
@@ -352,6 +395,9 @@ constexpr ClassSlot kFighterStepSlots[] = {
     {"FighterKind40", QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind40::DispatchCommandAddress)},
     {"FighterKind47", QF_SLOT_ADDRESS(Fighter::kSlotSpawned, FighterKind47::InitAddress)},
     {"FighterKind47", QF_SLOT_ADDRESS(kind_slot::kDispatchCommand, FighterKind47::DispatchCommandAddress)},
+    {"FighterKind08", QF_SLOT_ADDRESS(Fighter::kSlotBeforeThink, FighterKind08::ResetControlAndSequencesAddress)},
+    {"FighterKind09", QF_SLOT_ADDRESS(Fighter::kSlotBeforeThink, FighterKind09::ResetControlAndSequencesAddress)},
+    {"FighterKind29", QF_SLOT_ADDRESS(Fighter::kSlotBeforeThink, FighterKind29::ResetControlAndSequencesAddress)},
     {"FighterKind00", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind00::UpdateTimersOrLinkedAddress)},
     {"FighterKind01", QF_SLOT_ADDRESS(Fighter::kSlotStepFirst, FighterKind01::UpdateTimersOrLinkedAddress)},
     {"FighterKind02", QF_SLOT(Fighter::kSlotStepFirst, FighterKind02::StepSequences)},
@@ -442,11 +488,11 @@ void CollectFighterSlots(std::span<const rex::ClassTable* const> tables, std::st
   }
 }
 
-// The handlers of the commands whose step no description names: the neutral command (1: the
-// stand of action 16 and the walk of action 22), the hop and the lane change (18), the scripted
-// moves of the stages (0) and the others. The run loops repeat a handler until it answers the frame
-// done, so, as every repeated stand-in does, each answers 1 (done), logged once per command; it
-// moves nothing and chooses no action from the input.
+// The handlers of the commands whose step no table of the image names and no stand-in of the play
+// image fills (play_fighter_stand_ins.h has the neutral command and the knock-down). The run loops
+// repeat a handler until it answers the frame done, so, as every repeated stand-in does, each
+// answers 1 (done), logged once per command; it moves nothing and chooses no action from the
+// input.
 uint32_t CommandStandIn(rex::Guest g, rex::GuestAddr fighter) {
   static rex::OnceKeys<uint32_t> logged;
   const uint32_t command = g.ref<Fighter>(fighter).object.actor.command;
@@ -471,6 +517,9 @@ void PlantFighterBaseSlots(ImageBuilder& image, std::span<const rex::ClassTable*
     for (const BaseSlot& b : kFighterFollowUpSlots) slots.emplace(b.slot, b.routine);
     for (const CommandStep& c : kFighterCommandSteps) {
       slots.emplace(kCommandSlots[c.command], c.routine);
+    }
+    for (const FighterStandIn& s : PlayImageFighterStandIns()) {
+      if (!s.cls || name == s.cls) slots.emplace(s.slot, s.routine);
     }
     const rex::GuestAddr stand_in = rex::HostRoutineAddress(&rex::GuestEntry<&CommandStandIn>);
     for (uint8_t slot : kCommandSlots) slots.emplace(slot, stand_in);
@@ -1101,6 +1150,8 @@ constexpr BannerChoices kBannerChoiceLists[] = {
     {12, {53, 55}, 2},         // stage type 40's two
     {13, {53, 55, 57}, 3},     // stage types 43 and 45's three
     {16, {57, 59, 61}, 3},     // stage type 50's three
+    {11, {47, 49, 51}, 3},     // stage type 37's three endings
+    {15, {57, 59, 61}, 3},     // stage type 48's three
 };
 
 void PlantBannerChoices(rex::Runtime& runtime, ImageBuilder& image) {

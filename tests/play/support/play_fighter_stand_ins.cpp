@@ -1,0 +1,185 @@
+#include "tests/play/support/play_fighter_stand_ins.h"
+
+#include <iterator>
+
+#include "core/records/game_state.h"
+#include "fighters/kind08/fighter_kind08.h"
+#include "fighters/kind09/fighter_kind09.h"
+#include "fighters/kind25/fighter_kind25.h"
+#include "fighters/kind37/fighter_kind37.h"
+#include "fighters/kind47/fighter_kind47.h"
+#include "fighters/kind51/fighter_kind51.h"
+#include "rex/ppc/class_table.h"
+#include "rex/ppc/routine.h"
+#include "tests/play/support/play_animations.h"
+#include "world/actions/command_dispatch.h"
+#include "world/actions/fixed_starts.h"
+#include "world/fighter_input/fighter_input_slots.h"
+#include "world/fighters/fighter.h"
+#include "world/fighters/fighter_factory.h"
+#include "world/fighters/fighter_init.h"
+#include "world/objects/game_object.h"
+
+namespace qf::test {
+namespace {
+
+using rex::Guest;
+using rex::GuestAddr;
+
+// The input choices a class makes where it overrides the base's: the kind whose class holds the
+// override (the kinds built on the same class share it; kind 53's class is built on kind 47's),
+// and the ground, air or movement choice that replaces the base's (nullptr: the base's).
+using Choice = uint32_t (*)(Guest, GuestAddr);
+uint32_t Kind09AirChoice(Guest g, GuestAddr fighter) {
+  // The double-tap dash, then the base's choice: a routine of the guest's own form.
+  return rex::CallContextRoutine<&FighterKind09::ReadDashInputs, uint32_t>(g, fighter);
+}
+struct ChoiceOverride {
+  uint8_t kind;
+  Choice ground, air, move;
+};
+constexpr ChoiceOverride kChoiceOverrides[] = {
+    {8, &FighterKind08::FrameUpdate, nullptr, nullptr},
+    {47, &FighterKind47::FrameControl, nullptr, nullptr},
+    {9, nullptr, &Kind09AirChoice, nullptr},
+    {51, nullptr, &FighterKind51::TryStartDirectionalMove, nullptr},
+    {25, nullptr, nullptr, &FighterKind25::HandleInput},
+};
+// Kind 53's class builds on kind 47's table.
+constexpr uint8_t kKind53 = 53, kKind47 = 47;
+
+const ChoiceOverride* OverrideOf(uint8_t kind) {
+  if (kind >= kFighterKindClasses.size()) return nullptr;
+  if (kind == kKind53) kind = kKind47;
+  for (const ChoiceOverride& o : kChoiceOverrides) {
+    if (kFighterKindClasses[kind].constructor == kFighterKindClasses[o.kind].constructor) {
+      return &o;
+    }
+  }
+  return nullptr;
+}
+
+Choice GroundChoice(const ChoiceOverride* o) {
+  return o && o->ground ? o->ground : &Fighter::ChooseGroundActionFromInput;
+}
+Choice AirChoice(const ChoiceOverride* o) {
+  return o && o->air ? o->air : &Fighter::ChooseAirActionFromInput;
+}
+Choice MoveChoice(const ChoiceOverride* o) {
+  return o && o->move ? o->move : &Fighter::ChooseMoveFromInput;
+}
+
+int32_t CurrentAction(Guest g, GuestAddr fighter) {
+  return rex::CallVirtual<int32_t>(g, fighter, Fighter::kSlotActionNumber);
+}
+
+// The neutral command (command 1, slot 18 of every fighter class): the stand (action 16), the
+// crouch (18) and the walk (22). Each frame the fighter's input words (a player's pad, a computer
+// player's think, a stage script's presses) choose, in this order, as a
+// standing fighter's choices take one another's place: in the air the air button choice; on the
+// ground the window choices (the chain, the up action and the special, which act only while
+// their window is open), then the ground button choice, then the movement choice from the
+// direction nibble. A class's override of a choice replaces the base's. A choice that starts an
+// action hands the frame on to that action's command (0: the run loop calls the dispatch
+// again); otherwise the fighter moves along its facing by its speed, as the plain move does (the
+// walk's speed; a stand's is 0, every start clears the motion, and a script that leaves a run
+// under this command gives it its speed), and the frame is done (1).
+uint32_t PlayImageNeutralCommand(Guest g, GuestAddr fighter) {
+  const Fighter& f = g.ref<Fighter>(fighter);
+  const ChoiceOverride* o = OverrideOf(f.object.body.kind);
+  const auto& body = f.object.body;
+  const bool airborne = int32_t(body.position[1]) < int32_t(body.familyWord.get());
+  const uint8_t command = f.object.actor.command;
+  const int32_t action = CurrentAction(g, fighter);
+  bool chose = false;
+  if (airborne) {
+    chose = uint8_t(AirChoice(o)(g, fighter)) != 0;
+  } else {
+    chose = uint8_t(Fighter::ChooseChainAttackFromInput(g, fighter)) != 0 ||
+            uint8_t(Fighter::ChooseUpActionInWindow(g, fighter)) != 0 ||
+            uint8_t(Fighter::ChooseSpecialInWindow(g, fighter)) != 0 ||
+            uint8_t(GroundChoice(o)(g, fighter)) != 0 || uint8_t(MoveChoice(o)(g, fighter)) != 0;
+  }
+  // A choice that only turned the fighter (a start slot the class leaves empty) changed neither
+  // the command nor the action: the frame goes on here, so the loop never repeats it for ever.
+  if (chose && (f.object.actor.command != command || CurrentAction(g, fighter) != action)) {
+    return 0;
+  }
+  Fighter::StepMove(g, fighter);
+  return 1;
+}
+
+// The gates of the movement choices (slots 213, 214 and 215: crouching, the walk forward, the
+// jump): every fighter may crouch, walk and jump while its action lets the choice run.
+uint32_t PlayImageMovementAllowed(Guest, GuestAddr) {
+  return 1;
+}
+
+// The ground attack of the attack slots (73 to 80, and 101 to 106 under the rules' option): the
+// play image's one attack action, started as the fixed starts start an action that plays through
+// (the per-action reset, the motion cleared, the action, standing, command 2), answering 1.
+constexpr uint8_t kPlayThroughCommand = 2;
+uint32_t PlayImageGroundAttack(Guest g, GuestAddr fighter) {
+  Fighter& f = OpenAction(g, fighter, 0, true, kPlayImageGroundAttack);
+  f.object.actor.actionStarted = 0;
+  f.object.actor.command = kPlayThroughCommand;
+  return 1;
+}
+
+// Command 17 (slot 45), the knock-down (action 114) of the classes whose own step is not placed:
+// kind 55's step, the one the image places, plays the animation through and then finishes the
+// fighter. So here: while the animation plays the fighter lies; once it has played through, a
+// fighter knocked out (gauge A below 0) is finished, as kind 55's is, and one still in the fight
+// stands up through the end of the action (slot 53).
+uint32_t PlayImageKnockDown(Guest g, GuestAddr fighter) {
+  if (uint8_t(rex::CallVirtual<uint32_t>(g, fighter, Fighter::kSlotActionDone)) == 0) return 1;
+  Fighter& f = g.ref<Fighter>(fighter);
+  if (int16_t(f.object.actor.gaugeA) < 0) {
+    f.object.finished = 1;
+    return 1;
+  }
+  rex::CallVirtual<void>(g, fighter, Fighter::kSlotEndStanding);
+  return 0;
+}
+
+// Kind 37's set-up (slot 16): its class keeps the Fighter class's common init, which the image
+// holds: the kind's record from the kind record table, the play image's frame table, the plain
+// scale, then the base part every kind's init ends with.
+constexpr int32_t kPlainScale = 256;
+void PlayImageCommonInit(Guest g, GuestAddr fighter) {
+  Fighter& f = g.ref<Fighter>(fighter);
+  f.object.actor.descriptor = g.u32(kFighterKindRecordTable + 4 * f.object.body.kind);
+  f.animations = FighterFrameTableAddresses(g).front();
+  f.object.body.scale = kPlainScale;
+  InitFighterBase(g, fighter);
+}
+
+template <auto Fn>
+GuestAddr Host() {
+  return rex::HostRoutineAddress(&rex::GuestEntry<Fn>);
+}
+
+}  // namespace
+
+std::vector<FighterStandIn> PlayImageFighterStandIns() {
+  std::vector<FighterStandIn> out = {
+      {nullptr, kCommandSlots[1], Host<&PlayImageNeutralCommand>(), "the neutral command"},
+      {nullptr, kCommandSlots[17], Host<&PlayImageKnockDown>(), "the knock-down's command"},
+      {"FighterKind37", Fighter::kSlotSpawned, Host<&PlayImageCommonInit>(), "the common init"},
+  };
+  for (uint32_t slot :
+       {input_slot::kCrouchAllowed, input_slot::kForwardAllowed, input_slot::kUpAllowed}) {
+    out.push_back({nullptr, slot, Host<&PlayImageMovementAllowed>(), "a movement gate"});
+  }
+  const GuestAddr attack = Host<&PlayImageGroundAttack>();
+  for (uint32_t slot = Fighter::kSlotCommonHandlerA; slot < Fighter::kSlotCommonHandlerA + 8;
+       ++slot) {
+    out.push_back({nullptr, slot, attack, "a ground attack"});
+  }
+  for (const input_slot::ChainAttack& a : input_slot::kChainAttacks) {
+    if (a.slot <= 106) out.push_back({nullptr, a.slot, attack, "a ground attack"});
+  }
+  return out;
+}
+
+}  // namespace qf::test

@@ -1,0 +1,31 @@
+// The play image's own routines in the fighter classes' tables, for slots whose routine the game
+// image holds and no table of it names: the neutral command (command 1, slot 18), the gates of the
+// movement choices, the ground attack starts, the knock-down's command 17 (slot 45) and kind 37's
+// set-up (slot 16). Each does the least its callers rely on and calls only built routines; the
+// game never calls them by name. With the game image those slots hold the image's own code.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "rex/ppc/guest.h"
+
+namespace qf::test {
+
+// One slot of the fighter classes' tables: `cls` names the class (nullptr: every fighter class
+// whose table does not answer the slot itself).
+struct FighterStandIn {
+  const char* cls;
+  uint32_t slot;
+  rex::GuestAddr routine;
+  const char* what;
+};
+
+// The stand-ins, each with its slot and the classes whose tables take it.
+std::vector<FighterStandIn> PlayImageFighterStandIns();
+
+// The ground attack the play image's attack slots start (an action of the attack animations,
+// which strike on their frames 3 to 5).
+inline constexpr int32_t kPlayImageGroundAttack = 46;
+
+}  // namespace qf::test
