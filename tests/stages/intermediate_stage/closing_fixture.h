@@ -70,7 +70,7 @@ class ClosingTest : public StageTypeTest {
       for (const rex::SlotRow& row : cls->rows) image().U32(cls->image + 4 * row.slot, row.address);
     }
     MakeStage(kIntermediateStageTable,
-              {{0, IntermediateStage::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, IntermediateStage::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, dispatch},
                {Stage::kSlotSetSlotValue, interpret},
                {Stage::kSlotGetLayoutValue, triple},

@@ -35,7 +35,7 @@ class IntermediateCommandsTest : public StageTypeTest {
       : StageTypeTest(
             {Fighter::kSlotMotionGate, Fighter::kSlotActionDone, Fighter::kSlotStepHook}) {
     MakeStage(kIntermediateStageTable,
-              {{0, IntermediateStage::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, IntermediateStage::DeletingDestructorAddress},
                {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},
               {}, sizeof(IntermediateStage));
     ObjectRegistry::Init(g(), 2);
