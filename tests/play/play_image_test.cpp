@@ -308,7 +308,8 @@ TEST(PlayData, TheStartUpRunsTheInitialisersAndTheSoundGetsReadyUnlessItsDataIsL
     EXPECT_EQ(LoadSoundMode(game.g()), kSoundModeReady);
     EXPECT_NE(game.g().u32(kSoundDataFile), 0u);
     // The front-end's frames run the logo screen the start-up asks for first: they reach the
-    // platform's console locale query, not built, and image-table slots no description places.
+    // platform's console locale query, not built, and image-table slots the play image leaves
+    // empty.
     for (rex::GuestAddr a : game.UnansweredAddresses()) {
       EXPECT_TRUE(a == addr::kGetConsoleLocale || a == 0) << std::hex << a;
     }

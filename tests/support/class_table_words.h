@@ -14,7 +14,7 @@
 
 namespace qf::test {
 
-// Past the code range of every routine the Parts place, so that only the pass answers them.
+// Past the code range of every routine the image places, so that only the pass answers them.
 inline constexpr rex::GuestAddr kFirstClassSlotWord = 0x82A00000;
 
 // Plants a word at each (image table, slot) the rows of `tables` name that has none yet in

@@ -1,6 +1,6 @@
-// The derived float constants as their descriptions write them: initialiser, target and formula
-// (a copy, `-a`, `a + b`, `a - b`, `a * b`, `a / b`, or `a * b + c, fused`), in ascending
-// initialiser order. Taken mechanically from the descriptions' tables, apart from the initialisers'
+// The derived float constants as the image's initialisers compute them: initialiser, target and
+// formula (a copy, `-a`, `a + b`, `a - b`, `a * b`, `a / b`, or `a * b + c, fused`), in ascending
+// initialiser order. Written out by hand, row by row, apart from the initialisers'
 // own rows.
 #pragma once
 

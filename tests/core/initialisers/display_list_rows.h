@@ -1,5 +1,5 @@
 // The quad tables, frame lists and position table of the start-up initialisers of the display
-// objects as their descriptions list them: every cell's sources field by field (0 for a computed
+// objects as the image's tables hold them: every cell's sources field by field (0 for a computed
 // component), every frame list's cells, durations and offset sources, every position's sources.
 // Written out apart from the initialisers' own descriptions.
 #pragma once

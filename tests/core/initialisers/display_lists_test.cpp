@@ -30,7 +30,7 @@ TEST_F(DisplayLists, TheItemPositionsOfSceneSeven) {
   Run(0x82901F28);
   ExpectPairs(0x829CCF18, kScene7Positions, "scene 7 positions");
   ExpectGuards(0x829CCF18, 0x829CD090);
-  // The positions the description names.
+  // The positions the table singles out.
   const struct {
     uint32_t k, x, y;
   } telling[] = {{14, 0x82088FB4, 0x820886E0},
@@ -41,7 +41,7 @@ TEST_F(DisplayLists, TheItemPositionsOfSceneSeven) {
   for (const auto& t : telling) ExpectPairs(0x829CCF18 + 8 * t.k, {{t.x, t.y}}, "position");
 }
 
-// Cells the descriptions single out, field by field (0 uvTopLeft, 1 uvBottomRight, 2 size,
+// Cells that stand out from their runs, field by field (0 uvTopLeft, 1 uvBottomRight, 2 size,
 // 3 offset).
 TEST_F(DisplayLists, TellingCells) {
   const struct {

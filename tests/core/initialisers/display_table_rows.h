@@ -1,4 +1,4 @@
-// The cell and frame tables of the start-up initialisers as their descriptions list them: every
+// The cell and frame tables of the start-up initialisers as the image holds them: every
 // cell's sources field by field (0 for a computed component), every frame list's cells, durations
 // and offset sources. Written out apart from the initialisers' own descriptions.
 #pragma once

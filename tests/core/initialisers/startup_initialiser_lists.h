@@ -1,4 +1,4 @@
-// Guest addresses that the descriptions of the start-up globals name below the first exit routine
+// Guest addresses of the start-up globals' code below the first exit routine
 // (initialisers and a few routines they mention), the initialisers of the platform libraries, and
 // the containers the initialisers find empty in the image.
 #pragma once

@@ -62,7 +62,7 @@ TEST_F(WholeStartup, EveryInitialiserOwnsItsBytesAndThePassRunsThemAll) {
   for (uint32_t a : kPlatformInitialisers) Fake(a, [](rex::Guest) {});
 
   // The initialisers named below the first exit routine that are built: the others belong to
-  // descriptions of globals not built yet, or are other routines' addresses.
+  // globals not built yet, or are other routines' addresses.
   std::vector<uint32_t> initialisers(std::begin(kPlatformInitialisers),
                                      std::end(kPlatformInitialisers));
   for (uint32_t a : kNamedBelowExitRoutines) {

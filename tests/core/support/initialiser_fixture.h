@@ -22,7 +22,7 @@ struct FrameSources {
   std::vector<std::array<uint32_t, 2>> offsets;
 };
 
-// A table as its description lists it, with the initialiser that fills it.
+// A table as the image holds it, with the initialiser that fills it.
 struct CellTableRows {
   const char* name;
   uint32_t initialiser;

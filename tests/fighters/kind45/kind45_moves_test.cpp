@@ -23,7 +23,7 @@ class Kind45MovesTest : public Kind33Test {
  protected:
   GuestAddr Kind45() {
     GuestAddr f = NewKind(sizeof(FighterKind45));
-    for (auto m : {&K::member1, &K::member2, &K::member3}) {
+    for (auto m : {&K::specialTimer0, &K::specialTimer1, &K::specialTimer2}) {
       SequenceTimer::Construct(g(), rex::AddrOf(f, m));
     }
     Body(f).familyWord = Fixed16(200);
@@ -31,7 +31,7 @@ class Kind45MovesTest : public Kind33Test {
     return f;
   }
   SequenceTimer& Timer(GuestAddr f, int i) {
-    SequenceTimer K::*members[] = {&K::member1, &K::member2, &K::member3};
+    SequenceTimer K::*members[] = {&K::specialTimer0, &K::specialTimer1, &K::specialTimer2};
     return g().ref<FighterKind45>(f).*members[i];
   }
   // Timer i's window open with the button bits and the stored facing.

@@ -1,5 +1,5 @@
 // The partner's option-driven controller: its construction and class table, every answer of its
-// think by the five options (a table of cases written from the controller's description, apart
+// think by the five options (a table of cases worked out by hand, apart
 // from the code's rows), the hit reactions it may answer, an absent fighter, and the controller
 // reached the way the game reaches it: scene 10's start asks its table's slot 11 for kind 49, and
 // the fighter's per-frame step runs the think.

@@ -16,7 +16,7 @@ namespace {
 
 using rex::ppc::Fixed16;
 
-// The kinds as the placement description lists them, apart from the code's rows: the class's
+// The kinds as the placement table of the image lists them, apart from the code's rows: the class's
 // constructor, its allocation size and whether it is placed as a strip object.
 struct KindCase {
   uint16_t kind;

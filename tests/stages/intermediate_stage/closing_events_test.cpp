@@ -17,7 +17,7 @@ class ClosingEventsTest : public ClosingTest {
  protected:
   ClosingEventsTest() {
     S().principalSlots[0] = 3;  // s0
-    View().edgeRight = U(1000);
+    View().edgeRight = Fixed16(1000);
     Fake(kFighterKindClasses[19].constructor, [this](Guest t) {
       t.set_u32(t.ctx.r3.u32, vtable_);
       newcomers_.push_back(t.ctx.r3.u32);
@@ -113,7 +113,7 @@ TEST_F(ClosingEventsTest, Event13FadesTheMusicCentresOnSlot8AndCountsOnlyOnceItI
   EXPECT_EQ(RunsIn(0), 112);
   EXPECT_EQ(music_levels_, MusicLevels(112, 1, kLevelStep));
   EXPECT_EQ((std::tuple{Track(), int32_t(Window().targetCentre), int32_t(View().scrollRight)}),
-            (std::tuple{4, U(900), 0x70000000}));
+            (std::tuple{4, Fixed16(900), 0x70000000}));
   EXPECT_EQ((std::vector<int32_t>{A(0), A(1), A(2), A(3)}), (std::vector<int32_t>{4, 4, 4, 4}));
   (void)f8;
   GoTo(3);
@@ -144,7 +144,7 @@ TEST_F(ClosingEventsTest, TheFadeOfATimerAt0IsSkippedAndAnEmptySlot8HoldsTheCent
   At(8, 640);
   Step();
   EXPECT_EQ((std::tuple{Requested(), int32_t(Window().targetCentre), music_levels_.empty()}),
-            (std::tuple{int16_t(1), U(640), true}));
+            (std::tuple{int16_t(1), Fixed16(640), true}));
 }
 
 TEST_F(ClosingEventsTest, Event14WaitsOnSlot11AloneAndSpawnsItsNewcomersPastTheRightEdge) {
@@ -153,7 +153,7 @@ TEST_F(ClosingEventsTest, Event14WaitsOnSlot11AloneAndSpawnsItsNewcomersPastTheR
   Step();
   ASSERT_EQ(newcomers_.size(), 3u);
   for (uint32_t slot : {10u, 11u, 12u}) {
-    EXPECT_EQ(O(SlotFighter(g(), slot)).body.position[0], U(1000) + U(384)) << slot;
+    EXPECT_EQ(O(SlotFighter(g(), slot)).body.position[0], Fixed16(1000) + Fixed16(384)) << slot;
   }
   EXPECT_EQ((std::vector<int32_t>{A(10), A(11), A(12), Track()}),
             (std::vector<int32_t>{3, 3, 3, 7}));
@@ -172,12 +172,12 @@ TEST_F(ClosingEventsTest, Event14WaitsOnSlot11AloneAndSpawnsItsNewcomersPastTheR
 
 TEST_F(ClosingEventsTest, Event15WaitsForTheCentreToSettleExactly) {
   WithTask<IntermediateStageEventTask15>(1);
-  Window().targetCentre = U(800);
-  Window().currentCentre = U(800) - 1;
+  Window().targetCentre = Fixed16(800);
+  Window().currentCentre = Fixed16(800) - 1;
   Window().centreSpeed = 0;
   Step();
   EXPECT_EQ(Requested(), 1);
-  Window().currentCentre = U(800);
+  Window().currentCentre = Fixed16(800);
   Step();
   EXPECT_EQ((std::tuple{Requested(), TakeMessages()}),
             (std::tuple{int16_t(2), std::vector<uint32_t>{33}}));

@@ -18,6 +18,7 @@
 #include "core/sound/sound_globals.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/ppc/numeric.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "stages/intermediate_stage/closing_events.h"
 #include "stages/intermediate_stage/event8_task.h"
@@ -28,9 +29,7 @@
 
 namespace qf::test {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
+using rex::ppc::Fixed16;
 
 class ClosingTest : public StageTypeTest {
  protected:
@@ -70,7 +69,7 @@ class ClosingTest : public StageTypeTest {
       for (const rex::SlotRow& row : cls->rows) image().U32(cls->image + 4 * row.slot, row.address);
     }
     MakeStage(kIntermediateStageTable,
-              {{0, IntermediateStage::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, IntermediateStage::DeletingDestructorAddress},
                {Stage::kSlotRunSteps, dispatch},
                {Stage::kSlotSetSlotValue, interpret},
                {Stage::kSlotGetLayoutValue, triple},
@@ -98,7 +97,7 @@ class ClosingTest : public StageTypeTest {
   // A fighter at x (whole units) in `slot`.
   GuestAddr At(uint32_t slot, int32_t x) {
     const GuestAddr f = Put(slot);
-    O(f).body.position[0] = U(x);
+    O(f).body.position[0] = Fixed16(x);
     return f;
   }
   int32_t N() { return Block().tickCountdown; }

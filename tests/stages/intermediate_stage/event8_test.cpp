@@ -96,13 +96,13 @@ TEST_F(SpecialEventTest, ConstructionClearsTheBlockButKeepsTheViewsHalfWidthAndL
   Block().commands[3] = 9;
   Block().parameters[15] = 4;
   Block().tickCountdown = 77;
-  Window().targetHalfWidth = U(200);
+  Window().targetHalfWidth = Fixed16(200);
   for (uint8_t i = 0; i < 8; ++i) Block().participants[i] = uint8_t(i + 1);
   const GuestAddr t = Alloc(sizeof(Special));
   std::memset(g().host(t), 0xA5, sizeof(Special));
   EXPECT_EQ(Special::Construct(g(), t, stage_), t);
   EXPECT_EQ((std::tuple{A(3), B(15), N(), int32_t(Window().targetHalfWidth)}),
-            (std::tuple{0, 0, 0, U(200)}));
+            (std::tuple{0, 0, 0, Fixed16(200)}));
   for (uint8_t i = 0; i < 8; ++i) EXPECT_EQ(Block().participants[i], i + 1);
   const Special& e = g().ref<Special>(t);
   EXPECT_EQ((std::tuple{uint32_t(e.task.vtable), uint32_t(e.selected), int(e.show)}),
@@ -213,8 +213,8 @@ TEST_F(SpecialEventTest, State3AcceptsExactly128Apart) {
     int32_t apart;
     bool moves;
   };
-  for (const Case& c : {Case{U(128), true}, Case{-U(128), true}, Case{U(128) + 1, false},
-                        Case{-U(128) - 1, false}}) {
+  for (const Case& c : {Case{Fixed16(128), true}, Case{-Fixed16(128), true},
+                        Case{Fixed16(128) + 1, false}, Case{-Fixed16(128) - 1, false}}) {
     const GuestAddr f0 = At(0, 500);
     const GuestAddr f8 = At(8, 0);
     O(f8).body.position[0] = O(f0).body.position[0] + c.apart;
@@ -241,7 +241,7 @@ TEST_F(SpecialEventTest, State7RampsTheMusicDownUnlessTheTimerIsAlready0) {
   Results({{7, 1}});
   StepOnly();
   EXPECT_EQ((std::tuple{Requested(), music_levels_.empty(), int32_t(Window().halfWidthSpeed)}),
-            (std::tuple{int16_t(8), true, U(1)}));
+            (std::tuple{int16_t(8), true, Fixed16(1)}));
 }
 
 TEST_F(SpecialEventTest, State8RampsOver256PassesThenSpawnsTheFourNewcomers) {
@@ -249,7 +249,7 @@ TEST_F(SpecialEventTest, State8RampsOver256PassesThenSpawnsTheFourNewcomers) {
   const GuestAddr f1 = Put(1);
   F(f1).sprite.shadow = 1;
   WithTask<Special>(8);
-  Window().targetCentre = U(640);
+  Window().targetCentre = Fixed16(640);
   EXPECT_EQ(StepsIn(8), 256);
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{698, 551, 528}));
   EXPECT_EQ(colour_calls_, 9 * 256);
@@ -257,7 +257,7 @@ TEST_F(SpecialEventTest, State8RampsOver256PassesThenSpawnsTheFourNewcomers) {
   std::vector<GuestAddr> in_slots;
   for (uint32_t slot : {12u, 11u, 10u, 9u}) {
     in_slots.push_back(SlotFighter(g(), slot));
-    EXPECT_EQ(O(SlotFighter(g(), slot)).body.position[0], U(640));
+    EXPECT_EQ(O(SlotFighter(g(), slot)).body.position[0], Fixed16(640));
   }
   EXPECT_EQ(in_slots, spawned_);
   EXPECT_EQ((std::vector<int32_t>{A(9), A(12), A(6), A(7), N(), Track()}),
@@ -390,7 +390,8 @@ TEST_F(SpecialEventTest, TheClosingMessagesFollowTheBranch) {
 }
 
 TEST_F(SpecialEventTest, State28WidensTheViewOverBothCentres) {
-  for (auto [saved, centre] : {std::pair{U(300), U(700)}, std::pair{U(900), U(101) + 1}}) {
+  for (auto [saved, centre] :
+       {std::pair{Fixed16(300), Fixed16(700)}, std::pair{Fixed16(900), Fixed16(101) + 1}}) {
     WithTask<Special>(28);
     Block().parameters[15] = saved;
     Window().targetCentre = centre;
@@ -398,7 +399,7 @@ TEST_F(SpecialEventTest, State28WidensTheViewOverBothCentres) {
     StepOnly();
     EXPECT_EQ((std::tuple{int32_t(Window().targetHalfWidth), int32_t(Window().targetCentre),
                           int32_t(Window().centreSpeed)}),
-              (std::tuple{(saved - centre) / 2, (saved + centre) / 2, U(2)}));
+              (std::tuple{(saved - centre) / 2, (saved + centre) / 2, Fixed16(2)}));
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/records/game_state.h"
 #include "platform/crt/crt.h"
+#include "rex/ppc/numeric.h"
 #include "stages/intermediate_stage/intermediate_stage.h"
 #include "tests/stages/support/stage_type_fixture.h"
 #include "world/attacks/attack_classes.h"
@@ -22,12 +23,11 @@
 namespace qf::test {
 namespace {
 
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
-constexpr int32_t kCentre = U(1000);
-constexpr int32_t kLeftEdge = U(600);
-constexpr int32_t kRightEdge = U(1400);
+using rex::ppc::Fixed16;
+
+constexpr int32_t kCentre = Fixed16(1000);
+constexpr int32_t kLeftEdge = Fixed16(600);
+constexpr int32_t kRightEdge = Fixed16(1400);
 
 class IntermediateCommandsTest : public StageTypeTest {
  protected:
@@ -35,7 +35,7 @@ class IntermediateCommandsTest : public StageTypeTest {
       : StageTypeTest(
             {Fighter::kSlotMotionGate, Fighter::kSlotActionDone, Fighter::kSlotStepHook}) {
     MakeStage(kIntermediateStageTable,
-              {{0, IntermediateStage::DeletingDestructorAddress},
+              {{Stage::kSlotDeletingDestructor, IntermediateStage::DeletingDestructorAddress},
                {Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress}},
               {}, sizeof(IntermediateStage));
     ObjectRegistry::Init(g(), 2);
@@ -127,21 +127,28 @@ TEST_F(IntermediateCommandsTest, Command3PlacesBySlotAndType) {
     std::vector<uint32_t> started;
   };
   const std::vector<Case> cases = {
-      {18, 0, U(840), 0, -1, {}},      {18, 2, U(904), U(96), -1, {}},
-      {18, 5, U(5), U(7), -1, {}},  // no place: nothing written
-      {24, 8, U(1000), 0, -1, {}},     {29, 10, U(1352), U(192), -1, {}},
-      {26, 12, U(1320), 0, -1, {}},    {21, 1, U(1384), 0, -1, {}},
-      {21, 3, U(1384), U(96), -1, {}}, {21, 7, U(904), 0, 0, {1}},
-      {21, 8, U(1000), 0, 1, {}},      {21, 11, U(680), U(96), -1, {}},
-      {24, 2, U(616), U(7), -1, {}},   {29, 7, U(1032), 0, 1, {1}},
-      {29, 8, U(1064), U(96), 1, {}},  {29, 14, U(1256), 0, 1, {}},
-      {18, 14, U(5), U(7), -1, {}},
+      {18, 0, Fixed16(840), 0, -1, {}},
+      {18, 2, Fixed16(904), Fixed16(96), -1, {}},
+      {18, 5, Fixed16(5), Fixed16(7), -1, {}},  // no place: nothing written
+      {24, 8, Fixed16(1000), 0, -1, {}},
+      {29, 10, Fixed16(1352), Fixed16(192), -1, {}},
+      {26, 12, Fixed16(1320), 0, -1, {}},
+      {21, 1, Fixed16(1384), 0, -1, {}},
+      {21, 3, Fixed16(1384), Fixed16(96), -1, {}},
+      {21, 7, Fixed16(904), 0, 0, {1}},
+      {21, 8, Fixed16(1000), 0, 1, {}},
+      {21, 11, Fixed16(680), Fixed16(96), -1, {}},
+      {24, 2, Fixed16(616), Fixed16(7), -1, {}},
+      {29, 7, Fixed16(1032), 0, 1, {1}},
+      {29, 8, Fixed16(1064), Fixed16(96), 1, {}},
+      {29, 14, Fixed16(1256), 0, 1, {}},
+      {18, 14, Fixed16(5), Fixed16(7), -1, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " slot " << c.slot);
     slot_calls_.clear();
     State().stageType = c.type;
-    const GuestAddr f = At(c.slot, U(5), U(7));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(7));
     O(f).body.facing = 2;
     O(f).actor.areaFlags = 3;
     EXPECT_EQ(Run(c.slot, 3, 0), 1);
@@ -156,9 +163,9 @@ TEST_F(IntermediateCommandsTest, Command3PlacesBySlotAndType) {
 }
 
 TEST_F(IntermediateCommandsTest, TheThirdPrincipalCopiesItsPlaceAndPageToSlot6) {
-  const GuestAddr f = At(1, 0), six = At(6, U(3), U(4));
+  const GuestAddr f = At(1, 0), six = At(6, Fixed16(3), Fixed16(4));
   EXPECT_EQ(Run(1, 3, 0, 2), 1);  // another index: slot 6 untouched
-  EXPECT_EQ(X(six), U(3));
+  EXPECT_EQ(X(six), Fixed16(3));
   EXPECT_EQ(Run(1, 3, 0, 3), 1);
   EXPECT_EQ(X(six), X(f));
   EXPECT_EQ(Z(six), Z(f));
@@ -170,7 +177,7 @@ TEST_F(IntermediateCommandsTest, TheThirdPrincipalCopiesItsPlaceAndPageToSlot6) 
   // Slot 6 empty: only the copy is skipped.
   PlaceInSlot(6, 0);
   EXPECT_EQ(Run(1, 3, 0, 3), 1);
-  EXPECT_EQ(X(f), U(904));
+  EXPECT_EQ(X(f), Fixed16(904));
 }
 
 TEST_F(IntermediateCommandsTest, Commands18And21PlaceByTheirRows) {
@@ -180,14 +187,15 @@ TEST_F(IntermediateCommandsTest, Commands18And21PlaceByTheirRows) {
     std::vector<uint32_t> started;
   };
   const std::vector<Case> cases = {
-      {18, 7, U(1528), 0, {}},      {18, 12, U(1496), 0, {}}, {18, 13, U(1624), 0, {69}},
-      {21, 9, U(1152), U(96), {1}}, {21, 12, U(1184), 0, {}}, {21, 14, U(1216), 0, {}},
-      {21, 13, U(5), U(7), {}},  // nothing
+      {18, 7, Fixed16(1528), 0, {}},        {18, 12, Fixed16(1496), 0, {}},
+      {18, 13, Fixed16(1624), 0, {69}},     {21, 9, Fixed16(1152), Fixed16(96), {1}},
+      {21, 12, Fixed16(1184), 0, {}},       {21, 14, Fixed16(1216), 0, {}},
+      {21, 13, Fixed16(5), Fixed16(7), {}},  // nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.code << " slot " << c.slot);
     slot_calls_.clear();
-    const GuestAddr f = At(c.slot, U(5), U(7));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(7));
     O(f).body.spawnValue = 4;
     EXPECT_EQ(Run(c.slot, int32_t(c.code), 0), 1);
     EXPECT_EQ(X(f), c.x);
@@ -214,9 +222,10 @@ TEST_F(IntermediateCommandsTest, Command4WalksToItsTargetThenCommand2TurnsToTheC
     uint32_t slot;
     int32_t x, z;
   };
-  for (const Case& c : {Case{18, 0, U(840), 0}, Case{24, 7, U(1096), 0}, Case{21, 1, U(1096), 0},
-                        Case{21, 10, U(952), U(192)}, Case{26, 7, U(1064), 0},
-                        Case{29, 12, U(1112), 0}, Case{26, 3, U(968), U(96)}}) {
+  for (const Case& c :
+       {Case{18, 0, Fixed16(840), 0}, Case{24, 7, Fixed16(1096), 0}, Case{21, 1, Fixed16(1096), 0},
+        Case{21, 10, Fixed16(952), Fixed16(192)}, Case{26, 7, Fixed16(1064), 0},
+        Case{29, 12, Fixed16(1112), 0}, Case{26, 3, Fixed16(968), Fixed16(96)}}) {
     SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " slot " << c.slot);
     slot_calls_.clear();
     State().stageType = c.type;
@@ -250,11 +259,11 @@ TEST_F(IntermediateCommandsTest, Command4Slot14FollowsTheSlot7FighterOnTypes26An
   moving_ = true;
   EXPECT_EQ(Run(14, 4, 0), 4);  // slot 7 empty: pending
   EXPECT_TRUE(Calls(stage_fighter::kSlotMoveTo).empty());
-  At(7, U(500), U(96));
+  At(7, Fixed16(500), Fixed16(96));
   EXPECT_EQ(Run(14), 4);
   ASSERT_EQ(Calls(stage_fighter::kSlotMoveTo).size(), 1u);
-  EXPECT_EQ(int32_t(Calls(stage_fighter::kSlotMoveTo)[0].r4), U(564));
-  EXPECT_EQ(int32_t(Calls(stage_fighter::kSlotMoveTo)[0].r5), U(96));
+  EXPECT_EQ(int32_t(Calls(stage_fighter::kSlotMoveTo)[0].r4), Fixed16(564));
+  EXPECT_EQ(int32_t(Calls(stage_fighter::kSlotMoveTo)[0].r5), Fixed16(96));
 }
 
 TEST_F(IntermediateCommandsTest, Command22WaitsForIdleThenMovesInTheSameCall) {
@@ -268,19 +277,20 @@ TEST_F(IntermediateCommandsTest, Command22WaitsForIdleThenMovesInTheSameCall) {
   EXPECT_EQ(Run(11), 22);
   EXPECT_EQ(B(11), 1);
   ASSERT_EQ(Calls(stage_fighter::kSlotMoveTo).size(), 1u);
-  EXPECT_EQ(int32_t(Calls(stage_fighter::kSlotMoveTo)[0].r4), U(1112));
-  EXPECT_EQ(int32_t(Calls(stage_fighter::kSlotMoveTo)[0].r5), U(96));
+  EXPECT_EQ(int32_t(Calls(stage_fighter::kSlotMoveTo)[0].r4), Fixed16(1112));
+  EXPECT_EQ(int32_t(Calls(stage_fighter::kSlotMoveTo)[0].r5), Fixed16(96));
   moving_ = false;
   EXPECT_EQ(Run(11), 2);
   EXPECT_EQ(B(11), kCentre);
 }
 
 TEST_F(IntermediateCommandsTest, Command65WalksBesideTheSlot0FighterMirroredOnType21) {
-  At(0, U(500));
+  At(0, Fixed16(500));
   moving_ = true;
   for (auto [type, slot, x, z] :
-       {std::tuple{18, 2u, U(548), U(96)}, std::tuple{29, 3u, U(612), U(96)},
-        std::tuple{21, 1u, U(452), 0}, std::tuple{21, 3u, U(388), U(96)}}) {
+       {std::tuple{18, 2u, Fixed16(548), Fixed16(96)},
+        std::tuple{29, 3u, Fixed16(612), Fixed16(96)}, std::tuple{21, 1u, Fixed16(452), 0},
+        std::tuple{21, 3u, Fixed16(388), Fixed16(96)}}) {
     SCOPED_TRACE(testing::Message() << "type " << type << " slot " << slot);
     slot_calls_.clear();
     State().stageType = uint8_t(type);
@@ -297,7 +307,7 @@ TEST_F(IntermediateCommandsTest, Command65WalksBesideTheSlot0FighterMirroredOnTy
 
 TEST_F(IntermediateCommandsTest, Command28CountsDownFirstThenWalksToTheBackLine) {
   HearSoundEffects();
-  const GuestAddr f = At(10, U(900), 0);
+  const GuestAddr f = At(10, Fixed16(900), 0);
   EXPECT_EQ(Run(10, 28, 3), 28);
   EXPECT_EQ(B(10), 2);
   EXPECT_EQ(Run(10), 28);
@@ -307,17 +317,17 @@ TEST_F(IntermediateCommandsTest, Command28CountsDownFirstThenWalksToTheBackLine)
   // Off the back line and idle: sent to it.
   EXPECT_EQ(Run(10), 28);
   ASSERT_EQ(Calls(Fighter::kSlotDepthMove).size(), 1u);
-  EXPECT_EQ(int32_t(Calls(Fighter::kSlotDepthMove)[0].r4), U(772));
-  EXPECT_EQ(int32_t(Calls(Fighter::kSlotDepthMove)[0].r5), U(192));
+  EXPECT_EQ(int32_t(Calls(Fighter::kSlotDepthMove)[0].r4), Fixed16(772));
+  EXPECT_EQ(int32_t(Calls(Fighter::kSlotDepthMove)[0].r5), Fixed16(192));
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{740, 990}));
   // On it: the run left, then gone once past the left edge - 128.0.
-  O(f).body.position[2] = U(192);
+  O(f).body.position[2] = Fixed16(192);
   EXPECT_EQ(Run(10), 28);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{23});
-  EXPECT_EQ(int32_t(O(f).body.velocity[0]), U(4));
+  EXPECT_EQ(int32_t(O(f).body.velocity[0]), Fixed16(4));
   EXPECT_EQ(O(f).body.facing, 1);
   actions_[f] = 23;
-  O(f).body.position[0] = U(472);
+  O(f).body.position[0] = Fixed16(472);
   EXPECT_EQ(Run(10), 70);
   EXPECT_EQ(O(f).finished, 1);
 }
@@ -338,7 +348,7 @@ TEST_F(IntermediateCommandsTest, Command36CountsTo127ThenRuns) {
     EXPECT_EQ(Run(8), 1);
     EXPECT_EQ(B(8), 128);
     EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{88, 23}));
-    EXPECT_EQ(int32_t(O(f).body.velocity[0]), U(4));
+    EXPECT_EQ(int32_t(O(f).body.velocity[0]), Fixed16(4));
     EXPECT_EQ(O(f).body.facing, type == 21 ? 1 : 0);
     PlaceInSlot(8, 0);
   }
@@ -401,8 +411,8 @@ TEST_F(IntermediateCommandsTest, Commands51And54GrowTheScaleAndEndOnCall64) {
 }
 
 TEST_F(IntermediateCommandsTest, Command59SpawnsEveryFourthCallAndEndsAt256) {
-  const GuestAddr f = At(9, U(500), U(96));
-  O(f).body.position[1] = U(-20);
+  const GuestAddr f = At(9, Fixed16(500), Fixed16(96));
+  O(f).body.position[1] = Fixed16(-20);
   EXPECT_EQ(Run(9, 59, 0), 59);  // B = 0: waits
   EXPECT_TRUE(SlotOrder().empty());
   Set(9, 59, 1);
@@ -424,19 +434,19 @@ TEST_F(IntermediateCommandsTest, Command59SpawnsEveryFourthCallAndEndsAt256) {
   EXPECT_EQ(spawned_on.back(), 64);
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{16});
   EXPECT_EQ(X(f), kCentre);
-  EXPECT_EQ(Y(f), U(-64));
+  EXPECT_EQ(Y(f), Fixed16(-64));
 }
 
 // --- Leaving --------------------------------------------------------------------------------
 
 TEST_F(IntermediateCommandsTest, Command17LeavesThrough69To70) {
   HearSoundEffects();
-  const GuestAddr f = At(7, U(900), U(96));
+  const GuestAddr f = At(7, Fixed16(900), Fixed16(96));
   travel_ = 10;
   EXPECT_EQ(Run(7, 17, 0), 69);
   ASSERT_EQ(Calls(Fighter::kSlotDepthMove).size(), 1u);
-  EXPECT_EQ(int32_t(Calls(Fighter::kSlotDepthMove)[0].r4), U(1656));
-  EXPECT_EQ(int32_t(Calls(Fighter::kSlotDepthMove)[0].r5), U(96));
+  EXPECT_EQ(int32_t(Calls(Fighter::kSlotDepthMove)[0].r4), Fixed16(1656));
+  EXPECT_EQ(int32_t(Calls(Fighter::kSlotDepthMove)[0].r5), Fixed16(96));
   EXPECT_EQ(Calls(Fighter::kSlotDepthMove)[0].r6, 0u);
   EXPECT_EQ(B(7), 2);
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{543, 445}));
@@ -453,8 +463,9 @@ TEST_F(IntermediateCommandsTest, TheRunOffsStartOnceAndLeaveAtTheirLimit) {
     uint32_t action;
     int32_t vx, limit, next;
   };
-  for (const Case& c : {Case{19, 23, U(3), U(1464), 1}, Case{23, 68, U(1), U(1256), 70},
-                        Case{31, 23, U(2), U(1496), 70}}) {
+  for (const Case& c :
+       {Case{19, 23, Fixed16(3), Fixed16(1464), 1}, Case{23, 68, Fixed16(1), Fixed16(1256), 70},
+        Case{31, 23, Fixed16(2), Fixed16(1496), 70}}) {
     SCOPED_TRACE(c.code);
     slot_calls_.clear();
     const GuestAddr f = At(11, c.limit - 1);
@@ -475,7 +486,7 @@ TEST_F(IntermediateCommandsTest, TheRunOffsStartOnceAndLeaveAtTheirLimit) {
 }
 
 TEST_F(IntermediateCommandsTest, Command66TurnsBackOnlyForAnUnplayedSlot) {
-  const GuestAddr f = At(10, U(900), U(96));
+  const GuestAddr f = At(10, Fixed16(900), Fixed16(96));
   EXPECT_EQ(Run(10, 66, 5), 1);  // bit 7 clear: consumed
   EXPECT_EQ(B(10), 5);
   EXPECT_TRUE(SlotOrder().empty());
@@ -486,12 +497,13 @@ TEST_F(IntermediateCommandsTest, Command66TurnsBackOnlyForAnUnplayedSlot) {
     int32_t to;
     int32_t b;
   };
-  for (const Case& c : {Case{18, U(344), 32}, Case{21, U(1656), 32}, Case{5, 0, 5 - 8}}) {
+  for (const Case& c :
+       {Case{18, Fixed16(344), 32}, Case{21, Fixed16(1656), 32}, Case{5, 0, 5 - 8}}) {
     SCOPED_TRACE(int(c.type));
     slot_calls_.clear();
     State().stageType = c.type;
     O(f).body.facing = 1;
-    O(f).body.velocity[0] = U(2);
+    O(f).body.velocity[0] = Fixed16(2);
     EXPECT_EQ(Run(10, 66, 5), 69);
     const std::vector<SlotCall> travel = Calls(Fighter::kSlotDepthMove);
     ASSERT_EQ(travel.size(), c.type == 5 ? 0u : 1u);
@@ -500,26 +512,26 @@ TEST_F(IntermediateCommandsTest, Command66TurnsBackOnlyForAnUnplayedSlot) {
     }
     EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{29});
     EXPECT_EQ(O(f).body.facing, 0);
-    EXPECT_EQ(int32_t(O(f).body.velocity[0]), U(-2));
+    EXPECT_EQ(int32_t(O(f).body.velocity[0]), Fixed16(-2));
     EXPECT_EQ(B(10), c.b);
   }
 }
 
 TEST_F(IntermediateCommandsTest, Command63MarksTheHitAndLeavesPastTheEdge) {
   HearSoundEffects();
-  const GuestAddr f = At(12, U(1000));
+  const GuestAddr f = At(12, Fixed16(1000));
   EXPECT_EQ(Run(12, 63, 1), 63);  // B = 1 with byte +236 clear: silent
   EXPECT_EQ(B(12), 1);
   EXPECT_TRUE(Sounds().empty());
   EXPECT_EQ(g().u32(Fighter::InputWordAddress(g(), f)), 0x1000u);
   O(f).actor.hitStrength = 3;
-  O(f).body.acceleration[0] = U(1);
+  O(f).body.acceleration[0] = Fixed16(1);
   EXPECT_EQ(Run(12), 63);
   EXPECT_EQ(Sounds(), std::vector<int32_t>{552});
   EXPECT_EQ(B(12), 2);
   EXPECT_EQ(O(f).actor.hitStrength, 4);
   EXPECT_EQ(int32_t(O(f).body.acceleration[0]), 0);
-  O(f).body.position[0] = U(1448);
+  O(f).body.position[0] = Fixed16(1448);
   EXPECT_EQ(Run(12), 70);
   EXPECT_EQ(O(f).finished, 1);
   EXPECT_EQ(O(f).body.facing, 1);
@@ -536,21 +548,21 @@ TEST_F(IntermediateCommandsTest, Command13WithoutItsReferenceGivesUp) {
 
 TEST_F(IntermediateCommandsTest, Command13AppearsBesideItsReferenceOnPhase2) {
   HearSoundEffects();
-  At(0, U(500), U(96));
-  const GuestAddr f = At(12, U(5), U(7));
-  O(f).body.position[1] = U(-10);
-  O(f).body.scale = U(2);
+  At(0, Fixed16(500), Fixed16(96));
+  const GuestAddr f = At(12, Fixed16(5), Fixed16(7));
+  O(f).body.position[1] = Fixed16(-10);
+  O(f).body.scale = Fixed16(2);
   O(f).body.drawLayer = 6;
   const GuestAddr kind = NewKindRecord(f);
-  Kind(kind).width = U(32);
-  Kind(kind).height = U(64);
+  Kind(kind).width = Fixed16(32);
+  Kind(kind).height = Fixed16(64);
   for (uint32_t p : {0u, 1u}) {
     phase_ = p;
     EXPECT_EQ(Run(12, 13, 0), 13);
     actions_[f] = 31;
   }
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{31});
-  EXPECT_EQ(X(f), U(5));
+  EXPECT_EQ(X(f), Fixed16(5));
   // Draws per spawn: x's (k / 16 of w / 2), then y's (half of h).
   std::vector<uint32_t> draws;
   for (uint32_t k = 0; k < 6; ++k) {
@@ -562,19 +574,19 @@ TEST_F(IntermediateCommandsTest, Command13AppearsBesideItsReferenceOnPhase2) {
   const std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Run(12), 14);
   EXPECT_EQ(B(12), 32);
-  EXPECT_EQ(X(f), U(436));
-  EXPECT_EQ(Z(f), U(96));
+  EXPECT_EQ(X(f), Fixed16(436));
+  EXPECT_EQ(Z(f), Fixed16(96));
   EXPECT_EQ(O(f).body.facing, 0);
   const std::vector<GuestAddr> made = MadeSince(before);
   ASSERT_EQ(made.size(), 6u);
   for (uint32_t k = 0; k < 6; ++k) {
     SCOPED_TRACE(k);
     const BodyRecord& e = O(made[k]).body;
-    EXPECT_EQ(int32_t(e.position[0]), U(436) + U(int32_t(k)));
-    EXPECT_EQ(int32_t(e.position[1]), U(-42));
-    EXPECT_EQ(int32_t(e.position[2]), U(96));
-    EXPECT_EQ(int32_t(e.velocity[1]), U(-1));
-    EXPECT_EQ(int32_t(e.scale), U(3));
+    EXPECT_EQ(int32_t(e.position[0]), Fixed16(436) + Fixed16(int32_t(k)));
+    EXPECT_EQ(int32_t(e.position[1]), Fixed16(-42));
+    EXPECT_EQ(int32_t(e.position[2]), Fixed16(96));
+    EXPECT_EQ(int32_t(e.velocity[1]), Fixed16(-1));
+    EXPECT_EQ(int32_t(e.scale), Fixed16(3));
     EXPECT_EQ(e.drawLayer, 7);
   }
   EXPECT_EQ(Sounds(), std::vector<int32_t>{1008});
@@ -587,7 +599,7 @@ TEST_F(IntermediateCommandsTest, Command13AppearsBesideItsReferenceOnPhase2) {
 }
 
 TEST_F(IntermediateCommandsTest, Command5SpreadsBoltsByItsCountdown) {
-  const GuestAddr f = At(9, U(1000));
+  const GuestAddr f = At(9, Fixed16(1000));
   NewKindRecord(f);
   for (auto [b, bolts, result] :
        {std::tuple{200, 4u, 5}, std::tuple{40, 2u, 5}, std::tuple{1, 1u, 1}}) {
@@ -602,12 +614,12 @@ TEST_F(IntermediateCommandsTest, Command5SpreadsBoltsByItsCountdown) {
 TEST_F(IntermediateCommandsTest, Command8WaitsOnType26ThenBurstsWithTheFightersTeam) {
   HearSoundEffects();
   State().stageType = 26;
-  const GuestAddr f = At(8, U(900), U(96));
+  const GuestAddr f = At(8, Fixed16(900), Fixed16(96));
   O(f).body.kind = 2;
   O(f).actor.slotCopy = 9;
   O(f).actor.teamB = 3;
-  O(f).body.position[1] = U(-40);
-  O(f).body.scale = U(2);
+  O(f).body.position[1] = Fixed16(-40);
+  O(f).body.scale = Fixed16(2);
   EXPECT_EQ(Run(8, 8, 2), 8);
   EXPECT_EQ(Run(8), 8);
   EXPECT_EQ(B(8), 0);
@@ -619,10 +631,10 @@ TEST_F(IntermediateCommandsTest, Command8WaitsOnType26ThenBurstsWithTheFightersT
   EXPECT_EQ(O(bursts[0]).actor.slotCopy, 9);
   EXPECT_EQ(O(bursts[0]).actor.team, 3);
   // At the fighter's x on the ground, one unit in front of it, with its extent.
-  EXPECT_EQ(int32_t(O(bursts[0]).body.scale), U(2));
-  EXPECT_EQ(int32_t(O(bursts[0]).body.position[0]), U(900));
+  EXPECT_EQ(int32_t(O(bursts[0]).body.scale), Fixed16(2));
+  EXPECT_EQ(int32_t(O(bursts[0]).body.position[0]), Fixed16(900));
   EXPECT_EQ(int32_t(O(bursts[0]).body.position[1]), 0);
-  EXPECT_EQ(int32_t(O(bursts[0]).body.position[2]), U(96) - 1);
+  EXPECT_EQ(int32_t(O(bursts[0]).body.position[2]), Fixed16(96) - 1);
   EXPECT_EQ(Sounds(), (std::vector<int32_t>{493, 1009}));
   ASSERT_EQ(Calls(stage_fighter::kSlotPose).size(), 1u);
   EXPECT_EQ(Calls(stage_fighter::kSlotPose)[0].r4, 4u);
@@ -680,13 +692,13 @@ TEST_F(IntermediateCommandsTest, Commands60And64MakeTheirFlashOnTheirFrame) {
 TEST_F(IntermediateCommandsTest, Command40PlaysItsSoundOncePerStage) {
   HearSoundEffects();
   const GuestAddr f = At(7, 0);
-  At(8, U(500), U(96));
+  At(8, Fixed16(500), Fixed16(96));
   actions_[f] = 51;
   moving_ = true;
   EXPECT_EQ(Run(7, 40, 0), 40);
   EXPECT_EQ(IntermediateStageView(g(), stage_).commandOnce, 1);
   ASSERT_EQ(Calls(stage_fighter::kSlotMoveTo).size(), 1u);
-  EXPECT_EQ(int32_t(Calls(stage_fighter::kSlotMoveTo)[0].r4), U(420));
+  EXPECT_EQ(int32_t(Calls(stage_fighter::kSlotMoveTo)[0].r4), Fixed16(420));
   EXPECT_EQ(Run(7, 40, 0), 40);
   const GuestAddr other = At(9, 0);
   actions_[other] = 51;
@@ -700,7 +712,7 @@ TEST_F(IntermediateCommandsTest, Command40PlaysItsSoundOncePerStage) {
   EXPECT_EQ(Run(7), 1);
   EXPECT_EQ(B(8), 1);
   EXPECT_EQ(Calls(stage_fighter::kSlotPose).back().r4, 102u);
-  EXPECT_EQ(Calls(stage_fighter::kSlotWalkToX).back().r4, uint32_t(U(500)));
+  EXPECT_EQ(Calls(stage_fighter::kSlotWalkToX).back().r4, uint32_t(Fixed16(500)));
 }
 
 TEST_F(IntermediateCommandsTest, TheHandOversBetweenSlots) {
@@ -730,30 +742,30 @@ TEST_F(IntermediateCommandsTest, TheHandOversBetweenSlots) {
   EXPECT_EQ(ActionsStarted(), (std::vector<uint32_t>{14, 0}));
   // 29 follows the slot-7 fighter 16.0 ahead until A[7] is 1, then command 4.
   slot_calls_.clear();
-  const GuestAddr seven = At(7, U(300));
-  O(seven).body.position[1] = U(-8);
+  const GuestAddr seven = At(7, Fixed16(300));
+  O(seven).body.position[1] = Fixed16(-8);
   Set(7, 5);
   EXPECT_EQ(Run(9, 29, 1), 29);
-  EXPECT_EQ(X(f), U(316));
-  EXPECT_EQ(Y(f), U(-8));
+  EXPECT_EQ(X(f), Fixed16(316));
+  EXPECT_EQ(Y(f), Fixed16(-8));
   EXPECT_EQ(ActionsStarted(), std::vector<uint32_t>{67});
   Set(7, 1);
   EXPECT_EQ(Run(9), 4);
   EXPECT_EQ(O(f).actor.command, 1);
   // 30 runs at the slot-14 fighter, bursts on reaching it and hands B[14] = 1.
   slot_calls_.clear();
-  At(14, U(400));
-  const GuestAddr r = At(10, U(380));
+  At(14, Fixed16(400));
+  const GuestAddr r = At(10, Fixed16(380));
   actions_[r] = 23;
   EXPECT_EQ(Run(10, 30, 0), 30);
-  O(r).body.position[0] = U(384);
+  O(r).body.position[0] = Fixed16(384);
   const std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Run(10), 2);
   EXPECT_EQ(B(10), kCentre);
   EXPECT_EQ(B(14), 1);
   EXPECT_EQ(MadeOf(before, kAttackObject08VTable).size(), 1u);
   ASSERT_EQ(Calls(Fighter::kSlotDepthMove).size(), 1u);
-  EXPECT_EQ(int32_t(Calls(Fighter::kSlotDepthMove)[0].r4), U(576));
+  EXPECT_EQ(int32_t(Calls(Fighter::kSlotDepthMove)[0].r4), Fixed16(576));
   EXPECT_EQ(Calls(Fighter::kSlotDepthMove)[0].r6, 48u);
 }
 
@@ -793,12 +805,12 @@ TEST_F(IntermediateCommandsTest, ACommandNeedingAnEmptySlotsFighterStaysPending)
                         Case{40, 0, 3}, Case{62, 0, 3}, Case{65, 0, 1}}) {
     SCOPED_TRACE(c.code);
     slot_calls_.clear();
-    const GuestAddr f = At(c.slot, U(5), U(7));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(7));
     actions_[f] = 3;
     EXPECT_EQ(Run(c.slot, c.code, c.b), c.code);
     EXPECT_EQ(A(c.slot), c.code);
     EXPECT_EQ(B(c.slot), c.b);
-    EXPECT_EQ(X(f), U(5));
+    EXPECT_EQ(X(f), Fixed16(5));
     EXPECT_TRUE(Calls(stage_fighter::kSlotMoveTo).empty());
     EXPECT_TRUE(Calls(stage_fighter::kSlotWalkToX).empty());
     EXPECT_TRUE(ActionsStarted().empty());
@@ -813,18 +825,18 @@ TEST_F(IntermediateCommandsTest, NoPlaceForTheSlotLeavesTheFighterAndFinishes) {
     uint32_t slot;
     int32_t result;
   };
-  At(0, U(500));
+  At(0, Fixed16(500));
   for (const Case& c : {Case{18, 4, 5, 2}, Case{18, 18, 1, 1}, Case{18, 22, 3, 2},
                         Case{18, 65, 5, 2}, Case{18, 13, 3, 14}}) {
     SCOPED_TRACE(c.code);
     slot_calls_.clear();
     State().stageType = c.type;
-    const GuestAddr f = At(c.slot, U(5), U(7));
+    const GuestAddr f = At(c.slot, Fixed16(5), Fixed16(7));
     for (int k = 0; k < 2; ++k) {
       EXPECT_EQ(Run(c.slot, c.code, 1), c.result);
     }
-    EXPECT_EQ(X(f), U(5));
-    EXPECT_EQ(Z(f), U(7));
+    EXPECT_EQ(X(f), Fixed16(5));
+    EXPECT_EQ(Z(f), Fixed16(7));
     EXPECT_TRUE(Calls(stage_fighter::kSlotMoveTo).empty());
     if (c.result == 2) {
       EXPECT_EQ(B(c.slot), kCentre);
@@ -834,8 +846,8 @@ TEST_F(IntermediateCommandsTest, NoPlaceForTheSlotLeavesTheFighterAndFinishes) {
   EXPECT_EQ(logs().Count("no place for slot"), 5u);
   // Command 40 on a type outside the five: treated as arrived.
   State().stageType = 5;
-  At(8, U(500));
-  At(3, U(5));
+  At(8, Fixed16(500));
+  At(3, Fixed16(5));
   EXPECT_EQ(Run(3, 40, 0), 40);
   EXPECT_EQ(B(3), 1);
   EXPECT_TRUE(Calls(stage_fighter::kSlotMoveTo).empty());
@@ -843,33 +855,33 @@ TEST_F(IntermediateCommandsTest, NoPlaceForTheSlotLeavesTheFighterAndFinishes) {
 
 TEST_F(IntermediateCommandsTest, AFighterWithoutAKindRecordReadsZeros) {
   // Command 44: the rise from the rate words (0), the ground at -32.0.
-  const GuestAddr f = At(9, U(5));
-  O(f).body.velocity[1] = U(9);
-  O(f).body.position[1] = U(-50);
+  const GuestAddr f = At(9, Fixed16(5));
+  O(f).body.velocity[1] = Fixed16(9);
+  O(f).body.position[1] = Fixed16(-50);
   EXPECT_EQ(Run(9, 44, 0), 1);
   EXPECT_EQ(int32_t(O(f).body.velocity[1]), 0);
   EXPECT_EQ(int32_t(O(f).body.acceleration[1]), 0);
-  EXPECT_EQ(int32_t(uint32_t(O(f).body.familyWord)), U(-32));
+  EXPECT_EQ(int32_t(uint32_t(O(f).body.familyWord)), Fixed16(-32));
   EXPECT_EQ(O(f).actor.command, 5);
   // With a record: vy = -(jump / 8), ay = -(gravity / 8), halved on the way out.
   const GuestAddr kind = NewKindRecord(f);
-  Kind(kind).plain.jumpSpeed = U(-16);
-  Kind(kind).plain.gravity = U(2);
-  Kind(kind).height = U(20);
+  Kind(kind).plain.jumpSpeed = Fixed16(-16);
+  Kind(kind).plain.gravity = Fixed16(2);
+  Kind(kind).height = Fixed16(20);
   O(f).body.position[1] = 0;
   actions_[f] = 3;
   EXPECT_EQ(Run(9, 44, 0), 44);  // y 0.0 above -32.0 - 10.0
-  EXPECT_EQ(int32_t(O(f).body.velocity[1]), U(2));
+  EXPECT_EQ(int32_t(O(f).body.velocity[1]), Fixed16(2));
   EXPECT_EQ(int32_t(O(f).body.acceleration[1]), -0x4000);
   // Command 41 places its flash half the height up; without a record at the fighter's y.
-  const GuestAddr g41 = At(10, U(5));
-  O(g41).body.position[1] = U(-3);
+  const GuestAddr g41 = At(10, Fixed16(5));
+  O(g41).body.position[1] = Fixed16(-3);
   const std::vector<GuestAddr> before = Objects();
   EXPECT_EQ(Run(10, 41, 1), 42);
   EXPECT_EQ(B(10), 16);
   const std::vector<GuestAddr> made = MadeOf(before, EffectC49::kTable, true);
   ASSERT_EQ(made.size(), 1u);
-  EXPECT_EQ(int32_t(O(made[0]).body.position[1]), U(-3));
+  EXPECT_EQ(int32_t(O(made[0]).body.position[1]), Fixed16(-3));
 }
 
 }  // namespace

@@ -244,7 +244,7 @@ TEST_F(ShapeTest, GettersAnswerTheirRowsAtTheirAddresses) {
     GuestAddr at;
     uint32_t answer;
   };
-  // Written out from the stage types' descriptions, apart from the code's rows.
+  // Written out by hand from the stage types' image tables, apart from the code's rows.
   const Row rows[] = {
       {0x82570C98, 0x82921858}, {0x82570CA8, 0x11223344}, {0x82570CB8, 0x823283E8},
       {0x82570CC8, 0x823283F0}, {0x82570CD8, 0x82328400}, {0x82570CE8, 0x82328418},

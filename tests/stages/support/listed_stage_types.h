@@ -1,4 +1,4 @@
-// Checks of a stage class against what its description lists: its getters' answers through their
+// Checks of a stage class against what its image table lists: its getters' answers through their
 // entries, and its construction by CreateStage over a used block with its destructor; and a stage
 // fixture whose fighter kinds each have a progress bit of their own, so that the kinds a stage
 // marks read back as bits.

@@ -23,8 +23,8 @@
 namespace qf::test {
 namespace {
 
-// Copied from the class descriptions, apart from the code's rows. The stage type of 22 and 32 is
-// answered by routines of other classes that the image's tables hold.
+// Written out by hand from the classes' image tables, apart from the code's rows. The stage type of
+// 22 and 32 is answered by routines of other classes that the image's tables hold.
 const std::vector<ListedStageType> kListed = {
     {22,
      0x825A2AD0,

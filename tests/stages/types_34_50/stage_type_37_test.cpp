@@ -462,7 +462,7 @@ TEST_F(Type37Test, Command12DissolvesTheFighterFromB0ToItsEndAt512) {
                           e.body.scaleFactorY.get(), int(e.actor.slotCopy), int(e.actor.team)}),
               (std::tuple{(levels.size() - 1) % 2 ? 22 : 18, 512 - B(7), 2 * B(7), 7, 4}))
         << levels.size();
-    // The expected course, from the description.
+    // The expected course, worked out by hand.
     int32_t n = b / 8 > 3 ? 3 : b / 8;
     b += 1;
     want_stands += b > 384;

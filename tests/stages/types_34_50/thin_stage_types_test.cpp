@@ -22,8 +22,8 @@
 namespace qf::test {
 namespace {
 
-// Copied from the class descriptions, apart from the code's rows. Type 44 is built by type 42's
-// class and answers 42.
+// Written out by hand from the classes' image tables, apart from the code's rows. Type 44 is built
+// by type 42's class and answers 42.
 const std::vector<ListedStageType> kListed = {
     {35,
      0x825B25F8,

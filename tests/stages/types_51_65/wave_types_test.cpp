@@ -32,7 +32,7 @@ struct ListedType {
   std::vector<ListedGetter> getters;
 };
 
-// Copied from the class descriptions, apart from the code's rows.
+// Written out by hand from the classes' image tables, apart from the code's rows.
 const std::vector<ListedType> kListed = {
     {51,
      0x825BD3B0,
@@ -153,7 +153,7 @@ TEST_F(TypeRowsTest, CreateStageBuildsEachTypeOverAUsedBlockAndItsDestructorFree
   }
 }
 
-// The wave stages' ends: the kinds each marks, copied from the class descriptions.
+// The wave stages' ends: the kinds each marks, written out by hand.
 struct WaveEnd {
   uint32_t type;
   GuestAddr table, advance;

@@ -70,7 +70,7 @@ TEST_F(EffectObjectTest, FinishedInItsUpdateItIsReapedThatFrameAndFreed) {
   EXPECT_TRUE(object_calls_.empty());
 }
 
-// The destructors written out from the class descriptions: the sprite member each tears down
+// The destructors written out by hand: the sprite member each tears down
 // ('A' the full sprite, 'B' the rotated one) and the resource nodes handed to the deferred
 // releases, in order (the sprite's own palette and cell last).
 struct Destructor {

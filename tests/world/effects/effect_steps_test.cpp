@@ -39,7 +39,7 @@ class EffectStepTest : public EffectTest {
   void Run(GuestAddr address, GuestAddr o) { rex::CallGuest<void>(g(), address, o); }
 };
 
-// The display-driven steps, written out from the effect classes' description: the display step
+// The display-driven steps, written out by hand: the display step
 // each runs (a table animator is known by the duration its table gives frame 1; a counter by the
 // word it counts), the done byte, the motion and whether a floor ends it.
 enum class Probe { kTable, kCounterAt232, kCounterAt236, kFrameAt208, kBurstCountdownAt212 };

@@ -204,7 +204,7 @@ TEST_F(FamilyBConstructorTest, B14StartsWithoutFadeAndB15Loops) {
 namespace qf::test {
 namespace {
 
-// The teardowns written out from the class descriptions: the resource nodes handed to the
+// The teardowns written out by hand: the resource nodes handed to the
 // deferred releases, in order (a display member's palette then texture, a sprite's nodes then
 // its own palette and cell).
 struct TeardownCase {

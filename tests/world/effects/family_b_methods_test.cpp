@@ -50,7 +50,7 @@ TEST_F(FamilyBMethodTest, RemapSyncsClampTheDisplayFrameBothWaysThenToTheAnimati
     GuestAddr address, table;
     int32_t last;
   };
-  // Written out from the class descriptions.
+  // Written out by hand from the classes' image tables.
   const Row rows[] = {{0x82449C30, 0x8200EAC4, 29},
                       {0x8244AF60, 0x8200F130, 17},
                       {0x8244B120, 0x8200F1E0, 17},

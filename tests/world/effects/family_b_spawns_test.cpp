@@ -65,7 +65,7 @@ TEST_F(FamilyBSpawnTest, EverySpawnAllocatesItsClassesBytesAndBuildsThroughItsCo
   EXPECT_EQ(logs().Count("is not built"), 0u);
 }
 
-// The position forms with the most arguments, written out from their descriptions: where each
+// The position forms with the most arguments, written out by hand: where each
 // argument position lands (offset, width) and the class table the object ends with.
 struct Placed {
   const char* name;

@@ -16,7 +16,7 @@ constexpr uint32_t kPropFrame = 2;  // the frame table index the props are place
 constexpr int32_t kX = 100 << 16, kY = -(5 << 16), kZ = 10 << 16;
 constexpr uint16_t kCounter = 100;  // the attacker's counter +214 before a break-up
 
-// The classes as the description's tables give them, transcribed apart from the code's rows:
+// The classes as the image's tables give them, written out apart from the code's rows:
 // pieces and draws are counted from the debris column (one draw per random offset axis, three for
 // the speed, one for a random facing).
 struct PropCase {

@@ -6,6 +6,7 @@
 #include "core/drawing/graphics_area.h"
 #include "core/maths/vector_routines.h"
 #include "core/maths/vector_setters.h"
+#include "core/shared/step_until_done.h"
 #include "generated/default/core/image_constants.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
@@ -92,8 +93,7 @@ uint32_t FaderStateStep(Guest g, GuestAddr fader) {
 }
 
 void FaderUpdate(Guest g, GuestAddr fader) {
-  while (FaderStateStep(g, fader) == 0) {
-  }
+  StepUntilDone(rex::DrawLog(), "a fader's states", [&] { return FaderStateStep(g, fader) != 0; });
   TimedCallbackSlot::Invoke(g, fader + kCountdown);
 }
 

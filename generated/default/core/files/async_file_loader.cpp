@@ -5,6 +5,7 @@
 
 #include "core/files/file_loading.h"
 #include "core/files/memory_kinds.h"
+#include "core/shared/step_until_done.h"
 #include "core/text/string_routines.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_string.h"
@@ -175,8 +176,8 @@ void FileLoaderInit(Guest g, GuestAddr loader) {
 void FileLoaderFrameStep(Guest g, GuestAddr loader) {
   if (g.ref<AsyncFileLoader>(loader).stopRequest)
     g.ref<AsyncFileLoader>(loader).latch.pending = AsyncFileLoader::kFinish;
-  while (AsyncFileLoader::Step(g, loader) == 0) {
-  }
+  StepUntilDone(rex::FileLog(), "the file loader's states",
+                [&] { return AsyncFileLoader::Step(g, loader) != 0; });
 }
 
 uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {

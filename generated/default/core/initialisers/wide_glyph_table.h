@@ -160,7 +160,7 @@ inline constexpr TableInitialiser<CellTable<278>> kGlyphTableSecondBlock{
          StripCells<2>(kRow411Edges, 0, 0x82014B78, 0x82014B74, {0x820123B0, 0x820123B0},
                        kExtra))}};
 
-// --- What the description states ----------------------------------------------------------
+// --- What the table holds ---------------------------------------------------------------
 
 static_assert(SourcesValid(kGlyphTableSecondBlock.data));
 static_assert(Vec2Count(kGlyphTableSecondBlock.data) == 1112);

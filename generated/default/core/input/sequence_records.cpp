@@ -284,8 +284,8 @@ void StepSequenceRecordB(Guest g, GuestAddr record, uint32_t input, uint32_t act
   if (!active) return;
   TakeEdges(r.current, r.previous, r.pressed, input);
   TimedCallbackSlot::Invoke(g, record + 28);
-  while (MultiPressStateStep(g, record) == 0) {
-  }
+  StepUntilDone(rex::InputLog(), "a multi-press machine",
+                [&] { return MultiPressStateStep(g, record) != 0; });
 }
 
 uint32_t MultiPressStateStep(Guest g, GuestAddr record) {

@@ -50,7 +50,7 @@ void FighterKind45::ResetMembers(Guest g, GuestAddr fighter) {
 
 void FighterKind45::ConfigureSequenceKinds(Guest g, GuestAddr fighter) {
   Fighter::SetSequence4And5Mode8(g, fighter);
-  SetSequenceKindByte(g, AddrOf(fighter, &K::member3), 2);
+  SetSequenceKindByte(g, AddrOf(fighter, &K::specialTimer2), 2);
 }
 
 void FighterKind45::RequestMove(Guest g, GuestAddr fighter, int32_t code, uint32_t value) {

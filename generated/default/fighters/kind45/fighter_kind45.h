@@ -55,9 +55,9 @@ inline constexpr auto kKind45Returns = std::to_array<Kind45ReturnRow>({
 // 2,292 bytes.
 struct FighterKind45 {
   Fighter base;
-  SequenceTimer member1;  // +1884: variant A; timer 0 of the special moves
-  SequenceTimer member2;  // +2020: variant C; timer 1
-  SequenceTimer member3;  // +2156: variant D; timer 2, of sequence kind 2
+  SequenceTimer specialTimer0;  // +1884: variant A; timer 0 of the special moves
+  SequenceTimer specialTimer1;  // +2020: variant C; timer 1
+  SequenceTimer specialTimer2;  // +2156: variant D; timer 2, of sequence kind 2
 
   static constexpr GuestAddr kVTable = kKind45Constructors[0].table;
 
@@ -117,15 +117,15 @@ struct FighterKind45 {
   // move started; a window that starts nothing is consumed and answers 0.
   QF_STATIC_ROUTINE(0x8254F7A8, uint32_t, TryStartFlaggedSpecialMove, GuestAddr fighter);
 };
-static_assert(offsetof(FighterKind45, member1) == 1884);
-static_assert(offsetof(FighterKind45, member2) == 2020);
-static_assert(offsetof(FighterKind45, member3) == 2156);
+static_assert(offsetof(FighterKind45, specialTimer0) == 1884);
+static_assert(offsetof(FighterKind45, specialTimer1) == 2020);
+static_assert(offsetof(FighterKind45, specialTimer2) == 2156);
 static_assert(sizeof(FighterKind45) == 2292);
 static_assert(kFighterKindClasses[45].bytes == sizeof(FighterKind45) &&
               kFighterKindClasses[45].constructor == FighterKind45::ConstructAddress);
-static_assert(kKind45Constructors[0].members[0].offset == offsetof(FighterKind45, member1) &&
-              kKind45Constructors[0].members[1].offset == offsetof(FighterKind45, member2) &&
-              kKind45Constructors[0].members[2].offset == offsetof(FighterKind45, member3));
+static_assert(kKind45Constructors[0].members[0].offset == offsetof(FighterKind45, specialTimer0) &&
+              kKind45Constructors[0].members[1].offset == offsetof(FighterKind45, specialTimer1) &&
+              kKind45Constructors[0].members[2].offset == offsetof(FighterKind45, specialTimer2));
 
 // The starts: the rush, the two jumps and the four moves at their own addresses, the common part
 // of the slowing and of the returns run by their routines (no address).
@@ -158,23 +158,23 @@ inline constexpr auto kKind45AddressedStarts = std::to_array<KindStartRow>(
 // arming drops it.
 // clang-format off
 inline constexpr auto kKind45Arming = std::to_array<ArmingRow>({
-    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, member1), .mask = 256, .ruled_offset = 0},
-    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, member1), .mask = 512, .ruled_offset = 0},
-    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, member2), .mask = 256, .ruled_offset = 0},
-    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, member2), .mask = 512, .ruled_offset = 0},
-    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, member3), .mask = 256, .ruled_offset = 0},
-    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, member3), .mask = 512, .ruled_offset = 0},
-    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, member3), .mask = 4096, .ruled_offset = 0},
+    {.code = 100, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer0), .mask = 256, .ruled_offset = 0},
+    {.code = 101, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer0), .mask = 512, .ruled_offset = 0},
+    {.code = 102, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer1), .mask = 256, .ruled_offset = 0},
+    {.code = 103, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer1), .mask = 512, .ruled_offset = 0},
+    {.code = 104, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer2), .mask = 256, .ruled_offset = 0},
+    {.code = 105, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer2), .mask = 512, .ruled_offset = 0},
+    {.code = 106, .member = ArmingRow::kTimer, .offset = offsetof(FighterKind45, specialTimer2), .mask = 4096, .ruled_offset = 0},
 });
 // Timer 1, timer 0, then timer 2 (bit 0 before bit 2, its facing kept).
 inline constexpr auto kKind45Windows = std::to_array<WindowRow>({
-    {.gate = 0, .member = offsetof(FighterKind45, member2), .start_bit1 = FighterKind45::kSlotTimer1Bit1, .start_bit0 = FighterKind45::kSlotTimer1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
-    {.gate = 2, .member = offsetof(FighterKind45, member1), .start_bit1 = FighterKind45::kSlotTimer0Bit1, .start_bit0 = FighterKind45::kSlotTimer0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
-    {.gate = 1, .member = offsetof(FighterKind45, member3), .start_bit1 = FighterKind45::kSlotTimer2Bit1, .start_bit0 = FighterKind45::kSlotTimer2Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false, .start_bit2 = FighterKind45::kSlotTimer2Bit2},
+    {.gate = 0, .member = offsetof(FighterKind45, specialTimer1), .start_bit1 = FighterKind45::kSlotTimer1Bit1, .start_bit0 = FighterKind45::kSlotTimer1Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
+    {.gate = 2, .member = offsetof(FighterKind45, specialTimer0), .start_bit1 = FighterKind45::kSlotTimer0Bit1, .start_bit0 = FighterKind45::kSlotTimer0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true},
+    {.gate = 1, .member = offsetof(FighterKind45, specialTimer2), .start_bit1 = FighterKind45::kSlotTimer2Bit1, .start_bit0 = FighterKind45::kSlotTimer2Bit0, .start_none = WindowRow::kNoStart, .restore_facing = false, .start_bit2 = FighterKind45::kSlotTimer2Bit2},
 });
 // Timer 0 alone, each move once: flag bit 1 guards bit 1's move, flag bit 0 bit 0's.
 inline constexpr auto kKind45FlaggedWindow = std::to_array<WindowRow>({
-    {.gate = 2, .member = offsetof(FighterKind45, member1), .start_bit1 = FighterKind45::kSlotTimer0Bit1, .start_bit0 = FighterKind45::kSlotTimer0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true, .flag_bit1 = 1, .flag_bit0 = 0, .fail_unstarted = true},
+    {.gate = 2, .member = offsetof(FighterKind45, specialTimer0), .start_bit1 = FighterKind45::kSlotTimer0Bit1, .start_bit0 = FighterKind45::kSlotTimer0Bit0, .start_none = WindowRow::kNoStart, .restore_facing = true, .flag_bit1 = 1, .flag_bit0 = 0, .fail_unstarted = true},
 });
 // clang-format on
 

@@ -20,6 +20,7 @@
 #include "core/records/play_work.h"
 #include "core/records/player_setup.h"
 #include "core/records/progress_data.h"
+#include "core/shared/step_until_done.h"
 #include "core/sound/cue_slot.h"
 #include "core/sound/sound.h"
 #include "core/sprites/sprite_object.h"
@@ -325,8 +326,7 @@ void Scene13::Destruct(Guest g, GuestAddr scene) {
 }
 
 void Scene13::Update(Guest g, GuestAddr scene) {
-  while (RunState(g, scene) == 0) {
-  }
+  StepUntilDone(rex::SceneLog(), "scene 13's states", [&] { return RunState(g, scene) != 0; });
   rex::CallVirtual<void>(g, AddrOf(scene, &Scene13::spritePair), UiSpritePair::kSlotUpdate);
   rex::CallVirtual<void>(g, AddrOf(scene, &Scene13::textBoxes), UiTextBoxList::kSlotUpdateAll);
   for (const size_t m : kMenuOffsets)

@@ -78,7 +78,7 @@ constexpr PlacementKindRow PropKind(uint8_t kind) {
 }
 
 // Rows: {kind, constructor, size, placing, extra, tuning float, depth offset}. The depth offsets
-// 0 and 46 of kinds 21 and 22 are the scene's; the strip classes' own description has them the
+// 0 and 46 of kinds 21 and 22 are the scene's; the strip classes' own tables have them the
 // other way round.
 // clang-format off
 inline constexpr auto kPlacementKinds = std::to_array<PlacementKindRow>({

@@ -1,5 +1,6 @@
 #include "quillfang_pch.h"
 
+#include "core/shared/step_until_done.h"
 #include "scenes/hud/hud.h"
 #include "scenes/hud/hud_steps.h"
 
@@ -21,7 +22,6 @@
 #include "core/system/user_signin.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
-#include "rex/log_once.h"
 #include "rex/logging.h"
 #include "scenes/hud/debug_page_classes.h"
 #include "ui/menu_pages/hud_lists.h"
@@ -245,24 +245,12 @@ void UpdateMembers(Guest g, GuestAddr hud) {
   ForEachMenuWidget(g, hud, &UpdateWidget);
 }
 
-// A handler that keeps asking for another state would hold the frame for ever.
-constexpr int kMaxStepsPerFrame = 10000;
-
 }  // namespace
 
 void Hud::Update(Guest g, GuestAddr hud) {
   if (H(g, hud).active == 0) return;
   H(g, hud).sessionNotice = 0;
-  int steps = 0;
-  while (RunMenuStep(g, hud) == 0) {
-    if (++steps == kMaxStepsPerFrame) {
-      REX_LOG_ONCE(rex::UiLog(), warn,
-                   "Hud 0x{:08X} did not settle in {} steps; stopped for "
-                   "this frame",
-                   hud, kMaxStepsPerFrame);
-      break;
-    }
-  }
+  StepUntilDone(rex::UiLog(), "the Hud's menu steps", [&] { return RunMenuStep(g, hud) != 0; });
   UpdateMembers(g, hud);
   TimedCallbackSlot::Invoke(g, QF_HUD_MEMBER(hud, callbackSlot));
 }

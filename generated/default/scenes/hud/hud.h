@@ -85,7 +85,7 @@ struct DebugSwitchPage {
   uint8_t markA;  // +10
   uint8_t markB;  // +11
 
-  // Chosen slot (no Part numbers it; unverified against the image).
+  // Chosen slot (no table of the image numbers it; unverified against the image).
   static constexpr uint32_t kSlotClearMarkA = 10;
   static constexpr int16_t kLines = 9;
   static void ClearMarkA(Guest g, GuestAddr page);

@@ -109,7 +109,7 @@ bool ExperienceEditable(Guest g, const Fighter& f) {
 }
 
 // Fields of the fighter edit page, as offsets in the fighter: the stat bytes and the signed
-// counter (no Part places it: the halfword before gauge A).
+// counter (chosen: no table of the image places it; the halfword before gauge A).
 constexpr uint32_t InActor(size_t field) {
   return uint32_t(offsetof(Fighter, object) + offsetof(GameObject, actor) + field);
 }

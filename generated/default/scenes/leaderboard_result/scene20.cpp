@@ -18,6 +18,7 @@
 #include "core/records/player_setup.h"
 #include "core/records/profile_records.h"
 #include "core/records/progress_data.h"
+#include "core/shared/step_until_done.h"
 #include "core/sound/cue_slot.h"
 #include "core/sound/sound.h"
 #include "core/system/leaderboards.h"
@@ -217,8 +218,7 @@ void Scene20::Destruct(Guest g, GuestAddr scene) {
 }
 
 void Scene20::Update(Guest g, GuestAddr scene) {
-  while (RunState(g, scene) == 0) {
-  }
+  StepUntilDone(rex::SceneLog(), "scene 20's states", [&] { return RunState(g, scene) != 0; });
   for (const GuestAddr w : {Panel(scene), ErrorMenu(scene), Prompt(scene)}) {
     rex::CallVirtual<void>(g, w, Widget::kSlotUpdate);
   }

@@ -12,10 +12,12 @@
 #include "core/records/player_setup.h"
 #include "core/session/member_queries.h"
 #include "core/session/session_service.h"
+#include "core/shared/step_until_done.h"
 #include "core/sound/sound.h"
 #include "core/system/system_dialogs.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "scenes/presentation/presentation_layer.h"
 
@@ -107,8 +109,7 @@ GuestAddr Scene12::DeletingDestructor(Guest g, GuestAddr scene, uint32_t flags) 
 }
 
 void Scene12::Update(Guest g, GuestAddr scene) {
-  while (RunState(g, scene) == 0) {
-  }
+  StepUntilDone(rex::SceneLog(), "scene 12's states", [&] { return RunState(g, scene) != 0; });
   if (const GuestAddr layer = View(g, scene).layer) {
     g.ref<PresentationLayer>(layer).skip = View(g, scene).skipRequested;
     rex::CallVirtual<void>(g, layer, PresentationLayer::kSlotUpdate);

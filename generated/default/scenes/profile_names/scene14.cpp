@@ -22,6 +22,7 @@
 #include "core/records/player_setup.h"
 #include "core/records/profile_records.h"
 #include "core/records/save_image.h"
+#include "core/shared/step_until_done.h"
 #include "core/sound/cue_slot.h"
 #include "core/sound/sound.h"
 #include "core/system/leaderboards.h"
@@ -29,6 +30,7 @@
 #include "core/system/system_dialogs.h"
 #include "platform/crt/crt.h"
 #include "platform/guest_addresses.h"
+#include "rex/logging.h"
 #include "rex/ppc/guest_ptr.h"
 #include "rex/ppc/numeric.h"
 #include "scenes/lobbies/lobby_steps.h"
@@ -196,8 +198,7 @@ void S::Destruct(Guest g, GuestAddr scene) {
 }
 
 void S::Update(Guest g, GuestAddr scene) {
-  while (RunState(g, scene) == 0) {
-  }
+  StepUntilDone(rex::SceneLog(), "scene 14's states", [&] { return RunState(g, scene) != 0; });
   Pair(g, scene, UiSpritePair::kSlotUpdate);
   Boxes(g, scene, UiTextBoxList::kSlotUpdateAll);
   for (const GuestAddr w : {AddrOf(scene, &S::menu), PageSet(scene), AddrOf(scene, &S::confirm)}) {

@@ -25,7 +25,7 @@ struct StageClassRow {
   GuestAddr constructor;  // (object) -> object
   uint32_t size;          // what operator new is asked for
 };
-// One row per stage type 0..65, from the stage types' own descriptions.
+// One row per stage type 0..65: its constructor in the image and its block's size.
 inline constexpr auto kStageClassRows = std::to_array<StageClassRow>({
     {0, 0x8256D9F8, 203960},  {1, 0x82570C50, 203960},  {2, 0x82572210, 203960},
     {3, 0x82576640, 204016},  {4, 0x8257A0D8, 203960},  {5, 0x8257A3D0, 203968},

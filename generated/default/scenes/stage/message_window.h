@@ -183,7 +183,7 @@ struct MessageWindow {
   TimedCallbackSlot typingSoundPacing;  // +3568
   uint8_t typingSoundEnabled;           // +3584
   uint8_t pad3585[3];
-  // +3588. The Parts' texture-scale pair of the portrait is the far texture corner uv1 (chosen):
+  // +3588. The portrait's texture-scale pair is its far texture corner uv1 (chosen):
   // the frame-extent routine then writes its u range from the mouth frame.
   GraphicsObjectQuad portrait;
   be<uint32_t> portraitSide;              // +3812

@@ -108,6 +108,7 @@ inline constexpr uint32_t kStageScriptTaskSize = 52;
 struct Stage {
   // Virtual slots of the stage classes after GamePlayScene's (slot number = table offset / 4); the
   // stage types answer them. 16 and 17 are named by no caller here.
+  static constexpr uint32_t kSlotDeletingDestructor = Scene::kSlotDestroy;  // (stage, flags)
   static constexpr uint32_t kSlotSetSlotValue = 13;  // (stage, fighter slot, role or 255) -> s32
   static constexpr uint32_t kSlotGetScriptRecords = 14;
   static constexpr uint32_t kSlotGetScriptRecordCount = 15;
@@ -303,7 +304,7 @@ inline Stage& StageView(Guest g, GuestAddr stage) {
 // The stage's class: the image's table, its destructor, the draw, the three hooks and the two
 // hooks it inherits from GamePlayScene answered here.
 inline constexpr rex::SlotRow kStageSlots[] = {
-    QF_SLOT(0, Stage::DeletingDestructor),
+    QF_SLOT(Stage::kSlotDeletingDestructor, Stage::DeletingDestructor),
     QF_SLOT(Scene::kSlotUpdate, Stage::Update),
     QF_SLOT(Stage::kSlotDraw, Stage::Draw),
     QF_SLOT(Stage::kSlotDrawNoticeOverlay, Stage::DrawNoticeOverlay),

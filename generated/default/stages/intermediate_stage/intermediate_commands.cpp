@@ -46,6 +46,7 @@ namespace qf {
 using rex::AddrOf;
 using rex::ppc::AddW;
 using rex::ppc::DivS32;
+using rex::ppc::Fixed16;
 using rex::ppc::SubW;
 
 namespace {
@@ -67,10 +68,6 @@ constexpr int32_t kDone = 1;
 constexpr int32_t kArrived = 2;
 constexpr int32_t kLeaving = 69;
 constexpr int32_t kGone = 70;
-
-constexpr int32_t U(int32_t whole) {
-  return whole * 0x10000;
-}
 
 // --- Stage type groups ----------------------------------------------------------------------
 
@@ -534,12 +531,12 @@ int32_t Command12(Guest g, const SlotCommandCall& c) {
   const GuestAddr p = m.Other(7);
   if (!p) return m.Stay();
   const BodyRecord& b = g.ref<GameObject>(p).body;
-  return m.MoveTo(AddW(b.position[0], U(128)), b.position[2], m.Centre());
+  return m.MoveTo(AddW(b.position[0], Fixed16(128)), b.position[2], m.Centre());
 }
 
 int32_t Command17(Guest g, const SlotCommandCall& c) {
   Cmd m(g, c);
-  const int32_t r = m.TravelTo(AddW(m.RightEdge(), U(256)), m.Z());
+  const int32_t r = m.TravelTo(AddW(m.RightEdge(), Fixed16(256)), m.Z());
   m.B() = SubW(r, 8);
   m.A() = kLeaving;
   m.Sound(543);
@@ -574,10 +571,10 @@ int32_t Command19(Guest g, const SlotCommandCall& c) {
     m.RestartCleared(23);
     m.o.actor.command = 1;
     m.o.body.facing = 0;
-    m.Vx() = U(3);
+    m.Vx() = Fixed16(3);
     m.Sound(1017);
   }
-  return m.LeavePast(AddW(m.RightEdge(), U(64)), kDone);
+  return m.LeavePast(AddW(m.RightEdge(), Fixed16(64)), kDone);
 }
 
 int32_t Command21(Guest g, const SlotCommandCall& c) {
@@ -614,10 +611,10 @@ int32_t Command23(Guest g, const SlotCommandCall& c) {
   Cmd m(g, c);
   if (m.Action() != 68) {
     m.RestartCleared(68);
-    m.Vx() = U(1);
+    m.Vx() = Fixed16(1);
     m.o.actor.command = 0;
   }
-  return m.LeavePast(AddW(m.Centre(), U(256)));
+  return m.LeavePast(AddW(m.Centre(), Fixed16(256)));
 }
 
 int32_t Command25(Guest g, const SlotCommandCall& c) {
@@ -625,23 +622,23 @@ int32_t Command25(Guest g, const SlotCommandCall& c) {
   m.Input() = 0x08;
   if (m.Action() != 22) {
     m.RestartCleared(22);
-    m.Vx() = U(1);
+    m.Vx() = Fixed16(1);
   }
-  if (m.X() < AddW(m.Centre(), U(352))) return m.Stay();
+  if (m.X() < AddW(m.Centre(), Fixed16(352))) return m.Stay();
   m.ClearMotion();
   return m.Finish();
 }
 
 int32_t Command26(Guest g, const SlotCommandCall& c) {
   Cmd m(g, c);
-  return m.MoveTo(m.Centre(), U(96), m.LeftEdge());
+  return m.MoveTo(m.Centre(), Fixed16(96), m.LeftEdge());
 }
 
 int32_t Command27(Guest g, const SlotCommandCall& c) {
   Cmd m(g, c);
   m.Z() = 0;
   m.o.body.facing = 1;
-  m.X() = AddW(m.Centre(), U(112));
+  m.X() = AddW(m.Centre(), Fixed16(112));
   return m.Finish();
 }
 
@@ -651,19 +648,19 @@ int32_t Command28(Guest g, const SlotCommandCall& c) {
     m.B() = SubW(m.B(), 1);
     return m.Stay();
   }
-  if (m.Z() == U(192)) {
+  if (m.Z() == Fixed16(192)) {
     if (m.Action() != 23) {
       if (m.Action() != kIdle) return m.Stay();
       m.RestartCleared(23);
       m.o.body.facing = 1;
-      m.Vx() = U(4);
+      m.Vx() = Fixed16(4);
       m.Sound(742);
     }
-    if (m.X() > SubW(m.LeftEdge(), U(128))) return m.Stay();
+    if (m.X() > SubW(m.LeftEdge(), Fixed16(128))) return m.Stay();
     return m.Leave();
   }
   if (m.Action() == kIdle) {
-    m.TravelTo(SubW(m.X(), U(128)), U(192));
+    m.TravelTo(SubW(m.X(), Fixed16(128)), Fixed16(192));
     m.Sound(740);
     m.Sound(990);
   }
@@ -685,7 +682,7 @@ int32_t Command29(Guest g, const SlotCommandCall& c) {
     m.Restart(67);
   }
   const BodyRecord& b = g.ref<GameObject>(p).body;
-  m.X() = AddW(b.position[0], U(16));
+  m.X() = AddW(b.position[0], Fixed16(16));
   m.Y() = int32_t(b.position[1]);
   if (SlotCommandOf(g, c.stage, 7) != kDone) return m.Stay();
   m.Restart(kIdle);
@@ -702,11 +699,11 @@ int32_t Command30(Guest g, const SlotCommandCall& c) {
     m.ClearMotion();
     m.o.actor.command = 0;
     rex::CallVirtual<void>(g, m.f, kSlotStart, 23);
-    m.Vx() = U(4);
+    m.Vx() = Fixed16(4);
   }
-  if (AddW(m.X(), U(16)) < g.ref<GameObject>(p).body.position[0]) return m.Stay();
+  if (AddW(m.X(), Fixed16(16)) < g.ref<GameObject>(p).body.position[0]) return m.Stay();
   m.AttackBurst();
-  m.TravelTo(AddW(m.X(), m.type == 26 ? U(128) : U(192)), m.Z(), 48);
+  m.TravelTo(AddW(m.X(), m.type == 26 ? Fixed16(128) : Fixed16(192)), m.Z(), 48);
   SlotParameterOf(g, c.stage, 14) = 1;
   return m.Arrive(m.Centre());
 }
@@ -724,10 +721,10 @@ int32_t Command31(Guest g, const SlotCommandCall& c) {
   }
   if (m.Action() != 23) {
     m.RestartCleared(23);
-    m.Vx() = U(2);
+    m.Vx() = Fixed16(2);
     m.o.body.facing = 0;
   }
-  return m.LeavePast(AddW(m.RightEdge(), U(96)));
+  return m.LeavePast(AddW(m.RightEdge(), Fixed16(96)));
 }
 
 int32_t Command32(Guest g, const SlotCommandCall& c) {
@@ -757,7 +754,7 @@ int32_t Command36(Guest g, const SlotCommandCall& c) {
   m.B() = AddW(old, 1);
   if (old < 127) return m.Stay();
   m.Restart(23);
-  m.Vx() = U(4);
+  m.Vx() = Fixed16(4);
   if (m.group == Group::kStandard) m.o.body.facing = 0;
   if (m.group == Group::kMirrored) m.o.body.facing = 1;
   return m.Finish();
@@ -787,7 +784,7 @@ int32_t Command40(Guest g, const SlotCommandCall& c) {
       m.B() = 1;
       return m.Stay();
     }
-    const int32_t dx = m.group == Group::kStandard ? -U(80) : U(80);
+    const int32_t dx = m.group == Group::kStandard ? -Fixed16(80) : Fixed16(80);
     if (rex::CallVirtual<int32_t>(g, m.f, kSlotMoveTo, AddW(b.position[0], dx),
                                   int32_t(b.position[2])) == 0) {
       m.B() = 1;
@@ -817,12 +814,12 @@ int32_t Command53(Guest g, const SlotCommandCall& c) {
   m.Restart(9);
   if (m.B() == 0) {
     m.o.body.facing = 0;
-    m.X() = SubW(m.Centre(), U(48));
+    m.X() = SubW(m.Centre(), Fixed16(48));
   } else {
     m.o.body.facing = 1;
-    m.X() = AddW(m.Centre(), U(48));
+    m.X() = AddW(m.Centre(), Fixed16(48));
   }
-  m.Y() = SubW(m.Ground(), U(96));
+  m.Y() = SubW(m.Ground(), Fixed16(96));
   return m.Finish();
 }
 
@@ -858,12 +855,12 @@ int32_t Command63(Guest g, const SlotCommandCall& c) {
   m.Input() = 0x1000;
   if (m.group == Group::kStandard) {
     m.o.body.facing = 1;
-    if (m.X() >= AddW(m.RightEdge(), U(48))) {
+    if (m.X() >= AddW(m.RightEdge(), Fixed16(48))) {
       return m.Leave();
     }
   } else if (m.group == Group::kMirrored) {
     m.o.body.facing = 0;
-    if (m.X() <= SubW(m.LeftEdge(), U(48))) {
+    if (m.X() <= SubW(m.LeftEdge(), Fixed16(48))) {
       return m.Leave();
     }
   }
@@ -887,8 +884,8 @@ int32_t Command66(Guest g, const SlotCommandCall& c) {
   Cmd m(g, c);
   m.A() = kDone;
   if ((uint8_t(GameStateView(g).slotEntries[c.slot]) & 0x80) == 0) return kDone;
-  if (m.group == Group::kStandard) m.B() = m.TravelTo(SubW(m.LeftEdge(), U(256)), m.Z());
-  if (m.group == Group::kMirrored) m.B() = m.TravelTo(AddW(m.RightEdge(), U(256)), m.Z());
+  if (m.group == Group::kStandard) m.B() = m.TravelTo(SubW(m.LeftEdge(), Fixed16(256)), m.Z());
+  if (m.group == Group::kMirrored) m.B() = m.TravelTo(AddW(m.RightEdge(), Fixed16(256)), m.Z());
   rex::CallVirtual<void>(g, m.f, kSlotStart, 29);
   m.o.body.facing = uint8_t(m.o.body.facing ^ 1);
   m.Vx() = SubW(0, m.Vx());
@@ -1060,7 +1057,7 @@ int32_t Command16(Guest g, const SlotCommandCall& c) {
 int32_t Command20(Guest g, const SlotCommandCall& c) {
   Cmd m(g, c);
   m.AttackBurst();
-  m.TravelTo(AddW(m.Centre(), U(144)), m.Z());
+  m.TravelTo(AddW(m.Centre(), Fixed16(144)), m.Z());
   m.B() = m.Centre();
   m.A() = kArrived;
   m.Sound(1016);
@@ -1198,15 +1195,15 @@ int32_t Command48(Guest g, const SlotCommandCall& c) {
 int32_t Command49(Guest g, const SlotCommandCall& c) {
   Cmd m(g, c);
   m.Restart(3);
-  m.X() = AddW(m.Centre(), U(12));
-  m.Y() = SubW(m.Ground(), U(192));
+  m.X() = AddW(m.Centre(), Fixed16(12));
+  m.Y() = SubW(m.Ground(), Fixed16(192));
   m.Vy() = 0x8000;
   return m.Finish(50);
 }
 
 int32_t Command50(Guest g, const SlotCommandCall& c) {
   Cmd m(g, c);
-  if (m.Y() < SubW(m.Ground(), U(112))) return m.Stay();
+  if (m.Y() < SubW(m.Ground(), Fixed16(112))) return m.Stay();
   m.Vy() = SubW(m.Vy(), 0x100);
   if (m.Vy() > 0) return m.Stay();
   m.ClearMotion();
@@ -1243,7 +1240,7 @@ int32_t Command55(Guest g, const SlotCommandCall& c) {
   }
   if (uint8_t(m.Call(kSlotReady)) == 0) return m.Stay();
   m.Restart(3);
-  m.Y() = SubW(m.Ground(), U(48));
+  m.Y() = SubW(m.Ground(), Fixed16(48));
   return m.Finish();
 }
 

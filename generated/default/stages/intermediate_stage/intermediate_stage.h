@@ -64,7 +64,7 @@ inline IntermediateStage& IntermediateStageView(Guest g, GuestAddr stage) {
 }
 
 inline constexpr auto kIntermediateStageSlots = std::to_array<rex::SlotRow>({
-    QF_SLOT_ADDRESS(0, IntermediateStage::DeletingDestructorAddress),
+    QF_SLOT_ADDRESS(Stage::kSlotDeletingDestructor, IntermediateStage::DeletingDestructorAddress),
     QF_SLOT_ADDRESS(Stage::kSlotSetSlotValue, IntermediateStage::InterpretSlotCommandsAddress),
 });
 inline constexpr rex::ClassTable kIntermediateStageClass{

@@ -165,7 +165,7 @@ struct StageType13ControllerKind49 {
 };
 static_assert(sizeof(StageType13ControllerKind49) == sizeof(StageController));
 
-// The image's table holds the think and the retreat step at slots no description gives: nothing
+// The image's table holds the think and the retreat step at slots not yet known: nothing
 // is bound here.
 inline constexpr rex::ClassTable kStageType13ControllerKind49Class{
     .name = "StageType13ControllerKind49", .image = kStageType13ControllerKind49Table};

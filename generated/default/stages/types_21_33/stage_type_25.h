@@ -181,8 +181,8 @@ struct StageType25Controller {
 };
 static_assert(sizeof(StageType25Controller) == 84);
 
-// No description numbers the slot that runs the update: the think (slot 1), as for every
-// controller, unverified against the image.
+// Chosen, as no table of the image numbers the slot that runs the update: the think (slot 1), as
+// for every controller, unverified against the image.
 inline constexpr rex::SlotRow kStageType25ControllerSlots[] = {
     QF_SLOT_ADDRESS(FighterController::kSlotThink, StageType25Controller::UpdateAddress),
 };

@@ -31,8 +31,8 @@ struct UiSpritePair {
   be<float> targetHeight;              // +360: what the last opening aims at (1.0 or reduced)
   be<float> startHeight;               // +364: the panel's height at that opening's entry
 
-  // Slots of the image's table. Slot 6 is chosen for Destroy (no Part numbers it); slot 13 is an
-  // operation no Part of the pair specifies.
+  // Slots of the image's table. Slot 6 is chosen for Destroy (no table of the image numbers it);
+  // slot 13 is an operation of the pair's table that nothing here builds.
   static constexpr uint32_t kSlotRequestState1 = 0;
   static constexpr uint32_t kSlotRequestState2 = 1;
   static constexpr uint32_t kSlotRequestState3 = 2;

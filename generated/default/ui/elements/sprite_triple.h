@@ -29,7 +29,8 @@ struct UiSpriteTriple {
   uint8_t cursorVisible;         // +440
   uint8_t pad441[3];
 
-  // Slots of the triple's table (its table is ours: chosen where no Part numbers them).
+  // Slots of the triple's table (its table is ours: chosen where no table of the image numbers
+  // them).
   static constexpr uint32_t kSlotDestroy = 0;
   static constexpr uint32_t kSlotStepAnimation = 1;  // the dialog flow calls it every frame
   static constexpr uint32_t kSlotDraw = 2;

@@ -1,5 +1,6 @@
 #include "quillfang_pch.h"
 
+#include "core/shared/step_until_done.h"
 #include "ui/elements/stateful_sprite.h"
 
 #include "core/containers/guest_containers.h"
@@ -14,9 +15,6 @@
 namespace qf {
 
 namespace {
-
-// The playback never needs more than three passes a frame; this bounds a latch written badly.
-constexpr int kMaxSequencePasses = 10000;
 
 uint32_t StepCount(Guest g, GuestAddr sprite) {
   return GuestVectorCount(g, AddrOf(sprite, &StatefulSprite::steps), sizeof(SequenceStep));
@@ -63,14 +61,8 @@ void StatefulSprite::Destruct(Guest g, GuestAddr sprite) {
 
 void StatefulSprite::Update(Guest g, GuestAddr sprite) {
   if (StepCount(g, sprite) == 0) return;
-  int pass = 0;
-  while (StepSequence(g, sprite) == 0) {
-    if (++pass == kMaxSequencePasses) {
-      REX_LOG_ONCE(rex::UiLog(), warn, "stateful sprite 0x{:08X} did not settle in {} passes",
-                   sprite, kMaxSequencePasses);
-      break;
-    }
-  }
+  StepUntilDone(rex::UiLog(), "a stateful sprite's sequence",
+                [&] { return StepSequence(g, sprite) != 0; });
   TimedCallbackSlot::Invoke(g, AddrOf(sprite, &StatefulSprite::frames));
   SpriteObjectStepAnimation(g, sprite, 0);
 }

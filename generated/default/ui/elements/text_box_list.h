@@ -98,7 +98,7 @@ struct UiTextBoxList {
   be<int32_t> count;                   // +5912: boxes[0] to boxes[count - 1] are in use
 
   // Slots of the image's table. AddShown takes slot 1 (chosen); AddHidden stands further on at a
-  // slot no Part numbers, so it is bound to none.
+  // slot no table of the image numbers, so it is bound to none.
   static constexpr uint32_t kSlotAdd = 0;
   static constexpr uint32_t kSlotAddShown = 1;
   static constexpr uint32_t kSlotRemoveLast = 2;

@@ -24,7 +24,7 @@ struct CommandTableEntry {
 static_assert(sizeof(CommandTableEntry) == 8);
 
 // One group: one page of the command panel. Eight bytes: the rule sheet's walk and the page-set
-// lookup step groups by 8 (the panel's description also speaks of a line count, which no routine
+// lookup step groups by 8 (the group also carries a line count, which no routine
 // reads).
 struct CommandGroup {
   be<uint32_t> records;  // MoveRecord[recordCount]

@@ -30,7 +30,7 @@ struct OptionListMap6Panel {
   uint8_t rowsEndFlag;  // +1760
   int8_t choices[8];    // +1761: positions 1 to 8
   // +1769: 1 on the first of the Hud's four pages of this list that is still open (the Hud's draw
-  // sets it; chosen, no Part places it).
+  // sets it; chosen: no table of the image places it).
   uint8_t isLead;
   uint8_t spare1770[14];
 

@@ -28,8 +28,8 @@ inline constexpr float kRowTextFactor = -0.5f;
 // The feedback pulse of switching the vibration on.
 inline constexpr uint32_t kVibrationPulseFrames = 20;
 
-// The text roll: 720 lines of text bank 9, each with a style byte of this table. No description
-// places the table: chosen in a span of the image's UI data that nothing else names.
+// The text roll: 720 lines of text bank 9, each with a style byte of this table. No table of the
+// image places it: chosen in a span of the image's UI data that nothing else names.
 inline constexpr GuestAddr kTextRollStyles = 0x82019000;
 inline constexpr int32_t kRollLines = 720;
 inline constexpr float kRollLeftX = 160.0f;

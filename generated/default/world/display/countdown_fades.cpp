@@ -2,8 +2,10 @@
 
 #include "core/drawing/fader.h"
 #include "core/initialisers/sprite_cell.h"
+#include "core/shared/step_until_done.h"
 #include "generated/default/core/image_constants.h"
 #include "platform/guest_addresses.h"
+#include "rex/logging.h"
 #include "rex/ppc/numeric.h"
 #include "world/display/display_construction.h"
 #include "world/display/display_effect_constants.h"
@@ -115,9 +117,9 @@ uint32_t DisplayObject56::StepState(Guest g, GuestAddr display) {
 
 void DisplayObject56::Step(Guest g, GuestAddr display) {
   // A state that has just ended hands over to the next within the frame; the states run forward
-  // to 2, which answers 1, so the loop ends.
-  while (StepState(g, display) == 0) {
-  }
+  // to 2, which answers 1, so the repeat ends.
+  StepUntilDone(rex::WorldLog(), "a countdown fade's states",
+                [&] { return StepState(g, display) != 0; });
   auto& o = g.ref<DisplayObject56>(display);
   GuestAddr slot = AddrOf(display, &DisplayObject56::slot);
   if (o.slot.count > o.slot.floor) rex::CallGuest(g, g.u32(o.slot.table), slot);

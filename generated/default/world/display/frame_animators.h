@@ -154,7 +154,7 @@ inline constexpr TableAnimator kTableAnimators[] = {
 constexpr bool TableAnimatorsAreWellFormed() {
   for (const auto& r : kTableAnimators) {
     if (r.base != kAnimatorAt208 && r.base != kAnimatorAt224) return false;
-    // Animation tables lie in the image's .rdata run that the Part gives.
+    // Animation tables lie in the image's .rdata run of the animators' tables.
     if (r.table < 0x82013C78 || r.table > 0x82013EB4) return false;
   }
   for (size_t i = 1; i < std::size(kTableAnimators); ++i) {

@@ -781,7 +781,7 @@ inline constexpr rex::ClassTable kEffectB22Class{.name = "EffectB22", .image = E
 
 namespace family_b {
 
-// The slots the class descriptions give each class: the display member (17) by the layout, and
+// The slots the image's tables give each class: the display member (17) by the layout, and
 // the class's own step (16), sprite-frame sync (18) and rotation (21).
 struct OwnSlot {
   uint8_t number;  // EffectB<number>

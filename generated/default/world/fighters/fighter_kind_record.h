@@ -33,8 +33,8 @@ struct FighterKindRecord {
 
   be<int16_t> kindCode;  // +0
   // +2: the controller the kind's fighter gets when the pause menu hands it to the computer (low
-  // byte the controller kind, high byte its parameter). No description places the word: chosen
-  // in the bytes before +4 that nothing else reads.
+  // byte the controller kind, high byte its parameter). No table of the image places the word:
+  // chosen in the bytes before +4 that nothing else reads.
   be<uint16_t> controllerWord;
   be<int32_t> width;             // +4: 16.16, the body's width; the attack boxes halve it, the
                                  // status panel's miniature takes the larger of width and height,
