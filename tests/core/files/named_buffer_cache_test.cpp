@@ -263,7 +263,7 @@ TEST_F(NamedBufferCacheTest, ABlobClaimingMoreThanItsLoadedBlockIsNotQueued) {
   GuestAddr blob = PutBlob(Data(3, 64));
   g().set_u32(blob + 4, heap().BlockSize(blob) - 8 + 1);
   EXPECT_EQ(NamedBufferCacheLoad(g(), blob, -1, Text("a")), 0u);
-  EXPECT_TRUE(logs().Contains("more than its loaded block holds; refused"));
+  EXPECT_TRUE(logs().Contains("more than its loaded file holds; refused"));
   for (uint32_t i = 0; i < kNamedBufferCount; ++i)
     EXPECT_EQ(Rec(NamedBufferRecordAt(i)).packed, 0u);
 }
