@@ -80,7 +80,9 @@ class SelectionContainerFuzz : public qf::test::FrontEndTest {
     s.commonBlock = loaded ? file.addr() : 0;
     s.state.changed = 0;
     Scene7::LoadAndBuildState(g(), scene);
-    qf::fuzz::CheckViewInside(g(), rex::AddrOf(scene, &Scene7::quads), file);
+    const GuestAddr background = rex::AddrOf(scene, &Scene7::quads);
+    qf::fuzz::CheckViewInside(g(), rex::AddrOf(background, &qf::GraphicsObject::texture), file);
+    qf::fuzz::CheckViewInside(g(), rex::AddrOf(background, &qf::GraphicsObject::palette), file);
     if (const GuestAddr banner = s.banner) {
       for (uint8_t arena : arenas) {
         g().set_u8(qf::GetArenaOptionByte(g()), arena);
