@@ -30,9 +30,7 @@ class ChoicePicturesFuzz : public qf::test::FrontEndTest {
   void Run(FuzzInput& in) {
     const int32_t player = in.U8() & 1;
     GuardedFile file(heap(), base(), in.Rest());
-    image().U32(
-        qf::kGraphicsObjectQuadTable + 4 * qf::GraphicsObject::kSlotCreateTexturesFromImageFile,
-        qf::GraphicsObject::CreateTexturesFromImageFileAddress);
+    qf::fuzz::BindRealTextureLoader(image());
     // The panel reads the scene for its file only.
     const GuestAddr scene = Alloc(sizeof(qf::Scene4));
     std::memset(g().host(scene), 0, sizeof(qf::Scene4));

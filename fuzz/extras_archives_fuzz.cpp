@@ -15,6 +15,7 @@
 #include "core/records/player_setup.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/guarded_file.h"
+#include "fuzz/support/texture_views.h"
 #include "scenes/extras/scene13.h"
 #include "tests/scenes/support/extras_fixture.h"
 
@@ -34,9 +35,7 @@ class ExtrasArchivesFuzz : public qf::test::Extras {
     const uint8_t chosen = in.U8();
     GuardedFile archive(heap(), base(), in.Rest(),
                         viewer ? GuardedFile::Block::kSectors : GuardedFile::Block::kFileSize);
-    image().U32(
-        qf::kGraphicsObjectQuadTable + 4 * qf::GraphicsObject::kSlotCreateTexturesFromImageFile,
-        qf::GraphicsObject::CreateTexturesFromImageFileAddress);
+    qf::fuzz::BindRealTextureLoader(image());
     const GuestAddr scene = NewScene();
     if (!scene) return;
     Scene13& s = S(scene);

@@ -45,9 +45,7 @@ class PresentationImagesFuzz : public qf::test::FrontEndTest {
     image().String(0x820891CC, "narrow_");
     image().String(0x820891C4, ".pics");
     image().String(row.fileName, "p");
-    image().U32(
-        qf::kGraphicsObjectQuadTable + 4 * qf::GraphicsObject::kSlotCreateTexturesFromImageFile,
-        qf::GraphicsObject::CreateTexturesFromImageFileAddress);
+    qf::fuzz::BindRealTextureLoader(image());
     const GuestAddr layer = Alloc(row.bytes());
     qf::ConstructPresentation(g(), layer, 0, c);
     const GuestAddr block = g().ref<qf::PresentationLayer>(layer).imageBlock;

@@ -52,9 +52,7 @@ class SelectionContainerFuzz : public qf::test::FrontEndTest {
       image().U32(qf::kDirectGraphics + 4 * j, (selector & 2) ? j : 0xFFFFFFF0u);
     const uint8_t arenas[2] = {in.U8(), in.U8()};
     const std::vector<uint8_t> bytes = qf::fuzz::ToVector(in.Rest());
-    image().U32(
-        qf::kGraphicsObjectQuadTable + 4 * qf::GraphicsObject::kSlotCreateTexturesFromImageFile,
-        qf::GraphicsObject::CreateTexturesFromImageFileAddress);
+    qf::fuzz::BindRealTextureLoader(image());
     image().String(qf::kSelectionContainerName, "select.bin");
     files().AddFile("select.bin", bytes);
 

@@ -31,9 +31,7 @@ class SetupLayoutFuzz : public qf::test::FighterSetupTest {
   void Run(FuzzInput& in) {
     const uint32_t player = in.U8() & 1;
     GuardedFile file(heap(), base(), in.Rest());
-    image().U32(
-        qf::kGraphicsObjectQuadTable + 4 * qf::GraphicsObject::kSlotCreateTexturesFromImageFile,
-        qf::GraphicsObject::CreateTexturesFromImageFileAddress);
+    qf::fuzz::BindRealTextureLoader(image());
     // The panel reads its owner for the file only.
     const GuestAddr owner = Alloc(sizeof(qf::Scene5Or6));
     std::memset(g().host(owner), 0, sizeof(qf::Scene5Or6));
