@@ -10,6 +10,7 @@
 #include "core/graphics/graphics_object.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/guarded_file.h"
+#include "fuzz/support/texture_views.h"
 #include "scenes/main_menu/logo_screen.h"
 #include "tests/scenes/support/front_end_fixture.h"
 
@@ -28,9 +29,7 @@ class LogoFileFuzz : public qf::test::FrontEndTest {
     const uint32_t region = region_choice == 0 ? 255 : region_choice == 1 ? 257 : region_choice;
     const uint32_t locale = in.U8();
     GuardedFile file(heap(), base(), in.Rest());
-    image().U32(
-        qf::kGraphicsObjectQuadTable + 4 * qf::GraphicsObject::kSlotCreateTexturesFromImageFile,
-        qf::GraphicsObject::CreateTexturesFromImageFileAddress);
+    qf::fuzz::BindRealTextureLoader(image());
     qf::xapi::SetConsoleGameRegion(region);
     const GuestAddr scene = qf::Scene2::Create(g());  // no logo file among the game's files
     if (!scene) return;

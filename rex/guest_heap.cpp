@@ -1,5 +1,7 @@
 #include "rex/guest_heap.h"
 
+#include "rex/block_data_length.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -8,6 +10,18 @@
 namespace rex {
 
 namespace {
+
+// The data lengths set (rex/block_data_length.h), by heap id and block; a block's entry goes when
+// the first-fit range takes the block back.
+struct DataLengths {
+  std::mutex mutex;
+  std::unordered_map<uint64_t, uint32_t> bytes;
+  static uint64_t Key(uint64_t heap, uint32_t address) { return heap << 32 | address; }
+};
+DataLengths& TheDataLengths() {
+  static DataLengths* lengths = new DataLengths;  // outlives every heap, also at exit
+  return *lengths;
+}
 
 constexpr uint16_t kNoCell = 0xFFFF;
 
@@ -170,6 +184,11 @@ GuestHeap::GuestHeap(uint32_t begin, uint32_t end, SmallBlocks small)
 }
 
 GuestHeap::~GuestHeap() {
+  {
+    DataLengths& lengths = TheDataLengths();
+    std::lock_guard hold(lengths.mutex);
+    std::erase_if(lengths.bytes, [&](const auto& e) { return e.first >> 32 == id_; });
+  }
   std::lock_guard registry(RegistryMutex());
   Registry().erase(id_);
   large_epoch_.fetch_add(1, std::memory_order_release);
@@ -544,6 +563,11 @@ void GuestHeap::FreeMany(const uint32_t* addresses, size_t count) {
 void GuestHeap::FreeLarge(uint32_t address) {
   auto it = used_.find(address);
   if (it == used_.end()) return LogBadFree(address);
+  {
+    DataLengths& lengths = TheDataLengths();
+    std::lock_guard hold(lengths.mutex);
+    lengths.bytes.erase(DataLengths::Key(id_, address));
+  }
   uint32_t start = it->second.start, span = it->second.span;
   large_bytes_ -= span;
   used_.erase(it);
@@ -615,6 +639,23 @@ uint64_t GuestHeap::bytes_in_use() const {
   uint64_t b;
   TotalsLocked(nullptr, &b);
   return b;
+}
+
+void SetBlockDataLength(const GuestHeap& heap, uint32_t address, uint32_t bytes) {
+  const uint32_t size = heap.BlockSize(address);
+  if (size <= GuestHeap::kLargestSmallBlock) return;
+  DataLengths& lengths = TheDataLengths();
+  std::lock_guard hold(lengths.mutex);
+  lengths.bytes[DataLengths::Key(heap.id(), address)] = std::min(bytes, size);
+}
+
+uint32_t BlockDataLength(const GuestHeap& heap, uint32_t address) {
+  const uint32_t size = heap.BlockSize(address);
+  if (size <= GuestHeap::kLargestSmallBlock) return size;
+  DataLengths& lengths = TheDataLengths();
+  std::lock_guard hold(lengths.mutex);
+  auto it = lengths.bytes.find(DataLengths::Key(heap.id(), address));
+  return it == lengths.bytes.end() ? size : it->second;
 }
 
 }  // namespace rex

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the seeds of the stage_files, display_blocks and sprite_data fuzz targets (their input
-layouts are described at the top of each target). Run from the repository root; the seeds are
-kept in the repository, so this is only needed when a layout changes."""
+"""Writes the seeds of the stage_files, display_blocks and sprite_data fuzz targets, of the
+front-end scenes' files (choice_pictures, setup_layout, selection_container, extras_archives,
+presentation_images) and of leaderboard_results (their input layouts are described at the top of
+each target). Run from the repository root; the seeds are kept in the repository, so this is only
+needed when a layout changes."""
 import os
 import struct
 
@@ -158,3 +160,86 @@ write("sprite_data", "fighter_file_cut_in_its_palette", sprite_input(0, 0, 1, 0,
 blocks = pack([sprite_pack(), frame_data()], align=4)
 write("sprite_data", "main_pack_sprite_block", sprite_input(1, 1, 1, 0, blocks))
 write("sprite_data", "main_pack_frame_data", sprite_input(1, 2, 0, 0, blocks))
+
+# --- the front-end scenes' files ----------------------------------------------------------------
+
+
+def blob(data):
+    """A packed blob of `data`: its sizes, then an LZ stream of literal runs only (each block of
+    2,048 bytes runs of at most 31 literals, then the closing zero)."""
+    stream = b""
+    for start in range(0, len(data), 2048):
+        block = data[start:start + 2048]
+        for at in range(0, len(block), 31):
+            run = block[at:at + 31]
+            stream += bytes([len(run)]) + run
+        stream += b"\x00"
+    return be32(len(data), len(stream)) + stream
+
+
+def entries(count, placed):
+    """A pack of `count` blocks whose block n is placed[n] (an empty block otherwise)."""
+    return pack([placed.get(n, b"") for n in range(1, count + 1)])
+
+
+# The screens bind their pictures as texture files (DDS) and their other graphics as image headers.
+picture = image(0, 4, 4, texels=bytes(64))
+pictures = [dds(), dds(4, 4), image(1, 4, 4, palette=4, texels=bytes(16), colours=bytes(16)),
+            dds(8, 2), dds(8, 8)[:200]]
+
+# --- choice_pictures: a player byte, then the file; blocks 1 to 5 the five pictures ---------------
+write("choice_pictures", "five_pictures", b"\x00" + pack(pictures))
+# Block 3 off a word boundary, block 5 past the file's end.
+odd = bytearray(pack(pictures))
+struct.pack_into(">I", odd, 32 * 3, struct.unpack_from(">I", odd, 32 * 3)[0] + 1)
+struct.pack_into(">I", odd, 32 * 5, len(odd) + 64)
+write("choice_pictures", "pictures_off_a_word_and_past_the_end", b"\x01" + bytes(odd))
+
+# --- setup_layout: a player byte, then the file; block 1 the panel, 2 to 6 the portraits ----------
+layout = pack([image(0, 8, 8, texels=bytes(256))] + pictures)
+write("setup_layout", "panel_and_portraits", b"\x00" + layout)
+write("setup_layout", "portraits_cut_short", b"\x01" + layout[:len(layout) - 40])
+
+# --- selection_container: selector, two (fighter id, entry) pairs, two arena bytes, the file ------
+packed = blob(picture)
+container = {n: packed for n in range(1, 48)}
+container.update({n: blob(dds()) for n in range(48, 71)})  # the arena previews
+container[71] = picture  # the background: an image header, not packed
+whole = entries(72, container)
+write("selection_container", "graphics_blocks_and_previews", bytes([3, 3, 19, 9, 20, 0, 22]) + whole)
+# Fighter 5's entry off a word boundary, the previews' past the file.
+cut = bytearray(whole[:32 * 49])
+struct.pack_into(">I", cut, 32 * 20, struct.unpack_from(">I", cut, 32 * 20)[0] + 2)
+write("selection_container", "entries_off_a_word_and_cut_short", bytes([3, 5, 19, 7, 200, 4, 30]) + bytes(cut))
+
+# --- extras_archives: a selector byte (1: the viewer), the kind or entry, then the archive ---------
+gallery = entries(10, {n: blob(dds(2 + n, 2)) for n in range(1, 11)})
+write("extras_archives", "gallery_entry_one", bytes([0, 1]) + gallery)
+sprite = be32(0, 12, 20) + bytes(64)
+viewer = entries(50, {2: blob(dds()), 47: sprite})
+write("extras_archives", "viewer_kind_one", bytes([1, 1]) + viewer)
+write("extras_archives", "viewer_archive_cut_short", bytes([1, 1]) + viewer[:32 * 30])
+
+# --- presentation_images: a class byte, five block numbers, then the packed file ----------------
+shown = pack(pictures)
+write("presentation_images", "five_pictures", bytes([4, 0, 1, 2, 3, 4]) + blob(shown))
+write("presentation_images", "blocks_past_the_file", bytes([0, 9, 200, 1, 1, 1]) + blob(shown[:200]))
+
+# --- leaderboard_results: a byte (bit 0: tidy), then the buffer with offsets for pointers --------
+def results(rows, columns=2):
+    """One view of the rows (xuid, rank, tag), each with `columns` columns, as offsets."""
+    view_at, rows_at = 8, 24
+    columns_at = rows_at + 48 * len(rows)
+    out = be32(1, view_at) + be32(7, 100, len(rows), rows_at)
+    for i, (xuid, rank, tag) in enumerate(rows):
+        out += struct.pack(">QI4xq16sII", xuid, rank, 10 * rank, tag, columns,
+                           columns_at + 24 * columns * i)
+    for i in range(len(rows) * columns):
+        out += struct.pack(">H6xB7xi4x", i + 1, 1, 1000 + i)
+    return out
+
+
+board = results([(0xA, 0, b"unranked"), (0xB, 7, b"SixteenCharsLong"), (0xC, 2, b"c")])
+write("leaderboard_results", "three_rows", b"\x00" + board)
+write("leaderboard_results", "three_rows_tidied", b"\x01" + board)
+write("leaderboard_results", "rows_cut_short", b"\x00" + board[:80])

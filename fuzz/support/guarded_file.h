@@ -1,10 +1,10 @@
 // A game file placed in guest memory as the game's loader places it, in a heap block of its own
-// size on a page, with a guard block on each side. Guest memory is one mapping, so a read past a
-// file would otherwise land in whatever follows it unseen: under AddressSanitizer the guards and
-// the bytes after the file are poisoned, so that any read outside the file is a finding. The guard
-// after the file takes the rest of the file's last page and one page more, so that no other block
-// can be placed in the bytes after the file while it lives; where the heap puts a guard elsewhere,
-// only the guard itself is poisoned.
+// size (or of whole sectors) on a page, with a guard block on each side. Guest memory is one
+// mapping, so a read past a file would otherwise land in whatever follows it unseen: under
+// AddressSanitizer the guards and the bytes after the file are poisoned, so that any read outside
+// the file is a finding. The guard after the file takes the rest of the file's last page and one
+// page more, so that no other block can be placed in the bytes after the file while it lives; where
+// the heap puts a guard elsewhere, only the guard itself is poisoned.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <cstring>
 #include <span>
 
+#include "rex/block_data_length.h"
 #include "rex/guest_heap.h"
 #include "rex/ppc/memory.h"
 
@@ -33,13 +34,21 @@ class GuardedFile {
  public:
   static constexpr uint32_t kPage = 4096;
 
-  GuardedFile(rex::GuestHeap& heap, uint8_t* base, std::span<const uint8_t> bytes)
+  // How the file's block is had: of the file's size (a whole-file read), or of whole 2048-byte
+  // sectors with the file's length kept with it (the asynchronous loader's buffers), the rest of
+  // the block poisoned as what follows the file.
+  enum class Block { kFileSize, kSectors };
+
+  GuardedFile(rex::GuestHeap& heap, uint8_t* base, std::span<const uint8_t> bytes,
+              Block block = Block::kFileSize)
       : heap_(heap), base_(base), size_(uint32_t(bytes.size())) {
+    const uint32_t block_size = block == Block::kSectors ? (size_ + 2047) & ~2047u : size_;
     before_ = heap.Alloc(kPage, kPage);
-    at_ = heap.Alloc(size_, kPage);
+    at_ = heap.Alloc(block_size, kPage);
     if (!at_) return;
+    if (block == Block::kSectors) rex::SetBlockDataLength(heap, at_, size_);
     // The heap carves a block in 16-byte steps; the guard after starts where the file's carve ends.
-    carved_end_ = at_ + ((std::max<uint32_t>(size_, 1) + 15) & ~15u);
+    carved_end_ = at_ + ((std::max<uint32_t>(block_size, 1) + 15) & ~15u);
     after_size_ = (carved_end_ + kPage - 1) / kPage * kPage - carved_end_ + kPage;
     after_ = heap.Alloc(after_size_, 16);
     if (size_) std::memcpy(rex::HostPtr(base, at_), bytes.data(), size_);

@@ -7,12 +7,21 @@
 #include <cstdlib>
 
 #include "core/drawing/frame_begin.h"
+#include "core/graphics/graphics_object.h"
 #include "fuzz/support/guarded_file.h"
 #include "platform/d3d/d3d_device.h"
 #include "platform/d3d/graphics_support.h"
 #include "rex/ppc/guest.h"
 
 namespace qf::fuzz {
+
+// The quads' picture binding (slot 6 of their table) made the real texture loader, where the
+// front-end fixture records the binds instead.
+template <class Image>
+void BindRealTextureLoader(Image& image) {
+  image.U32(kGraphicsObjectQuadTable + 4 * GraphicsObject::kSlotCreateTexturesFromImageFile,
+            GraphicsObject::CreateTexturesFromImageFileAddress);
+}
 
 // Aborts when the node holds a view of ours (not a texture the device made and filled) whose
 // level-0 texels, as the device reads them (rows of the view's pitch; a block format's rows are

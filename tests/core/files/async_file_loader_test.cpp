@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/files/loaded_extent.h"
 #include "core/files/memory_kinds.h"
 #include "platform/crt/crt.h"
 #include "platform/xapi/xfile.h"
@@ -67,10 +68,17 @@ TEST_F(Loader, SizesAreRoundedToWholeSectorsAndSmallFilesReadInOneChunk) {
   EXPECT_EQ(reads[0].count, 4096u);
   EXPECT_TRUE(reads[0].overlapped);
 
+  // The buffer is whole sectors, but its data is the file: readers stop where the file ends.
+  EXPECT_EQ(FileLoaderDataSize(g(), Text("a.bin")), 3000u);
+  EXPECT_EQ(FileLoaderDataSize(g(), Text("b.bin")), 4096u);
   GuestAddr a = Take("a.bin");
   ASSERT_NE(a, 0u);
   EXPECT_EQ(heap().BlockSize(a), 4096u);
   EXPECT_EQ(a % 4096, 0u);
+  LoadedExtent file;
+  ASSERT_TRUE(FindLoadedExtent(a, file));
+  EXPECT_EQ(file.size, 3000u);
+  EXPECT_FALSE(FindLoadedExtent(a + 3000, file));
   EXPECT_TRUE(MatchesPattern(a, 3000));
   EXPECT_FALSE(Ready("a.bin"));
   EXPECT_EQ(Take("a.bin"), 0u);

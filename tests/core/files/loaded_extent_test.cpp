@@ -54,5 +54,30 @@ TEST_F(LoadedExtentTest, AnswersFollowTheHeapAfterFreesAndNewBlocks) {
   EXPECT_FALSE(found);
 }
 
+// A file in a block larger than it (whole sectors) ends with the file: from its start, from inside
+// it, and not at all past its last byte. The length goes with the block: the same address handed
+// out again is a block of its own size.
+TEST_F(LoadedExtentTest, AFileKeptInALargerBlockEndsWithTheFile) {
+  GuestAddr file = heap().Alloc(2 * 4096, 4096);
+  EXPECT_EQ(Find(file + 3000).size, 2u * 4096) << "asked before the length is kept";
+  KeepLoadedLength(file, 3000);
+  EXPECT_EQ(Find(file).size, 3000u);
+  EXPECT_EQ(Find(file + 2999).size, 3000u);
+  EXPECT_TRUE(found);
+  Find(file + 3000);
+  EXPECT_FALSE(found) << "the block's bytes after the file are nobody's";
+  Find(file + 4096 + 8);
+  EXPECT_FALSE(found);
+  KeepLoadedLength(file, 0);
+  Find(file);
+  EXPECT_FALSE(found) << "an empty file holds nothing";
+
+  heap().Free(file);
+  GuestAddr again = heap().Alloc(2 * 4096, 4096);
+  ASSERT_EQ(again, file);
+  EXPECT_EQ(Find(again + 3000).size, 2u * 4096);
+  heap().Free(again);
+}
+
 }  // namespace
 }  // namespace qf::test

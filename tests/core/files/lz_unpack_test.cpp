@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/loaded_extent.h"
 #include "core/files/lz_stream.h"
 #include "core/files/memory_kinds.h"
 #include "tests/core/support/core_fixture.h"
@@ -215,9 +216,32 @@ TEST_F(LzUnpackTest, ABlobClaimingMoreThanItsLoadedFileIsRefused) {
     logs().Clear();
     GuestAddr out = UnpackToGpuMemory(g(), file);
     EXPECT_EQ(out != 0, claimed == room) << claimed;
-    EXPECT_EQ(logs().Contains("more than its loaded block holds; refused"), claimed != room)
+    EXPECT_EQ(logs().Contains("more than its loaded file holds; refused"), claimed != room)
         << claimed;
     if (out) FreeMemoryOfKind(g(), out, kMemoryKindGpu);
+  }
+}
+
+// A file read into whole sectors leaves bytes of its block that are not the file's: a blob whose
+// stream runs into them is refused as one that runs past its block is. A blob off a word boundary
+// (a directory may point anywhere) is refused before its header is read, loaded or not.
+TEST_F(LzUnpackTest, ABlobIsBoundByItsFileNotItsBlockAndMustLieOnAWord) {
+  const Bytes blob = Blob(4, {0x04, 'a', 'b', 'c', 'd', 0x00});
+  GuestAddr file = AllocMemoryOfKind(g(), 4096, kMemoryKindGpu);
+  for (size_t i = 0; i < blob.size(); ++i) g().set_u8(file + uint32_t(i), blob[i]);
+  for (uint32_t length : {uint32_t(blob.size()), uint32_t(blob.size()) - 1}) {
+    KeepLoadedLength(file, length);
+    logs().Clear();
+    GuestAddr out = UnpackToGpuMemory(g(), file);
+    EXPECT_EQ(out != 0, length == blob.size()) << length;
+    EXPECT_EQ(logs().Contains("1 more than its loaded file holds; refused"), length != blob.size());
+    if (out) FreeMemoryOfKind(g(), out, kMemoryKindGpu);
+  }
+  GuestAddr loose = Alloc(64);
+  for (GuestAddr at : {file + 2, loose + 1, GuestAddr(0x82000003)}) {
+    logs().Clear();
+    EXPECT_EQ(UnpackToGpuMemory(g(), at), 0u) << at;
+    EXPECT_TRUE(logs().Contains("is off a word boundary; refused")) << at;
   }
 }
 

@@ -257,13 +257,16 @@ TEST_F(NamedBufferCacheTest, WorkersUnpackManyBuffersAtOnceAndPauseOnTheBusyByte
   NamedBufferCacheFreeAll(g());
 }
 
-// A worker reads the whole stream a blob claims: a blob claiming more than its loaded block is not
+// A worker reads the whole stream a blob claims, and its header as words: a blob claiming more
+// than its loaded file, or off a word boundary (a container's entry may point anywhere), is not
 // queued.
 TEST_F(NamedBufferCacheTest, ABlobClaimingMoreThanItsLoadedBlockIsNotQueued) {
   GuestAddr blob = PutBlob(Data(3, 64));
   g().set_u32(blob + 4, heap().BlockSize(blob) - 8 + 1);
   EXPECT_EQ(NamedBufferCacheLoad(g(), blob, -1, Text("a")), 0u);
-  EXPECT_TRUE(logs().Contains("more than its loaded block holds; refused"));
+  EXPECT_TRUE(logs().Contains("more than its loaded file holds; refused"));
+  EXPECT_EQ(NamedBufferCacheLoad(g(), PutBlob(Data(3, 64)) + 2, -1, Text("b")), 0u);
+  EXPECT_TRUE(logs().Contains("is off a word boundary; refused"));
   for (uint32_t i = 0; i < kNamedBufferCount; ++i)
     EXPECT_EQ(Rec(NamedBufferRecordAt(i)).packed, 0u);
 }

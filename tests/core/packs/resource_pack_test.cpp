@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/files/loaded_extent.h"
 #include "core/files/lz_unpack.h"
+#include "core/files/memory_kinds.h"
 #include "core/packs/block_accessor_rows.h"
 #include "core/records/global_records.h"
 #include "core/records/save_blocks.h"
@@ -108,6 +110,53 @@ TEST_F(ResourcePackTest, MemberBlobsMustEndInsideTheirPack) {
       1u);
   GuestAddr blob = Call(FindMemberBlobAddress, Text("abcdefm54"));
   EXPECT_EQ(Read(UnpackToGpuMemory(g(), blob), 8), Tagged(1055));
+}
+
+// A pack of 3000 bytes comes in a buffer of 4096 (whole sectors): a member that runs on into the
+// buffer's last 1096 bytes runs past the file, whatever those bytes hold.
+TEST_F(ResourcePackTest, MemberBlobsMustEndInsideTheFileNotItsBuffer) {
+  Bytes cut = MemberPackOf4096(2000, 0);
+  cut.resize(3000);
+  AddPacks(MainPack(), MemberPack(1000), cut);
+  ASSERT_GT(LoadAll(), 0);
+  EXPECT_NE(h().memberPack, 0u);
+  EXPECT_EQ(h().memberPackMode1, 0u);
+  EXPECT_EQ(
+      logs().Count("\"members1.pak\" (3000 bytes) holds a packed member that runs past its end"),
+      1u);
+}
+
+// Packs loaded whole are read as far as their files go: a file in a heap block larger than it
+// (a loader's whole sectors) ends where the file ends, and a pack that is no loaded file (outside
+// the heap) is not read at all.
+TEST_F(ResourcePackTest, LoadedPackBlocksEndWithTheirFile) {
+  const GuestAddr pack = AllocMemoryOfKind(g(), 4096, kMemoryKindGpu);
+  for (uint32_t n = 0; n < 4; ++n) g().set_u32(pack + 32 * n, 0);
+  g().set_u32(pack + 32, 128);      // entry 1: 8 bytes at 128
+  g().set_u32(pack + 64, 200);      // entry 2: 8 bytes at 200, the file's last
+  g().set_u32(pack + 96, 204);      // entry 3: runs 4 bytes past the file
+  g().set_u32(pack + 32 * 7, 128);  // entry 7: in the block, past the file
+  KeepLoadedLength(pack, 208);
+  struct Case {
+    GuestAddr pack;
+    uint64_t entry;
+    GuestAddr block;  // 0: refused with `why`
+    const char* why;
+  } cases[] = {
+      {pack, 1, pack + 128, nullptr},
+      {pack, 2, pack + 200, nullptr},
+      {pack, 3, 0, "entry 3 is not read: its data lies outside the file"},
+      {pack, 7, 0, "entry 7 is not read: its directory entry lies past the end of the file"},
+      {0x82100000, 1, 0, "entry 1 is not read: no loaded file holds it"},
+  };
+  for (const Case& c : cases) {
+    logs().Clear();
+    EXPECT_EQ(LoadedPackBlock(g(), c.pack, c.entry, 8, "the test pack"), c.block) << c.entry;
+    if (c.why) {
+      EXPECT_TRUE(logs().Contains(c.why)) << c.why;
+    }
+  }
+  FreeMemoryOfKind(g(), pack, kMemoryKindGpu);
 }
 
 // Blocks are read as words and records: a directory entry off a word boundary is a damaged pack.

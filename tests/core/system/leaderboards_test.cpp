@@ -218,12 +218,22 @@ TEST_F(LeaderboardTest, ResultsAreReadOnlyWithinTheBuffer) {
   results.view_count = 1000;  // more views than the buffer holds
   EXPECT_EQ(GetLeaderboardTotalRows(g(), 0), 0u);
   results.view_count = 1;
+  const GuestAddr columns = g().ref<xam::StatsRow>(view.rows).columns;
   g().ref<xam::StatsRow>(view.rows).columns = 0x10;  // a column outside the buffer
   uint32_t record = Alloc(sizeof(LeaderboardRowRecord));
   stl::WString::Construct(g(), record);
   ASSERT_EQ(ReadLeaderboardRow(g(), record, 0, 0), 1u);
   EXPECT_EQ(g().ref<LeaderboardRowRecord>(record).column1.get(), 0);
   EXPECT_EQ(BufferRows(2), (std::vector<Row>{{0xA, 1}, {0xB, 2}}));
+  // Records off their alignment inside the buffer read as absent too: a column, the rows, the
+  // views.
+  g().ref<xam::StatsRow>(view.rows).columns = columns + 2;
+  ASSERT_EQ(ReadLeaderboardRow(g(), record, 0, 0), 1u);
+  EXPECT_EQ(g().ref<LeaderboardRowRecord>(record).column1.get(), 0);
+  view.rows = view.rows + 4;
+  EXPECT_EQ(GetLeaderboardRowCount(g(), 0), 0u);
+  results.views = results.views + 2;
+  EXPECT_EQ(GetLeaderboardTotalRows(g(), 0), 0u);
 }
 
 TEST_F(LeaderboardTest, Presence) {

@@ -407,6 +407,19 @@ TEST_F(Scene15Or16Test, TheKeyboardStoresANewNameAndChecksItAgain) {
   EXPECT_EQ(State(), S16::kNameCheck);
   EXPECT_EQ(Name(Record(11)).substr(0, 1), u"D") << "a blank name takes the date's";
 
+  // A name of the field's full width has no terminator: the default text ends with the field,
+  // as far as a name is kept (16 characters), not in the record after it.
+  for (uint32_t i = 0; i < ProfileRecord::kNameUnits; ++i)
+    g().set_u16(Record(11) + 34 + 2 * i, uint16_t(u'a' + i));
+  g().set_u16(Record(11) + 34 + 2 * ProfileRecord::kNameUnits, u'Z');
+  Enter(S16::kNameEntry, S16::kNameRejected);
+  Step();
+  ASSERT_TRUE(host.keyboard_done);
+  EXPECT_EQ(host.keyboard.default_text, u"abcdefghijklmnop");
+  host.keyboard_done({false, u"Kept"});
+  xam::ReleaseCompletions();
+  Step();
+
   // Cancelled: back to the settings, the name kept.
   const std::u16string kept = Name(Record(11));
   Enter(S16::kNameEntry, S16::kNameRejected);

@@ -189,6 +189,25 @@ TEST_F(ProfileNames, ABlankNameGetsTheDateAndACancelGoesBackToThePage) {
   Answer(true, u"");
 }
 
+// The rename keyboard starts from the stored name, as far as a name is kept (16 characters): a name
+// of the field's full 17 units has no terminator, and what follows the field is not read.
+TEST_F(ProfileNames, AFullLengthNameOpensTheKeyboardWithoutAReadPastItsField) {
+  InUse(1);
+  S().renameIndex = 0;
+  std::u16string full;
+  for (uint32_t i = 0; i < ProfileRecord::kNameUnits; ++i) {
+    R(0).name[i] = uint16_t(u'A' + i);
+    full.push_back(char16_t(u'A' + i));
+  }
+  g().set_u16(Record(0) + 34 + 2 * ProfileRecord::kNameUnits, u'Z');  // the record after the name
+  Enter(S14::kRenameKeyboard, S14::kRenameListPage);
+  Step();
+  ASSERT_TRUE(host_.keyboard_done);
+  EXPECT_EQ(host_.keyboard.default_text, full.substr(0, 16));
+  Answer(true, u"");
+  Step();
+}
+
 TEST_F(ProfileNames, ARenameIsRefusedOnAPresetPageOrPastTheProfilesInUse) {
   InUse(3);
   struct Case {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/files/file_loading.h"
+#include "core/files/loaded_extent.h"
 #include "core/files/memory_kinds.h"
 #include "core/shared/step_until_done.h"
 #include "core/text/string_routines.h"
@@ -237,6 +238,8 @@ uint32_t AsyncFileLoader::Step(Guest g, GuestAddr loader) {
       if (!buffer) return 1;
       if (entry.buffer) FreeMemoryOfKind(g, entry.buffer, kFreeKind);
       entry.buffer = buffer;
+      // The buffer is whole sectors; what follows the file in it is not the file's.
+      KeepLoadedLength(buffer, xapi::GetFileSize(g, l.file, 0));
       return advance();
     }
 
@@ -372,7 +375,8 @@ GuestAddr FileLoaderTakeData(Guest g, GuestAddr name) {
 }
 uint32_t FileLoaderDataSize(Guest g, GuestAddr name) {
   EntryPtr e = FindReady(g, AsyncFileLoader::kGlobal, name);
-  return e ? uint32_t(e.ref(g).size) : 0;
+  LoadedExtent file;
+  return e && FindLoadedExtent(e.ref(g).buffer, file) ? file.size : 0;
 }
 void FileLoaderClearRequests(Guest g) {
   AsyncFileLoader::ClearRequests(g, AsyncFileLoader::kGlobal);

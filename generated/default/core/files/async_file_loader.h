@@ -88,8 +88,8 @@ void FileLoaderFrameStep(Guest g, GuestAddr loader);
 QF_ROUTINE(0x82416A38, void, FileLoaderAddRequest, GuestAddr name);
 QF_ROUTINE(0x824159C0, uint32_t, FileLoaderIsReady, GuestAddr name);
 GuestAddr FileLoaderTakeData(Guest g, GuestAddr name);
-// The size of the buffer FileLoaderTakeData would answer (the file size rounded up to 2048); 0
-// when there is none.
+// The byte length of the file whose buffer FileLoaderTakeData would answer (the buffer is that
+// rounded up to 2048); 0 when there is none.
 uint32_t FileLoaderDataSize(Guest g, GuestAddr name);
 // Requests a stop (low byte of `flag` not 0) or lifts it; either way clears the stopped flag.
 // Answers the stop request as stored.

@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "rex/block_data_length.h"
 #include "rex/runtime.h"
 
 namespace qf {
@@ -17,14 +18,19 @@ constexpr uint32_t kMaxPagesBack = 1u << 14;  // 64 MiB
 
 std::array<Known, kRecentSlots> recent;
 
+namespace {
+
+// Every answer is remembered here; the recent table holds the last one for each of its slots.
+std::unordered_map<GuestAddr, Known> known;
+
+}  // namespace
+
 bool FindLoadedExtentSlow(GuestAddr at, LoadedExtent& out) {
   rex::Runtime* runtime = rex::Runtime::current();
   if (!runtime || !at) return false;
   rex::GuestHeap& heap = runtime->heap();
-  // Every answer is remembered here; the recent table holds the last one for each of its slots.
   // Loaded data lives in large blocks, so a large block's answer stays good without asking the
   // heap while the heap epoch holds; any other answer is checked against the heap.
-  static std::unordered_map<GuestAddr, Known> known;
   static uint64_t known_heap = 0;
   if (known_heap != heap.id()) {
     known.clear();
@@ -37,7 +43,8 @@ bool FindLoadedExtentSlow(GuestAddr at, LoadedExtent& out) {
   };
   Known& slot = recent[RecentSlot(at)];
   auto still_good = [&](Known& k) {
-    if ((k.epoch != 0 && k.epoch == epoch) || heap.BlockSize(k.extent.start) == k.extent.size) {
+    if ((k.epoch != 0 && k.epoch == epoch) ||
+        rex::BlockDataLength(heap, k.extent.start) == k.extent.size) {
       k.epoch = trusted(k.extent);
       out = k.extent;
       return true;
@@ -49,14 +56,14 @@ bool FindLoadedExtentSlow(GuestAddr at, LoadedExtent& out) {
     slot = it->second;
     return true;
   }
-  if (uint32_t size = heap.BlockSize(at)) {
+  if (uint32_t size = rex::BlockDataLength(heap, at)) {
     out = {at, size};
   } else {
     out = {};
     GuestAddr page = at & ~(kPage - 1);
     for (uint32_t i = 0; i < kMaxPagesBack && heap.Contains(page); ++i, page -= kPage) {
-      uint32_t size = heap.BlockSize(page);
-      if (!size) continue;
+      if (!heap.BlockSize(page)) continue;
+      uint32_t size = rex::BlockDataLength(heap, page);
       if (uint64_t(page) + size > at) out = {page, size};
       break;
     }
@@ -67,6 +74,15 @@ bool FindLoadedExtentSlow(GuestAddr at, LoadedExtent& out) {
 }
 
 }  // namespace loaded_extent_detail
+
+void KeepLoadedLength(GuestAddr block, uint32_t bytes) {
+  rex::Runtime* runtime = rex::Runtime::current();
+  if (!runtime) return;
+  rex::SetBlockDataLength(runtime->heap(), block, bytes);
+  // The remembered answers about the block (from anywhere inside it) no longer hold.
+  loaded_extent_detail::known.clear();
+  loaded_extent_detail::recent.fill({});
+}
 
 bool FindReadableExtent(GuestAddr at, LoadedExtent& out) {
   if (!at) return false;

@@ -50,8 +50,10 @@ bool FindLoadedExtentSlow(GuestAddr at, LoadedExtent& out);
 }  // namespace loaded_extent_detail
 
 // The heap block that holds `at` (the block starting there, or the nearest page-aligned block
-// before it that reaches past it); false when no live block holds it. Answers are remembered and
-// checked against the heap on every use, so a block freed and allocated again is measured afresh.
+// before it that reaches past it), as far as its data goes: a block a loader filled with a file
+// ends where the file ends (KeepLoadedLength), whatever the block holds after it. False when no
+// live block holds `at` within its data. Answers are remembered and checked against the heap on
+// every use, so a block freed and allocated again is measured afresh.
 [[gnu::always_inline]] inline bool FindLoadedExtent(GuestAddr at, LoadedExtent& out) {
   const loaded_extent_detail::Known& k =
       loaded_extent_detail::recent[loaded_extent_detail::RecentSlot(at)];
@@ -61,6 +63,11 @@ bool FindLoadedExtentSlow(GuestAddr at, LoadedExtent& out);
   }
   return loaded_extent_detail::FindLoadedExtentSlow(at, out);
 }
+
+// A loader hands over `block` with a file of `bytes` bytes in it (a block may be larger than its
+// file: reads of whole sectors): every reader's bounds end with the file. Kept by the heap with the
+// block, until it is freed.
+void KeepLoadedLength(GuestAddr block, uint32_t bytes);
 
 // A copy of the record of loaded data at `at` (a view of be<> fields): a file's tables need not
 // lie on their records' alignment, so they are copied out rather than viewed in place.

@@ -63,17 +63,23 @@ void LzUnpack(Guest g, GuestAddr stream, GuestAddr dst, uint32_t length) {
     Refuse(stream, dst, "no blob header before the stream");
     return;
   }
-  uint32_t unpacked = g.ref<PackedBlob>(stream - kPackedBlobStream).unpackedSize;
+  // Read as a number, not through the view: the stream handed in may lie on any byte.
+  uint32_t unpacked = g.u32(stream - kPackedBlobStream);
   LzUnpackInto(g, stream, length, dst, lz::OutputSize(unpacked));
 }
 
 bool PackedBlobFits(Guest g, GuestAddr blob) {
+  // The header is read as words, and so is the stream by the workers.
+  if (blob % alignof(PackedBlob) != 0) {
+    rex::FileLog().error("the packed blob at 0x{:08X} is off a word boundary; refused", blob);
+    return false;
+  }
   LoadedExtent e;
   if (!blob || !FindLoadedExtent(blob, e)) return true;
   const uint64_t bytes = kPackedBlobStream + uint64_t(g.ref<PackedBlob>(blob).packedSize);
   if (e.Holds(blob, bytes)) return true;
   rex::FileLog().error(
-      "the packed blob at 0x{:08X} claims {} bytes, {} more than its loaded block "
+      "the packed blob at 0x{:08X} claims {} bytes, {} more than its loaded file "
       "holds; refused",
       blob, bytes, bytes - e.After(blob));
   return false;

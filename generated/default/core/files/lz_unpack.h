@@ -31,16 +31,18 @@ bool LzUnpackInto(Guest g, GuestAddr stream, uint32_t length, GuestAddr dst, uin
 // stands just before it) into a destination of the blob's unpacked size rounded up to 4 bytes.
 QF_ROUTINE(0x8242A9F0, void, LzUnpack, GuestAddr stream, GuestAddr dst, uint32_t length);
 
-// Whether the blob's header and its whole stream lie inside the loaded heap block that holds it
-// (see loaded_extent.h): a packed size read from a file may claim more than the file holds, and the
-// stream would then be read from whatever follows it. A blob in no heap block is taken as it is.
-// Logs why when not. Main thread only.
+// Whether the blob lies on a word boundary (its header is read as words; a directory of a file may
+// point anywhere) and its header and whole stream lie inside the loaded file that holds it (see
+// loaded_extent.h): a packed size read from a file may claim more than the file holds, and the
+// stream would then be read from whatever follows it. A blob in no heap block is taken as it is
+// when it lies on a word. Logs why when not. Main thread only.
 bool PackedBlobFits(Guest g, GuestAddr blob);
 
 // A new block of GPU memory (kind 1) of the blob's unpacked size rounded up to 4, with the blob
 // unpacked into it; the caller owns it and frees it with FreeMemoryOfKind kind 1. The blob is
-// neither changed nor freed. 0 when the memory cannot be had, the blob does not fit its loaded
-// block (PackedBlobFits) or the stream is refused (the block is freed again then). Main thread.
+// neither changed nor freed. 0 when the memory cannot be had, the blob is off a word or does not
+// fit its loaded file (PackedBlobFits) or the stream is refused (the block is freed again then).
+// Main thread.
 QF_ROUTINE(0x8242AB88, GuestAddr, UnpackToGpuMemory, GuestAddr blob);
 
 }  // namespace qf

@@ -300,7 +300,9 @@ GuestAddr LoadedPackBlock(Guest g, GuestAddr pack, uint64_t n, uint32_t bytes, c
   const uint64_t entry = uint64_t(pack) + kPackDirectoryEntrySize * n;
   const char* fault = nullptr;
   uint64_t block = 0;
-  if (!FindReadableExtent(pack, e)) {
+  // A pack is a file loaded whole, so its bounds are that file's own: never the rest of its heap
+  // block, nor memory outside the heap.
+  if (!FindLoadedExtent(pack, e)) {
     fault = "no loaded file holds it";
   } else if (!e.Holds(entry, 4)) {
     fault = "its directory entry lies past the end of the file";

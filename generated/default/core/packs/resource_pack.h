@@ -72,7 +72,8 @@ GuestAddr MainPackBlock(Guest g, GuestAddr record, uint64_t n);
 // Block n of the pack whose data starts at `pack` (a file loaded whole: a stage's files, the
 // language pack, the portrait pack), read where the game reads it: 0, with one log line naming
 // `file`, when directory entry n or the block's first `bytes` bytes lie outside the loaded file
-// that holds the pack.
+// that holds the pack (the file's own bytes, not the rest of its heap block; a pack outside the
+// heap is held by no loaded file).
 GuestAddr LoadedPackBlock(Guest g, GuestAddr pack, uint64_t n, uint32_t bytes, const char* file);
 QF_ROUTINE(0x8249A150, GuestAddr, GetBlockAfter100, GuestAddr record, uint32_t index);
 

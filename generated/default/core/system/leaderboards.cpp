@@ -28,21 +28,25 @@ using xam::StatsResults;
 using xam::StatsRow;
 using xam::StatsView;
 
-// The results buffer, read only where its size allows.
+// The results buffer, read only where its size allows, and only where its records lie on their
+// alignment (they are read through their views).
 class Results {
  public:
   explicit Results(Guest g)
       : g_(g), base_(g.u32(kLeaderboardResults)), size_(g.u32(kLeaderboardResultsSize)) {}
 
-  bool Holds(GuestAddr a, uint64_t bytes) const {
-    return base_ && a >= base_ && uint64_t(a - base_) + bytes <= size_;
+  // `count` records of type T from `a` in the buffer.
+  template <class T>
+  bool Holds(GuestAddr a, uint64_t count) const {
+    return base_ && a >= base_ && a % alignof(T) == 0 &&
+           uint64_t(a - base_) + count * sizeof(T) <= size_;
   }
   uint32_t Views() const {
-    if (!Holds(base_, sizeof(StatsResults))) return 0;
+    if (!Holds<StatsResults>(base_, 1)) return 0;
     const StatsResults& results = g_.ref<StatsResults>(base_);
     int32_t n = int32_t(results.view_count.get());
     if (n <= 0) return 0;
-    return Holds(results.views, uint64_t(n) * sizeof(StatsView)) ? uint32_t(n) : 0;
+    return Holds<StatsView>(results.views, uint64_t(n)) ? uint32_t(n) : 0;
   }
   // View `v`, or 0 when there is none.
   GuestAddr View(uint32_t v) const {
@@ -52,13 +56,13 @@ class Results {
   uint32_t Rows(GuestAddr view) const {
     const StatsView& v = g_.ref<StatsView>(view);
     uint32_t n = v.row_count;
-    return Holds(v.rows, uint64_t(n) * sizeof(StatsRow)) ? n : 0;
+    return Holds<StatsRow>(v.rows, n) ? n : 0;
   }
   // Column `c` of a row; 0 when the row has no such column.
   int32_t Column(GuestAddr row, uint32_t c) const {
     const StatsRow& r = g_.ref<StatsRow>(row);
     GuestAddr column = r.columns + uint32_t(sizeof(StatsColumn)) * c;
-    if (c >= r.column_count || !Holds(column, sizeof(StatsColumn))) return 0;
+    if (c >= r.column_count || !Holds<StatsColumn>(column, 1)) return 0;
     return g_.ref<StatsColumn>(column).data.long_value;
   }
 

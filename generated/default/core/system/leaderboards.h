@@ -4,7 +4,8 @@
 // which the row accessors read for the screens. Also the players' rich presence. Main thread.
 //
 // The results buffer is the service's data: every count and pointer in it is checked against the
-// buffer's size before it is used; what does not fit reads as absent.
+// buffer's size, and each pointer against its records' alignment, before it is used; what does not
+// fit reads as absent.
 #pragma once
 
 #include <cstddef>

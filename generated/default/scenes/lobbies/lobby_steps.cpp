@@ -139,7 +139,19 @@ bool StartNameCheck(Guest g, GuestAddr record) {
   return started != 0;
 }
 
-bool OpenNameKeyboard(Guest g, GuestAddr text, uint32_t units, GuestAddr default_text) {
+bool OpenNameKeyboard(Guest g, GuestAddr text, uint32_t units, GuestAddr record) {
+  // The keyboard reads its default text up to a terminator, and a stored name of the field's full
+  // width has none: it gets a terminated copy of the name as far as a name is kept.
+  rex::GuestStackFrame frame(g, sizeof(ProfileRecord::name));
+  GuestAddr default_text = 0;
+  if (record) {
+    default_text = frame.addr();
+    const ProfileRecord& r = g.ref<ProfileRecord>(record);
+    uint32_t n = 0;
+    for (; n + 1 < ProfileRecord::kNameUnits && r.name[n] != 0; ++n)
+      g.set_u16(default_text + 2 * n, r.name[n]);
+    g.set_u16(default_text + 2 * n, 0);
+  }
   const int32_t user = PlayerSetup::GetPad(g, GetPlayerSetup(g), 0);
   return ShowKeyboardForLanguage(g, text, units, default_text, 0,
                                  LookupText(g, kNameDescription, 0), uint32_t(user)) != 0;
@@ -176,7 +188,7 @@ uint32_t RunNameEntry(Guest g, GuestAddr scene, GuestAddr text, uint32_t units, 
                       int16_t check) {
   if (Entering(g, scene)) {
     const GuestAddr record = GetSelectedProfileRecord(g, scene, 0);
-    if (!record || !OpenNameKeyboard(g, text, units, rex::AddrOf(record, &ProfileRecord::name))) {
+    if (!record || !OpenNameKeyboard(g, text, units, record)) {
       Request(g, scene, back);
       return 1;
     }

@@ -190,9 +190,10 @@ uint32_t FadeOutTakingSession(Guest g, GuestAddr scene, GuestAddr pair);
 // The system text check started on a profile's name (up to its terminator, 16 units at most).
 // False when the check could not start.
 bool StartNameCheck(Guest g, GuestAddr record);
-// The on-screen keyboard opened for a profile name into `text` (`units` long) with
-// `default_text`, for player slot 0's controller; false when it cannot open.
-bool OpenNameKeyboard(Guest g, GuestAddr text, uint32_t units, GuestAddr default_text);
+// The on-screen keyboard opened for a profile name into `text` (`units` long) with the name of
+// the profile `record` as its default text (none for 0), read no further than its field: 16 units
+// at most, as a name is kept. For player slot 0's controller; false when it cannot open.
+bool OpenNameKeyboard(Guest g, GuestAddr text, uint32_t units, GuestAddr record);
 // The keyboard's answer made the profile's name: 16 units and the terminator, a blank name
 // replaced by the date's.
 void StoreKeyboardName(Guest g, GuestAddr record, GuestAddr text);

@@ -96,8 +96,8 @@ int32_t ProfilesInUse(Guest g) {
 void CopyName(Guest g, GuestAddr scene, GuestAddr record) {
   StoreKeyboardName(g, record, AddrOf(scene, &S::keyboardText));
 }
-bool OpenKeyboard(Guest g, GuestAddr scene, GuestAddr default_text) {
-  return OpenNameKeyboard(g, AddrOf(scene, &S::keyboardText), S::kNameUnits, default_text);
+bool OpenKeyboard(Guest g, GuestAddr scene, GuestAddr record) {
+  return OpenNameKeyboard(g, AddrOf(scene, &S::keyboardText), S::kNameUnits, record);
 }
 // States 4 and 6 after the keyboard opened: accepted → 10 at once, failed or cancelled → `back`.
 uint32_t PollKeyboard(Guest g, GuestAddr scene, int16_t back) {
@@ -372,7 +372,7 @@ uint32_t S::RunRenameKeyboard(Guest g, GuestAddr scene) {
   if (Entering(g, scene)) {
     View(g, scene).spare93708 = 0;
     const GuestAddr record = Record(g, View(g, scene).renameIndex);
-    if (!OpenKeyboard(g, scene, AddrOf(record, &ProfileRecord::name))) {
+    if (!OpenKeyboard(g, scene, record)) {
       Go(g, scene, kMenu);
       return 1;
     }
