@@ -128,6 +128,41 @@ TEST_F(Kind01VolleyTest, TheNarrowFanSpreads48ApartFromBlocksWithoutAPlace) {
   EXPECT_EQ(Target(f), (Colour{kQ, kP, kP}));
 }
 
+TEST_F(Kind01VolleyTest, TheNarrowFansAnglesAreEvery48CentredOn256MirroredByTheFacing) {
+  struct Case {
+    uint8_t stat, facing;
+    std::vector<int32_t> angles;
+  };
+  const Case cases[] = {
+      {0, 0, {256}},
+      {4, 0, {232, 280}},
+      {8, 1, {816, 768, 720}},
+      {200, 0, {112, 160, 208, 256, 304, 352, 400}},
+      {27, 1, {912, 864, 816, 768, 720, 672, 624}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.stat) * 10 + c.facing);
+    GuestAddr f = Kind01(c.facing);
+    F(f).object.actor.stats[2] = c.stat;
+    const std::vector<GuestAddr> before = Attacks(3);
+    Enter(f, 1);
+    frame_ = 2;
+    EXPECT_EQ(K::UpdateNarrowFanVolley(g(), f), 0u);
+    std::vector<GuestAddr> made = Attacks(3);
+    ASSERT_EQ(made.size() - before.size(), c.angles.size());
+    std::vector<int32_t> angles;
+    for (size_t i = before.size(); i < made.size(); ++i) {
+      // The shot's speeds are 16 times the sine and minus 16 times the cosine of its angle (here
+      // the angle and the angle + 256).
+      const BodyRecord& b = g().ref<GameObject>(made[i]).body;
+      int32_t a = b.velocity[0] / 16;
+      EXPECT_EQ(b.velocity[1], -16 * ((a + 256) & 1023));
+      angles.push_back(a);
+    }
+    EXPECT_EQ(angles, c.angles);
+  }
+}
+
 TEST_F(Kind01VolleyTest, TheFansWaitOnTheirWordThenRecoverAndEndByGauge) {
   GuestAddr f = Kind01();
   Enter(f, 0);

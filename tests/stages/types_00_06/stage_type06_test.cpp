@@ -277,6 +277,21 @@ TEST_F(Type06StageTest, EventOneCountsToTheShakesBringsTheHerdAndDropsTheKind33F
   EXPECT_EQ(State().stageEvent, 0);
 }
 
+TEST_F(Type06StageTest, EventOneEndsWithoutTheDropInWhenItsSpawnFails) {
+  auto& t = WithTask<StageType06Task1>(2);
+  for (auto& r : t.results) r = -1;
+  heap().FailAll(true);
+  Step<StageType06Task1>();
+  heap().FailAll(false);
+  EXPECT_EQ(SlotFighter(g(), 7), 0u);
+  EXPECT_EQ(A(7), 10);
+  // The run finds no fighter in slot 7: its result stays -1 and its command 10.
+  EXPECT_EQ(StepsIn<StageType06Task1>(3), 1);
+  EXPECT_EQ((std::tuple{A(1), A(2)}), (std::tuple{9, 9}));
+  EXPECT_EQ(StepsIn<StageType06Task1>(4), 64);
+  EXPECT_EQ(Pending(), StageType06Task1::kFinished);
+}
+
 // --- Event 2 ------------------------------------------------------------------------------------
 
 TEST_F(Type06StageTest, EventTwoFadesTheMusicOutAndTheVisitorInWithOneRounding) {
