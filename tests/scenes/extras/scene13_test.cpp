@@ -19,14 +19,10 @@ TEST_F(Extras, TheSavedPositionReopensTheTopMenuOrThePresentations) {
     uint8_t position;
     int16_t state;
     int32_t top, presentation;
-  } cases[] = {{0, Scene13::kTopMenu, 0, -1},
-               {2, Scene13::kTopMenu, 2, -1},
-               {3, Scene13::kTopMenu, 3, -1},
-               {4, Scene13::kPresentationMenu, 3, 0},
-               {7, Scene13::kPresentationMenu, 3, 3},
-               {10, Scene13::kPresentationMenu, 3, 6},
-               {11, Scene13::kTopMenu, -1, -1},
-               {200, Scene13::kTopMenu, -1, -1}};
+  } cases[] = {{0, Scene13::kTopMenu, 0, -1},         {2, Scene13::kTopMenu, 2, -1},
+               {3, Scene13::kTopMenu, 3, -1},         {4, Scene13::kPresentationMenu, 3, 0},
+               {7, Scene13::kPresentationMenu, 3, 3}, {10, Scene13::kPresentationMenu, 3, 6},
+               {11, Scene13::kTopMenu, -1, -1},       {200, Scene13::kTopMenu, -1, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.position));
     Record().bytes2[0] = c.position;

@@ -690,8 +690,8 @@ TEST_F(MainMenuStates, StartClosesOnlyOpenPerPadMenusAndAllDoneReturnsTo20) {
   const std::array<std::array<int16_t, 4>, 2> rounds = {{{1, 2, 3, 4}, {0, 3, 5, 3}}};
   for (const Set& set : sets) {
     for (const auto& states : rounds) {
-      SCOPED_TRACE(testing::Message() << set.state << ": " << states[0] << states[1] << states[2]
-                                      << states[3]);
+      SCOPED_TRACE(testing::Message()
+                   << set.state << ": " << states[0] << states[1] << states[2] << states[3]);
       Enter(set.state, 20);
       Step();
       for (uint32_t k = 0; k < 4; ++k) {

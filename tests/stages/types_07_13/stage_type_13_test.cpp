@@ -374,14 +374,24 @@ TEST_F(Type13Test, EveryRowOfTheTargetTables) {
     int32_t x, z;
   };
   // Commands 4, 5 (B = 1: straight to the walk, a principal role: no 640.0 limit) and 14.
-  const Row walks[] = {
-      {4, 0, c, 0},                {4, 1, c + U(48), U(96)},     {4, 2, c - U(48), U(96)},
-      {5, 0, c - U(160), 0},       {5, 1, c - U(96), 0},         {5, 2, c + U(96), 0},
-      {5, 8, c + U(48), U(192)},   {5, 9, c - U(96), U(192)},    {5, 10, c + U(96), U(192)},
-      {5, 11, c - U(144), U(96)},  {5, 12, c + U(144), U(96)},   {14, 7, x16 + U(96), U(96)},
-      {14, 8, x16 - U(96), U(96)}, {14, 9, x16 + U(80), 0},      {14, 10, x16 - U(80), 0},
-      {14, 11, x16 - U(144), U(96)}, {14, 12, x16 + U(80), U(192)},
-      {14, 13, x16 - U(80), U(192)}};
+  const Row walks[] = {{4, 0, c, 0},
+                       {4, 1, c + U(48), U(96)},
+                       {4, 2, c - U(48), U(96)},
+                       {5, 0, c - U(160), 0},
+                       {5, 1, c - U(96), 0},
+                       {5, 2, c + U(96), 0},
+                       {5, 8, c + U(48), U(192)},
+                       {5, 9, c - U(96), U(192)},
+                       {5, 10, c + U(96), U(192)},
+                       {5, 11, c - U(144), U(96)},
+                       {5, 12, c + U(144), U(96)},
+                       {14, 7, x16 + U(96), U(96)},
+                       {14, 8, x16 - U(96), U(96)},
+                       {14, 9, x16 + U(80), 0},
+                       {14, 10, x16 - U(80), 0},
+                       {14, 11, x16 - U(144), U(96)},
+                       {14, 12, x16 + U(80), U(192)},
+                       {14, 13, x16 - U(80), U(192)}};
   for (const Row& r : walks) {
     SCOPED_TRACE(testing::Message() << "command " << r.command << ", slot " << r.slot);
     const GuestAddr f = At(r.slot, U(5), U(6));
@@ -400,10 +410,10 @@ TEST_F(Type13Test, EveryRowOfTheTargetTables) {
     bool moves;
     int32_t x, z, next;
   };
-  const Move moves[] = {{8, 7, true, c + U(208), U(96), 2},  {8, 8, true, c + U(160), 0, 2},
-                        {8, 11, true, c - U(192), U(96), 2}, {8, 12, true, c + U(160), U(192), 2},
-                        {8, 9, true, c + U(160), U(96), 9},  {8, 10, true, c + U(160), U(96), 9},
-                        {8, 13, true, c + U(160), U(96), 9}, {9, 9, true, c - U(160), 0, 2},
+  const Move moves[] = {{8, 7, true, c + U(208), U(96), 2},   {8, 8, true, c + U(160), 0, 2},
+                        {8, 11, true, c - U(192), U(96), 2},  {8, 12, true, c + U(160), U(192), 2},
+                        {8, 9, true, c + U(160), U(96), 9},   {8, 10, true, c + U(160), U(96), 9},
+                        {8, 13, true, c + U(160), U(96), 9},  {9, 9, true, c - U(160), 0, 2},
                         {9, 10, true, c - U(160), U(192), 2}, {9, 7, false, 0, 0, 2}};
   for (const Move& m : moves) {
     SCOPED_TRACE(testing::Message() << "command " << m.command << ", slot " << m.slot);

@@ -139,11 +139,11 @@ TEST_F(Type20CommandTest, WalkToPlaceTakesEverySlotsTargetFromTheTable) {
   const int32_t C = U(1000);
   // {slot, x, z}; slots 4 to 6 have no target and walk to where they stand (7.0, 8.0).
   const std::vector<std::tuple<uint32_t, int32_t, int32_t>> targets = {
-      {0, C + U(160), 0},      {1, C - U(144), 0},       {2, C - U(144), U(96)},
-      {3, C - U(96), U(96)},   {4, U(7), U(8)},          {5, U(7), U(8)},
-      {6, U(7), U(8)},         {7, C - U(64), 0},        {8, C - U(64), 0},
-      {9, C - U(48), U(288)},  {10, C - U(96), U(288)},  {11, C - U(144), U(288)},
-      {12, C + U(48), U(288)}, {13, C + U(96), U(288)},  {14, C + U(144), U(288)}};
+      {0, C + U(160), 0},      {1, C - U(144), 0},      {2, C - U(144), U(96)},
+      {3, C - U(96), U(96)},   {4, U(7), U(8)},         {5, U(7), U(8)},
+      {6, U(7), U(8)},         {7, C - U(64), 0},       {8, C - U(64), 0},
+      {9, C - U(48), U(288)},  {10, C - U(96), U(288)}, {11, C - U(144), U(288)},
+      {12, C + U(48), U(288)}, {13, C + U(96), U(288)}, {14, C + U(144), U(288)}};
   for (const auto& [slot, x, z] : targets) {
     At(slot, U(7), U(8));
     Command(slot, 9);

@@ -156,21 +156,20 @@ TEST_F(Type25CommandTest, EveryRowOfThePlaceTables) {
   AnswerConst(stage_fighter::kSlotMoveTo, 0);
   const int32_t C = U(1000), z0 = U(40);
   // Command 5 places at once; slots 8 to 10 also start action 64 facing right.
-  for (auto [slot, x, z] : std::vector<std::tuple<uint32_t, int32_t, int32_t>>{
-           {0, C - U(384), 0},
-           {1, C - U(384), 0},
-           {2, C - U(384), U(96)},
-           {8, C + U(128), 0},
-           {9, C + U(32), U(96)},
-           {10, C + U(96), U(192)}}) {
+  for (auto [slot, x, z] :
+       std::vector<std::tuple<uint32_t, int32_t, int32_t>>{{0, C - U(384), 0},
+                                                           {1, C - U(384), 0},
+                                                           {2, C - U(384), U(96)},
+                                                           {8, C + U(128), 0},
+                                                           {9, C + U(32), U(96)},
+                                                           {10, C + U(96), U(192)}}) {
     const GuestAddr f = At(slot, U(5), z0);
     slot_calls_.clear();
     Command(slot, 5);
     EXPECT_EQ(Run(slot), 1) << slot;
     EXPECT_EQ((std::tuple{X(f), Z(f)}), (std::tuple{x, z})) << "command 5, slot " << slot;
     const bool acts = slot >= 8;
-    EXPECT_EQ(ActionsStarted(), acts ? std::vector<uint32_t>{64} : std::vector<uint32_t>{})
-        << slot;
+    EXPECT_EQ(ActionsStarted(), acts ? std::vector<uint32_t>{64} : std::vector<uint32_t>{}) << slot;
     if (acts) EXPECT_EQ(O(f).body.facing, 1) << slot;
   }
   // Commands 6, 11 and 13 start a walk (slot 116), command 10 steps (slot 117); each goes on
@@ -180,16 +179,24 @@ TEST_F(Type25CommandTest, EveryRowOfThePlaceTables) {
     uint32_t slot;
     int32_t x, z, b;
   };
-  const Row walks[] = {
-      {6, 0, C - U(128), 0, C},         {6, 1, C - U(64), 0, C},
-      {6, 2, C - U(64), U(96), C},      {10, 0, C - U(160), 0, C},
-      {10, 1, C - U(96), 0, C},         {10, 2, C - U(96), U(96), C},
-      {11, 7, C + U(32), 0, C - U(64)}, {11, 8, C + U(64), z0, C - U(64)},
-      {11, 9, C + U(64), z0, C - U(64)}, {11, 10, C + U(128), z0, C - U(64)},
-      {11, 11, C + U(128), z0, C - U(64)}, {11, 12, C + U(128), z0, C - U(64)},
-      {13, 0, C + U(48), 0, 77},        {13, 1, C, 0, 77},
-      {13, 2, C, U(96), 77},            {13, 10, C - U(80), z0, 77},
-      {13, 11, C - U(16), z0, 77},      {13, 12, C - U(48), z0, 77}};
+  const Row walks[] = {{6, 0, C - U(128), 0, C},
+                       {6, 1, C - U(64), 0, C},
+                       {6, 2, C - U(64), U(96), C},
+                       {10, 0, C - U(160), 0, C},
+                       {10, 1, C - U(96), 0, C},
+                       {10, 2, C - U(96), U(96), C},
+                       {11, 7, C + U(32), 0, C - U(64)},
+                       {11, 8, C + U(64), z0, C - U(64)},
+                       {11, 9, C + U(64), z0, C - U(64)},
+                       {11, 10, C + U(128), z0, C - U(64)},
+                       {11, 11, C + U(128), z0, C - U(64)},
+                       {11, 12, C + U(128), z0, C - U(64)},
+                       {13, 0, C + U(48), 0, 77},
+                       {13, 1, C, 0, 77},
+                       {13, 2, C, U(96), 77},
+                       {13, 10, C - U(80), z0, 77},
+                       {13, 11, C - U(16), z0, 77},
+                       {13, 12, C - U(48), z0, 77}};
   for (const Row& r : walks) {
     SCOPED_TRACE(testing::Message() << "command " << r.command << ", slot " << r.slot);
     const GuestAddr f = At(r.slot, U(5), z0);

@@ -102,9 +102,12 @@ TEST_F(FrameAnimators, AnAnimationWithoutFramesReadsNoFrame) {
     uint8_t flag;
   };
   const Case cases[] = {
-      {"wrap", 0, 0, true, 0, 1},        {"wrap without flag", 2, 0, true, 0, 0},
-      {"hold", 6, 0, true, -1, 1},       {"hold at +224", 5, 0, true, -1, 1},
-      {"option clear", 15, 0, true, -1, 1}, {"option set", 15, 1, true, 0, 1},
+      {"wrap", 0, 0, true, 0, 1},
+      {"wrap without flag", 2, 0, true, 0, 0},
+      {"hold", 6, 0, true, -1, 1},
+      {"hold at +224", 5, 0, true, -1, 1},
+      {"option clear", 15, 0, true, -1, 1},
+      {"option set", 15, 1, true, 0, 1},
       {"no frame list", 15, 0, false, 1, 1},
   };
   for (const auto& c : cases) {
@@ -113,7 +116,11 @@ TEST_F(FrameAnimators, AnAnimationWithoutFramesReadsNoFrame) {
     GuestAddr frames = Alloc(24) + 12;
     image().U16(frames - 12 + 2, 7);
     image().U16(frames + 2, 9);
-    image().Words(row.table, c.list ? std::vector<uint32_t>{frames, 0} : std::vector<uint32_t>{0, 2});
+    if (c.list) {
+      image().Words(row.table, {frames, 0});
+    } else {
+      image().Words(row.table, {0, 2});
+    }
     GuestAddr o = Start(row.base, 0, 1);
     image().U8(o + 221, c.option);
     for (int call = 0; call < 2; ++call) rex::CallGuest<uint32_t>(g(), row.address, o);

@@ -84,8 +84,8 @@ struct FighterKind47 {
   static constexpr GuestAddr kRatioB = 0x8209B024;
   static constexpr GuestAddr kRatioCharged = 0x8209B028;
 
-  // The ratio floats of the cost-gated starts under the rule option, the aura colour and the summon's ratio with no reload: image data at no known address (the
-  // values stand in).
+  // The ratio floats of the cost-gated starts under the rule option, the aura colour and the
+  // summon's ratio with no reload: image data at no known address (the values stand in).
   static constexpr float kRatio162 = 0.125f;
   static constexpr float kRatio161 = 0.25f;
   static constexpr float kRatio178 = 0.03125f;

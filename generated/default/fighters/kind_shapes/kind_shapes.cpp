@@ -126,8 +126,7 @@ void ConstructTimer(Guest g, GuestAddr member, GuestAddr variant) {
 
 MemberStep MemberStepOf(Guest g, GuestAddr f) {
   const Fighter& v = g.ref<Fighter>(f);
-  return {v.input.pad.held, uint32_t(v.input.source),
-          v.object.actor.freezeTimer != 0 ? 1u : 0u};
+  return {v.input.pad.held, uint32_t(v.input.source), v.object.actor.freezeTimer != 0 ? 1u : 0u};
 }
 
 namespace {
