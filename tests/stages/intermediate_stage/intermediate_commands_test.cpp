@@ -246,7 +246,7 @@ TEST_F(IntermediateCommandsTest, Command4WalksToItsTargetThenCommand2TurnsToTheC
 }
 
 // Command 4's whole target table: every slot with a target on every stage type (types 18 and 24
-// share a column); the slots without one arrive where they stand.
+// share a column). The slots without one are NoPlaceForTheSlotLeavesTheFighterAndFinishes's.
 TEST_F(IntermediateCommandsTest, Command4TargetsEverySlotOnEveryType) {
   constexpr int32_t c = kCentre;
   struct Target {
@@ -265,20 +265,17 @@ TEST_F(IntermediateCommandsTest, Command4TargetsEverySlotOnEveryType) {
   };
   const std::pair<uint8_t, size_t> types[] = {{18, 0}, {24, 0}, {21, 1}, {26, 2}, {29, 3}};
   for (auto [type, column] : types) {
-    for (uint32_t slot = 0; slot <= 13; ++slot) {
+    for (const auto& [slot, targets] : rows) {
       SCOPED_TRACE(testing::Message() << "type " << int(type) << " slot " << slot);
       slot_calls_.clear();
       State().stageType = type;
       At(slot, U(5), U(7));
       moving_ = true;
-      const auto row = rows.find(slot);
-      EXPECT_EQ(Run(slot, 4, 0), row == rows.end() ? 2 : 4);
+      EXPECT_EQ(Run(slot, 4, 0), 4);
       const auto to = Calls(stage_fighter::kSlotMoveTo);
-      ASSERT_EQ(to.size(), row == rows.end() ? 0u : 1u);
-      if (row != rows.end()) {
-        EXPECT_EQ(int32_t(to[0].r4), c + row->second[column].dx);
-        EXPECT_EQ(int32_t(to[0].r5), row->second[column].z);
-      }
+      ASSERT_EQ(to.size(), 1u);
+      EXPECT_EQ(int32_t(to[0].r4), c + targets[column].dx);
+      EXPECT_EQ(int32_t(to[0].r5), targets[column].z);
       PlaceInSlot(slot, 0);
     }
   }

@@ -433,6 +433,33 @@ TEST_F(Type06StageTest, EventFourFollowsSlot9AndSkipsTheClosingLinesForStageThir
   Step<StageType06Task4>();
   EXPECT_EQ((std::tuple{Pending(), A(1), B(2)}), (std::tuple{int16_t(4), 3, U(700)}));
 
+  // The countdowns of states 4 to 8: 4 frames once slot 9 is at 40, 24, 80 once slot 7 is empty,
+  // 64, and state 8 at once with slot 0 done.
+  t.results[StageType06Task4::kSlot9] = 40;
+  EXPECT_EQ(StepsIn<StageType06Task4>(4), 4);
+  EXPECT_EQ(A(7), 42);
+  EXPECT_EQ(StepsIn<StageType06Task4>(5), 24);
+  EXPECT_EQ((std::tuple{A(7), A(9)}), (std::tuple{44, 45}));
+  t.results[StageType06Task4::kSlot7] = 0;
+  for (int i = 0; i < 5; ++i) Step<StageType06Task4>();
+  EXPECT_EQ(Pending(), 6);
+  t.results[StageType06Task4::kSlot7] = -1;
+  EXPECT_EQ(StepsIn<StageType06Task4>(6), 80);
+  EXPECT_EQ(A(0), 47);
+  EXPECT_EQ(StepsIn<StageType06Task4>(7), 64);
+  EXPECT_EQ(A(1), 48);
+  t.results[0] = 1;
+  EXPECT_EQ(StepsIn<StageType06Task4>(8), 1);
+  EXPECT_EQ((std::tuple{A(1), A(2)}), (std::tuple{8, 8}));
+
+  // State 1 counts 128 frames once the window has arrived and nobody is busy.
+  WithTask<StageType06Task4>(1);
+  Block().tickCountdown = 128;
+  Window().currentCentre = Window().targetCentre;
+  const size_t before = spawned_.size();
+  EXPECT_EQ(StepsIn<StageType06Task4>(1), 128);
+  EXPECT_EQ(spawned_.size(), before + 2);
+
   for (uint8_t next : {uint8_t(13), uint8_t(200)}) {
     auto& task = WithTask<StageType06Task4>(10);
     State().nextStageType = next;
