@@ -379,6 +379,33 @@ TEST_F(Type06StageTest, EventTwoPicksTheLinesOfCharacterOneAndEndsWithTheWideAre
   EXPECT_EQ(Pending(), StageType06Task2::kFinished);
 }
 
+TEST_F(Type06StageTest, EventTwosCountdownsRunTheirWholeLength) {
+  // Each countdown from the state that sets it. State 0 (the music already out) sets 63 for the
+  // visitor.
+  WithTask<StageType06Task2>(0);
+  Block().tickCountdown = 0;
+  Step<StageType06Task2>();
+  EXPECT_EQ(StepsIn<StageType06Task2>(1), 63);
+  // State 4 sets 256 for state 5, which sets the music level only in its last 111 frames (from
+  // the value before each decrement); without the slot-8 fighter nobody comes beside it.
+  HearMusic();
+  WithTask<StageType06Task2>(4);
+  Step<StageType06Task2>();
+  EXPECT_EQ(StepsIn<StageType06Task2>(5), 256);
+  EXPECT_EQ(levels_, Levels(111, 1));
+  // State 13 sets 64 for state 14 (slot 10 far enough right), state 15 32 for state 16 (slot 12
+  // done).
+  auto& t = WithTask<StageType06Task2>(13);
+  View().centreX = U(500);
+  O(Put(10)).body.position[0] = U(2000);
+  Step<StageType06Task2>();
+  EXPECT_EQ(StepsIn<StageType06Task2>(14), 64);
+  TakeMessages();
+  t.results[StageType06Task2::Slot(12)] = 1;
+  Step<StageType06Task2>();
+  EXPECT_EQ(StepsIn<StageType06Task2>(16), 32);
+}
+
 // --- Event 3 ------------------------------------------------------------------------------------
 
 TEST_F(Type06StageTest, EventThreeSpawnsAfterTheFadeAndHandsOverWhenSlot9IsGone) {
@@ -452,9 +479,11 @@ TEST_F(Type06StageTest, EventFourFollowsSlot9AndSkipsTheClosingLinesForStageThir
   EXPECT_EQ(StepsIn<StageType06Task4>(8), 1);
   EXPECT_EQ((std::tuple{A(1), A(2)}), (std::tuple{8, 8}));
 
-  // State 1 counts 128 frames once the window has arrived and nobody is busy.
-  WithTask<StageType06Task4>(1);
-  Block().tickCountdown = 128;
+  // State 0 (the music already out) sets 128; state 1 counts them once the window has arrived
+  // and nobody is busy.
+  WithTask<StageType06Task4>(0);
+  Block().tickCountdown = 0;
+  Step<StageType06Task4>();
   Window().currentCentre = Window().targetCentre;
   const size_t before = spawned_.size();
   EXPECT_EQ(StepsIn<StageType06Task4>(1), 128);
