@@ -91,7 +91,8 @@ TEST_F(FrameAnimators, EndRulesOfTheFamily) {
 }
 
 // An animation whose count is 0 (or whose frame list is 0) reads no frame: not the one before
-// the list (duration 7 here) nor the one it points at (9); the end rule still runs.
+// the list (duration 7 here) nor the one it points at (9), but a frame of zeros; the end rule
+// still runs on every step.
 TEST_F(FrameAnimators, AnAnimationWithoutFramesReadsNoFrame) {
   struct Case {
     const char* what;
@@ -124,7 +125,7 @@ TEST_F(FrameAnimators, AnAnimationWithoutFramesReadsNoFrame) {
     GuestAddr o = Start(row.base, 0, 1);
     image().U8(o + 221, c.option);
     for (int call = 0; call < 2; ++call) rex::CallGuest<uint32_t>(g(), row.address, o);
-    EXPECT_EQ(W(o + row.base + 8), -1);  // spent twice, never reloaded
+    EXPECT_EQ(W(o + row.base + 8), 0);  // a frame of zeros: duration 0
     EXPECT_EQ(W(o + row.base + 4), c.frame);
     EXPECT_EQ(g().u8(o + (row.base == 208 ? 220 : 240)), c.flag);
   }

@@ -222,9 +222,12 @@ constexpr int32_t DecWrapping(int32_t v) {
     }
     a.frame = frame;
   }
-  // An animation without frames has no duration to read: the timer stays spent and the next step
-  // runs the end rule again.
-  if (!HasFrames(entry)) return;
+  // An animation without frames reads no frame: its timer is 0, as a frame of zeros would give,
+  // so the next step runs the end rule again.
+  if (!HasFrames(entry)) {
+    a.timer = 0;
+    return;
+  }
   // The timer comes from the frame that is current after the end rule.
   a.timer = g.ref<AnimationFrame>(entry.frames + 12u * uint32_t(frame)).duration.get();
 }
