@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "core/handles/handle.h"
@@ -54,6 +56,23 @@ class Kind01VolleyTest : public KindFighterTest {
   std::vector<GuestAddr> Attacks(uint8_t number) {
     return Registered(rex::ClassTableAddress(g(), DeclaredAttackClass(number)));
   }
+  // A fan of `update` fired from state 1 (nothing before frame 2) by a fighter with stat byte 4
+  // `stat`, facing `facing`: the fighter and the shots of attack class `number` it made, oldest
+  // first.
+  std::pair<GuestAddr, std::vector<GuestAddr>> Fan(uint32_t (*update)(Guest, GuestAddr),
+                                                   uint8_t number, uint8_t stat, uint8_t facing) {
+    GuestAddr f = Kind01(facing);
+    F(f).object.actor.stats[2] = stat;
+    const size_t before = Attacks(number).size();
+    Enter(f, 1);
+    frame_ = 1;
+    EXPECT_EQ(update(g(), f), 1u);
+    frame_ = 2;
+    EXPECT_EQ(update(g(), f), 0u);
+    std::vector<GuestAddr> made = Attacks(number);
+    made.erase(made.begin(), made.begin() + std::ptrdiff_t(before));
+    return {f, made};
+  }
   // The fade last started: its target and frames (the start colour for a fade from one colour).
   std::array<float, 3> Target(GuestAddr f) {
     const Vec4& t = F(f).tintB;
@@ -81,22 +100,14 @@ TEST_F(Kind01VolleyTest, TheFanFiresOneShotPerFourOfTheStatUpToSevenMirroredByTh
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.stat) * 10 + c.facing);
-    GuestAddr f = Kind01(c.facing);
-    F(f).object.actor.stats[2] = c.stat;
-    const std::vector<GuestAddr> before = Attacks(1);
-    Enter(f, 1);
-    frame_ = 1;
-    EXPECT_EQ(K::UpdateFanVolley(g(), f), 1u);  // before frame 2
-    frame_ = 2;
-    EXPECT_EQ(K::UpdateFanVolley(g(), f), 0u);
-    std::vector<GuestAddr> made = Attacks(1);
-    ASSERT_EQ(made.size() - before.size(), c.angles.size());
+    const auto [f, made] = Fan(&K::UpdateFanVolley, 1, c.stat, c.facing);
+    ASSERT_EQ(made.size(), c.angles.size());
     for (size_t i = 0; i < c.angles.size(); ++i) {
       // The shot's speed x is 16 times the sine of its angle; its place 32.0 ahead of the fighter
       // plus the sine, 68.0 up plus the cosine.
       int32_t a = c.angles[i];
       int32_t d = 2 * c.facing - 1;
-      const BodyRecord& b = g().ref<GameObject>(made[before.size() + i]).body;
+      const BodyRecord& b = g().ref<GameObject>(made[i]).body;
       EXPECT_EQ(b.velocity[0], 16 * a);
       EXPECT_EQ(b.position[0], 1000 * U + 64 * a - 8192 * d * 256);
       EXPECT_EQ(b.position[1], 500 * U - (64 * ((a + 256) & 1023) + 17408 * 256));
@@ -126,6 +137,33 @@ TEST_F(Kind01VolleyTest, TheNarrowFanSpreads48ApartFromBlocksWithoutAPlace) {
   EXPECT_EQ(e.spriteParam, 1u);
   EXPECT_EQ(e.position[0], 0);
   EXPECT_EQ(Target(f), (Colour{kQ, kP, kP}));
+}
+
+TEST_F(Kind01VolleyTest, TheNarrowFansAnglesAreEvery48CentredOn256MirroredByTheFacing) {
+  struct Case {
+    uint8_t stat, facing;
+    std::vector<int32_t> angles;
+  };
+  const Case cases[] = {
+      {0, 0, {256}},
+      {4, 0, {232, 280}},
+      {8, 1, {816, 768, 720}},
+      {200, 0, {112, 160, 208, 256, 304, 352, 400}},
+      {27, 1, {912, 864, 816, 768, 720, 672, 624}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.stat) * 10 + c.facing);
+    std::vector<int32_t> angles;
+    for (GuestAddr shot : Fan(&K::UpdateNarrowFanVolley, 3, c.stat, c.facing).second) {
+      // The shot's speeds are 16 times the sine and minus 16 times the cosine of its angle (here
+      // the angle and the angle + 256).
+      const BodyRecord& b = g().ref<GameObject>(shot).body;
+      int32_t a = b.velocity[0] / 16;
+      EXPECT_EQ(b.velocity[1], -16 * ((a + 256) & 1023));
+      angles.push_back(a);
+    }
+    EXPECT_EQ(angles, c.angles);
+  }
 }
 
 TEST_F(Kind01VolleyTest, TheFansWaitOnTheirWordThenRecoverAndEndByGauge) {

@@ -298,7 +298,7 @@ TEST_F(Kind02WindowTest, SlamKeepsItsAttackObjectOnTheFirstTickOfFrameZero) {
   EXPECT_EQ(o.slotCopy, 5);
   EXPECT_EQ(o.team, 2);
   EXPECT_EQ(o.teamB, 2);
-  EXPECT_EQ(o.word184, 0u);
+  EXPECT_EQ(g().ref<GameObject>(object).word340, 0u);  // its level word
   EXPECT_EQ(CallsOf(kind_slot::kSignalAttack).at(0).r4, 22u);
   new_frame_ = false;
   K::HandleSlam(g(), f);

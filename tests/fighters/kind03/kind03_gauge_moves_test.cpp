@@ -6,6 +6,8 @@
 
 #include "core/handles/handle.h"
 #include "core/image_constants.h"
+#include "core/records/global_records.h"
+#include "core/records/settings.h"
 #include "fighters/kind03/fighter_kind03.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
@@ -190,6 +192,9 @@ TEST_F(Kind03SpecialTest, TheHaloKeepsItsAttackAndShootsFromYZero) {
   EXPECT_EQ(o.slotCopy, 4);
   EXPECT_EQ(o.team, 1);
   EXPECT_EQ(o.teamB, 1);
+  // Its level word (2 from its class) is cleared; +184 of its actor record is left alone.
+  EXPECT_EQ(g().ref<GameObject>(halos[0]).word340, 0u);
+  EXPECT_EQ(o.word184, 0u);
   // The shot of tick 0 from the emit block: y 0, the rest from the angle and statByte4.
   ASSERT_EQ(Objects(13).size(), 1u);
   const TransformRecord& e = F(f).spawnParams;
@@ -206,6 +211,18 @@ TEST_F(Kind03SpecialTest, TheHaloKeepsItsAttackAndShootsFromYZero) {
   K::HandleHaloSpecial(g(), f);
   EXPECT_EQ(Objects(13).size(), 2u);
   EXPECT_EQ(Objects(34).size(), 1u);  // the halo once, on entry
+}
+
+TEST_F(Kind03SpecialTest, TheHaloKeepsItsClassLevelInDisplayModeOne) {
+  ObjectRegistry::Init(g(), 2);
+  g().ref<Settings>(GetSettings(g())).displayMode = 1;
+  GuestAddr f = Kind03();
+  Enter(f, 2);
+  frame_ = 2;
+  K::HandleHaloSpecial(g(), f);
+  std::vector<GuestAddr> halos = Objects(34);
+  ASSERT_EQ(halos.size(), 1u);
+  EXPECT_EQ(g().ref<GameObject>(halos[0]).word340, 2u);
 }
 
 // The charged shot and beam: their charge state, release, fire and tails, by row.

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "core/input/sequence_records.h"
 #include "core/maths/vector_routines.h"
@@ -88,42 +90,50 @@ TEST_F(Kind47Test, DispatchRoutesCommands36To50) {
 
 TEST_F(Kind47Test, StartsChooseTheirSoundByKind) {
   HearSoundEffects();
+  // The starts at their addresses and their three siblings without one (rows 3 to 5), each with
+  // its own motion: x and y speed and x acceleration.
   struct Case {
-    GuestAddr address;
+    const char* name;
+    std::function<uint32_t(GuestAddr)> start;
     int32_t action;
     uint8_t command;
     int32_t sound47, sound53;
+    int32_t vx, vy, ax;
   };
-  const Case cases[] = {{K::StartCommand48Address, 218, 48, 1122, 1142},
-                        {K::StartCommand47AAddress, 216, 47, 1118, 1137},
-                        {K::StartCommand47BAddress, 216, 47, 1118, 1137},
-                        {K::StartCommand50Address, 224, 50, 1120, 1138}};
+  auto at = [this](GuestAddr address) {
+    return [this, address](GuestAddr f) { return RunAt(address, f); };
+  };
+  auto row = [this](size_t r) {
+    return [this, r](GuestAddr f) { return RunKind47Start(g(), f, r); };
+  };
+  const Case cases[] = {
+      {"StartCommand48", at(K::StartCommand48Address), 218, 48, 1122, 1142, 8 * U, 0, 0},
+      {"StartCommand47A", at(K::StartCommand47AAddress), 216, 47, 1118, 1137, 0, 0, 1},
+      {"StartCommand47B", at(K::StartCommand47BAddress), 216, 47, 1118, 1137, 0, 0, 2},
+      {"StartCommand50", at(K::StartCommand50Address), 224, 50, 1120, 1138, 2 * U, 12 * U, 0},
+      {"StartAction218", row(3), 218, 48, 1122, 1142, 16 * U, 0, 0},
+      {"StartAction216", row(4), 216, 47, 1118, 1137, 0, 0, 0},
+      {"StartAction224", row(5), 224, 50, 1120, 1138, 8 * U, 8 * U, 0},
+  };
   for (const Case& c : cases) {
     for (uint8_t kind : {uint8_t(47), uint8_t(53), uint8_t(0)}) {
-      SCOPED_TRACE(c.action * 1000 + c.address % 1000 + kind);
+      SCOPED_TRACE(std::string(c.name) + " kind " + std::to_string(kind));
       GuestAddr f = Kind47();
+      SetMidAction(f);
       Body(f).kind = kind;
       QuietCooldowns();
       slot_calls_.clear();
-      EXPECT_EQ(RunAt(c.address, f), 1u);
+      EXPECT_EQ(c.start(f), 1u);
       EXPECT_EQ(CallsOf(kind_slot::kStartSequence)[0].r4, uint32_t(c.action));
       EXPECT_EQ(F(f).object.actor.command, c.command);
+      EXPECT_EQ(Body(f).velocity[0], c.vx);
+      EXPECT_EQ(Body(f).velocity[1], c.vy);
+      EXPECT_EQ(Body(f).acceleration[0], c.ax);
+      EXPECT_EQ(F(f).object.actor.pushVelocityX, 0);
       ASSERT_FALSE(Played().empty());
       EXPECT_EQ(Played().back().id, kind == 47 ? c.sound47 : c.sound53);
     }
   }
-  GuestAddr f = Kind47();
-  SetMidAction(f);
-  K::StartCommand48(g(), f);
-  EXPECT_EQ(Body(f).velocity[0], 8 * U);
-  EXPECT_EQ(F(f).object.actor.pushVelocityX, 0);
-  K::StartCommand50(g(), f);
-  EXPECT_EQ(Body(f).velocity[0], 2 * U);
-  EXPECT_EQ(Body(f).velocity[1], 12 * U);
-  K::StartCommand47A(g(), f);
-  EXPECT_EQ(Body(f).acceleration[0], 1);
-  K::StartCommand47B(g(), f);
-  EXPECT_EQ(Body(f).acceleration[0], 2);
 }
 
 TEST_F(Kind47Test, ARefusedStartChangesNothingAnd220PaysTheWholeMaximum) {
@@ -157,13 +167,13 @@ TEST_F(Kind47Test, UnderTheOptionTheStartsUseTheirRatioForms) {
   a.gaugeBMax = 100;
   a.gaugeB = 0;
   a.command = 7;
-  for (size_t row = 3; row < kKind47StartRows; ++row) {
+  for (size_t row = 6; row < kKind47StartRows; ++row) {
     EXPECT_EQ(RunKind47Start(g(), f, row), 0u) << row;
   }
   EXPECT_EQ(a.command, 7);
   // Action 161 only checks its ratio: a full gauge lets it start and keeps the gauge.
   a.gaugeB = 100;
-  EXPECT_EQ(RunKind47Start(g(), f, 4), 1u);
+  EXPECT_EQ(RunKind47Start(g(), f, 7), 1u);
   EXPECT_EQ(a.command, 38);
   EXPECT_EQ(a.gaugeB, 100);
 }

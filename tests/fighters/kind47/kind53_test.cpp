@@ -82,6 +82,7 @@ TEST_F(Kind53Test, InitInstallsItsOwnRecordsWhereKind47InstallsItsOwn) {
   FighterKind47::Construct(g(), k47);
   g().set_u32(k47, vtable_);
   FighterKind47::Init(g(), k47);
+  EXPECT_EQ(g().u32(AddrOf(k47, &Fighter::viewScale)), 0x3FC00000u);  // the same float
   EXPECT_EQ(Body(k47).scale, Body(f).scale);
   EXPECT_NE(F(k47).object.actor.descriptor, F(f).object.actor.descriptor);
   EXPECT_NE(F(k47).animations, F(f).animations);

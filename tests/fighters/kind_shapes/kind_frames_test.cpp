@@ -1,4 +1,5 @@
-// The frames the kinds' updates share: the action latch's state machine and the airborne tail.
+// The frames the kinds' updates share: the action latch's state machine, the members' step
+// arguments and the airborne tail.
 #include <gtest/gtest.h>
 
 #include "fighters/kind_shapes/kind_shapes.h"
@@ -40,6 +41,21 @@ TEST_F(KindFrameTest, TheLatchCommitsReadsItsStateUnsignedAndAdvancesByOne) {
   // A negative state reads as a large one, past every case of a machine.
   F(f).actionState.pending = -1;
   EXPECT_EQ(commit(false).state, 0xFFFF);
+}
+
+TEST_F(KindFrameTest, TheMembersGetTheSourceByteUnsignedAndTheHitPauseAsAFlag) {
+  GuestAddr f = NewKind(sizeof(Fighter));
+  F(f).input.pad.held = 0x1234;
+  const std::pair<uint8_t, int16_t> cases[] = {{0, 0}, {1, 5}, {0x7F, -1}, {0x80, 0}, {0xFF, 1}};
+  for (auto [source, pause] : cases) {
+    SCOPED_TRACE(int(source));
+    F(f).input.source = source;
+    F(f).object.actor.freezeTimer = pause;
+    MemberStep s = MemberStepOf(g(), f);
+    EXPECT_EQ(s.input, 0x1234u);
+    EXPECT_EQ(s.step, uint32_t(source));
+    EXPECT_EQ(s.gate, pause != 0 ? 1u : 0u);
+  }
 }
 
 TEST_F(KindFrameTest, TheAirborneTailMovesThenTakesTheAirButtonOrTheFloor) {

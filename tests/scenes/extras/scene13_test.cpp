@@ -19,10 +19,10 @@ TEST_F(Extras, TheSavedPositionReopensTheTopMenuOrThePresentations) {
     uint8_t position;
     int16_t state;
     int32_t top, presentation;
-  } cases[] = {{7, Scene13::kPresentationMenu, 3, 3},
-               {2, Scene13::kTopMenu, 2, -1},
-               {11, Scene13::kTopMenu, -1, -1},
-               {200, Scene13::kTopMenu, -1, -1}};
+  } cases[] = {{0, Scene13::kTopMenu, 0, -1},         {2, Scene13::kTopMenu, 2, -1},
+               {3, Scene13::kTopMenu, 3, -1},         {4, Scene13::kPresentationMenu, 3, 0},
+               {7, Scene13::kPresentationMenu, 3, 3}, {10, Scene13::kPresentationMenu, 3, 6},
+               {11, Scene13::kTopMenu, -1, -1},       {200, Scene13::kTopMenu, -1, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.position));
     Record().bytes2[0] = c.position;
@@ -64,15 +64,17 @@ TEST_F(Extras, APresentationChosenEndsTheSceneForSceneTwelve) {
 }
 
 TEST_F(Extras, BackingOutOnTheMovieKeepsTheSavedPositionAndEndsWithCodeOne) {
-  for (const int32_t item : {4, 2}) {
+  // Items 0 to 3 are stored; the movie (4) keeps what was there (11: a position that opens on the
+  // top menu's default).
+  for (const int32_t item : {0, 1, 2, 3, 4}) {
     SCOPED_TRACE(item);
-    Record().bytes2[0] = 1;
+    Record().bytes2[0] = 11;
     const GuestAddr scene = NewScene();
     ASSERT_TRUE(RunTo(scene, Scene13::kTopMenu));
     S(scene).topMenu.widget.selectedIndex = item;
     S(scene).topMenu.widget.closedByBack = 1;
     Frame(scene);
-    EXPECT_EQ(Record().bytes2[0], item == 4 ? 1 : item);
+    EXPECT_EQ(Record().bytes2[0], item == 4 ? 11 : item);
     ASSERT_TRUE(RunTo(scene, Scene13::kHandOver));
     EXPECT_EQ(S(scene).base.exitCode, Scene13::kExitTitle);
   }

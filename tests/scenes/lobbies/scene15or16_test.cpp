@@ -323,10 +323,13 @@ TEST_F(Scene15Or16Test, TheSettingsListSendsTheNameCheckWhenTheChecksPass) {
 }
 
 TEST_F(Scene15Or16Test, TheProfilePickerStoresTheSelectionOnEitherButton) {
+  InstallVoiceBank();
   ProfilesInUse(30);
   Make();
   const GuestAddr view = M(&S16::profilePages);
   for (bool accept : {true, false}) {
+    SCOPED_TRACE(accept ? "decided" : "backed out");
+    ClearSounds();
     Set().profileSource = 2;
     Set().profileIndex = 4;
     Enter(S16::kProfilePicker, S16::kSettingsMenu);
@@ -345,6 +348,8 @@ TEST_F(Scene15Or16Test, TheProfilePickerStoresTheSelectionOnEitherButton) {
     EXPECT_EQ(Pending(), S16::kSettingsMenu);
     EXPECT_EQ(Set().profileSource, 3);
     EXPECT_EQ(Set().profileIndex, 1);
+    EXPECT_EQ(Sounds(), std::vector<uint32_t>{333});
+    EXPECT_EQ(W(view).state.pending, kWidgetClosed);
   }
 }
 

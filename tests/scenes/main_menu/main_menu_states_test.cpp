@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -676,17 +677,39 @@ TEST_F(MainMenuStates, StartClosesOnlyOpenPerPadMenusAndAllDoneReturnsTo20) {
   auto menu = [&](uint32_t k) {
     return AddrOf(scene_, &Scene3::padMenusB) + k * uint32_t(sizeof(OptionListMap7Panel));
   };
-  Enter(22, 20);
-  Step();
-  for (uint32_t k = 0; k < 4; ++k) {
-    W(menu(k)).state.current = int16_t(k == 1 ? kWidgetActive : kWidgetClosed);
-    W(menu(k)).state.pending = W(menu(k)).state.current;
+  // START in either set of per-pad menus: only a menu in state 3 is closed; one opening (1, 2),
+  // closing (4), idle or closed keeps its state.
+  struct Set {
+    int16_t state;
+    GuestAddr first;
+    uint32_t stride;
+  };
+  const Set sets[] = {
+      {21, AddrOf(scene_, &Scene3::padMenusA), uint32_t(sizeof(OptionListMap6Panel))},
+      {22, AddrOf(scene_, &Scene3::padMenusB), uint32_t(sizeof(OptionListMap7Panel))}};
+  const std::array<std::array<int16_t, 4>, 2> rounds = {{{1, 2, 3, 4}, {0, 3, 5, 3}}};
+  for (const Set& set : sets) {
+    for (const auto& states : rounds) {
+      SCOPED_TRACE(testing::Message()
+                   << set.state << ": " << states[0] << states[1] << states[2] << states[3]);
+      Enter(set.state, 20);
+      Step();
+      for (uint32_t k = 0; k < 4; ++k) {
+        Widget& w = W(set.first + k * set.stride);
+        w.state.current = states[k];
+        w.state.pending = states[k];
+      }
+      S().listener.pad.pressed = kStart;
+      Step();
+      S().listener.pad.pressed = 0;
+      EXPECT_EQ(Pending(), 20);
+      for (uint32_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(W(set.first + k * set.stride).state.pending,
+                  states[k] == kWidgetActive ? kWidgetClosed : states[k])
+            << k;
+      }
+    }
   }
-  S().listener.pad.pressed = kStart;
-  Step();
-  EXPECT_EQ(Pending(), 20);
-  EXPECT_EQ(W(menu(1)).state.pending, kWidgetClosed);
-  S().listener.pad.pressed = 0;
 
   Enter(22, 20);
   Step();

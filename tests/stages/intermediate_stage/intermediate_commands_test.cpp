@@ -4,6 +4,7 @@
 // place for its slot, or without a kind record.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -251,6 +252,42 @@ TEST_F(IntermediateCommandsTest, Command4WalksToItsTargetThenCommand2TurnsToTheC
   EXPECT_EQ(Run(1), 1);
   ASSERT_EQ(Calls(stage_fighter::kSlotWalkToX).size(), 1u);
   EXPECT_EQ(int32_t(Calls(stage_fighter::kSlotWalkToX)[0].r4), kCentre);
+}
+
+// Command 4's whole target table: every slot with a target on every stage type (types 18 and 24
+// share a column). The slots without one are NoPlaceForTheSlotLeavesTheFighterAndFinishes's.
+TEST_F(IntermediateCommandsTest, Command4TargetsEverySlotOnEveryType) {
+  constexpr int32_t c = kCentre;
+  struct Target {
+    int32_t dx, z;
+  };
+  // By slot: the columns of types 18/24, 21, 26 and 29.
+  const std::map<uint32_t, std::array<Target, 4>> rows = {
+      {0, {{{-U(160), 0}, {U(160), 0}, {-U(160), 0}, {-U(160), 0}}}},
+      {1, {{{-U(96), 0}, {U(96), 0}, {-U(96), 0}, {-U(96), 0}}}},
+      {2, {{{-U(96), U(96)}, {U(96), U(96)}, {-U(96), U(96)}, {-U(96), U(96)}}}},
+      {3, {{{-U(32), U(96)}, {U(32), U(96)}, {-U(32), U(96)}, {-U(32), U(96)}}}},
+      {7, {{{U(96), 0}, {-U(96), 0}, {U(64), 0}, {U(96), 0}}}},
+      {10, {{{U(48), U(192)}, {-U(48), U(192)}, {U(48), U(192)}, {U(48), U(192)}}}},
+      {11, {{{U(16), U(96)}, {-U(16), U(96)}, {U(16), U(96)}, {U(16), U(96)}}}},
+      {12, {{{U(112), 0}, {-U(112), 0}, {U(112), 0}, {U(112), 0}}}},
+  };
+  const std::pair<uint8_t, size_t> types[] = {{18, 0}, {24, 0}, {21, 1}, {26, 2}, {29, 3}};
+  for (auto [type, column] : types) {
+    for (const auto& [slot, targets] : rows) {
+      SCOPED_TRACE(testing::Message() << "type " << int(type) << " slot " << slot);
+      slot_calls_.clear();
+      State().stageType = type;
+      At(slot, U(5), U(7));
+      moving_ = true;
+      EXPECT_EQ(Run(slot, 4, 0), 4);
+      const auto to = Calls(stage_fighter::kSlotMoveTo);
+      ASSERT_EQ(to.size(), 1u);
+      EXPECT_EQ(int32_t(to[0].r4), c + targets[column].dx);
+      EXPECT_EQ(int32_t(to[0].r5), targets[column].z);
+      PlaceInSlot(slot, 0);
+    }
+  }
 }
 
 TEST_F(IntermediateCommandsTest, Command4Slot14FollowsTheSlot7FighterOnTypes26And29) {

@@ -277,6 +277,21 @@ TEST_F(Type06StageTest, EventOneCountsToTheShakesBringsTheHerdAndDropsTheKind33F
   EXPECT_EQ(State().stageEvent, 0);
 }
 
+TEST_F(Type06StageTest, EventOneEndsWithoutTheDropInWhenItsSpawnFails) {
+  auto& t = WithTask<StageType06Task1>(2);
+  for (auto& r : t.results) r = -1;
+  heap().FailAll(true);
+  Step<StageType06Task1>();
+  heap().FailAll(false);
+  EXPECT_EQ(SlotFighter(g(), 7), 0u);
+  EXPECT_EQ(A(7), 10);
+  // The run finds no fighter in slot 7: its result stays -1 and its command 10.
+  EXPECT_EQ(StepsIn<StageType06Task1>(3), 1);
+  EXPECT_EQ((std::tuple{A(1), A(2)}), (std::tuple{9, 9}));
+  EXPECT_EQ(StepsIn<StageType06Task1>(4), 64);
+  EXPECT_EQ(Pending(), StageType06Task1::kFinished);
+}
+
 // --- Event 2 ------------------------------------------------------------------------------------
 
 TEST_F(Type06StageTest, EventTwoFadesTheMusicOutAndTheVisitorInWithOneRounding) {
@@ -364,6 +379,33 @@ TEST_F(Type06StageTest, EventTwoPicksTheLinesOfCharacterOneAndEndsWithTheWideAre
   EXPECT_EQ(Pending(), StageType06Task2::kFinished);
 }
 
+TEST_F(Type06StageTest, EventTwosCountdownsRunTheirWholeLength) {
+  // Each countdown from the state that sets it. State 0 (the music already out) sets 63 for the
+  // visitor.
+  WithTask<StageType06Task2>(0);
+  Block().tickCountdown = 0;
+  Step<StageType06Task2>();
+  EXPECT_EQ(StepsIn<StageType06Task2>(1), 63);
+  // State 4 sets 256 for state 5, which sets the music level only in its last 111 frames (from
+  // the value before each decrement); without the slot-8 fighter nobody comes beside it.
+  HearMusic();
+  WithTask<StageType06Task2>(4);
+  Step<StageType06Task2>();
+  EXPECT_EQ(StepsIn<StageType06Task2>(5), 256);
+  EXPECT_EQ(levels_, Levels(111, 1));
+  // State 13 sets 64 for state 14 (slot 10 far enough right), state 15 32 for state 16 (slot 12
+  // done).
+  auto& t = WithTask<StageType06Task2>(13);
+  View().centreX = U(500);
+  O(Put(10)).body.position[0] = U(2000);
+  Step<StageType06Task2>();
+  EXPECT_EQ(StepsIn<StageType06Task2>(14), 64);
+  TakeMessages();
+  t.results[StageType06Task2::Slot(12)] = 1;
+  Step<StageType06Task2>();
+  EXPECT_EQ(StepsIn<StageType06Task2>(16), 32);
+}
+
 // --- Event 3 ------------------------------------------------------------------------------------
 
 TEST_F(Type06StageTest, EventThreeSpawnsAfterTheFadeAndHandsOverWhenSlot9IsGone) {
@@ -417,6 +459,35 @@ TEST_F(Type06StageTest, EventFourFollowsSlot9AndSkipsTheClosingLinesForStageThir
   t.results[StageType06Task4::kSlot9] = 39;
   Step<StageType06Task4>();
   EXPECT_EQ((std::tuple{Pending(), A(1), B(2)}), (std::tuple{int16_t(4), 3, U(700)}));
+
+  // The countdowns of states 4 to 8: 4 frames once slot 9 is at 40, 24, 80 once slot 7 is empty,
+  // 64, and state 8 at once with slot 0 done.
+  t.results[StageType06Task4::kSlot9] = 40;
+  EXPECT_EQ(StepsIn<StageType06Task4>(4), 4);
+  EXPECT_EQ(A(7), 42);
+  EXPECT_EQ(StepsIn<StageType06Task4>(5), 24);
+  EXPECT_EQ((std::tuple{A(7), A(9)}), (std::tuple{44, 45}));
+  t.results[StageType06Task4::kSlot7] = 0;
+  for (int i = 0; i < 5; ++i) Step<StageType06Task4>();
+  EXPECT_EQ(Pending(), 6);
+  t.results[StageType06Task4::kSlot7] = -1;
+  EXPECT_EQ(StepsIn<StageType06Task4>(6), 80);
+  EXPECT_EQ(A(0), 47);
+  EXPECT_EQ(StepsIn<StageType06Task4>(7), 64);
+  EXPECT_EQ(A(1), 48);
+  t.results[0] = 1;
+  EXPECT_EQ(StepsIn<StageType06Task4>(8), 1);
+  EXPECT_EQ((std::tuple{A(1), A(2)}), (std::tuple{8, 8}));
+
+  // State 0 (the music already out) sets 128; state 1 counts them once the window has arrived
+  // and nobody is busy.
+  WithTask<StageType06Task4>(0);
+  Block().tickCountdown = 0;
+  Step<StageType06Task4>();
+  Window().currentCentre = Window().targetCentre;
+  const size_t before = spawned_.size();
+  EXPECT_EQ(StepsIn<StageType06Task4>(1), 128);
+  EXPECT_EQ(spawned_.size(), before + 2);
 
   for (uint8_t next : {uint8_t(13), uint8_t(200)}) {
     auto& task = WithTask<StageType06Task4>(10);

@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <map>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/records/game_state.h"
@@ -567,12 +569,23 @@ TEST_F(Type09Test, Event3WalksThePartyOutAndEndsTheStage32PassesLater) {
   for (uint32_t slot : {0u, 1u, 2u, 3u}) EXPECT_EQ(A(slot), 21) << slot;
   EXPECT_EQ(int32_t(Window().targetCentre), U(1384));
   int passes = 0;
-  while (T().step.current != 4 && passes < 400) {
+  while (T().step.pending != 3 && passes < 400) {
     Step();
     ++passes;
   }
-  EXPECT_EQ(T().step.current, 4);
+  ASSERT_EQ(T().step.pending, 3);
+  EXPECT_EQ(int32_t(Block().tickCountdown), 32);
+  // The 32nd pass after the one that set the counter ends the stage, not one before.
+  for (int pass = 1; pass < 32; ++pass) {
+    Step();
+    EXPECT_EQ(State().scriptByte945, 0) << pass;
+  }
+  EXPECT_EQ(T().step.pending, 3);
+  Step();
+  EXPECT_EQ(T().step.pending, 4);
   EXPECT_EQ(State().scriptByte945, -1);
+  Step();
+  EXPECT_EQ(T().step.current, 4);
   EXPECT_EQ(A(1), 18);
   EXPECT_EQ(StageType56Task1::IsFinished(g(), Task()), 1u);
 }
@@ -688,6 +701,53 @@ TEST_F(Type09Test, TheSurrenderChainRunsFrom12To1) {
   while (Again(7) == 15) {
   }
   EXPECT_EQ(A(7), 1);
+}
+
+// The four place tables whole: command 7's drop x, command 8's greeting places left of the view's
+// centre, command 16's places behind the foe and command 21's ahead of the view's target.
+TEST_F(Type09Test, EveryRowOfThePlaceTables) {
+  View().centreX = U(500);
+  Window().targetCentre = U(600);
+  const GuestAddr foe = Put(7);
+  O(foe).body.position[0] = U(1000);
+  for (auto [slot, x] : std::vector<std::pair<uint32_t, int32_t>>{
+           {9, U(416)}, {10, U(464)}, {11, U(368)}, {0, U(320)}, {5, U(320)}, {12, U(320)}}) {
+    const GuestAddr f = Put(slot);
+    EXPECT_EQ(Run(slot, 7), 1) << slot;
+    EXPECT_EQ(X(f), x) << "command 7, slot " << slot;
+  }
+  for (auto [slot, x] : std::vector<std::pair<uint32_t, int32_t>>{
+           {0, U(500 - 160)}, {1, U(500 - 32)}, {2, U(500 - 80)}}) {
+    const GuestAddr f = Put(slot);
+    O(f).body.position[2] = U(40);
+    EXPECT_EQ(Run(slot, 8, kScriptRole, 1), 1) << slot;
+    const auto move = CallsOf(Fighter::kSlotDepthMove).back();
+    EXPECT_EQ((std::tuple{move.fighter, int32_t(move.r4), int32_t(move.r5)}),
+              (std::tuple{f, x, U(40)}))
+        << "command 8, slot " << slot;
+  }
+  using Goal = std::tuple<uint32_t, int32_t, int32_t>;
+  for (auto [slot, x, z] : std::vector<Goal>{{0, U(1000 - 224), 0},
+                                             {1, U(1000 - 128), 0},
+                                             {2, U(1000 - 96), U(96)},
+                                             {3, U(1000 - 64), U(192)},
+                                             {9, U(1000 - 64), U(192)}}) {
+    const GuestAddr f = Put(slot);
+    EXPECT_EQ(Run(slot, 16), 5) << slot;
+    const auto to = CallsOf(stage_fighter::kSlotMoveTo).back();
+    EXPECT_EQ((std::tuple{to.fighter, int32_t(to.r4), int32_t(to.r5)}), (std::tuple{f, x, z}))
+        << "command 16, slot " << slot;
+  }
+  for (auto [slot, x, z] : std::vector<Goal>{{0, U(600 + 128), 0},
+                                             {1, U(600 + 64), 0},
+                                             {2, U(600 + 64), U(96)},
+                                             {3, U(600 + 64), U(192)}}) {
+    const GuestAddr f = Put(slot);
+    EXPECT_EQ(Run(slot, 21), 5) << slot;
+    const auto to = CallsOf(stage_fighter::kSlotMoveTo).back();
+    EXPECT_EQ((std::tuple{to.fighter, int32_t(to.r4), int32_t(to.r5)}), (std::tuple{f, x, z}))
+        << "command 21, slot " << slot;
+  }
 }
 
 TEST_F(Type09Test, PlacesTheTablesDoNotGiveEndTheCommandWithOneLogLine) {

@@ -104,14 +104,23 @@ TEST_F(Type11CommandsTest, Command6WalksIntoTheFormationAtMost640Away) {
     int32_t from;  // the fighter's x
     int32_t x, z;  // the target asked for
   };
+  // Every row of the formation (C = 1000.0), then the 640.0 limit both ways.
   const Case cases[] = {
-      {2, U(1000), U(936), U(192)},   // C - 64.0
-      {9, U(1000), U(1128), U(96)},   // C + 128.0
-      {15, U(1000), U(1256), U(96)},  // C + 256.0
-      {5, U(1000), U(936), 0},        // no row: C - 64.0, 0
-      {8, U(100), U(740), 0},         // 964.0 is more than 640.0 right: 100.0 + 640.0
-      {8, U(3000), U(2360), 0},       // and left: 3000.0 - 640.0
-      {8, U(1704), U(1064), 0},       // exactly 640.0: the real target
+      {2, U(1000), U(936), U(192)},    // C - 64.0
+      {8, U(1000), U(1064), 0},        // C + 64.0
+      {9, U(1000), U(1128), U(96)},    // C + 128.0
+      {10, U(1000), U(1064), U(192)},  // C + 64.0
+      {11, U(1000), U(1128), 0},       // C + 128.0
+      {12, U(1000), U(1192), U(96)},   // C + 192.0
+      {13, U(1000), U(1128), U(192)},  // C + 128.0
+      {14, U(1000), U(1192), 0},       // C + 192.0
+      {15, U(1000), U(1256), U(96)},   // C + 256.0
+      {16, U(1000), U(1192), U(192)},  // C + 192.0
+      {1, U(1000), U(936), 0},         // no row: C - 64.0, 0
+      {5, U(1000), U(936), 0},        {17, U(1000), U(936), 0},
+      {8, U(100), U(740), 0},    // 964.0 is more than 640.0 right: 100.0 + 640.0
+      {8, U(3000), U(2360), 0},  // and left: 3000.0 - 640.0
+      {8, U(1704), U(1064), 0},  // exactly 640.0: the real target
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.slot << " from " << (c.from >> 16));

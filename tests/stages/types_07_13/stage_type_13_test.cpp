@@ -361,6 +361,76 @@ TEST_F(Type13Test, CommandEightActsWhenBReachesZeroAndSlots9And10GoOnWithNine) {
   EXPECT_EQ(moves[1].r4, uint32_t(U(1160)));
 }
 
+// Every row of the walk targets of commands 4, 5 and 14 and of the moves of commands 8 and 9,
+// around the centre c = 1000.0 or the slot-16 fighter at 2000.0.
+TEST_F(Type13Test, EveryRowOfTheTargetTables) {
+  Window().targetCentre = U(1000);
+  View().edgeRight = U(3000);
+  const int32_t c = U(1000), x16 = U(2000);
+  At(16, x16);
+  struct Row {
+    int32_t command;
+    uint32_t slot;
+    int32_t x, z;
+  };
+  // Commands 4, 5 (B = 1: straight to the walk, a principal role: no 640.0 limit) and 14.
+  const Row walks[] = {{4, 0, c, 0},
+                       {4, 1, c + U(48), U(96)},
+                       {4, 2, c - U(48), U(96)},
+                       {5, 0, c - U(160), 0},
+                       {5, 1, c - U(96), 0},
+                       {5, 2, c + U(96), 0},
+                       {5, 8, c + U(48), U(192)},
+                       {5, 9, c - U(96), U(192)},
+                       {5, 10, c + U(96), U(192)},
+                       {5, 11, c - U(144), U(96)},
+                       {5, 12, c + U(144), U(96)},
+                       {14, 7, x16 + U(96), U(96)},
+                       {14, 8, x16 - U(96), U(96)},
+                       {14, 9, x16 + U(80), 0},
+                       {14, 10, x16 - U(80), 0},
+                       {14, 11, x16 - U(144), U(96)},
+                       {14, 12, x16 + U(80), U(192)},
+                       {14, 13, x16 - U(80), U(192)}};
+  for (const Row& r : walks) {
+    SCOPED_TRACE(testing::Message() << "command " << r.command << ", slot " << r.slot);
+    const GuestAddr f = At(r.slot, U(5), U(6));
+    slot_calls_.clear();
+    EXPECT_EQ(Run(r.slot, r.command, r.command == 5 ? 1 : 0, 1), 2);
+    const auto to = CallsOf(stage_fighter::kSlotMoveTo);
+    ASSERT_EQ(to.size(), 1u);
+    EXPECT_EQ((std::tuple{to[0].fighter, int32_t(to[0].r4), int32_t(to[0].r5)}),
+              (std::tuple{f, r.x, r.z}));
+  }
+  // Commands 8 (B = 1: it acts at once; the slots without a row of their own go on with 9) and
+  // 9 (slots 9 and 10 move; the others only turn).
+  struct Move {
+    int32_t command;
+    uint32_t slot;
+    bool moves;
+    int32_t x, z, next;
+  };
+  const Move moves[] = {{8, 7, true, c + U(208), U(96), 2},   {8, 8, true, c + U(160), 0, 2},
+                        {8, 11, true, c - U(192), U(96), 2},  {8, 12, true, c + U(160), U(192), 2},
+                        {8, 9, true, c + U(160), U(96), 9},   {8, 10, true, c + U(160), U(96), 9},
+                        {8, 13, true, c + U(160), U(96), 9},  {9, 9, true, c - U(160), 0, 2},
+                        {9, 10, true, c - U(160), U(192), 2}, {9, 7, false, 0, 0, 2}};
+  for (const Move& m : moves) {
+    SCOPED_TRACE(testing::Message() << "command " << m.command << ", slot " << m.slot);
+    const GuestAddr f = At(m.slot, U(5), U(6));
+    O(f).actor.command = 1;
+    slot_calls_.clear();
+    EXPECT_EQ(Run(m.slot, m.command, 1, 1), m.next);
+    EXPECT_EQ(B(m.slot), c);
+    const auto to = CallsOf(Fighter::kSlotDepthMove);
+    ASSERT_EQ(to.size(), m.moves ? 1u : 0u);
+    if (m.moves) {
+      EXPECT_EQ((std::tuple{to[0].fighter, int32_t(to[0].r4), int32_t(to[0].r5), to[0].r6}),
+                (std::tuple{f, m.x, m.z, 0u}));
+    }
+  }
+}
+
 TEST_F(Type13Test, CommandTwelveGoesLeftOnANegativeSum) {
   At(14, 0);
   At(1, 0);

@@ -49,9 +49,9 @@ TEST_F(Type16Test, TheWalkToAPlaceEndsOnTheCentreAndUnlistedSlotsStayPut) {
     uint32_t slot;
     int32_t x, z;
   };
-  for (const Case& c :
-       {Case{0, U(440), 0}, Case{2, U(504), U(96)}, Case{3, U(712), 0}, Case{9, U(488), U(192)},
-        Case{10, U(568), U(192)}, Case{5, U(11), U(22)}, Case{11, U(11), U(22)}}) {
+  for (const Case& c : {Case{0, U(440), 0}, Case{1, U(504), 0}, Case{2, U(504), U(96)},
+                        Case{3, U(712), 0}, Case{9, U(488), U(192)}, Case{10, U(568), U(192)},
+                        Case{5, U(11), U(22)}, Case{11, U(11), U(22)}}) {
     slot_calls_.clear();
     const GuestAddr f = At(c.slot, U(11), U(22));
     AnswerConst(stage_fighter::kSlotMoveTo, 1);

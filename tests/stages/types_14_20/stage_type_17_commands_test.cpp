@@ -33,12 +33,13 @@ TEST_F(Type17Test, ThePlaceOfCommand5BySlotWithTheStartOfSlots13To15) {
     int32_t x, z;
     bool stands, display;
   };
-  for (const Case& c : {Case{0, U(680), 0, false, false}, Case{2, U(680), U(96), false, false},
-                        Case{8, U(728), 0, false, true}, Case{9, U(680), 0, false, true},
-                        Case{10, U(600), 0, false, true}, Case{11, U(696), U(96), false, true},
-                        Case{12, U(632), U(96), false, true}, Case{13, U(1032), 0, true, true},
-                        Case{14, U(1128), 0, true, true}, Case{15, U(1064), U(192), true, true},
-                        Case{5, U(7), U(3), false, false}, Case{16, U(7), U(3), false, true}}) {
+  for (const Case& c : {Case{0, U(680), 0, false, false}, Case{1, U(680), 0, false, false},
+                        Case{2, U(680), U(96), false, false}, Case{8, U(728), 0, false, true},
+                        Case{9, U(680), 0, false, true}, Case{10, U(600), 0, false, true},
+                        Case{11, U(696), U(96), false, true}, Case{12, U(632), U(96), false, true},
+                        Case{13, U(1032), 0, true, true}, Case{14, U(1128), 0, true, true},
+                        Case{15, U(1064), U(192), true, true}, Case{5, U(7), U(3), false, false},
+                        Case{16, U(7), U(3), false, true}}) {
     slot_calls_.clear();
     const GuestAddr f = At(c.slot, U(7), U(3));
     const size_t displays = Displays();

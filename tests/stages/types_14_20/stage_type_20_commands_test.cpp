@@ -67,12 +67,25 @@ TEST_F(Type20CommandTest, PlaceUsesItsRowsAndSlot0GoesOnToTheTurn) {
     uint32_t slot;
     int32_t x, z, a, b;
   };
-  for (const Case& c : std::vector<Case>{{0, U(1016), 0, 2, U(50)},
-                                         {2, U(968), U(96), 3, U(50)},
-                                         {7, U(872), 0, 3, U(1000)},
-                                         {11, U(648), U(192), 3, U(1000)},
-                                         {14, U(1352), U(192), 3, U(1000)},
-                                         {5, U(7), U(8), 3, 4}}) {
+  // Every slot of the place table, C = 1000.0 and the view's left bound 50.0; slots 3 to 6 and 15
+  // have no place and keep their own (7.0, 8.0) and B.
+  const int32_t L = U(50), C = U(1000);
+  for (const Case& c : std::vector<Case>{{0, C + U(16), 0, 2, L},
+                                         {1, C - U(32), 0, 3, L},
+                                         {2, C - U(32), U(96), 3, L},
+                                         {3, U(7), U(8), 3, 4},
+                                         {4, U(7), U(8), 3, 4},
+                                         {5, U(7), U(8), 3, 4},
+                                         {6, U(7), U(8), 3, 4},
+                                         {7, C - U(128), 0, 3, C},
+                                         {8, C + U(48), U(96), 3, L},
+                                         {9, C - U(128), U(96), 3, C},
+                                         {10, C - U(352), 0, 3, C},
+                                         {11, C - U(352), U(192), 3, C},
+                                         {12, C + U(352), 0, 3, C},
+                                         {13, C + U(352), U(96), 3, C},
+                                         {14, C + U(352), U(192), 3, C},
+                                         {15, U(7), U(8), 3, 4}}) {
     At(c.slot, U(7), U(8));
     Command(c.slot, 6, 4);
     EXPECT_EQ(Run(c.slot), c.a) << c.slot;
@@ -119,6 +132,27 @@ TEST_F(Type20CommandTest, WalkToPlaceFromTheBackLaneEndsInTheRetreat) {
   EXPECT_EQ(Run(4), 2);
   const auto last = CallsOf(stage_fighter::kSlotMoveTo).back();
   EXPECT_EQ((std::tuple{last.r4, last.r5}), (std::tuple{uint32_t(U(321)), uint32_t(U(17))}));
+}
+
+TEST_F(Type20CommandTest, WalkToPlaceTakesEverySlotsTargetFromTheTable) {
+  MoveAnswers(0);
+  const int32_t C = U(1000);
+  // {slot, x, z}; slots 4 to 6 have no target and walk to where they stand (7.0, 8.0).
+  const std::vector<std::tuple<uint32_t, int32_t, int32_t>> targets = {
+      {0, C + U(160), 0},      {1, C - U(144), 0},      {2, C - U(144), U(96)},
+      {3, C - U(96), U(96)},   {4, U(7), U(8)},         {5, U(7), U(8)},
+      {6, U(7), U(8)},         {7, C - U(64), 0},       {8, C - U(64), 0},
+      {9, C - U(48), U(288)},  {10, C - U(96), U(288)}, {11, C - U(144), U(288)},
+      {12, C + U(48), U(288)}, {13, C + U(96), U(288)}, {14, C + U(144), U(288)}};
+  for (const auto& [slot, x, z] : targets) {
+    At(slot, U(7), U(8));
+    Command(slot, 9);
+    EXPECT_EQ(Run(slot), 2) << slot;
+    const auto walk = CallsOf(stage_fighter::kSlotMoveTo).back();
+    EXPECT_EQ((std::tuple{walk.fighter, walk.r4, walk.r5}),
+              (std::tuple{SlotFighter(g(), slot), uint32_t(x), uint32_t(z)}))
+        << slot;
+  }
 }
 
 TEST_F(Type20CommandTest, WalkToXTurnsItsCodesIntoPlacesOnceIdle) {

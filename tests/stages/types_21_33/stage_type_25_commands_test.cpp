@@ -150,6 +150,67 @@ TEST_F(Type25CommandTest, AnExitWalkOf8TicksOrLessEndsCommand19AtOnce) {
   EXPECT_EQ(O(f).actor.command, 0);
 }
 
+// Every row of the five place tables, C = 1000.0, each fighter at (5.0, z0) with z0 = 40.0 (the
+// rows that keep the fighter's own z take it).
+TEST_F(Type25CommandTest, EveryRowOfThePlaceTables) {
+  AnswerConst(stage_fighter::kSlotMoveTo, 0);
+  const int32_t C = U(1000), z0 = U(40);
+  // Command 5 places at once; slots 8 to 10 also start action 64 facing right.
+  for (auto [slot, x, z] :
+       std::vector<std::tuple<uint32_t, int32_t, int32_t>>{{0, C - U(384), 0},
+                                                           {1, C - U(384), 0},
+                                                           {2, C - U(384), U(96)},
+                                                           {8, C + U(128), 0},
+                                                           {9, C + U(32), U(96)},
+                                                           {10, C + U(96), U(192)}}) {
+    const GuestAddr f = At(slot, U(5), z0);
+    slot_calls_.clear();
+    Command(slot, 5);
+    EXPECT_EQ(Run(slot), 1) << slot;
+    EXPECT_EQ((std::tuple{X(f), Z(f)}), (std::tuple{x, z})) << "command 5, slot " << slot;
+    const bool acts = slot >= 8;
+    EXPECT_EQ(ActionsStarted(), acts ? std::vector<uint32_t>{64} : std::vector<uint32_t>{}) << slot;
+    if (acts) EXPECT_EQ(O(f).body.facing, 1) << slot;
+  }
+  // Commands 6, 11 and 13 start a walk (slot 116), command 10 steps (slot 117); each goes on
+  // to 2 with its B.
+  struct Row {
+    int32_t command;
+    uint32_t slot;
+    int32_t x, z, b;
+  };
+  const Row walks[] = {{6, 0, C - U(128), 0, C},
+                       {6, 1, C - U(64), 0, C},
+                       {6, 2, C - U(64), U(96), C},
+                       {10, 0, C - U(160), 0, C},
+                       {10, 1, C - U(96), 0, C},
+                       {10, 2, C - U(96), U(96), C},
+                       {11, 7, C + U(32), 0, C - U(64)},
+                       {11, 8, C + U(64), z0, C - U(64)},
+                       {11, 9, C + U(64), z0, C - U(64)},
+                       {11, 10, C + U(128), z0, C - U(64)},
+                       {11, 11, C + U(128), z0, C - U(64)},
+                       {11, 12, C + U(128), z0, C - U(64)},
+                       {13, 0, C + U(48), 0, 77},
+                       {13, 1, C, 0, 77},
+                       {13, 2, C, U(96), 77},
+                       {13, 10, C - U(80), z0, 77},
+                       {13, 11, C - U(16), z0, 77},
+                       {13, 12, C - U(48), z0, 77}};
+  for (const Row& r : walks) {
+    SCOPED_TRACE(testing::Message() << "command " << r.command << ", slot " << r.slot);
+    const GuestAddr f = At(r.slot, U(5), z0);
+    slot_calls_.clear();
+    Command(r.slot, r.command, 77);
+    EXPECT_EQ(Run(r.slot), 2);
+    EXPECT_EQ(B(r.slot), r.b);
+    const auto to = CallsOf(r.command == 10 ? stage_fighter::kSlotMoveTo : Fighter::kSlotDepthMove);
+    ASSERT_EQ(to.size(), 1u);
+    EXPECT_EQ((std::tuple{to[0].fighter, int32_t(to[0].r4), int32_t(to[0].r5)}),
+              (std::tuple{f, r.x, r.z}));
+  }
+}
+
 TEST_F(Type25CommandTest, PlacesWithoutARowStillFinish) {
   AnswerConst(stage_fighter::kSlotMoveTo, 0);
   struct Case {

@@ -50,6 +50,26 @@ TEST_F(Placement, FrameOffsetPlacesTheFrameCellAtItsAnchorPlusOffset) {
   EXPECT_EQ(Vertex(o + 160, 0).y, 205);
 }
 
+// An animation without frames places nothing: the frame before the list is not read.
+TEST_F(Placement, FrameOffsetPlacesNothingForAnAnimationWithoutFrames) {
+  const auto& row = kFrameOffsetPlacements[12];  // DisplayObject40
+  ASSERT_EQ(row.class_number, 40);
+  PlantCells(row.cell_table, 8);
+  GuestAddr frames = Alloc(24) + 12;
+  image().U16(frames - 12, 4);
+  image().U16(frames, 4);
+  for (bool list : {true, false}) {
+    SCOPED_TRACE(list ? "count 0" : "no frame list");
+    image().Words(row.animation_table, {list ? frames : 0u, list ? 0u : 1u});
+    GuestAddr o = MakeObject(224);
+    Place(o, 100, 200);
+    image().Words(o + 212, {uint32_t(-1)});  // the hold rule's frame over no frames
+    for (uint32_t k = 0; k < 48; k += 4) image().U32(o + 160 + k, 0xA5A5A5A5);
+    Run(row.address, o);
+    for (uint32_t k = 0; k < 48; k += 4) EXPECT_EQ(g().u32(o + 160 + k), 0xA5A5A5A5u) << k;
+  }
+}
+
 // The far corner is one fused multiply-add, whichever instructions the host runs it with.
 TEST_F(Placement, FrameOffsetFusesTheFarCorner) {
   const auto& row = kFrameOffsetPlacements[0];

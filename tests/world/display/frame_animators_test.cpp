@@ -90,6 +90,47 @@ TEST_F(FrameAnimators, EndRulesOfTheFamily) {
   }
 }
 
+// An animation whose count is 0 (or whose frame list is 0) reads no frame: not the one before
+// the list (duration 7 here) nor the one it points at (9), but a frame of zeros; the end rule
+// still runs on every step.
+TEST_F(FrameAnimators, AnAnimationWithoutFramesReadsNoFrame) {
+  struct Case {
+    const char* what;
+    size_t row;
+    uint8_t option;
+    bool list;  // the entry names a frame list
+    int32_t frame;
+    uint8_t flag;
+  };
+  const Case cases[] = {
+      {"wrap", 0, 0, true, 0, 1},
+      {"wrap without flag", 2, 0, true, 0, 0},
+      {"hold", 6, 0, true, -1, 1},
+      {"hold at +224", 5, 0, true, -1, 1},
+      {"option clear", 15, 0, true, -1, 1},
+      {"option set", 15, 1, true, 0, 1},
+      {"no frame list", 15, 0, false, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto& row = kTableAnimators[c.row];
+    GuestAddr frames = Alloc(24) + 12;
+    image().U16(frames - 12 + 2, 7);
+    image().U16(frames + 2, 9);
+    if (c.list) {
+      image().Words(row.table, {frames, 0});
+    } else {
+      image().Words(row.table, {0, 2});
+    }
+    GuestAddr o = Start(row.base, 0, 1);
+    image().U8(o + 221, c.option);
+    for (int call = 0; call < 2; ++call) rex::CallGuest<uint32_t>(g(), row.address, o);
+    EXPECT_EQ(W(o + row.base + 8), 0);  // a frame of zeros: duration 0
+    EXPECT_EQ(W(o + row.base + 4), c.frame);
+    EXPECT_EQ(g().u8(o + (row.base == 208 ? 220 : 240)), c.flag);
+  }
+}
+
 TEST_F(FrameAnimators, KWaitsOnAFrameOf255WhileTheOptionIsSet) {
   const auto& row = kTableAnimators[8];
   PlantAnimation(row.table, 0, {255, 4, 2});

@@ -11,6 +11,7 @@
 #include "core/shared/deleting_destructor.h"
 #include "core/shared/step_until_done.h"
 #include "core/sprites/sprite_object.h"
+#include "fighters/kind44/fighter_kind44.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/log_once.h"
 #include "rex/logging.h"
@@ -31,13 +32,17 @@ using K = FighterKind47;
 
 constexpr int32_t kRefillAction = 226;
 
-// The starts of the class without an address of their own: three plain, then six that pay gauge B
-// first.
+// The starts of the class without an address of their own: six plain, then six that pay gauge B
+// first. Actions 218, 216 and 224 are siblings of StartCommand48, 47A/47B and 50 (kind47_starts)
+// with their own motion; no address or slot of the image is known for them, so they stay unbound.
 // clang-format off
 constexpr auto kKind47Starts = std::to_array<KindStartRow>({
     {.name = "FighterKind47::StartAction168", .layer_base = 16, .hooks = Row::kBeforeAndAfter, .clear = true, .action = 168, .command = 41, .sound = Row::kNoSound},
     {.name = "FighterKind47::StartAction226", .layer_base = 0, .hooks = Row::kNoHooks, .clear = true, .action = 226, .command = 36, .stores = {{{Row::kActionParam, 0}}}, .sound = Row::kNoSound},
     {.name = "FighterKind47::StartAction225", .layer_base = 0, .hooks = Row::kNoHooks, .clear = true, .action = 225, .command = 46, .stores = {{{Row::kActionParam, 0}}}, .sound = 674},
+    {.name = "FighterKind47::StartAction218", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 218, .command = 48, .stores = {{{Row::kVelX, 1048576}, {Row::kActionParam, 0}}}, .sound = 1122, .sound_kind = K::kKind, .sound_else = 1142},
+    {.name = "FighterKind47::StartAction216", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 216, .command = 47, .stores = {{{Row::kAccX, 0}, {Row::kActionParam, 0}}}, .sound = 1118, .sound_kind = K::kKind, .sound_else = 1137},
+    {.name = "FighterKind47::StartAction224", .layer_base = 16, .hooks = Row::kNoHooks, .clear = true, .action = 224, .command = 50, .stores = {{{Row::kVelX, 524288}, {Row::kVelY, 524288}, {Row::kActionParam, 0}}}, .sound = 1120, .sound_kind = K::kKind, .sound_else = 1138},
     {.name = "FighterKind47::TryStartAction162", .layer_base = 16, .hooks = Row::kAfterOnly, .clear = true, .action = 162, .command = 39, .stores = {{{Row::kActionTick, 0}}}, .sound = Row::kNoSound, .cost = 16, .ratio_value = K::kRatio162, .before_cost = true},
     {.name = "FighterKind47::TryStartAction161", .layer_base = 16, .hooks = Row::kAfterOnly, .clear = true, .action = 161, .command = 38, .stores = {{{Row::kActionParam, 0}}}, .sound = Row::kNoSound, .cost = 32, .ratio_value = K::kRatio161, .ratio_check = true},
     {.name = "FighterKind47::TryStartAction178", .layer_base = 16, .hooks = Row::kNoHooks, .clear = false, .action = 178, .command = 43, .sound = Row::kNoSound, .cost = 4, .ratio_value = K::kRatio178},
@@ -50,16 +55,16 @@ static_assert(kKind47Starts.size() == kKind47StartRows);
 static_assert([] {
   for (size_t i = 0; i < kKind47Starts.size(); ++i) {
     const KindStartRow& r = kKind47Starts[i];
-    // The first three cost nothing; every cost-gated start opens at 16 and has its ratio.
-    if ((r.cost != 0) != (i >= 3)) return false;
+    // The first six cost nothing; every cost-gated start opens at 16 and has its ratio.
+    if ((r.cost != 0) != (i >= 6)) return false;
     if (r.cost != 0 && (r.layer_base != 16 || r.ratio_value == 0.0f)) return false;
     // Only actions 177 and 178 keep the motion words.
     if (r.clear == (r.action == 177 || r.action == 178)) return false;
   }
   return true;
 }());
-constexpr size_t kStart162 = 3;
-constexpr size_t kStart220 = 8;
+constexpr size_t kStart162 = 6;
+constexpr size_t kStart220 = 11;
 static_assert(kKind47Starts[kStart162].action == 162 && kKind47Starts[kStart220].action == 220);
 
 // The kind's data record and table: image data at no known address, laid out zeroed once per run.
@@ -148,8 +153,9 @@ GuestAddr FighterKind47::Construct(Guest g, GuestAddr fighter) {
 
 void FighterKind47::Init(Guest g, GuestAddr fighter) {
   Kind47Records r = GetKind47Records(g);
+  // The view factor: the raw word of the float kinds 44 and 53 copy too.
+  g.set_u32(AddrOf(fighter, &Fighter::viewScale), g.u32(FighterKind44::kViewFactor));
   Fighter& f = g.ref<Fighter>(fighter);
-  f.viewScale = kKindFactor;  // the kind factor
   f.object.actor.descriptor = r.record;
   f.object.body.scale = kScale;
   f.animations = r.data;  // the second per-kind record

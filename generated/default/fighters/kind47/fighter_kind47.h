@@ -84,15 +84,13 @@ struct FighterKind47 {
   static constexpr GuestAddr kRatioB = 0x8209B024;
   static constexpr GuestAddr kRatioCharged = 0x8209B028;
 
-  // The ratio floats of the cost-gated starts under the rule option, the class's float constant,
-  // the aura colour and the summon's ratio with no reload: image data at no known address (the
-  // values stand in).
+  // The ratio floats of the cost-gated starts under the rule option, the aura colour and the
+  // summon's ratio with no reload: image data at no known address (the values stand in).
   static constexpr float kRatio162 = 0.125f;
   static constexpr float kRatio161 = 0.25f;
   static constexpr float kRatio178 = 0.03125f;
   static constexpr float kRatio177And222 = 0.125f;  // shared by the two
   static constexpr float kRatio220 = 1.0f;
-  static constexpr float kKindFactor = 1.0f;
   static constexpr float kAuraLevel = 1.0f;
   static constexpr float kAuraAlpha = 1.0f;
   static constexpr float kNoReloadRatio = 0.0f;
@@ -225,9 +223,10 @@ inline constexpr rex::SlotRow kControllerKind36Slots[] = {
 inline constexpr rex::ClassTable kControllerKind36Class{
     .name = "ControllerKind36", .image = ControllerKind36::kVTable, .rows = kControllerKind36Slots};
 
-// Start row `row` of the class, in the order 168, 226, 225 (plain), then 162, 161, 178, 177, 222
-// and 220 (cost-gated): 1 started, 0 refused. The starts at their own addresses are routines.
-inline constexpr size_t kKind47StartRows = 9;
+// Start row `row` of the class, in the order 168, 226, 225, 218, 216, 224 (plain), then 162, 161,
+// 178, 177, 222 and 220 (cost-gated): 1 started, 0 refused. The starts at their own addresses are
+// routines.
+inline constexpr size_t kKind47StartRows = 12;
 uint32_t RunKind47Start(Guest g, GuestAddr fighter, size_t row);
 
 // The kind's data record and second record: image data at no known address, zeroed stand-ins

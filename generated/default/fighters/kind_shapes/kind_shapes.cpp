@@ -126,8 +126,7 @@ void ConstructTimer(Guest g, GuestAddr member, GuestAddr variant) {
 
 MemberStep MemberStepOf(Guest g, GuestAddr f) {
   const Fighter& v = g.ref<Fighter>(f);
-  return {v.input.pad.held, uint32_t(int32_t(int8_t(v.input.source))),
-          v.object.actor.freezeTimer != 0 ? 1u : 0u};
+  return {v.input.pad.held, uint32_t(v.input.source), v.object.actor.freezeTimer != 0 ? 1u : 0u};
 }
 
 namespace {
@@ -601,20 +600,13 @@ void TagAttackObject(Guest g, GuestAddr f, GuestAddr object) {
   o.slotCopy = a.slotCopy;
   o.team = a.team;
   o.teamB = a.team;
-  // The attack object's level word (chosen: +184 of the actor record).
-  if (Settings::GetDisplayMode(g, GetSettings(g)) != 1) o.word184 = 0;
+  // The level word the attack object lends its owner (+340).
+  if (Settings::GetDisplayMode(g, GetSettings(g)) != 1) g.ref<GameObject>(object).word340 = 0;
 }
 
 void HoldAttackObject34(Guest g, GuestAddr fighter, int32_t value, uint8_t command) {
   GuestAddr a = CreateAttackObject34(g, fighter, fighter, value, command);
-  if (a != 0) {
-    const ActorRecord& from = g.ref<Fighter>(fighter).object.actor;
-    GameObject& o = g.ref<GameObject>(a);
-    o.actor.slotCopy = from.slotCopy;
-    o.actor.team = from.team;
-    o.actor.teamB = from.team;
-    if (Settings::GetDisplayMode(g, GetSettings(g)) != 1) o.word340 = 0;
-  }
+  if (a != 0) TagAttackObject(g, fighter, a);
   HandleRelease(g, AddrOf(AddrOf(fighter, &GameObject::actor), &ActorRecord::handles), a);
 }
 

@@ -142,8 +142,8 @@ uint32_t DispatchKindCommand(Guest g, GuestAddr f, std::span<const CommandRoute>
 void ForwardKindCommand(PPCContext& ctx, uint8_t* base, std::span<const CommandRoute> routes);
 // A SequenceTimer member built with its variant's table.
 void ConstructTimer(Guest g, GuestAddr member, GuestAddr variant);
-// What the kinds' steppers hand every member: the input word, the step byte sign-extended and 1
-// while the fighter is in hit pause.
+// What the kinds' steppers hand every member: the input word, the listener's source byte (+1166,
+// unsigned) and 1 while the fighter is in hit pause.
 struct MemberStep {
   uint32_t input;
   uint32_t step;

@@ -200,17 +200,19 @@ uint32_t StageType06Task1::Step(Guest g, GuestAddr task) {
       break;
     }
     case 3:
-      if (s.Result(kSlot7) < 0) break;
+      // A drop-in that was never made (or is gone) is not waited for.
+      if (s.Result(kSlot7) < 0 && SlotFighter(g, 7) != 0) break;
       s.n = 64;
       Give(g, stage, {2, 1}, cmd::kWaitCounter);
       s.Next();
       break;
     case 4: {
-      if (SlotCommandOf(g, stage, 7) != cmd::kDone) break;
+      const GuestAddr dropped = SlotFighter(g, 7);
+      if (dropped && SlotCommandOf(g, stage, 7) != cmd::kDone) break;
       if (g.ref<CountdownRecord>(GetPlayCounters(g)).displacement != 0) break;
       s.n = SubW(s.n, 1);
       if (s.n > 0) break;
-      if (const GuestAddr f = SlotFighter(g, 7)) O(g, f).actor.secondRange = 1;
+      if (dropped) O(g, dropped).actor.secondRange = 1;
       s.EndEvent();
       s.Next();
       break;

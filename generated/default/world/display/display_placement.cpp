@@ -57,7 +57,8 @@ void Quad(Guest g, GuestAddr display, GuestAddr out, GuestAddr cell, Vec2Value s
   PlaceCellQuad(g, display, out, cell, s.x, s.y, angle, a.x, a.y);
 }
 
-// The frame of animator `base` and its cell, with the cell's anchor plus the frame's offset.
+// The frame of animator `base` and its cell, with the cell's anchor plus the frame's offset; no
+// cell (0) when the animation has no frames, and then nothing is placed.
 struct FramePick {
   GuestAddr cell;
   float ax, ay;
@@ -68,6 +69,7 @@ struct FramePick {
   const auto& a = g.ref<DisplayAnimator>(display + base);
   const auto& entry =
       g.ref<AnimationTableEntry>(animation_table + 8u * uint32_t(a.animation.get()));
+  if (!HasFrames(entry)) return {0, 0, 0};
   const auto& frame = g.ref<AnimationFrame>(entry.frames + 12u * uint32_t(a.frame.get()));
   GuestAddr cell = Cell(cell_table, frame.cell);
   const auto& c = g.ref<SpriteCell>(cell);
@@ -91,6 +93,7 @@ namespace {
                                                       GuestAddr animation_table,
                                                       GuestAddr cell_table) {
   FramePick p = PickFrame(g, display, kAnimatorAt208, animation_table, cell_table);
+  if (p.cell == 0) return;
   Rect(g, display, p.cell, ScaleOf(g, display), {p.ax, p.ay});
 }
 
@@ -138,6 +141,7 @@ QF_FMA_TARGET void PlaceFrameOffsetFma(Guest g, GuestAddr display, GuestAddr ani
   auto& o = g.ref<FrameOffsetSprite>(display);
   const auto& entry =
       g.ref<AnimationTableEntry>(animation_table + 8u * uint32_t(o.animator.animation.get()));
+  if (!HasFrames(entry)) return;  // no frames: nothing placed
   const auto& frame = g.ref<AnimationFrame>(entry.frames + 12u * uint32_t(o.animator.frame.get()));
   const auto& c = g.ref<SpriteCell>(Cell(cell_table, frame.cell));
   __m128 uv = Load4(&c.uvTopLeft);                  // u0 v0 u1 v1, guest order
@@ -275,6 +279,7 @@ void DisplayObject51::UpdateGeometry(Guest g, GuestAddr display) {
 void PlaceRotatedFrame(Guest g, GuestAddr display, GuestAddr animation_table,
                        GuestAddr cell_table) {
   FramePick p = PickFrame(g, display, kAnimatorAt224, animation_table, cell_table);
+  if (p.cell == 0) return;
   Quad(g, display, display + kDisplayVertices, p.cell, ScaleOf(g, display), g.f32(display + 236),
        {p.ax, p.ay});
 }

@@ -165,6 +165,11 @@ constexpr bool TableAnimatorsAreWellFormed() {
 static_assert(std::size(kTableAnimators) == 17);
 static_assert(TableAnimatorsAreWellFormed());
 
+// An animation table entry with frames to show: a count above 0 and a frame list.
+inline bool HasFrames(const AnimationTableEntry& entry) {
+  return entry.count > 0 && entry.frames != 0;
+}
+
 // Integer steps wrap as the guest's 32-bit adds do.
 constexpr int32_t IncWrapping(int32_t v) {
   return int32_t(uint32_t(v) + 1u);
@@ -216,6 +221,12 @@ constexpr int32_t DecWrapping(int32_t v) {
         break;
     }
     a.frame = frame;
+  }
+  // An animation without frames reads no frame: its timer is 0, as a frame of zeros would give,
+  // so the next step runs the end rule again.
+  if (!HasFrames(entry)) {
+    a.timer = 0;
+    return;
   }
   // The timer comes from the frame that is current after the end rule.
   a.timer = g.ref<AnimationFrame>(entry.frames + 12u * uint32_t(frame)).duration.get();
