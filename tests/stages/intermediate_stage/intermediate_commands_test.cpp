@@ -263,14 +263,30 @@ TEST_F(IntermediateCommandsTest, Command4TargetsEverySlotOnEveryType) {
   };
   // By slot: the columns of types 18/24, 21, 26 and 29.
   const std::map<uint32_t, std::array<Target, 4>> rows = {
-      {0, {{{-U(160), 0}, {U(160), 0}, {-U(160), 0}, {-U(160), 0}}}},
-      {1, {{{-U(96), 0}, {U(96), 0}, {-U(96), 0}, {-U(96), 0}}}},
-      {2, {{{-U(96), U(96)}, {U(96), U(96)}, {-U(96), U(96)}, {-U(96), U(96)}}}},
-      {3, {{{-U(32), U(96)}, {U(32), U(96)}, {-U(32), U(96)}, {-U(32), U(96)}}}},
-      {7, {{{U(96), 0}, {-U(96), 0}, {U(64), 0}, {U(96), 0}}}},
-      {10, {{{U(48), U(192)}, {-U(48), U(192)}, {U(48), U(192)}, {U(48), U(192)}}}},
-      {11, {{{U(16), U(96)}, {-U(16), U(96)}, {U(16), U(96)}, {U(16), U(96)}}}},
-      {12, {{{U(112), 0}, {-U(112), 0}, {U(112), 0}, {U(112), 0}}}},
+      {0, {{{-Fixed16(160), 0}, {Fixed16(160), 0}, {-Fixed16(160), 0}, {-Fixed16(160), 0}}}},
+      {1, {{{-Fixed16(96), 0}, {Fixed16(96), 0}, {-Fixed16(96), 0}, {-Fixed16(96), 0}}}},
+      {2,
+       {{{-Fixed16(96), Fixed16(96)},
+         {Fixed16(96), Fixed16(96)},
+         {-Fixed16(96), Fixed16(96)},
+         {-Fixed16(96), Fixed16(96)}}}},
+      {3,
+       {{{-Fixed16(32), Fixed16(96)},
+         {Fixed16(32), Fixed16(96)},
+         {-Fixed16(32), Fixed16(96)},
+         {-Fixed16(32), Fixed16(96)}}}},
+      {7, {{{Fixed16(96), 0}, {-Fixed16(96), 0}, {Fixed16(64), 0}, {Fixed16(96), 0}}}},
+      {10,
+       {{{Fixed16(48), Fixed16(192)},
+         {-Fixed16(48), Fixed16(192)},
+         {Fixed16(48), Fixed16(192)},
+         {Fixed16(48), Fixed16(192)}}}},
+      {11,
+       {{{Fixed16(16), Fixed16(96)},
+         {-Fixed16(16), Fixed16(96)},
+         {Fixed16(16), Fixed16(96)},
+         {Fixed16(16), Fixed16(96)}}}},
+      {12, {{{Fixed16(112), 0}, {-Fixed16(112), 0}, {Fixed16(112), 0}, {Fixed16(112), 0}}}},
   };
   const std::pair<uint8_t, size_t> types[] = {{18, 0}, {24, 0}, {21, 1}, {26, 2}, {29, 3}};
   for (auto [type, column] : types) {
@@ -278,7 +294,7 @@ TEST_F(IntermediateCommandsTest, Command4TargetsEverySlotOnEveryType) {
       SCOPED_TRACE(testing::Message() << "type " << int(type) << " slot " << slot);
       slot_calls_.clear();
       State().stageType = type;
-      At(slot, U(5), U(7));
+      At(slot, Fixed16(5), Fixed16(7));
       moving_ = true;
       EXPECT_EQ(Run(slot, 4, 0), 4);
       const auto to = Calls(stage_fighter::kSlotMoveTo);
