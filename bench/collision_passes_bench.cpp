@@ -5,7 +5,10 @@
 // action asked as many times and at the same points through a C++ virtual call, the rule option
 // read where the passes read it, owners as far apart as the game's fighters, and the effect spawns
 // as direct calls. Both sides register the boxes anew and give the owners fresh hit masks every
-// step, as the objects' updates do; the boxes move from step to step.
+// step, as the objects' updates do; the boxes move from step to step. The spawns the passes make
+// through a creator's address answer at once; the number effects of a full hit (EffectC25, C26,
+// C27) are called by name and are built in full, as in the game: about a hundred a step, some
+// quarter of the passes' instructions (the objects stay allocated, as nothing updates them here).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -73,8 +76,7 @@ struct GuestWorld : qf::bench::BenchGuest {
     for (uint32_t a :
          {qf::CreateEffectC08Address, qf::CreateEffectC09Address, qf::CreateEffectC10Address,
           qf::CreateEffectC11Address, qf::CreateEffectC35Address, qf::CreateEffectC36Address,
-          qf::CreateEffectC37Address, qf::CreateEffectImpactSetAddress, qf::CreateEffectC25Address,
-          qf::CreateEffectC26Address, qf::CreateEffectC27Address,
+          qf::CreateEffectC37Address, qf::CreateEffectImpactSetAddress,
           qf::SpawnEffectB28Variant0AtPointAddress, qf::SpawnEffectB28Variant3AtPointAddress,
           qf::SpawnEffectB28Variant6AtPointAddress, qf::SpawnEffectB10AtPointAddress,
           qf::SpawnEffectB11AtPointAddress, qf::CreateAttackObject33Address,
