@@ -1,13 +1,18 @@
 // The five collision passes and the emptying of the lists over one step's 400 boxes (lists 1 to 5:
 // 80, 120, 120, 64, 16) of 32 owners on two sides, placed so that about one pair in twenty
 // overlaps, against a plain host loop over the same boxes: native records and owners, the same
-// tests in the same order, the same writes on a contact, hit, push or grab, and the owners'
-// queries (as many, at the same points) and the effect spawns as direct calls. Both sides register
-// the boxes anew and give the owners fresh hit masks every step, as the objects' updates do; the
-// boxes move from step to step.
+// tests in the same order, the same writes on a contact, hit, push or grab, the owners' current
+// action asked as many times and at the same points through a C++ virtual call, the rule option
+// read where the passes read it, owners as far apart as the game's fighters, and the effect spawns
+// as direct calls. Both sides register the boxes anew and give the owners fresh hit masks every
+// step, as the objects' updates do; the boxes move from step to step. The spawns the passes make
+// through a creator's address answer at once; the number effects of a full hit (EffectC25, C26,
+// C27) are called by name and are built in full, as in the game: about a hundred a step, some
+// quarter of the passes' instructions (the objects stay allocated, as nothing updates them here).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -71,8 +76,7 @@ struct GuestWorld : qf::bench::BenchGuest {
     for (uint32_t a :
          {qf::CreateEffectC08Address, qf::CreateEffectC09Address, qf::CreateEffectC10Address,
           qf::CreateEffectC11Address, qf::CreateEffectC35Address, qf::CreateEffectC36Address,
-          qf::CreateEffectC37Address, qf::CreateEffectImpactSetAddress, qf::CreateEffectC25Address,
-          qf::CreateEffectC26Address, qf::CreateEffectC27Address,
+          qf::CreateEffectC37Address, qf::CreateEffectImpactSetAddress,
           qf::SpawnEffectB28Variant0AtPointAddress, qf::SpawnEffectB28Variant3AtPointAddress,
           qf::SpawnEffectB28Variant6AtPointAddress, qf::SpawnEffectB10AtPointAddress,
           qf::SpawnEffectB11AtPointAddress, qf::CreateAttackObject33Address,
@@ -139,7 +143,13 @@ BENCHMARK(BM_CollisionPasses400)->Unit(benchmark::kMicrosecond);
 
 // ---- The host loop -----------------------------------------------------------------------------
 
+// An owner as the passes see a fighter: its current action a virtual query, its fields at the
+// front of a record as long as a fighter's (1,884 bytes, rounded up to the host object's 8-byte
+// alignment), so that the 32 owners spread over as many cache lines and pages as the game's.
 struct NativeOwner {
+  virtual ~NativeOwner() = default;
+  virtual int32_t CurrentAction() const;
+
   int32_t x = 0, y = 0, ground = 0;
   uint8_t side = 0, team = 0, slot = 0, grabbable = 1, reaction = 0, reaction_code = 0;
   uint8_t strength = 0, weight = 0, flags = 0, facing = 0;
@@ -147,6 +157,20 @@ struct NativeOwner {
   int16_t pause = 0, pause_start = 0, gauge_a = 1000, gauge_c = 0, kind = 1, repel_window = 0;
   int16_t release_window = 0;
   int32_t push = 0, combo = 0;
+  uint8_t rest[1884 + 4 - 64];
+};
+static_assert(sizeof(NativeOwner) == 1888);
+__attribute__((noinline)) int32_t NativeOwner::CurrentAction() const {
+  benchmark::DoNotOptimize(this);
+  return 0;
+}
+
+// The rule option as the passes read it: the profile's rule bit while no stage event runs, read
+// anew where they read it.
+struct NativeRules {
+  uint8_t stage_event = 0;
+  uint8_t flags = 0;
+  bool On() const { return stage_event == 0 && (flags & 1) != 0; }
 };
 struct NativeBox {
   NativeOwner* owner;
@@ -155,9 +179,8 @@ struct NativeBox {
   uint8_t pause, heavy, reaction, hit_class;
 };
 
-__attribute__((noinline)) int32_t CurrentActionOf(NativeOwner* o) {
-  benchmark::DoNotOptimize(o);
-  return 0;
+int32_t CurrentActionOf(const NativeOwner* o) {
+  return o->CurrentAction();
 }
 __attribute__((noinline)) void Effects(int32_t code, NativeOwner* a, NativeOwner* b, int32_t x) {
   benchmark::DoNotOptimize(code);
@@ -192,12 +215,20 @@ bool Reacting(NativeOwner* o) {
 uint32_t Bit(const NativeOwner* o) {
   return o->slot > 31 ? 0 : 1u << o->slot;
 }
+// The owner tests of a dealer's box in the list-1 passes, by the rule option.
+bool MayHit(bool ruled, const NativeOwner* d, const NativeOwner* r) {
+  if (r->side == 255) return false;
+  if (ruled ? r->team == d->side || d == r : d->side == r->side) return false;
+  return true;
+}
 uint8_t Strength(const NativeBox& b) {
   return uint8_t(b.pause < 32 ? b.pause : 32);
 }
 
 struct NativeWorld {
   std::vector<NativeOwner> owners = std::vector<NativeOwner>(kOwners);
+  // Apart from the owners, as the game state is.
+  std::unique_ptr<NativeRules> rules = std::make_unique<NativeRules>();
   std::vector<BoxSpec> boxes = MakeBoxes();
   std::vector<NativeBox> lists[5];
   uint32_t step = 0;
@@ -220,7 +251,8 @@ struct NativeWorld {
     ++step;
   }
 
-  void Contacts() {
+  // Out of line, as each translated pass is.
+  [[gnu::noinline]] void Contacts() {
     auto& l = lists[1];
     for (size_t i = 0; i < l.size(); ++i) {
       for (size_t j = 0; j < l.size(); ++j) {
@@ -250,11 +282,11 @@ struct NativeWorld {
       }
     }
   }
-  void GuardPass() {
+  [[gnu::noinline]] void GuardPass() {
     for (size_t i = 0; i < lists[0].size(); ++i) {
       for (size_t j = 0; j < lists[1].size(); ++j) {
         NativeOwner *d = lists[0][i].owner, *o = lists[1][j].owner;
-        if (o->side == 255 || d->side == o->side) continue;
+        if (!MayHit(rules->On(), d, o)) continue;
         if (!(d->mask & Bit(o))) continue;
         if (!Guarding(o)) continue;
         int16_t ox;
@@ -268,12 +300,12 @@ struct NativeWorld {
       }
     }
   }
-  void HitPass() {
+  [[gnu::noinline]] void HitPass() {
     for (size_t i = 0; i < lists[0].size(); ++i) {
       for (size_t j = 0; j < lists[2].size(); ++j) {
         const NativeBox& rd = lists[0][i];
         NativeOwner *d = rd.owner, *r = lists[2][j].owner;
-        if (r->side == 255 || d->side == r->side) continue;
+        if (!MayHit(rules->On(), d, r)) continue;
         if (!(d->mask & Bit(r))) continue;
         int16_t ox;
         if (!Overlap(rd, lists[2][j], &ox)) continue;
@@ -290,14 +322,15 @@ struct NativeWorld {
         r->strength = Strength(rd);
         r->weight = uint8_t((r->strength >> 3) + 2);
         d->mask ^= Bit(r);
-        bool combo = CurrentActionOf(r) >= 96;
+        const int32_t a = CurrentActionOf(r);
+        bool combo = rules->On() ? a >= 96 && a <= 116 : a >= 96 && a <= 113;
         r->combo = combo ? r->combo + 1 : 0;
         Effects(rd.reaction, d, r, (rd.x + lists[2][j].x) * 32768);
         Effects(26, d, r, dmg);
       }
     }
   }
-  void PushPass() {
+  [[gnu::noinline]] void PushPass() {
     auto& l = lists[3];
     for (size_t i = 0; i < l.size(); ++i) {
       for (size_t j = 0; j < l.size(); ++j) {
@@ -319,11 +352,14 @@ struct NativeWorld {
       }
     }
   }
-  void GrabPass() {
+  [[gnu::noinline]] void GrabPass() {
     for (size_t i = 0; i < lists[4].size(); ++i) {
       for (size_t j = 0; j < lists[2].size(); ++j) {
         NativeOwner *g = lists[4][i].owner, *t = lists[2][j].owner;
-        if (!t->grabbable || t->side == 255 || g->side == t->side || g == t) continue;
+        const bool ruled = rules->On();
+        if (!t->grabbable || t->side == 255) continue;
+        if (ruled ? t->team == g->side : g->side == t->side) continue;
+        if (g == t) continue;
         if (g->reaction_code >= 1 && g->reaction_code <= 31) continue;
         if (Reacting(g) || Reacting(t)) continue;
         if (t->kind == 85) continue;

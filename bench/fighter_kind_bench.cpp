@@ -395,8 +395,8 @@ QF_BENCH_RATIO(
 // five timers' step (no source: each timer counts down only), and ControllerKind34's decision A,
 // both fighters standing 100.0 apart: the two ground specials' permissions asked (refused), the
 // coin drawn, a press and the turn. Against it, the floor: per fighter the calls this frame cannot
-// avoid (seven fighter slots, the six step calls, both handles, the roll, the two permissions
-// through the controller's forwarder and the turn) and the two stores.
+// avoid (seven fighter slots, the six step calls, both handles, the roll, the two permissions as
+// the own fighter's slot 230 and the turn) and the two stores.
 constexpr uint32_t kDashCommand = 44;
 constexpr uint32_t kFrameThreeAddress = kStandInAddress + 8;
 constexpr uint32_t kKind09FighterSlots = 7;  // 256, 265, 253, 11, 10, 7 twice
@@ -505,8 +505,8 @@ void BM_Kind09FrameCalls32(benchmark::State& state) {
       uint32_t opponent = qf::HandleGet(w.g, rex::AddrOf(c, &qf::FighterController::third));
       benchmark::DoNotOptimize(qf::FighterController::RollDifficultyChance(w.g, c));
       for (uint32_t move : {6u, 3u}) {
-        benchmark::DoNotOptimize(rex::CallGuest<uint32_t>(
-            w.g, qf::FighterController::ForwardSlot230Address, c, move, move));
+        benchmark::DoNotOptimize(
+            rex::CallVirtual<uint32_t>(w.g, own, qf::Fighter::kSlot230, move, move));
       }
       benchmark::DoNotOptimize(qf::RandomBelow(w.g, 2));
       auto& input = w.g.ref<qf::Fighter>(own).input.pad;

@@ -99,5 +99,26 @@ TEST_F(KindFrameTest, TheAirborneTailMovesThenTakesTheAirButtonOrTheFloor) {
   }
 }
 
+// The controllers' permission asks: the own fighter's slot 231 with the gate in r4 (slot 230 with
+// both words), answered as the slot answers; with the fighter's handle empty, 0 and no call.
+TEST_F(KindFrameTest, PermissionAsksGoToTheOwnFightersSlotOrAnswer0WithoutOne) {
+  const GuestAddr own = NewKind(sizeof(Fighter));
+  const GuestAddr c = NewDuel(own, 0);
+  AnswerWith(Fighter::kSlot231, [this](GuestAddr) { return slot_calls_.back().r4 == 7 ? 1u : 0u; });
+  AnswerConst(Fighter::kSlot230, 0x100);  // only the low byte counts: refused
+  EXPECT_TRUE(Available(g(), c, 7));
+  EXPECT_FALSE(Available(g(), c, 8));
+  EXPECT_EQ(OwnFighterSlot(g(), c, Fighter::kSlot230, 3u, 4u), 0x100u);
+  ASSERT_EQ(slot_calls_.size(), 3u);
+  EXPECT_EQ(slot_calls_[2].fighter, own);
+  EXPECT_EQ(slot_calls_[2].r5, 4u);
+
+  slot_calls_.clear();
+  HandleRelease(g(), rex::AddrOf(c, &FighterController::fighter), 0);
+  EXPECT_FALSE(Available(g(), c, 7));
+  EXPECT_EQ(OwnFighterSlot(g(), c, Fighter::kSlot230, 3u, 4u), 0u);
+  EXPECT_TRUE(slot_calls_.empty());
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -166,6 +166,30 @@ TEST_F(ContactPassTest, ContactsStartTheLinkedObjectsTimers) {
   EXPECT_EQ(t[4], 0);  // a's box hits heavily: no fifth timer
 }
 
+// An owner's action query may append to the list the pass walks: the list grows (its storage
+// moves) and the pass goes on over the new storage, to the new box as well.
+TEST_F(ContactPassTest, ABoxAppendedByAnActionQueryIsVisitedAfterTheListMoves) {
+  const GuestAddr c = NewOwner(1, 3);
+  AddHitBox(2, a_, {0, 0, 0});
+  AddHitBox(2, b_, {40, 0, 0});  // apart from a's
+  const GuestAddr before = g().ref<GuestVector>(kBoxLists[1]).first;
+  bool appended = false;
+  AnswerWith(kGameObjectSlotCurrentAction, [&](GuestAddr) {
+    if (!appended) {
+      appended = true;
+      AddHitBox(2, c, {9, 0, 0});  // meets a's
+    }
+    return 0u;
+  });
+  BoxPassContacts(g());
+  ASSERT_TRUE(appended);
+  EXPECT_NE(g().ref<GuestVector>(kBoxLists[1]).first, before);
+  EXPECT_EQ(BoxListCount(g(), 2), 3u);
+  EXPECT_EQ(Partner(a_), c);
+  EXPECT_EQ(Partner(c), a_);
+  EXPECT_EQ(Partner(b_), 0u);
+}
+
 class GuardPassTest : public ContactPassTest {
  protected:
   GuardPassTest() { SetAction(b_, 41); }

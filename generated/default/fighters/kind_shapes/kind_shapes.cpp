@@ -729,8 +729,7 @@ void Special(Guest g, GuestAddr controller, const Duel& d, int32_t code) {
 }
 
 bool Available(Guest g, GuestAddr controller, uint32_t gate) {
-  return uint8_t(rex::CallGuest<uint32_t>(g, FighterController::ForwardSlot231Address, controller,
-                                          gate)) != 0;
+  return uint8_t(OwnFighterSlot(g, controller, Fighter::kSlot231, gate)) != 0;
 }
 
 bool Chance(Guest g, int32_t n) {

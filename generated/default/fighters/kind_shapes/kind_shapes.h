@@ -16,6 +16,7 @@
 #include "rex/ppc/guest.h"
 #include "world/fighter_input/fighter_input_slots.h"
 #include "world/fighters/fighter.h"
+#include "world/fighters/fighter_controller.h"
 
 namespace qf {
 
@@ -492,6 +493,16 @@ void Press(Guest g, GuestAddr controller, const Duel& d, uint32_t word, uint32_t
 // The own fighter turned toward the opponent, then asked for special move `code`, its facing as
 // the window's value byte.
 void Special(Guest g, GuestAddr controller, const Duel& d, int32_t code);
+// What FighterController::ForwardSlot230 and ForwardSlot231 forward, made in place: the own
+// fighter's slot `slot` with the arguments after the fighter; 0 and no call without an own
+// fighter. The decision rows ask it several times a frame: a typed call spares each ask the
+// indirect-call lookup of the forwarder and its hop.
+template <class... A>
+[[gnu::always_inline]] inline uint32_t OwnFighterSlot(Guest g, GuestAddr controller, uint32_t slot,
+                                                      A... args) {
+  const GuestAddr own = HandleGet(g, rex::AddrOf(controller, &FighterController::fighter));
+  return own ? rex::CallVirtual<uint32_t>(g, own, slot, args...) : 0u;
+}
 // FighterController::ForwardSlot231 with `gate`: non-zero when the follow-up group may start.
 bool Available(Guest g, GuestAddr controller, uint32_t gate);
 // RandomBelow(n) answered 0.

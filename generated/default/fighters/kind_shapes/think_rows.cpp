@@ -87,8 +87,8 @@ bool Holds(Guest g, GuestAddr c, const Duel& d, const ThinkTest& t, int column) 
     case T::kDzBelow:
       return d.dz < t.value;
     case T::kMay:
-      return uint8_t(rex::CallGuest<uint32_t>(g, FighterController::ForwardSlot230Address, c,
-                                              uint32_t(t.value), uint32_t(t.value2))) != 0;
+      return uint8_t(OwnFighterSlot(g, c, Fighter::kSlot230, uint32_t(t.value),
+                                    uint32_t(t.value2))) != 0;
     case T::kOwnLeftOfTarget:
       return d.toward == Fighter::kInputRight;
     case T::kOwnFalling:
@@ -107,6 +107,7 @@ bool Run(Guest g, GuestAddr c, const Duel& d, std::span<const ThinkRow> rows, in
   for (const ThinkRow& row : rows) {
     bool holds = true;
     for (const ThinkTest& t : row.when) {
+      if (t.kind == T::kNone) break;  // the row's tests end at its first unused place
       if (!Holds(g, c, d, t, column)) {
         holds = false;
         break;

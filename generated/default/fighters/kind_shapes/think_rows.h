@@ -18,7 +18,8 @@ namespace qf {
 
 struct ThinkTest {
   enum Kind : uint8_t {
-    kNone,     // holds (an unused place)
+    kNone,     // an unused place: a row's tests fill its first places, and the first unused one
+               // ends them
     kAction,   // the own fighter's current action is `value`
     kDxBelow,  // distances (16.16), strict
     kDxAbove,

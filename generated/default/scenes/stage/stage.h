@@ -405,7 +405,10 @@ inline constexpr GuestAddr kStageEndsGame = 0x829147B8;
 inline constexpr GuestAddr kStageEndsStory = 0x82914770;
 
 // The stage a task belongs to (its word +4).
-GuestAddr StageOfTask(Guest g, GuestAddr task);
+inline GuestAddr StageOfTask(Guest g, GuestAddr task);
+// The fighter slot of the task's stage's principal role `index` + 1 (what the getters below
+// answer), for the event runs that read every principal each pass.
+inline int32_t PrincipalSlotOfTask(Guest g, GuestAddr task, uint32_t index);
 
 // The five principal-slot getters of the tasks: the fighter slot of role 1 .. 5.
 struct PrincipalSlotGetterRow {
@@ -419,7 +422,7 @@ template <const auto& Rows, size_t I>
 struct PrincipalSlotGetter {
   static constexpr GuestAddr kAddress = Rows[I].address;
   static int32_t Run(Guest g, GuestAddr task) {
-    return g.ref<Stage>(StageOfTask(g, task)).principalSlots[Rows[I].role - 1];
+    return PrincipalSlotOfTask(g, task, Rows[I].role - 1);
   }
 };
 
@@ -471,6 +474,12 @@ static_assert(offsetof(StageTask, step) == 8);
 static_assert(offsetof(StageTask, timer) == 20);
 static_assert(offsetof(StageTask, runs) == 36);
 static_assert(sizeof(StageTask) == 48);
+inline GuestAddr StageOfTask(Guest g, GuestAddr task) {
+  return g.ref<StageTask>(task).stage;
+}
+inline int32_t PrincipalSlotOfTask(Guest g, GuestAddr task, uint32_t index) {
+  return g.ref<Stage>(StageOfTask(g, task)).principalSlots[index];
+}
 // The tasks' base class: its slots are answered by the task classes' routines at their own
 // addresses.
 inline constexpr rex::ClassTable kStageTaskClass{.name = "StageTask", .image = kStageTaskTable};

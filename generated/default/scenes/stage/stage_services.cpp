@@ -37,10 +37,6 @@ void WriteBounds(Guest g, const ScrollWindow& w) {
 
 }  // namespace
 
-GuestAddr StageOfTask(Guest g, GuestAddr task) {
-  return g.ref<StageTask>(task).stage;
-}
-
 GuestAddr StageTask::GetSlotCommandBlock(Guest g, GuestAddr task) {
   return AddrOf(StageOfTask(g, task), &Stage::slotCommandBlock);
 }

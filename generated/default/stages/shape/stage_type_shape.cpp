@@ -42,20 +42,9 @@ using rex::AddrOf;
 
 namespace {
 
-constexpr uint32_t kCommandSlots = 24;  // the slot command table's fighter slots
 constexpr int32_t kUpkeepAction = 105;
 constexpr uint8_t kUpkeepCommand = 9;
 constexpr uint32_t kUpkeepController = 2;
-
-bool InTable(int32_t slot) {
-  return slot >= 0 && uint32_t(slot) < kCommandSlots;
-}
-
-// The five principal-slot getters of the tasks, by role index.
-constexpr int32_t (*const kPrincipalGetters[kPrincipalRoles])(Guest, GuestAddr) = {
-    StageTask::GetPrincipalSlot0, StageTask::GetPrincipalSlot1, StageTask::GetPrincipalSlot2,
-    StageTask::GetPrincipalSlot3, StageTask::GetPrincipalSlot4,
-};
 
 }  // namespace
 
@@ -203,11 +192,8 @@ GuestAddr NewEventTask(Guest g, GuestAddr stage, uint8_t event, uint32_t size,
 }
 
 int32_t CallSlotCommand(Guest g, GuestAddr task, int32_t slot, uint32_t role) {
-  g.ctx.r3.u64 = task;
-  g.ctx.r4.s64 = slot;
-  g.ctx.r5.u64 = role;
-  StageTask::SetStageSlotValue(g.ctx, g.base);
-  return int32_t(g.ctx.r3.u32);
+  // What StageTask::SetStageSlotValue forwards, made in place.
+  return rex::CallVirtual<int32_t>(g, StageOfTask(g, task), Stage::kSlotSetSlotValue, slot, role);
 }
 
 void RunEventTask(Guest g, GuestAddr task, std::span<const WatchedSlot> watched, TaskStep step,
@@ -215,7 +201,7 @@ void RunEventTask(Guest g, GuestAddr task, std::span<const WatchedSlot> watched,
   for (const WatchedSlot& w : watched) {
     const int32_t slot = w.principal == WatchedSlot::kFixedSlot
                              ? int32_t(w.slot)
-                             : kPrincipalGetters[w.principal](g, task);
+                             : PrincipalSlotOfTask(g, task, uint32_t(w.principal));
     const int32_t result = CallSlotCommand(g, task, slot, w.role);
     if (w.result != WatchedSlot::kDropped) {
       g.ref<be<int32_t>>(task + kTaskResults + 4 * uint32_t(w.result)) = result;
@@ -235,40 +221,12 @@ void RunEventTask(Guest g, GuestAddr task, std::span<const WatchedSlot> watched,
   StageTask::EaseScrollWindow(g, task);
 }
 
-int32_t RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role,
-                        std::span<const SlotCommand> commands) {
-  if (!InTable(slot)) {
-    REX_LOG_ONCE(rex::StageLog(), warn, "slot command for fighter slot {}: no such slot", slot);
-    return -1;
-  }
-  const GuestAddr fighter = SlotFighter(g, uint32_t(slot));
-  if (!fighter) return -1;
-  const int32_t command = SlotCommandOf(g, stage, uint32_t(slot));
-  const uint32_t index = uint32_t(command) - 2;
-  if (index >= commands.size()) return command;
-  return commands[index](g, {stage, uint32_t(slot), role, fighter});
+namespace slot_commands {
+int32_t NoSuchSlot(int32_t slot) {
+  REX_LOG_ONCE(rex::StageLog(), warn, "slot command for fighter slot {}: no such slot", slot);
+  return -1;
 }
-
-be<int32_t>& CommandWord(Guest g, const SlotCommandCall& c) {
-  return SlotCommandOf(g, c.stage, c.slot);
-}
-
-be<int32_t>& CommandParameter(Guest g, const SlotCommandCall& c) {
-  return SlotParameterOf(g, c.stage, c.slot);
-}
-
-int32_t FinishCommand(Guest g, const SlotCommandCall& c, int32_t next) {
-  CommandWord(g, c) = next;
-  return next;
-}
-
-int32_t StayCommand(Guest g, const SlotCommandCall& c) {
-  return CommandWord(g, c);
-}
-
-int32_t NoCommand(Guest g, const SlotCommandCall& c) {
-  return CommandWord(g, c);
-}
+}  // namespace slot_commands
 
 bool CountCommandDown(Guest g, const SlotCommandCall& c) {
   be<int32_t>& b = CommandParameter(g, c);
@@ -433,16 +391,8 @@ void PushRoleMessages(Guest g, const SlotCommandCall& c, std::span<const RoleMes
   for (uint32_t id : ids) MessageWindow::PushMessage(g, window, id);
 }
 
-be<int32_t>& SlotCommandOf(Guest g, GuestAddr stage, uint32_t slot) {
-  return StageView(g, stage).slotCommandBlock.commands[slot];
-}
-
-be<int32_t>& SlotParameterOf(Guest g, GuestAddr stage, uint32_t slot) {
-  return StageView(g, stage).slotCommandBlock.parameters[slot];
-}
-
 void SetSlotCommand(Guest g, GuestAddr stage, int32_t slot, int32_t command) {
-  if (InTable(slot)) SlotCommandOf(g, stage, uint32_t(slot)) = command;
+  if (InSlotCommandTable(slot)) SlotCommandOf(g, stage, uint32_t(slot)) = command;
 }
 
 void SetSlotCommands(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots,
@@ -451,7 +401,7 @@ void SetSlotCommands(Guest g, GuestAddr stage, std::initializer_list<int32_t> sl
 }
 
 void SetSlotParameter(Guest g, GuestAddr stage, int32_t slot, int32_t value) {
-  if (InTable(slot)) SlotParameterOf(g, stage, uint32_t(slot)) = value;
+  if (InSlotCommandTable(slot)) SlotParameterOf(g, stage, uint32_t(slot)) = value;
 }
 
 GuestAddr PrincipalFighter(Guest g, GuestAddr stage, uint32_t role_index) {

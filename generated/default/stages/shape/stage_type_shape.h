@@ -368,19 +368,61 @@ struct SlotCommandCall {
 // A command of the table (command 2 first): its result.
 using SlotCommand = int32_t (*)(Guest g, const SlotCommandCall& call);
 
+// The slot command table's fighter slots (0 .. 23).
+inline constexpr uint32_t kSlotCommandSlots = 24;
+inline bool InSlotCommandTable(int32_t slot) {
+  return slot >= 0 && uint32_t(slot) < kSlotCommandSlots;
+}
+// The command word A and parameter B of fighter slot `slot` (0 .. 23) in the stage's block.
+inline be<int32_t>& SlotCommandOf(Guest g, GuestAddr stage, uint32_t slot) {
+  return StageView(g, stage).slotCommandBlock.commands[slot];
+}
+inline be<int32_t>& SlotParameterOf(Guest g, GuestAddr stage, uint32_t slot) {
+  return StageView(g, stage).slotCommandBlock.parameters[slot];
+}
+namespace slot_commands {
+// Logs (once) a slot outside the table; answers -1.
+int32_t NoSuchSlot(int32_t slot);
+}  // namespace slot_commands
+
 // The interpreter frame: -1 for a slot without a fighter (or outside the command table); a command
-// word outside the table (A - 2 as an unsigned number) answers the word and does nothing.
-int32_t RunSlotCommands(Guest g, GuestAddr stage, int32_t slot, uint32_t role,
-                        std::span<const SlotCommand> commands);
+// word outside the table (A - 2 as an unsigned number) answers the word and does nothing. Inline,
+// so that each type's interpreter is one frame with its table: every watched slot of every event
+// pass comes through it.
+[[gnu::always_inline]] inline int32_t RunSlotCommands(Guest g, GuestAddr stage, int32_t slot,
+                                                      uint32_t role,
+                                                      std::span<const SlotCommand> commands) {
+  if (!InSlotCommandTable(slot)) [[unlikely]] {
+    return slot_commands::NoSuchSlot(slot);
+  }
+  const GuestAddr fighter = SlotFighter(g, uint32_t(slot));
+  if (!fighter) return -1;
+  const int32_t command = SlotCommandOf(g, stage, uint32_t(slot));
+  const uint32_t index = uint32_t(command) - 2;
+  if (index >= commands.size()) return command;
+  return commands[index](g, {stage, uint32_t(slot), role, fighter});
+}
 
 // The shorthands the interpreters' commands share. A command either finishes to n (A = n, the
 // answer n) or stays (the answer is A as it stands, and the same command runs on the next frame).
-be<int32_t>& CommandWord(Guest g, const SlotCommandCall& c);       // A[slot]
-be<int32_t>& CommandParameter(Guest g, const SlotCommandCall& c);  // B[slot]
-int32_t FinishCommand(Guest g, const SlotCommandCall& c, int32_t next);
-int32_t StayCommand(Guest g, const SlotCommandCall& c);
+// Inline: every command of every interpreter ends in one of them.
+inline be<int32_t>& CommandWord(Guest g, const SlotCommandCall& c) {  // A[slot]
+  return SlotCommandOf(g, c.stage, c.slot);
+}
+inline be<int32_t>& CommandParameter(Guest g, const SlotCommandCall& c) {  // B[slot]
+  return SlotParameterOf(g, c.stage, c.slot);
+}
+inline int32_t FinishCommand(Guest g, const SlotCommandCall& c, int32_t next) {
+  CommandWord(g, c) = next;
+  return next;
+}
+inline int32_t StayCommand(Guest g, const SlotCommandCall& c) {
+  return CommandWord(g, c);
+}
 // A table entry that carries out nothing: the command word is answered as it stands.
-int32_t NoCommand(Guest g, const SlotCommandCall& c);
+inline int32_t NoCommand(Guest g, const SlotCommandCall& c) {
+  return CommandWord(g, c);
+}
 // B -= 1 (stored); true on the call whose new B is exactly 0 (a B of 0 or below at entry goes on
 // falling and never acts).
 bool CountCommandDown(Guest g, const SlotCommandCall& c);
@@ -437,8 +479,6 @@ void SetSlotCommand(Guest g, GuestAddr stage, int32_t slot, int32_t command);
 void SetSlotCommands(Guest g, GuestAddr stage, std::initializer_list<int32_t> slots,
                      int32_t command);
 void SetSlotParameter(Guest g, GuestAddr stage, int32_t slot, int32_t value);
-be<int32_t>& SlotCommandOf(Guest g, GuestAddr stage, uint32_t slot);
-be<int32_t>& SlotParameterOf(Guest g, GuestAddr stage, uint32_t slot);
 
 // The fighter of the principal slot word `role_index` (0 .. 4), 0 when none (or the word names no
 // fighter slot).

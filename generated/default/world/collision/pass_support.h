@@ -31,18 +31,16 @@ struct BoxListCursor {
 
   explicit BoxListCursor(Guest g) : g(g), rows_(Scratch()) {
     rows_.clear();
-    Refresh();
+    Rebuild(Words().first, Words().last);
   }
-  void Refresh() {
-    first = g.ref<GuestVector>(kBoxLists[List - 1]).first;
-    count = BoxListCount(g, List);
-    if (rows_.size() > count) rows_.resize(count);
-    for (uint32_t i = uint32_t(rows_.size()); i < count; ++i) {
-      const BoxRecord& r = g.ref<BoxRecord>(Record(i));
-      GuestAddr owner = r.owner;
-      rows_.push_back({&g.ref<GameObject>(owner).actor, owner, GeometryOf(r)});
-    }
-    rows = rows_.data();
+  // Inline, with the list's two words compared first: the passes refresh after every virtual call
+  // (most pairs make one), and almost none of those calls touches a list.
+  [[gnu::always_inline]] void Refresh() {
+    const GuestVector& v = Words();
+    const GuestAddr f = v.first, l = v.last;
+    if (f == first && l == last_) [[likely]]
+      return;
+    Rebuild(f, l);
   }
   GuestAddr Record(uint32_t index) const { return first + index * kBoxListRecordBytes[List - 1]; }
   const Row& At(uint32_t index) const { return rows[index]; }
@@ -69,6 +67,21 @@ struct BoxListCursor {
   const Row* rows = nullptr;
 
  private:
+  const GuestVector& Words() const { return g.ref<GuestVector>(kBoxLists[List - 1]); }
+  // The storage moved or the count changed: rows past the new count dropped, new records read.
+  [[gnu::noinline]] void Rebuild(GuestAddr f, GuestAddr l) {
+    first = f;
+    last_ = l;
+    count = (l - f) / kBoxListRecordBytes[List - 1];
+    if (rows_.size() > count) rows_.resize(count);
+    for (uint32_t i = uint32_t(rows_.size()); i < count; ++i) {
+      const BoxRecord& r = g.ref<BoxRecord>(Record(i));
+      GuestAddr owner = r.owner;
+      rows_.push_back({&g.ref<GameObject>(owner).actor, owner, GeometryOf(r)});
+    }
+    rows = rows_.data();
+  }
+  GuestAddr last_ = 0;
   // One buffer per list, kept from pass to pass (main thread only; no pass runs inside another).
   static std::vector<Row>& Scratch() {
     static std::vector<Row> entries;
