@@ -283,6 +283,23 @@ class DummyVideoTest(ProgramTest):
     fall back to standard error."""
     video = "dummy"
 
+    def test_the_clean_machine_check_passes_a_run_without_a_game(self):
+        # scripts/check-clean-machine.sh checks the first README command's run without a game (SDL's
+        # dummy video driver there too) by its output: the same checks on this program's output.
+        run = self.run_program()
+        with open(self.path("run.log"), "w") as f:
+            f.write(run.out)
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                              "scripts", "check-clean-machine.sh")
+        check = subprocess.run([script, "--check-run-output=%d" % run.code, self.path("run.log")],
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.assertEqual(check.returncode, 0, check.stdout + "\n" + run.text())
+        # And it fails a run that ends otherwise.
+        check = subprocess.run([script, "--check-run-output=0", self.path("run.log")],
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.assertEqual(check.returncode, 1, check.stdout)
+
+
 
 class WindowTest(ProgramTest):
     """The real window under Xvfb."""
