@@ -1,6 +1,6 @@
 // A guest for the benchmarks that run translated code: a runtime set up with the benchmarks' image
-// description, a context with a stack, the platform's and the game's function entries registered
-// and the game's classes bound, as the program has them.
+// description, a context with a stack given back at the end, the platform's and the game's function
+// entries registered and the game's classes bound, as the program has them.
 #pragma once
 
 #include <utility>
@@ -13,9 +13,20 @@
 
 namespace qf::bench {
 
-struct BenchGuest {
+// A runtime and one context with a guest stack. The stack goes back when the benchmark ends, so
+// that the runtime unmaps its guest memory (a stack still held reads as a running thread's, and
+// the runtime then leaves the whole memory mapped).
+struct BenchContext {
   rex::Runtime rt;
   rex::PPCContext ctx{};
+
+  BenchContext() { rt.InitContext(ctx); }
+  ~BenchContext() { rt.FreeContextStack(ctx); }
+  BenchContext(const BenchContext&) = delete;
+  BenchContext& operator=(const BenchContext&) = delete;
+};
+
+struct BenchGuest : BenchContext {
   rex::Guest g{ctx, nullptr};
 
   BenchGuest() : g{ctx, rt.base()} {
@@ -33,7 +44,6 @@ struct BenchGuest {
 
  private:
   void RegisterFunctions() {
-    rt.InitContext(ctx);
     for (const auto& r : kPlatformFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);
     for (const auto& r : kGameFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);
     BindClasses();

@@ -50,16 +50,25 @@ double Nanoseconds(benchmark::TimeUnit unit) {
 // spin in its waits while another benchmark joins the threads it knows of), and a runtime left
 // alive would see the next one's end take away the current runtime. Reported after the runs of
 // the benchmark that broke it, and the program ends there with status 1 (CI runs the whole
-// program), rather than hanging or crashing in a neighbour.
+// program), rather than hanging or crashing in a neighbour. A context whose stack is not given
+// back is left behind too: its runtime takes the stack for a running thread's and keeps the whole
+// guest memory mapped, once per run, until the program runs out of memory.
 void CheckNothingLeftRunning(const std::string& benchmark) {
-  const uint32_t threads = rex::LiveGuestThreads();
-  const bool runtime = rex::Runtime::current() != nullptr;
-  if (threads == 0 && !runtime) return;
+  std::vector<std::string> left;
+  if (uint32_t threads = rex::LiveGuestThreads()) {
+    left.push_back(std::to_string(threads) + " guest threads running");
+  }
+  if (uint32_t stacks = rex::HeldContextStacks()) {
+    left.push_back(std::to_string(stacks) + " contexts' stacks not given back (FreeContextStack)");
+  }
+  if (rex::Runtime::current() != nullptr) left.push_back("its runtime alive");
+  if (left.empty()) return;
+  std::string what = left[0];
+  for (size_t i = 1; i < left.size(); ++i)
+    what += (i + 1 == left.size() ? " and " : ", ") + left[i];
   std::fflush(stdout);
-  std::fprintf(stderr, "\nqf_bench: %s left behind %s%s%s; it must stop what it started\n",
-               benchmark.c_str(),
-               threads ? (std::to_string(threads) + " guest threads running").c_str() : "",
-               threads && runtime ? " and " : "", runtime ? "its runtime alive" : "");
+  std::fprintf(stderr, "\nqf_bench: %s left behind %s; it must stop what it started\n",
+               benchmark.c_str(), what.c_str());
   rex::FlushLogging();
   std::_Exit(1);
 }

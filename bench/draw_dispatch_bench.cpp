@@ -17,6 +17,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_guest.h"
 #include "bench/bench_image.h"
 #include "bench/ratios.h"
 #include "core/drawing/draw_lists.h"
@@ -39,13 +40,10 @@ void NotInPass(rex::PPCContext& ctx, uint8_t*) {
   ctx.r3.u64 = 0;
 }
 
-struct Scene {
-  rex::Runtime rt;
-  rex::PPCContext ctx{};
+struct Scene : qf::bench::BenchContext {
   std::vector<uint32_t> drawables;
 
   Scene() {
-    rt.InitContext(ctx);
     qf::crt::ResetCrtState();
     rt.RegisterFunction(kStandInAddress, &EmptyDraw);
     rt.RegisterFunction(kNotInPassAddress, &NotInPass);

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_guest.h"
 #include "bench/ratios.h"
 #include "core/files/async_file_loader.h"
 #include "core/files/memory_kinds.h"
@@ -73,10 +74,9 @@ void BM_ReadSyscall64MiB(benchmark::State& state) {
 BENCHMARK(BM_ReadSyscall64MiB)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_AsyncLoader64MiB(benchmark::State& state) {
-  rex::Runtime rt;
-  rex::PPCContext ctx{};
-  rt.InitContext(ctx);
-  rex::Guest g{ctx, rt.base()};
+  qf::bench::BenchContext guest;
+  rex::Runtime& rt = guest.rt;
+  rex::Guest g{guest.ctx, rt.base()};
   qf::xapi::SetGameDataRoot(CachedFile::Get().root());
   // The image texts the path is built from.
   qf::WriteGuestString(g.base, 0x82910A00, "game:");

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_guest.h"
 #include "bench/ratios.h"
 #include "core/files/lz_stream.h"
 #include "core/files/lz_unpack.h"
@@ -72,11 +73,8 @@ struct Stream {
   }
 };
 
-struct Guest {
-  rex::Runtime rt;
-  rex::PPCContext ctx{};
+struct Guest : qf::bench::BenchContext {
   Guest() {
-    rt.InitContext(ctx);
     for (const auto& r : qf::kFilesFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);
   }
   rex::Guest g() { return {ctx, rt.base()}; }

@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+#include "bench/bench_guest.h"
 #include "bench/bench_image.h"
 #include "bench/ratios.h"
 #include "generated/default/game_functions.h"
@@ -28,13 +29,10 @@ __attribute__((noinline)) void EmptySlot(rex::PPCContext& ctx, uint8_t*) {
   benchmark::DoNotOptimize(ctx.r3.u64);
 }
 
-struct World {
-  rex::Runtime rt;
-  rex::PPCContext ctx{};
+struct World : qf::bench::BenchContext {
   std::vector<uint32_t> objects;
 
   World() {
-    rt.InitContext(ctx);
     qf::crt::ResetCrtState();
     for (const auto& r : qf::kGameFunctions) rt.RegisterFunction(uint32_t(r.guest), r.host);
     rt.RegisterFunction(kStandInAddress, &EmptySlot);

@@ -52,6 +52,12 @@ struct Store {
   std::map<std::string, Flag, std::less<>> flags;
   std::map<std::string, Pending, std::less<>> pending;
   std::vector<std::unique_ptr<FlagInfo>> infos;
+  // Init's arguments that had no effect (see IgnoredCommandLine); `unknown_name` is set for an
+  // option whose name no flag had, which a later registration may still take.
+  struct Ignored {
+    std::string text, unknown_name;
+  };
+  std::vector<Ignored> ignored_arguments;
 
   std::mutex callbacks_mutex;
   std::map<uint64_t, Callback> callbacks;
@@ -419,11 +425,39 @@ std::optional<int64_t> ParseIntegerText(std::string_view text, int64_t min, int6
 
 // ---- start-up -------------------------------------------------------------------------------
 
+namespace {
+void NoteIgnored(std::string_view argument, std::string_view why, std::string_view unknown_name) {
+  Store& s = store();
+  std::unique_lock lock(s.mutex);
+  s.ignored_arguments.push_back({fmt::format("{}: {}", argument, why), std::string(unknown_name)});
+}
+}  // namespace
+
+void NoteIgnoredArgument(std::string_view argument, std::string_view why) {
+  NoteIgnored(argument, why, {});
+}
+
+std::vector<std::string> IgnoredCommandLine() {
+  Store& s = store();
+  std::shared_lock lock(s.mutex);
+  std::vector<std::string> out;
+  for (const Store::Ignored& i : s.ignored_arguments) {
+    if (i.unknown_name.empty() || !s.flags.count(i.unknown_name)) out.push_back(i.text);
+  }
+  return out;
+}
+
 std::vector<std::string> Init(int argc, const char* const* argv) {
+  {
+    Store& s = store();
+    std::unique_lock lock(s.mutex);
+    s.ignored_arguments.clear();
+  }
   std::vector<std::string> positional;
   bool options_done = false;
   for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i] ? argv[i] : "";
+    const std::string_view given = argv[i] ? argv[i] : "";
+    std::string_view arg = given;
     if (options_done || !arg.starts_with("--")) {
       positional.emplace_back(arg);
       continue;
@@ -439,11 +473,16 @@ std::vector<std::string> Init(int argc, const char* const* argv) {
       const FlagInfo* info = GetFlagInfo(name);
       if (info && info->type != FlagType::kBool) {
         CoreLog().error("command line: --{} needs a value (--{}=...); ignored", name, name);
+        NoteIgnored(given, fmt::format("needs a value (--{}=...)", name), {});
         continue;
       }
-      Set(name, "true", Source::kCommandLine, "command line");
-    } else {
-      Set(name, arg.substr(eq + 1), Source::kCommandLine, "command line");
+    }
+    SetResult result = Set(name, eq == std::string_view::npos ? "true" : arg.substr(eq + 1),
+                           Source::kCommandLine, "command line");
+    if (result == SetResult::kUnknown) {
+      NoteIgnored(given, "no setting has that name", name);
+    } else if (result == SetResult::kRejected) {
+      NoteIgnored(given, "not a value that setting takes (the log says why)", {});
     }
   }
   return positional;
@@ -745,6 +784,7 @@ void ResetForTesting() {
     f.source = Source::kDefault;
   }
   s.pending.clear();
+  s.ignored_arguments.clear();
 }
 
 }  // namespace rex::cvar

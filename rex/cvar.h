@@ -54,6 +54,14 @@ struct FlagInfo {
 // flag registered later under that name takes it.
 std::vector<std::string> Init(int argc, const char* const* argv);
 
+// The arguments of the last Init that had no effect, in the order given, each as
+// "<argument>: <why>": an option without the value its flag needs, a name no flag has (unless a
+// flag registered since took it), a value its flag refused; then those the program added with
+// NoteIgnoredArgument (positional arguments it has no use for). A start-up that fails shows them,
+// as a mistyped option is the usual reason it did not find what it was given.
+std::vector<std::string> IgnoredCommandLine();
+void NoteIgnoredArgument(std::string_view argument, std::string_view why);
+
 // Applies REX_<NAME> environment variables (the flag name upper-cased) to every registered flag
 // not set on the command line.
 void ApplyEnvironment();

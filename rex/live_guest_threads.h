@@ -9,4 +9,9 @@ namespace rex {
 
 uint32_t LiveGuestThreads();
 
+// How many contexts' guest stacks (Runtime::InitContext) of the process are not given back
+// (Runtime::FreeContextStack): held by a live context, or left behind in a runtime that ended with
+// them, whose guest memory is then abandoned rather than unmapped. Thread-safe.
+uint32_t HeldContextStacks();
+
 }  // namespace rex

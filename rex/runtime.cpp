@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "rex/live_guest_threads.h"
 #include "rex/logging.h"
 #include "rex/ppc/memory.h"
 #include "rex/xstatus.h"
@@ -31,6 +32,7 @@ GuestMemory::~GuestMemory() {
 
 namespace {
 std::atomic<Runtime*> g_current{nullptr};
+std::atomic<uint32_t> g_held_stacks{0};
 
 // What an indirect call to an address that nothing answers runs: the call returns 0.
 void MissingGuestFunction(PPCContext& ctx, uint8_t*) {
@@ -289,7 +291,8 @@ bool Runtime::InitContext(PPCContext& ctx, uint32_t stack_size) {
   if (!stack) return false;
   {
     std::lock_guard lock(functions_mutex_);
-    stacks_[reinterpret_cast<uintptr_t>(&ctx)] = stack;
+    auto [it, added] = stacks_.insert_or_assign(reinterpret_cast<uintptr_t>(&ctx), stack);
+    if (added) g_held_stacks.fetch_add(1, std::memory_order_acq_rel);
   }
   // The stack grows down from the top of its block; leave room for the first frame's header.
   ctx.r1.u64 = stack + stack_size - 256;
@@ -308,7 +311,12 @@ void Runtime::FreeContextStack(const PPCContext& ctx) {
     stack = it->second;
     stacks_.erase(it);
   }
+  g_held_stacks.fetch_sub(1, std::memory_order_acq_rel);
   heap_.Free(stack);
+}
+
+uint32_t HeldContextStacks() {
+  return g_held_stacks.load(std::memory_order_acquire);
 }
 
 namespace runtime {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/check-clean-machine.sh [--cpus=N] [--no-sys] [--keep] [folder]
+# scripts/check-clean-machine.sh --check-run-output=CODE LOG
 #
-# Tries the README's two commands as a new user on a fresh Debian machine would: makes a clean
+# Tries the README's two commands as a new user on a fresh Debian 12 machine would: makes a clean
 # Debian root (mmdebstrap, variant "apt": the essential packages and apt, nothing else) from this
 # machine's configured package sources, copies the checkout into it and runs there
 #
@@ -13,24 +14,47 @@
 # ${TMPDIR:-/var/tmp}) and is removed afterwards unless --keep is given. --cpus=N runs the two
 # commands on N processors (the scripts build with one job per processor). --no-sys leaves sysfs
 # unmounted in the root, as in many containers and chroots: nothing may rely on /sys there.
+# --check-run-output=CODE LOG only checks a run without a game (its exit code and its output in
+# the file LOG) as the first command's step does, and builds no root: the tests run it on the
+# program's own output, so that a change of the start-up message cannot break this script unseen.
 #
 # Needs root (the root is made with chroot and mounts, each run in a mount namespace of its own so
 # that nothing stays mounted) and the network access apt has. Not part of CI (.ci/run).
 set -euo pipefail
+invoked_from=$(pwd)
 cd "$(dirname "$0")/.."
 checkout=$(pwd)
+
+# The first command's run, without a game: it ends with status 1 and the start-up message that
+# names the folders searched for the game's image and says where to put it.
+check_run_output() {  # check_run_output <exit code> <log file>
+  local code="$1" log="$2" want
+  for want in "No game found: there is no default.xex in" "Put default.xex in"; do
+    if ! grep -qF -- "$want" "$log"; then
+      echo "check-clean-machine: scripts/run.sh ended with $code, and without the start-up" \
+        "message (no \"$want\")" >&2
+      return 1
+    fi
+  done
+  if [ "$code" -ne 1 ]; then
+    echo "check-clean-machine: scripts/run.sh ended with $code, not 1, after the start-up message" >&2
+    return 1
+  fi
+}
 
 cpus=""
 keep=0
 sys=1
 root=""
+check_code=""
 for arg in "$@"; do
   case "$arg" in
+    --check-run-output=*) check_code="${arg#--check-run-output=}" ;;
     --cpus=*) cpus="${arg#--cpus=}" ;;
     --keep) keep=1 ;;
     --no-sys) sys=0 ;;
     -h | --help)
-      sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'
+      sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'
       exit 0
       ;;
     -*)
@@ -40,6 +64,15 @@ for arg in "$@"; do
     *) root="$arg" ;;
   esac
 done
+if [ -n "$check_code" ]; then
+  [ -z "$root" ] || [[ "$root" = /* ]] || root="$invoked_from/$root"
+  if ! [[ "$check_code" =~ ^[0-9]+$ ]] || [ -z "$root" ] || ! [ -f "$root" ]; then
+    echo "check-clean-machine: --check-run-output=CODE LOG wants an exit code and a log file" >&2
+    exit 2
+  fi
+  check_run_output "$check_code" "$root"
+  exit
+fi
 if [ "$(id -u)" -ne 0 ]; then
   echo "check-clean-machine: run this as root (it uses chroot and mounts)" >&2
   exit 2
@@ -138,10 +171,7 @@ run_without_a_game() {
   local log="$root/root/run.log" code=0
   in_root bash -c 'cd /root/quillfang && SDL_VIDEODRIVER=dummy scripts/run.sh' 2>&1 |
     tee "$log" || code=$?
-  if [ "$code" -ne 1 ] || ! grep -q -- "--game_data_root does not exist" "$log"; then
-    echo "check-clean-machine: scripts/run.sh ended with $code, not with the start-up message" >&2
-    return 1
-  fi
+  check_run_output "$code" "$log"
 }
 
 run_the_tests() {

@@ -8,7 +8,18 @@
 # fuzz/corpus/ holds only the seeds kept in the repository.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+case "${1:-}" in
+  -h | --help)
+    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+    exit 0
+    ;;
+esac
 seconds="${1:-20}"
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+  echo "fuzz: the first argument is the seconds each target runs, not '$seconds'" \
+    "(scripts/fuzz.sh --help)" >&2
+  exit 2
+fi
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then

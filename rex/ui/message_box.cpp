@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace rex {
@@ -27,9 +28,19 @@ void ShowSimpleMessageBox(SimpleMessageBoxType type, std::string_view message,
   std::string text(message);
   if (SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), nullptr) == 0) return;
   // Why there is no box (no display, or on X11 no core fonts) goes along with the message.
-  std::fprintf(stderr, "%s: %s\n(no message box: %s)\n", title.c_str(), text.c_str(),
-               SDL_GetError());
+  const bool have_display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  std::fprintf(stderr, "%s: %s\n%s\n", title.c_str(), text.c_str(),
+               NoMessageBoxLine(have_display, SDL_GetError()).c_str());
   std::fflush(stderr);
+}
+
+std::string NoMessageBoxLine(bool have_display, std::string_view sdl_error) {
+  std::string why = have_display
+                        ? "the display did not show one"
+                        : "there is no display here (DISPLAY and WAYLAND_DISPLAY are unset)";
+  if (have_display && !sdl_error.empty()) why += " (" + std::string(sdl_error) + ")";
+  return "(no message box could be shown: " + why +
+         "; the message above is what it would have said)";
 }
 
 }  // namespace rex

@@ -183,7 +183,7 @@ uint32_t Parse(const Reader& r, XexModule& module, FormatInfo& format, uint64_t&
         why, fmt::format("the entry point 0x{:08X} lies outside the image", module.entry_point));
   }
   if (module.encryption != Encryption::kNone) {
-    why = "the image is encrypted; this loader reads only unencrypted images";
+    why = kEncryptedImageReason;
     return rex::kStatusNotSupported;
   }
   switch (module.compression) {

@@ -62,6 +62,10 @@ struct XexModule {
   std::vector<ImportLibrary> import_libraries;
 };
 
+// The reason ParseHeaders gives for an encrypted image.
+inline constexpr std::string_view kEncryptedImageReason =
+    "the image is encrypted; this loader reads only unencrypted images";
+
 // Reads the header and optional headers of `file` into `module`. Returns rex::kStatusSuccess, or a
 // failure status with the reason in `why`: rex::kStatusInvalidImageFormat for anything malformed,
 // rex::kStatusNotSupported for an encrypted image or a compression this reader does not know.

@@ -275,8 +275,9 @@ std::string RewriteConfigText(const std::string& old_text,
         break;
       }
     }
+    // An empty line parts the block from the line above it; a new file starts with the block.
     std::vector<Line> inserted;
-    if (insert_at == lines.size() || (insert_at > 0 && FirstNonBlank(lines[insert_at - 1].text) <
+    if (insert_at > 0 && (insert_at == lines.size() || FirstNonBlank(lines[insert_at - 1].text) <
                                                            lines[insert_at - 1].text.size())) {
       inserted.push_back({});
     }

@@ -136,6 +136,13 @@ int RunApp(int argc, char** argv, AppCreator creator) {
   std::unique_ptr<rex::ui::WindowedApp> app = creator(*context);
   app->SetParsedPositionalOptions(
       rex::ui::PairPositionalOptions(app->GetPositionalOptions(), positional));
+  // A word the program has no use for is most often the value of an option written with a space
+  // ("--game_data_root /games/qf").
+  for (size_t i = app->GetPositionalOptions().size(); i < positional.size(); ++i) {
+    rex::CoreLog().warn("command line: '{}' is not an option (--name=value); ignored",
+                        positional[i]);
+    rex::cvar::NoteIgnoredArgument(positional[i], "not an option (options are --name=value)");
+  }
 
   int exit_code = 1;
   if (app->OnInitialize()) exit_code = context->RunMainMessageLoop();

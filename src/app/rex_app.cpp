@@ -33,10 +33,12 @@ constexpr std::string_view kEntryModulePath = "game:\\default.xex";
 }  // namespace
 
 // A start-up error the user can fix: logged at error level and shown in the message box, which
-// carries the program's name.
+// carries the program's name, with the command-line arguments that had no effect after it (a
+// mistyped option is the usual reason a start-up did not find what it was given).
 void ReXApp::ReportStartupError(const std::string& message) {
-  CoreLog().error("{}", message);
-  ShowSimpleMessageBox(SimpleMessageBoxType::kError, message, GetName());
+  std::string text = WithIgnoredCommandLine(message, cvar::IgnoredCommandLine());
+  CoreLog().error("{}", text);
+  ShowSimpleMessageBox(SimpleMessageBoxType::kError, text, GetName());
 }
 
 namespace {
@@ -177,8 +179,10 @@ bool ReXApp::SetupPresentation() {
   if (!runtime_config_.graphics && !runtime_config_.gpu_plugin.empty()) {
     runtime_config_.graphics = system::LoadGpuPlugin(runtime_config_.gpu_plugin, "any");
     if (!runtime_config_.graphics) {
-      ReportStartupError(fmt::format("Failed to load GPU plugin '{}'. See log for details.",
-                                     runtime_config_.gpu_plugin));
+      ReportStartupError(
+          GpuPluginFailedMessage(runtime_config_.gpu_plugin,
+                                 cvar::QuerySource("gpu_plugin").value_or(cvar::Source::kDefault),
+                                 config_path_, system::KnownGpuPlugins(), CurrentLogFile()));
       return false;
     }
   }

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "rex/xex/xex_module.h"
+
 namespace rex {
 
 PathProbe ProbePath(const std::filesystem::path& path) {
@@ -125,11 +127,58 @@ std::string NoGameInFolderMessage(const std::filesystem::path& image,
 
 std::string ImageLoadFailedMessage(std::string_view module_path, uint32_t status,
                                    const std::filesystem::path& image, std::string_view reason) {
+  const std::string_view what_to_do =
+      reason == xex::kEncryptedImageReason
+          ? "This program reads only decrypted images: put a decrypted copy of the game's "
+            "image in its place."
+          : "It may be damaged or of a kind this program does not read; copy it again from the "
+            "game.";
   return fmt::format(
-      "Failed to load XEX ({}): {:08X}\n\nThe game image cannot be loaded:\n    "
-      "{}\n{}\n\nIt may be damaged or of a kind this program does not read; copy "
-      "it again from the game.",
-      module_path, status, image.string(), reason.empty() ? "unknown reason" : reason);
+      "Failed to load XEX ({}): {:08X}\n\nThe game image cannot be loaded:\n    {}\n{}\n\n{}",
+      module_path, status, image.string(), reason.empty() ? "unknown reason" : reason, what_to_do);
+}
+
+std::string GpuPluginFailedMessage(std::string_view name, cvar::Source source,
+                                   const std::filesystem::path& config_file,
+                                   const std::vector<std::string_view>& known,
+                                   const std::filesystem::path& log_file) {
+  std::string text = fmt::format(
+      "Failed to load GPU plugin '{}'. See log for details.\n\nThe GPU plugins "
+      "this program has:",
+      name);
+  for (size_t i = 0; i < known.size(); ++i) {
+    text += fmt::format("{} {}{}", i ? "," : "", known[i], i ? "" : " (the default)");
+  }
+  std::string where;
+  switch (source) {
+    case cvar::Source::kCommandLine:
+      where = fmt::format(
+          "on the command line (--gpu_plugin={}); to start with the default, leave "
+          "--gpu_plugin out",
+          name);
+      break;
+    case cvar::Source::kEnvironment:
+      where = "in the environment (REX_GPU_PLUGIN); to start with the default, unset it";
+      break;
+    case cvar::Source::kConfigFile:
+      where = fmt::format("in {}; to start with the default, remove its gpu_plugin line",
+                          config_file.string());
+      break;
+    default:
+      where = "as the setting gpu_plugin; to start with the default, leave it empty";
+      break;
+  }
+  text += fmt::format(".\n'{}' was given {}.", name, where);
+  if (!log_file.empty()) text += "\n\nThe log: " + log_file.string();
+  return text;
+}
+
+std::string WithIgnoredCommandLine(const std::string& message,
+                                   const std::vector<std::string>& ignored) {
+  if (ignored.empty()) return message;
+  std::string text = message + "\n\nIgnored on the command line:";
+  for (const std::string& line : ignored) text += "\n    " + line;
+  return text;
 }
 
 namespace {

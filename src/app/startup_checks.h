@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "rex/cvar.h"
+
 namespace rex {
 
 // What a look at a path found. `error` is set only for failures other than "not found" (a folder
@@ -54,9 +56,23 @@ std::string GameFolderIsAFileMessage(const std::filesystem::path& root, std::str
 std::string NoGameInFolderMessage(const std::filesystem::path& image,
                                   const std::vector<std::filesystem::path>& searched);
 // The image is there but cannot be loaded: the guest path the loader was asked for with its
-// status, then the host file and the loader's reason.
+// status, then the host file and the loader's reason, and what to do: another copy of a damaged
+// image, a decrypted image for an encrypted one (a new copy of it would not help).
 std::string ImageLoadFailedMessage(std::string_view module_path, uint32_t status,
                                    const std::filesystem::path& image, std::string_view reason);
+
+// The GPU plugin named could not be loaded: the system's own line, the plugins there are (the
+// first is the default), where the name was given (`source`; `config_file` for a name from the
+// configuration file) and how to go back to the default, and the log file when there is one.
+std::string GpuPluginFailedMessage(std::string_view name, cvar::Source source,
+                                   const std::filesystem::path& config_file,
+                                   const std::vector<std::string_view>& known,
+                                   const std::filesystem::path& log_file);
+
+// `message` with the command-line arguments that had no effect (cvar::IgnoredCommandLine) after
+// it, one a line; `message` alone when there are none.
+std::string WithIgnoredCommandLine(const std::string& message,
+                                   const std::vector<std::string>& ignored);
 
 // A monitor number as the monitor cvar's text gives it: an optional "-", then decimal digits, or
 // hexadecimal digits after "0x" or before an "h" suffix; reading stops at the first character that

@@ -72,10 +72,11 @@ void HelpMarker(const std::string& text) {
   }
 }
 
-void AfterRestartMarker(const MenuControl& c) {
-  if (!c.after_restart_rule || !MenuFlagNeedsRestart(c.flag)) return;
+void ControlMarker(const MenuControl& c) {
+  const char* marker = MenuControlMarker(c);
+  if (!marker) return;
   ImGui::SameLine();
-  ImGui::TextColored(ImVec4(1.0f, 0.8f, 0.3f, 1.0f), "%s", kAfterRestart);
+  ImGui::TextColored(ImVec4(1.0f, 0.8f, 0.3f, 1.0f), "%s", marker);
 }
 
 }  // namespace
@@ -239,7 +240,7 @@ void QfMenu::DrawControl(const MenuControl& c, float display_height) {
     }
   }
   if (std::string tooltip = MenuTooltip(c); !tooltip.empty()) HelpMarker(tooltip);
-  AfterRestartMarker(c);
+  ControlMarker(c);
   if (c.resolution_suggestion && display_height > 0) {
     ImGui::TextDisabled(kSuggestionFormat, static_cast<int>(display_height),
                         SuggestedResolutionScale(display_height));

@@ -360,6 +360,12 @@ std::string MenuTooltip(const MenuControl& control) {
   return text;
 }
 
+const char* MenuControlMarker(const MenuControl& control) {
+  if (control.gpu_emulation_only) return kNoEffectHere;
+  if (control.after_restart_rule && MenuFlagNeedsRestart(control.flag)) return kAfterRestart;
+  return nullptr;
+}
+
 std::pair<int, int> MenuSliderRange(const MenuControl& control) {
   return FlagRange(control.flag, control.slider_min, control.slider_max);
 }

@@ -99,6 +99,8 @@ inline constexpr const char* kMenuWindowTitle = "Quillfang Settings";
 inline constexpr const char* kMenuTabNames[2] = {"Graphics & Sound", "Controls"};
 inline constexpr const char* kMenuOpenHint = "F1 or LB+RB+X opens/closes this menu";
 inline constexpr const char* kAfterRestart = "(after restart)";
+// Beside a setting of the console's GPU emulation, in place of kAfterRestart.
+inline constexpr const char* kNoEffectHere = "(no effect here)";
 inline constexpr const char* kSuggestionFormat = "Suggested for your screen (%d pixels tall): %dx";
 // Ends the tooltip of every setting of the console's GPU emulation.
 inline constexpr const char* kGpuEmulationOnlyNote =
@@ -133,6 +135,9 @@ bool MenuControlVisible(const MenuControl& control);
 // The control's tooltip as shown (empty: none): its own text, and for a setting of the GPU
 // emulation the note that it does nothing in this build.
 std::string MenuTooltip(const MenuControl& control);
+// The label beside the control (null: none): kNoEffectHere for a setting of the GPU emulation,
+// which this build saves but does not use, else kAfterRestart when its rule and its flag ask.
+const char* MenuControlMarker(const MenuControl& control);
 // A slider's range: its setting's own declared range, else the control's.
 std::pair<int, int> MenuSliderRange(const MenuControl& control);
 // The slider's display format for a value: "%d ms", or "Off" at 0.

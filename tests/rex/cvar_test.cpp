@@ -209,12 +209,27 @@ TEST_F(CvarTest, InitTakesOptionsAndReturnsPositionalArguments) {
   EXPECT_TRUE(logs_.Contains("--test_int needs a value"));
   EXPECT_TRUE(logs_.Contains("'x' is not a number for setting 'test_number'"));
   EXPECT_EQ(cvar::Query<int32_t>("test_int"), 12);
+  EXPECT_EQ(cvar::IgnoredCommandLine(),
+            (std::vector<std::string>{
+                "--test_int: needs a value (--test_int=...)",
+                "--test_number=x: not a value that setting takes (the log says why)"}));
 
-  // An option for a setting registered later is kept for it.
-  Init({"--test_late=77"});
+  // An option for a setting registered later is kept for it, and is no longer one ignored.
+  Init({"--test_late=77", "--tset_int=3", "word"});
   EXPECT_TRUE(logs_.Contains("command line: unknown setting 'test_late'"));
+  cvar::NoteIgnoredArgument("word", "not an option");
+  EXPECT_EQ(
+      cvar::IgnoredCommandLine(),
+      (std::vector<std::string>{"--test_late=77: no setting has that name",
+                                "--tset_int=3: no setting has that name", "word: not an option"}));
   cvar::FlagRegistrar late("test_late", 0, "Test", "registered after Init");
   EXPECT_EQ(cvar::Query<int32_t>("test_late"), 77);
+  EXPECT_EQ(
+      cvar::IgnoredCommandLine(),
+      (std::vector<std::string>{"--tset_int=3: no setting has that name", "word: not an option"}));
+  // Each Init starts the list again.
+  Init({"--test_int=1"});
+  EXPECT_TRUE(cvar::IgnoredCommandLine().empty());
 }
 
 TEST_F(CvarTest, CommandLineWinsOverEnvironmentWhichWinsOverTheFile) {

@@ -6,8 +6,10 @@
 
 #include <fmt/format.h>
 
+#include "rex/live_guest_threads.h"
 #include "rex/ppc/shared_word.h"
 #include "rex/ppc/sync.h"
+#include "rex/runtime.h"
 #include "tests/support/guest_fixture.h"
 
 namespace qf::test {
@@ -16,6 +18,31 @@ namespace {
 using rex::CallIndirect;
 
 class ExecutionModel : public GuestTest {};
+
+// What the benchmark program checks after each benchmark: a context's stack is held from
+// InitContext to FreeContextStack, once per context, and one a runtime ended with stays counted.
+TEST(ContextStacks, AreHeldUntilGivenBackAndOneLeftBehindStaysCounted) {
+  const uint32_t before = rex::HeldContextStacks();
+  {
+    rex::Runtime rt;
+    rex::PPCContext a{}, b{};
+    ASSERT_TRUE(rt.InitContext(a));
+    ASSERT_TRUE(rt.InitContext(b));
+    ASSERT_TRUE(rt.InitContext(a));  // a context set up again still holds one stack
+    EXPECT_EQ(rex::HeldContextStacks(), before + 2);
+    rt.FreeContextStack(a);
+    rt.FreeContextStack(a);  // nothing more to give back
+    EXPECT_EQ(rex::HeldContextStacks(), before + 1);
+    rt.FreeContextStack(b);
+    EXPECT_EQ(rex::HeldContextStacks(), before);
+  }
+  {
+    rex::Runtime rt;
+    rex::PPCContext left{};
+    ASSERT_TRUE(rt.InitContext(left));
+  }
+  EXPECT_EQ(rex::HeldContextStacks(), before + 1);
+}
 
 TEST_F(ExecutionModel, AddressMapShiftsFromE0000000) {
   EXPECT_EQ(rex::HostPtr(base(), 0xDFFFFFFC), base() + 0xDFFFFFFCull);

@@ -29,9 +29,15 @@ void PutF32(std::vector<uint8_t>& image, uint32_t at, float f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <path>\n", argv[0]);
-    return 2;
+  // An option is never taken for the path: --help would otherwise write an image named "--help".
+  const bool help =
+      argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0);
+  if (argc != 2 || help || argv[1][0] == '-') {
+    std::fprintf(help ? stdout : stderr,
+                 "usage: %s <path>\n  writes the synthetic game image (its entry point the "
+                 "program's start-up code) to <path>, for example <folder>/default.xex\n",
+                 argv[0]);
+    return help ? 0 : 2;
   }
   qf::test::XexSpec spec;
   spec.image.assign(rex::kImageSize, 0);

@@ -259,10 +259,18 @@ TEST_F(UITest, MessageBoxWithoutADisplayGoesToStandardErrorWithTheReason) {
     testing::internal::CaptureStderr();
     ShowSimpleMessageBox(SimpleMessageBoxType::kError, "No game found.", title);
     std::string err = testing::internal::GetCapturedStderr();
-    const std::string want =
-        std::string(*title ? title : "Error") + ": No game found.\n(no message box: ";
+    const std::string want = std::string(*title ? title : "Error") +
+                             ": No game found.\n(no message box could be shown: ";
     EXPECT_NE(err.find(want), std::string::npos) << err;
   }
+  // Without a display the line says so in words a user can act on, and SDL's reason (a helper
+  // program that failed to start) is left out; with one, SDL's reason is all there is to say.
+  EXPECT_EQ(NoMessageBoxLine(false, "zenity reported error or failed to launch: 129"),
+            "(no message box could be shown: there is no display here (DISPLAY and "
+            "WAYLAND_DISPLAY are unset); the message above is what it would have said)");
+  EXPECT_EQ(NoMessageBoxLine(true, "No fonts"),
+            "(no message box could be shown: the display did not show one (No fonts); the "
+            "message above is what it would have said)");
 }
 
 struct CountingDrawer : UIDrawer {

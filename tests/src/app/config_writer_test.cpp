@@ -68,8 +68,7 @@ std::vector<RewriteCase> RewriteCases() {
   const std::string M = std::string(kConfigMarkerLine) + "\n";
   return {
       {"no file yet", false, "", kAllSettings,
-       "\n" + M +
-           "resolution_scale = 2\nvsync = true\npresent_letterbox = false\n"
+       M + "resolution_scale = 2\nvsync = true\npresent_letterbox = false\n"
            "anisotropic_override = -1\naudio_mute = false\nfullscreen = true\nqf_menu_size = 3\n"
            "qf_keyboard = true\nqf_keyboard_smoothing = 400\nqf_fps_cap = 60\n"
            "qf_all_controllers_player1 = false\n",

@@ -45,7 +45,7 @@ MESSAGE_BOX_FONTS = "-*-*-medium-r-normal--*-120-*-*-*-*-*-*"
 
 def no_box_reason(out, x11):
     """Why the program showed no message box where one was expected, for the failure message."""
-    match = re.search(r"\(no message box: (.*)\)", out)
+    match = re.search(r"\(no message box could be shown: (.*); the message above", out)
     why = ("the program could not show its message box (SDL: %s)." % match.group(1) if match
            else "no message box was shown, and the program did not say why.")
     if x11.font_count(MESSAGE_BOX_FONTS) == 0:
@@ -132,7 +132,7 @@ class ProgramTest(unittest.TestCase):
             self.assertEqual(len(run.boxes), 1, "one message box: " + run.text())
         else:
             self.assertIn(BOX_TITLE + ": " + message, run.out)
-            self.assertIn("(no message box: ", run.out)
+            self.assertIn("(no message box could be shown: there is no display here", run.out)
 
     def expect_startup_failure(self, run, message):
         """A failure of the game's folder or image: its message, whose first line is the system's
@@ -192,16 +192,20 @@ class ProgramTest(unittest.TestCase):
 
     def test_image_that_cannot_load_shows_the_reason(self):
         # The status in the first line, the loader's reason after it.
-        for kind, status, reason in (
+        # Then what would help: a new copy of an encrypted image would be encrypted too.
+        for kind, status, reason, advice in (
                 ("encrypted", "C00000BB",
-                 "the image is encrypted; this loader reads only unencrypted images"),
-                ("garbage", "C000007B", "not an XEX2 image (wrong magic)")):
+                 "the image is encrypted; this loader reads only unencrypted images",
+                 "This program reads only decrypted images"),
+                ("garbage", "C000007B", "not an XEX2 image (wrong magic)",
+                 "It may be damaged or of a kind this program does not read; copy it again")):
             with self.subTest(kind=kind):
                 self.write_xex(self.path("game", "default.xex"), kind)
                 run = self.run_program("--game_data_root=" + self.path("game"))
                 self.expect_startup_failure(
                     run, "Failed to load XEX (game:\\default.xex): %s\n\nThe game image cannot "
-                    "be loaded:\n    %s\n%s" % (status, self.path("game", "default.xex"), reason))
+                    "be loaded:\n    %s\n%s\n\n%s" % (status, self.path("game", "default.xex"),
+                                                     reason, advice))
                 shutil.rmtree(self.path("logs"), ignore_errors=True)
 
     def test_the_game_file_in_capitals_is_found(self):
@@ -228,9 +232,32 @@ class ProgramTest(unittest.TestCase):
                           ("../libevil.so", "looks like a path")):
             with self.subTest(name=name):
                 run = self.run_program("--gpu_plugin=" + name)
-                self.expect_failure(run, "Failed to load GPU plugin '%s'. See log for details."
-                                    % name)
+                # The system's line, then the plugins there are and the way back to the default.
+                self.expect_failure(run, "Failed to load GPU plugin '%s'. See log for details.\n\n"
+                                    "The GPU plugins this program has: xenos (the default).\n"
+                                    "'%s' was given on the command line (--gpu_plugin=%s); to "
+                                    "start with the default, leave --gpu_plugin out.\n\nThe log: %s"
+                                    % (name, name, name, self.path("logs", "quillfang.log")))
                 self.assertIn(why, run.log)
+                shutil.rmtree(self.path("logs"), ignore_errors=True)
+
+    def test_a_mistyped_option_is_named_in_the_box(self):
+        # A misspelt name, and a value after a space instead of "=": the box that says no game
+        # was found names the arguments that were ignored, which is why it was not found.
+        self.write_xex(self.path("game", "default.xex"))
+        for args, ignored in (
+                (("--game_data_rot=" + self.path("game"),),
+                 "--game_data_rot=%s: no setting has that name" % self.path("game")),
+                (("--game_data_root", self.path("game")),
+                 "--game_data_root: needs a value (--game_data_root=...)\n    %s: not an option "
+                 "(options are --name=value)" % self.path("game"))):
+            with self.subTest(args=args):
+                run = self.run_program(*args)
+                self.expect_startup_failure(
+                    run, "No game found: there is no default.xex in\n    %s\n    %s\n\nPut "
+                    "default.xex in one of these folders, or pass --game_data_root=<folder> with "
+                    "the folder that holds it.\n\nIgnored on the command line:\n    %s"
+                    % (self.path("assets"), self.dir, ignored))
                 shutil.rmtree(self.path("logs"), ignore_errors=True)
 
     def test_configuration_file_with_bad_lines_still_starts(self):
@@ -282,6 +309,22 @@ class DummyVideoTest(ProgramTest):
     """The same program and cases with SDL's dummy video driver and no display: message boxes
     fall back to standard error."""
     video = "dummy"
+
+    def test_the_clean_machine_check_passes_a_run_without_a_game(self):
+        # scripts/check-clean-machine.sh checks the first README command's run without a game (SDL's
+        # dummy video driver there too) by its output: the same checks on this program's output.
+        run = self.run_program()
+        with open(self.path("run.log"), "w") as f:
+            f.write(run.out)
+        script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                              "scripts", "check-clean-machine.sh")
+        check = subprocess.run([script, "--check-run-output=%d" % run.code, self.path("run.log")],
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.assertEqual(check.returncode, 0, check.stdout + "\n" + run.text())
+        # And it fails a run that ends otherwise.
+        check = subprocess.run([script, "--check-run-output=0", self.path("run.log")],
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.assertEqual(check.returncode, 1, check.stdout)
 
 
 class WindowTest(ProgramTest):

@@ -1,6 +1,7 @@
 // Start-up helpers: looking at paths without throwing, finding a file in any letter case, the
-// module's host path, the monitor text, the game data folder search, the default GPU plugin, and
-// the lock that keeps a second copy off a program folder.
+// module's host path, the monitor text, the game data folder search, the default GPU plugin, the
+// texts of the start-up boxes that name the user's mistake, and the lock that keeps a second copy
+// off a program folder.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -9,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "rex/xex/xex_module.h"
 #include "src/app/instance_lock.h"
 #include "src/app/quillfang_app.h"
 #include "src/app/startup_checks.h"
@@ -126,6 +128,60 @@ TEST(InstanceLock, ASecondHolderIsRefusedAndAKilledHolderLeavesNothingBehind) {
   std::string why;
   EXPECT_EQ(LockFolder(dir / "file" / "quillfang.lock", &why), FolderLockResult::kUnavailable);
   EXPECT_EQ(why, "Not a directory");
+}
+
+TEST(StartupMessages, AnImageThatCannotLoadSaysWhatWouldHelp) {
+  const std::string encrypted = ImageLoadFailedMessage(
+      "game:\\default.xex", 0xC00000BB, "/g/default.xex", xex::kEncryptedImageReason);
+  // The system's own line first, then the loader's reason; a new copy of an encrypted image
+  // would be encrypted too.
+  EXPECT_TRUE(encrypted.starts_with("Failed to load XEX (game:\\default.xex): C00000BB\n\n"))
+      << encrypted;
+  EXPECT_TRUE(encrypted.ends_with("\n    /g/default.xex\n" +
+                                  std::string(xex::kEncryptedImageReason) +
+                                  "\n\nThis program reads only decrypted images: put a decrypted "
+                                  "copy of the game's image in its place."))
+      << encrypted;
+  const std::string damaged =
+      ImageLoadFailedMessage("game:\\default.xex", 0xC000007B, "/g/default.xex", "");
+  EXPECT_TRUE(
+      damaged.ends_with("unknown reason\n\nIt may be damaged or of a kind this program "
+                        "does not read; copy it again from the game."))
+      << damaged;
+}
+
+TEST(StartupMessages, AGpuPluginThatCannotLoadNamesThePluginsAndTheWayBack) {
+  struct Case {
+    cvar::Source source;
+    const char* where;
+  };
+  for (const Case& c :
+       {Case{cvar::Source::kCommandLine,
+             "on the command line (--gpu_plugin=nosuch); to start with the default, leave "
+             "--gpu_plugin out."},
+        Case{cvar::Source::kEnvironment,
+             "in the environment (REX_GPU_PLUGIN); to start with the default, unset it."},
+        Case{cvar::Source::kConfigFile,
+             "in /q/quillfang.toml; to start with the default, remove its gpu_plugin line."}}) {
+    EXPECT_EQ(GpuPluginFailedMessage("nosuch", c.source, "/q/quillfang.toml", {"xenos", "other"},
+                                     "/q/logs/quillfang.log"),
+              std::string("Failed to load GPU plugin 'nosuch'. See log for details.\n\nThe GPU "
+                          "plugins this program has: xenos (the default), other.\n'nosuch' was "
+                          "given ") +
+                  c.where + "\n\nThe log: /q/logs/quillfang.log");
+  }
+  // Without a log file there is no log line to point at.
+  EXPECT_TRUE(GpuPluginFailedMessage("x", cvar::Source::kCommandLine, {}, {"xenos"}, {})
+                  .ends_with("leave --gpu_plugin out."));
+}
+
+TEST(StartupMessages, TheArgumentsIgnoredFollowTheMessage) {
+  EXPECT_EQ(WithIgnoredCommandLine("No game found.", {}), "No game found.");
+  EXPECT_EQ(WithIgnoredCommandLine("No game found.",
+                                   {"--game_data_root: needs a value (--game_data_root=...)",
+                                    "/games/qf: not an option (options are --name=value)"}),
+            "No game found.\n\nIgnored on the command line:\n    --game_data_root: needs a value "
+            "(--game_data_root=...)\n    /games/qf: not an option (options are --name=value)");
 }
 
 TEST(QuillfangHooks, GameDataFolderPrefersAssetsThenTheProgramFolder) {

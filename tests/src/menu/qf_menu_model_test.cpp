@@ -132,7 +132,7 @@ TEST_F(MenuModelTest, CvarsTheRuntimeLacksKeepDefaultsAreHiddenAndNotSaved) {
   menu.Save();
   EXPECT_EQ(
       ReadFile(config_),
-      "\n# --- Set from the in-game menu (F1) ---\n"
+      "# --- Set from the in-game menu (F1) ---\n"
       "resolution_scale = 1\npresent_letterbox = true\naudio_mute = false\nfullscreen = false\n"
       "qf_menu_size = 0\nqf_keyboard = true\nqf_keyboard_smoothing = 0\nqf_fps_cap = 0\n"
       "qf_all_controllers_player1 = false\n");
@@ -242,20 +242,29 @@ TEST_F(MenuModelTest, ReopeningReadsTheCvarsAgain) {
   EXPECT_TRUE(again.status_text().empty());
 }
 
-TEST_F(MenuModelTest, AfterRestartFollowsTheFlagsLifecycle) {
-  std::vector<std::string> marked;
-  for (int tab = 0; tab < 2; ++tab) {
-    for (const MenuControl& c : MenuTabControls(tab)) {
-      if (c.after_restart_rule && MenuFlagNeedsRestart(c.flag)) marked.push_back(c.label);
+TEST_F(MenuModelTest, MarkersFollowTheFlagsLifecycleAndSayWhatDoesNothingHere) {
+  auto marked = [] {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (int tab = 0; tab < 2; ++tab) {
+      for (const MenuControl& c : MenuTabControls(tab)) {
+        if (const char* marker = MenuControlMarker(c)) out.emplace_back(c.label, marker);
+      }
     }
-  }
-  EXPECT_EQ(marked, (std::vector<std::string>{"Resolution scale", "Vsync",
-                                              "Black bars on wide screens", "Texture filtering",
-                                              "Mute", "All controllers act as player 1"}));
+    return out;
+  };
+  using Marks = std::vector<std::pair<std::string, std::string>>;
+  // The GPU emulation's settings do nothing in this build, whatever their restart rule says.
+  EXPECT_EQ(marked(), (Marks{{"Resolution scale", kNoEffectHere},
+                             {"Vsync", kAfterRestart},
+                             {"Black bars on wide screens", kNoEffectHere},
+                             {"Texture filtering", kNoEffectHere},
+                             {"Mute", kAfterRestart},
+                             {"All controllers act as player 1", kAfterRestart}}));
   // A runtime whose vsync changes live shows no label for it.
   TestFlags hot{BoolFlag("vsync", true)};
   EXPECT_FALSE(MenuFlagNeedsRestart("vsync"));
   EXPECT_FALSE(MenuFlagNeedsRestart("no_such_flag"));
+  EXPECT_EQ(marked()[1].first, "Black bars on wide screens");
 }
 
 TEST(MenuScale, SizesAndTheAutomaticScale) {
