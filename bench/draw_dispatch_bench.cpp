@@ -161,12 +161,13 @@ BENCHMARK(BM_DrawDispatchVirtualCalls10000)->Unit(benchmark::kMicrosecond);
 // The floor that measures what translation costs: DrawDispatch as a hand port would write it, on
 // host objects in host byte order. Each drawable is a C++ object with the same five virtual
 // methods, allocated on its own; registering takes a list node (std::list) for its layer and asks
-// the two pass questions; the dispatch sorts the five sorted layers with the list's own stable
-// merge sort by descending key, walks the lists in the same order making the same draw calls, and
-// empties them. It has the translated dispatch's two economies: a list's nodes come from that
-// list's own pool and go back to it in one batch when the list is emptied (no allocator call per
-// node), and a layer already in order is not sorted again. The screen composition between layers
-// 6 and 7, which has nothing to draw here, is left out.
+// the two pass questions; the dispatch sorts the five sorted layers stably by descending key,
+// walks the lists in the same order making the same draw calls, and empties them. It works as the
+// translated dispatch does: a list's nodes come from that list's own pool and go back to it in one
+// batch when the list is emptied (no allocator call per node), a layer already in order is not
+// sorted again, and a layer out of order is sorted by its keys on a copy rather than by the
+// list's merge sort (which alone takes about as long as the whole translated dispatch here). The
+// screen composition between layers 6 and 7, which has nothing to draw here, is left out.
 class PortedDrawable {
  public:
   virtual void Draw() = 0;
@@ -256,7 +257,14 @@ class PortedDrawLists {
     };
     for (uint32_t layer : {5u, 7u, 8u, 11u, 12u}) {
       List& list = layers_[layer].list;
-      if (!std::is_sorted(list.begin(), list.end(), kDescending)) list.sort(kDescending);
+      if (std::is_sorted(list.begin(), list.end(), kDescending)) continue;
+      // By key on a copy, stable, the drawables written back into the nodes in order.
+      keyed_.clear();
+      for (PortedDrawable* d : list) keyed_.push_back({d->sort_key, d});
+      std::stable_sort(keyed_.begin(), keyed_.end(),
+                       [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
+      auto node = list.begin();
+      for (const Keyed& k : keyed_) *node++ = k.drawable;
     }
     DrawAndEmpty(first_pass_, &PortedDrawable::DrawFirstPass);
     for (uint32_t layer = 0; layer <= 2; ++layer)
@@ -279,8 +287,13 @@ class PortedDrawLists {
     l.pool.Reset();
   }
 
+  struct Keyed {
+    int32_t key;
+    PortedDrawable* drawable;
+  };
   std::array<PooledList, 16> layers_;
   PooledList first_pass_, second_pass_;
+  std::vector<Keyed> keyed_;  // a layer's sort, kept from frame to frame
 };
 
 void BM_DrawDispatchHandPort10000(benchmark::State& state) {

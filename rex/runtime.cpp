@@ -40,9 +40,9 @@ void MissingGuestFunction(PPCContext& ctx, uint8_t*) {
   ctx.r3.u64 = 0;
 }
 
-// The answer kept for calls of address 0 is cleared whenever a runtime starts or ends, or a
-// routine is registered at 0.
-using runtime::null_call_answer;
+// Calls of address 0 ask the runtime again whenever a runtime starts or ends, or a routine is
+// registered at 0.
+using runtime::null_calls_answered;
 
 // Addresses outside the indirect-call table (the host routines laid out in the runtime's data,
 // test stand-ins) are looked up in the runtime's map under its lock. Each thread keeps its last
@@ -64,7 +64,7 @@ Runtime::Runtime() : heap_(kGuestHeapBegin, kGuestHeapEnd) {
   // Answers kept for an earlier runtime at this address are not this one's.
   g_function_generation.fetch_add(1, std::memory_order_acq_rel);
   g_current.store(this);
-  null_call_answer.store(nullptr, std::memory_order_release);
+  null_calls_answered.store(false, std::memory_order_release);
 }
 
 Runtime::Runtime(std::filesystem::path game_data_root, std::filesystem::path user_data_root,
@@ -92,7 +92,7 @@ Runtime::~Runtime() {
   if (threads_left) memory_.Abandon();
   Runtime* self = this;
   if (g_current.compare_exchange_strong(self, nullptr)) {
-    null_call_answer.store(nullptr, std::memory_order_release);
+    null_calls_answered.store(false, std::memory_order_release);
   }
 }
 
@@ -277,7 +277,7 @@ void Runtime::RegisterFunction(uint32_t guest, GuestFunction fn) {
   } else {
     extra_functions_.erase(guest);
   }
-  if (guest == 0 && this == current()) null_call_answer.store(nullptr, std::memory_order_release);
+  if (guest == 0 && this == current()) null_calls_answered.store(false, std::memory_order_release);
   g_function_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
@@ -305,8 +305,8 @@ GuestFunction Runtime::FindFunction(uint32_t guest) const {
 }
 
 // A call of an address that nothing answers is logged the first time; from then on it is answered
-// without a search: from its table slot, which now holds the answer, from the answer kept for
-// address 0, or from the thread's kept answer for any other address.
+// without a search: from its table slot, which now holds the answer, at once on the call's own
+// path for address 0, or from the thread's kept answer for any other address.
 GuestFunction Runtime::ResolveIndirectFunction(uint32_t guest) {
   KeptFunction& kept = Kept(this, guest, [&] { return FindFunction(guest); });
   if (kept.fn) return kept.fn;
@@ -322,7 +322,7 @@ GuestFunction Runtime::ResolveIndirectFunction(uint32_t guest) {
         std::memcpy(slot, &missing, sizeof missing);
       }
       if (guest == 0 && this == current()) {
-        null_call_answer.store(&MissingGuestFunction, std::memory_order_release);
+        null_calls_answered.store(true, std::memory_order_release);
       }
     }
   }

@@ -184,7 +184,7 @@ void GuestEntry(PPCContext& ctx, uint8_t* base) {
 
 // An indirect call (bctrl): one bound test and one table load on the fast path; anything the table
 // does not answer goes to the runtime, which always answers with something callable, except a call
-// of address 0 (a table's empty slot) already logged, which takes the answer kept for it. Always
+// of address 0 (a table's empty slot) once the first was logged, which returns 0 at once. Always
 // inlined, as are CallGuest and CallVirtual: a call helper left out of line costs a call and a
 // return on top of the guest call it makes.
 [[gnu::always_inline]] inline void CallIndirect(PPCContext& ctx, uint8_t* base, uint32_t target) {
@@ -198,10 +198,13 @@ void GuestEntry(PPCContext& ctx, uint8_t* base) {
     std::memcpy(&fn, base + kIndirectTableBase + uint64_t(slot) * 8, sizeof fn);
   }
   if (!fn) [[unlikely]] {
-    if (target != 0 || !(fn = runtime::null_call_answer.load(std::memory_order_acquire))) {
-      ctx.indirect_target = target;
-      fn = runtime::ResolveIndirectFunction(target);
+    ctx.indirect_target = target;
+    if (target == 0 && runtime::null_calls_answered.load(std::memory_order_relaxed)) {
+      ctx.ctr = 0;
+      ctx.r3.u64 = 0;
+      return;
     }
+    fn = runtime::ResolveIndirectFunction(target);
   }
   ctx.ctr = target;
   fn(ctx, base);

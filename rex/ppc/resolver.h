@@ -8,10 +8,11 @@
 #include "rex/ppc/context.h"
 
 namespace rex::runtime {
-// What a call of address 0 (a table's empty slot) runs once the current runtime has logged the
-// first such call, read on the slow path before the runtime is asked; null before that. Only the
-// runtime writes it (see Runtime::ResolveIndirectFunction).
-inline std::atomic<GuestFunction> null_call_answer{nullptr};
+// True once the current runtime has logged the first call of address 0 (a table's empty slot) and
+// no routine answers 0: a call of 0 then returns 0 at once, without asking the runtime. Read on
+// the slow path of every indirect call; only the runtime writes it (see
+// Runtime::ResolveIndirectFunction).
+inline std::atomic<bool> null_calls_answered{false};
 
 // Resolves an indirect call that the table could not answer. An address that nothing answers
 // gets a function that returns 0 in r3; the address is logged once.
