@@ -3,7 +3,8 @@
 // the objects' virtual tables (update, second step and draw; no object is finished, so the reaping
 // pass calls nothing). What the registry's walks, gates, cooldown tick and reaping cursor cost on
 // top of the calls is the distance to it. Beside it, the same passes as a hand port would write
-// them on host objects: what translation itself costs is the distance to that.
+// them on host objects, as small as their fields and as large as the game's: what translation
+// itself costs is the distance to that.
 #include <benchmark/benchmark.h>
 
 #include <array>

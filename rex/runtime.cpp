@@ -33,8 +33,7 @@ namespace {
 std::atomic<Runtime*> g_current{nullptr};
 
 // What an indirect call to an address that nothing answers runs: the call returns 0. It notes the
-// address as the slow path does, also when the call came through the table slot or the answer
-// kept for a known address.
+// address as the slow path does, also when the call came through the table slot that now holds it.
 void MissingGuestFunction(PPCContext& ctx, uint8_t*) {
   ctx.indirect_target = uint32_t(ctx.ctr);
   ctx.r3.u64 = 0;
