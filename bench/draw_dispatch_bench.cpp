@@ -11,7 +11,9 @@
 //   host allocations and C++ virtual calls. What translation itself costs is the distance to it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <list>
 #include <memory>
 #include <random>
@@ -156,11 +158,14 @@ BENCHMARK(BM_DrawDispatchVirtualCalls10000)->Unit(benchmark::kMicrosecond);
 
 // The floor that measures what translation costs: DrawDispatch as a hand port would write it, on
 // host objects in host byte order. Each drawable is a C++ object with the same five virtual
-// methods, allocated on its own; registering takes a list node from the host's allocator
-// (std::list) for its layer and asks the two pass questions; the dispatch sorts the five sorted
-// layers with the list's own stable merge sort by descending key, walks the lists in the same
-// order making the same draw calls, and gives the nodes back. The screen composition between
-// layers 6 and 7, which has nothing to draw here, is left out.
+// methods, allocated on its own; registering takes a list node (std::list) for its layer and asks
+// the two pass questions; the dispatch sorts the five sorted layers stably by descending key,
+// walks the lists in the same order making the same draw calls, and empties them. It works as the
+// translated dispatch does: a list's nodes come from that list's own pool and go back to it in one
+// batch when the list is emptied (no allocator call per node), a layer already in order is not
+// sorted again, and a layer out of order is sorted by its keys on a copy rather than by the
+// list's merge sort (which alone takes about as long as the whole translated dispatch here). The
+// screen composition between layers 6 and 7, which has nothing to draw here, is left out.
 class PortedDrawable {
  public:
   virtual void Draw() = 0;
@@ -190,22 +195,74 @@ class EmptyPortedDrawable final : public PortedDrawable {
   }
 };
 
+// A list's node pool: nodes are handed out in order from blocks that stay allocated, and all of
+// them come back at once (Reset) when the list is emptied.
+class NodePool {
+ public:
+  void* Take(size_t bytes) {
+    bytes = (bytes + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    if (used_ + bytes > kBlockBytes) {
+      if (next_ == blocks_.size()) blocks_.push_back(std::make_unique<std::byte[]>(kBlockBytes));
+      block_ = blocks_[next_++].get();
+      used_ = 0;
+    }
+    void* p = block_ + used_;
+    used_ += bytes;
+    return p;
+  }
+  void Reset() {
+    next_ = 0;
+    used_ = kBlockBytes;
+  }
+
+ private:
+  static constexpr size_t kBlockBytes = 64 * 1024;
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  size_t next_ = 0;  // the block opened when the current one is full
+  std::byte* block_ = nullptr;
+  size_t used_ = kBlockBytes;
+};
+
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  NodePool* pool;
+  explicit PoolAllocator(NodePool* p) : pool(p) {}
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>& other) : pool(other.pool) {}
+  T* allocate(size_t n) { return static_cast<T*>(pool->Take(n * sizeof(T))); }
+  void deallocate(T*, size_t) {}  // the pool takes every node back at once
+  template <class U>
+  bool operator==(const PoolAllocator<U>& other) const {
+    return pool == other.pool;
+  }
+};
+
 // Kept indirect calls, as above.
 class PortedDrawLists {
  public:
   __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void Register(
       PortedDrawable* d) {
     if (d->layer >= layers_.size()) return;
-    layers_[d->layer].push_back(d);
-    if (d->InFirstPass()) first_pass_.push_back(d);
-    if (d->InSecondPass()) second_pass_.push_back(d);
+    layers_[d->layer].list.push_back(d);
+    if (d->InFirstPass()) first_pass_.list.push_back(d);
+    if (d->InSecondPass()) second_pass_.list.push_back(d);
   }
 
   __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void Dispatch() {
+    constexpr auto kDescending = [](const PortedDrawable* a, const PortedDrawable* b) {
+      return a->sort_key > b->sort_key;
+    };
     for (uint32_t layer : {5u, 7u, 8u, 11u, 12u}) {
-      layers_[layer].sort([](const PortedDrawable* a, const PortedDrawable* b) {
-        return a->sort_key > b->sort_key;
-      });
+      List& list = layers_[layer].list;
+      if (std::is_sorted(list.begin(), list.end(), kDescending)) continue;
+      // By key on a copy, stable, the drawables written back into the nodes in order.
+      keyed_.clear();
+      for (PortedDrawable* d : list) keyed_.push_back({d->sort_key, d});
+      std::stable_sort(keyed_.begin(), keyed_.end(),
+                       [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
+      auto node = list.begin();
+      for (const Keyed& k : keyed_) *node++ = k.drawable;
     }
     DrawAndEmpty(first_pass_, &PortedDrawable::DrawFirstPass);
     for (uint32_t layer = 0; layer <= 2; ++layer)
@@ -216,15 +273,25 @@ class PortedDrawLists {
   }
 
  private:
-  using List = std::list<PortedDrawable*>;
+  using List = std::list<PortedDrawable*, PoolAllocator<PortedDrawable*>>;
+  struct PooledList {
+    NodePool pool;
+    List list{PoolAllocator<PortedDrawable*>(&pool)};
+  };
   __attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) static void
-  DrawAndEmpty(List& list, void (PortedDrawable::*draw)()) {
-    for (PortedDrawable* d : list) (d->*draw)();
-    list.clear();
+  DrawAndEmpty(PooledList& l, void (PortedDrawable::*draw)()) {
+    for (PortedDrawable* d : l.list) (d->*draw)();
+    l.list.clear();
+    l.pool.Reset();
   }
 
-  std::array<List, 16> layers_;
-  List first_pass_, second_pass_;
+  struct Keyed {
+    int32_t key;
+    PortedDrawable* drawable;
+  };
+  std::array<PooledList, 16> layers_;
+  PooledList first_pass_, second_pass_;
+  std::vector<Keyed> keyed_;  // a layer's sort, kept from frame to frame
 };
 
 void BM_DrawDispatchHandPort10000(benchmark::State& state) {

@@ -6,6 +6,8 @@
 //   of the same size, the slow path against it too, a direct call beside them;
 // - the typed call of a routine declared once whose owner is not built (its forwarder) against the
 //   table call;
+// - calls that nothing answers (address 0, an address of the code range that starts no routine)
+//   against the table call;
 // - the guest heap's small blocks on the per-thread path against the shared, locked one.
 #include <benchmark/benchmark.h>
 
@@ -151,6 +153,31 @@ void BM_SlowPathCall(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SlowPathCall);
+// Calls that nothing answers, after the first (which is logged): through a table's empty slot
+// (address 0), and to an address of the code range that starts no routine.
+void UnansweredCalls(benchmark::State& state, uint32_t target) {
+  rex::Runtime rt;
+  rex::PPCContext ctx{};
+  benchmark::DoNotOptimize(target);
+  uint8_t* base = rt.base();
+  rex::CallIndirect(ctx, base, target);
+  for (auto _ : state) {
+    rex::CallIndirect(ctx, base, target);
+    benchmark::DoNotOptimize(ctx.r3.u64);
+  }
+}
+void BM_NullCall(benchmark::State& state) {
+  UnansweredCalls(state, 0);
+}
+BENCHMARK(BM_NullCall);
+void BM_UnbuiltCall(benchmark::State& state) {
+  UnansweredCalls(state, 0x82500000);
+}
+BENCHMARK(BM_UnbuiltCall);
+QF_BENCH_RATIO("call to address 0 (nothing answers) / table call", "BM_NullCall", "BM_TableCall");
+QF_BENCH_RATIO("call to a code address nothing answers / table call", "BM_UnbuiltCall",
+               "BM_TableCall");
+
 QF_BENCH_RATIO("call through the indirect-call table / native pointer-table call", "BM_TableCall",
                "BM_NativePointerTableCall");
 QF_BENCH_RATIO("call through the indirect-call table / direct call", "BM_TableCall",

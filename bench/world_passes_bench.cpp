@@ -3,10 +3,12 @@
 // the objects' virtual tables (update, second step and draw; no object is finished, so the reaping
 // pass calls nothing). What the registry's walks, gates, cooldown tick and reaping cursor cost on
 // top of the calls is the distance to it. Beside it, the same passes as a hand port would write
-// them on host objects: what translation itself costs is the distance to that.
+// them on host objects, as small as their fields and as large as the game's: what translation
+// itself costs is the distance to that.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "bench/bench_guest.h"
@@ -90,25 +92,52 @@ BENCHMARK(BM_VirtualSlotCalls6000)->Unit(benchmark::kMicrosecond);
 // its category node inside it (next, owner) and its finished and freeze exemption bytes; the
 // registry holds the category heads, the controller list, the freeze byte, the display gate, the
 // frame's request byte and the cooldowns. The same gates, walks, calls, cooldown tick and reaping
-// walk (nothing finished, no controller dropped) as the translated passes.
-class PortedObject;
-struct PortedNode {
-  PortedNode* next = nullptr;
-  PortedObject* owner = nullptr;
+// walk (nothing finished, no controller dropped) as the translated passes. Two ports: objects as
+// small as their fields, and objects as large as the game's (380 bytes, 384 with the host's
+// pointer alignment) with the node and the two bytes where the game keeps them, so that each
+// object visited costs the same cache lines as a game object.
+// Bytes that only take room; none for N = 0. (Tag: the two pads of an object are of two types, so
+// that empty ones take no room at all.)
+template <size_t N, int Tag>
+struct Pad {
+  std::byte bytes[N];
 };
+template <int Tag>
+struct Pad<0, Tag> {};
 
+//   kNodeAt: the node's offset (past the 8-byte table pointer); kSize: the least size.
+template <size_t kNodeAt, size_t kSize>
 class PortedObject {
  public:
+  struct Node {
+    Node* next = nullptr;
+    PortedObject* owner = nullptr;
+  };
   virtual ~PortedObject() = default;
   virtual void SecondStep() = 0;
   virtual void Update() = 0;
   virtual void Draw() = 0;
-  PortedNode category_node;
+
+ private:
+  static constexpr size_t kFieldsEnd = kNodeAt + sizeof(Node) + 2;
+  [[no_unique_address]] Pad<kNodeAt - sizeof(void*), 0> before_{};
+
+ public:
+  Node category_node;
   bool finished = false;
   bool freeze_exemption = true;
-};
 
-class EmptyPortedObject final : public PortedObject {
+ private:
+  [[no_unique_address]] Pad<(kSize > kFieldsEnd ? kSize - kFieldsEnd : 0), 1> after_{};
+};
+using CompactPortedObject = PortedObject<sizeof(void*), 0>;
+using StridePortedObject =
+    PortedObject<offsetof(qf::GameObject, categoryNode), sizeof(qf::GameObject)>;
+static_assert(sizeof(CompactPortedObject) == 32);
+static_assert(sizeof(StridePortedObject) == 384);
+
+template <class Object>
+class EmptyPortedObject final : public Object {
  public:
   __attribute__((noinline)) void SecondStep() override { benchmark::DoNotOptimize(this); }
   __attribute__((noinline)) void Update() override { benchmark::DoNotOptimize(this); }
@@ -121,7 +150,10 @@ struct PortedController {
 };
 
 // Kept indirect calls: every object here is of one class, which the compiler would otherwise see.
+template <class Object>
 class PortedRegistry {
+  using PortedNode = typename Object::Node;
+
  public:
   explicit PortedRegistry(size_t categories) : categories_(categories) {}
   PortedRegistry(const PortedRegistry&) = delete;
@@ -141,7 +173,7 @@ class PortedRegistry {
     }
   }
 
-  void Register(PortedObject* o, size_t category) {
+  void Register(Object* o, size_t category) {
     Head& h = categories_[category];
     o->category_node.owner = o;
     if (h.last) {
@@ -227,9 +259,10 @@ class PortedRegistry {
   uint8_t frame_request_ = 0;
 };
 
-void BM_RegistryPassesHandPort2000(benchmark::State& state) {
-  PortedRegistry registry(2);
-  for (uint32_t i = 0; i < kObjects; ++i) registry.Register(new EmptyPortedObject, i % 2);
+template <class Object>
+void RegistryPassesHandPort(benchmark::State& state) {
+  PortedRegistry<Object> registry(2);
+  for (uint32_t i = 0; i < kObjects; ++i) registry.Register(new EmptyPortedObject<Object>, i % 2);
   for (auto _ : state) {
     registry.UpdatePass();
     registry.PassB();
@@ -238,11 +271,20 @@ void BM_RegistryPassesHandPort2000(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kObjects);
 }
+void BM_RegistryPassesHandPort2000(benchmark::State& state) {
+  RegistryPassesHandPort<CompactPortedObject>(state);
+}
 BENCHMARK(BM_RegistryPassesHandPort2000)->Unit(benchmark::kMicrosecond);
+void BM_RegistryPassesHandPortGuestStride2000(benchmark::State& state) {
+  RegistryPassesHandPort<StridePortedObject>(state);
+}
+BENCHMARK(BM_RegistryPassesHandPortGuestStride2000)->Unit(benchmark::kMicrosecond);
 
 QF_BENCH_RATIO("registry, 4 passes over 2,000 objects / their 6,000 virtual calls",
                "BM_RegistryPasses2000", "BM_VirtualSlotCalls6000");
 QF_BENCH_RATIO("registry, 4 passes over 2,000 objects / their hand port on host objects",
                "BM_RegistryPasses2000", "BM_RegistryPassesHandPort2000");
+QF_BENCH_RATIO("registry, 4 passes over 2,000 objects / their hand port, objects at 380 bytes",
+               "BM_RegistryPasses2000", "BM_RegistryPassesHandPortGuestStride2000");
 
 }  // namespace

@@ -34,28 +34,38 @@ namespace {
 std::atomic<Runtime*> g_current{nullptr};
 std::atomic<uint32_t> g_held_stacks{0};
 
-// What an indirect call to an address that nothing answers runs: the call returns 0.
+// What an indirect call to an address that nothing answers runs: the call returns 0. It notes the
+// address as the slow path does, also when the call came through the table slot that now holds it.
 void MissingGuestFunction(PPCContext& ctx, uint8_t*) {
+  ctx.indirect_target = uint32_t(ctx.ctr);
   ctx.r3.u64 = 0;
 }
 
+// Calls of address 0 ask the runtime again whenever a runtime starts or ends, or a routine is
+// registered at 0.
+using runtime::null_calls_answered;
+
 // Addresses outside the indirect-call table (the host routines laid out in the runtime's data,
 // test stand-ins) are looked up in the runtime's map under its lock. Each thread keeps its last
-// answers; any registration, in any runtime, moves the generation on and so retires every kept
-// answer.
+// answers; any registration, in any runtime, and every new runtime (which may take the address of
+// one that ended) move the generation on and so retire every kept answer.
 std::atomic<uint64_t> g_function_generation{1};
 struct KeptFunction {
   const Runtime* runtime = nullptr;
   uint32_t guest = 0;
   uint64_t generation = 0;
   GuestFunction fn = nullptr;
+  bool reported = false;  // fn is null and the call's log line was settled
 };
 constexpr uint32_t kKeptFunctions = 64;
 thread_local KeptFunction t_kept[kKeptFunctions];
 }  // namespace
 
 Runtime::Runtime() : heap_(kGuestHeapBegin, kGuestHeapEnd) {
+  // Answers kept for an earlier runtime at this address are not this one's.
+  g_function_generation.fetch_add(1, std::memory_order_acq_rel);
   g_current.store(this);
+  null_calls_answered.store(false, std::memory_order_release);
 }
 
 Runtime::Runtime(std::filesystem::path game_data_root, std::filesystem::path user_data_root,
@@ -82,7 +92,9 @@ Runtime::~Runtime() {
   }
   if (threads_left) memory_.Abandon();
   Runtime* self = this;
-  g_current.compare_exchange_strong(self, nullptr);
+  if (g_current.compare_exchange_strong(self, nullptr)) {
+    null_calls_answered.store(false, std::memory_order_release);
+  }
 }
 
 Runtime* Runtime::current() {
@@ -249,38 +261,71 @@ system::object_ref<system::XThread> Runtime::PrepareModuleLaunch() {
   return thread;
 }
 
-void Runtime::RegisterFunction(uint32_t guest, GuestFunction fn) {
+namespace {
+// The indirect-call slot of `guest`, or null when the table does not cover it.
+uint8_t* TableSlot(uint8_t* base, uint32_t guest) {
   uint32_t d = guest - kCodeBase;
-  if (d < kIndirectBound && (d & 3) == 0) {
-    std::memcpy(base() + kIndirectTableBase + uint64_t(d) * 2, &fn, sizeof fn);
-  }
+  if (d >= kIndirectBound || (d & 3) != 0) return nullptr;
+  return base + kIndirectTableBase + uint64_t(d) * 2;
+}
+}  // namespace
+
+void Runtime::RegisterFunction(uint32_t guest, GuestFunction fn) {
   std::lock_guard lock(functions_mutex_);
+  if (uint8_t* slot = TableSlot(base(), guest)) std::memcpy(slot, &fn, sizeof fn);
   if (fn) {
     extra_functions_[guest] = fn;
   } else {
     extra_functions_.erase(guest);
   }
+  if (guest == 0 && this == current()) null_calls_answered.store(false, std::memory_order_release);
   g_function_generation.fetch_add(1, std::memory_order_acq_rel);
 }
 
-GuestFunction Runtime::LookupFunction(uint32_t guest) const {
+namespace {
+// The thread's kept answer for `guest` in `rt`, filled from the map when it is not kept.
+template <class Find>
+KeptFunction& Kept(const Runtime* rt, uint32_t guest, Find find) {
   const uint64_t generation = g_function_generation.load(std::memory_order_acquire);
   KeptFunction& kept = t_kept[(guest >> 2) % kKeptFunctions];
-  if (kept.runtime == this && kept.guest == guest && kept.generation == generation) return kept.fn;
-  GuestFunction fn = nullptr;
-  {
-    std::lock_guard lock(functions_mutex_);
-    auto it = extra_functions_.find(guest);
-    if (it != extra_functions_.end()) fn = it->second;
+  if (kept.runtime != rt || kept.guest != guest || kept.generation != generation) {
+    kept = {rt, guest, generation, find(), false};
   }
-  kept = {this, guest, generation, fn};
-  return fn;
+  return kept;
+}
+}  // namespace
+
+GuestFunction Runtime::LookupFunction(uint32_t guest) const {
+  return Kept(this, guest, [&] { return FindFunction(guest); }).fn;
 }
 
+GuestFunction Runtime::FindFunction(uint32_t guest) const {
+  std::lock_guard lock(functions_mutex_);
+  auto it = extra_functions_.find(guest);
+  return it != extra_functions_.end() ? it->second : nullptr;
+}
+
+// A call of an address that nothing answers is logged the first time; from then on it is answered
+// without a search: from its table slot, which now holds the answer, at once on the call's own
+// path for address 0, or from the thread's kept answer for any other address.
 GuestFunction Runtime::ResolveIndirectFunction(uint32_t guest) {
-  if (GuestFunction fn = LookupFunction(guest)) return fn;
-  if (reported_missing_.First(guest)) {
-    CoreLog().warn("guest function 0x{:08X} is not built; the call returns 0", guest);
+  KeptFunction& kept = Kept(this, guest, [&] { return FindFunction(guest); });
+  if (kept.fn) return kept.fn;
+  if (!kept.reported) {
+    if (reported_missing_.First(guest)) {
+      CoreLog().warn("guest function 0x{:08X} is not built; the call returns 0", guest);
+    }
+    kept.reported = true;
+    std::lock_guard lock(functions_mutex_);
+    if (!extra_functions_.contains(guest)) {
+      if (uint8_t* slot = TableSlot(base(), guest)) {
+        const GuestFunction missing = &MissingGuestFunction;
+        std::memcpy(slot, &missing, sizeof missing);
+      }
+      if (guest == 0 && this == current()) {
+        null_calls_answered.store(true, std::memory_order_release);
+      }
+    }
   }
   return &MissingGuestFunction;
 }

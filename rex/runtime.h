@@ -164,7 +164,8 @@ class Runtime {
   // Shared with every guest thread made on this runtime (see GuestThreadExits).
   const std::shared_ptr<GuestThreadExits>& thread_exits() const { return thread_exits_; }
 
-  // The slow path of an indirect call. Never returns something uncallable.
+  // The slow path of an indirect call. Never returns something uncallable. An address that
+  // nothing answers is logged once; later calls of it take no lock and search nothing.
   GuestFunction ResolveIndirectFunction(uint32_t guest);
 
  private:
@@ -172,6 +173,8 @@ class Runtime {
   GuestHeap heap_;
   RuntimeData data_;
   const PPCImageInfo* image_info_ = nullptr;
+  GuestFunction FindFunction(uint32_t guest) const;  // the map, under the lock
+
   mutable std::mutex functions_mutex_;
   std::unordered_map<uint32_t, GuestFunction> extra_functions_;
   OnceKeys<uint32_t> reported_missing_;             // addresses logged as not built

@@ -183,7 +183,8 @@ void GuestEntry(PPCContext& ctx, uint8_t* base) {
 }
 
 // An indirect call (bctrl): one bound test and one table load on the fast path; anything the table
-// does not answer goes to the runtime, which always answers with something callable. Always
+// does not answer goes to the runtime, which always answers with something callable, except a call
+// of address 0 (a table's empty slot) once the first was logged, which returns 0 at once. Always
 // inlined, as are CallGuest and CallVirtual: a call helper left out of line costs a call and a
 // return on top of the guest call it makes.
 [[gnu::always_inline]] inline void CallIndirect(PPCContext& ctx, uint8_t* base, uint32_t target) {
@@ -198,6 +199,11 @@ void GuestEntry(PPCContext& ctx, uint8_t* base) {
   }
   if (!fn) [[unlikely]] {
     ctx.indirect_target = target;
+    if (target == 0 && runtime::null_calls_answered.load(std::memory_order_relaxed)) {
+      ctx.ctr = 0;
+      ctx.r3.u64 = 0;
+      return;
+    }
     fn = runtime::ResolveIndirectFunction(target);
   }
   ctx.ctr = target;

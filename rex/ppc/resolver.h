@@ -2,11 +2,18 @@
 // from the runtime's own header, so that translated code does not include the whole runtime.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "rex/ppc/context.h"
 
 namespace rex::runtime {
+// True once the current runtime has logged the first call of address 0 (a table's empty slot) and
+// no routine answers 0: a call of 0 then returns 0 at once, without asking the runtime. Read on
+// the slow path of every indirect call; only the runtime writes it (see
+// Runtime::ResolveIndirectFunction).
+inline std::atomic<bool> null_calls_answered{false};
+
 // Resolves an indirect call that the table could not answer. An address that nothing answers
 // gets a function that returns 0 in r3; the address is logged once.
 GuestFunction ResolveIndirectFunction(uint32_t guest);

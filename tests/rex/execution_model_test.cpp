@@ -121,7 +121,8 @@ TEST_F(ExecutionModel, IndirectCallBoundAndSlowPath) {
     const char* why;
   } cases[] = {{0x8291AB3C, "first offset past the bound"},
                {0x8240FFFC, "below the code base"},
-               {0x82500000, "zero slot inside the range"}};
+               {0x82500000, "zero slot inside the range"},
+               {0, "address 0: a table's empty slot"}};
   for (const auto& c : cases) {
     ctx().r3.u64 = 99;
     logs().Clear();
@@ -129,10 +130,46 @@ TEST_F(ExecutionModel, IndirectCallBoundAndSlowPath) {
     EXPECT_EQ(ctx().indirect_target, c.target) << c.why;
     EXPECT_EQ(ctx().r3.u64, 0u) << c.why;
     EXPECT_EQ(logs().Count("is not built"), 1u) << c.why;
-    // Logged once per address.
+    // Logged once per address; the later calls answer the same.
+    ctx().r3.u64 = 99;
+    ctx().indirect_target = 1;
     CallIndirect(ctx(), base(), c.target);
+    EXPECT_EQ(ctx().r3.u64, 0u) << c.why;
+    EXPECT_EQ(ctx().indirect_target, c.target) << c.why;
     EXPECT_EQ(logs().Count("is not built"), 1u) << c.why;
   }
+}
+
+// Once a call found nothing, later calls of that address are answered without a search: a routine
+// registered there afterwards must still answer, and a registration taken back leaves the answer
+// that returns 0 (not logged again).
+TEST_F(ExecutionModel, RoutineRegisteredAfterAnUnansweredCallAnswers) {
+  for (uint32_t target : {0u, 0x82500004u, 0x8291AB40u}) {
+    SCOPED_TRACE(fmt::format("0x{:08X}", target));
+    logs().Clear();
+    CallIndirect(ctx(), base(), target);
+    CallIndirect(ctx(), base(), target);
+    EXPECT_EQ(logs().Count("is not built"), 1u);
+    Fake(target, [](rex::Guest g) { g.ctx.r3.u64 = 5; });
+    CallIndirect(ctx(), base(), target);
+    EXPECT_EQ(ctx().r3.u64, 5u);
+    runtime().RegisterFunction(target, nullptr);
+    ctx().r3.u64 = 99;
+    CallIndirect(ctx(), base(), target);
+    EXPECT_EQ(ctx().r3.u64, 0u);
+    EXPECT_EQ(logs().Count("is not built"), 1u);
+  }
+}
+
+// Another thread's first call of an address already logged is not logged again.
+TEST_F(ExecutionModel, UnansweredCallIsLoggedOnceAcrossThreads) {
+  CallIndirect(ctx(), base(), 0x8291AB44);
+  std::thread([&] {
+    rex::PPCContext other{};
+    CallIndirect(other, base(), 0x8291AB44);
+    EXPECT_EQ(other.r3.u64, 0u);
+  }).join();
+  EXPECT_EQ(logs().Count("guest function 0x8291AB44 is not built"), 1u);
 }
 
 // A target one to three bytes past a routine lies between two table slots: an 8-byte read there

@@ -208,26 +208,44 @@ void DrawAndEmpty(Guest g, GuestAddr list, uint32_t slot) {
   }
 }
 
-bool Admit(Guest g, GuestAddr drawable) {
-  if (!drawable) {
-    REX_LOG_ONCE(rex::DrawLog(), warn, "a drawable with no address was not registered");
-    return false;
+// The refusals of registration, out of the way of the registration itself (every drawable of
+// every frame passes through it).
+[[gnu::cold, gnu::noinline]] void RefuseUnaddressed() {
+  REX_LOG_ONCE(rex::DrawLog(), warn, "a drawable with no address was not registered");
+}
+[[gnu::cold, gnu::noinline]] void RefuseLayer(GuestAddr drawable, uint32_t layer) {
+  if (g_reported_layers.First(layer)) {
+    rex::DrawLog().warn(
+        "drawable 0x{:08X} asks for draw layer {}; only layers 0 to 15 exist, so it is not drawn",
+        drawable, layer);
   }
-  uint32_t layer = g.ref<Drawable>(drawable).layer;
-  if (layer >= gfx::kDrawLayerCount) {
-    if (g_reported_layers.First(layer)) {
-      rex::DrawLog().warn(
-          "drawable 0x{:08X} asks for draw layer {}; only layers 0 to 15 exist, so it is not drawn",
-          drawable, layer);
-    }
-    return false;
+}
+[[gnu::cold, gnu::noinline]] void DropElement(bool list_full) {
+  if (list_full) {
+    REX_LOG_ONCE(rex::DrawLog(), warn, "a list is at its largest size; the element is dropped");
+  } else {
+    REX_LOG_ONCE(rex::DrawLog(), warn, "no memory for a list node; the element is dropped");
   }
-  return true;
 }
 
-void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t value);
+// The drawable's layer list, or 0 when it is refused.
+[[gnu::always_inline]] inline GuestAddr Admit(Guest g, GuestAddr drawable) {
+  if (!drawable) [[unlikely]] {
+    RefuseUnaddressed();
+    return 0;
+  }
+  uint32_t layer = g.ref<Drawable>(drawable).layer;
+  if (layer >= gfx::kDrawLayerCount) [[unlikely]] {
+    RefuseLayer(drawable, layer);
+    return 0;
+  }
+  return LayerList(layer);
+}
 
-void JoinPassLists(Guest g, GuestAddr drawable) {
+[[gnu::always_inline]] inline void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position,
+                                                     uint32_t value);
+
+[[gnu::always_inline]] inline void JoinPassLists(Guest g, GuestAddr drawable) {
   if (rex::CallVirtual<uint8_t>(g, drawable, kDrawableSlotInFirstPass)) {
     InsertValueBefore(g, gfx::kFirstPassList, g.ref<ListObject>(gfx::kFirstPassList).sentinel,
                       drawable);
@@ -239,17 +257,15 @@ void JoinPassLists(Guest g, GuestAddr drawable) {
 }
 
 // ListInsertBefore with the value itself rather than its address.
-void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t value) {
+inline void InsertValueBefore(Guest g, GuestAddr list, GuestAddr position, uint32_t value) {
   ListObject& l = g.ref<ListObject>(list);
   if (!l.sentinel) return;
-  if (l.count >= kListMaxCount) {
-    REX_LOG_ONCE(rex::DrawLog(), warn, "a list is at its largest size; the element is dropped");
-    return;
+  if (l.count >= kListMaxCount) [[unlikely]] {
+    return DropElement(true);
   }
   GuestAddr node = crt::OperatorNew(g, sizeof(DrawListNode));
-  if (!node) {
-    REX_LOG_ONCE(rex::DrawLog(), warn, "no memory for a list node; the element is dropped");
-    return;
+  if (!node) [[unlikely]] {
+    return DropElement(false);
   }
   DrawListNode& n = g.ref<DrawListNode>(node);
   DrawListNode& p = g.ref<DrawListNode>(position);
@@ -413,20 +429,26 @@ uint8_t CompareSortKeyGreater(Guest g, GuestAddr a, GuestAddr b) {
   return g.ref<Drawable>(a).sortKey > g.ref<Drawable>(b).sortKey ? 1 : 0;
 }
 
-void RegisterDrawable(Guest g, GuestAddr drawable) {
-  RegisterDrawableImpl(g, drawable);
-}
-
-void RegisterDrawableImpl(Guest g, GuestAddr drawable) {
-  if (!Admit(g, drawable)) return;
-  GuestAddr list = LayerList(g.ref<Drawable>(drawable).layer);
+namespace {
+[[gnu::always_inline]] inline void RegisterAtBack(Guest g, GuestAddr drawable) {
+  const GuestAddr list = Admit(g, drawable);
+  if (!list) return;
   InsertValueBefore(g, list, g.ref<ListObject>(list).sentinel, drawable);
   JoinPassLists(g, drawable);
 }
+}  // namespace
+
+void RegisterDrawable(Guest g, GuestAddr drawable) {
+  RegisterAtBack(g, drawable);
+}
+
+void RegisterDrawableImpl(Guest g, GuestAddr drawable) {
+  RegisterAtBack(g, drawable);
+}
 
 void RegisterDrawableFront(Guest g, GuestAddr drawable) {
-  if (!Admit(g, drawable)) return;
-  GuestAddr list = LayerList(g.ref<Drawable>(drawable).layer);
+  const GuestAddr list = Admit(g, drawable);
+  if (!list) return;
   GuestAddr sentinel = g.ref<ListObject>(list).sentinel;
   if (sentinel) InsertValueBefore(g, list, g.ref<DrawListNode>(sentinel).next, drawable);
   JoinPassLists(g, drawable);
