@@ -292,7 +292,7 @@ inline constexpr DeletingDestructorOf kHitEffectDeletingDestructors[] = {
     {number_rows::kDeletingDestructors[0], &DestroyEffectC25},
     {number_rows::kDeletingDestructors[1], &DestroyEffectC26},
     {kDeleteSpriteDisplayEffect, &DestroySpriteDisplayEffect},
-    {0x82454670, &EffectC35::Destruct},
+    {effect_c::kEffectC35DeletingDestructor, &EffectC35::Destruct},
 };
 
 }  // namespace qf
