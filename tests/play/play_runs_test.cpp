@@ -464,9 +464,9 @@ constexpr int kLogoFrames = 1200;
 // decisions read the nearest opponent (the controller's +44), which their thinks never look up,
 // so those fighters stand. No strike lands: the frame boxes read the animation through fighter
 // slot 244, which no table names and the play image leaves empty, so every fighter's boxes are
-// those of animation 0, which strikes with none. So the scene 9 rows play the rules' shortest
-// time, one minute, to the judging (a draw, or the best gauge A wins) and the fade out to the
-// selection.
+// those of animation 0, which strikes with none (answered, the hit sparks, whose per-frame method
+// no table names, would never finish). So the scene 9 rows play the rules' shortest time, one
+// minute, to the judging (a draw, or the best gauge A wins) and the fade out to the selection.
 // The rules' time option that gives the shortest match (one minute, 3,600 frames), and the frames
 // a run of it takes with the intro before it, and the judging, a victory shown and the fade out
 // after it.
