@@ -459,11 +459,14 @@ constexpr int kLogoFrames = 1200;
 // action has ended), the match plays (phase 8 of scene 9, 7 of scene 11) until the clock runs out
 // or one side is left. On the play image a fighter does what its input words say (the neutral
 // command, 1, is the play image's own: the input choices of a standing fighter, the walk and the
-// starts they call), but the computer players write no input: their decisions read the nearest
-// opponent (the controller's +44), which only the base controller's target routines look up, and
-// no controller class's think reaches them. So the fighters stand where they were placed and
-// nobody is hit: the scene 9 rows play the rules' shortest time, one minute, to the judging (a
-// draw, or the best gauge A wins) and the fade out to the selection.
+// starts they call). The computer players of kinds 2 and 3 (controller kinds 3, 4 and 45) walk
+// toward an opponent in the arena's view and attack it close by; most other controller classes'
+// decisions read the nearest opponent (the controller's +44), which their thinks never look up,
+// so those fighters stand. No strike lands: the frame boxes read the animation through fighter
+// slot 244, which no table names and the play image leaves empty, so every fighter's boxes are
+// those of animation 0, which strikes with none (answered, the hit sparks, whose per-frame method
+// no table names, would never finish). So the scene 9 rows play the rules' shortest time, one
+// minute, to the judging (a draw, or the best gauge A wins) and the fade out to the selection.
 // The rules' time option that gives the shortest match (one minute, 3,600 frames), and the frames
 // a run of it takes with the intro before it, and the judging, a victory shown and the fade out
 // after it.

@@ -224,5 +224,12 @@ TEST_F(Controller03Test, ThinkByDistanceInTheAirAndWithoutATarget) {
   EXPECT_EQ(Word2(), 0xA5u);
 }
 
+// The class's table: the view-target step walks toward an opponent in view, the nearest is the
+// think entry's opponent.
+TEST_F(Controller03Test, TheClassTableWalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind03Class, ControllerKind03::Construct, own_);
+  ExpectThinkApproaches(c, own_, opponent_);
+}
+
 }  // namespace
 }  // namespace qf::test

@@ -196,5 +196,12 @@ TEST_F(Controller04Test, AnOpponentInTheAirAndTheVerticalCases) {
   }
 }
 
+// The class's table: the view-target step walks toward an opponent in view, the nearest is the
+// think entry's opponent.
+TEST_F(Controller04Test, TheClassTableWalksTowardTheOpponentInView) {
+  GuestAddr c = NewClassController(kControllerKind04Class, ControllerKind04::Construct, own_);
+  ExpectThinkApproaches(c, own_, opponent_);
+}
+
 }  // namespace
 }  // namespace qf::test

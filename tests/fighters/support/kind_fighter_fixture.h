@@ -19,9 +19,11 @@
 
 #include "core/handles/handle.h"
 #include "core/input/sequence_records.h"
+#include "core/records/play_work.h"
 #include "fighters/kind_shapes/kind_shapes.h"
 #include "rex/ppc/class_table.h"
 #include "rex/ppc/guest_ptr.h"
+#include "rex/ppc/numeric.h"
 #include "tests/support/class_table_words.h"
 #include "tests/world/support/slot_fighter_fixture.h"
 #include "world/objects/object_registry.h"
@@ -165,6 +167,31 @@ class KindFighterTest : public SlotFighterTest {
       EXPECT_EQ(F(own).input.pad.held, k.word);
       EXPECT_EQ(F(own).input.pad.pressed, k.word2);
     }
+  }
+
+  // The think of controller `c` of `own` through its class's table when the class walks toward a
+  // view target and decides against the nearest (the base's view-target step): with `opponent`
+  // (of another team) in slot 1 and in the play area, 200.0 to the right on the same floor, and
+  // every draw answering n - 1 (the decision's roll fails), the fighter takes it as its view
+  // target and its nearest opponent and walks toward it (the approach's right, the second word
+  // kept).
+  void ExpectThinkApproaches(GuestAddr c, GuestAddr own, GuestAddr opponent) {
+    auto& work = g().ref<PlayWork>(GlobalRecordAddress(GlobalRecord::kPlayWork));
+    work.scrollLeft = work.edgeLeft = 0;
+    work.scrollRight = work.edgeRight = rex::ppc::Fixed16(1000);
+    F(opponent).object.actor.team = F(opponent).object.actor.teamB = 1;
+    Place(opponent, int32_t(Body(own).position[0]) + rex::ppc::Fixed16(200), Body(own).position[1],
+          Body(own).position[2]);
+    for (uint32_t slot = 0; slot < GameState::kFighterSlots; ++slot) PlaceInSlot(slot, 0);
+    PlaceInSlot(1, opponent);
+    F(own).input.pad.held = 0x5A;
+    F(own).input.pad.pressed = 0xA5;
+    ScriptDraws({});
+    RunThink(c);
+    EXPECT_EQ(HandleGet(g(), rex::AddrOf(c, &FighterController::target)), opponent);
+    EXPECT_EQ(HandleGet(g(), rex::AddrOf(c, &FighterController::third)), opponent);
+    EXPECT_EQ(F(own).input.pad.held, Fighter::kInputRight);
+    EXPECT_EQ(F(own).input.pad.pressed, 0xA5u);
   }
 
   // The controller slots called, in order.

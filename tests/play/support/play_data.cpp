@@ -12,6 +12,7 @@
 #include "core/text/font_table.h"
 #include "platform/guest_addresses.h"
 #include "platform/guest_string.h"
+#include "rex/ppc/numeric.h"
 #include "rex/runtime.h"
 #include "scenes/arena/arena_scenes.h"
 #include "scenes/extras/scene13.h"
@@ -54,6 +55,8 @@ constexpr uint32_t kMainPackBlocks = 160;
 constexpr uint32_t kLanguagePackBlocks = 8;
 constexpr uint32_t kStageMessageBlock = 1;
 constexpr uint32_t kArenaFileBlocks = 8;
+constexpr uint16_t kArenaDepthLimit = 150;
+constexpr int16_t kArenaScaleLow = -256, kArenaScaleHigh = 1024;
 constexpr uint32_t kFontGlyphCodes = 128;
 constexpr uint32_t kViewerKinds = 45;
 constexpr uint32_t kViewerSpriteBytes = 64;
@@ -255,7 +258,18 @@ void WritePlayData(rex::Guest g, ImageBuilder& image, xapi::ScriptedFiles& files
   image.String(kStageFilePrefixMode1, "arhd/");
   image.String(kStageFilePrefix, "ar/");
   image.String(kStageFileExtension, ".arn");
-  g.ref<ArenaRecord>(kArenaRecords).fileName = text("arena0");
+  // Arena 0's record: its floor runs from 0 to 1280 (the view's half width is 213, so the view
+  // scrolls), the depth limit and the scale bounds are those the play work and the scale record
+  // start from.
+  {
+    ArenaRecord& arena = g.ref<ArenaRecord>(kArenaRecords);
+    arena.fileName = text("arena0");
+    arena.leftLimit = 0;
+    arena.rightLimit = rex::ppc::Fixed16(1280);
+    arena.viewHalfword = kArenaDepthLimit;
+    arena.scaleLow = kArenaScaleLow;
+    arena.scaleHigh = kArenaScaleHigh;
+  }
   add(PlayFiles::kArenaFile, MakePack(kArenaFileBlocks, [](uint32_t) { return Zeros(256); }));
 
   // The extras screen's viewer archive, which the file loader brings in: each kind's picture (a

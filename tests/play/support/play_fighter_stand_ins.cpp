@@ -116,11 +116,17 @@ uint32_t PlayImageMovementAllowed(Guest, GuestAddr) {
 }
 
 // The ground attack of the attack slots (73 to 80, and 101 to 106 under the rules' option): the
-// play image's one attack action, started as the fixed starts start an action that plays through
-// (the per-action reset, the motion cleared, the action, standing, command 2), answering 1.
+// play image's one attack action, started as the fixed starts start an attack that plays through
+// (the per-action reset, the motion cleared, every fighter open to its hit, the action, standing,
+// command 2), answering 1.
 constexpr uint8_t kPlayThroughCommand = 2;
+constexpr uint32_t kOpenToEveryHit = 0xFFFFFFFFu;
 uint32_t PlayImageGroundAttack(Guest g, GuestAddr fighter) {
-  Fighter& f = OpenAction(g, fighter, 0, true, kPlayImageGroundAttack);
+  SetDrawBias(g, fighter, 0);
+  ResetForAction(g, fighter, true);
+  Fighter& f = g.ref<Fighter>(fighter);
+  f.object.actor.hitMask = kOpenToEveryHit;
+  StartActionSlot(g, fighter, kPlayImageGroundAttack);
   f.object.actor.actionStarted = 0;
   f.object.actor.command = kPlayThroughCommand;
   return 1;

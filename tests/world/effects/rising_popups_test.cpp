@@ -1,11 +1,15 @@
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <vector>
 
+#include "rex/ppc/class_table.h"
 #include "rex/ppc/numeric.h"
+#include "tests/support/class_table_words.h"
 #include "tests/world/effects/member_effect_fixture.h"
 #include "world/effects/effect_creators.h"
 #include "world/effects/rising_popups.h"
+#include "world/effects_c/hit_and_stage_effects.h"
 #include "world/effects_c/player_displays.h"
 #include "world/fighters/transform_record.h"
 
@@ -168,6 +172,24 @@ TEST_F(RisingPopupTest, EachPopupLivesItsPhasesPlusTwoFramesRisingEverSlowerToIt
     for (size_t i = 0; i < moves.size(); ++i) {
       EXPECT_EQ(moves[i], i < c.first_moves.size() ? c.first_moves[i] : c.limit) << "frame " << i;
     }
+  }
+}
+
+// The number rows made by the hits reach their popup through their class's table (the registry's
+// update slot) and finish in as many updates as the popup lives, so they do not pile up.
+TEST_F(RisingPopupTest, TheNumberRowsClassTablesRunTheirPopupToItsEnd) {
+  std::map<GuestAddr, GuestAddr> words;
+  PlantClassTableWords(image(), number_rows::Classes::kList, words);
+  for (const PopupClass& c : kClasses) {
+    if (c.update != EffectC25::UpdateAddress && c.update != EffectC26::UpdateAddress) continue;
+    SCOPED_TRACE(c.name);
+    GuestAddr o = Created(c);
+    int32_t frames = 0;
+    while (frames < 200 && !Obj(o).finished) {
+      rex::CallVirtual<void>(g(), o, kGameObjectSlotUpdate);
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.lives);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <vector>
 
 #include "core/composition/composition_area.h"
@@ -11,6 +12,7 @@
 #include "core/handles/handle.h"
 #include "platform/guest_addresses.h"
 #include "rex/ppc/guest_ptr.h"
+#include "tests/support/class_table_words.h"
 #include "tests/world/effects/effect_fixture.h"
 #include "world/display/display_construction.h"
 #include "world/display/display_effect_constants.h"
@@ -198,6 +200,18 @@ TEST_F(HitAndStageEffectsTest, SpriteDisplayEffectsAreReapedThroughTheSharedDele
   for (GuestAddr e : {CreateEffectC27(g(), block), CreateEffectC28(g())}) {
     EXPECT_TRUE(Reaped(e));
   }
+  EXPECT_EQ(logs().Count("is not built"), 0u);
+}
+
+// The hit spark's table, as its class declares it, names its deleting destructor: a finished
+// spark is destroyed and freed by the reap pass, not left listed.
+TEST_F(HitAndStageEffectsTest, TheHitSparksDeclaredTableReapsIt) {
+  std::map<GuestAddr, GuestAddr> words;
+  PlantClassTableWords(image(), effect_c::Classes::kList, words);
+  GuestAddr e =
+      rex::CallGuest<GuestAddr>(g(), CreateEffectC35Address, Point(0, 0, 0), 352u, 20u, 0u);
+  ASSERT_NE(e, 0u);
+  EXPECT_TRUE(Reaped(e));
   EXPECT_EQ(logs().Count("is not built"), 0u);
 }
 

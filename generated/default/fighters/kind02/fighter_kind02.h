@@ -189,14 +189,15 @@ struct ControllerKind03 {
   QF_STATIC_ROUTINE(0x82514EE8, void, Decide, GuestAddr controller);
   // The twin decision (tree name DecideAlt): other buttons and one other press.
   QF_STATIC_ROUTINE(0x825154F8, void, ThinkByDistance, GuestAddr controller);
-  // The think entry (slot 1): ThinkByDistance under the rule option, else Decide.
+  // The think entry: ThinkByDistance under the rule option, else Decide.
   static void Think(Guest g, GuestAddr controller);
 };
-inline constexpr rex::SlotRow kControllerKind03Slots[] = {
-    QF_SLOT(FighterController::kSlotThink, ControllerKind03::Think),
-};
+// The base's view-target step walks toward an opponent in view, then the think entry and the
+// reaction button decide against the nearest.
 inline constexpr rex::ClassTable kControllerKind03Class{
-    .name = "ControllerKind03", .image = ControllerKind03::kVTable, .rows = kControllerKind03Slots};
+    .name = "ControllerKind03",
+    .image = ControllerKind03::kVTable,
+    .rows = kApproachThinkSlots<&ControllerKind03::Think>};
 
 // The record pairs of the kind (standard, and the alternate of kind 7) and the stat bytes the
 // alternate form presets, in the slot's record.

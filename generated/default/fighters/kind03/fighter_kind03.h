@@ -211,14 +211,15 @@ struct ControllerKind04 {
   // The twin writes 1024 for 512 in three places.
   static void Decide(Guest g, GuestAddr controller);
   static void DecideAlt(Guest g, GuestAddr controller);
-  // The think entry (slot 1): DecideAlt under the rule option, else Decide.
+  // The think entry: DecideAlt under the rule option, else Decide.
   static void Think(Guest g, GuestAddr controller);
 };
-inline constexpr rex::SlotRow kControllerKind04Slots[] = {
-    QF_SLOT(FighterController::kSlotThink, ControllerKind04::Think),
-};
+// The base's view-target step walks toward an opponent in view, then the think entry and the
+// reaction button decide against the nearest.
 inline constexpr rex::ClassTable kControllerKind04Class{
-    .name = "ControllerKind04", .image = ControllerKind04::kVTable, .rows = kControllerKind04Slots};
+    .name = "ControllerKind04",
+    .image = ControllerKind04::kVTable,
+    .rows = kApproachThinkSlots<&ControllerKind04::Think>};
 
 // The kind's data record and table: image data at no known address, zeroed stand-ins laid out
 // once per run.

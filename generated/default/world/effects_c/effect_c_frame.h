@@ -216,6 +216,8 @@ namespace effect_c {
 enum class Args : uint8_t { kNone, kBlock, kOwner, kOwnerMode, kOwnerPartner, kOwnerBlock };
 // The impact classes' tables: EffectC08, C09 and C36 share one, C10, C11 and C37 the other.
 inline constexpr GuestAddr kImpactTable = 0x8200F650;
+// EffectC35's own table (the hit spark of the fighters' blows).
+inline constexpr GuestAddr kEffectC35Table = 0x8200FDE0;
 inline constexpr GuestAddr kImpactVariantTable = 0x8200FE38;
 // A member built in place, in ascending offset order.
 enum class Part : uint8_t {
@@ -325,7 +327,7 @@ inline constexpr Class kClasses[] = {
     {.constructor = 0x82451F70, .number = 30, .size = 1156, .table = 0x8200FC48, .args = kNone, .count = 3,
      .members = {{{916, kDisplay48, kFixed, 3}, {1128, kLatch, kNothing, 0}, {1140, kSlot, kFixed, 0}}}, .sub_block = 2,
      .animation = 26, .page = kFixed, .page_value = 13, .additive = false, .start = kPanel, .base = 0},
-    {.constructor = 0x82454560, .number = 35, .size = 2616, .table = 0x8200FDE0, .args = kNone, .count = 1, .members = {{{916, kDisplay20, kNothing, 0}}}, .sub_block = 1, .animation = 1, .page = kFixed,
+    {.constructor = 0x82454560, .number = 35, .size = 2616, .table = kEffectC35Table, .args = kNone, .count = 1, .members = {{{916, kDisplay20, kNothing, 0}}}, .sub_block = 1, .animation = 1, .page = kFixed,
      .page_value = 0, .additive = true, .start = kNoStart, .base = 0},
     {.constructor = 0x824546C0, .number = 36, .size = 2620, .table = kImpactTable, .args = kNone, .count = 1, .members = {{{916, kDisplay21, kFixed, 0}}}, .sub_block = 1, .animation = 2, .page = kFixed,
      .page_value = 0, .additive = true, .start = kNoStart, .base = 0},
@@ -361,9 +363,18 @@ static_assert(kClasses[RowOf(16)].size == sizeof(EffectC16));
 static_assert(kClasses[RowOf(17)].size == sizeof(EffectC17));
 static_assert(kClasses[RowOf(19)].size == sizeof(EffectC19));
 
+// EffectC35's own table names its deleting destructor in slot 0 (its per-frame method is image
+// data no table gives).
+inline constexpr GuestAddr kEffectC35DeletingDestructor = 0x82454670;
+inline constexpr rex::SlotRow kEffectC35Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, kEffectC35DeletingDestructor),
+};
+inline constexpr ImageClassRows kClassRows[] = {{kEffectC35Table, kEffectC35Slots}};
+
 // The classes' tables, one per row (EffectC<number>).
 inline constexpr char kClassPrefix[] = "EffectC";
-using Classes = ImageClassFamily<kClasses, &Class::table, &Class::number, kClassPrefix>;
+using Classes =
+    ImageClassFamily<kClasses, &Class::table, &Class::number, kClassPrefix, 0, kClassRows>;
 
 }  // namespace effect_c
 

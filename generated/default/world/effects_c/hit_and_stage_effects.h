@@ -163,12 +163,19 @@ inline constexpr uint32_t kSlotGlyphCount = 11;
 inline constexpr int32_t kFirstGlyph = 103;
 inline constexpr int32_t kMarker = 114;
 // Slot 0 of each class: its deleting destructor (the body, then operator delete on bit 0 of its
-// flags; answers the object), one a row.
+// flags; answers the object), one a row; the registry's update and draw slots run the class's
+// rising popup, which rises, fades and finishes the row.
 inline constexpr GuestAddr kDeletingDestructors[] = {0x82451998, 0x82451BE0};
 static_assert(std::size(kDeletingDestructors) == std::size(kNumberRows));
+inline constexpr GuestAddr kUpdates[] = {EffectC25::UpdateAddress, EffectC26::UpdateAddress};
+inline constexpr GuestAddr kDraws[] = {EffectC25::DrawAddress, EffectC26::DrawAddress};
+static_assert(std::size(kUpdates) == std::size(kNumberRows) &&
+              std::size(kDraws) == std::size(kNumberRows));
 template <size_t I>
 inline constexpr rex::SlotRow kSlots[] = {
     QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, kDeletingDestructors[I]),
+    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, kUpdates[I]),
+    QF_SLOT_ADDRESS(kGameObjectSlotDraw, kDraws[I]),
 };
 inline constexpr ImageClassRows kClassRows[] = {{kNumberRows[0].table, kSlots<0>},
                                                 {kNumberRows[1].table, kSlots<1>}};
@@ -285,7 +292,7 @@ inline constexpr DeletingDestructorOf kHitEffectDeletingDestructors[] = {
     {number_rows::kDeletingDestructors[0], &DestroyEffectC25},
     {number_rows::kDeletingDestructors[1], &DestroyEffectC26},
     {kDeleteSpriteDisplayEffect, &DestroySpriteDisplayEffect},
-    {0x82454670, &EffectC35::Destruct},
+    {effect_c::kEffectC35DeletingDestructor, &EffectC35::Destruct},
 };
 
 }  // namespace qf

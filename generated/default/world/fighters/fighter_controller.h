@@ -154,6 +154,21 @@ inline constexpr rex::SlotRow kNearestStepSlots[3] = {
     QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond, Second),
 };
 
+// The table rows of the classes whose one think entry chooses between their two decisions (by the
+// rule option) and reads the opponent that no routine of their own looks up: the per-frame think
+// is the view-target step A, which keeps a random opponent in view and walks toward it (slot 2,
+// the approach), then takes the nearest opponent into `third` and runs the think entry (slot 6)
+// and the reaction button's step (slot 5) against it. Chosen: no table of the image gives the
+// base's slot 1 or these three.
+template <auto Think>
+inline constexpr rex::SlotRow kApproachThinkSlots[4] = {
+    QF_SLOT_ADDRESS(FighterController::kSlotThink, FighterController::TargetThinkAAddress),
+    QF_SLOT_ADDRESS(FighterController::kSlotViewTargetA, FighterController::ThinkApproachAddress),
+    ::rex::SlotRow{FighterController::kSlotNearestFirst, &::rex::GuestEntry<Think>, 0},
+    QF_SLOT_ADDRESS(FighterController::kSlotNearestSecond,
+                    FighterController::StepReactionButtonAddress),
+};
+
 // The class of controller kinds 25 to 29 (the kind-40 character's): 84 bytes. Its state is the
 // base's `parameter` (+24); `viewTargetTimer` (+60) is the re-pick countdown in state 16 and the
 // flight side in state 34. Its routines are the kind-40 module's (fighters/kind40).
