@@ -705,7 +705,7 @@ TEST_F(MainMenuStates, StartClosesOnlyOpenPerPadMenusAndAllDoneReturnsTo20) {
       EXPECT_EQ(Pending(), 20);
       for (uint32_t k = 0; k < 4; ++k) {
         EXPECT_EQ(W(set.first + k * set.stride).state.pending,
-                  states[k] == kWidgetActive ? kWidgetClosed : states[k])
+                  states[k] == kWidgetActive ? int16_t{kWidgetClosed} : states[k])
             << k;
       }
     }
