@@ -170,7 +170,9 @@ TEST_F(Type25CommandTest, EveryRowOfThePlaceTables) {
     EXPECT_EQ((std::tuple{X(f), Z(f)}), (std::tuple{x, z})) << "command 5, slot " << slot;
     const bool acts = slot >= 8;
     EXPECT_EQ(ActionsStarted(), acts ? std::vector<uint32_t>{64} : std::vector<uint32_t>{}) << slot;
-    if (acts) EXPECT_EQ(O(f).body.facing, 1) << slot;
+    if (acts) {
+      EXPECT_EQ(O(f).body.facing, 1) << slot;
+    }
   }
   // Commands 6, 11 and 13 start a walk (slot 116), command 10 steps (slot 117); each goes on
   // to 2 with its B.
