@@ -697,12 +697,6 @@ constexpr int kType37Frames = 1500;
 // through its scripted effect (the effect's own 408 frames) to hover, message 2 follows (closed by
 // a press), then the banner; the stage ends and names stage type 47.
 constexpr int kType46Frames = 1500;
-// Stage type 29's play reaches area 3; its event brings its fighters on and, once the players
-// stand, closes its messages on presses. In state 5 slot 7's kind-10 fighter runs (action 23 at
-// 4.0 under command 0, command 30 of the script) up to slot 14's kind-12 fighter and takes it
-// along, which then waits for slot 7's command to be done; slot 7 hops on to its place (slot 116)
-// and stands, and the newcomer of slot 8 comes on (kType29WaitsForSlot8).
-constexpr int kType29Frames = 900;
 // Stage type 30's first event narrows the view while the party fades in and shows message 1,
 // which a press closes; the stage then ends and names stage type 31.
 constexpr int kType30Frames = 900;
@@ -858,7 +852,6 @@ constexpr const char* kType50WaitsForSlot9 =
     "gives)";
 constexpr int kType50Frames = 900;
 constexpr int kType16Frames = 1200;
-constexpr int kType21Frames = 900;
 constexpr int kType40Frames = 1500;
 
 // Computer-controlled participants: each built kind with the controller kind of its class.
@@ -1610,6 +1603,11 @@ const PlayRun kPlayRuns[] = {
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .stageType = 26, .presses = PressAEveryHalfSecond(kStopFrames), .player1Pad = true,
      .stopEventState = kNoEventTask},
+    // Stage type 29's play reaches area 3; its event brings its fighters on and, once the players
+    // stand, closes its messages on presses. In state 5 slot 7's kind-10 fighter runs (action 23 at
+    // 4.0 under command 0, command 30 of the script) up to slot 14's kind-12 fighter and takes it
+    // along, which then waits for slot 7's command to be done; slot 7 hops on to its place (slot 116)
+    // and stands, and the newcomer of slot 8 comes on (kType29WaitsForSlot8).
     {.name = "Scene8StageType29", .scene = 8, .fighters = {k00, kPad04}, .frames = kLongHoldFrames,
      .next_scene = 0, .stop_phase = kStagePlayPhase, .stops = kType29WaitsForSlot8,
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
