@@ -929,9 +929,8 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    // The four (kinds 2 and 3 and their forms) trade blows on three sides and one is knocked
-    // out; when the clock runs out the best gauge A wins and the victory is shown for ten
-    // seconds.
+    // The four trade blows (hits on three sides) and one is knocked out; when the clock runs out
+    // the best gauge A wins and the victory is shown for ten seconds.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
@@ -1023,8 +1022,8 @@ const PlayRun kPlayRuns[] = {
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     // Kind 38 strikes kind 37, which stands (its controller's decisions find no opponent), so
-    // only one side is hit; a blow that throws kind 37 lands it through command 15 (the play
-    // image's step) before the match starts, and the judging gives kind 38 the win.
+    // only one side is hit; a blow before the match starts throws kind 37, which lands through
+    // command 15 (the play image's step) and stands for the ready wait; the judging follows.
     {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
