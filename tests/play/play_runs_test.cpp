@@ -42,9 +42,8 @@ namespace qf::test {
 namespace {
 
 // What a row's fighters must do to one another: nothing in particular; land hits on at least two
-// sides (each side loses gauge A); and that, with at least one knock-out (a fighter's gauge A
-// below 0).
-enum class Fight { kNotChecked, kHitsOnBothSides, kKnockOut };
+// sides (each side loses gauge A); knock at least one out (a fighter's gauge A below 0); or both.
+enum class Fight { kNotChecked, kHitsOnBothSides, kKnockOut, kBothSidesAndKnockOut };
 
 // The blows of a run: each fall of a fighter's gauge A is a hit landed on it, counted with what
 // it lost by the fighter's team (its side), and a fall below 0 is a knock-out.
@@ -388,13 +387,13 @@ TEST_P(PlayRuns, RunsToItsEndOrItsListedStop) {
     }
     std::cout << "[ blows    ] " << run.name << " (" << first.frames << " frames, at most "
               << first.mostListed << " objects): " << first.blows << "\n";
-    if (run.fight == Fight::kHitsOnBothSides) {
+    if (run.fight == Fight::kHitsOnBothSides || run.fight == Fight::kBothSidesAndKnockOut) {
       int sides = 0;
       for (const auto& [side, lost] : first.blows.lostBySide) sides += lost > 0;
       EXPECT_GE(sides, 2) << run.name
                           << ": the fighters land no hits on two sides: " << first.blows;
     }
-    if (run.fight == Fight::kKnockOut) {
+    if (run.fight == Fight::kKnockOut || run.fight == Fight::kBothSidesAndKnockOut) {
       EXPECT_GE(first.blows.knockOuts, 1) << run.name << ": nobody is knocked out: " << first.blows;
     }
     EXPECT_EQ(first.unlinkedByTheRegistry, 0u)
@@ -462,16 +461,16 @@ constexpr int kLogoFrames = 1200;
 // starts they call). The computer players of kinds 2 and 3 (controller kinds 3, 4 and 45) walk
 // toward an opponent in the arena's view and attack it close by; most other controller classes'
 // decisions read the nearest opponent (the controller's +44), which their thinks never look up,
-// so those fighters stand. No strike lands: the frame boxes read the animation through fighter
-// slot 244, which no table names and the play image leaves empty, so every fighter's boxes are
-// those of animation 0, which strikes with none (answered, the hit sparks, whose per-frame method
-// no table names, would never finish). So the scene 9 rows play the rules' shortest time, one
-// minute, to the judging (a draw, or the best gauge A wins) and the fade out to the selection.
+// so those fighters stand. The frame boxes read the animation through fighter slot 244 (the play
+// image's own: the sprite's current animation), so where kinds 2 and 3 fight, their attacks'
+// striking frames land: hits on both sides, and knock-outs where one is worn down. So the scene 9
+// rows play the rules' shortest time, one minute, to the judging (a draw, or the best gauge A
+// wins and its victory is shown) and the fade out to the selection.
 // The rules' time option that gives the shortest match (one minute, 3,600 frames), and the frames
 // a run of it takes with the intro before it, and the judging, a victory shown and the fade out
-// after it.
+// after it (a win after a knock-out shows the longest).
 constexpr int kShortestTime = 0;
-constexpr int kMatchFrames = 4600;
+constexpr int kMatchFrames = 6000;
 // Scene 9 ends by handing over to the fighter selection.
 constexpr int16_t kAfterMatchScene = 7;
 // The arena scenes end early through the Hud's menu, on player 1's pad (bound as the title leaves
@@ -483,9 +482,10 @@ constexpr int16_t kAfterMatchScene = 7;
 // 27 result 2. Scenes 9 and 10 leave with exit code 2 on result 3 (offline the fighter selection,
 // scene 7, follows) and 3 on result 2 (the main menu, scene 3, whose system flow builds the online
 // panels); scene 11 ends on result 2 alone, with exit code 2 while no opponent has been destroyed,
-// and the main menu follows. The fighters stand where they were placed meanwhile (the computer
-// players write no input, above), so nobody is knocked out, and the match ends only through the
-// menu.
+// and the main menu follows. Meanwhile kinds 2 and 3 fight as in scene 9 and the others stand
+// (their controllers' decisions find no opponent, above): in scene 10's pairs kinds 2 and 54 land
+// their first blows on a standing opponent (one side only: 2 to 5 hits) or none reach theirs
+// before the pause; nobody is knocked out, and the match ends only through the menu.
 // The entries' places in the top menu by game mode (scene 9 plays in mode 1, 10 in mode 2, 11 in
 // mode 3); the first entry, 0, resumes the match.
 constexpr int kMode1Question27 = 6;
@@ -912,22 +912,28 @@ constexpr Participant k52{52, 43}, k11{11, 0};
 
 // clang-format off
 const PlayRun kPlayRuns[] = {
-    // The rules' shortest time (one minute): the clock runs out on a draw (every fighter keeps
-    // its full gauge A), the judge finds no winner, and the scene fades out to the selection.
+    // The rules' shortest time (one minute): kinds 2 and 3 trade blows (hits on both sides, some
+    // 95) and neither is worn down before the clock runs out; the judging follows, and the scene
+    // fades out to the selection.
     {.name = "Scene9Pair02And03", .scene = 9, .fighters = {k02, k03}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
     {.name = "Scene9Pair30And47", .scene = 9, .fighters = {k30, k47}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
-    // Kind 7 (kind 2's alternate form) starts with the default stat bytes: when the clock runs
-    // out its gauge A is the highest, and it wins; the victory is shown for ten seconds.
+    // The four trade blows (hits on three sides) and one is knocked out; when the clock runs out
+    // the best gauge A wins and the victory is shown for ten seconds.
     {.name = "Scene9Four06To17", .scene = 9, .fighters = {k06, k07, k16, k17},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
+     .fight = Fight::kBothSidesAndKnockOut},
+    // Kinds 18 and 3 (slots 0 and 3) trade blows; kinds 30 and 47 stand (their controllers'
+    // decisions find no opponent) and are not struck.
     {.name = "Scene9Four18To03", .scene = 9, .fighters = {k18, k30, k47, k03},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime,
+     .fight = Fight::kHitsOnBothSides},
     {.name = "Scene9Three01And15And02", .scene = 9, .fighters = {k01, k01As15, k02},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime},
@@ -935,13 +941,14 @@ const PlayRun kPlayRuns[] = {
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
     // The question of state 27 answered yes in the match: result 2, exit code 3, the title
-    // instead of the selection that a judged match leads to.
+    // instead of the selection that a judged match leads to. Kinds 2 and 3 trade their first
+    // blows before the pause.
     {.name = "Scene9QuitThroughTheHud", .scene = 9, .fighters = {k02, k03},
      .frames = kHudRunFrames, .next_scene = kAfterQuestion27, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale, kFlowPanelC, kFlowPanelD}, .inPlay = 2,
      .presses = EndThroughTheHud(kPauseFrame, kMode1Question27), .player1Pad = true,
      .through = {kScene9MatchPhase, kScene9FadeOutPhase},
-     .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}},
+     .hudPath = {kHudTopMenu, kHudQuestion27, kHudResult2}, .fight = Fight::kHitsOnBothSides},
     // The question of state 28 answered yes: result 3, exit code 2, the fighter selection.
     {.name = "Scene10Pair13And02", .scene = 10, .fighters = {k13, k02}, .frames = kHudRunFrames,
      .next_scene = kAfterQuestion28, .stop_phase = 0, .stops = "",
@@ -989,9 +996,12 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair31And28", .scene = 9, .fighters = {k31, k28}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    // Kind 8 stands (its controller's decisions find no opponent): kind 3 alone strikes, and
+    // knocks it out; one side is left and the match ends before its clock.
     {.name = "Scene9Pair08And03", .scene = 9, .fighters = {k08, k03}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kKnockOut},
     {.name = "Scene9Pair51And53", .scene = 9, .fighters = {k51, k53}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
@@ -1004,6 +1014,9 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Pair09And56", .scene = 9, .fighters = {k09, k56}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+    // Kind 38 strikes kind 37, which stands (its controller's decisions find no opponent), so
+    // only one side is hit; a blow before the match starts throws kind 37, which lands through
+    // command 15 (the play image's step) and stands for the ready wait; the judging follows.
     {.name = "Scene9Pair37And38", .scene = 9, .fighters = {k37, k38}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
      .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
@@ -1013,9 +1026,12 @@ const PlayRun kPlayRuns[] = {
     {.name = "Scene9Four34To50", .scene = 9, .fighters = {k34, k32, k12, k50},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 4, .timeOption = kShortestTime},
+    // Kind 29 stands (its controller's decisions find no opponent): kind 3 alone strikes, and
+    // knocks it out; one side is left and the match ends before its clock.
     {.name = "Scene9Pair29And03", .scene = 9, .fighters = {k29, k03}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kKnockOut},
     // The resume entry closes the menu and the match plays on; the second pause ends it through
     // the question of state 28.
     {.name = "Scene10Pair09And02", .scene = 10, .fighters = {k09, k02}, .frames = kHudRunFrames,
@@ -1025,12 +1041,17 @@ const PlayRun kPlayRuns[] = {
                        EndThroughTheHud(kSecondPause, kMode2Question28)}),
      .player1Pad = true,
      .hudPath = {kHudTopMenu, kHudClosing, kHudPlay, kHudTopMenu, kHudQuestion28, kHudResult3}},
+    // Kind 4 stands (its controller's decisions find no opponent): kind 3 alone strikes, and
+    // knocks it out; one side is left and the match ends before its clock.
     {.name = "Scene9Pair04And03", .scene = 9, .fighters = {k04, k03}, .frames = kMatchFrames,
      .next_scene = kAfterMatchScene, .stop_phase = 0, .stops = "",
-     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},
+     .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime,
+     .fight = Fight::kKnockOut},
     {.name = "Scene9Three30As13And06And03", .scene = 9, .fighters = {k30As13, k06, k03},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 3, .timeOption = kShortestTime},
+    // Kind 2 strikes kind 47, which stands (its controller's decisions find no opponent): hits on
+    // one side only.
     {.name = "Scene9Pair02As45And47As44", .scene = 9, .fighters = {k02As45, k47As44},
      .frames = kMatchFrames, .next_scene = kAfterMatchScene, .stop_phase = 0,
      .stops = "", .unanswered = {kUndeclaredSlots, kConsoleLocale}, .inPlay = 2, .timeOption = kShortestTime},

@@ -160,6 +160,13 @@ void PlayImageCommonInit(Guest g, GuestAddr fighter) {
   InitFighterBase(g, fighter);
 }
 
+// The animation number (slot 244 of every fighter class), which the frame boxes, the window
+// choices and the frame update index the kind's animations by: the animation the fighter's sprite
+// plays (Fighter::GetCurrentAnimation), so that each frame's boxes are those of what it shows.
+int32_t PlayImageAnimationNumber(Guest g, GuestAddr fighter) {
+  return Fighter::GetCurrentAnimation(g, fighter);
+}
+
 template <auto Fn>
 GuestAddr Host() {
   return rex::HostRoutineAddress(&rex::GuestEntry<Fn>);
@@ -172,6 +179,8 @@ std::vector<FighterStandIn> PlayImageFighterStandIns() {
       {nullptr, kCommandSlots[1], Host<&PlayImageNeutralCommand>(), "the neutral command"},
       {nullptr, kCommandSlots[17], Host<&PlayImageKnockDown>(), "the knock-down's command"},
       {"FighterKind37", Fighter::kSlotSpawned, Host<&PlayImageCommonInit>(), "the common init"},
+      {nullptr, Fighter::kSlotAnimationNumber, Host<&PlayImageAnimationNumber>(),
+       "the animation number"},
   };
   for (uint32_t slot :
        {input_slot::kCrouchAllowed, input_slot::kForwardAllowed, input_slot::kUpAllowed}) {

@@ -344,6 +344,10 @@ constexpr CommandStep kFighterCommandSteps[] = {
     // with the motion their start left and, once it has ended, stand or crouch again by the
     // crouch flag their start wrote.
     {2, Fighter::StepMoveUntilActionEndAddress},
+    // The landing that ends a reaction's flight (action 101, whose start writes command 15 with
+    // the motion cleared and the fighter standing): the same step, so the landing plays through
+    // and the fighter stands again.
+    {15, Fighter::StepMoveUntilActionEndAddress},
     // The run that the run start prepares (its speed, and the kinds that accelerate).
     {19, Fighter::StepRunAddress},
     // The airborne and the ground case of action 24: the fall and the slide.
@@ -930,6 +934,16 @@ constexpr EffectImageSlot kEffectImageSlots[] = {
     // deleting destructor of its layout.
     {"EffectC19", EffectC19::kTable, kUpdate, EffectC19::UpdateAddress},
     {"EffectC19", EffectC19::kTable, kDestroy, kDeleteOwnerDisplay},
+    // The hit sparks and impact bursts the blows make (EffectC35; EffectC08 to C11, C36 and C37
+    // on their two tables): the template whose sprite runs on its own timer, and the step that
+    // plays their display's burst once and finishes them at its end (DisplayObject20's for
+    // EffectC35, DisplayObject21's for the others); they do not move.
+    {"EffectC35", effect_c::kEffectC35Table, kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectC35", effect_c::kEffectC35Table, kStep, AnimateOnceStepDAddress},
+    {"EffectC08", effect_c::kImpactTable, kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectC08", effect_c::kImpactTable, kStep, AnimateOnceStepEAddress},
+    {"EffectC10", effect_c::kImpactVariantTable, kUpdate, SpriteEffectObject::UpdateAddress},
+    {"EffectC10", effect_c::kImpactVariantTable, kStep, AnimateOnceStepEAddress},
     // The spark tied to a partner (stage types 43 and 45's strike-down makes them): its own
     // update, which ends it with its owner or partner, and its own deleting destructor.
     {"EffectC16", EffectC16::kTable, kUpdate, EffectC16::UpdateAddress},

@@ -175,13 +175,15 @@ TEST_F(RisingPopupTest, EachPopupLivesItsPhasesPlusTwoFramesRisingEverSlowerToIt
   }
 }
 
-// The number rows made by the hits reach their popup through their class's table (the registry's
-// update slot) and finish in as many updates as the popup lives, so they do not pile up.
-TEST_F(RisingPopupTest, TheNumberRowsClassTablesRunTheirPopupToItsEnd) {
+// The number rows made by the hits and the level-up and knock-out popups reach their popup
+// through their class's table (the registry's update slot) and finish in as many updates as the
+// popup lives, so they do not pile up.
+TEST_F(RisingPopupTest, TheHitPopupsClassTablesRunTheirPopupToItsEnd) {
   std::map<GuestAddr, GuestAddr> words;
   PlantClassTableWords(image(), number_rows::Classes::kList, words);
+  PlantClassTableWords(image(), effect_c::Classes::kList, words);
   for (const PopupClass& c : kClasses) {
-    if (c.update != EffectC25::UpdateAddress && c.update != EffectC26::UpdateAddress) continue;
+    if (c.update == EffectC53::UpdateAddress) continue;
     SCOPED_TRACE(c.name);
     GuestAddr o = Created(c);
     int32_t frames = 0;

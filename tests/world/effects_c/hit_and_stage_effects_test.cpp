@@ -203,15 +203,20 @@ TEST_F(HitAndStageEffectsTest, SpriteDisplayEffectsAreReapedThroughTheSharedDele
   EXPECT_EQ(logs().Count("is not built"), 0u);
 }
 
-// The hit spark's table, as its class declares it, names its deleting destructor: a finished
-// spark is destroyed and freed by the reap pass, not left listed.
-TEST_F(HitAndStageEffectsTest, TheHitSparksDeclaredTableReapsIt) {
+// The hit spark's and the impact bursts' tables, as their classes declare them, name their
+// deleting destructors: a finished spark or burst is destroyed and freed by the reap pass, not
+// left listed (the impacts on both their tables, the bursts' among them).
+TEST_F(HitAndStageEffectsTest, TheHitSparksAndImpactsDeclaredTablesReapThem) {
   std::map<GuestAddr, GuestAddr> words;
   PlantClassTableWords(image(), effect_c::Classes::kList, words);
-  GuestAddr e =
-      rex::CallGuest<GuestAddr>(g(), CreateEffectC35Address, Point(0, 0, 0), 352u, 20u, 0u);
-  ASSERT_NE(e, 0u);
-  EXPECT_TRUE(Reaped(e));
+  for (GuestAddr creator : {CreateEffectC35Address, CreateEffectC08Address, CreateEffectC09Address,
+                            CreateEffectC10Address, CreateEffectC11Address, CreateEffectC36Address,
+                            CreateEffectC37Address}) {
+    SCOPED_TRACE(creator);
+    GuestAddr e = rex::CallGuest<GuestAddr>(g(), creator, Point(0, 0, 0), 352u, 20u, 0u);
+    ASSERT_NE(e, 0u);
+    EXPECT_TRUE(Reaped(e));
+  }
   EXPECT_EQ(logs().Count("is not built"), 0u);
 }
 

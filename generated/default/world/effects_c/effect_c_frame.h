@@ -22,6 +22,7 @@
 #include "world/display/frame_animators.h"
 #include "world/effects/effect_object.h"
 #include "world/effects/family_b_effects.h"
+#include "world/effects/rising_popups.h"
 #include "world/objects/class_families.h"
 
 namespace qf {
@@ -369,7 +370,27 @@ inline constexpr GuestAddr kEffectC35DeletingDestructor = 0x82454670;
 inline constexpr rex::SlotRow kEffectC35Slots[] = {
     QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, kEffectC35DeletingDestructor),
 };
-inline constexpr ImageClassRows kClassRows[] = {{kEffectC35Table, kEffectC35Slots}};
+// The impact classes' two tables name the deleting destructor of their layout in slot 0 (their
+// per-frame method is image data no table gives).
+inline constexpr GuestAddr kImpactDeletingDestructor = 0x8244FDB8;
+inline constexpr rex::SlotRow kImpactSlots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotDeletingDestructor, kImpactDeletingDestructor),
+};
+// The level-up and knock-out popups' tables name their rising popup and its draw in the
+// registry's update and draw slots.
+inline constexpr rex::SlotRow kEffectC24Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectC24::UpdateAddress),
+    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC24::DrawAddress),
+};
+inline constexpr rex::SlotRow kEffectC27Slots[] = {
+    QF_SLOT_ADDRESS(kGameObjectSlotUpdate, EffectC27::UpdateAddress),
+    QF_SLOT_ADDRESS(kGameObjectSlotDraw, EffectC27::DrawAddress),
+};
+inline constexpr ImageClassRows kClassRows[] = {
+    {kEffectC35Table, kEffectC35Slots},           {kImpactTable, kImpactSlots},
+    {kImpactVariantTable, kImpactSlots},          {kClasses[RowOf(24)].table, kEffectC24Slots},
+    {kClasses[RowOf(27)].table, kEffectC27Slots},
+};
 
 // The classes' tables, one per row (EffectC<number>).
 inline constexpr char kClassPrefix[] = "EffectC";
@@ -424,7 +445,7 @@ struct DisplayMemberAccessorRow {
 
 // The deleting destructors: rows {address, body}.
 inline constexpr DeletingDestructorOf kEffectCDeletingDestructors[] = {
-    {0x8244FDB8, &DestroyEffectC08},                                        // EffectC08 .. C11
+    {effect_c::kImpactDeletingDestructor, &DestroyEffectC08},               // EffectC08 .. C11
     {0x82450308, &EffectCTeardownRow<effect_c::kInlineTeardowns, 0>::Run},  // EffectC13, C14
     {0x824504B0, &EffectC15::Destruct},
     {0x82450718, &EffectC16::Destruct},
