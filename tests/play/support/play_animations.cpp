@@ -365,9 +365,9 @@ void PlantShotFrameData(rex::Guest g, rex::GuestHeap& heap) {
 // principal kinds, whose files every listed stage loads as well), in the record that one of the
 // class's table getters answers; the per-type table names the same record. The stage's loading
 // asks the class (slot 22) for the list of the files it loads at once, and of the getters the
-// descriptions leave unplaced, the one that answers a 24-byte record, the size of a file list, is
-// taken for it: type 20's third (24 bytes before the record its fourth answers) and type 37's
-// fifth (the record just before the class's table).
+// image's code places nowhere known, the one that answers a 24-byte record, the size of a file
+// list, is taken for it: type 20's third (24 bytes before the record its fourth answers) and type
+// 37's fifth (the record just before the class's table).
 struct StageFighterFiles {
   const rex::ClassTable* cls;
   uint8_t type;

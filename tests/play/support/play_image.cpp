@@ -130,7 +130,7 @@ struct NamedWord {
 };
 
 // The image's constants and tables as the play runs see them. Values are made up, chosen so that
-// the routines that read them behave as their descriptions' examples assume.
+// the routines that read them behave as their worked examples assume.
 // clang-format off
 constexpr NamedWord kPlayImageWords[] = {
     // The coordinate floor and ceiling that every layout reads as its 0 and 1.
@@ -378,9 +378,9 @@ constexpr CommandStep kFighterCommandSteps[] = {
 // the class's own input members; then the state code (17), the run loop that calls the class's
 // command dispatch (256) again and again until a handler answers the frame done, with the class's
 // end-of-frame work after it. Which routine each class's table holds there is image data; these
-// are the classes whose own routines do that work (their descriptions say so: "the base's input
-// step, then the members", "slot 256 until it answers, then ..."). A class named nowhere here
-// holds the base's routines (kFighterBaseSlots).
+// are the classes whose own routines do that work (their frame routines run the base's input
+// step, then the members, or slot 256 until it answers, then their own work). A class named nowhere
+// here holds the base's routines (kFighterBaseSlots).
 struct ClassSlot {
   const char* name;
   rex::SlotRow row;
@@ -443,9 +443,9 @@ constexpr ClassSlot kFighterStepSlots[] = {
 };
 // clang-format on
 
-// The classes that build on another kind's class with a table of their own (their descriptions:
-// "kind 1's class with its own table", "kind 54's class derives from it"): their tables hold the
-// base class's routines wherever they do not replace them.
+// The classes that build on another kind's class with a table of their own (kind 1's class with
+// its own table, kind 54's class and those derived from it): their tables hold the base class's
+// routines wherever they do not replace them.
 struct ClassBase {
   const char* name;
   const char* base;
@@ -658,7 +658,7 @@ void PlantKindSoundList(rex::Runtime& runtime, ImageBuilder& image) {
   image.Words(Scene13::kKindSounds, {ids, uint32_t(std::size(kKind0Sounds))});
 }
 
-// Slots of stage classes that the descriptions leave to the image's table, each with its routine
+// Slots of stage classes that only the image's table fills, each with its routine
 // for the play image and why it is the plausible one.
 struct StageImageSlot {
   const rex::ClassTable* cls;
@@ -738,7 +738,7 @@ void PlantFighterFileNameSlot(ImageBuilder& image, std::span<const rex::ClassTab
 // controllers, the base controller's), and a class whose one member to tear down is a handle, or a
 // sound cue, at +1884 beside input windows and press records shares the teardown the game gives
 // for that layout: kind 14's (the handle) and kind 36's (the cue). Input windows and press records
-// need no teardown of their own (the described destructors of kinds 14, 36 and 47 leave them).
+// need no teardown of their own (the built destructors of kinds 14, 36 and 47 leave them).
 //
 // The fighter kinds whose classes add only input windows and press records (SequenceTimer,
 // MultiPressRecord, ChordRecord) to their base.
@@ -747,9 +747,9 @@ constexpr uint8_t kKindsOfWindowsAndRecords[] = {1,  2,  3,  6,  9,  10, 13, 15,
 
 // The classes whose one member with a teardown is a handle (kind 14's layout) or a sound cue (kind
 // 36's) at +1884; the rest of each class is input windows, press records and plain words.
-#define QF_SAME_TEARDOWN_MEMBER(cls, member, described, described_member)                       \
-  static_assert(std::is_same_v<decltype(cls::member), decltype(described::described_member)> && \
-                offsetof(cls, member) == offsetof(described, described_member))
+#define QF_SAME_TEARDOWN_MEMBER(cls, member, owner, owner_member)                       \
+  static_assert(std::is_same_v<decltype(cls::member), decltype(owner::owner_member)> && \
+                offsetof(cls, member) == offsetof(owner, owner_member))
 QF_SAME_TEARDOWN_MEMBER(FighterKind00, glow, FighterKind14, effect);
 QF_SAME_TEARDOWN_MEMBER(FighterKind11, burstEffect, FighterKind14, effect);
 QF_SAME_TEARDOWN_MEMBER(FighterKind51, handle, FighterKind14, effect);
@@ -780,7 +780,7 @@ constexpr SharedTeardown kSharedTeardowns[] = {
 };
 static_assert(kFighterKindClasses[53].bytes == sizeof(FighterKind47));
 
-// Kind 4's class holds seventeen handles (the arc burst's shots), a layout no described destructor
+// Kind 4's class holds seventeen handles (the arc burst's shots), a layout no built destructor
 // has: the play image's stand-in tears them down as a class's destructor does its members, last
 // first, then the base, and frees the object when asked.
 void Kind04TeardownStandIn(rex::Guest g, rex::GuestAddr fighter) {
@@ -848,8 +848,8 @@ void PlantDeletingDestructors(ImageBuilder& image, std::span<const rex::ClassTab
 
 // The kind records of the built fighter kinds: one body and one set of speeds for all, in 16.16
 // (y grows downwards, so a jump is negative).
-// Slots of the effect classes that the descriptions leave to the image's tables: the shared
-// bodies that the descriptions fit to a class's members, each with why it is the plausible one.
+// Slots of the effect classes that only the image's tables fill: the shared bodies that fit a
+// class's members, each with why it is the plausible one.
 // The classes' own routines are declared beside their views; these are what their tables hold
 // besides (the ones the runs reach: a class without its destructor, update and draw would never
 // end and never be drawn).
@@ -1211,7 +1211,7 @@ PlayImage PlantPlayImage(rex::Guest g, rex::Runtime& runtime, ImageBuilder& imag
   for (rex::GuestAddr gen : {kPrimaryRandomGenerator, kSecondaryRandomGenerator}) {
     g.ref<RandomGenerator>(gen).vtable = random_table;
   }
-  // The quad sprites' tables hold the routines their description names, each at a code address
+  // The quad sprites' tables hold the routines built for them, each at a code address
   // of its own.
   rex::GuestAddr code = kFirstClassSlotWord - 0x1000;
   for (const auto& t : kQuadSpriteTables) {

@@ -1,6 +1,6 @@
 // The play image: a synthetic game image laid out in guest memory for the play runs. Every
 // declared class table of the image gets its words from the declarations (a newly declared class
-// joins without other code), the quad sprites' tables the routines their description names, and
+// joins without other code), the quad sprites' tables the routines built for them, and
 // the image words the built code reads plausible values, by name, from one table; the start-up
 // tables list the built initialisers, which the play runs' start-up runs as the entry point does.
 #pragma once
