@@ -414,9 +414,9 @@ TEST_F(Scene15Or16Test, TheKeyboardStoresANewNameAndChecksItAgain) {
 
   // A name of the field's full width has no terminator: the default text ends with the field,
   // as far as a name is kept (16 characters), not in the record after it.
-  for (uint32_t i = 0; i < ProfileRecord::kNameUnits; ++i)
-    g().set_u16(Record(11) + 34 + 2 * i, uint16_t(u'a' + i));
-  g().set_u16(Record(11) + 34 + 2 * ProfileRecord::kNameUnits, u'Z');
+  ProfileRecord& full = g().ref<ProfileRecord>(Record(11));
+  for (uint32_t i = 0; i < ProfileRecord::kNameUnits; ++i) full.name[i] = uint16_t(u'a' + i);
+  g().set_u16(rex::AddrOf(Record(11), &ProfileRecord::kinds), u'Z');  // what follows the name
   Enter(S16::kNameEntry, S16::kNameRejected);
   Step();
   ASSERT_TRUE(host.keyboard_done);

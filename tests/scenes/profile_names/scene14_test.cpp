@@ -199,7 +199,7 @@ TEST_F(ProfileNames, AFullLengthNameOpensTheKeyboardWithoutAReadPastItsField) {
     R(0).name[i] = uint16_t(u'A' + i);
     full.push_back(char16_t(u'A' + i));
   }
-  g().set_u16(Record(0) + 34 + 2 * ProfileRecord::kNameUnits, u'Z');  // the record after the name
+  g().set_u16(rex::AddrOf(Record(0), &ProfileRecord::kinds), u'Z');  // what follows the name
   Enter(S14::kRenameKeyboard, S14::kRenameListPage);
   Step();
   ASSERT_TRUE(host_.keyboard_done);
