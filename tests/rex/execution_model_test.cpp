@@ -2,6 +2,7 @@
 // register window, critical regions, reservations and the floating-point control word.
 #include <xmmintrin.h>
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 #include <fmt/format.h>
@@ -130,6 +131,16 @@ TEST_F(ExecutionModel, IndirectCallBoundAndSlowPath) {
     EXPECT_EQ(ctx().indirect_target, c.target) << c.why;
     EXPECT_EQ(ctx().r3.u64, 0u) << c.why;
     EXPECT_EQ(logs().Count("is not built"), 1u) << c.why;
+    // The first call left its answer where the later ones find it without a search: address 0
+    // returns at once on the call's own path, an address the table covers has it in its slot.
+    if (c.target == 0) {
+      EXPECT_TRUE(rex::runtime::null_calls_answered.load()) << c.why;
+    }
+    if (const uint32_t d = c.target - rex::kCodeBase; d < rex::kIndirectBound && d % 4 == 0) {
+      rex::GuestFunction slot = nullptr;
+      std::memcpy(&slot, base() + rex::kIndirectTableBase + uint64_t(d) * 2, sizeof slot);
+      EXPECT_NE(slot, nullptr) << c.why;
+    }
     // Logged once per address; the later calls answer the same.
     ctx().r3.u64 = 99;
     ctx().indirect_target = 1;
